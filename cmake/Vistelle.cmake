@@ -1,0 +1,32 @@
+# Helpers shared by every folder's CMakeLists.txt.
+
+set(VISTELLE_WARNINGS -Wall -Wextra -Werror)
+
+# vistelle_library(<target> SOURCES <files...> [DEPENDS <targets...>])
+# A static library of our own code, with the project root on its include path.
+function(vistelle_library target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${target} STATIC ${ARG_SOURCES})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${VISTELLE_WARNINGS})
+  if(ARG_DEPENDS)
+    target_link_libraries(${target} PUBLIC ${ARG_DEPENDS})
+  endif()
+endfunction()
+
+# vistelle_test(<target> SOURCES <files...> DEPENDS <targets...>)
+# One GoogleTest executable per library, registered with CTest as one test. Tests find their
+# fixtures through VISTELLE_TEST_DATA (the tests/ folder) and write into VISTELLE_TEST_TMP.
+function(vistelle_test target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_compile_options(${target} PRIVATE ${VISTELLE_WARNINGS})
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${target} PRIVATE
+    VISTELLE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests"
+    VISTELLE_BIN_DIR="${VISTELLE_BIN_DIR}")
+  add_test(NAME ${target} COMMAND ${target})
+  set_tests_properties(${target} PROPERTIES
+    ENVIRONMENT "VISTELLE_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${target};VISTELLE_DISPLAY=headless")
+endfunction()
