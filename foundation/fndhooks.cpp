@@ -1,0 +1,74 @@
+// The foundation's plug-in points and their built-in behaviour.
+#include "foundation/fndhooks.h"
+
+#include "foundation/foundation_internal.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+FndHooks& fndInstalled()
+{
+    static FndHooks hooks = {};
+    return hooks;
+}
+
+} // namespace
+
+void FndSetHooks(const FndHooks* hooks)
+{
+    fndInstalled() = hooks ? *hooks : FndHooks{};
+}
+
+int fndLoadString(UINT id, LPSTR buffer, int size)
+{
+    if (size <= 0)
+        return 0;
+    buffer[0] = '\0';
+    if (!fndInstalled().loadString)
+        return 0;
+    return fndInstalled().loadString(id, buffer, size);
+}
+
+int fndMessageBox(LPCSTR text, LPCSTR caption, UINT style)
+{
+    if (fndInstalled().messageBox)
+        return fndInstalled().messageBox(text, caption, style);
+    // Without a window system the message still reaches whoever watches the program.
+    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
+    return 0;
+}
+
+void fndMessageBeep(UINT type)
+{
+    if (fndInstalled().messageBeep)
+        fndInstalled().messageBeep(type);
+}
+
+void fndBeginBusyCursor()
+{
+    if (fndInstalled().beginBusyCursor)
+        fndInstalled().beginBusyCursor();
+}
+
+void fndEndBusyCursor()
+{
+    if (fndInstalled().endBusyCursor)
+        fndInstalled().endBusyCursor();
+}
+
+void fndDebugTrace(LPCSTR text)
+{
+#ifndef NDEBUG
+    std::fputs(text, stderr);
+    std::fputc('\n', stderr);
+#else
+    (void)text;
+#endif
+}
+
+void fndCopyText(LPSTR buffer, int size, LPCSTR text)
+{
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", text ? text : "");
+}

@@ -1,0 +1,52 @@
+// What only the files of the shared foundation share.
+#pragma once
+
+#include "platform/system/types.h"
+
+// Resource string ids of the foundation's texts.
+enum : UINT {
+    IDS_ERR_CAPTION = 20848,     // caption format: text, number, module, line
+    IDS_ERR_BODY_FLAGGED = 20849,
+    IDS_ERR_BODY = 20850,
+    IDS_ERR_DEFAULT_TEXT = 20851,
+    IDS_UNIT_NAME_FIRST = 20854, // + 3 x code + style index
+    IDS_PROG_DEFAULT_TEXT = 20910,
+    IDS_PROG_CONFIRM_TEXT = 20979,
+    IDS_PROG_CONFIRM_CAPTION = 20980,
+    IDS_PAPER_NAME_FIRST = 20800, // + table index
+};
+
+// The installed services of FndSetHooks, or their built-in behaviour.
+int fndLoadString(UINT id, LPSTR buffer, int size);
+int fndMessageBox(LPCSTR text, LPCSTR caption, UINT style);
+void fndMessageBeep(UINT type);
+void fndBeginBusyCursor();
+void fndEndBusyCursor();
+
+// Writes a debug message (debug builds only).
+void fndDebugTrace(LPCSTR text);
+
+// Copies text into buffer, cut to size - 1 characters; size must be at least 1.
+void fndCopyText(LPSTR buffer, int size, LPCSTR text);
+
+// Little-endian 32-bit words at byte offsets of a block (list blocks, list files).
+inline DWORD fndGetDword(const void* block, DWORD offset)
+{
+    const BYTE* bytes = static_cast<const BYTE*>(block) + offset;
+    return static_cast<DWORD>(bytes[0]) | (static_cast<DWORD>(bytes[1]) << 8) |
+           (static_cast<DWORD>(bytes[2]) << 16) | (static_cast<DWORD>(bytes[3]) << 24);
+}
+
+inline void fndPutDword(void* block, DWORD offset, DWORD value)
+{
+    BYTE* bytes = static_cast<BYTE*>(block) + offset;
+    bytes[0] = static_cast<BYTE>(value);
+    bytes[1] = static_cast<BYTE>(value >> 8);
+    bytes[2] = static_cast<BYTE>(value >> 16);
+    bytes[3] = static_cast<BYTE>(value >> 24);
+}
+
+// Checks a list block of size bytes read from outside: total = size, offset table inside the
+// block, offsets ascending from the end of the table to the total; for a block with the keyed
+// shape (and keyed allowed) the key table in place and its keys strictly ascending.
+bool lmBlockIsConsistent(const BYTE* block, DWORD size, bool keyedAllowed);
