@@ -1,0 +1,189 @@
+// The device-context core shared by the files of platform/gdi.
+//
+// How fonts and text plug in:
+//  - A font is a GdiObject (objectType() == OBJ_FONT) added with GdiHandleAdd. Its selectInto()
+//    swaps DeviceContext::state().font and returns the previous handle; getObjectData() answers
+//    GetObject with a LOGFONT. SelectObject, DeleteObject, GetObject and GetObjectType dispatch
+//    through those virtual functions and never need to know fonts.
+//  - The stock fonts come from GdiCreateStockFont (gdiobject.h), defined by the font module.
+//  - Text drawing reads the DC state (font, colours, background mode, alignment, character extra,
+//    justification, current position, mapping), converts with DcLPtoDP / DcScale*, and draws in
+//    device coordinates through DcFillMask (glyph bitmaps), DcFillPolygons (outlines, with the
+//    selected brush and ROP2), DcFillSolidRect (opaque backgrounds) or, while a path bracket is
+//    open, by adding the outline to DcOpenPath(). All of them clip to the DC's clip region.
+#pragma once
+
+#include "platform/gdi/gdiobject.h"
+#include "platform/gdi/surface.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+class Path;
+class RegionData;
+
+enum class DcKind {
+    Memory,      // draws into the bitmap selected into it
+    Information, // answers questions about the screen and draws nowhere
+    Surface,     // draws into a shared surface, clipped to a visible region (window DCs)
+};
+
+// Everything SaveDC saves and RestoreDC brings back.
+struct DcState {
+    GdiSlot pen;
+    GdiSlot brush;
+    GdiSlot font;
+    GdiSlot bitmap;
+    GdiSlot palette;
+    COLORREF textColour = RGB(0, 0, 0);
+    COLORREF bkColour = RGB(255, 255, 255);
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    int polyFillMode = ALTERNATE;
+    int stretchMode = BLACKONWHITE;
+    int arcDirection = AD_COUNTERCLOCKWISE;
+    UINT textAlign = 0;
+    int charExtra = 0;
+    int breakExtra = 0;
+    int breakCount = 0;
+    COLORREF dcBrushColour = RGB(255, 255, 255);
+    COLORREF dcPenColour = RGB(0, 0, 0);
+    int mapMode = MM_TEXT;
+    POINT windowOrg{0, 0};
+    POINT viewportOrg{0, 0};
+    SIZE windowExt{1, 1};
+    SIZE viewportExt{1, 1};
+    POINT brushOrg{0, 0};
+    POINT currentPos{0, 0}; // logical units
+    // The clip region in device units of this DC; null means no clip region.
+    std::shared_ptr<const RegionData> clip;
+};
+
+class DeviceContext : public GdiObject {
+public:
+    DeviceContext(DcKind kind, std::shared_ptr<Surface> surface);
+    ~DeviceContext() override;
+
+    DWORD objectType() const override { return m_kind == DcKind::Memory ? OBJ_MEMDC : OBJ_DC; }
+    HGDIOBJ selectInto(DeviceContext&, HGDIOBJ, const std::shared_ptr<GdiObject>&) override { return nullptr; }
+
+    DcKind kind() const { return m_kind; }
+    DcState& state() { return m_state; }
+    const DcState& state() const { return m_state; }
+    std::vector<DcState>& savedStates() { return m_saved; }
+
+    // The surface drawn into; null for an information context.
+    Surface* surface() const { return m_surface.get(); }
+    const std::shared_ptr<Surface>& sharedSurface() const { return m_surface; }
+    void setSurface(std::shared_ptr<Surface> surface);
+
+    // Surface DCs: where device (0,0) of this DC lies on the surface, and the part of the
+    // surface this DC may touch (surface coordinates; null = all of it).
+    POINT origin() const { return m_origin; }
+    void setOrigin(POINT origin);
+    void setVisibleRegion(std::shared_ptr<const RegionData> visible);
+
+    // Device units of the DC: its bitmap or the visible area, for GetDeviceCaps and clipping.
+    int deviceWidth() const;
+    int deviceHeight() const;
+
+    // The region drawing may touch, in surface coordinates: the surface bounds, the visible
+    // region and the clip region (offset by the origin) intersected. Rebuilt when any changes.
+    const RegionData& effectiveClip();
+    void clipChanged() { m_effectiveValid = false; }
+
+    // The open or finished path of a BeginPath bracket; null when there is none.
+    Path* path() const { return m_path.get(); }
+    bool pathOpen() const { return m_pathOpen; }
+    void beginPath();
+    void endPath() { m_pathOpen = false; }
+    void discardPath();
+
+private:
+    DcKind m_kind;
+    std::shared_ptr<Surface> m_surface;
+    DcState m_state;
+    std::vector<DcState> m_saved;
+    POINT m_origin{0, 0};
+    std::shared_ptr<const RegionData> m_visible;
+    std::unique_ptr<RegionData> m_effective;
+    bool m_effectiveValid = false;
+    std::unique_ptr<Path> m_path;
+    bool m_pathOpen = false;
+};
+
+// Looks up a DC handle; null (ERROR_INVALID_HANDLE) otherwise.
+DeviceContext* DcFromHandle(HDC hdc);
+
+// Creates a DC that draws into `surface` at `origin`, clipped to `visible` (surface
+// coordinates). The window system makes window DCs with this and updates them through
+// DeviceContext::setOrigin / setVisibleRegion. Delete it with DeleteDC.
+HDC DcCreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin,
+                      std::shared_ptr<const RegionData> visible);
+
+// The screen the information context and CreateCompatibleDC(NULL) describe. The window system
+// installs its screen surface; by default a 1024x768 32-bit screen at 96 dpi.
+struct ScreenInfo {
+    int width = 1024;
+    int height = 768;
+    int dpi = 96;
+    // Tests switch this on to make the screen a palette device (8 bits, RC_PALETTE).
+    bool paletteDevice = false;
+    // The shared screen surface CreateDC("DISPLAY") draws into; null = information only.
+    std::shared_ptr<Surface> surface;
+};
+ScreenInfo& GdiScreen();
+
+// ---------------------------------------------------------------------------------------------
+// Mapping: logical to device units of the DC (not including a surface DC's origin).
+
+POINT DcLPtoDP(const DeviceContext& dc, POINT logical);
+POINT DcDPtoLP(const DeviceContext& dc, POINT device);
+// Device units per logical unit along each axis (negative when the axis flips).
+double DcScaleX(const DeviceContext& dc);
+double DcScaleY(const DeviceContext& dc);
+// Logical point to device coordinates in 1/16 pixel, for sub-pixel outlines.
+POINT DcLPtoDPFixed(const DeviceContext& dc, double x, double y);
+
+// ---------------------------------------------------------------------------------------------
+// Raster primitives, in device units of the DC, clipped to its effective clip.
+
+// A brush realised for one surface: a tile of raw pixels aligned to the brush origin, with an
+// optional coverage mask for hatches drawn in TRANSPARENT mode. An empty tile draws nothing.
+struct RealizedBrush {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;
+    std::vector<uint8_t> opaque; // empty = every pixel is drawn
+    POINT origin{0, 0};          // device coordinates of tile pixel (0,0)
+    bool isNull() const { return pixels.empty(); }
+    uint32_t at(int x, int y) const;
+    bool drawsAt(int x, int y) const;
+};
+RealizedBrush DcRealizeSelectedBrush(DeviceContext& dc);
+RealizedBrush DcRealizeSolid(DeviceContext& dc, COLORREF colour);
+
+// Fills the 1-bit mask (rows top-down, most significant bit first, `stride` bytes apart) whose
+// top-left pixel lies at device (x, y): set bits take `colour` combined with the destination by
+// `rop2`.
+void DcFillMask(DeviceContext& dc, int x, int y, int width, int height, const uint8_t* bits,
+                int stride, COLORREF colour, int rop2);
+// The same mask filled with the selected brush and the DC's ROP2.
+void DcFillMaskWithBrush(DeviceContext& dc, int x, int y, int width, int height,
+                         const uint8_t* bits, int stride);
+
+// Fills polygons given in 1/16 device pixels (28.4 fixed point) with `brush` and `rop2`, under
+// ALTERNATE or WINDING. A pixel is inside when its top-left corner is, with edges on the left
+// and top inclusive, so two passes cover exactly the same pixels.
+void DcFillPolygons(DeviceContext& dc, const POINT* points, const INT* counts, int polygons,
+                    int fillMode, const RealizedBrush& brush, int rop2);
+
+// Fills a device rectangle with one colour, ignoring ROP2 (opaque text backgrounds).
+void DcFillSolidRect(DeviceContext& dc, const RECT& device, COLORREF colour);
+
+// The path bracket open on `dc`, or null. Points added to it are in device units.
+Path* DcOpenPath(DeviceContext& dc);
+
+} // namespace platform

@@ -1,0 +1,20 @@
+// What the font files of platform/gdi share and nothing else uses.
+#pragma once
+
+#include "platform/gdi/fontengine.h"
+
+typedef struct FT_LibraryRec_* FT_Library;
+
+namespace platform {
+
+// The process's FreeType library, made on first use.
+FT_Library FontLibrary();
+
+// Pitch and family of a LOGFONT for a face (FIXED_PITCH/VARIABLE_PITCH and an FF_ family from
+// the face's PANOSE classification, or from its name and pitch when it has none).
+BYTE FontFamilyClass(const FontFaceRecord& record);
+
+// Closes the cached faces of a file (its private font was removed).
+void FontForgetFaces(const std::string& file);
+
+} // namespace platform

@@ -1,0 +1,26 @@
+// What only the files of platform/gdi share: the stock objects and small helpers.
+#pragma once
+
+#include "platform/gdi/dc.h"
+
+namespace platform {
+
+// The stock object with a GetStockObject index, as a slot ready to select.
+GdiSlot StockSlot(int index);
+// The 1x1 monochrome bitmap every new memory DC starts with.
+GdiSlot DefaultBitmapSlot();
+
+// Swaps `slot` for the selected object and returns the handle it held.
+HGDIOBJ SwapSlot(GdiSlot& slot, HGDIOBJ handle, const std::shared_ptr<GdiObject>& object);
+
+// Copies `size` bytes of a record into a GetObject buffer; returns the bytes written, or the
+// size needed when `buffer` is null.
+int CopyObjectData(const void* record, int recordSize, int size, void* buffer);
+
+// Rounds half away from zero, as coordinate conversions do.
+inline LONG RoundToLong(double value)
+{
+    return static_cast<LONG>(value < 0 ? value - 0.5 : value + 0.5);
+}
+
+} // namespace platform

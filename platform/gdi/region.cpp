@@ -1,0 +1,180 @@
+// Regions on pixman_region32, the HRGN calls and the clip-region calls of device contexts.
+#include "platform/gdi/region.h"
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/scan.h"
+
+#include <cstring>
+
+namespace platform {
+
+RegionData::RegionData() { pixman_region32_init(&m_region); }
+
+RegionData::RegionData(const RECT& rect)
+{
+    pixman_region32_init(&m_region);
+    set(rect);
+}
+
+RegionData::RegionData(const RegionData& other)
+{
+    pixman_region32_init(&m_region);
+    pixman_region32_copy(&m_region, const_cast<pixman_region32_t*>(&other.m_region));
+}
+
+RegionData& RegionData::operator=(const RegionData& other)
+{
+    if (this != &other)
+        pixman_region32_copy(&m_region, const_cast<pixman_region32_t*>(&other.m_region));
+    return *this;
+}
+
+RegionData::~RegionData() { pixman_region32_fini(&m_region); }
+
+RegionData RegionData::fromRects(const std::vector<RECT>& rects)
+{
+    std::vector<pixman_box32_t> boxes;
+    boxes.reserve(rects.size());
+    for (const RECT& r : rects)
+        if (r.right > r.left && r.bottom > r.top)
+            boxes.push_back(pixman_box32_t{r.left, r.top, r.right, r.bottom});
+    RegionData region;
+    if (!boxes.empty()) {
+        pixman_region32_fini(&region.m_region);
+        pixman_region32_init_rects(&region.m_region, boxes.data(), static_cast<int>(boxes.size()));
+    }
+    return region;
+}
+
+RegionData RegionData::fromPolygons(const POINT* points, const INT* counts, int polygons,
+                                    int fillMode)
+{
+    int total = 0;
+    for (int i = 0; i < polygons; ++i)
+        total += counts[i] > 0 ? counts[i] : 0;
+    std::vector<POINT> fixed(static_cast<size_t>(total));
+    for (int i = 0; i < total; ++i)
+        fixed[static_cast<size_t>(i)] = POINT{points[i].x * 16, points[i].y * 16};
+    return fromFixedPolygons(fixed.data(), counts, polygons, fillMode);
+}
+
+RegionData RegionData::fromFixedPolygons(const POINT* points, const INT* counts, int polygons,
+                                         int fillMode)
+{
+    PolygonScanner scanner(points, counts, polygons, fillMode);
+    std::vector<RECT> rects;
+    scanner.scan(scanner.top(), scanner.bottom(), [&](int y, int x0, int x1) {
+        rects.push_back(RECT{x0, y, x1, y + 1});
+    });
+    return fromRects(rects);
+}
+
+int RegionData::kind() const
+{
+    int n = pixman_region32_n_rects(const_cast<pixman_region32_t*>(&m_region));
+    return n == 0 ? NULLREGION : (n == 1 ? SIMPLEREGION : COMPLEXREGION);
+}
+
+RECT RegionData::box() const
+{
+    if (kind() == NULLREGION)
+        return RECT{0, 0, 0, 0};
+    const pixman_box32_t* b = pixman_region32_extents(const_cast<pixman_region32_t*>(&m_region));
+    return RECT{b->x1, b->y1, b->x2, b->y2};
+}
+
+bool RegionData::contains(int x, int y) const
+{
+    return pixman_region32_contains_point(const_cast<pixman_region32_t*>(&m_region), x, y, nullptr);
+}
+
+bool RegionData::overlaps(const RECT& rect) const
+{
+    if (rect.right <= rect.left || rect.bottom <= rect.top)
+        return false;
+    pixman_box32_t box{rect.left, rect.top, rect.right, rect.bottom};
+    return pixman_region32_contains_rectangle(const_cast<pixman_region32_t*>(&m_region), &box) !=
+           PIXMAN_REGION_OUT;
+}
+
+bool RegionData::equals(const RegionData& other) const
+{
+    return pixman_region32_equal(const_cast<pixman_region32_t*>(&m_region),
+                                 const_cast<pixman_region32_t*>(&other.m_region));
+}
+
+std::vector<RECT> RegionData::rects() const
+{
+    int n = 0;
+    const pixman_box32_t* boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(&m_region), &n);
+    std::vector<RECT> out;
+    out.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        out.push_back(RECT{boxes[i].x1, boxes[i].y1, boxes[i].x2, boxes[i].y2});
+    return out;
+}
+
+void RegionData::set(const RECT& rect)
+{
+    pixman_region32_fini(&m_region);
+    if (rect.right > rect.left && rect.bottom > rect.top)
+        pixman_region32_init_rect(&m_region, rect.left, rect.top,
+                                  static_cast<unsigned>(rect.right - rect.left),
+                                  static_cast<unsigned>(rect.bottom - rect.top));
+    else
+        pixman_region32_init(&m_region);
+}
+
+void RegionData::offset(int dx, int dy) { pixman_region32_translate(&m_region, dx, dy); }
+
+void RegionData::intersect(const RegionData& other)
+{
+    pixman_region32_intersect(&m_region, &m_region, const_cast<pixman_region32_t*>(&other.m_region));
+}
+
+void RegionData::combine(const RegionData& a, const RegionData& b, int mode)
+{
+    auto* ra = const_cast<pixman_region32_t*>(&a.m_region);
+    auto* rb = const_cast<pixman_region32_t*>(&b.m_region);
+    switch (mode) {
+    case RGN_AND:
+        pixman_region32_intersect(&m_region, ra, rb);
+        break;
+    case RGN_OR:
+        pixman_region32_union(&m_region, ra, rb);
+        break;
+    case RGN_DIFF:
+        pixman_region32_subtract(&m_region, ra, rb);
+        break;
+    case RGN_XOR: {
+        RegionData left, right;
+        pixman_region32_subtract(&left.m_region, ra, rb);
+        pixman_region32_subtract(&right.m_region, rb, ra);
+        pixman_region32_union(&m_region, &left.m_region, &right.m_region);
+        break;
+    }
+    default:
+        pixman_region32_copy(&m_region, ra);
+        break;
+    }
+}
+
+HGDIOBJ RegionObject::selectInto(DeviceContext& dc, HGDIOBJ, const std::shared_ptr<GdiObject>&)
+{
+    // Selecting a region is SelectClipRgn: the DC keeps its own copy.
+    dc.state().clip = std::make_shared<const RegionData>(m_data);
+    dc.clipChanged();
+    return reinterpret_cast<HGDIOBJ>(static_cast<intptr_t>(m_data.kind()));
+}
+
+HRGN RegionHandle(RegionData data)
+{
+    return static_cast<HRGN>(GdiHandleAdd(std::make_shared<RegionObject>(std::move(data))));
+}
+
+RegionObject* RegionFromHandle(HRGN region)
+{
+    return GdiHandleGet<RegionObject>(region).get();
+}
+
+} // namespace platform

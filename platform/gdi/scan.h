@@ -1,0 +1,69 @@
+// Aliased polygon scan conversion with the GDI sampling rule.
+//
+// Vertices are in 1/16 pixel (28.4 fixed point). Pixel (x, y) is inside when its sample point
+// (x, y) is inside the polygons under the fill rule; a sample exactly on an edge belongs to the
+// area on its right and below. Crossings are computed exactly in integers, so the same polygons
+// always cover the same pixels.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+
+#include <vector>
+
+namespace platform {
+
+class PolygonScanner {
+public:
+    PolygonScanner(const POINT* points, const INT* counts, int polygons, int fillMode);
+
+    // The rows [top, bottom) that can hold spans; empty when top >= bottom.
+    int top() const { return m_top; }
+    int bottom() const { return m_bottom; }
+
+    // Calls emit(y, x0, x1) for every span [x0, x1) of rows in [yMin, yMax), top to bottom.
+    template <class Emit>
+    void scan(int yMin, int yMax, Emit&& emit)
+    {
+        if (yMin < m_top)
+            yMin = m_top;
+        if (yMax > m_bottom)
+            yMax = m_bottom;
+        std::vector<int> spans;
+        for (int y = yMin; y < yMax; ++y) {
+            rowSpans(y, spans);
+            for (size_t i = 0; i + 1 < spans.size(); i += 2)
+                emit(y, spans[i], spans[i + 1]);
+        }
+    }
+
+    // The spans [x0, x1) of one row as a flat list of pairs.
+    void rowSpans(int y, std::vector<int>& spans);
+
+private:
+    struct Edge {
+        int64_t x0, y0, dx, dy; // from the upper end; dy > 0
+        int yFirst, yEnd;       // pixel rows [yFirst, yEnd) this edge crosses
+        int winding;
+    };
+    struct Crossing {
+        int x;
+        int winding;
+    };
+
+    std::vector<Edge> m_edges; // sorted by yFirst
+    std::vector<size_t> m_active;
+    size_t m_nextEdge = 0;
+    int m_lastRow = INT32_MIN;
+    std::vector<Crossing> m_crossings;
+    int m_fillMode;
+    int m_top = 0;
+    int m_bottom = 0;
+};
+
+// Rounds a 28.4 coordinate up to the first pixel sample at or after it.
+inline int FixedCeil(int64_t value)
+{
+    return static_cast<int>(value >= 0 ? (value + 15) / 16 : -((-value) / 16));
+}
+
+} // namespace platform
