@@ -2,6 +2,8 @@
 // sync.h for how named ones live and die).
 #include "platform/system/sync.h"
 
+#include "platform/system/process.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -344,8 +346,11 @@ BOOL ReleaseSemaphore(HANDLE semaphore, LONG releaseCount, LPLONG previousCount)
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD ms)
 {
-    if (auto semaphore = platform::KernelHandleGet<SemaphoreObject>(handle))
+    const std::shared_ptr<platform::KernelObject> object = platform::KernelHandleLookup(handle);
+    if (auto semaphore = std::dynamic_pointer_cast<SemaphoreObject>(object))
         return semaphore->wait(ms);
+    if (auto process = std::dynamic_pointer_cast<platform::ProcessObject>(object))
+        return process->waitFor(ms) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
     SetLastError(ERROR_INVALID_HANDLE);
     return WAIT_FAILED;
 }

@@ -1,5 +1,7 @@
 #include "platform/system/sync.h"
 
+#include "platform/system/process.h"
+
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -232,6 +234,29 @@ TEST(Semaphore, WaitEndsByTimeoutOrByARelease)
     EXPECT_EQ(WaitForSingleObject(semaphore, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
     releaser.join();
     CloseHandle(semaphore);
+}
+
+TEST(WaitForSingleObject, WaitsForAStartedProgram)
+{
+    char sleeper[] = "sleep 10";
+    PROCESS_INFORMATION info {};
+    ASSERT_TRUE(CreateProcess(nullptr, sleeper, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info));
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(WaitForSingleObject(info.hThread, 10), static_cast<DWORD>(WAIT_TIMEOUT));
+    ASSERT_TRUE(TerminateProcess(info.hProcess, 3));
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+    EXPECT_EQ(WaitForSingleObject(info.hThread, 0), static_cast<DWORD>(WAIT_OBJECT_0));
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+
+    char quick[] = "true";
+    ASSERT_TRUE(CreateProcess(nullptr, quick, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info));
+    EXPECT_EQ(WaitForSingleObject(info.hProcess, INFINITE), static_cast<DWORD>(WAIT_OBJECT_0));
+    DWORD code = 1;
+    EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+    EXPECT_EQ(code, 0u);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
 }
 
 } // namespace
