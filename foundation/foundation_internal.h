@@ -50,3 +50,9 @@ inline void fndPutDword(void* block, DWORD offset, DWORD value)
 // block, offsets ascending from the end of the table to the total; for a block with the keyed
 // shape (and keyed allowed) the key table in place and its keys strictly ascending.
 bool lmBlockIsConsistent(const BYTE* block, DWORD size, bool keyedAllowed);
+
+// Rounds half away from zero: trunc(v + 0.5) for v > 0, trunc(v - 0.5) otherwise.
+inline LONG fndRoundHalfAway(double value)
+{
+    return static_cast<LONG>(value > 0 ? value + 0.5 : value - 0.5);
+}
