@@ -1,0 +1,538 @@
+#include "platform/framework/archive.h"
+
+#include "platform/framework/exceptions.h"
+#include "platform/framework/file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr WORD kNullTag = 0x0000;
+constexpr WORD kClassTag = 0x8000;
+constexpr WORD kNewClassTag = 0xFFFF;
+// A 16-bit string length of 0xFFFE would announce a wide-character string, which this 8-bit
+// program never writes.
+constexpr WORD kWideStringTag = 0xFFFE;
+constexpr WORD kLongStringTag = 0xFFFF;
+constexpr BYTE kWordLengthTag = 0xFF;
+
+// Counts the nesting of objects being loaded for the duration of one ReadObject.
+class LoadDepthGuard {
+public:
+    explicit LoadDepthGuard(int& nDepth) : m_nDepth(nDepth) { ++m_nDepth; }
+    ~LoadDepthGuard() { --m_nDepth; }
+    LoadDepthGuard(const LoadDepthGuard&) = delete;
+    LoadDepthGuard& operator=(const LoadDepthGuard&) = delete;
+
+private:
+    int& m_nDepth;
+};
+
+template <class T>
+void storeLittleEndian(BYTE* lpBuf, T value)
+{
+    for (size_t i = 0; i < sizeof(T); ++i)
+        lpBuf[i] = static_cast<BYTE>(static_cast<ULONGLONG>(value) >> (8 * i));
+}
+
+template <class T>
+T loadLittleEndian(const BYTE* lpBuf)
+{
+    ULONGLONG value = 0;
+    for (size_t i = 0; i < sizeof(T); ++i)
+        value |= static_cast<ULONGLONG>(lpBuf[i]) << (8 * i);
+    return static_cast<T>(value);
+}
+
+} // namespace
+
+CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize)
+    : m_pFile(pFile), m_nMode(nMode), m_buffer(static_cast<size_t>(std::max(nBufSize, 128)))
+{
+    if (IsLoading())
+        m_loadArray.push_back(LoadEntry{nullptr, nullptr, 0});
+}
+
+CArchive::~CArchive()
+{
+    if (!m_pFile)
+        return;
+    if (m_nMode & bNoFlushOnDelete) {
+        Abort();
+        return;
+    }
+    // A destructor cannot report: the data of a failed final flush is lost, as the owner chose
+    // by not calling Close.
+    try {
+        Close();
+    } catch (...) {
+        Abort();
+    }
+}
+
+void CArchive::Throw(int cause) const
+{
+    if (m_pFile)
+        AfxThrowArchiveException(cause, m_pFile->GetFilePath());
+    AfxThrowArchiveException(cause);
+}
+
+void CArchive::CheckLoading() const
+{
+    if (!m_pFile)
+        Throw(CArchiveException::generic);
+    if (!IsLoading())
+        Throw(CArchiveException::writeOnly);
+}
+
+void CArchive::CheckStoring() const
+{
+    if (!m_pFile)
+        Throw(CArchiveException::generic);
+    if (IsLoading())
+        Throw(CArchiveException::readOnly);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bytes
+
+void CArchive::FillBuffer(UINT nNeeded)
+{
+    UINT nHave = m_nBufMax - m_nBufCur;
+    if (nHave >= nNeeded)
+        return;
+    std::memmove(m_buffer.data(), m_buffer.data() + m_nBufCur, nHave);
+    m_nBufCur = 0;
+    m_nBufMax = nHave;
+    while (m_nBufMax < nNeeded) {
+        UINT nRead = m_pFile->Read(m_buffer.data() + m_nBufMax,
+                                   static_cast<UINT>(m_buffer.size()) - m_nBufMax);
+        if (nRead == 0)
+            break;
+        m_nBufMax += nRead;
+        if (m_nFileRemaining >= 0)
+            m_nFileRemaining = std::max<LONGLONG>(0, m_nFileRemaining - nRead);
+    }
+}
+
+UINT CArchive::Read(void* lpBuf, UINT nMax)
+{
+    CheckLoading();
+    BYTE* lpDest = static_cast<BYTE*>(lpBuf);
+    UINT nDone = 0;
+    while (nDone < nMax) {
+        if (m_nBufCur == m_nBufMax) {
+            UINT nLeft = nMax - nDone;
+            // Large reads bypass the buffer.
+            if (nLeft >= m_buffer.size()) {
+                UINT nRead = m_pFile->Read(lpDest + nDone, nLeft);
+                if (m_nFileRemaining >= 0)
+                    m_nFileRemaining = std::max<LONGLONG>(0, m_nFileRemaining - nRead);
+                nDone += nRead;
+                break;
+            }
+            FillBuffer(1);
+            if (m_nBufCur == m_nBufMax)
+                break;
+        }
+        UINT nCopy = std::min(nMax - nDone, m_nBufMax - m_nBufCur);
+        std::memcpy(lpDest + nDone, m_buffer.data() + m_nBufCur, nCopy);
+        m_nBufCur += nCopy;
+        nDone += nCopy;
+    }
+    return nDone;
+}
+
+void CArchive::ReadExact(void* lpBuf, UINT nCount)
+{
+    if (Read(lpBuf, nCount) != nCount)
+        Throw(CArchiveException::endOfFile);
+}
+
+void CArchive::Write(const void* lpBuf, UINT nCount)
+{
+    CheckStoring();
+    const BYTE* lpSrc = static_cast<const BYTE*>(lpBuf);
+    if (m_nBufCur + static_cast<size_t>(nCount) > m_buffer.size()) {
+        Flush();
+        if (nCount >= m_buffer.size()) {
+            m_pFile->Write(lpSrc, nCount);
+            return;
+        }
+    }
+    std::memcpy(m_buffer.data() + m_nBufCur, lpSrc, nCount);
+    m_nBufCur += nCount;
+}
+
+void CArchive::Flush()
+{
+    if (!m_pFile)
+        return;
+    if (IsStoring()) {
+        if (m_nBufCur > 0)
+            m_pFile->Write(m_buffer.data(), m_nBufCur);
+        m_nBufCur = 0;
+        return;
+    }
+    // Hand the bytes read ahead back to the file, so that it stands where the archive stopped.
+    UINT nUnread = m_nBufMax - m_nBufCur;
+    if (nUnread > 0)
+        m_pFile->Seek(-static_cast<LONG>(nUnread), CFile::current);
+    m_nBufCur = m_nBufMax = 0;
+    m_nFileRemaining = -1;
+}
+
+void CArchive::Close()
+{
+    Flush();
+    m_pFile = nullptr;
+}
+
+void CArchive::Abort()
+{
+    m_pFile = nullptr;
+    m_nBufCur = m_nBufMax = 0;
+}
+
+void CArchive::EnsureAvailable(ULONGLONG nBytes)
+{
+    CheckLoading();
+    ULONGLONG nBuffered = m_nBufMax - m_nBufCur;
+    if (nBytes <= nBuffered)
+        return;
+    if (m_nFileRemaining < 0) {
+        LONGLONG nLeft = static_cast<LONGLONG>(m_pFile->GetLength()) -
+                         static_cast<LONGLONG>(m_pFile->GetPosition());
+        m_nFileRemaining = std::max<LONGLONG>(0, nLeft);
+    }
+    if (nBytes > nBuffered + static_cast<ULONGLONG>(m_nFileRemaining))
+        Throw(CArchiveException::endOfFile);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Values
+
+CArchive& CArchive::operator<<(BYTE by)
+{
+    Write(&by, 1);
+    return *this;
+}
+
+CArchive& CArchive::operator<<(WORD w)
+{
+    BYTE bytes[2];
+    storeLittleEndian(bytes, w);
+    Write(bytes, sizeof(bytes));
+    return *this;
+}
+
+CArchive& CArchive::operator<<(LONG l)
+{
+    return *this << static_cast<DWORD>(l);
+}
+
+CArchive& CArchive::operator<<(DWORD dw)
+{
+    BYTE bytes[4];
+    storeLittleEndian(bytes, dw);
+    Write(bytes, sizeof(bytes));
+    return *this;
+}
+
+CArchive& CArchive::operator<<(float f)
+{
+    DWORD dw;
+    static_assert(sizeof(dw) == sizeof(f), "float must be 32 bits");
+    std::memcpy(&dw, &f, sizeof(dw));
+    return *this << dw;
+}
+
+CArchive& CArchive::operator<<(double d)
+{
+    ULONGLONG qw;
+    static_assert(sizeof(qw) == sizeof(d), "double must be 64 bits");
+    std::memcpy(&qw, &d, sizeof(qw));
+    BYTE bytes[8];
+    storeLittleEndian(bytes, qw);
+    Write(bytes, sizeof(bytes));
+    return *this;
+}
+
+CArchive& CArchive::operator<<(const CString& str)
+{
+    DWORD nLength = static_cast<DWORD>(str.GetLength());
+    if (nLength < kWordLengthTag) {
+        *this << static_cast<BYTE>(nLength);
+    } else if (nLength < kWideStringTag) {
+        *this << kWordLengthTag << static_cast<WORD>(nLength);
+    } else {
+        *this << kWordLengthTag << kLongStringTag << nLength;
+    }
+    Write(static_cast<LPCSTR>(str), nLength);
+    return *this;
+}
+
+CArchive& CArchive::operator<<(const CObject* pOb)
+{
+    WriteObject(pOb);
+    return *this;
+}
+
+CArchive& CArchive::operator>>(BYTE& by)
+{
+    ReadExact(&by, 1);
+    return *this;
+}
+
+CArchive& CArchive::operator>>(WORD& w)
+{
+    BYTE bytes[2];
+    ReadExact(bytes, sizeof(bytes));
+    w = loadLittleEndian<WORD>(bytes);
+    return *this;
+}
+
+CArchive& CArchive::operator>>(LONG& l)
+{
+    DWORD dw;
+    *this >> dw;
+    l = static_cast<LONG>(dw);
+    return *this;
+}
+
+CArchive& CArchive::operator>>(DWORD& dw)
+{
+    BYTE bytes[4];
+    ReadExact(bytes, sizeof(bytes));
+    dw = loadLittleEndian<DWORD>(bytes);
+    return *this;
+}
+
+CArchive& CArchive::operator>>(float& f)
+{
+    DWORD dw;
+    *this >> dw;
+    std::memcpy(&f, &dw, sizeof(f));
+    return *this;
+}
+
+CArchive& CArchive::operator>>(double& d)
+{
+    BYTE bytes[8];
+    ReadExact(bytes, sizeof(bytes));
+    ULONGLONG qw = loadLittleEndian<ULONGLONG>(bytes);
+    std::memcpy(&d, &qw, sizeof(d));
+    return *this;
+}
+
+CArchive& CArchive::operator>>(CString& str)
+{
+    BYTE byLength;
+    *this >> byLength;
+    DWORD nLength = byLength;
+    if (byLength == kWordLengthTag) {
+        WORD wLength;
+        *this >> wLength;
+        nLength = wLength;
+        if (wLength == kWideStringTag)
+            Throw(CArchiveException::generic);
+        if (wLength == kLongStringTag)
+            *this >> nLength;
+    }
+    if (nLength > 0x7FFFFFFF)
+        Throw(CArchiveException::endOfFile);
+    EnsureAvailable(nLength);
+    CString result;
+    ReadExact(result.GetBufferSetLength(static_cast<int>(nLength)), nLength);
+    str = std::move(result);
+    return *this;
+}
+
+CArchive& CArchive::operator>>(CObject*& pOb)
+{
+    pOb = ReadObject(nullptr);
+    return *this;
+}
+
+BOOL CArchive::ReadString(CString& rString)
+{
+    CheckLoading();
+    std::string line;
+    BOOL bAny = FALSE;
+    for (;;) {
+        FillBuffer(1);
+        if (m_nBufCur == m_nBufMax)
+            break;
+        bAny = TRUE;
+        char ch = static_cast<char>(m_buffer[m_nBufCur++]);
+        if (ch == '\n')
+            break;
+        line += ch;
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    rString = CString(line.data(), static_cast<int>(line.size()));
+    return bAny;
+}
+
+void CArchive::WriteString(LPCSTR lpsz)
+{
+    if (lpsz)
+        Write(lpsz, static_cast<UINT>(std::strlen(lpsz)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Classes and objects
+
+DWORD CArchive::NextMapIndex()
+{
+    if (m_nMapCount > kMaxMapIndex)
+        Throw(CArchiveException::badIndex);
+    return m_nMapCount++;
+}
+
+void CArchive::WriteClass(const CRuntimeClass* pClassRef)
+{
+    CheckStoring();
+    if (!pClassRef || pClassRef->m_wSchema == NON_SERIAL_SCHEMA || !pClassRef->m_pfnCreateObject)
+        Throw(CArchiveException::badClass);
+    auto it = m_storeMap.find(pClassRef);
+    if (it != m_storeMap.end()) {
+        *this << static_cast<WORD>(kClassTag | it->second);
+        return;
+    }
+    size_t nNameLength = std::strlen(pClassRef->m_lpszClassName);
+    m_storeMap[pClassRef] = NextMapIndex();
+    *this << kNewClassTag << static_cast<WORD>(pClassRef->m_wSchema)
+          << static_cast<WORD>(nNameLength);
+    Write(pClassRef->m_lpszClassName, static_cast<UINT>(nNameLength));
+}
+
+CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT* pSchema,
+                                   DWORD* pObTag)
+{
+    CheckLoading();
+    WORD wTag;
+    *this >> wTag;
+    CRuntimeClass* pClass = nullptr;
+    UINT nSchema = 0;
+    if (wTag == kNewClassTag) {
+        WORD wSchema, wNameLength;
+        *this >> wSchema >> wNameLength;
+        EnsureAvailable(wNameLength);
+        std::string name(wNameLength, '\0');
+        ReadExact(name.data(), wNameLength);
+        pClass = CRuntimeClass::FromName(name.c_str());
+        if (!pClass || name.size() != std::strlen(name.c_str()))
+            Throw(CArchiveException::badClass);
+        if (!(pClass->m_wSchema & VERSIONABLE_SCHEMA) &&
+            wSchema != static_cast<WORD>(pClass->m_wSchema))
+            Throw(CArchiveException::badSchema);
+        nSchema = wSchema;
+        NextMapIndex();
+        m_loadArray.push_back(LoadEntry{pClass, nullptr, nSchema});
+    } else if (wTag & kClassTag) {
+        DWORD nIndex = wTag & ~kClassTag;
+        if (nIndex == 0 || nIndex >= m_loadArray.size() || !m_loadArray[nIndex].pClass)
+            Throw(CArchiveException::badIndex);
+        pClass = m_loadArray[nIndex].pClass;
+        nSchema = m_loadArray[nIndex].nSchema;
+    } else {
+        if (!pObTag)
+            Throw(CArchiveException::badIndex);
+        *pObTag = wTag;
+        return nullptr;
+    }
+    if (pClassRefRequested && !pClass->IsDerivedFrom(pClassRefRequested))
+        Throw(CArchiveException::badClass);
+    m_nObjectSchema = nSchema;
+    if (pSchema)
+        *pSchema = nSchema;
+    return pClass;
+}
+
+void CArchive::SerializeClass(const CRuntimeClass* pClassRef)
+{
+    if (IsStoring())
+        WriteClass(pClassRef);
+    else
+        ReadClass(pClassRef);
+}
+
+UINT CArchive::GetObjectSchema()
+{
+    UINT nSchema = m_nObjectSchema;
+    m_nObjectSchema = static_cast<UINT>(-1);
+    return nSchema;
+}
+
+void CArchive::MapObject(const CObject* pOb)
+{
+    if (!pOb)
+        return;
+    if (IsStoring()) {
+        if (m_storeMap.find(pOb) == m_storeMap.end())
+            m_storeMap[pOb] = NextMapIndex();
+    } else {
+        NextMapIndex();
+        m_loadArray.push_back(LoadEntry{nullptr, const_cast<CObject*>(pOb), 0});
+    }
+}
+
+void CArchive::WriteObject(const CObject* pOb)
+{
+    CheckStoring();
+    if (!pOb) {
+        *this << kNullTag;
+        return;
+    }
+    auto it = m_storeMap.find(pOb);
+    if (it != m_storeMap.end()) {
+        *this << static_cast<WORD>(it->second);
+        return;
+    }
+    WriteClass(pOb->GetRuntimeClass());
+    m_storeMap[pOb] = NextMapIndex();
+    const_cast<CObject*>(pOb)->Serialize(*this);
+}
+
+CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
+{
+    CheckLoading();
+    size_t nMark = m_loadArray.size();
+    UINT nSchema = 0;
+    DWORD nObTag = 0;
+    CRuntimeClass* pClass = ReadClass(pClassRefRequested, &nSchema, &nObTag);
+    if (!pClass) {
+        if (nObTag == kNullTag)
+            return nullptr;
+        if (nObTag >= m_loadArray.size() || !m_loadArray[nObTag].pOb)
+            Throw(CArchiveException::badIndex);
+        CObject* pOb = m_loadArray[nObTag].pOb;
+        if (pClassRefRequested && !pOb->IsKindOf(pClassRefRequested))
+            Throw(CArchiveException::badClass);
+        return pOb;
+    }
+
+    if (m_nLoadDepth >= kMaxLoadDepth)
+        Throw(CArchiveException::generic);
+    LoadDepthGuard depth(m_nLoadDepth);
+    std::unique_ptr<CObject> pOb(pClass->CreateObject());
+    if (!pOb)
+        Throw(CArchiveException::badClass);
+    NextMapIndex();
+    m_loadArray.push_back(LoadEntry{nullptr, pOb.get(), 0});
+    try {
+        pOb->Serialize(*this);
+    } catch (...) {
+        // The object and whatever was read inside it are gone: forget their indices so that
+        // nothing can refer back to them.
+        m_loadArray.resize(nMark);
+        m_nMapCount = static_cast<DWORD>(nMark);
+        throw;
+    }
+    return pOb.release();
+}

@@ -1,0 +1,133 @@
+// The serialisation archive: a buffered stream of little-endian values, counted strings and
+// object references over a CFile, either storing or loading.
+//
+// Object references: 0x0000 is a null reference; an index below 0x8000 refers back to an object
+// written before; a new object starts with its class tag and continues with the object's own
+// data. A class tag is 0x8000 | index of a class written before, or 0xFFFF, the 16-bit schema,
+// the 16-bit length of the class name and the name. Classes and objects share one index counter
+// starting at 1, in the order they are first written; no archive holds more than 0x7FFE entries.
+//
+// Loading treats the stream as untrusted: only registered serialisable classes are created,
+// every index, count and length is checked, nesting is limited, and every failure is a
+// CArchiveException (or the file's CFileException). An object whose loading fails is deleted
+// before the exception leaves ReadObject, so nothing half-read is handed out.
+#pragma once
+
+#include "platform/framework/cstring.h"
+#include "platform/framework/object.h"
+
+#include <unordered_map>
+#include <vector>
+
+class CArchive {
+public:
+    enum Mode { store = 0, load = 1, bNoFlushOnDelete = 2 };
+
+    // Nesting limit of objects being loaded (a new object read inside the Serialize of another).
+    static constexpr int kMaxLoadDepth = 256;
+    // The highest index an archive can give to a class or an object.
+    static constexpr DWORD kMaxMapIndex = 0x7FFE;
+
+    CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096);
+    // Closes the archive unless it was made with bNoFlushOnDelete; errors of that close are
+    // dropped, so callers that care call Close first.
+    ~CArchive();
+
+    CArchive(const CArchive&) = delete;
+    CArchive& operator=(const CArchive&) = delete;
+
+    BOOL IsLoading() const { return (m_nMode & load) != 0; }
+    BOOL IsStoring() const { return (m_nMode & load) == 0; }
+    CFile* GetFile() const { return m_pFile; }
+
+    // Raw bytes. Read returns how many bytes it got (fewer at the end of the data).
+    UINT Read(void* lpBuf, UINT nMax);
+    void Write(const void* lpBuf, UINT nCount);
+    // Writes the buffered bytes to the file (storing) or gives unread buffered bytes back to the
+    // file position (loading). The file's own Flush is its owner's business.
+    void Flush();
+    // Flushes and detaches from the file (which stays open).
+    void Close();
+    // Detaches from the file without flushing or reporting anything.
+    void Abort();
+
+    // A line of text: the characters up to a line feed, without the CR/LF. FALSE (string
+    // empty) when nothing was left to read.
+    BOOL ReadString(CString& rString);
+    // The characters without terminator.
+    void WriteString(LPCSTR lpsz);
+
+    // Object references. ReadObject with a class creates only objects of that class or a class
+    // derived from it (badClass otherwise); NULL accepts any serialisable class.
+    void WriteObject(const CObject* pOb);
+    CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+
+    // Class tags on their own. ReadClass returns NULL when the tag read is an object's (null
+    // or back-reference; *pObTag then receives it).
+    void WriteClass(const CRuntimeClass* pClassRef);
+    CRuntimeClass* ReadClass(const CRuntimeClass* pClassRefRequested = nullptr,
+                             UINT* pSchema = nullptr, DWORD* pObTag = nullptr);
+    void SerializeClass(const CRuntimeClass* pClassRef);
+
+    // The stored schema of the versionable object being loaded; returns (UINT)-1 when asked a
+    // second time.
+    UINT GetObjectSchema();
+    // Gives an object an index without writing it, for objects both sides know beforehand.
+    void MapObject(const CObject* pOb);
+
+    // Throws endOfFile unless nBytes more bytes can still be read; loaders call it before they
+    // allocate for a count read from the stream.
+    void EnsureAvailable(ULONGLONG nBytes);
+
+    CArchive& operator<<(BYTE by);
+    CArchive& operator<<(WORD w);
+    // LONG is also the form of int.
+    CArchive& operator<<(LONG l);
+    CArchive& operator<<(DWORD dw);
+    CArchive& operator<<(float f);
+    CArchive& operator<<(double d);
+    CArchive& operator<<(const CString& str);
+    CArchive& operator<<(const CObject* pOb);
+
+    CArchive& operator>>(BYTE& by);
+    CArchive& operator>>(WORD& w);
+    CArchive& operator>>(LONG& l);
+    CArchive& operator>>(DWORD& dw);
+    CArchive& operator>>(float& f);
+    CArchive& operator>>(double& d);
+    CArchive& operator>>(CString& str);
+    CArchive& operator>>(CObject*& pOb);
+
+    // The document whose data the archive holds; objects read it while they serialise.
+    CDocument* m_pDocument = nullptr;
+
+private:
+    struct LoadEntry {
+        CRuntimeClass* pClass;  // set for a class entry
+        CObject* pOb;           // set for an object entry
+        UINT nSchema;           // schema read with a class
+    };
+
+    void FillBuffer(UINT nNeeded);
+    void ReadExact(void* lpBuf, UINT nCount);
+    void CheckLoading() const;
+    void CheckStoring() const;
+    DWORD NextMapIndex();
+    [[noreturn]] void Throw(int cause) const;
+
+    CFile* m_pFile;
+    UINT m_nMode;
+    std::vector<BYTE> m_buffer;
+    // Loading: the unread bytes are m_buffer[m_nBufCur, m_nBufMax). Storing: m_buffer[0,
+    // m_nBufCur) waits to be written.
+    UINT m_nBufCur = 0;
+    UINT m_nBufMax = 0;
+    // Loading: bytes left in the file after the buffered ones (-1 until first needed).
+    LONGLONG m_nFileRemaining = -1;
+
+    DWORD m_nMapCount = 1;
+    std::unordered_map<const void*, DWORD> m_storeMap;
+    std::vector<LoadEntry> m_loadArray;
+    UINT m_nObjectSchema = static_cast<UINT>(-1);
+    int m_nLoadDepth = 0;
+};

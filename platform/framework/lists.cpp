@@ -1,0 +1,4 @@
+#include "platform/framework/lists.h"
+
+IMPLEMENT_DYNAMIC(CObList, CObject)
+IMPLEMENT_DYNAMIC(CPtrList, CObject)

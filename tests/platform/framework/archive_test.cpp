@@ -1,0 +1,528 @@
+#include "archivebytes.h"
+#include "testclasses.h"
+
+#include "platform/framework/exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+Bytes Le16(WORD w)
+{
+    return Bytes{static_cast<BYTE>(w), static_cast<BYTE>(w >> 8)};
+}
+
+Bytes Le32(DWORD dw)
+{
+    return Bytes{static_cast<BYTE>(dw), static_cast<BYTE>(dw >> 8), static_cast<BYTE>(dw >> 16),
+                 static_cast<BYTE>(dw >> 24)};
+}
+
+Bytes NewClass(WORD wSchema, const std::string& name)
+{
+    return Concat({Le16(0xFFFF), Le16(wSchema), Le16(static_cast<WORD>(name.size())), Text(name)});
+}
+
+// Every test checks that the objects the archive created are gone again.
+class ArchiveTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_nLiveAtStart = CCounted::s_nLive; }
+    void TearDown() override { EXPECT_EQ(CCounted::s_nLive, m_nLiveAtStart); }
+
+private:
+    int m_nLiveAtStart = 0;
+};
+
+TEST_F(ArchiveTest, PageFormatWrittenOnceThenReferencedMatchesTheDocumentedBytes)
+{
+    WInnerPageFormat inner;
+    const LONG values[10] = {2159000, 2794000, 254000, 254000, 254000, 254000, 0, 0, 0, 0};
+    std::copy(std::begin(values), std::end(values), inner.m_values);
+    CPageFormat format;
+    format.m_pInner = &inner;
+
+    Bytes bytes = StoreBytes([&](CArchive& ar) { ar << &format << &format << &inner; });
+
+    Bytes expected = Concat({NewClass(1, "CPageFormat"), NewClass(1, "WInnerPageFormat"),
+                             Bytes{0x98, 0xF1, 0x20, 0x00, 0x10, 0xA2, 0x2A, 0x00}});
+    for (int i = 0; i < 4; ++i)
+        expected = Concat({expected, Bytes{0x30, 0xE0, 0x03, 0x00}});
+    expected = Concat({expected, Bytes(16, 0x00), Le16(2), Le16(4)});
+    ASSERT_EQ(expected.size(), 79u + 4u);
+    EXPECT_EQ(bytes, expected);
+
+    LoadBytes(bytes, [&](CArchive& ar) {
+        CPageFormat* pFirst = nullptr;
+        CPageFormat* pSecond = nullptr;
+        WInnerPageFormat* pInner = nullptr;
+        ar >> pFirst >> pSecond >> pInner;
+        std::unique_ptr<CPageFormat> owner(pFirst);
+        std::unique_ptr<WInnerPageFormat> innerOwner(pInner);
+        ASSERT_NE(pFirst, nullptr);
+        EXPECT_EQ(pSecond, pFirst);
+        EXPECT_EQ(pInner, pFirst->m_pInner);
+        EXPECT_TRUE(std::equal(std::begin(values), std::end(values), pInner->m_values));
+    });
+}
+
+TEST_F(ArchiveTest, IndicesCountClassesAndObjectsTogetherInFirstWriteOrder)
+{
+    CTestLeaf a, b;
+    CTestNode node;
+    Bytes bytes = StoreBytes([&](CArchive& ar) { ar << &a << &node << &b << &node << &a; });
+    // a: class 1, object 2; node: class 3, object 4 (with its empty array and null peer);
+    // b: class tag 0x8001, object 5.
+    Bytes expected = Concat({NewClass(1, "CTestLeaf"), NewClass(1, "CTestNode"), Le32(0),
+                             Bytes{0x00}, Le16(0), Le16(0), Le16(0x8001), Le16(4), Le16(2)});
+    EXPECT_EQ(bytes, expected);
+}
+
+struct StringCase {
+    int nLength;
+    Bytes prefix;
+};
+
+class ArchiveStringTest : public ArchiveTest, public ::testing::WithParamInterface<StringCase> {
+};
+
+TEST_P(ArchiveStringTest, LengthPrefixFormRoundTrips)
+{
+    const StringCase& c = GetParam();
+    CString str;
+    LPSTR lpsz = str.GetBufferSetLength(c.nLength);
+    for (int i = 0; i < c.nLength; ++i)
+        lpsz[i] = static_cast<char>('a' + i % 26);
+
+    Bytes bytes = StoreBytes([&](CArchive& ar) { ar << str; });
+    ASSERT_EQ(bytes.size(), c.prefix.size() + static_cast<size_t>(c.nLength));
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + static_cast<long>(c.prefix.size())), c.prefix);
+
+    LoadBytes(bytes, [&](CArchive& ar) {
+        CString read;
+        ar >> read;
+        EXPECT_TRUE(read == str);
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lengths, ArchiveStringTest,
+    ::testing::Values(StringCase{0, {0x00}}, StringCase{254, {0xFE}},
+                      StringCase{255, {0xFF, 0xFF, 0x00}}, StringCase{65533, {0xFF, 0xFD, 0xFF}},
+                      StringCase{65534, {0xFF, 0xFF, 0xFF, 0xFE, 0xFF, 0x00, 0x00}},
+                      StringCase{70000, {0xFF, 0xFF, 0xFF, 0x70, 0x11, 0x01, 0x00}}));
+
+TEST_F(ArchiveTest, NullReferenceIsTwoZeroBytes)
+{
+    Bytes bytes = StoreBytes([](CArchive& ar) { ar << static_cast<const CObject*>(nullptr); });
+    EXPECT_EQ(bytes, Le16(0));
+    LoadBytes(bytes, [](CArchive& ar) { EXPECT_EQ(ar.ReadObject(RUNTIME_CLASS(CTestNode)), nullptr); });
+}
+
+TEST_F(ArchiveTest, ScalarsAreLittleEndian)
+{
+    Bytes bytes = StoreBytes([](CArchive& ar) {
+        ar << static_cast<BYTE>(0x12) << static_cast<WORD>(0x3456) << static_cast<LONG>(-2)
+           << static_cast<DWORD>(0x89ABCDEF) << 1.5f << -0.25 << 7;
+    });
+    EXPECT_EQ(bytes, Concat({Bytes{0x12}, Le16(0x3456), Le32(0xFFFFFFFE), Le32(0x89ABCDEF),
+                             Le32(0x3FC00000), Bytes{0, 0, 0, 0, 0, 0, 0xD0, 0xBF}, Le32(7)}));
+    LoadBytes(bytes, [](CArchive& ar) {
+        BYTE by;
+        WORD w;
+        LONG l;
+        DWORD dw;
+        float f;
+        double d;
+        int i;
+        ar >> by >> w >> l >> dw >> f >> d >> i;
+        EXPECT_EQ(by, 0x12);
+        EXPECT_EQ(w, 0x3456);
+        EXPECT_EQ(l, -2);
+        EXPECT_EQ(dw, 0x89ABCDEFu);
+        EXPECT_EQ(f, 1.5f);
+        EXPECT_EQ(d, -0.25);
+        EXPECT_EQ(i, 7);
+    });
+}
+
+TEST_F(ArchiveTest, VersionableSchemaIsWrittenWithoutItsFlagAndReadBack)
+{
+    CTestVersioned object;
+    object.m_nFirst = 11;
+    object.m_nSecond = 22;
+    Bytes bytes = StoreBytes([&](CArchive& ar) { ar << &object; });
+    EXPECT_EQ(bytes, Concat({NewClass(2, "CTestVersioned"), Le32(11), Le32(22)}));
+
+    // An older stream of schema 1 holds only the first field.
+    Bytes older = Concat({NewClass(1, "CTestVersioned"), Le32(5), Le16(0x8001), Le32(6)});
+    for (bool bOlder : {false, true}) {
+        LoadBytes(bOlder ? older : bytes, [&](CArchive& ar) {
+            std::unique_ptr<CObject> pOb(ar.ReadObject(RUNTIME_CLASS(CTestVersioned)));
+            auto* pRead = static_cast<CTestVersioned*>(pOb.get());
+            if (!bOlder) {
+                EXPECT_EQ(pRead->m_nLoadedSchema, 2u);
+                EXPECT_EQ(pRead->m_nSecond, 22);
+            } else {
+                EXPECT_EQ(pRead->m_nLoadedSchema, 1u);
+                EXPECT_EQ(pRead->m_nFirst, 5);
+                // The class written before gives the same schema to the next object.
+                std::unique_ptr<CObject> pNext(ar.ReadObject(RUNTIME_CLASS(CTestVersioned)));
+                EXPECT_EQ(static_cast<CTestVersioned*>(pNext.get())->m_nLoadedSchema, 1u);
+                EXPECT_EQ(static_cast<CTestVersioned*>(pNext.get())->m_nFirst, 6);
+            }
+            EXPECT_EQ(ar.GetObjectSchema(), static_cast<UINT>(-1));
+        });
+    }
+}
+
+TEST_F(ArchiveTest, ArchiveFailsPastTheLastIndex)
+{
+    // One class and 0x7FFD objects fill the 0x7FFE indices; one more object fails.
+    std::vector<std::unique_ptr<CTestLeaf>> leaves;
+    for (int i = 0; i < 0x7FFE; ++i)
+        leaves.push_back(std::make_unique<CTestLeaf>());
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        for (int i = 0; i < 0x7FFD; ++i)
+            ar << leaves[static_cast<size_t>(i)].get();
+        // Back-references to the last index still work.
+        ar << leaves[0x7FFC].get();
+        try {
+            ar << leaves[0x7FFD].get();
+            FAIL() << "the 0x7FFF-th entry was accepted";
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+        }
+        ar.Abort();
+    }
+    Bytes stored = StoreBytes([&](CArchive& ar) {
+        for (int i = 0; i < 0x7FFD; ++i)
+            ar << leaves[static_cast<size_t>(i)].get();
+        ar << leaves[0x7FFC].get();
+    });
+    EXPECT_EQ(Bytes(stored.end() - 2, stored.end()), Le16(0x7FFE));
+    leaves.clear();
+
+    // Loading the same stream works; the same stream with one more new object fails.
+    for (bool bOneMore : {false, true}) {
+        Bytes stream = bOneMore ? Concat({stored, Le16(0x8001)}) : stored;
+        std::vector<std::unique_ptr<CObject>> read;
+        try {
+            LoadBytes(stream, [&](CArchive& ar) {
+                for (int i = 0; i < 0x7FFD; ++i)
+                    read.emplace_back(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)));
+                EXPECT_EQ(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)), read.back().get());
+                if (bOneMore)
+                    read.emplace_back(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)));
+            });
+            EXPECT_FALSE(bOneMore);
+        } catch (CArchiveException& e) {
+            EXPECT_TRUE(bOneMore);
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+        }
+    }
+}
+
+// A tree with a shared peer: root(children: a, b; peer b), a(peer root).
+Bytes StoreSampleTree()
+{
+    CTestNode root, a, b;
+    root.m_nValue = 1;
+    root.m_strName = "root";
+    a.m_nValue = 2;
+    a.m_strName = "a";
+    b.m_nValue = 3;
+    b.m_strName = CString('x', 300);
+    root.m_children.Add(&a);
+    root.m_children.Add(&b);
+    root.m_children.Add(nullptr);
+    root.m_pPeer = &b;
+    a.m_pPeer = &root;
+    Bytes bytes = StoreBytes([&](CArchive& ar) { ar << &root; });
+    // The nodes live on the stack: keep the root's destructor from deleting them.
+    root.m_children.RemoveAll();
+    return bytes;
+}
+
+TEST_F(ArchiveTest, ObjectGraphRoundTripsWithSharedReferences)
+{
+    Bytes bytes = StoreSampleTree();
+    LoadBytes(bytes, [](CArchive& ar) {
+        CTestNode* pRoot = nullptr;
+        ar >> pRoot;
+        std::unique_ptr<CTestNode> owner(pRoot);
+        ASSERT_EQ(pRoot->m_children.GetSize(), 3);
+        auto* pA = static_cast<CTestNode*>(pRoot->m_children[0]);
+        auto* pB = static_cast<CTestNode*>(pRoot->m_children[1]);
+        EXPECT_EQ(pRoot->m_children[2], nullptr);
+        EXPECT_EQ(pRoot->m_pPeer, pB);
+        EXPECT_EQ(pA->m_pPeer, pRoot);
+        EXPECT_TRUE(pA->m_strName == "a");
+        EXPECT_EQ(pB->m_strName.GetLength(), 300);
+        EXPECT_EQ(pB->m_nValue, 3);
+    });
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) {
+                  CTestNode* pRoot = nullptr;
+                  LoadBytes(bytes, [&](CArchive& in) { in >> pRoot; });
+                  std::unique_ptr<CTestNode> owner(pRoot);
+                  ar << pRoot;
+              }),
+              bytes);
+}
+
+TEST_F(ArchiveTest, EveryTruncationOfAValidStreamRaisesEndOfFileAndLeaksNothing)
+{
+    Bytes bytes = StoreSampleTree();
+    for (size_t nLength = 0; nLength < bytes.size(); ++nLength) {
+        Bytes truncated(bytes.begin(), bytes.begin() + static_cast<long>(nLength));
+        try {
+            LoadBytes(truncated, [](CArchive& ar) { delete ar.ReadObject(RUNTIME_CLASS(CTestNode)); });
+            ADD_FAILURE() << "no exception at length " << nLength;
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::endOfFile) << "length " << nLength;
+        }
+        ASSERT_EQ(CCounted::s_nLive, 0) << "leak at length " << nLength;
+    }
+}
+
+struct HostileCase {
+    const char* name;
+    Bytes stream;
+    int cause;
+};
+
+class ArchiveHostileTest : public ArchiveTest, public ::testing::WithParamInterface<HostileCase> {
+};
+
+// A node's data up to its children array: value 0 and an empty name.
+Bytes NodeHead()
+{
+    return Concat({Le32(0), Bytes{0x00}});
+}
+
+TEST_P(ArchiveHostileTest, RaisesTheArchiveExceptionAndLeaksNothing)
+{
+    const HostileCase& c = GetParam();
+    try {
+        LoadBytes(c.stream, [](CArchive& ar) {
+            for (;;)
+                delete ar.ReadObject(RUNTIME_CLASS(CTestNode));
+        });
+        FAIL() << "no exception";
+    } catch (CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, c.cause);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ArchiveHostileTest,
+    ::testing::Values(
+        HostileCase{"UnregisteredClass", NewClass(1, "CTestDynamicOnly"),
+                    CArchiveException::badClass},
+        HostileCase{"UnknownClass", Concat({NewClass(1, "CNoSuchClass"), Le32(0)}),
+                    CArchiveException::badClass},
+        HostileCase{"NameWithEmbeddedNul", NewClass(1, std::string("CTestNode\0x", 11)),
+                    CArchiveException::badClass},
+        HostileCase{"ClassNamePastTheEnd",
+                    Concat({Le16(0xFFFF), Le16(1), Le16(200), Text("CTestNode")}),
+                    CArchiveException::endOfFile},
+        HostileCase{"BackReferencePastTheMap", Le16(5), CArchiveException::badIndex},
+        HostileCase{"BigObjectTag", Le16(0x7FFF), CArchiveException::badIndex},
+        HostileCase{"BackReferenceToAClass",
+                    Concat({NewClass(1, "CTestNode"), NodeHead(), Le16(0), Le16(0), Le16(1)}),
+                    CArchiveException::badIndex},
+        HostileCase{"ClassTagPastTheMap", Le16(0x8003), CArchiveException::badIndex},
+        HostileCase{"ClassTagToAnObject",
+                    Concat({NewClass(1, "CTestNode"), NodeHead(), Le16(0), Le16(0), Le16(0x8002)}),
+                    CArchiveException::badIndex},
+        HostileCase{"WrongRequiredClass", Concat({NewClass(1, "CTestLeaf")}),
+                    CArchiveException::badClass},
+        HostileCase{"WrongClassInsideAnObject",
+                    Concat({NewClass(1, "CTestNode"), NodeHead(), Le16(0), NewClass(1, "CTestLeaf")}),
+                    CArchiveException::badClass},
+        HostileCase{"BackReferenceOfTheWrongClass",
+                    Concat({NewClass(1, "CTestNode"), NodeHead(), Le16(1), NewClass(1, "CTestLeaf"),
+                            Le16(4)}),
+                    CArchiveException::badClass},
+        HostileCase{"PlainSchemaMismatch",
+                    Concat({NewClass(1, "CTestNode"), NodeHead(), Le16(1),
+                            NewClass(2, "WInnerPageFormat")}),
+                    CArchiveException::badSchema},
+        HostileCase{"StringLengthPastTheEnd",
+                    Concat({NewClass(1, "CTestNode"), Le32(0), Bytes{0xFF}, Le16(0xFFFF),
+                            Le32(0x7FFFFFF0), Text("abc")}),
+                    CArchiveException::endOfFile},
+        HostileCase{"StringLengthAboveTheLimit",
+                    Concat({NewClass(1, "CTestNode"), Le32(0), Bytes{0xFF}, Le16(0xFFFF),
+                            Le32(0xFFFFFFFF)}),
+                    CArchiveException::endOfFile},
+        HostileCase{"WideStringMarker",
+                    Concat({NewClass(1, "CTestNode"), Le32(0), Bytes{0xFF}, Le16(0xFFFE),
+                            Bytes{0x01, 0x41, 0x00}}),
+                    CArchiveException::generic},
+        HostileCase{"HugeCount", Concat({NewClass(1, "CTestNode"), NodeHead(), Le16(0xFFFF), Le16(0)}),
+                    CArchiveException::endOfFile},
+        HostileCase{"ChildFailsAfterOthersWereRead",
+                    Concat({NewClass(1, "CTestNode"), NodeHead(), Le16(3), Le16(0x8001), NodeHead(),
+                            Le16(0), Le16(0), Le16(0x8001), NodeHead(), Le16(0), Le16(0),
+                            Le16(0x8001), NodeHead(), Le16(0), Le16(9)}),
+                    CArchiveException::badIndex}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ArchiveTest, NestingDeeperThanTheLimitRaisesAndLeaksNothing)
+{
+    for (int nDepth : {CArchive::kMaxLoadDepth, CArchive::kMaxLoadDepth + 1}) {
+        std::vector<std::unique_ptr<CTestNode>> chain;
+        for (int i = 0; i < nDepth; ++i) {
+            chain.push_back(std::make_unique<CTestNode>());
+            if (i > 0)
+                chain[static_cast<size_t>(i) - 1]->m_children.Add(chain.back().get());
+        }
+        Bytes bytes = StoreBytes([&](CArchive& ar) { ar << chain[0].get(); });
+        for (auto& node : chain)
+            node->m_children.RemoveAll();
+        chain.clear();
+        try {
+            LoadBytes(bytes, [](CArchive& ar) { delete ar.ReadObject(RUNTIME_CLASS(CTestNode)); });
+            EXPECT_EQ(nDepth, CArchive::kMaxLoadDepth);
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(nDepth, CArchive::kMaxLoadDepth + 1);
+            EXPECT_EQ(e.m_cause, CArchiveException::generic);
+        }
+        EXPECT_EQ(CCounted::s_nLive, 0);
+    }
+}
+
+TEST_F(ArchiveTest, WritingANonSerialisableObjectRaisesBadClass)
+{
+    CTestDynamicOnly object;
+    EXPECT_THROW(StoreBytes([&](CArchive& ar) { ar << &object; }), CArchiveException);
+}
+
+TEST_F(ArchiveTest, WrongDirectionRaisesReadOnlyOrWriteOnly)
+{
+    StoreBytes([](CArchive& ar) {
+        BYTE by;
+        try {
+            ar >> by;
+            FAIL();
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::writeOnly);
+        }
+    });
+    LoadBytes(Bytes{1}, [](CArchive& ar) {
+        try {
+            ar << static_cast<BYTE>(1);
+            FAIL();
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::readOnly);
+        }
+    });
+}
+
+TEST_F(ArchiveTest, MappedObjectsAreReferencedWithoutBeingWritten)
+{
+    CTestLeaf known;
+    Bytes bytes = StoreBytes([&](CArchive& ar) {
+        ar.MapObject(&known);
+        ar << &known;
+    });
+    EXPECT_EQ(bytes, Le16(1));
+    LoadBytes(bytes, [&](CArchive& ar) {
+        ar.MapObject(&known);
+        EXPECT_EQ(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)), &known);
+    });
+}
+
+TEST_F(ArchiveTest, SerializeClassWritesAndChecksAClassTag)
+{
+    Bytes bytes = StoreBytes([](CArchive& ar) {
+        ar.SerializeClass(RUNTIME_CLASS(CTestVersioned));
+        ar.SerializeClass(RUNTIME_CLASS(CTestVersioned));
+    });
+    EXPECT_EQ(bytes, Concat({NewClass(2, "CTestVersioned"), Le16(0x8001)}));
+    LoadBytes(bytes, [](CArchive& ar) {
+        ar.SerializeClass(RUNTIME_CLASS(CTestVersioned));
+        EXPECT_EQ(ar.GetObjectSchema(), 2u);
+        EXPECT_THROW(ar.SerializeClass(RUNTIME_CLASS(CTestLeaf)), CArchiveException);
+    });
+}
+
+TEST_F(ArchiveTest, DocumentPointerAndDirection)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+    EXPECT_TRUE(ar.IsStoring());
+    EXPECT_FALSE(ar.IsLoading());
+    EXPECT_EQ(ar.m_pDocument, nullptr);
+    EXPECT_EQ(ar.GetFile(), &file);
+}
+
+TEST_F(ArchiveTest, NoFlushOnDeleteDropsBufferedBytes)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        ar << static_cast<DWORD>(1);
+    }
+    EXPECT_EQ(file.GetLength(), 0u);
+    {
+        CArchive ar(&file, CArchive::store);
+        ar << static_cast<DWORD>(1);
+    }
+    EXPECT_EQ(file.GetLength(), 4u);
+}
+
+TEST_F(ArchiveTest, CloseLeavesALoadedFileWhereTheArchiveStopped)
+{
+    Bytes bytes = StoreBytes([](CArchive& ar) { ar << static_cast<DWORD>(7) << static_cast<DWORD>(8); });
+    Bytes copy(bytes);
+    CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
+    {
+        CArchive ar(&file, CArchive::load);
+        DWORD dw;
+        ar >> dw;
+        ar.Close();
+    }
+    EXPECT_EQ(file.GetPosition(), 4u);
+}
+
+TEST_F(ArchiveTest, RawBlocksLargerThanTheBufferRoundTrip)
+{
+    Bytes block(5000);
+    for (size_t i = 0; i < block.size(); ++i)
+        block[i] = static_cast<BYTE>(i * 7);
+    Bytes bytes = StoreBytes([&](CArchive& ar) {
+        ar << static_cast<BYTE>(1);
+        ar.Write(block.data(), static_cast<UINT>(block.size()));
+        ar << static_cast<BYTE>(2);
+    });
+    ASSERT_EQ(bytes.size(), block.size() + 2);
+    LoadBytes(bytes, [&](CArchive& ar) {
+        BYTE first, last;
+        Bytes read(block.size());
+        ar >> first;
+        EXPECT_EQ(ar.Read(read.data(), static_cast<UINT>(read.size())), read.size());
+        ar >> last;
+        EXPECT_EQ(read, block);
+        EXPECT_EQ(last, 2);
+        EXPECT_EQ(ar.Read(read.data(), 10), 0u);
+    });
+}
+
+TEST_F(ArchiveTest, TextLinesReadWithoutTheirLineEnds)
+{
+    Bytes bytes = StoreBytes([](CArchive& ar) { ar.WriteString("one\r\ntwo\n\nlast"); });
+    LoadBytes(bytes, [](CArchive& ar) {
+        CString line;
+        std::vector<std::string> lines;
+        while (ar.ReadString(line))
+            lines.emplace_back(static_cast<LPCSTR>(line));
+        EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "", "last"}));
+    });
+}
+
+} // namespace
