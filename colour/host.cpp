@@ -1,0 +1,125 @@
+// The services of other modules the colour module calls, installed by the start-up code.
+#include "colour/colour_internal.h"
+
+#include <vector>
+
+namespace {
+
+ClrHostServices g_host = {};
+
+} // namespace
+
+ClrHostServices ClrSetHostServices(const ClrHostServices* services)
+{
+    ClrHostServices previous = g_host;
+    g_host = services ? *services : ClrHostServices{};
+    return previous;
+}
+
+const ClrHostServices& clrHost()
+{
+    return g_host;
+}
+
+std::string clrString(UINT id)
+{
+    if (g_host.loadString == nullptr)
+        return std::string();
+    char buffer[257] = {};
+    int length = g_host.loadString(id, buffer, sizeof buffer);
+    if (length <= 0)
+        return std::string();
+    buffer[sizeof buffer - 1] = '\0';
+    return std::string(buffer);
+}
+
+std::string clrAppIniPath()
+{
+    if (g_host.getAppIniPath == nullptr)
+        return std::string();
+    char buffer[MAX_PATH] = {};
+    if (g_host.getAppIniPath(buffer, sizeof buffer) <= 0)
+        return std::string();
+    buffer[MAX_PATH - 1] = '\0';
+    return std::string(buffer);
+}
+
+std::string clrReadSetting(UINT section, UINT key, const char* def)
+{
+    std::string ini = clrAppIniPath();
+    std::string sectionName = clrString(section), keyName = clrString(key);
+    if (g_host.readProfileString == nullptr || ini.empty() || sectionName.empty() || keyName.empty())
+        return def;
+    char buffer[MAX_PATH] = {};
+    g_host.readProfileString(sectionName.c_str(), keyName.c_str(), def, buffer, sizeof buffer,
+                             ini.c_str());
+    buffer[MAX_PATH - 1] = '\0';
+    return std::string(buffer);
+}
+
+BOOL clrWriteSetting(UINT section, UINT key, const char* value)
+{
+    std::string ini = clrAppIniPath();
+    std::string sectionName = clrString(section), keyName = clrString(key);
+    if (g_host.writeProfileString == nullptr || ini.empty() || sectionName.empty() || keyName.empty())
+        return FALSE;
+    return g_host.writeProfileString(sectionName.c_str(), keyName.c_str(), value, ini.c_str());
+}
+
+std::string clrFormatText(const std::string& format, std::initializer_list<std::string> args)
+{
+    std::string out;
+    auto next = args.begin();
+    for (size_t i = 0; i < format.size(); ++i) {
+        char c = format[i];
+        if (c == '%' && i + 1 < format.size()) {
+            char kind = format[i + 1];
+            if (kind == '%') {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (kind == 's' || kind == 'd' || kind == 'u') {
+                if (next != args.end())
+                    out += *next++;
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+void clrMessageBox(const std::string& text, const std::string& caption, UINT flags)
+{
+    if (g_host.messageBox)
+        g_host.messageBox(text.c_str(), caption.c_str(), flags);
+}
+
+void clrErrReport(int error, const char* module, int line)
+{
+    if (g_host.errReport)
+        g_host.errReport(error, module, line, clrString(IDS_CLR_ERROR).c_str(), 1);
+}
+
+std::string clrJoinPath(const std::string& folder, const char* name)
+{
+    std::string path = folder;
+    if (!path.empty() && path.back() != '\\' && path.back() != '/')
+        path += '\\';
+    if (name)
+        path += name;
+    return path;
+}
+
+std::string clrNativePath(const char* path)
+{
+    // FIXME: use the platform's Windows path mapping (drive root, case-insensitive names) once
+    // the system layer offers it; until then only the separators are turned round.
+    std::string native = path ? path : "";
+    for (char& c : native)
+        if (c == '\\')
+            c = '/';
+    return native;
+}

@@ -1,0 +1,279 @@
+#include "tests/colour/colour_fixture.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace colourtest {
+
+namespace {
+
+HostRecord g_record;
+
+int loadString(UINT id, char* buffer, int size)
+{
+    auto it = g_record.strings.find(id);
+    if (it == g_record.strings.end() || size <= 0)
+        return 0;
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", it->second.c_str());
+    return static_cast<int>(std::strlen(buffer));
+}
+
+int getDataDir(char* buffer, int size)
+{
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", g_record.dataDir.c_str());
+    return static_cast<int>(std::strlen(buffer));
+}
+
+int getAppIniPath(char* buffer, int size)
+{
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", "C:\\CONFIG\\APP.INI");
+    return static_cast<int>(std::strlen(buffer));
+}
+
+int readProfileString(const char* section, const char* key, const char* def, char* buffer, int size, const char*)
+{
+    auto it = g_record.settings.find(std::string(section) + "|" + key);
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", it == g_record.settings.end() ? def : it->second.c_str());
+    return static_cast<int>(std::strlen(buffer));
+}
+
+BOOL writeProfileString(const char* section, const char* key, const char* value, const char*)
+{
+    g_record.settings[std::string(section) + "|" + key] = value;
+    return TRUE;
+}
+
+int messageBox(const char* text, const char*, UINT)
+{
+    g_record.boxes.push_back(text);
+    return 1;
+}
+
+void errReport(int error, const char*, int, const char*, int)
+{
+    g_record.errors.push_back(error);
+}
+
+} // namespace
+
+HostRecord& host()
+{
+    return g_record;
+}
+
+HostRecord& installHost()
+{
+    g_record = HostRecord();
+    const char* models[] = {"Spot", "CMYK", "CMYK255", "CMY", "RGB", "HSB", "HLS", "BW", "Grey", "YIQ", "Lab"};
+    for (int i = 0; i < 11; ++i)
+        g_record.strings[14464 + i] = models[i];
+    const char* palettes[] = {"Lib1", "Lib2", "Inks", "Extra", "User", "Temp", "Lib7", "Lib8", "Lib9", "Lib10", "Lib11"};
+    for (int i = 0; i < 11; ++i)
+        g_record.strings[14453 + i] = palettes[i];
+    g_record.strings[14339] = "Ink %d?";
+    g_record.strings[14341] = "No ink";
+    g_record.strings[14343] = "inks.txt";
+    g_record.strings[14406] = "Cannot open ";
+    g_record.strings[14409] = "Colour";
+    g_record.strings[14410] = "%s%s";
+    g_record.strings[14435] = "ColorManagement";
+    g_record.strings[14437] = "engine busy";
+    g_record.strings[14438] = "missing %s in %s";
+    g_record.strings[14490] = "1 0 0 0 \"Process Black\"";
+    g_record.strings[14622] = "Paths";
+    g_record.strings[14625] = "Profile";
+    g_record.strings[14629] = "ColorDir";
+    g_record.strings[14630] = "Override";
+    g_record.strings[14631] = "GamutColor";
+    g_record.strings[14800] = "head";
+    g_record.strings[14801] = "PLIB";
+    ClrHostServices services = {};
+    services.loadString = loadString;
+    services.getDataDir = getDataDir;
+    services.getAppIniPath = getAppIniPath;
+    services.readProfilePath = readProfileString;
+    services.readProfileString = readProfileString;
+    services.writeProfileString = writeProfileString;
+    services.messageBox = messageBox;
+    services.errReport = errReport;
+    ClrSetHostServices(&services);
+    return g_record;
+}
+
+std::string freshFolder(const std::string& name)
+{
+    static std::string base;
+    if (base.empty()) {
+        const char* tmp = std::getenv("VISTELLE_TEST_TMP");
+        if (tmp && *tmp) {
+            base = tmp;
+            std::string command = "mkdir -p '" + base + "'";
+            if (std::system(command.c_str()) != 0)
+                base.clear();
+        }
+        if (base.empty()) {
+            char pattern[] = "/tmp/test_colour_XXXXXX";
+            base = mkdtemp(pattern) ? pattern : "/tmp";
+        }
+    }
+    std::string folder = base + "/" + name;
+    std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    return folder;
+}
+
+void writeFile(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void unloadInks()
+{
+    for (int i = 0; i < 64; ++i)
+        ClrInkLibraryRelease();
+}
+
+namespace {
+
+ColorValue make(WORD model, WORD palette)
+{
+    ColorValue colour = {};
+    colour.model = model;
+    colour.paletteType = palette;
+    return colour;
+}
+
+} // namespace
+
+ColorValue rgb(int red, int green, int blue)
+{
+    ColorValue c = make(ClrModelRGB, ClrPaletteUser);
+    c.comp[0] = static_cast<BYTE>(blue);
+    c.comp[1] = static_cast<BYTE>(green);
+    c.comp[2] = static_cast<BYTE>(red);
+    return c;
+}
+
+ColorValue cmyk(int cy, int m, int y, int k)
+{
+    ColorValue c = make(ClrModelCMYK, ClrPaletteUser);
+    c.comp[0] = static_cast<BYTE>(cy);
+    c.comp[1] = static_cast<BYTE>(m);
+    c.comp[2] = static_cast<BYTE>(y);
+    c.comp[3] = static_cast<BYTE>(k);
+    return c;
+}
+
+ColorValue cmyk255(int cy, int m, int y, int k)
+{
+    ColorValue c = cmyk(cy, m, y, k);
+    c.model = ClrModelCMYK255;
+    return c;
+}
+
+ColorValue hsb(int hue, int saturation, int brightness)
+{
+    ColorValue c = make(ClrModelHSB, ClrPaletteUser);
+    c.comp[0] = static_cast<BYTE>(hue);
+    c.comp[1] = static_cast<BYTE>(hue >> 8);
+    c.comp[2] = static_cast<BYTE>(saturation);
+    c.comp[3] = static_cast<BYTE>(brightness);
+    return c;
+}
+
+ColorValue hls(int hue, int lightness, int saturation)
+{
+    ColorValue c = hsb(hue, lightness, saturation);
+    c.model = ClrModelHLS;
+    return c;
+}
+
+ColorValue spot(int ink, int tint)
+{
+    ColorValue c = make(ClrModelSpot, ClrPaletteSpot);
+    c.comp[0] = static_cast<BYTE>(ink);
+    c.comp[1] = static_cast<BYTE>(ink >> 8);
+    c.comp[2] = static_cast<BYTE>(tint);
+    c.comp[3] = static_cast<BYTE>(tint >> 8);
+    return c;
+}
+
+ColorValue grey(int level)
+{
+    ColorValue c = make(ClrModelGrey, ClrPaletteUser);
+    c.comp[0] = static_cast<BYTE>(level);
+    return c;
+}
+
+ColorValue bw(DWORD value)
+{
+    ColorValue c = make(ClrModelBW, ClrPaletteUser);
+    for (int i = 0; i < 4; ++i)
+        c.comp[i] = static_cast<BYTE>(value >> (8 * i));
+    return c;
+}
+
+ColorValue model3(WORD model, int a, int b, int cc)
+{
+    ColorValue c = make(model, ClrPaletteUser);
+    c.comp[0] = static_cast<BYTE>(a);
+    c.comp[1] = static_cast<BYTE>(b);
+    c.comp[2] = static_cast<BYTE>(cc);
+    return c;
+}
+
+void ColourTest::SetUp()
+{
+    installHost();
+    unloadInks();
+    m_folder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    host().dataDir = m_folder + "/";
+    host().settings["Paths|ColorDir"] = m_folder;
+    writeFile(m_folder + "/" + CMS_ENGINE_MARKER, "");
+    writeInks("1 0 0 0 \"Process Black\"\n"
+              "185 255 0 0 \"185\"\n"
+              "P 186 0 100 80 5 \"Warm Red\"\n"
+              "300 0 0 255\n");
+}
+
+void ColourTest::TearDown()
+{
+    CmsSetEngine(nullptr);
+    CmsSetOverride(0);
+    unloadInks();
+    ClrSetHostServices(nullptr);
+}
+
+void ColourTest::writeInks(const std::string& text)
+{
+    unloadInks();
+    writeFile(m_folder + "/inks.txt", text);
+}
+
+} // namespace colourtest
+
+std::ostream& operator<<(std::ostream& out, const ColorValue& c)
+{
+    return out << "{model " << c.model << ", palette " << c.paletteType << ", entry " << c.entry << ", "
+               << int(c.comp[0]) << ", " << int(c.comp[1]) << ", " << int(c.comp[2]) << ", " << int(c.comp[3])
+               << "}";
+}
+
+bool operator==(const ColorValue& a, const ColorValue& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}

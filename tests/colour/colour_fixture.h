@@ -1,0 +1,65 @@
+// A stand-in for the services the colour module takes from the foundation and the user
+// interface: resource strings, the data folder, an in-memory configuration file, message boxes
+// and the error report, all recorded so that tests can look at them.
+#pragma once
+
+#include "colour/cms.h"
+#include "colour/colour.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace colourtest {
+
+struct HostRecord {
+    std::map<UINT, std::string> strings;
+    std::string dataDir;                          // empty: no data folder
+    std::map<std::string, std::string> settings;  // "section|key" -> value
+    std::vector<std::string> boxes;               // texts of the message boxes shown
+    std::vector<int> errors;                      // error numbers reported
+};
+
+// The record the installed services read and write.
+HostRecord& host();
+
+// Installs the services over a fresh record with the module's strings; returns the record.
+HostRecord& installHost();
+
+// A fresh folder under VISTELLE_TEST_TMP (or a mkdtemp folder) for one test.
+std::string freshFolder(const std::string& name);
+void writeFile(const std::string& path, const std::string& bytes);
+std::string readFile(const std::string& path);
+
+// Lets go of every use of the ink library so the next query loads it again.
+void unloadInks();
+
+// Colour builders (components in the order the model names them).
+ColorValue rgb(int red, int green, int blue);
+ColorValue cmyk(int c, int m, int y, int k);
+ColorValue cmyk255(int c, int m, int y, int k);
+ColorValue hsb(int hue, int saturation, int brightness);
+ColorValue hls(int hue, int lightness, int saturation);
+ColorValue spot(int ink, int tint);
+ColorValue grey(int level);
+ColorValue bw(DWORD value);
+ColorValue model3(WORD model, int a, int b, int c); // bytes 8-10 as given
+
+// Colour test fixture: host services installed, the ink library unloaded, the colour folder
+// holding the engine marker so that transform records can be created.
+class ColourTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Writes the ink library file into the data folder.
+    void writeInks(const std::string& text);
+
+    std::string m_folder;
+};
+
+} // namespace colourtest
+
+std::ostream& operator<<(std::ostream& out, const ColorValue& colour);
+bool operator==(const ColorValue& a, const ColorValue& b);
