@@ -14,11 +14,14 @@ namespace {
 
 constexpr int kMaxStoredElements = 0xFFFF;
 
-void writeElementCount(CArchive& ar, int nCount)
+template <class ARRAY>
+void storeElements(CArchive& ar, const ARRAY& array)
 {
-    if (nCount > kMaxStoredElements)
+    if (array.GetSize() > kMaxStoredElements)
         AfxThrowArchiveException(CArchiveException::generic);
-    ar << static_cast<WORD>(nCount);
+    ar << static_cast<WORD>(array.GetSize());
+    for (int i = 0; i < array.GetSize(); ++i)
+        ar << array.GetAt(i);
 }
 
 // Reads the count and checks that the stream still holds that many elements of at least
@@ -36,9 +39,7 @@ int readElementCount(CArchive& ar, UINT nMinElementSize)
 void CObArray::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        writeElementCount(ar, GetSize());
-        for (int i = 0; i < GetSize(); ++i)
-            ar << GetAt(i);
+        storeElements(ar, *this);
         return;
     }
     // Every element takes at least its 16-bit reference.
@@ -51,9 +52,7 @@ void CObArray::Serialize(CArchive& ar)
 void CDWordArray::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        writeElementCount(ar, GetSize());
-        for (int i = 0; i < GetSize(); ++i)
-            ar << GetAt(i);
+        storeElements(ar, *this);
         return;
     }
     int nCount = readElementCount(ar, sizeof(DWORD));

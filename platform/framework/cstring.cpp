@@ -20,6 +20,14 @@ void clampSpan(int nLength, int& nFirst, int& nCount)
     nCount = std::clamp(nCount, 0, nLength - nFirst);
 }
 
+template <class LEFT, class RIGHT>
+CString joinStrings(const LEFT& a, const RIGHT& b)
+{
+    CString result(a);
+    result += b;
+    return result;
+}
+
 } // namespace
 
 CString::CString(LPCSTR lpsz) : m_str(lpsz ? lpsz : "")
@@ -245,35 +253,25 @@ LPSTR CString::GetBufferSetLength(int nNewLength)
 
 CString operator+(const CString& a, const CString& b)
 {
-    CString result(a);
-    result += b;
-    return result;
+    return joinStrings(a, b);
 }
 
 CString operator+(const CString& a, LPCSTR b)
 {
-    CString result(a);
-    result += b;
-    return result;
+    return joinStrings(a, b);
 }
 
 CString operator+(LPCSTR a, const CString& b)
 {
-    CString result(a);
-    result += b;
-    return result;
+    return joinStrings(a, b);
 }
 
 CString operator+(const CString& a, char b)
 {
-    CString result(a);
-    result += b;
-    return result;
+    return joinStrings(a, b);
 }
 
 CString operator+(char a, const CString& b)
 {
-    CString result(a);
-    result += b;
-    return result;
+    return joinStrings(CString(a), b);
 }

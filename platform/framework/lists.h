@@ -43,30 +43,10 @@ public:
     POSITION GetHeadPosition() const { return ToPosition(m_pHead); }
     POSITION GetTailPosition() const { return ToPosition(m_pTail); }
     // Return the element at rPosition and move rPosition on (NULL after the last).
-    TYPE& GetNext(POSITION& rPosition)
-    {
-        Node* pNode = FromPosition(rPosition);
-        rPosition = ToPosition(pNode->pNext);
-        return pNode->data;
-    }
-    TYPE GetNext(POSITION& rPosition) const
-    {
-        Node* pNode = FromPosition(rPosition);
-        rPosition = ToPosition(pNode->pNext);
-        return pNode->data;
-    }
-    TYPE& GetPrev(POSITION& rPosition)
-    {
-        Node* pNode = FromPosition(rPosition);
-        rPosition = ToPosition(pNode->pPrev);
-        return pNode->data;
-    }
-    TYPE GetPrev(POSITION& rPosition) const
-    {
-        Node* pNode = FromPosition(rPosition);
-        rPosition = ToPosition(pNode->pPrev);
-        return pNode->data;
-    }
+    TYPE& GetNext(POSITION& rPosition) { return Step(rPosition, true)->data; }
+    TYPE GetNext(POSITION& rPosition) const { return Step(rPosition, true)->data; }
+    TYPE& GetPrev(POSITION& rPosition) { return Step(rPosition, false)->data; }
+    TYPE GetPrev(POSITION& rPosition) const { return Step(rPosition, false)->data; }
     TYPE& GetAt(POSITION position) { return FromPosition(position)->data; }
     TYPE GetAt(POSITION position) const { return FromPosition(position)->data; }
     void SetAt(POSITION position, TYPE newElement) { FromPosition(position)->data = newElement; }
@@ -125,6 +105,13 @@ private:
     {
         assert(position);
         return reinterpret_cast<Node*>(position);
+    }
+    // The node at rPosition; rPosition moves to its neighbour.
+    static Node* Step(POSITION& rPosition, bool bForward)
+    {
+        Node* pNode = FromPosition(rPosition);
+        rPosition = ToPosition(bForward ? pNode->pNext : pNode->pPrev);
+        return pNode;
     }
     static Node* Checked(Node* pNode)
     {

@@ -288,6 +288,69 @@ TEST_F(ArchiveTest, EveryTruncationOfAValidStreamRaisesEndOfFileAndLeaksNothing)
     }
 }
 
+// Damaged copies of a valid stream (bytes changed, cut out or added at random, with a fixed
+// seed) either load or raise the archive exception; nothing else happens.
+TEST_F(ArchiveTest, DamagedStreamsOnlyRaiseTheArchiveException)
+{
+    CLooseNode root, child, other;
+    CTestVersioned versioned;
+    CTestLeaf leaf;
+    root.m_strName = "root";
+    child.m_strName = CString('c', 260);
+    root.m_children.Add(&child);
+    root.m_children.Add(&versioned);
+    root.m_children.Add(&child);
+    root.m_values.Add(7);
+    child.m_children.Add(&other);
+    child.m_children.Add(&leaf);
+    child.m_pPeer = &root;
+    other.m_pPeer = &leaf;
+    const Bytes valid = StoreBytes([&](CArchive& ar) { ar << &root << &other; });
+
+    DWORD nSeed = 12345;
+    auto random = [&nSeed](DWORD nRange) {
+        nSeed = nSeed * 214013 + 2531011;
+        return (nSeed >> 16) % nRange;
+    };
+    const std::set<CCounted*> before = CCounted::s_live;
+    int nLoaded = 0;
+    for (int nRound = 0; nRound < 4000; ++nRound) {
+        Bytes bytes = valid;
+        for (DWORD nEdits = 1 + random(3); nEdits > 0; --nEdits) {
+            size_t nPos = random(static_cast<DWORD>(bytes.size()));
+            switch (random(4)) {
+            case 0:
+                bytes.erase(bytes.begin() + static_cast<long>(nPos));
+                break;
+            case 1:
+                bytes.insert(bytes.begin() + static_cast<long>(nPos), static_cast<BYTE>(random(256)));
+                break;
+            default:
+                bytes[nPos] = static_cast<BYTE>(random(256));
+                break;
+            }
+        }
+        try {
+            LoadBytes(bytes, [](CArchive& ar) {
+                ar.ReadObject(nullptr);
+                ar.ReadObject(nullptr);
+            });
+            ++nLoaded;
+        } catch (CArchiveException&) {
+        }
+        // What a damaged stream built is nobody's: free it here.
+        std::set<CCounted*> made;
+        for (CCounted* pOb : CCounted::s_live) {
+            if (before.count(pOb) == 0)
+                made.insert(pOb);
+        }
+        for (CCounted* pOb : made)
+            delete static_cast<CObject*>(pOb);
+    }
+    EXPECT_GT(nLoaded, 0);
+    root.m_children.RemoveAll();
+}
+
 struct HostileCase {
     const char* name;
     Bytes stream;

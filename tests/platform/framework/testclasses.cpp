@@ -3,6 +3,7 @@
 #include <set>
 
 int CCounted::s_nLive = 0;
+std::set<CCounted*> CCounted::s_live;
 
 IMPLEMENT_SERIAL(WInnerPageFormat, CObject, 1)
 IMPLEMENT_SERIAL(CPageFormat, CObject, VERSIONABLE_SCHEMA | 1)
@@ -10,6 +11,7 @@ IMPLEMENT_SERIAL(CTestNode, CObject, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CTestVersioned, CObject, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_DYNCREATE(CTestDynamicOnly, CObject)
 IMPLEMENT_SERIAL(CTestLeaf, CObject, 1)
+IMPLEMENT_SERIAL(CLooseNode, CObject, VERSIONABLE_SCHEMA | 1)
 
 void WInnerPageFormat::Serialize(CArchive& ar)
 {
@@ -63,4 +65,18 @@ void CTestVersioned::Serialize(CArchive& ar)
     ar >> m_nFirst;
     if (m_nLoadedSchema >= 2)
         ar >> m_nSecond;
+}
+
+void CLooseNode::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        ar << m_strName;
+    else
+        ar >> m_strName;
+    m_children.Serialize(ar);
+    m_values.Serialize(ar);
+    if (ar.IsStoring())
+        ar << m_pPeer;
+    else
+        ar >> m_pPeer;
 }

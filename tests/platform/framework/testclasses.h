@@ -5,16 +5,25 @@
 #include "platform/framework/archive.h"
 #include "platform/framework/arrays.h"
 
-#include <vector>
+#include <set>
 
-// Counts the live instances of the test classes.
+// Counts and lists the live instances of the test classes.
 class CCounted : public CObject {
 public:
     static int s_nLive;
+    static std::set<CCounted*> s_live;
 
 protected:
-    CCounted() { ++s_nLive; }
-    ~CCounted() override { --s_nLive; }
+    CCounted()
+    {
+        ++s_nLive;
+        s_live.insert(this);
+    }
+    ~CCounted() override
+    {
+        --s_nLive;
+        s_live.erase(this);
+    }
 };
 
 // The ten values of a page format, schema 1, not versionable.
@@ -46,6 +55,19 @@ public:
     CString m_strName;
     CObArray m_children;
     CTestNode* m_pPeer = nullptr;
+};
+
+// A node that owns nothing: what a damaged stream makes of its references cannot make two
+// owners delete one object.
+class CLooseNode : public CCounted {
+    DECLARE_SERIAL(CLooseNode)
+public:
+    void Serialize(CArchive& ar) override;
+
+    CString m_strName;
+    CObArray m_children;
+    CDWordArray m_values;
+    CObject* m_pPeer = nullptr;
 };
 
 // Versionable with schema 2; schema 1 streams lack the second field.
