@@ -1,0 +1,96 @@
+// The byte arrays under a compound file (internal to platform/ole): a host file, memory, and the
+// private overlay that holds a transacted root's changes until they are committed.
+#pragma once
+
+#include "platform/ole/comobject.h"
+#include "platform/ole/storage.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ole_internal {
+
+// Shared helpers of the byte arrays.
+HRESULT LockBytesStat(uint64_t size, STATSTG* pstatstg);
+HRESULT LockBytesErrno(int error);
+
+// A host file opened through a file descriptor, which it owns.
+class FileLockBytes final : public ComObject<ILockBytes> {
+public:
+    // Opens the host file; access is STGM_READ, STGM_WRITE or STGM_READWRITE, share the
+    // STGM_SHARE_* value. Fails with STG_E_SHAREVIOLATION when another open's sharing
+    // conflicts (also one of this process).
+    static HRESULT Open(const std::string& path, DWORD access, DWORD share, bool create,
+                        FileLockBytes** out);
+    // Creates a new file with a unique name beside `target` (same folder, the target's
+    // permissions when it exists) for a save that replaces the target later.
+    static HRESULT CreateBeside(const std::string& target, DWORD share, FileLockBytes** out);
+    // Checks that a file could be opened with the access and sharing without conflict.
+    static HRESULT CheckSharing(const std::string& path, DWORD access, DWORD share);
+
+    HRESULT ReadAt(ULARGE_INTEGER ulOffset, void* pv, ULONG cb, ULONG* pcbRead) override;
+    HRESULT WriteAt(ULARGE_INTEGER ulOffset, const void* pv, ULONG cb,
+                    ULONG* pcbWritten) override;
+    HRESULT Flush() override;
+    HRESULT SetSize(ULARGE_INTEGER cb) override;
+    HRESULT Stat(STATSTG* pstatstg, DWORD grfStatFlag) override;
+
+    const std::string& Path() const { return m_path; }
+
+private:
+    explicit FileLockBytes(int fd, std::string path);
+    ~FileLockBytes() override;
+    [[nodiscard]] HRESULT TakeShareLocks(DWORD access, DWORD share);
+
+    int m_fd;
+    std::string m_path;
+};
+
+// Bytes in memory.
+class MemoryLockBytes final : public ComObject<ILockBytes> {
+public:
+    MemoryLockBytes() : ComObject<ILockBytes>(IID_ILockBytes) {}
+    HRESULT ReadAt(ULARGE_INTEGER ulOffset, void* pv, ULONG cb, ULONG* pcbRead) override;
+    HRESULT WriteAt(ULARGE_INTEGER ulOffset, const void* pv, ULONG cb,
+                    ULONG* pcbWritten) override;
+    HRESULT Flush() override { return S_OK; }
+    HRESULT SetSize(ULARGE_INTEGER cb) override;
+    HRESULT Stat(STATSTG* pstatstg, DWORD grfStatFlag) override;
+
+private:
+    std::vector<uint8_t> m_data;
+};
+
+// The changes of a transacted root: sectors written since the last Commit live in an unnamed
+// scratch file; reads see them over the base array. Commit copies them into the base, Discard
+// forgets them.
+class OverlayLockBytes final : public ComObject<ILockBytes> {
+public:
+    // Keeps a reference to the base.
+    explicit OverlayLockBytes(ILockBytes* base);
+
+    HRESULT ReadAt(ULARGE_INTEGER ulOffset, void* pv, ULONG cb, ULONG* pcbRead) override;
+    HRESULT WriteAt(ULARGE_INTEGER ulOffset, const void* pv, ULONG cb,
+                    ULONG* pcbWritten) override;
+    HRESULT Flush() override { return S_OK; }
+    HRESULT SetSize(ULARGE_INTEGER cb) override;
+    HRESULT Stat(STATSTG* pstatstg, DWORD grfStatFlag) override;
+
+    [[nodiscard]] HRESULT Commit();
+    [[nodiscard]] HRESULT Discard();
+
+private:
+    ~OverlayLockBytes() override;
+    [[nodiscard]] HRESULT ReadBase(uint64_t offset, uint8_t* out, uint32_t cb);
+    [[nodiscard]] HRESULT Scratch(int* fd);
+
+    ILockBytes* m_base;
+    uint64_t m_size = 0;
+    uint64_t m_baseLimit = 0; // base bytes past this were cut off and read as zero
+    std::unordered_map<uint64_t, uint64_t> m_pages; // page number -> offset in the scratch
+    uint64_t m_scratchEnd = 0;
+    int m_scratch = -1;
+};
+
+} // namespace ole_internal
