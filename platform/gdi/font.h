@@ -8,7 +8,7 @@
 // symbol faces take the byte as their symbol code.
 #pragma once
 
-#include "platform/system/types.h"
+#include "platform/gdi/gdi.h"
 
 #define LF_FACESIZE 32
 #define LF_FULLFACESIZE 64
@@ -88,7 +88,6 @@
 #define GGO_NATIVE 2
 #define GGO_BEZIER 3
 #define GGO_GLYPH_INDEX 0x0080
-#define GDI_ERROR 0xFFFFFFFFu
 
 // Curve record types of GGO_NATIVE outlines.
 #define TT_POLYGON_TYPE 24
@@ -234,10 +233,10 @@ typedef struct _OUTLINETEXTMETRICA {
     int otmsStrikeoutPosition;
     int otmsUnderscoreSize;
     int otmsUnderscorePosition;
-    ULONG_PTR otmpFamilyName;
-    ULONG_PTR otmpFaceName;
-    ULONG_PTR otmpStyleName;
-    ULONG_PTR otmpFullName;
+    LPSTR otmpFamilyName;
+    LPSTR otmpFaceName;
+    LPSTR otmpStyleName;
+    LPSTR otmpFullName;
 } OUTLINETEXTMETRICA, OUTLINETEXTMETRIC, *LPOUTLINETEXTMETRIC;
 
 typedef struct _ABC {
@@ -300,14 +299,15 @@ HFONT CreateFont(int height, int width, int escapement, int orientation, int wei
                  DWORD outPrecision, DWORD clipPrecision, DWORD quality, DWORD pitchAndFamily,
                  LPCSTR faceName);
 
-// Enumeration of the installed faces: with a null family, one call per face name; with a
-// family, one call per style of that face. The callback's record is an ENUMLOGFONT(EX) and
-// its metrics a NEWTEXTMETRIC(EX). Returns the callback's last result (1 when nothing was
-// enumerated ... as the callers expect, 1 for an empty enumeration).
+// Enumeration of the installed faces: with no family name, one call per face name; with a
+// name, one call per style of that face. The callback's record is an ENUMLOGFONT (ENUMLOGFONTEX
+// for the Ex form) and its metrics a NEWTEXTMETRIC (NEWTEXTMETRICEX). The enumeration stops when
+// the callback returns 0. Returns the callback's last result, 1 when nothing was enumerated.
+// EnumFontFamiliesEx enumerates the faces of lfCharSet (DEFAULT_CHARSET: all) named by
+// lfFaceName (empty: every face).
 int EnumFontFamilies(HDC hdc, LPCSTR family, FONTENUMPROCA proc, LPARAM lParam);
 int EnumFontFamiliesEx(HDC hdc, LOGFONTA* logFont, FONTENUMPROCA proc, LPARAM lParam,
                        DWORD flags);
-int EnumFonts(HDC hdc, LPCSTR family, FONTENUMPROCA proc, LPARAM lParam);
 
 // Metrics of the font selected in the DC, in logical units of the DC.
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics);

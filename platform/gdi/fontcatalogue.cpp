@@ -106,7 +106,7 @@ std::vector<std::shared_ptr<const FontFaceRecord>> listInstalledFaces()
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FILE, FC_INDEX,
                                             FC_WEIGHT, FC_SLANT, FC_SPACING, FC_WIDTH,
-                                            FC_FONTFORMAT, FC_CHARSET, nullptr);
+                                            FC_FONTFORMAT, nullptr);
     FcFontSet* set = FcFontList(nullptr, pattern, objects);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
@@ -141,9 +141,12 @@ std::vector<std::shared_ptr<const FontFaceRecord>> listInstalledFaces()
             record->width = width != 100 ? static_cast<int>(width) : intValue ? intValue : 100;
         std::string format = patternString(font, FC_FONTFORMAT, 0);
         record->format = formatOfName(format.c_str());
-        FcCharSet* charset = nullptr;
-        if (FcPatternGetCharSet(font, FC_CHARSET, 0, &charset) == FcResultMatch && charset)
-            record->symbol = !FcCharSetHasChar(charset, 'A');
+        // Whether the bytes are symbol codes shows only in the face's charmaps.
+        FT_Face face = nullptr;
+        if (FT_New_Face(FontLibrary(), record->file.c_str(), record->index, &face) != 0)
+            continue;
+        record->symbol = FontFaceIsSymbol(face);
+        FT_Done_Face(face);
         records.push_back(record);
     }
     FcFontSetDestroy(set);
@@ -220,8 +223,14 @@ const FontAlias& defaultAliasFor(const LOGFONT& logFont)
     return *findAlias(name);
 }
 
-// The closest style: italic as asked, then the nearest weight.
-std::shared_ptr<const FontFaceRecord> closestStyle(
+std::string faceNameOf(const LOGFONT& logFont)
+{
+    return std::string(logFont.lfFaceName, strnlen(logFont.lfFaceName, LF_FACESIZE));
+}
+
+} // namespace
+
+std::shared_ptr<const FontFaceRecord> FontClosestStyle(
     const std::vector<std::shared_ptr<const FontFaceRecord>>& records, LONG weight, bool italic)
 {
     std::shared_ptr<const FontFaceRecord> best;
@@ -239,13 +248,6 @@ std::shared_ptr<const FontFaceRecord> closestStyle(
     }
     return best;
 }
-
-std::string faceNameOf(const LOGFONT& logFont)
-{
-    return std::string(logFont.lfFaceName, strnlen(logFont.lfFaceName, LF_FACESIZE));
-}
-
-} // namespace
 
 const std::vector<FontAlias>& FontAliases()
 {
@@ -325,7 +327,7 @@ std::optional<FontSelection> FontMatch(const LOGFONT& logFont)
     }
     LONG weight = logFont.lfWeight > 0 ? logFont.lfWeight : FW_NORMAL;
     bool italic = logFont.lfItalic != 0;
-    selection.record = closestStyle(records, weight, italic);
+    selection.record = FontClosestStyle(records, weight, italic);
     if (!alias)
         selection.pitchAndFamily = FontFamilyClass(*selection.record);
     selection.simulateBold = weight >= FW_SEMIBOLD && selection.record->weight < FW_SEMIBOLD;
@@ -361,7 +363,7 @@ int FontAddPrivateFile(const std::string& path)
                 if (os2->version != 0xFFFF && os2->usWeightClass >= 100 && os2->usWeightClass <= 1000)
                     record->weight = os2->usWeightClass;
             record->fixedPitch = FT_IS_FIXED_WIDTH(face);
-            record->symbol = FT_Get_Char_Index(face, 'A') == 0;
+            record->symbol = FontFaceIsSymbol(face);
             const char* format = FT_Get_Font_Format(face);
             record->format = formatOfName(format);
             record->isPrivate = true;

@@ -3,6 +3,7 @@
 
 #include "platform/gdi/fontengine.h"
 #include "platform/gdi/fontengine_internal.h"
+#include "platform/system/codepage.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -18,14 +19,6 @@
 namespace platform {
 
 namespace {
-
-// Code page 1252 where it differs from Latin-1 (0x80-0x9F); unassigned codes map to themselves.
-const uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
 
 // Shear of simulated italic (about 12 degrees), 16.16.
 const FT_Fixed kObliqueShear = 0x0366A;
@@ -135,11 +128,14 @@ FT_Library FontLibrary()
     return library;
 }
 
-uint32_t FontCp1252ToUnicode(BYTE byte)
+bool FontFaceIsSymbol(FT_Face face)
 {
-    if (byte >= 0x80 && byte < 0xA0)
-        return kCp1252High[byte - 0x80];
-    return byte;
+    for (int i = 0; i < face->num_charmaps; ++i) {
+        FT_Encoding encoding = face->charmaps[i]->encoding;
+        if (encoding == FT_ENCODING_MS_SYMBOL || encoding == FT_ENCODING_ADOBE_CUSTOM)
+            return true;
+    }
+    return FT_Get_Char_Index(face, 'A') == 0;
 }
 
 BYTE FontFamilyClass(const FontFaceRecord& record)
@@ -221,7 +217,7 @@ UINT FontFace::glyphOfByte(BYTE byte) const
     if (m_adobeCustom && FT_Select_Charmap(m_face, FT_ENCODING_ADOBE_CUSTOM) == 0)
         return FT_Get_Char_Index(m_face, byte);
     FT_Select_Charmap(m_face, FT_ENCODING_UNICODE);
-    return FT_Get_Char_Index(m_face, FontCp1252ToUnicode(byte));
+    return FT_Get_Char_Index(m_face, AnsiCharToUnicode(byte));
 }
 
 // ---- FontSize ----

@@ -75,14 +75,16 @@ struct FontSelection {
 // to the weight and italic flag. Never fails while any face is installed.
 std::optional<FontSelection> FontMatch(const LOGFONT& logFont);
 
+// The record of `records` nearest to a weight and italic flag: italic as asked first, then
+// normal width, then the nearest weight; the first on ties.
+std::shared_ptr<const FontFaceRecord> FontClosestStyle(
+    const std::vector<std::shared_ptr<const FontFaceRecord>>& records, LONG weight, bool italic);
+
 // Private font files (AddFontResource). Returns the number of faces added; 0 when the file
 // holds no face FreeType can read.
 int FontAddPrivateFile(const std::string& path);
 // Drops one add of the file; FALSE when it was not added.
 bool FontRemovePrivateFile(const std::string& path);
-
-// Converts a code page 1252 byte to its Unicode code point.
-uint32_t FontCp1252ToUnicode(BYTE byte);
 
 // An opened FreeType face, shared by every size realised from it.
 class FontFace {

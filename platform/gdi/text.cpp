@@ -1,0 +1,353 @@
+// TextOut and ExtTextOut: runs of bytes laid out along the baseline with the DC's font,
+// alignment, character extra and justification, drawn as monochrome glyphs in the text colour
+// or added to an open path as outlines.
+
+#include "platform/gdi/text_internal.h"
+
+#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/path.h"
+#include "platform/gdi/region.h"
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+// Where a run lies on the device: its baseline origin and the unit vectors along the baseline
+// and down from it (device y grows downwards).
+struct RunFrame {
+    double originX;
+    double originY;
+    double alongX;
+    double alongY;
+    double downX;
+    double downY;
+
+    POINT at(double along, double down) const
+    {
+        return POINT{RoundToLong(originX + along * alongX + down * downX),
+                     RoundToLong(originY + along * alongY + down * downY)};
+    }
+    // The same point in 1/16 pixel, for the polygon filler.
+    POINT fixedAt(double along, double down) const
+    {
+        return POINT{RoundToLong((originX + along * alongX + down * downX) * 16),
+                     RoundToLong((originY + along * alongY + down * downY) * 16)};
+    }
+};
+
+// Clips drawing to a device rectangle for the life of the guard by narrowing the DC's clip
+// region, so that glyphs, lines and backgrounds are all cut the same way.
+class ClipToRect {
+public:
+    ClipToRect(DeviceContext& dc, const RECT* device) : m_dc(dc), m_active(device != nullptr)
+    {
+        if (!m_active)
+            return;
+        m_saved = dc.state().clip;
+        auto clip = std::make_shared<RegionData>(*device);
+        if (m_saved)
+            clip->intersect(*m_saved);
+        dc.state().clip = clip;
+        dc.clipChanged();
+    }
+    ~ClipToRect()
+    {
+        if (!m_active)
+            return;
+        m_dc.state().clip = m_saved;
+        m_dc.clipChanged();
+    }
+    ClipToRect(const ClipToRect&) = delete;
+    ClipToRect& operator=(const ClipToRect&) = delete;
+
+private:
+    DeviceContext& m_dc;
+    bool m_active;
+    std::shared_ptr<const RegionData> m_saved;
+};
+
+RECT deviceRect(const DeviceContext& dc, const RECT& logical)
+{
+    POINT a = DcLPtoDP(dc, POINT{logical.left, logical.top});
+    POINT b = DcLPtoDP(dc, POINT{logical.right, logical.bottom});
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+// Fills the band between `from` and `to` along the baseline and `top`..`bottom` below it.
+void fillBand(DeviceContext& dc, const RunFrame& frame, double from, double to, double top,
+              double bottom, COLORREF colour)
+{
+    if (to <= from || bottom <= top)
+        return;
+    if (frame.alongY == 0.0 && frame.alongX > 0) {
+        POINT a = frame.at(from, top);
+        POINT b = frame.at(to, bottom);
+        DcFillSolidRect(dc, RECT{a.x, a.y, b.x, b.y}, colour);
+        return;
+    }
+    POINT corners[4] = {frame.fixedAt(from, top), frame.fixedAt(to, top), frame.fixedAt(to, bottom),
+                        frame.fixedAt(from, bottom)};
+    INT count = 4;
+    DcFillPolygons(dc, corners, &count, 1, WINDING, DcRealizeSolid(dc, colour), R2_COPYPEN);
+}
+
+// Adds the band as a closed figure to a path.
+void pathBand(Path& path, const RunFrame& frame, double from, double to, double top, double bottom)
+{
+    if (to <= from || bottom <= top)
+        return;
+    path.moveTo(frame.at(from, top));
+    path.lineTo(frame.at(to, top));
+    path.lineTo(frame.at(to, bottom));
+    path.lineTo(frame.at(from, bottom));
+    path.closeFigure();
+}
+
+// Receives a glyph outline (26.6, y up, relative to the pen) and adds it to a path in device
+// units; quadratic curves become the equal cubic ones.
+class PathOutlineSink : public FontOutlineSink {
+public:
+    PathOutlineSink(Path& path, double penX, double penY) : m_path(path), m_penX(penX), m_penY(penY) {}
+
+    void moveTo(long x, long y) override
+    {
+        m_lastX = x;
+        m_lastY = y;
+        m_path.moveTo(device(x, y));
+    }
+    void lineTo(long x, long y) override
+    {
+        m_lastX = x;
+        m_lastY = y;
+        m_path.lineTo(device(x, y));
+    }
+    void conicTo(long cx, long cy, long x, long y) override
+    {
+        double c1x = m_lastX + 2.0 * (cx - m_lastX) / 3.0;
+        double c1y = m_lastY + 2.0 * (cy - m_lastY) / 3.0;
+        double c2x = x + 2.0 * (cx - x) / 3.0;
+        double c2y = y + 2.0 * (cy - y) / 3.0;
+        m_path.bezierTo(device(c1x, c1y), device(c2x, c2y), device(x, y));
+        m_lastX = x;
+        m_lastY = y;
+    }
+    void closeContour() override { m_path.closeFigure(); }
+
+private:
+    POINT device(double x, double y) const
+    {
+        return POINT{RoundToLong(m_penX + x / 64.0), RoundToLong(m_penY - y / 64.0)};
+    }
+
+    Path& m_path;
+    double m_penX;
+    double m_penY;
+    long m_lastX = 0;
+    long m_lastY = 0;
+};
+
+// Device offsets of each byte from the start of the run along the baseline; count + 1 values.
+std::vector<double> runOffsets(DeviceContext& dc, FontSize& font, const BYTE* text, int count,
+                               const INT* dx)
+{
+    std::vector<double> offsets(count + 1, 0.0);
+    double scale = std::fabs(DcScaleX(dc));
+    const DcState& state = dc.state();
+    long logical = 0;
+    int breakIndex = 0;
+    double device = 0;
+    for (int i = 0; i < count; ++i) {
+        if (dx) {
+            logical += dx[i];
+            offsets[i + 1] = std::lround(logical * scale);
+            continue;
+        }
+        long extra = state.charExtra;
+        if (state.breakCount > 0 && text[i] == font.metrics().tmBreakChar) {
+            extra += state.breakExtra / state.breakCount +
+                     (breakIndex < state.breakExtra % state.breakCount ? 1 : 0);
+            ++breakIndex;
+        }
+        // Extras are logical; they are rounded where they accumulate so that none is lost.
+        device += font.advance(text[i]);
+        logical += extra;
+        offsets[i + 1] = device + std::lround(logical * scale);
+    }
+    return offsets;
+}
+
+void drawGlyphs(DeviceContext& dc, FontSize& font, const RunFrame& frame, const BYTE* text,
+                int count, const std::vector<double>& offsets)
+{
+    COLORREF colour = dc.state().textColour;
+    for (int i = 0; i < count; ++i) {
+        const FontGlyphBitmap& glyph = font.glyph(text[i]);
+        if (glyph.width == 0 || glyph.height == 0)
+            continue;
+        POINT pen = frame.at(offsets[i], 0);
+        DcFillMask(dc, pen.x + glyph.left, pen.y - glyph.top, glyph.width, glyph.height,
+                   glyph.bits.data(), glyph.pitch, colour, R2_COPYPEN);
+    }
+}
+
+void addGlyphOutlines(Path& path, FontSize& font, const RunFrame& frame, const BYTE* text,
+                      int count, const std::vector<double>& offsets)
+{
+    double angle = font.angle();
+    long c = std::lround(std::cos(angle) * 65536);
+    long s = std::lround(std::sin(angle) * 65536);
+    const long matrix[4] = {c, -s, s, c};
+    for (int i = 0; i < count; ++i) {
+        double penX = frame.originX + offsets[i] * frame.alongX;
+        double penY = frame.originY + offsets[i] * frame.alongY;
+        PathOutlineSink sink(path, penX, penY);
+        font.outline(font.face().glyphOfByte(text[i]), matrix, sink);
+    }
+}
+
+} // namespace
+
+BOOL TextDrawRun(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, const BYTE* text,
+                 int count, const INT* dx, UINT align, int underlined)
+{
+    FontSize* font = DcFontSize(dc);
+    if (!font) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    DcState& state = dc.state();
+    std::vector<double> offsets = runOffsets(dc, *font, text, count, dx);
+    double total = offsets[count];
+    const TEXTMETRIC& tm = font->metrics();
+
+    POINT reference = (align & TA_UPDATECP) ? state.currentPos : POINT{x, y};
+    POINT device = DcLPtoDP(dc, reference);
+    double angle = font->angle();
+    RunFrame frame{double(device.x), double(device.y), std::cos(angle), -std::sin(angle),
+                   std::sin(angle), std::cos(angle)};
+    double shift = 0;
+    if ((align & TA_CENTER) == TA_CENTER)
+        shift = -std::floor(total / 2);
+    else if ((align & TA_CENTER) == TA_RIGHT)
+        shift = -total;
+    double drop = 0;
+    if ((align & TA_BASELINE) == TA_TOP)
+        drop = tm.tmAscent;
+    else if ((align & TA_BASELINE) == TA_BOTTOM)
+        drop = -tm.tmDescent;
+    frame.originX += shift * frame.alongX + drop * frame.downX;
+    frame.originY += shift * frame.alongY + drop * frame.downY;
+
+    RECT clipRect{};
+    if (rect)
+        clipRect = deviceRect(dc, *rect);
+    bool clipped = rect && (options & ETO_CLIPPED);
+    bool underline = DcFontObject(dc)->logFont().lfUnderline != 0;
+    bool strikeOut = DcFontObject(dc)->logFont().lfStrikeOut != 0;
+    double underTop = font->underlinePosition();
+    double underBottom = underTop + font->underlineThickness();
+    double strikeTop = -font->strikeoutPosition();
+    double strikeBottom = strikeTop + font->strikeoutThickness();
+
+    if (Path* path = DcOpenPath(dc)) {
+        addGlyphOutlines(*path, *font, frame, text, count, offsets);
+        if (underline)
+            pathBand(*path, frame, 0, total, underTop, underBottom);
+        if (strikeOut)
+            pathBand(*path, frame, 0, total, strikeTop, strikeBottom);
+    } else {
+        if (rect && (options & ETO_OPAQUE))
+            DcFillSolidRect(dc, clipRect, state.bkColour);
+        ClipToRect guard(dc, clipped ? &clipRect : nullptr);
+        if (state.bkMode == OPAQUE && !(options & ETO_OPAQUE))
+            fillBand(dc, frame, 0, total, -tm.tmAscent, tm.tmDescent, state.bkColour);
+        drawGlyphs(dc, *font, frame, text, count, offsets);
+        if (underline)
+            fillBand(dc, frame, 0, total, underTop, underBottom, state.textColour);
+        if (strikeOut)
+            fillBand(dc, frame, 0, total, strikeTop, strikeBottom, state.textColour);
+        if (underlined >= 0 && underlined < count)
+            fillBand(dc, frame, offsets[underlined], offsets[underlined + 1], underTop,
+                     underBottom, state.textColour);
+    }
+
+    if (align & TA_UPDATECP) {
+        LONG width = DcDeviceToLogicalX(dc, total);
+        if ((align & TA_CENTER) == TA_LEFT)
+            state.currentPos.x += width;
+        else if ((align & TA_CENTER) == TA_RIGHT)
+            state.currentPos.x -= width;
+    }
+    return TRUE;
+}
+
+} // namespace platform
+
+using namespace platform;
+
+UINT SetTextAlign(HDC hdc, UINT align)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc)
+        return GDI_ERROR;
+    UINT previous = dc->state().textAlign;
+    dc->state().textAlign = align & TA_MASK;
+    return previous;
+}
+
+UINT GetTextAlign(HDC hdc)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    return dc ? dc->state().textAlign : GDI_ERROR;
+}
+
+int SetTextCharacterExtra(HDC hdc, int extra)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc)
+        return static_cast<int>(0x80000000);
+    int previous = dc->state().charExtra;
+    dc->state().charExtra = extra;
+    return previous;
+}
+
+int GetTextCharacterExtra(HDC hdc)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    return dc ? dc->state().charExtra : static_cast<int>(0x80000000);
+}
+
+BOOL SetTextJustification(HDC hdc, int breakExtra, int breakCount)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc)
+        return FALSE;
+    dc->state().breakExtra = breakCount > 0 ? breakExtra : 0;
+    dc->state().breakCount = std::max(breakCount, 0);
+    return TRUE;
+}
+
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                const INT* dx)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc)
+        return FALSE;
+    if ((count > 0 && !text) || count > 0x7FFFFFFF) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return TextDrawRun(*dc, x, y, options, rect, reinterpret_cast<const BYTE*>(text),
+                       static_cast<int>(count), dx, dc->state().textAlign);
+}
+
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count)
+{
+    if (count < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    return ExtTextOut(hdc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
+}
