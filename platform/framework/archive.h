@@ -88,6 +88,16 @@ public:
     CArchive& operator<<(double d);
     CArchive& operator<<(const CString& str);
     CArchive& operator<<(const CObject* pOb);
+    // Types without a fixed stored width would otherwise be promoted silently to another
+    // width: convert them to one of the types above.
+    CArchive& operator<<(bool) = delete;
+    CArchive& operator<<(char) = delete;
+    CArchive& operator<<(signed char) = delete;
+    CArchive& operator<<(short) = delete;
+    CArchive& operator<<(long) = delete;
+    CArchive& operator<<(unsigned long) = delete;
+    CArchive& operator<<(long long) = delete;
+    CArchive& operator<<(unsigned long long) = delete;
 
     CArchive& operator>>(BYTE& by);
     CArchive& operator>>(WORD& w);

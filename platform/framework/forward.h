@@ -3,6 +3,7 @@
 
 class CObject;
 struct CRuntimeClass;
+struct CFileStatus;
 class CString;
 class CException;
 class CFileException;
@@ -11,6 +12,7 @@ class CMemoryException;
 class CUserException;
 class CFile;
 class CMemFile;
+class CSharedFile;
 class CArchive;
 class CDocument;
 class CObArray;
