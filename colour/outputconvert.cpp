@@ -44,7 +44,7 @@ BOOL convertWith(CmsTransform* t, ColorValue* result, DWORD purpose, const Color
         return TRUE;
     }
     // 2. An intermediate RGB colour.
-    ColorValue rgb = source;
+    ColorValue rgb = source.model == ClrModelRGB ? source : ColorValue{};
     bool displayDone = false; // the display RGB is already in the result's components
     ColorValue cmyk255;
     switch (source.model) {

@@ -236,6 +236,96 @@ ColorValue model3(WORD model, int a, int b, int cc)
     return c;
 }
 
+std::string le32(uint32_t value)
+{
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<char>(value >> (8 * i));
+    return bytes;
+}
+
+std::string riffChunk(const std::string& id, const std::string& data)
+{
+    std::string chunk = id + le32(static_cast<uint32_t>(data.size())) + data;
+    if (data.size() & 1)
+        chunk += '\0';
+    return chunk;
+}
+
+std::string riffFile(const std::string& form, const std::string& body)
+{
+    return "RIFF" + le32(static_cast<uint32_t>(4 + body.size())) + form + body;
+}
+
+std::string profileHeader(const std::string& first, const std::string& second, BYTE display, BYTE conversion,
+                          uint32_t kind)
+{
+    std::string header(120, '\0');
+    header.replace(4, first.size(), first);
+    header.replace(44, second.size(), second);
+    header[89] = static_cast<char>(display);
+    header[90] = static_cast<char>(conversion);
+    header.replace(92, 4, le32(kind));
+    return header;
+}
+
+namespace {
+
+enum : DWORD { kInvertHandle = 11, kLabHandle = 12 };
+
+int fakeClose() { return FakeEngine::get().closeResult; }
+int fakeBusy() { return FakeEngine::get().busy; }
+int fakeOpen(const char*) { return 0; }
+int fakeSetDisplay(const float*, int, int, const float*) { return 0; }
+
+DWORD fakeLoad(const char* path)
+{
+    ++FakeEngine::get().loads;
+    std::string native = path;
+    for (char& c : native)
+        if (c == '\\')
+            c = '/';
+    std::string contents = readFile(native);
+    if (contents == "INVERT")
+        return kInvertHandle;
+    if (contents == "LAB")
+        return kLabHandle;
+    return 0;
+}
+
+void fakeFree(DWORD handle) { FakeEngine::get().freed.push_back(handle); }
+
+int fakeApply(DWORD handle, int count, const BYTE* const* in, int inStride, BYTE* const* out, int outStride)
+{
+    FakeEngine& engine = FakeEngine::get();
+    ++engine.applies;
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < 3; ++k)
+            out[k][i * outStride] = handle == kLabHandle ? engine.labOutput[k]
+                                                         : static_cast<BYTE>(255 - in[k][i * inStride]);
+    return 0;
+}
+
+const CmsEngineEntries kFake = {fakeClose, fakeBusy, fakeOpen, fakeSetDisplay, fakeLoad, fakeFree, fakeApply};
+
+} // namespace
+
+FakeEngine& FakeEngine::get()
+{
+    static FakeEngine engine;
+    return engine;
+}
+
+const CmsEngineEntries* FakeEngine::entries()
+{
+    return &kFake;
+}
+
+void FakeEngine::reset()
+{
+    *this = FakeEngine();
+}
+
 void ColourTest::SetUp()
 {
     installHost();
@@ -248,10 +338,17 @@ void ColourTest::SetUp()
               "185 255 0 0 \"185\"\n"
               "P 186 0 100 80 5 \"Warm Red\"\n"
               "300 0 0 255\n");
+    // Starting the layer once sets the cached profile flags back to "not yet read".
+    CmsSetEngine(nullptr);
+    CmsTransform* transform = CmsCreateTransform();
+    ASSERT_NE(transform, nullptr);
+    ASSERT_TRUE(CmsFreeTransform(transform));
+    host().boxes.clear();
 }
 
 void ColourTest::TearDown()
 {
+    CmsFreeGlobalTransforms();
     CmsSetEngine(nullptr);
     CmsSetOverride(0);
     unloadInks();
