@@ -56,3 +56,30 @@ inline LONG fndRoundHalfAway(double value)
 {
     return static_cast<LONG>(value > 0 ? value + 0.5 : value - 0.5);
 }
+
+// Measurement units: how a unit code converts and shows.
+enum class UnitKind { Pass, Zero, Linear, Pixel, Twelfths };
+
+struct UnitSpec {
+    UnitKind kind;
+    double toInternal;   // base units per unit (Linear, Twelfths)
+    double fromInternal; // units per base unit
+    int decimals;        // default decimals
+    double steps[3];     // nudge steps: small, medium, large
+    bool decimalSeparator;
+    bool integerOnly;    // shown as rounded integers
+};
+
+// The spec of a code 0 .. 22, or null.
+const UnitSpec* unitSpec(int unit);
+
+// The locale strings of formatting and parsing, read on first use.
+struct UnitLocale {
+    char listSeparator[4];
+    char decimalSeparator[4];
+    char negativeSign[4];
+    bool leadingZero;
+};
+
+// The locale strings, or null (after a debug message) while they cannot be read.
+const UnitLocale* unitLocale();
