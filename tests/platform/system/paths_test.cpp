@@ -7,38 +7,25 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 
-using testing_support::FreshTempDir;
 using testing_support::WriteHostFile;
 
 namespace {
 
-// A tree with mixed-case names on drive D:, and the current directory restored afterwards.
-class PathsTest : public ::testing::Test {
+// A tree with mixed-case names on drive D:.
+class PathsTest : public testing_support::DriveTest {
 protected:
     void SetUp() override
     {
-        char cwd[PATH_MAX];
-        ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-        m_savedCwd = cwd;
-        m_root = FreshTempDir("paths");
+        DriveTest::SetUp();
         for (const char* dir : {"/App", "/App/Config", "/Data", "/Mixed", "/Caf\xC3\xA9"})
             ASSERT_EQ(mkdir((m_root + dir).c_str(), 0700), 0);
         for (const char* file : {"/App/Config/OrvexApp.ini", "/Data/x.dat", "/Mixed/readme.TXT",
                                  "/Mixed/README.txt", "/Data/\xE2\x82\xAC\xE2\x98\x83.txt"})
             WriteHostFile(m_root + file, "x");
+        // A root given with a trailing slash works as well.
         ASSERT_TRUE(platform::PathSetDriveRoot('D', m_root + "/"));
     }
-
-    void TearDown() override
-    {
-        platform::PathSetDriveRoot('D', "");
-        ASSERT_EQ(chdir(m_savedCwd.c_str()), 0);
-    }
-
-    std::string m_root;
-    std::string m_savedCwd;
 };
 
 struct ToHostCase {

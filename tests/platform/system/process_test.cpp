@@ -9,7 +9,6 @@
 
 #include <filesystem>
 
-using testing_support::FreshTempDir;
 using testing_support::WriteHostFile;
 
 namespace {
@@ -62,22 +61,13 @@ RunResult run(const char* application, std::string commandLine, LPVOID environme
     return {TRUE, code};
 }
 
-class ProcessTest : public ::testing::Test {
+class ProcessTest : public testing_support::DriveTest {
 protected:
-    void SetUp() override
-    {
-        m_root = FreshTempDir("process");
-        ASSERT_TRUE(platform::PathSetDriveRoot('D', m_root));
-    }
-    void TearDown() override { platform::PathSetDriveRoot('D', ""); }
-
     void copyProgram(const char* from, const std::string& to)
     {
-        std::filesystem::copy_file(from, m_root + "/" + to);
-        ASSERT_EQ(chmod((m_root + "/" + to).c_str(), 0700), 0);
+        std::filesystem::copy_file(from, host(to));
+        ASSERT_EQ(chmod(host(to).c_str(), 0700), 0);
     }
-
-    std::string m_root;
 };
 
 TEST_F(ProcessTest, ArgumentsReachTheProgramUnchanged)
@@ -102,7 +92,7 @@ TEST_F(ProcessTest, ArgumentsReachTheProgramUnchanged)
 
 TEST_F(ProcessTest, ApplicationNameEnvironmentAndFolder)
 {
-    WriteHostFile(m_root + "/marker", "");
+    WriteHostFile(host("marker"), "");
     EXPECT_EQ(run("C:\\usr\\bin\\test", "test -f marker", nullptr, "D:\\").code, 0u);
     EXPECT_EQ(run("C:\\usr\\bin\\test", "test -f marker", nullptr, "C:\\").code, 1u);
 
@@ -124,7 +114,7 @@ TEST_F(ProcessTest, FolderWithBlanksPrefersTheLongestName)
 
 TEST_F(ProcessTest, FailuresSayWhy)
 {
-    WriteHostFile(m_root + "/plain.exe", "not a program");
+    WriteHostFile(host("plain.exe"), "not a program");
     struct Case {
         const char* line;
         DWORD error;

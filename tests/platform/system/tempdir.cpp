@@ -1,7 +1,12 @@
 #include "tempdir.h"
 
+#include "platform/system/paths.h"
+
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,6 +62,37 @@ void SetEnv(const char* name, const char* value)
         setenv(name, value, 1);
     else
         unsetenv(name);
+}
+
+void DriveTest::SetUp()
+{
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    m_savedCwd = cwd;
+    for (const char* name : {"VISTELLE_TEMP", "XDG_RUNTIME_DIR", "VISTELLE_CONFIG_HOME", "VISTELLE_REGISTRY"}) {
+        if (const char* value = std::getenv(name))
+            m_savedEnv.emplace_back(name, value);
+        else
+            m_unsetEnv.push_back(name);
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_root = FreshTempDir(std::string(test->test_suite_name()) + "." + test->name());
+    ASSERT_TRUE(platform::PathSetDriveRoot('D', m_root));
+}
+
+void DriveTest::TearDown()
+{
+    platform::PathSetDriveRoot('D', "");
+    ASSERT_EQ(chdir(m_savedCwd.c_str()), 0);
+    for (const auto& saved : m_savedEnv)
+        SetEnv(saved.first.c_str(), saved.second.c_str());
+    for (const std::string& name : m_unsetEnv)
+        SetEnv(name.c_str(), nullptr);
+}
+
+bool DriveTest::hostExists(const std::string& relative) const
+{
+    return std::filesystem::exists(host(relative));
 }
 
 } // namespace testing_support

@@ -1,0 +1,278 @@
+// Operations on files and folders by name: delete, rename, copy, folders, attributes.
+#include "platform/system/files_internal.h"
+
+#include "platform/system/codepage.h"
+#include "platform/system/paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+bool hostExists(const std::string& host)
+{
+    struct stat info;
+    return lstat(host.c_str(), &info) == 0;
+}
+
+// True for an existing regular file its owner may not write.
+bool isReadOnlyFile(const std::string& host)
+{
+    struct stat info;
+    return lstat(host.c_str(), &info) == 0 && S_ISREG(info.st_mode) && !(info.st_mode & S_IWUSR);
+}
+
+bool copyContent(int from, int to)
+{
+    char buffer[65536];
+    for (;;) {
+        ssize_t n = read(from, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            return true;
+        for (ssize_t done = 0; done < n;) {
+            ssize_t w = write(to, buffer + done, static_cast<size_t>(n - done));
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0) {
+                if (w == 0)
+                    errno = ENOSPC;
+                return false;
+            }
+            done += w;
+        }
+    }
+}
+
+// Copies a regular file through a temporary file beside the target, then puts it in place:
+// by rename (replacing) or by link (failing when the target exists). The last error is set on
+// failure and the target is left as it was.
+bool copyHostFile(const std::string& source, const std::string& target, bool failIfExists)
+{
+    int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    if (from < 0 || fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (from < 0)
+            FileSetPathError(errno, source);
+        else
+            SetLastError(ERROR_ACCESS_DENIED);
+        if (from >= 0)
+            close(from);
+        return false;
+    }
+    std::string temporary = FileHostFolder(target) + "/.~copy-XXXXXX";
+    int to = mkostemp(&temporary[0], O_CLOEXEC);
+    if (to < 0) {
+        FileSetPathError(errno, target);
+        close(from);
+        return false;
+    }
+    bool ok = copyContent(from, to);
+    int error = errno;
+    if (ok) {
+        struct timespec times[2] = {info.st_atim, info.st_mtim};
+        ok = fchmod(to, info.st_mode & 07777) == 0 && futimens(to, times) == 0 && fsync(to) == 0;
+        error = errno;
+    }
+    close(from);
+    if (close(to) != 0 && ok) {
+        ok = false;
+        error = errno;
+    }
+    if (ok) {
+        if (failIfExists) {
+            ok = link(temporary.c_str(), target.c_str()) == 0;
+            error = errno;
+            unlink(temporary.c_str());
+        } else {
+            ok = rename(temporary.c_str(), target.c_str()) == 0;
+            error = errno;
+        }
+    }
+    if (!ok) {
+        unlink(temporary.c_str());
+        SetLastError(error == EEXIST ? ERROR_FILE_EXISTS : ErrorFromErrno(error));
+    }
+    return ok;
+}
+
+// The host target of a rename. When it names the source itself under other case, the new
+// spelling of the last component is used, so that a rename can change a name's case.
+std::string renameTarget(LPCSTR newName, const std::string& sourceHost)
+{
+    std::string target = FileHostPath(newName);
+    if (target.empty() || target != sourceHost)
+        return target;
+    std::string name = newName;
+    size_t cut = name.find_last_of("\\/");
+    name = cut == std::string::npos ? name : name.substr(cut + 1);
+    if (name.empty() || name == "." || name == "..")
+        return target;
+    return FileHostFolder(target) + "/" + AnsiToUtf8(name);
+}
+
+} // namespace
+} // namespace platform
+
+BOOL DeleteFile(LPCSTR fileName)
+{
+    std::string host = platform::FileHostPath(fileName);
+    if (host.empty())
+        return FALSE;
+    struct stat info;
+    if (lstat(host.c_str(), &info) != 0) {
+        platform::FileSetPathError(errno, host);
+        return FALSE;
+    }
+    if (S_ISDIR(info.st_mode) || platform::isReadOnlyFile(host)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    if (unlink(host.c_str()) != 0) {
+        platform::FileSetPathError(errno, host);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL MoveFile(LPCSTR existingName, LPCSTR newName)
+{
+    return MoveFileEx(existingName, newName, MOVEFILE_COPY_ALLOWED);
+}
+
+BOOL MoveFileEx(LPCSTR existingName, LPCSTR newName, DWORD flags)
+{
+    std::string source = platform::FileHostPath(existingName);
+    if (source.empty())
+        return FALSE;
+    struct stat info;
+    if (lstat(source.c_str(), &info) != 0) {
+        platform::FileSetPathError(errno, source);
+        return FALSE;
+    }
+    std::string target = platform::renameTarget(newName, source);
+    if (target.empty())
+        return FALSE;
+    bool replace = (flags & MOVEFILE_REPLACE_EXISTING) != 0;
+    if (target != source && platform::hostExists(target)) {
+        if (!replace) {
+            SetLastError(ERROR_ALREADY_EXISTS);
+            return FALSE;
+        }
+        if (platform::isReadOnlyFile(target)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+    }
+    int result = replace ? rename(source.c_str(), target.c_str())
+                         : renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    // File systems without the no-replace rename: the check above has to do.
+    if (result != 0 && !replace && (errno == EINVAL || errno == ENOSYS))
+        result = rename(source.c_str(), target.c_str());
+    if (result == 0)
+        return TRUE;
+    if (errno == EXDEV && (flags & MOVEFILE_COPY_ALLOWED) && S_ISREG(info.st_mode)) {
+        if (!platform::copyHostFile(source, target, !replace))
+            return FALSE;
+        unlink(source.c_str());
+        return TRUE;
+    }
+    if (errno == EEXIST)
+        SetLastError(ERROR_ALREADY_EXISTS);
+    else
+        platform::FileSetPathError(errno, target);
+    return FALSE;
+}
+
+BOOL CopyFile(LPCSTR existingName, LPCSTR newName, BOOL failIfExists)
+{
+    std::string source = platform::FileHostPath(existingName);
+    std::string target = source.empty() ? source : platform::FileHostPath(newName);
+    if (target.empty())
+        return FALSE;
+    struct stat info;
+    if (lstat(target.c_str(), &info) == 0) {
+        if (failIfExists) {
+            SetLastError(ERROR_FILE_EXISTS);
+            return FALSE;
+        }
+        if (S_ISDIR(info.st_mode) || platform::isReadOnlyFile(target)) {
+            SetLastError(ERROR_ACCESS_DENIED);
+            return FALSE;
+        }
+    }
+    return platform::copyHostFile(source, target, failIfExists) ? TRUE : FALSE;
+}
+
+BOOL CreateDirectory(LPCSTR pathName, LPSECURITY_ATTRIBUTES)
+{
+    std::string host = platform::FileHostPath(pathName);
+    if (host.empty())
+        return FALSE;
+    if (mkdir(host.c_str(), 0777) != 0) {
+        if (errno == EEXIST)
+            SetLastError(ERROR_ALREADY_EXISTS);
+        else
+            platform::FileSetPathError(errno, host);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL RemoveDirectory(LPCSTR pathName)
+{
+    std::string host = platform::FileHostPath(pathName);
+    if (host.empty())
+        return FALSE;
+    if (rmdir(host.c_str()) != 0) {
+        if (errno == ENOTDIR)
+            SetLastError(ERROR_DIRECTORY);
+        else if (errno == EEXIST || errno == ENOTEMPTY)
+            SetLastError(ERROR_DIR_NOT_EMPTY);
+        else
+            platform::FileSetPathError(errno, host);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD GetFileAttributes(LPCSTR fileName)
+{
+    std::string host = platform::FileHostPath(fileName);
+    if (host.empty())
+        return INVALID_FILE_ATTRIBUTES;
+    struct stat info;
+    if (stat(host.c_str(), &info) != 0) {
+        platform::FileSetPathError(errno, host);
+        return INVALID_FILE_ATTRIBUTES;
+    }
+    return platform::FileAttributesOf(info);
+}
+
+BOOL SetFileAttributes(LPCSTR fileName, DWORD attributes)
+{
+    std::string host = platform::FileHostPath(fileName);
+    if (host.empty())
+        return FALSE;
+    struct stat info;
+    if (stat(host.c_str(), &info) != 0) {
+        platform::FileSetPathError(errno, host);
+        return FALSE;
+    }
+    mode_t mode = info.st_mode & 07777;
+    mode = (attributes & FILE_ATTRIBUTE_READONLY) ? (mode & ~static_cast<mode_t>(0222)) : (mode | S_IWUSR);
+    if (chmod(host.c_str(), mode) != 0) {
+        SetLastError(platform::ErrorFromErrno(errno));
+        return FALSE;
+    }
+    return TRUE;
+}
