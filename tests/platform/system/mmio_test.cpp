@@ -28,23 +28,18 @@ HMMIO openFile(const std::string& path, DWORD flags, LONG bufferSize)
     return mmioOpen(&name[0], &info, flags | (bufferSize ? MMIO_ALLOCBUF : 0));
 }
 
-MMCKINFO chunkWithId(FOURCC id)
+// A chunk record to create or look for: by id, or (id 0) by form type.
+MMCKINFO chunkWithId(FOURCC id, FOURCC type = 0)
 {
     MMCKINFO chunk {};
     chunk.ckid = id;
-    return chunk;
-}
-
-MMCKINFO chunkWithType(FOURCC type)
-{
-    MMCKINFO chunk {};
     chunk.fccType = type;
     return chunk;
 }
 
 void writeSample(HMMIO file)
 {
-    MMCKINFO riff = chunkWithType(mmioFOURCC('V', 'S', 'T', 'L'));
+    MMCKINFO riff = chunkWithId(0, mmioFOURCC('V', 'S', 'T', 'L'));
     ASSERT_EQ(mmioCreateChunk(file, &riff, MMIO_CREATERIFF), 0u);
     MMCKINFO format = chunkWithId(mmioFOURCC('f', 'm', 't', ' '));
     ASSERT_EQ(mmioCreateChunk(file, &format, 0), 0u);
@@ -52,7 +47,7 @@ void writeSample(HMMIO file)
     ASSERT_EQ(mmioAscend(file, &format, 0), 0u);
     EXPECT_EQ(format.cksize, 3u);
 
-    MMCKINFO list = chunkWithType(mmioFOURCC('I', 'N', 'F', 'O'));
+    MMCKINFO list = chunkWithId(0, mmioFOURCC('I', 'N', 'F', 'O'));
     ASSERT_EQ(mmioCreateChunk(file, &list, MMIO_CREATELIST), 0u);
     MMCKINFO name = chunkWithId(mmioFOURCC('I', 'N', 'A', 'M'));
     ASSERT_EQ(mmioCreateChunk(file, &name, 0), 0u);
@@ -100,7 +95,7 @@ TEST(Mmio, RiffFileWithNestedChunksRoundTripsAtEveryBufferSize)
 
         file = openFile(path, MMIO_READ, bufferSize);
         ASSERT_NE(file, nullptr);
-        MMCKINFO riff = chunkWithType(mmioFOURCC('V', 'S', 'T', 'L'));
+        MMCKINFO riff = chunkWithId(0, mmioFOURCC('V', 'S', 'T', 'L'));
         ASSERT_EQ(mmioDescend(file, &riff, nullptr, MMIO_FINDRIFF), 0u);
         EXPECT_EQ(riff.cksize, 150u);
         EXPECT_EQ(riff.dwDataOffset, 8u);
@@ -114,7 +109,7 @@ TEST(Mmio, RiffFileWithNestedChunksRoundTripsAtEveryBufferSize)
         ASSERT_EQ(mmioAscend(file, &data, 0), 0u);
 
         ASSERT_EQ(mmioSeek(file, static_cast<LONG>(riff.dwDataOffset + 4), SEEK_SET), 12);
-        MMCKINFO list = chunkWithType(mmioFOURCC('I', 'N', 'F', 'O'));
+        MMCKINFO list = chunkWithId(0, mmioFOURCC('I', 'N', 'F', 'O'));
         ASSERT_EQ(mmioDescend(file, &list, &riff, MMIO_FINDLIST), 0u);
         MMCKINFO name = chunkWithId(mmioFOURCC('I', 'N', 'A', 'M'));
         ASSERT_EQ(mmioDescend(file, &name, &list, MMIO_FINDCHUNK), 0u);
