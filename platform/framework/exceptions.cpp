@@ -1,5 +1,7 @@
 #include "platform/framework/exceptions.h"
 
+#include "platform/system/files.h"
+
 IMPLEMENT_DYNAMIC(CException, CObject)
 IMPLEMENT_DYNAMIC(CMemoryException, CException)
 IMPLEMENT_DYNAMIC(CUserException, CException)
@@ -43,6 +45,10 @@ int CFileException::OsErrorToException(LONG lOsError)
         return diskFull;
     case ERROR_HANDLE_EOF:
         return endOfFile;
+    case ERROR_NEGATIVE_SEEK:
+        return badSeek;
+    case ERROR_GEN_FAILURE:
+        return hardIO;
     default:
         return generic;
     }

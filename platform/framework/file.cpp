@@ -2,89 +2,39 @@
 
 #include "platform/framework/exceptions.h"
 #include "platform/system/codepage.h"
-#include "platform/system/paths.h"
+#include "platform/system/files.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
 
 namespace {
 
-// The system error code of a host errno value.
-LONG errnoToOsError(int nErrno)
+[[noreturn]] void throwLastError(LPCSTR lpszFileName)
 {
-    switch (nErrno) {
-    case ENOENT:
-        return ERROR_FILE_NOT_FOUND;
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP:
-        return ERROR_PATH_NOT_FOUND;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-        return ERROR_ACCESS_DENIED;
-    case EROFS:
-        return ERROR_WRITE_PROTECT;
-    case EEXIST:
-        return ERROR_FILE_EXISTS;
-    case EMFILE:
-    case ENFILE:
-        return ERROR_TOO_MANY_OPEN_FILES;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return ERROR_DISK_FULL;
-    case EBADF:
-        return ERROR_INVALID_HANDLE;
-    case ENOTEMPTY:
-        return ERROR_DIR_NOT_EMPTY;
-    case EBUSY:
-        return ERROR_SHARING_VIOLATION;
-    case ENOMEM:
-        return ERROR_NOT_ENOUGH_MEMORY;
+    CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), lpszFileName);
+}
+
+DWORD shareModeOf(UINT nOpenFlags)
+{
+    switch (nOpenFlags & 0x70) {
+    case CFile::shareDenyWrite:
+        return FILE_SHARE_READ;
+    case CFile::shareDenyRead:
+        return FILE_SHARE_WRITE;
+    case CFile::shareDenyNone:
+        return FILE_SHARE_READ | FILE_SHARE_WRITE;
     default:
-        return ERROR_INVALID_FUNCTION;
+        // Compatibility mode is exclusive, as on the platform.
+        return 0;
     }
 }
 
-[[noreturn]] void throwErrno(LPCSTR lpszFileName)
-{
-    CFileException::ThrowOsError(errnoToOsError(errno), lpszFileName);
-}
-
-// FILETIME counts 100-nanosecond steps since 1601; the host counts seconds since 1970.
-FILETIME toFileTime(const timespec& time)
-{
-    constexpr ULONGLONG kEpochDifference = 11644473600ULL;
-    ULONGLONG nTicks = (static_cast<ULONGLONG>(time.tv_sec) + kEpochDifference) * 10000000ULL +
-                       static_cast<ULONGLONG>(time.tv_nsec) / 100;
-    return FILETIME{static_cast<DWORD>(nTicks), static_cast<DWORD>(nTicks >> 32)};
-}
-
-void fillStatus(const struct stat& st, LPCSTR lpszFullName, CFileStatus& rStatus)
-{
-    rStatus = CFileStatus();
-    rStatus.m_ctime = toFileTime(st.st_ctim);
-    rStatus.m_mtime = toFileTime(st.st_mtim);
-    rStatus.m_atime = toFileTime(st.st_atim);
-    rStatus.m_size = static_cast<LONG>(st.st_size);
-    // The attribute bits of the platform: read-only 0x01, directory 0x10.
-    if (S_ISDIR(st.st_mode))
-        rStatus.m_attribute |= 0x10;
-    if (!(st.st_mode & S_IWUSR))
-        rStatus.m_attribute |= 0x01;
-    lstrcpyn(rStatus.m_szFullName, lpszFullName, MAX_PATH);
-}
-
 } // namespace
+
+CFile::CFile(HANDLE hFile) : m_hFile(hFile)
+{
+}
 
 CFile::CFile(LPCSTR lpszFileName, UINT nOpenFlags)
 {
@@ -104,181 +54,155 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     if (pError)
         *pError = CFileException(CFileException::none, -1, lpszFileName);
     Abort();
-    std::string hostPath = platform::PathToHost(lpszFileName);
-    if (hostPath.empty()) {
-        if (pError)
-            *pError = CFileException(CFileException::badPath, ERROR_PATH_NOT_FOUND, lpszFileName);
-        return FALSE;
-    }
-    int nFlags = O_CLOEXEC;
-    switch (nOpenFlags & 3) {
-    case modeRead:
-        nFlags |= O_RDONLY;
-        break;
-    case modeWrite:
-        nFlags |= O_WRONLY;
-        break;
-    default:
-        nFlags |= O_RDWR;
-        break;
-    }
+    DWORD dwAccess = (nOpenFlags & 3) == modeRead    ? GENERIC_READ
+                     : (nOpenFlags & 3) == modeWrite ? GENERIC_WRITE
+                                                     : GENERIC_READ | GENERIC_WRITE;
+    DWORD dwDisposition = OPEN_EXISTING;
     if (nOpenFlags & modeCreate)
-        nFlags |= (nOpenFlags & modeNoTruncate) ? O_CREAT : O_CREAT | O_TRUNC;
-    int fd = open(hostPath.c_str(), nFlags, 0666);
-    if (fd < 0) {
+        dwDisposition = (nOpenFlags & modeNoTruncate) ? OPEN_ALWAYS : CREATE_ALWAYS;
+    HANDLE hFile = CreateFile(lpszFileName, dwAccess, shareModeOf(nOpenFlags), nullptr,
+                              dwDisposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) {
         if (pError) {
-            LONG lOsError = errnoToOsError(errno);
+            LONG lOsError = static_cast<LONG>(GetLastError());
             *pError = CFileException(CFileException::OsErrorToException(lOsError), lOsError,
                                      lpszFileName);
         }
         return FALSE;
     }
-    m_fd = fd;
+    m_hFile = hFile;
     m_strFileName = lpszFileName;
     m_bCloseOnDelete = TRUE;
     return TRUE;
 }
 
-void CFile::ThrowErrno() const
+void CFile::ThrowLastError() const
 {
-    throwErrno(m_strFileName);
+    throwLastError(m_strFileName);
 }
 
 DWORD CFile::GetPosition() const
 {
-    off_t nPos = lseek(m_fd, 0, SEEK_CUR);
-    if (nPos < 0)
-        ThrowErrno();
-    return static_cast<DWORD>(nPos);
+    SetLastError(NO_ERROR);
+    DWORD dwPos = SetFilePointer(m_hFile, 0, nullptr, FILE_CURRENT);
+    if (dwPos == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
+        ThrowLastError();
+    return dwPos;
 }
 
 LONG CFile::Seek(LONG lOff, UINT nFrom)
 {
-    int nWhence = nFrom == begin ? SEEK_SET : nFrom == current ? SEEK_CUR : SEEK_END;
     if (nFrom > end)
         AfxThrowFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER, m_strFileName);
-    off_t nPos = lseek(m_fd, lOff, nWhence);
-    if (nPos < 0) {
-        if (errno == EINVAL)
-            AfxThrowFileException(CFileException::badSeek, ERROR_INVALID_PARAMETER,
-                                  m_strFileName);
-        ThrowErrno();
-    }
-    return static_cast<LONG>(nPos);
+    SetLastError(NO_ERROR);
+    DWORD dwPos = SetFilePointer(m_hFile, lOff, nullptr, nFrom);
+    if (dwPos == INVALID_SET_FILE_POINTER && GetLastError() != NO_ERROR)
+        ThrowLastError();
+    return static_cast<LONG>(dwPos);
 }
 
 DWORD CFile::GetLength() const
 {
-    struct stat st;
-    if (fstat(m_fd, &st) != 0)
-        ThrowErrno();
-    return static_cast<DWORD>(st.st_size);
+    SetLastError(NO_ERROR);
+    DWORD dwSize = GetFileSize(m_hFile, nullptr);
+    if (dwSize == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
+        ThrowLastError();
+    return dwSize;
 }
 
 void CFile::SetLength(DWORD dwNewLen)
 {
-    if (ftruncate(m_fd, static_cast<off_t>(dwNewLen)) != 0)
-        ThrowErrno();
+    Seek(static_cast<LONG>(dwNewLen), begin);
+    if (!SetEndOfFile(m_hFile))
+        ThrowLastError();
 }
 
 UINT CFile::Read(void* lpBuf, UINT nCount)
 {
-    BYTE* lpDest = static_cast<BYTE*>(lpBuf);
-    UINT nDone = 0;
-    while (nDone < nCount) {
-        ssize_t nRead = read(m_fd, lpDest + nDone, nCount - nDone);
-        if (nRead < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno();
-        }
-        if (nRead == 0)
-            break;
-        nDone += static_cast<UINT>(nRead);
-    }
-    return nDone;
+    DWORD dwRead = 0;
+    if (nCount > 0 && !ReadFile(m_hFile, lpBuf, nCount, &dwRead, nullptr))
+        ThrowLastError();
+    return dwRead;
 }
 
 void CFile::Write(const void* lpBuf, UINT nCount)
 {
-    const BYTE* lpSrc = static_cast<const BYTE*>(lpBuf);
-    UINT nDone = 0;
-    while (nDone < nCount) {
-        ssize_t nWritten = write(m_fd, lpSrc + nDone, nCount - nDone);
-        if (nWritten < 0) {
-            if (errno == EINTR)
-                continue;
-            ThrowErrno();
-        }
-        if (nWritten == 0)
-            AfxThrowFileException(CFileException::diskFull, ERROR_DISK_FULL, m_strFileName);
-        nDone += static_cast<UINT>(nWritten);
-    }
+    DWORD dwWritten = 0;
+    if (nCount > 0 && !WriteFile(m_hFile, lpBuf, nCount, &dwWritten, nullptr))
+        ThrowLastError();
+    if (dwWritten != nCount)
+        AfxThrowFileException(CFileException::diskFull, ERROR_DISK_FULL, m_strFileName);
 }
 
 void CFile::Flush()
 {
-    if (m_fd >= 0 && fsync(m_fd) != 0 && errno != EINVAL)
-        ThrowErrno();
+    if (m_hFile != INVALID_HANDLE_VALUE && !FlushFileBuffers(m_hFile))
+        ThrowLastError();
 }
 
 void CFile::Close()
 {
-    int fd = m_fd;
-    m_fd = -1;
+    HANDLE hFile = m_hFile;
+    m_hFile = INVALID_HANDLE_VALUE;
     m_bCloseOnDelete = FALSE;
-    if (fd >= 0 && close(fd) != 0)
-        throwErrno(m_strFileName);
+    if (hFile != INVALID_HANDLE_VALUE && !CloseHandle(hFile))
+        throwLastError(m_strFileName);
 }
 
 void CFile::Abort()
 {
-    if (m_fd >= 0)
-        close(m_fd);
-    m_fd = -1;
+    if (m_hFile != INVALID_HANDLE_VALUE)
+        CloseHandle(m_hFile);
+    m_hFile = INVALID_HANDLE_VALUE;
     m_bCloseOnDelete = FALSE;
 }
 
 BOOL CFile::GetStatus(CFileStatus& rStatus) const
 {
-    struct stat st;
-    if (m_fd < 0 || fstat(m_fd, &st) != 0)
+    rStatus = CFileStatus();
+    if (m_hFile == INVALID_HANDLE_VALUE ||
+        !GetFileTime(m_hFile, &rStatus.m_ctime, &rStatus.m_atime, &rStatus.m_mtime))
         return FALSE;
-    fillStatus(st, m_strFileName, rStatus);
+    DWORD dwSize = GetFileSize(m_hFile, nullptr);
+    DWORD dwAttributes = GetFileAttributes(m_strFileName);
+    rStatus.m_size = static_cast<LONG>(dwSize);
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES)
+        rStatus.m_attribute = static_cast<BYTE>(dwAttributes);
+    lstrcpyn(rStatus.m_szFullName, m_strFileName, MAX_PATH);
     return TRUE;
 }
 
 BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus)
 {
-    struct stat st;
-    std::string hostPath = platform::PathToHost(lpszFileName);
-    if (hostPath.empty() || stat(hostPath.c_str(), &st) != 0)
+    rStatus = CFileStatus();
+    DWORD dwAttributes = GetFileAttributes(lpszFileName);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES)
         return FALSE;
-    fillStatus(st, lpszFileName, rStatus);
-    return TRUE;
+    rStatus.m_attribute = static_cast<BYTE>(dwAttributes);
+    lstrcpyn(rStatus.m_szFullName, lpszFileName, MAX_PATH);
+    if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY)
+        return TRUE;
+    // Times and size come from the file itself, opened for queries only.
+    HANDLE hFile = CreateFile(lpszFileName, 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (hFile == INVALID_HANDLE_VALUE)
+        return FALSE;
+    BOOL bDone = GetFileTime(hFile, &rStatus.m_ctime, &rStatus.m_atime, &rStatus.m_mtime);
+    rStatus.m_size = static_cast<LONG>(GetFileSize(hFile, nullptr));
+    CloseHandle(hFile);
+    return bDone;
 }
 
 void CFile::Rename(LPCSTR lpszOldName, LPCSTR lpszNewName)
 {
-    std::string oldPath = platform::PathToHost(lpszOldName);
-    std::string newPath = platform::PathToHost(lpszNewName);
-    if (oldPath.empty() || newPath.empty())
-        AfxThrowFileException(CFileException::badPath, ERROR_PATH_NOT_FOUND, lpszOldName);
-    // The platform's rename refuses to replace an existing file.
-    struct stat st;
-    if (lstat(newPath.c_str(), &st) == 0)
-        AfxThrowFileException(CFileException::accessDenied, ERROR_ALREADY_EXISTS, lpszNewName);
-    if (std::rename(oldPath.c_str(), newPath.c_str()) != 0)
-        throwErrno(lpszOldName);
+    if (!MoveFile(lpszOldName, lpszNewName))
+        throwLastError(lpszOldName);
 }
 
 void CFile::Remove(LPCSTR lpszFileName)
 {
-    std::string hostPath = platform::PathToHost(lpszFileName);
-    if (hostPath.empty())
-        AfxThrowFileException(CFileException::badPath, ERROR_PATH_NOT_FOUND, lpszFileName);
-    if (unlink(hostPath.c_str()) != 0)
-        throwErrno(lpszFileName);
+    if (!DeleteFile(lpszFileName))
+        throwLastError(lpszFileName);
 }
 
 CString CFile::GetFileName() const

@@ -36,6 +36,8 @@ public:
     enum SeekPosition { begin = 0, current = 1, end = 2 };
 
     CFile() = default;
+    // Wraps a handle the caller opened; the caller keeps closing it.
+    explicit CFile(HANDLE hFile);
     // Opens the file or throws CFileException.
     CFile(LPCSTR lpszFileName, UINT nOpenFlags);
     // Closes the file when this object opened it; errors are dropped (call Close to see them).
@@ -72,12 +74,11 @@ public:
     CString GetFilePath() const { return m_strFileName; }
     CString GetFileName() const;
 
-protected:
-    // Throws the CFileException of the last failed system call on this file.
-    [[noreturn]] void ThrowErrno() const;
+    HANDLE m_hFile = INVALID_HANDLE_VALUE;
 
-    // FIXME: the host descriptor until the system layer's file HANDLEs exist; then m_hFile.
-    int m_fd = -1;
+protected:
+    // Throws the CFileException of the system's last error for this file.
+    [[noreturn]] void ThrowLastError() const;
 
     CString m_strFileName;
     BOOL m_bCloseOnDelete = FALSE;

@@ -4,6 +4,7 @@
 #include "platform/framework/file.h"
 #include "platform/framework/memfile.h"
 #include "platform/framework/sharedfile.h"
+#include "platform/system/files.h"
 #include "platform/system/paths.h"
 
 #include <gtest/gtest.h>
@@ -108,7 +109,43 @@ TEST_F(FileTest, FailuresCarryTheirCause)
     }
 
     CFile created(WindowsPath("a.dat"), CFile::modeCreate | CFile::modeWrite);
-    EXPECT_THROW(created.Seek(-1, CFile::begin), CFileException);
+    try {
+        created.Seek(-1, CFile::begin);
+        FAIL();
+    } catch (CFileException& e) {
+        EXPECT_EQ(e.m_cause, CFileException::badSeek);
+    }
+}
+
+TEST_F(FileTest, ShareModesRefuseConflictingOpens)
+{
+    CString path = WindowsPath("a.dat");
+    CFile exclusive(path, CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive);
+    CFileException error;
+    CFile second;
+    EXPECT_FALSE(second.Open(path, CFile::modeRead | CFile::shareDenyNone, &error));
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+    exclusive.Close();
+
+    CFile reader(path, CFile::modeRead | CFile::shareDenyWrite);
+    EXPECT_TRUE(second.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error));
+    second.Close();
+    EXPECT_FALSE(second.Open(path, CFile::modeWrite | CFile::shareDenyNone, &error));
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+}
+
+TEST_F(FileTest, AWrappedHandleStaysTheCallersToClose)
+{
+    CString path = WindowsPath("a.dat");
+    HANDLE hFile = CreateFile(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(hFile, INVALID_HANDLE_VALUE);
+    {
+        CFile file(hFile);
+        file.Write("abc", 3);
+        EXPECT_EQ(file.GetLength(), 3u);
+    }
+    EXPECT_TRUE(CloseHandle(hFile));
 }
 
 TEST_F(FileTest, RenameAndRemove)
