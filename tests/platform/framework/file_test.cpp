@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,7 +26,8 @@ protected:
     {
         const char* root = std::getenv("VISTELLE_TEST_TMP");
         std::string base = root && *root ? root : "/tmp";
-        mkdir(base.c_str(), 0700);
+        std::error_code error;
+        std::filesystem::create_directories(base, error);
         std::string pattern = base + "/fileXXXXXX";
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_hostDir = pattern;
