@@ -198,7 +198,7 @@ BOOL ClrInkLibraryRelease();
 // the records from byte 8000. Loads the library when nobody has (that load keeps its use for the
 // program's life). Null when the table cannot be had. The table stays owned by the library.
 const BYTE* ClrLockInkTable();
-// Number of inks loaded (0 while no table is loaded).
+// Number of inks loaded (loading the library as any query does; 0 when it cannot be had).
 int ClrGetInkCount();
 
 BOOL ClrGetInkName(int ink, char* buffer, size_t size);

@@ -275,7 +275,7 @@ const BYTE* ClrLockInkTable()
 
 int ClrGetInkCount()
 {
-    return g_inks.table.empty() ? 0 : g_inks.count;
+    return ClrLockInkTable() ? g_inks.count : 0;
 }
 
 BOOL ClrGetInkName(int ink, char* buffer, size_t size)
