@@ -6,6 +6,8 @@
 #include "platform/framework/cstring.h"
 #include "platform/framework/object.h"
 
+// What GetStatus reports. The times are the system's FILETIMEs (UTC); m_attribute holds the
+// low byte of the file attributes (FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_DIRECTORY ...).
 struct CFileStatus {
     FILETIME m_ctime;
     FILETIME m_mtime;

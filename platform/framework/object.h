@@ -82,7 +82,12 @@ public: \
                             class_name::CreateObject)
 
 // Registers the class by name so that an archive may create it, and gives it the typed
-// extraction operator that requires the class when reading.
+// extraction operator that requires the class when reading (the source file must include
+// platform/framework/archive.h).
+// NOTE: registration runs in the static initialiser of the class's object file. A linker drops
+// an object file of a static library that nothing refers to, so a class that is only ever
+// created from a stream needs a reference from the code that loads it (for instance its
+// RUNTIME_CLASS as the required class), or it is not registered.
 #define IMPLEMENT_SERIAL(class_name, base_class_name, wSchema) \
     CObject* class_name::CreateObject() { return new class_name; } \
     IMPLEMENT_RUNTIMECLASS_(class_name, base_class_name, wSchema, class_name::CreateObject) \
