@@ -47,10 +47,14 @@ private:
     std::string m_path;
 };
 
-// Bytes in memory.
-class MemoryLockBytes final : public ComObject<ILockBytes> {
+// Bytes in a global memory block (moveable). The array's size is kept apart from the block's,
+// which grows ahead of it.
+class GlobalLockBytes final : public ComObject<ILockBytes> {
 public:
-    MemoryLockBytes() : ComObject<ILockBytes>(IID_ILockBytes) {}
+    // The block's current size is the array's; with deleteOnRelease the block is freed with
+    // the array.
+    GlobalLockBytes(HGLOBAL memory, bool deleteOnRelease);
+
     HRESULT ReadAt(ULARGE_INTEGER ulOffset, void* pv, ULONG cb, ULONG* pcbRead) override;
     HRESULT WriteAt(ULARGE_INTEGER ulOffset, const void* pv, ULONG cb,
                     ULONG* pcbWritten) override;
@@ -58,8 +62,14 @@ public:
     HRESULT SetSize(ULARGE_INTEGER cb) override;
     HRESULT Stat(STATSTG* pstatstg, DWORD grfStatFlag) override;
 
+    HGLOBAL Memory() const { return m_memory; }
+
 private:
-    std::vector<uint8_t> m_data;
+    ~GlobalLockBytes() override;
+
+    HGLOBAL m_memory;
+    bool m_deleteOnRelease;
+    uint64_t m_size;
 };
 
 // The changes of a transacted root: sectors written since the last Commit live in an unnamed

@@ -1,5 +1,7 @@
-// Byte arrays in memory, and the helpers every byte array shares.
+// Byte arrays in global memory, and the helpers every byte array shares.
 #include "platform/ole/lockbytes.h"
+
+#include "platform/system/globalmem.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -48,69 +50,128 @@ HRESULT LockBytesErrno(int error)
     }
 }
 
-HRESULT MemoryLockBytes::ReadAt(ULARGE_INTEGER ulOffset, void* pv, ULONG cb, ULONG* pcbRead)
+GlobalLockBytes::GlobalLockBytes(HGLOBAL memory, bool deleteOnRelease)
+    : ComObject<ILockBytes>(IID_ILockBytes), m_memory(memory),
+      m_deleteOnRelease(deleteOnRelease), m_size(GlobalSize(memory))
+{
+}
+
+GlobalLockBytes::~GlobalLockBytes()
+{
+    if (m_deleteOnRelease)
+        GlobalFree(m_memory);
+}
+
+HRESULT GlobalLockBytes::ReadAt(ULARGE_INTEGER ulOffset, void* pv, ULONG cb, ULONG* pcbRead)
 {
     if (pcbRead != nullptr)
         *pcbRead = 0;
     if (pv == nullptr && cb > 0)
         return STG_E_INVALIDPOINTER;
     uint64_t offset = ulOffset.QuadPart;
-    if (offset >= m_data.size())
+    if (offset >= m_size || cb == 0)
         return S_OK;
-    ULONG count = static_cast<ULONG>(std::min<uint64_t>(cb, m_data.size() - offset));
-    std::memcpy(pv, m_data.data() + offset, count);
+    ULONG count = static_cast<ULONG>(std::min<uint64_t>(cb, m_size - offset));
+    auto* bytes = static_cast<uint8_t*>(GlobalLock(m_memory));
+    if (bytes == nullptr)
+        return STG_E_INVALIDHANDLE;
+    std::memcpy(pv, bytes + offset, count);
+    GlobalUnlock(m_memory);
     if (pcbRead != nullptr)
         *pcbRead = count;
     return S_OK;
 }
 
-HRESULT MemoryLockBytes::WriteAt(ULARGE_INTEGER ulOffset, const void* pv, ULONG cb,
+HRESULT GlobalLockBytes::WriteAt(ULARGE_INTEGER ulOffset, const void* pv, ULONG cb,
                                  ULONG* pcbWritten)
 {
     if (pcbWritten != nullptr)
         *pcbWritten = 0;
     if (pv == nullptr && cb > 0)
         return STG_E_INVALIDPOINTER;
+    if (cb == 0)
+        return S_OK;
     uint64_t end = ulOffset.QuadPart + cb;
-    if (end > m_data.size()) {
-        if (end > m_data.max_size())
-            return STG_E_MEDIUMFULL;
-        try {
-            m_data.resize(static_cast<size_t>(end));
-        } catch (const std::bad_alloc&) {
-            return STG_E_INSUFFICIENTMEMORY;
-        }
+    if (end > m_size) {
+        ULARGE_INTEGER size;
+        size.QuadPart = end;
+        HRESULT hr = SetSize(size);
+        if (FAILED(hr))
+            return hr;
     }
-    if (cb > 0)
-        std::memcpy(m_data.data() + ulOffset.QuadPart, pv, cb);
+    auto* bytes = static_cast<uint8_t*>(GlobalLock(m_memory));
+    if (bytes == nullptr)
+        return STG_E_INVALIDHANDLE;
+    std::memcpy(bytes + ulOffset.QuadPart, pv, cb);
+    GlobalUnlock(m_memory);
     if (pcbWritten != nullptr)
         *pcbWritten = cb;
     return S_OK;
 }
 
-HRESULT MemoryLockBytes::SetSize(ULARGE_INTEGER cb)
+HRESULT GlobalLockBytes::SetSize(ULARGE_INTEGER cb)
 {
-    if (cb.QuadPart > m_data.max_size())
+    uint64_t size = cb.QuadPart;
+    if (size > SIZE_MAX / 2)
         return STG_E_MEDIUMFULL;
-    try {
-        m_data.resize(static_cast<size_t>(cb.QuadPart));
-    } catch (const std::bad_alloc&) {
-        return STG_E_INSUFFICIENTMEMORY;
+    size_t capacity = GlobalSize(m_memory);
+    if (size > capacity) {
+        // The block grows by at least half, so that many small writes stay cheap; the array's
+        // size is kept apart from the block's.
+        size_t grown = std::max<size_t>(static_cast<size_t>(size), capacity + capacity / 2);
+        HGLOBAL moved = GlobalReAlloc(m_memory, grown, GMEM_MOVEABLE | GMEM_ZEROINIT);
+        if (moved == nullptr)
+            return STG_E_INSUFFICIENTMEMORY;
+        m_memory = moved;
+    } else if (size < m_size) {
+        // Bytes cut off read as zero when the array grows again.
+        auto* bytes = static_cast<uint8_t*>(GlobalLock(m_memory));
+        if (bytes == nullptr)
+            return STG_E_INVALIDHANDLE;
+        std::memset(bytes + size, 0, static_cast<size_t>(m_size - size));
+        GlobalUnlock(m_memory);
     }
+    m_size = size;
     return S_OK;
 }
 
-HRESULT MemoryLockBytes::Stat(STATSTG* pstatstg, DWORD)
+HRESULT GlobalLockBytes::Stat(STATSTG* pstatstg, DWORD)
 {
-    return LockBytesStat(m_data.size(), pstatstg);
+    return LockBytesStat(m_size, pstatstg);
 }
 
 } // namespace ole_internal
 
-HRESULT CreateMemoryLockBytes(ILockBytes** pplkbyt)
+HRESULT CreateILockBytesOnHGlobal(HGLOBAL hGlobal, BOOL fDeleteOnRelease, ILockBytes** pplkbyt)
 {
     if (pplkbyt == nullptr)
         return E_INVALIDARG;
-    *pplkbyt = new (std::nothrow) ole_internal::MemoryLockBytes();
-    return *pplkbyt != nullptr ? S_OK : E_OUTOFMEMORY;
+    *pplkbyt = nullptr;
+    HGLOBAL memory = hGlobal;
+    if (memory == nullptr) {
+        memory = GlobalAlloc(GMEM_MOVEABLE, 0);
+        if (memory == nullptr)
+            return E_OUTOFMEMORY;
+    } else if (GlobalFlags(memory) & GMEM_INVALID_HANDLE) {
+        return E_INVALIDARG;
+    }
+    *pplkbyt = new (std::nothrow) ole_internal::GlobalLockBytes(memory, fDeleteOnRelease != FALSE);
+    if (*pplkbyt == nullptr) {
+        if (hGlobal == nullptr)
+            GlobalFree(memory);
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
+}
+
+HRESULT GetHGlobalFromILockBytes(ILockBytes* plkbyt, HGLOBAL* phglobal)
+{
+    if (phglobal == nullptr)
+        return E_INVALIDARG;
+    *phglobal = nullptr;
+    auto* global = dynamic_cast<ole_internal::GlobalLockBytes*>(plkbyt);
+    if (global == nullptr)
+        return E_INVALIDARG;
+    *phglobal = global->Memory();
+    return S_OK;
 }

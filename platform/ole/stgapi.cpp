@@ -1,6 +1,8 @@
 // The functions that create and open compound files, and the class id helpers.
 #include "platform/ole/docfile.h"
 
+#include "platform/system/paths.h"
+
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -12,9 +14,10 @@ using namespace ole_internal;
 
 namespace {
 
+// The program names files Windows-style in code page 1252.
 std::string stgHostPath(LPCOLESTR name)
 {
-    return std::string(name);
+    return platform::PathToHost(name);
 }
 
 // Opens or creates the compound file on a byte array and hands out its root.
@@ -61,6 +64,8 @@ HRESULT StgCreateDocfile(LPCOLESTR pwcsName, DWORD grfMode, DWORD reserved,
     if (!CanWrite(grfMode))
         return STG_E_INVALIDFLAG;
     std::string path = stgHostPath(pwcsName);
+    if (path.empty())
+        return STG_E_PATHNOTFOUND;
     struct stat info{};
     bool exists = stat(path.c_str(), &info) == 0;
     if (exists && !(grfMode & STGM_CREATE))
@@ -105,9 +110,11 @@ HRESULT StgOpenStorage(LPCOLESTR pwcsName, IStorage* pstgPriority, DWORD grfMode
         return hr;
     if (grfMode & STGM_CREATE)
         return STG_E_INVALIDFLAG;
+    std::string path = stgHostPath(pwcsName);
+    if (path.empty())
+        return STG_E_PATHNOTFOUND;
     FileLockBytes* bytes = nullptr;
-    hr = FileLockBytes::Open(stgHostPath(pwcsName), AccessOf(grfMode), ShareOf(grfMode), false,
-                             &bytes);
+    hr = FileLockBytes::Open(path, AccessOf(grfMode), ShareOf(grfMode), false, &bytes);
     if (FAILED(hr))
         return hr;
     hr = stgStartRoot(bytes, grfMode, false, pwcsName, std::string(), ppstgOpen);
@@ -119,9 +126,11 @@ HRESULT StgIsStorageFile(LPCOLESTR pwcsName)
 {
     if (pwcsName == nullptr || pwcsName[0] == '\0')
         return STG_E_INVALIDNAME;
+    std::string path = stgHostPath(pwcsName);
+    if (path.empty())
+        return STG_E_PATHNOTFOUND;
     FileLockBytes* bytes = nullptr;
-    HRESULT hr = FileLockBytes::Open(stgHostPath(pwcsName), STGM_READ, STGM_SHARE_DENY_NONE,
-                                     false, &bytes);
+    HRESULT hr = FileLockBytes::Open(path, STGM_READ, STGM_SHARE_DENY_NONE, false, &bytes);
     if (FAILED(hr))
         return hr;
     hr = StgIsStorageILockBytes(bytes);

@@ -5,8 +5,8 @@
 // 3 (512-byte sectors, streams below 4096 bytes in the mini stream), behind the customary
 // interfaces and functions:
 // - StgCreateDocfile / StgOpenStorage / StgIsStorageFile on files, and the ...OnILockBytes
-//   forms on any byte array (CreateMemoryLockBytes gives one in memory, for the clipboard and
-//   tests);
+//   forms on any byte array (CreateILockBytesOnHGlobal gives one in global memory, for the
+//   clipboard and tests);
 // - IStorage, IStream, IEnumSTATSTG and ILockBytes as abstract classes with reference counts
 //   (see platform/ole/unknown.h). Names are code page 1252 byte strings (OLECHAR is char);
 //   the file stores them as UTF-16. Names compare without regard to case.
@@ -227,8 +227,13 @@ HRESULT StgOpenStorageOnILockBytes(ILockBytes* plkbyt, IStorage* pstgPriority, D
                                    SNB snbExclude, DWORD reserved, IStorage** ppstgOpen);
 HRESULT StgIsStorageILockBytes(ILockBytes* plkbyt);
 
-// A new, empty byte array in memory (one reference, owned by the caller).
-HRESULT CreateMemoryLockBytes(ILockBytes** pplkbyt);
+// A byte array in a global memory block, for the clipboard and other in-memory storages. With
+// hGlobal null a new moveable block is made; otherwise the given block's bytes are the array's
+// (its whole size). With fDeleteOnRelease the block is freed when the array is released. The
+// block may move as the array grows: GetHGlobalFromILockBytes gives the current one
+// (E_INVALIDARG for an array not made here). Its size may exceed the array's (Stat tells).
+HRESULT CreateILockBytesOnHGlobal(HGLOBAL hGlobal, BOOL fDeleteOnRelease, ILockBytes** pplkbyt);
+HRESULT GetHGlobalFromILockBytes(ILockBytes* plkbyt, HGLOBAL* phglobal);
 
 // The class id of a storage: written into it, and read back (CLSID_NULL when none was set).
 HRESULT WriteClassStg(IStorage* pStg, REFCLSID rclsid);

@@ -23,7 +23,7 @@ public:
     Image()
     {
         Ref<ILockBytes> bytes;
-        EXPECT_EQ(S_OK, CreateMemoryLockBytes(bytes.out()));
+        EXPECT_EQ(S_OK, CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.out()));
         {
             Ref<IStorage> root;
             EXPECT_EQ(S_OK, StgCreateDocfileOnILockBytes(bytes.get(), kCreate, 0, root.out()));
@@ -69,7 +69,7 @@ public:
 HRESULT openImage(const Image& image, Ref<IStorage>* root)
 {
     Ref<ILockBytes> bytes;
-    EXPECT_EQ(S_OK, CreateMemoryLockBytes(bytes.out()));
+    EXPECT_EQ(S_OK, CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.out()));
     ULARGE_INTEGER zero;
     zero.QuadPart = 0;
     EXPECT_EQ(S_OK, bytes->WriteAt(zero, image.data.data(), static_cast<ULONG>(image.data.size()),

@@ -2,6 +2,8 @@
 #include "oletest.h"
 
 #include "platform/ole/taskmem.h"
+#include "platform/system/globalmem.h"
+#include "platform/system/paths.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +24,7 @@ class MemoryStorageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(S_OK, CreateMemoryLockBytes(m_bytes.out()));
+        ASSERT_EQ(S_OK, CreateILockBytesOnHGlobal(nullptr, TRUE, m_bytes.out()));
         ASSERT_EQ(S_OK, StgCreateDocfileOnILockBytes(m_bytes.get(), kCreate, 0, m_root.out()));
     }
     void Reopen(DWORD mode = kOpenRW)
@@ -321,6 +323,57 @@ TEST_F(MemoryStorageTest, ObjectsOutlivingTheRootAreReverted)
     EXPECT_EQ("data", GetStream(m_root.get(), "S"));
 }
 
+TEST(GlobalMemoryStorageTest, StorageTravelsInAGlobalBlock)
+{
+    // As on the clipboard: a storage built in a global block is opened again from the block.
+    HGLOBAL memory = nullptr;
+    {
+        Ref<ILockBytes> bytes;
+        ASSERT_EQ(S_OK, CreateILockBytesOnHGlobal(nullptr, FALSE, bytes.out()));
+        Ref<IStorage> root;
+        ASSERT_EQ(S_OK, StgCreateDocfileOnILockBytes(bytes.get(), kCreate, 0, root.out()));
+        PutStream(root.get(), "Contents", Pattern(7000, 1));
+        ASSERT_EQ(S_OK, root->Commit(STGC_DEFAULT));
+        root.reset();
+        ASSERT_EQ(S_OK, GetHGlobalFromILockBytes(bytes.get(), &memory));
+        ASSERT_NE(nullptr, memory);
+        Ref<IStorage> again;
+        EXPECT_EQ(STG_E_FILEALREADYEXISTS,
+                  StgCreateDocfileOnILockBytes(bytes.get(), kOpenRW, 0, again.out()));
+    }
+    Ref<ILockBytes> bytes;
+    ASSERT_EQ(S_OK, CreateILockBytesOnHGlobal(memory, TRUE, bytes.out()));
+    Ref<IStorage> root;
+    ASSERT_EQ(S_OK, StgOpenStorageOnILockBytes(bytes.get(), nullptr, kOpenRead, nullptr, 0,
+                                               root.out()));
+    EXPECT_EQ(Pattern(7000, 1), GetStream(root.get(), "Contents"));
+}
+
+TEST(StorageFileTest, TransactedNewFileRevertsToEmpty)
+{
+    std::string dir = TestDir("transacted_new");
+    std::string path = dir + "/doc.vst";
+    WriteFile(path, "old");
+    {
+        // Over an existing file, abandoned: the old file stays.
+        Ref<IStorage> root;
+        ASSERT_EQ(S_OK, StgCreateDocfile(path.c_str(), kCreate | STGM_TRANSACTED, 0, root.out()));
+        PutStream(root.get(), "Contents", "abandoned");
+    }
+    EXPECT_EQ("old", ReadFile(path));
+    Ref<IStorage> root;
+    ASSERT_EQ(S_OK, StgCreateDocfile(path.c_str(), kCreate | STGM_TRANSACTED, 0, root.out()));
+    PutStream(root.get(), "Contents", "reverted");
+    ASSERT_EQ(S_OK, root->Revert());
+    EXPECT_EQ("", Listing(root.get()));
+    PutStream(root.get(), "Contents", "kept");
+    ASSERT_EQ(S_OK, root->Commit(STGC_DEFAULT));
+    root.reset();
+    EXPECT_EQ(std::vector<std::string>{"doc.vst"}, ListDir(dir));
+    ASSERT_EQ(S_OK, StgOpenStorage(path.c_str(), nullptr, kOpenRead, nullptr, 0, root.out()));
+    EXPECT_EQ(FileLine("Contents", "kept"), Listing(root.get()));
+}
+
 TEST(StorageFileTest, TenMegabyteStreamUsesTheDifat)
 {
     std::string dir = TestDir("difat");
@@ -452,6 +505,9 @@ TEST(StorageFileTest, RecognisesCompoundFiles)
     }
     WriteFile(text, "just some text that is long enough to fill a header sector, or not");
     EXPECT_EQ(S_OK, StgIsStorageFile(doc.c_str()));
+    // The program's Windows-style names reach the host file, matched without case.
+    std::string windowsName = platform::PathFromHost(dir) + "\\DOC.VST";
+    EXPECT_EQ(S_OK, StgIsStorageFile(windowsName.c_str())) << windowsName;
     EXPECT_EQ(S_FALSE, StgIsStorageFile(text.c_str()));
     EXPECT_EQ(STG_E_FILENOTFOUND, StgIsStorageFile((dir + "/missing").c_str()));
     Ref<IStorage> root;
