@@ -182,7 +182,7 @@ FontFace::FontFace(FT_Face face, const FontFaceRecord& record) : m_face(face), m
     for (int i = 0; i < face->num_charmaps; ++i) {
         if (face->charmaps[i]->encoding == FT_ENCODING_MS_SYMBOL)
             m_msSymbol = true;
-        if (record.symbol && face->charmaps[i]->encoding == FT_ENCODING_ADOBE_CUSTOM)
+        if (face->charmaps[i]->encoding == FT_ENCODING_ADOBE_CUSTOM)
             m_adobeCustom = true;
     }
 }
@@ -214,8 +214,16 @@ UINT FontFace::glyphOfByte(BYTE byte) const
         UINT glyph = FT_Get_Char_Index(m_face, 0xF000 + byte);
         return glyph ? glyph : FT_Get_Char_Index(m_face, byte);
     }
-    if (m_adobeCustom && FT_Select_Charmap(m_face, FT_ENCODING_ADOBE_CUSTOM) == 0)
+    if (m_record.symbol) {
+        // A symbol face's own encoding holds the byte codes; without one (or when it is
+        // empty, as in some OpenType conversions) its Unicode cmap holds them unconverted.
+        if (m_adobeCustom && FT_Select_Charmap(m_face, FT_ENCODING_ADOBE_CUSTOM) == 0) {
+            if (UINT glyph = FT_Get_Char_Index(m_face, byte))
+                return glyph;
+        }
+        FT_Select_Charmap(m_face, FT_ENCODING_UNICODE);
         return FT_Get_Char_Index(m_face, byte);
+    }
     FT_Select_Charmap(m_face, FT_ENCODING_UNICODE);
     return FT_Get_Char_Index(m_face, AnsiCharToUnicode(byte));
 }

@@ -102,7 +102,7 @@ private:
     FT_Face m_face = nullptr;
     FontFaceRecord m_record;
     bool m_msSymbol = false;     // the face has a symbol cmap (codes 0xF020-0xF0FF)
-    bool m_adobeCustom = false;  // a symbol face whose own encoding holds the byte codes
+    bool m_adobeCustom = false;  // the face has its own (Type 1 custom) encoding
 };
 
 // A monochrome glyph image: rows top first, bit 7 of a byte the leftmost pixel, 1 = ink.

@@ -502,6 +502,18 @@ TEST(GlyphOutline, MetricsAndBitmap)
     EXPECT_EQ(GetGlyphOutline(dc.dc(), 'l', GGO_NATIVE, &gm, 0, nullptr, nullptr), GDI_ERROR);
 }
 
+// A symbol face takes the bytes as its own codes: "a" is alpha, "p" is pi.
+TEST(GlyphOutline, SymbolBytesAreSymbolCodes)
+{
+    FontDC dc(makeLogFont("Symbol", -32, FW_NORMAL, false, SYMBOL_CHARSET));
+    for (UINT code : {UINT('a'), UINT('p'), UINT('A'), 0xE5u}) {
+        GLYPHMETRICS gm{};
+        ASSERT_NE(GetGlyphOutline(dc.dc(), code, GGO_METRICS, &gm, 0, nullptr, &kIdentity), GDI_ERROR);
+        EXPECT_GT(gm.gmBlackBoxX, 4u) << code;
+        EXPECT_GT(GetGlyphOutline(dc.dc(), code, GGO_NATIVE, &gm, 0, nullptr, &kIdentity), 0u) << code;
+    }
+}
+
 // ---- enumeration ----
 
 struct Enumerated {
