@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,68 +36,43 @@ bool copyContent(int from, int to)
         ssize_t n = read(from, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n <= 0)
+            return n == 0;
+        if (!FileWriteAll(to, buffer, static_cast<size_t>(n), nullptr))
             return false;
-        if (n == 0)
-            return true;
-        for (ssize_t done = 0; done < n;) {
-            ssize_t w = write(to, buffer + done, static_cast<size_t>(n - done));
-            if (w < 0 && errno == EINTR)
-                continue;
-            if (w <= 0) {
-                if (w == 0)
-                    errno = ENOSPC;
-                return false;
-            }
-            done += w;
-        }
     }
 }
 
-// Copies a regular file through a temporary file beside the target, then puts it in place:
-// by rename (replacing) or by link (failing when the target exists). The last error is set on
-// failure and the target is left as it was.
-bool copyHostFile(const std::string& source, const std::string& target, bool failIfExists)
+// Creates an empty private file beside a target for its new content; -1 with the last error
+// set on failure.
+int createBeside(const std::string& target, std::string* temporary)
 {
-    int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat info;
-    if (from < 0 || fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (from < 0)
-            FileSetPathError(errno, source);
-        else
-            SetLastError(ERROR_ACCESS_DENIED);
-        if (from >= 0)
-            close(from);
-        return false;
-    }
-    std::string temporary = FileHostFolder(target) + "/.~copy-XXXXXX";
-    int to = mkostemp(&temporary[0], O_CLOEXEC);
-    if (to < 0) {
+    *temporary = FileHostFolder(target) + "/.~new-XXXXXX";
+    int fd = mkostemp(&(*temporary)[0], O_CLOEXEC);
+    if (fd < 0)
         FileSetPathError(errno, target);
-        close(from);
-        return false;
-    }
-    bool ok = copyContent(from, to);
+    return fd;
+}
+
+// Flushes and closes a file made by createBeside and puts it in place: by rename (replacing)
+// or by link (failing when the target exists). On failure the temporary file is removed, the
+// target left as it was and the last error set.
+bool putInPlace(int fd, const std::string& temporary, const std::string& target, bool replace, bool ok)
+{
     int error = errno;
-    if (ok) {
-        struct timespec times[2] = {info.st_atim, info.st_mtim};
-        ok = fchmod(to, info.st_mode & 07777) == 0 && futimens(to, times) == 0 && fsync(to) == 0;
+    if (ok && fsync(fd) != 0) {
+        ok = false;
         error = errno;
     }
-    close(from);
-    if (close(to) != 0 && ok) {
+    if (close(fd) != 0 && ok) {
         ok = false;
         error = errno;
     }
     if (ok) {
-        if (failIfExists) {
-            ok = link(temporary.c_str(), target.c_str()) == 0;
-            error = errno;
+        ok = (replace ? rename(temporary.c_str(), target.c_str()) : link(temporary.c_str(), target.c_str())) == 0;
+        error = errno;
+        if (ok && !replace)
             unlink(temporary.c_str());
-        } else {
-            ok = rename(temporary.c_str(), target.c_str()) == 0;
-            error = errno;
-        }
     }
     if (!ok) {
         unlink(temporary.c_str());
@@ -104,6 +80,54 @@ bool copyHostFile(const std::string& source, const std::string& target, bool fai
     }
     return ok;
 }
+
+// Copies a regular file with its permission bits and times through a file beside the target.
+bool copyHostFile(const std::string& source, const std::string& target, bool failIfExists)
+{
+    int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    struct stat info;
+    if (from < 0 || fstat(from, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (from < 0) {
+            FileSetPathError(errno, source);
+        } else {
+            SetLastError(ERROR_ACCESS_DENIED);
+            close(from);
+        }
+        return false;
+    }
+    std::string temporary;
+    int to = createBeside(target, &temporary);
+    if (to < 0) {
+        close(from);
+        return false;
+    }
+    struct timespec times[2] = {info.st_atim, info.st_mtim};
+    bool ok = copyContent(from, to) && fchmod(to, info.st_mode & 07777) == 0 && futimens(to, times) == 0;
+    int error = errno;
+    close(from);
+    errno = error;
+    return putInPlace(to, temporary, target, !failIfExists, ok);
+}
+
+} // namespace
+
+bool FileWriteAtomically(const std::string& hostPath, const std::string& content, mode_t newMode)
+{
+    std::string target = hostPath;
+    char resolved[PATH_MAX];
+    struct stat info;
+    if (lstat(hostPath.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && realpath(hostPath.c_str(), resolved))
+        target = resolved;
+    mode_t mode = stat(target.c_str(), &info) == 0 ? (info.st_mode & 07777) : newMode;
+    std::string temporary;
+    int fd = createBeside(target, &temporary);
+    if (fd < 0)
+        return false;
+    bool ok = fchmod(fd, mode) == 0 && FileWriteAll(fd, content.data(), content.size(), nullptr);
+    return putInPlace(fd, temporary, target, true, ok);
+}
+
+namespace {
 
 // The host target of a rename. When it names the source itself under other case, the new
 // spelling of the last component is used, so that a rename can change a name's case.

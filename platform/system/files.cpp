@@ -171,23 +171,28 @@ int openForDisposition(const std::string& host, int accessFlags, DWORD dispositi
     }
 }
 
-bool writeAll(int fd, const char* data, size_t count, size_t* written)
+} // namespace
+
+bool FileWriteAll(int fd, const char* data, size_t count, size_t* written)
 {
-    *written = 0;
-    while (*written < count) {
-        ssize_t n = write(fd, data + *written, count - *written);
+    size_t done = 0;
+    bool ok = true;
+    while (done < count) {
+        ssize_t n = write(fd, data + done, count - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
-            SetLastError(n == 0 ? ERROR_DISK_FULL : ErrorFromErrno(errno));
-            return false;
+            if (n == 0)
+                errno = ENOSPC;
+            ok = false;
+            break;
         }
-        *written += static_cast<size_t>(n);
+        done += static_cast<size_t>(n);
     }
-    return true;
+    if (written)
+        *written = done;
+    return ok;
 }
-
-} // namespace
 
 int FileHandleDescriptor(HANDLE file)
 {
@@ -390,9 +395,11 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD count, LPDWORD transferred, LP
     if (!object)
         return FALSE;
     size_t written = 0;
-    bool ok = platform::writeAll(object->fd(), static_cast<const char*>(buffer), count, &written);
+    bool ok = platform::FileWriteAll(object->fd(), static_cast<const char*>(buffer), count, &written);
     if (transferred)
         *transferred = static_cast<DWORD>(written);
+    if (!ok)
+        SetLastError(platform::ErrorFromErrno(errno));
     return ok ? TRUE : FALSE;
 }
 

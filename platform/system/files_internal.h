@@ -26,4 +26,14 @@ DWORD FileCopyOut(const std::string& text, LPSTR buffer, DWORD size);
 // The host folder of a host path ("/" for a file at the root).
 std::string FileHostFolder(const std::string& hostPath);
 
+// Writes all of data to a descriptor, retrying short writes; false with errno set (ENOSPC when
+// nothing more fits). *written (when given) receives the bytes written.
+bool FileWriteAll(int fd, const char* data, size_t count, size_t* written);
+
+// Replaces a host file's content safely: the text goes to a new file beside it, which is
+// flushed and renamed over the old one, so that a failure leaves the old file whole. An
+// existing file keeps its permission bits; a new one gets `newMode`. A link is followed to the
+// file it names. False with the last error set on failure.
+bool FileWriteAtomically(const std::string& hostPath, const std::string& content, mode_t newMode);
+
 } // namespace platform

@@ -233,7 +233,7 @@ TEST_F(FilesTest, DeleteMoveAndCopy)
     ASSERT_EQ(stat(host("copy.txt").c_str(), &copy), 0);
     EXPECT_EQ(source.st_mtim.tv_sec, copy.st_mtim.tv_sec);
     for (const auto& entry : std::filesystem::directory_iterator(m_root))
-        EXPECT_EQ(entry.path().filename().string().find(".~copy"), std::string::npos);
+        EXPECT_EQ(entry.path().filename().string().find(".~new"), std::string::npos);
 
     EXPECT_TRUE(DeleteFile("D:\\COPY.txt"));
     EXPECT_FALSE(DeleteFile("D:\\COPY.txt"));
