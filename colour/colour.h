@@ -262,7 +262,7 @@ BOOL ClrGetDefaultColorSpace(BYTE record[CLR_COLOR_SPACE_SIZE]);
 
 // What this module needs of the foundation and the user interface that is not built yet: the
 // resource strings (ResLoadString), the data folder (CfgGetDataDir), the application's
-// configuration file (CfgGetAppIniPath, UtlReadProfilePath), the error report (ErrReport) and
+// configuration file (CfgGetAppIniPath, UtlReadProfilePath, profile reads and writes) and
 // task-modal message boxes. The start-up code installs the real services with
 // ClrSetHostServices; until then each entry left null answers "not available" (no string, no
 // folder, no box). Every entry is optional.
@@ -284,8 +284,6 @@ struct ClrHostServices {
                                const char* iniPath);
     // A task-modal message box; flags are the MB_ values.
     int (*messageBox)(const char* text, const char* caption, UINT flags);
-    // The shared error report (ErrReport).
-    void (*errReport)(int error, const char* module, int line, const char* text, int flag);
 };
 
 // Installs the services (copied; null restores "none"). Returns the previous set.

@@ -1,6 +1,9 @@
 // The services of other modules the colour module calls, installed by the start-up code.
 #include "colour/colour_internal.h"
 
+#include "foundation/err.h"
+#include "platform/system/paths.h"
+
 #include <vector>
 
 namespace {
@@ -99,8 +102,7 @@ void clrMessageBox(const std::string& text, const std::string& caption, UINT fla
 
 void clrErrReport(int error, const char* module, int line)
 {
-    if (g_host.errReport)
-        g_host.errReport(error, module, line, clrString(IDS_CLR_ERROR).c_str(), 1);
+    ErrReport(error, module, line, clrString(IDS_CLR_ERROR).c_str(), 1);
 }
 
 std::string clrJoinPath(const std::string& folder, const char* name)
@@ -115,11 +117,5 @@ std::string clrJoinPath(const std::string& folder, const char* name)
 
 std::string clrNativePath(const char* path)
 {
-    // FIXME: use the platform's Windows path mapping (drive root, case-insensitive names) once
-    // the system layer offers it; until then only the separators are turned round.
-    std::string native = path ? path : "";
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
-    return native;
+    return platform::PathToHost(path);
 }

@@ -6,11 +6,14 @@
 // of the file before anything is read or allocated.
 #include "colour/colour_internal.h"
 
+#include "foundation/mmioutil.h"
+#include "platform/system/mmio.h"
+#include "platform/system/paths.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,8 +23,8 @@
 #include <vector>
 
 struct ClrProfileLibrary {
-    FILE* file = nullptr;
-    long length = 0;
+    HMMIO mmio = nullptr;
+    LONG length = 0; // bytes in the file: no chunk may reach beyond them
 };
 
 namespace {
@@ -30,67 +33,33 @@ char g_profileDirPath[MAX_PATH];
 char g_tempDirPath[MAX_PATH];
 std::string g_privateTemp; // this process's own folder for temporary profile files
 
-struct Chunk {
-    char id[4];
-    uint32_t size;
-    long data; // file offset of the chunk's data
-};
-
-// The four characters of a resource string as a chunk identifier, padded with blanks.
-void fourCC(const std::string& text, char out[4])
+FOURCC fourCC(const std::string& text)
 {
-    for (int i = 0; i < 4; ++i)
-        out[i] = i < static_cast<int>(text.size()) ? text[i] : ' ';
+    return mmioStringToFOURCC(text.c_str(), 0);
 }
 
-uint32_t le32(const BYTE* p)
+// Enters the outer "RIFF" chunk of the library form type from the start of the file.
+bool enterLibrary(ClrProfileLibrary* library, MMCKINFO* outer)
 {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    std::memset(outer, 0, sizeof *outer);
+    outer->fccType = fourCC(clrString(IDS_CLR_PROFLIB_FORM));
+    return mmioSeek(library->mmio, 0, SEEK_SET) == 0 &&
+           mmioDescend(library->mmio, outer, nullptr, MMIO_FINDRIFF) == MMSYSERR_NOERROR;
 }
 
-// Reads the chunk header at `offset`; false when it does not lie wholly before `end`.
-bool readChunk(ClrProfileLibrary* library, long offset, long end, Chunk* chunk)
+// Finds chunk `id` inside the outer chunk and checks that its data lies wholly inside both the
+// outer chunk and the file. The position is left at the chunk's data.
+bool findChunk(ClrProfileLibrary* library, FOURCC id, MMCKINFO* outer, MMCKINFO* chunk)
 {
-    BYTE head[8];
-    if (offset < 0 || end - offset < 8 || std::fseek(library->file, offset, SEEK_SET) != 0 ||
-        std::fread(head, 1, 8, library->file) != 8)
+    if (!enterLibrary(library, outer))
         return false;
-    std::memcpy(chunk->id, head, 4);
-    chunk->size = le32(head + 4);
-    chunk->data = offset + 8;
-    return static_cast<uint64_t>(chunk->size) <= static_cast<uint64_t>(end - chunk->data);
-}
-
-// Enters the outer "RIFF" chunk of the library form type; `end` gets the end of its data.
-bool enterLibrary(ClrProfileLibrary* library, long* end)
-{
-    Chunk riff;
-    char form[4], expected[4];
-    fourCC(clrString(IDS_CLR_PROFLIB_FORM), expected);
-    // A RIFF size beyond the file is cut to the file: its chunks are still checked one by one.
-    if (!readChunk(library, 0, LONG_MAX, &riff) || std::memcmp(riff.id, "RIFF", 4) != 0 || riff.size < 4 ||
-        std::fread(form, 1, 4, library->file) != 4 || std::memcmp(form, expected, 4) != 0)
+    std::memset(chunk, 0, sizeof *chunk);
+    chunk->ckid = id;
+    if (mmioDescend(library->mmio, chunk, outer, MMIO_FINDCHUNK) != MMSYSERR_NOERROR)
         return false;
-    *end = std::min<long>(library->length, riff.data + static_cast<long>(riff.size));
-    return true;
-}
-
-// Finds the chunk `id` inside the library's outer chunk.
-bool findChunk(ClrProfileLibrary* library, const char id[4], Chunk* found)
-{
-    long end = 0;
-    if (!enterLibrary(library, &end))
-        return false;
-    long offset = 12;
-    Chunk chunk;
-    while (readChunk(library, offset, end, &chunk)) {
-        if (std::memcmp(chunk.id, id, 4) == 0) {
-            *found = chunk;
-            return true;
-        }
-        offset = chunk.data + static_cast<long>(chunk.size) + (chunk.size & 1);
-    }
-    return false;
+    int64_t end = static_cast<int64_t>(chunk->dwDataOffset) + chunk->cksize;
+    int64_t outerEnd = static_cast<int64_t>(outer->dwDataOffset) + outer->cksize;
+    return end <= library->length && end <= outerEnd;
 }
 
 // The folder settings are returned with the file name in a buffer of this module; a path that
@@ -105,7 +74,7 @@ const char* fillPath(char buffer[MAX_PATH], const std::string& folder, const cha
 }
 
 // Temporary profile files live in a private folder of this process (mode 0700), never under
-// fixed names in the shared temporary folder.
+// fixed names in the shared temporary folder. Returned as a program path.
 const std::string& privateTempFolder()
 {
     if (g_privateTemp.empty()) {
@@ -114,7 +83,7 @@ const std::string& privateTempFolder()
         std::vector<char> name(pattern.begin(), pattern.end());
         name.push_back('\0');
         if (mkdtemp(name.data()) != nullptr)
-            g_privateTemp = name.data();
+            g_privateTemp = platform::PathFromHost(name.data());
     }
     return g_privateTemp;
 }
@@ -157,39 +126,37 @@ int ClrOpenProfileLibrary(const char* path, ClrProfileLibrary** handle, BOOL* re
 {
     *handle = nullptr;
     *readOnly = FALSE;
-    std::string native = clrNativePath(path);
     struct stat info;
-    if (stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (stat(clrNativePath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         return ClrProfNoFile;
-    FILE* file = std::fopen(native.c_str(), "r+b");
-    if (file == nullptr) {
-        file = std::fopen(native.c_str(), "rb");
+    std::vector<char> name(path, path + std::strlen(path) + 1);
+    HMMIO mmio = mmioOpen(name.data(), nullptr, MMIO_READWRITE);
+    if (mmio == nullptr) {
+        mmio = mmioOpen(name.data(), nullptr, MMIO_READ);
         *readOnly = TRUE;
     }
-    if (file == nullptr) {
+    ClrProfileLibrary* library = mmio ? new (std::nothrow) ClrProfileLibrary() : nullptr;
+    if (library == nullptr) {
+        if (mmio)
+            mmioClose(mmio, 0);
         *readOnly = FALSE;
         return ClrProfOk;
     }
-    ClrProfileLibrary* library = new (std::nothrow) ClrProfileLibrary();
-    if (library == nullptr) {
-        std::fclose(file);
-        return ClrProfOk;
-    }
-    library->file = file;
-    library->length = static_cast<long>(std::min<off_t>(info.st_size, LONG_MAX));
+    library->mmio = mmio;
+    library->length = MmioGetSize(mmio);
     *handle = library;
-    Chunk first;
-    if (!readChunk(library, 0, LONG_MAX, &first))
+    MMCKINFO first = {};
+    if (mmioDescend(mmio, &first, nullptr, 0) != MMSYSERR_NOERROR)
         return ClrProfOk; // no chunk can be entered
-    long end = 0;
-    return enterLibrary(library, &end) ? ClrProfOk : ClrProfNotLibrary;
+    bool isLibrary = first.ckid == FOURCC_RIFF && first.fccType == fourCC(clrString(IDS_CLR_PROFLIB_FORM));
+    return isLibrary ? ClrProfOk : ClrProfNotLibrary;
 }
 
 void ClrCloseProfileLibrary(ClrProfileLibrary* handle)
 {
     if (handle == nullptr)
         return;
-    std::fclose(handle->file);
+    mmioClose(handle->mmio, 0);
     delete handle;
 }
 
@@ -197,13 +164,12 @@ int ClrReadProfileHeader(ClrProfileLibrary* handle, BYTE header[CLR_PROFILE_HEAD
 {
     if (handle == nullptr)
         return ClrProfNotFound;
-    char id[4];
-    fourCC(clrString(IDS_CLR_PROFLIB_HEADER), id);
-    Chunk chunk;
-    if (!findChunk(handle, id, &chunk) || chunk.size < CLR_PROFILE_HEADER_SIZE ||
-        std::fseek(handle->file, chunk.data, SEEK_SET) != 0 ||
-        std::fread(header, 1, CLR_PROFILE_HEADER_SIZE, handle->file) != CLR_PROFILE_HEADER_SIZE)
+    MMCKINFO outer, chunk;
+    if (!findChunk(handle, fourCC(clrString(IDS_CLR_PROFLIB_HEADER)), &outer, &chunk) ||
+        chunk.cksize < CLR_PROFILE_HEADER_SIZE ||
+        mmioRead(handle->mmio, reinterpret_cast<HPSTR>(header), CLR_PROFILE_HEADER_SIZE) != CLR_PROFILE_HEADER_SIZE)
         return ClrProfNotFound;
+    mmioAscend(handle->mmio, &outer, 0);
     return ClrProfOk;
 }
 
@@ -211,45 +177,43 @@ int ClrExtractChunkToFile(ClrProfileLibrary* handle, const char* chunkId, const 
 {
     if (handle == nullptr || chunkId == nullptr)
         return ClrProfNotFound;
-    char id[4];
-    fourCC(chunkId, id);
-    Chunk chunk;
-    if (!findChunk(handle, id, &chunk))
+    MMCKINFO outer, chunk;
+    if (!findChunk(handle, fourCC(chunkId), &outer, &chunk))
         return ClrProfNotFound;
-    std::string native = clrNativePath(target);
-    FILE* out = std::fopen(native.c_str(), "wb");
+    std::vector<char> name(target, target + std::strlen(target) + 1);
+    HMMIO out = mmioOpen(name.data(), nullptr, MMIO_CREATE | MMIO_WRITE);
     if (out == nullptr)
         return ClrProfCannotWrite;
 
-    size_t bufferSize = std::min<size_t>(chunk.size, 32000);
-    std::unique_ptr<BYTE[]> buffer;
-    while (bufferSize >= 4 && !(buffer.reset(new (std::nothrow) BYTE[bufferSize]), buffer))
+    LONG bufferSize = static_cast<LONG>(std::min<DWORD>(chunk.cksize, 32000));
+    std::unique_ptr<char[]> buffer;
+    while (bufferSize >= 4 && !(buffer.reset(new (std::nothrow) char[bufferSize]), buffer))
         bufferSize /= 2;
     int result = ClrProfOk;
     if (!buffer) {
         result = ClrProfNoMemory;
-    } else if (std::fseek(handle->file, chunk.data, SEEK_SET) != 0) {
-        result = ClrProfNotFound;
     } else {
-        uint32_t remaining = chunk.size;
+        DWORD remaining = chunk.cksize;
         while (remaining > 0) {
-            size_t want = std::min<size_t>(bufferSize, remaining);
-            size_t got = std::fread(buffer.get(), 1, want, handle->file);
-            if (got == 0) { // the library ended or failed before the chunk did
+            LONG want = static_cast<LONG>(std::min<DWORD>(static_cast<DWORD>(bufferSize), remaining));
+            LONG got = mmioRead(handle->mmio, buffer.get(), want);
+            if (got <= 0) { // the library ended or failed before the chunk did
                 result = ClrProfNotFound;
                 break;
             }
-            if (std::fwrite(buffer.get(), 1, got, out) != got) {
+            if (mmioWrite(out, buffer.get(), got) != got) {
                 result = ClrProfCannotWrite;
                 break;
             }
-            remaining -= static_cast<uint32_t>(got);
+            remaining -= static_cast<DWORD>(got);
         }
     }
-    if (std::fclose(out) != 0 && result == ClrProfOk)
+    mmioAscend(handle->mmio, &chunk, 0);
+    mmioAscend(handle->mmio, &outer, 0);
+    if (mmioClose(out, 0) != MMSYSERR_NOERROR && result == ClrProfOk)
         result = ClrProfCannotWrite;
     if (result != ClrProfOk) // a partial profile must not be loaded later
-        std::remove(native.c_str());
+        MmioDeleteFile(target);
     return result;
 }
 
@@ -298,7 +262,7 @@ void ClrDeleteProfileFiles(BOOL profileFolder)
             continue;
         const char* path = profileFolder ? ClrGetProfileDir(name.c_str()) : ClrGetTempDir(name.c_str());
         if (*path)
-            std::remove(clrNativePath(path).c_str());
+            MmioDeleteFile(path);
     }
 }
 

@@ -1,5 +1,8 @@
 #include "tests/colour/colour_fixture.h"
 
+#include "foundation/fndhooks.h"
+#include "platform/system/paths.h"
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -54,9 +57,10 @@ int messageBox(const char* text, const char*, UINT)
     return 1;
 }
 
-void errReport(int error, const char*, int, const char*, int)
+int errorBox(const char* text, const char*, UINT)
 {
-    g_record.errors.push_back(error);
+    g_record.errors.push_back(text);
+    return 1;
 }
 
 } // namespace
@@ -100,8 +104,10 @@ HostRecord& installHost()
     services.readProfileString = readProfileString;
     services.writeProfileString = writeProfileString;
     services.messageBox = messageBox;
-    services.errReport = errReport;
     ClrSetHostServices(&services);
+    FndHooks hooks = {};
+    hooks.messageBox = errorBox;
+    FndSetHooks(&hooks);
     return g_record;
 }
 
@@ -281,11 +287,7 @@ int fakeSetDisplay(const float*, int, int, const float*) { return 0; }
 DWORD fakeLoad(const char* path)
 {
     ++FakeEngine::get().loads;
-    std::string native = path;
-    for (char& c : native)
-        if (c == '\\')
-            c = '/';
-    std::string contents = readFile(native);
+    std::string contents = readFile(platform::PathToHost(path));
     if (contents == "INVERT")
         return kInvertHandle;
     if (contents == "LAB")
@@ -353,6 +355,7 @@ void ColourTest::TearDown()
     CmsSetOverride(0);
     unloadInks();
     ClrSetHostServices(nullptr);
+    FndSetHooks(nullptr);
 }
 
 void ColourTest::writeInks(const std::string& text)

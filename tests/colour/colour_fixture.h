@@ -19,7 +19,7 @@ struct HostRecord {
     std::string dataDir;                          // empty: no data folder
     std::map<std::string, std::string> settings;  // "section|key" -> value
     std::vector<std::string> boxes;               // texts of the message boxes shown
-    std::vector<int> errors;                      // error numbers reported
+    std::vector<std::string> errors;              // texts of the error boxes of ErrReport
 };
 
 // The record the installed services read and write.

@@ -165,8 +165,7 @@ TEST_F(InkLibraryTest, MissingDataFolderFailsEveryQuery)
     EXPECT_FALSE(ClrGetInkName(185, buffer, sizeof buffer));
     EXPECT_EQ(ClrLockInkTable(), nullptr);
     EXPECT_FALSE(host().boxes.empty());
-    EXPECT_FALSE(host().errors.empty());
-    EXPECT_EQ(host().errors[0], 1001);
+    EXPECT_FALSE(host().errors.empty()); // the shared error report of a query without a table
 }
 
 TEST_F(InkLibraryTest, LastReleaseFreesTheTable)

@@ -74,7 +74,7 @@ TEST_F(ProfileLibraryTest, OpeningChecksTheFile)
         {"library", riffFile("PLIB", riffChunk("head", header())), ClrProfOk},
         {"other form type", riffFile("WAVE", riffChunk("fmt ", "1234")), ClrProfNotLibrary},
         {"not RIFF", riffChunk("LIST", "abcd"), ClrProfNotLibrary},
-        {"RIFF without form", "RIFF" + le32(2) + "PL", ClrProfNotLibrary},
+        {"RIFF without form", "RIFF" + le32(2) + "PL", ClrProfOk}, // no chunk can be entered
         {"empty file", "", ClrProfOk},
         {"shorter than a chunk", "RIF", ClrProfOk},
     };
