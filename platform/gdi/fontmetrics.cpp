@@ -29,6 +29,18 @@ FontSize* fontOf(HDC hdc, DeviceContext** dcOut)
     return font;
 }
 
+// The font for a query over the codes first..last into `out`; null (with the error set) for a
+// bad DC, no output or a range outside the single-byte codes.
+FontSize* fontForRange(HDC hdc, UINT first, UINT last, const void* out, DeviceContext** dcOut)
+{
+    FontSize* font = fontOf(hdc, dcOut);
+    if (font && (!out || first > last || last > 0xFF)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    return font;
+}
+
 TEXTMETRIC logicalMetrics(const DeviceContext& dc, const FontSize& font)
 {
     TEXTMETRIC tm = font.metrics();
@@ -208,12 +220,9 @@ int GetTextFace(HDC hdc, int count, LPSTR faceName)
 BOOL GetCharWidth32(HDC hdc, UINT first, UINT last, LPINT widths)
 {
     DeviceContext* dc = nullptr;
-    FontSize* font = fontOf(hdc, &dc);
-    if (!font || !widths || first > last || last > 0xFF) {
-        if (font)
-            SetLastError(ERROR_INVALID_PARAMETER);
+    FontSize* font = fontForRange(hdc, first, last, widths, &dc);
+    if (!font)
         return FALSE;
-    }
     for (UINT code = first; code <= last; ++code)
         widths[code - first] = TextCharWidth(*dc, *font, static_cast<BYTE>(code));
     return TRUE;
@@ -227,12 +236,9 @@ BOOL GetCharWidth(HDC hdc, UINT first, UINT last, LPINT widths)
 BOOL GetCharABCWidths(HDC hdc, UINT first, UINT last, LPABC widths)
 {
     DeviceContext* dc = nullptr;
-    FontSize* font = fontOf(hdc, &dc);
-    if (!font || !widths || first > last || last > 0xFF) {
-        if (font)
-            SetLastError(ERROR_INVALID_PARAMETER);
+    FontSize* font = fontForRange(hdc, first, last, widths, &dc);
+    if (!font)
         return FALSE;
-    }
     for (UINT code = first; code <= last; ++code) {
         ABC abc = font->abcWidths(static_cast<BYTE>(code));
         abc.abcA = DcDeviceToLogicalX(*dc, abc.abcA);

@@ -114,6 +114,23 @@ bool isEmpty(const RECT& r)
     return r.right <= r.left || r.bottom <= r.top;
 }
 
+// Inside `rect` every pixel is red or blue, outside it white; and some are red.
+void expectInkOnlyInside(const TextSurface& s, const RECT& rect)
+{
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 160; ++x) {
+            bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+            COLORREF c = GetPixel(s.dc(), x, y);
+            if (inside) {
+                ASSERT_TRUE(c == kRed || c == kBlue) << x << "," << y;
+            } else {
+                ASSERT_EQ(c, kWhite) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(s.count(kRed), 0);
+}
+
 TEST(TextOut, TransparentTextInkStaysInItsCell)
 {
     TextSurface s("Arial", -16);
@@ -137,18 +154,7 @@ TEST(TextOut, OpaqueModeFillsTheCellWithTheBackgroundColour)
     SetBkColor(s.dc(), kBlue);
     TextOut(s.dc(), 10, 8, "Hi", 2);
     SIZE size = s.extent("Hi");
-    for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 160; ++x) {
-            bool inside = x >= 10 && x < 10 + size.cx && y >= 8 && y < 8 + size.cy;
-            COLORREF c = GetPixel(s.dc(), x, y);
-            if (inside) {
-                ASSERT_TRUE(c == kRed || c == kBlue) << x << "," << y;
-            } else {
-                ASSERT_EQ(c, kWhite) << x << "," << y;
-            }
-        }
-    }
-    EXPECT_GT(s.count(kRed), 0);
+    expectInkOnlyInside(s, RECT{10, 8, 10 + size.cx, 8 + size.cy});
 }
 
 struct AlignCase {
@@ -207,17 +213,7 @@ TEST(ExtTextOut, OpaqueRectangleAndClipping)
     SetBkColor(s.dc(), kBlue);
     RECT rect{10, 5, 40, 30};
     ASSERT_TRUE(ExtTextOut(s.dc(), 12, 6, ETO_OPAQUE | ETO_CLIPPED, &rect, "WWWWWW", 6, nullptr));
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 160; ++x) {
-            bool inside = x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
-            COLORREF c = GetPixel(s.dc(), x, y);
-            if (inside) {
-                ASSERT_TRUE(c == kRed || c == kBlue) << x << "," << y;
-            } else {
-                ASSERT_EQ(c, kWhite) << x << "," << y;
-            }
-        }
-    EXPECT_GT(s.count(kRed), 0);
+    expectInkOnlyInside(s, rect);
 
     // Without ETO_CLIPPED the text runs past the rectangle.
     s.clear();
@@ -269,6 +265,144 @@ TEST(ExtTextOut, RejectsBadArguments)
     EXPECT_FALSE(ExtTextOut(s.dc(), 0, 0, 0, nullptr, nullptr, 3, nullptr));
     EXPECT_FALSE(TextOut(s.dc(), 0, 0, "abc", -1));
     EXPECT_FALSE(TextOut(nullptr, 0, 0, "abc", 3));
+}
+
+TEST(TextOut, EscapementTurnsTheText)
+{
+    TextSurface s("Arial", -16, 120, 120);
+    LOGFONT lf{};
+    lf.lfHeight = -16;
+    lf.lfEscapement = 900;
+    std::strcpy(lf.lfFaceName, "Arial");
+    HFONT turned = CreateFontIndirect(&lf);
+    HGDIOBJ old = SelectObject(s.dc(), turned);
+    SetTextAlign(s.dc(), TA_BASELINE);
+    TextOut(s.dc(), 60, 110, "Upwards", 7);
+    TEXTMETRIC tm{};
+    GetTextMetrics(s.dc(), &tm);
+    SelectObject(s.dc(), old);
+    DeleteObject(turned);
+    // Written upwards from the reference point: tall and narrow, above it, with the ascent to
+    // its left and the descent to its right.
+    RECT ink = s.box(kRed);
+    ASSERT_FALSE(isEmpty(ink));
+    EXPECT_GT(ink.bottom - ink.top, 3 * (ink.right - ink.left));
+    EXPECT_LE(ink.bottom, 111);
+    EXPECT_LE(ink.right, 61 + tm.tmDescent);
+    EXPECT_GE(ink.left, 60 - tm.tmAscent);
+}
+
+struct MappingCase {
+    int windowX, windowY, viewportX, viewportY;
+    int originY;  // viewport origin y
+};
+
+class TextMapping : public ::testing::TestWithParam<MappingCase> {};
+
+// A font in logical units is scaled to the device; the text stays upright when the y axis
+// points up, and its reference point and alignment are those of the device.
+TEST_P(TextMapping, ScalesTheFontWithTheMapping)
+{
+    const MappingCase& c = GetParam();
+    TextSurface device("Arial", -20);
+    TextOut(device.dc(), 20, 10, "Map", 3);
+    std::vector<COLORREF> expected = device.pixels();
+    TEXTMETRIC deviceMetrics = device.metrics();
+
+    TextSurface mapped("Arial", -20 * c.windowY / c.viewportY * (c.windowY < 0 ? -1 : 1));
+    SetMapMode(mapped.dc(), MM_ANISOTROPIC);
+    SetWindowExtEx(mapped.dc(), c.windowX, c.windowY, nullptr);
+    SetViewportExtEx(mapped.dc(), c.viewportX, c.viewportY, nullptr);
+    SetViewportOrgEx(mapped.dc(), 0, c.originY, nullptr);
+    POINT logical{20, 10};
+    DPtoLP(mapped.dc(), &logical, 1);
+    TextOut(mapped.dc(), logical.x, logical.y, "Map", 3);
+    TEXTMETRIC tm = mapped.metrics();
+    double scale = static_cast<double>(c.viewportY) / std::abs(c.windowY);
+    EXPECT_NEAR(tm.tmHeight, deviceMetrics.tmHeight / scale, 1.0);
+
+    // GetPixel reads logical coordinates too: compare in device units.
+    SetMapMode(mapped.dc(), MM_TEXT);
+    SetViewportOrgEx(mapped.dc(), 0, 0, nullptr);
+    EXPECT_EQ(mapped.pixels(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TextMapping,
+                         ::testing::Values(MappingCase{1, 1, 2, 2, 0}, MappingCase{2, 2, 1, 1, 0},
+                                           MappingCase{1, -1, 2, 2, 40}));
+
+TEST(TextOut, XorTextInAPathCancelsWhenDrawnTwice)
+{
+    TextSurface s("Times New Roman", -28);
+    std::vector<COLORREF> blank = s.pixels();
+    HBRUSH brush = CreateSolidBrush(RGB(0, 128, 255));
+    HGDIOBJ old = SelectObject(s.dc(), brush);
+    SetROP2(s.dc(), R2_XORPEN);
+    for (int fillMode : {ALTERNATE, WINDING}) {
+        SetPolyFillMode(s.dc(), fillMode);
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_TRUE(BeginPath(s.dc()));
+            ASSERT_TRUE(TextOut(s.dc(), 6, 6, "Xor &g@", 7));
+            ASSERT_TRUE(EndPath(s.dc()));
+            ASSERT_TRUE(FillPath(s.dc()));
+            if (pass == 0) {
+                EXPECT_NE(s.pixels(), blank);
+            }
+        }
+        EXPECT_EQ(s.pixels(), blank) << fillMode;
+    }
+    SelectObject(s.dc(), old);
+    DeleteObject(brush);
+}
+
+TEST(TextOut, TextInAPathCoversTheGlyphs)
+{
+    TextSurface s("Arial", -24);
+    TextOut(s.dc(), 6, 6, "Path", 4);
+    RECT drawn = s.box(kRed);
+    s.clear();
+    HGDIOBJ old = SelectObject(s.dc(), GetStockObject(BLACK_BRUSH));
+    BeginPath(s.dc());
+    TextOut(s.dc(), 6, 6, "Path", 4);
+    EndPath(s.dc());
+    FillPath(s.dc());
+    SelectObject(s.dc(), old);
+    RECT filled = s.box(RGB(0, 0, 0));
+    EXPECT_EQ(s.count(kRed), 0);
+    EXPECT_NEAR(filled.left, drawn.left, 1);
+    EXPECT_NEAR(filled.top, drawn.top, 1);
+    EXPECT_NEAR(filled.right, drawn.right, 1);
+    EXPECT_NEAR(filled.bottom, drawn.bottom, 1);
+}
+
+TEST(GrayString, PaintsEveryOtherPixelOfTheTextWithTheBrush)
+{
+    TextSurface s("Arial", -20);
+    TextOut(s.dc(), 8, 6, "Gray", 4);
+    std::vector<COLORREF> ink = s.pixels();
+    s.clear();
+    HBRUSH brush = CreateSolidBrush(kBlue);
+    ASSERT_TRUE(GrayString(s.dc(), brush, nullptr, reinterpret_cast<LPARAM>("Gray"), 4, 8, 6, 0, 0));
+    DeleteObject(brush);
+    int painted = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 160; ++x) {
+            COLORREF c = GetPixel(s.dc(), x, y);
+            if (c == kWhite)
+                continue;
+            ASSERT_EQ(c, kBlue);
+            ASSERT_EQ(ink[y * 160 + x], kRed) << x << "," << y;
+            ASSERT_EQ((x - 8 + y - 6) % 2, 0) << x << "," << y;
+            ++painted;
+        }
+    int total = 0;
+    for (COLORREF c : ink)
+        total += c == kRed ? 1 : 0;
+    EXPECT_GT(painted, total / 4);
+    EXPECT_LT(painted, total * 3 / 4);
+    // The DC's colours come back unchanged.
+    EXPECT_EQ(GetTextColor(s.dc()), kRed);
+    EXPECT_EQ(GetBkColor(s.dc()), kWhite);
 }
 
 // ---- DrawText ----
