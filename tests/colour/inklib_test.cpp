@@ -294,3 +294,21 @@ TEST_F(InkLibraryTest, ColourFileHelpers)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(InkLibraryTest, ShippedInkLibraryLoads)
+{
+    std::string shipped = readFile(std::string(VISTELLE_TEST_DATA) + "/../colour/data/spotinks.txt");
+    ASSERT_FALSE(shipped.empty());
+    writeInks(shipped);
+    EXPECT_EQ(ClrGetInkCount(), 94);
+    EXPECT_EQ(name(7), "PANTONE Warm Red CV");
+    EXPECT_EQ(name(100), "PANTONE 100 CV");
+    EXPECT_EQ(colour(3), cmyk(100, 0, 0, 0));
+    ColorValue red = rgb(250, 0, 0), nearest;
+    ClrFindNearestInk(&nearest, &red);
+    EXPECT_EQ(nearest, spot(100, 100));
+}
+
+} // namespace
