@@ -250,6 +250,25 @@ void cmykDirect(CmsTransform* t, BYTE* dst, const BYTE* src, int pixels, int row
         ClrCmykRowsToRgb(src, dst, pixels, rows);
 }
 
+using RgbRowsOp = BOOL (*)(CmsTransform*, BYTE*, const BYTE*, int, int);
+
+// CMYK to RGB while conversion is enabled: a profile that is not direct takes the built-in
+// formula and then corrects the RGB through `rgbStep`; a direct one converts through the
+// channel pair (also when no scratch rows can be had).
+void cmykToRgbRows(CmsTransform* t, BYTE* dst, const BYTE* src, int pixels, int rows, RgbRowsOp rgbStep,
+                   int first, int second)
+{
+    if (!CmsProfileIsDirect()) {
+        std::unique_ptr<BYTE[]> rgb = scratch(rgbBytes(pixels, rows));
+        if (rgb) {
+            ClrCmykRowsToRgb(src, rgb.get(), pixels, rows);
+            rgbStep(t, dst, rgb.get(), pixels, rows);
+            return;
+        }
+    }
+    cmykDirect(t, dst, src, pixels, rows, first, second);
+}
+
 } // namespace
 
 UINT clrChannelString(int channel)
@@ -546,15 +565,7 @@ BOOL ClrTransformPixelRows(CmsTransform* t, BYTE* dst, const BYTE* src, int pixe
         ClrCmykRowsToRgb(src, dst, pixels, rows);
         return TRUE;
     }
-    if (!CmsProfileIsDirect()) {
-        std::unique_ptr<BYTE[]> rgb = scratch(rgbBytes(pixels, rows));
-        if (rgb) {
-            ClrCmykRowsToRgb(src, rgb.get(), pixels, rows);
-            CmsCmykRgbRows(t, dst, rgb.get(), pixels, rows);
-            return TRUE;
-        }
-    }
-    cmykDirect(t, dst, src, pixels, rows, 7, 14);
+    cmykToRgbRows(t, dst, src, pixels, rows, CmsCmykRgbRows, 7, 14);
     return TRUE;
 }
 
@@ -565,15 +576,7 @@ BOOL CmsCmykToDisplayRows(CmsTransform* t, BYTE* dst, const BYTE* src, int pixel
         CmsCorrectDisplayRows(t, dst, dst, pixels, rows);
         return TRUE;
     }
-    if (!CmsProfileIsDirect()) {
-        std::unique_ptr<BYTE[]> rgb = scratch(rgbBytes(pixels, rows));
-        if (rgb) {
-            ClrCmykRowsToRgb(src, rgb.get(), pixels, rows);
-            CmsCmykDisplayRgbRows(t, dst, rgb.get(), pixels, rows);
-            return TRUE;
-        }
-    }
-    cmykDirect(t, dst, src, pixels, rows, 8, 15);
+    cmykToRgbRows(t, dst, src, pixels, rows, CmsCmykDisplayRgbRows, 8, 15);
     return TRUE;
 }
 

@@ -120,6 +120,30 @@ bool convertToCmyk255(ColorValue* result, const ColorValue& src)
 
 using Converter = void (*)(ColorValue*, const ColorValue*);
 
+// HSB and HLS share their layout: hue in comp 0-1, then two bytes; only the cores differ.
+using RgbToHueParts = void (*)(int, int, int, int*, int*, int*);
+using HueToRgbParts = void (*)(int, int, int, BYTE*, BYTE*, BYTE*);
+
+void rgbToHueModel(ColorValue* result, const ColorValue* source, WORD model, RgbToHueParts parts)
+{
+    int blue = source->comp[0], green = source->comp[1], red = source->comp[2];
+    if (beginConverter(result, source, ClrModelRGB, model)) {
+        int hue, second, third;
+        parts(red, green, blue, &hue, &second, &third);
+        clrSetWord(result, 0, static_cast<WORD>(hue));
+        result->comp[2] = static_cast<BYTE>(second);
+        result->comp[3] = static_cast<BYTE>(third);
+    }
+}
+
+void hueModelToRgb(ColorValue* result, const ColorValue* source, WORD model, HueToRgbParts parts)
+{
+    int hue = static_cast<int16_t>(clrGetWord(source, 0));
+    int second = source->comp[2], third = source->comp[3];
+    if (beginConverter(result, source, model, ClrModelRGB))
+        parts(hue, second, third, &result->comp[2], &result->comp[1], &result->comp[0]);
+}
+
 // Targets whose source is brought to RGB and then converted once more.
 void convertThroughRgb(ColorValue* result, const ColorValue& src, Converter fromRgb)
 {
@@ -210,44 +234,22 @@ void ClrHsbToGrey(ColorValue* result, const ColorValue* source)
 
 void ClrRgbToHsb(ColorValue* result, const ColorValue* source)
 {
-    int blue = source->comp[0], green = source->comp[1], red = source->comp[2];
-    if (beginConverter(result, source, ClrModelRGB, ClrModelHSB)) {
-        int hue, saturation, brightness;
-        ClrRgbToHsbParts(red, green, blue, &hue, &saturation, &brightness);
-        clrSetWord(result, 0, static_cast<WORD>(hue));
-        result->comp[2] = static_cast<BYTE>(saturation);
-        result->comp[3] = static_cast<BYTE>(brightness);
-    }
+    rgbToHueModel(result, source, ClrModelHSB, ClrRgbToHsbParts);
 }
 
 void ClrHsbToRgb(ColorValue* result, const ColorValue* source)
 {
-    int hue = static_cast<int16_t>(clrGetWord(source, 0));
-    int saturation = source->comp[2], brightness = source->comp[3];
-    if (beginConverter(result, source, ClrModelHSB, ClrModelRGB))
-        ClrHsbToRgbParts(hue, saturation, brightness, &result->comp[2], &result->comp[1],
-                         &result->comp[0]);
+    hueModelToRgb(result, source, ClrModelHSB, ClrHsbToRgbParts);
 }
 
 void ClrRgbToHls(ColorValue* result, const ColorValue* source)
 {
-    int blue = source->comp[0], green = source->comp[1], red = source->comp[2];
-    if (beginConverter(result, source, ClrModelRGB, ClrModelHLS)) {
-        int hue, lightness, saturation;
-        ClrRgbToHlsParts(red, green, blue, &hue, &lightness, &saturation);
-        clrSetWord(result, 0, static_cast<WORD>(hue));
-        result->comp[2] = static_cast<BYTE>(lightness);
-        result->comp[3] = static_cast<BYTE>(saturation);
-    }
+    rgbToHueModel(result, source, ClrModelHLS, ClrRgbToHlsParts);
 }
 
 void ClrHlsToRgb(ColorValue* result, const ColorValue* source)
 {
-    int hue = static_cast<int16_t>(clrGetWord(source, 0));
-    int lightness = source->comp[2], saturation = source->comp[3];
-    if (beginConverter(result, source, ClrModelHLS, ClrModelRGB))
-        ClrHlsToRgbParts(hue, lightness, saturation, &result->comp[2], &result->comp[1],
-                         &result->comp[0]);
+    hueModelToRgb(result, source, ClrModelHLS, ClrHlsToRgbParts);
 }
 
 void ClrRgbToYiq(ColorValue* result, const ColorValue* source)

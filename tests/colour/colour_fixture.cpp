@@ -167,19 +167,12 @@ ColorValue make(WORD model, WORD palette)
 
 ColorValue rgb(int red, int green, int blue)
 {
-    ColorValue c = make(ClrModelRGB, ClrPaletteUser);
-    c.comp[0] = static_cast<BYTE>(blue);
-    c.comp[1] = static_cast<BYTE>(green);
-    c.comp[2] = static_cast<BYTE>(red);
-    return c;
+    return model3(ClrModelRGB, blue, green, red);
 }
 
 ColorValue cmyk(int cy, int m, int y, int k)
 {
-    ColorValue c = make(ClrModelCMYK, ClrPaletteUser);
-    c.comp[0] = static_cast<BYTE>(cy);
-    c.comp[1] = static_cast<BYTE>(m);
-    c.comp[2] = static_cast<BYTE>(y);
+    ColorValue c = model3(ClrModelCMYK, cy, m, y);
     c.comp[3] = static_cast<BYTE>(k);
     return c;
 }
