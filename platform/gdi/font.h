@@ -319,6 +319,10 @@ BOOL GetCharABCWidths(HDC hdc, UINT first, UINT last, LPABC widths);
 DWORD GetKerningPairs(HDC hdc, DWORD count, LPKERNINGPAIR pairs);
 DWORD GetGlyphOutline(HDC hdc, UINT character, UINT format, LPGLYPHMETRICS metrics,
                       DWORD bufferSize, LPVOID buffer, const MAT2* transform);
+// Bytes of a table of the selected font file from `offset` on; `table` holds the tag's four
+// characters in memory order (e.g. the bytes "OS/2"), 0 for the whole file. With no buffer the
+// size from `offset` to the end. GDI_ERROR for a missing table or a face that has no tables.
+DWORD GetFontData(HDC hdc, DWORD table, DWORD offset, LPVOID buffer, DWORD size);
 
 // Private fonts: the file (TrueType, OpenType, Type 1 .pfb/.pfa or a marker made by
 // CreateScalableFontResource) is known to this process only. Each add counts; the face goes

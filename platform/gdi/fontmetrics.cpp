@@ -266,6 +266,29 @@ DWORD GetKerningPairs(HDC hdc, DWORD count, LPKERNINGPAIR pairs)
     return copied;
 }
 
+DWORD GetFontData(HDC hdc, DWORD table, DWORD offset, LPVOID buffer, DWORD size)
+{
+    DeviceContext* dc = nullptr;
+    FontSize* font = fontOf(hdc, &dc);
+    if (!font)
+        return GDI_ERROR;
+    FT_Face ft = font->face().face();
+    // The tag arrives in memory order; FreeType wants it as a big-endian number.
+    FT_ULong tag = ((table & 0xFF) << 24) | ((table & 0xFF00) << 8) | ((table >> 8) & 0xFF00) | (table >> 24);
+    FT_ULong length = 0;
+    if (!FT_IS_SFNT(ft) || FT_Load_Sfnt_Table(ft, tag, 0, nullptr, &length) != 0 || offset > length)
+        return GDI_ERROR;
+    DWORD available = static_cast<DWORD>(length - offset);
+    if (!buffer || size == 0)
+        return available;
+    std::vector<FT_Byte> data(length);
+    if (FT_Load_Sfnt_Table(ft, tag, 0, data.data(), &length) != 0)
+        return GDI_ERROR;
+    DWORD copied = std::min(size, available);
+    std::memcpy(buffer, data.data() + offset, copied);
+    return copied;
+}
+
 BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int count, LPSIZE size)
 {
     DeviceContext* dc = nullptr;

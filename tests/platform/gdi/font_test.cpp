@@ -214,6 +214,35 @@ TEST(Font, OutlineTextMetricsCarryTheNamesAndTheItalicAngle)
     EXPECT_EQ(plain.otmItalicAngle, 0);
 }
 
+TEST(Font, FontDataReadsTheTablesOfTheFile)
+{
+    FontDC dc(makeLogFont("Arial", -18));
+    DWORD os2 = 0;
+    std::memcpy(&os2, "OS/2", 4);
+    BYTE version[2] = {};
+    EXPECT_EQ(GetFontData(dc.dc(), os2, 0, version, 2), 2u);
+    EXPECT_EQ(version[0], 0);
+    EXPECT_LE(version[1], 5);
+    BYTE panose[10] = {};
+    EXPECT_EQ(GetFontData(dc.dc(), os2, 32, panose, sizeof(panose)), 10u);
+    OUTLINETEXTMETRIC otm{};
+    GetOutlineTextMetrics(dc.dc(), sizeof(otm), &otm);
+    EXPECT_EQ(std::memcmp(panose, &otm.otmPanoseNumber, 10), 0);
+    EXPECT_EQ(panose[0], 2);  // Latin text
+
+    DWORD whole = GetFontData(dc.dc(), 0, 0, nullptr, 0);
+    ASSERT_NE(whole, GDI_ERROR);
+    EXPECT_GT(whole, 10000u);
+    BYTE header[4] = {};
+    EXPECT_EQ(GetFontData(dc.dc(), 0, 0, header, 4), 4u);
+    EXPECT_EQ(header[0], 0);  // sfnt version 1.0
+    EXPECT_EQ(header[1], 1);
+    EXPECT_EQ(GetFontData(dc.dc(), 0, whole + 1, nullptr, 0), GDI_ERROR);
+    DWORD missing = 0;
+    std::memcpy(&missing, "zzzz", 4);
+    EXPECT_EQ(GetFontData(dc.dc(), missing, 0, nullptr, 0), GDI_ERROR);
+}
+
 // ---- widths, extents and kerning ----
 
 struct ExtentCase {
