@@ -2,6 +2,8 @@
 // the pixel-row operations and their fallbacks, the switch override and the gamut alarm.
 #include "colour/colour_internal.h"
 
+#include "platform/system/profile.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
@@ -412,7 +414,11 @@ void CmsRestoreOverride()
 
 int32_t CmsReadOverrideSetting()
 {
-    return static_cast<int32_t>(std::atoi(clrReadSetting(IDS_CLR_CMS_SECTION, IDS_CLR_OVERRIDE_KEY, "0").c_str()));
+    std::string ini = clrAppIniPath();
+    std::string section = clrString(IDS_CLR_CMS_SECTION), key = clrString(IDS_CLR_OVERRIDE_KEY);
+    if (ini.empty() || section.empty() || key.empty())
+        return 0;
+    return static_cast<int32_t>(GetPrivateProfileInt(section.c_str(), key.c_str(), 0, ini.c_str()));
 }
 
 BOOL CmsCreateGlobalTransforms()

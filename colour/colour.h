@@ -262,8 +262,8 @@ BOOL ClrGetDefaultColorSpace(BYTE record[CLR_COLOR_SPACE_SIZE]);
 
 // What this module needs of the foundation and the user interface that is not built yet: the
 // resource strings (ResLoadString), the data folder (CfgGetDataDir), the application's
-// configuration file (CfgGetAppIniPath, UtlReadProfilePath, profile reads and writes) and
-// task-modal message boxes. The start-up code installs the real services with
+// configuration file (CfgGetAppIniPath, UtlReadProfilePath) and task-modal message boxes.
+// Settings of that file are read and written with the platform's profile functions. The start-up code installs the real services with
 // ClrSetHostServices; until then each entry left null answers "not available" (no string, no
 // folder, no box). Every entry is optional.
 struct ClrHostServices {
@@ -277,11 +277,6 @@ struct ClrHostServices {
     // Reads a path setting resolved against the configuration file's folder (UtlReadProfilePath).
     int (*readProfilePath)(const char* section, const char* key, const char* def, char* buffer,
                            int size, const char* iniPath);
-    // Reads and writes plain settings of a configuration file.
-    int (*readProfileString)(const char* section, const char* key, const char* def, char* buffer,
-                             int size, const char* iniPath);
-    BOOL (*writeProfileString)(const char* section, const char* key, const char* value,
-                               const char* iniPath);
     // A task-modal message box; flags are the MB_ values.
     int (*messageBox)(const char* text, const char* caption, UINT flags);
 };

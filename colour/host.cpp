@@ -3,6 +3,7 @@
 
 #include "foundation/err.h"
 #include "platform/system/paths.h"
+#include "platform/system/profile.h"
 
 #include <vector>
 
@@ -51,12 +52,10 @@ std::string clrReadSetting(UINT section, UINT key, const char* def)
 {
     std::string ini = clrAppIniPath();
     std::string sectionName = clrString(section), keyName = clrString(key);
-    if (g_host.readProfileString == nullptr || ini.empty() || sectionName.empty() || keyName.empty())
+    if (ini.empty() || sectionName.empty() || keyName.empty())
         return def;
     char buffer[MAX_PATH] = {};
-    g_host.readProfileString(sectionName.c_str(), keyName.c_str(), def, buffer, sizeof buffer,
-                             ini.c_str());
-    buffer[MAX_PATH - 1] = '\0';
+    GetPrivateProfileString(sectionName.c_str(), keyName.c_str(), def, buffer, sizeof buffer, ini.c_str());
     return std::string(buffer);
 }
 
@@ -64,9 +63,9 @@ BOOL clrWriteSetting(UINT section, UINT key, const char* value)
 {
     std::string ini = clrAppIniPath();
     std::string sectionName = clrString(section), keyName = clrString(key);
-    if (g_host.writeProfileString == nullptr || ini.empty() || sectionName.empty() || keyName.empty())
+    if (ini.empty() || sectionName.empty() || keyName.empty())
         return FALSE;
-    return g_host.writeProfileString(sectionName.c_str(), keyName.c_str(), value, ini.c_str());
+    return WritePrivateProfileString(sectionName.c_str(), keyName.c_str(), value, ini.c_str());
 }
 
 std::string clrFormatText(const std::string& format, std::initializer_list<std::string> args)

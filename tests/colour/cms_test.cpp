@@ -27,7 +27,7 @@ protected:
         }
         for (UINT id = 14848; id <= 14900; ++id)
             host().strings[id] = "p" + std::to_string(id) + ".prf";
-        host().settings["ColorManagement|Profile"] = "lib.plb";
+        setSetting("ColorManagement", "Profile", "lib.plb");
         FakeEngine::get().reset();
         CmsSetEngine(FakeEngine::entries());
     }
@@ -92,7 +92,7 @@ TEST_F(CmsTest, SwitchAndOverride)
 
 TEST_F(CmsTest, SavedOverrideIsReadAtEachCreation)
 {
-    host().settings["ColorManagement|Override"] = "2";
+    setSetting("ColorManagement", "Override", "2");
     EXPECT_EQ(CmsReadOverrideSetting(), 2);
     CmsTransform* t = CmsCreateTransform();
     ASSERT_NE(t, nullptr);
@@ -155,14 +155,14 @@ TEST_F(CmsTest, GamutColourIsKeptInTheConfiguration)
     CmsTransform* t = CmsCreateTransform();
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(CmsFreeTransform(t));
-    EXPECT_EQ(host().settings["ColorManagement|GamutColor"], "RGB,0,255,0,User");
+    EXPECT_EQ(getSetting("ColorManagement", "GamutColor"), "RGB,0,255,0,User");
 
-    host().settings["ColorManagement|GamutColor"] = "RGB,1,2,3,User";
+    setSetting("ColorManagement", "GamutColor", "RGB,1,2,3,User");
     t = CmsCreateTransform();
     ColorValue black = cmyk(0, 0, 0, 100);
     CmsSetGamutColor(&black);
     EXPECT_TRUE(CmsFreeTransform(t));
-    EXPECT_EQ(host().settings["ColorManagement|GamutColor"], "RGB,0,0,0,User");
+    EXPECT_EQ(getSetting("ColorManagement", "GamutColor"), "RGB,0,0,0,User");
     EXPECT_FALSE(CmsGetGamutMarking());
 }
 
@@ -218,7 +218,7 @@ TEST_F(CmsTest, NoProfileKeepsEverythingEnabledAndUnread)
     EXPECT_TRUE(CmsConversionEnabled());
     EXPECT_FALSE(CmsProfileIsDirect());
     // Once a profile appears it is read: the flags were never cached.
-    host().settings["ColorManagement|Profile"] = "lib.plb";
+    setSetting("ColorManagement", "Profile", "lib.plb");
     writeFile(m_folder + "/lib.plb",
               riffFile("PLIB", riffChunk("head", profileHeader("A", "B", 3, 3, 0))));
     EXPECT_FALSE(CmsDisplayEnabled());

@@ -2,6 +2,7 @@
 
 #include "foundation/fndhooks.h"
 #include "platform/system/paths.h"
+#include "platform/system/profile.h"
 
 #include <sys/stat.h>
 
@@ -34,21 +35,15 @@ int getDataDir(char* buffer, int size)
 
 int getAppIniPath(char* buffer, int size)
 {
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", "C:\\CONFIG\\APP.INI");
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", g_record.iniPath.c_str());
     return static_cast<int>(std::strlen(buffer));
 }
 
-int readProfileString(const char* section, const char* key, const char* def, char* buffer, int size, const char*)
+// The folder setting as read from the file (paths are not resolved here).
+int readProfilePath(const char* section, const char* key, const char* def, char* buffer, int size,
+                    const char* iniPath)
 {
-    auto it = g_record.settings.find(std::string(section) + "|" + key);
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", it == g_record.settings.end() ? def : it->second.c_str());
-    return static_cast<int>(std::strlen(buffer));
-}
-
-BOOL writeProfileString(const char* section, const char* key, const char* value, const char*)
-{
-    g_record.settings[std::string(section) + "|" + key] = value;
-    return TRUE;
+    return static_cast<int>(GetPrivateProfileString(section, key, def, buffer, static_cast<DWORD>(size), iniPath));
 }
 
 int messageBox(const char* text, const char*, UINT)
@@ -100,9 +95,7 @@ HostRecord& installHost()
     services.loadString = loadString;
     services.getDataDir = getDataDir;
     services.getAppIniPath = getAppIniPath;
-    services.readProfilePath = readProfileString;
-    services.readProfileString = readProfileString;
-    services.writeProfileString = writeProfileString;
+    services.readProfilePath = readProfilePath;
     services.messageBox = messageBox;
     ClrSetHostServices(&services);
     FndHooks hooks = {};
@@ -145,6 +138,18 @@ std::string readFile(const std::string& path)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+void setSetting(const char* section, const char* key, const char* value)
+{
+    EXPECT_TRUE(WritePrivateProfileString(section, key, value, g_record.iniPath.c_str()));
+}
+
+std::string getSetting(const char* section, const char* key)
+{
+    char buffer[512];
+    GetPrivateProfileString(section, key, "", buffer, sizeof buffer, g_record.iniPath.c_str());
+    return buffer;
 }
 
 void unloadInks()
@@ -327,7 +332,8 @@ void ColourTest::SetUp()
     unloadInks();
     m_folder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     host().dataDir = m_folder + "/";
-    host().settings["Paths|ColorDir"] = m_folder;
+    host().iniPath = m_folder + "/app.ini";
+    setSetting("Paths", "ColorDir", m_folder.c_str());
     writeFile(m_folder + "/" + CMS_ENGINE_MARKER, "");
     writeInks("1 0 0 0 \"Process Black\"\n"
               "185 255 0 0 \"185\"\n"

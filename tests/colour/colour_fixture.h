@@ -17,7 +17,7 @@ namespace colourtest {
 struct HostRecord {
     std::map<UINT, std::string> strings;
     std::string dataDir;                          // empty: no data folder
-    std::map<std::string, std::string> settings;  // "section|key" -> value
+    std::string iniPath;                          // the application's configuration file
     std::vector<std::string> boxes;               // texts of the message boxes shown
     std::vector<std::string> errors;              // texts of the error boxes of ErrReport
 };
@@ -32,6 +32,10 @@ HostRecord& installHost();
 std::string freshFolder(const std::string& name);
 void writeFile(const std::string& path, const std::string& bytes);
 std::string readFile(const std::string& path);
+
+// Settings of the test's configuration file; a null value deletes the key.
+void setSetting(const char* section, const char* key, const char* value);
+std::string getSetting(const char* section, const char* key);
 
 // Lets go of every use of the ink library so the next query loads it again.
 void unloadInks();

@@ -42,14 +42,14 @@ bool exists(const std::string& path)
 
 TEST_F(ProfileLibraryTest, ProfileFolderAndTemporaryFolder)
 {
-    host().settings.erase("Paths|ColorDir");
+    setSetting("Paths", "ColorDir", nullptr);
     EXPECT_STREQ(ClrGetProfileDir("a.prf"), "a.prf");
-    host().settings["Paths|ColorDir"] = "C:\\COLOR";
+    setSetting("Paths", "ColorDir", "C:\\COLOR");
     EXPECT_STREQ(ClrGetProfileDir("a.prf"), "C:\\COLOR\\a.prf");
-    host().settings["Paths|ColorDir"] = "C:\\COLOR\\";
+    setSetting("Paths", "ColorDir", "C:\\COLOR\\");
     EXPECT_STREQ(ClrGetProfileDir("a.prf"), "C:\\COLOR\\a.prf");
     EXPECT_STREQ(ClrGetProfileDir(nullptr), "C:\\COLOR\\");
-    host().settings["Paths|ColorDir"] = std::string(300, 'd');
+    setSetting("Paths", "ColorDir", std::string(300, 'd').c_str());
     EXPECT_STREQ(ClrGetProfileDir("a.prf"), ""); // a path that does not fit is not shortened
 
     // The temporary folder is this process's own, not the shared one.
@@ -182,7 +182,7 @@ TEST_F(ProfileLibraryTest, DeletingExtractedFilesTouchesOnlyTheirFolder)
     EXPECT_TRUE(exists(m_folder + "/keep.prf"));
 
     // Without a profile folder nothing is deleted (the names alone would mean the current folder).
-    host().settings.erase("Paths|ColorDir");
+    setSetting("Paths", "ColorDir", nullptr);
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(chdir(m_folder.c_str()), 0);
