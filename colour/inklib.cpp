@@ -5,6 +5,8 @@
 // names are cut to 31 characters and loading stops when the table's record space is used up.
 #include "colour/colour_internal.h"
 
+#include "foundation/mem.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -12,9 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -27,20 +27,26 @@ const int kRecordName = 16;
 const BYTE kNumberedName = 255;
 
 struct InkLibrary {
-    std::vector<BYTE> table; // empty while not loaded
+    MemHandle table = 0; // the table's block; 0 while not loaded
     int useCount = 0;
     int count = 0;
 };
 
 InkLibrary g_inks;
 
+// The loaded table, or null (also when its block has gone with the memory manager's last level).
+BYTE* tableBytes()
+{
+    return g_inks.table ? static_cast<BYTE*>(MemLock(g_inks.table, 0)) : nullptr;
+}
+
 int32_t getOffset(int at)
 {
-    const BYTE* p = g_inks.table.data() + at;
+    const BYTE* p = tableBytes() + at;
     return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
 
-void putOffset(std::vector<BYTE>& table, int at, int32_t value)
+void putOffset(BYTE* table, int at, int32_t value)
 {
     for (int i = 0; i < 4; ++i)
         table[at + i] = static_cast<BYTE>(static_cast<uint32_t>(value) >> (8 * i));
@@ -109,7 +115,7 @@ bool parseInkLine(const char* line, InkLine* out)
 }
 
 // Appends a record; false when the table's record space is used up.
-bool appendInk(std::vector<BYTE>& table, int* end, int position, const InkLine& line)
+bool appendInk(BYTE* table, int* end, int position, const InkLine& line)
 {
     BYTE name[CLR_INK_NAME_MAX + 1] = {};
     int nameBytes = 1;
@@ -131,7 +137,7 @@ bool appendInk(std::vector<BYTE>& table, int* end, int position, const InkLine& 
     int size = kRecordName + nameBytes;
     if (*end + size > CLR_INK_TABLE_SIZE)
         return false;
-    BYTE* record = table.data() + *end;
+    BYTE* record = table + *end;
     record[0] = static_cast<BYTE>(line.ink);
     record[1] = static_cast<BYTE>(line.ink >> 8);
     ClrWriteColorValue(&line.colour, record + kRecordColour);
@@ -144,17 +150,18 @@ bool appendInk(std::vector<BYTE>& table, int* end, int position, const InkLine& 
 
 bool loadLibrary()
 {
-    std::vector<BYTE> table;
-    try {
-        table.assign(CLR_INK_TABLE_SIZE, 0);
-    } catch (const std::bad_alloc&) {
+    MemHandle handle = 0;
+    void* block = nullptr;
+    if (!MemAllocLocked(&handle, &block, CLR_INK_TABLE_SIZE)) {
         clrErrReport(1000, "clrinks", __LINE__);
         return false;
     }
+    BYTE* table = static_cast<BYTE*>(block);
     std::string fileName = clrString(IDS_CLR_INK_FILE);
     char dataDir[MAX_PATH] = {};
     const ClrHostServices& host = clrHost();
     if (host.getDataDir == nullptr || host.getDataDir(dataDir, sizeof dataDir) <= 0) {
+        MemFree(handle);
         ClrColorFileMessage(1, fileName.c_str());
         return false;
     }
@@ -177,14 +184,12 @@ bool loadLibrary()
         ClrColorFileMessage(1, path.c_str());
         take(clrString(IDS_CLR_FALLBACK_INK).c_str());
     }
-    try {
-        table.resize(end);
-        table.shrink_to_fit();
-    } catch (const std::bad_alloc&) {
+    if (!MemReAllocLocked(&handle, &block, static_cast<DWORD>(end))) {
+        MemFree(handle);
         clrErrReport(1002, "clrinks", __LINE__);
         return false;
     }
-    g_inks.table.swap(table);
+    g_inks.table = handle;
     g_inks.count = count;
     return true;
 }
@@ -194,14 +199,14 @@ const BYTE* inkRecord(int ink)
     if (ink < 0 || ink >= CLR_INK_MAX || ClrLockInkTable() == nullptr)
         return nullptr;
     int32_t offset = getOffset(kNumberTable + 4 * ink);
-    return offset ? g_inks.table.data() + offset : nullptr;
+    return offset ? tableBytes() + offset : nullptr;
 }
 
 const BYTE* positionRecord(int position)
 {
     if (position < 0 || ClrLockInkTable() == nullptr || position >= g_inks.count)
         return nullptr;
-    return g_inks.table.data() + getOffset(kPositionTable + 4 * position);
+    return tableBytes() + getOffset(kPositionTable + 4 * position);
 }
 
 void recordName(const BYTE* record, char* buffer, size_t size)
@@ -248,7 +253,9 @@ int oldInkNumber(int index)
 
 BOOL ClrInkLibraryAcquire()
 {
-    if (++g_inks.useCount == 1 && g_inks.table.empty() && !loadLibrary()) {
+    // The first user loads the table; so does any user who finds its block gone.
+    ++g_inks.useCount;
+    if (tableBytes() == nullptr && !loadLibrary()) {
         --g_inks.useCount;
         return FALSE;
     }
@@ -258,7 +265,8 @@ BOOL ClrInkLibraryAcquire()
 BOOL ClrInkLibraryRelease()
 {
     if (g_inks.useCount > 0 && --g_inks.useCount == 0) {
-        std::vector<BYTE>().swap(g_inks.table);
+        MemFree(g_inks.table);
+        g_inks.table = 0;
         g_inks.count = 0;
     }
     return TRUE;
@@ -266,11 +274,11 @@ BOOL ClrInkLibraryRelease()
 
 const BYTE* ClrLockInkTable()
 {
-    if (g_inks.table.empty() && !ClrInkLibraryAcquire()) {
+    if (tableBytes() == nullptr && !ClrInkLibraryAcquire()) {
         clrErrReport(1001, "clrinks", __LINE__);
         return nullptr;
     }
-    return g_inks.table.data();
+    return tableBytes();
 }
 
 int ClrGetInkCount()

@@ -1,6 +1,8 @@
 // The spot ink library: reading the ink file, names, colours, searches and the old numbering.
 #include "tests/colour/colour_fixture.h"
 
+#include "foundation/mem.h"
+
 #include <cstring>
 #include <string>
 
@@ -309,6 +311,19 @@ TEST_F(InkLibraryTest, ShippedInkLibraryLoads)
     ColorValue red = rgb(250, 0, 0), nearest;
     ClrFindNearestInk(&nearest, &red);
     EXPECT_EQ(nearest, spot(100, 100));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InkLibraryTest, TableWhoseBlockWasFreedIsLoadedAgain)
+{
+    MemInit();
+    EXPECT_TRUE(ClrInkExists(185));
+    MemTerm(); // the memory manager's last level frees every block, the ink table's too
+    EXPECT_TRUE(ClrInkExists(185));
+    EXPECT_EQ(name(186), "PANTONE Warm Red CV");
 }
 
 } // namespace
