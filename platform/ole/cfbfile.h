@@ -98,6 +98,7 @@ private:
 
     // Loading (cfbload.cpp).
     [[nodiscard]] HRESULT LoadFat(const uint8_t* header);
+    [[nodiscard]] HRESULT LoadTableChain(uint32_t start, std::vector<uint32_t>* chain);
     [[nodiscard]] HRESULT LoadDirectory(uint32_t firstDirSector);
     [[nodiscard]] HRESULT LoadStreams(uint32_t firstMiniFat);
     [[nodiscard]] HRESULT WalkChain(const std::vector<uint32_t>& table, uint32_t start,

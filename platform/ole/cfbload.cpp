@@ -140,21 +140,27 @@ HRESULT CompoundFile::LoadFat(const uint8_t* header)
     return hr;
 }
 
+HRESULT CompoundFile::LoadTableChain(uint32_t start, std::vector<uint32_t>* chain)
+{
+    // The length of the directory and of the mini FAT is only known from their chains: walk
+    // each to its end (a chain holds each sector once, so a longer walk is a loop).
+    uint32_t limit = static_cast<uint32_t>(m_used.size());
+    chain->clear();
+    for (uint32_t sector = start; sector != kEndOfChain; sector = m_fat[sector]) {
+        if (sector >= limit || chain->size() >= limit)
+            return STG_E_DOCFILECORRUPT;
+        chain->push_back(sector);
+    }
+    return MarkUsed(&m_used, *chain);
+}
+
 HRESULT CompoundFile::LoadDirectory(uint32_t firstDirSector)
 {
-    uint32_t limit = static_cast<uint32_t>(m_used.size());
-    // The directory's length is only known from its chain: walk it to its end.
-    m_dirChain.clear();
-    for (uint32_t sector = firstDirSector; sector != kEndOfChain; sector = m_fat[sector]) {
-        if (sector >= limit || m_dirChain.size() >= limit)
-            return STG_E_DOCFILECORRUPT;
-        m_dirChain.push_back(sector);
-    }
-    if (m_dirChain.empty())
-        return STG_E_DOCFILECORRUPT;
-    HRESULT hr = MarkUsed(&m_used, m_dirChain);
+    HRESULT hr = LoadTableChain(firstDirSector, &m_dirChain);
     if (FAILED(hr))
         return hr;
+    if (m_dirChain.empty())
+        return STG_E_DOCFILECORRUPT;
 
     size_t count = m_dirChain.size() * (kSectorSize / 128);
     m_dir.assign(count, DirEntry());
@@ -234,13 +240,7 @@ HRESULT CompoundFile::LoadDirectory(uint32_t firstDirSector)
 HRESULT CompoundFile::LoadStreams(uint32_t firstMiniFat)
 {
     uint32_t limit = static_cast<uint32_t>(m_used.size());
-    m_miniFatChain.clear();
-    for (uint32_t sector = firstMiniFat; sector != kEndOfChain; sector = m_fat[sector]) {
-        if (sector >= limit || m_miniFatChain.size() >= limit)
-            return STG_E_DOCFILECORRUPT;
-        m_miniFatChain.push_back(sector);
-    }
-    HRESULT hr = MarkUsed(&m_used, m_miniFatChain);
+    HRESULT hr = LoadTableChain(firstMiniFat, &m_miniFatChain);
     if (FAILED(hr))
         return hr;
 

@@ -39,6 +39,11 @@ private:
     // Creates (replacing with STGM_CREATE) or opens a child element of the kind.
     [[nodiscard]] HRESULT MakeChild(LPCOLESTR name, DWORD mode, bool create, EntryType type,
                                     uint32_t* entry);
+    // The same, handing out the new object (T is IStream or IStorage); reservedZero tells
+    // whether the caller's reserved arguments were all zero.
+    template <class T>
+    [[nodiscard]] HRESULT ChildObject(LPCOLESTR name, DWORD mode, bool create, bool reservedZero,
+                                      T** out);
 
     std::shared_ptr<DocFile> m_doc;
     OpenElement m_element;
@@ -62,6 +67,9 @@ public:
 private:
     ~StreamObject() override;
     [[nodiscard]] HRESULT Usable() const;
+    // Checks shared by Read and Write: clears the count, checks the buffer, the object and
+    // the access.
+    [[nodiscard]] HRESULT BeginTransfer(const void* pv, ULONG* pcb, bool write) const;
 
     std::shared_ptr<DocFile> m_doc;
     OpenElement m_element;

@@ -33,26 +33,27 @@ ShareWish fileShareWish(DWORD access, DWORD share)
     return wish;
 }
 
+// Sets (F_OFD_SETLK) or tests (F_OFD_GETLK) a lock of the type on one of the sharing bytes.
+bool fileLockByte(int fd, LockByte byte, int command, struct flock* lock, short type)
+{
+    *lock = {};
+    lock->l_type = type;
+    lock->l_whence = SEEK_SET;
+    lock->l_start = kLockBase + byte;
+    lock->l_len = 1;
+    return fcntl(fd, command, lock) == 0;
+}
+
 bool fileLockedByOthers(int fd, LockByte byte)
 {
     struct flock lock{};
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kLockBase + byte;
-    lock.l_len = 1;
-    if (fcntl(fd, F_OFD_GETLK, &lock) != 0)
-        return false;
-    return lock.l_type != F_UNLCK;
+    return fileLockByte(fd, byte, F_OFD_GETLK, &lock, F_WRLCK) && lock.l_type != F_UNLCK;
 }
 
 bool fileHoldLock(int fd, LockByte byte)
 {
     struct flock lock{};
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kLockBase + byte;
-    lock.l_len = 1;
-    return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+    return fileLockByte(fd, byte, F_OFD_SETLK, &lock, F_RDLCK);
 }
 
 HRESULT fileCheckConflicts(int fd, const ShareWish& wish)

@@ -26,6 +26,12 @@
 // once at a time (STG_E_ACCESSDENIED otherwise), and streams must be opened with
 // STGM_SHARE_EXCLUSIVE.
 //
+// Not supported: STGM_SIMPLE, STGM_PRIORITY, STGM_CONVERT, STGM_DELETEONRELEASE and
+// STGM_DIRECT_SWMR (STG_E_INVALIDFLAG), a null file name (temporary compound files;
+// STG_E_INVALIDNAME), priority opens and exclusion lists (STG_E_INVALIDPARAMETER), and version 4
+// files with 4096-byte sectors (STG_E_INVALIDHEADER). STGC_ONLYIFCURRENT needs no check, as the
+// sharing modes keep other writers out.
+//
 // Damaged files are checked when opened: a broken header gives STG_E_INVALIDHEADER (a file that
 // is not a compound file at all STG_E_FILEALREADYEXISTS, as customary), broken sector chains or
 // directory links STG_E_DOCFILECORRUPT.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <new>
+#include <type_traits>
 
 namespace ole_internal {
 
@@ -76,78 +77,57 @@ HRESULT StorageObject::MakeChild(LPCOLESTR name, DWORD mode, bool create, EntryT
     return engine.CreateChild(m_element.entry, stored, type, entry);
 }
 
+template <class T>
+HRESULT StorageObject::ChildObject(LPCOLESTR name, DWORD mode, bool create, bool reservedZero,
+                                   T** out)
+{
+    if (out == nullptr)
+        return STG_E_INVALIDPOINTER;
+    *out = nullptr;
+    if (!reservedZero)
+        return STG_E_INVALIDPARAMETER;
+    if (!create && (mode & STGM_CREATE))
+        return STG_E_INVALIDFLAG;
+    constexpr bool stream = std::is_same_v<T, IStream>;
+    try {
+        uint32_t entry = 0;
+        HRESULT hr = MakeChild(name, mode, create, stream ? kTypeStream : kTypeStorage, &entry);
+        if (SUCCEEDED(hr)) {
+            if constexpr (stream)
+                *out = new StreamObject(m_doc, entry, mode);
+            else
+                *out = new StorageObject(m_doc, entry, mode, name);
+        }
+        return hr;
+    } catch (const std::bad_alloc&) {
+        return STG_E_INSUFFICIENTMEMORY;
+    }
+}
+
 HRESULT StorageObject::CreateStream(LPCOLESTR pwcsName, DWORD grfMode, DWORD reserved1,
                                     DWORD reserved2, IStream** ppstm)
 {
-    if (ppstm == nullptr)
-        return STG_E_INVALIDPOINTER;
-    *ppstm = nullptr;
-    if (reserved1 != 0 || reserved2 != 0)
-        return STG_E_INVALIDPARAMETER;
-    uint32_t entry = 0;
-    HRESULT hr;
-    try {
-        hr = MakeChild(pwcsName, grfMode, true, kTypeStream, &entry);
-        if (SUCCEEDED(hr))
-            *ppstm = new StreamObject(m_doc, entry, grfMode);
-    } catch (const std::bad_alloc&) {
-        hr = STG_E_INSUFFICIENTMEMORY;
-    }
-    return hr;
+    return ChildObject(pwcsName, grfMode, true, reserved1 == 0 && reserved2 == 0, ppstm);
 }
 
 HRESULT StorageObject::OpenStream(LPCOLESTR pwcsName, void* reserved1, DWORD grfMode,
                                   DWORD reserved2, IStream** ppstm)
 {
-    if (ppstm == nullptr)
-        return STG_E_INVALIDPOINTER;
-    *ppstm = nullptr;
-    if (reserved1 != nullptr || reserved2 != 0)
-        return STG_E_INVALIDPARAMETER;
-    if (grfMode & STGM_CREATE)
-        return STG_E_INVALIDFLAG;
-    uint32_t entry = 0;
-    HRESULT hr = MakeChild(pwcsName, grfMode, false, kTypeStream, &entry);
-    if (SUCCEEDED(hr))
-        *ppstm = new StreamObject(m_doc, entry, grfMode);
-    return hr;
+    return ChildObject(pwcsName, grfMode, false, reserved1 == nullptr && reserved2 == 0, ppstm);
 }
 
 HRESULT StorageObject::CreateStorage(LPCOLESTR pwcsName, DWORD grfMode, DWORD reserved1,
                                      DWORD reserved2, IStorage** ppstg)
 {
-    if (ppstg == nullptr)
-        return STG_E_INVALIDPOINTER;
-    *ppstg = nullptr;
-    if (reserved1 != 0 || reserved2 != 0)
-        return STG_E_INVALIDPARAMETER;
-    uint32_t entry = 0;
-    HRESULT hr;
-    try {
-        hr = MakeChild(pwcsName, grfMode, true, kTypeStorage, &entry);
-        if (SUCCEEDED(hr))
-            *ppstg = new StorageObject(m_doc, entry, grfMode, pwcsName);
-    } catch (const std::bad_alloc&) {
-        hr = STG_E_INSUFFICIENTMEMORY;
-    }
-    return hr;
+    return ChildObject(pwcsName, grfMode, true, reserved1 == 0 && reserved2 == 0, ppstg);
 }
 
 HRESULT StorageObject::OpenStorage(LPCOLESTR pwcsName, IStorage* pstgPriority, DWORD grfMode,
                                    SNB snbExclude, DWORD reserved, IStorage** ppstg)
 {
-    if (ppstg == nullptr)
-        return STG_E_INVALIDPOINTER;
-    *ppstg = nullptr;
-    if (pstgPriority != nullptr || snbExclude != nullptr || reserved != 0)
-        return STG_E_INVALIDPARAMETER;
-    if (grfMode & STGM_CREATE)
-        return STG_E_INVALIDFLAG;
-    uint32_t entry = 0;
-    HRESULT hr = MakeChild(pwcsName, grfMode, false, kTypeStorage, &entry);
-    if (SUCCEEDED(hr))
-        *ppstg = new StorageObject(m_doc, entry, grfMode, pwcsName);
-    return hr;
+    // Priority opens and exclusion lists are not supported.
+    return ChildObject(pwcsName, grfMode, false,
+                       pstgPriority == nullptr && snbExclude == nullptr && reserved == 0, ppstg);
 }
 
 HRESULT StorageObject::Commit(DWORD grfCommitFlags)

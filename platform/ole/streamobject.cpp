@@ -21,17 +21,24 @@ HRESULT StreamObject::Usable() const
     return (m_doc->Closed() || m_element.reverted) ? STG_E_REVERTED : S_OK;
 }
 
-HRESULT StreamObject::Read(void* pv, ULONG cb, ULONG* pcbRead)
+HRESULT StreamObject::BeginTransfer(const void* pv, ULONG* pcb, bool write) const
 {
-    if (pcbRead != nullptr)
-        *pcbRead = 0;
+    if (pcb != nullptr)
+        *pcb = 0;
     if (pv == nullptr)
         return STG_E_INVALIDPOINTER;
     HRESULT hr = Usable();
     if (FAILED(hr))
         return hr;
-    if (!CanRead(m_mode))
-        return STG_E_ACCESSDENIED;
+    bool allowed = write ? CanWrite(m_mode) && m_doc->Writable() : CanRead(m_mode);
+    return allowed ? S_OK : STG_E_ACCESSDENIED;
+}
+
+HRESULT StreamObject::Read(void* pv, ULONG cb, ULONG* pcbRead)
+{
+    HRESULT hr = BeginTransfer(pv, pcbRead, false);
+    if (FAILED(hr))
+        return hr;
     uint32_t read = 0;
     hr = m_doc->Engine().ReadStream(m_element.entry, m_position, pv, cb, &read);
     m_position += read;
@@ -42,15 +49,9 @@ HRESULT StreamObject::Read(void* pv, ULONG cb, ULONG* pcbRead)
 
 HRESULT StreamObject::Write(const void* pv, ULONG cb, ULONG* pcbWritten)
 {
-    if (pcbWritten != nullptr)
-        *pcbWritten = 0;
-    if (pv == nullptr)
-        return STG_E_INVALIDPOINTER;
-    HRESULT hr = Usable();
+    HRESULT hr = BeginTransfer(pv, pcbWritten, true);
     if (FAILED(hr))
         return hr;
-    if (!CanWrite(m_mode) || !m_doc->Writable())
-        return STG_E_ACCESSDENIED;
     try {
         hr = m_doc->Engine().WriteStream(m_element.entry, m_position, pv, cb);
     } catch (const std::bad_alloc&) {

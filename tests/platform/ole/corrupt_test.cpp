@@ -213,3 +213,54 @@ TEST(DamagedFileTest, RandomDamageIsRefusedOrReadSafely)
 }
 
 } // namespace
+
+namespace {
+
+// A file large enough for a DIFAT sector (more than 109 FAT sectors), damaged there.
+TEST(DamagedDifatTest, IsRefused)
+{
+    Ref<ILockBytes> bytes;
+    ASSERT_EQ(S_OK, CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.out()));
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(S_OK, StgCreateDocfileOnILockBytes(bytes.get(), kCreate, 0, root.out()));
+        PutStream(root.get(), "Big", std::string(8 * 1024 * 1024, 'b'));
+        ASSERT_EQ(S_OK, root->Commit(STGC_DEFAULT));
+    }
+    Image image;
+    STATSTG stat{};
+    ASSERT_EQ(S_OK, bytes->Stat(&stat, STATFLAG_NONAME));
+    image.data.resize(stat.cbSize.QuadPart);
+    ULARGE_INTEGER zero;
+    zero.QuadPart = 0;
+    ASSERT_EQ(S_OK, bytes->ReadAt(zero, image.data.data(), static_cast<ULONG>(image.data.size()),
+                                  nullptr));
+    const uint32_t difat = image.Get(0x44);
+    ASSERT_EQ(1u, image.Get(0x48));
+    const size_t next = Image::Sector(difat) + 4 * 127;
+    const Damage damages[] = {
+        {"difat_loop",
+         [&](Image* i) {
+             i->Set(next, difat);
+             i->Set(0x2C, 109 + 127 + 1);
+             i->Set(0x48, 2);
+         },
+         STG_E_DOCFILECORRUPT},
+        {"difat_count_too_small", [](Image* i) { i->Set(0x48, 0); }, STG_E_DOCFILECORRUPT},
+        {"difat_past_the_end", [](Image* i) { i->Set(0x44, 0x00FFFFFF); }, STG_E_DOCFILECORRUPT},
+        {"fat_sector_listed_twice", [&](Image* i) { i->Set(Image::Sector(difat), i->Get(0x4C)); },
+         STG_E_DOCFILECORRUPT},
+    };
+    {
+        Ref<IStorage> intact;
+        ASSERT_EQ(S_OK, openImage(image, &intact));
+    }
+    for (const Damage& damage : damages) {
+        Image damaged = image;
+        damage.apply(&damaged);
+        Ref<IStorage> root;
+        EXPECT_EQ(damage.expected, openImage(damaged, &root)) << damage.name;
+    }
+}
+
+} // namespace
