@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -111,19 +112,17 @@ std::string freshFolder(const std::string& name)
         const char* tmp = std::getenv("VISTELLE_TEST_TMP");
         if (tmp && *tmp) {
             base = tmp;
-            std::string command = "mkdir -p '" + base + "'";
-            if (std::system(command.c_str()) != 0)
-                base.clear();
-        }
-        if (base.empty()) {
+        } else {
             char pattern[] = "/tmp/test_colour_XXXXXX";
-            base = mkdtemp(pattern) ? pattern : "/tmp";
+            base = mkdtemp(pattern) ? pattern : "/tmp/test_colour";
         }
     }
-    std::string folder = base + "/" + name;
-    std::string command = "rm -rf '" + folder + "' && mkdir -p '" + folder + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    return folder;
+    std::filesystem::path folder = std::filesystem::path(base) / name;
+    std::error_code error;
+    std::filesystem::remove_all(folder, error);
+    std::filesystem::create_directories(folder, error);
+    EXPECT_FALSE(error) << folder;
+    return folder.string();
 }
 
 void writeFile(const std::string& path, const std::string& bytes)
