@@ -1,6 +1,7 @@
 #include "tests/colour/colour_fixture.h"
 
 #include "foundation/fndhooks.h"
+#include "foundation/mem.h"
 #include "platform/system/paths.h"
 #include "platform/system/profile.h"
 
@@ -327,6 +328,7 @@ void FakeEngine::reset()
 
 void ColourTest::SetUp()
 {
+    MemInit(); // one level of the shared memory manager, as the program's start-up opens
     installHost();
     unloadInks();
     m_folder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -354,6 +356,7 @@ void ColourTest::TearDown()
     unloadInks();
     ClrSetHostServices(nullptr);
     FndSetHooks(nullptr);
+    MemTerm();
 }
 
 void ColourTest::writeInks(const std::string& text)

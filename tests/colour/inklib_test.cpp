@@ -319,9 +319,9 @@ namespace {
 
 TEST_F(InkLibraryTest, TableWhoseBlockWasFreedIsLoadedAgain)
 {
-    MemInit();
     EXPECT_TRUE(ClrInkExists(185));
     MemTerm(); // the memory manager's last level frees every block, the ink table's too
+    MemInit();
     EXPECT_TRUE(ClrInkExists(185));
     EXPECT_EQ(name(186), "PANTONE Warm Red CV");
 }
