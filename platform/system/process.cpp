@@ -258,20 +258,20 @@ pid_t spawnProgram(const std::string& host, std::vector<std::string> arguments, 
 ProcessObject::~ProcessObject()
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!reap(false)) {
+    if (!reap()) {
         pid_t pid = m_pid;
         std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
     }
 }
 
-bool ProcessObject::reap(bool wait)
+bool ProcessObject::reap()
 {
     if (m_ended)
         return true;
     int status = 0;
     pid_t result;
     do {
-        result = waitpid(m_pid, &status, wait ? 0 : WNOHANG);
+        result = waitpid(m_pid, &status, WNOHANG);
     } while (result < 0 && errno == EINTR);
     if (result == 0)
         return false;
@@ -287,17 +287,29 @@ bool ProcessObject::reap(bool wait)
 
 bool ProcessObject::waitFor(DWORD ms)
 {
+    // Waits happen outside the lock, so that other threads can read the exit code or end the
+    // program meanwhile.
     if (ms == INFINITE) {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return reap(true);
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> guard(m_lock);
+                if (reap())
+                    return true;
+            }
+            // Wakes when the program has ended, leaving it for reap() to collect.
+            siginfo_t info;
+            if (waitid(P_PID, static_cast<id_t>(m_pid), &info, WEXITED | WNOWAIT) != 0 && errno != EINTR) {
+                std::lock_guard<std::mutex> guard(m_lock);
+                return reap();
+            }
+        }
     }
-    // Poll, so that other users of the object are not locked out while this one waits.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     auto step = std::chrono::milliseconds(1);
     for (;;) {
         {
             std::lock_guard<std::mutex> guard(m_lock);
-            if (reap(false))
+            if (reap())
                 return true;
         }
         auto now = std::chrono::steady_clock::now();
@@ -311,13 +323,13 @@ bool ProcessObject::waitFor(DWORD ms)
 DWORD ProcessObject::exitCode()
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    return reap(false) ? m_exitCode : STILL_ACTIVE;
+    return reap() ? m_exitCode : STILL_ACTIVE;
 }
 
 bool ProcessObject::terminate(UINT code)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    if (reap(false))
+    if (reap())
         return false;
     kill(m_pid, SIGKILL);
     m_terminated = true;

@@ -38,8 +38,8 @@ public:
     pid_t pid() const { return m_pid; }
 
 private:
-    // Collects the program's status without waiting (wait=false) or waiting. Under m_lock.
-    bool reap(bool wait);
+    // Collects the program's status if it has ended (true); does not wait. Under m_lock.
+    bool reap();
 
     std::mutex m_lock;
     pid_t m_pid;

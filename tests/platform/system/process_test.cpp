@@ -7,7 +7,9 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 
 using testing_support::WriteHostFile;
 
@@ -159,6 +161,28 @@ TEST_F(ProcessTest, TerminateSetsTheExitCode)
     CloseHandle(info.hProcess);
     EXPECT_FALSE(GetExitCodeProcess(info.hProcess, &code));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(ProcessTest, EndingTheProgramWakesAnEndlessWait)
+{
+    char line[] = "C:\\bin\\sleep 30";
+    PROCESS_INFORMATION info;
+    ASSERT_TRUE(CreateProcess(nullptr, line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, nullptr, &info));
+    auto process = platform::KernelHandleGet<platform::ProcessObject>(info.hProcess);
+    ASSERT_TRUE(process);
+    std::atomic<bool> ended{false};
+    std::thread waiter([&] { ended = process->waitFor(INFINITE); });
+    // The waiter holds no lock while it waits: the exit code can be read and the program ended.
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+    EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+    EXPECT_TRUE(TerminateProcess(info.hProcess, 9));
+    waiter.join();
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(GetExitCodeProcess(info.hProcess, &code));
+    EXPECT_EQ(code, 9u);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
 }
 
 TEST(ProcessIds, AreThisProcessAndThread)
