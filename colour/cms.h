@@ -101,19 +101,35 @@ void CmsSetEngine(const CmsEngineEntries* engine);
 // The marker file that must exist in the colour folder for the engine to start.
 #define CMS_ENGINE_MARKER "CMSLibSF"
 
+// Starts the engine (first transform record): 1; 0 after a task-modal message when the engine
+// is busy (string 14437) or the marker file is missing from the colour folder or the engine
+// refuses to open (string 14438 with the marker's name and the folder).
 BOOL CmsStartEngine();
+// Hands the display primaries, white point 6500 and gamma 2.2 to the engine.
 void CmsSetupEngine();
 int CmsWhitePoint();
+// Allocates and clears the table of 26 engine handles: 0, or -3.
 int CmsAllocHandleTable();
+// Loads a channel's transform on first use; 1 when it has one. A channel that failed is not
+// tried again until the layer stops.
 BOOL CmsLoadChannel(int channel);
+// Loads the transform of a channel's table string: extracted from the profile library into the
+// colour folder, or a fixed file (the Lab channels). 1 when the engine gave a handle.
 BOOL CmsLoadChannelTransform(UINT channelString, int channel);
+// The profile-name setting (1 when not empty); the colour folder joined with it (0 without a
+// folder setting); the two description strings of its header joined by a blank (0 and "" when
+// the profile cannot be opened or read).
 BOOL CmsGetProfileName(char buffer[MAX_PATH]);
 BOOL CmsGetProfilePath(char buffer[MAX_PATH]);
 BOOL CmsGetProfileTitle(char* buffer, size_t size);
+// Profile header flags, read lazily and kept until the next engine start: bytes 89 (display)
+// and 90 (conversion) of 3 switch those conversions off; a kind word of 0 at 92 marks a direct
+// profile. A profile that cannot be opened leaves everything enabled and is read again next time.
 void CmsReadProfileFlags();
 BOOL CmsDisplayEnabled();
 BOOL CmsConversionEnabled();
 BOOL CmsProfileIsDirect();
+// The gamut-alarm setting: read into a colour (RGB 0, 255, 0 when missing), written in text form.
 void CmsReadGamutColor(ColorValue* colour);
 void CmsWriteGamutColor(const ColorValue* colour);
 

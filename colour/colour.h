@@ -191,6 +191,8 @@ void ClrColorFromText(ColorValue* colour, char* text);
 #define CLR_INK_TABLE_SIZE 56000 // the table block before it is shrunk
 #define CLR_INK_NAME_MAX 31      // characters of a stored ink name
 
+// One more user of the library (the first loads it from the data folder); 0 when it cannot be
+// loaded. Release: one user less; the last frees the table. 1.
 BOOL ClrInkLibraryAcquire();
 BOOL ClrInkLibraryRelease();
 
@@ -201,17 +203,32 @@ const BYTE* ClrLockInkTable();
 // Number of inks loaded (loading the library as any query does; 0 when it cannot be had).
 int ClrGetInkCount();
 
+// The display name of an ink ("PANTONE ... CV", the no-ink text for 0, the unknown-ink text
+// otherwise), cut to the buffer; 0 when the table cannot be had.
 BOOL ClrGetInkName(int ink, char* buffer, size_t size);
+// The same for the ink at a position in file order (0 to count - 1).
 BOOL ClrGetInkNameByPosition(int position, char* buffer, size_t size);
+// The spot colour (tint 100) of the ink at a position.
 BOOL ClrGetInkByPosition(int position, ColorValue* out);
+// 1 for ink 0 and for inks of the table; 0 otherwise and when the table cannot be had.
 BOOL ClrInkExists(int ink);
+// The ink's process colour (RGB or CMYK); RGB black and 0 for an absent ink.
 BOOL ClrGetInkColor(int ink, ColorValue* out);
+// The lowest ink whose display name equals the text ignoring case or, with `contains`, holds it
+// (the text is upper-cased in place); -1 when none.
 int ClrFindInkByName(char* text, BOOL contains);
+// 1 when the name holds the text, both upper-cased in place; hyphens of the name are dropped
+// first when the text has none.
 BOOL ClrInkNameMatches(char* name, char* text);
+// The spot colour (tint 100) of the ink 1-999 nearest to an RGB colour; returns out.
 ColorValue* ClrFindNearestInk(ColorValue* out, const ColorValue* rgb);
+// An ink of the older numbering (index 0-799) as {ink number, tint 100}; 0 when it has no
+// equivalent or the ink is absent.
 BOOL ClrMapOldInkIndex(int index, WORD out[2]);
 
-// The file helpers the ink library and the palette files share.
+// The file helpers the ink library and the palette files share: open with a mode (1 write,
+// 2 update, else read; 0x1000 text), close (1 when closed without error), and the file message
+// box (kind 1: the file cannot be opened).
 #define CLR_FILE_WRITE 1
 #define CLR_FILE_UPDATE 2
 #define CLR_FILE_TEXT 0x1000
@@ -236,19 +253,39 @@ enum : int {
     ClrProfNotLibrary = -17,
 };
 
-struct ClrProfileLibrary; // an open profile library file
+struct ClrProfileLibrary; // an open profile library file (a RIFF file of profile chunks)
 
+// The colour folder setting into buffer; non-zero when it was read and is not empty.
 BOOL ClrReadProfileDirSetting(char* buffer, size_t size);
+// The profile folder (or this process's private temporary folder) with a backslash and the file
+// name appended, in a buffer of the module that the next call overwrites; "" when too long.
 const char* ClrGetProfileDir(const char* fileName);
 const char* ClrGetTempDir(const char* fileName);
+// Opens a library for reading and writing, else reading (*readOnly 1). -13 for a missing file;
+// -17 when the first chunk is not a RIFF chunk of the library form type (the handle is set);
+// 0 otherwise, with a null handle when the file could not be opened. The caller closes a handle
+// that is set.
 [[nodiscard]] int ClrOpenProfileLibrary(const char* path, ClrProfileLibrary** handle, BOOL* readOnly);
 void ClrCloseProfileLibrary(ClrProfileLibrary* handle);
+// The first 120 bytes of the header chunk; 0, or -5.
 [[nodiscard]] int ClrReadProfileHeader(ClrProfileLibrary* handle, BYTE header[CLR_PROFILE_HEADER_SIZE]);
+// Copies the data of the chunk named by the four characters of chunkId into the target file
+// (replaced). 0; -5 for no library or no such chunk inside the library and the file, or a read
+// that ends early; -6 when the target cannot be written; -3 when no copy buffer can be had.
+// A failed copy leaves no target file.
 [[nodiscard]] int ClrExtractChunkToFile(ClrProfileLibrary* handle, const char* chunkId, const char* target);
+// Extracts the chunk named by a resource string and opens the file into an engine slot.
 [[nodiscard]] int ClrExtractProfile(ClrProfileLibrary* handle, UINT chunkStringId, const char* target, int slot);
+// 0 when the engine loads the profile into the slot, -2 otherwise (the slot then holds 0).
 [[nodiscard]] int ClrOpenProfileSlot(const char* path, int slot);
+// Releases every slot's engine transform, frees the slot table, deletes the extracted files of
+// the profile folder. 0.
 int ClrCloseAllProfiles();
+// Deletes the work files and the extracted profile files from the profile folder (1) or the
+// private temporary folder (0); nothing without a profile folder setting.
 void ClrDeleteProfileFiles(BOOL profileFolder);
+// The engine's colour call-back: kind 0 RGB (0..1) to Lab, kind 100 Lab to RGB; 0, or -1 when
+// the conversion fails. Other kinds show a debug message and answer 0.
 int ProfLibRcsColor(int kind, const float input[3], float output[3]);
 
 // Fills the 332-byte default calibrated RGB colour-space record; bytes 68-327 are left as the
@@ -263,8 +300,8 @@ BOOL ClrGetDefaultColorSpace(BYTE record[CLR_COLOR_SPACE_SIZE]);
 // What this module needs of the foundation and the user interface that is not built yet: the
 // resource strings (ResLoadString), the data folder (CfgGetDataDir), the application's
 // configuration file (CfgGetAppIniPath, UtlReadProfilePath) and task-modal message boxes.
-// Settings of that file are read and written with the platform's profile functions. The start-up code installs the real services with
-// ClrSetHostServices; until then each entry left null answers "not available" (no string, no
+// Settings of that file are read and written with the platform's profile functions. The
+// start-up code installs the real services with ClrSetHostServices; until then each entry left null answers "not available" (no string, no
 // folder, no box). Every entry is optional.
 struct ClrHostServices {
     // Copies resource string `id` into buffer (at most size - 1 characters); its length, 0 when

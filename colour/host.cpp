@@ -5,7 +5,6 @@
 #include "platform/system/paths.h"
 #include "platform/system/profile.h"
 
-#include <vector>
 
 namespace {
 
