@@ -140,7 +140,7 @@ void CompoundFile::ResizeChain(std::vector<uint32_t>* chain, size_t count, bool 
 void CompoundFile::ResizeData(DirEntry* entry, uint64_t size)
 {
     // An empty chain takes the kind of the new size; callers never resize a non-empty chain
-    // across the cutoff (SetStreamSize empties it first).
+    // across the cutoff (MoveAndResize empties it first).
     uint64_t kindSize = entry->chain.empty() ? size : entry->size;
     bool mini = entry->type == kTypeStream && kindSize < kMiniStreamCutoff;
     uint32_t unit = mini ? kMiniSectorSize : kSectorSize;
@@ -221,31 +221,32 @@ HRESULT CompoundFile::ReadStream(uint32_t entry, uint64_t pos, void* buffer, uin
     return hr;
 }
 
+HRESULT CompoundFile::MoveAndResize(uint32_t entry, uint64_t size)
+{
+    DirEntry& e = m_dir[entry];
+    if (e.InMiniStream() == (size < kMiniStreamCutoff) || e.chain.empty()) {
+        ResizeData(&e, size);
+        return S_OK;
+    }
+    // Crossing the cutoff moves the kept bytes (below 4096) between the two sector kinds.
+    std::vector<uint8_t> kept(static_cast<size_t>(std::min(e.size, size)));
+    HRESULT hr = TransferData(e, 0, kept.data(), static_cast<uint32_t>(kept.size()), false);
+    if (FAILED(hr))
+        return hr;
+    ResizeData(&e, 0);
+    ResizeData(&e, size);
+    return TransferData(e, 0, kept.data(), static_cast<uint32_t>(kept.size()), true);
+}
+
 HRESULT CompoundFile::SetStreamSize(uint32_t entry, uint64_t size)
 {
     if (size > kMaxStreamSize)
         return STG_E_MEDIUMFULL;
-    DirEntry& e = m_dir[entry];
-    uint64_t old = e.size;
-    if (size == old)
-        return S_OK;
-    bool wasMini = e.InMiniStream();
-    bool willBeMini = size < kMiniStreamCutoff;
-    if (wasMini == willBeMini) {
-        ResizeData(&e, size);
-    } else {
-        // Crossing the cutoff moves the kept bytes (below 4096) between the two sector kinds.
-        std::vector<uint8_t> kept(static_cast<size_t>(std::min(old, size)));
-        HRESULT hr = TransferData(e, 0, kept.data(), static_cast<uint32_t>(kept.size()), false);
-        if (FAILED(hr))
-            return hr;
-        ResizeData(&e, 0);
-        ResizeData(&m_dir[entry], size);
-        hr = TransferData(m_dir[entry], 0, kept.data(), static_cast<uint32_t>(kept.size()), true);
-        if (FAILED(hr))
-            return hr;
-    }
-    return size > old ? ZeroData(m_dir[entry], old, size) : S_OK;
+    uint64_t old = m_dir[entry].size;
+    HRESULT hr = MoveAndResize(entry, size);
+    if (SUCCEEDED(hr) && size > old)
+        hr = ZeroData(m_dir[entry], old, size);
+    return hr;
 }
 
 HRESULT CompoundFile::WriteStream(uint32_t entry, uint64_t pos, const void* buffer, uint32_t cb)
@@ -255,21 +256,14 @@ HRESULT CompoundFile::WriteStream(uint32_t entry, uint64_t pos, const void* buff
     uint64_t end = pos + cb;
     if (end > kMaxStreamSize)
         return STG_E_MEDIUMFULL;
-    if (end > m_dir[entry].size) {
-        uint64_t old = m_dir[entry].size;
-        if (old < kMiniStreamCutoff && end >= kMiniStreamCutoff) {
-            HRESULT hr = SetStreamSize(entry, end); // moves the data out of the mini stream
-            if (FAILED(hr))
-                return hr;
-        } else {
-            // Only the gap before the written bytes needs zeros.
-            ResizeData(&m_dir[entry], end);
-            if (pos > old) {
-                HRESULT hr = ZeroData(m_dir[entry], old, pos);
-                if (FAILED(hr))
-                    return hr;
-            }
-        }
+    uint64_t old = m_dir[entry].size;
+    if (end > old) {
+        // Only the gap before the written bytes needs zeros.
+        HRESULT hr = MoveAndResize(entry, end);
+        if (SUCCEEDED(hr) && pos > old)
+            hr = ZeroData(m_dir[entry], old, pos);
+        if (FAILED(hr))
+            return hr;
     }
     return TransferData(m_dir[entry], pos,
                         const_cast<uint8_t*>(static_cast<const uint8_t*>(buffer)), cb, true);

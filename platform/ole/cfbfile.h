@@ -85,6 +85,9 @@ private:
     void FreeMiniSector(uint32_t sector);
     void ResizeChain(std::vector<uint32_t>* chain, size_t count, bool mini);
     void ResizeData(DirEntry* entry, uint64_t size);
+    // Resizes a stream's data without filling new bytes, moving it into or out of the mini
+    // stream when the size crosses the cutoff.
+    [[nodiscard]] HRESULT MoveAndResize(uint32_t entry, uint64_t size);
     uint32_t HighestUsedSector() const;
 
     // Raw transfers: regular sector runs and mini sectors.

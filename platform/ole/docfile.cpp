@@ -24,22 +24,17 @@ DocFile::~DocFile()
 {
     if (!m_closed)
         Close();
-    if (m_overlay != nullptr)
-        m_overlay->Release();
-    m_base->Release();
-    if (!m_newFile.empty())
-        unlink(m_newFile.c_str());
 }
 
 HRESULT DocFile::Start(bool create)
 {
-    if (!create)
-        return m_engine->Load();
-    HRESULT hr = m_engine->InitNew();
+    HRESULT hr = create ? m_engine->InitNew() : m_engine->Load();
     // A new transacted file holds the empty compound file at once, so that a Revert before
     // the first Commit has a state to return to.
-    if (SUCCEEDED(hr) && m_overlay != nullptr)
+    if (SUCCEEDED(hr) && create && m_overlay != nullptr)
         hr = m_overlay->Commit();
+    // Only a file that was read or made whole is ever written back.
+    m_started = SUCCEEDED(hr);
     return hr;
 }
 
@@ -115,11 +110,19 @@ void DocFile::Close()
 {
     // A direct root keeps what was written; its tables are written now, unless the file is a
     // replacement that was never committed (that one is removed instead).
-    if (m_writable && m_overlay == nullptr && m_replaceTarget.empty())
+    if (m_started && m_writable && m_overlay == nullptr && m_replaceTarget.empty())
         (void)m_engine->Flush();
     for (OpenElement* element : m_open)
         element->reverted = true;
     m_closed = true;
+    // The file is let go at once (with its sharing locks), even while reverted objects remain.
+    if (m_overlay != nullptr)
+        m_overlay->Release();
+    m_overlay = nullptr;
+    m_base->Release();
+    m_base = nullptr;
+    if (!m_newFile.empty())
+        unlink(m_newFile.c_str());
 }
 
 HRESULT CheckRootMode(DWORD mode)

@@ -47,7 +47,7 @@ public:
     [[nodiscard]] HRESULT Commit();
     [[nodiscard]] HRESULT Revert();
     // The root's last Release: a direct root writes its tables, a transacted one drops its
-    // changes; every object still open is left reverted.
+    // changes; every object still open is left reverted and the byte array is released.
     void Close();
 
 private:
@@ -57,6 +57,7 @@ private:
     OverlayLockBytes* m_overlay = nullptr;
     std::unique_ptr<CompoundFile> m_engine;
     bool m_writable;
+    bool m_started = false;
     bool m_closed = false;
     std::vector<OpenElement*> m_open;
     std::string m_newFile;

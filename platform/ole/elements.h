@@ -12,6 +12,7 @@ namespace ole_internal {
 // The root or a child storage. The root's last Release closes the compound file.
 class StorageObject final : public ComObject<IStorage> {
 public:
+    // name: the root's file name (children are named by their entry).
     StorageObject(std::shared_ptr<DocFile> doc, uint32_t entry, DWORD mode, std::string name);
 
     HRESULT CreateStream(LPCOLESTR pwcsName, DWORD grfMode, DWORD reserved1, DWORD reserved2,

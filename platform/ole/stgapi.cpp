@@ -3,6 +3,7 @@
 
 #include "platform/system/paths.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
@@ -68,6 +69,13 @@ HRESULT StgCreateDocfile(LPCOLESTR pwcsName, DWORD grfMode, DWORD reserved,
         return STG_E_PATHNOTFOUND;
     struct stat info{};
     bool exists = stat(path.c_str(), &info) == 0;
+    // A link stays a link: the file it leads to is the one replaced.
+    if (exists) {
+        char* real = realpath(path.c_str(), nullptr);
+        if (real != nullptr)
+            path = real;
+        free(real);
+    }
     if (exists && !(grfMode & STGM_CREATE))
         return STG_E_FILEALREADYEXISTS;
 
@@ -84,6 +92,8 @@ HRESULT StgCreateDocfile(LPCOLESTR pwcsName, DWORD grfMode, DWORD reserved,
         replaceTarget = path;
     } else {
         hr = FileLockBytes::Open(path, AccessOf(grfMode), ShareOf(grfMode), true, &bytes);
+        if (hr == STG_E_FILENOTFOUND)
+            hr = STG_E_PATHNOTFOUND; // the folder is missing
     }
     if (FAILED(hr))
         return hr;

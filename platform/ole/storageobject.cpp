@@ -96,7 +96,7 @@ HRESULT StorageObject::ChildObject(LPCOLESTR name, DWORD mode, bool create, bool
             if constexpr (stream)
                 *out = new StreamObject(m_doc, entry, mode);
             else
-                *out = new StorageObject(m_doc, entry, mode, name);
+                *out = new StorageObject(m_doc, entry, mode, std::string());
         }
         return hr;
     } catch (const std::bad_alloc&) {
@@ -248,8 +248,10 @@ HRESULT StorageObject::Stat(STATSTG* pstatstg, DWORD grfStatFlag)
     HRESULT hr = Usable();
     if (FAILED(hr))
         return hr;
-    return FillStat(m_doc->Engine().Entry(m_element.entry), m_name, STGTY_STORAGE, m_mode,
-                    grfStatFlag, pstatstg);
+    // The root is named by the name it was opened with, a child by its stored name.
+    const DirEntry& entry = m_doc->Engine().Entry(m_element.entry);
+    return FillStat(entry, m_element.entry == 0 ? m_name : NameToAnsi(entry.name), STGTY_STORAGE,
+                    m_mode, grfStatFlag, pstatstg);
 }
 
 } // namespace ole_internal

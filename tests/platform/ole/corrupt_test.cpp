@@ -180,6 +180,15 @@ TEST_P(DamagedFileTest, IsRefused)
     Ref<IStorage> root;
     EXPECT_EQ(GetParam().expected, openImage(image, &root));
     EXPECT_FALSE(root);
+
+    // Opened read-write from a file, it is refused the same way and left as it was.
+    std::string path = TestDir(std::string("damaged_") + GetParam().name) + "/damaged.vst";
+    WriteFile(path, image.data);
+    EXPECT_EQ(GetParam().expected,
+              StgOpenStorage(path.c_str(), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                             nullptr, 0, root.out()));
+    EXPECT_FALSE(root);
+    EXPECT_EQ(image.data, ReadFile(path));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DamagedFileTest, ::testing::ValuesIn(kDamages),

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace oletest;
 
@@ -266,11 +267,14 @@ TEST_F(MemoryStorageTest, StorageStatAndClass)
     ASSERT_EQ(S_OK, WriteClassStg(item.get(), clsid));
     item.reset();
     Reopen();
-    ASSERT_EQ(S_OK, m_root->OpenStorage("Item", nullptr, kOpenRead, nullptr, 0, item.out()));
+    ASSERT_EQ(S_OK, m_root->OpenStorage("ITEM", nullptr, kOpenRead, nullptr, 0, item.out()));
     CLSID read = GUID_NULL;
     ASSERT_EQ(S_OK, ReadClassStg(item.get(), &read));
     EXPECT_TRUE(IsEqualCLSID(clsid, read));
     STATSTG stat{};
+    ASSERT_EQ(S_OK, item->Stat(&stat, STATFLAG_DEFAULT));
+    EXPECT_STREQ("Item", stat.pwcsName); // the stored name, not the one asked for
+    CoTaskMemFree(stat.pwcsName);
     ASSERT_EQ(S_OK, item->Stat(&stat, STATFLAG_NONAME));
     EXPECT_EQ(nullptr, stat.pwcsName);
     EXPECT_EQ(DWORD{STGTY_STORAGE}, stat.type);
@@ -470,6 +474,24 @@ TEST(StorageFileTest, CreatingOverAFileReplacesItOnlyAtCommit)
     EXPECT_EQ("later", GetStream(root.get(), "Preferences"));
 }
 
+TEST(StorageFileTest, SavingThroughALinkReplacesTheFileItLeadsTo)
+{
+    std::string dir = TestDir("link");
+    WriteFile(dir + "/real.vst", "old");
+    ASSERT_EQ(0, symlink("real.vst", (dir + "/link.vst").c_str()));
+    Ref<IStorage> root;
+    ASSERT_EQ(S_OK, StgCreateDocfile((dir + "/link.vst").c_str(), kCreate, 0, root.out()));
+    PutStream(root.get(), "Contents", "new");
+    ASSERT_EQ(S_OK, root->Commit(STGC_DEFAULT));
+    root.reset();
+    struct stat info{};
+    ASSERT_EQ(0, lstat((dir + "/link.vst").c_str(), &info));
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(S_OK, StgOpenStorage((dir + "/real.vst").c_str(), nullptr, kOpenRead, nullptr, 0,
+                                   root.out()));
+    EXPECT_EQ("new", GetStream(root.get(), "Contents"));
+}
+
 TEST(StorageFileTest, SharingModesAreKeptBetweenOpens)
 {
     std::string path = TestDir("sharing") + "/doc.vst";
@@ -484,7 +506,12 @@ TEST(StorageFileTest, SharingModesAreKeptBetweenOpens)
     EXPECT_EQ(STG_E_SHAREVIOLATION,
               StgOpenStorage(path.c_str(), nullptr, STGM_TRANSACTED | kOpenRW, nullptr, 0,
                              other.out()));
+    // The last Release of the root lets the file go, even while a stream object lives on.
+    Ref<IStream> stale;
+    ASSERT_EQ(S_OK, writer->CreateStream("S", kCreate, 0, 0, stale.out()));
     writer.reset();
+    ASSERT_EQ(S_OK, StgOpenStorage(path.c_str(), nullptr, kOpenRW, nullptr, 0, other.out()));
+    other.reset();
 
     Ref<IStorage> reader1, reader2;
     const DWORD shared = STGM_READ | STGM_SHARE_DENY_WRITE;
@@ -515,6 +542,8 @@ TEST(StorageFileTest, RecognisesCompoundFiles)
               StgOpenStorage(text.c_str(), nullptr, kOpenRead, nullptr, 0, root.out()));
     EXPECT_EQ(STG_E_FILENOTFOUND, StgOpenStorage((dir + "/missing").c_str(), nullptr, kOpenRead,
                                                  nullptr, 0, root.out()));
+    EXPECT_EQ(STG_E_PATHNOTFOUND,
+              StgCreateDocfile((dir + "/no folder/doc.vst").c_str(), kCreate, 0, root.out()));
     EXPECT_EQ(STG_E_INVALIDFLAG,
               StgOpenStorage(doc.c_str(), nullptr, kOpenRead | STGM_CREATE, nullptr, 0, root.out()));
     EXPECT_FALSE(root);
