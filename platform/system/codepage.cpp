@@ -1,10 +1,10 @@
 // Code pages 1252 and 850, UTF-8/UTF-16/UTF-32 and the character functions over them.
 #include "platform/system/codepage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <unordered_map>
-#include <algorithm>
 
 namespace {
 
