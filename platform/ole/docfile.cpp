@@ -167,4 +167,17 @@ HRESULT FillStat(const DirEntry& entry, const std::string& name, DWORD type, DWO
     return S_OK;
 }
 
+HRESULT StatElement(DocFile& doc, const OpenElement& element, DWORD type, DWORD mode,
+                    const std::string* rootName, DWORD flags, STATSTG* out)
+{
+    if (out == nullptr)
+        return STG_E_INVALIDPOINTER;
+    HRESULT hr = ElementUsable(doc, element);
+    if (FAILED(hr))
+        return hr;
+    const DirEntry& entry = doc.Engine().Entry(element.entry);
+    return FillStat(entry, rootName != nullptr ? *rootName : NameToAnsi(entry.name), type, mode,
+                    flags, out);
+}
+
 } // namespace ole_internal

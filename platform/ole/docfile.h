@@ -76,6 +76,17 @@ inline bool CanRead(DWORD mode) { return AccessOf(mode) != STGM_WRITE; }
 [[nodiscard]] HRESULT FillStat(const DirEntry& entry, const std::string& name, DWORD type,
                                DWORD mode, DWORD flags, STATSTG* out);
 
+// STG_E_REVERTED when the element's root is closed or the element was reverted, else S_OK.
+inline HRESULT ElementUsable(const DocFile& doc, const OpenElement& element)
+{
+    return (doc.Closed() || element.reverted) ? STG_E_REVERTED : S_OK;
+}
+
+// Stat of an open element: named by `rootName` when given, else by its stored name.
+[[nodiscard]] HRESULT StatElement(DocFile& doc, const OpenElement& element, DWORD type,
+                                  DWORD mode, const std::string* rootName, DWORD flags,
+                                  STATSTG* out);
+
 // Makes the root storage object of an open compound file.
 IStorage* NewRootStorage(std::shared_ptr<DocFile> doc, DWORD mode, const std::string& name);
 

@@ -29,7 +29,7 @@ IStorage* NewRootStorage(std::shared_ptr<DocFile> doc, DWORD mode, const std::st
 
 HRESULT StorageObject::Usable() const
 {
-    return (m_doc->Closed() || m_element.reverted) ? STG_E_REVERTED : S_OK;
+    return ElementUsable(*m_doc, m_element);
 }
 
 HRESULT StorageObject::Writable() const
@@ -243,15 +243,9 @@ HRESULT StorageObject::SetClass(REFCLSID clsid)
 
 HRESULT StorageObject::Stat(STATSTG* pstatstg, DWORD grfStatFlag)
 {
-    if (pstatstg == nullptr)
-        return STG_E_INVALIDPOINTER;
-    HRESULT hr = Usable();
-    if (FAILED(hr))
-        return hr;
     // The root is named by the name it was opened with, a child by its stored name.
-    const DirEntry& entry = m_doc->Engine().Entry(m_element.entry);
-    return FillStat(entry, m_element.entry == 0 ? m_name : NameToAnsi(entry.name), STGTY_STORAGE,
-                    m_mode, grfStatFlag, pstatstg);
+    return StatElement(*m_doc, m_element, STGTY_STORAGE, m_mode,
+                       m_element.entry == 0 ? &m_name : nullptr, grfStatFlag, pstatstg);
 }
 
 } // namespace ole_internal

@@ -18,7 +18,7 @@ StreamObject::~StreamObject()
 
 HRESULT StreamObject::Usable() const
 {
-    return (m_doc->Closed() || m_element.reverted) ? STG_E_REVERTED : S_OK;
+    return ElementUsable(*m_doc, m_element);
 }
 
 HRESULT StreamObject::BeginTransfer(const void* pv, ULONG* pcb, bool write) const
@@ -124,13 +124,7 @@ HRESULT StreamObject::Revert()
 
 HRESULT StreamObject::Stat(STATSTG* pstatstg, DWORD grfStatFlag)
 {
-    if (pstatstg == nullptr)
-        return STG_E_INVALIDPOINTER;
-    HRESULT hr = Usable();
-    if (FAILED(hr))
-        return hr;
-    const DirEntry& entry = m_doc->Engine().Entry(m_element.entry);
-    return FillStat(entry, NameToAnsi(entry.name), STGTY_STREAM, m_mode, grfStatFlag, pstatstg);
+    return StatElement(*m_doc, m_element, STGTY_STREAM, m_mode, nullptr, grfStatFlag, pstatstg);
 }
 
 } // namespace ole_internal

@@ -115,6 +115,28 @@ TEST_F(OlefileTest, ReadsOurPresentationFile)
     EXPECT_EQ(Pattern(5, 9), bytes);
 }
 
+TEST_F(OlefileTest, DirectoryTreesOfEverySizeAreValid)
+{
+    // olecheck.py checks each storage's red-black tree: order, colours, black heights.
+    std::string path = TestDir("olefile_trees") + "/trees.vst";
+    Model model;
+    for (int n = 1; n <= 40; ++n) {
+        for (int i = 0; i < n; ++i) {
+            // Names of mixed lengths and cases, so that both sort keys matter.
+            std::string name = std::string(static_cast<size_t>(1 + i % 5), static_cast<char>('a' + i % 26)) +
+                               (i % 2 ? "X" : "y") + std::to_string(i);
+            model["T" + std::to_string(n) + "/" + name] = Pattern(static_cast<size_t>(i), static_cast<uint32_t>(i));
+        }
+    }
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(S_OK, StgCreateDocfile(path.c_str(), kCreate, 0, root.out()));
+        writeModel(root.get(), model);
+        ASSERT_EQ(S_OK, root->Commit(STGC_DEFAULT));
+    }
+    EXPECT_EQ(modelListing(model), OlefileListing(path));
+}
+
 // Update in place, as saving into the same file does: an existing bitmap stream is
 // overwritten from its start with shorter data, a new stream is added, the root committed.
 struct UpdateCase {
