@@ -253,16 +253,22 @@ DWORD convertCaseBuff(LPSTR text, DWORD length, unsigned char (*convert)(unsigne
     return length;
 }
 
-// Translates `length` bytes between two 8-bit code pages; '?' for what the target lacks.
-void translateBytes(const SingleByteCodePage& from, const SingleByteCodePage& to, LPCSTR source,
-                    LPSTR destination, size_t length)
+// Translates bytes between two 8-bit code pages, '?' for what the target lacks: `length`
+// bytes, or up to and with the NUL when `length` is npos.
+BOOL translateBytes(const SingleByteCodePage& from, const SingleByteCodePage& to, LPCSTR source, LPSTR destination,
+                    size_t length)
 {
+    if (!source || !destination)
+        return FALSE;
+    if (length == std::string::npos)
+        length = std::strlen(source) + 1;
     for (size_t i = 0; i < length; ++i) {
         unsigned char out;
         if (!to.fromUnicode(from.toUnicode(static_cast<unsigned char>(source[i])), &out))
             out = static_cast<unsigned char>(platform::kAnsiDefaultChar);
         destination[i] = static_cast<char>(out);
     }
+    return TRUE;
 }
 
 // Copies a converted result into a caller's buffer by the size rules of the two conversion
@@ -473,36 +479,22 @@ LPSTR lstrcpyn(LPSTR destination, LPCSTR source, int maxLength)
 
 BOOL CharToOem(LPCSTR source, LPSTR destination)
 {
-    if (!source || !destination)
-        return FALSE;
-    size_t length = std::strlen(source) + 1;
-    translateBytes(cp1252(), cp850(), source, destination, length);
-    return TRUE;
+    return translateBytes(cp1252(), cp850(), source, destination, std::string::npos);
 }
 
 BOOL OemToChar(LPCSTR source, LPSTR destination)
 {
-    if (!source || !destination)
-        return FALSE;
-    size_t length = std::strlen(source) + 1;
-    translateBytes(cp850(), cp1252(), source, destination, length);
-    return TRUE;
+    return translateBytes(cp850(), cp1252(), source, destination, std::string::npos);
 }
 
 BOOL CharToOemBuff(LPCSTR source, LPSTR destination, DWORD length)
 {
-    if (!source || !destination)
-        return FALSE;
-    translateBytes(cp1252(), cp850(), source, destination, length);
-    return TRUE;
+    return translateBytes(cp1252(), cp850(), source, destination, length);
 }
 
 BOOL OemToCharBuff(LPCSTR source, LPSTR destination, DWORD length)
 {
-    if (!source || !destination)
-        return FALSE;
-    translateBytes(cp850(), cp1252(), source, destination, length);
-    return TRUE;
+    return translateBytes(cp850(), cp1252(), source, destination, length);
 }
 
 int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLength,
