@@ -106,6 +106,27 @@ HDC DcCreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin,
     return static_cast<HDC>(GdiHandleAdd(dc));
 }
 
+BOOL DcSetPoint(HDC hdc, POINT DcState::*member, int x, int y, LPPOINT old, bool offset)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc)
+        return FALSE;
+    POINT& point = dc->state().*member;
+    if (old)
+        *old = point;
+    point = offset ? POINT{point.x + x, point.y + y} : POINT{x, y};
+    return TRUE;
+}
+
+BOOL DcGetPoint(HDC hdc, POINT DcState::*member, LPPOINT out)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc || !out)
+        return FALSE;
+    *out = dc->state().*member;
+    return TRUE;
+}
+
 ScreenInfo& GdiScreen()
 {
     static ScreenInfo screen;
@@ -324,20 +345,10 @@ int SetArcDirection(HDC hdc, int direction)
 
 BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old)
 {
-    DeviceContext* dc = DcFromHandle(hdc);
-    if (!dc)
-        return FALSE;
-    if (old)
-        *old = dc->state().brushOrg;
-    dc->state().brushOrg = POINT{x, y};
-    return TRUE;
+    return DcSetPoint(hdc, &DcState::brushOrg, x, y, old, false);
 }
 
 BOOL GetBrushOrgEx(HDC hdc, LPPOINT org)
 {
-    DeviceContext* dc = DcFromHandle(hdc);
-    if (!dc || !org)
-        return FALSE;
-    *org = dc->state().brushOrg;
-    return TRUE;
+    return DcGetPoint(hdc, &DcState::brushOrg, org);
 }

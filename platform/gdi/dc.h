@@ -84,6 +84,7 @@ public:
     POINT origin() const { return m_origin; }
     void setOrigin(POINT origin);
     void setVisibleRegion(std::shared_ptr<const RegionData> visible);
+    const std::shared_ptr<const RegionData>& visibleRegion() const { return m_visible; }
 
     // Device units of the DC: its bitmap or the visible area, for GetDeviceCaps and clipping.
     int deviceWidth() const;

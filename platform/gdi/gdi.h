@@ -526,7 +526,6 @@ HBRUSH CreateSolidBrush(COLORREF colour);
 HBRUSH CreateHatchBrush(int hatch, COLORREF colour);
 HBRUSH CreatePatternBrush(HBITMAP bitmap);
 HBRUSH CreateDIBPatternBrushPt(const void* packedDib, UINT usage);
-HBRUSH CreateDIBPatternBrush(HGLOBAL packedDib, UINT usage);
 HBRUSH CreateBrushIndirect(const LOGBRUSH* brush);
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);

@@ -17,6 +17,11 @@ HGDIOBJ SwapSlot(GdiSlot& slot, HGDIOBJ handle, const std::shared_ptr<GdiObject>
 // size needed when `buffer` is null.
 int CopyObjectData(const void* record, int recordSize, int size, void* buffer);
 
+// Sets (or with `offset` moves) a point of the DC state, returning the old one in `old`.
+BOOL DcSetPoint(HDC hdc, POINT DcState::*member, int x, int y, LPPOINT old, bool offset);
+// Reads a point of the DC state.
+BOOL DcGetPoint(HDC hdc, POINT DcState::*member, LPPOINT out);
+
 // Rounds half away from zero, as coordinate conversions do.
 inline LONG RoundToLong(double value)
 {

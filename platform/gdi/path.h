@@ -22,6 +22,7 @@ public:
     void closeFigure();
 
     bool empty() const { return m_points.empty(); }
+    bool figureOpen() const { return m_figureOpen; }
     const std::vector<POINT>& points() const { return m_points; }
     const std::vector<BYTE>& types() const { return m_types; }
 

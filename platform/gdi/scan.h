@@ -60,10 +60,4 @@ private:
     int m_bottom = 0;
 };
 
-// Rounds a 28.4 coordinate up to the first pixel sample at or after it.
-inline int FixedCeil(int64_t value)
-{
-    return static_cast<int>(value >= 0 ? (value + 15) / 16 : -((-value) / 16));
-}
-
 } // namespace platform

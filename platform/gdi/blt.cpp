@@ -1,0 +1,279 @@
+// The generic ROP3 transfer engine and PatBlt, BitBlt and StretchBlt.
+#include "platform/gdi/blt.h"
+
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/raster.h"
+#include "platform/gdi/region.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+
+namespace platform {
+
+PixelConverter::PixelConverter(const Surface& from, const Surface& to) : m_from(from), m_to(to)
+{
+    int fb = from.bitCount(), tb = to.bitCount();
+    if ((fb >= 24 && tb >= 24) || (fb == 16 && tb == 16)) {
+        m_identity = true;
+        return;
+    }
+    if (fb <= 8) {
+        size_t n = size_t(1) << fb;
+        m_table.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            m_table[i] = to.pixelFromColour(from.colourFromPixel(static_cast<uint32_t>(i)));
+    }
+}
+
+namespace {
+
+struct SourceRange {
+    int first; // first source pixel, or -1 when outside the source
+    int end;
+};
+
+// For each destination pixel along one axis, the source pixels it takes.
+std::vector<SourceRange> axisMap(int destLength, int srcStart, int srcLength, bool mirror, int srcLimit)
+{
+    std::vector<SourceRange> map(static_cast<size_t>(destLength));
+    for (int i = 0; i < destLength; ++i) {
+        int j = mirror ? destLength - 1 - i : i;
+        int first = srcStart + static_cast<int>(int64_t(j) * srcLength / destLength);
+        int end = srcStart + static_cast<int>(int64_t(j + 1) * srcLength / destLength);
+        if (end <= first)
+            end = first + 1;
+        first = std::max(first, 0);
+        end = std::min(end, srcLimit);
+        map[static_cast<size_t>(i)] = first < end ? SourceRange{first, end} : SourceRange{-1, -1};
+    }
+    return map;
+}
+
+// A negative extent runs leftwards (upwards) from the start pixel inclusive, so
+// (x + w - 1, -w) mirrors exactly the pixels (x, w) covers.
+void normalise(int& start, int& length, bool& mirror)
+{
+    if (length < 0) {
+        start += length + 1;
+        length = -length;
+        mirror = !mirror;
+    }
+}
+
+// The source pixel for a destination pixel that covers a block of source pixels.
+uint32_t combineBlock(const Surface& s, const SourceRange& xr, const SourceRange& yr, int mode)
+{
+    if (xr.end - xr.first == 1 && yr.end - yr.first == 1)
+        return s.getPixel(xr.first, yr.first);
+    if (mode == COLORONCOLOR)
+        return s.getPixel(xr.first, yr.first);
+    if (mode == HALFTONE) {
+        uint32_t r = 0, g = 0, b = 0, n = 0;
+        for (int y = yr.first; y < yr.end; ++y)
+            for (int x = xr.first; x < xr.end; ++x) {
+                COLORREF c = s.colourFromPixel(s.getPixel(x, y));
+                r += GetRValue(c);
+                g += GetGValue(c);
+                b += GetBValue(c);
+                ++n;
+            }
+        return s.pixelFromColour(RGB(r / n, g / n, b / n));
+    }
+    // BLACKONWHITE keeps black (AND); WHITEONBLACK keeps white (OR).
+    bool andMode = mode != WHITEONBLACK;
+    uint32_t value = andMode ? ~0u : 0u;
+    for (int y = yr.first; y < yr.end; ++y)
+        for (int x = xr.first; x < xr.end; ++x)
+            value = andMode ? value & s.getPixel(x, y) : value | s.getPixel(x, y);
+    return value & s.pixelMask();
+}
+
+} // namespace
+
+BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSource* src, int sx,
+                 int sy, int sw, int sh, DWORD rop, int stretchMode)
+{
+    Surface* target = dst.surface();
+    if (!target)
+        return FALSE;
+    auto code = static_cast<uint8_t>((rop >> 16) & 0xFF);
+    bool usesSource = Rop3UsesSource(code);
+    bool usesPattern = Rop3UsesPattern(code);
+    if (usesSource && (!src || !src->surface))
+        return FALSE;
+    bool mirrorX = false, mirrorY = false;
+    normalise(dx, dw, mirrorX);
+    normalise(dy, dh, mirrorY);
+    if (usesSource) {
+        normalise(sx, sw, mirrorX);
+        normalise(sy, sh, mirrorY);
+    }
+    if (dw == 0 || dh == 0 || (usesSource && (sw == 0 || sh == 0)))
+        return TRUE;
+
+    RealizedBrush pattern;
+    if (usesPattern) {
+        pattern = DcRealizeSelectedBrush(dst);
+        if (pattern.isNull())
+            return TRUE;
+    }
+
+    // Reading and writing the same surface: read from a copy of the source rectangle.
+    std::unique_ptr<Surface> copy;
+    const Surface* source = usesSource ? src->surface : nullptr;
+    if (source == target) {
+        int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
+        int x1 = std::min(sx + sw, source->width()), y1 = std::min(sy + sh, source->height());
+        if (x1 <= x0 || y1 <= y0)
+            return TRUE;
+        copy = std::make_unique<Surface>(x1 - x0, y1 - y0, source->bitCount(), 4);
+        copy->colours() = source->colours();
+        for (int y = y0; y < y1; ++y)
+            std::memcpy(copy->row(y - y0), source->row(y), static_cast<size_t>(copy->stride() < 0 ? -copy->stride() : copy->stride()));
+        sx -= x0;
+        sy -= y0;
+        source = copy.get();
+    }
+
+    POINT o = dst.origin();
+    int left = dx + o.x, top = dy + o.y;
+    ClipView clip(dst.effectiveClip());
+    uint32_t mask = target->pixelMask();
+
+    std::vector<SourceRange> xs, ys;
+    std::function<uint32_t(uint32_t)> convert;
+    std::unique_ptr<PixelConverter> converter;
+    bool straight = false;
+    if (usesSource) {
+        xs = axisMap(dw, sx, sw, mirrorX, source->width());
+        ys = axisMap(dh, sy, sh, mirrorY, source->height());
+        straight = sw == dw && sh == dh && !mirrorX && !mirrorY;
+        if (target->bitCount() == 1 && source->bitCount() != 1) {
+            uint32_t background = source->pixelFromColour(src->bkColour & 0xFFFFFF);
+            convert = [background](uint32_t p) { return p == background ? 1u : 0u; };
+        } else if (source->bitCount() == 1 && src->monoUsesDcColours && target->bitCount() != 1) {
+            uint32_t text = DcPixel(dst, dst.state().textColour);
+            uint32_t back = DcPixel(dst, dst.state().bkColour);
+            convert = [text, back](uint32_t p) { return p ? back : text; };
+        } else if (source->bitCount() == 1 && src->monoUsesDcColours) {
+            convert = [](uint32_t p) { return p; };
+        } else {
+            converter = std::make_unique<PixelConverter>(*source, *target);
+        }
+    }
+    auto sourcePixel = [&](int i, int j) -> int64_t {
+        const SourceRange& xr = xs[static_cast<size_t>(i)];
+        const SourceRange& yr = ys[static_cast<size_t>(j)];
+        if (xr.first < 0 || yr.first < 0)
+            return -1;
+        uint32_t raw = combineBlock(*source, xr, yr, stretchMode);
+        return convert ? convert(raw) : (*converter)(raw);
+    };
+
+    bool fastCopy = usesSource && straight && code == 0xCC && converter && source->bitCount() == 32 &&
+                    target->bitCount() == 32;
+    int yStart = std::max(top, clip.bounds().top);
+    int yEnd = std::min(top + dh, clip.bounds().bottom);
+    for (int y = yStart; y < yEnd; ++y) {
+        int j = y - top;
+        clip.forSpan(y, left, left + dw, [&](int a, int b) {
+            if (fastCopy) {
+                const SourceRange& yr = ys[static_cast<size_t>(j)];
+                int first = a, last = b;
+                // Columns outside the source are left alone.
+                while (first < last && xs[static_cast<size_t>(first - left)].first < 0)
+                    ++first;
+                while (last > first && xs[static_cast<size_t>(last - 1 - left)].first < 0)
+                    --last;
+                if (yr.first < 0 || first >= last)
+                    return;
+                std::memcpy(reinterpret_cast<uint32_t*>(target->row(y)) + first,
+                            reinterpret_cast<const uint32_t*>(source->row(yr.first)) + xs[static_cast<size_t>(first - left)].first,
+                            static_cast<size_t>(last - first) * 4);
+                return;
+            }
+            for (int x = a; x < b; ++x) {
+                uint32_t s = 0;
+                if (usesSource) {
+                    int64_t value = sourcePixel(x - left, j);
+                    if (value < 0)
+                        continue;
+                    s = static_cast<uint32_t>(value);
+                }
+                uint32_t p = usesPattern ? pattern.at(x, y) : 0;
+                uint32_t d = target->getPixel(x, y);
+                target->setPixel(x, y, Rop3Apply(code, p, s, d) & mask);
+            }
+        });
+    }
+    target->touch();
+    return TRUE;
+}
+
+} // namespace platform
+
+using namespace platform;
+
+namespace {
+
+BltSource sourceOf(DeviceContext& dc)
+{
+    BltSource source;
+    source.surface = dc.surface();
+    source.bkColour = dc.state().bkColour;
+    auto* bitmap = dynamic_cast<BitmapObject*>(dc.state().bitmap.object.get());
+    source.monoUsesDcColours = source.surface && source.surface->bitCount() == 1 &&
+                               (dc.kind() != DcKind::Memory || (bitmap && !bitmap->isDibSection()));
+    return source;
+}
+
+// Logical rectangle of a DC to its device corner and extents.
+void deviceExtent(const DeviceContext& dc, int x, int y, int w, int h, int& ox, int& oy, int& ow, int& oh)
+{
+    POINT a = DcLPtoDP(dc, POINT{x, y});
+    POINT b = DcLPtoDP(dc, POINT{x + w, y + h});
+    ox = a.x;
+    oy = a.y;
+    ow = b.x - a.x;
+    oh = b.y - a.y;
+}
+
+} // namespace
+
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc)
+        return FALSE;
+    if (Rop3UsesSource(static_cast<uint8_t>(rop >> 16)))
+        return FALSE;
+    int dx, dy, dw, dh;
+    deviceExtent(*dc, x, y, width, height, dx, dy, dw, dh);
+    return BltTransfer(*dc, dx, dy, dw, dh, nullptr, 0, 0, 0, 0, rop, dc->state().stretchMode);
+}
+
+BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc,
+                int srcWidth, int srcHeight, DWORD rop)
+{
+    DeviceContext* dc = DcFromHandle(dest);
+    if (!dc)
+        return FALSE;
+    int dx, dy, dw, dh;
+    deviceExtent(*dc, x, y, width, height, dx, dy, dw, dh);
+    if (!Rop3UsesSource(static_cast<uint8_t>(rop >> 16)))
+        return BltTransfer(*dc, dx, dy, dw, dh, nullptr, 0, 0, 0, 0, rop, dc->state().stretchMode);
+    DeviceContext* sdc = DcFromHandle(src);
+    if (!sdc || !sdc->surface())
+        return FALSE;
+    int sx, sy, sw, sh;
+    deviceExtent(*sdc, xSrc, ySrc, srcWidth, srcHeight, sx, sy, sw, sh);
+    BltSource source = sourceOf(*sdc);
+    return BltTransfer(*dc, dx, dy, dw, dh, &source, sx + sdc->origin().x, sy + sdc->origin().y,
+                       sw, sh, rop, dc->state().stretchMode);
+}
+
+BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc, int ySrc, DWORD rop)
+{
+    return StretchBlt(dest, x, y, width, height, src, xSrc, ySrc, width, height, rop);
+}

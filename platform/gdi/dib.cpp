@@ -1,0 +1,143 @@
+// DIB headers, colour tables, and DIB memory seen as surfaces.
+#include "platform/gdi/dib.h"
+
+#include "platform/gdi/palette.h"
+
+#include <cstring>
+
+namespace platform {
+namespace {
+
+// Larger DIBs are refused rather than risking overflow in size arithmetic.
+constexpr size_t kMaxDibBytes = size_t(1) << 30;
+
+bool standardMasks(const DWORD* masks, int bitCount)
+{
+    if (bitCount == 16)
+        return masks[0] == 0x7C00 && masks[1] == 0x03E0 && masks[2] == 0x001F;
+    if (bitCount == 32)
+        return masks[0] == 0xFF0000 && masks[1] == 0x00FF00 && masks[2] == 0x0000FF;
+    return false;
+}
+
+} // namespace
+
+bool DibReadInfo(const BITMAPINFO* info, UINT usage, DeviceContext* dc, DibInfo& out)
+{
+    out = DibInfo();
+    if (!info || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS))
+        return false;
+    DWORD size = info->bmiHeader.biSize;
+    const uint8_t* table = nullptr;
+    size_t tableCount = 0;
+    if (size == sizeof(BITMAPCOREHEADER)) {
+        const auto* core = reinterpret_cast<const BITMAPCOREHEADER*>(info);
+        out.core = true;
+        out.width = core->bcWidth;
+        out.height = core->bcHeight;
+        out.bitCount = core->bcBitCount;
+        if (core->bcPlanes != 1 || (out.bitCount != 1 && out.bitCount != 4 && out.bitCount != 8 &&
+                                    out.bitCount != 24))
+            return false;
+        table = reinterpret_cast<const uint8_t*>(info) + size;
+        tableCount = out.bitCount <= 8 ? (size_t(1) << out.bitCount) : 0;
+    } else if (size >= sizeof(BITMAPINFOHEADER)) {
+        const BITMAPINFOHEADER& h = info->bmiHeader;
+        out.width = h.biWidth;
+        out.topDown = h.biHeight < 0;
+        if (h.biHeight == INT32_MIN)
+            return false;
+        out.height = h.biHeight < 0 ? -h.biHeight : h.biHeight;
+        out.bitCount = h.biBitCount;
+        if (h.biPlanes != 1)
+            return false;
+        switch (out.bitCount) {
+        case 1: case 4: case 8: case 16: case 24: case 32: break;
+        default: return false;
+        }
+        table = reinterpret_cast<const uint8_t*>(info) + size;
+        if (h.biCompression == BI_BITFIELDS) {
+            DWORD masks[3];
+            std::memcpy(masks, table, sizeof masks);
+            if (!standardMasks(masks, out.bitCount))
+                return false;
+            table += sizeof masks;
+            out.headerBytes += sizeof masks;
+        } else if (h.biCompression != BI_RGB) {
+            return false;
+        }
+        if (out.bitCount <= 8) {
+            size_t full = size_t(1) << out.bitCount;
+            tableCount = h.biClrUsed && h.biClrUsed < full ? h.biClrUsed : full;
+        }
+    } else {
+        return false;
+    }
+    if (out.width <= 0 || out.height <= 0)
+        return false;
+    out.stride = (static_cast<size_t>(out.width) * static_cast<size_t>(out.bitCount) + 31) / 32 * 4;
+    if (out.stride > kMaxDibBytes / static_cast<size_t>(out.height))
+        return false;
+    size_t entryBytes = usage == DIB_PAL_COLORS ? 2 : (out.core ? 3 : 4);
+    out.headerBytes += size + tableCount * entryBytes;
+    if (usage == DIB_PAL_COLORS) {
+        PaletteObject* palette = dc ? &DcPalette(*dc) : nullptr;
+        for (size_t i = 0; i < tableCount; ++i) {
+            WORD index;
+            std::memcpy(&index, table + 2 * i, 2);
+            out.paletteIndices.push_back(index);
+            COLORREF c = palette ? palette->colourOf(index) : 0;
+            out.colours.push_back(RGBQUAD{GetBValue(c), GetGValue(c), GetRValue(c), 0});
+        }
+    } else {
+        for (size_t i = 0; i < tableCount; ++i) {
+            const uint8_t* e = table + i * entryBytes;
+            out.colours.push_back(RGBQUAD{e[0], e[1], e[2], 0});
+        }
+    }
+    // Indices past a short table read as black.
+    if (out.bitCount <= 8)
+        out.colours.resize(size_t(1) << out.bitCount, RGBQUAD{0, 0, 0, 0});
+    return true;
+}
+
+std::unique_ptr<Surface> DibSurface(const DibInfo& info, const void* bits)
+{
+    auto* base = static_cast<uint8_t*>(const_cast<void*>(bits));
+    auto stride = static_cast<std::ptrdiff_t>(info.stride);
+    uint8_t* first = info.topDown ? base : base + stride * (info.height - 1);
+    auto surface = std::make_unique<Surface>(info.width, info.height, info.bitCount, first,
+                                             info.topDown ? stride : -stride);
+    surface->colours() = info.colours;
+    return surface;
+}
+
+std::vector<RGBQUAD> DibDefaultColours(int bitCount)
+{
+    std::vector<RGBQUAD> colours;
+    auto add = [&](int r, int g, int b) {
+        colours.push_back(RGBQUAD{static_cast<BYTE>(b), static_cast<BYTE>(g), static_cast<BYTE>(r), 0});
+    };
+    if (bitCount == 1) {
+        add(0, 0, 0);
+        add(255, 255, 255);
+    } else if (bitCount == 4) {
+        static const int standard[16][3] = {
+            {0, 0, 0}, {128, 0, 0}, {0, 128, 0}, {128, 128, 0}, {0, 0, 128}, {128, 0, 128},
+            {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},
+            {255, 255, 0}, {0, 0, 255}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+        for (const auto& c : standard)
+            add(c[0], c[1], c[2]);
+    } else if (bitCount == 8) {
+        for (int r = 0; r < 6; ++r)
+            for (int g = 0; g < 6; ++g)
+                for (int b = 0; b < 6; ++b)
+                    add(r * 51, g * 51, b * 51);
+        // Forty greys between the cube's levels.
+        for (int k = 0; k < 40; ++k)
+            add(5 + 6 * k, 5 + 6 * k, 5 + 6 * k);
+    }
+    return colours;
+}
+
+} // namespace platform

@@ -1,0 +1,37 @@
+// Device-independent bitmaps: reading a BITMAPINFO (or BITMAPCOREINFO) and looking at DIB
+// memory as a surface, so transfers convert DIBs with the same code as bitmaps.
+#pragma once
+
+#include "platform/gdi/dc.h"
+
+#include <memory>
+#include <vector>
+
+namespace platform {
+
+struct DibInfo {
+    int width = 0;
+    int height = 0; // always positive
+    int bitCount = 0;
+    bool topDown = false;
+    bool core = false;              // BITMAPCOREHEADER
+    size_t stride = 0;              // bytes per row, a multiple of 4
+    size_t headerBytes = 0;         // header plus colour table (or masks)
+    std::vector<RGBQUAD> colours;   // resolved colour table of an indexed DIB
+    std::vector<WORD> paletteIndices; // DIB_PAL_COLORS: the raw indices
+    size_t imageBytes() const { return stride * static_cast<size_t>(height); }
+};
+
+// Reads a DIB header and colour table. With DIB_PAL_COLORS the table holds 16-bit indices into
+// `dc`'s palette (the default palette without a DC). Only uncompressed DIBs (BI_RGB, and
+// BI_BITFIELDS with the 5-5-5 or 8-8-8 masks) are supported; false otherwise.
+bool DibReadInfo(const BITMAPINFO* info, UINT usage, DeviceContext* dc, DibInfo& out);
+
+// A surface over DIB memory laid out as `info` says (rows bottom-up unless topDown).
+std::unique_ptr<Surface> DibSurface(const DibInfo& info, const void* bits);
+
+// The colour table GetDIBits reports for a depth: black and white, the 16 standard colours, or
+// a 256-colour table of a 6x6x6 cube and greys.
+std::vector<RGBQUAD> DibDefaultColours(int bitCount);
+
+} // namespace platform

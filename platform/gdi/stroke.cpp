@@ -1,0 +1,354 @@
+// Pens turned into pixels: cosmetic Bresenham lines with styles, wide lines as polygons.
+#include "platform/gdi/stroke.h"
+
+#include "platform/gdi/brush.h"
+#include "platform/gdi/pen.h"
+#include "platform/gdi/raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+constexpr double kMiterLimit = 10.0;
+
+std::vector<DWORD> cosmeticDashes(int style)
+{
+    switch (style) {
+    case PS_DASH: return {18, 6};
+    case PS_DOT: return {3, 3};
+    case PS_DASHDOT: return {9, 6, 3, 6};
+    case PS_DASHDOTDOT: return {9, 3, 3, 3, 3, 3};
+    case PS_ALTERNATE: return {1, 1};
+    default: return {};
+    }
+}
+
+std::vector<DWORD> geometricDashes(int style, DWORD w)
+{
+    switch (style) {
+    case PS_DASH: return {3 * w, w};
+    case PS_DOT: return {w, w};
+    case PS_DASHDOT: return {3 * w, w, w, w};
+    case PS_DASHDOTDOT: return {3 * w, w, w, w, w, w};
+    default: return {};
+    }
+}
+
+double cross(PointF a, PointF b) { return a.x * b.y - a.y * b.x; }
+
+} // namespace
+
+namespace {
+
+// n / d rounded to the nearest integer, ties to even, for d > 0.
+LONG roundHalfEven(int64_t n, int64_t d)
+{
+    int64_t q = n >= 0 ? n / d : -((-n + d - 1) / d);
+    int64_t r2 = 2 * (n - q * d);
+    if (r2 > d || (r2 == d && (q & 1)))
+        ++q;
+    return static_cast<LONG>(q);
+}
+
+} // namespace
+
+void LinePixels(POINT a, POINT b, std::vector<POINT>& out)
+{
+    // Each pixel is the exact line rounded along the minor axis, so a segment covers the same
+    // pixels whichever way it is drawn, and mirror images of segments mirror exactly.
+    int64_t dx = int64_t(b.x) - a.x;
+    int64_t dy = int64_t(b.y) - a.y;
+    if (dx == 0 && dy == 0)
+        return;
+    if ((dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy)) {
+        int step = dx > 0 ? 1 : -1;
+        int64_t d = dx > 0 ? dx : -dx;
+        for (LONG x = a.x; x != b.x; x += step) {
+            int64_t n = int64_t(a.y) * dx + (int64_t(x) - a.x) * dy;
+            out.push_back(POINT{x, roundHalfEven(dx > 0 ? n : -n, d)});
+        }
+    } else {
+        int step = dy > 0 ? 1 : -1;
+        int64_t d = dy > 0 ? dy : -dy;
+        for (LONG y = a.y; y != b.y; y += step) {
+            int64_t n = int64_t(a.x) * dy + (int64_t(y) - a.y) * dx;
+            out.push_back(POINT{roundHalfEven(dy > 0 ? n : -n, d), y});
+        }
+    }
+}
+
+RegionData RegionFromPixels(std::vector<POINT>& pixels)
+{
+    std::sort(pixels.begin(), pixels.end(), [](const POINT& l, const POINT& r) {
+        return l.y != r.y ? l.y < r.y : l.x < r.x;
+    });
+    std::vector<RECT> rects;
+    for (const POINT& p : pixels) {
+        if (!rects.empty() && rects.back().top == p.y && rects.back().right >= p.x) {
+            rects.back().right = std::max<LONG>(rects.back().right, p.x + 1);
+            continue;
+        }
+        rects.push_back(RECT{p.x, p.y, p.x + 1, p.y + 1});
+    }
+    return RegionData::fromRects(rects);
+}
+
+void DcPaintRegion(DeviceContext& dc, const RegionData& region, const RealizedBrush& brush, int rop2)
+{
+    Surface* surface = dc.surface();
+    if (!surface || brush.isNull())
+        return;
+    RegionData target = region;
+    target.offset(dc.origin().x, dc.origin().y);
+    target.intersect(dc.effectiveClip());
+    for (const RECT& r : target.rects())
+        for (int y = r.top; y < r.bottom; ++y)
+            FillSpan(*surface, y, r.left, r.right, brush, rop2);
+    surface->touch();
+}
+
+Stroker::Stroker(DeviceContext& dc) : m_dc(dc)
+{
+    m_pen = dynamic_cast<const PenObject*>(dc.state().pen.object.get());
+    if (!m_pen || m_pen->styleKind() == PS_NULL)
+        return;
+    m_null = false;
+    int style = m_pen->styleKind();
+    m_insideFrame = style == PS_INSIDEFRAME;
+    double scale = std::fabs(DcScaleX(dc));
+    bool extended = m_pen->objectType() == OBJ_EXTPEN;
+    if (extended && !m_pen->isGeometric())
+        m_width = 1;
+    else
+        m_width = std::max(1, static_cast<int>(std::lround(m_pen->width() * scale)));
+    m_cosmetic = m_width <= 1;
+    if (m_cosmetic) {
+        if (style == PS_USERSTYLE)
+            m_dashes = m_pen->userStyle();
+        else
+            m_dashes = cosmeticDashes(style);
+    } else if (extended) {
+        // Plain wide pens draw solid; extended geometric pens keep their dashes.
+        if (style == PS_USERSTYLE)
+            for (DWORD entry : m_pen->userStyle())
+                m_dashes.push_back(static_cast<DWORD>(std::lround(entry * scale)));
+        else
+            m_dashes = geometricDashes(style, static_cast<DWORD>(m_width));
+    }
+    DWORD total = 0;
+    for (DWORD d : m_dashes)
+        total += d;
+    if (total == 0)
+        m_dashes.clear();
+    if (!m_dashes.empty())
+        m_dashLeft = m_dashes[0];
+}
+
+void Stroker::addPolyline(const POINT* points, size_t count, bool closed)
+{
+    if (m_null || count == 0)
+        return;
+    if (m_cosmetic)
+        addCosmetic(points, count, closed);
+    else
+        addWide(points, count, closed);
+}
+
+void Stroker::addCosmetic(const POINT* points, size_t count, bool closed)
+{
+    std::vector<POINT> line;
+    size_t segments = closed ? count : count - 1;
+    for (size_t i = 0; i < segments; ++i)
+        LinePixels(points[i], points[(i + 1) % count], line);
+    if (m_dashes.empty()) {
+        m_onPixels.insert(m_onPixels.end(), line.begin(), line.end());
+        return;
+    }
+    // The style runs on across the segments of one polyline.
+    for (const POINT& p : line) {
+        ((m_dashIndex % 2) == 0 ? m_onPixels : m_gapPixels).push_back(p);
+        if (--m_dashLeft == 0) {
+            do {
+                m_dashIndex = (m_dashIndex + 1) % m_dashes.size();
+                m_dashLeft = m_dashes[m_dashIndex];
+            } while (m_dashLeft == 0);
+        }
+    }
+}
+
+void Stroker::addWide(const POINT* points, size_t count, bool closed)
+{
+    std::vector<PointF> path;
+    for (size_t i = 0; i < count; ++i)
+        if (path.empty() || path.back().x != points[i].x || path.back().y != points[i].y)
+            path.push_back(PointF{double(points[i].x), double(points[i].y)});
+    if (closed && path.size() > 1) {
+        path.push_back(path.front());
+    }
+    if (m_dashes.empty()) {
+        addWideSolid(path, closed);
+        return;
+    }
+    // Walk the polyline, cutting it into the "on" pieces of the dash pattern.
+    std::vector<PointF> piece;
+    bool on = (m_dashIndex % 2) == 0;
+    double left = m_dashLeft;
+    if (on && !path.empty())
+        piece.push_back(path[0]);
+    for (size_t i = 0; i + 1 < path.size(); ++i) {
+        PointF a = path[i], b = path[i + 1];
+        double length = std::hypot(b.x - a.x, b.y - a.y);
+        double done = 0;
+        while (length - done > left) {
+            done += left;
+            PointF cut{a.x + (b.x - a.x) * done / length, a.y + (b.y - a.y) * done / length};
+            if (on) {
+                piece.push_back(cut);
+                addWideSolid(piece, false);
+                piece.clear();
+            } else {
+                piece.push_back(cut);
+            }
+            on = !on;
+            m_dashIndex = (m_dashIndex + 1) % m_dashes.size();
+            left = m_dashes[m_dashIndex];
+        }
+        left -= length - done;
+        if (on)
+            piece.push_back(b);
+    }
+    if (on && piece.size() > 1)
+        addWideSolid(piece, false);
+    m_dashLeft = static_cast<DWORD>(std::max(1.0, left));
+}
+
+void Stroker::addWideSolid(const std::vector<PointF>& points, bool closed)
+{
+    double h = m_width / 2.0;
+    DWORD endCap = m_pen->objectType() == OBJ_EXTPEN ? (m_pen->style() & PS_ENDCAP_MASK) : PS_ENDCAP_ROUND;
+    DWORD join = m_pen->objectType() == OBJ_EXTPEN ? (m_pen->style() & PS_JOIN_MASK) : PS_JOIN_ROUND;
+    auto addPolygon = [&](std::vector<PointF> polygon) {
+        double area = 0;
+        for (size_t i = 0; i < polygon.size(); ++i)
+            area += cross(polygon[i], polygon[(i + 1) % polygon.size()]);
+        if (area == 0)
+            return;
+        // One orientation for all parts, so overlapping parts add up under WINDING.
+        if (area < 0)
+            std::reverse(polygon.begin(), polygon.end());
+        std::vector<POINT> fixed = FixedPoints(polygon);
+        m_polygonPoints.insert(m_polygonPoints.end(), fixed.begin(), fixed.end());
+        m_polygonCounts.push_back(static_cast<INT>(fixed.size()));
+    };
+    auto addDisc = [&](PointF c) { addPolygon(EllipseOutline(c.x, c.y, h, h)); };
+    if (points.size() == 1) {
+        if (endCap == PS_ENDCAP_ROUND)
+            addDisc(points[0]);
+        else if (endCap == PS_ENDCAP_SQUARE)
+            addPolygon({{points[0].x - h, points[0].y - h}, {points[0].x + h, points[0].y - h},
+                        {points[0].x + h, points[0].y + h}, {points[0].x - h, points[0].y + h}});
+        return;
+    }
+    size_t n = points.size();
+    auto normal = [&](size_t i) {
+        PointF a = points[i], b = points[i + 1];
+        double length = std::hypot(b.x - a.x, b.y - a.y);
+        if (length == 0)
+            return PointF{0, 0};
+        return PointF{-(b.y - a.y) / length * h, (b.x - a.x) / length * h};
+    };
+    for (size_t i = 0; i + 1 < n; ++i) {
+        PointF a = points[i], b = points[i + 1];
+        PointF nv = normal(i);
+        PointF d{nv.y, -nv.x}; // along the segment, length h
+        if (!closed && endCap == PS_ENDCAP_SQUARE) {
+            if (i == 0)
+                a = PointF{a.x - d.x, a.y - d.y};
+            if (i + 2 == n)
+                b = PointF{b.x + d.x, b.y + d.y};
+        }
+        addPolygon({{a.x + nv.x, a.y + nv.y}, {b.x + nv.x, b.y + nv.y}, {b.x - nv.x, b.y - nv.y},
+                    {a.x - nv.x, a.y - nv.y}});
+    }
+    if (!closed && endCap == PS_ENDCAP_ROUND) {
+        addDisc(points.front());
+        addDisc(points.back());
+    }
+    // Joins at inner vertices, and at the closing vertex of a closed figure.
+    std::vector<std::pair<size_t, size_t>> joins; // (vertex, segment before it)
+    for (size_t j = 1; j + 1 < n; ++j)
+        joins.emplace_back(j, j - 1);
+    if (closed && n > 2)
+        joins.emplace_back(0, n - 2);
+    for (const auto& [j, before] : joins) {
+        PointF v = points[j];
+        if (join == PS_JOIN_ROUND) {
+            addDisc(v);
+            continue;
+        }
+        PointF n1 = normal(before), n2 = normal(j);
+        for (double side : {1.0, -1.0}) {
+            PointF p1{v.x + side * n1.x, v.y + side * n1.y};
+            PointF p2{v.x + side * n2.x, v.y + side * n2.y};
+            PointF bisector{n1.x + n2.x, n1.y + n2.y};
+            double bl = std::hypot(bisector.x, bisector.y);
+            double cosHalf = bl / (2 * h);
+            if (join == PS_JOIN_MITER && bl > 0 && cosHalf > 1 / kMiterLimit) {
+                double reach = h / cosHalf;
+                PointF m{v.x + side * bisector.x / bl * reach, v.y + side * bisector.y / bl * reach};
+                addPolygon({v, p1, m, p2});
+            } else {
+                addPolygon({v, p1, p2});
+            }
+        }
+    }
+}
+
+RegionData Stroker::coverage()
+{
+    RegionData region = RegionFromPixels(m_onPixels);
+    if (!m_polygonCounts.empty()) {
+        RegionData wide = RegionData::fromFixedPolygons(m_polygonPoints.data(), m_polygonCounts.data(),
+                                                        static_cast<int>(m_polygonCounts.size()), WINDING);
+        RegionData both;
+        both.combine(region, wide, RGN_OR);
+        return both;
+    }
+    return region;
+}
+
+RegionData Stroker::fullCoverage()
+{
+    RegionData region = coverage();
+    if (m_dc.state().bkMode == OPAQUE && !m_gapPixels.empty()) {
+        RegionData both;
+        both.combine(region, RegionFromPixels(m_gapPixels), RGN_OR);
+        return both;
+    }
+    return region;
+}
+
+void Stroker::paint()
+{
+    if (m_null)
+        return;
+    const DcState& state = m_dc.state();
+    RealizedBrush brush;
+    const LOGBRUSH& log = m_pen->brush();
+    if (m_cosmetic || log.lbStyle == BS_SOLID)
+        brush = DcRealizeSolid(m_dc, m_pen->usesDcColour() ? state.dcPenColour : log.lbColor);
+    else
+        brush = BrushObject(log).realize(m_dc);
+    RegionData on = coverage();
+    DcPaintRegion(m_dc, on, brush, state.rop2);
+    if (state.bkMode == OPAQUE && !m_gapPixels.empty()) {
+        RegionData gaps;
+        gaps.combine(RegionFromPixels(m_gapPixels), on, RGN_DIFF);
+        DcPaintRegion(m_dc, gaps, DcRealizeSolid(m_dc, state.bkColour), state.rop2);
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,65 @@
+// The pixels a pen covers along polylines in device units: Bresenham lines for one-pixel
+// pens (with style dashes and, in OPAQUE mode, the gaps in the background colour), polygons
+// with caps and joins for wide pens. Shapes paint their fill minus these pixels so every pixel
+// is touched once, which keeps XOR drawing reversible.
+#pragma once
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/region.h"
+#include "platform/gdi/shapes.h"
+
+#include <vector>
+
+namespace platform {
+
+class PenObject;
+
+class Stroker {
+public:
+    explicit Stroker(DeviceContext& dc);
+
+    bool isNull() const { return m_null; }
+    // The pen width in device pixels (1 for cosmetic pens).
+    int deviceWidth() const { return m_width; }
+    bool insideFrame() const { return m_insideFrame; }
+
+    // Adds a polyline in device pixels; closed polylines join their last point to the first.
+    void addPolyline(const POINT* points, size_t count, bool closed);
+
+    // Paints what was added, with the pen's colour and the DC's ROP2.
+    void paint();
+    // The pixels the pen covers (without gap pixels).
+    RegionData coverage();
+    // Coverage including the gaps of a styled pen drawn in OPAQUE mode.
+    RegionData fullCoverage();
+
+private:
+    void addCosmetic(const POINT* points, size_t count, bool closed);
+    void addWide(const POINT* points, size_t count, bool closed);
+    void addWideSolid(const std::vector<PointF>& points, bool closed);
+
+    DeviceContext& m_dc;
+    const PenObject* m_pen = nullptr;
+    bool m_null = true;
+    bool m_cosmetic = true;
+    bool m_insideFrame = false;
+    int m_width = 1;
+    std::vector<DWORD> m_dashes; // on, off, on, off ... in pixels; empty = solid
+    size_t m_dashIndex = 0;
+    DWORD m_dashLeft = 0;
+    std::vector<POINT> m_onPixels;
+    std::vector<POINT> m_gapPixels;
+    std::vector<POINT> m_polygonPoints; // 28.4, for wide pens
+    std::vector<INT> m_polygonCounts;
+};
+
+// Pixels of the Bresenham line from a to b, excluding b.
+void LinePixels(POINT a, POINT b, std::vector<POINT>& out);
+
+// A region from single pixels.
+RegionData RegionFromPixels(std::vector<POINT>& pixels);
+
+// Paints a region given in device units of the DC, clipped.
+void DcPaintRegion(DeviceContext& dc, const RegionData& region, const RealizedBrush& brush, int rop2);
+
+} // namespace platform

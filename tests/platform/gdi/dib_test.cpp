@@ -1,0 +1,186 @@
+// DIBs: round trips through SetDIBits/GetDIBits at every depth, DIB sections, both row orders,
+// both header kinds and both colour-table kinds.
+#include "canvas.h"
+
+#include <cstring>
+
+namespace {
+
+// A BITMAPINFO with room for 256 colour entries.
+struct DibHeader {
+    BITMAPINFOHEADER header{};
+    RGBQUAD colours[256]{};
+    BITMAPINFO* info() { return reinterpret_cast<BITMAPINFO*>(this); }
+};
+
+size_t strideOf(int width, int bitCount)
+{
+    return (size_t(width) * bitCount + 31) / 32 * 4;
+}
+
+// Pixels that survive a trip through a 32-bit bitmap: indices into the table GetDIBits
+// reports, or colours representable at the depth.
+std::vector<uint8_t> samplePixels(int width, int height, int bitCount)
+{
+    size_t stride = strideOf(width, bitCount);
+    std::vector<uint8_t> bits(stride * size_t(height), 0);
+    unsigned seed = 12345;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width * bitCount; x += 8) {
+            seed = seed * 214013u + 2531011u;
+            uint8_t byte = static_cast<uint8_t>(seed >> 16);
+            if (bitCount == 16 && (x / 8) % 2 == 1)
+                byte &= 0x7F; // the top bit of a 5-5-5 pixel is unused
+            if (bitCount == 32 && (x / 8) % 4 == 3)
+                byte = 0; // the unused byte of an XRGB pixel
+            size_t bits8 = size_t(std::min(8, width * bitCount - x));
+            byte = static_cast<uint8_t>(byte & (0xFF00 >> bits8));
+            bits[size_t(y) * stride + size_t(x / 8)] = byte;
+        }
+    return bits;
+}
+
+class DibRoundTrip : public ::testing::TestWithParam<std::tuple<int, bool>> {};
+
+TEST_P(DibRoundTrip, SetDIBitsThenGetDIBitsGivesTheSameBits)
+{
+    const int bitCount = std::get<0>(GetParam());
+    const bool topDown = std::get<1>(GetParam());
+    const int width = 13, height = 7;
+    HDC screen = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+
+    // Ask for the table the bitmap will report at this depth, then use it to write.
+    DibHeader dib;
+    dib.header.biSize = sizeof(BITMAPINFOHEADER);
+    dib.header.biWidth = width;
+    dib.header.biHeight = topDown ? -height : height;
+    dib.header.biPlanes = 1;
+    dib.header.biBitCount = static_cast<WORD>(bitCount);
+    ASSERT_NE(GetDIBits(screen, bitmap, 0, height, nullptr, dib.info(), DIB_RGB_COLORS), 0);
+    EXPECT_EQ(dib.header.biSizeImage, strideOf(width, bitCount) * height);
+
+    std::vector<uint8_t> in = samplePixels(width, height, bitCount);
+    ASSERT_EQ(SetDIBits(screen, bitmap, 0, height, in.data(), dib.info(), DIB_RGB_COLORS), height);
+    std::vector<uint8_t> out(in.size(), 0xEE);
+    DibHeader back;
+    back.header = dib.header;
+    ASSERT_EQ(GetDIBits(screen, bitmap, 0, height, out.data(), back.info(), DIB_RGB_COLORS), height);
+    EXPECT_EQ(in, out) << bitCount << " bpp, top-down " << topDown;
+
+    // The same bits drawn into a DIB section of that depth come back unchanged too.
+    void* sectionBits = nullptr;
+    HBITMAP section = CreateDIBSection(screen, dib.info(), DIB_RGB_COLORS, &sectionBits, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    ASSERT_NE(sectionBits, nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(memory, section);
+    EXPECT_EQ(StretchDIBits(memory, 0, 0, width, height, 0, 0, width, height, in.data(), dib.info(),
+                            DIB_RGB_COLORS, SRCCOPY), height);
+    EXPECT_EQ(std::memcmp(sectionBits, in.data(), in.size()), 0) << bitCount << " bpp section";
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(section);
+    DeleteObject(bitmap);
+    DeleteDC(screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryDepth, DibRoundTrip,
+                         ::testing::Combine(::testing::Values(1, 4, 8, 16, 24, 32), ::testing::Bool()));
+
+TEST(Dib, BottomUpRowsComeFirstInMemoryFromTheBottom)
+{
+    DibHeader dib;
+    dib.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 1, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    uint8_t bits[8] = {0, 0, 255, 0, 255, 0, 0, 0}; // row 0 (bottom) red, row 1 (top) blue
+    Canvas canvas(1, 2);
+    SetDIBitsToDevice(canvas.dc(), 0, 0, 1, 2, 0, 0, 0, 2, bits, dib.info(), DIB_RGB_COLORS);
+    EXPECT_EQ(canvas.pixel(0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(canvas.pixel(0, 1), RGB(255, 0, 0));
+}
+
+TEST(Dib, CoreHeadersAndPaletteIndicesAreRead)
+{
+    struct {
+        BITMAPCOREHEADER header;
+        RGBTRIPLE colours[2];
+    } core{{sizeof(BITMAPCOREHEADER), 2, 1, 1, 1}, {{0, 0, 255}, {255, 0, 0}}};
+    uint8_t bits[4] = {0x40, 0, 0, 0}; // pixel 0 -> entry 0 (red), pixel 1 -> entry 1 (blue)
+    Canvas canvas(2, 1);
+    StretchDIBits(canvas.dc(), 0, 0, 2, 1, 0, 0, 2, 1, bits, reinterpret_cast<BITMAPINFO*>(&core),
+                  DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(canvas.pixel(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(1, 0), RGB(0, 0, 255));
+
+    // DIB_PAL_COLORS: the table holds indices into the DC's palette.
+    struct {
+        BITMAPINFOHEADER header;
+        WORD indices[2];
+    } pal{{sizeof(BITMAPINFOHEADER), 2, 1, 1, 1, BI_RGB, 0, 0, 0, 2, 0}, {13, 16}};
+    StretchDIBits(canvas.dc(), 0, 0, 2, 1, 0, 0, 2, 1, bits, reinterpret_cast<BITMAPINFO*>(&pal),
+                  DIB_PAL_COLORS, SRCCOPY);
+    // Entries 13 and 16 of the default palette are red and blue.
+    EXPECT_EQ(canvas.pixel(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(1, 0), RGB(0, 0, 255));
+}
+
+TEST(Dib, MalformedHeadersAreRefused)
+{
+    struct Case {
+        const char* defect;
+        BITMAPINFOHEADER header;
+    };
+    const Case cases[] = {
+        {"zero_width", {sizeof(BITMAPINFOHEADER), 0, 4, 1, 24, BI_RGB, 0, 0, 0, 0, 0}},
+        {"two_planes", {sizeof(BITMAPINFOHEADER), 4, 4, 2, 24, BI_RGB, 0, 0, 0, 0, 0}},
+        {"odd_depth", {sizeof(BITMAPINFOHEADER), 4, 4, 1, 7, BI_RGB, 0, 0, 0, 0, 0}},
+        {"compressed", {sizeof(BITMAPINFOHEADER), 4, 4, 1, 8, BI_RLE8, 0, 0, 0, 0, 0}},
+        {"short_header", {20, 4, 4, 1, 24, BI_RGB, 0, 0, 0, 0, 0}},
+        {"huge", {sizeof(BITMAPINFOHEADER), 0x7FFFFFFF, 0x7FFFFFFF, 1, 32, BI_RGB, 0, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        DibHeader dib;
+        dib.header = c.header;
+        void* bits = nullptr;
+        EXPECT_EQ(CreateDIBSection(nullptr, dib.info(), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr) << c.defect;
+        EXPECT_EQ(bits, nullptr) << c.defect;
+    }
+}
+
+TEST(Dib, DrawingIntoABottomUpSectionWritesItsMemory)
+{
+    DibHeader dib;
+    dib.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, 3, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, dib.info(), DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, section);
+    SetPixel(dc, 1, 0, RGB(1, 2, 3)); // top row = last row in memory
+    GdiFlush();
+    const auto* words = static_cast<const uint32_t*>(bits);
+    EXPECT_EQ(words[2 * 4 + 1], 0x010203u);
+    DIBSECTION ds{};
+    ASSERT_EQ(GetObject(section, sizeof ds, &ds), static_cast<int>(sizeof ds));
+    EXPECT_EQ(ds.dsBm.bmBits, bits);
+    EXPECT_EQ(ds.dsBmih.biHeight, 3);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(section);
+}
+
+TEST(Dib, GetDIBitsToMonochromePicksTheNearestColour)
+{
+    Canvas canvas(3, 1);
+    SetPixel(canvas.dc(), 0, 0, RGB(250, 250, 250));
+    SetPixel(canvas.dc(), 1, 0, RGB(20, 20, 20));
+    SetPixel(canvas.dc(), 2, 0, RGB(255, 255, 255));
+    DibHeader dib;
+    dib.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 3, 1, 1, 1, BI_RGB, 0, 0, 0, 0, 0};
+    uint8_t bits[4] = {};
+    EXPECT_EQ(GetDIBits(canvas.dc(), canvas.bitmap(), 0, 1, bits, dib.info(), DIB_RGB_COLORS), 1);
+    EXPECT_EQ(bits[0], 0xA0);
+    EXPECT_EQ(dib.colours[0].rgbRed, 0);
+    EXPECT_EQ(dib.colours[1].rgbRed, 255);
+}
+
+} // namespace

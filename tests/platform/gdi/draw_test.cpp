@@ -1,0 +1,292 @@
+// Lines, shapes, pens, brushes, user-interface rectangles and paths, pixel by pixel.
+#include "canvas.h"
+
+#include <fstream>
+
+namespace {
+
+// The pixels of one row as a string: '#' for black, '.' for white, '?' otherwise.
+std::string row(const Canvas& canvas, int y, int from = 0, int to = -1)
+{
+    std::string out;
+    for (int x = from; x < (to < 0 ? canvas.width() : to); ++x) {
+        COLORREF c = canvas.pixel(x, y);
+        out += c == RGB(0, 0, 0) ? '#' : c == RGB(255, 255, 255) ? '.' : '?';
+    }
+    return out;
+}
+
+TEST(Lines, LineToLeavesOutTheLastPixelAndMovesThePosition)
+{
+    Canvas canvas(8, 3);
+    HDC dc = canvas.dc();
+    MoveToEx(dc, 1, 1, nullptr);
+    LineTo(dc, 6, 1);
+    EXPECT_EQ(row(canvas, 1), ".#####..");
+    POINT pos{};
+    GetCurrentPositionEx(dc, &pos);
+    EXPECT_EQ(pos.x, 6);
+    LineTo(dc, 6, 3);
+    EXPECT_EQ(row(canvas, 1), ".######.");
+    EXPECT_EQ(row(canvas, 2), "......#.");
+}
+
+TEST(Lines, DottedPensFillGapsWithTheBackgroundWhenOpaque)
+{
+    Canvas canvas(12, 2);
+    HDC dc = canvas.dc();
+    HPEN dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
+    SelectObject(dc, dotted);
+    SetBkColor(dc, RGB(255, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, 12, 0);
+    EXPECT_EQ(row(canvas, 0), "###...###...");
+    SetBkMode(dc, OPAQUE);
+    MoveToEx(dc, 0, 1, nullptr);
+    LineTo(dc, 12, 1);
+    EXPECT_EQ(row(canvas, 1), "###???###???");
+    EXPECT_EQ(canvas.pixel(4, 1), RGB(255, 0, 0));
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    DeleteObject(dotted);
+}
+
+TEST(Lines, WidePensCoverTheirWidth)
+{
+    Canvas canvas(12, 12);
+    HDC dc = canvas.dc();
+    HPEN wide = CreatePen(PS_SOLID, 3, RGB(0, 0, 0));
+    SelectObject(dc, wide);
+    MoveToEx(dc, 3, 6, nullptr);
+    LineTo(dc, 9, 6);
+    EXPECT_EQ(row(canvas, 5, 3, 9), "######");
+    EXPECT_EQ(row(canvas, 6, 3, 9), "######");
+    EXPECT_EQ(row(canvas, 7, 3, 9), "######");
+    EXPECT_EQ(row(canvas, 4, 3, 9), "......");
+    EXPECT_EQ(row(canvas, 8, 3, 9), "......");
+    EXPECT_EQ(canvas.pixel(2, 6), RGB(0, 0, 0)); // round caps reach past the end points
+    EXPECT_EQ(canvas.pixel(1, 6), RGB(255, 255, 255));
+    SelectObject(dc, GetStockObject(BLACK_PEN));
+    DeleteObject(wide);
+
+    LOGBRUSH lb{BS_SOLID, RGB(0, 0, 0), 0};
+    HPEN flat = ExtCreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 3, &lb, 0, nullptr);
+    Canvas second(12, 12);
+    SelectObject(second.dc(), flat);
+    MoveToEx(second.dc(), 3, 6, nullptr);
+    LineTo(second.dc(), 9, 6);
+    EXPECT_EQ(row(second, 6), "...######...");
+    SelectObject(second.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(flat);
+}
+
+TEST(Shapes, RectangleFrameAndInterior)
+{
+    Canvas canvas(8, 6);
+    HDC dc = canvas.dc();
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(dc, red);
+    Rectangle(dc, 1, 1, 6, 5);
+    EXPECT_EQ(row(canvas, 0), "........");
+    EXPECT_EQ(row(canvas, 1), ".#####..");
+    EXPECT_EQ(row(canvas, 2), ".#???#..");
+    EXPECT_EQ(row(canvas, 4), ".#####..");
+    EXPECT_EQ(row(canvas, 5), "........");
+    // Without a pen the fill stops one pixel short on the right and bottom.
+    Canvas bare(8, 6);
+    SelectObject(bare.dc(), GetStockObject(BLACK_BRUSH));
+    SelectObject(bare.dc(), GetStockObject(NULL_PEN));
+    Rectangle(bare.dc(), 1, 1, 6, 5);
+    EXPECT_EQ(row(bare, 1), ".####...");
+    EXPECT_EQ(row(bare, 3), ".####...");
+    EXPECT_EQ(row(bare, 4), "........");
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(red);
+}
+
+TEST(Shapes, EllipseIsSymmetricAndInsideItsBox)
+{
+    Canvas canvas(21, 21);
+    HDC dc = canvas.dc();
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    Ellipse(dc, 0, 0, 21, 21);
+    for (int y = 0; y < 21; ++y) {
+        std::string line = row(canvas, y);
+        EXPECT_EQ(line, std::string(line.rbegin(), line.rend())) << y;
+        EXPECT_EQ(line, row(canvas, 20 - y)) << y;
+    }
+    EXPECT_EQ(canvas.pixel(10, 0), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.pixel(0, 0), RGB(255, 255, 255));
+}
+
+TEST(Shapes, PieCoversItsQuarterOnly)
+{
+    Canvas canvas(41, 41);
+    HDC dc = canvas.dc();
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    // Counterclockwise from the right (3 o'clock) to the top (12 o'clock).
+    Pie(dc, 0, 0, 41, 41, 40, 20, 20, 0);
+    EXPECT_EQ(canvas.pixel(30, 10), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.pixel(10, 10), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.pixel(30, 30), RGB(255, 255, 255));
+    SetArcDirection(dc, AD_CLOCKWISE);
+    Pie(dc, 0, 0, 41, 41, 40, 20, 20, 0);
+    EXPECT_EQ(canvas.pixel(10, 30), RGB(0, 0, 0));
+}
+
+TEST(Brushes, HatchesAreTransparentOrOpaqueByBackgroundMode)
+{
+    Canvas canvas(8, 16);
+    HDC dc = canvas.dc();
+    HBRUSH hatch = CreateHatchBrush(HS_HORIZONTAL, RGB(0, 0, 0));
+    SelectObject(dc, hatch);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    SetBkColor(dc, RGB(255, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    Rectangle(dc, 0, 0, 9, 9);
+    EXPECT_EQ(row(canvas, 7), "########");
+    EXPECT_EQ(row(canvas, 6), "........");
+    SetBkMode(dc, OPAQUE);
+    Rectangle(dc, 0, 8, 9, 17);
+    EXPECT_EQ(row(canvas, 15), "########");
+    EXPECT_EQ(canvas.pixel(3, 12), RGB(255, 0, 0));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(hatch);
+}
+
+TEST(UserRects, FillRectIgnoresRop2AndTakesSystemColourIndices)
+{
+    Canvas canvas(6, 6);
+    HDC dc = canvas.dc();
+    SetROP2(dc, R2_NOP);
+    RECT r{1, 1, 4, 4};
+    FillRect(dc, &r, reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNSHADOW + 1)));
+    EXPECT_EQ(canvas.pixel(1, 1), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(canvas.pixel(4, 4), RGB(255, 255, 255));
+    FrameRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    EXPECT_EQ(row(canvas, 2, 1, 4), "#?#");
+}
+
+TEST(UserRects, InvertAndFocusRectanglesUndoThemselves)
+{
+    Canvas canvas(10, 10);
+    canvas.noise(11);
+    std::vector<uint8_t> before = canvas.bits();
+    RECT r{1, 2, 9, 8};
+    InvertRect(canvas.dc(), &r);
+    EXPECT_NE(canvas.bits(), before);
+    InvertRect(canvas.dc(), &r);
+    EXPECT_EQ(canvas.bits(), before);
+    DrawFocusRect(canvas.dc(), &r);
+    EXPECT_NE(canvas.bits(), before);
+    DrawFocusRect(canvas.dc(), &r);
+    EXPECT_EQ(canvas.bits(), before);
+}
+
+TEST(UserRects, DrawEdgeUsesTheBevelColoursAndAdjusts)
+{
+    Canvas canvas(10, 10);
+    RECT r{0, 0, 10, 10};
+    DrawEdge(canvas.dc(), &r, EDGE_RAISED, BF_RECT | BF_MIDDLE | BF_ADJUST);
+    EXPECT_EQ(canvas.pixel(0, 0), GetSysColor(COLOR_3DLIGHT));
+    EXPECT_EQ(canvas.pixel(9, 9), GetSysColor(COLOR_3DDKSHADOW));
+    EXPECT_EQ(canvas.pixel(1, 1), GetSysColor(COLOR_3DHILIGHT));
+    EXPECT_EQ(canvas.pixel(8, 8), GetSysColor(COLOR_3DSHADOW));
+    EXPECT_EQ(canvas.pixel(5, 5), GetSysColor(COLOR_3DFACE));
+    EXPECT_EQ(r.left, 2);
+    EXPECT_EQ(r.bottom, 8);
+}
+
+TEST(Paths, RecordingDrawsNothingAndGetPathGivesLogicalPoints)
+{
+    Canvas canvas(20, 20);
+    HDC dc = canvas.dc();
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetViewportExtEx(dc, 2, 2, nullptr);
+    ASSERT_TRUE(BeginPath(dc));
+    MoveToEx(dc, 1, 1, nullptr);
+    LineTo(dc, 8, 1);
+    LineTo(dc, 8, 8);
+    CloseFigure(dc);
+    const POINT curve[] = {{1, 8}, {2, 9}, {3, 9}, {4, 8}};
+    PolyBezier(dc, curve, 4);
+    ASSERT_TRUE(EndPath(dc));
+    EXPECT_EQ(canvas.inkCount(), 0);
+    int count = GetPath(dc, nullptr, nullptr, 0);
+    ASSERT_EQ(count, 7);
+    std::vector<POINT> points(static_cast<size_t>(count));
+    std::vector<BYTE> types(static_cast<size_t>(count));
+    ASSERT_EQ(GetPath(dc, points.data(), types.data(), count), count);
+    EXPECT_EQ(points[1].x, 8);
+    EXPECT_EQ(types[0], PT_MOVETO);
+    EXPECT_EQ(types[2], PT_LINETO | PT_CLOSEFIGURE);
+    EXPECT_EQ(types[4], PT_BEZIERTO);
+    ASSERT_TRUE(FlattenPath(dc));
+    EXPECT_GT(GetPath(dc, nullptr, nullptr, 0), count - 2);
+    EXPECT_TRUE(AbortPath(dc));
+    EXPECT_EQ(GetPath(dc, nullptr, nullptr, 0), -1);
+}
+
+TEST(Paths, FillStrokeAndClip)
+{
+    Canvas canvas(20, 20);
+    HDC dc = canvas.dc();
+    auto triangle = [&] {
+        BeginPath(dc);
+        MoveToEx(dc, 2, 2, nullptr);
+        LineTo(dc, 17, 2);
+        LineTo(dc, 2, 17);
+        CloseFigure(dc);
+        EndPath(dc);
+    };
+    SelectObject(dc, GetStockObject(BLACK_BRUSH));
+    triangle();
+    ASSERT_TRUE(FillPath(dc));
+    EXPECT_EQ(canvas.pixel(5, 5), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.pixel(15, 15), RGB(255, 255, 255));
+    EXPECT_FALSE(FillPath(dc)); // the path is used up
+
+    triangle();
+    HRGN region = PathToRegion(dc);
+    ASSERT_NE(region, nullptr);
+    EXPECT_TRUE(PtInRegion(region, 5, 5));
+    EXPECT_FALSE(PtInRegion(region, 15, 15));
+    DeleteObject(region);
+
+    PatBlt(dc, 0, 0, 20, 20, WHITENESS);
+    triangle();
+    ASSERT_TRUE(SelectClipPath(dc, RGN_COPY));
+    PatBlt(dc, 0, 0, 20, 20, BLACKNESS);
+    EXPECT_EQ(canvas.pixel(5, 5), RGB(0, 0, 0));
+    SelectClipRgn(dc, nullptr);
+    EXPECT_EQ(canvas.pixel(15, 15), RGB(255, 255, 255));
+
+    PatBlt(dc, 0, 0, 20, 20, WHITENESS);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(dc, red);
+    triangle();
+    ASSERT_TRUE(StrokeAndFillPath(dc));
+    EXPECT_EQ(canvas.pixel(2, 2), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.pixel(5, 5), RGB(255, 0, 0));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(red);
+}
+
+TEST(Png, SavesADcAsAPngFile)
+{
+    Canvas canvas(5, 4);
+    const char* dir = std::getenv("VISTELLE_TEST_TMP");
+    std::string base = dir ? dir : ::testing::TempDir();
+    std::error_code error;
+    std::filesystem::create_directories(base, error);
+    std::string path = base + "/canvas.png";
+    ASSERT_TRUE(GdiSavePng(canvas.dc(), path.c_str()));
+    std::ifstream file(path, std::ios::binary);
+    char signature[8] = {};
+    file.read(signature, 8);
+    EXPECT_EQ(std::string(signature + 1, 3), "PNG");
+    EXPECT_FALSE(GdiSavePng(canvas.dc(), "/nonexistent-dir/x.png"));
+    EXPECT_TRUE(GdiSaveBitmapPng(canvas.bitmap(), path.c_str()));
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// Regions: construction, combination, queries and painting.
+#include "canvas.h"
+
+namespace {
+
+RECT box(HRGN region)
+{
+    RECT r{};
+    GetRgnBox(region, &r);
+    return r;
+}
+
+TEST(Region, CombineModes)
+{
+    struct Case {
+        int mode;
+        int kind;
+        bool inA, inB, inBoth;
+    };
+    const Case cases[] = {
+        {RGN_AND, SIMPLEREGION, false, false, true},
+        {RGN_OR, COMPLEXREGION, true, true, true},
+        {RGN_XOR, COMPLEXREGION, true, true, false},
+        {RGN_DIFF, COMPLEXREGION, true, false, false},
+        {RGN_COPY, SIMPLEREGION, true, false, true},
+    };
+    for (const Case& c : cases) {
+        HRGN a = CreateRectRgn(0, 0, 10, 10);
+        HRGN b = CreateRectRgn(5, 5, 15, 15);
+        HRGN dest = CreateRectRgn(0, 0, 0, 0);
+        EXPECT_EQ(CombineRgn(dest, a, b, c.mode), c.kind) << c.mode;
+        EXPECT_EQ(PtInRegion(dest, 2, 2), c.inA) << c.mode;
+        EXPECT_EQ(PtInRegion(dest, 12, 12), c.inB) << c.mode;
+        EXPECT_EQ(PtInRegion(dest, 7, 7), c.inBoth) << c.mode;
+        // The destination may be one of the sources.
+        EXPECT_EQ(CombineRgn(a, a, b, c.mode), c.kind) << c.mode;
+        EXPECT_TRUE(EqualRgn(a, dest)) << c.mode;
+        for (HRGN r : {a, b, dest})
+            DeleteObject(r);
+    }
+    HRGN a = CreateRectRgn(0, 0, 1, 1);
+    EXPECT_EQ(CombineRgn(a, a, nullptr, RGN_AND), ERROR);
+    EXPECT_EQ(CombineRgn(a, a, a, 9), ERROR);
+    DeleteObject(a);
+}
+
+TEST(Region, PolygonFillModesDifferOnSelfOverlap)
+{
+    const POINT star[] = {{40, 5}, {52, 75}, {5, 30}, {75, 30}, {28, 75}};
+    HRGN alternate = CreatePolygonRgn(star, 5, ALTERNATE);
+    HRGN winding = CreatePolygonRgn(star, 5, WINDING);
+    EXPECT_FALSE(PtInRegion(alternate, 40, 40)); // the pentagon in the middle is a hole
+    EXPECT_TRUE(PtInRegion(winding, 40, 40));
+    EXPECT_TRUE(PtInRegion(alternate, 40, 15));
+    DeleteObject(alternate);
+    DeleteObject(winding);
+}
+
+TEST(Region, PolyPolygonWithOppositeOrientationsHolesUnderWinding)
+{
+    const POINT squares[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}, {5, 5}, {5, 15}, {15, 15}, {15, 5}};
+    const INT counts[] = {4, 4};
+    HRGN region = CreatePolyPolygonRgn(squares, counts, 2, WINDING);
+    EXPECT_FALSE(PtInRegion(region, 10, 10));
+    EXPECT_TRUE(PtInRegion(region, 2, 10));
+    DeleteObject(region);
+}
+
+TEST(Region, RectanglesExcludeRightAndBottomEdges)
+{
+    HRGN region = CreateRectRgn(10, 20, 0, 5); // corners in any order
+    EXPECT_EQ(box(region).left, 0);
+    EXPECT_EQ(box(region).bottom, 20);
+    EXPECT_TRUE(PtInRegion(region, 9, 19));
+    EXPECT_FALSE(PtInRegion(region, 10, 19));
+    RECT touching{10, 0, 20, 20};
+    EXPECT_FALSE(RectInRegion(region, &touching));
+    RECT overlapping{9, 0, 20, 20};
+    EXPECT_TRUE(RectInRegion(region, &overlapping));
+    EXPECT_EQ(OffsetRgn(region, 5, 5), SIMPLEREGION);
+    EXPECT_TRUE(PtInRegion(region, 14, 24));
+    DeleteObject(region);
+}
+
+TEST(Region, EllipticAndRoundRegionsStayInsideTheirBox)
+{
+    HRGN ellipse = CreateEllipticRgn(0, 0, 20, 10);
+    RECT r = box(ellipse);
+    EXPECT_GE(r.left, 0);
+    EXPECT_LE(r.right, 20);
+    EXPECT_TRUE(PtInRegion(ellipse, 10, 5));
+    EXPECT_FALSE(PtInRegion(ellipse, 0, 0));
+    HRGN round = CreateRoundRectRgn(0, 0, 20, 20, 8, 8);
+    EXPECT_TRUE(PtInRegion(round, 10, 0));
+    EXPECT_FALSE(PtInRegion(round, 0, 0));
+    DeleteObject(ellipse);
+    DeleteObject(round);
+}
+
+TEST(Region, GetRegionDataListsTheRectangles)
+{
+    HRGN a = CreateRectRgn(0, 0, 10, 10);
+    HRGN b = CreateRectRgn(20, 0, 30, 10);
+    CombineRgn(a, a, b, RGN_OR);
+    DWORD size = GetRegionData(a, 0, nullptr);
+    EXPECT_EQ(size, sizeof(RGNDATAHEADER) + 2 * sizeof(RECT));
+    std::vector<uint8_t> buffer(size);
+    auto* data = reinterpret_cast<RGNDATA*>(buffer.data());
+    EXPECT_EQ(GetRegionData(a, size - 1, data), 0u);
+    EXPECT_EQ(GetRegionData(a, size, data), size);
+    EXPECT_EQ(data->rdh.nCount, 2u);
+    DeleteObject(a);
+    DeleteObject(b);
+}
+
+TEST(Region, PaintingUsesLogicalCoordinates)
+{
+    Canvas canvas(20, 20);
+    HDC dc = canvas.dc();
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetViewportExtEx(dc, 2, 2, nullptr);
+    HRGN region = CreateRectRgn(1, 1, 3, 3); // device 2..6
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    EXPECT_TRUE(FillRgn(dc, region, red));
+    SetMapMode(dc, MM_TEXT);
+    EXPECT_EQ(canvas.pixel(5, 5), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(6, 6), RGB(255, 255, 255));
+    EXPECT_TRUE(InvertRgn(dc, region));
+    EXPECT_EQ(canvas.pixel(2, 2), RGB(0, 255, 255));
+    EXPECT_EQ(canvas.pixel(5, 5), RGB(255, 0, 0));
+    HRGN frame = CreateRectRgn(10, 10, 20, 20);
+    EXPECT_TRUE(FrameRgn(dc, frame, red, 2, 1));
+    EXPECT_EQ(canvas.pixel(11, 15), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(12, 15), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.pixel(15, 10), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(15, 11), RGB(255, 255, 255));
+    SelectObject(dc, red);
+    EXPECT_TRUE(PaintRgn(dc, frame));
+    EXPECT_EQ(canvas.pixel(15, 15), RGB(255, 0, 0));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    for (HGDIOBJ o : {static_cast<HGDIOBJ>(region), static_cast<HGDIOBJ>(frame), static_cast<HGDIOBJ>(red)})
+        DeleteObject(o);
+}
+
+} // namespace
