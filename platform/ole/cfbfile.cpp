@@ -15,7 +15,7 @@ HRESULT CompoundFile::InitNew()
 {
     m_dir.assign(1, DirEntry());
     m_dir[0].type = kTypeRoot;
-    m_dir[0].name = u"Root Entry";
+    Rename(0, u"Root Entry");
     m_dirChain.clear();
     m_miniFatChain.clear();
     m_fatSectors.clear();
@@ -31,11 +31,18 @@ HRESULT CompoundFile::InitNew()
 
 uint32_t CompoundFile::FindChild(uint32_t storage, const std::u16string& name) const
 {
+    std::u16string key = NameKey(name);
     for (uint32_t e : m_dir[storage].children) {
-        if (CompareNames(m_dir[e].name, name) == 0)
+        if (m_dir[e].key == key)
             return e;
     }
     return kNoStream;
+}
+
+void CompoundFile::Rename(uint32_t entry, const std::u16string& name)
+{
+    m_dir[entry].name = name;
+    m_dir[entry].key = NameKey(name);
 }
 
 HRESULT CompoundFile::CreateChild(uint32_t storage, const std::u16string& name, EntryType type,
@@ -50,10 +57,10 @@ HRESULT CompoundFile::CreateChild(uint32_t storage, const std::u16string& name, 
         m_dir.emplace_back();
     DirEntry& created = m_dir[slot];
     created = DirEntry();
-    created.name = name;
     created.type = type;
     created.parent = storage;
     m_dir[storage].children.push_back(slot);
+    Rename(slot, name);
     *entry = slot;
     return S_OK;
 }

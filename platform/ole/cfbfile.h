@@ -25,6 +25,7 @@ enum EntryType : uint8_t { kTypeEmpty = 0, kTypeStorage = 1, kTypeStream = 2, kT
 
 struct DirEntry {
     std::u16string name;
+    std::u16string key; // the name upper-cased, for lookups and the directory order
     uint8_t type = kTypeEmpty;
     CLSID clsid = GUID_NULL;
     DWORD stateBits = 0;
@@ -63,7 +64,7 @@ public:
                                       EntryType type, uint32_t* entry);
     // Removes an element and, for a storage, everything below it.
     void Destroy(uint32_t entry);
-    void Rename(uint32_t entry, const std::u16string& name) { m_dir[entry].name = name; }
+    void Rename(uint32_t entry, const std::u16string& name);
     void SetClass(uint32_t entry, REFCLSID clsid) { m_dir[entry].clsid = clsid; }
     // The element and every element below it.
     void CollectSubtree(uint32_t entry, std::vector<uint32_t>* out) const;
@@ -141,8 +142,10 @@ private:
 // or '!'.
 bool NameFromAnsi(LPCOLESTR name, std::u16string* out);
 std::string NameToAnsi(const std::u16string& name);
-// The order of names in a directory tree: shorter first, then by upper-cased code units.
-int CompareNames(const std::u16string& a, const std::u16string& b);
+// The key of a name: its code units upper-cased. Names match when their keys are equal.
+std::u16string NameKey(const std::u16string& name);
+// The order of elements in a directory tree: shorter names first, then by their keys.
+bool EntryLess(const DirEntry& a, const DirEntry& b);
 
 // Little-endian field access for the stored records.
 inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }

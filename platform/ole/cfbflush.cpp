@@ -66,7 +66,7 @@ void CompoundFile::BuildTree(uint32_t storage, std::vector<uint32_t>* left,
 {
     std::vector<uint32_t> sorted = m_dir[storage].children;
     std::sort(sorted.begin(), sorted.end(), [this](uint32_t a, uint32_t b) {
-        return CompareNames(m_dir[a].name, m_dir[b].name) < 0;
+        return EntryLess(m_dir[a], m_dir[b]);
     });
     int deepest = -1;
     for (size_t n = sorted.size(); n > 0; n /= 2)

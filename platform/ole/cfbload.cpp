@@ -182,6 +182,7 @@ HRESULT CompoundFile::LoadDirectory(uint32_t firstDirSector)
                 return STG_E_DOCFILECORRUPT;
             for (uint16_t i = 0; i + 2 < nameBytes; i += 2)
                 entry.name.push_back(static_cast<char16_t>(GetU16(p + i)));
+            entry.key = NameKey(entry.name);
             entry.type = type;
             left[index] = GetU32(p + 68);
             right[index] = GetU32(p + 72);

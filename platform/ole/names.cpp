@@ -50,17 +50,19 @@ std::string NameToAnsi(const std::u16string& name)
     return result;
 }
 
-int CompareNames(const std::u16string& a, const std::u16string& b)
+std::u16string NameKey(const std::u16string& name)
 {
-    if (a.size() != b.size())
-        return a.size() < b.size() ? -1 : 1;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char16_t x = namesUpper(a[i]);
-        char16_t y = namesUpper(b[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return 0;
+    std::u16string key;
+    for (char16_t unit : name)
+        key.push_back(namesUpper(unit));
+    return key;
+}
+
+bool EntryLess(const DirEntry& a, const DirEntry& b)
+{
+    if (a.key.size() != b.key.size())
+        return a.key.size() < b.key.size();
+    return a.key < b.key;
 }
 
 } // namespace ole_internal

@@ -9,7 +9,8 @@
 //   clipboard and tests);
 // - IStorage, IStream, IEnumSTATSTG and ILockBytes as abstract classes with reference counts
 //   (see platform/ole/unknown.h). Names are code page 1252 byte strings (OLECHAR is char);
-//   the file stores them as UTF-16. Names compare without regard to case.
+//   the file stores them as UTF-16. Names compare without regard to case. A stored name with
+//   characters code page 1252 lacks is reported with '?' in their place.
 //
 // Modes: a direct root writes stream data at once and the directory and allocation tables at
 // Commit and at its last Release. A transacted root (STGM_TRANSACTED) keeps every change in a

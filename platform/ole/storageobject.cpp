@@ -174,7 +174,7 @@ HRESULT StorageObject::EnumElements(DWORD reserved1, void* reserved2, DWORD rese
     const CompoundFile& engine = m_doc->Engine();
     std::vector<uint32_t> children = engine.Entry(m_element.entry).children;
     std::sort(children.begin(), children.end(), [&engine](uint32_t a, uint32_t b) {
-        return CompareNames(engine.Entry(a).name, engine.Entry(b).name) < 0;
+        return EntryLess(engine.Entry(a), engine.Entry(b));
     });
     std::vector<EnumStatStg::Item> items;
     for (uint32_t c : children) {
