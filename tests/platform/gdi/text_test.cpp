@@ -267,6 +267,37 @@ TEST(ExtTextOut, RejectsBadArguments)
     EXPECT_FALSE(TextOut(nullptr, 0, 0, "abc", 3));
 }
 
+// Underline and strike-out are solid rows across the whole advance of the text.
+TEST(TextOut, UnderlineAndStrikeOutSpanTheText)
+{
+    for (bool strikeOut : {false, true}) {
+        TextSurface s("Arial", -20);
+        LOGFONT lf{};
+        lf.lfHeight = -20;
+        lf.lfUnderline = strikeOut ? 0 : 1;
+        lf.lfStrikeOut = strikeOut ? 1 : 0;
+        std::strcpy(lf.lfFaceName, "Arial");
+        HFONT font = CreateFontIndirect(&lf);
+        HGDIOBJ old = SelectObject(s.dc(), font);
+        SetTextAlign(s.dc(), TA_BASELINE);
+        TextOut(s.dc(), 10, 30, "a i", 3);
+        SIZE size = s.extent("a i");
+        SelectObject(s.dc(), old);
+        DeleteObject(font);
+        int solidRows = 0;
+        for (int y = 0; y < 48; ++y) {
+            bool solid = true;
+            for (int x = 10; x < 10 + size.cx; ++x)
+                solid = solid && GetPixel(s.dc(), x, y) == kRed;
+            if (solid) {
+                ++solidRows;
+                EXPECT_EQ(y >= 30, !strikeOut) << y;
+            }
+        }
+        EXPECT_GE(solidRows, 1) << strikeOut;
+    }
+}
+
 TEST(TextOut, EscapementTurnsTheText)
 {
     TextSurface s("Arial", -16, 120, 120);
