@@ -30,7 +30,7 @@ struct FontFaceRecord {
     LONG weight = FW_NORMAL;
     bool italic = false;
     bool fixedPitch = false;
-    bool symbol = false;  // no Latin letters: its bytes are symbol codes (SYMBOL_CHARSET)
+    bool symbol = false;  // its bytes are symbol codes (SYMBOL_CHARSET): see FontFaceIsSymbol
     int width = 100;      // fontconfig width class; 100 is normal
     FontFormat format = FontFormat::TrueType;
     bool isPrivate = false;
@@ -70,9 +70,10 @@ struct FontSelection {
     bool simulateItalic = false;
 };
 
-// Matches a LOGFONT: the face name (case-insensitive) among private faces, aliases and
-// installed families, else a family chosen by the pitch and family; then the style nearest
-// to the weight and italic flag. Never fails while any face is installed.
+// Matches a LOGFONT: the face name (case-insensitive) among the private faces, then the
+// installed families, then the platform's names; else the face of the pitch and family (or of
+// the symbol character set); then the style nearest to the weight and italic flag. Never fails
+// while any face is installed.
 std::optional<FontSelection> FontMatch(const LOGFONT& logFont);
 
 // The record of `records` nearest to a weight and italic flag: italic as asked first, then
