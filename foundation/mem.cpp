@@ -182,7 +182,8 @@ int MemInit()
 int MemTerm()
 {
     MemState& state = memState();
-    if (state.levels-- == 1)
+    // A close without an open level leaves the count at 0, so later pairs still free.
+    if (state.levels > 0 && state.levels-- == 1)
         memFreeAll();
     memCompactHeap();
     return 1;

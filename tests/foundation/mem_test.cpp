@@ -126,6 +126,13 @@ TEST(MemLevels, TwoInitsAndOneTermFreeNothingTheSecondTermFreesAll)
     MemInit();
     EXPECT_EQ(MemAlloc(0, 0, 1), 0x30003u);
     MemTerm();
+
+    // A close too many is harmless: the next pair still frees its blocks.
+    MemTerm();
+    MemInit();
+    MemHandle later = MemAlloc(0, 0, 1);
+    MemTerm();
+    EXPECT_EQ(MemLock(later, 0), nullptr);
 }
 
 TEST_F(MemTest, LockedHelpersSetBothVariablesOrReportTheirError)
