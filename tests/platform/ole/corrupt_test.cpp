@@ -199,14 +199,20 @@ INSTANTIATE_TEST_SUITE_P(Table, DamagedFileTest, ::testing::ValuesIn(kDamages),
 // Random damage anywhere: every file is either refused or read to the end without harm.
 TEST(DamagedFileTest, RandomDamageIsRefusedOrReadSafely)
 {
+    const int kRounds = 600;
     const Image intact;
     uint32_t x = 12345;
     int refused = 0;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         Image image = intact;
         for (int flips = 0; flips < 1 + round % 4; ++flips) {
             x = x * 1664525u + 1013904223u;
+            // A third of the rounds hit the header, a third the tables and directory at the end.
             size_t at = (x >> 8) % image.data.size();
+            if (round % 3 == 1)
+                at %= 512;
+            else if (round % 3 == 2)
+                at = image.data.size() - 1 - at % 2048;
             x = x * 1664525u + 1013904223u;
             image.data[at] = static_cast<char>(x >> 24);
         }
@@ -216,6 +222,27 @@ TEST(DamagedFileTest, RandomDamageIsRefusedOrReadSafely)
             ++refused;
             continue;
         }
+        readEverything(root.get(), 0);
+        root.reset();
+
+        // An accepted file can also be changed and read back.
+        Ref<ILockBytes> bytes;
+        ASSERT_EQ(S_OK, CreateILockBytesOnHGlobal(nullptr, TRUE, bytes.out()));
+        ULARGE_INTEGER zero;
+        zero.QuadPart = 0;
+        ASSERT_EQ(S_OK, bytes->WriteAt(zero, image.data.data(),
+                                       static_cast<ULONG>(image.data.size()), nullptr));
+        ASSERT_EQ(S_OK, StgOpenStorageOnILockBytes(bytes.get(), nullptr,
+                                                   STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr,
+                                                   0, root.out()));
+        PutStream(root.get(), "Added", Pattern(5000, 1));
+        PutStream(root.get(), "Tiny", Pattern(70, 2));
+        ASSERT_EQ(S_OK, root->Commit(STGC_DEFAULT));
+        root.reset();
+        ASSERT_EQ(S_OK, StgOpenStorageOnILockBytes(bytes.get(), nullptr, kOpenRead, nullptr, 0,
+                                                   root.out()));
+        EXPECT_EQ(Pattern(5000, 1), GetStream(root.get(), "Added"));
+        EXPECT_EQ(Pattern(70, 2), GetStream(root.get(), "Tiny"));
         readEverything(root.get(), 0);
     }
     EXPECT_GT(refused, 0);
