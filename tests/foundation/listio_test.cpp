@@ -23,9 +23,10 @@ protected:
     void SetUp() override
     {
         MemLevelTest::SetUp();
-        static int serial = 0;
-        m_host = FndTestTempDir() + "/listio" + std::to_string(++serial);
-        mkdir(m_host.c_str(), 0700);
+        // A fresh folder per test, also when the tests run again over an old one.
+        std::string pattern = FndTestTempDir() + "/listioXXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_host = pattern;
         m_dir = platform::PathFromHost(m_host) + "\\";
     }
 
