@@ -1,5 +1,6 @@
-// The byte arrays under a compound file (internal to platform/ole): a host file, memory, and the
-// private overlay that holds a transacted root's changes until they are committed.
+// The byte arrays under a compound file (internal to platform/ole): a host file, global
+// memory, and the private overlay that holds a transacted root's changes until they are
+// committed.
 #pragma once
 
 #include "platform/ole/comobject.h"

@@ -24,8 +24,11 @@
 // Sharing: the share flags of a root are kept with advisory locks on the open file, so a second
 // open that conflicts (also in the same process) fails with STG_E_SHAREVIOLATION. A share mode
 // of 0 counts as STGM_SHARE_EXCLUSIVE. Inside a root, a stream or child storage can be open only
-// once at a time (STG_E_ACCESSDENIED otherwise), and streams must be opened with
-// STGM_SHARE_EXCLUSIVE.
+// once at a time (STG_E_ACCESSDENIED otherwise), and streams and child storages must be opened
+// with STGM_SHARE_EXCLUSIVE.
+//
+// File names are the program's Windows-style paths in code page 1252, translated to host paths
+// by platform::PathToHost.
 //
 // Not supported: STGM_SIMPLE, STGM_PRIORITY, STGM_CONVERT, STGM_DELETEONRELEASE and
 // STGM_DIRECT_SWMR (STG_E_INVALIDFLAG), a null file name (temporary compound files;
