@@ -1,0 +1,109 @@
+// Recording, exchanging and discarding the attribute values of undoable objects.
+#include "graphics/undoableobject.h"
+
+#include "graphics/transaction.h"
+#include "graphics/transactionlist.h"
+
+IMPLEMENT_DYNAMIC(WUndoableObject, WObject)
+
+void WUndoableObject::Release()
+{
+    if (m_nRefCount == 1 && m_pHistory && m_nNotify)
+        NotifyObservers(PhaseGoingAway, ChangeLastReference, nullptr);
+    WObject::Release();
+}
+
+WTransactionList* WUndoableObject::SetTransactionList(WTransactionList* pHistory)
+{
+    if (pHistory && pHistory != m_pHistory)
+        m_pHistory = pHistory;
+    return pHistory;
+}
+
+void WUndoableObject::Undo(WTransaction* pTransaction)
+{
+    SwapRecordedAttributes(pTransaction);
+}
+
+void WUndoableObject::Redo(WTransaction* pTransaction)
+{
+    SwapRecordedAttributes(pTransaction);
+}
+
+void WUndoableObject::RecordAttribute(int nId)
+{
+    if (!m_pHistory || m_pHistory->IsBusy() || m_pHistory->IsEmpty() || m_nRefCount <= 0)
+        return;
+    WTransaction* pTransaction = m_pHistory->CurrentTransaction();
+    if (!pTransaction || pTransaction->IsLocked())
+        return;
+    WTransaction::Record& record = pTransaction->RecordFor(this);
+    for (const WTransaction::Entry& entry : record) {
+        if (entry.nId == nId)
+            return;
+    }
+    record.push_back({nId, GetAttribute(nId)});
+    ++m_nRefCount;
+    ++m_nRecordedRefs;
+}
+
+WAttrValue WUndoableObject::GetAttribute(int nId)
+{
+    if (nId == AttrRefCount)
+        return m_nRefCount - m_nRecordedRefs;
+    return 0;
+}
+
+void WUndoableObject::SetAttribute(int nId, WAttrValue* pValue)
+{
+    if (nId != AttrRefCount)
+        return;
+    if (m_nNotify)
+        NotifyObservers(PhaseBefore, ChangeGeneral, nullptr);
+    // The references of recorded values are not part of the exchange: they belong to
+    // transactions that exist in the undone and the redone state alike.
+    WAttrValue former = m_nRefCount - m_nRecordedRefs;
+    m_nRefCount = static_cast<LONG>(*pValue) + m_nRecordedRefs;
+    *pValue = former;
+    if (m_nNotify)
+        NotifyObservers(PhaseAfter, ChangeGeneral, nullptr);
+}
+
+void WUndoableObject::FreeAttribute(int /*nId*/, WAttrValue /*value*/)
+{
+}
+
+void WUndoableObject::SwapRecordedAttributes(WTransaction* pTransaction)
+{
+    WTransaction::Record* pRecord = pTransaction->FindRecord(this);
+    if (!pRecord)
+        return;
+    // Exchange a copy: an observer may record into this transaction while SetAttribute
+    // notifies, which would move the record's entries.
+    WTransaction::Record changed = *pRecord;
+    for (WTransaction::Entry& entry : changed)
+        SetAttribute(entry.nId, &entry.value);
+    pRecord = pTransaction->FindRecord(this);
+    if (!pRecord)
+        return;
+    for (const WTransaction::Entry& done : changed) {
+        for (WTransaction::Entry& entry : *pRecord) {
+            if (entry.nId == done.nId)
+                entry.value = done.value;
+        }
+    }
+}
+
+void WUndoableObject::DiscardRecorded(WTransaction* pTransaction)
+{
+    WTransaction::Record record;
+    if (!pTransaction->TakeRecord(this, record))
+        return;
+    // Each release gives back the reference of one recorded value; the last one may delete
+    // this object, so nothing touches it after the loop.
+    for (const WTransaction::Entry& entry : record) {
+        FreeAttribute(entry.nId, entry.value);
+        --m_nRecordedRefs;
+        Release();
+    }
+}
