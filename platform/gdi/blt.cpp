@@ -171,8 +171,10 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         return convert ? convert(raw) : (*converter)(raw);
     };
 
-    bool fastCopy = usesSource && straight && code == 0xCC && converter && source->bitCount() == 32 &&
+    // Unstretched colour to colour: rows read straight from memory.
+    bool direct32 = usesSource && straight && converter && source->bitCount() == 32 &&
                     target->bitCount() == 32;
+    bool fastCopy = direct32 && code == 0xCC;
     int yStart = std::max(top, clip.bounds().top);
     int yEnd = std::min(top + dh, clip.bounds().bottom);
     for (int y = yStart; y < yEnd; ++y) {
@@ -191,6 +193,21 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
                 std::memcpy(reinterpret_cast<uint32_t*>(target->row(y)) + first,
                             reinterpret_cast<const uint32_t*>(source->row(yr.first)) + xs[static_cast<size_t>(first - left)].first,
                             static_cast<size_t>(last - first) * 4);
+                return;
+            }
+            if (direct32) {
+                const SourceRange& yr = ys[static_cast<size_t>(j)];
+                if (yr.first < 0)
+                    return;
+                auto* d = reinterpret_cast<uint32_t*>(target->row(y));
+                const auto* s = reinterpret_cast<const uint32_t*>(source->row(yr.first));
+                for (int x = a; x < b; ++x) {
+                    int sx = xs[static_cast<size_t>(x - left)].first;
+                    if (sx < 0)
+                        continue;
+                    uint32_t p = usesPattern ? pattern.at(x, y) : 0;
+                    d[x] = Rop3Apply(code, p, s[sx] & mask, d[x] & mask) & mask;
+                }
                 return;
             }
             for (int x = a; x < b; ++x) {

@@ -43,10 +43,8 @@ void DcPaintFigures(DeviceContext& dc, const std::vector<Path::Figure>& figures,
         if (stroker.isNull() || !stroke) {
             DcFillPolygons(dc, fixed.data(), counts.data(), polygons, fillMode, brush, rop2);
         } else {
-            RegionData inside;
-            inside.combine(RegionData::fromFixedPolygons(fixed.data(), counts.data(), polygons, fillMode),
-                           stroker.fullCoverage(), RGN_DIFF);
-            DcPaintRegion(dc, inside, brush, rop2);
+            DcFillPolygonsExcept(dc, fixed.data(), counts.data(), polygons, fillMode, brush, rop2,
+                                 stroker.fullCoverage());
         }
     }
     if (stroke)

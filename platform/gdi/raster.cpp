@@ -18,6 +18,26 @@ int positiveModulo(int value, int modulus)
     return r < 0 ? r + modulus : r;
 }
 
+// One loop per mode, so the mode is not decided again for every pixel.
+template <class Op>
+void applySolid(uint32_t* first, uint32_t* last, Op op)
+{
+    for (uint32_t* p = first; p != last; ++p)
+        *p = op(*p) & 0xFFFFFF;
+}
+
+void fillSolid32(uint32_t* first, uint32_t* last, uint32_t pen, int rop2)
+{
+    switch (rop2) {
+    case R2_XORPEN: applySolid(first, last, [pen](uint32_t d) { return d ^ pen; }); break;
+    case R2_NOTXORPEN: applySolid(first, last, [pen](uint32_t d) { return ~(d ^ pen); }); break;
+    case R2_NOT: applySolid(first, last, [](uint32_t d) { return ~d; }); break;
+    case R2_MASKPEN: applySolid(first, last, [pen](uint32_t d) { return d & pen; }); break;
+    case R2_MERGEPEN: applySolid(first, last, [pen](uint32_t d) { return d | pen; }); break;
+    default: applySolid(first, last, [pen, rop2](uint32_t d) { return Rop2Apply(rop2, pen, d); }); break;
+    }
+}
+
 } // namespace
 
 ClipView::ClipView(const RegionData& region) : m_rects(region.rects()), m_bounds(region.box()) {}
@@ -66,9 +86,7 @@ void FillSpan(Surface& surface, int y, int x0, int x1, const RealizedBrush& brus
             return;
         }
         if (solid) {
-            uint32_t pen = brush.pixels[0];
-            for (int x = x0; x < x1; ++x)
-                p[x] = Rop2Apply(rop2, pen, p[x]) & mask;
+            fillSolid32(p + x0, p + x1, brush.pixels[0], rop2);
             return;
         }
         for (int x = x0; x < x1; ++x)
@@ -129,8 +147,10 @@ void DcFillSolidRect(DeviceContext& dc, const RECT& device, COLORREF colour)
     DcFillRect(dc, device, DcRealizeSolid(dc, colour), R2_COPYPEN);
 }
 
-void DcFillPolygons(DeviceContext& dc, const POINT* points, const INT* counts, int polygons,
-                    int fillMode, const RealizedBrush& brush, int rop2)
+namespace {
+
+void fillPolygons(DeviceContext& dc, const POINT* points, const INT* counts, int polygons,
+                  int fillMode, const RealizedBrush& brush, int rop2, const RegionData* except)
 {
     Surface* surface = dc.surface();
     if (!surface || brush.isNull() || polygons <= 0)
@@ -148,11 +168,37 @@ void DcFillPolygons(DeviceContext& dc, const POINT* points, const INT* counts, i
     ClipView clip(dc.effectiveClip());
     if (clip.empty())
         return;
+    std::unique_ptr<ClipView> skip;
+    if (except) {
+        RegionData moved = *except;
+        moved.offset(o.x, o.y);
+        skip = std::make_unique<ClipView>(moved);
+    }
     PolygonScanner scanner(moved.data(), counts, polygons, fillMode);
     scanner.scan(clip.bounds().top, clip.bounds().bottom, [&](int y, int x0, int x1) {
-        clip.forSpan(y, x0, x1, [&](int a, int b) { FillSpan(*surface, y, a, b, brush, rop2); });
+        auto fill = [&](int a, int b) {
+            clip.forSpan(y, a, b, [&](int c, int d) { FillSpan(*surface, y, c, d, brush, rop2); });
+        };
+        if (skip)
+            skip->forSpanOutside(y, x0, x1, fill);
+        else
+            fill(x0, x1);
     });
     surface->touch();
+}
+
+} // namespace
+
+void DcFillPolygons(DeviceContext& dc, const POINT* points, const INT* counts, int polygons,
+                    int fillMode, const RealizedBrush& brush, int rop2)
+{
+    fillPolygons(dc, points, counts, polygons, fillMode, brush, rop2, nullptr);
+}
+
+void DcFillPolygonsExcept(DeviceContext& dc, const POINT* points, const INT* counts, int polygons,
+                          int fillMode, const RealizedBrush& brush, int rop2, const RegionData& except)
+{
+    fillPolygons(dc, points, counts, polygons, fillMode, brush, rop2, &except);
 }
 
 namespace {

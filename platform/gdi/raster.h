@@ -72,6 +72,25 @@ public:
                 f(a, b);
         }
     }
+    // Calls f(x0, x1) for the parts of span [x0, x1) of row y outside the region.
+    template <class F>
+    void forSpanOutside(int y, int x0, int x1, F&& f) const
+    {
+        int from = x0;
+        size_t i = firstRectFor(y);
+        for (; i < m_rects.size() && m_rects[i].top <= y && from < x1; ++i) {
+            const RECT& r = m_rects[i];
+            if (r.bottom <= y || r.right <= from)
+                continue;
+            if (r.left >= x1)
+                break;
+            if (r.left > from)
+                f(from, static_cast<int>(r.left));
+            from = r.right;
+        }
+        if (from < x1)
+            f(from, x1);
+    }
     bool contains(int x, int y) const;
     RECT bounds() const { return m_bounds; }
     bool empty() const { return m_rects.empty(); }
@@ -93,6 +112,9 @@ inline void PlotPixel(Surface& surface, int x, int y, uint32_t pen, int rop2)
 
 // The raw pixel of `colour` on the DC's surface (PALETTEINDEX through the DC's palette).
 uint32_t DcPixel(DeviceContext& dc, COLORREF colour);
+// DcFillPolygons leaving out the pixels of `except` (device units), which a pen covers.
+void DcFillPolygonsExcept(DeviceContext& dc, const POINT* points, const INT* counts, int polygons,
+                          int fillMode, const RealizedBrush& brush, int rop2, const RegionData& except);
 // Fills a rectangle in device units with the brush and ROP2, clipped.
 void DcFillRect(DeviceContext& dc, const RECT& device, const RealizedBrush& brush, int rop2);
 

@@ -80,13 +80,38 @@ void LinePixels(POINT a, POINT b, std::vector<POINT>& out)
     }
 }
 
-RegionData RegionFromPixels(std::vector<POINT>& pixels)
+RegionData RegionFromPixels(const std::vector<POINT>& pixels)
 {
-    std::sort(pixels.begin(), pixels.end(), [](const POINT& l, const POINT& r) {
-        return l.y != r.y ? l.y < r.y : l.x < r.x;
-    });
+    if (pixels.empty())
+        return RegionData();
+    // Bucket the pixels by row (counting sort), then order each row: lines give many pixels
+    // over few rows, and this is much faster than one sort of them all.
+    auto [low, high] = std::minmax_element(pixels.begin(), pixels.end(),
+                                           [](const POINT& l, const POINT& r) { return l.y < r.y; });
+    int64_t top = low->y;
+    size_t rows = static_cast<size_t>(int64_t(high->y) - top + 1);
+    std::vector<POINT> sorted(pixels.size());
+    if (rows <= 4 * pixels.size() + 1024) {
+        std::vector<size_t> start(rows + 1, 0);
+        for (const POINT& p : pixels)
+            ++start[static_cast<size_t>(p.y - top) + 1];
+        for (size_t r = 0; r < rows; ++r)
+            start[r + 1] += start[r];
+        std::vector<size_t> next(start.begin(), start.end() - 1);
+        for (const POINT& p : pixels)
+            sorted[next[static_cast<size_t>(p.y - top)]++] = p;
+        for (size_t r = 0; r < rows; ++r)
+            std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(start[r]),
+                      sorted.begin() + static_cast<std::ptrdiff_t>(start[r + 1]),
+                      [](const POINT& l, const POINT& r2) { return l.x < r2.x; });
+    } else {
+        sorted = pixels;
+        std::sort(sorted.begin(), sorted.end(), [](const POINT& l, const POINT& r) {
+            return l.y != r.y ? l.y < r.y : l.x < r.x;
+        });
+    }
     std::vector<RECT> rects;
-    for (const POINT& p : pixels) {
+    for (const POINT& p : sorted) {
         if (!rects.empty() && rects.back().top == p.y && rects.back().right >= p.x) {
             rects.back().right = std::max<LONG>(rects.back().right, p.x + 1);
             continue;
@@ -307,28 +332,35 @@ void Stroker::addWideSolid(const std::vector<PointF>& points, bool closed)
     }
 }
 
-RegionData Stroker::coverage()
+void Stroker::finish()
 {
-    RegionData region = RegionFromPixels(m_onPixels);
+    if (m_finished)
+        return;
+    m_finished = true;
+    m_on = RegionFromPixels(m_onPixels);
     if (!m_polygonCounts.empty()) {
         RegionData wide = RegionData::fromFixedPolygons(m_polygonPoints.data(), m_polygonCounts.data(),
                                                         static_cast<int>(m_polygonCounts.size()), WINDING);
         RegionData both;
-        both.combine(region, wide, RGN_OR);
-        return both;
+        both.combine(m_on, wide, RGN_OR);
+        m_on = both;
     }
-    return region;
+    // Gap pixels count only where no dash covers them and the background is drawn.
+    if (m_dc.state().bkMode == OPAQUE && !m_gapPixels.empty())
+        m_gaps.combine(RegionFromPixels(m_gapPixels), m_on, RGN_DIFF);
+    m_full.combine(m_on, m_gaps, RGN_OR);
 }
 
-RegionData Stroker::fullCoverage()
+const RegionData& Stroker::coverage()
 {
-    RegionData region = coverage();
-    if (m_dc.state().bkMode == OPAQUE && !m_gapPixels.empty()) {
-        RegionData both;
-        both.combine(region, RegionFromPixels(m_gapPixels), RGN_OR);
-        return both;
-    }
-    return region;
+    finish();
+    return m_on;
+}
+
+const RegionData& Stroker::fullCoverage()
+{
+    finish();
+    return m_full;
 }
 
 void Stroker::paint()
@@ -342,13 +374,10 @@ void Stroker::paint()
         brush = DcRealizeSolid(m_dc, m_pen->usesDcColour() ? state.dcPenColour : log.lbColor);
     else
         brush = BrushObject(log).realize(m_dc);
-    RegionData on = coverage();
-    DcPaintRegion(m_dc, on, brush, state.rop2);
-    if (state.bkMode == OPAQUE && !m_gapPixels.empty()) {
-        RegionData gaps;
-        gaps.combine(RegionFromPixels(m_gapPixels), on, RGN_DIFF);
-        DcPaintRegion(m_dc, gaps, DcRealizeSolid(m_dc, state.bkColour), state.rop2);
-    }
+    finish();
+    DcPaintRegion(m_dc, m_on, brush, state.rop2);
+    if (m_gaps.kind() != NULLREGION)
+        DcPaintRegion(m_dc, m_gaps, DcRealizeSolid(m_dc, state.bkColour), state.rop2);
 }
 
 } // namespace platform

@@ -28,15 +28,16 @@ public:
 
     // Paints what was added, with the pen's colour and the DC's ROP2.
     void paint();
-    // The pixels the pen covers (without gap pixels).
-    RegionData coverage();
+    // The pixels the pen covers (without gap pixels). Add nothing after asking.
+    const RegionData& coverage();
     // Coverage including the gaps of a styled pen drawn in OPAQUE mode.
-    RegionData fullCoverage();
+    const RegionData& fullCoverage();
 
 private:
     void addCosmetic(const POINT* points, size_t count, bool closed);
     void addWide(const POINT* points, size_t count, bool closed);
     void addWideSolid(const std::vector<PointF>& points, bool closed);
+    void finish();
 
     DeviceContext& m_dc;
     const PenObject* m_pen = nullptr;
@@ -51,13 +52,17 @@ private:
     std::vector<POINT> m_gapPixels;
     std::vector<POINT> m_polygonPoints; // 28.4, for wide pens
     std::vector<INT> m_polygonCounts;
+    bool m_finished = false;
+    RegionData m_on;
+    RegionData m_gaps;
+    RegionData m_full;
 };
 
 // Pixels of the Bresenham line from a to b, excluding b.
 void LinePixels(POINT a, POINT b, std::vector<POINT>& out);
 
-// A region from single pixels.
-RegionData RegionFromPixels(std::vector<POINT>& pixels);
+// A region from single pixels (in any order, repeats allowed).
+RegionData RegionFromPixels(const std::vector<POINT>& pixels);
 
 // Paints a region given in device units of the DC, clipped.
 void DcPaintRegion(DeviceContext& dc, const RegionData& region, const RealizedBrush& brush, int rop2);
