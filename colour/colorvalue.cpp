@@ -18,18 +18,6 @@ ColorValue* initValue(ColorValue* colour, WORD model, BYTE c0, BYTE c1, BYTE c2,
 
 } // namespace
 
-int clrMulDiv(int a, int b, int c)
-{
-    if (c == 0)
-        return -1;
-    int64_t product = static_cast<int64_t>(a) * b;
-    bool negative = (product < 0) != (c < 0);
-    int64_t num = product < 0 ? -product : product;
-    int64_t den = c < 0 ? -static_cast<int64_t>(c) : c;
-    int64_t q = (num + den / 2) / den;
-    return static_cast<int>(negative ? -q : q);
-}
-
 BOOL ClrReadColorValue(const BYTE* data, size_t remaining, ColorValue* out)
 {
     std::memset(out, 0, sizeof *out);

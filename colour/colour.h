@@ -158,6 +158,11 @@ BOOL ClrConvertForOutput(ColorContext* context, ColorValue* result, DWORD purpos
 COLORREF ClrToColorRef(ColorContext* context, const ColorValue* colour, BOOL paletteRelative);
 COLORREF ClrToColorRefDefault(const ColorValue* colour, BOOL paletteRelative);
 
+// The colour reference for a device by its technology: a raster display as ClrToColorRef; a
+// raster printer (or technology 11) the printer RGB of purpose 1005; any other device the RGB of
+// model 5. Only the display honours the palette-relative flag.
+COLORREF ClrToDeviceColorRef(ColorContext* context, HDC dc, const ColorValue* colour, BOOL paletteRelative);
+
 // Converts pixel rows (source type 3: CMYK 4-byte pixels; 5: padded RGB rows) for a purpose.
 // Returns 1, or 0 when the pair of type and purpose is not handled (nothing written).
 BOOL ClrConvertPixelRows(ColorContext* context, const BYTE* source, int sourceType,

@@ -39,9 +39,6 @@ enum : UINT {
 #define CLR_MB_ICONEXCLAMATION 0x00000030u
 #define CLR_MB_TASKMODAL 0x00002000u
 
-// Win32 MulDiv: a * b / c in 64 bits, rounded to nearest with halves away from zero; -1 for c 0.
-int clrMulDiv(int a, int b, int c);
-
 // 16-bit component words of a colour (little-endian in comp bytes 0-1 and 2-3).
 inline WORD clrGetWord(const ColorValue* colour, int byte)
 {

@@ -3,6 +3,8 @@
 // the built-in formulas while the engine supplies none.
 #include "colour/colour_internal.h"
 
+#include "platform/gdi/gdi.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -160,14 +162,14 @@ void ClrCmykToCmyk255(ColorValue* result, const ColorValue* source)
 {
     if (beginConverter(result, source, ClrModelCMYK, ClrModelCMYK255))
         for (int i = 0; i < 4; ++i)
-            result->comp[i] = static_cast<BYTE>(clrMulDiv(source->comp[i], 255, 100));
+            result->comp[i] = static_cast<BYTE>(MulDiv(source->comp[i], 255, 100));
 }
 
 void ClrCmyk255ToCmyk(ColorValue* result, const ColorValue* source)
 {
     if (beginConverter(result, source, ClrModelCMYK255, ClrModelCMYK))
         for (int i = 0; i < 4; ++i)
-            result->comp[i] = static_cast<BYTE>(clrMulDiv(source->comp[i], 100, 255));
+            result->comp[i] = static_cast<BYTE>(MulDiv(source->comp[i], 100, 255));
 }
 
 void ClrCmyToRgb(ColorValue* result, const ColorValue* source)

@@ -2,6 +2,8 @@
 // separations, through the colour-management transform a colour context selects.
 #include "colour/colour_internal.h"
 
+#include "platform/gdi/gdi.h"
+
 #include <cstring>
 
 namespace {
@@ -181,6 +183,19 @@ COLORREF ClrToColorRefDefault(const ColorValue* colour, BOOL paletteRelative)
     ColorValue rgb = {};
     (void)convertWith(CmsGetDefaultTransform(), &rgb, ClrPurposeDisplay, *colour);
     return colourRef(rgb) | (paletteRelative ? CLR_PALETTE_RELATIVE : 0);
+}
+
+COLORREF ClrToDeviceColorRef(ColorContext* context, HDC dc, const ColorValue* colour, BOOL paletteRelative)
+{
+    int technology = GetDeviceCaps(dc, TECHNOLOGY);
+    if (technology == DT_RASDISPLAY)
+        return ClrToColorRef(context, colour, paletteRelative);
+    // Printers (and technology 11, taken as a printer) get printer RGB; anything else plain RGB.
+    // Neither kind of device maps through a palette, so the flag is not set.
+    DWORD purpose = technology == DT_RASPRINTER || technology == 11 ? DWORD{ClrPurposePrinter} : DWORD{ClrModelRGB};
+    ColorValue out = {};
+    ClrConvertForOutput(context, &out, purpose, colour);
+    return colourRef(out);
 }
 
 BOOL ClrConvertPixelRows(ColorContext* context, const BYTE* source, int sourceType, BYTE* destination,

@@ -1,6 +1,8 @@
 // Output conversion with the null engine: colour references, purposes and pixel rows.
 #include "tests/colour/colour_fixture.h"
 
+#include "platform/gdi/gdi.h"
+
 #include <cstring>
 
 using namespace colourtest;
@@ -151,6 +153,20 @@ TEST_F(OutputConvertTest, ContextFlagsAndChoices)
     EXPECT_EQ(ClrSelectOutputTransform(&context, 1), 0);
     EXPECT_EQ(ClrSelectOutputTransform(&context, 0), 1);
     EXPECT_TRUE(CmsFreeTransform(context.transform));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OutputConvertTest, DeviceColourReferenceOfADisplayDevice)
+{
+    HDC dc = CreateCompatibleDC(nullptr);
+    ASSERT_NE(dc, nullptr);
+    ColorValue colour = rgb(0x30, 0x20, 0x10);
+    EXPECT_EQ(ClrToDeviceColorRef(nullptr, dc, &colour, TRUE), 0x02102030u);
+    EXPECT_EQ(ClrToDeviceColorRef(nullptr, dc, &colour, FALSE), 0x00102030u);
+    DeleteDC(dc);
 }
 
 } // namespace
