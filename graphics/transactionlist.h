@@ -8,7 +8,9 @@
 // manager's undo limit goes to SetLimit; discarding the whole history calls Clear; the Undo and
 // Redo menu items read GetCurrent and GetRedoTransaction and name themselves after their
 // transactions' name ids. The document attaches its root objects with
-// WUndoableObject::SetTransactionList once the history exists.
+// WUndoableObject::SetTransactionList once the history exists. Objects keep a plain pointer to
+// their history, so the document releases its objects before it deletes the history (the
+// objects that only transactions keep alive go with the history's Clear).
 #pragma once
 
 #include "graphics/transaction.h"

@@ -468,6 +468,31 @@ TEST_F(HistoryTest, MergeFromMovesRecordsWithoutReferences)
     pOther->Release();
 }
 
+TEST_F(HistoryTest, MergeFromReplacesARecordAndGivesBackItsReferences)
+{
+    Steps(1);
+    m_pHistory->Undo();
+    m_pItem->SetNumber(7);
+    ASSERT_EQ(m_pItem->m_nRefCount, 3);
+    WTransaction* pStep = m_pHistory->GetAt(0);
+    pStep->MergeFrom(m_pHistory->GetPending());
+    EXPECT_EQ(m_pItem->m_nRefCount, 2);
+    EXPECT_TRUE(m_pHistory->GetPending()->IsEmpty());
+    // The step now holds the value from before the in-between change.
+    pStep->Undo();
+    EXPECT_EQ(m_pItem->m_nNumber, 1);
+}
+
+TEST_F(HistoryTest, AttachingIsForLife)
+{
+    WTransactionList other;
+    EXPECT_EQ(m_pItem->SetTransactionList(nullptr), nullptr);
+    EXPECT_EQ(m_pItem->GetTransactionList(), m_pHistory.get());
+    EXPECT_EQ(m_pItem->SetTransactionList(&other), &other);
+    EXPECT_EQ(m_pItem->GetTransactionList(), &other);
+    m_pItem->SetTransactionList(m_pHistory.get());
+}
+
 TEST(TransactionStoredForm, NameIdAndLockedFlag)
 {
     WTransaction transaction(0x1234, 1);
