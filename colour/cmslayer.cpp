@@ -49,7 +49,7 @@ void resetChannels()
 
 size_t rgbBytes(int pixels, int rows)
 {
-    return static_cast<size_t>(ClrRgbRowStride(pixels)) * (rows > 0 ? rows : 0);
+    return static_cast<size_t>(ClrRgbRowStride(pixels)) * static_cast<size_t>(rows > 0 ? rows : 0);
 }
 
 // Scratch rows; empty when memory is short.

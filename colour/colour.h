@@ -129,7 +129,7 @@ int ClrHlsValue(int m1, int m2, int hue);
 void ClrCmykRowsToRgb(const BYTE* source, BYTE* destination, int pixels, int rows);
 void ClrRgbRowsToCmyk(const BYTE* source, BYTE* destination, int pixels, int rows);
 
-// Bytes in one padded RGB row of `pixels` pixels.
+// Bytes in one padded RGB row of `pixels` pixels (0 for none or a negative count).
 int ClrRgbRowStride(int pixels);
 
 // ---------------------------------------------------------------------------------------------
@@ -164,7 +164,8 @@ COLORREF ClrToColorRefDefault(const ColorValue* colour, BOOL paletteRelative);
 COLORREF ClrToDeviceColorRef(ColorContext* context, HDC dc, const ColorValue* colour, BOOL paletteRelative);
 
 // Converts pixel rows (source type 3: CMYK 4-byte pixels; 5: padded RGB rows) for a purpose.
-// Returns 1, or 0 when the pair of type and purpose is not handled (nothing written).
+// Returns 1, or 0 when the pair of type and purpose is not handled or a count is negative
+// (nothing written).
 BOOL ClrConvertPixelRows(ColorContext* context, const BYTE* source, int sourceType,
                          BYTE* destination, DWORD purpose, int pixels, int rows);
 

@@ -420,7 +420,7 @@ void ClrHlsToRgbParts(int hue, int lightness, int saturation, BYTE* red, BYTE* g
 
 int ClrRgbRowStride(int pixels)
 {
-    return (pixels * 3 + 3) / 4 * 4;
+    return pixels > 0 ? (pixels * 3 + 3) / 4 * 4 : 0;
 }
 
 void ClrCmykRowsToRgb(const BYTE* source, BYTE* destination, int pixels, int rows)

@@ -201,7 +201,7 @@ COLORREF ClrToDeviceColorRef(ColorContext* context, HDC dc, const ColorValue* co
 BOOL ClrConvertPixelRows(ColorContext* context, const BYTE* source, int sourceType, BYTE* destination,
                          DWORD purpose, int pixels, int rows)
 {
-    if (sourceType != ClrModelCMYK255 && sourceType != ClrModelRGB)
+    if ((sourceType != ClrModelCMYK255 && sourceType != ClrModelRGB) || pixels < 0 || rows < 0)
         return FALSE;
     CmsTransform* t = chooseTransform(context, purpose);
     bool outputChosen = context && context->outputTransform && isPrinterOrSeparation(purpose);

@@ -139,6 +139,11 @@ TEST_F(OutputConvertTest, UnhandledPixelRowsWriteNothing)
         EXPECT_FALSE(ClrConvertPixelRows(nullptr, row, type, out, purpose, 2, 1));
         EXPECT_EQ(0, std::memcmp(out, "\0\0\0\0\0\0\0\0", 8));
     }
+    BYTE out[8] = {};
+    EXPECT_FALSE(ClrConvertPixelRows(nullptr, row, ClrModelRGB, out, ClrModelRGB, -2, 1));
+    EXPECT_FALSE(ClrConvertPixelRows(nullptr, row, ClrModelCMYK255, out, ClrPurposeSeparation, 2, -1));
+    EXPECT_FALSE(CmsPrinterRgbRows(nullptr, out, row, -3, 2)); // the fallback copies nothing
+    EXPECT_EQ(0, std::memcmp(out, "\0\0\0\0\0\0\0\0", 8));
 }
 
 TEST_F(OutputConvertTest, ContextFlagsAndChoices)
