@@ -19,7 +19,10 @@ constexpr uint32_t kDirEntriesPerSector = kSectorSize / 128;
 constexpr uint8_t kRed = 0;
 constexpr uint8_t kBlack = 1;
 
-size_t flushUnits(uint64_t size, uint32_t unit) { return static_cast<size_t>((size + unit - 1) / unit); }
+size_t flushUnits(uint64_t size, uint32_t unit)
+{
+    return static_cast<size_t>((size + unit - 1) / unit);
+}
 
 void flushLink(std::vector<uint32_t>* table, const std::vector<uint32_t>& chain)
 {
@@ -196,7 +199,8 @@ HRESULT CompoundFile::Flush()
     std::vector<uint32_t> difat(m_difatSectors.size() * kTableEntries, kFreeSect);
     for (size_t i = kHeaderDifat; i < m_fatSectors.size(); ++i) {
         size_t k = i - kHeaderDifat;
-        difat[(k / (kTableEntries - 1)) * kTableEntries + k % (kTableEntries - 1)] = m_fatSectors[i];
+        size_t sector = k / (kTableEntries - 1);
+        difat[sector * kTableEntries + k % (kTableEntries - 1)] = m_fatSectors[i];
     }
     for (size_t d = 0; d < m_difatSectors.size(); ++d) {
         difat[d * kTableEntries + kTableEntries - 1] =

@@ -94,6 +94,7 @@ public:
 private:
     ~OverlayLockBytes() override;
     [[nodiscard]] HRESULT ReadBase(uint64_t offset, uint8_t* out, uint32_t cb);
+    [[nodiscard]] HRESULT WritePage(uint64_t number);
     [[nodiscard]] HRESULT Scratch(int* fd);
 
     ILockBytes* m_base;

@@ -34,7 +34,8 @@ bool NameFromAnsi(LPCOLESTR name, std::u16string* out)
         char c = name[i];
         if (c == '/' || c == '\\' || c == ':' || c == '!')
             return false;
-        out->push_back(static_cast<char16_t>(platform::AnsiCharToUnicode(static_cast<unsigned char>(c))));
+        char32_t unicode = platform::AnsiCharToUnicode(static_cast<unsigned char>(c));
+        out->push_back(static_cast<char16_t>(unicode));
     }
     return true;
 }

@@ -214,37 +214,76 @@ HRESULT OverlayLockBytes::Stat(STATSTG* pstatstg, DWORD)
     return LockBytesStat(m_size, pstatstg);
 }
 
+HRESULT OverlayLockBytes::WritePage(uint64_t number)
+{
+    uint8_t page[kPage];
+    uint64_t cb = std::min<uint64_t>(kPage, m_size - number * kPage);
+    if (!overlayPread(m_scratch, page, cb, m_pages[number]))
+        return STG_E_READFAULT;
+    ULARGE_INTEGER at;
+    at.QuadPart = number * kPage;
+    ULONG written = 0;
+    HRESULT hr = m_base->WriteAt(at, page, static_cast<ULONG>(cb), &written);
+    return FAILED(hr) ? hr : (written == cb ? S_OK : STG_E_MEDIUMFULL);
+}
+
 HRESULT OverlayLockBytes::Commit()
 {
-    ULARGE_INTEGER size;
-    size.QuadPart = m_size;
-    HRESULT hr = m_base->SetSize(size);
+    STATSTG stat{};
+    HRESULT hr = m_base->Stat(&stat, STATFLAG_NONAME);
     if (FAILED(hr))
         return hr;
-    std::vector<uint64_t> order;
-    order.reserve(m_pages.size());
+    const uint64_t oldSize = stat.cbSize.QuadPart;
+    std::vector<uint64_t> beyond;
+    std::vector<uint64_t> inside;
     for (const auto& entry : m_pages)
-        order.push_back(entry.first);
-    // The first page (the header) goes last, so the old header stays until all else is there.
-    std::sort(order.begin(), order.end());
-    if (!order.empty() && order.front() == 0)
-        std::rotate(order.begin(), order.begin() + 1, order.end());
-    uint8_t page[kPage];
-    for (uint64_t number : order) {
-        uint64_t cb = std::min<uint64_t>(kPage, m_size - number * kPage);
-        if (!overlayPread(m_scratch, page, cb, m_pages[number]))
-            return STG_E_READFAULT;
-        ULARGE_INTEGER at;
-        at.QuadPart = number * kPage;
-        ULONG written = 0;
-        hr = m_base->WriteAt(at, page, static_cast<ULONG>(cb), &written);
+        (entry.first * kPage >= oldSize ? beyond : inside).push_back(entry.first);
+    std::sort(beyond.begin(), beyond.end());
+    std::sort(inside.begin(), inside.end());
+
+    // First everything past the old end: only this needs new space, so running out of it
+    // leaves the old bytes untouched (the file is cut back to its old size).
+    for (uint64_t number : beyond) {
+        hr = WritePage(number);
         if (FAILED(hr))
-            return hr;
+            break;
     }
-    hr = m_base->Flush();
-    if (FAILED(hr))
+    if (SUCCEEDED(hr) && !beyond.empty())
+        hr = m_base->Flush();
+    if (FAILED(hr)) {
+        ULARGE_INTEGER size;
+        size.QuadPart = oldSize;
+        (void)m_base->SetSize(size);
         return hr;
-    return Discard();
+    }
+
+    // Then the changes in place: bytes that were cut off and not written again read as zero,
+    // and the first page (the header) goes last, so the old header stays until all else is
+    // there.
+    static const uint8_t kZeros[kPage] = {};
+    const uint64_t zeroEnd = std::min(oldSize, m_size);
+    for (uint64_t at = m_baseLimit; at < zeroEnd && SUCCEEDED(hr);) {
+        ULARGE_INTEGER where;
+        where.QuadPart = at;
+        ULONG cb = static_cast<ULONG>(std::min<uint64_t>(kPage - at % kPage, zeroEnd - at));
+        hr = m_base->WriteAt(where, kZeros, cb, nullptr);
+        at += cb;
+    }
+    if (!inside.empty() && inside.front() == 0)
+        std::rotate(inside.begin(), inside.begin() + 1, inside.end());
+    for (uint64_t number : inside) {
+        if (FAILED(hr))
+            break;
+        hr = WritePage(number);
+    }
+    if (SUCCEEDED(hr) && m_size < oldSize) {
+        ULARGE_INTEGER size;
+        size.QuadPart = m_size;
+        hr = m_base->SetSize(size);
+    }
+    if (SUCCEEDED(hr))
+        hr = m_base->Flush();
+    return FAILED(hr) ? hr : Discard();
 }
 
 HRESULT OverlayLockBytes::Discard()

@@ -123,9 +123,10 @@ TEST_F(OlefileTest, DirectoryTreesOfEverySizeAreValid)
     for (int n = 1; n <= 40; ++n) {
         for (int i = 0; i < n; ++i) {
             // Names of mixed lengths and cases, so that both sort keys matter.
-            std::string name = std::string(static_cast<size_t>(1 + i % 5), static_cast<char>('a' + i % 26)) +
-                               (i % 2 ? "X" : "y") + std::to_string(i);
-            model["T" + std::to_string(n) + "/" + name] = Pattern(static_cast<size_t>(i), static_cast<uint32_t>(i));
+            std::string name(static_cast<size_t>(1 + i % 5), static_cast<char>('a' + i % 26));
+            name += (i % 2 ? "X" : "y") + std::to_string(i);
+            model["T" + std::to_string(n) + "/" + name] =
+                Pattern(static_cast<size_t>(i), static_cast<uint32_t>(i));
         }
     }
     {
@@ -155,7 +156,8 @@ TEST_P(UpdateInPlaceTest, OlefileReadsEveryStreamAfterwards)
     model["Contents"] = Pattern(2500, 1);
     model["ThumbnailNames"] = Pattern(16, 2);
     for (int i = 0; i < 6; ++i)
-        model[bitmapName(i)] = Pattern(static_cast<size_t>(6000 + i * 3000), static_cast<uint32_t>(i + 10));
+        model[bitmapName(i)] =
+            Pattern(static_cast<size_t>(6000 + i * 3000), static_cast<uint32_t>(i + 10));
     model["Item 1/Contents"] = Pattern(9000, 3);
     {
         Ref<IStorage> root;

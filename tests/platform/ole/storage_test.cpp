@@ -145,56 +145,64 @@ TEST_F(MemoryStorageTest, ElementCallsReportTheirErrors)
     Ref<IStream> held;
     ASSERT_EQ(S_OK, m_root->OpenStream("Contents", nullptr, kOpenRW, 0, held.out()));
 
+    // Each call gets a fresh stream and storage out-pointer; neither may be set on failure.
+    using Call = std::function<HRESULT(IStorage*, IStream**, IStorage**)>;
     struct Case {
         const char* what;
-        std::function<HRESULT(IStorage*, IStream**, IStorage**)> call;
+        Call call;
         HRESULT expected;
     };
     const DWORD noCreate = STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
+    const DWORD shared = STGM_READWRITE | STGM_SHARE_DENY_WRITE;
     const Case cases[] = {
         {"create existing without STGM_CREATE",
-         [&](IStorage* s, IStream** o, IStorage**) { return s->CreateStream("Item", noCreate, 0, 0, o); },
+         [&](IStorage* s, IStream** o, IStorage**) {
+             return s->CreateStream("Item", noCreate, 0, 0, o);
+         },
          STG_E_FILEALREADYEXISTS},
         {"open missing stream",
-         [](IStorage* s, IStream** o, IStorage**) { return s->OpenStream("Missing", nullptr, kOpenRead, 0, o); },
+         [](IStorage* s, IStream** o, IStorage**) {
+             return s->OpenStream("Missing", nullptr, kOpenRead, 0, o);
+         },
          STG_E_FILENOTFOUND},
         {"open a storage as a stream",
-         [](IStorage* s, IStream** o, IStorage**) { return s->OpenStream("Item", nullptr, kOpenRead, 0, o); },
+         [](IStorage* s, IStream** o, IStorage**) {
+             return s->OpenStream("Item", nullptr, kOpenRead, 0, o);
+         },
          STG_E_FILENOTFOUND},
         {"open a stream as a storage",
-         [](IStorage* s, IStream**, IStorage** o) { return s->OpenStorage("Contents", nullptr, kOpenRead, nullptr, 0, o); },
+         [](IStorage* s, IStream**, IStorage** o) {
+             return s->OpenStorage("Contents", nullptr, kOpenRead, nullptr, 0, o);
+         },
          STG_E_FILENOTFOUND},
         {"open a stream twice",
-         [](IStorage* s, IStream** o, IStorage**) { return s->OpenStream("CONTENTS", nullptr, kOpenRead, 0, o); },
+         [](IStorage* s, IStream** o, IStorage**) {
+             return s->OpenStream("CONTENTS", nullptr, kOpenRead, 0, o);
+         },
          STG_E_ACCESSDENIED},
         {"replace an open stream",
-         [](IStorage* s, IStream** o, IStorage**) { return s->CreateStream("Contents", kCreate, 0, 0, o); },
+         [](IStorage* s, IStream** o, IStorage**) {
+             return s->CreateStream("Contents", kCreate, 0, 0, o);
+         },
          STG_E_ACCESSDENIED},
         {"stream without exclusive sharing",
-         [](IStorage* s, IStream** o, IStorage**) { return s->CreateStream("New", STGM_READWRITE | STGM_SHARE_DENY_WRITE, 0, 0, o); },
+         [&](IStorage* s, IStream** o, IStorage**) {
+             return s->CreateStream("New", shared, 0, 0, o);
+         },
          STG_E_INVALIDFLAG},
-        {"empty name",
-         [](IStorage* s, IStream** o, IStorage**) { return s->CreateStream("", kCreate, 0, 0, o); },
-         STG_E_INVALIDNAME},
-        {"null name",
-         [](IStorage* s, IStream** o, IStorage**) { return s->CreateStream(nullptr, kCreate, 0, 0, o); },
-         STG_E_INVALIDNAME},
-        {"32 characters",
-         [](IStorage* s, IStream** o, IStorage**) { return s->CreateStream("abcdefghijklmnopqrstuvwxyz012345", kCreate, 0, 0, o); },
-         STG_E_INVALIDNAME},
-        {"slash", [](IStorage* s, IStream** o, IStorage**) { return s->CreateStream("a/b", kCreate, 0, 0, o); },
-         STG_E_INVALIDNAME},
-        {"backslash", [](IStorage* s, IStream** o, IStorage**) { return s->CreateStream("a\\b", kCreate, 0, 0, o); },
-         STG_E_INVALIDNAME},
-        {"colon", [](IStorage* s, IStream** o, IStorage**) { return s->CreateStream("a:b", kCreate, 0, 0, o); },
-         STG_E_INVALIDNAME},
-        {"exclamation mark", [](IStorage* s, IStream** o, IStorage**) { return s->CreateStream("a!b", kCreate, 0, 0, o); },
-         STG_E_INVALIDNAME},
-        {"destroy missing", [](IStorage* s, IStream**, IStorage**) { return s->DestroyElement("Missing"); },
+        {"storage without exclusive sharing",
+         [&](IStorage* s, IStream**, IStorage** o) {
+             return s->OpenStorage("Item", nullptr, shared, nullptr, 0, o);
+         },
+         STG_E_INVALIDFLAG},
+        {"destroy missing",
+         [](IStorage* s, IStream**, IStorage**) { return s->DestroyElement("Missing"); },
          STG_E_FILENOTFOUND},
-        {"rename onto existing", [](IStorage* s, IStream**, IStorage**) { return s->RenameElement("Item", "contents"); },
+        {"rename onto existing",
+         [](IStorage* s, IStream**, IStorage**) { return s->RenameElement("Item", "contents"); },
          STG_E_FILEALREADYEXISTS},
-        {"rename an open stream", [](IStorage* s, IStream**, IStorage**) { return s->RenameElement("Contents", "Other"); },
+        {"rename an open stream",
+         [](IStorage* s, IStream**, IStorage**) { return s->RenameElement("Contents", "Other"); },
          STG_E_ACCESSDENIED},
     };
     for (const Case& c : cases) {
@@ -203,6 +211,21 @@ TEST_F(MemoryStorageTest, ElementCallsReportTheirErrors)
         EXPECT_EQ(c.expected, c.call(m_root.get(), stream.out(), storage.out())) << c.what;
         EXPECT_FALSE(stream) << c.what;
         EXPECT_FALSE(storage) << c.what;
+    }
+    const char* const badNames[] = {"", nullptr, "abcdefghijklmnopqrstuvwxyz012345", "a/b",
+                                    "a\\b", "a:b", "a!b"};
+    for (const char* name : badNames) {
+        const std::string shown = name != nullptr ? name : "(null)";
+        Ref<IStream> stream;
+        Ref<IStorage> storage;
+        EXPECT_EQ(STG_E_INVALIDNAME, m_root->CreateStream(name, kCreate, 0, 0, stream.out()))
+            << shown;
+        EXPECT_EQ(STG_E_INVALIDNAME, m_root->CreateStorage(name, kCreate, 0, 0, storage.out()))
+            << shown;
+        EXPECT_EQ(STG_E_INVALIDNAME, m_root->OpenStream(name, nullptr, kOpenRead, 0, stream.out()))
+            << shown;
+        EXPECT_FALSE(stream);
+        EXPECT_FALSE(storage);
     }
     // The longest valid name has 31 characters.
     PutStream(m_root.get(), "abcdefghijklmnopqrstuvwxyz01234", "y");
@@ -261,7 +284,8 @@ TEST_F(MemoryStorageTest, DestroyRenameAndEnumerate)
 
 TEST_F(MemoryStorageTest, StorageStatAndClass)
 {
-    const CLSID clsid = {0x83158FE1, 0x9B13, 0x101B, {0x84, 0xC5, 0x04, 0x02, 0x1C, 0x00, 0x94, 0x02}};
+    const CLSID clsid = {0x83158FE1, 0x9B13, 0x101B,
+                         {0x84, 0xC5, 0x04, 0x02, 0x1C, 0x00, 0x94, 0x02}};
     Ref<IStorage> item;
     ASSERT_EQ(S_OK, m_root->CreateStorage("Item", kCreate, 0, 0, item.out()));
     ASSERT_EQ(S_OK, WriteClassStg(item.get(), clsid));
@@ -325,6 +349,61 @@ TEST_F(MemoryStorageTest, ObjectsOutlivingTheRootAreReverted)
     ASSERT_EQ(S_OK, StgOpenStorageOnILockBytes(m_bytes.get(), nullptr, kOpenRead, nullptr, 0,
                                                m_root.out()));
     EXPECT_EQ("data", GetStream(m_root.get(), "S"));
+}
+
+// A byte array that cannot grow past a limit, as on a full disk (growing the size alone works,
+// as a sparse file does; writing the bytes fails).
+class FullDiskLockBytes final : public ILockBytes {
+public:
+    FullDiskLockBytes(ILockBytes* inner, uint64_t limit) : m_inner(inner), m_limit(limit) {}
+    HRESULT QueryInterface(REFIID, void** ppvObject) override
+    {
+        *ppvObject = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG AddRef() override { return ++m_refs; }
+    ULONG Release() override { return --m_refs; } // lives on the test's stack
+    HRESULT ReadAt(ULARGE_INTEGER at, void* pv, ULONG cb, ULONG* read) override
+    {
+        return m_inner->ReadAt(at, pv, cb, read);
+    }
+    HRESULT WriteAt(ULARGE_INTEGER at, const void* pv, ULONG cb, ULONG* written) override
+    {
+        if (at.QuadPart + cb > m_limit)
+            return STG_E_MEDIUMFULL;
+        return m_inner->WriteAt(at, pv, cb, written);
+    }
+    HRESULT Flush() override { return m_inner->Flush(); }
+    HRESULT SetSize(ULARGE_INTEGER cb) override { return m_inner->SetSize(cb); }
+    HRESULT Stat(STATSTG* stat, DWORD flags) override { return m_inner->Stat(stat, flags); }
+
+private:
+    ILockBytes* m_inner;
+    uint64_t m_limit;
+    ULONG m_refs = 1;
+};
+
+TEST_F(MemoryStorageTest, CommitThatRunsOutOfSpaceKeepsTheCommittedFile)
+{
+    PutStream(m_root.get(), "Contents", Pattern(9000, 1));
+    PutStream(m_root.get(), "Bitmap00000000", Pattern(20000, 2));
+    Reopen(kOpenRead);
+    const std::string before = Listing(m_root.get());
+    m_root.reset();
+
+    FullDiskLockBytes full(m_bytes.get(), ArraySize() + 1024);
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(S_OK, StgOpenStorageOnILockBytes(&full, nullptr, kOpenRW | STGM_TRANSACTED,
+                                                   nullptr, 0, root.out()));
+        // Changes in place and a new stream that needs more room than there is.
+        PutStream(root.get(), "Contents", Pattern(9000, 3));
+        PutStream(root.get(), "Bitmap00000001", Pattern(100000, 4));
+        EXPECT_EQ(STG_E_MEDIUMFULL, root->Commit(STGC_OVERWRITE | STGC_ONLYIFCURRENT));
+    }
+    ASSERT_EQ(S_OK, StgOpenStorageOnILockBytes(m_bytes.get(), nullptr, kOpenRead, nullptr, 0,
+                                               m_root.out()));
+    EXPECT_EQ(before, Listing(m_root.get()));
 }
 
 TEST(GlobalMemoryStorageTest, StorageTravelsInAGlobalBlock)
@@ -544,8 +623,8 @@ TEST(StorageFileTest, RecognisesCompoundFiles)
                                                  nullptr, 0, root.out()));
     EXPECT_EQ(STG_E_PATHNOTFOUND,
               StgCreateDocfile((dir + "/no folder/doc.vst").c_str(), kCreate, 0, root.out()));
-    EXPECT_EQ(STG_E_INVALIDFLAG,
-              StgOpenStorage(doc.c_str(), nullptr, kOpenRead | STGM_CREATE, nullptr, 0, root.out()));
+    EXPECT_EQ(STG_E_INVALIDFLAG, StgOpenStorage(doc.c_str(), nullptr, kOpenRead | STGM_CREATE,
+                                                nullptr, 0, root.out()));
     EXPECT_FALSE(root);
 }
 
