@@ -5,7 +5,6 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <memory>
 #include <new>
 #include <sys/stat.h>
@@ -21,15 +20,16 @@ std::string stgHostPath(LPCOLESTR name)
     return platform::PathToHost(name);
 }
 
-// Opens or creates the compound file on a byte array and hands out its root.
+// Opens or creates the compound file on a byte array and hands out its root. With a
+// replaceTarget, the array is the file newFile that replaces the target at the first Commit.
 HRESULT stgStartRoot(ILockBytes* bytes, DWORD mode, bool create, const std::string& name,
-                     const std::string& replaceTarget, IStorage** ppstgOpen)
+                     const std::string& newFile, const std::string& replaceTarget,
+                     IStorage** ppstgOpen)
 {
     try {
         auto doc = std::make_shared<DocFile>(bytes, mode, (mode & STGM_TRANSACTED) != 0);
-        if (!replaceTarget.empty()) {
-            doc->ReplaceOnCommit(static_cast<FileLockBytes*>(bytes)->Path(), replaceTarget);
-        }
+        if (!replaceTarget.empty())
+            doc->ReplaceOnCommit(newFile, replaceTarget);
         HRESULT hr = doc->Start(create);
         if (FAILED(hr))
             return hr;
@@ -98,7 +98,7 @@ HRESULT StgCreateDocfile(LPCOLESTR pwcsName, DWORD grfMode, DWORD reserved,
     if (FAILED(hr))
         return hr;
     std::string written = bytes->Path();
-    hr = stgStartRoot(bytes, grfMode, true, pwcsName, replaceTarget, ppstgOpen);
+    hr = stgStartRoot(bytes, grfMode, true, pwcsName, written, replaceTarget, ppstgOpen);
     bytes->Release();
     // A new file that could not be made is not left behind (a replacement removes itself).
     if (FAILED(hr) && replaceTarget.empty())
@@ -127,7 +127,7 @@ HRESULT StgOpenStorage(LPCOLESTR pwcsName, IStorage* pstgPriority, DWORD grfMode
     hr = FileLockBytes::Open(path, AccessOf(grfMode), ShareOf(grfMode), false, &bytes);
     if (FAILED(hr))
         return hr;
-    hr = stgStartRoot(bytes, grfMode, false, pwcsName, std::string(), ppstgOpen);
+    hr = stgStartRoot(bytes, grfMode, false, pwcsName, std::string(), std::string(), ppstgOpen);
     bytes->Release();
     return hr;
 }
@@ -167,7 +167,8 @@ HRESULT StgCreateDocfileOnILockBytes(ILockBytes* plkbyt, DWORD grfMode, DWORD re
         return hr;
     if (stat.cbSize.QuadPart != 0 && !(grfMode & STGM_CREATE))
         return STG_E_FILEALREADYEXISTS;
-    return stgStartRoot(plkbyt, grfMode, true, std::string(), std::string(), ppstgOpen);
+    return stgStartRoot(plkbyt, grfMode, true, std::string(), std::string(), std::string(),
+                        ppstgOpen);
 }
 
 HRESULT StgOpenStorageOnILockBytes(ILockBytes* plkbyt, IStorage* pstgPriority, DWORD grfMode,
@@ -184,7 +185,8 @@ HRESULT StgOpenStorageOnILockBytes(ILockBytes* plkbyt, IStorage* pstgPriority, D
         return hr;
     if (grfMode & STGM_CREATE)
         return STG_E_INVALIDFLAG;
-    return stgStartRoot(plkbyt, grfMode, false, std::string(), std::string(), ppstgOpen);
+    return stgStartRoot(plkbyt, grfMode, false, std::string(), std::string(), std::string(),
+                        ppstgOpen);
 }
 
 HRESULT StgIsStorageILockBytes(ILockBytes* plkbyt)
