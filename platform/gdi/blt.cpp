@@ -33,11 +33,13 @@ struct SourceRange {
     int end;
 };
 
-// For each destination pixel along one axis, the source pixels it takes.
-std::vector<SourceRange> axisMap(int destLength, int srcStart, int srcLength, bool mirror, int srcLimit)
+// For each destination pixel in [from, to) along one axis (of destLength), the source pixels it
+// takes; entry 0 is for pixel `from`.
+std::vector<SourceRange> axisMap(int destLength, int srcStart, int srcLength, bool mirror,
+                                 int srcLimit, int from, int to)
 {
-    std::vector<SourceRange> map(static_cast<size_t>(destLength));
-    for (int i = 0; i < destLength; ++i) {
+    std::vector<SourceRange> map(static_cast<size_t>(std::max(to - from, 0)));
+    for (int i = from; i < to; ++i) {
         int j = mirror ? destLength - 1 - i : i;
         int first = srcStart + static_cast<int>(int64_t(j) * srcLength / destLength);
         int end = srcStart + static_cast<int>(int64_t(j + 1) * srcLength / destLength);
@@ -45,7 +47,7 @@ std::vector<SourceRange> axisMap(int destLength, int srcStart, int srcLength, bo
             end = first + 1;
         first = std::max(first, 0);
         end = std::min(end, srcLimit);
-        map[static_cast<size_t>(i)] = first < end ? SourceRange{first, end} : SourceRange{-1, -1};
+        map[static_cast<size_t>(i - from)] = first < end ? SourceRange{first, end} : SourceRange{-1, -1};
     }
     return map;
 }
@@ -140,14 +142,20 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
     int left = dx + o.x, top = dy + o.y;
     ClipView clip(dst.effectiveClip());
     uint32_t mask = target->pixelMask();
+    // Only the part of the destination inside the clip is mapped and visited.
+    RECT bounds = clip.bounds();
+    int xFrom = std::clamp<int>(bounds.left - left, 0, dw), xTo = std::clamp<int>(bounds.right - left, 0, dw);
+    int yFrom = std::clamp<int>(bounds.top - top, 0, dh), yTo = std::clamp<int>(bounds.bottom - top, 0, dh);
+    if (xFrom >= xTo || yFrom >= yTo)
+        return TRUE;
 
     std::vector<SourceRange> xs, ys;
     std::function<uint32_t(uint32_t)> convert;
     std::unique_ptr<PixelConverter> converter;
     bool straight = false;
     if (usesSource) {
-        xs = axisMap(dw, sx, sw, mirrorX, source->width());
-        ys = axisMap(dh, sy, sh, mirrorY, source->height());
+        xs = axisMap(dw, sx, sw, mirrorX, source->width(), xFrom, xTo);
+        ys = axisMap(dh, sy, sh, mirrorY, source->height(), yFrom, yTo);
         straight = sw == dw && sh == dh && !mirrorX && !mirrorY;
         if (target->bitCount() == 1 && source->bitCount() != 1) {
             uint32_t background = source->pixelFromColour(src->bkColour & 0xFFFFFF);
@@ -163,8 +171,8 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         }
     }
     auto sourcePixel = [&](int i, int j) -> int64_t {
-        const SourceRange& xr = xs[static_cast<size_t>(i)];
-        const SourceRange& yr = ys[static_cast<size_t>(j)];
+        const SourceRange& xr = xs[static_cast<size_t>(i - xFrom)];
+        const SourceRange& yr = ys[static_cast<size_t>(j - yFrom)];
         if (xr.first < 0 || yr.first < 0)
             return -1;
         uint32_t raw = combineBlock(*source, xr, yr, stretchMode);
@@ -175,34 +183,33 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
     bool direct32 = usesSource && straight && converter && source->bitCount() == 32 &&
                     target->bitCount() == 32;
     bool fastCopy = direct32 && code == 0xCC;
-    int yStart = std::max(top, clip.bounds().top);
-    int yEnd = std::min(top + dh, clip.bounds().bottom);
-    for (int y = yStart; y < yEnd; ++y) {
+    for (int y = top + yFrom; y < top + yTo; ++y) {
         int j = y - top;
-        clip.forSpan(y, left, left + dw, [&](int a, int b) {
+        clip.forSpan(y, left + xFrom, left + xTo, [&](int a, int b) {
+            auto column = [&](int x) -> const SourceRange& { return xs[static_cast<size_t>(x - left - xFrom)]; };
             if (fastCopy) {
-                const SourceRange& yr = ys[static_cast<size_t>(j)];
+                const SourceRange& yr = ys[static_cast<size_t>(j - yFrom)];
                 int first = a, last = b;
                 // Columns outside the source are left alone.
-                while (first < last && xs[static_cast<size_t>(first - left)].first < 0)
+                while (first < last && column(first).first < 0)
                     ++first;
-                while (last > first && xs[static_cast<size_t>(last - 1 - left)].first < 0)
+                while (last > first && column(last - 1).first < 0)
                     --last;
                 if (yr.first < 0 || first >= last)
                     return;
                 std::memcpy(reinterpret_cast<uint32_t*>(target->row(y)) + first,
-                            reinterpret_cast<const uint32_t*>(source->row(yr.first)) + xs[static_cast<size_t>(first - left)].first,
+                            reinterpret_cast<const uint32_t*>(source->row(yr.first)) + column(first).first,
                             static_cast<size_t>(last - first) * 4);
                 return;
             }
             if (direct32) {
-                const SourceRange& yr = ys[static_cast<size_t>(j)];
+                const SourceRange& yr = ys[static_cast<size_t>(j - yFrom)];
                 if (yr.first < 0)
                     return;
                 auto* d = reinterpret_cast<uint32_t*>(target->row(y));
                 const auto* s = reinterpret_cast<const uint32_t*>(source->row(yr.first));
                 for (int x = a; x < b; ++x) {
-                    int sx = xs[static_cast<size_t>(x - left)].first;
+                    int sx = column(x).first;
                     if (sx < 0)
                         continue;
                     uint32_t p = usesPattern ? pattern.at(x, y) : 0;

@@ -3,21 +3,33 @@
 
 #include "platform/gdi/gdi_internal.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace platform {
 namespace {
 
-// a * b / c rounded half away from zero, in 64 bits.
+// Device coordinates stay within +-2^26, so that sums, differences and 1/16-pixel values of
+// them fit 32 bits whatever the program passes.
+constexpr int64_t kDeviceLimit = int64_t(1) << 26;
+
+LONG clampDevice(int64_t value)
+{
+    return static_cast<LONG>(std::clamp(value, -kDeviceLimit, kDeviceLimit));
+}
+
+// a * b / c rounded half away from zero, saturated to 32 bits.
 LONG scaleRound(int64_t a, int64_t b, int64_t c)
 {
     if (c == 0)
         return 0;
-    int64_t n = a * b;
+    __int128 n = static_cast<__int128>(a) * b;
     bool negative = (n < 0) != (c < 0);
-    int64_t an = n < 0 ? -n : n;
-    int64_t ac = c < 0 ? -c : c;
-    int64_t q = (2 * an + ac) / (2 * ac);
+    __int128 an = n < 0 ? -n : n;
+    __int128 ac = c < 0 ? -c : c;
+    __int128 q = (2 * an + ac) / (2 * ac);
+    if (q > INT32_MAX)
+        q = INT32_MAX;
     return static_cast<LONG>(negative ? -q : q);
 }
 
@@ -101,8 +113,8 @@ BOOL scaleExtent(HDC hdc, SIZE DcState::*member, int xNum, int xDenom, int yNum,
 POINT DcLPtoDP(const DeviceContext& dc, POINT logical)
 {
     const DcState& s = dc.state();
-    return POINT{scaleRound(int64_t(logical.x) - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx) + s.viewportOrg.x,
-                 scaleRound(int64_t(logical.y) - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy) + s.viewportOrg.y};
+    return POINT{clampDevice(int64_t(scaleRound(int64_t(logical.x) - s.windowOrg.x, s.viewportExt.cx, s.windowExt.cx)) + s.viewportOrg.x),
+                 clampDevice(int64_t(scaleRound(int64_t(logical.y) - s.windowOrg.y, s.viewportExt.cy, s.windowExt.cy)) + s.viewportOrg.y)};
 }
 
 POINT DcDPtoLP(const DeviceContext& dc, POINT device)
@@ -127,7 +139,8 @@ POINT DcLPtoDPFixed(const DeviceContext& dc, double x, double y)
     const DcState& s = dc.state();
     double dx = (x - s.windowOrg.x) * DcScaleX(dc) + s.viewportOrg.x;
     double dy = (y - s.windowOrg.y) * DcScaleY(dc) + s.viewportOrg.y;
-    return POINT{RoundToLong(dx * 16), RoundToLong(dy * 16)};
+    double limit = static_cast<double>(kDeviceLimit);
+    return POINT{RoundToLong(std::clamp(dx, -limit, limit) * 16), RoundToLong(std::clamp(dy, -limit, limit) * 16)};
 }
 
 } // namespace platform

@@ -107,18 +107,22 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect)
     RECT r = deviceRect(*dc, *rect);
     if (r.right <= r.left || r.bottom <= r.top)
         return TRUE;
-    // Every other pixel of the frame is inverted, so a second call restores the screen.
+    // Every other pixel of the frame is inverted, so a second call restores the screen. Only
+    // the part near the clip is walked.
+    RECT near = dc->effectiveClip().box();
+    OffsetRect(&near, -dc->origin().x, -dc->origin().y);
+    InflateRect(&near, 1, 1);
     std::vector<POINT> pixels;
     auto add = [&](LONG x, LONG y) {
         if (((x + y) & 1) == 0)
             pixels.push_back(POINT{x, y});
     };
-    for (LONG x = r.left; x < r.right; ++x) {
+    for (LONG x = std::max(r.left, near.left); x < std::min(r.right, near.right); ++x) {
         add(x, r.top);
         if (r.bottom - 1 > r.top)
             add(x, r.bottom - 1);
     }
-    for (LONG y = r.top + 1; y < r.bottom - 1; ++y) {
+    for (LONG y = std::max(r.top + 1, near.top); y < std::min(r.bottom - 1, near.bottom); ++y) {
         add(r.left, y);
         if (r.right - 1 > r.left)
             add(r.right - 1, y);

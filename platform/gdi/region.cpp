@@ -4,6 +4,7 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/scan.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -52,16 +53,28 @@ RegionData RegionData::fromPolygons(const POINT* points, const INT* counts, int 
     int total = 0;
     for (int i = 0; i < polygons; ++i)
         total += counts[i] > 0 ? counts[i] : 0;
+    // Past the row limit of fromFixedPolygons anyway; kept small so that * 16 cannot overflow.
+    constexpr LONG limit = 1 << 24;
     std::vector<POINT> fixed(static_cast<size_t>(total));
     for (int i = 0; i < total; ++i)
-        fixed[static_cast<size_t>(i)] = POINT{points[i].x * 16, points[i].y * 16};
+        fixed[static_cast<size_t>(i)] = POINT{std::clamp(points[i].x, -limit, limit) * 16,
+                                              std::clamp(points[i].y, -limit, limit) * 16};
     return fromFixedPolygons(fixed.data(), counts, polygons, fillMode);
 }
 
 RegionData RegionData::fromFixedPolygons(const POINT* points, const INT* counts, int polygons,
                                          int fillMode)
 {
-    PolygonScanner scanner(points, counts, polygons, fillMode);
+    // A region holds a rectangle per row, so rows are bounded: polygons reaching beyond
+    // +-2^20 pixels are cut there.
+    constexpr LONG limit = (1 << 20) * 16;
+    int total = 0;
+    for (int i = 0; i < polygons; ++i)
+        total += counts[i] > 0 ? counts[i] : 0;
+    std::vector<POINT> clamped(points, points + total);
+    for (POINT& p : clamped)
+        p = POINT{std::clamp(p.x, -limit, limit), std::clamp(p.y, -limit, limit)};
+    PolygonScanner scanner(clamped.data(), counts, polygons, fillMode);
     std::vector<RECT> rects;
     scanner.scan(scanner.top(), scanner.bottom(), [&](int y, int x0, int x1) {
         rects.push_back(RECT{x0, y, x1, y + 1});

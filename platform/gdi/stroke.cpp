@@ -55,29 +55,36 @@ LONG roundHalfEven(int64_t n, int64_t d)
 
 } // namespace
 
-void LinePixels(POINT a, POINT b, std::vector<POINT>& out)
+LineRun LinePixels(POINT a, POINT b, const RECT& limit, std::vector<POINT>& out)
 {
     // Each pixel is the exact line rounded along the minor axis, so a segment covers the same
     // pixels whichever way it is drawn, and mirror images of segments mirror exactly.
     int64_t dx = int64_t(b.x) - a.x;
     int64_t dy = int64_t(b.y) - a.y;
-    if (dx == 0 && dy == 0)
-        return;
-    if ((dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy)) {
-        int step = dx > 0 ? 1 : -1;
-        int64_t d = dx > 0 ? dx : -dx;
-        for (LONG x = a.x; x != b.x; x += step) {
-            int64_t n = int64_t(a.y) * dx + (int64_t(x) - a.x) * dy;
-            out.push_back(POINT{x, roundHalfEven(dx > 0 ? n : -n, d)});
-        }
-    } else {
-        int step = dy > 0 ? 1 : -1;
-        int64_t d = dy > 0 ? dy : -dy;
-        for (LONG y = a.y; y != b.y; y += step) {
-            int64_t n = int64_t(a.x) * dy + (int64_t(y) - a.y) * dx;
-            out.push_back(POINT{roundHalfEven(dy > 0 ? n : -n, d), y});
-        }
+    bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    int64_t major = xMajor ? dx : dy;
+    int64_t minor = xMajor ? dy : dx;
+    int64_t start = xMajor ? a.x : a.y;
+    int64_t minorStart = xMajor ? a.y : a.x;
+    int64_t length = major < 0 ? -major : major;
+    int step = major > 0 ? 1 : -1;
+    // Only the steps whose major coordinate lies inside the limit are produced.
+    int64_t low = xMajor ? limit.left : limit.top;
+    int64_t high = xMajor ? limit.right : limit.bottom;
+    int64_t first = step > 0 ? low - start : start - high + 1;
+    int64_t last = step > 0 ? high - start : start - low + 1;
+    first = std::max<int64_t>(first, 0);
+    last = std::min<int64_t>(last, length);
+    LineRun run{static_cast<size_t>(length), static_cast<size_t>(std::min(first, length)), 0};
+    int64_t d = length;
+    for (int64_t i = first; i < last; ++i) {
+        int64_t along = start + i * step;
+        int64_t n = minorStart * major + (along - start) * minor;
+        LONG across = roundHalfEven(major > 0 ? n : -n, d);
+        out.push_back(xMajor ? POINT{static_cast<LONG>(along), across} : POINT{across, static_cast<LONG>(along)});
+        ++run.drawn;
     }
+    return run;
 }
 
 RegionData RegionFromPixels(const std::vector<POINT>& pixels)
@@ -182,25 +189,45 @@ void Stroker::addPolyline(const POINT* points, size_t count, bool closed)
         addWide(points, count, closed);
 }
 
+void Stroker::advanceDash(size_t pixels)
+{
+    // Whole turns of the pattern change nothing.
+    uint64_t period = 0;
+    for (DWORD d : m_dashes)
+        period += d;
+    pixels = static_cast<size_t>(pixels % period);
+    while (pixels >= m_dashLeft) {
+        pixels -= m_dashLeft;
+        do {
+            m_dashIndex = (m_dashIndex + 1) % m_dashes.size();
+            m_dashLeft = m_dashes[m_dashIndex];
+        } while (m_dashLeft == 0);
+    }
+    m_dashLeft -= static_cast<DWORD>(pixels);
+}
+
 void Stroker::addCosmetic(const POINT* points, size_t count, bool closed)
 {
+    // Pixels far outside the clip are never made: a line can be long enough to exhaust memory.
+    RECT limit = m_dc.effectiveClip().box();
+    limit = RECT{limit.left - m_dc.origin().x - 1, limit.top - m_dc.origin().y - 1,
+                 limit.right - m_dc.origin().x + 1, limit.bottom - m_dc.origin().y + 1};
     std::vector<POINT> line;
     size_t segments = closed ? count : count - 1;
-    for (size_t i = 0; i < segments; ++i)
-        LinePixels(points[i], points[(i + 1) % count], line);
-    if (m_dashes.empty()) {
-        m_onPixels.insert(m_onPixels.end(), line.begin(), line.end());
-        return;
-    }
-    // The style runs on across the segments of one polyline.
-    for (const POINT& p : line) {
-        ((m_dashIndex % 2) == 0 ? m_onPixels : m_gapPixels).push_back(p);
-        if (--m_dashLeft == 0) {
-            do {
-                m_dashIndex = (m_dashIndex + 1) % m_dashes.size();
-                m_dashLeft = m_dashes[m_dashIndex];
-            } while (m_dashLeft == 0);
+    for (size_t i = 0; i < segments; ++i) {
+        line.clear();
+        LineRun run = LinePixels(points[i], points[(i + 1) % count], limit, line);
+        if (m_dashes.empty()) {
+            m_onPixels.insert(m_onPixels.end(), line.begin(), line.end());
+            continue;
         }
+        // The style runs on across the segments of one polyline.
+        advanceDash(run.skipped);
+        for (const POINT& p : line) {
+            ((m_dashIndex % 2) == 0 ? m_onPixels : m_gapPixels).push_back(p);
+            advanceDash(1);
+        }
+        advanceDash(run.total - run.skipped - run.drawn);
     }
 }
 

@@ -38,6 +38,7 @@ private:
     void addWide(const POINT* points, size_t count, bool closed);
     void addWideSolid(const std::vector<PointF>& points, bool closed);
     void finish();
+    void advanceDash(size_t pixels);
 
     DeviceContext& m_dc;
     const PenObject* m_pen = nullptr;
@@ -58,8 +59,17 @@ private:
     RegionData m_full;
 };
 
-// Pixels of the Bresenham line from a to b, excluding b.
-void LinePixels(POINT a, POINT b, std::vector<POINT>& out);
+// How many pixels a line has, how many of them come before the part that was produced, and
+// how many were produced.
+struct LineRun {
+    size_t total;
+    size_t skipped;
+    size_t drawn;
+};
+
+// Appends the pixels of the line from a to b, excluding b, whose position along the line's
+// major axis lies inside `limit`.
+LineRun LinePixels(POINT a, POINT b, const RECT& limit, std::vector<POINT>& out);
 
 // A region from single pixels (in any order, repeats allowed).
 RegionData RegionFromPixels(const std::vector<POINT>& pixels);

@@ -184,3 +184,73 @@ TEST(Dib, GetDIBitsToMonochromePicksTheNearestColour)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Dib, StretchDIBitsMirrorsOnNegativeExtents)
+{
+    DibHeader dib;
+    dib.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 3, 1, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    const uint32_t bits[3] = {0x0000FF, 0x00FF00, 0xFF0000}; // blue, green, red
+    Canvas canvas(3, 1);
+    StretchDIBits(canvas.dc(), 2, 0, -3, 1, 0, 0, 3, 1, bits, dib.info(), DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(canvas.pixel(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(2, 0), RGB(0, 0, 255));
+}
+
+TEST(Dib, SetDIBitsToDevicePlacesABandOfScans)
+{
+    // A 1x4 bottom-up DIB of which only scans 1 and 2 are passed.
+    DibHeader dib;
+    dib.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 1, 4, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    const uint32_t band[2] = {0x111111, 0x222222}; // scan 1, scan 2
+    Canvas canvas(1, 4);
+    EXPECT_EQ(SetDIBitsToDevice(canvas.dc(), 0, 0, 1, 4, 0, 0, 1, 2, band, dib.info(), DIB_RGB_COLORS), 2);
+    // Scan 0 is the bottom row (3), so scans 1 and 2 land on rows 2 and 1.
+    EXPECT_EQ(canvas.pixel(0, 2), RGB(0x11, 0x11, 0x11));
+    EXPECT_EQ(canvas.pixel(0, 1), RGB(0x22, 0x22, 0x22));
+    EXPECT_EQ(canvas.pixel(0, 0), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.pixel(0, 3), RGB(255, 255, 255));
+}
+
+TEST(Dib, CreateDIBitmapInitialisesAColourBitmap)
+{
+    DibHeader dib;
+    dib.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 1, 1, 8, BI_RGB, 0, 0, 0, 2, 0};
+    dib.colours[0] = RGBQUAD{0, 0, 255, 0};
+    dib.colours[1] = RGBQUAD{255, 0, 0, 0};
+    const uint8_t bits[4] = {1, 0, 0, 0};
+    HBITMAP bitmap = CreateDIBitmap(nullptr, &dib.header, CBM_INIT, bits, dib.info(), DIB_RGB_COLORS);
+    ASSERT_NE(bitmap, nullptr);
+    BITMAP bm{};
+    GetObject(bitmap, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmBitsPixel, 32);
+    uint32_t pixels[2] = {};
+    GetBitmapBits(bitmap, sizeof pixels, pixels);
+    EXPECT_EQ(pixels[0] & 0xFFFFFF, 0x0000FFu); // blue
+    EXPECT_EQ(pixels[1] & 0xFFFFFF, 0xFF0000u); // red
+    DeleteObject(bitmap);
+}
+
+TEST(Dib, DibPatternBrushesReadColoursOrPaletteIndices)
+{
+    struct {
+        BITMAPINFOHEADER header;
+        WORD indices[2];
+        uint32_t rows[8];
+    } packed{{sizeof(BITMAPINFOHEADER), 8, 8, 1, 1, BI_RGB, 0, 0, 0, 2, 0}, {13, 14}, {}};
+    for (uint32_t& r : packed.rows)
+        r = 0x80; // first pixel of each row uses entry 1
+    HBRUSH brush = CreateDIBPatternBrushPt(&packed, DIB_PAL_COLORS);
+    ASSERT_NE(brush, nullptr);
+    Canvas canvas(8, 1);
+    SelectObject(canvas.dc(), brush);
+    PatBlt(canvas.dc(), 0, 0, 8, 1, PATCOPY);
+    EXPECT_EQ(canvas.pixel(0, 0), RGB(0, 255, 0)); // default palette entry 14
+    EXPECT_EQ(canvas.pixel(1, 0), RGB(255, 0, 0)); // entry 13
+    SelectObject(canvas.dc(), GetStockObject(WHITE_BRUSH));
+    DeleteObject(brush);
+    EXPECT_EQ(CreateDIBPatternBrushPt(&packed, 7), nullptr);
+}
+
+} // namespace

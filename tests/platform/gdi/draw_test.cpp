@@ -1,6 +1,8 @@
 // Lines, shapes, pens, brushes, user-interface rectangles and paths, pixel by pixel.
 #include "canvas.h"
 
+#include "platform/gdi/dc.h"
+
 #include <fstream>
 
 namespace {
@@ -287,6 +289,119 @@ TEST(Png, SavesADcAsAPngFile)
     EXPECT_EQ(std::string(signature + 1, 3), "PNG");
     EXPECT_FALSE(GdiSavePng(canvas.dc(), "/nonexistent-dir/x.png"));
     EXPECT_TRUE(GdiSaveBitmapPng(canvas.bitmap(), path.c_str()));
+}
+
+} // namespace
+
+namespace {
+
+// Coordinates far outside the surface draw what falls inside, quickly and without exhausting
+// memory.
+TEST(HugeCoordinates, DrawOnlyTheVisiblePart)
+{
+    struct Case {
+        const char* name;
+        void (*draw)(HDC);
+        int x, y; // a pixel that must be painted
+    };
+    const Case cases[] = {
+        {"long_line", [](HDC dc) { MoveToEx(dc, -1000000000, 5, nullptr); LineTo(dc, 1000000000, 5); }, 7, 5},
+        {"long_dotted_line", [](HDC dc) {
+             HPEN pen = CreatePen(PS_DASHDOT, 0, RGB(0, 0, 0));
+             HGDIOBJ old = SelectObject(dc, pen);
+             MoveToEx(dc, 3, -2000000000, nullptr);
+             LineTo(dc, 3, 2000000000);
+             SelectObject(dc, old);
+             DeleteObject(pen);
+         }, 3, -1},
+        {"huge_polygon", [](HDC dc) {
+             const POINT p[] = {{-2000000000, -2000000000}, {2000000000, -2000000000}, {0, 2000000000}};
+             SelectObject(dc, GetStockObject(BLACK_BRUSH));
+             Polygon(dc, p, 3);
+         }, 8, 8},
+        {"huge_stretch", [](HDC dc) {
+             HDC source = CreateCompatibleDC(dc);
+             HBITMAP bits = CreateBitmap(2, 2, 1, 32, nullptr); // black
+             HGDIOBJ old = SelectObject(source, bits);
+             StretchBlt(dc, -1000000000, -1000000000, 2000000000, 2000000000, source, 0, 0, 2, 2, SRCCOPY);
+             SelectObject(source, old);
+             DeleteObject(bits);
+             DeleteDC(source);
+         }, 4, 4},
+        {"huge_focus_rect", [](HDC dc) {
+             RECT r{-2000000000, 0, 2000000000, 2000000000};
+             DrawFocusRect(dc, &r);
+         }, 0, 0},
+        {"huge_mapping", [](HDC dc) {
+             SetMapMode(dc, MM_ANISOTROPIC);
+             SetViewportExtEx(dc, 2000000000, 2000000000, nullptr);
+             SetWindowExtEx(dc, 1, 1, nullptr);
+             Rectangle(dc, 0, 0, 1000, 1000);
+             SetMapMode(dc, MM_TEXT);
+         }, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(16, 16);
+        c.draw(canvas.dc());
+        if (c.y >= 0)
+            EXPECT_EQ(canvas.pixel(c.x, c.y), RGB(0, 0, 0)) << c.name;
+        else
+            EXPECT_GT(canvas.inkCount(), 0) << c.name;
+    }
+    const POINT far[] = {{-2000000000, 0}, {2000000000, 0}, {0, 2000000000}};
+    HRGN region = CreatePolygonRgn(far, 3, WINDING);
+    EXPECT_TRUE(PtInRegion(region, 0, 10));
+    DeleteObject(region);
+}
+
+// The dash pattern runs on where the clip cuts a line, so a clipped line shows the same
+// dashes as the unclipped one.
+TEST(Lines, DashPhaseSurvivesClipping)
+{
+    Canvas wide(120, 1);
+    Canvas narrow(20, 1);
+    HPEN pen = CreatePen(PS_DASHDOTDOT, 0, RGB(0, 0, 0));
+    for (Canvas* c : {&wide, &narrow})
+        SelectObject(c->dc(), pen);
+    MoveToEx(wide.dc(), 0, 0, nullptr);
+    LineTo(wide.dc(), 120, 0);
+    SetViewportOrgEx(narrow.dc(), -100, 0, nullptr);
+    MoveToEx(narrow.dc(), 0, 0, nullptr);
+    LineTo(narrow.dc(), 120, 0);
+    EXPECT_EQ(row(narrow, 0), row(wide, 0, 100, 120));
+    for (Canvas* c : {&wide, &narrow})
+        SelectObject(c->dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
+TEST(Shapes, InsideFramePensStayInsideTheBox)
+{
+    Canvas canvas(20, 20);
+    HPEN pen = CreatePen(PS_INSIDEFRAME, 5, RGB(0, 0, 0));
+    SelectObject(canvas.dc(), pen);
+    Ellipse(canvas.dc(), 2, 2, 18, 18);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(canvas.pixel(i, 1), RGB(255, 255, 255)) << i;
+        EXPECT_EQ(canvas.pixel(1, i), RGB(255, 255, 255)) << i;
+        EXPECT_EQ(canvas.pixel(i, 18), RGB(255, 255, 255)) << i;
+    }
+    EXPECT_EQ(canvas.pixel(10, 2), RGB(0, 0, 0));
+    SelectObject(canvas.dc(), GetStockObject(BLACK_PEN));
+    DeleteObject(pen);
+}
+
+// The glyph primitive the text code draws with: mask bits at a device position, clipped.
+TEST(Raster, FillMaskPaintsSetBitsThroughTheClip)
+{
+    Canvas canvas(8, 2);
+    IntersectClipRect(canvas.dc(), 0, 0, 6, 2);
+    const uint8_t mask[] = {0xF3, 0x00, 0x81, 0x00}; // two rows, stride 2
+    platform::DeviceContext* dc = platform::DcFromHandle(canvas.dc());
+    platform::DcFillMask(*dc, 0, 0, 8, 2, mask, 2, RGB(0, 0, 0), R2_COPYPEN);
+    EXPECT_EQ(row(canvas, 0), "####....");
+    EXPECT_EQ(row(canvas, 1), "#.......");
+    platform::DcFillMask(*dc, 0, 0, 8, 2, mask, 2, RGB(255, 255, 255), R2_XORPEN);
+    EXPECT_EQ(row(canvas, 0), "........");
 }
 
 } // namespace

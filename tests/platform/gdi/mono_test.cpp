@@ -143,3 +143,37 @@ TEST(StretchModes, NegativeExtentsMirror)
 }
 
 } // namespace
+
+namespace {
+
+TEST(StretchModes, HalftoneAveragesTheColoursItShrinks)
+{
+    Canvas source(2, 2);
+    SetPixel(source.dc(), 0, 0, RGB(200, 0, 0));
+    SetPixel(source.dc(), 1, 0, RGB(0, 200, 0));
+    SetPixel(source.dc(), 0, 1, RGB(0, 0, 200));
+    SetPixel(source.dc(), 1, 1, RGB(0, 0, 0));
+    Canvas target(1, 1);
+    SetStretchBltMode(target.dc(), HALFTONE);
+    StretchBlt(target.dc(), 0, 0, 1, 1, source.dc(), 0, 0, 2, 2, SRCCOPY);
+    EXPECT_EQ(target.pixel(0, 0), RGB(50, 50, 50));
+}
+
+TEST(Patterns, ColourPatternBrushesKeepTheirColours)
+{
+    Canvas tile(2, 1);
+    SetPixel(tile.dc(), 0, 0, kRed);
+    SetPixel(tile.dc(), 1, 0, kBlue);
+    SelectObject(tile.dc(), GetStockObject(WHITE_BRUSH));
+    HBRUSH brush = CreatePatternBrush(tile.bitmap());
+    Canvas canvas(4, 1);
+    SetTextColor(canvas.dc(), kGreen); // only monochrome patterns use these
+    SelectObject(canvas.dc(), brush);
+    PatBlt(canvas.dc(), 0, 0, 4, 1, PATCOPY);
+    EXPECT_EQ(canvas.pixel(2, 0), kRed);
+    EXPECT_EQ(canvas.pixel(3, 0), kBlue);
+    SelectObject(canvas.dc(), GetStockObject(WHITE_BRUSH));
+    DeleteObject(brush);
+}
+
+} // namespace
