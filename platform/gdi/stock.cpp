@@ -133,12 +133,6 @@ int CopyObjectData(const void* record, int recordSize, int size, void* buffer)
     return count;
 }
 
-// Fonts are the font module's; until it is linked in there are no stock fonts.
-__attribute__((weak)) std::shared_ptr<GdiObject> GdiCreateStockFont(int)
-{
-    return nullptr;
-}
-
 } // namespace platform
 
 HGDIOBJ GetStockObject(int index)

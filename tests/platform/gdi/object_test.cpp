@@ -14,7 +14,8 @@ TEST(Objects, StockObjectsHaveTheirKindsAndSurviveDeletion)
     const Case cases[] = {{WHITE_BRUSH, OBJ_BRUSH}, {LTGRAY_BRUSH, OBJ_BRUSH}, {GRAY_BRUSH, OBJ_BRUSH},
                           {DKGRAY_BRUSH, OBJ_BRUSH}, {BLACK_BRUSH, OBJ_BRUSH}, {NULL_BRUSH, OBJ_BRUSH},
                           {WHITE_PEN, OBJ_PEN}, {BLACK_PEN, OBJ_PEN}, {NULL_PEN, OBJ_PEN},
-                          {DEFAULT_PALETTE, OBJ_PAL}, {DC_BRUSH, OBJ_BRUSH}, {DC_PEN, OBJ_PEN}};
+                          {DEFAULT_PALETTE, OBJ_PAL}, {DC_BRUSH, OBJ_BRUSH}, {DC_PEN, OBJ_PEN},
+                          {SYSTEM_FONT, OBJ_FONT}, {ANSI_VAR_FONT, OBJ_FONT}, {DEFAULT_GUI_FONT, OBJ_FONT}};
     for (const Case& c : cases) {
         HGDIOBJ object = GetStockObject(c.index);
         ASSERT_NE(object, nullptr) << c.index;
@@ -27,6 +28,15 @@ TEST(Objects, StockObjectsHaveTheirKindsAndSurviveDeletion)
     ASSERT_EQ(GetObject(GetStockObject(GRAY_BRUSH), sizeof gray, &gray), static_cast<int>(sizeof gray));
     EXPECT_EQ(gray.lbColor, RGB(128, 128, 128));
     EXPECT_EQ(GetStockObject(99), nullptr);
+    // A new DC starts with the stock objects selected.
+    HDC dc = CreateCompatibleDC(nullptr);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), GetStockObject(SYSTEM_FONT));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), GetStockObject(BLACK_PEN));
+    EXPECT_EQ(GetObjectType(dc), static_cast<DWORD>(OBJ_MEMDC));
+    EXPECT_FALSE(DeleteObject(dc)); // DCs go with DeleteDC
+    EXPECT_TRUE(DeleteDC(dc));
+    EXPECT_FALSE(DeleteDC(dc));
 }
 
 TEST(Objects, SelectObjectReturnsThePreviousObjectOfTheKind)
