@@ -2,6 +2,8 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/blt.h"
 #include "platform/gdi/dib.h"
+#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/palette.h"
 
 #include <algorithm>
 #include <cstring>
@@ -29,6 +31,27 @@ BITMAPINFOHEADER infoHeaderOf(const DibInfo& dib)
 int bitmapRow(bool topDown, int height, int start, int k)
 {
     return topDown ? start + k : height - 1 - (start + k);
+}
+
+// The colour table GetDIBits reports: the bitmap's own when it is a DIB section of this depth;
+// at 8 bits, or for DIB_PAL_COLORS, the palette selected into the DC when the program chose one;
+// otherwise the standard table of the depth.
+std::vector<RGBQUAD> colourTableFor(const BitmapObject& bitmap, int bitCount, UINT usage, DeviceContext* dc)
+{
+    const Surface& s = *bitmap.surface();
+    if (bitmap.isDibSection() && s.bitCount() == bitCount)
+        return s.colours();
+    bool chosenPalette = dc && dc->state().palette.object != StockSlot(DEFAULT_PALETTE).object;
+    if (dc && (usage == DIB_PAL_COLORS || (bitCount == 8 && chosenPalette))) {
+        PaletteObject& palette = DcPalette(*dc);
+        std::vector<RGBQUAD> colours(size_t(1) << bitCount, RGBQUAD{0, 0, 0, 0});
+        for (size_t i = 0; i < colours.size() && i < palette.entries().size(); ++i) {
+            const PALETTEENTRY& e = palette.entries()[i];
+            colours[i] = RGBQUAD{e.peBlue, e.peGreen, e.peRed, 0};
+        }
+        return colours;
+    }
+    return DibDefaultColours(bitCount);
 }
 
 } // namespace
@@ -84,7 +107,7 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
     return static_cast<int>(lines);
 }
 
-int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage)
+int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAPINFO info, UINT usage)
 {
     BitmapObject* source = BitmapFromHandle(bitmap);
     if (!source || !info || (usage != DIB_RGB_COLORS && usage != DIB_PAL_COLORS))
@@ -113,10 +136,9 @@ int GetDIBits(HDC, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBITMAP
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
         bitCount != 32)
         return 0;
-    // The colour table: the bitmap's own when it is a DIB section of this depth.
     std::vector<RGBQUAD> colours;
     if (bitCount <= 8)
-        colours = source->isDibSection() && s.bitCount() == bitCount ? s.colours() : DibDefaultColours(bitCount);
+        colours = colourTableFor(*source, bitCount, usage, hdc ? DcFromHandle(hdc) : nullptr);
     size_t stride = (size_t(s.width()) * bitCount + 31) / 32 * 4;
     uint8_t* table = reinterpret_cast<uint8_t*>(info) + h.biSize;
     if (core) {

@@ -254,3 +254,42 @@ TEST(Dib, DibPatternBrushesReadColoursOrPaletteIndices)
 }
 
 } // namespace
+
+namespace {
+
+// With a palette of the program's selected into the DC, an 8-bit GetDIBits reports that
+// palette as its colour table and maps pixels to it.
+TEST(Dib, EightBitGetDIBitsUsesTheSelectedPalette)
+{
+    struct {
+        WORD version, count;
+        PALETTEENTRY entries[2];
+    } log{0x300, 2, {{10, 20, 30, 0}, {200, 100, 50, 0}}};
+    HPALETTE palette = CreatePalette(reinterpret_cast<LOGPALETTE*>(&log));
+    HDC screen = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    HPALETTE old = SelectPalette(screen, palette, FALSE);
+    RealizePalette(screen);
+    Canvas canvas(2, 1);
+    SetPixel(canvas.dc(), 0, 0, RGB(200, 100, 50));
+    SetPixel(canvas.dc(), 1, 0, RGB(12, 22, 28));
+    for (UINT usage : {DIB_RGB_COLORS, DIB_PAL_COLORS}) {
+        DibHeader dib;
+        dib.header = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 1, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+        uint8_t bits[4] = {};
+        ASSERT_EQ(GetDIBits(screen, canvas.bitmap(), 0, 1, bits, dib.info(), usage), 1);
+        EXPECT_EQ(bits[0], 1) << usage;
+        EXPECT_EQ(bits[1], 0) << usage;
+        if (usage == DIB_RGB_COLORS) {
+            EXPECT_EQ(dib.colours[1].rgbRed, 200);
+            EXPECT_EQ(dib.colours[1].rgbBlue, 50);
+        } else {
+            const auto* indices = reinterpret_cast<const WORD*>(dib.colours);
+            EXPECT_EQ(indices[1], 1);
+        }
+    }
+    SelectPalette(screen, old, FALSE);
+    DeleteDC(screen);
+    DeleteObject(palette);
+}
+
+} // namespace
