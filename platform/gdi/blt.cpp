@@ -121,19 +121,18 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
             return TRUE;
     }
 
-    // Reading and writing the same surface: read from a copy of the source rectangle.
+    // Reading and writing the same surface: read from a copy of the source rows.
     std::unique_ptr<Surface> copy;
     const Surface* source = usesSource ? src->surface : nullptr;
     if (source == target) {
-        int x0 = std::max(sx, 0), y0 = std::max(sy, 0);
-        int x1 = std::min(sx + sw, source->width()), y1 = std::min(sy + sh, source->height());
-        if (x1 <= x0 || y1 <= y0)
+        int y0 = std::max(sy, 0), y1 = std::min(sy + sh, source->height());
+        if (y1 <= y0)
             return TRUE;
-        copy = std::make_unique<Surface>(x1 - x0, y1 - y0, source->bitCount(), 4);
+        copy = std::make_unique<Surface>(source->width(), y1 - y0, source->bitCount(), 4);
         copy->colours() = source->colours();
+        auto bytes = [](const Surface& s) { return static_cast<size_t>(s.stride() < 0 ? -s.stride() : s.stride()); };
         for (int y = y0; y < y1; ++y)
-            std::memcpy(copy->row(y - y0), source->row(y), static_cast<size_t>(copy->stride() < 0 ? -copy->stride() : copy->stride()));
-        sx -= x0;
+            std::memcpy(copy->row(y - y0), source->row(y), std::min(bytes(*copy), bytes(*source)));
         sy -= y0;
         source = copy.get();
     }
@@ -255,8 +254,11 @@ BltSource sourceOf(DeviceContext& dc)
 // Logical rectangle of a DC to its device corner and extents.
 void deviceExtent(const DeviceContext& dc, int x, int y, int w, int h, int& ox, int& oy, int& ow, int& oh)
 {
+    auto far = [](int start, int extent) {
+        return static_cast<LONG>(std::clamp<int64_t>(int64_t(start) + extent, INT32_MIN, INT32_MAX));
+    };
     POINT a = DcLPtoDP(dc, POINT{x, y});
-    POINT b = DcLPtoDP(dc, POINT{x + w, y + h});
+    POINT b = DcLPtoDP(dc, POINT{far(x, w), far(y, h)});
     ox = a.x;
     oy = a.y;
     ow = b.x - a.x;

@@ -177,3 +177,24 @@ TEST(Patterns, ColourPatternBrushesKeepTheirColours)
 }
 
 } // namespace
+
+namespace {
+
+// Scrolling within one surface: overlapping source and destination read the old pixels.
+TEST(Blits, OverlappingCopiesWithinOneSurfaceReadTheOriginal)
+{
+    for (int bitCount : {1, 32}) {
+        Canvas canvas(10, 10, bitCount);
+        for (int x = 0; x < 10; ++x)
+            SetPixel(canvas.dc(), x, 0, x % 3 ? RGB(0, 0, 0) : RGB(255, 255, 255));
+        BitBlt(canvas.dc(), 0, 1, 10, 9, canvas.dc(), 0, 0, SRCCOPY); // down by one row
+        BitBlt(canvas.dc(), 2, 0, 8, 10, canvas.dc(), 0, 0, SRCCOPY); // right by two columns
+        // Rows 0 and 1 hold the pattern moved right; the rows below stay white.
+        for (int y = 0; y < 10; ++y)
+            for (int x = 2; x < 10; ++x)
+                ASSERT_EQ(canvas.pixel(x, y), y < 2 && (x - 2) % 3 ? RGB(0, 0, 0) : RGB(255, 255, 255))
+                    << bitCount << " bpp at " << x << "," << y;
+    }
+}
+
+} // namespace
