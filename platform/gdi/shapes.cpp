@@ -89,8 +89,11 @@ std::vector<POINT> FixedPoints(const std::vector<PointF>& points)
 {
     std::vector<POINT> out;
     out.reserve(points.size());
+    // Kept inside 32 bits whatever the shape's size.
+    const double limit = double(1 << 30);
     for (const PointF& p : points)
-        out.push_back(POINT{RoundToLong(p.x * 16), RoundToLong(p.y * 16)});
+        out.push_back(POINT{RoundToLong(std::clamp(p.x * 16, -limit, limit)),
+                            RoundToLong(std::clamp(p.y * 16, -limit, limit))});
     return out;
 }
 

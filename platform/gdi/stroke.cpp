@@ -155,7 +155,7 @@ Stroker::Stroker(DeviceContext& dc) : m_dc(dc)
     if (extended && !m_pen->isGeometric())
         m_width = 1;
     else
-        m_width = std::max(1, static_cast<int>(std::lround(m_pen->width() * scale)));
+        m_width = static_cast<int>(std::clamp(std::lround(m_pen->width() * scale), 1L, 1L << 20));
     m_cosmetic = m_width <= 1;
     if (m_cosmetic) {
         if (style == PS_USERSTYLE)
@@ -244,37 +244,81 @@ void Stroker::addWide(const POINT* points, size_t count, bool closed)
         addWideSolid(path, closed);
         return;
     }
-    // Walk the polyline, cutting it into the "on" pieces of the dash pattern.
-    std::vector<PointF> piece;
+    // Walk the polyline, cutting it into the "on" pieces of the dash pattern. Parts outside
+    // the clip (with room for the pen) only advance the pattern, so a long line costs no more
+    // than its visible part.
+    RECT box = m_dc.effectiveClip().box();
+    double margin = m_width + 2.0;
+    double xMin = box.left - m_dc.origin().x - margin, xMax = box.right - m_dc.origin().x + margin;
+    double yMin = box.top - m_dc.origin().y - margin, yMax = box.bottom - m_dc.origin().y + margin;
+    double period = 0;
+    for (DWORD d : m_dashes)
+        period += d;
     bool on = (m_dashIndex % 2) == 0;
     double left = m_dashLeft;
-    if (on && !path.empty())
-        piece.push_back(path[0]);
+    std::vector<PointF> piece;
+    auto emit = [&] {
+        if (piece.size() > 1)
+            addWideSolid(piece, false);
+        piece.clear();
+    };
+    auto nextDash = [&] {
+        on = !on;
+        m_dashIndex = (m_dashIndex + 1) % m_dashes.size();
+        left = m_dashes[m_dashIndex];
+    };
+    auto skip = [&](double distance) {
+        emit();
+        distance = std::fmod(distance, period);
+        while (distance >= left) {
+            distance -= left;
+            nextDash();
+        }
+        left -= distance;
+    };
     for (size_t i = 0; i + 1 < path.size(); ++i) {
         PointF a = path[i], b = path[i + 1];
         double length = std::hypot(b.x - a.x, b.y - a.y);
-        double done = 0;
-        while (length - done > left) {
-            done += left;
-            PointF cut{a.x + (b.x - a.x) * done / length, a.y + (b.y - a.y) * done / length};
-            if (on) {
-                piece.push_back(cut);
-                addWideSolid(piece, false);
-                piece.clear();
+        auto at = [&](double s) { return PointF{a.x + (b.x - a.x) * s / length, a.y + (b.y - a.y) * s / length}; };
+        // The part of the segment inside the box (Liang-Barsky).
+        double t0 = 0, t1 = 1;
+        const double p[4] = {a.x - b.x, b.x - a.x, a.y - b.y, b.y - a.y};
+        const double q[4] = {a.x - xMin, xMax - a.x, a.y - yMin, yMax - a.y};
+        for (int k = 0; k < 4 && t0 <= t1; ++k) {
+            if (p[k] == 0) {
+                if (q[k] < 0)
+                    t1 = -1;
+            } else if (p[k] < 0) {
+                t0 = std::max(t0, q[k] / p[k]);
             } else {
-                piece.push_back(cut);
+                t1 = std::min(t1, q[k] / p[k]);
             }
-            on = !on;
-            m_dashIndex = (m_dashIndex + 1) % m_dashes.size();
-            left = m_dashes[m_dashIndex];
         }
-        left -= length - done;
+        if (t0 > t1) {
+            skip(length);
+            continue;
+        }
+        double from = t0 * length, to = t1 * length;
+        if (from > 0)
+            skip(from);
+        if (on && piece.empty())
+            piece.push_back(at(from));
+        double position = from;
+        while (to - position > left) {
+            position += left;
+            piece.push_back(at(position));
+            if (on)
+                emit();
+            nextDash();
+        }
+        left -= to - position;
         if (on)
-            piece.push_back(b);
+            piece.push_back(at(to));
+        if (to < length)
+            skip(length - to);
     }
-    if (on && piece.size() > 1)
-        addWideSolid(piece, false);
-    m_dashLeft = static_cast<DWORD>(std::max(1.0, left));
+    emit();
+    m_dashLeft = static_cast<DWORD>(std::max(1.0, std::ceil(left)));
 }
 
 void Stroker::addWideSolid(const std::vector<PointF>& points, bool closed)

@@ -314,6 +314,15 @@ TEST(HugeCoordinates, DrawOnlyTheVisiblePart)
              SelectObject(dc, old);
              DeleteObject(pen);
          }, 3, -1},
+        {"long_geometric_dashes", [](HDC dc) {
+             LOGBRUSH lb{BS_SOLID, RGB(0, 0, 0), 0};
+             HPEN pen = ExtCreatePen(PS_GEOMETRIC | PS_DOT | PS_ENDCAP_FLAT, 2, &lb, 0, nullptr);
+             HGDIOBJ old = SelectObject(dc, pen);
+             MoveToEx(dc, -2000000000, 8, nullptr);
+             LineTo(dc, 2000000000, 8);
+             SelectObject(dc, old);
+             DeleteObject(pen);
+         }, 0, -1},
         {"huge_polygon", [](HDC dc) {
              const POINT p[] = {{-2000000000, -2000000000}, {2000000000, -2000000000}, {0, 2000000000}};
              SelectObject(dc, GetStockObject(BLACK_BRUSH));
