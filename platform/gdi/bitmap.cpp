@@ -92,7 +92,11 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const vo
 {
     if (width == 0 || height == 0)
         return static_cast<HBITMAP>(DefaultBitmapSlot().handle);
-    if (width < 0 || height < 0 || planes != 1 || (bitCount != 1 && bitCount != 32)) {
+    // Device bitmaps are monochrome or 32-bit colour. Other colour depths (a palette screen's
+    // 8 bits, say) get a 32-bit bitmap when they come without bits to interpret.
+    bool colourDepth = bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24;
+    if (width < 0 || height < 0 || planes != 1 ||
+        (bitCount != 1 && bitCount != 32 && !(colourDepth && !bits))) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }

@@ -137,6 +137,14 @@ TEST(Bitmaps, BitsRoundTripWithWordAlignedRows)
         DeleteObject(bitmap);
     }
     EXPECT_EQ(CreateBitmap(-1, 5, 1, 1, nullptr), nullptr);
+    const uint8_t someBits[64] = {};
+    EXPECT_EQ(CreateBitmap(4, 4, 1, 8, someBits), nullptr); // 8-bit device bits have no meaning here
+    HBITMAP eight = CreateBitmap(4, 4, 1, 8, nullptr);
+    BITMAP bm{};
+    GetObject(eight, sizeof bm, &bm);
+    EXPECT_EQ(bm.bmBitsPixel, 32);
+    DeleteObject(eight);
+    EXPECT_EQ(CreateBitmap(4, 4, 2, 1, nullptr), nullptr);
     EXPECT_EQ(CreateBitmap(100000, 100000, 1, 32, nullptr), nullptr);
 }
 
