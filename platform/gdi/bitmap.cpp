@@ -184,7 +184,6 @@ LONG SetBitmapBits(HBITMAP bitmap, DWORD count, const void* bits)
         in += n;
         remaining -= n;
     }
-    s.touch();
     return static_cast<LONG>(in - static_cast<const uint8_t*>(bits));
 }
 

@@ -230,7 +230,6 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
             }
         });
     }
-    target->touch();
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/gdi/region.h"
 
 #include <cstring>
+#include <strings.h>
 
 namespace platform {
 

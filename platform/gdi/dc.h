@@ -8,8 +8,8 @@
 //  - The stock fonts come from GdiCreateStockFont (gdiobject.h), defined by the font module.
 //  - Text drawing reads the DC state (font, colours, background mode, alignment, character extra,
 //    justification, current position, mapping), converts with DcLPtoDP / DcScale*, and draws in
-//    device coordinates through DcFillMask (glyph bitmaps), DcFillPolygons (outlines, with the
-//    selected brush and ROP2), DcFillSolidRect (opaque backgrounds) or, while a path bracket is
+//    device coordinates through DcFillMask (glyph bitmaps), DcFillPolygons (outlines, with a
+//    realised brush, e.g. DcRealizeSelectedBrush, and a ROP2), DcFillSolidRect (opaque backgrounds) or, while a path bracket is
 //    open, by adding the outline to DcOpenPath(). All of them clip to the DC's clip region.
 #pragma once
 
@@ -145,8 +145,6 @@ POINT DcDPtoLP(const DeviceContext& dc, POINT device);
 // Device units per logical unit along each axis (negative when the axis flips).
 double DcScaleX(const DeviceContext& dc);
 double DcScaleY(const DeviceContext& dc);
-// Logical point to device coordinates in 1/16 pixel, for sub-pixel outlines.
-POINT DcLPtoDPFixed(const DeviceContext& dc, double x, double y);
 
 // ---------------------------------------------------------------------------------------------
 // Raster primitives, in device units of the DC, clipped to its effective clip.
@@ -171,10 +169,6 @@ RealizedBrush DcRealizeSolid(DeviceContext& dc, COLORREF colour);
 // `rop2`.
 void DcFillMask(DeviceContext& dc, int x, int y, int width, int height, const uint8_t* bits,
                 int stride, COLORREF colour, int rop2);
-// The same mask filled with the selected brush and the DC's ROP2.
-void DcFillMaskWithBrush(DeviceContext& dc, int x, int y, int width, int height,
-                         const uint8_t* bits, int stride);
-
 // Fills polygons given in 1/16 device pixels (28.4 fixed point) with `brush` and `rop2`, under
 // ALTERNATE or WINDING. A pixel is inside when its top-left corner is, with edges on the left
 // and top inclusive, so two passes cover exactly the same pixels.

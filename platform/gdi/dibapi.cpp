@@ -103,7 +103,6 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
         for (int x = 0; x < width; ++x)
             s.setPixel(x, row, convert(block.getPixel(x, k)));
     }
-    s.touch();
     return static_cast<int>(lines);
 }
 

@@ -371,7 +371,6 @@ COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
         return CLR_INVALID;
     uint32_t pixel = DcPixel(*dc, colour);
     PlotPixel(*dc->surface(), p.x, p.y, pixel, dc->state().rop2);
-    dc->surface()->touch();
     return dc->surface()->colourFromPixel(pixel);
 }
 

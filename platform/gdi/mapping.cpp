@@ -134,15 +134,6 @@ double DcScaleY(const DeviceContext& dc)
     return static_cast<double>(dc.state().viewportExt.cy) / dc.state().windowExt.cy;
 }
 
-POINT DcLPtoDPFixed(const DeviceContext& dc, double x, double y)
-{
-    const DcState& s = dc.state();
-    double dx = (x - s.windowOrg.x) * DcScaleX(dc) + s.viewportOrg.x;
-    double dy = (y - s.windowOrg.y) * DcScaleY(dc) + s.viewportOrg.y;
-    double limit = static_cast<double>(kDeviceLimit);
-    return POINT{RoundToLong(std::clamp(dx, -limit, limit) * 16), RoundToLong(std::clamp(dy, -limit, limit) * 16)};
-}
-
 } // namespace platform
 
 using namespace platform;

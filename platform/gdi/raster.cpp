@@ -139,7 +139,6 @@ void DcFillRect(DeviceContext& dc, const RECT& device, const RealizedBrush& brus
     for (int y = top; y < bottom; ++y)
         clip.forSpan(y, device.left + o.x, device.right + o.x,
                      [&](int a, int b) { FillSpan(*surface, y, a, b, brush, rop2); });
-    surface->touch();
 }
 
 void DcFillSolidRect(DeviceContext& dc, const RECT& device, COLORREF colour)
@@ -184,7 +183,6 @@ void fillPolygons(DeviceContext& dc, const POINT* points, const INT* counts, int
         else
             fill(x0, x1);
     });
-    surface->touch();
 }
 
 } // namespace
@@ -223,7 +221,6 @@ void forMaskBits(DeviceContext& dc, int x, int y, int width, int height, const u
             }
         });
     }
-    surface->touch();
 }
 
 } // namespace
@@ -234,19 +231,6 @@ void DcFillMask(DeviceContext& dc, int x, int y, int width, int height, const ui
     uint32_t pen = DcPixel(dc, colour);
     forMaskBits(dc, x, y, width, height, bits, stride,
                 [&](Surface& s, int sx, int sy) { PlotPixel(s, sx, sy, pen, rop2); });
-}
-
-void DcFillMaskWithBrush(DeviceContext& dc, int x, int y, int width, int height,
-                         const uint8_t* bits, int stride)
-{
-    RealizedBrush brush = DcRealizeSelectedBrush(dc);
-    if (brush.isNull())
-        return;
-    int rop2 = dc.state().rop2;
-    forMaskBits(dc, x, y, width, height, bits, stride, [&](Surface& s, int sx, int sy) {
-        if (brush.drawsAt(sx, sy))
-            PlotPixel(s, sx, sy, brush.at(sx, sy), rop2);
-    });
 }
 
 Path* DcOpenPath(DeviceContext& dc)

@@ -139,7 +139,6 @@ void DcPaintRegion(DeviceContext& dc, const RegionData& region, const RealizedBr
     for (const RECT& r : target.rects())
         for (int y = r.top; y < r.bottom; ++y)
             FillSpan(*surface, y, r.left, r.right, brush, rop2);
-    surface->touch();
 }
 
 Stroker::Stroker(DeviceContext& dc) : m_dc(dc)

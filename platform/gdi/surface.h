@@ -44,10 +44,6 @@ public:
     uint32_t pixelFromColour(COLORREF colour) const;
     COLORREF colourFromPixel(uint32_t pixel) const;
 
-    // Counts changes, so a screen presenter can tell whether anything was drawn.
-    uint64_t generation() const { return m_generation; }
-    void touch() { ++m_generation; }
-
 private:
     int m_width;
     int m_height;
@@ -56,7 +52,6 @@ private:
     uint8_t* m_firstRow;
     std::vector<uint8_t> m_owned;
     std::vector<RGBQUAD> m_colours;
-    uint64_t m_generation = 0;
 };
 
 } // namespace platform
