@@ -224,3 +224,35 @@ TEST(Rects, HelpersFollowHalfOpenRectangles)
 }
 
 } // namespace
+
+namespace {
+
+// RestoreDC brings back the selected objects, the bitmap included, and the attributes.
+TEST(SaveDc, RestoresSelectedObjectsAndAttributes)
+{
+    Canvas first(4, 4);
+    HDC dc = first.dc();
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    HBITMAP second = CreateBitmap(4, 4, 1, 32, nullptr);
+    int level = SaveDC(dc);
+    SelectObject(dc, red);
+    HGDIOBJ firstBitmap = SelectObject(dc, second);
+    SetROP2(dc, R2_XORPEN);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(1, 2, 3));
+    ASSERT_TRUE(RestoreDC(dc, level));
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BITMAP), firstBitmap);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_BRUSH), GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(GetROP2(dc), R2_COPYPEN);
+    EXPECT_EQ(GetBkMode(dc), OPAQUE);
+    EXPECT_EQ(GetTextColor(dc), RGB(0, 0, 0));
+    PatBlt(dc, 0, 0, 4, 4, BLACKNESS); // lands in the first bitmap again
+    EXPECT_EQ(first.pixel(1, 1), RGB(0, 0, 0));
+    uint32_t pixel = 0xFFFFFFFF;
+    GetBitmapBits(second, 4, &pixel);
+    EXPECT_EQ(pixel, 0u);
+    DeleteObject(second);
+    DeleteObject(red);
+}
+
+} // namespace
