@@ -9,8 +9,9 @@
 //  - Text drawing reads the DC state (font, colours, background mode, alignment, character extra,
 //    justification, current position, mapping), converts with DcLPtoDP / DcScale*, and draws in
 //    device coordinates through DcFillMask (glyph bitmaps), DcFillPolygons (outlines, with a
-//    realised brush, e.g. DcRealizeSelectedBrush, and a ROP2), DcFillSolidRect (opaque backgrounds) or, while a path bracket is
-//    open, by adding the outline to DcOpenPath(). All of them clip to the DC's clip region.
+//    realised brush such as DcRealizeSelectedBrush and a ROP2), DcFillSolidRect (opaque
+//    backgrounds) or, while a path bracket is open, by adding the outline to DcOpenPath().
+//    All of them clip to the DC's clip region.
 #pragma once
 
 #include "platform/gdi/gdiobject.h"
