@@ -414,3 +414,76 @@ TEST(Raster, FillMaskPaintsSetBitsThroughTheClip)
 }
 
 } // namespace
+
+namespace {
+
+// The "To" calls start at the current position and leave it at their last point.
+TEST(Lines, ToCallsContinueFromTheCurrentPosition)
+{
+    Canvas canvas(12, 12);
+    HDC dc = canvas.dc();
+    MoveToEx(dc, 1, 1, nullptr);
+    const POINT line[] = {{5, 1}, {5, 5}};
+    ASSERT_TRUE(PolylineTo(dc, line, 2));
+    EXPECT_EQ(row(canvas, 1, 0, 6), ".#####");
+    const POINT curve[] = {{6, 5}, {8, 5}, {9, 5}};
+    ASSERT_TRUE(PolyBezierTo(dc, curve, 3));
+    EXPECT_EQ(row(canvas, 5, 5, 10), "####.");
+    POINT pos{};
+    GetCurrentPositionEx(dc, &pos);
+    EXPECT_EQ(pos.x, 9);
+    ASSERT_TRUE(ArcTo(dc, 0, 0, 11, 11, 11, 5, 5, 0)); // a line to the arc's start, then the arc
+    GetCurrentPositionEx(dc, &pos);
+    EXPECT_EQ(pos.y, 0);
+    EXPECT_EQ(canvas.pixel(9, 5), RGB(0, 0, 0));
+    const POINT two[] = {{0, 10}, {4, 10}, {6, 10}, {11, 10}};
+    const DWORD counts[] = {2, 2};
+    ASSERT_TRUE(PolyPolyline(dc, two, counts, 2));
+    EXPECT_EQ(row(canvas, 10), "####..#####.");
+}
+
+TEST(Paths, StrokePathKeepsOpenFiguresOpen)
+{
+    Canvas canvas(10, 10);
+    HDC dc = canvas.dc();
+    BeginPath(dc);
+    MoveToEx(dc, 1, 1, nullptr);
+    LineTo(dc, 8, 1);
+    LineTo(dc, 8, 8);
+    EndPath(dc);
+    ASSERT_TRUE(StrokePath(dc));
+    EXPECT_EQ(canvas.pixel(8, 7), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.pixel(4, 4), RGB(255, 255, 255)); // no closing diagonal
+}
+
+TEST(Brushes, DcBrushAndPenTakeTheDcColours)
+{
+    Canvas canvas(6, 6);
+    HDC dc = canvas.dc();
+    SelectObject(dc, GetStockObject(DC_BRUSH));
+    SelectObject(dc, GetStockObject(DC_PEN));
+    EXPECT_EQ(SetDCBrushColor(dc, RGB(0, 0, 255)), RGB(255, 255, 255));
+    SetDCPenColor(dc, RGB(255, 0, 0));
+    Rectangle(dc, 0, 0, 6, 6);
+    EXPECT_EQ(canvas.pixel(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(2, 2), RGB(0, 0, 255));
+}
+
+TEST(UserRects, SystemColoursCanChange)
+{
+    const INT index = COLOR_INFOBK;
+    const COLORREF old = GetSysColor(index);
+    HBRUSH before = GetSysColorBrush(index);
+    const COLORREF pink = RGB(255, 200, 200);
+    ASSERT_TRUE(SetSysColors(1, &index, &pink));
+    EXPECT_EQ(GetSysColor(index), pink);
+    LOGBRUSH lb{};
+    GetObject(GetSysColorBrush(index), sizeof lb, &lb);
+    EXPECT_EQ(lb.lbColor, pink);
+    EXPECT_EQ(GetObjectType(before), static_cast<DWORD>(OBJ_BRUSH)); // old brushes stay usable
+    EXPECT_TRUE(DeleteObject(GetSysColorBrush(index)));               // and are never deleted
+    EXPECT_EQ(GetObjectType(GetSysColorBrush(index)), static_cast<DWORD>(OBJ_BRUSH));
+    SetSysColors(1, &index, &old);
+}
+
+} // namespace

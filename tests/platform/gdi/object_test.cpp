@@ -256,3 +256,59 @@ TEST(SaveDc, RestoresSelectedObjectsAndAttributes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(Bitmaps, CreateBitmapIndirectCopiesRowsOfAnyPitch)
+{
+    const uint8_t rows[3 * 4] = {0xC0, 0, 0, 0, 0x40, 0, 0, 0, 0x80, 0, 0, 0}; // 4-byte rows
+    BITMAP bm{0, 3, 3, 4, 1, 1, const_cast<uint8_t*>(rows)};
+    HBITMAP bitmap = CreateBitmapIndirect(&bm);
+    ASSERT_NE(bitmap, nullptr);
+    uint8_t bits[6] = {};
+    EXPECT_EQ(GetBitmapBits(bitmap, 6, bits), 6); // 2-byte rows inside
+    EXPECT_EQ(bits[0], 0xC0);
+    EXPECT_EQ(bits[2], 0x40);
+    EXPECT_EQ(bits[4], 0x80);
+    SIZE size{};
+    EXPECT_TRUE(SetBitmapDimensionEx(bitmap, 30, 20, nullptr));
+    EXPECT_TRUE(GetBitmapDimensionEx(bitmap, &size));
+    EXPECT_EQ(size.cx, 30);
+    DeleteObject(bitmap);
+}
+
+TEST(Dib, ColourTablesOfSelectedSectionsCanBeReadAndChanged)
+{
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[2];
+    } info{{sizeof(BITMAPINFOHEADER), 8, 1, 1, 1, BI_RGB, 0, 0, 0, 2, 0}, {{0, 0, 0, 0}, {255, 255, 255, 0}}};
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    static_cast<uint8_t*>(bits)[0] = 0x80;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, section);
+    const RGBQUAD red{0, 0, 255, 0};
+    EXPECT_EQ(SetDIBColorTable(dc, 1, 1, &red), 1u);
+    RGBQUAD table[2] = {};
+    EXPECT_EQ(GetDIBColorTable(dc, 0, 5, table), 2u);
+    EXPECT_EQ(table[1].rgbRed, 255);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetDIBColorTable(dc, 2, 1, table), 0u);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(section);
+}
+
+TEST(Region, SetRectRgnReplacesTheRegion)
+{
+    HRGN region = CreateEllipticRgn(0, 0, 10, 10);
+    ASSERT_TRUE(SetRectRgn(region, 20, 20, 10, 10));
+    RECT box{};
+    EXPECT_EQ(GetRgnBox(region, &box), SIMPLEREGION);
+    EXPECT_EQ(box.left, 10);
+    EXPECT_EQ(box.right, 20);
+    DeleteObject(region);
+}
+
+} // namespace
