@@ -2,6 +2,7 @@
 #include "platform/system/modules.h"
 
 #include "platform/system/paths.h"
+#include "platform/system/resource.h"
 
 #include <climits>
 #include <cstdlib>
@@ -26,6 +27,7 @@ struct LoadedModule {
     std::string builtinName;
     void* library = nullptr;
     const ModuleExport* exports = nullptr;
+    std::shared_ptr<const platform::ResourceFile> resources; // of a resource-only module
     int references = 0;
 };
 
@@ -35,6 +37,8 @@ struct ModuleTable {
     std::map<std::string, const ModuleExport*> builtins; // by key
     std::map<std::string, std::string> builtinNames;     // key -> name as registered
     uintptr_t next = kFirstModule;
+    std::shared_ptr<const platform::ResourceFile> programResources;
+    bool programResourcesRead = false;
 };
 
 ModuleTable& moduleTable()
@@ -117,10 +121,11 @@ std::string findInFolder(const std::string& folder, const std::string& fileName)
     return found;
 }
 
-// The real host path of a module's shared object, or an empty string.
-std::string findModuleFile(const std::string& name)
+// The real host path of a module's file with the given extension (".so" for a shared object),
+// or an empty string.
+std::string findModuleFile(const std::string& name, const char* extension)
 {
-    const std::string soName = withoutExtension(lastComponent(name)) + ".so";
+    const std::string soName = withoutExtension(lastComponent(name)) + extension;
     std::string found;
     if (lastComponent(name).size() != name.size()) {
         const std::string folder = name.substr(0, name.size() - lastComponent(name).size());
@@ -212,6 +217,32 @@ bool ModuleRegisterBuiltin(const char* name, const ModuleExport* exports)
     return true;
 }
 
+std::shared_ptr<const ResourceFile> ModuleResources(HMODULE module)
+{
+    ModuleTable& table = moduleTable();
+    std::lock_guard<std::mutex> guard(table.lock);
+    if (!module || reinterpret_cast<uintptr_t>(module) == kProgramModule) {
+        // The program's own resources: "<program>.res" beside the executable, read once.
+        if (!table.programResourcesRead) {
+            table.programResourcesRead = true;
+            const std::string program = programHostPath();
+            const std::string found =
+                findInFolder(programDirectory(), lastComponent(program) + kResourceLibraryExtension);
+            if (!found.empty())
+                table.programResources = ResourceFileLoad(found);
+        }
+        if (!table.programResources)
+            SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+        return table.programResources;
+    }
+    LoadedModule* loaded = findLoaded(table, module);
+    if (!loaded)
+        return nullptr;
+    if (!loaded->resources)
+        SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
+    return loaded->resources;
+}
+
 } // namespace platform
 
 HMODULE LoadLibrary(LPCSTR fileName)
@@ -232,10 +263,20 @@ HMODULE LoadLibrary(LPCSTR fileName)
         module.builtinName = table.builtinNames[module.key];
         return addReference(table, std::move(module));
     }
-    module.hostPath = findModuleFile(name);
+    module.hostPath = findModuleFile(name, ".so");
     if (module.hostPath.empty()) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return nullptr;
+        // A resource-only module: a compiled resource library of the same name (resource.h).
+        module.hostPath = findModuleFile(name, platform::kResourceLibraryExtension);
+        if (module.hostPath.empty()) {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return nullptr;
+        }
+        module.resources = platform::ResourceFileLoad(module.hostPath);
+        if (!module.resources) {
+            SetLastError(ERROR_BAD_EXE_FORMAT);
+            return nullptr;
+        }
+        return addReference(table, std::move(module));
     }
     module.library = dlopen(module.hostPath.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!module.library) {
@@ -305,7 +346,7 @@ DWORD GetModuleFileName(HMODULE module, LPSTR fileName, DWORD size)
         LoadedModule* loaded = findLoaded(table, module);
         if (!loaded)
             return 0;
-        path = loaded->library ? platform::PathFromHost(loaded->hostPath)
+        path = !loaded->hostPath.empty() ? platform::PathFromHost(loaded->hostPath)
                                : platform::PathFromHost(programDirectory() + "/" + loaded->builtinName);
     }
     if (path.empty()) {

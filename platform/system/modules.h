@@ -8,6 +8,10 @@
 // paths.h). Each file name is matched ignoring ASCII case, so "FOO.DLL", "foo" and "Foo.dll"
 // all find "foo.so" or "Foo.so".
 //
+// Resource-only modules: when no shared object has the name, the compiled resource library
+// "NAME.res" (resource.h) is looked for in the same places. Its handle serves FindResource and
+// LoadString and has no entries; a damaged library fails with ERROR_BAD_EXE_FORMAT.
+//
 // Ordinals: a module that is called by ordinal exports a table of its entries as the C symbol
 // `VistelleModuleExports`, an array of ModuleExport ended by an entry with a null address.
 // GetProcAddress by ordinal searches that table; by name it asks the shared object (dlsym)
