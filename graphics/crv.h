@@ -1,0 +1,198 @@
+// Curve mathematics of the graphics layer: free functions over caller-owned arrays of points
+// (signed 32-bit world coordinates, y up) with one node-type byte per point. Nothing here keeps
+// state; every array belongs to the caller unless a function says otherwise.
+//
+// Node-type byte: the kind in bits 7-6 (move-to starts a subpath, line-to ends a straight
+// segment, curve-to ends a cubic segment whose start is the node before its two control points),
+// the continuity of an editable node in bits 5-4, and the flags below.
+#pragma once
+
+#include "foundation/affine.h"
+#include "foundation/worldrect.h"
+#include "platform/system/types.h"
+
+enum : BYTE {
+    NodeKindMask = 0xC0,
+    NodeMoveTo = 0x00,
+    NodeLineTo = 0x40,
+    NodeCurveTo = 0x80,
+    NodeControl = 0xC0,
+    NodeContinuityMask = 0x30,
+    NodeCusp = 0x00,
+    NodeSmooth = 0x10,
+    NodeSymmetrical = 0x20,
+    NodeClosed = 0x08,
+    NodeVisible = 0x04,
+    NodeSelected = 0x01,
+};
+
+inline BYTE CrvNodeKind(BYTE type)
+{
+    return static_cast<BYTE>(type & NodeKindMask);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bezier segments: piece counts, bounds and subdivision (crvbezier.cpp). A segment is four
+// points: start, two control points, end.
+
+// Pieces for a segment whose larger extent is given: the maximum from 650 up, half of it from
+// 160, a quarter from 30, an eighth below (integer division).
+int CrvPiecesForExtent(LONG extent, int maximum);
+
+// CrvPiecesForExtent of the larger of right - left and |top - bottom|.
+int CrvPiecesForRect(LONG left, LONG top, LONG right, LONG bottom, int maximum);
+int CrvPiecesForRect32(LONG left, LONG top, LONG right, LONG bottom);
+
+// Bounds of the four points (y up); never empty: a zero width or height is made 1.
+void CrvBezierBounds(const POINT* points, WorldRect* bounds);
+
+// Pieces for the segment from its bounds in world units. 32, 16, 8 or 4 with a maximum of 32.
+// FIXME: the variant that measures the bounds on a scaled device context waits for ScaledDC.
+int CrvBezierPieces(const POINT* points, int maximum);
+int CrvBezierPieces32(const POINT* points);
+
+// Writes pieces + 1 on-curve points of the segment to out (its start first, its end last) by
+// halving at t = 0.5 with midpoints (a + b) * 0.5, coordinates truncated toward zero. A count
+// that is not a power of two is rounded down to one; 0 writes the start only. Returns the
+// number of pieces written.
+int CrvFlattenBezier(const POINT* points, POINT* out, int pieces);
+
+// CrvBezierPieces then CrvFlattenBezier; returns the piece count. out needs maximum + 1 points.
+int CrvFlattenBezierAuto(const POINT* points, POINT* out, int maximum);
+int CrvFlattenBezierAuto32(const POINT* points, POINT* out);
+
+// ---------------------------------------------------------------------------------------------
+// Whole paths (crvflatten.cpp).
+
+// TRUE when every control node is the first of two control nodes followed by a curve-to node
+// after some earlier node, and every curve-to node ends such a segment. Readers of stored and
+// pasted paths reject anything else.
+BOOL CrvNodeTypesAreValid(const BYTE* types, int count);
+
+// Number of points CrvPathToPolyline produces with the same maximum (callers size buffers with
+// it): a move-to followed by a drawable node 1, a line-to 1, a curve segment its piece count.
+int CrvFlatPointCount(const POINT* points, const BYTE* types, int count, int maximum);
+int CrvFlatPointCount32(const POINT* points, const BYTE* types, int count);
+
+// Converts the path into a polyline of move-to and line-to nodes (kinds only, no flags),
+// curves in CrvBezierPieces32 pieces; isolated move-to nodes and stray curve-to nodes are
+// dropped. Returns the number of output points, 0 for a capacity of 0, -1 when the output does
+// not fit (partly written).
+int CrvPathToPolyline(const POINT* points, const BYTE* types, int count, POINT* outPoints,
+                      BYTE* outTypes, int capacity);
+
+// Length in world units: truncated distances of the line-to segments plus those of each curve's
+// polyline (maximum pieces). Move-to nodes add nothing. Clamped to the LONG range.
+LONG CrvPathLength(const POINT* points, const BYTE* types, int count, int maximum);
+LONG CrvPathLength32(const POINT* points, const BYTE* types, int count);
+
+// ---------------------------------------------------------------------------------------------
+// Hit tests (crvhittest.cpp).
+
+// Even-odd test of the point against the path's subpaths taken as closed polygons; a path
+// without any NodeClosed node contains nothing. Returns 0 when the point lies exactly on the
+// outline (*inside untouched), else 1 with *inside set to 1 (inside) or 0.
+int CrvPathContainsPoint(const POINT* points, const BYTE* types, int count, POINT point, int* inside);
+
+// 1 when the straight segment touches or crosses the rectangle, else 0.
+int CrvSegmentIntersectsRect(POINT p0, POINT p1, const WorldRect* rect);
+
+// 1 when the curve segment (four points) touches or crosses the rectangle, else 0.
+int CrvBezierIntersectsRect(const POINT* points, const WorldRect* rect);
+
+// 1 at the first segment of the path that touches or crosses the rectangle, else 0. With
+// useMatrix every segment is mapped through the matrix first (on a copy).
+int CrvPathIntersectsRect(const POINT* points, const BYTE* types, int count, const WorldRect* rect,
+                          const AffineMatrix* matrix, BOOL useMatrix);
+
+// ---------------------------------------------------------------------------------------------
+// Polylines of move-to and line-to nodes: lengths, offsetting and loops (crvoffset.cpp).
+// Segment lengths are Euclidean distances truncated toward zero.
+
+// lengths[i]: the running sum of the line-to segment lengths up to node i (a move-to repeats
+// the sum). A null array does nothing.
+void CrvCumulativeLengths(const POINT* points, const BYTE* types, int count, LONG* lengths);
+
+// Sum of the lengths of the line-to segments ending at nodes first + 1 to last.
+LONG CrvPolylineLength(const POINT* points, const BYTE* types, int first, int last);
+
+// Replaces the vector by its normal of length 256, (round(256 dy / L), round(-256 dx / L)) with
+// L its truncated length (the right-hand side with y up); a zero vector stays. Returns 1.
+int CrvNormal256(POINT* vector);
+
+// The sign (-1, 0, 1) of (point - p0) x (p1 - p0) as (y - y0)(x1 - x0) - (y1 - y0)(x - x0).
+int CrvSideOfLine(POINT p0, POINT p1, POINT point);
+
+// The direction in which node b between a and c moves for an offset of 256 units.
+POINT CrvJoinOffset(POINT a, POINT b, POINT c);
+
+// Fills offsets[i] for every node: the normal of the first segment at a move-to, the join
+// offset between two segments, the normal of the last segment at the end of an open subpath;
+// the end of a closed subpath (last point = first) joins around to the first. Returns 1.
+int CrvNodeOffsets(POINT* offsets, const POINT* points, const BYTE* types, int count);
+
+// Shifts the polyline in place by distance world units (positive to the left of the direction
+// of travel), removes the stretches the shift turns over and then the loops. Returns the new
+// node count (the count unchanged for a distance of 0), -1 without working memory.
+int CrvOffsetPolyline(POINT* points, BYTE* types, int count, LONG distance);
+
+// Removes self-intersection loops from every subpath in place; *count receives the new count.
+// Returns 1.
+int CrvRemoveLoops(POINT* points, BYTE* types, int* count);
+
+// ---------------------------------------------------------------------------------------------
+// Positions along a polyline (crvmeasure.cpp). Angles are whole degrees counter-clockwise from
+// the positive x axis; lengths are those of CrvCumulativeLengths.
+
+enum : LONG { CrvNoAngle = 2147483647 };
+
+// The point at distance along the polyline, *angle the direction of its segment. Outside
+// 0 .. the total length: (0, 0) with *angle = CrvNoAngle.
+POINT CrvPointAtDistance(const POINT* points, const BYTE* types, int count, const LONG* lengths,
+                         LONG distance, LONG* angle);
+
+// The point of the polyline nearest to target. *distanceAlong (0 when nothing) and *side (+1 or
+// -1: the target's side of the segment there) are optional.
+POINT CrvNearestPoint(const POINT* points, const BYTE* types, int count, const LONG* lengths,
+                      POINT target, LONG* distanceAlong, int* side);
+
+enum : int { CrvSideTop = 1, CrvSideLeft = 2, CrvSideBottom = 3, CrvSideRight = 4 };
+
+// The point where the polyline meets the centre line of bounds on the given side (the highest
+// crossing of the vertical centre line for the top...), with its distance along the polyline
+// and its segment angle. Without a crossing, the segment start nearest to the middle of that
+// side. Without any segment: (0, 0), distance 0 and CrvNoAngle.
+POINT CrvPointOnSide(const WorldRect* bounds, const POINT* points, const BYTE* types, int count,
+                     int sideCode, LONG* distanceAlong, LONG* angle);
+
+// ---------------------------------------------------------------------------------------------
+// Polygon sets for text flow (crvpolyset.cpp): every subpath a polygon, all points in one block.
+
+struct CrvPolygonSet {
+    int count;          // number of polygons
+    POINT** polygons;   // first point of each polygon, inside the point block
+    int* pointCounts;   // points of each polygon
+    POINT* pointBlock;  // the points of all polygons, polygon after polygon
+};
+
+// The raw set: one polygon per subpath, curves flattened into pieces (a power of two). Null
+// when memory fails. Free it with CrvFreePolygonSet.
+CrvPolygonSet* CrvMakePolygonSet(const POINT* points, const BYTE* types, int count, int pieces);
+
+// Keeps the first and last point of each horizontal run and closes every polygon. Returns 1.
+int CrvPolygonSetReduce(CrvPolygonSet* set);
+
+// CrvMakePolygonSet then CrvPolygonSetReduce; the second form uses 16 pieces per curve.
+CrvPolygonSet* CrvPolygonSetFromPathN(const POINT* points, const BYTE* types, int count, int pieces);
+CrvPolygonSet* CrvPolygonSetFromPath(const POINT* points, const BYTE* types, int count);
+
+// Largest and smallest y over all points (0 for a set without points).
+LONG CrvPolygonSetMaxY(const CrvPolygonSet* set);
+LONG CrvPolygonSetMinY(const CrvPolygonSet* set);
+
+// Writes at most capacity x positions where the horizontal line at y crosses the (reduced)
+// polygons, sorted ascending; returns how many were written.
+int CrvPolygonSetScanline(const CrvPolygonSet* set, LONG y, LONG* crossings, int capacity);
+
+// Frees the set; null is harmless.
+void CrvFreePolygonSet(CrvPolygonSet* set);

@@ -1,0 +1,53 @@
+// What only the curve files of the graphics layer share.
+#pragma once
+
+#include "graphics/crv.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+// Rounds half away from zero.
+inline LONG crvRoundHalfAway(double value)
+{
+    return static_cast<LONG>(value > 0 ? value + 0.5 : value - 0.5);
+}
+
+// Euclidean distance truncated toward zero, as a 64-bit value (two LONG points can lie more
+// than 2^31 apart).
+inline int64_t crvDistance(POINT a, POINT b)
+{
+    double dx = double(b.x) - a.x;
+    double dy = double(b.y) - a.y;
+    return static_cast<int64_t>(std::sqrt(dx * dx + dy * dy));
+}
+
+inline LONG crvClampLong(int64_t value)
+{
+    if (value > std::numeric_limits<LONG>::max())
+        return std::numeric_limits<LONG>::max();
+    if (value < std::numeric_limits<LONG>::min())
+        return std::numeric_limits<LONG>::min();
+    return static_cast<LONG>(value);
+}
+
+// True when a control node at index j starts a complete curve segment: there is a node before
+// it for the start and two more entries after it. Walkers skip anything else, so a damaged
+// array is never read past its ends.
+inline bool crvCurveStartsAt(int j, int count)
+{
+    return j >= 1 && j + 2 < count;
+}
+
+
+// The number of pieces CrvFlattenBezier writes when asked for pieces: 0 for none, else the
+// largest power of two not above it.
+inline int crvFlatPieces(int pieces)
+{
+    if (pieces <= 0)
+        return 0;
+    int result = 1;
+    while (result <= pieces / 2)
+        result *= 2;
+    return result;
+}

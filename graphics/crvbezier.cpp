@@ -1,0 +1,153 @@
+// Bezier segments: piece counts, bounds and subdivision into straight pieces.
+#include "graphics/crv_internal.h"
+
+#include <algorithm>
+
+namespace {
+
+// One cubic segment in doubles during subdivision.
+struct CrvCubic {
+    double x[4];
+    double y[4];
+};
+
+// De Casteljau halving at t = 0.5; every new point is a midpoint (a + b) * 0.5.
+void crvHalve(const CrvCubic& c, CrvCubic& left, CrvCubic& right)
+{
+    const double* src[2] = {c.x, c.y};
+    double* lo[2] = {left.x, left.y};
+    double* hi[2] = {right.x, right.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        const double* p = src[axis];
+        double p01 = (p[0] + p[1]) * 0.5;
+        double p12 = (p[1] + p[2]) * 0.5;
+        double p23 = (p[2] + p[3]) * 0.5;
+        double p012 = (p01 + p12) * 0.5;
+        double p123 = (p12 + p23) * 0.5;
+        double mid = (p012 + p123) * 0.5;
+        lo[axis][0] = p[0];
+        lo[axis][1] = p01;
+        lo[axis][2] = p012;
+        lo[axis][3] = mid;
+        hi[axis][0] = mid;
+        hi[axis][1] = p123;
+        hi[axis][2] = p23;
+        hi[axis][3] = p[3];
+    }
+}
+
+POINT crvTruncate(double x, double y)
+{
+    return POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
+}
+
+} // namespace
+
+int CrvPiecesForExtent(LONG extent, int maximum)
+{
+    if (extent >= 650)
+        return maximum;
+    if (extent >= 160)
+        return maximum / 2;
+    if (extent >= 30)
+        return maximum / 4;
+    return maximum / 8;
+}
+
+int CrvPiecesForRect(LONG left, LONG top, LONG right, LONG bottom, int maximum)
+{
+    int64_t width = int64_t(right) - left;
+    int64_t height = int64_t(top) - bottom;
+    if (height < 0)
+        height = -height;
+    return CrvPiecesForExtent(crvClampLong(std::max(width, height)), maximum);
+}
+
+int CrvPiecesForRect32(LONG left, LONG top, LONG right, LONG bottom)
+{
+    return CrvPiecesForRect(left, top, right, bottom, 32);
+}
+
+void CrvBezierBounds(const POINT* points, WorldRect* bounds)
+{
+    WorldRect r{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (int i = 1; i < 4; ++i) {
+        r.left = std::min(r.left, points[i].x);
+        r.right = std::max(r.right, points[i].x);
+        r.top = std::max(r.top, points[i].y);
+        r.bottom = std::min(r.bottom, points[i].y);
+    }
+    // At the very end of the coordinate range the other edge moves instead of wrapping.
+    if (r.left == r.right) {
+        if (r.right < std::numeric_limits<LONG>::max())
+            ++r.right;
+        else
+            --r.left;
+    }
+    if (r.top == r.bottom) {
+        if (r.top < std::numeric_limits<LONG>::max())
+            ++r.top;
+        else
+            --r.bottom;
+    }
+    *bounds = r;
+}
+
+int CrvBezierPieces(const POINT* points, int maximum)
+{
+    WorldRect bounds;
+    CrvBezierBounds(points, &bounds);
+    return CrvPiecesForRect(bounds.left, bounds.top, bounds.right, bounds.bottom, maximum);
+}
+
+int CrvBezierPieces32(const POINT* points)
+{
+    return CrvBezierPieces(points, 32);
+}
+
+int CrvFlattenBezier(const POINT* points, POINT* out, int pieces)
+{
+    if (pieces <= 0) {
+        if (pieces == 0)
+            out[0] = points[0];
+        return 0;
+    }
+    pieces = crvFlatPieces(pieces);
+    int depth = 0;
+    while ((1 << depth) < pieces)
+        ++depth;
+
+    // Depth-first halving gives the same segments as halving every segment once per pass, in
+    // output order, with a stack of one pending right half per level instead of whole arrays.
+    CrvCubic stack[31];
+    int levels[31];
+    int top = 0;
+    stack[0] = CrvCubic{{double(points[0].x), double(points[1].x), double(points[2].x), double(points[3].x)},
+                        {double(points[0].y), double(points[1].y), double(points[2].y), double(points[3].y)}};
+    levels[0] = 0;
+    *out++ = points[0];
+    while (top >= 0) {
+        CrvCubic current = stack[top];
+        int level = levels[top];
+        --top;
+        while (level < depth) {
+            CrvCubic left;
+            ++top;
+            crvHalve(current, left, stack[top]);
+            levels[top] = ++level;
+            current = left;
+        }
+        *out++ = crvTruncate(current.x[3], current.y[3]);
+    }
+    return pieces;
+}
+
+int CrvFlattenBezierAuto(const POINT* points, POINT* out, int maximum)
+{
+    return CrvFlattenBezier(points, out, CrvBezierPieces(points, maximum));
+}
+
+int CrvFlattenBezierAuto32(const POINT* points, POINT* out)
+{
+    return CrvFlattenBezierAuto(points, out, 32);
+}

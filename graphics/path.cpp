@@ -1,0 +1,405 @@
+// The path class: building, capacity, geometry, subpaths and the stored form.
+#include "graphics/path.h"
+
+#include "graphics/affinematrix.h"
+#include "graphics/crv.h"
+#include "platform/framework/archive.h"
+#include "platform/framework/exceptions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr BYTE kPathMoveType = NodeMoveTo | NodeVisible;
+constexpr BYTE kPathLineType = NodeLineTo | NodeVisible;
+constexpr BYTE kPathControlType = NodeControl | NodeSmooth;
+constexpr BYTE kPathCurveType = NodeCurveTo | NodeSmooth | NodeVisible;
+constexpr int kPathGrowBy = 32;
+constexpr int kPathHeadSize = 28;
+
+// Angle of a vector measured from the positive y axis toward positive x, in whole tenths of a
+// degree.
+int pathChordAngle(double dx, double dy)
+{
+    if (dx == 0.0 && dy == 0.0)
+        return 0;
+    return static_cast<int>(std::atan2(dx, dy) * 572.9577951308232);
+}
+
+void pathPutLong(BYTE* at, LONG value)
+{
+    uint32_t v = static_cast<uint32_t>(value);
+    at[0] = BYTE(v);
+    at[1] = BYTE(v >> 8);
+    at[2] = BYTE(v >> 16);
+    at[3] = BYTE(v >> 24);
+}
+
+LONG pathGetLong(const BYTE* at)
+{
+    return static_cast<LONG>(uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) |
+                             (uint32_t(at[3]) << 24));
+}
+
+} // namespace
+
+WPath::WPath(int nCapacity)
+{
+    Grow(std::max(nCapacity, 0));
+}
+
+WPath::WPath(const POINT* pPoints, const BYTE* pTypes, int nCount)
+{
+    Set(pPoints, pTypes, nCount);
+}
+
+WPath::WPath(const WPath& other)
+{
+    Set(other.m_pPoints.get(), other.m_pTypes.get(), other.m_nCount);
+}
+
+WPath& WPath::operator=(const WPath& other)
+{
+    Assign(other);
+    return *this;
+}
+
+WPath::~WPath() = default;
+
+void WPath::Assign(const WPath& other)
+{
+    if (&other != this)
+        Set(other.m_pPoints.get(), other.m_pTypes.get(), other.m_nCount);
+}
+
+void WPath::Reset()
+{
+    m_pPoints.reset();
+    m_pTypes.reset();
+    m_nCount = 0;
+    m_nCapacity = 0;
+    m_bounds = kUnsetBounds;
+    m_nSubpathStart = 0;
+}
+
+void WPath::Set(const POINT* pPoints, const BYTE* pTypes, int nCount)
+{
+    // The source may be this path's own arrays: copy before releasing them.
+    std::unique_ptr<POINT[]> points;
+    std::unique_ptr<BYTE[]> types;
+    if (nCount > 0) {
+        points.reset(new POINT[nCount]);
+        types.reset(new BYTE[nCount]);
+        std::copy(pPoints, pPoints + nCount, points.get());
+        std::copy(pTypes, pTypes + nCount, types.get());
+    }
+    Reset();
+    if (nCount > 0) {
+        m_pPoints = std::move(points);
+        m_pTypes = std::move(types);
+        m_nCount = nCount;
+        m_nCapacity = nCount;
+    }
+    RecalcBounds();
+}
+
+void WPath::Clear()
+{
+    Reset();
+    Grow(10);
+}
+
+int WPath::Grow(int n)
+{
+    int64_t capacity = std::max<int64_t>(int64_t(m_nCapacity) + n, m_nCount);
+    if (capacity > std::numeric_limits<int>::max() / int(sizeof(POINT)))
+        AfxThrowMemoryException();
+    std::unique_ptr<POINT[]> points(new POINT[size_t(capacity)]);
+    std::unique_ptr<BYTE[]> types(new BYTE[size_t(capacity)]);
+    std::copy(m_pPoints.get(), m_pPoints.get() + m_nCount, points.get());
+    std::copy(m_pTypes.get(), m_pTypes.get() + m_nCount, types.get());
+    m_pPoints = std::move(points);
+    m_pTypes = std::move(types);
+    m_nCapacity = int(capacity);
+    return 1;
+}
+
+int WPath::EnsureCapacity(int n)
+{
+    if (n > m_nCapacity)
+        return Grow(n - m_nCapacity);
+    return 1;
+}
+
+void WPath::Compact()
+{
+    Grow(m_nCount - m_nCapacity);
+}
+
+void WPath::Reserve(int n)
+{
+    if (m_nCapacity - m_nCount < n)
+        Grow(kPathGrowBy);
+}
+
+void WPath::Append(LONG x, LONG y, BYTE type)
+{
+    // The unset bounds are no rectangle: widening them would keep 32000 or -32000 as an edge
+    // of any path lying beyond those values.
+    if (m_nCount == 0)
+        m_bounds = WorldRect{x, y, x, y};
+    else
+        ExtendBounds(x, y);
+    m_pPoints[m_nCount] = POINT{x, y};
+    m_pTypes[m_nCount] = type;
+    ++m_nCount;
+}
+
+int WPath::MoveTo(LONG x, LONG y)
+{
+    Reserve(1);
+    m_nSubpathStart = m_nCount;
+    Append(x, y, kPathMoveType);
+    return 1;
+}
+
+int WPath::LineTo(LONG x, LONG y)
+{
+    Reserve(1);
+    Append(x, y, kPathLineType);
+    return 1;
+}
+
+int WPath::CurveTo(LONG x1, LONG y1, LONG x2, LONG y2, LONG x3, LONG y3)
+{
+    Reserve(3);
+    Append(x1, y1, kPathControlType);
+    Append(x2, y2, kPathControlType);
+    Append(x3, y3, kPathCurveType);
+    return 1;
+}
+
+int WPath::ClosePath()
+{
+    if (m_nCount == 0)
+        return 1;
+    BYTE& last = m_pTypes[m_nCount - 1];
+    last = static_cast<BYTE>((last | NodeClosed) & ~NodeVisible);
+    if (m_nSubpathStart < m_nCount)
+        m_pTypes[m_nSubpathStart] |= NodeClosed;
+    return 1;
+}
+
+void WPath::AddRectangle(const WorldRect& rect)
+{
+    MoveTo(rect.left, rect.top);
+    LineTo(rect.right, rect.top);
+    LineTo(rect.right, rect.bottom);
+    LineTo(rect.left, rect.bottom);
+    LineTo(rect.left, rect.top);
+    ClosePath();
+}
+
+void WPath::AddRoundedRectangle(const WorldRect& rect, LONG nRadius)
+{
+    LONG r = nRadius;
+    LONG k = (9 * r) / 20;
+    LONG d = r - k;
+    LONG left = rect.left;
+    LONG top = rect.top;
+    LONG right = rect.right;
+    LONG bottom = rect.bottom;
+    MoveTo(left + r, top);
+    LineTo(right - r, top);
+    CurveTo(right - d, top, right, top - d, right, top - r);
+    LineTo(right, bottom + r);
+    CurveTo(right, bottom + d, right - d, bottom, right - r, bottom);
+    LineTo(left + r, bottom);
+    CurveTo(left + d, bottom, left, bottom + d, left, bottom + r);
+    LineTo(left, top - r);
+    CurveTo(left, top - d, left + d, top, left + r, top);
+    ClosePath();
+}
+
+void WPath::AppendFrom(const WPath& other, int nStart)
+{
+    if (other.m_nCount == 0 || nStart < 0 || nStart > other.m_nCount)
+        return;
+    int n = other.m_nCount - nStart;
+    Grow(n);
+    // other may be this path: its arrays are read only after the growth above.
+    std::copy(other.m_pPoints.get() + nStart, other.m_pPoints.get() + nStart + n, m_pPoints.get() + m_nCount);
+    std::copy(other.m_pTypes.get() + nStart, other.m_pTypes.get() + nStart + n, m_pTypes.get() + m_nCount);
+    m_nCount += n;
+    RecalcBounds();
+}
+
+void WPath::RecalcBounds()
+{
+    WorldRect bounds{std::numeric_limits<LONG>::max(), std::numeric_limits<LONG>::min(),
+                     std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()};
+    for (int i = 0; i < m_nCount; ++i) {
+        bounds.left = std::min(bounds.left, m_pPoints[i].x);
+        bounds.right = std::max(bounds.right, m_pPoints[i].x);
+        bounds.top = std::max(bounds.top, m_pPoints[i].y);
+        bounds.bottom = std::min(bounds.bottom, m_pPoints[i].y);
+    }
+    m_bounds = bounds;
+}
+
+void WPath::ExtendBounds(LONG x, LONG y)
+{
+    m_bounds.left = std::min(m_bounds.left, x);
+    m_bounds.right = std::max(m_bounds.right, x);
+    m_bounds.top = std::max(m_bounds.top, y);
+    m_bounds.bottom = std::min(m_bounds.bottom, y);
+}
+
+void WPath::Offset(LONG dx, LONG dy)
+{
+    for (int i = 0; i < m_nCount; ++i) {
+        m_pPoints[i].x = static_cast<LONG>(uint32_t(m_pPoints[i].x) + uint32_t(dx));
+        m_pPoints[i].y = static_cast<LONG>(uint32_t(m_pPoints[i].y) + uint32_t(dy));
+    }
+    RecalcBounds();
+}
+
+void WPath::Transform(const WAffineMatrix& matrix)
+{
+    matrix.TransformPoints(m_pPoints.get(), m_nCount);
+    RecalcBounds();
+}
+
+int WPath::MapChord(POINT a, POINT b)
+{
+    if (m_nCount == 0)
+        return 0;
+    POINT p = m_pPoints[0];
+    POINT q = m_pPoints[m_nCount - 1];
+    // A chord of length zero has no direction to map; the stretch would divide by zero.
+    if (p.x == q.x && p.y == q.y)
+        return 0;
+    double abx = double(b.x) - a.x;
+    double aby = double(b.y) - a.y;
+    double pqx = double(q.x) - p.x;
+    double pqy = double(q.y) - p.y;
+    int alpha = pathChordAngle(abx, aby);
+    float l1 = static_cast<float>(std::hypot(abx, aby));
+    int beta = pathChordAngle(pqx, pqy);
+    float l2 = static_cast<float>(std::hypot(pqx, pqy));
+
+    WAffineMatrix m;
+    m.Translate(-p.x, -p.y);
+    m.Rotate(beta);
+    m.ScaleAbout(1.0f, l1 / l2, 0, 0);
+    m.Rotate(-alpha);
+    m.Translate(a.x, a.y);
+    Transform(m);
+    return 1;
+}
+
+int WPath::ContainsPoint(POINT point) const
+{
+    if (!WorldRectContainsPoint(&m_bounds, point.x, point.y))
+        return 0;
+    int inside = 0;
+    if (!CrvPathContainsPoint(m_pPoints.get(), m_pTypes.get(), m_nCount, point, &inside))
+        return 0;
+    return inside;
+}
+
+int WPath::IntersectsRect(const WorldRect& rect, const WAffineMatrix* pMatrix) const
+{
+    if (rect.left > m_bounds.right || rect.right < m_bounds.left || rect.bottom > m_bounds.top ||
+        rect.top < m_bounds.bottom)
+        return 0;
+    return CrvPathIntersectsRect(m_pPoints.get(), m_pTypes.get(), m_nCount, &rect,
+                                 pMatrix ? &pMatrix->GetElements() : nullptr, pMatrix != nullptr);
+}
+
+int WPath::CountSubpaths() const
+{
+    int subpaths = 0;
+    for (int i = 0; i < m_nCount; ++i) {
+        if (CrvNodeKind(m_pTypes[i]) == NodeMoveTo)
+            ++subpaths;
+    }
+    return subpaths;
+}
+
+std::unique_ptr<WPath> WPath::ExtractSubpath(int& nPosition) const
+{
+    if (nPosition < 0 || nPosition >= m_nCount)
+        return nullptr;
+    int end = nPosition + 1;
+    while (end < m_nCount && CrvNodeKind(m_pTypes[end]) != NodeMoveTo)
+        ++end;
+    auto subpath = std::make_unique<WPath>(10);
+    int n = end - nPosition;
+    subpath->EnsureCapacity(n);
+    std::copy(m_pPoints.get() + nPosition, m_pPoints.get() + end, subpath->m_pPoints.get());
+    std::copy(m_pTypes.get() + nPosition, m_pTypes.get() + end, subpath->m_pTypes.get());
+    subpath->m_nCount = n;
+    subpath->RecalcBounds();
+    nPosition = end;
+    return subpath;
+}
+
+void WPath::RefreshVisibleFlags()
+{
+    for (int i = 0; i < m_nCount; ++i) {
+        BYTE kind = CrvNodeKind(m_pTypes[i]);
+        bool hidden = kind == NodeControl ||
+                      ((kind == NodeLineTo || kind == NodeCurveTo) && (m_pTypes[i] & NodeClosed));
+        if (hidden)
+            m_pTypes[i] &= static_cast<BYTE>(~NodeVisible);
+        else
+            m_pTypes[i] |= NodeVisible;
+    }
+}
+
+void WPath::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        std::vector<BYTE> bytes(kPathHeadSize + size_t(m_nCount) * 9);
+        pathPutLong(&bytes[0], m_nCount);
+        // The two reserved words are written as zero.
+        pathPutLong(&bytes[12], m_bounds.left);
+        pathPutLong(&bytes[16], m_bounds.top);
+        pathPutLong(&bytes[20], m_bounds.right);
+        pathPutLong(&bytes[24], m_bounds.bottom);
+        BYTE* at = &bytes[kPathHeadSize];
+        for (int i = 0; i < m_nCount; ++i, at += 8) {
+            pathPutLong(at, m_pPoints[i].x);
+            pathPutLong(at + 4, m_pPoints[i].y);
+        }
+        if (m_nCount > 0)
+            std::memcpy(at, m_pTypes.get(), size_t(m_nCount));
+        ar.Write(bytes.data(), UINT(bytes.size()));
+        return;
+    }
+
+    Clear();
+    BYTE head[kPathHeadSize];
+    ar.EnsureAvailable(kPathHeadSize);
+    ar.Read(head, kPathHeadSize);
+    LONG n = pathGetLong(head);
+    if (n < 0)
+        AfxThrowArchiveException(CArchiveException::generic);
+    ar.EnsureAvailable(ULONGLONG(n) * 9);
+    std::vector<BYTE> bytes(size_t(n) * 9);
+    if (n > 0 && ar.Read(bytes.data(), UINT(bytes.size())) != bytes.size())
+        AfxThrowArchiveException(CArchiveException::endOfFile);
+    const BYTE* types = bytes.data() + size_t(n) * 8;
+    if (!CrvNodeTypesAreValid(types, n))
+        AfxThrowArchiveException(CArchiveException::generic);
+
+    std::unique_ptr<POINT[]> points(new POINT[size_t(n)]);
+    for (LONG i = 0; i < n; ++i)
+        points[i] = POINT{pathGetLong(&bytes[size_t(i) * 8]), pathGetLong(&bytes[size_t(i) * 8 + 4])};
+    Set(points.get(), types, n);
+}
