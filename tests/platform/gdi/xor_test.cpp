@@ -58,14 +58,15 @@ std::vector<std::pair<const char*, std::function<HPEN()>>> pens()
     };
 }
 
-class XorTest : public ::testing::TestWithParam<int> {};
+class XorTest : public ::testing::TestWithParam<std::tuple<int, int>> {};
 
 TEST_P(XorTest, DrawingTwiceRestoresTheSurface)
 {
-    const int rop2 = GetParam();
+    const int rop2 = std::get<0>(GetParam());
+    const int bitCount = std::get<1>(GetParam());
     for (const XorCase& c : cases()) {
         for (const auto& [penName, makePen] : pens()) {
-            Canvas canvas(80, 80);
+            Canvas canvas(80, 80, bitCount);
             canvas.noise(7);
             std::vector<uint8_t> before = canvas.bits();
             HDC dc = canvas.dc();
@@ -83,18 +84,22 @@ TEST_P(XorTest, DrawingTwiceRestoresTheSurface)
             SelectObject(dc, oldPen);
             DeleteObject(brush);
             DeleteObject(pen);
+            // On monochrome, dark pens XOR with black and change nothing; R2_NOT always draws.
             bool penOnly = std::string(c.name) == "polyline" || std::string(c.name) == "bezier";
-            if (!penOnly || std::string(penName) != "nullpen") {
-                EXPECT_NE(before, once) << c.name << " with " << penName << " drew nothing";
+            bool visible = bitCount == 32 || rop2 == R2_NOT;
+            if (visible && (!penOnly || std::string(penName) != "nullpen")) {
+                EXPECT_NE(before, once) << c.name << " with " << penName << " drew nothing at " << bitCount << " bpp";
             }
-            EXPECT_EQ(before, twice) << c.name << " with " << penName;
+            EXPECT_EQ(before, twice) << c.name << " with " << penName << " at " << bitCount << " bpp";
             if (before != twice)
-                canvas.dump(std::string("xor_") + c.name + "_" + penName);
+                canvas.dump(std::string("xor_") + c.name + "_" + penName + "_" + std::to_string(bitCount));
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(InvertingModes, XorTest, ::testing::Values(R2_XORPEN, R2_NOTXORPEN, R2_NOT));
+INSTANTIATE_TEST_SUITE_P(InvertingModes, XorTest,
+                         ::testing::Combine(::testing::Values(R2_XORPEN, R2_NOTXORPEN, R2_NOT),
+                                            ::testing::Values(32, 1)));
 
 // The "fill XOR, shape in black, fill XOR" way of masking: outside the shape the two XOR fills
 // cancel, inside it the fill colour remains. The shape covers exactly the pixels of the region
