@@ -3,6 +3,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dib.h"
+#include "platform/gdi/dib.h"
 #include "platform/gdi/gdi_internal.h"
 
 #include <algorithm>
@@ -47,6 +48,7 @@ BitmapObject::BitmapObject(const BITMAPINFOHEADER& header, std::vector<uint8_t> 
     m_surface = std::make_shared<Surface>(header.biWidth, height, header.biBitCount, first,
                                           header.biHeight < 0 ? stride : -stride);
     m_surface->colours() = std::move(colours);
+    m_surface->setRgb565(header.biBitCount == 16 && header.biCompression == BI_BITFIELDS);
 }
 
 HGDIOBJ BitmapObject::selectInto(DeviceContext& dc, HGDIOBJ self, const std::shared_ptr<GdiObject>& me)
@@ -76,6 +78,8 @@ int BitmapObject::getObjectData(int size, void* buffer) const
     ds.dsBm = bm;
     ds.dsBmih = m_header;
     ds.dsBmih.biSizeImage = static_cast<DWORD>(m_dibMemory.size());
+    if (m_surface->rgb565())
+        std::copy(kMasks565, kMasks565 + 3, ds.dsBitfields);
     return CopyObjectData(&ds, sizeof ds, size, buffer);
 }
 

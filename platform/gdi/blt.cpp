@@ -14,7 +14,7 @@ namespace platform {
 PixelConverter::PixelConverter(const Surface& from, const Surface& to) : m_from(from), m_to(to)
 {
     int fb = from.bitCount(), tb = to.bitCount();
-    if ((fb >= 24 && tb >= 24) || (fb == 16 && tb == 16)) {
+    if ((fb >= 24 && tb >= 24) || (fb == 16 && tb == 16 && from.rgb565() == to.rgb565())) {
         m_identity = true;
         return;
     }

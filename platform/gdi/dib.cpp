@@ -6,18 +6,20 @@
 #include <cstring>
 
 namespace platform {
+
+const DWORD kMasks565[3] = {0xF800, 0x07E0, 0x001F};
+const DWORD kMasks888[3] = {0xFF0000, 0x00FF00, 0x0000FF};
+
 namespace {
 
 // Larger DIBs are refused rather than risking overflow in size arithmetic.
 constexpr size_t kMaxDibBytes = size_t(1) << 30;
 
-bool standardMasks(const DWORD* masks, int bitCount)
+const DWORD kMasks555[3] = {0x7C00, 0x03E0, 0x001F};
+
+bool sameMasks(const DWORD* a, const DWORD* b)
 {
-    if (bitCount == 16)
-        return masks[0] == 0x7C00 && masks[1] == 0x03E0 && masks[2] == 0x001F;
-    if (bitCount == 32)
-        return masks[0] == 0xFF0000 && masks[1] == 0x00FF00 && masks[2] == 0x0000FF;
-    return false;
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
 }
 
 } // namespace
@@ -59,7 +61,10 @@ bool DibReadInfo(const BITMAPINFO* info, UINT usage, DeviceContext* dc, DibInfo&
         if (h.biCompression == BI_BITFIELDS) {
             DWORD masks[3];
             std::memcpy(masks, table, sizeof masks);
-            if (!standardMasks(masks, out.bitCount))
+            out.rgb565 = out.bitCount == 16 && sameMasks(masks, kMasks565);
+            bool known = out.bitCount == 16 ? out.rgb565 || sameMasks(masks, kMasks555)
+                                            : out.bitCount == 32 && sameMasks(masks, kMasks888);
+            if (!known)
                 return false;
             table += sizeof masks;
             out.headerBytes += sizeof masks;
@@ -109,6 +114,7 @@ std::unique_ptr<Surface> DibSurface(const DibInfo& info, const void* bits)
     auto surface = std::make_unique<Surface>(info.width, info.height, info.bitCount, first,
                                              info.topDown ? stride : -stride);
     surface->colours() = info.colours;
+    surface->setRgb565(info.rgb565);
     return surface;
 }
 

@@ -15,6 +15,7 @@ struct DibInfo {
     int bitCount = 0;
     bool topDown = false;
     bool core = false;              // BITMAPCOREHEADER
+    bool rgb565 = false;            // 16 bits with the 5-6-5 masks
     size_t stride = 0;              // bytes per row, a multiple of 4
     size_t headerBytes = 0;         // header plus colour table (or masks)
     std::vector<RGBQUAD> colours;   // resolved colour table of an indexed DIB
@@ -24,7 +25,7 @@ struct DibInfo {
 
 // Reads a DIB header and colour table. With DIB_PAL_COLORS the table holds 16-bit indices into
 // `dc`'s palette (the default palette without a DC). Only uncompressed DIBs (BI_RGB, and
-// BI_BITFIELDS with the 5-5-5 or 8-8-8 masks) are supported; false otherwise.
+// BI_BITFIELDS with the 5-5-5, 5-6-5 or 8-8-8 masks) are supported; false otherwise.
 bool DibReadInfo(const BITMAPINFO* info, UINT usage, DeviceContext* dc, DibInfo& out);
 
 // A surface over DIB memory laid out as `info` says (rows bottom-up unless topDown).
@@ -33,5 +34,9 @@ std::unique_ptr<Surface> DibSurface(const DibInfo& info, const void* bits);
 // The colour table GetDIBits reports for a depth: black and white, the 16 standard colours, or
 // a 256-colour table of a 6x6x6 cube and greys.
 std::vector<RGBQUAD> DibDefaultColours(int bitCount);
+
+// The colour masks of BI_BITFIELDS DIBs.
+extern const DWORD kMasks565[3];
+extern const DWORD kMasks888[3];
 
 } // namespace platform

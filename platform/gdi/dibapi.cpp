@@ -21,7 +21,7 @@ BITMAPINFOHEADER infoHeaderOf(const DibInfo& dib)
     h.biHeight = dib.topDown ? -dib.height : dib.height;
     h.biPlanes = 1;
     h.biBitCount = static_cast<WORD>(dib.bitCount);
-    h.biCompression = BI_RGB;
+    h.biCompression = dib.rgb565 ? BI_BITFIELDS : BI_RGB;
     h.biSizeImage = static_cast<DWORD>(dib.imageBytes());
     return h;
 }
@@ -93,6 +93,7 @@ int SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
     Surface block(dib.width, static_cast<int>(lines), dib.bitCount,
                   static_cast<uint8_t*>(const_cast<void*>(bits)), static_cast<std::ptrdiff_t>(dib.stride));
     block.colours() = dib.colours;
+    block.setRgb565(dib.rgb565);
     Surface& s = *target->surface();
     PixelConverter convert(block, s);
     int width = std::min(dib.width, s.width());
@@ -118,6 +119,8 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBI
         return 0;
     int bitCount = core ? reinterpret_cast<BITMAPCOREHEADER&>(h).bcBitCount : h.biBitCount;
     bool topDown = !core && h.biHeight < 0;
+    // BI_BITFIELDS asks for 5-6-5 at 16 bits (8-8-8 at 32) with the masks after the header.
+    bool bitfields = !core && h.biCompression == BI_BITFIELDS && (bitCount == 16 || bitCount == 32);
     if (bitCount == 0) {
         // Only the header is asked for: describe the bitmap as it is.
         if (core)
@@ -149,7 +152,7 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBI
         h.biWidth = s.width();
         h.biHeight = topDown ? -s.height() : s.height();
         h.biPlanes = 1;
-        h.biCompression = BI_RGB;
+        h.biCompression = bitfields ? BI_BITFIELDS : BI_RGB;
         h.biSizeImage = static_cast<DWORD>(stride * size_t(s.height()));
         h.biClrUsed = 0;
         h.biClrImportant = 0;
@@ -165,6 +168,8 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBI
             std::memcpy(table + 4 * i, &colours[i], 4);
         }
     }
+    if (bitfields)
+        std::memcpy(table, bitCount == 16 ? kMasks565 : kMasks888, sizeof(kMasks565));
     if (!bits)
         return s.height();
     if (start >= static_cast<UINT>(s.height()))
@@ -173,6 +178,7 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBI
     Surface block(s.width(), static_cast<int>(lines), bitCount, static_cast<uint8_t*>(bits),
                   static_cast<std::ptrdiff_t>(stride));
     block.colours() = colours;
+    block.setRgb565(bitfields && bitCount == 16);
     PixelConverter convert(s, block);
     for (int k = 0; k < static_cast<int>(lines); ++k) {
         int row = bitmapRow(topDown, s.height(), static_cast<int>(start), k);

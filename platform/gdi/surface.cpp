@@ -98,6 +98,8 @@ uint32_t Surface::pixelFromColour(COLORREF colour) const
 {
     if (m_bitCount >= 24)
         return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+    if (m_bitCount == 16 && m_rgb565)
+        return ((GetRValue(colour) >> 3) << 11) | ((GetGValue(colour) >> 2) << 5) | (GetBValue(colour) >> 3);
     if (m_bitCount == 16)
         return ((GetRValue(colour) >> 3) << 10) | ((GetGValue(colour) >> 3) << 5) | (GetBValue(colour) >> 3);
     if ((colour >> 24) == 0x01)
@@ -122,8 +124,12 @@ COLORREF Surface::colourFromPixel(uint32_t pixel) const
     if (m_bitCount >= 24)
         return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
     if (m_bitCount == 16) {
-        auto expand = [](uint32_t v) { return static_cast<BYTE>((v << 3) | (v >> 2)); };
-        return RGB(expand((pixel >> 10) & 31), expand((pixel >> 5) & 31), expand(pixel & 31));
+        // Widen each field by repeating its top bits, so full intensity stays 255.
+        auto five = [](uint32_t v) { return static_cast<BYTE>((v << 3) | (v >> 2)); };
+        auto six = [](uint32_t v) { return static_cast<BYTE>((v << 2) | (v >> 4)); };
+        if (m_rgb565)
+            return RGB(five((pixel >> 11) & 31), six((pixel >> 5) & 63), five(pixel & 31));
+        return RGB(five((pixel >> 10) & 31), five((pixel >> 5) & 31), five(pixel & 31));
     }
     if (pixel < m_colours.size()) {
         const RGBQUAD& entry = m_colours[pixel];

@@ -2,7 +2,8 @@
 //
 // A surface is a rectangle of pixels in one of the DIB depths (1, 4, 8, 16, 24, 32 bits) with
 // rows top-down in memory (a bottom-up DIB section uses a negative stride). Pixel values are
-// the raw device bits: XRGB for 32 and 24 bits, 5-5-5 for 16 bits, palette indices otherwise.
+// the raw device bits: XRGB for 32 and 24 bits, 5-5-5 (or 5-6-5) for 16 bits, palette indices
+// otherwise.
 // Raster operations work on these raw bits, as the device does, so XOR passes cancel exactly.
 #pragma once
 
@@ -31,6 +32,10 @@ public:
     // The mask of meaningful bits in a pixel value.
     uint32_t pixelMask() const { return m_bitCount >= 24 ? 0xFFFFFFu : (1u << m_bitCount) - 1; }
 
+    // 16-bit surfaces are 5-5-5 unless switched to 5-6-5.
+    bool rgb565() const { return m_rgb565; }
+    void setRgb565(bool on) { m_rgb565 = on; }
+
     uint32_t getPixel(int x, int y) const;
     void setPixel(int x, int y, uint32_t value);
 
@@ -52,6 +57,7 @@ private:
     uint8_t* m_firstRow;
     std::vector<uint8_t> m_owned;
     std::vector<RGBQUAD> m_colours;
+    bool m_rgb565 = false;
 };
 
 } // namespace platform

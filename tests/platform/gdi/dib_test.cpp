@@ -293,3 +293,49 @@ TEST(Dib, EightBitGetDIBitsUsesTheSelectedPalette)
 }
 
 } // namespace
+
+namespace {
+
+// 16-bit DIBs with the 5-6-5 masks: read, written by GetDIBits, and as DIB sections.
+TEST(Dib, SixteenBitFieldsWithFiveSixFiveMasks)
+{
+    struct {
+        BITMAPINFOHEADER header;
+        DWORD masks[3];
+    } info{{sizeof(BITMAPINFOHEADER), 2, 1, 1, 16, BI_BITFIELDS, 0, 0, 0, 0, 0}, {0xF800, 0x07E0, 0x001F}};
+    const uint16_t pixels[2] = {0xF800, 0x07E0}; // red, green
+    Canvas canvas(2, 1);
+    StretchDIBits(canvas.dc(), 0, 0, 2, 1, 0, 0, 2, 1, pixels, reinterpret_cast<BITMAPINFO*>(&info),
+                  DIB_RGB_COLORS, SRCCOPY);
+    EXPECT_EQ(canvas.pixel(0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(canvas.pixel(1, 0), RGB(0, 255, 0));
+
+    decltype(info) back{};
+    back.header = info.header;
+    uint16_t out[2] = {};
+    ASSERT_EQ(GetDIBits(canvas.dc(), canvas.bitmap(), 0, 1, out, reinterpret_cast<BITMAPINFO*>(&back),
+                        DIB_RGB_COLORS), 1);
+    EXPECT_EQ(back.header.biCompression, static_cast<DWORD>(BI_BITFIELDS));
+    EXPECT_EQ(back.masks[1], 0x07E0u);
+    EXPECT_EQ(out[0], 0xF800);
+    EXPECT_EQ(out[1], 0x07E0);
+
+    void* bits = nullptr;
+    HBITMAP section = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(section, nullptr);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, section);
+    SetPixel(dc, 1, 0, RGB(0, 0, 255));
+    EXPECT_EQ(static_cast<const uint16_t*>(bits)[1], 0x001F);
+    DIBSECTION ds{};
+    GetObject(section, sizeof ds, &ds);
+    EXPECT_EQ(ds.dsBitfields[0], 0xF800u);
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(section);
+
+    info.masks[1] = 0x0FE0; // not a layout we know
+    EXPECT_EQ(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, &bits, nullptr, 0), nullptr);
+}
+
+} // namespace
