@@ -1,0 +1,61 @@
+// The window system's side of the display backends: the shared screen, the driver interface a
+// backend installs, and the injection of input events (used by the backends and by tests).
+#pragma once
+
+#include "platform/window/winuser.h"
+
+#include <memory>
+
+namespace platform {
+
+class Surface;
+
+// What a display backend does for the window system. The window system calls it on the
+// user-interface thread, except wake(), which any thread may call.
+class DisplayDriver {
+public:
+    virtual ~DisplayDriver() = default;
+    // Takes pending outside events (queueing input through the Win* injection functions)
+    // without waiting.
+    virtual void pollEvents() = 0;
+    // Waits up to `timeoutMs` (INFINITE = no limit) for outside events and queues them. Returns
+    // TRUE when it did something that may have made a message available, FALSE when it cannot
+    // wait (the default handling then applies).
+    virtual bool waitEvents(DWORD timeoutMs) = 0;
+    // The screen surface has changed since the last call; show it.
+    virtual void present() = 0;
+    // The cursor to show: a standard cursor id (32512 for the arrow ...), or 0 for none.
+    virtual void setCursorShape(int standardId) = 0;
+    virtual void beep() = 0;
+    // Ends a waitEvents early (called from any thread after a post).
+    virtual void wake() = 0;
+};
+
+// Installs the driver (null removes it). Without a driver the window system is headless:
+// waiting on the virtual clock advances it to the next timer, waiting on the real clock sleeps.
+void WinSetDisplayDriver(DisplayDriver* driver);
+DisplayDriver* WinGetDisplayDriver();
+
+// The shared screen surface all windows draw into (32-bit XRGB), created at first use at
+// 1024x768. Resizing keeps the top-left pixels, repaints everything and keeps every top-level
+// window reachable.
+std::shared_ptr<Surface> WinScreenSurface();
+void WinScreenResize(int width, int height);
+
+// Input events in screen coordinates, queued as the hardware would queue them. Buttons are
+// VK_LBUTTON, VK_RBUTTON or VK_MBUTTON.
+void WinInjectMouseMove(int x, int y);
+void WinInjectMouseButton(int button, bool down, int x, int y);
+void WinInjectMouseWheel(int delta, int x, int y);
+// A key going down or up, with its virtual key code; `extended` marks the keys of the
+// enhanced keyboard (arrows, Insert, Delete, right Ctrl/Alt ...).
+void WinInjectKey(int vk, bool down, bool extended = false);
+// The user asked to close the application's native window: WM_CLOSE is posted to the main
+// window (the active window's top owner, or else the top visible top-level window).
+void WinInjectCloseRequest();
+
+// Pumps every message that is ready without waiting (posted, input, paint and due timers),
+// dispatching each; stops at WM_QUIT (left in the queue). Returns the number dispatched.
+int WinPumpMessages();
+
+} // namespace platform

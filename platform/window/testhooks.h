@@ -1,0 +1,34 @@
+// Test hooks of the window system: registered answers for message boxes and modal dialogs, and
+// a record of the boxes shown and the beeps sounded.
+#pragma once
+
+#include "platform/system/types.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A message box whose caption equals `caption` (null: any message box) returns `answer` at
+// once, without a window. Later registrations for the same caption replace earlier ones; an
+// exact caption wins over the catch-all.
+void WinTestAnswerMessageBox(LPCSTR caption, int answer);
+// A modal dialog made from template `templateId` ends at once with `answer`.
+void WinTestAnswerDialog(UINT templateId, INT_PTR answer);
+// For the dialog manager: TRUE with the answer when one is registered for the template.
+bool WinTestDialogAnswer(UINT templateId, INT_PTR* answer);
+// Forgets every answer and clears the records below.
+void WinTestClearAnswers();
+
+struct WinTestMessageBoxRecord {
+    std::string caption;
+    std::string text;
+    UINT type = 0;
+    int answer = 0;
+};
+// Every message box asked for since the last clear, answered or shown.
+const std::vector<WinTestMessageBoxRecord>& WinTestMessageBoxes();
+// The MessageBeep types sounded since the last clear.
+const std::vector<UINT>& WinTestBeeps();
+
+} // namespace platform
