@@ -32,11 +32,22 @@ void ByteWriter::u32(uint32_t value)
     u16(value >> 16);
 }
 
+bool InCodePage1252(char32_t c)
+{
+    // The characters of bytes 0x80..0x9F that differ from Latin-1.
+    static const char32_t kUpper[] = {0x20AC, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+                                      0x0160, 0x2039, 0x0152, 0x017D, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+                                      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x017E, 0x0178};
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return true;
+    return std::find(std::begin(kUpper), std::end(kUpper), c) != std::end(kUpper);
+}
+
 void ByteWriter::wideString(const std::u32string& text)
 {
     for (char32_t c : text) {
-        if (c > 0xFFFF)
-            throw std::runtime_error("character outside the 16-bit range");
+        if (!InCodePage1252(c))
+            throw std::runtime_error("character outside code page 1252");
         u16(static_cast<uint32_t>(c));
     }
     u16(0);

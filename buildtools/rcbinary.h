@@ -31,8 +31,8 @@ public:
     void u16(uint32_t value);
     void u32(uint32_t value);
     void bytes(const std::vector<uint8_t>& data) { m_bytes.insert(m_bytes.end(), data.begin(), data.end()); }
-    // UTF-16 characters and a terminating zero; throws std::runtime_error for a character
-    // outside the 16-bit range.
+    // UTF-16 characters and a terminating zero; throws std::runtime_error for a character that
+    // code page 1252 lacks, as the program's texts are all in that code page.
     void wideString(const std::u32string& text);
     // Zero bytes up to a multiple of `alignment` of the current size.
     void align(size_t alignment);
@@ -45,6 +45,9 @@ public:
 private:
     std::vector<uint8_t> m_bytes;
 };
+
+// True for the characters of code page 1252 (all but five of its bytes stand for one).
+bool InCodePage1252(char32_t c);
 
 // The library file holding the resources; throws std::runtime_error for two resources with the
 // same type, name and language.

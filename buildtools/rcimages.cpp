@@ -43,7 +43,7 @@ void ScriptCompiler::image(uint32_t type, const ResourceId& name)
     std::string path;
     for (char32_t c : text())
         path += static_cast<char>(c);
-    const std::vector<uint8_t> file = readFile(path);
+    const std::vector<uint8_t> file = readFile(path, place);
     if (type != kTypeBitmap) {
         iconOrCursor(type == kTypeCursor, name, file, place + ": " + path);
         return;

@@ -135,36 +135,49 @@ std::vector<Resource> ScriptCompiler::compile()
             stringTable();
             continue;
         }
-        const ResourceId name = nameOrId();
-        const Token typeToken = m_tokens.peek();
-        if (m_tokens.acceptKeyword("DIALOG")) {
-            dialog(name, false);
-        } else if (m_tokens.acceptKeyword("DIALOGEX")) {
-            dialog(name, true);
-        } else if (m_tokens.acceptKeyword("MENU")) {
-            menu(name, false);
-        } else if (m_tokens.acceptKeyword("MENUEX")) {
-            menu(name, true);
-        } else if (m_tokens.acceptKeyword("ACCELERATORS")) {
-            accelerators(name);
-        } else if (m_tokens.acceptKeyword("VERSIONINFO")) {
-            versionInfo(name);
-        } else if (m_tokens.acceptKeyword("BITMAP")) {
-            image(kTypeBitmap, name);
-        } else if (m_tokens.acceptKeyword("ICON")) {
-            image(kTypeIcon, name);
-        } else if (m_tokens.acceptKeyword("CURSOR")) {
-            image(kTypeCursor, name);
-        } else if (m_tokens.acceptKeyword("RCDATA")) {
-            data(ResourceId{kTypeRcData, {}}, name);
-        } else if (typeToken.kind == TokenKind::End) {
-            m_tokens.fail("resource type expected");
-        } else {
-            data(nameOrId(), name);
+        const std::string place = m_tokens.peek().place;
+        try {
+            statement();
+        } catch (const CompileError&) {
+            throw;
+        } catch (const std::runtime_error& error) {
+            // A text the binary form cannot hold.
+            throw CompileError(place + ": " + error.what());
         }
     }
     addStringBlocks();
     return std::move(m_resources);
+}
+
+void ScriptCompiler::statement()
+{
+    const ResourceId name = nameOrId();
+    const Token typeToken = m_tokens.peek();
+    if (m_tokens.acceptKeyword("DIALOG")) {
+        dialog(name, false);
+    } else if (m_tokens.acceptKeyword("DIALOGEX")) {
+        dialog(name, true);
+    } else if (m_tokens.acceptKeyword("MENU")) {
+        menu(name, false);
+    } else if (m_tokens.acceptKeyword("MENUEX")) {
+        menu(name, true);
+    } else if (m_tokens.acceptKeyword("ACCELERATORS")) {
+        accelerators(name);
+    } else if (m_tokens.acceptKeyword("VERSIONINFO")) {
+        versionInfo(name);
+    } else if (m_tokens.acceptKeyword("BITMAP")) {
+        image(kTypeBitmap, name);
+    } else if (m_tokens.acceptKeyword("ICON")) {
+        image(kTypeIcon, name);
+    } else if (m_tokens.acceptKeyword("CURSOR")) {
+        image(kTypeCursor, name);
+    } else if (m_tokens.acceptKeyword("RCDATA")) {
+        data(ResourceId{kTypeRcData, {}}, name);
+    } else if (typeToken.kind == TokenKind::End) {
+        m_tokens.fail("resource type expected");
+    } else {
+        data(nameOrId(), name);
+    }
 }
 
 // ---- expressions ----
@@ -355,14 +368,10 @@ void ScriptCompiler::addStringBlocks()
             if (value.size() > 0xFFFF)
                 throw CompileError(place + ": string too long");
             out.u16(static_cast<uint32_t>(value.size()));
-            try {
-                for (char32_t c : value) {
-                    if (c > 0xFFFF)
-                        throw CompileError(place + ": character outside the 16-bit range");
-                    out.u16(static_cast<uint32_t>(c));
-                }
-            } catch (const std::runtime_error& error) {
-                throw CompileError(error.what());
+            for (char32_t c : value) {
+                if (!InCodePage1252(c))
+                    throw CompileError(place + ": character outside code page 1252");
+                out.u16(static_cast<uint32_t>(c));
             }
         }
         const uint16_t saved = m_language;
@@ -844,7 +853,7 @@ void ScriptCompiler::data(const ResourceId& type, const ResourceId& name)
         std::string file;
         for (char32_t c : text())
             file += static_cast<char>(c);
-        add(type, name, readFile(file), place);
+        add(type, name, readFile(file, place), place);
         return;
     }
     ByteWriter out;
@@ -958,12 +967,12 @@ void ScriptCompiler::versionInfo(const ResourceId& name)
 
 // ---- files ----
 
-std::vector<uint8_t> ScriptCompiler::readFile(const std::string& name)
+std::vector<uint8_t> ScriptCompiler::readFile(const std::string& name, const std::string& place)
 {
     const std::string path = !name.empty() && name[0] == '/' ? name : m_imageDir + "/" + name;
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        m_tokens.fail("cannot read \"" + path + "\"");
+        throw CompileError(place + ": cannot read \"" + path + "\"");
     m_filesRead.insert(path);
     std::stringstream buffer;
     buffer << in.rdbuf();

@@ -43,6 +43,9 @@ private:
     struct MenuItem;
     struct VersionNode;
 
+    // One resource statement: a name, a type and what the type needs.
+    void statement();
+
     // Expressions: numbers, symbols, ( ), unary - ~, binary + - & |.
     uint32_t expression(bool* isLong = nullptr);
     uint32_t orExpression(bool* isLong);
@@ -73,7 +76,7 @@ private:
     void image(uint32_t type, const ResourceId& name);
     void iconOrCursor(bool cursor, const ResourceId& name, const std::vector<uint8_t>& file, const std::string& path);
 
-    std::vector<uint8_t> readFile(const std::string& name);
+    std::vector<uint8_t> readFile(const std::string& name, const std::string& place);
     void add(const ResourceId& type, const ResourceId& name, std::vector<uint8_t> data, const std::string& place);
     void addStringBlocks();
 
