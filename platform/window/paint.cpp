@@ -211,6 +211,9 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags)
     Wnd* w = hwnd ? WndCheck(hwnd) : WndDesktop();
     if (!w)
         return nullptr;
+    // The screen's DC (no window) draws over every window.
+    if (!hwnd)
+        flags &= ~(DCX_USESTYLE | DCX_CLIPCHILDREN);
     if (flags & DCX_USESTYLE) {
         if ((w->style & WS_CLIPCHILDREN) && !(flags & DCX_WINDOW))
             flags |= DCX_CLIPCHILDREN;
@@ -219,13 +222,7 @@ HDC GetDCEx(HWND hwnd, HRGN clip, DWORD flags)
         if (w->cls->style & CS_PARENTDC)
             flags |= DCX_PARENTCLIP;
     }
-    RegionData visible;
-    if (!w->parent) {
-        // The desktop's DC draws over every window, as the screen DC does.
-        visible = RegionData(w->window);
-    } else {
-        visible = WndVisibleRegion(w, flags);
-    }
+    RegionData visible = WndVisibleRegion(w, flags);
     if (lockedOut(w) && !(flags & DCX_LOCKWINDOWUPDATE))
         visible = RegionData();
     if (clip && (flags & (DCX_INTERSECTRGN | DCX_EXCLUDERGN))) {

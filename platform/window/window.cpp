@@ -107,6 +107,9 @@ Wnd* WndDesktop()
     w->client = w->window;
     w->threadId = GetCurrentThreadId();
     w->created = true;
+    // The new screen is painted with the desktop first.
+    w->update = RegionData(w->window);
+    w->erasePending = true;
     t.desktop = WndAdd(std::move(w));
     return t.desktop;
 }

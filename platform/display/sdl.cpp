@@ -1,0 +1,243 @@
+// The SDL2 backend: one native window shows the virtual screen; keys and mouse become the
+// platform's input; the window system runs on the real clock; resizing the native window
+// resizes the virtual screen.
+#include "platform/display/display_internal.h"
+
+#include "platform/gdi/dc.h"
+#include "platform/gdi/surface.h"
+#include "platform/system/clock.h"
+#include "platform/window/window.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+int virtualKey(SDL_Keycode key, bool* extended)
+{
+    *extended = false;
+    if (key >= SDLK_a && key <= SDLK_z)
+        return 'A' + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9)
+        return '0' + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12)
+        return VK_F1 + (key - SDLK_F1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        return VK_NUMPAD1 + (key - SDLK_KP_1);
+    struct Pair {
+        SDL_Keycode key;
+        int vk;
+        bool extended;
+    };
+    static const Pair pairs[] = {
+        {SDLK_BACKSPACE, VK_BACK, false},    {SDLK_TAB, VK_TAB, false},
+        {SDLK_RETURN, VK_RETURN, false},     {SDLK_KP_ENTER, VK_RETURN, true},
+        {SDLK_ESCAPE, VK_ESCAPE, false},     {SDLK_SPACE, VK_SPACE, false},
+        {SDLK_PAGEUP, VK_PRIOR, true},       {SDLK_PAGEDOWN, VK_NEXT, true},
+        {SDLK_END, VK_END, true},            {SDLK_HOME, VK_HOME, true},
+        {SDLK_LEFT, VK_LEFT, true},          {SDLK_UP, VK_UP, true},
+        {SDLK_RIGHT, VK_RIGHT, true},        {SDLK_DOWN, VK_DOWN, true},
+        {SDLK_INSERT, VK_INSERT, true},      {SDLK_DELETE, VK_DELETE, true},
+        {SDLK_LSHIFT, VK_SHIFT, false},      {SDLK_RSHIFT, VK_SHIFT, false},
+        {SDLK_LCTRL, VK_CONTROL, false},     {SDLK_RCTRL, VK_CONTROL, true},
+        {SDLK_LALT, VK_MENU, false},         {SDLK_RALT, VK_MENU, true},
+        {SDLK_PAUSE, VK_PAUSE, false},       {SDLK_CAPSLOCK, VK_CAPITAL, false},
+        {SDLK_NUMLOCKCLEAR, VK_NUMLOCK, true}, {SDLK_SCROLLLOCK, VK_SCROLL, false},
+        {SDLK_APPLICATION, VK_APPS, true},   {SDLK_KP_0, VK_NUMPAD0, false},
+        {SDLK_KP_MULTIPLY, VK_MULTIPLY, false}, {SDLK_KP_PLUS, VK_ADD, false},
+        {SDLK_KP_MINUS, VK_SUBTRACT, false}, {SDLK_KP_PERIOD, VK_DECIMAL, false},
+        {SDLK_KP_DIVIDE, VK_DIVIDE, true},   {SDLK_SEMICOLON, VK_OEM_1, false},
+        {SDLK_EQUALS, VK_OEM_PLUS, false},   {SDLK_COMMA, VK_OEM_COMMA, false},
+        {SDLK_MINUS, VK_OEM_MINUS, false},   {SDLK_PERIOD, VK_OEM_PERIOD, false},
+        {SDLK_SLASH, VK_OEM_2, false},       {SDLK_BACKQUOTE, VK_OEM_3, false},
+        {SDLK_LEFTBRACKET, VK_OEM_4, false}, {SDLK_BACKSLASH, VK_OEM_5, false},
+        {SDLK_RIGHTBRACKET, VK_OEM_6, false}, {SDLK_QUOTE, VK_OEM_7, false},
+    };
+    for (const Pair& p : pairs)
+        if (p.key == key) {
+            *extended = p.extended;
+            return p.vk;
+        }
+    return 0;
+}
+
+SDL_SystemCursor systemCursor(int id)
+{
+    switch (id) {
+    case 32513: return SDL_SYSTEM_CURSOR_IBEAM;
+    case 32514: return SDL_SYSTEM_CURSOR_WAIT;
+    case 32515: return SDL_SYSTEM_CURSOR_CROSSHAIR;
+    case 32640:
+    case 32646: return SDL_SYSTEM_CURSOR_SIZEALL;
+    case 32642: return SDL_SYSTEM_CURSOR_SIZENWSE;
+    case 32643: return SDL_SYSTEM_CURSOR_SIZENESW;
+    case 32644: return SDL_SYSTEM_CURSOR_SIZEWE;
+    case 32645: return SDL_SYSTEM_CURSOR_SIZENS;
+    case 32648: return SDL_SYSTEM_CURSOR_NO;
+    case 32649: return SDL_SYSTEM_CURSOR_HAND;
+    case 32650: return SDL_SYSTEM_CURSOR_WAITARROW;
+    default: return SDL_SYSTEM_CURSOR_ARROW;
+    }
+}
+
+class SdlDriver : public DisplayDriver {
+public:
+    ~SdlDriver() override
+    {
+        for (SDL_Cursor* c : m_cursors)
+            if (c)
+                SDL_FreeCursor(c);
+        if (m_texture)
+            SDL_DestroyTexture(m_texture);
+        if (m_renderer)
+            SDL_DestroyRenderer(m_renderer);
+        if (m_window)
+            SDL_DestroyWindow(m_window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool open()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return false;
+        m_wakeEvent = SDL_RegisterEvents(1);
+        ClockUseReal();
+        std::shared_ptr<Surface> screen = WinScreenSurface();
+        m_window = SDL_CreateWindow("Vistelle", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
+                                    screen->width(), screen->height(), SDL_WINDOW_RESIZABLE);
+        if (!m_window)
+            return false;
+        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+        if (!m_renderer)
+            m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
+        if (!m_renderer)
+            return false;
+        m_cursors.assign(SDL_NUM_SYSTEM_CURSORS, nullptr);
+        return makeTexture(screen->width(), screen->height());
+    }
+
+    void pollEvents() override
+    {
+        SDL_Event ev;
+        while (SDL_PollEvent(&ev))
+            handle(ev);
+    }
+
+    bool waitEvents(DWORD timeout) override
+    {
+        SDL_Event ev;
+        int ms = timeout == INFINITE ? -1 : static_cast<int>(std::min<DWORD>(timeout, 0x7FFFFFFF));
+        if (SDL_WaitEventTimeout(&ev, ms))
+            handle(ev);
+        pollEvents();
+        return true;
+    }
+
+    void present() override
+    {
+        std::shared_ptr<Surface> screen = WinScreenSurface();
+        if (screen->width() != m_width || screen->height() != m_height)
+            makeTexture(screen->width(), screen->height());
+        // The screen's 32-bit XRGB rows are the texture's RGB888 rows.
+        SDL_UpdateTexture(m_texture, nullptr, screen->row(0), static_cast<int>(screen->stride()));
+        SDL_RenderClear(m_renderer);
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, nullptr);
+        SDL_RenderPresent(m_renderer);
+    }
+
+    void setCursorShape(int id) override
+    {
+        if (id == 0) {
+            SDL_ShowCursor(SDL_DISABLE);
+            return;
+        }
+        SDL_SystemCursor which = systemCursor(id);
+        if (!m_cursors[which])
+            m_cursors[which] = SDL_CreateSystemCursor(which);
+        if (m_cursors[which])
+            SDL_SetCursor(m_cursors[which]);
+        SDL_ShowCursor(SDL_ENABLE);
+    }
+
+    void beep() override {}
+
+    void wake() override
+    {
+        SDL_Event ev{};
+        ev.type = m_wakeEvent;
+        SDL_PushEvent(&ev);
+    }
+
+private:
+    bool makeTexture(int width, int height)
+    {
+        if (m_texture)
+            SDL_DestroyTexture(m_texture);
+        m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+        m_width = width;
+        m_height = height;
+        return m_texture != nullptr;
+    }
+
+    void handle(const SDL_Event& ev)
+    {
+        switch (ev.type) {
+        case SDL_QUIT: WinInjectCloseRequest(); break;
+        case SDL_WINDOWEVENT:
+            if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                WinScreenResize(ev.window.data1, ev.window.data2);
+            else if (ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+                present();
+            break;
+        case SDL_MOUSEMOTION: WinInjectMouseMove(ev.motion.x, ev.motion.y); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            int button = ev.button.button == SDL_BUTTON_LEFT    ? VK_LBUTTON
+                         : ev.button.button == SDL_BUTTON_RIGHT ? VK_RBUTTON
+                         : ev.button.button == SDL_BUTTON_MIDDLE ? VK_MBUTTON
+                                                                 : 0;
+            if (button)
+                WinInjectMouseButton(button, ev.type == SDL_MOUSEBUTTONDOWN, ev.button.x, ev.button.y);
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int x, y;
+            SDL_GetMouseState(&x, &y);
+            WinInjectMouseWheel(ev.wheel.y * WHEEL_DELTA, x, y);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            bool extended = false;
+            int vk = virtualKey(ev.key.keysym.sym, &extended);
+            if (vk)
+                WinInjectKey(vk, ev.type == SDL_KEYDOWN, extended);
+            break;
+        }
+        default: break;
+        }
+    }
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    Uint32 m_wakeEvent = 0;
+    std::vector<SDL_Cursor*> m_cursors;
+};
+
+} // namespace
+
+std::unique_ptr<DisplayDriver> DisplayCreateSdl()
+{
+    auto driver = std::make_unique<SdlDriver>();
+    if (!driver->open())
+        return nullptr;
+    return driver;
+}
+
+} // namespace platform

@@ -1,0 +1,94 @@
+// A small program on the display backend the environment chooses: a captioned window that
+// draws into its client area, animated by a timer. With "--close-after N" it asks to be closed
+// after N timer ticks, as the native window's close button would; it exits with 0 after a
+// clean shutdown (the window painted, WM_DESTROY seen, WM_QUIT taken).
+#include "platform/display/display.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/text.h"
+#include "platform/window/display.h"
+#include "platform/window/window.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int g_ticks = 0;
+int g_closeAfter = -1;
+int g_paints = 0;
+bool g_destroyed = false;
+
+LRESULT CALLBACK demoProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT client;
+        GetClientRect(hwnd, &client);
+        HBRUSH brush = CreateSolidBrush(RGB(0, 96, 160));
+        HGDIOBJ old = SelectObject(dc, brush);
+        int r = 20 + (g_ticks % 20) * 3;
+        int cx = client.right / 2;
+        int cy = client.bottom / 2;
+        Ellipse(dc, cx - r, cy - r, cx + r, cy + r);
+        SelectObject(dc, old);
+        DeleteObject(brush);
+        SetBkMode(dc, TRANSPARENT);
+        RECT text{0, 8, client.right, 40};
+        DrawText(dc, "Vistelle display", -1, &text, DT_CENTER | DT_SINGLELINE);
+        EndPaint(hwnd, &ps);
+        ++g_paints;
+        return 0;
+    }
+    case WM_TIMER:
+        ++g_ticks;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        if (g_closeAfter >= 0 && g_ticks == g_closeAfter)
+            platform::WinInjectCloseRequest();
+        return 0;
+    case WM_DESTROY:
+        g_destroyed = true;
+        PostQuitMessage(0);
+        return 0;
+    default: return DefWindowProc(hwnd, msg, wParam, lParam);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--close-after") == 0)
+            g_closeAfter = std::atoi(argv[i + 1]);
+    if (!platform::DisplayInitialize()) {
+        std::fprintf(stderr, "demo: no display backend\n");
+        return 2;
+    }
+    std::printf("demo: backend %s\n", platform::DisplayBackendName());
+
+    WNDCLASS wc{};
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = demoProc;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = "DisplayDemo";
+    if (!RegisterClass(&wc))
+        return 3;
+    HWND hwnd = CreateWindow("DisplayDemo", "Display demo", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400, 300,
+                             nullptr, nullptr, nullptr, nullptr);
+    if (!hwnd)
+        return 4;
+    SetTimer(hwnd, 1, 50, nullptr);
+    MSG msg;
+    while (GetMessage(&msg, nullptr, 0, 0)) {
+        TranslateMessage(&msg);
+        DispatchMessage(&msg);
+    }
+    platform::DisplayShutdown();
+    bool clean = g_destroyed && g_paints > 0 && !IsWindow(hwnd) && msg.wParam == 0;
+    std::printf("demo: %d ticks, %d paints, %s\n", g_ticks, g_paints, clean ? "clean exit" : "unclean exit");
+    return clean ? 0 : 1;
+}
