@@ -186,8 +186,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SendMessage(hwnd, WM_SYSCOMMAND, (w->style & (WS_MAXIMIZE | WS_MINIMIZE)) ? SC_RESTORE : SC_MAXIMIZE, lParam);
         else if (wParam == HTSYSMENU && !(w->cls->style & CS_NOCLOSE))
             SendMessage(hwnd, WM_SYSCOMMAND, SC_CLOSE, lParam);
-        else if (wParam == HTVSCROLL || wParam == HTHSCROLL)
-            return ncButtonDown(w, wParam, lParam);
+        else if (wParam != HTCAPTION && wParam != HTSYSMENU)
+            return ncButtonDown(w, wParam, lParam); // a quick second press on a button or bar
         return 0;
     case WM_RBUTTONUP: {
         POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};

@@ -67,8 +67,9 @@ void WndMoveSizeLoop(Wnd* w, WPARAM command, POINT screen)
     while (IsWindow(hwnd) && GetCapture() == hwnd && WndModalGet(&msg, MSGF_USER)) {
         bool update = false;
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
-            if (!keyboard) {
-                offset = POINT{msg.pt.x - origin.x, msg.pt.y - origin.y};
+            POINT now{msg.pt.x - origin.x, msg.pt.y - origin.y};
+            if (!keyboard && (now.x != offset.x || now.y != offset.y)) {
+                offset = now;
                 update = true;
             }
             if (msg.message == WM_LBUTTONUP)
