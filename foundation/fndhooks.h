@@ -12,6 +12,7 @@ constexpr UINT kFndBoxYesNo = 0x0004;
 constexpr UINT kFndBoxIconHand = 0x0010;
 constexpr UINT kFndBoxIconExclamation = 0x0030;
 constexpr UINT kFndBoxSystemModal = 0x1000;
+constexpr UINT kFndBoxTaskModal = 0x2000;
 constexpr int kFndBoxIdYes = 6;
 
 struct FndHooks {

@@ -14,6 +14,10 @@ enum : UINT {
     IDS_PROG_CONFIRM_TEXT = 20979,
     IDS_PROG_CONFIRM_CAPTION = 20980,
     IDS_PAPER_NAME_FIRST = 20800, // + table index
+    IDS_CFG_WARNING_CAPTION = 20648,
+    IDS_CFG_NO_APP_FILE = 20775, // format: file path, key path, value name
+    IDS_CFG_NO_KEY = 20776,      // format: key path, value name
+    IDS_ELLIPSIS = 20974,
 };
 
 // The installed services of FndSetHooks, or their built-in behaviour.
@@ -22,6 +26,24 @@ int fndMessageBox(LPCSTR text, LPCSTR caption, UINT style);
 void fndMessageBeep(UINT type);
 void fndBeginBusyCursor();
 void fndEndBusyCursor();
+
+// Forgets the located configuration files and every cached configuration value, as at the
+// start of a process. For tests that change the registry store or the files.
+void cfgResetState();
+
+// Temporary storage: its I/O procedure "OTMP" and what the procedure asks of the block table.
+// The procedure runs inside the module's critical section (every Tmp call holds it).
+LRESULT tmpIOProcedure(LPSTR info, UINT message, LPARAM param1, LPARAM param2);
+// First extra word of a block's MMIOINFO: id in bits 0-15, kind in 16-23, view flag in 24-31.
+inline DWORD tmpInfoWord(int id, int kind, bool view)
+{
+    return (static_cast<DWORD>(id) & 0xFFFF) | (static_cast<DWORD>(kind & 0xFF) << 16) | (view ? 1u << 24 : 0u);
+}
+// A write to the file of temporary block id (open as *file) came up short: moves the file to
+// another temporary directory with room for its length plus the rest (copying its content),
+// writes `count` bytes of data at position `at` there, deletes the old file and replaces
+// *file. Returns true when all was written; false leaves everything as it was.
+bool tmpRelocateFile(int id, HANDLE* file, LONG at, const char* data, LONG count);
 
 // Writes a debug message (debug builds only).
 void fndDebugTrace(LPCSTR text);

@@ -1,6 +1,13 @@
 #include "foundation_test_util.h"
 
+#include "foundation/foundation_internal.h"
+#include "platform/system/paths.h"
+#include "platform/system/registry.h"
+
+#include <filesystem>
+
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -70,4 +77,50 @@ std::string FndTestTempDir()
         }
     }
     return dir;
+}
+
+void ConfigTest::SetUp()
+{
+    DriveTest::SetUp();
+    testing_support::SetEnv("VISTELLE_REGISTRY", host("registry.txt").c_str());
+    testing_support::SetEnv("VISTELLE_TEMP", host("private-tmp").c_str());
+    testing_support::SetEnv("VISTELLE_CONFIG_HOME", host("home").c_str());
+    testing_support::SetEnv("VISTELLE_NAMED_OBJECTS", host("objects").c_str());
+    std::filesystem::create_directories(host("objects"));
+    std::filesystem::create_directories(host("app/config"));
+    platform::RegistryReload();
+    m_savedDriveC = platform::PathDriveRoot('C');
+    platform::PathSetDriveRoot('C', m_root);
+    writeAppIni("[Config]\r\n");
+    setConfigDir("C:\\APP\\CONFIG");
+    hooks.strings[20648] = "Configuration";
+    hooks.strings[20775] = "No file %s for key %s value %s";
+    hooks.strings[20776] = "No key %s value %s";
+}
+
+void ConfigTest::TearDown()
+{
+    platform::PathSetDriveRoot('C', m_savedDriveC);
+    DriveTest::TearDown();
+    testing_support::SetEnv("VISTELLE_NAMED_OBJECTS", nullptr);
+    platform::RegistryReload();
+    cfgResetState();
+}
+
+void ConfigTest::writeAppIni(const std::string& text)
+{
+    testing_support::WriteHostFile(host("app/config/orvexapp.ini"), text);
+}
+
+void ConfigTest::setConfigDir(const char* folder)
+{
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKey(HKEY_LOCAL_MACHINE, "SOFTWARE\\Orvex\\Tessaline\\6.0", &key), ERROR_SUCCESS);
+    if (folder)
+        RegSetValueEx(key, "ConfigDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder),
+                      static_cast<DWORD>(std::strlen(folder) + 1));
+    else
+        RegDeleteValue(key, "ConfigDir");
+    RegCloseKey(key);
+    cfgResetState();
 }

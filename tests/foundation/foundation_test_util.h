@@ -4,6 +4,7 @@
 
 #include "foundation/fndhooks.h"
 #include "foundation/mem.h"
+#include "tests/platform/system/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -49,3 +50,24 @@ protected:
 
 // The folder for temporary files of the foundation tests.
 std::string FndTestTempDir();
+
+// A fixture with the shared configuration in a fresh folder: drive C: is the test's folder,
+// the registry store, the private temporary folder, the per-user configuration folder and the
+// named objects live inside it, and "ConfigDir" names C:\APP\CONFIG, which holds an
+// "orvexapp.ini" (lower case on disk). Strings and message boxes go to the test hooks.
+class ConfigTest : public testing_support::DriveTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Replaces app/config/orvexapp.ini with the given text.
+    void writeAppIni(const std::string& text);
+    // Sets "ConfigDir" (a null text removes the value) and forgets what the configuration
+    // located or cached before.
+    void setConfigDir(const char* folder);
+
+    FndTestHooks hooks;
+
+private:
+    std::string m_savedDriveC;
+};
