@@ -1,0 +1,3 @@
+#include "animation/transition.h"
+
+IMPLEMENT_DYNAMIC(WTransition, WVistObject)

@@ -1,0 +1,55 @@
+// Helpers shared by the document model's files only.
+#pragma once
+
+#include "foundation/worldrect.h"
+#include "platform/system/types.h"
+
+namespace document_internal {
+
+// The rectangle with left <= right and top <= bottom, as the platform's rectangle functions
+// take it.
+inline RECT NormalizedRect(const WorldRect& rect)
+{
+    RECT r;
+    r.left = rect.left < rect.right ? rect.left : rect.right;
+    r.right = rect.left < rect.right ? rect.right : rect.left;
+    r.top = rect.top < rect.bottom ? rect.top : rect.bottom;
+    r.bottom = rect.top < rect.bottom ? rect.bottom : rect.top;
+    return r;
+}
+
+// A normalised rectangle back in the world's y-up form (top >= bottom).
+inline WorldRect YUpRect(const RECT& r)
+{
+    if (r.top < r.bottom)
+        return WorldRect{r.left, r.bottom, r.right, r.top};
+    return WorldRect{r.left, r.top, r.right, r.bottom};
+}
+
+// Joins rectangles by the platform's union, in which a rectangle of zero width or height is
+// ignored; the first rectangle starts the union as it is. The union of nothing is (0, 0, 0, 0).
+class RectUnion {
+public:
+    void Add(const WorldRect& rect);
+    // In y-up form.
+    WorldRect Result() const { return YUpRect(m_union); }
+
+private:
+    RECT m_union = {0, 0, 0, 0};
+    bool m_bFirst = true;
+};
+
+} // namespace document_internal
+
+class CArchive;
+struct CRuntimeClass;
+class CObject;
+
+namespace document_internal {
+
+// Reads an object that its reader will own outright (not reference-counted): a null reference
+// or a new object of pClass (or derived). A back-reference would hand one object to two owners,
+// so it is rejected with CArchiveException::badIndex.
+CObject* ReadNewObject(CArchive& ar, const CRuntimeClass* pClass);
+
+} // namespace document_internal

@@ -1,0 +1,206 @@
+#include "document/frameselection.h"
+
+#include "document/clipformats.h"
+#include "document/document_internal.h"
+#include "platform/framework/archive.h"
+
+IMPLEMENT_SERIAL(CFrameSelection, CGroupFrame, VERSIONABLE_SCHEMA | 1)
+
+CFrameSelection::CFrameSelection() : CGroupFrame(0)
+{
+    m_bAdoptsChildren = 0;
+}
+
+CFrameSelection::CFrameSelection(const CGroupFrame* pGroup) : CFrameSelection()
+{
+    if (pGroup)
+        SetMembersFrom(pGroup);
+}
+
+CFrameSelection::CFrameSelection(const CFrameSelection& other) : CFrameSelection()
+{
+    CopyFrom(other);
+}
+
+void CFrameSelection::CopyFrom(const CFrameSelection& other)
+{
+    WVistObject::CopyFrom(other);
+    CFrame::CopyFrom(other);
+    SetMembersFrom(&other);
+}
+
+int CFrameSelection::Select(CFrame* pFrame, int bKeep, int bNotify, int bAppend)
+{
+    if (!pFrame || HasMember(pFrame))
+        return 1;
+    if (!bKeep)
+        DeselectAll(bNotify);
+    else if (bNotify)
+        BeginChange();
+    CFrame* pBefore = nullptr;
+    CGroupFrame* pParent = pFrame->GetParent();
+    if (!bAppend && pParent) {
+        // The member of the same parent that lies nearest in front of the frame.
+        int nOwnIndex = pParent->IndexOfChild(pFrame);
+        int nBestIndex = -1;
+        for (int i = 0; i < GetChildCount(); ++i) {
+            CFrame* pMember = GetChildAt(i);
+            if (!pMember || pMember->GetParent() != pParent)
+                continue;
+            int nIndex = pParent->IndexOfChild(pMember);
+            if (nIndex > nOwnIndex && nIndex < pParent->GetChildCount() &&
+                (nBestIndex < 0 || nIndex < nBestIndex)) {
+                nBestIndex = nIndex;
+                pBefore = pMember;
+            }
+        }
+    }
+    CGroupFrame::InsertChild(pFrame, pBefore, 0);
+    if (bNotify)
+        EndChange();
+    return 1;
+}
+
+int CFrameSelection::Deselect(CFrame* pFrame, int bNotify)
+{
+    if (!pFrame || !HasMember(pFrame))
+        return 1;
+    if (bNotify)
+        BeginChange();
+    CGroupFrame::RemoveChild(pFrame);
+    if (bNotify)
+        EndChange();
+    return 1;
+}
+
+int CFrameSelection::DeselectAll(int bNotify)
+{
+    // FIXME: the wait cursor shown meanwhile comes with the window layer.
+    if (bNotify)
+        BeginChange();
+    return CGroupFrame::RemoveAll();
+}
+
+int CFrameSelection::SelectChildrenOf(CGroupFrame* pGroup, int bNotify)
+{
+    if (!pGroup)
+        return 0;
+    DeselectAll(bNotify);
+    for (int i = 0; i < pGroup->GetChildCount(); ++i)
+        Select(pGroup->GetChildAt(i), 1, 0, 1);
+    if (bNotify)
+        EndChange();
+    return 1;
+}
+
+int CFrameSelection::SetMembersFrom(const CGroupFrame* pGroup)
+{
+    if (!pGroup || pGroup == this)
+        return 1;
+    DeselectAll(0);
+    for (int i = 0; i < pGroup->GetChildCount(); ++i)
+        Select(pGroup->GetChildAt(i), 1, 0, 1);
+    return 1;
+}
+
+int CFrameSelection::SetVisible(int bVisible)
+{
+    for (int i = 0; i < GetChildCount(); ++i) {
+        if (CFrame* pMember = GetChildAt(i))
+            pMember->SetVisible(bVisible);
+    }
+    return 1;
+}
+
+void CFrameSelection::GetRectAtTime(WorldRect* pOut, const WTime* pTime)
+{
+    document_internal::RectUnion bounds;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CFrame* pMember = GetChildAt(i);
+        if (!pMember)
+            continue;
+        WorldRect rect;
+        pMember->GetRectAtTime(&rect, pTime);
+        bounds.Add(rect);
+    }
+    *pOut = bounds.Result();
+}
+
+int CFrameSelection::ConvertToCurve()
+{
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CFrame* pMember = GetChildAt(i);
+        if (!pMember || !pMember->ConvertToCurve())
+            return 0;
+    }
+    return 1;
+}
+
+UINT CFrameSelection::GetClipboardFormat() const
+{
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CFrame* pMember = GetChildAt(i);
+        if (!pMember || !pMember->IsKind(KindPageFrame))
+            continue;
+        if (pMember->IsKind(KindSlideFrame))
+            return g_nSlideFormat;
+        if (pMember->IsKind(KindSpeakerNoteFrame) || pMember->IsKind(KindHandoutFrame))
+            return g_nLayoutFormat;
+        return g_nBackgroundFormat;
+    }
+    return g_nFrameFormat;
+}
+
+int CFrameSelection::IsEqual(const CFrameSelection& other) const
+{
+    return GetChildren()->IsEqual(*other.GetChildren());
+}
+
+CFrame* CFrameSelection::FindRoot(CFrame* pFrame)
+{
+    while (pFrame && pFrame->GetParent())
+        pFrame = pFrame->GetParent();
+    return pFrame;
+}
+
+void CFrameSelection::TellRoot(int nChange)
+{
+    CFrame* pFirst = GetFirstChild();
+    if (!pFirst)
+        return;
+    if (CFrame* pRoot = FindRoot(pFirst->GetParent()))
+        pRoot->OnNotifyWithData(this, PhaseAfter, nChange, static_cast<WObject*>(this));
+}
+
+int CFrameSelection::EndChange()
+{
+    TellRoot(ChangeSelection);
+    return 1;
+}
+
+int CFrameSelection::BeginChange()
+{
+    TellRoot(ChangeSelectionAboutTo);
+    return 1;
+}
+
+int CFrameSelection::NotifyChanged()
+{
+    if (m_bNotifyingChange || GetChildCount() == 0)
+        return 1;
+    m_bNotifyingChange = 1;
+    TellRoot(ChangeFrameAttribute);
+    for (int i = 0; i < GetChildCount(); ++i) {
+        if (CFrame* pMember = GetChildAt(i))
+            pMember->NotifyChanged();
+    }
+    m_bNotifyingChange = 0;
+    return 1;
+}
+
+int CFrameSelection::SetDocumentOrStore(CDocument* pDocument, int bPropagate)
+{
+    if (bPropagate)
+        return SetDocument(pDocument);
+    return CFrame::SetDocument(pDocument);
+}

@@ -1,0 +1,80 @@
+// CFrameSelection: a set of frames that an operation acts on: the view's selection, the
+// argument of structural transactions, the clipboard's content and each group's record of its
+// selected children. It is a group whose members are not adopted: a member keeps its parent
+// and document and only gains one reference from the selection. Members that share a parent
+// stay in that parent's z-order.
+#pragma once
+
+#include "document/groupframe.h"
+
+class CFrameSelection : public CGroupFrame {
+    DECLARE_SERIAL(CFrameSelection)
+public:
+    CFrameSelection();
+    // Empty, then the members (or children) of the given group or selection.
+    explicit CFrameSelection(const CGroupFrame* pGroup);
+    CFrameSelection(const CFrameSelection& other);
+
+    WTransactionList* SetTransactionList(WTransactionList* pHistory) override
+    {
+        return CGroupFrame::SetTransactionList(pHistory);
+    }
+    // Only the selection's own document; members keep theirs.
+    int SetDocument(CDocument* pDocument) override { return CFrame::SetDocument(pDocument); }
+    int SetVisible(int bVisible) override;
+    // The union of the members' rectangles; nothing is stored.
+    void GetRectAtTime(WorldRect* pOut, const WTime* pTime) override;
+    int NotifyChanged() override;
+    int BreakApart() override { return 0; }
+    int ConvertToCurve() override;
+    int RemoveAll() override { return DeselectAll(0); }
+    int RemoveChild(CFrame* pFrame) override { return Deselect(pFrame, 0); }
+    int InsertChild(CFrame* pFrame, CFrame* /*pBefore*/, int /*bAdopt*/) override
+    {
+        return Select(pFrame, 1, 0, 0);
+    }
+
+    virtual CFrameSelection* CloneSelection() const { return new CFrameSelection(*this); }
+    virtual int TransformMembers(const WAffineMatrix* pMatrix, const WTime* pTime)
+    {
+        return Transform(pMatrix, pTime);
+    }
+    // The native clipboard format that fits the members: the first page decides.
+    virtual UINT GetClipboardFormat() const;
+    virtual CFrameSelection* AsSelection() { return this; }
+    virtual int IsEqual(const CFrameSelection& other) const;
+    virtual int IsNotEqual(const CFrameSelection& other) const { return !IsEqual(other); }
+    // Tell the document root that the selection changed (1003) or is about to (1004).
+    virtual int EndChange();
+    virtual int BeginChange();
+    virtual int SelectionQuery1() { return 1; }
+    virtual int SelectionQuery2() { return 1; }
+    virtual int SelectionQuery3() { return 1; }
+    virtual int SelectionQuery4() { return 1; }
+    virtual int SelectionQuery5() { return 1; }
+    virtual int HasTextAny() { return HasText(); }
+    virtual int HasTextAny2() { return HasText(); }
+
+    // Adds a frame (once); with bKeep 0 the other members go first. Without bAppend a frame
+    // goes before the first member of the same parent that lies in front of it.
+    int Select(CFrame* pFrame, int bKeep, int bNotify, int bAppend);
+    int Deselect(CFrame* pFrame, int bNotify);
+    // Sends no EndChange: the caller does when its change is complete.
+    int DeselectAll(int bNotify);
+    int SelectChildrenOf(CGroupFrame* pGroup, int bNotify);
+    int SetMembersFrom(const CGroupFrame* pGroup);
+    void CopyFrom(const CFrameSelection& other);
+    int HasMember(const CFrame* pFrame) const { return HasChild(pFrame); }
+    int SetDocumentOrStore(CDocument* pDocument, int bPropagate);
+    // The frame at the top of the parent chain.
+    static CFrame* FindRoot(CFrame* pFrame);
+
+    // That of the group: the members are stored as the children.
+    void Serialize(CArchive& ar) override { CGroupFrame::Serialize(ar); }
+
+private:
+    // The root of the first member's parent chain, told directly of a selection change.
+    void TellRoot(int nChange);
+
+    int m_bNotifyingChange = 0;
+};

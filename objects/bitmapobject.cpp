@@ -1,0 +1,3 @@
+#include "objects/bitmapobject.h"
+
+IMPLEMENT_DYNAMIC(WBitmapObject, CDrawObject)
