@@ -110,9 +110,10 @@ LONG CrvPathLength(const POINT* points, const BYTE* types, int count, int maximu
     std::vector<POINT> flat;
     POINT local[65];
     POINT* buffer = local;
-    if (maximum + 1 > 65) {
+    int most = crvFlatPieces(maximum);
+    if (most > 64) {
         try {
-            flat.resize(size_t(maximum) + 1);
+            flat.resize(size_t(most) + 1);
         } catch (const std::bad_alloc&) {
             return -1;
         }

@@ -118,6 +118,19 @@ TEST(CrvLengthTest, LinesAndCurvesAddTheirTruncatedPieces)
     }
     EXPECT_EQ(CrvPathLength32(n.points.data(), n.types.data(), n.count()), 400 + curve);
 
+    // A large curve with a maximum beyond the local buffer: 128 pieces.
+    Nodes wide;
+    wide.add(0, 0, 0x04).add(1000, 3000, 0xD0).add(2000, -3000, 0xD0).add(3000, 0, 0x94);
+    std::vector<POINT> fine(129);
+    ASSERT_EQ(CrvFlattenBezier(wide.points.data(), fine.data(), 128), 128);
+    LONG wideLength = 0;
+    for (int k = 1; k <= 128; ++k) {
+        double dx = fine[k].x - fine[k - 1].x;
+        double dy = fine[k].y - fine[k - 1].y;
+        wideLength += LONG(std::sqrt(dx * dx + dy * dy));
+    }
+    EXPECT_EQ(CrvPathLength(wide.points.data(), wide.types.data(), wide.count(), 128), wideLength);
+
     Nodes diagonal;
     diagonal.add(0, 0, 0x44).add(1, 1, 0x44).add(2, 2, 0x44).add(10, 10, 0x04);
     // Each diagonal step of 1.41 counts 1; a line-to at index 0 and move-to nodes add nothing.
