@@ -62,9 +62,6 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define DWLP_DLGPROC 8
 #define DWLP_USER 16
 
-// The class atom name of dialogs.
-#define WC_DIALOG MAKEINTRESOURCE(0x8002)
-
 #pragma pack(push, 2)
 // The fixed head of a classic template; menu, class, caption, font and the items follow.
 typedef struct {

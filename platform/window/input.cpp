@@ -7,6 +7,7 @@
 #include "platform/window/display.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -17,7 +18,6 @@ namespace {
 struct InputState {
     BYTE keys[256] = {};  // as of the last message taken (GetKeyState)
     BYTE async[256] = {}; // as of the last event queued (GetAsyncKeyState)
-    POINT cursor{0, 0};
     HWND capture = nullptr;
     // Double-click tracking: the last press.
     HWND lastClickWindow = nullptr;
@@ -36,6 +36,20 @@ InputState& input()
 {
     static InputState s;
     return s;
+}
+
+// The cursor position, readable from any thread (posted messages carry it).
+std::atomic<uint64_t> g_cursor{0};
+
+POINT cursorPoint()
+{
+    uint64_t v = g_cursor.load();
+    return POINT{static_cast<LONG>(static_cast<uint32_t>(v >> 32)), static_cast<LONG>(static_cast<uint32_t>(v))};
+}
+
+void setCursorPoint(POINT p)
+{
+    g_cursor.store((static_cast<uint64_t>(static_cast<uint32_t>(p.x)) << 32) | static_cast<uint32_t>(p.y));
 }
 
 // Standard cursors are handles 0x30000 + id.
@@ -272,7 +286,7 @@ bool keyMessage(const InputEvent& ev, Wnd* filter, UINT first, UINT last, bool r
     if (!ev.down)
         lParam |= 1u << 31;
     MSG m{target->handle, msg, static_cast<WPARAM>(ev.vk), static_cast<LPARAM>(lParam), ev.time,
-          s.cursor};
+          POINT{ev.x, ev.y}};
     if (remove)
         setKey(s.keys, ev.vk, ev.down);
     *out = m;
@@ -301,7 +315,7 @@ void WndUpdateAsyncKeys(const InputEvent& ev)
     if (ev.kind == InputEvent::Key || ev.kind == InputEvent::MouseButton)
         setKey(s.async, ev.vk, ev.down);
     if (ev.kind != InputEvent::Key)
-        s.cursor = POINT{ev.x, ev.y};
+        setCursorPoint(POINT{ev.x, ev.y});
 }
 
 void WndForgetInput(Wnd* w)
@@ -361,8 +375,8 @@ void WinInjectKey(int vk, bool down, bool extended)
     ev.vk = vk;
     ev.down = down;
     ev.extended = extended;
-    ev.x = input().cursor.x;
-    ev.y = input().cursor.y;
+    ev.x = cursorPoint().x;
+    ev.y = cursorPoint().y;
     queueEvent(ev);
 }
 
@@ -481,7 +495,7 @@ BOOL ClipCursor(const RECT* rect)
     if (rect) {
         RECT screen = WndDesktop()->window;
         IntersectRect(&s.clip, rect, &screen);
-        s.cursor = clampToClip(s.cursor);
+        setCursorPoint(clampToClip(cursorPoint()));
     }
     return TRUE;
 }
@@ -499,7 +513,7 @@ BOOL GetCursorPos(LPPOINT point)
 {
     if (!point)
         return FALSE;
-    *point = input().cursor;
+    *point = cursorPoint();
     return TRUE;
 }
 

@@ -306,6 +306,26 @@ RECT changeState(Wnd* w, DWORD state)
     return w->normalRect;
 }
 
+// Owned windows go away while their owner is minimised and come back with it.
+void showOwned(Wnd* owner, bool show)
+{
+    std::vector<HWND> owned;
+    for (Wnd* c : WndDesktop()->children)
+        if (c->owner == owner && (show ? c->hiddenWithOwner : (c->style & WS_VISIBLE) != 0))
+            owned.push_back(c->handle);
+    for (HWND h : owned) {
+        Wnd* c = WndGet(h);
+        if (!c)
+            continue;
+        c->hiddenWithOwner = !show;
+        WndSend(c, WM_SHOWWINDOW, show, show ? SW_PARENTOPENING : SW_PARENTCLOSING);
+        if ((c = WndGet(h)))
+            WndSetPos(c, nullptr, 0, 0, 0, 0,
+                      SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
+                          (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    }
+}
+
 } // namespace
 
 BOOL ShowWindow(HWND hwnd, int cmd)
@@ -374,8 +394,13 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         flags &= ~SWP_NOZORDER;
     WndSetPos(w, HWND_TOP, target.left, target.top, target.right - target.left,
               target.bottom - target.top, flags);
+    bool topLevel = (w = WndGet(hwnd)) && WndIsTopLevel(w);
+    if (topLevel && newState == WS_MINIMIZE && state != WS_MINIMIZE)
+        showOwned(w, false);
     if ((w = WndGet(hwnd)) && newState == WS_MINIMIZE && cmd == SW_MINIMIZE && WndActive() == w)
         passActivation(w);
+    if (topLevel && (w = WndGet(hwnd)) && state == WS_MINIMIZE && newState != WS_MINIMIZE)
+        showOwned(w, true);
     return wasVisible;
 }
 

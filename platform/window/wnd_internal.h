@@ -78,6 +78,7 @@ struct Wnd {
     bool destroying = false; // DestroyWindow has started
     bool redrawOff = false;  // WM_SETREDRAW FALSE
     bool ncActive = false;   // the frame is drawn active (WM_NCACTIVATE)
+    bool hiddenWithOwner = false; // hidden while its owner is minimised
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -299,3 +299,72 @@ TEST_F(WindowTest, TaskModalMessageBoxesDisableEveryWindowOfTheThread)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowTest, OwnedWindowsHideWithAMinimisedOwnerAndReturnWithIt)
+{
+    HWND frame = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+    HWND rollup = create(WS_POPUP | WS_CAPTION | WS_VISIBLE, 400, 0, 100, 100, frame);
+    HWND hidden = create(WS_POPUP | WS_CAPTION, 400, 200, 100, 100, frame);
+    SetActiveWindow(frame);
+    ShowWindow(frame, SW_MINIMIZE);
+    EXPECT_FALSE(IsWindowVisible(rollup));
+    EXPECT_EQ(last(rollup, WM_SHOWWINDOW)->lParam, SW_PARENTCLOSING);
+    EXPECT_NE(GetActiveWindow(), rollup) << "activation does not go to a window that is leaving";
+    ShowWindow(frame, SW_RESTORE);
+    EXPECT_TRUE(IsWindowVisible(rollup));
+    EXPECT_EQ(last(rollup, WM_SHOWWINDOW)->lParam, SW_PARENTOPENING);
+    EXPECT_FALSE(IsWindowVisible(hidden)) << "windows hidden before stay hidden";
+}
+
+TEST_F(WindowTest, AltF4ClosesTheActiveWindowThroughSystemKeys)
+{
+    HWND w = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+    platform::WinInjectKey(VK_MENU, true);
+    platform::WinInjectKey(VK_F4, true);
+    platform::WinInjectKey(VK_F4, false);
+    platform::WinInjectKey(VK_MENU, false);
+    platform::WinPumpMessages();
+    EXPECT_FALSE(IsWindow(w));
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+}
+
+TEST_F(WindowTest, TheWheelGoesToTheFocusAndUpToParentsThatWantIt)
+{
+    HWND top = create(WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
+    HWND child = create(WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, top, 0, "LogWindow", 1);
+    SetFocus(child);
+    platform::WinInjectMouseWheel(-WHEEL_DELTA, 150, 150);
+    platform::WinPumpMessages();
+    ASSERT_TRUE(last(child, WM_MOUSEWHEEL));
+    const LoggedMessage* atTop = last(top, WM_MOUSEWHEEL);
+    ASSERT_TRUE(atTop);
+    EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(atTop->wParam), -WHEEL_DELTA);
+    EXPECT_EQ(atTop->lParam, MAKELPARAM(150, 150));
+}
+
+TEST_F(WindowTest, ALockedDesktopLetsOnlyTheLockDcDrawUntilUnlocked)
+{
+    HWND w = create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    platform::WinPumpMessages();
+    ASSERT_TRUE(LockWindowUpdate(GetDesktopWindow()));
+    HDC dc = GetDC(w);
+    RECT r{0, 0, 10, 10};
+    FillRect(dc, &r, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(w, dc);
+    EXPECT_EQ(screenPixel(5, 5), kWhite);
+    // The tracking DC of a locked desktop draws across windows.
+    dc = GetDCEx(GetDesktopWindow(), nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    SetROP2(dc, R2_NOT);
+    MoveToEx(dc, 0, 50, nullptr);
+    LineTo(dc, 300, 50);
+    ReleaseDC(GetDesktopWindow(), dc);
+    EXPECT_EQ(screenPixel(50, 50), RGB(0, 0, 0));
+    LockWindowUpdate(nullptr);
+    platform::WinPumpMessages();
+    EXPECT_EQ(screenPixel(50, 50), kWhite) << "unlocking repaints the screen";
+    EXPECT_EQ(screenPixel(250, 50), GetSysColor(COLOR_BACKGROUND));
+}
+
+} // namespace

@@ -120,7 +120,8 @@ void WindowTest::run(DWORD ms, DWORD step)
 
 COLORREF WindowTest::screenPixel(int x, int y)
 {
-    HDC dc = GetDC(nullptr);
+    // Reads through a lock of the desktop too.
+    HDC dc = GetDCEx(nullptr, nullptr, DCX_LOCKWINDOWUPDATE);
     COLORREF c = GetPixel(dc, x, y);
     ReleaseDC(nullptr, dc);
     return c;
