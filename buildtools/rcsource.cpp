@@ -221,7 +221,7 @@ void TokenStream::directive(const std::string& line, const std::string& dir, con
     if (name == "define") {
         if (words.size() < 2 || words[1].kind != TokenKind::Identifier)
             throw CompileError(place + ": #define needs a name");
-        const size_t at = line.find(words[1].text);
+        const size_t at = line.find(words[1].text, line.find("define") + 6);
         const size_t after = at + words[1].text.size();
         if (after < line.size() && line[after] == '(') {
             // A function-like macro of a shared header: not usable in scripts, so not kept.

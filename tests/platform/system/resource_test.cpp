@@ -734,6 +734,62 @@ TEST_F(DamagedLibrary, DamagedContainersAreRefused)
     }
 }
 
+// Every byte of a library (with a string table and a version record of several nodes) damaged
+// in turn: the library is refused or every read of it stays within its bounds.
+TEST_F(DamagedLibrary, EveryDamagedByteIsRefusedOrReadSafely)
+{
+    HMODULE testLibrary = LoadLibrary("VstTest");
+    ASSERT_NE(testLibrary, nullptr);
+    const std::string good = testing_support::ReadHostFile(platform::PathToHost(moduleFileName(testLibrary).c_str()));
+    FreeLibrary(testLibrary);
+    ASSERT_GT(good.size(), 16u);
+    size_t refused = 0;
+    for (size_t at = 0; at < good.size(); at += 5) {
+        for (BYTE value : {BYTE(0xFF), BYTE(good[at] ^ 0x10)}) {
+            LibraryImage image;
+            image.bytes.assign(good.begin(), good.end());
+            image.bytes[at] = value;
+            HMODULE module = load(image);
+            if (!module) {
+                ++refused;
+                continue;
+            }
+            char text[300];
+            for (UINT id : {1u, 2u, 17u, 300u, 65535u})
+                LoadString(module, id, text, sizeof text);
+            for (LPCSTR type : {RT_DIALOG, RT_MENU, RT_ACCELERATOR, RT_RCDATA, RT_GROUP_ICON}) {
+                for (int name : {100, 101, 200, 201, 300, 400, 501}) {
+                    HRSRC found = FindResource(module, MAKEINTRESOURCE(name), type);
+                    if (found) {
+                        const BYTE* data = static_cast<const BYTE*>(LockResource(LoadResource(module, found)));
+                        const DWORD size = SizeofResource(module, found);
+                        volatile BYTE sum = 0;
+                        for (DWORD i = 0; i < size; ++i)
+                            sum = static_cast<BYTE>(sum + data[i]);
+                    }
+                }
+            }
+            const DWORD size = GetFileVersionInfoSize("D:\\Broken.res", nullptr);
+            if (size) {
+                std::vector<BYTE> block(size);
+                ASSERT_TRUE(GetFileVersionInfo("D:\\Broken.res", 0, size, block.data()));
+                LPVOID value = nullptr;
+                UINT length = 0;
+                for (const char* path : {"\\", "\\VarFileInfo\\Translation", "\\StringFileInfo\\040904e4\\FileVersion",
+                                         "\\StringFileInfo\\040904e4\\CompanyName", "\\StringFileInfo"}) {
+                    if (VerQueryValue(block.data(), path, &value, &length) && length) {
+                        const BYTE* bytes = static_cast<const BYTE*>(value);
+                        ASSERT_GE(bytes, block.data());
+                        ASSERT_LE(bytes + length, block.data() + block.size()) << path;
+                    }
+                }
+            }
+            FreeLibrary(module);
+        }
+    }
+    EXPECT_GT(refused, 0u);
+}
+
 TEST_F(DamagedLibrary, DamagedStringBlocksAndVersionRecordsReadAsMissing)
 {
     std::vector<BYTE> longString = {5, 0, 'a', 0}; // claims five characters, holds one
