@@ -2,6 +2,9 @@
 #include "foundation/fndhooks.h"
 
 #include "foundation/foundation_internal.h"
+#include "foundation/res.h"
+#include "platform/system/resource.h"
+#include "platform/window/window.h"
 
 #include <cstdio>
 #include <cstring>
@@ -26,24 +29,26 @@ int fndLoadString(UINT id, LPSTR buffer, int size)
     if (size <= 0)
         return 0;
     buffer[0] = '\0';
-    if (!fndInstalled().loadString)
-        return 0;
-    return fndInstalled().loadString(id, buffer, size);
+    if (fndInstalled().loadString)
+        return fndInstalled().loadString(id, buffer, size);
+    // Until the application has set the resource instance there are no strings.
+    HINSTANCE instance = ResGetResourceInstance();
+    return instance ? LoadString(instance, id, buffer, size) : 0;
 }
 
 int fndMessageBox(LPCSTR text, LPCSTR caption, UINT style)
 {
     if (fndInstalled().messageBox)
         return fndInstalled().messageBox(text, caption, style);
-    // Without a window system the message still reaches whoever watches the program.
-    std::fprintf(stderr, "%s: %s\n", caption ? caption : "", text ? text : "");
-    return 0;
+    return MessageBox(nullptr, text, caption, style);
 }
 
 void fndMessageBeep(UINT type)
 {
     if (fndInstalled().messageBeep)
         fndInstalled().messageBeep(type);
+    else
+        MessageBeep(type);
 }
 
 void fndBeginBusyCursor()

@@ -1,7 +1,7 @@
-// Plug-in points through which the shared foundation reaches services of layers that come
-// later: the resource library's strings, message boxes, the error beep and the busy cursor.
-// Start-up installs the real services; tests install their own. Install them before any other
-// thread uses the foundation.
+// Plug-in points through which the shared foundation reaches the resource library's strings,
+// message boxes, the error beep and the busy cursor. By default strings come from the resource
+// instance (ResSetResourceInstance) and boxes and beeps from the window system; tests may
+// install their own. Install them before any other thread uses the foundation.
 #pragma once
 
 #include "platform/system/types.h"
@@ -26,6 +26,7 @@ struct FndHooks {
     void (*endBusyCursor)();
 };
 
-// Installs hooks; a null record or a null member restores the built-in behaviour: no strings,
-// boxes written to the standard error stream with result 0, no beep, no busy cursor.
+// Installs hooks; a null record or a null member restores the built-in behaviour: LoadString of
+// the resource instance (no strings while none is set), the window system's MessageBox
+// without owner and MessageBeep, no busy cursor.
 void FndSetHooks(const FndHooks* hooks);

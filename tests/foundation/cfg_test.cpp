@@ -5,7 +5,12 @@
 #include "foundation/foundation_internal.h"
 #include "foundation_test_util.h"
 #include "platform/system/paths.h"
+#include "platform/system/codepage.h"
+#include "platform/system/modules.h"
 #include "platform/system/profile.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/window.h"
+#include "foundation/res.h"
 #include "platform/system/registry.h"
 
 #include <sys/stat.h>
@@ -57,6 +62,55 @@ TEST_F(CfgTest, AMissingValueWarnsOnEveryCallUntilItIsSet)
     RegCloseKey(key);
     EXPECT_EQ(cfgText(CfgGetConfigDir), "C:\\APP\\CONFIG\\");
     EXPECT_EQ(hooks.boxes.size(), 2u);
+}
+
+// The warning goes through the window system's message box, with the texts of the library.
+TEST_F(CfgTest, TheWarningIsAWindowSystemBoxWithTheLibrarysTexts)
+{
+    platform::PathSetDriveRoot('C', "/");
+    std::string name = platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl");
+    HINSTANCE library = ResLoadLibrary(name.c_str());
+    ASSERT_NE(library, nullptr);
+    ResSetResourceInstance(library);
+    FndSetHooks(nullptr);
+    platform::WinTestClearAnswers();
+    platform::WinTestAnswerMessageBox("Vistelle Configuration", IDOK);
+    setConfigDir(nullptr);
+    EXPECT_EQ(CfgLocateConfigFiles(1), 0);
+    ResSetResourceInstance(nullptr);
+    FreeLibrary(library);
+    const auto& asked = platform::WinTestMessageBoxes();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].type, static_cast<UINT>(MB_TASKMODAL | MB_ICONEXCLAMATION));
+    EXPECT_EQ(asked[0].answer, IDOK);
+    EXPECT_NE(asked[0].text.find("HKEY_LOCAL_MACHINE\\SOFTWARE\\Orvex\\Tessaline\\6.0 has no value \"ConfigDir\""),
+              std::string::npos)
+        << asked[0].text;
+    platform::WinTestClearAnswers();
+}
+
+// The configuration folder shipped in the program directory, found through the seeded value.
+TEST_F(CfgTest, TheShippedConfigurationNamesTheProgramDirectory)
+{
+    platform::PathSetDriveRoot('C', "/");
+    std::string bin = platform::PathFromHost(VISTELLE_BIN_DIR);
+    setConfigDir(nullptr);
+    ASSERT_EQ(CfgSeedConfigDir((bin + "\\config").c_str()), 1);
+    EXPECT_EQ(CfgLocateConfigFiles(1), 1);
+    EXPECT_TRUE(hooks.boxes.empty());
+    char buffer[MAX_PATH];
+    ASSERT_GT(CfgGetNamedDir(buffer, MAX_PATH, "Vistelle"), 0);
+    std::string expected = bin + "\\";
+    CharLower(expected.data());
+    EXPECT_EQ(std::string(buffer), expected);
+    CharUpper(expected.data());
+    EXPECT_EQ(cfgText(CfgGetProgramsDir), expected);
+    EXPECT_EQ(cfgText(CfgGetCustomDir), expected + "CUSTOM\\");
+    EXPECT_EQ(cfgText(CfgGetFiltersDir), expected + "MODULES\\");
+    EXPECT_EQ(CfgGetUseClippingForFills(0), 3);
+    EXPECT_EQ(CfgGetBigPalette(0), 0);
+    EXPECT_EQ(CfgGet3DLook(0), 1);
+    EXPECT_EQ(CfgGetPSResidentFont("Times New Roman Bold", buffer, MAX_PATH), 12);
 }
 
 TEST_F(CfgTest, AFolderWithoutTheApplicationFileWarnsAndStaysUnlocated)

@@ -2,6 +2,8 @@
 #include "foundation/res.h"
 
 #include "foundation_test_util.h"
+#include "platform/system/modules.h"
+#include "platform/system/paths.h"
 
 #include <string>
 
@@ -79,6 +81,21 @@ TEST(ResInstances, AreKeptAsSet)
     EXPECT_EQ(ResGetProgramInstance(), program);
     ResSetResourceInstance(nullptr);
     ResSetProgramInstance(nullptr);
+}
+
+// The library built into the program directory, found by name beside its folder.
+TEST(ResLibrary, StringsComeFromTheResourceInstanceByDefault)
+{
+    std::string name = platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl");
+    HINSTANCE library = ResLoadLibrary(name.c_str());
+    ASSERT_NE(library, nullptr) << name;
+    EXPECT_STREQ(ResLoadString(20648), "");
+    ResSetResourceInstance(library);
+    EXPECT_STREQ(ResLoadString(20648), "Vistelle Configuration");
+    EXPECT_STREQ(ResLoadString(20974), "...");
+    EXPECT_STREQ(ResLoadString(65000), "");
+    ResSetResourceInstance(nullptr);
+    FreeLibrary(library);
 }
 
 } // namespace
