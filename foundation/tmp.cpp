@@ -4,7 +4,6 @@
 #include "foundation/cfg.h"
 #include "foundation/foundation_internal.h"
 #include "foundation/mmioutil.h"
-#include "foundation/util.h"
 #include "platform/system/codepage.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
@@ -159,6 +158,16 @@ std::string tmpWithBackslash(const char* folder)
     if (!text.empty() && text.back() != '\\')
         text += '\\';
     return text;
+}
+
+// Free bytes where a directory lies. Asked of the folder itself rather than of its drive's
+// root: on this platform folders of one drive letter can lie on different file systems.
+ULONGLONG tmpFreeSpace(const TmpDirectory& directory)
+{
+    ULARGE_INTEGER available = {};
+    if (directory.folder.empty() || !GetDiskFreeSpaceEx(directory.folder.c_str(), &available, nullptr, nullptr))
+        return 0;
+    return available.QuadPart;
 }
 
 // The system's temporary folder, the [TempPaths] folders up to the first empty key and the
@@ -382,7 +391,7 @@ HMMIO TmpCreateFile(int* id, DWORD needed)
     int blockId = block->id;
     tmpDigits(static_cast<unsigned>(state.instance) * 4096 + static_cast<unsigned>(blockId), block->digits);
     for (size_t index = 0; index < state.directories.size(); ++index) {
-        ULONGLONG space = UtlGetDiskFreeSpace(state.directories[index].folder.c_str(), nullptr);
+        ULONGLONG space = tmpFreeSpace(state.directories[index]);
         if (space == 0 || space < needed)
             continue;
         block->directory = static_cast<int>(index);
@@ -584,7 +593,7 @@ bool tmpRelocateFile(int id, HANDLE* file, LONG at, const char* data, LONG count
     for (size_t index = 0; index < state.directories.size(); ++index) {
         if (static_cast<int>(index) == block->directory)
             continue;
-        if (UtlGetDiskFreeSpace(state.directories[index].folder.c_str(), nullptr) < needed)
+        if (tmpFreeSpace(state.directories[index]) < needed)
             continue;
         std::string newName = tmpFileName(state.directories[index], block->digits);
         HANDLE moved = tmpCreateExclusive(newName);

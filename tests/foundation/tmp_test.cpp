@@ -9,6 +9,13 @@
 #include "platform/system/profile.h"
 #include "platform/system/sync.h"
 
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -345,6 +352,80 @@ TEST_F(TmpTest, UnusableConfiguredDirectoriesLeaveTheListAndTheConfiguration)
     EXPECT_EQ(CfgGetTempPath(1, path, MAX_PATH), 0);
     EXPECT_EQ(CfgGetTempPath(2, path, MAX_PATH), 0);
     EXPECT_TRUE(std::filesystem::is_empty(host("scratch")));
+}
+
+// Mounts a 16 KiB memory file system on folder in a mount namespace of this process; false
+// when the system does not allow it.
+bool mountSmallFolder(const std::string& folder)
+{
+    uid_t uid = geteuid();
+    gid_t gid = getegid();
+    if (uid != 0) {
+        if (unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return false;
+        auto writeFile = [](const char* name, const std::string& text) {
+            int fd = open(name, O_WRONLY);
+            bool ok = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+            if (fd >= 0)
+                close(fd);
+            return ok;
+        };
+        if (!writeFile("/proc/self/setgroups", "deny") ||
+            !writeFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+            !writeFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+            return false;
+    } else if (unshare(CLONE_NEWNS) != 0) {
+        return false;
+    }
+    return mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           mount("none", folder.c_str(), "tmpfs", 0, "size=16k") == 0;
+}
+
+// A write that runs out of room moves the file to the next directory and goes on there. Run in
+// a child process, which mounts a small file system as the private temporary folder.
+TEST_F(TmpTest, AFullDiskMovesTheFileToTheNextDirectory)
+{
+    std::filesystem::create_directories(host("home/windows"));
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (!mountSmallFolder(host("private-tmp")))
+            _exit(77);
+        if (TmpStartup() != 1)
+            _exit(1);
+        int id = 0;
+        HMMIO mmio = TmpCreateFile(&id, 0);
+        if (!mmio)
+            _exit(2);
+        std::vector<char> bytes(65536);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(i * 7);
+        if (TmpWrite(mmio, bytes.data(), 65536) != 65536 || TmpClose(mmio) != 1)
+            _exit(3);
+        char name[MAX_PATH];
+        TmpGetFileName(id, name, MAX_PATH);
+        std::string text = name;
+        if (text.find("\\HOME\\WINDOWS\\~TS60001.TMP") == std::string::npos &&
+            text.find("\\home\\windows\\~TS60001.TMP") == std::string::npos)
+            _exit(4);
+        if (std::filesystem::exists(host("private-tmp/~TS60001.TMP")))
+            _exit(5);
+        if (testing_support::ReadHostFile(host("home/windows/~TS60001.TMP")) != std::string(bytes.begin(), bytes.end()))
+            _exit(6);
+        // A file that needs more room than the small folder has starts in the next directory.
+        mmio = TmpCreateFile(&id, 100000);
+        if (!mmio || TmpClose(mmio) != 1 || !std::filesystem::exists(host("home/windows/~TS60002.TMP")) ||
+            std::filesystem::exists(host("private-tmp/~TS60002.TMP")))
+            _exit(7);
+        TmpShutdown();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        GTEST_SKIP() << "no mount namespace for a small file system";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(TmpTest, NoUsableDirectoryLeavesTheModuleStopped)
