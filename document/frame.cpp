@@ -5,6 +5,7 @@
 #include "animation/wtime.h"
 #include "document/document_internal.h"
 #include "document/groupframe.h"
+#include "fills/fillhandle.h"
 #include "graphics/affinematrix.h"
 #include "objects/bitmapobject.h"
 #include "platform/framework/archive.h"
@@ -42,7 +43,7 @@ CFrame::~CFrame()
     delete m_pStartTime;
     delete m_pEndTime;
     if (m_pAnimation) {
-        m_pAnimation->SetFrame(nullptr);
+        DetachAnimation(m_pAnimation);
         m_pAnimation->Release();
     }
     releaseObject(m_pEntryTransition);
@@ -139,10 +140,10 @@ void CFrame::SetAttribute(int nId, WAttrValue* pValue)
         WAnimObject* pFormer = m_pAnimation;
         m_pAnimation = reinterpret_cast<WAnimObject*>(*pValue);
         *pValue = reinterpret_cast<WAttrValue>(pFormer);
-        if (pFormer && pFormer->IsObservedBy(this, 0))
-            pFormer->RemoveObserver(this);
+        if (pFormer)
+            DetachAnimation(pFormer);
         if (m_pAnimation) {
-            m_pAnimation->AddObserver(this);
+            AddObserver(m_pAnimation);
             m_pAnimation->SetFrame(this);
         }
         return;
@@ -509,17 +510,20 @@ int CFrame::OnAnimEvent(int nEvent, CDrawEnv* /*pEnv*/)
     return 1;
 }
 
-int CFrame::SetFill(WFillHandle* /*pFill*/)
+int CFrame::SetFill(WFillHandle* pFill)
 {
     if (GetOwner() && !IsApplyingOwner())
         SetAttributeValue(KeyFill, 0);
+    // A frame without content has no use for the handle it took over.
+    delete pFill;
     return 1;
 }
 
-int CFrame::SetOutline(WOutlineHandle* /*pOutline*/)
+int CFrame::SetOutline(WOutlineHandle* pOutline)
 {
     if (GetOwner() && !IsApplyingOwner())
         SetAttributeValue(KeyOutline, 0);
+    delete pOutline;
     return 1;
 }
 
@@ -563,16 +567,25 @@ void CFrame::SetAnimObject(WAnimObject* pAnimation, int bNoUndo)
         RecordAttribute(AttrAnimation);
     if (WAnimObject* pFormer = m_pAnimation) {
         m_pAnimation = nullptr;
-        if (pFormer->GetFrame() == this)
-            pFormer->SetFrame(nullptr);
+        DetachAnimation(pFormer);
         pFormer->Release();
     }
     m_pAnimation = pAnimation;
     if (pAnimation) {
         AddReference(pAnimation);
+        // The frame's animation watches the frame, as undo of the animation leaves it.
+        AddObserver(pAnimation);
         if (WTransactionList* pHistory = GetTransactionList())
             pAnimation->SetTransactionList(pHistory);
     }
+}
+
+void CFrame::DetachAnimation(WAnimObject* pAnimation)
+{
+    if (IsObservedBy(pAnimation, 0))
+        RemoveObserver(pAnimation);
+    if (pAnimation->GetFrame() == this)
+        pAnimation->SetFrame(nullptr);
 }
 
 void CFrame::SetTransitions(WTransition* pEntry, WTransition* pExit)

@@ -111,7 +111,8 @@ public:
     virtual CFrame* FindChildAt(POINT pt, SIZE size, const WTime* pTime);
     virtual int OnAnimEvent(int nEvent, CDrawEnv* pEnv);
     virtual int Activate(int /*nVerb*/) { return 0; }
-    // The fill or outline stops following the owner; groups and content frames apply it.
+    // The fill or outline stops following the owner; groups and content frames apply it. The
+    // frame takes the handle over (null for none).
     virtual int SetFill(WFillHandle* pFill);
     virtual int SetOutline(WOutlineHandle* pOutline);
     virtual WFillHandle* GetFill() { return nullptr; }
@@ -178,6 +179,8 @@ protected:
 private:
     int* IntMember(int nId);
     WTime& TimeMember(int nId);
+    // The animation no longer watches or points at this frame.
+    void DetachAnimation(WAnimObject* pAnimation);
 
     int m_nEntrySteps = 30;
     int m_nExitSteps = 30;

@@ -1,4 +1,5 @@
 // Frames: initial values, the stored form, hit tests, undoable setters and untrusted input.
+#include "animation/animobject.h"
 #include "animation/wtime.h"
 #include "document/attributemap.h"
 #include "document/frame.h"
@@ -112,6 +113,8 @@ TEST(Frame, LoadingSetsOwnerChangedWheneverAnOwnerWasRead)
     CFrame* pFrame = new CFrame;
     pGroup->InsertChild(pOwner, nullptr, 1);
     pGroup->InsertChild(pFrame, nullptr, 1);
+    pOwner->Release();
+    pFrame->Release();
     pFrame->SetOwner(pOwner);
     pFrame->SetOwnerChanged(0);
     Bytes bytes = StoreObject(pGroup);
@@ -221,6 +224,27 @@ TEST(Frame, UndoOfRectangleVisibilityAndTimes)
     history.Redo();
     EXPECT_EQ(pFrame->GetEndTime()->GetMinutes(), 1);
     EXPECT_EQ(pFrame->IsVisible(), 0);
+    pFrame->Release();
+}
+
+TEST(Frame, UndoOfTheAnimationKeepsItAliveAndObserving)
+{
+    WTransactionList history;
+    CFrame* pFrame = new CFrame;
+    pFrame->SetTransactionList(&history);
+    history.Add(new WTransaction(1, 0));
+    WAnimObject* pAnimation = new WAnimObject;
+    pFrame->SetAnimObject(pAnimation, 0);
+    pAnimation->Release();
+    EXPECT_EQ(pAnimation->GetTransactionList(), &history);
+    history.Undo();
+    EXPECT_EQ(pFrame->GetAnimObject(), nullptr);
+    history.Redo();
+    EXPECT_EQ(pFrame->GetAnimObject(), pAnimation);
+    EXPECT_TRUE(pFrame->IsObservedBy(pAnimation, 0));
+    EXPECT_EQ(pAnimation->GetFrame(), pFrame);
+    // The transaction still holds the animation it recorded.
+    pFrame->SetAnimObject(nullptr, 1);
     pFrame->Release();
 }
 

@@ -3,6 +3,7 @@
 #include "animation/animobject.h"
 #include "animation/wtime.h"
 #include "document/frameselection.h"
+#include "fills/fillhandle.h"
 #include "platform/framework/exceptions.h"
 #include "tests/document/doctestobjects.h"
 #include "views/drawenv.h"
@@ -345,6 +346,21 @@ TEST_F(GroupTest, DamagedStoredGroupsAreRejectedWithoutLeftovers)
             EXPECT_NE(nCause, CArchiveException::none) << c.name;
         EXPECT_TRUE(g_liveFrames.empty()) << c.name;
     }
+}
+
+TEST_F(GroupTest, FillAndOutlineHandlesGoToEveryChildAndAreTakenOver)
+{
+    CFrame* pOwner = NewFrame(0, 1, 1, 0);
+    CGroupFrame* pGroup = GroupOf({NewFrame(0, 1, 1, 0), NewFrame(2, 3, 3, 2)});
+    pGroup->SetOwner(pOwner);
+    pGroup->AddAttributeKey(CFrame::KeyFill, 1);
+    EXPECT_EQ(pGroup->SetFill(new WFillHandle), 1);
+    EXPECT_EQ(pGroup->FindAttribute(CFrame::KeyFill), 0u);
+    EXPECT_EQ(pGroup->SetOutline(new WOutlineHandle), 1);
+    EXPECT_EQ(pGroup->SetOutline(nullptr), 1);
+    EXPECT_EQ(pGroup->GetFill(), nullptr);
+    pGroup->Release();
+    pOwner->Release();
 }
 
 TEST_F(GroupTest, CloneCopiesChildrenAndSpares)
