@@ -5,14 +5,18 @@
 #include "platform/system/paths.h"
 #include "platform/system/resource.h"
 #include "platform/system/version.h"
+#include "tests/resources/templatereader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
+
+using testing_support::TemplateReader;
 
 std::string binFile(const char* name)
 {
@@ -27,6 +31,13 @@ protected:
         ASSERT_NE(m_library, nullptr) << GetLastError();
     }
     void TearDown() override { FreeLibrary(m_library); }
+
+    TemplateReader resource(LPCSTR type, int id)
+    {
+        HRSRC found = FindResource(m_library, MAKEINTRESOURCE(id), type);
+        EXPECT_NE(found, nullptr) << id;
+        return TemplateReader(LockResource(LoadResource(m_library, found)), SizeofResource(m_library, found));
+    }
 
     std::string text(UINT id)
     {
@@ -46,7 +57,7 @@ TEST_F(ProductLibrary, TextsFitTheBuffersTheyAreLoadedInto)
     };
     const Range ranges[] = {
         {20648, 20648, 1, 30},  {20775, 20776, 1, 255}, {20800, 20839, 1, 64},  {20848, 20848, 1, 79},
-        {20849, 20850, 1, 255}, {20851, 20851, 1, 31},  {20857, 20901, 1, 15},  {20910, 20910, 1, 79},
+        {20849, 20850, 1, 79}, {20851, 20851, 1, 31},  {20857, 20901, 1, 15},  {20910, 20910, 1, 79},
         {20919, 20946, 1, 255}, {20950, 20965, 1, 255}, {20967, 20972, 1, 255}, {20974, 20974, 1, 9},
         {20979, 20981, 1, 255}, {12614, 12616, 1, 255}, {2, 3, 1, 255},         {3168, 3172, 1, 255},
         {281, 281, 1, 255},     {285, 285, 1, 255},     {287, 288, 1, 255},     {295, 296, 1, 255},
@@ -74,26 +85,47 @@ TEST_F(ProductLibrary, QuotedTextsAreExact)
     EXPECT_EQ(text(20848).find("%s"), 0u);
 }
 
+TEST_F(ProductLibrary, ProgressDialogHasTheControlsTheCodeUses)
+{
+    TemplateReader in = resource(RT_DIALOG, 20544);
+    EXPECT_EQ(in.u32() & 0x10000000, 0u) << "shown by the code, not visible from the start";
+    in.u32();
+    ASSERT_EQ(in.u16(), 4u);
+    for (int i = 0; i < 4; ++i)
+        in.u16();
+    EXPECT_EQ(in.nameField(), "");
+    EXPECT_EQ(in.nameField(), "");
+    in.wide();
+    in.u16();
+    in.wide();
+    std::vector<uint32_t> ids;
+    for (int item = 0; item < 4; ++item) {
+        in.align(4);
+        for (int i = 0; i < 6; ++i)
+            in.u16();
+        in.u32();
+        ids.push_back(in.u16());
+        in.nameField();
+        in.nameField();
+        EXPECT_EQ(in.u16(), 0u);
+    }
+    EXPECT_TRUE(in.atEnd());
+    EXPECT_EQ(ids, (std::vector<uint32_t>{20545, 20546, 20547, 2}));
+}
+
 // Reads one level of a classic menu template up to its item marked last, collecting the
-// command ids and failing the test on a structural fault.
-void readMenuLevel(const BYTE* data, DWORD size, DWORD& at, std::set<uint32_t>& commands, int depth)
+// command ids.
+void readMenuLevel(TemplateReader& in, std::set<uint32_t>& commands, int depth)
 {
     ASSERT_LT(depth, 8);
     for (;;) {
-        ASSERT_LE(at + 2, size);
-        const uint32_t flags = data[at] | (data[at + 1] << 8);
-        at += 2;
-        if (!(flags & 0x10)) {
-            ASSERT_LE(at + 2, size);
-            commands.insert(data[at] | (data[at + 1] << 8));
-            at += 2;
-        }
-        for (bool end = false; !end; at += 2) {
-            ASSERT_LE(at + 2, size);
-            end = (data[at] | data[at + 1]) == 0;
-        }
+        ASSERT_FALSE(in.atEnd()) << "no item marked last";
+        const uint32_t flags = in.u16();
+        if (!(flags & 0x10))
+            commands.insert(in.u16());
+        in.wide();
         if (flags & 0x10) {
-            readMenuLevel(data, size, at, commands, depth + 1);
+            readMenuLevel(in, commands, depth + 1);
             if (::testing::Test::HasFatalFailure())
                 return;
         }
@@ -114,13 +146,11 @@ TEST_F(ProductLibrary, MenusHoldTheApplicationCommands)
         {6, {57602, 57603, 57648}},
     };
     for (const Case& c : cases) {
-        HRSRC found = FindResource(m_library, MAKEINTRESOURCE(c.menu), RT_MENU);
-        ASSERT_NE(found, nullptr) << c.menu;
+        TemplateReader in = resource(RT_MENU, c.menu);
+        EXPECT_EQ(in.u32(), 0u); // header
         std::set<uint32_t> commands;
-        const DWORD size = SizeofResource(m_library, found);
-        DWORD at = 4; // after the header
-        readMenuLevel(static_cast<const BYTE*>(LockResource(LoadResource(m_library, found))), size, at, commands, 0);
-        EXPECT_EQ(at, size) << "bytes after the last item of menu " << c.menu;
+        readMenuLevel(in, commands, 0);
+        EXPECT_TRUE(in.atEnd()) << "bytes after the last item of menu " << c.menu;
         for (uint32_t command : c.required)
             EXPECT_TRUE(commands.count(command)) << "menu " << c.menu << " lacks " << command;
     }

@@ -6,6 +6,7 @@
 #include "platform/system/resource_format.h"
 #include "platform/system/version.h"
 #include "tests/platform/system/tempdir.h"
+#include "tests/resources/templatereader.h"
 #include "tests/resources/vsttest.h"
 
 #include <gtest/gtest.h>
@@ -18,68 +19,8 @@
 namespace {
 
 using testing_support::DriveTest;
+using testing_support::TemplateReader;
 using testing_support::WriteHostFile;
-
-// A little-endian reader over a resource's bytes that fails the test instead of reading past
-// the end.
-class Reader {
-public:
-    Reader(const void* data, DWORD size) : m_data(static_cast<const BYTE*>(data)), m_size(size) {}
-
-    uint32_t u8() { return take(1)[0]; }
-    uint32_t u16()
-    {
-        const BYTE* p = take(2);
-        return p[0] | (p[1] << 8);
-    }
-    uint32_t u32()
-    {
-        const uint32_t low = u16();
-        return low | (u16() << 16);
-    }
-    // A zero-terminated UTF-16 text, as ASCII (the test texts are ASCII).
-    std::string wide()
-    {
-        std::string text;
-        for (uint32_t c = u16(); c != 0; c = u16())
-            text += static_cast<char>(c < 0x80 ? c : '?');
-        return text;
-    }
-    // A name field: "" for none, "#n" for an ordinal, else the text.
-    std::string nameField()
-    {
-        const uint32_t first = u16();
-        if (first == 0)
-            return "";
-        if (first == 0xFFFF)
-            return "#" + std::to_string(u16());
-        m_at -= 2;
-        return wide();
-    }
-    void align(size_t alignment)
-    {
-        while (m_at % alignment)
-            take(1);
-    }
-    size_t at() const { return m_at; }
-    bool atEnd() const { return m_at == m_size; }
-
-private:
-    const BYTE* take(size_t count)
-    {
-        if (count > m_size - m_at) {
-            ADD_FAILURE() << "read past the end at " << m_at;
-            static const BYTE zeros[4] = {};
-            return zeros;
-        }
-        m_at += count;
-        return m_data + m_at - count;
-    }
-
-    const BYTE* m_data;
-    size_t m_size;
-    size_t m_at = 0;
-};
 
 class ResourceTest : public ::testing::Test {
 protected:
@@ -91,13 +32,13 @@ protected:
     void TearDown() override { FreeLibrary(m_library); }
 
     // The bytes of a resource, checked to exist.
-    Reader resource(LPCSTR type, LPCSTR name)
+    TemplateReader resource(LPCSTR type, LPCSTR name)
     {
         HRSRC found = FindResource(m_library, name, type);
         EXPECT_NE(found, nullptr) << GetLastError();
         const void* data = LockResource(LoadResource(m_library, found));
         EXPECT_NE(data, nullptr);
-        return Reader(data, SizeofResource(m_library, found));
+        return TemplateReader(data, SizeofResource(m_library, found));
     }
 
     HMODULE m_library = nullptr;
@@ -171,7 +112,7 @@ int16_t signedWord(uint32_t value)
 
 TEST_F(ResourceTest, DialogTemplateHasItsFieldsAndItemsOnDwordBoundaries)
 {
-    Reader in = resource(RT_DIALOG, MAKEINTRESOURCE(IDD_TEST_DIALOG));
+    TemplateReader in = resource(RT_DIALOG, MAKEINTRESOURCE(IDD_TEST_DIALOG));
     EXPECT_EQ(in.u32(), 0x80C800C0u); // DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT
     EXPECT_EQ(in.u32(), 0u);
     const uint32_t count = in.u16();
@@ -217,7 +158,7 @@ TEST_F(ResourceTest, DialogTemplateHasItsFieldsAndItemsOnDwordBoundaries)
 
 TEST_F(ResourceTest, ExtendedDialogTemplateHasHelpIdsFontWeightAndDwordIds)
 {
-    Reader in = resource(RT_DIALOG, MAKEINTRESOURCE(IDD_TEST_DIALOGEX));
+    TemplateReader in = resource(RT_DIALOG, MAKEINTRESOURCE(IDD_TEST_DIALOGEX));
     EXPECT_EQ(in.u16(), 1u);
     EXPECT_EQ(in.u16(), 0xFFFFu);
     EXPECT_EQ(in.u32(), 77u);         // help id
@@ -260,7 +201,7 @@ TEST_F(ResourceTest, ExtendedDialogTemplateHasHelpIdsFontWeightAndDwordIds)
 }
 
 // One line per item: depth, flags, id and text, read from a classic menu template.
-void readMenuItems(Reader& in, int depth, std::vector<std::string>& lines)
+void readMenuItems(TemplateReader& in, int depth, std::vector<std::string>& lines)
 {
     for (;;) {
         const uint32_t flags = in.u16();
@@ -278,7 +219,7 @@ void readMenuItems(Reader& in, int depth, std::vector<std::string>& lines)
 
 TEST_F(ResourceTest, MenuTemplateNestsPopupsAndMarksLastItems)
 {
-    Reader in = resource(RT_MENU, MAKEINTRESOURCE(IDM_TEST_MENU));
+    TemplateReader in = resource(RT_MENU, MAKEINTRESOURCE(IDM_TEST_MENU));
     EXPECT_EQ(in.u16(), 0u);
     EXPECT_EQ(in.u16(), 0u);
     std::vector<std::string> lines;
@@ -299,7 +240,7 @@ TEST_F(ResourceTest, MenuTemplateNestsPopupsAndMarksLastItems)
 
 TEST_F(ResourceTest, ExtendedMenuTemplateHasTypesStatesAndHelpIds)
 {
-    Reader in = resource(RT_MENU, MAKEINTRESOURCE(IDM_TEST_MENUEX));
+    TemplateReader in = resource(RT_MENU, MAKEINTRESOURCE(IDM_TEST_MENUEX));
     EXPECT_EQ(in.u16(), 1u);
     EXPECT_EQ(in.u16(), 4u);
     EXPECT_EQ(in.u32(), 0u);
@@ -329,7 +270,7 @@ TEST_F(ResourceTest, ExtendedMenuTemplateHasTypesStatesAndHelpIds)
 
 TEST_F(ResourceTest, AcceleratorTableHasEightByteEntriesAndMarksTheLast)
 {
-    Reader in = resource(RT_ACCELERATOR, MAKEINTRESOURCE(IDA_TEST));
+    TemplateReader in = resource(RT_ACCELERATOR, MAKEINTRESOURCE(IDA_TEST));
     const uint32_t expected[][3] = {
         {0x00, 0x0F, ID_TEST_OPEN},  // "^O": the control character
         {0x10, 's', ID_TEST_SAVE},   // ASCII, ALT
@@ -375,14 +316,14 @@ TEST_F(ResourceTest, DataBlocksHoldSizedNumbersAndStrings)
 
 TEST_F(ResourceTest, ImagesArePackedDibsAndIconGroups)
 {
-    Reader bitmap = resource(RT_BITMAP, MAKEINTRESOURCE(IDB_TEST));
+    TemplateReader bitmap = resource(RT_BITMAP, MAKEINTRESOURCE(IDB_TEST));
     EXPECT_EQ(bitmap.u32(), 40u);
     EXPECT_EQ(bitmap.u32(), 6u);
     EXPECT_EQ(bitmap.u32(), 4u);
     EXPECT_EQ(bitmap.u16(), 1u);
     EXPECT_EQ(bitmap.u16(), 24u);
 
-    Reader group = resource(RT_GROUP_ICON, MAKEINTRESOURCE(IDI_TEST));
+    TemplateReader group = resource(RT_GROUP_ICON, MAKEINTRESOURCE(IDI_TEST));
     EXPECT_EQ(group.u16(), 0u);
     EXPECT_EQ(group.u16(), 1u);
     ASSERT_EQ(group.u16(), 2u);
@@ -397,13 +338,13 @@ TEST_F(ResourceTest, ImagesArePackedDibsAndIconGroups)
         HRSRC image = FindResource(m_library, MAKEINTRESOURCE(id), RT_ICON);
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(SizeofResource(m_library, image), bytes);
-        Reader dib(LockResource(LoadResource(m_library, image)), bytes);
+        TemplateReader dib(LockResource(LoadResource(m_library, image)), bytes);
         EXPECT_EQ(dib.u32(), 40u);
         EXPECT_EQ(dib.u32(), size);
         EXPECT_EQ(dib.u32(), 2 * size); // colour rows and mask
     }
 
-    Reader cursors = resource(RT_GROUP_CURSOR, MAKEINTRESOURCE(IDCUR_TEST));
+    TemplateReader cursors = resource(RT_GROUP_CURSOR, MAKEINTRESOURCE(IDCUR_TEST));
     EXPECT_EQ(cursors.u16(), 0u);
     EXPECT_EQ(cursors.u16(), 2u);
     ASSERT_EQ(cursors.u16(), 1u);
@@ -412,7 +353,7 @@ TEST_F(ResourceTest, ImagesArePackedDibsAndIconGroups)
     cursors.u16();
     cursors.u16();
     cursors.u32();
-    Reader cursor = resource(RT_CURSOR, MAKEINTRESOURCE(cursors.u16()));
+    TemplateReader cursor = resource(RT_CURSOR, MAKEINTRESOURCE(cursors.u16()));
     EXPECT_EQ(cursor.u16(), 3u); // hot spot
     EXPECT_EQ(cursor.u16(), 5u);
     EXPECT_EQ(cursor.u32(), 40u);
