@@ -169,12 +169,10 @@ bool mouseMessage(const InputEvent& ev, Wnd* filter, UINT first, UINT last, bool
 
     if (ev.kind != InputEvent::MouseWheel && !capture && !WndReallyEnabled(target)) {
         // A disabled window (the owner of a modal box) takes no mouse input.
-        if (remove) {
-            if (down)
-                WndSend(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(targetHandle),
-                        MAKELPARAM(static_cast<WORD>(HTERROR), buttonMessage(ev.vk, true)));
-            *eat = true;
-        }
+        if (remove && down)
+            WndSend(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(targetHandle),
+                    MAKELPARAM(static_cast<WORD>(HTERROR), buttonMessage(ev.vk, true)));
+        *eat = true;
         return false;
     }
 
@@ -261,10 +259,9 @@ bool keyMessage(const InputEvent& ev, Wnd* filter, UINT first, UINT last, bool r
         sys = true; // keys reach the active window as system keys when nothing has the focus
     }
     if (!target) {
-        if (remove) {
+        if (remove)
             setKey(s.keys, ev.vk, ev.down);
-            *eat = true;
-        }
+        *eat = true;
         return false;
     }
     bool alt = (s.keys[VK_MENU] & 0x80) || (ev.vk == VK_MENU && ev.down);

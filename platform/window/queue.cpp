@@ -7,6 +7,7 @@
 #include "platform/window/display.h"
 #include "platform/window/wndclass.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -99,27 +100,40 @@ bool takeMessage(MSG* out, HWND filter, UINT first, UINT last, UINT flags)
     }
     Wnd* filterWnd = (filter && filter != reinterpret_cast<HWND>(-1)) ? WndGet(filter) : nullptr;
     if (filter != reinterpret_cast<HWND>(-1)) {
-        for (size_t i = 0; i < q.input.size();) {
-            InputEvent ev = q.input[i];
+        // Taking an event sends messages (WM_MOUSEACTIVATE, WM_SETCURSOR) whose handlers may
+        // take events themselves, so events are found again by serial number.
+        auto drop = [&q](uint64_t serial) {
+            for (auto it = q.input.begin(); it != q.input.end(); ++it)
+                if (it->serial == serial) {
+                    q.input.erase(it);
+                    return;
+                }
+        };
+        uint64_t after = 0;
+        for (;;) {
+            auto next = std::find_if(q.input.begin(), q.input.end(),
+                                     [after](const InputEvent& e) { return e.serial > after; });
+            if (next == q.input.end())
+                break;
+            InputEvent ev = *next;
+            after = ev.serial;
             MSG msg{};
             bool eat = false;
-            bool found = WndInputMessage(ev, filterWnd, first, last, remove, &msg, &eat);
-            if (eat && remove) {
-                q.input.erase(q.input.begin() + static_cast<std::ptrdiff_t>(i));
+            // First look without effects; an event that is taken leaves the queue before its
+            // effects run, so nested loops in the handlers never see it again.
+            bool found = WndInputMessage(ev, filterWnd, first, last, false, &msg, &eat);
+            if (!found && !(eat && remove))
                 continue;
+            if (remove) {
+                drop(ev.serial);
+                eat = false;
+                found = WndInputMessage(ev, filterWnd, first, last, true, &msg, &eat);
+                if (!found)
+                    continue;
             }
-            if (!found) {
-                ++i;
-                continue;
-            }
-            if (remove)
-                q.input.erase(q.input.begin() + static_cast<std::ptrdiff_t>(i));
             if (msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && WndHasHooks(WH_KEYBOARD) &&
-                WndCallHooks(WH_KEYBOARD, remove ? HC_ACTION : HC_NOREMOVE, msg.wParam, msg.lParam)) {
-                if (!remove)
-                    ++i;
+                WndCallHooks(WH_KEYBOARD, remove ? HC_ACTION : HC_NOREMOVE, msg.wParam, msg.lParam))
                 continue;
-            }
             *out = msg;
             return true;
         }
@@ -198,9 +212,11 @@ QueueState* WndQueueOfThread(DWORD thread)
 
 void WndQueueInput(const InputEvent& ev)
 {
+    static uint64_t serial = 0;
     WndUpdateAsyncKeys(ev);
     QueueState& q = *queueOf(WndDesktop()->threadId, true);
     q.input.push_back(ev);
+    q.input.back().serial = ++serial;
     q.wakeup.notify_all();
 }
 

@@ -157,15 +157,16 @@ struct InputEvent {
     bool extended = false;
     int wheel = 0;
     DWORD time = 0;
+    uint64_t serial = 0; // identifies the event while handlers re-enter the queue
 };
 
 struct QueueState;
 QueueState& WndQueue();
 
-// Converts the input event at the head positions into a message for the filter; FALSE when the
-// event gives no message for it. When `remove` is set the event's effects are applied
-// (key state, double-click tracking, activation, WM_SETCURSOR) and `eat` tells the caller to drop
-// the event without returning a message.
+// Converts an input event into a message for the filter; FALSE when the event gives no message
+// for it, and then `eat` set when it gives none for anyone (a click on a disabled window), so a
+// taker drops it. With `remove` the event's effects are applied (key state, double-click
+// tracking, activation, WM_SETCURSOR); they may also eat the event.
 bool WndInputMessage(const InputEvent& ev, Wnd* filter, UINT first, UINT last, bool remove,
                      MSG* out, bool* eat);
 void WndUpdateAsyncKeys(const InputEvent& ev);

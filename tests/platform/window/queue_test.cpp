@@ -196,6 +196,29 @@ TEST_F(WindowTest, ActivationMovesBetweenTopLevelWindowsAndClicksActivate)
     EXPECT_TRUE(last(b, WM_LBUTTONUP));
 }
 
+TEST_F(WindowTest, HandlersThatPumpWhileAnEventIsTakenLoseAndRepeatNothing)
+{
+    HWND a = create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    HWND b = create(WS_POPUP | WS_VISIBLE, 200, 0, 100, 100);
+    SetActiveWindow(a);
+    handler() = [&](HWND h, UINT msg, WPARAM, LPARAM, LRESULT* r) {
+        if (h != b || msg != WM_MOUSEACTIVATE)
+            return false;
+        platform::WinPumpMessages(); // takes the events queued behind the click
+        *r = MA_ACTIVATE;
+        return true;
+    };
+    platform::WinInjectMouseButton(VK_LBUTTON, true, 250, 50);
+    platform::WinInjectMouseButton(VK_LBUTTON, false, 250, 50);
+    platform::WinInjectKey(VK_F3, true);
+    platform::WinInjectKey(VK_F3, false);
+    platform::WinPumpMessages();
+    EXPECT_EQ(count(b, WM_LBUTTONDOWN), 1);
+    EXPECT_EQ(count(b, WM_LBUTTONUP), 1);
+    EXPECT_EQ(count(a, WM_KEYDOWN) + count(b, WM_KEYDOWN), 1);
+    EXPECT_EQ(GetActiveWindow(), b);
+}
+
 TEST_F(WindowTest, DoubleClicksNeedTheClassStyleTimeAndPlace)
 {
     HWND dbl = create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
