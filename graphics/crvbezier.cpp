@@ -5,34 +5,29 @@
 
 namespace {
 
-// One cubic segment in doubles during subdivision.
+// One cubic segment in doubles during subdivision, x and y of each point side by side.
 struct CrvCubic {
-    double x[4];
-    double y[4];
+    double p[4][2];
 };
 
-// De Casteljau halving at t = 0.5; every new point is a midpoint (a + b) * 0.5.
-void crvHalve(const CrvCubic& c, CrvCubic& left, CrvCubic& right)
+// De Casteljau halving at t = 0.5; every new point is a midpoint (a + b) * 0.5. The segment
+// becomes its first half; the second half goes to right.
+void crvHalve(CrvCubic& c, CrvCubic& right)
 {
-    const double* src[2] = {c.x, c.y};
-    double* lo[2] = {left.x, left.y};
-    double* hi[2] = {right.x, right.y};
     for (int axis = 0; axis < 2; ++axis) {
-        const double* p = src[axis];
-        double p01 = (p[0] + p[1]) * 0.5;
-        double p12 = (p[1] + p[2]) * 0.5;
-        double p23 = (p[2] + p[3]) * 0.5;
+        double p01 = (c.p[0][axis] + c.p[1][axis]) * 0.5;
+        double p12 = (c.p[1][axis] + c.p[2][axis]) * 0.5;
+        double p23 = (c.p[2][axis] + c.p[3][axis]) * 0.5;
         double p012 = (p01 + p12) * 0.5;
         double p123 = (p12 + p23) * 0.5;
         double mid = (p012 + p123) * 0.5;
-        lo[axis][0] = p[0];
-        lo[axis][1] = p01;
-        lo[axis][2] = p012;
-        lo[axis][3] = mid;
-        hi[axis][0] = mid;
-        hi[axis][1] = p123;
-        hi[axis][2] = p23;
-        hi[axis][3] = p[3];
+        right.p[0][axis] = mid;
+        right.p[1][axis] = p123;
+        right.p[2][axis] = p23;
+        right.p[3][axis] = c.p[3][axis];
+        c.p[1][axis] = p01;
+        c.p[2][axis] = p012;
+        c.p[3][axis] = mid;
     }
 }
 
@@ -119,25 +114,26 @@ int CrvFlattenBezier(const POINT* points, POINT* out, int pieces)
 
     // Depth-first halving gives the same segments as halving every segment once per pass, in
     // output order, with a stack of one pending right half per level instead of whole arrays.
-    CrvCubic stack[31];
-    int levels[31];
+    CrvCubic stack[30];
+    int levels[30];
     int top = 0;
-    stack[0] = CrvCubic{{double(points[0].x), double(points[1].x), double(points[2].x), double(points[3].x)},
-                        {double(points[0].y), double(points[1].y), double(points[2].y), double(points[3].y)}};
-    levels[0] = 0;
+    CrvCubic current;
+    for (int k = 0; k < 4; ++k) {
+        current.p[k][0] = points[k].x;
+        current.p[k][1] = points[k].y;
+    }
+    int level = 0;
     *out++ = points[0];
-    while (top >= 0) {
-        CrvCubic current = stack[top];
-        int level = levels[top];
-        --top;
+    for (;;) {
         while (level < depth) {
-            CrvCubic left;
-            ++top;
-            crvHalve(current, left, stack[top]);
-            levels[top] = ++level;
-            current = left;
+            crvHalve(current, stack[top]);
+            levels[top++] = ++level;
         }
-        *out++ = crvTruncate(current.x[3], current.y[3]);
+        *out++ = crvTruncate(current.p[3][0], current.p[3][1]);
+        if (top == 0)
+            break;
+        current = stack[--top];
+        level = levels[top];
     }
     return pieces;
 }
