@@ -287,6 +287,12 @@ TEST(WPathTest, CopiesAreIndependent)
     EXPECT_EQ(path.GetPoints()[0].x, 0);
     copy = copy;
     EXPECT_EQ(copy.GetCount(), 5);
+    // Set from the path's own arrays copies before it lets them go.
+    copy.Set(copy.GetPoints(), copy.GetTypes(), 3);
+    EXPECT_EQ(copy.GetCount(), 3);
+    EXPECT_EQ(copy.GetPoints()[0].x, 99);
+    EXPECT_EQ(copy.GetPoints()[2].y, 0);
+    ExpectBounds(copy, 10, 10, 99, 0);
     copy.Set(nullptr, nullptr, 0);
     EXPECT_EQ(copy.GetCount(), 0);
     EXPECT_EQ(copy.GetCapacity(), 0);
