@@ -1,6 +1,8 @@
 // The message queue, timers, input, capture, focus, hooks and message boxes.
 #include "wintest.h"
 
+#include <thread>
+
 namespace {
 
 TEST_F(WindowTest, PeekWithoutRemovalLeavesTheMessageAndFiltersPickByRangeAndWindow)
@@ -364,6 +366,31 @@ TEST_F(WindowTest, AShownMessageBoxIsModalAndAnswersTheKeyboard)
     EXPECT_EQ(MessageBox(owner, "Continue?", "Question", MB_YESNO), IDYES);
     platform::WinInjectKey('Y', false);
     platform::WinPumpMessages();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WindowTest, AnotherThreadMayPostButNotSendAndAPostWakesAWaitingLoop)
+{
+    platform::ClockUseReal();
+    HWND w = create(WS_POPUP, 0, 0, 10, 10);
+    platform::WinPumpMessages();
+    LRESULT sent = 1;
+    DWORD sendError = 0;
+    std::thread worker([&]() {
+        sent = SendMessage(w, WM_USER + 7, 0, 0);
+        sendError = GetLastError();
+        PostMessage(w, WM_USER + 8, 8, 0);
+    });
+    MSG msg;
+    ASSERT_TRUE(GetMessage(&msg, w, WM_USER + 8, WM_USER + 8));
+    worker.join();
+    EXPECT_EQ(msg.wParam, 8u);
+    EXPECT_EQ(sent, 0);
+    EXPECT_EQ(sendError, static_cast<DWORD>(ERROR_NOT_SUPPORTED));
+    EXPECT_EQ(count(w, WM_USER + 7), 0);
 }
 
 } // namespace

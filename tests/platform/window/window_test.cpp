@@ -349,3 +349,39 @@ TEST_F(WindowTest, WindowScrollBarsClampPositionsAndTakeClientSpace)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(WindowTest, ZOrderKeepsTopmostWindowsAboveAndOwnedWindowsAboveTheirOwner)
+{
+    HWND a = create(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    HWND topmost = create(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, nullptr, WS_EX_TOPMOST);
+    HWND owned = create(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, a);
+    HWND b = create(WS_POPUP | WS_VISIBLE, 0, 0, 10, 10);
+    EXPECT_EQ(GetTopWindow(nullptr), topmost) << "a newer plain window stays below the topmost one";
+    EXPECT_EQ(GetWindow(topmost, GW_HWNDNEXT), b);
+    SetWindowPos(a, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    EXPECT_EQ(GetWindow(topmost, GW_HWNDNEXT), owned) << "the owned window comes up with its owner";
+    EXPECT_EQ(GetWindow(owned, GW_HWNDNEXT), a);
+    SetWindowPos(topmost, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_FALSE(GetWindowLong(topmost, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    SetWindowPos(b, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    EXPECT_EQ(GetWindow(a, GW_HWNDLAST), b);
+}
+
+TEST_F(WindowTest, ScrollingWithChildrenMovesTheChildren)
+{
+    HWND parent = create(WS_POPUP | WS_VISIBLE, 0, 0, 200, 200);
+    HWND child = create(WS_CHILD | WS_VISIBLE, 10, 10, 20, 20, parent, 0, "LogWindow", 1);
+    platform::WinPumpMessages();
+    ScrollWindowEx(parent, 5, 40, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE);
+    RECT r;
+    GetWindowRect(child, &r);
+    EXPECT_EQ(r.left, 15);
+    EXPECT_EQ(r.top, 50);
+    clearLog();
+    platform::WinPumpMessages();
+    EXPECT_EQ(count(child, WM_PAINT), 1);
+}
+
+} // namespace
