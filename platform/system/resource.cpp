@@ -56,6 +56,8 @@ using platform::ResourceFile;
 using platform::ResourceKey;
 
 constexpr WORD kUsEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
+// Far above any library of ours; a larger file is refused rather than read into memory.
+constexpr std::streamoff kMaxLibrarySize = 256 << 20;
 
 uint32_t readLe16(const BYTE* p)
 {
@@ -222,16 +224,23 @@ std::shared_ptr<const ResourceFile> ResourceFileLoad(const std::string& hostPath
         SetLastError(ERROR_FILE_NOT_FOUND);
         return nullptr;
     }
-    // Other files (a program, a text) are told apart by their first bytes without reading them.
-    char magic[sizeof platform::kResourceMagic] = {};
-    if (!in.read(magic, sizeof magic) || memcmp(magic, platform::kResourceMagic, sizeof magic) != 0) {
+    // Other files (a program, a text) are told apart by their header without reading them, and
+    // the size the header states is checked against the file before anything is allocated.
+    BYTE header[platform::kResourceHeaderSize] = {};
+    in.seekg(0, std::ios::end);
+    const std::streamoff fileSize = in.tellg();
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
+        memcmp(header, platform::kResourceMagic, sizeof platform::kResourceMagic) != 0 ||
+        static_cast<std::streamoff>(readLe32(header + 12)) != fileSize || fileSize > kMaxLibrarySize) {
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
-    in.seekg(0);
     auto file = std::make_shared<ResourceFile>();
-    file->bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad() || !parseLibrary(*file)) {
+    file->bytes.resize(static_cast<size_t>(fileSize));
+    memcpy(file->bytes.data(), header, sizeof header);
+    in.read(reinterpret_cast<char*>(file->bytes.data() + sizeof header), fileSize - static_cast<std::streamoff>(sizeof header));
+    if (!in || !parseLibrary(*file)) {
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }
