@@ -361,14 +361,22 @@ BOOL RedrawWindow(HWND hwnd, const RECT* rect, HRGN region, UINT flags)
     return TRUE;
 }
 
+namespace {
+// Invalidating no window means the whole screen: every window with its frame.
+UINT invalidateFlags(HWND hwnd, BOOL erase)
+{
+    return RDW_INVALIDATE | (erase ? RDW_ERASE : 0) | (hwnd ? 0 : RDW_ALLCHILDREN | RDW_FRAME);
+}
+} // namespace
+
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase)
 {
-    return RedrawWindow(hwnd, rect, nullptr, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+    return RedrawWindow(hwnd, rect, nullptr, invalidateFlags(hwnd, erase));
 }
 
 BOOL InvalidateRgn(HWND hwnd, HRGN region, BOOL erase)
 {
-    return RedrawWindow(hwnd, nullptr, region, RDW_INVALIDATE | (erase ? RDW_ERASE : 0));
+    return RedrawWindow(hwnd, nullptr, region, invalidateFlags(hwnd, erase));
 }
 
 BOOL ValidateRect(HWND hwnd, const RECT* rect)

@@ -113,6 +113,19 @@ TEST_F(WindowTest, UncoveringAWindowRepaintsWhatWasBelow)
     EXPECT_EQ(screenPixel(120, 10), GetSysColor(COLOR_BACKGROUND)) << "the desktop shows again";
 }
 
+TEST_F(WindowTest, InvalidatingNoWindowRepaintsTheWholeScreen)
+{
+    HWND a = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
+    HWND b = create(WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, a, 0, "LogWindow", 1);
+    platform::WinPumpMessages();
+    clearLog();
+    InvalidateRect(nullptr, nullptr, TRUE);
+    platform::WinPumpMessages();
+    EXPECT_EQ(count(a, WM_NCPAINT), 1);
+    EXPECT_EQ(count(a, WM_PAINT), 1);
+    EXPECT_EQ(count(b, WM_PAINT), 1);
+}
+
 TEST_F(WindowTest, SetRedrawOffSuppressesPaintingUntilTurnedOn)
 {
     HWND w = create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
