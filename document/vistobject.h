@@ -95,8 +95,8 @@ public:
     int IsBeingSerialized() const { return m_bSerializing; }
 
     // The map (or null), ownerChanged, the owner when it is part of what is stored (else null)
-    // and the object number. Loading requires a WVistObject owner that does not lead back to
-    // this object.
+    // and the object number. Loading requires a WVistObject owner that is not itself being
+    // loaded and whose owner chain does not lead back to this object.
     void Serialize(CArchive& ar) override;
 
 protected:

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 std::vector<std::pair<DWORD, DWORD>> Entries(const WAttributeMap& map)
@@ -148,6 +150,31 @@ TEST(VistObject, OwnerThatIsTheObjectItselfIsRejectedOnLoading)
     Bytes bytes = Concat({NewClass("TestFrame"), U16(0), I32(0), U16(2), I32(1)});
     EXPECT_THROW(LoadBytes(bytes, [](CArchive& ar) { ar.ReadObject(nullptr); }),
                  CArchiveException);
+    EXPECT_TRUE(g_liveFrames.empty());
+}
+
+TEST(VistObject, OwnerThatEnclosesTheObjectIsRejectedOnLoading)
+{
+    // A group whose only child follows the group itself (object index 2).
+    CGroupFrame* pGroup = new TestGroupFrame;
+    CFrame* pChild = new TestFrame;
+    pGroup->InsertChild(pChild, nullptr, 1);
+    pChild->Release();
+    Bytes bytes = StoreBytes([&](CArchive& ar) { ar << static_cast<CObject*>(pGroup); });
+    pGroup->Release();
+    // The child's owner slot follows its class tag, its null map and its ownerChanged.
+    const Bytes childClass = NewClass("TestFrame");
+    size_t nOwner = std::search(bytes.begin(), bytes.end(), childClass.begin(), childClass.end()) -
+                    bytes.begin() + childClass.size() + 2 + 4;
+    ASSERT_EQ(bytes[nOwner], 0);
+    bytes[nOwner] = 2;
+    int nCause = CArchiveException::none;
+    try {
+        LoadBytes(bytes, [](CArchive& ar) { ar.ReadObject(RUNTIME_CLASS(CGroupFrame)); });
+    } catch (CArchiveException& e) {
+        nCause = e.m_cause;
+    }
+    EXPECT_EQ(nCause, CArchiveException::badIndex);
     EXPECT_TRUE(g_liveFrames.empty());
 }
 
