@@ -2,6 +2,8 @@
 // profile settings and header flags, the gamut-alarm setting, and the null engine itself.
 #include "colour/colour_internal.h"
 
+#include "platform/window/winuser.h"
+
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -149,7 +151,7 @@ DWORD CmsGetSlotHandle(int slot)
 BOOL CmsStartEngine()
 {
     if (g_engine->isBusy() != 0) {
-        clrMessageBox(clrString(IDS_CLR_ENGINE_BUSY), "", CLR_MB_OK | CLR_MB_TASKMODAL);
+        clrMessageBox(clrString(IDS_CLR_ENGINE_BUSY), "", MB_OK | MB_TASKMODAL);
         return FALSE;
     }
     if (CmsAllocHandleTable() != 0) {
@@ -163,7 +165,7 @@ BOOL CmsStartEngine()
     }
     clrFreeSlotTable();
     clrMessageBox(clrFormatText(clrString(IDS_CLR_ENGINE_MISSING), {CMS_ENGINE_MARKER, folder}), "",
-                  CLR_MB_OK | CLR_MB_TASKMODAL);
+                  MB_OK | MB_TASKMODAL);
     return FALSE;
 }
 

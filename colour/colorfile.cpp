@@ -1,6 +1,8 @@
 // The small file helpers and the file message that the ink library and the palette files share.
 #include "colour/colour_internal.h"
 
+#include "platform/window/winuser.h"
+
 #include <cstring>
 
 namespace {
@@ -50,5 +52,5 @@ void ClrColorFileMessage(int kind, const char* fileName)
         ClrLoadColorMessages();
     const char* prefix = kind == 1 ? g_messages[MsgOpen] : kind == 2 ? g_messages[MsgKind2] : g_messages[MsgOther];
     clrMessageBox(clrFormatText(g_messages[MsgFormat], {prefix, fileName ? fileName : ""}), g_messages[MsgError],
-                  CLR_MB_OK | CLR_MB_ICONEXCLAMATION | CLR_MB_TASKMODAL);
+                  MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
 }

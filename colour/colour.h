@@ -298,31 +298,3 @@ int ProfLibRcsColor(int kind, const float input[3], float output[3]);
 // caller had them. Returns 1.
 #define CLR_COLOR_SPACE_SIZE 332
 BOOL ClrGetDefaultColorSpace(BYTE record[CLR_COLOR_SPACE_SIZE]);
-
-// ---------------------------------------------------------------------------------------------
-// Services of other modules
-// ---------------------------------------------------------------------------------------------
-
-// What this module needs of the foundation and the user interface that is not built yet: the
-// resource strings (ResLoadString), the data folder (CfgGetDataDir), the application's
-// configuration file (CfgGetAppIniPath, UtlReadProfilePath) and task-modal message boxes.
-// Settings of that file are read and written with the platform's profile functions. The
-// start-up code installs the real services with ClrSetHostServices; until then each entry left null answers "not available" (no string, no
-// folder, no box). Every entry is optional.
-struct ClrHostServices {
-    // Copies resource string `id` into buffer (at most size - 1 characters); its length, 0 when
-    // missing.
-    int (*loadString)(UINT id, char* buffer, int size);
-    // The data folder with a trailing backslash; its length, 0 when unknown.
-    int (*getDataDir)(char* buffer, int size);
-    // The full path of the application's configuration file; its length, 0 when unknown.
-    int (*getAppIniPath)(char* buffer, int size);
-    // Reads a path setting resolved against the configuration file's folder (UtlReadProfilePath).
-    int (*readProfilePath)(const char* section, const char* key, const char* def, char* buffer,
-                           int size, const char* iniPath);
-    // A task-modal message box; flags are the MB_ values.
-    int (*messageBox)(const char* text, const char* caption, UINT flags);
-};
-
-// Installs the services (copied; null restores "none"). Returns the previous set.
-ClrHostServices ClrSetHostServices(const ClrHostServices* services);

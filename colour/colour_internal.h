@@ -34,11 +34,6 @@ enum : UINT {
     IDS_CLR_CHANNEL_FIRST = 14810,  // channel table names 14810-14835
 };
 
-// Flags of the message boxes the module shows.
-#define CLR_MB_OK 0x00000000u
-#define CLR_MB_ICONEXCLAMATION 0x00000030u
-#define CLR_MB_TASKMODAL 0x00002000u
-
 // 16-bit component words of a colour (little-endian in comp bytes 0-1 and 2-3).
 inline WORD clrGetWord(const ColorValue* colour, int byte)
 {
@@ -70,8 +65,6 @@ inline void clrSetHeader(ColorValue* colour, WORD model)
 // Tints an ink's colour (t percent) as spot colours are tinted.
 void clrTintInkColor(ColorValue* colour, int tint);
 
-// The host services (never null entries are guaranteed: callers test each pointer).
-const ClrHostServices& clrHost();
 // A resource string; empty when it is missing.
 std::string clrString(UINT id);
 // The application's configuration file; empty when unknown.
@@ -82,6 +75,7 @@ BOOL clrWriteSetting(UINT section, UINT key, const char* value);
 // Fills a resource text's %s and %d places, in order, with the arguments ("%%" gives "%");
 // the text is never handed to printf, so a broken resource cannot misread arguments.
 std::string clrFormatText(const std::string& format, std::initializer_list<std::string> args);
+// An owner-less message box; flags are the MB_ values.
 void clrMessageBox(const std::string& text, const std::string& caption, UINT flags);
 void clrErrReport(int error, const char* module, int line);
 

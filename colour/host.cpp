@@ -1,49 +1,24 @@
-// The services of other modules the colour module calls, installed by the start-up code.
+// The services of the foundation and the window system that the colour module calls: resource
+// strings, the application's configuration file, the error report and message boxes.
 #include "colour/colour_internal.h"
 
+#include "foundation/cfg.h"
 #include "foundation/err.h"
+#include "foundation/res.h"
 #include "platform/system/paths.h"
 #include "platform/system/profile.h"
-
-
-namespace {
-
-ClrHostServices g_host = {};
-
-} // namespace
-
-ClrHostServices ClrSetHostServices(const ClrHostServices* services)
-{
-    ClrHostServices previous = g_host;
-    g_host = services ? *services : ClrHostServices{};
-    return previous;
-}
-
-const ClrHostServices& clrHost()
-{
-    return g_host;
-}
+#include "platform/window/window.h"
 
 std::string clrString(UINT id)
 {
-    if (g_host.loadString == nullptr)
-        return std::string();
-    char buffer[257] = {};
-    int length = g_host.loadString(id, buffer, sizeof buffer);
-    if (length <= 0)
-        return std::string();
-    buffer[sizeof buffer - 1] = '\0';
-    return std::string(buffer);
+    return std::string(ResLoadString(id));
 }
 
 std::string clrAppIniPath()
 {
-    if (g_host.getAppIniPath == nullptr)
-        return std::string();
     char buffer[MAX_PATH] = {};
-    if (g_host.getAppIniPath(buffer, sizeof buffer) <= 0)
+    if (CfgGetAppIniPath(buffer, sizeof buffer) <= 0)
         return std::string();
-    buffer[MAX_PATH - 1] = '\0';
     return std::string(buffer);
 }
 
@@ -94,8 +69,7 @@ std::string clrFormatText(const std::string& format, std::initializer_list<std::
 
 void clrMessageBox(const std::string& text, const std::string& caption, UINT flags)
 {
-    if (g_host.messageBox)
-        g_host.messageBox(text.c_str(), caption.c_str(), flags);
+    MessageBox(nullptr, text.c_str(), caption.c_str(), flags);
 }
 
 void clrErrReport(int error, const char* module, int line)

@@ -5,6 +5,7 @@
 // names are cut to 31 characters and loading stops when the table's record space is used up.
 #include "colour/colour_internal.h"
 
+#include "foundation/cfg.h"
 #include "foundation/mem.h"
 
 #include <strings.h>
@@ -159,8 +160,7 @@ bool loadLibrary()
     BYTE* table = static_cast<BYTE*>(block);
     std::string fileName = clrString(IDS_CLR_INK_FILE);
     char dataDir[MAX_PATH] = {};
-    const ClrHostServices& host = clrHost();
-    if (host.getDataDir == nullptr || host.getDataDir(dataDir, sizeof dataDir) <= 0) {
+    if (CfgGetDataDir(dataDir, sizeof dataDir) <= 0) {
         MemFree(handle);
         ClrColorFileMessage(1, fileName.c_str());
         return false;

@@ -6,7 +6,10 @@
 // of the file before anything is read or allocated.
 #include "colour/colour_internal.h"
 
+#include "platform/window/winuser.h"
+
 #include "foundation/mmioutil.h"
+#include "foundation/util.h"
 #include "platform/system/mmio.h"
 #include "platform/system/paths.h"
 
@@ -99,12 +102,11 @@ BOOL ClrReadProfileDirSetting(char* buffer, size_t size)
     if (size == 0)
         return FALSE;
     buffer[0] = '\0';
-    const ClrHostServices& host = clrHost();
     std::string ini = clrAppIniPath();
     std::string section = clrString(IDS_CLR_PROFDIR_SECTION), key = clrString(IDS_CLR_PROFDIR_KEY);
-    if (host.readProfilePath == nullptr || ini.empty() || section.empty() || key.empty())
+    if (ini.empty() || section.empty() || key.empty())
         return FALSE;
-    int read = host.readProfilePath(section.c_str(), key.c_str(), "", buffer, static_cast<int>(size), ini.c_str());
+    int read = UtlReadProfilePath(section.c_str(), key.c_str(), "", buffer, static_cast<int>(size), ini.c_str());
     buffer[size - 1] = '\0';
     return read > 0 && buffer[0] != '\0';
 }
@@ -292,7 +294,7 @@ int ProfLibRcsColor(int kind, const float input[3], float output[3])
         return 0;
     default:
         clrMessageBox("DEBUG MESSAGE >> ProfLibRcsColor not implemented for this entry", "DEBUG ONLY",
-                      CLR_MB_OK);
+                      MB_OK);
         return 0;
     }
 }

@@ -107,11 +107,11 @@ TEST_F(CmsTest, EngineStartNeedsTheMarkerFile)
 {
     std::remove((m_folder + "/" + CMS_ENGINE_MARKER).c_str());
     EXPECT_EQ(CmsCreateTransform(), nullptr);
-    ASSERT_EQ(host().boxes.size(), 1u);
-    EXPECT_EQ(host().boxes[0], "missing CMSLibSF in " + m_folder + "\\");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0], "missing CMSLibSF in " + winPath(m_folder) + "\\");
     EXPECT_FALSE(CmsCreateGlobalTransforms());
     EXPECT_EQ(CmsGetDefaultTransform(), nullptr);
-    EXPECT_EQ(host().boxes.size(), 2u); // one box per start attempt
+    EXPECT_EQ(boxes().size(), 2u); // one box per start attempt
 }
 
 TEST_F(CmsTest, BusyEngineRefusesToStart)
@@ -120,8 +120,8 @@ TEST_F(CmsTest, BusyEngineRefusesToStart)
     FakeEngine::get().busy = 1;
     CmsSetEngine(FakeEngine::entries());
     EXPECT_EQ(CmsCreateTransform(), nullptr);
-    ASSERT_EQ(host().boxes.size(), 1u);
-    EXPECT_EQ(host().boxes[0], "engine busy");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0], "engine busy");
 }
 
 TEST_F(CmsTest, NullEngineLoadsNoChannelAndRowsFallBack)
@@ -231,7 +231,7 @@ TEST_F(CmsEngineTest, ProfileTitleAndPath)
     writeLibrary(plainHeader(), "");
     char path[MAX_PATH];
     EXPECT_TRUE(CmsGetProfilePath(path));
-    EXPECT_EQ(std::string(path), m_folder + "\\lib.plb");
+    EXPECT_EQ(std::string(path), winPath(m_folder) + "\\lib.plb");
     char title[100];
     EXPECT_TRUE(CmsGetProfileTitle(title, sizeof title));
     EXPECT_STREQ(title, "Monitor A Printer B");

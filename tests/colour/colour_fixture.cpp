@@ -4,6 +4,10 @@
 #include "foundation/mem.h"
 #include "platform/system/paths.h"
 #include "platform/system/profile.h"
+#include "platform/system/registry.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/winuser.h"
+#include "foundation/cfg.h"
 
 #include <sys/stat.h>
 
@@ -23,35 +27,10 @@ HostRecord g_record;
 int loadString(UINT id, char* buffer, int size)
 {
     auto it = g_record.strings.find(id);
-    if (it == g_record.strings.end() || size <= 0)
+    if (size <= 0)
         return 0;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", it->second.c_str());
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", it == g_record.strings.end() ? "" : it->second.c_str());
     return static_cast<int>(std::strlen(buffer));
-}
-
-int getDataDir(char* buffer, int size)
-{
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", g_record.dataDir.c_str());
-    return static_cast<int>(std::strlen(buffer));
-}
-
-int getAppIniPath(char* buffer, int size)
-{
-    std::snprintf(buffer, static_cast<size_t>(size), "%s", g_record.iniPath.c_str());
-    return static_cast<int>(std::strlen(buffer));
-}
-
-// The folder setting as read from the file (paths are not resolved here).
-int readProfilePath(const char* section, const char* key, const char* def, char* buffer, int size,
-                    const char* iniPath)
-{
-    return static_cast<int>(GetPrivateProfileString(section, key, def, buffer, static_cast<DWORD>(size), iniPath));
-}
-
-int messageBox(const char* text, const char*, UINT)
-{
-    g_record.boxes.push_back(text);
-    return 1;
 }
 
 int errorBox(const char* text, const char*, UINT)
@@ -60,7 +39,57 @@ int errorBox(const char* text, const char*, UINT)
     return 1;
 }
 
+std::string g_root; // the folder of the test process's configuration, data and registry
+
+// Once per process: the configuration folder with its application file naming the data folder,
+// found through the registry store. The configuration keeps what it read for the process.
+void setUpConfiguration()
+{
+    if (!g_root.empty())
+        return;
+    g_root = freshFolder("environment");
+    std::filesystem::create_directories(g_root + "/config");
+    std::filesystem::create_directories(g_root + "/data");
+    setenv("VISTELLE_REGISTRY", (g_root + "/registry.txt").c_str(), 1);
+    setenv("VISTELLE_CONFIG_HOME", (g_root + "/home").c_str(), 1);
+    setenv("VISTELLE_TEMP", (g_root + "/private-tmp").c_str(), 1);
+    platform::RegistryReload();
+    writeFile(g_root + "/config/orvexapp.ini",
+              "[Config]\r\nDataDir=" + winPath(g_root + "/data") + "\r\n");
+    ASSERT_EQ(CfgSeedConfigDir(winPath(g_root + "/config").c_str()), 1);
+}
+
+std::string appIni()
+{
+    return winPath(g_root + "/config/orvexapp.ini");
+}
+
 } // namespace
+
+std::string winPath(const std::string& hostPath)
+{
+    return platform::PathFromHost(hostPath);
+}
+
+std::string dataFolder()
+{
+    return g_root + "/data";
+}
+
+std::string dataDirSetting()
+{
+    char buffer[MAX_PATH] = {};
+    CfgGetDataDir(buffer, sizeof buffer);
+    return buffer;
+}
+
+std::vector<std::string> boxes()
+{
+    std::vector<std::string> texts;
+    for (const platform::WinTestMessageBoxRecord& box : platform::WinTestMessageBoxes())
+        texts.push_back(box.text);
+    return texts;
+}
 
 HostRecord& host()
 {
@@ -93,16 +122,12 @@ HostRecord& installHost()
     g_record.strings[14631] = "GamutColor";
     g_record.strings[14800] = "head";
     g_record.strings[14801] = "PLIB";
-    ClrHostServices services = {};
-    services.loadString = loadString;
-    services.getDataDir = getDataDir;
-    services.getAppIniPath = getAppIniPath;
-    services.readProfilePath = readProfilePath;
-    services.messageBox = messageBox;
-    ClrSetHostServices(&services);
     FndHooks hooks = {};
+    hooks.loadString = loadString;
     hooks.messageBox = errorBox;
     FndSetHooks(&hooks);
+    platform::WinTestClearAnswers();
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
     return g_record;
 }
 
@@ -142,13 +167,13 @@ std::string readFile(const std::string& path)
 
 void setSetting(const char* section, const char* key, const char* value)
 {
-    EXPECT_TRUE(WritePrivateProfileString(section, key, value, g_record.iniPath.c_str()));
+    EXPECT_TRUE(WritePrivateProfileString(section, key, value, appIni().c_str()));
 }
 
 std::string getSetting(const char* section, const char* key)
 {
     char buffer[512];
-    GetPrivateProfileString(section, key, "", buffer, sizeof buffer, g_record.iniPath.c_str());
+    GetPrivateProfileString(section, key, "", buffer, sizeof buffer, appIni().c_str());
     return buffer;
 }
 
@@ -330,11 +355,12 @@ void ColourTest::SetUp()
 {
     MemInit(); // one level of the shared memory manager, as the program's start-up opens
     installHost();
+    setUpConfiguration();
     unloadInks();
     m_folder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
-    host().dataDir = m_folder + "/";
-    host().iniPath = m_folder + "/app.ini";
-    setSetting("Paths", "ColorDir", m_folder.c_str());
+    setSetting("ColorManagement", nullptr, nullptr);
+    setSetting("Paths", nullptr, nullptr);
+    setSetting("Paths", "ColorDir", winPath(m_folder).c_str());
     writeFile(m_folder + "/" + CMS_ENGINE_MARKER, "");
     writeInks("1 0 0 0 \"Process Black\"\n"
               "185 255 0 0 \"185\"\n"
@@ -345,7 +371,8 @@ void ColourTest::SetUp()
     CmsTransform* transform = CmsCreateTransform();
     ASSERT_NE(transform, nullptr);
     ASSERT_TRUE(CmsFreeTransform(transform));
-    host().boxes.clear();
+    platform::WinTestClearAnswers();
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
 }
 
 void ColourTest::TearDown()
@@ -354,7 +381,7 @@ void ColourTest::TearDown()
     CmsSetEngine(nullptr);
     CmsSetOverride(0);
     unloadInks();
-    ClrSetHostServices(nullptr);
+    platform::WinTestClearAnswers();
     FndSetHooks(nullptr);
     MemTerm();
 }
@@ -362,7 +389,7 @@ void ColourTest::TearDown()
 void ColourTest::writeInks(const std::string& text)
 {
     unloadInks();
-    writeFile(m_folder + "/inks.txt", text);
+    writeFile(dataFolder() + "/inks.txt", text);
 }
 
 } // namespace colourtest

@@ -1,6 +1,7 @@
-// A stand-in for the services the colour module takes from the foundation and the user
-// interface: resource strings, the data folder, an in-memory configuration file, message boxes
-// and the error report, all recorded so that tests can look at them.
+// The surroundings the colour module expects, set up for tests: a configuration folder found
+// through the registry store (with the data folder and the application's configuration file),
+// the module's resource strings through the foundation's string hook, and message boxes
+// answered at once and recorded by the window system's test hooks.
 #pragma once
 
 #include "colour/cms.h"
@@ -15,18 +16,24 @@
 namespace colourtest {
 
 struct HostRecord {
-    std::map<UINT, std::string> strings;
-    std::string dataDir;                          // empty: no data folder
-    std::string iniPath;                          // the application's configuration file
-    std::vector<std::string> boxes;               // texts of the message boxes shown
-    std::vector<std::string> errors;              // texts of the error boxes of ErrReport
+    std::map<UINT, std::string> strings;  // the resource strings
+    std::vector<std::string> errors;      // texts of the foundation's boxes (ErrReport)
 };
 
-// The record the installed services read and write.
+// The record the installed string and box hooks read and write.
 HostRecord& host();
 
-// Installs the services over a fresh record with the module's strings; returns the record.
+// Installs the hooks over a fresh record with the module's strings; returns the record.
 HostRecord& installHost();
+
+// Texts of the message boxes the colour module showed since the test began.
+std::vector<std::string> boxes();
+
+// The data folder (host path); its Windows form as CfgGetDataDir gives it.
+std::string dataFolder();
+std::string dataDirSetting();
+// The Windows form of a host path.
+std::string winPath(const std::string& hostPath);
 
 // A fresh folder under VISTELLE_TEST_TMP (or a mkdtemp folder) for one test.
 std::string freshFolder(const std::string& name);

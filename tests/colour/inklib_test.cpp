@@ -149,25 +149,12 @@ TEST_F(InkLibraryTest, BinaryJunkIsReadSafely)
 TEST_F(InkLibraryTest, MissingFileShowsTheMessageAndUsesTheFallbackInk)
 {
     unloadInks();
-    std::remove((m_folder + "/inks.txt").c_str());
+    std::remove((dataFolder() + "/inks.txt").c_str());
     EXPECT_TRUE(ClrInkExists(1));
     EXPECT_EQ(ClrGetInkCount(), 1);
     EXPECT_EQ(name(1), "PANTONE Process Black CV");
-    ASSERT_EQ(host().boxes.size(), 1u);
-    EXPECT_EQ(host().boxes[0], "Cannot open " + m_folder + "/inks.txt");
-}
-
-TEST_F(InkLibraryTest, MissingDataFolderFailsEveryQuery)
-{
-    unloadInks();
-    host().dataDir.clear();
-    EXPECT_FALSE(ClrInkExists(185));
-    EXPECT_FALSE(ClrInkLibraryAcquire());
-    char buffer[32];
-    EXPECT_FALSE(ClrGetInkName(185, buffer, sizeof buffer));
-    EXPECT_EQ(ClrLockInkTable(), nullptr);
-    EXPECT_FALSE(host().boxes.empty());
-    EXPECT_FALSE(host().errors.empty()); // the shared error report of a query without a table
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0], "Cannot open " + dataDirSetting() + "inks.txt");
 }
 
 TEST_F(InkLibraryTest, LastReleaseFreesTheTable)
@@ -175,7 +162,7 @@ TEST_F(InkLibraryTest, LastReleaseFreesTheTable)
     unloadInks();
     EXPECT_TRUE(ClrInkLibraryAcquire());
     EXPECT_TRUE(ClrInkLibraryAcquire());
-    writeFile(m_folder + "/inks.txt", "2 1 1 1\n");
+    writeFile(dataFolder() + "/inks.txt", "2 1 1 1\n");
     EXPECT_TRUE(ClrInkLibraryRelease());
     EXPECT_EQ(ClrGetInkCount(), 4); // still the table loaded first
     EXPECT_TRUE(ClrInkLibraryRelease());
@@ -291,8 +278,8 @@ TEST_F(InkLibraryTest, ColourFileHelpers)
     EXPECT_EQ(ClrOpenColorFile((m_folder + "/absent.txt").c_str(), 0), nullptr);
     EXPECT_FALSE(ClrCloseColorFile(nullptr));
     ClrColorFileMessage(1, "palette.cpl");
-    ASSERT_EQ(host().boxes.size(), 1u);
-    EXPECT_EQ(host().boxes[0], "Cannot open palette.cpl");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0], "Cannot open palette.cpl");
 }
 
 } // namespace

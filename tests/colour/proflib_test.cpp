@@ -49,7 +49,7 @@ TEST_F(ProfileLibraryTest, ProfileFolderAndTemporaryFolder)
     setSetting("Paths", "ColorDir", "C:\\COLOR\\");
     EXPECT_STREQ(ClrGetProfileDir("a.prf"), "C:\\COLOR\\a.prf");
     EXPECT_STREQ(ClrGetProfileDir(nullptr), "C:\\COLOR\\");
-    setSetting("Paths", "ColorDir", std::string(300, 'd').c_str());
+    setSetting("Paths", "ColorDir", ("C:\\" + std::string(255, 'd')).c_str());
     EXPECT_STREQ(ClrGetProfileDir("a.prf"), ""); // a path that does not fit is not shortened
 
     // The temporary folder is this process's own, not the shared one.
@@ -200,8 +200,8 @@ TEST_F(ProfileLibraryTest, ColourCallBack)
     EXPECT_EQ(ProfLibRcsColor(100, in, out), -1);
     EXPECT_EQ(out[0], 9);
     EXPECT_EQ(ProfLibRcsColor(7, in, out), 0);
-    ASSERT_EQ(host().boxes.size(), 1u);
-    EXPECT_EQ(host().boxes[0], "DEBUG MESSAGE >> ProfLibRcsColor not implemented for this entry");
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0], "DEBUG MESSAGE >> ProfLibRcsColor not implemented for this entry");
 }
 
 } // namespace
