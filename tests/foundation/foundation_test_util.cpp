@@ -82,6 +82,9 @@ std::string FndTestTempDir()
 void ConfigTest::SetUp()
 {
     DriveTest::SetUp();
+    const char* namedObjects = std::getenv("VISTELLE_NAMED_OBJECTS");
+    m_hadNamedObjects = namedObjects != nullptr;
+    m_savedNamedObjects = namedObjects ? namedObjects : "";
     testing_support::SetEnv("VISTELLE_REGISTRY", host("registry.txt").c_str());
     testing_support::SetEnv("VISTELLE_TEMP", host("private-tmp").c_str());
     testing_support::SetEnv("VISTELLE_CONFIG_HOME", host("home").c_str());
@@ -102,7 +105,7 @@ void ConfigTest::TearDown()
 {
     platform::PathSetDriveRoot('C', m_savedDriveC);
     DriveTest::TearDown();
-    testing_support::SetEnv("VISTELLE_NAMED_OBJECTS", nullptr);
+    testing_support::SetEnv("VISTELLE_NAMED_OBJECTS", m_hadNamedObjects ? m_savedNamedObjects.c_str() : nullptr);
     platform::RegistryReload();
     cfgResetState();
 }

@@ -70,4 +70,6 @@ protected:
 
 private:
     std::string m_savedDriveC;
+    std::string m_savedNamedObjects;
+    bool m_hadNamedObjects = false;
 };
