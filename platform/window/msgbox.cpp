@@ -424,6 +424,11 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type)
 
     MSG msg;
     while (!state.done && IsWindow(box)) {
+        // When the box has nothing to do, its owner hears so (as from a dialog box).
+        if (state.owner && !PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE))
+            SendMessage(state.owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(box));
+        if (state.done || !IsWindow(box))
+            break;
         if (!WndModalGet(&msg, MSGF_MESSAGEBOX)) {
             // WM_QUIT ends the box as Escape would (or with its default button).
             state.result = cancelAnswer(state) ? cancelAnswer(state) : state.buttons[state.focus].id;

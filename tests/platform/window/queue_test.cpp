@@ -358,6 +358,19 @@ TEST_F(WindowTest, AShownMessageBoxIsModalAndAnswersTheKeyboard)
     EXPECT_TRUE(IsWindowEnabled(owner));
     EXPECT_EQ(GetActiveWindow(), owner);
     EXPECT_EQ(FindWindow("MessageBoxWindow", nullptr), nullptr);
+    // An owner hears when the box is idle; here it answers by pressing Tab and Space.
+    handler() = [&](HWND h, UINT msg, WPARAM code, LPARAM, LRESULT*) {
+        if (h == owner && msg == WM_ENTERIDLE && code == MSGF_DIALOGBOX) {
+            platform::WinInjectKey(VK_TAB, true);
+            platform::WinInjectKey(VK_TAB, false);
+            platform::WinInjectKey(VK_SPACE, true);
+            platform::WinInjectKey(VK_SPACE, false);
+        }
+        return false;
+    };
+    EXPECT_EQ(MessageBox(owner, "Retry?", "Question", MB_RETRYCANCEL), IDCANCEL);
+    handler() = nullptr;
+    platform::WinPumpMessages();
     // Escape cancels where there is a Cancel button; Y answers Yes by its mnemonic.
     platform::WinInjectKey(VK_ESCAPE, true);
     EXPECT_EQ(MessageBox(owner, "Continue?", "Question", MB_YESNOCANCEL), IDCANCEL);
