@@ -422,6 +422,30 @@ CFrame* CGroupFrame::FindChildAt(POINT pt, SIZE size, const WTime* pTime)
     return nullptr;
 }
 
+int CGroupFrame::UpdateForTime(CDrawEnv* pEnv)
+{
+    if (GetSnapshot()) {
+        // FIXME: a group drawn from its snapshot invalidates its rectangle in the view's
+        // window when a time step changes it; that comes with frame timing and the views.
+        return 1;
+    }
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CFrame* pChild = GetChildAt(i);
+        if (!pChild)
+            continue;
+        int bOk;
+        {
+            AnimationLoan loan(this, pChild);
+            bOk = pChild->UpdateForTime(pEnv);
+        }
+        if (!bOk) {
+            // FIXME: the animation's own time step then runs, with the animation subsystem.
+            return 0;
+        }
+    }
+    return 1;
+}
+
 int CGroupFrame::IsShape()
 {
     if (GetChildCount() == 0)

@@ -47,6 +47,8 @@ public:
     // The child under the point, front to back; a hit inside a child group answers the child
     // group. Plain children are tested carrying the group's animation.
     CFrame* FindChildAt(POINT pt, SIZE size, const WTime* pTime) override;
+    // Each child takes its time step carrying the group's animation; 0 when a child fails.
+    int UpdateForTime(CDrawEnv* pEnv) override;
     int Activate(int /*nVerb*/) override { return 1; }
     // Each child gets its own copy of the handle (or null); the given handle is deleted.
     int SetFill(WFillHandle* pFill) override;
@@ -101,7 +103,7 @@ public:
 
 protected:
     // While it lives, the child carries the group's animation in place of its own, which it
-    // gets back afterwards.
+    // gets back afterwards (kept alive meanwhile). A group without animation lends nothing.
     class AnimationLoan {
     public:
         AnimationLoan(CGroupFrame* pGroup, CFrame* pChild);

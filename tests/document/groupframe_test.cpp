@@ -237,6 +237,16 @@ TEST_F(GroupTest, LendingTheGroupsAnimationKeepsTheChildsOwn)
     EXPECT_EQ(pGroupAnimation->GetFrame(), pGroup);
     EXPECT_EQ(pGroupAnimation->m_nRefCount, 1);
 
+    // A time step lends the animation the same way.
+    CDrawEnv env;
+    env.m_pTime = &at;
+    EXPECT_EQ(pGroup->UpdateForTime(&env), 1);
+    EXPECT_EQ(pChild->GetAnimObject(), pChildAnimation);
+    EXPECT_EQ(pChildAnimation->m_nRefCount, 1);
+    EXPECT_TRUE(pChild->IsObservedBy(pChildAnimation, 0));
+    EXPECT_FALSE(pChild->IsObservedBy(pGroupAnimation, 0));
+    EXPECT_EQ(pGroup->GetAnimObject(), pGroupAnimation);
+
     // Outside the group's time span nothing is found.
     WTime late(0, 1, 0);
     EXPECT_EQ(pGroup->FindChildAt(POINT{5, 5}, SIZE{0, 0}, &late), nullptr);
