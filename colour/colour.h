@@ -263,7 +263,7 @@ struct ClrProfileLibrary; // an open profile library file (a RIFF file of profil
 
 // The colour folder setting into buffer; non-zero when it was read and is not empty.
 BOOL ClrReadProfileDirSetting(char* buffer, size_t size);
-// The profile folder (or this process's private temporary folder) with a backslash and the file
+// The profile folder (or the per-user private temporary folder) with a backslash and the file
 // name appended, in a buffer of the module that the next call overwrites; "" when too long.
 const char* ClrGetProfileDir(const char* fileName);
 const char* ClrGetTempDir(const char* fileName);
@@ -288,7 +288,7 @@ void ClrCloseProfileLibrary(ClrProfileLibrary* handle);
 // the profile folder. 0.
 int ClrCloseAllProfiles();
 // Deletes the work files and the extracted profile files from the profile folder (1) or the
-// private temporary folder (0); nothing without a profile folder setting.
+// per-user private temporary folder (0); nothing without a profile folder setting.
 void ClrDeleteProfileFiles(BOOL profileFolder);
 // The engine's colour call-back: kind 0 RGB (0..1) to Lab, kind 100 Lab to RGB; 0, or -1 when
 // the conversion fails. Other kinds show a debug message and answer 0.

@@ -11,10 +11,9 @@
 #include "foundation/mmioutil.h"
 #include "foundation/util.h"
 #include "platform/system/mmio.h"
-#include "platform/system/paths.h"
+#include "platform/system/files.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -34,7 +33,6 @@ namespace {
 
 char g_profileDirPath[MAX_PATH];
 char g_tempDirPath[MAX_PATH];
-std::string g_privateTemp; // this process's own folder for temporary profile files
 
 FOURCC fourCC(const std::string& text)
 {
@@ -76,19 +74,13 @@ const char* fillPath(char buffer[MAX_PATH], const std::string& folder, const cha
     return buffer;
 }
 
-// Temporary profile files live in a private folder of this process (mode 0700), never under
-// fixed names in the shared temporary folder. Returned as a program path.
-const std::string& privateTempFolder()
+// The system's temporary folder: the platform's per-user private folder, so that the fixed
+// names of the work files never meet another user's files.
+std::string tempFolder()
 {
-    if (g_privateTemp.empty()) {
-        const char* base = std::getenv("TMPDIR");
-        std::string pattern = std::string(base && *base ? base : "/tmp") + "/vistelle-clr-XXXXXX";
-        std::vector<char> name(pattern.begin(), pattern.end());
-        name.push_back('\0');
-        if (mkdtemp(name.data()) != nullptr)
-            g_privateTemp = platform::PathFromHost(name.data());
-    }
-    return g_privateTemp;
+    char buffer[MAX_PATH] = {};
+    DWORD length = GetTempPath(sizeof buffer, buffer);
+    return length > 0 && length < sizeof buffer ? std::string(buffer) : std::string();
 }
 
 const UINT kExtractedFiles[] = {14898, 14899, 14900, 14848, 14849, 14850, 14851, 14852, 14853,
@@ -121,7 +113,7 @@ const char* ClrGetProfileDir(const char* fileName)
 
 const char* ClrGetTempDir(const char* fileName)
 {
-    return fillPath(g_tempDirPath, privateTempFolder(), fileName);
+    return fillPath(g_tempDirPath, tempFolder(), fileName);
 }
 
 int ClrOpenProfileLibrary(const char* path, ClrProfileLibrary** handle, BOOL* readOnly)
@@ -256,7 +248,7 @@ void ClrDeleteProfileFiles(BOOL profileFolder)
     // folder, whose files are not ours.
     if (profileFolder && !ClrReadProfileDirSetting(folder, sizeof folder))
         return;
-    if (!profileFolder && privateTempFolder().empty())
+    if (!profileFolder && tempFolder().empty())
         return;
     for (UINT id : kExtractedFiles) {
         std::string name = clrString(id);

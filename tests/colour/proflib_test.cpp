@@ -2,6 +2,9 @@
 // extraction and malformed libraries.
 #include "tests/colour/colour_fixture.h"
 
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -52,10 +55,11 @@ TEST_F(ProfileLibraryTest, ProfileFolderAndTemporaryFolder)
     setSetting("Paths", "ColorDir", ("C:\\" + std::string(255, 'd')).c_str());
     EXPECT_STREQ(ClrGetProfileDir("a.prf"), ""); // a path that does not fit is not shortened
 
-    // The temporary folder is this process's own, not the shared one.
-    std::string temp = ClrGetTempDir("a.prf");
-    EXPECT_NE(temp.find("vistelle-clr-"), std::string::npos);
-    EXPECT_EQ(temp.substr(temp.size() - 6), "\\a.prf");
+    // The temporary folder is the user's private one, not the shared one.
+    char temp[MAX_PATH];
+    ASSERT_GT(GetTempPath(sizeof temp, temp), 0u);
+    EXPECT_EQ(std::string(ClrGetTempDir("a.prf")), std::string(temp) + "a.prf");
+    EXPECT_NE(std::string(temp), platform::PathFromHost("/tmp") + "\\");
 }
 
 TEST_F(ProfileLibraryTest, OpeningChecksTheFile)
