@@ -6,10 +6,12 @@
 #include "platform/gdi/dc.h"
 #include "platform/gdi/surface.h"
 #include "platform/system/clock.h"
+#include "platform/system/codepage.h"
 #include "platform/window/window.h"
 
 #include <SDL.h>
 
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -116,6 +118,7 @@ public:
         if (!m_renderer)
             return false;
         m_cursors.assign(SDL_NUM_SYSTEM_CURSORS, nullptr);
+        SDL_StartTextInput();
         return makeTexture(screen->width(), screen->height());
     }
 
@@ -207,6 +210,18 @@ private:
             int x, y;
             SDL_GetMouseState(&x, &y);
             WinInjectMouseWheel(ev.wheel.y * WHEEL_DELTA, x, y);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            // Keys give the characters of the US layout; what only the user's layout gives
+            // (accented letters ...) comes as text.
+            std::u32string text;
+            if (Utf8ToUtf32(ev.text.text, &text))
+                for (char32_t c : text) {
+                    unsigned char ansi = 0;
+                    if (c >= 0x80 && UnicodeToAnsiChar(c, &ansi))
+                        WinInjectChar(ansi);
+                }
             break;
         }
         case SDL_KEYDOWN:

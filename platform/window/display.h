@@ -50,6 +50,9 @@ void WinInjectMouseWheel(int delta, int x, int y);
 // A key going down or up, with its virtual key code; `extended` marks the keys of the
 // enhanced keyboard (arrows, Insert, Delete, right Ctrl/Alt ...).
 void WinInjectKey(int vk, bool down, bool extended = false);
+// A typed character (code page 1252) that no key of the US layout gives, such as a letter
+// with an accent; it reaches the focus window as WM_CHAR.
+void WinInjectChar(unsigned char ch);
 // The user asked to close the application's native window: WM_CLOSE is posted to the main
 // window (the active window's top owner, or else the top visible top-level window).
 void WinInjectCloseRequest();

@@ -264,6 +264,13 @@ bool keyMessage(const InputEvent& ev, Wnd* filter, UINT first, UINT last, bool r
         *eat = true;
         return false;
     }
+    if (ev.kind == InputEvent::Char) {
+        if (!filterMatches(filter, target, WM_CHAR, first, last))
+            return false;
+        *out = MSG{target->handle, sys ? static_cast<UINT>(WM_SYSCHAR) : static_cast<UINT>(WM_CHAR),
+                   static_cast<WPARAM>(ev.vk), 1, ev.time, POINT{ev.x, ev.y}};
+        return true;
+    }
     bool alt = (s.keys[VK_MENU] & 0x80) || (ev.vk == VK_MENU && ev.down);
     bool ctrl = s.keys[VK_CONTROL] & 0x80;
     if ((alt && !ctrl) || ev.vk == VK_F10 || (ev.vk == VK_MENU))
@@ -301,7 +308,7 @@ void queueEvent(InputEvent ev)
 bool WndInputMessage(const InputEvent& ev, Wnd* filter, UINT first, UINT last, bool remove, MSG* out,
                      bool* eat)
 {
-    if (ev.kind == InputEvent::Key)
+    if (ev.kind == InputEvent::Key || ev.kind == InputEvent::Char)
         return keyMessage(ev, filter, first, last, remove, out, eat);
     return mouseMessage(ev, filter, first, last, remove, out, eat);
 }
@@ -311,7 +318,7 @@ void WndUpdateAsyncKeys(const InputEvent& ev)
     InputState& s = input();
     if (ev.kind == InputEvent::Key || ev.kind == InputEvent::MouseButton)
         setKey(s.async, ev.vk, ev.down);
-    if (ev.kind != InputEvent::Key)
+    if (ev.kind != InputEvent::Key && ev.kind != InputEvent::Char)
         setCursorPoint(POINT{ev.x, ev.y});
 }
 
@@ -360,6 +367,16 @@ void WinInjectMouseWheel(int delta, int x, int y)
     ev.wheel = delta;
     ev.x = x;
     ev.y = y;
+    queueEvent(ev);
+}
+
+void WinInjectChar(unsigned char ch)
+{
+    InputEvent ev;
+    ev.kind = InputEvent::Char;
+    ev.vk = ch;
+    ev.x = cursorPoint().x;
+    ev.y = cursorPoint().y;
     queueEvent(ev);
 }
 

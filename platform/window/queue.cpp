@@ -357,7 +357,7 @@ DWORD GetQueueStatus(UINT flags)
             bits |= QS_POSTMESSAGE;
     }
     for (const InputEvent& ev : q.input)
-        bits |= ev.kind == InputEvent::Key ? QS_KEY
+        bits |= ev.kind == InputEvent::Key || ev.kind == InputEvent::Char ? QS_KEY
               : ev.kind == InputEvent::MouseMove ? QS_MOUSEMOVE
                                                  : QS_MOUSEBUTTON;
     if (WndFindPaint(nullptr))

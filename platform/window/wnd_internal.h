@@ -149,10 +149,10 @@ void WndMarkScreenDirty();
 // Queue, input, focus (queue.cpp, input.cpp, focus.cpp)
 
 struct InputEvent {
-    enum Kind { MouseMove, MouseButton, MouseWheel, Key } kind = MouseMove;
+    enum Kind { MouseMove, MouseButton, MouseWheel, Key, Char } kind = MouseMove;
     int x = 0;
     int y = 0;
-    int vk = 0;       // button or key
+    int vk = 0;       // button, key or character
     bool down = false;
     bool extended = false;
     int wheel = 0;

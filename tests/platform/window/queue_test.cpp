@@ -288,6 +288,13 @@ TEST_F(WindowTest, KeyStatesFollowTheMessagesTakenAndTranslateMakesCharacters)
     }
     BYTE clean[256] = {};
     SetKeyboardState(clean);
+
+    // Characters no US key gives arrive as they are.
+    clearLog();
+    platform::WinInjectChar(0xE9);
+    platform::WinPumpMessages();
+    ASSERT_TRUE(last(w, WM_CHAR));
+    EXPECT_EQ(last(w, WM_CHAR)->wParam, 0xE9u);
 }
 
 TEST_F(WindowTest, HooksSeeCreationKeysAndModalLoopMessages)
