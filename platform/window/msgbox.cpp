@@ -343,8 +343,6 @@ bool WinTestDialogAnswer(UINT templateId, INT_PTR* answer)
     return true;
 }
 
-void WndTestClearBeeps();
-
 void WinTestClearAnswers()
 {
     answers() = Answers();

@@ -214,6 +214,9 @@ void WndScrollBarTrack(Wnd* w, int bar, POINT screen);
 // other windows as usual); FALSE when WM_QUIT arrived (it is posted again).
 bool WndModalGet(MSG* msg, int filterCode);
 
+// Forgets the beeps recorded for tests (sysparams.cpp).
+void WndTestClearBeeps();
+
 // Drawing helpers shared by the non-client code and the message box.
 void WndFill(HDC hdc, const RECT& rect, int sysColour);
 void WndDrawButtonFace(HDC hdc, RECT rect, bool pressed);
