@@ -411,6 +411,17 @@ LRESULT DispatchMessage(const MSG* msg)
     Wnd* w = WndCheck(msg->hwnd);
     if (!w)
         return 0;
+    if (msg->message == WM_PAINT) {
+        // The frame is painted first, and both it and an internal paint count as done even when
+        // the procedure only validates (so it gets no endless WM_PAINT).
+        w->internalPaint = false;
+        if (w->framePending) {
+            w->framePending = false;
+            WndSend(w, WM_NCPAINT, 1, 0);
+            if (!(w = WndGet(msg->hwnd)))
+                return 0;
+        }
+    }
     return WndSend(w, msg->message, msg->wParam, msg->lParam);
 }
 

@@ -113,6 +113,22 @@ TEST_F(WindowTest, UncoveringAWindowRepaintsWhatWasBelow)
     EXPECT_EQ(screenPixel(120, 10), GetSysColor(COLOR_BACKGROUND)) << "the desktop shows again";
 }
 
+TEST_F(WindowTest, AProcedureThatOnlyValidatesGetsItsFrameAndNoEndlessPaint)
+{
+    HWND w = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
+    handler() = [](HWND h, UINT msg, WPARAM, LPARAM, LRESULT*) {
+        if (msg != WM_PAINT)
+            return false;
+        ValidateRect(h, nullptr);
+        return true;
+    };
+    clearLog();
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_INTERNALPAINT);
+    EXPECT_EQ(platform::WinPumpMessages(), 1);
+    EXPECT_EQ(count(w, WM_NCPAINT), 1);
+    EXPECT_EQ(messagesOf(w, {WM_NCPAINT, WM_PAINT}), (std::vector<UINT>{WM_NCPAINT, WM_PAINT}));
+}
+
 TEST_F(WindowTest, InvalidatingNoWindowRepaintsTheWholeScreen)
 {
     HWND a = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100);
