@@ -169,8 +169,6 @@ protected:
     void NotifyAttribute(int nPhase) { NotifyChange(nPhase, ChangeFrameAttribute); }
     // The common setter of the frame's int32 members: record, notify, store, notify.
     int SetIntMember(int nId, int& rMember, int nValue);
-    // The frame's stored rectangle as it is.
-    const WorldRect& GetStoredRect() const { return m_rect; }
     // The parent's bounds follow a change of this frame's rectangle.
     void MarkParentBoundsDirty();
     // GetRectAtTime as a value.
@@ -196,6 +194,7 @@ private:
     int m_nTemplateId = 0;
     WAnimObject* m_pAnimation = nullptr;
     CDrawObject* m_pSnapshot = nullptr;
+    // 1 when the snapshot was made in the high-quality mode (set by frame timing).
     int m_nSnapshotMode = 0;
     WTime* m_pStartTime;
     WTime* m_pEndTime;

@@ -100,7 +100,7 @@ void WVistObject::FreeAttribute(int nId, WAttrValue value)
         WUndoableObject::FreeAttribute(nId, value);
 }
 
-void WVistObject::OnNotifyWithData(WObject* pSender, int nPhase, int nChange, void* pData)
+void WVistObject::OnNotifyWithData(WObject* /*pSender*/, int nPhase, int nChange, void* pData)
 {
     WObject* pOrigin = OriginOf(pData);
     if (pOrigin && pOrigin == m_pOwner) {
@@ -110,7 +110,6 @@ void WVistObject::OnNotifyWithData(WObject* pSender, int nPhase, int nChange, vo
             SetOwnerChanged(1);
         return;
     }
-    (void)pSender;
     if (m_nNotify)
         NotifyObservers(nPhase, nChange, pData);
 }
