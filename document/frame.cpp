@@ -676,11 +676,13 @@ void CFrame::Serialize(CArchive& ar)
     SerializingScope serializing(this);
     WVistObject::Serialize(ar);
     if (ar.IsStoring()) {
-        WorldRect base;
-        GetBaseRect(&base, nullptr);
         ar << static_cast<const CObject*>(nullptr);
         ar << m_strName << static_cast<LONG>(m_bVisible) << static_cast<LONG>(m_nOptionFlag);
         ar << m_rect.left << m_rect.top << m_rect.right << m_rect.bottom;
+        // Asked only now: a group's base rectangle brings its rectangle up to date, after the
+        // rectangle as it stood has been written.
+        WorldRect base;
+        GetBaseRect(&base, nullptr);
         ar << base.left << base.top << base.right << base.bottom;
         ar << static_cast<LONG>(m_nTemplateId);
         ar << static_cast<const CObject*>(m_pStartTime) << static_cast<const CObject*>(m_pEndTime);

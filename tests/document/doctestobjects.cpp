@@ -29,6 +29,21 @@ Bytes Str(const std::string& text)
     return Concat({Bytes{static_cast<BYTE>(text.size())}, Text(text)});
 }
 
+Bytes FreshFrameItems(WORD nTimeClassIndex, bool bTimeClassIsNew, std::vector<LONG> base)
+{
+    Bytes timeTag = bTimeClassIsNew ? NewClass("WTime") : U16(0x8000 | nTimeClassIndex);
+    return Concat({U16(0), Str(""), I32(1), I32(1),
+                   I32(-2), I32(2), I32(2), I32(-2),  // rect
+                   I32(base[0]), I32(base[1]), I32(base[2]), I32(base[3]),
+                   I32(0),                            // template id
+                   timeTag, I32(0), I32(0), I32(0), I32(0),
+                   U16(0x8000 | nTimeClassIndex), I32(0), I32(0), I32(5), I32(0),
+                   U16(0), U16(0), U16(0),            // animation, entry, exit transition
+                   I32(0), I32(0), I32(0), I32(0), I32(0),
+                   U16(0),                            // thumbnail
+                   I32(1), I32(0)});
+}
+
 BOOL TestPage::IsKind(int nKind) const
 {
     // Every page answers 8; the page classes below it answer their ancestors' codes too.

@@ -17,6 +17,11 @@ Bytes NewClass(const std::string& name);
 // An archive string of fewer than 255 characters.
 Bytes Str(const std::string& text);
 
+// The items of a new frame after its WVistObject part, with the WTime class either new here
+// or already written under nTimeClassIndex, and the base rectangle that is stored.
+Bytes FreshFrameItems(WORD nTimeClassIndex, bool bTimeClassIsNew,
+                      std::vector<LONG> base = {-2, 2, 2, -2});
+
 // Frames of these classes that are alive.
 extern std::set<const CObject*> g_liveFrames;
 

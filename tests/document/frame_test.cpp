@@ -15,23 +15,6 @@
 
 namespace {
 
-// The frame items of a fresh frame stored as the first object of an archive whose classes so
-// far number nClassesBefore: everything after the WVistObject part.
-Bytes FreshFrameItems(WORD nTimeClassIndex, bool bTimeClassIsNew)
-{
-    Bytes timeTag = bTimeClassIsNew ? NewClass("WTime") : U16(0x8000 | nTimeClassIndex);
-    return Concat({U16(0), Str(""), I32(1), I32(1),
-                   I32(-2), I32(2), I32(2), I32(-2),  // rect
-                   I32(-2), I32(2), I32(2), I32(-2),  // no base rectangle: rect again
-                   I32(0),                            // template id
-                   timeTag, I32(0), I32(0), I32(0), I32(0),
-                   U16(0x8000 | nTimeClassIndex), I32(0), I32(0), I32(5), I32(0),
-                   U16(0), U16(0), U16(0),            // animation, entry, exit transition
-                   I32(0), I32(0), I32(0), I32(0), I32(0),
-                   U16(0),                            // thumbnail
-                   I32(1), I32(0)});
-}
-
 Bytes StoreObject(const CObject* pObject)
 {
     return StoreBytes([&](CArchive& ar) { ar << pObject; });

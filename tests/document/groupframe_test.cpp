@@ -279,6 +279,27 @@ TEST_F(GroupTest, DrawingOutsideTheTimeSpanDrawsNothingAndSucceeds)
     pGroup->Release();
 }
 
+TEST_F(GroupTest, StoredFormOfAGroupWithItsOwnSelection)
+{
+    CGroupFrame* pGroup = new CGroupFrame(1);
+    CFrameSelection* pSelection = pGroup->GetOwnSelection();
+    Bytes bytes = StoreBytes([&](CArchive& ar) { ar << static_cast<CObject*>(pGroup); });
+    // Indices: CGroupFrame 1, the group 2, WTime 3, its times 4 and 5, CFrameCollection 6, the
+    // children 7, CFrameSelection 8, the selection 9, its times 10 and 11, its members 12. The
+    // rectangles stand as they were; the base rectangles are the empty unions.
+    std::vector<LONG> none = {0, 0, 0, 0};
+    Bytes expected = Concat({NewClass("CGroupFrame"), U16(0), I32(0), U16(0),
+                             I32(pGroup->GetObjectNumber()), FreshFrameItems(3, true, none),
+                             NewClass("CFrameCollection"), U16(0), I32(0),
+                             NewClass("CFrameSelection"), U16(0), I32(0), U16(0),
+                             I32(pSelection->GetObjectNumber()), FreshFrameItems(3, false, none),
+                             U16(0x8006), U16(0), I32(0),
+                             U16(0), I32(0), I32(0), I32(0),
+                             I32(0), I32(0), I32(0)});
+    EXPECT_EQ(bytes, expected);
+    pGroup->Release();
+}
+
 TEST_F(GroupTest, StoredGroupRoundTrips)
 {
     CFrame* pA = NewFrame(0, 10, 10, 0);
