@@ -15,6 +15,7 @@ namespace platform {
 // The window procedures of the control classes.
 LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The class of a combo box's drop-down list: a list box that is a pop-up owned by the combo box.
 inline constexpr const char* kComboListClass = "ComboLBox";

@@ -35,6 +35,7 @@ void WndRegisterControlClasses()
     const UINT redraw = CS_HREDRAW | CS_VREDRAW;
     registerControl("Button", ButtonWndProc, CS_DBLCLKS | redraw, IDC_ARROW);
     registerControl("Static", StaticWndProc, CS_DBLCLKS, IDC_ARROW);
+    registerControl("Edit", EditWndProc, CS_DBLCLKS, IDC_IBEAM);
 }
 
 HFONT Control::currentFont() const
