@@ -1,11 +1,13 @@
 // Frames: initial values, the stored form, hit tests, undoable setters and untrusted input.
 #include "animation/animobject.h"
+#include "animation/transition.h"
 #include "animation/wtime.h"
 #include "document/attributemap.h"
 #include "document/frame.h"
 #include "graphics/affinematrix.h"
 #include "graphics/transaction.h"
 #include "graphics/transactionlist.h"
+#include "objects/drawobject.h"
 #include "platform/framework/exceptions.h"
 #include "tests/document/doctestobjects.h"
 
@@ -294,6 +296,51 @@ TEST(Frame, TransformMovesTheRectangleAndStopsFollowingTheOwner)
     EXPECT_EQ(rect.right, 24);
     pFrame->Release();
     pOwner->Release();
+}
+
+TEST(Frame, ScalingDropsTheSnapshotsOfTheFrameAndItsAncestorsMovingKeepsThem)
+{
+    CGroupFrame* pOuter = new CGroupFrame;
+    CGroupFrame* pInner = new CGroupFrame;
+    CFrame* pFrame = new CFrame;
+    pOuter->InsertChild(pInner, nullptr, 1);
+    pInner->InsertChild(pFrame, nullptr, 1);
+    pInner->Release();
+    pFrame->Release();
+    pOuter->SetSnapshot(new CDrawObject);
+    pInner->SetSnapshot(new CDrawObject);
+    EXPECT_EQ(pOuter->GetSnapshot(), nullptr);  // a child's snapshot drops its ancestors'
+
+    pOuter->SetSnapshot(new CDrawObject);
+    WAffineMatrix move;
+    move.Translate(3, 4);
+    pFrame->Transform(&move, nullptr);
+    EXPECT_NE(pOuter->GetSnapshot(), nullptr);
+    EXPECT_NE(pInner->GetSnapshot(), nullptr);
+    WAffineMatrix scale;
+    scale.ScaleAbout(2.0f, 2.0f, 0, 0);
+    pFrame->Transform(&scale, nullptr);
+    EXPECT_EQ(pInner->GetSnapshot(), nullptr);
+    EXPECT_EQ(pOuter->GetSnapshot(), nullptr);
+    pOuter->Release();
+}
+
+TEST(Frame, CopiesCloneTheAnimationAndTransitions)
+{
+    CFrame* pFrame = new CFrame;
+    WAnimObject* pAnimation = new WAnimObject;
+    pFrame->SetAnimObject(pAnimation, 1);
+    pAnimation->Release();
+    pFrame->SetTransitions(new WTransition, nullptr);
+    CFrame copy(*pFrame);
+    ASSERT_NE(copy.GetAnimObject(), nullptr);
+    EXPECT_NE(copy.GetAnimObject(), pAnimation);
+    EXPECT_EQ(copy.GetAnimObject()->GetFrame(), &copy);
+    EXPECT_EQ(copy.GetAnimObject()->m_nRefCount, 1);
+    ASSERT_NE(copy.GetEntryTransition(), nullptr);
+    EXPECT_NE(copy.GetEntryTransition(), pFrame->GetEntryTransition());
+    EXPECT_EQ(copy.GetExitTransition(), nullptr);
+    pFrame->Release();
 }
 
 int LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& read)
