@@ -38,17 +38,25 @@ TEST(Collection, TwoObjectsStoreACountTheReferencesAndTheCountAgain)
     CCollection collection;
     collection.InsertAt(0, &first);
     collection.InsertAt(1, &second);
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { collection.Serialize(ar); }),
+              Concat({U16(2),
+                      NewClass("WTime"), I32(0), I32(0), I32(1), I32(0),
+                      U16(0x8001), I32(1), I32(2), I32(3), I32(0),
+                      I32(2)}));
+}
+
+TEST(Collection, RoundTripKeepsRepeatedElementsOneObject)
+{
+    WTime first(0, 0, 1), second(1, 2, 3);
+    CCollection collection;
+    collection.InsertAt(0, &first);
+    collection.InsertAt(1, &second);
     collection.InsertAt(2, &first);
     Bytes bytes = StoreBytes([&](CArchive& ar) { collection.Serialize(ar); });
-    Bytes expected = Concat({U16(3),
-                             NewClass("WTime"), I32(0), I32(0), I32(1), I32(0),
-                             U16(0x8001), I32(1), I32(2), I32(3), I32(0),
-                             U16(2),  // the first time again, as a back-reference
-                             I32(3)});
-    EXPECT_EQ(bytes, expected);
+    // The first time again is a back-reference to object index 2.
+    EXPECT_EQ(Bytes(bytes.end() - 6, bytes.end()), Concat({U16(2), I32(3)}));
 
     CCollection loaded;
-    std::vector<CObject*> created;
     LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
     ASSERT_EQ(loaded.GetCount(), 3);
     EXPECT_EQ(loaded.GetAt(0), loaded.GetAt(2));
