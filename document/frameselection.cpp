@@ -126,6 +126,34 @@ void CFrameSelection::GetRectAtTime(WorldRect* pOut, const WTime* pTime)
     *pOut = bounds.Result();
 }
 
+CFrame* CFrameSelection::SoleContentFrame() const
+{
+    CFrame* pMember = GetChildCount() == 1 ? GetFirstChild() : nullptr;
+    return pMember && pMember->IsKind(KindDrawObjectFrame) ? pMember : nullptr;
+}
+
+int CFrameSelection::CanBreakApart()
+{
+    CFrame* pMember = SoleContentFrame();
+    return pMember && pMember->CanBreakApart() ? 1 : 0;
+}
+
+int CFrameSelection::CanConvertToCurve()
+{
+    CFrame* pMember = SoleContentFrame();
+    return pMember && pMember->CanConvertToCurve() ? 1 : 0;
+}
+
+int CFrameSelection::HasTextObject()
+{
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CFrame* pMember = GetChildAt(i);
+        if (pMember && pMember->IsKind(KindDrawObjectFrame) && pMember->IsKind(KindTextObject))
+            return 1;
+    }
+    return 0;
+}
+
 int CFrameSelection::ConvertToCurve()
 {
     for (int i = 0; i < GetChildCount(); ++i) {

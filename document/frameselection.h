@@ -25,7 +25,10 @@ public:
     // The union of the members' rectangles; nothing is stored.
     void GetRectAtTime(WorldRect* pOut, const WTime* pTime) override;
     int NotifyChanged() override;
+    // One member, a content frame whose content can be broken apart (converted to curves).
+    int CanBreakApart() override;
     int BreakApart() override { return 0; }
+    int CanConvertToCurve() override;
     int ConvertToCurve() override;
     int RemoveAll() override { return DeselectAll(0); }
     int RemoveChild(CFrame* pFrame) override { return Deselect(pFrame, 0); }
@@ -54,6 +57,8 @@ public:
     virtual int SelectionQuery5() { return 1; }
     virtual int HasTextAny() { return HasText(); }
     virtual int HasTextAny2() { return HasText(); }
+    // 1 when a member is a content frame holding a text object.
+    virtual int HasTextObject();
 
     // Adds a frame (once); with bKeep 0 the other members go first. Without bAppend a frame
     // goes before the first member of the same parent that lies in front of it.
@@ -73,6 +78,8 @@ public:
     void Serialize(CArchive& ar) override { CGroupFrame::Serialize(ar); }
 
 private:
+    // The only member when it is a content frame, else null.
+    CFrame* SoleContentFrame() const;
     // The root of the first member's parent chain, told directly of a selection change.
     void TellRoot(int nChange);
 

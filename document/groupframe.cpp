@@ -221,6 +221,20 @@ int CGroupFrame::HasText()
            }) != nullptr;
 }
 
+int CGroupFrame::CollectTextFrames(CFrameSelection* pSelection)
+{
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CFrame* pChild = GetChildAt(i);
+        if (!pChild)
+            continue;
+        if (CGroupFrame* pGroup = asGroup(pChild))
+            pGroup->CollectTextFrames(pSelection);
+        else if (pChild->IsKind(KindDrawObjectFrame) && isTextFrame(pChild))
+            pSelection->Select(pChild, 1, 0, 1);
+    }
+    return 1;
+}
+
 // ---------------------------------------------------------------------------------------------
 // z-order
 

@@ -66,6 +66,9 @@ public:
     // The first child, depth-first from the back, that holds text.
     virtual CFrame* FindTextObject();
     virtual int HasText();
+    // Adds every content frame holding text, descending into child groups, to the selection
+    // (keeping its members, without notification). Returns 1.
+    virtual int CollectTextFrames(CFrameSelection* pSelection);
 
     int IndexOfChild(const CFrame* pFrame) const;
     int GetChildCount() const { return m_pChildren ? m_pChildren->GetCount() : 0; }

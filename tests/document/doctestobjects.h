@@ -57,6 +57,28 @@ private:
     int m_nKind;
 };
 
+// A content frame stand-in: it answers kind 4 and the kinds of the content it holds.
+class TestContentFrame : public TestFrame {
+public:
+    TestContentFrame(int nContentKind, int bCanBreakApart)
+        : m_nContentKind(nContentKind), m_bCanBreakApart(bCanBreakApart)
+    {
+    }
+    int GetKind() const override { return m_nContentKind; }
+    BOOL IsKind(int nKind) const override
+    {
+        return nKind == m_nContentKind || nKind == KindDrawObjectFrame ||
+               (m_nContentKind == KindTextObject && nKind == KindHoldsText) ||
+               CFrame::IsKind(nKind);
+    }
+    int CanBreakApart() override { return m_bCanBreakApart; }
+    int CanConvertToCurve() override { return m_bCanBreakApart; }
+
+private:
+    int m_nContentKind;
+    int m_bCanBreakApart;
+};
+
 struct DocNotice {
     const WObject* pSender;
     int nPhase;

@@ -198,4 +198,38 @@ TEST_F(SelectionTest, SelectChildrenCopiesAndStoredForm)
     EXPECT_EQ(m_frames[0]->m_nRefCount, 1);
 }
 
+TEST_F(SelectionTest, ContentQueriesAndCollectingTextFrames)
+{
+    CFrame* pText = new TestContentFrame(KindTextObject, 0);
+    CFrame* pShape = new TestContentFrame(KindMiniDrawObject, 1);
+    CGroupFrame* pInner = new TestGroupFrame;
+    pInner->InsertChild(pText, nullptr, 1);
+    m_pParent->InsertChild(pInner, nullptr, 1);
+    m_pParent->InsertChild(pShape, nullptr, 1);
+    pText->Release();
+    pShape->Release();
+    pInner->Release();
+
+    CFrameSelection* pSelection = new CFrameSelection;
+    pSelection->Select(pShape, 1, 0, 0);
+    EXPECT_EQ(pSelection->CanBreakApart(), 1);
+    EXPECT_EQ(pSelection->CanConvertToCurve(), 1);
+    EXPECT_EQ(pSelection->HasTextObject(), 0);
+    pSelection->Select(m_frames[0], 1, 0, 0);
+    EXPECT_EQ(pSelection->CanBreakApart(), 0);
+    pSelection->Deselect(pShape, 0);
+    EXPECT_EQ(pSelection->CanBreakApart(), 0);
+    pSelection->Select(pText, 0, 0, 0);
+    EXPECT_EQ(pSelection->HasTextObject(), 1);
+    EXPECT_EQ(pSelection->CanBreakApart(), 0);
+
+    CFrameSelection* pTexts = new CFrameSelection;
+    m_pParent->CollectTextFrames(pTexts);
+    EXPECT_EQ(Members(pTexts), std::vector<CFrame*>{pText});
+    EXPECT_EQ(m_pParent->HasText(), 1);
+    EXPECT_EQ(m_pParent->FindTextObject(), pText);
+    pTexts->Release();
+    pSelection->Release();
+}
+
 } // namespace
