@@ -1,0 +1,48 @@
+// What the menu files share: the records behind menu handles, and the entry points the
+// default window procedure and the non-client painting call for menu bars.
+#pragma once
+
+#include "platform/window/menu.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct MenuItemRec {
+    UINT type = 0;  // MFT_ values
+    UINT state = 0; // MFS_ values
+    UINT id = 0;
+    HMENU submenu = nullptr;
+    HBITMAP checked = nullptr;   // check-mark bitmaps (null: the standard marks)
+    HBITMAP unchecked = nullptr;
+    HBITMAP bitmap = nullptr;    // the picture of an MFT_BITMAP item
+    ULONG_PTR data = 0;
+    std::string text;
+    RECT rect{0, 0, 0, 0}; // laid out: popup client or menu bar (window) coordinates
+};
+
+struct MenuRec {
+    HMENU handle = nullptr;
+    bool popup = false;
+    std::vector<MenuItemRec> items;
+    SIZE size{0, 0}; // of a laid-out popup's client area
+};
+
+MenuRec* MenuGet(HMENU menu);   // null for a bad handle, no error
+MenuRec* MenuCheck(HMENU menu); // null with ERROR_INVALID_MENU_HANDLE
+
+// The item `item` (a command, searched in submenus too, or a position with MF_BYPOSITION);
+// null when there is none. *menu and *index (when given) tell where it is.
+MenuItemRec* MenuFindItem(HMENU menu, UINT item, UINT flags, MenuRec** where = nullptr, int* index = nullptr);
+
+// The character after the single '&' of an item's text, upper-cased; 0 when none.
+unsigned char MenuMnemonic(const std::string& text);
+
+// Menu bars (menutrack.cpp): drawn by the non-client painting into the band it reserves, and
+// opened by WM_SYSCOMMAND SC_KEYMENU (lParam: the character typed with Alt, 0 for Alt alone)
+// and SC_MOUSEMENU (lParam: the screen point).
+void MenuDrawBar(HWND hwnd, HDC windowDc);
+void MenuSysCommand(HWND hwnd, WPARAM command, LPARAM lParam);
+
+} // namespace platform

@@ -1,0 +1,58 @@
+// What the dialog, menu and accelerator loaders share: finding a resource block of a module and
+// reading a template with bounds.
+#pragma once
+
+#include "platform/system/types.h"
+
+#include <cstddef>
+#include <string>
+
+// A malformed template (the customary code 13, which types.h does not carry yet).
+#ifndef ERROR_INVALID_DATA
+#define ERROR_INVALID_DATA 13L
+#endif
+
+namespace platform {
+
+// The bytes of resource `name` of `type` in `instance`'s resources. FALSE with the error of
+// FindResource when there is none.
+bool ResLoadBlock(HINSTANCE instance, LPCSTR name, LPCSTR type, const BYTE** data, DWORD* size);
+
+// The bound for templates handed over in memory (the ...Indirect calls), whose size is not
+// known: they come from the program itself.
+constexpr size_t kResUnboundedTemplate = static_cast<size_t>(1) << 30;
+
+// A little-endian reader over a template. Every read checks what remains; the first failing
+// read sets failed() and later reads fail too, so a caller may check once at the end of a
+// record.
+class TemplateReader {
+public:
+    TemplateReader(const void* data, size_t size) : m_data(static_cast<const BYTE*>(data)), m_size(size) {}
+
+    bool u8(BYTE* out);
+    bool u16(WORD* out);
+    bool u32(DWORD* out);
+    bool skip(size_t count);
+    // Moves to the next multiple of `alignment` from the template's start.
+    bool align(size_t alignment);
+    // A zero-terminated UTF-16 text, as code page 1252 ('?' for characters it lacks).
+    bool wideString(std::string* out);
+    // A name field: 0x0000 (none: empty text, ordinal 0), 0xFFFF and an ordinal, or a text.
+    bool nameOrOrdinal(std::string* text, WORD* ordinal);
+
+    const BYTE* here() const { return m_data + m_pos; }
+    size_t offset() const { return m_pos; }
+    size_t remaining() const { return m_failed ? 0 : m_size - m_pos; }
+    bool failed() const { return m_failed; }
+    bool atEnd() const { return m_failed || m_pos >= m_size; }
+
+private:
+    bool take(size_t count);
+
+    const BYTE* m_data;
+    size_t m_size;
+    size_t m_pos = 0;
+    bool m_failed = false;
+};
+
+} // namespace platform
