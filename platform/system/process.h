@@ -8,6 +8,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/kernelobject.h"
 #include "platform/system/security.h"
+#include "platform/system/showcmd.h"
 
 #include <sys/types.h>
 
@@ -67,19 +68,6 @@ std::vector<std::string> CommandLineToArguments(const std::string& commandLine);
 #define NORMAL_PRIORITY_CLASS 0x00000020
 
 #define STARTF_USESHOWWINDOW 0x00000001
-#define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
-#define SW_SHOWMINIMIZED 2
-#define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
-#define SW_SHOW 5
-#define SW_MINIMIZE 6
-#define SW_SHOWMINNOACTIVE 7
-#define SW_SHOWNA 8
-#define SW_RESTORE 9
-#define SW_SHOWDEFAULT 10
 
 typedef struct _STARTUPINFOA {
     DWORD cb;

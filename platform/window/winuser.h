@@ -3,6 +3,7 @@
 // system metrics, message box flags and the records that travel in messages.
 #pragma once
 
+#include "platform/system/showcmd.h"
 #include "platform/system/types.h"
 
 DECLARE_HANDLE(HDWP);
@@ -427,20 +428,6 @@ typedef BOOL(CALLBACK* PROPENUMPROC)(HWND, LPCSTR, HANDLE);
 // ---------------------------------------------------------------------------------------------
 // Show commands, positioning, relations
 
-#define SW_HIDE 0
-#define SW_SHOWNORMAL 1
-#define SW_NORMAL 1
-#define SW_SHOWMINIMIZED 2
-#define SW_SHOWMAXIMIZED 3
-#define SW_MAXIMIZE 3
-#define SW_SHOWNOACTIVATE 4
-#define SW_SHOW 5
-#define SW_MINIMIZE 6
-#define SW_SHOWMINNOACTIVE 7
-#define SW_SHOWNA 8
-#define SW_RESTORE 9
-#define SW_SHOWDEFAULT 10
-#define SW_FORCEMINIMIZE 11
 
 #define SWP_NOSIZE 0x0001
 #define SWP_NOMOVE 0x0002
