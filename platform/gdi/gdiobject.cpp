@@ -1,24 +1,15 @@
-// The GDI object table and the calls that dispatch on an object's kind. Handles are small
-// numbers, multiples of 4 in a range of their own, so they never look like pointers.
+// The GDI object table and the calls that dispatch on an object's kind.
 #include "platform/gdi/gdiobject.h"
 
 #include "platform/gdi/dc.h"
-
-#include <mutex>
-#include <unordered_map>
+#include "platform/system/handletable.h"
 
 namespace platform {
 namespace {
 
-struct GdiTable {
-    std::mutex lock;
-    std::unordered_map<uintptr_t, std::shared_ptr<GdiObject>> objects;
-    uintptr_t next = 0x10000;
-};
-
-GdiTable& gdiTable()
+HandleTable<GdiObject>& gdiTable()
 {
-    static GdiTable table;
+    static HandleTable<GdiObject> table(0x10000);
     return table;
 }
 
@@ -36,33 +27,17 @@ int GdiObject::getObjectData(int, void*) const
 
 HGDIOBJ GdiHandleAdd(std::shared_ptr<GdiObject> object)
 {
-    GdiTable& table = gdiTable();
-    std::lock_guard<std::mutex> guard(table.lock);
-    uintptr_t id = table.next;
-    table.next += 4;
-    table.objects.emplace(id, std::move(object));
-    return reinterpret_cast<HGDIOBJ>(id);
+    return reinterpret_cast<HGDIOBJ>(gdiTable().add(std::move(object)));
 }
 
 std::shared_ptr<GdiObject> GdiHandleLookup(HGDIOBJ handle)
 {
-    GdiTable& table = gdiTable();
-    std::lock_guard<std::mutex> guard(table.lock);
-    auto it = table.objects.find(reinterpret_cast<uintptr_t>(handle));
-    return it == table.objects.end() ? nullptr : it->second;
+    return gdiTable().lookup(reinterpret_cast<uintptr_t>(handle));
 }
 
 bool GdiHandleRemove(HGDIOBJ handle)
 {
-    std::shared_ptr<GdiObject> doomed;
-    GdiTable& table = gdiTable();
-    std::lock_guard<std::mutex> guard(table.lock);
-    auto it = table.objects.find(reinterpret_cast<uintptr_t>(handle));
-    if (it == table.objects.end())
-        return false;
-    doomed = std::move(it->second);
-    table.objects.erase(it);
-    return true;
+    return gdiTable().remove(reinterpret_cast<uintptr_t>(handle)) != nullptr;
 }
 
 } // namespace platform
