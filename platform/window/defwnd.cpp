@@ -1,5 +1,6 @@
 // The default window procedure: what every window does unless its procedure does otherwise.
 #include "platform/window/wnd_internal.h"
+#include "platform/window/menu_internal.h"
 
 #include "platform/gdi/gdi.h"
 
@@ -93,7 +94,9 @@ LRESULT sysCommand(Wnd* w, WPARAM wParam, LPARAM lParam)
     case SC_CONTEXTHELP: WndContextHelpMode(w); break;
     case SC_VSCROLL: WndScrollBarTrack(w, SB_VERT, pt); break;
     case SC_HSCROLL: WndScrollBarTrack(w, SB_HORZ, pt); break;
-    default: break; // FIXME: SC_KEYMENU and SC_MOUSEMENU open menus once menus exist.
+    case SC_KEYMENU:
+    case SC_MOUSEMENU: MenuSysCommand(w->handle, wParam, lParam); break;
+    default: break;
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 // Non-client areas: frame thicknesses, WM_NCCALCSIZE, hit testing, painting of frames, captions
 // and caption buttons in the classic look, and pressing the caption buttons.
 #include "platform/window/wnd_internal.h"
+#include "platform/window/menu_internal.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
@@ -308,11 +309,8 @@ void WndNcPaint(Wnd* w, bool active)
         SetTextColor(dc, GetSysColor(active ? COLOR_CAPTIONTEXT : COLOR_INACTIVECAPTIONTEXT));
         DrawText(dc, w->text.c_str(), -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
-    if (hasMenuBar(w)) {
-        int f = outerFrame(w->style, w->exStyle);
-        int top = f + (hasCaption(w) ? captionHeight(w) : 0);
-        fillSys(dc, f, top, box.right - f, top + GetSystemMetrics(SM_CYMENU), COLOR_MENU);
-    }
+    if (hasMenuBar(w))
+        MenuDrawBar(w->handle, dc);
     if (w->exStyle & (WS_EX_CLIENTEDGE | WS_EX_STATICEDGE)) {
         RECT client = WndClientInWindow(w);
         RECT edge = client;

@@ -1,0 +1,381 @@
+// Menus on the headless backend: loading MENU and MENUEX templates, editing items and their
+// states, popup menus tracked with injected mouse and keys, and a frame's menu bar opened with
+// Alt and a mnemonic or the mouse.
+#include "wintest.h"
+
+#include "platform/system/modules.h"
+#include "platform/window/controls.h"
+#include "platform/window/menu.h"
+#include "tests/resources/vsttest.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string itemText(HMENU menu, UINT item, UINT flags)
+{
+    char buffer[64];
+    GetMenuString(menu, item, buffer, sizeof(buffer), flags);
+    return buffer;
+}
+
+class MenuTest : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        m_library = LoadLibrary("VstTest");
+        ASSERT_NE(m_library, nullptr);
+    }
+    void TearDown() override
+    {
+        BYTE keys[256] = {};
+        SetKeyboardState(keys);
+        WindowTest::TearDown();
+    }
+
+    static void key(int vk)
+    {
+        platform::WinInjectKey(vk, true);
+        platform::WinInjectKey(vk, false);
+    }
+    static void click(const RECT& r, int button = VK_LBUTTON)
+    {
+        int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        platform::WinInjectMouseMove(x, y);
+        platform::WinInjectMouseButton(button, true, x, y);
+        platform::WinInjectMouseButton(button, false, x, y);
+    }
+
+    // Runs `step` (with the step number) each time the menu loop of `owner` goes idle.
+    void onIdle(HWND owner, std::function<void(int)> step)
+    {
+        m_idleSteps = 0;
+        handler() = [this, owner, step](HWND hwnd, UINT msg, WPARAM wParam, LPARAM, LRESULT*) {
+            if (hwnd == owner && msg == WM_ENTERIDLE && wParam == MSGF_MENU)
+                step(m_idleSteps++);
+            return false;
+        };
+    }
+
+    std::vector<WPARAM> commandsOf(HWND hwnd) const
+    {
+        std::vector<WPARAM> out;
+        for (const LoggedMessage& m : log())
+            if (m.hwnd == hwnd && m.msg == WM_COMMAND)
+                out.push_back(m.wParam);
+        return out;
+    }
+
+    HMODULE m_library = nullptr;
+    int m_idleSteps = 0;
+};
+
+TEST_F(MenuTest, AClassicTemplateLoadsWithItsTextsStatesAndSubmenus)
+{
+    HMENU menu = LoadMenu(m_library, MAKEINTRESOURCE(IDM_TEST_MENU));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(menu), 3);
+    HMENU file = GetSubMenu(menu, 0);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(itemText(menu, 0, MF_BYPOSITION), "&File");
+    EXPECT_EQ(GetMenuState(menu, 0, MF_BYPOSITION), static_cast<UINT>(MF_POPUP | (4 << 8)));
+    EXPECT_EQ(GetMenuItemID(menu, 0), static_cast<UINT>(-1));
+    EXPECT_EQ(GetMenuItemID(file, 0), static_cast<UINT>(ID_TEST_OPEN));
+    EXPECT_EQ(itemText(file, ID_TEST_OPEN, MF_BYCOMMAND), "&Open...\tCtrl+O");
+    EXPECT_EQ(GetMenuState(menu, ID_TEST_SAVE, MF_BYCOMMAND), static_cast<UINT>(MF_GRAYED)); // found in a submenu
+    EXPECT_EQ(GetMenuState(file, 2, MF_BYPOSITION), static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(GetMenuState(menu, ID_TEST_BOLD, MF_BYCOMMAND), static_cast<UINT>(MF_CHECKED));
+    EXPECT_EQ(GetMenuState(menu, ID_TEST_ABOUT, MF_BYCOMMAND), static_cast<UINT>(MF_HELP));
+    EXPECT_EQ(GetMenuState(menu, 0x7777, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_TRUE(DestroyMenu(menu));
+    EXPECT_FALSE(IsMenu(file)); // submenus go with their menu
+    EXPECT_FALSE(DestroyMenu(menu));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_MENU_HANDLE));
+    EXPECT_EQ(LoadMenu(m_library, MAKEINTRESOURCE(9999)), nullptr);
+}
+
+TEST_F(MenuTest, AnExtendedTemplateLoadsTypesStatesAndIds)
+{
+    HMENU menu = LoadMenu(m_library, MAKEINTRESOURCE(IDM_TEST_MENUEX));
+    ASSERT_NE(menu, nullptr);
+    HMENU file = GetSubMenu(menu, 0);
+    ASSERT_EQ(GetMenuItemCount(file), 3);
+    MENUITEMINFO info{sizeof(info), MIIM_FTYPE | MIIM_STATE | MIIM_ID, 0, 0, 0, nullptr, nullptr, nullptr, 0, nullptr, 0, nullptr};
+    ASSERT_TRUE(GetMenuItemInfo(file, 0, TRUE, &info));
+    EXPECT_EQ(info.wID, static_cast<UINT>(ID_TEST_OPEN));
+    EXPECT_EQ(info.fState, static_cast<UINT>(MFS_DEFAULT));
+    ASSERT_TRUE(GetMenuItemInfo(file, 1, TRUE, &info));
+    EXPECT_EQ(info.fType, static_cast<UINT>(MFT_SEPARATOR));
+    EXPECT_EQ(itemText(file, ID_TEST_EXIT, MF_BYCOMMAND), "E&xit");
+    DestroyMenu(menu);
+}
+
+TEST_F(MenuTest, ItemsAreAddedChangedAndRemoved)
+{
+    HMENU popup = CreatePopupMenu();
+    HMENU sub = CreatePopupMenu();
+    ASSERT_TRUE(AppendMenu(popup, MF_STRING, 10, "Ten"));
+    ASSERT_TRUE(AppendMenu(popup, MF_SEPARATOR, 0, nullptr));
+    ASSERT_TRUE(AppendMenu(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "Sub"));
+    ASSERT_TRUE(AppendMenu(sub, MF_STRING | MF_MENUBARBREAK, 20, "Twenty"));
+    ASSERT_TRUE(InsertMenu(popup, 0, MF_BYPOSITION | MF_STRING, 5, "Five"));
+    ASSERT_TRUE(InsertMenu(popup, 20, MF_BYCOMMAND | MF_STRING, 19, "Nineteen")); // into the submenu
+    EXPECT_EQ(GetMenuItemCount(popup), 4);
+    EXPECT_EQ(GetMenuItemID(sub, 0), 19u);
+    EXPECT_EQ(GetMenuState(sub, 20, MF_BYCOMMAND), static_cast<UINT>(MF_MENUBARBREAK));
+
+    EXPECT_EQ(EnableMenuItem(popup, 10, MF_GRAYED), static_cast<UINT>(MF_ENABLED));
+    EXPECT_EQ(EnableMenuItem(popup, 10, MF_ENABLED), static_cast<UINT>(MF_GRAYED));
+    EXPECT_EQ(CheckMenuItem(popup, 20, MF_CHECKED), static_cast<DWORD>(MF_UNCHECKED));
+    EXPECT_EQ(CheckMenuItem(popup, 20, MF_UNCHECKED), static_cast<DWORD>(MF_CHECKED));
+    EXPECT_EQ(EnableMenuItem(popup, 99, MF_GRAYED), static_cast<UINT>(-1));
+
+    // Radio checks: one item of the range checked, with the radio mark.
+    AppendMenu(popup, MF_STRING | MF_CHECKED, 31, "A");
+    AppendMenu(popup, MF_STRING, 32, "B");
+    AppendMenu(popup, MF_STRING, 33, "C");
+    ASSERT_TRUE(CheckMenuRadioItem(popup, 31, 33, 32, MF_BYCOMMAND));
+    EXPECT_EQ(GetMenuState(popup, 31, MF_BYCOMMAND), static_cast<UINT>(MF_UNCHECKED));
+    EXPECT_EQ(GetMenuState(popup, 32, MF_BYCOMMAND), static_cast<UINT>(MF_CHECKED | MFT_RADIOCHECK));
+
+    ASSERT_TRUE(ModifyMenu(popup, 10, MF_BYCOMMAND | MF_STRING, 11, "Eleven"));
+    EXPECT_EQ(itemText(popup, 11, MF_BYCOMMAND), "Eleven");
+    MENUITEMINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_STRING | MIIM_DATA;
+    info.dwTypeData = const_cast<char*>("Renamed");
+    info.dwItemData = 77;
+    ASSERT_TRUE(SetMenuItemInfo(popup, 11, FALSE, &info));
+    char text[4];
+    MENUITEMINFO back{};
+    back.cbSize = sizeof(back);
+    back.fMask = MIIM_STRING | MIIM_DATA;
+    back.dwTypeData = text;
+    back.cch = sizeof(text);
+    ASSERT_TRUE(GetMenuItemInfo(popup, 11, FALSE, &back));
+    EXPECT_STREQ(text, "Ren"); // cut to the buffer
+    EXPECT_EQ(back.dwItemData, 77u);
+
+    // RemoveMenu hands the submenu back; DeleteMenu destroys it.
+    ASSERT_TRUE(RemoveMenu(popup, 3, MF_BYPOSITION));
+    EXPECT_TRUE(IsMenu(sub));
+    ASSERT_TRUE(InsertMenu(popup, 3, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "Sub"));
+    ASSERT_TRUE(DeleteMenu(popup, 3, MF_BYPOSITION));
+    EXPECT_FALSE(IsMenu(sub));
+    EXPECT_FALSE(DeleteMenu(popup, 99, MF_BYPOSITION));
+    EXPECT_FALSE(AppendMenu(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "Stale"));
+    DestroyMenu(popup);
+    EXPECT_EQ(GetMenuItemCount(popup), -1);
+}
+
+TEST_F(MenuTest, APopupMenuReturnsTheClickedCommandAndIgnoresDisabledItems)
+{
+    HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 101, "&First");
+    AppendMenu(popup, MF_STRING | MF_GRAYED, 102, "&Second");
+    AppendMenu(popup, MF_STRING, 103, "&Third");
+
+    // The second item is clicked: nothing happens; then the third.
+    onIdle(owner, [&](int step) {
+        RECT r;
+        ASSERT_TRUE(GetMenuItemRect(owner, popup, step == 0 ? 1 : 2, &r));
+        click(r);
+    });
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN, 50, 60, 0, owner, nullptr), 103);
+    EXPECT_EQ(m_idleSteps, 2);
+    EXPECT_EQ(FindWindow("#32768", nullptr), nullptr);
+    EXPECT_TRUE(commandsOf(owner).empty()); // TPM_RETURNCMD sends nothing
+    EXPECT_EQ(count(owner, WM_INITMENUPOPUP), 1);
+
+    // The popup sits at the point; a click elsewhere dismisses it.
+    onIdle(owner, [&](int) {
+        RECT r;
+        GetMenuItemRect(owner, popup, 0, &r);
+        EXPECT_EQ(r.left, 51); // inside the 1-pixel border
+        EXPECT_EQ(r.top, 61);
+        click(RECT{300, 250, 302, 252});
+    });
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 50, 60, 0, owner, nullptr), 0);
+
+    // Without TPM_RETURNCMD the command is posted to the owner; keys choose too.
+    onIdle(owner, [&](int) { key(VK_UP), key(VK_RETURN); });
+    clearLog();
+    EXPECT_TRUE(TrackPopupMenu(popup, TPM_LEFTBUTTON, 50, 60, 0, owner, nullptr));
+    platform::WinPumpMessages();
+    EXPECT_EQ(commandsOf(owner), std::vector<WPARAM>{103});
+    // A mnemonic of a grayed item does not choose it; Escape ends the menu.
+    onIdle(owner, [&](int step) { key(step == 0 ? 'S' : VK_ESCAPE); });
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 50, 60, 0, owner, nullptr), 0);
+    DestroyMenu(popup);
+}
+
+TEST_F(MenuTest, TheRightButtonChoosesOnlyWithTpmRightButtonAndAlignmentFlagsPlaceTheMenu)
+{
+    HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 7, "Seven");
+    AppendMenu(popup, MF_STRING, 8, "Eight");
+    onIdle(owner, [&](int step) {
+        RECT r;
+        GetMenuItemRect(owner, popup, 1, &r);
+        if (step == 0)
+            click(r, VK_RBUTTON); // ignored without TPM_RIGHTBUTTON
+        else
+            key(VK_ESCAPE);
+    });
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 100, 100, 0, owner, nullptr), 0);
+    onIdle(owner, [&](int) {
+        RECT r;
+        GetMenuItemRect(owner, popup, 1, &r);
+        click(r, VK_RBUTTON);
+    });
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, 100, 100, 0, owner, nullptr), 8);
+
+    // Right and bottom alignment put the menu's far corner at the point.
+    onIdle(owner, [&](int) {
+        HWND shown = FindWindow("#32768", nullptr);
+        RECT w;
+        GetWindowRect(shown, &w);
+        EXPECT_EQ(w.right, 200);
+        EXPECT_EQ(w.bottom, 150);
+        key(VK_ESCAPE);
+    });
+    TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTALIGN | TPM_BOTTOMALIGN, 200, 150, 0, owner, nullptr);
+    DestroyMenu(popup);
+}
+
+TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner)
+{
+    HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_OWNERDRAW, 41, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(0x1234)));
+    AppendMenu(popup, MF_OWNERDRAW | MF_MENUBREAK, 42, reinterpret_cast<LPCSTR>(static_cast<ULONG_PTR>(0x5678)));
+    std::vector<DRAWITEMSTRUCT> drawn;
+    handler() = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+        if (hwnd != owner)
+            return false;
+        if (msg == WM_MEASUREITEM) {
+            auto* mis = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            EXPECT_EQ(mis->CtlType, static_cast<UINT>(ODT_MENU));
+            mis->itemWidth = 20;
+            mis->itemHeight = 20;
+            *result = TRUE;
+            return true;
+        }
+        if (msg == WM_DRAWITEM) {
+            drawn.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+            *result = TRUE;
+            return true;
+        }
+        if (msg == WM_ENTERIDLE && wParam == MSGF_MENU) {
+            RECT a, b;
+            GetMenuItemRect(owner, popup, 0, &a);
+            GetMenuItemRect(owner, popup, 1, &b);
+            EXPECT_EQ(a.bottom - a.top, 20);
+            EXPECT_EQ(b.top, a.top); // MF_MENUBREAK: a second column
+            EXPECT_EQ(b.left, a.right);
+            key(VK_ESCAPE);
+        }
+        return false;
+    };
+    TrackPopupMenu(popup, TPM_RETURNCMD, 10, 10, 0, owner, nullptr);
+    ASSERT_GE(drawn.size(), 2u);
+    EXPECT_EQ(drawn[0].CtlType, static_cast<UINT>(ODT_MENU));
+    EXPECT_EQ(drawn[0].itemID, 41u);
+    EXPECT_EQ(drawn[0].itemData, 0x1234u);
+    EXPECT_EQ(drawn[0].hwndItem, reinterpret_cast<HWND>(popup));
+    EXPECT_EQ(drawn[1].itemData, 0x5678u);
+    DestroyMenu(popup);
+}
+
+TEST_F(MenuTest, TheMenuBarOpensWithAltAndAMnemonic)
+{
+    HWND frame = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HMENU bar = LoadMenu(m_library, MAKEINTRESOURCE(IDM_TEST_MENU));
+    RECT before;
+    GetClientRect(frame, &before);
+    ASSERT_TRUE(SetMenu(frame, bar));
+    EXPECT_EQ(GetMenu(frame), bar);
+    RECT after;
+    GetClientRect(frame, &after);
+    EXPECT_EQ(before.bottom - after.bottom, GetSystemMetrics(SM_CYMENU));
+    SetActiveWindow(frame);
+    platform::WinPumpMessages();
+
+    // Alt+F opens "&File" with its first item selected; X chooses "E&xit"; S on the grayed
+    // "&Save" does nothing first.
+    HMENU file = GetSubMenu(bar, 0);
+    onIdle(frame, [&](int step) {
+        if (step == 0) {
+            HWND shown = FindWindow("#32768", nullptr);
+            EXPECT_TRUE(shown && IsWindowVisible(shown));
+            RECT item, barItem;
+            GetMenuItemRect(frame, file, 0, &item);
+            GetMenuItemRect(frame, bar, 0, &barItem);
+            EXPECT_EQ(item.top, barItem.bottom + 1); // the popup hangs below its bar item
+            key('S');
+        } else {
+            key('X');
+        }
+    });
+    clearLog();
+    platform::WinInjectKey(VK_MENU, true);
+    key('F');
+    platform::WinInjectKey(VK_MENU, false);
+    platform::WinPumpMessages();
+    EXPECT_EQ(commandsOf(frame), std::vector<WPARAM>{ID_TEST_EXIT});
+    EXPECT_EQ(count(frame, WM_INITMENU), 1);
+    ASSERT_NE(last(frame, WM_INITMENUPOPUP), nullptr);
+    EXPECT_EQ(last(frame, WM_INITMENUPOPUP)->wParam, reinterpret_cast<WPARAM>(file));
+    const LoggedMessage* select = last(frame, WM_MENUSELECT);
+    ASSERT_NE(select, nullptr);
+    EXPECT_EQ(HIWORD(select->wParam), 0xFFFF); // the menu closed
+    EXPECT_EQ(FindWindow("#32768", nullptr), nullptr);
+
+    // Alt alone selects the bar; the arrows and Enter open "F&ormat" and choose "&Bold".
+    onIdle(frame, [&](int step) {
+        if (step == 0)
+            key(VK_RIGHT), key(VK_DOWN), key(VK_RETURN);
+    });
+    clearLog();
+    key(VK_MENU);
+    platform::WinPumpMessages();
+    EXPECT_EQ(commandsOf(frame), std::vector<WPARAM>{ID_TEST_BOLD});
+    SetMenu(frame, nullptr);
+    DestroyMenu(bar);
+}
+
+TEST_F(MenuTest, TheMenuBarFollowsTheMouse)
+{
+    HWND frame = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HMENU bar = LoadMenu(m_library, MAKEINTRESOURCE(IDM_TEST_MENU));
+    SetMenu(frame, bar);
+    platform::WinPumpMessages();
+    HMENU format = GetSubMenu(bar, 1);
+    RECT fileItem, formatItem;
+    ASSERT_TRUE(GetMenuItemRect(frame, bar, 0, &fileItem));
+    ASSERT_TRUE(GetMenuItemRect(frame, bar, 1, &formatItem));
+    EXPECT_EQ(formatItem.left, fileItem.right);
+    onIdle(frame, [&](int step) {
+        if (step == 0) {
+            // Moving to the next bar item opens its popup instead.
+            platform::WinInjectMouseMove((formatItem.left + formatItem.right) / 2, (formatItem.top + formatItem.bottom) / 2);
+        } else {
+            RECT bold;
+            ASSERT_TRUE(GetMenuItemRect(frame, format, 0, &bold));
+            click(bold);
+        }
+    });
+    clearLog();
+    click(fileItem);
+    platform::WinPumpMessages();
+    EXPECT_EQ(commandsOf(frame), std::vector<WPARAM>{ID_TEST_BOLD});
+    SetMenu(frame, nullptr);
+    DestroyMenu(bar);
+}
+
+} // namespace
