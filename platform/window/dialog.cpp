@@ -27,11 +27,6 @@ namespace {
 constexpr char kDialogClass[] = "#32770";
 constexpr WORD kDialogExSignature = 0xFFFF;
 constexpr WORD kSystemFontPoints = 0x7FFF;
-constexpr UINT kBmSetStyle = 0x00F4;
-constexpr DWORD kBsPushButton = 0x0;
-constexpr DWORD kBsDefPushButton = 0x1;
-constexpr UINT kEmSetSel = 0x00B1;
-constexpr int kBnClicked = 0;
 
 struct DlgItem {
     DWORD style = 0;
@@ -479,12 +474,12 @@ void setDefaultId(HWND dlg, DialogState& s, int id)
     HWND old = s.defId ? GetDlgItem(dlg, s.defId) : nullptr;
     HWND now = id ? GetDlgItem(dlg, id) : nullptr;
     if (old && old != now && (DlgCode(old) & DLGC_DEFPUSHBUTTON))
-        SendMessage(old, kBmSetStyle, kBsPushButton, TRUE);
+        SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     // The focused push button keeps the default look while it has the focus.
     HWND focus = GetFocus();
     bool focusIsButton = focus && IsChild(dlg, focus) && (DlgCode(focus) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
     if (now && (DlgCode(now) & DLGC_UNDEFPUSHBUTTON) && (!focusIsButton || focus == now))
-        SendMessage(now, kBmSetStyle, kBsDefPushButton, TRUE);
+        SendMessage(now, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     s.defId = id;
 }
 
@@ -521,7 +516,7 @@ LRESULT defaultHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         // Closing is Cancel, when Cancel is possible.
         HWND cancel = GetDlgItem(dlg, IDCANCEL);
         if (!cancel || IsWindowEnabled(cancel))
-            PostMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, kBnClicked), reinterpret_cast<LPARAM>(cancel));
+            PostMessage(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(cancel));
         return 0;
     }
     case WM_NEXTDLGCTL: {
@@ -583,7 +578,7 @@ void DlgSetFocus(HWND dialog, HWND control)
     HWND old = GetFocus();
     UINT code = DlgCode(control);
     if (code & DLGC_HASSETSEL)
-        SendMessage(control, kEmSetSel, 0, -1);
+        SendMessage(control, EM_SETSEL, 0, -1);
     SetFocus(control);
     DialogState* s = DlgState(dialog);
     if (!s || old == control)
@@ -593,14 +588,14 @@ void DlgSetFocus(HWND dialog, HWND control)
     HWND def = s->defId ? GetDlgItem(dialog, s->defId) : nullptr;
     bool toButton = (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
     if (old && old != def && IsChild(dialog, old) && (DlgCode(old) & DLGC_DEFPUSHBUTTON))
-        SendMessage(old, kBmSetStyle, kBsPushButton, TRUE);
+        SendMessage(old, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
     if (toButton) {
         if (def && def != control && (DlgCode(def) & DLGC_DEFPUSHBUTTON))
-            SendMessage(def, kBmSetStyle, kBsPushButton, TRUE);
+            SendMessage(def, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
         if (code & DLGC_UNDEFPUSHBUTTON)
-            SendMessage(control, kBmSetStyle, kBsDefPushButton, TRUE);
+            SendMessage(control, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     } else if (def && (DlgCode(def) & DLGC_UNDEFPUSHBUTTON)) {
-        SendMessage(def, kBmSetStyle, kBsDefPushButton, TRUE);
+        SendMessage(def, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
     }
 }
 

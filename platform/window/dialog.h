@@ -16,6 +16,7 @@
 // loaded by id from resources carry an id; DialogBoxIndirectParam has none and is never answered.
 #pragma once
 
+#include "platform/window/controls.h" // the DLGC_ answers of WM_GETDLGCODE
 #include "platform/window/winuser.h"
 
 typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
@@ -43,19 +44,6 @@ typedef INT_PTR(CALLBACK* DLGPROC)(HWND, UINT, WPARAM, LPARAM);
 #define DM_REPOSITION (WM_USER + 2)
 // The high word of a DM_GETDEFID answer that holds an id.
 #define DC_HASDEFID 0x534B
-
-// WM_GETDLGCODE answers.
-#define DLGC_WANTARROWS 0x0001
-#define DLGC_WANTTAB 0x0002
-#define DLGC_WANTALLKEYS 0x0004
-#define DLGC_WANTMESSAGE 0x0004
-#define DLGC_HASSETSEL 0x0008
-#define DLGC_DEFPUSHBUTTON 0x0010
-#define DLGC_UNDEFPUSHBUTTON 0x0020
-#define DLGC_RADIOBUTTON 0x0040
-#define DLGC_WANTCHARS 0x0080
-#define DLGC_STATIC 0x0100
-#define DLGC_BUTTON 0x2000
 
 // Window long offsets of a dialog (the DWL_ forms are in winuser.h).
 #define DWLP_MSGRESULT 0

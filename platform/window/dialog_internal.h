@@ -3,6 +3,8 @@
 
 #include "platform/window/dialog.h"
 
+#include <string>
+
 namespace platform {
 
 struct DialogState {
@@ -26,6 +28,10 @@ UINT DlgCode(HWND control, const MSG* msg = nullptr);
 // Gives the focus to a control of the dialog: selects an edit control's whole text and moves
 // the default push button's look to a focused push button (and back).
 void DlgSetFocus(HWND dialog, HWND control);
+
+// The character after the single '&' of a control's or menu item's text ("&&" is a plain
+// '&'), upper-cased; 0 when there is none.
+unsigned char DlgMnemonic(const std::string& text);
 
 // The dialog base units of a font (average character width, height).
 SIZE DlgBaseUnits(HFONT font);

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr UINT kBmGetCheck = 0x00F0;
-constexpr UINT kBmSetCheck = 0x00F1;
-
 // Parses a decimal number with optional blanks around it and, when allowed, a sign.
 bool parseNumber(const std::string& text, bool isSigned, UINT* value)
 {
@@ -98,14 +95,14 @@ BOOL CheckDlgButton(HWND dialog, int id, UINT check)
     HWND item = GetDlgItem(dialog, id);
     if (!item)
         return FALSE;
-    SendMessage(item, kBmSetCheck, check, 0);
+    SendMessage(item, BM_SETCHECK, check, 0);
     return TRUE;
 }
 
 UINT IsDlgButtonChecked(HWND dialog, int id)
 {
     HWND item = GetDlgItem(dialog, id);
-    return item ? static_cast<UINT>(SendMessage(item, kBmGetCheck, 0, 0)) : 0;
+    return item ? static_cast<UINT>(SendMessage(item, BM_GETCHECK, 0, 0)) : 0;
 }
 
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check)
@@ -114,7 +111,7 @@ BOOL CheckRadioButton(HWND dialog, int first, int last, int check)
         return FALSE;
     for (int id = first; id <= last; ++id)
         if (HWND item = GetDlgItem(dialog, id))
-            SendMessage(item, kBmSetCheck, id == check ? 1 : 0, 0);
+            SendMessage(item, BM_SETCHECK, id == check ? 1 : 0, 0);
     return TRUE;
 }
 

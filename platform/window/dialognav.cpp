@@ -12,9 +12,6 @@ namespace platform {
 
 namespace {
 
-constexpr UINT kBmClick = 0x00F5;
-constexpr int kBnClicked = 0;
-constexpr DWORD kSsNoPrefix = 0x0080;
 // Dialogs inside dialogs (WS_EX_CONTROLPARENT) nest only so deep.
 constexpr int kMaxNesting = 16;
 
@@ -53,21 +50,6 @@ int indexOf(const std::vector<HWND>& items, HWND control)
     return -1;
 }
 
-// The character after the single '&' of a text, 0 when there is none.
-unsigned char mnemonicOf(const std::string& text)
-{
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&')
-            continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return AnsiToUpper(static_cast<unsigned char>(text[i + 1]));
-    }
-    return 0;
-}
-
 std::string textOf(HWND hwnd)
 {
     int length = GetWindowTextLength(hwnd);
@@ -80,7 +62,7 @@ bool isStaticWithoutPrefix(HWND hwnd)
 {
     char name[16] = {};
     GetClassName(hwnd, name, sizeof(name));
-    return strcasecmp(name, "Static") == 0 && (GetWindowLong(hwnd, GWL_STYLE) & kSsNoPrefix);
+    return strcasecmp(name, "Static") == 0 && (GetWindowLong(hwnd, GWL_STYLE) & SS_NOPREFIX);
 }
 
 // Acts on the control whose mnemonic is `ch`, searching from the control after `from` so
@@ -98,7 +80,7 @@ bool doMnemonic(HWND dialog, unsigned char ch, HWND from)
     for (int step = 1; step <= n; ++step) {
         int i = ((start < 0 ? -1 : start) + step + n) % n;
         HWND c = items[static_cast<size_t>(i)];
-        if (!styleShown(c) || isStaticWithoutPrefix(c) || mnemonicOf(textOf(c)) != wanted)
+        if (!styleShown(c) || isStaticWithoutPrefix(c) || DlgMnemonic(textOf(c)) != wanted)
             continue;
         UINT code = DlgCode(c);
         if (code & DLGC_STATIC) {
@@ -112,10 +94,10 @@ bool doMnemonic(HWND dialog, unsigned char ch, HWND from)
             return true;
         }
         if (code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) {
-            SendMessage(c, kBmClick, 0, 0);
+            SendMessage(c, BM_CLICK, 0, 0);
         } else if (code & DLGC_BUTTON) {
             DlgSetFocus(dialog, c);
-            SendMessage(c, kBmClick, 0, 0);
+            SendMessage(c, BM_CLICK, 0, 0);
         } else {
             DlgSetFocus(dialog, c);
         }
@@ -140,7 +122,7 @@ void pressDefault(HWND dialog, HWND focus, UINT code)
             return;
         }
     }
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, kBnClicked), reinterpret_cast<LPARAM>(button));
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
 void cancel(HWND dialog)
@@ -150,7 +132,7 @@ void cancel(HWND dialog)
         MessageBeep(0);
         return;
     }
-    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, kBnClicked), reinterpret_cast<LPARAM>(button));
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
 // The keys a dialog acts on; TRUE when the message was used up.
@@ -180,7 +162,7 @@ bool dialogKey(HWND dialog, const MSG* msg)
                 SendMessage(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(next), TRUE);
                 // Moving onto a radio button selects it.
                 if (DlgCode(next) & DLGC_RADIOBUTTON)
-                    SendMessage(next, kBmClick, 0, 0);
+                    SendMessage(next, BM_CLICK, 0, 0);
             }
             return true;
         }
@@ -204,6 +186,20 @@ bool dialogKey(HWND dialog, const MSG* msg)
 }
 
 } // namespace
+
+unsigned char DlgMnemonic(const std::string& text)
+{
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&')
+            continue;
+        if (text[i + 1] == '&') {
+            ++i;
+            continue;
+        }
+        return AnsiToUpper(static_cast<unsigned char>(text[i + 1]));
+    }
+    return 0;
+}
 
 } // namespace platform
 

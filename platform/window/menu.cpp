@@ -1,7 +1,6 @@
 // Menu objects: the handle table, items and their states, and loading MENU and MENUEX templates.
 #include "platform/window/menu_internal.h"
 
-#include "platform/system/codepage.h"
 #include "platform/system/resource.h"
 #include "platform/window/resload_internal.h"
 #include "platform/window/window.h"
@@ -276,20 +275,6 @@ MenuItemRec* MenuFindItem(HMENU menu, UINT item, UINT flags, MenuRec** where, in
         return &m->items[item];
     }
     return findByCommand(m, item, 0, where, index);
-}
-
-unsigned char MenuMnemonic(const std::string& text)
-{
-    for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&')
-            continue;
-        if (text[i + 1] == '&') {
-            ++i;
-            continue;
-        }
-        return AnsiToUpper(static_cast<unsigned char>(text[i + 1]));
-    }
-    return 0;
 }
 
 } // namespace platform

@@ -36,9 +36,6 @@ MenuRec* MenuCheck(HMENU menu); // null with ERROR_INVALID_MENU_HANDLE
 // null when there is none. *menu and *index (when given) tell where it is.
 MenuItemRec* MenuFindItem(HMENU menu, UINT item, UINT flags, MenuRec** where = nullptr, int* index = nullptr);
 
-// The character after the single '&' of an item's text, upper-cased; 0 when none.
-unsigned char MenuMnemonic(const std::string& text);
-
 // Menu bars (menutrack.cpp): drawn by the non-client painting into the band it reserves, and
 // opened by WM_SYSCOMMAND SC_KEYMENU (lParam: the character typed with Alt, 0 for Alt alone)
 // and SC_MOUSEMENU (lParam: the screen point).

@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/controls.h"
+#include "platform/window/dialog_internal.h"
 #include "platform/window/window.h"
 #include "platform/window/wnd_internal.h"
 #include "platform/window/wndclass.h"
@@ -711,9 +712,9 @@ void charMessage(Tracker& t, WPARAM ch)
     MenuRec* m = t.levels.empty() ? barMenuRec(t) : MenuGet(menu);
     if (!m)
         return;
-    unsigned char wanted = MenuMnemonic(std::string("&") + static_cast<char>(ch));
+    unsigned char wanted = DlgMnemonic(std::string("&") + static_cast<char>(ch));
     for (size_t i = 0; i < m->items.size(); ++i)
-        if (selectable(m->items[i]) && MenuMnemonic(m->items[i].text) == wanted) {
+        if (selectable(m->items[i]) && DlgMnemonic(m->items[i].text) == wanted) {
             activate(t, static_cast<int>(i));
             return;
         }
@@ -787,9 +788,9 @@ UINT track(Tracker& t, HMENU top, const std::function<bool()>& open)
 int barMnemonic(HMENU bar, WPARAM ch)
 {
     MenuRec* m = MenuGet(bar);
-    unsigned char wanted = MenuMnemonic(std::string("&") + static_cast<char>(ch));
+    unsigned char wanted = DlgMnemonic(std::string("&") + static_cast<char>(ch));
     for (size_t i = 0; m && i < m->items.size(); ++i)
-        if (MenuMnemonic(m->items[i].text) == wanted)
+        if (DlgMnemonic(m->items[i].text) == wanted)
             return static_cast<int>(i);
     return -1;
 }

@@ -1,6 +1,6 @@
 // Accelerator tables: loading from the test resource library, copying, and translating keys and
 // characters into WM_COMMAND, with the menu's say over grayed commands.
-#include "wintest.h"
+#include "menu_test_util.h"
 
 #include "platform/system/modules.h"
 #include "platform/window/accel.h"
@@ -34,15 +34,6 @@ protected:
         for (int vk : down)
             keys[vk] = 0x80;
         SetKeyboardState(keys);
-    }
-
-    std::vector<WPARAM> commandsOf(HWND hwnd) const
-    {
-        std::vector<WPARAM> out;
-        for (const LoggedMessage& m : log())
-            if (m.hwnd == hwnd && m.msg == WM_COMMAND)
-                out.push_back(m.wParam);
-        return out;
     }
 
     HMODULE m_library = nullptr;
@@ -109,7 +100,7 @@ TEST_F(AccelTest, KeysAndCharactersTranslateToCommands)
         std::vector<WPARAM> expected;
         if (c.command)
             expected.push_back(MAKEWPARAM(c.command, 1));
-        EXPECT_EQ(commandsOf(frame), expected) << c.message << " " << c.key;
+        EXPECT_EQ(LoggedCommands(frame), expected) << c.message << " " << c.key;
     }
 }
 
@@ -123,11 +114,11 @@ TEST_F(AccelTest, AGrayedMenuItemTakesTheKeyWithoutACommand)
     clearLog();
     EXPECT_TRUE(TranslateAccelerator(frame, m_table, &save)); // "&Save" is grayed
     EXPECT_EQ(count(frame, WM_INITMENU), 1);
-    EXPECT_TRUE(commandsOf(frame).empty());
+    EXPECT_TRUE(LoggedCommands(frame).empty());
     EnableMenuItem(menu, ID_TEST_SAVE, MF_ENABLED);
     clearLog();
     EXPECT_TRUE(TranslateAccelerator(frame, m_table, &save));
-    EXPECT_EQ(commandsOf(frame), std::vector<WPARAM>{MAKEWPARAM(ID_TEST_SAVE, 1)});
+    EXPECT_EQ(LoggedCommands(frame), std::vector<WPARAM>{MAKEWPARAM(ID_TEST_SAVE, 1)});
     SetMenu(frame, nullptr);
     DestroyMenu(menu);
 }

@@ -14,12 +14,6 @@
 
 namespace {
 
-constexpr UINT kBmGetCheck = 0x00F0;
-constexpr UINT kBmSetCheck = 0x00F1;
-constexpr UINT kBmSetStyle = 0x00F4;
-constexpr UINT kBmClick = 0x00F5;
-constexpr UINT kEmSetSel = 0x00B1;
-
 // A button stand-in: style 0 push, 1 default push, 9 automatic radio button.
 LRESULT CALLBACK fakeButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -29,12 +23,12 @@ LRESULT CALLBACK fakeButtonProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         if (kind == 9)
             return DLGC_BUTTON | DLGC_RADIOBUTTON;
         return DLGC_BUTTON | (kind == 1 ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
-    case kBmSetStyle:
+    case BM_SETSTYLE:
         SetWindowLong(hwnd, GWL_STYLE, (GetWindowLong(hwnd, GWL_STYLE) & ~0xF) | static_cast<LONG>(wParam & 0xF));
         return 0;
-    case kBmGetCheck: return GetWindowLongPtr(hwnd, GWLP_USERDATA);
-    case kBmSetCheck: SetWindowLongPtr(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wParam)); return 0;
-    case kBmClick:
+    case BM_GETCHECK: return GetWindowLongPtr(hwnd, GWLP_USERDATA);
+    case BM_SETCHECK: SetWindowLongPtr(hwnd, GWLP_USERDATA, static_cast<LONG_PTR>(wParam)); return 0;
+    case BM_CLICK:
         if (kind == 9) {
             for (HWND c = GetWindow(GetParent(hwnd), GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
                 if ((GetWindowLong(c, GWL_STYLE) & 0xF) == 9)
@@ -56,7 +50,7 @@ LRESULT CALLBACK fakeEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_GETDLGCODE)
         return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    if (msg == kEmSetSel)
+    if (msg == EM_SETSEL)
         selections().push_back(hwnd);
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
@@ -544,7 +538,7 @@ TEST_F(DialogTest, ItemHelpersReadAndWriteByIdAndDwlMsgResultCarriesAnswers)
     EXPECT_EQ(IsDlgButtonChecked(dlg, kRadio1), 0u);
     EXPECT_EQ(IsDlgButtonChecked(dlg, kRadio2), 1u);
     CheckDlgButton(dlg, kRadio3, 2);
-    EXPECT_EQ(SendDlgItemMessage(dlg, kRadio3, kBmGetCheck, 0, 0), 2);
+    EXPECT_EQ(SendDlgItemMessage(dlg, kRadio3, BM_GETCHECK, 0, 0), 2);
     EXPECT_FALSE(CheckDlgButton(dlg, 999, 1));
     DestroyWindow(dlg);
 }

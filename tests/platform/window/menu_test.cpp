@@ -1,7 +1,7 @@
 // Menus on the headless backend: loading MENU and MENUEX templates, editing items and their
 // states, popup menus tracked with injected mouse and keys, and a frame's menu bar opened with
 // Alt and a mnemonic or the mouse.
-#include "wintest.h"
+#include "menu_test_util.h"
 
 #include "platform/system/modules.h"
 #include "platform/window/controls.h"
@@ -58,15 +58,6 @@ protected:
                 step(m_idleSteps++);
             return false;
         };
-    }
-
-    std::vector<WPARAM> commandsOf(HWND hwnd) const
-    {
-        std::vector<WPARAM> out;
-        for (const LoggedMessage& m : log())
-            if (m.hwnd == hwnd && m.msg == WM_COMMAND)
-                out.push_back(m.wParam);
-        return out;
     }
 
     HMODULE m_library = nullptr;
@@ -188,7 +179,7 @@ TEST_F(MenuTest, APopupMenuReturnsTheClickedCommandAndIgnoresDisabledItems)
     EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_LEFTALIGN, 50, 60, 0, owner, nullptr), 103);
     EXPECT_EQ(m_idleSteps, 2);
     EXPECT_EQ(FindWindow("#32768", nullptr), nullptr);
-    EXPECT_TRUE(commandsOf(owner).empty()); // TPM_RETURNCMD sends nothing
+    EXPECT_TRUE(LoggedCommands(owner).empty()); // TPM_RETURNCMD sends nothing
     EXPECT_EQ(count(owner, WM_INITMENUPOPUP), 1);
 
     // The popup sits at the point; a click elsewhere dismisses it.
@@ -206,7 +197,7 @@ TEST_F(MenuTest, APopupMenuReturnsTheClickedCommandAndIgnoresDisabledItems)
     clearLog();
     EXPECT_TRUE(TrackPopupMenu(popup, TPM_LEFTBUTTON, 50, 60, 0, owner, nullptr));
     platform::WinPumpMessages();
-    EXPECT_EQ(commandsOf(owner), std::vector<WPARAM>{103});
+    EXPECT_EQ(LoggedCommands(owner), std::vector<WPARAM>{103});
     // A mnemonic of a grayed item does not choose it; Escape ends the menu.
     onIdle(owner, [&](int step) { key(step == 0 ? 'S' : VK_ESCAPE); });
     EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 50, 60, 0, owner, nullptr), 0);
@@ -327,7 +318,7 @@ TEST_F(MenuTest, TheMenuBarOpensWithAltAndAMnemonic)
     key('F');
     platform::WinInjectKey(VK_MENU, false);
     platform::WinPumpMessages();
-    EXPECT_EQ(commandsOf(frame), std::vector<WPARAM>{ID_TEST_EXIT});
+    EXPECT_EQ(LoggedCommands(frame), std::vector<WPARAM>{ID_TEST_EXIT});
     EXPECT_EQ(count(frame, WM_INITMENU), 1);
     ASSERT_NE(last(frame, WM_INITMENUPOPUP), nullptr);
     EXPECT_EQ(last(frame, WM_INITMENUPOPUP)->wParam, reinterpret_cast<WPARAM>(file));
@@ -344,7 +335,7 @@ TEST_F(MenuTest, TheMenuBarOpensWithAltAndAMnemonic)
     clearLog();
     key(VK_MENU);
     platform::WinPumpMessages();
-    EXPECT_EQ(commandsOf(frame), std::vector<WPARAM>{ID_TEST_BOLD});
+    EXPECT_EQ(LoggedCommands(frame), std::vector<WPARAM>{ID_TEST_BOLD});
     SetMenu(frame, nullptr);
     DestroyMenu(bar);
 }
@@ -373,7 +364,7 @@ TEST_F(MenuTest, TheMenuBarFollowsTheMouse)
     clearLog();
     click(fileItem);
     platform::WinPumpMessages();
-    EXPECT_EQ(commandsOf(frame), std::vector<WPARAM>{ID_TEST_BOLD});
+    EXPECT_EQ(LoggedCommands(frame), std::vector<WPARAM>{ID_TEST_BOLD});
     SetMenu(frame, nullptr);
     DestroyMenu(bar);
 }
