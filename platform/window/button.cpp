@@ -91,7 +91,7 @@ RECT drawCaption(HWND hwnd, HDC dc, RECT area, UINT format)
 
 void drawPush(Button& b, HDC dc, RECT r)
 {
-    CtlColor(b.hwnd, dc, WM_CTLCOLORBTN);
+    CtlColor(b, dc, WM_CTLCOLORBTN);
     SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
     SetBkMode(dc, TRANSPARENT);
     if (b.type() == BS_DEFPUSHBUTTON) {
@@ -128,7 +128,7 @@ void drawCheckMark(HDC dc, const RECT& box, COLORREF colour)
 
 void drawCheckOrRadio(Button& b, HDC dc, RECT r)
 {
-    HBRUSH background = CtlColor(b.hwnd, dc, WM_CTLCOLORSTATIC);
+    HBRUSH background = CtlColor(b, dc, WM_CTLCOLORSTATIC);
     FillRect(dc, &r, background);
     SetBkMode(dc, TRANSPARENT);
     bool leftText = (b.style() & BS_LEFTTEXT) != 0;
@@ -184,7 +184,7 @@ void drawCheckOrRadio(Button& b, HDC dc, RECT r)
 
 void drawGroupBox(Button& b, HDC dc, RECT r)
 {
-    HBRUSH background = CtlColor(b.hwnd, dc, WM_CTLCOLORSTATIC);
+    HBRUSH background = CtlColor(b, dc, WM_CTLCOLORSTATIC);
     int lineHeight = CtlLineHeight(b.hwnd, b.currentFont());
     RECT frame = r;
     frame.top += lineHeight / 2;
@@ -213,7 +213,7 @@ void drawOwner(Button& b, HDC dc, const RECT& r, UINT action)
     if (!IsWindowEnabled(b.hwnd))
         itemState |= ODS_DISABLED;
     DRAWITEMSTRUCT dis{ODT_BUTTON, static_cast<UINT>(b.id()), 0, action, itemState, b.hwnd, dc, r, 0};
-    HWND target = CtlNotifyTarget(b.hwnd);
+    HWND target = b.notifyTarget();
     if (target)
         SendMessage(target, WM_DRAWITEM, static_cast<WPARAM>(b.id()), reinterpret_cast<LPARAM>(&dis));
 }

@@ -16,9 +16,24 @@ namespace platform {
 LRESULT CALLBACK ButtonWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK StaticWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK EditWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ListBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ComboBoxWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK ScrollBarWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // The class of a combo box's drop-down list: a list box that is a pop-up owned by the combo box.
 inline constexpr const char* kComboListClass = "ComboLBox";
+
+// The dropped list of `combo` was closed by the mouse: `ok` when an item was chosen, else it was
+// dismissed by a press outside.
+void ComboListDone(HWND combo, bool ok);
+
+// LB_DIR and CB_DIR: adds the entries of `pattern` selected by the DDL_ flags to `box` with
+// `addMessage` (LB_ADDSTRING or CB_ADDSTRING); returns the index of the last one added, or
+// LB_ERR when none.
+LRESULT ListBoxDir(HWND box, UINT addMessage, UINT fileType, LPCSTR pattern);
+
+// The window that receives a control's notifications: its parent, or its owner for a pop-up.
+HWND CtlNotifyTarget(HWND hwnd);
 
 // The state of one control window, kept behind the first pointer of its extra bytes, created at
 // WM_NCCREATE and deleted at WM_NCDESTROY.
@@ -34,7 +49,10 @@ struct Control {
     DWORD style() const { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
     int id() const { return GetDlgCtrlID(hwnd); }
     HFONT currentFont() const;
-    // Sends WM_COMMAND with `code` to the parent (or, for a pop-up, the owner).
+    // The window that hears the control's notifications and is asked for its colours: its
+    // parent, or its owner for a pop-up.
+    virtual HWND notifyTarget() const { return CtlNotifyTarget(hwnd); }
+    // Sends WM_COMMAND with `code` to the notify target.
     void notify(int code) const;
 };
 
@@ -74,12 +92,9 @@ LRESULT CtlDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
 // DefWindowProc.
 LRESULT CtlDefault(Control* ctl, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
-// The window that receives a control's notifications: its parent, or its owner for a pop-up.
-HWND CtlNotifyTarget(HWND hwnd);
-
-// Asks the parent for the colours of the control (WM_CTLCOLORxxx), setting the DC's colours;
-// falls back to the default colours when the parent answers no brush.
-HBRUSH CtlColor(HWND hwnd, HDC dc, UINT ctlColorMsg);
+// Asks the notify target for the colours of the control (WM_CTLCOLORxxx), setting the DC's
+// colours; falls back to the default colours when it answers no brush.
+HBRUSH CtlColor(const Control& ctl, HDC dc, UINT ctlColorMsg);
 
 // The height of a line of text in the control's font.
 int CtlLineHeight(HWND hwnd, HFONT font);

@@ -36,6 +36,10 @@ void WndRegisterControlClasses()
     registerControl("Button", ButtonWndProc, CS_DBLCLKS | redraw, IDC_ARROW);
     registerControl("Static", StaticWndProc, CS_DBLCLKS, IDC_ARROW);
     registerControl("Edit", EditWndProc, CS_DBLCLKS, IDC_IBEAM);
+    registerControl("ListBox", ListBoxWndProc, CS_DBLCLKS, IDC_ARROW);
+    registerControl(kComboListClass, ListBoxWndProc, CS_DBLCLKS | CS_SAVEBITS, IDC_ARROW);
+    registerControl("ComboBox", ComboBoxWndProc, CS_DBLCLKS | redraw, IDC_ARROW);
+    registerControl("ScrollBar", ScrollBarWndProc, CS_DBLCLKS | redraw, IDC_ARROW);
 }
 
 HFONT Control::currentFont() const
@@ -52,7 +56,7 @@ HWND CtlNotifyTarget(HWND hwnd)
 
 void Control::notify(int code) const
 {
-    HWND target = CtlNotifyTarget(hwnd);
+    HWND target = notifyTarget();
     if (target)
         SendMessage(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id()), static_cast<WORD>(code)),
                     reinterpret_cast<LPARAM>(hwnd));
@@ -79,9 +83,10 @@ LRESULT CtlDefault(Control* ctl, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     }
 }
 
-HBRUSH CtlColor(HWND hwnd, HDC dc, UINT ctlColorMsg)
+HBRUSH CtlColor(const Control& ctl, HDC dc, UINT ctlColorMsg)
 {
-    HWND target = CtlNotifyTarget(hwnd);
+    HWND hwnd = ctl.hwnd;
+    HWND target = ctl.notifyTarget();
     HBRUSH brush = nullptr;
     if (target)
         brush = reinterpret_cast<HBRUSH>(SendMessage(target, ctlColorMsg, reinterpret_cast<WPARAM>(dc),

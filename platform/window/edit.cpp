@@ -495,7 +495,7 @@ void paint(Edit& e, HDC dc)
 {
     CtlSelect font(dc, e.currentFont());
     bool enabled = IsWindowEnabled(e.hwnd) != FALSE;
-    HBRUSH background = CtlColor(e.hwnd, dc, (e.readOnly() || !enabled) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
+    HBRUSH background = CtlColor(e, dc, (e.readOnly() || !enabled) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     RECT client;
     GetClientRect(e.hwnd, &client);
     FillRect(dc, &client, background);

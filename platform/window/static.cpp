@@ -31,7 +31,7 @@ UINT textFormat(DWORD style)
 
 void drawText(Static& s, HDC dc, const RECT& r)
 {
-    HBRUSH background = CtlColor(s.hwnd, dc, WM_CTLCOLORSTATIC);
+    HBRUSH background = CtlColor(s, dc, WM_CTLCOLORSTATIC);
     if (background)
         FillRect(dc, &r, background);
     if (!IsWindowEnabled(s.hwnd))
@@ -46,7 +46,7 @@ void drawText(Static& s, HDC dc, const RECT& r)
 
 void drawBitmap(Static& s, HDC dc, const RECT& r)
 {
-    HBRUSH background = CtlColor(s.hwnd, dc, WM_CTLCOLORSTATIC);
+    HBRUSH background = CtlColor(s, dc, WM_CTLCOLORSTATIC);
     FillRect(dc, &r, background);
     if (!s.image || s.imageType != IMAGE_BITMAP)
         return; // FIXME: icons are kept but not drawn until the GDI can draw icons.
@@ -82,14 +82,14 @@ void drawShape(Static& s, HDC dc, RECT r)
     }
     if (colour >= 0) {
         if (frame) {
-            FillRect(dc, &r, CtlColor(s.hwnd, dc, WM_CTLCOLORSTATIC));
+            FillRect(dc, &r, CtlColor(s, dc, WM_CTLCOLORSTATIC));
             FrameRect(dc, &r, GetSysColorBrush(colour));
         } else {
             FillRect(dc, &r, GetSysColorBrush(colour));
         }
         return;
     }
-    FillRect(dc, &r, CtlColor(s.hwnd, dc, WM_CTLCOLORSTATIC));
+    FillRect(dc, &r, CtlColor(s, dc, WM_CTLCOLORSTATIC));
     switch (s.kind()) {
     case SS_ETCHEDHORZ: r.bottom = r.top + 2; DrawEdge(dc, &r, EDGE_ETCHED, BF_TOP); break;
     case SS_ETCHEDVERT: r.right = r.left + 2; DrawEdge(dc, &r, EDGE_ETCHED, BF_LEFT); break;
@@ -107,7 +107,7 @@ void paint(Static& s, HDC dc)
     case SS_OWNERDRAW: {
         UINT state = IsWindowEnabled(s.hwnd) ? 0 : ODS_DISABLED;
         DRAWITEMSTRUCT dis{ODT_STATIC, static_cast<UINT>(s.id()), 0, ODA_DRAWENTIRE, state, s.hwnd, dc, r, 0};
-        if (HWND target = CtlNotifyTarget(s.hwnd))
+        if (HWND target = s.notifyTarget())
             SendMessage(target, WM_DRAWITEM, static_cast<WPARAM>(s.id()), reinterpret_cast<LPARAM>(&dis));
         break;
     }
