@@ -3,6 +3,7 @@
 
 #include "foundation/foundation_internal.h"
 #include "foundation/res.h"
+#include "foundation/uiutil.h"
 #include "platform/system/resource.h"
 #include "platform/window/window.h"
 
@@ -55,12 +56,16 @@ void fndBeginBusyCursor()
 {
     if (fndInstalled().beginBusyCursor)
         fndInstalled().beginBusyCursor();
+    else
+        UiBeginBusyCursor();
 }
 
 void fndEndBusyCursor()
 {
     if (fndInstalled().endBusyCursor)
         fndInstalled().endBusyCursor();
+    else
+        UiEndBusyCursor();
 }
 
 void fndDebugTrace(LPCSTR text)

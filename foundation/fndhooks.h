@@ -1,7 +1,8 @@
 // Plug-in points through which the shared foundation reaches the resource library's strings,
 // message boxes, the error beep and the busy cursor. By default strings come from the resource
-// instance (ResSetResourceInstance) and boxes and beeps from the window system; tests may
-// install their own. Install them before any other thread uses the foundation.
+// instance (ResSetResourceInstance), boxes and beeps from the window system and the busy
+// cursor from the window utilities; tests may install their own. Install them before any other
+// thread uses the foundation.
 #pragma once
 
 #include "platform/system/types.h"
@@ -28,5 +29,5 @@ struct FndHooks {
 
 // Installs hooks; a null record or a null member restores the built-in behaviour: LoadString of
 // the resource instance (no strings while none is set), the window system's MessageBox
-// without owner and MessageBeep, no busy cursor.
+// without owner and MessageBeep, the busy cursor of the window utilities (UiBeginBusyCursor).
 void FndSetHooks(const FndHooks* hooks);

@@ -3,6 +3,7 @@
 #include "foundation/scaleddc.h"
 
 #include "platform/gdi/dc.h"
+#include "tests/foundation/canvas_test_util.h"
 #include "platform/window/window.h"
 
 #include <gtest/gtest.h>
@@ -11,38 +12,20 @@
 
 namespace {
 
-// A record over a memory DC holding a 32-bit bitmap of the given size, white; the real DC's
-// own viewport origin is moved right by shift so that device x down to -shift lands on the
-// bitmap.
-class SdcCanvas {
+// A record over a canvas; the real DC's own viewport origin is moved right by shift so that
+// device x down to -shift lands on the bitmap.
+class SdcCanvas : public TestCanvas {
 public:
-    SdcCanvas(int width, int height, int shift = 0)
+    SdcCanvas(int width, int height, int shift = 0) : TestCanvas(width, height), m_sdc(SdcAttachDC(hdc()))
     {
-        m_sdc = SdcCreateCompatibleDC(nullptr);
-        m_bitmap = CreateBitmap(width, height, 1, 32, nullptr);
-        m_old = SelectObject(m_sdc->hdc, m_bitmap);
-        PatBlt(m_sdc->hdc, 0, 0, width, height, WHITENESS);
-        SetViewportOrgEx(m_sdc->hdc, shift, 0, nullptr);
+        SdcResetMapping(m_sdc);
+        SetViewportOrgEx(hdc(), shift, 0, nullptr);
     }
-    ~SdcCanvas()
-    {
-        SelectObject(m_sdc->hdc, m_old);
-        SdcDeleteDC(m_sdc);
-        DeleteObject(m_bitmap);
-    }
+    ~SdcCanvas() { SdcDetachDC(m_sdc); }
     ScaledDC* sdc() const { return m_sdc; }
-    // The pixel at bitmap coordinates.
-    COLORREF pixel(int x, int y) const
-    {
-        POINT org;
-        GetViewportOrgEx(m_sdc->hdc, &org);
-        return GetPixel(m_sdc->hdc, x - org.x, y - org.y);
-    }
 
 private:
-    ScaledDC* m_sdc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
+    ScaledDC* m_sdc;
 };
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
