@@ -233,7 +233,12 @@ void paint(Button& b, HDC dc, UINT ownerAction)
         drawCheckOrRadio(b, dc, r);
 }
 
-// State changes outside WM_PAINT are drawn at once, as the original does.
+void paintWhole(Button& b, HDC dc)
+{
+    paint(b, dc, ODA_DRAWENTIRE);
+}
+
+// State changes outside WM_PAINT are drawn at once, so a press shows while the button is held.
 void redraw(Button& b, UINT ownerAction)
 {
     if (!IsWindowVisible(b.hwnd))
@@ -322,13 +327,7 @@ LRESULT buttonMessage(Button& b, UINT msg, WPARAM wParam, LPARAM lParam)
         if (b.type() == BS_GROUPBOX)
             return HTTRANSPARENT;
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        paint(b, dc, ODA_DRAWENTIRE);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: return CtlPaint(b, paintWhole);
     case WM_LBUTTONDBLCLK:
         if ((b.isRadio() || b.type() == BS_OWNERDRAW) && (b.style() & BS_NOTIFY)) {
             b.notify(BN_DOUBLECLICKED);

@@ -489,13 +489,7 @@ LRESULT comboMessage(Combo& c, UINT msg, WPARAM wParam, LPARAM lParam)
         LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
         return c.dropped ? code | DLGC_WANTALLKEYS : code;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        paint(c, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: return CtlPaint(c, paint);
     case WM_SIZE: layout(c); return 0;
     case WM_SETFONT:
         CtlDefault(&c, hwnd, msg, wParam, lParam);

@@ -87,6 +87,17 @@ LRESULT CtlDispatch(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam,
     return handler(*state, msg, wParam, lParam);
 }
 
+// WM_PAINT of a control: `paint` draws the whole client area into the paint DC.
+template <class T>
+LRESULT CtlPaint(T& ctl, void (*paint)(T&, HDC))
+{
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(ctl.hwnd, &ps);
+    paint(ctl, dc);
+    EndPaint(ctl.hwnd, &ps);
+    return 0;
+}
+
 // What every control does with the messages it does not handle itself: WM_SETFONT and
 // WM_GETFONT, repainting on WM_ENABLE, deleting the state at WM_NCDESTROY, else
 // DefWindowProc.

@@ -71,7 +71,7 @@ private:
     CtlSelect m_font;
 };
 
-// The text shown for a piece of the text: password characters when set.
+// The text shown for a part of the text: password characters when set.
 std::string shown(const Edit& e, size_t start, size_t length)
 {
     if (e.passwordChar)
@@ -657,13 +657,7 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam)
             code |= DLGC_WANTALLKEYS;
         return code;
     }
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        paint(e, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: return CtlPaint(e, paint);
     case WM_SIZE: changed(e); scrollCaretIntoView(e); return 0;
     case WM_SETFONT:
         CtlDefault(&e, hwnd, msg, wParam, lParam);

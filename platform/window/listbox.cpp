@@ -721,13 +721,7 @@ LRESULT listMessage(ListBox& lb, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_CREATE: create(lb, reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        paint(lb, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: return CtlPaint(lb, paint);
     case WM_SIZE: updateScrollBars(lb); return 0;
     case WM_SETFONT:
         CtlDefault(&lb, hwnd, msg, wParam, lParam);

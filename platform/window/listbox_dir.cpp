@@ -52,16 +52,16 @@ std::string folderOf(const std::string& pattern)
 int fillBox(HWND dialog, LPSTR pathSpec, int boxId, int staticId, UINT fileType, bool combo)
 {
     HWND box = boxId ? GetDlgItem(dialog, boxId) : nullptr;
-    std::string spec = pathSpec && *pathSpec ? pathSpec : "*.*";
+    std::string path = pathSpec && *pathSpec ? pathSpec : "*.*";
     std::string folder;
     std::string file;
-    DWORD attributes = GetFileAttributes(spec.c_str());
+    DWORD attributes = GetFileAttributes(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        folder = spec;
+        folder = path;
         file = "*.*";
     } else {
-        folder = folderOf(spec);
-        file = spec.substr(folder.size());
+        folder = folderOf(path);
+        file = path.substr(folder.size());
     }
     if (!folder.empty() && !SetCurrentDirectory(folder.c_str()))
         return FALSE;
@@ -85,10 +85,10 @@ int fillBox(HWND dialog, LPSTR pathSpec, int boxId, int staticId, UINT fileType,
 
 LRESULT ListBoxDir(HWND box, UINT addMessage, UINT fileType, LPCSTR pattern)
 {
-    std::string spec = pattern && *pattern ? pattern : "*.*";
+    std::string path = pattern && *pattern ? pattern : "*.*";
     LRESULT last = LB_ERR;
     if (!(fileType & DDL_EXCLUSIVE) || (fileType & ~static_cast<UINT>(DDL_EXCLUSIVE | DDL_DIRECTORY))) {
-        last = addMatches(box, addMessage, spec, [&](const WIN32_FIND_DATA& fd, std::string* entry) {
+        last = addMatches(box, addMessage, path, [&](const WIN32_FIND_DATA& fd, std::string* entry) {
             if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !wanted(fd, fileType))
                 return false;
             *entry = fd.cFileName;
@@ -97,7 +97,7 @@ LRESULT ListBoxDir(HWND box, UINT addMessage, UINT fileType, LPCSTR pattern)
     }
     if (fileType & DDL_DIRECTORY) {
         // Every folder is listed, whatever the file pattern.
-        last = addMatches(box, addMessage, folderOf(spec) + "*", [](const WIN32_FIND_DATA& fd, std::string* entry) {
+        last = addMatches(box, addMessage, folderOf(path) + "*", [](const WIN32_FIND_DATA& fd, std::string* entry) {
             if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || std::strcmp(fd.cFileName, ".") == 0)
                 return false;
             *entry = std::string("[") + fd.cFileName + "]";

@@ -327,13 +327,7 @@ LRESULT scrollMessage(ScrollCtl& s, UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_CREATE: align(s, reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        paint(s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: return CtlPaint(s, paint);
     case WM_SETCURSOR:
         if (s.sizeBox() && LOWORD(lParam) == HTCLIENT) {
             SetCursor(LoadCursor(nullptr, IDC_SIZENWSE));

@@ -146,13 +146,7 @@ LRESULT staticMessage(Static& s, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!(s.style() & SS_NOTIFY))
             return HTTRANSPARENT;
         return DefWindowProc(hwnd, msg, wParam, lParam);
-    case WM_PAINT: {
-        PAINTSTRUCT ps;
-        HDC dc = BeginPaint(hwnd, &ps);
-        paint(s, dc);
-        EndPaint(hwnd, &ps);
-        return 0;
-    }
+    case WM_PAINT: return CtlPaint(s, paint);
     case WM_LBUTTONDOWN:
         if (s.style() & SS_NOTIFY)
             s.notify(STN_CLICKED);

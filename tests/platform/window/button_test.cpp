@@ -141,14 +141,7 @@ TEST_F(ControlTest, ButtonsAnswerTheirDialogCodes)
 
 TEST_F(ControlTest, OwnerDrawnButtonsAskTheParentWithTheirState)
 {
-    std::vector<DRAWITEMSTRUCT> draws;
-    handler() = [&](HWND h, UINT msg, WPARAM, LPARAM lParam, LRESULT* r) {
-        if (h != parent || msg != WM_DRAWITEM)
-            return false;
-        draws.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-        *r = TRUE;
-        return true;
-    };
+    std::vector<DRAWITEMSTRUCT>& draws = recordDrawItems();
     HWND b = control("BUTTON", "", BS_OWNERDRAW, 10, 10, 60, 30, 1112);
     ASSERT_FALSE(draws.empty());
     EXPECT_EQ(draws.back().CtlType, static_cast<UINT>(ODT_BUTTON));

@@ -126,3 +126,16 @@ std::string ControlTest::text(HWND hwnd)
     int n = GetWindowText(hwnd, buffer, sizeof(buffer));
     return std::string(buffer, static_cast<size_t>(n));
 }
+
+std::vector<DRAWITEMSTRUCT>& ControlTest::recordDrawItems()
+{
+    drawItems.clear();
+    handler() = [this](HWND h, UINT msg, WPARAM, LPARAM lParam, LRESULT* r) {
+        if (h != parent || msg != WM_DRAWITEM)
+            return false;
+        drawItems.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
+        *r = TRUE;
+        return true;
+    };
+    return drawItems;
+}

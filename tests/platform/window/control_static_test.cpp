@@ -74,14 +74,7 @@ TEST_F(ControlTest, StaticTextFollowsItsAlignmentAndTheParentsColours)
 
 TEST_F(ControlTest, OwnerDrawnStaticsAskTheParent)
 {
-    std::vector<DRAWITEMSTRUCT> draws;
-    handler() = [&](HWND h, UINT msg, WPARAM, LPARAM lParam, LRESULT* r) {
-        if (h != parent || msg != WM_DRAWITEM)
-            return false;
-        draws.push_back(*reinterpret_cast<DRAWITEMSTRUCT*>(lParam));
-        *r = TRUE;
-        return true;
-    };
+    std::vector<DRAWITEMSTRUCT>& draws = recordDrawItems();
     HWND s = control("STATIC", "", SS_OWNERDRAW, 10, 10, 50, 30, 77);
     ASSERT_FALSE(draws.empty());
     EXPECT_EQ(draws.back().CtlType, static_cast<UINT>(ODT_STATIC));

@@ -37,6 +37,10 @@ protected:
     // How many pixels of a client rectangle of `hwnd` have this colour.
     static int countColour(HWND hwnd, RECT r, COLORREF colour);
     static std::string text(HWND hwnd);
+    // Makes the parent record the WM_DRAWITEM records it receives (answering TRUE).
+    std::vector<DRAWITEMSTRUCT>& recordDrawItems();
+
 
     HWND parent = nullptr;
+    std::vector<DRAWITEMSTRUCT> drawItems;
 };

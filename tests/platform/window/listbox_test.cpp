@@ -308,6 +308,34 @@ TEST_F(ListBoxTest, SortedListsWithoutStringsAskTheOwnerToCompare)
     handler() = nullptr;
 }
 
+TEST_F(ListBoxTest, KeyboardInputGoesToTheOwnerFirstWhenAsked)
+{
+    LRESULT answer = -1;
+    std::vector<WPARAM> asked;
+    handler() = [&](HWND h, UINT msg, WPARAM wParam, LPARAM, LRESULT* r) {
+        if (h != parent || (msg != WM_VKEYTOITEM && msg != WM_CHARTOITEM))
+            return false;
+        asked.push_back(wParam);
+        *r = answer;
+        return true;
+    };
+    HWND lb = list(LBS_WANTKEYBOARDINPUT, {"a", "b", "c", "d"});
+    SetFocus(lb);
+    SendMessage(lb, LB_SETCURSEL, 0, 0);
+    key(VK_DOWN); // -1: the list does its own handling
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 1);
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(LOWORD(asked.back()), VK_DOWN);
+    EXPECT_EQ(HIWORD(asked.back()), 0) << "the caret before the key";
+    answer = -2; // handled by the owner
+    key(VK_DOWN);
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 1);
+    answer = 3; // go to this item
+    key(VK_HOME);
+    EXPECT_EQ(SendMessage(lb, LB_GETCURSEL, 0, 0), 3);
+    handler() = nullptr;
+}
+
 TEST_F(ListBoxTest, ItemDataStaysWithItsItem)
 {
     HWND lb = list(LBS_SORT, {"b", "c"});
@@ -374,10 +402,10 @@ TEST_F(ListBoxTest, DirectoryListingsAddFilesAndBracketedFolders)
 
     // DlgDirList fills the list of a dialog and DlgDirSelectEx reads a folder choice back.
     SetWindowLongPtr(lb, GWLP_ID, 300);
-    char spec[MAX_PATH];
-    std::snprintf(spec, sizeof(spec), "%s\\*.dat", dir.c_str());
-    EXPECT_TRUE(DlgDirList(parent, spec, 300, 0, DDL_DIRECTORY));
-    EXPECT_STREQ(spec, "*.dat");
+    char path[MAX_PATH];
+    std::snprintf(path, sizeof(path), "%s\\*.dat", dir.c_str());
+    EXPECT_TRUE(DlgDirList(parent, path, 300, 0, DDL_DIRECTORY));
+    EXPECT_STREQ(path, "*.dat");
     EXPECT_EQ(items(lb), (std::vector<std::string>{"c.dat", "[..]", "[sub]"}));
     SendMessage(lb, LB_SETCURSEL, 2, 0);
     char chosen[32];
@@ -386,8 +414,8 @@ TEST_F(ListBoxTest, DirectoryListingsAddFilesAndBracketedFolders)
     SendMessage(lb, LB_SETCURSEL, 0, 0);
     EXPECT_FALSE(DlgDirSelectEx(parent, chosen, sizeof(chosen), 300));
     EXPECT_STREQ(chosen, "c.dat");
-    std::snprintf(spec, sizeof(spec), "%s/missing\\*.*", dir.c_str());
-    EXPECT_FALSE(DlgDirList(parent, spec, 300, 0, 0));
+    std::snprintf(path, sizeof(path), "%s/missing\\*.*", dir.c_str());
+    EXPECT_FALSE(DlgDirList(parent, path, 300, 0, 0));
 
     for (const char* f : {"/b.txt", "/a.txt", "/c.dat"})
         std::remove((dir + f).c_str());
