@@ -19,7 +19,7 @@ constexpr BYTE kFlagMask = FVIRTKEY | FNOINVERT | FSHIFT | FCONTROL | FALT;
 
 struct AccelTables {
     std::map<uintptr_t, std::vector<ACCEL>> tables;
-    uintptr_t next = 0x40004;
+    uintptr_t next = 0x70004; // apart from the values of other handle kinds
 };
 
 AccelTables& accelTables()

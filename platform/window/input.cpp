@@ -5,6 +5,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/system/clock.h"
 #include "platform/window/display.h"
+#include "platform/window/resload_internal.h"
 
 #include <algorithm>
 #include <atomic>
@@ -478,7 +479,9 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name)
         if (std::find(std::begin(kStandardCursors), std::end(kStandardCursors), id) != std::end(kStandardCursors))
             return reinterpret_cast<HCURSOR>(kCursorBase + static_cast<uintptr_t>(id));
     }
-    // Cursors of modules come with the resource library.
+    // Cursors of modules come from their resources.
+    if (instance)
+        return ResLoadCursor(instance, name);
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
     return nullptr;
 }

@@ -27,7 +27,7 @@ constexpr WORD kTemplateExEnd = 0x0080;
 
 struct MenuTable {
     std::map<uintptr_t, std::unique_ptr<MenuRec>> menus;
-    uintptr_t next = 0x30004;
+    uintptr_t next = 0x60004; // apart from the values of other handle kinds
 };
 
 MenuTable& table()

@@ -112,3 +112,69 @@ bool TemplateReader::nameOrOrdinal(std::string* text, WORD* ordinal)
 }
 
 } // namespace platform
+
+namespace platform {
+
+namespace {
+
+constexpr DWORD kBiRgb = 0;
+constexpr DWORD kBiBitfields = 3;
+constexpr DWORD kInfoHeaderSize = 40;
+constexpr int kMaxDimension = 0x4000;
+
+} // namespace
+
+bool ResCheckDib(const BYTE* data, size_t size, bool iconImage, PackedDib* out)
+{
+    *out = PackedDib();
+    TemplateReader r(data, size);
+    DWORD headerSize = 0, width = 0, height = 0, compression = 0, sizeImage = 0, xppm = 0, yppm = 0, used = 0,
+          important = 0;
+    WORD planes = 0, bitCount = 0;
+    r.u32(&headerSize);
+    r.u32(&width);
+    r.u32(&height);
+    r.u16(&planes);
+    r.u16(&bitCount);
+    r.u32(&compression);
+    r.u32(&sizeImage);
+    r.u32(&xppm);
+    r.u32(&yppm);
+    r.u32(&used);
+    r.u32(&important);
+    if (r.failed() || headerSize < kInfoHeaderSize || headerSize > size)
+        return false;
+    int w = static_cast<int>(width);
+    int h = static_cast<int>(height);
+    if (h < 0 && !iconImage)
+        h = -h; // top-down rows
+    if (iconImage)
+        h /= 2;
+    if (w <= 0 || w > kMaxDimension || h <= 0 || h > kMaxDimension)
+        return false;
+    bool depthOk = bitCount == 1 || bitCount == 4 || bitCount == 8 || bitCount == 16 || bitCount == 24 || bitCount == 32;
+    if (!depthOk || !(compression == kBiRgb || (compression == kBiBitfields && (bitCount == 16 || bitCount == 32))))
+        return false;
+    uint64_t colours = used ? used : (bitCount <= 8 ? (1u << bitCount) : 0);
+    if (bitCount <= 8 && colours > (1u << bitCount))
+        return false;
+    uint64_t table = colours * 4 + (compression == kBiBitfields && headerSize == kInfoHeaderSize ? 12 : 0);
+    uint64_t stride = (static_cast<uint64_t>(w) * bitCount + 31) / 32 * 4;
+    uint64_t maskStride = (static_cast<uint64_t>(w) + 31) / 32 * 4;
+    uint64_t header = headerSize + table;
+    uint64_t bits = stride * static_cast<uint64_t>(h);
+    uint64_t need = header + bits + (iconImage ? maskStride * static_cast<uint64_t>(h) : 0);
+    if (need > size)
+        return false;
+    out->data = data;
+    out->bits = data + header;
+    out->mask = iconImage ? data + header + bits : nullptr;
+    out->width = w;
+    out->height = h;
+    out->bitCount = bitCount;
+    out->headerBytes = static_cast<size_t>(header);
+    out->bitsBytes = static_cast<size_t>(bits);
+    return true;
+}
+
+} // namespace platform

@@ -18,6 +18,25 @@ namespace platform {
 // FindResource when there is none.
 bool ResLoadBlock(HINSTANCE instance, LPCSTR name, LPCSTR type, const BYTE** data, DWORD* size);
 
+// A packed DIB checked against its size: the header, colour table and bits of `rows` rows
+// (and, for an icon image, its 1-bit mask rows after them) all lie within `size`. FALSE for a
+// damaged or unsupported one (compressed, odd depths, absurd sizes).
+struct PackedDib {
+    const BYTE* data = nullptr; // BITMAPINFOHEADER and colour table
+    const BYTE* bits = nullptr;
+    const BYTE* mask = nullptr; // icon images only
+    int width = 0;
+    int height = 0;             // rows of the image (half the header's height for icons)
+    int bitCount = 0;
+    size_t headerBytes = 0;
+    size_t bitsBytes = 0;
+};
+bool ResCheckDib(const BYTE* data, size_t size, bool iconImage, PackedDib* out);
+
+// A cursor of `instance`'s resources (RT_GROUP_CURSOR/RT_CURSOR), shared like LoadIcon's
+// icons; null with the error of FindResource or ERROR_INVALID_DATA. LoadCursor calls it.
+HCURSOR ResLoadCursor(HINSTANCE instance, LPCSTR name);
+
 // The bound for templates handed over in memory (the ...Indirect calls), whose size is not
 // known: they come from the program itself.
 constexpr size_t kResUnboundedTemplate = static_cast<size_t>(1) << 30;
