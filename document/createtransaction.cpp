@@ -1,0 +1,71 @@
+#include "document/createtransaction.h"
+
+#include "document/frameselection.h"
+#include "document/frametransactions.h"
+#include "platform/framework/archive.h"
+
+IMPLEMENT_SERIAL(CCreateTransaction, CTransaction, 1)
+
+CCreateTransaction::CCreateTransaction(int nCount, CGroupFrame* pParent, CFrame* pReference,
+                                       const CFrameSelection* pSelection, CShowDoc* pDocument,
+                                       int bCreateOnFirstDo)
+    : CTransaction(pSelection, pDocument), m_pParent(pParent), m_pReference(pReference),
+      m_nCount(nCount), m_bCreateOnFirstDo(bCreateOnFirstDo)
+{
+    EnsureTarget();
+}
+
+CCreateTransaction::~CCreateTransaction()
+{
+    delete m_pInserter;
+}
+
+void CCreateTransaction::CreateFrames()
+{
+    CFrameSelection* pTarget = EnsureTarget();
+    for (LONG i = 0; i < m_nCount; ++i) {
+        CFrame* pFrame = CreateFrame();
+        if (!pFrame)
+            break;
+        m_pLastCreated = pFrame;
+        pTarget->Select(pFrame, 1, 0, 1);
+        // The target keeps the frame from here on.
+        pFrame->Release();
+    }
+}
+
+void CCreateTransaction::BuildInserter(int bNotify)
+{
+    CFrame* pBefore =
+        m_pReference ? m_pParent->GetNextChild(m_pReference) : m_pParent->GetFirstChild();
+    m_pInserter =
+        new CInsertTransaction(EnsureTarget(), m_pParent, pBefore, 0, GetDocument(), bNotify, 1);
+}
+
+int CCreateTransaction::Do(CObject* pContext)
+{
+    if (!IsDoneOnce() && m_bCreateOnFirstDo)
+        CreateFrames();
+    if (!m_pInserter && m_pParent)
+        BuildInserter(0);
+    int bResult = CTransaction::Do(pContext);
+    if (m_pInserter)
+        bResult = m_pInserter->Do(pContext) && bResult;
+    return bResult;
+}
+
+int CCreateTransaction::Undo(CObject* pContext)
+{
+    if (!m_pInserter && m_pParent)
+        BuildInserter(1);
+    int bResult = CTransaction::Undo(pContext);
+    if (m_pInserter)
+        bResult = m_pInserter->Undo(pContext) && bResult;
+    return bResult;
+}
+
+CTransaction* CCreateTransaction::CreateRepeat(const CFrameSelection* pSelection)
+{
+    return new CCreateTransaction(m_nCount, m_pParent, m_pReference, pSelection, GetDocument(),
+                                  1);
+}

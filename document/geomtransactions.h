@@ -1,0 +1,116 @@
+// Geometric and attribute transactions: transforming frames by a matrix, fitting them to the
+// page, renaming them and changing their start or end times, each undoable and redoable
+// without changing the page tree's membership.
+#pragma once
+
+#include "document/collection.h"
+#include "document/matrix.h"
+#include "document/transaction.h"
+
+#include <vector>
+
+class WTime;
+
+class CTransformTransaction : public CTransaction {
+    DECLARE_SERIAL(CTransformTransaction)
+public:
+    // Kinds of transformation, which name the transaction.
+    enum : LONG { TypeMove = 0, TypeScale = 1, TypeRotate = 2, TypeSkew = 3 };
+
+    CTransformTransaction() = default;
+    // Keeps a copy of the matrix; repeatable.
+    CTransformTransaction(const CFrameSelection* pFrames, CShowDoc* pDocument,
+                          const CMatrix* pMatrix, LONG nType);
+
+    // Applies the matrix to the target's members. A singular matrix is refused (0, nothing
+    // changes): its effect could not be undone.
+    int Do(CObject* pContext) override;
+    // Applies the inverse matrix.
+    int Undo(CObject* pContext) override;
+    // The same matrix and type for the other selection.
+    CTransaction* CreateRepeat(const CFrameSelection* pSelection) override;
+
+    const CMatrix& GetMatrix() const { return m_matrix; }
+
+    // The transaction's base part, then the matrix's 48 bytes.
+    void Serialize(CArchive& ar) override;
+
+protected:
+    CMatrix m_matrix;
+
+private:
+    // Notifies the target, applies the matrix to it, notifies again and keeps the parent's own
+    // selection equal to the target.
+    void Apply(const WAffineMatrix& matrix);
+
+    LONG m_nType = TypeMove;
+};
+
+// Stretches the target to fill the page area (-W/2, H/2) to (W/2, -H/2) around the centre.
+class CFitToTransaction : public CTransformTransaction {
+    DECLARE_SERIAL(CFitToTransaction)
+public:
+    CFitToTransaction() = default;
+    // Named by string 222.
+    CFitToTransaction(const CFrameSelection* pFrames, SIZE size, CShowDoc* pDocument);
+
+    // Recomputes the fit matrix for the target's current bounds, then transforms.
+    int Do(CObject* pContext) override;
+    CTransaction* CreateRepeat(const CFrameSelection* pSelection) override;
+
+private:
+    LONG m_nWidth = 0;
+    LONG m_nHeight = 0;
+};
+
+class CNameTransaction : public CTransaction {
+    DECLARE_SERIAL(CNameTransaction)
+public:
+    CNameTransaction() = default;
+    CNameTransaction(const CFrameSelection* pFrames, const CString& strNewName,
+                     CShowDoc* pDocument);
+
+    // 0 for an empty new name.
+    int Do(CObject* pContext) override;
+    // Gives each member back its own old name.
+    int Undo(CObject* pContext) override;
+
+private:
+    std::vector<CString> m_oldNames;
+    CString m_strNewName;
+};
+
+// The old times of a retime transaction.
+class CTimeCollection : public CCollection {
+    DECLARE_SERIAL(CTimeCollection)
+public:
+    CTimeCollection() = default;
+    // Becomes the other's elements in order; nothing happens for this collection itself.
+    virtual void CopyFrom(const CCollection& other) { Assign(other); }
+
+protected:
+    // Only times (or null), each read as a new object.
+    CObject* ReadElement(CArchive& ar) override;
+};
+
+class CTimeTransaction : public CTransaction {
+    DECLARE_SERIAL(CTimeTransaction)
+public:
+    // Empty: Do and Undo do nothing.
+    CTimeTransaction() = default;
+    // Sets the members' start times (bStart) or end times to a copy of the time.
+    CTimeTransaction(const CFrameSelection* pFrames, const WTime& newTime, int bStart,
+                     CShowDoc* pDocument);
+    // Deletes the saved times and the new time.
+    ~CTimeTransaction() override;
+
+    int Do(CObject* pContext) override;
+    int Undo(CObject* pContext) override;
+
+private:
+    void DeleteSavedTimes();
+
+    CTimeCollection* m_pOldTimes = nullptr;
+    WTime* m_pNewTime = nullptr;
+    LONG m_bStart = 0;
+};
