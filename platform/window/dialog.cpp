@@ -318,6 +318,8 @@ HWND createDialog(HINSTANCE instance, const void* data, size_t size, HWND parent
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
+    // Templates name the standard control classes.
+    WndRegisterControlClasses();
     auto state = std::make_unique<DialogState>();
     state->modal = modal;
     state->font = createTemplateFont(t, &state->ownsFont);
