@@ -4,16 +4,33 @@
 #include "control_test.h"
 
 #include "platform/gdi/font.h"
+#include "platform/system/files.h"
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 using Codes = std::vector<int>;
+
+// The folder for this executable's temporary files: VISTELLE_TEST_TMP, else a fresh one.
+std::filesystem::path testFolder()
+{
+    static std::filesystem::path root = [] {
+        const char* env = std::getenv("VISTELLE_TEST_TMP");
+        if (env && *env) {
+            std::filesystem::create_directories(env);
+            return std::filesystem::path(env);
+        }
+        char pattern[] = "/tmp/vistelle-test-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::filesystem::path(made ? made : "/tmp");
+    }();
+    return root;
+}
 
 class ListBoxTest : public ControlTest {
 protected:
@@ -383,14 +400,16 @@ TEST_F(ListBoxTest, HorizontalExtentSetsTheScrollRange)
 
 TEST_F(ListBoxTest, DirectoryListingsAddFilesAndBracketedFolders)
 {
-    const char* base = std::getenv("VISTELLE_TEST_TMP");
-    std::string dir = std::string(base && *base ? base : "/tmp") + "/lbdirXXXXXX";
-    ASSERT_TRUE(mkdtemp(dir.data()));
-    for (const char* f : {"/b.txt", "/a.txt", "/c.dat"})
-        std::ofstream(dir + f) << "x";
-    ASSERT_EQ(mkdir((dir + "/sub").c_str(), 0700), 0);
+    std::filesystem::path dir = testFolder() / "lbdir";
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    std::filesystem::create_directories(dir / "sub");
+    char before[MAX_PATH];
+    GetCurrentDirectory(sizeof(before), before); // DlgDirList changes it
+    for (const char* f : {"b.txt", "a.txt", "c.dat"})
+        std::ofstream(dir / f) << "x";
     HWND lb = list(0);
-    std::string pattern = dir + "\\*.txt";
+    std::string pattern = dir.string() + "\\*.txt";
     EXPECT_GE(SendMessage(lb, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(pattern.c_str())), 0);
     EXPECT_EQ(items(lb), (std::vector<std::string>{"a.txt", "b.txt"}));
     SendMessage(lb, LB_RESETCONTENT, 0, 0);
@@ -403,7 +422,7 @@ TEST_F(ListBoxTest, DirectoryListingsAddFilesAndBracketedFolders)
     // DlgDirList fills the list of a dialog and DlgDirSelectEx reads a folder choice back.
     SetWindowLongPtr(lb, GWLP_ID, 300);
     char path[MAX_PATH];
-    std::snprintf(path, sizeof(path), "%s\\*.dat", dir.c_str());
+    std::snprintf(path, sizeof(path), "%s\\*.dat", dir.string().c_str());
     EXPECT_TRUE(DlgDirList(parent, path, 300, 0, DDL_DIRECTORY));
     EXPECT_STREQ(path, "*.dat");
     EXPECT_EQ(items(lb), (std::vector<std::string>{"c.dat", "[..]", "[sub]"}));
@@ -414,13 +433,11 @@ TEST_F(ListBoxTest, DirectoryListingsAddFilesAndBracketedFolders)
     SendMessage(lb, LB_SETCURSEL, 0, 0);
     EXPECT_FALSE(DlgDirSelectEx(parent, chosen, sizeof(chosen), 300));
     EXPECT_STREQ(chosen, "c.dat");
-    std::snprintf(path, sizeof(path), "%s/missing\\*.*", dir.c_str());
+    std::snprintf(path, sizeof(path), "%s/missing\\*.*", dir.string().c_str());
     EXPECT_FALSE(DlgDirList(parent, path, 300, 0, 0));
 
-    for (const char* f : {"/b.txt", "/a.txt", "/c.dat"})
-        std::remove((dir + f).c_str());
-    rmdir((dir + "/sub").c_str());
-    rmdir(dir.c_str());
+    SetCurrentDirectory(before);
+    std::filesystem::remove_all(dir, ignored);
 }
 
 } // namespace
