@@ -328,6 +328,28 @@ TEST_F(DialogTest, TabAndArrowsMoveByTabStopsAndGroups)
     DestroyWindow(dlg);
 }
 
+TEST_F(DialogTest, TabEntersAChildDialogWithDsControl)
+{
+    TemplateWriter outer(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, "Outer");
+    outer.item("FakeEdit", "", 1, WS_TABSTOP, 5, 5, 50, 12).item("FakeEdit", "", 2, WS_TABSTOP, 5, 80, 50, 12);
+    TemplateWriter inner(WS_CHILD | WS_VISIBLE | DS_CONTROL, 0, 20, 200, 50, "");
+    inner.item("FakeEdit", "", 11, WS_TABSTOP, 5, 5, 50, 12).item("FakeEdit", "", 12, WS_TABSTOP, 5, 20, 50, 12);
+    HWND dlg = CreateDialogIndirectParam(nullptr, outer.get(), nullptr, formProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    HWND page = CreateDialogIndirectParam(nullptr, inner.get(), dlg, formProc, 0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(GetWindowLong(page, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+    // The page came last, so it is last in the tab order: 1, 2, then the page's 11 and 12.
+    SendMessage(dlg, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dlg, 1)), TRUE);
+    std::vector<int> order;
+    for (int i = 0; i < 4; ++i) {
+        press(dlg, VK_TAB);
+        order.push_back(focusId());
+    }
+    EXPECT_EQ(order, (std::vector<int>{2, 11, 12, 1}));
+    DestroyWindow(dlg);
+}
+
 TEST_F(DialogTest, TheFocusedPushButtonWearsTheDefaultLook)
 {
     TemplateWriter t = formTemplate(WS_POPUP | WS_VISIBLE);

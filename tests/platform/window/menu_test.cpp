@@ -239,6 +239,73 @@ TEST_F(MenuTest, TheRightButtonChoosesOnlyWithTpmRightButtonAndAlignmentFlagsPla
     DestroyMenu(popup);
 }
 
+TEST_F(MenuTest, TheMenuKeepsClearOfTheExclusionRectangle)
+{
+    HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 1, "One");
+    AppendMenu(popup, MF_STRING, 2, "Two");
+    struct Case {
+        UINT flags;
+        bool below; // TPM_VERTICAL moves the menu below the rectangle, otherwise to its right
+    };
+    for (const Case& c : {Case{TPM_LEFTALIGN, false}, Case{TPM_LEFTALIGN | TPM_VERTICAL, true}}) {
+        TPMPARAMS params{sizeof(TPMPARAMS), RECT{90, 90, 160, 130}};
+        RECT shown{0, 0, 0, 0};
+        onIdle(owner, [&](int) {
+            GetWindowRect(FindWindow("#32768", nullptr), &shown);
+            key(VK_ESCAPE);
+        });
+        TrackPopupMenuEx(popup, c.flags | TPM_RETURNCMD, 100, 100, owner, &params);
+        RECT overlap;
+        EXPECT_FALSE(IntersectRect(&overlap, &shown, &params.rcExclude)) << c.flags;
+        if (c.below)
+            EXPECT_EQ(shown.top, 130);
+        else
+            EXPECT_EQ(shown.left, 160);
+    }
+    DestroyMenu(popup);
+}
+
+TEST_F(MenuTest, CheckMarksAndTheirBitmapsAreDrawnInTheCheckColumn)
+{
+    HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING | MF_CHECKED, 1, "Checked");
+    AppendMenu(popup, MF_STRING, 2, "With bitmap");
+    // A green 8x8 bitmap shows for the unchecked state of the second item.
+    HDC screen = GetDC(nullptr);
+    HBITMAP green = CreateCompatibleBitmap(screen, 8, 8);
+    HDC mem = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(mem, green);
+    RECT all{0, 0, 8, 8};
+    HBRUSH brush = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(mem, &all, brush);
+    DeleteObject(brush);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+    ASSERT_TRUE(SetMenuItemBitmaps(popup, 2, MF_BYCOMMAND, green, nullptr));
+    onIdle(owner, [&](int) {
+        RECT first, second;
+        GetMenuItemRect(owner, popup, 0, &first);
+        GetMenuItemRect(owner, popup, 1, &second);
+        int column = GetSystemMetrics(SM_CXMENUCHECK) + 4;
+        // Some pixel of the first item's check column shows the mark in the menu text colour.
+        int marked = 0;
+        for (int y = first.top; y < first.bottom; ++y)
+            for (int x = first.left; x < first.left + column; ++x)
+                marked += screenPixel(x, y) == GetSysColor(COLOR_MENUTEXT);
+        EXPECT_GT(marked, 4);
+        int cx = second.left + column / 2, cy = (second.top + second.bottom) / 2;
+        EXPECT_EQ(screenPixel(cx, cy), RGB(0, 255, 0));
+        key(VK_ESCAPE);
+    });
+    TrackPopupMenu(popup, TPM_RETURNCMD, 20, 20, 0, owner, nullptr);
+    DestroyMenu(popup);
+    DeleteObject(green);
+}
+
 TEST_F(MenuTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheOwner)
 {
     HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
@@ -308,6 +375,15 @@ TEST_F(MenuTest, TheMenuBarOpensWithAltAndAMnemonic)
             GetMenuItemRect(frame, file, 0, &item);
             GetMenuItemRect(frame, bar, 0, &barItem);
             EXPECT_EQ(item.top, barItem.bottom + 1); // the popup hangs below its bar item
+            // The open bar item and the selected popup item are highlighted on the screen.
+            RECT formatItem;
+            GetMenuItemRect(frame, bar, 1, &formatItem);
+            EXPECT_EQ(screenPixel(barItem.left + 2, barItem.top + 2), GetSysColor(COLOR_HIGHLIGHT));
+            EXPECT_EQ(screenPixel(formatItem.left + 2, formatItem.top + 2), GetSysColor(COLOR_MENU));
+            EXPECT_EQ(screenPixel(item.left + 2, item.top + 1), GetSysColor(COLOR_HIGHLIGHT));
+            RECT exitItem;
+            GetMenuItemRect(frame, file, 3, &exitItem);
+            EXPECT_EQ(screenPixel(exitItem.left + 2, exitItem.top + 1), GetSysColor(COLOR_MENU));
             key('S');
         } else {
             key('X');
