@@ -6,6 +6,7 @@
 // Destruction: WM_PARENTNOTIFY, hiding (and passing activation on), owned windows destroyed,
 // WM_DESTROY from the window down to its children, WM_NCDESTROY from the children up.
 #include "platform/window/wnd_internal.h"
+#include "platform/window/menu.h"
 #include "platform/window/wndclass.h"
 
 #include "platform/gdi/gdi.h"
@@ -60,6 +61,9 @@ void sendCreateSize(Wnd* w)
 // Frees everything the window system keeps for a window whose messages are over.
 void release(Wnd* w)
 {
+    // The menu bar of a top-level window goes with it.
+    if (!WndIsChild(w) && w->id)
+        DestroyMenu(reinterpret_cast<HMENU>(w->id));
     WndTimersForget(w);
     WndCaretForget(w);
     WndForgetInput(w);
@@ -128,6 +132,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         SetLastError(ERROR_TLW_WITH_WSCHILD);
         return nullptr;
     }
+    // A top-level window without a menu of its own gets its class's menu.
+    if (!child && !menu && (cls->menuId || !cls->menuName.empty()))
+        menu = LoadMenu(cls->instance, cls->menuId ? MAKEINTRESOURCE(cls->menuId) : cls->menuName.c_str());
 
     auto rec = std::make_unique<Wnd>();
     rec->cls = cls;

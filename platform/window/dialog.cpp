@@ -548,14 +548,10 @@ LRESULT defaultHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         s->font = reinterpret_cast<HFONT>(wParam);
         return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(s->font);
-    case WM_NCDESTROY: {
-        HMENU menu = GetMenu(dlg);
+    case WM_NCDESTROY:
+        // The menu a template named goes with the window, as every menu bar does.
         forget(dlg);
-        // The menu a template named goes with its dialog.
-        if (menu && !(GetWindowLong(dlg, GWL_STYLE) & WS_CHILD))
-            DestroyMenu(menu);
         return DefWindowProc(dlg, msg, wParam, lParam);
-    }
     default: return DefWindowProc(dlg, msg, wParam, lParam);
     }
 }

@@ -104,6 +104,27 @@ TEST_F(MenuTest, AnExtendedTemplateLoadsTypesStatesAndIds)
     DestroyMenu(menu);
 }
 
+TEST_F(MenuTest, AWindowGetsItsClassMenuAndDestroysItsMenuBar)
+{
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.hInstance = m_library;
+    wc.lpszMenuName = MAKEINTRESOURCE(IDM_TEST_MENU);
+    wc.lpszClassName = "MenuClassWindow";
+    ASSERT_TRUE(RegisterClass(&wc));
+    HWND frame = CreateWindow("MenuClassWindow", "Frame", WS_OVERLAPPEDWINDOW, 0, 0, 300, 200, nullptr, nullptr,
+                              m_library, nullptr);
+    ASSERT_NE(frame, nullptr);
+    HMENU bar = GetMenu(frame);
+    ASSERT_TRUE(IsMenu(bar));
+    EXPECT_EQ(GetMenuItemCount(bar), 3);
+    HMENU file = GetSubMenu(bar, 0);
+    DestroyWindow(frame);
+    EXPECT_FALSE(IsMenu(bar));
+    EXPECT_FALSE(IsMenu(file));
+    UnregisterClass("MenuClassWindow", m_library);
+}
+
 TEST_F(MenuTest, ItemsAreAddedChangedAndRemoved)
 {
     HMENU popup = CreatePopupMenu();
