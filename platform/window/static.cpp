@@ -1,7 +1,8 @@
 // The "Static" class: text with its alignment, filled and framed rectangles, etched lines,
-// bitmap pictures and owner-drawn statics. Statics are transparent to the mouse unless
+// bitmap and icon pictures and owner-drawn statics. Statics are transparent to the mouse unless
 // SS_NOTIFY asks for STN_ notifications.
 #include "platform/window/control_internal.h"
+#include "platform/window/resload.h"
 
 namespace platform {
 
@@ -9,8 +10,17 @@ namespace {
 
 struct Static : Control {
     using Control::Control;
+    ~Static() override { releaseLoaded(); }
     HANDLE image = nullptr; // the bitmap of SS_BITMAP or the icon of SS_ICON
     UINT imageType = IMAGE_BITMAP;
+    HBITMAP loaded = nullptr; // a bitmap the control loaded from its text, deleted with it
+
+    void releaseLoaded()
+    {
+        if (loaded)
+            DeleteObject(loaded);
+        loaded = nullptr;
+    }
 
     DWORD kind() const { return style() & SS_TYPEMASK; }
 };
@@ -44,21 +54,36 @@ void drawText(Static& s, HDC dc, const RECT& r)
     DrawText(dc, text.c_str(), length, &area, textFormat(s.style()));
 }
 
-void drawBitmap(Static& s, HDC dc, const RECT& r)
+// The size of the picture: a bitmap's own, the standard size for an icon.
+SIZE pictureSize(const Static& s)
+{
+    if (s.imageType != IMAGE_BITMAP)
+        return SIZE{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+    BITMAP bm{};
+    if (!s.image || !GetObject(s.image, sizeof(bm), &bm))
+        return SIZE{0, 0};
+    return SIZE{bm.bmWidth, bm.bmHeight};
+}
+
+void drawPicture(Static& s, HDC dc, const RECT& r)
 {
     HBRUSH background = CtlColor(s, dc, WM_CTLCOLORSTATIC);
     FillRect(dc, &r, background);
-    if (!s.image || s.imageType != IMAGE_BITMAP)
-        return; // FIXME: icons are kept but not drawn until the GDI can draw icons.
-    BITMAP bm{};
-    if (!GetObject(s.image, sizeof(bm), &bm))
+    if (!s.image)
         return;
+    SIZE size = pictureSize(s);
     int x = r.left;
     int y = r.top;
     if (s.style() & SS_CENTERIMAGE) {
-        x = (r.left + r.right - bm.bmWidth) / 2;
-        y = (r.top + r.bottom - bm.bmHeight) / 2;
+        x = (r.left + r.right - size.cx) / 2;
+        y = (r.top + r.bottom - size.cy) / 2;
     }
+    if (s.imageType != IMAGE_BITMAP) {
+        DrawIcon(dc, x, y, static_cast<HICON>(s.image));
+        return;
+    }
+    BITMAP bm{};
+    GetObject(s.image, sizeof(bm), &bm);
     HDC memory = CreateCompatibleDC(dc);
     {
         CtlSelect select(memory, s.image);
@@ -117,7 +142,7 @@ void paint(Static& s, HDC dc)
     case SS_SIMPLE:
     case SS_LEFTNOWORDWRAP: drawText(s, dc, r); break;
     case SS_BITMAP:
-    case SS_ICON: drawBitmap(s, dc, r); break;
+    case SS_ICON: drawPicture(s, dc, r); break;
     default: drawShape(s, dc, r); break;
     }
 }
@@ -125,22 +150,43 @@ void paint(Static& s, HDC dc)
 HANDLE setImage(Static& s, UINT type, HANDLE image)
 {
     HANDLE old = s.image;
+    if (old && old == s.loaded)
+        old = nullptr; // the control's own bitmap is not handed out
+    s.releaseLoaded();
     s.image = image;
     s.imageType = type;
-    if (s.kind() == SS_BITMAP && image && type == IMAGE_BITMAP && !(s.style() & SS_CENTERIMAGE)) {
-        // A picture static takes the size of its bitmap.
-        BITMAP bm{};
-        if (GetObject(image, sizeof(bm), &bm))
-            SetWindowPos(s.hwnd, nullptr, 0, 0, bm.bmWidth, bm.bmHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    bool picture = s.kind() == SS_BITMAP || s.kind() == SS_ICON;
+    if (picture && image && !(s.style() & SS_CENTERIMAGE)) {
+        // A picture static takes the size of its picture.
+        SIZE size = pictureSize(s);
+        SetWindowPos(s.hwnd, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     InvalidateRect(s.hwnd, nullptr, TRUE);
     return old;
+}
+
+// A picture static made with a text (as from a dialog template) loads that resource.
+void loadPicture(Static& s, const CREATESTRUCT* cs)
+{
+    LPCSTR name = cs->lpszName;
+    if (!name || (!IS_INTRESOURCE(name) && !*name))
+        return;
+    if (s.kind() == SS_ICON) {
+        if (HICON icon = LoadIcon(cs->hInstance, name)) // shared: never destroyed here
+            setImage(s, IMAGE_ICON, icon);
+    } else if (s.kind() == SS_BITMAP) {
+        if (HBITMAP bitmap = LoadBitmap(cs->hInstance, name)) {
+            setImage(s, IMAGE_BITMAP, bitmap);
+            s.loaded = bitmap;
+        }
+    }
 }
 
 LRESULT staticMessage(Static& s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     HWND hwnd = s.hwnd;
     switch (msg) {
+    case WM_CREATE: loadPicture(s, reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_NCHITTEST:
         if (!(s.style() & SS_NOTIFY))

@@ -3,6 +3,9 @@
 #include "control_test.h"
 
 #include "platform/system/codepage.h"
+#include "platform/system/modules.h"
+#include "platform/window/resload.h"
+#include "tests/resources/vsttest.h"
 
 namespace {
 
@@ -110,6 +113,29 @@ TEST_F(ControlTest, BitmapStaticsShowTheirPictureAtItsSize)
     DestroyWindow(s);
     DeleteObject(bitmap);
     DeleteObject(green);
+}
+
+TEST_F(ControlTest, IconStaticsLoadTheIconTheirTextNames)
+{
+    HINSTANCE library = LoadLibrary("VstTest");
+    ASSERT_TRUE(library);
+    HWND s = CreateWindowEx(0, "STATIC", "#501", WS_CHILD | WS_VISIBLE | SS_ICON, 10, 10, 100, 100, parent,
+                            nullptr, library, nullptr);
+    ASSERT_TRUE(s);
+    platform::WinPumpMessages();
+    HICON icon = reinterpret_cast<HICON>(SendMessage(s, STM_GETICON, 0, 0));
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon, LoadIcon(library, MAKEINTRESOURCE(IDI_TEST)));
+    RECT r;
+    GetClientRect(s, &r);
+    EXPECT_EQ(r.right, GetSystemMetrics(SM_CXICON));
+    EXPECT_EQ(r.bottom, GetSystemMetrics(SM_CYICON));
+    // The icon is drawn: not everything is the background.
+    COLORREF background = GetSysColor(COLOR_BTNFACE);
+    EXPECT_LT(countColour(s, r, background), r.right * r.bottom);
+    // A handle set by the caller replaces it and comes back.
+    EXPECT_EQ(SendMessage(s, STM_SETICON, 0, 0), reinterpret_cast<LRESULT>(icon));
+    EXPECT_EQ(SendMessage(s, STM_GETICON, 0, 0), 0);
 }
 
 TEST_F(ControlTest, ControlsKeepTheFontTheyAreGiven)
