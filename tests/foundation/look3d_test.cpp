@@ -30,7 +30,7 @@ protected:
             m_saved[i] = GetSysColor(kIndices[i]);
         const COLORREF classic[kCount] = {kFace, kShadow, kHighlight, kText, kFrame, RGB(0, 0, 128), RGB(255, 255, 255)};
         SetSysColors(kCount, kIndices, classic);
-        m_module = LoadLibrary("FndLook3dTest");
+        m_module = LoadLibrary("FndTest");
         ASSERT_NE(m_module, nullptr);
         // The dialog units (for the corner glyph) come from the resource library's font carrier.
         m_library = ResLoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
