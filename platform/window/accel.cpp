@@ -7,7 +7,6 @@
 #include "platform/window/window.h"
 
 #include <algorithm>
-#include <map>
 #include <vector>
 
 namespace platform {
@@ -17,35 +16,18 @@ namespace {
 constexpr WORD kResourceLastEntry = 0x80;
 constexpr BYTE kFlagMask = FVIRTKEY | FNOINVERT | FSHIFT | FCONTROL | FALT;
 
-struct AccelTables {
-    std::map<uintptr_t, std::vector<ACCEL>> tables;
-    uintptr_t next = 0x70004; // apart from the values of other handle kinds
-};
-
-AccelTables& accelTables()
+ResHandleTable<HACCEL, std::vector<ACCEL>>& accelTables()
 {
-    static AccelTables t;
+    static ResHandleTable<HACCEL, std::vector<ACCEL>> t(0x70004); // apart from other handle kinds
     return t;
 }
 
 std::vector<ACCEL>* findTable(HACCEL table)
 {
-    auto& tables = accelTables().tables;
-    auto it = tables.find(reinterpret_cast<uintptr_t>(table));
-    if (it == tables.end()) {
+    std::vector<ACCEL>* t = accelTables().find(table);
+    if (!t)
         SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    return &it->second;
-}
-
-HACCEL addTable(std::vector<ACCEL> entries)
-{
-    AccelTables& t = accelTables();
-    HACCEL handle = reinterpret_cast<HACCEL>(t.next);
-    t.next += 4;
-    t.tables[reinterpret_cast<uintptr_t>(handle)] = std::move(entries);
-    return handle;
+    return t;
 }
 
 bool down(int vk)
@@ -82,14 +64,16 @@ HACCEL CreateAcceleratorTable(LPACCEL entries, int count)
     std::vector<ACCEL> copy(entries, entries + count);
     for (ACCEL& a : copy)
         a.fVirt &= kFlagMask;
-    return addTable(std::move(copy));
+    return accelTables().add(std::move(copy));
 }
 
 BOOL DestroyAcceleratorTable(HACCEL table)
 {
-    if (!table || !findTable(table))
+    std::vector<ACCEL> gone;
+    if (!table || !accelTables().take(table, &gone)) {
+        SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;
-    accelTables().tables.erase(reinterpret_cast<uintptr_t>(table));
+    }
     return TRUE;
 }
 
@@ -117,7 +101,7 @@ HACCEL LoadAccelerators(HINSTANCE instance, LPCSTR name)
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
-    return addTable(std::move(entries));
+    return accelTables().add(std::move(entries));
 }
 
 int CopyAcceleratorTable(HACCEL table, LPACCEL entries, int count)

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <map>
 #include <memory>
 
 namespace platform {
@@ -25,27 +24,19 @@ constexpr WORD kTemplateEnd = 0x0080;
 constexpr WORD kTemplateExPopup = 0x0001;
 constexpr WORD kTemplateExEnd = 0x0080;
 
-struct MenuTable {
-    std::map<uintptr_t, std::unique_ptr<MenuRec>> menus;
-    uintptr_t next = 0x60004; // apart from the values of other handle kinds
-};
-
-MenuTable& table()
+ResHandleTable<HMENU, std::unique_ptr<MenuRec>>& table()
 {
-    static MenuTable t;
+    static ResHandleTable<HMENU, std::unique_ptr<MenuRec>> t(0x60004); // apart from other handle kinds
     return t;
 }
 
 HMENU newMenu(bool popup)
 {
-    MenuTable& t = table();
     auto rec = std::make_unique<MenuRec>();
-    rec->handle = reinterpret_cast<HMENU>(t.next);
     rec->popup = popup;
-    t.next += 4;
-    HMENU h = rec->handle;
-    t.menus[reinterpret_cast<uintptr_t>(h)] = std::move(rec);
-    return h;
+    MenuRec* raw = rec.get();
+    raw->handle = table().add(std::move(rec));
+    return raw->handle;
 }
 
 // Fills an item from the flags of the classic calls.
@@ -89,12 +80,9 @@ UINT stateFlags(const MenuItemRec& item)
 
 void destroyTree(HMENU menu, int depth)
 {
-    MenuTable& t = table();
-    auto it = t.menus.find(reinterpret_cast<uintptr_t>(menu));
-    if (it == t.menus.end())
+    std::unique_ptr<MenuRec> rec;
+    if (!table().take(menu, &rec))
         return;
-    std::unique_ptr<MenuRec> rec = std::move(it->second);
-    t.menus.erase(it);
     if (depth < kMaxMenuDepth)
         for (MenuItemRec& item : rec->items)
             if (item.submenu)
@@ -243,9 +231,8 @@ HMENU loadTemplate(const void* data, size_t size)
 
 MenuRec* MenuGet(HMENU menu)
 {
-    auto& menus = table().menus;
-    auto it = menus.find(reinterpret_cast<uintptr_t>(menu));
-    return it == menus.end() ? nullptr : it->second.get();
+    std::unique_ptr<MenuRec>* rec = table().find(menu);
+    return rec ? rec->get() : nullptr;
 }
 
 MenuRec* MenuCheck(HMENU menu)

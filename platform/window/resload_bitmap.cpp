@@ -91,25 +91,6 @@ void mapColours(std::vector<BYTE>& dib, const PackedDib& d, UINT flags)
         }
 }
 
-HBITMAP stretched(HBITMAP source, int fromWidth, int fromHeight, int cx, int cy)
-{
-    HDC screen = GetDC(nullptr);
-    HBITMAP result = CreateCompatibleBitmap(screen, cx, cy);
-    HDC from = CreateCompatibleDC(screen);
-    HDC to = CreateCompatibleDC(screen);
-    HGDIOBJ oldFrom = SelectObject(from, source);
-    HGDIOBJ oldTo = SelectObject(to, result);
-    SetStretchBltMode(to, COLORONCOLOR);
-    StretchBlt(to, 0, 0, cx, cy, from, 0, 0, fromWidth, fromHeight, SRCCOPY);
-    SelectObject(from, oldFrom);
-    SelectObject(to, oldTo);
-    DeleteDC(from);
-    DeleteDC(to);
-    ReleaseDC(nullptr, screen);
-    DeleteObject(source);
-    return result;
-}
-
 // A bitmap from a packed DIB of `size` bytes, with the LoadImage flags and size.
 HBITMAP bitmapFromDib(const BYTE* data, size_t size, int cx, int cy, UINT flags)
 {
@@ -134,8 +115,11 @@ HBITMAP bitmapFromDib(const BYTE* data, size_t size, int cx, int cy, UINT flags)
         bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, bits, info, DIB_RGB_COLORS);
     }
     ReleaseDC(nullptr, screen);
-    if (bitmap && ((cx && cx != d.width) || (cy && cy != d.height)))
-        bitmap = stretched(bitmap, d.width, d.height, cx ? cx : d.width, cy ? cy : d.height);
+    if (bitmap && ((cx && cx != d.width) || (cy && cy != d.height))) {
+        HBITMAP sized = ResCopyBitmap(bitmap, d.width, d.height, cx ? cx : d.width, cy ? cy : d.height);
+        DeleteObject(bitmap);
+        bitmap = sized;
+    }
     return bitmap;
 }
 
@@ -172,6 +156,28 @@ HBITMAP bitmapFromResource(HINSTANCE instance, LPCSTR name, int cx, int cy, UINT
 }
 
 } // namespace
+
+HBITMAP ResCopyBitmap(HBITMAP source, int width, int height, int cx, int cy)
+{
+    HDC screen = GetDC(nullptr);
+    HBITMAP copy = CreateCompatibleBitmap(screen, cx, cy);
+    HDC from = CreateCompatibleDC(screen);
+    HDC to = CreateCompatibleDC(screen);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ oldFrom = SelectObject(from, source);
+    HGDIOBJ oldTo = SelectObject(to, copy);
+    if (cx == width && cy == height) {
+        BitBlt(to, 0, 0, cx, cy, from, 0, 0, SRCCOPY);
+    } else {
+        SetStretchBltMode(to, COLORONCOLOR);
+        StretchBlt(to, 0, 0, cx, cy, from, 0, 0, width, height, SRCCOPY);
+    }
+    SelectObject(from, oldFrom);
+    SelectObject(to, oldTo);
+    DeleteDC(from);
+    DeleteDC(to);
+    return copy;
+}
 
 } // namespace platform
 

@@ -33,8 +33,7 @@ struct IconRec {
 };
 
 struct IconTable {
-    std::map<uintptr_t, IconRec> icons;
-    uintptr_t next = 0x80004; // apart from the values of other handle kinds
+    ResHandleTable<HICON, IconRec> icons{0x80004}; // apart from the values of other handle kinds
     // Shared icons by (instance, cursor, name, width, height).
     std::map<std::tuple<HINSTANCE, bool, std::string, int, int>, HICON> shared;
 };
@@ -47,22 +46,15 @@ IconTable& iconTable()
 
 HICON addIcon(const IconRec& rec)
 {
-    IconTable& t = iconTable();
-    HICON handle = reinterpret_cast<HICON>(t.next);
-    t.next += 4;
-    t.icons[reinterpret_cast<uintptr_t>(handle)] = rec;
-    return handle;
+    return iconTable().icons.add(rec);
 }
 
 IconRec* findIcon(HICON icon)
 {
-    auto& icons = iconTable().icons;
-    auto it = icons.find(reinterpret_cast<uintptr_t>(icon));
-    if (it == icons.end()) {
+    IconRec* rec = iconTable().icons.find(icon);
+    if (!rec)
         SetLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
-    return &it->second;
+    return rec;
 }
 
 std::string nameKey(LPCSTR name)
@@ -255,23 +247,6 @@ void blitThrough(HDC hdc, int x, int y, int cx, int cy, HBITMAP bitmap, const Ic
     DeleteDC(mem);
 }
 
-HBITMAP copyBitmap(HBITMAP source, int width, int height)
-{
-    HDC screen = GetDC(nullptr);
-    HBITMAP copy = CreateCompatibleBitmap(screen, width, height);
-    HDC from = CreateCompatibleDC(screen);
-    HDC to = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ oldFrom = SelectObject(from, source);
-    HGDIOBJ oldTo = SelectObject(to, copy);
-    BitBlt(to, 0, 0, width, height, from, 0, 0, SRCCOPY);
-    SelectObject(from, oldFrom);
-    SelectObject(to, oldTo);
-    DeleteDC(from);
-    DeleteDC(to);
-    return copy;
-}
-
 } // namespace
 
 HICON ResLoadIconImage(HINSTANCE instance, LPCSTR name, bool cursor, int cx, int cy, bool shared)
@@ -348,8 +323,8 @@ BOOL GetIconInfo(HICON icon, PICONINFO info)
     info->fIcon = rec->icon;
     info->xHotspot = rec->icon ? static_cast<DWORD>(rec->width / 2) : static_cast<DWORD>(rec->hotspot.x);
     info->yHotspot = rec->icon ? static_cast<DWORD>(rec->height / 2) : static_cast<DWORD>(rec->hotspot.y);
-    info->hbmMask = copyBitmap(rec->mask, rec->width, rec->height);
-    info->hbmColor = copyBitmap(rec->image, rec->width, rec->height);
+    info->hbmMask = ResCopyBitmap(rec->mask, rec->width, rec->height, rec->width, rec->height);
+    info->hbmColor = ResCopyBitmap(rec->image, rec->width, rec->height, rec->width, rec->height);
     return TRUE;
 }
 
@@ -360,8 +335,9 @@ BOOL DestroyIcon(HICON icon)
         return FALSE;
     if (rec->shared)
         return TRUE;
-    DeleteObject(rec->image);
-    DeleteObject(rec->mask);
-    iconTable().icons.erase(reinterpret_cast<uintptr_t>(icon));
+    IconRec gone;
+    iconTable().icons.take(icon, &gone);
+    DeleteObject(gone.image);
+    DeleteObject(gone.mask);
     return TRUE;
 }

@@ -5,6 +5,8 @@
 #include "platform/system/types.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <string>
 
 // A malformed template (the customary code 13, which types.h does not carry yet).
@@ -36,6 +38,46 @@ bool ResCheckDib(const BYTE* data, size_t size, bool iconImage, PackedDib* out);
 // A cursor of `instance`'s resources (RT_GROUP_CURSOR/RT_CURSOR), shared like LoadIcon's
 // icons; null with the error of FindResource or ERROR_INVALID_DATA. LoadCursor calls it.
 HCURSOR ResLoadCursor(HINSTANCE instance, LPCSTR name);
+
+// The objects behind one kind of handle (menus, accelerator tables, icons): handles are ids
+// from `base` up, in steps of 4, looked up and checked on every use; a stale one finds nothing.
+template <typename Handle, typename Record>
+class ResHandleTable {
+public:
+    explicit ResHandleTable(uintptr_t base) : m_next(base) {}
+
+    Handle add(Record record)
+    {
+        Handle handle = reinterpret_cast<Handle>(m_next);
+        m_next += 4;
+        m_records.emplace(key(handle), std::move(record));
+        return handle;
+    }
+    Record* find(Handle handle)
+    {
+        auto it = m_records.find(key(handle));
+        return it == m_records.end() ? nullptr : &it->second;
+    }
+    // Takes the record out (for the caller to dispose of); false when there is none.
+    bool take(Handle handle, Record* out)
+    {
+        auto it = m_records.find(key(handle));
+        if (it == m_records.end())
+            return false;
+        *out = std::move(it->second);
+        m_records.erase(it);
+        return true;
+    }
+
+private:
+    static uintptr_t key(Handle handle) { return reinterpret_cast<uintptr_t>(handle); }
+
+    std::map<uintptr_t, Record> m_records;
+    uintptr_t m_next;
+};
+
+// A copy of `source` (width x height) at cx x cy, compatible with the screen.
+HBITMAP ResCopyBitmap(HBITMAP source, int width, int height, int cx, int cy);
 
 // The bound for templates handed over in memory (the ...Indirect calls), whose size is not
 // known: they come from the program itself.
