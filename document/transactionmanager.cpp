@@ -94,8 +94,25 @@ int CTransactionManager::Add(CTransaction* pTransaction)
     return 0;
 }
 
+namespace {
+
+// Nothing is recorded in the graphics history while steps are replayed.
+class ReplayScope {
+public:
+    explicit ReplayScope(WTransactionList* pList) : m_pList(pList) { m_pList->BeginReplay(); }
+    ~ReplayScope() { m_pList->EndReplay(); }
+    ReplayScope(const ReplayScope&) = delete;
+    ReplayScope& operator=(const ReplayScope&) = delete;
+
+private:
+    WTransactionList* m_pList;
+};
+
+} // namespace
+
 int CTransactionManager::Undo(CObject* pContext)
 {
+    ReplayScope replay(m_pGraphicsList);
     if (CTransaction* pStep = m_undoStack.PopTop()) {
         // The additions made since the last undo or redo belong to no step: they go first.
         DiscardOpenComposite();
@@ -108,6 +125,7 @@ int CTransactionManager::Undo(CObject* pContext)
 
 int CTransactionManager::Redo(CObject* pContext)
 {
+    ReplayScope replay(m_pGraphicsList);
     if (CTransaction* pStep = m_redoStack.PopTop()) {
         DiscardOpenComposite();
         PushLimited(m_undoStack, pStep);

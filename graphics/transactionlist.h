@@ -64,6 +64,12 @@ public:
     // Busy while Undo or Redo exchange values and while transactions are deleted: nothing is
     // recorded then.
     BOOL IsBusy() const { return m_nBusy > 0; }
+    // Also busy between BeginReplay and EndReplay (pairs may nest): the transaction manager
+    // replays the transactions of an undo step there, whose changes the step's recorded values
+    // already cover; recording them would put them into the pending transaction, which the
+    // step's own Undo or Redo would then take back.
+    void BeginReplay() { ++m_nBusy; }
+    void EndReplay() { --m_nBusy; }
     BOOL IsEmpty() const { return m_transactions.empty(); }
     int GetCount() const { return static_cast<int>(m_transactions.size()); }
     WTransaction* GetAt(int nIndex) const;
