@@ -11,6 +11,8 @@
 #include "foundation/worldrect.h"
 #include "platform/system/types.h"
 
+struct ScaledDC;
+
 enum : BYTE {
     NodeKindMask = 0xC0,
     NodeMoveTo = 0x00,
@@ -47,9 +49,11 @@ int CrvPiecesForRect32(LONG left, LONG top, LONG right, LONG bottom);
 void CrvBezierBounds(const POINT* points, WorldRect* bounds);
 
 // Pieces for the segment from its bounds in world units. 32, 16, 8 or 4 with a maximum of 32.
-// FIXME: the variant that measures the bounds on a scaled device context waits for ScaledDC.
 int CrvBezierPieces(const POINT* points, int maximum);
 int CrvBezierPieces32(const POINT* points);
+// The same with the bounds' two corners first mapped to the device of dc (SdcLPtoDP), so the
+// count follows the size on the device; a null dc measures in world units (crvscaled.cpp).
+int CrvBezierPieces(const ScaledDC* dc, const POINT* points, int maximum);
 
 // Writes pieces + 1 on-curve points of the segment to out (its start first, its end last) by
 // halving at t = 0.5 with midpoints (a + b) * 0.5, coordinates truncated toward zero. A count
@@ -60,6 +64,8 @@ int CrvFlattenBezier(const POINT* points, POINT* out, int pieces);
 // CrvBezierPieces then CrvFlattenBezier; returns the piece count. out needs maximum + 1 points.
 int CrvFlattenBezierAuto(const POINT* points, POINT* out, int maximum);
 int CrvFlattenBezierAuto32(const POINT* points, POINT* out);
+// The same with the piece count measured on the device of dc (null: world units).
+int CrvFlattenBezierAuto(const ScaledDC* dc, const POINT* points, POINT* out, int maximum);
 
 // ---------------------------------------------------------------------------------------------
 // Whole paths (crvflatten.cpp).
@@ -73,6 +79,8 @@ BOOL CrvNodeTypesAreValid(const BYTE* types, int count);
 // it): a move-to followed by a drawable node 1, a line-to 1, a curve segment its piece count.
 int CrvFlatPointCount(const POINT* points, const BYTE* types, int count, int maximum);
 int CrvFlatPointCount32(const POINT* points, const BYTE* types, int count);
+// The same with each curve's piece count measured on the device of dc (null: world units).
+int CrvFlatPointCount(const ScaledDC* dc, const POINT* points, const BYTE* types, int count, int maximum);
 
 // Converts the path into a polyline of move-to and line-to nodes (kinds only, no flags),
 // curves in CrvBezierPieces32 pieces; isolated move-to nodes and stray curve-to nodes are

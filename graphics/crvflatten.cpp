@@ -10,9 +10,10 @@ namespace {
 // visitor: step(j, -1) for a node copied from input index j, step(j, n) with n >= 0 for a curve
 // segment starting at the control node j flattened into n pieces over the last output point. A curve segment
 // with no output point before it is dropped like a stray curve-to node. The visitor returns
-// false to stop the walk; the walk then returns -1, else the number of output points.
+// false to stop the walk; the walk then returns -1, else the number of output points. Curve
+// piece counts are measured on the device of dc when one is given.
 template <class Step>
-int crvWalkFlat(const POINT* points, const BYTE* types, int count, int maximum, Step&& step)
+int crvWalkFlat(const ScaledDC* dc, const POINT* points, const BYTE* types, int count, int maximum, Step&& step)
 {
     int out = 0;
     for (int j = 0; j < count; ++j) {
@@ -31,7 +32,7 @@ int crvWalkFlat(const POINT* points, const BYTE* types, int count, int maximum, 
             if (!crvCurveStartsAt(j, count))
                 break;
             if (out > 0) {
-                int pieces = crvFlatPieces(CrvBezierPieces(points + j - 1, maximum));
+                int pieces = crvFlatPieces(CrvBezierPieces(dc, points + j - 1, maximum));
                 if (!step(j, pieces))
                     return -1;
                 out += pieces;
@@ -71,7 +72,12 @@ BOOL CrvNodeTypesAreValid(const BYTE* types, int count)
 
 int CrvFlatPointCount(const POINT* points, const BYTE* types, int count, int maximum)
 {
-    return crvWalkFlat(points, types, count, maximum, [](int, int) { return true; });
+    return CrvFlatPointCount(nullptr, points, types, count, maximum);
+}
+
+int CrvFlatPointCount(const ScaledDC* dc, const POINT* points, const BYTE* types, int count, int maximum)
+{
+    return crvWalkFlat(dc, points, types, count, maximum, [](int, int) { return true; });
 }
 
 int CrvFlatPointCount32(const POINT* points, const BYTE* types, int count)
@@ -85,7 +91,7 @@ int CrvPathToPolyline(const POINT* points, const BYTE* types, int count, POINT* 
     if (capacity <= 0)
         return 0;
     int i = 0;
-    return crvWalkFlat(points, types, count, 32, [&](int j, int pieces) {
+    return crvWalkFlat(nullptr, points, types, count, 32, [&](int j, int pieces) {
         if (pieces < 0) {
             if (i >= capacity)
                 return false;
