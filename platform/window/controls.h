@@ -397,9 +397,10 @@ BOOL DlgDirSelectEx(HWND dialog, LPSTR text, int size, int listBoxId);
 
 namespace platform {
 
-// Registers the standard control classes (once; later calls do nothing). The window system
-// calls it before it looks up a class by name, so CreateWindow("BUTTON", ...) and
-// GetClassInfo(nullptr, "LISTBOX", ...) work from the start.
+// Registers the standard control classes (once; later calls do nothing). The dialog manager
+// calls it before it makes a template's controls; code that makes controls by class name
+// (CreateWindow("BUTTON", ...), GetClassInfo(nullptr, "LISTBOX", ...)) outside dialogs calls it
+// first.
 void WndRegisterControlClasses();
 
 } // namespace platform

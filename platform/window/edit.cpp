@@ -652,9 +652,12 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     }
     case WM_GETDLGCODE: {
+        // A multi-line edit with ES_WANTRETURN takes Enter from the dialog manager; Tab and
+        // Escape always stay the dialog's.
         LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if (e.multiLine())
-            code |= DLGC_WANTALLKEYS;
+        auto* m = reinterpret_cast<const MSG*>(lParam);
+        if (m && m->message == WM_KEYDOWN && m->wParam == VK_RETURN && e.multiLine() && (e.style() & ES_WANTRETURN))
+            code |= DLGC_WANTMESSAGE;
         return code;
     }
     case WM_PAINT: return CtlPaint(e, paint);

@@ -38,6 +38,7 @@ struct ListBox : Control {
     bool tracking = false;     // the mouse is selecting
     bool verticalBar = false;
     bool horizontalBar = false;
+    bool fitting = false;      // fitIntegralHeight is resizing the window
 
     int count() const { return static_cast<int>(items.size()); }
     bool valid(int i) const { return i >= 0 && i < count(); }
@@ -149,6 +150,24 @@ void updateScrollBars(ListBox& lb)
                       static_cast<UINT>(r.right - r.left), lb.scrollX, 0};
         SetScrollInfo(lb.hwnd, SB_HORZ, &si, TRUE);
     }
+}
+
+// Without LBS_NOINTEGRALHEIGHT a fixed-height list shows whole items only: its window shrinks
+// to the last whole item.
+void fitIntegralHeight(ListBox& lb)
+{
+    if ((lb.style() & LBS_NOINTEGRALHEIGHT) || lb.variable() || lb.fitting)
+        return;
+    int h = clientHeight(lb);
+    int extra = h % lb.itemHeight;
+    if (extra == 0 || h < lb.itemHeight)
+        return;
+    RECT w;
+    GetWindowRect(lb.hwnd, &w);
+    lb.fitting = true;
+    SetWindowPos(lb.hwnd, nullptr, 0, 0, w.right - w.left, w.bottom - w.top - extra,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    lb.fitting = false;
 }
 
 void setTop(ListBox& lb, int top)
@@ -675,6 +694,7 @@ void create(ListBox& lb, const CREATESTRUCT* cs)
     lb.itemHeight = CtlLineHeight(lb.hwnd, lb.currentFont());
     if (lb.style() & LBS_OWNERDRAWFIXED)
         measure(lb, 0, 0, &lb.itemHeight);
+    fitIntegralHeight(lb);
     updateScrollBars(lb);
 }
 
@@ -722,11 +742,15 @@ LRESULT listMessage(ListBox& lb, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_CREATE: create(lb, reinterpret_cast<const CREATESTRUCT*>(lParam)); return 0;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_PAINT: return CtlPaint(lb, paint);
-    case WM_SIZE: updateScrollBars(lb); return 0;
+    case WM_SIZE:
+        fitIntegralHeight(lb);
+        updateScrollBars(lb);
+        return 0;
     case WM_SETFONT:
         CtlDefault(&lb, hwnd, msg, wParam, lParam);
         if (!lb.ownerDraw())
             lb.itemHeight = CtlLineHeight(hwnd, lb.currentFont());
+        fitIntegralHeight(lb);
         updateScrollBars(lb);
         return 0;
     case WM_SETFOCUS:
@@ -855,6 +879,7 @@ LRESULT listMessage(ListBox& lb, UINT msg, WPARAM wParam, LPARAM lParam)
             lb.items[static_cast<size_t>(index)].height = h;
         } else {
             lb.itemHeight = h;
+            fitIntegralHeight(lb);
         }
         updateScrollBars(lb);
         InvalidateRect(hwnd, nullptr, TRUE);

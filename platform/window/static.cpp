@@ -145,6 +145,8 @@ void paint(Static& s, HDC dc)
     case SS_ICON: drawPicture(s, dc, r); break;
     default: drawShape(s, dc, r); break;
     }
+    if (s.style() & SS_SUNKEN)
+        DrawEdge(dc, &r, BDR_SUNKENOUTER, BF_RECT);
 }
 
 HANDLE setImage(Static& s, UINT type, HANDLE image)

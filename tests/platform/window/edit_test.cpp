@@ -203,7 +203,12 @@ TEST_F(EditTest, MultiLineEditsAnswerLineQueries)
     std::memcpy(buffer, &size, sizeof(size));
     EXPECT_EQ(SendMessage(e, EM_GETLINE, 2, reinterpret_cast<LPARAM>(buffer)), 3);
     EXPECT_EQ(std::string(buffer, 3), "thr");
-    EXPECT_EQ(SendMessage(e, WM_GETDLGCODE, 0, 0) & DLGC_WANTALLKEYS, DLGC_WANTALLKEYS);
+    // Enter is the edit's only with ES_WANTRETURN; without it the dialog's default button gets it.
+    MSG enter{e, WM_KEYDOWN, VK_RETURN, 0, 0, POINT{0, 0}};
+    EXPECT_EQ(SendMessage(e, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTMESSAGE, 0);
+    SetWindowLong(e, GWL_STYLE, GetWindowLong(e, GWL_STYLE) | ES_WANTRETURN);
+    EXPECT_EQ(SendMessage(e, WM_GETDLGCODE, VK_RETURN, reinterpret_cast<LPARAM>(&enter)) & DLGC_WANTMESSAGE,
+              DLGC_WANTMESSAGE);
 
     // Enter breaks the line; Down keeps the column on the next line.
     SendMessage(e, EM_SETSEL, 1, 1);

@@ -353,6 +353,19 @@ TEST_F(ListBoxTest, KeyboardInputGoesToTheOwnerFirstWhenAsked)
     handler() = nullptr;
 }
 
+TEST_F(ListBoxTest, ListsShrinkToWholeItemsUnlessToldNot)
+{
+    HWND whole = list(0, {"a"}, 100);
+    HWND exact = list(LBS_NOINTEGRALHEIGHT, {"a"}, 100);
+    LRESULT h = SendMessage(whole, LB_GETITEMHEIGHT, 0, 0);
+    RECT r;
+    GetClientRect(whole, &r);
+    EXPECT_EQ(r.bottom % h, 0);
+    EXPECT_GT(r.bottom, 100 - 2 - h);
+    GetClientRect(exact, &r);
+    EXPECT_EQ(r.bottom, 100 - 2) << "the border only";
+}
+
 TEST_F(ListBoxTest, ItemDataStaysWithItsItem)
 {
     HWND lb = list(LBS_SORT, {"b", "c"});
