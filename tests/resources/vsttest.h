@@ -36,5 +36,12 @@
 #define IDI_TEST 501
 #define IDCUR_TEST 502
 
+// Damaged blocks of the standard types, for the window system's loaders.
+#define IDD_BAD_TRUNCATED 190
+#define IDD_BAD_CLASS 191
+#define IDM_BAD_TRUNCATED 290
+#define IDA_BAD_SHORT 390
+#define IDI_BAD_MISSING 590
+
 // Not for the script: the compiler takes only the #define lines of a header.
 inline int TestHeaderCodeIsIgnored() { return 0; }

@@ -3,12 +3,16 @@
 #include "wintest.h"
 
 #include "platform/system/modules.h"
+#include "platform/window/accel.h"
+#include "platform/window/dialog.h"
+#include "platform/window/menu.h"
 #include "platform/window/resload.h"
 #include "tests/resources/vsttest.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -275,6 +279,34 @@ TEST_F(ResLoadTest, StandardIconsAndBitmapsComeWithoutAModule)
     EXPECT_EQ(bm.bmBitsPixel, 1);
     DeleteObject(check);
     EXPECT_NE(LoadBitmap(nullptr, MAKEINTRESOURCE(OBM_COMBO)), nullptr);
+}
+
+TEST_F(ResLoadTest, DamagedTemplatesOfTheLibraryAreRefusedWithoutAWindowLeft)
+{
+    HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 300, 200);
+    auto proc = [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; };
+    struct Case {
+        const char* defect;
+        std::function<bool()> refused;
+    };
+    const Case cases[] = {
+        {"dialog truncated",
+         [&] { return DialogBoxParam(m_library, MAKEINTRESOURCE(IDD_BAD_TRUNCATED), owner, proc, 0) == -1; }},
+        {"dialog truncated, modeless",
+         [&] { return CreateDialogParam(m_library, MAKEINTRESOURCE(IDD_BAD_TRUNCATED), owner, proc, 0) == nullptr; }},
+        {"dialog control class",
+         [&] { return DialogBoxParam(m_library, MAKEINTRESOURCE(IDD_BAD_CLASS), owner, proc, 0) == -1; }},
+        {"menu truncated", [&] { return LoadMenu(m_library, MAKEINTRESOURCE(IDM_BAD_TRUNCATED)) == nullptr; }},
+        {"accelerators short", [&] { return LoadAccelerators(m_library, MAKEINTRESOURCE(IDA_BAD_SHORT)) == nullptr; }},
+        {"icon image missing", [&] { return LoadIcon(m_library, MAKEINTRESOURCE(IDI_BAD_MISSING)) == nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SetLastError(0);
+        EXPECT_TRUE(c.refused()) << c.defect;
+        EXPECT_EQ(GetLastError(), 13u) << c.defect;
+        EXPECT_EQ(FindWindow("#32770", nullptr), nullptr) << c.defect;
+        EXPECT_TRUE(IsWindowEnabled(owner)) << c.defect;
+    }
 }
 
 } // namespace
