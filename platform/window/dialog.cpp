@@ -514,6 +514,16 @@ LRESULT defaultHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
                 s->savedFocus = focus;
         }
         return DefWindowProc(dlg, msg, wParam, lParam);
+    case WM_ERASEBKGND: {
+        // The dialog's background is the brush WM_CTLCOLORDLG answers.
+        auto brush = reinterpret_cast<HBRUSH>(SendMessage(dlg, WM_CTLCOLORDLG, wParam, reinterpret_cast<LPARAM>(dlg)));
+        if (!brush || !IsWindow(dlg))
+            return DefWindowProc(dlg, msg, wParam, lParam);
+        RECT r;
+        GetClientRect(dlg, &r);
+        FillRect(reinterpret_cast<HDC>(wParam), &r, brush);
+        return 1;
+    }
     case WM_CLOSE: {
         // Closing is Cancel, when Cancel is possible.
         HWND cancel = GetDlgItem(dlg, IDCANCEL);

@@ -502,6 +502,29 @@ TEST_F(DialogTest, TheTemplateFontSetsTheUnitsAndGoesToEveryControl)
     DestroyWindow(b);
 }
 
+TEST_F(DialogTest, TheBackgroundIsTheBrushOfWmCtlColorDlg)
+{
+    static HBRUSH s_brush;
+    s_brush = CreateSolidBrush(RGB(200, 0, 0));
+    auto proc = [](HWND, UINT msg, WPARAM, LPARAM) -> INT_PTR {
+        return msg == WM_CTLCOLORDLG ? reinterpret_cast<INT_PTR>(s_brush) : FALSE;
+    };
+    TemplateWriter t(WS_POPUP | WS_VISIBLE, 0, 0, 80, 40, "");
+    HWND coloured = CreateDialogIndirectParam(nullptr, t.get(), nullptr, proc, 0);
+    HWND plain = CreateDialogIndirectParam(nullptr, t.get(), nullptr, formProc, 0);
+    ASSERT_TRUE(coloured && plain);
+    SetWindowPos(plain, nullptr, 200, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    platform::WinPumpMessages();
+    POINT a{5, 5}, b{5, 5};
+    ClientToScreen(coloured, &a);
+    ClientToScreen(plain, &b);
+    EXPECT_EQ(screenPixel(a.x, a.y), RGB(200, 0, 0));
+    EXPECT_EQ(screenPixel(b.x, b.y), GetSysColor(COLOR_BTNFACE));
+    DestroyWindow(coloured);
+    DestroyWindow(plain);
+    DeleteObject(s_brush);
+}
+
 TEST_F(DialogTest, DsCenterCentresOnTheOwner)
 {
     HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 500, 400);
