@@ -165,7 +165,8 @@ private:
 };
 
 CPageFormat::CPageFormat(const CPageFormat& other)
-    : WUndoableObject(), m_pInner(new WInnerPageFormat(*other.m_pInner))
+    : WUndoableObject(),
+      m_pInner(other.m_pInner ? new WInnerPageFormat(*other.m_pInner) : new WInnerPageFormat)
 {
 }
 

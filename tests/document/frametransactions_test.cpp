@@ -97,6 +97,60 @@ TEST_F(FrameTransactionTest, RemovingFromTwoGroupsAndUndoingRestoresEachPlace)
     delete pRemove;
 }
 
+TEST_F(FrameTransactionTest, InsertingNotifiesAndSelectsAsAsked)
+{
+    const struct {
+        int bNotify;
+        int bSelect;
+        // With notification the parent itself selects each visible child that enters it.
+        bool bSelectedAfter;
+    } cases[] = {{0, 1, true}, {0, 0, false}, {1, 1, true}};
+    for (const auto& c : cases) {
+        CFrame* pFirst = NewFrame(0, 1, 1, 0);
+        CGroupFrame* pParent = new TestGroupFrame(1);
+        pParent->InsertChild(pFirst, nullptr, 1);
+        pFirst->Release();
+        pParent->GetOwnSelection()->Select(pFirst, 1, 0, 1);
+        CFrame* pNew = NewFrame(0, 1, 1, 0);
+        CFrameSelection* pFrames = SelectionOf({pNew});
+        pNew->Release();
+        CInsertTransaction insert(pFrames, pParent, pFirst, 0, TestDocument(), c.bNotify,
+                                  c.bSelect);
+        pFrames->Release();
+        NoticeRecorder recorder;
+        pParent->AddObserver(&recorder);
+        pNew->AddObserver(&recorder);
+        EXPECT_EQ(insert.Do(nullptr), 1);
+        EXPECT_EQ(ChildrenOf(pParent), (std::vector<CFrame*>{pNew, pFirst}));
+        EXPECT_EQ(pNew->GetParent(), pParent);
+        CFrameSelection* pOwn = pParent->GetOwnSelection();
+        EXPECT_EQ(pOwn->HasMember(pNew) != 0, c.bSelectedAfter);
+        EXPECT_FALSE(pOwn->HasMember(pFirst));
+        EXPECT_EQ(insert.Undo(nullptr), 1);
+        EXPECT_EQ(ChildrenOf(pParent), (std::vector<CFrame*>{pFirst}));
+        EXPECT_FALSE(pOwn->HasMember(pNew));
+        pNew->RemoveObserver(&recorder);
+        pParent->RemoveObserver(&recorder);
+        std::vector<DocNotice> structural;
+        for (const DocNotice& notice : recorder.m_notices) {
+            // The parent passes its children's notices on; only each sender's own count here.
+            if (notice.pSender == notice.pOrigin &&
+                (notice.nChange == WVistObject::ChangeFrameInserted ||
+                    notice.nChange == WVistObject::ChangeFrameRemoving))
+                structural.push_back(notice);
+        }
+        std::vector<DocNotice> expected;
+        if (c.bNotify) {
+            expected = {{pParent, 1, WVistObject::ChangeFrameInserted, pParent},
+                        {pNew, 2, WVistObject::ChangeFrameInserted, pNew},
+                        {pNew, 1, WVistObject::ChangeFrameRemoving, pNew},
+                        {pParent, 2, WVistObject::ChangeFrameRemoving, pParent}};
+        }
+        EXPECT_EQ(structural, expected) << "notify " << c.bNotify;
+        pParent->Release();
+    }
+}
+
 TEST_F(FrameTransactionTest, NeitherRemoveNorDeleteActsWithoutTheirDocument)
 {
     CFrame* pFrame = NewFrame(0, 1, 1, 0);
@@ -263,6 +317,8 @@ TEST_F(FrameTransactionTest, ClonesAreOffsetAndLinkedCopiesFollowTheirOriginals)
         EXPECT_EQ(rect.bottom, 200000);
         EXPECT_EQ(pCopy->GetOwner(), bLink ? pA : nullptr);
         if (bLink) {
+            // The copy follows its original in size but keeps its own position.
+            EXPECT_EQ(pCopy->FindAttribute(WVistObject::KeySize), 1u);
             EXPECT_EQ(pCopy->FindAttribute(WVistObject::KeyPosition), 0u);
         }
         EXPECT_EQ(pClone->Undo(nullptr), 1);
