@@ -225,6 +225,18 @@ const char* dialogClassName()
     return kDialogClass;
 }
 
+// A top-level dialog's rectangle moved as little as needed to lie on the screen.
+RECT keptOnScreen(RECT r)
+{
+    int width = r.right - r.left;
+    int height = r.bottom - r.top;
+    r.left = std::max<LONG>(0, std::min<LONG>(r.left, GetSystemMetrics(SM_CXSCREEN) - width));
+    r.top = std::max<LONG>(0, std::min<LONG>(r.top, GetSystemMetrics(SM_CYSCREEN) - height));
+    r.right = r.left + width;
+    r.bottom = r.top + height;
+    return r;
+}
+
 // The window rectangle of the dialog, in the coordinates CreateWindowEx takes.
 RECT dialogRect(const DlgTemplate& t, SIZE base, DWORD style, DWORD exStyle, bool menu, HWND parent)
 {
@@ -255,12 +267,9 @@ RECT dialogRect(const DlgTemplate& t, SIZE base, DWORD style, DWORD exStyle, boo
         r.left += origin.x;
         r.top += origin.y;
     }
-    // A top-level dialog stays on the screen.
-    r.left = std::max<LONG>(0, std::min<LONG>(r.left, screen.right - width));
-    r.top = std::max<LONG>(0, std::min<LONG>(r.top, screen.bottom - height));
     r.right = r.left + width;
     r.bottom = r.top + height;
-    return r;
+    return keptOnScreen(r);
 }
 
 HWND createControls(HWND dlg, const DlgTemplate& t, HINSTANCE instance, DialogState& state)
@@ -333,6 +342,8 @@ HWND createDialog(HINSTANCE instance, const void* data, size_t size, HWND parent
         exStyle |= WS_EX_DLGMODALFRAME;
     if (style & DS_CONTEXTHELP)
         exStyle |= WS_EX_CONTEXTHELP;
+    if (style & DS_SYSMODAL)
+        exStyle |= WS_EX_TOPMOST;
     if (style & DS_CONTROL) {
         // A dialog inside another: no frame of its own, and its controls join the parent's
         // keyboard navigation.
@@ -388,7 +399,9 @@ HWND createDialog(HINSTANCE instance, const void* data, size_t size, HWND parent
         return nullptr;
     if (visible && !modal)
         ShowWindow(dlg, SW_SHOWNORMAL);
-    return dlg;
+    if ((t.style & DS_SETFOREGROUND) && IsWindow(dlg))
+        SetForegroundWindow(dlg);
+    return IsWindow(dlg) ? dlg : nullptr;
 }
 
 bool templateOf(HINSTANCE instance, LPCSTR name, const BYTE** data, DWORD* size)
@@ -547,6 +560,13 @@ LRESULT defaultHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         setDefaultId(dlg, *s, static_cast<int>(wParam));
         return TRUE;
     case DM_REPOSITION:
+        if (!(GetWindowLong(dlg, GWL_STYLE) & WS_CHILD)) {
+            RECT r;
+            GetWindowRect(dlg, &r);
+            RECT kept = keptOnScreen(r);
+            if (kept.left != r.left || kept.top != r.top)
+                SetWindowPos(dlg, nullptr, kept.left, kept.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
         return 0;
     case WM_INITDIALOG:
         return TRUE; // without a dialog procedure the first tab stop takes the focus

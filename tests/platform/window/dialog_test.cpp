@@ -525,7 +525,7 @@ TEST_F(DialogTest, TheBackgroundIsTheBrushOfWmCtlColorDlg)
     DeleteObject(s_brush);
 }
 
-TEST_F(DialogTest, DsCenterCentresOnTheOwner)
+TEST_F(DialogTest, DsCenterCentresOnTheOwnerAndDmRepositionKeepsTheDialogOnTheScreen)
 {
     HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 500, 400);
     TemplateWriter t(WS_POPUP | WS_CAPTION | DS_CENTER, 0, 0, 80, 40, "Centred");
@@ -536,6 +536,13 @@ TEST_F(DialogTest, DsCenterCentresOnTheOwner)
     EXPECT_LE(std::abs((o.left + o.right) / 2 - (d.left + d.right) / 2), 1);
     EXPECT_LE(std::abs((o.top + o.bottom) / 2 - (d.top + d.bottom) / 2), 1);
     EXPECT_EQ(GetWindow(dlg, GW_OWNER), owner);
+    // DM_REPOSITION brings a dialog moved partly off the screen back onto it.
+    SetWindowPos(dlg, nullptr, GetSystemMetrics(SM_CXSCREEN) - 10, -20, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessage(dlg, DM_REPOSITION, 0, 0);
+    RECT moved;
+    GetWindowRect(dlg, &moved);
+    EXPECT_EQ(moved.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(moved.top, 0);
     DestroyWindow(dlg);
 }
 
