@@ -1,15 +1,87 @@
-// WTransition: an entry or exit transition of a frame.
-// Least needed so far: a counted object that frames hold and copy; effects, steps, durations
-// and the stored form come with the animation subsystem.
+// WTransition: an entry or exit transition of a frame: an effect of the fixed effect table, a
+// duration, a number of steps over it and a direction option.
+// Least needed so far: the settings, the effect table look-ups, the steps at a time and the
+// undo hooks; a plain transition draws no mask (WMaskTransition draws); the stored form and
+// the caches of the mask painters come with the animation subsystem.
 #pragma once
 
+#include "animation/wtime.h"
 #include "document/vistobject.h"
+
+class WBitmapObject;
 
 class WTransition : public WVistObject {
     DECLARE_DYNAMIC(WTransition)
 public:
-    WTransition() = default;
+    // Undo attribute numbers of this class.
+    enum : int {
+        AttrEffect = 108,
+        AttrDuration = 116,
+        AttrSteps = 132,
+        AttrOption = 140,
+        AttrFramesPerStep = 184,
+    };
+    // Number of rows of the effect table.
+    static constexpr int kEffectCount = 39;
+
+    // No effect, 0:00:00, one step, an entry transition, option 0.
+    WTransition();
+    // A transition of that duration and sense; steps below 1 become 1.
+    WTransition(const WTime& duration, int bEntry, int nSteps);
+    WTransition(const WTransition& other);
+    WTransition& operator=(const WTransition&) = delete;
+
+    // The kind (column 0) or the effect number of the first table row whose entry (bEntry) or
+    // exit name id is nId; 0 when none.
+    static int CategoryFromId(LONG nId, int bEntry);
+    static int EffectFromId(LONG nId, int bEntry);
 
     // A new transition equal to this one (reference count 1).
-    virtual WTransition* Clone() const { return new WTransition; }
+    virtual WTransition* Clone() const { return new WTransition(*this); }
+    // Selects the effect of the row with that name id (recorded for undo); 0 when none.
+    virtual int SetEffectById(LONG nId, int bEntry);
+    // The entry or exit name id of the current effect's row; 0 for no effect.
+    virtual LONG GetEffectId(int bEntry) const;
+    // Lets the transition prepare for playback; nothing in a plain transition. Returns 1.
+    virtual int OnEffectChanged() { return 1; }
+    // The one-bit mask (black shows the content) for the time elapsed since the transition
+    // began, over a device rectangle; a new counted bitmap the caller releases, or null when
+    // the transition draws no mask.
+    virtual WBitmapObject* RenderMaskAt(const WTime* pProgress, const RECT* pRect);
+
+    // Values below 2 become 1; records the steps and the frames per step, then recomputes it.
+    int SetSteps(int nSteps);
+    int GetSteps() const { return m_nSteps; }
+    // Records the option, then stores it.
+    int SetOption(int nOption);
+    int GetOption() const { return m_nOption; }
+    int GetEffect() const { return m_nEffect; }
+    int IsEntry() const { return m_bForward; }
+    const WTime& GetDuration() const { return m_duration; }
+    // Records the duration, copies the time into it and recomputes the frames per step.
+    void SetDuration(const WTime& duration);
+    float GetFramesPerStep() const { return m_fFramesPerStep; }
+    // The step shown at a time elapsed since the transition began (1 to steps); 0 for a null
+    // time or no frames per step.
+    int StepAt(const WTime* pTime) const;
+    // True when the transition looks different at the two times.
+    BOOL StepChanged(const WTime* pTime1, const WTime* pTime2) const;
+
+    WAttrValue GetAttribute(int nId) override;
+    void SetAttribute(int nId, WAttrValue* pValue) override;
+    void FreeAttribute(int nId, WAttrValue value) override;
+
+protected:
+    void SetEffect(int nEffect) { m_nEffect = nEffect; }
+
+private:
+    int* IntMember(int nId);
+    void RecomputeFramesPerStep();
+
+    int m_nEffect = 0;
+    WTime m_duration;
+    int m_bForward = 1;
+    int m_nSteps = 1;
+    int m_nOption = 0;
+    float m_fFramesPerStep = 0.0f;
 };

@@ -1,5 +1,8 @@
 #include "document/document_internal.h"
 
+#include "animation/animobject.h"
+#include "document/vistobject.h"
+
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "platform/gdi/gdi.h"
@@ -33,6 +36,30 @@ CObject* ReadNewObject(CArchive& ar, const CRuntimeClass* pClass)
     ar.MapObject(pObject.get());
     pObject->Serialize(ar);
     return pObject.release();
+}
+
+WorldRect ApplyOffsetScale(const WorldRect& rect, const WOffsetScaleRecord& record)
+{
+    WorldRect r = rect;
+    double sx = static_cast<double>(record.sx) / WAnimObject::kFullScale;
+    double sy = static_cast<double>(record.sy) / WAnimObject::kFullScale;
+    if (sx != 1.0)
+        r.right = r.left + static_cast<LONG>((r.right - r.left) * sx);
+    if (sy != 1.0)
+        r.bottom = r.top + static_cast<LONG>((r.bottom - r.top) * sy);
+    WorldRectOffset(&r, record.dx, record.dy);
+    return r;
+}
+
+void RequireSafeOwner(const WVistObject* pObject, const WVistObject* pOwner)
+{
+    if (pOwner && pOwner->IsBeingSerialized())
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    for (const WObject* pLink = pOwner; pLink && pLink->IsKindOf(RUNTIME_CLASS(WVistObject));
+         pLink = static_cast<const WVistObject*>(pLink)->GetOwner()) {
+        if (pLink == pObject)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+    }
 }
 
 } // namespace document_internal

@@ -44,6 +44,10 @@ private:
 class CArchive;
 struct CRuntimeClass;
 class CObject;
+struct WOffsetScaleRecord;
+class CDrawEnv;
+class CFrame;
+class WVistObject;
 
 namespace document_internal {
 
@@ -51,5 +55,20 @@ namespace document_internal {
 // or a new object of pClass (or derived). A back-reference would hand one object to two owners,
 // so it is rejected with CArchiveException::badIndex.
 CObject* ReadNewObject(CArchive& ar, const CRuntimeClass* pClass);
+
+// The rectangle with its width and height scaled about its top-left corner by the record's
+// scale factors (10000000 = 1.0; a factor of exactly 1.0 leaves its extent alone), then moved
+// by the record's offset: where the animation puts a frame's stored rectangle.
+WorldRect ApplyOffsetScale(const WorldRect& rect, const WOffsetScaleRecord& record);
+
+// Refuses (CArchiveException::badIndex) an owner read from a file that the object may not
+// follow: one still being loaded, which encloses the object (its group, for instance) and
+// would have its own notices passed back up to it for ever, or one whose owner chain leads
+// back to the object, which would make every update recurse for ever.
+void RequireSafeOwner(const WVistObject* pObject, const WVistObject* pOwner);
+
+// The start of playback (animation event 1) for a visible frame: its snapshot is built and,
+// in the high-quality mode, both transitions prepare.
+void PrepareForPlayback(CFrame* pFrame, CDrawEnv* pEnv);
 
 } // namespace document_internal

@@ -18,6 +18,7 @@ class WFillHandle;
 class WOutlineHandle;
 class WTime;
 class WTransition;
+struct TransitionSettings;
 
 class CFrame : public WVistObject {
     DECLARE_SERIAL(CFrame)
@@ -38,7 +39,13 @@ public:
         AttrExitTransition = 208,
     };
     // Animation events handed to OnAnimEvent.
-    enum : int { AnimEventStart = 1, AnimEventStop = 2, AnimEventUpdateFromOwner = 5 };
+    enum : int {
+        AnimEventStart = 1,
+        AnimEventStop = 2,
+        AnimEventUpdateFromOwner = 5,
+        AnimEventContentChanged = 6,
+        AnimEventEnd = 7,
+    };
 
     // Rectangle (-2, 2, 2, -2), visible, shown from 0:00:00 to 0:00:05.
     CFrame();
@@ -133,6 +140,11 @@ public:
     // 1 for a null time; start <= time <= end.
     virtual int IsTimeWithin(const WTime* pTime) const;
     virtual int HasContent() { return 1; }
+    // Frame timing: makes the frame's span lie within the other's; 0 for a null frame.
+    virtual int FitTimesInto(CFrame* pOther);
+    // Renders the frame into its snapshot when the environment asks for snapshots; 1 in the
+    // base. nReason is 1 while drawing and 0 for an animation event; nothing reads it.
+    virtual int BuildSnapshot(CDrawEnv* pEnv, int nReason);
 
     // Replaces the animation (counted) and gives it the frame's history; unless bNoUndo the
     // change is recorded.
@@ -140,6 +152,15 @@ public:
     WAnimObject* GetAnimObject() const { return m_pAnimation; }
     // Takes over the caller's references; nothing is recorded.
     void SetTransitions(WTransition* pEntry, WTransition* pExit);
+    // Frame timing: a new mask transition (reference count 1, with the frame's undo history)
+    // for an entry name id of the effect table; null for ids not in it.
+    WTransition* CreateTransition(LONG nEffectId, int bEntry);
+    // Replaces both transitions from the settings (recorded unless bNoUndo). Returns 1.
+    int SetTransitionsFromSettings(const TransitionSettings* pSettings, int bNoUndo);
+    // Draws the picture as the transition shows it at a time, into pRect; 1 when the
+    // transition is active there (it may show nothing), 0 when not or nothing can be drawn.
+    int DrawThroughTransition(CDrawObject* pPicture, WTransition* pTransition, CDrawEnv* pEnv,
+                              const WTime* pTime, const WorldRect* pRect, void* pOut);
     WTransition* GetEntryTransition() const { return m_pEntryTransition; }
     WTransition* GetExitTransition() const { return m_pExitTransition; }
     void SetTemplateId(LONG nId) { m_nTemplateId = nId; }
@@ -153,6 +174,9 @@ public:
     // Replaces the snapshot (taking over the caller's reference) and drops every ancestor's.
     void SetSnapshot(CDrawObject* pSnapshot);
     CDrawObject* GetSnapshot() const { return m_pSnapshot; }
+    // 1 when the snapshot was made in the high-quality (print-like) mode.
+    int GetSnapshotMode() const { return m_nSnapshotMode; }
+    void SetSnapshotMode(int nMode) { m_nSnapshotMode = nMode; }
     void CopyFrom(const CFrame& other);
 
     CGroupFrame* GetParent() const { return m_pParent; }

@@ -612,11 +612,30 @@ int CGroupFrame::Draw(CDrawEnv* pEnv)
         pEnv->m_pRecord = &local;
         CFrame::Draw(pEnv);
     }
-    // FIXME: drawing the snapshot through the entry and exit transitions, and the motion path
-    // of a selected group in a stopped animation view, come with frame timing and the views.
+    CDrawObject* pSnapshot = GetSnapshot();
+    if (pTime && pSnapshot && (pEnv->m_nFlags & CDrawEnv::DrawThroughTransitions)) {
+        WorldRect rect;
+        GetRect(&rect, nullptr);
+        if (pEnv->m_pRecord && (pEnv->m_nFlags & CDrawEnv::ApplyAnimationRecord))
+            rect = document_internal::ApplyOffsetScale(rect, *pEnv->m_pRecord);
+        if (DrawThroughTransition(pSnapshot, GetEntryTransition(), pEnv, pTime, &rect, nullptr) ||
+            DrawThroughTransition(pSnapshot, GetExitTransition(), pEnv, pTime, &rect, nullptr)) {
+            pEnv->m_pRecord = pSavedRecord;
+            return 1;
+        }
+    }
+    // FIXME: the motion path of a selected group in a stopped animation view comes with the
+    // views.
     int bOk = 1;
-    if (CDrawObject* pSnapshot = GetSnapshot()) {
+    if (pSnapshot) {
+        WorldRect rect;
+        GetRectAtTime(&rect, pTime);
+        const WorldRect* pSavedRect = pEnv ? pEnv->m_pRect : nullptr;
+        if (pEnv)
+            pEnv->m_pRect = &rect;
         bOk = pSnapshot->Draw(pEnv);
+        if (pEnv)
+            pEnv->m_pRect = pSavedRect;
     } else {
         for (int i = 0; i < GetChildCount(); ++i) {
             CFrame* pChild = GetChildAt(i);

@@ -53,7 +53,15 @@ public:
     // Each child gets its own copy of the handle (or null); the given handle is deleted.
     int SetFill(WFillHandle* pFill) override;
     int SetOutline(WOutlineHandle* pOutline) override;
+    // Frame timing: the children are drawn into the group's snapshot (bitmap with a mask, or
+    // recorded picture) when the environment asks for snapshots. A page builds none (0).
+    int BuildSnapshot(CDrawEnv* pEnv, int nReason) override;
+    // Playback events for the group, then for each child until one fails.
+    int OnAnimEvent(int nEvent, CDrawEnv* pEnv) override;
 
+    // Frame timing: moves the group to a new span and scales its children's times (absolute
+    // times on the timeline) and transition durations by the same ratio. Returns 1.
+    virtual int ScaleTimes(const WTime* pNewStart, const WTime* pNewEnd);
     // The union of the children's rectangles at that time becomes the group's rectangle.
     virtual int RecalcBounds(const WTime* pTime);
     virtual int RecalcBaseRect(const WTime* pTime);

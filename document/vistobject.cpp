@@ -277,15 +277,7 @@ void WVistObject::Serialize(CArchive& ar)
     m_bOwnerChanged = nOwnerChanged;
     WVistObject* pOwner = nullptr;
     ar >> pOwner;
-    // An owner still being loaded encloses this object (its group, for instance): following
-    // it, this object would pass the owner's own notices back up to it for ever.
-    if (pOwner && pOwner->IsBeingSerialized())
-        AfxThrowArchiveException(CArchiveException::badIndex);
-    // An owner chain that leads back here would make every update recurse for ever.
-    for (WVistObject* pLink = pOwner; pLink; pLink = asVistObject(pLink->GetOwner())) {
-        if (pLink == this)
-            AfxThrowArchiveException(CArchiveException::badIndex);
-    }
+    document_internal::RequireSafeOwner(this, pOwner);
     SetOwner(pOwner);
     ar >> m_nSavedObjectNumber;
 }

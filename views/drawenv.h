@@ -1,11 +1,16 @@
 // CDrawEnv: the drawing environment handed to every Draw.
-// Least needed so far: the option bits, the time being drawn and the offset-and-scale record;
-// the view, the render context and the output pipeline come with the views subsystem.
+// Least needed so far: the option bits, the time being drawn and the time beside it, the
+// offset-and-scale record, the rectangle being drawn, the clipping rectangle, the transition
+// mask, the pass-through value and the view's selection; the view, the render context, the
+// device mapping and the output pipeline come with the views subsystem.
 #pragma once
 
 #include "platform/system/types.h"
 
+class CFrameSelection;
+class WBitmapObject;
 class WTime;
+struct WorldRect;
 struct WOffsetScaleRecord;
 
 class CDrawEnv {
@@ -13,8 +18,17 @@ public:
     // Option bits.
     enum : DWORD {
         DrawSelected = 0x1,
+        DrawContentDirectly = 0x8,
+        // Set while a snapshot's mask is drawn.
+        RenderingMask = 0x10,
+        DrawOnlySelected = 0x20,
+        RenderingPicture = 0x200,
+        PrintQuality = 0xc00,
+        BuildSnapshots = 0x2000,
+        MetafileSnapshots = 0x4000,
         DrawThroughTransitions = 0x10000,
         ApplyAnimationRecord = 0x8000,
+        MaskPass = 0x80000,
     };
 
     // Counts itself in the process-wide count of environments.
@@ -25,9 +39,26 @@ public:
     // The number of environments constructed so far in this process.
     static LONG GetConstructedCount();
 
+    // A world rectangle in device coordinates, normalised (left <= right, top <= bottom).
+    // FIXME: the render context's mapping comes with the views subsystem; until then device
+    // units are world units.
+    RECT ToDevice(const WorldRect& rect) const;
+
     DWORD m_nFlags = 0;
     // The time being drawn, or null (not owned).
     const WTime* m_pTime = nullptr;
+    // For time steps, the time carried beside the drawing time (the earlier one), or null.
+    const WTime* m_pFirstTime = nullptr;
     // The offset-and-scale record that animations fill, or null (not owned).
     WOffsetScaleRecord* m_pRecord = nullptr;
+    // The rectangle being drawn, or null (not owned).
+    const WorldRect* m_pRect = nullptr;
+    // The clipping rectangle in world units, or null (not owned).
+    const WorldRect* m_pClipRect = nullptr;
+    // The transition mask a picture is drawn through, or null (not owned).
+    WBitmapObject* m_pMask = nullptr;
+    // A value passed through to what is drawn (not owned).
+    void* m_pPassThrough = nullptr;
+    // The view's current frame selection, or null without a view (not owned).
+    CFrameSelection* m_pViewSelection = nullptr;
 };

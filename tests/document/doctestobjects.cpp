@@ -29,6 +29,11 @@ Bytes Str(const std::string& text)
     return Concat({Bytes{static_cast<BYTE>(text.size())}, Text(text)});
 }
 
+Bytes StoreObject(const CObject* pObject)
+{
+    return StoreBytes([&](CArchive& ar) { ar << pObject; });
+}
+
 Bytes FreshFrameItems(WORD nTimeClassIndex, bool bTimeClassIsNew, std::vector<LONG> base)
 {
     Bytes timeTag = bTimeClassIsNew ? NewClass("WTime") : U16(0x8000 | nTimeClassIndex);

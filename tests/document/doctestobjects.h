@@ -22,6 +22,17 @@ Bytes Str(const std::string& text);
 Bytes FreshFrameItems(WORD nTimeClassIndex, bool bTimeClassIsNew,
                       std::vector<LONG> base = {-2, 2, 2, -2});
 
+// The bytes of one object reference to the object (with its class tag and data).
+Bytes StoreObject(const CObject* pObject);
+// Reads one object reference of the class from the bytes.
+template <class T>
+T* LoadObject(const Bytes& bytes, const CRuntimeClass* pClass)
+{
+    CObject* pObject = nullptr;
+    LoadBytes(bytes, [&](CArchive& ar) { pObject = ar.ReadObject(pClass); });
+    return static_cast<T*>(pObject);
+}
+
 // Frames of these classes that are alive.
 extern std::set<const CObject*> g_liveFrames;
 

@@ -17,19 +17,6 @@
 
 namespace {
 
-Bytes StoreObject(const CObject* pObject)
-{
-    return StoreBytes([&](CArchive& ar) { ar << pObject; });
-}
-
-template <class T>
-T* LoadObject(const Bytes& bytes, const CRuntimeClass* pClass)
-{
-    CObject* pObject = nullptr;
-    LoadBytes(bytes, [&](CArchive& ar) { pObject = ar.ReadObject(pClass); });
-    return static_cast<T*>(pObject);
-}
-
 TEST(Frame, NewFrameHasTheInitialValues)
 {
     CFrame* pFrame = new CFrame;

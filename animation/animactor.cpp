@@ -1,0 +1,3 @@
+#include "animation/animactor.h"
+
+IMPLEMENT_DYNAMIC(WAnimActor, WAnimObject)

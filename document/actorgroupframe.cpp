@@ -1,0 +1,151 @@
+#include "document/actorgroupframe.h"
+
+#include "animation/animactor.h"
+#include "animation/celsequence.h"
+#include "animation/wtime.h"
+#include "document/document_internal.h"
+#include "platform/framework/archive.h"
+#include "views/drawenv.h"
+
+IMPLEMENT_SERIAL(WActorGroupFrame, CGroupFrame, VERSIONABLE_SCHEMA | 1)
+
+WActorGroupFrame::WActorGroupFrame(const WActorGroupFrame& other) : CGroupFrame(other)
+{
+    if (other.m_pCelSequence) {
+        delete m_pCelSequence;
+        m_pCelSequence = new WCelSequence(*other.m_pCelSequence);
+    }
+}
+
+WActorGroupFrame::~WActorGroupFrame()
+{
+    delete m_pCelSequence;
+}
+
+CFrame* WActorGroupFrame::GetCurrentCel(const WTime* pTime)
+{
+    int nCount = GetChildCount();
+    if (nCount == 0)
+        return nullptr;
+    if (!pTime)
+        return GetFirstChild();
+    WTime start = GetStartTime() ? *GetStartTime() : WTime();
+    LONG nFrame = WTimeSubtract(*pTime, start).GetTotalFrames();
+    if (m_pCelSequence)
+        return GetChildAt(m_pCelSequence->GetCelIndex(nFrame));
+    CFrame* pCel = GetChildAt(nFrame % nCount);
+    return pCel ? pCel : GetLastChild();
+}
+
+int WActorGroupFrame::Draw(CDrawEnv* pEnv)
+{
+    CFrame* pCel = GetCurrentCel(pEnv ? pEnv->m_pTime : nullptr);
+    if (pCel && GetAnimObject()) {
+        AnimationLoan loan(this, pCel);
+        pCel->Draw(pEnv);
+    }
+    // FIXME: a selected actor in a stopped animation view draws its motion path, with the
+    // views.
+    return 1;
+}
+
+void WActorGroupFrame::GetRectAtTime(WorldRect* pOut, const WTime* pTime)
+{
+    CFrame* pCel = GetCurrentCel(pTime);
+    if (!pCel) {
+        *pOut = {0, 0, 0, 0};
+        return;
+    }
+    AnimationLoan loan(this, pCel);
+    pCel->GetRectAtTime(pOut, pTime);
+}
+
+void WActorGroupFrame::GetRect(WorldRect* pOut, const WTime* pTime)
+{
+    if (CFrame* pCel = GetCurrentCel(pTime))
+        pCel->GetRect(pOut, pTime);
+    else
+        *pOut = {0, 0, 0, 0};
+}
+
+int WActorGroupFrame::Transform(const WAffineMatrix* pMatrix, const WTime* pTime)
+{
+    // At a time the matrix becomes part of the motion, as for any animated frame.
+    if (pTime)
+        return CFrame::Transform(pMatrix, pTime);
+    return CGroupFrame::Transform(pMatrix, nullptr);
+}
+
+int WActorGroupFrame::UpdateForTime(CDrawEnv* /*pEnv*/)
+{
+    // FIXME: the motion's time step, and its invalidation at both times when the current cel
+    // changes between them, come with the animation subsystem.
+    return 1;
+}
+
+CFrame* WActorGroupFrame::FindChildAt(POINT pt, SIZE /*size*/, const WTime* pTime)
+{
+    WAnimObject* pAnimation = GetAnimObject();
+    if (!pAnimation || !pAnimation->IsKindOf(RUNTIME_CLASS(WAnimActor)))
+        return nullptr;
+    CFrame* pCel = GetCurrentCel(pTime);
+    WorldRect spot = {pt.x, pt.y, pt.x + 1, pt.y + 1};
+    if (pCel && HitTest(&spot, pTime) && IsTimeWithin(pTime) && IsVisible())
+        return pCel;
+    return nullptr;
+}
+
+int WActorGroupFrame::OnAnimEvent(int nEvent, CDrawEnv* pEnv)
+{
+    int nResult = CFrame::OnAnimEvent(nEvent, pEnv);
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CFrame* pCel = GetChildAt(i);
+        if (!pCel)
+            continue;
+        AnimationLoan loan(this, pCel);
+        if (!(nResult = pCel->OnAnimEvent(nEvent, pEnv)))
+            break;
+    }
+    return nResult;
+}
+
+int WActorGroupFrame::SetStartTime(const WTime* pTime)
+{
+    if (!CFrame::SetStartTime(pTime))
+        return 0;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        if (CFrame* pCel = GetChildAt(i))
+            pCel->SetStartTime(pTime);
+    }
+    return 1;
+}
+
+int WActorGroupFrame::SetEndTime(const WTime* pTime)
+{
+    if (!CFrame::SetEndTime(pTime))
+        return 0;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        if (CFrame* pCel = GetChildAt(i))
+            pCel->SetEndTime(pTime);
+    }
+    return 1;
+}
+
+void WActorGroupFrame::Serialize(CArchive& ar)
+{
+    {
+        SerializingScope serializing(this);
+        if (ar.IsStoring()) {
+            ar << static_cast<const CObject*>(m_pCelSequence);
+        } else {
+            delete m_pCelSequence;
+            m_pCelSequence = nullptr;
+            // The sequence belongs to this actor alone.
+            m_pCelSequence = static_cast<WCelSequence*>(
+                document_internal::ReadNewObject(ar, RUNTIME_CLASS(WCelSequence)));
+            if (m_pCelSequence)
+                m_pCelSequence->Invalidate();
+        }
+    }
+    CGroupFrame::Serialize(ar);
+}

@@ -1,0 +1,333 @@
+// Frame timing: fitting and scaling frame times, transitions made from settings, drawing a
+// picture through a transition, and the snapshots and playback events of groups.
+#include "document/frametiming.h"
+
+#include "animation/animobject.h"
+#include "animation/masktransition.h"
+#include "animation/wtime.h"
+#include "document/document_internal.h"
+#include "document/frame.h"
+#include "document/groupframe.h"
+#include "objects/bitmapobject.h"
+#include "views/drawenv.h"
+
+namespace {
+
+// A frame time, or 0:00:00 for a frame loaded without one.
+WTime timeOrZero(const WTime* pTime)
+{
+    return pTime ? *pTime : WTime();
+}
+
+// Sets a transition's duration to a number of frames (recorded; frames per step recomputed).
+void setDurationFrames(WTransition* pTransition, LONG nFrames)
+{
+    WTime duration;
+    duration.SetFrames(nFrames);
+    pTransition->SetDuration(duration);
+}
+
+// Frames times a ratio, truncated.
+LONG scaledFrames(LONG nFrames, double dRatio)
+{
+    return static_cast<LONG>(nFrames * dRatio);
+}
+
+// Restores the environment's fields that drawing through a transition or building a snapshot
+// changes.
+class SavedEnvironment {
+public:
+    explicit SavedEnvironment(CDrawEnv* pEnv)
+        : m_pEnv(pEnv), m_nFlags(pEnv->m_nFlags), m_pRecord(pEnv->m_pRecord),
+          m_pRect(pEnv->m_pRect), m_pMask(pEnv->m_pMask), m_pPassThrough(pEnv->m_pPassThrough)
+    {
+    }
+    ~SavedEnvironment()
+    {
+        m_pEnv->m_nFlags = m_nFlags;
+        m_pEnv->m_pRecord = m_pRecord;
+        m_pEnv->m_pRect = m_pRect;
+        m_pEnv->m_pMask = m_pMask;
+        m_pEnv->m_pPassThrough = m_pPassThrough;
+    }
+    SavedEnvironment(const SavedEnvironment&) = delete;
+    SavedEnvironment& operator=(const SavedEnvironment&) = delete;
+
+private:
+    CDrawEnv* m_pEnv;
+    DWORD m_nFlags;
+    WOffsetScaleRecord* m_pRecord;
+    const WorldRect* m_pRect;
+    WBitmapObject* m_pMask;
+    void* m_pPassThrough;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Times
+
+int CFrame::FitTimesInto(CFrame* pOther)
+{
+    if (!pOther)
+        return 0;
+    WTime start = timeOrZero(m_pStartTime), end = timeOrZero(m_pEndTime);
+    WTime otherStart = timeOrZero(pOther->GetStartTime());
+    WTime otherEnd = timeOrZero(pOther->GetEndTime());
+    WTime oldDuration = WTimeSubtract(end, start);
+    if (start.IsGreaterOrEqual(otherStart) && end.IsLessOrEqual(otherEnd))
+        return 1;
+    SetStartTime(&otherStart);
+    SetEndTime(&otherEnd);
+    WTime half;
+    half.SetSeconds(oldDuration.GetTotalSeconds() / 2);
+    // FIXME: a text actor's two durations are fitted first (and the transitions left alone
+    // when they fit); text actors come with the animation subsystem.
+    if (m_pEntryTransition && m_pExitTransition) {
+        WTime sum = WTimeAdd(m_pEntryTransition->GetDuration(), m_pExitTransition->GetDuration());
+        if (sum.IsGreater(oldDuration)) {
+            m_pEntryTransition->SetDuration(half);
+            m_pExitTransition->SetDuration(half);
+        }
+        return 1;
+    }
+    WTransition* pOnly = m_pEntryTransition ? m_pEntryTransition : m_pExitTransition;
+    if (pOnly && pOnly->GetDuration().IsGreater(oldDuration))
+        pOnly->SetDuration(oldDuration);
+    return 1;
+}
+
+int CGroupFrame::ScaleTimes(const WTime* pNewStart, const WTime* pNewEnd)
+{
+    if (!pNewStart || !pNewEnd)
+        return 0;
+    LONG nOldLength = timeOrZero(GetEndTime()).GetTotalFrames() -
+                      timeOrZero(GetStartTime()).GetTotalFrames();
+    LONG nNewLength = pNewEnd->GetTotalFrames() - pNewStart->GetTotalFrames();
+    SetStartTime(pNewStart);
+    SetEndTime(pNewEnd);
+    // A span of no frames gives no finite ratio: the children keep their times then.
+    if (nOldLength == 0 && nNewLength != 0)
+        return 1;
+    double dRatio = nNewLength != 0 ? static_cast<double>(nNewLength) / nOldLength : 0.0;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CFrame* pChild = GetChildAt(i);
+        if (!pChild)
+            continue;
+        WTime start, end;
+        start.SetFrames(scaledFrames(timeOrZero(pChild->GetStartTime()).GetTotalFrames(), dRatio));
+        end.SetFrames(scaledFrames(timeOrZero(pChild->GetEndTime()).GetTotalFrames(), dRatio));
+        pChild->SetStartTime(&start);
+        pChild->SetEndTime(&end);
+        for (WTransition* pTransition :
+             {pChild->GetEntryTransition(), pChild->GetExitTransition()}) {
+            if (pTransition)
+                setDurationFrames(pTransition,
+                                  scaledFrames(pTransition->GetDuration().GetTotalFrames(), dRatio));
+        }
+        // FIXME: a text actor's two durations are scaled the same way, with the animation
+        // subsystem's text actors.
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transitions
+
+WTransition* CFrame::CreateTransition(LONG nEffectId, int bEntry)
+{
+    // The effect is looked up by the table's first (entry) id column for either sense.
+    int nCategory = WTransition::CategoryFromId(nEffectId, 1);
+    int nEffect = WTransition::EffectFromId(nEffectId, 1);
+    if (nCategory != 1 || nEffect == 0)
+        return nullptr;
+    WTransition* pTransition = new WMaskTransition(nEffect, WTime(0, 0, 2), bEntry,
+                                                   bEntry ? m_nEntrySteps : m_nExitSteps, 0);
+    pTransition->SetTransactionList(GetTransactionList());
+    return pTransition;
+}
+
+int CFrame::SetTransitionsFromSettings(const TransitionSettings* pSettings, int bNoUndo)
+{
+    if (!pSettings)
+        return 0;
+    if (!bNoUndo) {
+        RecordAttribute(AttrEntryTransition);
+        RecordAttribute(AttrExitTransition);
+    }
+    // The undo record holds references of its own, so the frame drops its own either way.
+    for (WTransition** ppTransition : {&m_pEntryTransition, &m_pExitTransition}) {
+        if (*ppTransition)
+            (*ppTransition)->Release();
+        *ppTransition = nullptr;
+    }
+    struct Side {
+        LONG nId;
+        LONG nSteps;
+        const WTime* pDuration;
+        LONG nOption;
+        WTransition** ppMember;
+    };
+    const Side sides[2] = {
+        {pSettings->nEntryId, pSettings->nEntrySteps, pSettings->pEntryDuration,
+         pSettings->nEntryOption, &m_pEntryTransition},
+        {pSettings->nExitId, pSettings->nExitSteps, pSettings->pExitDuration,
+         pSettings->nExitOption, &m_pExitTransition},
+    };
+    for (int i = 0; i < 2; ++i) {
+        const Side& side = sides[i];
+        WTransition* pTransition = CreateTransition(side.nId, i == 0);
+        if (!pTransition)
+            continue;
+        pTransition->SetEffectById(side.nId, 1);
+        pTransition->SetSteps(side.nSteps < 1 ? 1 : side.nSteps);
+        if (side.pDuration)
+            pTransition->SetDuration(*side.pDuration);
+        pTransition->SetOption(side.nOption);
+        *side.ppMember = pTransition;
+    }
+    if (!bNoUndo)
+        NotifyAttribute(PhaseAfter);
+    return 1;
+}
+
+int CFrame::DrawThroughTransition(CDrawObject* pPicture, WTransition* pTransition, CDrawEnv* pEnv,
+                                  const WTime* pTime, const WorldRect* pRect, void* pOut)
+{
+    if (!pPicture || !pTransition || !pTime || !pEnv)
+        return 0;
+    const WTime& duration = pTransition->GetDuration();
+    int bEntry = pTransition->IsEntry();
+    WTime start = timeOrZero(m_pStartTime), end = timeOrZero(m_pEndTime);
+    WTime passed = bEntry ? WTimeSubtract(*pTime, start) : WTimeSubtract(end, *pTime);
+    if (passed.IsGreater(duration))
+        return 0;
+    bool bAtEnd = !pTime->IsLess(end) && !pTime->IsGreater(end);
+    if (bEntry ? pTime->GetTotalFrames() == 0 : bAtEnd)
+        return 1;
+    WTime progress = bEntry ? passed : WTimeSubtract(duration, passed);
+
+    SavedEnvironment saved(pEnv);
+    pEnv->m_pRect = pRect;
+    pEnv->m_pPassThrough = pOut;
+    WorldRect area;
+    if (m_pSnapshot)
+        m_pSnapshot->GetBounds(&area);
+    else
+        GetRectAtTime(&area, pTime);
+    RECT device = pEnv->ToDevice(area);
+
+    int bDrawn = 0;
+    if (pPicture->IsKindOf(RUNTIME_CLASS(WBitmapObject))) {
+        if (WBitmapObject* pMask = pTransition->RenderMaskAt(&progress, &device)) {
+            pEnv->m_pMask = pMask;
+            pPicture->Draw(pEnv);
+            pMask->Release();
+            bDrawn = 1;
+        }
+        return bDrawn;
+    }
+    RECT origin = {0, 0, device.right - device.left, device.bottom - device.top};
+    if (WBitmapObject* pMask = pTransition->RenderMaskAt(&progress, &origin)) {
+        if (!m_pSnapshot || pPicture->GetModified())
+            BuildSnapshot(pEnv, 1);
+        if (m_pSnapshot) {
+            pEnv->m_pMask = pMask;
+            m_pSnapshot->Draw(pEnv);
+            bDrawn = 1;
+        }
+        pMask->Release();
+    }
+    return bDrawn;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Snapshots and playback events
+
+void document_internal::PrepareForPlayback(CFrame* pFrame, CDrawEnv* pEnv)
+{
+    if (!pFrame->IsVisible())
+        return;
+    pFrame->BuildSnapshot(pEnv, 0);
+    if (pEnv && (pEnv->m_nFlags & CDrawEnv::PrintQuality)) {
+        for (WTransition* pTransition : {pFrame->GetEntryTransition(), pFrame->GetExitTransition()}) {
+            if (pTransition)
+                pTransition->OnEffectChanged();
+        }
+    }
+}
+
+int CFrame::BuildSnapshot(CDrawEnv* /*pEnv*/, int /*nReason*/)
+{
+    return 1;
+}
+
+int CGroupFrame::BuildSnapshot(CDrawEnv* pEnv, int /*nReason*/)
+{
+    if (!pEnv || !(pEnv->m_nFlags & CDrawEnv::BuildSnapshots))
+        return 1;
+    if (IsKind(KindPageFrame))
+        return 0;
+    int bWantMetafile = (pEnv->m_nFlags & CDrawEnv::MetafileSnapshots) != 0;
+    int nMode = (pEnv->m_nFlags & CDrawEnv::PrintQuality) != 0;
+    if (CDrawObject* pSnapshot = GetSnapshot()) {
+        int bIsBitmap = pSnapshot->IsKindOf(RUNTIME_CLASS(WBitmapObject));
+        if (bIsBitmap == bWantMetafile)
+            SetSnapshot(nullptr);
+        else if (GetSnapshotMode() == nMode)
+            return 1;
+        else
+            SetSnapshot(nullptr);
+    }
+    SetSnapshotMode(nMode);
+    if (bWantMetafile) {
+        // FIXME: metafile snapshots record the children into a CMetafileObject, which comes
+        // with the content objects subsystem; none can be made until then.
+        return 0;
+    }
+    SavedEnvironment saved(pEnv);
+    RecalcBounds(nullptr);
+    RecalcBaseRect(nullptr);
+    // FIXME: the bitmap of the base rectangle's device size (and its one-bit mask) is selected
+    // into the environment's render context, whose origin moves to the base rectangle's
+    // top-left corner, with the views subsystem; until then the passes below run without
+    // pixels to draw into.
+    WBitmapObject* pBitmap = new WBitmapObject;
+    auto drawChildren = [this, pEnv]() {
+        for (int i = 0; i < GetChildCount(); ++i) {
+            if (CFrame* pChild = GetChildAt(i))
+                pChild->Draw(pEnv);
+        }
+    };
+    pEnv->m_nFlags = (pEnv->m_nFlags & ~CDrawEnv::BuildSnapshots) | CDrawEnv::RenderingPicture;
+    drawChildren();
+    WBitmapObject* pMask = new WBitmapObject;
+    pEnv->m_nFlags |= CDrawEnv::RenderingPicture | CDrawEnv::RenderingMask;
+    drawChildren();
+    pBitmap->AttachMask(pMask);
+    SetSnapshot(pBitmap);
+    return 1;
+}
+
+int CGroupFrame::OnAnimEvent(int nEvent, CDrawEnv* pEnv)
+{
+    DWORD nBuildBit = pEnv ? pEnv->m_nFlags & CDrawEnv::BuildSnapshots : 0;
+    // The frame's handling tells the animation of the start and switches notifications off.
+    CFrame::OnAnimEvent(nEvent, pEnv);
+    if (nEvent == AnimEventStart)
+        document_internal::PrepareForPlayback(this, pEnv);
+    else if (nEvent == AnimEventEnd)
+        SetSnapshot(nullptr);
+    // A group drawn from its snapshot needs no snapshots of its children.
+    if (pEnv && GetSnapshot())
+        pEnv->m_nFlags &= ~CDrawEnv::BuildSnapshots;
+    int nResult = 1;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CFrame* pChild = GetChildAt(i);
+        if (pChild && !(nResult = pChild->OnAnimEvent(nEvent, pEnv)))
+            break;
+    }
+    if (pEnv)
+        pEnv->m_nFlags = (pEnv->m_nFlags & ~CDrawEnv::BuildSnapshots) | nBuildBit;
+    return nResult;
+}
