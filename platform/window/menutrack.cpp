@@ -453,32 +453,41 @@ bool openPopup(Tracker& t, HMENU menu, POINT at, UINT flags, int indexInParent)
     return true;
 }
 
+// Selects the first item of the deepest popup that can be selected.
+void selectFirstItem(Tracker& t)
+{
+    if (t.levels.empty())
+        return;
+    MenuRec* m = MenuGet(t.levels.back().menu);
+    for (size_t i = 0; m && i < m->items.size(); ++i)
+        if (selectable(m->items[i])) {
+            setHot(t, t.levels.size() - 1, static_cast<int>(i));
+            return;
+        }
+}
+
 // Opens the submenu of item `index` of level `level` beside it.
 void openSubmenu(Tracker& t, size_t level, int index, bool selectFirst)
 {
     closeFrom(t, level + 1);
-    MenuRec* m = MenuGet(t.levels[level].menu);
-    const MenuItemRec& item = m->items[static_cast<size_t>(index)];
+    MenuRec* m = level < t.levels.size() ? MenuGet(t.levels[level].menu) : nullptr;
+    if (!m || index < 0 || index >= static_cast<int>(m->items.size()))
+        return;
+    // Copies: the owner may change the menus while it is notified.
+    const MenuItemRec item = m->items[static_cast<size_t>(index)];
     if (!item.submenu || !enabled(item))
         return;
     RECT wr;
     GetWindowRect(t.levels[level].wnd, &wr);
     POINT at{wr.left + kPopupBorder + item.rect.right, wr.top + item.rect.top};
-    MenuRec* sub = MenuGet(item.submenu);
-    if (sub) {
+    if (MenuRec* sub = MenuGet(item.submenu)) {
         // To the left of the parent when there is no room on the right.
         layoutPopup(t.owner, *sub);
         if (at.x + sub->size.cx + 2 > GetSystemMetrics(SM_CXSCREEN))
             at.x = wr.left - sub->size.cx - 2 * kPopupBorder;
     }
-    if (openPopup(t, item.submenu, at, TPM_LEFTALIGN, index) && selectFirst) {
-        MenuRec* opened = MenuGet(item.submenu);
-        for (size_t i = 0; opened && i < opened->items.size(); ++i)
-            if (selectable(opened->items[i])) {
-                setHot(t, t.levels.size() - 1, static_cast<int>(i));
-                break;
-            }
-    }
+    if (openPopup(t, item.submenu, at, TPM_LEFTALIGN, index) && selectFirst)
+        selectFirstItem(t);
 }
 
 MenuRec* barMenuRec(Tracker& t)
@@ -499,21 +508,18 @@ void openBarItem(Tracker& t, int index, bool selectFirst)
     t.barHot = index;
     redrawBar(t);
     menuSelect(t, t.barMenu, index);
-    const MenuItemRec& item = m->items[static_cast<size_t>(index)];
+    // The owner may have changed the bar while it was notified.
+    m = barMenuRec(t);
+    if (!m || index >= static_cast<int>(m->items.size()))
+        return;
+    const MenuItemRec item = m->items[static_cast<size_t>(index)];
     if (!item.submenu || !enabled(item))
         return;
     RECT wr;
     GetWindowRect(t.owner, &wr);
     POINT at{wr.left + item.rect.left, wr.top + item.rect.bottom};
-    HMENU sub = item.submenu;
-    if (openPopup(t, sub, at, TPM_LEFTALIGN, index) && selectFirst) {
-        MenuRec* opened = MenuGet(sub);
-        for (size_t i = 0; opened && i < opened->items.size(); ++i)
-            if (selectable(opened->items[i])) {
-                setHot(t, 0, static_cast<int>(i));
-                break;
-            }
-    }
+    if (openPopup(t, item.submenu, at, TPM_LEFTALIGN, index) && selectFirst)
+        selectFirstItem(t);
 }
 
 void choose(Tracker& t, const MenuItemRec& item)
@@ -590,10 +596,10 @@ void mouseMessage(Tracker& t, const MSG& msg)
         return;
     }
     size_t level = static_cast<size_t>(where);
-    if (item < 0)
-        return;
     MenuRec* m = MenuGet(t.levels[level].menu);
-    const MenuItemRec& it = m->items[static_cast<size_t>(item)];
+    if (item < 0 || !m || item >= static_cast<int>(m->items.size()))
+        return;
+    const MenuItemRec it = m->items[static_cast<size_t>(item)];
     if (msg.message == WM_MOUSEMOVE || down) {
         if (t.levels[level].hot != item || t.levels.size() > level + 1) {
             closeFrom(t, level + 1);
@@ -610,7 +616,7 @@ void moveHot(Tracker& t, int direction)
 {
     Level& l = t.levels.back();
     MenuRec* m = MenuGet(l.menu);
-    int n = static_cast<int>(m->items.size());
+    int n = m ? static_cast<int>(m->items.size()) : 0;
     int at = l.hot;
     for (int step = 0; step < n; ++step) {
         at = at < 0 ? (direction > 0 ? 0 : n - 1) : ((at + direction) % n + n) % n;
@@ -647,11 +653,12 @@ void activate(Tracker& t, int index)
     MenuRec* m = MenuGet(t.levels[level].menu);
     if (!m || index < 0 || index >= static_cast<int>(m->items.size()))
         return;
+    const MenuItemRec item = m->items[static_cast<size_t>(index)];
     setHot(t, level, index);
-    if (m->items[static_cast<size_t>(index)].submenu)
+    if (item.submenu)
         openSubmenu(t, level, index, true);
     else
-        choose(t, m->items[static_cast<size_t>(index)]);
+        choose(t, item);
 }
 
 bool keyMessage(Tracker& t, WPARAM vk)
@@ -679,7 +686,8 @@ bool keyMessage(Tracker& t, WPARAM vk)
         if (!t.levels.empty()) {
             Level& l = t.levels.back();
             MenuRec* m = MenuGet(l.menu);
-            if (l.hot >= 0 && m->items[static_cast<size_t>(l.hot)].submenu) {
+            if (m && l.hot >= 0 && l.hot < static_cast<int>(m->items.size()) &&
+                m->items[static_cast<size_t>(l.hot)].submenu) {
                 openSubmenu(t, t.levels.size() - 1, l.hot, true);
                 return true;
             }

@@ -225,6 +225,44 @@ TEST_F(MenuTest, APopupMenuReturnsTheClickedCommandAndIgnoresDisabledItems)
     DestroyMenu(popup);
 }
 
+TEST_F(MenuTest, TheOwnerMayChangeTheMenuWhileItIsNotified)
+{
+    HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HMENU popup = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 101, "&First");
+    AppendMenu(popup, MF_STRING, 102, "&Second");
+    // WM_INITMENUPOPUP grays the first item and adds a third; the added item can be chosen.
+    int steps = 0;
+    handler() = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM, LRESULT*) {
+        if (hwnd != owner)
+            return false;
+        if (msg == WM_INITMENUPOPUP) {
+            EnableMenuItem(reinterpret_cast<HMENU>(wParam), 101, MF_GRAYED);
+            AppendMenu(reinterpret_cast<HMENU>(wParam), MF_STRING, 103, "&Late");
+        } else if (msg == WM_ENTERIDLE && wParam == MSGF_MENU) {
+            RECT r;
+            EXPECT_TRUE(GetMenuItemRect(owner, popup, steps == 0 ? 0 : 2, &r));
+            ++steps;
+            click(r);
+        }
+        return false;
+    };
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 30, 30, 0, owner, nullptr), 103);
+    EXPECT_EQ(steps, 2);
+
+    // Items removed while they are being selected leave the menu working.
+    handler() = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM, LRESULT*) {
+        if (hwnd == owner && msg == WM_MENUSELECT && HIWORD(wParam) != 0xFFFF)
+            while (GetMenuItemCount(popup) > 0)
+                DeleteMenu(popup, 0, MF_BYPOSITION);
+        if (hwnd == owner && msg == WM_ENTERIDLE && wParam == MSGF_MENU)
+            key(GetMenuItemCount(popup) > 0 ? VK_DOWN : VK_ESCAPE), key(VK_RETURN), key(VK_ESCAPE);
+        return false;
+    };
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 30, 30, 0, owner, nullptr), 0);
+    DestroyMenu(popup);
+}
+
 TEST_F(MenuTest, TheRightButtonChoosesOnlyWithTpmRightButtonAndAlignmentFlagsPlaceTheMenu)
 {
     HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
