@@ -298,7 +298,10 @@ HWND createControls(HWND dlg, const DlgTemplate& t, HINSTANCE instance, DialogSt
         previous = ctl;
         if (state.font)
             SendMessage(ctl, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
-        if (!state.defId && (DlgCode(ctl) & DLGC_DEFPUSHBUTTON))
+        bool isDefault = (DlgCode(ctl) & DLGC_DEFPUSHBUTTON) != 0;
+        if (!IsWindow(dlg))
+            return nullptr; // a control took its dialog down
+        if (!state.defId && isDefault)
             state.defId = static_cast<WORD>(item.id);
     }
     return dlg;
