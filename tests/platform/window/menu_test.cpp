@@ -4,6 +4,7 @@
 #include "menu_test_util.h"
 
 #include "platform/system/modules.h"
+#include "platform/system/resource.h"
 #include "platform/window/controls.h"
 #include "platform/window/menu.h"
 #include "tests/resources/vsttest.h"
@@ -102,6 +103,15 @@ TEST_F(MenuTest, AnExtendedTemplateLoadsTypesStatesAndIds)
     EXPECT_EQ(info.fType, static_cast<UINT>(MFT_SEPARATOR));
     EXPECT_EQ(itemText(file, ID_TEST_EXIT, MF_BYCOMMAND), "E&xit");
     DestroyMenu(menu);
+
+    // The same template from memory.
+    HRSRC found = FindResource(m_library, MAKEINTRESOURCE(IDM_TEST_MENUEX), RT_MENU);
+    ASSERT_NE(found, nullptr);
+    HMENU copy = LoadMenuIndirect(LockResource(LoadResource(m_library, found)));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(GetMenuItemCount(GetSubMenu(copy, 0)), 3);
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(copy, 0), 2), static_cast<UINT>(ID_TEST_EXIT));
+    DestroyMenu(copy);
 }
 
 TEST_F(MenuTest, AWindowGetsItsClassMenuAndDestroysItsMenuBar)
@@ -219,6 +229,10 @@ TEST_F(MenuTest, APopupMenuReturnsTheClickedCommandAndIgnoresDisabledItems)
     EXPECT_TRUE(TrackPopupMenu(popup, TPM_LEFTBUTTON, 50, 60, 0, owner, nullptr));
     platform::WinPumpMessages();
     EXPECT_EQ(LoggedCommands(owner), std::vector<WPARAM>{103});
+    // EndMenu closes the menu from outside.
+    onIdle(owner, [&](int) { EXPECT_TRUE(EndMenu()); });
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 50, 60, 0, owner, nullptr), 0);
+    EXPECT_FALSE(EndMenu());
     // A mnemonic of a grayed item does not choose it; Escape ends the menu.
     onIdle(owner, [&](int step) { key(step == 0 ? 'S' : VK_ESCAPE); });
     EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 50, 60, 0, owner, nullptr), 0);
