@@ -143,13 +143,6 @@ TEST_F(ControlTest, OwnerDrawnButtonsAskTheParentWithTheirState)
 {
     std::vector<DRAWITEMSTRUCT>& draws = recordDrawItems();
     HWND b = control("BUTTON", "", BS_OWNERDRAW, 10, 10, 60, 30, 1112);
-    ASSERT_FALSE(draws.empty());
-    EXPECT_EQ(draws.back().CtlType, static_cast<UINT>(ODT_BUTTON));
-    EXPECT_EQ(draws.back().CtlID, 1112u);
-    EXPECT_EQ(draws.back().hwndItem, b);
-    EXPECT_EQ(draws.back().itemAction, static_cast<UINT>(ODA_DRAWENTIRE));
-    EXPECT_EQ(draws.back().rcItem.right, 60);
-
     draws.clear();
     press(b, 5, 5);
     bool selectedSeen = false;

@@ -75,15 +75,27 @@ TEST_F(ControlTest, StaticTextFollowsItsAlignmentAndTheParentsColours)
     DeleteObject(blue);
 }
 
-TEST_F(ControlTest, OwnerDrawnStaticsAskTheParent)
+TEST_F(ControlTest, OwnerDrawnButtonsAndStaticsAskTheParentToDrawThem)
 {
+    struct Case {
+        const char* className;
+        DWORD style;
+        UINT type;
+    };
     std::vector<DRAWITEMSTRUCT>& draws = recordDrawItems();
-    HWND s = control("STATIC", "", SS_OWNERDRAW, 10, 10, 50, 30, 77);
-    ASSERT_FALSE(draws.empty());
-    EXPECT_EQ(draws.back().CtlType, static_cast<UINT>(ODT_STATIC));
-    EXPECT_EQ(draws.back().CtlID, 77u);
-    EXPECT_EQ(draws.back().hwndItem, s);
-    EXPECT_EQ(draws.back().rcItem.bottom, 30);
+    for (const Case& c : {Case{"BUTTON", BS_OWNERDRAW, ODT_BUTTON}, Case{"STATIC", SS_OWNERDRAW, ODT_STATIC}}) {
+        draws.clear();
+        HWND ctl = control(c.className, "", c.style, 10, 10, 50, 30, 77);
+        ASSERT_FALSE(draws.empty()) << c.className;
+        const DRAWITEMSTRUCT& d = draws.back();
+        EXPECT_EQ(d.CtlType, c.type) << c.className;
+        EXPECT_EQ(d.CtlID, 77u) << c.className;
+        EXPECT_EQ(d.hwndItem, ctl) << c.className;
+        EXPECT_EQ(d.itemAction, static_cast<UINT>(ODA_DRAWENTIRE)) << c.className;
+        EXPECT_EQ(d.rcItem.right, 50) << c.className;
+        EXPECT_EQ(d.rcItem.bottom, 30) << c.className;
+        DestroyWindow(ctl);
+    }
     handler() = nullptr;
 }
 
