@@ -18,6 +18,7 @@ class WFillHandle;
 class WOutlineHandle;
 class WTime;
 class WTransition;
+struct TextAnimationSettings;
 struct TransitionSettings;
 
 class CFrame : public WVistObject {
@@ -157,6 +158,9 @@ public:
     WTransition* CreateTransition(LONG nEffectId, int bEntry);
     // Replaces both transitions from the settings (recorded unless bNoUndo). Returns 1.
     int SetTransitionsFromSettings(const TransitionSettings* pSettings, int bNoUndo);
+    // Gives a frame holding a text object a text animation made from the settings (recorded
+    // unless bNoUndo); 0 for any other frame.
+    int MakeTextActor(const TextAnimationSettings* pSettings, int bNoUndo);
     // Draws the picture as the transition shows it at a time, into pRect; 1 when the
     // transition is active there (it may show nothing), 0 when not or nothing can be drawn.
     int DrawThroughTransition(CDrawObject* pPicture, WTransition* pTransition, CDrawEnv* pEnv,

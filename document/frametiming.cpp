@@ -3,6 +3,7 @@
 #include "document/frametiming.h"
 
 #include "animation/animobject.h"
+#include "animation/animtextactor.h"
 #include "animation/masktransition.h"
 #include "animation/wtime.h"
 #include "document/document_internal.h"
@@ -19,18 +20,27 @@ WTime timeOrZero(const WTime* pTime)
     return pTime ? *pTime : WTime();
 }
 
-// Sets a transition's duration to a number of frames (recorded; frames per step recomputed).
-void setDurationFrames(WTransition* pTransition, LONG nFrames)
-{
-    WTime duration;
-    duration.SetFrames(nFrames);
-    pTransition->SetDuration(duration);
-}
-
 // Frames times a ratio, truncated.
 LONG scaledFrames(LONG nFrames, double dRatio)
 {
     return static_cast<LONG>(nFrames * dRatio);
+}
+
+// A time of a number of frames.
+WTime framesTime(LONG nFrames)
+{
+    WTime time;
+    time.SetFrames(nFrames);
+    return time;
+}
+
+// The frame's animation when it is a text actor, else null.
+WAnimTextActor* textActorOf(const CFrame* pFrame)
+{
+    WAnimObject* pAnimation = pFrame->GetAnimObject();
+    if (pAnimation && pAnimation->IsKindOf(RUNTIME_CLASS(WAnimTextActor)))
+        return static_cast<WAnimTextActor*>(pAnimation);
+    return nullptr;
 }
 
 // Restores the environment's fields that drawing through a transition or building a snapshot
@@ -81,8 +91,15 @@ int CFrame::FitTimesInto(CFrame* pOther)
     SetEndTime(&otherEnd);
     WTime half;
     half.SetSeconds(oldDuration.GetTotalSeconds() / 2);
-    // FIXME: a text actor's two durations are fitted first (and the transitions left alone
-    // when they fit); text actors come with the animation subsystem.
+    if (WAnimTextActor* pText = textActorOf(this)) {
+        WTime sum = WTimeAdd(pText->GetFirstDuration(), pText->GetSecondDuration());
+        // Pieces that still fit leave the transitions alone.
+        if (sum.IsLessOrEqual(oldDuration))
+            return 1;
+        pText->SetFirstDuration(half);
+        pText->SetSecondDuration(half);
+        pText->Recompute();
+    }
     if (m_pEntryTransition && m_pExitTransition) {
         WTime sum = WTimeAdd(m_pEntryTransition->GetDuration(), m_pExitTransition->GetDuration());
         if (sum.IsGreater(oldDuration)) {
@@ -114,19 +131,25 @@ int CGroupFrame::ScaleTimes(const WTime* pNewStart, const WTime* pNewEnd)
         CFrame* pChild = GetChildAt(i);
         if (!pChild)
             continue;
-        WTime start, end;
-        start.SetFrames(scaledFrames(timeOrZero(pChild->GetStartTime()).GetTotalFrames(), dRatio));
-        end.SetFrames(scaledFrames(timeOrZero(pChild->GetEndTime()).GetTotalFrames(), dRatio));
+        WTime start =
+            framesTime(scaledFrames(timeOrZero(pChild->GetStartTime()).GetTotalFrames(), dRatio));
+        WTime end =
+            framesTime(scaledFrames(timeOrZero(pChild->GetEndTime()).GetTotalFrames(), dRatio));
         pChild->SetStartTime(&start);
         pChild->SetEndTime(&end);
         for (WTransition* pTransition :
              {pChild->GetEntryTransition(), pChild->GetExitTransition()}) {
             if (pTransition)
-                setDurationFrames(pTransition,
-                                  scaledFrames(pTransition->GetDuration().GetTotalFrames(), dRatio));
+                pTransition->SetDuration(framesTime(
+                    scaledFrames(pTransition->GetDuration().GetTotalFrames(), dRatio)));
         }
-        // FIXME: a text actor's two durations are scaled the same way, with the animation
-        // subsystem's text actors.
+        if (WAnimTextActor* pText = textActorOf(pChild)) {
+            pText->SetFirstDuration(
+                framesTime(scaledFrames(pText->GetFirstDuration().GetTotalFrames(), dRatio)));
+            pText->SetSecondDuration(
+                framesTime(scaledFrames(pText->GetSecondDuration().GetTotalFrames(), dRatio)));
+            pText->Recompute();
+        }
     }
     return 1;
 }
@@ -188,6 +211,32 @@ int CFrame::SetTransitionsFromSettings(const TransitionSettings* pSettings, int 
     }
     if (!bNoUndo)
         NotifyAttribute(PhaseAfter);
+    return 1;
+}
+
+int CFrame::MakeTextActor(const TextAnimationSettings* pSettings, int bNoUndo)
+{
+    if (!pSettings || !IsKind(KindDrawObjectFrame) || !IsKind(KindTextObject))
+        return 0;
+    WAnimObject* pPresent = m_pAnimation;
+    if (pPresent && IsObservedBy(pPresent, 0))
+        RemoveObserver(pPresent);
+    WAnimTextActor* pActor = new WAnimTextActor(pPresent);
+    pActor->SetFrame(this);
+    pActor->SetTransactionList(GetTransactionList());
+    // Attaching makes the actor an observer of the frame.
+    SetAnimObject(pActor, bNoUndo);
+    const LONG* v = pSettings->values;
+    for (int n = 1; n <= 4; ++n)
+        pActor->SetSetting(n, v[n - 1]);
+    pActor->SetFirstDuration(framesTime(v[4]));
+    pActor->SetSecondDuration(framesTime(v[5]));
+    pActor->SetMode(v[7]);
+    for (int n : {7, 12, 9, 10, 11})
+        pActor->SetSetting(n, v[n - 1]);
+    pActor->Recompute();
+    pActor->SetMode(v[7]);
+    pActor->Release();
     return 1;
 }
 

@@ -18,3 +18,9 @@ struct TransitionSettings {
     LONG nEntryOption;
     LONG nExitOption;
 };
+
+// The text animation settings handed to a text actor: values 1 to 4, the two durations in
+// frames (5 and 6), value 7, the mode (8) and values 9 to 12.
+struct TextAnimationSettings {
+    LONG values[12];
+};

@@ -67,6 +67,9 @@ TEST(Frame, StoredFormByteForByteAndRoundTrip)
 TEST(Frame, FrameLinkedToAnOwnerStoresItsMap)
 {
     CFrame* pOwner = new CFrame;
+    // Linking records the owner's corner and size; an empty owner leaves them 0.
+    WorldRect empty = {0, 0, 0, 0};
+    pOwner->SetRectAtTime(&empty, nullptr);
     CFrame* pFrame = new CFrame;
     pFrame->SetOwner(pOwner);
     // The owner is not part of what is stored, so its place holds a null reference.

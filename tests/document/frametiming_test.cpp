@@ -1,7 +1,9 @@
 // Frame timing: times and frames, fitting a frame's span into another's, scaling a group's
 // times, transitions made from settings, and drawing through a transition.
 #include "animation/animobject.h"
+#include "animation/animtextactor.h"
 #include "animation/masktransition.h"
+#include "document/drawobjectframe.h"
 #include "document/frametiming.h"
 #include "document/groupframe.h"
 #include "graphics/transaction.h"
@@ -94,6 +96,11 @@ TEST_F(FrameTiming, ScaleTimesHalvesEveryChildsTimesAndTransitions)
     pChild->SetStartTime(&start);
     pChild->SetEndTime(&end);
     pChild->SetTransitions(new WTransition(Seconds(3), 1, 2), new WTransition(Frames(9), 0, 3));
+    WAnimTextActor* pText = new WAnimTextActor;
+    pText->SetFirstDuration(Seconds(2));
+    pText->SetSecondDuration(Frames(7));
+    pChild->SetAnimObject(pText, 1);
+    pText->Release();
     pGroup->InsertChild(pChild, nullptr, 1);
     pChild->Release();
 
@@ -106,6 +113,8 @@ TEST_F(FrameTiming, ScaleTimesHalvesEveryChildsTimesAndTransitions)
     EXPECT_EQ(pChild->GetEntryTransition()->GetDuration().GetTotalFrames(), 15);
     EXPECT_EQ(pChild->GetExitTransition()->GetDuration().GetTotalFrames(), 4);
     EXPECT_FLOAT_EQ(pChild->GetEntryTransition()->GetFramesPerStep(), 7.5f);
+    EXPECT_EQ(pText->GetFirstDuration().GetTotalFrames(), 10);
+    EXPECT_EQ(pText->GetSecondDuration().GetTotalFrames(), 3);
 
     // A span of no frames cannot be scaled from: the children keep their times.
     EXPECT_EQ(pGroup->ScaleTimes(&zero, &zero), 1);
@@ -114,6 +123,75 @@ TEST_F(FrameTiming, ScaleTimesHalvesEveryChildsTimesAndTransitions)
     EXPECT_EQ(FramesOf(pGroup->GetEndTime()), 100);
     EXPECT_EQ(FramesOf(pChild->GetStartTime()), 0);
     pGroup->Release();
+}
+
+TEST_F(FrameTiming, TextActorDurationsAreFittedBeforeTheTransitions)
+{
+    struct Case {
+        const char* name;
+        LONG first, second;  // the text actor's durations, seconds
+        LONG newFirst, newSecond, newEntry;
+    };
+    // A frame of 0 to 10 s with an entry of 12 s is fitted into 2 to 6 s.
+    const Case cases[] = {
+        {"pieces that fit stop the fitting", 4, 6, 4, 6, 12},
+        {"pieces that do not fit are halved, then the entry", 8, 6, 5, 5, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CFrame* pFrame = new CFrame;
+        WTime start = Seconds(0), end = Seconds(10);
+        pFrame->SetStartTime(&start);
+        pFrame->SetEndTime(&end);
+        WAnimTextActor* pText = new WAnimTextActor;
+        pText->SetFirstDuration(Seconds(c.first));
+        pText->SetSecondDuration(Seconds(c.second));
+        pFrame->SetAnimObject(pText, 1);
+        pText->Release();
+        pFrame->SetTransitions(new WTransition(Seconds(12), 1, 1), nullptr);
+        CFrame* pOther = new CFrame;
+        WTime otherStart = Seconds(2), otherEnd = Seconds(6);
+        pOther->SetStartTime(&otherStart);
+        pOther->SetEndTime(&otherEnd);
+        EXPECT_EQ(pFrame->FitTimesInto(pOther), 1);
+        EXPECT_EQ(pText->GetFirstDuration().GetSeconds(), c.newFirst);
+        EXPECT_EQ(pText->GetSecondDuration().GetSeconds(), c.newSecond);
+        EXPECT_EQ(pFrame->GetEntryTransition()->GetDuration().GetSeconds(), c.newEntry);
+        pOther->Release();
+        pFrame->Release();
+    }
+}
+
+TEST_F(FrameTiming, MakeTextActorAppliesTheSettingsToATextFrame)
+{
+    WTransactionList history;
+    CDrawObjectFrame* pFrame = new CDrawObjectFrame(new TestContent({0, 10, 10, 0}, KindTextObject));
+    WAnimObject* pFormer = new WAnimActor;
+    pFrame->SetAnimObject(pFormer, 1);
+    pFrame->SetTransactionList(&history);
+    history.Add(new WTransaction(1, 0));
+    TextAnimationSettings settings = {{1, 2, 3, 4, 15, 25, 7, 2, 9, 10, 11, 12}};
+    EXPECT_EQ(pFrame->MakeTextActor(&settings, 0), 1);
+    ASSERT_TRUE(pFrame->GetAnimObject()->IsKindOf(RUNTIME_CLASS(WAnimTextActor)));
+    auto* pText = static_cast<WAnimTextActor*>(pFrame->GetAnimObject());
+    EXPECT_EQ(pText->m_nRefCount, 1);
+    EXPECT_EQ(pText->GetFrame(), pFrame);
+    EXPECT_EQ(pFrame->IsObservedBy(pText, 0), 1);
+    EXPECT_EQ(pFrame->IsObservedBy(pFormer, 0), 0);
+    EXPECT_EQ(pText->GetFirstDuration().GetTotalFrames(), 15);
+    EXPECT_EQ(pText->GetSecondDuration().GetTotalFrames(), 25);
+    for (int n : {1, 2, 3, 4, 7, 8, 9, 10, 11, 12})
+        EXPECT_EQ(pText->GetSetting(n), settings.values[n - 1]) << n;
+    history.Undo();
+    EXPECT_EQ(pFrame->GetAnimObject(), pFormer);
+    history.Clear();
+    pFormer->Release();
+    pFrame->Release();
+
+    CDrawObjectFrame* pShape = new CDrawObjectFrame(new TestContent({0, 10, 10, 0}));
+    EXPECT_EQ(pShape->MakeTextActor(&settings, 1), 0);
+    EXPECT_EQ(pShape->GetAnimObject(), nullptr);
+    pShape->Release();
 }
 
 TEST_F(FrameTiming, CreateTransitionLooksTheIdUpInTheEntryColumn)
