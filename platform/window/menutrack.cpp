@@ -479,7 +479,7 @@ void openSubmenu(Tracker& t, size_t level, int index, bool selectFirst)
         return;
     RECT wr;
     GetWindowRect(t.levels[level].wnd, &wr);
-    POINT at{wr.left + kPopupBorder + item.rect.right, wr.top + item.rect.top};
+    POINT at{wr.left + 2 * kPopupBorder + item.rect.right, wr.top + item.rect.top}; // past the right border
     if (MenuRec* sub = MenuGet(item.submenu)) {
         // To the left of the parent when there is no room on the right.
         layoutPopup(t.owner, *sub);
@@ -601,7 +601,9 @@ void mouseMessage(Tracker& t, const MSG& msg)
         return;
     const MenuItemRec it = m->items[static_cast<size_t>(item)];
     if (msg.message == WM_MOUSEMOVE || down) {
-        if (t.levels[level].hot != item || t.levels.size() > level + 1) {
+        // Moving within the item whose submenu is open changes nothing.
+        bool itsSubmenuOpen = it.submenu && t.levels.size() > level + 1 && t.levels[level + 1].menu == it.submenu;
+        if (t.levels[level].hot != item || (t.levels.size() > level + 1 && !itsSubmenuOpen)) {
             closeFrom(t, level + 1);
             setHot(t, level, selectable(it) ? item : -1);
             if (it.submenu)

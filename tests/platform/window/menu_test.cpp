@@ -239,6 +239,50 @@ TEST_F(MenuTest, APopupMenuReturnsTheClickedCommandAndIgnoresDisabledItems)
     DestroyMenu(popup);
 }
 
+TEST_F(MenuTest, SubmenusOpenBesideTheirItemWithTheMouseAndTheArrows)
+{
+    HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HMENU popup = CreatePopupMenu();
+    HMENU sub = CreatePopupMenu();
+    AppendMenu(popup, MF_STRING, 1, "Plain");
+    AppendMenu(popup, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "More");
+    AppendMenu(sub, MF_STRING, 21, "Deep one");
+    AppendMenu(sub, MF_STRING, 22, "Deep two");
+    HWND firstSubWindow = nullptr;
+    onIdle(owner, [&](int step) {
+        RECT more;
+        GetMenuItemRect(owner, popup, 1, &more);
+        if (step == 0) {
+            platform::WinInjectMouseMove(more.left + 5, more.top + 2);
+        } else if (step == 1) {
+            RECT deep;
+            EXPECT_TRUE(GetMenuItemRect(owner, sub, 0, &deep));
+            EXPECT_EQ(deep.left, more.right + 2); // beside the item, past both borders
+            EXPECT_EQ(deep.top, more.top);
+            firstSubWindow = WindowFromPoint(POINT{deep.left, deep.top});
+            platform::WinInjectMouseMove(more.left + 8, more.top + 3); // still within "More"
+        } else {
+            RECT deep;
+            GetMenuItemRect(owner, sub, 1, &deep);
+            EXPECT_EQ(WindowFromPoint(POINT{deep.left, deep.top}), firstSubWindow);
+            click(deep);
+        }
+    });
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 40, 40, 0, owner, nullptr), 22);
+
+    // Down, Down, Right opens the submenu at its first item; Left closes it again; Up, Enter.
+    onIdle(owner, [&](int step) {
+        if (step == 0)
+            key(VK_DOWN), key(VK_DOWN), key(VK_RIGHT), key(VK_DOWN);
+        else if (step == 1)
+            key(VK_LEFT), key(VK_UP), key(VK_RETURN);
+    });
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 40, 40, 0, owner, nullptr), 1);
+    onIdle(owner, [&](int) { key(VK_DOWN), key(VK_DOWN), key(VK_RIGHT), key(VK_DOWN), key(VK_RETURN); });
+    EXPECT_EQ(TrackPopupMenu(popup, TPM_RETURNCMD, 40, 40, 0, owner, nullptr), 22);
+    DestroyMenu(popup);
+}
+
 TEST_F(MenuTest, TheOwnerMayChangeTheMenuWhileItIsNotified)
 {
     HWND owner = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
