@@ -228,9 +228,10 @@ int compareByOwner(ListBox& lb, int id1, ULONG_PTR data1, int id2, ULONG_PTR dat
     return static_cast<int>(SendMessage(owner, WM_COMPAREITEM, lb.ctlId(), reinterpret_cast<LPARAM>(&cis)));
 }
 
+// WM_DELETEITEM goes to the owner for each removed item that has data.
 void deleteItemNotice(ListBox& lb, int index, const Item& item)
 {
-    if (!lb.ownerDraw() && !item.data)
+    if (!item.data)
         return;
     DELETEITEMSTRUCT dis{lb.ctlType(), lb.ctlId(), static_cast<UINT>(index), lb.itemWindow(), item.data};
     if (HWND owner = lb.ownerWindow())

@@ -3,6 +3,10 @@
 // boxes, owner drawing through the combo box's parent and the CB_ replies.
 #include "control_test.h"
 
+#include "platform/system/files.h"
+
+#include <cstdio>
+
 namespace {
 
 using Codes = std::vector<int>;
@@ -203,6 +207,28 @@ TEST_F(ComboBoxTest, FindAndSelectStrings)
     EXPECT_EQ(text(cb), "");
     SendMessage(cb, CB_RESETCONTENT, 0, 0);
     EXPECT_EQ(SendMessage(cb, CB_GETCOUNT, 0, 0), 0);
+}
+
+TEST_F(ComboBoxTest, DirectoryListingsFillTheList)
+{
+    std::filesystem::path dir = listingFolder("cbdir");
+    HWND cb = combo(CBS_DROPDOWNLIST, {});
+    std::string pattern = dir.string() + "\\*.dat";
+    EXPECT_EQ(SendMessage(cb, CB_DIR, DDL_DIRECTORY, reinterpret_cast<LPARAM>(pattern.c_str())), 2);
+    EXPECT_EQ(SendMessage(cb, CB_GETCOUNT, 0, 0), 3);
+    char entry[32];
+    SendMessage(cb, CB_GETLBTEXT, 0, reinterpret_cast<LPARAM>(entry));
+    EXPECT_STREQ(entry, "c.dat");
+    // DlgDirListComboBox empties the list first.
+    char before[MAX_PATH];
+    GetCurrentDirectory(sizeof(before), before);
+    char path[MAX_PATH];
+    std::snprintf(path, sizeof(path), "%s\\*.txt", dir.string().c_str());
+    EXPECT_TRUE(DlgDirListComboBox(parent, path, 110, 0, DDL_READWRITE));
+    EXPECT_EQ(SendMessage(cb, CB_GETCOUNT, 0, 0), 2);
+    SetCurrentDirectory(before);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 
 TEST_F(ComboBoxTest, OwnerDrawnCombosMeasureAndDrawThroughTheirParent)

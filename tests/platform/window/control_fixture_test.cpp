@@ -1,5 +1,9 @@
 #include "control_test.h"
 
+#include <cstdlib>
+#include <fstream>
+#include <unistd.h>
+
 void ControlTest::SetUp()
 {
     WindowTest::SetUp();
@@ -138,4 +142,25 @@ std::vector<DRAWITEMSTRUCT>& ControlTest::recordDrawItems()
         return true;
     };
     return drawItems;
+}
+
+std::filesystem::path ControlTest::listingFolder(const char* name)
+{
+    static std::filesystem::path root = [] {
+        const char* env = std::getenv("VISTELLE_TEST_TMP");
+        if (env && *env) {
+            std::filesystem::create_directories(env);
+            return std::filesystem::path(env);
+        }
+        char pattern[] = "/tmp/vistelle-test-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::filesystem::path(made ? made : "/tmp");
+    }();
+    std::filesystem::path dir = root / name;
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    std::filesystem::create_directories(dir / "sub");
+    for (const char* f : {"b.txt", "a.txt", "c.dat"})
+        std::ofstream(dir / f) << "x";
+    return dir;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/window/controls.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ protected:
     // How many pixels of a client rectangle of `hwnd` have this colour.
     static int countColour(HWND hwnd, RECT r, COLORREF colour);
     static std::string text(HWND hwnd);
+    // A fresh folder under the tests' temporary folder holding the files "a.txt", "b.txt",
+    // "c.dat" and the folder "sub".
+    static std::filesystem::path listingFolder(const char* name);
     // Makes the parent record the WM_DRAWITEM records it receives (answering TRUE).
     std::vector<DRAWITEMSTRUCT>& recordDrawItems();
 

@@ -7,30 +7,10 @@
 #include "platform/system/files.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <unistd.h>
 
 namespace {
 
 using Codes = std::vector<int>;
-
-// The folder for this executable's temporary files: VISTELLE_TEST_TMP, else a fresh one.
-std::filesystem::path testFolder()
-{
-    static std::filesystem::path root = [] {
-        const char* env = std::getenv("VISTELLE_TEST_TMP");
-        if (env && *env) {
-            std::filesystem::create_directories(env);
-            return std::filesystem::path(env);
-        }
-        char pattern[] = "/tmp/vistelle-test-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        return std::filesystem::path(made ? made : "/tmp");
-    }();
-    return root;
-}
 
 class ListBoxTest : public ControlTest {
 protected:
@@ -277,6 +257,16 @@ TEST_F(ListBoxTest, OwnerDrawnFixedListsMeasureOnceAndDrawEachVisibleItem)
     EXPECT_EQ(ol.deletes[0].itemData, 11u);
     SendMessage(lb, LB_RESETCONTENT, 0, 0);
     EXPECT_EQ(ol.deletes.size(), 3u);
+    // Items without data go without a word; a list with strings tells about those with data.
+    SendMessage(lb, LB_ADDSTRING, 0, 0);
+    SendMessage(lb, LB_DELETESTRING, 0, 0);
+    EXPECT_EQ(ol.deletes.size(), 3u);
+    HWND texts = list(0, {"a", "b"});
+    SendMessage(texts, LB_SETITEMDATA, 1, 5);
+    DestroyWindow(texts);
+    ASSERT_EQ(ol.deletes.size(), 4u);
+    EXPECT_EQ(ol.deletes.back().itemData, 5u);
+    EXPECT_EQ(ol.deletes.back().itemID, 1u);
     handler() = nullptr;
 }
 
@@ -413,14 +403,9 @@ TEST_F(ListBoxTest, HorizontalExtentSetsTheScrollRange)
 
 TEST_F(ListBoxTest, DirectoryListingsAddFilesAndBracketedFolders)
 {
-    std::filesystem::path dir = testFolder() / "lbdir";
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
-    std::filesystem::create_directories(dir / "sub");
+    std::filesystem::path dir = listingFolder("lbdir");
     char before[MAX_PATH];
     GetCurrentDirectory(sizeof(before), before); // DlgDirList changes it
-    for (const char* f : {"b.txt", "a.txt", "c.dat"})
-        std::ofstream(dir / f) << "x";
     HWND lb = list(0);
     std::string pattern = dir.string() + "\\*.txt";
     EXPECT_GE(SendMessage(lb, LB_DIR, DDL_READWRITE, reinterpret_cast<LPARAM>(pattern.c_str())), 0);
@@ -450,6 +435,7 @@ TEST_F(ListBoxTest, DirectoryListingsAddFilesAndBracketedFolders)
     EXPECT_FALSE(DlgDirList(parent, path, 300, 0, 0));
 
     SetCurrentDirectory(before);
+    std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 }
 
