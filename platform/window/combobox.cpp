@@ -199,6 +199,16 @@ bool comboKey(Combo& c, UINT msg, int vk)
     }
 }
 
+// While the list is dropped, Enter and Escape close it instead of acting in the dialog; Tab
+// still moves on (and the lost focus closes the list).
+bool wantsKey(const Combo& c, LPARAM lParam)
+{
+    if (!c.dropped)
+        return false;
+    auto* m = reinterpret_cast<const MSG*>(lParam);
+    return !m || (m->message == WM_KEYDOWN && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE));
+}
+
 // The edit of a combo box passes the list's keys to the combo box and reports focus changes.
 LRESULT CALLBACK comboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
@@ -219,7 +229,7 @@ LRESULT CALLBACK comboEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         break;
     case WM_GETDLGCODE: {
         LRESULT code = CallWindowProc(base, hwnd, msg, wParam, lParam);
-        return c->dropped ? code | DLGC_WANTALLKEYS : code;
+        return wantsKey(*c, lParam) ? code | DLGC_WANTALLKEYS : code;
     }
     case WM_SETFOCUS: {
         LRESULT r = CallWindowProc(base, hwnd, msg, wParam, lParam);
@@ -487,7 +497,7 @@ LRESULT comboMessage(Combo& c, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETDLGCODE: {
         LRESULT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-        return c.dropped ? code | DLGC_WANTALLKEYS : code;
+        return wantsKey(c, lParam) ? code | DLGC_WANTALLKEYS : code;
     }
     case WM_PAINT: return CtlPaint(c, paint);
     case WM_SIZE: layout(c); return 0;

@@ -1,5 +1,5 @@
 // A combo box inside a modal dialog of the test resource library: while its list is dropped it
-// takes Escape for itself (closing the list), and only the next Escape cancels the dialog.
+// takes Escape for itself (closing the list) and leaves Tab to the dialog.
 #include "control_test.h"
 
 #include "platform/system/modules.h"
@@ -39,7 +39,7 @@ LRESULT CALLBACK numboxProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     return msg == WM_GETDLGCODE ? DLGC_WANTARROWS : DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
-TEST_F(ControlTest, EscapeInADroppedComboBoxClosesTheListBeforeItCancelsTheDialog)
+TEST_F(ControlTest, ADroppedComboBoxTakesEscapeButNotTab)
 {
     WNDCLASS wc{};
     if (!GetClassInfo(nullptr, "TSL60_Numbox", &wc)) {
@@ -47,18 +47,31 @@ TEST_F(ControlTest, EscapeInADroppedComboBoxClosesTheListBeforeItCancelsTheDialo
         wc.lpszClassName = "TSL60_Numbox";
         RegisterClass(&wc);
     }
-    kindNotes().clear();
     HMODULE library = LoadLibrary("VstTest");
     ASSERT_TRUE(library);
-    // The name edit has the focus first; Tab goes past the list (no tab stop) to the combo box.
-    for (int vk : {VK_TAB, VK_F4, VK_ESCAPE, VK_ESCAPE}) {
-        platform::WinInjectKey(vk, true);
-        platform::WinInjectKey(vk, false);
+    struct Case {
+        std::vector<int> keys; // the name edit has the focus first; Tab goes to the combo box
+        std::vector<int> notes;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{VK_TAB, VK_F4, VK_ESCAPE, VK_ESCAPE},
+         {CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP},
+         "the first Escape closes the list, the second cancels the dialog"},
+        {{VK_TAB, VK_F4, VK_TAB, VK_ESCAPE},
+         {CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP, CBN_KILLFOCUS},
+         "Tab moves on and the list closes with the focus"},
+    };
+    for (const Case& c : cases) {
+        kindNotes().clear();
+        for (int vk : c.keys) {
+            platform::WinInjectKey(vk, true);
+            platform::WinInjectKey(vk, false);
+        }
+        EXPECT_EQ(DialogBoxParam(library, MAKEINTRESOURCE(IDD_TEST_DIALOG), parent, formProc, 0), IDCANCEL) << c.what;
+        ASSERT_GE(kindNotes().size(), c.notes.size()) << c.what;
+        EXPECT_TRUE(std::equal(c.notes.begin(), c.notes.end(), kindNotes().begin())) << c.what;
     }
-    EXPECT_EQ(DialogBoxParam(library, MAKEINTRESOURCE(IDD_TEST_DIALOG), parent, formProc, 0), IDCANCEL);
-    std::vector<int> expected{CBN_SETFOCUS, CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP};
-    ASSERT_GE(kindNotes().size(), expected.size());
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), kindNotes().begin()));
 }
 
 } // namespace
