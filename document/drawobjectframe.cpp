@@ -58,7 +58,13 @@ CDrawObjectFrame::CDrawObjectFrame(const CDrawObjectFrame& other) : CFrame(other
 
 CDrawObjectFrame::~CDrawObjectFrame()
 {
-    SetContent(nullptr);
+    // The content is let go without an undo record or notices: the frame's undo history may be
+    // going away itself.
+    if (CDrawObject* pContent = m_pContent) {
+        m_pContent = nullptr;
+        pContent->RemoveObserver(this);
+        pContent->Release();
+    }
 }
 
 void CDrawObjectFrame::CopyFrom(const CDrawObjectFrame& other)

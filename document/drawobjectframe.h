@@ -21,7 +21,7 @@ public:
     explicit CDrawObjectFrame(CDrawObject* pContent);
     // The frame part, then a clone of the other's content.
     CDrawObjectFrame(const CDrawObjectFrame& other);
-    // Lets the content go first (SetContent (null)).
+    // Lets the content go first.
     ~CDrawObjectFrame() override;
 
     // Replaces the content (recorded for undo), fitting the new one to the frame's rectangle;

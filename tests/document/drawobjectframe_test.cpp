@@ -1,6 +1,7 @@
 // Draw-object frames: kinds, fitting the content, following its geometry, undo of the content,
 // drawing and snapshots, and the stored form.
 #include "document/drawobjectframe.h"
+#include "document/framecollection.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"
 #include "graphics/transaction.h"
@@ -316,16 +317,68 @@ TEST(DrawObjectFrame, ContentOwnerIsStoredOnlyWithTheFramesOwner)
     pGroup->Release();
 }
 
-TEST(DrawObjectFrame, ContentOfAnotherClassIsRefused)
+TEST(DrawObjectFrame, MalformedContentOrOwnerIsRefused)
 {
-    CDrawObjectFrame* pFrame = new CDrawObjectFrame;
-    Bytes bytes = StoreObject(pFrame);
+    Bytes head = NewClass("CDrawObjectFrame");
+    // The frame part, with the time class at that index of the archive.
+    auto frameItems = [](WORD nTimeClass) {
+        return Concat({U16(0), I32(0), U16(0), I32(9), FreshFrameItems(nTimeClass, true)});
+    };
+    Bytes content = Concat({NewClass("CDrawObject"), U16(0), I32(0), U16(0), I32(7)});
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"content of a frame class", Concat({head, NewClass("CFrame"), frameItems(4)})},
+        {"content referring back to the frame", Concat({head, U16(2), U16(0), frameItems(3)})},
+        {"content owner that is the frame being loaded",
+         Concat({head, content, U16(2), frameItems(5)})},
+        {"content owner that is the content itself",
+         Concat({head, content, U16(4), frameItems(5)})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(LoadObject<CDrawObjectFrame>(c.bytes, RUNTIME_CLASS(CDrawObjectFrame)),
+                     CArchiveException);
+    }
+    // The well-formed neighbour loads.
+    CDrawObjectFrame* pLoaded = LoadObject<CDrawObjectFrame>(
+        Concat({head, content, U16(0), frameItems(5)}), RUNTIME_CLASS(CDrawObjectFrame));
+    ASSERT_NE(pLoaded, nullptr);
+    AddReference(pLoaded);
+    EXPECT_NE(pLoaded->GetContent(), nullptr);
+    pLoaded->Release();
+}
+
+TEST(DrawObjectFrame, BreakingApartMakesOneFramePerPart)
+{
+    // A content that splits into two halves.
+    class SplittingContent : public TestContent {
+    public:
+        using TestContent::TestContent;
+        int CanBreakApart() override { return 1; }
+        void BreakApart(std::vector<CDrawObject*>& rParts) override
+        {
+            rParts.push_back(new TestContent({0, 10, 5, 0}));
+            rParts.push_back(new TestContent({5, 10, 10, 0}));
+        }
+    };
+    CDrawObjectFrame* pFrame = new CDrawObjectFrame(new SplittingContent({0, 10, 10, 0}));
+    EXPECT_EQ(pFrame->CanBreakApart(), 1);
+    CFrameCollection* pParts = pFrame->BreakApartContent();
+    ASSERT_NE(pParts, nullptr);
+    ASSERT_EQ(pParts->GetCount(), 2);
+    EXPECT_EQ(FrameRect(pParts->GetFrameAt(1)), (std::vector<LONG>{5, 10, 10, 0}));
+    for (int i = 0; i < pParts->GetCount(); ++i)
+        pParts->GetFrameAt(i)->Release();
+    delete pParts;
     pFrame->Release();
-    // The empty content slot becomes a frame: a class the content may not be.
-    Bytes bad = Concat({NewClass("CDrawObjectFrame"), NewClass("CFrame"),
-                        Bytes(bytes.begin() + NewClass("CDrawObjectFrame").size(), bytes.end())});
-    EXPECT_THROW(LoadObject<CDrawObjectFrame>(bad, RUNTIME_CLASS(CDrawObjectFrame)),
-                 CArchiveException);
+
+    CDrawObjectFrame* pWhole = new CDrawObjectFrame(new TestContent({0, 10, 10, 0}));
+    EXPECT_EQ(pWhole->CanBreakApart(), 0);
+    EXPECT_EQ(pWhole->BreakApartContent(), nullptr);
+    pWhole->Release();
 }
 
 TEST(DrawObjectFrame, CopiesCloneTheContent)
