@@ -113,6 +113,47 @@ TEST(DrawObjectFrame, MovingTheContentKeepsTheSnapshotAndResizingDropsIt)
     pGroup->Release();
 }
 
+TEST(DrawObjectFrame, OtherContentChangesArePassedOnAsFrameChanges)
+{
+    TestContent* pContent = new TestContent({0, 10, 10, 0});
+    CDrawObjectFrame* pFrame = new CDrawObjectFrame(pContent);
+    NoticeRecorder* pRecorder = new NoticeRecorder;
+    pFrame->AddObserver(pRecorder);
+    pFrame->SetSnapshot(new TestPicture);
+    pContent->NotifyObservers(WObject::PhaseBefore, 0, static_cast<WObject*>(pContent));
+    EXPECT_NE(pFrame->GetSnapshot(), nullptr);
+    pContent->NotifyObservers(WObject::PhaseAfter, 0, static_cast<WObject*>(pContent));
+    EXPECT_EQ(pFrame->GetSnapshot(), nullptr);
+    EXPECT_EQ(pRecorder->m_notices,
+              (std::vector<DocNotice>{{pFrame, 1, 1006, pFrame}, {pFrame, 2, 1006, pFrame}}));
+    pFrame->RemoveObserver(pRecorder);
+    pRecorder->Release();
+    pFrame->Release();
+}
+
+TEST(DrawObjectFrame, AttributeKeysAreTheFramesAndTheContents)
+{
+    TestContent* pContent = new TestContent({0, 10, 10, 0});
+    CDrawObjectFrame* pFrame = new CDrawObjectFrame(pContent);
+    // The frame follows position and size (keys 1, 2), the content fill and outline (3, 4).
+    pFrame->CreateAttributeMap();
+    pContent->CreateAttributeMap();
+    struct Case {
+        DWORD key;
+        DWORD found;
+    };
+    for (const Case& c : {Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 1}, Case{0, 0}, Case{9, 0}})
+        EXPECT_EQ(pFrame->FindAttribute(c.key), c.found) << c.key;
+    EXPECT_EQ(pFrame->SetAttributeValue(3, 0), 1);
+    EXPECT_EQ(pContent->FindAttribute(3), 0u);
+    EXPECT_EQ(pFrame->FindAttribute(3), 0u);
+    // Key 0 is in both maps.
+    EXPECT_EQ(pFrame->SetAttributeValue(0, 1), 1);
+    EXPECT_EQ(pContent->FindAttribute(0), 1u);
+    EXPECT_EQ(pFrame->SetAttributeValue(9, 1), 0);
+    pFrame->Release();
+}
+
 TEST(DrawObjectFrame, UndoPutsTheFormerContentBack)
 {
     WTransactionList history;
