@@ -70,6 +70,12 @@ public:
     // True while this frame or an ancestor is being stored or loaded.
     int IsSerializing() const override;
     int InitAttributeMap() override;
+    // Owner links (ownerlink.cpp): linking records the owner's geometry; position (key 1) and
+    // size (key 2) are taken over by undoable transforms; the owner's removal, hiding and
+    // changes reach the frame's own observers.
+    int SetOwner(WObject* pNewOwner) override;
+    int ApplyOwnerAttribute(DWORD key, int bRelative) override;
+    void OnNotifyWithData(WObject* pSender, int nPhase, int nChange, void* pData) override;
 
     // A new copy of the frame; null for a plain frame.
     virtual CFrame* Clone() const { return nullptr; }

@@ -26,6 +26,8 @@ enum ObjectKind : int {
     KindTitleTextObject = 21,
     KindBodyTextObject = 23,
     KindHeaderFooterText = 24,
+    KindPrimaryHFText = 25,
+    KindSecondaryHFText = 26,
     KindMiniDrawObject = 27,
     KindOleObject = 28,
     KindBitmapObject = 31,

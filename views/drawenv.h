@@ -22,6 +22,9 @@ public:
         // Set while a snapshot's mask is drawn.
         RenderingMask = 0x10,
         DrawOnlySelected = 0x20,
+        DrawPageBackgrounds = 0x80,
+        // Only pages lacking either their own fill or a background page draw their background.
+        DrawIncompleteBackgrounds = 0x100,
         RenderingPicture = 0x200,
         PrintQuality = 0xc00,
         BuildSnapshots = 0x2000,
@@ -47,6 +50,8 @@ public:
     DWORD m_nFlags = 0;
     // The time being drawn, or null (not owned).
     const WTime* m_pTime = nullptr;
+    // The rectangle of the page being drawn, or null (not owned).
+    const WorldRect* m_pPageRect = nullptr;
     // For time steps, the time carried beside the drawing time (the earlier one), or null.
     const WTime* m_pFirstTime = nullptr;
     // The offset-and-scale record that animations fill, or null (not owned).

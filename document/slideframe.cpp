@@ -1,0 +1,86 @@
+#include "document/slideframe.h"
+
+#include "animation/wtime.h"
+#include "objects/textobject.h"
+#include "platform/framework/archive.h"
+
+IMPLEMENT_SERIAL(CSlideFrame, CPageFrame, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+const WorldRect kPlaceholderRect = {-2, 2, 2, -2};
+
+void replaceText(CTextObject*& rText, CTextObject* pNew)
+{
+    CTextObject* pOld = rText;
+    rText = pNew;
+    if (pOld)
+        pOld->Release();
+}
+
+} // namespace
+
+CSlideFrame::CSlideFrame()
+{
+    SetSlideDefaults();
+}
+
+CSlideFrame::CSlideFrame(const CSlideFrame& other) : CPageFrame(other)
+{
+    SetSlideDefaults();
+    if (other.m_pSpeakerNotesText)
+        m_pSpeakerNotesText->Assign(*other.m_pSpeakerNotesText);
+    if (other.m_pHandoutNotesText)
+        m_pHandoutNotesText->Assign(*other.m_pHandoutNotesText);
+}
+
+void CSlideFrame::SetSlideDefaults()
+{
+    WTime start(0, 0, 0), end(0, 0, 5);
+    SetStartTime(&start);
+    SetEndTime(&end);
+    replaceText(m_pSpeakerNotesText, new CTextObject(kPlaceholderRect));
+    replaceText(m_pHandoutNotesText, new CTextObject(kPlaceholderRect));
+}
+
+CSlideFrame::~CSlideFrame()
+{
+    replaceText(m_pSpeakerNotesText, nullptr);
+    replaceText(m_pHandoutNotesText, nullptr);
+}
+
+WTransactionList* CSlideFrame::SetTransactionList(WTransactionList* pHistory)
+{
+    if (m_pSpeakerNotesText)
+        m_pSpeakerNotesText->SetTransactionList(pHistory);
+    if (m_pHandoutNotesText)
+        m_pHandoutNotesText->SetTransactionList(pHistory);
+    return CPageFrame::SetTransactionList(pHistory);
+}
+
+int CSlideFrame::CopySpeakerNotesText(const CTextObject* pText)
+{
+    if (!pText || !m_pSpeakerNotesText)
+        return 0;
+    m_pSpeakerNotesText->Assign(*pText);
+    return 1;
+}
+
+void CSlideFrame::Serialize(CArchive& ar)
+{
+    // FIXME: a run-time show (document kind 1) stores no note texts; the kind word comes with
+    // the presentation document.
+    if (ar.IsStoring()) {
+        ar << static_cast<const CObject*>(m_pSpeakerNotesText);
+        ar << static_cast<const CObject*>(m_pHandoutNotesText);
+    } else {
+        for (CTextObject** ppText : {&m_pSpeakerNotesText, &m_pHandoutNotesText}) {
+            replaceText(*ppText, nullptr);
+            CTextObject* pText =
+                static_cast<CTextObject*>(ar.ReadObject(RUNTIME_CLASS(CTextObject)));
+            AddReference(pText);
+            *ppText = pText;
+        }
+    }
+    CPageFrame::Serialize(ar);
+}

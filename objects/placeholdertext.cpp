@@ -1,0 +1,19 @@
+#include "objects/placeholdertext.h"
+
+#include "platform/framework/archive.h"
+
+IMPLEMENT_SERIAL(CTitleTextObject, CTextObject, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(CBodyTextObject, CTextObject, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(CHFTextObject, CTextObject, VERSIONABLE_SCHEMA | 1)
+
+void CHFTextObject::Serialize(CArchive& ar)
+{
+    CTextObject::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << static_cast<LONG>(m_bPrimary);
+        return;
+    }
+    LONG nPrimary;
+    ar >> nPrimary;
+    m_bPrimary = nPrimary != 0;
+}
