@@ -414,6 +414,10 @@ bool templateOf(HINSTANCE instance, LPCSTR name, const BYTE** data, DWORD* size)
 
 INT_PTR runModal(HINSTANCE instance, const void* data, size_t size, HWND parent, DLGPROC proc, LPARAM param)
 {
+    if (parent && !IsWindow(parent)) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
     HWND dlg = createDialog(instance, data, size, parent, proc, param, true);
     if (!dlg)
         return -1;

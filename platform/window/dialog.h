@@ -90,7 +90,8 @@ HWND CreateDialogIndirect(HINSTANCE instance, LPCDLGTEMPLATE tmpl, HWND parent, 
 
 // Runs a modal dialog: the owner (the top-level window of `parent`) is disabled while the
 // dialog's own message loop runs, and the value given to EndDialog is returned. -1 when the
-// dialog cannot be made. WM_QUIT ends the loop (it is posted again) and returns 0.
+// dialog cannot be made, 0 when `parent` is not a window. WM_QUIT ends the loop (it is posted
+// again) and returns 0.
 INT_PTR DialogBoxParam(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc, LPARAM param);
 INT_PTR DialogBox(HINSTANCE instance, LPCSTR name, HWND parent, DLGPROC proc);
 INT_PTR DialogBoxIndirectParam(HINSTANCE instance, LPCDLGTEMPLATE tmpl, HWND parent, DLGPROC proc,

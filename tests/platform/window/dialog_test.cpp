@@ -466,6 +466,9 @@ TEST_F(DialogTest, CreationFailsCleanlyForUnknownClassesAndMissingTemplates)
     EXPECT_EQ(DialogBoxParam(lib, MAKEINTRESOURCE(9999), owner, formProc, 0), -1);
     EXPECT_EQ(CreateDialogParam(lib, MAKEINTRESOURCE(9999), owner, formProc, 0), nullptr);
     EXPECT_FALSE(EndDialog(owner, 1)); // not a dialog
+    HWND gone = create(WS_POPUP, 0, 0, 10, 10);
+    DestroyWindow(gone);
+    EXPECT_EQ(DialogBoxIndirectParam(nullptr, tolerant.get(), gone, formProc, 0), 0);
 }
 
 TEST_F(DialogTest, TheTemplateFontSetsTheUnitsAndGoesToEveryControl)
