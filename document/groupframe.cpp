@@ -4,6 +4,7 @@
 #include "animation/wtime.h"
 #include "document/document_internal.h"
 #include "document/frameselection.h"
+#include "document/pages_internal.h"
 #include "fills/fillhandle.h"
 #include "graphics/affinematrix.h"
 #include "objects/drawobject.h"
@@ -658,9 +659,16 @@ void CGroupFrame::OnNotifyWithData(WObject* pSender, int nPhase, int nChange, vo
     CFrame* pFrameSender = asFrame(pSender);
     if (!pOrigin || !pFrameSender || !pFrameSender->IsKind(KindFrame))
         return;
-    // FIXME: a child that follows its owner's presence leaves the group by an undoable
-    // remove-from-parent transaction when its owner is removed (code 1008); that transaction
-    // comes with the structural transactions.
+    // A child that follows its owner's presence leaves the group, undoably, when its owner
+    // goes (or is hidden, which the child reports as the owner's removal).
+    if (nChange == ChangeFrameRemoving && pOrigin == pFrameSender->GetOwner() &&
+        HasChild(pFrameSender) &&
+        (pFrameSender->FindAttribute(KeyPresence) || !pFrameSender->HasContent())) {
+        CFrameSelection* pLeaving = new CFrameSelection;
+        pLeaving->Select(pFrameSender, 1, 0, 1);
+        pages_internal::RemoveInOpenStep(pLeaving, pages_internal::ShowDocOf(this));
+        pLeaving->Release();
+    }
     if (pFrameSender != this && !pFrameSender->IsDescendantOf(this))
         return;
     if (m_pOwnSelection) {

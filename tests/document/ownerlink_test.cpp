@@ -226,3 +226,43 @@ TEST(OwnerLink, SnappingGivesTheSourcesGeometryAndKeepsTheOwner)
     for (CFrame* p : {pFrame, pSource, pOwner})
         p->Release();
 }
+
+TEST(OwnerLink, HidingALayoutPlaceholderRemovesItsEmptyCopiesFromTheSlides)
+{
+    // Removal transactions need a document; the frames only carry its pointer.
+    static int s_document;
+    CDocument* pDocument = reinterpret_cast<CDocument*>(&s_document);
+    struct Case {
+        const char* name;
+        const char* text;
+        DWORD nPresence;
+        bool bStays;
+    } cases[] = {
+        {"empty copy", "", 0, false},
+        {"copy with text", "Title", 0, true},
+        {"copy with text following presence", "Title", 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CLayoutPageFrame* pLayout = new CLayoutPageFrame;
+        CDrawObjectFrame* pLayoutTitle = TitleFrame(7, -300, 250, 300, 150);
+        pLayout->InsertChild(pLayoutTitle, nullptr, 1);
+        pLayoutTitle->Release();
+        CSlideFrame* pSlide = new CSlideFrame;
+        pSlide->SetDocument(pDocument);
+        pSlide->ChangeLayout(pLayout, 0);
+        pSlide->UpdateFromOwner();
+        CDrawObjectFrame* pTitle = pSlide->GetTitleFrame();
+        ASSERT_NE(pTitle, nullptr);
+        // The test's reference keeps the copy alive once the slide lets it go.
+        AddReference(pTitle);
+        static_cast<CTextObject*>(pTitle->GetContent())->SetText(c.text);
+        pTitle->SetAttributeValue(WVistObject::KeyPresence, c.nPresence);
+
+        pLayoutTitle->SetVisible(0);
+        EXPECT_EQ(pSlide->HasChild(pTitle), c.bStays);
+        pTitle->Release();
+        pSlide->Release();
+        pLayout->Release();
+    }
+}
