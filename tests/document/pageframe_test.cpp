@@ -550,3 +550,32 @@ TEST(PageFrameStoredForm, DamagedPagesAreRefused)
         EXPECT_EQ(nCause, c.nCause) << c.name;
     }
 }
+
+TEST(PageFrame, AChangeInsideThePageOrItsBackgroundDropsTheThumbnails)
+{
+    struct Case {
+        const char* name;
+        LONG nTemplateId;
+        bool bInBackground;
+        bool bDirty;
+    } cases[] = {
+        {"own child", 0, false, true},
+        {"background's child", 0, true, true},
+        {"page built from a template", 9151, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CSlideFrame* pSlide = new CSlideFrame;
+        CBackgroundPageFrame* pBackground = new CBackgroundPageFrame;
+        pSlide->SetBackground(pBackground);
+        pSlide->SetTemplateId(c.nTemplateId);
+        CFrame* pChild = Adopt(c.bInBackground ? static_cast<CGroupFrame*>(pBackground)
+                                               : static_cast<CGroupFrame*>(pSlide),
+                               new TestFrame);
+        pSlide->SetThumbnailDirty(0);
+        pChild->SetName("moved");
+        EXPECT_EQ(pSlide->IsThumbnailDirty() != 0, c.bDirty);
+        pSlide->Release();
+        pBackground->Release();
+    }
+}
