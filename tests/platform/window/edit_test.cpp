@@ -55,6 +55,12 @@ TEST_F(EditTest, SelectionIsReplacedByTypingAndClearedByDelete)
     key(VK_RIGHT, true);
     key(VK_RIGHT, true);
     EXPECT_EQ(sel(e), std::make_pair(0u, 2u));
+    // The selection shows highlighted; the rest of the line does not.
+    LRESULT end = SendMessage(e, EM_POSFROMCHAR, 2, 0);
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    platform::WinPumpMessages();
+    EXPECT_GT(countColour(e, RECT{1, 0, static_cast<SHORT>(LOWORD(end)), 12}, highlight), 0);
+    EXPECT_EQ(countColour(e, RECT{static_cast<SHORT>(LOWORD(end)) + 1, 0, 150, 12}, highlight), 0);
     type("j");
     EXPECT_EQ(text(e), "jllo world");
     // End with Shift, from the anchor, then WM_CLEAR removes the selection.

@@ -137,6 +137,19 @@ TEST_F(ListBoxTest, SingleSelectionFollowsClicksAndKeys)
     EXPECT_EQ(notifications(quiet), Codes{});
 }
 
+TEST_F(ListBoxTest, SelectedItemsAreDrawnHighlighted)
+{
+    HWND lb = list(LBS_MULTIPLESEL, {"a", "b", "c"});
+    SendMessage(lb, LB_SETSEL, TRUE, 1);
+    platform::WinPumpMessages();
+    const COLORREF highlight = GetSysColor(COLOR_HIGHLIGHT);
+    for (int i = 0; i < 3; ++i) {
+        RECT r;
+        SendMessage(lb, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&r));
+        EXPECT_EQ(pixel(lb, r.right - 2, (r.top + r.bottom) / 2) == highlight, i == 1) << "item " << i;
+    }
+}
+
 TEST_F(ListBoxTest, MultipleSelectionTogglesItems)
 {
     HWND lb = list(LBS_MULTIPLESEL | LBS_NOTIFY, {"a", "b", "c", "d"});
