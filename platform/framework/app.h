@@ -1,0 +1,116 @@
+// CWinApp: the application object. There is one, made before anything runs; AfxGetApp finds
+// it. It runs the thread's message loop (CWinThread) and holds what belongs to the whole
+// program: the resource module, the profile file, the document templates, the recent-file list,
+// the command line, message boxes by string id and the wait cursor.
+#pragma once
+
+#include "platform/framework/cstring.h"
+#include "platform/framework/thread.h"
+
+#include <memory>
+#include <vector>
+
+class CCommandLineInfo;
+class CDocTemplate;
+class CDocument;
+class CRecentFileList;
+
+class CWinApp : public CWinThread {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    explicit CWinApp(LPCSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    // Start-up information, set before InitInstance (see AfxWinMain).
+    LPCSTR m_pszAppName = nullptr;
+    HINSTANCE m_hInstance = nullptr;
+    LPCSTR m_lpCmdLine = "";
+    int m_nCmdShow = SW_SHOWNORMAL;
+    LPCSTR m_pszExeName = nullptr;
+    LPCSTR m_pszHelpFilePath = nullptr;
+    // The profile file every GetProfile.../WriteProfile... call uses (a full path; a name alone
+    // is a file in the Windows folder).
+    LPCSTR m_pszProfileName = nullptr;
+
+    int ExitInstance() override;
+    BOOL OnIdle(LONG lCount) override;
+
+    // Profile values of m_pszProfileName.
+    CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault = nullptr);
+    BOOL WriteProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszValue);
+    UINT GetProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nDefault);
+    BOOL WriteProfileInt(LPCSTR lpszSection, LPCSTR lpszEntry, int nValue);
+    // Binary values are stored as text, two letters 'A'..'P' per byte (low nibble first).
+    // *ppData is allocated with new[] and belongs to the caller; FALSE (and NULL, 0) when the
+    // entry is missing or not such text.
+    BOOL GetProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, BYTE** ppData, UINT* pBytes);
+    BOOL WriteProfileBinary(LPCSTR lpszSection, LPCSTR lpszEntry, const BYTE* pData, UINT nBytes);
+
+    // The recent-file list of nMaxMRU entries, read from the profile ([Recent File List]
+    // File1...); it is written back by ExitInstance.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    void SaveStdProfileSettings();
+    virtual void AddToRecentFileList(LPCSTR lpszPathName);
+    CRecentFileList* m_pRecentFileList = nullptr;
+
+    // The command line.
+    void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+    // Carries out the shell command of a parsed command line: a new document, a document opened,
+    // nothing. FALSE when it failed.
+    BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo);
+
+    // Document templates: the application owns them from AddDocTemplate on.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    int GetDocTemplateCount() const { return static_cast<int>(m_templates.size()); }
+    CDocTemplate* GetDocTemplate(int nIndex) const { return m_templates[static_cast<size_t>(nIndex)]; }
+    // Opens the document of that file with the template that fits best, or activates it when it
+    // is open already. The name may be in quotes; it is made a full path first.
+    virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
+    int GetOpenDocumentCount() const;
+    // Asks every modified document whether to save; FALSE when the user cancelled.
+    virtual BOOL SaveAllModified();
+    virtual void CloseAllDocuments(BOOL bEndSession);
+
+    // Message boxes of the application (AfxMessageBox comes here).
+    virtual int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt);
+    // nCode 1 begins a wait, -1 ends one, 0 shows the wait cursor again.
+    virtual void DoWaitCursor(int nCode);
+    // Help requests: given to the help hook (see AfxSetHelpHook).
+    virtual void WinHelp(DWORD_PTR dwData, UINT nCmd = 1);
+
+protected:
+    void OnFileNew();
+    void OnAppExit();
+    BOOL OnOpenRecentFile(UINT nID);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    std::vector<CDocTemplate*> m_templates;
+    CString m_strAppName;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+HINSTANCE AfxGetInstanceHandle();
+LPCSTR AfxGetAppName();
+// The module the framework loads strings, menus, accelerators and templates from.
+HINSTANCE AfxGetResourceHandle();
+void AfxSetResourceHandle(HINSTANCE hInstResource);
+
+// A string of the resource module; FALSE (and empty) when it has none.
+BOOL AfxLoadString(UINT nID, CString& rString);
+// A framework message: the resource module's text, or the framework's own English text when
+// the module has none; %1 and %2 are replaced by lpsz1 and lpsz2.
+CString AfxFormatFrameworkString(UINT nID, LPCSTR lpsz1 = nullptr, LPCSTR lpsz2 = nullptr);
+int AfxMessageBox(LPCSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
+int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast<UINT>(-1));
+void AfxDoWaitCursor(int nCode);
+
+// Where help requests go: (help file, command, data). NULL ignores them.
+typedef void (*AFX_HELP_HOOK)(LPCSTR lpszHelpFile, UINT nCmd, DWORD_PTR dwData);
+void AfxSetHelpHook(AFX_HELP_HOOK pfnHook);
+
+// Runs the application: sets its start-up fields, InitInstance, then Run (or ExitInstance when
+// InitInstance failed). Returns the exit code.
+int AfxWinMain(HINSTANCE hInstance, LPCSTR lpCmdLine, int nCmdShow);

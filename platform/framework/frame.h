@@ -1,0 +1,112 @@
+// CFrameWnd: a window that frames views and control bars. It makes its view from the create
+// context, keeps track of its active view, routes commands to that view first (then to itself
+// and the application), lays out its control bars and the view (RecalcLayout through
+// RepositionBars: every child with a control-bar id takes its place through WM_SIZEPARENT, the
+// view gets what is left), and keeps its caption in step with the active document.
+//
+// Frames live on the heap and delete themselves when their window is destroyed.
+#pragma once
+
+#include "platform/framework/wnd.h"
+
+class CDocument;
+class CView;
+struct CCreateContext;
+
+// Frame styles beyond the window styles.
+#define FWS_ADDTOTITLE 0x00008000L
+#define FWS_PREFIXTITLE 0x00004000L
+#define FWS_SNAPTOBARS 0x00002000L
+
+// Docking sides of EnableDocking.
+#define CBRS_ALIGN_LEFT 0x1000L
+#define CBRS_ALIGN_TOP 0x2000L
+#define CBRS_ALIGN_RIGHT 0x4000L
+#define CBRS_ALIGN_BOTTOM 0x8000L
+#define CBRS_ALIGN_ANY 0xF000L
+
+class CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+public:
+    CFrameWnd() = default;
+
+    // The default position and size of a frame (CW_USEDEFAULT).
+    static const CRect rectDefault;
+
+    BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCSTR lpszMenuName = nullptr,
+                DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
+    // Makes the frame from one resource id: its title is the first part of the string of that
+    // id; menu, accelerators and icon share the id.
+    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
+
+    virtual CView* GetActiveView() const { return m_pViewActive; }
+    // Makes a view the active one; with bNotify the old and the new view are told.
+    void SetActiveView(CView* pViewNew, BOOL bNotify = TRUE);
+    virtual CDocument* GetActiveDocument();
+    // The frame whose view is active: this frame, or the active child of an MDI frame.
+    virtual CFrameWnd* GetActiveFrame() { return this; }
+
+    // Lays out the control bars and the view (pane AFX_IDW_PANE_FIRST).
+    virtual void RecalcLayout(BOOL bNotify = TRUE);
+    // Shows and activates the frame (nCmdShow -1: shown normally or restored as needed).
+    virtual void ActivateFrame(int nCmdShow = -1);
+    // Sets the caption: with bAddToTitle (and FWS_ADDTOTITLE) the active document's title joins
+    // the frame's own.
+    virtual void OnUpdateFrameTitle(BOOL bAddToTitle);
+    void UpdateFrameTitleForDocument(LPCSTR lpszDocName);
+    void SetTitle(LPCSTR lpszTitle) { m_strTitle = lpszTitle; }
+    CString GetTitle() const { return m_strTitle; }
+    // Asks for a title update / relayout at the next idle time.
+    void DelayUpdateFrameTitle() { m_nIdleFlags |= idleTitle; }
+    void DelayRecalcLayout(BOOL bNotify = TRUE) { m_nIdleFlags |= idleLayout | (bNotify ? idleNotify : 0); }
+    void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+
+    // Records the sides control bars may dock to; the dock bars come with the control bars.
+    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
+    DWORD GetDockStyle() const { return m_dwDockStyle; }
+
+    // The help/status text of a command: the part before '\n' of the string of its id.
+    virtual void GetMessageString(UINT nID, CString& rMessage) const;
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Menu items without a command handler are disabled.
+    BOOL m_bAutoMenuEnable = TRUE;
+    // The frame's number among the frames of its document (-1 when it is the only one).
+    int m_nWindow = -1;
+    UINT m_nIDHelp = 0;
+    // The accelerators of LoadFrame's resource id.
+    HACCEL m_hAccelTable = nullptr;
+
+protected:
+    enum IdleFlags { idleMenu = 1, idleTitle = 2, idleNotify = 4, idleLayout = 8 };
+
+    // The frame's title: the first part of the string nIDResource.
+    void LoadFrameTitle(UINT nIDResource);
+    virtual BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext);
+    // Makes the view of the context as child nID.
+    CWnd* CreateView(CCreateContext* pContext, UINT nID = AFX_IDW_PANE_FIRST);
+    // The create context given with the window's creation data.
+    virtual CCreateContext* GetCreateContext(LPCREATESTRUCT lpcs);
+    void PostNcDestroy() override;
+
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnClose();
+    void OnDestroy();
+    void OnSize(UINT nType, int cx, int cy);
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+
+    CView* m_pViewActive = nullptr;
+    CString m_strTitle;
+    UINT m_nIdleFlags = 0;
+    DWORD m_dwDockStyle = 0;
+
+    DECLARE_MESSAGE_MAP()
+};

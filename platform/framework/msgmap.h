@@ -1,0 +1,155 @@
+// The message map macros. A class declares its map with DECLARE_MESSAGE_MAP() and defines it
+// in its source file:
+//
+//     BEGIN_MESSAGE_MAP(CMyView, CView)
+//         ON_WM_CREATE()
+//         ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+//         ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+//     END_MESSAGE_MAP()
+//
+// Each entry holds a small function (a capture-less lambda made inside the class's own static
+// member function, so it may call protected and private handlers) that unpacks the message and
+// calls the handler with its customary signature.
+#pragma once
+
+#include "platform/framework/cmdtarget.h"
+
+#define BEGIN_MESSAGE_MAP(theClass, baseClass) \
+    const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
+    const AFX_MSGMAP* theClass::GetThisMessageMap() \
+    { \
+        using ThisClass [[maybe_unused]] = theClass; \
+        typedef baseClass TheBaseClass; \
+        static const AFX_MSGMAP_ENTRY _messageEntries[] = {
+
+#define END_MESSAGE_MAP() \
+            {0, 0, 0, 0, nullptr, nullptr}}; \
+        static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, _messageEntries}; \
+        return &messageMap; \
+    }
+
+#define AFX_THIS_ static_cast<ThisClass*>(pTarget)
+#define AFX_ENTRY_(msg, code, id, lastId, body) \
+    {(msg), static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(lastId), nullptr, \
+     [](CCmdTarget* pTarget, AFX_MSGCALL& call) { \
+         (void)pTarget; \
+         (void)call; \
+         body; \
+     }},
+
+// Commands and update requests.
+#define ON_COMMAND(id, memberFxn) AFX_ENTRY_(WM_COMMAND, CN_COMMAND, id, id, AFX_THIS_->memberFxn())
+#define ON_COMMAND_EX(id, memberFxn) \
+    AFX_ENTRY_(WM_COMMAND, CN_COMMAND, id, id, call.bHandled = AFX_THIS_->memberFxn(call.nID))
+#define ON_COMMAND_RANGE(id, idLast, memberFxn) \
+    AFX_ENTRY_(WM_COMMAND, CN_COMMAND, id, idLast, AFX_THIS_->memberFxn(call.nID))
+#define ON_COMMAND_EX_RANGE(id, idLast, memberFxn) \
+    AFX_ENTRY_(WM_COMMAND, CN_COMMAND, id, idLast, call.bHandled = AFX_THIS_->memberFxn(call.nID))
+#define ON_UPDATE_COMMAND_UI(id, memberFxn) \
+    AFX_ENTRY_(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, id, \
+               AFX_THIS_->memberFxn(static_cast<CCmdUI*>(call.pExtra)))
+#define ON_UPDATE_COMMAND_UI_RANGE(id, idLast, memberFxn) \
+    AFX_ENTRY_(WM_COMMAND, CN_UPDATE_COMMAND_UI, id, idLast, \
+               AFX_THIS_->memberFxn(static_cast<CCmdUI*>(call.pExtra)))
+
+// Notifications of controls: WM_COMMAND codes and WM_NOTIFY codes.
+#define ON_CONTROL(code, id, memberFxn) AFX_ENTRY_(WM_COMMAND, code, id, id, AFX_THIS_->memberFxn())
+#define ON_CONTROL_RANGE(code, id, idLast, memberFxn) \
+    AFX_ENTRY_(WM_COMMAND, code, id, idLast, AFX_THIS_->memberFxn(call.nID))
+#define ON_NOTIFY(code, id, memberFxn) \
+    AFX_ENTRY_(WM_NOTIFY, code, id, id, \
+               AFX_THIS_->memberFxn(static_cast<AFX_NOTIFY*>(call.pExtra)->pNMHDR, \
+                                    static_cast<AFX_NOTIFY*>(call.pExtra)->pResult))
+#define ON_NOTIFY_RANGE(code, id, idLast, memberFxn) \
+    AFX_ENTRY_(WM_NOTIFY, code, id, idLast, \
+               AFX_THIS_->memberFxn(call.nID, static_cast<AFX_NOTIFY*>(call.pExtra)->pNMHDR, \
+                                    static_cast<AFX_NOTIFY*>(call.pExtra)->pResult))
+#define ON_BN_CLICKED(id, memberFxn) ON_CONTROL(BN_CLICKED, id, memberFxn)
+#define ON_BN_DOUBLECLICKED(id, memberFxn) ON_CONTROL(BN_DOUBLECLICKED, id, memberFxn)
+#define ON_EN_CHANGE(id, memberFxn) ON_CONTROL(EN_CHANGE, id, memberFxn)
+#define ON_EN_KILLFOCUS(id, memberFxn) ON_CONTROL(EN_KILLFOCUS, id, memberFxn)
+#define ON_EN_SETFOCUS(id, memberFxn) ON_CONTROL(EN_SETFOCUS, id, memberFxn)
+#define ON_LBN_SELCHANGE(id, memberFxn) ON_CONTROL(LBN_SELCHANGE, id, memberFxn)
+#define ON_LBN_DBLCLK(id, memberFxn) ON_CONTROL(LBN_DBLCLK, id, memberFxn)
+#define ON_CBN_SELCHANGE(id, memberFxn) ON_CONTROL(CBN_SELCHANGE, id, memberFxn)
+#define ON_CBN_EDITCHANGE(id, memberFxn) ON_CONTROL(CBN_EDITCHANGE, id, memberFxn)
+#define ON_CBN_DROPDOWN(id, memberFxn) ON_CONTROL(CBN_DROPDOWN, id, memberFxn)
+
+// Any message, with the handler LRESULT memberFxn(WPARAM, LPARAM).
+#define ON_MESSAGE(message, memberFxn) \
+    AFX_ENTRY_(message, 0, 0, 0, call.lResult = AFX_THIS_->memberFxn(call.wParam, call.lParam))
+// A message registered at run time; nMessageVariable is the UINT holding its number.
+#define ON_REGISTERED_MESSAGE(nMessageVariable, memberFxn) \
+    {0xC000, 0, 0, 0, &(nMessageVariable), \
+     [](CCmdTarget* pTarget, AFX_MSGCALL& call) { \
+         call.lResult = AFX_THIS_->memberFxn(call.wParam, call.lParam); \
+     }},
+
+// Window messages with their customary handlers.
+#define AFX_WM_(msg, body) AFX_ENTRY_(msg, 0, 0, 0, body)
+#define AFX_PT_ CPoint(GET_X_LPARAM(call.lParam), GET_Y_LPARAM(call.lParam))
+#define AFX_UW_ static_cast<UINT>(call.wParam)
+#define ON_WM_CREATE() \
+    AFX_WM_(WM_CREATE, call.lResult = AFX_THIS_->OnCreate(reinterpret_cast<LPCREATESTRUCT>(call.lParam)))
+#define ON_WM_DESTROY() AFX_WM_(WM_DESTROY, AFX_THIS_->OnDestroy())
+#define ON_WM_NCDESTROY() AFX_WM_(WM_NCDESTROY, AFX_THIS_->OnNcDestroy())
+#define ON_WM_CLOSE() AFX_WM_(WM_CLOSE, AFX_THIS_->OnClose())
+#define ON_WM_SIZE() \
+    AFX_WM_(WM_SIZE, AFX_THIS_->OnSize(AFX_UW_, LOWORD(call.lParam), HIWORD(call.lParam)))
+#define ON_WM_MOVE() \
+    AFX_WM_(WM_MOVE, AFX_THIS_->OnMove(GET_X_LPARAM(call.lParam), GET_Y_LPARAM(call.lParam)))
+#define ON_WM_PAINT() AFX_WM_(WM_PAINT, AFX_THIS_->OnPaint())
+#define ON_WM_ERASEBKGND() \
+    AFX_WM_(WM_ERASEBKGND, call.lResult = AFX_THIS_->OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(call.wParam))))
+#define ON_WM_SETFOCUS() \
+    AFX_WM_(WM_SETFOCUS, AFX_THIS_->OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam))))
+#define ON_WM_KILLFOCUS() \
+    AFX_WM_(WM_KILLFOCUS, AFX_THIS_->OnKillFocus(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam))))
+#define ON_WM_ACTIVATE() \
+    AFX_WM_(WM_ACTIVATE, AFX_THIS_->OnActivate(LOWORD(call.wParam), \
+                                               CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)), \
+                                               HIWORD(call.wParam)))
+#define ON_WM_SHOWWINDOW() \
+    AFX_WM_(WM_SHOWWINDOW, AFX_THIS_->OnShowWindow(static_cast<BOOL>(call.wParam), static_cast<UINT>(call.lParam)))
+#define ON_WM_TIMER() AFX_WM_(WM_TIMER, AFX_THIS_->OnTimer(static_cast<UINT_PTR>(call.wParam)))
+#define ON_WM_MOUSEMOVE() AFX_WM_(WM_MOUSEMOVE, AFX_THIS_->OnMouseMove(AFX_UW_, AFX_PT_))
+#define ON_WM_LBUTTONDOWN() AFX_WM_(WM_LBUTTONDOWN, AFX_THIS_->OnLButtonDown(AFX_UW_, AFX_PT_))
+#define ON_WM_LBUTTONUP() AFX_WM_(WM_LBUTTONUP, AFX_THIS_->OnLButtonUp(AFX_UW_, AFX_PT_))
+#define ON_WM_LBUTTONDBLCLK() AFX_WM_(WM_LBUTTONDBLCLK, AFX_THIS_->OnLButtonDblClk(AFX_UW_, AFX_PT_))
+#define ON_WM_RBUTTONDOWN() AFX_WM_(WM_RBUTTONDOWN, AFX_THIS_->OnRButtonDown(AFX_UW_, AFX_PT_))
+#define ON_WM_RBUTTONUP() AFX_WM_(WM_RBUTTONUP, AFX_THIS_->OnRButtonUp(AFX_UW_, AFX_PT_))
+#define ON_WM_KEYDOWN() \
+    AFX_WM_(WM_KEYDOWN, AFX_THIS_->OnKeyDown(AFX_UW_, LOWORD(call.lParam), HIWORD(call.lParam)))
+#define ON_WM_KEYUP() \
+    AFX_WM_(WM_KEYUP, AFX_THIS_->OnKeyUp(AFX_UW_, LOWORD(call.lParam), HIWORD(call.lParam)))
+#define ON_WM_CHAR() \
+    AFX_WM_(WM_CHAR, AFX_THIS_->OnChar(AFX_UW_, LOWORD(call.lParam), HIWORD(call.lParam)))
+#define ON_WM_HSCROLL() \
+    AFX_WM_(WM_HSCROLL, AFX_THIS_->OnHScroll(LOWORD(call.wParam), static_cast<short>(HIWORD(call.wParam)), \
+                                             static_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)))))
+#define ON_WM_VSCROLL() \
+    AFX_WM_(WM_VSCROLL, AFX_THIS_->OnVScroll(LOWORD(call.wParam), static_cast<short>(HIWORD(call.wParam)), \
+                                             static_cast<CScrollBar*>(CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)))))
+#define ON_WM_SETCURSOR() \
+    AFX_WM_(WM_SETCURSOR, call.lResult = AFX_THIS_->OnSetCursor(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam)), \
+                                                               LOWORD(call.lParam), HIWORD(call.lParam)))
+#define ON_WM_CONTEXTMENU() \
+    AFX_WM_(WM_CONTEXTMENU, AFX_THIS_->OnContextMenu(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam)), AFX_PT_))
+#define ON_WM_GETMINMAXINFO() \
+    AFX_WM_(WM_GETMINMAXINFO, AFX_THIS_->OnGetMinMaxInfo(reinterpret_cast<MINMAXINFO*>(call.lParam)))
+#define ON_WM_SYSCOMMAND() AFX_WM_(WM_SYSCOMMAND, AFX_THIS_->OnSysCommand(AFX_UW_, call.lParam))
+#define ON_WM_INITMENUPOPUP() \
+    AFX_WM_(WM_INITMENUPOPUP, AFX_THIS_->OnInitMenuPopup(reinterpret_cast<HMENU>(call.wParam), \
+                                                         LOWORD(call.lParam), HIWORD(call.lParam)))
+#define ON_WM_QUERYNEWPALETTE() AFX_WM_(WM_QUERYNEWPALETTE, call.lResult = AFX_THIS_->OnQueryNewPalette())
+#define ON_WM_PALETTECHANGED() \
+    AFX_WM_(WM_PALETTECHANGED, AFX_THIS_->OnPaletteChanged(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam))))
+#define ON_WM_MDIACTIVATE() \
+    AFX_WM_(WM_MDIACTIVATE, AFX_THIS_->OnMDIActivate(reinterpret_cast<HWND>(call.lParam) == AFX_THIS_->m_hWnd, \
+                                                     CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)), \
+                                                     CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam))))
+#define ON_WM_QUERYENDSESSION() AFX_WM_(WM_QUERYENDSESSION, call.lResult = AFX_THIS_->OnQueryEndSession())
+#define ON_WM_ENDSESSION() AFX_WM_(WM_ENDSESSION, AFX_THIS_->OnEndSession(static_cast<BOOL>(call.wParam)))
+#define ON_WM_MOUSEACTIVATE() \
+    AFX_WM_(WM_MOUSEACTIVATE, call.lResult = AFX_THIS_->OnMouseActivate(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam)), \
+                                                                       LOWORD(call.lParam), HIWORD(call.lParam)))
