@@ -1,10 +1,19 @@
 #include "document/createtransaction.h"
 
+#include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
+#include "objects/drawobject.h"
 #include "platform/framework/archive.h"
 
 IMPLEMENT_SERIAL(CCreateTransaction, CTransaction, 1)
+IMPLEMENT_SERIAL(CCreateDrawFrameTransaction, CCreateTransaction, 1)
+
+namespace {
+
+enum : UINT { kStrNewObjectName = 209 };
+
+} // namespace
 
 CCreateTransaction::CCreateTransaction(int nCount, CGroupFrame* pParent, CFrame* pReference,
                                        const CFrameSelection* pSelection, CShowDoc* pDocument,
@@ -68,4 +77,53 @@ CTransaction* CCreateTransaction::CreateRepeat(const CFrameSelection* pSelection
 {
     return new CCreateTransaction(m_nCount, m_pParent, m_pReference, pSelection, GetDocument(),
                                   1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CCreateDrawFrameTransaction
+
+CCreateDrawFrameTransaction::CCreateDrawFrameTransaction(CGroupFrame* pParent,
+                                                         CFrame* pReference,
+                                                         CDrawObject* pContent,
+                                                         const WorldRect* pRect,
+                                                         CShowDoc* pDocument)
+    : CCreateTransaction(1, pParent, pReference, nullptr, pDocument, 1), m_pContent(pContent)
+{
+    SetNameId(kStrNewObjectName);
+    if (pRect)
+        m_rect = *pRect;
+}
+
+CCreateDrawFrameTransaction::CCreateDrawFrameTransaction(CGroupFrame* pParent,
+                                                         CFrame* pReference,
+                                                         CDrawObject* pContent,
+                                                         const POINT* pPosition,
+                                                         CShowDoc* pDocument)
+    : CCreateTransaction(1, pParent, pReference, nullptr, pDocument, 1), m_pContent(pContent),
+      m_pPosition(pPosition), m_bUseRect(0)
+{
+    SetNameId(kStrNewObjectName);
+}
+
+CCreateDrawFrameTransaction::~CCreateDrawFrameTransaction()
+{
+    if (m_pContent)
+        m_pContent->Release();
+}
+
+CFrame* CCreateDrawFrameTransaction::CreateFrame()
+{
+    if (!m_pContent)
+        return nullptr;
+    // FIXME: the new frame is attached to the document's graphics undo history once the
+    // document exists; until then it takes its parent's when it is inserted.
+    auto* pFrame = new CDrawObjectFrame(m_pContent);
+    m_pContent = nullptr;
+    if (m_bUseRect) {
+        pFrame->MoveToAtTime(POINT{m_rect.left, m_rect.top}, nullptr);
+        pFrame->SetRectAtTime(&m_rect, nullptr);
+    } else if (m_pPosition) {
+        pFrame->MoveToAtTime(*m_pPosition, nullptr);
+    }
+    return pFrame;
 }

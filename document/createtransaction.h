@@ -4,7 +4,9 @@
 #pragma once
 
 #include "document/transaction.h"
+#include "foundation/worldrect.h"
 
+class CDrawObject;
 class CFrame;
 class CGroupFrame;
 class CInsertTransaction;
@@ -46,4 +48,30 @@ private:
     CFrame* m_pLastCreated = nullptr;
     LONG m_bCreateOnFirstDo = 0;
     CInsertTransaction* m_pInserter = nullptr;
+};
+
+// Creates one CDrawObjectFrame around a content object, inserted after a reference frame.
+class CCreateDrawFrameTransaction : public CCreateTransaction {
+    DECLARE_SERIAL(CCreateDrawFrameTransaction)
+public:
+    CCreateDrawFrameTransaction() = default;
+    // The frame gets the rectangle (0, 0, 254000, 254000 when none is given). Named by string
+    // 209. Both forms take over the caller's reference to the content.
+    CCreateDrawFrameTransaction(CGroupFrame* pParent, CFrame* pReference, CDrawObject* pContent,
+                                const WorldRect* pRect, CShowDoc* pDocument);
+    // The frame keeps the content's size and is moved to the position (not copied: it must
+    // outlive the first Do).
+    CCreateDrawFrameTransaction(CGroupFrame* pParent, CFrame* pReference, CDrawObject* pContent,
+                                const POINT* pPosition, CShowDoc* pDocument);
+    // Releases the content when no frame took it.
+    ~CCreateDrawFrameTransaction() override;
+
+    // The frame around the content, the first time only (the content goes to the frame).
+    CFrame* CreateFrame() override;
+
+private:
+    CDrawObject* m_pContent = nullptr;
+    WorldRect m_rect = {0, 0, 254000, 254000};
+    const POINT* m_pPosition = nullptr;
+    LONG m_bUseRect = 1;
 };

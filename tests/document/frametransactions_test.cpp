@@ -5,6 +5,8 @@
 #include "document/frametransactions.h"
 
 #include "animation/animobject.h"
+#include "document/drawobjectframe.h"
+#include "objects/drawobject.h"
 #include "tests/document/doctestobjects.h"
 #include "tests/document/transactiontest.h"
 
@@ -402,6 +404,45 @@ TEST_F(FrameTransactionTest, CreateCountThreeAndRedoReinsertsTheSameFrames)
     atBack.Undo(nullptr);
     create.Undo(nullptr);
     pGroup->Release();
+}
+
+TEST_F(FrameTransactionTest, DrawFramesAreCreatedAroundTheirContentAtARectangleOrPosition)
+{
+    CFrame* pFirst = NewFrame(0, 1, 1, 0);
+    CFrame* pLast = NewFrame(0, 1, 1, 0);
+    CGroupFrame* pPage = GroupOf({pFirst, pLast});
+    CDrawObject* pContent = new CDrawObject;
+    WorldRect rect = {100, 300, 400, 100};
+    CCreateDrawFrameTransaction create(pPage, pFirst, pContent, &rect, TestDocument());
+    EXPECT_EQ(create.Do(nullptr), 1);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(create.GetLastCreated());
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_EQ(pFrame->GetContent(), pContent);
+    EXPECT_EQ(ChildrenOf(pPage), (std::vector<CFrame*>{pFirst, pFrame, pLast}));
+    WorldRect placed;
+    pFrame->GetRectAtTime(&placed, nullptr);
+    EXPECT_EQ((std::vector<LONG>{placed.left, placed.top, placed.right, placed.bottom}),
+              (std::vector<LONG>{100, 300, 400, 100}));
+    EXPECT_EQ(create.Undo(nullptr), 1);
+    EXPECT_EQ(pPage->GetChildCount(), 2);
+    EXPECT_EQ(create.Do(nullptr), 1);
+    EXPECT_EQ(pPage->GetChildAt(1), pFrame);
+
+    // Placed at a position, the frame keeps its size; undone, only the transaction holds it.
+    POINT position = {1000, 2000};
+    CCreateDrawFrameTransaction place(pPage, nullptr, new CDrawObject, &position,
+                                      TestDocument());
+    place.Do(nullptr);
+    CFrame* pPlaced = place.GetLastCreated();
+    ASSERT_NE(pPlaced, nullptr);
+    EXPECT_EQ(pPage->GetFirstChild(), pPlaced);
+    EXPECT_EQ(pPlaced->GetLeftAtTime(nullptr), 1000);
+    EXPECT_EQ(pPlaced->GetTopAtTime(nullptr), 2000);
+    place.Undo(nullptr);
+    pPage->Release();
+
+    // Never performed, the transaction gives the content back.
+    CCreateDrawFrameTransaction unused(nullptr, nullptr, new CDrawObject, &rect, TestDocument());
 }
 
 } // namespace
