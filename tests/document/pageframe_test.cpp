@@ -345,27 +345,51 @@ TEST(PageFrame, DrawingWithBackgrounds)
 
 TEST(PageFrame, FittingToANewPageFormatScalesFreeChildren)
 {
-    CPageFrame* pPage = new CPageFrame;
-    CPageFormat* pFormat = new CPageFormat(0, 0, 0, 1000, 1000);
-    pPage->SetPageFormat(pFormat);
-    LONG w, h;
-    pPage->GetPageSize(&w, &h);
-    EXPECT_EQ(w, 1000);
-    CFrame* pChild = Adopt(pPage, new TestFrame);
-    WorldRect rect = {100, 100, 200, 0};
-    pChild->SetRectAtTime(&rect, nullptr);
+    struct Case {
+        const char* name;
+        SIZE oldSize;
+        SIZE newSize;
+        LONG nMode;
+        std::vector<LONG> expected;
+    } cases[] = {
+        {"apart", {1000, 1000}, {2000, 1000}, 1, {200, 100, 400, 0}},
+        {"proportional takes the smaller factor", {1000, 1000}, {2000, 4000}, 0,
+         {200, 200, 400, 0}},
+        {"an old size of 0 leaves that direction", {0, 1000}, {2000, 3000}, 1,
+         {100, 300, 200, 0}},
+        {"mode 2 does not scale", {1000, 1000}, {2000, 3000}, 2, {100, 100, 200, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPageFrame* pPage = new CPageFrame;
+        CPageFormat* pFormat = new CPageFormat(0, 0, 0, c.oldSize.cx, c.oldSize.cy);
+        pPage->SetPageFormat(pFormat);
+        LONG w, h;
+        pPage->GetPageSize(&w, &h);
+        EXPECT_EQ(w, c.oldSize.cx);
+        CFrame* pChild = Adopt(pPage, new TestFrame);
+        WorldRect rect = {100, 100, 200, 0};
+        pChild->SetRectAtTime(&rect, nullptr);
+        // A child that follows its owner in position and size is left to its owner.
+        CFrame* pOwner = new TestFrame;
+        CFrame* pFollower = Adopt(pPage, new TestFrame);
+        pFollower->SetRectAtTime(&rect, nullptr);
+        pFollower->SetOwner(pOwner);
+        pFollower->SetOwnerChanged(0);
 
-    // Non-proportional scaling (mode 1) about the page centre.
-    pPage->GetPageFormat()->SetSetupValue2(1);
-    pPage->GetPageFormat()->SetPageSize(2000, 1000);
-    pPage->UpdateFromOwner();
-    EXPECT_EQ(RectOf(pChild), (std::vector<LONG>{200, 100, 400, 0}));
-    pPage->GetPageSize(&w, &h);
-    EXPECT_EQ(w, 2000);
-    // The document's format is shared, not copied.
-    EXPECT_EQ(pFormat->GetPageWidth(), 2000);
-    pPage->Release();
-    pFormat->Release();
+        // The document's format is shared, so its change reaches the page.
+        pFormat->SetSetupValue2(c.nMode);
+        pFormat->SetPageSize(c.newSize.cx, c.newSize.cy);
+        pPage->UpdateFromOwner();
+        EXPECT_EQ(RectOf(pChild), c.expected);
+        EXPECT_EQ(RectOf(pFollower), (std::vector<LONG>{100, 100, 200, 0}));
+        pPage->GetPageSize(&w, &h);
+        EXPECT_EQ(w, c.newSize.cx);
+        EXPECT_EQ(h, c.newSize.cy);
+        pPage->Release();
+        pOwner->Release();
+        pFormat->Release();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
