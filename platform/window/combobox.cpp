@@ -572,7 +572,7 @@ LRESULT comboMessage(Combo& c, UINT msg, WPARAM wParam, LPARAM lParam)
         showCurrent(c);
         return CB_OKAY;
     case CB_DIR: {
-        LRESULT r = ListBoxDir(c.list, LB_ADDSTRING, static_cast<UINT>(wParam), reinterpret_cast<LPCSTR>(lParam));
+        LRESULT r = ListBoxDir(c.list, static_cast<UINT>(wParam), reinterpret_cast<LPCSTR>(lParam));
         return r < 0 ? CB_ERR : r;
     }
     case CB_SHOWDROPDOWN:

@@ -27,10 +27,9 @@ inline constexpr const char* kComboListClass = "ComboLBox";
 // dismissed by a press outside.
 void ComboListDone(HWND combo, bool ok);
 
-// LB_DIR and CB_DIR: adds the entries of `pattern` selected by the DDL_ flags to `box` with
-// `addMessage` (LB_ADDSTRING or CB_ADDSTRING); returns the index of the last one added, or
-// LB_ERR when none.
-LRESULT ListBoxDir(HWND box, UINT addMessage, UINT fileType, LPCSTR pattern);
+// LB_DIR and CB_DIR: adds the entries of `pattern` selected by the DDL_ flags to the list box
+// `box` with LB_ADDSTRING; returns the index of the last one added, or LB_ERR when none.
+LRESULT ListBoxDir(HWND box, UINT fileType, LPCSTR pattern);
 
 // The window that receives a control's notifications: its parent, or its owner for a pop-up.
 HWND CtlNotifyTarget(HWND hwnd);

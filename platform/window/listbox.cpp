@@ -893,7 +893,7 @@ LRESULT listMessage(ListBox& lb, UINT msg, WPARAM wParam, LPARAM lParam)
         lb.extent = std::max(index, 0);
         updateScrollBars(lb);
         return 0;
-    case LB_DIR: return ListBoxDir(hwnd, LB_ADDSTRING, static_cast<UINT>(wParam), reinterpret_cast<LPCSTR>(lParam));
+    case LB_DIR: return ListBoxDir(hwnd, static_cast<UINT>(wParam), reinterpret_cast<LPCSTR>(lParam));
     default: return CtlDefault(&lb, hwnd, msg, wParam, lParam);
     }
 }

@@ -21,10 +21,10 @@ bool wanted(const WIN32_FIND_DATA& fd, UINT fileType)
     return (extra & ~fileType) == 0;
 }
 
-// Sends `addMessage` for each entry of `pattern` that passes `accept`; returns the last index
-// (or the error answer).
+// Adds each entry of `pattern` that passes `accept`; returns the last index (or the error
+// answer).
 template <class Accept>
-LRESULT addMatches(HWND box, UINT addMessage, const std::string& pattern, Accept accept, LRESULT last)
+LRESULT addMatches(HWND box, const std::string& pattern, Accept accept, LRESULT last)
 {
     WIN32_FIND_DATA fd;
     HANDLE find = FindFirstFile(pattern.c_str(), &fd);
@@ -34,7 +34,7 @@ LRESULT addMatches(HWND box, UINT addMessage, const std::string& pattern, Accept
         std::string entry;
         if (!accept(fd, &entry))
             continue;
-        last = SendMessage(box, addMessage, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        last = SendMessage(box, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
         if (last < 0)
             break;
     } while (FindNextFile(find, &fd));
@@ -83,12 +83,12 @@ int fillBox(HWND dialog, LPSTR pathSpec, int boxId, int staticId, UINT fileType,
 
 } // namespace
 
-LRESULT ListBoxDir(HWND box, UINT addMessage, UINT fileType, LPCSTR pattern)
+LRESULT ListBoxDir(HWND box, UINT fileType, LPCSTR pattern)
 {
     std::string path = pattern && *pattern ? pattern : "*.*";
     LRESULT last = LB_ERR;
     if (!(fileType & DDL_EXCLUSIVE) || (fileType & ~static_cast<UINT>(DDL_EXCLUSIVE | DDL_DIRECTORY))) {
-        last = addMatches(box, addMessage, path, [&](const WIN32_FIND_DATA& fd, std::string* entry) {
+        last = addMatches(box, path, [&](const WIN32_FIND_DATA& fd, std::string* entry) {
             if ((fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !wanted(fd, fileType))
                 return false;
             *entry = fd.cFileName;
@@ -97,7 +97,7 @@ LRESULT ListBoxDir(HWND box, UINT addMessage, UINT fileType, LPCSTR pattern)
     }
     if (fileType & DDL_DIRECTORY) {
         // Every folder is listed, whatever the file pattern.
-        last = addMatches(box, addMessage, folderOf(path) + "*", [](const WIN32_FIND_DATA& fd, std::string* entry) {
+        last = addMatches(box, folderOf(path) + "*", [](const WIN32_FIND_DATA& fd, std::string* entry) {
             if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || std::strcmp(fd.cFileName, ".") == 0)
                 return false;
             *entry = std::string("[") + fd.cFileName + "]";
