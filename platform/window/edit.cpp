@@ -761,9 +761,12 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case EM_LINELENGTH: {
         int index = static_cast<int>(wParam);
-        if (index < 0)
-            return 0;
-        return static_cast<LRESULT>(e.lines[static_cast<size_t>(lineOf(e, static_cast<size_t>(index)))].length);
+        if (index >= 0)
+            return static_cast<LRESULT>(e.lines[static_cast<size_t>(lineOf(e, static_cast<size_t>(index)))].length);
+        // -1: the characters of the selection's lines that are not selected.
+        const Line& first = e.lines[static_cast<size_t>(lineOf(e, e.selStart()))];
+        const Line& last = e.lines[static_cast<size_t>(lineOf(e, e.selEnd()))];
+        return static_cast<LRESULT>((e.selStart() - first.start) + (last.start + last.length - e.selEnd()));
     }
     case EM_GETLINE: return getLine(e, wParam, lParam);
     case EM_LINESCROLL:

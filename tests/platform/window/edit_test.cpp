@@ -204,6 +204,8 @@ TEST_F(EditTest, MultiLineEditsAnswerLineQueries)
     EXPECT_EQ(SendMessage(e, EM_LINEINDEX, 3, 0), -1);
     EXPECT_EQ(SendMessage(e, EM_LINELENGTH, 10, 0), 5);
     EXPECT_EQ(SendMessage(e, EM_LINEFROMCHAR, 6, 0), 1);
+    SendMessage(e, EM_SETSEL, 1, 6); // "ne\r\nt" of "one", "two"
+    EXPECT_EQ(SendMessage(e, EM_LINELENGTH, static_cast<WPARAM>(-1), 0), 1 + 2);
     char buffer[16];
     WORD size = 3;
     std::memcpy(buffer, &size, sizeof(size));
