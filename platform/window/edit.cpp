@@ -228,16 +228,19 @@ void scrollToLine(Edit& e, int line)
 }
 
 // Scrolls so that the caret is in view.
+// The scroll notifications are sent: a parent may destroy the edit meanwhile, so callers check
+// IsWindow before touching it again.
 void scrollCaretIntoView(Edit& e)
 {
-    if (!IsWindow(e.hwnd))
-        return;
+    HWND hwnd = e.hwnd;
     if (e.multiLine()) {
         int line = lineOf(e, e.caret);
         if (line < e.firstLine)
             scrollToLine(e, line);
         else if (line >= e.firstLine + visibleLines(e))
             scrollToLine(e, line - visibleLines(e) + 1);
+        if (!IsWindow(hwnd))
+            return;
     }
     if (!e.multiLine() || (e.style() & ES_AUTOHSCROLL)) {
         EditDC dc(e);
@@ -251,8 +254,10 @@ void scrollCaretIntoView(Edit& e)
         else if (x >= e.scrollX + width)
             e.scrollX = x - width + width / 3;
         if (old != e.scrollX) {
-            InvalidateRect(e.hwnd, nullptr, TRUE);
+            InvalidateRect(hwnd, nullptr, TRUE);
             e.notify(EN_HSCROLL);
+            if (!IsWindow(hwnd))
+                return;
         }
     }
     placeCaret(e);
@@ -363,8 +368,10 @@ void undo(Edit& e)
     e.modified = true;
     mirror(e);
     changed(e);
+    HWND hwnd = e.hwnd;
     scrollCaretIntoView(e);
-    notifyChange(e);
+    if (IsWindow(hwnd))
+        notifyChange(e);
 }
 
 // The start of the previous or next word from `from`.
@@ -582,6 +589,7 @@ void focusChange(Edit& e, bool focused)
 
 void vscroll(Edit& e, int code)
 {
+    HWND hwnd = e.hwnd;
     int page = visibleLines(e);
     switch (code) {
     case SB_LINEUP: scrollToLine(e, e.firstLine - 1); break;
@@ -592,7 +600,8 @@ void vscroll(Edit& e, int code)
     case SB_BOTTOM: scrollToLine(e, static_cast<int>(e.lines.size())); break;
     default: break;
     }
-    placeCaret(e);
+    if (IsWindow(hwnd))
+        placeCaret(e);
 }
 
 LRESULT mouse(Edit& e, UINT msg, LPARAM lParam)
@@ -630,7 +639,7 @@ LRESULT mouse(Edit& e, UINT msg, LPARAM lParam)
     }
     bool extend = msg == WM_MOUSEMOVE || GetKeyState(VK_SHIFT) < 0;
     moveCaret(e, at, extend);
-    if (msg == WM_LBUTTONDOWN) {
+    if (msg == WM_LBUTTONDOWN && IsWindow(hwnd)) {
         e.dragging = true;
         SetCapture(hwnd);
     }
@@ -772,7 +781,8 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam)
     case EM_LINESCROLL:
         if (e.multiLine())
             scrollToLine(e, e.firstLine + static_cast<int>(lParam));
-        placeCaret(e);
+        if (IsWindow(hwnd))
+            placeCaret(e);
         return TRUE;
     case EM_SCROLL:
         vscroll(e, static_cast<int>(wParam));
