@@ -264,6 +264,24 @@ TEST_F(EditTest, ScrollingKeepsTheCaretLineVisible)
     EXPECT_EQ(GetScrollPos(e, SB_VERT), 3);
 }
 
+TEST_F(EditTest, AParentMayDestroyTheEditWhileHearingItsNotifications)
+{
+    for (int code : {EN_HSCROLL, EN_UPDATE, EN_CHANGE, EN_MAXTEXT}) {
+        HWND e = edit(ES_AUTOHSCROLL, "", 40);
+        SendMessage(e, EM_LIMITTEXT, 12, 0);
+        handler() = [&](HWND h, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* r) {
+            if (h != parent || msg != WM_COMMAND || HIWORD(wParam) != code)
+                return false;
+            DestroyWindow(reinterpret_cast<HWND>(lParam));
+            *r = 0;
+            return true;
+        };
+        type("abcdefghijklmnop");
+        EXPECT_FALSE(IsWindow(e)) << "code " << code;
+        handler() = nullptr;
+    }
+}
+
 TEST_F(EditTest, ClicksPlaceTheCaretAndDragsSelect)
 {
     HWND e = edit(ES_AUTOHSCROLL, "abcdef");
