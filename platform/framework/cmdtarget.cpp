@@ -1,6 +1,7 @@
 #include "platform/framework/cmdtarget.h"
 
 #include "platform/framework/app.h"
+#include "platform/framework/cmenu.h"
 #include "platform/framework/wnd.h"
 #include "platform/window/controls.h"
 
@@ -84,7 +85,10 @@ void CWaitCursor::Restore() { CCmdTarget().RestoreWaitCursor(); }
 
 void CCmdUI::Enable(BOOL bOn)
 {
-    if (m_pOther != nullptr && m_pOther->m_hWnd != nullptr) {
+    if (m_pMenu != nullptr) {
+        if (m_pSubMenu == nullptr)
+            m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : MF_DISABLED | MF_GRAYED));
+    } else if (m_pOther != nullptr && m_pOther->m_hWnd != nullptr) {
         // A control losing its enabled state must not keep the focus.
         if (!bOn && ::GetFocus() == m_pOther->m_hWnd)
             ::SetFocus(::GetParent(m_pOther->m_hWnd));
@@ -95,16 +99,45 @@ void CCmdUI::Enable(BOOL bOn)
 
 void CCmdUI::SetCheck(int nCheck)
 {
-    if (m_pOther != nullptr && m_pOther->m_hWnd != nullptr)
+    if (m_pMenu != nullptr) {
+        if (m_pSubMenu == nullptr)
+            m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (nCheck ? MF_CHECKED : MF_UNCHECKED));
+    } else if (m_pOther != nullptr && m_pOther->m_hWnd != nullptr) {
         m_pOther->SendMessage(BM_SETCHECK, static_cast<WPARAM>(nCheck), 0);
+    }
 }
 
-void CCmdUI::SetRadio(BOOL bOn) { SetCheck(bOn ? 1 : 0); }
+void CCmdUI::SetRadio(BOOL bOn)
+{
+    if (m_pMenu == nullptr) {
+        SetCheck(bOn ? 1 : 0);
+        return;
+    }
+    if (m_pSubMenu != nullptr)
+        return;
+    // A radio item shows a bullet instead of the check mark.
+    MENUITEMINFO info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE | MIIM_STATE;
+    if (!m_pMenu->GetMenuItemInfo(m_nIndex, &info, TRUE))
+        return;
+    info.fType |= MFT_RADIOCHECK;
+    info.fState = bOn ? info.fState | MFS_CHECKED : info.fState & ~static_cast<UINT>(MFS_CHECKED);
+    m_pMenu->SetMenuItemInfo(m_nIndex, &info, TRUE);
+}
 
 void CCmdUI::SetText(LPCSTR lpszText)
 {
-    if (m_pOther != nullptr && m_pOther->m_hWnd != nullptr)
-        m_pOther->SetWindowText(lpszText != nullptr ? lpszText : "");
+    if (lpszText == nullptr)
+        lpszText = "";
+    if (m_pMenu != nullptr) {
+        if (m_pSubMenu == nullptr) {
+            UINT nState = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION) & (MF_GRAYED | MF_DISABLED | MF_CHECKED);
+            m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | MF_STRING | nState, m_nID, lpszText);
+        }
+    } else if (m_pOther != nullptr && m_pOther->m_hWnd != nullptr) {
+        m_pOther->SetWindowText(lpszText);
+    }
 }
 
 BOOL CCmdUI::DoUpdate(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)

@@ -15,6 +15,7 @@
 
 class CCmdTarget;
 class CCmdUI;
+class CMenu;
 class CWnd;
 
 // One dispatch through a message map entry. The entry's thunk calls the handler with the
@@ -120,9 +121,10 @@ public:
     UINT m_nID = 0;
     UINT m_nIndex = 0;
     // A menu item: the menu holding it (by position m_nIndex).
-    HMENU m_hMenu = nullptr;
-    // The popup the item opens, when it has one.
-    HMENU m_hSubMenu = nullptr;
+    CMenu* m_pMenu = nullptr;
+    // The popup the item opens, when it has one (popups are not changed through their first
+    // item's update).
+    CMenu* m_pSubMenu = nullptr;
     // A plain window (a button of a dialog bar ...) or the bar that derived classes update.
     CWnd* m_pOther = nullptr;
     BOOL m_bEnableChanged = FALSE;

@@ -5,6 +5,8 @@
 #include "platform/framework/frame.h"
 #include "platform/framework/listposition.h"
 #include "platform/framework/view.h"
+#include "platform/window/accel.h"
+#include "platform/window/menu.h"
 
 #include <algorithm>
 
@@ -150,6 +152,23 @@ CMultiDocTemplate::CMultiDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass,
                                      CRuntimeClass* pViewClass)
     : CDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass)
 {
+}
+
+CMultiDocTemplate::~CMultiDocTemplate()
+{
+    if (m_hMenuShared != nullptr)
+        ::DestroyMenu(m_hMenuShared);
+    if (m_hAccelTable != nullptr)
+        ::DestroyAcceleratorTable(m_hAccelTable);
+}
+
+void CMultiDocTemplate::LoadTemplate()
+{
+    CDocTemplate::LoadTemplate();
+    if (m_hMenuShared == nullptr)
+        m_hMenuShared = ::LoadMenu(AfxGetResourceHandle(), MAKEINTRESOURCE(m_nIDResource));
+    if (m_hAccelTable == nullptr)
+        m_hAccelTable = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(m_nIDResource));
 }
 
 void CMultiDocTemplate::SetDefaultTitle(CDocument* pDocument)

@@ -77,10 +77,17 @@ class CMultiDocTemplate : public CDocTemplate {
 public:
     CMultiDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
                       CRuntimeClass* pViewClass);
+    ~CMultiDocTemplate() override;
 
+    // Also loads the menu and the accelerators the document frames share.
+    void LoadTemplate() override;
     CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
     void SetDefaultTitle(CDocument* pDocument) override;
 
     // Numbers the untitled documents ("Untitled1", "Untitled2" ...).
     UINT m_nUntitledCount = 0;
+    // The menu bar and accelerators of resource m_nIDResource, shown while one of the
+    // template's documents is active; owned by the template.
+    HMENU m_hMenuShared = nullptr;
+    HACCEL m_hAccelTable = nullptr;
 };

@@ -1,6 +1,9 @@
 #include "platform/framework/frame.h"
 
 #include "platform/framework/app.h"
+#include "platform/framework/cmenu.h"
+#include "platform/window/accel.h"
+#include "platform/window/resload.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/document.h"
 #include "platform/framework/msgmap.h"
@@ -18,8 +21,15 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SETFOCUS()
     ON_WM_ACTIVATE()
     ON_WM_ERASEBKGND()
+    ON_WM_INITMENUPOPUP()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
+
+CFrameWnd::~CFrameWnd()
+{
+    if (m_hAccelTable != nullptr)
+        ::DestroyAcceleratorTable(m_hAccelTable);
+}
 
 void CFrameWnd::PostNcDestroy() { delete this; }
 
@@ -37,15 +47,23 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs)
 BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                        CWnd* pParentWnd, LPCSTR lpszMenuName, DWORD dwExStyle, CCreateContext* pContext)
 {
-    // FIXME: menus of lpszMenuName join when the window system's menus are available.
-    (void)lpszMenuName;
+    HMENU hMenu = nullptr;
+    if (lpszMenuName != nullptr && !(dwStyle & WS_CHILD)) {
+        hMenu = ::LoadMenu(AfxGetResourceHandle(), lpszMenuName);
+        if (hMenu == nullptr) {
+            PostNcDestroy();
+            return FALSE;
+        }
+    }
+    m_hMenuDefault = hMenu;
     m_strTitle = lpszWindowName;
     int x = rect.left, y = rect.top, cx = rect.right - rect.left, cy = rect.bottom - rect.top;
     if (rect.left == CW_USEDEFAULT) {
         x = y = cx = cy = CW_USEDEFAULT;
     }
+    // A frame that fails is gone (PostNcDestroy) together with the menu its window had.
     return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, x, y, cx, cy, AfxGetSafeHwnd(pParentWnd),
-                    nullptr, pContext);
+                    hMenu, pContext);
 }
 
 namespace {
@@ -73,9 +91,15 @@ void CFrameWnd::LoadFrameTitle(UINT nIDResource)
 BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
     LoadFrameTitle(nIDResource);
-    if (!Create(nullptr, m_strTitle, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCE(nIDResource), 0L,
+    // The icon of the same id, when there is one, gives the frame its class.
+    LPCSTR lpszClass = nullptr;
+    if (HICON hIcon = ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource)))
+        lpszClass = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW),
+                                        reinterpret_cast<HBRUSH>(static_cast<UINT_PTR>(COLOR_WINDOW + 1)), hIcon);
+    if (!Create(lpszClass, m_strTitle, dwDefaultStyle, rectDefault, pParentWnd, MAKEINTRESOURCE(nIDResource), 0L,
                 pContext))
         return FALSE;
+    m_hAccelTable = ::LoadAccelerators(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource));
     // Without a context nobody else gives the views their first update.
     if (pContext == nullptr)
         SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
@@ -241,7 +265,49 @@ BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* 
     return pApp != nullptr && pApp->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) { return CWnd::PreTranslateMessage(pMsg); }
+BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
+        HACCEL hAccel = GetDefaultAccelerator();
+        return hAccel != nullptr && ::TranslateAccelerator(m_hWnd, hAccel, pMsg);
+    }
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CFrameWnd::OnInitMenuPopup(HMENU hPopupMenu, UINT, BOOL bSysMenu)
+{
+    if (bSysMenu)
+        return;
+    CMenu* pMenu = CMenu::FromHandle(hPopupMenu);
+    CCmdUI state;
+    state.m_pMenu = pMenu;
+    state.m_nIndexMax = pMenu->GetMenuItemCount();
+    for (state.m_nIndex = 0; state.m_nIndex < state.m_nIndexMax; ++state.m_nIndex) {
+        state.m_nID = pMenu->GetMenuItemID(static_cast<int>(state.m_nIndex));
+        if (state.m_nID == 0)
+            continue; // a separator
+        if (state.m_nID == static_cast<UINT>(-1)) {
+            // A popup item is asked through its first item, and never disabled for lack of a
+            // handler.
+            CMenu* pSub = pMenu->GetSubMenu(static_cast<int>(state.m_nIndex));
+            if (pSub == nullptr || (state.m_nID = pSub->GetMenuItemID(0)) == 0 || state.m_nID == static_cast<UINT>(-1))
+                continue;
+            state.m_pSubMenu = pSub;
+            state.DoUpdate(this, FALSE);
+        } else {
+            state.m_pSubMenu = nullptr;
+            state.DoUpdate(this, m_bAutoMenuEnable && state.m_nID < 0xF000);
+        }
+        // A handler may have added or removed items: go on after the item just updated.
+        UINT nCount = pMenu->GetMenuItemCount();
+        if (nCount < state.m_nIndexMax) {
+            state.m_nIndex -= state.m_nIndexMax - nCount;
+            while (state.m_nIndex < nCount && pMenu->GetMenuItemID(static_cast<int>(state.m_nIndex)) == state.m_nID)
+                ++state.m_nIndex;
+        }
+        state.m_nIndexMax = nCount;
+    }
+}
 
 void CFrameWnd::OnClose()
 {
@@ -279,6 +345,8 @@ void CFrameWnd::OnClose()
 void CFrameWnd::OnDestroy()
 {
     m_pViewActive = nullptr;
+    if (m_hMenuDefault != nullptr && ::GetMenu(m_hWnd) != m_hMenuDefault)
+        ::SetMenu(m_hWnd, m_hMenuDefault);
     CWinApp* pApp = AfxGetApp();
     // The end of the main window is the end of the message loop.
     if (pApp != nullptr && pApp->m_pMainWnd == this) {

@@ -29,6 +29,7 @@ class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
 public:
     CFrameWnd() = default;
+    ~CFrameWnd() override;
 
     // The default position and size of a frame (CW_USEDEFAULT).
     static const CRect rectDefault;
@@ -79,8 +80,14 @@ public:
     // The frame's number among the frames of its document (-1 when it is the only one).
     int m_nWindow = -1;
     UINT m_nIDHelp = 0;
-    // The accelerators of LoadFrame's resource id.
+    // The accelerators of LoadFrame's resource id (owned by the frame).
     HACCEL m_hAccelTable = nullptr;
+    // The menu bar the frame was made with; it is put back before the window goes so that the
+    // window takes its own menu along (shared menus belong to their templates).
+    HMENU m_hMenuDefault = nullptr;
+
+    // The accelerators PreTranslateMessage uses.
+    virtual HACCEL GetDefaultAccelerator() { return m_hAccelTable; }
 
 protected:
     enum IdleFlags { idleMenu = 1, idleTitle = 2, idleNotify = 4, idleLayout = 8 };
@@ -100,6 +107,8 @@ protected:
     void OnSize(UINT nType, int cx, int cy);
     void OnSetFocus(CWnd* pOldWnd);
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    // Asks every item of a popup menu for its state (CCmdUI) before it opens.
+    void OnInitMenuPopup(HMENU hPopupMenu, UINT nIndex, BOOL bSysMenu);
     BOOL OnEraseBkgnd(CDC* pDC);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
 

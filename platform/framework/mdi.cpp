@@ -6,6 +6,7 @@
 #include "platform/framework/framework_internal.h"
 #include "platform/framework/msgmap.h"
 #include "platform/framework/view.h"
+#include "platform/window/accel.h"
 
 IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
 IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
@@ -22,7 +23,39 @@ BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
     ON_COMMAND(ID_WINDOW_NEW, OnWindowNew)
 END_MESSAGE_MAP()
 
-BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext*) { return CreateClient(lpcs, nullptr); }
+BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext*)
+{
+    return CreateClient(lpcs, GetWindowMenuPopup(m_hMenuDefault));
+}
+
+HMENU CMDIFrameWnd::GetWindowMenuPopup(HMENU hMenuBar)
+{
+    if (hMenuBar == nullptr)
+        return nullptr;
+    for (int iItem = ::GetMenuItemCount(hMenuBar) - 1; iItem >= 0; --iItem) {
+        HMENU hPopup = ::GetSubMenu(hMenuBar, iItem);
+        if (hPopup == nullptr)
+            continue;
+        for (int i = ::GetMenuItemCount(hPopup) - 1; i >= 0; --i) {
+            UINT nID = ::GetMenuItemID(hPopup, i);
+            if (nID >= ID_WINDOW_NEW && nID <= ID_WINDOW_NEW + 0x0F)
+                return hPopup;
+        }
+    }
+    return nullptr;
+}
+
+BOOL CMDIFrameWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
+        // The active child's accelerators come first, also while the focus is elsewhere.
+        CMDIChildWnd* pActiveChild = MDIGetActive();
+        if (pActiveChild != nullptr && !::IsChild(pActiveChild->m_hWnd, pMsg->hwnd) &&
+            pActiveChild->PreTranslateMessage(pMsg))
+            return TRUE;
+    }
+    return CFrameWnd::PreTranslateMessage(pMsg);
+}
 
 BOOL CMDIFrameWnd::CreateClient(LPCREATESTRUCT, HMENU hWindowMenu)
 {
@@ -210,6 +243,12 @@ BOOL CMDIChildWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwS
 BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
 {
     LoadFrameTitle(nIDResource);
+    if (pContext != nullptr && pContext->m_pNewDocTemplate != nullptr &&
+        pContext->m_pNewDocTemplate->IsKindOf(RUNTIME_CLASS(CMultiDocTemplate))) {
+        CMultiDocTemplate* pTemplate = static_cast<CMultiDocTemplate*>(pContext->m_pNewDocTemplate);
+        m_hMenuShared = pTemplate->m_hMenuShared;
+        m_hAccelShared = pTemplate->m_hAccelTable;
+    }
     CMDIFrameWnd* pMDIFrame = nullptr;
     if (pParentWnd != nullptr && pParentWnd->IsKindOf(RUNTIME_CLASS(CMDIFrameWnd)))
         pMDIFrame = static_cast<CMDIFrameWnd*>(pParentWnd);
@@ -305,8 +344,36 @@ BOOL CMDIChildWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINF
     return CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
-void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd*, CWnd*)
+BOOL CMDIChildWnd::PreTranslateMessage(MSG* pMsg)
 {
+    if (pMsg->message >= WM_KEYFIRST && pMsg->message <= WM_KEYLAST) {
+        CMDIFrameWnd* pMDIFrame = GetMDIFrame();
+        return m_hAccelShared != nullptr && pMDIFrame != nullptr &&
+               ::TranslateAccelerator(pMDIFrame->m_hWnd, m_hAccelShared, pMsg);
+    }
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+void CMDIChildWnd::OnUpdateFrameMenu(BOOL bActivate, CWnd* pActivateWnd)
+{
+    CMDIFrameWnd* pMDIFrame = GetMDIFrame();
+    if (pMDIFrame == nullptr)
+        return;
+    HMENU hMenu = nullptr;
+    if (bActivate && m_hMenuShared != nullptr)
+        hMenu = m_hMenuShared;
+    else if (!bActivate && pActivateWnd == nullptr)
+        hMenu = pMDIFrame->m_hMenuDefault;
+    if (hMenu == nullptr)
+        return;
+    ::SendMessage(pMDIFrame->m_hWndMDIClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(hMenu),
+                  reinterpret_cast<LPARAM>(pMDIFrame->GetWindowMenuPopup(hMenu)));
+    pMDIFrame->DrawMenuBar();
+}
+
+void CMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd*)
+{
+    OnUpdateFrameMenu(bActivate, pActivateWnd);
     CView* pActiveView = GetActiveView();
     if (pActiveView != nullptr)
         pActiveView->OnActivateView(bActivate, pActiveView, pActiveView);

@@ -28,7 +28,12 @@ public:
     void MDICascade(int nType = 0);
     void MDITile(int nType = MDITILE_VERTICAL);
 
+    // The popup of a menu bar that holds the Window commands (ID_WINDOW_...), searched from
+    // the end; the MDI client lists the children there.
+    HMENU GetWindowMenuPopup(HMENU hMenuBar);
+
     CFrameWnd* GetActiveFrame() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -70,6 +75,15 @@ public:
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The shared accelerators, sent to the main frame.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Puts the shared menu on the main frame while this child is active (the main frame's own
+    // menu when no child is).
+    virtual void OnUpdateFrameMenu(BOOL bActivate, CWnd* pActivateWnd);
+
+    // The template's menu and accelerators (not owned).
+    HMENU m_hMenuShared = nullptr;
+    HACCEL m_hAccelShared = nullptr;
 
 protected:
     CCreateContext* GetCreateContext(LPCREATESTRUCT lpcs) override;

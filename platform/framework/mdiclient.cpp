@@ -1,7 +1,10 @@
 #include "platform/framework/mdiclient.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/window/menu.h"
 #include "platform/window/window.h"
+
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
@@ -30,10 +33,55 @@ MdiClientState* mdiState(HWND hClient)
     return it == mdiClients().end() ? nullptr : &it->second;
 }
 
+// The Window menu shows at most this many children.
+constexpr size_t kMaxWindowMenuChildren = 9;
+
+void mdiRemoveWindowList(const MdiClientState& state)
+{
+    if (state.hWindowMenu == nullptr || !::IsMenu(state.hWindowMenu))
+        return;
+    bool removed = false;
+    for (int i = ::GetMenuItemCount(state.hWindowMenu) - 1; i >= 0; --i) {
+        UINT nID = ::GetMenuItemID(state.hWindowMenu, i);
+        if (nID >= state.idFirstChild && nID < state.idFirstChild + kMaxWindowMenuChildren) {
+            ::DeleteMenu(state.hWindowMenu, static_cast<UINT>(i), MF_BYPOSITION);
+            removed = true;
+        }
+    }
+    // The separator that led the list goes with it.
+    int nLast = ::GetMenuItemCount(state.hWindowMenu) - 1;
+    if (removed && nLast >= 0 && (::GetMenuState(state.hWindowMenu, static_cast<UINT>(nLast), MF_BYPOSITION) & MF_SEPARATOR))
+        ::DeleteMenu(state.hWindowMenu, static_cast<UINT>(nLast), MF_BYPOSITION);
+}
+
+void mdiRefreshWindowList(const MdiClientState& state)
+{
+    mdiRemoveWindowList(state);
+    if (state.hWindowMenu == nullptr || !::IsMenu(state.hWindowMenu))
+        return;
+    bool separator = false;
+    for (size_t i = 0; i < state.children.size() && i < kMaxWindowMenuChildren; ++i) {
+        HWND hChild = state.children[i];
+        if (!::IsWindowVisible(hChild))
+            continue;
+        if (!separator) {
+            ::AppendMenu(state.hWindowMenu, MF_SEPARATOR, 0, nullptr);
+            separator = true;
+        }
+        char title[256];
+        int nLen = ::GetWindowText(hChild, title, sizeof(title));
+        char item[270];
+        std::snprintf(item, sizeof(item), "&%d %.*s", static_cast<int>(i + 1), nLen, title);
+        ::AppendMenu(state.hWindowMenu, MF_STRING | (hChild == state.hActive ? MF_CHECKED : MF_UNCHECKED),
+                     state.idFirstChild + i, item);
+    }
+}
+
 void mdiRenumber(MdiClientState& state)
 {
     for (size_t i = 0; i < state.children.size(); ++i)
         ::SetWindowLong(state.children[i], GWL_ID, static_cast<LONG>(state.idFirstChild + i));
+    mdiRefreshWindowList(state);
 }
 
 // The window rectangle that makes a child's client area fill the MDI client.
@@ -67,6 +115,8 @@ void mdiActivate(HWND hClient, HWND hNew)
     }
     // The messages above may have activated another child or destroyed this one.
     state = mdiState(hClient);
+    if (state != nullptr)
+        mdiRefreshWindowList(*state);
     if (hNew == nullptr || state == nullptr || state->hActive != hNew || !::IsWindow(hNew))
         return;
     ::SendMessage(hNew, WM_NCACTIVATE, TRUE, 0);
@@ -338,6 +388,27 @@ LRESULT CALLBACK mdiClientProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_MDIICONARRANGE:
         mdiIconArrange(hWnd);
         return 0;
+    case WM_MDISETMENU: {
+        // The frame's menu bar and the Window menu that lists the children.
+        MdiClientState* state = mdiState(hWnd);
+        HWND hFrame = ::GetParent(hWnd);
+        HMENU hOldMenu = ::GetMenu(hFrame);
+        if (state != nullptr && lParam != 0) {
+            mdiRemoveWindowList(*state);
+            state->hWindowMenu = reinterpret_cast<HMENU>(lParam);
+        }
+        if (wParam != 0 && reinterpret_cast<HMENU>(wParam) != hOldMenu)
+            ::SetMenu(hFrame, reinterpret_cast<HMENU>(wParam));
+        if (state != nullptr)
+            mdiRefreshWindowList(*state);
+        return reinterpret_cast<LRESULT>(hOldMenu);
+    }
+    case WM_MDIREFRESHMENU: {
+        MdiClientState* state = mdiState(hWnd);
+        if (state != nullptr)
+            mdiRefreshWindowList(*state);
+        return reinterpret_cast<LRESULT>(::GetMenu(::GetParent(hWnd)));
+    }
     case WM_SETFOCUS: {
         MdiClientState* state = mdiState(hWnd);
         if (state != nullptr && state->hActive != nullptr && !::IsIconic(state->hActive))
@@ -438,6 +509,13 @@ LRESULT DefMDIChildProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     case WM_CLOSE:
         ::SendMessage(hClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(hWnd), 0);
         return 0;
+    case WM_SETTEXT: {
+        // The Window menu shows the new title.
+        LRESULT r = ::DefWindowProc(hWnd, uMsg, wParam, lParam);
+        if ((state = mdiState(hClient)) != nullptr)
+            mdiRefreshWindowList(*state);
+        return r;
+    }
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) == SC_NEXTWINDOW || (wParam & 0xFFF0) == SC_PREVWINDOW) {
             ::SendMessage(hClient, WM_MDINEXT, 0, (wParam & 0xFFF0) == SC_PREVWINDOW);

@@ -1,6 +1,7 @@
 #include "platform/framework/wnd.h"
 
 #include "platform/framework/app.h"
+#include "platform/framework/cmenu.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/frame.h"
@@ -152,6 +153,7 @@ void CWnd::DeleteTempMap()
     wndMap().DeleteTemp();
     CDC::DeleteTempMap();
     CGdiObject::DeleteTempMap();
+    CMenu::DeleteTempMap();
 }
 
 BOOL CWnd::Attach(HWND hWndNew)
@@ -689,6 +691,10 @@ BOOL CWnd::RedrawWindow(const RECT* lpRectUpdate, CRgn* prgnUpdate, UINT flags)
     return ::RedrawWindow(m_hWnd, lpRectUpdate, prgnUpdate != nullptr ? static_cast<HRGN>(*prgnUpdate) : nullptr,
                           flags);
 }
+
+CMenu* CWnd::GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
+
+BOOL CWnd::SetMenu(CMenu* pMenu) { return ::SetMenu(m_hWnd, pMenu != nullptr ? pMenu->m_hMenu : nullptr); }
 
 int CWnd::ReleaseDC(CDC* pDC)
 {

@@ -17,10 +17,12 @@
 #include "platform/framework/cstring.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/geometry.h"
+#include "platform/window/menu.h"
 #include "platform/window/window.h"
 
 class CFrameWnd;
 class CDataExchange;
+class CMenu;
 class CScrollBar;
 struct CCreateContext;
 
@@ -200,6 +202,11 @@ public:
     CDC* GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
     CDC* GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
     int ReleaseDC(CDC* pDC);
+
+    // The menu bar (top-level windows).
+    CMenu* GetMenu() const;
+    BOOL SetMenu(CMenu* pMenu);
+    void DrawMenuBar() { ::DrawMenuBar(m_hWnd); }
 
     // Fonts.
     void SetFont(CFont* pFont, BOOL bRedraw = TRUE);

@@ -158,13 +158,11 @@ BOOL CTestApp::InitInstance()
 {
     m_pTemplate = new CMultiDocTemplate(3, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestChildFrame),
                                         RUNTIME_CLASS(CTestView));
-    m_pTemplate->m_strDocStrings = "\nSlides\nSlides\nTest Files (*.tst)\n.tst\nTest.Document\nTest Document";
     AddDocTemplate(m_pTemplate);
     LoadStdProfileSettings(4);
     CTestMainFrame* pMainFrame = new CTestMainFrame;
     if (!pMainFrame->LoadFrame(2, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
         return FALSE;
-    pMainFrame->SetTitle("Test");
     m_pMainWnd = pMainFrame;
     pMainFrame->ShowWindow(SW_SHOWNORMAL);
     pMainFrame->UpdateWindow();
@@ -216,6 +214,13 @@ void AppTest::TearDown()
 CString AppTest::Path(const char* name) const { return CString(platform::PathFromHost(HostPath(name)).c_str()); }
 
 std::string AppTest::HostPath(const char* name) const { return m_hostDir + "/" + name; }
+
+void AppTest::RunPending()
+{
+    MSG msg;
+    while (PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
+        m_app->PumpMessage();
+}
 
 void AppTest::Command(UINT nID)
 {

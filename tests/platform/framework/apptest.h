@@ -107,6 +107,9 @@ protected:
     // A program path in the test folder.
     CString Path(const char* name) const;
     std::string HostPath(const char* name) const;
+    // Runs the application's message loop over the messages that are ready (with
+    // PreTranslateMessage, so accelerators work).
+    void RunPending();
     // Sends a menu command to the main frame.
     void Command(UINT nID);
     CTestMainFrame* MainFrame() const { return static_cast<CTestMainFrame*>(m_app->m_pMainWnd); }
