@@ -1,5 +1,6 @@
 // Window classes: registration per module (with global classes visible to every module), class
 // information, class longs, and the string atoms shared by class names and registered messages.
+#include "platform/window/controls.h"
 #include "platform/window/wnd_internal.h"
 #include "platform/window/wndclass.h"
 
@@ -115,7 +116,14 @@ ATOM WndAddAtom(LPCSTR name)
 
 WndClassRec* WndFindClass(HINSTANCE instance, LPCSTR className)
 {
-    return find(instance, className, false);
+    WndClassRec* rec = find(instance, className, false);
+    if (!rec) {
+        // The standard controls are registered on first demand, so that a control can be
+        // created by class name before any dialog has been built.
+        WndRegisterControlClasses();
+        rec = find(instance, className, false);
+    }
+    return rec;
 }
 
 ATOM WndRegisterSystemClass(const WNDCLASSEX& wc)
@@ -184,7 +192,7 @@ BOOL GetClassInfoEx(HINSTANCE instance, LPCSTR className, LPWNDCLASSEX wc)
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    WndClassRec* rec = find(instance, className, false);
+    WndClassRec* rec = WndFindClass(instance, className);
     if (!rec) {
         SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
