@@ -183,10 +183,13 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     Wnd* w = WndAdd(std::move(rec));
     HWND hwnd = w->handle;
     ++cls->windows;
-    WndZOrderInsert(w->parent, w, HWND_TOP);
+    // Children go below their siblings, so that their z-order (and with it the tab order of
+    // dialogs and frames) is the order of creation; top-level windows come up on top.
+    HWND insertAfter = (cs.style & WS_CHILD) ? HWND_BOTTOM : HWND_TOP;
+    WndZOrderInsert(w->parent, w, insertAfter);
 
     if (WndHasHooks(WH_CBT)) {
-        CBT_CREATEWND cbt{&cs, HWND_TOP};
+        CBT_CREATEWND cbt{&cs, insertAfter};
         if (WndCallHooks(WH_CBT, HCBT_CREATEWND, reinterpret_cast<WPARAM>(hwnd),
                          reinterpret_cast<LPARAM>(&cbt))) {
             --cls->windows;

@@ -198,7 +198,7 @@ TEST_F(WindowTest, PropertiesTextAndSearch)
         reinterpret_cast<std::vector<HWND>*>(p)->push_back(h);
         return TRUE;
     }, reinterpret_cast<LPARAM>(&seen));
-    EXPECT_EQ(seen, (std::vector<HWND>{b, a})) << "children come in z-order, newest on top";
+    EXPECT_EQ(seen, (std::vector<HWND>{a, b})) << "children come in z-order, which is their creation order";
     EXPECT_EQ(GetParent(a), w);
     EXPECT_TRUE(IsChild(w, a));
 }
