@@ -274,7 +274,6 @@ RECT dialogRect(const DlgTemplate& t, SIZE base, DWORD style, DWORD exStyle, boo
 
 HWND createControls(HWND dlg, const DlgTemplate& t, HINSTANCE instance, DialogState& state)
 {
-    HWND previous = nullptr;
     for (const DlgItem& item : t.items) {
         int x = MulDiv(item.x, state.baseX, 4);
         int y = MulDiv(item.y, state.baseY, 8);
@@ -292,10 +291,6 @@ HWND createControls(HWND dlg, const DlgTemplate& t, HINSTANCE instance, DialogSt
                 continue;
             return nullptr;
         }
-        // Controls keep template order in the z-order, which is the tab order.
-        SetWindowPos(ctl, previous ? previous : HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
-        previous = ctl;
         if (state.font)
             SendMessage(ctl, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
         bool isDefault = (DlgCode(ctl) & DLGC_DEFPUSHBUTTON) != 0;

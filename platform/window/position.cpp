@@ -390,7 +390,9 @@ BOOL ShowWindow(HWND hwnd, int cmd)
         return wasVisible;
     if (!activate || WndIsChild(w) || newState == WS_MINIMIZE)
         flags |= SWP_NOACTIVATE | SWP_NOZORDER;
-    if (WndIsChild(w) && showing && !wasVisible)
+    // A child shown by a command comes to the top; SW_SHOWNA (also the show at creation)
+    // leaves it where it is, so children keep their creation order.
+    if (WndIsChild(w) && showing && !wasVisible && cmd != SW_SHOWNA)
         flags &= ~SWP_NOZORDER;
     WndSetPos(w, HWND_TOP, target.left, target.top, target.right - target.left,
               target.bottom - target.top, flags);
