@@ -9,6 +9,7 @@
 #include "platform/framework/view.h"
 #include "platform/framework/wnd.h"
 #include "platform/system/files.h"
+#include "platform/system/modules.h"
 #include "platform/system/profile.h"
 #include "platform/system/resource.h"
 
@@ -95,7 +96,13 @@ CWinApp::~CWinApp()
 
 CWinApp* AfxGetApp() { return g_pApp; }
 CWnd* AfxGetMainWnd() { return g_pApp != nullptr ? g_pApp->GetMainWnd() : nullptr; }
-HINSTANCE AfxGetInstanceHandle() { return g_pApp != nullptr ? g_pApp->m_hInstance : nullptr; }
+HINSTANCE AfxGetInstanceHandle()
+{
+    // Before the application has its handle, the program's own module.
+    if (g_pApp != nullptr && g_pApp->m_hInstance != nullptr)
+        return g_pApp->m_hInstance;
+    return ::GetModuleHandle(nullptr);
+}
 LPCSTR AfxGetAppName() { return g_pApp != nullptr && g_pApp->m_pszAppName != nullptr ? g_pApp->m_pszAppName : ""; }
 HINSTANCE AfxGetResourceHandle() { return g_bResourceSet ? g_hInstResource : AfxGetInstanceHandle(); }
 

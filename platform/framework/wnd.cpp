@@ -329,7 +329,7 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
     }
     const AFX_MSGMAP_ENTRY* e = FindMessageEntry(GetMessageMap(), message, 0, 0);
     if (e == nullptr)
-        return FALSE;
+        return reflectOwnerDraw(message, wParam, lParam, pResult);
     AFX_MSGCALL call;
     call.message = message;
     call.wParam = wParam;
@@ -392,6 +392,24 @@ BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
 }
 
 BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) { return FALSE; }
+
+BOOL CWnd::reflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    // Owner-drawn controls draw themselves: the parent passes the message to the control's
+    // object (menus are drawn by their window).
+    HWND hWndCtrl = nullptr;
+    if (message == WM_DRAWITEM) {
+        const DRAWITEMSTRUCT* pDIS = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+        if (pDIS != nullptr && pDIS->CtlType != ODT_MENU)
+            hWndCtrl = pDIS->hwndItem;
+    } else if (message == WM_MEASUREITEM || message == WM_COMPAREITEM || message == WM_DELETEITEM) {
+        const MEASUREITEMSTRUCT* pMIS = reinterpret_cast<const MEASUREITEMSTRUCT*>(lParam);
+        if (pMIS != nullptr && pMIS->CtlType != ODT_MENU && wParam != 0)
+            hWndCtrl = ::GetDlgItem(m_hWnd, static_cast<int>(wParam));
+    }
+    CWnd* pChild = FromHandlePermanent(hWndCtrl);
+    return pChild != nullptr && pChild->OnChildNotify(message, wParam, lParam, pResult);
+}
 
 void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType)
 {

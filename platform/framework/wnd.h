@@ -298,6 +298,10 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
+private:
+    // WM_DRAWITEM and its kin without a map entry go to the control they are about.
+    BOOL reflectOwnerDraw(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+
 public:
     // Attaches a window and routes its messages through AfxWndProc (CreateEx's creation hook,
     // SubclassWindow).
