@@ -2,6 +2,7 @@
 // profile settings and header flags, the gamut-alarm setting, and the null engine itself.
 #include "colour/colour_internal.h"
 
+#include "platform/system/littleendian.h"
 #include "platform/window/winuser.h"
 
 #include <sys/stat.h>
@@ -86,12 +87,6 @@ std::string profileFolder()
     if (!ClrReadProfileDirSetting(folder, sizeof folder))
         folder[0] = '\0';
     return clrJoinPath(folder, nullptr);
-}
-
-void putLe32(BYTE* p, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<BYTE>(value >> (8 * i));
 }
 
 } // namespace
@@ -291,9 +286,7 @@ BOOL CmsProfileIsDirect()
         int read = readConfiguredHeader(header);
         if (read < 0)
             return FALSE;
-        g_flags.kind = read == 0 ? 1
-                                 : static_cast<int32_t>(header[92] | (header[93] << 8) | (header[94] << 16) |
-                                                        (static_cast<DWORD>(header[95]) << 24));
+        g_flags.kind = read == 0 ? 1 : platform::LeGetI32(header + 92);
     }
     return g_flags.kind == 0;
 }
@@ -329,7 +322,7 @@ BOOL ClrGetDefaultColorSpace(BYTE record[CLR_COLOR_SPACE_SIZE])
         0x23333, 0x23333, 0x23333,          // gammas (16.16)
     };
     for (size_t i = 0; i < sizeof head / sizeof head[0]; ++i)
-        putLe32(record + 4 * i, head[i]);
-    putLe32(record + 328, 1);
+        platform::LePut32(record + 4 * i, head[i]);
+    platform::LePut32(record + 328, 1);
     return TRUE;
 }

@@ -23,21 +23,18 @@ BOOL ClrReadColorValue(const BYTE* data, size_t remaining, ColorValue* out)
     std::memset(out, 0, sizeof *out);
     if (data == nullptr || remaining < 12)
         return FALSE;
-    out->model = static_cast<WORD>(data[0] | (data[1] << 8));
-    out->paletteType = static_cast<WORD>(data[2] | (data[3] << 8));
-    out->entry = data[4] | (data[5] << 8) | (data[6] << 16) | (static_cast<DWORD>(data[7]) << 24);
+    out->model = platform::LeGet16(data);
+    out->paletteType = platform::LeGet16(data + 2);
+    out->entry = platform::LeGet32(data + 4);
     std::memcpy(out->comp, data + 8, 4);
     return TRUE;
 }
 
 void ClrWriteColorValue(const ColorValue* colour, BYTE out[12])
 {
-    out[0] = static_cast<BYTE>(colour->model);
-    out[1] = static_cast<BYTE>(colour->model >> 8);
-    out[2] = static_cast<BYTE>(colour->paletteType);
-    out[3] = static_cast<BYTE>(colour->paletteType >> 8);
-    for (int i = 0; i < 4; ++i)
-        out[4 + i] = static_cast<BYTE>(colour->entry >> (8 * i));
+    platform::LePut16(out, colour->model);
+    platform::LePut16(out + 2, colour->paletteType);
+    platform::LePut32(out + 4, colour->entry);
     std::memcpy(out + 8, colour->comp, 4);
 }
 

@@ -3,6 +3,7 @@
 
 #include "colour/cms.h"
 #include "colour/colour.h"
+#include "platform/system/littleendian.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -37,22 +38,19 @@ enum : UINT {
 // 16-bit component words of a colour (little-endian in comp bytes 0-1 and 2-3).
 inline WORD clrGetWord(const ColorValue* colour, int byte)
 {
-    return static_cast<WORD>(colour->comp[byte] | (colour->comp[byte + 1] << 8));
+    return platform::LeGet16(colour->comp + byte);
 }
 inline void clrSetWord(ColorValue* colour, int byte, WORD value)
 {
-    colour->comp[byte] = static_cast<BYTE>(value);
-    colour->comp[byte + 1] = static_cast<BYTE>(value >> 8);
+    platform::LePut16(colour->comp + byte, value);
 }
 inline DWORD clrGetDword(const ColorValue* colour)
 {
-    return colour->comp[0] | (colour->comp[1] << 8) | (colour->comp[2] << 16) |
-           (static_cast<DWORD>(colour->comp[3]) << 24);
+    return platform::LeGet32(colour->comp);
 }
 inline void clrSetDword(ColorValue* colour, DWORD value)
 {
-    for (int i = 0; i < 4; ++i)
-        colour->comp[i] = static_cast<BYTE>(value >> (8 * i));
+    platform::LePut32(colour->comp, value);
 }
 // Sets model, palette type 5 and word 0 (what every converter writes besides its components).
 inline void clrSetHeader(ColorValue* colour, WORD model)

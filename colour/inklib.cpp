@@ -7,6 +7,7 @@
 
 #include "foundation/cfg.h"
 #include "foundation/mem.h"
+#include "platform/system/littleendian.h"
 
 #include <strings.h>
 
@@ -43,14 +44,7 @@ BYTE* tableBytes()
 
 int32_t getOffset(int at)
 {
-    const BYTE* p = tableBytes() + at;
-    return static_cast<int32_t>(p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
-void putOffset(BYTE* table, int at, int32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        table[at + i] = static_cast<BYTE>(static_cast<uint32_t>(value) >> (8 * i));
+    return platform::LeGetI32(tableBytes() + at);
 }
 
 // One parsed ink line.
@@ -126,8 +120,7 @@ bool appendInk(BYTE* table, int* end, int position, const InkLine& line)
         unsigned long number = std::isdigit(static_cast<unsigned char>(*p)) ? readNumber(p) : 0;
         if (number != 0) { // a numbered name keeps its number alone
             name[0] = kNumberedName;
-            name[1] = static_cast<BYTE>(number);
-            name[2] = static_cast<BYTE>(number >> 8);
+            platform::LePut16(name + 1, static_cast<uint16_t>(number));
             nameBytes = 4;
         } else {
             size_t length = std::min<size_t>(text.size(), CLR_INK_NAME_MAX);
@@ -139,12 +132,11 @@ bool appendInk(BYTE* table, int* end, int position, const InkLine& line)
     if (*end + size > CLR_INK_TABLE_SIZE)
         return false;
     BYTE* record = table + *end;
-    record[0] = static_cast<BYTE>(line.ink);
-    record[1] = static_cast<BYTE>(line.ink >> 8);
+    platform::LePut16(record, static_cast<uint16_t>(line.ink));
     ClrWriteColorValue(&line.colour, record + kRecordColour);
     std::memcpy(record + kRecordName, name, nameBytes);
-    putOffset(table, kPositionTable + 4 * position, *end);
-    putOffset(table, kNumberTable + 4 * line.ink, *end);
+    platform::LePutI32(table + kPositionTable + 4 * position, *end);
+    platform::LePutI32(table + kNumberTable + 4 * line.ink, *end);
     *end += size;
     return true;
 }
@@ -211,12 +203,12 @@ const BYTE* positionRecord(int position)
 
 void recordName(const BYTE* record, char* buffer, size_t size)
 {
-    int ink = record[0] | (record[1] << 8);
+    int ink = platform::LeGet16(record);
     const BYTE* name = record + kRecordName;
     if (name[0] == 0)
         std::snprintf(buffer, size, "PANTONE %d CV", ink);
     else if (name[0] == kNumberedName)
-        std::snprintf(buffer, size, "PANTONE %d CV", name[1] | (name[2] << 8));
+        std::snprintf(buffer, size, "PANTONE %d CV", platform::LeGet16(name + 1));
     else
         std::snprintf(buffer, size, "PANTONE %s CV", reinterpret_cast<const char*>(name));
 }
@@ -315,7 +307,7 @@ BOOL ClrGetInkByPosition(int position, ColorValue* out)
     const BYTE* record = positionRecord(position);
     if (record == nullptr)
         return FALSE;
-    setSpot(out, record[0] | (record[1] << 8));
+    setSpot(out, platform::LeGet16(record));
     return TRUE;
 }
 

@@ -5,6 +5,7 @@
 #include "graphics/crv.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
+#include "platform/system/littleendian.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,21 +29,6 @@ int pathChordAngle(double dx, double dy)
     if (dx == 0.0 && dy == 0.0)
         return 0;
     return static_cast<int>(std::atan2(dx, dy) * 572.9577951308232);
-}
-
-void pathPutLong(BYTE* at, LONG value)
-{
-    uint32_t v = static_cast<uint32_t>(value);
-    at[0] = BYTE(v);
-    at[1] = BYTE(v >> 8);
-    at[2] = BYTE(v >> 16);
-    at[3] = BYTE(v >> 24);
-}
-
-LONG pathGetLong(const BYTE* at)
-{
-    return static_cast<LONG>(uint32_t(at[0]) | (uint32_t(at[1]) << 8) | (uint32_t(at[2]) << 16) |
-                             (uint32_t(at[3]) << 24));
 }
 
 } // namespace
@@ -366,16 +352,16 @@ void WPath::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         std::vector<BYTE> bytes(kPathHeadSize + size_t(m_nCount) * 9);
-        pathPutLong(&bytes[0], m_nCount);
+        platform::LePutI32(&bytes[0], m_nCount);
         // The two reserved words are written as zero.
-        pathPutLong(&bytes[12], m_bounds.left);
-        pathPutLong(&bytes[16], m_bounds.top);
-        pathPutLong(&bytes[20], m_bounds.right);
-        pathPutLong(&bytes[24], m_bounds.bottom);
+        platform::LePutI32(&bytes[12], m_bounds.left);
+        platform::LePutI32(&bytes[16], m_bounds.top);
+        platform::LePutI32(&bytes[20], m_bounds.right);
+        platform::LePutI32(&bytes[24], m_bounds.bottom);
         BYTE* at = &bytes[kPathHeadSize];
         for (int i = 0; i < m_nCount; ++i, at += 8) {
-            pathPutLong(at, m_pPoints[i].x);
-            pathPutLong(at + 4, m_pPoints[i].y);
+            platform::LePutI32(at, m_pPoints[i].x);
+            platform::LePutI32(at + 4, m_pPoints[i].y);
         }
         if (m_nCount > 0)
             std::memcpy(at, m_pTypes.get(), size_t(m_nCount));
@@ -387,7 +373,7 @@ void WPath::Serialize(CArchive& ar)
     BYTE head[kPathHeadSize];
     ar.EnsureAvailable(kPathHeadSize);
     ar.Read(head, kPathHeadSize);
-    LONG n = pathGetLong(head);
+    LONG n = platform::LeGetI32(head);
     if (n < 0)
         AfxThrowArchiveException(CArchiveException::generic);
     ar.EnsureAvailable(ULONGLONG(n) * 9);
@@ -400,6 +386,6 @@ void WPath::Serialize(CArchive& ar)
 
     std::unique_ptr<POINT[]> points(new POINT[size_t(n)]);
     for (LONG i = 0; i < n; ++i)
-        points[i] = POINT{pathGetLong(&bytes[size_t(i) * 8]), pathGetLong(&bytes[size_t(i) * 8 + 4])};
+        points[i] = POINT{platform::LeGetI32(&bytes[size_t(i) * 8]), platform::LeGetI32(&bytes[size_t(i) * 8 + 4])};
     Set(points.get(), types, n);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/ole/storage.h"
+#include "platform/system/littleendian.h"
 
 #include <string>
 #include <vector>
@@ -148,21 +149,9 @@ std::u16string NameKey(const std::u16string& name);
 bool EntryLess(const DirEntry& a, const DirEntry& b);
 
 // Little-endian field access for the stored records.
-inline uint16_t GetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline uint32_t GetU32(const uint8_t* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline void PutU16(uint8_t* p, uint16_t v)
-{
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void PutU32(uint8_t* p, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+using platform::LeGet16;
+using platform::LeGet32;
+using platform::LePut16;
+using platform::LePut32;
 
 } // namespace ole_internal

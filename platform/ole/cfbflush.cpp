@@ -33,7 +33,7 @@ void flushLink(std::vector<uint32_t>* table, const std::vector<uint32_t>& chain)
 void flushTable(const std::vector<uint32_t>& table, size_t first, uint8_t* out)
 {
     for (uint32_t j = 0; j < kTableEntries; ++j)
-        PutU32(out + 4 * j, table[first + j]);
+        LePut32(out + 4 * j, table[first + j]);
 }
 
 // Builds a balanced tree over sorted[lo, hi) and returns its root. Nodes on the deepest level
@@ -125,32 +125,32 @@ std::vector<uint8_t> CompoundFile::SerializeDirectory()
     std::vector<uint8_t> data(m_dirChain.size() * kSectorSize, 0);
     for (size_t e = 0; e < data.size() / 128; ++e) {
         uint8_t* p = data.data() + 128 * e;
-        PutU32(p + 68, kNoStream);
-        PutU32(p + 72, kNoStream);
-        PutU32(p + 76, kNoStream);
+        LePut32(p + 68, kNoStream);
+        LePut32(p + 72, kNoStream);
+        LePut32(p + 76, kNoStream);
         if (e >= count || m_dir[e].type == kTypeEmpty)
             continue;
         const DirEntry& entry = m_dir[e];
         for (size_t i = 0; i < entry.name.size(); ++i)
-            PutU16(p + 2 * i, static_cast<uint16_t>(entry.name[i]));
-        PutU16(p + 64, static_cast<uint16_t>((entry.name.size() + 1) * 2));
+            LePut16(p + 2 * i, static_cast<uint16_t>(entry.name[i]));
+        LePut16(p + 64, static_cast<uint16_t>((entry.name.size() + 1) * 2));
         p[66] = entry.type;
         p[67] = colour[e];
-        PutU32(p + 68, left[e]);
-        PutU32(p + 72, right[e]);
-        PutU32(p + 76, child[e]);
-        PutU32(p + 80, entry.clsid.Data1);
-        PutU16(p + 84, entry.clsid.Data2);
-        PutU16(p + 86, entry.clsid.Data3);
+        LePut32(p + 68, left[e]);
+        LePut32(p + 72, right[e]);
+        LePut32(p + 76, child[e]);
+        LePut32(p + 80, entry.clsid.Data1);
+        LePut16(p + 84, entry.clsid.Data2);
+        LePut16(p + 86, entry.clsid.Data3);
         std::memcpy(p + 88, entry.clsid.Data4, 8);
-        PutU32(p + 96, entry.stateBits);
-        PutU32(p + 100, entry.ctime.dwLowDateTime);
-        PutU32(p + 104, entry.ctime.dwHighDateTime);
-        PutU32(p + 108, entry.mtime.dwLowDateTime);
-        PutU32(p + 112, entry.mtime.dwHighDateTime);
+        LePut32(p + 96, entry.stateBits);
+        LePut32(p + 100, entry.ctime.dwLowDateTime);
+        LePut32(p + 104, entry.ctime.dwHighDateTime);
+        LePut32(p + 108, entry.mtime.dwLowDateTime);
+        LePut32(p + 112, entry.mtime.dwHighDateTime);
         if (entry.type != kTypeStorage) {
-            PutU32(p + 116, entry.chain.empty() ? kEndOfChain : entry.chain[0]);
-            PutU32(p + 120, static_cast<uint32_t>(entry.size));
+            LePut32(p + 116, entry.chain.empty() ? kEndOfChain : entry.chain[0]);
+            LePut32(p + 120, static_cast<uint32_t>(entry.size));
         }
     }
     return data;
@@ -212,20 +212,20 @@ HRESULT CompoundFile::Flush()
 
     uint8_t header[kSectorSize] = {};
     std::memcpy(header, kSignature, sizeof(kSignature));
-    PutU16(header + 0x18, 0x003E);
-    PutU16(header + 0x1A, 3);
-    PutU16(header + 0x1C, 0xFFFE);
-    PutU16(header + 0x1E, 9);
-    PutU16(header + 0x20, 6);
-    PutU32(header + 0x2C, static_cast<uint32_t>(m_fatSectors.size()));
-    PutU32(header + 0x30, m_dirChain[0]);
-    PutU32(header + 0x38, kMiniStreamCutoff);
-    PutU32(header + 0x3C, m_miniFatChain.empty() ? kEndOfChain : m_miniFatChain[0]);
-    PutU32(header + 0x40, static_cast<uint32_t>(m_miniFatChain.size()));
-    PutU32(header + 0x44, m_difatSectors.empty() ? kEndOfChain : m_difatSectors[0]);
-    PutU32(header + 0x48, static_cast<uint32_t>(m_difatSectors.size()));
+    LePut16(header + 0x18, 0x003E);
+    LePut16(header + 0x1A, 3);
+    LePut16(header + 0x1C, 0xFFFE);
+    LePut16(header + 0x1E, 9);
+    LePut16(header + 0x20, 6);
+    LePut32(header + 0x2C, static_cast<uint32_t>(m_fatSectors.size()));
+    LePut32(header + 0x30, m_dirChain[0]);
+    LePut32(header + 0x38, kMiniStreamCutoff);
+    LePut32(header + 0x3C, m_miniFatChain.empty() ? kEndOfChain : m_miniFatChain[0]);
+    LePut32(header + 0x40, static_cast<uint32_t>(m_miniFatChain.size()));
+    LePut32(header + 0x44, m_difatSectors.empty() ? kEndOfChain : m_difatSectors[0]);
+    LePut32(header + 0x48, static_cast<uint32_t>(m_difatSectors.size()));
     for (uint32_t i = 0; i < kHeaderDifat; ++i)
-        PutU32(header + 0x4C + 4 * i, i < m_fatSectors.size() ? m_fatSectors[i] : kFreeSect);
+        LePut32(header + 0x4C + 4 * i, i < m_fatSectors.size() ? m_fatSectors[i] : kFreeSect);
 
     HRESULT hr = WriteChain(m_dirChain, SerializeDirectory());
     if (SUCCEEDED(hr))

@@ -79,24 +79,24 @@ HRESULT CompoundFile::Load()
         return STG_E_FILEALREADYEXISTS;
     if (fileSize < kSectorSize)
         return STG_E_INVALIDHEADER;
-    if (GetU16(header + 0x1C) != 0xFFFE || GetU16(header + 0x1A) != 3 ||
-        GetU16(header + 0x1E) != 9 || GetU16(header + 0x20) != 6 ||
-        GetU32(header + 0x38) != kMiniStreamCutoff)
+    if (LeGet16(header + 0x1C) != 0xFFFE || LeGet16(header + 0x1A) != 3 ||
+        LeGet16(header + 0x1E) != 9 || LeGet16(header + 0x20) != 6 ||
+        LeGet32(header + 0x38) != kMiniStreamCutoff)
         return STG_E_INVALIDHEADER;
     m_fileSectors = loadUnits(fileSize - kSectorSize, kSectorSize);
 
     hr = LoadFat(header);
     if (SUCCEEDED(hr))
-        hr = LoadDirectory(GetU32(header + 0x30));
+        hr = LoadDirectory(LeGet32(header + 0x30));
     if (SUCCEEDED(hr))
-        hr = LoadStreams(GetU32(header + 0x3C));
+        hr = LoadStreams(LeGet32(header + 0x3C));
     return hr;
 }
 
 HRESULT CompoundFile::LoadFat(const uint8_t* header)
 {
-    uint32_t fatCount = GetU32(header + 0x2C);
-    uint32_t difatCount = GetU32(header + 0x48);
+    uint32_t fatCount = LeGet32(header + 0x2C);
+    uint32_t difatCount = LeGet32(header + 0x48);
     // Every table sector lies inside the file, so the counts are bounded by its size before
     // anything is allocated for them.
     if (fatCount == 0 || fatCount > m_fileSectors || difatCount > m_fileSectors)
@@ -105,8 +105,8 @@ HRESULT CompoundFile::LoadFat(const uint8_t* header)
     m_fatSectors.clear();
     m_difatSectors.clear();
     for (uint32_t i = 0; i < std::min(fatCount, kHeaderDifat); ++i)
-        m_fatSectors.push_back(GetU32(header + 0x4C + 4 * i));
-    uint32_t difatSector = GetU32(header + 0x44);
+        m_fatSectors.push_back(LeGet32(header + 0x4C + 4 * i));
+    uint32_t difatSector = LeGet32(header + 0x44);
     std::vector<uint8_t> buffer(kSectorSize);
     while (m_fatSectors.size() < fatCount) {
         if (difatSector >= m_fileSectors || m_difatSectors.size() >= difatCount)
@@ -117,8 +117,8 @@ HRESULT CompoundFile::LoadFat(const uint8_t* header)
         if (FAILED(hr))
             return hr;
         for (uint32_t i = 0; i < kTableEntries - 1 && m_fatSectors.size() < fatCount; ++i)
-            m_fatSectors.push_back(GetU32(buffer.data() + 4 * i));
-        difatSector = GetU32(buffer.data() + 4 * (kTableEntries - 1));
+            m_fatSectors.push_back(LeGet32(buffer.data() + 4 * i));
+        difatSector = LeGet32(buffer.data() + 4 * (kTableEntries - 1));
     }
 
     std::vector<uint32_t> fat(size_t{fatCount} * kTableEntries);
@@ -130,7 +130,7 @@ HRESULT CompoundFile::LoadFat(const uint8_t* header)
         if (FAILED(hr))
             return hr;
         for (uint32_t j = 0; j < kTableEntries; ++j)
-            fat[size_t{i} * kTableEntries + j] = GetU32(buffer.data() + 4 * j);
+            fat[size_t{i} * kTableEntries + j] = LeGet32(buffer.data() + 4 * j);
     }
     m_fat.swap(fat);
     m_used.assign(std::min<uint64_t>(m_fat.size(), m_fileSectors), 0);
@@ -177,26 +177,26 @@ HRESULT CompoundFile::LoadDirectory(uint32_t firstDirSector)
             uint8_t type = p[66];
             if (type != kTypeStorage && type != kTypeStream && type != kTypeRoot)
                 continue; // free (or of a kind this program never makes): a free slot
-            uint16_t nameBytes = GetU16(p + 64);
+            uint16_t nameBytes = LeGet16(p + 64);
             if (nameBytes < 2 || nameBytes > 64 || (nameBytes & 1))
                 return STG_E_DOCFILECORRUPT;
             for (uint16_t i = 0; i + 2 < nameBytes; i += 2)
-                entry.name.push_back(static_cast<char16_t>(GetU16(p + i)));
+                entry.name.push_back(static_cast<char16_t>(LeGet16(p + i)));
             entry.key = NameKey(entry.name);
             entry.type = type;
-            left[index] = GetU32(p + 68);
-            right[index] = GetU32(p + 72);
-            child[index] = GetU32(p + 76);
-            entry.clsid.Data1 = GetU32(p + 80);
-            entry.clsid.Data2 = GetU16(p + 84);
-            entry.clsid.Data3 = GetU16(p + 86);
+            left[index] = LeGet32(p + 68);
+            right[index] = LeGet32(p + 72);
+            child[index] = LeGet32(p + 76);
+            entry.clsid.Data1 = LeGet32(p + 80);
+            entry.clsid.Data2 = LeGet16(p + 84);
+            entry.clsid.Data3 = LeGet16(p + 86);
             std::memcpy(entry.clsid.Data4, p + 88, 8);
-            entry.stateBits = GetU32(p + 96);
-            entry.ctime = {GetU32(p + 100), GetU32(p + 104)};
-            entry.mtime = {GetU32(p + 108), GetU32(p + 112)};
-            start[index] = GetU32(p + 116);
+            entry.stateBits = LeGet32(p + 96);
+            entry.ctime = {LeGet32(p + 100), LeGet32(p + 104)};
+            entry.mtime = {LeGet32(p + 108), LeGet32(p + 112)};
+            start[index] = LeGet32(p + 116);
             // Version 3 sizes are 32-bit; the high half may hold garbage from old writers.
-            entry.size = GetU32(p + 120);
+            entry.size = LeGet32(p + 120);
         }
     }
     if (m_dir[0].type != kTypeRoot)
@@ -253,7 +253,7 @@ HRESULT CompoundFile::LoadStreams(uint32_t firstMiniFat)
         if (FAILED(hr))
             return hr;
         for (uint32_t j = 0; j < kTableEntries; ++j)
-            miniFat[s * kTableEntries + j] = GetU32(buffer.data() + 4 * j);
+            miniFat[s * kTableEntries + j] = LeGet32(buffer.data() + 4 * j);
     }
 
     DirEntry& root = m_dir[0];

@@ -1,6 +1,7 @@
 // Multimedia file I/O: the handle table, buffering, RIFF chunks and the built-in procedures.
 #include "platform/system/mmio.h"
 
+#include "platform/system/littleendian.h"
 #include "platform/system/paths.h"
 
 #include <algorithm>
@@ -358,18 +359,6 @@ MMRESULT takeInfo(MmioFile* file, LPCMMIOINFO from)
     return MMSYSERR_NOERROR;
 }
 
-void putDword(unsigned char* at, DWORD value)
-{
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
-DWORD getDword(const unsigned char* at)
-{
-    return static_cast<DWORD>(at[0]) | (static_cast<DWORD>(at[1]) << 8) | (static_cast<DWORD>(at[2]) << 16) |
-           (static_cast<DWORD>(at[3]) << 24);
-}
-
 bool readDwords(HMMIO mmio, DWORD* values, int count)
 {
     unsigned char bytes[12];
@@ -377,7 +366,7 @@ bool readDwords(HMMIO mmio, DWORD* values, int count)
     if (mmioRead(mmio, reinterpret_cast<HPSTR>(bytes), length) != length)
         return false;
     for (int i = 0; i < count; ++i)
-        values[i] = getDword(bytes + 4 * i);
+        values[i] = platform::LeGet32(bytes + 4 * i);
     return true;
 }
 
@@ -656,7 +645,7 @@ MMRESULT mmioAscend(HMMIO mmio, LPMMCKINFO chunk, UINT)
         const DWORD size = static_cast<DWORD>(position) - chunk->dwDataOffset;
         if (size != chunk->cksize) {
             unsigned char bytes[4];
-            putDword(bytes, size);
+            platform::LePut32(bytes, size);
             if (mmioSeek(mmio, static_cast<LONG>(chunk->dwDataOffset - 4), SEEK_SET) < 0)
                 return MMIOERR_CANNOTSEEK;
             if (mmioWrite(mmio, reinterpret_cast<const char*>(bytes), 4) != 4)
@@ -694,9 +683,9 @@ MMRESULT mmioCreateChunk(HMMIO mmio, LPMMCKINFO chunk, UINT flags)
     if (start < 0)
         return MMIOERR_CANNOTSEEK;
     unsigned char bytes[12];
-    putDword(bytes, chunk->ckid);
-    putDword(bytes + 4, chunk->cksize);
-    putDword(bytes + 8, chunk->fccType);
+    platform::LePut32(bytes, chunk->ckid);
+    platform::LePut32(bytes + 4, chunk->cksize);
+    platform::LePut32(bytes + 8, chunk->fccType);
     const LONG length = isContainer(chunk->ckid) ? 12 : 8;
     if (mmioWrite(mmio, reinterpret_cast<const char*>(bytes), length) != length)
         return MMIOERR_CANNOTWRITE;

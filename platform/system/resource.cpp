@@ -2,6 +2,7 @@
 #include "platform/system/resource.h"
 
 #include "platform/system/codepage.h"
+#include "platform/system/littleendian.h"
 #include "platform/system/modules.h"
 #include "platform/system/resource_format.h"
 
@@ -51,6 +52,8 @@ public:
 
 namespace {
 
+using platform::LeGet16;
+using platform::LeGet32;
 using platform::ResourceEntry;
 using platform::ResourceFile;
 using platform::ResourceKey;
@@ -58,16 +61,6 @@ using platform::ResourceKey;
 constexpr WORD kUsEnglish = MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US);
 // Far above any library of ours; a larger file is refused rather than read into memory.
 constexpr std::streamoff kMaxLibrarySize = 256 << 20;
-
-uint32_t readLe16(const BYTE* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8);
-}
-
-uint32_t readLe32(const BYTE* p)
-{
-    return readLe16(p) | (readLe16(p + 2) << 16);
-}
 
 char upperAscii(char c)
 {
@@ -127,9 +120,9 @@ bool parseLibrary(ResourceFile& file)
 {
     const std::vector<BYTE>& bytes = file.bytes;
     if (bytes.size() < platform::kResourceHeaderSize || memcmp(bytes.data(), platform::kResourceMagic, 4) != 0 ||
-        readLe16(bytes.data() + 4) != platform::kResourceVersion || readLe32(bytes.data() + 12) != bytes.size())
+        LeGet16(bytes.data() + 4) != platform::kResourceVersion || LeGet32(bytes.data() + 12) != bytes.size())
         return false;
-    const uint32_t count = readLe32(bytes.data() + 8);
+    const uint32_t count = LeGet32(bytes.data() + 8);
     if (count > (bytes.size() - platform::kResourceHeaderSize) / platform::kResourceEntrySize)
         return false;
     file.entries.reserve(count);
@@ -137,10 +130,10 @@ bool parseLibrary(ResourceFile& file)
         const BYTE* record = bytes.data() + platform::kResourceHeaderSize + i * platform::kResourceEntrySize;
         ResourceKey type, name;
         ResourceEntry entry;
-        entry.language = static_cast<WORD>(readLe16(record + 8));
-        entry.offset = readLe32(record + 12);
-        entry.size = readLe32(record + 16);
-        if (!storedKey(bytes, readLe32(record), &type) || !storedKey(bytes, readLe32(record + 4), &name) ||
+        entry.language = static_cast<WORD>(LeGet16(record + 8));
+        entry.offset = LeGet32(record + 12);
+        entry.size = LeGet32(record + 16);
+        if (!storedKey(bytes, LeGet32(record), &type) || !storedKey(bytes, LeGet32(record + 4), &name) ||
             entry.offset % platform::kResourceDataAlignment != 0 || entry.offset > bytes.size() ||
             entry.size > bytes.size() - entry.offset)
             return false;
@@ -165,13 +158,13 @@ bool stringFromBlock(const BYTE* block, DWORD size, UINT id, std::string* text)
     for (UINT slot = 0;; ++slot) {
         if (size - at < 2)
             return false;
-        const uint32_t length = readLe16(block + at);
+        const uint32_t length = LeGet16(block + at);
         at += 2;
         if (length > (size - at) / 2)
             return false;
         if (slot == id % 16) {
             for (uint32_t i = 0; i < length; ++i) {
-                const char32_t c = readLe16(block + at + 2 * i);
+                const char32_t c = LeGet16(block + at + 2 * i);
                 unsigned char ansi = '?';
                 if (!platform::UnicodeToAnsiChar(c, &ansi))
                     ansi = '?';
@@ -232,7 +225,7 @@ std::shared_ptr<const ResourceFile> ResourceFileLoad(const std::string& hostPath
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(header), sizeof header) ||
         memcmp(header, platform::kResourceMagic, sizeof platform::kResourceMagic) != 0 ||
-        static_cast<std::streamoff>(readLe32(header + 12)) != fileSize || fileSize > kMaxLibrarySize) {
+        static_cast<std::streamoff>(LeGet32(header + 12)) != fileSize || fileSize > kMaxLibrarySize) {
         SetLastError(ERROR_BAD_EXE_FORMAT);
         return nullptr;
     }

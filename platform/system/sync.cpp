@@ -2,6 +2,7 @@
 // sync.h for how named ones live and die).
 #include "platform/system/sync.h"
 
+#include "platform/system/littleendian.h"
 #include "platform/system/process.h"
 
 #include <cctype>
@@ -52,27 +53,12 @@ struct SemaphoreRecord {
     LONG maximum = 0;
 };
 
-void putLong(unsigned char* at, LONG value)
-{
-    const uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i)
-        at[i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-LONG getLong(const unsigned char* at)
-{
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<uint32_t>(at[i]) << (8 * i);
-    return static_cast<LONG>(v);
-}
-
 bool writeRecord(int fd, const SemaphoreRecord& record)
 {
     unsigned char bytes[kRecordSize];
     memcpy(bytes, kRecordMagic, 4);
-    putLong(bytes + 4, record.count);
-    putLong(bytes + 8, record.maximum);
+    platform::LePutI32(bytes + 4, record.count);
+    platform::LePutI32(bytes + 8, record.maximum);
     return pwrite(fd, bytes, kRecordSize, 0) == static_cast<ssize_t>(kRecordSize);
 }
 
@@ -81,8 +67,8 @@ bool readRecord(int fd, SemaphoreRecord* record)
     unsigned char bytes[kRecordSize];
     if (pread(fd, bytes, kRecordSize, 0) != static_cast<ssize_t>(kRecordSize) || memcmp(bytes, kRecordMagic, 4) != 0)
         return false;
-    record->count = getLong(bytes + 4);
-    record->maximum = getLong(bytes + 8);
+    record->count = platform::LeGetI32(bytes + 4);
+    record->maximum = platform::LeGetI32(bytes + 8);
     return record->maximum > 0 && record->count >= 0 && record->count <= record->maximum;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/system/version.h"
 
 #include "platform/system/codepage.h"
+#include "platform/system/littleendian.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
 #include "platform/system/resource.h"
@@ -11,6 +12,8 @@
 #include <string>
 
 namespace {
+
+using platform::LeGet16;
 
 // A node of the record: length, value length, type (1 for text), key, value, children.
 struct VersionNode {
@@ -26,11 +29,6 @@ constexpr size_t kNodeHeaderSize = 6;
 constexpr size_t kFixedInfoSize = sizeof(VS_FIXEDFILEINFO);
 constexpr DWORD kVersionId = 1;
 
-uint32_t le16(const BYTE* p)
-{
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8);
-}
-
 size_t align4(size_t offset)
 {
     return (offset + 3) & ~static_cast<size_t>(3);
@@ -41,16 +39,16 @@ bool readNode(const BYTE* base, size_t at, size_t limit, VersionNode* node)
 {
     if (at > limit || limit - at < kNodeHeaderSize)
         return false;
-    const size_t length = le16(base + at);
-    const uint32_t type = le16(base + at + 4);
+    const size_t length = LeGet16(base + at);
+    const uint32_t type = LeGet16(base + at + 4);
     if (length < kNodeHeaderSize || length > limit - at || type > 1)
         return false;
     node->end = at + length;
-    node->valueLength = le16(base + at + 2);
+    node->valueLength = LeGet16(base + at + 2);
     node->text = type == 1;
     node->key = at + kNodeHeaderSize;
     size_t k = node->key;
-    while (k + 2 <= node->end && le16(base + k) != 0)
+    while (k + 2 <= node->end && LeGet16(base + k) != 0)
         k += 2;
     if (k + 2 > node->end)
         return false;
@@ -66,13 +64,13 @@ bool keyEquals(const BYTE* base, const VersionNode& node, const std::string& nam
 {
     size_t k = node.key;
     for (char c : name) {
-        const uint32_t stored = le16(base + k);
+        const uint32_t stored = LeGet16(base + k);
         const auto lower = [](uint32_t x) { return x >= 'A' && x <= 'Z' ? x + 32 : x; };
         if (stored == 0 || lower(stored) != lower(static_cast<unsigned char>(c)))
             return false;
         k += 2;
     }
-    return le16(base + k) == 0;
+    return LeGet16(base + k) == 0;
 }
 
 // The root node of a record of size bytes; false unless it is a whole, well-formed record.
@@ -170,7 +168,7 @@ BOOL VerQueryValue(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* length)
         return FALSE;
     BYTE* base = static_cast<BYTE*>(const_cast<void*>(block));
     VersionNode node;
-    if (!readRoot(base, le16(base), &node))
+    if (!readRoot(base, LeGet16(base), &node))
         return FALSE;
     const size_t textArea = align4(node.end);
 
@@ -205,7 +203,7 @@ BOOL VerQueryValue(LPCVOID block, LPCSTR subBlock, LPVOID* buffer, UINT* length)
         char* out = reinterpret_cast<char*>(base + textArea + node.value);
         size_t i = 0;
         for (; i < node.valueLength; ++i) {
-            const uint32_t c = le16(base + node.value + 2 * i);
+            const uint32_t c = LeGet16(base + node.value + 2 * i);
             unsigned char ansi = '?';
             if (!platform::UnicodeToAnsiChar(c, &ansi))
                 ansi = '?';
