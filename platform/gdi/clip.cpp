@@ -35,13 +35,6 @@ int setClip(DeviceContext& dc, RegionData clip)
     return dc.state().clip->kind();
 }
 
-RECT deviceRect(DeviceContext& dc, int left, int top, int right, int bottom)
-{
-    POINT a = DcLPtoDP(dc, POINT{left, top});
-    POINT b = DcLPtoDP(dc, POINT{right, bottom});
-    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
 // The effective clip in device units of the DC.
 RegionData visibleInDevice(DeviceContext& dc)
 {
@@ -85,7 +78,7 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
     if (!dc)
         return ERROR;
     RegionData clip = currentClip(*dc);
-    clip.intersect(RegionData(deviceRect(*dc, left, top, right, bottom)));
+    clip.intersect(RegionData(DcRectToDevice(*dc, RECT{left, top, right, bottom})));
     return setClip(*dc, std::move(clip));
 }
 
@@ -95,7 +88,7 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
     if (!dc)
         return ERROR;
     RegionData clip;
-    clip.combine(currentClip(*dc), RegionData(deviceRect(*dc, left, top, right, bottom)), RGN_DIFF);
+    clip.combine(currentClip(*dc), RegionData(DcRectToDevice(*dc, RECT{left, top, right, bottom})), RGN_DIFF);
     return setClip(*dc, std::move(clip));
 }
 
@@ -141,7 +134,7 @@ BOOL RectVisible(HDC hdc, const RECT* rect)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !rect)
         return FALSE;
-    return visibleInDevice(*dc).overlaps(deviceRect(*dc, rect->left, rect->top, rect->right, rect->bottom));
+    return visibleInDevice(*dc).overlaps(DcRectToDevice(*dc, *rect));
 }
 
 BOOL PtVisible(HDC hdc, int x, int y)

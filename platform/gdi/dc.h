@@ -143,6 +143,9 @@ ScreenInfo& GdiScreen();
 
 POINT DcLPtoDP(const DeviceContext& dc, POINT logical);
 POINT DcDPtoLP(const DeviceContext& dc, POINT device);
+// The device rectangle of a logical one, ordered (left <= right, top <= bottom) because a
+// flipped axis swaps its edges.
+RECT DcRectToDevice(const DeviceContext& dc, const RECT& logical);
 // Device units per logical unit along each axis (negative when the axis flips).
 double DcScaleX(const DeviceContext& dc);
 double DcScaleY(const DeviceContext& dc);

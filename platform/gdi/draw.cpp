@@ -137,9 +137,7 @@ struct Box {
 // The device box of a shape; a wide PS_INSIDEFRAME pen shrinks it so the pen stays inside.
 Box shapeBox(DeviceContext& dc, int left, int top, int right, int bottom)
 {
-    POINT a = DcLPtoDP(dc, POINT{left, top});
-    POINT b = DcLPtoDP(dc, POINT{right, bottom});
-    RECT r{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+    RECT r = DcRectToDevice(dc, RECT{left, top, right, bottom});
     Stroker stroker(dc);
     if (stroker.insideFrame() && stroker.deviceWidth() > 1) {
         int inset = stroker.deviceWidth() / 2;

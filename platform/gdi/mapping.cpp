@@ -124,6 +124,13 @@ POINT DcDPtoLP(const DeviceContext& dc, POINT device)
                  scaleRound(int64_t(device.y) - s.viewportOrg.y, s.windowExt.cy, s.viewportExt.cy) + s.windowOrg.y};
 }
 
+RECT DcRectToDevice(const DeviceContext& dc, const RECT& logical)
+{
+    POINT a = DcLPtoDP(dc, POINT{logical.left, logical.top});
+    POINT b = DcLPtoDP(dc, POINT{logical.right, logical.bottom});
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
 double DcScaleX(const DeviceContext& dc)
 {
     return static_cast<double>(dc.state().viewportExt.cx) / dc.state().windowExt.cx;

@@ -10,13 +10,6 @@ using namespace platform;
 
 namespace {
 
-RECT deviceRect(const DeviceContext& dc, const RECT& logical)
-{
-    POINT a = DcLPtoDP(dc, POINT{logical.left, logical.top});
-    POINT b = DcLPtoDP(dc, POINT{logical.right, logical.bottom});
-    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
 // A brush handle, or a system colour index plus one as the window classes pass it.
 std::shared_ptr<BrushObject> brushFrom(HBRUSH brush)
 {
@@ -66,7 +59,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     auto object = brushFrom(brush);
     if (!dc || !rect || !object)
         return FALSE;
-    DcFillRect(*dc, deviceRect(*dc, *rect), object->realize(*dc), R2_COPYPEN);
+    DcFillRect(*dc, DcRectToDevice(*dc, *rect), object->realize(*dc), R2_COPYPEN);
     return TRUE;
 }
 
@@ -76,7 +69,7 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
     auto object = brushFrom(brush);
     if (!dc || !rect || !object)
         return FALSE;
-    RECT r = deviceRect(*dc, *rect);
+    RECT r = DcRectToDevice(*dc, *rect);
     if (r.right <= r.left || r.bottom <= r.top)
         return TRUE;
     RealizedBrush realized = object->realize(*dc);
@@ -95,7 +88,7 @@ BOOL InvertRect(HDC hdc, const RECT* rect)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !rect)
         return FALSE;
-    DcFillRect(*dc, deviceRect(*dc, *rect), DcRealizeSolid(*dc, 0), R2_NOT);
+    DcFillRect(*dc, DcRectToDevice(*dc, *rect), DcRealizeSolid(*dc, 0), R2_NOT);
     return TRUE;
 }
 
@@ -104,7 +97,7 @@ BOOL DrawFocusRect(HDC hdc, const RECT* rect)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !rect)
         return FALSE;
-    RECT r = deviceRect(*dc, *rect);
+    RECT r = DcRectToDevice(*dc, *rect);
     if (r.right <= r.left || r.bottom <= r.top)
         return TRUE;
     // Every other pixel of the frame is inverted, so a second call restores the screen. Only
@@ -136,7 +129,7 @@ BOOL DrawEdge(HDC hdc, LPRECT rect, UINT edge, UINT flags)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !rect)
         return FALSE;
-    RECT r = deviceRect(*dc, *rect);
+    RECT r = DcRectToDevice(*dc, *rect);
     UINT outer = edge & BDR_OUTER;
     UINT inner = edge & BDR_INNER;
     if (outer) {

@@ -68,13 +68,6 @@ private:
     std::shared_ptr<const RegionData> m_saved;
 };
 
-RECT deviceRect(const DeviceContext& dc, const RECT& logical)
-{
-    POINT a = DcLPtoDP(dc, POINT{logical.left, logical.top});
-    POINT b = DcLPtoDP(dc, POINT{logical.right, logical.bottom});
-    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
-}
-
 // Fills the band between `from` and `to` along the baseline and `top`..`bottom` below it.
 void fillBand(DeviceContext& dc, const RunFrame& frame, double from, double to, double top,
               double bottom, COLORREF colour)
@@ -242,7 +235,7 @@ BOOL TextDrawRun(DeviceContext& dc, int x, int y, UINT options, const RECT* rect
 
     RECT clipRect{};
     if (rect)
-        clipRect = deviceRect(dc, *rect);
+        clipRect = DcRectToDevice(dc, *rect);
     bool clipped = rect && (options & ETO_CLIPPED);
     bool underline = DcFontObject(dc)->logFont().lfUnderline != 0;
     bool strikeOut = DcFontObject(dc)->logFont().lfStrikeOut != 0;
