@@ -273,11 +273,6 @@ void cmykToRgbRows(CmsTransform* t, BYTE* dst, const BYTE* src, int pixels, int 
 
 } // namespace
 
-UINT clrChannelString(int channel)
-{
-    return validChannel(channel) ? kChannelStrings[channel] : 0;
-}
-
 BOOL CmsLoadChannel(int channel)
 {
     if (!validChannel(channel))

@@ -89,5 +89,3 @@ void clrSetSlotHandle(int slot, DWORD handle);
 void clrFreeSlotTable();
 // Sets the profile flags and kind back to "not yet read" (at every engine start).
 void clrResetProfileFlags();
-// The resource string naming a channel's table (0 for channel 25 and out-of-range channels).
-UINT clrChannelString(int channel);

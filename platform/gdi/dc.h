@@ -77,7 +77,6 @@ public:
 
     // The surface drawn into; null for an information context.
     Surface* surface() const { return m_surface.get(); }
-    const std::shared_ptr<Surface>& sharedSurface() const { return m_surface; }
     void setSurface(std::shared_ptr<Surface> surface);
 
     // Surface DCs: where device (0,0) of this DC lies on the surface, and the part of the

@@ -141,9 +141,7 @@ public:
 
     const FontFace& face() const { return *m_face; }
     const TEXTMETRIC& metrics() const { return m_metrics; }
-    double emHeight() const { return m_emHeight; }
     double angle() const { return m_angle; }
-    bool rotated() const { return m_angle != 0.0; }
 
     // Advance of a byte along the baseline in whole pixels (no pair kerning).
     int advance(BYTE byte);
@@ -175,7 +173,6 @@ private:
     bool activate();
     bool loadGlyph(UINT glyphIndex, bool hinted);
     void applyStyleSimulation();
-    void computeMetrics(const LOGFONT& logFont);
 
     std::shared_ptr<FontFace> m_face;
     FontSelection m_selection;

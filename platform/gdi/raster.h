@@ -48,10 +48,9 @@ inline uint32_t Rop3Apply(uint8_t code, uint32_t pattern, uint32_t source, uint3
     return result;
 }
 
-// Whether a ROP3 code reads the pattern, the source or the destination.
+// Whether a ROP3 code reads the pattern or the source.
 inline bool Rop3UsesPattern(uint8_t code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
 inline bool Rop3UsesSource(uint8_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
-inline bool Rop3UsesDest(uint8_t code) { return ((code >> 1) & 0x55) != (code & 0x55); }
 
 // The rectangles of a clip region, searched by row.
 class ClipView {
