@@ -5,8 +5,6 @@
 #include "platform/system/littleendian.h"
 #include "platform/window/winuser.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -57,12 +55,6 @@ const ChannelSource kSources[] = {
     {14831, 14873, true}, {14832, 14880, true}, {14833, 14881, true}, {14834, 14858, false},
     {14835, 14859, false},
 };
-
-bool isRegularFile(const std::string& path)
-{
-    struct stat info;
-    return stat(clrNativePath(path.c_str()).c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 // Opens the configured profile library and reads its header. Returns -1 when the profile cannot
 // be found or opened, 0 when its header cannot be read, 1 with the header filled.
@@ -154,7 +146,7 @@ BOOL CmsStartEngine()
         return FALSE;
     }
     std::string folder = profileFolder();
-    if (isRegularFile(clrJoinPath(folder, CMS_ENGINE_MARKER)) && g_engine->open(folder.c_str()) == 0) {
+    if (clrIsFile(clrJoinPath(folder, CMS_ENGINE_MARKER).c_str()) && g_engine->open(folder.c_str()) == 0) {
         CmsSetupEngine();
         return TRUE;
     }

@@ -81,6 +81,8 @@ void clrErrReport(int error, const char* module, int line);
 std::string clrJoinPath(const std::string& folder, const char* name);
 // The host path of a stored Windows-style path.
 std::string clrNativePath(const char* path);
+// Whether a stored Windows-style path names an existing regular file.
+bool clrIsFile(const char* path);
 
 // The engine in place and the profile slot table shared by the engine and profile files.
 const CmsEngineEntries& clrEngine();

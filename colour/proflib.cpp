@@ -13,8 +13,6 @@
 #include "platform/system/mmio.h"
 #include "platform/system/files.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -120,8 +118,7 @@ int ClrOpenProfileLibrary(const char* path, ClrProfileLibrary** handle, BOOL* re
 {
     *handle = nullptr;
     *readOnly = FALSE;
-    struct stat info;
-    if (stat(clrNativePath(path).c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (!clrIsFile(path))
         return ClrProfNoFile;
     std::vector<char> name(path, path + std::strlen(path) + 1);
     HMMIO mmio = mmioOpen(name.data(), nullptr, MMIO_READWRITE);

@@ -9,6 +9,8 @@
 #include "platform/system/profile.h"
 #include "platform/window/window.h"
 
+#include <sys/stat.h>
+
 std::string clrString(UINT id)
 {
     return std::string(ResLoadString(id));
@@ -90,4 +92,10 @@ std::string clrJoinPath(const std::string& folder, const char* name)
 std::string clrNativePath(const char* path)
 {
     return platform::PathToHost(path);
+}
+
+bool clrIsFile(const char* path)
+{
+    struct stat info;
+    return stat(clrNativePath(path).c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
