@@ -23,6 +23,9 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_INITMENUPOPUP()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+    AFX_WM_(WM_MENUSELECT, AFX_THIS_->OnMenuSelect(LOWORD(call.wParam), HIWORD(call.wParam),
+                                                   reinterpret_cast<HMENU>(call.lParam)))
 END_MESSAGE_MAP()
 
 CFrameWnd::~CFrameWnd()
@@ -399,4 +402,105 @@ LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
     if (m_nIdleFlags & idleTitle)
         OnUpdateFrameTitle(TRUE);
     return 0;
+}
+
+CWnd* CFrameWnd::GetMessageBar()
+{
+    CFrameWnd* pTop = GetTopLevelFrame();
+    return (pTop != nullptr ? pTop : this)->GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE);
+}
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
+{
+    UINT nIDLast = m_nIDLastMessage;
+    m_nIDLastMessage = static_cast<UINT>(wParam);
+    CWnd* pMessageBar = GetMessageBar();
+    if (pMessageBar == nullptr)
+        return nIDLast;
+    CString text;
+    if (lParam != 0) {
+        text = reinterpret_cast<LPCSTR>(lParam);
+    } else if (wParam != 0) {
+        if (wParam == AFX_IDS_IDLEMESSAGE)
+            AfxLoadString(AFX_IDS_IDLEMESSAGE, text);
+        else
+            GetMessageString(static_cast<UINT>(wParam), text);
+    }
+    pMessageBar->SetWindowText(text);
+    return nIDLast;
+}
+
+void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu)
+{
+    // The menu closed, or the item is a separator or a popup: the idle text.
+    UINT nID = AFX_IDS_IDLEMESSAGE;
+    if (!(nFlags == 0xFFFF && hSysMenu == nullptr) && !(nFlags & (MF_SEPARATOR | MF_POPUP)) && nItemID != 0)
+        nID = nItemID;
+    SendMessage(WM_SETMESSAGESTRING, nID, 0);
+}
+
+void CFrameWnd::OnHelpIndex() { WinHelp(0, HELP_INDEX); }
+void CFrameWnd::OnHelpFinder() { WinHelp(0, HELP_FINDER); }
+void CFrameWnd::OnHelpUsing() { WinHelp(0, HELP_HELPONHELP); }
+
+void CFrameWnd::OnHelp()
+{
+    // The windows from the focus up to this frame may know better (WM_COMMANDHELP).
+    for (HWND hWnd = ::GetFocus(); hWnd != nullptr && hWnd != m_hWnd; hWnd = ::GetParent(hWnd)) {
+        if (FromHandlePermanent(hWnd) != nullptr && ::SendMessage(hWnd, WM_COMMANDHELP, 0, 0) != 0)
+            return;
+    }
+    CFrameWnd* pFrame = GetActiveFrame();
+    WinHelp(HID_BASE_RESOURCE + (pFrame != nullptr ? pFrame->m_nIDHelp : m_nIDHelp), HELP_CONTEXT);
+}
+
+void CFrameWnd::OnContextHelp()
+{
+    // The help cursor until a click: the window clicked (or its WM_HELPHITTEST answer) names
+    // the help context. Escape or the right button leaves the mode.
+    HWND hWndFrame = m_hWnd;
+    ::SetCapture(hWndFrame);
+    ::SetCursor(::LoadCursor(nullptr, IDC_HELP));
+    DWORD_PTR dwContext = 0;
+    MSG msg;
+    while (::GetCapture() == hWndFrame && ::GetMessage(&msg, nullptr, 0, 0)) {
+        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
+            break;
+        if (msg.message == WM_RBUTTONDOWN)
+            break;
+        if (msg.message == WM_LBUTTONDOWN) {
+            POINT pt = msg.pt;
+            HWND hWndHit = ::WindowFromPoint(pt);
+            for (HWND hWnd = hWndHit; hWnd != nullptr && dwContext == 0; hWnd = ::GetParent(hWnd)) {
+                POINT ptClient = pt;
+                ::ScreenToClient(hWnd, &ptClient);
+                dwContext = static_cast<DWORD_PTR>(::SendMessage(hWnd, WM_HELPHITTEST, 0, MAKELPARAM(ptClient.x, ptClient.y)));
+                if (hWnd == hWndFrame)
+                    break;
+            }
+            // A control of a dialog is explained by its id.
+            if (dwContext == 0 && hWndHit != nullptr && hWndHit != hWndFrame && FromHandlePermanent(hWndHit) == nullptr &&
+                (::GetWindowLong(hWndHit, GWL_STYLE) & WS_CHILD) && ::GetDlgCtrlID(hWndHit) != 0)
+                dwContext = HID_BASE_CONTROL + static_cast<UINT>(::GetDlgCtrlID(hWndHit));
+            if (dwContext == 0) {
+                CFrameWnd* pFrame = GetActiveFrame();
+                dwContext = HID_BASE_RESOURCE + (pFrame != nullptr ? pFrame->m_nIDHelp : m_nIDHelp);
+            }
+            break;
+        }
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        // Everything but the mouse and the keyboard goes on as usual.
+        if ((msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST) &&
+            (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+    if (::GetCapture() == hWndFrame)
+        ::ReleaseCapture();
+    if (dwContext != 0 && ::IsWindow(hWndFrame))
+        WinHelp(dwContext, HELP_CONTEXT);
 }

@@ -70,6 +70,8 @@ public:
 
     // The help/status text of a command: the part before '\n' of the string of its id.
     virtual void GetMessageString(UINT nID, CString& rMessage) const;
+    // The bar that shows the status texts (the status bar of the top-level frame), or NULL.
+    virtual CWnd* GetMessageBar();
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
@@ -111,10 +113,26 @@ protected:
     void OnInitMenuPopup(HMENU hPopupMenu, UINT nIndex, BOOL bSysMenu);
     BOOL OnEraseBkgnd(CDC* pDC);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    // WM_SETMESSAGESTRING: wParam a string id (AFX_IDS_IDLEMESSAGE for the idle text) or
+    // lParam the text itself; shown in the message bar. Returns the id shown before.
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    // The status text follows the menu item under the mouse.
+    void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+
+    // The framework's help commands, for the program's message map: the help file's index,
+    // its finder, help on help, help for the current context (the focus window's
+    // WM_COMMANDHELP, else the active frame's resource), and the context help mode, where the
+    // next click names the window to explain.
+    void OnHelpIndex();
+    void OnHelpFinder();
+    void OnHelpUsing();
+    void OnHelp();
+    void OnContextHelp();
 
     CView* m_pViewActive = nullptr;
     CString m_strTitle;
     UINT m_nIdleFlags = 0;
+    UINT m_nIDLastMessage = 0;
     DWORD m_dwDockStyle = 0;
 
     DECLARE_MESSAGE_MAP()

@@ -129,7 +129,17 @@ IMPLEMENT_DYNCREATE(CTestMainFrame, CMDIFrameWnd)
 
 BEGIN_MESSAGE_MAP(CTestMainFrame, CMDIFrameWnd)
     ON_COMMAND_EX(ID_TEST_ROUTE, OnRoute)
+    ON_COMMAND(ID_HELP_INDEX, OnHelpIndex)
+    ON_COMMAND(ID_HELP_FINDER, OnHelpFinder)
+    ON_COMMAND(ID_HELP, OnHelp)
+    ON_COMMAND(ID_CONTEXT_HELP, OnContextHelp)
 END_MESSAGE_MAP()
+
+std::vector<std::pair<UINT, DWORD_PTR>>& CTestMainFrame::HelpCalls()
+{
+    static std::vector<std::pair<UINT, DWORD_PTR>> calls;
+    return calls;
+}
 
 BOOL CTestMainFrame::OnRoute(UINT)
 {
@@ -185,6 +195,8 @@ void AppTest::SetUp()
     std::string pattern = base + "/appXXXXXX";
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     m_hostDir = pattern;
+    CTestMainFrame::HelpCalls().clear();
+    AfxSetHelpHook([](LPCSTR, UINT nCmd, DWORD_PTR dwData) { CTestMainFrame::HelpCalls().emplace_back(nCmd, dwData); });
     m_app = new CTestApp;
     m_profileName = Path("test.ini");
     m_app->m_pszProfileName = m_profileName;

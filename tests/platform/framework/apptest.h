@@ -78,6 +78,10 @@ protected:
 
 class CTestMainFrame : public CMDIFrameWnd {
     DECLARE_DYNCREATE(CTestMainFrame)
+public:
+    // Where the frame's help handlers call (the application's help hook).
+    static std::vector<std::pair<UINT, DWORD_PTR>>& HelpCalls();
+
 protected:
     BOOL OnRoute(UINT nID);
     DECLARE_MESSAGE_MAP()
