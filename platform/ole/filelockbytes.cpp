@@ -154,24 +154,49 @@ HRESULT FileLockBytes::CheckSharing(const std::string& path, DWORD access, DWORD
     return hr;
 }
 
+ssize_t LockBytesPread(int fd, void* out, size_t cb, uint64_t offset)
+{
+    size_t done = 0;
+    while (done < cb) {
+        ssize_t got = pread(fd, static_cast<uint8_t*>(out) + done, cb - done, static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            break;
+        done += static_cast<size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+ssize_t LockBytesPwrite(int fd, const void* data, size_t cb, uint64_t offset)
+{
+    size_t done = 0;
+    while (done < cb) {
+        ssize_t put = pwrite(fd, static_cast<const uint8_t*>(data) + done, cb - done,
+                             static_cast<off_t>(offset + done));
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0) {
+            if (put == 0)
+                errno = ENOSPC;
+            return -1;
+        }
+        done += static_cast<size_t>(put);
+    }
+    return static_cast<ssize_t>(done);
+}
+
 HRESULT FileLockBytes::ReadAt(ULARGE_INTEGER ulOffset, void* pv, ULONG cb, ULONG* pcbRead)
 {
     if (pcbRead != nullptr)
         *pcbRead = 0;
-    ULONG done = 0;
-    while (done < cb) {
-        ssize_t got = pread(m_fd, static_cast<uint8_t*>(pv) + done, cb - done,
-                            static_cast<off_t>(ulOffset.QuadPart + done));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return STG_E_READFAULT;
-        if (got == 0)
-            break;
-        done += static_cast<ULONG>(got);
-    }
+    ssize_t done = LockBytesPread(m_fd, pv, cb, ulOffset.QuadPart);
+    if (done < 0)
+        return STG_E_READFAULT;
     if (pcbRead != nullptr)
-        *pcbRead = done;
+        *pcbRead = static_cast<ULONG>(done);
     return S_OK;
 }
 
@@ -180,20 +205,10 @@ HRESULT FileLockBytes::WriteAt(ULARGE_INTEGER ulOffset, const void* pv, ULONG cb
 {
     if (pcbWritten != nullptr)
         *pcbWritten = 0;
-    ULONG done = 0;
-    while (done < cb) {
-        ssize_t put = pwrite(m_fd, static_cast<const uint8_t*>(pv) + done, cb - done,
-                             static_cast<off_t>(ulOffset.QuadPart + done));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return (put < 0 && errno != ENOSPC && errno != EFBIG && errno != EDQUOT)
-                       ? STG_E_WRITEFAULT
-                       : STG_E_MEDIUMFULL;
-        done += static_cast<ULONG>(put);
-    }
+    if (LockBytesPwrite(m_fd, pv, cb, ulOffset.QuadPart) < 0)
+        return errno == ENOSPC || errno == EFBIG || errno == EDQUOT ? STG_E_MEDIUMFULL : STG_E_WRITEFAULT;
     if (pcbWritten != nullptr)
-        *pcbWritten = done;
+        *pcbWritten = cb;
     return S_OK;
 }
 

@@ -6,6 +6,8 @@
 #include "platform/ole/comobject.h"
 #include "platform/ole/storage.h"
 
+#include <sys/types.h>
+
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -15,6 +17,11 @@ namespace ole_internal {
 // Shared helpers of the byte arrays.
 HRESULT LockBytesStat(uint64_t size, STATSTG* pstatstg);
 HRESULT LockBytesErrno(int error);
+// Positional transfers on a descriptor that retry interrupted and short calls. A read stops
+// early only at the end of the file and returns the bytes read; a write moves all `cb` bytes.
+// -1 with errno set on failure (ENOSPC when a write makes no progress).
+ssize_t LockBytesPread(int fd, void* out, size_t cb, uint64_t offset);
+ssize_t LockBytesPwrite(int fd, const void* data, size_t cb, uint64_t offset);
 
 // A host file opened through a file descriptor, which it owns.
 class FileLockBytes final : public ComObject<ILockBytes> {

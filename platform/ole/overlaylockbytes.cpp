@@ -29,36 +29,6 @@ int overlayCreateScratch()
     return fd;
 }
 
-bool overlayPread(int fd, uint8_t* out, size_t cb, uint64_t offset)
-{
-    while (cb > 0) {
-        ssize_t got = pread(fd, out, cb, static_cast<off_t>(offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        out += got;
-        cb -= static_cast<size_t>(got);
-        offset += static_cast<uint64_t>(got);
-    }
-    return true;
-}
-
-bool overlayPwrite(int fd, const uint8_t* data, size_t cb, uint64_t offset)
-{
-    while (cb > 0) {
-        ssize_t put = pwrite(fd, data, cb, static_cast<off_t>(offset));
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        data += put;
-        cb -= static_cast<size_t>(put);
-        offset += static_cast<uint64_t>(put);
-    }
-    return true;
-}
-
 } // namespace
 
 OverlayLockBytes::OverlayLockBytes(ILockBytes* base)
@@ -120,7 +90,8 @@ HRESULT OverlayLockBytes::ReadAt(ULARGE_INTEGER ulOffset, void* pv, ULONG cb, UL
         uint64_t runEnd = std::min(end, (page + 1) * kPage);
         HRESULT hr = S_OK;
         if (mapped != m_pages.end()) {
-            if (!overlayPread(m_scratch, out, runEnd - pos, mapped->second + pos % kPage))
+            ssize_t run = static_cast<ssize_t>(runEnd - pos);
+            if (LockBytesPread(m_scratch, out, runEnd - pos, mapped->second + pos % kPage) != run)
                 hr = STG_E_READFAULT;
         } else {
             // Pages nobody changed are read from the base in one run.
@@ -157,7 +128,7 @@ HRESULT OverlayLockBytes::WriteAt(ULARGE_INTEGER ulOffset, const void* pv, ULONG
         uint64_t take = std::min<uint64_t>(end - pos, kPage - within);
         auto mapped = m_pages.find(number);
         if (mapped != m_pages.end()) {
-            if (!overlayPwrite(fd, data, take, mapped->second + within))
+            if (LockBytesPwrite(fd, data, take, mapped->second + within) < 0)
                 return STG_E_MEDIUMFULL;
         } else {
             // A page is copied to the scratch whole the first time it changes.
@@ -171,7 +142,7 @@ HRESULT OverlayLockBytes::WriteAt(ULARGE_INTEGER ulOffset, const void* pv, ULONG
                 std::memset(page + got, 0, kPage - got);
             }
             std::memcpy(page + within, data, take);
-            if (!overlayPwrite(fd, page, kPage, m_scratchEnd))
+            if (LockBytesPwrite(fd, page, kPage, m_scratchEnd) < 0)
                 return STG_E_MEDIUMFULL;
             m_pages[number] = m_scratchEnd;
             m_scratchEnd += kPage;
@@ -200,7 +171,7 @@ HRESULT OverlayLockBytes::SetSize(ULARGE_INTEGER cb)
         if (cut != m_pages.end()) {
             uint8_t zeros[kPage] = {};
             uint64_t within = size % kPage;
-            if (!overlayPwrite(m_scratch, zeros, kPage - within, cut->second + within))
+            if (LockBytesPwrite(m_scratch, zeros, kPage - within, cut->second + within) < 0)
                 return STG_E_MEDIUMFULL;
         }
         m_baseLimit = std::min(m_baseLimit, size);
@@ -218,7 +189,7 @@ HRESULT OverlayLockBytes::WritePage(uint64_t number)
 {
     uint8_t page[kPage];
     uint64_t cb = std::min<uint64_t>(kPage, m_size - number * kPage);
-    if (!overlayPread(m_scratch, page, cb, m_pages[number]))
+    if (LockBytesPread(m_scratch, page, cb, m_pages[number]) != static_cast<ssize_t>(cb))
         return STG_E_READFAULT;
     ULARGE_INTEGER at;
     at.QuadPart = number * kPage;
