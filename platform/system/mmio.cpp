@@ -1,6 +1,7 @@
 // Multimedia file I/O: the handle table, buffering, RIFF chunks and the built-in procedures.
 #include "platform/system/mmio.h"
 
+#include "platform/system/files_internal.h"
 #include "platform/system/littleendian.h"
 #include "platform/system/paths.h"
 
@@ -107,17 +108,11 @@ LRESULT dosProcedure(LPSTR infoBytes, UINT message, LPARAM param1, LPARAM param2
     case MMIOM_WRITE:
     case MMIOM_WRITEFLUSH: {
         const char* data = reinterpret_cast<const char*>(param1);
-        LRESULT done = 0;
-        while (done < param2) {
-            const ssize_t put = write(fd, data + done, static_cast<size_t>(param2 - done));
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                return done ? done : -1;
-            done += put;
-        }
+        size_t done = 0;
+        if (!platform::FileWriteAll(fd, data, param2 > 0 ? static_cast<size_t>(param2) : 0, &done))
+            return done ? static_cast<LRESULT>(done) : -1;
         info->lDiskOffset += static_cast<LONG>(done);
-        return done;
+        return static_cast<LRESULT>(done);
     }
     case MMIOM_SEEK: {
         const off_t reached = lseek(fd, static_cast<off_t>(param1), static_cast<int>(param2));
