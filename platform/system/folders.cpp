@@ -23,11 +23,6 @@
 namespace platform {
 namespace {
 
-bool isSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
-
 std::string environment(const char* name)
 {
     const char* value = std::getenv(name);
@@ -99,7 +94,7 @@ std::string windowsName(const std::string& host)
 
 std::string withBackslash(std::string path)
 {
-    if (path.empty() || !isSeparator(path.back()))
+    if (path.empty() || !PathIsSeparator(path.back()))
         path += '\\';
     return path;
 }
@@ -186,7 +181,7 @@ DWORD GetFullPathName(LPCSTR fileName, DWORD size, LPSTR buffer, LPSTR* filePart
         drive = static_cast<char>(platform::AnsiToUpper(static_cast<unsigned char>(name[0])));
         start = 2;
     }
-    bool absolute = start < name.size() && platform::isSeparator(name[start]);
+    bool absolute = start < name.size() && platform::PathIsSeparator(name[start]);
 
     std::vector<std::string> components;
     std::string current = platform::PathFromHost(platform::currentHostFolder());
@@ -207,7 +202,7 @@ DWORD GetFullPathName(LPCSTR fileName, DWORD size, LPSTR buffer, LPSTR* filePart
 
     std::string part;
     for (size_t i = start; i <= name.size(); ++i) {
-        if (i < name.size() && !platform::isSeparator(name[i])) {
+        if (i < name.size() && !platform::PathIsSeparator(name[i])) {
             part += name[i];
             continue;
         }
@@ -223,7 +218,7 @@ DWORD GetFullPathName(LPCSTR fileName, DWORD size, LPSTR buffer, LPSTR* filePart
     std::string full = std::string(1, drive) + ":\\";
     for (size_t i = 0; i < components.size(); ++i)
         full += (i ? "\\" : "") + components[i];
-    bool trailing = platform::isSeparator(name.back()) && !components.empty();
+    bool trailing = platform::PathIsSeparator(name.back()) && !components.empty();
     if (trailing)
         full += '\\';
     DWORD result = platform::FileCopyOut(full, buffer, size);

@@ -61,11 +61,6 @@ void loadDrives(DriveTable& table)
     }
 }
 
-bool isSeparator(char c)
-{
-    return c == '\\' || c == '/';
-}
-
 std::vector<std::string> splitPath(const std::string& path, size_t start, bool (*separator)(char))
 {
     std::vector<std::string> parts;
@@ -186,7 +181,7 @@ std::string PathToHost(const char* windowsPath)
     if (!windowsPath || !*windowsPath)
         return std::string();
     std::string path = windowsPath;
-    if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1]))
+    if (path.size() >= 2 && PathIsSeparator(path[0]) && PathIsSeparator(path[1]))
         return std::string(); // UNC names have no host counterpart
 
     char drive = 0;
@@ -195,7 +190,7 @@ std::string PathToHost(const char* windowsPath)
         drive = static_cast<char>(path[0] & ~0x20);
         start = 2;
     }
-    bool absolute = start < path.size() && isSeparator(path[start]);
+    bool absolute = start < path.size() && PathIsSeparator(path[start]);
 
     // `base` is an existing host folder to resolve against; ".." never climbs above `limit`.
     std::string base;
@@ -216,7 +211,7 @@ std::string PathToHost(const char* windowsPath)
     }
 
     std::vector<std::string> components;
-    for (std::string& part : splitPath(path, start, isSeparator)) {
+    for (std::string& part : splitPath(path, start, PathIsSeparator)) {
         if (part == ".")
             continue;
         if (part == "..") {

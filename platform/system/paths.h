@@ -11,6 +11,12 @@
 
 namespace platform {
 
+// Whether a character separates the components of a Windows-style path ('\' or '/').
+inline bool PathIsSeparator(char c)
+{
+    return c == '\\' || c == '/';
+}
+
 // Translates a Windows-style path (code page 1252) to a host path (UTF-8):
 // - '\' and '/' both separate components; "." and ".." are resolved by text, as the platform
 //   does, and ".." stops at the drive's root;
