@@ -1,0 +1,74 @@
+// The fixture of the dialog tests: a virtual clock, cleared test answers, a visible top-level
+// owner window, injected keys, and a message pump that gives messages to PreTranslateMessage
+// first, as the application's loop does (for modeless dialogs).
+#pragma once
+
+#include "platform/framework/thread.h"
+#include "platform/framework/wnd.h"
+#include "platform/system/clock.h"
+#include "platform/window/display.h"
+#include "platform/window/testhooks.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+class DialogFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SYSTEMTIME start{2026, 1, 4, 1, 12, 0, 0, 0};
+        ASSERT_TRUE(platform::ClockUseVirtual(start, 100000));
+        platform::WinTestClearAnswers();
+        ASSERT_TRUE(m_owner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                     640, 480, nullptr, nullptr));
+    }
+    void TearDown() override
+    {
+        m_owner.DestroyWindow();
+        Pump();
+        CWnd::DeleteTempMap();
+        platform::ClockUseReal();
+    }
+
+    // Keys pressed and released in order; a key of `withCtrl`/`withShift` is held down around it.
+    static void Key(int vk, bool ctrl = false, bool shift = false)
+    {
+        if (ctrl)
+            platform::WinInjectKey(VK_CONTROL, true);
+        if (shift)
+            platform::WinInjectKey(VK_SHIFT, true);
+        platform::WinInjectKey(vk, true);
+        platform::WinInjectKey(vk, false);
+        if (shift)
+            platform::WinInjectKey(VK_SHIFT, false);
+        if (ctrl)
+            platform::WinInjectKey(VK_CONTROL, false);
+    }
+    static void Keys(std::initializer_list<int> keys)
+    {
+        for (int vk : keys)
+            Key(vk);
+    }
+    // Types lower-case letters, digits, spaces and dots.
+    static void Type(const char* text)
+    {
+        for (const char* p = text; *p != '\0'; ++p)
+            platform::WinInjectChar(static_cast<unsigned char>(*p));
+    }
+    // Handles every message ready, PreTranslateMessage first.
+    static void Pump()
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT)
+                continue;
+            if (msg.hwnd == nullptr || !AfxWalkPreTranslateTree(nullptr, &msg)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessage(&msg);
+            }
+        }
+    }
+
+    CWnd m_owner;
+};
