@@ -80,6 +80,9 @@ void destroyTree(Wnd* w)
 {
     HWND h = w->handle;
     w->destroying = true;
+    WndClipboardForget(w);
+    if (!IsWindow(h))
+        return;
     WndSend(w, WM_DESTROY, 0, 0);
     if (!IsWindow(h))
         return;

@@ -7,6 +7,8 @@
 #include "platform/window/control_internal.h"
 
 #include "platform/system/codepage.h"
+#include "platform/system/globalmem.h"
+#include "platform/window/clipboard.h"
 
 #include <algorithm>
 #include <cstring>
@@ -374,6 +376,57 @@ void undo(Edit& e)
         notifyChange(e);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Clipboard
+
+// Puts the selection on the clipboard as CF_TEXT. A password edit keeps its text to itself.
+// FALSE when nothing was copied.
+bool copySelection(Edit& e)
+{
+    if (e.anchor == e.caret || e.passwordChar)
+        return false;
+    std::string selected = e.text.substr(e.selStart(), e.selEnd() - e.selStart());
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, selected.size() + 1);
+    auto* bytes = static_cast<char*>(GlobalLock(block));
+    if (!bytes || !OpenClipboard(e.hwnd)) {
+        GlobalFree(block);
+        return false;
+    }
+    std::memcpy(bytes, selected.c_str(), selected.size() + 1);
+    GlobalUnlock(block);
+    bool copied = EmptyClipboard() && SetClipboardData(CF_TEXT, block);
+    if (!copied)
+        GlobalFree(block);
+    CloseClipboard();
+    return copied;
+}
+
+void cut(Edit& e)
+{
+    HWND hwnd = e.hwnd;
+    if (copySelection(e) && IsWindow(hwnd) && !e.readOnly())
+        replaceSelection(e, std::string(), true);
+}
+
+// Replaces the selection with the clipboard's text, as typing would (the first line only in a
+// single-line edit, no more than the limit allows, undoable).
+void paste(Edit& e)
+{
+    HWND hwnd = e.hwnd;
+    if (e.readOnly() || !IsClipboardFormatAvailable(CF_TEXT) || !OpenClipboard(hwnd))
+        return;
+    std::string text;
+    // The owner may render the text now: the block is read within its size.
+    HANDLE data = GetClipboardData(CF_TEXT);
+    if (const auto* bytes = data ? static_cast<const char*>(GlobalLock(data)) : nullptr) {
+        text.assign(bytes, strnlen(bytes, GlobalSize(data)));
+        GlobalUnlock(data);
+    }
+    CloseClipboard();
+    if (IsWindow(hwnd) && !text.empty())
+        replaceSelection(e, text, true);
+}
+
 // The start of the previous or next word from `from`.
 size_t wordEdge(const Edit& e, size_t from, bool forward)
 {
@@ -456,9 +509,12 @@ void keyDown(Edit& e, int vk)
 
 void character(Edit& e, unsigned char ch)
 {
-    if (ch == 26) { // Ctrl+Z
-        undo(e);
-        return;
+    switch (ch) {
+    case 3: copySelection(e); return;  // Ctrl+C
+    case 22: paste(e); return;         // Ctrl+V
+    case 24: cut(e); return;           // Ctrl+X
+    case 26: undo(e); return;          // Ctrl+Z
+    default: break;
     }
     if (e.readOnly()) {
         MessageBeep(0);
@@ -699,7 +755,9 @@ LRESULT editMessage(Edit& e, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!e.readOnly())
             replaceSelection(e, std::string(), true);
         return 0;
-    // FIXME: WM_CUT, WM_COPY and WM_PASTE wait for the clipboard.
+    case WM_CUT: cut(e); return 0;
+    case WM_COPY: copySelection(e); return 0;
+    case WM_PASTE: paste(e); return 0;
     case WM_UNDO:
     case EM_UNDO: {
         bool could = e.canUndo;

@@ -188,6 +188,10 @@ void WndCaretForget(Wnd* w);
 void WndCaretHideForPaint(Wnd* w);
 void WndCaretShowAfterPaint(Wnd* w);
 
+// The clipboard (clipboard.cpp): a window being destroyed renders what it promised and gives up
+// its ownership and the clipboard it holds open.
+void WndClipboardForget(Wnd* w);
+
 // Hooks (hooks.cpp).
 LRESULT WndCallHooks(int idHook, int code, WPARAM wParam, LPARAM lParam);
 bool WndHasHooks(int idHook);

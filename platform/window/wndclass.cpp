@@ -114,6 +114,15 @@ ATOM WndAddAtom(LPCSTR name)
     return static_cast<ATOM>(0xC000 + atoms.size() - 1);
 }
 
+bool WndAtomName(ATOM atom, std::string* name)
+{
+    const auto& atoms = classes().atoms;
+    if (atom < 0xC000 || atom - 0xC000u >= atoms.size())
+        return false;
+    *name = atoms[atom - 0xC000u];
+    return true;
+}
+
 WndClassRec* WndFindClass(HINSTANCE instance, LPCSTR className)
 {
     WndClassRec* rec = find(instance, className, false);

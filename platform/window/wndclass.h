@@ -3,6 +3,8 @@
 
 #include "platform/window/winuser.h"
 
+#include <string>
+
 namespace platform {
 
 struct WndClassRec;
@@ -18,5 +20,7 @@ ATOM WndRegisterSystemClass(const WNDCLASSEX& wc);
 // The string atom of `name` (0xC000 and up), shared by class names and registered messages;
 // names compare without case.
 ATOM WndAddAtom(LPCSTR name);
+// The name of a string atom; false for an atom that was never added.
+bool WndAtomName(ATOM atom, std::string* name);
 
 } // namespace platform

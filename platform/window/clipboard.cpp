@@ -1,0 +1,381 @@
+// The clipboard: ownership of the handles placed on it, delayed rendering by the owner, and the
+// text formats made from one another on request.
+#include "platform/window/clipboard.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/system/codepage.h"
+#include "platform/system/globalmem.h"
+#include "platform/window/wnd_internal.h"
+#include "platform/window/wndclass.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct ClipEntry {
+    UINT format = 0;
+    HANDLE data = nullptr; // null: promised by the owner
+    bool made = false;     // a text format the clipboard made from another one
+};
+
+struct ClipboardState {
+    bool open = false;
+    HWND openWindow = nullptr;
+    HWND owner = nullptr;
+    std::vector<ClipEntry> entries; // in the order set; made text formats follow
+    int rendering = 0;              // WM_RENDERFORMAT being answered
+    BOOL (*deleteMetaFile)(HMETAFILE) = nullptr;
+    BOOL (*deleteEnhMetaFile)(HENHMETAFILE) = nullptr;
+};
+
+ClipboardState& clip()
+{
+    static ClipboardState s;
+    return s;
+}
+
+constexpr UINT kTextFormats[] = {CF_TEXT, CF_OEMTEXT, CF_UNICODETEXT};
+
+bool isTextFormat(UINT format)
+{
+    return std::find(std::begin(kTextFormats), std::end(kTextFormats), format) != std::end(kTextFormats);
+}
+
+ClipEntry* findEntry(UINT format)
+{
+    for (ClipEntry& e : clip().entries)
+        if (e.format == format)
+            return &e;
+    return nullptr;
+}
+
+void freeData(UINT format, HANDLE data)
+{
+    if (!data)
+        return;
+    ClipboardState& s = clip();
+    switch (format) {
+    case CF_BITMAP: DeleteObject(data); return;
+    case CF_ENHMETAFILE:
+        if (s.deleteEnhMetaFile)
+            s.deleteEnhMetaFile(static_cast<HENHMETAFILE>(data));
+        return;
+    case CF_METAFILEPICT:
+        if (GlobalSize(data) >= sizeof(METAFILEPICT) && s.deleteMetaFile) {
+            if (auto* picture = static_cast<METAFILEPICT*>(GlobalLock(data))) {
+                if (picture->hMF)
+                    s.deleteMetaFile(picture->hMF);
+                GlobalUnlock(data);
+            }
+        }
+        GlobalFree(data);
+        return;
+    default:
+        if (format >= CF_PRIVATEFIRST && format <= CF_PRIVATELAST)
+            return;
+        GlobalFree(data);
+        return;
+    }
+}
+
+void freeAll()
+{
+    std::vector<ClipEntry> entries;
+    entries.swap(clip().entries);
+    for (const ClipEntry& e : entries)
+        freeData(e.format, e.data);
+}
+
+// Drops the text formats made from an earlier text: they no longer match.
+void dropMadeText()
+{
+    auto& entries = clip().entries;
+    for (const ClipEntry& e : entries)
+        if (e.made)
+            freeData(e.format, e.data);
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [](const ClipEntry& e) { return e.made; }),
+                  entries.end());
+}
+
+// The first text format set by a program, from which the others are made.
+const ClipEntry* textSource()
+{
+    for (const ClipEntry& e : clip().entries)
+        if (!e.made && isTextFormat(e.format))
+            return &e;
+    return nullptr;
+}
+
+// The formats offered, in the order EnumClipboardFormats gives them.
+std::vector<UINT> offered()
+{
+    std::vector<UINT> formats;
+    for (const ClipEntry& e : clip().entries)
+        if (!e.made)
+            formats.push_back(e.format);
+    if (textSource())
+        for (UINT f : kTextFormats)
+            if (std::find(formats.begin(), formats.end(), f) == formats.end())
+                formats.push_back(f);
+    return formats;
+}
+
+bool ownerIsWindow()
+{
+    return clip().owner && IsWindow(clip().owner);
+}
+
+// Asks the owner for promised data; the entry may be replaced meanwhile.
+void render(UINT format)
+{
+    ClipboardState& s = clip();
+    if (!ownerIsWindow())
+        return;
+    ++s.rendering;
+    SendMessage(s.owner, WM_RENDERFORMAT, format, 0);
+    --s.rendering;
+}
+
+// The text of a block as UTF-16, read no further than the block's size (the text comes from
+// any program and may lack its terminator).
+std::u16string textOf(UINT format, HANDLE data)
+{
+    std::u16string text;
+    size_t size = GlobalSize(data);
+    const auto* bytes = static_cast<const char*>(GlobalLock(data));
+    if (!bytes)
+        return text;
+    if (format == CF_UNICODETEXT) {
+        size_t units = size / sizeof(WCHAR);
+        text.resize(units);
+        std::memcpy(text.data(), bytes, units * sizeof(WCHAR));
+        text.resize(std::min(text.find(u'\0'), units));
+    } else {
+        int length = static_cast<int>(strnlen(bytes, size));
+        UINT codePage = format == CF_OEMTEXT ? CP_OEMCP : CP_ACP;
+        text.resize(static_cast<size_t>(length));
+        if (length > 0)
+            MultiByteToWideChar(codePage, 0, bytes, length, reinterpret_cast<LPWSTR>(text.data()), length);
+    }
+    GlobalUnlock(data);
+    return text;
+}
+
+// A new block holding `text` in `format`, terminated; null when memory runs out.
+HGLOBAL makeText(UINT format, const std::u16string& text)
+{
+    size_t bytes = format == CF_UNICODETEXT ? (text.size() + 1) * sizeof(WCHAR) : text.size() + 1;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* out = static_cast<char*>(GlobalLock(block));
+    if (!out)
+        return block;
+    if (format == CF_UNICODETEXT) {
+        std::memcpy(out, text.data(), text.size() * sizeof(WCHAR));
+    } else if (!text.empty()) {
+        UINT codePage = format == CF_OEMTEXT ? CP_OEMCP : CP_ACP;
+        WideCharToMultiByte(codePage, 0, reinterpret_cast<LPCWSTR>(text.data()), static_cast<int>(text.size()), out,
+                            static_cast<int>(text.size()), nullptr, nullptr);
+    }
+    GlobalUnlock(block);
+    return block;
+}
+
+// Makes a missing text format from the first text format set; null when there is none.
+HANDLE madeText(UINT format)
+{
+    const ClipEntry* source = textSource();
+    if (!source)
+        return nullptr;
+    UINT sourceFormat = source->format;
+    if (!source->data) {
+        render(sourceFormat);
+        // The owner may have rendered the asked format as well.
+        if (const ClipEntry* target = findEntry(format))
+            return target->data;
+        source = findEntry(sourceFormat);
+        if (!source || !source->data)
+            return nullptr;
+    }
+    HGLOBAL block = makeText(format, textOf(sourceFormat, source->data));
+    if (block)
+        clip().entries.push_back(ClipEntry{format, block, true});
+    return block;
+}
+
+} // namespace
+
+void ClipboardSetMetaFileDeleters(BOOL (*deleteMetaFile)(HMETAFILE), BOOL (*deleteEnhMetaFile)(HENHMETAFILE))
+{
+    clip().deleteMetaFile = deleteMetaFile;
+    clip().deleteEnhMetaFile = deleteEnhMetaFile;
+}
+
+// The owner renders what it promised before it goes (promises it does not keep are dropped);
+// a clipboard it holds open is closed.
+void WndClipboardForget(Wnd* w)
+{
+    ClipboardState& s = clip();
+    HWND hwnd = w->handle;
+    if (s.owner == hwnd) {
+        auto promised = [](const ClipEntry& e) { return !e.data && !e.made; };
+        if (std::any_of(s.entries.begin(), s.entries.end(), promised))
+            WndSend(w, WM_RENDERALLFORMATS, 0, 0);
+        s.entries.erase(std::remove_if(s.entries.begin(), s.entries.end(), promised), s.entries.end());
+        s.owner = nullptr;
+    }
+    if (s.open && s.openWindow == hwnd) {
+        s.open = false;
+        s.openWindow = nullptr;
+    }
+}
+
+} // namespace platform
+
+using platform::clip;
+
+BOOL OpenClipboard(HWND owner)
+{
+    if (owner && !platform::WndCheck(owner))
+        return FALSE;
+    platform::ClipboardState& s = clip();
+    if (s.open && s.openWindow != owner) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    s.open = true;
+    s.openWindow = owner;
+    return TRUE;
+}
+
+BOOL CloseClipboard()
+{
+    platform::ClipboardState& s = clip();
+    if (!s.open) {
+        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+        return FALSE;
+    }
+    s.open = false;
+    s.openWindow = nullptr;
+    return TRUE;
+}
+
+BOOL EmptyClipboard()
+{
+    platform::ClipboardState& s = clip();
+    if (!s.open) {
+        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+        return FALSE;
+    }
+    if (platform::ownerIsWindow())
+        SendMessage(s.owner, WM_DESTROYCLIPBOARD, 0, 0);
+    platform::freeAll();
+    s.owner = s.openWindow;
+    return TRUE;
+}
+
+HANDLE SetClipboardData(UINT format, HANDLE data)
+{
+    platform::ClipboardState& s = clip();
+    if (!s.open && s.rendering == 0) {
+        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+        return nullptr;
+    }
+    if (format == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    // Only a window can be asked to render later.
+    if (!data && !platform::ownerIsWindow()) {
+        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+        return nullptr;
+    }
+    if (platform::isTextFormat(format))
+        platform::dropMadeText();
+    if (platform::ClipEntry* e = platform::findEntry(format)) {
+        if (e->data != data)
+            platform::freeData(format, e->data);
+        e->data = data;
+    } else {
+        s.entries.push_back(platform::ClipEntry{format, data, false});
+    }
+    return data;
+}
+
+HANDLE GetClipboardData(UINT format)
+{
+    if (!clip().open) {
+        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+        return nullptr;
+    }
+    platform::ClipEntry* e = platform::findEntry(format);
+    if (e && !e->data) {
+        platform::render(format);
+        e = platform::findEntry(format);
+    }
+    if (e)
+        return e->data;
+    return platform::isTextFormat(format) ? platform::madeText(format) : nullptr;
+}
+
+BOOL IsClipboardFormatAvailable(UINT format)
+{
+    std::vector<UINT> formats = platform::offered();
+    return std::find(formats.begin(), formats.end(), format) != formats.end();
+}
+
+int CountClipboardFormats()
+{
+    return static_cast<int>(platform::offered().size());
+}
+
+UINT EnumClipboardFormats(UINT format)
+{
+    if (!clip().open) {
+        SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
+        return 0;
+    }
+    SetLastError(NO_ERROR);
+    std::vector<UINT> formats = platform::offered();
+    if (format == 0)
+        return formats.empty() ? 0 : formats.front();
+    auto it = std::find(formats.begin(), formats.end(), format);
+    if (it == formats.end() || ++it == formats.end())
+        return 0;
+    return *it;
+}
+
+UINT RegisterClipboardFormat(LPCSTR name)
+{
+    if (!name || !*name) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return platform::WndAddAtom(name);
+}
+
+int GetClipboardFormatName(UINT format, LPSTR buffer, int size)
+{
+    std::string name;
+    if (!buffer || size <= 0 || format < 0xC000 || format > 0xFFFF ||
+        !platform::WndAtomName(static_cast<ATOM>(format), &name)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    lstrcpyn(buffer, name.c_str(), size);
+    return lstrlen(buffer);
+}
+
+HWND GetClipboardOwner()
+{
+    return platform::ownerIsWindow() ? clip().owner : nullptr;
+}
+
+HWND GetOpenClipboardWindow()
+{
+    return clip().open ? clip().openWindow : nullptr;
+}

@@ -1,0 +1,82 @@
+// The clipboard of the window system, with the customary names and values: an in-process store
+// of data handles by format, owned by the window that last emptied it.
+//
+// The clipboard takes ownership of the handles given to SetClipboardData and frees them when it
+// is emptied: global memory blocks with GlobalFree, CF_BITMAP with DeleteObject, the metafile
+// handles of CF_ENHMETAFILE and CF_METAFILEPICT through the deleters the metafile code installs
+// (ClipboardSetMetaFileDeleters). A NULL handle promises the data later (delayed rendering): the
+// owner receives WM_RENDERFORMAT when someone asks for it and WM_RENDERALLFORMATS before it is
+// destroyed. The text formats CF_TEXT (code page 1252), CF_OEMTEXT (code page 850) and
+// CF_UNICODETEXT (UTF-16) stand for one another: the others are offered after the formats set
+// and made on request from the first text format that was set.
+#pragma once
+
+#include "platform/window/winuser.h"
+
+#define WM_RENDERFORMAT 0x0305
+#define WM_RENDERALLFORMATS 0x0306
+#define WM_DESTROYCLIPBOARD 0x0307
+
+#define CF_TEXT 1
+#define CF_BITMAP 2
+#define CF_METAFILEPICT 3
+#define CF_OEMTEXT 7
+#define CF_DIB 8
+#define CF_UNICODETEXT 13
+#define CF_ENHMETAFILE 14
+#define CF_HDROP 15
+// Formats in this range belong to their owner and are not freed by the clipboard.
+#define CF_PRIVATEFIRST 0x0200
+#define CF_PRIVATELAST 0x02FF
+
+#define ERROR_CLIPBOARD_NOT_OPEN 1418L
+
+// The block of a CF_METAFILEPICT handle. Only the clipboard's data of this process uses it, so
+// the handle is pointer-sized (the 32-bit original is 16 bytes).
+typedef struct tagMETAFILEPICT {
+    LONG mm;
+    LONG xExt;
+    LONG yExt;
+    HMETAFILE hMF;
+} METAFILEPICT, *LPMETAFILEPICT;
+
+// Opens the clipboard for `owner` (NULL: for the program without a window). FALSE with
+// ERROR_ACCESS_DENIED while another window has it open, ERROR_INVALID_WINDOW_HANDLE for a bad
+// window. Opening again with the same window succeeds.
+BOOL OpenClipboard(HWND owner);
+// FALSE with ERROR_CLIPBOARD_NOT_OPEN when it is not open.
+BOOL CloseClipboard();
+// Frees every handle, sends WM_DESTROYCLIPBOARD to the previous owner and makes the window that
+// opened the clipboard its owner. FALSE with ERROR_CLIPBOARD_NOT_OPEN when not open.
+BOOL EmptyClipboard();
+// Places `data` under `format`, replacing (and freeing) what was there. Needs the clipboard open,
+// or the owner answering WM_RENDERFORMAT. NULL data promises delayed rendering and needs an
+// owner window. Returns `data`; NULL with ERROR_CLIPBOARD_NOT_OPEN or ERROR_INVALID_PARAMETER
+// (format 0), and then the caller keeps the handle.
+HANDLE SetClipboardData(UINT format, HANDLE data);
+// The handle under `format`, rendered by the owner or made from another text format when
+// needed. The clipboard keeps owning it: the caller must neither free it nor keep it after
+// CloseClipboard. NULL when absent, or with ERROR_CLIPBOARD_NOT_OPEN when not open.
+HANDLE GetClipboardData(UINT format);
+BOOL IsClipboardFormatAvailable(UINT format);
+int CountClipboardFormats();
+// The format after `format` (0: the first): the formats in the order they were set, then the
+// text formats that stand for them. 0 at the end with NO_ERROR, or with ERROR_CLIPBOARD_NOT_OPEN.
+UINT EnumClipboardFormats(UINT format);
+// The format id of a name (0xC000..0xFFFF), from the atoms RegisterWindowMessage uses; names
+// compare without case. 0 with ERROR_INVALID_PARAMETER for a null or empty name.
+UINT RegisterClipboardFormat(LPCSTR name);
+// Copies a registered format's name (at most size - 1 bytes, terminated); the length copied,
+// 0 for a standard or unknown format.
+int GetClipboardFormatName(UINT format, LPSTR buffer, int size);
+HWND GetClipboardOwner();
+HWND GetOpenClipboardWindow();
+
+namespace platform {
+
+// How the clipboard frees the metafile handles it owns; installed by the metafile code. Until
+// then such handles are dropped without being freed.
+void ClipboardSetMetaFileDeleters(BOOL (*deleteMetaFile)(HMETAFILE),
+                                  BOOL (*deleteEnhMetaFile)(HENHMETAFILE));
+
+} // namespace platform
