@@ -147,11 +147,6 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height)
     return CreateBitmap(width, height, 1, static_cast<UINT>(bitCount), nullptr);
 }
 
-HBITMAP CreateDiscardableBitmap(HDC hdc, int width, int height)
-{
-    return CreateCompatibleBitmap(hdc, width, height);
-}
-
 LONG GetBitmapBits(HBITMAP bitmap, LONG count, LPVOID bits)
 {
     BitmapObject* object = BitmapFromHandle(bitmap);

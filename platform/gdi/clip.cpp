@@ -92,18 +92,6 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
     return setClip(*dc, std::move(clip));
 }
 
-int OffsetClipRgn(HDC hdc, int dx, int dy)
-{
-    DeviceContext* dc = DcFromHandle(hdc);
-    if (!dc)
-        return ERROR;
-    if (!dc->state().clip)
-        return SIMPLEREGION;
-    RegionData clip = *dc->state().clip;
-    clip.offset(static_cast<int>(dx * DcScaleX(*dc)), static_cast<int>(dy * DcScaleY(*dc)));
-    return setClip(*dc, std::move(clip));
-}
-
 int GetClipBox(HDC hdc, LPRECT rect)
 {
     DeviceContext* dc = DcFromHandle(hdc);

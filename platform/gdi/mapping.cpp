@@ -183,11 +183,6 @@ BOOL GetWindowExtEx(HDC hdc, LPSIZE ext) { return getSize(hdc, &DcState::windowE
 BOOL SetViewportExtEx(HDC hdc, int cx, int cy, LPSIZE old) { return setExtent(hdc, &DcState::viewportExt, cx, cy, old); }
 BOOL GetViewportExtEx(HDC hdc, LPSIZE ext) { return getSize(hdc, &DcState::viewportExt, ext); }
 
-BOOL ScaleWindowExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, LPSIZE old)
-{
-    return scaleExtent(hdc, &DcState::windowExt, xNum, xDenom, yNum, yDenom, old);
-}
-
 BOOL ScaleViewportExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, LPSIZE old)
 {
     return scaleExtent(hdc, &DcState::viewportExt, xNum, xDenom, yNum, yDenom, old);

@@ -62,11 +62,6 @@ HRGN CreateEllipticRgn(int left, int top, int right, int bottom)
                                         (r.right - r.left) / 2.0, (r.bottom - r.top) / 2.0));
 }
 
-HRGN CreateEllipticRgnIndirect(const RECT* rect)
-{
-    return rect ? CreateEllipticRgn(rect->left, rect->top, rect->right, rect->bottom) : nullptr;
-}
-
 HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height)
 {
     RECT r = normalised(left, top, right, bottom);
