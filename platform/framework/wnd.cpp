@@ -480,12 +480,19 @@ CWnd* CWnd::GetTopLevelParent() const
 
 CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const
 {
-    for (HWND hChild = ::GetTopWindow(m_hWnd); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-        if (::GetDlgCtrlID(hChild) == nID) {
-            CWnd* pWnd = bOnlyPerm ? FromHandlePermanent(hChild) : FromHandle(hChild);
-            if (pWnd != nullptr)
-                return pWnd;
+    // The direct children first; a child with the id that holds a descendant with the same id
+    // (a splitter and its first pane) gives the descendant.
+    HWND hChild = ::GetDlgItem(m_hWnd, nID);
+    if (hChild != nullptr) {
+        if (::GetTopWindow(hChild) != nullptr) {
+            if (CWnd* pInner = FromHandle(hChild)->GetDescendantWindow(nID, bOnlyPerm))
+                return pInner;
         }
+        CWnd* pWnd = bOnlyPerm ? FromHandlePermanent(hChild) : FromHandle(hChild);
+        if (pWnd != nullptr)
+            return pWnd;
+    }
+    for (hChild = ::GetTopWindow(m_hWnd); hChild != nullptr; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
         if (::GetTopWindow(hChild) != nullptr) {
             if (CWnd* pWnd = FromHandle(hChild)->GetDescendantWindow(nID, bOnlyPerm))
                 return pWnd;
