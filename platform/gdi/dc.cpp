@@ -119,15 +119,6 @@ BOOL DcSetPoint(HDC hdc, POINT DcState::*member, int x, int y, LPPOINT old, bool
     return TRUE;
 }
 
-BOOL DcGetPoint(HDC hdc, POINT DcState::*member, LPPOINT out)
-{
-    DeviceContext* dc = DcFromHandle(hdc);
-    if (!dc || !out)
-        return FALSE;
-    *out = dc->state().*member;
-    return TRUE;
-}
-
 ScreenInfo& GdiScreen()
 {
     static ScreenInfo screen;
@@ -351,5 +342,5 @@ BOOL SetBrushOrgEx(HDC hdc, int x, int y, LPPOINT old)
 
 BOOL GetBrushOrgEx(HDC hdc, LPPOINT org)
 {
-    return DcGetPoint(hdc, &DcState::brushOrg, org);
+    return DcGetState(hdc, &DcState::brushOrg, org);
 }

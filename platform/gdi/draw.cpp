@@ -180,7 +180,7 @@ BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old)
 
 BOOL GetCurrentPositionEx(HDC hdc, LPPOINT pos)
 {
-    return DcGetPoint(hdc, &DcState::currentPos, pos);
+    return DcGetState(hdc, &DcState::currentPos, pos);
 }
 
 BOOL LineTo(HDC hdc, int x, int y)

@@ -19,8 +19,16 @@ int CopyObjectData(const void* record, int recordSize, int size, void* buffer);
 
 // Sets (or with `offset` moves) a point of the DC state, returning the old one in `old`.
 BOOL DcSetPoint(HDC hdc, POINT DcState::*member, int x, int y, LPPOINT old, bool offset);
-// Reads a point of the DC state.
-BOOL DcGetPoint(HDC hdc, POINT DcState::*member, LPPOINT out);
+// Reads a point or size of the DC state into `out`; FALSE for a bad DC or a null `out`.
+template <class T>
+BOOL DcGetState(HDC hdc, T DcState::*member, T* out)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc || !out)
+        return FALSE;
+    *out = dc->state().*member;
+    return TRUE;
+}
 
 // Rounds half away from zero, as coordinate conversions do.
 inline LONG RoundToLong(double value)

@@ -72,15 +72,6 @@ void fixIsotropic(DcState& s)
     }
 }
 
-BOOL getSize(HDC hdc, SIZE DcState::*member, LPSIZE out)
-{
-    DeviceContext* dc = DcFromHandle(hdc);
-    if (!dc || !out)
-        return FALSE;
-    *out = dc->state().*member;
-    return TRUE;
-}
-
 BOOL setExtent(HDC hdc, SIZE DcState::*member, int cx, int cy, LPSIZE old)
 {
     DeviceContext* dc = DcFromHandle(hdc);
@@ -174,14 +165,14 @@ int GetMapMode(HDC hdc)
 
 BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) { return DcSetPoint(hdc, &DcState::windowOrg, x, y, old, false); }
 BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) { return DcSetPoint(hdc, &DcState::windowOrg, dx, dy, old, true); }
-BOOL GetWindowOrgEx(HDC hdc, LPPOINT org) { return DcGetPoint(hdc, &DcState::windowOrg, org); }
+BOOL GetWindowOrgEx(HDC hdc, LPPOINT org) { return DcGetState(hdc, &DcState::windowOrg, org); }
 BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) { return DcSetPoint(hdc, &DcState::viewportOrg, x, y, old, false); }
 BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old) { return DcSetPoint(hdc, &DcState::viewportOrg, dx, dy, old, true); }
-BOOL GetViewportOrgEx(HDC hdc, LPPOINT org) { return DcGetPoint(hdc, &DcState::viewportOrg, org); }
+BOOL GetViewportOrgEx(HDC hdc, LPPOINT org) { return DcGetState(hdc, &DcState::viewportOrg, org); }
 BOOL SetWindowExtEx(HDC hdc, int cx, int cy, LPSIZE old) { return setExtent(hdc, &DcState::windowExt, cx, cy, old); }
-BOOL GetWindowExtEx(HDC hdc, LPSIZE ext) { return getSize(hdc, &DcState::windowExt, ext); }
+BOOL GetWindowExtEx(HDC hdc, LPSIZE ext) { return DcGetState(hdc, &DcState::windowExt, ext); }
 BOOL SetViewportExtEx(HDC hdc, int cx, int cy, LPSIZE old) { return setExtent(hdc, &DcState::viewportExt, cx, cy, old); }
-BOOL GetViewportExtEx(HDC hdc, LPSIZE ext) { return getSize(hdc, &DcState::viewportExt, ext); }
+BOOL GetViewportExtEx(HDC hdc, LPSIZE ext) { return DcGetState(hdc, &DcState::viewportExt, ext); }
 
 BOOL ScaleViewportExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, LPSIZE old)
 {
