@@ -7,6 +7,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/system/clock.h"
 #include "platform/system/codepage.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/window.h"
 
 #include <SDL.h>
@@ -85,6 +86,26 @@ SDL_SystemCursor systemCursor(int id)
     }
 }
 
+// The host's clipboard, for text.
+void putHostText(const std::string& utf8)
+{
+    SDL_SetClipboardText(utf8.c_str());
+}
+
+bool takeHostText(std::string* utf8)
+{
+    if (!SDL_HasClipboardText())
+        return false;
+    char* text = SDL_GetClipboardText();
+    if (!text)
+        return false;
+    *utf8 = text;
+    SDL_free(text);
+    return true;
+}
+
+const ClipboardHost kHostClipboard{putHostText, takeHostText};
+
 class SdlDriver : public DisplayDriver {
 public:
     ~SdlDriver() override
@@ -98,6 +119,7 @@ public:
             SDL_DestroyRenderer(m_renderer);
         if (m_window)
             SDL_DestroyWindow(m_window);
+        ClipboardSetHost(nullptr);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -119,6 +141,7 @@ public:
             return false;
         m_cursors.assign(SDL_NUM_SYSTEM_CURSORS, nullptr);
         SDL_StartTextInput();
+        ClipboardSetHost(&kHostClipboard);
         return makeTexture(screen->width(), screen->height());
     }
 
@@ -224,6 +247,7 @@ private:
                 }
             break;
         }
+        case SDL_CLIPBOARDUPDATE: ClipboardHostChanged(); break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool extended = false;

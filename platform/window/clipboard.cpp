@@ -28,9 +28,14 @@ struct ClipboardState {
     HWND openWindow = nullptr;
     HWND owner = nullptr;
     std::vector<ClipEntry> entries; // in the order set; made text formats follow
-    int rendering = 0;              // WM_RENDERFORMAT being answered
+    std::vector<UINT> rendering;    // formats whose WM_RENDERFORMAT is being answered
     BOOL (*deleteMetaFile)(HMETAFILE) = nullptr;
     BOOL (*deleteEnhMetaFile)(HENHMETAFILE) = nullptr;
+
+    const ClipboardHost* host = nullptr;
+    bool changed = false;     // emptied or given data since it was opened
+    bool hostChanged = false; // the host's text may differ from hostSeen
+    std::string hostSeen;     // the host text last put or taken
 };
 
 ClipboardState& clip()
@@ -130,15 +135,16 @@ bool ownerIsWindow()
     return clip().owner && IsWindow(clip().owner);
 }
 
-// Asks the owner for promised data; the entry may be replaced meanwhile.
+// Asks the owner for promised data; the entry may be replaced meanwhile. An owner that asks
+// for the format it is rendering gets nothing rather than a second request.
 void render(UINT format)
 {
     ClipboardState& s = clip();
-    if (!ownerIsWindow())
+    if (!ownerIsWindow() || std::find(s.rendering.begin(), s.rendering.end(), format) != s.rendering.end())
         return;
-    ++s.rendering;
+    s.rendering.push_back(format);
     SendMessage(s.owner, WM_RENDERFORMAT, format, 0);
-    --s.rendering;
+    s.rendering.pop_back();
 }
 
 // The text of a block as UTF-16, read no further than the block's size (the text comes from
@@ -207,7 +213,78 @@ HANDLE madeText(UINT format)
     return block;
 }
 
+// Takes the host's text when another program changed it since the clipboard last looked.
+void importFromHost()
+{
+    ClipboardState& s = clip();
+    if (!s.host || !s.hostChanged || s.open)
+        return;
+    s.hostChanged = false;
+    std::string utf8;
+    if (!s.host->take(&utf8) || utf8 == s.hostSeen)
+        return;
+    s.hostSeen = utf8;
+    std::string text;
+    for (char c : Utf8ToAnsi(utf8)) {
+        if (c == '\n' && (text.empty() || text.back() != '\r'))
+            text += '\r';
+        text += c;
+    }
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    auto* bytes = static_cast<char*>(GlobalLock(block));
+    if (!bytes) {
+        GlobalFree(block);
+        return;
+    }
+    std::memcpy(bytes, text.c_str(), text.size() + 1);
+    GlobalUnlock(block);
+    if (ownerIsWindow())
+        SendMessage(s.owner, WM_DESTROYCLIPBOARD, 0, 0);
+    freeAll();
+    s.owner = nullptr;
+    s.entries.push_back(ClipEntry{CF_TEXT, block, false});
+}
+
+// Gives the host the text placed since the clipboard was opened. Other formats stay here, and
+// so does the host's earlier text when no text was placed.
+// FIXME: text promised for later does not reach the host; the host cannot ask for it later.
+void exportToHost()
+{
+    ClipboardState& s = clip();
+    if (!s.host || !s.changed)
+        return;
+    s.changed = false;
+    s.hostChanged = false;
+    const ClipEntry* source = textSource();
+    if (!source || !source->data)
+        return;
+    std::u16string text = textOf(source->format, source->data);
+    auto* wide = reinterpret_cast<LPCWSTR>(text.data());
+    int length = static_cast<int>(text.size());
+    std::string utf8(static_cast<size_t>(WideCharToMultiByte(CP_UTF8, 0, wide, length, nullptr, 0, nullptr, nullptr)), '\0');
+    if (!utf8.empty())
+        WideCharToMultiByte(CP_UTF8, 0, wide, length, utf8.data(), static_cast<int>(utf8.size()), nullptr, nullptr);
+    std::string lines;
+    for (size_t i = 0; i < utf8.size(); ++i)
+        if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n'))
+            lines += utf8[i];
+    s.host->put(lines);
+    s.hostSeen = lines;
+}
+
 } // namespace
+
+void ClipboardSetHost(const ClipboardHost* host)
+{
+    clip().host = host;
+    clip().hostChanged = host != nullptr;
+    clip().hostSeen.clear();
+}
+
+void ClipboardHostChanged()
+{
+    clip().hostChanged = true;
+}
 
 void ClipboardSetMetaFileDeleters(BOOL (*deleteMetaFile)(HMETAFILE), BOOL (*deleteEnhMetaFile)(HENHMETAFILE))
 {
@@ -231,6 +308,7 @@ void WndClipboardForget(Wnd* w)
     if (s.open && s.openWindow == hwnd) {
         s.open = false;
         s.openWindow = nullptr;
+        exportToHost();
     }
 }
 
@@ -242,6 +320,7 @@ BOOL OpenClipboard(HWND owner)
 {
     if (owner && !platform::WndCheck(owner))
         return FALSE;
+    platform::importFromHost();
     platform::ClipboardState& s = clip();
     if (s.open && s.openWindow != owner) {
         SetLastError(ERROR_ACCESS_DENIED);
@@ -261,6 +340,7 @@ BOOL CloseClipboard()
     }
     s.open = false;
     s.openWindow = nullptr;
+    platform::exportToHost();
     return TRUE;
 }
 
@@ -275,13 +355,14 @@ BOOL EmptyClipboard()
         SendMessage(s.owner, WM_DESTROYCLIPBOARD, 0, 0);
     platform::freeAll();
     s.owner = s.openWindow;
+    s.changed = true;
     return TRUE;
 }
 
 HANDLE SetClipboardData(UINT format, HANDLE data)
 {
     platform::ClipboardState& s = clip();
-    if (!s.open && s.rendering == 0) {
+    if (!s.open && s.rendering.empty()) {
         SetLastError(ERROR_CLIPBOARD_NOT_OPEN);
         return nullptr;
     }
@@ -303,6 +384,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data)
     } else {
         s.entries.push_back(platform::ClipEntry{format, data, false});
     }
+    s.changed = true;
     return data;
 }
 
@@ -324,12 +406,14 @@ HANDLE GetClipboardData(UINT format)
 
 BOOL IsClipboardFormatAvailable(UINT format)
 {
+    platform::importFromHost();
     std::vector<UINT> formats = platform::offered();
     return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
 int CountClipboardFormats()
 {
+    platform::importFromHost();
     return static_cast<int>(platform::offered().size());
 }
 

@@ -13,6 +13,8 @@
 
 #include "platform/window/winuser.h"
 
+#include <string>
+
 #define WM_RENDERFORMAT 0x0305
 #define WM_RENDERALLFORMATS 0x0306
 #define WM_DESTROYCLIPBOARD 0x0307
@@ -78,5 +80,19 @@ namespace platform {
 // then such handles are dropped without being freed.
 void ClipboardSetMetaFileDeleters(BOOL (*deleteMetaFile)(HMETAFILE),
                                   BOOL (*deleteEnhMetaFile)(HENHMETAFILE));
+
+// The host system's clipboard, which a display backend may reach for text. `put` receives
+// UTF-8 text with "\n" line ends; `take` gives the host's text, FALSE when it has none.
+struct ClipboardHost {
+    void (*put)(const std::string& utf8);
+    bool (*take)(std::string* utf8);
+};
+// Installs the host (null: none; the pointer must stay valid while installed). Text placed on
+// the clipboard goes to the host when the clipboard closes; text another program puts on the
+// host replaces the clipboard's contents as CF_TEXT (without an owner) when the clipboard is
+// next opened or asked about after ClipboardHostChanged.
+void ClipboardSetHost(const ClipboardHost* host);
+// The backend saw the host's clipboard change.
+void ClipboardHostChanged();
 
 } // namespace platform

@@ -219,7 +219,9 @@ TEST_F(ClipboardTest, DelayedDataIsRenderedByTheOwnerOnRequest)
     handler() = [&](HWND hwnd, UINT msg, WPARAM wParam, LPARAM, LRESULT* result) {
         if (hwnd != a || msg != WM_RENDERFORMAT)
             return false;
-        // The owner answers without opening the clipboard.
+        // Asking for the format being rendered gives nothing; the owner answers without
+        // opening the clipboard.
+        EXPECT_EQ(GetClipboardData(static_cast<UINT>(wParam)), nullptr);
         SetClipboardData(static_cast<UINT>(wParam), textBlock("rendered"));
         *result = 0;
         return true;
@@ -351,6 +353,100 @@ TEST_F(ClipboardTest, MadeTextFormatsFollowTheFormatsSetAndTheirChanges)
     EXPECT_EQ(bytesOf(GetClipboardData(CF_TEXT), 1), "late");
     CloseClipboard();
     EXPECT_EQ(renders, 1);
+}
+
+// A host clipboard holding one text, recording what it was given.
+struct FakeHost {
+    static std::string text;
+    static bool hasText;
+    static std::vector<std::string> puts;
+    static int takes;
+    static void put(const std::string& utf8)
+    {
+        text = utf8;
+        hasText = true;
+        puts.push_back(utf8);
+    }
+    static bool take(std::string* utf8)
+    {
+        ++takes;
+        *utf8 = text;
+        return hasText;
+    }
+};
+std::string FakeHost::text;
+bool FakeHost::hasText = false;
+std::vector<std::string> FakeHost::puts;
+int FakeHost::takes = 0;
+
+class ClipboardHostTest : public ClipboardTest {
+protected:
+    void SetUp() override
+    {
+        FakeHost::text = "from elsewhere \xE2\x82\xAC\nline two";
+        FakeHost::hasText = true;
+        FakeHost::puts.clear();
+        FakeHost::takes = 0;
+        ClipboardTest::SetUp();
+        platform::ClipboardSetHost(&host);
+    }
+    void TearDown() override
+    {
+        platform::ClipboardSetHost(nullptr);
+        ClipboardTest::TearDown();
+    }
+    static std::string ansiText()
+    {
+        EXPECT_TRUE(OpenClipboard(nullptr));
+        std::string s = bytesOf(GetClipboardData(CF_TEXT), 1);
+        CloseClipboard();
+        return s;
+    }
+    const platform::ClipboardHost host{&FakeHost::put, &FakeHost::take};
+};
+
+TEST_F(ClipboardHostTest, TheHostsTextArrivesAsAnsiTextWithoutOwner)
+{
+    put(a, RegisterClipboardFormat("Orvex Graphic Objects"), block("g", 1));
+    // Installed with text already on the host, the clipboard had taken it before a's data.
+    EXPECT_EQ(FakeHost::takes, 1);
+    EXPECT_EQ(GetClipboardOwner(), a);
+
+    FakeHost::text = "caf\xC3\xA9 \xE2\x82\xAC\nline two";
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT) == FALSE); // not told of the change yet
+    platform::ClipboardHostChanged();
+    EXPECT_TRUE(IsClipboardFormatAvailable(CF_TEXT));
+    EXPECT_EQ(count(a, WM_DESTROYCLIPBOARD), 1);
+    EXPECT_EQ(GetClipboardOwner(), nullptr);
+    EXPECT_EQ(ansiText(), "caf\xE9 \x80\r\nline two");
+    EXPECT_EQ(CountClipboardFormats(), 3);
+    EXPECT_TRUE(FakeHost::puts.empty());
+}
+
+TEST_F(ClipboardHostTest, TextPlacedHereGoesToTheHostOnClose)
+{
+    UINT format = RegisterClipboardFormat("Orvex Vistelle Frame Selection");
+    ASSERT_TRUE(OpenClipboard(a));
+    EmptyClipboard();
+    SetClipboardData(format, block("f", 1));
+    SetClipboardData(CF_TEXT, textBlock("na\xEFve\r\nend"));
+    EXPECT_TRUE(FakeHost::puts.empty());
+    CloseClipboard();
+    EXPECT_EQ(FakeHost::puts, (std::vector<std::string>{"na\xC3\xAFve\nend"}));
+    // The host telling of its own copy of our text changes nothing here.
+    platform::ClipboardHostChanged();
+    EXPECT_TRUE(IsClipboardFormatAvailable(format));
+    EXPECT_EQ(GetClipboardOwner(), a);
+
+    // Without text placed, the host keeps what it had and its old text does not come back.
+    put(b, format, block("g", 1));
+    EXPECT_EQ(FakeHost::puts.size(), 1u);
+    EXPECT_TRUE(IsClipboardFormatAvailable(format));
+    EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+    // Opening and closing without a change gives the host nothing.
+    ASSERT_TRUE(OpenClipboard(a));
+    CloseClipboard();
+    EXPECT_EQ(FakeHost::puts.size(), 1u);
 }
 
 } // namespace
