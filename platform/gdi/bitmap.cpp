@@ -3,7 +3,6 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/dib.h"
-#include "platform/gdi/dib.h"
 #include "platform/gdi/gdi_internal.h"
 
 #include <algorithm>
@@ -43,7 +42,7 @@ BitmapObject::BitmapObject(const BITMAPINFOHEADER& header, std::vector<uint8_t> 
     : m_isDib(true), m_dibMemory(std::move(memory)), m_header(header)
 {
     int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
-    auto stride = static_cast<std::ptrdiff_t>((static_cast<size_t>(header.biWidth) * header.biBitCount + 31) / 32 * 4);
+    auto stride = static_cast<std::ptrdiff_t>(DibStride(header.biWidth, header.biBitCount));
     uint8_t* first = header.biHeight < 0 ? m_dibMemory.data() : m_dibMemory.data() + stride * (height - 1);
     m_surface = std::make_shared<Surface>(header.biWidth, height, header.biBitCount, first,
                                           header.biHeight < 0 ? stride : -stride);

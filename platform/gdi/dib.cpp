@@ -80,7 +80,7 @@ bool DibReadInfo(const BITMAPINFO* info, UINT usage, DeviceContext* dc, DibInfo&
     }
     if (out.width <= 0 || out.height <= 0)
         return false;
-    out.stride = (static_cast<size_t>(out.width) * static_cast<size_t>(out.bitCount) + 31) / 32 * 4;
+    out.stride = DibStride(out.width, out.bitCount);
     if (out.stride > kMaxDibBytes / static_cast<size_t>(out.height))
         return false;
     size_t entryBytes = usage == DIB_PAL_COLORS ? 2 : (out.core ? 3 : 4);

@@ -23,6 +23,12 @@ struct DibInfo {
     size_t imageBytes() const { return stride * static_cast<size_t>(height); }
 };
 
+// Bytes per row of a DIB of `width` pixels (positive): rows are padded to whole 32-bit units.
+inline size_t DibStride(int width, int bitCount)
+{
+    return (static_cast<size_t>(width) * static_cast<size_t>(bitCount) + 31) / 32 * 4;
+}
+
 // Reads a DIB header and colour table. With DIB_PAL_COLORS the table holds 16-bit indices into
 // `dc`'s palette (the default palette without a DC). Only uncompressed DIBs (BI_RGB, and
 // BI_BITFIELDS with the 5-5-5, 5-6-5 or 8-8-8 masks) are supported; false otherwise.

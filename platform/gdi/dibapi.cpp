@@ -130,7 +130,7 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBI
         h.biPlanes = 1;
         h.biBitCount = static_cast<WORD>(s.bitCount());
         h.biCompression = BI_RGB;
-        h.biSizeImage = static_cast<DWORD>((size_t(s.width()) * s.bitCount() + 31) / 32 * 4 * size_t(s.height()));
+        h.biSizeImage = static_cast<DWORD>(DibStride(s.width(), s.bitCount()) * size_t(s.height()));
         h.biXPelsPerMeter = h.biYPelsPerMeter = 0;
         h.biClrUsed = h.biClrImportant = 0;
         return 1;
@@ -141,7 +141,7 @@ int GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, LPVOID bits, LPBI
     std::vector<RGBQUAD> colours;
     if (bitCount <= 8)
         colours = colourTableFor(*source, bitCount, usage, hdc ? DcFromHandle(hdc) : nullptr);
-    size_t stride = (size_t(s.width()) * bitCount + 31) / 32 * 4;
+    size_t stride = DibStride(s.width(), bitCount);
     uint8_t* table = reinterpret_cast<uint8_t*>(info) + h.biSize;
     if (core) {
         auto& c = reinterpret_cast<BITMAPCOREHEADER&>(h);

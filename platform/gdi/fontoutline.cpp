@@ -1,6 +1,7 @@
 // GetGlyphOutline: glyph metrics, 1-bit glyph bitmaps and native outlines (TTPOLYGONHEADER and
 // TTPOLYCURVE records with lines and quadratic splines) in device units.
 
+#include "platform/gdi/dib.h"
 #include "platform/gdi/fontobject.h"
 
 #include <cmath>
@@ -177,7 +178,7 @@ DWORD GetGlyphOutline(HDC hdc, UINT character, UINT format, LPGLYPHMETRICS metri
         break;
     case GGO_BITMAP: {
         // Rows of 32-bit units, top row first.
-        int stride = (bitmap.width + 31) / 32 * 4;
+        int stride = static_cast<int>(DibStride(bitmap.width, 1));
         std::vector<BYTE> rows(static_cast<size_t>(stride) * bitmap.height, 0);
         for (int row = 0; row < bitmap.height; ++row)
             std::memcpy(&rows[static_cast<size_t>(row) * stride],
