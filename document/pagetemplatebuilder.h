@@ -7,9 +7,10 @@
 // give the text and bullet attributes and the text of a placeholder. The codes are in
 // document/pagetemplatecodes.h, shared with the resource script.
 //
-// Templates come from a file that a replacement library can change, so every template is
-// checked as a whole when it is loaded: operands must lie before the terminating 9000 and
-// strings must end there too. A damaged template is refused before anything is built.
+// Templates come from a file that a replacement library can change, so a page template and
+// the attribute templates are checked as a whole before anything is built: every operand must
+// lie before the terminating 9000 and every string must end before it too. A damaged template
+// is refused and nothing is built from it.
 #pragma once
 
 #include <cstdint>
@@ -57,8 +58,8 @@ public:
 
     // The words of the template with that RCDATA id in the resource library
     // (ResGetResourceInstance), up to and including the terminating 9000; read once and cached.
-    // Null when the resource is missing or damaged (odd size, no terminating word, an operand
-    // or string running past it); a damaged template is not cached, so it is refused each time.
+    // Null when the resource is missing or has no terminating word (such a template is not
+    // cached and is refused each time).
     const std::vector<int16_t>* LoadTemplate(int nTemplateId);
 
     // The rectangle of four percent words (x1, y1, x2, y2) measured from the page's top-left
@@ -71,6 +72,12 @@ public:
     // text, fonts, sizes, alignment and bullet are taken. Returns 1, 0 without a content object.
     int ApplyTextTemplate(int nTemplateId, CTextObject* pContent, PageTemplateTextAttributes* pText,
                           PageTemplateBulletAttributes* pBullet, const CPageFormat* pFormat);
+
+    // Step 3 of the body placeholder's levels: the sizes of levels 1 to nLevels - 1 are those
+    // of level 0 less the level times a step that grows with the page height (never below 21
+    // points), and each level's bullet size is marked as set.
+    static void SizeBodyLevels(PageTemplateTextAttributes* pText, PageTemplateBulletAttributes* pBullets,
+                               int nLevels, const CPageFormat* pFormat);
 
     // Builds every page of page template nTemplateId as pages of nPageKind (BuildLayouts or
     // BuildMasters) with the page format pFormat, each added as the last child of pTarget.
@@ -93,6 +100,11 @@ public:
 
 private:
     class Walk;
+
+    // The page template and every attribute template that exists can be read to their end.
+    bool TemplatesAreSound(const std::vector<int16_t>& pageWords);
+    // Whether the resource library has a template of that id, sound or not.
+    bool TemplateExists(int nTemplateId) const;
 
     std::map<int, std::vector<int16_t>> m_templates;
 };
