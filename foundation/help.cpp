@@ -2,6 +2,7 @@
 #include "foundation/help.h"
 
 #include "foundation/foundation_internal.h"
+#include "foundation/res.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/profile.h"
 #include "platform/system/resource.h"
@@ -97,6 +98,19 @@ int HelpOnContextMenu(HMODULE module, LPCSTR helpFile, HWND window, DWORD screen
         return 0;
     hlpAskWithMap(module, dialogId, window, helpFile, HELP_CONTEXTMENU);
     return 1;
+}
+
+bool HelpHandleDialogMessage(UINT msg, WPARAM wParam, LPARAM lParam, UINT dialogId, INT_PTR* result)
+{
+    if (msg != WM_HELP && msg != WM_CONTEXTMENU)
+        return false;
+    char file[MAX_PATH];
+    HelpGetAppHelpFile(file, sizeof(file));
+    HMODULE module = ResGetResourceInstance();
+    *result = msg == WM_HELP
+                  ? HelpOnWmHelp(module, file, 0, reinterpret_cast<const HELPINFO*>(lParam), dialogId)
+                  : HelpOnContextMenu(module, file, reinterpret_cast<HWND>(wParam), static_cast<DWORD>(lParam), dialogId);
+    return true;
 }
 
 BOOL HelpShowContext(LPCSTR helpFile, HWND window, DWORD contextId)

@@ -36,6 +36,9 @@ int HelpOnWmHelp(HMODULE module, LPCSTR helpFile, int reserved, const HELPINFO* 
 // WM_CONTEXTMENU of a dialog (screen point packed as in the message): 0 when the point lies
 // outside window's client area; else 1 after asking for context-menu help with the map.
 int HelpOnContextMenu(HMODULE module, LPCSTR helpFile, HWND window, DWORD screenPoint, UINT dialogId);
+// WM_HELP and WM_CONTEXTMENU of a dialog procedure, with the application's help file and the
+// help-id map dialogId of the resource library: true (result set) when msg was one of them.
+bool HelpHandleDialogMessage(UINT msg, WPARAM wParam, LPARAM lParam, UINT dialogId, INT_PTR* result);
 // The engine's result for showing the context.
 BOOL HelpShowContext(LPCSTR helpFile, HWND window, DWORD contextId);
 // The application's help file (set at start-up); GetAppHelpFile copies at most length - 1

@@ -172,11 +172,15 @@ void sysSave(HWND dialog)
     MessageBox(dialog, message.c_str(), sysWindowText(dialog).c_str(), MB_OK | MB_ICONASTERISK);
 }
 
+const SysInfoParams* sysParams(HWND dialog)
+{
+    return reinterpret_cast<const SysInfoParams*>(GetWindowLongPtr(dialog, DWLP_USER));
+}
+
 void sysNotify(HWND dialog, LPARAM notice)
 {
-    const SysInfoParams* params = reinterpret_cast<const SysInfoParams*>(GetWindowLongPtr(dialog, DWLP_USER));
-    if (params && params->owner)
-        SendMessage(params->owner, kUiNoticeMessage, reinterpret_cast<WPARAM>(dialog), notice);
+    if (const SysInfoParams* params = sysParams(dialog))
+        UiSendNotice(params->owner, dialog, notice);
 }
 
 BOOL sysOnInitDialog(HWND dialog, const SysInfoParams* params)
@@ -219,24 +223,23 @@ INT_PTR CALLBACK SysInfoDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM 
         default:
             return FALSE;
         }
-    case WM_HELP: {
-        char file[MAX_PATH];
-        HelpGetAppHelpFile(file, sizeof(file));
-        return HelpOnWmHelp(ResGetResourceInstance(), file, 0, reinterpret_cast<const HELPINFO*>(lParam), kSysInfoHelpMap);
-    }
-    case WM_CONTEXTMENU: {
-        char file[MAX_PATH];
-        HelpGetAppHelpFile(file, sizeof(file));
-        return HelpOnContextMenu(ResGetResourceInstance(), file, reinterpret_cast<HWND>(wParam),
-                                 static_cast<DWORD>(lParam), kSysInfoHelpMap);
-    }
-    default:
+    default: {
+        INT_PTR result = FALSE;
+        if (HelpHandleDialogMessage(msg, wParam, lParam, kSysInfoHelpMap, &result))
+            return result;
         if (msg >= WM_CTLCOLORMSGBOX && msg <= WM_CTLCOLORSTATIC) {
-            const SysInfoParams* params = reinterpret_cast<const SysInfoParams*>(GetWindowLongPtr(dialog, DWLP_USER));
+            const SysInfoParams* params = sysParams(dialog);
             return reinterpret_cast<INT_PTR>(UiCtlColor3D(msg, wParam, lParam, params && params->look3d));
         }
         return FALSE;
     }
+    }
+}
+
+void UiSendNotice(HWND owner, HWND dialog, LPARAM notice)
+{
+    if (owner)
+        SendMessage(owner, kUiNoticeMessage, reinterpret_cast<WPARAM>(dialog), notice);
 }
 
 int SysInfoShow(HWND owner, BOOL look3d, LPARAM notice)

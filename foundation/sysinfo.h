@@ -10,6 +10,8 @@
 // The private message sent to the owner when a dialog of the about box family opens (wParam =
 // the dialog, lParam = the caller's notice value) and closes (lParam 0).
 constexpr UINT kUiNoticeMessage = 20624;
+// Sends the notice message to owner (nothing without one).
+void UiSendNotice(HWND owner, HWND dialog, LPARAM notice);
 
 // Runs the dialog modally with the 3-D look flag (no 3-D controls library here: the flag only
 // travels) and the notice value. Returns 1.

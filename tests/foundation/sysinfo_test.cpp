@@ -1,6 +1,9 @@
-// The system information dialog from its template: pages filled from the running system, the
-// display page from the registry, the notice message and saving "sysinfo.txt".
+// The system information dialog and the about box from their templates: pages filled from the
+// running system, the display page from the registry, the notice message, saving
+// "sysinfo.txt", and the about box's texts and layout.
 #include "foundation/sysinfo.h"
+
+#include "foundation/about.h"
 
 #include "foundation/cfg.h"
 #include "foundation/res.h"
@@ -16,6 +19,8 @@
 #include "platform/window/window.h"
 
 #include <gtest/gtest.h>
+
+#include <regex>
 
 #include <fstream>
 #include <sstream>
@@ -215,6 +220,106 @@ TEST_F(SysInfoTest, ShowRunsTheDialogModally)
 {
     platform::WinTestAnswerDialog(0x5060, 1);
     EXPECT_EQ(SysInfoShow(m_owner, FALSE, 5), 1);
+}
+
+// An about box with a caption argument, two lines, a block of three strings, no second block
+// and no extra text, and a centred line; its strings come from the test library.
+class AboutTest : public SysInfoTest {
+protected:
+    void SetUp() override
+    {
+        SysInfoTest::SetUp();
+        m_strings = LoadLibrary("FndTest");
+        ASSERT_NE(m_strings, nullptr);
+        m_info = AboutBoxInfo{m_owner, nullptr, 0, m_strings, 520, 500, 501, 502, 503, 510, 3, 0, 0,
+                              nullptr, "", nullptr, 0, 77};
+    }
+    void TearDown() override
+    {
+        SysInfoTest::TearDown();
+        FreeLibrary(m_strings);
+    }
+    void openAbout()
+    {
+        m_dialog = CreateDialogParam(m_library, MAKEINTRESOURCE(0x5021), m_owner, AboutDialogProc,
+                                     reinterpret_cast<LPARAM>(&m_info));
+        ASSERT_NE(m_dialog, nullptr);
+    }
+    std::string text(int id) const
+    {
+        char buffer[512] = {};
+        GetDlgItemText(m_dialog, id, buffer, sizeof(buffer));
+        return buffer;
+    }
+    RECT itemRect(int id) const
+    {
+        RECT r = {};
+        UiGetDlgItemRect(m_dialog, id, &r);
+        return r;
+    }
+
+    HMODULE m_strings = nullptr;
+    AboutBoxInfo m_info = {};
+};
+
+TEST_F(AboutTest, TextsComeFromTheRecord)
+{
+    openAbout();
+    EXPECT_EQ(s_notices, (std::vector<LPARAM>{77}));
+    char caption[128] = {};
+    GetWindowText(m_dialog, caption, sizeof(caption));
+    EXPECT_STREQ(caption, "About Vistelle");
+    EXPECT_EQ(text(102), "Vistelle 6.00");
+    EXPECT_EQ(text(103), "Second line"); // no override string 503
+    EXPECT_EQ(text(104), "Block A one\r\nBlock A two\r\nBlock A three");
+    EXPECT_TRUE(std::regex_match(text(109), std::regex("[0-9]+ KB free on drive [A-Z]:"))) << text(109);
+    DestroyWindow(m_dialog);
+    m_dialog = nullptr;
+    EXPECT_EQ(s_notices, (std::vector<LPARAM>{77, 0}));
+}
+
+TEST_F(AboutTest, EmptyBlocksCloseUpAndTheLineIsCentred)
+{
+    // The template's layout, for comparison: the free-space line and the dialog as designed.
+    HWND plain = CreateDialogParam(m_library, MAKEINTRESOURCE(0x5021), nullptr, nullptr, 0);
+    ASSERT_NE(plain, nullptr);
+    RECT designedFree = {}, designedWindow = {}, designedLine = {};
+    UiGetDlgItemRect(plain, 109, &designedFree);
+    UiGetDlgItemRect(plain, 107, &designedLine);
+    GetWindowRect(plain, &designedWindow);
+    DestroyWindow(plain);
+
+    openAbout();
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(m_dialog, 105)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(m_dialog, 108)));
+    // Block A grew to three lines; blocks B and the extra text gave their rows back.
+    RECT blockA = itemRect(104);
+    RECT free = itemRect(109);
+    EXPECT_GT(blockA.bottom - blockA.top, 16);
+    EXPECT_LT(free.top, designedFree.top);
+    RECT window;
+    GetWindowRect(m_dialog, &window);
+    EXPECT_EQ(designedFree.top - free.top, (designedWindow.bottom - designedWindow.top) - (window.bottom - window.top));
+
+    RECT line = itemRect(107);
+    EXPECT_EQ(text(107), "A centred line");
+    int designedCentre = (designedLine.left + designedLine.right) / 2;
+    EXPECT_LE(std::abs((line.left + line.right) / 2 - designedCentre), 1);
+    EXPECT_LT(line.right - line.left, designedLine.right - designedLine.left);
+}
+
+int s_callbacks = 0;
+
+TEST_F(AboutTest, EndingWithTheCallbackResultRunsTheCallback)
+{
+    s_callbacks = 0;
+    m_info.callback = [] { ++s_callbacks; };
+    platform::WinTestAnswerDialog(0x5021, 100);
+    EXPECT_EQ(AboutShow(&m_info), 1);
+    EXPECT_EQ(s_callbacks, 1);
+    platform::WinTestAnswerDialog(0x5021, IDOK);
+    AboutShow(&m_info);
+    EXPECT_EQ(s_callbacks, 1);
 }
 
 } // namespace
