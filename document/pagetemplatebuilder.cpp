@@ -253,7 +253,10 @@ private:
         case PTPL_OBJECT_CHART:
         case PTPL_OBJECT_EMBEDDED:
             // FIXME: the embedded-object placeholders (template objects of types 30, 29 and 28)
-            // come with the content objects; their rectangles are skipped until then.
+            // come with the content objects; until then only their number on a master is taken,
+            // so that the later placeholders keep theirs.
+            if (m_nPageKind == BuildMasters)
+                ++m_nCounter;
             break;
         default:
             break;
