@@ -56,6 +56,18 @@ protected:
         for (const char* p = text; *p != '\0'; ++p)
             platform::WinInjectChar(static_cast<unsigned char>(*p));
     }
+    // A click of the left button at client coordinates of a window (handled by Pump).
+    static void Click(HWND hWnd, int x, int y)
+    {
+        POINT pt{x, y};
+        ::ClientToScreen(hWnd, &pt);
+        platform::WinInjectMouseMove(pt.x, pt.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, true, pt.x, pt.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, false, pt.x, pt.y);
+        Pump();
+        // The next click does not pair with this one into a double click.
+        platform::ClockAdvance(::GetDoubleClickTime() + 10);
+    }
     // Handles every message ready, PreTranslateMessage first.
     static void Pump()
     {
