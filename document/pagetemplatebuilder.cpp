@@ -468,7 +468,7 @@ int PageTemplateBuilder::BuildPages(int nTemplateId, int nPageKind, CGroupFrame*
         return BuildFailed;
     const std::vector<int16_t>* pWords = LoadTemplate(nTemplateId);
     if (!pWords)
-        return TemplateExists(nTemplateId) ? BuildFailed : BuildDone;
+        return TemplateIsDamaged(nTemplateId) ? BuildFailed : BuildDone;
     if (!TemplatesAreSound(*pWords))
         return BuildFailed;
     Walk walk(*this, nPageKind, pTarget, pFormat, pMasters);
@@ -513,15 +513,17 @@ bool PageTemplateBuilder::TemplatesAreSound(const std::vector<int16_t>& pageWord
         return false;
     for (int nId : kAttributeTemplates) {
         const std::vector<int16_t>* pWords = LoadTemplate(nId);
-        if (pWords ? !templateIsSound(*pWords, TemplateSchema::Attributes) : TemplateExists(nId))
+        if (pWords ? !templateIsSound(*pWords, TemplateSchema::Attributes) : TemplateIsDamaged(nId))
             return false;
     }
     return true;
 }
 
-bool PageTemplateBuilder::TemplateExists(int nTemplateId) const
+bool PageTemplateBuilder::TemplateIsDamaged(int nTemplateId) const
 {
     const HMODULE hLibrary = ResGetResourceInstance();
-    return hLibrary && nTemplateId > 0 && nTemplateId <= 0xFFFF &&
-           FindResource(hLibrary, MAKEINTRESOURCE(nTemplateId), RT_RCDATA);
+    if (!hLibrary || nTemplateId <= 0 || nTemplateId > 0xFFFF)
+        return false;
+    const HRSRC hFound = FindResource(hLibrary, MAKEINTRESOURCE(nTemplateId), RT_RCDATA);
+    return hFound && SizeofResource(hLibrary, hFound) > 0;
 }

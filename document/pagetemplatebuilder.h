@@ -103,8 +103,9 @@ private:
 
     // The page template and every attribute template that exists can be read to their end.
     bool TemplatesAreSound(const std::vector<int16_t>& pageWords);
-    // Whether the resource library has a template of that id, sound or not.
-    bool TemplateExists(int nTemplateId) const;
+    // For a template LoadTemplate did not give: whether the library has it with some words
+    // (without its terminating word), rather than not at all or empty.
+    bool TemplateIsDamaged(int nTemplateId) const;
 
     std::map<int, std::vector<int16_t>> m_templates;
 };

@@ -11,6 +11,7 @@
 #include "objects/placeholdertext.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
+#include "platform/system/resource.h"
 
 #include <gtest/gtest.h>
 
@@ -375,9 +376,12 @@ TEST_F(PageTemplateTest, MissingArgumentsOrTemplatesBuildNothing)
               PageTemplateBuilder::BuildFailed);
     EXPECT_EQ(m_builder.BuildPages(200, PageTemplateBuilder::BuildMasters, m_pMasters, nullptr, nullptr),
               PageTemplateBuilder::BuildFailed);
-    // A template the library does not have builds nothing and is no failure.
-    EXPECT_EQ(m_builder.BuildPages(9003, PageTemplateBuilder::BuildLayouts, m_pLayouts, &m_slides, nullptr),
-              PageTemplateBuilder::BuildDone);
+    // A template the library does not have, or an empty one, builds nothing and is no failure.
+    ASSERT_NE(FindResource(m_library, MAKEINTRESOURCE(307), RT_RCDATA), nullptr);
+    for (int nId : {9003, 307})
+        EXPECT_EQ(m_builder.BuildPages(nId, PageTemplateBuilder::BuildLayouts, m_pLayouts, &m_slides, nullptr),
+                  PageTemplateBuilder::BuildDone)
+            << nId;
     EXPECT_EQ(m_builder.BuildPage(200, 501, PageTemplateBuilder::BuildMasters, m_pMasters, &m_slides, nullptr),
               nullptr);
     EXPECT_EQ(m_builder.BuildPage(9003, 8001, PageTemplateBuilder::BuildLayouts, m_pLayouts, &m_slides, nullptr),
