@@ -6,6 +6,7 @@
 #include "document/noteframe.h"
 #include "document/notestransactions.h"
 #include "document/pages_internal.h"
+#include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "platform/framework/archive.h"
 
@@ -60,8 +61,8 @@ void CNotesGroupPageFrame::FreeAttribute(int nId, WAttrValue value)
 
 CGroupFrame* CNotesGroupPageFrame::GetSlideGroup() const
 {
-    // FIXME: the presentation document's slide group, once the document class exists.
-    return nullptr;
+    CShowDoc* pDocument = pages_internal::ShowDocOf(this);
+    return pDocument ? pDocument->GetSlideGroup() : nullptr;
 }
 
 int CNotesGroupPageFrame::SetNeedsRepagination(int bNeeds)
@@ -201,8 +202,8 @@ CTextObject* CSpeakerNoteGroupPageFrame::GetNotesText(CSlideFrame* pSlide) const
 
 CLayoutPageFrame* CSpeakerNoteGroupPageFrame::GetNotesLayout() const
 {
-    // FIXME: the presentation document's current speaker-notes layout.
-    return nullptr;
+    CShowDoc* pDocument = pages_internal::ShowDocOf(this);
+    return pDocument ? pDocument->GetDefaultSpeakerNoteLayout() : nullptr;
 }
 
 int CHandoutGroupPageFrame::CreatePages(int nCount, CLayoutPageFrame* pLayout)
@@ -217,6 +218,6 @@ CTextObject* CHandoutGroupPageFrame::GetNotesText(CSlideFrame* pSlide) const
 
 CLayoutPageFrame* CHandoutGroupPageFrame::GetNotesLayout() const
 {
-    // FIXME: the presentation document's current handout layout.
-    return nullptr;
+    CShowDoc* pDocument = pages_internal::ShowDocOf(this);
+    return pDocument ? pDocument->GetDefaultHandoutLayout() : nullptr;
 }

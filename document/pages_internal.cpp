@@ -4,25 +4,24 @@
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
 #include "document/geomtransactions.h"
+#include "document/showdoc.h"
 
 namespace pages_internal {
 
 CShowDoc* ShowDocOf(const CFrame* pFrame)
 {
-    // The presentation document is the one document class that frames belong to, and its
-    // framework document part comes first in it.
-    // FIXME: a checked conversion once the presentation document class exists.
-    return pFrame ? reinterpret_cast<CShowDoc*>(pFrame->GetDocument()) : nullptr;
+    CDocument* pDocument = pFrame ? pFrame->GetDocument() : nullptr;
+    return pDocument && pDocument->IsKindOf(RUNTIME_CLASS(CShowDoc)) ? static_cast<CShowDoc*>(pDocument)
+                                                                     : nullptr;
 }
 
 int PerformInOpenStep(CTransaction* pTransaction, CShowDoc* pDocument)
 {
     int bResult = pTransaction->Do(nullptr);
-    // FIXME: with the presentation document class the transaction goes to the open undo step
-    // (AddTransaction); until then it is deleted, while the attribute values it changed stay
-    // recorded in the graphics undo history.
-    (void)pDocument;
-    delete pTransaction;
+    if (bResult && pDocument)
+        pDocument->AddTransaction(pTransaction);
+    else
+        delete pTransaction;
     return bResult;
 }
 

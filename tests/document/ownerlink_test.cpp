@@ -5,6 +5,7 @@
 #include "document/layoutpageframe.h"
 #include "document/masterpageframe.h"
 #include "document/ownerlink.h"
+#include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "graphics/affinematrix.h"
 #include "graphics/transaction.h"
@@ -229,9 +230,9 @@ TEST(OwnerLink, SnappingGivesTheSourcesGeometryAndKeepsTheOwner)
 
 TEST(OwnerLink, HidingALayoutPlaceholderRemovesItsEmptyCopiesFromTheSlides)
 {
-    // Removal transactions need a document; the frames only carry its pointer.
-    static int s_document;
-    CDocument* pDocument = reinterpret_cast<CDocument*>(&s_document);
+    // Removal transactions need a document; one without an undo manager performs them only.
+    CShowDoc document;
+    CDocument* pDocument = &document;
     struct Case {
         const char* name;
         const char* text;

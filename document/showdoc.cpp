@@ -1,0 +1,606 @@
+#include "document/showdoc.h"
+
+#include "app/preferences.h"
+#include "document/backgroundpageframe.h"
+#include "document/docgroupframe.h"
+#include "document/frameselection.h"
+#include "document/frametransactions.h"
+#include "document/grouppageframe.h"
+#include "document/guideline.h"
+#include "document/layoutpageframe.h"
+#include "document/masterpageframe.h"
+#include "document/noteframe.h"
+#include "document/notesgrouppageframe.h"
+#include "document/pageformat.h"
+#include "document/slideframe.h"
+#include "document/transactionmanager.h"
+#include "platform/gdi/gdi.h"
+#include "platform/window/window.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CShowDoc, COleDocument)
+
+namespace {
+
+// The undo step of deleting the current slide.
+constexpr LONG kDeleteSlideStep = 208;
+
+// A page format record of the program-wide settings.
+struct PageFormatRecord {
+    LONG nKind;
+    LONG nPaperSize;
+    LONG nOrientation;
+    LONG nWidth;
+    LONG nHeight;
+};
+
+SIZE screenSizeInWorldUnits()
+{
+    HDC hdc = GetDC(nullptr);
+    LONG nDpiX = hdc ? GetDeviceCaps(hdc, LOGPIXELSX) : 0;
+    LONG nDpiY = hdc ? GetDeviceCaps(hdc, LOGPIXELSY) : 0;
+    if (hdc)
+        ReleaseDC(nullptr, hdc);
+    SIZE size = {0, 0};
+    if (nDpiX > 0 && nDpiY > 0) {
+        size.cx = static_cast<LONG>(static_cast<double>(GetSystemMetrics(SM_CXSCREEN)) / nDpiX * 254000);
+        size.cy = static_cast<LONG>(static_cast<double>(GetSystemMetrics(SM_CYSCREEN)) / nDpiY * 254000);
+    }
+    return size;
+}
+
+// The current format of a page kind as the program-wide settings give it.
+// FIXME: the settings store's three page-format groups (through the main frame) once the
+// application shell holds them; until then the store's defaults.
+PageFormatRecord programPageFormat(LONG nKind)
+{
+    if (nKind == 0) {
+        SIZE screen = screenSizeInWorldUnits();
+        return {0, 4, 1, screen.cx, screen.cy};
+    }
+    return {nKind, 0, 0, 2159000, 2794000};
+}
+
+CPageFrame* pageAt(const CGroupFrame* pGroup, int i)
+{
+    int nCount = pGroup ? pGroup->GetChildCount() : 0;
+    if (nCount == 0)
+        return nullptr;
+    return static_cast<CPageFrame*>(pGroup->GetChildAt(std::clamp(i, 0, nCount - 1)));
+}
+
+CFrame* firstSelected(const CGroupFrame* pGroup)
+{
+    CFrameSelection* pSelection = pGroup ? pGroup->GetOwnSelection() : nullptr;
+    return pSelection ? pSelection->GetFirstChild() : nullptr;
+}
+
+CPageFrame* currentPage(const CGroupFrame* pGroup)
+{
+    CFrame* pSelected = firstSelected(pGroup);
+    return pSelected ? static_cast<CPageFrame*>(pSelected) : pageAt(pGroup, 0);
+}
+
+int currentPageIndex(const CGroupFrame* pGroup)
+{
+    CFrame* pSelected = firstSelected(pGroup);
+    return pSelected ? std::max(pGroup->IndexOfChild(pSelected), 0) : 0;
+}
+
+void selectPage(CGroupFrame* pGroup, int i)
+{
+    CFrameSelection* pSelection = pGroup ? pGroup->GetOwnSelection() : nullptr;
+    CPageFrame* pPage = pageAt(pGroup, i);
+    if (!pSelection || !pPage)
+        return;
+    pSelection->DeselectAll(1);
+    pSelection->Select(pPage, 1, 1, 1);
+}
+
+} // namespace
+
+CShowDoc::CShowDoc() : m_pPageFormats(new CPageFormatCollection)
+{
+    m_freeBitmapNumbers.SetSize(10, 5);
+    EnableCompoundFile();
+}
+
+CShowDoc::~CShowDoc()
+{
+    DeleteContents();
+    delete m_pPageFormats;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life cycle
+
+BOOL CShowDoc::OnNewDocument()
+{
+    if (!COleDocument::OnNewDocument())
+        return FALSE;
+    m_pRoot = new CDocGroupFrame;
+    // FIXME: a copy of the main frame's program-wide settings once the application shell
+    // holds them; until then the defaults.
+    m_pPreferences = new CPreferences;
+    CreatePageFormats();
+    AttachServices();
+    m_pRoot->CreateGroups();
+    m_pRoot->SetDocument(this);
+    m_pRoot->SetTransactionList(GetTransactionList());
+    // FIXME: the companion merge for a new document and the presentation wizard's empty start
+    // come with the companion presentation and the application shell.
+    CreateDefaultContent();
+    // FIXME: the default text and bullet attributes come with the text engine.
+    m_nOutlineScale = 1016000;
+    m_bViewOption = m_pPreferences ? m_pPreferences->m_bDisplayFlag : 0;
+    ResetUndo();
+    return TRUE;
+}
+
+void CShowDoc::CreatePageFormats()
+{
+    struct Size {
+        LONG cx, cy;
+    };
+    SIZE screen = screenSizeInWorldUnits();
+    const Size sizes[] = {{2159000, 2794000}, {2159000, 3556000}, {2794000, 4318000},
+                          {1861820, 2794000}, {screen.cx, screen.cy}, {2095500, 2794000},
+                          {1905000, 2540000}, {2969260, 4201160}, {2100580, 2969260},
+                          {1480820, 2100580}, {1821180, 2570480}};
+    auto add = [this, &sizes](LONG nKind, LONG nPaper) {
+        m_pPageFormats->InsertAt(m_pPageFormats->GetCount(),
+                                 new CPageFormat(nKind, nPaper, 0, sizes[nPaper].cx, sizes[nPaper].cy));
+    };
+    auto addCurrent = [this](LONG nKind) {
+        PageFormatRecord record = programPageFormat(nKind);
+        CPageFormat* pFormat = new CPageFormat(record.nKind, record.nPaperSize, record.nOrientation,
+                                               record.nWidth, record.nHeight);
+        m_pPageFormats->InsertAt(m_pPageFormats->GetCount(), pFormat);
+        return pFormat;
+    };
+    for (LONG nPaper : {0, 1, 2, 3})
+        add(0, nPaper);
+    m_pSlideFormat = addCurrent(0);
+    for (LONG nPaper = 5; nPaper <= 10; ++nPaper)
+        add(0, nPaper);
+    m_pSpeakerNoteFormat = addCurrent(1);
+    for (LONG nPaper = 1; nPaper <= 10; ++nPaper)
+        add(1, nPaper);
+    m_pHandoutFormat = addCurrent(2);
+    for (LONG nPaper = 1; nPaper <= 10; ++nPaper)
+        add(2, nPaper);
+}
+
+void CShowDoc::AttachServices()
+{
+    delete m_pTransactions;
+    m_pTransactions = new CTransactionManager(m_pPreferences ? std::max<LONG>(m_pPreferences->m_nUndoLimit, 1) : 5);
+    WTransactionList* pHistory = m_pTransactions->GetGraphicsList();
+    if (m_pRoot) {
+        m_pRoot->SetTransactionList(pHistory);
+        m_pRoot->SetDocument(this);
+    }
+    for (CPageFormat* pFormat : {m_pSlideFormat, m_pSpeakerNoteFormat, m_pHandoutFormat}) {
+        if (!pFormat)
+            continue;
+        pFormat->SetTransactionList(pHistory);
+        if (m_pRoot)
+            pFormat->AddObserver(m_pRoot);
+    }
+    // FIXME: the frame clipboard and the insert-slides request come with the clipboard and the
+    // views.
+}
+
+void CShowDoc::CreateDefaultContent()
+{
+    CGroupPageFrame* pSlides = GetSlideGroup();
+    CSlideFrame* pSlide = new CSlideFrame;
+    AddReference(pSlide);
+    AddFrameToGroup(pSlide, pSlides, nullptr);
+
+    auto newBackground = [this](CGroupPageFrame* pGroup, CPageFormat* pFormat) {
+        CBackgroundPageFrame* pBackground = new CBackgroundPageFrame;
+        pBackground->SetPageFormat(pFormat);
+        AddFrameToGroup(pBackground, pGroup, nullptr);
+        return pBackground;
+    };
+    SetDefaultSlideBackground(newBackground(GetSlideBackgroundGroup(), m_pSlideFormat));
+    SetDefaultHandoutBackground(newBackground(GetHandoutBackgroundGroup(), m_pHandoutFormat));
+    SetDefaultSpeakerNoteBackground(newBackground(GetSpeakerNoteBackgroundGroup(), m_pSpeakerNoteFormat));
+
+    // FIXME: a look primed by the new-presentation dialog replaces the background and layout.
+    CLayoutPageFrame* pLayout = new CLayoutPageFrame;
+    pLayout->SetPageFormat(m_pSlideFormat);
+    AddFrameToGroup(pLayout, GetSlideLayoutGroup(), nullptr);
+    SetDefaultSlideLayout(pLayout);
+    pLayout->SetMaster(FindMaster(DefaultMasterId));
+
+    pSlide->SetPageFormat(m_pSlideFormat);
+    pSlide->ChangeLayout(GetDefaultSlideLayout(), 1);
+    pSlide->SetBackground(GetDefaultSlideBackground());
+    pSlide->Release();
+
+    SetDefaultSpeakerNoteLayout(FindSpeakerNoteLayout(DefaultSpeakerNoteLayoutId));
+    SetDefaultHandoutLayout(FindHandoutLayout(DefaultHandoutLayoutId));
+    struct NotesPage {
+        CNoteFrame* pPage;
+        CGroupFrame* pGroup;
+        CLayoutPageFrame* pLayout;
+        CPageFormat* pFormat;
+        CBackgroundPageFrame* pBackground;
+    };
+    const NotesPage notesPages[] = {
+        {new CSpeakerNoteFrame, GetSpeakerNoteGroup(), GetDefaultSpeakerNoteLayout(),
+         m_pSpeakerNoteFormat, GetDefaultSpeakerNoteBackground()},
+        {new CHandoutFrame, GetHandoutGroup(), GetDefaultHandoutLayout(), m_pHandoutFormat,
+         GetDefaultHandoutBackground()},
+    };
+    for (const NotesPage& page : notesPages) {
+        AddReference(page.pPage);
+        AddFrameToGroup(page.pPage, page.pGroup, nullptr);
+        page.pPage->ChangeLayout(page.pLayout, 1);
+        page.pPage->SetPageFormat(page.pFormat);
+        page.pPage->SetBackground(page.pBackground);
+        page.pPage->Release();
+    }
+}
+
+BOOL CShowDoc::OnOpenDocument(LPCSTR lpszPathName)
+{
+    if (!COleDocument::OnOpenDocument(lpszPathName))
+        return FALSE;
+    AttachServices();
+    int bChanged = 0;
+    const std::pair<CGroupPageFrame*, CPageFormat*> groups[] = {
+        {GetSlideBackgroundGroup(), m_pSlideFormat},
+        {GetHandoutBackgroundGroup(), m_pHandoutFormat},
+        {GetSpeakerNoteBackgroundGroup(), m_pSpeakerNoteFormat},
+        {GetSlideLayoutGroup(), m_pSlideFormat},
+        {GetHandoutLayoutGroup(), m_pHandoutFormat},
+        {GetSpeakerNoteLayoutGroup(), m_pSpeakerNoteFormat}};
+    for (const auto& [pGroup, pFormat] : groups) {
+        for (int i = 0; i < pGroup->GetChildCount(); ++i) {
+            CFrame* pChild = pGroup->GetChildAt(i);
+            if (pChild && pChild->IsKind(KindPageFrame) &&
+                !static_cast<CPageFrame*>(pChild)->GetPageFormat()) {
+                static_cast<CPageFrame*>(pChild)->SetPageFormat(pFormat);
+                bChanged = 1;
+            }
+        }
+    }
+    ResetUndo();
+    if (bChanged)
+        SetModifiedFlag();
+    return TRUE;
+}
+
+void CShowDoc::ReleaseCurrentFormats()
+{
+    for (CPageFormat* pFormat : {m_pSlideFormat, m_pSpeakerNoteFormat, m_pHandoutFormat}) {
+        if (pFormat && m_pRoot)
+            pFormat->RemoveObserver(m_pRoot);
+    }
+    m_pSlideFormat = m_pSpeakerNoteFormat = m_pHandoutFormat = nullptr;
+}
+
+void CShowDoc::DeleteContents()
+{
+    ClearUndo();
+    ReleaseCurrentFormats();
+    // The objects go before the undo manager whose history they are attached to.
+    if (m_pRoot) {
+        m_pRoot->SetDocument(nullptr);
+        m_pRoot->Release();
+        m_pRoot = nullptr;
+    }
+    m_pPageFormats->DeleteAll();
+    for (CGuidelineArray* pArray : {&m_slideGuidelines, &m_handoutGuidelines, &m_speakerNoteGuidelines})
+        DeleteAllGuidelines(pArray);
+    delete m_pTransactions;
+    m_pTransactions = nullptr;
+    delete m_pPreferences;
+    m_pPreferences = nullptr;
+    COleDocument::DeleteContents();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The page tree
+
+CGroupPageFrame* CShowDoc::GetSlideGroup() const { return m_pRoot ? m_pRoot->GetSlides() : nullptr; }
+CGroupFrame* CShowDoc::GetSoundGroup() const { return m_pRoot ? m_pRoot->GetSounds() : nullptr; }
+CNotesGroupPageFrame* CShowDoc::GetSpeakerNoteGroup() const
+{
+    return m_pRoot ? m_pRoot->GetSpeakerNotes() : nullptr;
+}
+CNotesGroupPageFrame* CShowDoc::GetHandoutGroup() const { return m_pRoot ? m_pRoot->GetHandouts() : nullptr; }
+CGroupPageFrame* CShowDoc::GetSlideBackgroundGroup() const
+{
+    return m_pRoot ? m_pRoot->GetSlideBackgrounds() : nullptr;
+}
+CGroupPageFrame* CShowDoc::GetHandoutBackgroundGroup() const
+{
+    return m_pRoot ? m_pRoot->GetHandoutBackgrounds() : nullptr;
+}
+CGroupPageFrame* CShowDoc::GetSpeakerNoteBackgroundGroup() const
+{
+    return m_pRoot ? m_pRoot->GetSpeakerNoteBackgrounds() : nullptr;
+}
+CGroupPageFrame* CShowDoc::GetSlideLayoutGroup() const { return m_pRoot ? m_pRoot->GetSlideLayouts() : nullptr; }
+CGroupPageFrame* CShowDoc::GetSpeakerNoteLayoutGroup() const
+{
+    return m_pRoot ? m_pRoot->GetSpeakerNoteLayouts() : nullptr;
+}
+CGroupPageFrame* CShowDoc::GetHandoutLayoutGroup() const
+{
+    return m_pRoot ? m_pRoot->GetHandoutLayouts() : nullptr;
+}
+CGroupPageFrame* CShowDoc::GetMasterGroup() const { return m_pRoot ? m_pRoot->GetMasters() : nullptr; }
+CGroupPageFrame* CShowDoc::GetSlideLayoutGallery() const
+{
+    return m_pRoot ? m_pRoot->GetSlideLayoutGallery() : nullptr;
+}
+CGroupPageFrame* CShowDoc::GetSpeakerNoteLayoutGallery() const
+{
+    return m_pRoot ? m_pRoot->GetSpeakerNoteLayoutGallery() : nullptr;
+}
+CGroupPageFrame* CShowDoc::GetHandoutLayoutGallery() const
+{
+    return m_pRoot ? m_pRoot->GetHandoutLayoutGallery() : nullptr;
+}
+void CShowDoc::SetMasterGroup(CGroupPageFrame* pGroup) { m_pRoot->SetMasters(pGroup); }
+void CShowDoc::SetSlideLayoutGallery(CGroupPageFrame* pGroup) { m_pRoot->SetSlideLayoutGallery(pGroup); }
+void CShowDoc::SetSpeakerNoteLayoutGallery(CGroupPageFrame* pGroup)
+{
+    m_pRoot->SetSpeakerNoteLayoutGallery(pGroup);
+}
+void CShowDoc::SetHandoutLayoutGallery(CGroupPageFrame* pGroup) { m_pRoot->SetHandoutLayoutGallery(pGroup); }
+void CShowDoc::SetBackgroundGallery(CGroupPageFrame* pGroup) { m_pRoot->SetBackgroundGallery(pGroup); }
+
+CLayoutPageFrame* CShowDoc::GetDefaultSlideLayout() const { return m_pRoot ? m_pRoot->GetDefaultSlideLayout() : nullptr; }
+CBackgroundPageFrame* CShowDoc::GetDefaultSlideBackground() const { return m_pRoot ? m_pRoot->GetDefaultSlideBackground() : nullptr; }
+CBackgroundPageFrame* CShowDoc::GetDefaultHandoutBackground() const
+{
+    return m_pRoot ? m_pRoot->GetDefaultHandoutBackground() : nullptr;
+}
+CBackgroundPageFrame* CShowDoc::GetDefaultSpeakerNoteBackground() const
+{
+    return m_pRoot ? m_pRoot->GetDefaultSpeakerNoteBackground() : nullptr;
+}
+CLayoutPageFrame* CShowDoc::GetDefaultSpeakerNoteLayout() const { return m_pRoot ? m_pRoot->GetDefaultSpeakerNoteLayout() : nullptr; }
+CLayoutPageFrame* CShowDoc::GetDefaultHandoutLayout() const { return m_pRoot ? m_pRoot->GetDefaultHandoutLayout() : nullptr; }
+void CShowDoc::SetDefaultSlideLayout(CLayoutPageFrame* pLayout) { m_pRoot->SetDefaultSlideLayout(pLayout); }
+void CShowDoc::SetDefaultSlideBackground(CBackgroundPageFrame* pBackground)
+{
+    m_pRoot->SetDefaultSlideBackground(pBackground);
+}
+void CShowDoc::SetDefaultHandoutBackground(CBackgroundPageFrame* pBackground)
+{
+    m_pRoot->SetDefaultHandoutBackground(pBackground);
+}
+void CShowDoc::SetDefaultSpeakerNoteBackground(CBackgroundPageFrame* pBackground)
+{
+    m_pRoot->SetDefaultSpeakerNoteBackground(pBackground);
+}
+void CShowDoc::SetDefaultSpeakerNoteLayout(CLayoutPageFrame* pLayout)
+{
+    m_pRoot->SetDefaultSpeakerNoteLayout(pLayout);
+}
+void CShowDoc::SetDefaultHandoutLayout(CLayoutPageFrame* pLayout) { m_pRoot->SetDefaultHandoutLayout(pLayout); }
+
+CMasterPageFrame* CShowDoc::FindMaster(LONG nId) const
+{
+    CGroupPageFrame* pMasters = GetMasterGroup();
+    CFrame* pFound = pMasters ? pMasters->FindByTemplateId(nId) : nullptr;
+    return pFound && pFound->IsKind(KindMasterPageFrame) ? static_cast<CMasterPageFrame*>(pFound) : nullptr;
+}
+
+namespace {
+
+// FIXME: a layout found only in the gallery is imported into the layout group once the
+// galleries are filled from the companion presentation.
+CLayoutPageFrame* findLayout(const CGroupPageFrame* pGroup, LONG nId)
+{
+    CFrame* pFound = pGroup ? pGroup->FindByTemplateId(nId) : nullptr;
+    return pFound && pFound->IsKind(KindLayoutPageFrame) ? static_cast<CLayoutPageFrame*>(pFound) : nullptr;
+}
+
+} // namespace
+
+CLayoutPageFrame* CShowDoc::FindHandoutLayout(LONG nId) { return findLayout(GetHandoutLayoutGroup(), nId); }
+
+CLayoutPageFrame* CShowDoc::FindSpeakerNoteLayout(LONG nId)
+{
+    return findLayout(GetSpeakerNoteLayoutGroup(), nId);
+}
+
+int CShowDoc::AddFrameToGroup(CFrame* pFrame, CGroupFrame* pGroup, CFrame* pBefore)
+{
+    return m_pRoot ? m_pRoot->AddChild(pFrame, pGroup, pBefore) : 0;
+}
+
+CPageFrame* CShowDoc::GetSlide(int i) const { return pageAt(GetSlideGroup(), i); }
+CPageFrame* CShowDoc::GetSpeakerNote(int i) const { return pageAt(GetSpeakerNoteGroup(), i); }
+CPageFrame* CShowDoc::GetHandout(int i) const { return pageAt(GetHandoutGroup(), i); }
+int CShowDoc::GetSlideCount() const { return GetSlideGroup() ? GetSlideGroup()->GetChildCount() : 0; }
+int CShowDoc::GetSpeakerNoteCount() const
+{
+    return GetSpeakerNoteGroup() ? GetSpeakerNoteGroup()->GetChildCount() : 0;
+}
+int CShowDoc::GetHandoutCount() const { return GetHandoutGroup() ? GetHandoutGroup()->GetChildCount() : 0; }
+CPageFrame* CShowDoc::GetCurrentSlide() const { return currentPage(GetSlideGroup()); }
+CPageFrame* CShowDoc::GetCurrentSpeakerNote() const { return currentPage(GetSpeakerNoteGroup()); }
+CPageFrame* CShowDoc::GetCurrentHandout() const { return currentPage(GetHandoutGroup()); }
+int CShowDoc::GetCurrentSlideIndex() const { return currentPageIndex(GetSlideGroup()); }
+int CShowDoc::GetCurrentSpeakerNoteIndex() const { return currentPageIndex(GetSpeakerNoteGroup()); }
+int CShowDoc::GetCurrentHandoutIndex() const { return currentPageIndex(GetHandoutGroup()); }
+void CShowDoc::SelectSlide(int i) { selectPage(GetSlideGroup(), i); }
+void CShowDoc::SelectSpeakerNote(int i) { selectPage(GetSpeakerNoteGroup(), i); }
+void CShowDoc::SelectHandout(int i) { selectPage(GetHandoutGroup(), i); }
+
+int CShowDoc::DeleteCurrentSlide()
+{
+    CFrame* pSelected = firstSelected(GetSlideGroup());
+    if (!pSelected)
+        return 0;
+    if (GetSlideCount() <= 1)
+        return 1;
+    CFrameSelection* pFrames = new CFrameSelection;
+    pFrames->Select(pSelected, 1, 0, 1);
+    // The step is opened before the removal, so that the values recorded while it runs belong
+    // to this step and not to the previous one.
+    BeginUndoStep(kDeleteSlideStep);
+    CTransaction* pTransaction = new CDeleteFrameSelectionTransaction(pFrames, this);
+    pFrames->Release();
+    int bDone = pTransaction->Do(nullptr);
+    if (bDone)
+        AddTransaction(pTransaction);
+    else
+        delete pTransaction;
+    return bDone;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo
+
+void CShowDoc::BeginUndoStep(LONG nNameId)
+{
+    if (m_pTransactions)
+        m_pTransactions->BeginStep(nNameId);
+    SetModifiedFlag();
+}
+
+void CShowDoc::AddTransaction(CTransaction* pTransaction)
+{
+    if (m_pTransactions)
+        m_pTransactions->Add(pTransaction);
+    else
+        delete pTransaction;
+}
+
+int CShowDoc::Undo(CObject* pContext)
+{
+    if (!m_pTransactions)
+        return 0;
+    m_pTransactions->Undo(pContext);
+    UpdateAllViews(nullptr, HintUndoRedo, nullptr);
+    SetModifiedFlag(!m_pTransactions->IsClean());
+    return 1;
+}
+
+int CShowDoc::Redo(CObject* pContext)
+{
+    if (!m_pTransactions)
+        return 0;
+    m_pTransactions->Redo(pContext);
+    UpdateAllViews(nullptr, HintUndoRedo, nullptr);
+    SetModifiedFlag(!m_pTransactions->IsClean());
+    return 1;
+}
+
+int CShowDoc::Repeat(CObject* pContext)
+{
+    if (!m_pTransactions)
+        return 0;
+    m_pTransactions->Repeat(pContext);
+    SetModifiedFlag(!m_pTransactions->IsClean());
+    return 1;
+}
+
+void CShowDoc::ResetUndo()
+{
+    if (m_pTransactions)
+        m_pTransactions->Reset();
+}
+
+void CShowDoc::ClearUndo()
+{
+    if (m_pTransactions)
+        m_pTransactions->ClearAll();
+}
+
+void CShowDoc::SetUndoLimit(int nLimit)
+{
+    if (m_pTransactions)
+        m_pTransactions->SetUndoLimit(nLimit);
+}
+
+WTransactionList* CShowDoc::GetTransactionList() const
+{
+    return m_pTransactions ? m_pTransactions->GetGraphicsList() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bitmap numbers
+
+LONG CShowDoc::AllocateBitmapNumber()
+{
+    if (m_nFreeBitmapTop < 0)
+        return m_nNextBitmapNumber++;
+    LONG nNumber = static_cast<LONG>(m_freeBitmapNumbers.GetAt(m_nFreeBitmapTop));
+    m_freeBitmapNumbers.SetAt(m_nFreeBitmapTop, static_cast<DWORD>(-1));
+    --m_nFreeBitmapTop;
+    return nNumber;
+}
+
+void CShowDoc::FreeBitmapNumber(LONG nNumber)
+{
+    ++m_nFreeBitmapTop;
+    m_freeBitmapNumbers.SetAtGrow(m_nFreeBitmapTop, static_cast<DWORD>(nNumber));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Guidelines
+
+int CShowDoc::AddGuideline(CGuidelineArray* pArray, LONG nOrientation, LONG nPosition)
+{
+    if (!pArray)
+        return 0;
+    pArray->push_back(new CGuideline(nOrientation, nPosition));
+    return 1;
+}
+
+CGuideline* CShowDoc::FindGuideline(CGuidelineArray* pArray, LONG nOrientation, LONG nPosition)
+{
+    if (!pArray)
+        return nullptr;
+    for (CGuideline* pGuideline : *pArray) {
+        if (pGuideline->GetOrientation() == nOrientation && pGuideline->GetPosition() == nPosition)
+            return pGuideline;
+    }
+    return nullptr;
+}
+
+int CShowDoc::RemoveGuideline(CGuidelineArray* pArray, LONG nOrientation, LONG nPosition)
+{
+    if (!pArray)
+        return 0;
+    CGuideline* pFound = FindGuideline(pArray, nOrientation, nPosition);
+    if (pFound)
+        pArray->erase(std::find(pArray->begin(), pArray->end(), pFound));
+    return 1;
+}
+
+CGuideline* CShowDoc::GetGuidelineAt(CGuidelineArray* pArray, int i)
+{
+    if (!pArray || i < 0 || i >= static_cast<int>(pArray->size()))
+        return nullptr;
+    return (*pArray)[static_cast<size_t>(i)];
+}
+
+void CShowDoc::DeleteGuidelineAt(CGuidelineArray* pArray, int i)
+{
+    CGuideline* pGuideline = GetGuidelineAt(pArray, i);
+    if (!pGuideline)
+        return;
+    delete pGuideline;
+    pArray->erase(pArray->begin() + i);
+}
+
+void CShowDoc::DeleteAllGuidelines(CGuidelineArray* pArray)
+{
+    if (!pArray)
+        return;
+    for (int i = static_cast<int>(pArray->size()) - 1; i >= 0; --i)
+        DeleteGuidelineAt(pArray, i);
+}

@@ -1,0 +1,229 @@
+// CShowDoc: the document of one presentation. It owns the page formats, the page tree (its
+// root group), the guidelines, the grid and snapping settings, its own settings object and the
+// undo manager. Views reach the page tree through it, and every editing command opens its undo
+// step here (BeginUndoStep) and hands it the transactions it performed (AddTransaction). The
+// document lives in a compound file: "Contents" holds its archive, "Preferences" and
+// "ThumbnailNames" follow (showdocfile.cpp).
+#pragma once
+
+#include "platform/framework/arrays.h"
+#include "platform/framework/oledocument.h"
+
+#include <vector>
+
+class CBackgroundPageFrame;
+class CDocGroupFrame;
+class CFrame;
+class CGroupFrame;
+class CGroupPageFrame;
+class CGuideline;
+class CLayoutPageFrame;
+class CMasterPageFrame;
+class CNotesGroupPageFrame;
+class CPageFormat;
+class CPageFormatCollection;
+class CPageFrame;
+class CPreferences;
+class CTransaction;
+class CTransactionManager;
+class WTransactionList;
+
+typedef std::vector<CGuideline*> CGuidelineArray;
+
+// Loading: reads an object reference that must be null (objects whose stored form does not
+// exist yet are written as null); anything else fails with CArchiveException::badClass.
+void ReadNullReference(CArchive& ar);
+
+class CShowDoc : public COleDocument {
+    DECLARE_DYNCREATE(CShowDoc)
+public:
+    enum : LONG { KindPresentation = 0, KindRunTimeShow = 1 };
+    // Update hints the document sends besides the page tree's change codes.
+    enum : LONG { HintGuideline = 1200, HintUndoRedo = 1300 };
+    // Template ids of the pages a new presentation starts from.
+    enum : LONG { DefaultMasterId = 9151, DefaultSpeakerNoteLayoutId = 8112, DefaultHandoutLayoutId = 8086 };
+
+    CShowDoc();
+    ~CShowDoc() override;
+    CShowDoc(const CShowDoc&) = delete;
+    CShowDoc& operator=(const CShowDoc&) = delete;
+
+    // Life cycle.
+    BOOL OnNewDocument() override;
+    // The framework's load, then the services; background and layout pages without a page
+    // format get the current one of their kind (marking the document modified).
+    BOOL OnOpenDocument(LPCSTR lpszPathName) override;
+    void DeleteContents() override;
+    // The undo manager with the settings' limit, the page tree attached to its history and
+    // this document, the current formats observed by the root.
+    void AttachServices();
+    void CreatePageFormats();
+    void CreateDefaultContent();
+
+    LONG GetKind() const { return m_nKind; }
+    void SetKind(LONG nKind) { m_nKind = nKind; }
+    int IsSerialising() const { return m_bSerialising; }
+    int IsScratch() const { return m_bScratch; }
+    void SetScratch(int bScratch) { m_bScratch = bScratch; }
+    int GetLazyBitmaps() const { return m_bLazyBitmaps; }
+    void SetLazyBitmaps(int bLazy) { m_bLazyBitmaps = bLazy; }
+
+    // The page tree.
+    CDocGroupFrame* GetRoot() const { return m_pRoot; }
+    CGroupPageFrame* GetSlideGroup() const;
+    CGroupFrame* GetSoundGroup() const;
+    CNotesGroupPageFrame* GetSpeakerNoteGroup() const;
+    CNotesGroupPageFrame* GetHandoutGroup() const;
+    CGroupPageFrame* GetSlideBackgroundGroup() const;
+    CGroupPageFrame* GetHandoutBackgroundGroup() const;
+    CGroupPageFrame* GetSpeakerNoteBackgroundGroup() const;
+    CGroupPageFrame* GetSlideLayoutGroup() const;
+    CGroupPageFrame* GetSpeakerNoteLayoutGroup() const;
+    CGroupPageFrame* GetHandoutLayoutGroup() const;
+    CGroupPageFrame* GetMasterGroup() const;
+    CGroupPageFrame* GetSlideLayoutGallery() const;
+    CGroupPageFrame* GetSpeakerNoteLayoutGallery() const;
+    CGroupPageFrame* GetHandoutLayoutGallery() const;
+    void SetMasterGroup(CGroupPageFrame* pGroup);
+    void SetSlideLayoutGallery(CGroupPageFrame* pGroup);
+    void SetSpeakerNoteLayoutGallery(CGroupPageFrame* pGroup);
+    void SetHandoutLayoutGallery(CGroupPageFrame* pGroup);
+    void SetBackgroundGallery(CGroupPageFrame* pGroup);
+
+    CLayoutPageFrame* GetDefaultSlideLayout() const;
+    CBackgroundPageFrame* GetDefaultSlideBackground() const;
+    CBackgroundPageFrame* GetDefaultHandoutBackground() const;
+    CBackgroundPageFrame* GetDefaultSpeakerNoteBackground() const;
+    CLayoutPageFrame* GetDefaultSpeakerNoteLayout() const;
+    CLayoutPageFrame* GetDefaultHandoutLayout() const;
+    void SetDefaultSlideLayout(CLayoutPageFrame* pLayout);
+    void SetDefaultSlideBackground(CBackgroundPageFrame* pBackground);
+    void SetDefaultHandoutBackground(CBackgroundPageFrame* pBackground);
+    void SetDefaultSpeakerNoteBackground(CBackgroundPageFrame* pBackground);
+    void SetDefaultSpeakerNoteLayout(CLayoutPageFrame* pLayout);
+    void SetDefaultHandoutLayout(CLayoutPageFrame* pLayout);
+
+    // The master (layout) with that template id, or null.
+    CMasterPageFrame* FindMaster(LONG nId) const;
+    CLayoutPageFrame* FindHandoutLayout(LONG nId);
+    CLayoutPageFrame* FindSpeakerNoteLayout(LONG nId);
+    // Inserts the frame into the group before pBefore (at the end for null) and releases the
+    // caller's reference.
+    int AddFrameToGroup(CFrame* pFrame, CGroupFrame* pGroup, CFrame* pBefore);
+
+    // Pages by position: the first for i <= 0, the last for i >= count, null when none.
+    CPageFrame* GetSlide(int i) const;
+    CPageFrame* GetSpeakerNote(int i) const;
+    CPageFrame* GetHandout(int i) const;
+    int GetSlideCount() const;
+    int GetSpeakerNoteCount() const;
+    int GetHandoutCount() const;
+    // The first selected page, or the first page when none is selected.
+    CPageFrame* GetCurrentSlide() const;
+    CPageFrame* GetCurrentSpeakerNote() const;
+    CPageFrame* GetCurrentHandout() const;
+    // The index of the first selected page; 0 when none is selected.
+    int GetCurrentSlideIndex() const;
+    int GetCurrentSpeakerNoteIndex() const;
+    int GetCurrentHandoutIndex() const;
+    // Clamps i to the pages, clears the group's selection (notifying) and selects that page.
+    void SelectSlide(int i);
+    void SelectSpeakerNote(int i);
+    void SelectHandout(int i);
+    // Deletes the first selected slide in undo step 208; the only slide is never deleted (1).
+    // 0 when no slide is selected.
+    int DeleteCurrentSlide();
+
+    // Undo.
+    void BeginUndoStep(LONG nNameId);
+    void AddTransaction(CTransaction* pTransaction);
+    int Undo(CObject* pContext);
+    int Redo(CObject* pContext);
+    int Repeat(CObject* pContext);
+    void ResetUndo();
+    void ClearUndo();
+    void SetUndoLimit(int nLimit);
+    WTransactionList* GetTransactionList() const;
+    CTransactionManager* GetTransactionManager() const { return m_pTransactions; }
+
+    CPreferences* GetPreferences() const { return m_pPreferences; }
+    CPageFormatCollection* GetPageFormats() const { return m_pPageFormats; }
+    CPageFormat* GetSlideFormat() const { return m_pSlideFormat; }
+    CPageFormat* GetSpeakerNoteFormat() const { return m_pSpeakerNoteFormat; }
+    CPageFormat* GetHandoutFormat() const { return m_pHandoutFormat; }
+
+    // Bitmap stream numbers: freed numbers are reused first (last freed first).
+    LONG AllocateBitmapNumber();
+    void FreeBitmapNumber(LONG nNumber);
+    LONG GetNextBitmapNumber() const { return m_nNextBitmapNumber; }
+    LONG GetFreeBitmapTop() const { return m_nFreeBitmapTop; }
+
+    // Guidelines; the document owns the objects of its three arrays.
+    CGuidelineArray* GetSlideGuidelines() { return &m_slideGuidelines; }
+    CGuidelineArray* GetHandoutGuidelines() { return &m_handoutGuidelines; }
+    CGuidelineArray* GetSpeakerNoteGuidelines() { return &m_speakerNoteGuidelines; }
+    static int AddGuideline(CGuidelineArray* pArray, LONG nOrientation, LONG nPosition);
+    static CGuideline* FindGuideline(CGuidelineArray* pArray, LONG nOrientation, LONG nPosition);
+    // Takes the first match out without deleting it; returns whether the array exists.
+    static int RemoveGuideline(CGuidelineArray* pArray, LONG nOrientation, LONG nPosition);
+    static CGuideline* GetGuidelineAt(CGuidelineArray* pArray, int i);
+    static void DeleteGuidelineAt(CGuidelineArray* pArray, int i);
+    static void DeleteAllGuidelines(CGuidelineArray* pArray);
+
+    // The "Contents" archive; storing also writes "Preferences" and "ThumbnailNames" and
+    // resets the undo history (showdocfile.cpp). Saving goes through the framework's safe
+    // save: a new file beside the target replaces it only when complete.
+    // FIXME: the save dialog's formats (run-time show, with player) come with the application
+    // shell and the run-time export.
+    void Serialize(CArchive& ar) override;
+
+    // Grid and snapping, stored with the document.
+    LONG m_bShowGrid = 0;
+    LONG m_bShowGuidelines = 1;
+    LONG m_bViewOption = 0;
+    LONG m_bSnapToGrid = 0;
+    LONG m_bSnapToGuidelines = 0;
+    LONG m_bSnapToObjects = 0;
+    LONG m_nReserved1 = 0;
+    LONG m_nReserved2 = 0;
+    POINT m_gridSpacing = {63500, 63500};
+    LONG m_nReserved3 = 0;
+    LONG m_nReserved4 = 0;
+    POINT m_gridOrigin = {0, 0};
+    POINT m_reserved5 = {0, 0};
+    LONG m_nSnapTolerance = 3;
+    LONG m_nOutlineScale = 1016000;
+
+protected:
+    // Serialize's parts.
+    void SerializeContents(CArchive& ar);
+    void SerializeGuidelines(CArchive& ar, CGuidelineArray& guidelines);
+    void SerializeBitmapNumbers(CArchive& ar);
+    void SerializeCurrentFormats(CArchive& ar);
+    void SerializeSettings(CArchive& ar);
+    void WriteSideStreams();
+    // Drops the three current formats and the observation of them.
+    void ReleaseCurrentFormats();
+
+private:
+    // 1 when one of the three arrays holds the guideline.
+    bool isOwnedGuideline(const CGuideline* pGuideline) const;
+
+    LONG m_nKind = KindPresentation;
+    int m_bScratch = 0;
+    CPageFormatCollection* m_pPageFormats;
+    CPageFormat* m_pSlideFormat = nullptr;
+    CPageFormat* m_pSpeakerNoteFormat = nullptr;
+    CPageFormat* m_pHandoutFormat = nullptr;
+    CDocGroupFrame* m_pRoot = nullptr;
+    CGuidelineArray m_handoutGuidelines;
+    CGuidelineArray m_slideGuidelines;
+    CGuidelineArray m_speakerNoteGuidelines;
+    CPreferences* m_pPreferences = nullptr;
+    CTransactionManager* m_pTransactions = nullptr;
+    int m_bSerialising = 0;
+    LONG m_nNextBitmapNumber = 0;
+    int m_bLazyBitmaps = 1;
+    CDWordArray m_freeBitmapNumbers;
+    LONG m_nFreeBitmapTop = -1;
+};

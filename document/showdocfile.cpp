@@ -1,0 +1,259 @@
+// The presentation file: the "Contents" archive of CShowDoc and the streams written beside it.
+#include "document/showdoc.h"
+
+#include "app/preferences.h"
+#include "document/docgroupframe.h"
+#include "document/grouppageframe.h"
+#include "document/guideline.h"
+#include "document/pageformat.h"
+#include "foundation/res.h"
+#include "platform/framework/app.h"
+#include "platform/framework/archive.h"
+#include "platform/framework/exceptions.h"
+#include "platform/framework/olestreamfile.h"
+
+#include <algorithm>
+
+namespace {
+
+// Messages refusing a file of the other kind: a run-time show offered as a presentation
+// (61303) and the reverse (61302).
+constexpr UINT kIdsNotAPresentation = 61303;
+constexpr UINT kIdsNotARunTimeShow = 61302;
+
+// Sets the document's serialising flag for the lifetime of the Contents archive.
+class SerialisingFlag {
+public:
+    explicit SerialisingFlag(int& rFlag) : m_rFlag(rFlag) { m_rFlag = 1; }
+    ~SerialisingFlag() { m_rFlag = 0; }
+    SerialisingFlag(const SerialisingFlag&) = delete;
+    SerialisingFlag& operator=(const SerialisingFlag&) = delete;
+
+private:
+    int& m_rFlag;
+};
+
+// Writes one stream of the root storage through a storing archive of this document.
+template <class TWrite>
+void writeStream(CShowDoc* pDocument, IStorage* pStorage, LPCSTR lpszName, TWrite write)
+{
+    COleStreamFile file;
+    CFileException fe;
+    const UINT nMode = CFile::modeReadWrite | CFile::shareExclusive;
+    if (!file.OpenStream(pStorage, lpszName, nMode, &fe) &&
+        !file.CreateStream(pStorage, lpszName, nMode | CFile::modeCreate, &fe))
+        AfxThrowFileException(fe.m_cause, fe.m_lOsError, fe.m_strFileName);
+    CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, 512);
+    ar.m_pDocument = pDocument;
+    try {
+        write(ar);
+        ar.Close();
+        file.Close();
+    } catch (...) {
+        ar.Abort();
+        file.Abort();
+        throw;
+    }
+}
+
+} // namespace
+
+void ReadNullReference(CArchive& ar)
+{
+    WORD wTag = 0;
+    ar >> wTag;
+    if (wTag != 0)
+        AfxThrowArchiveException(CArchiveException::badClass);
+}
+
+void CShowDoc::Serialize(CArchive& ar)
+{
+    // FIXME: storing first brings the thumbnail of every slide up to date, with the thumbnail
+    // generator.
+    {
+        SerialisingFlag serialising(m_bSerialising);
+        if (ar.IsStoring()) {
+            ar << m_nKind;
+            // FIXME: a run-time show (kind 1) is prepared for the player here, with the
+            // run-time export.
+        } else {
+            LONG nKind = 0;
+            ar >> nKind;
+            if (nKind != m_nKind) {
+                AfxMessageBox(ResLoadString(m_nKind == KindPresentation ? kIdsNotAPresentation
+                                                                        : kIdsNotARunTimeShow));
+                AfxThrowUserException();
+            }
+        }
+        SerializeContents(ar);
+        // FIXME: loading a presentation that is not a scratch document merges the companion
+        // presentation's layout galleries here.
+    }
+    if (ar.IsStoring()) {
+        WriteSideStreams();
+        ResetUndo();
+    }
+}
+
+void CShowDoc::SerializeContents(CArchive& ar)
+{
+    const bool bPresentation = m_nKind == KindPresentation;
+    if (bPresentation) {
+        // FIXME: the embedded items of the container come with the container items; a file
+        // holding any is refused until then.
+        if (ar.IsStoring()) {
+            ar << static_cast<LONG>(0);
+        } else {
+            LONG nItems = 0;
+            ar >> nItems;
+            if (nItems != 0)
+                AfxThrowArchiveException(CArchiveException::badClass);
+        }
+    }
+    if (ar.IsLoading())
+        m_pPageFormats->DeleteAll();
+    m_pPageFormats->Serialize(ar);
+    SerializeGuidelines(ar, m_handoutGuidelines);
+    SerializeGuidelines(ar, m_slideGuidelines);
+    SerializeGuidelines(ar, m_speakerNoteGuidelines);
+    // FIXME: a run-time show stores the fonts block (flag and fonts) here, with the run-time
+    // export.
+
+    if (ar.IsStoring()) {
+        ar << static_cast<const CObject*>(m_pRoot);
+    } else {
+        if (m_pRoot) {
+            m_pRoot->Release();
+            m_pRoot = nullptr;
+        }
+        // The archive's new root carries the one reference the document holds.
+        m_pRoot = static_cast<CDocGroupFrame*>(ar.ReadObject(RUNTIME_CLASS(CDocGroupFrame)));
+        if (!m_pRoot)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+    }
+
+    LONG* const pSettings[] = {&m_bShowGrid,       &m_bShowGuidelines,   &m_bViewOption,
+                               &m_bSnapToGrid,     &m_bSnapToGuidelines, &m_bSnapToObjects,
+                               &m_nReserved1,      &m_nReserved2,        &m_nReserved3,
+                               &m_nReserved4,      &m_nSnapTolerance,    &m_gridSpacing.x,
+                               &m_gridSpacing.y,   &m_gridOrigin.x,      &m_gridOrigin.y,
+                               &m_reserved5.x,     &m_reserved5.y};
+    for (LONG* pValue : pSettings) {
+        if (ar.IsStoring())
+            ar << *pValue;
+        else
+            ar >> *pValue;
+    }
+    SerializeSettings(ar);
+    SerializeBitmapNumbers(ar);
+    if (bPresentation) {
+        // FIXME: the default text and bullet attributes come with the text engine; they are
+        // written as null until then.
+        if (ar.IsStoring()) {
+            ar << static_cast<const CObject*>(nullptr) << static_cast<const CObject*>(nullptr);
+        } else {
+            ReadNullReference(ar);
+            ReadNullReference(ar);
+        }
+    }
+    SerializeCurrentFormats(ar);
+    // FIXME: the text engine's block of shared text records follows once the text engine keeps
+    // such a table; it keeps none yet, so nothing is written.
+}
+
+bool CShowDoc::isOwnedGuideline(const CGuideline* pGuideline) const
+{
+    for (const CGuidelineArray* pArray : {&m_handoutGuidelines, &m_slideGuidelines, &m_speakerNoteGuidelines}) {
+        if (std::find(pArray->begin(), pArray->end(), pGuideline) != pArray->end())
+            return true;
+    }
+    return false;
+}
+
+void CShowDoc::SerializeGuidelines(CArchive& ar, CGuidelineArray& guidelines)
+{
+    if (ar.IsStoring()) {
+        if (guidelines.size() > 0xFFFF)
+            AfxThrowArchiveException(CArchiveException::generic);
+        ar << static_cast<WORD>(guidelines.size());
+        for (const CGuideline* pGuideline : guidelines)
+            ar << static_cast<const CObject*>(pGuideline);
+        return;
+    }
+    DeleteAllGuidelines(&guidelines);
+    WORD nCount = 0;
+    ar >> nCount;
+    // Each guideline takes at least a two-byte reference.
+    ar.EnsureAvailable(2ull * nCount);
+    for (WORD i = 0; i < nCount; ++i) {
+        CGuideline* pGuideline = static_cast<CGuideline*>(ar.ReadObject(RUNTIME_CLASS(CGuideline)));
+        // A guideline read twice (a back-reference) would be owned twice.
+        if (!pGuideline || isOwnedGuideline(pGuideline))
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        guidelines.push_back(pGuideline);
+    }
+}
+
+void CShowDoc::SerializeSettings(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << static_cast<const CObject*>(m_pPreferences);
+        return;
+    }
+    CPreferences* pPreferences =
+        static_cast<CPreferences*>(ar.ReadObject(RUNTIME_CLASS(CPreferences)));
+    if (!pPreferences)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    delete m_pPreferences;
+    m_pPreferences = pPreferences;
+}
+
+void CShowDoc::SerializeBitmapNumbers(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_nOutlineScale << m_nNextBitmapNumber << m_nFreeBitmapTop;
+        m_freeBitmapNumbers.Serialize(ar);
+        return;
+    }
+    ar >> m_nOutlineScale >> m_nNextBitmapNumber >> m_nFreeBitmapTop;
+    m_freeBitmapNumbers.Serialize(ar);
+    // The top indexes the array of freed numbers; the next number only grows from here.
+    if (m_nNextBitmapNumber < 0 || m_nFreeBitmapTop < -1 ||
+        m_nFreeBitmapTop >= m_freeBitmapNumbers.GetSize())
+        AfxThrowArchiveException(CArchiveException::badIndex);
+}
+
+void CShowDoc::SerializeCurrentFormats(CArchive& ar)
+{
+    CPageFormat** const pFormats[] = {&m_pSlideFormat, &m_pSpeakerNoteFormat, &m_pHandoutFormat};
+    const int nFormats = m_nKind == KindPresentation ? 3 : 1;
+    for (int i = 0; i < nFormats; ++i) {
+        if (ar.IsStoring()) {
+            ar << static_cast<const CObject*>(*pFormats[i]);
+            continue;
+        }
+        CPageFormat* pFormat = static_cast<CPageFormat*>(ar.ReadObject(RUNTIME_CLASS(CPageFormat)));
+        // The current formats are members of the document's list, which owns them.
+        if (!pFormat || m_pPageFormats->IndexOf(pFormat) < 0)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        *pFormats[i] = pFormat;
+    }
+}
+
+void CShowDoc::WriteSideStreams()
+{
+    if (!m_lpRootStg)
+        return;
+    writeStream(this, m_lpRootStg, "Preferences", [this](CArchive& ar) {
+        ar << m_nKind;
+        m_pPreferences->Serialize(ar);
+    });
+    writeStream(this, m_lpRootStg, "ThumbnailNames", [this](CArchive& ar) {
+        CDWordArray names;
+        // FIXME: the stream number of each slide's thumbnail once thumbnails are rendered and
+        // bitmaps stored; until then no slide has one.
+        for (int i = 0; i < GetSlideCount(); ++i)
+            names.Add(static_cast<DWORD>(-1));
+        names.Serialize(ar);
+    });
+}

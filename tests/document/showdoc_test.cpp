@@ -1,0 +1,430 @@
+#include "app/preferences.h"
+#include "document/backgroundpageframe.h"
+#include "document/docgroupframe.h"
+#include "document/grouppageframe.h"
+#include "document/layoutpageframe.h"
+#include "document/noteframe.h"
+#include "document/notesgrouppageframe.h"
+#include "document/pageformat.h"
+#include "document/showdoc.h"
+#include "document/slideframe.h"
+#include "document/transactionmanager.h"
+#include "platform/framework/app.h"
+#include "platform/framework/exceptions.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/framework/olestreamfile.h"
+#include "platform/system/paths.h"
+#include "platform/window/testhooks.h"
+#include "tests/document/doctestobjects.h"
+#include "tests/document/transactiontest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+// A document whose save fails after the Contents archive was written, as a full disk would.
+class FailingShowDoc : public CShowDoc {
+public:
+    void Serialize(CArchive& ar) override
+    {
+        CShowDoc::Serialize(ar);
+        if (ar.IsStoring() && m_bFail)
+            AfxThrowFileException(CFileException::diskFull);
+    }
+    bool m_bFail = false;
+};
+
+Bytes fileBytes(const std::string& hostPath)
+{
+    std::ifstream in(hostPath, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class ShowDocTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        const char* root = std::getenv("VISTELLE_TEST_TMP");
+        std::string base = root && *root ? root : "/tmp";
+        std::filesystem::create_directories(base);
+        std::string pattern = base + "/showdocXXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_hostDir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_hostDir, error);
+        platform::WinTestClearAnswers();
+    }
+
+    std::string HostPath(const char* name) const { return m_hostDir + "/" + name; }
+    CString DocPath(const char* name) const { return platform::PathFromHost(HostPath(name)).c_str(); }
+
+    // The bytes of one stream of a compound file.
+    Bytes ReadStream(const char* file, const char* stream)
+    {
+        IStorage* pStorage = nullptr;
+        EXPECT_EQ(StgOpenStorage(DocPath(file), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &pStorage), S_OK);
+        if (!pStorage)
+            return {};
+        COleStreamFile streamFile;
+        Bytes bytes;
+        if (streamFile.OpenStream(pStorage, stream, CFile::modeRead | CFile::shareExclusive)) {
+            bytes.resize(streamFile.GetLength());
+            if (!bytes.empty())
+                streamFile.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+            streamFile.Close();
+        }
+        pStorage->Release();
+        return bytes;
+    }
+
+    // A compound file whose "Contents" stream holds the bytes.
+    void WriteContents(const char* file, const Bytes& contents)
+    {
+        IStorage* pStorage = nullptr;
+        ASSERT_EQ(StgCreateDocfile(DocPath(file), STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0, &pStorage), S_OK);
+        COleStreamFile streamFile;
+        ASSERT_TRUE(streamFile.CreateStream(pStorage, "Contents", CFile::modeReadWrite | CFile::shareExclusive | CFile::modeCreate));
+        if (!contents.empty())
+            streamFile.Write(contents.data(), static_cast<UINT>(contents.size()));
+        streamFile.Close();
+        EXPECT_EQ(pStorage->Commit(STGC_OVERWRITE), S_OK);
+        pStorage->Release();
+    }
+
+    // A new document saved under the name; its "Contents" bytes.
+    Bytes SaveNew(CShowDoc& doc, const char* file)
+    {
+        EXPECT_TRUE(doc.OnNewDocument());
+        EXPECT_TRUE(doc.OnSaveDocument(DocPath(file)));
+        return ReadStream(file, "Contents");
+    }
+
+    std::string m_hostDir;
+    ResourceLibraryScope m_resources;
+};
+
+// Object numbers come from a process-wide counter, so two saves of the same tree differ in
+// them. Lifting the counter far above the small values of a file lets a test mask every
+// number given out between two points of time.
+LONG ObjectNumberNow()
+{
+    WVistObject probe;
+    while (probe.GetObjectNumber() < 700000) {
+        WVistObject lift;
+        if (lift.GetObjectNumber() >= 700000)
+            break;
+    }
+    WVistObject now;
+    return now.GetObjectNumber();
+}
+
+Bytes MaskNumbers(Bytes bytes, LONG nLow, LONG nHigh)
+{
+    for (size_t i = 0; i + 4 <= bytes.size(); ++i) {
+        LONG nValue = static_cast<LONG>(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | static_cast<DWORD>(bytes[i + 3]) << 24);
+        if (nValue > nLow && nValue < nHigh) {
+            for (size_t k = 0; k < 4; ++k)
+                bytes[i + k] = 0xEE;
+            i += 3;
+        }
+    }
+    return bytes;
+}
+
+void Patch(Bytes& bytes, const Bytes& from, const Bytes& to)
+{
+    auto it = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    ASSERT_NE(it, bytes.end());
+    size_t nAt = static_cast<size_t>(it - bytes.begin());
+    bytes.erase(bytes.begin() + static_cast<long>(nAt), bytes.begin() + static_cast<long>(nAt + from.size()));
+    bytes.insert(bytes.begin() + static_cast<long>(nAt), to.begin(), to.end());
+}
+
+} // namespace
+
+TEST_F(ShowDocTest, NewDocumentPagesAndGroups)
+{
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    ASSERT_EQ(doc.GetSlideCount(), 1);
+    CPageFrame* pSlide = doc.GetSlide(0);
+    EXPECT_TRUE(pSlide->IsKind(KindSlideFrame));
+    ASSERT_NE(doc.GetDefaultSlideLayout(), nullptr);
+    EXPECT_EQ(pSlide->GetLayout(), doc.GetDefaultSlideLayout());
+    EXPECT_EQ(pSlide->GetBackground(), doc.GetDefaultSlideBackground());
+    EXPECT_EQ(doc.GetSlideLayoutGroup()->GetChildCount(), 1);
+    for (CGroupPageFrame* pGroup : {doc.GetSlideBackgroundGroup(), doc.GetHandoutBackgroundGroup(),
+                                    doc.GetSpeakerNoteBackgroundGroup()})
+        EXPECT_EQ(pGroup->GetChildCount(), 1);
+    EXPECT_EQ(doc.GetHandoutBackgroundGroup()->GetChildAt(0), doc.GetDefaultHandoutBackground());
+    EXPECT_EQ(doc.GetSpeakerNoteBackgroundGroup()->GetChildAt(0), doc.GetDefaultSpeakerNoteBackground());
+    ASSERT_EQ(doc.GetSpeakerNoteCount(), 1);
+    ASSERT_EQ(doc.GetHandoutCount(), 1);
+    EXPECT_EQ(doc.GetSpeakerNote(0)->GetBackground(), doc.GetDefaultSpeakerNoteBackground());
+    EXPECT_EQ(doc.GetHandout(0)->GetBackground(), doc.GetDefaultHandoutBackground());
+    // The pages are held by the tree alone.
+    EXPECT_EQ(pSlide->m_nRefCount, 1);
+    // The root's children in the order the groups are made.
+    CDocGroupFrame* pRoot = doc.GetRoot();
+    ASSERT_EQ(pRoot->GetChildCount(), 17);
+    EXPECT_EQ(pRoot->GetChildAt(0), doc.GetMasterGroup());
+    EXPECT_EQ(pRoot->GetChildAt(1), doc.GetSlideGroup());
+    EXPECT_EQ(pRoot->GetChildAt(3), doc.GetSpeakerNoteGroup());
+    EXPECT_EQ(pRoot->GetChildAt(13), doc.GetHandoutLayoutGallery());
+    EXPECT_NE(pRoot->GetBackgroundGallery(), nullptr);
+    // The notes groups find their slides and layouts through the document.
+    EXPECT_EQ(doc.GetSpeakerNoteGroup()->GetSlideGroup(), doc.GetSlideGroup());
+    EXPECT_EQ(doc.GetHandoutGroup()->GetNotesLayout(), doc.GetDefaultHandoutLayout());
+    EXPECT_EQ(doc.GetPreferences()->m_nUndoLimit, 5);
+    EXPECT_EQ(doc.GetTransactionManager()->GetUndoLimit(), 5);
+}
+
+TEST_F(ShowDocTest, NewDocumentPageFormatsInTheirOrder)
+{
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CPageFormatCollection* pFormats = doc.GetPageFormats();
+    ASSERT_EQ(pFormats->GetCount(), 33);
+    std::vector<std::pair<LONG, LONG>> expected = {{0, 0}, {0, 1}, {0, 2}, {0, 3}, {0, 4}};
+    for (LONG nPaper = 5; nPaper <= 10; ++nPaper)
+        expected.push_back({0, nPaper});
+    for (LONG nKind : {1, 2})
+        for (LONG nPaper = 0; nPaper <= 10; ++nPaper)
+            expected.push_back({nKind, nPaper});
+    for (int i = 0; i < 33; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pFormats->GetFormat(i)->GetPageKind(), expected[static_cast<size_t>(i)].first);
+        EXPECT_EQ(pFormats->GetFormat(i)->GetPaperSize(), expected[static_cast<size_t>(i)].second);
+    }
+    EXPECT_EQ(doc.GetSlideFormat(), pFormats->GetFormat(4));
+    EXPECT_EQ(doc.GetSlideFormat()->GetOrientation(), WInnerPageFormat::Landscape);
+    EXPECT_EQ(doc.GetSpeakerNoteFormat(), pFormats->GetFormat(11));
+    EXPECT_EQ(doc.GetHandoutFormat(), pFormats->GetFormat(22));
+    EXPECT_EQ(pFormats->GetFormat(12)->GetPageHeight(), 3556000);
+}
+
+TEST_F(ShowDocTest, NewDocumentFileStreamsAndContentsStart)
+{
+    CShowDoc doc;
+    Bytes contents = SaveNew(doc, "new.vst");
+    Bytes expected = Concat({I32(0), I32(0), U16(33), NewClass("CPageFormat"), NewClass("WInnerPageFormat"),
+                             I32(2159000), I32(2794000), I32(254000), I32(254000), I32(254000), I32(254000),
+                             I32(0), I32(0), I32(0), I32(0), U16(0x8001), U16(0x8003), I32(2159000),
+                             I32(3556000), I32(254000), I32(254000), I32(254000), I32(254000), I32(0),
+                             I32(0), I32(1), I32(0)});
+    ASSERT_GE(contents.size(), expected.size());
+    EXPECT_EQ(Bytes(contents.begin(), contents.begin() + static_cast<long>(expected.size())), expected);
+
+    // "Preferences": the kind and the settings' 136 bytes; "ThumbnailNames": -1 for the slide.
+    Bytes preferences = ReadStream("new.vst", "Preferences");
+    EXPECT_EQ(preferences.size(), 140u);
+    EXPECT_EQ(Bytes(preferences.begin(), preferences.begin() + 8), Concat({I32(0), I32(5)}));
+    EXPECT_EQ(ReadStream("new.vst", "ThumbnailNames"), Concat({U16(1), I32(-1)}));
+
+    // An independent reader lists the streams.
+    std::string command = "/usr/bin/python3 -c \"import olefile,sys; "
+                          "print(sorted('/'.join(e) for e in olefile.OleFileIO(sys.argv[1]).listdir()))\" '" +
+                          HostPath("new.vst") + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[256] = {};
+    std::string output = fgets(line, sizeof line, pipe) ? line : "";
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(output, "['Contents', 'Preferences', 'ThumbnailNames']\n");
+}
+
+TEST_F(ShowDocTest, SaveLoadSaveGivesTheSameContents)
+{
+    LONG nLow = ObjectNumberNow();
+    CShowDoc first;
+    ASSERT_TRUE(first.OnNewDocument());
+    // A page in the background gallery: the gallery is written empty and no group is added.
+    CGroupPageFrame* pGallery = first.GetRoot()->GetBackgroundGallery();
+    first.AddFrameToGroup(new CBackgroundPageFrame, pGallery, nullptr);
+    first.m_bShowGrid = 1;
+    first.m_gridSpacing = {1000, 2000};
+    CShowDoc::AddGuideline(first.GetSlideGuidelines(), 0, 12345);
+    ASSERT_TRUE(first.OnSaveDocument(DocPath("a.vst")));
+    EXPECT_EQ(pGallery->GetChildCount(), 1);
+
+    CShowDoc second;
+    ASSERT_TRUE(second.OnOpenDocument(DocPath("a.vst")));
+    EXPECT_FALSE(second.IsModified());
+    EXPECT_EQ(second.GetSlideCount(), 1);
+    EXPECT_EQ(second.m_gridSpacing.y, 2000);
+    ASSERT_EQ(second.GetSlideGuidelines()->size(), 1u);
+    EXPECT_EQ(second.GetRoot()->GetChildCount(), 17);
+    ASSERT_NE(second.GetRoot()->GetBackgroundGallery(), nullptr);
+    EXPECT_EQ(second.GetRoot()->GetBackgroundGallery()->GetChildCount(), 0);
+    EXPECT_EQ(second.GetSlide(0)->GetLayout(), second.GetDefaultSlideLayout());
+    EXPECT_EQ(second.GetSlideFormat(), second.GetPageFormats()->GetFormat(4));
+    ASSERT_TRUE(second.OnSaveDocument(DocPath("b.vst")));
+
+    CShowDoc third;
+    ASSERT_TRUE(third.OnOpenDocument(DocPath("b.vst")));
+    ASSERT_TRUE(third.OnSaveDocument(DocPath("c.vst")));
+    LONG nHigh = ObjectNumberNow();
+
+    Bytes a = MaskNumbers(ReadStream("a.vst", "Contents"), nLow, nHigh);
+    Bytes b = MaskNumbers(ReadStream("b.vst", "Contents"), nLow, nHigh);
+    Bytes c = MaskNumbers(ReadStream("c.vst", "Contents"), nLow, nHigh);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(b, c);
+}
+
+TEST_F(ShowDocTest, SavingResetsTheUndoHistory)
+{
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.BeginUndoStep(208);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.GetTransactionManager()->GetUndoStack().GetCount(), 1);
+    ASSERT_TRUE(doc.OnSaveDocument(DocPath("undo.vst")));
+    EXPECT_EQ(doc.GetTransactionManager()->GetUndoStack().GetCount(), 0);
+    EXPECT_TRUE(doc.GetTransactionManager()->IsClean());
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(ShowDocTest, BitmapNumbersSurviveSaveAndLoad)
+{
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    for (LONG nExpected : {0, 1, 2})
+        EXPECT_EQ(doc.AllocateBitmapNumber(), nExpected);
+    doc.FreeBitmapNumber(2);
+    doc.FreeBitmapNumber(0);
+    ASSERT_TRUE(doc.OnSaveDocument(DocPath("bitmaps.vst")));
+
+    CShowDoc loaded;
+    ASSERT_TRUE(loaded.OnOpenDocument(DocPath("bitmaps.vst")));
+    EXPECT_EQ(loaded.GetNextBitmapNumber(), 3);
+    EXPECT_EQ(loaded.GetFreeBitmapTop(), 1);
+    for (LONG nExpected : {0, 2, 3})
+        EXPECT_EQ(loaded.AllocateBitmapNumber(), nExpected);
+}
+
+TEST_F(ShowDocTest, DamagedFilesFailToLoadWithAMessage)
+{
+    CShowDoc source;
+    Bytes good = SaveNew(source, "good.vst");
+    struct Case {
+        const char* name;
+        std::function<void(Bytes&)> damage;
+        const char* message;
+    } cases[] = {
+        {"empty", [](Bytes& b) { b.clear(); }, nullptr},
+        {"truncated", [](Bytes& b) { b.resize(b.size() / 2); }, nullptr},
+        {"cut before the last format", [](Bytes& b) { b.resize(b.size() - 3); }, nullptr},
+        {"run-time show", [](Bytes& b) { b[0] = 1; }, "This file is a run-time show and cannot be opened as a presentation."},
+        {"embedded items", [](Bytes& b) { b[4] = 1; }, nullptr},
+        {"page format count too large", [](Bytes& b) { b[8] = b[9] = 0xFF; }, nullptr},
+        {"settings of the wrong class",
+         [](Bytes& b) { Patch(b, Concat({U16(12), Text("CPreferences")}), Concat({U16(10), Text("CGuideline")})); }, nullptr},
+        {"root of the wrong class",
+         [](Bytes& b) { Patch(b, Concat({U16(14), Text("CDocGroupFrame")}), Concat({U16(15), Text("CGroupPageFrame")})); }, nullptr},
+        {"class that does not exist",
+         [](Bytes& b) { Patch(b, Concat({U16(11), Text("CSlideFrame")}), Concat({U16(11), Text("CSlideFrami")})); }, nullptr},
+        {"free bitmap top beyond the array",
+         [](Bytes& b) { Patch(b, Concat({I32(1016000), I32(0), I32(-1)}), Concat({I32(1016000), I32(0), I32(40)})); }, nullptr},
+        {"negative next bitmap number",
+         [](Bytes& b) { Patch(b, Concat({I32(1016000), I32(0), I32(-1)}), Concat({I32(1016000), I32(-7), I32(-1)})); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes damaged = good;
+        c.damage(damaged);
+        WriteContents("damaged.vst", damaged);
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        CShowDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(DocPath("damaged.vst")));
+        EXPECT_EQ(doc.GetRoot(), nullptr);
+        EXPECT_EQ(doc.GetPageFormats()->GetCount(), 0);
+        const auto& boxes = platform::WinTestMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        if (c.message)
+            EXPECT_EQ(boxes[0].text, c.message);
+        else
+            EXPECT_EQ(boxes[0].text, std::string(AfxFormatFrameworkString(AFX_IDP_FAILED_TO_OPEN_DOC)));
+    }
+}
+
+TEST_F(ShowDocTest, AFailedSaveLeavesThePreviousFileAsItWas)
+{
+    FailingShowDoc doc;
+    SaveNew(doc, "keep.vst");
+    Bytes before = fileBytes(HostPath("keep.vst"));
+    ASSERT_FALSE(before.empty());
+    CShowDoc::AddGuideline(doc.GetSlideGuidelines(), 1, 500);
+    doc.m_bFail = true;
+    EXPECT_FALSE(doc.OnSaveDocument(DocPath("keep.vst")));
+    EXPECT_EQ(fileBytes(HostPath("keep.vst")), before);
+    // Nothing else is left in the folder.
+    int nFiles = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(m_hostDir))
+        ++nFiles;
+    EXPECT_EQ(nFiles, 1);
+}
+
+TEST_F(ShowDocTest, PagesByPositionAndSelection)
+{
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    for (int i = 0; i < 2; ++i)
+        doc.AddFrameToGroup(new CSlideFrame, doc.GetSlideGroup(), nullptr);
+    ASSERT_EQ(doc.GetSlideCount(), 3);
+    EXPECT_EQ(doc.GetSlide(-5), doc.GetSlideGroup()->GetChildAt(0));
+    EXPECT_EQ(doc.GetSlide(6), doc.GetSlideGroup()->GetChildAt(2));
+    EXPECT_EQ(doc.GetCurrentSlideIndex(), 0);
+    EXPECT_EQ(doc.GetCurrentSlide(), doc.GetSlide(0));
+    doc.SelectSlide(7);
+    EXPECT_EQ(doc.GetCurrentSlideIndex(), 2);
+    doc.SelectSlide(-1);
+    EXPECT_EQ(doc.GetCurrentSlideIndex(), 0);
+}
+
+TEST_F(ShowDocTest, DeleteCurrentSlideOpensItsStepFirstAndKeepsTheLastSlide)
+{
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.DeleteCurrentSlide(), 0);
+    doc.SelectSlide(0);
+    EXPECT_EQ(doc.DeleteCurrentSlide(), 1);
+    EXPECT_EQ(doc.GetSlideCount(), 1);
+    doc.AddFrameToGroup(new CSlideFrame, doc.GetSlideGroup(), nullptr);
+    doc.SelectSlide(1);
+    ASSERT_EQ(doc.DeleteCurrentSlide(), 1);
+    EXPECT_EQ(doc.GetSlideCount(), 1);
+    const CTransactionStack& undo = doc.GetTransactionManager()->GetUndoStack();
+    ASSERT_EQ(undo.GetCount(), 1);
+    EXPECT_TRUE(doc.Undo(nullptr));
+    EXPECT_EQ(doc.GetSlideCount(), 2);
+}
+
+TEST_F(ShowDocTest, RootGroupMembersFollowRemovalAndReplacement)
+{
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CDocGroupFrame* pRoot = doc.GetRoot();
+    int nChildren = pRoot->GetChildCount();
+    doc.SetMasterGroup(new CGroupPageFrame);
+    CGroupPageFrame* pMasters = new CGroupPageFrame;
+    doc.SetMasterGroup(pMasters);
+    EXPECT_EQ(pRoot->GetChildCount(), nChildren);
+    EXPECT_EQ(doc.GetMasterGroup(), pMasters);
+    EXPECT_EQ(pRoot->GetLastChild(), pMasters);
+    pRoot->RemoveChild(doc.GetSoundGroup());
+    EXPECT_EQ(doc.GetSoundGroup(), nullptr);
+    EXPECT_EQ(pRoot->GetChildCount(), nChildren - 1);
+}
