@@ -1,6 +1,6 @@
 // The "Edit" class: single-line and multi-line text editing with selection, a length limit,
-// password characters, read-only and digits-only styles, one level of undo, word-wrapped or
-// horizontally scrolled lines, and the EM_ messages callers use.
+// password characters, read-only and digits-only styles, one level of undo, cut, copy and paste
+// of CF_TEXT, word-wrapped or horizontally scrolled lines, and the EM_ messages callers use.
 //
 // The text is kept in the control and mirrored into the window text, so WM_GETTEXT and
 // GetWindowText read it as for any window. Line breaks are "\r\n".
