@@ -324,6 +324,15 @@ void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
     m_templates.push_back(pTemplate);
 }
 
+int CWinApp::GetDocTemplateIndex(const CDocTemplate* pTemplate) const
+{
+    for (size_t i = 0; i < m_templates.size(); ++i) {
+        if (m_templates[i] == pTemplate)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName)
 {
     CString name(lpszFileName);

@@ -63,6 +63,8 @@ public:
     void AddDocTemplate(CDocTemplate* pTemplate);
     int GetDocTemplateCount() const { return static_cast<int>(m_templates.size()); }
     CDocTemplate* GetDocTemplate(int nIndex) const { return m_templates[static_cast<size_t>(nIndex)]; }
+    // The template's place in the list, -1 when it is not there.
+    int GetDocTemplateIndex(const CDocTemplate* pTemplate) const;
     // Opens the document of that file with the template that fits best, or activates it when it
     // is open already. The name may be in quotes; it is made a full path first.
     virtual CDocument* OpenDocumentFile(LPCSTR lpszFileName);
@@ -70,6 +72,15 @@ public:
     // Asks every modified document whether to save; FALSE when the user cancelled.
     virtual BOOL SaveAllModified();
     virtual void CloseAllDocuments(BOOL bEndSession);
+
+    // Registers every template's file type with the shell: the extension, the file type name,
+    // its icon and the command that opens a file ("program" "%1"); with bCompat also the
+    // print (/p) and print-to (/pt) commands. Template strings without a file type id or an
+    // extension register nothing for that part.
+    void RegisterShellFileTypes(BOOL bCompat = FALSE);
+    // The three-dimensional look of dialog controls is the window system's own: nothing to
+    // switch on, TRUE.
+    BOOL Enable3dControls() { return TRUE; }
 
     // Message boxes of the application (AfxMessageBox comes here).
     virtual int DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT nIDPrompt);

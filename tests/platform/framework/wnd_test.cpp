@@ -10,7 +10,9 @@
 #include "platform/framework/msgmap.h"
 #include "platform/framework/recentfilelist.h"
 #include "platform/system/clock.h"
+#include "platform/system/modules.h"
 #include "platform/system/paths.h"
+#include "platform/system/registry.h"
 #include "platform/window/controls.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
@@ -339,4 +341,35 @@ TEST_F(AppTest, IdleTimeUpdatesTheFrameTitle)
     EXPECT_EQ(caption, "Slides1 - Test");
     // The second pass only drops the temporary objects; then there is nothing more to do.
     EXPECT_FALSE(m_app->OnIdle(1));
+}
+
+TEST_F(AppTest, ShellFileTypesAreRegisteredFromTheTemplateStrings)
+{
+    // A registry of its own in the test folder.
+    const char* old = std::getenv("VISTELLE_REGISTRY");
+    std::string saved = old != nullptr ? old : "";
+    ::setenv("VISTELLE_REGISTRY", HostPath("registry.txt").c_str(), 1);
+    platform::RegistryReload();
+
+    m_app->RegisterShellFileTypes(TRUE);
+    auto value = [](const char* key) {
+        char buffer[512] = {};
+        LONG size = sizeof(buffer);
+        return ::RegQueryValue(HKEY_CLASSES_ROOT, key, buffer, &size) == ERROR_SUCCESS ? std::string(buffer)
+                                                                                         : std::string("<none>");
+    };
+    char szModule[MAX_PATH];
+    ::GetModuleFileName(nullptr, szModule, MAX_PATH);
+    const std::string program = std::string("\"") + szModule + "\"";
+    EXPECT_EQ(value(".tst"), "Test.Document");
+    EXPECT_EQ(value("Test.Document"), "Test Document");
+    EXPECT_EQ(value("Test.Document\\shell\\open\\command"), program + " \"%1\"");
+    EXPECT_EQ(value("Test.Document\\shell\\printto\\command"), program + " /pt \"%1\" \"%2\" \"%3\" \"%4\"");
+    EXPECT_EQ(value("Test.Document\\DefaultIcon"), std::string(szModule) + ",1");
+
+    if (old != nullptr)
+        ::setenv("VISTELLE_REGISTRY", saved.c_str(), 1);
+    else
+        ::unsetenv("VISTELLE_REGISTRY");
+    platform::RegistryReload();
 }
