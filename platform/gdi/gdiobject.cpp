@@ -88,9 +88,3 @@ DWORD GetObjectType(HGDIOBJ object)
     }
     return target->objectType();
 }
-
-BOOL UnrealizeObject(HGDIOBJ object)
-{
-    std::shared_ptr<GdiObject> target = GdiHandleLookup(object);
-    return target ? target->unrealize() : FALSE;
-}

@@ -29,9 +29,6 @@ public:
     // Fills `buffer` (GetObject); with a null buffer returns the size needed. 0 on failure.
     virtual int getObjectData(int size, void* buffer) const;
 
-    // UnrealizeObject: brushes realign to the origin, palettes are remapped.
-    virtual BOOL unrealize() { return TRUE; }
-
     // Stock objects survive DeleteObject.
     bool isStock() const { return m_stock; }
     void markStock() { m_stock = true; }
