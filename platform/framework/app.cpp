@@ -206,8 +206,6 @@ int CWinApp::ExitInstance()
     return CWinThread::ExitInstance();
 }
 
-BOOL CWinApp::OnIdle(LONG lCount) { return CWinThread::OnIdle(lCount); }
-
 CString CWinApp::GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault)
 {
     // Grown until the value fits (a value that fills the buffer may have been cut).

@@ -33,7 +33,6 @@ public:
     LPCSTR m_pszProfileName = nullptr;
 
     int ExitInstance() override;
-    BOOL OnIdle(LONG lCount) override;
 
     // Profile values of m_pszProfileName.
     CString GetProfileString(LPCSTR lpszSection, LPCSTR lpszEntry, LPCSTR lpszDefault = nullptr);

@@ -122,3 +122,19 @@ TEST_F(AppTest, AcceleratorsOfTheActiveDocumentAndOfTheMainFrame)
     RunPending();
     EXPECT_EQ(RouteLog(), (std::vector<std::string>{"view", "doc", "child", "main", "app"}));
 }
+
+TEST_F(AppTest, ChoosingFromTheMenuBarRunsTheUpdatedCommand)
+{
+    NewDocument();
+    // Alt opens the menu bar, T the Test menu (its items updated as it opens), R chooses Route.
+    for (int vk : {static_cast<int>(VK_MENU), static_cast<int>('T'), static_cast<int>('R')}) {
+        platform::WinInjectKey(vk, true);
+        platform::WinInjectKey(vk, false);
+    }
+    RunPending();
+    EXPECT_EQ(RouteLog(), (std::vector<std::string>{"view", "doc", "child", "main", "app"}));
+    // The popup was brought up to date on the way.
+    HMENU hTest = ::GetSubMenu(m_app->m_pTemplate->m_hMenuShared, 1);
+    EXPECT_TRUE(::GetMenuState(hTest, 1, MF_BYPOSITION) & MF_CHECKED);
+    EXPECT_TRUE(::GetMenuState(hTest, 3, MF_BYPOSITION) & MF_GRAYED);
+}
