@@ -48,7 +48,7 @@ class PageTemplateBuilder {
 public:
     // The page kinds a builder builds.
     enum : int { BuildLayouts = 14, BuildMasters = 15 };
-    // Results of BuildPages and BuildPage's status.
+    // Results of BuildPages.
     enum : int { BuildFailed = 0, BuildDone = 1 };
 
     PageTemplateBuilder() = default;
@@ -83,8 +83,8 @@ public:
     // BuildMasters) with the page format pFormat, each added as the last child of pTarget.
     // Masters that layout pages name (item 9100) are looked up by templateId among the children
     // of pMasters (null: none is found). Returns BuildFailed when pTarget or pFormat is null or
-    // the template is damaged (nothing is built then), else BuildDone; a missing or empty
-    // template builds nothing.
+    // the template or an attribute template is damaged (nothing is built then), else
+    // BuildDone; a missing or empty template builds nothing.
     [[nodiscard]] int BuildPages(int nTemplateId, int nPageKind, CGroupFrame* pTarget,
                                  CPageFormat* pFormat, CGroupFrame* pMasters);
 
