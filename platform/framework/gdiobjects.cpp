@@ -22,6 +22,21 @@ GdiHandleMap& gdiMap()
     return map;
 }
 
+// A temporary object of the class that belongs to the handle's kind.
+CGdiObject* newObjectFor(HGDIOBJ hObject)
+{
+    switch (::GetObjectType(hObject)) {
+    case OBJ_PEN:
+    case OBJ_EXTPEN: return new CPen;
+    case OBJ_BRUSH: return new CBrush;
+    case OBJ_FONT: return new CFont;
+    case OBJ_BITMAP: return new CBitmap;
+    case OBJ_REGION: return new CRgn;
+    case OBJ_PAL: return new CPalette;
+    default: return new CGdiObject;
+    }
+}
+
 // Attaches a freshly made handle, or reports failure without touching the object.
 BOOL attachNew(CGdiObject* pObject, HGDIOBJ hObject) { return hObject != nullptr && pObject->Attach(hObject); }
 
@@ -29,7 +44,7 @@ BOOL attachNew(CGdiObject* pObject, HGDIOBJ hObject) { return hObject != nullptr
 
 CGdiObject::~CGdiObject() { DeleteObject(); }
 
-CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) { return gdiMap().FromHandle(hObject); }
+CGdiObject* CGdiObject::FromHandle(HGDIOBJ hObject) { return gdiMap().FromHandle(hObject, &newObjectFor); }
 
 void CGdiObject::DeleteTempMap() { gdiMap().DeleteTemp(); }
 

@@ -13,7 +13,8 @@
 template <class T, class H, H T::*HandleMember>
 class CHandleMap {
 public:
-    T* FromHandle(H h)
+    // pfnNew makes the temporary object of the right class for the handle (default: a T).
+    T* FromHandle(H h, T* (*pfnNew)(H) = nullptr)
     {
         if (h == nullptr)
             return nullptr;
@@ -22,7 +23,7 @@ public:
         auto it = m_temporary.find(h);
         if (it != m_temporary.end())
             return it->second.get();
-        auto p = std::make_unique<T>();
+        std::unique_ptr<T> p(pfnNew != nullptr ? pfnNew(h) : new T);
         (*p).*HandleMember = h;
         T* result = p.get();
         m_temporary.emplace(h, std::move(p));

@@ -30,6 +30,17 @@ WndHandleMap& wndMap()
     return map;
 }
 
+// The temporary object of a window: a scroll bar control gets its class, which the scroll
+// messages hand out; every other window is a plain CWnd.
+CWnd* newWndFor(HWND hWnd)
+{
+    char className[16] = {};
+    ::GetClassName(hWnd, className, sizeof(className));
+    if (CString(className).CompareNoCase("ScrollBar") == 0)
+        return new CScrollBar;
+    return new CWnd;
+}
+
 LRESULT CALLBACK cbtFilterHook(int code, WPARAM wParam, LPARAM lParam)
 {
     platform::AfxThreadState& state = platform::AfxGetThreadState();
@@ -145,7 +156,7 @@ CWnd::~CWnd()
         DestroyWindow();
 }
 
-CWnd* CWnd::FromHandle(HWND hWnd) { return wndMap().FromHandle(hWnd); }
+CWnd* CWnd::FromHandle(HWND hWnd) { return wndMap().FromHandle(hWnd, &newWndFor); }
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) { return hWnd != nullptr ? wndMap().LookupPermanent(hWnd) : nullptr; }
 
 void CWnd::DeleteTempMap()
