@@ -24,8 +24,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_INITMENUPOPUP()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
     ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
-    AFX_WM_(WM_MENUSELECT, AFX_THIS_->OnMenuSelect(LOWORD(call.wParam), HIWORD(call.wParam),
-                                                   reinterpret_cast<HMENU>(call.lParam)))
+    ON_WM_MENUSELECT()
 END_MESSAGE_MAP()
 
 CFrameWnd::~CFrameWnd()

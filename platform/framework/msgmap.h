@@ -153,3 +153,52 @@
 #define ON_WM_MOUSEACTIVATE() \
     AFX_WM_(WM_MOUSEACTIVATE, call.lResult = AFX_THIS_->OnMouseActivate(CWnd::FromHandle(reinterpret_cast<HWND>(call.wParam)), \
                                                                        LOWORD(call.lParam), HIWORD(call.lParam)))
+#define ON_WM_RBUTTONDBLCLK() AFX_WM_(WM_RBUTTONDBLCLK, AFX_THIS_->OnRButtonDblClk(AFX_UW_, AFX_PT_))
+#define ON_WM_MBUTTONDOWN() AFX_WM_(WM_MBUTTONDOWN, AFX_THIS_->OnMButtonDown(AFX_UW_, AFX_PT_))
+#define ON_WM_MBUTTONUP() AFX_WM_(WM_MBUTTONUP, AFX_THIS_->OnMButtonUp(AFX_UW_, AFX_PT_))
+#define ON_WM_MOUSEWHEEL() \
+    AFX_WM_(WM_MOUSEWHEEL, call.lResult = AFX_THIS_->OnMouseWheel(LOWORD(call.wParam), GET_WHEEL_DELTA_WPARAM(call.wParam), AFX_PT_))
+#define ON_WM_SYSKEYDOWN() \
+    AFX_WM_(WM_SYSKEYDOWN, AFX_THIS_->OnSysKeyDown(AFX_UW_, LOWORD(call.lParam), HIWORD(call.lParam)))
+#define ON_WM_SYSKEYUP() \
+    AFX_WM_(WM_SYSKEYUP, AFX_THIS_->OnSysKeyUp(AFX_UW_, LOWORD(call.lParam), HIWORD(call.lParam)))
+#define ON_WM_CANCELMODE() AFX_WM_(WM_CANCELMODE, AFX_THIS_->OnCancelMode())
+#define ON_WM_CAPTURECHANGED() \
+    AFX_WM_(WM_CAPTURECHANGED, AFX_THIS_->OnCaptureChanged(CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam))))
+#define ON_WM_SYSCOLORCHANGE() AFX_WM_(WM_SYSCOLORCHANGE, AFX_THIS_->OnSysColorChange())
+#define ON_WM_FONTCHANGE() AFX_WM_(WM_FONTCHANGE, AFX_THIS_->OnFontChange())
+#define ON_WM_SETTINGCHANGE() \
+    AFX_WM_(WM_SETTINGCHANGE, AFX_THIS_->OnSettingChange(AFX_UW_, reinterpret_cast<LPCSTR>(call.lParam)))
+#define ON_WM_ACTIVATEAPP() \
+    AFX_WM_(WM_ACTIVATEAPP, AFX_THIS_->OnActivateApp(static_cast<BOOL>(call.wParam), static_cast<DWORD>(call.lParam)))
+#define ON_WM_ENABLE() AFX_WM_(WM_ENABLE, AFX_THIS_->OnEnable(static_cast<BOOL>(call.wParam)))
+#define ON_WM_CHILDACTIVATE() AFX_WM_(WM_CHILDACTIVATE, AFX_THIS_->OnChildActivate())
+#define ON_WM_WINDOWPOSCHANGING() \
+    AFX_WM_(WM_WINDOWPOSCHANGING, AFX_THIS_->OnWindowPosChanging(reinterpret_cast<WINDOWPOS*>(call.lParam)))
+#define ON_WM_WINDOWPOSCHANGED() \
+    AFX_WM_(WM_WINDOWPOSCHANGED, AFX_THIS_->OnWindowPosChanged(reinterpret_cast<WINDOWPOS*>(call.lParam)))
+#define ON_WM_NCHITTEST() AFX_WM_(WM_NCHITTEST, call.lResult = AFX_THIS_->OnNcHitTest(AFX_PT_))
+#define ON_WM_NCACTIVATE() AFX_WM_(WM_NCACTIVATE, call.lResult = AFX_THIS_->OnNcActivate(static_cast<BOOL>(call.wParam)))
+#define ON_WM_NCPAINT() AFX_WM_(WM_NCPAINT, AFX_THIS_->OnNcPaint())
+#define ON_WM_NCLBUTTONDOWN() \
+    AFX_WM_(WM_NCLBUTTONDOWN, AFX_THIS_->OnNcLButtonDown(AFX_UW_, AFX_PT_))
+#define ON_WM_GETDLGCODE() AFX_WM_(WM_GETDLGCODE, call.lResult = AFX_THIS_->OnGetDlgCode())
+#define ON_WM_DRAWITEM() \
+    AFX_WM_(WM_DRAWITEM, AFX_THIS_->OnDrawItem(static_cast<int>(call.wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(call.lParam)))
+#define ON_WM_MEASUREITEM() \
+    AFX_WM_(WM_MEASUREITEM, AFX_THIS_->OnMeasureItem(static_cast<int>(call.wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(call.lParam)))
+#define ON_WM_INITMENU() AFX_WM_(WM_INITMENU, AFX_THIS_->OnInitMenu(reinterpret_cast<HMENU>(call.wParam)))
+#define ON_WM_MENUSELECT() \
+    AFX_WM_(WM_MENUSELECT, AFX_THIS_->OnMenuSelect(LOWORD(call.wParam), HIWORD(call.wParam), reinterpret_cast<HMENU>(call.lParam)))
+#define ON_WM_ENTERIDLE() \
+    AFX_WM_(WM_ENTERIDLE, AFX_THIS_->OnEnterIdle(AFX_UW_, CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam))))
+#define ON_WM_PARENTNOTIFY() AFX_WM_(WM_PARENTNOTIFY, AFX_THIS_->OnParentNotify(AFX_UW_, call.lParam))
+// The colours of a child control (every WM_CTLCOLOR... message); nCtlColor is CTLCOLOR_...
+#define AFX_CTLCOLOR_(msg) \
+    AFX_WM_(msg, call.lResult = reinterpret_cast<LRESULT>(AFX_THIS_->OnCtlColor( \
+                     CDC::FromHandle(reinterpret_cast<HDC>(call.wParam)), \
+                     CWnd::FromHandle(reinterpret_cast<HWND>(call.lParam)), msg - WM_CTLCOLORMSGBOX)))
+#define ON_WM_CTLCOLOR() \
+    AFX_CTLCOLOR_(WM_CTLCOLORMSGBOX) AFX_CTLCOLOR_(WM_CTLCOLOREDIT) AFX_CTLCOLOR_(WM_CTLCOLORLISTBOX) \
+    AFX_CTLCOLOR_(WM_CTLCOLORBTN) AFX_CTLCOLOR_(WM_CTLCOLORDLG) AFX_CTLCOLOR_(WM_CTLCOLORSCROLLBAR) \
+    AFX_CTLCOLOR_(WM_CTLCOLORSTATIC)

@@ -17,6 +17,7 @@
 #include "platform/framework/cstring.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/geometry.h"
+#include "platform/window/controls.h"
 #include "platform/window/menu.h"
 #include "platform/window/window.h"
 
@@ -298,6 +299,34 @@ protected:
     BOOL OnQueryEndSession();
     void OnEndSession(BOOL bEnding);
     int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
+    void OnRButtonDblClk(UINT nFlags, CPoint point);
+    void OnMButtonDown(UINT nFlags, CPoint point);
+    void OnMButtonUp(UINT nFlags, CPoint point);
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
+    void OnSysKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnSysKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnCancelMode();
+    void OnCaptureChanged(CWnd* pWnd);
+    void OnSysColorChange();
+    void OnFontChange();
+    void OnSettingChange(UINT uFlags, LPCSTR lpszSection);
+    void OnActivateApp(BOOL bActive, DWORD dwThreadID);
+    void OnEnable(BOOL bEnable);
+    void OnChildActivate();
+    void OnWindowPosChanging(WINDOWPOS* lpwndpos);
+    void OnWindowPosChanged(WINDOWPOS* lpwndpos);
+    LRESULT OnNcHitTest(CPoint point);
+    BOOL OnNcActivate(BOOL bActive);
+    void OnNcPaint();
+    void OnNcLButtonDown(UINT nHitTest, CPoint point);
+    UINT OnGetDlgCode();
+    void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+    void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    void OnInitMenu(HMENU hMenu);
+    void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+    void OnEnterIdle(UINT nWhy, CWnd* pWho);
+    void OnParentNotify(UINT message, LPARAM lParam);
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
 
     DECLARE_MESSAGE_MAP()
 

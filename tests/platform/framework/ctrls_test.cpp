@@ -4,11 +4,34 @@
 
 #include "platform/framework/bitmapbutton.h"
 #include "platform/framework/ctrls.h"
+#include "platform/framework/msgmap.h"
 #include "platform/system/clock.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 
 namespace {
+
+// A parent that colours its static controls.
+class CColouringParent : public CWnd {
+public:
+    CBrush m_brush{RGB(0, 160, 0)};
+    UINT m_nLastKind = 99;
+
+protected:
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor)
+    {
+        m_nLastKind = nCtlColor;
+        if (nCtlColor != CTLCOLOR_STATIC)
+            return CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
+        pDC->SetBkColor(RGB(0, 160, 0));
+        return m_brush;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CColouringParent, CWnd)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
 
 class CtrlsTest : public ::testing::Test {
 protected:
@@ -106,4 +129,17 @@ TEST_F(CtrlsTest, BitmapButtonDrawsTheFaceOfItsState)
     button.SetState(TRUE);
     platform::WinPumpMessages();
     EXPECT_EQ(ScreenPixel(&button, 3, 3), RGB(0, 0, 255));
+}
+
+TEST_F(CtrlsTest, ParentColoursItsStaticControl)
+{
+    CColouringParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "colours", WS_POPUP | WS_VISIBLE, 320, 0, 200, 100, nullptr, nullptr));
+    CStatic label;
+    ASSERT_TRUE(label.Create("", WS_VISIBLE | SS_LEFT, CRect(10, 10, 110, 40), &parent));
+    label.Invalidate();
+    platform::WinPumpMessages();
+    EXPECT_EQ(parent.m_nLastKind, static_cast<UINT>(CTLCOLOR_STATIC));
+    EXPECT_EQ(ScreenPixel(&label, 50, 15), RGB(0, 160, 0));
+    parent.DestroyWindow();
 }
