@@ -3,6 +3,7 @@
 
 #include "foundation/err.h"
 #include "foundation/mem.h"
+#include "foundation/progdlg.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ int SharedStartup()
     if (!MemInit())
         return 0;
     ErrLoadTexts();
+    ProgSetDialogOps(ProgGetWindowDialogOps());
     g_sharedUseCount = 1;
     return 1;
 }
@@ -32,5 +34,6 @@ void SharedShutdown()
         return;
     if (--g_sharedUseCount > 0)
         return;
+    ProgSetDialogOps(nullptr);
     MemTerm();
 }

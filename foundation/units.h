@@ -70,6 +70,26 @@ void UnitCopyName(UnitType unit, LPSTR buffer);
 // The built-in unit list for flag 1, 2, 4 or 8, terminated by -1; null for other flags.
 const UnitType* UnitGetUnitList(int flag);
 
+// Flags of the unit controls: the name style (kUnitStyleLong or kUnitStyleShort, else the
+// singular name) and the kind of control (a combo box, a list box or the window text).
+constexpr int kUnitStyleLong = 1;
+constexpr int kUnitStyleShort = 2;
+constexpr int kUnitComboBox = 8;
+constexpr int kUnitListBox = 16;
+constexpr int kUnitWindowText = 32;
+
+// Fills control id of dialog with the names of list (terminated by -1): every unit for a combo
+// or list box, the first unit only for the window text.
+void UnitFillControl(HWND dialog, int id, const UnitType* list, int flags);
+
+// The unit at the current selection of the combo or list box; the first unit of the list for
+// other controls and when nothing (or an entry beyond the list) is selected; 0 for a null or
+// empty list.
+UnitType UnitGetSelectedUnit(HWND dialog, int id, const UnitType* list, int flags);
+
+// Selects the combo or list box entry that is the unit's name (whole, in the style of flags).
+void UnitSelectUnit(HWND dialog, int id, int flags, UnitType unit);
+
 // Copies the decimal separator (units with decimals), the list separator (pica, cicero) or an
 // empty text into buffer (4 bytes at least). Returns the length; -1 when the locale cannot be
 // read.
