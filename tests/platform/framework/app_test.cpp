@@ -388,3 +388,42 @@ TEST_F(AppTest, MaximizedChildPassesTheStateToTheNextActiveChild)
     EXPECT_TRUE(bMaximized);
     EXPECT_FALSE(pFrame2->IsZoomed());
 }
+
+TEST_F(AppTest, SaveAndLoadFailuresAreReportedByTheirCause)
+{
+    struct Case {
+        CException* exception;
+        BOOL bSaving;
+        const char* text; // nullptr: no message
+    };
+    CFileException notFound(CFileException::fileNotFound);
+    CFileException diskFull(CFileException::diskFull);
+    CFileException denied(CFileException::accessDenied);
+    CArchiveException badClass(CArchiveException::badClass);
+    CMemoryException memory;
+    CUserException user;
+    const Case cases[] = {
+        {&notFound, FALSE, "C:\\deck.tst\nCannot find this file.\nPlease verify that the correct path and file name are given."},
+        {&diskFull, TRUE, "Destination disk drive is full."},
+        {&denied, TRUE, "Unable to write to C:\\deck.tst, it is read-only or opened by someone else."},
+        {&denied, FALSE, "Unable to read from C:\\deck.tst, it is opened by someone else."},
+        {&badClass, FALSE, "Failed to open document."},
+        {&badClass, TRUE, "Failed to save document."},
+        {&memory, FALSE, "There is not enough memory."},
+        {&user, FALSE, nullptr},
+    };
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    CTestDoc doc;
+    doc.m_bAutoDelete = FALSE;
+    for (const Case& c : cases) {
+        size_t nBefore = platform::WinTestMessageBoxes().size();
+        doc.ReportSaveLoadException("C:\\deck.tst", c.exception, c.bSaving,
+                                    c.bSaving ? AFX_IDP_FAILED_TO_SAVE_DOC : AFX_IDP_FAILED_TO_OPEN_DOC);
+        if (c.text == nullptr) {
+            EXPECT_EQ(platform::WinTestMessageBoxes().size(), nBefore);
+        } else {
+            ASSERT_EQ(platform::WinTestMessageBoxes().size(), nBefore + 1);
+            EXPECT_EQ(LastBoxText(), c.text);
+        }
+    }
+}
