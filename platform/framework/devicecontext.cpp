@@ -95,49 +95,39 @@ CPalette* CDC::SelectPalette(CPalette* pPalette, BOOL bForceBackground)
     return static_cast<CPalette*>(CGdiObject::FromHandle(hOld));
 }
 
-CPoint CDC::SetWindowOrg(int x, int y)
+namespace {
+
+// The calls that set a point or a size and report the old one.
+CPoint setPoint(BOOL (*pfn)(HDC, int, int, LPPOINT), HDC hDC, int x, int y)
 {
     POINT old{0, 0};
-    ::SetWindowOrgEx(m_hDC, x, y, &old);
+    pfn(hDC, x, y, &old);
     return old;
 }
-CPoint CDC::SetViewportOrg(int x, int y)
+
+CSize setSize(BOOL (*pfn)(HDC, int, int, LPSIZE), HDC hDC, int cx, int cy)
 {
-    POINT old{0, 0};
-    ::SetViewportOrgEx(m_hDC, x, y, &old);
+    SIZE old{0, 0};
+    pfn(hDC, cx, cy, &old);
     return old;
 }
-CPoint CDC::OffsetViewportOrg(int nWidth, int nHeight)
-{
-    POINT old{0, 0};
-    ::OffsetViewportOrgEx(m_hDC, nWidth, nHeight, &old);
-    return old;
-}
+
+} // namespace
+
+CPoint CDC::SetWindowOrg(int x, int y) { return setPoint(&::SetWindowOrgEx, m_hDC, x, y); }
+CPoint CDC::SetViewportOrg(int x, int y) { return setPoint(&::SetViewportOrgEx, m_hDC, x, y); }
+CPoint CDC::OffsetViewportOrg(int nWidth, int nHeight) { return setPoint(&::OffsetViewportOrgEx, m_hDC, nWidth, nHeight); }
+CSize CDC::SetWindowExt(int cx, int cy) { return setSize(&::SetWindowExtEx, m_hDC, cx, cy); }
+CSize CDC::SetViewportExt(int cx, int cy) { return setSize(&::SetViewportExtEx, m_hDC, cx, cy); }
+
 CPoint CDC::GetViewportOrg() const
 {
     POINT org{0, 0};
     ::GetViewportOrgEx(m_hDC, &org);
     return org;
 }
-CSize CDC::SetWindowExt(int cx, int cy)
-{
-    SIZE old{0, 0};
-    ::SetWindowExtEx(m_hDC, cx, cy, &old);
-    return old;
-}
-CSize CDC::SetViewportExt(int cx, int cy)
-{
-    SIZE old{0, 0};
-    ::SetViewportExtEx(m_hDC, cx, cy, &old);
-    return old;
-}
 
-CPoint CDC::MoveTo(int x, int y)
-{
-    POINT old{0, 0};
-    ::MoveToEx(m_hDC, x, y, &old);
-    return old;
-}
+CPoint CDC::MoveTo(int x, int y) { return setPoint(&::MoveToEx, m_hDC, x, y); }
 
 void CDC::FillSolidRect(const RECT* lpRect, COLORREF clr)
 {
