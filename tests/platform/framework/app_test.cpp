@@ -427,3 +427,23 @@ TEST_F(AppTest, SaveAndLoadFailuresAreReportedByTheirCause)
         }
     }
 }
+
+TEST_F(AppTest, MessageLoopIdlesThenEndsWithTheMainWindow)
+{
+    CTestDoc* pDoc = NewDocument();
+    pDoc->SetPathName(Path("recent.tst"));
+    // A timer on the virtual clock asks for the exit once the loop has gone idle.
+    MainFrame()->SetTimer(1, 50, [](HWND hWnd, UINT, UINT_PTR nID, DWORD) {
+        ::KillTimer(hWnd, nID);
+        ::PostMessage(hWnd, WM_COMMAND, ID_APP_EXIT, 0);
+    });
+    EXPECT_EQ(m_app->Run(), 0);
+    EXPECT_EQ(m_app->m_pMainWnd, nullptr);
+    EXPECT_EQ(CTestDoc::s_nLive, 0);
+    // Pass 0 updated the user interface, pass 1 had nothing more to do.
+    ASSERT_GE(m_app->m_idleCounts.size(), 2u);
+    EXPECT_EQ(m_app->m_idleCounts[0], 0);
+    EXPECT_EQ(m_app->m_idleCounts[1], 1);
+    // The recent-file list was written to the profile on the way out.
+    EXPECT_EQ(m_app->GetProfileString("Recent File List", "File1"), Path("recent.tst"));
+}

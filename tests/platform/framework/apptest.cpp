@@ -164,6 +164,12 @@ BOOL CTestApp::OnRoute(UINT)
 void CTestApp::OnViewAndApp() { RouteLog().push_back("app"); }
 void CTestApp::OnAppOnly() { RouteLog().push_back("app"); }
 
+BOOL CTestApp::OnIdle(LONG lCount)
+{
+    m_idleCounts.push_back(lCount);
+    return CWinApp::OnIdle(lCount);
+}
+
 BOOL CTestApp::InitInstance()
 {
     m_pTemplate = new CMultiDocTemplate(3, RUNTIME_CLASS(CTestDoc), RUNTIME_CLASS(CTestChildFrame),

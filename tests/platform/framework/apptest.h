@@ -91,7 +91,10 @@ class CTestApp : public CWinApp {
 public:
     CTestApp();
     BOOL InitInstance() override;
+    BOOL OnIdle(LONG lCount) override;
 
+    // The idle passes seen, by their count.
+    std::vector<LONG> m_idleCounts;
     CMultiDocTemplate* m_pTemplate = nullptr;
 
 protected:
