@@ -1,7 +1,9 @@
 #include "document/showdoc.h"
 
+#include "animation/wtime.h"
 #include "app/preferences.h"
 #include "document/backgroundpageframe.h"
+#include "document/companionmerger.h"
 #include "document/docgroupframe.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
@@ -100,7 +102,7 @@ void selectPage(CGroupFrame* pGroup, int i)
 
 } // namespace
 
-CShowDoc::CShowDoc() : m_pPageFormats(new CPageFormatCollection)
+CShowDoc::CShowDoc() : m_pPageFormats(new CPageFormatCollection), m_pCompanion(new CCompanionMerger)
 {
     m_freeBitmapNumbers.SetSize(10, 5);
     EnableCompoundFile();
@@ -110,6 +112,7 @@ CShowDoc::~CShowDoc()
 {
     DeleteContents();
     delete m_pPageFormats;
+    delete m_pCompanion;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -128,8 +131,9 @@ BOOL CShowDoc::OnNewDocument()
     m_pRoot->CreateGroups();
     m_pRoot->SetDocument(this);
     m_pRoot->SetTransactionList(GetTransactionList());
-    // FIXME: the companion merge for a new document and the presentation wizard's empty start
-    // come with the companion presentation and the application shell.
+    m_pCompanion->Merge(this, 1);
+    // FIXME: while the presentation wizard runs, a new document gets no default content (and
+    // message 563), with the application shell.
     CreateDefaultContent();
     // FIXME: the default text and bullet attributes come with the text engine.
     m_nOutlineScale = 1016000;
@@ -395,23 +399,28 @@ CMasterPageFrame* CShowDoc::FindMaster(LONG nId) const
     return pFound && pFound->IsKind(KindMasterPageFrame) ? static_cast<CMasterPageFrame*>(pFound) : nullptr;
 }
 
-namespace {
-
-// FIXME: a layout found only in the gallery is imported into the layout group once the
-// galleries are filled from the companion presentation.
-CLayoutPageFrame* findLayout(const CGroupPageFrame* pGroup, LONG nId)
+CLayoutPageFrame* CShowDoc::FindLayout(CGroupPageFrame* pGroup, CGroupPageFrame* pGallery, LONG nId)
 {
     CFrame* pFound = pGroup ? pGroup->FindByTemplateId(nId) : nullptr;
+    if (!pFound && pGroup && pGallery) {
+        if (CFrame* pModel = pGallery->FindByTemplateId(nId)) {
+            // Imported at once, outside the undo history.
+            CImportCollectionTransaction import(pModel, pGroup, this);
+            if (import.Do(nullptr))
+                pFound = import.GetFirstImported();
+        }
+    }
     return pFound && pFound->IsKind(KindLayoutPageFrame) ? static_cast<CLayoutPageFrame*>(pFound) : nullptr;
 }
 
-} // namespace
-
-CLayoutPageFrame* CShowDoc::FindHandoutLayout(LONG nId) { return findLayout(GetHandoutLayoutGroup(), nId); }
+CLayoutPageFrame* CShowDoc::FindHandoutLayout(LONG nId)
+{
+    return FindLayout(GetHandoutLayoutGroup(), GetHandoutLayoutGallery(), nId);
+}
 
 CLayoutPageFrame* CShowDoc::FindSpeakerNoteLayout(LONG nId)
 {
-    return findLayout(GetSpeakerNoteLayoutGroup(), nId);
+    return FindLayout(GetSpeakerNoteLayoutGroup(), GetSpeakerNoteLayoutGallery(), nId);
 }
 
 int CShowDoc::AddFrameToGroup(CFrame* pFrame, CGroupFrame* pGroup, CFrame* pBefore)
@@ -528,6 +537,30 @@ void CShowDoc::SetUndoLimit(int nLimit)
 WTransactionList* CShowDoc::GetTransactionList() const
 {
     return m_pTransactions ? m_pTransactions->GetGraphicsList() : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Frame rate
+
+LONG CShowDoc::GetFrameRate() const
+{
+    return m_pPreferences ? m_pPreferences->m_nFrameRate : WTime::GetFrameRate();
+}
+
+LONG CShowDoc::SetFrameRate(LONG nRate)
+{
+    LONG nFormer = GetFrameRate();
+    if (nRate != 0) {
+        if (m_pPreferences)
+            m_pPreferences->m_nFrameRate = nRate;
+        WTimeSetFrameRate(nRate);
+        SetModifiedFlag();
+        UpdateAllViews(nullptr, HintFrameRate, nullptr);
+    } else if (nFormer != WTime::GetFrameRate()) {
+        WTimeSetFrameRate(nFormer);
+        UpdateAllViews(nullptr, HintFrameRate, nullptr);
+    }
+    return nFormer;
 }
 
 // ---------------------------------------------------------------------------------------------

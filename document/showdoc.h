@@ -12,6 +12,7 @@
 #include <vector>
 
 class CBackgroundPageFrame;
+class CCompanionMerger;
 class CDocGroupFrame;
 class CFrame;
 class CGroupFrame;
@@ -39,7 +40,7 @@ class CShowDoc : public COleDocument {
 public:
     enum : LONG { KindPresentation = 0, KindRunTimeShow = 1 };
     // Update hints the document sends besides the page tree's change codes.
-    enum : LONG { HintGuideline = 1200, HintUndoRedo = 1300 };
+    enum : LONG { HintFrameRate = 1011, HintGuideline = 1200, HintUndoRedo = 1300 };
     // Template ids of the pages a new presentation starts from.
     enum : LONG { DefaultMasterId = 9151, DefaultSpeakerNoteLayoutId = 8112, DefaultHandoutLayoutId = 8086 };
 
@@ -105,6 +106,8 @@ public:
 
     // The master (layout) with that template id, or null.
     CMasterPageFrame* FindMaster(LONG nId) const;
+    // The layout page with that template id in the handout (speaker-notes) layout group; one
+    // found only in the gallery is imported into the group first. Null when none.
     CLayoutPageFrame* FindHandoutLayout(LONG nId);
     CLayoutPageFrame* FindSpeakerNoteLayout(LONG nId);
     // Inserts the frame into the group before pBefore (at the end for null) and releases the
@@ -146,7 +149,14 @@ public:
     WTransactionList* GetTransactionList() const;
     CTransactionManager* GetTransactionManager() const { return m_pTransactions; }
 
+    // The settings' frame rate, or the global one without settings.
+    LONG GetFrameRate() const;
+    // A new rate goes into the settings and becomes the global rate (modified, hint 1011);
+    // 0 makes the stored rate global again when it differs. Returns the former rate.
+    LONG SetFrameRate(LONG nRate);
+
     CPreferences* GetPreferences() const { return m_pPreferences; }
+    CCompanionMerger* GetCompanionMerger() const { return m_pCompanion; }
     CPageFormatCollection* GetPageFormats() const { return m_pPageFormats; }
     CPageFormat* GetSlideFormat() const { return m_pSlideFormat; }
     CPageFormat* GetSpeakerNoteFormat() const { return m_pSpeakerNoteFormat; }
@@ -202,6 +212,7 @@ protected:
     void SerializeCurrentFormats(CArchive& ar);
     void SerializeSettings(CArchive& ar);
     void WriteSideStreams();
+    CLayoutPageFrame* FindLayout(CGroupPageFrame* pGroup, CGroupPageFrame* pGallery, LONG nId);
     // Drops the three current formats and the observation of them.
     void ReleaseCurrentFormats();
 
@@ -216,6 +227,7 @@ private:
     CPageFormat* m_pSpeakerNoteFormat = nullptr;
     CPageFormat* m_pHandoutFormat = nullptr;
     CDocGroupFrame* m_pRoot = nullptr;
+    CCompanionMerger* m_pCompanion;
     CGuidelineArray m_handoutGuidelines;
     CGuidelineArray m_slideGuidelines;
     CGuidelineArray m_speakerNoteGuidelines;

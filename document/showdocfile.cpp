@@ -2,6 +2,7 @@
 #include "document/showdoc.h"
 
 #include "app/preferences.h"
+#include "document/companionmerger.h"
 #include "document/docgroupframe.h"
 #include "document/grouppageframe.h"
 #include "document/guideline.h"
@@ -86,8 +87,8 @@ void CShowDoc::Serialize(CArchive& ar)
             }
         }
         SerializeContents(ar);
-        // FIXME: loading a presentation that is not a scratch document merges the companion
-        // presentation's layout galleries here.
+        if (ar.IsLoading() && m_nKind == KindPresentation && !m_bScratch)
+            m_pCompanion->Merge(this, 0);
     }
     if (ar.IsStoring()) {
         WriteSideStreams();

@@ -1,0 +1,151 @@
+#include "app/preferences.h"
+
+#include "document/showdoc.h"
+#include "fills/fillhandle.h"
+#include "platform/framework/exceptions.h"
+#include "tests/platform/framework/archivebytes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Bytes I32(LONG l)
+{
+    DWORD v = static_cast<DWORD>(l);
+    return {static_cast<BYTE>(v), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 24)};
+}
+
+Bytes StoreDirect(CPreferences& prefs, CDocument* pDocument = nullptr)
+{
+    return StoreBytes([&](CArchive& ar) {
+        ar.m_pDocument = pDocument;
+        prefs.Serialize(ar);
+    });
+}
+
+void LoadDirect(CPreferences& prefs, const Bytes& bytes, CDocument* pDocument = nullptr)
+{
+    LoadBytes(bytes, [&](CArchive& ar) {
+        ar.m_pDocument = pDocument;
+        prefs.Serialize(ar);
+    });
+}
+
+// The stored form of default settings with empty strings and no default attributes.
+Bytes DefaultForm(const Bytes& tail)
+{
+    Bytes bytes;
+    for (LONG v : {5, 0, 1, 1, 0, 1, 0, 0, 0, 0, 1, 0, 1, 255, 5, 5, 5, 5, 8, 0, 2, 0})
+        bytes = Concat({bytes, I32(v)});
+    bytes = Concat({bytes, Bytes{0, 0, 0}});
+    for (LONG v : {1, 1, 1, 1})
+        bytes = Concat({bytes, I32(v)});
+    return Concat({bytes, Bytes{0}, I32(0), I32(0), I32(0), tail});
+}
+
+} // namespace
+
+TEST(Preferences, DefaultsAndTheirStoredForm)
+{
+    CPreferences prefs;
+    EXPECT_EQ(prefs.m_nUndoLimit, 5);
+    EXPECT_EQ(prefs.m_crPenColor, 255u);
+    EXPECT_EQ(prefs.m_nSpareCount, 20);
+    EXPECT_NE(prefs.GetShapeFill(), nullptr);
+    Bytes stored = StoreDirect(prefs);
+    EXPECT_EQ(stored.size(), 136u);
+    EXPECT_EQ(stored, DefaultForm(Concat({I32(20), Bytes(12, 0)})));
+}
+
+TEST(Preferences, StoreAndLoadKeepEveryStoredField)
+{
+    CPreferences prefs;
+    prefs.m_nUndoLimit = 42;
+    prefs.m_nCurveTolerance[3] = 9;
+    prefs.m_nFrameRate = 18;
+    prefs.SetUserInfo2("Ada");
+    prefs.SetPrinterName("Laser");
+    prefs.m_nPrinterValue1 = -1;
+    prefs.m_nPrinterValue2 = 300;
+    prefs.m_nPrinterValue3 = 7;
+    prefs.m_nSpareCount = 33;
+    prefs.SetRecentColors("1 2 3 4");
+    CPreferences loaded;
+    loaded.SetRecentColors("kept");
+    LoadDirect(loaded, StoreDirect(prefs));
+    EXPECT_EQ(loaded.m_nUndoLimit, 42);
+    EXPECT_EQ(loaded.m_nCurveTolerance[3], 9);
+    EXPECT_EQ(loaded.m_nFrameRate, 18);
+    EXPECT_EQ(std::string(loaded.GetUserInfo2()), "Ada");
+    EXPECT_EQ(std::string(loaded.GetPrinterName()), "Laser");
+    EXPECT_EQ(loaded.m_nPrinterValue1, -1);
+    EXPECT_EQ(loaded.m_nPrinterValue2, 300);
+    EXPECT_EQ(loaded.m_nPrinterValue3, 7);
+    EXPECT_EQ(loaded.m_nSpareCount, 33);
+    // The recent colours are never stored; loading frees the default attributes.
+    EXPECT_EQ(std::string(loaded.GetRecentColors()), "kept");
+    EXPECT_EQ(loaded.GetShapeFill(), nullptr);
+}
+
+TEST(Preferences, PrinterValuesKeepTheirLowSixteenBits)
+{
+    Bytes bytes = DefaultForm(Concat({I32(20), Bytes(12, 0)}));
+    // Printer values 1 and 2 follow the empty printer name.
+    size_t nAt = bytes.size() - 12 - 4 - 12;
+    Bytes value1 = I32(65536), value2 = I32(0x1FFFF);
+    std::copy(value1.begin(), value1.end(), bytes.begin() + static_cast<long>(nAt));
+    std::copy(value2.begin(), value2.end(), bytes.begin() + static_cast<long>(nAt + 4));
+    CPreferences loaded;
+    LoadDirect(loaded, bytes);
+    EXPECT_EQ(loaded.m_nPrinterValue1, 0);
+    EXPECT_EQ(loaded.m_nPrinterValue2, -1);
+}
+
+TEST(Preferences, RunTimeShowStoresTheScreenSizeInstead)
+{
+    CShowDoc doc;
+    doc.SetKind(CShowDoc::KindRunTimeShow);
+    CPreferences prefs;
+    prefs.m_nScreenWidth = 1024;
+    prefs.m_nScreenHeight = 768;
+    Bytes stored = StoreDirect(prefs, &doc);
+    EXPECT_EQ(stored.size(), 128u);
+    EXPECT_EQ(stored, DefaultForm(Concat({I32(1024), I32(768)})));
+    CPreferences loaded;
+    LoadDirect(loaded, stored, &doc);
+    EXPECT_EQ(loaded.m_nScreenHeight, 768);
+    EXPECT_EQ(loaded.GetShapeOutline(), nullptr);
+}
+
+TEST(Preferences, DamagedFormsFailAsArchiveErrors)
+{
+    Bytes good = DefaultForm(Concat({I32(20), Bytes(12, 0)}));
+    struct Case {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"truncated", Bytes(good.begin(), good.begin() + 40)},
+        {"default attribute that is not null", Concat({Bytes(good.begin(), good.end() - 2), Bytes{1, 0}})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CPreferences loaded;
+        EXPECT_THROW(LoadDirect(loaded, c.bytes), CArchiveException);
+    }
+}
+
+TEST(Preferences, CopyFromKeepsTheTargetsAttributeWhereTheSourceHasNone)
+{
+    CPreferences source;
+    source.FreeDefaultAttributes();
+    source.m_nTabSpacing = 12;
+    CPreferences target;
+    WFillHandle* pFill = target.GetShapeFill();
+    target.CopyFrom(source);
+    EXPECT_EQ(target.m_nTabSpacing, 12);
+    EXPECT_EQ(target.GetShapeFill(), pFill);
+    // A source attribute is copied, never shared.
+    CPreferences copy(target);
+    ASSERT_NE(copy.GetShapeFill(), nullptr);
+    EXPECT_NE(copy.GetShapeFill(), target.GetShapeFill());
+}
