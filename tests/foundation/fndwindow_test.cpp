@@ -12,6 +12,7 @@
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
 #include "platform/window/controls.h"
+#include "platform/window/display.h"
 #include "platform/window/dialog.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
@@ -204,6 +205,17 @@ TEST_F(ProgWindowTest, CancelButtonStopsTheNextPosition)
     EXPECT_EQ(ProgSetPosition(20), 0);
     EXPECT_EQ(ProgIsCancelled(), 1);
     EXPECT_EQ(itemText(dialog, kProgIdNumber), "10");
+}
+
+TEST_F(ProgWindowTest, EscapeReachesTheDialogThroughThePump)
+{
+    HWND dialog = open(nullptr, 100);
+    ASSERT_NE(dialog, nullptr);
+    SetFocus(GetDlgItem(dialog, IDCANCEL));
+    platform::WinInjectKey(VK_ESCAPE, true);
+    platform::WinInjectKey(VK_ESCAPE, false);
+    EXPECT_EQ(ProgSetPosition(20), 0);
+    EXPECT_EQ(ProgIsCancelled(), 1);
 }
 
 TEST_F(ProgWindowTest, CancelAsksFirstWhenConfirmationIsOn)
