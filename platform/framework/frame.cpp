@@ -394,8 +394,9 @@ BOOL CFrameWnd::OnEraseBkgnd(CDC* pDC)
     return CWnd::OnEraseBkgnd(pDC);
 }
 
-LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM wParam, LPARAM)
 {
+    UpdateFloatingBars(wParam);
     if (m_nIdleFlags & idleLayout)
         RecalcLayout(m_nIdleFlags & idleNotify);
     if (m_nIdleFlags & idleTitle)

@@ -9,7 +9,11 @@
 
 #include "platform/framework/wnd.h"
 
+#include <vector>
+
+class CControlBar;
 class CDocument;
+class CMiniDockFrameWnd;
 class CView;
 struct CCreateContext;
 
@@ -64,9 +68,27 @@ public:
     void DelayRecalcLayout(BOOL bNotify = TRUE) { m_nIdleFlags |= idleLayout | (bNotify ? idleNotify : 0); }
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
 
-    // Records the sides control bars may dock to; the dock bars come with the control bars.
-    void EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
+    // Control bars (controlbar.h; defined in dockbar.cpp). EnableDocking makes a dock bar for
+    // each side given (CBRS_ALIGN_...).
+    void EnableDocking(DWORD dwDockStyle);
     DWORD GetDockStyle() const { return m_dwDockStyle; }
+    // Docks a bar to the dock bar nDockBarID (0: the first side the bar allows: top, bottom,
+    // left, right) at lpRect (screen; NULL: a row of its own), and lays the frame out.
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    // Floats a bar in a floating frame at the screen point; a bar alone in a floating frame
+    // of a matching alignment only moves that frame.
+    void FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = CBRS_ALIGN_TOP);
+    // Shows or hides a bar; the layout follows at once or (bDelay) at idle time.
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    // The frame's control bar (dock bars included) with the child id, or NULL.
+    CControlBar* GetControlBar(UINT nID);
+    // Makes the floating frame (of m_pFloatingFrameClass); NULL on failure.
+    virtual CMiniDockFrameWnd* CreateFloatingFrame(DWORD dwStyle);
+    // The bars register themselves as they are made and destroyed.
+    void AddControlBar(CControlBar* pBar);
+    void RemoveControlBar(CControlBar* pBar);
+    // The class of the floating frames (NULL: CMiniDockFrameWnd).
+    CRuntimeClass* m_pFloatingFrameClass = nullptr;
 
     // The help/status text of a command: the part before '\n' of the string of its id.
     virtual void GetMessageString(UINT nID, CString& rMessage) const;
@@ -134,6 +156,11 @@ protected:
     UINT m_nIdleFlags = 0;
     UINT m_nIDLastMessage = 0;
     DWORD m_dwDockStyle = 0;
+    // The frame's control bars, docked, floating or neither.
+    std::vector<CControlBar*> m_listControlBars;
+    // Bars floating in their own frames are not descendants of the frame: they get the idle
+    // update from here.
+    void UpdateFloatingBars(WPARAM wParam);
 
     DECLARE_MESSAGE_MAP()
 };
