@@ -61,6 +61,11 @@ protected:
     }
     LRESULT OnApp(WPARAM, LPARAM lParam) { return lParam * 2; }
     void OnButton() { m_log.push_back("clicked"); }
+    void OnSelChange(NMHDR* pNMHDR, LRESULT* pResult)
+    {
+        m_log.push_back("notify " + std::to_string(pNMHDR->idFrom));
+        *pResult = 5;
+    }
     void DoDataExchange(CDataExchange* pDX) override
     {
         DDX_Text(pDX, 10, m_nValue);
@@ -78,6 +83,7 @@ BEGIN_MESSAGE_MAP(CLogWnd, CWnd)
     ON_REGISTERED_MESSAGE(g_nRegistered, OnRegistered)
     ON_MESSAGE(WM_APP + 1, OnApp)
     ON_BN_CLICKED(12, OnButton)
+    ON_NOTIFY(static_cast<UINT>(-551), 13, OnSelChange)
 END_MESSAGE_MAP()
 
 class WndTest : public ::testing::Test {
@@ -142,6 +148,22 @@ TEST_F(WndTest, ControlNotificationReachesTheParentsMap)
     ::SendMessage(hButton, BM_CLICK, 0, 0);
     platform::WinPumpMessages();
     EXPECT_EQ(m_wnd.m_log.back(), "clicked");
+}
+
+TEST_F(WndTest, NotificationsReachTheirEntryByCodeAndId)
+{
+    ASSERT_TRUE(CreateLogWindow());
+    HWND hChild = Control("STATIC", 0, 13);
+    NMHDR nmhdr{hChild, 13, static_cast<UINT>(-551)};
+    EXPECT_EQ(m_wnd.SendMessage(WM_NOTIFY, 13, reinterpret_cast<LPARAM>(&nmhdr)), 5);
+    EXPECT_EQ(m_wnd.m_log.back(), "notify 13");
+    // Another code or another control finds no entry.
+    nmhdr.code = static_cast<UINT>(-552);
+    EXPECT_EQ(m_wnd.SendMessage(WM_NOTIFY, 13, reinterpret_cast<LPARAM>(&nmhdr)), 0);
+    nmhdr.code = static_cast<UINT>(-551);
+    nmhdr.idFrom = 14;
+    m_wnd.SendMessage(WM_NOTIFY, 14, reinterpret_cast<LPARAM>(&nmhdr));
+    EXPECT_EQ(m_wnd.m_log.back(), "notify 13");
 }
 
 TEST_F(WndTest, TemporaryObjectsLastUntilIdleAndNeverDestroyTheirWindow)
