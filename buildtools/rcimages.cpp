@@ -3,18 +3,20 @@
 // resource under a fresh number, and the named resource is the group directory listing them.
 #include "buildtools/rcscript.h"
 
+#include "platform/system/littleendian.h"
+
 namespace rc {
 
 namespace {
 
 uint32_t read16(const std::vector<uint8_t>& bytes, size_t at)
 {
-    return bytes[at] | (bytes[at + 1] << 8);
+    return platform::LeGet16(bytes.data() + at);
 }
 
 uint32_t read32(const std::vector<uint8_t>& bytes, size_t at)
 {
-    return read16(bytes, at) | (read16(bytes, at + 2) << 16);
+    return platform::LeGet32(bytes.data() + at);
 }
 
 constexpr size_t kFileHeaderSize = 14;

@@ -1,6 +1,7 @@
 // What only the files of the shared foundation share.
 #pragma once
 
+#include "platform/system/littleendian.h"
 #include "platform/system/types.h"
 
 // Resource string ids of the foundation's texts.
@@ -54,18 +55,12 @@ void fndCopyText(LPSTR buffer, int size, LPCSTR text);
 // Little-endian 32-bit words at byte offsets of a block (list blocks, list files).
 inline DWORD fndGetDword(const void* block, DWORD offset)
 {
-    const BYTE* bytes = static_cast<const BYTE*>(block) + offset;
-    return static_cast<DWORD>(bytes[0]) | (static_cast<DWORD>(bytes[1]) << 8) |
-           (static_cast<DWORD>(bytes[2]) << 16) | (static_cast<DWORD>(bytes[3]) << 24);
+    return platform::LeGet32(static_cast<const BYTE*>(block) + offset);
 }
 
 inline void fndPutDword(void* block, DWORD offset, DWORD value)
 {
-    BYTE* bytes = static_cast<BYTE*>(block) + offset;
-    bytes[0] = static_cast<BYTE>(value);
-    bytes[1] = static_cast<BYTE>(value >> 8);
-    bytes[2] = static_cast<BYTE>(value >> 16);
-    bytes[3] = static_cast<BYTE>(value >> 24);
+    platform::LePut32(static_cast<BYTE*>(block) + offset, value);
 }
 
 // Checks a list block of size bytes read from outside: total = size, offset table inside the

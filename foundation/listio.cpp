@@ -4,6 +4,7 @@
 #include "foundation/foundation_internal.h"
 #include "foundation/mmioutil.h"
 #include "platform/system/files.h"
+#include "platform/system/littleendian.h"
 #include "platform/system/mmio.h"
 
 #include <cstring>
@@ -51,11 +52,6 @@ private:
     HMMIO m_file = nullptr;
 };
 
-WORD lioWord(const BYTE* bytes)
-{
-    return static_cast<WORD>(bytes[0] | (bytes[1] << 8));
-}
-
 // A new list holding size bytes filled by fill; 0 when it cannot be had or fill fails.
 template <class Fill>
 LMList lioNewList(DWORD size, Fill fill)
@@ -82,7 +78,7 @@ LMList lioReadVersion2(LioFile& file, LONG fileSize, int* callerValue)
         return 0;
     LMList list = lioNewList(size, [&](BYTE* block) { return file.read(block, size) && lmBlockIsConsistent(block, size, true); });
     if (list && callerValue)
-        *callerValue = lioWord(header);
+        *callerValue = platform::LeGet16(header);
     return list;
 }
 
@@ -90,16 +86,16 @@ LMList lioReadVersion2(LioFile& file, LONG fileSize, int* callerValue)
 bool lioVersion1IsConsistent(const std::vector<BYTE>& old)
 {
     DWORD size = static_cast<DWORD>(old.size());
-    if (size < 8 || lioWord(&old[0]) != size)
+    if (size < 8 || platform::LeGet16(&old[0]) != size)
         return false;
-    DWORD n = lioWord(&old[2]);
-    DWORD table = lioWord(&old[4]);
+    DWORD n = platform::LeGet16(&old[2]);
+    DWORD table = platform::LeGet16(&old[4]);
     DWORD tableEnd = table + 2 * (n + 1);
     if (table < 6 || tableEnd > size)
         return false;
     DWORD previous = tableEnd;
     for (DWORD index = 0; index <= n; ++index) {
-        DWORD offset = lioWord(&old[table + 2 * index]);
+        DWORD offset = platform::LeGet16(&old[table + 2 * index]);
         if (offset < previous || offset > size)
             return false;
         previous = offset;
@@ -116,14 +112,14 @@ LMList lioReadVersion1(LioFile& file, LONG fileSize, int* callerValue)
     BYTE header[kLioV1HeaderSize];
     if (!file.read(header, sizeof(header)))
         return 0;
-    DWORD size = lioWord(header + 2);
+    DWORD size = platform::LeGet16(header + 2);
     if (static_cast<LONGLONG>(size) > static_cast<LONGLONG>(fileSize) - kLioV1HeaderSize)
         return 0;
     std::vector<BYTE> old(size);
     if (!file.read(old.data(), size) || !lioVersion1IsConsistent(old))
         return 0;
-    DWORD n = lioWord(&old[2]);
-    DWORD table = lioWord(&old[4]);
+    DWORD n = platform::LeGet16(&old[2]);
+    DWORD table = platform::LeGet16(&old[4]);
     DWORD shift = 6 + 2 * (n + 1);
     DWORD total = size + shift;
     LMList list = lioNewList(total, [&](BYTE* block) {
@@ -132,13 +128,13 @@ LMList lioReadVersion1(LioFile& file, LONG fileSize, int* callerValue)
         fndPutDword(block, 8, table + 6);
         std::memcpy(block + 12, &old[6], table - 6);
         for (DWORD index = 0; index <= n; ++index)
-            fndPutDword(block, table + 6 + 4 * index, lioWord(&old[table + 2 * index]) + shift);
+            fndPutDword(block, table + 6 + 4 * index, platform::LeGet16(&old[table + 2 * index]) + shift);
         DWORD records = table + 2 * (n + 1);
         std::memcpy(block + records + shift, &old[records], size - records);
         return lmBlockIsConsistent(block, total, false);
     });
     if (list && callerValue)
-        *callerValue = lioWord(header);
+        *callerValue = platform::LeGet16(header);
     return list;
 }
 
@@ -148,8 +144,7 @@ bool lioWriteList(const std::string& path, WORD callerValue, const BYTE* block, 
     if (!file.handle())
         return false;
     BYTE header[6];
-    header[0] = static_cast<BYTE>(callerValue);
-    header[1] = static_cast<BYTE>(callerValue >> 8);
+    platform::LePut16(header, callerValue);
     fndPutDword(header, 2, size);
     bool written = file.write(kLioSignature, sizeof(kLioSignature)) && file.write(header, sizeof(header)) &&
                    file.write(block, size);

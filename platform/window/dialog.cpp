@@ -6,6 +6,7 @@
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
+#include "platform/system/littleendian.h"
 #include "platform/system/resource.h"
 #include "platform/window/menu.h"
 #include "platform/window/resload_internal.h"
@@ -139,8 +140,8 @@ bool readTemplate(const void* data, size_t size, DlgTemplate* t)
     WORD version = 0, signature = 0;
     if (size >= 4) {
         const BYTE* b = static_cast<const BYTE*>(data);
-        version = static_cast<WORD>(b[0] | (b[1] << 8));
-        signature = static_cast<WORD>(b[2] | (b[3] << 8));
+        version = LeGet16(b);
+        signature = LeGet16(b + 2);
     }
     t->extended = version == 1 && signature == kDialogExSignature;
     WORD count = 0, x, y, cx, cy;

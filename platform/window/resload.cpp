@@ -2,6 +2,7 @@
 #include "platform/window/resload_internal.h"
 
 #include "platform/system/codepage.h"
+#include "platform/system/littleendian.h"
 #include "platform/system/resource.h"
 
 namespace platform {
@@ -46,7 +47,7 @@ bool TemplateReader::u16(WORD* out)
     *out = 0;
     if (!take(2))
         return false;
-    *out = static_cast<WORD>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
+    *out = LeGet16(m_data + m_pos);
     m_pos += 2;
     return true;
 }
@@ -103,7 +104,7 @@ bool TemplateReader::nameOrOrdinal(std::string* text, WORD* ordinal)
     WORD first = 0;
     if (remaining() < 2)
         return u16(&first);
-    first = static_cast<WORD>(m_data[m_pos] | (m_data[m_pos + 1] << 8));
+    first = LeGet16(m_data + m_pos);
     if (first == 0)
         return skip(2);
     if (first == 0xFFFF)
