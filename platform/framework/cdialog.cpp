@@ -34,10 +34,7 @@ BOOL CDialog::Create(LPCSTR lpszTemplateName, CWnd* pParentWnd)
 {
     m_lpszTemplateName = lpszTemplateName;
     m_lpDialogTemplate = nullptr;
-    if (pParentWnd != nullptr)
-        m_pParentWnd = pParentWnd;
-    CWnd* pParent = m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd();
-    return CreateDlgWindow(AfxGetSafeHwnd(pParent));
+    return CreateModeless(pParentWnd);
 }
 
 BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
@@ -49,6 +46,11 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd)
 BOOL CDialog::CreateIndirect(LPCDLGTEMPLATE lpDialogTemplate, CWnd* pParentWnd)
 {
     m_lpDialogTemplate = lpDialogTemplate;
+    return CreateModeless(pParentWnd);
+}
+
+BOOL CDialog::CreateModeless(CWnd* pParentWnd)
+{
     if (pParentWnd != nullptr)
         m_pParentWnd = pParentWnd;
     CWnd* pParent = m_pParentWnd != nullptr ? m_pParentWnd : AfxGetMainWnd();
@@ -162,7 +164,13 @@ void CDialog::GotoDlgCtrl(CWnd* pWndCtrl)
         ::SendMessage(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(pWndCtrl->m_hWnd), TRUE);
 }
 
-LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
+{
+    // The dialog procedure prepares the controls first (that of a common dialog fills them);
+    // the framework's own procedure does nothing here.
+    Default();
+    return OnInitDialog();
+}
 
 BOOL CDialog::OnInitDialog()
 {

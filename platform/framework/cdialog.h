@@ -58,6 +58,8 @@ protected:
     HWND PreModal();
     // Makes the window (modeless or for the modal loop) from whichever template is set.
     BOOL CreateDlgWindow(HWND hWndParent);
+    // A modeless window owned by the parent given (else the one set, else the main window).
+    BOOL CreateModeless(CWnd* pParentWnd);
     // The modal loop: TRUE when EndDialog ended it, FALSE at WM_QUIT (posted again).
     BOOL RunModalLoop();
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);

@@ -196,6 +196,7 @@ typedef struct tagCHOOSEFONT {
 #define IDC_FONT_STRIKEOUT 1040 // chx1
 #define IDC_FONT_UNDERLINE 1041 // chx2
 #define IDC_FONT_SAMPLE 1092 // stc5
+#define IDC_FONT_EFFECTS 1072 // grp1
 
 // TRUE with the choice in *lpLogFont, iPointSize, nFontType (and rgbColors with CF_EFFECTS).
 BOOL ChooseFont(LPCHOOSEFONT cf);

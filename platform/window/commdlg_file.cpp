@@ -1,0 +1,387 @@
+// GetOpenFileName and GetSaveFileName: a modal dialog with the typed name, the files of the
+// current folder that match the chosen filter, the folders to move to, the list of filters and
+// the read-only box. The folder is the dialog's own: the process's current folder is left alone.
+#include "platform/window/commdlg_internal.h"
+
+#include "platform/system/codepage.h"
+#include "platform/system/files.h"
+#include "platform/window/window.h"
+
+#include <cctype>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+struct FileDialog {
+    LPOPENFILENAME ofn = nullptr;
+    bool save = false;
+    std::string folder; // the listed folder, a full program path
+    std::vector<std::pair<std::string, std::string>> filters; // description, patterns (';' between)
+    size_t filter = 0;
+};
+
+bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+
+std::string joinPath(const std::string& folder, const std::string& name)
+{
+    if (!folder.empty() && folder.back() == '\\')
+        return folder + name;
+    return folder + "\\" + name;
+}
+
+bool isAbsolute(const std::string& name)
+{
+    return (!name.empty() && name[0] == '\\') ||
+           (name.size() >= 2 && std::isalpha(static_cast<unsigned char>(name[0])) && name[1] == ':');
+}
+
+bool isFolder(const std::string& path)
+{
+    DWORD attributes = GetFileAttributes(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::string fullPath(const std::string& path)
+{
+    char buffer[MAX_PATH] = {};
+    DWORD n = GetFullPathName(path.c_str(), sizeof(buffer), buffer, nullptr);
+    return n > 0 && n < sizeof(buffer) ? std::string(buffer, n) : path;
+}
+
+// The folder part of a path ("C:\a\b.txt" -> "C:\a", "C:\b.txt" -> "C:\"), empty when none.
+std::string folderOf(const std::string& path)
+{
+    size_t slash = path.find_last_of('\\');
+    if (slash == std::string::npos)
+        return std::string();
+    return path.substr(0, slash == 2 && path[1] == ':' ? 3 : slash);
+}
+
+std::string nameOf(const std::string& path)
+{
+    size_t slash = path.find_last_of("\\:");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The record's default extension without the "*." or "." a filter pattern would carry (a
+// pattern such as "*.vst" is accepted as "vst"); empty when it is not a plain extension.
+std::string defaultExtension(LPCSTR defExt)
+{
+    std::string ext = defExt ? defExt : "";
+    size_t skip = 0;
+    if (skip < ext.size() && ext[skip] == '*')
+        ++skip;
+    if (skip < ext.size() && ext[skip] == '.')
+        ++skip;
+    ext.erase(0, skip);
+    return hasWildcard(ext) || ext.find_first_of("\\.") != std::string::npos ? std::string() : ext;
+}
+
+std::vector<std::pair<std::string, std::string>> parseFilters(LPCSTR text)
+{
+    std::vector<std::pair<std::string, std::string>> filters;
+    while (text && *text) {
+        std::string description = text;
+        text += description.size() + 1;
+        std::string patterns = text;
+        text += patterns.size() + 1;
+        filters.emplace_back(description, patterns);
+        if (patterns.empty())
+            break;
+    }
+    return filters;
+}
+
+std::string currentPatterns(const FileDialog& st)
+{
+    return st.filter < st.filters.size() && !st.filters[st.filter].second.empty() ? st.filters[st.filter].second
+                                                                                  : "*.*";
+}
+
+void addUnique(HWND list, const std::string& name)
+{
+    if (SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name.c_str())) ==
+        LB_ERR)
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+}
+
+// Calls `each` with the entries of `folder` matching `pattern` that are not hidden.
+template <class Each>
+void forEntries(const std::string& folder, const std::string& pattern, Each each)
+{
+    WIN32_FIND_DATA data{};
+    HANDLE find = FindFirstFile(joinPath(folder, pattern).c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        if (!(data.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)))
+            each(data);
+    } while (FindNextFile(find, &data));
+    FindClose(find);
+}
+
+// Lists the files of the folder for `patterns` (several separated by ';').
+void listFiles(HWND dlg, const FileDialog& st, const std::string& patterns)
+{
+    HWND list = GetDlgItem(dlg, IDC_FILE_LIST);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    size_t start = 0;
+    while (start <= patterns.size()) {
+        size_t end = patterns.find(';', start);
+        std::string pattern = patterns.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        while (!pattern.empty() && pattern.front() == ' ')
+            pattern.erase(0, 1);
+        while (!pattern.empty() && pattern.back() == ' ')
+            pattern.pop_back();
+        if (!pattern.empty())
+            forEntries(st.folder, pattern, [list](const WIN32_FIND_DATA& data) {
+                if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                    addUnique(list, data.cFileName);
+            });
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+}
+
+void listFolders(HWND dlg, const FileDialog& st)
+{
+    HWND list = GetDlgItem(dlg, IDC_FILE_DIRS);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    forEntries(st.folder, "*", [list](const WIN32_FIND_DATA& data) {
+        if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && std::strcmp(data.cFileName, ".") != 0)
+            addUnique(list, std::string("[") + data.cFileName + "]");
+    });
+    SetDlgItemText(dlg, IDC_FILE_PATH, st.folder.c_str());
+}
+
+void changeFolder(HWND dlg, FileDialog& st, const std::string& folder, const std::string& patterns)
+{
+    st.folder = fullPath(folder);
+    listFolders(dlg, st);
+    listFiles(dlg, st, patterns);
+}
+
+void initDialog(HWND dlg, FileDialog& st)
+{
+    SetWindowLongPtr(dlg, DWLP_USER, reinterpret_cast<LONG_PTR>(&st));
+    LPOPENFILENAME ofn = st.ofn;
+    st.filters = parseFilters(ofn->lpstrFilter);
+    HWND types = GetDlgItem(dlg, IDC_FILE_TYPES);
+    for (const auto& f : st.filters)
+        SendMessage(types, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.first.c_str()));
+    st.filter = ofn->nFilterIndex > 0 && ofn->nFilterIndex <= st.filters.size() ? ofn->nFilterIndex - 1 : 0;
+    SendMessage(types, CB_SETCURSEL, st.filter, 0);
+
+    std::string initial = ofn->lpstrFile ? ofn->lpstrFile : "";
+    std::string folder = ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "";
+    if (folder.empty())
+        folder = folderOf(initial);
+    if (folder.empty() || !isFolder(folder)) {
+        char current[MAX_PATH] = {};
+        GetCurrentDirectory(sizeof(current), current);
+        folder = current;
+    }
+    std::string name = nameOf(initial);
+    SetDlgItemText(dlg, IDC_FILE_NAME, name.empty() ? currentPatterns(st).c_str() : name.c_str());
+    CdlgHideOrDisable(dlg, IDC_FILE_READONLY, ofn->Flags & OFN_HIDEREADONLY, false);
+    CheckDlgButton(dlg, IDC_FILE_READONLY, (ofn->Flags & OFN_READONLY) ? BST_CHECKED : BST_UNCHECKED);
+    changeFolder(dlg, st, folder, currentPatterns(st));
+}
+
+// Writes the chosen path into the record; FALSE (with the extended error) when it does not fit.
+bool storeResult(HWND dlg, FileDialog& st, const std::string& path)
+{
+    LPOPENFILENAME ofn = st.ofn;
+    if (path.size() + 1 > ofn->nMaxFile) {
+        // The first word of the buffer tells the size needed.
+        if (ofn->nMaxFile >= 2) {
+            WORD needed = static_cast<WORD>(std::min<size_t>(path.size() + 1, 0xFFFF));
+            std::memcpy(ofn->lpstrFile, &needed, sizeof(needed));
+        }
+        CdlgSetError(FNERR_BUFFERTOOSMALL);
+        return false;
+    }
+    std::memcpy(ofn->lpstrFile, path.c_str(), path.size() + 1);
+    std::string name = nameOf(path);
+    ofn->nFileOffset = static_cast<WORD>(path.size() - name.size());
+    size_t dot = name.find_last_of('.');
+    ofn->nFileExtension = static_cast<WORD>(dot == std::string::npos ? path.size() : ofn->nFileOffset + dot + 1);
+    if (ofn->lpstrFileTitle && ofn->nMaxFileTitle > 0) {
+        size_t n = std::min<size_t>(name.size(), ofn->nMaxFileTitle - 1);
+        std::memcpy(ofn->lpstrFileTitle, name.data(), n);
+        ofn->lpstrFileTitle[n] = '\0';
+    }
+    ofn->nFilterIndex = static_cast<DWORD>(st.filter + 1);
+    ofn->Flags &= ~static_cast<DWORD>(OFN_READONLY | OFN_EXTENSIONDIFFERENT);
+    if (!(ofn->Flags & OFN_HIDEREADONLY) && IsDlgButtonChecked(dlg, IDC_FILE_READONLY) == BST_CHECKED)
+        ofn->Flags |= OFN_READONLY;
+    std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+    std::string defExt = defaultExtension(ofn->lpstrDefExt);
+    if (!defExt.empty() && lstrcmpi(ext.c_str(), defExt.c_str()) != 0)
+        ofn->Flags |= OFN_EXTENSIONDIFFERENT;
+    return true;
+}
+
+int message(HWND dlg, const std::string& text, UINT type)
+{
+    std::string caption(static_cast<size_t>(GetWindowTextLength(dlg)) + 1, '\0');
+    GetWindowText(dlg, caption.data(), static_cast<int>(caption.size()));
+    return MessageBox(dlg, text.c_str(), caption.c_str(), type);
+}
+
+void onOk(HWND dlg, FileDialog& st)
+{
+    std::string typed = CdlgItemText(dlg, IDC_FILE_NAME);
+    while (!typed.empty() && typed.back() == ' ')
+        typed.pop_back();
+    while (!typed.empty() && typed.front() == ' ')
+        typed.erase(0, 1);
+    if (typed.empty())
+        return;
+    std::string path = isAbsolute(typed) ? fullPath(typed) : fullPath(joinPath(st.folder, typed));
+    if (hasWildcard(typed)) {
+        // A pattern lists the files it matches, in the folder it names.
+        std::string folder = folderOf(path);
+        if (isFolder(folder))
+            changeFolder(dlg, st, folder, nameOf(path));
+        SetDlgItemText(dlg, IDC_FILE_NAME, nameOf(path).c_str());
+        return;
+    }
+    if (isFolder(path)) {
+        changeFolder(dlg, st, path, currentPatterns(st));
+        SetDlgItemText(dlg, IDC_FILE_NAME, currentPatterns(st).c_str());
+        return;
+    }
+    std::string defExt = defaultExtension(st.ofn->lpstrDefExt);
+    if (!defExt.empty() && nameOf(path).find('.') == std::string::npos)
+        path += "." + defExt;
+    DWORD flags = st.ofn->Flags;
+    std::string folder = folderOf(path);
+    if (!folder.empty() && !isFolder(folder)) {
+        message(dlg, path + "\nPath does not exist.\nPlease verify the correct path was given.",
+                MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    bool exists = GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (!st.save && (flags & OFN_FILEMUSTEXIST) && !exists) {
+        message(dlg, path + "\nFile not found.\nPlease verify the correct file name was given.",
+                MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (st.save && (flags & OFN_OVERWRITEPROMPT) && exists &&
+        message(dlg, path + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return;
+    EndDialog(dlg, storeResult(dlg, st, path) ? IDOK : IDABORT);
+}
+
+std::string selectedText(HWND list)
+{
+    LRESULT i = SendMessage(list, LB_GETCURSEL, 0, 0);
+    if (i == LB_ERR)
+        return std::string();
+    std::string text(static_cast<size_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
+    SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+void onCommand(HWND dlg, FileDialog& st, int id, int code)
+{
+    switch (id) {
+    case IDOK: onOk(dlg, st); break;
+    case IDCANCEL: EndDialog(dlg, IDCANCEL); break;
+    case IDC_FILE_TYPES:
+        if (code == CBN_SELCHANGE) {
+            LRESULT i = SendDlgItemMessage(dlg, IDC_FILE_TYPES, CB_GETCURSEL, 0, 0);
+            st.filter = i == CB_ERR ? 0 : static_cast<size_t>(i);
+            std::string typed = CdlgItemText(dlg, IDC_FILE_NAME);
+            if (typed.empty() || hasWildcard(typed))
+                SetDlgItemText(dlg, IDC_FILE_NAME, currentPatterns(st).c_str());
+            listFiles(dlg, st, currentPatterns(st));
+        }
+        break;
+    case IDC_FILE_LIST:
+        if (code == LBN_SELCHANGE)
+            SetDlgItemText(dlg, IDC_FILE_NAME, selectedText(GetDlgItem(dlg, IDC_FILE_LIST)).c_str());
+        else if (code == LBN_DBLCLK)
+            onOk(dlg, st);
+        break;
+    case IDC_FILE_DIRS:
+        if (code == LBN_DBLCLK) {
+            std::string entry = selectedText(GetDlgItem(dlg, IDC_FILE_DIRS));
+            if (entry.size() > 2) {
+                std::string name = entry.substr(1, entry.size() - 2);
+                std::string folder = name == ".." ? folderOf(st.folder) : joinPath(st.folder, name);
+                if (!folder.empty())
+                    changeFolder(dlg, st, folder, currentPatterns(st));
+            }
+        }
+        break;
+    default: break;
+    }
+}
+
+INT_PTR CALLBACK fileDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG) {
+        initDialog(dlg, *reinterpret_cast<FileDialog*>(lParam));
+        return TRUE;
+    }
+    auto* st = reinterpret_cast<FileDialog*>(GetWindowLongPtr(dlg, DWLP_USER));
+    if (msg == WM_COMMAND && st) {
+        onCommand(dlg, *st, LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+DlgTemplateWriter fileTemplate(LPCSTR caption)
+{
+    DlgTemplateWriter t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK, 20, 20, 264, 134, caption,
+                        "MS Sans Serif");
+    t.Add("Static", "File &name:", 0, 6, 6, 76, 9, -1);
+    t.Add("Edit", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 6, 16, 90, 12, IDC_FILE_NAME);
+    t.Add("ListBox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 6, 32, 90, 68, IDC_FILE_LIST);
+    t.Add("Static", "&Folders:", 0, 110, 6, 92, 9, -1);
+    t.Add("Static", "", SS_NOPREFIX, 110, 16, 92, 9, IDC_FILE_PATH);
+    t.Add("ListBox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 110, 32, 92, 68, IDC_FILE_DIRS);
+    t.Add("Static", "List files of &type:", 0, 6, 104, 90, 9, -1);
+    t.Add("ComboBox", "", WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 6, 114, 90, 60, IDC_FILE_TYPES);
+    t.Add("Button", "&Read only", WS_TABSTOP | BS_AUTOCHECKBOX, 110, 114, 60, 12, IDC_FILE_READONLY);
+    t.Add("Button", "OK", WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 208, 6, 50, 14, IDOK);
+    t.Add("Button", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 208, 24, 50, 14, IDCANCEL);
+    return t;
+}
+
+BOOL runFileDialog(LPOPENFILENAME ofn, bool save)
+{
+    if (!CdlgCheckRecord(ofn, ofn ? ofn->lStructSize : 0, sizeof(OPENFILENAME), ofn ? ofn->Flags : 0, OFN_ENABLEHOOK,
+                         OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE))
+        return FALSE;
+    if (!ofn->lpstrFile || ofn->nMaxFile == 0) {
+        CdlgSetError(CDERR_INITIALIZATION);
+        return FALSE;
+    }
+    FileDialog st;
+    st.ofn = ofn;
+    st.save = save;
+    DlgTemplateWriter t = fileTemplate(ofn->lpstrTitle ? ofn->lpstrTitle : save ? "Save As" : "Open");
+    INT_PTR result = DialogBoxIndirectParam(ofn->hInstance, t.Get(), ofn->hwndOwner, fileDialogProc,
+                                            reinterpret_cast<LPARAM>(&st));
+    if (result == -1)
+        CdlgSetError(CDERR_INITIALIZATION);
+    return result == IDOK;
+}
+
+} // namespace
+
+} // namespace platform
+
+BOOL GetOpenFileName(LPOPENFILENAME ofn) { return platform::runFileDialog(ofn, false); }
+
+BOOL GetSaveFileName(LPOPENFILENAME ofn) { return platform::runFileDialog(ofn, true); }

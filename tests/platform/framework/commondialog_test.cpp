@@ -1,0 +1,374 @@
+// The common dialogs through their framework objects: the file dialog listing a folder by its
+// filters and returning the typed name, the overwrite question, the find and replace dialogs
+// sending the registered message with their flags, and the font dialog's choice.
+#include "dialogfixture.h"
+
+#include "platform/framework/filedialog.h"
+#include "platform/framework/findreplacedialog.h"
+#include "platform/framework/fontdialog.h"
+#include "platform/framework/msgmap.h"
+#include "platform/system/paths.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+UINT g_msgFindReplace = 0;
+
+// The owner of the dialogs: it runs a test's step when a modal dialog waits for input
+// (WM_ENTERIDLE) and records the find dialogs' messages.
+class COwnerWnd : public CWnd {
+public:
+    struct FindMessage {
+        DWORD flags;
+        std::string findWhat;
+        std::string replaceWith;
+        CFindReplaceDialog* pNotifier;
+    };
+    std::vector<std::function<void(HWND)>> m_steps; // run in order, one per idle time
+    std::vector<FindMessage> m_finds;
+
+protected:
+    LRESULT OnEnterIdle(WPARAM, LPARAM lParam)
+    {
+        if (!m_steps.empty()) {
+            auto step = m_steps.front();
+            m_steps.erase(m_steps.begin());
+            step(reinterpret_cast<HWND>(lParam));
+        }
+        return 0;
+    }
+    LRESULT OnFindReplace(WPARAM, LPARAM lParam)
+    {
+        auto* fr = reinterpret_cast<FINDREPLACE*>(lParam);
+        m_finds.push_back(FindMessage{fr->Flags, fr->lpstrFindWhat, fr->lpstrReplaceWith ? fr->lpstrReplaceWith : "",
+                                      CFindReplaceDialog::GetNotifier(lParam)});
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(COwnerWnd, CWnd)
+    ON_MESSAGE(WM_ENTERIDLE, OnEnterIdle)
+    ON_REGISTERED_MESSAGE(g_msgFindReplace, OnFindReplace)
+END_MESSAGE_MAP()
+
+std::vector<std::string> ListItems(HWND dlg, int id)
+{
+    std::vector<std::string> items;
+    HWND list = ::GetDlgItem(dlg, id);
+    int n = static_cast<int>(::SendMessage(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+        char text[MAX_PATH] = {};
+        ::SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+        items.push_back(text);
+    }
+    return items;
+}
+
+std::string ItemText(HWND dlg, int id)
+{
+    char text[MAX_PATH] = {};
+    ::GetDlgItemText(dlg, id, text, sizeof(text));
+    return text;
+}
+
+class CommonDialogTest : public DialogFixture {
+protected:
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        g_msgFindReplace = ::RegisterWindowMessage(FINDMSGSTRING);
+        ASSERT_TRUE(m_dlgOwner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "Dialog owner",
+                                        WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr));
+        const char* root = std::getenv("VISTELLE_TEST_TMP");
+        std::string base = root && *root ? root : "/tmp";
+        std::filesystem::create_directories(base);
+        std::string pattern = base + "/cdlgXXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_hostDir = pattern;
+        for (const char* name : {"a.txt", "b.txt", "c.dat"})
+            std::ofstream(m_hostDir + "/" + name) << name;
+        std::filesystem::create_directory(m_hostDir + "/sub");
+        std::ofstream(m_hostDir + "/sub/d.txt") << "d";
+        m_folder = platform::PathFromHost(m_hostDir);
+    }
+    void TearDown() override
+    {
+        m_dlgOwner.DestroyWindow();
+        std::error_code error;
+        std::filesystem::remove_all(m_hostDir, error);
+        DialogFixture::TearDown();
+    }
+
+    COwnerWnd m_dlgOwner;
+    std::string m_hostDir;
+    std::string m_folder; // the same folder as a program path
+};
+
+const char kTextFilter[] = "Text files (*.txt)|*.txt|All files (*.*)|*.*||";
+
+TEST_F(CommonDialogTest, TheFileDialogListsTheFolderByTheFilterAndReturnsTheTypedName)
+{
+    // The default extension comes as a pattern, the way the program's string gives it.
+    CFileDialog dlg(TRUE, "*.txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kTextFilter, &m_dlgOwner);
+    dlg.m_ofn.lpstrInitialDir = m_folder.c_str();
+    std::vector<std::string> files, folders;
+    std::string shownName, shownFolder;
+    bool readOnlyShown = true;
+    m_dlgOwner.m_steps.push_back([&](HWND hDlg) {
+        files = ListItems(hDlg, IDC_FILE_LIST);
+        folders = ListItems(hDlg, IDC_FILE_DIRS);
+        shownName = ItemText(hDlg, IDC_FILE_NAME);
+        shownFolder = ItemText(hDlg, IDC_FILE_PATH);
+        readOnlyShown = ::IsWindowVisible(::GetDlgItem(hDlg, IDC_FILE_READONLY)) != 0;
+        Type("notes");
+        Key(VK_RETURN);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(files, (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(folders, (std::vector<std::string>{"[..]", "[sub]"}));
+    EXPECT_EQ(shownName, "*.txt");
+    EXPECT_EQ(shownFolder, m_folder);
+    EXPECT_FALSE(readOnlyShown) << "OFN_HIDEREADONLY";
+    EXPECT_EQ(std::string(dlg.GetPathName()), m_folder + "\\notes.txt");
+    EXPECT_STREQ(dlg.GetFileName(), "notes.txt");
+    EXPECT_STREQ(dlg.GetFileExt(), "txt");
+    EXPECT_STREQ(dlg.GetFileTitle(), "notes");
+    EXPECT_EQ(dlg.m_ofn.nFilterIndex, 1u);
+    EXPECT_FALSE(dlg.m_ofn.Flags & OFN_EXTENSIONDIFFERENT);
+}
+
+TEST_F(CommonDialogTest, TheFileDialogFollowsTheChosenFilterAndFolderAndAFileClickedIsReturned)
+{
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, kTextFilter, &m_dlgOwner);
+    dlg.m_ofn.lpstrInitialDir = m_folder.c_str();
+    std::vector<std::string> allFiles, subFiles;
+    std::string shownFolder;
+    bool readOnlyShown = false;
+    m_dlgOwner.m_steps.push_back([&](HWND hDlg) {
+        readOnlyShown = ::IsWindowVisible(::GetDlgItem(hDlg, IDC_FILE_READONLY)) != 0;
+        HWND types = ::GetDlgItem(hDlg, IDC_FILE_TYPES);
+        ::SendMessage(types, CB_SETCURSEL, 1, 0);
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_FILE_TYPES, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
+        allFiles = ListItems(hDlg, IDC_FILE_LIST);
+        // Into the sub-folder by a double click on its entry.
+        HWND dirs = ::GetDlgItem(hDlg, IDC_FILE_DIRS);
+        ::SendMessage(dirs, LB_SETCURSEL, 1, 0);
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_FILE_DIRS, LBN_DBLCLK), reinterpret_cast<LPARAM>(dirs));
+        subFiles = ListItems(hDlg, IDC_FILE_LIST);
+        shownFolder = ItemText(hDlg, IDC_FILE_PATH);
+        HWND list = ::GetDlgItem(hDlg, IDC_FILE_LIST);
+        ::SendMessage(list, LB_SETCURSEL, 0, 0);
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_FILE_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_FILE_LIST, LBN_DBLCLK), reinterpret_cast<LPARAM>(list));
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(readOnlyShown);
+    EXPECT_EQ(allFiles, (std::vector<std::string>{"a.txt", "b.txt", "c.dat"}));
+    EXPECT_EQ(subFiles, (std::vector<std::string>{"d.txt"}));
+    EXPECT_EQ(shownFolder, m_folder + "\\sub");
+    EXPECT_EQ(std::string(dlg.GetPathName()), m_folder + "\\sub\\d.txt");
+    EXPECT_EQ(dlg.m_ofn.nFilterIndex, 2u);
+}
+
+TEST_F(CommonDialogTest, OpeningAMissingFileWithFileMustExistAsksAgain)
+{
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, kTextFilter, &m_dlgOwner);
+    dlg.m_ofn.lpstrInitialDir = m_folder.c_str();
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    m_dlgOwner.m_steps.push_back([](HWND) {
+        Type("missing.txt");
+        Key(VK_RETURN);
+    });
+    m_dlgOwner.m_steps.push_back([](HWND) { Key(VK_ESCAPE); });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u);
+    EXPECT_NE(platform::WinTestMessageBoxes()[0].text.find("File not found."), std::string::npos);
+}
+
+TEST_F(CommonDialogTest, SavingOverAnExistingFileAsksFirst)
+{
+    struct Case {
+        int answer;
+        INT_PTR result;
+        const char* what;
+    };
+    for (const Case& c : {Case{IDNO, IDCANCEL, "no keeps the dialog open"}, Case{IDYES, IDOK, "yes replaces"}}) {
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, c.answer);
+        CFileDialog dlg(FALSE, "txt", nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kTextFilter, &m_dlgOwner);
+        dlg.m_ofn.lpstrInitialDir = m_folder.c_str();
+        m_dlgOwner.m_steps.push_back([](HWND) {
+            Type("a");
+            Key(VK_RETURN);
+        });
+        m_dlgOwner.m_steps.push_back([](HWND) { Key(VK_ESCAPE); });
+        EXPECT_EQ(dlg.DoModal(), c.result) << c.what;
+        m_dlgOwner.m_steps.clear();
+        ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u) << c.what;
+        EXPECT_EQ(platform::WinTestMessageBoxes()[0].text, m_folder + "\\a.txt already exists.\nDo you want to replace it?");
+        EXPECT_EQ(platform::WinTestMessageBoxes()[0].caption, "Save As");
+    }
+}
+
+TEST_F(CommonDialogTest, FileDialogErrorsAreReportedWithoutADialog)
+{
+    char buffer[5] = {};
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof(ofn) - 1;
+    ofn.lpstrFile = buffer;
+    ofn.nMaxFile = sizeof(buffer);
+    EXPECT_FALSE(GetOpenFileName(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+    ofn.lStructSize = sizeof(ofn);
+    ofn.Flags = OFN_ENABLEHOOK;
+    EXPECT_FALSE(GetSaveFileName(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_NOHOOK));
+
+    // A name longer than the buffer: the size needed is in its first word.
+    ofn.Flags = 0;
+    ofn.hwndOwner = m_dlgOwner.m_hWnd;
+    ofn.lpstrInitialDir = m_folder.c_str();
+    m_dlgOwner.m_steps.push_back([](HWND) {
+        Type("long.txt");
+        Key(VK_RETURN);
+    });
+    EXPECT_FALSE(GetSaveFileName(&ofn));
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
+    WORD needed = 0;
+    std::memcpy(&needed, buffer, sizeof(needed));
+    EXPECT_EQ(needed, m_folder.size() + sizeof("\\long.txt"));
+}
+
+TEST_F(CommonDialogTest, TheFindDialogSendsTheRegisteredMessageWithItsFlags)
+{
+    auto* pDlg = new CFindReplaceDialog;
+    ASSERT_TRUE(pDlg->Create(TRUE, "cat", nullptr, FR_DOWN | FR_HIDEUPDOWN | FR_HIDEWHOLEWORD, &m_dlgOwner));
+    HWND hDlg = pDlg->m_hWnd;
+    EXPECT_TRUE(::IsWindowVisible(hDlg));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hDlg, IDC_FIND_WHOLEWORD)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hDlg, IDC_FIND_UP)));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(hDlg, IDC_FIND_MATCHCASE)));
+    EXPECT_EQ(ItemText(hDlg, IDC_FIND_WHAT), "cat");
+
+    // The text is selected in the focused edit: typing replaces it; Tab reaches the match case
+    // box, Space checks it, Enter presses Find Next.
+    ::SetFocus(::GetDlgItem(hDlg, IDC_FIND_WHAT));
+    ::SendDlgItemMessage(hDlg, IDC_FIND_WHAT, EM_SETSEL, 0, -1);
+    Type("dog");
+    Key(VK_TAB);
+    Key(VK_SPACE);
+    Key(VK_RETURN);
+    Pump();
+    ASSERT_EQ(m_dlgOwner.m_finds.size(), 1u);
+    const COwnerWnd::FindMessage& found = m_dlgOwner.m_finds[0];
+    EXPECT_EQ(found.flags, static_cast<DWORD>(FR_FINDNEXT | FR_MATCHCASE | FR_DOWN | FR_HIDEUPDOWN | FR_HIDEWHOLEWORD));
+    EXPECT_EQ(found.findWhat, "dog");
+    EXPECT_EQ(found.pNotifier, pDlg);
+    EXPECT_STREQ(pDlg->GetFindString(), "dog");
+    EXPECT_TRUE(pDlg->MatchCase());
+
+    Key(VK_ESCAPE);
+    Pump();
+    ASSERT_EQ(m_dlgOwner.m_finds.size(), 2u);
+    EXPECT_TRUE(m_dlgOwner.m_finds[1].flags & FR_DIALOGTERM);
+    EXPECT_EQ(m_dlgOwner.m_finds[1].pNotifier, pDlg) << "the owner hears of the end while the object lives";
+    EXPECT_FALSE(::IsWindow(hDlg));
+    EXPECT_EQ(CFindReplaceDialog::GetNotifier(reinterpret_cast<LPARAM>(&pDlg->m_fr)), nullptr)
+        << "the object went with its window";
+}
+
+TEST_F(CommonDialogTest, TheReplaceDialogReportsReplaceAndReplaceAllWithBothTexts)
+{
+    char findWhat[128] = "old";
+    char replaceWith[128] = "new";
+    FINDREPLACE fr{};
+    fr.lStructSize = sizeof(fr);
+    fr.hwndOwner = m_dlgOwner.m_hWnd;
+    fr.Flags = FR_HIDEUPDOWN | FR_HIDEWHOLEWORD;
+    fr.lpstrFindWhat = findWhat;
+    fr.wFindWhatLen = sizeof(findWhat);
+    fr.lpstrReplaceWith = replaceWith;
+    fr.wReplaceWithLen = sizeof(replaceWith);
+    HWND hDlg = ReplaceText(&fr);
+    ASSERT_NE(hDlg, nullptr);
+    ::SetDlgItemText(hDlg, IDC_REPLACE_WITH, "newer");
+    ::SendDlgItemMessage(hDlg, IDC_FIND_REPLACE, BM_CLICK, 0, 0);
+    ::SendDlgItemMessage(hDlg, IDC_FIND_REPLACEALL, BM_CLICK, 0, 0);
+    ::SetDlgItemText(hDlg, IDC_FIND_WHAT, "");
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, IDC_FIND_REPLACEALL))) << "nothing to find";
+    ::SendMessage(hDlg, WM_CLOSE, 0, 0);
+    Pump();
+    ASSERT_EQ(m_dlgOwner.m_finds.size(), 3u);
+    EXPECT_EQ(m_dlgOwner.m_finds[0].flags & (FR_REPLACE | FR_REPLACEALL | FR_FINDNEXT), static_cast<DWORD>(FR_REPLACE));
+    EXPECT_EQ(m_dlgOwner.m_finds[1].flags & (FR_REPLACE | FR_REPLACEALL | FR_FINDNEXT), static_cast<DWORD>(FR_REPLACEALL));
+    EXPECT_EQ(m_dlgOwner.m_finds[1].findWhat, "old");
+    EXPECT_EQ(m_dlgOwner.m_finds[1].replaceWith, "newer");
+    EXPECT_EQ(m_dlgOwner.m_finds[1].pNotifier, nullptr) << "a record of the caller's own";
+    EXPECT_TRUE(m_dlgOwner.m_finds[2].flags & FR_DIALOGTERM);
+    EXPECT_FALSE(::IsWindow(hDlg));
+
+    fr.wFindWhatLen = 0;
+    EXPECT_EQ(FindText(&fr), nullptr);
+    EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FRERR_BUFFERLENGTHZERO));
+}
+
+int CALLBACK FirstFace(const LOGFONTA* logFont, const TEXTMETRICA*, DWORD, LPARAM lParam)
+{
+    *reinterpret_cast<std::string*>(lParam) = logFont->lfFaceName;
+    return 0;
+}
+
+TEST_F(CommonDialogTest, TheFontDialogOffersTheInstalledFacesAndReturnsTheChoice)
+{
+    std::string face;
+    HDC hdc = ::GetDC(nullptr);
+    EnumFontFamilies(hdc, nullptr, FirstFace, reinterpret_cast<LPARAM>(&face));
+    int dpi = GetDeviceCaps(hdc, LOGPIXELSY);
+    ::ReleaseDC(nullptr, hdc);
+    ASSERT_FALSE(face.empty());
+
+    LOGFONT initial{};
+    std::strncpy(initial.lfFaceName, face.c_str(), LF_FACESIZE - 1);
+    initial.lfHeight = -MulDiv(12, dpi, 72);
+    CFontDialog dlg(&initial, CF_EFFECTS | CF_SCREENFONTS, nullptr, &m_dlgOwner);
+    std::string shownFace, shownSize;
+    int faces = 0;
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    m_dlgOwner.m_steps.push_back([&](HWND hDlg) {
+        shownFace = ItemText(hDlg, IDC_FONT_FACE);
+        shownSize = ItemText(hDlg, IDC_FONT_SIZE);
+        faces = static_cast<int>(::SendDlgItemMessage(hDlg, IDC_FONT_FACE, CB_GETCOUNT, 0, 0));
+        ::SetDlgItemText(hDlg, IDC_FONT_SIZE, "big");
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0); // refused: not a number
+        ::SetDlgItemText(hDlg, IDC_FONT_SIZE, "14");
+        ::SendDlgItemMessage(hDlg, IDC_FONT_STYLE, CB_SETCURSEL, 2, 0); // Bold
+        ::CheckDlgButton(hDlg, IDC_FONT_UNDERLINE, BST_CHECKED);
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(shownFace, face);
+    EXPECT_EQ(shownSize, "12");
+    EXPECT_GE(faces, 1);
+    ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::WinTestMessageBoxes()[0].text, "Size must be a number.");
+    EXPECT_STREQ(dlg.GetFaceName(), face.c_str());
+    EXPECT_EQ(dlg.GetSize(), 140);
+    EXPECT_TRUE(dlg.IsBold());
+    EXPECT_FALSE(dlg.IsItalic());
+    EXPECT_TRUE(dlg.IsUnderline());
+    EXPECT_STREQ(dlg.GetStyleName(), "Bold");
+    LOGFONT chosen{};
+    dlg.GetCurrentFont(&chosen);
+    EXPECT_EQ(chosen.lfHeight, -MulDiv(14, dpi, 72));
+    EXPECT_EQ(dlg.m_cf.nFontType & (BOLD_FONTTYPE | SCREEN_FONTTYPE), BOLD_FONTTYPE | SCREEN_FONTTYPE);
+}
+
+} // namespace
