@@ -13,9 +13,9 @@ constexpr UINT kSpinDown = BTN_ARROW_DOWN | BTN_KEEPFACE;
 constexpr int kSpinDragCursor = 0x5010;
 
 // The drag cursor of the resource library, loaded with the arrow on the first mouse move; the
-// arrow stands in when the library has none.
+// arrow stands in while the library (or its cursor) is not there, and the drag cursor is
+// looked for again on the next move.
 struct SpinCursors {
-    bool loaded = false;
     HCURSOR drag = nullptr;
     HCURSOR arrow = nullptr;
 };
@@ -23,15 +23,19 @@ struct SpinCursors {
 SpinCursors& spinCursors()
 {
     static SpinCursors cursors;
-    if (!cursors.loaded) {
-        cursors.loaded = true;
+    if (!cursors.arrow)
         cursors.arrow = LoadCursor(nullptr, IDC_ARROW);
+    if (!cursors.drag) {
         HINSTANCE library = ResGetResourceInstance();
         cursors.drag = library ? LoadCursor(library, MAKEINTRESOURCE(kSpinDragCursor)) : nullptr;
-        if (!cursors.drag)
-            cursors.drag = cursors.arrow;
     }
     return cursors;
+}
+
+HCURSOR spinDragCursor()
+{
+    SpinCursors& cursors = spinCursors();
+    return cursors.drag ? cursors.drag : cursors.arrow;
 }
 
 // The grip in the window-frame colour with its inside (inset at the left and right, and at the
@@ -160,16 +164,15 @@ void SpinTimer(HWND hwnd, HWND target, UINT_PTR timerId, SpinState* state)
 
 void SpinMouseMove(HWND hwnd, HWND target, UINT, POINT point, const RECT* area, SpinState* state, BOOL endScroll)
 {
-    SpinCursors& cursors = spinCursors();
     if (!state->captured) {
         RECT upper, grip, lower;
         SpinLayout(area, &upper, &grip, &lower);
-        SetCursor(PtInRect(&grip, point) ? cursors.drag : cursors.arrow);
+        SetCursor(PtInRect(&grip, point) ? spinDragCursor() : spinCursors().arrow);
         return;
     }
     if (!state->dragging)
         return;
-    SetCursor(cursors.drag);
+    SetCursor(spinDragCursor());
     int step = (state->pressed.bottom - state->pressed.top) / 2;
     if (step < 1)
         step = 1;

@@ -3,13 +3,17 @@
 #include "foundation/spin.h"
 
 #include "foundation/look3d.h"
+#include "foundation/res.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/clock.h"
+#include "platform/system/modules.h"
+#include "platform/system/paths.h"
 #include "platform/window/display.h"
 #include "platform/window/window.h"
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -187,6 +191,22 @@ TEST_F(SpinTest, DraggingTheGripStepsByHalfGripHeights)
     SpinButtonUp(m_hwnd, m_hwnd, &s_state);
     EXPECT_EQ(timesOf(SB_ENDSCROLL).size(), 2u); // one for the capture, one for the drag
     EXPECT_EQ(s_state.dragging, 0);
+}
+
+TEST_F(SpinTest, TheGripShowsTheDragCursorOfTheResourceLibrary)
+{
+    HINSTANCE library = ResLoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
+    ASSERT_NE(library, nullptr);
+    ResSetResourceInstance(library);
+    HCURSOR drag = LoadCursor(library, MAKEINTRESOURCE(0x5010));
+    ASSERT_NE(drag, nullptr);
+    RECT area = {0, 0, 16, 21};
+    SpinMouseMove(m_hwnd, m_hwnd, 0, POINT{8, 10}, &area, &s_state, FALSE);
+    EXPECT_EQ(GetCursor(), drag);
+    SpinMouseMove(m_hwnd, m_hwnd, 0, POINT{8, 3}, &area, &s_state, FALSE);
+    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+    ResSetResourceInstance(nullptr);
+    FreeLibrary(library);
 }
 
 TEST_F(SpinTest, APressOutsideTheButtonsCapturesNothing)
