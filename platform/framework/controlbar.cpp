@@ -52,6 +52,66 @@ void deflateByBorderLines(DWORD dwStyle, CRect& rect)
         rect.bottom -= nBorder;
 }
 
+// The tip window: its text on the tip colours, its size following the text.
+const char kTipWindowClass[] = "AfxTipWindow";
+constexpr int kTipMargin = 2;
+
+LRESULT CALLBACK tipWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    switch (nMsg) {
+    case WM_SETTEXT: {
+        LRESULT lResult = ::DefWindowProc(hWnd, nMsg, wParam, lParam);
+        LPCSTR lpszText = reinterpret_cast<LPCSTR>(lParam);
+        SIZE size{0, 0};
+        if (HDC hdc = ::GetDC(hWnd)) {
+            HGDIOBJ hOld = ::SelectObject(hdc, ::GetStockObject(DEFAULT_GUI_FONT));
+            ::GetTextExtentPoint32(hdc, lpszText != nullptr ? lpszText : "",
+                                   lpszText != nullptr ? static_cast<int>(std::strlen(lpszText)) : 0, &size);
+            ::SelectObject(hdc, hOld);
+            ::ReleaseDC(hWnd, hdc);
+        }
+        RECT rect{0, 0, size.cx + 2 * kTipMargin, size.cy + 2 * kTipMargin};
+        ::AdjustWindowRectEx(&rect, static_cast<DWORD>(::GetWindowLong(hWnd, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(::GetWindowLong(hWnd, GWL_EXSTYLE)));
+        ::SetWindowPos(hWnd, nullptr, 0, 0, rect.right - rect.left, rect.bottom - rect.top,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ::InvalidateRect(hWnd, nullptr, TRUE);
+        return lResult;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = ::BeginPaint(hWnd, &ps);
+        RECT rect;
+        ::GetClientRect(hWnd, &rect);
+        ::FillRect(hdc, &rect, ::GetSysColorBrush(COLOR_INFOBK));
+        char text[256] = {};
+        int nLen = ::GetWindowText(hWnd, text, sizeof(text));
+        HGDIOBJ hOld = ::SelectObject(hdc, ::GetStockObject(DEFAULT_GUI_FONT));
+        ::SetBkMode(hdc, TRANSPARENT);
+        ::SetTextColor(hdc, ::GetSysColor(COLOR_INFOTEXT));
+        ::TextOut(hdc, kTipMargin, kTipMargin, text, nLen);
+        ::SelectObject(hdc, hOld);
+        ::EndPaint(hWnd, &ps);
+        return 0;
+    }
+    default:
+        return ::DefWindowProc(hWnd, nMsg, wParam, lParam);
+    }
+}
+
+void registerTipWindowClass()
+{
+    WNDCLASS wc{};
+    if (::GetClassInfo(AfxGetInstanceHandle(), kTipWindowClass, &wc))
+        return;
+    wc.style = CS_SAVEBITS;
+    wc.lpfnWndProc = tipWindowProc;
+    wc.hInstance = AfxGetInstanceHandle();
+    wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = kTipWindowClass;
+    ::RegisterClass(&wc);
+}
+
 } // namespace
 
 CControlBar::~CControlBar()
@@ -94,6 +154,7 @@ int CControlBar::OnCreate(LPCREATESTRUCT lpcs)
 
 void CControlBar::OnDestroy()
 {
+    DestroyTip(FALSE, TRUE);
     if (m_pDockBar != nullptr) {
         m_pDockBar->RemoveControlBar(this);
         m_pDockBar = nullptr;
@@ -105,6 +166,39 @@ void CControlBar::OnDestroy()
         m_pDockSite = nullptr;
     }
     CWnd::OnDestroy();
+}
+
+int CControlBar::OnToolHitTest(CPoint, CRect* pRectHint) const
+{
+    if (pRectHint != nullptr)
+        pRectHint->SetRectEmpty();
+    return -1;
+}
+
+HWND CControlBar::CreateTipWindow()
+{
+    registerTipWindowClass();
+    return ::CreateWindowEx(WS_EX_TOPMOST, kTipWindowClass, "", WS_POPUP | WS_BORDER, 0, 0, 0, 0, m_hWnd, nullptr,
+                            AfxGetInstanceHandle(), nullptr);
+}
+
+void CControlBar::DestroyTip(BOOL bIdleStatus, BOOL bResetTimer)
+{
+    if (bIdleStatus && m_bTipStatusShown) {
+        m_bTipStatusShown = FALSE;
+        if (CWnd* pOwner = GetOwner())
+            pOwner->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
+    }
+    if (bResetTimer) {
+        if (m_hWnd != nullptr)
+            KillTimer(kTipTimerID);
+        m_bTipMode = FALSE;
+    }
+    if (m_hWndTip != nullptr) {
+        HWND hWndTip = m_hWndTip;
+        m_hWndTip = nullptr;
+        ::DestroyWindow(hWndTip);
+    }
 }
 
 void CControlBar::PostNcDestroy()

@@ -78,6 +78,25 @@ public:
     CWnd* GetOwner() const;
     void SetOwner(CWnd* pOwnerWnd) { m_hWndOwner = AfxGetSafeHwnd(pOwnerWnd); }
 
+    // Tool tips. A bar that shows tips (the program's bars drive them from PreTranslateMessage
+    // with the timer kTipTimerID) asks OnToolHitTest for the command under the mouse, makes
+    // its tip window with CreateTipWindow and ends the tip with DestroyTip.
+    //
+    // The command id under a client point, or -1; pRectHint (when given) receives the item's
+    // rectangle in client coordinates, for placing the tip. The base has no items.
+    virtual int OnToolHitTest(CPoint point, CRect* pRectHint) const;
+    // A bordered popup window owned by the bar, hidden, that sizes itself to its window text
+    // and shows it on the tip colours. NULL on failure.
+    virtual HWND CreateTipWindow();
+    // Ends the tip: with bIdleStatus, a prompt the tip put in the status bar
+    // (m_bTipStatusShown) gives way to the idle text (WM_SETMESSAGESTRING to the owner); with
+    // bResetTimer the tip timer stops and the tip mode ends; the tip window goes.
+    virtual void DestroyTip(BOOL bIdleStatus, BOOL bResetTimer);
+    static constexpr UINT_PTR kTipTimerID = 0xE000;
+    HWND m_hWndTip = nullptr;
+    BOOL m_bTipMode = FALSE;
+    BOOL m_bTipStatusShown = FALSE;
+
     // The bar's object is deleted with its window (bars made on the heap by the program).
     BOOL m_bAutoDelete = FALSE;
     DWORD m_dwStyle = 0;

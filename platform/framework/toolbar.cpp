@@ -223,6 +223,14 @@ int CToolBar::HitTest(CPoint point) const
     return -1;
 }
 
+int CToolBar::OnToolHitTest(CPoint point, CRect* pRectHint) const
+{
+    int nIndex = HitTest(point);
+    if (pRectHint != nullptr)
+        GetItemRect(nIndex, pRectHint);
+    return nIndex >= 0 ? static_cast<int>(GetItemID(nIndex)) : -1;
+}
+
 CSize CToolBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
     CRect inside(0, 0, 0, 0);

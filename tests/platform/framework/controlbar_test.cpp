@@ -381,6 +381,46 @@ TEST_F(ControlBarTest, MessagePaneShowsPromptsAndTheIdleText)
     EXPECT_EQ(countInk(), 0);
 }
 
+TEST_F(ControlBarTest, TipsNameTheButtonAndGiveTheIdleTextBack)
+{
+    CRect rc1, rc2, rcHint;
+    ToolBar().GetItemRect(1, &rc1);
+    ToolBar().GetItemRect(2, &rc2);
+    EXPECT_EQ(ToolBar().OnToolHitTest(rc2.CenterPoint(), &rcHint), static_cast<int>(ID_BAR_CHECK));
+    EXPECT_EQ(rcHint, rc2);
+    EXPECT_EQ(ToolBar().OnToolHitTest(rc1.CenterPoint(), &rcHint), -1);
+    EXPECT_EQ(StatusBar().OnToolHitTest(CPoint(5, 5), nullptr), -1);
+
+    // The tip window fits its text.
+    HWND hTip = ToolBar().CreateTipWindow();
+    ASSERT_NE(hTip, nullptr);
+    EXPECT_FALSE(::IsWindowVisible(hTip));
+    CRect rcShort, rcLong;
+    ::SetWindowText(hTip, "Check");
+    ::GetWindowRect(hTip, &rcShort);
+    ::SetWindowText(hTip, "Checks the item, at some length");
+    ::GetWindowRect(hTip, &rcLong);
+    EXPECT_GT(rcShort.Width(), 10);
+    EXPECT_GT(rcLong.Width(), rcShort.Width());
+    EXPECT_EQ(rcLong.Height(), rcShort.Height());
+
+    // Ending the tip takes its window; the status prompt it showed stays until the idle text
+    // is asked for.
+    ToolBar().m_hWndTip = hTip;
+    Frame()->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>("Tip prompt"));
+    ToolBar().m_bTipStatusShown = TRUE;
+    ToolBar().m_bTipMode = TRUE;
+    ToolBar().DestroyTip(FALSE, FALSE);
+    EXPECT_FALSE(::IsWindow(hTip));
+    EXPECT_EQ(ToolBar().m_hWndTip, nullptr);
+    EXPECT_EQ(StatusBar().GetPaneText(0), "Tip prompt");
+    EXPECT_TRUE(ToolBar().m_bTipMode);
+    ToolBar().DestroyTip(TRUE, TRUE);
+    EXPECT_EQ(StatusBar().GetPaneText(0), "Ready");
+    EXPECT_FALSE(ToolBar().m_bTipStatusShown);
+    EXPECT_FALSE(ToolBar().m_bTipMode);
+}
+
 TEST_F(ControlBarTest, BarsDockToTheSidesTheyAllow)
 {
     ToolBar().EnableDocking(CBRS_ALIGN_ANY);
