@@ -25,6 +25,7 @@ IMPLEMENT_DYNAMIC(CPropertySheet, CDialog)
 BEGIN_MESSAGE_MAP(CPropertySheet, CDialog)
     ON_WM_CREATE()
     ON_COMMAND(ID_APPLY_NOW, OnApplyNow)
+    ON_COMMAND(ID_SHEET_HELP, OnHelp)
     ON_COMMAND(ID_WIZBACK, OnWizardBack)
     ON_COMMAND(ID_WIZNEXT, OnWizardNext)
     ON_COMMAND(ID_WIZFINISH, OnWizardFinish)
@@ -138,7 +139,7 @@ void CPropertySheet::SetFinishText(LPCSTR lpszText)
 
 void CPropertySheet::PressButton(int nButton)
 {
-    static const UINT ids[] = {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDOK, ID_APPLY_NOW, IDCANCEL};
+    static const UINT ids[] = {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDOK, ID_APPLY_NOW, IDCANCEL, ID_SHEET_HELP};
     if (nButton < 0 || nButton >= static_cast<int>(sizeof(ids) / sizeof(ids[0])) || m_hWnd == nullptr)
         return;
     UINT nID = ids[nButton];
@@ -203,7 +204,8 @@ int CPropertySheet::OnCreate(LPCREATESTRUCT lpCreateStruct)
     };
     static const Button normal[] = {{IDOK, "OK", BS_DEFPUSHBUTTON},
                                     {IDCANCEL, "Cancel", BS_PUSHBUTTON},
-                                    {ID_APPLY_NOW, "&Apply Now", BS_PUSHBUTTON | WS_DISABLED}};
+                                    {ID_APPLY_NOW, "&Apply Now", BS_PUSHBUTTON | WS_DISABLED},
+                                    {ID_SHEET_HELP, "&Help", BS_PUSHBUTTON}};
     static const Button wizard[] = {{ID_WIZBACK, "< &Back", BS_PUSHBUTTON},
                                     {ID_WIZNEXT, "&Next >", BS_DEFPUSHBUTTON},
                                     {ID_WIZFINISH, "Finish", BS_PUSHBUTTON},
@@ -298,7 +300,8 @@ void CPropertySheet::Layout()
     std::vector<HWND> buttons;
     for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT)) {
         int id = ::GetDlgCtrlID(h);
-        if (id == IDOK || id == IDCANCEL || id == ID_APPLY_NOW || id == ID_WIZBACK || id == ID_WIZNEXT)
+        if (id == IDOK || id == IDCANCEL || id == ID_APPLY_NOW || id == ID_SHEET_HELP || id == ID_WIZBACK ||
+            id == ID_WIZNEXT)
             buttons.push_back(h);
     }
     int rowWidth = static_cast<int>(buttons.size()) * (kButtonWidth + kButtonGap) - kButtonGap;
@@ -475,6 +478,8 @@ void CPropertySheet::OnApplyNow()
     if (LeaveActivePage())
         ApplyAll();
 }
+
+void CPropertySheet::OnHelp() { NotifyPage(GetPage(m_nCurPage), PSN_HELP); }
 
 int CPropertySheet::WizardTarget(LRESULT lResult, int step) const
 {

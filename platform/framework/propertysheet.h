@@ -1,5 +1,5 @@
 // CPropertySheet: a dialog holding property pages on a tab control ("SysTabControl32"), with
-// the buttons OK, Cancel and Apply Now, or, in wizard mode, Back, Next (or Finish) and Cancel
+// the buttons OK, Cancel, Apply Now and Help, or, in wizard mode, Back, Next (or Finish) and Cancel
 // and no tabs.
 //
 // The sheet makes its window from a template built in code; in its WM_CREATE it makes the tab
@@ -28,6 +28,8 @@ class CPropertyPage;
 #define ID_WIZNEXT 0xEA02
 #define ID_WIZFINISH 0xEA03
 #define AFX_IDC_TAB_CONTROL 0x3020
+// The Help button, which sends PSN_HELP to the current page.
+#define ID_SHEET_HELP 0xE145
 
 class CPropertySheet : public CDialog {
     DECLARE_DYNAMIC(CPropertySheet)
@@ -75,6 +77,7 @@ protected:
     void OnOK() override;
     void OnCancel() override;
     void OnApplyNow();
+    void OnHelp();
     void OnWizardBack();
     void OnWizardNext();
     void OnWizardFinish();

@@ -93,7 +93,6 @@ typedef struct tagNMTCKEYDOWN {
 #define PSN_WIZBACK (PSN_FIRST - 6)
 #define PSN_WIZNEXT (PSN_FIRST - 7)
 #define PSN_WIZFINISH (PSN_FIRST - 8)
-#define PSN_QUERYCANCEL (PSN_FIRST - 9)
 
 // Answers of PSN_APPLY.
 #define PSNRET_NOERROR 0
@@ -105,17 +104,9 @@ typedef struct tagPSHNOTIFY {
     LPARAM lParam;
 } PSHNOTIFY, *LPPSHNOTIFY;
 
-// Messages a page sends its sheet.
-#define PSM_SETCURSEL (WM_USER + 101)
+// Messages a page sends its sheet: it has changed, or no longer has (wParam: the page).
 #define PSM_CHANGED (WM_USER + 104)
-#define PSM_CANCELTOCLOSE (WM_USER + 107)
 #define PSM_UNCHANGED (WM_USER + 109)
-#define PSM_APPLY (WM_USER + 110)
-#define PSM_SETWIZBUTTONS (WM_USER + 112)
-#define PSM_PRESSBUTTON (WM_USER + 113)
-#define PSM_SETFINISHTEXT (WM_USER + 115)
-#define PSM_GETTABCONTROL (WM_USER + 116)
-#define PSM_GETCURRENTPAGEHWND (WM_USER + 118)
 
 // The wizard buttons of PSM_SETWIZBUTTONS.
 #define PSWIZB_BACK 0x00000001
@@ -130,3 +121,4 @@ typedef struct tagPSHNOTIFY {
 #define PSBTN_OK 3
 #define PSBTN_APPLYNOW 4
 #define PSBTN_CANCEL 5
+#define PSBTN_HELP 6

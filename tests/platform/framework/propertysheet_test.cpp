@@ -80,6 +80,7 @@ protected:
         if (m_bReady)
             SetModified(TRUE);
     }
+    void OnHelpNotify(NMHDR*, LRESULT*) { Events().push_back(m_name + ":help"); }
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -89,6 +90,7 @@ private:
 
 BEGIN_MESSAGE_MAP(CTestPage, CPropertyPage)
     ON_EN_CHANGE(IDC_VALUE, OnValueChange)
+    ON_NOTIFY(PSN_HELP, 0, OnHelpNotify)
 END_MESSAGE_MAP()
 
 class PropertySheetTest : public DialogFixture {
@@ -152,6 +154,36 @@ TEST_F(PropertySheetTest, PagesTurnWithCtrlTabAndTheTabsAskingTheCurrentPage)
     EXPECT_EQ(sheet.GetTabControl()->SendMessage(TCM_GETCURSEL), 1);
     EXPECT_EQ(Events(), (std::vector<std::string>{"View:killactive", "View:killactive"}));
     EXPECT_FALSE(sheet.SetActivePage(0));
+    sheet.DestroyWindow();
+}
+
+TEST_F(PropertySheetTest, TheStandardButtonsSitInARowBelowTheTabsAndHelpAsksTheCurrentPage)
+{
+    CTestPage general("General"), view("View");
+    CPropertySheet sheet("Options", &m_owner, 1);
+    sheet.AddPage(&general);
+    sheet.AddPage(&view);
+    ASSERT_TRUE(sheet.Create(&m_owner));
+    Pump();
+    EXPECT_EQ(sheet.GetActiveIndex(), 1) << "the page asked for at construction";
+    CRect tab, page;
+    sheet.GetTabControl()->GetWindowRect(&tab);
+    view.GetWindowRect(&page);
+    EXPECT_TRUE(tab.left < page.left && tab.top < page.top && page.right < tab.right && page.bottom < tab.bottom)
+        << "the page lies inside the tab control's frame";
+    int x = tab.left - 1;
+    for (int id : {IDOK, IDCANCEL, ID_APPLY_NOW, ID_SHEET_HELP}) {
+        CRect button;
+        ASSERT_NE(::GetDlgItem(sheet, id), nullptr) << id;
+        ::GetWindowRect(::GetDlgItem(sheet, id), &button);
+        EXPECT_GT(button.left, x) << id;
+        EXPECT_GT(button.top, tab.bottom) << id;
+        x = button.left;
+    }
+    Events().clear();
+    sheet.PressButton(PSBTN_HELP);
+    Pump();
+    EXPECT_EQ(Events(), (std::vector<std::string>{"View:help"}));
     sheet.DestroyWindow();
 }
 
