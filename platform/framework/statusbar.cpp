@@ -12,6 +12,8 @@ BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
     ON_MESSAGE(WM_SETTEXT, OnSetText)
     ON_MESSAGE(WM_GETTEXT, OnGetText)
     ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_SETCURSOR()
 END_MESSAGE_MAP()
 
 // The state of one pane while its id is asked for it.
@@ -41,6 +43,7 @@ CStatusBar::CStatusBar()
     m_cxLeftBorder = m_cxRightBorder = 2;
     m_cyTopBorder = 2;
     m_cyBottomBorder = 1;
+    m_cxSizeBox = ::GetSystemMetrics(SM_CXVSCROLL);
 }
 
 BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) { return CreateBar(pParentWnd, dwStyle, nID); }
@@ -159,6 +162,9 @@ std::vector<CRect> CStatusBar::LayoutPanes(const CRect& rcClient) const
 {
     CRect inside(rcClient);
     CalcInsideRect(inside, TRUE);
+    // The panes end before the size grip.
+    if (!m_bHideSizeBox)
+        inside.right = std::max(inside.left, inside.right - m_cxSizeBox);
     int nTotal = 0;
     for (const Pane& pane : m_panes)
         nTotal += pane.cxText + 2 * kPaneBorder;
@@ -195,6 +201,65 @@ void CStatusBar::InvalidatePane(int nIndex)
     CRect rect;
     GetItemRect(nIndex, &rect);
     InvalidateRect(&rect, FALSE);
+}
+
+void CStatusBar::GetSizeBoxRect(LPRECT lpRect) const
+{
+    ::SetRectEmpty(lpRect);
+    if (m_bHideSizeBox || m_hWnd == nullptr)
+        return;
+    CRect rect;
+    GetClientRect(&rect);
+    rect.left = std::max(rect.left, rect.right - m_cxSizeBox);
+    *lpRect = rect;
+}
+
+LRESULT CStatusBar::OnSizeParent(WPARAM wParam, LPARAM lParam)
+{
+    auto* lpLayout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+    // The grip sizes the frame from its bottom-right corner: only a bottom bar that reaches
+    // that corner of a sizable, not maximised frame shows it.
+    CWnd* pParent = GetParent();
+    BOOL bHide = TRUE;
+    if (pParent != nullptr && (m_dwStyle & CBRS_ALIGN_BOTTOM)) {
+        CRect rcParent;
+        pParent->GetClientRect(&rcParent);
+        const DWORD dwParentStyle = pParent->GetStyle();
+        bHide = !(dwParentStyle & WS_THICKFRAME) || (dwParentStyle & WS_CHILD) || pParent->IsZoomed() ||
+                lpLayout->rect.right != rcParent.right || lpLayout->rect.bottom != rcParent.bottom;
+    }
+    if (bHide != m_bHideSizeBox) {
+        m_bHideSizeBox = bHide;
+        Invalidate();
+    }
+    return CControlBar::OnSizeParent(wParam, lParam);
+}
+
+void CStatusBar::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    CRect rcBox;
+    GetSizeBoxRect(&rcBox);
+    CWnd* pParent = GetParent();
+    if (!rcBox.PtInRect(point) || pParent == nullptr) {
+        CControlBar::OnLButtonDown(nFlags, point);
+        return;
+    }
+    ClientToScreen(&point);
+    pParent->SendMessage(WM_SYSCOMMAND, SC_SIZE + WMSZ_BOTTOMRIGHT, MAKELPARAM(point.x, point.y));
+}
+
+BOOL CStatusBar::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
+{
+    CRect rcBox;
+    GetSizeBoxRect(&rcBox);
+    POINT pt;
+    ::GetCursorPos(&pt);
+    ScreenToClient(&pt);
+    if (nHitTest == HTCLIENT && rcBox.PtInRect(pt)) {
+        ::SetCursor(::LoadCursor(nullptr, IDC_SIZENWSE));
+        return TRUE;
+    }
+    return CControlBar::OnSetCursor(pWnd, nHitTest, message);
 }
 
 CSize CStatusBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
@@ -239,6 +304,23 @@ void CStatusBar::DoPaint(CDC* pDC)
     pDC->SetTextColor(clrOld);
     pDC->SetBkMode(nOldMode);
     pDC->SelectObject(hOldFont);
+
+    // The grip: three pairs of diagonal lines, shadow and highlight, in the corner.
+    CRect rcBox;
+    GetSizeBoxRect(&rcBox);
+    if (rcBox.IsRectEmpty())
+        return;
+    const COLORREF clrShadow = ::GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF clrHilite = ::GetSysColor(COLOR_BTNHIGHLIGHT);
+    for (int nStart = 3; nStart < std::min(rcBox.Width(), rcBox.Height()); nStart += 4) {
+        for (int i = 0; i <= nStart; ++i) {
+            const int x = rcBox.right - 1 - nStart + i, y = rcBox.bottom - 1 - i;
+            pDC->SetPixel(x, y, clrShadow);
+            pDC->SetPixel(x + 1, y, clrShadow);
+            if (x + 2 < rcBox.right)
+                pDC->SetPixel(x + 2, y, clrHilite);
+        }
+    }
 }
 
 void CStatusBar::OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler)

@@ -56,6 +56,14 @@ public:
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     void DoPaint(CDC* pDC) override;
 
+    // The size grip at the right end of a bottom status bar of a sizable frame: hidden when
+    // the bar is not at the frame's bottom right or the frame cannot be sized there (set at
+    // each layout). A press on it sizes the frame.
+    BOOL m_bHideSizeBox = FALSE;
+    int m_cxSizeBox = 0;
+    // The grip's rectangle in client coordinates (empty while it is hidden).
+    void GetSizeBoxRect(LPRECT lpRect) const;
+
     // The space between two panes and the frame of a pane's text.
     static constexpr int kPaneGap = 2;
     static constexpr int kPaneBorder = 2;
@@ -72,6 +80,10 @@ protected:
     // The width of a text in the bar's font.
     int TextWidth(const CString& text) const;
     void InvalidatePane(int nIndex);
+
+    LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam) override;
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
 
     // WM_SETTEXT and WM_GETTEXT: the message pane's text.
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam);

@@ -2,6 +2,8 @@
 // laid out by RepositionBars; tool-bar buttons clicked with injected input and updated through
 // CCmdUI at idle time; status panes, indicators, the idle text and menu prompts; docking a bar
 // to another side and floating it in a mini frame.
+#include "apptest.h"
+
 #include "platform/framework/app.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/minidockframe.h"
@@ -322,7 +324,9 @@ TEST_F(ControlBarTest, PanesShowIndicatorsAndUpdateTexts)
     StatusBar().GetItemRect(0, &rc0);
     StatusBar().GetItemRect(1, &rc1);
     StatusBar().GetItemRect(2, &rc2);
-    EXPECT_EQ(rc2.right, rcBar.right - StatusBar().m_cxRightBorder);
+    // (The frame is sizable: the grip comes after the last pane.)
+    ASSERT_FALSE(StatusBar().m_bHideSizeBox);
+    EXPECT_EQ(rc2.right, rcBar.right - StatusBar().m_cxRightBorder - StatusBar().m_cxSizeBox);
     EXPECT_EQ(rc1.right + CStatusBar::kPaneGap, rc2.left);
     EXPECT_EQ(rc0.right + CStatusBar::kPaneGap, rc1.left);
     EXPECT_GT(rc0.Width(), rc1.Width());
@@ -379,6 +383,34 @@ TEST_F(ControlBarTest, MessagePaneShowsPromptsAndTheIdleText)
     EXPECT_GT(countInk(), 0);
     StatusBar().SetWindowText("");
     EXPECT_EQ(countInk(), 0);
+}
+
+TEST_F(ControlBarTest, SizeGripSizesTheFrame)
+{
+    CRect rcBox;
+    StatusBar().GetSizeBoxRect(&rcBox);
+    ASSERT_FALSE(rcBox.IsRectEmpty());
+    CRect rcBar;
+    StatusBar().GetClientRect(&rcBar);
+    EXPECT_EQ(rcBox.BottomRight(), rcBar.BottomRight());
+    CRect rcBefore, rcAfter;
+    Frame()->GetWindowRect(&rcBefore);
+    CPoint pt = rcBox.CenterPoint();
+    StatusBar().ClientToScreen(&pt);
+    Click(pt, CPoint(pt.x + 30, pt.y + 20));
+    Frame()->GetWindowRect(&rcAfter);
+    EXPECT_EQ(rcAfter.TopLeft(), rcBefore.TopLeft());
+    EXPECT_EQ(rcAfter.Size(), CSize(rcBefore.Width() + 30, rcBefore.Height() + 20));
+    // The bar followed the frame's new size.
+    CRect rcClient;
+    Frame()->GetClientRect(&rcClient);
+    EXPECT_EQ(InFrame(StatusBar()).BottomRight(), rcClient.BottomRight());
+
+    // A maximised frame has no grip.
+    Frame()->ShowWindow(SW_MAXIMIZE);
+    EXPECT_TRUE(StatusBar().m_bHideSizeBox);
+    StatusBar().GetSizeBoxRect(&rcBox);
+    EXPECT_TRUE(rcBox.IsRectEmpty());
 }
 
 TEST_F(ControlBarTest, TipsNameTheButtonAndGiveTheIdleTextBack)
@@ -571,3 +603,47 @@ TEST_F(ControlBarTest, FrameGoesWithABarStillFloating)
 }
 
 } // namespace
+
+// The MDI frame of the document/view test application with a tool bar: the MDI client takes
+// what the bar leaves, and the buttons follow and reach the active view.
+TEST_F(AppTest, ToolBarOfAnMdiFrameFollowsTheActiveView)
+{
+    CToolBar bar;
+    const UINT ids[] = {ID_TEST_CHECK, ID_TEST_DISABLED, ID_TEST_NOHANDLER, ID_TEST_VIEWANDAPP};
+    ASSERT_TRUE(bar.Create(MainFrame()));
+    ASSERT_TRUE(bar.SetButtons(ids, 4));
+    MainFrame()->RecalcLayout();
+    CRect rcBar, rcClient;
+    bar.GetWindowRect(&rcBar);
+    ::GetWindowRect(MainFrame()->m_hWndMDIClient, &rcClient);
+    EXPECT_EQ(rcClient.top, rcBar.bottom);
+    EXPECT_EQ(rcClient.bottom - rcClient.top + rcBar.Height(), [&] {
+        CRect rcFrame;
+        MainFrame()->GetClientRect(&rcFrame);
+        return rcFrame.Height();
+    }());
+
+    // Without a document only the application's handler is there.
+    m_app->OnIdle(0);
+    EXPECT_TRUE(bar.GetButtonStyle(0) & TBBS_DISABLED);
+    EXPECT_FALSE(bar.GetButtonStyle(3) & TBBS_DISABLED);
+
+    CTestDoc* pDoc = NewDocument();
+    CTestView* pView = ViewOf(pDoc);
+    pView->m_nCheck = 1;
+    m_app->OnIdle(0);
+    EXPECT_TRUE(bar.GetButtonStyle(0) & TBBS_CHECKED);
+    EXPECT_TRUE(bar.GetButtonStyle(1) & TBBS_DISABLED);
+    EXPECT_TRUE(bar.GetButtonStyle(2) & TBBS_DISABLED);
+
+    // A click reaches the active view first.
+    CRect rcButton;
+    bar.GetItemRect(3, &rcButton);
+    bar.ClientToScreen(&rcButton);
+    CPoint pt = rcButton.CenterPoint();
+    platform::WinInjectMouseButton(VK_LBUTTON, true, pt.x, pt.y);
+    platform::WinInjectMouseButton(VK_LBUTTON, false, pt.x, pt.y);
+    platform::WinPumpMessages();
+    EXPECT_EQ(RouteLog(), std::vector<std::string>{"view"});
+    bar.DestroyWindow();
+}
