@@ -123,8 +123,16 @@ INT_PTR CDialog::DoModal()
 BOOL CDialog::RunModalLoop()
 {
     BOOL bEnded = TRUE;
+    HWND hWndOwner = ::GetWindow(m_hWnd, GW_OWNER);
+    bool bIdleMessages = !(GetStyle() & DS_NOIDLEMSG);
     MSG msg;
     while (!m_bEnded && m_hWnd != nullptr) {
+        // The owner hears when the dialog waits for input, as with the dialog manager's loop.
+        if (bIdleMessages && hWndOwner != nullptr && !::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            ::SendMessage(hWndOwner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(m_hWnd));
+            if (m_bEnded || m_hWnd == nullptr)
+                break;
+        }
         if (!::GetMessage(&msg, nullptr, 0, 0)) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             bEnded = FALSE;

@@ -5,7 +5,8 @@
 // Modeless: Create; the dialog takes its keys when the message loop's PreTranslateMessage
 // reaches it. Modal: DoModal disables the owner, runs the framework's own loop (each message
 // goes to the PreTranslateMessage of its window and the windows above it up to the dialog,
-// then to IsDialogMessage) and returns the value EndDialog gave. OK runs the data exchange
+// then to IsDialogMessage; the owner gets WM_ENTERIDLE while it waits) and returns the value
+// EndDialog gave. OK runs the data exchange
 // (UpdateData) and ends with IDOK only when it succeeds; Cancel ends with IDCANCEL.
 //
 // A test's answer registered for the template id (WinTestAnswerDialog) ends DoModal at once

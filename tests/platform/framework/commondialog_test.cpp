@@ -13,7 +13,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +20,8 @@ namespace {
 
 UINT g_msgFindReplace = 0;
 
-// The owner of the dialogs: it runs a test's step when a modal dialog waits for input
-// (WM_ENTERIDLE) and records the find dialogs' messages.
-class COwnerWnd : public CWnd {
+// The owner of the dialogs: it records the find dialogs' messages.
+class COwnerWnd : public CIdleOwnerWnd {
 public:
     struct FindMessage {
         DWORD flags;
@@ -31,19 +29,9 @@ public:
         std::string replaceWith;
         CFindReplaceDialog* pNotifier;
     };
-    std::vector<std::function<void(HWND)>> m_steps; // run in order, one per idle time
     std::vector<FindMessage> m_finds;
 
 protected:
-    LRESULT OnEnterIdle(WPARAM, LPARAM lParam)
-    {
-        if (!m_steps.empty()) {
-            auto step = m_steps.front();
-            m_steps.erase(m_steps.begin());
-            step(reinterpret_cast<HWND>(lParam));
-        }
-        return 0;
-    }
     LRESULT OnFindReplace(WPARAM, LPARAM lParam)
     {
         auto* fr = reinterpret_cast<FINDREPLACE*>(lParam);
@@ -54,8 +42,7 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
-BEGIN_MESSAGE_MAP(COwnerWnd, CWnd)
-    ON_MESSAGE(WM_ENTERIDLE, OnEnterIdle)
+BEGIN_MESSAGE_MAP(COwnerWnd, CIdleOwnerWnd)
     ON_REGISTERED_MESSAGE(g_msgFindReplace, OnFindReplace)
 END_MESSAGE_MAP()
 

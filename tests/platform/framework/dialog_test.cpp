@@ -76,6 +76,25 @@ TEST_F(DialogTest, AModalDialogShowsTheMembersAndOkReadsThemBack)
     EXPECT_TRUE(m_owner.IsWindowEnabled());
 }
 
+TEST_F(DialogTest, WhileModalTheOwnerIsDisabledAndHearsWhenTheDialogWaits)
+{
+    platform::DlgTemplateWriter t = FormTemplate();
+    CFormDialog dlg;
+    ASSERT_TRUE(dlg.InitModalIndirect(t.Get(), &m_owner));
+    bool ownerEnabled = true;
+    HWND idleDialog = nullptr;
+    m_owner.m_steps.push_back([&](HWND hDlg) {
+        ownerEnabled = m_owner.IsWindowEnabled() != 0;
+        idleDialog = hDlg;
+        dlg.EndDialog(42);
+    });
+    EXPECT_EQ(dlg.DoModal(), 42);
+    EXPECT_FALSE(ownerEnabled);
+    EXPECT_NE(idleDialog, nullptr);
+    EXPECT_FALSE(::IsWindow(idleDialog));
+    EXPECT_TRUE(m_owner.IsWindowEnabled());
+}
+
 TEST_F(DialogTest, CancelLeavesTheMembersAlone)
 {
     platform::DlgTemplateWriter t = FormTemplate();

@@ -1,5 +1,5 @@
 // The fixture of the dialog tests: a virtual clock, cleared test answers, a visible top-level
-// owner window, injected keys, and a message pump that gives messages to PreTranslateMessage
+// owner window that runs a test's steps while a modal dialog waits for input, injected keys, and a message pump that gives messages to PreTranslateMessage
 // first, as the application's loop does (for modeless dialogs).
 #pragma once
 
@@ -11,7 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
+#include <vector>
+
+// An owner window that runs the next step each time a modal dialog it owns is idle
+// (WM_ENTERIDLE, lParam the dialog), so that a test can look at and act on the dialog.
+class CIdleOwnerWnd : public CWnd {
+public:
+    std::vector<std::function<void(HWND)>> m_steps;
+
+protected:
+    LRESULT OnEnterIdle(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+};
 
 class DialogFixture : public ::testing::Test {
 protected:
@@ -82,5 +95,5 @@ protected:
         }
     }
 
-    CWnd m_owner;
+    CIdleOwnerWnd m_owner;
 };
