@@ -187,6 +187,31 @@ TEST_F(PropertySheetTest, TheStandardButtonsSitInARowBelowTheTabsAndHelpAsksTheC
     sheet.DestroyWindow();
 }
 
+TEST_F(PropertySheetTest, PagesAddedAndRemovedWhileTheSheetIsShownKeepTabsAndSelectionInStep)
+{
+    CTestPage general("General"), view("View"), extra("Extra");
+    CPropertySheet sheet("Options", &m_owner);
+    sheet.AddPage(&general);
+    sheet.AddPage(&view);
+    ASSERT_TRUE(sheet.Create(&m_owner));
+    Pump();
+    sheet.AddPage(&extra);
+    EXPECT_NE(extra.m_hWnd, nullptr);
+    EXPECT_FALSE(extra.IsWindowVisible());
+    EXPECT_EQ(sheet.GetTabControl()->SendMessage(TCM_GETITEMCOUNT), 3);
+    EXPECT_TRUE(sheet.SetActivePage(&view));
+    sheet.RemovePage(&view);
+    EXPECT_EQ(view.m_hWnd, nullptr);
+    EXPECT_EQ(sheet.GetPageCount(), 2);
+    EXPECT_EQ(sheet.GetActivePage(), &extra) << "the page after the removed one";
+    EXPECT_TRUE(extra.IsWindowVisible());
+    EXPECT_EQ(sheet.GetTabControl()->SendMessage(TCM_GETCURSEL), 1);
+    sheet.RemovePage(0);
+    EXPECT_EQ(sheet.GetActiveIndex(), 0);
+    EXPECT_EQ(sheet.GetActivePage(), &extra);
+    sheet.DestroyWindow();
+}
+
 TEST_F(PropertySheetTest, ApplyNowIsEnabledByAModifiedPageAndAppliesEveryPage)
 {
     CTestPage general("General"), view("View");

@@ -122,20 +122,28 @@ TEST_F(TabCtrlTest, TabsSitSideBySideAndHitTestingFindsThem)
     }
 }
 
-TEST_F(TabCtrlTest, TheDisplayAreaLiesInsideTheFrameBelowTheTabsAndAdjustsBack)
+TEST_F(TabCtrlTest, TheDisplayAreaLiesBesideTheTabsInsideTheFrameAndAdjustsBack)
 {
-    RECT window{0, 0, 300, 150};
-    RECT display = window;
-    SendMessage(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
-    EXPECT_GE(display.top, itemRect(0).bottom);
-    EXPECT_GT(display.left, 0);
-    EXPECT_LT(display.right, 300);
-    EXPECT_LT(display.bottom, 150);
-    SendMessage(tab, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&display));
-    EXPECT_EQ(display.left, window.left);
-    EXPECT_EQ(display.top, window.top);
-    EXPECT_EQ(display.right, window.right);
-    EXPECT_EQ(display.bottom, window.bottom);
+    for (DWORD style : {TCS_TABS, TCS_BOTTOM, TCS_BUTTONS}) {
+        SetWindowLong(tab, GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_TABSTOP | style);
+        RECT window{0, 0, 300, 150};
+        RECT display = window;
+        SendMessage(tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+        RECT r = itemRect(0);
+        if (style == TCS_BOTTOM) {
+            EXPECT_LE(display.bottom, r.top) << "tabs below the display area";
+            EXPECT_GT(r.top, 100);
+        } else {
+            EXPECT_GE(display.top, r.bottom) << style;
+        }
+        EXPECT_GE(display.left, 0) << style;
+        EXPECT_LE(display.right, 300) << style;
+        SendMessage(tab, TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&display));
+        EXPECT_EQ(display.left, window.left) << style;
+        EXPECT_EQ(display.top, window.top) << style;
+        EXPECT_EQ(display.right, window.right) << style;
+        EXPECT_EQ(display.bottom, window.bottom) << style;
+    }
 }
 
 TEST_F(TabCtrlTest, AClickAsksTheParentAndTellsItAfter)
