@@ -1,7 +1,8 @@
 // CPropertyPage: one page of a CPropertySheet, a child dialog made from its own template inside
 // the sheet. The sheet tells the page about its activation and the sheet's buttons through
 // WM_NOTIFY (PSN_SETACTIVE, PSN_KILLACTIVE, PSN_APPLY, PSN_RESET, PSN_WIZBACK, PSN_WIZNEXT,
-// PSN_WIZFINISH), which the page turns into the virtual calls below.
+// PSN_WIZFINISH), which the page turns into the virtual calls below; PSN_HELP (the sheet's Help
+// button) reaches the page's message map (ON_NOTIFY(PSN_HELP, 0, ...)).
 #pragma once
 
 #include "platform/framework/cdialog.h"
@@ -19,6 +20,7 @@ public:
     // Marks the page changed (enabling the sheet's Apply Now) or unchanged.
     void SetModified(BOOL bChanged = TRUE);
     BOOL IsModified() const { return m_bChanged; }
+    // The sheet the page was added to, or null.
     CPropertySheet* GetSheet() const { return m_pSheet; }
 
     // Activation: OnSetActive makes the page current (showing the members' values the first
