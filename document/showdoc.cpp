@@ -16,6 +16,9 @@
 #include "document/pageformat.h"
 #include "document/slideframe.h"
 #include "document/transactionmanager.h"
+#include "foundation/res.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/framework/msgmap.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 
@@ -23,10 +26,20 @@
 
 IMPLEMENT_DYNCREATE(CShowDoc, COleDocument)
 
+BEGIN_MESSAGE_MAP(CShowDoc, COleDocument)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE, OnUpdateFileSave)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REPEAT, OnUpdateEditRepeat)
+END_MESSAGE_MAP()
+
 namespace {
 
 // The undo step of deleting the current slide.
 constexpr LONG kDeleteSlideStep = 208;
+// Captions of the Undo and Redo (and Repeat) menu items.
+constexpr UINT kIdsUndoCaption = 250;
+constexpr UINT kIdsRedoCaption = 257;
 
 // A page format record of the program-wide settings.
 struct PageFormatRecord {
@@ -537,6 +550,32 @@ void CShowDoc::SetUndoLimit(int nLimit)
 WTransactionList* CShowDoc::GetTransactionList() const
 {
     return m_pTransactions ? m_pTransactions->GetGraphicsList() : nullptr;
+}
+
+void CShowDoc::OnUpdateFileSave(CCmdUI* pCmdUI) { pCmdUI->Enable(IsModified()); }
+
+namespace {
+
+void updateUndoRedo(const CTransactionManager* pManager, CCmdUI* pCmdUI, UINT nTextId, int bUndo)
+{
+    CString strCaption;
+    // FIXME: the command's shortcut text comes with the keyboard manager.
+    int bEnabled = pManager ? pManager->GetUndoRedoCaption(nTextId, bUndo, CString(), strCaption) : 0;
+    if (pManager)
+        pCmdUI->SetText(strCaption);
+    pCmdUI->Enable(bEnabled);
+}
+
+} // namespace
+
+void CShowDoc::OnUpdateEditUndo(CCmdUI* pCmdUI) { updateUndoRedo(m_pTransactions, pCmdUI, kIdsUndoCaption, 1); }
+
+void CShowDoc::OnUpdateEditRedo(CCmdUI* pCmdUI) { updateUndoRedo(m_pTransactions, pCmdUI, kIdsRedoCaption, 0); }
+
+void CShowDoc::OnUpdateEditRepeat(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetText(ResLoadString(kIdsRedoCaption));
+    pCmdUI->Enable(FALSE);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CBackgroundPageFrame;
+class CCmdUI;
 class CCompanionMerger;
 class CDocGroupFrame;
 class CFrame;
@@ -205,6 +206,13 @@ public:
     LONG m_nOutlineScale = 1016000;
 
 protected:
+    // Command state: Save while modified; Undo and Redo named after their step; Repeat off.
+    void OnUpdateFileSave(CCmdUI* pCmdUI);
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    void OnUpdateEditRepeat(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
     // Serialize's parts.
     void SerializeContents(CArchive& ar);
     void SerializeGuidelines(CArchive& ar, CGuidelineArray& guidelines);

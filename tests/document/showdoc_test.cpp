@@ -547,3 +547,43 @@ TEST_F(ShowDocTest, FrameRateGoesToTheSettingsAndTheViews)
     WTimeSetFrameRate(1);
     doc.RemoveView(&view);
 }
+
+namespace {
+
+// Records the state an update handler gives.
+class RecordingCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override { m_bEnabled = bOn; }
+    void SetText(LPCSTR lpszText) override { m_text = lpszText; }
+    BOOL m_bEnabled = -1;
+    std::string m_text = "(none)";
+};
+
+RecordingCmdUI UpdateOf(CShowDoc& doc, UINT nID)
+{
+    RecordingCmdUI cmdUI;
+    cmdUI.m_nID = nID;
+    cmdUI.DoUpdate(&doc, FALSE);
+    return cmdUI;
+}
+
+} // namespace
+
+TEST_F(ShowDocTest, CommandStatesFollowTheDocument)
+{
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_FALSE(UpdateOf(doc, ID_FILE_SAVE).m_bEnabled);
+    EXPECT_FALSE(UpdateOf(doc, ID_EDIT_UNDO).m_bEnabled);
+    doc.BeginUndoStep(208);
+    EXPECT_TRUE(UpdateOf(doc, ID_FILE_SAVE).m_bEnabled);
+    EXPECT_TRUE(UpdateOf(doc, ID_EDIT_UNDO).m_bEnabled);
+    EXPECT_EQ(UpdateOf(doc, ID_EDIT_UNDO).m_text.rfind("&Undo ", 0), 0u);
+    RecordingCmdUI repeat = UpdateOf(doc, ID_EDIT_REPEAT);
+    EXPECT_FALSE(repeat.m_bEnabled);
+    EXPECT_EQ(repeat.m_text, "&Redo ");
+    ASSERT_TRUE(doc.OnSaveDocument(DocPath("states.vst")));
+    // After a save Undo is off until the next change.
+    EXPECT_FALSE(UpdateOf(doc, ID_EDIT_UNDO).m_bEnabled);
+    EXPECT_FALSE(UpdateOf(doc, ID_FILE_SAVE).m_bEnabled);
+}
