@@ -117,7 +117,9 @@ void registerTipWindowClass()
 CControlBar::~CControlBar()
 {
     // Destroyed here, while the object is still a control bar, so that WM_DESTROY takes it out
-    // of its frame's list and its dock bar.
+    // of its frame's list and its dock bar; the object being deleted already must not delete
+    // itself again in PostNcDestroy.
+    m_bAutoDelete = FALSE;
     if (m_hWnd != nullptr)
         DestroyWindow();
 }

@@ -591,6 +591,19 @@ TEST_F(ControlBarTest, FloatingBarsLiveInAMiniFrame)
     EXPECT_EQ(InFrame(*View()).right, InFrame(ToolBar()).left);
 }
 
+TEST_F(ControlBarTest, DeletedBarTakesItsWindowAndLeavesTheFrame)
+{
+    auto* pBar = new CToolBar;
+    pBar->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(pBar->Create(Frame(), WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 2));
+    HWND hBar = pBar->m_hWnd;
+    EXPECT_EQ(Frame()->GetControlBar(AFX_IDW_TOOLBAR + 2), pBar);
+    // Deleted while its window lives: the window goes, and the object is not deleted twice.
+    delete pBar;
+    EXPECT_FALSE(::IsWindow(hBar));
+    EXPECT_EQ(Frame()->GetControlBar(AFX_IDW_TOOLBAR + 2), nullptr);
+}
+
 TEST_F(ControlBarTest, FrameGoesWithABarStillFloating)
 {
     ToolBar().EnableDocking(CBRS_ALIGN_ANY);
