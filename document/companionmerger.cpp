@@ -6,7 +6,9 @@
 #include "document/pageformat.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
+#include "foundation/res.h"
 #include "platform/framework/app.h"
+#include "platform/system/files.h"
 
 #include <memory>
 
@@ -15,6 +17,21 @@ namespace {
 // Only one merge runs at a time: building the companion sets up a new presentation, whose own
 // merge must not start another.
 bool g_bMergeRunning = false;
+// The folders companions are read from and kept in, and the companion file last worked on.
+CString g_strProgramDir;
+CString g_strUserDir;
+CString g_strCompanionPath;
+
+// File name of the companion presentation; messages of failures on it.
+constexpr UINT kIdsCompanionFile = 4009;
+constexpr UINT kIdsCompanionLoadFailed = 4005;
+constexpr UINT kIdsCompanionSaveFailed = 4006;
+constexpr UINT kIdsCompanionUnreadable = 132;
+
+bool fileExists(const CString& strPath)
+{
+    return !strPath.IsEmpty() && ::GetFileAttributes(strPath) != INVALID_FILE_ATTRIBUTES;
+}
 
 // Takes a group out of the companion's root; the caller gets the reference.
 CGroupPageFrame* takeGroup(CShowDoc* pCompanion, CGroupPageFrame* pGroup)
@@ -91,16 +108,70 @@ CShowDoc* CCompanionMerger::BuildDocument()
     return pCompanion.release();
 }
 
+void CCompanionMerger::SetFolders(LPCSTR lpszProgramDir, LPCSTR lpszUserDir)
+{
+    g_strProgramDir = lpszProgramDir ? lpszProgramDir : "";
+    g_strUserDir = lpszUserDir ? lpszUserDir : "";
+}
+
+CShowDoc* CCompanionMerger::OpenDocument(LPCSTR lpszPathName, int bIsCompanion)
+{
+    if (!lpszPathName || !*lpszPathName)
+        return nullptr;
+    std::unique_ptr<CShowDoc> pDocument(new CShowDoc);
+    pDocument->m_bAutoDelete = FALSE;
+    pDocument->SetScratch(!bIsCompanion);
+    pDocument->SetLazyBitmaps(0);
+    if (!pDocument->OnOpenDocument(lpszPathName))
+        return nullptr;
+    return pDocument.release();
+}
+
+CShowDoc* CCompanionMerger::ObtainCompanion()
+{
+    CString strName = ResLoadString(kIdsCompanionFile);
+    // A companion shipped with the program is only ever read; the program directory is not
+    // the user's to write.
+    CString strShipped = g_strProgramDir.IsEmpty() ? CString() : g_strProgramDir + strName;
+    CString strKept = g_strUserDir.IsEmpty() ? CString() : g_strUserDir + strName;
+    for (const CString& strPath : {strShipped, strKept}) {
+        if (!fileExists(strPath))
+            continue;
+        g_strCompanionPath = strPath;
+        if (CShowDoc* pCompanion = OpenDocument(strPath, 1))
+            return pCompanion;
+    }
+    CShowDoc* pCompanion = BuildDocument();
+    if (pCompanion && !strKept.IsEmpty()) {
+        g_strCompanionPath = strKept;
+        // Kept with its galleries, so that the next merge can open it.
+        pCompanion->GetRoot()->SetKeepGalleries(1);
+        pCompanion->OnSaveDocument(strKept);
+    }
+    return pCompanion;
+}
+
+int CCompanionMerger::ReportFailure(LPCSTR lpszPathName, CException* /*pException*/, BOOL bSaving)
+{
+    if (!lpszPathName || g_strCompanionPath.IsEmpty() || g_strCompanionPath.CompareNoCase(lpszPathName) != 0)
+        return 0;
+    UINT nMessage = 0;
+    if (g_bMergeRunning)
+        nMessage = bSaving ? kIdsCompanionSaveFailed : kIdsCompanionLoadFailed;
+    else if (!bSaving)
+        nMessage = kIdsCompanionUnreadable;
+    if (nMessage != 0)
+        AfxMessageBox(ResLoadString(nMessage), MB_OK);
+    return 1;
+}
+
 int CCompanionMerger::Merge(CShowDoc* pDocument, int bIsNew)
 {
     if (!pDocument || g_bMergeRunning)
         return 0;
     MergeRunning running;
     CWaitCursor wait;
-    // FIXME: the companion is read from the program directory when shipped and otherwise
-    // built once and kept in a per-user folder, with the application shell; until then it is
-    // built anew for every merge.
-    std::unique_ptr<CShowDoc> pCompanion(BuildDocument());
+    std::unique_ptr<CShowDoc> pCompanion(ObtainCompanion());
     if (!pCompanion || !pCompanion->GetRoot())
         return 1;
     // Each group joins the document's tree (and its undo history) before its pages change.

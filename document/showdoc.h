@@ -56,6 +56,8 @@ public:
     // format get the current one of their kind (marking the document modified).
     BOOL OnOpenDocument(LPCSTR lpszPathName) override;
     void DeleteContents() override;
+    // Failures on the companion presentation are the companion merger's to report.
+    void ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) override;
     // The undo manager with the settings' limit, the page tree attached to its history and
     // this document, the current formats observed by the root.
     void AttachServices();

@@ -96,6 +96,12 @@ void CShowDoc::Serialize(CArchive& ar)
     }
 }
 
+void CShowDoc::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault)
+{
+    if (!m_pCompanion->ReportFailure(lpszPathName, e, bSaving))
+        COleDocument::ReportSaveLoadException(lpszPathName, e, bSaving, nIDPDefault);
+}
+
 void CShowDoc::SerializeContents(CArchive& ar)
 {
     const bool bPresentation = m_nKind == KindPresentation;

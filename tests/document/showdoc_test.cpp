@@ -1,6 +1,7 @@
 #include "animation/wtime.h"
 #include "app/preferences.h"
 #include "document/backgroundpageframe.h"
+#include "document/companionmerger.h"
 #include "document/docgroupframe.h"
 #include "document/grouppageframe.h"
 #include "document/layoutpageframe.h"
@@ -28,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -586,4 +588,53 @@ TEST_F(ShowDocTest, CommandStatesFollowTheDocument)
     // After a save Undo is off until the next change.
     EXPECT_FALSE(UpdateOf(doc, ID_EDIT_UNDO).m_bEnabled);
     EXPECT_FALSE(UpdateOf(doc, ID_FILE_SAVE).m_bEnabled);
+}
+
+TEST_F(ShowDocTest, CompanionIsKeptPerUserAndAShippedOneIsOnlyRead)
+{
+    std::filesystem::create_directories(HostPath("program"));
+    std::filesystem::create_directories(HostPath("user"));
+    CCompanionMerger::SetFolders(DocPath("program") + "\\", DocPath("user") + "\\");
+    std::string kept = HostPath("user") + "/vistcomp.vst";
+    std::string shipped = HostPath("program") + "/vistcomp.vst";
+
+    // The first merge builds the companion and keeps it with its galleries.
+    CShowDoc first;
+    ASSERT_TRUE(first.OnNewDocument());
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    EXPECT_FALSE(std::filesystem::exists(shipped));
+    int nGallery = first.GetSlideLayoutGallery()->GetChildCount();
+    ASSERT_GT(nGallery, 0);
+    {
+        std::unique_ptr<CShowDoc> pKept(CCompanionMerger::OpenDocument(DocPath("user") + "\\vistcomp.vst", 1));
+        ASSERT_NE(pKept, nullptr);
+        EXPECT_EQ(pKept->GetSlideLayoutGallery()->GetChildCount(), nGallery);
+    }
+
+    // The next one reads it: a damaged one is reported and built again.
+    Bytes keptBytes = fileBytes(kept);
+    std::ofstream(kept, std::ios::binary | std::ios::trunc) << "damaged";
+    platform::WinTestClearAnswers();
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    CShowDoc second;
+    ASSERT_TRUE(second.OnNewDocument());
+    ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::WinTestMessageBoxes()[0].text,
+              "The presentation of ready-made layouts could not be read; it is built again.");
+    EXPECT_NE(CShowDoc().GetCompanionMerger(), nullptr);
+    EXPECT_EQ(second.GetSlideLayoutGallery()->GetChildCount(), nGallery);
+    EXPECT_GT(fileBytes(kept).size(), 100u);
+
+    // A shipped companion is read and nothing is written beside it or kept.
+    std::filesystem::rename(kept, shipped);
+    CShowDoc third;
+    ASSERT_TRUE(third.OnNewDocument());
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    EXPECT_EQ(third.GetSlideLayoutGallery()->GetChildCount(), nGallery);
+    ASSERT_NE(third.FindMaster(CShowDoc::DefaultMasterId), nullptr);
+    int nProgramFiles = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(HostPath("program")))
+        ++nProgramFiles;
+    EXPECT_EQ(nProgramFiles, 1);
+    CCompanionMerger::SetFolders(nullptr, nullptr);
 }
