@@ -136,6 +136,31 @@ BOOL CControlBar::PreCreateWindow(CREATESTRUCT& cs)
     return TRUE;
 }
 
+LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_DRAWITEM:
+    case WM_MEASUREITEM:
+    case WM_DELETEITEM:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM: {
+        LRESULT lResult = 0;
+        if (OnWndMsg(message, wParam, lParam, &lResult))
+            return lResult;
+        CWnd* pOwner = GetOwner();
+        if (pOwner != nullptr && pOwner->m_hWnd != m_hWnd)
+            return pOwner->SendMessage(message, wParam, lParam);
+        break;
+    }
+    default:
+        break;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
 BOOL CControlBar::CreateBar(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 {
     return CreateEx(0, AFX_WNDCONTROLBAR, nullptr, dwStyle, CRect(0, 0, 0, 0), pParentWnd, nID);

@@ -109,6 +109,10 @@ public:
     int m_cyBottomBorder = 2;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // What the controls on a bar tell their parent (commands, notifications, owner-draw
+    // requests) goes to the bar's owner when the bar's own map does not take it, so that a
+    // control on a bar commands the frame as a button of the bar does.
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 protected:
     // A size made as long as its side (32767) when bStretch asks for it.

@@ -300,6 +300,18 @@ TEST_F(ControlBarTest, IdleUpdateEnablesAndChecksTheButtons)
     EXPECT_EQ(ScreenPixel(ToolBar(), rc0.CenterPoint()), RGB(255, 0, 0));
 }
 
+TEST_F(ControlBarTest, ControlsOnABarCommandTheOwner)
+{
+    // A push button hosted on the tool bar: its notification reaches the frame's handler.
+    HWND hButton = ::CreateWindowEx(0, "BUTTON", "Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 200, 2, 40, 20,
+                                    ToolBar().m_hWnd, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(ID_BAR_PLAIN)),
+                                    nullptr, nullptr);
+    ASSERT_NE(hButton, nullptr);
+    ToolBar().SendMessage(WM_COMMAND, MAKEWPARAM(ID_BAR_PLAIN, BN_CLICKED), reinterpret_cast<LPARAM>(hButton));
+    EXPECT_EQ(Frame()->m_commands, std::vector<UINT>{ID_BAR_PLAIN});
+    ::DestroyWindow(hButton);
+}
+
 TEST_F(ControlBarTest, CheckBoxButtonsToggleWhenClicked)
 {
     ToolBar().SetButtonStyle(4, TBBS_CHECKBOX);
