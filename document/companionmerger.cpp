@@ -27,6 +27,8 @@ constexpr UINT kIdsCompanionFile = 4009;
 constexpr UINT kIdsCompanionLoadFailed = 4005;
 constexpr UINT kIdsCompanionSaveFailed = 4006;
 constexpr UINT kIdsCompanionUnreadable = 132;
+// The folder of background presentations in the program directory.
+constexpr UINT kIdsBackgroundFolder = 282;
 
 bool fileExists(const CString& strPath)
 {
@@ -116,15 +118,22 @@ void CCompanionMerger::SetFolders(LPCSTR lpszProgramDir, LPCSTR lpszUserDir)
 
 CShowDoc* CCompanionMerger::OpenDocument(LPCSTR lpszPathName, int bIsCompanion)
 {
-    if (!lpszPathName || !*lpszPathName)
-        return nullptr;
-    std::unique_ptr<CShowDoc> pDocument(new CShowDoc);
-    pDocument->m_bAutoDelete = FALSE;
-    pDocument->SetScratch(!bIsCompanion);
-    pDocument->SetLazyBitmaps(0);
-    if (!pDocument->OnOpenDocument(lpszPathName))
-        return nullptr;
-    return pDocument.release();
+    return CShowDoc::OpenWithoutViews(lpszPathName, !bIsCompanion, 0);
+}
+
+int CCompanionMerger::LoadBackgroundGallery(CShowDoc* pDocument, LPCSTR lpszName)
+{
+    if (!pDocument || g_strProgramDir.IsEmpty() || !lpszName || !*lpszName)
+        return 0;
+    g_strCompanionPath = g_strProgramDir + ResLoadString(kIdsBackgroundFolder) + lpszName;
+    std::unique_ptr<CShowDoc> pSource(OpenDocument(g_strCompanionPath, 0));
+    if (!pSource || !pSource->GetRoot())
+        return 0;
+    if (CGroupPageFrame* pBackgrounds = takeGroup(pSource.get(), pSource->GetSlideBackgroundGroup())) {
+        pDocument->SetBackgroundGallery(pBackgrounds);
+        adopt(pDocument, pBackgrounds, nullptr);
+    }
+    return 1;
 }
 
 CShowDoc* CCompanionMerger::ObtainCompanion()

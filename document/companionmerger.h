@@ -27,6 +27,9 @@ public:
     // companion), whose bitmaps are read at once; null for an empty path or a failed open.
     // The caller deletes it.
     static CShowDoc* OpenDocument(LPCSTR lpszPathName, int bIsCompanion);
+    // The slide backgrounds of the named presentation in the program directory's background
+    // folder become the document's background gallery. 1 when the file was read, else 0.
+    int LoadBackgroundGallery(CShowDoc* pDocument, LPCSTR lpszName);
     // Reports a failure on the companion file (strings 4005 and 4006 during a merge, 132 when
     // loading outside one) and returns 1; 0 for any other file, which the framework reports.
     int ReportFailure(LPCSTR lpszPathName, CException* pException, BOOL bSaving);

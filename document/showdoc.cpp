@@ -23,6 +23,7 @@
 #include "platform/window/window.h"
 
 #include <algorithm>
+#include <memory>
 
 IMPLEMENT_DYNCREATE(CShowDoc, COleDocument)
 
@@ -103,6 +104,14 @@ int currentPageIndex(const CGroupFrame* pGroup)
     return pSelected ? std::max(pGroup->IndexOfChild(pSelected), 0) : 0;
 }
 
+// The look primed for the next new document.
+struct PrimedLook {
+    bool bPrimed = false;
+    CBackgroundPageFrame* pBackground = nullptr;
+    CLayoutPageFrame* pLayout = nullptr;
+};
+PrimedLook g_primedLook;
+
 void selectPage(CGroupFrame* pGroup, int i)
 {
     CFrameSelection* pSelection = pGroup ? pGroup->GetOwnSelection() : nullptr;
@@ -135,6 +144,11 @@ BOOL CShowDoc::OnNewDocument()
 {
     if (!COleDocument::OnNewDocument())
         return FALSE;
+    // A primed look is used once, by this document (not by the companion the merge may build).
+    m_bLookPrimed = g_primedLook.bPrimed;
+    m_pPrimedBackground = g_primedLook.pBackground;
+    m_pPrimedLayout = g_primedLook.pLayout;
+    g_primedLook = PrimedLook();
     m_pRoot = new CDocGroupFrame;
     // FIXME: a copy of the main frame's program-wide settings once the application shell
     // holds them; until then the defaults.
@@ -222,16 +236,36 @@ void CShowDoc::CreateDefaultContent()
         AddFrameToGroup(pBackground, pGroup, nullptr);
         return pBackground;
     };
-    SetDefaultSlideBackground(newBackground(GetSlideBackgroundGroup(), m_pSlideFormat));
+    // The primed look's pages pass to this document.
+    const bool bPrimed = m_bLookPrimed != 0;
+    CBackgroundPageFrame* pPrimedBackground = m_pPrimedBackground;
+    CLayoutPageFrame* pPrimedLayout = m_pPrimedLayout;
+    m_bLookPrimed = 0;
+    m_pPrimedBackground = nullptr;
+    m_pPrimedLayout = nullptr;
+    if (bPrimed) {
+        if (pPrimedBackground) {
+            pPrimedBackground->SetPageFormat(m_pSlideFormat);
+            AddFrameToGroup(pPrimedBackground, GetSlideBackgroundGroup(), nullptr);
+        }
+        SetDefaultSlideBackground(pPrimedBackground);
+    } else {
+        SetDefaultSlideBackground(newBackground(GetSlideBackgroundGroup(), m_pSlideFormat));
+    }
     SetDefaultHandoutBackground(newBackground(GetHandoutBackgroundGroup(), m_pHandoutFormat));
     SetDefaultSpeakerNoteBackground(newBackground(GetSpeakerNoteBackgroundGroup(), m_pSpeakerNoteFormat));
 
-    // FIXME: a look primed by the new-presentation dialog replaces the background and layout.
-    CLayoutPageFrame* pLayout = new CLayoutPageFrame;
-    pLayout->SetPageFormat(m_pSlideFormat);
-    AddFrameToGroup(pLayout, GetSlideLayoutGroup(), nullptr);
-    SetDefaultSlideLayout(pLayout);
-    pLayout->SetMaster(FindMaster(DefaultMasterId));
+    if (bPrimed) {
+        if (pPrimedLayout)
+            AddFrameToGroup(pPrimedLayout, GetSlideLayoutGroup(), nullptr);
+        SetDefaultSlideLayout(pPrimedLayout);
+    } else {
+        CLayoutPageFrame* pLayout = new CLayoutPageFrame;
+        pLayout->SetPageFormat(m_pSlideFormat);
+        AddFrameToGroup(pLayout, GetSlideLayoutGroup(), nullptr);
+        SetDefaultSlideLayout(pLayout);
+        pLayout->SetMaster(FindMaster(DefaultMasterId));
+    }
 
     pSlide->SetPageFormat(m_pSlideFormat);
     pSlide->ChangeLayout(GetDefaultSlideLayout(), 1);
@@ -261,6 +295,30 @@ void CShowDoc::CreateDefaultContent()
         page.pPage->SetBackground(page.pBackground);
         page.pPage->Release();
     }
+}
+
+void CShowDoc::PrimeNewDocumentLook(const CBackgroundPageFrame* pBackground, const CLayoutPageFrame* pLayout)
+{
+    for (CFrame* pFormer : {static_cast<CFrame*>(g_primedLook.pBackground), static_cast<CFrame*>(g_primedLook.pLayout)}) {
+        if (pFormer)
+            pFormer->Release();
+    }
+    g_primedLook.bPrimed = true;
+    g_primedLook.pBackground = pBackground ? static_cast<CBackgroundPageFrame*>(pBackground->Clone()) : nullptr;
+    g_primedLook.pLayout = pLayout ? static_cast<CLayoutPageFrame*>(pLayout->Clone()) : nullptr;
+}
+
+CShowDoc* CShowDoc::OpenWithoutViews(LPCSTR lpszPathName, int bScratch, int bLazyBitmaps)
+{
+    if (!lpszPathName || !*lpszPathName)
+        return nullptr;
+    std::unique_ptr<CShowDoc> pDocument(new CShowDoc);
+    pDocument->m_bAutoDelete = FALSE;
+    pDocument->m_bScratch = bScratch;
+    pDocument->m_bLazyBitmaps = bLazyBitmaps;
+    if (!pDocument->OnOpenDocument(lpszPathName))
+        return nullptr;
+    return pDocument.release();
 }
 
 BOOL CShowDoc::OnOpenDocument(LPCSTR lpszPathName)
@@ -373,6 +431,12 @@ void CShowDoc::SetSpeakerNoteLayoutGallery(CGroupPageFrame* pGroup)
 }
 void CShowDoc::SetHandoutLayoutGallery(CGroupPageFrame* pGroup) { m_pRoot->SetHandoutLayoutGallery(pGroup); }
 void CShowDoc::SetBackgroundGallery(CGroupPageFrame* pGroup) { m_pRoot->SetBackgroundGallery(pGroup); }
+
+CGroupPageFrame* CShowDoc::GetBackgroundGallery(LPCSTR lpszName)
+{
+    m_pCompanion->LoadBackgroundGallery(this, lpszName);
+    return m_pRoot ? m_pRoot->GetBackgroundGallery() : nullptr;
+}
 
 CLayoutPageFrame* CShowDoc::GetDefaultSlideLayout() const { return m_pRoot ? m_pRoot->GetDefaultSlideLayout() : nullptr; }
 CBackgroundPageFrame* CShowDoc::GetDefaultSlideBackground() const { return m_pRoot ? m_pRoot->GetDefaultSlideBackground() : nullptr; }

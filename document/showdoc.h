@@ -63,6 +63,13 @@ public:
     void AttachServices();
     void CreatePageFormats();
     void CreateDefaultContent();
+    // The next new document starts with copies of these pages as its slide background and
+    // slide layout (null: none) instead of new ones; the look is used once.
+    static void PrimeNewDocumentLook(const CBackgroundPageFrame* pBackground, const CLayoutPageFrame* pLayout);
+    // A document without views opened from the file; null for an empty path or a failed open
+    // (reported). Scratch documents run no companion merge. The caller deletes it.
+    static CShowDoc* OpenWithoutViews(LPCSTR lpszPathName, int bScratch, int bLazyBitmaps);
+    static CShowDoc* OpenScratchDocument(LPCSTR lpszPathName) { return OpenWithoutViews(lpszPathName, 1, 1); }
 
     LONG GetKind() const { return m_nKind; }
     void SetKind(LONG nKind) { m_nKind = nKind; }
@@ -93,6 +100,9 @@ public:
     void SetSpeakerNoteLayoutGallery(CGroupPageFrame* pGroup);
     void SetHandoutLayoutGallery(CGroupPageFrame* pGroup);
     void SetBackgroundGallery(CGroupPageFrame* pGroup);
+    // Loads the slide backgrounds of the named presentation of the background folder as the
+    // background gallery, then returns the gallery.
+    CGroupPageFrame* GetBackgroundGallery(LPCSTR lpszName);
 
     CLayoutPageFrame* GetDefaultSlideLayout() const;
     CBackgroundPageFrame* GetDefaultSlideBackground() const;
@@ -232,6 +242,10 @@ private:
 
     LONG m_nKind = KindPresentation;
     int m_bScratch = 0;
+    // The primed look this new document takes (OnNewDocument to CreateDefaultContent).
+    int m_bLookPrimed = 0;
+    CBackgroundPageFrame* m_pPrimedBackground = nullptr;
+    CLayoutPageFrame* m_pPrimedLayout = nullptr;
     CPageFormatCollection* m_pPageFormats;
     CPageFormat* m_pSlideFormat = nullptr;
     CPageFormat* m_pSpeakerNoteFormat = nullptr;

@@ -638,3 +638,72 @@ TEST_F(ShowDocTest, CompanionIsKeptPerUserAndAShippedOneIsOnlyRead)
     EXPECT_EQ(nProgramFiles, 1);
     CCompanionMerger::SetFolders(nullptr, nullptr);
 }
+
+TEST_F(ShowDocTest, PrimedLookIsUsedByTheNextNewDocumentOnly)
+{
+    CBackgroundPageFrame* pBackground = new CBackgroundPageFrame;
+    pBackground->SetTemplateId(77);
+    CLayoutPageFrame* pLayout = new CLayoutPageFrame;
+    pLayout->SetTemplateId(78);
+    CShowDoc::PrimeNewDocumentLook(pBackground, pLayout);
+    pBackground->Release();
+    pLayout->Release();
+
+    CShowDoc primed;
+    ASSERT_TRUE(primed.OnNewDocument());
+    ASSERT_NE(primed.GetDefaultSlideBackground(), nullptr);
+    EXPECT_EQ(primed.GetDefaultSlideBackground()->GetTemplateId(), 77);
+    EXPECT_EQ(primed.GetSlide(0)->GetBackground(), primed.GetDefaultSlideBackground());
+    EXPECT_NE(primed.GetDefaultSlideBackground()->GetPageFormat(), nullptr);
+    ASSERT_NE(primed.GetDefaultSlideLayout(), nullptr);
+    EXPECT_EQ(primed.GetDefaultSlideLayout()->GetTemplateId(), 78);
+    EXPECT_EQ(primed.GetSlideLayoutGroup()->GetChildCount(), 1);
+
+    CShowDoc plain;
+    ASSERT_TRUE(plain.OnNewDocument());
+    EXPECT_EQ(plain.GetDefaultSlideBackground()->GetTemplateId(), 0);
+    EXPECT_NE(plain.GetDefaultSlideLayout()->GetOwnMaster(), nullptr);
+
+    // A look without a background gives no slide background.
+    CShowDoc::PrimeNewDocumentLook(nullptr, nullptr);
+    CShowDoc bare;
+    ASSERT_TRUE(bare.OnNewDocument());
+    EXPECT_EQ(bare.GetDefaultSlideBackground(), nullptr);
+    EXPECT_EQ(bare.GetSlideBackgroundGroup()->GetChildCount(), 0);
+    EXPECT_EQ(bare.GetSlide(0)->GetBackground(), nullptr);
+    EXPECT_EQ(bare.GetDefaultSlideLayout(), nullptr);
+}
+
+TEST_F(ShowDocTest, BackgroundGalleryComesFromANamedPresentationAndDoesNotGrowFiles)
+{
+    std::filesystem::create_directories(HostPath("program/backgrnd"));
+    CCompanionMerger::SetFolders(DocPath("program") + "\\", nullptr);
+    {
+        CShowDoc source;
+        ASSERT_TRUE(source.OnNewDocument());
+        source.AddFrameToGroup(new CBackgroundPageFrame, source.GetSlideBackgroundGroup(), nullptr);
+        ASSERT_TRUE(source.OnSaveDocument(DocPath("program") + "\\backgrnd\\blue.vst"));
+    }
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    int nChildren = doc.GetRoot()->GetChildCount();
+    CGroupPageFrame* pGallery = doc.GetBackgroundGallery("blue.vst");
+    ASSERT_NE(pGallery, nullptr);
+    EXPECT_EQ(pGallery->GetChildCount(), 2);
+    EXPECT_EQ(pGallery->GetParent(), doc.GetRoot());
+    EXPECT_EQ(doc.GetBackgroundGallery("blue.vst")->GetChildCount(), 2);
+    EXPECT_EQ(doc.GetRoot()->GetChildCount(), nChildren);
+    // A missing presentation leaves the gallery as it was.
+    EXPECT_EQ(doc.GetBackgroundGallery("none.vst")->GetChildCount(), 2);
+
+    ASSERT_TRUE(doc.OnSaveDocument(DocPath("withgallery.vst")));
+    Bytes first = ReadStream("withgallery.vst", "Contents");
+    CShowDoc loaded;
+    ASSERT_TRUE(loaded.OnOpenDocument(DocPath("withgallery.vst")));
+    EXPECT_EQ(loaded.GetRoot()->GetChildCount(), nChildren);
+    loaded.GetBackgroundGallery("blue.vst");
+    EXPECT_EQ(loaded.GetRoot()->GetChildCount(), nChildren);
+    ASSERT_TRUE(loaded.OnSaveDocument(DocPath("again.vst")));
+    EXPECT_EQ(ReadStream("again.vst", "Contents").size(), first.size());
+    CCompanionMerger::SetFolders(nullptr, nullptr);
+}
