@@ -285,9 +285,9 @@ TEST_F(ShowDocTest, SaveLoadSaveKeepsTheContents)
     Bytes a = MaskNumbers(ReadStream("a.vst", "Contents"), nLow, nHigh);
     Bytes b = MaskNumbers(ReadStream("b.vst", "Contents"), nLow, nHigh);
     Bytes c = MaskNumbers(ReadStream("c.vst", "Contents"), nLow, nHigh);
-    // FIXME: a page built from the templates writes one rectangle of a placeholder as zeros
-    // while the same page loaded writes (-2, 2, 2, -2); from the first load on the bytes stay
-    // the same.
+    // FIXME: one frame of the pages built from the page templates stores its rectangle as
+    // zeros when fresh and as (-2, 2, 2, -2) once loaded (a rectangle computed lazily, it
+    // seems); from the first load on the bytes stay the same.
     EXPECT_EQ(a.size(), b.size());
     EXPECT_EQ(b, c);
 }
