@@ -78,12 +78,18 @@ PageFormatRecord programPageFormat(LONG nKind)
     return {nKind, 0, 0, 2159000, 2794000};
 }
 
+// A page group read from a file may hold other frames: they are no pages.
+CPageFrame* asPage(CFrame* pFrame)
+{
+    return pFrame && pFrame->IsKind(KindPageFrame) ? static_cast<CPageFrame*>(pFrame) : nullptr;
+}
+
 CPageFrame* pageAt(const CGroupFrame* pGroup, int i)
 {
     int nCount = pGroup ? pGroup->GetChildCount() : 0;
     if (nCount == 0)
         return nullptr;
-    return static_cast<CPageFrame*>(pGroup->GetChildAt(std::clamp(i, 0, nCount - 1)));
+    return asPage(pGroup->GetChildAt(std::clamp(i, 0, nCount - 1)));
 }
 
 CFrame* firstSelected(const CGroupFrame* pGroup)
@@ -95,7 +101,7 @@ CFrame* firstSelected(const CGroupFrame* pGroup)
 CPageFrame* currentPage(const CGroupFrame* pGroup)
 {
     CFrame* pSelected = firstSelected(pGroup);
-    return pSelected ? static_cast<CPageFrame*>(pSelected) : pageAt(pGroup, 0);
+    return pSelected ? asPage(pSelected) : pageAt(pGroup, 0);
 }
 
 int currentPageIndex(const CGroupFrame* pGroup)
@@ -219,8 +225,15 @@ void CShowDoc::AttachServices()
         if (m_pRoot)
             pFormat->AddObserver(m_pRoot);
     }
-    // FIXME: the frame clipboard and the insert-slides request come with the clipboard and the
-    // views.
+    // FIXME: the frame clipboard comes with the clipboard.
+    SetInsertSlideParams(1, 0, 1.0);
+}
+
+void CShowDoc::SetInsertSlideParams(LONG nFlag, LONG nPosition, double dCount)
+{
+    m_nInsertFlag = nFlag;
+    m_nInsertPosition = nPosition;
+    m_dInsertCount = dCount;
 }
 
 void CShowDoc::CreateDefaultContent()
@@ -336,10 +349,9 @@ BOOL CShowDoc::OnOpenDocument(LPCSTR lpszPathName)
         {GetSpeakerNoteLayoutGroup(), m_pSpeakerNoteFormat}};
     for (const auto& [pGroup, pFormat] : groups) {
         for (int i = 0; i < pGroup->GetChildCount(); ++i) {
-            CFrame* pChild = pGroup->GetChildAt(i);
-            if (pChild && pChild->IsKind(KindPageFrame) &&
-                !static_cast<CPageFrame*>(pChild)->GetPageFormat()) {
-                static_cast<CPageFrame*>(pChild)->SetPageFormat(pFormat);
+            CPageFrame* pPage = asPage(pGroup->GetChildAt(i));
+            if (pPage && !pPage->GetPageFormat()) {
+                pPage->SetPageFormat(pFormat);
                 bChanged = 1;
             }
         }
@@ -693,6 +705,14 @@ int CShowDoc::AddGuideline(CGuidelineArray* pArray, LONG nOrientation, LONG nPos
     if (!pArray)
         return 0;
     pArray->push_back(new CGuideline(nOrientation, nPosition));
+    return 1;
+}
+
+int CShowDoc::AppendGuideline(CGuidelineArray* pArray, CGuideline* pGuideline)
+{
+    if (!pArray || !pGuideline)
+        return 0;
+    pArray->push_back(pGuideline);
     return 1;
 }
 

@@ -132,6 +132,7 @@ public:
     CPageFrame* GetSpeakerNote(int i) const;
     CPageFrame* GetHandout(int i) const;
     int GetSlideCount() const;
+    double GetSlideCountValue() const { return GetSlideCount(); }
     int GetSpeakerNoteCount() const;
     int GetHandoutCount() const;
     // The first selected page, or the first page when none is selected.
@@ -149,6 +150,14 @@ public:
     // Deletes the first selected slide in undo step 208; the only slide is never deleted (1).
     // 0 when no slide is selected.
     int DeleteCurrentSlide();
+
+    // The last insert-slides request (reset by AttachServices).
+    void SetInsertSlideParams(LONG nFlag, LONG nPosition, double dCount);
+    LONG GetInsertSlideFlag() const { return m_nInsertFlag; }
+    LONG GetInsertSlidePosition() const { return m_nInsertPosition; }
+    double GetInsertSlideCount() const { return m_dInsertCount; }
+    // The number of text levels of a presentation.
+    static int GetOutlineLevelCount() { return 6; }
 
     // Undo.
     void BeginUndoStep(LONG nNameId);
@@ -186,6 +195,8 @@ public:
     CGuidelineArray* GetHandoutGuidelines() { return &m_handoutGuidelines; }
     CGuidelineArray* GetSpeakerNoteGuidelines() { return &m_speakerNoteGuidelines; }
     static int AddGuideline(CGuidelineArray* pArray, LONG nOrientation, LONG nPosition);
+    // The array takes over the guideline.
+    static int AppendGuideline(CGuidelineArray* pArray, CGuideline* pGuideline);
     static CGuideline* FindGuideline(CGuidelineArray* pArray, LONG nOrientation, LONG nPosition);
     // Takes the first match out without deleting it; returns whether the array exists.
     static int RemoveGuideline(CGuidelineArray* pArray, LONG nOrientation, LONG nPosition);
@@ -241,6 +252,9 @@ private:
     bool isOwnedGuideline(const CGuideline* pGuideline) const;
 
     LONG m_nKind = KindPresentation;
+    LONG m_nInsertFlag = 0;
+    LONG m_nInsertPosition = 0;
+    double m_dInsertCount = 0.0;
     int m_bScratch = 0;
     // The primed look this new document takes (OnNewDocument to CreateDefaultContent).
     int m_bLookPrimed = 0;

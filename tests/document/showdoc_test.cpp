@@ -4,6 +4,7 @@
 #include "document/companionmerger.h"
 #include "document/docgroupframe.h"
 #include "document/grouppageframe.h"
+#include "document/guideline.h"
 #include "document/layoutpageframe.h"
 #include "document/masterpageframe.h"
 #include "document/noteframe.h"
@@ -706,4 +707,40 @@ TEST_F(ShowDocTest, BackgroundGalleryComesFromANamedPresentationAndDoesNotGrowFi
     ASSERT_TRUE(loaded.OnSaveDocument(DocPath("again.vst")));
     EXPECT_EQ(ReadStream("again.vst", "Contents").size(), first.size());
     CCompanionMerger::SetFolders(nullptr, nullptr);
+}
+
+TEST_F(ShowDocTest, GuidelineHelpersOverAnyArray)
+{
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CGuidelineArray* pArray = doc.GetHandoutGuidelines();
+    EXPECT_EQ(CShowDoc::AddGuideline(nullptr, 1, 10), 0);
+    EXPECT_EQ(CShowDoc::AddGuideline(pArray, 1, 10), 1);
+    EXPECT_EQ(CShowDoc::AppendGuideline(pArray, new CGuideline(0, 20)), 1);
+    CShowDoc::AddGuideline(pArray, 1, 10);
+    CGuideline* pFirst = CShowDoc::GetGuidelineAt(pArray, 0);
+    EXPECT_EQ(CShowDoc::FindGuideline(pArray, 1, 10), pFirst);
+    EXPECT_EQ(CShowDoc::FindGuideline(pArray, 0, 10), nullptr);
+    EXPECT_EQ(CShowDoc::GetGuidelineAt(pArray, 3), nullptr);
+    // Removing takes the first match out without deleting it.
+    EXPECT_EQ(CShowDoc::RemoveGuideline(pArray, 1, 10), 1);
+    EXPECT_EQ(pArray->size(), 2u);
+    EXPECT_EQ(CShowDoc::GetGuidelineAt(pArray, 1)->GetPosition(), 10);
+    delete pFirst;
+    CShowDoc::DeleteGuidelineAt(pArray, 5);
+    CShowDoc::DeleteGuidelineAt(pArray, 0);
+    EXPECT_EQ(pArray->size(), 1u);
+    EXPECT_EQ(doc.GetInsertSlideFlag(), 1);
+    EXPECT_EQ(doc.GetInsertSlideCount(), 1.0);
+    EXPECT_EQ(doc.GetSlideCountValue(), 1.0);
+}
+
+TEST_F(ShowDocTest, PageGroupsHoldingOtherFramesAnswerNoPage)
+{
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.AddFrameToGroup(new CGroupFrame, doc.GetSlideGroup(), doc.GetSlide(0));
+    EXPECT_EQ(doc.GetSlide(0), nullptr);
+    EXPECT_NE(doc.GetSlide(1), nullptr);
+    EXPECT_EQ(doc.GetCurrentSlide(), nullptr);
 }
