@@ -120,6 +120,8 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT lpcs)
     if (!OnCreateClient(lpcs, GetCreateContext(lpcs)))
         return -1;
     RecalcLayout();
+    // The status bar, made after this, starts with the idle text.
+    PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
     return 0;
 }
 

@@ -368,6 +368,10 @@ TEST_F(ControlBarTest, PanesShowIndicatorsAndUpdateTexts)
 
 TEST_F(ControlBarTest, MessagePaneShowsPromptsAndTheIdleText)
 {
+    // A new frame starts with the idle text.
+    EXPECT_EQ(StatusBar().GetPaneText(0), "Ready");
+    Frame()->SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>("Working"));
+    EXPECT_EQ(StatusBar().GetPaneText(0), "Working");
     Frame()->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
     EXPECT_EQ(StatusBar().GetPaneText(0), "Ready");
     CString text;
