@@ -12,6 +12,7 @@
 #include "platform/framework/exceptions.h"
 #include "platform/gdi/gdi.h"
 #include "views/drawenv.h"
+#include "views/rendercontext.h"
 
 using document_internal::NormalizedRect;
 using document_internal::ReadNewObject;
@@ -601,6 +602,33 @@ void CFrame::SetThumbnailDirty(int bDirty)
         m_pThumbnail = nullptr;
     }
     m_bThumbnailDirty = bDirty;
+}
+
+int CFrame::DrawThumbnail(CRenderContext* pContext, const WorldRect* pRect)
+{
+    if (!pContext || !pContext->GetScaledDC() || !pRect)
+        return 0;
+    if (m_pThumbnail && !m_bThumbnailDirty) {
+        // FIXME: the bitmap's own update from its owner and its loading from the document's
+        // stream come with the content objects.
+        HBITMAP hBitmap = m_pThumbnail->GetBitmap();
+        SIZE size = m_pThumbnail->GetSize();
+        CRenderContext memory;
+        if (!hBitmap || !memory.CreateCompatible(pContext))
+            return 0;
+        HGDIOBJ hOld = SelectObject(memory.GetDC(), hBitmap);
+        BOOL bOk = pContext->StretchBlt(pRect->left, pRect->top, pRect->right - pRect->left,
+                                        pRect->bottom - pRect->top, &memory, 0, 0, size.cx,
+                                        size.cy, SRCCOPY);
+        SelectObject(memory.GetDC(), hOld);
+        return bOk ? 1 : 0;
+    }
+    ScaledDC* sdc = pContext->GetScaledDC();
+    SdcMoveTo(sdc, pRect->left, pRect->top, nullptr);
+    SdcLineTo(sdc, pRect->right, pRect->bottom);
+    SdcMoveTo(sdc, pRect->left, pRect->bottom, nullptr);
+    SdcLineTo(sdc, pRect->right, pRect->top);
+    return 1;
 }
 
 void CFrame::SetThumbnail(WBitmapObject* pBitmap)

@@ -9,6 +9,7 @@
 #include "platform/framework/cstring.h"
 
 class CDocument;
+class CRenderContext;
 class CDrawObject;
 class CGroupFrame;
 class WAffineMatrix;
@@ -181,6 +182,10 @@ public:
     void SetThumbnail(WBitmapObject* pBitmap);
     WBitmapObject* GetThumbnail() const { return m_pThumbnail; }
     int IsThumbnailDirty() const { return m_bThumbnailDirty; }
+    // Stretches the thumbnail into the world rectangle on the render context, or, without a
+    // clean thumbnail, draws a cross through the rectangle. 0 without a render context or when
+    // the copy fails.
+    int DrawThumbnail(CRenderContext* pContext, const WorldRect* pRect);
     // Replaces the snapshot (taking over the caller's reference) and drops every ancestor's.
     void SetSnapshot(CDrawObject* pSnapshot);
     CDrawObject* GetSnapshot() const { return m_pSnapshot; }

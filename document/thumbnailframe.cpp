@@ -1,8 +1,64 @@
 #include "document/thumbnailframe.h"
 
+#include "document/ownerlink.h"
 #include "document/pageformat.h"
 #include "document/pageframe.h"
+#include "graphics/affinematrix.h"
 #include "platform/framework/archive.h"
+#include "udx/udx.h"
+#include "views/drawenv.h"
+#include "views/rendercontext.h"
+
+#include <algorithm>
+
+namespace {
+
+// The page centred on the origin, from its format; false without a format.
+bool pageRectOf(CFrame* pObject, WorldRect* pOut)
+{
+    if (!pObject || !pObject->IsKindOf(RUNTIME_CLASS(CPageFrame)))
+        return false;
+    CPageFormat* pFormat = static_cast<CPageFrame*>(pObject)->GetPageFormat();
+    if (!pFormat)
+        return false;
+    LONG w = pFormat->GetPageWidth() / 2, h = pFormat->GetPageHeight() / 2;
+    *pOut = WorldRect{-w, h, w, -h};
+    return true;
+}
+
+RECT asRect(const WorldRect& rect)
+{
+    return RECT{rect.left, rect.top, rect.right, rect.bottom};
+}
+
+// Normalised with y pointing up: left <= right, bottom <= top.
+WorldRect upright(const WorldRect& rect)
+{
+    return WorldRect{std::min(rect.left, rect.right), std::max(rect.top, rect.bottom),
+                     std::max(rect.left, rect.right), std::min(rect.top, rect.bottom)};
+}
+
+// Height over width, 1.0 for a zero width, rounded to three decimals.
+LONG ratioThousandths(double height, double width)
+{
+    double ratio = width != 0 ? height / width : 1.0;
+    return static_cast<LONG>((ratio + 0.0005) * 1000);
+}
+
+// The solid black pen that outlines a fully drawn thumbnail.
+OutlineRecord blackOutline()
+{
+    OutlineRecord outline;
+    outline.flags = OutlineRecord::KindSolid;
+    outline.width = 3968;
+    outline.stretch = 100;
+    outline.colorModel = OutlineRecord::ColorModelRgb;
+    outline.screenAngle = 45000000;
+    outline.screenFrequency = 60;
+    return outline;
+}
+
+} // namespace
 
 IMPLEMENT_SERIAL(CThumbnailFrame, CFrame, VERSIONABLE_SCHEMA | 1)
 IMPLEMENT_SERIAL(CPageThumbnailFrame, CThumbnailFrame, VERSIONABLE_SCHEMA | 1)
@@ -13,8 +69,9 @@ CThumbnailFrame::CThumbnailFrame(CFrame* pShown, int bQuickDraw) : m_bQuickDraw(
 }
 
 CThumbnailFrame::CThumbnailFrame(const CThumbnailFrame& other)
-    : CFrame(other), m_bQuickDraw(other.m_bQuickDraw), m_sourceRect(other.m_sourceRect),
-      m_bKeepAspect(other.m_bKeepAspect)
+    : CFrame(other), m_nDrawGeneration(other.m_nDrawGeneration),
+      m_nDrawBudget(other.m_nDrawBudget), m_bQuickDraw(other.m_bQuickDraw),
+      m_sourceRect(other.m_sourceRect), m_bKeepAspect(other.m_bKeepAspect)
 {
     SetShownObject(other.m_pShown);
 }
@@ -45,6 +102,138 @@ int CThumbnailFrame::SetShownObject(CFrame* pShown)
     }
     NotifyAttribute(PhaseAfter);
     return 1;
+}
+
+void CThumbnailFrame::SetKeepAspect(int bKeepAspect)
+{
+    RecordAttribute(AttrKeepAspect);
+    m_bKeepAspect = bKeepAspect;
+}
+
+int CThumbnailFrame::Draw(CDrawEnv* pEnv)
+{
+    LONG nGeneration = CDrawEnv::GetConstructedCount();
+    if (m_nDrawGeneration == nGeneration) {
+        if (m_nDrawBudget <= 0)
+            return 1;
+        --m_nDrawBudget;
+    } else {
+        m_nDrawBudget = 10;
+        m_nDrawGeneration = nGeneration;
+    }
+    CFrame::Draw(pEnv);
+    if (!pEnv)
+        return 1;
+    WorldRect dst = RectAt(nullptr);
+    if (!(pEnv->m_nFlags & CDrawEnv::DrawContentDirectly) && m_bQuickDraw) {
+        if (m_pShown)
+            m_pShown->DrawThumbnail(pEnv->m_pRenderContext, &dst);
+        if (ScaledDC* sdc = pEnv->m_pRenderContext ? pEnv->m_pRenderContext->GetScaledDC()
+                                                   : nullptr) {
+            HGDIOBJ hOldPen = SelectObject(sdc->hdc, GetStockObject(BLACK_PEN));
+            HGDIOBJ hOldBrush = SelectObject(sdc->hdc, GetStockObject(NULL_BRUSH));
+            SdcRectangle(sdc, dst.left, dst.top, dst.right, dst.bottom);
+            SelectObject(sdc->hdc, hOldBrush);
+            SelectObject(sdc->hdc, hOldPen);
+        }
+        return 1;
+    }
+
+    UdxPipeline* pPipeline = pEnv->m_pPipeline;
+    RECT target = asRect(dst), source = asRect(GetSourceRect());
+    UdxPictureHeader header = {3, target};
+    int bPicture = UdxBeginPicture(pPipeline, &header);
+    // An unmappable source (zero width or height) pictures nothing.
+    if (UdxPushMapping(pPipeline, &source, &target) && m_pShown) {
+        const DWORD nBits = CDrawEnv::DrawIncompleteBackgrounds | CDrawEnv::RenderingPicture;
+        DWORD nSaved = pEnv->m_nFlags & nBits;
+        pEnv->m_nFlags |= nBits;
+        m_pShown->Draw(pEnv);
+        pEnv->m_nFlags = (pEnv->m_nFlags & ~nBits) | nSaved;
+    }
+    (void)UdxPopMapping(pPipeline);
+    if (bPicture)
+        (void)UdxEndPicture(pPipeline);
+    OutlineRecord outline = blackOutline();
+    (void)UdxDrawRectFromBounds(pPipeline, &outline, &target);
+    return 1;
+}
+
+int CThumbnailFrame::UpdateFromOwner()
+{
+    if (m_pShown)
+        m_pShown->UpdateFromOwner();
+    int nResult = CFrame::UpdateFromOwner();
+    FitToPageAspect();
+    return nResult;
+}
+
+void CThumbnailFrame::FitToPageAspect()
+{
+    if (!m_bKeepAspect || !m_pShown || !m_pShown->IsKind(KindPageFrame))
+        return;
+    WorldRect frame = upright(RectAt(nullptr));
+    WorldRect page;
+    if (!pageRectOf(m_pShown, &page))
+        page = frame;
+    page = upright(page);
+    if (frame.left == page.left && frame.top == page.top && frame.right == page.right &&
+        frame.bottom == page.bottom)
+        return;
+
+    WorldRect fitted = frame;
+    CFrame* pOwner = GetOwner() && GetOwner()->IsKindOf(RUNTIME_CLASS(CFrame))
+                         ? static_cast<CFrame*>(GetOwner())
+                         : nullptr;
+    if (pOwner && FindAttribute(KeySize)) {
+        WorldRect owner;
+        pOwner->GetRectAtTime(&owner, nullptr);
+        owner = upright(owner);
+        LONG ow = owner.right - owner.left, oh = owner.top - owner.bottom;
+        LONG fw = fitted.right - fitted.left, fh = fitted.top - fitted.bottom;
+        if (fw < ow && fh < oh) {
+            LONG dx = (ow - fw) / 2, dy = (oh - fh) / 2;
+            fitted = WorldRect{fitted.left - dx, fitted.top + dy, fitted.right + dx,
+                               fitted.bottom - dy};
+        }
+    }
+    double pw = page.right - page.left, ph = page.top - page.bottom;
+    LONG fw = fitted.right - fitted.left, fh = fitted.top - fitted.bottom;
+    if (ratioThousandths(ph, pw) == ratioThousandths(fh, fw))
+        return;
+    double rPage = pw != 0 ? ph / pw : 1.0, rFrame = fw != 0 ? double(fh) / fw : 1.0;
+    if (rPage < rFrame) {
+        // Too tall: the height follows the width.
+        LONG h = static_cast<LONG>(ph * fw / pw);
+        LONG d = (fh - h) / 2;
+        fitted.top -= d;
+        fitted.bottom += d;
+    } else {
+        // Too wide: the width follows the height.
+        LONG w = static_cast<LONG>(pw * fh / ph);
+        LONG d = (fw - w) / 2;
+        fitted.left += d;
+        fitted.right -= d;
+    }
+    if (fitted.left == frame.left && fitted.top == frame.top && fitted.right == frame.right &&
+        fitted.bottom == frame.bottom)
+        return;
+
+    DWORD nPosition = FindAttribute(KeyPosition), nSize = FindAttribute(KeySize);
+    WAffineMatrix matrix;
+    if (nPosition)
+        matrix.Translate(fitted.left - frame.left, fitted.top - frame.top);
+    double oldW = frame.right - frame.left, oldH = frame.top - frame.bottom;
+    WAffineMatrix scale;
+    scale.ScaleAbout(static_cast<float>(oldW ? (fitted.right - fitted.left) / oldW : 1.0),
+                     static_cast<float>(oldH ? (fitted.top - fitted.bottom) / oldH : 1.0),
+                     fitted.left, fitted.top);
+    matrix.Concatenate(scale);
+    TransformByTransaction(this, matrix);
+    if (nPosition)
+        SetAttributeValue(KeyPosition, nPosition);
+    if (nSize)
+        SetAttributeValue(KeySize, nSize);
 }
 
 WAttrValue CThumbnailFrame::GetAttribute(int nId)
@@ -149,12 +338,8 @@ void CThumbnailFrame::Serialize(CArchive& ar)
 
 WorldRect CPageThumbnailFrame::GetSourceRect() const
 {
-    CFrame* pShown = GetShownObject();
-    if (pShown && pShown->IsKindOf(RUNTIME_CLASS(CPageFrame))) {
-        if (CPageFormat* pFormat = static_cast<CPageFrame*>(pShown)->GetPageFormat()) {
-            LONG w = pFormat->GetPageWidth() / 2, h = pFormat->GetPageHeight() / 2;
-            return WorldRect{-w, h, w, -h};
-        }
-    }
+    WorldRect page;
+    if (pageRectOf(GetShownObject(), &page))
+        return page;
     return CThumbnailFrame::GetSourceRect();
 }

@@ -1,9 +1,8 @@
 // CThumbnailFrame: a frame that shows a scaled picture of another object, as a rule a page;
 // CPageThumbnailFrame shows a whole page, as the slide pictures of notes and handout pages do.
-// Least needed so far: the shown object with its undo hook, the source rectangle, the stored
-// form and the follow-the-owner answer of HasContent.
-// FIXME: drawing the picture and fitting the frame to the page's aspect come with the thumbnail
-// frames and the thumbnail generator.
+// A thumbnail either stretches the shown object's thumbnail bitmap (quick drawing) or renders
+// the shown object through the output pipeline, mapped from its source rectangle onto the
+// frame; with keepAspect it keeps the shown page's aspect ratio when updated from its owner.
 #pragma once
 
 #include "document/frame.h"
@@ -27,18 +26,33 @@ public:
     CFrame* Clone() const override { return new CThumbnailFrame(*this); }
     // 0: a thumbnail follows its owner's presence.
     int HasContent() override { return 0; }
+    // Draws at most 11 times within one drawing environment, so that a page picturing itself
+    // ends its recursion. Returns 1.
+    int Draw(CDrawEnv* pEnv) override;
+    // The shown object's update, then the fit to the shown page's aspect ratio.
+    int UpdateFromOwner() override;
 
     // Observed and counted; notifies a change of the frame. Returns 1.
     virtual int SetShownObject(CFrame* pShown);
     virtual WorldRect GetSourceRect() const { return m_sourceRect; }
     CFrame* GetShownObject() const { return m_pShown; }
     int IsQuickDraw() const { return m_bQuickDraw; }
+    // Records attribute 272 and stores the flag.
+    void SetKeepAspect(int bKeepAspect);
+    int GetKeepAspect() const { return m_bKeepAspect; }
 
     // The frame part, then the shown object, the source rectangle twice and quickDraw.
     void Serialize(CArchive& ar) override;
 
 private:
+    // Reshapes the frame about its centre to the shown page's aspect ratio (undoable).
+    void FitToPageAspect();
+
     CFrame* m_pShown = nullptr;
+    // The drawing-environment count at the last drawing and the drawings still allowed
+    // within that environment.
+    LONG m_nDrawGeneration = 0;
+    int m_nDrawBudget = 0;
     int m_bQuickDraw = 1;
     WorldRect m_sourceRect = {0, 0, 0, 0};
     int m_bKeepAspect = 1;

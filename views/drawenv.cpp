@@ -1,6 +1,8 @@
 #include "views/drawenv.h"
 
 #include "foundation/worldrect.h"
+#include "udx/udx.h"
+#include "views/rendercontext.h"
 
 namespace {
 LONG s_nConstructed = 0;
@@ -9,6 +11,18 @@ LONG s_nConstructed = 0;
 CDrawEnv::CDrawEnv()
 {
     ++s_nConstructed;
+}
+
+CDrawEnv::CDrawEnv(CRenderContext* pContext) : CDrawEnv()
+{
+    m_pRenderContext = pContext;
+    if (pContext)
+        m_pPipeline = UdxOpen(pContext->GetScaledDC());
+}
+
+CDrawEnv::~CDrawEnv()
+{
+    UdxClose(m_pPipeline);
 }
 
 LONG CDrawEnv::GetConstructedCount()

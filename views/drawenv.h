@@ -1,13 +1,15 @@
 // CDrawEnv: the drawing environment handed to every Draw.
 // Least needed so far: the option bits, the time being drawn and the time beside it, the
 // offset-and-scale record, the rectangle being drawn, the clipping rectangle, the transition
-// mask, the pass-through value and the view's selection; the view, the render context, the
-// device mapping and the output pipeline come with the views subsystem.
+// mask, the pass-through value, the view's selection, and the render context with the output
+// pipeline opened on it; the view and the device mapping come with the views subsystem.
 #pragma once
 
 #include "platform/system/types.h"
 
 class CFrameSelection;
+class CRenderContext;
+struct UdxPipeline;
 class WBitmapObject;
 class WTime;
 struct WorldRect;
@@ -36,6 +38,10 @@ public:
 
     // Counts itself in the process-wide count of environments.
     CDrawEnv();
+    // Also opens an output pipeline on the render context (not owned), which the environment
+    // closes again; the pipeline stays null when the context holds no device context.
+    explicit CDrawEnv(CRenderContext* pContext);
+    ~CDrawEnv();
     CDrawEnv(const CDrawEnv&) = delete;
     CDrawEnv& operator=(const CDrawEnv&) = delete;
 
@@ -48,6 +54,10 @@ public:
     RECT ToDevice(const WorldRect& rect) const;
 
     DWORD m_nFlags = 0;
+    // The render context drawn on, or null (not owned).
+    CRenderContext* m_pRenderContext = nullptr;
+    // The output pipeline on the render context, or null (owned).
+    UdxPipeline* m_pPipeline = nullptr;
     // The time being drawn, or null (not owned).
     const WTime* m_pTime = nullptr;
     // The rectangle of the page being drawn, or null (not owned).

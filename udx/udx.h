@@ -1,0 +1,71 @@
+// The output pipeline: everything the program draws passes through it on its way to a device.
+// Least needed so far: pictures bracketed on a scaled device context, mappings of one world
+// rectangle onto another for the drawing in between, and rectangle outlines drawn with an
+// outline record through the software GDI.
+// FIXME: fills, curves, text, metafile playback, colour transforms and the rest of the outline
+// record (dashes, arrowheads, the pen matrix and the nib stretch) come with the output pipeline.
+//
+// A pipeline is made by UdxOpen and freed by UdxClose; every other function takes it first.
+#pragma once
+
+#include "foundation/scaleddc.h"
+#include "platform/system/types.h"
+
+#include <cstdint>
+
+struct UdxPipeline;
+
+// The outline (pen) record, as far as the pipeline reads it so far.
+struct OutlineRecord {
+    enum : uint16_t { KindNone = 1, KindSolid = 2, KindDashed = 4, KindMask = 7 };
+    enum : uint8_t { ColorModelRgb = 5 };
+    uint16_t flags = KindSolid;
+    int32_t width = 50;
+    uint16_t stretch = 100;
+    // a, b, tx, c, d, ty.
+    double penMatrix[6] = {1, 0, 0, 0, 1, 0};
+    uint8_t colorModel = ColorModelRgb;
+    // Red, green, blue and a spare byte for the RGB model.
+    uint8_t colorComponents[4] = {0, 0, 0, 0};
+    // The two fields that follow the colour: screen angle (millionths of a degree) and
+    // screen frequency of its PostScript options.
+    int32_t screenAngle = 0;
+    int32_t screenFrequency = 0;
+    uint16_t dashCount = 0;
+    uint32_t startArrow = 0;
+    uint32_t endArrow = 0;
+};
+
+// The header that opens a picture: its kind and its bounds in world units.
+struct UdxPictureHeader {
+    int32_t kind;
+    RECT bounds;
+};
+
+// A pipeline drawing onto the scaled device context (not owned; it must outlive the
+// pipeline); null for a null context or when memory runs out.
+UdxPipeline* UdxOpen(ScaledDC* sdc);
+// Frees the pipeline; closing null is harmless.
+void UdxClose(UdxPipeline* pipeline);
+ScaledDC* UdxGetScaledDC(const UdxPipeline* pipeline);
+
+// Brackets the drawing of a picture. Begin returns 1; End returns 1, or 0 when no picture is
+// open.
+[[nodiscard]] int UdxBeginPicture(UdxPipeline* pipeline, const UdxPictureHeader* header);
+[[nodiscard]] int UdxEndPicture(UdxPipeline* pipeline);
+// The number of pictures open.
+int UdxGetPictureDepth(const UdxPipeline* pipeline);
+
+// Maps the world rectangle source onto target for the drawing until the matching pop; the
+// mappings nest, and drawing on the scaled device context in between follows them. A source
+// of zero width or height cannot be mapped: Push then leaves the mapping as it was and
+// returns 0, and the caller should draw nothing into the target; the push must still be
+// popped. Pop returns 0 when no mapping is pushed.
+[[nodiscard]] int UdxPushMapping(UdxPipeline* pipeline, const RECT* source, const RECT* target);
+[[nodiscard]] int UdxPopMapping(UdxPipeline* pipeline);
+
+// Outlines the world rectangle with the outline record: nothing for kind none, else a solid
+// pen of the record's width (at least one pixel) and colour, without fill. Returns the GDI's
+// result, 1 when nothing is to be drawn.
+[[nodiscard]] int UdxDrawRectFromBounds(UdxPipeline* pipeline, const OutlineRecord* outline,
+                                        const RECT* bounds);
