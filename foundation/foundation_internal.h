@@ -28,6 +28,11 @@ void fndMessageBeep(UINT type);
 void fndBeginBusyCursor();
 void fndEndBusyCursor();
 
+// The users of the button-bitmap caches' shared contexts and halftone brush, and of the busy
+// cursor: what the shared start-up raises and its last shutdown lowers again.
+int btnCacheUseCount();
+int uiBusyCursorUseCount();
+
 // Forgets the located configuration files and every cached configuration value, as at the
 // start of a process. For tests that change the registry store or the files.
 void cfgResetState();

@@ -3,6 +3,7 @@
 #include "foundation/look3d.h"
 
 #include "foundation/dib.h"
+#include "foundation/foundation_internal.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/resource.h"
 #include "platform/window/window.h"
@@ -270,6 +271,11 @@ int BtnCacheDestroy(BtnCache cache)
         LMDestroyKeyedList(cache);
     }
     return 1;
+}
+
+int btnCacheUseCount()
+{
+    return lkShared().useCount;
 }
 
 HBITMAP BtnCacheGetBitmap(BtnCache cache, UINT id, BtnColorMap* map, int count)

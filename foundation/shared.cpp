@@ -2,12 +2,18 @@
 #include "foundation/shared.h"
 
 #include "foundation/err.h"
+#include "foundation/look3d.h"
 #include "foundation/mem.h"
 #include "foundation/progdlg.h"
+#include "foundation/res.h"
+#include "foundation/uiutil.h"
+#include "platform/window/commctrl.h"
 
 namespace {
 
 int g_sharedUseCount = 0;
+// The resource library's button bitmaps, held from the first start to the last stop.
+BtnCache g_sharedButtonCache = 0;
 
 } // namespace
 
@@ -17,13 +23,22 @@ int SharedStartup()
         ++g_sharedUseCount;
         return 1;
     }
-    // FIXME: the dialog brushes and fonts, the button-bitmap cache, the shared control classes,
-    // the busy cursor, the menu check bitmaps and the common controls join this sequence (after
-    // the error texts, in that order) when their modules exist.
     if (!MemInit())
         return 0;
+    UiHelpersInit();
     ErrLoadTexts();
     ProgSetDialogOps(ProgGetWindowDialogOps());
+    g_sharedButtonCache = BtnCacheCreate(ResGetResourceInstance());
+    if (!g_sharedButtonCache)
+        return 0;
+    // FIXME: SharedRegisterControlClasses joins here (a failure ends the start with 0) once the
+    // custom-controls layer has its seven window classes: "TSL60_TabCtl", "TSL60_MoreBtn",
+    // "TSL60_UnitNumBox", "TSL60_Slider", "TSL60_ScrollSlider", "TSL60_Circle" and
+    // "TSL60_Arcball"; SharedUnregisterControlClasses then joins the stop.
+    UiBusyCursorInit();
+    // Owner-drawn menu items never draw (nothing fills their menu table), so no check-mark
+    // bitmaps are made for them.
+    InitCommonControls();
     g_sharedUseCount = 1;
     return 1;
 }
@@ -34,6 +49,10 @@ void SharedShutdown()
         return;
     if (--g_sharedUseCount > 0)
         return;
+    UiBusyCursorTerm();
+    BtnCacheDestroy(g_sharedButtonCache);
+    g_sharedButtonCache = 0;
     ProgSetDialogOps(nullptr);
+    UiHelpersTerm();
     MemTerm();
 }

@@ -2,12 +2,16 @@
 // modules that need the foundation on their own (print engine, fills, colour).
 #pragma once
 
-// Starts the foundation for one more user: the first call opens a memory-manager level and
-// loads the error report's texts; later calls only count. Returns 1 on success, 0 when a step
-// failed (the count is then unchanged and the next call starts again from the first step).
+// Starts the foundation for one more user. The first call opens a memory-manager level, makes
+// the shared brushes and dialog fonts, loads the error report's texts, plugs in the progress
+// dialog, creates the button-bitmap cache of the resource library, starts the busy cursor and
+// registers the common controls; later calls only count. Returns 1 on success, 0 when a step
+// failed (the count is then unchanged, the steps done stay done, and the next call starts
+// again from the first step).
 int SharedStartup();
 
-// Ends one user's start; the last one stops the modules in the reverse order of their start
-// (closing the memory-manager level frees every block still registered). Harmless when the
+// Ends one user's start; the last one stops the modules in the reverse order of their start:
+// the busy cursor, the button-bitmap cache, the progress dialog, the brushes and fonts, and
+// the memory-manager level (which frees every block still registered). Harmless when the
 // foundation is not started.
 void SharedShutdown();

@@ -2,6 +2,7 @@
 // 3-D controls library and the busy cursor.
 #include "foundation/uiutil.h"
 
+#include "foundation/foundation_internal.h"
 #include "foundation/res.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
@@ -184,6 +185,11 @@ void UiBusyCursorTerm()
 {
     if (uiBusy().useCount > 0)
         --uiBusy().useCount;
+}
+
+int uiBusyCursorUseCount()
+{
+    return uiBusy().useCount;
 }
 
 HCURSOR UiBeginBusyCursor()
