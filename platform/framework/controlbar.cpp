@@ -184,6 +184,14 @@ void CControlBar::OnDestroy()
     DestroyTip(FALSE, TRUE);
     if (m_pDockBar != nullptr) {
         m_pDockBar->RemoveControlBar(this);
+        // A floating frame left empty is hidden now and closed (destroyed) once this bar's
+        // destruction is over.
+        if (m_pDockBar->m_bFloating && m_pDockBar->GetDockedCount() == 0) {
+            if (HWND hWndMiniFrame = ::GetParent(m_pDockBar->m_hWnd)) {
+                ::ShowWindow(hWndMiniFrame, SW_HIDE);
+                ::PostMessage(hWndMiniFrame, WM_CLOSE, 0, 0);
+            }
+        }
         m_pDockBar = nullptr;
     }
     if (m_pDockSite != nullptr) {

@@ -49,6 +49,11 @@ void CMiniDockFrameWnd::RecalcLayout(BOOL)
 
 void CMiniDockFrameWnd::OnClose()
 {
+    // A frame without bars has nothing to keep it.
+    if (m_wndDockBar.GetDockedCount() == 0) {
+        DestroyWindow();
+        return;
+    }
     // Closing hides the bars; the frame stays for when they are shown again.
     CFrameWnd* pDockSite = m_wndDockBar.m_pDockSite;
     std::vector<CControlBar*> bars;

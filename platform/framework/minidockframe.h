@@ -1,7 +1,8 @@
 // CMiniDockFrameWnd: the small popup frame that holds floating control bars. It is owned by
 // the frame the bars dock to (their dock site), carries one dock bar (AFX_IDW_DOCKBAR_FLOAT)
 // that fills its client area, and sizes itself around that dock bar's bars. Closing it hides
-// its bars (they can be shown again); it goes away when its last bar docks elsewhere.
+// its bars (they can be shown again); it goes away when its last bar docks elsewhere or is
+// destroyed.
 #pragma once
 
 #include "platform/framework/dockbar.h"

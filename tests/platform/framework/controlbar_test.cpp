@@ -620,6 +620,22 @@ TEST_F(ControlBarTest, DeletedBarTakesItsWindowAndLeavesTheFrame)
     EXPECT_EQ(Frame()->GetControlBar(AFX_IDW_TOOLBAR + 2), nullptr);
 }
 
+TEST_F(ControlBarTest, FloatingFrameGoesWithItsLastBar)
+{
+    auto* pBar = new CToolBar;
+    pBar->m_bAutoDelete = TRUE;
+    ASSERT_TRUE(pBar->Create(Frame(), WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR + 2));
+    Frame()->FloatControlBar(pBar, CPoint(100, 100));
+    HWND hMini = pBar->GetParent()->GetParent()->m_hWnd;
+    pBar->DestroyWindow();
+    EXPECT_FALSE(::IsWindowVisible(hMini));
+    Pump();
+    EXPECT_FALSE(::IsWindow(hMini));
+    EXPECT_EQ(Frame()->GetControlBar(AFX_IDW_DOCKBAR_FLOAT), nullptr);
+    // The frame's own bars are untouched.
+    EXPECT_TRUE(ToolBar().IsVisible());
+}
+
 TEST_F(ControlBarTest, FrameGoesWithABarStillFloating)
 {
     ToolBar().EnableDocking(CBRS_ALIGN_ANY);
