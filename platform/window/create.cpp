@@ -6,7 +6,7 @@
 // Destruction: WM_PARENTNOTIFY, hiding (and passing activation on), owned windows destroyed,
 // WM_DESTROY from the window down to its children, WM_NCDESTROY from the children up.
 #include "platform/window/wnd_internal.h"
-#include "platform/window/menu.h"
+#include "platform/window/menu_internal.h"
 #include "platform/window/wndclass.h"
 
 #include "platform/gdi/gdi.h"
@@ -64,6 +64,7 @@ void release(Wnd* w)
     // The menu bar of a top-level window goes with it.
     if (!WndIsChild(w) && w->id)
         DestroyMenu(reinterpret_cast<HMENU>(w->id));
+    SysMenuForget(w->handle);
     WndTimersForget(w);
     WndCaretForget(w);
     WndForgetInput(w);

@@ -185,3 +185,8 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
 BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPARAMS params);
 // Closes the menu being tracked, as Escape would all the way up.
 BOOL EndMenu();
+
+// The window's own copy of the system menu, made from the standard one on first use; the
+// program may edit it, and its items (its own ones too) arrive as WM_SYSCOMMAND. With `revert`
+// the copy is dropped, the standard menu is used again and the result is null.
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);

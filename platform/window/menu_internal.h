@@ -42,4 +42,9 @@ MenuItemRec* MenuFindItem(HMENU menu, UINT item, UINT flags, MenuRec** where = n
 void MenuDrawBar(HWND hwnd, HDC windowDc);
 void MenuSysCommand(HWND hwnd, WPARAM command, LPARAM lParam);
 
+// System menus (sysmenu.cpp): the items of `menu` enabled or grayed by the state, the style and
+// the class of `hwnd`; and the copy of a destroyed window dropped.
+void SysMenuUpdate(HWND hwnd, HMENU menu);
+void SysMenuForget(HWND hwnd);
+
 } // namespace platform

@@ -37,6 +37,7 @@ struct Tracker {
     HWND owner = nullptr;
     UINT flags = 0;
     bool bar = false; // the owner's menu bar is part of the menu
+    bool sysMenu = false; // the owner's system menu
     HMENU barMenu = nullptr;
     int barHot = -1;
     std::vector<Level> levels;
@@ -375,7 +376,8 @@ void menuSelect(Tracker& t, HMENU menu, int index)
     if (!m || index < 0 || index >= static_cast<int>(m->items.size()))
         return;
     const MenuItemRec& item = m->items[static_cast<size_t>(index)];
-    UINT flags = (item.state | item.type | (item.submenu ? MF_POPUP : 0) | MF_HILITE) & 0xFFFF;
+    UINT flags = (item.state | item.type | (item.submenu ? MF_POPUP : 0) | (t.sysMenu ? MF_SYSMENU : 0) | MF_HILITE) &
+                 0xFFFF;
     UINT idOrIndex = item.submenu ? static_cast<UINT>(index) : item.id;
     SendMessage(t.owner, WM_MENUSELECT, MAKEWPARAM(idOrIndex, flags), reinterpret_cast<LPARAM>(menu));
 }
@@ -437,7 +439,8 @@ bool openPopup(Tracker& t, HMENU menu, POINT at, UINT flags, int indexInParent)
     if (!m || !IsWindow(t.owner))
         return false;
     if (!(t.flags & TPM_NONOTIFY))
-        SendMessage(t.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), MAKELPARAM(std::max(indexInParent, 0), FALSE));
+        SendMessage(t.owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu),
+                    MAKELPARAM(std::max(indexInParent, 0), t.sysMenu));
     if (!(m = MenuGet(menu)))
         return false;
     layoutPopup(t.owner, *m);
@@ -805,6 +808,28 @@ int barMnemonic(HMENU bar, WPARAM ch)
     return -1;
 }
 
+// Opens the system menu of `hwnd` below its system-menu box (its top-left corner without one);
+// the chosen item is posted as WM_SYSCOMMAND.
+void trackSystemMenu(HWND hwnd)
+{
+    HMENU menu = GetSystemMenu(hwnd, FALSE);
+    Wnd* w = WndGet(hwnd);
+    if (!menu || !w || g_tracker || !IsWindowEnabled(hwnd))
+        return;
+    SysMenuUpdate(hwnd, menu);
+    RECT wr, box;
+    GetWindowRect(hwnd, &wr);
+    POINT at{wr.left, wr.top};
+    if (WndCaptionButtonRect(w, HTSYSMENU, &box))
+        at = POINT{wr.left + box.left, wr.top + box.bottom};
+    Tracker t;
+    t.owner = hwnd;
+    t.sysMenu = true;
+    UINT chosen = track(t, menu, [&]() { return openPopup(t, menu, at, TPM_LEFTALIGN, 0); });
+    if (chosen && IsWindow(hwnd))
+        PostMessage(hwnd, WM_SYSCOMMAND, chosen, 0);
+}
+
 } // namespace
 
 void MenuDrawBar(HWND hwnd, HDC windowDc)
@@ -824,6 +849,14 @@ void MenuDrawBar(HWND hwnd, HDC windowDc)
 
 void MenuSysCommand(HWND hwnd, WPARAM command, LPARAM lParam)
 {
+    bool keyboard = (command & 0xFFF0) == SC_KEYMENU;
+    // Alt+Space opens the top-level window's system menu, a click on the box the clicked one's.
+    HWND sysOwner = keyboard ? (lParam == ' ' ? GetAncestor(hwnd, GA_ROOT) : nullptr)
+                             : ((command & 0x000F) == HTSYSMENU ? hwnd : nullptr);
+    if (sysOwner && (GetWindowLong(sysOwner, GWL_STYLE) & WS_SYSMENU)) {
+        trackSystemMenu(sysOwner);
+        return;
+    }
     HWND frame = GetAncestor(hwnd, GA_ROOT);
     HMENU bar = GetMenu(frame);
     if (!MenuGet(bar) || g_tracker || !IsWindowEnabled(frame))
@@ -832,7 +865,6 @@ void MenuSysCommand(HWND hwnd, WPARAM command, LPARAM lParam)
     t.owner = frame;
     t.bar = true;
     t.barMenu = bar;
-    bool keyboard = (command & 0xFFF0) == SC_KEYMENU;
     UINT chosen = track(t, bar, [&]() {
         if (!keyboard) {
             int item = -1;

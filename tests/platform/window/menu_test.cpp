@@ -22,47 +22,16 @@ std::string itemText(HMENU menu, UINT item, UINT flags)
     return buffer;
 }
 
-class MenuTest : public WindowTest {
+class MenuTest : public MenuLoopTest {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
+        MenuLoopTest::SetUp();
         m_library = LoadLibrary("VstTest");
         ASSERT_NE(m_library, nullptr);
     }
-    void TearDown() override
-    {
-        BYTE keys[256] = {};
-        SetKeyboardState(keys);
-        WindowTest::TearDown();
-    }
-
-    static void key(int vk)
-    {
-        platform::WinInjectKey(vk, true);
-        platform::WinInjectKey(vk, false);
-    }
-    static void click(const RECT& r, int button = VK_LBUTTON)
-    {
-        int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-        platform::WinInjectMouseMove(x, y);
-        platform::WinInjectMouseButton(button, true, x, y);
-        platform::WinInjectMouseButton(button, false, x, y);
-    }
-
-    // Runs `step` (with the step number) each time the menu loop of `owner` goes idle.
-    void onIdle(HWND owner, std::function<void(int)> step)
-    {
-        m_idleSteps = 0;
-        handler() = [this, owner, step](HWND hwnd, UINT msg, WPARAM wParam, LPARAM, LRESULT*) {
-            if (hwnd == owner && msg == WM_ENTERIDLE && wParam == MSGF_MENU)
-                step(m_idleSteps++);
-            return false;
-        };
-    }
 
     HMODULE m_library = nullptr;
-    int m_idleSteps = 0;
 };
 
 TEST_F(MenuTest, AClassicTemplateLoadsWithItsTextsStatesAndSubmenus)
