@@ -744,3 +744,26 @@ TEST_F(ShowDocTest, PageGroupsHoldingOtherFramesAnswerNoPage)
     EXPECT_NE(doc.GetSlide(1), nullptr);
     EXPECT_EQ(doc.GetCurrentSlide(), nullptr);
 }
+
+TEST_F(ShowDocTest, FlippedBytesLoadOrFailCleanly)
+{
+    CShowDoc source;
+    Bytes good = SaveNew(source, "good.vst");
+    for (size_t i = 0; i < good.size(); i += 97) {
+        SCOPED_TRACE(i);
+        Bytes damaged = good;
+        damaged[i] = static_cast<BYTE>(damaged[i] ^ 0xFF);
+        WriteContents("flipped.vst", damaged);
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        CShowDoc doc;
+        if (doc.OnOpenDocument(DocPath("flipped.vst"))) {
+            // What loads is a whole document that saves again.
+            EXPECT_NE(doc.GetSlideGroup(), nullptr);
+            EXPECT_TRUE(doc.OnSaveDocument(DocPath("resaved.vst")));
+        } else {
+            EXPECT_EQ(doc.GetRoot(), nullptr);
+            EXPECT_EQ(platform::WinTestMessageBoxes().size(), 1u);
+        }
+    }
+}
