@@ -57,6 +57,21 @@ void writeStream(CShowDoc* pDocument, IStorage* pStorage, LPCSTR lpszName, TWrit
     }
 }
 
+// Takes out every repeat of a format listed before (the list owns each format once); returns
+// how many it took out.
+int dropRepeatedFormats(CPageFormatCollection* pFormats)
+{
+    int nDropped = 0;
+    for (int i = pFormats->GetCount() - 1; i > 0; --i) {
+        CObject* pFormat = pFormats->GetAt(i);
+        if (pFormat && pFormats->IndexOf(pFormat) < i) {
+            pFormats->RemoveAt(i);
+            ++nDropped;
+        }
+    }
+    return nDropped;
+}
+
 } // namespace
 
 void ReadNullReference(CArchive& ar)
@@ -117,9 +132,20 @@ void CShowDoc::SerializeContents(CArchive& ar)
                 AfxThrowArchiveException(CArchiveException::badClass);
         }
     }
-    if (ar.IsLoading())
+    if (ar.IsStoring()) {
+        m_pPageFormats->Serialize(ar);
+    } else {
         m_pPageFormats->DeleteAll();
-    m_pPageFormats->Serialize(ar);
+        // A format listed twice (a back-reference) would be deleted twice.
+        try {
+            m_pPageFormats->Serialize(ar);
+        } catch (...) {
+            dropRepeatedFormats(m_pPageFormats);
+            throw;
+        }
+        if (dropRepeatedFormats(m_pPageFormats) != 0)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+    }
     SerializeGuidelines(ar, m_handoutGuidelines);
     SerializeGuidelines(ar, m_slideGuidelines);
     SerializeGuidelines(ar, m_speakerNoteGuidelines);

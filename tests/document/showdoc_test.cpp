@@ -345,6 +345,13 @@ TEST_F(ShowDocTest, DamagedFilesFailToLoadWithAMessage)
          [](Bytes& b) { Patch(b, Concat({U16(14), Text("CDocGroupFrame")}), Concat({U16(15), Text("CGroupPageFrame")})); }, nullptr},
         {"class that does not exist",
          [](Bytes& b) { Patch(b, Concat({U16(11), Text("CSlideFrame")}), Concat({U16(11), Text("CSlideFrami")})); }, nullptr},
+        {"page format listed twice",
+         [](Bytes& b) {
+             Patch(b, Concat({U16(0x8001), U16(0x8003), I32(2159000), I32(3556000), I32(254000), I32(254000),
+                              I32(254000), I32(254000), I32(0), I32(0), I32(1), I32(0)}),
+                   U16(2));
+         },
+         nullptr},
         {"free bitmap top beyond the array",
          [](Bytes& b) { Patch(b, Concat({I32(1016000), I32(0), I32(-1)}), Concat({I32(1016000), I32(0), I32(40)})); }, nullptr},
         {"negative next bitmap number",
