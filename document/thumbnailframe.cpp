@@ -161,10 +161,16 @@ int CThumbnailFrame::Draw(CDrawEnv* pEnv)
 
 int CThumbnailFrame::UpdateFromOwner()
 {
+    // Thumbnails that show each other (or themselves, as a damaged file can make them) would
+    // update one another without end.
+    if (m_bUpdating)
+        return 1;
+    m_bUpdating = 1;
     if (m_pShown)
         m_pShown->UpdateFromOwner();
     int nResult = CFrame::UpdateFromOwner();
     FitToPageAspect();
+    m_bUpdating = 0;
     return nResult;
 }
 
@@ -307,7 +313,12 @@ void CThumbnailFrame::OnNotifyWithData(WObject* pSender, int nPhase, int nChange
 {
     if (m_pShown && OriginOf(pData) == m_pShown && nPhase == PhaseAfter &&
         (nChange == ChangeThumbnail || nChange == ChangeFrameAttribute)) {
-        NotifyChanged();
+        // Thumbnails showing each other would pass the change around without end.
+        if (!m_bRelaying) {
+            m_bRelaying = 1;
+            NotifyChanged();
+            m_bRelaying = 0;
+        }
         return;
     }
     CFrame::OnNotifyWithData(pSender, nPhase, nChange, pData);

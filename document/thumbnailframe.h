@@ -53,6 +53,9 @@ private:
     // within that environment.
     LONG m_nDrawGeneration = 0;
     int m_nDrawBudget = 0;
+    // Set while UpdateFromOwner runs, and while a change of the shown object is passed on.
+    int m_bUpdating = 0;
+    int m_bRelaying = 0;
     int m_bQuickDraw = 1;
     WorldRect m_sourceRect = {0, 0, 0, 0};
     int m_bKeepAspect = 1;

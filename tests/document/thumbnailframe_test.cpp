@@ -229,3 +229,17 @@ TEST(ThumbnailFrameAspect, AnObjectThatIsNotAPageLeavesTheFrameAlone)
     pFrame->Release();
     pShown->Release();
 }
+
+TEST(ThumbnailFrameCycles, ThumbnailsShowingEachOtherNotifyAndUpdateWithoutEndlessRecursion)
+{
+    CThumbnailFrame* pFirst = new CThumbnailFrame(nullptr, 1);
+    CThumbnailFrame* pSecond = new CThumbnailFrame(pFirst, 1);
+    pFirst->SetShownObject(pSecond);
+    EXPECT_EQ(pFirst->UpdateFromOwner(), 1);
+    pSecond->SetShownObject(pSecond);
+    EXPECT_EQ(pSecond->UpdateFromOwner(), 1);
+    pFirst->SetShownObject(nullptr);
+    pSecond->SetShownObject(nullptr);
+    pFirst->Release();
+    pSecond->Release();
+}
