@@ -110,6 +110,22 @@ TEST(ThumbnailGenerator, ADirtyBackgroundIsRenderedFirstAndStretchedUnderThePage
     pShown->Release();
 }
 
+TEST(ThumbnailGenerator, AQuickPictureOfAPageWithoutThumbnailIsACross)
+{
+    CPageFrame* pShown = NewPageWithFormat(kLandscape);
+    CPageFrame* pPage = NewPageWithFormat(kLandscape);
+    CThumbnailFrame* pPicture = AdoptChild(pPage, new CThumbnailFrame(pShown, 1));
+    Place(pPicture, WorldRect{-1270000, 952500, 1270000, -952500});
+    ASSERT_EQ(CThumbnailGenerator::RenderPage(pPage, kLandscape), 1);
+    // Both diagonals of the 100 x 75 bitmap (slope 3/4) and nothing between them.
+    EXPECT_EQ(ThumbnailPixel(pPage, 20, 15), kBlack);
+    EXPECT_EQ(ThumbnailPixel(pPage, 20, 60), kBlack);
+    EXPECT_EQ(ThumbnailPixel(pPage, 40, 10), kWhite);
+    EXPECT_EQ(ThumbnailPixel(pPage, 10, 37), kWhite);
+    pPage->Release();
+    pShown->Release();
+}
+
 TEST(ThumbnailGenerator, FullDrawingMapsTheShownPageOntoTheFrame)
 {
     // The shown page holds a quick picture of a red page over its left half.
