@@ -2,6 +2,7 @@
 
 #include "platform/framework/cmdline.h"
 #include "platform/framework/doctemplate.h"
+#include "platform/framework/filedialog.h"
 #include "platform/framework/document.h"
 #include "platform/framework/frame.h"
 #include "platform/framework/msgmap.h"
@@ -33,6 +34,10 @@ struct FrameworkText {
 };
 constexpr FrameworkText kFrameworkTexts[] = {
     {AFX_IDS_UNTITLED, "Untitled"},
+    {AFX_IDS_SAVEFILE, "Save As"},
+    {AFX_IDS_SAVEFILECOPY, "Save Copy As"},
+    {AFX_IDS_ALLFILTER, "All Files (*.*)"},
+    {AFX_IDS_OPENFILE, "Open"},
     {AFX_IDP_FAILED_TO_OPEN_DOC, "Failed to open document."},
     {AFX_IDP_FAILED_TO_SAVE_DOC, "Failed to save document."},
     {AFX_IDP_ASK_TO_SAVE, "Save changes to %1?"},
@@ -71,6 +76,7 @@ CString encodeBinary(const BYTE* pData, UINT nBytes)
 
 BEGIN_MESSAGE_MAP(CWinApp, CWinThread)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
     ON_COMMAND_EX_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_LAST, OnOpenRecentFile)
 END_MESSAGE_MAP()
@@ -404,6 +410,70 @@ void CWinApp::CloseAllDocuments(BOOL bEndSession)
 {
     for (CDocTemplate* pTemplate : m_templates)
         pTemplate->CloseAllDocuments(bEndSession);
+}
+
+namespace {
+
+// Adds the template's file type to the NUL-separated filter ("name", "*.ext"); TRUE when it has
+// one. pDefExt gets the extension (the file dialog takes it with or without "*.").
+BOOL appendTemplateFilter(CString& filter, const CDocTemplate* pTemplate, CString* pDefExt)
+{
+    CString name, ext;
+    if (!pTemplate->GetDocString(name, CDocTemplate::filterName) || name.IsEmpty() ||
+        !pTemplate->GetDocString(ext, CDocTemplate::filterExt) || ext.IsEmpty())
+        return FALSE;
+    if (pDefExt != nullptr)
+        *pDefExt = ext;
+    filter += name;
+    filter += '\0';
+    if (ext[0] != '*')
+        filter += '*';
+    filter += ext;
+    filter += '\0';
+    return TRUE;
+}
+
+} // namespace
+
+BOOL CWinApp::DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                               CDocTemplate* pTemplate)
+{
+    CString filter, defExt;
+    DWORD nDefaultFilter = 0;
+    DWORD nFilters = 0;
+    for (CDocTemplate* pEach : m_templates) {
+        if (pTemplate != nullptr && pEach != pTemplate)
+            continue;
+        bool bFirst = nDefaultFilter == 0;
+        if (appendTemplateFilter(filter, pEach, bFirst ? &defExt : nullptr)) {
+            ++nFilters;
+            if (bFirst)
+                nDefaultFilter = nFilters;
+        }
+    }
+    filter += AfxFormatFrameworkString(AFX_IDS_ALLFILTER);
+    filter += '\0';
+    filter += "*.*";
+    filter += '\0'; // the string's own NUL ends the list
+    CString title = AfxFormatFrameworkString(nIDSTitle);
+
+    CFileDialog dlg(bOpenFileDialog, defExt.IsEmpty() ? nullptr : static_cast<LPCSTR>(defExt), fileName);
+    dlg.m_ofn.Flags |= lFlags;
+    // The filter has NUL separators: it goes into the record, not through the constructor.
+    dlg.m_ofn.lpstrFilter = filter;
+    dlg.m_ofn.nFilterIndex = nDefaultFilter > 0 ? nDefaultFilter : 1;
+    dlg.m_ofn.lpstrTitle = title;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    fileName = dlg.GetPathName();
+    return TRUE;
+}
+
+void CWinApp::OnFileOpen()
+{
+    CString name;
+    if (DoPromptFileName(name, AFX_IDS_OPENFILE, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, TRUE, nullptr))
+        OpenDocumentFile(name);
 }
 
 void CWinApp::OnFileNew()

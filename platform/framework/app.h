@@ -71,6 +71,12 @@ public:
     // Asks every modified document whether to save; FALSE when the user cancelled.
     virtual BOOL SaveAllModified();
     virtual void CloseAllDocuments(BOOL bEndSession);
+    // Asks for a file name with the open or save dialog titled by string nIDSTitle (lFlags
+    // added to the dialog's). The filters are the templates' file types (pTemplate's only when
+    // given; its extension, else the first template's, is the default one) and all files.
+    // fileName gives the starting name and folder and gets the chosen path; FALSE on cancel.
+    virtual BOOL DoPromptFileName(CString& fileName, UINT nIDSTitle, DWORD lFlags, BOOL bOpenFileDialog,
+                                  CDocTemplate* pTemplate);
 
     // Registers every template's file type with the shell: the extension, the file type name,
     // its icon and the command that opens a file ("program" "%1"); with bCompat also the
@@ -90,6 +96,8 @@ public:
 
 protected:
     void OnFileNew();
+    // File Open: asks for a file and opens it.
+    void OnFileOpen();
     void OnAppExit();
     BOOL OnOpenRecentFile(UINT nID);
 

@@ -11,6 +11,7 @@
 #include "platform/framework/view.h"
 #include "platform/framework/docsave.h"
 #include "platform/system/files.h"
+#include "platform/window/commdlg.h"
 
 #include <algorithm>
 
@@ -290,9 +291,24 @@ BOOL CDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace)
 {
     CString newName = lpszPathName != nullptr ? lpszPathName : "";
     if (newName.IsEmpty()) {
-        // FIXME: asking for a name needs the file dialog of the common dialogs; until a program
-        // overrides DoSave, a document without a name is not saved.
-        return FALSE;
+        // Save As starts from the document's path, or from its title with the template's
+        // extension; a copy of a document without a path starts from nothing.
+        newName = m_strPathName;
+        CString ext;
+        if (bReplace && newName.IsEmpty()) {
+            newName = m_strTitle;
+            int nBad = newName.FindOneOf("\\/:*?\"<>|");
+            if (nBad >= 0)
+                newName = newName.Left(nBad);
+            if (m_pDocTemplate != nullptr && m_pDocTemplate->GetDocString(ext, CDocTemplate::filterExt) &&
+                !ext.IsEmpty() && ext[0] == '.' && newName.Find('.') < 0)
+                newName += ext;
+        }
+        CWinApp* pApp = AfxGetApp();
+        if (pApp == nullptr ||
+            !pApp->DoPromptFileName(newName, bReplace ? AFX_IDS_SAVEFILE : AFX_IDS_SAVEFILECOPY,
+                                    OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, FALSE, m_pDocTemplate))
+            return FALSE;
     }
     CWaitCursor wait;
     if (!OnSaveDocument(newName))

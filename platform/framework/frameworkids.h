@@ -92,6 +92,11 @@
 #define AFX_IDS_APP_TITLE 0xE000
 #define AFX_IDS_IDLEMESSAGE 0xE001
 #define AFX_IDS_UNTITLED 0xF000
+// Titles and the all-files filter name of the file dialogs DoPromptFileName shows.
+#define AFX_IDS_SAVEFILE 0xF001
+#define AFX_IDS_SAVEFILECOPY 0xF002
+#define AFX_IDS_ALLFILTER 0xF004
+#define AFX_IDS_OPENFILE 0xF005
 #define AFX_IDS_MEMORY_EXCEPTION 0xF006
 #define AFX_IDP_NO_ERROR_AVAILABLE 0xF020
 #define AFX_IDP_FAILED_TO_OPEN_DOC 0xF101
