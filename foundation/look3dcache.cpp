@@ -154,6 +154,16 @@ void lkBrushThroughMask(HDC hdc, int x, int y, int width, int height, HBRUSH bru
     SelectObject(hdc, old);
 }
 
+// Deletes the memory device contexts and the halftone brush made for the first cache.
+void lkReleaseShared()
+{
+    LkShared& shared = lkShared();
+    DeleteDC(shared.colourDC);
+    DeleteDC(shared.monoDC);
+    shared.colourDC = shared.monoDC = nullptr;
+    BtnDeleteHalftoneBrush();
+}
+
 } // namespace
 
 HBITMAP BtnLoadRecolouredBitmap(HINSTANCE module, UINT id, BtnColorMap* map, int count)
@@ -244,28 +254,28 @@ BtnCache BtnCacheCreate(HINSTANCE module)
         }
         BtnCreateHalftoneBrush();
     }
-    ++shared.useCount;
     BtnCache cache = LMCreateKeyedList(0);
-    if (!cache)
-        return 0;
     LkCacheHeader header = {module, {}};
     lkReadColours(header.colours);
-    if (LMSetByKey(cache, 0, &header, sizeof(header)) != 0) {
+    if (cache && LMSetByKey(cache, 0, &header, sizeof(header)) != 0) {
         LMDestroyKeyedList(cache);
+        cache = 0;
+    }
+    // Only a cache that exists counts as a user; a failed first cache gives its contexts back.
+    if (!cache) {
+        if (shared.useCount == 0)
+            lkReleaseShared();
         return 0;
     }
+    ++shared.useCount;
     return cache;
 }
 
 int BtnCacheDestroy(BtnCache cache)
 {
     LkShared& shared = lkShared();
-    if (shared.useCount > 0 && --shared.useCount == 0) {
-        DeleteDC(shared.colourDC);
-        DeleteDC(shared.monoDC);
-        shared.colourDC = shared.monoDC = nullptr;
-        BtnDeleteHalftoneBrush();
-    }
+    if (shared.useCount > 0 && --shared.useCount == 0)
+        lkReleaseShared();
     if (cache) {
         LMEnumKeyed(cache, lkDeleteCachedBitmap, 0);
         LMDestroyKeyedList(cache);
