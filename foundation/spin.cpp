@@ -12,30 +12,23 @@ constexpr UINT kSpinUp = BTN_ARROW_UP | BTN_KEEPFACE;
 constexpr UINT kSpinDown = BTN_ARROW_DOWN | BTN_KEEPFACE;
 constexpr int kSpinDragCursor = 0x5010;
 
-// The drag cursor of the resource library, loaded with the arrow on the first mouse move; the
-// arrow stands in while the library (or its cursor) is not there, and the drag cursor is
-// looked for again on the next move.
-struct SpinCursors {
-    HCURSOR drag = nullptr;
-    HCURSOR arrow = nullptr;
-};
-
-SpinCursors& spinCursors()
+// The system arrow, loaded on the first mouse move and kept.
+HCURSOR spinArrowCursor()
 {
-    static SpinCursors cursors;
-    if (!cursors.arrow)
-        cursors.arrow = LoadCursor(nullptr, IDC_ARROW);
-    if (!cursors.drag) {
-        HINSTANCE library = ResGetResourceInstance();
-        cursors.drag = library ? LoadCursor(library, MAKEINTRESOURCE(kSpinDragCursor)) : nullptr;
-    }
-    return cursors;
+    static HCURSOR arrow = nullptr;
+    if (!arrow)
+        arrow = LoadCursor(nullptr, IDC_ARROW);
+    return arrow;
 }
 
+// The drag cursor of the resource library, or the arrow while the library (or its cursor) is
+// not there. It is looked up on every use rather than kept: a cursor of the library goes with
+// the library when that is freed, and a library loaded again hands out a new one.
 HCURSOR spinDragCursor()
 {
-    SpinCursors& cursors = spinCursors();
-    return cursors.drag ? cursors.drag : cursors.arrow;
+    HINSTANCE library = ResGetResourceInstance();
+    HCURSOR drag = library ? LoadCursor(library, MAKEINTRESOURCE(kSpinDragCursor)) : nullptr;
+    return drag ? drag : spinArrowCursor();
 }
 
 // The grip in the window-frame colour with its inside (inset at the left and right, and at the
@@ -167,7 +160,7 @@ void SpinMouseMove(HWND hwnd, HWND target, UINT, POINT point, const RECT* area, 
     if (!state->captured) {
         RECT upper, grip, lower;
         SpinLayout(area, &upper, &grip, &lower);
-        SetCursor(PtInRect(&grip, point) ? spinDragCursor() : spinCursors().arrow);
+        SetCursor(PtInRect(&grip, point) ? spinDragCursor() : spinArrowCursor());
         return;
     }
     if (!state->dragging)

@@ -195,18 +195,23 @@ TEST_F(SpinTest, DraggingTheGripStepsByHalfGripHeights)
 
 TEST_F(SpinTest, TheGripShowsTheDragCursorOfTheResourceLibrary)
 {
-    HINSTANCE library = ResLoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
-    ASSERT_NE(library, nullptr);
-    ResSetResourceInstance(library);
-    HCURSOR drag = LoadCursor(library, MAKEINTRESOURCE(0x5010));
-    ASSERT_NE(drag, nullptr);
-    RECT area = {0, 0, 16, 21};
-    SpinMouseMove(m_hwnd, m_hwnd, 0, POINT{8, 10}, &area, &s_state, FALSE);
-    EXPECT_EQ(GetCursor(), drag);
-    SpinMouseMove(m_hwnd, m_hwnd, 0, POINT{8, 3}, &area, &s_state, FALSE);
-    EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
-    ResSetResourceInstance(nullptr);
-    FreeLibrary(library);
+    // Twice: the library's cursors go with it when it is freed, and the grip must show the
+    // cursor of the library loaded again, not the one remembered from before.
+    for (int round = 0; round < 2; ++round) {
+        HINSTANCE library =
+            ResLoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
+        ASSERT_NE(library, nullptr);
+        ResSetResourceInstance(library);
+        HCURSOR drag = LoadCursor(library, MAKEINTRESOURCE(0x5010));
+        ASSERT_NE(drag, nullptr);
+        RECT area = {0, 0, 16, 21};
+        SpinMouseMove(m_hwnd, m_hwnd, 0, POINT{8, 10}, &area, &s_state, FALSE);
+        EXPECT_EQ(GetCursor(), drag) << "round " << round;
+        SpinMouseMove(m_hwnd, m_hwnd, 0, POINT{8, 3}, &area, &s_state, FALSE);
+        EXPECT_EQ(GetCursor(), LoadCursor(nullptr, IDC_ARROW));
+        ResSetResourceInstance(nullptr);
+        FreeLibrary(library);
+    }
 }
 
 TEST_F(SpinTest, APressOutsideTheButtonsCapturesNothing)
