@@ -242,11 +242,6 @@ void CControlBar::PostNcDestroy()
         delete this;
 }
 
-CWnd* CControlBar::GetOwner() const
-{
-    return m_hWndOwner != nullptr && ::IsWindow(m_hWndOwner) ? FromHandle(m_hWndOwner) : GetParent();
-}
-
 void CControlBar::EnableDocking(DWORD dwDockStyle)
 {
     m_dwDockStyle = dwDockStyle;

@@ -73,10 +73,6 @@ public:
     BOOL IsVisible() const;
     // The frame the bar docks to.
     CFrameWnd* GetDockingFrame() const { return m_pDockSite; }
-    // The window that receives the bar's commands and answers its updates: the owner given
-    // with SetOwner, else the parent the bar was made in.
-    CWnd* GetOwner() const;
-    void SetOwner(CWnd* pOwnerWnd) { m_hWndOwner = AfxGetSafeHwnd(pOwnerWnd); }
 
     // Tool tips. A bar that shows tips (the program's bars drive them from PreTranslateMessage
     // with the timer kTipTimerID) asks OnToolHitTest for the command under the mouse, makes
@@ -137,8 +133,6 @@ protected:
     // the bar's rectangle in the parent's client coordinates.
     BOOL TakeParentSpace(AFX_SIZEPARENTPARAMS* lpLayout, CRect& rect);
     LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
-
-    HWND m_hWndOwner = nullptr;
 
     DECLARE_MESSAGE_MAP()
 };

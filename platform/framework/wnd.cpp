@@ -450,6 +450,11 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
 
 void CWnd::DoDataExchange(CDataExchange*) {}
 
+CWnd* CWnd::GetOwner() const
+{
+    return m_hWndOwner != nullptr && ::IsWindow(m_hWndOwner) ? FromHandle(m_hWndOwner) : GetParent();
+}
+
 CFrameWnd* CWnd::GetParentFrame() const
 {
     if (m_hWnd == nullptr)

@@ -115,7 +115,10 @@ public:
     // Relations.
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
     CWnd* SetParent(CWnd* pWndNewParent) { return FromHandle(::SetParent(m_hWnd, AfxGetSafeHwnd(pWndNewParent))); }
-    CWnd* GetOwner() const { return FromHandle(::GetWindow(m_hWnd, GW_OWNER)); }
+    // The window that receives this one's commands and notifications: the owner given with
+    // SetOwner while that window exists, else the parent.
+    CWnd* GetOwner() const;
+    void SetOwner(CWnd* pOwnerWnd) { m_hWndOwner = AfxGetSafeHwnd(pOwnerWnd); }
     CFrameWnd* GetParentFrame() const;
     CFrameWnd* GetTopLevelFrame() const;
     CWnd* GetTopLevelParent() const;
@@ -327,6 +330,9 @@ protected:
     void OnEnterIdle(UINT nWhy, CWnd* pWho);
     void OnParentNotify(UINT message, LPARAM lParam);
     HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
+
+    // The owner set with SetOwner, or NULL for the parent.
+    HWND m_hWndOwner = nullptr;
 
     DECLARE_MESSAGE_MAP()
 

@@ -180,6 +180,25 @@ TEST_F(WndTest, TemporaryObjectsLastUntilIdleAndNeverDestroyTheirWindow)
     EXPECT_EQ(CWnd::FromHandle(nullptr), nullptr);
 }
 
+TEST_F(WndTest, TheOwnerIsTheOneSetWhileItLivesElseTheParent)
+{
+    ASSERT_TRUE(CreateLogWindow());
+    CWnd* pChild = CWnd::FromHandle(Control("STATIC", 0, 20));
+    ASSERT_NE(pChild, nullptr);
+    EXPECT_EQ(pChild->GetOwner(), &m_wnd);
+    CLogWnd other;
+    ASSERT_TRUE(other.CreateEx(0, nullptr, "other", WS_POPUP, 0, 0, 50, 50, nullptr, nullptr));
+    pChild->SetOwner(&other);
+    EXPECT_EQ(pChild->GetOwner(), &other);
+    EXPECT_EQ(pChild->GetParent(), &m_wnd); // the parent stays
+    pChild->SetOwner(nullptr);
+    EXPECT_EQ(pChild->GetOwner(), &m_wnd);
+    // An owner that has gone hands the part back to the parent.
+    pChild->SetOwner(&other);
+    other.DestroyWindow();
+    EXPECT_EQ(pChild->GetOwner(), &m_wnd);
+}
+
 TEST_F(WndTest, SubclassedControlGoesThroughItsObjectAndDetachesWhenDestroyed)
 {
     ASSERT_TRUE(CreateLogWindow());
