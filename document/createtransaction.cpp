@@ -1,17 +1,29 @@
 #include "document/createtransaction.h"
 
+#include "document/backgroundpageframe.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
+#include "document/showdoc.h"
+#include "document/slideframe.h"
 #include "objects/drawobject.h"
 #include "platform/framework/archive.h"
 
 IMPLEMENT_SERIAL(CCreateTransaction, CTransaction, 1)
 IMPLEMENT_SERIAL(CCreateDrawFrameTransaction, CCreateTransaction, 1)
+IMPLEMENT_SERIAL(CCreateSlideTransaction, CCreateTransaction, 1)
+IMPLEMENT_SERIAL(CCreateBackgroundTransaction, CCreateTransaction, 1)
+IMPLEMENT_SERIAL(CCreatePageTransaction, CCreateTransaction, 1)
 
 namespace {
 
-enum : UINT { kStrNewObjectName = 209 };
+enum : UINT { kStrNewSlideName = 207, kStrNewObjectName = 209 };
+
+// The document's slide page format, or null without a document.
+CPageFormat* slideFormatOf(const CShowDoc* pDocument)
+{
+    return pDocument ? pDocument->GetSlideFormat() : nullptr;
+}
 
 } // namespace
 
@@ -41,6 +53,13 @@ void CCreateTransaction::CreateFrames()
         // The target keeps the frame from here on.
         pFrame->Release();
     }
+}
+
+CFrame* CCreateTransaction::AttachToHistory(CFrame* pFrame) const
+{
+    if (GetDocument())
+        pFrame->SetTransactionList(GetDocument()->GetTransactionList());
+    return pFrame;
 }
 
 void CCreateTransaction::BuildInserter(int bNotify)
@@ -115,10 +134,9 @@ CFrame* CCreateDrawFrameTransaction::CreateFrame()
 {
     if (!m_pContent)
         return nullptr;
-    // FIXME: the new frame is attached to the document's graphics undo history once the
-    // document exists; until then it takes its parent's when it is inserted.
     auto* pFrame = new CDrawObjectFrame(m_pContent);
     m_pContent = nullptr;
+    AttachToHistory(pFrame);
     if (m_bUseRect) {
         pFrame->MoveToAtTime(POINT{m_rect.left, m_rect.top}, nullptr);
         pFrame->SetRectAtTime(&m_rect, nullptr);
@@ -126,4 +144,47 @@ CFrame* CCreateDrawFrameTransaction::CreateFrame()
         pFrame->MoveToAtTime(*m_pPosition, nullptr);
     }
     return pFrame;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pages
+
+CCreateSlideTransaction::CCreateSlideTransaction()
+{
+    SetNameId(kStrNewSlideName);
+}
+
+CCreateSlideTransaction::CCreateSlideTransaction(int nCount, CGroupFrame* pParent,
+                                                 CFrame* pReference, CShowDoc* pDocument,
+                                                 int bWithDefaults)
+    : CCreateTransaction(nCount, pParent, pReference, nullptr, pDocument, 1),
+      m_bWithDefaults(bWithDefaults)
+{
+    SetNameId(kStrNewSlideName);
+}
+
+CFrame* CCreateSlideTransaction::CreateFrame()
+{
+    auto* pSlide = new CSlideFrame;
+    AttachToHistory(pSlide);
+    CShowDoc* pDocument = GetDocument();
+    pSlide->SetPageFormat(slideFormatOf(pDocument));
+    if (m_bWithDefaults && pDocument) {
+        pSlide->ChangeLayout(pDocument->GetDefaultSlideLayout(), 1);
+        pSlide->SetBackground(pDocument->GetDefaultSlideBackground());
+    }
+    return pSlide;
+}
+
+CFrame* CCreateBackgroundTransaction::CreateFrame()
+{
+    auto* pBackground = new CBackgroundPageFrame;
+    AttachToHistory(pBackground);
+    pBackground->SetPageFormat(slideFormatOf(GetDocument()));
+    return pBackground;
+}
+
+CFrame* CCreatePageTransaction::CreateFrame()
+{
+    return AttachToHistory(new CPageFrame);
 }

@@ -37,6 +37,9 @@ public:
 protected:
     // count rounds of CreateFrame, stopping at the first failure.
     void CreateFrames();
+    // Attaches a new frame to the document's graphics undo history before anything is set on
+    // it, so that its attribute changes are recorded with the step; returns the frame.
+    CFrame* AttachToHistory(CFrame* pFrame) const;
 
 private:
     // The inserter of the target's frames after the reference frame.
@@ -74,4 +77,43 @@ private:
     WorldRect m_rect = {0, 0, 254000, 254000};
     const POINT* m_pPosition = nullptr;
     LONG m_bUseRect = 1;
+};
+
+// Creates slides with the document's slide page format; with defaults, also the document's
+// default slide layout (the old layout's frames removed) and default slide background.
+class CCreateSlideTransaction : public CCreateTransaction {
+    DECLARE_SERIAL(CCreateSlideTransaction)
+public:
+    // With defaults. Both forms are named by string 207.
+    CCreateSlideTransaction();
+    CCreateSlideTransaction(int nCount, CGroupFrame* pParent, CFrame* pReference,
+                            CShowDoc* pDocument, int bWithDefaults);
+
+    CFrame* CreateFrame() override;
+
+private:
+    LONG m_bWithDefaults = 1;
+};
+
+// Creates background pages without a background of their own, with the slide page format.
+class CCreateBackgroundTransaction : public CCreateTransaction {
+    DECLARE_SERIAL(CCreateBackgroundTransaction)
+public:
+    CCreateBackgroundTransaction() = default;
+    CCreateBackgroundTransaction(int nCount, CGroupFrame* pParent, CFrame* pReference,
+                                 CShowDoc* pDocument)
+        : CCreateTransaction(nCount, pParent, pReference, nullptr, pDocument, 1)
+    {
+    }
+
+    CFrame* CreateFrame() override;
+};
+
+// Creates plain pages; only made through its class record.
+class CCreatePageTransaction : public CCreateTransaction {
+    DECLARE_SERIAL(CCreatePageTransaction)
+public:
+    CCreatePageTransaction() = default;
+
+    CFrame* CreateFrame() override;
 };

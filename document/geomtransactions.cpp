@@ -3,6 +3,7 @@
 #include "animation/wtime.h"
 #include "document/document_internal.h"
 #include "document/frameselection.h"
+#include "document/guideline.h"
 #include "platform/framework/archive.h"
 
 #include <cmath>
@@ -12,10 +13,18 @@ IMPLEMENT_SERIAL(CFitToTransaction, CTransformTransaction, 1)
 IMPLEMENT_SERIAL(CNameTransaction, CTransaction, 1)
 IMPLEMENT_SERIAL(CTimeCollection, CCollection, 1)
 IMPLEMENT_SERIAL(CTimeTransaction, CTransaction, 1)
+IMPLEMENT_SERIAL(CGuidelineTransaction, CTransaction, 1)
 
 namespace {
 
 enum : UINT { kStrFitName = 222 };
+
+// The name string of each guideline transaction type.
+UINT GuidelineNameId(LONG nType)
+{
+    static const UINT kNames[] = {228, 230, 231};
+    return nType >= 0 && nType < 3 ? kNames[nType] : 0;
+}
 
 // The name string of each transform type.
 UINT TransformNameId(LONG nType)
@@ -249,4 +258,80 @@ int CTimeTransaction::Undo(CObject* pContext)
     }
     DeleteSavedTimes();
     return bResult;
+}
+
+// ---------------------------------------------------------------------------------------------
+// CGuidelineTransaction
+
+CGuidelineTransaction::CGuidelineTransaction()
+{
+    SetNameId(GuidelineNameId(m_nType));
+}
+
+CGuidelineTransaction::CGuidelineTransaction(LONG nType, LONG nOrientation, LONG nPosition,
+                                             LONG nDelta, CGuidelineArray* pGuidelines,
+                                             int bUpdateViews, CShowDoc* pDocument)
+    : CTransaction(pDocument), m_pGuidelines(pGuidelines), m_nPosition(nPosition),
+      m_nDelta(nDelta), m_nOrientation(nOrientation), m_nType(nType),
+      m_bUpdateViews(bUpdateViews)
+{
+    SetNameId(GuidelineNameId(nType));
+}
+
+void CGuidelineTransaction::UpdateViewsAt(LONG nPosition)
+{
+    CGuideline* pGuideline = CShowDoc::FindGuideline(m_pGuidelines, m_nOrientation, nPosition);
+    GetDocument()->UpdateAllViews(nullptr, CShowDoc::HintGuideline, pGuideline);
+}
+
+int CGuidelineTransaction::DeleteGuideline(LONG nPosition)
+{
+    // The document's removal leaves the guideline to the caller.
+    CGuideline* pGuideline = CShowDoc::FindGuideline(m_pGuidelines, m_nOrientation, nPosition);
+    int bResult = CShowDoc::RemoveGuideline(m_pGuidelines, m_nOrientation, nPosition);
+    delete pGuideline;
+    return bResult;
+}
+
+int CGuidelineTransaction::Do(CObject* pContext)
+{
+    int bResult = 1;
+    if (GetDocument()) {
+        switch (m_nType) {
+        case TypeAdd:
+            bResult = CShowDoc::AddGuideline(m_pGuidelines, m_nOrientation, m_nPosition);
+            UpdateViewsAt(m_nPosition);
+            break;
+        case TypeRemove:
+            bResult = DeleteGuideline(m_nPosition);
+            break;
+        case TypeMove:
+            if (m_bUpdateViews)
+                UpdateViewsAt(m_nPosition + m_nDelta);
+            bResult = DeleteGuideline(m_nPosition + m_nDelta);
+            bResult = CShowDoc::AddGuideline(m_pGuidelines, m_nOrientation, m_nPosition) && bResult;
+            if (m_bUpdateViews)
+                UpdateViewsAt(m_nPosition);
+            break;
+        default:
+            break;
+        }
+    }
+    // Only the first Do may leave the views alone.
+    m_bUpdateViews = 1;
+    return CTransaction::Do(pContext) && bResult;
+}
+
+int CGuidelineTransaction::Undo(CObject* pContext)
+{
+    static const LONG kOpposite[] = {TypeRemove, TypeAdd, TypeMove};
+    int bResult = 1;
+    if (m_nType >= TypeAdd && m_nType <= TypeMove) {
+        const bool bMove = m_nType == TypeMove;
+        CGuidelineTransaction opposite(kOpposite[m_nType], m_nOrientation,
+                                       bMove ? m_nPosition + m_nDelta : m_nPosition,
+                                       bMove ? -m_nDelta : 0, m_pGuidelines, 1, GetDocument());
+        bResult = opposite.Do(pContext);
+    }
+    return CTransaction::Undo(pContext) && bResult;
 }

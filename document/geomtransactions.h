@@ -1,10 +1,11 @@
 // Geometric and attribute transactions: transforming frames by a matrix, fitting them to the
-// page, renaming them and changing their start or end times, each undoable and redoable
-// without changing the page tree's membership.
+// page, renaming them, changing their start or end times and adding, removing or moving
+// guidelines, each undoable and redoable without changing the page tree's membership.
 #pragma once
 
 #include "document/collection.h"
 #include "document/matrix.h"
+#include "document/showdoc.h"
 #include "document/transaction.h"
 
 #include <vector>
@@ -113,4 +114,42 @@ private:
     CTimeCollection* m_pOldTimes = nullptr;
     WTime* m_pNewTime = nullptr;
     LONG m_bStart = 0;
+};
+
+// Adds, removes or moves one guideline of one of the document's guideline arrays. A move
+// takes the guideline standing at position + delta to position.
+class CGuidelineTransaction : public CTransaction {
+    DECLARE_SERIAL(CGuidelineTransaction)
+public:
+    enum : LONG { TypeAdd = 0, TypeRemove = 1, TypeMove = 2 };
+
+    // An addition of a horizontal guideline, views updated.
+    CGuidelineTransaction();
+    // Named by string 228 (add), 230 (remove) or 231 (move). Without bUpdateViews, the first
+    // Do of a move leaves the views alone (the caller has shown the move already).
+    CGuidelineTransaction(LONG nType, LONG nOrientation, LONG nPosition, LONG nDelta,
+                          CGuidelineArray* pGuidelines, int bUpdateViews, CShowDoc* pDocument);
+
+    // An addition updates the views with the new guideline (hint 1200), a removal does not;
+    // a move updates them with the old and the new guideline when asked to. 1 when every
+    // part succeeded.
+    int Do(CObject* pContext) override;
+    // Performs the opposite addition, removal or move.
+    int Undo(CObject* pContext) override;
+
+    LONG GetPosition() const { return m_nPosition; }
+    LONG GetDelta() const { return m_nDelta; }
+
+private:
+    // Sends hint 1200 with the guideline of the orientation at the position (null when none).
+    void UpdateViewsAt(LONG nPosition);
+    // Takes the first guideline of the orientation at the position out and deletes it.
+    int DeleteGuideline(LONG nPosition);
+
+    CGuidelineArray* m_pGuidelines = nullptr;
+    LONG m_nPosition = 0;
+    LONG m_nDelta = 0;
+    LONG m_nOrientation = 1;
+    LONG m_nType = TypeAdd;
+    LONG m_bUpdateViews = 1;
 };

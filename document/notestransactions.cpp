@@ -1,7 +1,9 @@
 #include "document/notestransactions.h"
 
+#include "document/backgroundpageframe.h"
 #include "document/layoutpageframe.h"
 #include "document/noteframe.h"
+#include "document/showdoc.h"
 #include "platform/framework/archive.h"
 
 IMPLEMENT_SERIAL(CCreateSpeakerNoteTransaction, CCreateTransaction, 1)
@@ -10,9 +12,15 @@ IMPLEMENT_SERIAL(CCreateHandoutTransaction, CCreateTransaction, 1)
 CFrame* CCreateNotesPageTransaction::CreateFrame()
 {
     CNoteFrame* pPage = NewPage();
-    // FIXME: with the presentation document the page also takes the document's page format and
-    // default background for its kind, and joins the document's graphics undo list.
+    AttachToHistory(pPage);
     pPage->ChangeLayout(m_pLayout, 0);
+    if (CShowDoc* pDocument = GetDocument()) {
+        const bool bHandout = pPage->IsKindOf(RUNTIME_CLASS(CHandoutFrame));
+        pPage->SetPageFormat(bHandout ? pDocument->GetHandoutFormat()
+                                      : pDocument->GetSpeakerNoteFormat());
+        pPage->SetBackground(bHandout ? pDocument->GetDefaultHandoutBackground()
+                                      : pDocument->GetDefaultSpeakerNoteBackground());
+    }
     return pPage;
 }
 

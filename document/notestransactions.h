@@ -1,6 +1,7 @@
 // The create transactions of notes pages: CCreateSpeakerNoteTransaction makes speaker-notes
-// pages, CCreateHandoutTransaction handout pages, each with the given layout applied. They
-// insert their pages after a reference page of the group, as every create transaction does.
+// pages, CCreateHandoutTransaction handout pages, each with the given layout applied and the
+// document's format and background of its kind. They insert their pages after a reference
+// page of the group, as every create transaction does.
 #pragma once
 
 #include "document/createtransaction.h"
@@ -18,8 +19,8 @@ public:
           m_pLayout(pLayout)
     {
     }
-    // A new page of the subclass's kind with the layout linked; it is applied at the page's
-    // next update.
+    // A new page of the subclass's kind with the layout linked (applied at the page's next
+    // update), the document's page format and default background of that kind.
     CFrame* CreateFrame() override;
 
 protected:

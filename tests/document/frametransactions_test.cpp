@@ -6,6 +6,7 @@
 
 #include "animation/animobject.h"
 #include "document/drawobjectframe.h"
+#include "document/showdoc.h"
 #include "objects/drawobject.h"
 #include "tests/document/doctestobjects.h"
 #include "tests/document/transactiontest.h"
@@ -362,11 +363,13 @@ TEST_F(FrameTransactionTest, ImportingAnExistingTemplateIdImportsNothingForIt)
     pDestination->Release();
 }
 
-// Creates test frames; counts how many it made.
+// Creates test frames; counts how many it made. Create transactions attach their frames to the
+// document's history, so they need a real document.
 class TestCreateTransaction : public CCreateTransaction {
 public:
-    TestCreateTransaction(int nCount, CGroupFrame* pParent, CFrame* pReference)
-        : CCreateTransaction(nCount, pParent, pReference, nullptr, TestDocument(), 1)
+    TestCreateTransaction(int nCount, CGroupFrame* pParent, CFrame* pReference,
+                          CShowDoc* pDocument)
+        : CCreateTransaction(nCount, pParent, pReference, nullptr, pDocument, 1)
     {
     }
     CFrame* CreateFrame() override
@@ -382,7 +385,8 @@ TEST_F(FrameTransactionTest, CreateCountThreeAndRedoReinsertsTheSameFrames)
     CFrame* pFirst = NewFrame(0, 1, 1, 0);
     CFrame* pLast = NewFrame(0, 1, 1, 0);
     CGroupFrame* pGroup = GroupOf({pFirst, pLast});
-    TestCreateTransaction create(3, pGroup, pFirst);
+    CShowDoc document;
+    TestCreateTransaction create(3, pGroup, pFirst, &document);
     EXPECT_EQ(create.Do(nullptr), 1);
     EXPECT_EQ(create.m_nCreated, 3);
     ASSERT_EQ(pGroup->GetChildCount(), 5);
@@ -398,7 +402,7 @@ TEST_F(FrameTransactionTest, CreateCountThreeAndRedoReinsertsTheSameFrames)
     EXPECT_EQ(ChildrenOf(pGroup), children);
 
     // Without a reference frame the new frames go to the back.
-    TestCreateTransaction atBack(1, pGroup, nullptr);
+    TestCreateTransaction atBack(1, pGroup, nullptr, &document);
     atBack.Do(nullptr);
     EXPECT_EQ(pGroup->GetFirstChild(), atBack.GetLastCreated());
     atBack.Undo(nullptr);
@@ -413,7 +417,8 @@ TEST_F(FrameTransactionTest, DrawFramesAreCreatedAroundTheirContentAtARectangleO
     CGroupFrame* pPage = GroupOf({pFirst, pLast});
     CDrawObject* pContent = new CDrawObject;
     WorldRect rect = {100, 300, 400, 100};
-    CCreateDrawFrameTransaction create(pPage, pFirst, pContent, &rect, TestDocument());
+    CShowDoc document;
+    CCreateDrawFrameTransaction create(pPage, pFirst, pContent, &rect, &document);
     EXPECT_EQ(create.Do(nullptr), 1);
     auto* pFrame = dynamic_cast<CDrawObjectFrame*>(create.GetLastCreated());
     ASSERT_NE(pFrame, nullptr);
@@ -430,8 +435,7 @@ TEST_F(FrameTransactionTest, DrawFramesAreCreatedAroundTheirContentAtARectangleO
 
     // Placed at a position, the frame keeps its size; undone, only the transaction holds it.
     POINT position = {1000, 2000};
-    CCreateDrawFrameTransaction place(pPage, nullptr, new CDrawObject, &position,
-                                      TestDocument());
+    CCreateDrawFrameTransaction place(pPage, nullptr, new CDrawObject, &position, &document);
     place.Do(nullptr);
     CFrame* pPlaced = place.GetLastCreated();
     ASSERT_NE(pPlaced, nullptr);
@@ -442,7 +446,7 @@ TEST_F(FrameTransactionTest, DrawFramesAreCreatedAroundTheirContentAtARectangleO
     pPage->Release();
 
     // Never performed, the transaction gives the content back.
-    CCreateDrawFrameTransaction unused(nullptr, nullptr, new CDrawObject, &rect, TestDocument());
+    CCreateDrawFrameTransaction unused(nullptr, nullptr, new CDrawObject, &rect, &document);
 }
 
 } // namespace
