@@ -295,7 +295,7 @@ int CGuidelineTransaction::DeleteGuideline(LONG nPosition)
 
 int CGuidelineTransaction::Do(CObject* pContext)
 {
-    int bResult = 1;
+    int bResult = GetDocument() != nullptr;
     if (GetDocument()) {
         switch (m_nType) {
         case TypeAdd:

@@ -42,14 +42,14 @@ int SetPageBackgroundFill(CView* pView, CPageFrame* pPage, int nKind, CPageFillE
         delete pFill;
         return 0;
     }
-    // Only an accepted edit opens the step: beginning one also drops the redo steps.
-    pDocument->BeginUndoStep(kStrBackgroundFillStep);
     WorldRect rect = {-2, 2, 2, -2};
     CDrawObject* pContent = editor.NewRectangle(rect, new WOutlineHandle);
     if (!pContent) {
         delete pFill;
         return 0;
     }
+    // Only a change opens the step: beginning one also drops the redo steps.
+    pDocument->BeginUndoStep(kStrBackgroundFillStep);
     auto* pFrame = new CDrawObjectFrame(pContent);
     pFrame->SetRectAtTime(&rect, nullptr);
     pFrame->SetFill(pFill);

@@ -223,12 +223,16 @@ TEST_F(PageTransactionTest, MovingAGuidelineAndUndoingPutsItBack)
     EXPECT_EQ(m_view.m_hints.size(), 2u);
 }
 
-TEST_F(PageTransactionTest, GuidelineTransactionsFailWithoutTheirArray)
+TEST_F(PageTransactionTest, GuidelineTransactionsFailWithoutTheirArrayOrDocument)
 {
     CGuidelineTransaction add(CGuidelineTransaction::TypeAdd, 1, 500, 0, nullptr, 1, &m_doc);
     EXPECT_EQ(add.Do(nullptr), 0);
     CGuidelineTransaction remove(CGuidelineTransaction::TypeRemove, 1, 500, 0, nullptr, 1, &m_doc);
     EXPECT_EQ(remove.Do(nullptr), 0);
+    // Nor without their document.
+    CGuidelineTransaction lone(CGuidelineTransaction::TypeAdd, 1, 500, 0, m_doc.GetSlideGuidelines(), 1, nullptr);
+    EXPECT_EQ(lone.Do(nullptr), 0);
+    EXPECT_TRUE(m_doc.GetSlideGuidelines()->empty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -248,11 +252,12 @@ public:
     CDrawObject* NewRectangle(const WorldRect& rect, WOutlineHandle* pOutline) override
     {
         delete pOutline;
-        m_pRectangle = new TestContent(rect);
+        m_pRectangle = m_bMakeRectangle ? new TestContent(rect) : nullptr;
         return m_pRectangle;
     }
 
     BOOL m_bAccept;
+    bool m_bMakeRectangle = true;
     WFillHandle* m_pEdited = nullptr;
     int m_nFillType = 0;
     SIZE m_tile = {0, 0};
@@ -326,6 +331,12 @@ TEST_F(PageTransactionTest, BackgroundFillKindsAndMissingArguments)
     EXPECT_EQ(SetPageBackgroundFill(&m_view, pSlide, 7, editor), 1);
     EXPECT_EQ(editor.m_pEdited, nullptr);
     EXPECT_EQ(UndoCount(), nSteps);
+    // Without a rectangle to carry the fill, nothing changes and no step is opened.
+    editor.m_bMakeRectangle = false;
+    EXPECT_EQ(SetPageBackgroundFill(&m_view, pSlide, 2, editor), 0);
+    EXPECT_EQ(pSlide->GetFillFrame(), nullptr);
+    EXPECT_EQ(UndoCount(), nSteps);
+    editor.m_pEdited = nullptr;
     EXPECT_EQ(SetPageBackgroundFill(nullptr, pSlide, 1, editor), 0);
     EXPECT_EQ(SetPageBackgroundFill(&m_view, nullptr, 1, editor), 0);
     HintView lone;
