@@ -299,6 +299,10 @@ void CDocGroupFrame::SwapGalleriesForEmpty(CGroupPageFrame* (&aside)[4])
         RemoveChild(pGallery);
         aside[i] = pGallery;
         CGroupPageFrame* pEmpty = new CGroupPageFrame;
+        // Brought to the empty union (0, 0, 0, 0) now, so that it is written the same whether
+        // or not the root recomputes its bounds first (a loaded root answers its stored base).
+        WorldRect bounds;
+        pEmpty->GetRectAtTime(&bounds, nullptr);
         *slots[i] = pEmpty;
         AddChild(pEmpty, this, nullptr);
     }

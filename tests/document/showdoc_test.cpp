@@ -286,10 +286,7 @@ TEST_F(ShowDocTest, SaveLoadSaveKeepsTheContents)
     Bytes a = MaskNumbers(ReadStream("a.vst", "Contents"), nLow, nHigh);
     Bytes b = MaskNumbers(ReadStream("b.vst", "Contents"), nLow, nHigh);
     Bytes c = MaskNumbers(ReadStream("c.vst", "Contents"), nLow, nHigh);
-    // FIXME: one frame of the pages built from the page templates stores its rectangle as
-    // zeros when fresh and as (-2, 2, 2, -2) once loaded (a rectangle computed lazily, it
-    // seems); from the first load on the bytes stay the same.
-    EXPECT_EQ(a.size(), b.size());
+    EXPECT_EQ(a, b);
     EXPECT_EQ(b, c);
 }
 
