@@ -1,16 +1,45 @@
 #include "objects/drawobject.h"
 
 #include "fills/fillhandle.h"
-#include "graphics/affinematrix.h"
 #include "platform/framework/archive.h"
+#include "platform/window/clipboard.h"
 
 IMPLEMENT_SERIAL(CDrawObject, WVistObject, VERSIONABLE_SCHEMA | 1)
+
+WORD CDrawObject::s_nExchangeFormat = 0;
+
+void CDrawObject::OnNotify(WObject* /*pSender*/, int nPhase, int nChange)
+{
+    if (m_nNotify)
+        NotifyObservers(nPhase, nChange, static_cast<WObject*>(this));
+}
 
 int CDrawObject::InitAttributeMap()
 {
     if (!AddAttributeKey(KeyFill, 1) || !AddAttributeKey(KeyOutline, 1))
         return 0;
     return WVistObject::InitAttributeMap();
+}
+
+int CDrawObject::HitTest(const WorldRect* /*pRect*/)
+{
+    return 1;
+}
+
+int CDrawObject::HitTestInflated(POINT /*pt*/, SIZE /*size*/)
+{
+    return 1;
+}
+
+int CDrawObject::GetMatrix(WAffineMatrix* /*pOut*/)
+{
+    return 1;
+}
+
+int CDrawObject::Transform(const WAffineMatrix* /*pMatrix*/)
+{
+    // An empty content has no geometry to change.
+    return 1;
 }
 
 void CDrawObject::GetBounds(WorldRect* pOut)
@@ -20,41 +49,9 @@ void CDrawObject::GetBounds(WorldRect* pOut)
 
 void CDrawObject::GetVisualBounds(WorldRect* pOut)
 {
+    // The frame takes its base rectangle from here, so a content without a drawn margin
+    // (text, pictures) covers its bounds.
     GetBounds(pOut);
-}
-
-int CDrawObject::Transform(const WAffineMatrix* /*pMatrix*/)
-{
-    // An empty content has no geometry to change.
-    return 1;
-}
-
-int CDrawObject::HitTest(const WorldRect* /*pRect*/)
-{
-    return 0;
-}
-
-int CDrawObject::HitTestInflated(POINT /*pt*/, SIZE /*size*/)
-{
-    return 0;
-}
-
-int CDrawObject::GetMatrix(WAffineMatrix* pOut)
-{
-    pOut->SetIdentity();
-    return 0;
-}
-
-int CDrawObject::SetFill(WFillHandle* pFill)
-{
-    delete pFill;
-    return 1;
-}
-
-int CDrawObject::SetOutline(WOutlineHandle* pOutline)
-{
-    delete pOutline;
-    return 1;
 }
 
 int CDrawObject::OnStateChange(int nEvent, CDrawEnv* /*pEnv*/)
@@ -80,18 +77,38 @@ WBitmapObject* CDrawObject::RenderToBitmap(CDrawEnv* /*pEnv*/, const RECT* /*pDe
     return nullptr;
 }
 
+CDrawObject* CDrawObject::RenderToMetafile(CDrawEnv* /*pEnv*/, const WorldRect* /*pRect*/)
+{
+    return nullptr;
+}
+
 WBitmapObject* CDrawObject::RenderToMask(CDrawEnv* /*pEnv*/, const RECT* /*pDeviceRect*/)
 {
     return nullptr;
 }
 
-CDrawObject* CDrawObject::RenderToMetafile(CDrawEnv* /*pEnv*/, const WorldRect* /*pRect*/)
+int CDrawObject::SetFill(WFillHandle* pFill)
 {
-    return nullptr;
+    delete pFill;
+    return 0;
+}
+
+int CDrawObject::SetOutline(WOutlineHandle* pOutline)
+{
+    delete pOutline;
+    return 0;
 }
 
 void CDrawObject::Serialize(CArchive& ar)
 {
     SerializingScope serializing(this);
     WVistObject::Serialize(ar);
+}
+
+WORD CDrawObject::RegisterExchangeFormat()
+{
+    if (!s_nExchangeFormat)
+        s_nExchangeFormat =
+            static_cast<WORD>(RegisterClipboardFormat("Orvex 32-bit Presentation Exchange Data"));
+    return s_nExchangeFormat;
 }
