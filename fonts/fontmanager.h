@@ -1,0 +1,209 @@
+// The font manager: one process-wide list of the installed fonts, its use-counted start-up and
+// stop, the default font and the queries on the list.
+//
+// Callers hold fonts by FontNumber, an index into the list, and read FMFontInfo records. The list
+// is built at the first FMInit from the faces the graphics device interface enumerates and only
+// grows while the font manager runs: a face that goes away keeps its entry, marked unverified.
+// Everything runs on the user-interface thread; the state is process-wide and not locked.
+//
+// Operations answer 1 for success and 0 for failure unless their block says otherwise.
+#pragma once
+
+#include "platform/gdi/font.h"
+#include "platform/system/types.h"
+
+#include <cstdint>
+
+struct ScaledDC;
+
+// A font's index in the list, 0 to count - 1; any other value is invalid.
+typedef int32_t FontNumber;
+
+// Style word: bits 0-17 the style mask (bit 2k weight (k + 1) x 100 upright, bit 2k + 1 the same
+// weight italic), underline kind in bits 18-20, strike-out kind in bits 24-26.
+constexpr uint32_t kFMStyleMask = 0x3FFFF;
+constexpr uint32_t kFMItalicStyles = 0x2AAAA;
+constexpr uint32_t kFMStyleNormal = 0x40;     // weight 400 upright, the general fallback
+constexpr uint32_t kFMUnderlineSingle = 1u << 18;
+constexpr uint32_t kFMStrikeOutSingle = 1u << 24;
+constexpr uint32_t kFMUnderlineKinds = 7u << 18;
+constexpr uint32_t kFMStrikeOutKinds = 7u << 24;
+
+// Flags of a list entry.
+constexpr uint32_t kFMEntrySymbol = 0x01;      // offered in symbol lists
+constexpr uint32_t kFMEntryText = 0x02;        // offered in text lists
+constexpr uint32_t kFMEntryDbcs = 0x04;        // enumerated with the double-byte character set
+constexpr uint32_t kFMEntryPrinterOnly = 0x08; // never set by the sources of this system
+constexpr uint32_t kFMEntryListedName = 0x10;  // the face name begins with a listed name
+
+// Sources of an entry.
+constexpr int32_t kFMSourceTypeManager = 0; // a Type 1 face drawn through the type manager
+constexpr int32_t kFMSourceGdi = 1;         // a face of the graphics device interface
+
+// Validity of an entry.
+constexpr int32_t kFMValid = 1;
+constexpr int32_t kFMUnverified = 2; // awaiting verification after a font change
+
+// Flags of an FMFontInfo record.
+constexpr uint32_t kFMInfoSymbol = 0x01;
+constexpr uint32_t kFMInfoText = 0x02;
+constexpr uint32_t kFMInfoPrinterOnly = 0x04;
+constexpr uint32_t kFMInfoListedName = 0x08;
+constexpr uint32_t kFMInfoVerified = 0x10;
+
+// One entry of the font list.
+struct FMListEntry {
+    char secondName[16]; // every source passes an empty string
+    char faceName[32];
+    uint32_t styleMask;  // every style the face has
+    int32_t source;      // kFMSource...
+    int32_t validity;    // kFMValid or kFMUnverified
+    uint32_t flags;      // kFMEntry...
+};
+
+// What callers read about one font.
+struct FMFontInfo {
+    char faceName[32]; // zero-filled
+    FontNumber fontNumber;
+    uint32_t style;    // the entry's whole style mask word
+    int32_t source;
+    uint32_t flags;    // kFMInfo...
+};
+
+// A font description in the layout of a logical font record (60 bytes).
+struct FMFontDescription {
+    int32_t height;
+    int32_t width;
+    int32_t escapement;
+    int32_t orientation;
+    int32_t weight;
+    uint8_t italic;
+    uint8_t underline;
+    uint8_t strikeOut;
+    uint8_t charSet;
+    uint8_t outPrecision;
+    uint8_t clipPrecision;
+    uint8_t quality;
+    uint8_t pitchAndFamily;
+    char faceName[32];
+};
+static_assert(sizeof(FMFontDescription) == 60, "FMFontDescription is a logical font record");
+static_assert(sizeof(FMListEntry) == 64, "FMListEntry layout");
+static_assert(sizeof(FMFontInfo) == 48, "FMFontInfo layout");
+
+// Callback of FMEnumFonts: a non-zero answer goes on to the next font.
+typedef int (*FMEnumFontsProc)(const FMFontInfo* info, void* userData);
+
+// ---------------------------------------------------------------------------------------------
+// Start-up and stop
+
+// FMInitWithDC on a scaled context of the screen, released afterwards.
+int FMInit();
+// Starts one use. The first use builds the list from the context's faces, chooses the default font and shows the start-up messages: string 25121 when the
+// fonts folder is missing (start-up goes on), 25119 when there is no text font (start-up fails
+// and is undone), 25120 when no default can be chosen (default -1, start-up goes on). Later
+// uses return 1 and change nothing.
+int FMInitWithDC(ScaledDC* sdc);
+// Ends one use; the last frees the list. Without a use the count stays 0. Returns 1, or 0 when
+// the last stop could not free the list.
+int FMTerm();
+// After the installed fonts changed: marks every entry unverified, enumerates the faces again
+// and verifies the entries not seen. Returns 1 when every step worked.
+int FMRefreshFontList();
+
+// A task-modal exclamation box with no owner showing string id (at most 64 characters) under
+// the caption of string 25118 (at most 31); nothing when either string is missing.
+void FMShowStartupMessage(UINT stringId);
+
+// ---------------------------------------------------------------------------------------------
+// Queries on the list
+
+int FMGetTextFontCount();
+int FMGetSymbolFontCount();
+
+// *styleMask = the entry's style mask; for a number outside the list 64 and the result 0.
+int FMGetFontFlags(FontNumber font, uint32_t* styleMask);
+// FMFitStyleToFont.
+int FMFitFontStyle(FontNumber font, uint32_t* style);
+
+// Calls proc for each symbol entry (symbol non-zero) or text entry (symbol 0) in list order
+// until it answers 0. Unverified entries are included. Returns 0 when an entry cannot be read,
+// else 1 (also when the callback stopped).
+int FMEnumFonts(FMEnumFontsProc proc, void* userData, int symbol);
+
+// Fills *info for the font; 0 for a null record or a number outside the list.
+int FMGetFontInfo(FontNumber font, FMFontInfo* info);
+
+// Exact, case-sensitive search of the face name. Found: its record, *notFound 0. Absent: the
+// default font's record and *notFound 1. Both out pointers are required. Returns 1 when a
+// record was filled.
+int FMFindFontByName(LPCSTR faceName, FMFontInfo* info, int* notFound);
+
+// The default font number (-1 when none could be chosen) and style word; each out optional.
+// Returns 1.
+int FMGetDefaultFont(FontNumber* font, uint32_t* style);
+// Makes the font and style the default when the entry has one of the style's bits; else 0 and
+// nothing changes.
+int FMSetDefaultFont(FontNumber font, uint32_t style);
+
+// 1 when the entry has the double-byte flag.
+int FMIsDbcsFont(FontNumber font);
+// FMFindVerticalTwin.
+FontNumber FMGetVerticalTwin(FontNumber font, int wantVertical);
+
+// ---------------------------------------------------------------------------------------------
+// Entries of the list
+
+// 1 when 0 <= font < the number of entries.
+int FMIsValidFontNumber(FontNumber font);
+// 1 when the entry exists and is verified.
+int FMIsVerifiedFont(FontNumber font);
+// 1 when the entry has the double-byte flag.
+int FMEntryIsDbcs(FontNumber font);
+// *styleMask = the entry's style mask; 64 and 0 for a number outside the list. A null pointer
+// only asks whether the number is valid.
+int FMGetEntryStyles(FontNumber font, uint32_t* styleMask);
+// Clears *info, then fills it from the entry; 0 for a number outside the list or a null record.
+int FMFillFontInfo(FontNumber font, FMFontInfo* info);
+
+// Exact, case-sensitive search in list order. Found: its number and style mask, result 1.
+// Absent: the default font number and that entry's style mask (64 without a default), result 0.
+// Each out optional.
+int FMFindFontNumber(LPCSTR faceName, FontNumber* font, uint32_t* styleMask);
+// FMFindFontNumber's search, then FMFillFontInfo; *notFound 1 when the default stands in.
+int FMLookupFontByName(LPCSTR faceName, FMFontInfo* info, int* notFound);
+// Case-insensitive search; the first entry of that name is taken only when the style word holds
+// exactly one style bit and the entry has it. Returns the number or -1.
+FontNumber FMFindRequestedFont(LPCSTR faceName, uint32_t style);
+
+// Double-byte entries have a vertical twin named "@" + face. Returns the twin wanted (vertical
+// or horizontal) when it exists, else the font itself.
+FontNumber FMFindVerticalTwin(FontNumber font, int wantVertical);
+
+// Asks the graphics device interface for the first font of that face name on the screen: its
+// face name is copied (at most size - 1 characters) and the style bits of *style replaced by the
+// style bit of its weight and italic. Returns 1 when a name was copied.
+int FMAskGdiForFace(LPCSTR faceName, LPSTR name, int size, uint32_t* style);
+
+// Creates the logical font of an entry at size (height -size) and angle (millionths of a degree)
+// with the style's weight and italic, or from the description when one is given, and selects it
+// into the context. *secondFont, when asked for, receives another font from the same record.
+// *unitFont is made for type manager entries only. Returns 1, 0 when a font cannot be made.
+int FMCreateEntryFont(ScaledDC* sdc, FontNumber font, uint32_t style, int size, int angle,
+                      HFONT* secondFont, HFONT* unitFont, const FMFontDescription* description);
+
+// ---------------------------------------------------------------------------------------------
+// Style bits
+
+// 1 when exactly one of the 18 style bits is set.
+int FMIsSingleStyle(uint32_t style);
+// Keeps the lowest requested style bit when the font has it (result 1); else the normal style
+// when the font has it, else the font's lowest style (result 0). Other bits are kept.
+int FMFitStyleToFont(FontNumber font, uint32_t* style);
+// One style bit for an exact weight 100 ... 900 and the italic flag: that weight or the nearest
+// lighter one the mask has; 64 for any other weight or when none is present.
+uint32_t FMWeightToStyleBit(uint32_t styleMask, int weight, int italic);
+// The style bit of a logical font's weight range and italic flag (below 100: bit 0).
+uint32_t FMStyleBitOfLogFont(const LOGFONT* logFont);
+// Writes the weight and italic fields of *logFont for the style word.
+void FMStyleToLogFont(uint32_t style, LOGFONT* logFont);
