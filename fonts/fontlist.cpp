@@ -123,6 +123,10 @@ int FMTerm()
 
 int FMRefreshFontList()
 {
+    // Without a running font manager there is no list to refresh, and one built now would
+    // outlive the memory level that its block belongs to.
+    if (fmState().useCount <= 0)
+        return 0;
     bool worked = FMMarkFontsUnverified() != 0;
     if (worked) {
         ScaledDC* screen = SdcGetDC(nullptr);

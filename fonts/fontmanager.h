@@ -108,7 +108,8 @@ int FMInitWithDC(ScaledDC* sdc);
 // the last stop could not free the list.
 int FMTerm();
 // After the installed fonts changed: marks every entry unverified, enumerates the faces again
-// and verifies the entries not seen. Returns 1 when every step worked.
+// and verifies the entries not seen. Returns 1 when every step worked, 0 (doing nothing) while
+// the font manager is not running.
 int FMRefreshFontList();
 
 // A task-modal exclamation box with no owner showing string id (at most 64 characters) under

@@ -2,10 +2,13 @@
 // font list sources that list the faces each test names.
 #include "tests/fonts/fonts_fixture.h"
 
+#include "foundation/fndhooks.h"
 #include "platform/window/winuser.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <map>
 #include <filesystem>
 
 namespace fonttest {
@@ -287,6 +290,40 @@ TEST_F(FontTest, StartupMessageNeedsTextAndCaption)
 
     FMShowStartupMessage(25117); // no such string
     EXPECT_EQ(boxes().size(), 1u);
+}
+
+std::map<UINT, std::string> g_strings;
+
+int mappedString(UINT id, LPSTR buffer, int size)
+{
+    auto found = g_strings.find(id);
+    std::string text = found == g_strings.end() ? "" : found->second;
+    std::snprintf(buffer, static_cast<size_t>(size), "%s", text.c_str());
+    return static_cast<int>(std::strlen(buffer));
+}
+
+TEST_F(FontTest, StartupMessageTextsAreCutToTheirBoxes)
+{
+    FndHooks hooks = {};
+    hooks.loadString = mappedString;
+    FndSetHooks(&hooks);
+    g_strings = {{IDS_FM_CAPTION, std::string(40, 'C')}, {IDS_FM_NO_DEFAULT_FONT, std::string(100, 't')}};
+    FMShowStartupMessage(IDS_FM_NO_DEFAULT_FONT);
+    g_strings.erase(IDS_FM_CAPTION);
+    FMShowStartupMessage(IDS_FM_NO_DEFAULT_FONT); // no caption: nothing is shown
+    FndSetHooks(nullptr);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].caption, std::string(31, 'C'));
+    EXPECT_EQ(boxes()[0].text, std::string(64, 't'));
+}
+
+TEST_F(FontTest, RefreshNeedsARunningFontManager)
+{
+    fakes().faces = {kSans};
+    EXPECT_EQ(FMRefreshFontList(), 0);
+    EXPECT_EQ(fakes().gdiRuns, 0);
+    EXPECT_EQ(fmState().total, 0);
+    EXPECT_EQ(fmState().listBlock, 0u);
 }
 
 TEST_F(FontTest, RefreshMarksVanishedFacesAndAddsNewOnes)
