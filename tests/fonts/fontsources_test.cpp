@@ -40,6 +40,14 @@ TEST_F(InstalledFontTest, ListHoldsTheInstalledTrueTypeFaces)
     EXPECT_TRUE(FMIsSingleStyle(style));
 }
 
+TEST_F(InstalledFontTest, StartWithoutAContextFindsNoTextFont)
+{
+    EXPECT_EQ(FMInitWithDC(nullptr), 0);
+    ASSERT_EQ(boxes().size(), 1u);
+    EXPECT_EQ(boxes()[0].text, resourceText(IDS_FM_NO_TEXT_FONT));
+    EXPECT_EQ(fmState().useCount, 0);
+}
+
 TEST_F(InstalledFontTest, SymbolFaceIsOneEntryForSymbolsAndText)
 {
     ASSERT_EQ(FMInit(), 1);
