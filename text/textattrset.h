@@ -23,94 +23,89 @@ class WFillHandle;
 class WOutlineHandle;
 
 // Bits of TextAttrSet::marks.
-enum : DWORD {
-    kTxtMarkFill = 1u << 0,
-    kTxtMarkOutline = 1u << 1,
-    kTxtMarkFont = 1u << 2,
-    kTxtMarkFace = 1u << 3,       // style word bits 0-17
-    kTxtMarkUnderline = 1u << 4,  // style word bits 18-20
-    kTxtMarkOverline = 1u << 5,   // style word bits 21-23
-    kTxtMarkStrike = 1u << 6,     // style word bits 24-26
-    kTxtMarkPosition = 1u << 7,   // style word bits 27-28
-    kTxtMarkCapitals = 1u << 8,   // style word bits 29-30
-    kTxtMarkStyleBit31 = 1u << 9, // style word bit 31
-    kTxtMarkSize = 1u << 10,
-    kTxtMarkRotation = 1u << 11,
-    kTxtMarkHorzOffset = 1u << 12,
-    kTxtMarkVertOffset = 1u << 13,
-    kTxtMarkAlignment = 1u << 14,
-    kTxtMarkLetterSpacing = 1u << 15,
-    kTxtMarkWideSpacing = 1u << 16,
-    kTxtMarkWordSpacing = 1u << 17,
-    kTxtMarkLineSpacing = 1u << 18,
-    kTxtMarkSpaceBefore = 1u << 19,
-    kTxtMarkSpaceAfter = 1u << 20,
-    kTxtMarkSpacingUnit = 1u << 21,
-    kTxtMarkMaxLetterSpacing = 1u << 22,
-    kTxtMarkMinWordSpacing = 1u << 23,
-    kTxtMarkMaxWordSpacing = 1u << 24,
-    kTxtMarkTabs = 1u << 25,
-    kTxtMarkBullet = 1u << 26,
-    kTxtMarkBulletIndent = 1u << 27,
-    kTxtMarkRightIndent = 1u << 28,
-    kTxtMarkFirstIndent = 1u << 29,
-    kTxtMarkLeftIndent = 1u << 30,
-    kTxtMarkHyphenation = 1u << 31,
+constexpr DWORD kTxtMarkFill = 1u << 0;
+constexpr DWORD kTxtMarkOutline = 1u << 1;
+constexpr DWORD kTxtMarkFont = 1u << 2;
+constexpr DWORD kTxtMarkFace = 1u << 3;       // style word bits 0-17
+constexpr DWORD kTxtMarkUnderline = 1u << 4;  // style word bits 18-20
+constexpr DWORD kTxtMarkOverline = 1u << 5;   // style word bits 21-23
+constexpr DWORD kTxtMarkStrike = 1u << 6;     // style word bits 24-26
+constexpr DWORD kTxtMarkPosition = 1u << 7;   // style word bits 27-28
+constexpr DWORD kTxtMarkCapitals = 1u << 8;   // style word bits 29-30
+constexpr DWORD kTxtMarkStyleBit31 = 1u << 9; // style word bit 31
+constexpr DWORD kTxtMarkSize = 1u << 10;
+constexpr DWORD kTxtMarkRotation = 1u << 11;
+constexpr DWORD kTxtMarkHorzOffset = 1u << 12;
+constexpr DWORD kTxtMarkVertOffset = 1u << 13;
+constexpr DWORD kTxtMarkAlignment = 1u << 14;
+constexpr DWORD kTxtMarkLetterSpacing = 1u << 15;
+constexpr DWORD kTxtMarkWideSpacing = 1u << 16;
+constexpr DWORD kTxtMarkWordSpacing = 1u << 17;
+constexpr DWORD kTxtMarkLineSpacing = 1u << 18;
+constexpr DWORD kTxtMarkSpaceBefore = 1u << 19;
+constexpr DWORD kTxtMarkSpaceAfter = 1u << 20;
+constexpr DWORD kTxtMarkSpacingUnit = 1u << 21;
+constexpr DWORD kTxtMarkMaxLetterSpacing = 1u << 22;
+constexpr DWORD kTxtMarkMinWordSpacing = 1u << 23;
+constexpr DWORD kTxtMarkMaxWordSpacing = 1u << 24;
+constexpr DWORD kTxtMarkTabs = 1u << 25;
+constexpr DWORD kTxtMarkBullet = 1u << 26;
+constexpr DWORD kTxtMarkBulletIndent = 1u << 27;
+constexpr DWORD kTxtMarkRightIndent = 1u << 28;
+constexpr DWORD kTxtMarkFirstIndent = 1u << 29;
+constexpr DWORD kTxtMarkLeftIndent = 1u << 30;
+constexpr DWORD kTxtMarkHyphenation = 1u << 31;
 
-    // Groups that are copied, stored in a style and inherited as one unit.
-    kTxtMarksStyleWord = 0x000003F8u, // marks 3-9
-    kTxtMarksFontBlock = 0x000007FCu, // marks 2-10
-    kTxtMarksOffsets = 0x00003800u,   // marks 11-13
-    kTxtMarksSpacing = 0x01FF8000u,   // marks 15-24
-    kTxtMarksIndents = 0x78000000u,   // marks 27-30
-};
+// Groups that are copied, stored in a style and inherited as one unit.
+constexpr DWORD kTxtMarksStyleWord = 0x000003F8u; // marks 3-9
+constexpr DWORD kTxtMarksFontBlock = 0x000007FCu; // marks 2-10
+constexpr DWORD kTxtMarksOffsets = 0x00003800u;   // marks 11-13
+constexpr DWORD kTxtMarksSpacing = 0x01FF8000u;   // marks 15-24
+constexpr DWORD kTxtMarksIndents = 0x78000000u;   // marks 27-30
 
 // Bits of TextAttrSet::marks2.
-enum : DWORD {
-    kTxtMarks2Effect = 1u << 0,
-    kTxtMarks2LineTable = 1u << 1,
-    kTxtMarks2Kerning = 1u << 2,
-    // Options of a partial set for rotation and the two offsets.
-    kTxtMarks2Relative = 1u << 3, // add the given value to the current one
-    kTxtMarks2Absolute = 1u << 4, // offsets are in world units, to be turned into percent
-};
+constexpr DWORD kTxtMarks2Effect = 1u << 0;
+constexpr DWORD kTxtMarks2LineTable = 1u << 1;
+constexpr DWORD kTxtMarks2Kerning = 1u << 2;
+// Options of a partial set for rotation and the two offsets.
+// Add the given value to the current one.
+constexpr DWORD kTxtMarks2Relative = 1u << 3;
+// Offsets given in world units, to be turned into percent of the size.
+constexpr DWORD kTxtMarks2Absolute = 1u << 4;
 
 // Bit fields of a style word.
-enum : DWORD {
-    kTxtStyleFace = 0x0003FFFFu,      // one face bit: 64 regular, 128 italic, 4096 bold, ...
-    kTxtStyleUnderline = 0x001C0000u, // bits 18-20
-    kTxtStyleOverline = 0x00E00000u,  // bits 21-23
-    kTxtStyleStrike = 0x07000000u,    // bits 24-26
-    kTxtStylePosition = 0x18000000u,  // bits 27-28: 0 normal, 1 superscript, 2 subscript
-    kTxtStyleCapitals = 0x60000000u,  // bits 29-30: 0 as typed, 1 small capitals, 2/3 capitals
-    kTxtStyleBit31 = 0x80000000u,
-};
+// Face: one bit of 0-17 (64 regular, 128 italic, 4096 bold, 8192 bold italic, ...).
+constexpr DWORD kTxtStyleFace = 0x0003FFFFu;
+constexpr DWORD kTxtStyleUnderline = 0x001C0000u; // bits 18-20
+constexpr DWORD kTxtStyleOverline = 0x00E00000u;  // bits 21-23
+constexpr DWORD kTxtStyleStrike = 0x07000000u;    // bits 24-26
+// Bits 27-28: 0 normal, 1 superscript, 2 subscript.
+constexpr DWORD kTxtStylePosition = 0x18000000u;
+// Bits 29-30: 0 as typed, 1 small capitals, 2 and 3 capitals.
+constexpr DWORD kTxtStyleCapitals = 0x60000000u;
+constexpr DWORD kTxtStyleBit31 = 0x80000000u;
 
 // Face bits of the common faces.
-enum : DWORD {
-    kTxtFaceRegular = 64,
-    kTxtFaceItalic = 128,
-    kTxtFaceBold = 4096,
-    kTxtFaceBoldItalic = 8192,
-};
+constexpr DWORD kTxtFaceRegular = 64;
+constexpr DWORD kTxtFaceItalic = 128;
+constexpr DWORD kTxtFaceBold = 4096;
+constexpr DWORD kTxtFaceBoldItalic = 8192;
 
 // The style word bits that one style-word mark (kTxtMarkFace .. kTxtMarkStyleBit31) names;
 // 0 for any other mark.
 DWORD TxtStyleFieldOfMark(DWORD mark);
 
 // Bits of CharAttrRecord::flags.
-enum : DWORD {
-    kCharFont = 1u << 0,
-    kCharStyleWord = 1u << 1,
-    kCharSize = 1u << 2,
-    kCharRotation = 1u << 3,
-    kCharFill = 1u << 4,
-    kCharOutline = 1u << 5,
-    kCharHorzOffset = 1u << 6,
-    kCharVertOffset = 1u << 7,
-    kCharMeasureScratch = 1u << 8, // scratch mark of the measuring pass
-    kCharAttrFlags = 0xFFu,        // the flags that define attributes
-};
+constexpr DWORD kCharFont = 1u << 0;
+constexpr DWORD kCharStyleWord = 1u << 1;
+constexpr DWORD kCharSize = 1u << 2;
+constexpr DWORD kCharRotation = 1u << 3;
+constexpr DWORD kCharFill = 1u << 4;
+constexpr DWORD kCharOutline = 1u << 5;
+constexpr DWORD kCharHorzOffset = 1u << 6;
+constexpr DWORD kCharVertOffset = 1u << 7;
+constexpr DWORD kCharMeasureScratch = 1u << 8; // scratch mark of the measuring pass
+constexpr DWORD kCharAttrFlags = 0xFFu;        // the flags that define attributes
 
 constexpr int kTxtLineRecordCount = 12;
 constexpr int kTxtMaxTabStops = 64;
@@ -247,25 +242,23 @@ constexpr size_t kTextAttrSetStoredSize = 1184;
 constexpr size_t kCharAttrRecordStoredSize = 60;
 
 // Stored offsets of the pointer slots and the group slices that styles store.
-enum : size_t {
-    kTxtStoredFill = 8,
-    kTxtStoredOutline = 12,
-    kTxtStoredFontBlock = 16,   // .. 47
-    kTxtStoredOffsets = 48,     // vertOffset, horzOffset, rotation .. 59
-    kTxtStoredAlignment = 60,
-    kTxtStoredSpacing = 64,     // .. 103
-    kTxtStoredLineTable = 104,  // .. 247
-    kTxtStoredKerning = 248,
-    kTxtStoredTabs = 252,       // .. 1027
-    kTxtStoredBullet = 1028,    // .. 1091
-    kTxtStoredBulletFill = 1080,
-    kTxtStoredBulletOutline = 1084,
-    kTxtStoredIndents = 1092,   // .. 1107
-    kTxtStoredHyphenation = 1108, // .. 1131
-    kTxtStoredEffect = 1132,    // .. 1183
-    kCharStoredFill = 20,
-    kCharStoredOutline = 24,
-};
+constexpr size_t kTxtStoredFill = 8;
+constexpr size_t kTxtStoredOutline = 12;
+constexpr size_t kTxtStoredFontBlock = 16; // .. 47
+constexpr size_t kTxtStoredOffsets = 48; // vertOffset, horzOffset, rotation .. 59
+constexpr size_t kTxtStoredAlignment = 60;
+constexpr size_t kTxtStoredSpacing = 64; // .. 103
+constexpr size_t kTxtStoredLineTable = 104; // .. 247
+constexpr size_t kTxtStoredKerning = 248;
+constexpr size_t kTxtStoredTabs = 252; // .. 1027
+constexpr size_t kTxtStoredBullet = 1028; // .. 1091
+constexpr size_t kTxtStoredBulletFill = 1080;
+constexpr size_t kTxtStoredBulletOutline = 1084;
+constexpr size_t kTxtStoredIndents = 1092; // .. 1107
+constexpr size_t kTxtStoredHyphenation = 1108; // .. 1131
+constexpr size_t kTxtStoredEffect = 1132; // .. 1183
+constexpr size_t kCharStoredFill = 20;
+constexpr size_t kCharStoredOutline = 24;
 
 // Writes the fields of the set that lie in the stored bytes [from, to) at their stored offsets
 // into out (which covers the whole stored set; bytes outside the range are left alone). Pointer
