@@ -10,6 +10,7 @@
 #include "objects/bitmapobject.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
+#include "platform/framework/gdiobjects.h"
 #include "platform/gdi/gdi.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
@@ -609,9 +610,10 @@ int CFrame::DrawThumbnail(CRenderContext* pContext, const WorldRect* pRect)
     if (!pContext || !pContext->GetScaledDC() || !pRect)
         return 0;
     if (m_pThumbnail && !m_bThumbnailDirty) {
-        // FIXME: the bitmap's own update from its owner and its loading from the document's
-        // stream come with the content objects.
-        HBITMAP hBitmap = m_pThumbnail->GetBitmap();
+        // FIXME: the bitmap's own update from its owner comes with the content objects.
+        // Asking for the bitmap reads it from the document's stream when it still waits there.
+        CBitmap* pBitmap = m_pThumbnail->GetBitmap();
+        HBITMAP hBitmap = pBitmap ? static_cast<HBITMAP>(pBitmap->GetSafeHandle()) : nullptr;
         SIZE size = m_pThumbnail->GetSize();
         CRenderContext memory;
         if (!hBitmap || !memory.CreateCompatible(pContext))

@@ -3,6 +3,7 @@
 #include "document/groupframe.h"
 #include "document/pageframe.h"
 #include "objects/bitmapobject.h"
+#include "platform/framework/gdiobjects.h"
 #include "platform/window/window.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
@@ -23,16 +24,19 @@ int renderPage(CFrame* pPage, SIZE pageSize, int nDepth)
     CRenderContext context;
     if (!context.CreateCompatible(nullptr))
         return 0;
+    // A bitmap of the screen's format, filled white.
     WBitmapObject* pBitmap = new WBitmapObject;
     HDC hScreen = GetDC(nullptr);
-    int bMade = pBitmap->CreateCompatible(hScreen, bitmapSize.cx, bitmapSize.cy);
+    const UINT nPlanes = static_cast<UINT>(GetDeviceCaps(hScreen, PLANES));
+    const UINT nBitsPerPixel = static_cast<UINT>(GetDeviceCaps(hScreen, BITSPIXEL));
     ReleaseDC(nullptr, hScreen);
-    if (!bMade) {
+    if (!pBitmap->CreateBitmap(bitmapSize.cx, bitmapSize.cy, nPlanes, nBitsPerPixel) ||
+        !pBitmap->FillWithRop(nullptr, WHITENESS)) {
         pBitmap->Release();
         return 0;
     }
     HDC hdc = context.GetDC();
-    HGDIOBJ hOld = SelectObject(hdc, pBitmap->GetBitmap());
+    HGDIOBJ hOld = SelectObject(hdc, pBitmap->GetBitmap()->GetSafeHandle());
     PatBlt(hdc, 0, 0, bitmapSize.cx, bitmapSize.cy, WHITENESS);
     // The page centre at the bitmap centre, the page onto the whole bitmap, y pointing up.
     context.SetMapMode(MM_ANISOTROPIC);

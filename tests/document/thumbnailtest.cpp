@@ -2,6 +2,7 @@
 
 #include "document/pageformat.h"
 #include "objects/bitmapobject.h"
+#include "platform/framework/gdiobjects.h"
 #include "platform/window/window.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,11 @@ void GiveSolidThumbnail(CFrame* pFrame, COLORREF colour)
 {
     WBitmapObject* pBitmap = new WBitmapObject;
     HDC hScreen = GetDC(nullptr);
-    ASSERT_TRUE(pBitmap->CreateCompatible(hScreen, 10, 10));
+    ASSERT_TRUE(pBitmap->CreateBitmap(10, 10, static_cast<UINT>(GetDeviceCaps(hScreen, PLANES)),
+                                      static_cast<UINT>(GetDeviceCaps(hScreen, BITSPIXEL))));
     HDC hdc = CreateCompatibleDC(hScreen);
     ReleaseDC(nullptr, hScreen);
-    HGDIOBJ hOld = SelectObject(hdc, pBitmap->GetBitmap());
+    HGDIOBJ hOld = SelectObject(hdc, pBitmap->GetBitmap()->GetSafeHandle());
     HBRUSH hBrush = CreateSolidBrush(colour);
     RECT all = {0, 0, 10, 10};
     FillRect(hdc, &all, hBrush);
@@ -38,7 +40,7 @@ COLORREF ThumbnailPixel(const CFrame* pFrame, int x, int y)
     if (!pBitmap || !pBitmap->GetBitmap())
         return CLR_INVALID;
     HDC hdc = CreateCompatibleDC(nullptr);
-    HGDIOBJ hOld = SelectObject(hdc, pBitmap->GetBitmap());
+    HGDIOBJ hOld = SelectObject(hdc, pBitmap->GetBitmap()->GetSafeHandle());
     COLORREF colour = GetPixel(hdc, x, y);
     SelectObject(hdc, hOld);
     DeleteDC(hdc);
