@@ -495,6 +495,23 @@ TEST_F(CharRecordTableTest, CellNamingAMissingRecordCountsAsPlain)
     EXPECT_EQ(para.table.Record(index).flags, kCharSize);
 }
 
+TEST_F(CharRecordTableTest, ApplyToAFullTableFailsAndKeepsNoCopies)
+{
+    CharAttrRecord filler{};
+    filler.flags = kCharFont;
+    filler.useCount = 1;
+    while (para.table.StoreCharRecord(filler) >= 0) {
+    }
+    const LONG count = para.table.attrRecordCount();
+    WFillHandle fill;
+    TextAttrSet r = request(kTxtMarkFill | kTxtMarkSize);
+    r.fill = &fill;
+    r.size = 3;
+    EXPECT_EQ(para.table.ApplyCharAttrsToRecord(0, r, para.paraSet, FALSE, para), -1);
+    EXPECT_EQ(para.table.attrRecordCount(), count);
+    // The record's fill copy went with the failure (the leak checker watches).
+}
+
 TEST_F(CharRecordTableTest, ReleasingTheLastUseFreesTheFillCopy)
 {
     WFillHandle fill;
