@@ -1,5 +1,5 @@
-// The font manager's start-up and stop, the refresh after a font change, the default font and
-// the public queries on the font list.
+// The font manager's start-up and stop (with the open-font table), the refresh after a font
+// change, the default font and the public queries on the font list.
 
 #include "fonts/fonts_internal.h"
 
@@ -77,11 +77,14 @@ int FMInitWithDC(ScaledDC* sdc)
     FMState& state = fmState();
     if (state.useCount++ != 0)
         return 1;
+    state.stampCounter = 0;
     if (!MemInit()) {
         state.useCount = 0;
         return 0;
     }
     checkFontsFolder();
+    FMResetFontTable();
+    MatSetIdentity(&state.identity);
 
     FMResetFontList();
     bool listGood = fmListSources().enumGdiFonts(sdc) != 0;
@@ -113,8 +116,11 @@ int FMTerm()
     if (--state.useCount != 0)
         return 1;
     int result = 1;
-    if (state.total > 0 || state.listBlock)
+    if (state.total > 0 || state.listBlock) {
         result = FMFreeFontList();
+        // Instances still open are dropped with the table; their fonts stay in their contexts.
+        FMFreeFontTable();
+    }
     state.defaultFont = -1;
     state.defaultStyle = 0;
     MemTerm();
@@ -137,6 +143,9 @@ int FMRefreshFontList()
     if (worked)
         worked = fmListSources().enumAtmFamilies() != 0;
     if (!FMVerifyFonts())
+        worked = false;
+    // Closed instances may hold faces that changed; instances in use stay as they are.
+    if (!FMEmptyUnusedSlots())
         worked = false;
     return worked ? 1 : 0;
 }

@@ -1,14 +1,18 @@
 // The font manager: one process-wide list of the installed fonts, its use-counted start-up and
-// stop, the default font and the queries on the list.
+// stop, the default font and the queries on the list; the table of open font instances and their
+// metrics, widths and kerning.
 //
 // Callers hold fonts by FontNumber, an index into the list, and read FMFontInfo records. The list
 // is built at the first FMInit from the faces the graphics device interface enumerates and only
 // grows while the font manager runs: a face that goes away keeps its entry, marked unverified.
+// Text is measured through open instances named by a FontHandle: a font at a style, size,
+// rotation and transform, realised as GDI fonts on a scaled context.
 // Everything runs on the user-interface thread; the state is process-wide and not locked.
 //
 // Operations answer 1 for success and 0 for failure unless their block says otherwise.
 #pragma once
 
+#include "foundation/affine.h"
 #include "platform/gdi/font.h"
 #include "platform/system/types.h"
 
@@ -19,15 +23,27 @@ struct ScaledDC;
 // A font's index in the list, 0 to count - 1; any other value is invalid.
 typedef int32_t FontNumber;
 
+// An open font instance: 1 to 20; 0 means none or failure.
+typedef int32_t FontHandle;
+
 // Style word: bits 0-17 the style mask (bit 2k weight (k + 1) x 100 upright, bit 2k + 1 the same
-// weight italic), underline kind in bits 18-20, strike-out kind in bits 24-26.
+// weight italic), underline kind in bits 18-20, a third decoration kind in bits 21-23 (carried
+// through), strike-out kind in bits 24-26, position in bits 27-28, caps mode in bits 29-30.
 constexpr uint32_t kFMStyleMask = 0x3FFFF;
 constexpr uint32_t kFMItalicStyles = 0x2AAAA;
 constexpr uint32_t kFMStyleNormal = 0x40;     // weight 400 upright, the general fallback
 constexpr uint32_t kFMUnderlineSingle = 1u << 18;
 constexpr uint32_t kFMStrikeOutSingle = 1u << 24;
 constexpr uint32_t kFMUnderlineKinds = 7u << 18;
+constexpr uint32_t kFMThirdDecorationKinds = 7u << 21;
 constexpr uint32_t kFMStrikeOutKinds = 7u << 24;
+constexpr uint32_t kFMPositionMask = 3u << 27;
+constexpr uint32_t kFMSuperscript = 1u << 27;
+constexpr uint32_t kFMSubscript = 2u << 27; // 3 counts as normal
+constexpr uint32_t kFMCapsMask = 3u << 29;
+constexpr uint32_t kFMSmallCaps = 1u << 29;     // asked for; held by the companion instance
+constexpr uint32_t kFMAllCaps = 2u << 29;
+constexpr uint32_t kFMSmallCapsOpen = 3u << 29; // small caps with the companion open
 
 // Flags of a list entry.
 constexpr uint32_t kFMEntrySymbol = 0x01;      // offered in symbol lists
@@ -88,6 +104,14 @@ struct FMFontDescription {
     char faceName[32];
 };
 static_assert(sizeof(FMFontDescription) == 60, "FMFontDescription is a logical font record");
+
+// The box of one character in text units: left is always 0; ascent and descent are positive.
+struct FMCharBox {
+    int32_t left;
+    int32_t ascent;
+    int32_t advance;
+    int32_t descent;
+};
 static_assert(sizeof(FMListEntry) == 64, "FMListEntry layout");
 static_assert(sizeof(FMFontInfo) == 48, "FMFontInfo layout");
 
@@ -208,3 +232,74 @@ uint32_t FMWeightToStyleBit(uint32_t styleMask, int weight, int italic);
 uint32_t FMStyleBitOfLogFont(const LOGFONT* logFont);
 // Writes the weight and italic fields of *logFont for the style word.
 void FMStyleToLogFont(uint32_t style, LOGFONT* logFont);
+
+// Style word fields, shifted down.
+inline uint32_t FMCapsMode(uint32_t style) { return (style & kFMCapsMask) >> 29; }
+inline uint32_t FMPosition(uint32_t style) { return (style & kFMPositionMask) >> 27; }
+
+// ---------------------------------------------------------------------------------------------
+// Open fonts. A null context opens the font on an information context of the display that the
+// instance owns; such instances are shared between equal opens and count their uses. Instances
+// on a caller's context are not shared while open. A closed instance keeps its metrics, widths
+// and kerning pairs and is reused by the next equal open. Small caps (caps mode 1) open a
+// companion at 80 % for the lower-case letters; the main instance then holds caps mode 3.
+
+// FMOpenFontEx without a description.
+FontHandle FMOpenFont(ScaledDC* sdc, FontNumber font, uint32_t style, int32_t size,
+                      const AffineMatrix* matrix, Angle baseAngle, int separation);
+// Opens the font at size in world units (0: derived from the matrix) under the matrix (null:
+// identity) turned by baseAngle. An invalid or unverified number opens the default font. With a
+// description the GDI font is made from it while the instance counts as `font`. The companion
+// flag is the open's own. Returns the handle, 0 on failure (also when all 20 slots are in use).
+FontHandle FMOpenFontEx(ScaledDC* sdc, FontNumber font, uint32_t style, int32_t size,
+                        const AffineMatrix* matrix, Angle baseAngle, int separation,
+                        const FMFontDescription* description, int companion);
+// Ends one use; the last puts the context's previous font back, deletes the instance's fonts and
+// keeps its data for reuse. Closes the companion too. 0 for an invalid handle.
+int FMCloseFont(FontHandle handle);
+// 0 for every handle: no described font has a number of its own.
+int FMIsDescribedFont(FontHandle handle);
+// The instance's font number and style word (each out optional). For an instance opened from a
+// description, with both outs given, the style word comes from the description's weight,
+// italic, underline and strike-out.
+int FMGetFontNumberOfHandle(FontHandle handle, FontNumber* font, uint32_t* style);
+// Clears the instance's text-output flag so that its characters are drawn as outlines.
+int FMForceOutlineDrawing(FontHandle handle);
+// A GDI font the caller owns, made from the logical font of an instance opened on the context
+// without the nominal width; selected into the context. Null on failure.
+HFONT FMCreateGdiFontCopy(ScaledDC* sdc, FontNumber font, uint32_t style, int32_t size,
+                          Angle baseAngle);
+
+// ---------------------------------------------------------------------------------------------
+// Metrics, widths and kerning of an open instance, in text units (world units of its context
+// divided by the uniform scale of its matrix). An invalid handle gives 0.
+
+// The font's first and last character (0xFCFC for a Shift-JIS font) and its default character;
+// each out optional.
+int FMGetCharRange(FontHandle handle, uint16_t* first, uint16_t* last, int16_t* defaultChar);
+// 1 when the code (upper-cased in the caps modes) lies in the character range.
+int FMHasChar(FontHandle handle, uint16_t code);
+// The advance widths of count codes. Codes above 255 are asked of the system one by one until
+// a request fails; from then on they give 0 and the result is 0.
+int FMGetCharWidths(FontHandle handle, const uint16_t* codes, int count, int32_t* widths);
+// (0, ascent, advance, descent) of each code, the ascent and descent in world units and widened
+// by the baseline offset.
+int FMGetCharBoxes(FontHandle handle, const uint16_t* codes, int count, FMCharBox* boxes);
+// The advance of `first` kerned before `second`; the result is the advance's status.
+int FMGetKernPair(FontHandle handle, uint16_t first, uint16_t second, int32_t* advance);
+// For each code the distance from the start of its word to its end, kerned within the word;
+// codes of 32 and below are blanks (0) that end a word.
+int FMGetKernedAdvances(FontHandle handle, const uint16_t* codes, int count, int32_t* advances);
+// The requested size (fromWorld 0) or world size (1) reduced for the style word.
+int FMGetScaledSizeEx(FontHandle handle, int32_t* size, int fromWorld);
+int FMGetScaledSize(FontHandle handle, int32_t* size);
+// The superscript or subscript shift of the instance (each out optional).
+int FMGetBaselineOffset(FontHandle handle, int32_t* x, int32_t* y);
+// FMStyleSize's result.
+int32_t FMGetStyleSize(uint32_t style, int32_t size);
+// Small caps (mode 1) take 8/10 of the size, then superscript and subscript 5/10 of that, each
+// at least 1. 0 for a null out.
+int FMStyleSize(uint32_t style, int32_t size, int32_t* out);
+// Superscript: (0, size x 5 / 10); subscript: (0, size x 2 / -10); otherwise (0, 0), y up.
+// 0 for a null out.
+int FMStyleBaselineOffset(uint32_t style, int32_t size, int32_t* x, int32_t* y);

@@ -1,5 +1,6 @@
 // What only the files of the font manager share: the font list's block and counters, its
-// low-level operations, the default font and the sources that fill the list.
+// low-level operations, the default font, the sources that fill the list and the table of open
+// font instances.
 #pragma once
 
 #include "fonts/fontmanager.h"
@@ -15,6 +16,70 @@ enum : UINT {
     IDS_FM_LISTED_NAME_LAST = 25324,
 };
 
+constexpr int kFMSlotCount = 20;
+constexpr int32_t kFMMaxKernPairs = 8187;
+
+// Flags of an open font instance.
+constexpr uint32_t kFMInstInUse = 0x001;
+constexpr uint32_t kFMInstOwnContext = 0x002;  // the instance owns its information context
+constexpr uint32_t kFMInstMetrics = 0x004;     // text metrics loaded
+constexpr uint32_t kFMInstWidths = 0x008;      // widths of codes first..last loaded
+constexpr uint32_t kFMInstKerning = 0x010;     // kerning pairs loaded (perhaps none)
+constexpr uint32_t kFMInstKernSorted = 0x020;  // pairs in key order: binary search
+constexpr uint32_t kFMInstTextOutput = 0x080;  // a rotation with uniform scale: text output
+constexpr uint32_t kFMInstSeparation = 0x100;  // opened with the separation flag
+constexpr uint32_t kFMInstDescribed = 0x200;   // opened from a font description
+
+// One kerning pair as the system hands it out (amount in device units of the context).
+struct FMKernPair {
+    uint16_t first;
+    uint16_t second;
+    int32_t amount;
+};
+static_assert(sizeof(FMKernPair) == 8 && sizeof(KERNINGPAIR) == 8, "kerning pair layout");
+
+// The mapping of a caller's context when an instance was first opened on it.
+struct FMContextMapping {
+    SIZE windowExt;
+    SIZE viewportExt;
+    POINT windowOrg;
+    POINT viewportOrg;
+};
+
+// One slot of the open-font table.
+struct FMFontInstance {
+    uint32_t flags;          // kFMInst...
+    int32_t useCount;        // users of an own-context instance; 1 on a caller's context
+    FontNumber font;
+    uint32_t style;          // as opened; caps mode 3 for small caps
+    int32_t source;
+    int32_t deviceSize;      // font height in device units, 1 to 32767, after style reductions
+    AffineMatrix matrix;     // the caller's, translation included
+    AffineMatrix residual;   // base angle, then the matrix, then 1/scale; no translation
+    double scale;
+    double inverseScale;
+    Angle baseAngle;         // remainder modulo a full turn
+    int32_t widths[256];     // world units by code
+    MemHandle glyphCache[256];
+    int32_t kernCount;
+    MemHandle kernBlock;
+    FMKernPair* kernPairs;   // the locked block
+    ScaledDC* sdc;
+    TEXTMETRIC metrics;
+    POINT baselineOffset;    // text units, y up
+    HFONT secondFont;        // the same logical font, for other contexts
+    HFONT unitFont;          // type manager faces only: height -1
+    HFONT previousFont;      // put back into the context at close
+    HFONT instanceFont;      // selected into the context
+    FMFontDescription description;
+    FMContextMapping mapping;
+    Angle totalAngle;        // matrix angle + base angle, remainder modulo a full turn
+    int32_t worldSize;       // requested size x scale, rounded
+    int32_t requestedSize;
+    FontHandle companion;    // small-caps companion or 0
+    uint32_t stamp;          // least recently used: smallest stamp
+};
+
 // The font list and the module state of the font manager (process-wide).
 struct FMState {
     int useCount = 0;
@@ -25,6 +90,9 @@ struct FMState {
     FontNumber defaultFont = -1;
     uint32_t defaultStyle = 0;
     bool nominalWidth = false; // explicit widths are derived while this is off
+    FMFontInstance slots[kFMSlotCount] = {};
+    uint32_t stampCounter = 0;
+    AffineMatrix identity = {1, 0, 0, 0, 1, 0}; // for opens without a matrix
 };
 FMState& fmState();
 
@@ -65,3 +133,22 @@ int FMMarkFontsUnverified();
 // for it on the display; a match makes it valid again. Returns 1, 0 when the display context
 // cannot be made.
 int FMVerifyFonts();
+
+// ---------------------------------------------------------------------------------------------
+// Open-font table
+
+// The slot of an open handle, null for a handle outside 1..20 or a slot not in use.
+FMFontInstance* FMInstanceOf(FontHandle handle);
+// Frees the slot's kerning pairs and cached glyph paths.
+void FMReleaseSlotCaches(FMFontInstance* slot);
+// Every slot zeroed and the stamp counter 0; nothing is freed (start-up).
+void FMResetFontTable();
+// Every slot's caches freed, then every slot zeroed (last stop).
+void FMFreeFontTable();
+// Frees the caches of every slot not in use and zeroes it. Returns 1 when all 20 were emptied.
+int FMEmptyUnusedSlots();
+// Reads the text metrics of an instance from its context when not yet loaded. 0 on failure.
+int FMLoadTextMetrics(FMFontInstance* slot);
+
+// The single-character upper-casing of code page 1252; codes above 255 stay as they are.
+uint16_t FMUpperChar(uint16_t code);
