@@ -100,6 +100,8 @@ int FMInitWithDC(ScaledDC* sdc)
         state.defaultFont = -1;
     }
 
+    if (listGood)
+        FMResolveBuiltinFonts();
     state.nominalWidth = true;
     if (!result)
         FMTerm();
@@ -123,6 +125,8 @@ int FMTerm()
     }
     state.defaultFont = -1;
     state.defaultStyle = 0;
+    for (auto& builtin : state.builtins)
+        builtin = {0, 0};
     MemTerm();
     return result;
 }

@@ -257,6 +257,17 @@ FontHandle FMOpenFontEx(ScaledDC* sdc, FontNumber font, uint32_t style, int32_t 
 // Ends one use; the last puts the context's previous font back, deletes the instance's fonts and
 // keeps its data for reuse. Closes the companion too. 0 for an invalid handle.
 int FMCloseFont(FontHandle handle);
+// Opens the font a description maps to (FMMapDescription) at |height|, turned by the
+// description's escapement. A face that is not in the list is made from the description itself
+// while the instance counts as the mapped font. 0 for a null description.
+FontHandle FMOpenFontFromDescription(ScaledDC* sdc, FMFontDescription* description, int separation);
+// Maps a description onto a font of the list: a key of the "FontSubstitutes" section of win.ini
+// equal to its face name replaces that name in the description; the face name is then looked up
+// exactly (*found 1); otherwise a built-in font is chosen by family and weight. The style holds
+// the nearest style bit of the weight and italic flag and the description's underline and
+// strike-out. *found optional. Returns 1.
+int FMMapDescription(ScaledDC* sdc, FMFontDescription* description, FontNumber* font,
+                     uint32_t* style, int* found);
 // 0 for every handle: no described font has a number of its own.
 int FMIsDescribedFont(FontHandle handle);
 // The instance's font number and style word (each out optional). For an instance opened from a

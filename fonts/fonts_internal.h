@@ -16,6 +16,18 @@ enum : UINT {
     IDS_FM_LISTED_NAME_LAST = 25324,
 };
 
+// Roles of the built-in fonts that unknown described faces map to.
+enum FMBuiltinRole : int {
+    kFMBuiltinLightSans,
+    kFMBuiltinSans,
+    kFMBuiltinBlackSans,
+    kFMBuiltinSerif,
+    kFMBuiltinModern,
+    kFMBuiltinScript,
+    kFMBuiltinDecorative,
+    kFMBuiltinCount
+};
+
 constexpr int kFMSlotCount = 20;
 constexpr int32_t kFMMaxKernPairs = 8187;
 
@@ -90,6 +102,11 @@ struct FMState {
     FontNumber defaultFont = -1;
     uint32_t defaultStyle = 0;
     bool nominalWidth = false; // explicit widths are derived while this is off
+    // The fonts that stand in for unknown described faces, one per role (FMBuiltinRole).
+    struct {
+        FontNumber font;
+        uint32_t styleMask;
+    } builtins[kFMBuiltinCount] = {};
     FMFontInstance slots[kFMSlotCount] = {};
     uint32_t stampCounter = 0;
     AffineMatrix identity = {1, 0, 0, 0, 1, 0}; // for opens without a matrix
@@ -152,3 +169,10 @@ int FMLoadTextMetrics(FMFontInstance* slot);
 
 // The single-character upper-casing of code page 1252; codes above 255 stay as they are.
 uint16_t FMUpperChar(uint16_t code);
+
+// ---------------------------------------------------------------------------------------------
+// Font descriptions
+
+// Looks up the seven built-in fonts by their file names; a name that is not a face of the list
+// gets the default font and its style mask. Returns 1.
+int FMResolveBuiltinFonts();
