@@ -198,8 +198,6 @@ void setUpSlot(FMFontInstance& slot, const OpenRequest& request, int32_t deviceS
     if (request.description) {
         slot.flags |= kFMInstDescribed;
         slot.description = *request.description;
-    } else {
-        FMFitStyleToFont(request.font, &style);
     }
     MatSetIdentity(&slot.residual);
     MatRotate(&slot.residual, request.baseAngle);
@@ -287,10 +285,13 @@ FontHandle openInstance(OpenRequest request)
 {
     if (!deriveFromMatrix(request))
         return 0;
-    if (!FMIsValidFontNumber(request.font) || !FMIsVerifiedFont(request.font)) {
+    bool fallback = !FMIsValidFontNumber(request.font) || !FMIsVerifiedFont(request.font);
+    if (fallback)
         FMGetDefaultFont(&request.font, nullptr);
+    // Fitted before the search, so that an equal open with a style the font lacks finds the
+    // instance made for it instead of filling the table with copies.
+    if (fallback || !request.description)
         FMFitStyleToFont(request.font, &request.style);
-    }
 
     bool ownContext = request.sdc == nullptr;
     int index = -1;

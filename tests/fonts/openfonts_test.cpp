@@ -27,6 +27,19 @@ TEST_F(OpenFontTest, OwnContextOpensShareOneSlotAndCountUses)
     EXPECT_EQ(slotsInUse(), 0);
 }
 
+TEST_F(OpenFontTest, OpensOfAStyleTheFontLacksShareTheFittedInstance)
+{
+    FontHandle first = FMOpenFont(nullptr, kSans, 0x4000, 100, nullptr, 0, 0);
+    ASSERT_NE(first, 0);
+    EXPECT_EQ(slot(first).style, 0x40u);
+    EXPECT_EQ(FMOpenFont(nullptr, kSans, 0x4000, 100, nullptr, 0, 0), first);
+    EXPECT_EQ(FMOpenFont(nullptr, kSans, 0x40, 100, nullptr, 0, 0), first);
+    EXPECT_EQ(slot(first).useCount, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(FMCloseFont(first), 1);
+    EXPECT_EQ(slotsInUse(), 0);
+}
+
 TEST_F(OpenFontTest, OwnContextOfALargeFontIsScaledDown)
 {
     FontHandle handle = FMOpenFont(nullptr, kSans, 0x40, 20000, nullptr, 0, 0);
