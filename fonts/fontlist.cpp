@@ -120,7 +120,7 @@ int FMTerm()
     int result = 1;
     if (state.total > 0 || state.listBlock) {
         result = FMFreeFontList();
-        // Instances still open are dropped with the table; their fonts stay in their contexts.
+        // Instances still open are dropped with the table.
         FMFreeFontTable();
     }
     state.defaultFont = -1;

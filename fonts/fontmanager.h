@@ -128,12 +128,14 @@ int FMInit();
 // and is undone), 25120 when no default can be chosen (default -1, start-up goes on). Later
 // uses return 1 and change nothing.
 int FMInitWithDC(ScaledDC* sdc);
-// Ends one use; the last frees the list. Without a use the count stays 0. Returns 1, or 0 when
-// the last stop could not free the list.
+// Ends one use; the last frees the list and empties the open-font table (instances left open
+// give back their own contexts and the fonts not selected into a caller's context). Without a
+// use the count stays 0. Returns 1, or 0 when the last stop could not free the list.
 int FMTerm();
-// After the installed fonts changed: marks every entry unverified, enumerates the faces again
-// and verifies the entries not seen. Returns 1 when every step worked, 0 (doing nothing) while
-// the font manager is not running.
+// After the installed fonts changed: marks every entry unverified, enumerates the faces again,
+// verifies the entries not seen and empties every open-font slot not in use. Returns 1 when
+// every step worked and no instance was in use, 0 (doing nothing) while the font manager is not
+// running.
 int FMRefreshFontList();
 
 // A task-modal exclamation box with no owner showing string id (at most 64 characters) under

@@ -381,6 +381,19 @@ void FMResetFontTable()
 void FMFreeFontTable()
 {
     for (FMFontInstance& slot : fmState().slots) {
+        if (slot.flags & kFMInstInUse) {
+            // An instance left open gives back what it alone holds: its own context with its
+            // fonts, or the fonts not selected anywhere. A font selected into a caller's
+            // context stays there; that context may be gone already.
+            if (slot.flags & kFMInstOwnContext) {
+                releaseFonts(slot);
+            } else {
+                if (slot.secondFont)
+                    DeleteObject(slot.secondFont);
+                if (slot.unitFont)
+                    DeleteObject(slot.unitFont);
+            }
+        }
         FMReleaseSlotCaches(&slot);
         slot = FMFontInstance{};
     }

@@ -432,9 +432,20 @@ TEST_F(OpenFontTest, LastStopClearsTheTable)
     ASSERT_EQ(FMInitWithDC(nullptr), 1);
     EXPECT_EQ(FMTerm(), 1);
     EXPECT_EQ(slotsInUse(), 1) << "a stop that is not the last keeps the table";
+    FontHandle own = FMOpenFont(nullptr, kSerif, 0x40, 100, nullptr, 0, 0);
+    ASSERT_NE(own, 0);
+    HFONT ownFont = slot(own).instanceFont;
+    HFONT ownSecond = slot(own).secondFont;
+    HFONT second = slot(handle).secondFont;
+    HFONT selected = slot(handle).instanceFont;
     EXPECT_EQ(FMTerm(), 1);
     EXPECT_EQ(slotsInUse(), 0);
     EXPECT_EQ(slot(handle).kernBlock, 0u);
+    LOGFONT logFont = {};
+    EXPECT_EQ(GetObject(ownFont, sizeof logFont, &logFont), 0) << "an own-context instance is released";
+    EXPECT_EQ(GetObject(ownSecond, sizeof logFont, &logFont), 0);
+    EXPECT_EQ(GetObject(second, sizeof logFont, &logFont), 0) << "fonts selected nowhere are deleted";
+    EXPECT_NE(GetObject(selected, sizeof logFont, &logFont), 0) << "the caller's context keeps its font";
     EXPECT_EQ(FMGetCharWidths(handle, &code, 1, &advance), 0);
     // A new start begins with an empty table and the stamp counter at 0.
     ASSERT_EQ(start({FakeFace{"Liberation Sans", 0x30C0}}), 1);
