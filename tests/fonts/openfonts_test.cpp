@@ -133,8 +133,12 @@ TEST_F(OpenFontTest, FreeSlotsAreTakenNeverUsedFirstThenClosedLongestAgo)
     EXPECT_EQ(FMOpenFont(nullptr, kSans, 0x40, 500, nullptr, 0, 0), 0);
 
     FontHandle closed[] = {handles[7], handles[2], handles[15]};
-    for (FontHandle handle : closed)
+    uint16_t code = 'A';
+    int32_t width = 0;
+    for (FontHandle handle : closed) {
+        ASSERT_EQ(FMGetCharWidths(handle, &code, 1, &width), 1);
         ASSERT_EQ(FMCloseFont(handle), 1);
+    }
     // Each new open takes the slot closed longest ago; its old data is gone.
     for (FontHandle expected : closed) {
         FontHandle fresh = open(kDejaVu, 0x40, 50);
@@ -367,6 +371,25 @@ TEST_F(OpenFontTest, DescribedInstanceReportsTheDescriptionsStyle)
     EXPECT_NE(plain, handle);
     EXPECT_EQ(FMCloseFont(plain), 1);
     EXPECT_EQ(FMCloseFont(handle), 1);
+}
+
+TEST_F(OpenFontTest, TypeManagerFacesHaveAUnitFontAndTheSystemsKerning)
+{
+    ASSERT_EQ(FMAddListEntry("Liberation Serif", "", 0x40, 0, 0, kFMSourceTypeManager, kFMValid), 1);
+    FontHandle handle = open(kSerif, 0x40, 1000);
+    ASSERT_NE(handle, 0);
+    const FMFontInstance& instance = slot(handle);
+    EXPECT_EQ(instance.source, kFMSourceTypeManager);
+    HFONT unit = instance.unitFont;
+    ASSERT_NE(unit, nullptr);
+    LOGFONT logFont = {};
+    ASSERT_NE(GetObject(unit, sizeof logFont, &logFont), 0);
+    EXPECT_EQ(logFont.lfHeight, -1);
+    int32_t advance = 0;
+    ASSERT_EQ(FMGetKernPair(handle, 'A', 'V', &advance), 1);
+    EXPECT_EQ(instance.kernCount, static_cast<int32_t>(referencePairs("Liberation Serif", 1000).size()));
+    EXPECT_EQ(FMCloseFont(handle), 1);
+    EXPECT_EQ(GetObject(unit, sizeof logFont, &logFont), 0) << "the unit font is deleted at close";
 }
 
 TEST_F(OpenFontTest, ForceOutlineDrawingClearsTextOutput)
