@@ -49,12 +49,10 @@ LONG ratioThousandths(double height, double width)
 OutlineRecord blackOutline()
 {
     OutlineRecord outline;
-    outline.flags = OutlineRecord::KindSolid;
+    OutlineRecordInitDefault(&outline, TRUE);
     outline.width = 3968;
-    outline.stretch = 100;
-    outline.colorModel = OutlineRecord::ColorModelRgb;
-    outline.screenAngle = 45000000;
-    outline.screenFrequency = 60;
+    outline.color.comp[1] = 0;
+    PSOptionsInit(&outline.psOptions);
     return outline;
 }
 

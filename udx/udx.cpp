@@ -105,7 +105,7 @@ int UdxDrawRectFromBounds(UdxPipeline* pipeline, const OutlineRecord* outline, c
 {
     if (!pipeline || !outline || !bounds)
         return 0;
-    if ((outline->flags & OutlineRecord::KindMask) == OutlineRecord::KindNone)
+    if ((outline->flags & OutlineKindMask) == OutlineKindNone)
         return 1;
     ScaledDC* sdc = pipeline->sdc;
     int width = SdcWorldToDeviceX(sdc, outline->width);
@@ -113,8 +113,9 @@ int UdxDrawRectFromBounds(UdxPipeline* pipeline, const OutlineRecord* outline, c
         width = -width;
     if (width < 1)
         width = 1;
-    const uint8_t* c = outline->colorComponents;
-    HPEN pen = CreatePen(PS_SOLID, width, RGB(c[0], c[1], c[2]));
+    // FIXME: RGB colours only (components blue, green, red) until the pipeline converts colours.
+    const BYTE* c = outline->color.comp;
+    HPEN pen = CreatePen(PS_SOLID, width, RGB(c[2], c[1], c[0]));
     if (!pen)
         return 0;
     HGDIOBJ oldPen = SelectObject(sdc->hdc, pen);

@@ -8,33 +8,13 @@
 // A pipeline is made by UdxOpen and freed by UdxClose; every other function takes it first.
 #pragma once
 
+#include "fills/fillrecords.h"
 #include "foundation/scaleddc.h"
 #include "platform/system/types.h"
 
 #include <cstdint>
 
 struct UdxPipeline;
-
-// The outline (pen) record, as far as the pipeline reads it so far.
-struct OutlineRecord {
-    enum : uint16_t { KindNone = 1, KindSolid = 2, KindDashed = 4, KindMask = 7 };
-    enum : uint8_t { ColorModelRgb = 5 };
-    uint16_t flags = KindSolid;
-    int32_t width = 50;
-    uint16_t stretch = 100;
-    // a, b, tx, c, d, ty.
-    double penMatrix[6] = {1, 0, 0, 0, 1, 0};
-    uint8_t colorModel = ColorModelRgb;
-    // Red, green, blue and a spare byte for the RGB model.
-    uint8_t colorComponents[4] = {0, 0, 0, 0};
-    // The two fields that follow the colour: screen angle (millionths of a degree) and
-    // screen frequency of its PostScript options.
-    int32_t screenAngle = 0;
-    int32_t screenFrequency = 0;
-    uint16_t dashCount = 0;
-    uint32_t startArrow = 0;
-    uint32_t endArrow = 0;
-};
 
 // The header that opens a picture: its kind and its bounds in world units.
 struct UdxPictureHeader {

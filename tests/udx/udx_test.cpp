@@ -84,15 +84,16 @@ TEST_F(UdxTest, AnEmptySourceLeavesTheMappingButStillPops)
 
 TEST_F(UdxTest, RectangleOutlinesFollowTheRecordsKindAndColour)
 {
-    OutlineRecord none;
-    none.flags = OutlineRecord::KindNone;
+    OutlineRecord none = {};
+    none.flags = OutlineKindNone;
     RECT bounds = {2, 2, 12, 12};
     EXPECT_EQ(UdxDrawRectFromBounds(m_pipeline, &none, &bounds), 1);
     EXPECT_EQ(GetPixel(m_sdc->hdc, 2, 5), RGB(255, 255, 255));
 
-    OutlineRecord red;
-    red.width = 0;
-    red.colorComponents[0] = 255;
+    OutlineRecord red = {};
+    red.flags = OutlineKindSolid;
+    red.color.model = ClrModelRGB;
+    red.color.comp[2] = 255; // RGB components run blue, green, red
     EXPECT_EQ(UdxDrawRectFromBounds(m_pipeline, &red, &bounds), 1);
     EXPECT_EQ(GetPixel(m_sdc->hdc, 2, 5), RGB(255, 0, 0));
     EXPECT_EQ(GetPixel(m_sdc->hdc, 6, 2), RGB(255, 0, 0));

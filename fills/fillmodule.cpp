@@ -1,0 +1,143 @@
+#include "fills/fillmodule.h"
+
+#include "fills/blocklists.h"
+#include "fills/fillhandle.h"
+#include "foundation/res.h"
+#include "platform/window/window.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+struct FillModuleState {
+    int nStarts = 0;
+    ColorContext* pColorContext = nullptr;
+    BOOL bOwnColorContext = FALSE;
+    FillAttrContext* pAttrContext = nullptr;
+    BOOL bOwnAttrContext = FALSE;
+    int nLiveContexts = 0;
+    BtnCache buttonCache = 0;
+};
+
+FillModuleState& moduleState()
+{
+    static FillModuleState s_state;
+    return s_state;
+}
+
+constexpr WORD kContextCursorId = 22529;
+
+} // namespace
+
+int FillStartup()
+{
+    return FillStartupWithContexts(nullptr, nullptr);
+}
+
+int FillStartupWithContexts(ColorContext* pColorContext, FillAttrContext* pAttrContext)
+{
+    FillModuleState& state = moduleState();
+    if (state.nStarts++ > 0)
+        return 1;
+    state.bOwnColorContext = pColorContext == nullptr;
+    // FIXME: a module-made colour context is a plain default one until the colour-context
+    // module makes configured contexts.
+    state.pColorContext = pColorContext ? pColorContext : new ColorContext;
+    state.bOwnAttrContext = pAttrContext == nullptr;
+    state.pAttrContext = pAttrContext ? pAttrContext : FillAttrContextCreate(state.pColorContext);
+    return 1;
+}
+
+void FillShutdown()
+{
+    FillModuleState& state = moduleState();
+    if (state.nStarts <= 0)
+        return;
+    if (--state.nStarts > 0)
+        return;
+    FillFreeBlockLists();
+    if (state.bOwnAttrContext)
+        FillAttrContextFree(state.pAttrContext);
+    if (state.bOwnColorContext)
+        delete state.pColorContext;
+    state.pAttrContext = nullptr;
+    state.pColorContext = nullptr;
+    state.bOwnAttrContext = FALSE;
+    state.bOwnColorContext = FALSE;
+}
+
+int FillGetStartCount()
+{
+    return moduleState().nStarts;
+}
+
+FillAttrContext* FillGetAttrContext()
+{
+    return moduleState().pAttrContext;
+}
+
+ColorContext* FillGetColorContext()
+{
+    return moduleState().pColorContext;
+}
+
+FillAttrContext* FillAttrContextCreate(ColorContext* pColorContext)
+{
+    auto* pContext = static_cast<FillAttrContext*>(std::calloc(1, sizeof(FillAttrContext)));
+    if (!pContext)
+        return nullptr;
+    FillModuleState& state = moduleState();
+    if (state.nLiveContexts++ == 0)
+        state.buttonCache = BtnCacheCreate(ResGetResourceInstance());
+    pContext->colorContext = pColorContext;
+    pContext->angleStep = 15000000;
+    pContext->fountainPreviewSteps = 50;
+    pContext->fountainStepsLimit = 256;
+    pContext->widthUnit = 1;
+    std::strcpy(pContext->appName, "Tessaline");
+    pContext->buttonCache = state.buttonCache;
+    pContext->cursor = LoadCursor(ResGetResourceInstance(), MAKEINTRESOURCE(kContextCursorId));
+    return pContext;
+}
+
+void FillAttrContextFree(FillAttrContext* pContext)
+{
+    if (!pContext)
+        return;
+    // FIXME: the two fill dialog contexts are freed here once the fill dialogs exist; nothing
+    // stores one before then.
+    std::free(pContext->buffer);
+    std::free(pContext);
+    FillModuleState& state = moduleState();
+    if (--state.nLiveContexts == 0 && state.buttonCache) {
+        BtnCacheDestroy(state.buttonCache);
+        state.buttonCache = 0;
+    }
+}
+
+int FillAttrContextCount()
+{
+    return moduleState().nLiveContexts;
+}
+
+BOOL FillBeginLoadOutlines()
+{
+    return WOutlineHandle::BeginLoad();
+}
+
+BOOL FillBeginLoadFills()
+{
+    return WFillHandle::BeginLoad();
+}
+
+int FillEndLoadOutlines()
+{
+    return WOutlineHandle::EndLoad();
+}
+
+int FillEndLoadFills()
+{
+    return WFillHandle::EndLoad();
+}

@@ -1,0 +1,363 @@
+#include "fills/refcountfill.h"
+
+#include "fills/blocklists.h"
+#include "fills/fillarchive_internal.h"
+#include "foundation/tmp.h"
+#include "platform/framework/archive.h"
+#include "platform/framework/exceptions.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+IMPLEMENT_SERIAL(WRefCountFill, CObject, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+// Two-colour pattern bitmaps are at most 256 by 256 pixels.
+constexpr DWORD kMaxPatternBlockSize = 48 + 2 * 16 * 256;
+// Large blocks go through the archive in pieces of this size.
+constexpr DWORD kBlockPiece = 20479;
+constexpr DWORD kPreviewIdOffset = FILL_PATTERN_NAME_LENGTH;
+
+FillPatternTile* patternTile(FillRecord* record)
+{
+    return record && FillTypeHasPatternObject(record->type) ? reinterpret_cast<FillPatternTile*>(record)
+                                                             : nullptr;
+}
+
+DWORD previewId(const BYTE* pObject)
+{
+    DWORD id;
+    std::memcpy(&id, pObject + kPreviewIdOffset, sizeof(id));
+    return id;
+}
+
+// Writes the data of a temporary block: u32 size and the bytes, or u32 0 when the block cannot
+// be read.
+void writeTmpBlock(CArchive& ar, DWORD id)
+{
+    LONG nSize = TmpGetSize(static_cast<int>(id));
+    HMMIO mmio = nSize > 0 ? TmpOpen(static_cast<int>(id), 0) : nullptr;
+    std::vector<char> data;
+    if (mmio) {
+        data.resize(static_cast<size_t>(nSize));
+        if (TmpRead(mmio, data.data(), nSize) != nSize)
+            data.clear();
+        TmpClose(mmio);
+    }
+    ar << static_cast<DWORD>(data.size());
+    if (!data.empty())
+        ar.Write(data.data(), static_cast<UINT>(data.size()));
+}
+
+// Reads nSize bytes into a new temporary file block. The bytes are always consumed; returns the
+// new id, or 0 when the block could not be made or written.
+DWORD readTmpBlock(CArchive& ar, DWORD nSize)
+{
+    ar.EnsureAvailable(nSize);
+    int id = 0;
+    HMMIO mmio = TmpCreateFile(&id, nSize);
+    std::vector<char> piece(std::min(nSize, kBlockPiece));
+    bool ok = mmio != nullptr;
+    for (DWORD done = 0; done < nSize;) {
+        DWORD n = std::min(nSize - done, kBlockPiece);
+        FillReadExact(ar, piece.data(), n);
+        if (ok && TmpWrite(mmio, piece.data(), static_cast<LONG>(n)) != static_cast<LONG>(n))
+            ok = false;
+        done += n;
+    }
+    if (mmio && !TmpClose(mmio))
+        ok = false;
+    if (!ok && id) {
+        TmpRelease(id);
+        id = 0;
+    }
+    return static_cast<DWORD>(id);
+}
+
+} // namespace
+
+PSOptions* FillRecordPSOptions(FillRecord* record)
+{
+    if (!record)
+        return nullptr;
+    switch (record->type) {
+    case FillTypeUniform:
+        return &reinterpret_cast<FillUniform*>(record)->psOptions;
+    case FillTypeFountain:
+        return &reinterpret_cast<FillFountain*>(record)->psOptions;
+    case FillTypeTwoColorPattern:
+    case FillTypeTwoColorPatternAlt:
+        return &reinterpret_cast<FillTwoColorPattern*>(record)->psOptions;
+    default:
+        return nullptr;
+    }
+}
+
+MemHandle FillPatternObjectCopy(MemHandle block)
+{
+    if (!block)
+        return 0;
+    MemHandle copy = MemDuplicate(0, block);
+    BYTE* pObject = static_cast<BYTE*>(MemLock(copy, 0));
+    if (!pObject || MemSize(copy) < FILL_PATTERN_OBJECT_SIZE) {
+        MemFree(copy);
+        return 0;
+    }
+    DWORD id = previewId(pObject);
+    if (id) {
+        id = static_cast<DWORD>(TmpAddRef(static_cast<int>(id)));
+        std::memcpy(pObject + kPreviewIdOffset, &id, sizeof(id));
+    }
+    return copy;
+}
+
+void FillPatternObjectFree(MemHandle block)
+{
+    const BYTE* pObject = static_cast<const BYTE*>(MemLock(block, 0));
+    if (!pObject)
+        return;
+    if (MemSize(block) >= FILL_PATTERN_OBJECT_SIZE && previewId(pObject))
+        TmpRelease(static_cast<int>(previewId(pObject)));
+    MemFree(block);
+}
+
+WRefCountFill::WRefCountFill(BOOL bUniform)
+{
+    if (bUniform) {
+        ColorValue color = {ClrModelRGB, ClrPaletteUser, 0, {0, 64, 0, 0}};
+        SetUniformColor(&color);
+    } else if (AllocRecord(FillTypeNone)) {
+        m_pRecord->type = FillTypeNone;
+    }
+}
+
+WRefCountFill::WRefCountFill(const FillRecord* pRecord, BOOL bDuplicate)
+{
+    WORD type = pRecord ? pRecord->type : FillTypeNone;
+    if (!AllocRecord(type))
+        return;
+    if (pRecord)
+        CopyRecord(pRecord, bDuplicate);
+    else
+        m_pRecord->type = FillTypeNone;
+}
+
+WRefCountFill::WRefCountFill(const WRefCountFill& other) : CObject()
+{
+    if (other.m_pRecord && AllocRecord(other.m_pRecord->type))
+        CopyRecord(other.m_pRecord, FALSE);
+}
+
+WRefCountFill::~WRefCountFill()
+{
+    FreeRecord();
+}
+
+DWORD WRefCountFill::AllocRecord(WORD type)
+{
+    FreeRecord();
+    DWORD nSize = FillTypeMaxSize(type);
+    void* p = ::operator new(nSize, std::nothrow);
+    if (!p)
+        return 0;
+    std::memset(p, 0, nSize);
+    m_pRecord = static_cast<FillRecord*>(p);
+    return nSize;
+}
+
+void WRefCountFill::FreeRecord()
+{
+    if (!m_pRecord)
+        return;
+    // FIXME: the tile image's own use count (the shared images of the output pipeline) is not
+    // kept yet; only its temporary-storage reference is.
+    if (FillPatternTile* pTile = patternTile(m_pRecord)) {
+        if (pTile->imageId)
+            TmpRelease(static_cast<int>(pTile->imageId));
+        // Every copy and load makes its own pattern object, so every record frees its own.
+        FillPatternObjectFree(pTile->patternObject);
+    }
+    ::operator delete(m_pRecord);
+    m_pRecord = nullptr;
+}
+
+void WRefCountFill::CopyRecord(const FillRecord* pSource, BOOL bDuplicate)
+{
+    std::memcpy(m_pRecord, pSource, FillTypeMaxSize(pSource->type));
+    if (FillPatternTile* pTile = patternTile(m_pRecord)) {
+        if (pTile->imageId)
+            pTile->imageId = static_cast<DWORD>(TmpAddRef(static_cast<int>(pTile->imageId)));
+        pTile->patternObject = FillPatternObjectCopy(pTile->patternObject);
+        SetPatternObjectOwner();
+    } else if (bDuplicate && (pSource->type == FillTypeTwoColorPattern ||
+                              pSource->type == FillTypeTwoColorPatternAlt)) {
+        auto* pPattern = reinterpret_cast<FillTwoColorPattern*>(m_pRecord);
+        if (pPattern->pattern)
+            pPattern->pattern = PatternBlockIntern(MemDuplicate(0, pPattern->pattern));
+    }
+}
+
+void WRefCountFill::SetPatternObjectOwner()
+{
+    FillPatternTile* pTile = patternTile(m_pRecord);
+    BYTE* pObject = pTile ? static_cast<BYTE*>(MemLock(pTile->patternObject, 0)) : nullptr;
+    if (!pObject || MemSize(pTile->patternObject) < FILL_PATTERN_OBJECT_SIZE)
+        return;
+    WRefCountFill* pOwner = this;
+    std::memcpy(pObject + FILL_PATTERN_OBJECT_OWNER, &pOwner, sizeof(pOwner));
+}
+
+int WRefCountFill::SetUniformColor(const ColorValue* pColor)
+{
+    m_nRefCount = 0;
+    m_dwTag = 0;
+    if (!AllocRecord(FillTypeUniform))
+        return 0;
+    auto* pUniform = reinterpret_cast<FillUniform*>(m_pRecord);
+    pUniform->header.type = FillTypeUniform;
+    pUniform->color = *pColor;
+    return 1;
+}
+
+DWORD WRefCountFill::RecordSize() const
+{
+    return FillRecordStoredSize(m_pRecord);
+}
+
+BOOL WRefCountFill::IsEqual(const WRefCountFill* pOther) const
+{
+    if (!pOther || GetType() != pOther->GetType() || m_dwTag != pOther->m_dwTag)
+        return FALSE;
+    DWORD nSize = RecordSize();
+    if (nSize != pOther->RecordSize())
+        return FALSE;
+    return nSize == 0 || std::memcmp(m_pRecord, pOther->m_pRecord, nSize) == 0;
+}
+
+int WRefCountFill::SetOverprint(int nMode)
+{
+    PSOptions* pOptions = FillRecordPSOptions(m_pRecord);
+    if (!pOptions)
+        return 0;
+    pOptions->overprint = nMode == 1 ? 1 : 0;
+    return 1;
+}
+
+int WRefCountFill::GetOverprint() const
+{
+    const PSOptions* pOptions = FillRecordPSOptions(m_pRecord);
+    if (!pOptions)
+        return 0;
+    return pOptions->overprint ? 1 : 2;
+}
+
+void WRefCountFill::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        DWORD nSize = RecordSize();
+        ar << static_cast<DWORD>(GetType()) << nSize << m_dwTag;
+        if (!nSize)
+            return;
+        ar.Write(m_pRecord, nSize);
+        switch (m_pRecord->type) {
+        case FillTypeTwoColorPattern:
+        case FillTypeTwoColorPatternAlt:
+            if (MemHandle pattern = reinterpret_cast<FillTwoColorPattern*>(m_pRecord)->pattern)
+                FillWriteBlock(ar, pattern);
+            break;
+        case FillTypeFullColorPattern:
+        case FillTypeTexture:
+            // The tile image is not stored: a texture renders it again when read.
+            ar << static_cast<DWORD>(0);
+            break;
+        case FillTypeVectorPattern:
+            if (DWORD id = reinterpret_cast<FillPatternTile*>(m_pRecord)->imageId)
+                writeTmpBlock(ar, id);
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+
+    m_nRefCount = 0;
+    DWORD nType = 0;
+    DWORD nSize = 0;
+    ar >> nType >> nSize >> m_dwTag;
+    if (nSize == 0)
+        return;
+    // The record's own type word must agree with the type read before it, and the size must
+    // be the one a writer gives that record: nothing may reach past the allocation.
+    if (nType > 0xFFFF || nSize < sizeof(FillRecord) || nSize > FillTypeMaxSize(static_cast<WORD>(nType)))
+        FillThrowDamaged();
+    ar.EnsureAvailable(nSize);
+    if (!AllocRecord(static_cast<WORD>(nType)))
+        AfxThrowMemoryException();
+    FillReadExact(ar, m_pRecord, nSize);
+    if (m_pRecord->type != nType)
+        FillThrowDamaged();
+    if (m_pRecord->type == FillTypeFountain &&
+        reinterpret_cast<FillFountain*>(m_pRecord)->stopCount > FILL_FOUNTAIN_MAX_STOPS)
+        FillThrowDamaged();
+    if (RecordSize() != nSize)
+        FillThrowDamaged();
+
+    switch (m_pRecord->type) {
+    case FillTypeTwoColorPattern:
+    case FillTypeTwoColorPatternAlt: {
+        auto* pPattern = reinterpret_cast<FillTwoColorPattern*>(m_pRecord);
+        // The stored handle only says whether a bitmap follows.
+        bool bFollows = pPattern->pattern != 0;
+        pPattern->pattern = 0;
+        if (bFollows)
+            pPattern->pattern =
+                FillReadInternedBlock(ar, kMaxPatternBlockSize, PatternBlockIsValid, PatternBlockIntern);
+        break;
+    }
+    case FillTypeFullColorPattern:
+    case FillTypeVectorPattern:
+    case FillTypeTexture: {
+        auto* pTile = reinterpret_cast<FillPatternTile*>(m_pRecord);
+        // The stored pattern object and id are the writer's; none of them is ours to release.
+        bool bHadId = pTile->imageId != 0;
+        pTile->patternObject = 0;
+        pTile->imageId = 0;
+        if (m_pRecord->type == FillTypeVectorPattern) {
+            DWORD nData = 0;
+            if (bHadId)
+                ar >> nData;
+            if (nData)
+                pTile->imageId = readTmpBlock(ar, nData);
+            if (!pTile->imageId) {
+                FreeRecord();
+                return;
+            }
+        } else {
+            DWORD nImage = 0;
+            ar >> nImage;
+            if (nImage != 0)
+                FillThrowDamaged();
+            if (m_pRecord->type == FillTypeFullColorPattern) {
+                // A full-colour pattern's image is never stored: it reads back as no fill.
+                m_pRecord->type = FillTypeNone;
+                break;
+            }
+            // FIXME: a texture renders its tile again here once the texture engine exists;
+            // until then it keeps its record without an image.
+        }
+        MemHandle object = MemAlloc(0, 0, FILL_PATTERN_OBJECT_SIZE);
+        if (!object) {
+            FreeRecord();
+            return;
+        }
+        pTile->patternObject = object;
+        SetPatternObjectOwner();
+        break;
+    }
+    default:
+        break;
+    }
+}

@@ -1,0 +1,108 @@
+#include "fills/refcountoutline.h"
+
+#include "fills/blocklists.h"
+#include "fills/fillarchive_internal.h"
+#include "platform/framework/archive.h"
+
+#include <cstring>
+
+IMPLEMENT_SERIAL(WRefCountOutline, CObject, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+// The largest arrowhead shape: 65535 nodes.
+constexpr DWORD kMaxArrowBlockSize = 9 * 0xFFFFu + 11;
+
+MemHandle duplicateArrow(MemHandle block)
+{
+    return block ? ArrowBlockIntern(MemDuplicate(0, block)) : 0;
+}
+
+} // namespace
+
+WRefCountOutline::WRefCountOutline(BOOL bSolid)
+{
+    OutlineRecordInitDefault(&m_record, bSolid);
+}
+
+WRefCountOutline::WRefCountOutline(const OutlineRecord* pRecord, BOOL bDuplicate)
+{
+    std::memset(&m_record, 0, sizeof(m_record));
+    if (pRecord)
+        CopyFrom(pRecord, TRUE, TRUE, bDuplicate);
+    else
+        m_record.flags = OutlineKindNone;
+}
+
+WRefCountOutline::WRefCountOutline(const WRefCountOutline& other) : CObject()
+{
+    m_record = other.m_record;
+}
+
+int WRefCountOutline::CopyFrom(const OutlineRecord* pSource, BOOL bColor, BOOL bPen, BOOL bDuplicate)
+{
+    if (bPen) {
+        ColorValue ownColor = m_record.color;
+        m_record = *pSource;
+        if (!bColor)
+            m_record.color = ownColor;
+        if (bDuplicate) {
+            m_record.startArrow = duplicateArrow(m_record.startArrow);
+            m_record.endArrow = duplicateArrow(m_record.endArrow);
+        }
+    } else if (bColor) {
+        m_record.color = pSource->color;
+    }
+    return bColor || bPen;
+}
+
+BOOL WRefCountOutline::IsEqual(const WRefCountOutline* pOther) const
+{
+    return pOther && std::memcmp(&m_record, &pOther->m_record, sizeof(m_record)) == 0;
+}
+
+int WRefCountOutline::SetOverprint(int nMode)
+{
+    if (m_record.flags == OutlineKindNone)
+        return 0;
+    m_record.psOptions.overprint = nMode == 1 ? 1 : 0;
+    return 1;
+}
+
+int WRefCountOutline::GetOverprint() const
+{
+    if (m_record.flags == OutlineKindNone)
+        return 0;
+    return m_record.psOptions.overprint == 1 ? 1 : 2;
+}
+
+void WRefCountOutline::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        // The arrowhead fields carry this program's handles; the reader only asks whether a
+        // block follows.
+        ar.Write(&m_record, sizeof(m_record));
+        if (m_record.startArrow)
+            FillWriteBlock(ar, m_record.startArrow);
+        if (m_record.endArrow)
+            FillWriteBlock(ar, m_record.endArrow);
+        return;
+    }
+    m_nRefCount = 0;
+    OutlineRecord record;
+    FillReadExact(ar, &record, sizeof(record));
+    if (record.dashCount > OUTLINE_MAX_DASHES)
+        FillThrowDamaged();
+    // The stored handles name nothing here: the record keeps only blocks read below.
+    MemHandle storedStart = record.startArrow;
+    MemHandle storedEnd = record.endArrow;
+    record.startArrow = 0;
+    record.endArrow = 0;
+    m_record = record;
+    if (storedStart)
+        m_record.startArrow =
+            FillReadInternedBlock(ar, kMaxArrowBlockSize, ArrowBlockIsValid, ArrowBlockIntern);
+    if (storedEnd)
+        m_record.endArrow =
+            FillReadInternedBlock(ar, kMaxArrowBlockSize, ArrowBlockIsValid, ArrowBlockIntern);
+}
