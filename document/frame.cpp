@@ -336,6 +336,12 @@ int CFrame::SetRectAtTime(const WorldRect* pRect, const WTime* pTime)
         // animation, whose key tracks come with the animation subsystem.
         return 0;
     }
+    // The rectangle it already has is no change: no undo record and no notification. A group
+    // sets its bounds again each time they are asked for, which would otherwise mark the page
+    // above it changed (and its thumbnail out of date) while the page is only being stored.
+    if (m_rect.left == pRect->left && m_rect.top == pRect->top && m_rect.right == pRect->right &&
+        m_rect.bottom == pRect->bottom)
+        return 1;
     RecordAttribute(AttrRect);
     NotifyAttribute(PhaseBefore);
     m_rect = *pRect;

@@ -243,6 +243,8 @@ protected:
     void SerializeCurrentFormats(CArchive& ar);
     void SerializeSettings(CArchive& ar);
     void WriteSideStreams();
+    // Renders the thumbnail of every slide that is out of date, in slide order.
+    void UpdateSlideThumbnails();
     CLayoutPageFrame* FindLayout(CGroupPageFrame* pGroup, CGroupPageFrame* pGallery, LONG nId);
     // Drops the three current formats and the observation of them.
     void ReleaseCurrentFormats();

@@ -7,13 +7,16 @@
 #include "document/grouppageframe.h"
 #include "document/guideline.h"
 #include "document/pageformat.h"
+#include "document/thumbnailgenerator.h"
 #include "foundation/res.h"
+#include "objects/bitmapobject.h"
 #include "platform/framework/app.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/olestreamfile.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -38,21 +41,16 @@ private:
 template <class TWrite>
 void writeStream(CShowDoc* pDocument, IStorage* pStorage, LPCSTR lpszName, TWrite write)
 {
-    COleStreamFile file;
-    CFileException fe;
-    const UINT nMode = CFile::modeReadWrite | CFile::shareExclusive;
-    if (!file.OpenStream(pStorage, lpszName, nMode, &fe) &&
-        !file.CreateStream(pStorage, lpszName, nMode | CFile::modeCreate, &fe))
-        AfxThrowFileException(fe.m_cause, fe.m_lOsError, fe.m_strFileName);
-    CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, 512);
+    std::unique_ptr<COleStreamFile> pFile(OpenDocumentStream(pStorage, lpszName));
+    CArchive ar(pFile.get(), CArchive::store | CArchive::bNoFlushOnDelete, 512);
     ar.m_pDocument = pDocument;
     try {
         write(ar);
         ar.Close();
-        file.Close();
+        pFile->Close();
     } catch (...) {
         ar.Abort();
-        file.Abort();
+        pFile->Abort();
         throw;
     }
 }
@@ -84,8 +82,9 @@ void ReadNullReference(CArchive& ar)
 
 void CShowDoc::Serialize(CArchive& ar)
 {
-    // FIXME: storing first brings the thumbnail of every slide up to date, with the thumbnail
-    // generator.
+    // The slides' thumbnails are stored with them, and their numbers in "ThumbnailNames".
+    if (ar.IsStoring())
+        UpdateSlideThumbnails();
     {
         SerialisingFlag serialising(m_bSerialising);
         if (ar.IsStoring()) {
@@ -283,10 +282,30 @@ void CShowDoc::WriteSideStreams()
     });
     writeStream(this, m_lpRootStg, "ThumbnailNames", [this](CArchive& ar) {
         CDWordArray names;
-        // FIXME: the stream number of each slide's thumbnail once thumbnails are rendered and
-        // bitmaps stored; until then no slide has one.
-        for (int i = 0; i < GetSlideCount(); ++i)
-            names.Add(static_cast<DWORD>(-1));
+        CGroupFrame* pSlides = GetSlideGroup();
+        for (int i = 0; pSlides && i < pSlides->GetChildCount(); ++i) {
+            CFrame* pSlide = pSlides->GetChildAt(i);
+            WBitmapObject* pThumbnail = pSlide ? pSlide->GetThumbnail() : nullptr;
+            names.Add(static_cast<DWORD>(pThumbnail ? pThumbnail->GetBitmapNumber() : -1));
+        }
         names.Serialize(ar);
     });
+}
+
+void CShowDoc::UpdateSlideThumbnails()
+{
+    CGroupPageFrame* pSlides = GetSlideGroup();
+    if (!pSlides || !m_pSlideFormat)
+        return;
+    // Group bounds that wait to be recalculated are brought up to date first: recalculated
+    // while the archive is written, they would mark the new thumbnails out of date again.
+    WorldRect bounds;
+    m_pRoot->GetRectAtTime(&bounds, nullptr);
+    SIZE pageSize;
+    m_pSlideFormat->GetPageSize(&pageSize);
+    // One generator a slide, so that only that slide is drawn, and only when out of date.
+    for (int i = 0; i < pSlides->GetChildCount(); ++i) {
+        CThumbnailGenerator generator;
+        generator.GenerateNext(nullptr, pSlides, pageSize, i, i);
+    }
 }

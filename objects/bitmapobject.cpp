@@ -269,11 +269,11 @@ void WBitmapObject::GetBounds(WorldRect* pOut) { *pOut = WorldRect{0, 0, m_nWidt
 
 BOOL WBitmapObject::EnsureLoaded()
 {
-    loadPixels(false);
+    loadPixels(Blank);
     return TRUE;
 }
 
-void WBitmapObject::loadPixels(bool bThrow)
+void WBitmapObject::loadPixels(LoadFailure failure)
 {
     if (m_bLoaded)
         return;
@@ -281,9 +281,15 @@ void WBitmapObject::loadPixels(bool bThrow)
     m_bLoaded = 1;
     try {
         readStream();
-    } catch (CException&) {
+    } catch (CException& e) {
         setStorage(nullptr);
-        if (bThrow)
+        // A stream that is not there or holds no readable record is a picture already lost;
+        // a save goes on without it. Anything else (the file failing) may pass, and a save
+        // must not replace the file with a copy that lost the picture.
+        const bool bLost = e.IsKindOf(RUNTIME_CLASS(CArchiveException)) ||
+                           (e.IsKindOf(RUNTIME_CLASS(CFileException)) &&
+                            static_cast<CFileException&>(e).m_cause == CFileException::fileNotFound);
+        if (failure == ThrowAll || (failure == ThrowUnlessLost && !bLost))
             throw;
         // Drawing and the size queries answer an object without pixels.
         return;
@@ -338,6 +344,8 @@ void WBitmapObject::writeStream()
 void WBitmapObject::Serialize(CArchive& ar)
 {
     SerializingScope serializing(this);
+    // The WObject part: a loaded object's holders count its references.
+    WObject::Serialize(ar);
     CShowDoc* pDocument = ar.m_pDocument && ar.m_pDocument->IsKindOf(RUNTIME_CLASS(CShowDoc))
                               ? static_cast<CShowDoc*>(ar.m_pDocument)
                               : nullptr;
@@ -346,8 +354,7 @@ void WBitmapObject::Serialize(CArchive& ar)
         return;
     }
     if (ar.IsStoring()) {
-        // Data leaving the document must not lose pixels that could not be read.
-        loadPixels(true);
+        loadPixels(ThrowUnlessLost);
         WriteRecord(ar);
     } else {
         ReadRecord(ar);
@@ -370,7 +377,7 @@ void WBitmapObject::serializeInDocument(CArchive& ar, CShowDoc* pDocument)
         m_bLoaded = 0;
         if (!pDocument->GetLazyBitmaps()) {
             // A temporary merge document takes the pixels at once and lets go of its file.
-            loadPixels(true);
+            loadPixels(ThrowAll);
             unbind();
             m_nBitmapNumber = -1;
         }
@@ -379,7 +386,7 @@ void WBitmapObject::serializeInDocument(CArchive& ar, CShowDoc* pDocument)
     if (m_pDocument != pDocument) {
         // The pixels come along from the stream of the former document before the number
         // changes.
-        loadPixels(true);
+        loadPixels(ThrowUnlessLost);
         m_pDocument = pDocument;
         m_nBitmapNumber = pDocument->AllocateBitmapNumber();
     }
@@ -387,7 +394,7 @@ void WBitmapObject::serializeInDocument(CArchive& ar, CShowDoc* pDocument)
     if (!pRoot)
         AfxThrowArchiveException(CArchiveException::generic);
     if (!m_pStorage || m_pStorage != pRoot) {
-        loadPixels(true);
+        loadPixels(ThrowUnlessLost);
         setStorage(pRoot);
         try {
             writeStream();
@@ -502,9 +509,10 @@ void WBitmapObject::readRecord(CArchive& ar, bool bMaskAllowed)
         try {
             pMask->Serialize(ar);
         } catch (...) {
-            pMask->Release();
+            delete pMask;
             throw;
         }
+        AddReference(pMask);
         m_pMask = pMask;
     }
     m_bOrPass = (nFlags & kFlagOrPass) ? 1 : 0;
@@ -740,6 +748,7 @@ WMaskBitmap::WMaskBitmap(WBitmapObject& other) { CopyPixelsFrom(other); }
 void WMaskBitmap::Serialize(CArchive& ar)
 {
     SerializingScope serializing(this);
+    WObject::Serialize(ar);
     SerializeMaskRecord(ar);
 }
 

@@ -129,8 +129,9 @@ protected:
 private:
     void serializeInDocument(CArchive& ar, CShowDoc* pDocument);
     void readRecord(CArchive& ar, bool bMaskAllowed);
-    // Reads the stream; bThrow passes a failure on, else the object is left without pixels.
-    void loadPixels(bool bThrow);
+    // Which failures of a stream read pass on; the others leave the object without pixels.
+    enum LoadFailure { Blank, ThrowUnlessLost, ThrowAll };
+    void loadPixels(LoadFailure failure);
     void readStream();
     void writeStream();
     void setStorage(IStorage* pStorage);

@@ -13,9 +13,11 @@
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "document/transactionmanager.h"
+#include "objects/bitmapobject.h"
 #include "platform/framework/app.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/frameworkids.h"
+#include "platform/framework/gdiobjects.h"
 #include "platform/framework/olestreamfile.h"
 #include "platform/framework/view.h"
 #include "platform/system/paths.h"
@@ -233,11 +235,12 @@ TEST_F(ShowDocTest, NewDocumentFileStreamsAndContentsStart)
     ASSERT_GE(contents.size(), expected.size());
     EXPECT_EQ(Bytes(contents.begin(), contents.begin() + static_cast<long>(expected.size())), expected);
 
-    // "Preferences": the kind and the settings' 136 bytes; "ThumbnailNames": -1 for the slide.
+    // "Preferences": the kind and the settings' 136 bytes; "ThumbnailNames": the number of the
+    // slide's thumbnail, rendered after its background's (number 0).
     Bytes preferences = ReadStream("new.vst", "Preferences");
     EXPECT_EQ(preferences.size(), 140u);
     EXPECT_EQ(Bytes(preferences.begin(), preferences.begin() + 8), Concat({I32(0), I32(5)}));
-    EXPECT_EQ(ReadStream("new.vst", "ThumbnailNames"), Concat({U16(1), I32(-1)}));
+    EXPECT_EQ(ReadStream("new.vst", "ThumbnailNames"), Concat({U16(1), I32(1)}));
 
     // An independent reader lists the streams.
     std::string command = "/usr/bin/python3 -c \"import olefile,sys; "
@@ -248,7 +251,7 @@ TEST_F(ShowDocTest, NewDocumentFileStreamsAndContentsStart)
     char line[256] = {};
     std::string output = fgets(line, sizeof line, pipe) ? line : "";
     EXPECT_EQ(pclose(pipe), 0);
-    EXPECT_EQ(output, "['Contents', 'Preferences', 'ThumbnailNames']\n");
+    EXPECT_EQ(output, "['Bitmap00000000', 'Bitmap00000001', 'Contents', 'Preferences', 'ThumbnailNames']\n");
 }
 
 TEST_F(ShowDocTest, SaveLoadSaveKeepsTheContents)
@@ -307,17 +310,20 @@ TEST_F(ShowDocTest, BitmapNumbersSurviveSaveAndLoad)
 {
     CShowDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
-    for (LONG nExpected : {0, 1, 2})
+    // The first save numbers the thumbnails of the slide's background and of the slide.
+    ASSERT_TRUE(doc.OnSaveDocument(DocPath("bitmaps.vst")));
+    for (LONG nExpected : {2, 3, 4})
         EXPECT_EQ(doc.AllocateBitmapNumber(), nExpected);
+    doc.FreeBitmapNumber(4);
     doc.FreeBitmapNumber(2);
-    doc.FreeBitmapNumber(0);
+    // The thumbnails keep their numbers.
     ASSERT_TRUE(doc.OnSaveDocument(DocPath("bitmaps.vst")));
 
     CShowDoc loaded;
     ASSERT_TRUE(loaded.OnOpenDocument(DocPath("bitmaps.vst")));
-    EXPECT_EQ(loaded.GetNextBitmapNumber(), 3);
+    EXPECT_EQ(loaded.GetNextBitmapNumber(), 5);
     EXPECT_EQ(loaded.GetFreeBitmapTop(), 1);
-    for (LONG nExpected : {0, 2, 3})
+    for (LONG nExpected : {2, 4, 5})
         EXPECT_EQ(loaded.AllocateBitmapNumber(), nExpected);
 }
 
@@ -350,9 +356,9 @@ TEST_F(ShowDocTest, DamagedFilesFailToLoadWithAMessage)
          },
          nullptr},
         {"free bitmap top beyond the array",
-         [](Bytes& b) { Patch(b, Concat({I32(1016000), I32(0), I32(-1)}), Concat({I32(1016000), I32(0), I32(40)})); }, nullptr},
+         [](Bytes& b) { Patch(b, Concat({I32(1016000), I32(2), I32(-1)}), Concat({I32(1016000), I32(2), I32(40)})); }, nullptr},
         {"negative next bitmap number",
-         [](Bytes& b) { Patch(b, Concat({I32(1016000), I32(0), I32(-1)}), Concat({I32(1016000), I32(-7), I32(-1)})); }, nullptr},
+         [](Bytes& b) { Patch(b, Concat({I32(1016000), I32(2), I32(-1)}), Concat({I32(1016000), I32(-7), I32(-1)})); }, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -771,3 +777,173 @@ TEST_F(ShowDocTest, FlippedBytesLoadOrFailCleanly)
         }
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Bitmaps in their streams: the slides' thumbnails
+
+namespace {
+
+// The colours of a bitmap object's pixels, row by row.
+std::vector<COLORREF> BitmapPixels(WBitmapObject* pObject)
+{
+    std::vector<COLORREF> pixels;
+    CBitmap* pBitmap = pObject ? pObject->GetBitmap() : nullptr;
+    if (!pBitmap)
+        return pixels;
+    SIZE size = pObject->GetSize();
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hdc, pBitmap->GetSafeHandle());
+    for (int y = 0; y < size.cy; ++y)
+        for (int x = 0; x < size.cx; ++x)
+            pixels.push_back(GetPixel(hdc, x, y));
+    SelectObject(hdc, hOld);
+    DeleteDC(hdc);
+    return pixels;
+}
+
+class ThumbnailStreamTest : public ShowDocTest {
+protected:
+    // A presentation of two slides, saved as "a.vst".
+    void SaveTwoSlides()
+    {
+        ASSERT_TRUE(m_doc.OnNewDocument());
+        m_doc.AddFrameToGroup(new CSlideFrame, m_doc.GetSlideGroup(), nullptr);
+        ASSERT_TRUE(m_doc.OnSaveDocument(DocPath("a.vst")));
+    }
+    // What an independent reader finds: the names of the streams and the numbers of
+    // "ThumbnailNames".
+    std::string ReadWithOlefile(const char* file)
+    {
+        std::string command =
+            "/usr/bin/python3 -c \"import olefile,struct,sys; f=olefile.OleFileIO(sys.argv[1]); "
+            "d=f.openstream('ThumbnailNames').read(); n=struct.unpack('<H',d[:2])[0]; "
+            "print(sorted('/'.join(e) for e in f.listdir()), list(struct.unpack('<%di'%n,d[2:2+4*n])))\" '" +
+            HostPath(file) + "'";
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return {};
+        char line[512] = {};
+        std::string output = fgets(line, sizeof line, pipe) ? line : "";
+        EXPECT_EQ(pclose(pipe), 0);
+        return output;
+    }
+    // A copy of "a.vst" whose named stream is taken out (bytes empty) or replaced.
+    void CopyWithStream(const char* file, const char* stream, const Bytes* pBytes)
+    {
+        std::filesystem::copy_file(HostPath("a.vst"), HostPath(file),
+                                   std::filesystem::copy_options::overwrite_existing);
+        IStorage* pStorage = nullptr;
+        ASSERT_EQ(StgOpenStorage(DocPath(file), nullptr, STGM_READWRITE | STGM_SHARE_EXCLUSIVE, nullptr, 0, &pStorage), S_OK);
+        ASSERT_EQ(pStorage->DestroyElement(stream), S_OK);
+        if (pBytes) {
+            COleStreamFile streamFile;
+            ASSERT_TRUE(streamFile.CreateStream(pStorage, stream, CFile::modeReadWrite | CFile::shareExclusive | CFile::modeCreate));
+            streamFile.Write(pBytes->data(), static_cast<UINT>(pBytes->size()));
+            streamFile.Close();
+        }
+        EXPECT_EQ(pStorage->Commit(STGC_OVERWRITE), S_OK);
+        pStorage->Release();
+    }
+
+    CShowDoc m_doc;
+};
+
+TEST_F(ThumbnailStreamTest, SaveLoadSaveGivesTheSameStreams)
+{
+    SaveTwoSlides();
+    // The background's thumbnail is made first (0), then each slide's.
+    const std::string listing =
+        "['Bitmap00000000', 'Bitmap00000001', 'Bitmap00000002', 'Contents', 'Preferences', "
+        "'ThumbnailNames'] [1, 2]\n";
+    EXPECT_EQ(ReadWithOlefile("a.vst"), listing);
+
+    CShowDoc loaded;
+    ASSERT_TRUE(loaded.OnOpenDocument(DocPath("a.vst")));
+    ASSERT_TRUE(loaded.OnSaveDocument(DocPath("b.vst")));
+    EXPECT_EQ(ReadWithOlefile("b.vst"), listing);
+    for (const char* stream : {"Bitmap00000000", "Bitmap00000001", "Bitmap00000002", "ThumbnailNames"}) {
+        Bytes a = ReadStream("a.vst", stream);
+        EXPECT_FALSE(a.empty()) << stream;
+        EXPECT_EQ(ReadStream("b.vst", stream), a) << stream;
+    }
+    // A record of pixels at the display's depth, of the thumbnail's size.
+    Bytes record = ReadStream("a.vst", "Bitmap00000001");
+    ASSERT_GE(record.size(), 48u);
+    SIZE size = m_doc.GetSlide(0)->GetThumbnail()->GetSize();
+    EXPECT_EQ(Bytes(record.begin(), record.begin() + 8), Concat({I32(1), I32(0)}));
+    EXPECT_EQ(Bytes(record.begin() + 12, record.begin() + 20), Concat({I32(size.cx), I32(size.cy)}));
+}
+
+TEST_F(ThumbnailStreamTest, PixelsAreReadOnFirstUse)
+{
+    SaveTwoSlides();
+    std::vector<COLORREF> saved = BitmapPixels(m_doc.GetSlide(0)->GetThumbnail());
+    ASSERT_FALSE(saved.empty());
+    CShowDoc loaded;
+    ASSERT_TRUE(loaded.OnOpenDocument(DocPath("a.vst")));
+    WBitmapObject* pThumbnail = loaded.GetSlide(0)->GetThumbnail();
+    ASSERT_NE(pThumbnail, nullptr);
+    EXPECT_FALSE(pThumbnail->IsLoaded());
+    EXPECT_EQ(pThumbnail->GetBitmapNumber(), 1);
+    EXPECT_EQ(pThumbnail->GetDocument(), &loaded);
+    EXPECT_EQ(BitmapPixels(pThumbnail), saved);
+    EXPECT_TRUE(pThumbnail->IsLoaded());
+}
+
+TEST_F(ThumbnailStreamTest, WithoutLazyBitmapsPixelsAreReadAtOnceAndUnbound)
+{
+    SaveTwoSlides();
+    std::unique_ptr<CShowDoc> pLoaded(CShowDoc::OpenWithoutViews(DocPath("a.vst"), 1, 0));
+    ASSERT_NE(pLoaded, nullptr);
+    WBitmapObject* pThumbnail = pLoaded->GetSlide(0)->GetThumbnail();
+    ASSERT_NE(pThumbnail, nullptr);
+    EXPECT_TRUE(pThumbnail->IsLoaded());
+    EXPECT_EQ(pThumbnail->GetBitmapNumber(), -1);
+    EXPECT_EQ(pThumbnail->GetDocument(), nullptr);
+    EXPECT_EQ(BitmapPixels(pThumbnail), BitmapPixels(m_doc.GetSlide(0)->GetThumbnail()));
+}
+
+TEST_F(ThumbnailStreamTest, LostStreamsGiveNoPictureLaterAndFailAnImmediateLoad)
+{
+    SaveTwoSlides();
+    const Bytes damaged = Concat({I32(1), I32(0), I32(99)});
+    struct Case {
+        const char* name;
+        const Bytes* pBytes;
+    } cases[] = {{"missing", nullptr}, {"damaged", &damaged}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CopyWithStream("lost.vst", "Bitmap00000001", c.pBytes);
+        {
+            CShowDoc loaded;
+            ASSERT_TRUE(loaded.OnOpenDocument(DocPath("lost.vst")));
+            WBitmapObject* pThumbnail = loaded.GetSlide(0)->GetThumbnail();
+            EXPECT_EQ(pThumbnail->GetBitmap(), nullptr);
+            EXPECT_NE(loaded.GetSlide(1)->GetThumbnail()->GetBitmap(), nullptr);
+            // The lost picture is saved as a record without pixels; the document stays usable.
+            ASSERT_TRUE(loaded.OnSaveDocument(DocPath("lostagain.vst")));
+            EXPECT_EQ(ReadStream("lostagain.vst", "Bitmap00000001"), I32(0));
+        }
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        EXPECT_EQ(CShowDoc::OpenWithoutViews(DocPath("lost.vst"), 1, 0), nullptr);
+        EXPECT_EQ(platform::WinTestMessageBoxes().size(), 1u);
+    }
+}
+
+TEST_F(ThumbnailStreamTest, OutOfDateThumbnailGivesItsNumberBackForTheNext)
+{
+    SaveTwoSlides();
+    CPageFrame* pSlide = m_doc.GetSlide(1);
+    EXPECT_EQ(pSlide->GetThumbnail()->GetBitmapNumber(), 2);
+    const LONG nNext = m_doc.GetNextBitmapNumber();
+    pSlide->SetThumbnailDirty(1);
+    EXPECT_EQ(m_doc.GetFreeBitmapTop(), 0);
+    ASSERT_TRUE(m_doc.OnSaveDocument(DocPath("a.vst")));
+    ASSERT_NE(pSlide->GetThumbnail(), nullptr);
+    EXPECT_EQ(pSlide->GetThumbnail()->GetBitmapNumber(), 2);
+    EXPECT_EQ(m_doc.GetNextBitmapNumber(), nNext);
+    EXPECT_EQ(m_doc.GetFreeBitmapTop(), -1);
+}
+
+} // namespace
