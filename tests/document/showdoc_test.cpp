@@ -890,6 +890,22 @@ TEST_F(ThumbnailStreamTest, PixelsAreReadOnFirstUse)
     EXPECT_TRUE(pThumbnail->IsLoaded());
 }
 
+TEST_F(ThumbnailStreamTest, SavingIntoTheFileTheyWaitInKeepsThePictures)
+{
+    SaveTwoSlides();
+    std::vector<COLORREF> saved = BitmapPixels(m_doc.GetSlide(1)->GetThumbnail());
+    {
+        CShowDoc loaded;
+        ASSERT_TRUE(loaded.OnOpenDocument(DocPath("a.vst")));
+        ASSERT_TRUE(loaded.OnSaveDocument(DocPath("a.vst")));
+        EXPECT_EQ(BitmapPixels(loaded.GetSlide(1)->GetThumbnail()), saved);
+        ASSERT_TRUE(loaded.OnSaveDocument(DocPath("a.vst")));
+    }
+    CShowDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(DocPath("a.vst")));
+    EXPECT_EQ(BitmapPixels(again.GetSlide(1)->GetThumbnail()), saved);
+}
+
 TEST_F(ThumbnailStreamTest, WithoutLazyBitmapsPixelsAreReadAtOnceAndUnbound)
 {
     SaveTwoSlides();
