@@ -9,6 +9,8 @@
 #include "platform/framework/cstring.h"
 #include "platform/framework/object.h"
 
+class CDefaultAttributeEditor;
+class CWnd;
 class WFillHandle;
 class WOutlineHandle;
 
@@ -57,6 +59,28 @@ public:
     void SetPrinterName(CString str) { m_strPrinterName = str; }
     CString GetRecentColors() const { return m_strRecentColors; }
     void SetRecentColors(CString str) { m_strRecentColors = str; }
+
+    // The default-attribute commands of the page view, for when its selection is empty: each
+    // asks which kinds of new object the change is for and changes their defaults (see
+    // app/defaultattributecommands.h); pView is the dialogs' parent. TRUE when a default
+    // changed.
+    BOOL EditDefaultOutlinePen(CWnd* pView, CDefaultAttributeEditor& editor);   // 32899
+    BOOL EditDefaultOutlineColor(CWnd* pView, CDefaultAttributeEditor& editor); // 33049
+    BOOL SetDefaultOutlineWhite(CWnd* pView, CDefaultAttributeEditor& editor);  // 33050
+    BOOL SetDefaultOutlineBlack(CWnd* pView, CDefaultAttributeEditor& editor);  // 33051
+    BOOL SetDefaultNoOutline(CWnd* pView, CDefaultAttributeEditor& editor);     // 32908
+    // 33044 to 33048, with their widths (kDefaultOutlineWidths).
+    BOOL SetDefaultOutlineWidth(CWnd* pView, LONG nWidth, CDefaultAttributeEditor& editor);
+    BOOL EditDefaultUniformFill(CWnd* pView, CDefaultAttributeEditor& editor);  // 32901
+    BOOL EditDefaultFountainFill(CWnd* pView, CDefaultAttributeEditor& editor); // 32900
+    BOOL EditDefaultFillType7(CWnd* pView, CDefaultAttributeEditor& editor);    // 33121
+    BOOL EditDefaultFillType9(CWnd* pView, CDefaultAttributeEditor& editor);    // 33122
+    BOOL EditDefaultFillType11(CWnd* pView, CDefaultAttributeEditor& editor);   // 33123
+    BOOL EditDefaultFillType10(CWnd* pView, CDefaultAttributeEditor& editor);   // 33124
+    BOOL SetDefaultFillWhite(CWnd* pView, CDefaultAttributeEditor& editor);     // 33062
+    BOOL SetDefaultFillBlack(CWnd* pView, CDefaultAttributeEditor& editor);     // 33063
+    BOOL SetDefaultFillGrey(CWnd* pView, CDefaultAttributeEditor& editor);      // 33066
+    BOOL SetDefaultNoFill(CWnd* pView, CDefaultAttributeEditor& editor);        // 32932
 
     // Fields 1-33 and 35 with the six default attributes, or (run-time show) the screen size
     // in their place; the recent colours are never stored.
