@@ -38,15 +38,19 @@ bool isRunTimeShow(const CArchive& ar)
 CPreferences::CPreferences()
 {
     SetDefaults();
-    // FIXME: the defaults are no outline (graphic text, text frames), uniform black (graphic
-    // text, text frames), the solid default outline and a uniform red fill (shapes); handles
-    // carry no attribute until the fills subsystem exists.
-    m_pGraphicTextOutline = new WOutlineHandle;
-    m_pGraphicTextFill = new WFillHandle;
-    m_pTextFrameOutline = new WOutlineHandle;
-    m_pTextFrameFill = new WFillHandle;
-    m_pShapeOutline = new WOutlineHandle;
-    m_pShapeFill = new WFillHandle;
+    // No outline: a zeroed record of kind none with an identity pen matrix.
+    OutlineRecord noOutline = {};
+    noOutline.flags = OutlineKindNone;
+    noOutline.penMatrix.a = 1.0;
+    noOutline.penMatrix.d = 1.0;
+    const ColorValue black = {ClrModelRGB, ClrPaletteUser, 0, {0, 0, 0, 0}};
+    const ColorValue shapeColor = {ClrModelRGB, ClrPaletteUser, 0, {255, 0, 0, 0}};
+    m_pGraphicTextOutline = WOutlineHandle::WOutlineHandleFromRecord(&noOutline, FALSE);
+    m_pGraphicTextFill = WFillHandle::WFillHandleFromColor(&black);
+    m_pTextFrameOutline = WOutlineHandle::WOutlineHandleFromRecord(&noOutline, FALSE);
+    m_pTextFrameFill = WFillHandle::WFillHandleFromColor(&black);
+    m_pShapeOutline = new WOutlineHandle(TRUE);
+    m_pShapeFill = WFillHandle::WFillHandleFromColor(&shapeColor);
 }
 
 CPreferences::CPreferences(const CPreferences& other) : CObject()
@@ -228,8 +232,8 @@ void CPreferences::Serialize(CArchive& ar)
             ar << m_nScreenWidth << m_nScreenHeight;
         } else {
             ar << m_nSpareCount;
-            for (int i = 0; i < 6; ++i)
-                ar << static_cast<const CObject*>(nullptr);
+            ar << m_pGraphicTextOutline << m_pGraphicTextFill << m_pTextFrameOutline << m_pTextFrameFill
+               << m_pShapeOutline << m_pShapeFill;
         }
         return;
     }
@@ -251,9 +255,7 @@ void CPreferences::Serialize(CArchive& ar)
         return;
     }
     ar >> m_nSpareCount;
-    // FIXME: fill and outline handles are stored as objects once the fills subsystem gives
-    // them their stored form; until then they are written as null and a file holding one is
-    // refused.
-    for (int i = 0; i < 6; ++i)
-        ReadNullReference(ar);
+    // Each reference must be a handle of its kind (or null); another class fails the load.
+    ar >> m_pGraphicTextOutline >> m_pGraphicTextFill >> m_pTextFrameOutline >> m_pTextFrameFill >>
+        m_pShapeOutline >> m_pShapeFill;
 }

@@ -51,10 +51,45 @@ TEST(Preferences, DefaultsAndTheirStoredForm)
     EXPECT_EQ(prefs.m_nUndoLimit, 5);
     EXPECT_EQ(prefs.m_crPenColor, 255u);
     EXPECT_EQ(prefs.m_nSpareCount, 20);
-    EXPECT_NE(prefs.GetShapeFill(), nullptr);
+    ASSERT_NE(prefs.GetShapeFill(), nullptr);
+    // The six default attributes follow the spare count as objects, the first an outline
+    // handle with its attribute: a zeroed record of kind none with an identity pen matrix.
     Bytes stored = StoreDirect(prefs);
-    EXPECT_EQ(stored.size(), 136u);
-    EXPECT_EQ(stored, DefaultForm(Concat({I32(20), Bytes(12, 0)})));
+    Bytes head = DefaultForm(I32(20));
+    ASSERT_GT(stored.size(), head.size() + 136);
+    EXPECT_EQ(Bytes(stored.begin(), stored.begin() + static_cast<long>(head.size())), head);
+    Bytes tags = Concat({Bytes{0xFF, 0xFF, 1, 0, 14, 0}, Text("WOutlineHandle"), Bytes{0xFF, 0xFF, 1, 0, 16, 0},
+                         Text("WRefCountOutline")});
+    OutlineRecord noOutline = {};
+    noOutline.flags = OutlineKindNone;
+    noOutline.penMatrix.a = 1.0;
+    noOutline.penMatrix.d = 1.0;
+    const BYTE* pRecord = reinterpret_cast<const BYTE*>(&noOutline);
+    Bytes expected = Concat({head, tags, Bytes(pRecord, pRecord + sizeof(noOutline))});
+    EXPECT_EQ(Bytes(stored.begin(), stored.begin() + static_cast<long>(expected.size())), expected);
+}
+
+TEST(Preferences, DefaultAttributesOfNewSettings)
+{
+    CPreferences prefs;
+    for (WOutlineHandle* pOutline : {prefs.GetGraphicTextOutline(), prefs.GetTextFrameOutline()}) {
+        ASSERT_NE(pOutline, nullptr);
+        EXPECT_EQ(pOutline->GetFlags(), OutlineKindNone);
+        EXPECT_EQ(pOutline->GetRecord()->penMatrix.d, 1.0);
+    }
+    // Equal attributes are one shared attribute.
+    EXPECT_TRUE(prefs.GetGraphicTextOutline()->SameAs(*prefs.GetTextFrameOutline()));
+    EXPECT_TRUE(prefs.GetGraphicTextFill()->SameAs(*prefs.GetTextFrameFill()));
+    const ColorValue* pBlack = prefs.GetTextFrameFill()->GetUniformColor();
+    ASSERT_NE(pBlack, nullptr);
+    EXPECT_EQ(pBlack->model, ClrModelRGB);
+    EXPECT_EQ(pBlack->comp[0] | pBlack->comp[1] | pBlack->comp[2], 0);
+    EXPECT_EQ(prefs.GetShapeOutline()->GetFlags(), OutlineKindSolid);
+    EXPECT_EQ(prefs.GetShapeOutline()->GetWidth(), 50);
+    const ColorValue* pShape = prefs.GetShapeFill()->GetUniformColor();
+    ASSERT_NE(pShape, nullptr);
+    EXPECT_EQ(pShape->comp[0], 255);
+    EXPECT_EQ(pShape->comp[1], 0);
 }
 
 TEST(Preferences, StoreAndLoadKeepEveryStoredField)
@@ -82,9 +117,27 @@ TEST(Preferences, StoreAndLoadKeepEveryStoredField)
     EXPECT_EQ(loaded.m_nPrinterValue2, 300);
     EXPECT_EQ(loaded.m_nPrinterValue3, 7);
     EXPECT_EQ(loaded.m_nSpareCount, 33);
-    // The recent colours are never stored; loading frees the default attributes.
+    // The recent colours are never stored; the default attributes are.
     EXPECT_EQ(std::string(loaded.GetRecentColors()), "kept");
+    ASSERT_NE(loaded.GetShapeFill(), nullptr);
+    ASSERT_NE(loaded.GetShapeFill()->GetUniformColor(), nullptr);
+    EXPECT_EQ(loaded.GetShapeFill()->GetUniformColor()->comp[0], 255);
+    EXPECT_EQ(loaded.GetShapeOutline()->GetWidth(), 50);
+    EXPECT_EQ(loaded.GetTextFrameOutline()->GetFlags(), OutlineKindNone);
+    // Stored again, the loaded settings give the same bytes.
+    EXPECT_EQ(StoreDirect(loaded), StoreDirect(prefs));
+}
+
+TEST(Preferences, NullDefaultAttributesStayNull)
+{
+    CPreferences prefs;
+    prefs.FreeDefaultAttributes();
+    Bytes stored = StoreDirect(prefs);
+    EXPECT_EQ(stored, DefaultForm(Concat({I32(20), Bytes(12, 0)})));
+    CPreferences loaded;
+    LoadDirect(loaded, stored);
     EXPECT_EQ(loaded.GetShapeFill(), nullptr);
+    EXPECT_EQ(loaded.GetGraphicTextOutline(), nullptr);
 }
 
 TEST(Preferences, PrinterValuesKeepTheirLowSixteenBits)
@@ -125,7 +178,11 @@ TEST(Preferences, DamagedFormsFailAsArchiveErrors)
         Bytes bytes;
     } cases[] = {
         {"truncated", Bytes(good.begin(), good.begin() + 40)},
-        {"default attribute that is not null", Concat({Bytes(good.begin(), good.end() - 2), Bytes{1, 0}})},
+        {"back reference to nothing", Concat({Bytes(good.begin(), good.end() - 2), Bytes{1, 0}})},
+        {"a fill where an outline belongs", Concat({DefaultForm(I32(20)), StoreBytes([](CArchive& ar) {
+                                                        WFillHandle fill(TRUE);
+                                                        ar << &fill;
+                                                    })})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
