@@ -251,8 +251,9 @@ FontHandle FMOpenFont(ScaledDC* sdc, FontNumber font, uint32_t style, int32_t si
                       const AffineMatrix* matrix, Angle baseAngle, int separation);
 // Opens the font at size in world units (0: derived from the matrix) under the matrix (null:
 // identity) turned by baseAngle. An invalid or unverified number opens the default font. With a
-// description the GDI font is made from it while the instance counts as `font`. The companion
-// flag is the open's own. Returns the handle, 0 on failure (also when all 20 slots are in use).
+// description the GDI font is made from it while the instance counts as `font`. Callers pass
+// companion 0; the open sets it when it opens a small-caps companion. Returns the handle, 0 on
+// failure (also when all 20 slots are in use or the matrix has no scale).
 FontHandle FMOpenFontEx(ScaledDC* sdc, FontNumber font, uint32_t style, int32_t size,
                         const AffineMatrix* matrix, Angle baseAngle, int separation,
                         const FMFontDescription* description, int companion);
