@@ -97,14 +97,14 @@ int32_t toTextUnits(const FMFontInstance& slot, double world)
     return static_cast<int32_t>(world);
 }
 
-bool kernKeyLess(const FMKernPair& a, uint32_t key)
-{
-    return (static_cast<uint32_t>(a.first) << 16 | a.second) < key;
-}
-
 uint32_t kernKey(const FMKernPair& pair)
 {
     return static_cast<uint32_t>(pair.first) << 16 | pair.second;
+}
+
+bool kernKeyLess(const FMKernPair& pair, uint32_t key)
+{
+    return kernKey(pair) < key;
 }
 
 // The pairs of the instance, read once: at most 8187, sorted when their keys never fall.
