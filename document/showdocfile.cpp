@@ -8,6 +8,7 @@
 #include "document/guideline.h"
 #include "document/pageformat.h"
 #include "document/thumbnailgenerator.h"
+#include "fills/fillmodule.h"
 #include "foundation/res.h"
 #include "objects/bitmapobject.h"
 #include "platform/framework/app.h"
@@ -35,6 +36,27 @@ public:
 
 private:
     int& m_rFlag;
+};
+
+// Opens the fill and outline load brackets for the lifetime of an archive operation and closes
+// the ones it opened, also when the operation throws: each distinct attribute read meanwhile
+// is interned once when the archive is complete.
+class FillLoadBrackets {
+public:
+    FillLoadBrackets() : m_bOutlines(FillBeginLoadOutlines()), m_bFills(FillBeginLoadFills()) {}
+    ~FillLoadBrackets()
+    {
+        if (m_bOutlines)
+            FillEndLoadOutlines();
+        if (m_bFills)
+            FillEndLoadFills();
+    }
+    FillLoadBrackets(const FillLoadBrackets&) = delete;
+    FillLoadBrackets& operator=(const FillLoadBrackets&) = delete;
+
+private:
+    BOOL m_bOutlines;
+    BOOL m_bFills;
 };
 
 // Writes one stream of the root storage through a storing archive of this document.
@@ -100,7 +122,11 @@ void CShowDoc::Serialize(CArchive& ar)
                 AfxThrowUserException();
             }
         }
-        SerializeContents(ar);
+        {
+            // Closed before the companion merge, which opens brackets of its own.
+            FillLoadBrackets brackets;
+            SerializeContents(ar);
+        }
         if (ar.IsLoading() && m_nKind == KindPresentation && !m_bScratch)
             m_pCompanion->Merge(this, 0);
     }

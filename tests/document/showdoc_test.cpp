@@ -13,6 +13,7 @@
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "document/transactionmanager.h"
+#include "fills/fillhandle.h"
 #include "objects/bitmapobject.h"
 #include "platform/framework/app.h"
 #include "platform/framework/exceptions.h"
@@ -235,10 +236,12 @@ TEST_F(ShowDocTest, NewDocumentFileStreamsAndContentsStart)
     ASSERT_GE(contents.size(), expected.size());
     EXPECT_EQ(Bytes(contents.begin(), contents.begin() + static_cast<long>(expected.size())), expected);
 
-    // "Preferences": the kind and the settings' 136 bytes; "ThumbnailNames": the number of the
-    // slide's thumbnail, rendered after its background's (number 0).
+    // "Preferences": the kind and the settings: 124 bytes of values, then the six default
+    // attributes (454 bytes: two outline and two fill attributes written whole, the text
+    // frames' pair as back references to the graphic text's equal pair); "ThumbnailNames":
+    // the number of the slide's thumbnail, rendered after its background's (number 0).
     Bytes preferences = ReadStream("new.vst", "Preferences");
-    EXPECT_EQ(preferences.size(), 140u);
+    EXPECT_EQ(preferences.size(), 4u + 124u + 454u);
     EXPECT_EQ(Bytes(preferences.begin(), preferences.begin() + 8), Concat({I32(0), I32(5)}));
     EXPECT_EQ(ReadStream("new.vst", "ThumbnailNames"), Concat({U16(1), I32(1)}));
 
@@ -291,6 +294,34 @@ TEST_F(ShowDocTest, SaveLoadSaveKeepsTheContents)
     Bytes c = MaskNumbers(ReadStream("c.vst", "Contents"), nLow, nHigh);
     EXPECT_EQ(a, b);
     EXPECT_EQ(b, c);
+}
+
+TEST_F(ShowDocTest, DefaultAttributesSurviveSaveAndLoadInterned)
+{
+    LONG nLow = ObjectNumberNow();
+    CShowDoc first;
+    ASSERT_TRUE(first.OnNewDocument());
+    CPreferences* pFirst = first.GetPreferences();
+    ASSERT_NE(pFirst->GetShapeFill(), nullptr);
+    ASSERT_TRUE(first.OnSaveDocument(DocPath("attrs-a.vst")));
+
+    CShowDoc second;
+    ASSERT_TRUE(second.OnOpenDocument(DocPath("attrs-a.vst")));
+    CPreferences* pSecond = second.GetPreferences();
+    // Each loaded attribute joined the equal one already in memory.
+    ASSERT_NE(pSecond->GetShapeFill(), nullptr);
+    EXPECT_NE(pSecond->GetShapeFill(), pFirst->GetShapeFill());
+    EXPECT_TRUE(pSecond->GetShapeFill()->SameAs(*pFirst->GetShapeFill()));
+    EXPECT_TRUE(pSecond->GetShapeOutline()->SameAs(*pFirst->GetShapeOutline()));
+    EXPECT_TRUE(pSecond->GetGraphicTextOutline()->SameAs(*pFirst->GetTextFrameOutline()));
+    EXPECT_TRUE(pSecond->GetTextFrameFill()->SameAs(*pFirst->GetGraphicTextFill()));
+    EXPECT_EQ(pSecond->GetShapeFill()->GetUniformColor()->comp[0], 255);
+    ASSERT_TRUE(second.OnSaveDocument(DocPath("attrs-b.vst")));
+    LONG nHigh = ObjectNumberNow();
+
+    EXPECT_EQ(ReadStream("attrs-b.vst", "Preferences"), ReadStream("attrs-a.vst", "Preferences"));
+    EXPECT_EQ(MaskNumbers(ReadStream("attrs-b.vst", "Contents"), nLow, nHigh),
+              MaskNumbers(ReadStream("attrs-a.vst", "Contents"), nLow, nHigh));
 }
 
 TEST_F(ShowDocTest, SavingResetsTheUndoHistory)
