@@ -108,15 +108,17 @@ inline MemHandle MakePatternBlock(LONG side, BYTE seed)
     return block;
 }
 
-// Every test starts and ends with no attribute left in the default lists by earlier tests
-// (each test lets go of its handles) and with the block lists empty.
+// Every test ends with the default lists as it found them (each test lets go of its handles)
+// and with the block lists empty; the memory handles live for one test.
 class FillsTest : public ::testing::Test {
 protected:
+    void SetUp() override { MemInit(); }
     void TearDown() override
     {
         EXPECT_EQ(WRCOutlineList::DefaultList().GetCount(), m_nOutlines);
         EXPECT_EQ(WRCFillList::DefaultList().GetCount(), m_nFills);
         FillFreeBlockLists();
+        MemTerm();
     }
 
     LONG m_nOutlines = WRCOutlineList::DefaultList().GetCount();
