@@ -41,15 +41,12 @@ BOOL TxtFillsEqual(const WFillHandle* a, const WFillHandle* b)
 {
     if (!a || !b)
         return a == b;
-    // FIXME: compare the interned attributes once the handles expose them; until then only a
-    // handle is known to share its own attribute.
-    return a == b;
+    return a->SameAs(*b);
 }
 
 BOOL TxtOutlinesEqual(const WOutlineHandle* a, const WOutlineHandle* b)
 {
     if (!a || !b)
         return a == b;
-    // FIXME: as TxtFillsEqual.
-    return a == b;
+    return a->SameAs(*b);
 }

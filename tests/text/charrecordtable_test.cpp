@@ -685,4 +685,127 @@ TEST_F(CharRecordTableTest, CompactWithoutFreeSlotsChangesNothing)
     EXPECT_EQ(table.attrRecordCount(), 1);
 }
 
+TEST_F(CharRecordTableTest, FindOrAddSharesAnEqualRecordAndDropsTheCandidatesHandles)
+{
+    TextAttrSet r = request(kTxtMarkSize | kTxtMarkOutline);
+    r.size = 3;
+    WOutlineHandle outline;
+    r.outline = &outline;
+    ASSERT_TRUE(para.Apply(0, r));
+    const LONG first = para.cells[0];
+    // A candidate built from the stored record, with its own outline copy, is found equal and
+    // its copy is released.
+    CharAttrRecord candidate = para.table.Record(first);
+    candidate.useCount = 0;
+    candidate.outline = WOutlineHandle::WOutlineHandleCopy(*candidate.outline);
+    EXPECT_EQ(para.table.FindOrAddCharRecord(candidate, para.paraSet, para), first);
+    EXPECT_EQ(candidate.outline, nullptr);
+    EXPECT_EQ(candidate.flags & kCharOutline, 0u);
+    EXPECT_NE(para.table.Record(first).outline, nullptr);
+}
+
+// Uses of the handle's shared attribute.
+template <class Handle>
+LONG refs(const Handle& h)
+{
+    return h.GetAttribute() ? h.GetAttribute()->m_nRefCount : 0;
+}
+
+TEST_F(CharRecordTableTest, HandleCopiesAreCountedAndGiveBack)
+{
+    WFillHandle fill(TRUE);
+    WOutlineHandle outline(TRUE);
+    const LONG fillBase = refs(fill);
+    const LONG outlineBase = refs(outline);
+    {
+        FakePara p(4);
+        TextAttrSet r = request(kTxtMarkFill | kTxtMarkOutline);
+        r.fill = &fill;
+        r.outline = &outline;
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(p.Apply(i, r));
+        // One record shared by four cells: one copy of each handle.
+        EXPECT_EQ(refs(fill), fillBase + 1);
+        EXPECT_EQ(refs(outline), outlineBase + 1);
+        {
+            CharRecordTable copy(p.table);
+            EXPECT_EQ(refs(fill), fillBase + 2);
+            CharRecordTable assigned;
+            assigned = copy;
+            EXPECT_EQ(refs(fill), fillBase + 3);
+            assigned = p.table;
+            EXPECT_EQ(refs(fill), fillBase + 3);
+        }
+        EXPECT_EQ(refs(fill), fillBase + 1);
+        // Moving the cells one by one to record 0 gives the copy back with the last use.
+        p.SetCell(0, 0);
+        p.SetCell(1, 0);
+        p.SetCell(2, 0);
+        EXPECT_EQ(refs(fill), fillBase + 1);
+        p.SetCell(3, 0);
+        EXPECT_EQ(refs(fill), fillBase);
+        EXPECT_EQ(refs(outline), outlineBase);
+        ASSERT_TRUE(p.Apply(0, r));
+        EXPECT_EQ(refs(outline), outlineBase + 1);
+    }
+    // The table's destruction deletes what its records own.
+    EXPECT_EQ(refs(fill), fillBase);
+    EXPECT_EQ(refs(outline), outlineBase);
+}
+
+TEST_F(CharRecordTableTest, FillEqualToTheStylesIsNotKept)
+{
+    WFillHandle styleFill(TRUE);
+    para.paraSet.fill = &styleFill;
+    const LONG base = refs(styleFill);
+    WFillHandle* sameFill = WFillHandle::WFillHandleCopy(styleFill);
+    TextAttrSet r = request(kTxtMarkFill | kTxtMarkSize);
+    r.fill = sameFill;
+    r.size = 10;
+    ASSERT_TRUE(para.Apply(0, r));
+    const CharAttrRecord& rec = para.table.Record(para.cells[0]);
+    EXPECT_EQ(rec.flags, kCharSize);
+    EXPECT_EQ(rec.fill, nullptr);
+    delete sameFill;
+    EXPECT_EQ(refs(styleFill), base);
+}
+
+TEST_F(CharRecordTableTest, CommonAttrsKeepTheFillAndDropDifferentOutlines)
+{
+    WFillHandle fill(TRUE);
+    WOutlineHandle solid(TRUE);
+    WOutlineHandle none(FALSE);
+    ASSERT_FALSE(solid.SameAs(none));
+    for (int i = 0; i < 8; ++i) {
+        TextAttrSet r = request(kTxtMarkFill | kTxtMarkOutline);
+        r.fill = &fill;
+        r.outline = i < 4 ? &solid : &none;
+        ASSERT_TRUE(para.Apply(i, r));
+    }
+    TextAttrSet common{};
+    ASSERT_TRUE(para.table.CommonCharAttrs(common, 0));
+    EXPECT_EQ(common.marks, kTxtMarkFill);
+    ASSERT_NE(common.fill, nullptr);
+    EXPECT_TRUE(common.fill->SameAs(fill));
+    EXPECT_NE(common.outline, nullptr); // borrowed from the first record, not marked
+}
+
+TEST_F(CharRecordTableTest, StripDeletesFillCopiesThatTheStyleNowHas)
+{
+    WFillHandle fill(TRUE);
+    const LONG base = refs(fill);
+    TextAttrSet r = request(kTxtMarkFill);
+    r.fill = &fill;
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(para.Apply(i, r));
+    EXPECT_EQ(refs(fill), base + 1);
+    TextAttrSet style = para.paraSet;
+    style.fill = &fill;
+    para.table.StripCharAttrs(style, 0, para);
+    for (LONG c : para.cells)
+        EXPECT_EQ(c, 0);
+    EXPECT_EQ(refs(fill), base);
+    para.ExpectUseCountsMatchCells();
+}
+
 } // namespace
