@@ -8,6 +8,22 @@ IMPLEMENT_SERIAL(CDrawObject, WVistObject, VERSIONABLE_SCHEMA | 1)
 
 WORD CDrawObject::s_nExchangeFormat = 0;
 
+namespace {
+
+// The owner's handle becomes the content's (as a new handle on the same attribute) unless both
+// already carry the same attribute; an owner without one takes the content's away.
+template <class Handle>
+void takeOwnerHandle(CDrawObject* pObject, Handle* pOwners, Handle* pOwn,
+                     int (CDrawObject::*set)(Handle*), Handle* (*copy)(const Handle&))
+{
+    if (!pOwners)
+        (pObject->*set)(nullptr);
+    else if (!pOwn || *pOwn != *pOwners)
+        (pObject->*set)(copy(*pOwners));
+}
+
+} // namespace
+
 void CDrawObject::OnNotify(WObject* /*pSender*/, int nPhase, int nChange)
 {
     if (m_nNotify)
@@ -19,6 +35,21 @@ int CDrawObject::InitAttributeMap()
     if (!AddAttributeKey(KeyFill, 1) || !AddAttributeKey(KeyOutline, 1))
         return 0;
     return WVistObject::InitAttributeMap();
+}
+
+int CDrawObject::ApplyOwnerAttribute(DWORD key, int bRelative)
+{
+    WObject* pOwnerObject = GetOwner();
+    if (!pOwnerObject || !pOwnerObject->IsKindOf(RUNTIME_CLASS(CDrawObject)))
+        return WVistObject::ApplyOwnerAttribute(key, bRelative);
+    CDrawObject* pOwner = static_cast<CDrawObject*>(pOwnerObject);
+    if (key == KeyFill)
+        takeOwnerHandle(this, pOwner->GetFill(), GetFill(), &CDrawObject::SetFill,
+                        &WFillHandle::WFillHandleCopy);
+    else if (key == KeyOutline)
+        takeOwnerHandle(this, pOwner->GetOutline(), GetOutline(), &CDrawObject::SetOutline,
+                        &WOutlineHandle::WOutlineHandleCopy);
+    return WVistObject::ApplyOwnerAttribute(key, bRelative);
 }
 
 int CDrawObject::HitTest(const WorldRect* /*pRect*/)

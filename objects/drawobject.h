@@ -36,6 +36,10 @@ public:
     // followed (value 1), beside the key 0 of every page object. Called when the content first
     // gets an owner.
     int InitAttributeMap() override;
+    // Takes the owner's fill (key 3) or outline (key 4) when it differs from the content's own,
+    // or drops the content's own when the owner has none; equal handles change nothing. Only
+    // a content owner has a fill to give. Returns 1.
+    int ApplyOwnerAttribute(DWORD key, int bRelative) override;
 
     // A new copy of the content, reference count 1.
     virtual CDrawObject* Clone() const { return new CDrawObject(*this); }

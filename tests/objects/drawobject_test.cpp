@@ -3,6 +3,7 @@
 #include "objects/drawobject.h"
 
 #include "document/attributemap.h"
+#include "colour/colour.h"
 #include "fills/fillhandle.h"
 #include "platform/window/clipboard.h"
 #include "tests/platform/framework/archivebytes.h"
@@ -58,6 +59,43 @@ public:
     WObject* m_pInner = nullptr;
     int m_nUpdates = 0;
 };
+
+// A content with a fill and an outline of its own, counting the calls that set them.
+class Filled : public CDrawObject {
+public:
+    ~Filled() override
+    {
+        delete m_pFill;
+        delete m_pOutline;
+    }
+    int SetFill(WFillHandle* pFill) override
+    {
+        ++m_nSets;
+        delete m_pFill;
+        m_pFill = pFill;
+        return 1;
+    }
+    int SetOutline(WOutlineHandle* pOutline) override
+    {
+        ++m_nSets;
+        delete m_pOutline;
+        m_pOutline = pOutline;
+        return 1;
+    }
+    WFillHandle* GetFill() override { return m_pFill; }
+    WOutlineHandle* GetOutline() override { return m_pOutline; }
+    WFillHandle* m_pFill = nullptr;
+    WOutlineHandle* m_pOutline = nullptr;
+    int m_nSets = 0;
+};
+
+ColorValue Rgb(BYTE red)
+{
+    ColorValue colour = {};
+    colour.model = ClrModelRGB;
+    colour.comp[2] = red;
+    return colour;
+}
 
 TEST(DrawObject, KindIsEighteenAndAlsoAPageObject)
 {
@@ -199,6 +237,103 @@ TEST(DrawObject, FirstOwnerGivesTheFillAndOutlineKeys)
     EXPECT_EQ(pObject->FindAttribute(WVistObject::KeyFill), 1u);
     EXPECT_EQ(pObject->FindAttribute(WVistObject::KeyOutline), 1u);
     EXPECT_EQ(pObject->GetAttributeMap()->GetCount(), 3);
+    pObject->SetOwner(nullptr);
+    pObject->Release();
+    pOwner->Release();
+}
+
+TEST(DrawObject, FillAndOutlineFollowTheOwner)
+{
+    const ColorValue red = Rgb(255);
+    const ColorValue dark = Rgb(10);
+    struct Case {
+        const char* pName;
+        const ColorValue* pOwners; // null: the owner has none
+        const ColorValue* pOwn;    // null: the content has none
+        int nExpectedSets;
+    };
+    const Case cases[] = {
+        {"owner's where the content has none", &red, nullptr, 1},
+        {"owner's in place of another", &red, &dark, 1},
+        {"equal: untouched", &red, &red, 0},
+        {"owner without: the content's goes", nullptr, &dark, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pName);
+        Filled* pOwner = new Filled;
+        Filled* pObject = new Filled;
+        if (c.pOwners) {
+            pOwner->m_pFill = WFillHandle::WFillHandleFromColor(c.pOwners);
+            pOwner->m_pOutline = new WOutlineHandle;
+            pOwner->m_pOutline->SetColor(c.pOwners);
+        }
+        if (c.pOwn) {
+            pObject->m_pFill = WFillHandle::WFillHandleFromColor(c.pOwn);
+            pObject->m_pOutline = new WOutlineHandle;
+            pObject->m_pOutline->SetColor(c.pOwn);
+        }
+        pObject->SetOwner(pOwner);
+        Recorder* pRecorder = new Recorder;
+        pObject->AddObserver(pRecorder);
+        EXPECT_EQ(pObject->ApplyOneOwnerAttribute(WVistObject::KeyFill, 1), 1);
+        EXPECT_EQ(pObject->ApplyOneOwnerAttribute(WVistObject::KeyOutline, 1), 1);
+        EXPECT_EQ(pObject->m_nSets, 2 * c.nExpectedSets);
+        EXPECT_TRUE(pRecorder->m_notices.empty());
+        if (c.pOwners) {
+            ASSERT_NE(pObject->m_pFill, nullptr);
+            EXPECT_NE(pObject->m_pFill, pOwner->m_pFill);
+            EXPECT_TRUE(*pObject->m_pFill == *pOwner->m_pFill);
+            ASSERT_NE(pObject->m_pOutline, nullptr);
+            EXPECT_TRUE(*pObject->m_pOutline == *pOwner->m_pOutline);
+        } else {
+            EXPECT_EQ(pObject->m_pFill, nullptr);
+            EXPECT_EQ(pObject->m_pOutline, nullptr);
+        }
+        pObject->RemoveObserver(pRecorder);
+        pRecorder->Release();
+        pObject->SetOwner(nullptr);
+        pObject->Release();
+        pOwner->Release();
+    }
+}
+
+TEST(DrawObject, DrawingTakesTheChangedOwnersFill)
+{
+    const ColorValue red = Rgb(255);
+    Filled* pOwner = new Filled;
+    Filled* pObject = new Filled;
+    pObject->SetOwner(pOwner);
+    pObject->Draw(nullptr);
+    EXPECT_EQ(pObject->m_pFill, nullptr);
+    pOwner->m_pFill = WFillHandle::WFillHandleFromColor(&red);
+    pOwner->NotifyObservers(WObject::PhaseAfter, WVistObject::ChangeFrameAttribute,
+                            static_cast<WObject*>(pOwner));
+    EXPECT_EQ(pObject->Draw(nullptr), 1);
+    ASSERT_NE(pObject->m_pFill, nullptr);
+    EXPECT_TRUE(*pObject->m_pFill == *pOwner->m_pFill);
+    // Switched off for the fill, the key keeps the content's own fill.
+    pObject->SetAttributeValue(WVistObject::KeyFill, 0);
+    delete pOwner->m_pFill;
+    pOwner->m_pFill = nullptr;
+    pOwner->NotifyObservers(WObject::PhaseAfter, WVistObject::ChangeFrameAttribute,
+                            static_cast<WObject*>(pOwner));
+    pObject->Draw(nullptr);
+    EXPECT_NE(pObject->m_pFill, nullptr);
+    pObject->SetOwner(nullptr);
+    pObject->Release();
+    pOwner->Release();
+}
+
+TEST(DrawObject, AnOwnerThatIsNoContentGivesNothing)
+{
+    WVistObject* pOwner = new WVistObject;
+    Filled* pObject = new Filled;
+    const ColorValue red = Rgb(255);
+    pObject->m_pFill = WFillHandle::WFillHandleFromColor(&red);
+    pObject->SetOwner(pOwner);
+    EXPECT_EQ(pObject->ApplyOneOwnerAttribute(WVistObject::KeyFill, 1), 1);
+    EXPECT_EQ(pObject->m_nSets, 0);
+    EXPECT_NE(pObject->m_pFill, nullptr);
     pObject->SetOwner(nullptr);
     pObject->Release();
     pOwner->Release();
