@@ -1,5 +1,7 @@
 #include "document/pagetemplatebuilder.h"
 
+#include <initializer_list>
+#include <memory>
 #include <string>
 
 #include "document/drawobjectframe.h"
@@ -8,8 +10,11 @@
 #include "document/pageformat.h"
 #include "document/pagetemplatecodes.h"
 #include "document/thumbnailframe.h"
+#include "fills/fillhandle.h"
+#include "fonts/fontmanager.h"
 #include "foundation/res.h"
 #include "objects/placeholdertext.h"
+#include "objects/textattributes.h"
 #include "platform/system/resource.h"
 
 namespace {
@@ -141,6 +146,25 @@ LONG templateSize(int nWord, const CPageFormat* pFormat)
     const double inches = pFormat ? pFormat->GetPageHeight() / kTemplateWorldPerInch : 0.0;
     const LONG nSize = static_cast<LONG>(inches * nWord * 72.0 * 0.001);
     return nSize < kTemplateMinSize ? kTemplateMinSize : nSize;
+}
+
+// Strings naming the bullet fonts a template's bullet font falls back to, in this order.
+constexpr UINT kIdsBulletFont = 559;
+constexpr UINT kIdsLastBulletFont = 586;
+
+// The number of the installed font of that name; else of the first font that one of the
+// fallback strings names; else 0.
+int32_t templateFont(const CString& strName, std::initializer_list<UINT> fallbacks)
+{
+    FontNumber nFont = 0;
+    if (FMFindFontNumber(strName, &nFont, nullptr))
+        return nFont;
+    for (UINT nId : fallbacks) {
+        CString strFallback = ResLoadString(nId);
+        if (!strFallback.IsEmpty() && FMFindFontNumber(strFallback, &nFont, nullptr))
+            return nFont;
+    }
+    return 0;
 }
 
 const int kAttributeTemplates[] = {PTPL_ATTR_TITLE,       PTPL_ATTR_BODY,         PTPL_ATTR_HF_PRIMARY,
@@ -285,8 +309,8 @@ private:
         CTextObject* pBody = new CBodyTextObject;
         m_builder.ApplyTextTemplate(PTPL_ATTR_BODY, pBody, &m_text[0], &m_bullets[0], m_pFormat);
         for (int i = 1; i < kTemplateLevels; ++i) {
-            m_text[i] = m_text[0];
-            m_bullets[i] = m_bullets[0];
+            m_text[i].Assign(m_text[0]);
+            m_bullets[i].Assign(m_bullets[0]);
         }
         for (int i = 0; i < kTemplateLevels; ++i)
             m_builder.ApplyTextTemplate(PTPL_ATTR_BODY_LEVEL0 + i, pBody, &m_text[i], &m_bullets[i], m_pFormat);
@@ -342,8 +366,8 @@ private:
     bool m_bTextsJoinCouples = false;
     // The working attribute sets, one per level; they carry over from placeholder to
     // placeholder.
-    PageTemplateTextAttributes m_text[kTemplateLevels];
-    PageTemplateBulletAttributes m_bullets[kTemplateLevels];
+    CTextAttributes m_text[kTemplateLevels];
+    CBulletAttributes m_bullets[kTemplateLevels];
 };
 
 const std::vector<int16_t>* PageTemplateBuilder::LoadTemplate(int nTemplateId)
@@ -390,13 +414,17 @@ WorldRect PageTemplateBuilder::TemplateRect(const int16_t* pWords, const CPageFo
 }
 
 int PageTemplateBuilder::ApplyTextTemplate(int nTemplateId, CTextObject* pContent,
-                                           PageTemplateTextAttributes* pText,
-                                           PageTemplateBulletAttributes* pBullet,
+                                           CTextAttributes* pText, CBulletAttributes* pBullet,
                                            const CPageFormat* pFormat)
 {
     if (!pContent)
         return 0;
-    // FIXME: both sets' fill becomes uniform black (colour model 5) with the fill attributes.
+    // Both sets are filled black, also when the template does not exist.
+    ColorValue black = {};
+    black.model = ClrModelRGB;
+    const std::unique_ptr<WFillHandle> pBlack(WFillHandle::WFillHandleFromColor(&black));
+    pText->SetFill(pBlack.get());
+    pBullet->SetFill(pBlack.get());
     const std::vector<int16_t>* pWords = LoadTemplate(nTemplateId);
     if (!pWords || !templateIsSound(*pWords, TemplateSchema::Attributes))
         return 1;
@@ -411,31 +439,32 @@ int PageTemplateBuilder::ApplyTextTemplate(int nTemplateId, CTextObject* pConten
             pContent->SetText(item.strText);
             break;
         case PTPL_ATTR_FONT:
-            // FIXME: the font number by name comes with the font list.
-            pText->strFontName = item.strText;
+            pText->m_strFontName = item.strText;
+            pText->m_nFont = templateFont(item.strText, {});
             break;
         case PTPL_ATTR_SIZE:
-            pText->nSize = templateSize(nValue, pFormat);
+            pText->m_nSize = templateSize(nValue, pFormat);
             break;
         case PTPL_ATTR_ALIGN:
             if (nValue == PTPL_ALIGN_LEFT)
-                pText->nAlignment = 0;
+                pText->m_nAlignment = 0;
             else if (nValue == PTPL_ALIGN_RIGHT)
-                pText->nAlignment = 2;
+                pText->m_nAlignment = 2;
             else if (nValue == PTPL_ALIGN_CENTRE)
-                pText->nAlignment = 1;
+                pText->m_nAlignment = 1;
             break;
         case PTPL_ATTR_BULLET_FONT:
-            pBullet->strBulletFontName = item.strText;
+            pBullet->m_strFontName = item.strText;
+            pBullet->m_nFont = templateFont(item.strText, {kIdsBulletFont, kIdsLastBulletFont});
             break;
         case PTPL_ATTR_BULLET_SIZE:
-            pBullet->nBulletSize = templateSize(nValue, pFormat);
+            pBullet->m_nSize = templateSize(nValue, pFormat);
             break;
         case PTPL_ATTR_BULLET_SHOWN:
-            pBullet->bBulletShown = nValue != 0;
+            pBullet->m_nBulletValue = nValue != 0;
             break;
         case PTPL_ATTR_BULLET_VALUE:
-            pBullet->nBulletValue = nValue;
+            pBullet->m_nBulletChar = nValue;
             break;
         default:
             break;
@@ -444,9 +473,8 @@ int PageTemplateBuilder::ApplyTextTemplate(int nTemplateId, CTextObject* pConten
     return 1;
 }
 
-void PageTemplateBuilder::SizeBodyLevels(PageTemplateTextAttributes* pText,
-                                         PageTemplateBulletAttributes* pBullets, int nLevels,
-                                         const CPageFormat* pFormat)
+void PageTemplateBuilder::SizeBodyLevels(CTextAttributes* pText, CBulletAttributes* pBullets,
+                                         int nLevels, const CPageFormat* pFormat)
 {
     const LONG nInches = pFormat ? pFormat->GetPageHeight() / 254000 : 0;
     const double step = nInches * 0.09374997070313415 * 4.0;
@@ -455,9 +483,9 @@ void PageTemplateBuilder::SizeBodyLevels(PageTemplateTextAttributes* pText,
         return n < kTemplateMinSize ? kTemplateMinSize : n;
     };
     for (int i = 1; i < nLevels; ++i) {
-        pText[i].nSize = stepped(pText[0].nSize, i * step);
-        pBullets[i].nBulletSize = stepped(pBullets[0].nBulletSize, i * step);
-        pBullets[i].bBulletSizeSet = 1;
+        pText[i].m_nSize = stepped(pText[0].m_nSize, i * step);
+        pBullets[i].m_nSize = stepped(pBullets[0].m_nSize, i * step);
+        pBullets[i].m_dwMarks |= CTextAttributes::MarkSize;
     }
 }
 

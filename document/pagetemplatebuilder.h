@@ -23,26 +23,10 @@
 
 class CGroupFrame;
 class CPageFormat;
+class CBulletAttributes;
 class CPageFrame;
+class CTextAttributes;
 class CTextObject;
-
-// The text attribute set of one text level of a placeholder, as the attribute templates give
-// it: the text font, size (points) and alignment (0 left, 1 centred, 2 right).
-struct PageTemplateTextAttributes {
-    CString strFontName;
-    LONG nSize = 25;
-    int nAlignment = 0;
-};
-
-// The bullet attribute set of one text level: the bullet font, size (points, with its
-// set-mark), whether the bullet shows and its value (the character).
-struct PageTemplateBulletAttributes {
-    CString strBulletFontName;
-    LONG nBulletSize = 25;
-    int bBulletSizeSet = 0;
-    int bBulletShown = 0;
-    int nBulletValue = 0;
-};
 
 class PageTemplateBuilder {
 public:
@@ -69,15 +53,17 @@ public:
 
     // Applies attribute template nTemplateId to the content object and the two attribute sets:
     // when the template exists the content is switched to outline mode and the template's
-    // text, fonts, sizes, alignment and bullet are taken. Returns 1, 0 without a content object.
-    int ApplyTextTemplate(int nTemplateId, CTextObject* pContent, PageTemplateTextAttributes* pText,
-                          PageTemplateBulletAttributes* pBullet, const CPageFormat* pFormat);
+    // text, fonts (numbers found by name in the font list), sizes, alignment and bullet (shown
+    // flag as the bullet value, the template's value as the bullet character) are taken.
+    // Returns 1, 0 without a content object.
+    int ApplyTextTemplate(int nTemplateId, CTextObject* pContent, CTextAttributes* pText,
+                          CBulletAttributes* pBullet, const CPageFormat* pFormat);
 
     // Step 3 of the body placeholder's levels: the sizes of levels 1 to nLevels - 1 are those
     // of level 0 less the level times a step that grows with the page height (never below 21
     // points), and each level's bullet size is marked as set.
-    static void SizeBodyLevels(PageTemplateTextAttributes* pText, PageTemplateBulletAttributes* pBullets,
-                               int nLevels, const CPageFormat* pFormat);
+    static void SizeBodyLevels(CTextAttributes* pText, CBulletAttributes* pBullets, int nLevels,
+                               const CPageFormat* pFormat);
 
     // Builds every page of page template nTemplateId as pages of nPageKind (BuildLayouts or
     // BuildMasters) with the page format pFormat, each added as the last child of pTarget.

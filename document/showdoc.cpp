@@ -16,7 +16,9 @@
 #include "document/pageformat.h"
 #include "document/slideframe.h"
 #include "document/transactionmanager.h"
+#include "fonts/fontmanager.h"
 #include "foundation/res.h"
+#include "objects/textattributes.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/framework/msgmap.h"
 #include "platform/gdi/gdi.h"
@@ -168,7 +170,7 @@ BOOL CShowDoc::OnNewDocument()
     // FIXME: while the presentation wizard runs, a new document gets no default content (and
     // message 563), with the application shell.
     CreateDefaultContent();
-    // FIXME: the default text and bullet attributes come with the text engine.
+    SetDefaultTextFonts();
     m_nOutlineScale = 1016000;
     m_bViewOption = m_pPreferences ? m_pPreferences->m_bDisplayFlag : 0;
     ResetUndo();
@@ -388,7 +390,65 @@ void CShowDoc::DeleteContents()
     m_pTransactions = nullptr;
     delete m_pPreferences;
     m_pPreferences = nullptr;
+    delete m_pDefaultText;
+    m_pDefaultText = nullptr;
+    delete m_pDefaultBullets;
+    m_pDefaultBullets = nullptr;
     COleDocument::DeleteContents();
+}
+
+void CShowDoc::SetDefaultTextFonts()
+{
+    enum : UINT { IdsFirstBulletFont = 584, IdsLastBulletFont = 586 };
+    auto pBullets = std::make_unique<CBulletAttributes>();
+    for (UINT nId = IdsFirstBulletFont; nId <= IdsLastBulletFont; ++nId) {
+        CString strName = ResLoadString(nId);
+        FontNumber nFont = 0;
+        if (!strName.IsEmpty() && FMFindFontNumber(strName, &nFont, nullptr)) {
+            pBullets->m_nFont = nFont;
+            pBullets->m_strFontName = strName;
+            break;
+        }
+    }
+    pBullets->m_nSize = 36;
+    pBullets->m_nBulletValue = 0;
+    pBullets->m_nBulletChar = CBulletAttributes::DefaultBulletChar;
+    // FIXME: the text attributes start as a copy of the main frame's defaults once the
+    // application shell keeps them; until then those of a new set.
+    delete m_pDefaultText;
+    m_pDefaultText = new CTextAttributes;
+    delete m_pDefaultBullets;
+    m_pDefaultBullets = pBullets.release();
+}
+
+int CShowDoc::ApplyDefaultTextAttributes(const CTextAttributes& change)
+{
+    if (!m_pDefaultText)
+        return 1;
+    // Only the six marked members; the default's fill and outline stay.
+    CTextAttributes members;
+    members.Assign(change);
+    members.m_bFillMark = 0;
+    members.m_bOutlineMark = 0;
+    m_pDefaultText->MergeFrom(members);
+    return 1;
+}
+
+int CShowDoc::ApplyDefaultBulletAttributes(const CBulletAttributes& change)
+{
+    if (!m_pDefaultBullets)
+        return 1;
+    CBulletAttributes members;
+    members.Assign(change);
+    members.m_dwMarks &= ~static_cast<DWORD>(CTextAttributes::MarkAlignment);
+    members.m_bFillMark = 0;
+    members.m_bOutlineMark = 0;
+    m_pDefaultBullets->MergeFrom(members);
+    if (change.m_dwBulletMark & 1u) {
+        m_pDefaultBullets->m_nBulletValue = change.m_nBulletValue;
+        m_pDefaultBullets->m_nBulletChar = change.m_nBulletChar;
+    }
+    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CBackgroundPageFrame;
+class CBulletAttributes;
 class CCmdUI;
 class CCompanionMerger;
 class CDocGroupFrame;
@@ -26,6 +27,7 @@ class CPageFormat;
 class CPageFormatCollection;
 class CPageFrame;
 class CPreferences;
+class CTextAttributes;
 class CTransaction;
 class CTransactionManager;
 class WTransactionList;
@@ -63,6 +65,10 @@ public:
     void AttachServices();
     void CreatePageFormats();
     void CreateDefaultContent();
+    // New default text attributes and default bullet attributes: the bullet in the first
+    // installed font that strings 584 to 586 name (font 0 when none), 36 points, no bullet,
+    // character 33.
+    void SetDefaultTextFonts();
     // The next new document starts with copies of these pages as its slide background and
     // slide layout (null: none) instead of new ones; the look is used once.
     static void PrimeNewDocumentLook(const CBackgroundPageFrame* pBackground, const CLayoutPageFrame* pLayout);
@@ -159,6 +165,16 @@ public:
     // The number of text levels of a presentation.
     static int GetOutlineLevelCount() { return 6; }
 
+    // The attributes of new text and of new bullets; every new or loaded document has both.
+    CTextAttributes* GetDefaultTextAttributes() const { return m_pDefaultText; }
+    CBulletAttributes* GetDefaultBulletAttributes() const { return m_pDefaultBullets; }
+    // Takes the members the change marks: bold, italic, underline, font with its name, size
+    // and alignment. Returns 1.
+    int ApplyDefaultTextAttributes(const CTextAttributes& change);
+    // Takes bold, italic, underline, font and size as marked, and the bullet value and
+    // character together when the change's bullet mark is on. Returns 1.
+    int ApplyDefaultBulletAttributes(const CBulletAttributes& change);
+
     // Undo.
     void BeginUndoStep(LONG nNameId);
     void AddTransaction(CTransaction* pTransaction);
@@ -241,6 +257,8 @@ protected:
     void SerializeGuidelines(CArchive& ar, CGuidelineArray& guidelines);
     void SerializeBitmapNumbers(CArchive& ar);
     void SerializeCurrentFormats(CArchive& ar);
+    // The default text attributes and default bullet attributes as objects.
+    void SerializeDefaultAttributes(CArchive& ar);
     void SerializeSettings(CArchive& ar);
     void WriteSideStreams();
     // Renders the thumbnail of every slide that is out of date, in slide order.
@@ -272,6 +290,8 @@ private:
     CGuidelineArray m_slideGuidelines;
     CGuidelineArray m_speakerNoteGuidelines;
     CPreferences* m_pPreferences = nullptr;
+    CTextAttributes* m_pDefaultText = nullptr;
+    CBulletAttributes* m_pDefaultBullets = nullptr;
     CTransactionManager* m_pTransactions = nullptr;
     int m_bSerialising = 0;
     LONG m_nNextBitmapNumber = 0;

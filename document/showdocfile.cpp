@@ -3,6 +3,7 @@
 
 #include "app/preferences.h"
 #include "document/companionmerger.h"
+#include "document/document_internal.h"
 #include "document/docgroupframe.h"
 #include "document/grouppageframe.h"
 #include "document/guideline.h"
@@ -11,6 +12,7 @@
 #include "fills/fillmodule.h"
 #include "foundation/res.h"
 #include "objects/bitmapobject.h"
+#include "objects/textattributes.h"
 #include "platform/framework/app.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
@@ -204,16 +206,8 @@ void CShowDoc::SerializeContents(CArchive& ar)
     }
     SerializeSettings(ar);
     SerializeBitmapNumbers(ar);
-    if (bPresentation) {
-        // FIXME: the default text and bullet attributes come with the text engine; they are
-        // written as null until then.
-        if (ar.IsStoring()) {
-            ar << static_cast<const CObject*>(nullptr) << static_cast<const CObject*>(nullptr);
-        } else {
-            ReadNullReference(ar);
-            ReadNullReference(ar);
-        }
-    }
+    if (bPresentation)
+        SerializeDefaultAttributes(ar);
     SerializeCurrentFormats(ar);
     // FIXME: the text engine's block of shared text records follows once the text engine keeps
     // such a table; it keeps none yet, so nothing is written.
@@ -250,6 +244,30 @@ void CShowDoc::SerializeGuidelines(CArchive& ar, CGuidelineArray& guidelines)
             AfxThrowArchiveException(CArchiveException::badIndex);
         guidelines.push_back(pGuideline);
     }
+}
+
+void CShowDoc::SerializeDefaultAttributes(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        // A document that never had its defaults (one only loaded in part) stores new ones.
+        if (!m_pDefaultText || !m_pDefaultBullets)
+            SetDefaultTextFonts();
+        ar << static_cast<const CObject*>(m_pDefaultText) << static_cast<const CObject*>(m_pDefaultBullets);
+        return;
+    }
+    // Both are owned by the document: a back reference or a missing set is a damaged file.
+    std::unique_ptr<CTextAttributes> pText(
+        static_cast<CTextAttributes*>(document_internal::ReadNewObject(ar, RUNTIME_CLASS(CTextAttributes))));
+    if (!pText)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    std::unique_ptr<CBulletAttributes> pBullets(
+        static_cast<CBulletAttributes*>(document_internal::ReadNewObject(ar, RUNTIME_CLASS(CBulletAttributes))));
+    if (!pBullets)
+        AfxThrowArchiveException(CArchiveException::badClass);
+    delete m_pDefaultText;
+    m_pDefaultText = pText.release();
+    delete m_pDefaultBullets;
+    m_pDefaultBullets = pBullets.release();
 }
 
 void CShowDoc::SerializeSettings(CArchive& ar)

@@ -7,8 +7,10 @@
 #include "document/pageformat.h"
 #include "document/pagetemplatebuilder.h"
 #include "document/thumbnailframe.h"
+#include "fills/fillhandle.h"
 #include "foundation/res.h"
 #include "objects/placeholdertext.h"
+#include "objects/textattributes.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
 #include "platform/system/resource.h"
@@ -114,19 +116,20 @@ TEST(PageTemplateRectTest, PercentWordsFromTheTopLeftCorner)
 
 TEST(PageTemplateSizeTest, BodyLevelsStepDownWithThePageHeightAndStopAt21)
 {
-    PageTemplateTextAttributes text[6];
-    PageTemplateBulletAttributes bullets[6];
-    text[0].nSize = 31;
-    bullets[0].nBulletSize = 40;
+    CTextAttributes text[6];
+    CBulletAttributes bullets[6];
+    text[0].m_nSize = 31;
+    bullets[0].m_nSize = 40;
     CPageFormat format(0, 0, 1, kWidth, kHeight);
     // 7 whole inches: a step of 2.62... points.
     PageTemplateBuilder::SizeBodyLevels(text, bullets, 6, &format);
     const LONG expectedText[] = {31, 28, 25, 23, 21, 21};
     const LONG expectedBullet[] = {40, 37, 34, 32, 29, 26};
     for (int i = 0; i < 6; ++i) {
-        EXPECT_EQ(text[i].nSize, expectedText[i]) << i;
-        EXPECT_EQ(bullets[i].nBulletSize, expectedBullet[i]) << i;
-        EXPECT_EQ(bullets[i].bBulletSizeSet, i ? 1 : 0) << i;
+        EXPECT_EQ(text[i].m_nSize, expectedText[i]) << i;
+        EXPECT_EQ(bullets[i].m_nSize, expectedBullet[i]) << i;
+        EXPECT_EQ(bullets[i].m_dwMarks, i ? CTextAttributes::MarkSize : 0u) << i;
+        EXPECT_EQ(text[i].m_dwMarks, 0u) << i;
     }
 }
 
@@ -274,38 +277,53 @@ TEST_F(PageTemplateTest, EveryShippedAttributeTemplateApplies)
     UseShipped();
     for (int nId : {9050, 9051, 9052, 9053, 9054, 9060, 9061, 9062, 9063, 9064, 9065}) {
         CTextObject text;
-        PageTemplateTextAttributes textSet;
-        PageTemplateBulletAttributes bulletSet;
+        CTextAttributes textSet;
+        CBulletAttributes bulletSet;
         EXPECT_EQ(m_builder.ApplyTextTemplate(nId, &text, &textSet, &bulletSet, &m_slides), 1) << nId;
         EXPECT_EQ(text.IsOutlineMode(), 1) << nId;
     }
-    PageTemplateTextAttributes textSet;
-    PageTemplateBulletAttributes bulletSet;
+    CTextAttributes textSet;
+    CBulletAttributes bulletSet;
     EXPECT_EQ(m_builder.ApplyTextTemplate(9050, nullptr, &textSet, &bulletSet, &m_slides), 0);
-    // A missing template leaves the content as it was.
+    // A missing template leaves the content as it was, but both sets are filled black.
     CTextObject text;
     EXPECT_EQ(m_builder.ApplyTextTemplate(9059, &text, &textSet, &bulletSet, &m_slides), 1);
     EXPECT_EQ(text.IsOutlineMode(), 0);
+    for (const CTextAttributes* pSet : {static_cast<const CTextAttributes*>(&textSet),
+                                        static_cast<const CTextAttributes*>(&bulletSet)}) {
+        ASSERT_NE(pSet->GetFill(), nullptr);
+        const ColorValue* pColour = pSet->GetFill()->GetUniformColor();
+        ASSERT_NE(pColour, nullptr);
+        EXPECT_EQ(pColour->model, ClrModelRGB);
+        EXPECT_EQ(pColour->comp[0] | pColour->comp[1] | pColour->comp[2], 0);
+    }
 }
 
 TEST_F(PageTemplateTest, AttributeTemplateSetsTextFontsSizesAlignmentAndBullet)
 {
     UseTestTemplates();
     CTextObject text;
-    PageTemplateTextAttributes textSet;
-    PageTemplateBulletAttributes bulletSet;
+    CTextAttributes textSet;
+    CBulletAttributes bulletSet;
     ASSERT_EQ(m_builder.ApplyTextTemplate(305, &text, &textSet, &bulletSet, &m_slides), 1);
     EXPECT_EQ(text.IsOutlineMode(), 1);
     EXPECT_STREQ(text.GetText(), "Body");
-    EXPECT_STREQ(textSet.strFontName, "Times");
+    EXPECT_STREQ(textSet.m_strFontName, "Times");
+    // Without a font list no font has the name: font 0.
+    EXPECT_EQ(textSet.m_nFont, 0);
     // 7.5 in x 100 x 72 / 1000 = 54 points.
-    EXPECT_EQ(textSet.nSize, 54);
-    // Right; an unknown alignment word changes nothing.
-    EXPECT_EQ(textSet.nAlignment, 2);
-    EXPECT_STREQ(bulletSet.strBulletFontName, "Wing");
-    EXPECT_EQ(bulletSet.nBulletSize, 21);
-    EXPECT_EQ(bulletSet.bBulletShown, 1);
-    EXPECT_EQ(bulletSet.nBulletValue, 42);
+    EXPECT_EQ(textSet.m_nSize, 54);
+    // Word 9075; an unknown alignment word changes nothing.
+    EXPECT_EQ(textSet.m_nAlignment, 2);
+    EXPECT_STREQ(bulletSet.m_strFontName, "Wing");
+    EXPECT_EQ(bulletSet.m_nFont, 0);
+    EXPECT_EQ(bulletSet.m_nSize, 21);
+    // The shown flag is the bullet value, the template's value the bullet character.
+    EXPECT_EQ(bulletSet.m_nBulletValue, 1);
+    EXPECT_EQ(bulletSet.m_nBulletChar, 42);
+    // Nothing is marked by a template.
+    EXPECT_EQ(textSet.m_dwMarks, 0u);
+    EXPECT_EQ(bulletSet.m_dwBulletMark, 0u);
 }
 
 TEST_F(PageTemplateTest, MasterPlaceholdersAreNumberedAndLayoutsFollowMasterElements)
@@ -422,8 +440,8 @@ TEST_F(PageTemplateTest, DamagedAttributeTemplateIsNotApplied)
 {
     UseTestTemplates();
     CTextObject text;
-    PageTemplateTextAttributes textSet;
-    PageTemplateBulletAttributes bulletSet;
+    CTextAttributes textSet;
+    CBulletAttributes bulletSet;
     EXPECT_EQ(m_builder.ApplyTextTemplate(306, &text, &textSet, &bulletSet, &m_slides), 1);
     EXPECT_EQ(text.IsOutlineMode(), 0);
     EXPECT_STREQ(text.GetText(), "");

@@ -15,6 +15,7 @@
 #include "document/transactionmanager.h"
 #include "fills/fillhandle.h"
 #include "objects/bitmapobject.h"
+#include "objects/textattributes.h"
 #include "platform/framework/app.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/frameworkids.h"
@@ -358,6 +359,80 @@ TEST_F(ShowDocTest, BitmapNumbersSurviveSaveAndLoad)
         EXPECT_EQ(loaded.AllocateBitmapNumber(), nExpected);
 }
 
+TEST_F(ShowDocTest, NewDocumentHasDefaultTextAndBulletAttributes)
+{
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    const CTextAttributes* pText = doc.GetDefaultTextAttributes();
+    const CBulletAttributes* pBullets = doc.GetDefaultBulletAttributes();
+    ASSERT_NE(pText, nullptr);
+    ASSERT_NE(pBullets, nullptr);
+    EXPECT_EQ(pText->m_nSize, 25);
+    EXPECT_EQ(pText->m_dwMarks, 0u);
+    EXPECT_EQ(pBullets->m_nSize, 36);
+    EXPECT_EQ(pBullets->m_nBulletValue, 0);
+    EXPECT_EQ(pBullets->m_nBulletChar, 33);
+    // The test library names no bullet font, so the bullet takes font 0.
+    EXPECT_EQ(pBullets->m_nFont, 0);
+    doc.DeleteContents();
+    EXPECT_EQ(doc.GetDefaultTextAttributes(), nullptr);
+    EXPECT_EQ(doc.GetDefaultBulletAttributes(), nullptr);
+}
+
+TEST_F(ShowDocTest, DefaultAttributesTakeMarkedChangesAndSurviveSaveAndLoad)
+{
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CBulletAttributes change;
+    change.SetAllMarks(1);
+    change.m_dwBulletCharMark = 0;
+    change.m_bBold = 1;
+    change.m_nSize = 30;
+    change.m_nAlignment = 2;
+    change.m_nBulletValue = 1;
+    change.m_nBulletChar = 0x2022;
+    WFillHandle fill;
+    change.SetFill(&fill);
+    doc.ApplyDefaultTextAttributes(change);
+    doc.ApplyDefaultBulletAttributes(change);
+    CTextAttributes* pText = doc.GetDefaultTextAttributes();
+    CBulletAttributes* pBullets = doc.GetDefaultBulletAttributes();
+    EXPECT_EQ(pText->m_bBold, 1);
+    EXPECT_EQ(pText->m_nSize, 30);
+    EXPECT_EQ(pText->m_nAlignment, 2);
+    // Fills are not among the members a default takes; bullets take no alignment.
+    EXPECT_EQ(pText->GetFill(), nullptr);
+    EXPECT_EQ(pBullets->GetFill(), nullptr);
+    EXPECT_EQ(pBullets->m_nAlignment, 0);
+    EXPECT_EQ(pBullets->m_nSize, 30);
+    // The first bullet mark carries value and character together.
+    EXPECT_EQ(pBullets->m_nBulletValue, 1);
+    EXPECT_EQ(pBullets->m_nBulletChar, 0x2022);
+    // Nothing marked: nothing changes.
+    CBulletAttributes unmarked;
+    doc.ApplyDefaultBulletAttributes(unmarked);
+    EXPECT_EQ(pBullets->m_nBulletValue, 1);
+    EXPECT_EQ(pBullets->m_nSize, 30);
+    ASSERT_TRUE(doc.OnSaveDocument(DocPath("defaults.vst")));
+    Bytes contents = ReadStream("defaults.vst", "Contents");
+    const Bytes bulletClass = NewClass("CBulletAttributes");
+    EXPECT_NE(std::search(contents.begin(), contents.end(), bulletClass.begin(), bulletClass.end()),
+              contents.end());
+
+    CShowDoc loaded;
+    ASSERT_TRUE(loaded.OnOpenDocument(DocPath("defaults.vst")));
+    ASSERT_NE(loaded.GetDefaultTextAttributes(), nullptr);
+    ASSERT_NE(loaded.GetDefaultBulletAttributes(), nullptr);
+    EXPECT_EQ(loaded.GetDefaultTextAttributes()->m_bBold, 1);
+    EXPECT_EQ(loaded.GetDefaultTextAttributes()->m_nSize, 30);
+    EXPECT_EQ(loaded.GetDefaultTextAttributes()->m_nAlignment, 2);
+    EXPECT_EQ(loaded.GetDefaultBulletAttributes()->m_nSize, 30);
+    EXPECT_EQ(loaded.GetDefaultBulletAttributes()->m_nBulletValue, 1);
+    EXPECT_EQ(loaded.GetDefaultBulletAttributes()->m_nBulletChar, 0x2022);
+    // Loaded sets carry no marks.
+    EXPECT_EQ(loaded.GetDefaultTextAttributes()->m_dwMarks, 0u);
+}
+
 TEST_F(ShowDocTest, DamagedFilesFailToLoadWithAMessage)
 {
     CShowDoc source;
@@ -388,6 +463,12 @@ TEST_F(ShowDocTest, DamagedFilesFailToLoadWithAMessage)
          nullptr},
         {"free bitmap top beyond the array",
          [](Bytes& b) { Patch(b, Concat({I32(1016000), I32(2), I32(-1)}), Concat({I32(1016000), I32(2), I32(40)})); }, nullptr},
+        {"default text attributes of the wrong class",
+         [](Bytes& b) { Patch(b, NewClass("CTextAttributes"), NewClass("CGuideline")); }, nullptr},
+        {"plain text attributes in place of the bullet attributes",
+         [](Bytes& b) { Patch(b, NewClass("CBulletAttributes"), NewClass("CTextAttributes")); }, nullptr},
+        {"no default text attributes",
+         [](Bytes& b) { Patch(b, NewClass("CTextAttributes"), U16(0)); }, nullptr},
         {"negative next bitmap number",
          [](Bytes& b) { Patch(b, Concat({I32(1016000), I32(2), I32(-1)}), Concat({I32(1016000), I32(-7), I32(-1)})); }, nullptr},
     };
