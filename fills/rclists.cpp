@@ -1,5 +1,6 @@
 #include "fills/rclists.h"
 
+#include "foundation/tmp.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 
@@ -41,6 +42,19 @@ void WRCList<Attr>::Serialize(CArchive& ar)
 template class WRCList<WRefCountOutline>;
 template class WRCList<WRefCountFill>;
 
+namespace {
+
+// The default lists delete their remaining attributes at exit, and fill records then give back
+// memory blocks and temporary-storage references: those modules' states are made first so that
+// they are destroyed after the lists.
+void makeReleaseStatesFirst()
+{
+    (void)MemSize(0);
+    (void)TmpGetSize(0);
+}
+
+} // namespace
+
 WRCOutlineList& WRCOutlineList::DefaultList()
 {
     static WRCOutlineList s_list;
@@ -49,6 +63,7 @@ WRCOutlineList& WRCOutlineList::DefaultList()
 
 WRCFillList& WRCFillList::DefaultList()
 {
+    [[maybe_unused]] static const bool s_bStatesMade = (makeReleaseStatesFirst(), true);
     static WRCFillList s_list;
     return s_list;
 }

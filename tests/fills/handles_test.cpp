@@ -1,6 +1,8 @@
 // Outline and fill handles: interning, copy-on-write and the setters' results.
 #include "fillstest.h"
 
+#include "platform/framework/exceptions.h"
+
 #include <memory>
 
 namespace {
@@ -263,6 +265,44 @@ TEST_F(HandlesTest, FromRecordOfNullGivesNothing)
     std::unique_ptr<WFillHandle> pFill(WFillHandle::WFillHandleFromRecord(nullptr, FALSE));
     EXPECT_EQ(pFill->GetType(), FillTypeNone);
     EXPECT_EQ(pOutline->GetWidth(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(HandlesTest, ListsStoreTheirOwnsFlagAndMembers)
+{
+    WRCOutlineList list;
+    WOutlineHandle wide(TRUE, &list);
+    ASSERT_EQ(wide.SetWidth(900), 1);
+    WOutlineHandle solid(TRUE, &list);
+    ASSERT_EQ(list.GetCount(), 2);
+    Bytes stored = StoreArchive([&](CArchive& ar) { list.Serialize(ar); });
+    Bytes expected;
+    PutDword(expected, 1); // owns
+    PutWord(expected, 2);  // members
+    ASSERT_GT(stored.size(), expected.size());
+    EXPECT_EQ(Bytes(stored.begin(), stored.begin() + 6), expected);
+
+    WRCOutlineList loaded;
+    LoadArchive(stored, [&](CArchive& ar) { loaded.Serialize(ar); });
+    EXPECT_EQ(loaded.GetCount(), 2);
+    EXPECT_EQ(loaded.m_bOwns, 1);
+    WOutlineHandle probe(TRUE, &loaded);
+    // The loaded solid default outline is a member, so an equal one joins it.
+    EXPECT_EQ(loaded.GetCount(), 2);
+}
+
+TEST_F(HandlesTest, ListWithADamagedCountFailsCleanly)
+{
+    Bytes stored;
+    PutDword(stored, 1);
+    PutWord(stored, 0xFFFF);
+    PutDword(stored, 0x7FFFFFFF);
+    WRCFillList loaded;
+    EXPECT_THROW(LoadArchive(stored, [&](CArchive& ar) { loaded.Serialize(ar); }), CArchiveException);
+    EXPECT_EQ(loaded.GetCount(), 0);
 }
 
 } // namespace
