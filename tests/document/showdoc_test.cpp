@@ -14,6 +14,7 @@
 #include "document/slideframe.h"
 #include "document/transactionmanager.h"
 #include "fills/fillhandle.h"
+#include "fills/fillmodule.h"
 #include "objects/bitmapobject.h"
 #include "objects/textattributes.h"
 #include "platform/framework/app.h"
@@ -482,6 +483,11 @@ TEST_F(ShowDocTest, DamagedFilesFailToLoadWithAMessage)
         CShowDoc doc;
         EXPECT_FALSE(doc.OnOpenDocument(DocPath("damaged.vst")));
         EXPECT_EQ(doc.GetRoot(), nullptr);
+        // The failed load closed its fill and outline load brackets.
+        EXPECT_TRUE(FillBeginLoadFills());
+        EXPECT_TRUE(FillBeginLoadOutlines());
+        FillEndLoadFills();
+        FillEndLoadOutlines();
         EXPECT_EQ(doc.GetPageFormats()->GetCount(), 0);
         const auto& boxes = platform::WinTestMessageBoxes();
         ASSERT_EQ(boxes.size(), 1u);
