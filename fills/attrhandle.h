@@ -21,7 +21,8 @@ public:
     // deleted too, or at the end of an open load bracket), then binds pAttr, interned in the
     // handle's list with the flag, and counts the handle in it.
     void Bind(Attr* pAttr, BOOL bIntern);
-    // Binds without interning. Returns 1.
+    // Binds without interning. Returns 1. An attribute that is in no list goes with the last
+    // handle that lets it go, so a caller hands its attribute over here.
     int Attach(Attr* pAttr)
     {
         Bind(pAttr, FALSE);

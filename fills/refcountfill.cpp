@@ -187,6 +187,11 @@ void WRefCountFill::FreeRecord()
 void WRefCountFill::CopyRecord(const FillRecord* pSource, BOOL bDuplicate)
 {
     std::memcpy(m_pRecord, pSource, FillTypeMaxSize(pSource->type));
+    if (m_pRecord->type == FillTypeFountain) {
+        // A fountain never claims more stops than it has room for, so what is stored loads.
+        auto* pFountain = reinterpret_cast<FillFountain*>(m_pRecord);
+        pFountain->stopCount = std::min<WORD>(pFountain->stopCount, FILL_FOUNTAIN_MAX_STOPS);
+    }
     if (FillPatternTile* pTile = patternTile(m_pRecord)) {
         if (pTile->imageId)
             pTile->imageId = static_cast<DWORD>(TmpAddRef(static_cast<int>(pTile->imageId)));
@@ -336,13 +341,13 @@ void WRefCountFill::Serialize(CArchive& ar)
                 return;
             }
         } else {
+            // Writers store 0 here and no image data; nothing follows the word either way.
             DWORD nImage = 0;
             ar >> nImage;
-            if (nImage != 0)
-                FillThrowDamaged();
             if (m_pRecord->type == FillTypeFullColorPattern) {
                 // A full-colour pattern's image is never stored: it reads back as no fill.
-                m_pRecord->type = FillTypeNone;
+                if (nImage == 0)
+                    m_pRecord->type = FillTypeNone;
                 break;
             }
             // FIXME: a texture renders its tile again here once the texture engine exists;

@@ -158,6 +158,18 @@ TEST_F(RecordsTest, FountainStoresOnlyItsStops)
     EXPECT_EQ(StoreObject(&fill).size(), ClassTag("WRefCountFill").size() + 12 + 52 + 48);
 }
 
+TEST_F(RecordsTest, AFountainClaimingTooManyStopsIsStoredLoadably)
+{
+    FillFountain fountain = {};
+    fountain.header.type = FillTypeFountain;
+    fountain.stopCount = 150;
+    WRefCountFill fill(&fountain.header, FALSE);
+    EXPECT_EQ(reinterpret_cast<const FillFountain*>(fill.GetRecord())->stopCount, FILL_FOUNTAIN_MAX_STOPS);
+    auto loaded = LoadAs<WRefCountFill>(StoreObject(&fill));
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(loaded->IsEqual(&fill));
+}
+
 TEST_F(RecordsTest, TagIsPartOfTheIdentity)
 {
     WRefCountFill a(TRUE);
