@@ -1,0 +1,114 @@
+#include "controls_fixture.h"
+
+#include "foundation/res.h"
+#include "tests/platform/system/tempdir.h"
+
+namespace {
+
+INT_PTR CALLBACK testDialogProc(HWND, UINT message, WPARAM wParam, LPARAM)
+{
+    if (message == WM_COMMAND)
+        ControlsFixtureCommands().emplace_back(LOWORD(wParam), HIWORD(wParam));
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
+
+} // namespace
+
+std::vector<Command>& ControlsFixtureCommands()
+{
+    static std::vector<Command> commands;
+    return commands;
+}
+
+std::vector<Command>& ControlsFixture::Commands()
+{
+    return ControlsFixtureCommands();
+}
+
+void ControlsFixture::SetUpTestSuite()
+{
+    // The unit formatter reads the locale from a win.ini of our own: the defaults "." and "-".
+    testing_support::SetEnv("VISTELLE_CONFIG_HOME", (testing_support::FreshTempDir("controls") + "/config").c_str());
+}
+
+void ControlsFixture::SetUp()
+{
+    DialogFixture::SetUp();
+    m_app.m_pMainWnd = &m_owner;
+    m_hLibrary = ::LoadLibrary("ControlsTest");
+    ASSERT_NE(m_hLibrary, nullptr);
+    m_hPrevResource = AfxGetResourceHandle();
+    AfxSetResourceHandle(m_hLibrary);
+    ResSetResourceInstance(m_hLibrary);
+    ASSERT_NE(NbxRegisterClass(), 0);
+    ASSERT_NE(UnitNumBoxRegister(), 0);
+    m_hDialog = ::CreateDialogParam(m_hLibrary, MAKEINTRESOURCE(IDD_TEST), m_owner.m_hWnd, &testDialogProc, 0);
+    ASSERT_NE(m_hDialog, nullptr);
+    Pump();
+    Commands().clear();
+    platform::WinTestClearAnswers();
+}
+
+void ControlsFixture::TearDown()
+{
+    if (m_hDialog != nullptr)
+        ::DestroyWindow(m_hDialog);
+    Pump();
+    UnitNumBoxUnregister();
+    NbxUnregisterClass();
+    ResSetResourceInstance(nullptr);
+    AfxSetResourceHandle(m_hPrevResource);
+    m_app.m_pMainWnd = nullptr;
+    DialogFixture::TearDown();
+    ::FreeLibrary(m_hLibrary);
+}
+
+std::vector<Command> ControlsFixture::TakeCommands()
+{
+    std::vector<Command> taken;
+    taken.swap(Commands());
+    return taken;
+}
+
+std::vector<int> ControlsFixture::TakeCodes(int id)
+{
+    std::vector<int> codes;
+    for (const Command& command : TakeCommands())
+        if (command.first == id)
+            codes.push_back(command.second);
+    return codes;
+}
+
+std::string ControlsFixture::BoxText(int id) const
+{
+    char text[256] = "";
+    ::GetWindowText(InlineEdit(id), text, sizeof(text));
+    return text;
+}
+
+void ControlsFixture::Press(HWND hWnd, POINT pt)
+{
+    ::ClientToScreen(hWnd, &pt);
+    platform::WinInjectMouseMove(pt.x, pt.y);
+    platform::WinInjectMouseButton(VK_LBUTTON, true, pt.x, pt.y);
+}
+
+void ControlsFixture::Move(HWND hWnd, POINT pt)
+{
+    ::ClientToScreen(hWnd, &pt);
+    platform::WinInjectMouseMove(pt.x, pt.y);
+}
+
+void ControlsFixture::Release(HWND hWnd, POINT pt)
+{
+    ::ClientToScreen(hWnd, &pt);
+    platform::WinInjectMouseButton(VK_LBUTTON, false, pt.x, pt.y);
+}
+
+void ControlsFixture::Wait(int ms)
+{
+    for (int t = 0; t < ms; t += 10) {
+        platform::ClockAdvance(10);
+        Pump();
+    }
+}
