@@ -10,6 +10,7 @@
 
 #include "fills/fillrecords.h"
 #include "foundation/scaleddc.h"
+#include "foundation/worldrect.h"
 #include "platform/system/types.h"
 
 #include <cstdint>
@@ -49,3 +50,14 @@ int UdxGetPictureDepth(const UdxPipeline* pipeline);
 // result, 1 when nothing is to be drawn.
 [[nodiscard]] int UdxDrawRectFromBounds(UdxPipeline* pipeline, const OutlineRecord* outline,
                                         const RECT* bounds);
+
+// Draws polygons with a fill record and an outline record: counts[i] points each, taken from
+// points in turn; closed[i] says whether polygon i is closed. Only closed polygons are filled,
+// and only uniform fills are drawn (FIXME: fountains, patterns and textures come with the
+// output pipeline). The outline is a solid pen of the record's width (at least one pixel) and
+// colour, drawn before the fill when the record puts it behind, after it otherwise; nothing for
+// kind none. *extent (world units, y up) grows to cover what was drawn, the outline's half
+// width included. Returns 1, or 0 for missing arguments or a GDI failure.
+[[nodiscard]] int UdxDrawPolyPath(UdxPipeline* pipeline, const FillRecord* fill, const OutlineRecord* outline,
+                                  const POINT* points, const INT* counts, const BYTE* closed, int polygons,
+                                  WorldRect* extent);
