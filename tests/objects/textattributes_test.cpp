@@ -2,6 +2,7 @@
 // and back, and the stored form with its font-name lookup against a font list of the test's own.
 #include "objects/textattributes.h"
 
+#include "colour/colour.h"
 #include "fills/fillhandle.h"
 #include "fonts/fonts_internal.h"
 #include "platform/framework/exceptions.h"
@@ -12,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -549,6 +552,37 @@ TEST_F(FontList, StoredFormOfATextAndABulletSet)
     EXPECT_EQ(loaded.m_nAlignment, 2);
     EXPECT_EQ(loaded.m_nBulletValue, 3);
     EXPECT_EQ(loaded.m_nBulletChar, 0x2022);
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { loaded.Serialize(ar); }), stored);
+}
+
+TEST(TextAttributes, FillAndOutlineTravelAsObjects)
+{
+    ColorValue red = {};
+    red.model = ClrModelRGB;
+    red.comp[2] = 255;
+    std::unique_ptr<WFillHandle> pFill(WFillHandle::WFillHandleFromColor(&red));
+    WOutlineHandle outline;
+    outline.SetColor(&red);
+    CBulletAttributes set;
+    set.SetFill(pFill.get());
+    set.SetOutline(&outline);
+    Bytes stored = StoreBytes([&](CArchive& ar) { set.Serialize(ar); });
+    const Bytes fillClass = Text("WFillHandle");
+    const Bytes outlineClass = Text("WOutlineHandle");
+    EXPECT_NE(std::search(stored.begin(), stored.end(), fillClass.begin(), fillClass.end()), stored.end());
+    EXPECT_NE(std::search(stored.begin(), stored.end(), outlineClass.begin(), outlineClass.end()),
+              stored.end());
+
+    CBulletAttributes loaded;
+    LoadBytes(stored, [&](CArchive& ar) { loaded.Serialize(ar); });
+    ASSERT_NE(loaded.GetFill(), nullptr);
+    ASSERT_NE(loaded.GetFill()->GetUniformColor(), nullptr);
+    EXPECT_EQ(loaded.GetFill()->GetUniformColor()->comp[2], 255);
+    ASSERT_NE(loaded.GetOutline(), nullptr);
+    ASSERT_NE(loaded.GetOutline()->GetColor(), nullptr);
+    EXPECT_EQ(loaded.GetOutline()->GetColor()->comp[2], 255);
+    // The bullet fields follow the handles.
+    EXPECT_EQ(loaded.m_nBulletChar, 33);
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { loaded.Serialize(ar); }), stored);
 }
 
