@@ -2,6 +2,9 @@
 #include "controls_fixture.h"
 
 #include "controls/fulledit.h"
+#include "foundation/fndhooks.h"
+#include "platform/system/codepage.h"
+#include "platform/system/resource.h"
 
 #include <cmath>
 
@@ -196,6 +199,69 @@ TEST_F(NumboxTest, TheRangeWarningNamesTheRangeAndTheValueHeld)
     // A value in range asks nothing.
     Box().SetValue(2, UNIT_INCH);
     EXPECT_EQ(platform::WinTestMessageBoxes().size(), 1u);
+}
+
+// The warning's text comes from the replaceable resource library: only "%s" and "%%" are
+// taken from it; any other conversion, or a sixth text, gives the built-in text instead.
+TEST_F(NumboxTest, AWarningTextWithOtherConversionsIsNotUsedAsAFormat)
+{
+    static const char* s_format = nullptr;
+    FndHooks hooks{};
+    hooks.loadString = [](UINT id, LPSTR buffer, int size) -> int {
+        if (id == WNumbox::IDS_RANGE_WARNING) {
+            lstrcpyn(buffer, s_format, size);
+            return lstrlen(buffer);
+        }
+        return ::LoadString(AfxGetResourceHandle(), id, buffer, size);
+    };
+    FndSetHooks(&hooks);
+    Box().Setup(nullptr, NBXS_WARN, -1, -1, -1, nullptr);
+    ASSERT_TRUE(Box().SetRange(0, 2 * kInch, kInch, kLengths, UNIT_INCH, 0, 0, -1));
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    const char* kBuiltIn = "Please enter a value from 0.00000 to 2.00000 Inches.\n\nThe value is now 2.00000 Inches.";
+    const struct {
+        const char* format;
+        const char* text;
+    } rows[] = {
+        {"%s-%s %s (%s %s)", "0.00000-2.00000 Inches (2.00000 Inches)"},
+        {"Between %s and %s: 100%%", "Between 0.00000 and 2.00000: 100%"},
+        {"No texts", "No texts"},
+        {"%d %s", kBuiltIn},
+        {"%s %s %n", kBuiltIn},
+        {"%s%s%s%s%s%s", kBuiltIn},
+        {"50%", kBuiltIn},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.format);
+        s_format = row.format;
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        Box().SetValue(3, UNIT_INCH);
+        ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u);
+        EXPECT_EQ(platform::WinTestMessageBoxes()[0].text, row.text);
+    }
+    FndSetHooks(nullptr);
+}
+
+TEST_F(NumboxTest, TheSpinAreaLooksDisabledWithTheBox)
+{
+    Lengths();
+    auto stripColour = [this]() {
+        Box().Invalidate();
+        Box().UpdateWindow();
+        const RECT& strip = Box().GetStripRect();
+        HDC hdc = ::GetDC(Box().m_hWnd);
+        COLORREF colour = ::GetPixel(hdc, (strip.left + strip.right) / 2 - 2, strip.top);
+        ::ReleaseDC(Box().m_hWnd, hdc);
+        return colour;
+    };
+    EXPECT_EQ(stripColour(), ::GetSysColor(COLOR_BTNSHADOW));
+    Box().Enable(FALSE);
+    EXPECT_FALSE(::IsWindowEnabled(InlineEdit()));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(m_hDialog, IDC_CAPTION)));
+    EXPECT_EQ(stripColour(), ::GetSysColor(COLOR_BTNFACE));
+    Box().Enable(TRUE);
+    EXPECT_TRUE(::IsWindowEnabled(InlineEdit()));
 }
 
 TEST_F(NumboxTest, UnitChangesKeepTheValue)
