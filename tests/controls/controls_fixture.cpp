@@ -79,6 +79,18 @@ std::vector<int> ControlsFixture::TakeCodes(int id)
     return codes;
 }
 
+WNumbox& ControlsFixture::MakeBox(DWORD style, NbxValidateProc callback)
+{
+    if (HWND hOld = ::GetDlgItem(m_hDialog, IDC_MADE_BOX))
+        ::DestroyWindow(hOld);
+    HWND hBox = ::CreateWindowEx(0, kNumboxClassName, "", WS_CHILD | WS_VISIBLE, 10, 80, 80, 22, m_hDialog,
+                                 reinterpret_cast<HMENU>(IDC_MADE_BOX), nullptr, nullptr);
+    EXPECT_NE(hBox, nullptr);
+    WNumbox& box = Box(IDC_MADE_BOX);
+    EXPECT_TRUE(box.Setup(nullptr, style, -1, -1, -1, callback));
+    return box;
+}
+
 std::string ControlsFixture::BoxText(int id) const
 {
     char text[256] = "";

@@ -24,6 +24,8 @@ enum : int {
     IDC_UNITS_LABEL = 201,
     IDC_UNITS_COMBO = 202,
     IDC_OTHER_EDIT = 203,
+    // The box MakeBox makes.
+    IDC_MADE_BOX = 310,
 };
 
 // A WM_COMMAND the test dialog received: (control id, code).
@@ -43,6 +45,8 @@ protected:
     static std::vector<int> TakeCodes(int id);
     static std::vector<Command>& Commands();
 
+    // A new number box of 80 x 22 pixels set up with the style (the one made before goes).
+    WNumbox& MakeBox(DWORD style, NbxValidateProc callback = nullptr);
     WNumbox& Box(int id = IDC_BOX) const { return *NbxFromItem(m_hDialog, id); }
     std::string BoxText(int id = IDC_BOX) const;
     HWND InlineEdit(int id = IDC_BOX) const { return ::GetDlgItem(::GetDlgItem(m_hDialog, id), WNumbox::IDC_INLINE_EDIT); }

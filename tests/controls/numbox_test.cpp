@@ -15,28 +15,41 @@ constexpr double kInch = 254000;
 
 class NumboxTest : public ControlsFixture {
 protected:
-    void SetUp() override
+    // The template's box joined to the caption, units label and units combo.
+    void Joined(DWORD style)
     {
-        ControlsFixture::SetUp();
-        ASSERT_TRUE(Box().Setup(nullptr, 0, IDC_CAPTION, IDC_UNITS_LABEL, IDC_UNITS_COMBO, nullptr));
+        m_nId = IDC_BOX;
+        ASSERT_TRUE(Nb().Setup(nullptr, style, IDC_CAPTION, IDC_UNITS_LABEL, IDC_UNITS_COMBO, nullptr));
+    }
+    // A box on its own.
+    void Made(DWORD style, NbxValidateProc callback = nullptr)
+    {
+        MakeBox(style, callback);
+        m_nId = IDC_MADE_BOX;
     }
     // A length box from 0 to 10 inches showing inches.
     void Lengths(DWORD style = 0, double value = kInch)
     {
-        Box().Setup(nullptr, style, -1, -1, -1, nullptr);
-        ASSERT_TRUE(Box().SetRange(0, 10 * kInch, value, kLengths, UNIT_INCH, 0, 0, -1));
+        Made(style);
+        ASSERT_TRUE(Nb().SetRange(0, 10 * kInch, value, kLengths, UNIT_INCH, 0, 0, -1));
     }
-    void SetText(const char* text, int id = IDC_BOX) { ::SetWindowText(InlineEdit(id), text); }
+    WNumbox& Nb() const { return Box(m_nId); }
+    std::string Text() const { return BoxText(m_nId); }
+    HWND Edit() const { return InlineEdit(m_nId); }
+    void SetText(const char* text) { ::SetWindowText(Edit(), text); }
     std::string ItemText(int id) const
     {
         char text[64] = "";
         ::GetDlgItemText(m_hDialog, id, text, sizeof(text));
         return text;
     }
+
+    int m_nId = IDC_BOX;
 };
 
 TEST_F(NumboxTest, ValuesAreShownInTheUnitAndClampedToTheRange)
 {
+    Made(0);
     const struct {
         double minimum, maximum, value;
         UnitType unit;
@@ -57,11 +70,11 @@ TEST_F(NumboxTest, ValuesAreShownInTheUnitAndClampedToTheRange)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
-        ASSERT_TRUE(Box().SetRange(row.minimum, row.maximum, row.value, kLengths, row.unit, 0, 0, -1));
-        Box().SetPrecision(row.precision);
-        EXPECT_EQ(BoxText(), row.text);
-        EXPECT_DOUBLE_EQ(Box().GetValue(-1), row.stored);
-        Box().SetPrecision(0);
+        ASSERT_TRUE(Nb().SetRange(row.minimum, row.maximum, row.value, kLengths, row.unit, 0, 0, -1));
+        Nb().SetPrecision(row.precision);
+        EXPECT_EQ(Text(), row.text);
+        EXPECT_DOUBLE_EQ(Nb().GetValue(-1), row.stored);
+        Nb().SetPrecision(0);
     }
 }
 
@@ -88,71 +101,71 @@ TEST_F(NumboxTest, TypedTextIsReadInTheUnitAndClamped)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.text);
-        ASSERT_TRUE(Box().SetUnit(row.unit));
+        ASSERT_TRUE(Nb().SetUnit(row.unit));
         SetText(row.text);
-        EXPECT_NEAR(Box().GetValue(-1), row.value, 1e-6);
+        EXPECT_NEAR(Nb().GetValue(-1), row.value, 1e-6);
     }
     // The unit argument converts the result.
-    Box().SetUnit(UNIT_INCH);
+    Nb().SetUnit(UNIT_INCH);
     SetText("2");
-    EXPECT_NEAR(Box().GetValue(UNIT_MILLIMETRE), 50.8, 1e-9);
-    EXPECT_NEAR(Box().GetValue(UNIT_POINT), 144, 1e-9);
+    EXPECT_NEAR(Nb().GetValue(UNIT_MILLIMETRE), 50.8, 1e-9);
+    EXPECT_NEAR(Nb().GetValue(UNIT_POINT), 144, 1e-9);
 }
 
 TEST_F(NumboxTest, WithoutAUnitListTheBoxHoldsPlainNumbers)
 {
-    Box().Setup(nullptr, 0, -1, -1, -1, nullptr);
-    EXPECT_TRUE(Box().SetRange(1, 99, 7, nullptr, UNIT_INCH, 0, 0, -1));
-    EXPECT_EQ(Box().GetUnit(), 21);
-    EXPECT_EQ(BoxText(), "7");
-    EXPECT_TRUE(Box().SetRange(1, 99, 7, nullptr, 22, 0, 0, -1));
-    EXPECT_EQ(Box().GetUnit(), 22);
+    Made(0);
+    EXPECT_TRUE(Nb().SetRange(1, 99, 7, nullptr, UNIT_INCH, 0, 0, -1));
+    EXPECT_EQ(Nb().GetUnit(), 21);
+    EXPECT_EQ(Text(), "7");
+    EXPECT_TRUE(Nb().SetRange(1, 99, 7, nullptr, 22, 0, 0, -1));
+    EXPECT_EQ(Nb().GetUnit(), 22);
     // A unit outside 1..22 keeps the values but fails.
-    EXPECT_FALSE(Box().SetRange(1, 99, 8, kLengths, 23, 0, 0, -1));
-    EXPECT_DOUBLE_EQ(Box().GetMaximum(-1), 99);
-    EXPECT_FALSE(Box().SetUnit(22));
-    EXPECT_FALSE(Box().SetUnit(0));
-    EXPECT_EQ(Box().GetUnit(), 22);
+    EXPECT_FALSE(Nb().SetRange(1, 99, 8, kLengths, 23, 0, 0, -1));
+    EXPECT_DOUBLE_EQ(Nb().GetMaximum(-1), 99);
+    EXPECT_FALSE(Nb().SetUnit(22));
+    EXPECT_FALSE(Nb().SetUnit(0));
+    EXPECT_EQ(Nb().GetUnit(), 22);
 }
 
 TEST_F(NumboxTest, SetRangeConvertsFromTheConvertUnit)
 {
-    Box().Setup(nullptr, 0, -1, -1, -1, nullptr);
-    ASSERT_TRUE(Box().SetRange(1, 20, 2, kLengths, UNIT_MILLIMETRE, 0, 0.5, UNIT_INCH));
-    EXPECT_DOUBLE_EQ(Box().GetMinimum(-1), kInch);
-    EXPECT_DOUBLE_EQ(Box().GetMaximum(UNIT_INCH), 20);
-    EXPECT_DOUBLE_EQ(Box().GetIncrement(-1), kInch / 2);
-    EXPECT_EQ(BoxText(), "50.800");
+    Made(0);
+    ASSERT_TRUE(Nb().SetRange(1, 20, 2, kLengths, UNIT_MILLIMETRE, 0, 0.5, UNIT_INCH));
+    EXPECT_DOUBLE_EQ(Nb().GetMinimum(-1), kInch);
+    EXPECT_DOUBLE_EQ(Nb().GetMaximum(UNIT_INCH), 20);
+    EXPECT_DOUBLE_EQ(Nb().GetIncrement(-1), kInch / 2);
+    EXPECT_EQ(Text(), "50.800");
 }
 
 TEST_F(NumboxTest, ScalesFactorsAndIncrements)
 {
-    Box().Setup(nullptr, NBXS_FACTOR, -1, -1, -1, nullptr);
-    ASSERT_TRUE(Box().SetRange(0, 100, 10, nullptr, 21, 2.0, 0, -1));
-    EXPECT_EQ(Box().GetScale(WNumbox::SCALE_FACTOR), 2.0);
-    Box().SetPrecision(1);
-    EXPECT_EQ(BoxText(), "20.0");
+    Made(NBXS_FACTOR);
+    ASSERT_TRUE(Nb().SetRange(0, 100, 10, nullptr, 21, 2.0, 0, -1));
+    EXPECT_EQ(Nb().GetScale(WNumbox::SCALE_FACTOR), 2.0);
+    Nb().SetPrecision(1);
+    EXPECT_EQ(Text(), "20.0");
     SetText("30");
-    EXPECT_DOUBLE_EQ(Box().GetValue(-1), 15);
-    EXPECT_TRUE(Box().SetScale(WNumbox::SCALE_FACTOR, -0.0));
-    EXPECT_EQ(Box().GetScale(WNumbox::SCALE_FACTOR), 1.0);
-    EXPECT_TRUE(Box().SetScale(WNumbox::SCALE_RESOLUTION, 5e6));
-    EXPECT_EQ(Box().GetScale(WNumbox::SCALE_RESOLUTION), 5e6);
-    EXPECT_EQ(Box().GetScale(7), -1.0);
+    EXPECT_DOUBLE_EQ(Nb().GetValue(-1), 15);
+    EXPECT_TRUE(Nb().SetScale(WNumbox::SCALE_FACTOR, -0.0));
+    EXPECT_EQ(Nb().GetScale(WNumbox::SCALE_FACTOR), 1.0);
+    EXPECT_TRUE(Nb().SetScale(WNumbox::SCALE_RESOLUTION, 5e6));
+    EXPECT_EQ(Nb().GetScale(WNumbox::SCALE_RESOLUTION), 5e6);
+    EXPECT_EQ(Nb().GetScale(7), -1.0);
     // The increment stays within [0, maximum]; zero stands for the unit's default step.
-    Box().SetIncrement(500, -1);
-    EXPECT_EQ(Box().GetIncrement(-1), 100);
-    Box().SetIncrement(-3, -1);
-    EXPECT_EQ(Box().GetIncrement(-1), 1);
+    Nb().SetIncrement(500, -1);
+    EXPECT_EQ(Nb().GetIncrement(-1), 100);
+    Nb().SetIncrement(-3, -1);
+    EXPECT_EQ(Nb().GetIncrement(-1), 1);
 }
 
 TEST_F(NumboxTest, NoRangeCheckStoresAndReturnsTheValue)
 {
     Lengths(NBXS_NORANGE);
-    EXPECT_TRUE(Box().SetValue(25, UNIT_INCH));
-    EXPECT_EQ(BoxText(), "25.00000");
+    EXPECT_TRUE(Nb().SetValue(25, UNIT_INCH));
+    EXPECT_EQ(Text(), "25.00000");
     SetText("3");
-    EXPECT_DOUBLE_EQ(Box().GetValue(UNIT_INCH), 25);
+    EXPECT_DOUBLE_EQ(Nb().GetValue(UNIT_INCH), 25);
 }
 
 TEST_F(NumboxTest, ACallbackDecidesTheRange)
@@ -166,20 +179,21 @@ TEST_F(NumboxTest, ACallbackDecidesTheRange)
         *value = rounded;
         return even;
     };
-    Box().Setup(nullptr, NBXS_SCALEISRES, -1, -1, -1, evenOnly);
-    ASSERT_TRUE(Box().SetRange(0, 100, 4, nullptr, 21, 7.9, 0, -1));
+    Made(NBXS_SCALEISRES, evenOnly);
+    ASSERT_TRUE(Nb().SetRange(0, 100, 4, nullptr, 21, 7.9, 0, -1));
     SetText("7");
-    Box().SetValue(Box().ReadText(TRUE), -1);
-    EXPECT_TRUE(Box().IsOutOfRange());
-    EXPECT_EQ(BoxText(), "8");
+    Nb().SetValue(Nb().ReadText(TRUE), -1);
+    EXPECT_TRUE(Nb().IsOutOfRange());
+    EXPECT_EQ(Text(), "8");
     ASSERT_FALSE(calls.empty());
     EXPECT_EQ(calls.back(), std::make_pair(UnitType{21}, 7));
 }
 
 TEST_F(NumboxTest, TheCaptionNamesTheBoxWithoutMnemonicAndColon)
 {
+    Joined(0);
     CString caption;
-    ASSERT_TRUE(Box().GetCaptionText(caption));
+    ASSERT_TRUE(Nb().GetCaptionText(caption));
     EXPECT_STREQ(caption, "Width  ");
     EXPECT_FALSE(Box(IDC_PLAIN_BOX).GetCaptionText(caption));
     EXPECT_STREQ(caption, "");
@@ -187,17 +201,17 @@ TEST_F(NumboxTest, TheCaptionNamesTheBoxWithoutMnemonicAndColon)
 
 TEST_F(NumboxTest, TheRangeWarningNamesTheRangeAndTheValueHeld)
 {
-    Box().Setup(nullptr, NBXS_WARN, IDC_CAPTION, IDC_UNITS_LABEL, -1, nullptr);
-    ASSERT_TRUE(Box().SetRange(0, 10 * kInch, kInch, kLengths, UNIT_INCH, 0, 0, -1));
+    Joined(NBXS_WARN);
+    ASSERT_TRUE(Nb().SetRange(0, 10 * kInch, kInch, kLengths, UNIT_INCH, 0, 0, -1));
     platform::WinTestAnswerMessageBox(nullptr, IDOK);
-    Box().SetValue(12, UNIT_INCH);
+    Nb().SetValue(12, UNIT_INCH);
     ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u);
     const auto& box = platform::WinTestMessageBoxes()[0];
     EXPECT_EQ(box.caption, "Value out of range - Width  ");
     EXPECT_EQ(box.text, "Please enter a value from 0.00000 to 10.00000 Inches.\n\nThe value is now 10.00000 Inches.");
     EXPECT_EQ(box.type, UINT{MB_ICONEXCLAMATION | MB_OK});
     // A value in range asks nothing.
-    Box().SetValue(2, UNIT_INCH);
+    Nb().SetValue(2, UNIT_INCH);
     EXPECT_EQ(platform::WinTestMessageBoxes().size(), 1u);
 }
 
@@ -215,8 +229,8 @@ TEST_F(NumboxTest, AWarningTextWithOtherConversionsIsNotUsedAsAFormat)
         return ::LoadString(AfxGetResourceHandle(), id, buffer, size);
     };
     FndSetHooks(&hooks);
-    Box().Setup(nullptr, NBXS_WARN, -1, -1, -1, nullptr);
-    ASSERT_TRUE(Box().SetRange(0, 2 * kInch, kInch, kLengths, UNIT_INCH, 0, 0, -1));
+    Made(NBXS_WARN);
+    ASSERT_TRUE(Nb().SetRange(0, 2 * kInch, kInch, kLengths, UNIT_INCH, 0, 0, -1));
     platform::WinTestAnswerMessageBox(nullptr, IDOK);
     const char* kBuiltIn = "Please enter a value from 0.00000 to 2.00000 Inches.\n\nThe value is now 2.00000 Inches.";
     const struct {
@@ -236,7 +250,7 @@ TEST_F(NumboxTest, AWarningTextWithOtherConversionsIsNotUsedAsAFormat)
         s_format = row.format;
         platform::WinTestClearAnswers();
         platform::WinTestAnswerMessageBox(nullptr, IDOK);
-        Box().SetValue(3, UNIT_INCH);
+        Nb().SetValue(3, UNIT_INCH);
         ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u);
         EXPECT_EQ(platform::WinTestMessageBoxes()[0].text, row.text);
     }
@@ -245,71 +259,73 @@ TEST_F(NumboxTest, AWarningTextWithOtherConversionsIsNotUsedAsAFormat)
 
 TEST_F(NumboxTest, TheSpinAreaLooksDisabledWithTheBox)
 {
-    Lengths();
+    Joined(0);
+    ASSERT_TRUE(Nb().SetRange(0, 10 * kInch, kInch, kLengths, UNIT_INCH, 0, 0, -1));
     auto stripColour = [this]() {
-        Box().Invalidate();
-        Box().UpdateWindow();
-        const RECT& strip = Box().GetStripRect();
-        HDC hdc = ::GetDC(Box().m_hWnd);
+        Nb().Invalidate();
+        Nb().UpdateWindow();
+        const RECT& strip = Nb().GetStripRect();
+        HDC hdc = ::GetDC(Nb().m_hWnd);
         COLORREF colour = ::GetPixel(hdc, (strip.left + strip.right) / 2 - 2, strip.top);
-        ::ReleaseDC(Box().m_hWnd, hdc);
+        ::ReleaseDC(Nb().m_hWnd, hdc);
         return colour;
     };
     EXPECT_EQ(stripColour(), ::GetSysColor(COLOR_BTNSHADOW));
-    Box().Enable(FALSE);
-    EXPECT_FALSE(::IsWindowEnabled(InlineEdit()));
+    Nb().Enable(FALSE);
+    EXPECT_FALSE(::IsWindowEnabled(Edit()));
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(m_hDialog, IDC_CAPTION)));
     EXPECT_EQ(stripColour(), ::GetSysColor(COLOR_BTNFACE));
-    Box().Enable(TRUE);
-    EXPECT_TRUE(::IsWindowEnabled(InlineEdit()));
+    Nb().Enable(TRUE);
+    EXPECT_TRUE(::IsWindowEnabled(Edit()));
 }
 
 TEST_F(NumboxTest, UnitChangesKeepTheValue)
 {
-    ASSERT_TRUE(Box().SetRange(0, 10 * kInch, kInch, kLengths, UNIT_INCH, 0, 0, -1));
+    Joined(0);
+    ASSERT_TRUE(Nb().SetRange(0, 10 * kInch, kInch, kLengths, UNIT_INCH, 0, 0, -1));
     EXPECT_EQ(ItemText(IDC_UNITS_LABEL), "Inches");
     EXPECT_EQ(ItemText(IDC_UNITS_COMBO), "Inches");
     TakeCommands();
 
     // From the program: no notification.
-    EXPECT_TRUE(Box().SetUnit(UNIT_MILLIMETRE));
-    EXPECT_EQ(BoxText(), "25.400");
+    EXPECT_TRUE(Nb().SetUnit(UNIT_MILLIMETRE));
+    EXPECT_EQ(Text(), "25.400");
     EXPECT_EQ(ItemText(IDC_UNITS_LABEL), "Millimeters");
     EXPECT_EQ(ItemText(IDC_UNITS_COMBO), "Millimeters");
-    EXPECT_DOUBLE_EQ(Box().GetValue(-1), kInch);
+    EXPECT_DOUBLE_EQ(Nb().GetValue(-1), kInch);
 
     // From the units combo's list: the combo's choice, no notification 18.
     HWND hCombo = ::GetDlgItem(m_hDialog, IDC_UNITS_COMBO);
     ::SendMessage(hCombo, CB_SETCURSEL, 2, 0);
     ::SendMessage(hCombo, WM_COMMAND, MAKEWPARAM(1000, 1), 0);
-    EXPECT_EQ(Box().GetUnit(), UNIT_POINT);
-    EXPECT_EQ(BoxText(), "72.000");
-    EXPECT_EQ(TakeCodes(IDC_BOX), std::vector<int>{});
+    EXPECT_EQ(Nb().GetUnit(), UNIT_POINT);
+    EXPECT_EQ(Text(), "72.000");
+    EXPECT_EQ(TakeCodes(m_nId), std::vector<int>{});
 
     // From the context menu's units submenu: notification 18.
-    Box().SendMessage(WM_COMMAND, UNIT_INCH, 0);
-    EXPECT_EQ(BoxText(), "1.00000");
-    EXPECT_FALSE(Box().FollowsDefaultUnit());
-    EXPECT_EQ(TakeCodes(IDC_BOX), std::vector<int>{NBXN_UNITCHANGED});
-    EXPECT_DOUBLE_EQ(Box().GetValue(-1), kInch);
+    Nb().SendMessage(WM_COMMAND, UNIT_INCH, 0);
+    EXPECT_EQ(Text(), "1.00000");
+    EXPECT_FALSE(Nb().FollowsDefaultUnit());
+    EXPECT_EQ(TakeCodes(m_nId), std::vector<int>{NBXN_UNITCHANGED});
+    EXPECT_DOUBLE_EQ(Nb().GetValue(-1), kInch);
     // A code the box does not act on changes nothing.
-    Box().SendMessage(WM_COMMAND, 10, 0);
-    EXPECT_EQ(Box().GetUnit(), UNIT_INCH);
-    EXPECT_EQ(TakeCodes(IDC_BOX), std::vector<int>{});
+    Nb().SendMessage(WM_COMMAND, 10, 0);
+    EXPECT_EQ(Nb().GetUnit(), UNIT_INCH);
+    EXPECT_EQ(TakeCodes(m_nId), std::vector<int>{});
     // The default unit.
-    Box().SetUnit(UNIT_POINT);
-    Box().SendMessage(WM_COMMAND, WNumbox::ID_DEFAULT_UNIT, 0);
-    EXPECT_EQ(Box().GetUnit(), UNIT_INCH);
-    EXPECT_TRUE(Box().FollowsDefaultUnit());
-    EXPECT_EQ(TakeCodes(IDC_BOX), std::vector<int>{NBXN_UNITCHANGED});
+    Nb().SetUnit(UNIT_POINT);
+    Nb().SendMessage(WM_COMMAND, WNumbox::ID_DEFAULT_UNIT, 0);
+    EXPECT_EQ(Nb().GetUnit(), UNIT_INCH);
+    EXPECT_TRUE(Nb().FollowsDefaultUnit());
+    EXPECT_EQ(TakeCodes(m_nId), std::vector<int>{NBXN_UNITCHANGED});
 }
 
 TEST_F(NumboxTest, TheContextMenuFollowsTheStyle)
 {
     auto menuOf = [this](DWORD style, UnitType unit) {
-        Box().Setup(nullptr, style, -1, -1, -1, nullptr);
-        Box().SetRange(0, 10 * kInch, kInch, unit == 21 ? nullptr : kLengths, unit, 0, 0, -1);
-        return Box().MakeContextMenu();
+        Made(style);
+        Nb().SetRange(0, 10 * kInch, kInch, unit == 21 ? nullptr : kLengths, unit, 0, 0, -1);
+        return Nb().MakeContextMenu();
     };
     auto items = [](HMENU hMenu) {
         std::vector<UINT> ids;
@@ -356,8 +372,8 @@ TEST_F(NumboxTest, TheContextMenuFollowsTheStyle)
         ::DestroyMenu(hMenu);
     }
     // After a unit is chosen from the menu the default unit is no longer checked.
-    Box().SendMessage(WM_COMMAND, UNIT_MILLIMETRE, 0);
-    HMENU hMenu = Box().MakeContextMenu();
+    Nb().SendMessage(WM_COMMAND, UNIT_MILLIMETRE, 0);
+    HMENU hMenu = Nb().MakeContextMenu();
     HMENU hUnits = ::GetSubMenu(::GetSubMenu(hMenu, 0), 2);
     EXPECT_TRUE(::GetMenuState(hUnits, UNIT_MILLIMETRE, MF_BYCOMMAND) & MF_CHECKED);
     EXPECT_FALSE(::GetMenuState(hUnits, 50, MF_BYCOMMAND) & MF_CHECKED);
@@ -367,41 +383,41 @@ TEST_F(NumboxTest, TheContextMenuFollowsTheStyle)
 TEST_F(NumboxTest, TypingIsRefusedUnlessTheTextStaysANumber)
 {
     Lengths();
-    ::SetFocus(InlineEdit());
+    ::SetFocus(Edit());
     Pump();
-    ::SendMessage(InlineEdit(), EM_SETSEL, 0, -1);
+    ::SendMessage(Edit(), EM_SETSEL, 0, -1);
     TakeCommands();
     platform::WinTestClearAnswers();
     Type("2");
     Pump();
-    EXPECT_EQ(BoxText(), "2");
-    EXPECT_EQ(TakeCodes(IDC_BOX), std::vector<int>{NBXN_TYPED});
+    EXPECT_EQ(Text(), "2");
+    EXPECT_EQ(TakeCodes(m_nId), std::vector<int>{NBXN_TYPED});
     Type("x");
     Pump();
-    EXPECT_EQ(BoxText(), "2");
+    EXPECT_EQ(Text(), "2");
     EXPECT_EQ(platform::WinTestBeeps().size(), 1u);
     Type(".5");
     Pump();
-    EXPECT_EQ(BoxText(), "2.5");
+    EXPECT_EQ(Text(), "2.5");
     Type(".");
     Pump();
-    EXPECT_EQ(BoxText(), "2.5");
+    EXPECT_EQ(Text(), "2.5");
     EXPECT_EQ(platform::WinTestBeeps().size(), 2u);
     // Leaving the box commits the typed value.
     TakeCommands();
     ::SetFocus(::GetDlgItem(m_hDialog, IDC_OTHER_EDIT));
     Pump();
-    EXPECT_EQ(TakeCodes(IDC_BOX), std::vector<int>{NBXN_COMMIT});
-    EXPECT_DOUBLE_EQ(Box().GetValue(-1), 2.5 * kInch);
-    EXPECT_EQ(BoxText(), "2.50000");
+    EXPECT_EQ(TakeCodes(m_nId), std::vector<int>{NBXN_COMMIT});
+    EXPECT_DOUBLE_EQ(Nb().GetValue(-1), 2.5 * kInch);
+    EXPECT_EQ(Text(), "2.50000");
 }
 
 TEST_F(NumboxTest, EnterCommitsAndPressesTheDefaultButton)
 {
     Lengths(NBXS_WARN);
     platform::WinTestAnswerMessageBox(nullptr, IDOK);
-    ::SetFocus(InlineEdit());
-    ::SendMessage(InlineEdit(), EM_SETSEL, 0, -1);
+    ::SetFocus(Edit());
+    ::SendMessage(Edit(), EM_SETSEL, 0, -1);
     Type("12");
     Pump();
     TakeCommands();
@@ -409,10 +425,10 @@ TEST_F(NumboxTest, EnterCommitsAndPressesTheDefaultButton)
     Pump();
     // The typed value met the range check (and its warning) first.
     EXPECT_EQ(platform::WinTestMessageBoxes().size(), 1u);
-    EXPECT_EQ(BoxText(), "10.00000");
+    EXPECT_EQ(Text(), "10.00000");
     std::vector<Command> commands = TakeCommands();
     ASSERT_GE(commands.size(), 2u);
-    EXPECT_EQ(commands[0], Command(IDC_BOX, NBXN_COMMIT));
+    EXPECT_EQ(commands[0], Command(m_nId, NBXN_COMMIT));
     EXPECT_EQ(commands[1], Command(IDOK, 0));
     // Escape asks the dialog to cancel.
     Key(VK_ESCAPE);
@@ -425,21 +441,21 @@ TEST_F(NumboxTest, EnterCommitsAndPressesTheDefaultButton)
 TEST_F(NumboxTest, ABoxWithoutValueShowsNothingAndReadsZero)
 {
     Lengths(0, 3 * kInch);
-    Box().SetValueShown(FALSE);
-    EXPECT_EQ(BoxText(), "");
-    EXPECT_FALSE(Box().IsValueShown());
-    Box().SetValueShown(TRUE);
-    EXPECT_EQ(BoxText(), "3.00000");
-    Box().SetValueShown(FALSE);
-    EXPECT_DOUBLE_EQ(Box().GetValue(-1), 0);
+    Nb().SetValueShown(FALSE);
+    EXPECT_EQ(Text(), "");
+    EXPECT_FALSE(Nb().IsValueShown());
+    Nb().SetValueShown(TRUE);
+    EXPECT_EQ(Text(), "3.00000");
+    Nb().SetValueShown(FALSE);
+    EXPECT_DOUBLE_EQ(Nb().GetValue(-1), 0);
 }
 
 TEST_F(NumboxTest, ThePopupEditCommitsWhenLeftAndNotOnEscape)
 {
     Lengths();
-    Box().SendMessage(WM_COMMAND, WNumbox::ID_POPUP_EDIT, 0);
+    Nb().SendMessage(WM_COMMAND, WNumbox::ID_POPUP_EDIT, 0);
     Pump();
-    WFullEdit* popup = Box().GetPopupEdit();
+    WFullEdit* popup = Nb().GetPopupEdit();
     ASSERT_NE(popup, nullptr);
     ASSERT_NE(popup->m_hWnd, nullptr);
     char text[32] = "";
@@ -448,7 +464,7 @@ TEST_F(NumboxTest, ThePopupEditCommitsWhenLeftAndNotOnEscape)
     EXPECT_EQ(::GetFocus(), popup->m_hWnd);
     // It lies below the inline edit, twice as wide.
     RECT inlineRect, popupRect;
-    ::GetWindowRect(InlineEdit(), &inlineRect);
+    ::GetWindowRect(Edit(), &inlineRect);
     ::GetWindowRect(popup->m_hWnd, &popupRect);
     EXPECT_EQ(popupRect.top, inlineRect.bottom + 1);
     EXPECT_EQ(popupRect.right - popupRect.left, 2 * (inlineRect.right - inlineRect.left));
@@ -458,16 +474,16 @@ TEST_F(NumboxTest, ThePopupEditCommitsWhenLeftAndNotOnEscape)
     Pump();
     Key(VK_ESCAPE);
     Pump();
-    EXPECT_EQ(BoxText(), "1.00000");
+    EXPECT_EQ(Text(), "1.00000");
 
-    Box().SendMessage(WM_COMMAND, WNumbox::ID_POPUP_EDIT, 0);
-    popup = Box().GetPopupEdit();
+    Nb().SendMessage(WM_COMMAND, WNumbox::ID_POPUP_EDIT, 0);
+    popup = Nb().GetPopupEdit();
     ::SendMessage(popup->m_hWnd, EM_SETSEL, 0, -1);
     Type("4");
     Pump();
     ::SetFocus(::GetDlgItem(m_hDialog, IDC_OTHER_EDIT));
     Pump();
-    EXPECT_EQ(BoxText(), "4.00000");
+    EXPECT_EQ(Text(), "4.00000");
     EXPECT_FALSE(::IsWindow(popup->m_hWnd));
 }
 
@@ -486,11 +502,11 @@ TEST_F(NumboxTest, HelpFromTheMenuReachesTheParentAsTheBoxsRequest)
         }
     } parent;
     ASSERT_TRUE(parent.SubclassWindow(m_hDialog));
-    Box().SendMessage(WM_COMMAND, WNumbox::ID_HELP_BOX, 0);
+    Nb().SendMessage(WM_COMMAND, WNumbox::ID_HELP_BOX, 0);
     parent.UnsubclassWindow();
     EXPECT_EQ(received.iContextType, HELPINFO_WINDOW);
     EXPECT_EQ(received.iCtrlId, IDC_BOX);
-    EXPECT_EQ(received.hItemHandle, Box().m_hWnd);
+    EXPECT_EQ(received.hItemHandle, Nb().m_hWnd);
 }
 
 TEST_F(NumboxTest, FlatEntryPointsIgnoreItemsThatAreNoNumberBox)

@@ -3,26 +3,25 @@
 
 namespace {
 
-constexpr int IDC_SIZED_BOX = 310;
-
 class NumboxSpinTest : public ControlsFixture {
 protected:
     void SetUp() override
     {
         ControlsFixture::SetUp();
-        // A box of known size: 80 x 22 pixels.
-        m_hBox = ::CreateWindowEx(0, kNumboxClassName, "", WS_CHILD | WS_VISIBLE, 10, 80, 80, 22, m_hDialog,
-                                  reinterpret_cast<HMENU>(IDC_SIZED_BOX), nullptr, nullptr);
-        ASSERT_NE(m_hBox, nullptr);
-        ASSERT_TRUE(Box(IDC_SIZED_BOX).Setup(nullptr, 0, -1, -1, -1, nullptr));
-        ASSERT_TRUE(Box(IDC_SIZED_BOX).SetRange(0, 10000, 10, nullptr, 21, 0, 0, -1));
+        Make(0);
+    }
+    // A box of known size (80 x 22 pixels) from 0 to 10000 showing 10.
+    void Make(DWORD style)
+    {
+        m_hBox = MakeBox(style).m_hWnd;
+        ASSERT_TRUE(Sized().SetRange(0, 10000, 10, nullptr, 21, 0, 0, -1));
         Pump();
         TakeCommands();
     }
-    std::string Text() const { return BoxText(IDC_SIZED_BOX); }
-    std::vector<int> Codes() { return TakeCodes(IDC_SIZED_BOX); }
+    std::string Text() const { return BoxText(IDC_MADE_BOX); }
+    std::vector<int> Codes() { return TakeCodes(IDC_MADE_BOX); }
     POINT Centre(const RECT& rect) const { return {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
-    WNumbox& Sized() const { return Box(IDC_SIZED_BOX); }
+    WNumbox& Sized() const { return Box(IDC_MADE_BOX); }
 
     HWND m_hBox = nullptr;
 };
@@ -110,7 +109,7 @@ TEST_F(NumboxSpinTest, DraggingTheStripStepsWithoutStepNotifications)
 
 TEST_F(NumboxSpinTest, HoldingUpInTheEditActsLikeTheUpArrow)
 {
-    ::SetFocus(InlineEdit(IDC_SIZED_BOX));
+    ::SetFocus(InlineEdit(IDC_MADE_BOX));
     Pump();
     Codes();
     platform::WinInjectKey(VK_UP, true);
@@ -133,7 +132,7 @@ TEST_F(NumboxSpinTest, HoldingUpInTheEditActsLikeTheUpArrow)
 
 TEST_F(NumboxSpinTest, KeyStyleAndHiddenValueStopTheSteps)
 {
-    Sized().Setup(nullptr, NBXS_NOKEYSTEP, -1, -1, -1, nullptr);
+    Make(NBXS_NOKEYSTEP);
     ::SetFocus(Sized().m_hWnd);
     Pump();
     Key(VK_UP);
@@ -156,7 +155,7 @@ TEST_F(NumboxSpinTest, KeyStyleAndHiddenValueStopTheSteps)
 
 TEST_F(NumboxSpinTest, AHeldArrowClampsWithoutWarning)
 {
-    Sized().Setup(nullptr, NBXS_WARN, -1, -1, -1, nullptr);
+    Make(NBXS_WARN);
     Sized().SetRange(0, 11, 10, nullptr, 21, 0, 0, -1);
     platform::WinTestAnswerMessageBox(nullptr, IDOK);
     Press(m_hBox, Centre(Sized().GetUpRect()));
@@ -184,7 +183,7 @@ TEST_F(NumboxSpinTest, StepsUseTheIncrementOrTheUnitsDefaultStep)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.after);
-        Sized().Setup(nullptr, row.style, -1, -1, -1, nullptr);
+        Make(row.style);
         Sized().SetRange(0, 2540000, 254000, lengths, row.unit, 0, row.increment, -1);
         Press(m_hBox, Centre(Sized().GetUpRect()));
         Pump();
