@@ -14,6 +14,7 @@
 #include "document/slideframe.h"
 #include "document/transactionmanager.h"
 #include "fills/fillhandle.h"
+#include "fonts/fonts_internal.h"
 #include "fills/fillmodule.h"
 #include "objects/bitmapobject.h"
 #include "objects/textattributes.h"
@@ -373,11 +374,40 @@ TEST_F(ShowDocTest, NewDocumentHasDefaultTextAndBulletAttributes)
     EXPECT_EQ(pBullets->m_nSize, 36);
     EXPECT_EQ(pBullets->m_nBulletValue, 0);
     EXPECT_EQ(pBullets->m_nBulletChar, 33);
-    // The test library names no bullet font, so the bullet takes font 0.
+    // Without a font list no bullet font is installed, so the bullet takes font 0.
     EXPECT_EQ(pBullets->m_nFont, 0);
     doc.DeleteContents();
     EXPECT_EQ(doc.GetDefaultTextAttributes(), nullptr);
     EXPECT_EQ(doc.GetDefaultBulletAttributes(), nullptr);
+}
+
+// The font list of the bullet-font test: a text face, and the second of the library's bullet
+// font names.
+int listBulletFaces(ScaledDC*)
+{
+    return FMAddListEntry("Plain", "", 0x40, 0, 0, kFMSourceGdi, kFMValid) &&
+           FMAddListEntry("Standard Symbols PS", "", 0x40, 0, 0, kFMSourceGdi, kFMValid);
+}
+
+int listNoMoreFaces()
+{
+    return 1;
+}
+
+TEST_F(ShowDocTest, DefaultBulletsTakeTheFirstInstalledBulletFont)
+{
+    static const FMListSources sources = {listBulletFaces, listNoMoreFaces};
+    FMSetListSources(&sources);
+    ASSERT_EQ(FMInitWithDC(nullptr), 1);
+    CShowDoc doc;
+    EXPECT_TRUE(doc.OnNewDocument());
+    const CBulletAttributes* pBullets = doc.GetDefaultBulletAttributes();
+    FMTerm();
+    FMSetListSources(nullptr);
+    ASSERT_NE(pBullets, nullptr);
+    EXPECT_EQ(pBullets->m_nFont, 1);
+    EXPECT_EQ(pBullets->m_strFontName, CString("Standard Symbols PS"));
+    EXPECT_EQ(doc.GetDefaultTextAttributes()->m_nFont, 0);
 }
 
 TEST_F(ShowDocTest, DefaultAttributesTakeMarkedChangesAndSurviveSaveAndLoad)
