@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 IMPLEMENT_DYNAMIC(WNumbox, CWnd)
 
@@ -293,23 +294,29 @@ BOOL WNumbox::ApplyUnit(UnitType unit)
     return TRUE;
 }
 
-void WNumbox::Enable(BOOL enable)
+std::vector<CWnd*> WNumbox::companions()
 {
-    EnableWindow(enable);
+    std::vector<CWnd*> windows;
     for (CWnd* pWnd : {static_cast<CWnd*>(&m_edit), static_cast<CWnd*>(m_pCaption.get()),
                        static_cast<CWnd*>(m_pUnitsLabel.get()), static_cast<CWnd*>(m_pCombo.get())})
         if (pWnd != nullptr && pWnd->m_hWnd != nullptr)
-            pWnd->EnableWindow(enable);
+            windows.push_back(pWnd);
+    return windows;
+}
+
+void WNumbox::Enable(BOOL enable)
+{
+    EnableWindow(enable);
+    for (CWnd* pWnd : companions())
+        pWnd->EnableWindow(enable);
     Invalidate();
 }
 
 BOOL WNumbox::Show(int cmdShow)
 {
     BOOL result = ShowWindow(cmdShow);
-    for (CWnd* pWnd : {static_cast<CWnd*>(&m_edit), static_cast<CWnd*>(m_pCaption.get()),
-                       static_cast<CWnd*>(m_pUnitsLabel.get()), static_cast<CWnd*>(m_pCombo.get())})
-        if (pWnd != nullptr && pWnd->m_hWnd != nullptr)
-            pWnd->ShowWindow(cmdShow);
+    for (CWnd* pWnd : companions())
+        pWnd->ShowWindow(cmdShow);
     Invalidate();
     return result;
 }

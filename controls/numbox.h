@@ -16,6 +16,7 @@
 #include "platform/framework/ctrls.h"
 
 #include <memory>
+#include <vector>
 
 class WFullEdit;
 
@@ -161,6 +162,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The windows that go with the box: the inline edit, the labels and the units combo.
+    std::vector<CWnd*> companions();
     void computeLayout();
     void drawArrow(BOOL up, BOOL pressed);
     void endRepeat();

@@ -257,7 +257,7 @@ TEST_F(NumboxTest, AWarningTextWithOtherConversionsIsNotUsedAsAFormat)
     FndSetHooks(nullptr);
 }
 
-TEST_F(NumboxTest, TheSpinAreaLooksDisabledWithTheBox)
+TEST_F(NumboxTest, TheBoxEnablesAndShowsItsCompanionsAndLooksDisabled)
 {
     Joined(0);
     ASSERT_TRUE(Nb().SetRange(0, 10 * kInch, kInch, kLengths, UNIT_INCH, 0, 0, -1));
@@ -277,6 +277,15 @@ TEST_F(NumboxTest, TheSpinAreaLooksDisabledWithTheBox)
     EXPECT_EQ(stripColour(), ::GetSysColor(COLOR_BTNFACE));
     Nb().Enable(TRUE);
     EXPECT_TRUE(::IsWindowEnabled(Edit()));
+    // Hiding and showing take the companions along.
+    EXPECT_TRUE(NbxShow(m_hDialog, IDC_BOX, SW_HIDE));
+    for (int id : {IDC_BOX, IDC_CAPTION, IDC_UNITS_LABEL, IDC_UNITS_COMBO})
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(m_hDialog, id))) << id;
+    EXPECT_FALSE(::IsWindowVisible(Edit()));
+    Nb().Show(SW_SHOW);
+    for (int id : {IDC_BOX, IDC_CAPTION, IDC_UNITS_LABEL, IDC_UNITS_COMBO})
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(m_hDialog, id))) << id;
+    EXPECT_TRUE(::IsWindowVisible(Edit()));
 }
 
 TEST_F(NumboxTest, UnitChangesKeepTheValue)
