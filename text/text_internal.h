@@ -5,6 +5,8 @@
 
 #include "platform/system/types.h"
 
+#include <cstddef>
+
 class WFillHandle;
 class WOutlineHandle;
 
@@ -19,3 +21,64 @@ void TxtFreeOutline(WOutlineHandle*& h);
 // TRUE when both are null or both share one interned attribute.
 BOOL TxtFillsEqual(const WFillHandle* a, const WFillHandle* b);
 BOOL TxtOutlinesEqual(const WOutlineHandle* a, const WOutlineHandle* b);
+
+// ---------------------------------------------------------------------------------------------
+// Style records: how each attribute group of a set is kept as a tagged record of a style.
+
+class CTextStyle;
+class CTextStyleSheet;
+struct TextAttrSet;
+
+// One flags bit of a group record: the set's mark it stands for (in marks, or in marks2 when
+// inMarks2) and, in the groups resolved field by field, the bits of the stored word it governs.
+struct StyleFlagField {
+    DWORD flag;
+    DWORD mark;
+    bool inMarks2;
+    size_t offset; // stored offset of the word in the set
+    DWORD mask;
+};
+
+// A group kept under one tag: the stored slice [from, to) of the set after a flags word.
+// Whole groups are taken from the nearest style of the chain that has the record; flag groups
+// take each field whose flag is clear from the parent.
+struct StyleGroup {
+    DWORD tag;
+    size_t from;
+    size_t to;
+    bool byField;
+    const StyleFlagField* fields;
+    int fieldCount;
+};
+
+// The groups of flags-word records, in the order resolution fills them.
+const StyleGroup* TxtStyleGroups(int* count);
+const StyleGroup* TxtStyleGroupOfTag(DWORD tag);
+// Record size: flags word and slice.
+inline LONG TxtStyleRecordSize(const StyleGroup& g) { return static_cast<LONG>(4 + g.to - g.from); }
+// The record's flags for a set's marks, and the marks a record's flags stand for.
+DWORD TxtStyleFlagsOfMarks(const StyleGroup& g, DWORD marks, DWORD marks2);
+void TxtStyleMarksOfFlags(const StyleGroup& g, DWORD flags, DWORD* marks, DWORD* marks2);
+
+// Drops the cached set of a style (after its records changed or it was deleted).
+void TxtStyleInvalidate(CTextStyleSheet* sheet, LONG number);
+// Removes the style from the sheet and destroys it.
+void TxtStyleDelete(CTextStyleSheet* sheet, LONG number);
+// A number not in use for a new style: the next unspent one while any is left, then the lowest
+// free one. -1 when every number is in use.
+LONG TxtStyleTakeNumber(CTextStyleSheet* sheet);
+// The nearest style of the chain, from s up, that has the tag; null when none has or the chain
+// is broken (a missing parent, or longer than the sheet has styles).
+const CTextStyle* TxtStyleNearestWithTag(const CTextStyleSheet& sheet, const CTextStyle& s,
+                                         DWORD tag);
+// The style's parent chain length bound: a chain longer than the sheet has styles is a cycle.
+size_t TxtStyleChainLimit(const CTextStyleSheet* sheet);
+
+// Parts of the comparison of resolved sets (TxtStyleSetsEqual) that the load-time reduction of
+// styles uses group by group.
+BOOL TxtStyleBulletsEqual(const TextAttrSet& x, const TextAttrSet& y);
+BOOL TxtStyleLineTablesEqual(const TextAttrSet& x, const TextAttrSet& y);
+BOOL TxtStyleEffectsEqual(const TextAttrSet& x, const TextAttrSet& y);
+BOOL TxtStyleTabsEqual(const TextAttrSet& x, const TextAttrSet& y);
+// Every mark but the offsets' (11-13), and the effect and line table marks, agree.
+BOOL TxtStyleMarksEqual(const TextAttrSet& x, const TextAttrSet& y);

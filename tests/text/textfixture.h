@@ -1,0 +1,49 @@
+// What the style sheet and default attribute tests share: the product's resource library for
+// the default styles' names and the default face, and a font list of the test's own faces.
+#pragma once
+
+#include "fonts/fonts_internal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace texttest {
+
+// Loads the resource library "VistIntl" for the scope.
+class ResourceScope {
+public:
+    ResourceScope();
+    ~ResourceScope();
+    ResourceScope(const ResourceScope&) = delete;
+    ResourceScope& operator=(const ResourceScope&) = delete;
+    bool Loaded() const { return m_library != nullptr; }
+
+private:
+    HINSTANCE m_library = nullptr;
+};
+
+// A face of the test font list.
+struct Face {
+    std::string name;
+    bool symbol = false;
+    uint32_t styles = kFMStyleNormal;
+};
+
+// Starts the font manager on a list of exactly these faces (in this order); stops it at the end.
+class FontListScope {
+public:
+    explicit FontListScope(std::vector<Face> faces);
+    ~FontListScope();
+    FontListScope(const FontListScope&) = delete;
+    FontListScope& operator=(const FontListScope&) = delete;
+    bool Started() const { return m_started; }
+    // The number of the face in the list, -1 when it is not there.
+    static FontNumber NumberOf(const std::string& name);
+
+private:
+    bool m_started = false;
+};
+
+} // namespace texttest

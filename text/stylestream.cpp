@@ -1,0 +1,574 @@
+// The style sheet in the story stream: writing the marked styles, reading a sheet into this one
+// (renumbering, re-parenting and removing records that repeat the parent), and the fonts of the
+// styles (listing them for the font table, remapping them after a load).
+#include "platform/system/littleendian.h"
+#include "text/stylesheet.h"
+#include "text/text_internal.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace {
+
+// Bounds of stored data. A style holds at most the twelve records below; its name is short.
+constexpr LONG kMaxNameSize = 256;
+constexpr DWORD kMaxBlockSize = 16 + 4 * 14 + 4 * 13 + kMaxNameSize + 4 * 2 + 1184 + 4 * 10;
+constexpr LONG kMaxStoredStyles = CTextStyleSheet::kLastNumber - CTextStyleSheet::kFirstNumber + 1;
+
+// Offsets inside the bullet record of its pointer slots and of the bullet font's words.
+constexpr size_t kBulletRecFill = 4 + kTxtStoredBulletFill - kTxtStoredBullet;
+constexpr size_t kBulletRecOutline = 4 + kTxtStoredBulletOutline - kTxtStoredBullet;
+constexpr size_t kBulletRecFont = 4 + 12;      // bulletFont.font (set offset 1040)
+constexpr size_t kBulletRecStyleWord = 4 + 28; // bulletFont.styleWord (set offset 1056)
+// Offsets inside the font record.
+constexpr size_t kFontRecFont = 4 + 4;
+constexpr size_t kFontRecStyleWord = 4 + 20;
+
+// Moves plain words and bytes through the callback, counting them; remembers the first failure.
+class StreamIo {
+public:
+    StreamIo(void* stream, TextStreamProc proc, DWORD* counter)
+        : m_stream(stream), m_proc(proc), m_counter(counter)
+    {
+    }
+
+    bool Bytes(void* data, LONG size)
+    {
+        if (!m_ok)
+            return false;
+        if (size > 0 && !m_proc(m_stream, data, size, kTxtStreamBytes))
+            return m_ok = false;
+        if (m_counter)
+            *m_counter += static_cast<DWORD>(size);
+        return true;
+    }
+
+    // A word of 32 bits, or of 16 bits in the short layout (sign-extended on reading).
+    bool WriteWord(LONG value, bool shortForm)
+    {
+        BYTE b[4];
+        platform::LePutI32(b, value);
+        return Bytes(b, shortForm ? 2 : 4);
+    }
+    bool ReadWord(LONG* value, bool shortForm)
+    {
+        BYTE b[4] = {};
+        if (!Bytes(b, shortForm ? 2 : 4))
+            return false;
+        *value = shortForm ? static_cast<SHORT>(platform::LeGet16(b)) : platform::LeGetI32(b);
+        return true;
+    }
+
+    bool Handle(void* variable, LONG kind)
+    {
+        if (!m_ok)
+            return false;
+        return m_ok = m_proc(m_stream, variable, 0, kind) != FALSE;
+    }
+
+    bool Ok() const { return m_ok; }
+    void Restart() { m_ok = true; }
+
+private:
+    void* m_stream;
+    TextStreamProc m_proc;
+    DWORD* m_counter;
+    bool m_ok = true;
+};
+
+bool writeStyle(StreamIo& io, const CTextStyle& s, bool shortForm)
+{
+    const BYTE* block = s.Block();
+    const DWORD size = block ? LMBlockSize(block) : 0;
+    const LONG words[] = {static_cast<SHORT>(s.number), s.parent, s.kind, s.spareWord,
+                          s.protect, s.isDefault, static_cast<LONG>(size)};
+    for (LONG w : words)
+        io.WriteWord(w, shortForm);
+    // The block is copied: a handle written below could move the list's memory.
+    std::vector<BYTE> copy(block, block + size);
+    io.Bytes(copy.data(), static_cast<LONG>(size));
+    if (shortForm)
+        return io.Ok();
+    WFillHandle* fill = s.Fill();
+    WOutlineHandle* outline = s.Outline();
+    if (s.Has(kStyleTagFill))
+        io.Handle(&fill, kTxtStreamFill);
+    if (s.Has(kStyleTagOutline))
+        io.Handle(&outline, kTxtStreamOutline);
+    if (const BYTE* bullet = s.Get(kStyleTagBullet)) {
+        const bool on = platform::LeGet32(bullet) & 1;
+        const bool hasFill = platform::LeGet32(bullet + kBulletRecFill) != 0;
+        const bool hasOutline = platform::LeGet32(bullet + kBulletRecOutline) != 0;
+        WFillHandle* bulletFill = s.BulletFill();
+        WOutlineHandle* bulletOutline = s.BulletOutline();
+        if (on && hasFill)
+            io.Handle(&bulletFill, kTxtStreamFill);
+        if (on && hasOutline)
+            io.Handle(&bulletOutline, kTxtStreamOutline);
+    }
+    return io.Ok();
+}
+
+// The size a record of the tag must have; 0 for a tag no style holds, -1 for the name (any size
+// up to kMaxNameSize with its terminating 0 inside).
+LONG expectedRecordSize(DWORD tag)
+{
+    if (tag == kStyleTagName)
+        return -1;
+    if (tag == kStyleTagFill || tag == kStyleTagOutline)
+        return 4;
+    const StyleGroup* g = TxtStyleGroupOfTag(tag);
+    return g ? TxtStyleRecordSize(*g) : 0;
+}
+
+// One record of a checked block.
+struct BlockRecord {
+    DWORD key;
+    const BYTE* data;
+    LONG size;
+};
+
+// Checks a keyed-list block read from a stream and lists its records: the header words, the
+// offset table (ascending, inside the block), the keys (distinct tags a style holds) and each
+// record's size. false for anything malformed.
+bool parseBlock(const std::vector<BYTE>& block, std::vector<BlockRecord>& records)
+{
+    const size_t size = block.size();
+    if (size < 20)
+        return false;
+    const BYTE* b = block.data();
+    const DWORD total = platform::LeGet32(b);
+    const DWORD n = platform::LeGet32(b + 4);
+    const DWORD tableAt = platform::LeGet32(b + 8);
+    const DWORD keysAt = platform::LeGet32(b + 12);
+    if (total != size || n > 13 || tableAt != 16 || keysAt != tableAt + 4 * (n + 1) ||
+        keysAt + 4 * n > size)
+        return false;
+    DWORD previous = keysAt + 4 * n;
+    if (platform::LeGet32(b + tableAt) != previous || platform::LeGet32(b + tableAt + 4 * n) != total)
+        return false;
+    for (DWORD i = 0; i < n; ++i) {
+        const DWORD from = platform::LeGet32(b + tableAt + 4 * i);
+        const DWORD to = platform::LeGet32(b + tableAt + 4 * (i + 1));
+        if (from != previous || to < from || to > total)
+            return false;
+        previous = to;
+        // Record i holds the key at key-table position n - 1 - i.
+        const DWORD key = platform::LeGet32(b + keysAt + 4 * (n - 1 - i));
+        const LONG recSize = static_cast<LONG>(to - from);
+        const LONG expected = expectedRecordSize(key);
+        if (expected == 0 || recSize == 0)
+            return false;
+        if (expected > 0 && recSize != expected)
+            return false;
+        if (expected < 0 && (recSize > kMaxNameSize || b[to - 1] != 0))
+            return false;
+        for (const BlockRecord& r : records)
+            if (r.key == key)
+                return false;
+        records.push_back({key, b + from, recSize});
+    }
+    return true;
+}
+
+// A style read from the stream, not yet in the sheet.
+struct LoadedStyle {
+    std::unique_ptr<CTextStyle> style;
+    LONG oldNumber;
+};
+
+// Reads one style record. Handles follow the block in the current layout.
+bool readStyle(StreamIo& io, bool shortForm, LoadedStyle& out)
+{
+    LONG w[7];
+    for (LONG& word : w)
+        if (!io.ReadWord(&word, shortForm))
+            return false;
+    const LONG blockSize = shortForm ? static_cast<LONG>(static_cast<WORD>(w[6])) : w[6];
+    if (w[2] < 1 || w[2] > 3 || blockSize < 20 || static_cast<DWORD>(blockSize) > kMaxBlockSize)
+        return false;
+    std::vector<BYTE> block(static_cast<size_t>(blockSize));
+    std::vector<BlockRecord> records;
+    if (!io.Bytes(block.data(), blockSize) || !parseBlock(block, records))
+        return false;
+    std::unique_ptr<CTextStyle> s(new (std::nothrow) CTextStyle);
+    if (!s || !s->Create())
+        return false;
+    s->number = w[0];
+    s->parent = w[1];
+    s->kind = w[2];
+    s->spareWord = w[3];
+    s->protect = w[4];
+    s->isDefault = w[5];
+    for (const BlockRecord& r : records) {
+        bool stored;
+        if (r.key == kStyleTagFill) {
+            WFillHandle* fill = nullptr;
+            if (!shortForm && !io.Handle(&fill, kTxtStreamFill))
+                return false;
+            stored = s->SetFill(fill);
+        } else if (r.key == kStyleTagOutline) {
+            WOutlineHandle* outline = nullptr;
+            if (!shortForm && !io.Handle(&outline, kTxtStreamOutline))
+                return false;
+            stored = s->SetOutline(outline);
+        } else if (r.key == kStyleTagBullet) {
+            WFillHandle* fill = nullptr;
+            WOutlineHandle* outline = nullptr;
+            const bool on = platform::LeGet32(r.data) & 1;
+            if (!shortForm && on && platform::LeGet32(r.data + kBulletRecFill) != 0 &&
+                !io.Handle(&fill, kTxtStreamFill))
+                return false;
+            if (!shortForm && on && platform::LeGet32(r.data + kBulletRecOutline) != 0 &&
+                !io.Handle(&outline, kTxtStreamOutline)) {
+                TxtFreeFill(fill);
+                return false;
+            }
+            stored = s->SetBullet(r.data, fill, outline);
+        } else {
+            stored = s->Set(r.key, r.data, r.size);
+        }
+        if (!stored)
+            return false;
+    }
+    out.style = std::move(s);
+    out.oldNumber = w[0];
+    return true;
+}
+
+bool validNumber(LONG n)
+{
+    return n >= 0 && n <= CTextStyleSheet::kLastNumber;
+}
+
+// Puts a loaded style into the sheet under its own number when that is free, else a new one.
+bool adopt(CTextStyleSheet* sheet, LoadedStyle& loaded, bool shortForm)
+{
+    CTextStyle* s = loaded.style.get();
+    LONG number = loaded.oldNumber;
+    if (!validNumber(number) || sheet->Find(number)) {
+        number = TxtStyleTakeNumber(sheet);
+        if (number < 0)
+            return false;
+    } else if (static_cast<DWORD>(number) >= sheet->nextNumber) {
+        sheet->nextNumber = static_cast<DWORD>(number) + 1;
+    }
+    s->number = number;
+    LONG& kindDefault = sheet->defaultStyle[s->kind - 1];
+    if (s->isDefault && kindDefault != -1) {
+        s->isDefault = 0;
+        if (shortForm)
+            s->parent = kindDefault;
+    }
+    s->mark = 1;
+    sheet->loadMap[loaded.oldNumber] = number;
+    sheet->styles[number] = std::move(loaded.style);
+    return true;
+}
+
+// The parent of a loaded style through the load map; a style whose parent was not loaded joins
+// its kind's default, or becomes that default when the kind has none.
+void reparent(CTextStyleSheet* sheet, CTextStyle& s)
+{
+    auto it = s.parent == -1 ? sheet->loadMap.end() : sheet->loadMap.find(s.parent);
+    if (it != sheet->loadMap.end()) {
+        s.parent = it->second;
+        return;
+    }
+    LONG& kindDefault = sheet->defaultStyle[s.kind - 1];
+    if (kindDefault == -1) {
+        kindDefault = s.number;
+        s.parent = -1;
+    } else {
+        s.parent = kindDefault;
+    }
+}
+
+// Whether the chain from s ends at a root within the sheet's size.
+bool chainEnds(const CTextStyleSheet* sheet, const CTextStyle& s)
+{
+    const CTextStyle* cur = &s;
+    for (size_t depth = 0; depth <= TxtStyleChainLimit(sheet); ++depth) {
+        if (cur->parent == -1)
+            return true;
+        cur = sheet->Find(cur->parent);
+        if (!cur)
+            return true; // a missing parent ends resolution too (with failure, not a loop)
+    }
+    return false;
+}
+
+// A loop of parents from the stream is cut at s: it joins its kind's default, or becomes it.
+void breakCycle(CTextStyleSheet* sheet, CTextStyle& s)
+{
+    LONG& kindDefault = sheet->defaultStyle[s.kind - 1];
+    if (kindDefault == -1 || kindDefault == s.number) {
+        kindDefault = s.number;
+        s.parent = -1;
+    } else {
+        s.parent = kindDefault;
+        if (!chainEnds(sheet, s)) {
+            // The default itself was in the loop.
+            s.parent = -1;
+            kindDefault = s.number;
+        }
+    }
+}
+
+// Whether every field of group g whose flag the record sets holds the same value in both sets.
+bool markedFieldsEqual(const StyleGroup& g, DWORD flags, const BYTE* x, const BYTE* y)
+{
+    for (int i = 0; i < g.fieldCount; ++i) {
+        const StyleFlagField& f = g.fields[i];
+        if ((flags & f.flag) &&
+            ((platform::LeGet32(x + f.offset) ^ platform::LeGet32(y + f.offset)) & f.mask))
+            return false;
+    }
+    return true;
+}
+
+// Removes the records of a loaded style that add nothing to its parent's values.
+void reduce(CTextStyleSheet* sheet, CTextStyle& s)
+{
+    const TextAttrSet x = *TxtStyleResolve(sheet, s.number);
+    const TextAttrSet y = *TxtStyleResolve(sheet, s.parent);
+    BYTE xb[kTextAttrSetStoredSize];
+    BYTE yb[kTextAttrSetStoredSize];
+    TxtAttrSetToBytes(x, xb);
+    TxtAttrSetToBytes(y, yb);
+    std::vector<DWORD> drop;
+    if (s.Has(kStyleTagFill) && TxtFillsEqual(x.fill, y.fill))
+        drop.push_back(kStyleTagFill);
+    if (s.Has(kStyleTagOutline) && TxtOutlinesEqual(x.outline, y.outline))
+        drop.push_back(kStyleTagOutline);
+    if (s.Has(kStyleTagAlignment) && x.alignment == y.alignment)
+        drop.push_back(kStyleTagAlignment);
+    for (DWORD tag : {kStyleTagSpacing, kStyleTagIndents}) {
+        const BYTE* rec = s.Get(tag);
+        if (rec && markedFieldsEqual(*TxtStyleGroupOfTag(tag), platform::LeGet32(rec), xb, yb))
+            drop.push_back(tag);
+    }
+    if (s.Has(kStyleTagTabs) && TxtStyleTabsEqual(x, y))
+        drop.push_back(kStyleTagTabs);
+    if (s.Has(kStyleTagBullet) && TxtStyleBulletsEqual(x, y))
+        drop.push_back(kStyleTagBullet);
+    if (s.Has(kStyleTagHyphenation) && x.hyphenate && y.hyphenate &&
+        x.hyphenate == y.hyphenate && x.hyphenZone == y.hyphenZone)
+        drop.push_back(kStyleTagHyphenation);
+    if (s.Has(kStyleTagLineTable) && TxtStyleLineTablesEqual(x, y))
+        drop.push_back(kStyleTagLineTable);
+    if (s.Has(kStyleTagEffect) && TxtStyleEffectsEqual(x, y))
+        drop.push_back(kStyleTagEffect);
+    for (DWORD tag : drop)
+        s.Remove(tag);
+    TxtStyleInvalidate(sheet, s.number);
+}
+
+void invalidateAll(CTextStyleSheet* sheet)
+{
+    if (sheet->cache)
+        for (int i = 0; i < CTextStyleSheet::kCacheSize; ++i)
+            sheet->cache[i].key = -1;
+}
+
+// The font record of style s as resolved (own flags kept): false when the chain is broken.
+bool resolvedFontRecord(CTextStyleSheet* sheet, const CTextStyle& s, BYTE* record)
+{
+    const BYTE* own = s.Get(kStyleTagFont);
+    if (!own)
+        return false;
+    const TextAttrSet set = *TxtStyleResolve(sheet, s.number);
+    BYTE image[kTextAttrSetStoredSize];
+    TxtAttrSetToBytes(set, image);
+    std::memcpy(record, own, 4);
+    std::memcpy(record + 4, image + kTxtStoredFontBlock, kTxtStoredOffsets - kTxtStoredFontBlock);
+    return true;
+}
+
+// Remaps the font and style word stored at the two offsets of a record.
+bool remapAt(TextFontRemapProc proc, void* context, BYTE* record, size_t fontAt, size_t styleAt)
+{
+    LONG font = platform::LeGetI32(record + fontAt);
+    DWORD style = platform::LeGet32(record + styleAt);
+    if (!proc(context, &font, &style))
+        return false;
+    platform::LePutI32(record + fontAt, font);
+    platform::LePut32(record + styleAt, style);
+    return true;
+}
+
+} // namespace
+
+BOOL TxtStyleWrite(CTextStyleSheet* sheet, void* stream, TextStreamProc write, DWORD* counter,
+                   BOOL shortForm)
+{
+    StreamIo io(stream, write, counter);
+    const bool shortLayout = shortForm != FALSE;
+    for (LONG d : sheet->defaultStyle)
+        io.WriteWord(d, shortLayout);
+    io.WriteWord(TxtStyleCountMarked(sheet), shortLayout);
+    if (!io.Ok())
+        return FALSE;
+    bool all = true;
+    for (auto& entry : sheet->styles) {
+        CTextStyle& s = *entry.second;
+        if (!s.mark)
+            continue;
+        // A failure ends this style's record; the others are still written.
+        if (!writeStyle(io, s, shortLayout))
+            all = false;
+        io.Restart();
+        s.mark = 0;
+    }
+    return all;
+}
+
+BOOL TxtStyleRead(CTextStyleSheet* sheet, void* stream, TextStreamProc read, DWORD* counter,
+                  BOOL shortForm)
+{
+    const bool shortLayout = shortForm != FALSE;
+    sheet->loadMap.clear();
+    if (!shortLayout)
+        TxtStyleMarkAll(sheet, 0);
+    StreamIo io(stream, read, counter);
+    LONG header[4];
+    for (LONG& word : header)
+        if (!io.ReadWord(&word, shortLayout))
+            return FALSE;
+    const LONG count = header[3];
+    if (count < 0 || count > kMaxStoredStyles)
+        return FALSE;
+
+    // Everything is read and checked before the sheet changes.
+    std::vector<LoadedStyle> loaded;
+    for (LONG i = 0; i < count; ++i) {
+        LoadedStyle style;
+        if (!readStyle(io, shortLayout, style))
+            return FALSE;
+        loaded.push_back(std::move(style));
+    }
+
+    std::vector<LONG> numbers;
+    for (LoadedStyle& style : loaded) {
+        if (!adopt(sheet, style, shortLayout)) {
+            for (LONG n : numbers)
+                TxtStyleDelete(sheet, n);
+            sheet->loadMap.clear();
+            return FALSE;
+        }
+        numbers.push_back(sheet->loadMap[style.oldNumber]);
+    }
+    invalidateAll(sheet);
+    if (shortLayout) {
+        // The short layout keeps the parents it names; only loops are cut.
+        for (LONG n : numbers) {
+            CTextStyle* s = sheet->Find(n);
+            if (s->parent != -1 && !sheet->Find(s->parent))
+                reparent(sheet, *s);
+            s->mark = 0;
+        }
+    } else {
+        for (LONG n : numbers)
+            reparent(sheet, *sheet->Find(n));
+    }
+    for (LONG n : numbers) {
+        CTextStyle* s = sheet->Find(n);
+        if (!chainEnds(sheet, *s))
+            breakCycle(sheet, *s);
+    }
+    if (!shortLayout)
+        for (LONG n : numbers) {
+            CTextStyle* s = sheet->Find(n);
+            if (s->parent != -1)
+                reduce(sheet, *s);
+        }
+    invalidateAll(sheet);
+    return TRUE;
+}
+
+BOOL TxtStyleListFonts(CTextStyleSheet* sheet, BOOL markedFlag, TextStyleFontProc proc, void* c1,
+                       void* c2)
+{
+    std::vector<LONG> chosen;
+    for (const auto& entry : sheet->styles)
+        if ((entry.second->mark != 0) == (markedFlag != FALSE))
+            chosen.push_back(entry.first);
+    for (LONG number : chosen) {
+        const CTextStyle* cur = sheet->Find(number);
+        for (size_t depth = 0;; ++depth) {
+            if (!cur || depth > TxtStyleChainLimit(sheet) || cur->parent == cur->number)
+                return FALSE;
+            if (cur->Has(kStyleTagFont)) {
+                const TextAttrSet set = *TxtStyleResolve(sheet, cur->number);
+                if (!proc(set.font, set.styleWord, c1, c2))
+                    return FALSE;
+            }
+            if (const BYTE* bullet = cur->Get(kStyleTagBullet)) {
+                if ((platform::LeGet32(bullet) & 1) &&
+                    !proc(platform::LeGetI32(bullet + kBulletRecFont),
+                          platform::LeGet32(bullet + kBulletRecStyleWord), c1, c2))
+                    return FALSE;
+            }
+            if (cur->parent == -1)
+                break;
+            cur = sheet->Find(cur->parent);
+        }
+    }
+    return TRUE;
+}
+
+BOOL TxtStyleRemapFonts(CTextStyleSheet* sheet, void* context, TextFontRemapProc proc)
+{
+    BYTE record[kTextAttrSetStoredSize];
+    // Roots and bullets first, so that children compare with remapped parents.
+    for (auto& entry : sheet->styles) {
+        CTextStyle& s = *entry.second;
+        if (!s.mark)
+            continue;
+        if (s.parent == -1 && resolvedFontRecord(sheet, s, record)) {
+            if (!remapAt(proc, context, record, kFontRecFont, kFontRecStyleWord))
+                return FALSE;
+            (void)s.Set(kStyleTagFont, record, TxtStyleRecordSize(*TxtStyleGroupOfTag(kStyleTagFont)));
+        }
+        if (const BYTE* bullet = s.Get(kStyleTagBullet)) {
+            if (platform::LeGet32(bullet) & 1) {
+                std::memcpy(record, bullet, kStyleBulletRecordSize);
+                if (!remapAt(proc, context, record, kBulletRecFont, kBulletRecStyleWord))
+                    return FALSE;
+                (void)s.Set(kStyleTagBullet, record, kStyleBulletRecordSize);
+            }
+        }
+        TxtStyleInvalidate(sheet, s.number);
+    }
+    const StyleGroup& fontGroup = *TxtStyleGroupOfTag(kStyleTagFont);
+    for (auto& entry : sheet->styles) {
+        CTextStyle& s = *entry.second;
+        const BYTE* own = s.Get(kStyleTagFont);
+        if (!s.mark || s.parent == -1 || !own || !(platform::LeGet32(own) & 1))
+            continue;
+        if (!resolvedFontRecord(sheet, s, record))
+            continue;
+        if (!remapAt(proc, context, record, kFontRecFont, kFontRecStyleWord))
+            return FALSE;
+        const TextAttrSet parent = *TxtStyleResolve(sheet, s.parent);
+        BYTE parentImage[kTextAttrSetStoredSize];
+        TxtAttrSetToBytes(parent, parentImage);
+        BYTE mine[kTextAttrSetStoredSize];
+        std::memcpy(mine + kTxtStoredFontBlock, record + 4, kTxtStoredOffsets - kTxtStoredFontBlock);
+        DWORD flags = 0;
+        for (int i = 0; i < fontGroup.fieldCount; ++i) {
+            const StyleFlagField& f = fontGroup.fields[i];
+            if ((platform::LeGet32(mine + f.offset) ^ platform::LeGet32(parentImage + f.offset)) & f.mask)
+                flags |= f.flag;
+        }
+        if (!flags) {
+            s.Remove(kStyleTagFont);
+        } else {
+            platform::LePut32(record, flags);
+            (void)s.Set(kStyleTagFont, record, TxtStyleRecordSize(fontGroup));
+        }
+        TxtStyleInvalidate(sheet, s.number);
+    }
+    return TRUE;
+}
