@@ -100,8 +100,8 @@ int FMInitWithDC(ScaledDC* sdc)
         state.defaultFont = -1;
     }
 
-    if (listGood)
-        FMResolveBuiltinFonts();
+    if (listGood && (!FMInitGlyphCache() || !FMResolveBuiltinFonts()))
+        result = 0;
     state.nominalWidth = true;
     if (!result)
         FMTerm();
@@ -123,6 +123,8 @@ int FMTerm()
         // Instances still open are dropped with the table.
         FMFreeFontTable();
     }
+    if (!FMFreeGlyphCache())
+        result = 0;
     state.defaultFont = -1;
     state.defaultStyle = 0;
     for (auto& builtin : state.builtins)

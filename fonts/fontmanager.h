@@ -13,6 +13,7 @@
 #pragma once
 
 #include "foundation/affine.h"
+#include "foundation/mem.h"
 #include "platform/gdi/font.h"
 #include "platform/system/types.h"
 
@@ -317,3 +318,39 @@ int FMStyleSize(uint32_t style, int32_t size, int32_t* out);
 // Superscript: (0, size x 5 / 10); subscript: (0, size x 2 / -10); otherwise (0, 0), y up.
 // 0 for a null out.
 int FMStyleBaselineOffset(uint32_t style, int32_t size, int32_t* x, int32_t* y);
+
+// ---------------------------------------------------------------------------------------------
+// Glyph paths, glyph bitmaps and drawing of an open instance. Glyph paths have one node-type
+// byte per point (the curve layer's node kinds, cubic curves only, every sub-path closed; bit 1
+// of the first byte is set); their points are integers with y growing upwards from the
+// baseline. An invalid handle gives 0.
+
+// The outline of a character in world units of the instance's context. The arrays come from
+// malloc and belong to the caller (free()); a blank glyph gives 1, count 0 and no arrays.
+int FMBuildGlyphOutline(FontHandle handle, uint16_t code, POINT** points, BYTE** types, int* count);
+// FMBuildGlyphOutline in text units (divided by the matrix scale).
+int FMGetGlyphOutline(FontHandle handle, uint16_t code, POINT** points, BYTE** types, int* count);
+// The glyph path of a character in text units as one block: node count n (uint16), a zero
+// word, n points (int32 x, y), n node-type bytes and 8 zero bytes. The caller owns the block
+// (*address is its locked address) and frees it with MemFree. Paths of codes below 256 are
+// built once per instance and copied out afterwards.
+int FMGetGlyphPath(FontHandle handle, uint16_t code, MemHandle* block, void** address);
+// A monochrome bitmap of a character under the matrix (null: identity): rows top first, each
+// padded to 16 bits, bit 1 = ink; *box (left, top, right, bottom) in device pixels around the
+// glyph origin, y up; *byteCount its size. Blanks of text fonts give 1 with no block, count 0
+// and an empty box. The caller owns the block.
+int FMGetGlyphBitmap(FontHandle handle, uint16_t code, RECT* box, MemHandle* block, void** bits,
+                     DWORD* byteCount, const AffineMatrix* matrix);
+// Draws count codes at positions in the instance's text space (through its matrix) on its
+// context with the context's brush: text output where the device, the brush and the instance
+// allow it, otherwise glyph by glyph. Small caps draw the lower-case letters as capitals of the
+// companion first. 0 for an own-context instance, which has nowhere to draw.
+int FMDrawChars(FontHandle handle, int count, uint16_t* codes, const POINT* positions);
+// FMDrawChars for the codes of one instance. In the caps modes the codes are upper-cased in
+// place. Codes outside the font's range are not drawn.
+int FMDrawCodes(FontHandle handle, int count, uint16_t* codes, const POINT* positions);
+
+// The bytes of character codes: a code of 256 or more whose high byte is a lead byte gives two
+// bytes (high, low), every other code its low byte; zero-terminated. Count 0 converts up to the
+// terminating 0. Returns bytes, or null when a pointer is missing.
+char* FMCharsToMultiByte(const uint16_t* codes, char* bytes, int count);

@@ -5,6 +5,7 @@
 
 #include "fonts/fontmanager.h"
 #include "foundation/mem.h"
+#include "platform/gdi/gdi.h"
 
 // Resource strings of the font manager.
 enum : UINT {
@@ -167,6 +168,12 @@ int FMEmptyUnusedSlots();
 // Reads the text metrics of an instance from its context when not yet loaded. 0 on failure.
 int FMLoadTextMetrics(FMFontInstance* slot);
 
+// Small caps draw and measure these in the companion instance.
+inline bool FMIsLowerAsciiLetter(uint16_t code)
+{
+    return code >= 'a' && code <= 'z';
+}
+
 // The single-character upper-casing of code page 1252; codes above 255 stay as they are.
 uint16_t FMUpperChar(uint16_t code);
 
@@ -176,3 +183,88 @@ uint16_t FMUpperChar(uint16_t code);
 // Looks up the seven built-in fonts by their file names; a name that is not a face of the list
 // gets the default font and its style mask. Returns 1.
 int FMResolveBuiltinFonts();
+
+// ---------------------------------------------------------------------------------------------
+// Instance fonts
+
+// Selects the instance's font into its context for a query or a drawing and puts back what was
+// selected: another instance opened later on the same context may have its own font there.
+class InstanceFontSelected {
+public:
+    explicit InstanceFontSelected(const FMFontInstance& slot);
+    ~InstanceFontSelected();
+    InstanceFontSelected(const InstanceFontSelected&) = delete;
+    InstanceFontSelected& operator=(const InstanceFontSelected&) = delete;
+
+private:
+    HDC m_hdc;
+    HFONT m_font;
+    HGDIOBJ m_previous = nullptr;
+};
+
+// The linear map from a glyph in world units of the instance's context (y up from the
+// baseline) to device pixels (y down): the glyph turned so that its up is the world's up, then
+// the residual matrix, then the context's world-to-device scaling. No translation.
+AffineMatrix FMGlyphToDevice(const FMFontInstance& slot);
+
+// ---------------------------------------------------------------------------------------------
+// Glyph outlines. A glyph path is a count, points (x, y, y up) and one node-type byte per point
+// with the node kinds of the curve layer (graphics/crv.h): cubic curves only, every sub-path
+// closed. The arrays come from malloc/realloc; the caller frees them with free().
+
+// A node count a glyph path never exceeds (its block stores the count in 16 bits).
+constexpr int kFMMaxGlyphNodes = 65535;
+
+// Builds a glyph path node by node, holding up to ten nodes back so that a move-to that follows
+// a move-to replaces it.
+struct FMPathBuilder {
+    POINT* points = nullptr;
+    BYTE* types = nullptr;
+    int count = 0;              // nodes in the arrays
+    POINT batchPoints[10] = {};
+    BYTE batchTypes[10] = {};
+    int batchCount = 0;
+    bool lastIsMove = false;
+    POINT last = {-16000, -16000};
+};
+
+// Adds one node, or with no point flushes the batch into the arrays. 0 when memory runs out or
+// the path would exceed kFMMaxGlyphNodes nodes.
+int FMPathAppendNode(FMPathBuilder* builder, const POINT* point, BYTE type);
+// Frees the builder's arrays.
+void FMPathDiscard(FMPathBuilder* builder);
+// Marks the nodes whose neighbouring segments meet within 15 degrees smooth and sets the close
+// flag on the first and last node of each closed sub-path. 0 only for a null array.
+int FMMarkSmoothNodes(const POINT* points, BYTE* types, int count);
+// Converts a native outline (polygons of lines and quadratic splines in 16.16 device units) to a
+// glyph path with cubic curves. 0 for a damaged outline or when memory runs out.
+int FMConvertNativeOutline(const BYTE* buffer, DWORD size, POINT** points, BYTE** types, int* count);
+// The outline of a character of the font selected into the device context. A blank glyph gives
+// 1 with null arrays and count 0.
+int FMGetTrueTypeGlyphPath(HDC hdc, UINT code, POINT** points, BYTE** types, int* count);
+// Fills a glyph path as polygons with the alternate rule, through the matrix moved by (x, y),
+// in the world units of the context. 1 on success (also when nothing is left to fill).
+int FMFillGlyphPath(ScaledDC* sdc, int x, int y, const POINT* points, const BYTE* types,
+                    int count, const AffineMatrix* matrix);
+
+// ---------------------------------------------------------------------------------------------
+// Glyph bitmap rasteriser and its cache of up to 400 bitmaps (process-wide, from start-up to
+// stop). Bitmaps have 16-bit aligned rows, most significant bit first, 1 = white, 0 = ink.
+
+constexpr int kFMGlyphCacheSize = 400;
+constexpr int kFMMaxGlyphBitmapSide = 2000;  // pixels
+constexpr int kFMMaxGlyphBitmapBytes = 16000;
+
+int FMInitGlyphCache();
+int FMFreeGlyphCache();
+// The number of bitmaps in the cache.
+int FMGlyphCacheCount();
+// Renders the instance's character into the shared work bitmap, from the cache when it is
+// there: width and height in pixels, left and top the device position of its first column and
+// row relative to the glyph origin (top y up). 0 when the glyph is too large, has no path or
+// memory runs out; the outs are written only on success and stay valid until the next call.
+int FMRasteriseGlyph(ScaledDC* sdc, FMFontInstance* slot, uint16_t code, int* width, int* height,
+                     int* left, int* top, const BYTE** bits);
+// Draws the work bitmap with the glyph origin at the logical point: white keeps the
+// destination, ink paints the brush (the inverted brush with mix mode R2_NOTCOPYPEN).
+int FMBlitGlyphBitmap(ScaledDC* sdc, int x, int y);

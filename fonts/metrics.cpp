@@ -16,35 +16,6 @@ namespace {
 constexpr uint16_t kShiftJisLastChar = 0xFCFC;
 constexpr uint16_t kLastBlank = 32;
 
-// Selects the instance's font into its context for a query and puts back what was selected:
-// another instance opened later on the same context may have its own font selected there.
-class InstanceFontSelected {
-public:
-    explicit InstanceFontSelected(const FMFontInstance& slot)
-        : m_hdc(slot.sdc ? slot.sdc->hdc : nullptr), m_font(slot.instanceFont)
-    {
-        if (m_hdc && m_font)
-            m_previous = SelectObject(m_hdc, m_font);
-    }
-    ~InstanceFontSelected()
-    {
-        if (m_previous && m_previous != m_font)
-            SelectObject(m_hdc, m_previous);
-    }
-    InstanceFontSelected(const InstanceFontSelected&) = delete;
-    InstanceFontSelected& operator=(const InstanceFontSelected&) = delete;
-
-private:
-    HDC m_hdc;
-    HFONT m_font;
-    HGDIOBJ m_previous = nullptr;
-};
-
-bool isLowerAsciiLetter(uint16_t code)
-{
-    return code >= 'a' && code <= 'z';
-}
-
 bool upperCasesCodes(uint32_t style)
 {
     uint32_t caps = FMCapsMode(style);
@@ -160,6 +131,19 @@ const FMKernPair* findPair(const FMFontInstance& slot, uint16_t first, uint16_t 
 
 } // namespace
 
+InstanceFontSelected::InstanceFontSelected(const FMFontInstance& slot)
+    : m_hdc(slot.sdc ? slot.sdc->hdc : nullptr), m_font(slot.instanceFont)
+{
+    if (m_hdc && m_font)
+        m_previous = SelectObject(m_hdc, m_font);
+}
+
+InstanceFontSelected::~InstanceFontSelected()
+{
+    if (m_previous && m_previous != m_font)
+        SelectObject(m_hdc, m_previous);
+}
+
 uint16_t FMUpperChar(uint16_t code)
 {
     return code <= 0xFF ? platform::AnsiToUpper(static_cast<unsigned char>(code)) : code;
@@ -230,7 +214,7 @@ int FMGetCharWidths(FontHandle handle, const uint16_t* codes, int count, int32_t
     bool askSystem = true;
     for (int i = 0; i < count; ++i) {
         uint16_t code = codes[i];
-        const FMFontInstance* measured = smallCaps && isLowerAsciiLetter(code) ? companion : slot;
+        const FMFontInstance* measured = smallCaps && FMIsLowerAsciiLetter(code) ? companion : slot;
         if (upperCasesCodes(slot->style))
             code = FMUpperChar(code);
         int32_t width = 0;
@@ -283,8 +267,8 @@ int FMGetKernPair(FontHandle handle, uint16_t first, uint16_t second, int32_t* a
     FMFontInstance* kerned = slot;
     bool kerning = true;
     if (FMCapsMode(slot->style) == 3) {
-        bool firstLower = isLowerAsciiLetter(first);
-        if (firstLower != isLowerAsciiLetter(second)) {
+        bool firstLower = FMIsLowerAsciiLetter(first);
+        if (firstLower != FMIsLowerAsciiLetter(second)) {
             kerning = false; // a capital beside a small capital
         } else if (firstLower) {
             kerned = FMInstanceOf(slot->companion);
