@@ -1,5 +1,6 @@
 #include "objects/textattributes.h"
 
+#include "document/document_internal.h"
 #include "fills/fillhandle.h"
 #include "fonts/fontmanager.h"
 #include "platform/framework/archive.h"
@@ -377,12 +378,12 @@ void CTextAttributes::Serialize(CArchive& ar)
     ar >> nBold >> nItalic >> nUnderline >> nFont;
     ar >> strName;
     ar >> nSize >> nAlignment;
-    WFillHandle* pReadFill = nullptr;
-    ar >> pReadFill;
-    std::unique_ptr<WFillHandle> pFill(pReadFill);
-    WOutlineHandle* pReadOutline = nullptr;
-    ar >> pReadOutline;
-    std::unique_ptr<WOutlineHandle> pOutline(pReadOutline);
+    // The set owns its handles: a reference back to a handle read before (another set's) is
+    // refused rather than owned twice.
+    std::unique_ptr<WFillHandle> pFill(
+        static_cast<WFillHandle*>(document_internal::ReadNewObject(ar, RUNTIME_CLASS(WFillHandle))));
+    std::unique_ptr<WOutlineHandle> pOutline(static_cast<WOutlineHandle*>(
+        document_internal::ReadNewObject(ar, RUNTIME_CLASS(WOutlineHandle))));
 
     m_bBold = nBold;
     m_bItalic = nItalic;

@@ -586,6 +586,27 @@ TEST(TextAttributes, FillAndOutlineTravelAsObjects)
     EXPECT_EQ(StoreBytes([&](CArchive& ar) { loaded.Serialize(ar); }), stored);
 }
 
+TEST(TextAttributes, AHandleReadBeforeIsNotOwnedTwice)
+{
+    ColorValue red = {};
+    red.model = ClrModelRGB;
+    std::unique_ptr<WFillHandle> pFill(WFillHandle::WFillHandleFromColor(&red));
+    CTextAttributes first;
+    first.SetFill(pFill.get());
+    Bytes bytes = StoreBytes([&](CArchive& ar) { first.Serialize(ar); });
+    // A second set whose fill refers back to the first one's (object index 2, after its class).
+    bytes = Concat({bytes, I32(0), I32(0), I32(0), I32(0), Str(""), I32(25), I32(0), Bytes{2, 0}, Null()});
+    CTextAttributes loadedFirst, loadedSecond;
+    EXPECT_THROW(LoadBytes(bytes,
+                           [&](CArchive& ar) {
+                               loadedFirst.Serialize(ar);
+                               loadedSecond.Serialize(ar);
+                           }),
+                 CArchiveException);
+    EXPECT_NE(loadedFirst.GetFill(), nullptr);
+    EXPECT_EQ(loadedSecond.GetFill(), nullptr);
+}
+
 TEST_F(FontList, StoringRefreshesAStaleFontName)
 {
     Use({{"Alpha", 0x40}, {"Beta", 0x40}});
