@@ -379,6 +379,141 @@ TEST_F(DrawTest, DrawingNeedsAContextAndArrays)
     EXPECT_EQ(FMCloseFont(handle), 1);
 }
 
+TEST_F(DrawTest, TurnedTextLooksTheSameByTextOutputAndGlyphByGlyph)
+{
+    // A world with y up from the bottom of the bitmap, as documents have it.
+    SdcSetMapMode(m_sdc, MM_ANISOTROPIC);
+    SdcSetViewportExt(m_sdc, 1, -1, nullptr);
+    SdcSetViewportOrg(m_sdc, 0, kHeight, nullptr);
+    FontHandle handle = FMOpenFont(m_sdc, kSans, 0x40, 60, nullptr, 90000000, 0);
+    ASSERT_NE(handle, 0);
+    uint16_t codes[2] = {'L', 'T'};
+    POINT positions[2] = {{120, 20}, {120, 60}};
+    ASSERT_EQ(FMDrawChars(handle, 2, codes, positions), 1);
+    int byTextCount = 0;
+    PixelBox byText = ink(RGB(255, 255, 255), &byTextCount);
+    ASSERT_FALSE(byText.empty());
+    // Turned a quarter to the left: the letters stand on the right of x = 120, going up.
+    EXPECT_LE(byText.right, 121);
+    EXPECT_GT(byText.bottom - byText.top, byText.right - byText.left);
+
+    clear();
+    ASSERT_EQ(FMForceOutlineDrawing(handle), 1);
+    ASSERT_EQ(FMDrawChars(handle, 2, codes, positions), 1);
+    int byGlyphsCount = 0;
+    PixelBox byGlyphs = ink(RGB(255, 255, 255), &byGlyphsCount);
+    EXPECT_NEAR(byGlyphs.left, byText.left, 2);
+    EXPECT_NEAR(byGlyphs.right, byText.right, 2);
+    EXPECT_NEAR(byGlyphs.top, byText.top, 2);
+    EXPECT_NEAR(byGlyphs.bottom, byText.bottom, 2);
+    EXPECT_NEAR(byGlyphsCount, byTextCount, byTextCount / 8);
+    EXPECT_EQ(FMCloseFont(handle), 1);
+    SdcResetMapping(m_sdc);
+}
+
+TEST_F(DrawTest, LongLinesAndSeveralBaselines)
+{
+    FontHandle handle = open(kSans, 0x40, 8);
+    ASSERT_NE(handle, 0);
+    // 150 codes on one baseline (runs of 99 at most) and a second baseline below.
+    std::vector<uint16_t> codes;
+    std::vector<POINT> positions;
+    for (int i = 0; i < 150; ++i) {
+        codes.push_back('l');
+        positions.push_back({static_cast<LONG>(2 + i), 20});
+    }
+    codes.push_back('H');
+    positions.push_back({100, 60});
+    ASSERT_EQ(FMDrawChars(handle, static_cast<int>(codes.size()), codes.data(), positions.data()), 1);
+    EXPECT_NE(pixel(151, 17), RGB(255, 255, 255)) << "the last l of the line";
+    EXPECT_NE(pixel(101, 57), RGB(255, 255, 255)) << "the H below";
+    EXPECT_EQ(FMCloseFont(handle), 1);
+}
+
+TEST_F(DrawTest, PatternBrushesDrawGlyphByGlyph)
+{
+    HBRUSH hatch = CreateHatchBrush(HS_VERTICAL, RGB(0, 0, 0));
+    HGDIOBJ previous = SelectObject(m_sdc->hdc, hatch);
+    FontHandle handle = open(kSans, 0x40, 60);
+    ASSERT_NE(handle, 0);
+    int cached = FMGlyphCacheCount();
+    uint16_t code = 'H';
+    POINT position = {20, 100};
+    EXPECT_EQ(FMDrawChars(handle, 1, &code, &position), 1);
+    EXPECT_EQ(FMGlyphCacheCount(), cached + 1);
+    EXPECT_FALSE(ink().empty());
+    EXPECT_EQ(FMCloseFont(handle), 1);
+    SelectObject(m_sdc->hdc, previous);
+    DeleteObject(hatch);
+}
+
+// A glyph path of squares (y up) filled on the bitmap through a matrix that turns y down.
+class FillTest : public GlyphTest {
+protected:
+    void square(LONG x, LONG y, LONG side)
+    {
+        const POINT corners[5] = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}};
+        const BYTE types[5] = {0x08, 0x44, 0x44, 0x44, 0x48};
+        m_points.insert(m_points.end(), corners, corners + 5);
+        m_types.insert(m_types.end(), types, types + 5);
+    }
+    int fill(LONG x, LONG y)
+    {
+        AffineMatrix flip = {1, 0, 0, 0, -1, 0};
+        return FMFillGlyphPath(m_sdc, x, y, m_points.data(), m_types.data(),
+                               static_cast<int>(m_points.size()), &flip);
+    }
+    std::vector<POINT> m_points;
+    std::vector<BYTE> m_types;
+};
+
+TEST_F(FillTest, NestedContoursLeaveAHoleAndCurvesAreFlattened)
+{
+    square(0, 0, 60);
+    square(20, 20, 20);
+    // A quarter circle from (100, 0) round to (160, 60), closed through (100, 60).
+    const POINT curve[5] = {{100, 0}, {133, 0}, {160, 27}, {160, 60}, {100, 60}};
+    const BYTE types[5] = {0x08, 0xC0, 0xC0, 0x84, 0x44};
+    m_points.insert(m_points.end(), curve, curve + 5);
+    m_types.insert(m_types.end(), types, types + 5);
+    ASSERT_EQ(fill(10, 100), 1);
+    EXPECT_NE(pixel(15, 95), RGB(255, 255, 255));
+    EXPECT_EQ(pixel(40, 70), RGB(255, 255, 255)) << "the inner square is a hole";
+    EXPECT_NE(pixel(65, 50), RGB(255, 255, 255));
+    EXPECT_NE(pixel(160, 60), RGB(255, 255, 255)) << "inside the curve";
+    EXPECT_NE(pixel(115, 55), RGB(255, 255, 255)) << "inside the corner";
+    EXPECT_EQ(pixel(168, 97), RGB(255, 255, 255)) << "outside the curve";
+    EXPECT_EQ(pixel(5, 100 - 30), RGB(255, 255, 255)) << "left of everything";
+}
+
+TEST_F(FillTest, ContoursThatStartTogetherAreBothFilled)
+{
+    // Two squares sharing their first corner: the second one's start is moved off it.
+    square(0, 0, 40);
+    square(0, 0, -40);
+    ASSERT_EQ(fill(80, 80), 1);
+    EXPECT_NE(pixel(100, 60), RGB(255, 255, 255));
+    EXPECT_NE(pixel(60, 100), RGB(255, 255, 255));
+    EXPECT_EQ(pixel(100, 100), RGB(255, 255, 255));
+    EXPECT_EQ(pixel(60, 60), RGB(255, 255, 255));
+}
+
+TEST_F(FillTest, AtMostOneHundredContoursAndNoSlivers)
+{
+    for (int i = 0; i < 101; ++i)
+        square((i % 20) * 10, (i / 20) * 10, 6);
+    // A contour of three points (a bare line) is dropped.
+    const POINT sliver[3] = {{0, 100}, {50, 100}, {0, 100}};
+    const BYTE types[3] = {0x08, 0x44, 0x44};
+    m_points.insert(m_points.end(), sliver, sliver + 3);
+    m_types.insert(m_types.end(), types, types + 3);
+    ASSERT_EQ(fill(2, 150), 1);
+    EXPECT_NE(pixel(5, 147), RGB(255, 255, 255)) << "the first square";
+    EXPECT_NE(pixel(195, 107), RGB(255, 255, 255)) << "the hundredth square";
+    EXPECT_EQ(pixel(5, 97), RGB(255, 255, 255)) << "the 101st square is left out";
+    EXPECT_EQ(pixel(30, 50), RGB(255, 255, 255));
+}
+
 TEST(CharCodes, CodesToBytes)
 {
     const uint16_t codes[] = {0x41, 0x1E9, 0xE9, 0};
