@@ -423,8 +423,10 @@ int FMRasteriseGlyph(ScaledDC* sdc, FMFontInstance* slot, uint16_t code, int* wi
 {
     if (!sdc || !slot || !width || !height || !left || !top || !bits || !cache().entriesBlock)
         return 0;
-    int index = static_cast<int>(slot - fmState().slots);
-    if (index < 0 || index >= kFMSlotCount)
+    int index = 0;
+    while (index < kFMSlotCount && &fmState().slots[index] != slot)
+        ++index;
+    if (index == kFMSlotCount)
         return 0;
     double size = std::max(1, std::abs(slot->deviceSize));
     AffineMatrix transform = glyphTransform(*slot);

@@ -152,6 +152,24 @@ TEST_F(GlyphTest, OutlinesFollowScaleRotationSizeAndPosition)
         EXPECT_EQ(FMCloseFont(handle), 1);
 }
 
+TEST_F(GlyphTest, OwnContextInstancesHaveTheSameOutlines)
+{
+    // The own information context maps three world units to a device unit at this size.
+    FontHandle own = FMOpenFont(nullptr, kSans, 0x40, 20000, nullptr, 0, 0);
+    FontHandle onContext = open(kSans, 0x40, 20000);
+    ASSERT_NE(own, 0);
+    ASSERT_NE(onContext, 0);
+    ASSERT_NE(slot(own).deviceSize, slot(onContext).deviceSize);
+    int result = 0;
+    Extent a = extentOf(takePath(FMGetGlyphOutline, own, 'H', &result));
+    ASSERT_EQ(result, 1);
+    Extent b = extentOf(takePath(FMGetGlyphOutline, onContext, 'H', &result));
+    EXPECT_NEAR(a.high, b.high, 6);
+    EXPECT_NEAR(a.right - a.left, b.right - b.left, 6);
+    EXPECT_EQ(FMCloseFont(own), 1);
+    EXPECT_EQ(FMCloseFont(onContext), 1);
+}
+
 TEST_F(GlyphTest, LargeSizesAreFetchedScaledDown)
 {
     // Device size 20000: the outline comes from a font a third as large, scaled back.
