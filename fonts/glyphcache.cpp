@@ -393,10 +393,8 @@ bool rasterise(const BYTE* path, const AffineMatrix& transform)
 
 int FMInitGlyphCache()
 {
+    FMFreeGlyphCache();
     CacheState& state = cache();
-    MemFreeHandle(&state.entriesBlock);
-    MemFreeHandle(&state.workBlock);
-    state = CacheState{};
     state.entriesBlock = MemAlloc(1, 0, kFMGlyphCacheSize * sizeof(CacheEntry));
     return state.entriesBlock ? 1 : 0;
 }
