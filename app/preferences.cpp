@@ -256,6 +256,11 @@ void CPreferences::Serialize(CArchive& ar)
     }
     ar >> m_nSpareCount;
     // Each reference must be a handle of its kind (or null); another class fails the load.
-    ar >> m_pGraphicTextOutline >> m_pGraphicTextFill >> m_pTextFrameOutline >> m_pTextFrameFill >>
-        m_pShapeOutline >> m_pShapeFill;
+    // Each handle is owned by these settings alone, so a back-reference is refused too.
+    WOutlineHandle** const pOutlines[] = {&m_pGraphicTextOutline, &m_pTextFrameOutline, &m_pShapeOutline};
+    WFillHandle** const pFills[] = {&m_pGraphicTextFill, &m_pTextFrameFill, &m_pShapeFill};
+    for (int i = 0; i < 3; ++i) {
+        *pOutlines[i] = static_cast<WOutlineHandle*>(ar.ReadNewObject(RUNTIME_CLASS(WOutlineHandle)));
+        *pFills[i] = static_cast<WFillHandle*>(ar.ReadNewObject(RUNTIME_CLASS(WFillHandle)));
+    }
 }

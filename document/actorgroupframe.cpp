@@ -142,7 +142,7 @@ void WActorGroupFrame::Serialize(CArchive& ar)
             m_pCelSequence = nullptr;
             // The sequence belongs to this actor alone.
             m_pCelSequence = static_cast<WCelSequence*>(
-                document_internal::ReadNewObject(ar, RUNTIME_CLASS(WCelSequence)));
+                ar.ReadNewObject(RUNTIME_CLASS(WCelSequence)));
             if (m_pCelSequence)
                 m_pCelSequence->Invalidate();
         }

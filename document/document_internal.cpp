@@ -21,23 +21,6 @@ void RectUnion::Add(const WorldRect& rect)
     m_bFirst = false;
 }
 
-CObject* ReadNewObject(CArchive& ar, const CRuntimeClass* pClass)
-{
-    DWORD nTag = 0;
-    CRuntimeClass* pStoredClass = ar.ReadClass(pClass, nullptr, &nTag);
-    if (!pStoredClass) {
-        if (nTag == 0)
-            return nullptr;
-        AfxThrowArchiveException(CArchiveException::badIndex);
-    }
-    std::unique_ptr<CObject> pObject(pStoredClass->CreateObject());
-    if (!pObject)
-        AfxThrowArchiveException(CArchiveException::badClass);
-    ar.MapObject(pObject.get());
-    pObject->Serialize(ar);
-    return pObject.release();
-}
-
 WorldRect ApplyOffsetScale(const WorldRect& rect, const WOffsetScaleRecord& record)
 {
     WorldRect r = rect;

@@ -51,11 +51,6 @@ class WVistObject;
 
 namespace document_internal {
 
-// Reads an object that its reader will own outright (not reference-counted): a null reference
-// or a new object of pClass (or derived). A back-reference would hand one object to two owners,
-// so it is rejected with CArchiveException::badIndex.
-CObject* ReadNewObject(CArchive& ar, const CRuntimeClass* pClass);
-
 // The rectangle with its width and height scaled about its top-left corner by the record's
 // scale factors (10000000 = 1.0; a factor of exactly 1.0 leaves its extent alone), then moved
 // by the record's offset: where the animation puts a frame's stored rectangle.

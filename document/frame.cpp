@@ -16,7 +16,6 @@
 #include "views/rendercontext.h"
 
 using document_internal::NormalizedRect;
-using document_internal::ReadNewObject;
 
 IMPLEMENT_SERIAL(CFrame, WVistObject, VERSIONABLE_SCHEMA | 1)
 
@@ -751,7 +750,7 @@ void CFrame::Serialize(CArchive& ar)
     for (WTime** ppTime : {&m_pStartTime, &m_pEndTime}) {
         delete *ppTime;
         *ppTime = nullptr;
-        *ppTime = static_cast<WTime*>(ReadNewObject(ar, RUNTIME_CLASS(WTime)));
+        *ppTime = static_cast<WTime*>(ar.ReadNewObject(RUNTIME_CLASS(WTime)));
     }
 
     SetAnimObject(nullptr, 0);

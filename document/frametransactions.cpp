@@ -567,7 +567,7 @@ void CImportCollectionTransaction::Serialize(CArchive& ar)
         delete m_pInserter;
         m_pInserter = nullptr;
         m_pInserter = static_cast<CInsertTransaction*>(
-            document_internal::ReadNewObject(ar, RUNTIME_CLASS(CInsertTransaction)));
+            ar.ReadNewObject(RUNTIME_CLASS(CInsertTransaction)));
     }
     CTransaction::Serialize(ar);
 }

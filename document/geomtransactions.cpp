@@ -191,7 +191,7 @@ int CNameTransaction::Undo(CObject* pContext)
 
 CObject* CTimeCollection::ReadElement(CArchive& ar)
 {
-    return document_internal::ReadNewObject(ar, RUNTIME_CLASS(WTime));
+    return ar.ReadNewObject(RUNTIME_CLASS(WTime));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -709,7 +709,7 @@ void CGroupFrame::Serialize(CArchive& ar)
     }
     // The collection belongs to this group alone; an absent one reads as empty.
     CObject* pChildren =
-        document_internal::ReadNewObject(ar, RUNTIME_CLASS(CFrameCollection));
+        ar.ReadNewObject(RUNTIME_CLASS(CFrameCollection));
     m_pChildren = pChildren ? static_cast<CFrameCollection*>(pChildren) : new CFrameCollection;
     for (int i = 0; i < m_pChildren->GetCount(); ++i) {
         CFrame* pChild = m_pChildren->GetFrameAt(i);

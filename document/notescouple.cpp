@@ -80,6 +80,6 @@ void WNotesCoupleList::Serialize(CArchive& ar)
     for (WORD i = 0; i < nCount; ++i) {
         // The list owns its couples outright: a back-reference would give one couple two owners.
         m_couples.push_back(static_cast<WNotesCouple*>(
-            document_internal::ReadNewObject(ar, RUNTIME_CLASS(WNotesCouple))));
+            ar.ReadNewObject(RUNTIME_CLASS(WNotesCouple))));
     }
 }

@@ -257,11 +257,11 @@ void CShowDoc::SerializeDefaultAttributes(CArchive& ar)
     }
     // Both are owned by the document: a back reference or a missing set is a damaged file.
     std::unique_ptr<CTextAttributes> pText(
-        static_cast<CTextAttributes*>(document_internal::ReadNewObject(ar, RUNTIME_CLASS(CTextAttributes))));
+        static_cast<CTextAttributes*>(ar.ReadNewObject(RUNTIME_CLASS(CTextAttributes))));
     if (!pText)
         AfxThrowArchiveException(CArchiveException::badClass);
     std::unique_ptr<CBulletAttributes> pBullets(
-        static_cast<CBulletAttributes*>(document_internal::ReadNewObject(ar, RUNTIME_CLASS(CBulletAttributes))));
+        static_cast<CBulletAttributes*>(ar.ReadNewObject(RUNTIME_CLASS(CBulletAttributes))));
     if (!pBullets)
         AfxThrowArchiveException(CArchiveException::badClass);
     delete m_pDefaultText;

@@ -105,7 +105,7 @@ void CTransaction::Serialize(CArchive& ar)
 
 CObject* CTransactionList::ReadElement(CArchive& ar)
 {
-    return document_internal::ReadNewObject(ar, RUNTIME_CLASS(CTransaction));
+    return ar.ReadNewObject(RUNTIME_CLASS(CTransaction));
 }
 
 // ---------------------------------------------------------------------------------------------

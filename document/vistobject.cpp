@@ -269,7 +269,7 @@ void WVistObject::Serialize(CArchive& ar)
         ar << m_nObjectNumber;
         return;
     }
-    CObject* pMap = document_internal::ReadNewObject(ar, RUNTIME_CLASS(WAttributeMap));
+    CObject* pMap = ar.ReadNewObject(RUNTIME_CLASS(WAttributeMap));
     delete m_pAttributeMap;
     m_pAttributeMap = static_cast<WAttributeMap*>(pMap);
     LONG nOwnerChanged;

@@ -381,9 +381,9 @@ void CTextAttributes::Serialize(CArchive& ar)
     // The set owns its handles: a reference back to a handle read before (another set's) is
     // refused rather than owned twice.
     std::unique_ptr<WFillHandle> pFill(
-        static_cast<WFillHandle*>(document_internal::ReadNewObject(ar, RUNTIME_CLASS(WFillHandle))));
+        static_cast<WFillHandle*>(ar.ReadNewObject(RUNTIME_CLASS(WFillHandle))));
     std::unique_ptr<WOutlineHandle> pOutline(static_cast<WOutlineHandle*>(
-        document_internal::ReadNewObject(ar, RUNTIME_CLASS(WOutlineHandle))));
+        ar.ReadNewObject(RUNTIME_CLASS(WOutlineHandle))));
 
     m_bBold = nBold;
     m_bItalic = nItalic;

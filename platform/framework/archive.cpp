@@ -501,6 +501,16 @@ void CArchive::WriteObject(const CObject* pOb)
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 {
+    return ReadObjectReference(pClassRefRequested, true);
+}
+
+CObject* CArchive::ReadNewObject(const CRuntimeClass* pClassRefRequested)
+{
+    return ReadObjectReference(pClassRefRequested, false);
+}
+
+CObject* CArchive::ReadObjectReference(const CRuntimeClass* pClassRefRequested, bool bBackRefs)
+{
     CheckLoading();
     size_t nMark = m_loadArray.size();
     UINT nSchema = 0;
@@ -509,6 +519,8 @@ CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
     if (!pClass) {
         if (nObTag == kNullTag)
             return nullptr;
+        if (!bBackRefs)
+            Throw(CArchiveException::badIndex);
         if (nObTag >= m_loadArray.size() || !m_loadArray[nObTag].pOb)
             Throw(CArchiveException::badIndex);
         CObject* pOb = m_loadArray[nObTag].pOb;

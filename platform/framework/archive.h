@@ -61,6 +61,9 @@ public:
     // derived from it (badClass otherwise); NULL accepts any serialisable class.
     void WriteObject(const CObject* pOb);
     CObject* ReadObject(const CRuntimeClass* pClassRefRequested);
+    // As ReadObject, for a reference that must name an object of its own: a back-reference
+    // (an object already read, and so owned elsewhere) raises badIndex.
+    CObject* ReadNewObject(const CRuntimeClass* pClassRefRequested);
 
     // Class tags on their own. ReadClass returns NULL when the tag read is an object's (null
     // or back-reference; *pObTag then receives it).
@@ -112,6 +115,7 @@ public:
     CDocument* m_pDocument = nullptr;
 
 private:
+    CObject* ReadObjectReference(const CRuntimeClass* pClassRefRequested, bool bBackRefs);
     struct LoadEntry {
         CRuntimeClass* pClass;  // set for a class entry
         CObject* pOb;           // set for an object entry

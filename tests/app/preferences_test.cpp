@@ -183,6 +183,13 @@ TEST(Preferences, DamagedFormsFailAsArchiveErrors)
                                                         WFillHandle fill(TRUE);
                                                         ar << &fill;
                                                     })})},
+        // One outline named twice would be owned, and deleted, by two defaults.
+        {"an outline shared by two defaults", Concat({DefaultForm(I32(20)), StoreBytes([](CArchive& ar) {
+                                                         WOutlineHandle outline(TRUE);
+                                                         const CObject* none = nullptr;
+                                                         ar << &outline << none << &outline << none
+                                                            << none << none;
+                                                     })})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

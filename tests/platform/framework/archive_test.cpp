@@ -435,6 +435,23 @@ INSTANTIATE_TEST_SUITE_P(
                     CArchiveException::badIndex}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
+TEST_F(ArchiveTest, ReadNewObjectTakesNewObjectsAndNullButRefusesBackReferences)
+{
+    // A node, a null reference, then a back-reference to the node.
+    Bytes stream = Concat({NewClass(1, "CTestNode"), NodeHead(), Le16(0), Le16(0), Le16(1)});
+    LoadBytes(stream, [](CArchive& ar) {
+        std::unique_ptr<CObject> pNode(ar.ReadNewObject(RUNTIME_CLASS(CTestNode)));
+        EXPECT_NE(pNode, nullptr);
+        EXPECT_EQ(ar.ReadNewObject(RUNTIME_CLASS(CTestNode)), nullptr);
+        try {
+            ar.ReadNewObject(RUNTIME_CLASS(CTestNode));
+            ADD_FAILURE() << "a back-reference was accepted";
+        } catch (CArchiveException& e) {
+            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+        }
+    });
+}
+
 TEST_F(ArchiveTest, NestingDeeperThanTheLimitRaisesAndLeaksNothing)
 {
     for (int nDepth : {CArchive::kMaxLoadDepth, CArchive::kMaxLoadDepth + 1}) {
