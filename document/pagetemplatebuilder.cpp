@@ -448,9 +448,9 @@ int PageTemplateBuilder::ApplyTextTemplate(int nTemplateId, CTextObject* pConten
         case PTPL_ATTR_ALIGN:
             if (nValue == PTPL_ALIGN_LEFT)
                 pText->m_nAlignment = 0;
-            else if (nValue == PTPL_ALIGN_RIGHT)
-                pText->m_nAlignment = 2;
             else if (nValue == PTPL_ALIGN_CENTRE)
+                pText->m_nAlignment = 2;
+            else if (nValue == PTPL_ALIGN_RIGHT)
                 pText->m_nAlignment = 1;
             break;
         case PTPL_ATTR_BULLET_FONT:

@@ -6,6 +6,7 @@
 #include "document/masterpageframe.h"
 #include "document/pageformat.h"
 #include "document/pagetemplatebuilder.h"
+#include "document/pagetemplatecodes.h"
 #include "document/thumbnailframe.h"
 #include "fills/fillhandle.h"
 #include "foundation/res.h"
@@ -282,6 +283,14 @@ TEST_F(PageTemplateTest, EveryShippedAttributeTemplateApplies)
         EXPECT_EQ(m_builder.ApplyTextTemplate(nId, &text, &textSet, &bulletSet, &m_slides), 1) << nId;
         EXPECT_EQ(text.IsOutlineMode(), 1) << nId;
     }
+    // Titles are centred (2), the secondary header/footer text right-aligned (1).
+    for (auto [nId, nAlignment] : {std::pair{PTPL_ATTR_TITLE, 2}, std::pair{PTPL_ATTR_HF_SECONDARY, 1}}) {
+        CTextObject text;
+        CTextAttributes textSet;
+        CBulletAttributes bulletSet;
+        ASSERT_EQ(m_builder.ApplyTextTemplate(nId, &text, &textSet, &bulletSet, &m_slides), 1);
+        EXPECT_EQ(textSet.m_nAlignment, nAlignment) << nId;
+    }
     CTextAttributes textSet;
     CBulletAttributes bulletSet;
     EXPECT_EQ(m_builder.ApplyTextTemplate(9050, nullptr, &textSet, &bulletSet, &m_slides), 0);
@@ -313,7 +322,7 @@ TEST_F(PageTemplateTest, AttributeTemplateSetsTextFontsSizesAlignmentAndBullet)
     EXPECT_EQ(textSet.m_nFont, 0);
     // 7.5 in x 100 x 72 / 1000 = 54 points.
     EXPECT_EQ(textSet.m_nSize, 54);
-    // Word 9075; an unknown alignment word changes nothing.
+    // Word 9075 (centre); an unknown alignment word changes nothing.
     EXPECT_EQ(textSet.m_nAlignment, 2);
     EXPECT_STREQ(bulletSet.m_strFontName, "Wing");
     EXPECT_EQ(bulletSet.m_nFont, 0);
