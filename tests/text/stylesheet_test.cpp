@@ -375,6 +375,24 @@ TEST_F(StyleSheetTest, StylesOwnCopiesOfTheirHandles)
     TxtStyleRelease(&sheet, &release);
     EXPECT_EQ(attr->m_nRefCount, before);
     EXPECT_EQ(TxtStyleSetFill(&sheet, 99, fill.get()), 99);
+
+    // The bullet record owns its fill copy too; modifying the bullet replaces it.
+    TextAttrSet bullet = base;
+    bullet.bulletOn = 1;
+    bullet.bulletChar = 108;
+    bullet.bulletFill = other.get();
+    LONG b = TxtStyleDerive(&sheet, 12, Request(kTxtMarkBullet, bullet));
+    EXPECT_EQ(attr->m_nRefCount, before + 1);
+    EXPECT_TRUE(TxtStyleResolve(&sheet, b)->bulletFill->SameAs(*other));
+    bullet.bulletFill = nullptr;
+    ASSERT_EQ(TxtStyleModify(&sheet, b, Request(kTxtMarkBullet, bullet)), b);
+    EXPECT_EQ(attr->m_nRefCount, before);
+    EXPECT_EQ(TxtStyleResolve(&sheet, b)->bulletFill, nullptr);
+    bullet.bulletFill = other.get();
+    ASSERT_EQ(TxtStyleModify(&sheet, b, Request(kTxtMarkBullet, bullet)), b);
+    EXPECT_EQ(attr->m_nRefCount, before + 1);
+    TxtStyleRelease(&sheet, &b);
+    EXPECT_EQ(attr->m_nRefCount, before);
 }
 
 TEST_F(StyleSheetTest, NumbersAreNotReusedUntilAllAreSpent)
