@@ -90,3 +90,26 @@ int FountainPresetFind(const FountainPresets* presets, LPCSTR name);
 
 // Removes preset `index` and sets the modified flag. Returns 1, or 0 for a bad index.
 [[nodiscard]] BOOL FountainPresetRemoveAt(FountainPresets* presets, int index);
+
+// ---------------------------------------------------------------------------------------------
+// The presets in the fountain dialog: combo box 34 lists their names in list order, its edit
+// names the preset that buttons 35 (add or replace) and 36 (delete) work on. Questions are
+// task-modal OK/Cancel boxes with caption string 22528.
+
+// Adds each preset's name to combo 34, in list order.
+void FountainPresetsFillCombo(HWND dialog, const FountainPresets* presets);
+
+// Copies the body of the preset selected in combo 34 over the fountain's body. Returns 1, or 0
+// when nothing is selected.
+BOOL FountainPresetApply(HWND dialog, const FountainPresets* presets, FillFountain* fountain);
+
+// Button 35: the edit text of combo 34 (at most 31 characters; empty does nothing) names a
+// preset of the fountain's body. A new name is added to the combo and the preset inserted at
+// the index the combo gave it. A name the combo holds already (regardless of case) asks string
+// 22535: OK replaces that preset, Cancel clears the combo's selection. The focus then goes to
+// the combo.
+void FountainPresetAdd(HWND dialog, FountainPresets* presets, const FillFountain* fountain);
+
+// Button 36: when the edit text of combo 34 names an entry (regardless of case), asks string
+// 22530 with the name in place of its "%s"; OK deletes the entry and its preset.
+void FountainPresetDelete(HWND dialog, FountainPresets* presets);
