@@ -61,24 +61,6 @@ private:
     BOOL m_bFills;
 };
 
-// Writes one stream of the root storage through a storing archive of this document.
-template <class TWrite>
-void writeStream(CShowDoc* pDocument, IStorage* pStorage, LPCSTR lpszName, TWrite write)
-{
-    std::unique_ptr<COleStreamFile> pFile(OpenDocumentStream(pStorage, lpszName));
-    CArchive ar(pFile.get(), CArchive::store | CArchive::bNoFlushOnDelete, 512);
-    ar.m_pDocument = pDocument;
-    try {
-        write(ar);
-        ar.Close();
-        pFile->Close();
-    } catch (...) {
-        ar.Abort();
-        pFile->Abort();
-        throw;
-    }
-}
-
 // Takes out every repeat of a format listed before (the list owns each format once); returns
 // how many it took out.
 int dropRepeatedFormats(CPageFormatCollection* pFormats)
@@ -320,11 +302,11 @@ void CShowDoc::WriteSideStreams()
 {
     if (!m_lpRootStg)
         return;
-    writeStream(this, m_lpRootStg, "Preferences", [this](CArchive& ar) {
+    WriteDocumentStream(m_lpRootStg, "Preferences", this, [this](CArchive& ar) {
         ar << m_nKind;
         m_pPreferences->Serialize(ar);
     });
-    writeStream(this, m_lpRootStg, "ThumbnailNames", [this](CArchive& ar) {
+    WriteDocumentStream(m_lpRootStg, "ThumbnailNames", this, [this](CArchive& ar) {
         CDWordArray names;
         CGroupFrame* pSlides = GetSlideGroup();
         for (int i = 0; pSlides && i < pSlides->GetChildCount(); ++i) {

@@ -109,6 +109,23 @@ COleStreamFile* OpenDocumentStream(IStorage* pStorage, LPCSTR lpszStreamName)
     return pFile.release();
 }
 
+void WriteDocumentStream(IStorage* pStorage, LPCSTR lpszStreamName, CDocument* pDocument,
+                         const std::function<void(CArchive&)>& write)
+{
+    std::unique_ptr<COleStreamFile> pFile(OpenDocumentStream(pStorage, lpszStreamName));
+    CArchive ar(pFile.get(), CArchive::store | CArchive::bNoFlushOnDelete, 512);
+    ar.m_pDocument = pDocument;
+    try {
+        write(ar);
+        ar.Close();
+        pFile->Close();
+    } catch (...) {
+        ar.Abort();
+        pFile->Abort();
+        throw;
+    }
+}
+
 void RemapToPalette(HPALETTE hPalette, HGLOBAL hDib)
 {
     DibLockScope lock(hDib);
@@ -327,18 +344,7 @@ void WBitmapObject::writeStream()
 {
     char name[32];
     formatStreamName(name, m_nBitmapNumber);
-    std::unique_ptr<COleStreamFile> pFile(OpenDocumentStream(m_pStorage, name));
-    CArchive ar(pFile.get(), CArchive::store | CArchive::bNoFlushOnDelete, 512);
-    ar.m_pDocument = m_pDocument;
-    try {
-        WriteRecord(ar);
-        ar.Close();
-        pFile->Close();
-    } catch (...) {
-        ar.Abort();
-        pFile->Abort();
-        throw;
-    }
+    WriteDocumentStream(m_pStorage, name, m_pDocument, [this](CArchive& ar) { WriteRecord(ar); });
 }
 
 void WBitmapObject::Serialize(CArchive& ar)

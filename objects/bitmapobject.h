@@ -13,7 +13,11 @@
 #include "objects/drawobject.h"
 #include "platform/gdi/gdi.h"
 
+#include <functional>
+
+class CArchive;
 class CBitmap;
+class CDocument;
 class COleStreamFile;
 class CRenderContext;
 class CShowDoc;
@@ -28,6 +32,10 @@ void SetApplicationPalette(HPALETTE hPalette);
 // writing with exclusive sharing. Throws CFileException with the cause and system error of the
 // failed attempt. The caller deletes the stream file.
 COleStreamFile* OpenDocumentStream(IStorage* pStorage, LPCSTR lpszStreamName);
+// Writes the named stream of the storage (OpenDocumentStream) through a storing archive of the
+// document; a failure aborts archive and stream and passes the exception on.
+void WriteDocumentStream(IStorage* pStorage, LPCSTR lpszStreamName, CDocument* pDocument,
+                         const std::function<void(CArchive&)>& write);
 
 // Remaps an uncompressed 8-bit DIB with a colour table to the palette in place: every pixel
 // takes the index of the palette colour nearest to its table entry, and the table's entries
