@@ -598,7 +598,8 @@ void ScrollSliderSetRange(HWND hwnd, int minimum, int maximum, BOOL redraw)
     if (redraw) {
         RECT rc;
         GetClientRect(hwnd, &rc);
-        int margin = measure(hwnd).margin;
+        // The ruler's last tick and the marker at the maximum sit one pixel into the margin.
+        int margin = measure(hwnd).margin - 1;
         if (isVerticalScrollSlider(hwnd))
             InflateRect(&rc, 0, -margin);
         else
