@@ -461,3 +461,74 @@ TEST_F(FountainPresetsTest, AFailedSaveKeepsTheOldFileAndTheChange)
 }
 
 } // namespace
+
+namespace {
+
+// The presets file in the custom folder that the shared configuration names.
+class FountainPresetsCustomDirTest : public ConfigTest {
+protected:
+    void SetUp() override
+    {
+        ConfigTest::SetUp();
+        MemInit();
+        hooks.strings[IDS_FOUNTAIN_DEFAULT_PRESET] = "Black to White";
+        writeAppIni("[Config]\r\nCustomDir=..\\custom\r\n");
+        std::filesystem::create_directories(host("app/custom"));
+    }
+    void TearDown() override
+    {
+        FountainPresetsFree(&m_presets);
+        MemTerm();
+        ConfigTest::TearDown();
+    }
+    FountainPresets m_presets;
+};
+
+TEST_F(FountainPresetsCustomDirTest, LoadAndSaveUseTheCustomFolder)
+{
+    ASSERT_EQ(FountainPresetsLoad(&m_presets), FountainPresetsDefault);
+    // Unchanged presets write nothing.
+    ASSERT_TRUE(FountainPresetsSave(&m_presets));
+    EXPECT_FALSE(hostExists("app/custom/ORVEXTSL.FFP"));
+    FillFountain fountain;
+    std::memset(&fountain, 0, sizeof(fountain));
+    fountain.kind = 3;
+    ASSERT_TRUE(FountainPresetInsertAt(&m_presets, 1, "Cone", &fountain));
+    ASSERT_TRUE(FountainPresetsSave(&m_presets));
+    EXPECT_TRUE(hostExists("app/custom/ORVEXTSL.FFP"));
+
+    FountainPresetsFree(&m_presets);
+    ASSERT_EQ(FountainPresetsLoad(&m_presets), FountainPresetsFromFile);
+    EXPECT_EQ(FountainPresetFind(&m_presets, "cone"), 1);
+    EXPECT_TRUE(hooks.boxes.empty());
+}
+
+TEST_F(FountainPresetsCustomDirTest, AFileNamedInLowerCaseIsReadAndReplaced)
+{
+    Bytes body = bodyBytes(2, {0, 0, 0, 0, 0}, 0, 0, 0, 0, 0, 0, {{kCmykBlack, 0}});
+    Bytes file = listFile(3, listBlock({nameField("Disk") + body}));
+    testing_support::WriteHostFile(host("app/custom/orvextsl.ffp"), std::string(file.begin(), file.end()));
+    ASSERT_EQ(FountainPresetsLoad(&m_presets), FountainPresetsFromFile);
+    EXPECT_EQ(FountainPresetsCount(&m_presets), 1);
+    ASSERT_TRUE(FountainPresetRemoveAt(&m_presets, 0));
+    ASSERT_TRUE(FountainPresetsSave(&m_presets));
+    // One presets file remains, holding the empty list.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(host("app/custom")))
+        names.push_back(entry.path().filename().string());
+    ASSERT_EQ(names.size(), 1u);
+    FountainPresetsFree(&m_presets);
+    ASSERT_EQ(FountainPresetsLoad(&m_presets), FountainPresetsFromFile);
+    EXPECT_EQ(FountainPresetsCount(&m_presets), 0);
+}
+
+TEST_F(FountainPresetsCustomDirTest, WithoutACustomFolderNothingIsWritten)
+{
+    setConfigDir(nullptr);
+    ASSERT_EQ(FountainPresetsLoad(&m_presets), FountainPresetsDefault);
+    m_presets.modified = TRUE;
+    EXPECT_FALSE(FountainPresetsSave(&m_presets));
+    EXPECT_TRUE(m_presets.modified);
+}
+
+} // namespace
