@@ -30,7 +30,10 @@ void makePreset(PresetBytes* preset, LPCSTR name, const FillFountain* fountain)
     std::memset(preset->bytes, 0, FOUNTAIN_PRESET_NAME_SIZE);
     std::strncpy(reinterpret_cast<char*>(preset->bytes), name, FOUNTAIN_PRESET_NAME_SIZE - 1);
     DWORD bodySize = FountainBodySize(fountain);
-    std::memcpy(preset->bytes + FOUNTAIN_PRESET_NAME_SIZE, FountainBody(fountain), bodySize);
+    BYTE* body = preset->bytes + FOUNTAIN_PRESET_NAME_SIZE;
+    std::memcpy(body, FountainBody(fountain), bodySize);
+    // A stop count beyond the record's room is stored as the stops the preset holds.
+    platform::LePut16(body + kStopCountOffset, static_cast<WORD>((bodySize - FountainBodyHeadSize) / sizeof(FillColorStop)));
     preset->size = static_cast<int>(FOUNTAIN_PRESET_NAME_SIZE + bodySize);
 }
 
@@ -219,9 +222,10 @@ BOOL FountainPresetGetBody(const FountainPresets* presets, int index, FillFounta
     if (!indexValid(presets, index))
         return FALSE;
     preset.size = readRecord(presets->list, index, preset.bytes, FOUNTAIN_PRESET_MAX_SIZE);
-    if (preset.size < kPresetHeadSize)
+    // Every listed preset holds the whole body its stop count says (checked on loading, made so
+    // on adding); the check here keeps the copy inside both records all the same.
+    if (preset.size < 0 || !presetValid(preset.bytes, preset.size))
         return FALSE;
-    // The preset was checked to hold the whole body its stop count says.
     const BYTE* body = preset.bytes + FOUNTAIN_PRESET_NAME_SIZE;
     DWORD stops = platform::LeGet16(body + kStopCountOffset);
     std::memcpy(FountainBody(fountain), body, FountainBodyHeadSize + stops * sizeof(FillColorStop));

@@ -424,6 +424,17 @@ TEST_F(FountainPresetsTest, AddReplaceAndRemove)
     EXPECT_EQ(records[1], nameField("0123456789012345678901234567890") + body);
     ASSERT_TRUE(FountainPresetRemoveAt(&m_presets, 0));
     EXPECT_EQ(presetBytes(), std::vector<Bytes>{records[1]});
+
+    // A fountain claiming more stops than its room is stored with the 101 stops it holds.
+    FillFountain full = fountainFromBody(body);
+    full.stopCount = 0xFFFF;
+    full.stops[100].position = 77;
+    ASSERT_TRUE(FountainPresetInsertAt(&m_presets, 0, "Full", &full));
+    EXPECT_EQ(LMGetSizeAt(m_presets.list, 0), FOUNTAIN_PRESET_MAX_SIZE);
+    FillFountain out = fountainFromBody(Bytes());
+    ASSERT_TRUE(FountainPresetGetBody(&m_presets, 0, &out));
+    EXPECT_EQ(out.stopCount, FILL_FOUNTAIN_MAX_STOPS);
+    EXPECT_EQ(out.stops[100].position, 77);
 }
 
 TEST_F(FountainPresetsTest, AFailedSaveKeepsTheOldFileAndTheChange)
