@@ -13,6 +13,33 @@ namespace {
 constexpr Angle kHalfTurn = 180000000;
 constexpr double kPi = 3.14159265358979323846;
 
+// Selects a solid brush of the colour for the drawing and deletes it afterwards.
+// FIXME: the colour module has no brush maker yet (the one that dithers colours a palette screen
+// cannot show); on the true-colour screen a solid brush of the display colour is what it gives.
+class ColorBrush {
+public:
+    ColorBrush(HDC dc, ColorContext* context, const ColorValue* color)
+        : m_dc(dc), m_brush(CreateSolidBrush(ClrToColorRef(context, color, FALSE)))
+    {
+        m_old = m_brush ? SelectObject(dc, m_brush) : nullptr;
+    }
+    ~ColorBrush()
+    {
+        if (m_brush) {
+            SelectObject(m_dc, m_old);
+            DeleteObject(m_brush);
+        }
+    }
+    ColorBrush(const ColorBrush&) = delete;
+    ColorBrush& operator=(const ColorBrush&) = delete;
+    bool ok() const { return m_brush != nullptr; }
+
+private:
+    HDC m_dc;
+    HBRUSH m_brush;
+    HGDIOBJ m_old;
+};
+
 enum FountainKind : WORD { KindLinear = 1, KindRadial = 2, KindConical = 3, KindSquare = 4 };
 
 // Turns points about (px, py) by the angle, as the matrix operations do (counter-clockwise
@@ -198,35 +225,6 @@ void FountainPreviewDrawBands(HDC dc, ColorContext* context, int left, int top, 
     }
     RestoreDC(dc, saved);
 }
-
-namespace {
-
-// Selects a solid brush of the colour for the drawing and deletes it afterwards.
-class ColorBrush {
-public:
-    ColorBrush(HDC dc, ColorContext* context, const ColorValue* color)
-        : m_dc(dc), m_brush(CreateSolidBrush(ClrToColorRef(context, color, FALSE)))
-    {
-        m_old = m_brush ? SelectObject(dc, m_brush) : nullptr;
-    }
-    ~ColorBrush()
-    {
-        if (m_brush) {
-            SelectObject(m_dc, m_old);
-            DeleteObject(m_brush);
-        }
-    }
-    ColorBrush(const ColorBrush&) = delete;
-    ColorBrush& operator=(const ColorBrush&) = delete;
-    bool ok() const { return m_brush != nullptr; }
-
-private:
-    HDC m_dc;
-    HBRUSH m_brush;
-    HGDIOBJ m_old;
-};
-
-} // namespace
 
 void FillPolygonWithColor(HDC dc, ColorContext* context, const ColorValue* color, const POINT* points, int count)
 {
