@@ -437,8 +437,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ArchiveTest, ReadNewObjectTakesNewObjectsAndNullButRefusesBackReferences)
 {
-    // A node, a null reference, then a back-reference to the node.
-    Bytes stream = Concat({NewClass(1, "CTestNode"), NodeHead(), Le16(0), Le16(0), Le16(1)});
+    // A node (no children, no peer), a null reference, then a back-reference to the node (map
+    // index 1 is its class, 2 the node).
+    Bytes stream = Concat({NewClass(1, "CTestNode"), NodeHead(), Le16(0), Le16(0), Le16(0), Le16(2)});
     LoadBytes(stream, [](CArchive& ar) {
         std::unique_ptr<CObject> pNode(ar.ReadNewObject(RUNTIME_CLASS(CTestNode)));
         EXPECT_NE(pNode, nullptr);
