@@ -137,7 +137,7 @@ bool indexValid(const FountainPresets* presets, int index)
     return index >= 0 && index < FountainPresetsCount(presets);
 }
 
-// The custom folder, or an empty text when it is not configured.
+// Copies the custom folder into the buffer; false when none is configured.
 bool customDir(char* buffer, int size)
 {
     return CfgGetCustomDir(buffer, size) > 0;
@@ -188,6 +188,7 @@ BOOL FountainPresetsSaveTo(FountainPresets* presets, LPCSTR directory)
 
 BOOL FountainPresetsSave(FountainPresets* presets)
 {
+    // Nothing to write needs no configuration (whose lookup may warn).
     if (!presets->modified)
         return TRUE;
     char directory[MAX_PATH];
