@@ -131,6 +131,20 @@ TEST_F(CircleTest, NeedlePointsAtTheAngle)
     EXPECT_EQ(pixel(h, 64, 36), black);
 }
 
+TEST_F(CircleTest, CompassAndNeedleHeadAreDrawn)
+{
+    HWND h = circle();
+    EXPECT_EQ(pixel(h, 50, 80), GetSysColor(COLOR_BTNSHADOW)) << "the compass ring";
+    EXPECT_EQ(pixel(h, 50, 24), GetSysColor(COLOR_BTNHIGHLIGHT)) << "the mark of 90 degrees";
+    EXPECT_EQ(pixel(h, 79, 52), RGB(0, 0, 0)) << "the head around the needle's outer end";
+    EXPECT_NE(pixel(h, 79, 50), RGB(255, 255, 255));
+    DestroyWindow(h);
+    // The other needle, loaded again after the last circle went.
+    h = circle(CRS_ALTNEEDLE);
+    EXPECT_EQ(pixel(h, 79, 50), RGB(255, 255, 255));
+    EXPECT_EQ(pixel(h, 79, 52), RGB(0, 0, 0));
+}
+
 TEST_F(CircleTest, TypedAngleShowsAtOnceAndIsRewrittenASecondLater)
 {
     HWND h = circle(CRS_BUDDYLEFT, 150);

@@ -41,7 +41,7 @@ protected:
     bool pushed() const { return (m_up.GetState() & BST_PUSHED) != 0; }
     // The pixels of the button-text colour inside the bevel after drawing the button as the
     // parent would ask.
-    std::set<std::pair<int, int>> arrowPixels(WRepeatButton& button, UINT itemState)
+    std::set<std::pair<int, int>> drawnPixels(CButton& button, UINT itemState)
     {
         DRAWITEMSTRUCT item{};
         item.CtlType = ODT_BUTTON;
@@ -119,7 +119,7 @@ TEST_F(RepeatButtonTest, RightButtonPostsWithWParamOne)
 
 TEST_F(RepeatButtonTest, ArrowPointsItsWayAndMovesWhenPushed)
 {
-    std::set<std::pair<int, int>> up = arrowPixels(m_up, 0);
+    std::set<std::pair<int, int>> up = drawnPixels(m_up, 0);
     ASSERT_FALSE(up.empty());
     // Pointing up: the top row of the arrow is its narrowest.
     int top = up.begin()->second;
@@ -136,7 +136,7 @@ TEST_F(RepeatButtonTest, ArrowPointsItsWayAndMovesWhenPushed)
     };
     EXPECT_LT(width(top), width(bottom));
 
-    std::set<std::pair<int, int>> pushedArrow = arrowPixels(m_up, ODS_SELECTED);
+    std::set<std::pair<int, int>> pushedArrow = drawnPixels(m_up, ODS_SELECTED);
     std::set<std::pair<int, int>> moved;
     for (const auto& p : up)
         moved.emplace(p.first + 1, p.second + 1);
@@ -145,7 +145,7 @@ TEST_F(RepeatButtonTest, ArrowPointsItsWayAndMovesWhenPushed)
     WRepeatButton right(RPB_RIGHT, 75);
     ASSERT_TRUE(right.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(40, 10, 60, 30), CWnd::FromHandle(parent),
                              RPB_RIGHT));
-    std::set<std::pair<int, int>> across = arrowPixels(right, 0);
+    std::set<std::pair<int, int>> across = drawnPixels(right, 0);
     int left = across.begin()->first;
     int rightmost = across.rbegin()->first;
     auto height = [&](int x) {
@@ -169,6 +169,26 @@ TEST_F(RepeatButtonTest, GlyphButtonKeepsItsGlyphAndClicksNormally)
     clear();
     click(glyph.m_hWnd, 5, 5);
     EXPECT_EQ(commands(77), (std::vector<int>{BN_CLICKED}));
+    glyph.DestroyWindow();
+}
+
+TEST_F(RepeatButtonTest, GlyphButtonDrawsItsImageOfTheStrip)
+{
+    // Image n of the strip has n dots in its middle row; the face is too small to double it.
+    WGlyphButton glyph(6);
+    ASSERT_TRUE(glyph.Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, CRect(70, 10, 90, 26), CWnd::FromHandle(parent),
+                             77));
+    std::set<std::pair<int, int>> dots = drawnPixels(glyph, 0);
+    EXPECT_EQ(dots.size(), 6u);
+    std::set<int> rows;
+    for (const auto& p : dots)
+        rows.insert(p.second);
+    EXPECT_EQ(rows.size(), 1u);
+    glyph.SetGlyph(3);
+    EXPECT_EQ(drawnPixels(glyph, 0).size(), 3u);
+    std::set<std::pair<int, int>> pushed = drawnPixels(glyph, ODS_SELECTED);
+    ASSERT_EQ(pushed.size(), 3u);
+    EXPECT_EQ(pushed.begin()->first, drawnPixels(glyph, 0).begin()->first + 1);
     glyph.DestroyWindow();
 }
 

@@ -234,6 +234,29 @@ TEST_F(ScrollSliderTest, RampsAreDrawnInBands)
     EXPECT_EQ(pixel(h, 231, 16), RGB(0, 0, 0));
 }
 
+TEST_F(ScrollSliderTest, MarkerFollowsThePosition)
+{
+    // The large marker points up from row 24; its outline is black, its inside the face colour.
+    // (Its centre column is a tick of the ruler.)
+    HWND h = horizontal();
+    ScrollSliderSetPos(h, 30, TRUE); // centre 7 + 67
+    COLORREF black = RGB(0, 0, 0);
+    EXPECT_EQ(pixel(h, 71, 30), black) << "the left edge";
+    EXPECT_EQ(pixel(h, 75, 30), GetSysColor(COLOR_BTNFACE)) << "inside";
+    EXPECT_EQ(pixel(h, 72, 24), GetSysColor(COLOR_BTNFACE)) << "beside the tip, outside the shape";
+    EXPECT_EQ(ScrollSliderSetPos(h, 50, TRUE), 30);
+    // Painted at once, without waiting for the message loop.
+    EXPECT_NE(pixel(h, 71, 30), black);
+    EXPECT_EQ(pixel(h, 117, 30), black);
+    EXPECT_EQ(pixel(h, 121, 30), GetSysColor(COLOR_BTNFACE));
+
+    // The small marker of a low slider.
+    HWND low = make(SCROLLSLIDER_CLASS, 0, 10, 100, 240, 20, ID + 1);
+    ScrollSliderSetPos(low, 50, TRUE); // centre 5 + 115
+    EXPECT_EQ(pixel(low, 117, 13), black) << "the left edge of the small marker, 5 rows below A + 2";
+    EXPECT_NE(pixel(low, 116, 13), black);
+}
+
 TEST_F(ScrollSliderTest, VerticalSliderGrowsByItsMargins)
 {
     HWND h = make(SCROLLSLIDER_CLASS, SSS_VERTICAL | SSS_GREY, 300, 50, 40, 200, ID);
