@@ -1,0 +1,21 @@
+// Mask planes (one coverage byte a pixel) and span-list selection masks: creation, copies and
+// release, as images own, copy and free them.
+#pragma once
+
+#include "imaging/imgtypes.h"
+
+// A plane of width x height with rows padded to 4 bytes, header and bytes in one block; the
+// bytes are not set. NULL for a negative or overflowing size or when out of memory.
+ImgMaskPlane* ImgCreateMaskPlane(LONG width, LONG height);
+BOOL ImgDestroyMaskPlane(ImgMaskPlane* plane); // TRUE; NULL accepted
+ImgMaskPlane* ImgCopyMaskPlane(const ImgMaskPlane* plane);
+
+// A mask of width x height whose rows select nothing (each row 6 bytes: size 6, one
+// unselected run of 0). The record is returned without rows when the rows cannot be made.
+// NULL for a negative size, more than 65535 rows, or when the record cannot be made.
+ImgSpanMask* ImgCreateSpanMask(LONG width, LONG height);
+// Replaces the rows by empty rows; FALSE when out of memory (the old rows stay).
+BOOL ImgClearSpanMask(ImgSpanMask* mask);
+BOOL ImgDestroySpanMask(ImgSpanMask* mask); // TRUE; NULL accepted
+// Same size, a byte copy of the first size bytes of the row block.
+ImgSpanMask* ImgCopySpanMask(const ImgSpanMask* mask);

@@ -1,0 +1,17 @@
+// Owners for the engine's records in tests.
+#pragma once
+
+#include "imaging/imgcolortable.h"
+#include "imaging/imgimage.h"
+
+#include <memory>
+
+struct ImgImageDeleter {
+    void operator()(ImgImage* image) const { ImgDestroy(image); }
+};
+using ImgImagePtr = std::unique_ptr<ImgImage, ImgImageDeleter>;
+
+struct ImgTableDeleter {
+    void operator()(ImgColorTable* table) const { ImgDestroyColorTable(table); }
+};
+using ImgTablePtr = std::unique_ptr<ImgColorTable, ImgTableDeleter>;
