@@ -267,6 +267,15 @@ TEST_F(ScrollSliderTest, VerticalSliderGrowsByItsMargins)
     EXPECT_EQ(r.top, 43);
     EXPECT_EQ(r.right - r.left, 40);
     EXPECT_EQ(r.bottom - r.top, 199 + 14);
+    // Positions count upward from the bottom end of the span.
+    press(h, 20, 213 - 7);
+    release(h, 20, 213 - 7);
+    press(h, 20, 7);
+    release(h, 20, 7);
+    std::vector<std::pair<long long, long long>> reported = scrolls(WM_VSCROLL);
+    ASSERT_EQ(reported.size(), 4u);
+    EXPECT_EQ(reported[0], (std::pair<long long, long long>{SB_THUMBTRACK, 0}));
+    EXPECT_EQ(reported[2], (std::pair<long long, long long>{SB_THUMBTRACK, 100}));
     // End colour at the top.
     EXPECT_EQ(pixel(h, 10, 8), RGB(255, 255, 255));
     EXPECT_EQ(pixel(h, 10, 213 - 7 - 2), RGB(0, 0, 0));

@@ -257,6 +257,40 @@ TEST_F(SliderTest, BuddyShowsAndTakesTypedPositions)
     EXPECT_EQ(received(WM_KEYDOWN)[0].first, VK_TAB);
 }
 
+TEST_F(SliderTest, WiderRangeWidensTheBuddyAndFollowsEnabling)
+{
+    HWND h = make(SLIDER_CLASS, SLS_BUDDYRIGHT, 10, 10, 250, 23, ID);
+    HWND buddy = state(h).buddy;
+    RECT before;
+    GetWindowRect(buddy, &before);
+    int trackBefore = state(h).track.right;
+    SliderSetRange(parent, ID, -100000, 100000, 1000, 5000);
+    RECT after;
+    GetWindowRect(buddy, &after);
+    EXPECT_GT(after.right - after.left, before.right - before.left);
+    EXPECT_EQ(after.right, before.right) << "still at the right edge";
+    EXPECT_LT(state(h).track.right, trackBefore);
+    EXPECT_EQ(text(buddy), "5000");
+
+    EnableWindow(h, FALSE);
+    EXPECT_FALSE(IsWindowEnabled(buddy));
+    EnableWindow(h, TRUE);
+    EXPECT_TRUE(IsWindowEnabled(buddy));
+}
+
+TEST_F(SliderTest, GrooveIsSunken)
+{
+    // Shadow along the top, black inside it, highlight along the bottom and up the right end.
+    HWND h = plain(); // the thumb in the middle, clear of both ends
+    const RECT& g = state(h).groove;
+    int x = (g.left + g.right) / 2 + 20;
+    EXPECT_EQ(pixel(h, x, g.top), GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(pixel(h, x, g.top + 1), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(h, x, g.top + 3), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(pixel(h, g.right, g.top + 1), GetSysColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(pixel(h, g.left, g.top + 1), GetSysColor(COLOR_BTNSHADOW));
+}
+
 TEST_F(SliderTest, LeavingTheBuddyShowsTheStoredPosition)
 {
     HWND h = make(SLIDER_CLASS, SLS_BUDDYLEFT, 10, 10, 250, 23, ID);
