@@ -14,7 +14,7 @@ LRESULT CGridParentWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         m_log.push_back({message, wParam, lParam});
         return 0;
     }
-    return CWnd::WindowProc(message, wParam, lParam);
+    return CIdleOwnerWnd::WindowProc(message, wParam, lParam);
 }
 
 void GridFixture::SetUp()
@@ -72,12 +72,17 @@ std::vector<std::pair<WPARAM, LPARAM>> GridFixture::TakeGridMessages()
     return taken;
 }
 
-void GridFixture::Press(HWND hWnd, int x, int y, int button)
+void GridFixture::Inject(HWND hWnd, int x, int y, bool down, int button)
 {
     POINT pt{x, y};
     ::ClientToScreen(hWnd, &pt);
     platform::WinInjectMouseMove(pt.x, pt.y);
-    platform::WinInjectMouseButton(button, true, pt.x, pt.y);
+    platform::WinInjectMouseButton(button, down, pt.x, pt.y);
+}
+
+void GridFixture::Press(HWND hWnd, int x, int y, int button)
+{
+    Inject(hWnd, x, y, true, button);
     Pump();
 }
 
@@ -91,10 +96,7 @@ void GridFixture::MoveTo(HWND hWnd, int x, int y)
 
 void GridFixture::Release(HWND hWnd, int x, int y, int button)
 {
-    POINT pt{x, y};
-    ::ClientToScreen(hWnd, &pt);
-    platform::WinInjectMouseMove(pt.x, pt.y);
-    platform::WinInjectMouseButton(button, false, pt.x, pt.y);
+    Inject(hWnd, x, y, false, button);
     Pump();
     // The next press does not pair with this one into a double click.
     platform::ClockAdvance(::GetDoubleClickTime() + 10);

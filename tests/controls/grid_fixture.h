@@ -14,8 +14,9 @@ struct GridMessage {
     LPARAM lParam;
 };
 
-// The parent: every WM_COMMAND and private message is recorded.
-class CGridParentWnd : public CWnd {
+// The parent: every WM_COMMAND and private message is recorded; as the owner of a modal popup
+// it runs the test's steps while the popup waits for input.
+class CGridParentWnd : public CIdleOwnerWnd {
 public:
     std::vector<GridMessage> m_log;
 
@@ -39,6 +40,9 @@ protected:
     static void MoveTo(HWND hWnd, int x, int y);
     static void Release(HWND hWnd, int x, int y, int button = VK_LBUTTON);
     static COLORREF Pixel(HWND hWnd, int x, int y);
+    // A button event at client coordinates of a window, queued but not handled (for the steps
+    // that run while a modal popup waits).
+    static void Inject(HWND hWnd, int x, int y, bool down, int button = VK_LBUTTON);
 
     CWinApp m_app;
     HINSTANCE m_hLibrary = nullptr;
