@@ -592,7 +592,10 @@ void SliderSetRange(HWND dialog, int id, int minimum, int maximum, int step, int
         }
     }
     CtlInvalidateInParent(hwnd, TRUE, 0);
-    // A parent that clips its children does not pass its invalidation on to the slider.
+    // The parent paints its part first, so that a parent that does not clip its children cannot
+    // paint over the slider afterwards; a parent that clips them does not pass its invalidation
+    // on to the slider.
+    UpdateWindow(GetParent(hwnd));
     InvalidateRect(hwnd, nullptr, TRUE);
     applySliderPos(hwnd, s, s->position, true);
 }

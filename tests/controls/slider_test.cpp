@@ -92,6 +92,15 @@ TEST_F(SliderTest, SetRangeStoresStepPositionAndTicks)
     }
 }
 
+TEST_F(SliderTest, NewTicksShowUnderAParentThatPaintsOverItsChildren)
+{
+    SetWindowLong(parent, GWL_STYLE, GetWindowLong(parent, GWL_STYLE) & ~WS_CLIPCHILDREN);
+    HWND h = plain();
+    SliderSetRange(parent, ID, 0, 100, 10, 30);
+    pump();
+    EXPECT_EQ(ticksInRow(h, thumb(h).bottom + 3), 5);
+}
+
 TEST_F(SliderTest, DraggingPutsThePositionUnderThePointer)
 {
     struct Case {
