@@ -1,0 +1,105 @@
+// The records that paragraphs read from their surroundings: the text environment that a group
+// of stories shares (its flags, its style sheet and its host procedure), the host messages about
+// paragraph styles, and the settings record of a story.
+//
+// The environment and the story make and own these records; a paragraph only keeps pointers to
+// them and reads them.
+#pragma once
+
+#include "platform/system/types.h"
+#include "text/textattrset.h"
+
+class CTextStyleSheet;
+class CTextParaContext;
+
+// The host procedure: (context, message, code, data block). The engine passes 0 as the context;
+// the host's own context travels in the data block. Answers travel in the blocks.
+typedef LONG(CALLBACK* TextHostProc)(void* context, UINT message, UINT code, void* data);
+
+// The message of the engine's requests to its host.
+constexpr UINT kTxtHostRequest = 0x5201;
+// Codes of kTxtHostRequest about paragraph styles.
+constexpr UINT kTxtHostResolveStyle = 0x3001;
+constexpr UINT kTxtHostReleaseStyle = 0x3002;
+constexpr UINT kTxtHostDeriveStyle = 0x3003;
+
+// Block of kTxtHostResolveStyle: the host answers the resolved set, which stays valid until the
+// matching kTxtHostReleaseStyle.
+struct TextHostResolveBlock {
+    DWORD_PTR hostContext;
+    LONG style;
+    LONG singleParagraph; // 0 or -1
+    const TextAttrSet* set; // out; null in
+};
+
+// Block of kTxtHostReleaseStyle.
+struct TextHostReleaseBlock {
+    DWORD_PTR hostContext;
+    LONG style;
+};
+
+// Block of kTxtHostDeriveStyle: the base style with the request's marked attributes changed.
+struct TextHostDeriveBlock {
+    DWORD_PTR hostContext;
+    LONG style; // in: the base style; out: the new style, or -1 to keep the base style
+    const TextAttrSet* request;
+};
+
+// The host's record given when the environment is made.
+struct TextHostCallbacks {
+    DWORD word0;
+    DWORD hostWord1;
+    DWORD hostWord2;
+    TextHostProc hostProc;
+    DWORD_PTR hostContext;
+    CTextStyleSheet* styleSheet;
+};
+
+// Bits of CTextEnv::flags.
+constexpr DWORD kTxtEnvJapanese = 1u << 0;
+constexpr DWORD kTxtEnvOwnSheet = 1u << 1;
+constexpr DWORD kTxtEnvHostStyles = 1u << 2;
+
+// The environment of a group of stories, as far as paragraphs read it.
+struct CTextEnv {
+    TextHostCallbacks host{};
+    CTextStyleSheet* styleSheet = nullptr; // the sheet paragraph style numbers refer to
+    DWORD flags = 0;
+    CTextParaContext* paraContext = nullptr;
+};
+
+// Bits of the layout block's flags.
+constexpr DWORD kTxtLayoutVertical = 1u << 0;
+constexpr DWORD kTxtLayoutList1 = 1u << 1;
+constexpr DWORD kTxtLayoutList2 = 1u << 2;
+constexpr DWORD kTxtLayoutList3 = 1u << 3;
+constexpr DWORD kTxtLayoutFonts = 1u << 4; // the three font numbers are given
+
+// The story's layout block (540 bytes in its stored and exchanged forms).
+struct TextLayoutBlock {
+    DWORD blockFlags;
+    LONG fonts[3]; // FontNumbers
+    LONG list1Length;
+    WORD list1[152]; // characters that may not begin a line
+    LONG list2Length;
+    WORD list2[52]; // characters that may not end a line
+    LONG list3Length;
+    WORD list3[52]; // characters that may hang past the margin
+};
+static_assert(sizeof(TextLayoutBlock) == 540, "layout block size");
+
+// Bits of TextStorySettings::flags.
+constexpr DWORD kTxtStorySingleParagraph = 1u << 0;
+constexpr DWORD kTxtStoryFixedSize = 1u << 1;
+constexpr DWORD kTxtStoryHasDefaultAttrs = 1u << 9;
+constexpr DWORD kTxtStoryEditAttrsInForce = 1u << 10;
+
+// The story-wide settings that every paragraph of the story points to.
+struct TextStorySettings {
+    DWORD flags = 0;
+    TextAttrSet* editAttrs = nullptr;    // in force while kTxtStoryEditAttrsInForce is set
+    TextAttrSet* defaultAttrs = nullptr; // present with kTxtStoryHasDefaultAttrs
+    DWORD editWord = 0;                  // bits 0-2: the edit mode
+    LONG editValue = 0;
+    TextLayoutBlock layout{};
+};

@@ -1,0 +1,262 @@
+// CTextPara: one paragraph of a story. Its characters are fixed-size cells kept in a gap buffer;
+// each cell names one record of the paragraph's character attribute table (the attributes in
+// which the character differs from the paragraph's style) and holds one use of it. The style is
+// a number in the environment's style sheet, or one the host manages.
+//
+// A paragraph holds at most kMaxLength characters: insertion refuses more, so that neither a
+// damaged document nor a long paste can grow one without bound.
+#pragma once
+
+#include "fonts/fontmanager.h"
+#include "text/charrecordtable.h"
+#include "text/textenv.h"
+#include "text/textgapbuffer.h"
+
+#include <memory>
+
+class CTextParaContext;
+
+// One character cell: three 32-bit words.
+struct TextCell {
+    LONG width; // advance in world units as last measured; a tab cell holds its tab's width
+    WORD code;  // 16-bit character code; 9 tab, 13 line end inside the paragraph
+    WORD spare;
+    DWORD cellFlags;
+};
+static_assert(sizeof(TextCell) == 12, "a cell is three words");
+
+// Fields of TextCell::cellFlags.
+constexpr DWORD kCellKindMask = 0x0000000Fu;     // signed 4-bit kind
+constexpr DWORD kCellKerningMask = 0x0000FFF0u;  // signed 12-bit kerning, twentieths of a space
+constexpr DWORD kCellRecordMask = 0x0FFF0000u;   // index of the cell's attribute record
+constexpr int kCellKerningShift = 4;
+constexpr int kCellRecordShift = 16;
+constexpr DWORD kCellRangeMark = 1u << 28;   // the cells an operation is to act on
+constexpr DWORD kCellPickMark = 1u << 29;    // picked for direct positioning
+constexpr DWORD kCellWalkMark = 1u << 30;    // still to be visited by a walk over a range
+constexpr DWORD kCellReapplyMark = 1u << 31; // already re-applied after a style change
+constexpr DWORD kCellMarks = 0xF0000000u;
+
+// Cell kinds.
+constexpr LONG kCellKindChar = 0;
+constexpr LONG kCellKindBullet = 1;
+
+inline LONG TxtCellKind(const TextCell& cell)
+{
+    const LONG kind = static_cast<LONG>(cell.cellFlags & kCellKindMask);
+    return kind >= 8 ? kind - 16 : kind;
+}
+inline LONG TxtCellKerning(const TextCell& cell)
+{
+    const LONG kerning = static_cast<LONG>((cell.cellFlags & kCellKerningMask) >> kCellKerningShift);
+    return kerning >= 0x800 ? kerning - 0x1000 : kerning;
+}
+inline LONG TxtCellRecord(const TextCell& cell)
+{
+    return static_cast<LONG>((cell.cellFlags & kCellRecordMask) >> kCellRecordShift);
+}
+inline void TxtSetCellKind(TextCell& cell, LONG kind)
+{
+    cell.cellFlags = (cell.cellFlags & ~kCellKindMask) | (static_cast<DWORD>(kind) & kCellKindMask);
+}
+// Kerning outside -2048..2047 is cut to its low 12 bits, as the field holds them.
+inline void TxtSetCellKerning(TextCell& cell, LONG kerning)
+{
+    cell.cellFlags = (cell.cellFlags & ~kCellKerningMask) |
+                     ((static_cast<DWORD>(kerning) << kCellKerningShift) & kCellKerningMask);
+}
+
+// One entry of the placement table of text fitted to a path.
+struct TextPlacement {
+    LONG horzOffset; // percent of the character's size
+    LONG vertOffset;
+    LONG rotation; // added to the record's rotation, millionths of a degree
+    LONG pathDistance;
+    LONG pathVertical;
+    LONG pathShift;
+};
+
+// Bits of CTextPara::paraFlags().
+constexpr DWORD kParaMeasured = 1u << 0;      // every cell's width is current
+constexpr DWORD kParaPickMode = 1u << 2;      // only picked cells take part
+constexpr DWORD kParaPickBaseline = 1u << 3;  // picking also resets the baseline shift
+constexpr DWORD kParaValid = 1u << 4;         // construction got all its storage
+
+// Options of RemapCharRecords.
+constexpr DWORD kRemapSkipWalked = 1u << 0;  // skip walk-marked cells; processed cells get it
+constexpr DWORD kRemapOnlyWalked = 1u << 1;  // only walk-marked cells, which lose the mark
+constexpr DWORD kRemapOnlyRanged = 1u << 2;  // only range-marked cells, which lose the mark
+constexpr DWORD kRemapMarkReapply = 1u << 3; // processed cells get the re-apply mark
+
+class CTextPara : public CharRecordOwner {
+public:
+    static constexpr LONG kMaxLength = 32000;
+
+    // An empty paragraph of the style (a use of it taken; with the environment's own sheet an
+    // unknown style becomes -1) holding one ordinary cell per byte of text (null: none).
+    CTextPara(CTextParaContext* context, TextStorySettings* settings, const char* text,
+              LONG style);
+    // A copy of the cells, records (with their own handle copies) and, with keepPathMode, the
+    // placement table and path orientation; a use of the source's style is taken.
+    CTextPara(const CTextPara& source, BOOL keepPathMode);
+    // Releases the style and the records' handles.
+    ~CTextPara();
+    // Copies cells, placements (when the source has them), records and style; keeps this
+    // paragraph unchanged when the copy cannot be allocated (valid() then tells).
+    CTextPara& operator=(const CTextPara& source);
+    CTextPara(const CTextPara&) = delete;
+
+    BOOL valid() const { return (m_paraFlags & kParaValid) != 0; }
+    LONG length() const { return m_cells.count(); }
+    LONG style() const { return m_style; }
+    DWORD paraFlags() const { return m_paraFlags; }
+    CTextParaContext* context() const { return m_context; }
+    TextStorySettings* settings() const { return m_settings; }
+    LONG pathOrientation() const { return m_pathOrientation; }
+    CharRecordTable& records() { return m_records; }
+    const CharRecordTable& records() const { return m_records; }
+    const TextGapBuffer<TextCell>& cellStore() const { return m_cells; }
+    const TextGapBuffer<TextPlacement>* placements() const { return m_placements.get(); }
+
+    // ---- Cells and the gap buffer.
+
+    // The cell at a logical offset; null outside 0 .. length() - 1.
+    TextCell* CellAt(LONG offset) { return m_cells.At(offset); }
+    const TextCell* CellAt(LONG offset) const { return m_cells.At(offset); }
+    // Moves the gap (of cells and placements) to min(offset, length()).
+    void MoveGap(LONG offset);
+    // Inserts one cell at offset (0 .. length()) with the code (0 becomes 32) and kind; it takes
+    // the record and kerning of the cell before it (unless that is a bullet cell), else the
+    // record of the cell after it, else record 0, with one use. FALSE, nothing changed, for an
+    // offset out of range, a full paragraph or no memory.
+    [[nodiscard]] BOOL InsertCell(LONG offset, WORD code, LONG kind);
+    // Removes the cell at offset (0 .. length() - 1), releasing its record's use.
+    void RemoveCell(LONG offset);
+
+    // Makes the placement table when there is none (a zero entry per cell); the table then
+    // carries the offsets and rotation, so the records lose theirs. FALSE without memory.
+    [[nodiscard]] BOOL CreatePlacements();
+    // The placement entry of a cell; null without a table or outside the paragraph.
+    TextPlacement* PlacementAt(LONG offset)
+    {
+        return m_placements ? m_placements->At(offset) : nullptr;
+    }
+
+    // ---- Characters.
+
+    // Appends a character for the import: control codes other than tab and 13, and 13 in an
+    // empty paragraph, are skipped. The cell is a bullet cell with bulletKind. It gets record 0
+    // with useRecord0, else a new record of the marked character attributes of attrs (owning
+    // copies of its handles); no attrs leaves it the inherited record. FALSE, nothing changed,
+    // when the cell or record cannot be stored.
+    [[nodiscard]] BOOL AppendChar(WORD code, BOOL useRecord0, const TextAttrSet* attrs,
+                                  BOOL bulletKind);
+    // Inserts a typed character; returns the caret offset after it, or -1 (nothing changed).
+    // A bullet cell only goes to offset 0 of an empty paragraph; text typed at offset 0 goes
+    // after a leading bullet. attrs (a partial set) are applied to the new character; with
+    // measure set and the paragraph measured, the cells round it are measured again.
+    LONG InsertChar(LONG offset, WORD code, LONG kind, const TextAttrSet* attrs, BOOL measure);
+    // Deletes the cells from .. to - 1 (clamped to the paragraph), then measures again round
+    // the deletion (the whole paragraph when it was not measured).
+    void DeleteRange(LONG from, LONG to);
+    // Removes every cell with the range mark; with remeasure measures the whole paragraph.
+    void DeleteMarked(BOOL remeasure);
+    // Splits at offset: this paragraph keeps the text before it, the returned one holds the text
+    // from it on (at or after the end: an empty paragraph in the look of the last character).
+    // Null when memory runs out (this paragraph unchanged).
+    std::unique_ptr<CTextPara> Split(LONG offset);
+    // Appends the following paragraph's characters (without its leading bullet cell). FALSE,
+    // nothing changed, when the result would exceed kMaxLength; FALSE also when records or
+    // measuring fail.
+    [[nodiscard]] BOOL Join(const CTextPara& following);
+    // Copies the codes of the ordinary cells into buffer (room for length() codes); returns
+    // how many.
+    LONG GetPlainText(WORD* buffer) const;
+
+    // ---- Character attribute records of the cells.
+
+    // Points the cell (0 .. length() - 1) at the record, moving its use.
+    void SetCellCharRecord(LONG offset, LONG index);
+    // Points the cells first <= offset < end that name oldIndex at newIndex; options
+    // (kRemap...) choose and mark the cells.
+    void RemapCharRecords(LONG first, LONG end, LONG oldIndex, LONG newIndex, DWORD options);
+    // Gives the cell record 0 (plain), or a new record of the partial set's marked character
+    // attributes (no sharing); no set leaves it alone. FALSE, cell unchanged, when the record
+    // cannot be stored.
+    [[nodiscard]] BOOL SetCellAttrsFromSet(LONG offset, BOOL plain, const TextAttrSet* partial,
+                                           BOOL copyHandles);
+    // Applies the partial set request to one cell against the paragraph's set paraSet; with
+    // force the applied attributes stay in the record even where they equal the style's, and
+    // the leading bullet is measured again. FALSE, cell unchanged, when no record can be had.
+    [[nodiscard]] BOOL ApplyCharAttrsToCell(LONG offset, const TextAttrSet& request,
+                                            const TextAttrSet& paraSet, BOOL force);
+    // Applies the request to the walk-marked cells, computing each distinct record once; then
+    // measures the paragraph. FALSE when an application failed (the rest stay as they were).
+    [[nodiscard]] BOOL ReapplyCharAttrs(const TextAttrSet& request, const TextAttrSet& paraSet);
+    // Every cell gets record 0.
+    void ClearCharAttrs();
+    // The character attributes that all explicitly formatted characters share (bullet cell
+    // excluded); bulletIndex receives the bullet cell's record (0 without one). FALSE when some
+    // characters are plain or nothing is shared.
+    [[nodiscard]] BOOL CommonCharAttrs(TextAttrSet& set, LONG& bulletIndex);
+    // Removes from the records (but record 0 and the bullet's) what equals the set's.
+    void StripCharAttrs(const TextAttrSet& set, LONG bulletIndex);
+    void MergeCharRecords();
+    [[nodiscard]] BOOL CompactCharRecords(BOOL truncate);
+    // Merges equal records, compacts the table (cut to its live prefix with truncate), then
+    // measures the whole paragraph; the result is the measuring's.
+    [[nodiscard]] BOOL TidyCharRecords(BOOL truncate, const TextAttrSet& set);
+
+    // ---- Style and measuring.
+
+    // The paragraph's resolved style, copied (handles borrowed from the style); FALSE, set
+    // zeroed, when there is no environment or the style cannot be resolved.
+    [[nodiscard]] BOOL ResolveStyle(TextAttrSet& set) const;
+    // Measures the cells first .. last (clamped) and their records against set; FALSE when a
+    // font or width could not be had.
+    [[nodiscard]] BOOL MeasureChars(const TextAttrSet& set, LONG first, LONG last);
+    // Measures the leading bullet cell's glyph into its record (TRUE without a bullet cell).
+    [[nodiscard]] BOOL MeasureBulletRecord(const TextAttrSet& set);
+
+    // CharRecordOwner.
+    void RemapAllCells(CharRecordTable& table, LONG oldIndex, LONG newIndex) override;
+    BOOL MeasureCharRecord(CharAttrRecord& record, const TextAttrSet& set) override;
+    BOOL GetFontFaces(LONG font, DWORD& faces) override;
+
+private:
+    CTextPara(CTextParaContext* context, TextStorySettings* settings);
+    BOOL copyFrom(const CTextPara& source, BOOL withPlacements);
+
+    CTextEnv* env() const;
+    CTextStyleSheet* ownSheet() const;
+    void addStyleUse();
+    void releaseStyle();
+    // A style derived from this paragraph's with the request's marked attributes; the
+    // paragraph takes it (and drops its old style) when one is given.
+    void deriveStyle(const TextAttrSet& request);
+    // The style's full set at a character: the record's attributes over the style's, all marked.
+    void FullAttrsAt(LONG offset, TextAttrSet& set) const;
+    // Folds the attributes all characters share into the style, then tidies the records.
+    void tidy(BOOL shrink);
+    // Measures cells first .. last against the resolved style; the measured bit follows the
+    // result when the whole paragraph is measured.
+    BOOL remeasure(LONG first, LONG last);
+    void effectiveFont(const TextCell& cell, const TextAttrSet& set, LONG& font, DWORD& style,
+                       LONG& size) const;
+    static BOOL measureRecordWith(FontHandle font, CharAttrRecord& record,
+                                  const TextAttrSet& set);
+
+    CharRecordTable m_records;
+    TextGapBuffer<TextCell> m_cells;
+    std::unique_ptr<TextGapBuffer<TextPlacement>> m_placements;
+    TextStorySettings* m_settings = nullptr;
+    LONG m_style = -1;
+    LONG m_pathOrientation = 0;
+    DWORD m_paraFlags = 0;
+    LONG m_pickShiftX = 0;
+    LONG m_pickShiftY = 0;
+    CTextParaContext* m_context = nullptr;
+    LONG m_proofPos = 0;
+    LONG m_proofStart = 0;
+    LONG m_proofEnd = -1;
+};
