@@ -1,6 +1,8 @@
 // Help-base tables and the control look-up of what's-this help.
 #include "dialogs/dialoghelp.h"
 
+#include "platform/framework/cmenu.h"
+#include "platform/framework/wnd.h"
 #include "platform/system/codepage.h"
 #include "platform/window/window.h"
 
@@ -116,4 +118,65 @@ WORD DialogHelpControlId(HWND hWndChild)
         return 0;
     WORD wID = static_cast<WORD>(::GetDlgCtrlID(hWndChild));
     return wID == 0xFFFF ? 0 : wID;
+}
+
+BOOL DialogHelpControlAtPoint(HWND hWnd, POINT* pPoint, WORD* pwControlID)
+{
+    *pwControlID = 0;
+    if (::WindowFromPoint(*pPoint) == nullptr)
+        return FALSE;
+    ::ScreenToClient(hWnd, pPoint);
+    HWND hWndChild = ::ChildWindowFromPoint(hWnd, *pPoint);
+    if (hWndChild != nullptr && hWndChild != hWnd)
+        *pwControlID = DialogHelpControlId(hWndChild);
+    return TRUE;
+}
+
+BOOL DialogHelpIsControlAt(HWND hWnd, POINT ptScreen)
+{
+    if (::WindowFromPoint(ptScreen) == nullptr)
+        return FALSE;
+    ::ScreenToClient(hWnd, &ptScreen);
+    HWND hWndChild = ::ChildWindowFromPoint(hWnd, ptScreen);
+    return hWndChild != nullptr && hWndChild != hWnd && !DialogHelpIsStatic(hWndChild);
+}
+
+void DialogHelpTrackMenu(CWnd* pOwner, int x, int y)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(kDialogHelpMenu))
+        return;
+    if (CMenu* pPopup = menu.GetSubMenu(kDialogHelpPopup))
+        pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, x, y, pOwner);
+}
+
+BOOL DialogHelpLookUp(const CWnd* pWnd, const DialogHelpEntry* pTable, int nCount, LONG& x, LONG& y, WORD& wHelpBase,
+                      WORD& wControlID)
+{
+    wHelpBase = DialogHelpFindBase(pTable, nCount, pWnd->GetRuntimeClass()->m_lpszClassName);
+    POINT pt{x, y};
+    if (!DialogHelpControlAtPoint(pWnd->m_hWnd, &pt, &wControlID))
+        return FALSE;
+    x = pt.x;
+    y = pt.y;
+    return TRUE;
+}
+
+BOOL DialogHelpPointOfRequest(const HELPINFO* pInfo, LONG& x, LONG& y)
+{
+    RECT rect{};
+    if (pInfo == nullptr || pInfo->iContextType != HELPINFO_WINDOW ||
+        !::GetWindowRect(static_cast<HWND>(pInfo->hItemHandle), &rect))
+        return FALSE;
+    x = rect.left + 1;
+    y = rect.top + 1;
+    return TRUE;
+}
+
+void DialogHelpMenuOverControl(CWnd* pWnd, LPARAM lParam, LONG& x, LONG& y)
+{
+    x = LOWORD(lParam);
+    y = HIWORD(lParam);
+    if (DialogHelpIsControlAt(pWnd->m_hWnd, POINT{x, y}))
+        DialogHelpTrackMenu(pWnd, x, y);
 }

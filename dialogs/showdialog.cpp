@@ -3,7 +3,6 @@
 
 #include "dialogs/dialoghelp.h"
 #include "foundation/help.h"
-#include "platform/framework/cmenu.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/framework/msgmap.h"
 
@@ -41,51 +40,26 @@ void CShowDialog::OnSysCommand(UINT nID, LPARAM lParam)
 
 LRESULT CShowDialog::OnHelpInfo(WPARAM, LPARAM lParam)
 {
-    const HELPINFO* pInfo = reinterpret_cast<const HELPINFO*>(lParam);
-    RECT rect{};
-    if (pInfo != nullptr && pInfo->iContextType == HELPINFO_WINDOW && !m_bSkipHelp &&
-        ::GetWindowRect(static_cast<HWND>(pInfo->hItemHandle), &rect)) {
-        // A point just inside the window, so that the look-up finds that window.
-        m_nHelpPointX = rect.left + 1;
-        m_nHelpPointY = rect.top + 1;
+    if (!m_bSkipHelp && DialogHelpPointOfRequest(reinterpret_cast<const HELPINFO*>(lParam), m_nHelpPointX, m_nHelpPointY))
         SendMessage(WM_COMMAND, ID_WHATS_THIS, 0);
-    }
     m_bSkipHelp = FALSE;
     return TRUE;
 }
 
 LRESULT CShowDialog::OnWhatsThisMenu(WPARAM, LPARAM lParam)
 {
-    m_nHelpPointX = LOWORD(lParam);
-    m_nHelpPointY = HIWORD(lParam);
-    POINT pt{m_nHelpPointX, m_nHelpPointY};
-    if (::WindowFromPoint(pt) == nullptr)
-        return 0;
-    ScreenToClient(&pt);
-    HWND hWndChild = ::ChildWindowFromPoint(m_hWnd, pt);
     // No menu over static texts and the dialog's background: they have no help of their own.
-    if (hWndChild == nullptr || hWndChild == m_hWnd || DialogHelpIsStatic(hWndChild))
-        return 0;
-    CMenu menu;
-    if (!menu.LoadMenu(IDR_WHATS_THIS_MENU))
-        return 0;
-    if (CMenu* pPopup = menu.GetSubMenu(WHATS_THIS_POPUP))
-        pPopup->TrackPopupMenu(TPM_RIGHTBUTTON, m_nHelpPointX, m_nHelpPointY, this);
+    DialogHelpMenuOverControl(this, lParam, m_nHelpPointX, m_nHelpPointY);
     return 0;
 }
 
 void CShowDialog::OnWhatsThis()
 {
-    WORD wHelpBase = DialogHelpFindBase(g_dialogHelpTable, static_cast<int>(std::size(g_dialogHelpTable)),
-                                        GetRuntimeClass()->m_lpszClassName);
-    POINT pt{m_nHelpPointX, m_nHelpPointY};
-    if (::WindowFromPoint(pt) == nullptr)
+    WORD wHelpBase = 0;
+    WORD wControlID = 0;
+    if (!DialogHelpLookUp(this, g_dialogHelpTable, static_cast<int>(std::size(g_dialogHelpTable)), m_nHelpPointX,
+                          m_nHelpPointY, wHelpBase, wControlID))
         return;
-    ScreenToClient(&pt);
-    m_nHelpPointX = pt.x;
-    m_nHelpPointY = pt.y;
-    HWND hWndChild = ::ChildWindowFromPoint(m_hWnd, pt);
-    WORD wControlID = hWndChild != nullptr && hWndChild != m_hWnd ? DialogHelpControlId(hWndChild) : 0;
     if (wControlID == 0)
         WinHelp(HID_BASE_RESOURCE + m_nIDHelp, HELP_CONTEXT);
     else

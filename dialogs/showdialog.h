@@ -12,16 +12,14 @@
 // go through the window's help operation (CWnd::WinHelp) with the application's help file.
 #pragma once
 
+#include "dialogs/dialoghelp.h"
 #include "platform/framework/cdialog.h"
 
 class CShowDialog : public CDialog {
     DECLARE_DYNAMIC(CShowDialog)
 public:
     // The what's-this command of the popup menu.
-    static constexpr UINT ID_WHATS_THIS = 32998;
-    // The menu of the resource library and the index of its what's-this popup.
-    static constexpr UINT IDR_WHATS_THIS_MENU = 270;
-    static constexpr int WHATS_THIS_POPUP = 11;
+    static constexpr UINT ID_WHATS_THIS = kDialogHelpWhatsThis;
 
     // The template comes from the resource library by number.
     CShowDialog(UINT nIDTemplate, CWnd* pParentWnd);

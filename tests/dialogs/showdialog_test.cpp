@@ -6,7 +6,7 @@
 #include "platform/framework/frameworkids.h"
 #include "platform/framework/msgmap.h"
 #include "platform/system/modules.h"
-#include "tests/platform/framework/dialogfixture.h"
+#include "tests/dialogs/dialogs_fixture.h"
 
 #include <functional>
 #include <iterator>
@@ -24,15 +24,7 @@ enum : int {
     IDC_HIDDEN = 1050,
 };
 
-// Help requests as the application receives them: (command, data).
-std::vector<std::pair<UINT, DWORD_PTR>>& HelpCalls()
-{
-    static std::vector<std::pair<UINT, DWORD_PTR>> calls;
-    return calls;
-}
-
-std::pair<UINT, DWORD_PTR> Popup(WORD base, WORD id) { return {HELP_CONTEXTPOPUP, MAKELONG(id, base)}; }
-std::pair<UINT, DWORD_PTR> Topic() { return {HELP_CONTEXT, HID_BASE_RESOURCE + kTestTemplate}; }
+HelpCall Topic() { return TopicOf(kTestTemplate); }
 
 // The test dialog: its class name is in no help table. While a menu it owns waits for input,
 // it runs the next step.
@@ -78,26 +70,8 @@ class CPlayerDlg : public CHelpTestDialog {
 };
 IMPLEMENT_DYNAMIC(CPlayerDlg, CHelpTestDialog)
 
-class ShowDialogTest : public DialogFixture {
+class ShowDialogTest : public DialogsFixture {
 protected:
-    void SetUp() override
-    {
-        DialogFixture::SetUp();
-        m_hLibrary = ::LoadLibrary("DialogsTest");
-        ASSERT_NE(m_hLibrary, nullptr);
-        m_hPrevResource = AfxGetResourceHandle();
-        AfxSetResourceHandle(m_hLibrary);
-        AfxSetHelpHook([](LPCSTR, UINT nCmd, DWORD_PTR dwData) { HelpCalls().emplace_back(nCmd, dwData); });
-        HelpCalls().clear();
-    }
-    void TearDown() override
-    {
-        AfxSetHelpHook(nullptr);
-        AfxSetResourceHandle(m_hPrevResource);
-        DialogFixture::TearDown();
-        ::FreeLibrary(m_hLibrary);
-    }
-
     // Makes the dialog modeless over the owner and shows it.
     void Open(CHelpTestDialog& dlg)
     {
@@ -105,23 +79,11 @@ protected:
         dlg.ShowWindow(SW_SHOW);
         Pump();
     }
-    // The screen point a little inside a control.
-    static POINT Inside(HWND hWnd)
-    {
-        RECT rect;
-        ::GetWindowRect(hWnd, &rect);
-        return POINT{rect.left + 3, rect.top + 3};
-    }
     static void SendHelpFor(CWnd& dlg, HWND hWndItem, int nContextType = HELPINFO_WINDOW)
     {
-        HELPINFO info{sizeof(HELPINFO), nContextType, ::GetDlgCtrlID(hWndItem), hWndItem, 0, Inside(hWndItem)};
-        EXPECT_EQ(dlg.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info)), TRUE);
+        EXPECT_EQ(DialogsFixture::SendHelpFor(dlg.m_hWnd, hWndItem, nContextType), TRUE);
     }
-    static void SendContextMenu(CWnd& dlg, POINT pt) { dlg.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(dlg.m_hWnd), MAKELPARAM(pt.x, pt.y)); }
-
-    CWinApp m_app;
-    HMODULE m_hLibrary = nullptr;
-    HINSTANCE m_hPrevResource = nullptr;
+    static void SendContextMenu(CWnd& dlg, POINT pt) { DialogsFixture::SendContextMenu(dlg.m_hWnd, pt); }
 };
 
 } // namespace
@@ -176,7 +138,7 @@ TEST_F(ShowDialogTest, AHelpRequestForAWindowShowsItsControlsPopupOrTheDialogsTo
     const struct {
         CHelpTestDialog* pDlg;
         std::function<HWND(CWnd&)> item;
-        std::pair<UINT, DWORD_PTR> expected;
+        HelpCall expected;
     } rows[] = {
         {&gotoSlide, [](CWnd& d) { return d.GetDlgItem(IDC_BUTTON)->m_hWnd; }, Popup(343, IDC_BUTTON)},
         {&gotoSlide, [](CWnd& d) { return d.GetDlgItem(IDC_EDIT)->m_hWnd; }, Popup(343, IDC_EDIT)},
@@ -215,7 +177,7 @@ TEST_F(ShowDialogTest, TheQuestionMarkButtonThenAClickExplainsTheControlClicked)
     Open(dlg);
     const struct {
         HWND hTarget;
-        std::pair<UINT, DWORD_PTR> expected;
+        HelpCall expected;
     } rows[] = {
         {dlg.GetDlgItem(IDC_BUTTON)->m_hWnd, Popup(343, IDC_BUTTON)},
         {dlg.GetDlgItem(IDC_LABEL_NUMBERED)->m_hWnd, Topic()},
