@@ -82,6 +82,14 @@ constexpr DWORD kParaPickMode = 1u << 2;      // only picked cells take part
 constexpr DWORD kParaPickBaseline = 1u << 3;  // picking also resets the baseline shift
 constexpr DWORD kParaValid = 1u << 4;         // construction got all its storage
 
+// Kinds of caret steps.
+constexpr LONG kTxtStepRight = 1;
+constexpr LONG kTxtStepLeft = 2;
+constexpr LONG kTxtStepNextWord = 3;
+constexpr LONG kTxtStepPreviousWord = 4;
+constexpr LONG kTxtStepSentenceStart = 11;
+constexpr LONG kTxtStepSentenceEnd = 12;
+
 // Options of RemapCharRecords.
 constexpr DWORD kRemapSkipWalked = 1u << 0;  // skip walk-marked cells; processed cells get it
 constexpr DWORD kRemapOnlyWalked = 1u << 1;  // only walk-marked cells, which lose the mark
@@ -173,6 +181,26 @@ public:
     // how many.
     LONG GetPlainText(WORD* buffer) const;
 
+    // ---- Words, sentences and caret steps. White space is a cell whose code is 32 or less.
+
+    // TRUE for a double-byte character: only in a Japanese environment, every code from 256 on
+    // and a code from 128 to 255 whose typeface is a double-byte font.
+    BOOL IsDoubleByte(LONG offset) const;
+    // The word round the offset (a run of non-white characters with the white space after it;
+    // an offset in white space belongs to the word before it). The bullet cell and a
+    // double-byte character are words of their own. Both -1 in an empty paragraph; end is
+    // inclusive. Either output may be null.
+    void WordBounds(LONG offset, LONG* start, LONG* end) const;
+    // Moves the bounds to the next (forward) or previous word; a bound given as -1 is first
+    // computed from the other. FALSE, nothing changed, at the paragraph's edge.
+    [[nodiscard]] BOOL StepWord(LONG* start, LONG* end, BOOL forward) const;
+    // The sentence round the offset: it ends after a 13, "!", "." or "?" that is followed by
+    // white space or the paragraph end, and the white space after it (but not a 13). end is
+    // exclusive. Both -1 in an empty paragraph. Either output may be null.
+    void SentenceBounds(LONG offset, LONG* start, LONG* end) const;
+    // One caret step of the kind (kTxtStep...); FALSE when it is not possible here.
+    [[nodiscard]] BOOL StepCaret(LONG& offset, LONG kind) const;
+
     // ---- Character attribute records of the cells.
 
     // Points the cell (0 .. length() - 1) at the record, moving its use.
@@ -241,6 +269,9 @@ private:
     // Measures cells first .. last against the resolved style; the measured bit follows the
     // result when the whole paragraph is measured.
     BOOL remeasure(LONG first, LONG last);
+    // The record a cell names; a cell naming a slot past the table counts as plain.
+    CharAttrRecord& recordOf(const TextCell& cell);
+    const CharAttrRecord& recordOf(const TextCell& cell) const;
     void effectiveFont(const TextCell& cell, const TextAttrSet& set, LONG& font, DWORD& style,
                        LONG& size) const;
     static BOOL measureRecordWith(FontHandle font, CharAttrRecord& record,

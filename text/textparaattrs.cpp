@@ -250,26 +250,23 @@ void CTextPara::FullAttrsAt(LONG offset, TextAttrSet& set) const
 {
     (void)ResolveStyle(set);
     if (const TextCell* cell = CellAt(offset)) {
-        const LONG index = TxtCellRecord(*cell);
-        if (index < m_records.attrRecordCount()) {
-            const CharAttrRecord& r = m_records.Record(index);
-            if (r.flags & kCharFont)
-                set.font = r.font;
-            if (r.flags & kCharStyleWord)
-                set.styleWord = r.styleWord;
-            if (r.flags & kCharSize)
-                set.size = r.size;
-            if (r.flags & kCharRotation)
-                set.rotation = r.rotation;
-            if (r.flags & kCharFill)
-                set.fill = r.fill;
-            if (r.flags & kCharOutline)
-                set.outline = r.outline;
-            if (r.flags & kCharHorzOffset)
-                set.horzOffset = r.horzOffset;
-            if (r.flags & kCharVertOffset)
-                set.vertOffset = r.vertOffset;
-        }
+        const CharAttrRecord& r = recordOf(*cell);
+        if (r.flags & kCharFont)
+            set.font = r.font;
+        if (r.flags & kCharStyleWord)
+            set.styleWord = r.styleWord;
+        if (r.flags & kCharSize)
+            set.size = r.size;
+        if (r.flags & kCharRotation)
+            set.rotation = r.rotation;
+        if (r.flags & kCharFill)
+            set.fill = r.fill;
+        if (r.flags & kCharOutline)
+            set.outline = r.outline;
+        if (r.flags & kCharHorzOffset)
+            set.horzOffset = r.horzOffset;
+        if (r.flags & kCharVertOffset)
+            set.vertOffset = r.vertOffset;
     }
     set.marks = 0xFFFFFFFFu;
     set.marks2 = kTxtMarks2Effect | kTxtMarks2LineTable;
@@ -304,13 +301,21 @@ BOOL CTextPara::remeasure(LONG first, LONG last)
     return measured;
 }
 
+CharAttrRecord& CTextPara::recordOf(const TextCell& cell)
+{
+    const LONG index = TxtCellRecord(cell);
+    return m_records.Record(index < m_records.attrRecordCount() ? index : 0);
+}
+
+const CharAttrRecord& CTextPara::recordOf(const TextCell& cell) const
+{
+    return const_cast<CTextPara*>(this)->recordOf(cell);
+}
+
 void CTextPara::effectiveFont(const TextCell& cell, const TextAttrSet& set, LONG& font,
                               DWORD& style, LONG& size) const
 {
-    LONG index = TxtCellRecord(cell);
-    if (index >= m_records.attrRecordCount())
-        index = 0;
-    const CharAttrRecord& r = m_records.Record(index);
+    const CharAttrRecord& r = recordOf(cell);
     font = (r.flags & kCharFont) ? r.font : set.font;
     style = (r.flags & kCharStyleWord) ? r.styleWord : set.styleWord;
     size = (r.flags & kCharSize) ? r.size : set.size;
@@ -361,10 +366,7 @@ BOOL CTextPara::MeasureBulletRecord(const TextAttrSet& set)
     const TextCell* cell = CellAt(0);
     if (!cell || TxtCellKind(*cell) != kCellKindBullet)
         return TRUE;
-    LONG index = TxtCellRecord(*cell);
-    if (index >= m_records.attrRecordCount())
-        index = 0;
-    CharAttrRecord& r = m_records.Record(index);
+    CharAttrRecord& r = recordOf(*cell);
     LONG font = 0;
     DWORD style = 0;
     LONG size = 0;
@@ -409,10 +411,7 @@ BOOL CTextPara::MeasureChars(const TextAttrSet& set, LONG first, LONG last)
                 break;
             }
         }
-        LONG index = TxtCellRecord(cell);
-        if (index >= m_records.attrRecordCount())
-            index = 0;
-        CharAttrRecord& record = m_records.Record(index);
+        CharAttrRecord& record = recordOf(cell);
         if (!(record.flags & kCharMeasureScratch)) {
             if (!measureRecordWith(open, record, set))
                 complete = FALSE;
