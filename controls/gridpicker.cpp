@@ -67,6 +67,14 @@ void gridWell(HDC hdc, const HPEN* pens, const RECT& rc)
     gridLine(hdc, pens[PEN_FACE2], {{L - 1, T - 1}, {L - 1, B}, {R - 1, B}, {R - 1, T - 1}, {L - 1, T - 1}});
 }
 
+// The five pens of the frames: button shadow, text, highlight, face and face.
+void gridCreatePens(HPEN* pens)
+{
+    static const int colours[5] = {COLOR_BTNSHADOW, COLOR_BTNTEXT, COLOR_BTNHIGHLIGHT, COLOR_BTNFACE, COLOR_BTNFACE};
+    for (int i = 0; i < 5; ++i)
+        pens[i] = ::CreatePen(PS_SOLID, 1, ::GetSysColor(colours[i]));
+}
+
 // The flat frame of kind 4.
 void gridFlatFrame(HDC hdc, HPEN pen, const RECT& rc)
 {
@@ -74,6 +82,15 @@ void gridFlatFrame(HDC hdc, HPEN pen, const RECT& rc)
 }
 
 } // namespace
+
+void GridPickerDrawWell(HDC hdc, const RECT& cell)
+{
+    HPEN pens[5];
+    gridCreatePens(pens);
+    gridWell(hdc, pens, cell);
+    for (HPEN pen : pens)
+        ::DeleteObject(pen);
+}
 
 WGridPicker::WGridPicker()
     : m_pHScrollBar(std::make_unique<CScrollBar>()), m_pVScrollBar(std::make_unique<CScrollBar>())
@@ -91,9 +108,7 @@ WGridPicker::~WGridPicker()
 
 void WGridPicker::createPens()
 {
-    static const int colours[5] = {COLOR_BTNSHADOW, COLOR_BTNTEXT, COLOR_BTNHIGHLIGHT, COLOR_BTNFACE, COLOR_BTNFACE};
-    for (int i = 0; i < 5; ++i)
-        m_pens[i] = ::CreatePen(PS_SOLID, 1, ::GetSysColor(colours[i]));
+    gridCreatePens(m_pens);
 }
 
 void WGridPicker::deletePens()
@@ -794,14 +809,12 @@ void WGridPicker::OnRButtonUp(UINT, CPoint point)
         Default();
 }
 
-void WGridPicker::OnContextMenu(CWnd*, CPoint pos)
+WGridPicker::ContextMenuAction WGridPicker::ContextMenuActionAt(CPoint pos)
 {
     if (::GetCapture() != nullptr)
-        return;
-    if (m_pContextMenu == nullptr) {
-        Default();
-        return;
-    }
+        return ContextMenuAction::Ignore;
+    if (m_pContextMenu == nullptr)
+        return ContextMenuAction::Default;
     if (m_style & GPS_RIGHTCLICK) {
         POINT client = pos;
         ScreenToClient(&client);
@@ -809,12 +822,20 @@ void WGridPicker::OnContextMenu(CWnd*, CPoint pos)
         if (index != -1) {
             RECT cell;
             hitCellRect(index, &cell);
-            if (::PtInRect(&cell, client)) {
-                Default();
-                return;
-            }
+            if (::PtInRect(&cell, client))
+                return ContextMenuAction::Default;
         }
     }
+    return ContextMenuAction::Menu;
+}
+
+void WGridPicker::OnContextMenu(CWnd*, CPoint pos)
+{
+    const ContextMenuAction action = ContextMenuActionAt(pos);
+    if (action == ContextMenuAction::Default)
+        Default();
+    if (action != ContextMenuAction::Menu)
+        return;
     HMENU popup = ::GetSubMenu(m_pContextMenu->GetSafeHmenu(), 0);
     ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, pos.x, pos.y, 0, m_hNotifyWnd, nullptr);
 }

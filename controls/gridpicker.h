@@ -77,6 +77,9 @@ struct GridPickerSquareInit {
     CMenu* contextMenu;
 };
 
+// The sunken well that frames a cell of frame kind 8, in the current system colours.
+void GridPickerDrawWell(HDC hdc, const RECT& cell);
+
 class WGridPicker : public CWnd {
     DECLARE_DYNCREATE(WGridPicker)
 public:
@@ -162,6 +165,11 @@ protected:
     void OnSettingChange(UINT uFlags, LPCSTR lpszSection);
     void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
 
+    // How a context-menu request at a screen point is answered: ignored while any window holds
+    // the capture, the framework default without a menu or (with GPS_RIGHTCLICK) over a cell,
+    // else the menu.
+    enum class ContextMenuAction { Ignore, Default, Menu };
+    ContextMenuAction ContextMenuActionAt(CPoint pos);
     // Sends WM_COMMAND with the code to the notify window.
     void Notify(UINT code);
     // Sends WM_USER + 10 with the code and lParam to the parent.
