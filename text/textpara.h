@@ -96,6 +96,14 @@ constexpr DWORD kRemapOnlyWalked = 1u << 1;  // only walk-marked cells, which lo
 constexpr DWORD kRemapOnlyRanged = 1u << 2;  // only range-marked cells, which lose the mark
 constexpr DWORD kRemapMarkReapply = 1u << 3; // processed cells get the re-apply mark
 
+// Callbacks of MapResources: each may replace the value it is given; FALSE stops with failure.
+typedef BOOL (*TextParaStyleProc)(void* context, LONG* style);
+typedef BOOL (*TextParaFillProc)(void* context, WFillHandle** fill);
+typedef BOOL (*TextParaOutlineProc)(void* context, WOutlineHandle** outline);
+typedef BOOL (*TextParaFontProc)(void* context, LONG* font, DWORD* styleWord);
+// Called with each typeface and style word a paragraph uses; FALSE stops with failure.
+typedef BOOL (*TextParaFontListProc)(void* list, LONG font, DWORD styleWord);
+
 class CTextPara : public CharRecordOwner {
 public:
     static constexpr LONG kMaxLength = 32000;
@@ -180,6 +188,21 @@ public:
     // Copies the codes of the ordinary cells into buffer (room for length() codes); returns
     // how many.
     LONG GetPlainText(WORD* buffer) const;
+
+    // ---- Resources named by the paragraph.
+
+    // Hands the style number, then the fill, outline and typeface with its style word of every
+    // live record that defines them, to the callbacks (null ones are skipped), which may replace
+    // them; a replaced handle is the record's own from then on and the old one is the
+    // callback's to delete. FALSE when a callback fails.
+    [[nodiscard]] BOOL MapResources(void* context, TextParaFontProc fontProc,
+                                    TextParaFillProc fillProc, TextParaOutlineProc outlineProc,
+                                    TextParaStyleProc styleProc);
+    // Reports the style number to styleProc (when given), then the typeface and style word of
+    // the style and the effective ones of every live record to fontProc. FALSE when a callback
+    // fails or the style cannot be resolved.
+    [[nodiscard]] BOOL ListFonts(void* list, TextParaFontListProc fontProc,
+                                 TextParaStyleProc styleProc) const;
 
     // ---- Words, sentences and caret steps. White space is a cell whose code is 32 or less.
 

@@ -743,6 +743,128 @@ TEST_F(ParaStyleTest, TidyFoldsWhatAllCharactersShareIntoTheStyle)
     }
 }
 
+TEST_F(ParaStyleTest, MapResourcesReplacesWhatTheRecordsDefine)
+{
+    CTextPara para(&context, &settings, "abc", 12);
+    TextAttrSet style{};
+    ASSERT_TRUE(para.ResolveStyle(style));
+    WFillHandle none(FALSE); // differs from the style's uniform fill
+    TextAttrSet request{};
+    request.marks = kTxtMarkFont | kTxtMarkFill;
+    request.font = 2;
+    request.fill = &none;
+    ASSERT_TRUE(para.ApplyCharAttrsToCell(1, request, style, FALSE));
+    const LONG index = TxtCellRecord(*para.CellAt(1));
+
+    struct Seen {
+        std::vector<LONG> styles;
+        int fills = 0;
+        int outlines = 0;
+        WFillHandle* replacement = nullptr;
+    } seen;
+    seen.replacement = new WFillHandle(TRUE);
+    WFillHandle* old = para.records().Record(index).fill;
+    ASSERT_TRUE(para.MapResources(
+        &seen,
+        [](void*, LONG* font, DWORD*) {
+            *font = 42;
+            return BOOL{TRUE};
+        },
+        [](void* c, WFillHandle** fill) {
+            auto* s = static_cast<Seen*>(c);
+            ++s->fills;
+            *fill = s->replacement;
+            return BOOL{TRUE};
+        },
+        [](void* c, WOutlineHandle**) {
+            ++static_cast<Seen*>(c)->outlines;
+            return BOOL{TRUE};
+        },
+        [](void* c, LONG* style) {
+            static_cast<Seen*>(c)->styles.push_back(*style);
+            return BOOL{TRUE};
+        }));
+    delete old;
+    EXPECT_EQ(seen.styles, std::vector<LONG>{12});
+    EXPECT_EQ(seen.fills, 1);
+    EXPECT_EQ(seen.outlines, 0) << "no record defines an outline";
+    EXPECT_EQ(para.records().Record(index).font, 42);
+    EXPECT_EQ(para.records().Record(index).fill, seen.replacement);
+
+    // A failing callback stops the mapping with failure.
+    EXPECT_FALSE(para.MapResources(nullptr, nullptr, nullptr, nullptr,
+                                   [](void*, LONG*) { return BOOL{FALSE}; }));
+}
+
+TEST_F(ParaStyleTest, ListFontsReportsTheStylesAndEachRecordsFaces)
+{
+    CTextPara para(&context, &settings, "abc", 12);
+    TextAttrSet style{};
+    ASSERT_TRUE(para.ResolveStyle(style));
+    TextAttrSet bold{};
+    bold.marks = kTxtMarkFace;
+    bold.styleWord = kTxtFaceBold;
+    ASSERT_TRUE(para.ApplyCharAttrsToCell(2, bold, style, FALSE));
+    using Entry = std::pair<LONG, DWORD>;
+    std::vector<Entry> listed;
+    ASSERT_TRUE(para.ListFonts(
+        &listed,
+        [](void* list, LONG font, DWORD styleWord) {
+            static_cast<std::vector<Entry>*>(list)->emplace_back(font, styleWord);
+            return BOOL{TRUE};
+        },
+        nullptr));
+    EXPECT_EQ(listed, (std::vector<Entry>{{1, kTxtFaceRegular}, {1, kTxtFaceBold}}));
+}
+
+// ---- Measuring with real faces.
+
+class ParaMeasureTest : public ParaStyleTest {
+protected:
+    texttest::FontListScope fonts{{texttest::Face{"Liberation Sans"}}};
+};
+
+TEST_F(ParaMeasureTest, TypingIntoAMeasuredParagraphMeasuresTheNewCell)
+{
+    ASSERT_TRUE(fonts.Started());
+    CTextPara para(&context, &settings, "AB", 12);
+    TextAttrSet style{};
+    ASSERT_TRUE(para.ResolveStyle(style));
+    ASSERT_TRUE(para.TidyCharRecords(FALSE, style));
+    EXPECT_NE(para.paraFlags() & kParaMeasured, 0u);
+    EXPECT_GT(para.CellAt(0)->width, 0);
+    EXPECT_GT(para.records().Record(0).spaceWidth, 0);
+    EXPECT_GT(para.records().Record(0).capTop, 0);
+
+    ASSERT_EQ(para.InsertChar(1, 'W', kCellKindChar, nullptr, TRUE), 2);
+    EXPECT_GT(para.CellAt(1)->width, 0);
+    EXPECT_NE(para.paraFlags() & kParaMeasured, 0u) << "the cells round it were measured";
+
+    // Typing without measuring, or with attributes, leaves the paragraph to be measured.
+    ASSERT_EQ(para.InsertChar(3, 'x', kCellKindChar, nullptr, FALSE), 4);
+    EXPECT_EQ(para.CellAt(3)->width, 0);
+    EXPECT_EQ(para.paraFlags() & kParaMeasured, 0u);
+
+    // A tab keeps the width layout gave it; other control codes measure 0.
+    ASSERT_TRUE(para.AppendChar(9, FALSE, nullptr, FALSE));
+    para.CellAt(4)->width = 5555;
+    ASSERT_TRUE(para.MeasureChars(style, 0, -1));
+    EXPECT_EQ(para.CellAt(4)->width, 5555);
+    EXPECT_GT(para.CellAt(3)->width, 0);
+}
+
+TEST_F(ParaMeasureTest, JoinMeasuresTheWholeParagraph)
+{
+    ASSERT_TRUE(fonts.Started());
+    CTextPara head(&context, &settings, "ab", 12);
+    CTextPara tail(&context, &settings, "cd", 12);
+    ASSERT_TRUE(head.Join(tail));
+    EXPECT_EQ(Text(head), "abcd");
+    EXPECT_NE(head.paraFlags() & kParaMeasured, 0u);
+    for (LONG i = 0; i < head.length(); ++i)
+        EXPECT_GT(head.CellAt(i)->width, 0) << i;
+}
+
 // ---- Host-managed styles.
 
 struct HostLog {
