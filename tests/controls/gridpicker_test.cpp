@@ -333,6 +333,39 @@ TEST_F(GridPickerTest, PaintingSelectsTheFirstCellAndMarksIt)
     EXPECT_EQ(Pixel(Grid().m_hWnd, 42, 8), RGB(0, 255, 255));
 }
 
+TEST_F(GridPickerTest, WithoutACallbackStyleOneShowsTheNumbers)
+{
+    auto darkPixels = [this](int position) {
+        int dark = 0;
+        POINT c = centre(position);
+        for (int y = c.y - 6; y <= c.y + 6; ++y)
+            for (int x = c.x - 8; x <= c.x + 8; ++x)
+                if (GetRValue(Pixel(Grid().m_hWnd, x, y)) < 128)
+                    ++dark;
+        return dark;
+    };
+    for (DWORD style : {DWORD(GPS_NUMBERS), DWORD(GPS_NUMBERS | GPS_FLATFRAMES)}) {
+        m_pGrid = std::make_unique<WGridPicker>();
+        RECT rect{10, 10, 92, 58};
+        ASSERT_TRUE(Grid().Create(nullptr, WS_CHILD | WS_VISIBLE, rect, &m_parent, kGridId));
+        GridPickerInit init{nullptr, 0, nullptr, 0, kCell, style, 10, 3, 4, kRow, 0, 0, 0, 0};
+        Grid().InitGrid(init);
+        // A white background first, so that only a number can darken the cell.
+        HDC hdc = ::GetDC(Grid().m_hWnd);
+        RECT all{0, 0, 100, 100};
+        ::FillRect(hdc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+        ::ReleaseDC(Grid().m_hWnd, hdc);
+        ::ValidateRect(Grid().m_hWnd, nullptr);
+        ::InvalidateRect(Grid().m_hWnd, nullptr, FALSE);
+        Grid().UpdateWindow();
+        if (style == GPS_NUMBERS)
+            EXPECT_GT(darkPixels(6), 3);
+        else
+            EXPECT_EQ(darkPixels(6), 0);
+        Grid().DestroyWindow();
+    }
+}
+
 TEST_F(GridPickerTest, DisabledGridShowsEmptyCells)
 {
     Make(4, 3, 10, GPS_FLATFRAMES);

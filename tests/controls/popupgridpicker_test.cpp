@@ -292,6 +292,66 @@ TEST_F(PopupGridTest, MenuBarCommandsGoToTheOwner)
     ::DestroyMenu(menu);
 }
 
+TEST_F(PopupGridTest, HotFrameMovesWithThePressedMouseAndLeavesNoTrace)
+{
+    // The pixels of cell 2 (x 40..58, y 0..14) of the cell area, clear of its neighbours' frames.
+    auto cellPixels = [](HWND cells) {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 40; x < 58; ++x)
+                pixels.push_back(Pixel(cells, x, y));
+        return pixels;
+    };
+    Options o;
+    std::vector<COLORREF> plain, framed, left;
+    const int result = Run(o, {[&](HWND hDlg) {
+                                   HWND cells = ::GetDlgItem(hDlg, IDC_POPUPGRID_CELLS);
+                                   ::UpdateWindow(cells);
+                                   plain = cellPixels(cells);
+                                   POINT pt = cellCentre(2);
+                                   Inject(hDlg, pt.x, pt.y, true);
+                               },
+                               [&](HWND hDlg) {
+                                   HWND cells = ::GetDlgItem(hDlg, IDC_POPUPGRID_CELLS);
+                                   framed = cellPixels(cells);
+                                   POINT pt = cellCentre(3);
+                                   ::ClientToScreen(hDlg, &pt);
+                                   platform::WinInjectMouseMove(pt.x, pt.y);
+                               },
+                               [&](HWND hDlg) {
+                                   left = cellPixels(::GetDlgItem(hDlg, IDC_POPUPGRID_CELLS));
+                                   POINT pt = cellCentre(3);
+                                   Inject(hDlg, pt.x, pt.y, false);
+                               }});
+    EXPECT_EQ(result, 3);
+    EXPECT_NE(framed, plain);
+    EXPECT_EQ(left, plain);
+}
+
+TEST_F(PopupGridTest, OpeningAMenuTellsTheOwnerTheCellUnderTheMouse)
+{
+    HMENU menu = ::CreateMenu();
+    HMENU sub = ::CreatePopupMenu();
+    ::AppendMenu(sub, MF_STRING, 778, "&Delete");
+    ::AppendMenu(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), "&Edit");
+    Options o;
+    o.menu = menu;
+    o.current = 4;
+    Run(o, {[sub](HWND hDlg) {
+        ::SendMessage(hDlg, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), 0);
+        Key(VK_ESCAPE);
+    }});
+    bool told = false;
+    for (const GridMessage& m : m_parent.m_log)
+        if (m.message == WM_POPUPGRID_MENU) {
+            told = true;
+            EXPECT_EQ(m.wParam, reinterpret_cast<WPARAM>(sub));
+            EXPECT_EQ(m.lParam, 4);
+        }
+    EXPECT_TRUE(told);
+    ::DestroyMenu(menu);
+}
+
 TEST_F(PopupGridTest, QueryAnswersZeroAndIgnoresANullPointer)
 {
     Options o;
