@@ -3,8 +3,10 @@
 
 #include "graphics/path.h"
 #include "platform/framework/archive.h"
+#include "platform/framework/exceptions.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -111,4 +113,12 @@ void WGeoPolygon::Serialize(CArchive& ar)
     else
         ar >> m_unitRect.left >> m_unitRect.top >> m_unitRect.right >> m_unitRect.bottom;
     m_matrix.Serialize(ar);
+    if (ar.IsStoring())
+        return;
+    // A matrix that is not a number cannot place anything; its points would not be integers.
+    const AffineMatrix& m = m_matrix.GetElements();
+    for (double element : {m.a, m.b, m.tx, m.c, m.d, m.ty}) {
+        if (!std::isfinite(element))
+            AfxThrowArchiveException(CArchiveException::generic);
+    }
 }

@@ -36,7 +36,8 @@ public:
     const WorldRect& GetUnitRect() const { return m_unitRect; }
     const WAffineMatrix& GetMatrix() const { return m_matrix; }
 
-    // The geometry part, the unit rectangle (four int32), the matrix (48 bytes).
+    // The geometry part, the unit rectangle (four int32), the matrix (48 bytes). A matrix
+    // element that is infinite or not a number fails the load with the archive exception.
     void Serialize(CArchive& ar) override;
 
 protected:

@@ -475,10 +475,18 @@ TEST_F(ShapeTest, DamagedStoredShapesFailWithTheArchiveException)
         {"rectangle maximum beyond any extent", StoredShape("WGeoRect", Concat({PolygonPart(), Le32(0), Le32(-1)}))},
         {"geometry of a class that is no geometry", StoredShape("WFillHandle", Bytes{0, 0})},
         {"geometry of an unknown class", StoredShape("WGeoBlob", PolygonPart())},
+        {"matrix that is not a number",
+         StoredShape("WGeoRect", Concat({Le32(0), Le32(1000), Le32(1000), Le32(0), Le32(0), Le32(1000), Le32(1000),
+                                         Le32(0), Bytes(6, 0), Bytes{0xF8, 0x7F}, Bytes(40, 0), Le32(0), Le32(500)}))},
         {"curve path cut short", StoredShape("WGeoCurve", Concat({Le32(0), Le32(0), Le32(0), Le32(0), Le32(3), Bytes(24)}))},
     };
     for (const Case& c : cases)
         EXPECT_THROW(LoadShape(c.bytes), CArchiveException) << c.defect;
+    // The same streams made sound load.
+    WGraphicShape* pStar = Keep(LoadShape(StoredShape("WGeoStar", Concat({PolygonPart(), arm, Le32(5)}))));
+    EXPECT_EQ(pStar->GetPath()->GetCount(), 11);
+    WGraphicShape* pRect = Keep(LoadShape(StoredShape("WGeoRect", Concat({PolygonPart(), Le32(500), Le32(500)}))));
+    ExpectRect(BoundsOf(*pRect), {0, 1000, 1000, 0});
 
     // Every truncation of a whole shape with its attributes fails the same way.
     WGraphicShape* pShape = Keep(new WGraphicShape(new WGeoStar({0, 100, 100, 0}, 5), TRUE, nullptr, nullptr));
@@ -487,6 +495,30 @@ TEST_F(ShapeTest, DamagedStoredShapesFailWithTheArchiveException)
         EXPECT_THROW(LoadShape(Bytes(whole.begin(), whole.begin() + n)), CArchiveException) << n << " bytes";
     WGraphicShape* pWhole = Keep(LoadShape(whole));
     EXPECT_EQ(static_cast<WGeoStar*>(pWhole->GetGeometry())->GetPointCount(), 5);
+}
+
+TEST_F(ShapeTest, AListWithAnObjectThatIsNoGraphicFailsAndKeepsNothing)
+{
+    WGraphicShape* pShape = Keep(new WGraphicShape(new WGeoRect({0, 100, 200, 0}, TRUE), TRUE, nullptr, nullptr));
+    WGeoRect notAGraphic({0, 1, 1, 0}, FALSE);
+    Bytes bytes = StoreBytes([&](CArchive& ar) {
+        ar << static_cast<const CObject*>(pShape) << static_cast<const CObject*>(&notAGraphic);
+    });
+    WGraphicObject* pLoaded[2] = {};
+    EXPECT_THROW(LoadBytes(bytes, [&](CArchive& ar) { SerializeGraphicObjects(ar, pLoaded, 2); }), CArchiveException);
+    // The shape read first went with the failed load: its attributes are gone again (the
+    // fixture counts them), and the caller holds nothing.
+    EXPECT_EQ(pLoaded[0], nullptr);
+    EXPECT_EQ(pLoaded[1], nullptr);
+}
+
+TEST_F(ShapeTest, FitToRectStretchesTheShapeOntoTheRectangle)
+{
+    WGraphicShape* pShape = Rectangle({0, 100, 200, 0});
+    pShape->FitToRect({10, 60, 110, 10});
+    ExpectRect(BoundsOf(*pShape), {10, 60, 110, 10});
+    EXPECT_EQ(CenterOf(*pShape).x, 60);
+    EXPECT_EQ(CenterOf(*pShape).y, 35);
 }
 
 // Shapes drawn through the output pipeline onto a small white bitmap. The scaled device
