@@ -6,16 +6,17 @@
 #include "platform/framework/ddx.h"
 #include "platform/framework/msgmap.h"
 
-BEGIN_MESSAGE_MAP(WNbxSettingsDialog, CShowDialog)
+BEGIN_MESSAGE_MAP(WNbxSettingsDialog, WProdDialog)
     ON_EN_KILLFOCUS(IDC_VALUE, OnValueKillFocus)
     ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
-WNbxSettingsDialog::WNbxSettingsDialog() : CShowDialog(IDD, nullptr) {}
+// No context menu of its own; the system menu offers the help topic.
+WNbxSettingsDialog::WNbxSettingsDialog() : WProdDialog(IDD, 0, nullptr, TRUE, nullptr) {}
 
 void WNbxSettingsDialog::DoDataExchange(CDataExchange* pDX)
 {
-    CShowDialog::DoDataExchange(pDX);
+    WProdDialog::DoDataExchange(pDX);
     DDX_Control(pDX, IDC_MINIMUM, m_minimum);
     DDX_Control(pDX, IDC_MAXIMUM, m_maximum);
     DDX_Control(pDX, IDC_STEP, m_step);
@@ -26,7 +27,7 @@ void WNbxSettingsDialog::DoDataExchange(CDataExchange* pDX)
 
 BOOL WNbxSettingsDialog::OnInitDialog()
 {
-    CShowDialog::OnInitDialog();
+    WProdDialog::OnInitDialog();
     if (m_pNumbox == nullptr)
         return TRUE;
     CString title;

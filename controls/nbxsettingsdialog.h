@@ -4,13 +4,13 @@
 #pragma once
 
 #include "controls/nbxbaseedit.h"
-#include "dialogs/showdialog.h"
+#include "dialogs/proddialog.h"
 #include "foundation/units.h"
 #include "platform/framework/ctrls.h"
 
 class WNumbox;
 
-class WNbxSettingsDialog : public CShowDialog {
+class WNbxSettingsDialog : public WProdDialog {
 public:
     static constexpr UINT IDD = 21706;
     static constexpr UINT IDS_TITLE = 21538;
