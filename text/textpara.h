@@ -11,6 +11,7 @@
 #include "text/charrecordtable.h"
 #include "text/textenv.h"
 #include "text/textgapbuffer.h"
+#include "text/textstream.h"
 
 #include <memory>
 
@@ -188,6 +189,26 @@ public:
     // Copies the codes of the ordinary cells into buffer (room for length() codes); returns
     // how many.
     LONG GetPlainText(WORD* buffer) const;
+
+    // ---- Stored form.
+
+    // Reads a paragraph written by Write: its style number (kept as read, without taking a
+    // use) and its content. valid() tells whether everything was read; the counter, when
+    // given, receives the paragraph's byte count.
+    CTextPara(CTextParaContext* context, TextStorySettings* settings, void* stream,
+              TextStreamProc read, DWORD* counter);
+    // Tidies the paragraph (what all characters share folded into the style, records merged
+    // and the table compacted), then writes the style number and the content. The counter,
+    // when given, receives the paragraph's byte count. FALSE at the first failing write.
+    [[nodiscard]] BOOL Write(void* stream, TextStreamProc write, DWORD* counter);
+    // The content alone: the record table with the handles of live records, the cells and the
+    // placement table. The counter, when given, grows by the plain bytes moved.
+    [[nodiscard]] BOOL WriteStreamContent(void* stream, TextStreamProc write,
+                                          DWORD* counter) const;
+    // Reads content into this empty paragraph. Damaged content (counts out of range) fails;
+    // cells naming a record past the table are given record 0 and the use counts are taken
+    // from the cells, so that a damaged count can free nothing still in use.
+    [[nodiscard]] BOOL ReadStreamContent(void* stream, TextStreamProc read, DWORD* counter);
 
     // ---- Resources named by the paragraph.
 
