@@ -109,3 +109,37 @@ ImgSpanMask* ImgCopySpanMask(const ImgSpanMask* mask)
     }
     return copy;
 }
+
+const BYTE* ImgSpanRowOf(const ImgSpanMask* mask, LONG y)
+{
+    if (mask == nullptr || mask->rows == nullptr || y < 0 || y >= mask->height)
+        return nullptr;
+    const BYTE* row = mask->rows;
+    for (LONG i = 0; i < y; ++i)
+        row += platform::LeGet32(row);
+    return row;
+}
+
+BOOL ImgSpanRowContains(const BYTE* row, LONG x)
+{
+    if (row == nullptr || x < 0)
+        return FALSE;
+    DWORD size = platform::LeGet32(row);
+    LONG start = 0;
+    for (DWORD at = 4, entry = 0; at + 2 <= size; at += 2, ++entry) {
+        LONG length = platform::LeGet16(row + at);
+        if (x < start + length)
+            return (entry & 1) != 0;
+        start += length;
+    }
+    return FALSE;
+}
+
+BOOL ImgSpanMaskContains(const ImgSpanMask* mask, LONG x, LONG y)
+{
+    if (mask == nullptr)
+        return FALSE;
+    if (mask->rows == nullptr)
+        return TRUE;
+    return ImgSpanRowContains(ImgSpanRowOf(mask, y), x);
+}

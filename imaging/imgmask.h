@@ -19,3 +19,10 @@ BOOL ImgClearSpanMask(ImgSpanMask* mask);
 BOOL ImgDestroySpanMask(ImgSpanMask* mask); // TRUE; NULL accepted
 // Same size, a byte copy of the first size bytes of the row block.
 ImgSpanMask* ImgCopySpanMask(const ImgSpanMask* mask);
+
+// Row y of a mask with rows (found by stepping over the rows' byte sizes); NULL without rows.
+const BYTE* ImgSpanRowOf(const ImgSpanMask* mask, LONG y);
+// TRUE when pixel x lies in a selected run of the row.
+BOOL ImgSpanRowContains(const BYTE* row, LONG x);
+// TRUE when pixel (x, y) is selected; a mask without rows selects everything.
+BOOL ImgSpanMaskContains(const ImgSpanMask* mask, LONG x, LONG y);

@@ -1,0 +1,219 @@
+#include "imaging/imgconvert.h"
+
+#include "imaging/imaging_internal.h"
+#include "imaging/imgcolortable.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgpaste.h"
+#include "imaging/imgprogress.h"
+
+#include <memory>
+
+namespace {
+
+using ImagePtr = std::unique_ptr<ImgImage, BOOL (*)(ImgImage*)>;
+
+bool isPaletted(ImgPixelFormat format)
+{
+    return format == ImgPixelFormat::Pal1 || format == ImgPixelFormat::Pal4 || format == ImgPixelFormat::Pal8;
+}
+
+// Converts pixel by pixel through their colours, row by row with progress; rows done stay.
+BOOL convertPixels(const ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy, const ImgImage* source,
+                   LONG sx, LONG sy, LONG width, LONG height)
+{
+    ImgProgress progress;
+    ImgProgressInit(&progress, context, height);
+    for (LONG row = 0; row < height; ++row) {
+        if (!ImgProgressStep(&progress))
+            return FALSE;
+        for (LONG i = 0; i < width; ++i) {
+            BYTE bgr[3];
+            ImgReadBgr(source, sx + i, sy + row, bgr);
+            ImgWriteBgr(destination, dx + i, dy + row, bgr);
+        }
+    }
+    return TRUE;
+}
+
+// Rewrites the source's indices through map (one destination index a source index; indices
+// beyond the source table take entry 0 of the map).
+BOOL remapIndices(const ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy, const ImgImage* source,
+                  LONG sx, LONG sy, LONG width, LONG height, const BYTE* map, LONG mapCount)
+{
+    ImgProgress progress;
+    ImgProgressInit(&progress, context, height);
+    for (LONG row = 0; row < height; ++row) {
+        if (!ImgProgressStep(&progress))
+            return FALSE;
+        for (LONG i = 0; i < width; ++i) {
+            BYTE index = ImgReadIndex(source, sx + i, sy + row);
+            ImgWriteIndex(destination, dx + i, dy + row, map[index < mapCount ? index : 0]);
+        }
+    }
+    return TRUE;
+}
+
+// A progress phase: the job's procedure sees the phase's part of the whole, in percent.
+struct PhaseChain {
+    ImgProgressProc proc;
+    LPARAM data;
+    LONG startPercent;
+    LONG weightPercent;
+};
+
+BOOL phaseProgress(LONG done, LONG total, LPARAM data)
+{
+    auto* chain = reinterpret_cast<PhaseChain*>(data);
+    LONG percent = chain->startPercent + (total > 0 ? static_cast<LONG>(int64_t{done} * chain->weightPercent / total) : 0);
+    return chain->proc(percent, 100, chain->data);
+}
+
+// Runs a step under a phase of the context's progress, restoring the context afterwards.
+template <typename Step> BOOL inPhase(ImgPaintContext* context, LONG startPercent, LONG weightPercent, Step step)
+{
+    if (context == nullptr || context->progressProc == nullptr)
+        return step();
+    PhaseChain chain{context->progressProc, context->progressData, startPercent, weightPercent};
+    context->progressProc = phaseProgress;
+    context->progressData = reinterpret_cast<LPARAM>(&chain);
+    BOOL result = step();
+    context->progressProc = chain.proc;
+    context->progressData = chain.data;
+    return result;
+}
+
+// A four-channel source into a 1-bit or paletted destination: first into a temporary image
+// of the intermediate type, then on from it.
+BOOL convertInTwoSteps(ImgPaintContext* context, DWORD intermediateType, LONG firstPercent, ImgImage* destination,
+                       LONG dx, LONG dy, const ImgImage* source, LONG sx, LONG sy, LONG width, LONG height)
+{
+    ImagePtr temporary(ImgCreate(intermediateType, width, height, 0, 0), ImgDestroy);
+    if (!temporary)
+        return FALSE;
+    BOOL first = inPhase(context, 0, firstPercent, [&] {
+        return convertPixels(context, temporary.get(), 0, 0, source, sx, sy, width, height);
+    });
+    BOOL second = first && inPhase(context, firstPercent, 100 - firstPercent, [&] {
+        return ImgCopyConvert(context, destination, dx, dy, temporary.get(), 0, 0, width, height);
+    });
+    return first && second;
+}
+
+void setHandled(LONG* outHandled, LONG value)
+{
+    if (outHandled != nullptr)
+        *outHandled = value;
+}
+
+// The paste driver of operation 1 over the two same-size rectangles.
+BOOL pasteConvert(ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy, const ImgImage* source, LONG sx,
+                  LONG sy, LONG width, LONG height)
+{
+    ImgRect d{dx, dy + height - 1, dx + width - 1, dy};
+    ImgRect s{sx, sy + height - 1, sx + width - 1, sy};
+    return ImgPasteRect(context, destination, &d, source, &s, 0);
+}
+
+} // namespace
+
+BOOL ImgCheckConvertRects(const ImgImage* destination, LONG dx, LONG dy, const ImgImage* source, LONG sx, LONG sy,
+                          LONG width, LONG height)
+{
+    if (destination == nullptr || source == nullptr || dx < 0 || dy < 0 || sx < 0 || sy < 0 || width < 0 || height < 0)
+        return FALSE;
+    return int64_t{dx} + width <= destination->width && int64_t{dy} + height <= destination->height &&
+           int64_t{sx} + width <= source->width && int64_t{sy} + height <= source->height;
+}
+
+BOOL ImgConvertPalettedToBit(ImgPaintContext* context, LONG width, LONG height, ImgImage* destination, LONG dx, LONG dy,
+                             const ImgImage* source, LONG sx, LONG sy, LONG* outHandled)
+{
+    setHandled(outHandled, 1);
+    if (!isPaletted(ImgFormatOf(source)) || ImgFormatOf(destination) != ImgPixelFormat::Bit)
+        return FALSE;
+    BYTE map[256] = {};
+    const ImgColorTable* table = source->colorTable;
+    const BYTE* e = ImgTableEntries(table);
+    for (LONG i = 0; i < table->count && i < 256; ++i)
+        map[i] = (6 * e[3 * i + 1] + 3 * e[3 * i + 2] + e[3 * i]) / 1280 == 1 ? 1 : 0;
+    return remapIndices(context, destination, dx, dy, source, sx, sy, width, height, map, table->count);
+}
+
+BOOL ImgConvertPaletted(ImgPaintContext* context, LONG width, LONG height, ImgImage* destination, LONG dx, LONG dy,
+                        const ImgImage* source, LONG sx, LONG sy, LONG* outHandled)
+{
+    setHandled(outHandled, 1);
+    if (!isPaletted(ImgFormatOf(source)) || !isPaletted(ImgFormatOf(destination)))
+        return FALSE;
+    BYTE map[256] = {};
+    const ImgColorTable* table = source->colorTable;
+    const BYTE* e = ImgTableEntries(table);
+    LONG count = table->count < 256 ? table->count : 256;
+    for (LONG i = 0; i < count; ++i)
+        map[i] = static_cast<BYTE>(ImgLookupColorIndex(destination->colorTable, e[3 * i + 2], e[3 * i + 1], e[3 * i]));
+    return remapIndices(context, destination, dx, dy, source, sx, sy, width, height, map, count);
+}
+
+BOOL ImgConvertRgbToPaletted(ImgPaintContext* context, LONG width, LONG height, ImgImage* destination, LONG dx, LONG dy,
+                             const ImgImage* source, LONG sx, LONG sy, LONG* outHandled)
+{
+    setHandled(outHandled, 0);
+    if (ImgFormatOf(source) != ImgPixelFormat::Rgb || !isPaletted(ImgFormatOf(destination)))
+        return FALSE;
+    setHandled(outHandled, 1);
+    return convertPixels(context, destination, dx, dy, source, sx, sy, width, height);
+}
+
+BOOL ImgConvertGreyToPaletted(ImgPaintContext* context, LONG width, LONG height, ImgImage* destination, LONG dx,
+                              LONG dy, const ImgImage* source, LONG sx, LONG sy, LONG* outHandled)
+{
+    setHandled(outHandled, 0);
+    if (ImgFormatOf(source) != ImgPixelFormat::Grey || !isPaletted(ImgFormatOf(destination)))
+        return FALSE;
+    setHandled(outHandled, 1);
+    return convertPixels(context, destination, dx, dy, source, sx, sy, width, height);
+}
+
+BOOL ImgCopyConvert(ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy, const ImgImage* source, LONG sx,
+                    LONG sy, LONG width, LONG height)
+{
+    if (!ImgCheckConvertRects(destination, dx, dy, source, sx, sy, width, height))
+        return FALSE;
+    ImgPixelFormat from = ImgFormatOf(source), to = ImgFormatOf(destination);
+    if (from == ImgPixelFormat::None || to == ImgPixelFormat::None)
+        return FALSE;
+    LONG handled = 0;
+    BOOL result = FALSE;
+    bool direct = false;
+    if (from == ImgPixelFormat::Quad && to == ImgPixelFormat::Bit)
+        return convertInTwoSteps(context, IMG_TYPE_GREY, 60, destination, dx, dy, source, sx, sy, width, height);
+    if (from == ImgPixelFormat::Quad && isPaletted(to))
+        return convertInTwoSteps(context, IMG_TYPE_RGB, 50, destination, dx, dy, source, sx, sy, width, height);
+    if (isPaletted(from) && to == ImgPixelFormat::Bit)
+        return ImgConvertPalettedToBit(context, width, height, destination, dx, dy, source, sx, sy, &handled);
+    if (isPaletted(from) && isPaletted(to))
+        return ImgConvertPaletted(context, width, height, destination, dx, dy, source, sx, sy, &handled);
+    if (from == ImgPixelFormat::Rgb && isPaletted(to)) {
+        result = ImgConvertRgbToPaletted(context, width, height, destination, dx, dy, source, sx, sy, &handled);
+        direct = handled != 0;
+    } else if (from == ImgPixelFormat::Grey && isPaletted(to)) {
+        result = ImgConvertGreyToPaletted(context, width, height, destination, dx, dy, source, sx, sy, &handled);
+        direct = handled != 0;
+    } else if (from != to && (from == ImgPixelFormat::Quad || to == ImgPixelFormat::Quad || isPaletted(from))) {
+        // Four-channel pairs and paletted sources into RGB, grey or four channels.
+        return convertPixels(context, destination, dx, dy, source, sx, sy, width, height);
+    }
+    if (direct)
+        return result;
+    return pasteConvert(context, destination, dx, dy, source, sx, sy, width, height);
+}
+
+BOOL ImgPastePackedDib(ImgPaintContext* context, void* dib, const ImgImage* image)
+{
+    if (image == nullptr)
+        return FALSE;
+    ImagePtr wrapper(ImgWrapPackedDib(dib), ImgDestroy);
+    if (!wrapper)
+        return FALSE;
+    return ImgCopyConvert(context, wrapper.get(), 0, 0, image, 0, 0, image->width, image->height);
+}
