@@ -11,6 +11,7 @@
 #include "text/charrecordtable.h"
 #include "text/textenv.h"
 #include "text/textgapbuffer.h"
+#include "text/stylesheet.h"
 #include "text/textstream.h"
 
 #include <memory>
@@ -98,12 +99,10 @@ constexpr DWORD kRemapOnlyRanged = 1u << 2;  // only range-marked cells, which l
 constexpr DWORD kRemapMarkReapply = 1u << 3; // processed cells get the re-apply mark
 
 // Callbacks of MapResources: each may replace the value it is given; FALSE stops with failure.
+// Typefaces go through a TextFontRemapProc (text/stylesheet.h).
 typedef BOOL (*TextParaStyleProc)(void* context, LONG* style);
 typedef BOOL (*TextParaFillProc)(void* context, WFillHandle** fill);
 typedef BOOL (*TextParaOutlineProc)(void* context, WOutlineHandle** outline);
-typedef BOOL (*TextParaFontProc)(void* context, LONG* font, DWORD* styleWord);
-// Called with each typeface and style word a paragraph uses; FALSE stops with failure.
-typedef BOOL (*TextParaFontListProc)(void* list, LONG font, DWORD styleWord);
 
 class CTextPara : public CharRecordOwner {
 public:
@@ -212,18 +211,30 @@ public:
 
     // ---- Resources named by the paragraph.
 
-    // Hands the style number, then the fill, outline and typeface with its style word of every
-    // live record that defines them, to the callbacks (null ones are skipped), which may replace
-    // them; a replaced handle is the record's own from then on and the old one is the
-    // callback's to delete. FALSE when a callback fails.
-    [[nodiscard]] BOOL MapResources(void* context, TextParaFontProc fontProc,
+    // Hands the style number to styleProc, then the records to MapRecordResources with the
+    // (new) style's set. Null callbacks are skipped. FALSE when a callback fails or, with a font
+    // callback, the style cannot be resolved.
+    [[nodiscard]] BOOL MapResources(void* context, TextFontRemapProc fontProc,
                                     TextParaFillProc fillProc, TextParaOutlineProc outlineProc,
                                     TextParaStyleProc styleProc);
-    // Reports the style number to styleProc (when given), then the typeface and style word of
-    // the style and the effective ones of every live record to fontProc. FALSE when a callback
-    // fails or the style cannot be resolved.
-    [[nodiscard]] BOOL ListFonts(void* list, TextParaFontListProc fontProc,
-                                 TextParaStyleProc styleProc) const;
+    // Hands the fill and outline of every live record that has them to the callbacks, which may
+    // replace them (the replacement is the record's own from then on; the old handle is the
+    // callback's to delete), and its typeface and style word to fontProc. A record that
+    // defines only one of the two gets the other from the paragraph's set; when remapping turns
+    // the set's value into something else than the record's, the record keeps it as its own.
+    [[nodiscard]] BOOL MapRecordResources(TextFontRemapProc fontProc, TextParaFillProc fillProc,
+                                          TextParaOutlineProc outlineProc,
+                                          const TextAttrSet& paraSet, void* context);
+    // Reports the style's typeface and style word with (list, secondList), then each record's
+    // through ListRecordFonts. FALSE when a callback fails or the style cannot be resolved.
+    [[nodiscard]] BOOL ListFonts(TextStyleFontProc proc, void* list, void* secondList,
+                                 void* thirdList) const;
+    // For each live record that defines its typeface: (its font, its style word or the
+    // paragraph's, list, secondList); that defines only its style word: (the paragraph's font,
+    // its style word, thirdList, list). FALSE when a callback fails.
+    [[nodiscard]] BOOL ListRecordFonts(void* list, TextStyleFontProc proc, void* secondList,
+                                       LONG paraFont, DWORD paraStyleWord,
+                                       void* thirdList) const;
 
     // ---- Words, sentences and caret steps. White space is a cell whose code is 32 or less.
 

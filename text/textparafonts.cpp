@@ -2,11 +2,21 @@
 // records. The story remaps them after loading and collects the fonts it uses.
 #include "text/textpara.h"
 
-BOOL CTextPara::MapResources(void* context, TextParaFontProc fontProc, TextParaFillProc fillProc,
+BOOL CTextPara::MapResources(void* context, TextFontRemapProc fontProc, TextParaFillProc fillProc,
                              TextParaOutlineProc outlineProc, TextParaStyleProc styleProc)
 {
     if (styleProc && !styleProc(context, &m_style))
         return FALSE;
+    TextAttrSet set{};
+    if (!ResolveStyle(set) && fontProc)
+        return FALSE;
+    return MapRecordResources(fontProc, fillProc, outlineProc, set, context);
+}
+
+BOOL CTextPara::MapRecordResources(TextFontRemapProc fontProc, TextParaFillProc fillProc,
+                                   TextParaOutlineProc outlineProc, const TextAttrSet& paraSet,
+                                   void* context)
+{
     for (LONG i = 0; i < m_records.attrRecordCount(); ++i) {
         CharAttrRecord& r = m_records.Record(i);
         if (r.useCount <= 0)
@@ -15,28 +25,65 @@ BOOL CTextPara::MapResources(void* context, TextParaFontProc fontProc, TextParaF
             return FALSE;
         if (outlineProc && (r.flags & kCharOutline) && !outlineProc(context, &r.outline))
             return FALSE;
-        if (fontProc && (r.flags & kCharFont) && !fontProc(context, &r.font, &r.styleWord))
+        if (!fontProc)
+            continue;
+        const DWORD defines = r.flags & (kCharFont | kCharStyleWord);
+        if (defines == (kCharFont | kCharStyleWord)) {
+            if (!fontProc(context, &r.font, &r.styleWord))
+                return FALSE;
+            continue;
+        }
+        if (defines == 0)
+            continue;
+        // The half the record does not define is remapped as the paragraph's would be; where
+        // that comes out differently with the record's own half, the record keeps the result.
+        LONG font = (defines & kCharFont) ? r.font : paraSet.font;
+        DWORD styleWord = (defines & kCharStyleWord) ? r.styleWord : paraSet.styleWord;
+        LONG setFont = paraSet.font;
+        DWORD setStyleWord = paraSet.styleWord;
+        if (!fontProc(context, &font, &styleWord) ||
+            !fontProc(context, &setFont, &setStyleWord))
             return FALSE;
+        if (defines & kCharFont) {
+            r.font = font;
+            if (styleWord != setStyleWord) {
+                r.styleWord = styleWord;
+                r.flags |= kCharStyleWord;
+            }
+        } else {
+            r.styleWord = styleWord;
+            if (font != setFont) {
+                r.font = font;
+                r.flags |= kCharFont;
+            }
+        }
     }
     return TRUE;
 }
 
-BOOL CTextPara::ListFonts(void* list, TextParaFontListProc fontProc,
-                          TextParaStyleProc styleProc) const
+BOOL CTextPara::ListFonts(TextStyleFontProc proc, void* list, void* secondList,
+                          void* thirdList) const
 {
-    LONG style = m_style;
-    if (styleProc && !styleProc(list, &style))
-        return FALSE;
     TextAttrSet set{};
-    if (!ResolveStyle(set) || !fontProc(list, set.font, set.styleWord))
+    if (!ResolveStyle(set) || !proc(set.font, set.styleWord, list, secondList))
         return FALSE;
+    return ListRecordFonts(list, proc, secondList, set.font, set.styleWord, thirdList);
+}
+
+BOOL CTextPara::ListRecordFonts(void* list, TextStyleFontProc proc, void* secondList,
+                                LONG paraFont, DWORD paraStyleWord, void* thirdList) const
+{
     for (LONG i = 0; i < m_records.attrRecordCount(); ++i) {
         const CharAttrRecord& r = m_records.Record(i);
-        if (r.useCount <= 0 || !(r.flags & (kCharFont | kCharStyleWord)))
+        if (r.useCount <= 0)
             continue;
-        const LONG font = (r.flags & kCharFont) ? r.font : set.font;
-        const DWORD styleWord = (r.flags & kCharStyleWord) ? r.styleWord : set.styleWord;
-        if (!fontProc(list, font, styleWord))
+        BOOL listed = TRUE;
+        if (r.flags & kCharFont)
+            listed = proc(r.font, (r.flags & kCharStyleWord) ? r.styleWord : paraStyleWord, list,
+                          secondList);
+        else if (r.flags & kCharStyleWord)
+            listed = proc(paraFont, r.styleWord, thirdList, list);
+        if (!listed)
             return FALSE;
     }
     return TRUE;

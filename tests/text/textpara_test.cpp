@@ -798,23 +798,94 @@ TEST_F(ParaStyleTest, MapResourcesReplacesWhatTheRecordsDefine)
 
 TEST_F(ParaStyleTest, ListFontsReportsTheStylesAndEachRecordsFaces)
 {
-    CTextPara para(&context, &settings, "abc", 12);
+    CTextPara para(&context, &settings, "abcd", 12);
     TextAttrSet style{};
     ASSERT_TRUE(para.ResolveStyle(style));
-    TextAttrSet bold{};
-    bold.marks = kTxtMarkFace;
+    // Cell 1 defines only its face, cell 2 only its font, cell 3 both.
+    CharAttrRecord bold{};
+    bold.flags = kCharStyleWord;
     bold.styleWord = kTxtFaceBold;
-    ASSERT_TRUE(para.ApplyCharAttrsToCell(2, bold, style, FALSE));
-    using Entry = std::pair<LONG, DWORD>;
-    std::vector<Entry> listed;
+    CharAttrRecord font5{};
+    font5.flags = kCharFont;
+    font5.font = 5;
+    CharAttrRecord both{};
+    both.flags = kCharFont | kCharStyleWord;
+    both.font = 6;
+    both.styleWord = kTxtFaceItalic;
+    const CharAttrRecord* records[] = {&bold, &font5, &both};
+    for (LONG i = 1; i < 4; ++i)
+        para.SetCellCharRecord(i, para.records().StoreCharRecord(*records[i - 1]));
+
+    struct Entry {
+        LONG font;
+        DWORD styleWord;
+        char first;
+        char second;
+        bool operator==(const Entry& o) const
+        {
+            return font == o.font && styleWord == o.styleWord && first == o.first &&
+                   second == o.second;
+        }
+    };
+    static std::vector<Entry> listed;
+    listed.clear();
+    char a = 'a', b = 'b', c = 'c';
     ASSERT_TRUE(para.ListFonts(
-        &listed,
-        [](void* list, LONG font, DWORD styleWord) {
-            static_cast<std::vector<Entry>*>(list)->emplace_back(font, styleWord);
+        [](LONG font, DWORD styleWord, void* c1, void* c2) {
+            listed.push_back({font, styleWord, *static_cast<char*>(c1), *static_cast<char*>(c2)});
             return BOOL{TRUE};
         },
-        nullptr));
-    EXPECT_EQ(listed, (std::vector<Entry>{{1, kTxtFaceRegular}, {1, kTxtFaceBold}}));
+        &a, &b, &c));
+    const std::vector<Entry> expected = {{1, kTxtFaceRegular, 'a', 'b'},
+                                         {1, kTxtFaceBold, 'c', 'a'},
+                                         {5, kTxtFaceRegular, 'a', 'b'},
+                                         {6, kTxtFaceItalic, 'a', 'b'}};
+    EXPECT_EQ(listed, expected);
+}
+
+TEST(TextParaTest, RemappingAHalfTheRecordDoesNotDefineKeepsWhatComesOutDifferent)
+{
+    TextAttrSet paraSet{};
+    paraSet.font = 1;
+    paraSet.styleWord = kTxtFaceRegular;
+    // Font 2 only exists in bold on this system, as font 20; italic of font 1 becomes font 7.
+    const TextFontRemapProc remap = [](void*, LONG* font, DWORD* styleWord) {
+        if (*font == 2) {
+            *font = 20;
+            *styleWord = kTxtFaceBold;
+        } else if (*font == 1 && *styleWord == kTxtFaceItalic) {
+            *font = 7;
+        }
+        return BOOL{TRUE};
+    };
+    struct Case {
+        DWORD flags;
+        LONG font;
+        DWORD styleWord;
+        DWORD flagsAfter;
+        LONG fontAfter;
+        DWORD styleAfter;
+    } const cases[] = {
+        {kCharFont, 2, 0, kCharFont | kCharStyleWord, 20, kTxtFaceBold},
+        {kCharFont, 3, 0, kCharFont, 3, 0},
+        {kCharStyleWord, 0, kTxtFaceItalic, kCharFont | kCharStyleWord, 7, kTxtFaceItalic},
+        {kCharStyleWord, 0, kTxtFaceBold, kCharStyleWord, 0, kTxtFaceBold},
+        {kCharFont | kCharStyleWord, 2, kTxtFaceItalic, kCharFont | kCharStyleWord, 20,
+         kTxtFaceBold},
+    };
+    for (const Case& c : cases) {
+        CTextPara para(nullptr, nullptr, "a", -1);
+        CharAttrRecord r{};
+        r.flags = c.flags;
+        r.font = c.font;
+        r.styleWord = c.styleWord;
+        para.SetCellCharRecord(0, para.records().StoreCharRecord(r));
+        ASSERT_TRUE(para.MapRecordResources(remap, nullptr, nullptr, paraSet, nullptr));
+        const CharAttrRecord& after = para.records().Record(1);
+        EXPECT_EQ(after.flags, c.flagsAfter) << c.flags << " " << c.font;
+        EXPECT_EQ(after.font, c.fontAfter) << c.flags << " " << c.font;
+        EXPECT_EQ(after.styleWord, c.styleAfter) << c.flags << " " << c.font;
+    }
 }
 
 // ---- Measuring with real faces.
