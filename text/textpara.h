@@ -301,6 +301,11 @@ public:
     // Measures the leading bullet cell's glyph into its record (TRUE without a bullet cell).
     [[nodiscard]] BOOL MeasureBulletRecord(const TextAttrSet& set);
 
+    // While the story's edit attribute set is in force, its marked typeface, style fields and
+    // size replace the given ones (with keepFace only the size), the face then fitted to the
+    // font. TRUE when anything was replaced.
+    BOOL ApplyEditAttrs(LONG& font, DWORD& styleWord, LONG& size, BOOL keepFace) const;
+
     // CharRecordOwner.
     void RemapAllCells(CharRecordTable& table, LONG oldIndex, LONG newIndex) override;
     BOOL MeasureCharRecord(CharAttrRecord& record, const TextAttrSet& set) override;

@@ -312,6 +312,38 @@ const CharAttrRecord& CTextPara::recordOf(const TextCell& cell) const
     return const_cast<CTextPara*>(this)->recordOf(cell);
 }
 
+BOOL CTextPara::ApplyEditAttrs(LONG& font, DWORD& styleWord, LONG& size, BOOL keepFace) const
+{
+    if (!m_settings || !(m_settings->flags & kTxtStoryEditAttrsInForce) || !m_settings->editAttrs)
+        return FALSE;
+    const TextAttrSet& e = *m_settings->editAttrs;
+    BOOL replaced = FALSE;
+    BOOL refit = FALSE;
+    if (!keepFace) {
+        if (e.marks & kTxtMarkFont) {
+            font = e.font;
+            replaced = refit = TRUE;
+        }
+        for (DWORD mark = kTxtMarkFace; mark <= kTxtMarkStyleBit31; mark <<= 1) {
+            if (e.marks & mark) {
+                const DWORD field = TxtStyleFieldOfMark(mark);
+                styleWord = (styleWord & ~field) | (e.styleWord & field);
+                replaced = refit = TRUE;
+            }
+        }
+    }
+    if (e.marks & kTxtMarkSize) {
+        size = e.size;
+        replaced = TRUE;
+    }
+    if (refit) {
+        uint32_t fitted = styleWord;
+        FMFitStyleToFont(font, &fitted);
+        styleWord = fitted;
+    }
+    return replaced;
+}
+
 void CTextPara::effectiveFont(const TextCell& cell, const TextAttrSet& set, LONG& font,
                               DWORD& style, LONG& size) const
 {
@@ -319,6 +351,7 @@ void CTextPara::effectiveFont(const TextCell& cell, const TextAttrSet& set, LONG
     font = (r.flags & kCharFont) ? r.font : set.font;
     style = (r.flags & kCharStyleWord) ? r.styleWord : set.styleWord;
     size = (r.flags & kCharSize) ? r.size : set.size;
+    (void)ApplyEditAttrs(font, style, size, TxtCellKind(cell) == kCellKindBullet);
 }
 
 BOOL CTextPara::measureRecordWith(FontHandle font, CharAttrRecord& record, const TextAttrSet& set)
@@ -342,9 +375,10 @@ BOOL CTextPara::measureRecordWith(FontHandle font, CharAttrRecord& record, const
 
 BOOL CTextPara::MeasureCharRecord(CharAttrRecord& record, const TextAttrSet& set)
 {
-    const LONG font = (record.flags & kCharFont) ? record.font : set.font;
-    const DWORD style = (record.flags & kCharStyleWord) ? record.styleWord : set.styleWord;
-    const LONG size = (record.flags & kCharSize) ? record.size : set.size;
+    LONG font = (record.flags & kCharFont) ? record.font : set.font;
+    DWORD style = (record.flags & kCharStyleWord) ? record.styleWord : set.styleWord;
+    LONG size = (record.flags & kCharSize) ? record.size : set.size;
+    (void)ApplyEditAttrs(font, style, size, FALSE);
     const FontHandle handle = FMOpenFont(nullptr, font, style, size, nullptr, 0, 1);
     const BOOL measured = measureRecordWith(handle, record, set);
     if (handle)
@@ -366,11 +400,11 @@ BOOL CTextPara::MeasureBulletRecord(const TextAttrSet& set)
     const TextCell* cell = CellAt(0);
     if (!cell || TxtCellKind(*cell) != kCellKindBullet)
         return TRUE;
+    // The bullet is measured as its record and the style give it, without the edit set.
     CharAttrRecord& r = recordOf(*cell);
-    LONG font = 0;
-    DWORD style = 0;
-    LONG size = 0;
-    effectiveFont(*cell, set, font, style, size);
+    const LONG font = (r.flags & kCharFont) ? r.font : set.font;
+    const DWORD style = (r.flags & kCharStyleWord) ? r.styleWord : set.styleWord;
+    const LONG size = (r.flags & kCharSize) ? r.size : set.size;
     const FontHandle handle = FMOpenFont(nullptr, font, style, size, nullptr, 0, 1);
     if (!handle)
         return FALSE;

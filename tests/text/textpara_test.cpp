@@ -546,6 +546,47 @@ TEST_F(ParaAttrTest, ClearCommonAndTidy)
     ExpectUsesFollowCells(*para);
 }
 
+TEST(TextParaTest, EditAttributesOverrideOnlyWhileInForce)
+{
+    TextAttrSet edit{};
+    edit.marks = kTxtMarkUnderline | kTxtMarkSize;
+    edit.styleWord = 0x00040000u; // one underline
+    edit.size = 5000;
+    TextStorySettings settings;
+    settings.editAttrs = &edit;
+    CTextPara para(nullptr, &settings, "a", -1);
+    struct Case {
+        DWORD settingsFlags;
+        DWORD marks;
+        BOOL keepFace;
+        BOOL replaced;
+        LONG font;
+        DWORD styleWord;
+        LONG size;
+    } const cases[] = {
+        {0, kTxtMarkUnderline | kTxtMarkSize, FALSE, FALSE, 1, kTxtFaceItalic | 0x00200000u, 100},
+        {kTxtStoryEditAttrsInForce, kTxtMarkUnderline | kTxtMarkSize, FALSE, TRUE, 1,
+         kTxtFaceItalic | 0x00200000u | 0x00040000u, 5000},
+        {kTxtStoryEditAttrsInForce, kTxtMarkUnderline | kTxtMarkSize, TRUE, TRUE, 1,
+         kTxtFaceItalic | 0x00200000u, 5000},
+        {kTxtStoryEditAttrsInForce, kTxtMarkUnderline, TRUE, FALSE, 1,
+         kTxtFaceItalic | 0x00200000u, 100},
+    };
+    for (const Case& c : cases) {
+        settings.flags = c.settingsFlags;
+        edit.marks = c.marks;
+        LONG font = 1;
+        DWORD styleWord = kTxtFaceItalic | 0x00200000u; // italic with an overline
+        LONG size = 100;
+        EXPECT_EQ(para.ApplyEditAttrs(font, styleWord, size, c.keepFace), c.replaced)
+            << c.settingsFlags << " " << c.marks << " " << c.keepFace;
+        EXPECT_EQ(font, c.font);
+        EXPECT_EQ(styleWord & ~kTxtStyleFace, c.styleWord & ~kTxtStyleFace)
+            << "the decorations the set does not mark stay";
+        EXPECT_EQ(size, c.size);
+    }
+}
+
 // ---- Copies, join and split without a style sheet.
 
 TEST(TextParaTest, CopiesOwnTheirFillCopies)
