@@ -172,7 +172,7 @@ TEST_F(OrvexWizardTest, TheButtonsLieRightAlignedUnderThePageWithTheirCaptionsWi
 {
     constexpr UINT kMask = COrvexWizard::BUTTON_BACK | COrvexWizard::BUTTON_NEXT | COrvexWizard::BUTTON_6 |
                            COrvexWizard::BUTTON_FINISH | COrvexWizard::BUTTON_CANCEL;
-    CTestWizard wizard(&m_owner, kMask, kMask, kMask);
+    CTestWizard wizard(&m_owner, kMask, kMask, kMask | COrvexWizard::BUTTON_HELP);
     m_owner.m_steps.push_back([&](HWND hWnd) {
         CDialog& page = wizard.m_pages[0];
         RECT client;
@@ -200,6 +200,11 @@ TEST_F(OrvexWizardTest, TheButtonsLieRightAlignedUnderThePageWithTheirCaptionsWi
         ::MapWindowPoints(nullptr, hWnd, reinterpret_cast<POINT*>(&pageRect), 2);
         EXPECT_EQ(pageRect.left, gap + 1);
         EXPECT_LT(pageRect.bottom, cancel.top);
+        // The Help button of the last page exists, hidden here and disabled.
+        HWND hHelp = ::GetDlgItem(hWnd, COrvexWizard::ID_HELP_BUTTON);
+        ASSERT_NE(hHelp, nullptr);
+        EXPECT_FALSE(::IsWindowVisible(hHelp));
+        EXPECT_FALSE(::IsWindowEnabled(hHelp));
         ::SendMessage(hWnd, WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(wizard.DoModal(), IDCANCEL);

@@ -213,6 +213,40 @@ TEST_F(ShowPropertySheetTest, HelpRequestsGiveThePagesOrTheSheetsHelpIds)
     sheet.DestroyWindow();
 }
 
+TEST_F(ShowPropertySheetTest, TheHelpModesHitTestAnswersWithTheHelpIdUnderTheCursor)
+{
+    CTestSheet sheet(&m_owner);
+    Open(sheet, &m_owner);
+    const struct {
+        CWnd* pAsked;
+        HWND hUnder;
+        LRESULT expected;
+    } rows[] = {
+        {&sheet, Item(sheet, IDOK), MAKELONG(IDOK, 450)},
+        {&sheet, sheet.GetTabControl()->m_hWnd, MAKELONG(0, 451)},
+        {&sheet.m_first, Item(sheet.m_first, IDC_FIRST_EDIT), MAKELONG(IDC_FIRST_EDIT, 257)},
+        {&sheet.m_first, ::GetWindow(sheet.m_first.m_hWnd, GW_CHILD), static_cast<LRESULT>(HID_BASE_RESOURCE + kFirstTemplate)},
+    };
+    for (const auto& row : rows) {
+        POINT pt = Inside(row.hUnder);
+        platform::WinInjectMouseMove(pt.x, pt.y);
+        Pump();
+        EXPECT_EQ(row.pAsked->SendMessage(WM_HELPHITTEST, 0, 0), row.expected) << ::GetDlgCtrlID(row.hUnder);
+    }
+    sheet.DestroyWindow();
+}
+
+TEST_F(ShowPropertySheetTest, ThePageFontIsTheSmallFontOfTheResourceLibrarysFace)
+{
+    CTransitionPropPage page;
+    LOGFONT lf{};
+    ASSERT_NE(::GetObject(page.GetPageFont()->m_hObject, sizeof(lf), &lf), 0);
+    EXPECT_EQ(lf.lfHeight, -11);
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+    EXPECT_EQ(lf.lfPitchAndFamily, VARIABLE_PITCH | FF_SWISS);
+    EXPECT_STREQ(lf.lfFaceName, "MS Sans Serif");
+}
+
 TEST_F(ShowPropertySheetTest, F1OnAPageShowsItsTopicAndIgnoresTheFollowingRequestUntilTheQuestionMark)
 {
     CTestSheet sheet(&m_owner);
