@@ -1,0 +1,256 @@
+#include "imaging/imaging_internal.h"
+#include "imaging/imgmask.h"
+#include "imaging/imgmemory.h"
+#include "imaging/imgmirror.h"
+#include "imaging/imgoperation.h"
+#include "imaging/imgpaste.h"
+#include "imaging/imgprogress.h"
+#include "platform/system/littleendian.h"
+#include "tests/imaging/imgtest_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct ContextDeleter {
+    void operator()(ImgPaintContext* context) const { ImgDestroyPaintContext(context); }
+};
+using ContextPtr = std::unique_ptr<ImgPaintContext, ContextDeleter>;
+
+ImgImagePtr numberedGrey(LONG width, LONG height)
+{
+    ImgImagePtr image(ImgCreate(IMG_TYPE_GREY, width, height, 0, 0));
+    for (LONG y = 0; y < height; ++y)
+        for (LONG x = 0; x < width; ++x)
+            *ImgPixelAddress(image.get(), x, y) = BYTE(10 * y + x);
+    return image;
+}
+
+BYTE greyAt(const ImgImage* image, LONG x, LONG y)
+{
+    return *ImgPixelAddress(image, x, y);
+}
+
+// A span mask whose every row selects the columns [first, last].
+ImgSpanMask* columnsSelected(LONG width, LONG height, WORD first, WORD last)
+{
+    ImgSpanMask* mask = ImgCreateSpanMask(width, height);
+    size_t rowSize = 4 + 2 * 3;
+    mask->rows = static_cast<BYTE*>(ImgMemRealloc(mask->rows, rowSize * size_t(height)));
+    mask->size = DWORD(rowSize * size_t(height));
+    for (LONG y = 0; y < height; ++y) {
+        BYTE* row = mask->rows + rowSize * size_t(y);
+        platform::LePut32(row, DWORD(rowSize));
+        platform::LePut16(row + 4, first);
+        platform::LePut16(row + 6, WORD(last - first + 1));
+        platform::LePut16(row + 8, WORD(width - last - 1));
+    }
+    return mask;
+}
+
+} // namespace
+
+TEST(ImgOperation, SameSizePasteClipsBothRectangles)
+{
+    ImgImagePtr destination(ImgCreate(IMG_TYPE_GREY, 5, 3, 0, 0));
+    ImgFill(destination.get(), 0);
+    ImgImagePtr source = numberedGrey(10, 3);
+    ASSERT_TRUE(ImgApplyOperation(nullptr, destination.get(), -3, 0, 10, 3, source.get(), 0, 0, 10, 3, IMG_OP_PASTE));
+    for (LONG x = 0; x < 5; ++x)
+        EXPECT_EQ(greyAt(destination.get(), x, 2), 20 + 3 + x) << x;
+}
+
+TEST(ImgOperation, UnknownOrEmptyAnswersZero)
+{
+    ImgImagePtr destination(ImgCreate(IMG_TYPE_GREY, 5, 3, 0, 0));
+    ImgImagePtr source = numberedGrey(5, 3);
+    EXPECT_FALSE(ImgApplyOperation(nullptr, destination.get(), 0, 0, 5, 3, source.get(), 0, 0, 5, 3, 18));
+    EXPECT_FALSE(ImgApplyOperation(nullptr, destination.get(), 0, 0, 5, 3, source.get(), 0, 0, 5, 3, 0));
+    EXPECT_FALSE(ImgApplyOperation(nullptr, destination.get(), 5, 0, 5, 3, source.get(), 0, 0, 5, 3, IMG_OP_PASTE));
+}
+
+TEST(ImgOperation, FlipIgnoresAGivenSource)
+{
+    ImgImagePtr image = numberedGrey(4, 3);
+    ImgImagePtr other = numberedGrey(4, 3);
+    ImgFill(other.get(), 99);
+    ASSERT_TRUE(ImgApplyOperation(nullptr, image.get(), 0, 0, 4, 3, other.get(), 0, 0, 1, 1, IMG_OP_FLIP));
+    EXPECT_EQ(greyAt(image.get(), 1, 0), 21);
+    EXPECT_EQ(greyAt(image.get(), 1, 1), 11);
+    EXPECT_EQ(greyAt(image.get(), 1, 2), 1);
+    ASSERT_TRUE(ImgApplyOperation(nullptr, image.get(), 1, 0, 3, 1, nullptr, 0, 0, 0, 0, IMG_OP_MIRROR));
+    EXPECT_EQ(greyAt(image.get(), 0, 0), 20);
+    EXPECT_EQ(greyAt(image.get(), 1, 0), 23);
+    EXPECT_EQ(greyAt(image.get(), 3, 0), 21);
+}
+
+TEST(ImgOperation, DestinationSelectionLimitsThePaste)
+{
+    ImgImagePtr destination(ImgCreate(IMG_TYPE_BIT, 10, 10, 0, 0));
+    ImgFill(destination.get(), 0);
+    ImgSetSpanMask(destination.get(), columnsSelected(10, 10, 2, 4));
+    ImgImagePtr source(ImgCreate(IMG_TYPE_GREY, 10, 10, 0, 0));
+    ImgFill(source.get(), 255);
+    ASSERT_TRUE(ImgApplyOperation(nullptr, destination.get(), 0, 0, 10, 10, source.get(), 0, 0, 10, 10, IMG_OP_PASTE));
+    for (LONG y = 0; y < 10; ++y)
+        for (LONG x = 0; x < 10; ++x)
+            ASSERT_EQ(ImgReadIndex(destination.get(), x, y), x >= 2 && x <= 4 ? 1 : 0) << x << "," << y;
+}
+
+TEST(ImgOperation, AutoPasteWithMasksItCannotHonourFails)
+{
+    ImgImagePtr destination(ImgCreate(IMG_TYPE_GREY, 4, 4, 0, 0));
+    ImgFill(destination.get(), 7);
+    ImgSetMask(destination.get(), ImgCreateMaskPlane(4, 4));
+    ImgImagePtr source = numberedGrey(4, 4);
+    EXPECT_EQ(ImgAutoMaskFlags(destination.get(), source.get()), IMG_MASK_DEST_PLANE);
+    EXPECT_FALSE(ImgApplyOperation(nullptr, destination.get(), 0, 0, 4, 4, source.get(), 0, 0, 4, 4, IMG_OP_PASTE_AUTO));
+    EXPECT_EQ(greyAt(destination.get(), 3, 3), 7);
+    ImgDestroyMaskPlane(ImgSetMask(destination.get(), nullptr));
+    EXPECT_TRUE(ImgApplyOperation(nullptr, destination.get(), 0, 0, 4, 4, source.get(), 0, 0, 4, 4, IMG_OP_PASTE_AUTO));
+    EXPECT_EQ(greyAt(destination.get(), 3, 3), 33);
+}
+
+TEST(ImgOperation, ScaledRowCounts)
+{
+    struct Case {
+        LONG s, d;
+        std::vector<LONG> counts;
+    };
+    const std::vector<Case> cases = {
+        {3, 4, {2, 1, 1}}, {2, 3, {2, 1}}, {5, 3, {1, 0, 1, 0, 1}}, {10, 1, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {2, 4, {2, 2}}, {4, 4, {1, 1, 1, 1}},
+    };
+    for (const Case& c : cases)
+        for (LONG i = 0; i < c.s; ++i)
+            EXPECT_EQ(ImgScaledRowCount(c.s, c.d, i), c.counts[size_t(i)]) << c.s << "->" << c.d << " row " << i;
+}
+
+TEST(ImgOperation, ScaledPasteByNearestPixel)
+{
+    ImgImagePtr source = numberedGrey(3, 5);
+    ImgImagePtr destination(ImgCreate(IMG_TYPE_GREY, 5, 3, 0, 0));
+    ASSERT_TRUE(ImgApplyOperation(nullptr, destination.get(), 0, 0, 5, 3, source.get(), 0, 0, 3, 5, IMG_OP_PASTE));
+    // Columns 3 -> 5 copy 1, 2, 2; rows 5 -> 3 show rows 0, 2, 4.
+    const BYTE columns[5] = {0, 1, 1, 2, 2};
+    const BYTE rows[3] = {0, 2, 4};
+    for (LONG y = 0; y < 3; ++y)
+        for (LONG x = 0; x < 5; ++x)
+            EXPECT_EQ(greyAt(destination.get(), x, y), 10 * rows[y] + columns[x]) << x << "," << y;
+}
+
+TEST(ImgOperation, TranslucentPasteOnlyForByteFormatsOfOneKind)
+{
+    ContextPtr context(ImgCreatePaintContext());
+    ImgSetOpacity(context.get(), 128);
+    ImgImagePtr destination(ImgCreate(IMG_TYPE_GREY, 2, 1, 0, 0));
+    ImgFill(destination.get(), 0);
+    ImgImagePtr source(ImgCreate(IMG_TYPE_GREY, 2, 1, 0, 0));
+    ImgFill(source.get(), 255);
+    ASSERT_TRUE(ImgApplyOperation(context.get(), destination.get(), 0, 0, 2, 1, source.get(), 0, 0, 2, 1, IMG_OP_PASTE));
+    EXPECT_EQ(greyAt(destination.get(), 0, 0), 128);
+    ImgImagePtr paletted(ImgCreate(IMG_TYPE_PAL236, 2, 1, 0, 0));
+    ImgFill(paletted.get(), 3);
+    ImgImagePtr rgb(ImgCreate(IMG_TYPE_RGB, 2, 1, 0, 0));
+    ImgFill(rgb.get(), 255);
+    EXPECT_TRUE(ImgApplyOperation(context.get(), paletted.get(), 0, 0, 2, 1, rgb.get(), 0, 0, 2, 1, IMG_OP_PASTE));
+    EXPECT_EQ(paletted->pixels[0], 3);
+}
+
+TEST(ImgOperation, UnsupportedPairsAreRefused)
+{
+    ImgImagePtr quad(ImgCreate(IMG_TYPE_QUAD, 2, 2, 0, 0));
+    ImgImagePtr grey = numberedGrey(2, 2);
+    ImgImagePtr pal4(ImgCreate(IMG_TYPE_PAL16, 2, 2, 0, 0));
+    ImgFill(quad.get(), 9);
+    ImgFill(pal4.get(), 0x11);
+    EXPECT_FALSE(ImgApplyOperation(nullptr, quad.get(), 0, 0, 2, 2, grey.get(), 0, 0, 2, 2, IMG_OP_PASTE));
+    EXPECT_FALSE(ImgApplyOperation(nullptr, pal4.get(), 0, 0, 2, 2, grey.get(), 0, 0, 2, 2, IMG_OP_PASTE));
+    EXPECT_EQ(quad->pixels[0], 9);
+    EXPECT_EQ(pal4->pixels[0], 0x11);
+}
+
+TEST(ImgMirror, SubBytePixelsKeepTheirNeighbours)
+{
+    // 1 bit: rectangle 3..12 of a 16-pixel row.
+    ImgImagePtr bits(ImgCreate(IMG_TYPE_BIT, 16, 1, 0, 0));
+    const BYTE before[2] = {0xB1, 0x2D}; // 1011 0001 0010 1101
+    std::memcpy(bits->pixels, before, 2);
+    ImgRect rect{3, 0, 12, 0};
+    ASSERT_TRUE(ImgMirrorRect(nullptr, bits.get(), &rect));
+    for (LONG x = 0; x < 16; ++x) {
+        LONG from = x >= 3 && x <= 12 ? 15 - x : x;
+        BYTE expected = BYTE((before[from / 8] >> (7 - from % 8)) & 1);
+        EXPECT_EQ(ImgReadIndex(bits.get(), x, 0), expected) << x;
+    }
+    // 4 bits: pixels 1..4 of a 6-pixel row.
+    ImgImagePtr nibbles(ImgCreate(IMG_TYPE_PAL16, 6, 1, 0, 0));
+    for (LONG x = 0; x < 6; ++x)
+        ImgWriteIndex(nibbles.get(), x, 0, BYTE(x + 1));
+    ImgRect middle{1, 0, 4, 0};
+    ASSERT_TRUE(ImgMirrorRect(nullptr, nibbles.get(), &middle));
+    const BYTE mirrored[6] = {1, 5, 4, 3, 2, 6};
+    for (LONG x = 0; x < 6; ++x)
+        EXPECT_EQ(ImgReadIndex(nibbles.get(), x, 0), mirrored[x]) << x;
+}
+
+TEST(ImgMirror, FlipExchangesRowPartsOnly)
+{
+    ImgImagePtr nibbles(ImgCreate(IMG_TYPE_PAL16, 16, 2, 0, 0));
+    for (LONG x = 0; x < 16; ++x) {
+        ImgWriteIndex(nibbles.get(), x, 0, BYTE(x % 16));
+        ImgWriteIndex(nibbles.get(), x, 1, BYTE(15 - x % 16));
+    }
+    ImgRect rect{1, 1, 6, 0};
+    ASSERT_TRUE(ImgFlipRect(nullptr, nibbles.get(), &rect));
+    for (LONG x = 0; x < 16; ++x) {
+        bool inside = x >= 1 && x <= 6;
+        EXPECT_EQ(ImgReadIndex(nibbles.get(), x, 0), inside ? 15 - x : x) << x;
+        EXPECT_EQ(ImgReadIndex(nibbles.get(), x, 1), inside ? x : 15 - x) << x;
+    }
+    ImgImagePtr rgb(ImgCreate(IMG_TYPE_RGB, 2, 3, 0, 0));
+    for (LONG y = 0; y < 3; ++y)
+        std::memset(ImgPixelAddress(rgb.get(), 0, y), y + 1, 6);
+    ImgRect all{0, 2, 1, 0};
+    ASSERT_TRUE(ImgFlipRect(nullptr, rgb.get(), &all));
+    EXPECT_EQ(*ImgPixelAddress(rgb.get(), 1, 0), 3);
+    EXPECT_EQ(*ImgPixelAddress(rgb.get(), 1, 1), 2);
+    EXPECT_EQ(*ImgPixelAddress(rgb.get(), 1, 2), 1);
+    ImgTablePtr four(ImgCreateColorTable(IMG_TABLE_GENERAL, 4));
+    ImgImagePtr twoBits(ImgCreatePaletted(four.get(), 4, 2, 2, 1, 0, 0));
+    ImgRect any{0, 1, 3, 0};
+    EXPECT_FALSE(ImgFlipRect(nullptr, twoBits.get(), &any));
+    EXPECT_FALSE(ImgMirrorRect(nullptr, twoBits.get(), &any));
+}
+
+TEST(ImgProgressReports, AbortAndChunks)
+{
+    static std::vector<LONG> done;
+    static int answerFalseAt = -1;
+    ContextPtr context(ImgCreatePaintContext());
+    context->progressProc = [](LONG d, LONG, LPARAM) {
+        done.push_back(d);
+        return static_cast<int>(done.size()) != answerFalseAt ? TRUE : FALSE;
+    };
+    done.clear();
+    answerFalseAt = 1;
+    ImgProgress progress;
+    ImgProgressInit(&progress, context.get(), 100);
+    int rows = 0;
+    while (ImgProgressStep(&progress))
+        ++rows;
+    EXPECT_EQ(rows, 4);
+
+    done.clear();
+    answerFalseAt = -1;
+    ImgProgressInit(&progress, context.get(), 107);
+    for (int i = 0; i < 107; ++i)
+        ASSERT_TRUE(ImgProgressStep(&progress));
+    ASSERT_GE(done.size(), 2u);
+    EXPECT_EQ(done[0], 7);
+    EXPECT_EQ(done[1], 12);
+    EXPECT_EQ(done.back(), 107);
+}
