@@ -78,12 +78,16 @@ CTextPara& CTextPara::operator=(const CTextPara& source)
     }
     // The new style's use is taken before the old one goes, in case they are the same.
     const LONG oldStyle = m_style;
+    const bool ownedOld = m_ownsStyleUse;
     m_style = source.m_style;
     addStyleUse();
     const LONG newStyle = m_style;
+    const bool ownsNew = m_ownsStyleUse;
     m_style = oldStyle;
+    m_ownsStyleUse = ownedOld;
     releaseStyle();
     m_style = newStyle;
+    m_ownsStyleUse = ownsNew;
     m_paraFlags = (m_paraFlags & ~0x0Fu) | (source.m_paraFlags & 0x0Fu) | kParaValid;
     m_pathOrientation = source.m_pathOrientation;
     m_pickShiftX = source.m_pickShiftX;

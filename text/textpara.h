@@ -192,7 +192,7 @@ public:
     // ---- Stored form.
 
     // Reads a paragraph written by Write: its style number (kept as read, without taking a
-    // use) and its content. valid() tells whether everything was read; the counter, when
+    // use: the paragraph holds one only once MapResources maps the number) and its content. valid() tells whether everything was read; the counter, when
     // given, receives the paragraph's byte count.
     CTextPara(CTextParaContext* context, TextStorySettings* settings, void* stream,
               TextStreamProc read, DWORD* counter);
@@ -342,6 +342,7 @@ private:
     std::unique_ptr<TextGapBuffer<TextPlacement>> m_placements;
     TextStorySettings* m_settings = nullptr;
     LONG m_style = -1;
+    bool m_ownsStyleUse = false; // the paragraph holds a use of m_style in the sheet
     LONG m_pathOrientation = 0;
     DWORD m_paraFlags = 0;
     LONG m_pickShiftX = 0;

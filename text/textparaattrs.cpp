@@ -182,14 +182,20 @@ CTextStyleSheet* CTextPara::ownSheet() const
 
 void CTextPara::addStyleUse()
 {
-    if (CTextStyleSheet* sheet = ownSheet(); sheet && m_style != -1)
+    m_ownsStyleUse = false;
+    if (CTextStyleSheet* sheet = ownSheet(); sheet && m_style != -1) {
         m_style = TxtStyleAddUse(sheet, m_style);
+        m_ownsStyleUse = m_style != -1;
+    }
 }
 
 void CTextPara::releaseStyle()
 {
-    if (CTextStyleSheet* sheet = ownSheet(); sheet && m_style != -1)
+    // A paragraph read from a stream holds no use until its style is mapped; releasing one it
+    // never took could delete a style others still use.
+    if (CTextStyleSheet* sheet = ownSheet(); sheet && m_ownsStyleUse && m_style != -1)
         TxtStyleRelease(sheet, &m_style);
+    m_ownsStyleUse = false;
 }
 
 BOOL CTextPara::ResolveStyle(TextAttrSet& set) const
@@ -244,6 +250,7 @@ void CTextPara::deriveStyle(const TextAttrSet& request)
         return;
     releaseStyle();
     m_style = derived;
+    m_ownsStyleUse = true;
 }
 
 void CTextPara::FullAttrsAt(LONG offset, TextAttrSet& set) const

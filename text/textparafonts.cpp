@@ -5,8 +5,12 @@
 BOOL CTextPara::MapResources(void* context, TextFontRemapProc fontProc, TextParaFillProc fillProc,
                              TextParaOutlineProc outlineProc, TextParaStyleProc styleProc)
 {
+    const LONG before = m_style;
     if (styleProc && !styleProc(context, &m_style))
         return FALSE;
+    // A style number mapped after loading comes with a use of its own.
+    if (m_style != before)
+        m_ownsStyleUse = m_style != -1 && ownSheet() != nullptr;
     TextAttrSet set{};
     if (!ResolveStyle(set) && fontProc)
         return FALSE;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -730,6 +731,72 @@ TEST_F(ParaStyleTest, ParagraphsHoldOneUseOfTheirStyle)
 
     CTextPara unknown(&context, &settings, "", 999);
     EXPECT_EQ(unknown.style(), -1);
+}
+
+// A stream of one paragraph's bytes.
+struct ByteStream {
+    std::vector<uint8_t> bytes;
+    size_t pos = 0;
+};
+
+BOOL ByteStreamProc(void* context, void* data, LONG size, LONG kind)
+{
+    auto& s = *static_cast<ByteStream*>(context);
+    if (kind != kTxtStreamBytes)
+        return FALSE;
+    const auto n = static_cast<size_t>(size);
+    if (s.pos + n <= s.bytes.size()) {
+        std::memcpy(data, s.bytes.data() + s.pos, n);
+        s.pos += n;
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL ByteSinkProc(void* context, void* data, LONG size, LONG kind)
+{
+    auto& s = *static_cast<ByteStream*>(context);
+    if (kind != kTxtStreamBytes)
+        return FALSE;
+    const auto* p = static_cast<const uint8_t*>(data);
+    s.bytes.insert(s.bytes.end(), p, p + size);
+    return TRUE;
+}
+
+TEST_F(ParaStyleTest, ReadParagraphsHoldAUseOnlyOnceTheirStyleIsMapped)
+{
+    ByteStream stream;
+    {
+        CTextPara para(&context, &settings, "ab", 12);
+        ASSERT_TRUE(para.Write(&stream, ByteSinkProc, nullptr));
+    }
+    const LONG before = Uses(12);
+    {
+        CTextPara read(&context, &settings, &stream, ByteStreamProc, nullptr);
+        ASSERT_TRUE(read.valid());
+        EXPECT_EQ(read.style(), 12);
+        EXPECT_EQ(Uses(12), before);
+    }
+    EXPECT_EQ(Uses(12), before) << "discarding an unmapped paragraph releases nothing";
+
+    stream.pos = 0;
+    const LONG before11 = Uses(11);
+    {
+        CTextPara read(&context, &settings, &stream, ByteStreamProc, nullptr);
+        ASSERT_TRUE(read.valid());
+        // The loaded number 12 stands for style 11 here, with a use taken.
+        struct Map {
+            CTextStyleSheet* sheet;
+        } map{&sheet};
+        ASSERT_TRUE(read.MapResources(&map, nullptr, nullptr, nullptr, [](void* c, LONG* style) {
+            *style = TxtStyleAddUse(static_cast<Map*>(c)->sheet, 11);
+            return BOOL{TRUE};
+        }));
+        EXPECT_EQ(read.style(), 11);
+        EXPECT_EQ(Uses(11), before11 + 1);
+    }
+    EXPECT_EQ(Uses(11), before11) << "the mapped style's use goes with the paragraph";
+    EXPECT_EQ(Uses(12), before);
 }
 
 TEST_F(ParaStyleTest, SplitAtTheEndContinuesInTheLastCharactersLook)
