@@ -647,6 +647,43 @@ TEST(TextParaTest, JoinMapsRecordsAndDropsTheLeadingBullet)
     EXPECT_EQ(Text(*empty), "*cdef");
 }
 
+// Fills every slot the cells can name with records that nothing else matches.
+void FillRecordTable(CTextPara& para)
+{
+    CharAttrRecord r{};
+    r.flags = kCharFont;
+    r.useCount = 1;
+    for (r.font = 1000; para.records().StoreCharRecord(r) >= 0; ++r.font) {
+    }
+}
+
+TEST(TextParaTest, AFullRecordTableFailsTypingAndJoiningCleanly)
+{
+    auto para = Bare("ab");
+    FillRecordTable(*para);
+    const LONG slots = para->records().attrRecordCount();
+    TextAttrSet request{};
+    request.marks = kTxtMarkFont;
+    request.font = 7;
+    TextAttrSet paraSet{};
+    paraSet.font = 1;
+    EXPECT_FALSE(para->ApplyCharAttrsToCell(1, request, paraSet, FALSE));
+    EXPECT_EQ(TxtCellRecord(*para->CellAt(1)), 0);
+
+    auto tail = Bare("cd");
+    WFillHandle fill(FALSE);
+    TextAttrSet attrs{};
+    attrs.marks = kTxtMarkFill;
+    attrs.fill = &fill;
+    ASSERT_TRUE(tail->SetCellAttrsFromSet(0, FALSE, &attrs, TRUE));
+    EXPECT_FALSE(para->Join(*tail));
+    // The first character whose record finds no slot comes in plain, and appending stops.
+    EXPECT_EQ(Text(*para), "abc");
+    EXPECT_EQ(TxtCellRecord(*para->CellAt(2)), 0);
+    EXPECT_EQ(para->records().attrRecordCount(), slots);
+    ExpectUsesFollowCells(*tail);
+}
+
 TEST(TextParaTest, SplitInsideKeepsEachSidesRecords)
 {
     auto para = Bare("abcdef");
