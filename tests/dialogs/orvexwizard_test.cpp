@@ -210,6 +210,28 @@ TEST_F(OrvexWizardTest, TheButtonsLieRightAlignedUnderThePageWithTheirCaptionsWi
     EXPECT_EQ(wizard.DoModal(), IDCANCEL);
 }
 
+TEST_F(OrvexWizardTest, AnEtchedLineSeparatesThePageFromTheButtons)
+{
+    CTestWizard wizard(&m_owner, kBackNextCancel, kBackNextCancel, kBackFinishCancel);
+    COLORREF upper = 0;
+    COLORREF lower = 0;
+    m_owner.m_steps.push_back([&](HWND hWnd) {
+        ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        RECT page;
+        wizard.m_pages[0].GetWindowRect(&page);
+        ::MapWindowPoints(nullptr, hWnd, reinterpret_cast<POINT*>(&page), 2);
+        HDC hdc = ::GetDC(hWnd);
+        int x = (page.left + page.right) / 2;
+        upper = ::GetPixel(hdc, x, page.bottom + 1);
+        lower = ::GetPixel(hdc, x, page.bottom + 2);
+        ::ReleaseDC(hWnd, hdc);
+        ::SendMessage(hWnd, WM_COMMAND, IDCANCEL, 0);
+    });
+    wizard.DoModal();
+    EXPECT_EQ(upper, ::GetSysColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(lower, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+}
+
 TEST_F(OrvexWizardTest, PagesWithoutButtonsGetNoButtonBand)
 {
     CTestWizard wizard(&m_owner, 0, 0, 0);
