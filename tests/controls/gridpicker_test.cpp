@@ -148,6 +148,36 @@ TEST_F(GridPickerTest, ScrollBarOnlyWhenTheCellsDoNotFit)
     EXPECT_EQ(Grid().GetFirst(), 0);
 }
 
+TEST_F(GridPickerTest, ResizingRefitsColumnsAndRows)
+{
+    Make(4, 3, 10, GPS_FLATFRAMES);
+    // Room for 3 columns and 2 rows: 12 cells do not fit in 6, so the scroll bar takes its
+    // place at the right of the laid-out grid.
+    Grid().SetWindowPos(nullptr, 0, 0, 3 * kCell + 2 + 16, 2 * kRow, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(Grid().GetColumns(), 3);
+    EXPECT_EQ(Grid().GetRows(), 2);
+    RECT window;
+    Grid().GetWindowRect(&window);
+    EXPECT_EQ(window.right - window.left, 3 * kCell + 2 + 16 + 1);
+    EXPECT_EQ(window.bottom - window.top, 2 * kRow + 1);
+    EXPECT_TRUE(Grid().GetVScrollBar()->IsWindowVisible());
+    EXPECT_EQ(Grid().HitTest(45, 20), 5);
+}
+
+TEST_F(GridPickerTest, SetCountStartsOver)
+{
+    Make(4, 2, 12, GPS_FLATFRAMES | GPS_LEADINGCELL);
+    Grid().SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    ASSERT_EQ(Grid().GetFirst(), 3);
+    Grid().SetCount(5);
+    EXPECT_EQ(Grid().GetFirst(), 0);
+    EXPECT_EQ(Grid().GetCount(), 6);
+    EXPECT_EQ(Grid().GetSelectedItem(), 0);
+    // 5 real cells need 2 rows of 4; all 6 cells fit, so nothing scrolls any more.
+    EXPECT_EQ(Grid().GetRows(), 2);
+    EXPECT_FALSE(Grid().GetVScrollBar()->IsWindowVisible());
+}
+
 TEST_F(GridPickerTest, ClickReportsTheCellToParentAndOwner)
 {
     Make(4, 3, 10, GPS_FLATFRAMES);

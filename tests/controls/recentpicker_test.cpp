@@ -217,6 +217,49 @@ TEST_F(RecentPickerTest, EscapeClosesTheDropDown)
     EXPECT_EQ(Codes(), (std::vector<int>{MRUN_OPENING, MRUN_CLOSED}));
 }
 
+TEST_F(RecentPickerTest, KeysInTheDropDownMoveAndChoose)
+{
+    TestPicker& picker = Make(GPS_WELLS);
+    picker.SetValue(5, FALSE);
+    Forget();
+    ClickArrow();
+    WMruDropDn* popup = WDropDnGrid::GetOpenDropDown();
+    ASSERT_NE(popup, nullptr);
+    // The grid opens on the current value and has the focus.
+    EXPECT_EQ(popup->GetGrid()->GetSelectedItem(), 5);
+    EXPECT_EQ(::GetFocus(), popup->GetGrid()->m_hWnd);
+    Keys({VK_RIGHT, VK_DOWN});
+    Pump();
+    EXPECT_EQ(popup->GetGrid()->GetSelectedItem(), 14);
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(WDropDnGrid::GetOpenDropDown(), nullptr);
+    EXPECT_EQ(picker.GetValue(), 14);
+    EXPECT_EQ(Codes(), (std::vector<int>{MRUN_OPENING, MRUN_CHOSEN, MRUN_CLOSED}));
+    // A typed character closes without a choice.
+    ClickArrow();
+    ASSERT_NE(WDropDnGrid::GetOpenDropDown(), nullptr);
+    Type("a");
+    Pump();
+    EXPECT_EQ(WDropDnGrid::GetOpenDropDown(), nullptr);
+    EXPECT_EQ(picker.GetValue(), 14);
+}
+
+TEST_F(RecentPickerTest, SwatchesShowTheRecentValuesInWells)
+{
+    TestPicker& picker = Make(0);
+    const int values[] = {2, MRU_NONE, 9};
+    picker.SetValues(values, 3);
+    picker.UpdateWindow();
+    // Swatch i spans x 3 + 16 i ... ; its content starts 2 pixels in.
+    EXPECT_EQ(Pixel(picker.m_hWnd, 3 + 8, 12), RGB(20, 0, 0));
+    EXPECT_EQ(Pixel(picker.m_hWnd, 3 + 32 + 8, 12), RGB(90, 0, 0));
+    // The none swatch is white with a cross.
+    EXPECT_EQ(Pixel(picker.m_hWnd, 3 + 16 + 4, 12), RGB(255, 255, 255));
+    // The sunken well: shadow at the top-left of each swatch.
+    EXPECT_EQ(Pixel(picker.m_hWnd, 3, 10), ::GetSysColor(COLOR_BTNSHADOW));
+}
+
 TEST_F(RecentPickerTest, DropDownOpensAboveNearTheScreenBottom)
 {
     TestPicker& picker = Make(GPS_WELLS, 150, 740);
