@@ -12,8 +12,12 @@
 
 namespace {
 
-// The window long that holds a window's data handle.
-constexpr int kUiDataOffset = 8;
+// A window's private data handle lives in its window value at byte 8; for a dialog that is its
+// user slot, which follows two pointer-sized values here.
+int uiDataOffset(HWND hwnd)
+{
+    return GetClassLongPtr(hwnd, GCLP_WNDPROC) == reinterpret_cast<ULONG_PTR>(&DefDlgProc) ? DWLP_USER : 8;
+}
 
 // Keeps x within [lo, hi] where hi wins over lo, as the placement rules ask.
 int uiKeepOnScreen(int v, int lo, int hi)
@@ -156,30 +160,30 @@ void* WndAllocData(HWND hwnd, DWORD size)
     MemHandle handle = MemAlloc(0, 0, size);
     if (!handle)
         return nullptr;
-    SetWindowLong(hwnd, kUiDataOffset, static_cast<LONG>(handle));
+    SetWindowLong(hwnd, uiDataOffset(hwnd), static_cast<LONG>(handle));
     return MemLock(handle, 0);
 }
 
 void* WndGetData(HWND hwnd)
 {
-    MemHandle handle = static_cast<MemHandle>(GetWindowLong(hwnd, kUiDataOffset));
+    MemHandle handle = static_cast<MemHandle>(GetWindowLong(hwnd, uiDataOffset(hwnd)));
     return handle ? MemLock(handle, 0) : nullptr;
 }
 
 void WndUnlockData(HWND hwnd)
 {
-    MemHandle handle = static_cast<MemHandle>(GetWindowLong(hwnd, kUiDataOffset));
+    MemHandle handle = static_cast<MemHandle>(GetWindowLong(hwnd, uiDataOffset(hwnd)));
     if (handle)
         MemUnlock(handle);
 }
 
 void WndFreeData(HWND hwnd)
 {
-    MemHandle handle = static_cast<MemHandle>(GetWindowLong(hwnd, kUiDataOffset));
+    MemHandle handle = static_cast<MemHandle>(GetWindowLong(hwnd, uiDataOffset(hwnd)));
     if (!handle)
         return;
     MemFree(handle);
-    SetWindowLong(hwnd, kUiDataOffset, 0);
+    SetWindowLong(hwnd, uiDataOffset(hwnd), 0);
 }
 
 BOOL UiIsComboSelectionFinal(HWND dialog, WPARAM wParam)

@@ -10,6 +10,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
+#include "platform/window/dialog.h"
 #include "platform/window/window.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,22 @@ TEST_F(UiWindowTest, WindowDataLivesInTheWindowLong)
     EXPECT_EQ(GetWindowLong(hwnd, 8), 0);
     EXPECT_EQ(WndGetData(hwnd), nullptr);
     WndFreeData(hwnd); // nothing left: harmless
+}
+
+INT_PTR CALLBACK uiTestDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+TEST_F(UiWindowTest, ADialogKeepsItsDataInItsUserSlot)
+{
+    HWND dialog = CreateWindowEx(0, "#32770", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(dialog, nullptr);
+    SetWindowLongPtr(dialog, DWLP_DLGPROC, reinterpret_cast<LONG_PTR>(&uiTestDialogProc));
+    ASSERT_NE(WndAllocData(dialog, 8), nullptr);
+    // The dialog procedure is untouched; the handle sits in the user slot.
+    EXPECT_EQ(GetWindowLongPtr(dialog, DWLP_DLGPROC), reinterpret_cast<LONG_PTR>(&uiTestDialogProc));
+    EXPECT_NE(GetWindowLongPtr(dialog, DWLP_USER), 0);
+    WndFreeData(dialog);
+    EXPECT_EQ(GetWindowLongPtr(dialog, DWLP_USER), 0);
+    DestroyWindow(dialog);
 }
 
 TEST_F(UiWindowTest, ComboSelectionIsFinalOnlyWithTheListClosed)
