@@ -4,6 +4,7 @@
 #include "platform/system/littleendian.h"
 #include "text/stylesheet.h"
 #include "text/text_internal.h"
+#include "text/textstreamio.h"
 
 #include <cstring>
 #include <new>
@@ -25,59 +26,7 @@ constexpr size_t kBulletRecStyleWord = 4 + 28; // bulletFont.styleWord (set offs
 constexpr size_t kFontRecFont = 4 + 4;
 constexpr size_t kFontRecStyleWord = 4 + 20;
 
-// Moves plain words and bytes through the callback, counting them; remembers the first failure.
-class StreamIo {
-public:
-    StreamIo(void* stream, TextStreamProc proc, DWORD* counter)
-        : m_stream(stream), m_proc(proc), m_counter(counter)
-    {
-    }
-
-    bool Bytes(void* data, LONG size)
-    {
-        if (!m_ok)
-            return false;
-        if (size > 0 && !m_proc(m_stream, data, size, kTxtStreamBytes))
-            return m_ok = false;
-        if (m_counter)
-            *m_counter += static_cast<DWORD>(size);
-        return true;
-    }
-
-    // A word of 32 bits, or of 16 bits in the short layout (sign-extended on reading).
-    bool WriteWord(LONG value, bool shortForm)
-    {
-        BYTE b[4];
-        platform::LePutI32(b, value);
-        return Bytes(b, shortForm ? 2 : 4);
-    }
-    bool ReadWord(LONG* value, bool shortForm)
-    {
-        BYTE b[4] = {};
-        if (!Bytes(b, shortForm ? 2 : 4))
-            return false;
-        *value = shortForm ? static_cast<SHORT>(platform::LeGet16(b)) : platform::LeGetI32(b);
-        return true;
-    }
-
-    bool Handle(void* variable, LONG kind)
-    {
-        if (!m_ok)
-            return false;
-        return m_ok = m_proc(m_stream, variable, 0, kind) != FALSE;
-    }
-
-    bool Ok() const { return m_ok; }
-    void Restart() { m_ok = true; }
-
-private:
-    void* m_stream;
-    TextStreamProc m_proc;
-    DWORD* m_counter;
-    bool m_ok = true;
-};
-
-bool writeStyle(StreamIo& io, const CTextStyle& s, bool shortForm)
+bool writeStyle(TextStreamIo& io, const CTextStyle& s, bool shortForm)
 {
     const BYTE* block = s.Block();
     const DWORD size = block ? LMBlockSize(block) : 0;
@@ -179,7 +128,7 @@ struct LoadedStyle {
 };
 
 // Reads one style record. Handles follow the block in the current layout.
-bool readStyle(StreamIo& io, bool shortForm, LoadedStyle& out)
+bool readStyle(TextStreamIo& io, bool shortForm, LoadedStyle& out)
 {
     LONG w[7];
     for (LONG& word : w)
@@ -403,7 +352,7 @@ bool remapAt(TextFontRemapProc proc, void* context, BYTE* record, size_t fontAt,
 BOOL TxtStyleWrite(CTextStyleSheet* sheet, void* stream, TextStreamProc write, DWORD* counter,
                    BOOL shortForm)
 {
-    StreamIo io(stream, write, counter);
+    TextStreamIo io(stream, write, counter);
     const bool shortLayout = shortForm != FALSE;
     for (LONG d : sheet->defaultStyle)
         io.WriteWord(d, shortLayout);
@@ -431,7 +380,7 @@ BOOL TxtStyleRead(CTextStyleSheet* sheet, void* stream, TextStreamProc read, DWO
     sheet->loadMap.clear();
     if (!shortLayout)
         TxtStyleMarkAll(sheet, 0);
-    StreamIo io(stream, read, counter);
+    TextStreamIo io(stream, read, counter);
     LONG header[4];
     for (LONG& word : header)
         if (!io.ReadWord(&word, shortLayout))

@@ -42,6 +42,22 @@ public:
         return true;
     }
 
+    // A word of 32 bits, or of 16 bits in the short layout (sign-extended on reading).
+    bool WriteWord(LONG value, bool shortForm)
+    {
+        uint8_t b[4];
+        platform::LePutI32(b, value);
+        return Bytes(b, shortForm ? 2 : 4);
+    }
+    bool ReadWord(LONG* value, bool shortForm)
+    {
+        uint8_t b[4] = {};
+        if (!Bytes(b, shortForm ? 2 : 4))
+            return false;
+        *value = shortForm ? static_cast<SHORT>(platform::LeGet16(b)) : platform::LeGetI32(b);
+        return true;
+    }
+
     // A fill (kTxtStreamFill) or outline (kTxtStreamOutline) handle variable.
     bool Handle(void* variable, LONG kind)
     {
@@ -51,6 +67,8 @@ public:
     }
 
     bool Ok() const { return m_ok; }
+    // Forgets an earlier failure, so that the next move is tried again.
+    void Restart() { m_ok = true; }
 
 private:
     void* m_stream;
