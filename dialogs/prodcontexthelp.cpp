@@ -40,13 +40,15 @@ int ProdContextHelp::AdjustContextMenu(int, int, int, CMenu*) { return 0; }
 BOOL ProdContextHelp::ShowControlHelp(HWND hWndItem, UINT nMapID)
 {
     HGLOBAL hLoaded = nullptr;
-    if (LoadMap(nMapID, &hLoaded) == nullptr)
+    const HelpIdPair* pMap = LoadMap(nMapID, &hLoaded);
+    if (pMap == nullptr)
         return FALSE;
-    ::FreeResource(hLoaded);
     char szFile[MAX_PATH];
     HelpGetAppHelpFile(szFile, sizeof(szFile));
-    HELPINFO info{sizeof(HELPINFO), HELPINFO_WINDOW, ::GetDlgCtrlID(hWndItem), hWndItem, 0, {0, 0}};
-    HelpOnWmHelp(ResGetResourceInstance(), szFile, 0, &info, nMapID);
+    // A header pair (control id 0) names the topic; the pairs proper follow it.
+    const HelpIdPair* pPairs = pMap[0].nControlID == 0 ? pMap + 1 : pMap;
+    HelpAskWithIdMap(hWndItem, szFile, HELP_WM_HELP, reinterpret_cast<const DWORD*>(pPairs));
+    ::FreeResource(hLoaded);
     return TRUE;
 }
 

@@ -88,6 +88,11 @@ int HelpOnWmHelp(HMODULE module, LPCSTR helpFile, int, const HELPINFO* info, UIN
     return 1;
 }
 
+BOOL HelpAskWithIdMap(HWND window, LPCSTR helpFile, UINT command, const DWORD* map)
+{
+    return hlpAsk(window, helpFile, command, reinterpret_cast<ULONG_PTR>(map));
+}
+
 int HelpOnContextMenu(HMODULE module, LPCSTR helpFile, HWND window, DWORD screenPoint, UINT dialogId)
 {
     POINT point = {GET_X_LPARAM(screenPoint), GET_Y_LPARAM(screenPoint)};

@@ -33,6 +33,9 @@ const DWORD* HelpLoadIdMap(HMODULE module, UINT dialogId, HGLOBAL* loaded);
 // WM_HELP of a dialog: pop-up help of the control under the request, with the dialog's map
 // when it has one. Returns 1.
 int HelpOnWmHelp(HMODULE module, LPCSTR helpFile, int reserved, const HELPINFO* info, UINT dialogId);
+// Asks the engine for help of the command with a help-id map of the caller's (pairs of control
+// id and help id ending with a zero control id); the engine's result.
+BOOL HelpAskWithIdMap(HWND window, LPCSTR helpFile, UINT command, const DWORD* map);
 // WM_CONTEXTMENU of a dialog (screen point packed as in the message): 0 when the point lies
 // outside window's client area; else 1 after asking for context-menu help with the map.
 int HelpOnContextMenu(HMODULE module, LPCSTR helpFile, HWND window, DWORD screenPoint, UINT dialogId);

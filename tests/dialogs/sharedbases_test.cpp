@@ -113,6 +113,13 @@ TEST_F(SharedBasesTest, ADialogsHelpRequestPassesItsMapWithTheRequestsWindow)
     EXPECT_TRUE(HelpCalls().empty());
     withMap.DestroyWindow();
     withoutMap.DestroyWindow();
+
+    // A map that begins with a header pair is passed from its second pair.
+    CTestProdDialog header(IDD_MAP_HEADER, FALSE);
+    Open(header, IDD_MAP_HEADER);
+    EXPECT_EQ(SendHelpFor(header.m_hWnd, Item(header, IDC_BUTTON)), TRUE);
+    EXPECT_EQ(EngineCalls(), (std::vector<EngineCall>{{Item(header, IDC_BUTTON), HELP_WM_HELP, FirstPair(1020, 7001)}}));
+    header.DestroyWindow();
 }
 
 TEST_F(SharedBasesTest, TheTopicIsTheMapsHeaderOrElseTheMapId)
