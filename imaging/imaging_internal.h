@@ -3,10 +3,34 @@
 
 #include "imaging/imgtypes.h"
 
+#include <functional>
+
+struct ImgPaintContext;
+
 enum class ImgPixelFormat { None, Rgb, Quad, Grey, Bit, Pal1, Pal4, Pal8 };
 
 // The format of the image's pixels; None for a type or depth the engine does not keep.
 ImgPixelFormat ImgFormatOf(const ImgImage* image);
+
+// Bytes a pixel of the whole-byte formats (RGB 3, four channels 4, grey and 8-bit paletted
+// 1); 0 for the formats of less than a byte a pixel.
+LONG ImgFormatBytes(ImgPixelFormat format);
+
+// The pairs the two-image operations walk: any two of RGB, grey, 1-bit and 8-bit paletted,
+// and four channels with four channels.
+bool ImgPairSupported(ImgPixelFormat destination, ImgPixelFormat source);
+
+// Visits every destination pixel of the clipped rectangle (through the destination's
+// selection when maskFlags has bit 0) with its source pixel, nearest by position when the
+// rectangles differ in size, reporting progress by rows. FALSE for an unsupported pair or a
+// stop asked by progress; TRUE for an empty destination rectangle.
+BOOL ImgWalkPixelPairs(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
+                       const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags,
+                       const std::function<void(LONG x, LONG y, LONG sx, LONG sy)>& visit);
+
+// Index in the standard 236 colours: greys on the grey ramp (1-248) or black and the cube's
+// white, other colours on the 6 x 6 x 6 cube by (channel + 25) / 51.
+BYTE ImgCubeIndex(BYTE red, BYTE green, BYTE blue);
 
 // Grey of a colour: (6 x green + 3 x red + blue) / 10.
 inline BYTE ImgGreyOfBgr(const BYTE* bgr)

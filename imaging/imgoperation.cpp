@@ -1,5 +1,6 @@
 #include "imaging/imgoperation.h"
 
+#include "imaging/imgbitwise.h"
 #include "imaging/imgclip.h"
 #include "imaging/imgmirror.h"
 #include "imaging/imgpaste.h"
@@ -57,6 +58,17 @@ BOOL ImgApplyOperation(ImgPaintContext* context, ImgImage* destination, LONG dx,
     switch (operation) {
     case IMG_OP_PASTE:
         return ImgPasteRect(context, destination, &d, source, &s, flags);
+    case IMG_OP_AND:
+        return ImgAndRect(context, destination, &d, source, &s, flags);
+    case IMG_OP_OR:
+        return ImgOrRect(context, destination, &d, source, &s, flags);
+    case IMG_OP_XOR:
+        return ImgXorRect(context, destination, &d, source, &s, flags);
+    case IMG_OP_AND_NOT:
+        return ImgAndNotRect(context, destination, &d, source, &s, flags);
+    case IMG_OP_INVERT:
+    case IMG_OP_INVERT_SOURCE:
+        return ImgInvertRect(context, destination, &d, source, &s, flags);
     case IMG_OP_PASTE_AUTO:
         return ImgPasteAuto(context, destination, &d, source, &s);
     case IMG_OP_FLIP:

@@ -6,33 +6,11 @@
 #include "imaging/imgprogress.h"
 
 #include <cstring>
+#include <functional>
 #include <new>
 #include <vector>
 
 namespace {
-
-bool pairSupported(ImgPixelFormat destination, ImgPixelFormat source)
-{
-    auto common = [](ImgPixelFormat f) {
-        return f == ImgPixelFormat::Rgb || f == ImgPixelFormat::Grey || f == ImgPixelFormat::Bit ||
-               f == ImgPixelFormat::Pal8;
-    };
-    if (destination == ImgPixelFormat::Quad || source == ImgPixelFormat::Quad)
-        return destination == source;
-    return common(destination) && common(source);
-}
-
-LONG bytesPerPixel(ImgPixelFormat format)
-{
-    switch (format) {
-    case ImgPixelFormat::Rgb:
-        return 3;
-    case ImgPixelFormat::Quad:
-        return 4;
-    default:
-        return 1;
-    }
-}
 
 // Source column (from the rectangle's left) of each destination column: with W >= w source
 // column i fills floor((i + 1) W / w) - floor(i W / w) columns; with W < w column j shows
@@ -72,7 +50,7 @@ void pastePixel(ImgImage* destination, LONG x, LONG y, const ImgImage* source, L
             return; // no translucent kernel for the pair: the pixel stays
         BYTE* d = ImgPixelAddress(destination, x, y);
         const BYTE* s = ImgPixelAddress(source, sx, sy);
-        for (LONG k = 0; k < bytesPerPixel(dFormat); ++k)
+        for (LONG k = 0; k < ImgFormatBytes(dFormat); ++k)
             d[k] = static_cast<BYTE>((d[k] * (255 - opacity) + s[k] * opacity) / 255);
         return;
     }
@@ -81,7 +59,7 @@ void pastePixel(ImgImage* destination, LONG x, LONG y, const ImgImage* source, L
             ImgWriteIndex(destination, x, y, ImgReadIndex(source, sx, sy));
         else
             std::memcpy(ImgPixelAddress(destination, x, y), ImgPixelAddress(source, sx, sy),
-                        static_cast<size_t>(bytesPerPixel(dFormat)));
+                        static_cast<size_t>(ImgFormatBytes(dFormat)));
         return;
     }
     BYTE bgr[3];
@@ -90,6 +68,17 @@ void pastePixel(ImgImage* destination, LONG x, LONG y, const ImgImage* source, L
 }
 
 } // namespace
+
+bool ImgPairSupported(ImgPixelFormat destination, ImgPixelFormat source)
+{
+    auto common = [](ImgPixelFormat f) {
+        return f == ImgPixelFormat::Rgb || f == ImgPixelFormat::Grey || f == ImgPixelFormat::Bit ||
+               f == ImgPixelFormat::Pal8;
+    };
+    if (destination == ImgPixelFormat::Quad || source == ImgPixelFormat::Quad)
+        return destination == source;
+    return common(destination) && common(source);
+}
 
 LONG ImgScaledRowCount(LONG s, LONG d, LONG i)
 {
@@ -106,13 +95,13 @@ LONG ImgScaledRowCount(LONG s, LONG d, LONG i)
     return j < d && j * (s - 1) / (d - 1) == i ? 1 : 0;
 }
 
-BOOL ImgPasteRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
-                  const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags)
+BOOL ImgWalkPixelPairs(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
+                       const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags,
+                       const std::function<void(LONG x, LONG y, LONG sx, LONG sy)>& visit)
 {
     if (destination == nullptr || source == nullptr || destinationRect == nullptr || sourceRect == nullptr)
         return FALSE;
-    ImgPixelFormat dFormat = ImgFormatOf(destination), sFormat = ImgFormatOf(source);
-    if (!pairSupported(dFormat, sFormat))
+    if (!ImgPairSupported(ImgFormatOf(destination), ImgFormatOf(source)))
         return FALSE;
     const ImgRect& d = *destinationRect;
     const ImgRect& s = *sourceRect;
@@ -133,7 +122,6 @@ BOOL ImgPasteRect(ImgPaintContext* context, ImgImage* destination, const ImgRect
         (maskFlags & IMG_MASK_DEST_SPAN) != 0 && destination->spanMask != nullptr && destination->spanMask->rows != nullptr
             ? destination->spanMask
             : nullptr;
-    BYTE opacity = ImgGetOpacity(context);
     ImgProgress progress;
     ImgProgressInit(&progress, context, D);
     for (LONG r = 0; r < D; ++r) {
@@ -143,11 +131,20 @@ BOOL ImgPasteRect(ImgPaintContext* context, ImgImage* destination, const ImgRect
         const BYTE* spanRow = span != nullptr ? ImgSpanRowOf(span, y) : nullptr;
         for (LONG j = 0; j < W; ++j) {
             LONG x = d.left + j;
-            if (span != nullptr && !ImgSpanRowContains(spanRow, x))
-                continue;
-            pastePixel(destination, x, y, source, s.left + columns[static_cast<size_t>(j)], sy, dFormat, sFormat,
-                       opacity);
+            if (span == nullptr || ImgSpanRowContains(spanRow, x))
+                visit(x, y, s.left + columns[static_cast<size_t>(j)], sy);
         }
     }
     return TRUE;
+}
+
+BOOL ImgPasteRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
+                  const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags)
+{
+    ImgPixelFormat dFormat = ImgFormatOf(destination), sFormat = ImgFormatOf(source);
+    BYTE opacity = ImgGetOpacity(context);
+    return ImgWalkPixelPairs(context, destination, destinationRect, source, sourceRect, maskFlags,
+                             [&](LONG x, LONG y, LONG sx, LONG sy) {
+                                 pastePixel(destination, x, y, source, sx, sy, dFormat, sFormat, opacity);
+                             });
 }

@@ -5,6 +5,7 @@
 #include "imaging/imgcolortable.h"
 #include "imaging/imgimage.h"
 
+#include <algorithm>
 #include <cstring>
 
 ImgPixelFormat ImgFormatOf(const ImgImage* image)
@@ -125,4 +126,31 @@ void ImgWriteBgr(ImgImage* image, LONG x, LONG y, const BYTE* bgr)
     case ImgPixelFormat::None:
         break;
     }
+}
+
+LONG ImgFormatBytes(ImgPixelFormat format)
+{
+    switch (format) {
+    case ImgPixelFormat::Rgb:
+        return 3;
+    case ImgPixelFormat::Quad:
+        return 4;
+    case ImgPixelFormat::Grey:
+    case ImgPixelFormat::Pal8:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+BYTE ImgCubeIndex(BYTE red, BYTE green, BYTE blue)
+{
+    if (red == green && green == blue) {
+        if (red == 0)
+            return 0;
+        int v = 5 * red + 33;
+        return static_cast<BYTE>(v >= 1275 ? 215 : 216 + v / 67);
+    }
+    auto level = [](BYTE channel) { return std::min(channel + 25, 255) / 51; };
+    return static_cast<BYTE>(36 * level(red) + 6 * level(green) + level(blue));
 }
