@@ -32,6 +32,11 @@ BOOL ImgWalkPixelPairs(ImgPaintContext* context, ImgImage* destination, const Im
 // white, other colours on the 6 x 6 x 6 cube by (channel + 25) / 51.
 BYTE ImgCubeIndex(BYTE red, BYTE green, BYTE blue);
 
+// The index of a colour (blue, green, red) that the two-image operations write into a
+// paletted image: the cube index for the standard 236 colours, else the nearest entry when
+// the table has its inverse look-up; -1 when neither applies (the pixel is left as it is).
+int ImgTableIndexOf(const ImgColorTable* table, const BYTE* bgr);
+
 // Grey of a colour: (6 x green + 3 x red + blue) / 10.
 inline BYTE ImgGreyOfBgr(const BYTE* bgr)
 {

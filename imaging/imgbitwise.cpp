@@ -1,7 +1,6 @@
 #include "imaging/imgbitwise.h"
 
 #include "imaging/imaging_internal.h"
-#include "imaging/imgcolorlookup.h"
 #include "imaging/imgcolortable.h"
 #include "imaging/imgimage.h"
 
@@ -44,20 +43,9 @@ bool isBright(const ImgImage* source, ImgPixelFormat format, LONG sx, LONG sy)
     return 6 * bgr[1] + 3 * bgr[2] + bgr[0] >= 1280;
 }
 
-// The index of a colour in a paletted destination: the cube for the standard 236 colours,
-// the inverse look-up when the table has one; -1 when neither gives it (the pixel stays).
-int indexOf(const ImgColorTable* table, const BYTE* bgr)
-{
-    if (table->kind == IMG_TABLE_STANDARD_236)
-        return ImgCubeIndex(bgr[2], bgr[1], bgr[0]);
-    if (table->lookupKind == 1)
-        return ImgLookupNearestIndex(table->lookup, bgr[2], bgr[1], bgr[0], ImgTableEntries(table));
-    return -1;
-}
-
 void writeIndexOf(ImgImage* destination, LONG x, LONG y, const BYTE* bgr, int fallback)
 {
-    int index = indexOf(destination->colorTable, bgr);
+    int index = ImgTableIndexOf(destination->colorTable, bgr);
     if (index < 0)
         index = fallback;
     if (index >= 0)

@@ -32,10 +32,12 @@ BOOL ImgPasteAuto(ImgPaintContext* context, ImgImage* destination, const ImgRect
                   const ImgImage* source, const ImgRect* sourceRect)
 {
     LONG flags = ImgAutoMaskFlags(destination, source);
-    // Only the plain paste is built: pairs that need a masked member fail rather than paste
-    // pixels their masks exclude.
-    if ((flags & (IMG_MASK_SOURCE_SPAN | IMG_MASK_SOURCE_PLANE | IMG_MASK_DEST_PLANE)) != 0)
-        return FALSE;
+    if ((flags & IMG_MASK_SOURCE_PLANE) != 0)
+        return ImgPasteWithSourceMask(context, destination, destinationRect, source, sourceRect, flags);
+    if ((flags & IMG_MASK_SOURCE_SPAN) != 0)
+        return ImgPasteSelected(context, destination, destinationRect, source, sourceRect, flags);
+    if ((flags & IMG_MASK_DEST_PLANE) != 0)
+        return ImgPasteMasked(context, destination, destinationRect, source, sourceRect, flags);
     return ImgPasteRect(context, destination, destinationRect, source, sourceRect, flags);
 }
 
@@ -69,6 +71,24 @@ BOOL ImgApplyOperation(ImgPaintContext* context, ImgImage* destination, LONG dx,
     case IMG_OP_INVERT:
     case IMG_OP_INVERT_SOURCE:
         return ImgInvertRect(context, destination, &d, source, &s, flags);
+    case IMG_OP_PASTE_MASKED:
+        return ImgPasteMasked(context, destination, &d, source, &s, flags | IMG_MASK_DEST_PLANE);
+    case IMG_OP_PASTE_SELECTED:
+        return ImgPasteSelected(context, destination, &d, source, &s, flags | IMG_MASK_SOURCE_SPAN);
+    case IMG_OP_PASTE_SELECTED_MASKED:
+        return ImgPasteSelected(context, destination, &d, source, &s,
+                                flags | IMG_MASK_SOURCE_SPAN | IMG_MASK_DEST_PLANE);
+    case IMG_OP_PASTE_SOURCE_MASK:
+        return ImgPasteWithSourceMask(context, destination, &d, source, &s, flags | IMG_MASK_SOURCE_PLANE);
+    case IMG_OP_PASTE_SOURCE_MASK_SELECTED:
+        return ImgPasteWithSourceMask(context, destination, &d, source, &s,
+                                      flags | IMG_MASK_SOURCE_PLANE | IMG_MASK_SOURCE_SPAN);
+    case IMG_OP_PASTE_SOURCE_MASK_MASKED:
+        return ImgPasteWithSourceMask(context, destination, &d, source, &s,
+                                      flags | IMG_MASK_SOURCE_PLANE | IMG_MASK_DEST_PLANE);
+    case IMG_OP_PASTE_ALL_MASKS:
+        return ImgPasteWithSourceMask(context, destination, &d, source, &s,
+                                      flags | IMG_MASK_SOURCE_PLANE | IMG_MASK_SOURCE_SPAN | IMG_MASK_DEST_PLANE);
     case IMG_OP_PASTE_AUTO:
         return ImgPasteAuto(context, destination, &d, source, &s);
     case IMG_OP_FLIP:

@@ -27,8 +27,6 @@ enum : LONG {
 // Clips the destination rectangle (dx, dy, dWidth, dHeight) and the source rectangle against
 // both images and runs the operation; for 6, 15 and 16 the destination is also the source.
 // 0 when nothing is left after clipping or the operation is unknown, else the driver's result.
-// FIXME: the drivers of the masked pastes (7-13) are not built yet; those operations answer 0
-// and change nothing.
 BOOL ImgApplyOperation(ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy, LONG dWidth, LONG dHeight,
                        const ImgImage* source, LONG sx, LONG sy, LONG sWidth, LONG sHeight, LONG operation);
 // Operation 14 on rectangles already clipped: the paste member chosen by the masks both

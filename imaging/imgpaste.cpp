@@ -39,32 +39,170 @@ std::vector<LONG> rowMap(LONG S, LONG D)
     return map;
 }
 
-// One destination pixel from one source pixel.
+// One destination pixel from one source pixel, at full opacity without masks: a copy within
+// one format (paletted images on one table), else through the colour.
 void pastePixel(ImgImage* destination, LONG x, LONG y, const ImgImage* source, LONG sx, LONG sy,
-                ImgPixelFormat dFormat, ImgPixelFormat sFormat, BYTE opacity)
+                ImgPixelFormat dFormat, ImgPixelFormat sFormat)
 {
     bool sameFormat = dFormat == sFormat &&
                       (dFormat != ImgPixelFormat::Pal8 || destination->colorTable == source->colorTable);
-    if (opacity != 255) {
-        if (!sameFormat || dFormat == ImgPixelFormat::Bit || dFormat == ImgPixelFormat::Pal8)
-            return; // no translucent kernel for the pair: the pixel stays
-        BYTE* d = ImgPixelAddress(destination, x, y);
+    if (sameFormat && dFormat == ImgPixelFormat::Bit) {
+        ImgWriteIndex(destination, x, y, ImgReadIndex(source, sx, sy));
+    } else if (sameFormat) {
+        std::memcpy(ImgPixelAddress(destination, x, y), ImgPixelAddress(source, sx, sy),
+                    static_cast<size_t>(ImgFormatBytes(dFormat)));
+    } else {
+        BYTE bgr[3];
+        ImgReadBgr(source, sx, sy, bgr);
+        ImgWriteBgr(destination, x, y, bgr);
+    }
+}
+
+int blendValue(int d, int s, int coverage)
+{
+    return (d * (255 - coverage) + s * coverage) / 255;
+}
+
+// One source pixel blended into the destination under a coverage of 0-255: bytes of the same
+// format one by one; across formats by the mask-weighted rules (grey results from lum,
+// paletted results through the table's colour rule, bits by thresholds on the blend).
+void blendPixel(ImgImage* destination, LONG x, LONG y, const ImgImage* source, LONG sx, LONG sy,
+                ImgPixelFormat dFormat, ImgPixelFormat sFormat, int coverage)
+{
+    BYTE* d = ImgPixelAddress(destination, x, y);
+    if (dFormat == sFormat && ImgFormatBytes(dFormat) > 0 && dFormat != ImgPixelFormat::Pal8) {
         const BYTE* s = ImgPixelAddress(source, sx, sy);
         for (LONG k = 0; k < ImgFormatBytes(dFormat); ++k)
-            d[k] = static_cast<BYTE>((d[k] * (255 - opacity) + s[k] * opacity) / 255);
+            d[k] = static_cast<BYTE>(blendValue(d[k], s[k], coverage));
         return;
     }
-    if (sameFormat) {
-        if (dFormat == ImgPixelFormat::Bit)
-            ImgWriteIndex(destination, x, y, ImgReadIndex(source, sx, sy));
-        else
-            std::memcpy(ImgPixelAddress(destination, x, y), ImgPixelAddress(source, sx, sy),
-                        static_cast<size_t>(ImgFormatBytes(dFormat)));
-        return;
+    BYTE s[3];
+    ImgReadBgr(source, sx, sy, s);
+    switch (dFormat) {
+    case ImgPixelFormat::Grey:
+        *d = static_cast<BYTE>(blendValue(*d, ImgGreyOfBgr(s), coverage));
+        break;
+    case ImgPixelFormat::Rgb:
+        for (int k = 0; k < 3; ++k)
+            d[k] = static_cast<BYTE>(blendValue(d[k], s[k], coverage));
+        break;
+    case ImgPixelFormat::Pal8: {
+        BYTE mine[3];
+        ImgReadBgr(destination, x, y, mine);
+        BYTE mixed[3];
+        for (int k = 0; k < 3; ++k)
+            mixed[k] = static_cast<BYTE>(blendValue(mine[k], s[k], coverage));
+        int index = ImgTableIndexOf(destination->colorTable, mixed);
+        if (index >= 0)
+            *d = static_cast<BYTE>(index);
+        break;
     }
-    BYTE bgr[3];
-    ImgReadBgr(source, sx, sy, bgr);
-    ImgWriteBgr(destination, x, y, bgr);
+    case ImgPixelFormat::Bit: {
+        int mine = ImgReadIndex(destination, x, y) ? 255 : 0;
+        bool set;
+        if (sFormat == ImgPixelFormat::Rgb) {
+            int blue = blendValue(mine, s[0], coverage), green = blendValue(mine, s[1], coverage),
+                red = blendValue(mine, s[2], coverage);
+            set = 6 * green + 3 * red + blue >= 1280;
+        } else {
+            set = (mine * (255 - coverage) + s[0] * coverage) / 255 >= 128;
+        }
+        ImgWriteIndex(destination, x, y, set ? 1 : 0);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// Whether the pair has a kernel for the number of masks and the opacity (the others walk and
+// change nothing).
+bool kernelExists(ImgPixelFormat dFormat, ImgPixelFormat sFormat, int masks, BYTE opacity)
+{
+    bool sameFormat = dFormat == sFormat;
+    bool byteFormat = sameFormat && (dFormat == ImgPixelFormat::Rgb || dFormat == ImgPixelFormat::Grey ||
+                                     dFormat == ImgPixelFormat::Quad);
+    if (opacity != 255)
+        return byteFormat;
+    switch (masks) {
+    case 0:
+        return true;
+    case 1:
+        return !(dFormat == ImgPixelFormat::Bit && sFormat == ImgPixelFormat::Pal8);
+    default:
+        return sameFormat;
+    }
+}
+
+// A mask plane that covers the image, or NULL.
+const ImgMaskPlane* planeOf(const ImgImage* image)
+{
+    const ImgMaskPlane* plane = image->mask;
+    if (plane == nullptr || plane->bytes == nullptr || plane->width < image->width || plane->height < image->height)
+        return nullptr;
+    return plane;
+}
+
+bool hasSpanRows(const ImgImage* image)
+{
+    return image->spanMask != nullptr && image->spanMask->rows != nullptr;
+}
+
+bool sameSize(const ImgRect* a, const ImgRect* b)
+{
+    return a->right - a->left == b->right - b->left && a->top - a->bottom == b->top - b->bottom;
+}
+
+// The paste family: the masks of the flags that the images have take part (a plane that does
+// not cover its image fails the paste rather than be read past its end).
+BOOL pasteWithMasks(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
+                    const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags)
+{
+    if (destination == nullptr || source == nullptr || destinationRect == nullptr || sourceRect == nullptr)
+        return FALSE;
+    ImgPixelFormat dFormat = ImgFormatOf(destination), sFormat = ImgFormatOf(source);
+    BYTE opacity = ImgGetOpacity(context);
+    const ImgMaskPlane* sourcePlane = nullptr;
+    const ImgMaskPlane* destinationPlane = nullptr;
+    if ((maskFlags & IMG_MASK_SOURCE_PLANE) != 0 && source->mask != nullptr &&
+        (sourcePlane = planeOf(source)) == nullptr)
+        return FALSE;
+    if ((maskFlags & IMG_MASK_DEST_PLANE) != 0 && destination->mask != nullptr &&
+        (destinationPlane = planeOf(destination)) == nullptr)
+        return FALSE;
+    const ImgSpanMask* sourceSpan =
+        (maskFlags & IMG_MASK_SOURCE_SPAN) != 0 && hasSpanRows(source) ? source->spanMask : nullptr;
+    // Scaled pastes cannot clip or weight by the source's masks.
+    if ((sourcePlane != nullptr || sourceSpan != nullptr) && !sameSize(destinationRect, sourceRect))
+        return FALSE;
+    int masks = (sourcePlane != nullptr) + (destinationPlane != nullptr);
+    if (!kernelExists(dFormat, sFormat, masks, opacity))
+        return ImgWalkPixelPairs(context, destination, destinationRect, source, sourceRect, maskFlags,
+                                 [](LONG, LONG, LONG, LONG) {});
+    LONG spanRowY = -1;
+    const BYTE* spanRow = nullptr;
+    return ImgWalkPixelPairs(context, destination, destinationRect, source, sourceRect, maskFlags,
+                             [&](LONG x, LONG y, LONG sx, LONG sy) {
+                                 if (sourceSpan != nullptr) {
+                                     if (sy != spanRowY) {
+                                         spanRow = ImgSpanRowOf(sourceSpan, sy);
+                                         spanRowY = sy;
+                                     }
+                                     if (!ImgSpanRowContains(spanRow, sx))
+                                         return;
+                                 }
+                                 if (masks == 0 && opacity == 255) {
+                                     pastePixel(destination, x, y, source, sx, sy, dFormat, sFormat);
+                                     return;
+                                 }
+                                 int coverage = opacity;
+                                 if (sourcePlane != nullptr)
+                                     coverage = coverage * sourcePlane->bytes[sy * sourcePlane->stride + sx] / 255;
+                                 if (destinationPlane != nullptr)
+                                     coverage =
+                                         coverage * destinationPlane->bytes[y * destinationPlane->stride + x] / 255;
+                                 blendPixel(destination, x, y, source, sx, sy, dFormat, sFormat, coverage);
+                             });
 }
 
 } // namespace
@@ -141,10 +279,37 @@ BOOL ImgWalkPixelPairs(ImgPaintContext* context, ImgImage* destination, const Im
 BOOL ImgPasteRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
                   const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags)
 {
-    ImgPixelFormat dFormat = ImgFormatOf(destination), sFormat = ImgFormatOf(source);
-    BYTE opacity = ImgGetOpacity(context);
-    return ImgWalkPixelPairs(context, destination, destinationRect, source, sourceRect, maskFlags,
-                             [&](LONG x, LONG y, LONG sx, LONG sy) {
-                                 pastePixel(destination, x, y, source, sx, sy, dFormat, sFormat, opacity);
-                             });
+    return pasteWithMasks(context, destination, destinationRect, source, sourceRect, maskFlags & IMG_MASK_DEST_SPAN);
+}
+
+BOOL ImgPasteMasked(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
+                    const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags)
+{
+    if (destination == nullptr || destination->mask == nullptr)
+        return FALSE;
+    return pasteWithMasks(context, destination, destinationRect, source, sourceRect,
+                          maskFlags & (IMG_MASK_DEST_SPAN | IMG_MASK_DEST_PLANE));
+}
+
+BOOL ImgPasteSelected(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
+                      const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags)
+{
+    if (destination == nullptr || source == nullptr || !hasSpanRows(source))
+        return FALSE;
+    if (destination->mask == nullptr)
+        maskFlags &= ~IMG_MASK_DEST_PLANE;
+    return pasteWithMasks(context, destination, destinationRect, source, sourceRect,
+                          maskFlags & (IMG_MASK_DEST_SPAN | IMG_MASK_SOURCE_SPAN | IMG_MASK_DEST_PLANE));
+}
+
+BOOL ImgPasteWithSourceMask(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
+                            const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags)
+{
+    if (destination == nullptr || source == nullptr || source->mask == nullptr)
+        return FALSE;
+    if (destination->mask == nullptr)
+        maskFlags &= ~IMG_MASK_DEST_PLANE;
+    if (!hasSpanRows(source))
+        maskFlags &= ~IMG_MASK_SOURCE_SPAN;
+    return pasteWithMasks(context, destination, destinationRect, source, sourceRect, maskFlags);
 }

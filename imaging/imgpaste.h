@@ -17,12 +17,33 @@ enum : LONG {
 // source row j (S - 1) / (D - 1) (row 0 only when D is 1).
 LONG ImgScaledRowCount(LONG s, LONG d, LONG i);
 
-// Rectangles already clipped. Pairs: every pair of RGB, grey, 1-bit and 8-bit paletted
-// images, and 32-bit with 32-bit; anything else (other paletted depths among them) FALSE with
-// nothing written. Only the destination's span mask takes part (flag bit 0). Opacity below
-// 255 blends RGB, grey and 32-bit pixels into the same format as (d (255 - o) + s o) / 255 and
-// leaves other pairs unchanged. A scaled paste resamples by nearest pixel.
-// FIXME: blend codes other than 0, smoothing scaled walks and the mask-plane and source
-// span-mask members of the paste family are not built; their flags are ignored here.
+// The paste family. Rectangles are clipped already. Pairs: every pair of RGB, grey, 1-bit and
+// 8-bit paletted images, and four channels with four channels; anything else (other paletted
+// depths among them) FALSE with nothing written. A scaled paste resamples by nearest pixel
+// and fails when a source mask would take part.
+//
+// Pixels are weighted by a coverage c = opacity x each mask plane's byte, and blended as
+// (d (255 - c) + s c) / 255: byte by byte within one format, across formats through grey
+// (6 g + 3 r + b) / 10, the colours of table entries, and for 1-bit results a set bit when
+// the blend reaches 128 (6 g + 3 r + b >= 1280 from colours); paletted results take the cube
+// index of the standard 236 colours or the nearest entry when the table has its look-up, and
+// stay unchanged otherwise. Kernels exist for: every pair without masks at full opacity; one
+// mask at full opacity for every pair but 1-bit from paletted; two masks at full opacity for
+// the same format; below full opacity only for RGB, grey and four channels of one format.
+// Other combinations walk the pixels, change nothing and answer TRUE.
+// FIXME: blend codes other than 0 and the smoothing scaled walk are not built.
+
+// Operation 1: only the destination's selection takes part (flag bit 0).
 BOOL ImgPasteRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
                   const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags);
+// Operation 7: also weighted by the destination's mask plane; FALSE without one.
+BOOL ImgPasteMasked(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
+                    const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags);
+// Operations 8 and 9: only source pixels selected by the source's span mask; FALSE when the
+// source has none with rows. Flag bit 3 counts only when the destination has a mask plane.
+BOOL ImgPasteSelected(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
+                      const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags);
+// Operations 10 to 13: weighted by the source's mask plane (FALSE without one), with the
+// source's span mask and the destination's plane when the flags ask and the images have them.
+BOOL ImgPasteWithSourceMask(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
+                            const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags);

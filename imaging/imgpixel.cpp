@@ -2,6 +2,7 @@
 #include "imaging/imaging_internal.h"
 
 #include "colour/colour.h"
+#include "imaging/imgcolorlookup.h"
 #include "imaging/imgcolortable.h"
 #include "imaging/imgimage.h"
 
@@ -153,4 +154,13 @@ BYTE ImgCubeIndex(BYTE red, BYTE green, BYTE blue)
     }
     auto level = [](BYTE channel) { return std::min(channel + 25, 255) / 51; };
     return static_cast<BYTE>(36 * level(red) + 6 * level(green) + level(blue));
+}
+
+int ImgTableIndexOf(const ImgColorTable* table, const BYTE* bgr)
+{
+    if (table->kind == IMG_TABLE_STANDARD_236)
+        return ImgCubeIndex(bgr[2], bgr[1], bgr[0]);
+    if (table->lookupKind == 1)
+        return ImgLookupNearestIndex(table->lookup, bgr[2], bgr[1], bgr[0], ImgTableEntries(table));
+    return -1;
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -100,18 +101,135 @@ TEST(ImgOperation, DestinationSelectionLimitsThePaste)
             ASSERT_EQ(ImgReadIndex(destination.get(), x, y), x >= 2 && x <= 4 ? 1 : 0) << x << "," << y;
 }
 
-TEST(ImgOperation, AutoPasteWithMasksItCannotHonourFails)
+TEST(ImgOperation, AutoPasteChoosesTheMemberByTheMasks)
 {
-    ImgImagePtr destination(ImgCreate(IMG_TYPE_GREY, 4, 4, 0, 0));
-    ImgFill(destination.get(), 7);
-    ImgSetMask(destination.get(), ImgCreateMaskPlane(4, 4));
-    ImgImagePtr source = numberedGrey(4, 4);
+    ImgImagePtr destination(ImgCreate(IMG_TYPE_GREY, 4, 1, 0, 0));
+    ImgFill(destination.get(), 0);
+    ImgMaskPlane* plane = ImgCreateMaskPlane(4, 1);
+    const BYTE coverage[4] = {0, 51, 255, 128};
+    std::memcpy(plane->bytes, coverage, 4);
+    ImgSetMask(destination.get(), plane);
+    ImgImagePtr source(ImgCreate(IMG_TYPE_GREY, 4, 1, 0, 0));
+    ImgFill(source.get(), 200);
     EXPECT_EQ(ImgAutoMaskFlags(destination.get(), source.get()), IMG_MASK_DEST_PLANE);
-    EXPECT_FALSE(ImgApplyOperation(nullptr, destination.get(), 0, 0, 4, 4, source.get(), 0, 0, 4, 4, IMG_OP_PASTE_AUTO));
-    EXPECT_EQ(greyAt(destination.get(), 3, 3), 7);
-    ImgDestroyMaskPlane(ImgSetMask(destination.get(), nullptr));
-    EXPECT_TRUE(ImgApplyOperation(nullptr, destination.get(), 0, 0, 4, 4, source.get(), 0, 0, 4, 4, IMG_OP_PASTE_AUTO));
-    EXPECT_EQ(greyAt(destination.get(), 3, 3), 33);
+    ASSERT_TRUE(ImgApplyOperation(nullptr, destination.get(), 0, 0, 4, 1, source.get(), 0, 0, 4, 1, IMG_OP_PASTE_AUTO));
+    const BYTE expected[4] = {0, 40, 200, 100};
+    for (LONG x = 0; x < 4; ++x)
+        EXPECT_EQ(greyAt(destination.get(), x, 0), expected[x]) << x;
+    // The plain paste ignores the plane.
+    ASSERT_TRUE(ImgApplyOperation(nullptr, destination.get(), 0, 0, 4, 1, source.get(), 0, 0, 4, 1, IMG_OP_PASTE));
+    EXPECT_EQ(greyAt(destination.get(), 0, 0), 200);
+}
+
+TEST(ImgOperation, MaskedMembersNeedTheirMasks)
+{
+    ImgImagePtr destination(ImgCreate(IMG_TYPE_GREY, 9, 2, 0, 0));
+    ImgFill(destination.get(), 1);
+    ImgImagePtr source(ImgCreate(IMG_TYPE_GREY, 9, 2, 0, 0));
+    ImgFill(source.get(), 9);
+    for (LONG op = IMG_OP_PASTE_MASKED; op <= IMG_OP_PASTE_ALL_MASKS; ++op)
+        EXPECT_FALSE(ImgApplyOperation(nullptr, destination.get(), 0, 0, 9, 2, source.get(), 0, 0, 9, 2, op)) << op;
+    EXPECT_EQ(greyAt(destination.get(), 8, 1), 1);
+}
+
+TEST(ImgOperation, SourceSelectionPastesItsRunsOnly)
+{
+    ImgImagePtr destination(ImgCreate(IMG_TYPE_GREY, 12, 2, 0, 0));
+    ImgFill(destination.get(), 1);
+    ImgImagePtr source(ImgCreate(IMG_TYPE_GREY, 12, 2, 0, 0));
+    ImgFill(source.get(), 9);
+    // Runs [0, 3) and [6, 9) in every row.
+    ImgSpanMask* span = ImgCreateSpanMask(12, 2);
+    const size_t rowSize = 4 + 2 * 5;
+    span->rows = static_cast<BYTE*>(ImgMemRealloc(span->rows, 2 * rowSize));
+    span->size = 2 * rowSize;
+    for (int y = 0; y < 2; ++y) {
+        BYTE* row = span->rows + y * rowSize;
+        platform::LePut32(row, rowSize);
+        const WORD runs[5] = {0, 3, 3, 3, 3};
+        for (int k = 0; k < 5; ++k)
+            platform::LePut16(row + 4 + 2 * k, runs[k]);
+    }
+    ImgSetSpanMask(source.get(), span);
+    ASSERT_TRUE(
+        ImgApplyOperation(nullptr, destination.get(), 0, 0, 12, 2, source.get(), 0, 0, 12, 2, IMG_OP_PASTE_SELECTED));
+    for (LONG y = 0; y < 2; ++y)
+        for (LONG x = 0; x < 12; ++x)
+            EXPECT_EQ(greyAt(destination.get(), x, y), (x < 3 || (x >= 6 && x < 9)) ? 9 : 1) << x << "," << y;
+    // A scaled paste cannot clip by the source's selection.
+    ImgFill(destination.get(), 1);
+    EXPECT_FALSE(
+        ImgApplyOperation(nullptr, destination.get(), 0, 0, 6, 1, source.get(), 0, 0, 12, 2, IMG_OP_PASTE_SELECTED));
+    EXPECT_EQ(greyAt(destination.get(), 0, 0), 1);
+}
+
+TEST(ImgOperation, SourcePlaneIsTheOnlyMaskWithoutADestinationPlane)
+{
+    ImgImagePtr destination(ImgCreate(IMG_TYPE_RGB, 2, 1, 0, 0));
+    ImgFill(destination.get(), 0);
+    ImgImagePtr source(ImgCreate(IMG_TYPE_RGB, 2, 1, 0, 0));
+    ImgFill(source.get(), 255);
+    ImgMaskPlane* plane = ImgCreateMaskPlane(2, 1);
+    plane->bytes[0] = 255;
+    plane->bytes[1] = 102;
+    ImgSetMask(source.get(), plane);
+    ASSERT_TRUE(ImgApplyOperation(nullptr, destination.get(), 0, 0, 2, 1, source.get(), 0, 0, 2, 1,
+                                  IMG_OP_PASTE_SOURCE_MASK_MASKED));
+    EXPECT_EQ(ImgPixelAddress(destination.get(), 0, 0)[1], 255);
+    EXPECT_EQ(ImgPixelAddress(destination.get(), 1, 0)[2], 102);
+}
+
+TEST(ImgOperation, MaskWeightedBlendAcrossFormats)
+{
+    // (destination, source) pairs through a destination plane of one coverage value.
+    auto blendInto = [](ImgImage* destination, const ImgImage* source, BYTE coverage) {
+        ImgMaskPlane* plane = ImgCreateMaskPlane(destination->width, destination->height);
+        ImgDestroyMaskPlane(ImgSetMask(destination, plane));
+        std::memset(plane->bytes, coverage, size_t(plane->size));
+        return ImgApplyOperation(nullptr, destination, 0, 0, 1, 1, source, 0, 0, 1, 1, IMG_OP_PASTE_MASKED);
+    };
+    ImgImagePtr grey(ImgCreate(IMG_TYPE_GREY, 1, 1, 0, 0));
+    ImgImagePtr rgb(ImgCreate(IMG_TYPE_RGB, 1, 1, 0, 0));
+    rgb->pixels[0] = 10;
+    rgb->pixels[1] = 20;
+    rgb->pixels[2] = 30;
+    ASSERT_TRUE(blendInto(grey.get(), rgb.get(), 255));
+    EXPECT_EQ(grey->pixels[0], 22);
+
+    ImgImagePtr bit(ImgCreate(IMG_TYPE_BIT, 1, 1, 0, 0));
+    ImgImagePtr grey200(ImgCreate(IMG_TYPE_GREY, 1, 1, 0, 0));
+    grey200->pixels[0] = 200;
+    ImgFill(bit.get(), 0);
+    ASSERT_TRUE(blendInto(bit.get(), grey200.get(), 128));
+    EXPECT_EQ(ImgReadIndex(bit.get(), 0, 0), 0);
+    ImgFill(bit.get(), 0xFF);
+    ASSERT_TRUE(blendInto(bit.get(), grey200.get(), 128));
+    EXPECT_EQ(ImgReadIndex(bit.get(), 0, 0), 1);
+
+    ImgTablePtr table(ImgCreateColorTable(IMG_TABLE_GENERAL, 2));
+    ImgSetColorTableEntry(table.get(), 1, 255, 0, 0);
+    ImgImagePtr pal(ImgCreatePaletted(table.get(), 1, 1, 8, 1, 0, 0));
+    pal->pixels[0] = 1;
+    ImgImagePtr into(ImgCreate(IMG_TYPE_RGB, 1, 1, 0, 0));
+    ImgFill(into.get(), 7);
+    ASSERT_TRUE(blendInto(into.get(), pal.get(), 255));
+    EXPECT_EQ(into->pixels[0], 0);
+    EXPECT_EQ(into->pixels[1], 0);
+    EXPECT_EQ(into->pixels[2], 255);
+
+    // A table with neither the standard kind nor a look-up takes no blended colours.
+    ImgImagePtr palTarget(ImgCreatePaletted(table.get(), 1, 1, 8, 1, 0, 0));
+    palTarget->pixels[0] = 0;
+    ASSERT_TRUE(blendInto(palTarget.get(), pal.get(), 255));
+    EXPECT_EQ(palTarget->pixels[0], 0);
+    ImgAttachColorLookup(table.get(), 1);
+    ASSERT_TRUE(blendInto(palTarget.get(), pal.get(), 255));
+    EXPECT_EQ(palTarget->pixels[0], 1);
+
+    // 1-bit from paletted has no one-mask kernel: nothing changes, TRUE.
+    ImgFill(bit.get(), 0);
+    EXPECT_TRUE(blendInto(bit.get(), pal.get(), 255));
+    EXPECT_EQ(ImgReadIndex(bit.get(), 0, 0), 0);
 }
 
 TEST(ImgOperation, ScaledRowCounts)
