@@ -138,12 +138,44 @@ int ClrRgbRowStride(int pixels);
 
 struct CmsTransform;
 
-// The colour state of one owner. Creating and freeing contexts (palettes, configuration, display
-// palette) is the colour-context module's work; the conversions here read only these fields.
+// One of a context's three palette stores: the entries of the palette type it holds, where they
+// came from and what the palette windows need to know about them.
+struct PaletteStore {
+    DWORD type = 0;         // the palette type whose entries are loaded (0 = none)
+    DWORD entries = 0;      // MemHandle of the 44-byte entries (room for at least count), or 0
+    int count = 0;
+    char path[264] = {};    // the file the entries came from
+    BOOL loadResult = FALSE; // result of the last load of this store
+    BOOL modified = FALSE;   // set by every edit, cleared by a load or a save
+    BOOL needsRedraw = FALSE; // set by edits and load attempts, for the palette windows
+};
+
+// The colour state of one owner, made by ClrCreateContext and freed by ClrFreeContext (see
+// colour/palette.h): its palettes, the configuration file they are kept in, its own
+// colour-management transform and the display palette. The conversions of this header read
+// only the first three fields; a record made any other way is a plain converter context.
 struct ColorContext {
     CmsTransform* transform = nullptr; // the context's own colour-management transform
     int outputTransform = 0;           // ClrSelectOutputTransform: use the global output transform
     BOOL paletteInUse = FALSE;         // the screen is a palette device and the palette is realised
+    PaletteStore userPalette;          // palette type 5
+    PaletteStore libraryPalette;       // types 1-3 and 7-11, and the temporary palette (type 6)
+    PaletteStore extraPalette;         // type 4
+    char configFile[MAX_PATH] = {};    // where the palette and paint-area settings live
+    char customDir[MAX_PATH] = {};     // the custom folder, with a trailing backslash
+    HWND ownerWindow = nullptr;        // receives the palette-changed message
+    BYTE dialogByte = 0;               // state of the colour dialogs
+    BYTE paletteType = 0;              // the current palette type
+    BOOL ditherOff = FALSE;            // brushes are not dithered
+    BOOL paletteDevice = FALSE;        // the screen is a palette device
+    HPALETTE palette = nullptr;        // the display's logical palette (shared, never deleted here)
+    BOOL paletteRealized = FALSE;
+    BOOL paletteCreated = FALSE;
+    BOOL ditherWhite = FALSE;
+    DWORD selfHandle = 0;              // MemHandle of this record's block
+    RECT cachedRect = {};              // kept for the colour user interface
+    int dialogSwitchOff = 0;           // the colour dialogs force the switch off while converting
+    int savedOption = 0;               // a setting read at creation and written back when freed
 };
 
 // Converts a colour for a purpose (a model number 2-12, 20, or 1005-1007) through the transform

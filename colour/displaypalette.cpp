@@ -1,0 +1,151 @@
+// The display palette: on a palette display of 4 or 8 bits per pixel a logical palette of the
+// image engine's standard colours, corrected for the display as the context's transform asks,
+// realised for every drawing and selected into the DCs that draw colours. On a true-colour
+// display there is no palette and these operations change nothing.
+#include "colour/palette_internal.h"
+
+#include "platform/gdi/gdi.h"
+#include "platform/window/window.h"
+
+
+namespace {
+
+// The four display palettes, made on first need and kept until the colour core stops.
+enum { PalettePlain, PaletteCorrected, PaletteProfileOn, PaletteProfileOff, PaletteKinds };
+HPALETTE g_displayPalettes[PaletteKinds] = {};
+int g_bitsPerPixel = 0; // of the display, 0 until read
+
+int displayBitsPerPixel(HDC dc)
+{
+    if (g_bitsPerPixel == 0)
+        g_bitsPerPixel = GetDeviceCaps(dc, PLANES) * GetDeviceCaps(dc, BITSPIXEL);
+    return g_bitsPerPixel;
+}
+
+// Realises a palette in the DC and puts the DC's own palette back.
+UINT realizeAndRestore(HDC dc, HPALETTE palette)
+{
+    HPALETTE previous = SelectPalette(dc, palette, FALSE);
+    UINT count = RealizePalette(dc);
+    if (previous)
+        SelectPalette(dc, previous, FALSE);
+    return count == GDI_ERROR ? 0 : count;
+}
+
+// A scoped screen DC for operations given no DC.
+class ScreenDc {
+public:
+    explicit ScreenDc(HDC dc) : m_dc(dc ? dc : GetDC(nullptr)), m_own(dc == nullptr) {}
+    ~ScreenDc()
+    {
+        if (m_own && m_dc)
+            ReleaseDC(nullptr, m_dc);
+    }
+    ScreenDc(const ScreenDc&) = delete;
+    ScreenDc& operator=(const ScreenDc&) = delete;
+    HDC get() const { return m_dc; }
+
+private:
+    HDC m_dc;
+    bool m_own;
+};
+
+} // namespace
+
+BOOL ClrIsPaletteDevice()
+{
+    ScreenDc screen(nullptr);
+    if (screen.get() == nullptr)
+        return FALSE;
+    int bits = GetDeviceCaps(screen.get(), PLANES) * GetDeviceCaps(screen.get(), BITSPIXEL);
+    return (GetDeviceCaps(screen.get(), RASTERCAPS) & RC_PALETTE) && bits <= 8 ? TRUE : FALSE;
+}
+
+HPALETTE PalCreateLogicalPalette(int, BOOL, int)
+{
+    // FIXME: the palette is made of the image engine's standard display table (236 colours, 16
+    // on a 4-bit display), corrected as asked; until the image engine is in there is none, and
+    // palette displays draw through the default palette.
+    return nullptr;
+}
+
+UINT PalCreateDisplayPalette(HDC dc, CmsTransform* transform, HPALETTE* out)
+{
+    int bits = displayBitsPerPixel(dc);
+    if ((bits != 8 && bits != 4) || transform == nullptr)
+        return 0;
+    int which;
+    int switchValue = CmsGetSwitch(transform);
+    switch (transform->mode[1]) {
+    case CmsModeCopy: which = PalettePlain; break;
+    case CmsModeEngine:
+    case CmsModeTable:
+        which = transform->kind != 1 ? PaletteCorrected : switchValue == 1 ? PaletteProfileOn : PaletteProfileOff;
+        break;
+    default: return 0;
+    }
+    HPALETTE& palette = g_displayPalettes[which];
+    if (palette == nullptr) {
+        switch (which) {
+        case PalettePlain: palette = PalCreateLogicalPalette(switchValue, FALSE, 0); break;
+        case PaletteCorrected: palette = PalCreateLogicalPalette(1, TRUE, 0); break;
+        case PaletteProfileOn: palette = PalCreateLogicalPalette(1, TRUE, 1); break;
+        default: palette = PalCreateLogicalPalette(0, TRUE, 1); break;
+        }
+    }
+    if (palette == nullptr)
+        return 0;
+    if (out)
+        *out = palette;
+    return realizeAndRestore(dc, palette);
+}
+
+UINT PalRealizePalette(ColorContext* context, HDC dc)
+{
+    if (context == nullptr)
+        return 0;
+    ScreenDc target(dc);
+    if (target.get() == nullptr)
+        return 0;
+    UINT count = 0;
+    if (context->paletteRealized) {
+        if (context->palette) {
+            SelectPalette(target.get(), context->palette, FALSE);
+            count = RealizePalette(target.get());
+            count = count == GDI_ERROR ? 0 : count;
+        }
+        return count;
+    }
+    count = PalCreateDisplayPalette(target.get(), context->transform, &context->palette);
+    context->paletteCreated = context->palette != nullptr;
+    context->paletteRealized = TRUE;
+    // Display conversions give plain RGB once the palette stands on a palette device.
+    context->paletteInUse = context->paletteDevice && context->palette != nullptr;
+    return count;
+}
+
+HPALETTE PalSelectPalette(ColorContext* context, HDC dc)
+{
+    if (context == nullptr)
+        return nullptr;
+    if (!context->paletteRealized)
+        PalRealizePalette(context, dc);
+    if (context->palette == nullptr || dc == nullptr)
+        return nullptr;
+    return SelectPalette(dc, context->palette, FALSE);
+}
+
+HPALETTE PalGetRealizedPalette(const ColorContext* context)
+{
+    return context && context->paletteRealized ? context->palette : nullptr;
+}
+
+void clrReleaseDisplayPalettes()
+{
+    for (HPALETTE& palette : g_displayPalettes) {
+        if (palette)
+            DeleteObject(palette);
+        palette = nullptr;
+    }
+    g_bitsPerPixel = 0;
+}
