@@ -11,11 +11,6 @@
 
 namespace {
 
-struct ContextDeleter {
-    void operator()(ImgPaintContext* context) const { ImgDestroyPaintContext(context); }
-};
-using ContextPtr = std::unique_ptr<ImgPaintContext, ContextDeleter>;
-
 const LONG kWidth = 11, kHeight = 5;
 
 // Fills an image with pixel values that exercise its whole range, byte by byte.

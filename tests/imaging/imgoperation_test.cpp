@@ -16,11 +16,6 @@
 
 namespace {
 
-struct ContextDeleter {
-    void operator()(ImgPaintContext* context) const { ImgDestroyPaintContext(context); }
-};
-using ContextPtr = std::unique_ptr<ImgPaintContext, ContextDeleter>;
-
 ImgImagePtr numberedGrey(LONG width, LONG height)
 {
     ImgImagePtr image(ImgCreate(IMG_TYPE_GREY, width, height, 0, 0));

@@ -1,15 +1,11 @@
 #include "imaging/imgpaintcontext.h"
+#include "tests/imaging/imgtest_util.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 namespace {
-
-struct ContextDeleter {
-    void operator()(ImgPaintContext* context) const { ImgDestroyPaintContext(context); }
-};
-using ContextPtr = std::unique_ptr<ImgPaintContext, ContextDeleter>;
 
 ImgPoint mapped(const ImgPaintContext* context, LONG x, LONG y)
 {

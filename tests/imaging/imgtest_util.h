@@ -3,6 +3,7 @@
 
 #include "imaging/imgcolortable.h"
 #include "imaging/imgimage.h"
+#include "imaging/imgpaintcontext.h"
 
 #include <memory>
 
@@ -15,3 +16,8 @@ struct ImgTableDeleter {
     void operator()(ImgColorTable* table) const { ImgDestroyColorTable(table); }
 };
 using ImgTablePtr = std::unique_ptr<ImgColorTable, ImgTableDeleter>;
+
+struct ImgContextDeleter {
+    void operator()(ImgPaintContext* context) const { ImgDestroyPaintContext(context); }
+};
+using ContextPtr = std::unique_ptr<ImgPaintContext, ImgContextDeleter>;
