@@ -1,0 +1,14 @@
+// Small previews of outline properties drawn in buttons and picker cells.
+#pragma once
+
+#include "platform/gdi/gdi.h"
+#include "platform/system/types.h"
+
+// Draws a dash sample in the rectangle: a white background and a horizontal bar `thickness`
+// pixels high, centred vertically. The bar is cut into segments of thickness x value pixels,
+// cycling through the first `count` values, black at even positions of the running sequence
+// and white at odd ones (an odd count thus swaps dashes and gaps on each cycle), from the left
+// edge up to the right edge less 2. Without values, or when none of the
+// first `count` values gives a dash a length, the bar is one black line from the left edge to
+// the right edge less 1. count is at most 10; values may be null when count is 0.
+void DrawDashSample(HDC dc, const RECT* rect, int thickness, WORD count, const SHORT* values);

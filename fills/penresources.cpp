@@ -1,0 +1,77 @@
+#include "fills/penresources.h"
+
+#include "fills/arrowlib.h"
+#include "fills/dashstyles.h"
+#include "foundation/cfg.h"
+#include "foundation/res.h"
+#include "platform/window/resload.h"
+
+#include <string>
+
+namespace {
+
+enum : UINT {
+    IDS_DASH_STYLE_FILE = 22555,
+    IDB_PEN_FIRST = 22535, // the six bitmaps have consecutive ids
+};
+
+struct PenResourcesState {
+    bool started = false;
+    HBITMAP bitmaps[kPenBitmapCount] = {};
+};
+
+PenResourcesState g_penResources;
+
+// The dash style file's path in the custom folder; empty when the folder or name is missing.
+std::string penDashFilePath()
+{
+    char folder[MAX_PATH] = {};
+    if (CfgGetCustomDir(folder, sizeof folder) <= 0)
+        return std::string();
+    std::string name = ResLoadString(IDS_DASH_STYLE_FILE);
+    if (name.empty())
+        return std::string();
+    return std::string(folder) + name;
+}
+
+} // namespace
+
+int PenDlgResourcesStart()
+{
+    if (g_penResources.started)
+        return 1;
+    std::string path = penDashFilePath();
+    if (DashTableLoad(path.empty() ? nullptr : path.c_str()) < 0)
+        return 0;
+    // A missing or damaged library leaves fewer arrowheads to offer; the dialog still runs.
+    (void)ArrowLibStart();
+    HINSTANCE library = ResGetResourceInstance();
+    for (int i = 0; i < kPenBitmapCount; ++i)
+        g_penResources.bitmaps[i] = LoadBitmap(library, MAKEINTRESOURCE(IDB_PEN_FIRST + i));
+    g_penResources.started = true;
+    return 1;
+}
+
+void PenDlgResourcesStop()
+{
+    if (!g_penResources.started)
+        return;
+    for (HBITMAP& bitmap : g_penResources.bitmaps) {
+        if (bitmap)
+            DeleteObject(bitmap);
+        bitmap = nullptr;
+    }
+    DashTableFree();
+    ArrowLibStop();
+    g_penResources.started = false;
+}
+
+BOOL PenDlgResourcesStarted()
+{
+    return g_penResources.started;
+}
+
+HBITMAP PenDlgBitmap(int index)
+{
+    return index >= 0 && index < kPenBitmapCount ? g_penResources.bitmaps[index] : nullptr;
+}
