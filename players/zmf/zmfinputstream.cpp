@@ -129,6 +129,15 @@ int ZmfInputStream::LeaveChunk(int kind)
     return m_chunkIO->Leave(chunk) == kZmfOk ? kZmfOk : kZmfUnreadable;
 }
 
+LONG ZmfInputStream::ChunkEnd() const
+{
+    MMCKINFO* chunk = nullptr;
+    if (m_chunks.Peek(0, &chunk) == nullptr)
+        return -1;
+    const int64_t end = static_cast<int64_t>(chunk->dwDataOffset) + chunk->cksize - m_startOffset;
+    return end > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<LONG>(end);
+}
+
 int ZmfInputStream::CopyToFile(HMMIO target, LONG count)
 {
     char* buffer = static_cast<char*>(GetScratch(8192));

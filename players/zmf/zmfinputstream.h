@@ -35,6 +35,10 @@ public:
     // Copies the next count bytes into target and flushes it. 0 or 301.
     [[nodiscard]] int CopyToFile(HMMIO target, LONG count);
 
+    // End of the innermost entered chunk's data (pad byte excluded), relative to the start;
+    // -1 when no chunk is entered.
+    LONG ChunkEnd() const;
+
     // Platform 2 reads little-endian; every other code installs the byte-order layer.
     [[nodiscard]] int SetByteOrder(int platform);
 

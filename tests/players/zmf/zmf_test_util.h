@@ -48,6 +48,8 @@ public:
 
     const StreamRec& Stream() const { return m_stream; }
     HMMIO Mmio() const { return m_mmio; }
+    // The size of a read-only file made from bytes.
+    int32_t FixedSize() const { return static_cast<int32_t>(m_fixed.size()); }
 
     // The first count bytes of the file; the position is restored.
     std::vector<uint8_t> Bytes(LONG count)

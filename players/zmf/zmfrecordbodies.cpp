@@ -1,0 +1,229 @@
+// Bodies of the records that need no definition tables.
+#include "players/zmf/zmfrecordreader.h"
+
+namespace {
+
+constexpr uint32_t kZmfMappingFlag = 0x10;
+constexpr int kZmfMaxTextFramePoints = 8;
+
+// Clip region values: stored 1 and 2 are delivered as 0 and 1, anything else as 0.
+int32_t zmfClipValue(uint16_t stored)
+{
+    return stored == 2 ? 1 : 0;
+}
+
+} // namespace
+
+int ZmfRecordReader::readMapping(ZmfPageMapping* mapping, uint32_t* flags)
+{
+    if (ReadFlag8(&mapping->present) != kZmfOk)
+        return kZmfUnreadable;
+    if (mapping->present == 0)
+        return kZmfOk;
+    *flags |= kZmfMappingFlag;
+    return ReadRect(&mapping->source) == kZmfOk && ReadRect(&mapping->target) == kZmfOk ? kZmfOk
+                                                                                         : kZmfUnreadable;
+}
+
+int ZmfRecordReader::ReadBeginPage(ZmfBeginPageBody* body)
+{
+    *body = ZmfBeginPageBody();
+    const int result = ReadFields({
+        [&]() -> int {
+            return ReadU16(&body->page) == kZmfOk && ReadU32(&body->flags) == kZmfOk &&
+                           ReadRect(&body->bounds) == kZmfOk && ReadU32(&body->value) == kZmfOk &&
+                           ReadU16(&body->value2) == kZmfOk && ReadU32(&body->progressTotal) == kZmfOk
+                       ? kZmfOk
+                       : kZmfUnreadable;
+        },
+        [&]() -> int { return ReadMatrix(&body->matrix, nullptr); },
+        [&]() -> int { return readMapping(&body->mapping, &body->flags); },
+    });
+    if (result != kZmfOk)
+        *body = ZmfBeginPageBody();
+    return result;
+}
+
+int ZmfRecordReader::ReadBeginLayer(ZmfBeginLayerBody* body)
+{
+    *body = ZmfBeginLayerBody();
+    const int result = ReadFields({
+        [&]() -> int {
+            return ReadU16(&body->kind) == kZmfOk && ReadU16(&body->layer) == kZmfOk &&
+                           ReadU32(&body->flags) == kZmfOk && ReadU32(&body->value) == kZmfOk &&
+                           ReadString(nullptr, 0, &body->name) == kZmfOk
+                       ? kZmfOk
+                       : kZmfUnreadable;
+        },
+        [&]() -> int { return ReadMatrix(&body->matrix, nullptr); },
+        [&]() -> int { return readMapping(&body->mapping, &body->flags); },
+    });
+    if (result != kZmfOk)
+        *body = ZmfBeginLayerBody();
+    return result;
+}
+
+int ZmfRecordReader::ReadBeginGroup(ZmfBeginGroupBody* body)
+{
+    *body = ZmfBeginGroupBody();
+    const int result = ReadFields({[&]() -> int {
+        return ReadRect(&body->bounds) == kZmfOk && ReadU16(&body->value) == kZmfOk &&
+                       ReadU32(&body->value2) == kZmfOk && ReadU32(&body->end) == kZmfOk
+                   ? kZmfOk
+                   : kZmfUnreadable;
+    }});
+    if (result != kZmfOk)
+        *body = ZmfBeginGroupBody();
+    return result;
+}
+
+int ZmfRecordReader::ReadDrawChars(ZmfDrawCharsBody* body)
+{
+    *body = ZmfDrawCharsBody();
+    const int result = ReadFields({[&]() -> int {
+        uint16_t count = 0;
+        if (ReadU16(&count) != kZmfOk || !fits(count, m_compact ? 6 : 10))
+            return kZmfUnreadable;
+        body->glyphs.resize(count);
+        body->positions.resize(count);
+        if (count > 0 && m_in->ReadU16(body->glyphs.data(), count) != kZmfOk)
+            return kZmfUnreadable;
+        for (POINT& position : body->positions) {
+            if (ReadPoint(&position) != kZmfOk)
+                return kZmfUnreadable;
+        }
+        return kZmfOk;
+    }});
+    if (result != kZmfOk)
+        *body = ZmfDrawCharsBody();
+    return result;
+}
+
+int ZmfRecordReader::ReadCharacters(ZmfCharactersBody* body)
+{
+    *body = ZmfCharactersBody();
+    const int result = ReadFields({[&]() -> int {
+        uint32_t count = 0;
+        if (ReadU32(&count) != kZmfOk || !fits(count, 4))
+            return kZmfWriteFailed;
+        body->characters.resize(count);
+        body->values.resize(count);
+        if (count > 0 && m_in->ReadU16(body->characters.data(), static_cast<int>(count)) != kZmfOk)
+            return kZmfWriteFailed;
+        for (int32_t& value : body->values) {
+            int16_t stored = 0;
+            if (ReadI16(&stored) != kZmfOk)
+                return kZmfWriteFailed;
+            value = stored;
+        }
+        return kZmfOk;
+    }});
+    if (result != kZmfOk)
+        *body = ZmfCharactersBody();
+    return result;
+}
+
+int ZmfRecordReader::ReadTextFrame(ZmfTextFrameBody* body)
+{
+    *body = ZmfTextFrameBody();
+    const int result = ReadFields({
+        [&]() -> int {
+            uint16_t count = 0;
+            // The delivered block holds eight points; a longer list is refused.
+            if (ReadU16(&count) != kZmfOk || count > kZmfMaxTextFramePoints)
+                return kZmfWriteFailed;
+            body->points.resize(count);
+            for (POINT& point : body->points) {
+                if (ReadPoint(&point) != kZmfOk)
+                    return kZmfWriteFailed;
+            }
+            return kZmfOk;
+        },
+        [&]() -> int {
+            return ReadPoint(&body->origin) == kZmfOk && ReadMatrix(&body->matrix, nullptr) == kZmfOk
+                       ? kZmfOk
+                       : kZmfWriteFailed;
+        },
+    });
+    if (result != kZmfOk)
+        *body = ZmfTextFrameBody();
+    return result;
+}
+
+int ZmfRecordReader::ReadBeginTextObject(uint32_t* value)
+{
+    *value = 0;
+    return ReadFields({[&]() -> int {
+        uint16_t stored = 0;
+        const int result = ReadU16(&stored);
+        *value = stored;
+        return result;
+    }});
+}
+
+int ZmfRecordReader::ReadComment(std::vector<uint8_t>* data)
+{
+    data->clear();
+    const int result = ReadFields({[&]() -> int {
+        int16_t length = 0;
+        if (ReadI16(&length) != kZmfOk || !fits(length, 1))
+            return kZmfUnreadable;
+        data->resize(static_cast<size_t>(length));
+        return m_in->ReadBytes(data->data(), length);
+    }});
+    if (result != kZmfOk)
+        data->clear();
+    return result;
+}
+
+int ZmfRecordReader::ReadAddClippingRegion(ZmfClipRegionBody* body)
+{
+    *body = ZmfClipRegionBody();
+    const int result = ReadFields({
+        [&]() -> int { return ReadClipShape(&body->shape); },
+        [&]() -> int {
+            uint16_t values[2] = {};
+            if (m_in->ReadU16(values, 2) != kZmfOk)
+                return kZmfUnreadable;
+            body->first = zmfClipValue(values[0]);
+            body->second = zmfClipValue(values[1]);
+            return kZmfOk;
+        },
+    });
+    if (result != kZmfOk)
+        *body = ZmfClipRegionBody();
+    return result;
+}
+
+int ZmfRecordReader::ReadPushMappingMode(RECT* source, RECT* target)
+{
+    *source = {};
+    *target = {};
+    return ReadFields({[&]() -> int {
+        return ReadRect(source) == kZmfOk && ReadRect(target) == kZmfOk ? kZmfOk : kZmfUnreadable;
+    }});
+}
+
+int ZmfRecordReader::ReadGlobalTransfo(int mode, AffineMatrix* matrix)
+{
+    if (mode == 2)
+        return kZmfOk;
+    if (mode != 0 && mode != 1)
+        return kZmfUnreadable;
+    auto read = [&]() -> int { return ReadMatrix(matrix, nullptr) == kZmfOk ? kZmfOk : kZmfWriteFailed; };
+    if (m_compact)
+        return read();
+    return ReadFields({read, read});
+}
+
+int ZmfRecordReader::ReadJumpAbsolute(int32_t* offset)
+{
+    *offset = -1;
+    return ReadFields({[&]() -> int {
+        uint32_t stored = 0;
+        if (ReadU32(&stored) != kZmfOk)
+            return kZmfWriteFailed;
+        *offset = static_cast<int32_t>(stored);
+        return kZmfOk;
+    }});
+}

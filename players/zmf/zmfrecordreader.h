@@ -1,0 +1,238 @@
+// Decodes the records of a binary metafile: the record framing shared by both forms, the
+// tagged field lists of the 32-bit form, the elementary values (coordinates, angles, plain
+// values, matrices, strings, paths, colours, clip shapes), the index chunks and the bodies
+// that need no definition tables. Every read answers 0 or a failure code (350 for damaged
+// data); counts are checked against what the record or chunk holds before anything is
+// allocated, so a damaged file fails instead of crashing.
+#pragma once
+
+#include "colour/colour.h"
+#include "foundation/affine.h"
+#include "players/zmf/zmfformat.h"
+#include "players/zmf/zmfinputstream.h"
+#include "players/zmf/zmfstack.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A clip shape as read: kind 0 none, 1 and 2 two coordinates, 3 top, left, bottom, right,
+// 4 a path.
+struct ZmfClipShapeData {
+    int32_t kind = 0;
+    int32_t values[4] = {};
+    std::vector<POINT> points;
+    std::vector<BYTE> types;
+};
+
+// Master index: offsets by entry number, at least 24 entries, 0 for an unused one.
+typedef std::vector<int32_t> ZmfMasterIndex;
+
+struct ZmfPageIndexEntry {
+    int32_t page = -1;
+    int32_t layers = -1;
+    int32_t value = -1;
+    int32_t references = -1;
+};
+
+struct ZmfLayerIndexEntry {
+    int32_t layer = -1;
+    std::string name;
+    int32_t references = -1;
+};
+
+struct ZmfLayerIndex {
+    int page = 0;
+    std::vector<ZmfLayerIndexEntry> layers;
+};
+
+struct ZmfProcIndexEntry {
+    int32_t references = -1;
+    int32_t chunk = -1;
+};
+
+struct ZmfTableIndex {
+    int kind = 0;
+    std::vector<int32_t> offsets;
+};
+
+struct ZmfEmbeddedIndexEntry {
+    int32_t offset = -1;
+    uint16_t id = 0;
+};
+
+// Bodies of records that need no definition tables.
+struct ZmfPageMapping {
+    int present = 0;
+    RECT source = {};
+    RECT target = {};
+};
+
+struct ZmfBeginPageBody {
+    uint16_t page = 0;
+    uint32_t flags = 0;
+    RECT bounds = {};
+    uint32_t value = 0;
+    uint16_t value2 = 0;
+    uint32_t progressTotal = 0;
+    AffineMatrix matrix = {1, 0, 0, 0, 1, 0};
+    ZmfPageMapping mapping;
+};
+
+struct ZmfBeginLayerBody {
+    uint16_t kind = 0;
+    uint16_t layer = 0;
+    uint32_t flags = 0;
+    uint32_t value = 0;
+    std::string name;
+    AffineMatrix matrix = {1, 0, 0, 0, 1, 0};
+    ZmfPageMapping mapping;
+};
+
+struct ZmfBeginGroupBody {
+    RECT bounds = {};
+    uint16_t value = 0;
+    uint32_t value2 = 0;
+    uint32_t end = 0;
+};
+
+struct ZmfDrawCharsBody {
+    std::vector<uint16_t> glyphs;
+    std::vector<POINT> positions;
+};
+
+struct ZmfCharactersBody {
+    std::vector<uint16_t> characters;
+    std::vector<int32_t> values;
+};
+
+struct ZmfTextFrameBody {
+    std::vector<POINT> points;
+    POINT origin = {};
+    AffineMatrix matrix = {1, 0, 0, 0, 1, 0};
+};
+
+struct ZmfClipRegionBody {
+    ZmfClipShapeData shape;
+    int32_t first = 0;
+    int32_t second = 0;
+};
+
+// Translation tables of enumerated values.
+enum ZmfTranslation {
+    kZmfTrColourModel,
+    kZmfTrPaletteType,
+    kZmfTrFountainKind,
+    kZmfTrFountainMode,
+    kZmfTrFountainOption,
+    kZmfTrThirdKind,
+    kZmfTrTintKind,
+    kZmfTrScreenKind,
+    kZmfTrSpacingCode,
+    kZmfTrParagraphCode,
+    kZmfTrStopKind,
+};
+
+// Looks value up in table: 0 with the delivered value, or 353 when it has no entry.
+int ZmfTranslate(ZmfTranslation table, int value, int32_t* delivered);
+// As ZmfTranslate, applying the table's rule for values outside it: failure (350) or 0.
+int ZmfTranslateValue(ZmfTranslation table, int value, int32_t* delivered);
+
+class ZmfRecordReader {
+public:
+    // compact selects the 16-bit form; scale turns file units into world units.
+    ZmfRecordReader(ZmfInputStream* in, bool compact, double scale);
+
+    bool Compact() const { return m_compact; }
+    double Scale() const { return m_scale; }
+    ZmfInputStream* Stream() const { return m_in; }
+
+    void SetListEnd(int32_t end) { m_listEnd = end; }
+    int32_t GetListEnd() const { return m_listEnd; }
+    int32_t GetRecordStart() const { return m_recordStart; }
+
+    // Reads the next record header; at the list end answers 0 with atEnd set and reads nothing.
+    [[nodiscard]] int ReadRecordHeader(int* type, int* marker, int* atEnd);
+    // Goes to the end of the innermost record (350 when none is open or the seek fails).
+    [[nodiscard]] int SkipRecord();
+    // Forgets the innermost record without moving (350 when none is open).
+    [[nodiscard]] int EndRecord();
+
+    // Tagged form: the tag (its offset kept), the 16-bit field length, a skip past the field.
+    [[nodiscard]] int ReadTag(uint8_t* tag);
+    [[nodiscard]] int ReadFieldLength();
+    [[nodiscard]] int SkipField();
+    // Decodes a list of fields: fields[t - 1] reads the content of tag t. The tagged form
+    // takes the tags in any order, skips unknown ones and stops at 255; the compact form
+    // reads every field in order.
+    [[nodiscard]] int ReadFields(const std::vector<std::function<int()>>& fields);
+
+    [[nodiscard]] int ReadU8(uint8_t* value);
+    [[nodiscard]] int ReadFlag8(int32_t* value);
+    [[nodiscard]] int ReadU16(uint16_t* value);
+    [[nodiscard]] int ReadI16(int16_t* value);
+    [[nodiscard]] int ReadU32(uint32_t* value);
+    [[nodiscard]] int ReadI32(int32_t* value);
+    [[nodiscard]] int ReadCoord(int32_t* value);
+    [[nodiscard]] int ReadCoords(int32_t* values, int count);
+    [[nodiscard]] int ReadPoint(POINT* point);
+    [[nodiscard]] int ReadRect(RECT* rect);
+    [[nodiscard]] int ReadLength(int32_t* value);
+    [[nodiscard]] int ReadAngles(int32_t* values, int count);
+    [[nodiscard]] int ReadValues(int32_t* values, int count);
+    // M: kind 1 gives the identity, kind 2 six numbers; any other kind or a number that is not
+    // finite fails. kind (when given) receives the kind found.
+    [[nodiscard]] int ReadMatrix(AffineMatrix* matrix, int* kind);
+    // S into a buffer of capacity bytes and/or the whole text.
+    [[nodiscard]] int ReadString(char* buffer, int capacity, std::string* whole);
+    [[nodiscard]] int ReadPath(std::vector<POINT>* points, std::vector<BYTE>* types);
+    [[nodiscard]] int ReadColour(ColorValue* colour);
+    [[nodiscard]] int ReadClipShape(ZmfClipShapeData* shape);
+
+    // Index chunks at a stream offset; the stream position is kept.
+    [[nodiscard]] int ReadIndexIxmr(int32_t offset, ZmfMasterIndex* index);
+    [[nodiscard]] int ReadIndexIxpg(int32_t offset, std::vector<ZmfPageIndexEntry>* pages);
+    [[nodiscard]] int ReadIndexIxlr(int32_t offset, ZmfLayerIndex* index);
+    [[nodiscard]] int ReadIndexIxpc(int32_t offset, std::vector<ZmfProcIndexEntry>* entries);
+    [[nodiscard]] int ReadIndexIxtl(int32_t offset, ZmfTableIndex* index);
+    [[nodiscard]] int ReadIndexIxef(int32_t offset, std::vector<ZmfEmbeddedIndexEntry>* entries);
+
+    [[nodiscard]] int ReadBeginPage(ZmfBeginPageBody* body);
+    [[nodiscard]] int ReadBeginLayer(ZmfBeginLayerBody* body);
+    [[nodiscard]] int ReadBeginGroup(ZmfBeginGroupBody* body);
+    [[nodiscard]] int ReadDrawChars(ZmfDrawCharsBody* body);
+    [[nodiscard]] int ReadCharacters(ZmfCharactersBody* body);
+    [[nodiscard]] int ReadTextFrame(ZmfTextFrameBody* body);
+    [[nodiscard]] int ReadBeginTextObject(uint32_t* value);
+    [[nodiscard]] int ReadComment(std::vector<uint8_t>* data);
+    [[nodiscard]] int ReadAddClippingRegion(ZmfClipRegionBody* body);
+    [[nodiscard]] int ReadPushMappingMode(RECT* source, RECT* target);
+    // Types 93 and 94. mode 2 reads nothing; 0 and 1 read the matrix.
+    [[nodiscard]] int ReadGlobalTransfo(int mode, AffineMatrix* matrix);
+    [[nodiscard]] int ReadJumpAbsolute(int32_t* offset);
+
+private:
+    // Bytes left before the innermost record's end (or the entered chunk's end for index
+    // chunks); counts are checked against it before allocation.
+    int64_t remaining();
+    bool fits(int64_t count, int64_t bytesEach);
+    int scaled(int64_t stored, int32_t* value);
+    int readMapping(ZmfPageMapping* mapping, uint32_t* flags);
+    int enterIndex(int kind, int32_t offset, LONG* back);
+    int leaveIndex(int kind, LONG back, int result);
+    int readEntryLength(int needed);
+    int finishEntry(int needed);
+
+    ZmfInputStream* m_in;
+    bool m_compact;
+    double m_scale;
+    ZmfStack m_recordEnds;
+    int32_t m_recordStart = 0;
+    int32_t m_listEnd = 0;
+    int32_t m_fieldStart = 0;
+    int32_t m_fieldLength = 0;
+    int32_t m_limit = 0;
+    int32_t m_entryStart = 0;
+    int32_t m_entryLength = 0;
+};
