@@ -32,3 +32,15 @@ WORD ImgLookupColorIndex(ImgColorTable* table, BYTE red, BYTE green, BYTE blue);
 // Copies the first min(n, standard count) entries of the standard table of the kind; returns
 // how many (n itself when n is below 1, 0 when the table cannot be made).
 LONG ImgCopyStandardEntries(BYTE* entries, LONG n, WORD kind);
+
+struct ImgPixelSource;
+
+// A general table of count entries filled by reducing the source's pixels: method 0 median
+// cut, 1 the colour tree, 2 popularity; entries the reduction leaves open are taken from the
+// start of the standard 236 colours, then of the grey ramp. NULL for another method, count
+// outside 1-256, no entries written or out of memory.
+ImgColorTable* ImgBuildReducedColorTable(ImgPixelSource* source, LONG method, LONG count);
+// A table of at most count entries that suits the image: RGB pixels reduced; four-channel
+// pixels reduced through a temporary RGB copy; grey and 1-bit images the 256 greys (whatever
+// count says); paletted images a copy of their table; NULL for other types.
+ImgColorTable* ImgMakeColorTableForImage(const ImgImage* image, LONG method, LONG count);
