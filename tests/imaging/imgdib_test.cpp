@@ -1,3 +1,4 @@
+#include "imaging/imgconvert.h"
 #include "imaging/imgmemory.h"
 #include "platform/gdi/gdi.h"
 #include "tests/imaging/imgtest_util.h"
@@ -163,4 +164,23 @@ TEST(ImgDib, CoreHeaderEntriesAreThreeBytes)
     EXPECT_EQ(image->pixels, block + 12 + 6);
     image.reset();
     ImgMemFree(block);
+}
+
+TEST(ImgDib, PasteIntoAPackedDibConvertsToItsFormat)
+{
+    void* dib = makeDib(4, 2, 8, greyRamp(256));
+    ImgImagePtr rgb(ImgCreate(IMG_TYPE_RGB, 4, 2, 0, 0));
+    for (LONG y = 0; y < 2; ++y)
+        for (LONG x = 0; x < 4; ++x) {
+            BYTE* p = ImgPixelAddress(rgb.get(), x, y);
+            p[0] = p[1] = p[2] = BYTE(40 * x + 100 * y);
+        }
+    ASSERT_TRUE(ImgPastePackedDib(nullptr, dib, rgb.get()));
+    const BYTE* bits = static_cast<BYTE*>(dib) + 40 + 4 * 256;
+    EXPECT_EQ(bits[3], 120);
+    EXPECT_EQ(bits[4 + 2], 180);
+    // A DIB smaller than the image takes nothing.
+    ImgImagePtr large(ImgCreate(IMG_TYPE_RGB, 5, 2, 0, 0));
+    EXPECT_FALSE(ImgPastePackedDib(nullptr, dib, large.get()));
+    ImgMemFree(dib);
 }
