@@ -26,3 +26,21 @@ const BYTE* ImgSpanRowOf(const ImgSpanMask* mask, LONG y);
 BOOL ImgSpanRowContains(const BYTE* row, LONG x);
 // TRUE when pixel (x, y) is selected; a mask without rows selects everything.
 BOOL ImgSpanMaskContains(const ImgSpanMask* mask, LONG x, LONG y);
+
+// Rebuilds the mask's rows from height rows of width 1-bit pixels, rowBytes apart (most
+// significant bit first, set = selected): alternating unselected and selected runs of at most
+// 65528, beginning with an unselected run. The block is (height x 6) rounded up to 4096 bytes
+// and grows by 4096 bytes; size becomes the block's size. FALSE when out of memory (the old
+// rows stay).
+BOOL ImgSpanMaskReadBits(ImgSpanMask* mask, const BYTE* bits, LONG rowBytes);
+// Clears each row of the 1-bit image and sets the bits of the mask row's selected runs.
+BOOL ImgSpanMaskWriteBits(ImgImage* image, const ImgSpanMask* mask);
+// A mask read from a 1-bit image (type 6); NULL for other types or on failure.
+ImgSpanMask* ImgSpanMaskFromImage(const ImgImage* image);
+// A 1-bit image of the mask: selected pixels set, all others clear; NULL on failure.
+ImgImage* ImgImageFromSpanMask(const ImgSpanMask* mask);
+// Combines the other mask into the target by the operation of the image dispatcher (2 AND: the
+// intersection) over the rectangle (x, y, w, h) of the target and (ox, oy) of the other, by
+// way of two 1-bit images. FALSE when either mask is missing or a step fails.
+BOOL ImgCombineSpanMasks(ImgSpanMask* target, LONG x, LONG y, LONG w, LONG h, const ImgSpanMask* other, LONG ox,
+                         LONG oy, LONG operation);
