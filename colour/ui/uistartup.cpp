@@ -1,0 +1,189 @@
+#include "colour/ui/colourui.h"
+
+#include "controls/nbx.h"
+#include "foundation/res.h"
+#include "foundation/shared.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgmemory.h"
+#include "imaging/imgpaintcontext.h"
+#include "platform/gdi/gdi.h"
+
+#include <map>
+
+namespace {
+
+struct ClassHooks {
+    ClrUiRegisterProc registerClass = nullptr;
+    ClrUiUnregisterProc unregisterClass = nullptr;
+};
+
+ClassHooks g_classHooks[ClrUiClassSlotCount];
+WNDPROC g_paletteWindowProc = nullptr;
+
+// What the first start-up did, so that the last shutdown (or a failed start) undoes exactly that.
+int g_useCount = 0;
+bool g_paletteClassRegistered = false;
+bool g_slotRegistered[ClrUiClassSlotCount] = {};
+HCURSOR g_dragCursor = nullptr;
+
+// The user-interface parts of the contexts; the context record itself has no room for them.
+std::map<ColorContext*, ClrUiContext>& uiContexts()
+{
+    static std::map<ColorContext*, ClrUiContext> contexts;
+    return contexts;
+}
+
+void unregisterClasses()
+{
+    for (int slot = ClrUiClassSlotCount - 1; slot >= 0; --slot) {
+        if (g_slotRegistered[slot] && g_classHooks[slot].unregisterClass != nullptr)
+            g_classHooks[slot].unregisterClass();
+        g_slotRegistered[slot] = false;
+    }
+    if (g_paletteClassRegistered)
+        ::UnregisterClass(CLR_PALETTE_WINDOW_CLASS, ResGetResourceInstance());
+    g_paletteClassRegistered = false;
+}
+
+BOOL registerClasses()
+{
+    if (g_paletteWindowProc != nullptr) {
+        WNDCLASS wc{};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = g_paletteWindowProc;
+        wc.cbWndExtra = 4;
+        wc.hInstance = ResGetResourceInstance();
+        wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
+        wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+        wc.lpszClassName = CLR_PALETTE_WINDOW_CLASS;
+        if (::RegisterClass(&wc) == 0)
+            return FALSE;
+        g_paletteClassRegistered = true;
+    }
+    for (int slot = 0; slot < ClrUiClassSlotCount; ++slot) {
+        if (g_classHooks[slot].registerClass == nullptr)
+            continue;
+        if (!g_classHooks[slot].registerClass())
+            return FALSE;
+        g_slotRegistered[slot] = true;
+    }
+    return TRUE;
+}
+
+void freeCellImages(ClrUiContext& ui)
+{
+    ImgDestroy(ui.imageB);
+    ImgDestroy(ui.imageC);
+    ui.imageB = nullptr;
+    ui.imageC = nullptr;
+}
+
+} // namespace
+
+void ClrUiSetClassHooks(int slot, ClrUiRegisterProc registerClass, ClrUiUnregisterProc unregisterClass)
+{
+    if (slot < 0 || slot >= ClrUiClassSlotCount)
+        return;
+    g_classHooks[slot].registerClass = registerClass;
+    g_classHooks[slot].unregisterClass = unregisterClass;
+}
+
+void ClrUiSetPaletteWindowProc(WNDPROC proc)
+{
+    g_paletteWindowProc = proc;
+}
+
+// Counted rather than a single flag: every colour context starts the user interface, and
+// freeing one context must not unregister the windows another still shows.
+BOOL ClrUiStartup()
+{
+    if (g_useCount > 0) {
+        ++g_useCount;
+        return TRUE;
+    }
+    // A failed start undoes its registrations, so that the next attempt can register again.
+    if (!registerClasses()) {
+        unregisterClasses();
+        return FALSE;
+    }
+    if (!SharedStartup()) {
+        unregisterClasses();
+        return FALSE;
+    }
+    if (NbxRegisterClass() == 0) {
+        SharedShutdown();
+        unregisterClasses();
+        return FALSE;
+    }
+    ImgStartup();
+    g_dragCursor = ::LoadCursor(ResGetResourceInstance(), MAKEINTRESOURCE(CLR_DRAG_CURSOR_ID));
+    g_useCount = 1;
+    return TRUE;
+}
+
+void ClrUiShutdown()
+{
+    if (g_useCount == 0 || --g_useCount > 0)
+        return;
+    unregisterClasses();
+    if (g_dragCursor != nullptr)
+        ::DestroyCursor(g_dragCursor);
+    g_dragCursor = nullptr;
+    ImgShutdown();
+    NbxUnregisterClass();
+    SharedShutdown();
+}
+
+int ClrUiGetUseCount()
+{
+    return g_useCount;
+}
+
+HCURSOR ClrUiGetDragCursor()
+{
+    return g_dragCursor;
+}
+
+BOOL ClrUiInitContext(ColorContext* context)
+{
+    if (context == nullptr)
+        return FALSE;
+    context->dialogByte = 0;
+    context->cachedRect = RECT{};
+    ClrUiContext& ui = uiContexts()[context];
+    freeCellImages(ui);
+    if (ui.paintContext == nullptr)
+        ui.paintContext = ImgCreatePaintContext();
+    if (ui.paintContext == nullptr) {
+        uiContexts().erase(context);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void ClrUiFreeContext(ColorContext* context)
+{
+    if (context == nullptr)
+        return;
+    auto found = uiContexts().find(context);
+    if (found == uiContexts().end())
+        return;
+    freeCellImages(found->second);
+    ImgDestroyPaintContext(found->second.paintContext);
+    uiContexts().erase(found);
+}
+
+ClrUiContext* ClrUiGetContext(ColorContext* context)
+{
+    if (context == nullptr)
+        return nullptr;
+    auto found = uiContexts().find(context);
+    if (found != uiContexts().end())
+        return &found->second;
+    return ClrUiInitContext(context) ? &uiContexts()[context] : nullptr;
+}
+
+LPCSTR ClrGetUserPaletteFile(ColorContext* context)
+{
+    return context != nullptr ? context->userPalette.path : nullptr;
+}
