@@ -296,11 +296,12 @@ TEST_F(ColourUiTest, SameSizedCellsReuseTheCellImages)
     ASSERT_NE(ui, nullptr);
     ASSERT_NE(ui->imageB, nullptr);
     ASSERT_NE(ui->imageC, nullptr);
-    const ImgImage* rgbImage = ui->imageB;
-    const ImgImage* cmykImage = ui->imageC;
+    // Marks that a new image would not carry (an address could be reused).
+    ui->imageB->xResolution = 1234;
+    ui->imageC->xResolution = 5678;
     ClrDrawPaletteCell(m_canvas, &second, 3, &m_context);
-    EXPECT_EQ(ui->imageB, rgbImage);
-    EXPECT_EQ(ui->imageC, cmykImage);
+    EXPECT_EQ(ui->imageB->xResolution, 1234);
+    EXPECT_EQ(ui->imageC->xResolution, 5678);
     EXPECT_EQ(m_context.cachedRect.left, 16);
     ClrDrawPaletteCell(m_canvas, &larger, 1, &m_context);
     ASSERT_NE(ui->imageB, nullptr);
