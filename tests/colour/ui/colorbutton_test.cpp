@@ -325,5 +325,19 @@ TEST_F(ColorButtonTest, ButtonShowsThePaletteInItsSwatches)
     EXPECT_EQ(Pixel(m_item, swatchX(2), 12), RGB(0, 0, 255));
 }
 
+TEST_F(ColorButtonTest, InitialColourShowsAsTheNewestSwatch)
+{
+    const ColorValue initial = rgb(200, 100, 50);
+    ASSERT_EQ(ClrSetupColorButton(&m_context, m_parent.m_hWnd, kItem, &initial, 0, FALSE), 1);
+    ::UpdateWindow(m_item);
+    Pump();
+    const std::vector<int>& recent = picker()->GetRecentValues();
+    ASSERT_FALSE(recent.empty());
+    ASSERT_EQ(recent.back(), CLR_BUTTON_CUSTOM_CELL);
+    const int last = static_cast<int>(recent.size()) - 1;
+    EXPECT_EQ(Pixel(m_item, swatchX(last), 12), ClrToColorRef(&m_context, &initial, FALSE));
+    EXPECT_EQ(Pixel(m_item, swatchX(0), 12), RGB(0, 128, 0)); // entry 0 dropped out
+}
+
 } // namespace
 } // namespace colouruitest
