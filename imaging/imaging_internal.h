@@ -21,12 +21,23 @@ LONG ImgFormatBytes(ImgPixelFormat format);
 bool ImgPairSupported(ImgPixelFormat destination, ImgPixelFormat source);
 
 // Visits every destination pixel of the clipped rectangle (through the destination's
-// selection when maskFlags has bit 0) with its source pixel, nearest by position when the
-// rectangles differ in size, reporting progress by rows. FALSE for an unsupported pair or a
-// stop asked by progress; TRUE for an empty destination rectangle.
+// selection when maskFlags has bit 0) with its source pixel, reporting progress by rows.
+// When the rectangles differ in size the source pixel is the nearest one, or, when the
+// context's resampling mode is not 1 and the source has more than one row, a pixel of a
+// smoothed row (an image of one row in an intermediate format, visited at (j, 0)). FALSE for
+// an unsupported pair, a failed allocation or a stop asked by progress; TRUE for an empty
+// destination rectangle.
 BOOL ImgWalkPixelPairs(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
                        const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags,
-                       const std::function<void(LONG x, LONG y, LONG sx, LONG sy)>& visit);
+                       const std::function<void(LONG x, LONG y, const ImgImage* from, LONG sx, LONG sy)>& visit);
+
+// Brings the source rectangle to W x D: each source row resampled along the row (area
+// average when it shrinks, linear interpolation with sample centres aligned when it grows),
+// then the rows likewise; every destination row is handed to deliver as a one-row image in
+// the intermediate format of the pair (four channels, grey for grey and 1-bit sources and for
+// paletted sources into grey, else RGB). FALSE when memory runs out or deliver answers false.
+BOOL ImgSmoothRows(ImgPixelFormat destinationFormat, const ImgImage* source, const ImgRect* sourceRect, LONG W,
+                   LONG D, const std::function<bool(LONG row, const ImgImage* rowImage)>& deliver);
 
 // Index in the standard 236 colours: greys on the grey ramp (1-248) or black and the cube's
 // white, other colours on the 6 x 6 x 6 cube by (channel + 25) / 51.

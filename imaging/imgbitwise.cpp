@@ -177,10 +177,10 @@ void invertPixel(ImgImage* destination, ImgPixelFormat dFormat, LONG x, LONG y, 
 BOOL logicRect(Logic logic, ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
                const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags)
 {
-    ImgPixelFormat dFormat = ImgFormatOf(destination), sFormat = ImgFormatOf(source);
+    ImgPixelFormat dFormat = ImgFormatOf(destination);
     return ImgWalkPixelPairs(context, destination, destinationRect, source, sourceRect, maskFlags,
-                             [&](LONG x, LONG y, LONG sx, LONG sy) {
-                                 logicPixel(logic, destination, dFormat, x, y, source, sFormat, sx, sy);
+                             [&](LONG x, LONG y, const ImgImage* from, LONG sx, LONG sy) {
+                                 logicPixel(logic, destination, dFormat, x, y, from, ImgFormatOf(from), sx, sy);
                              });
 }
 
@@ -213,9 +213,9 @@ BOOL ImgAndNotRect(ImgPaintContext* context, ImgImage* destination, const ImgRec
 BOOL ImgInvertRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
                    const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags)
 {
-    ImgPixelFormat dFormat = ImgFormatOf(destination), sFormat = ImgFormatOf(source);
+    ImgPixelFormat dFormat = ImgFormatOf(destination);
     return ImgWalkPixelPairs(context, destination, destinationRect, source, sourceRect, maskFlags,
-                             [&](LONG x, LONG y, LONG sx, LONG sy) {
-                                 invertPixel(destination, dFormat, x, y, source, sFormat, sx, sy);
+                             [&](LONG x, LONG y, const ImgImage* from, LONG sx, LONG sy) {
+                                 invertPixel(destination, dFormat, x, y, from, ImgFormatOf(from), sx, sy);
                              });
 }

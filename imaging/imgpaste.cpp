@@ -160,7 +160,7 @@ BOOL pasteWithMasks(ImgPaintContext* context, ImgImage* destination, const ImgRe
 {
     if (destination == nullptr || source == nullptr || destinationRect == nullptr || sourceRect == nullptr)
         return FALSE;
-    ImgPixelFormat dFormat = ImgFormatOf(destination), sFormat = ImgFormatOf(source);
+    ImgPixelFormat dFormat = ImgFormatOf(destination);
     BYTE opacity = ImgGetOpacity(context);
     const ImgMaskPlane* sourcePlane = nullptr;
     const ImgMaskPlane* destinationPlane = nullptr;
@@ -176,13 +176,15 @@ BOOL pasteWithMasks(ImgPaintContext* context, ImgImage* destination, const ImgRe
     if ((sourcePlane != nullptr || sourceSpan != nullptr) && !sameSize(destinationRect, sourceRect))
         return FALSE;
     int masks = (sourcePlane != nullptr) + (destinationPlane != nullptr);
-    if (!kernelExists(dFormat, sFormat, masks, opacity))
-        return ImgWalkPixelPairs(context, destination, destinationRect, source, sourceRect, maskFlags,
-                                 [](LONG, LONG, LONG, LONG) {});
     LONG spanRowY = -1;
     const BYTE* spanRow = nullptr;
     return ImgWalkPixelPairs(context, destination, destinationRect, source, sourceRect, maskFlags,
-                             [&](LONG x, LONG y, LONG sx, LONG sy) {
+                             [&](LONG x, LONG y, const ImgImage* from, LONG sx, LONG sy) {
+                                 // The kernel is the one for the pixels actually read (a
+                                 // smoothed row has its intermediate format).
+                                 ImgPixelFormat sFormat = ImgFormatOf(from);
+                                 if (!kernelExists(dFormat, sFormat, masks, opacity))
+                                     return;
                                  if (sourceSpan != nullptr) {
                                      if (sy != spanRowY) {
                                          spanRow = ImgSpanRowOf(sourceSpan, sy);
@@ -192,7 +194,7 @@ BOOL pasteWithMasks(ImgPaintContext* context, ImgImage* destination, const ImgRe
                                          return;
                                  }
                                  if (masks == 0 && opacity == 255) {
-                                     pastePixel(destination, x, y, source, sx, sy, dFormat, sFormat);
+                                     pastePixel(destination, x, y, from, sx, sy, dFormat, sFormat);
                                      return;
                                  }
                                  int coverage = opacity;
@@ -201,7 +203,7 @@ BOOL pasteWithMasks(ImgPaintContext* context, ImgImage* destination, const ImgRe
                                  if (destinationPlane != nullptr)
                                      coverage =
                                          coverage * destinationPlane->bytes[y * destinationPlane->stride + x] / 255;
-                                 blendPixel(destination, x, y, source, sx, sy, dFormat, sFormat, coverage);
+                                 blendPixel(destination, x, y, from, sx, sy, dFormat, sFormat, coverage);
                              });
 }
 
@@ -235,11 +237,12 @@ LONG ImgScaledRowCount(LONG s, LONG d, LONG i)
 
 BOOL ImgWalkPixelPairs(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
                        const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags,
-                       const std::function<void(LONG x, LONG y, LONG sx, LONG sy)>& visit)
+                       const std::function<void(LONG x, LONG y, const ImgImage* from, LONG sx, LONG sy)>& visit)
 {
     if (destination == nullptr || source == nullptr || destinationRect == nullptr || sourceRect == nullptr)
         return FALSE;
-    if (!ImgPairSupported(ImgFormatOf(destination), ImgFormatOf(source)))
+    ImgPixelFormat dFormat = ImgFormatOf(destination);
+    if (!ImgPairSupported(dFormat, ImgFormatOf(source)))
         return FALSE;
     const ImgRect& d = *destinationRect;
     const ImgRect& s = *sourceRect;
@@ -249,6 +252,29 @@ BOOL ImgWalkPixelPairs(ImgPaintContext* context, ImgImage* destination, const Im
         return TRUE;
     if (w <= 0 || S <= 0)
         return FALSE;
+    const ImgSpanMask* span =
+        (maskFlags & IMG_MASK_DEST_SPAN) != 0 && destination->spanMask != nullptr && destination->spanMask->rows != nullptr
+            ? destination->spanMask
+            : nullptr;
+    ImgProgress progress;
+    ImgProgressInit(&progress, context, D);
+    // One destination row from a row of the source image, or of a smoothed row image.
+    auto walkRow = [&](LONG r, const ImgImage* from, LONG fromY, const std::vector<LONG>* columns) {
+        if (!ImgProgressStep(&progress))
+            return false;
+        LONG y = d.bottom + r;
+        const BYTE* spanRow = span != nullptr ? ImgSpanRowOf(span, y) : nullptr;
+        for (LONG j = 0; j < W; ++j) {
+            LONG x = d.left + j;
+            if (span == nullptr || ImgSpanRowContains(spanRow, x))
+                visit(x, y, from, columns != nullptr ? s.left + (*columns)[static_cast<size_t>(j)] : j, fromY);
+        }
+        return true;
+    };
+    bool scaled = W != w || D != S;
+    if (scaled && context != nullptr && context->resampleMode != 1 && S > 1)
+        return ImgSmoothRows(dFormat, source, sourceRect, W, D,
+                             [&](LONG r, const ImgImage* rowImage) { return walkRow(r, rowImage, 0, nullptr); });
     std::vector<LONG> columns, rows;
     try {
         columns = columnMap(w, W);
@@ -256,23 +282,9 @@ BOOL ImgWalkPixelPairs(ImgPaintContext* context, ImgImage* destination, const Im
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
-    const ImgSpanMask* span =
-        (maskFlags & IMG_MASK_DEST_SPAN) != 0 && destination->spanMask != nullptr && destination->spanMask->rows != nullptr
-            ? destination->spanMask
-            : nullptr;
-    ImgProgress progress;
-    ImgProgressInit(&progress, context, D);
-    for (LONG r = 0; r < D; ++r) {
-        if (!ImgProgressStep(&progress))
+    for (LONG r = 0; r < D; ++r)
+        if (!walkRow(r, source, s.bottom + rows[static_cast<size_t>(r)], &columns))
             return FALSE;
-        LONG y = d.bottom + r, sy = s.bottom + rows[static_cast<size_t>(r)];
-        const BYTE* spanRow = span != nullptr ? ImgSpanRowOf(span, y) : nullptr;
-        for (LONG j = 0; j < W; ++j) {
-            LONG x = d.left + j;
-            if (span == nullptr || ImgSpanRowContains(spanRow, x))
-                visit(x, y, s.left + columns[static_cast<size_t>(j)], sy);
-        }
-    }
     return TRUE;
 }
 

@@ -19,8 +19,9 @@ LONG ImgScaledRowCount(LONG s, LONG d, LONG i);
 
 // The paste family. Rectangles are clipped already. Pairs: every pair of RGB, grey, 1-bit and
 // 8-bit paletted images, and four channels with four channels; anything else (other paletted
-// depths among them) FALSE with nothing written. A scaled paste resamples by nearest pixel
-// and fails when a source mask would take part.
+// depths among them) FALSE with nothing written. A scaled paste resamples by nearest pixel,
+// or smoothly when the context's resampling mode is not 1 and the source has more than one
+// row, and fails when a source mask would take part.
 //
 // Pixels are weighted by a coverage c = opacity x each mask plane's byte, and blended as
 // (d (255 - c) + s c) / 255: byte by byte within one format, across formats through grey
@@ -31,7 +32,7 @@ LONG ImgScaledRowCount(LONG s, LONG d, LONG i);
 // mask at full opacity for every pair but 1-bit from paletted; two masks at full opacity for
 // the same format; below full opacity only for RGB, grey and four channels of one format.
 // Other combinations walk the pixels, change nothing and answer TRUE.
-// FIXME: blend codes other than 0 and the smoothing scaled walk are not built.
+// FIXME: blend codes other than 0 are not built; every kernel copies or blends as above.
 
 // Operation 1: only the destination's selection takes part (flag bit 0).
 BOOL ImgPasteRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,

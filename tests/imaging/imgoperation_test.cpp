@@ -367,3 +367,59 @@ TEST(ImgProgressReports, AbortAndChunks)
     EXPECT_EQ(done[1], 12);
     EXPECT_EQ(done.back(), 107);
 }
+
+TEST(ImgOperation, SmoothScalingAveragesAndInterpolates)
+{
+    ContextPtr context(ImgCreatePaintContext());
+    ImgSetResampleMode(context.get(), 2);
+    // 4 x 4 -> 2 x 2: area averages of 2 x 2 blocks.
+    ImgImagePtr source(ImgCreate(IMG_TYPE_GREY, 4, 4, 0, 0));
+    const BYTE values[4][4] = {{0, 100, 8, 8}, {100, 200, 8, 8}, {40, 40, 0, 255}, {40, 40, 255, 0}};
+    for (LONG y = 0; y < 4; ++y)
+        for (LONG x = 0; x < 4; ++x)
+            *ImgPixelAddress(source.get(), x, y) = values[y][x];
+    ImgImagePtr half(ImgCreate(IMG_TYPE_GREY, 2, 2, 0, 0));
+    ASSERT_TRUE(ImgApplyOperation(context.get(), half.get(), 0, 0, 2, 2, source.get(), 0, 0, 4, 4, IMG_OP_PASTE));
+    EXPECT_EQ(greyAt(half.get(), 0, 0), 100);
+    EXPECT_EQ(greyAt(half.get(), 1, 0), 8);
+    EXPECT_EQ(greyAt(half.get(), 0, 1), 40);
+    EXPECT_EQ(greyAt(half.get(), 1, 1), 127);
+
+    // 1 x 2 -> 1 x 4: the first row repeats while the phase is under the destination size,
+    // then the rows are interpolated, then the last row repeats.
+    ImgImagePtr two(ImgCreate(IMG_TYPE_GREY, 1, 2, 0, 0));
+    *ImgPixelAddress(two.get(), 0, 0) = 0;
+    *ImgPixelAddress(two.get(), 0, 1) = 200;
+    ImgImagePtr four(ImgCreate(IMG_TYPE_GREY, 1, 4, 0, 0));
+    ASSERT_TRUE(ImgApplyOperation(context.get(), four.get(), 0, 0, 1, 4, two.get(), 0, 0, 1, 2, IMG_OP_PASTE));
+    const BYTE expected[4] = {0, 0, 100, 200};
+    for (LONG y = 0; y < 4; ++y)
+        EXPECT_EQ(greyAt(four.get(), 0, y), expected[y]) << y;
+
+    // A one-row source is scaled by nearest pixel whatever the mode.
+    ImgImagePtr row(ImgCreate(IMG_TYPE_GREY, 2, 1, 0, 0));
+    *ImgPixelAddress(row.get(), 0, 0) = 10;
+    *ImgPixelAddress(row.get(), 1, 0) = 250;
+    ImgImagePtr wide(ImgCreate(IMG_TYPE_GREY, 4, 1, 0, 0));
+    ASSERT_TRUE(ImgApplyOperation(context.get(), wide.get(), 0, 0, 4, 1, row.get(), 0, 0, 2, 1, IMG_OP_PASTE));
+    EXPECT_EQ(greyAt(wide.get(), 1, 0), 10);
+    EXPECT_EQ(greyAt(wide.get(), 2, 0), 250);
+}
+
+TEST(ImgOperation, SmoothScalingOfBitsGoesThroughGrey)
+{
+    ContextPtr context(ImgCreatePaintContext());
+    ImgSetResampleMode(context.get(), 2);
+    ImgImagePtr bits(ImgCreate(IMG_TYPE_BIT, 2, 2, 0, 0));
+    ImgFill(bits.get(), 0);
+    ImgWriteIndex(bits.get(), 0, 0, 1);
+    ImgWriteIndex(bits.get(), 0, 1, 1);
+    ImgWriteIndex(bits.get(), 1, 1, 1);
+    ImgImagePtr one(ImgCreate(IMG_TYPE_BIT, 1, 1, 0, 0));
+    ImgFill(one.get(), 0);
+    ASSERT_TRUE(ImgApplyOperation(context.get(), one.get(), 0, 0, 1, 1, bits.get(), 0, 0, 2, 2, IMG_OP_PASTE));
+    EXPECT_EQ(ImgReadIndex(one.get(), 0, 0), 1); // 3 of 4 set: grey 191
+    ImgImagePtr grey(ImgCreate(IMG_TYPE_GREY, 1, 1, 0, 0));
+    ASSERT_TRUE(ImgApplyOperation(context.get(), grey.get(), 0, 0, 1, 1, bits.get(), 0, 0, 2, 2, IMG_OP_PASTE));
+    EXPECT_EQ(greyAt(grey.get(), 0, 0), 191);
+}
