@@ -3,12 +3,19 @@
 #include "imaging/imgrect.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
-ImgRect callerRect(LONG x, LONG y, LONG width, LONG height)
+// The rectangle of a caller's (x, y, width, height); false when its far corner does not fit
+// in 32 bits (such a rectangle is refused rather than wrapped around).
+bool callerRect(LONG x, LONG y, LONG width, LONG height, ImgRect& out)
 {
-    return ImgRect{x, y + height - 1, x + width - 1, y};
+    int64_t right = int64_t{x} + width - 1, top = int64_t{y} + height - 1;
+    if (right > INT32_MAX || top > INT32_MAX || right < INT32_MIN || top < INT32_MIN)
+        return false;
+    out = ImgRect{x, static_cast<LONG>(top), static_cast<LONG>(right), y};
+    return true;
 }
 
 ImgRect fullRect(const ImgImage* image)
@@ -29,9 +36,9 @@ BOOL ImgClipSameSize(const ImgRect* destinationFull, LONG dx, LONG dy, LONG widt
                      const ImgRect* sourceFull, LONG sx, LONG sy, ImgRect* outSourceRect,
                      ImgRect* outDestinationRect)
 {
-    ImgRect d = callerRect(dx, dy, width, height);
-    ImgRect s = callerRect(sx, sy, width, height);
-    ImgRect cut{};
+    ImgRect d{}, s{}, cut{};
+    if (!callerRect(dx, dy, width, height, d) || !callerRect(sx, sy, width, height, s))
+        return FALSE;
     if (!ImgIntersectRects(&cut, &d, destinationFull))
         return FALSE;
     s.left += cut.left - d.left;
@@ -62,10 +69,10 @@ BOOL ImgClipScaled(const ImgImage* destination, LONG dx, LONG dy, LONG dWidth, L
         return FALSE;
     const double rx = static_cast<double>(sWidth) / dWidth;
     const double ry = static_cast<double>(sHeight) / dHeight;
-    ImgRect d = callerRect(dx, dy, dWidth, dHeight);
-    ImgRect s = callerRect(sx, sy, sWidth, sHeight);
+    ImgRect d{}, s{}, cut{};
+    if (!callerRect(dx, dy, dWidth, dHeight, d) || !callerRect(sx, sy, sWidth, sHeight, s))
+        return FALSE;
     ImgRect full = fullRect(destination);
-    ImgRect cut{};
     if (!ImgIntersectRects(&cut, &d, &full))
         return FALSE;
     // Cuts of the destination move the source by the same share of its size.

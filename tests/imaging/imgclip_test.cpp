@@ -47,6 +47,8 @@ TEST(ImgClip, RectsTable)
          {0, 39, 19, 0}, {5, 9, 9, 0}},
         {"scaled, zero source size", 100, 100, 10, 10, 0, 0, 40, 40, 0, 0, 0, 10, FALSE, {}, {}},
         {"scaled, outside the source", 100, 100, 10, 10, 0, 0, 40, 40, 10, 0, 5, 5, FALSE, {}, {}},
+        {"far corner beyond 32 bits", 20, 20, 20, 20, 0x7FFFFFF0, 0, 100, 3, 0, 0, 100, 3, FALSE, {}, {}},
+        {"scaled, far corner beyond 32 bits", 20, 20, 20, 20, 0, 0x7FFFFFF0, 4, 100, 0, 0, 8, 8, FALSE, {}, {}},
     };
     for (const ClipCase& c : cases) {
         ImgImagePtr destination(ImgCreate(IMG_TYPE_GREY, c.dWidthImage, c.dHeightImage, 0, 0));
