@@ -7,6 +7,7 @@
 #pragma once
 
 #include "colour/colour.h"
+#include "foundation/mem.h"
 #include "foundation/affine.h"
 #include "players/zmf/zmfformat.h"
 #include "players/zmf/zmfinputstream.h"
@@ -119,6 +120,50 @@ struct ZmfClipRegionBody {
     int32_t second = 0;
 };
 
+// Entries of the reference-table chunks.
+struct ZmfPenEntry {
+    int32_t width = 0;
+    uint16_t stretch = 0;
+    int32_t angle = 0;
+    AffineMatrix matrix = {1, 0, 0, 0, 1, 0};
+    int matrixKind = 0;
+};
+
+// The stored count first, then at most ten dash values.
+struct ZmfDashEntry {
+    uint16_t count = 0;
+    uint16_t dashes[10] = {};
+};
+
+struct ZmfArrowPair {
+    uint16_t start = 0;
+    uint16_t end = 0;
+};
+
+struct ZmfOutlineKind {
+    uint8_t kind = 0;
+    uint8_t low = 0;
+    uint8_t high = 0;
+};
+
+// Indexes, counted from 1, into the outline kind, screen, colour, arrowhead pair, pen and dash
+// tables.
+struct ZmfOutlineEntry {
+    uint16_t kind = 0;
+    uint16_t screen = 0;
+    uint16_t colour = 0;
+    uint16_t arrows = 0;
+    uint16_t pen = 0;
+    uint16_t dash = 0;
+};
+
+// An entry of a reference list: the value is 16-bit when the key is 2.
+struct ZmfReferenceEntry {
+    uint16_t key = 0;
+    uint16_t kind = 0;
+    int32_t value = 0;
+};
+
 // Translation tables of enumerated values.
 enum ZmfTranslation {
     kZmfTrColourModel,
@@ -198,6 +243,22 @@ public:
     [[nodiscard]] int ReadIndexIxtl(int32_t offset, ZmfTableIndex* index);
     [[nodiscard]] int ReadIndexIxef(int32_t offset, std::vector<ZmfEmbeddedIndexEntry>* entries);
 
+    // Reference-table chunks: the caller has entered the chunk. Entries read before a failing
+    // one stay in the table.
+    [[nodiscard]] int ReadColourTable(std::vector<ColorValue>* table);
+    [[nodiscard]] int ReadPenTable(std::vector<ZmfPenEntry>* table);
+    [[nodiscard]] int ReadDashTable(std::vector<ZmfDashEntry>* table);
+    [[nodiscard]] int ReadArrowPairTable(std::vector<ZmfArrowPair>* table);
+    [[nodiscard]] int ReadOutlineKindTable(std::vector<ZmfOutlineKind>* table);
+    [[nodiscard]] int ReadOutlineTable(std::vector<ZmfOutlineEntry>* table);
+    // The "rlst" chunk at offset; the stream position is kept.
+    [[nodiscard]] int ReadReferenceList(int32_t offset, std::vector<ZmfReferenceEntry>* entries);
+    // The arrowhead entry at offset into a new path block (ZmfArrowPath); position kept.
+    [[nodiscard]] int ReadArrowhead(int32_t offset, MemHandle* path);
+    // The "DISP" chunk at offset: a packed bitmap in movable global memory and its size. The
+    // chunk's first word must be 8; position kept; nothing stays allocated on failure.
+    [[nodiscard]] int ReadDisplayPicture(int32_t offset, HGLOBAL* picture, DWORD* size);
+
     [[nodiscard]] int ReadBeginPage(ZmfBeginPageBody* body);
     [[nodiscard]] int ReadBeginLayer(ZmfBeginLayerBody* body);
     [[nodiscard]] int ReadBeginGroup(ZmfBeginGroupBody* body);
@@ -222,6 +283,8 @@ private:
     int enterIndex(int kind, int32_t offset, LONG* back);
     int leaveIndex(int kind, LONG back, int result);
     int readEntryLength(int needed);
+    int readTable(int entryBytes, bool plain, const std::function<void(int)>& resize,
+                  const std::function<int(int)>& readEntry);
     int finishEntry(int needed);
 
     ZmfInputStream* m_in;

@@ -68,6 +68,15 @@ int ZmfRecordWriter::EndRecord(int32_t* start)
     return result;
 }
 
+int ZmfRecordWriter::WriteBody()
+{
+    if (m_status != kZmfOk || !m_fields.empty())
+        return m_status != kZmfOk ? m_status : kZmfWriteFailed;
+    const int result = m_out->WriteBytes(m_body.data(), static_cast<LONG>(m_body.size()));
+    m_body.clear();
+    return result;
+}
+
 int ZmfRecordWriter::WriteEmptyRecord(int type, int32_t* start)
 {
     BeginRecord(type);

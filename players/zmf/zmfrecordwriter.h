@@ -35,6 +35,10 @@ public:
     // A whole record without body (tagged records without body carry no field list).
     [[nodiscard]] int WriteEmptyRecord(int type, int32_t* start);
 
+    // Writes what was gathered since BeginRecord as it is, without a record header: the
+    // entries of reference-table chunks.
+    [[nodiscard]] int WriteBody();
+
     // Tagged form: opens field tag, closes the innermost field, ends a field list with 255.
     // The compact form writes none of these.
     void BeginField(uint8_t tag);

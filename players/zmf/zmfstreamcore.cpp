@@ -35,6 +35,15 @@ LONG ZmfStreamCore::Seek(LONG position)
     return reached < 0 ? -1 : reached - m_startOffset;
 }
 
+LONG ZmfStreamCore::Length()
+{
+    const LONG here = m_chunkIO->Tell();
+    const LONG end = m_chunkIO->Seek(0, 2);
+    if (here < 0 || m_chunkIO->Seek(here, 0) != here || end < 0)
+        return -1;
+    return end - m_startOffset;
+}
+
 bool ZmfStreamCore::setSwapped(bool swapped)
 {
     m_swapper.reset();

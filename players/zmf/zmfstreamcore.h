@@ -23,6 +23,10 @@ public:
     // come back as a different value than asked).
     LONG Seek(LONG position);
 
+    // Position of the end of the underlying stream relative to the start, the position kept;
+    // -1 when it cannot be had.
+    LONG Length();
+
     bool Swapped() const { return m_swapper != nullptr; }
     ZmfChunkIO* ChunkIO() const { return m_chunkIO.get(); }
     LONG StartOffset() const { return m_startOffset; }

@@ -1,0 +1,339 @@
+#include "players/zmf/zmfarrowpath.h"
+#include "platform/system/globalmem.h"
+#include "zmfrecord_test_util.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+typedef std::vector<uint8_t> Bytes;
+
+// A chunk of kind holding what write gathers, written without record headers.
+Bytes chunkOf(int platform, bool compact, int kind, const std::function<void(ZmfRecordWriter&)>& write)
+{
+    ZmfMemFile file;
+    LONG end = 0;
+    {
+        ZmfOutStream out(file.Stream(), platform);
+        ZmfRecordWriter w(&out, compact);
+        EXPECT_EQ(out.CreateChunk(kind, nullptr), kZmfOk);
+        w.BeginRecord(0);
+        write(w);
+        EXPECT_EQ(w.WriteBody(), kZmfOk);
+        EXPECT_EQ(out.CloseChunk(kind), kZmfOk);
+        end = out.Tell();
+    }
+    return file.Bytes(end);
+}
+
+// Each entry of a tagged table is its own field list with the values in field 1.
+void entry(ZmfRecordWriter& w, const std::function<void()>& values)
+{
+    w.BeginField(1);
+    values();
+    w.EndField();
+    w.EndFields();
+}
+
+TEST(ZmfRefTablesTest, TablesRoundTripInBothFormsAndByteOrders)
+{
+    struct Case {
+        int platform;
+        bool compact;
+    };
+    for (const Case c : {Case{2, false}, Case{2, true}, Case{4, false}}) {
+        SCOPED_TRACE(testing::Message() << c.platform << " " << c.compact);
+        const bool swapped = c.platform == 4;
+        {
+            ZmfReaderOver over(chunkOf(c.platform, c.compact, kZmfChunkPens,
+                                       [](ZmfRecordWriter& w) {
+                                           w.PutU16(2);
+                                           entry(w, [&] {
+                                               w.PutCoord(2540);
+                                               w.PutU16(100);
+                                               w.PutAngle(45000000);
+                                               w.PutMatrix({1, 0, 0, 0, 1, 0});
+                                           });
+                                           entry(w, [&] {
+                                               w.PutCoord(0);
+                                               w.PutU16(50);
+                                               w.PutAngle(0);
+                                               w.PutMatrix({0.5, 0, 0, 0, 2, 0});
+                                           });
+                                       }),
+                               c.compact, swapped);
+            ASSERT_EQ(over.in.EnterChunk(kZmfChunkPens, 0), kZmfOk);
+            std::vector<ZmfPenEntry> pens;
+            ASSERT_EQ(over.reader.ReadPenTable(&pens), kZmfOk);
+            ASSERT_EQ(pens.size(), 2u);
+            EXPECT_EQ(pens[0].width, 2540);
+            EXPECT_EQ(pens[0].angle, 45000000);
+            EXPECT_EQ(pens[0].matrixKind, 1);
+            EXPECT_EQ(pens[1].stretch, 50);
+            EXPECT_EQ(pens[1].matrixKind, 2);
+            EXPECT_EQ(pens[1].matrix.d, 2.0);
+        }
+        {
+            ZmfReaderOver over(chunkOf(c.platform, c.compact, kZmfChunkDashes,
+                                       [](ZmfRecordWriter& w) {
+                                           w.PutU16(2);
+                                           entry(w, [&] { w.PutU16(0); });
+                                           entry(w, [&] {
+                                               w.PutU16(3);
+                                               for (int v : {4, 2, 1})
+                                                   w.PutU16(static_cast<uint16_t>(v));
+                                           });
+                                       }),
+                               c.compact, swapped);
+            ASSERT_EQ(over.in.EnterChunk(kZmfChunkDashes, 0), kZmfOk);
+            std::vector<ZmfDashEntry> dashes;
+            ASSERT_EQ(over.reader.ReadDashTable(&dashes), kZmfOk);
+            ASSERT_EQ(dashes.size(), 2u);
+            EXPECT_EQ(dashes[0].count, 0);
+            EXPECT_EQ(dashes[1].count, 3);
+            EXPECT_EQ(dashes[1].dashes[2], 1);
+            EXPECT_EQ(dashes[1].dashes[3], 0);
+        }
+        {
+            // Arrowhead pairs are plain in both forms.
+            ZmfReaderOver over(chunkOf(c.platform, c.compact, kZmfChunkArrowPairs,
+                                       [](ZmfRecordWriter& w) {
+                                           w.PutU16(2);
+                                           w.PutU16(0);
+                                           w.PutU16(0);
+                                           w.PutU16(3);
+                                           w.PutU16(1);
+                                       }),
+                               c.compact, swapped);
+            ASSERT_EQ(over.in.EnterChunk(kZmfChunkArrowPairs, 0), kZmfOk);
+            std::vector<ZmfArrowPair> pairs;
+            ASSERT_EQ(over.reader.ReadArrowPairTable(&pairs), kZmfOk);
+            ASSERT_EQ(pairs.size(), 2u);
+            EXPECT_EQ(pairs[0].start, 0);
+            EXPECT_EQ(pairs[0].end, 0);
+            EXPECT_EQ(pairs[1].start, 3);
+        }
+        {
+            ZmfReaderOver over(chunkOf(c.platform, c.compact, kZmfChunkOutlineKinds,
+                                       [](ZmfRecordWriter& w) {
+                                           w.PutU16(1);
+                                           entry(w, [&] {
+                                               w.PutU8(7);
+                                               w.PutU8(0x52);
+                                           });
+                                       }),
+                               c.compact, swapped);
+            ASSERT_EQ(over.in.EnterChunk(kZmfChunkOutlineKinds, 0), kZmfOk);
+            std::vector<ZmfOutlineKind> kinds;
+            ASSERT_EQ(over.reader.ReadOutlineKindTable(&kinds), kZmfOk);
+            ASSERT_EQ(kinds.size(), 1u);
+            EXPECT_EQ(kinds[0].kind, 7);
+            EXPECT_EQ(kinds[0].low, 2);
+            EXPECT_EQ(kinds[0].high, 5);
+        }
+        {
+            ZmfReaderOver over(chunkOf(c.platform, c.compact, kZmfChunkOutlines,
+                                       [](ZmfRecordWriter& w) {
+                                           w.PutU16(1);
+                                           entry(w, [&] {
+                                               for (int v = 1; v <= 6; ++v)
+                                                   w.PutU16(static_cast<uint16_t>(v));
+                                           });
+                                       }),
+                               c.compact, swapped);
+            ASSERT_EQ(over.in.EnterChunk(kZmfChunkOutlines, 0), kZmfOk);
+            std::vector<ZmfOutlineEntry> outlines;
+            ASSERT_EQ(over.reader.ReadOutlineTable(&outlines), kZmfOk);
+            ASSERT_EQ(outlines.size(), 1u);
+            EXPECT_EQ(outlines[0].colour, 3);
+            EXPECT_EQ(outlines[0].dash, 6);
+        }
+        {
+            ColorValue red = {};
+            red.model = 5;
+            red.comp[2] = 255;
+            ZmfReaderOver over(chunkOf(c.platform, c.compact, kZmfChunkColours,
+                                       [&](ZmfRecordWriter& w) {
+                                           w.PutU16(1);
+                                           w.PutColour(red);
+                                       }),
+                               c.compact, swapped);
+            ASSERT_EQ(over.in.EnterChunk(kZmfChunkColours, 0), kZmfOk);
+            std::vector<ColorValue> colours;
+            ASSERT_EQ(over.reader.ReadColourTable(&colours), kZmfOk);
+            ASSERT_EQ(colours.size(), 1u);
+            EXPECT_EQ(colours[0].model, 5);
+            EXPECT_EQ(colours[0].comp[2], 255);
+        }
+    }
+}
+
+TEST(ZmfRefTablesTest, FailingEntryKeepsTheEntriesBeforeIt)
+{
+    ZmfReaderOver over(chunkOf(2, false, kZmfChunkDashes,
+                               [](ZmfRecordWriter& w) {
+                                   w.PutU16(3);
+                                   entry(w, [&] {
+                                       w.PutU16(1);
+                                       w.PutU16(9);
+                                   });
+                                   entry(w, [&] {
+                                       w.PutU16(11);
+                                       for (int i = 0; i < 11; ++i)
+                                           w.PutU16(1);
+                                   });
+                                   entry(w, [&] { w.PutU16(0); });
+                               }),
+                       false);
+    ASSERT_EQ(over.in.EnterChunk(kZmfChunkDashes, 0), kZmfOk);
+    std::vector<ZmfDashEntry> dashes;
+    EXPECT_NE(over.reader.ReadDashTable(&dashes), kZmfOk);
+    ASSERT_EQ(dashes.size(), 1u);
+    EXPECT_EQ(dashes[0].dashes[0], 9);
+}
+
+TEST(ZmfRefTablesTest, CountBeyondTheChunkIsRefusedBeforeAllocating)
+{
+    ZmfReaderOver over(chunkOf(2, false, kZmfChunkOutlines, [](ZmfRecordWriter& w) { w.PutU16(60000); }), false);
+    ASSERT_EQ(over.in.EnterChunk(kZmfChunkOutlines, 0), kZmfOk);
+    std::vector<ZmfOutlineEntry> outlines;
+    EXPECT_EQ(over.reader.ReadOutlineTable(&outlines), kZmfUnreadable);
+    EXPECT_TRUE(outlines.empty());
+}
+
+TEST(ZmfRefTablesTest, ReferenceListValuesAreShortForKeyTwo)
+{
+    const Bytes bytes = chunkOf(2, false, kZmfChunkRefList, [](ZmfRecordWriter& w) {
+        w.PutU16(2);
+        w.PutU16(2);
+        w.PutU16(5);
+        w.PutU16(0xFFFF);
+        w.PutU16(3);
+        w.PutU16(6);
+        w.PutI32(-70000);
+    });
+    Bytes withLead = {0xEE, 0xEE};
+    withLead.insert(withLead.end(), bytes.begin(), bytes.end());
+    ZmfReaderOver lead(withLead, false);
+    std::vector<ZmfReferenceEntry> entries;
+    ASSERT_EQ(lead.reader.ReadReferenceList(2, &entries), kZmfOk);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].value, 0xFFFF);
+    EXPECT_EQ(entries[1].kind, 6);
+    EXPECT_EQ(entries[1].value, -70000);
+    EXPECT_EQ(lead.in.Tell(), 0);
+    EXPECT_EQ(lead.reader.ReadReferenceList(0, &entries), kZmfUnreadable);
+    EXPECT_TRUE(entries.empty());
+}
+
+TEST(ZmfRefTablesTest, ArrowheadIsReadIntoAPathBlock)
+{
+    for (bool compact : {false, true}) {
+        const Bytes bytes = ZmfWriteWith(2, compact, [](ZmfRecordWriter& w) {
+            w.BeginRecord(0);
+            w.PutBytes("zz", 2);
+            entry(w, [&] {
+                const POINT points[3] = {{0, 0}, {-2540, 1270}, {-2540, -1270}};
+                const BYTE types[3] = {0x00, 0x40, 0x41};
+                w.PutPath(3, points, types);
+                w.PutCoord(5080);
+            });
+            EXPECT_EQ(w.WriteBody(), kZmfOk);
+        });
+        ZmfReaderOver over(bytes, compact);
+        MemHandle path = 0;
+        ASSERT_EQ(over.reader.ReadArrowhead(2, &path), kZmfOk) << compact;
+        EXPECT_EQ(over.in.Tell(), 0);
+        EXPECT_EQ(MemSize(path), 12u + 27u);
+        uint8_t* pointer = nullptr;
+        ASSERT_EQ(ZmfArrowPathLock(path, &pointer), kZmfOk);
+        int count = 0;
+        uint8_t* points = nullptr;
+        uint8_t* types = nullptr;
+        ZmfArrowPathParts(pointer, &count, &points, &types);
+        EXPECT_EQ(count, 3);
+        EXPECT_EQ(points - pointer, 15);
+        EXPECT_EQ(types[2], 0x41);
+        int32_t x = 0, y = 0;
+        ZmfArrowPathGetPoint(points, 2, &x, &y);
+        EXPECT_EQ(x, -2540);
+        EXPECT_EQ(y, -1270);
+        EXPECT_EQ(ZmfArrowPathLength(pointer), 5080);
+        uint16_t header[3] = {};
+        memcpy(header, pointer + 4, 6);
+        EXPECT_EQ(header[1], 11);
+        ZmfArrowPathRelease(&path);
+        EXPECT_EQ(path, 0u);
+    }
+}
+
+TEST(ZmfRefTablesTest, EmptyArrowPathHasNoParts)
+{
+    MemInit();
+    MemHandle path = ZmfArrowPathCreate(0);
+    ASSERT_NE(path, 0u);
+    uint8_t* pointer = nullptr;
+    ASSERT_EQ(ZmfArrowPathLock(path, &pointer), kZmfOk);
+    int count = -1;
+    uint8_t* points = pointer;
+    uint8_t* types = pointer;
+    ZmfArrowPathParts(pointer, &count, &points, &types);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(points, nullptr);
+    EXPECT_EQ(types, nullptr);
+    ZmfArrowPathRelease(&path);
+    EXPECT_EQ(ZmfArrowPathLock(0, &pointer), kZmfBadArgument);
+    EXPECT_EQ(ZmfArrowPathUnlock(0), kZmfBadArgument);
+    EXPECT_EQ(ZmfArrowPathCreate(70000), 0u);
+    MemTerm();
+}
+
+Bytes previewChunk(int32_t format, const Bytes& dib, int32_t sizeAdjust)
+{
+    Bytes bytes = {'D', 'I', 'S', 'P'};
+    const int32_t size = static_cast<int32_t>(4 + dib.size()) + sizeAdjust;
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(size >> (8 * i)));
+    for (int i = 0; i < 4; ++i)
+        bytes.push_back(static_cast<uint8_t>(format >> (8 * i)));
+    bytes.insert(bytes.end(), dib.begin(), dib.end());
+    if (bytes.size() % 2 != 0)
+        bytes.push_back(0);
+    return bytes;
+}
+
+TEST(ZmfRefTablesTest, DisplayPicture)
+{
+    const Bytes dib = {40, 0, 0, 0, 1, 2, 3};
+    struct Case {
+        const char* name;
+        int32_t format;
+        int32_t sizeAdjust;
+        int result;
+    };
+    const Case cases[] = {
+        {"packed bitmap", 8, 0, kZmfOk},
+        {"another clipboard format", 3, 0, kZmfUnreadable},
+        {"size past the file", 8, 1000000, kZmfUnreadable},
+        {"size below the format word", 8, -8, kZmfUnreadable},
+    };
+    for (const Case& c : cases) {
+        ZmfReaderOver over(previewChunk(c.format, dib, c.sizeAdjust), false);
+        HGLOBAL picture = reinterpret_cast<HGLOBAL>(1);
+        DWORD size = 99;
+        EXPECT_EQ(over.reader.ReadDisplayPicture(0, &picture, &size), c.result) << c.name;
+        EXPECT_EQ(over.in.Tell(), 0) << c.name;
+        if (c.result != kZmfOk) {
+            EXPECT_EQ(picture, nullptr) << c.name;
+            EXPECT_EQ(size, 0u) << c.name;
+            continue;
+        }
+        ASSERT_EQ(size, dib.size());
+        const uint8_t* data = static_cast<const uint8_t*>(GlobalLock(picture));
+        EXPECT_EQ(Bytes(data, data + size), dib);
+        GlobalUnlock(picture);
+        GlobalFree(picture);
+    }
+}
+
+} // namespace
