@@ -84,7 +84,7 @@ LONG fieldOf(const BYTE* header, int field)
     return platform::LeGetI32(header + 4 * field);
 }
 
-// The bits a pixel the type needs, or 0 when the type or depth is not one the engine keeps.
+// True when the type is one the engine keeps and the depth is one it has.
 bool depthValid(DWORD type, LONG bits)
 {
     switch (type) {
@@ -103,9 +103,8 @@ bool depthValid(DWORD type, LONG bits)
     }
 }
 
-// Checks the image header against itself and the file header; on success the sizes of the
-// parts that follow are in the outputs.
-bool checkHeader(const BYTE* fileHeader, const BYTE* header, int64_t available, DWORD& tableBytes)
+// Checks the image header against itself, the file header and the bytes left in the stream.
+bool checkHeader(const BYTE* fileHeader, const BYTE* header, int64_t available)
 {
     if (fileHeader[0] != 'R' || fileHeader[1] != 'I')
         return false;
@@ -126,10 +125,7 @@ bool checkHeader(const BYTE* fileHeader, const BYTE* header, int64_t available, 
         return false;
     if (type == IMG_TYPE_PALETTED && table == 0)
         return false;
-    if (fieldOf(header, kDib) != 0)
-        return false;
-    tableBytes = 0; // known once the table head is read
-    return true;
+    return fieldOf(header, kDib) == 0;
 }
 
 ImgColorTable* readColorTable(HMMIO hmmio, const BYTE* header, DWORD& tableBytes)
@@ -356,7 +352,7 @@ ImgImage* ImgReadImage(HMMIO hmmio)
     if (available < 0 || !readAll(hmmio, fileHeader, sizeof fileHeader) || !readAll(hmmio, header, sizeof header))
         return nullptr;
     available -= IMG_STREAM_FILE_HEADER_BYTES + IMG_STREAM_IMAGE_HEADER_BYTES;
-    if (!checkHeader(fileHeader, header, available, tableBytes))
+    if (!checkHeader(fileHeader, header, available))
         return nullptr;
 
     std::unique_ptr<ImgImage, BOOL (*)(ImgImage*)> image(nullptr, ImgDestroy);
