@@ -5,6 +5,7 @@
 
 #include "platform/gdi/gdi.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -71,6 +72,13 @@ bool fitsBlock(const BITMAPINFOHEADER* header, const DibGeometry& dib, LONG rowB
     return needed <= static_cast<int64_t>(block);
 }
 
+// Pixels a metre x 1000, held to 32 bits (a damaged header may give any value).
+LONG resolutionOf(LONG pelsPerMeter)
+{
+    int64_t value = int64_t{pelsPerMeter} * 1000;
+    return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 ImgImage* fromPackedDib(void* dibBlock, bool owned)
 {
     if (dibBlock == nullptr)
@@ -113,8 +121,8 @@ ImgImage* fromPackedDib(void* dibBlock, bool owned)
     image->bitsPerPixel = dib.bits;
     image->rowBytes = rowBytes;
     image->pixelBytes = static_cast<DWORD>(pixelBytes);
-    image->xResolution = dib.xPelsPerMeter * 1000;
-    image->yResolution = dib.yPelsPerMeter * 1000;
+    image->xResolution = resolutionOf(dib.xPelsPerMeter);
+    image->yResolution = resolutionOf(dib.yPelsPerMeter);
     image->colorTable = table;
     image->pixels = static_cast<BYTE*>(dibBlock) + dib.headerSize + dib.entryBytes * entryCount(dib);
     image->dibHeader = owned ? dibBlock : nullptr;
