@@ -20,9 +20,10 @@ ColorValue rgbColor(BYTE blue, BYTE green, BYTE red)
     return colour;
 }
 
+// Floor of a mapped value, held to 32 bits so that extreme scales cannot overflow.
 LONG floorOf(double value)
 {
-    return static_cast<LONG>(std::floor(value));
+    return static_cast<LONG>(std::clamp(std::floor(value), -2147483648.0, 2147483647.0));
 }
 
 // The rounding rule of a ratio kind for a distance d.
