@@ -68,8 +68,10 @@ void WGraphicGroup::ReleaseOwnedMembers()
     m_members.RemoveAll();
 }
 
-void WGraphicGroup::ReleaseForUndo(WGraphicObject* pObject)
+void WGraphicGroup::ReleaseForUndo(WGraphicObject* pObject) const
 {
+    if (!pObject->GetTransactionList())
+        pObject->SetTransactionList(GetReleaseHistory());
     pObject->RecordAttribute(AttrRefCount);
     pObject->Release();
 }

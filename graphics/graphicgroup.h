@@ -115,8 +115,11 @@ protected:
     explicit WGraphicGroup(int bOwnsMembers);
 
     // Gives back one reference of an object that an undoable action drops: the current
-    // transaction keeps it alive for undo.
-    static void ReleaseForUndo(WGraphicObject* pObject);
+    // transaction of its history keeps it alive for undo. An object that was never attached
+    // (added after its group was) is attached to GetReleaseHistory first.
+    void ReleaseForUndo(WGraphicObject* pObject) const;
+    // The history of the drawing the released objects belong to: the group's own.
+    virtual WTransactionList* GetReleaseHistory() const { return GetTransactionList(); }
 
     int m_bOwnsMembers = 1;
     CObList m_members{10};

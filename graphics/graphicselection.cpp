@@ -265,6 +265,13 @@ WGraphicObject* WGraphicSelection::Combine()
     return pShape;
 }
 
+WTransactionList* WGraphicSelection::GetReleaseHistory() const
+{
+    if (m_pCurrentGroup && m_pCurrentGroup->GetTransactionList())
+        return m_pCurrentGroup->GetTransactionList();
+    return m_pHistory;
+}
+
 void WGraphicSelection::PrepareNewObject(WGraphicObject* pObject) const
 {
     if (m_pHistory)

@@ -67,6 +67,10 @@ public:
     WObject* GetNewObjectObserver() const { return m_pObserver; }
     WTransactionList* GetNewObjectHistory() const { return m_pHistory; }
 
+protected:
+    // The current group's history, else the one given to new objects.
+    WTransactionList* GetReleaseHistory() const override;
+
 private:
     // The single selected object, or null.
     WGraphicObject* OnlyMember() const;

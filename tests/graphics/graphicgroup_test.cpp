@@ -436,9 +436,20 @@ TEST_F(GroupTest, ReleasedMembersLiveOnForUndoOnly)
     EXPECT_EQ(b[1]->GetAttribute(WUndoableObject::AttrRefCount), 2);
     m_history.Redo();
     EXPECT_EQ(b[1]->GetAttribute(WUndoableObject::AttrRefCount), 1);
+    // A member added after the group was attached is kept as well.
+    m_history.Begin(new WTransaction(2, 0));
+    auto* pLate = new BoxObject({0, 1, 1, 0});
+    pGroup->AddMember(pLate, 0);
+    m_history.Begin(new WTransaction(3, 0));
+    pGroup->RemoveAllMembers(1);
+    ASSERT_TRUE(Alive(pLate));
+    m_history.Undo();
+    EXPECT_EQ(Order(*pGroup), (Objects{pLate}));
+    m_history.Redo();
     // The step goes: the box only it kept goes with it.
     m_history.Clear();
     EXPECT_FALSE(Alive(b[0]));
+    EXPECT_FALSE(Alive(pLate));
     ASSERT_TRUE(Alive(b[1]));
     b[1]->Release();
 }

@@ -240,6 +240,24 @@ TEST_F(SelectionTest, CombiningLeavesOneCurveInFrontSelectedAlone)
     pCurve->RemoveObserver(&m_observer);
 }
 
+TEST_F(SelectionTest, DeletedObjectsNeverAttachedAreKeptInTheDrawingsHistory)
+{
+    StartStep();
+    // Added after the drawing was attached: the objects have no history of their own.
+    BoxObject* a = Box({0, 1, 1, 0});
+    BoxObject* b = Box({0, 1, 1, 0});
+    WGraphicSelection selection(nullptr, nullptr, m_pRoot);
+    m_history.Begin(new WTransaction(2, 0));
+    selection.Select(a, m_pRoot, 0);
+    selection.RemoveAllMembers(1);
+    ASSERT_TRUE(Alive(a));
+    EXPECT_EQ(a->GetTransactionList(), &m_history);
+    m_history.Undo();
+    EXPECT_EQ(Order(*m_pRoot), (Objects{a, b}));
+    m_history.Redo();
+    EXPECT_EQ(Order(*m_pRoot), (Objects{b}));
+}
+
 TEST_F(SelectionTest, CombiningWithoutAHistoryReleasesTheObjectsAtOnce)
 {
     WGraphicShape* r1 = Rectangle({0, 10, 10, 0});
