@@ -37,133 +37,133 @@ void entry(ZmfRecordWriter& w, const std::function<void()>& values)
 
 TEST(ZmfRefTablesTest, TablesRoundTripInBothFormsAndByteOrders)
 {
-    struct Case {
+    struct Table {
+        const char* name;
+        int kind;
+        std::function<void(ZmfRecordWriter&)> write;
+        std::function<void(ZmfRecordReader&)> check;
+    };
+    ColorValue red = {};
+    red.model = 5;
+    red.comp[2] = 255;
+    const Table tables[] = {
+        {"pens", kZmfChunkPens,
+         [](ZmfRecordWriter& w) {
+             w.PutU16(2);
+             entry(w, [&] {
+                 w.PutCoord(2540);
+                 w.PutU16(100);
+                 w.PutAngle(45000000);
+                 w.PutMatrix({1, 0, 0, 0, 1, 0});
+             });
+             entry(w, [&] {
+                 w.PutCoord(0);
+                 w.PutU16(50);
+                 w.PutAngle(0);
+                 w.PutMatrix({0.5, 0, 0, 0, 2, 0});
+             });
+         },
+         [](ZmfRecordReader& r) {
+             std::vector<ZmfPenEntry> pens;
+             ASSERT_EQ(r.ReadPenTable(&pens), kZmfOk);
+             ASSERT_EQ(pens.size(), 2u);
+             EXPECT_EQ(pens[0].width, 2540);
+             EXPECT_EQ(pens[0].angle, 45000000);
+             EXPECT_EQ(pens[0].matrixKind, 1);
+             EXPECT_EQ(pens[1].stretch, 50);
+             EXPECT_EQ(pens[1].matrixKind, 2);
+             EXPECT_EQ(pens[1].matrix.d, 2.0);
+         }},
+        {"dash patterns", kZmfChunkDashes,
+         [](ZmfRecordWriter& w) {
+             w.PutU16(2);
+             entry(w, [&] { w.PutU16(0); });
+             entry(w, [&] {
+                 w.PutU16(3);
+                 for (int v : {4, 2, 1})
+                     w.PutU16(static_cast<uint16_t>(v));
+             });
+         },
+         [](ZmfRecordReader& r) {
+             std::vector<ZmfDashEntry> dashes;
+             ASSERT_EQ(r.ReadDashTable(&dashes), kZmfOk);
+             ASSERT_EQ(dashes.size(), 2u);
+             EXPECT_EQ(dashes[0].count, 0);
+             EXPECT_EQ(dashes[1].count, 3);
+             EXPECT_EQ(dashes[1].dashes[2], 1);
+             EXPECT_EQ(dashes[1].dashes[3], 0);
+         }},
+        // Arrowhead pairs are plain in both forms.
+        {"arrowhead pairs", kZmfChunkArrowPairs,
+         [](ZmfRecordWriter& w) {
+             for (int v : {2, 0, 0, 3, 1})
+                 w.PutU16(static_cast<uint16_t>(v));
+         },
+         [](ZmfRecordReader& r) {
+             std::vector<ZmfArrowPair> pairs;
+             ASSERT_EQ(r.ReadArrowPairTable(&pairs), kZmfOk);
+             ASSERT_EQ(pairs.size(), 2u);
+             EXPECT_EQ(pairs[0].start, 0);
+             EXPECT_EQ(pairs[0].end, 0);
+             EXPECT_EQ(pairs[1].start, 3);
+             EXPECT_EQ(pairs[1].end, 1);
+         }},
+        {"outline kinds", kZmfChunkOutlineKinds,
+         [](ZmfRecordWriter& w) {
+             w.PutU16(1);
+             entry(w, [&] {
+                 w.PutU8(7);
+                 w.PutU8(0x52);
+             });
+         },
+         [](ZmfRecordReader& r) {
+             std::vector<ZmfOutlineKind> kinds;
+             ASSERT_EQ(r.ReadOutlineKindTable(&kinds), kZmfOk);
+             ASSERT_EQ(kinds.size(), 1u);
+             EXPECT_EQ(kinds[0].kind, 7);
+             EXPECT_EQ(kinds[0].low, 2);
+             EXPECT_EQ(kinds[0].high, 5);
+         }},
+        {"outlines", kZmfChunkOutlines,
+         [](ZmfRecordWriter& w) {
+             w.PutU16(1);
+             entry(w, [&] {
+                 for (int v = 1; v <= 6; ++v)
+                     w.PutU16(static_cast<uint16_t>(v));
+             });
+         },
+         [](ZmfRecordReader& r) {
+             std::vector<ZmfOutlineEntry> outlines;
+             ASSERT_EQ(r.ReadOutlineTable(&outlines), kZmfOk);
+             ASSERT_EQ(outlines.size(), 1u);
+             EXPECT_EQ(outlines[0].colour, 3);
+             EXPECT_EQ(outlines[0].dash, 6);
+         }},
+        {"colours", kZmfChunkColours,
+         [&](ZmfRecordWriter& w) {
+             w.PutU16(1);
+             w.PutColour(red);
+         },
+         [](ZmfRecordReader& r) {
+             std::vector<ColorValue> colours;
+             ASSERT_EQ(r.ReadColourTable(&colours), kZmfOk);
+             ASSERT_EQ(colours.size(), 1u);
+             EXPECT_EQ(colours[0].model, 5);
+             EXPECT_EQ(colours[0].comp[2], 255);
+         }},
+    };
+    struct Form {
         int platform;
         bool compact;
     };
-    for (const Case c : {Case{2, false}, Case{2, true}, Case{4, false}}) {
-        SCOPED_TRACE(testing::Message() << c.platform << " " << c.compact);
-        const bool swapped = c.platform == 4;
-        {
-            ZmfReaderOver over(chunkOf(c.platform, c.compact, kZmfChunkPens,
-                                       [](ZmfRecordWriter& w) {
-                                           w.PutU16(2);
-                                           entry(w, [&] {
-                                               w.PutCoord(2540);
-                                               w.PutU16(100);
-                                               w.PutAngle(45000000);
-                                               w.PutMatrix({1, 0, 0, 0, 1, 0});
-                                           });
-                                           entry(w, [&] {
-                                               w.PutCoord(0);
-                                               w.PutU16(50);
-                                               w.PutAngle(0);
-                                               w.PutMatrix({0.5, 0, 0, 0, 2, 0});
-                                           });
-                                       }),
-                               c.compact, swapped);
-            ASSERT_EQ(over.in.EnterChunk(kZmfChunkPens, 0), kZmfOk);
-            std::vector<ZmfPenEntry> pens;
-            ASSERT_EQ(over.reader.ReadPenTable(&pens), kZmfOk);
-            ASSERT_EQ(pens.size(), 2u);
-            EXPECT_EQ(pens[0].width, 2540);
-            EXPECT_EQ(pens[0].angle, 45000000);
-            EXPECT_EQ(pens[0].matrixKind, 1);
-            EXPECT_EQ(pens[1].stretch, 50);
-            EXPECT_EQ(pens[1].matrixKind, 2);
-            EXPECT_EQ(pens[1].matrix.d, 2.0);
-        }
-        {
-            ZmfReaderOver over(chunkOf(c.platform, c.compact, kZmfChunkDashes,
-                                       [](ZmfRecordWriter& w) {
-                                           w.PutU16(2);
-                                           entry(w, [&] { w.PutU16(0); });
-                                           entry(w, [&] {
-                                               w.PutU16(3);
-                                               for (int v : {4, 2, 1})
-                                                   w.PutU16(static_cast<uint16_t>(v));
-                                           });
-                                       }),
-                               c.compact, swapped);
-            ASSERT_EQ(over.in.EnterChunk(kZmfChunkDashes, 0), kZmfOk);
-            std::vector<ZmfDashEntry> dashes;
-            ASSERT_EQ(over.reader.ReadDashTable(&dashes), kZmfOk);
-            ASSERT_EQ(dashes.size(), 2u);
-            EXPECT_EQ(dashes[0].count, 0);
-            EXPECT_EQ(dashes[1].count, 3);
-            EXPECT_EQ(dashes[1].dashes[2], 1);
-            EXPECT_EQ(dashes[1].dashes[3], 0);
-        }
-        {
-            // Arrowhead pairs are plain in both forms.
-            ZmfReaderOver over(chunkOf(c.platform, c.compact, kZmfChunkArrowPairs,
-                                       [](ZmfRecordWriter& w) {
-                                           w.PutU16(2);
-                                           w.PutU16(0);
-                                           w.PutU16(0);
-                                           w.PutU16(3);
-                                           w.PutU16(1);
-                                       }),
-                               c.compact, swapped);
-            ASSERT_EQ(over.in.EnterChunk(kZmfChunkArrowPairs, 0), kZmfOk);
-            std::vector<ZmfArrowPair> pairs;
-            ASSERT_EQ(over.reader.ReadArrowPairTable(&pairs), kZmfOk);
-            ASSERT_EQ(pairs.size(), 2u);
-            EXPECT_EQ(pairs[0].start, 0);
-            EXPECT_EQ(pairs[0].end, 0);
-            EXPECT_EQ(pairs[1].start, 3);
-        }
-        {
-            ZmfReaderOver over(chunkOf(c.platform, c.compact, kZmfChunkOutlineKinds,
-                                       [](ZmfRecordWriter& w) {
-                                           w.PutU16(1);
-                                           entry(w, [&] {
-                                               w.PutU8(7);
-                                               w.PutU8(0x52);
-                                           });
-                                       }),
-                               c.compact, swapped);
-            ASSERT_EQ(over.in.EnterChunk(kZmfChunkOutlineKinds, 0), kZmfOk);
-            std::vector<ZmfOutlineKind> kinds;
-            ASSERT_EQ(over.reader.ReadOutlineKindTable(&kinds), kZmfOk);
-            ASSERT_EQ(kinds.size(), 1u);
-            EXPECT_EQ(kinds[0].kind, 7);
-            EXPECT_EQ(kinds[0].low, 2);
-            EXPECT_EQ(kinds[0].high, 5);
-        }
-        {
-            ZmfReaderOver over(chunkOf(c.platform, c.compact, kZmfChunkOutlines,
-                                       [](ZmfRecordWriter& w) {
-                                           w.PutU16(1);
-                                           entry(w, [&] {
-                                               for (int v = 1; v <= 6; ++v)
-                                                   w.PutU16(static_cast<uint16_t>(v));
-                                           });
-                                       }),
-                               c.compact, swapped);
-            ASSERT_EQ(over.in.EnterChunk(kZmfChunkOutlines, 0), kZmfOk);
-            std::vector<ZmfOutlineEntry> outlines;
-            ASSERT_EQ(over.reader.ReadOutlineTable(&outlines), kZmfOk);
-            ASSERT_EQ(outlines.size(), 1u);
-            EXPECT_EQ(outlines[0].colour, 3);
-            EXPECT_EQ(outlines[0].dash, 6);
-        }
-        {
-            ColorValue red = {};
-            red.model = 5;
-            red.comp[2] = 255;
-            ZmfReaderOver over(chunkOf(c.platform, c.compact, kZmfChunkColours,
-                                       [&](ZmfRecordWriter& w) {
-                                           w.PutU16(1);
-                                           w.PutColour(red);
-                                       }),
-                               c.compact, swapped);
-            ASSERT_EQ(over.in.EnterChunk(kZmfChunkColours, 0), kZmfOk);
-            std::vector<ColorValue> colours;
-            ASSERT_EQ(over.reader.ReadColourTable(&colours), kZmfOk);
-            ASSERT_EQ(colours.size(), 1u);
-            EXPECT_EQ(colours[0].model, 5);
-            EXPECT_EQ(colours[0].comp[2], 255);
+    for (const Form form : {Form{2, false}, Form{2, true}, Form{4, false}}) {
+        for (const Table& table : tables) {
+            SCOPED_TRACE(testing::Message() << table.name << " platform " << form.platform << " compact "
+                                            << form.compact);
+            ZmfReaderOver over(chunkOf(form.platform, form.compact, table.kind, table.write), form.compact,
+                               form.platform == 4);
+            ASSERT_EQ(over.in.EnterChunk(table.kind, 0), kZmfOk);
+            table.check(over.reader);
         }
     }
 }
