@@ -5,6 +5,8 @@
 #include "graphics/geocurve.h"
 #include "graphics/graphicshape.h"
 #include "graphics/path.h"
+#include "graphics/transaction.h"
+#include "graphics/transactionlist.h"
 
 #include <memory>
 
@@ -209,6 +211,7 @@ WGraphicObject* WGraphicSelection::ConvertToCurve()
         selected.SetAt(here, pCurve);
         bChanged = true;
         if (POSITION inGroup = group.Find(pObject)) {
+            RecordCreation(pCurve);
             group.SetAt(inGroup, pCurve);
             replaced.AddTail(pObject);
         }
@@ -260,6 +263,7 @@ WGraphicObject* WGraphicSelection::Combine()
     }
     auto* pShape = new WGraphicShape(new WGeoCurve(pPath), TRUE, nullptr, nullptr);
     PrepareNewObject(pShape);
+    RecordCreation(pShape);
     m_pCurrentGroup->AddMember(pShape, 0);
     AddMember(pShape, 0);
     return pShape;
@@ -278,4 +282,21 @@ void WGraphicSelection::PrepareNewObject(WGraphicObject* pObject) const
         pObject->SetTransactionList(m_pHistory);
     if (m_pObserver)
         pObject->AddObserver(m_pObserver);
+}
+
+void WGraphicSelection::RecordCreation(WGraphicObject* pObject)
+{
+    WTransactionList* pHistory = pObject->GetTransactionList();
+    if (!pHistory)
+        return;
+    pObject->RecordAttribute(AttrRefCount);
+    WTransaction* pTransaction = pHistory->CurrentTransaction();
+    WTransaction::Record* pRecord = pTransaction ? pTransaction->FindRecord(pObject) : nullptr;
+    if (!pRecord)
+        return;
+    // The value recorded is the count of now; before the step the object did not exist.
+    for (WTransaction::Entry& entry : *pRecord) {
+        if (entry.nId == AttrRefCount)
+            entry.value = 0;
+    }
 }

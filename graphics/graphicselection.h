@@ -61,6 +61,9 @@ public:
     WGraphicObject* Combine();
     // Gives a new object the selection's history and observer (each when set).
     void PrepareNewObject(WGraphicObject* pObject) const;
+    // Records in the object's history that a new object had no reference before the step, so
+    // that undo takes the group's reference back and a step dropped while undone deletes it.
+    static void RecordCreation(WGraphicObject* pObject);
 
     WGraphicGroup* GetRootGroup() const { return m_pRootGroup; }
     WGraphicGroup* GetCurrentGroup() const { return m_pCurrentGroup; }

@@ -258,6 +258,41 @@ TEST_F(SelectionTest, DeletedObjectsNeverAttachedAreKeptInTheDrawingsHistory)
     EXPECT_EQ(Order(*m_pRoot), (Objects{b}));
 }
 
+TEST_F(SelectionTest, NewObjectsGoWithAStepDroppedWhileUndone)
+{
+    Rectangle({0, 10, 10, 0});
+    Rectangle({20, 10, 30, 0});
+    BoxObject* box = Box({0, 1, 1, 0});
+    box->m_bConvertible = 1;
+    StartStep();
+    WGraphicSelection selection(&m_observer, &m_history, m_pRoot);
+    selection.Select(m_pRoot->GetMemberAt(0), m_pRoot, 0);
+    selection.Select(m_pRoot->GetMemberAt(1), m_pRoot, 1);
+    WGraphicObject* pCurve = selection.Combine();
+    m_history.Undo();
+    EXPECT_EQ(pCurve->GetAttribute(WUndoableObject::AttrRefCount), 0);
+    m_history.Redo();
+    EXPECT_EQ(pCurve->GetAttribute(WUndoableObject::AttrRefCount), 1);
+    m_history.Undo();
+    m_observer.m_notices.clear();
+    // A new step drops the undone one, and with it the curve (the fixture counts its
+    // attributes).
+    m_history.Begin(new WTransaction(2, 0));
+    const std::vector<Notice> gone = {{pCurve, WObject::PhaseGoingAway, WObject::ChangeLastReference},
+                                      {pCurve, WObject::PhaseGoingAway, WObject::ChangeDeleted}};
+    EXPECT_EQ(m_observer.m_notices, gone);
+
+    selection.Select(box, m_pRoot, 0);
+    selection.ConvertToCurve();
+    WGraphicObject* pConverted = selection.GetMemberAt(0);
+    ASSERT_NE(pConverted, box);
+    pConverted->RemoveObserver(&m_observer);
+    m_history.Undo();
+    m_history.Begin(new WTransaction(3, 0));
+    EXPECT_FALSE(Alive(pConverted));
+    EXPECT_TRUE(Alive(box));
+}
+
 TEST_F(SelectionTest, CombiningWithoutAHistoryReleasesTheObjectsAtOnce)
 {
     WGraphicShape* r1 = Rectangle({0, 10, 10, 0});
