@@ -227,3 +227,43 @@ int ZmfRecordReader::ReadJumpAbsolute(int32_t* offset)
         return kZmfOk;
     }});
 }
+
+int ZmfRecordReader::ReadProcedureHeader(int32_t offset, ZmfProcedureHeader* header)
+{
+    *header = ZmfProcedureHeader();
+    if (m_in->EnterChunk(kZmfChunkProcedure, offset) != kZmfOk)
+        return kZmfWriteFailed;
+    const LONG start = m_in->Tell();
+    const LONG end = m_in->ChunkEnd();
+    int16_t size = 0, type = 0;
+    int result = ReadI16(&size) == kZmfOk && ReadI16(&type) == kZmfOk ? kZmfOk : kZmfWriteFailed;
+    // The head must be a BeginProcedure record that fits its chunk.
+    if (result == kZmfOk &&
+        ((type != kZmfRecBeginProcedure && type != -kZmfRecBeginProcedure) || size < 4 || start + size > end))
+        result = kZmfWriteFailed;
+    if (result == kZmfOk) {
+        const int32_t recordEnd = start + size;
+        m_recordEnds.Push(&recordEnd);
+        result = ReadFields({[&]() -> int {
+            return ReadU32(&header->value) == kZmfOk && ReadRect(&header->bounds) == kZmfOk &&
+                           ReadU32(&header->value2) == kZmfOk && ReadU16(&header->value3) == kZmfOk &&
+                           ReadU32(&header->value4) == kZmfOk
+                       ? kZmfOk
+                       : kZmfWriteFailed;
+        }});
+        if (SkipRecord() != kZmfOk && result == kZmfOk)
+            result = kZmfWriteFailed;
+    }
+    if (result != kZmfOk) {
+        *header = ZmfProcedureHeader();
+        (void)m_in->LeaveChunk(kZmfChunkProcedure);
+        return result;
+    }
+    m_listEnd = end;
+    return kZmfOk;
+}
+
+int ZmfRecordReader::LeaveProcedure()
+{
+    return m_in->LeaveChunk(kZmfChunkProcedure);
+}

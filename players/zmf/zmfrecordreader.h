@@ -120,6 +120,15 @@ struct ZmfClipRegionBody {
     int32_t second = 0;
 };
 
+// The BeginProcedure record at the head of a "proc" chunk.
+struct ZmfProcedureHeader {
+    uint32_t value = 0;
+    RECT bounds = {};
+    uint32_t value2 = 0;
+    uint16_t value3 = 0;
+    uint32_t value4 = 0;
+};
+
 // Entries of the reference-table chunks.
 struct ZmfPenEntry {
     int32_t width = 0;
@@ -272,6 +281,12 @@ public:
     // Types 93 and 94. mode 2 reads nothing; 0 and 1 read the matrix.
     [[nodiscard]] int ReadGlobalTransfo(int mode, AffineMatrix* matrix);
     [[nodiscard]] int ReadJumpAbsolute(int32_t* offset);
+
+    // Enters the "proc" chunk at offset and reads its BeginProcedure record (a plain 16-bit
+    // size and type); the stream then stands at the procedure's first drawing record, with the
+    // list end at the chunk's end. The chunk stays entered until LeaveProcedure.
+    [[nodiscard]] int ReadProcedureHeader(int32_t offset, ZmfProcedureHeader* header);
+    [[nodiscard]] int LeaveProcedure();
 
 private:
     // Bytes left before the innermost record's end (or the entered chunk's end for index

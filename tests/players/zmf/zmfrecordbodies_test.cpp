@@ -294,3 +294,70 @@ TEST(ZmfRecordBodiesTest, JumpOverDefinitionsLandsPastThem)
 }
 
 } // namespace
+
+namespace {
+
+Bytes procedureChunk(bool compact, int16_t headType, int16_t headSizeAdjust)
+{
+    ZmfMemFile file;
+    LONG end = 0;
+    {
+        ZmfOutStream out(file.Stream(), 2);
+        ZmfRecordWriter w(&out, compact);
+        EXPECT_EQ(out.CreateChunk(kZmfChunkProcedure, nullptr), kZmfOk);
+        w.BeginRecord(headType);
+        w.BeginField(1);
+        w.PutU32(1);
+        w.PutRect({0, 2540, 5080, 0});
+        w.PutU32(2);
+        w.PutU16(3);
+        w.PutU32(4);
+        w.EndField();
+        w.EndFields();
+        EXPECT_EQ(w.EndRecord(nullptr), kZmfOk);
+        EXPECT_EQ(w.WriteEmptyRecord(kZmfRecEndSection, nullptr), kZmfOk);
+        EXPECT_EQ(out.CloseChunk(kZmfChunkProcedure), kZmfOk);
+        end = out.Tell();
+    }
+    Bytes bytes = file.Bytes(end);
+    bytes[8] = static_cast<uint8_t>(bytes[8] + headSizeAdjust);
+    return bytes;
+}
+
+TEST(ZmfRecordBodiesTest, ProcedureHeaderLeavesTheChunkEnteredAtItsFirstRecord)
+{
+    for (bool compact : {false, true}) {
+        ZmfReaderOver over(procedureChunk(compact, kZmfRecBeginProcedure, 0), compact);
+        ZmfProcedureHeader header;
+        ASSERT_EQ(over.reader.ReadProcedureHeader(0, &header), kZmfOk) << compact;
+        EXPECT_EQ(header.bounds.top, 2540);
+        EXPECT_EQ(header.value3, 3);
+        EXPECT_EQ(header.value4, 4u);
+        int type = 0, marker = 0, atEnd = 0;
+        ASSERT_EQ(over.reader.ReadRecordHeader(&type, &marker, &atEnd), kZmfOk);
+        EXPECT_EQ(type, kZmfRecEndSection);
+        ASSERT_EQ(over.reader.SkipRecord(), kZmfOk);
+        ASSERT_EQ(over.reader.ReadRecordHeader(&type, &marker, &atEnd), kZmfOk);
+        EXPECT_EQ(atEnd, 1);
+        EXPECT_EQ(over.reader.LeaveProcedure(), kZmfOk);
+        EXPECT_EQ(over.reader.LeaveProcedure(), kZmfUnreadable);
+    }
+}
+
+TEST(ZmfRecordBodiesTest, ProcedureWithAnotherHeadRecordIsRefused)
+{
+    struct Case {
+        const char* name;
+        int16_t type;
+        int16_t sizeAdjust;
+    };
+    for (const Case c : {Case{"head is a page", kZmfRecBeginPage, 0}, Case{"head size past the chunk", 17, 100},
+                         Case{"head size below its header", 17, -36}}) {
+        ZmfReaderOver over(procedureChunk(false, c.type, c.sizeAdjust), false);
+        ZmfProcedureHeader header;
+        EXPECT_NE(over.reader.ReadProcedureHeader(0, &header), kZmfOk) << c.name;
+        EXPECT_EQ(over.in.OpenChunks(), 0) << c.name;
+    }
+}
+
+} // namespace
