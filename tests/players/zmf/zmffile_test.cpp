@@ -434,3 +434,90 @@ TEST(ZmfFileTest, IndexesRoundTripInBothForms)
 }
 
 } // namespace
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+std::string zmfTempFolder()
+{
+    const char* env = std::getenv("VISTELLE_TEST_TMP");
+    if (env != nullptr && *env != '\0') {
+        const std::string command = std::string("mkdir -p '") + env + "'";
+        EXPECT_EQ(std::system(command.c_str()), 0);
+        return env;
+    }
+    char pattern[] = "/tmp/vstzmfXXXXXX";
+    const char* made = mkdtemp(pattern);
+    return made != nullptr ? made : "/tmp";
+}
+
+// The chunk tree as Python's own IFF chunk reader sees it, one "code size" per line, LIST and
+// RIFF types after a colon.
+const char kZmfChunkWalker[] = R"(import sys, warnings
+warnings.simplefilter("ignore")
+import chunk
+def walk(f, end, depth):
+    while f.tell() < end:
+        c = chunk.Chunk(f, bigendian=False, align=True)
+        start = f.tell()
+        size = c.getsize()
+        name = c.getname().decode("latin-1")
+        line = "  " * depth + name + " " + str(size)
+        if name in ("RIFF", "LIST"):
+            kind = c.read(4).decode("latin-1")
+            print(line + ":" + kind)
+            walk(f, start + size, depth + 1)
+        else:
+            print(line)
+        f.seek(start + size + (size & 1))
+with open(sys.argv[1], "rb") as f:
+    f.seek(0, 2)
+    end = f.tell()
+    f.seek(0)
+    walk(f, end, 0)
+)";
+
+TEST(ZmfFileTest, AnIndependentRiffReaderSeesTheChunkTree)
+{
+    if (std::system("/usr/bin/python3 -c 'import chunk' >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "no Python chunk reader";
+    const std::string folder = zmfTempFolder();
+    const std::string name = folder + "/small.zmf";
+    const std::string script = folder + "/walk.py";
+    const std::string listing = folder + "/walk.txt";
+    const Bytes bytes = writeSmallFile(2, false);
+    FILE* file = fopen(name.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    fclose(file);
+    file = fopen(script.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fputs(kZmfChunkWalker, file);
+    fclose(file);
+    const std::string command = "/usr/bin/python3 '" + script + "' '" + name + "' > '" + listing + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    file = fopen(listing.c_str(), "rb");
+    ASSERT_NE(file, nullptr);
+    std::string seen;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, file) != nullptr)
+        seen += buffer;
+    fclose(file);
+    EXPECT_EQ(seen,
+              "RIFF 572:ZMX1\n"
+              "  cont 180\n"
+              "  zcmm 72\n"
+              "  page 92\n"
+              "  LIST 100:indx\n"
+              "    ixlr 4\n"
+              "    ixtl 10\n"
+              "    ixpg 20\n"
+              "    ixmr 30\n"
+              "  LIST 84:INFO\n"
+              "    IKEY 32\n"
+              "    ICMT 32\n");
+}
+
+} // namespace
