@@ -195,6 +195,46 @@ int ZmfRecordReader::ReadAddClippingRegion(ZmfClipRegionBody* body)
     return result;
 }
 
+int ZmfRecordReader::ReadBeginTextStream(ZmfTextStreamBody* body)
+{
+    *body = ZmfTextStreamBody();
+    const int result = ReadFields({[&]() -> int {
+        uint8_t dropped = 0;
+        return ReadFlag8(&body->flag) == kZmfOk && ReadU8(&dropped) == kZmfOk && ReadRect(&body->bounds) == kZmfOk &&
+                       ReadU16(&body->frames) == kZmfOk && ReadU16(&body->paragraphs) == kZmfOk &&
+                       ReadU32(&body->value) == kZmfOk
+                   ? kZmfOk
+                   : kZmfUnreadable;
+    }});
+    if (result != kZmfOk)
+        *body = ZmfTextStreamBody();
+    return result;
+}
+
+int ZmfRecordReader::ReadPushTint(ZmfTintBody* body)
+{
+    *body = ZmfTintBody();
+    const int result = ReadFields({[&]() -> int {
+        uint8_t bytes[2] = {};
+        int16_t stored[9] = {};
+        const int count = m_compact ? 6 : 9;
+        if (m_in->ReadBytes(bytes, 2) != kZmfOk || ZmfTranslateValue(kZmfTrTintKind, bytes[0], &body->kind) != kZmfOk)
+            return kZmfUnreadable;
+        for (int i = 0; i < count; ++i) {
+            if (ReadI16(&stored[i]) != kZmfOk)
+                return kZmfUnreadable;
+        }
+        // Compact values go to places 1, 2, 3, 7, 8 and 9; places 4 to 6 stay 0.
+        static const int kCompactPlaces[6] = {0, 1, 2, 6, 7, 8};
+        for (int i = 0; i < count; ++i)
+            body->values[m_compact ? kCompactPlaces[i] : i] = stored[i];
+        return ReadU32(&body->value);
+    }});
+    if (result != kZmfOk)
+        *body = ZmfTintBody();
+    return result;
+}
+
 int ZmfRecordReader::ReadPushMappingMode(RECT* source, RECT* target)
 {
     *source = {};

@@ -114,6 +114,21 @@ struct ZmfTextFrameBody {
     AffineMatrix matrix = {1, 0, 0, 0, 1, 0};
 };
 
+struct ZmfTextStreamBody {
+    int32_t flag = 0;
+    RECT bounds = {};
+    uint16_t frames = 0;
+    uint16_t paragraphs = 0;
+    uint32_t value = 0;
+};
+
+// The tint as read; the player completes it (values 8 and 9 and the procedure by kind).
+struct ZmfTintBody {
+    int32_t kind = 0;
+    int32_t values[9] = {};
+    uint32_t value = 0;
+};
+
 struct ZmfClipRegionBody {
     ZmfClipShapeData shape;
     int32_t first = 0;
@@ -277,6 +292,9 @@ public:
     [[nodiscard]] int ReadBeginTextObject(uint32_t* value);
     [[nodiscard]] int ReadComment(std::vector<uint8_t>* data);
     [[nodiscard]] int ReadAddClippingRegion(ZmfClipRegionBody* body);
+    [[nodiscard]] int ReadBeginTextStream(ZmfTextStreamBody* body);
+    // Compact files hold six values, delivered as values 1, 2, 3, 7, 8 and 9.
+    [[nodiscard]] int ReadPushTint(ZmfTintBody* body);
     [[nodiscard]] int ReadPushMappingMode(RECT* source, RECT* target);
     // Types 93 and 94. mode 2 reads nothing; 0 and 1 read the matrix.
     [[nodiscard]] int ReadGlobalTransfo(int mode, AffineMatrix* matrix);

@@ -361,3 +361,65 @@ TEST(ZmfRecordBodiesTest, ProcedureWithAnotherHeadRecordIsRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ZmfRecordBodiesTest, TintsKeepTheirPlacesInBothForms)
+{
+    struct Case {
+        bool compact;
+        int kind;
+        int32_t expectedKind;
+        std::vector<int32_t> expected;
+    };
+    const Case cases[] = {
+        {false, 3, 3, {1, -2, 3, 4, 5, 6, 7, 8, 9}},
+        {true, 2, 2, {1, -2, 3, 0, 0, 0, 4, 5, 6}},
+        {false, 9, 0, {1, -2, 3, 4, 5, 6, 7, 8, 9}},
+    };
+    for (const Case& c : cases) {
+        ZmfReaderOver over(bodyOf(c.compact, kZmfRecPushTint,
+                                  [&](ZmfRecordWriter& w) {
+                                      w.BeginField(1);
+                                      w.PutU8(static_cast<uint8_t>(c.kind));
+                                      w.PutU8(0xAA);
+                                      for (int v = 1; v <= (c.compact ? 6 : 9); ++v)
+                                          w.PutI16(static_cast<int16_t>(v == 2 ? -2 : v));
+                                      w.PutU32(77);
+                                      w.EndField();
+                                      w.EndFields();
+                                  }),
+                           c.compact);
+        ZmfTintBody body;
+        ASSERT_EQ(over.reader.ReadPushTint(&body), kZmfOk) << c.compact << " " << c.kind;
+        EXPECT_EQ(body.kind, c.expectedKind);
+        EXPECT_EQ(std::vector<int32_t>(body.values, body.values + 9), c.expected) << c.compact;
+        EXPECT_EQ(body.value, 77u);
+    }
+}
+
+TEST(ZmfRecordBodiesTest, TextStreamDropsItsSecondByte)
+{
+    ZmfReaderOver over(bodyOf(false, kZmfRecBeginTextStream,
+                              [](ZmfRecordWriter& w) {
+                                  w.BeginField(1);
+                                  w.PutU8(1);
+                                  w.PutU8(0xFF);
+                                  w.PutRect({1, 2, 3, 4});
+                                  w.PutU16(2);
+                                  w.PutU16(5);
+                                  w.PutU32(6);
+                                  w.EndField();
+                                  w.EndFields();
+                              }),
+                       false);
+    ZmfTextStreamBody body;
+    ASSERT_EQ(over.reader.ReadBeginTextStream(&body), kZmfOk);
+    EXPECT_EQ(body.flag, 1);
+    EXPECT_EQ(body.bounds.bottom, 4);
+    EXPECT_EQ(body.frames, 2);
+    EXPECT_EQ(body.paragraphs, 5);
+    EXPECT_EQ(body.value, 6u);
+}
+
+} // namespace
