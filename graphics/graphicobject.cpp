@@ -2,6 +2,7 @@
 // operations that derived classes replace.
 #include "graphics/graphicobject.h"
 
+#include "fills/fillhandle.h"
 #include "graphics/affinematrix.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
@@ -210,8 +211,10 @@ WFillHandle* WGraphicObject::GetFillHandle() const
     return nullptr;
 }
 
-void WGraphicObject::SetFillHandle(WFillHandle* /*pHandle*/)
+void WGraphicObject::SetFillHandle(WFillHandle* pHandle)
 {
+    // An object without a fill has no use for the handle it was given.
+    delete pHandle;
 }
 
 WOutlineHandle* WGraphicObject::GetOutlineHandle() const
@@ -219,8 +222,9 @@ WOutlineHandle* WGraphicObject::GetOutlineHandle() const
     return nullptr;
 }
 
-void WGraphicObject::SetOutlineHandle(WOutlineHandle* /*pHandle*/)
+void WGraphicObject::SetOutlineHandle(WOutlineHandle* pHandle)
 {
+    delete pHandle;
 }
 
 int WGraphicObject::AllowsRotation() const

@@ -60,7 +60,7 @@ public:
     virtual int ResetTransform();
     virtual int GetTransform(WAffineMatrix* pMatrix) const;
     virtual WFillHandle* GetFillHandle() const;
-    // Takes ownership of the handle (the base deletes nothing: it keeps no fill).
+    // Takes ownership of the handle (the base keeps no fill or outline and deletes it).
     virtual void SetFillHandle(WFillHandle* pHandle);
     virtual WOutlineHandle* GetOutlineHandle() const;
     virtual void SetOutlineHandle(WOutlineHandle* pHandle);

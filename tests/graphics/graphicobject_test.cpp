@@ -2,6 +2,8 @@
 // of bounds and link word, and its stored form.
 #include "graphics/graphicobject.h"
 
+#include "fills/fillhandle.h"
+
 #include "graphics/transactionlist.h"
 #include "platform/framework/archive.h"
 #include "tests/platform/framework/archivebytes.h"
@@ -152,3 +154,16 @@ TEST(WGraphicObjectTest, StoredFormIsBoundsThenLink)
 }
 
 } // namespace
+
+TEST(WGraphicObjectTest, AnObjectWithoutFillOrOutlineGivesBackTheHandlesItIsGiven)
+{
+    PlainGraphic object;
+    WFillHandle fill(TRUE);
+    WOutlineHandle outline(TRUE);
+    const LONG nFillUses = fill.GetAttribute()->m_nRefCount;
+    const LONG nOutlineUses = outline.GetAttribute()->m_nRefCount;
+    object.SetFillHandle(WFillHandle::WFillHandleCopy(fill));
+    object.SetOutlineHandle(WOutlineHandle::WOutlineHandleCopy(outline));
+    EXPECT_EQ(fill.GetAttribute()->m_nRefCount, nFillUses);
+    EXPECT_EQ(outline.GetAttribute()->m_nRefCount, nOutlineUses);
+}
