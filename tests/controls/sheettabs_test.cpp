@@ -436,6 +436,38 @@ TEST_F(SheetTabsTest, AddBehavioursActAtTheEndsInsteadOfScrolling)
     EXPECT_EQ(before.deleted, 1);
 }
 
+TEST_F(SheetTabsTest, EndButtonsShowTheAddGlyphWhereTheyAddAPage)
+{
+    WSheetTabWnd& w = make(480, 3);
+    Seen before, after;
+    w.SetAddBehaviors(new CountingBehavior(&before), new CountingBehavior(&after));
+    // Glyph pixels 2 pixels in: (4, 2) is black in the arrows and white in the plus; (2, 5)
+    // is black in the plus and white in the arrows.
+    const COLORREF black = RGB(0, 0, 0), face = ::GetSysColor(COLOR_BTNFACE);
+    struct Case {
+        int current;
+        COLORREF previousArrow, previousPlus, nextArrow, nextPlus;
+    };
+    const Case cases[] = {
+        {1, black, face, black, face},
+        {2, black, face, face, black},
+        {0, face, black, black, face},
+        {-1, face, black, black, face},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.current);
+        w.SelectTab(c.current);
+        idle();
+        HWND previous = button(WSheetTabWnd::ID_PREVIOUS), next = button(WSheetTabWnd::ID_NEXT);
+        ::UpdateWindow(previous);
+        ::UpdateWindow(next);
+        EXPECT_EQ(Pixel(previous, 2 + 7, 2 + 2), c.previousArrow);
+        EXPECT_EQ(Pixel(previous, 2 + 2, 2 + 5), c.previousPlus);
+        EXPECT_EQ(Pixel(next, 2 + 4, 2 + 2), c.nextArrow);
+        EXPECT_EQ(Pixel(next, 2 + 2, 2 + 5), c.nextPlus);
+    }
+}
+
 TEST_F(SheetTabsTest, CounterShowsCurrentAndTotalAndRunsTheGotoBehaviour)
 {
     WSheetTabWnd& w = make(480, 0);
@@ -453,6 +485,7 @@ TEST_F(SheetTabsTest, CounterShowsCurrentAndTotalAndRunsTheGotoBehaviour)
     char text[32];
     ::GetWindowText(button(WSheetTabWnd::ID_COUNTER), text, sizeof(text));
     EXPECT_EQ(std::string(text), "3" + sep + "5");
+    EXPECT_EQ(sep, "/");
     // The rebuild follows the list: fewer pages, another current one.
     rebuild->names = {"A", "B2"};
     rebuild->current = 1;

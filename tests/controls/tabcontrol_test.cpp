@@ -335,3 +335,70 @@ TEST_F(TabCtlTest, FontIsKeptAndGivenBack)
 }
 
 } // namespace
+
+namespace {
+
+class TabCtlBitmapTest : public TabCtlTest {
+protected:
+    // A control whose module is the resource library, so that its tabs can show its bitmaps.
+    HWND bitmapControl(WORD bitmapId)
+    {
+        HWND h = CreateWindowEx(0, TABCTL_CLASS, "", WS_CHILD | WS_VISIBLE, 10, 10, 300, 100, parent,
+                                reinterpret_cast<HMENU>(static_cast<intptr_t>(ID)), library, nullptr);
+        EXPECT_NE(h, nullptr);
+        TabCtlPage pages[] = {{"", bitmapId, 0, -1, nullptr}, {"Text", 0, 0, -1, nullptr}};
+        EXPECT_TRUE(TabCtlSetTabs(h, pages, 2, TABCTL_IDRANGE));
+        UpdateWindow(h);
+        return h;
+    }
+    // The pixels of row y from x0 to x1.
+    std::vector<COLORREF> row(HWND h, int y, int x0, int x1)
+    {
+        std::vector<COLORREF> out;
+        for (int x = x0; x < x1; ++x)
+            out.push_back(pixel(h, x, y));
+        return out;
+    }
+};
+
+constexpr WORD kGlyph = 21584; // a 12 x 12 bitmap of the resource library, a solid middle
+
+TEST_F(TabCtlBitmapTest, BitmapTabsAreMeasuredByTheTallestBitmapAndDrawnStretched)
+{
+    HWND h = bitmapControl(kGlyph);
+    const TabCtlState& s = state(h);
+    HDC dc = GetDC(parent);
+    SIZE zero, text;
+    GetTextExtentPoint32(dc, "0", 1, &zero);
+    GetTextExtentPoint32(dc, "Text", 4, &text);
+    ReleaseDC(parent, dc);
+    EXPECT_EQ(s.tabHeight, std::max<int>(12, zero.cy) + zero.cy / 2 + 6);
+    EXPECT_EQ(s.tabWidth, std::max<int>(12, text.cx) + 2 * zero.cx + 6);
+    // The stretched picture fills the selected tab less 2 pixels on every side: its solid
+    // middle lands in the tab's middle, its white margin near the tab's edges.
+    const int W = s.tabWidth, H = s.tabHeight;
+    EXPECT_EQ(pixel(h, (W + 1) / 2, (H - 1) / 2), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(h, 3, 3), RGB(255, 255, 255));
+}
+
+TEST_F(TabCtlBitmapTest, FocusRectangleIsInvertedInAndOutWithTheFocus)
+{
+    HWND h = bitmapControl(kGlyph);
+    const TabCtlState& s = state(h);
+    ASSERT_EQ(GetFocus(), h);
+    // A bitmap tab's focus rectangle: (x0 + 1, 1) to (x1, H - 1).
+    std::vector<COLORREF> focused = row(h, 1, 1, s.tabWidth - 1);
+    SetFocus(parent);
+    std::vector<COLORREF> unfocused = row(h, 1, 1, s.tabWidth - 1);
+    EXPECT_NE(focused, unfocused);
+    for (COLORREF c : unfocused)
+        EXPECT_EQ(c, RGB(255, 255, 255)); // the selected tab's inner top line alone
+    SetFocus(h);
+    EXPECT_EQ(row(h, 1, 1, s.tabWidth - 1), focused);
+    // A repaint with the focus draws the same rectangle once.
+    InvalidateRect(h, nullptr, TRUE);
+    UpdateWindow(h);
+    EXPECT_EQ(row(h, 1, 1, s.tabWidth - 1), focused);
+}
+
+} // namespace

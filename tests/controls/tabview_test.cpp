@@ -1,6 +1,7 @@
 #include "tests/controls/grid_fixture.h"
 
 #include "controls/sheettabs.h"
+#include "controls/tabsplitter.h"
 #include "controls/tabview.h"
 #include "platform/system/clock.h"
 #include "views/behavior.h"
@@ -228,6 +229,17 @@ TEST_F(TabViewTest, SplitterBoxIsDrawnAsARaisedBar)
                           {4, 5, grey},  {2, 14, grey}, {2, 5, light},  {3, 13, light}};
     for (const Case& c : cases)
         EXPECT_EQ(Pixel(box, c.x, c.y), c.colour) << c.x << "," << c.y;
+}
+
+TEST_F(TabViewTest, SplitterBoxShowsItsOwnCursor)
+{
+    WTabView& v = make(400);
+    HWND box = ::GetDlgItem(v.m_hWnd, WTabView::ID_SPLITTER);
+    HCURSOR own = ::LoadCursor(m_hLibrary, MAKEINTRESOURCE(WTabSplitter::SPLITTER_CURSOR));
+    ASSERT_NE(own, nullptr);
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    EXPECT_TRUE(::SendMessage(box, WM_SETCURSOR, reinterpret_cast<WPARAM>(box), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(::GetCursor(), own);
 }
 
 TEST_F(TabViewTest, ScrollMessagesGoOnToThePageViewFromTheScrollBar)
