@@ -20,6 +20,18 @@ private:
     HGDIOBJ m_former;
 };
 
+// The colour as RGB by the colour models alone.
+// FIXME: display colour correction comes with the output pipeline.
+COLORREF colourRefOf(const ColorValue& colour)
+{
+    ColorValue rgb = {};
+    ClrConvertColor(&rgb, ClrModelRGB, &colour);
+    if (rgb.model != ClrModelRGB)
+        return RGB(0, 0, 0);
+    // RGB components run blue, green, red.
+    return RGB(rgb.comp[2], rgb.comp[1], rgb.comp[0]);
+}
+
 bool fillClosedPolygons(ScaledDC* sdc, const FillRecord* fill, const POINT* points, const INT* counts,
                         const BYTE* closed, int polygons)
 {
@@ -38,7 +50,7 @@ bool fillClosedPolygons(ScaledDC* sdc, const FillRecord* fill, const POINT* poin
     if (closedCounts.empty())
         return true;
     const ColorValue& colour = reinterpret_cast<const FillUniform*>(fill)->color;
-    HBRUSH brush = CreateSolidBrush(ClrToColorRefDefault(&colour, FALSE));
+    HBRUSH brush = CreateSolidBrush(colourRefOf(colour));
     if (!brush)
         return false;
     BOOL ok;
@@ -60,7 +72,7 @@ bool strokePolygons(ScaledDC* sdc, const OutlineRecord* outline, const POINT* po
         return true;
     int width = std::max(std::abs(SdcWorldToDeviceX(sdc, outline->width)), 1);
     // FIXME: dashes, caps, joins, arrowheads and the pen matrix come with the output pipeline.
-    HPEN pen = CreatePen(PS_SOLID, width, ClrToColorRefDefault(&outline->color, FALSE));
+    HPEN pen = CreatePen(PS_SOLID, width, colourRefOf(outline->color));
     if (!pen)
         return false;
     bool ok = true;
