@@ -726,7 +726,8 @@ void WSheetTabWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDIS)
 
 void WSheetTabWnd::OnTimer(UINT_PTR nIDEvent)
 {
-    if (GetTickCount() - m_pressTick <= REPEAT_DELAY)
+    // A step queued before the release is not taken after it.
+    if (m_timerId == 0 || nIDEvent != m_timerId || GetTickCount() - m_pressTick <= REPEAT_DELAY)
         return;
     if (nIDEvent == ID_PREVIOUS)
         ScrollTabs(-1);
