@@ -70,3 +70,8 @@ void ImgReadBgr(const ImgImage* image, LONG x, LONG y, BYTE* bgr);
 // Stores a colour at (x, y) in the image's format: grey by the formula above, bits by the
 // threshold above, paletted pixels as the nearest entry of the table.
 void ImgWriteBgr(ImgImage* image, LONG x, LONG y, const BYTE* bgr);
+
+struct MappedImage;
+
+// Frees the three channel look-ups of a mapped image and clears their fields.
+void ImgFreeMappedChannelTables(MappedImage* mapped);
