@@ -27,6 +27,9 @@ function(vistelle_test target)
     VISTELLE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests"
     VISTELLE_BIN_DIR="${VISTELLE_BIN_DIR}")
   add_test(NAME ${target} COMMAND ${target})
+  # A test that waits for input it never gets (a message box nobody answers) fails after ten
+  # minutes instead of holding the whole run.
   set_tests_properties(${target} PROPERTIES
-    ENVIRONMENT "VISTELLE_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${target};VISTELLE_DISPLAY=headless")
+    ENVIRONMENT "VISTELLE_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${target};VISTELLE_DISPLAY=headless"
+    TIMEOUT 600)
 endfunction()
