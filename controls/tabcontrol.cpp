@@ -479,8 +479,8 @@ LRESULT CALLBACK tabCtlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
 
 int TabCtlRegister(HINSTANCE instance)
 {
-    g_tabShadowPen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-    if (!g_tabShadowPen)
+    HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
+    if (!pen)
         return 0;
     WNDCLASS wc{};
     wc.style = CS_HREDRAW | CS_VREDRAW;
@@ -489,11 +489,15 @@ int TabCtlRegister(HINSTANCE instance)
     wc.hInstance = instance;
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = TABCTL_CLASS;
-    if (RegisterClass(&wc))
-        return 1;
-    DeleteObject(g_tabShadowPen);
-    g_tabShadowPen = nullptr;
-    return 0;
+    // A failed second registration leaves the registered class its pen.
+    if (!RegisterClass(&wc)) {
+        DeleteObject(pen);
+        return 0;
+    }
+    if (g_tabShadowPen)
+        DeleteObject(g_tabShadowPen);
+    g_tabShadowPen = pen;
+    return 1;
 }
 
 void TabCtlUnregister(HINSTANCE instance)

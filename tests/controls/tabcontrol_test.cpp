@@ -326,6 +326,15 @@ TEST_F(TabCtlTest, WithoutTabsOnlyThePageFrameIsDrawnAndNothingIsSelected)
     EXPECT_FALSE(TabCtlSetTabs(h, &page, 1, static_cast<TabCtlPageMode>(3)));
 }
 
+TEST_F(TabCtlTest, ASecondRegistrationFailsAndLeavesTheShadowPen)
+{
+    EXPECT_EQ(TabCtlRegister(nullptr), 0);
+    HWND h = idRangeControl();
+    InvalidateRect(h, nullptr, TRUE);
+    UpdateWindow(h);
+    EXPECT_EQ(pixel(h, 150, 198), GetSysColor(COLOR_BTNSHADOW));
+}
+
 TEST_F(TabCtlTest, FontIsKeptAndGivenBack)
 {
     HWND h = idRangeControl();
