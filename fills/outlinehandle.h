@@ -21,6 +21,11 @@ public:
     // Shares the other's outline.
     static WOutlineHandle* WOutlineHandleCopy(const WOutlineHandle& other);
 
+    // Runs the pen dialog over parent on a copy of this outline (of a none outline without
+    // attribute). On OK binds the edited copy, interned, with its own interned copies of the
+    // arrowheads, and returns 1; 0 on cancel (nothing changes).
+    int EditPen(HWND hParent);
+
     // 1 always; a copy with the mode (1 overprint, 2 knock out) is bound unless there is no
     // attribute, the outline is none, or the mode is 0 or the current one.
     int SetOverprint(int nMode);

@@ -1,6 +1,7 @@
 // Small previews of outline properties drawn in buttons and picker cells.
 #pragma once
 
+#include "foundation/mem.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/types.h"
 
@@ -12,3 +13,15 @@
 // first `count` values gives a dash a length, the bar is one black line from the left edge to
 // the right edge less 1. count is at most 10; values may be null when count is 0.
 void DrawDashSample(HDC dc, const RECT* rect, int thickness, WORD count, const SHORT* values);
+
+// Which end an arrowhead preview shows: a start arrowhead is mirrored so that its line comes
+// from the right.
+enum : int {
+    kArrowPreviewStart = 1402,
+    kArrowPreviewEnd = 1403,
+};
+
+// Draws an arrowhead shape (an arrowhead library block, or 0 for none) in black on white in the
+// rectangle, at the end of a line band, scaled so that 2286000 world units fill the smaller
+// side. The device context's mapping, clip, pen and brush are restored afterwards.
+void DrawArrowButton(HDC dc, const RECT* rect, MemHandle shape, int end);

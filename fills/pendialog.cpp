@@ -1,0 +1,427 @@
+#include "fills/pendialog.h"
+
+#include "controls/morebtn.h"
+#include "controls/nbx.h"
+#include "controls/popupgridpicker.h"
+#include "fills/arrowlib.h"
+#include "fills/dashstyles.h"
+#include "fills/outlinepreview.h"
+#include "fills/penresources.h"
+#include "foundation/cfg.h"
+#include "foundation/look3d.h"
+#include "foundation/res.h"
+#include "foundation/units.h"
+#include "platform/window/dialog.h"
+#include "platform/window/menu.h"
+#include "platform/window/window.h"
+
+#include <cmath>
+#include <memory>
+#include <new>
+#include <string>
+
+namespace {
+
+// Sent to the owner with the dialog and its help id when it opens, and with 0 when it closes.
+constexpr UINT kPenHelpNotify = 0x5090;
+constexpr LPARAM kPenHelpId = 8536;
+constexpr UINT kPenPickerHelpId = 8531;
+// The more-buttons' state: an arrow to the right, notified when pressed.
+constexpr DWORD kPenMoreState = 50;
+
+// The width box's range in world units and the display list of its units.
+constexpr double kPenWidthMin = 12.7;
+constexpr double kPenWidthMax = 9144000;
+constexpr UnitType kPenWorldUnit = 21;
+constexpr double kPenAngleScale = 1000000.0;
+
+struct PenDialogState {
+    PenDialogParams* params = nullptr;
+    HMENU menu = nullptr;
+};
+
+PenDialogState* penState(HWND dialog)
+{
+    return reinterpret_cast<PenDialogState*>(GetWindowLongPtr(dialog, DWLP_USER));
+}
+
+LONG penRound(double value)
+{
+    return static_cast<LONG>(std::lround(value));
+}
+
+void penSetKind(OutlineRecord* record, WORD kind)
+{
+    record->flags = static_cast<WORD>((record->flags & ~OutlineKindMask) | kind);
+}
+
+void penRepaint(HWND dialog, int id)
+{
+    InvalidateRect(GetDlgItem(dialog, id), nullptr, FALSE);
+}
+
+void penRepaintArrows(HWND dialog)
+{
+    penRepaint(dialog, IDC_PEN_START_ARROW);
+    penRepaint(dialog, IDC_PEN_END_ARROW);
+}
+
+// The rectangle of a dialog item in the dialog's client coordinates.
+RECT penItemRect(HWND dialog, int id)
+{
+    RECT rect = {};
+    HWND item = GetDlgItem(dialog, id);
+    GetWindowRect(item, &rect);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+void penCenterOnOwner(HWND dialog, HWND owner)
+{
+    RECT box = {};
+    RECT area = {};
+    GetWindowRect(dialog, &box);
+    if (owner)
+        GetWindowRect(owner, &area);
+    else
+        area = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    int width = box.right - box.left;
+    int height = box.bottom - box.top;
+    SetWindowPos(dialog, nullptr, area.left + (area.right - area.left - width) / 2,
+                 area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Cells of the dash picker: 0 the solid line, k the table's style k - 1.
+void penDrawDashCell(HDC dc, const RECT* rect, int item, DWORD)
+{
+    RECT cell = *rect;
+    InflateRect(&cell, 0, 1);
+    OutlineRecord style = {};
+    if (item > 0)
+        (void)DashTableCopyTo(item - 1, &style);
+    DrawDashSample(dc, &cell, 2, style.dashCount, style.dashes);
+}
+
+// Cells of the arrowhead picker: 0 none, k the library's entry k - 1; data is 1402 or 1403.
+void penDrawArrowCell(HDC dc, const RECT* rect, int item, DWORD data)
+{
+    DrawArrowButton(dc, rect, item > 0 ? ArrowLibGet(item - 1) : 0, static_cast<int>(data));
+}
+
+void penPickDash(HWND dialog, PenDialogState* state)
+{
+    OutlineRecord* record = state->params->record;
+    int found = (record->flags & OutlineKindMask) == OutlineKindDashed ? DashTableFind(record) : -1;
+    RECT anchor = penItemRect(dialog, IDC_PEN_DASH);
+    int pick = PopupGridPick(dialog, nullptr, &anchor, 160, 160, 1, 10, penDrawDashCell, 0,
+                             DashTableStyleCount() + 1, found + 1, FALSE, FALSE, nullptr, 0, CfgGet3DLook(0));
+    if (pick < 0)
+        return;
+    state->params->dashChoice = pick;
+    if (pick > 0 && DashTableCopyTo(pick - 1, record)) {
+        penSetKind(record, OutlineKindDashed);
+    } else {
+        record->dashCount = 0;
+        penSetKind(record, OutlineKindSolid);
+    }
+    penRepaint(dialog, IDC_PEN_DASH);
+}
+
+MemHandle* penArrowSlot(OutlineRecord* record, bool start)
+{
+    return start ? &record->startArrow : &record->endArrow;
+}
+
+void penPickArrow(HWND dialog, PenDialogState* state, bool start)
+{
+    int id = start ? IDC_PEN_START_ARROW : IDC_PEN_END_ARROW;
+    MemHandle* slot = penArrowSlot(state->params->record, start);
+    RECT anchor = penItemRect(dialog, id);
+    int current = *slot ? ArrowLibFind(*slot) + 1 : 0;
+    int pick = PopupGridPick(dialog, nullptr, &anchor, 160, 160, 4, 4, penDrawArrowCell,
+                             start ? kArrowPreviewStart : kArrowPreviewEnd, ArrowLibCount() + 1, current, FALSE,
+                             FALSE, nullptr, 0, CfgGet3DLook(0));
+    if (pick < 0)
+        return;
+    *slot = pick > 0 ? ArrowLibGet(pick - 1) : 0;
+    penRepaint(dialog, id);
+}
+
+void penArrowMenu(HWND dialog, PenDialogState* state, bool start)
+{
+    HMENU popup = state->menu ? GetSubMenu(state->menu, start ? 0 : 1) : nullptr;
+    if (!popup)
+        return;
+    OutlineRecord* record = state->params->record;
+    UINT end = start ? 0 : 1;
+    bool has = *penArrowSlot(record, start) != 0;
+    EnableMenuItem(popup, ID_PEN_ARROW_NONE + end, MF_BYCOMMAND | MF_ENABLED);
+    EnableMenuItem(popup, ID_PEN_ARROW_SWAP + end, MF_BYCOMMAND | MF_ENABLED);
+    // FIXME: Edit stays greyed until the arrowhead editor exists.
+    EnableMenuItem(popup, ID_PEN_ARROW_EDIT + end, MF_BYCOMMAND | MF_GRAYED);
+    EnableMenuItem(popup, ID_PEN_ARROW_DELETE + end, MF_BYCOMMAND | (has ? MF_ENABLED : MF_GRAYED));
+    RECT button = {};
+    GetWindowRect(GetDlgItem(dialog, start ? IDC_PEN_START_MENU : IDC_PEN_END_MENU), &button);
+    TrackPopupMenu(popup, TPM_LEFTALIGN | TPM_RIGHTBUTTON, button.left, button.bottom, 0, dialog, nullptr);
+}
+
+// The arrowhead menu commands of either end.
+void penArrowCommand(HWND dialog, PenDialogState* state, UINT command)
+{
+    OutlineRecord* record = state->params->record;
+    bool start = (command & 1) == 0;
+    MemHandle* slot = penArrowSlot(record, start);
+    MemHandle* other = penArrowSlot(record, !start);
+    switch (command & ~1u) {
+    case ID_PEN_ARROW_NONE:
+        *slot = 0;
+        break;
+    case ID_PEN_ARROW_SWAP:
+        std::swap(*slot, *other);
+        break;
+    case ID_PEN_ARROW_DELETE: {
+        std::string text = ResLoadString(IDS_PEN_DELETE_ARROW);
+        std::string caption = ResLoadString(IDS_PEN_CAPTION);
+        if (!*slot ||
+            MessageBox(dialog, text.c_str(), caption.c_str(), MB_YESNO | MB_DEFBUTTON2 | MB_ICONQUESTION) != IDYES)
+            return;
+        int index = ArrowLibFind(*slot);
+        // Deleting frees the library's block: no slot may go on naming it.
+        if (index >= 0 && ArrowLibDelete(index)) {
+            if (*other == *slot)
+                *other = 0;
+            *slot = 0;
+        }
+        break;
+    }
+    default:
+        return;
+    }
+    penRepaintArrows(dialog);
+}
+
+void penReadNibBoxes(HWND dialog, OutlineRecord* record)
+{
+    LONG stretch = penRound(NbxGetValue(dialog, IDC_PEN_STRETCH, kPenWorldUnit));
+    record->stretch = static_cast<WORD>(stretch < 1 ? 1 : stretch > 100 ? 100 : stretch);
+    record->nibAngle = penRound(NbxGetValue(dialog, IDC_PEN_ANGLE, kPenWorldUnit) * kPenAngleScale);
+}
+
+BOOL penInit(HWND dialog, PenDialogParams* params)
+{
+    auto* state = new (std::nothrow) PenDialogState;
+    if (!state) {
+        EndDialog(dialog, 0);
+        return FALSE;
+    }
+    state->params = params;
+    SetWindowLongPtr(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(state));
+    OutlineRecord* record = params->record;
+
+    NbxSetup(dialog, IDC_PEN_WIDTH, 208, IDC_PEN_WIDTH_LABEL, IDC_PEN_WIDTH_UNITS, IDC_PEN_WIDTH_COMBO, nullptr);
+    UnitType widthUnit = params->widthUnit == 255 ? 1 : params->widthUnit;
+    NbxSetRange(dialog, IDC_PEN_WIDTH, kPenWidthMin, kPenWidthMax, record->width, UnitGetUnitList(1), widthUnit, 0, 0,
+                kPenWorldUnit);
+    NbxSetup(dialog, IDC_PEN_STRETCH, 336, IDC_PEN_STRETCH_LABEL, -1, -1, nullptr);
+    NbxSetRange(dialog, IDC_PEN_STRETCH, 1, 100, record->stretch, nullptr, kPenWorldUnit, 0, 0, kPenWorldUnit);
+    NbxSetup(dialog, IDC_PEN_ANGLE, 336, IDC_PEN_ANGLE_LABEL, IDC_PEN_ANGLE_UNITS, -1, nullptr);
+    NbxSetRange(dialog, IDC_PEN_ANGLE, -180, 360, record->nibAngle / kPenAngleScale, nullptr, kPenWorldUnit, 0, 0,
+                kPenWorldUnit);
+    NbxSetPrecision(dialog, IDC_PEN_ANGLE, 1);
+    // FIXME: the colour button (control 34) joins when the colour buttons are available.
+
+    if ((record->flags & OutlineKindMask) == OutlineKindNone)
+        penSetKind(record, OutlineKindSolid);
+    params->dashChoice =
+        (record->flags & OutlineKindMask) == OutlineKindDashed ? DashTableFind(record) + 1 : 0;
+    CheckDlgButton(dialog, IDC_PEN_BEHIND_FILL, (record->flags & OutlineBehindFill) ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(dialog, IDC_PEN_FOLLOWS_MATRIX,
+                   (record->flags & OutlineFollowsPenMatrix) ? BST_CHECKED : BST_UNCHECKED);
+    int join = record->lineJoin <= 2 ? record->lineJoin : 2;
+    int cap = record->lineCap <= 2 ? record->lineCap : 2;
+    CheckRadioButton(dialog, IDC_PEN_JOIN_MITER, IDC_PEN_JOIN_MITER + 2, IDC_PEN_JOIN_MITER + join);
+    CheckRadioButton(dialog, IDC_PEN_CAP_BUTT, IDC_PEN_CAP_BUTT + 2, IDC_PEN_CAP_BUTT + cap);
+    // The label shows at most 14 characters.
+    std::string units = ResLoadString(IDS_PEN_STRETCH_UNITS);
+    SetDlgItemText(dialog, IDC_PEN_STRETCH_UNITS, units.substr(0, 14).c_str());
+    state->menu = LoadMenu(ResGetResourceInstance(), MAKEINTRESOURCE(IDR_PEN_ARROW_MENU));
+    MoreBtnSetState(dialog, IDC_PEN_START_MENU, kPenMoreState);
+    MoreBtnSetState(dialog, IDC_PEN_END_MENU, kPenMoreState);
+    ShowWindow(GetDlgItem(dialog, IDC_PEN_HIDDEN), SW_HIDE);
+    ShowWindow(GetDlgItem(dialog, IDC_PEN_FOLLOWS_MATRIX), params->showPenMatrix ? SW_SHOW : SW_HIDE);
+    if (params->widthUnit == 255) {
+        for (int id : {IDC_PEN_WIDTH, IDC_PEN_WIDTH_UNITS, IDC_PEN_WIDTH_COMBO}) {
+            EnableWindow(GetDlgItem(dialog, id), FALSE);
+            ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+        }
+        ShowWindow(GetDlgItem(dialog, IDC_PEN_WIDTH_LABEL), SW_HIDE);
+    }
+    if (params->owner)
+        SendMessage(params->owner, kPenHelpNotify, reinterpret_cast<WPARAM>(dialog), kPenHelpId);
+    penCenterOnOwner(dialog, params->owner);
+    return TRUE;
+}
+
+void penOK(HWND dialog, PenDialogState* state)
+{
+    OutlineRecord* record = state->params->record;
+    if (state->params->widthUnit != 255) {
+        state->params->widthUnit = static_cast<BYTE>(NbxGetUnit(dialog, IDC_PEN_WIDTH));
+        record->width = penRound(NbxGetValue(dialog, IDC_PEN_WIDTH, kPenWorldUnit));
+    }
+    penReadNibBoxes(dialog, record);
+    WORD options = 0;
+    if (IsDlgButtonChecked(dialog, IDC_PEN_BEHIND_FILL) == BST_CHECKED)
+        options |= OutlineBehindFill;
+    if (IsDlgButtonChecked(dialog, IDC_PEN_FOLLOWS_MATRIX) == BST_CHECKED)
+        options |= OutlineFollowsPenMatrix;
+    record->flags = static_cast<WORD>((record->flags & ~(OutlineBehindFill | OutlineFollowsPenMatrix)) | options);
+    EndDialog(dialog, IDOK);
+}
+
+void penCommand(HWND dialog, PenDialogState* state, WORD id, WORD code)
+{
+    OutlineRecord* record = state->params->record;
+    switch (id) {
+    case IDC_PEN_JOIN_MITER:
+    case IDC_PEN_JOIN_MITER + 1:
+    case IDC_PEN_JOIN_MITER + 2:
+        record->lineJoin = static_cast<WORD>(id - IDC_PEN_JOIN_MITER);
+        penRepaint(dialog, IDC_PEN_NIB);
+        break;
+    case IDC_PEN_CAP_BUTT:
+    case IDC_PEN_CAP_BUTT + 1:
+    case IDC_PEN_CAP_BUTT + 2:
+        record->lineCap = static_cast<WORD>(id - IDC_PEN_CAP_BUTT);
+        break;
+    case IDC_PEN_STRETCH:
+    case IDC_PEN_ANGLE:
+        if (code == NBXN_COMMIT || code == NBXN_TYPED) {
+            penReadNibBoxes(dialog, record);
+            penRepaint(dialog, IDC_PEN_NIB);
+        }
+        break;
+    case IDC_PEN_START_ARROW:
+    case IDC_PEN_END_ARROW:
+        penPickArrow(dialog, state, id == IDC_PEN_START_ARROW);
+        break;
+    case IDC_PEN_START_MENU:
+    case IDC_PEN_END_MENU:
+        penArrowMenu(dialog, state, id == IDC_PEN_START_MENU);
+        break;
+    case ID_PEN_ARROW_NONE:
+    case ID_PEN_ARROW_NONE + 1:
+    case ID_PEN_ARROW_SWAP:
+    case ID_PEN_ARROW_SWAP + 1:
+    case ID_PEN_ARROW_DELETE:
+    case ID_PEN_ARROW_DELETE + 1:
+        penArrowCommand(dialog, state, id);
+        break;
+    case IDC_PEN_DASH:
+        penPickDash(dialog, state);
+        break;
+    case IDC_PEN_DEFAULT_NIB:
+        NbxSetValue(dialog, IDC_PEN_ANGLE, 0, kPenWorldUnit);
+        NbxSetValue(dialog, IDC_PEN_STRETCH, 100, kPenWorldUnit);
+        penReadNibBoxes(dialog, record);
+        penRepaint(dialog, IDC_PEN_NIB);
+        break;
+    case IDOK:
+        penOK(dialog, state);
+        break;
+    case IDCANCEL:
+        EndDialog(dialog, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+// The dash button's bar: black, 2 pixels high through the middle, clipped one pixel inside left
+// and right; dashed unless the record is solid or its dash has no length.
+void penDrawDashBar(HDC dc, const RECT* inner, const OutlineRecord* record)
+{
+    RECT bar = *inner;
+    bar.left += 1;
+    bar.right -= 1;
+    bool solid = (record->flags & OutlineKindMask) == OutlineKindSolid;
+    DrawDashSample(dc, &bar, 2, solid ? 0 : record->dashCount, record->dashes);
+}
+
+void penDrawItem(PenDialogState* state, const DRAWITEMSTRUCT* item)
+{
+    if (item->CtlType != ODT_BUTTON || !(item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))
+        return;
+    bool pressed = (item->itemState & ODS_SELECTED) && (item->itemState & ODS_FOCUS);
+    RECT inner = {};
+    BtnDrawFace(item->hDC, &item->rcItem, &inner, pressed ? UINT{BTN_PRESSED} : 0u);
+    inner = item->rcItem;
+    InflateRect(&inner, -3, -3);
+    const OutlineRecord* record = state->params->record;
+    switch (item->CtlID) {
+    case IDC_PEN_START_ARROW:
+        DrawArrowButton(item->hDC, &inner, record->startArrow, kArrowPreviewStart);
+        break;
+    case IDC_PEN_END_ARROW:
+        DrawArrowButton(item->hDC, &inner, record->endArrow, kArrowPreviewEnd);
+        break;
+    case IDC_PEN_DASH:
+        penDrawDashBar(item->hDC, &inner, record);
+        break;
+    default:
+        return;
+    }
+    if (!pressed)
+        BtnDrawCornerGlyph(item->hDC, &inner, BTN_ARROW_DOWN);
+}
+
+} // namespace
+
+INT_PTR CALLBACK PenDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        return penInit(dialog, reinterpret_cast<PenDialogParams*>(lParam));
+    PenDialogState* state = penState(dialog);
+    if (!state)
+        return FALSE;
+    switch (message) {
+    case WM_COMMAND:
+        penCommand(dialog, state, LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    case WM_DRAWITEM:
+        penDrawItem(state, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
+    case WM_DESTROY:
+        if (state->menu)
+            DestroyMenu(state->menu);
+        if (state->params->owner)
+            SendMessage(state->params->owner, kPenHelpNotify, reinterpret_cast<WPARAM>(dialog), 0);
+        SetWindowLongPtr(dialog, DWLP_USER, 0);
+        delete state;
+        return FALSE;
+    default:
+        return FALSE;
+    }
+}
+
+int PenDialogRun(HWND owner, FillAttrContext* context, OutlineRecord* record)
+{
+    if (!context || !record || !PenDlgResourcesStart())
+        return 0;
+    std::unique_ptr<OutlineRecord> copy(new (std::nothrow) OutlineRecord(*record));
+    if (!copy)
+        return 0;
+    PenDialogParams params = {copy.get(), context->colorContext, -1, context->showPenMatrix, context->widthUnit,
+                              context->angleStep, owner};
+    // The dialog's number boxes and more-buttons need their classes for the call.
+    NbxRegisterClass();
+    MoreBtnRegister();
+    INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_PEN_DIALOG), owner, PenDialogProc,
+                                    reinterpret_cast<LPARAM>(&params));
+    NbxUnregisterClass();
+    if (result != IDOK)
+        return 0;
+    *record = *copy;
+    context->widthUnit = params.widthUnit;
+    return 1;
+}

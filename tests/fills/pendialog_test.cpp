@@ -1,0 +1,323 @@
+// The pen dialog run modally on the resource library's template: what it shows of a record, what
+// OK and Cancel give back, the dash and arrowhead choices, and the outline handle's pen editor.
+#include "fills/pendialog.h"
+
+#include "controls/nbx.h"
+#include "controls/popupgridpicker.h"
+#include "fills/arrowlib.h"
+#include "fills/dashstyles.h"
+#include "fills/outlinehandle.h"
+#include "fills/penresources.h"
+#include "foundation/res.h"
+#include "platform/framework/app.h"
+#include "platform/system/modules.h"
+#include "platform/system/paths.h"
+#include "platform/window/dialog.h"
+#include "tests/platform/framework/dialogfixture.h"
+#include "tests/platform/system/tempdir.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr UnitType kWorld = 21;
+
+class PenDialogTest : public DialogFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        // Number formatting reads the locale from a configuration of our own.
+        if (!std::getenv("VISTELLE_CONFIG_HOME"))
+            testing_support::SetEnv("VISTELLE_CONFIG_HOME",
+                                    (testing_support::FreshTempDir("pendialog-config") + "/home").c_str());
+    }
+    void SetUp() override
+    {
+        DialogFixture::SetUp();
+        m_app.m_pMainWnd = &m_owner;
+        m_hLibrary = ::LoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
+        ASSERT_NE(m_hLibrary, nullptr);
+        m_hPrevResource = AfxGetResourceHandle();
+        AfxSetResourceHandle(m_hLibrary);
+        ResSetResourceInstance(m_hLibrary);
+        // Without a configured custom folder the configuration warns once: answered here.
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        ASSERT_EQ(PenDlgResourcesStart(), 1);
+        platform::WinTestClearAnswers();
+        // A known dash table in place of whatever the custom folder holds.
+        std::string folder = testing_support::FreshTempDir("pendialog");
+        testing_support::WriteHostFile(folder + "/DASHES.TXT", "2 4 2\n4 6 2 1 2\n");
+        ASSERT_EQ(DashTableLoad(platform::PathFromHost(folder + "/DASHES.TXT").c_str()), 2);
+        std::memset(&m_context, 0, sizeof m_context);
+        m_context.widthUnit = 1;
+        m_context.angleStep = 15000000;
+        OutlineRecordInitDefault(&m_record, TRUE);
+        m_record.width = 25400;
+        m_record.lineJoin = 1;
+        m_record.lineCap = 2;
+        m_record.stretch = 50;
+        m_record.nibAngle = 30000000;
+        m_record.flags = OutlineKindSolid | OutlineBehindFill;
+    }
+    void TearDown() override
+    {
+        PenDlgResourcesStop();
+        ResSetResourceInstance(nullptr);
+        AfxSetResourceHandle(m_hPrevResource);
+        m_app.m_pMainWnd = nullptr;
+        DialogFixture::TearDown();
+        ::FreeLibrary(m_hLibrary);
+    }
+
+    // Runs the dialog over the owner with the steps queued; the last step should end it.
+    int run()
+    {
+        return PenDialogRun(m_owner.m_hWnd, &m_context, &m_record);
+    }
+    static bool visible(HWND dialog, int id)
+    {
+        return (::GetWindowLong(::GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
+    }
+    static void command(HWND dialog, int id, WORD code = BN_CLICKED)
+    {
+        ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+    }
+    static void click(HWND dialog, int id)
+    {
+        ::SendMessage(::GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+    }
+
+    CWinApp m_app;
+    HMODULE m_hLibrary = nullptr;
+    HINSTANCE m_hPrevResource = nullptr;
+    FillAttrContext m_context;
+    OutlineRecord m_record;
+};
+
+TEST_F(PenDialogTest, TheDialogShowsTheRecord)
+{
+    m_context.widthUnit = 2;
+    int shownJoin = -1;
+    int shownCap = -1;
+    bool behindFill = false;
+    bool matrixShown = true;
+    bool hiddenShown = true;
+    double width = 0;
+    double stretch = 0;
+    double angle = 0;
+    UnitType unit = 0;
+    std::string stretchUnits;
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        for (int i = 0; i < 3; ++i) {
+            if (::IsDlgButtonChecked(dialog, IDC_PEN_JOIN_MITER + i) == BST_CHECKED)
+                shownJoin = i;
+            if (::IsDlgButtonChecked(dialog, IDC_PEN_CAP_BUTT + i) == BST_CHECKED)
+                shownCap = i;
+        }
+        behindFill = ::IsDlgButtonChecked(dialog, IDC_PEN_BEHIND_FILL) == BST_CHECKED;
+        matrixShown = visible(dialog, IDC_PEN_FOLLOWS_MATRIX);
+        hiddenShown = visible(dialog, IDC_PEN_HIDDEN);
+        width = NbxGetValue(dialog, IDC_PEN_WIDTH, kWorld);
+        unit = NbxGetUnit(dialog, IDC_PEN_WIDTH);
+        stretch = NbxGetValue(dialog, IDC_PEN_STRETCH, kWorld);
+        angle = NbxGetValue(dialog, IDC_PEN_ANGLE, kWorld);
+        char text[32] = "";
+        ::GetDlgItemText(dialog, IDC_PEN_STRETCH_UNITS, text, sizeof text);
+        stretchUnits = text;
+        command(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(shownJoin, 1);
+    EXPECT_EQ(shownCap, 2);
+    EXPECT_TRUE(behindFill);
+    EXPECT_FALSE(matrixShown) << "the pen-matrix box shows only when the context asks";
+    EXPECT_FALSE(hiddenShown);
+    EXPECT_DOUBLE_EQ(width, 25400);
+    EXPECT_EQ(unit, 2);
+    EXPECT_DOUBLE_EQ(stretch, 50);
+    EXPECT_DOUBLE_EQ(angle, 30);
+    EXPECT_EQ(stretchUnits, "%");
+}
+
+TEST_F(PenDialogTest, OKHandsBackTheEditsAndTheWidthUnit)
+{
+    m_context.showPenMatrix = 1;
+    bool matrixShown = false;
+    double boxWidth = 0;
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        matrixShown = visible(dialog, IDC_PEN_FOLLOWS_MATRIX);
+        click(dialog, IDC_PEN_JOIN_MITER + 2);
+        click(dialog, IDC_PEN_CAP_BUTT);
+        click(dialog, IDC_PEN_BEHIND_FILL);
+        click(dialog, IDC_PEN_FOLLOWS_MATRIX);
+        NbxSetScaleUnit(dialog, IDC_PEN_WIDTH, 3, 0);
+        NbxSetValue(dialog, IDC_PEN_WIDTH, 2, 3);
+        boxWidth = NbxGetValue(dialog, IDC_PEN_WIDTH, kWorld);
+        NbxSetValue(dialog, IDC_PEN_STRETCH, 20, kWorld);
+        NbxSetValue(dialog, IDC_PEN_ANGLE, -45.2, kWorld);
+        command(dialog, IDOK);
+    });
+    EXPECT_EQ(run(), 1);
+    EXPECT_TRUE(matrixShown);
+    EXPECT_EQ(m_record.lineJoin, 2);
+    EXPECT_EQ(m_record.lineCap, 0);
+    // Two of unit 3 are a fraction of world units, which OK rounds.
+    EXPECT_NE(boxWidth, std::floor(boxWidth));
+    EXPECT_EQ(m_record.width, std::lround(boxWidth));
+    EXPECT_EQ(m_record.stretch, 20);
+    EXPECT_EQ(m_record.nibAngle, -45200000);
+    EXPECT_EQ(m_record.flags, OutlineKindSolid | OutlineFollowsPenMatrix);
+    EXPECT_EQ(m_context.widthUnit, 3);
+}
+
+TEST_F(PenDialogTest, CancelAndAnsweredRunsLeaveTheRecord)
+{
+    const OutlineRecord before = m_record;
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        click(dialog, IDC_PEN_JOIN_MITER);
+        command(dialog, IDC_PEN_DEFAULT_NIB);
+        command(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(std::memcmp(&before, &m_record, sizeof m_record), 0);
+
+    platform::WinTestAnswerDialog(IDD_PEN_DIALOG, IDCANCEL);
+    EXPECT_EQ(run(), 0);
+    platform::WinTestAnswerDialog(IDD_PEN_DIALOG, IDOK);
+    m_context.widthUnit = 4;
+    EXPECT_EQ(run(), 1);
+    EXPECT_EQ(std::memcmp(&before, &m_record, sizeof m_record), 0);
+    EXPECT_EQ(m_context.widthUnit, 4);
+
+    EXPECT_EQ(PenDialogRun(m_owner.m_hWnd, nullptr, &m_record), 0);
+    EXPECT_EQ(PenDialogRun(m_owner.m_hWnd, &m_context, nullptr), 0);
+}
+
+TEST_F(PenDialogTest, HiddenWidthControlsKeepTheWidth)
+{
+    m_context.widthUnit = 255;
+    bool widthShown = true;
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        widthShown = visible(dialog, IDC_PEN_WIDTH) || visible(dialog, IDC_PEN_WIDTH_COMBO) ||
+                     visible(dialog, IDC_PEN_WIDTH_LABEL);
+        command(dialog, IDC_PEN_DEFAULT_NIB);
+        command(dialog, IDOK);
+    });
+    EXPECT_EQ(run(), 1);
+    EXPECT_FALSE(widthShown);
+    EXPECT_EQ(m_record.width, 25400);
+    EXPECT_EQ(m_context.widthUnit, 255);
+    EXPECT_EQ(m_record.stretch, 100) << "the default nib";
+    EXPECT_EQ(m_record.nibAngle, 0);
+}
+
+TEST_F(PenDialogTest, TheDashPickerSetsTheStyleOrASolidLine)
+{
+    struct Case {
+        const char* what;
+        int answer;
+        WORD kind;
+        WORD dashCount;
+        SHORT second;
+    };
+    const Case cases[] = {
+        {"the last style of the file can be chosen", 2, OutlineKindDashed, 4, 2},
+        {"the first style", 1, OutlineKindDashed, 2, 2},
+        {"the solid cell clears the dash count", 0, OutlineKindSolid, 0, 0},
+    };
+    for (const Case& c : cases) {
+        platform::WinTestAnswerDialog(IDD_POPUPGRID, c.answer);
+        m_owner.m_steps.push_back([&](HWND dialog) {
+            command(dialog, IDC_PEN_DASH);
+            command(dialog, IDOK);
+        });
+        ASSERT_EQ(run(), 1) << c.what;
+        EXPECT_EQ(m_record.flags & OutlineKindMask, c.kind) << c.what;
+        EXPECT_EQ(m_record.dashCount, c.dashCount) << c.what;
+        if (c.kind == OutlineKindDashed) {
+            EXPECT_EQ(m_record.dashes[1], c.second) << c.what;
+        }
+        EXPECT_EQ(m_record.flags & OutlineBehindFill, OutlineBehindFill) << c.what;
+    }
+    // A cancelled picker changes nothing.
+    OutlineRecord before = m_record;
+    platform::WinTestAnswerDialog(IDD_POPUPGRID, POPUPGRID_CANCEL);
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        command(dialog, IDC_PEN_DASH);
+        command(dialog, IDOK);
+    });
+    ASSERT_EQ(run(), 1);
+    EXPECT_EQ(std::memcmp(&before, &m_record, sizeof m_record), 0);
+}
+
+TEST_F(PenDialogTest, ANoneOutlineOpensSolid)
+{
+    m_record.flags = OutlineKindNone | OutlineBehindFill;
+    m_owner.m_steps.push_back([&](HWND dialog) { command(dialog, IDOK); });
+    ASSERT_EQ(run(), 1);
+    EXPECT_EQ(m_record.flags, OutlineKindSolid | OutlineBehindFill);
+}
+
+TEST_F(PenDialogTest, ArrowheadCommandsSwapAndClearTheEnds)
+{
+    POINT points[3] = {{0, 0}, {-100, 50}, {-100, -50}};
+    BYTE types[3] = {0x08, 0x40, 0x48};
+    MemHandle shape = ArrowShapeCreate(0, 3, types, points);
+    ASSERT_NE(shape, 0u);
+    m_record.startArrow = shape;
+    MemHandle afterSwap[2] = {};
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        command(dialog, ID_PEN_ARROW_SWAP);
+        afterSwap[0] = m_record.startArrow; // the caller's record is untouched during the run
+        command(dialog, ID_PEN_ARROW_SWAP + 1);
+        command(dialog, ID_PEN_ARROW_SWAP);
+        command(dialog, IDOK);
+    });
+    ASSERT_EQ(run(), 1);
+    EXPECT_EQ(afterSwap[0], shape);
+    EXPECT_EQ(m_record.startArrow, 0u) << "three swaps leave the arrowhead at the end";
+    EXPECT_EQ(m_record.endArrow, shape);
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        command(dialog, ID_PEN_ARROW_NONE + 1);
+        command(dialog, IDOK);
+    });
+    ASSERT_EQ(run(), 1);
+    EXPECT_EQ(m_record.endArrow, 0u);
+    MemFree(shape);
+}
+
+TEST_F(PenDialogTest, EditPenBindsAnEditedCopyAndLeavesOtherHandles)
+{
+    WOutlineHandle first(TRUE);
+    ASSERT_EQ(first.SetWidth(5000), 1);
+    WOutlineHandle second(first);
+    const WRefCountOutline* shared = first.GetAttribute();
+    ASSERT_EQ(second.GetAttribute(), shared);
+
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    ASSERT_EQ(FillStartup(), 1);
+    ASSERT_NE(FillGetAttrContext(), nullptr);
+    FillGetAttrContext()->widthUnit = 1;
+    m_owner.m_steps.push_back([&](HWND dialog) { command(dialog, IDCANCEL); });
+    EXPECT_EQ(first.EditPen(m_owner.m_hWnd), 0);
+    EXPECT_EQ(first.GetAttribute(), shared);
+
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        click(dialog, IDC_PEN_JOIN_MITER + 1);
+        NbxSetValue(dialog, IDC_PEN_WIDTH, 7000, kWorld);
+        command(dialog, IDOK);
+    });
+    EXPECT_EQ(first.EditPen(m_owner.m_hWnd), 1);
+    FillShutdown();
+    ASSERT_NE(first.GetRecord(), nullptr);
+    EXPECT_NE(first.GetAttribute(), shared);
+    EXPECT_EQ(first.GetWidth(), 7000);
+    EXPECT_EQ(first.GetRecord()->lineJoin, 1);
+    EXPECT_EQ(second.GetAttribute(), shared) << "copy on write";
+    EXPECT_EQ(second.GetWidth(), 5000);
+}
+
+} // namespace
