@@ -1,11 +1,9 @@
 // The dash style table: the file's lines in exact entries, limits, damaged and missing files,
-// finding and copying styles, and the dash samples drawn from them.
+// finding and copying styles.
 #include "fills/dashstyles.h"
-#include "fills/outlinepreview.h"
 
 #include "platform/system/littleendian.h"
 #include "platform/system/paths.h"
-#include "tests/platform/gdi/canvas.h"
 #include "tests/platform/system/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -159,44 +157,6 @@ TEST_F(DashTableTest, FindSearchesEveryStyleAndCopyFillsTheRecord)
     std::memset(&record, 0, sizeof record);
     EXPECT_EQ(DashTableFind(&record), -1);
     EXPECT_FALSE(DashTableCopyTo(0, &record));
-}
-
-// One row of a canvas as 'X' for black and '.' for white.
-std::string rowOf(const Canvas& canvas, int y)
-{
-    std::string out;
-    for (int x = 0; x < canvas.width(); ++x)
-        out += canvas.pixel(x, y) == RGB(0, 0, 0) ? 'X' : '.';
-    return out;
-}
-
-TEST(DashSample, BarsAndDashesInPixels)
-{
-    struct Case {
-        const char* what;
-        int thickness;
-        std::vector<SHORT> values;
-        std::string row; // the rows of the bar; the others are white
-    };
-    const Case cases[] = {
-        {"no values: solid to the right edge less 1", 2, {}, "XXXXXXXXXXXXXXXXXXX."},
-        {"all zero: solid", 2, {0, 0}, "XXXXXXXXXXXXXXXXXXX."},
-        {"only negative lengths: solid", 1, {-3}, "XXXXXXXXXXXXXXXXXXX."},
-        {"dash 2 gap 1 scaled by thickness 2", 2, {2, 1}, "XXXX..XXXX..XXXX...."},
-        {"odd count swaps roles on each cycle", 1, {3, 1, 2}, "XXX.XX...X..XXX.XX.."},
-        {"a zero gap joins dashes", 1, {2, 0}, "XXXXXXXXXXXXXXXXXX.."},
-    };
-    for (const Case& c : cases) {
-        Canvas canvas(20, 6);
-        RECT rect = {0, 0, 20, 6};
-        DrawDashSample(canvas.dc(), &rect, c.thickness, static_cast<WORD>(c.values.size()),
-                       c.values.empty() ? nullptr : c.values.data());
-        int top = (6 - c.thickness) / 2;
-        for (int y = 0; y < 6; ++y) {
-            bool inBar = y >= top && y < top + c.thickness;
-            EXPECT_EQ(rowOf(canvas, y), inBar ? c.row : std::string(20, '.')) << c.what << " row " << y;
-        }
-    }
 }
 
 } // namespace

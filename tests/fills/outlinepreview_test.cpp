@@ -1,0 +1,103 @@
+// Outline previews in pixels: dash samples and arrowheads at the end of their line band.
+#include "fills/arrowlib.h"
+#include "fills/outlinepreview.h"
+
+#include "tests/platform/gdi/canvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// One row of a canvas as 'X' for black and '.' for white.
+std::string rowOf(const Canvas& canvas, int y)
+{
+    std::string out;
+    for (int x = 0; x < canvas.width(); ++x)
+        out += canvas.pixel(x, y) == RGB(0, 0, 0) ? 'X' : '.';
+    return out;
+}
+
+TEST(DashSample, BarsAndDashesInPixels)
+{
+    struct Case {
+        const char* what;
+        int thickness;
+        std::vector<SHORT> values;
+        std::string row; // the rows of the bar; the others are white
+    };
+    const Case cases[] = {
+        {"no values: solid to the right edge less 1", 2, {}, "XXXXXXXXXXXXXXXXXXX."},
+        {"all zero: solid", 2, {0, 0}, "XXXXXXXXXXXXXXXXXXX."},
+        {"only negative lengths: solid", 1, {-3}, "XXXXXXXXXXXXXXXXXXX."},
+        {"dash 2 gap 1 scaled by thickness 2", 2, {2, 1}, "XXXX..XXXX..XXXX...."},
+        {"odd count swaps roles on each cycle", 1, {3, 1, 2}, "XXX.XX...X..XXX.XX.."},
+        {"a zero gap joins dashes", 1, {2, 0}, "XXXXXXXXXXXXXXXXXX.."},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(20, 6);
+        RECT rect = {0, 0, 20, 6};
+        DrawDashSample(canvas.dc(), &rect, c.thickness, static_cast<WORD>(c.values.size()),
+                       c.values.empty() ? nullptr : c.values.data());
+        int top = (6 - c.thickness) / 2;
+        for (int y = 0; y < 6; ++y) {
+            bool inBar = y >= top && y < top + c.thickness;
+            EXPECT_EQ(rowOf(canvas, y), inBar ? c.row : std::string(20, '.')) << c.what << " row " << y;
+        }
+    }
+}
+
+// The arrowhead previews: 2286000 world units fill the smaller side (20 pixels here), the line
+// band comes from the left for an end arrowhead and from the right for a start arrowhead.
+TEST(ArrowPreview, TheLineBandAndTheShapeInPixels)
+{
+    // A closed triangle with its tip at the origin, 500000 long, and the line stopping at its base.
+    POINT points[3] = {{0, 0}, {-500000, 250000}, {-500000, -250000}};
+    BYTE types[3] = {0x08, 0x40, 0x48};
+    MemHandle triangle = ArrowShapeCreate(500000, 3, types, points);
+    ASSERT_NE(triangle, 0u);
+    struct Case {
+        const char* what;
+        MemHandle shape;
+        int end;
+        std::vector<POINT> black;
+        std::vector<POINT> white;
+    };
+    const Case cases[] = {
+        {"no arrowhead: the band runs to the centre", 0, kArrowPreviewEnd, {{6, 10}, {18, 10}}, {{26, 10}, {6, 7}}},
+        {"a start is mirrored", 0, kArrowPreviewStart, {{34, 10}, {22, 10}}, {{14, 10}, {34, 7}}},
+        {"the triangle fills its base beyond the band", triangle, kArrowPreviewEnd,
+         {{6, 10}, {17, 9}, {17, 11}, {19, 10}}, {{23, 10}, {10, 8}, {10, 12}}},
+        {"a mirrored triangle", triangle, kArrowPreviewStart, {{34, 10}, {22, 9}, {22, 11}}, {{17, 10}, {30, 8}}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(40, 20);
+        RECT rect = {0, 0, 40, 20};
+        DrawArrowButton(canvas.dc(), &rect, c.shape, c.end);
+        for (POINT p : c.black)
+            EXPECT_EQ(canvas.pixel(p.x, p.y), RGB(0, 0, 0)) << c.what << " at " << p.x << ", " << p.y;
+        for (POINT p : c.white)
+            EXPECT_EQ(canvas.pixel(p.x, p.y), RGB(255, 255, 255)) << c.what << " at " << p.x << ", " << p.y;
+        // The preview leaves the mapping as it was.
+        EXPECT_EQ(GetMapMode(canvas.dc()), MM_TEXT) << c.what;
+    }
+    MemFree(triangle);
+}
+
+TEST(ArrowPreview, StaysInsideItsRectangle)
+{
+    Canvas canvas(40, 30);
+    RECT rect = {5, 5, 25, 25};
+    DrawArrowButton(canvas.dc(), &rect, 0, kArrowPreviewEnd);
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 40; ++x) {
+            if (x < 5 || x >= 25 || y < 5 || y >= 25) {
+                ASSERT_EQ(canvas.pixel(x, y), RGB(255, 255, 255)) << x << ", " << y;
+            }
+        }
+    }
+}
+
+} // namespace
