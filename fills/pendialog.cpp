@@ -1,11 +1,12 @@
 #include "fills/pendialog.h"
 
+#include "colour/ui/colourui.h"
 #include "controls/morebtn.h"
+#include "controls/mructrl.h"
 #include "controls/nbx.h"
-#include "controls/popupgridpicker.h"
 #include "fills/arrowlib.h"
 #include "fills/dashstyles.h"
-#include "fills/outlinepreview.h"
+#include "fills/outlinepickers.h"
 #include "fills/penresources.h"
 #include "foundation/cfg.h"
 #include "foundation/look3d.h"
@@ -25,7 +26,6 @@ namespace {
 // Sent to the owner with the dialog and its help id when it opens, and with 0 when it closes.
 constexpr UINT kPenHelpNotify = 0x5090;
 constexpr LPARAM kPenHelpId = 8536;
-constexpr UINT kPenPickerHelpId = 8531;
 // The more-buttons' state: an arrow to the right, notified when pressed.
 constexpr DWORD kPenMoreState = 50;
 
@@ -66,6 +66,22 @@ void penRepaintArrows(HWND dialog)
     penRepaint(dialog, IDC_PEN_END_ARROW);
 }
 
+// The colour button's notification; the dialog is disabled while a colour dialog runs.
+void penPickColor(HWND dialog, PenDialogState* state, DWORD command)
+{
+    if (!state->params->colorContext)
+        return;
+    OutlineRecord* record = state->params->record;
+    std::string title = ResLoadString(IDS_PEN_CAPTION);
+    EnableWindow(dialog, FALSE);
+    ClrColorButtonCommand(state->params->colorContext, dialog, command, 0, title.c_str(), &record->color,
+                          reinterpret_cast<BYTE*>(&record->psOptions), 0);
+    if (!IsWindow(dialog))
+        return;
+    EnableWindow(dialog, TRUE);
+    penRepaint(dialog, IDC_PEN_NIB);
+}
+
 // The rectangle of a dialog item in the dialog's client coordinates.
 RECT penItemRect(HWND dialog, int id)
 {
@@ -91,60 +107,9 @@ void penCenterOnOwner(HWND dialog, HWND owner)
                  area.top + (area.bottom - area.top - height) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Cells of the dash picker: 0 the solid line, k the table's style k - 1.
-void penDrawDashCell(HDC dc, const RECT* rect, int item, DWORD)
-{
-    RECT cell = *rect;
-    InflateRect(&cell, 0, 1);
-    OutlineRecord style = {};
-    if (item > 0)
-        (void)DashTableCopyTo(item - 1, &style);
-    DrawDashSample(dc, &cell, 2, style.dashCount, style.dashes);
-}
-
-// Cells of the arrowhead picker: 0 none, k the library's entry k - 1; data is 1402 or 1403.
-void penDrawArrowCell(HDC dc, const RECT* rect, int item, DWORD data)
-{
-    DrawArrowButton(dc, rect, item > 0 ? ArrowLibGet(item - 1) : 0, static_cast<int>(data));
-}
-
-void penPickDash(HWND dialog, PenDialogState* state)
-{
-    OutlineRecord* record = state->params->record;
-    int found = (record->flags & OutlineKindMask) == OutlineKindDashed ? DashTableFind(record) : -1;
-    RECT anchor = penItemRect(dialog, IDC_PEN_DASH);
-    int pick = PopupGridPick(dialog, nullptr, &anchor, 160, 160, 1, 10, penDrawDashCell, 0,
-                             DashTableStyleCount() + 1, found + 1, FALSE, FALSE, nullptr, 0, CfgGet3DLook(0));
-    if (pick < 0)
-        return;
-    state->params->dashChoice = pick;
-    if (pick > 0 && DashTableCopyTo(pick - 1, record)) {
-        penSetKind(record, OutlineKindDashed);
-    } else {
-        record->dashCount = 0;
-        penSetKind(record, OutlineKindSolid);
-    }
-    penRepaint(dialog, IDC_PEN_DASH);
-}
-
 MemHandle* penArrowSlot(OutlineRecord* record, bool start)
 {
     return start ? &record->startArrow : &record->endArrow;
-}
-
-void penPickArrow(HWND dialog, PenDialogState* state, bool start)
-{
-    int id = start ? IDC_PEN_START_ARROW : IDC_PEN_END_ARROW;
-    MemHandle* slot = penArrowSlot(state->params->record, start);
-    RECT anchor = penItemRect(dialog, id);
-    int current = *slot ? ArrowLibFind(*slot) + 1 : 0;
-    int pick = PopupGridPick(dialog, nullptr, &anchor, 160, 160, 4, 4, penDrawArrowCell,
-                             start ? kArrowPreviewStart : kArrowPreviewEnd, ArrowLibCount() + 1, current, FALSE,
-                             FALSE, nullptr, 0, CfgGet3DLook(0));
-    if (pick < 0)
-        return;
-    *slot = pick > 0 ? ArrowLibGet(pick - 1) : 0;
-    penRepaint(dialog, id);
 }
 
 void penArrowMenu(HWND dialog, PenDialogState* state, bool start)
@@ -228,7 +193,8 @@ BOOL penInit(HWND dialog, PenDialogParams* params)
     NbxSetRange(dialog, IDC_PEN_ANGLE, -180, 360, record->nibAngle / kPenAngleScale, nullptr, kPenWorldUnit, 0, 0,
                 kPenWorldUnit);
     NbxSetPrecision(dialog, IDC_PEN_ANGLE, 1);
-    // FIXME: the colour button (control 34) joins when the colour buttons are available.
+    if (params->colorContext)
+        ClrSetupColorButton(params->colorContext, dialog, IDC_PEN_COLOR, &record->color, 0, FALSE);
 
     if ((record->flags & OutlineKindMask) == OutlineKindNone)
         penSetKind(record, OutlineKindSolid);
@@ -303,7 +269,7 @@ void penCommand(HWND dialog, PenDialogState* state, WORD id, WORD code)
         break;
     case IDC_PEN_START_ARROW:
     case IDC_PEN_END_ARROW:
-        penPickArrow(dialog, state, id == IDC_PEN_START_ARROW);
+        (void)ArrowPickerRun(dialog, record, id == IDC_PEN_START_ARROW, id);
         break;
     case IDC_PEN_START_MENU:
     case IDC_PEN_END_MENU:
@@ -317,8 +283,17 @@ void penCommand(HWND dialog, PenDialogState* state, WORD id, WORD code)
     case ID_PEN_ARROW_DELETE + 1:
         penArrowCommand(dialog, state, id);
         break;
-    case IDC_PEN_DASH:
-        penPickDash(dialog, state);
+    case IDC_PEN_DASH: {
+        RECT anchor = penItemRect(dialog, IDC_PEN_DASH);
+        int pick = DashPickerRun(&anchor, dialog, record);
+        if (pick >= 0) {
+            state->params->dashChoice = pick;
+            penRepaint(dialog, IDC_PEN_DASH);
+        }
+        break;
+    }
+    case IDC_PEN_COLOR:
+        penPickColor(dialog, state, MAKELONG(id, code));
         break;
     case IDC_PEN_DEFAULT_NIB:
         NbxSetValue(dialog, IDC_PEN_ANGLE, 0, kPenWorldUnit);
@@ -337,17 +312,6 @@ void penCommand(HWND dialog, PenDialogState* state, WORD id, WORD code)
     }
 }
 
-// The dash button's bar: black, 2 pixels high through the middle, clipped one pixel inside left
-// and right; dashed unless the record is solid or its dash has no length.
-void penDrawDashBar(HDC dc, const RECT* inner, const OutlineRecord* record)
-{
-    RECT bar = *inner;
-    bar.left += 1;
-    bar.right -= 1;
-    bool solid = (record->flags & OutlineKindMask) == OutlineKindSolid;
-    DrawDashSample(dc, &bar, 2, solid ? 0 : record->dashCount, record->dashes);
-}
-
 void penDrawItem(PenDialogState* state, const DRAWITEMSTRUCT* item)
 {
     if (item->CtlType != ODT_BUTTON || !(item->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)))
@@ -358,21 +322,14 @@ void penDrawItem(PenDialogState* state, const DRAWITEMSTRUCT* item)
     inner = item->rcItem;
     InflateRect(&inner, -3, -3);
     const OutlineRecord* record = state->params->record;
-    switch (item->CtlID) {
-    case IDC_PEN_START_ARROW:
-        DrawArrowButton(item->hDC, &inner, record->startArrow, kArrowPreviewStart);
-        break;
-    case IDC_PEN_END_ARROW:
-        DrawArrowButton(item->hDC, &inner, record->endArrow, kArrowPreviewEnd);
-        break;
-    case IDC_PEN_DASH:
-        penDrawDashBar(item->hDC, &inner, record);
-        break;
-    default:
-        return;
-    }
-    if (!pressed)
-        BtnDrawCornerGlyph(item->hDC, &inner, BTN_ARROW_DOWN);
+    // The dash bar is solid for a solid record.
+    WORD dashCount = (record->flags & OutlineKindMask) == OutlineKindSolid ? 0 : record->dashCount;
+    if (item->CtlID == IDC_PEN_START_ARROW)
+        DrawOutlineButtonContent(item->hDC, &inner, OutlineButtonContent::StartArrow, record, 0, pressed);
+    else if (item->CtlID == IDC_PEN_END_ARROW)
+        DrawOutlineButtonContent(item->hDC, &inner, OutlineButtonContent::EndArrow, record, 0, pressed);
+    else if (item->CtlID == IDC_PEN_DASH)
+        DrawOutlineButtonContent(item->hDC, &inner, OutlineButtonContent::Dash, record, dashCount, pressed);
 }
 
 } // namespace
@@ -394,6 +351,8 @@ INT_PTR CALLBACK PenDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
     case WM_DESTROY:
         if (state->menu)
             DestroyMenu(state->menu);
+        if (state->params->colorContext)
+            ClrFreeColorButton(dialog, IDC_PEN_COLOR);
         if (state->params->owner)
             SendMessage(state->params->owner, kPenHelpNotify, reinterpret_cast<WPARAM>(dialog), 0);
         SetWindowLongPtr(dialog, DWLP_USER, 0);
@@ -416,6 +375,7 @@ int PenDialogRun(HWND owner, FillAttrContext* context, OutlineRecord* record)
     // The dialog's number boxes and more-buttons need their classes for the call.
     NbxRegisterClass();
     MoreBtnRegister();
+    RegisterMruControlClass();
     INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_PEN_DIALOG), owner, PenDialogProc,
                                     reinterpret_cast<LPARAM>(&params));
     NbxUnregisterClass();
