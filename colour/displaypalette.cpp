@@ -4,9 +4,12 @@
 // display there is no palette and these operations change nothing.
 #include "colour/palette_internal.h"
 
+#include "imaging/imgcolortable.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -20,6 +23,27 @@ int displayBitsPerPixel(HDC dc)
     if (g_bitsPerPixel == 0)
         g_bitsPerPixel = GetDeviceCaps(dc, PLANES) * GetDeviceCaps(dc, BITSPIXEL);
     return g_bitsPerPixel;
+}
+
+// Corrects RGB entries in place as one row, the way the transform's kind and switch select.
+void correctEntries(BYTE* entries, int count, int switchValue, int kind)
+{
+    std::vector<BYTE> row(entries, entries + 3 * count);
+    if (kind != 1) {
+        CmsCorrectDisplayRows(nullptr, entries, row.data(), count, 1);
+        return;
+    }
+    CmsTransform temporary = {};
+    CmsTransform* record = nullptr;
+    if (switchValue != 1) {
+        record = &temporary;
+        CmsSetSwitch(record, 0);
+        CmsSetChannelMode(record, CmsProfileIsDirect() ? 5 : 4, CmsModeEngine);
+    }
+    if (CmsProfileIsDirect())
+        CmsDisplayRgbRowsDirect(record, entries, row.data(), count, 1);
+    else
+        CmsDisplayRgbRows(record, entries, row.data(), count, 1);
 }
 
 // Realises a palette in the DC and puts the DC's own palette back.
@@ -61,12 +85,30 @@ BOOL ClrIsPaletteDevice()
     return (GetDeviceCaps(screen.get(), RASTERCAPS) & RC_PALETTE) && bits <= 8 ? TRUE : FALSE;
 }
 
-HPALETTE PalCreateLogicalPalette(int, BOOL, int)
+HPALETTE PalCreateLogicalPalette(int switchValue, BOOL correct, int kind)
 {
-    // FIXME: the palette is made of the image engine's standard display table (236 colours, 16
-    // on a 4-bit display), corrected as asked; until the image engine is in there is none, and
-    // palette displays draw through the default palette.
-    return nullptr;
+    ImgColorTable* table =
+        ImgCreateColorTable(g_bitsPerPixel == 4 ? IMG_TABLE_STANDARD_16 : IMG_TABLE_STANDARD_236, 0);
+    if (table == nullptr)
+        return nullptr;
+    int count = table->count;
+    BYTE* entries = ImgTableEntries(table);
+    if (correct)
+        correctEntries(entries, count, switchValue, kind);
+    std::vector<BYTE> block(sizeof(LOGPALETTE) + sizeof(PALETTEENTRY) * static_cast<size_t>(count));
+    auto* description = reinterpret_cast<LOGPALETTE*>(block.data());
+    description->palVersion = 0x300;
+    description->palNumEntries = static_cast<WORD>(count);
+    for (int i = 0; i < count; ++i) {
+        PALETTEENTRY& entry = description->palPalEntry[i];
+        entry.peRed = entries[3 * i + 2];
+        entry.peGreen = entries[3 * i + 1];
+        entry.peBlue = entries[3 * i];
+        entry.peFlags = PC_NOCOLLAPSE;
+    }
+    HPALETTE palette = CreatePalette(description);
+    ImgDestroyColorTable(table);
+    return palette;
 }
 
 UINT PalCreateDisplayPalette(HDC dc, CmsTransform* transform, HPALETTE* out)

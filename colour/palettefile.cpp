@@ -197,6 +197,32 @@ bool inkTextLine(const char* line, ColorValue* colour, char* name, size_t nameSi
     return true;
 }
 
+// The colour and name of one CMYK text line; false for a line that gives none.
+bool cmykTextLine(const char* line, ColorValue* colour, char (&name)[PAL_NAME_SIZE])
+{
+    int n[4];
+    if (!PalParseQuotedNameAndFour(line, name, n) || !PalTextHasVisibleChars(name))
+        return false;
+    *colour = cmykColour(n[0], n[1], n[2], n[3]);
+    return true;
+}
+
+// Hands each line of a text palette to take (which answers false to stop) while the user
+// palette has room, with the busy cursor stepped every kStepLines lines.
+template <typename Take>
+void readTextLines(FILE* file, const PaletteStore& user, Take take)
+{
+    UiBeginBusyCursor();
+    char line[kLineLength + 1];
+    for (int lines = 1; user.count < PAL_USER_MAX && readLine(file, line); ++lines) {
+        if (lines % kStepLines == 0)
+            UiStepBusyCursor();
+        if (!take(line))
+            break;
+    }
+    UiEndBusyCursor();
+}
+
 // Opens a text palette; on failure the file message, and the palette windows redraw.
 FILE* openTextPalette(ColorContext* context, LPCSTR path)
 {
@@ -357,9 +383,9 @@ BOOL PalIsPaletteFile(LPCSTR path, int kind)
     if (!read)
         return FALSE;
     if (kind == 2) {
+        ColorValue colour;
         char name[PAL_NAME_SIZE];
-        int n[4];
-        return PalParseQuotedNameAndFour(line, name, n) && PalTextHasVisibleChars(name);
+        return cmykTextLine(line, &colour, name);
     }
     char first = *PalFirstNonSpace(line);
     int a, b;
@@ -381,20 +407,15 @@ BOOL PalReadCmykTextFile(ColorContext* context, LPCSTR path)
         ClrCloseColorFile(file);
         return FALSE;
     }
-    UiBeginBusyCursor();
-    char line[kLineLength + 1];
-    for (int lines = 1; user.count < PAL_USER_MAX && readLine(file, line); ++lines) {
-        if (lines % kStepLines == 0)
-            UiStepBusyCursor();
+    readTextLines(file, user, [&](const char* line) {
+        ColorValue colour;
         char name[PAL_NAME_SIZE];
-        int n[4];
-        if (!PalParseQuotedNameAndFour(line, name, n) || !PalTextHasVisibleChars(name))
-            continue;
-        ColorValue colour = cmykColour(n[0], n[1], n[2], n[3]);
-        entries[user.count++] = {colour, {}};
-        palSetName(&entries[user.count - 1], name, std::strlen(name));
-    }
-    UiEndBusyCursor();
+        if (cmykTextLine(line, &colour, name)) {
+            entries[user.count] = {colour, {}};
+            palSetName(&entries[user.count++], name, std::strlen(name));
+        }
+        return true;
+    });
     PalSaveUserPaletteSetting(context);
     user.needsRedraw = TRUE;
     ClrCloseColorFile(file);
@@ -411,17 +432,15 @@ BOOL PalReadInkTextFile(ColorContext* context, LPCSTR path)
         return FALSE;
     PaletteStore& user = context->userPalette;
     BOOL result = PalNewUserPalette(context, path);
-    UiBeginBusyCursor();
-    char line[kLineLength + 1];
-    for (int lines = 1; result && user.count < PAL_USER_MAX && readLine(file, line); ++lines) {
-        if (lines % kStepLines == 0)
-            UiStepBusyCursor();
-        ColorValue colour;
-        char name[PAL_NAME_SIZE];
-        if (inkTextLine(line, &colour, name, sizeof name))
-            result = PalAppendEntry(context, &colour, name) >= 0;
+    if (result) {
+        readTextLines(file, user, [&](const char* line) {
+            ColorValue colour;
+            char name[PAL_NAME_SIZE];
+            if (inkTextLine(line, &colour, name, sizeof name))
+                result = PalAppendEntry(context, &colour, name) >= 0;
+            return result != FALSE;
+        });
     }
-    UiEndBusyCursor();
     ClrCloseColorFile(file);
     PalSaveUserPaletteSetting(context);
     user.modified = FALSE;

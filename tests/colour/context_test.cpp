@@ -9,7 +9,10 @@
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
 
+#include "imaging/imgcolortable.h"
+
 #include <strings.h>
+#include <vector>
 
 using namespace colourtest;
 
@@ -229,6 +232,56 @@ TEST_F(ContextTest, PaletteDisplayAsksTheOwnerToRealise)
     for (const OwnerMessage& message : takeMessages())
         queries += message.message == WM_QUERYNEWPALETTE;
     EXPECT_EQ(queries, 1);
+}
+
+TEST_F(ContextTest, PaletteDisplayRealisesTheStandardColours)
+{
+    platform::GdiScreen().paletteDevice = true;
+    ColorContext* context = create();
+    ColorContext* second = create();
+    ASSERT_TRUE(context && second);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ before = GetCurrentObject(dc, OBJ_PAL);
+    EXPECT_EQ(PalRealizePalette(context, dc), 236u);
+    ASSERT_NE(context->palette, nullptr);
+    EXPECT_TRUE(context->paletteCreated);
+    EXPECT_TRUE(context->paletteInUse);
+    EXPECT_EQ(PalGetRealizedPalette(context), context->palette);
+    // Realising the display palette leaves the DC with its own palette.
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PAL), before);
+
+    std::vector<BYTE> standard(3 * 236);
+    ASSERT_EQ(ImgCopyStandardEntries(standard.data(), 236, IMG_TABLE_STANDARD_236), 236);
+    PALETTEENTRY entries[237] = {};
+    ASSERT_EQ(GetPaletteEntries(context->palette, 0, 237, entries), 236u);
+    for (int i = 0; i < 236; i += 47) {
+        EXPECT_EQ(entries[i].peBlue, standard[3 * i]) << i;
+        EXPECT_EQ(entries[i].peGreen, standard[3 * i + 1]) << i;
+        EXPECT_EQ(entries[i].peRed, standard[3 * i + 2]) << i;
+        EXPECT_EQ(entries[i].peFlags, PC_NOCOLLAPSE) << i;
+    }
+
+    // Selecting puts the palette into the DC and hands back the one it had.
+    EXPECT_EQ(PalSelectPalette(context, dc), before);
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PAL), context->palette);
+    // A realised context realises its palette again; other contexts share the cached one.
+    EXPECT_EQ(PalRealizePalette(context, dc), 236u);
+    EXPECT_EQ(PalRealizePalette(second, nullptr), 236u);
+    EXPECT_EQ(second->palette, context->palette);
+    SelectPalette(dc, static_cast<HPALETTE>(before), FALSE);
+    ReleaseDC(nullptr, dc);
+
+    // A transform that corrects display colours gets the corrected palette, made once.
+    ColorContext* corrected = create();
+    ASSERT_NE(corrected, nullptr);
+    ASSERT_TRUE(CmsSetChannelMode(corrected->transform, 1, CmsModeEngine));
+    EXPECT_EQ(PalRealizePalette(corrected, nullptr), 236u);
+    EXPECT_NE(corrected->palette, context->palette);
+    HPALETTE correctedPalette = nullptr;
+    HDC screen = GetDC(nullptr);
+    EXPECT_EQ(PalCreateDisplayPalette(screen, corrected->transform, &correctedPalette), 236u);
+    ReleaseDC(nullptr, screen);
+    EXPECT_EQ(correctedPalette, corrected->palette);
 }
 
 } // namespace
