@@ -299,18 +299,20 @@ BOOL PalLoadUserPalette(ColorContext* context, LPCSTR path, int kind)
         return FALSE;
     PaletteStore& user = context->userPalette;
     std::string previous = user.path;
-    std::snprintf(user.path, sizeof user.path, "%s", path);
+    std::string wanted = path; // path may be the store's own
+    std::snprintf(user.path, sizeof user.path, "%s", wanted.c_str());
     int textKind = kind == 1 || kind == 2 ? kind : palTextKind(user.path);
-    if (textKind != 0 && !clrIsFile(path)) {
+    if (textKind != 0 && !clrIsFile(wanted.c_str())) {
         // The palette stays as it was, so it must stay tied to its own file: a text path kept
         // here would never be saved to again.
-        ClrColorFileMessage(1, path);
+        ClrColorFileMessage(1, wanted.c_str());
         user.needsRedraw = TRUE;
         std::snprintf(user.path, sizeof user.path, "%s", previous.c_str());
         user.loadResult = FALSE;
         return FALSE;
     }
-    user.loadResult = textKind != 0 ? readTextPalette(context, path, textKind) : PalLoad(context, PalTypeUser, path);
+    user.loadResult = textKind != 0 ? readTextPalette(context, wanted.c_str(), textKind)
+                                    : PalLoad(context, PalTypeUser, wanted.c_str());
     return user.loadResult;
 }
 
@@ -474,15 +476,21 @@ BOOL PalParseTwoNumbers(LPCSTR line, int* first, int* second)
 
 BOOL PalParseFiveNumbers(LPCSTR line, int numbers[5])
 {
-    return line != nullptr && parseNumbers(line, numbers, 5);
+    int n[5];
+    if (line == nullptr || !parseNumbers(line, n, 5))
+        return FALSE;
+    std::copy(n, n + 5, numbers);
+    return TRUE;
 }
 
 BOOL PalParseQuotedNameAndFour(LPCSTR line, char name[PAL_NAME_SIZE], int numbers[4])
 {
     const char* open = line ? std::strchr(line, '"') : nullptr;
     const char* close = open ? std::strchr(open + 1, '"') : nullptr;
-    if (close == nullptr || !parseNumbers(close + 1, numbers, 4))
+    int n[4];
+    if (close == nullptr || !parseNumbers(close + 1, n, 4))
         return FALSE;
+    std::copy(n, n + 4, numbers);
     size_t length = std::min<size_t>(static_cast<size_t>(close - open - 1), PAL_NAME_SIZE - 1);
     std::memcpy(name, open + 1, length);
     name[length] = '\0';

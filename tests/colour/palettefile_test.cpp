@@ -159,6 +159,12 @@ TEST_F(PaletteFileTest, CmykTextPalette)
     EXPECT_TRUE(PalSaveUserPalette(m_context));
     EXPECT_EQ(readFile(m_folder + "/COLOURS.CMY"), text);
     EXPECT_FALSE(std::filesystem::exists(m_folder + "/COLOURS.CMY.tmp"));
+    // Reloading from the palette's own path reads the file again.
+    EXPECT_TRUE(PalLoadUserPalette(m_context, m_context->userPalette.path, 0));
+    EXPECT_EQ(count(), 5);
+    EXPECT_EQ(std::string(m_context->userPalette.path), path("COLOURS.CMY"));
+    EXPECT_TRUE(PalLoad(m_context, PalTypeUser, nullptr));
+    EXPECT_EQ(count(), 5);
 }
 
 TEST_F(PaletteFileTest, InkTextPalette)
