@@ -7,6 +7,7 @@
 #pragma once
 
 #include "colour/colour.h"
+#include "fills/fillrecords.h"
 #include "foundation/mem.h"
 #include "foundation/affine.h"
 #include "players/zmf/zmfformat.h"
@@ -208,14 +209,28 @@ int ZmfTranslate(ZmfTranslation table, int value, int32_t* delivered);
 // As ZmfTranslate, applying the table's rule for values outside it: failure (350) or 0.
 int ZmfTranslateValue(ZmfTranslation table, int value, int32_t* delivered);
 
+class ZmfObjectRegistry;
+
 class ZmfRecordReader {
 public:
+    // Turns the PostScript procedure name of a screen into its id; 0 when it is not held.
+    typedef int (*ProcedureLookup)(const char* name);
+
     // compact selects the 16-bit form; scale turns file units into world units.
     ZmfRecordReader(ZmfInputStream* in, bool compact, double scale);
 
     bool Compact() const { return m_compact; }
     double Scale() const { return m_scale; }
     ZmfInputStream* Stream() const { return m_in; }
+
+    // The definition tables that references point into (not owned); without them every
+    // reference fails.
+    void SetRegistry(ZmfObjectRegistry* registry) { m_registry = registry; }
+    ZmfObjectRegistry* Registry() const { return m_registry; }
+    // Without a lookup a screen that names a procedure cannot be read.
+    void SetProcedureLookup(ProcedureLookup lookup) { m_procedureLookup = lookup; }
+    // Offsets of the arrowhead entries, arrowhead 1 first (the table index of kind 6).
+    void SetArrowheadIndex(const std::vector<int32_t>& offsets) { m_arrowheadOffsets = offsets; }
 
     void SetListEnd(int32_t end) { m_listEnd = end; }
     int32_t GetListEnd() const { return m_listEnd; }
@@ -283,6 +298,30 @@ public:
     // chunk's first word must be 8; position kept; nothing stays allocated on failure.
     [[nodiscard]] int ReadDisplayPicture(int32_t offset, HGLOBAL* picture, DWORD* size);
 
+    // References into the registry's tables: a u16 number that must name an entry.
+    [[nodiscard]] int ReadColourRef(ColorValue* colour);
+    [[nodiscard]] int ReadScreenRef(PSOptions* screen);
+    // A halftone screen: kind, flag, angle, frequency and second value (for kind 3 the id of
+    // the named procedure).
+    [[nodiscard]] int ReadScreen(PSOptions* screen);
+    // Table chunks into the registry (the caller has entered the chunk); entries read before a
+    // failing one stay in their table.
+    [[nodiscard]] int LoadColourTable();
+    [[nodiscard]] int LoadScreenTable();
+    [[nodiscard]] int LoadOutlineTable();
+    [[nodiscard]] int LoadOutlineKindTable();
+    [[nodiscard]] int LoadArrowPairTable();
+    [[nodiscard]] int LoadPenTable();
+    [[nodiscard]] int LoadDashTable();
+    // The arrowhead path block by number: the registry's entry, else read through the
+    // arrowhead index and registered. The block belongs to the registry.
+    [[nodiscard]] int GetArrowhead(int number, MemHandle* path);
+    // Builds the outline of an outline-table entry from the tables; 301 when a table entry or
+    // an arrowhead is missing. An entry of six zeros is an outline of kind none.
+    [[nodiscard]] int AssembleOutline(int number, OutlineRecord* outline);
+    // The outline definition: its outline number, then the assembly.
+    [[nodiscard]] int ReadOutline(OutlineRecord* outline);
+
     [[nodiscard]] int ReadBeginPage(ZmfBeginPageBody* body);
     [[nodiscard]] int ReadBeginLayer(ZmfBeginLayerBody* body);
     [[nodiscard]] int ReadBeginGroup(ZmfBeginGroupBody* body);
@@ -320,7 +359,13 @@ private:
                   const std::function<int(int)>& readEntry);
     int finishEntry(int needed);
 
+    int readReference(int count, int* number);
+    template <class Entry, class Store> int loadInto(int read, const std::vector<Entry>& entries, Store store);
+
     ZmfInputStream* m_in;
+    ZmfObjectRegistry* m_registry = nullptr;
+    ProcedureLookup m_procedureLookup = nullptr;
+    std::vector<int32_t> m_arrowheadOffsets;
     bool m_compact;
     double m_scale;
     ZmfStack m_recordEnds;

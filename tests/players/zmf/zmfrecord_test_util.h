@@ -23,6 +23,25 @@ inline std::vector<uint8_t> ZmfWriteWith(int platform, bool compact,
     return end > 0 ? file.Bytes(end) : std::vector<uint8_t>();
 }
 
+// A chunk of kind holding what write gathers, written without record headers.
+inline std::vector<uint8_t> ZmfChunkOf(int platform, bool compact, int kind,
+                                       const std::function<void(ZmfRecordWriter&)>& write)
+{
+    ZmfMemFile file;
+    LONG end = 0;
+    {
+        ZmfOutStream out(file.Stream(), platform);
+        ZmfRecordWriter w(&out, compact);
+        EXPECT_EQ(out.CreateChunk(kind, nullptr), kZmfOk);
+        w.BeginRecord(0);
+        write(w);
+        EXPECT_EQ(w.WriteBody(), kZmfOk);
+        EXPECT_EQ(out.CloseChunk(kind), kZmfOk);
+        end = out.Tell();
+    }
+    return file.Bytes(end);
+}
+
 // A record reader over exactly these bytes; the list ends at their end.
 struct ZmfReaderOver {
     ZmfReaderOver(std::vector<uint8_t> bytes, bool compact, bool swapped = false)

@@ -8,24 +8,6 @@ namespace {
 
 typedef std::vector<uint8_t> Bytes;
 
-// A chunk of kind holding what write gathers, written without record headers.
-Bytes chunkOf(int platform, bool compact, int kind, const std::function<void(ZmfRecordWriter&)>& write)
-{
-    ZmfMemFile file;
-    LONG end = 0;
-    {
-        ZmfOutStream out(file.Stream(), platform);
-        ZmfRecordWriter w(&out, compact);
-        EXPECT_EQ(out.CreateChunk(kind, nullptr), kZmfOk);
-        w.BeginRecord(0);
-        write(w);
-        EXPECT_EQ(w.WriteBody(), kZmfOk);
-        EXPECT_EQ(out.CloseChunk(kind), kZmfOk);
-        end = out.Tell();
-    }
-    return file.Bytes(end);
-}
-
 // Each entry of a tagged table is its own field list with the values in field 1.
 void entry(ZmfRecordWriter& w, const std::function<void()>& values)
 {
@@ -160,7 +142,7 @@ TEST(ZmfRefTablesTest, TablesRoundTripInBothFormsAndByteOrders)
         for (const Table& table : tables) {
             SCOPED_TRACE(testing::Message() << table.name << " platform " << form.platform << " compact "
                                             << form.compact);
-            ZmfReaderOver over(chunkOf(form.platform, form.compact, table.kind, table.write), form.compact,
+            ZmfReaderOver over(ZmfChunkOf(form.platform, form.compact, table.kind, table.write), form.compact,
                                form.platform == 4);
             ASSERT_EQ(over.in.EnterChunk(table.kind, 0), kZmfOk);
             table.check(over.reader);
@@ -170,7 +152,7 @@ TEST(ZmfRefTablesTest, TablesRoundTripInBothFormsAndByteOrders)
 
 TEST(ZmfRefTablesTest, FailingEntryKeepsTheEntriesBeforeIt)
 {
-    ZmfReaderOver over(chunkOf(2, false, kZmfChunkDashes,
+    ZmfReaderOver over(ZmfChunkOf(2, false, kZmfChunkDashes,
                                [](ZmfRecordWriter& w) {
                                    w.PutU16(3);
                                    entry(w, [&] {
@@ -194,7 +176,7 @@ TEST(ZmfRefTablesTest, FailingEntryKeepsTheEntriesBeforeIt)
 
 TEST(ZmfRefTablesTest, CountBeyondTheChunkIsRefusedBeforeAllocating)
 {
-    ZmfReaderOver over(chunkOf(2, false, kZmfChunkOutlines, [](ZmfRecordWriter& w) { w.PutU16(60000); }), false);
+    ZmfReaderOver over(ZmfChunkOf(2, false, kZmfChunkOutlines, [](ZmfRecordWriter& w) { w.PutU16(60000); }), false);
     ASSERT_EQ(over.in.EnterChunk(kZmfChunkOutlines, 0), kZmfOk);
     std::vector<ZmfOutlineEntry> outlines;
     EXPECT_EQ(over.reader.ReadOutlineTable(&outlines), kZmfUnreadable);
@@ -203,7 +185,7 @@ TEST(ZmfRefTablesTest, CountBeyondTheChunkIsRefusedBeforeAllocating)
 
 TEST(ZmfRefTablesTest, ReferenceListValuesAreShortForKeyTwo)
 {
-    const Bytes bytes = chunkOf(2, false, kZmfChunkRefList, [](ZmfRecordWriter& w) {
+    const Bytes bytes = ZmfChunkOf(2, false, kZmfChunkRefList, [](ZmfRecordWriter& w) {
         w.PutU16(2);
         w.PutU16(2);
         w.PutU16(5);
