@@ -18,7 +18,17 @@ using namespace colourtest;
 
 namespace {
 
-class ContextTest : public PaletteTest {};
+class ContextTest : public PaletteTest {
+protected:
+    // WM_QUERYNEWPALETTE messages the owner got since the last look.
+    int paletteQueries()
+    {
+        int queries = 0;
+        for (const OwnerMessage& message : takeMessages())
+            queries += message.message == WM_QUERYNEWPALETTE;
+        return queries;
+    }
+};
 
 bool samePath(const std::string& a, const std::string& b)
 {
@@ -217,8 +227,7 @@ TEST_F(ContextTest, TrueColourDisplayHasNoPalette)
     EXPECT_EQ(GetCurrentObject(dc, OBJ_PAL), before);
     ReleaseDC(nullptr, dc);
     // No query for a palette was posted.
-    for (const OwnerMessage& message : takeMessages())
-        EXPECT_NE(message.message, static_cast<UINT>(WM_QUERYNEWPALETTE));
+    EXPECT_EQ(paletteQueries(), 0);
 }
 
 TEST_F(ContextTest, PaletteDisplayAsksTheOwnerToRealise)
@@ -228,10 +237,7 @@ TEST_F(ContextTest, PaletteDisplayAsksTheOwnerToRealise)
     ColorContext* context = create();
     ASSERT_NE(context, nullptr);
     EXPECT_TRUE(context->paletteDevice);
-    int queries = 0;
-    for (const OwnerMessage& message : takeMessages())
-        queries += message.message == WM_QUERYNEWPALETTE;
-    EXPECT_EQ(queries, 1);
+    EXPECT_EQ(paletteQueries(), 1);
 }
 
 TEST_F(ContextTest, PaletteDisplayRealisesTheStandardColours)
