@@ -102,6 +102,7 @@ int FMInitWithDC(ScaledDC* sdc)
 
     if (listGood && (!FMInitGlyphCache() || !FMResolveBuiltinFonts()))
         result = 0;
+    state.buttonCache = BtnCacheCreate(ResGetResourceInstance());
     state.nominalWidth = true;
     if (!result)
         FMTerm();
@@ -129,6 +130,10 @@ int FMTerm()
     state.defaultStyle = 0;
     for (auto& builtin : state.builtins)
         builtin = {0, 0};
+    if (state.buttonCache) {
+        BtnCacheDestroy(state.buttonCache);
+        state.buttonCache = 0;
+    }
     MemTerm();
     return result;
 }

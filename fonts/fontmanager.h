@@ -16,6 +16,8 @@
 #include "foundation/mem.h"
 #include "platform/gdi/font.h"
 #include "platform/system/types.h"
+#include "platform/window/controls.h"
+#include "platform/window/winuser.h"
 
 #include <cstdint>
 
@@ -350,7 +352,57 @@ int FMDrawChars(FontHandle handle, int count, uint16_t* codes, const POINT* posi
 // place. Codes outside the font's range are not drawn.
 int FMDrawCodes(FontHandle handle, int count, uint16_t* codes, const POINT* positions);
 
+// ---------------------------------------------------------------------------------------------
+// Character codes: arrays of 16-bit codes ended by 0. A single-byte character is its byte; a
+// double-byte character (lead byte of the system's code page) is lead x 256 + trail.
+
+// One code per character of the zero-terminated text, then 0; codes must hold the character
+// count plus one. Returns codes, or null when a pointer is missing.
+uint16_t* FMMultiByteToChars(LPCSTR text, uint16_t* codes);
 // The bytes of character codes: a code of 256 or more whose high byte is a lead byte gives two
 // bytes (high, low), every other code its low byte; zero-terminated. Count 0 converts up to the
 // terminating 0. Returns bytes, or null when a pointer is missing.
 char* FMCharsToMultiByte(const uint16_t* codes, char* bytes, int count);
+// The number of codes before the terminating 0; 0 for none.
+int FMCharsLength(const uint16_t* codes);
+// Code by code: the first difference gives a - b; where one array ends first, the other's next
+// code (positive when a is longer, negative when b is). A missing a gives minus b's first code
+// (0 when both are missing); a missing b gives a's first code.
+int FMCompareChars(const uint16_t* a, const uint16_t* b);
+
+// ---------------------------------------------------------------------------------------------
+// Font list controls: owner-drawn combo boxes (isCombo non-zero) or list boxes of a dialog
+// without item strings, whose item data are font numbers.
+
+// Refills the control with the text fonts (or the symbol fonts when symbol is non-zero; with
+// gdiOnly only faces of the graphics device interface), leaving out the listed names, and
+// selects the font that was selected before when it is still listed. Returns the number of adds
+// tried; the first failed add ends the fill.
+int FMFillFontList(HWND dialog, int id, int isCombo, int symbol, int gdiOnly);
+// The adding step of FMFillFontList on a control window, without emptying it first.
+int FMAddFontsToControl(HWND control, int isCombo, int symbol, int gdiOnly);
+// Selects the item of the font, searching from the top; 1 when one was selected.
+int FMSelectListFont(HWND dialog, int id, int isCombo, FontNumber font);
+// The font of the selected item, -1 when nothing is selected.
+FontNumber FMGetListFont(HWND dialog, int id, int isCombo);
+// The font of the first item, -1 when the control is empty.
+FontNumber FMGetFirstListFont(HWND dialog, int id, int isCombo);
+// Copies the selected font's face name into name (at least 32 characters); 0 when nothing is
+// selected or the number is not a font of the list.
+int FMGetListFontName(HWND dialog, int id, int isCombo, LPSTR name);
+// The height of an item: 8 vertical dialog units of the shared dialog font, in pixels.
+int FMGetFontItemHeight(const MEASUREITEMSTRUCT* measure);
+// Draws an item: the type icon of its source and the face name, prefixed by string 25124 for
+// an unverified font.
+void FMDrawFontItem(const DRAWITEMSTRUCT* draw);
+// The order of two items by face name (the locale's order). During a type-ahead search an
+// item id of -1 stands for the typed text, which matches every name it begins, ignoring case.
+int FMCompareFontItems(const COMPAREITEMSTRUCT* compare);
+// Type-ahead: the index of the first item after the selection (wrapping round) whose face name
+// begins with the character, ignoring case; -1 when none.
+int FMFindListPrefix(HWND dialog, int id, int isCombo, char character);
+// The part of a font combo box's subclass procedure that the font manager supplies: type-ahead
+// for WM_CHARTOITEM, item order for its own WM_COMPAREITEM, DLGC_WANTCHARS added to the
+// previous procedure's WM_GETDLGCODE, and everything else to the previous procedure while the
+// window exists.
+LRESULT FMFontListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int id, WNDPROC previous);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "fonts/fontmanager.h"
+#include "foundation/look3d.h"
 #include "foundation/mem.h"
 #include "platform/gdi/gdi.h"
 
@@ -13,6 +14,8 @@ enum : UINT {
     IDS_FM_NO_TEXT_FONT = 25119,    // no text font is installed
     IDS_FM_NO_DEFAULT_FONT = 25120, // no font can be the default
     IDS_FM_NO_FONTS_DIR = 25121,    // the fonts folder is missing
+    IDB_FM_FONT_TYPES = 25123,      // type icons of list items: 20 x 12 cells, GDI at 0, Type 1 at 20
+    IDS_FM_UNVERIFIED_PREFIX = 25124, // before the name of a font not verified
     IDS_FM_LISTED_NAME_FIRST = 25248,
     IDS_FM_LISTED_NAME_LAST = 25324,
 };
@@ -111,6 +114,7 @@ struct FMState {
     FMFontInstance slots[kFMSlotCount] = {};
     uint32_t stampCounter = 0;
     AffineMatrix identity = {1, 0, 0, 0, 1, 0}; // for opens without a matrix
+    BtnCache buttonCache = 0;                   // the type icons of the font list controls
 };
 FMState& fmState();
 

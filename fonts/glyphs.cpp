@@ -567,19 +567,3 @@ int FMDrawChars(FontHandle handle, int count, uint16_t* codes, const POINT* posi
         return 0;
     return drawGroup(handle, false) ? 1 : 0;
 }
-
-char* FMCharsToMultiByte(const uint16_t* codes, char* bytes, int count)
-{
-    if (!codes || !bytes)
-        return nullptr;
-    char* out = bytes;
-    for (int i = 0; count == 0 ? codes[i] != 0 : i < count; ++i) {
-        uint16_t code = codes[i];
-        BYTE high = static_cast<BYTE>(code >> 8);
-        if (code >= 256 && IsDBCSLeadByte(high))
-            *out++ = static_cast<char>(high);
-        *out++ = static_cast<char>(code & 0xFF);
-    }
-    *out = '\0';
-    return bytes;
-}

@@ -532,21 +532,5 @@ TEST_F(FillTest, AtMostOneHundredContoursAndNoSlivers)
     EXPECT_EQ(pixel(30, 50), RGB(255, 255, 255));
 }
 
-TEST(CharCodes, CodesToBytes)
-{
-    const uint16_t codes[] = {0x41, 0x1E9, 0xE9, 0};
-    char bytes[8] = {'x', 'x', 'x', 'x', 'x', 'x', 'x', 'x'};
-    ASSERT_EQ(FMCharsToMultiByte(codes, bytes, 0), bytes);
-    // Code page 1252 has no lead bytes: every code gives its low byte.
-    EXPECT_STREQ(bytes, "A\xE9\xE9");
-    ASSERT_EQ(FMCharsToMultiByte(codes, bytes, 1), bytes);
-    EXPECT_STREQ(bytes, "A");
-    const uint16_t empty[] = {0, 0x41};
-    FMCharsToMultiByte(empty, bytes, 0);
-    EXPECT_STREQ(bytes, "");
-    EXPECT_EQ(FMCharsToMultiByte(nullptr, bytes, 1), nullptr);
-    EXPECT_EQ(FMCharsToMultiByte(codes, nullptr, 1), nullptr);
-}
-
 } // namespace
 } // namespace fonttest
