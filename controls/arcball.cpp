@@ -143,7 +143,7 @@ CArcball::CArcball()
 CArcball::~CArcball()
 {
     // A window destroyed in the middle of a drag still holds the drag's client context.
-    if (m_dragging)
+    if (m_frame.IsOpen())
         delete m_frame.End();
     if (--g_arcUsers == 0) {
         arcDeleteBrushes(g_arcResources);
@@ -343,7 +343,10 @@ void CArcball::OnLButtonUp(UINT nFlags, CPoint point)
     if (m_dragging) {
         TrackPoint(nFlags, point);
         m_dragging = FALSE;
+        HWND self = m_hWnd;
         OnDragEnd(m_to, m_dragRotation);
+        if (!::IsWindow(self))
+            return;
         DrawBall(&m_frame);
         m_frame.Blit();
         delete m_frame.End();

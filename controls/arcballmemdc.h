@@ -20,6 +20,7 @@ public:
     // Closes the frame and hands back the target, which the caller owns.
     CDC* End();
 
+    BOOL IsOpen() const { return m_pTarget != nullptr; }
     const RECT& FrameRect() const { return m_rect; }
 
 private:

@@ -1,6 +1,7 @@
 // The arcball control: class registration, drag tracking with and without Control, the
 // parent's notifications and messages, and the drawn ball and preview.
 #include "controls/arcballnum.h"
+#include "controls/numbox.h"
 
 #include "foundation/res.h"
 #include "plainctl_fixture.h"
@@ -25,18 +26,26 @@ protected:
     }
 
     // A 100 × 100 ball: radius 42 pixels about (50, 50).
-    CArcballRTN* makeBall(HWND* out = nullptr, int cx = 100, int cy = 100)
+    CArcballRTN* makeBall(HWND* out = nullptr, int cx = 100, int cy = 100, DWORD style = 0)
     {
-        HWND h = make(kArcballClassName, 0, 10, 10, cx, cy, kId);
+        HWND h = make(kArcballClassName, style, 10, 10, cx, cy, kId);
         if (out != nullptr)
             *out = h;
         return static_cast<CArcballRTN*>(CWnd::FromHandlePermanent(h));
     }
 
+    // Control pressed or released: the key state the mouse messages carry.
     static void controlKey(bool down)
     {
         platform::WinInjectKey(VK_CONTROL, down, false);
         pump();
+    }
+    // The same with the key message sent to the arcball itself (which hands the focus on to its
+    // buttons, so that injected keys reach them instead).
+    static void controlKeyTo(HWND h, bool down)
+    {
+        controlKey(down);
+        SendMessage(h, down ? WM_KEYDOWN : WM_KEYUP, VK_CONTROL, down ? 0x001D0001 : 0xC01D0001);
     }
 };
 
@@ -168,7 +177,6 @@ TEST_F(ArcballTest, ControlAtTheCentreKeepsToTheCentreHandlesCircles)
 {
     HWND h = nullptr;
     CArcballRTN* ball = makeBall(&h);
-    SetFocus(h);
     controlKey(true);
     // On the circle of axis 1 already, so the press keeps to it.
     press(h, 52, 50);
@@ -195,7 +203,6 @@ TEST_F(ArcballTest, ControlNearTheRightEdgeFollowsTheRimOrTheVerticalCircle)
 {
     HWND h = nullptr;
     CArcballRTN* ball = makeBall(&h);
-    SetFocus(h);
     controlKey(true);
     // On the rim and on the vertical circle at once: the lower axis keeps the tie.
     press(h, 92, 50);
@@ -218,12 +225,11 @@ TEST_F(ArcballTest, ControlPressedDuringADragMovesFromOntoTheNearestCircle)
 {
     HWND h = nullptr;
     CArcballRTN* ball = makeBall(&h);
-    SetFocus(h);
     press(h, 65, 40);
     EXPECT_FALSE(ball->constrained());
     WVector3 pressed = ball->from();
     clear();
-    controlKey(true);
+    controlKeyTo(h, true);
     EXPECT_EQ(commands(kId), std::vector<int>{ARCN_DRAGMOVE});
     WVector3 moved = ball->from();
     EXPECT_NE(moved.x, pressed.x);
@@ -233,7 +239,7 @@ TEST_F(ArcballTest, ControlPressedDuringADragMovesFromOntoTheNearestCircle)
     clear();
     SendMessage(h, WM_KEYDOWN, VK_CONTROL, 0x40000001);
     EXPECT_TRUE(commands(kId).empty());
-    controlKey(false);
+    controlKeyTo(h, false);
     EXPECT_EQ(commands(kId), std::vector<int>{ARCN_DRAGMOVE});
     // Released, the current point moves freely but from stays where it went.
     moveTo(h, 61, 43);
@@ -246,9 +252,8 @@ TEST_F(ArcballTest, ControlOutsideADragDoesNothing)
 {
     HWND h = nullptr;
     makeBall(&h);
-    SetFocus(h);
-    controlKey(true);
-    controlKey(false);
+    controlKeyTo(h, true);
+    controlKeyTo(h, false);
     EXPECT_TRUE(commands(kId).empty());
 }
 
@@ -314,7 +319,6 @@ TEST_F(ArcballTest, ConstrainedDragDrawsTheCircleInTheThinPen)
 {
     HWND h = nullptr;
     makeBall(&h);
-    SetFocus(h);
     controlKey(true);
     press(h, 91, 52);
     moveTo(h, 80, 15);
@@ -322,6 +326,215 @@ TEST_F(ArcballTest, ConstrainedDragDrawsTheCircleInTheThinPen)
     EXPECT_EQ(pixel(h, 50, 92), RGB(127, 127, 0));
     release(h, 80, 15);
     controlKey(false);
+}
+
+// The parent's WM_NEXTDLGCTL messages (wParam), recorded by a subclass of the test's parent.
+std::vector<WPARAM> g_nextCtl;
+WNDPROC g_parentProc = nullptr;
+
+LRESULT CALLBACK nextCtlRecorder(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    if (m == WM_NEXTDLGCTL) {
+        g_nextCtl.push_back(w);
+        return 0;
+    }
+    return CallWindowProc(g_parentProc, h, m, w, l);
+}
+
+LRESULT CALLBACK closeOnChange(HWND h, UINT m, WPARAM w, LPARAM l)
+{
+    if (m == WM_COMMAND && HIWORD(w) == ARCN_ORIENTATION) {
+        DestroyWindow(reinterpret_cast<HWND>(l));
+        return 0;
+    }
+    return CallWindowProc(g_parentProc, h, m, w, l);
+}
+
+TEST_F(ArcballTest, ParentMayCloseTheControlOnTheOrientationNotification)
+{
+    HWND h = nullptr;
+    makeBall(&h, 200, 160, ARCS_PANEL);
+    g_parentProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&closeOnChange)));
+    press(h, 100, 80);
+    moveTo(h, 120, 80);
+    release(h, 120, 80);
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(GetCapture(), nullptr);
+    makeBall(&h, 200, 160, ARCS_PANEL);
+    double turn[4] = {0, 1, 0, 0};
+    EXPECT_EQ(SendMessage(h, ARCM_ORIENTATION, ARCW_SET, reinterpret_cast<LPARAM>(turn)), 1);
+    EXPECT_FALSE(IsWindow(h));
+    SetWindowLongPtr(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
+}
+
+class ArcballPanelTest : public ArcballTest {
+protected:
+    void SetUp() override
+    {
+        ArcballTest::SetUp();
+        ball = makeBall(&h, 200, 160, ARCS_PANEL);
+        ASSERT_NE(ball, nullptr);
+        EnableWindow(h, FALSE);
+        EnableWindow(h, TRUE);
+        pump();
+        clear();
+    }
+
+    double value(int i) { return ball->box(i)->GetValue(-1); }
+
+    HWND h = nullptr;
+    CArcballRTN* ball = nullptr;
+};
+
+TEST_F(ArcballTest, ResetButtonNotifiesEvenAtTheIdentity)
+{
+    HWND h = nullptr;
+    makeBall(&h);
+    HWND reset = GetDlgItem(h, CArcballRTN::IDC_RESET_BUTTON);
+    ASSERT_NE(reset, nullptr);
+    EXPECT_EQ(GetDlgItem(h, CArcballRTN::IDC_PANEL_BUTTON), nullptr);
+    SendMessage(h, WM_COMMAND, MAKEWPARAM(CArcballRTN::IDC_RESET_BUTTON, BN_CLICKED), reinterpret_cast<LPARAM>(reset));
+    EXPECT_EQ(commands(kId), std::vector<int>{ARCN_ORIENTATION});
+    double turn[4] = {0, 1, 0, 0};
+    SendMessage(h, ARCM_ORIENTATION, ARCW_SET, reinterpret_cast<LPARAM>(turn));
+    clear();
+    RECT r;
+    GetWindowRect(reset, &r);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ScreenToClient(h, &p);
+    click(h, p.x, p.y);
+    EXPECT_EQ(commands(kId), std::vector<int>{ARCN_ORIENTATION});
+    double q[4];
+    SendMessage(h, ARCM_ORIENTATION, ARCW_GET, reinterpret_cast<LPARAM>(q));
+    EXPECT_EQ(q[1], 0.0);
+    EXPECT_EQ(q[3], 1.0);
+}
+
+TEST_F(ArcballTest, WithoutThePanelStyleTheLowerRightCornerIsBall)
+{
+    HWND h = nullptr;
+    makeBall(&h, 200, 160);
+    press(h, 190, 150);
+    release(h, 190, 150);
+    std::vector<int> codes = commands(kId);
+    ASSERT_FALSE(codes.empty());
+    EXPECT_EQ(codes.front(), ARCN_DRAGBEGIN);
+}
+
+TEST_F(ArcballPanelTest, PanelButtonSwapsTheBallForTheBoxes)
+{
+    HWND panel = GetDlgItem(h, CArcballRTN::IDC_PANEL_BUTTON);
+    HWND reset = GetDlgItem(h, CArcballRTN::IDC_RESET_BUTTON);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(IsWindowVisible(ball->box(0)->m_hWnd));
+    RECT r;
+    GetWindowRect(panel, &r);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ScreenToClient(h, &p);
+    // Lower right corner, inside the control.
+    EXPECT_GT(p.x, 150);
+    EXPECT_GT(p.y, 120);
+    click(h, p.x, p.y);
+    EXPECT_TRUE(ball->panelShown());
+    EXPECT_FALSE(IsWindowVisible(reset));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(IsWindowVisible(ball->box(i)->m_hWnd)) << i;
+    // The ball is hidden: a press on it starts no drag and the face fills the control.
+    press(h, 100, 80);
+    release(h, 100, 80);
+    EXPECT_TRUE(commands(kId).empty());
+    EXPECT_EQ(pixel(h, 100, 150), GetSysColor(COLOR_BTNFACE));
+    click(h, p.x, p.y);
+    EXPECT_FALSE(ball->panelShown());
+    EXPECT_TRUE(IsWindowVisible(reset));
+    EXPECT_FALSE(IsWindowVisible(ball->box(1)->m_hWnd));
+}
+
+TEST_F(ArcballPanelTest, BoxesShowTheOrientationInDegrees)
+{
+    double quarter[4] = {0, 0, 0.7071067811865, 0.7071067811865};
+    SendMessage(h, ARCM_ORIENTATION, ARCW_SET, reinterpret_cast<LPARAM>(quarter));
+    EXPECT_NEAR(value(0), 90, 1e-6);
+    EXPECT_EQ(value(1), 0.0);
+    EXPECT_EQ(value(2), 0.0);
+    // Half a turn about −y: the axis points down, polar 90, azimuth −90.
+    double half[4] = {0, -1, 0, 0};
+    SendMessage(h, ARCM_ORIENTATION, ARCW_SET, reinterpret_cast<LPARAM>(half));
+    EXPECT_NEAR(value(0), 180, 1e-6);
+    EXPECT_NEAR(value(1), 90, 1e-6);
+    EXPECT_NEAR(value(2), -90, 1e-6);
+    SendMessage(h, ARCM_ORIENTATION, ARCW_RESET, 0);
+    EXPECT_EQ(value(0), 0.0);
+}
+
+TEST_F(ArcballPanelTest, EnteredAnglesMakeTheOrientation)
+{
+    const struct {
+        double angle, polar, azimuth;
+        double x, y, z, w;
+    } cases[] = {
+        {180, 90, 0, 1, 0, 0, 0},
+        {90, 0, 45, 0, 0, std::sqrt(0.5), std::sqrt(0.5)},
+        {120, 90, 90, 0, std::sin(M_PI / 3), 0, 0.5},
+    };
+    for (const auto& c : cases) {
+        ball->box(0)->SetValue(c.angle, -1);
+        ball->box(1)->SetValue(c.polar, -1);
+        ball->box(2)->SetValue(c.azimuth, -1);
+        clear();
+        SendMessage(h, WM_COMMAND, MAKEWPARAM(CArcballRTN::IDC_AZIMUTH_BOX, 15),
+                    reinterpret_cast<LPARAM>(ball->box(2)->m_hWnd));
+        EXPECT_EQ(commands(kId), std::vector<int>{ARCN_ORIENTATION});
+        double q[4];
+        SendMessage(h, ARCM_ORIENTATION, ARCW_GET, reinterpret_cast<LPARAM>(q));
+        EXPECT_NEAR(q[0], c.x, 1e-9) << c.angle;
+        EXPECT_NEAR(q[1], c.y, 1e-9) << c.angle;
+        EXPECT_NEAR(q[2], c.z, 1e-9) << c.angle;
+        EXPECT_NEAR(q[3], c.w, 1e-9) << c.angle;
+    }
+    // Another notification of a box (17: repeat released) changes nothing.
+    clear();
+    SendMessage(h, WM_COMMAND, MAKEWPARAM(CArcballRTN::IDC_ANGLE_BOX, 17), reinterpret_cast<LPARAM>(ball->box(0)->m_hWnd));
+    EXPECT_TRUE(commands(kId).empty());
+}
+
+TEST_F(ArcballPanelTest, TabWalksTheChildrenAndLeavesAtTheEnds)
+{
+    g_nextCtl.clear();
+    g_parentProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtr(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&nextCtlRecorder)));
+    HWND reset = GetDlgItem(h, CArcballRTN::IDC_RESET_BUTTON);
+    HWND panel = GetDlgItem(h, CArcballRTN::IDC_PANEL_BUTTON);
+    SetFocus(h);
+    EXPECT_EQ(GetFocus(), reset);
+    key(VK_TAB);
+    EXPECT_EQ(GetFocus(), panel);
+    EXPECT_TRUE(g_nextCtl.empty());
+    // From the last tab stop, Tab leaves the control.
+    key(VK_TAB);
+    EXPECT_EQ(g_nextCtl, std::vector<WPARAM>{0});
+    // Shift+Tab from the first tab stop leaves it backwards.
+    g_nextCtl.clear();
+    SetFocus(reset);
+    SendMessage(h, WM_NEXTDLGCTL, 1, 0);
+    EXPECT_EQ(g_nextCtl, std::vector<WPARAM>{1});
+    // A window handle with lParam set takes the focus directly.
+    SendMessage(h, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(panel), 1);
+    EXPECT_EQ(GetFocus(), panel);
+    SetWindowLongPtr(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
+}
+
+TEST_F(ArcballPanelTest, DisablingReachesTheButtonsAndBoxes)
+{
+    EnableWindow(h, FALSE);
+    pump();
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, CArcballRTN::IDC_RESET_BUTTON)));
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, CArcballRTN::IDC_PANEL_BUTTON)));
+    EXPECT_FALSE(IsWindowEnabled(ball->box(2)->m_hWnd));
+    EnableWindow(h, TRUE);
+    pump();
+    EXPECT_TRUE(IsWindowEnabled(ball->box(2)->m_hWnd));
 }
 
 } // namespace
