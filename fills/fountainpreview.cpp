@@ -13,13 +13,14 @@ namespace {
 constexpr Angle kHalfTurn = 180000000;
 constexpr double kPi = 3.14159265358979323846;
 
-// Selects a solid brush of the colour for the drawing and deletes it afterwards.
-// FIXME: the colour module has no brush maker yet (the one that dithers colours a palette screen
-// cannot show); on the true-colour screen a solid brush of the display colour is what it gives.
+// The brush kind of the preview fills, set from the palette flag of the last preview drawn.
+int g_previewBrushKind = ClrBrushNormal;
+
+// Selects a brush of the colour for the drawing and deletes it afterwards.
 class ColorBrush {
 public:
     ColorBrush(HDC dc, ColorContext* context, const ColorValue* color)
-        : m_dc(dc), m_brush(CreateSolidBrush(ClrToColorRef(context, color, FALSE)))
+        : m_dc(dc), m_brush(ClrCreateBrush(context, dc, color, g_previewBrushKind))
     {
         m_old = m_brush ? SelectObject(dc, m_brush) : nullptr;
     }
@@ -224,6 +225,44 @@ void FountainPreviewDrawBands(HDC dc, ColorContext* context, int left, int top, 
         break;
     }
     RestoreDC(dc, saved);
+}
+
+void FountainPreviewDraw(HDC dc, ColorContext* context, int left, int top, int right, int bottom, int defaultSteps,
+                         BOOL paletteFlag, BOOL limit, FillFountain* fountain)
+{
+    g_previewBrushKind = paletteFlag ? ClrBrushPaletteRelative : ClrBrushNormal;
+    int n = FountainPreviewBandCount(fountain, defaultSteps, limit);
+    WORD steps = fountain->steps;
+    fountain->steps = static_cast<WORD>(n);
+    MemHandle colours = 0;
+    BOOL ok = ClrGetFountainStepColors(FALSE, reinterpret_cast<const BYTE*>(fountain) + sizeof(FillRecord),
+                                       defaultSteps, &colours);
+    fountain->steps = steps;
+    if (!ok)
+        return;
+    FountainPreviewDrawBands(dc, context, left, top, right, bottom, fountain,
+                             static_cast<const ColorValue*>(MemLock(colours, 0)), n);
+    MemFree(colours);
+}
+
+void FountainPreviewLimited(HDC dc, ColorContext* context, int left, int top, int right, int bottom,
+                            int defaultSteps, BOOL paletteFlag, FillFountain* fountain)
+{
+    FountainPreviewDraw(dc, context, left, top, right, bottom, defaultSteps, paletteFlag, TRUE, fountain);
+}
+
+void FountainPreviewStrip(HDC dc, ColorContext* context, int left, int top, int right, int bottom, int defaultSteps,
+                          BOOL paletteFlag, FillFountain* fountain)
+{
+    WORD kind = fountain->kind;
+    LONG angle = fountain->angle, centerX = fountain->centerX, centerY = fountain->centerY;
+    fountain->kind = KindLinear;
+    fountain->angle = fountain->centerX = fountain->centerY = 0;
+    FountainPreviewDraw(dc, context, left, top, right, bottom, defaultSteps, paletteFlag, FALSE, fountain);
+    fountain->kind = kind;
+    fountain->angle = angle;
+    fountain->centerX = centerX;
+    fountain->centerY = centerY;
 }
 
 void FillPolygonWithColor(HDC dc, ColorContext* context, const ColorValue* color, const POINT* points, int count)

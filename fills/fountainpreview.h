@@ -8,11 +8,26 @@
 #pragma once
 
 #include "colour/colour.h"
+#include "colour/colourfx.h"
 #include "fills/fillrecords.h"
 
 // The number of bands a preview draws: 100 without the limit; with it the fountain's steps
 // when they are above 0, else defaultSteps, then at most 50 and at least 2.
 int FountainPreviewBandCount(const FillFountain* fountain, int defaultSteps, BOOL limit);
+
+// Draws a fountain into the rectangle in bands of its step colours: 100 bands, or with `limit`
+// as FountainPreviewBandCount says. The fountain's step count is replaced for the call and
+// restored. `paletteFlag` becomes the brush option of the preview fills: set, their brushes are
+// palette-relative. Nothing is drawn when the step colours cannot be had.
+void FountainPreviewDraw(HDC dc, ColorContext* context, int left, int top, int right, int bottom, int defaultSteps,
+                         BOOL paletteFlag, BOOL limit, FillFountain* fountain);
+// FountainPreviewDraw with the limit.
+void FountainPreviewLimited(HDC dc, ColorContext* context, int left, int top, int right, int bottom,
+                            int defaultSteps, BOOL paletteFlag, FillFountain* fountain);
+// The fountain drawn as a plain horizontal linear fountain (kind, angle and centre offsets
+// replaced for the call and restored), without the limit.
+void FountainPreviewStrip(HDC dc, ColorContext* context, int left, int top, int right, int bottom, int defaultSteps,
+                          BOOL paletteFlag, FillFountain* fountain);
 
 // Draws the fountain (its kind, angle, edge pad and centre offsets) into the rectangle with
 // one band per step colour, stepColors[0] being the first stop's end: 1 linear bands across the
@@ -23,7 +38,8 @@ void FountainPreviewDrawBands(HDC dc, ColorContext* context, int left, int top, 
                               const FillFountain* fountain, const ColorValue* stepColors, int count);
 
 // Fills a polygon, or a rectangle (rectangle flag set) or the ellipse inside it, with a brush
-// of the colour and the DC's current pen; the brush is deleted afterwards.
+// of the colour (ClrCreateBrush with the previews' brush option) and the DC's current pen; the
+// brush is deleted afterwards.
 void FillPolygonWithColor(HDC dc, ColorContext* context, const ColorValue* color, const POINT* points, int count);
 void FillShapeWithColor(HDC dc, ColorContext* context, const ColorValue* color, BOOL rectangle, int left, int top,
                         int right, int bottom);
