@@ -5,6 +5,8 @@
 
 #include "platform/system/types.h"
 
+#include <climits>
+#include <cmath>
 #include <cstddef>
 
 class WFillHandle;
@@ -82,3 +84,24 @@ BOOL TxtStyleEffectsEqual(const TextAttrSet& x, const TextAttrSet& y);
 BOOL TxtStyleTabsEqual(const TextAttrSet& x, const TextAttrSet& y);
 // Every mark but the offsets' (11-13), and the effect and line table marks, agree.
 BOOL TxtStyleMarksEqual(const TextAttrSet& x, const TextAttrSet& y);
+
+// ---------------------------------------------------------------------------------------------
+// Arithmetic of widths: sums run in 64 bits and come back clamped to the LONG range, so that no
+// width or count from a damaged paragraph can wrap round.
+
+inline LONG TxtClampLong(long long value)
+{
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<LONG>(value);
+}
+
+// Rounds half away from zero.
+inline LONG TxtRoundLong(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return static_cast<LONG>(std::round(value));
+}

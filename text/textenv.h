@@ -11,6 +11,7 @@
 
 class CTextStyleSheet;
 class CTextParaContext;
+class TextHyphenator;
 
 // The host procedure: (context, message, code, data block). The engine passes 0 as the context;
 // the host's own context travels in the data block. Answers travel in the blocks.
@@ -47,7 +48,7 @@ struct TextHostDeriveBlock {
 
 // The host's record given when the environment is made.
 struct TextHostCallbacks {
-    DWORD word0;
+    DWORD word0; // fewest characters a line may be cut to when a word has no break opportunity
     DWORD hostWord1;
     DWORD hostWord2;
     TextHostProc hostProc;
@@ -66,6 +67,8 @@ struct CTextEnv {
     CTextStyleSheet* styleSheet = nullptr; // the sheet paragraph style numbers refer to
     DWORD flags = 0;
     CTextParaContext* paraContext = nullptr;
+    // The proofing engine's hyphenator; none when the environment offers no hyphenation.
+    TextHyphenator* hyphenator = nullptr;
 };
 
 // Bits of the layout block's flags.

@@ -11,6 +11,7 @@
 #include "text/charrecordtable.h"
 #include "text/textenv.h"
 #include "text/textgapbuffer.h"
+#include "text/textlinebreak.h"
 #include "text/stylesheet.h"
 #include "text/textstream.h"
 
@@ -306,6 +307,61 @@ public:
     // font. TRUE when anything was replaced.
     BOOL ApplyEditAttrs(LONG& font, DWORD& styleWord, LONG& size, BOOL keepFace) const;
 
+    // ---- Line breaking and justification. Widths in world units; breaking reads the stored
+    // cell widths and record metrics only, never the fonts.
+
+    // The paragraph's resolved style with the attributes the story's edit attribute set marks
+    // put over it (while that set is in force). FALSE, set zeroed, when nothing resolves.
+    [[nodiscard]] BOOL ResolveLayoutAttrs(TextAttrSet& set) const;
+    // Measures the cells from .. to (clamped to the paragraph) with the font manager; the
+    // measured bit follows the result when the whole paragraph is measured.
+    [[nodiscard]] BOOL Measure(LONG from, LONG to);
+    // The advance of the cell at offset with spacing, manual kerning and justification; 0
+    // outside the paragraph.
+    LONG Advance(LONG offset, const TextJustify& justify, const TextAttrSet& set) const;
+    // Fits the cells from start into width: returns the first offset that does not fit (the
+    // length when all fit), fitted the width of those that fit, hasTab whether they hold a tab.
+    // With zeroTabs every tab reached is given width 0 first. A 13 after the first cell ends
+    // the fit unless onPath.
+    LONG FitCells(LONG start, LONG width, LONG& fitted, BOOL& hasTab, BOOL zeroTabs,
+                  BOOL onPath, const TextAttrSet& set);
+    // Gives each tab from start to before end its width for a line starting at start with the
+    // indent; in a centred or right-aligned paragraph a tab is as wide as a space. Returns end.
+    LONG TabWidths(LONG start, LONG end, LONG indent, BOOL centreOrRight, const TextAttrSet& set);
+    // The first tab stop beyond x; none: position x, kind 0, index -1.
+    static TextTabFound FindTabStop(LONG x, const TextAttrSet& set);
+    // Breaks one line from start into width (indents are taken off here). FALSE when the width
+    // left is not positive (single-paragraph stories go on with 0) or not one character fits.
+    [[nodiscard]] BOOL BreakLine(LONG start, LONG width, TextLineBreak& result, BOOL firstSegment,
+                                 BOOL lastSegment, BOOL onPath);
+    // Widths, alignment shift and justification of the line start .. end; result.indent holds
+    // the indent on entry. widthLeft is the width after indents, widthGiven BreakLine's width.
+    [[nodiscard]] BOOL FinishLine(LONG start, LONG end, BOOL firstSegment, BOOL lastSegment,
+                                  BOOL hyphen, LONG widthLeft, LONG widthGiven,
+                                  TextLineBreak& result, BOOL onPath);
+    // Spreads slack over the line start .. lastVisible after its last tab or 13.
+    void Justify(LONG start, LONG lastVisible, LONG slack, TextJustify& justify,
+                 const TextAttrSet& set) const;
+    // The largest size of the cells from .. to - 1; the style's size when there is none.
+    LONG MaxFontSize(LONG from, LONG to) const;
+    // The largest capTop and capBottom of the records the cells from .. to use (record 0 when
+    // there is no cell); measures the paragraph first when it is not measured. FALSE when that
+    // measuring failed (the values are then those of the records as they stand).
+    BOOL LineMetrics(LONG from, LONG to, LONG& ascent, LONG& descent);
+    // The position of the cell at offset on a line starting at lineStart drawn from (x0, y0).
+    // verticalCentre centres the cell on the line's ascent (lineStart .. metricsEnd) in vertical
+    // Japanese text; withOffsets adds the cell's offsets.
+    POINT CharPosition(LONG offset, LONG lineStart, LONG metricsEnd, LONG x0, LONG y0,
+                       const TextJustify& justify, BOOL withOffsets, BOOL verticalCentre,
+                       const TextAttrSet& set) const;
+    // The union of the ink boxes of the cells from .. to (left, top, right, bottom, y up);
+    // widen extends each by half its width on both sides. Returns 1.
+    LONG RangeBox(LONG from, LONG to, const TextJustify& justify, LONG x0, LONG y0, RECT& box,
+                  BOOL widen, const TextAttrSet& set) const;
+    // Moves a break at a double-byte character left past characters that may not begin or end
+    // a line. The result may lie before start.
+    LONG KinsokuAdjust(LONG start, LONG breakOffset) const;
+
     // CharRecordOwner.
     void RemapAllCells(CharRecordTable& table, LONG oldIndex, LONG newIndex) override;
     BOOL MeasureCharRecord(CharAttrRecord& record, const TextAttrSet& set) override;
@@ -336,6 +392,24 @@ private:
                        LONG& size) const;
     static BOOL measureRecordWith(FontHandle font, CharAttrRecord& record,
                                   const TextAttrSet& set);
+
+    // Line breaking: mayRebreak allows one more break of a line whose overhang is pulled in.
+    BOOL breakLine(LONG start, LONG width, TextLineBreak& result, BOOL firstSegment,
+                   BOOL lastSegment, BOOL onPath, BOOL mayRebreak, const TextAttrSet& set);
+    BOOL finishLine(LONG start, LONG end, BOOL firstSegment, BOOL lastSegment, BOOL hyphen,
+                    LONG widthLeft, LONG widthGiven, TextLineBreak& result, BOOL onPath,
+                    BOOL mayRebreak, const TextAttrSet& set);
+    // The end of a hyphenated line from start whose fitted part ends at lastFit, or -1.
+    LONG hyphenateAt(LONG start, LONG wordFrom, LONG lastFit, LONG width,
+                     const TextAttrSet& set);
+    // The space width of the cell's record; past the end that of the last cell, in an empty
+    // paragraph that of record 0.
+    LONG spaceWidthAt(LONG offset) const;
+    LONG cellSize(const TextCell& cell, const TextAttrSet& set) const;
+    // The sum of the advances of the cells from .. to - 1, clamped to the LONG range.
+    LONG advanceSum(LONG from, LONG to, const TextJustify& justify, const TextAttrSet& set) const;
+    // The advances of from .. last - 1 plus the stored width of last: the drawn width of a run.
+    LONG runWidth(LONG from, LONG last, const TextAttrSet& set) const;
 
     CharRecordTable m_records;
     TextGapBuffer<TextCell> m_cells;
