@@ -724,6 +724,41 @@ TEST_F(ParaBreakTest, MaxFontSizeAndPositions)
     EXPECT_EQ(box.right, 160);
 }
 
+TEST_F(ParaBreakTest, VerticalJapaneseTextCentresOnTheLineAscent)
+{
+    auto para = Make("abc");
+    para->records().Record(0).capTop = 700;
+    CharAttrRecord r{};
+    r.flags = kCharSize;
+    r.size = 3000;
+    r.capTop = 2100;
+    para->SetCellCharRecord(1, para->records().StoreCharRecord(r));
+    TextAttrSet set{};
+    ASSERT_TRUE(para->ResolveLayoutAttrs(set));
+    const TextJustify none;
+    struct Case {
+        const char* name;
+        DWORD envFlags;
+        DWORD blockFlags;
+        BOOL centre;
+        LONG offset;
+        LONG y;
+    } const cases[] = {
+        {"centred", kTxtEnvJapanese, kTxtLayoutVertical, TRUE, 0, (2100 - 700) / 2},
+        {"the tallest cell stays", kTxtEnvJapanese, kTxtLayoutVertical, TRUE, 1, 0},
+        {"not asked", kTxtEnvJapanese, kTxtLayoutVertical, FALSE, 0, 0},
+        {"horizontal text", kTxtEnvJapanese, 0, TRUE, 0, 0},
+        {"not a Japanese system", 0, kTxtLayoutVertical, TRUE, 0, 0},
+        {"at the end", kTxtEnvJapanese, kTxtLayoutVertical, TRUE, 3, 0},
+    };
+    for (const Case& c : cases) {
+        env.flags = kTxtEnvHostStyles | c.envFlags;
+        settings.layout.blockFlags = c.blockFlags;
+        const POINT p = para->CharPosition(c.offset, 0, 2, 0, 0, none, FALSE, c.centre, set);
+        EXPECT_EQ(p.y, c.y) << c.name;
+    }
+}
+
 TEST_F(ParaBreakTest, WidthsNearTheLimitsDoNotWrap)
 {
     auto para = Make("ab cd");
