@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,59 @@ int ZmfTranslateValue(ZmfTranslation table, int value, int32_t* delivered);
 
 class ZmfObjectRegistry;
 
+// The third attribute: kind 1 a tint (sub-kind, value, colour), 2 two values, 0, 6 and 7 none.
+struct ZmfThirdAttribute {
+    int32_t kind = 0;
+    int32_t value = 0; // the signed 16-bit value
+    int32_t subKind = 0;
+    int32_t value2 = 0; // the unsigned 16-bit value
+    ColorValue colour = {};
+};
+
+struct ZmfObjectRef {
+    int32_t number = 0;
+    int32_t flag = 0;
+};
+
+// The fill, outline, third attribute and object reference a drawing record carries; the parts
+// absent are null.
+struct ZmfAttributes {
+    std::unique_ptr<FillFountain> fill; // room for every fill type; the header names the type
+    std::unique_ptr<OutlineRecord> outline;
+    std::unique_ptr<ZmfThirdAttribute> third;
+    std::unique_ptr<ZmfObjectRef> object;
+};
+
+struct ZmfEllipseBody {
+    ZmfAttributes attributes;
+    POINT centre = {};
+    int32_t radii[2] = {};
+    int32_t angles[3] = {};
+    int32_t flag = 0;
+    RECT bounds = {};
+};
+
+struct ZmfPolyCurveBody {
+    ZmfAttributes attributes;
+    std::vector<POINT> points;
+    std::vector<BYTE> types;
+    RECT bounds = {};
+};
+
+struct ZmfRectangleBody {
+    ZmfAttributes attributes;
+    POINT corners[2] = {};
+    int32_t rounding = 0;
+    int32_t angle = 0;
+    RECT bounds = {};
+};
+
+struct ZmfTextGroupBody {
+    ZmfAttributes attributes;
+    AffineMatrix matrix = {1, 0, 0, 0, 1, 0};
+    RECT bounds = {};
+};
+
 class ZmfRecordReader {
 public:
     // Turns the PostScript procedure name of a screen into its id; 0 when it is not held.
@@ -322,6 +376,18 @@ public:
     // The outline definition: its outline number, then the assembly.
     [[nodiscard]] int ReadOutline(OutlineRecord* outline);
 
+    // Fill definition: uniform, fountain and PostScript fills; the other stored types carry no
+    // data. Pattern fills (7 to 11) need their pattern images and procedures and are refused.
+    [[nodiscard]] int ReadFill(std::unique_ptr<FillFountain>* fill);
+    [[nodiscard]] int ReadThirdAttribute(std::unique_ptr<ZmfThirdAttribute>* third);
+    [[nodiscard]] int ReadObjectRef(std::unique_ptr<ZmfObjectRef>* object);
+    // Presence flags, then each part present; on failure nothing is kept.
+    [[nodiscard]] int ReadAttributes(ZmfAttributes* attributes);
+    [[nodiscard]] int ReadEllipse(ZmfEllipseBody* body);
+    [[nodiscard]] int ReadPolyCurve(ZmfPolyCurveBody* body);
+    [[nodiscard]] int ReadRectangle(ZmfRectangleBody* body);
+    [[nodiscard]] int ReadBeginTextGroup(ZmfTextGroupBody* body);
+
     [[nodiscard]] int ReadBeginPage(ZmfBeginPageBody* body);
     [[nodiscard]] int ReadBeginLayer(ZmfBeginLayerBody* body);
     [[nodiscard]] int ReadBeginGroup(ZmfBeginGroupBody* body);
@@ -360,6 +426,9 @@ private:
     int finishEntry(int needed);
 
     int readReference(int count, int* number);
+    int readUniformFill(FillUniform* fill);
+    int readFountainFill(FillFountain* fill);
+    int readPostScriptFill(FillPostScript* fill);
     template <class Entry, class Store> int loadInto(int read, const std::vector<Entry>& entries, Store store);
 
     ZmfInputStream* m_in;

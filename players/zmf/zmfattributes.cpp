@@ -1,0 +1,270 @@
+// The attribute block of drawing records (fill, outline, third attribute, object reference) and
+// the bodies of the records that begin with it.
+#include "players/zmf/zmfrecordreader.h"
+
+#include <cstring>
+
+namespace {
+
+enum : uint8_t {
+    kHasFill = 0x01,
+    kHasOutline = 0x02,
+    kHasThird = 0x04,
+    kHasFourth = 0x08,
+    kHasObject = 0x10,
+};
+
+constexpr int kPostScriptNameCapacity = 150;
+constexpr int kMaxPostScriptParams = 5;
+// Fountain values the compact form does not store.
+constexpr WORD kCompactMidPointSwitch = 1;
+constexpr WORD kCompactMidPoint = 50;
+
+} // namespace
+
+int ZmfRecordReader::readUniformFill(FillUniform* fill)
+{
+    return ReadFields({[&]() -> int {
+        return ReadColourRef(&fill->color) == kZmfOk && ReadScreenRef(&fill->psOptions) == kZmfOk ? kZmfOk
+                                                                                                  : kZmfUnreadable;
+    }});
+}
+
+int ZmfRecordReader::readFountainFill(FillFountain* fill)
+{
+    auto values = [&]() -> int {
+        uint16_t kind = 0;
+        uint16_t mode = 0;
+        int32_t delivered[2] = {};
+        if (ReadU16(&kind) != kZmfOk || ZmfTranslateValue(kZmfTrFountainKind, static_cast<int16_t>(kind),
+                                                          &delivered[0]) != kZmfOk ||
+            ReadScreenRef(&fill->psOptions) != kZmfOk || ReadU16(&fill->edgePad) != kZmfOk ||
+            ReadAngles(&fill->angle, 1) != kZmfOk || ReadValues(&fill->centerX, 1) != kZmfOk ||
+            ReadValues(&fill->centerY, 1) != kZmfOk || ReadU16(&fill->steps) != kZmfOk || ReadU16(&mode) != kZmfOk ||
+            ZmfTranslateValue(kZmfTrFountainMode, static_cast<int16_t>(mode), &delivered[1]) != kZmfOk)
+            return kZmfWriteFailed;
+        fill->kind = static_cast<WORD>(delivered[0]);
+        fill->blend = static_cast<WORD>(delivered[1]);
+        if (m_compact) {
+            fill->midPointSwitch = kCompactMidPointSwitch;
+            fill->midPoint = kCompactMidPoint;
+            return kZmfOk;
+        }
+        uint16_t option = 0;
+        int32_t switched = 0;
+        if (ReadU16(&option) != kZmfOk || ReadU16(&fill->midPoint) != kZmfOk ||
+            ZmfTranslateValue(kZmfTrFountainOption, static_cast<int16_t>(option), &switched) != kZmfOk)
+            return kZmfWriteFailed;
+        fill->midPointSwitch = static_cast<WORD>(switched);
+        return kZmfOk;
+    };
+    auto stops = [&]() -> int {
+        uint16_t count = 0;
+        // Each stop is at least a colour number and a position.
+        if (ReadU16(&count) != kZmfOk || count > FILL_FOUNTAIN_MAX_STOPS || !fits(count, 4))
+            return kZmfWriteFailed;
+        fill->stopCount = count;
+        for (int i = 0; i < count; ++i) {
+            if (ReadColourRef(&fill->stops[i].color) != kZmfOk || ReadU16(&fill->stops[i].position) != kZmfOk)
+                return kZmfWriteFailed;
+        }
+        return kZmfOk;
+    };
+    return ReadFields({values, stops});
+}
+
+int ZmfRecordReader::readPostScriptFill(FillPostScript* fill)
+{
+    auto params = [&]() -> int {
+        int32_t dropped = 0;
+        uint16_t count = 0;
+        if (ReadI32(&dropped) != kZmfOk || ReadU16(&count) != kZmfOk || count > kMaxPostScriptParams)
+            return kZmfUnreadable;
+        fill->paramCount = count;
+        for (int i = 0; i < count; ++i) {
+            if (ReadI16(&fill->params[i]) != kZmfOk)
+                return kZmfUnreadable;
+        }
+        return kZmfOk;
+    };
+    auto name = [&]() -> int {
+        char text[kPostScriptNameCapacity] = {};
+        if (ReadString(text, kPostScriptNameCapacity, nullptr) != kZmfOk)
+            return kZmfUnreadable;
+        const int id = m_procedureLookup != nullptr ? m_procedureLookup(text) : 0;
+        if (id == 0)
+            return kZmfUnreadable;
+        fill->texture = static_cast<WORD>(id);
+        return kZmfOk;
+    };
+    return ReadFields({params, name});
+}
+
+int ZmfRecordReader::ReadFill(std::unique_ptr<FillFountain>* fill)
+{
+    fill->reset(new (std::nothrow) FillFountain());
+    if (*fill == nullptr)
+        return kZmfNoMemory;
+    FillFountain* record = fill->get();
+    const int result = ReadFields({[&]() -> int {
+        if (ReadU16(&record->header.type) != kZmfOk)
+            return kZmfUnreadable;
+        switch (record->header.type) {
+        case FillTypeUniform:
+            return readUniformFill(reinterpret_cast<FillUniform*>(record));
+        case FillTypeFountain:
+            return readFountainFill(record);
+        case FillTypePostScript:
+            return readPostScriptFill(reinterpret_cast<FillPostScript*>(record));
+        case FillTypeTwoColorPattern:
+        case FillTypeTwoColorPatternAlt:
+        case FillTypeFullColorPattern:
+        case FillTypeVectorPattern:
+        case FillTypeTexture:
+            return kZmfUnreadable;
+        default:
+            return kZmfOk;
+        }
+    }});
+    if (result != kZmfOk)
+        fill->reset();
+    return result;
+}
+
+int ZmfRecordReader::ReadThirdAttribute(std::unique_ptr<ZmfThirdAttribute>* third)
+{
+    third->reset(new (std::nothrow) ZmfThirdAttribute());
+    if (*third == nullptr)
+        return kZmfNoMemory;
+    ZmfThirdAttribute* block = third->get();
+    const int result = ReadFields({[&]() -> int {
+        uint8_t kind = 0;
+        if (ReadU8(&kind) != kZmfOk || ZmfTranslateValue(kZmfTrThirdKind, kind, &block->kind) != kZmfOk)
+            return kZmfUnreadable;
+        uint16_t value = 0;
+        int16_t signedValue = 0;
+        switch (block->kind) {
+        case 1: {
+            uint8_t subKind = 0;
+            if (ReadU8(&subKind) != kZmfOk || ZmfTranslateValue(kZmfTrTintKind, subKind, &block->subKind) != kZmfOk ||
+                ReadU16(&value) != kZmfOk || ReadColourRef(&block->colour) != kZmfOk ||
+                ReadI16(&signedValue) != kZmfOk)
+                return kZmfUnreadable;
+            break;
+        }
+        case 2:
+            if (ReadU16(&value) != kZmfOk || ReadI16(&signedValue) != kZmfOk)
+                return kZmfUnreadable;
+            break;
+        default:
+            // The compact form stores no third attribute without values.
+            return m_compact ? kZmfUnreadable : kZmfOk;
+        }
+        block->value = signedValue;
+        block->value2 = value;
+        return kZmfOk;
+    }});
+    if (result != kZmfOk)
+        third->reset();
+    return result;
+}
+
+int ZmfRecordReader::ReadObjectRef(std::unique_ptr<ZmfObjectRef>* object)
+{
+    object->reset(new (std::nothrow) ZmfObjectRef());
+    if (*object == nullptr)
+        return kZmfNoMemory;
+    const int result = ReadFields({[&]() -> int {
+        uint16_t number = 0;
+        if (ReadU16(&number) != kZmfOk || ReadFlag8(&(*object)->flag) != kZmfOk)
+            return kZmfUnreadable;
+        (*object)->number = number;
+        return kZmfOk;
+    }});
+    if (result != kZmfOk)
+        object->reset();
+    return result;
+}
+
+int ZmfRecordReader::ReadAttributes(ZmfAttributes* attributes)
+{
+    *attributes = ZmfAttributes();
+    uint8_t flags = 0;
+    int result = ReadU8(&flags) == kZmfOk && (flags & kHasFourth) == 0 ? kZmfOk : kZmfUnreadable;
+    if (result == kZmfOk && (flags & kHasFill) != 0)
+        result = ReadFill(&attributes->fill);
+    if (result == kZmfOk && (flags & kHasOutline) != 0) {
+        attributes->outline.reset(new (std::nothrow) OutlineRecord());
+        result = attributes->outline == nullptr ? kZmfNoMemory : ReadOutline(attributes->outline.get());
+    }
+    if (result == kZmfOk && (flags & kHasThird) != 0)
+        result = ReadThirdAttribute(&attributes->third);
+    if (result == kZmfOk && (flags & kHasObject) != 0)
+        result = ReadObjectRef(&attributes->object);
+    if (result != kZmfOk)
+        *attributes = ZmfAttributes();
+    return result;
+}
+
+int ZmfRecordReader::ReadEllipse(ZmfEllipseBody* body)
+{
+    const int result = ReadFields({
+        [&]() { return ReadAttributes(&body->attributes); },
+        [&]() -> int {
+            return ReadPoint(&body->centre) == kZmfOk && ReadValues(body->radii, 2) == kZmfOk &&
+                           ReadAngles(body->angles, 3) == kZmfOk && ReadFlag8(&body->flag) == kZmfOk &&
+                           ReadRect(&body->bounds) == kZmfOk
+                       ? kZmfOk
+                       : kZmfUnreadable;
+        },
+    });
+    if (result != kZmfOk)
+        body->attributes = ZmfAttributes();
+    return result;
+}
+
+int ZmfRecordReader::ReadPolyCurve(ZmfPolyCurveBody* body)
+{
+    const int result = ReadFields({
+        [&]() { return ReadAttributes(&body->attributes); },
+        [&]() { return ReadPath(&body->points, &body->types); },
+        [&]() { return ReadRect(&body->bounds); },
+    });
+    if (result != kZmfOk) {
+        body->attributes = ZmfAttributes();
+        body->points.clear();
+        body->types.clear();
+    }
+    return result;
+}
+
+int ZmfRecordReader::ReadRectangle(ZmfRectangleBody* body)
+{
+    const int result = ReadFields({
+        [&]() { return ReadAttributes(&body->attributes); },
+        [&]() -> int {
+            if (ReadPoint(&body->corners[0]) != kZmfOk || ReadPoint(&body->corners[1]) != kZmfOk)
+                return kZmfUnreadable;
+            // The corner value is stored unscaled in tagged files and scaled in compact ones.
+            const int rounding = m_compact ? ReadLength(&body->rounding) : ReadI32(&body->rounding);
+            return rounding == kZmfOk && ReadAngles(&body->angle, 1) == kZmfOk && ReadRect(&body->bounds) == kZmfOk
+                       ? kZmfOk
+                       : kZmfUnreadable;
+        },
+    });
+    if (result != kZmfOk)
+        body->attributes = ZmfAttributes();
+    return result;
+}
+
+int ZmfRecordReader::ReadBeginTextGroup(ZmfTextGroupBody* body)
+{
+    const int result = ReadFields({
+        [&]() { return ReadAttributes(&body->attributes); },
+        [&]() { return ReadMatrix(&body->matrix, nullptr); },
+        [&]() { return ReadRect(&body->bounds); },
+    });
+    if (result != kZmfOk)
+        body->attributes = ZmfAttributes();
+    return result;
+}
