@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,55 @@ TEST_F(ParaBreakTest, BreakingLineByLineCoversTheParagraphOnce)
         }
         EXPECT_EQ(start, para->length()) << width;
     }
+}
+
+// Whatever the text, rules and width, a line that breaks holds at least one character, so that
+// layout always moves on; and a failed break changes nothing a caller reads.
+TEST_F(ParaBreakTest, EveryBrokenLineMakesProgress)
+{
+    std::mt19937 random(1234);
+    const WORD alphabet[] = {'a', 'b', ' ', '-', 9, 13, 0x3042, 0x3044, 0x3002, 'W'};
+    env.flags |= kTxtEnvJapanese;
+    hyphenator.answer = 3;
+    host.set.tabCount = 2;
+    host.set.tabStops[0] = TextTabStop{0, 1, 300};
+    host.set.tabStops[1] = TextTabStop{0, 3, 900};
+    int broken = 0;
+    for (int round = 0; round < 300; ++round) {
+        host.set.alignment = random() % 6;
+        host.set.hyphenate = random() % 2;
+        host.set.firstIndent = static_cast<LONG>(random() % 300);
+        host.set.leftIndent = static_cast<LONG>(random() % 300);
+        settings.flags = (random() % 4 == 0) ? kTxtStorySingleParagraph | kTxtStoryFixedSize : 0;
+        settings.layout = TextLayoutBlock{};
+        settings.layout.blockFlags = static_cast<DWORD>(random() % 16);
+        settings.layout.list1Length = 2;
+        settings.layout.list1[0] = 0x3044;
+        settings.layout.list1[1] = 0x3002;
+        settings.layout.list2Length = 1;
+        settings.layout.list2[0] = 0x3042;
+        settings.layout.list3Length = 1;
+        settings.layout.list3[0] = 0x3002;
+        std::vector<WORD> text(static_cast<size_t>(random() % 40));
+        for (WORD& code : text)
+            code = alphabet[random() % (sizeof(alphabet) / sizeof(alphabet[0]))];
+        auto para = Make(text);
+        const LONG width = static_cast<LONG>(random() % 1500) - 100;
+        LONG start = 0;
+        int lines = 0;
+        while (start < para->length()) {
+            TextLineBreak line;
+            if (!para->BreakLine(start, width, line, TRUE, TRUE, FALSE))
+                break;
+            ASSERT_GE(line.end, start) << "round " << round;
+            ASSERT_LT(line.end, para->length()) << "round " << round;
+            EXPECT_GE(line.naturalWidth, 0) << "round " << round;
+            start = line.end + 1;
+            ++broken;
+            ASSERT_LE(++lines, para->length()) << "round " << round;
+        }
+    }
+    EXPECT_GT(broken, 1000) << "the rounds break many lines";
 }
 
 TEST_F(ParaBreakTest, EmptyParagraphGivesEndMinusOne)
