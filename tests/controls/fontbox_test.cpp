@@ -4,6 +4,7 @@
 #include "controls/fontbox.h"
 
 #include "platform/framework/app.h"
+#include "platform/gdi/gdi.h"
 #include "platform/window/controls.h"
 #include "platform/window/window.h"
 #include "tests/fonts/fonts_fixture.h"
@@ -240,6 +241,51 @@ TEST_F(FontBoxTest, EscapeReturnsToTheRememberedEntry)
     box.SetCurSel(9);
     box.SendMessage(WM_KEYUP, VK_ESCAPE, 0);
     EXPECT_EQ(box.GetCurSel(), 5);
+}
+
+TEST_F(FontBoxTest, EscapeInTheEditFieldReturnsToTheRememberedEntry)
+{
+    auto& box = attach(CreateFontSizeCombo());
+    m_main.ShowWindow(SW_SHOW);
+    // The edit field is taken over when it first asks the combo for its colours.
+    HWND edit = ::GetWindow(box.m_hWnd, GW_CHILD);
+    ASSERT_NE(edit, nullptr);
+    ::RedrawWindow(box.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    box.SetCurSel(2);
+    ::SendMessage(edit, WM_KEYUP, VK_RETURN, 0);
+    EXPECT_TRUE(box.IsChanged());
+    box.SetCurSel(7);
+    ::SendMessage(edit, WM_KEYUP, VK_ESCAPE, 0);
+    EXPECT_EQ(box.GetCurSel(), 2);
+}
+
+TEST_F(FontBoxTest, SizeEntriesAreSixteenPixelsAndDrawnAfterTheFirstRequest)
+{
+    auto& box = attach(CreateFontSizeCombo());
+    EXPECT_EQ(box.SendMessage(CB_GETITEMHEIGHT, 0, 0), 16);
+    auto drawn = [&](int index) {
+        HDC hdc = CreateCompatibleDC(nullptr);
+        HBITMAP bitmap = CreateCompatibleBitmap(hdc, 50, 16);
+        HGDIOBJ old = SelectObject(hdc, bitmap);
+        RECT all{0, 0, 50, 16};
+        FillRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        DRAWITEMSTRUCT item{ODT_COMBOBOX, kFontSizeComboId, static_cast<UINT>(index), ODA_DRAWENTIRE, 0,
+                            box.m_hWnd, hdc, all, box.GetItemData(index)};
+        m_bar.SendMessage(WM_DRAWITEM, kFontSizeComboId, reinterpret_cast<LPARAM>(&item));
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 50; ++x)
+                pixels.push_back(GetPixel(hdc, x, y));
+        SelectObject(hdc, old);
+        DeleteObject(bitmap);
+        DeleteDC(hdc);
+        return pixels;
+    };
+    const std::vector<COLORREF> untouched(50 * 16, RGB(0, 0, 0));
+    EXPECT_EQ(drawn(0), untouched) << "the first request after creation";
+    std::vector<COLORREF> eight = drawn(0);
+    EXPECT_NE(eight, untouched);
+    EXPECT_NE(drawn(15), eight) << "72 is drawn as its own text";
 }
 
 TEST_F(FontBoxTest, SizeTypeAheadTakesDigitsOnly)
