@@ -290,6 +290,8 @@ BOOL WTextToolCombo::CreateCombo(CWnd* bar, int x, int y, int width, DWORD style
     if (!bar || !Create(style, CRect(x, y, x + width, y + kDropDownHeight), bar, id))
         return FALSE;
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(m_font)), TRUE);
+    // Tool-bar combos drop their list with the down arrow only.
+    SendMessage(CB_SETEXTENDEDUI, TRUE);
     return TRUE;
 }
 
