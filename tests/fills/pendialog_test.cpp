@@ -2,99 +2,24 @@
 // OK and Cancel give back, the dash and arrowhead choices, and the outline handle's pen editor.
 #include "fills/pendialog.h"
 
-#include "controls/nbx.h"
+#include "pentest.h"
+
 #include "controls/popupgridpicker.h"
 #include "fills/arrowlib.h"
-#include "fills/dashstyles.h"
 #include "fills/outlinehandle.h"
-#include "fills/penresources.h"
-#include "foundation/res.h"
-#include "platform/framework/app.h"
-#include "platform/system/modules.h"
-#include "platform/system/paths.h"
-#include "platform/window/dialog.h"
-#include "tests/platform/framework/dialogfixture.h"
-#include "tests/platform/system/tempdir.h"
 
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <string>
 
 namespace {
 
-constexpr UnitType kWorld = 21;
 
-class PenDialogTest : public DialogFixture {
+class PenDialogTest : public PenUiTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        // Number formatting reads the locale from a configuration of our own.
-        if (!std::getenv("VISTELLE_CONFIG_HOME"))
-            testing_support::SetEnv("VISTELLE_CONFIG_HOME",
-                                    (testing_support::FreshTempDir("pendialog-config") + "/home").c_str());
-    }
-    void SetUp() override
-    {
-        DialogFixture::SetUp();
-        m_app.m_pMainWnd = &m_owner;
-        m_hLibrary = ::LoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
-        ASSERT_NE(m_hLibrary, nullptr);
-        m_hPrevResource = AfxGetResourceHandle();
-        AfxSetResourceHandle(m_hLibrary);
-        ResSetResourceInstance(m_hLibrary);
-        // Without a configured custom folder the configuration warns once: answered here.
-        platform::WinTestAnswerMessageBox(nullptr, IDOK);
-        ASSERT_EQ(PenDlgResourcesStart(), 1);
-        platform::WinTestClearAnswers();
-        // A known dash table in place of whatever the custom folder holds.
-        std::string folder = testing_support::FreshTempDir("pendialog");
-        testing_support::WriteHostFile(folder + "/DASHES.TXT", "2 4 2\n4 6 2 1 2\n");
-        ASSERT_EQ(DashTableLoad(platform::PathFromHost(folder + "/DASHES.TXT").c_str()), 2);
-        std::memset(&m_context, 0, sizeof m_context);
-        m_context.widthUnit = 1;
-        m_context.angleStep = 15000000;
-        OutlineRecordInitDefault(&m_record, TRUE);
-        m_record.width = 25400;
-        m_record.lineJoin = 1;
-        m_record.lineCap = 2;
-        m_record.stretch = 50;
-        m_record.nibAngle = 30000000;
-        m_record.flags = OutlineKindSolid | OutlineBehindFill;
-    }
-    void TearDown() override
-    {
-        PenDlgResourcesStop();
-        ResSetResourceInstance(nullptr);
-        AfxSetResourceHandle(m_hPrevResource);
-        m_app.m_pMainWnd = nullptr;
-        DialogFixture::TearDown();
-        ::FreeLibrary(m_hLibrary);
-    }
-
     // Runs the dialog over the owner with the steps queued; the last step should end it.
     int run()
     {
         return PenDialogRun(m_owner.m_hWnd, &m_context, &m_record);
     }
-    static bool visible(HWND dialog, int id)
-    {
-        return (::GetWindowLong(::GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0;
-    }
-    static void command(HWND dialog, int id, WORD code = BN_CLICKED)
-    {
-        ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
-    }
-    static void click(HWND dialog, int id)
-    {
-        ::SendMessage(::GetDlgItem(dialog, id), BM_CLICK, 0, 0);
-    }
-
-    CWinApp m_app;
-    HMODULE m_hLibrary = nullptr;
-    HINSTANCE m_hPrevResource = nullptr;
-    FillAttrContext m_context;
-    OutlineRecord m_record;
 };
 
 TEST_F(PenDialogTest, TheDialogShowsTheRecord)
