@@ -205,6 +205,13 @@ enum ZmfTranslation {
     kZmfTrStopKind,
 };
 
+// The attribute word of a font entry as stored (bit fields in reverse order) turned into the
+// font manager's style word; compact files do not hold the three lowest stored bits.
+uint32_t ZmfFontAttributes(uint32_t stored, bool compact);
+
+// Finds a face through the font manager: the font of that name, or the default font.
+int ZmfFindFont(const char* name, uint32_t attributes, const uint8_t* classification, int32_t* font);
+
 // Looks value up in table: 0 with the delivered value, or 353 when it has no entry.
 int ZmfTranslate(ZmfTranslation table, int value, int32_t* delivered);
 // As ZmfTranslate, applying the table's rule for values outside it: failure (350) or 0.
@@ -233,6 +240,42 @@ struct ZmfAttributes {
     std::unique_ptr<OutlineRecord> outline;
     std::unique_ptr<ZmfThirdAttribute> third;
     std::unique_ptr<ZmfObjectRef> object;
+};
+
+// A font reference as delivered: the font number three times, the size, the attribute word
+// three times (compact files: once, the other two 0).
+struct ZmfFontRef {
+    int32_t reserved = 0;
+    int32_t fonts[3] = {};
+    int32_t size = 0;
+    uint32_t attributes[3] = {};
+};
+
+struct ZmfTextStyleBody {
+    ZmfAttributes attributes;
+    ZmfFontRef font;
+    int32_t angle = 0;
+};
+
+struct ZmfWideTextBody {
+    ZmfAttributes attributes;
+    ZmfFontRef font;
+    int32_t angle = 0;
+    AffineMatrix matrix = {1, 0, 0, 0, 1, 0};
+    std::vector<uint16_t> characters;
+    std::vector<POINT> positions;
+    RECT bounds = {};
+};
+
+// CharInfo: the flags say which values are present.
+struct ZmfCharInfoBody {
+    uint16_t flags = 0;
+    int32_t font = 0;
+    uint32_t fontAttributes = 0;
+    int32_t size = 0;
+    int32_t angle = 0;
+    ZmfAttributes attributes;
+    int32_t values[2] = {};
 };
 
 struct ZmfEllipseBody {
@@ -269,6 +312,10 @@ class ZmfRecordReader {
 public:
     // Turns the PostScript procedure name of a screen into its id; 0 when it is not held.
     typedef int (*ProcedureLookup)(const char* name);
+    // Finds the font number for a stored face name, attribute word and 10 classification bytes;
+    // a name not held gives the default font. 0 when the look-up itself fails.
+    typedef int (*FontLookup)(const char* name, uint32_t attributes, const uint8_t* classification,
+                              int32_t* font);
 
     // compact selects the 16-bit form; scale turns file units into world units.
     ZmfRecordReader(ZmfInputStream* in, bool compact, double scale);
@@ -283,6 +330,10 @@ public:
     ZmfObjectRegistry* Registry() const { return m_registry; }
     // Without a lookup a screen that names a procedure cannot be read.
     void SetProcedureLookup(ProcedureLookup lookup) { m_procedureLookup = lookup; }
+    // The font manager's look-up unless replaced.
+    void SetFontLookup(FontLookup lookup) { m_fontLookup = lookup; }
+    // Offsets of the font entries, font 1 first (the table index of kind 7).
+    void SetFontIndex(const std::vector<int32_t>& offsets) { m_fontOffsets = offsets; }
     // Offsets of the arrowhead entries, arrowhead 1 first (the table index of kind 6).
     void SetArrowheadIndex(const std::vector<int32_t>& offsets) { m_arrowheadOffsets = offsets; }
 
@@ -383,6 +434,15 @@ public:
     [[nodiscard]] int ReadObjectRef(std::unique_ptr<ZmfObjectRef>* object);
     // Presence flags, then each part present; on failure nothing is kept.
     [[nodiscard]] int ReadAttributes(ZmfAttributes* attributes);
+    // The "rfnt" entry of font number through the font index into the registry's font table;
+    // the stream position is kept.
+    [[nodiscard]] int ReadFont(int number);
+    // A font number that names a font-table entry, the size and, when angle is given, the angle.
+    [[nodiscard]] int ReadFontRef(ZmfFontRef* font, int32_t* angle);
+    // Types 74 and 85.
+    [[nodiscard]] int ReadSetTextStyle(ZmfTextStyleBody* body);
+    [[nodiscard]] int ReadSimpleWideText(ZmfWideTextBody* body);
+    [[nodiscard]] int ReadCharInfo(ZmfCharInfoBody* body);
     [[nodiscard]] int ReadEllipse(ZmfEllipseBody* body);
     [[nodiscard]] int ReadPolyCurve(ZmfPolyCurveBody* body);
     [[nodiscard]] int ReadRectangle(ZmfRectangleBody* body);
@@ -426,6 +486,7 @@ private:
     int finishEntry(int needed);
 
     int readReference(int count, int* number);
+    int readFontNumber(int32_t* font, uint32_t* attributes);
     int readUniformFill(FillUniform* fill);
     int readFountainFill(FillFountain* fill);
     int readPostScriptFill(FillPostScript* fill);
@@ -434,6 +495,8 @@ private:
     ZmfInputStream* m_in;
     ZmfObjectRegistry* m_registry = nullptr;
     ProcedureLookup m_procedureLookup = nullptr;
+    FontLookup m_fontLookup = ZmfFindFont;
+    std::vector<int32_t> m_fontOffsets;
     std::vector<int32_t> m_arrowheadOffsets;
     bool m_compact;
     double m_scale;
