@@ -161,6 +161,20 @@ int ZmfRecordReader::LoadDashTable()
     });
 }
 
+int ZmfRecordReader::LoadReferenceList(int32_t offset, int kind, int n, int layer)
+{
+    std::vector<ZmfReferenceEntry> entries;
+    const int read = m_registry != nullptr ? ReadReferenceList(offset, &entries) : kZmfUnreadable;
+    if (read != kZmfOk)
+        return read;
+    for (const ZmfReferenceEntry& entry : entries) {
+        const ZmfReferenceItem item = {entry.key, entry.kind, entry.value};
+        if (m_registry->AddListEntry(kind, n, item, layer) != kZmfOk)
+            return kZmfUnreadable;
+    }
+    return kZmfOk;
+}
+
 int ZmfRecordReader::GetArrowhead(int number, MemHandle* path)
 {
     *path = 0;

@@ -418,6 +418,8 @@ public:
     [[nodiscard]] int LoadArrowPairTable();
     [[nodiscard]] int LoadPenTable();
     [[nodiscard]] int LoadDashTable();
+    // The "rlst" chunk at offset added to the registry's list of (kind, n, layer); position kept.
+    [[nodiscard]] int LoadReferenceList(int32_t offset, int kind, int n, int layer);
     // The arrowhead path block by number: the registry's entry, else read through the
     // arrowhead index and registered. The block belongs to the registry.
     [[nodiscard]] int GetArrowhead(int number, MemHandle* path);

@@ -258,6 +258,43 @@ TEST_F(ZmfDefinitionsTest, DashEntryTooLongForAnOutlineFails)
     EXPECT_EQ(over.reader.AssembleOutline(1, &outline), kZmfWriteFailed);
 }
 
+TEST_F(ZmfDefinitionsTest, ReferenceListsGoToTheirPageLayerOrObject)
+{
+    // The same entry twice is kept once.
+    const Bytes chunk = ZmfChunkOf(2, false, kZmfChunkRefList, [](ZmfRecordWriter& w) {
+        w.PutU16(3);
+        for (int i = 0; i < 2; ++i) {
+            w.PutU16(2);
+            w.PutU16(5);
+            w.PutU16(9);
+        }
+        w.PutU16(4);
+        w.PutU16(1);
+        w.PutI32(-5);
+    });
+    ZmfObjectRegistry registry(1, 0);
+    registry.AddPage(-1, 0);
+    registry.AddLayer(1, "L", 0);
+    registry.InternObject(11, 0, 1, 0);
+    ZmfReaderOver over(chunk, false);
+    over.reader.SetRegistry(&registry);
+    struct Case {
+        int kind;
+        int n;
+        int layer;
+    };
+    for (const Case c : {Case{kZmfTablePage, 1, 0}, Case{kZmfTableLayer, 1, 1}, Case{11, 1, 0}}) {
+        ASSERT_EQ(over.reader.LoadReferenceList(0, c.kind, c.n, c.layer), kZmfOk) << c.kind;
+        const ZmfArray* list = registry.GetReferenceList(c.kind, c.n, c.layer);
+        ASSERT_NE(list, nullptr);
+        ASSERT_EQ(list->GetCount(), 2);
+        EXPECT_EQ(static_cast<const ZmfReferenceItem*>(list->ElementAt(1))->value, -5);
+    }
+    // No such page, or a damaged offset.
+    EXPECT_NE(over.reader.LoadReferenceList(0, kZmfTablePage, 2, 0), kZmfOk);
+    EXPECT_NE(over.reader.LoadReferenceList(3, kZmfTablePage, 1, 0), kZmfOk);
+}
+
 TEST_F(ZmfDefinitionsTest, ArrowheadsAreReadOnceThroughTheIndex)
 {
     const POINT points[2] = {{0, 0}, {100, 50}};
