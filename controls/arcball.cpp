@@ -112,6 +112,21 @@ int arcBallRadius(int width, int height)
     return r < 1 ? 1 : r;
 }
 
+// The class's windows draw with their parent's clipping, which does not spare their own
+// children; a paint repaints the children after the ball, but drag frames would cover them
+// until the next paint, so the drag's context leaves them out.
+void arcExcludeChildren(HWND hwnd, HDC dc)
+{
+    for (HWND child = ::GetWindow(hwnd, GW_CHILD); child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(child))
+            continue;
+        RECT r;
+        ::GetWindowRect(child, &r);
+        ::MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&r), 2);
+        ::ExcludeClipRect(dc, r.left, r.top, r.right, r.bottom);
+    }
+}
+
 void arcSetCursor(UINT id)
 {
     ::SetCursor(::LoadCursor(ResGetResourceInstance(), MAKEINTRESOURCE(id)));
@@ -305,6 +320,7 @@ void CArcball::notify(WORD code)
 void CArcball::OnLButtonDown(UINT nFlags, CPoint point)
 {
     auto dc = std::make_unique<CClientDC>(this);
+    arcExcludeChildren(m_hWnd, *dc);
     g_arcResources.Refresh();
     CRect client;
     GetClientRect(&client);

@@ -368,6 +368,34 @@ TEST_F(ArcballTest, ParentMayCloseTheControlOnTheOrientationNotification)
     SetWindowLongPtr(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
 }
 
+TEST_F(ArcballTest, CursorsAndButtonGlyphsComeFromTheResourceLibrary)
+{
+    HWND h = nullptr;
+    makeBall(&h);
+    EnableWindow(h, FALSE);
+    EnableWindow(h, TRUE);
+    pump();
+    HCURSOR drag = LoadCursor(ResGetResourceInstance(), MAKEINTRESOURCE(20529));
+    HCURSOR idle = LoadCursor(ResGetResourceInstance(), MAKEINTRESOURCE(20530));
+    ASSERT_NE(drag, nullptr);
+    ASSERT_NE(idle, nullptr);
+    moveTo(h, 30, 30);
+    EXPECT_EQ(GetCursor(), idle);
+    press(h, 50, 50);
+    EXPECT_EQ(GetCursor(), drag);
+    release(h, 50, 50);
+    EXPECT_EQ(GetCursor(), idle);
+    // The reset glyph is drawn in the button-text colour on the button.
+    HWND reset = GetDlgItem(h, CArcballRTN::IDC_RESET_BUTTON);
+    RECT r;
+    GetClientRect(reset, &r);
+    int dark = 0;
+    for (int y = r.top + 2; y < r.bottom - 2; ++y)
+        for (int x = r.left + 2; x < r.right - 2; ++x)
+            dark += pixel(reset, x, y) == GetSysColor(COLOR_BTNTEXT);
+    EXPECT_GT(dark, 10);
+}
+
 class ArcballPanelTest : public ArcballTest {
 protected:
     void SetUp() override
@@ -428,6 +456,9 @@ TEST_F(ArcballPanelTest, PanelButtonSwapsTheBallForTheBoxes)
     HWND reset = GetDlgItem(h, CArcballRTN::IDC_RESET_BUTTON);
     ASSERT_NE(panel, nullptr);
     EXPECT_FALSE(IsWindowVisible(ball->box(0)->m_hWnd));
+    char caption[32] = "";
+    GetWindowText(GetWindow(GetDlgItem(h, CArcballRTN::IDC_RESET_BUTTON), GW_HWNDNEXT), caption, sizeof(caption));
+    EXPECT_STREQ(caption, "Angle:");
     RECT r;
     GetWindowRect(panel, &r);
     POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
