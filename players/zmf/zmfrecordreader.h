@@ -278,6 +278,64 @@ struct ZmfCharInfoBody {
     int32_t values[2] = {};
 };
 
+// A position and an angle.
+struct ZmfPlacement {
+    POINT position = {};
+    int32_t angle = 0;
+};
+
+struct ZmfRuleEntry {
+    int32_t flag = 0;
+    int32_t values[2] = {};
+};
+
+struct ZmfTabStop {
+    int32_t position = 0;
+    int32_t kind = 0;
+};
+
+struct ZmfBullet {
+    int32_t enabled = 0;
+    int32_t second = 0;
+    ZmfFontRef font;
+    int32_t character = 0;
+    ZmfPlacement placement;
+    ZmfAttributes attributes; // fill and outline only
+};
+
+struct ZmfIndent {
+    int32_t flag = 0;
+    int32_t second = 0;
+    uint32_t values[3] = {};
+    int32_t indent = 0;
+};
+
+struct ZmfDrop {
+    int32_t present = 0;
+    ZmfFontRef font;
+    ZmfPlacement placement;
+    uint32_t value = 0;
+};
+
+// The style of a paragraph (BeginParagraph).
+struct ZmfParagraphStyle {
+    static constexpr int kRules = 12;
+    static constexpr int kMaxStops = 64;
+
+    ZmfAttributes attributes; // fill and outline only
+    ZmfFontRef font;
+    ZmfPlacement placement;
+    int32_t code = 0;
+    int32_t spacing[9] = {};
+    int32_t spacingCode = 0;
+    ZmfRuleEntry rules[kRules];
+    std::vector<ZmfTabStop> stops;
+    ZmfBullet bullet;
+    RECT rect = {};
+    ZmfIndent indent;
+    ZmfDrop drop;
+};
+
 struct ZmfEllipseBody {
     ZmfAttributes attributes;
     POINT centre = {};
@@ -445,6 +503,7 @@ public:
     [[nodiscard]] int ReadSetTextStyle(ZmfTextStyleBody* body);
     [[nodiscard]] int ReadSimpleWideText(ZmfWideTextBody* body);
     [[nodiscard]] int ReadCharInfo(ZmfCharInfoBody* body);
+    [[nodiscard]] int ReadParagraphStyle(ZmfParagraphStyle* style);
     [[nodiscard]] int ReadEllipse(ZmfEllipseBody* body);
     [[nodiscard]] int ReadPolyCurve(ZmfPolyCurveBody* body);
     [[nodiscard]] int ReadRectangle(ZmfRectangleBody* body);
@@ -488,6 +547,15 @@ private:
     int finishEntry(int needed);
 
     int readReference(int count, int* number);
+    int readPlacement(ZmfPlacement* placement);
+    int readSpacing(ZmfParagraphStyle* style);
+    int readRules(ZmfParagraphStyle* style);
+    int readStops(ZmfParagraphStyle* style);
+    int readBullet(ZmfBullet* bullet);
+    int readIndent(ZmfIndent* indent);
+    int readDrop(ZmfDrop* drop);
+    // The attribute block with only its fill and outline kept.
+    int readFillAndOutline(ZmfAttributes* attributes);
     int readFontNumber(int32_t* font, uint32_t* attributes);
     int readUniformFill(FillUniform* fill);
     int readFountainFill(FillFountain* fill);
