@@ -324,10 +324,8 @@ void CArcball::OnLButtonDown(UINT nFlags, CPoint point)
     g_arcResources.Refresh();
     CRect client;
     GetClientRect(&client);
-    if (!m_frame.Begin(dc.get(), client)) {
-        Default();
+    if (!m_frame.Begin(dc.get(), client))
         return;
-    }
     dc.release();
     SetCapture();
     arcSetCursor(kArcDragCursor);

@@ -486,6 +486,8 @@ TEST_F(ArcballPanelTest, BoxesShowTheOrientationInDegrees)
 {
     double quarter[4] = {0, 0, 0.7071067811865, 0.7071067811865};
     SendMessage(h, ARCM_ORIENTATION, ARCW_SET, reinterpret_cast<LPARAM>(quarter));
+    // Showing the values in the boxes does not come back as a change of its own.
+    EXPECT_EQ(commands(kId), std::vector<int>{ARCN_ORIENTATION});
     EXPECT_NEAR(value(0), 90, 1e-6);
     EXPECT_EQ(value(1), 0.0);
     EXPECT_EQ(value(2), 0.0);

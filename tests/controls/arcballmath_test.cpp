@@ -1,10 +1,13 @@
 // The arcball's geometry, lighting and preview model.
 #include "controls/arcball.h"
+#include "controls/arcballmemdc.h"
 #include "controls/arcballmodel.h"
+#include "platform/gdi/gdi.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -285,6 +288,109 @@ TEST(ArcballGrid, SnapToGridMovesToSevenAndAHalfDegreeSteps)
     WVector3 s = CArcball::SnapToGrid(v);
     EXPECT_NEAR(s.Polar(), M_PI / 24, kTol);
     EXPECT_NEAR(s.Azimuth(), 2 * M_PI / 24, kTol);
+}
+
+// A memory DC of 64 × 64 pixels filled white, to draw on and read back.
+class ArcballDrawTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        screen = GetDC(nullptr);
+        target.Attach(CreateCompatibleDC(screen));
+        bitmap = CreateCompatibleBitmap(screen, 64, 64);
+        old = SelectObject(target, bitmap);
+        RECT all{0, 0, 64, 64};
+        FillRect(target, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+    void TearDown() override
+    {
+        SelectObject(target, old);
+        DeleteObject(bitmap);
+        ReleaseDC(nullptr, screen);
+    }
+
+    HDC screen = nullptr;
+    CDC target;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+};
+
+TEST_F(ArcballDrawTest, QuarterArcRunsFromTheStartRoundTheAxis)
+{
+    HPEN pen = CreatePen(PS_SOLID, 0, RGB(0, 0, 0));
+    HGDIOBJ oldPen = SelectObject(target, pen);
+    WBallMapping mapping{20, -20, 32, 32};
+    BallDrawArc(&target, mapping, {1, 0, 0}, {0, 0, 1}, M_PI / 2);
+    SelectObject(target, oldPen);
+    DeleteObject(pen);
+    // From (52, 32) counter-clockwise on screen towards (32, 12), through (46, 18); the last
+    // segment starts at (33, 13).
+    EXPECT_EQ(target.GetPixel(52, 32), RGB(0, 0, 0));
+    EXPECT_EQ(target.GetPixel(46, 18), RGB(0, 0, 0));
+    EXPECT_EQ(target.GetPixel(33, 13), RGB(0, 0, 0));
+    // Nothing of the other three quarters.
+    EXPECT_EQ(target.GetPixel(12, 32), RGB(255, 255, 255));
+    EXPECT_EQ(target.GetPixel(32, 52), RGB(255, 255, 255));
+    EXPECT_EQ(target.GetPixel(46, 46), RGB(255, 255, 255));
+}
+
+TEST_F(ArcballDrawTest, FrameCollectsDrawingAndCopiesItInOneGo)
+{
+    WArcballMemDC frame;
+    RECT rect{0, 0, 40, 30};
+    ASSERT_TRUE(frame.Begin(&target, rect));
+    EXPECT_TRUE(frame.IsOpen());
+    frame.FillSolidRect(0, 0, 40, 30, RGB(0, 128, 0));
+    // Nothing reaches the target before the copy.
+    EXPECT_EQ(target.GetPixel(10, 10), RGB(255, 255, 255));
+    EXPECT_EQ(frame.Blit(), 1);
+    EXPECT_EQ(target.GetPixel(10, 10), RGB(0, 128, 0));
+    EXPECT_EQ(target.GetPixel(39, 29), RGB(0, 128, 0));
+    EXPECT_EQ(target.GetPixel(40, 30), RGB(255, 255, 255));
+    EXPECT_EQ(frame.End(), &target);
+    EXPECT_FALSE(frame.IsOpen());
+    EXPECT_EQ(frame.FrameRect().right, 1);
+    EXPECT_EQ(frame.Blit(), 0);
+}
+
+TEST_F(ArcballDrawTest, FrameThatCannotHaveItsBitmapKeepsNothing)
+{
+    WArcballMemDC frame;
+    RECT huge{0, 0, 1 << 20, 1 << 20};
+    EXPECT_FALSE(frame.Begin(&target, huge));
+    EXPECT_EQ(frame.GetSafeHdc(), nullptr);
+    EXPECT_FALSE(frame.IsOpen());
+    // The next frame starts afresh with its own rectangle.
+    RECT small{0, 0, 8, 8};
+    EXPECT_TRUE(frame.Begin(&target, small));
+    EXPECT_EQ(frame.FrameRect().right, 8);
+    frame.End();
+}
+
+TEST_F(ArcballDrawTest, CubeDrawsItsThreeNearestFacesWithTheirShades)
+{
+    WShadedCube cube;
+    cube.SetSize(1);
+    cube.SetAllFaceColours(RGB(255, 0, 0));
+    // Turned a little about x and y, so that the top and left faces show beside the front.
+    cube.Rotate(aboutAxis(1, 0, 0, 0.4));
+    cube.Rotate(aboutAxis(0, 1, 0, 0.4));
+    WLightModel lights = controlLights();
+    cube.Shade(lights);
+    WBallMapping mapping{20, -20, 32, 32};
+    ASSERT_EQ(cube.Draw(&target, mapping), 1);
+    // The centre shows the front face; beyond the corners stays white.
+    EXPECT_EQ(target.GetPixel(32, 32), cube.shadedColour(0));
+    EXPECT_EQ(target.GetPixel(2, 2), RGB(255, 255, 255));
+    EXPECT_EQ(target.GetPixel(61, 61), RGB(255, 255, 255));
+    // The front, top and left faces are nearest the viewer; the top one shows above the centre
+    // and the left one left of it, each in its own shade.
+    EXPECT_EQ(cube.faceOrder(0).index, 0);
+    std::set<int> nearest{cube.faceOrder(1).index, cube.faceOrder(2).index};
+    EXPECT_EQ(nearest, (std::set<int>{2, 5}));
+    EXPECT_EQ(target.GetPixel(32, 22), cube.shadedColour(2));
+    EXPECT_EQ(target.GetPixel(22, 32), cube.shadedColour(5));
+    EXPECT_NE(cube.shadedColour(2), cube.shadedColour(5));
 }
 
 } // namespace
