@@ -137,3 +137,42 @@ SIZE CtlBuddyTextSize(HWND dcWindow, int minimum, int maximum)
     out.cy = highSize.cy;
     return out;
 }
+
+bool CtlBuddyControlMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int* focused, HWND buddy,
+                            BOOL erase, int grow, LRESULT* result)
+{
+    *result = 0;
+    switch (msg) {
+    case WM_KEYUP:
+        CtlNotifyParent(hwnd, 0);
+        return true;
+    case WM_SETFOCUS:
+        *focused = 1;
+        if (buddy) {
+            SetFocus(buddy);
+            SendMessage(buddy, EM_SETSEL, 0, -1);
+        }
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return true;
+    case WM_KILLFOCUS:
+        *focused = 0;
+        InvalidateRect(hwnd, nullptr, TRUE);
+        return true;
+    case WM_ENABLE:
+        if (buddy) {
+            EnableWindow(buddy, static_cast<BOOL>(wParam));
+            InvalidateRect(hwnd, nullptr, TRUE);
+        }
+        return true;
+    case WM_SHOWWINDOW:
+        if (!wParam)
+            CtlInvalidateInParent(hwnd, erase, grow);
+        return false;
+    case WM_WINDOWPOSCHANGING:
+        if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW)
+            CtlInvalidateInParent(hwnd, erase, grow);
+        return false;
+    default:
+        return false;
+    }
+}

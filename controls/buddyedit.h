@@ -55,3 +55,11 @@ int CtlDecimalLength(int value);
 // plus one average digit of the maximum (the maximum's width divided by its length, halved again
 // when that length is not 1); cy is the text height.
 SIZE CtlBuddyTextSize(HWND dcWindow, int minimum, int maximum);
+
+// The messages the controls with a buddy edit answer alike: key releases notify the parent, the
+// focus goes on to the buddy (its text selected) and is shown by repainting, enabling reaches the
+// buddy, and hiding repaints the parent under the control (erase and grow as for
+// CtlInvalidateInParent). True with *result set when the message is answered here; false when
+// the caller goes on (to the default procedure for showing and hiding).
+bool CtlBuddyControlMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int* focused, HWND buddy,
+                            BOOL erase, int grow, LRESULT* result);

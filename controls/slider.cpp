@@ -488,38 +488,12 @@ LRESULT CALLBACK sliderWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
     case WM_KEYDOWN:
         sliderKeyDown(hwnd, s, msg, wParam, lParam);
         return 0;
-    case WM_KEYUP:
-        CtlNotifyParent(hwnd, 0);
-        return 0;
-    case WM_SETFOCUS:
-        s->focused = 1;
-        if (s->buddy) {
-            SetFocus(s->buddy);
-            SendMessage(s->buddy, EM_SETSEL, 0, -1);
-        }
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_KILLFOCUS:
-        s->focused = 0;
-        InvalidateRect(hwnd, nullptr, TRUE);
-        return 0;
-    case WM_ENABLE:
-        if (s->buddy) {
-            EnableWindow(s->buddy, static_cast<BOOL>(wParam));
-            InvalidateRect(hwnd, nullptr, TRUE);
-        }
-        return 0;
-    case WM_SHOWWINDOW:
-        if (!wParam)
-            CtlInvalidateInParent(hwnd, TRUE, 0);
-        break;
-    case WM_WINDOWPOSCHANGING:
-        if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_HIDEWINDOW)
-            CtlInvalidateInParent(hwnd, TRUE, 0);
-        break;
     default:
         break;
     }
+    LRESULT result = 0;
+    if (CtlBuddyControlMessage(hwnd, msg, wParam, lParam, &s->focused, s->buddy, TRUE, 0, &result))
+        return result;
     return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
