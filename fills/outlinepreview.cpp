@@ -2,6 +2,7 @@
 
 #include "fills/arrowlib.h"
 #include "fills/fillrecords.h"
+#include "fills/outlinepreview_internal.h"
 #include "platform/system/littleendian.h"
 
 #include <algorithm>
@@ -82,18 +83,6 @@ BYTE arrowKind(BYTE type)
     return static_cast<BYTE>(type & kArrowNodeKindMask);
 }
 
-// The points of a Bezier segment after its start, end included.
-void arrowFlatten(POINT s, POINT c1, POINT c2, POINT e, std::vector<POINT>& out)
-{
-    for (int i = 1; i <= kArrowPreviewPieces; ++i) {
-        double t = static_cast<double>(i) / kArrowPreviewPieces;
-        double u = 1 - t;
-        double x = u * u * u * s.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * e.x;
-        double y = u * u * u * s.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * e.y;
-        out.push_back(POINT{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))});
-    }
-}
-
 // The band's normal of a direction: length 63500, each coordinate truncated; zero stays zero.
 POINT arrowNormal(LONG dx, LONG dy)
 {
@@ -153,7 +142,7 @@ void arrowDrawOpen(HDC dc, const std::vector<ArrowNode>& nodes, size_t begin, si
             POINT e = nodes[i + 2].point;
             last = i + 2;
             line.push_back(previous);
-            arrowFlatten(previous, c1, c2, e, line);
+            PreviewFlattenBezier(previous, c1, c2, e, line);
             POINT n0 = arrowNormalOf(previous, c1);
             if (n0.x == 0 && n0.y == 0)
                 n0 = arrowNormalOf(previous, c2);
@@ -233,7 +222,7 @@ void arrowDrawShape(HDC dc, const std::vector<ArrowNode>& nodes)
                 BYTE kind = arrowKind(nodes[i].type);
                 if (kind == kArrowNodeControl && i + 2 < end && arrowKind(nodes[i + 2].type) == kArrowNodeCurveTo) {
                     std::vector<POINT> flat;
-                    arrowFlatten(previous, nodes[i].point, nodes[i + 1].point, nodes[i + 2].point, flat);
+                    PreviewFlattenBezier(previous, nodes[i].point, nodes[i + 1].point, nodes[i + 2].point, flat);
                     append(flat);
                     i += 2;
                 } else {
@@ -296,4 +285,15 @@ void DrawArrowButton(HDC dc, const RECT* rect, MemHandle shape, int end)
     if (hasShape)
         arrowDrawShape(dc, nodes);
     RestoreDC(dc, saved);
+}
+
+void PreviewFlattenBezier(POINT s, POINT c1, POINT c2, POINT e, std::vector<POINT>& out)
+{
+    for (int i = 1; i <= kArrowPreviewPieces; ++i) {
+        double t = static_cast<double>(i) / kArrowPreviewPieces;
+        double u = 1 - t;
+        double x = u * u * u * s.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * e.x;
+        double y = u * u * u * s.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * e.y;
+        out.push_back(POINT{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))});
+    }
 }

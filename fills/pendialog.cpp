@@ -6,6 +6,7 @@
 #include "controls/nbx.h"
 #include "fills/arrowlib.h"
 #include "fills/dashstyles.h"
+#include "fills/nibpreview.h"
 #include "fills/outlinepickers.h"
 #include "fills/penresources.h"
 #include "foundation/cfg.h"
@@ -16,6 +17,7 @@
 #include "platform/window/menu.h"
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <new>
@@ -38,6 +40,7 @@ constexpr double kPenAngleScale = 1000000.0;
 struct PenDialogState {
     PenDialogParams* params = nullptr;
     HMENU menu = nullptr;
+    WNDPROC nibProc = nullptr; // the nib preview's own procedure, called for what it does not handle
 };
 
 PenDialogState* penState(HWND dialog)
@@ -172,6 +175,65 @@ void penReadNibBoxes(HWND dialog, OutlineRecord* record)
     record->nibAngle = penRound(NbxGetValue(dialog, IDC_PEN_ANGLE, kPenWorldUnit) * kPenAngleScale);
 }
 
+void penSetNibBoxes(HWND dialog, LONG angle, int stretch)
+{
+    NbxSetValue(dialog, IDC_PEN_STRETCH, stretch, kPenWorldUnit);
+    NbxSetValue(dialog, IDC_PEN_ANGLE, angle / kPenAngleScale, kPenWorldUnit);
+}
+
+// A drag in the nib preview sets the nib from the pointer's place.
+void penDragNib(HWND nib, PenDialogState* state, LPARAM position, WPARAM keys)
+{
+    HWND dialog = GetParent(nib);
+    RECT client = {};
+    GetClientRect(nib, &client);
+    LONG dx = static_cast<SHORT>(LOWORD(position)) - client.right / 2;
+    LONG dy = static_cast<SHORT>(HIWORD(position)) - client.bottom / 2;
+    int b = std::min(client.right / 2, client.bottom / 2) / 2;
+    LONG angle = 0;
+    int stretch = 0;
+    if (!NibDragValues(dx, dy, b, (keys & MK_CONTROL) != 0, state->params->angleStep, &angle, &stretch))
+        return;
+    penSetNibBoxes(dialog, angle, stretch);
+    penReadNibBoxes(dialog, state->params->record);
+    InvalidateRect(nib, nullptr, FALSE);
+}
+
+LRESULT CALLBACK penNibProc(HWND nib, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    PenDialogState* state = penState(GetParent(nib));
+    if (!state)
+        return DefWindowProc(nib, message, wParam, lParam);
+    switch (message) {
+    case WM_NCHITTEST:
+        return HTCLIENT;
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(nib, &paint);
+        RECT client = {};
+        GetClientRect(nib, &client);
+        DrawNibPreview(dc, &client, state->params->record, state->params->colorContext);
+        EndPaint(nib, &paint);
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        SetCapture(nib);
+        penDragNib(nib, state, lParam, wParam);
+        return 0;
+    case WM_MOUSEMOVE:
+        if (GetCapture() == nib)
+            penDragNib(nib, state, lParam, wParam);
+        return 0;
+    case WM_LBUTTONUP:
+        if (GetCapture() == nib)
+            ReleaseCapture();
+        return 0;
+    default:
+        return CallWindowProc(state->nibProc, nib, message, wParam, lParam);
+    }
+}
+
 BOOL penInit(HWND dialog, PenDialogParams* params)
 {
     auto* state = new (std::nothrow) PenDialogState;
@@ -214,6 +276,9 @@ BOOL penInit(HWND dialog, PenDialogParams* params)
     MoreBtnSetState(dialog, IDC_PEN_START_MENU, kPenMoreState);
     MoreBtnSetState(dialog, IDC_PEN_END_MENU, kPenMoreState);
     ShowWindow(GetDlgItem(dialog, IDC_PEN_HIDDEN), SW_HIDE);
+    if (HWND nib = GetDlgItem(dialog, IDC_PEN_NIB))
+        state->nibProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtr(nib, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(penNibProc)));
     ShowWindow(GetDlgItem(dialog, IDC_PEN_FOLLOWS_MATRIX), params->showPenMatrix ? SW_SHOW : SW_HIDE);
     if (params->widthUnit == 255) {
         for (int id : {IDC_PEN_WIDTH, IDC_PEN_WIDTH_UNITS, IDC_PEN_WIDTH_COMBO}) {
@@ -296,8 +361,7 @@ void penCommand(HWND dialog, PenDialogState* state, WORD id, WORD code)
         penPickColor(dialog, state, MAKELONG(id, code));
         break;
     case IDC_PEN_DEFAULT_NIB:
-        NbxSetValue(dialog, IDC_PEN_ANGLE, 0, kPenWorldUnit);
-        NbxSetValue(dialog, IDC_PEN_STRETCH, 100, kPenWorldUnit);
+        penSetNibBoxes(dialog, 0, 100);
         penReadNibBoxes(dialog, record);
         penRepaint(dialog, IDC_PEN_NIB);
         break;
@@ -349,6 +413,8 @@ INT_PTR CALLBACK PenDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
         penDrawItem(state, reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     case WM_DESTROY:
+        if (state->nibProc)
+            SetWindowLongPtr(GetDlgItem(dialog, IDC_PEN_NIB), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(state->nibProc));
         if (state->menu)
             DestroyMenu(state->menu);
         if (state->params->colorContext)

@@ -1,7 +1,9 @@
 // Outline previews in pixels: dash samples and arrowheads at the end of their line band.
 #include "fills/arrowlib.h"
+#include "fills/nibpreview.h"
 #include "fills/outlinepreview.h"
 
+#include "tests/foundation/foundation_test_util.h"
 #include "tests/platform/gdi/canvas.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +100,112 @@ TEST(ArrowPreview, StaysInsideItsRectangle)
             }
         }
     }
+}
+
+ColorValue rgbColour(BYTE red, BYTE green, BYTE blue)
+{
+    return ColorValue{ClrModelRGB, ClrPaletteUser, 0, {blue, green, red, 0}};
+}
+
+int countPixels(const Canvas& canvas, COLORREF colour)
+{
+    int count = 0;
+    for (int y = 0; y < canvas.height(); ++y)
+        for (int x = 0; x < canvas.width(); ++x)
+            count += canvas.pixel(x, y) == colour ? 1 : 0;
+    return count;
+}
+
+// The colour conversion asks the configuration, whose questions the hooks answer.
+class NibPreview : public ::testing::Test {
+protected:
+    FndTestHooks m_hooks;
+};
+
+// The nib in a 40-pixel square: 512 nib units span 40 x 100 / 740 pixels at full stretch.
+TEST_F(NibPreview, ShapeTurnAndBorderInPixels)
+{
+    const COLORREF red = RGB(200, 0, 0);
+    struct Case {
+        const char* what;
+        WORD join;
+        WORD stretch;
+        LONG angle;
+        std::vector<POINT> coloured;
+        std::vector<POINT> white;
+    };
+    const Case cases[] = {
+        {"a square nib fills its corners", 0, 100, 0, {{20, 20}, {31, 9}, {9, 31}}, {{2, 20}, {38, 20}}},
+        {"a round nib leaves its corners", 1, 100, 0, {{20, 20}, {20, 9}, {31, 20}}, {{31, 9}, {9, 31}}},
+        {"half stretch narrows x", 0, 50, 0, {{20, 8}, {20, 32}}, {{30, 20}, {10, 20}}},
+        {"turned by 90 degrees it narrows y", 0, 50, 90000000, {{30, 20}, {10, 20}}, {{20, 8}, {20, 32}}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(40, 40);
+        RECT client = {0, 0, 40, 40};
+        OutlineRecord record = {};
+        record.lineJoin = c.join;
+        record.stretch = c.stretch;
+        record.nibAngle = c.angle;
+        record.color = rgbColour(200, 0, 0);
+        DrawNibPreview(canvas.dc(), &client, &record, nullptr);
+        for (POINT p : c.coloured)
+            EXPECT_EQ(canvas.pixel(p.x, p.y), red) << c.what << " at " << p.x << ", " << p.y;
+        for (POINT p : c.white)
+            EXPECT_EQ(canvas.pixel(p.x, p.y), RGB(255, 255, 255)) << c.what << " at " << p.x << ", " << p.y;
+        EXPECT_EQ(countPixels(canvas, RGB(0, 0, 0)), 0) << c.what << ": no black border";
+    }
+
+    // A very light nib gets a black border.
+    Canvas light(40, 40);
+    RECT client = {0, 0, 40, 40};
+    OutlineRecord record = {};
+    record.stretch = 100;
+    record.color = rgbColour(230, 240, 250);
+    DrawNibPreview(light.dc(), &client, &record, nullptr);
+    EXPECT_GT(countPixels(light, RGB(0, 0, 0)), 40);
+
+    // A nib of stretch 2 is about half a pixel wide here: its border in its own colour makes it
+    // a visible line down the preview.
+    record.color = rgbColour(0, 0, 160);
+    record.stretch = 2;
+    Canvas thin(40, 40);
+    DrawNibPreview(thin.dc(), &client, &record, nullptr);
+    EXPECT_GE(countPixels(thin, RGB(0, 0, 160)), 25);
+}
+
+TEST_F(NibPreview, DragValues)
+{
+    struct Case {
+        const char* what;
+        LONG dx, dy;
+        BOOL constrain;
+        LONG angle;
+        int stretch;
+    };
+    const Case cases[] = {
+        {"on the inner circle: full stretch", 20, 0, FALSE, 0, 100},
+        {"above the centre is 90 degrees", 0, -10, FALSE, 90000000, 50},
+        {"beyond b the nib turns and narrows", 30, 0, FALSE, 90000000, 50},
+        {"below the centre beyond b turns back to 0", 0, 30, FALSE, 0, 50},
+        {"far out the stretch stops at 10", 50, 0, FALSE, 90000000, 10},
+        {"the centre itself", 0, 0, FALSE, 0, 10},
+        {"Ctrl snaps 16.7 degrees to 15", 10, -3, TRUE, 15000000, 50},
+        {"Ctrl truncates the stretch to tens", 13, -5, TRUE, 15000000, 60},
+        {"Ctrl beyond b", 0, -33, TRUE, 180000000, 30},
+    };
+    for (const Case& c : cases) {
+        LONG angle = -1;
+        int stretch = -1;
+        ASSERT_TRUE(NibDragValues(c.dx, c.dy, 20, c.constrain, 15000000, &angle, &stretch)) << c.what;
+        EXPECT_EQ(angle, c.angle) << c.what;
+        EXPECT_EQ(stretch, c.stretch) << c.what;
+    }
+    LONG angle = -1;
+    int stretch = -1;
+    EXPECT_FALSE(NibDragValues(5, 5, 0, FALSE, 15000000, &angle, &stretch));
+    EXPECT_EQ(angle, 0);
+    EXPECT_EQ(stretch, 0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "fills/arrowlib.h"
 #include "fills/outlinehandle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -176,6 +177,32 @@ TEST_F(PenDialogTest, TheDashPickerSetsTheStyleOrASolidLine)
     });
     ASSERT_EQ(run(), 1);
     EXPECT_EQ(std::memcmp(&before, &m_record, sizeof m_record), 0);
+}
+
+TEST_F(PenDialogTest, DraggingTheNibSetsAngleAndStretch)
+{
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        HWND nib = ::GetDlgItem(dialog, IDC_PEN_NIB);
+        RECT client = {};
+        ::GetClientRect(nib, &client);
+        int cx = client.right / 2;
+        int cy = client.bottom / 2;
+        int b = std::min(cx, cy) / 2;
+        // Straight up at distance b: 90 degrees at full stretch.
+        ::SendMessage(nib, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(cx, cy - b));
+        // Then below the centre, half as far again beyond b with Ctrl: the nib turns by 90
+        // degrees from -90 and narrows, the stretch in tens.
+        ::SendMessage(nib, WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MAKELPARAM(cx, cy + b + b / 2));
+        ::SendMessage(nib, WM_LBUTTONUP, 0, MAKELPARAM(cx, cy + b + b / 2));
+        // Moves without the button change nothing.
+        ::SendMessage(nib, WM_MOUSEMOVE, 0, MAKELPARAM(cx, cy - b));
+        command(dialog, IDOK);
+    });
+    ASSERT_EQ(run(), 1);
+    EXPECT_EQ(m_record.nibAngle, 0);
+    EXPECT_EQ(m_record.stretch % 10, 0);
+    EXPECT_GE(m_record.stretch, 40);
+    EXPECT_LE(m_record.stretch, 60);
 }
 
 TEST_F(PenDialogTest, ANoneOutlineOpensSolid)
