@@ -1,0 +1,50 @@
+// A sound held as a RIFF WAVE file of PCM samples: reading the header, writing a new file,
+// the conversions between bytes and milliseconds and the 16-bit selection rules.
+#pragma once
+
+#include "objects/soundfile.h"
+#include "objects/waveformat.h"
+
+// Every time the object reports is capped one millisecond short of 24 hours.
+constexpr DWORD WAVE_MAX_TIME = 86399999;
+// Size of the header this program writes.
+constexpr DWORD WAVE_HEADER_SIZE = 44;
+
+class WWaveFileObject : public WSoundFileObject {
+public:
+    // An object without a file, default format (used when loading).
+    WWaveFileObject() = default;
+    // Reads the header of a file (block 0: a plain file by name) and selects the whole sound;
+    // the error field tells whether that worked.
+    WWaveFileObject(const std::string& name, int block, DWORD dataOffset);
+    // An empty sound of the format (null: 8-bit mono 11025 Hz) in a new temporary block.
+    explicit WWaveFileObject(const WaveFormatInfo* format);
+
+    const WaveFormatInfo& GetFormat() const { return format; }
+    DWORD GetHeaderSize() const { return headerSize; }
+
+    DWORD GetDataSize() const override { return format.byteCount; }
+    DWORD GetDataTime() const { return format.time; }
+    // 1 for 8 or 16 bits, 1 or 2 channels at 11025, 22050 or 44100 Hz.
+    int IsFormatSupported() const;
+
+    // offset counts from the first sample byte; 16-bit data is kept on 2-byte boundaries.
+    int SetSelection(DWORD offset, DWORD length) override;
+    int SetSelectionTime(DWORD startMs, DWORD endMs);
+    DWORD GetSelectionStartTime() const;
+    DWORD GetSelectionEndTime() const;
+    // Time of the current cursor from the selection start.
+    DWORD GetCursorTime() const;
+
+    // Reads the RIFF header from dataStart. 0, or 1 with the error field set.
+    int ReadHeader(int resetSelection);
+    // Writes the 44-byte header of n sample bytes into a new temporary block and leaves the
+    // handle open at the first sample byte. 0, or 1 with the error field set.
+    int CreateWaveFile(const WaveFormatInfo* format, DWORD n);
+
+private:
+    DWORD BytesToTime(DWORD bytes) const;
+
+    DWORD headerSize = WAVE_HEADER_SIZE;
+    WaveFormatInfo format;
+};

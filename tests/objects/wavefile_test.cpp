@@ -1,0 +1,256 @@
+// RIFF WAVE files: the header written for a new sound, reading headers back, damaged files and
+// the selection and time rules.
+#include "objects/wavefile.h"
+
+#include "foundation/tmp.h"
+#include "tests/foundation/foundation_test_util.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+std::string U16(unsigned value)
+{
+    return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+}
+
+std::string U32(unsigned value)
+{
+    return U16(value & 0xFFFF) + U16(value >> 16);
+}
+
+std::string Chunk(const std::string& id, const std::string& body, unsigned size)
+{
+    std::string chunk = id + U32(size) + body;
+    if (body.size() & 1)
+        chunk += '\0';
+    return chunk;
+}
+
+std::string Chunk(const std::string& id, const std::string& body)
+{
+    return Chunk(id, body, static_cast<unsigned>(body.size()));
+}
+
+std::string Fmt(unsigned tag, unsigned channels, unsigned rate, unsigned bits)
+{
+    return U16(tag) + U16(channels) + U32(rate) + U32(channels * rate * bits / 8) + U16(bits / 8 * channels) + U16(bits);
+}
+
+std::string Riff(const std::string& chunks)
+{
+    return "RIFF" + U32(static_cast<unsigned>(4 + chunks.size())) + "WAVE" + chunks;
+}
+
+class WaveFileTest : public ConfigTest {
+protected:
+    void SetUp() override
+    {
+        ConfigTest::SetUp();
+        std::filesystem::create_directories(host("private-tmp"));
+        writeAppIni("[TempPaths]\r\nCleanup=1\r\n");
+        MemInit();
+        ASSERT_EQ(TmpStartup(), 1);
+    }
+    void TearDown() override
+    {
+        TmpShutdown();
+        MemTerm();
+        ConfigTest::TearDown();
+    }
+
+    // A plain file C:\<name> holding the bytes.
+    std::string writeFile(const std::string& name, const std::string& bytes)
+    {
+        testing_support::WriteHostFile(host(name), bytes);
+        return "C:\\" + name;
+    }
+
+    // The bytes of the file behind a block.
+    std::string blockBytes(const WWaveFileObject& object)
+    {
+        return testing_support::ReadHostFile(host("private-tmp/" + object.GetName().substr(object.GetName().rfind('\\') + 1)));
+    }
+
+    // A new wave file of the format holding the given sample bytes.
+    std::unique_ptr<WWaveFileObject> createSound(const WaveFormatInfo& format, const std::string& samples)
+    {
+        auto sound = std::make_unique<WWaveFileObject>();
+        EXPECT_EQ(sound->CreateWaveFile(&format, static_cast<DWORD>(samples.size())), 0);
+        EXPECT_EQ(sound->Write(samples.data(), static_cast<LONG>(samples.size())), static_cast<LONG>(samples.size()));
+        EXPECT_EQ(mmioFlush(sound->GetHandle(), 0), 0u);
+        return sound;
+    }
+};
+
+TEST_F(WaveFileTest, ANewEmptySoundIsTheCanonicalHeader)
+{
+    WWaveFileObject sound(nullptr);
+    ASSERT_EQ(sound.GetError(), SND_ERR_NONE);
+    ASSERT_NE(sound.GetBlock(), 0);
+    EXPECT_EQ(blockBytes(sound), Riff(Chunk("fmt ", Fmt(1, 1, 11025, 8)) + Chunk("data", "")));
+    EXPECT_EQ(blockBytes(sound).size(), 44u);
+    EXPECT_EQ(sound.GetHeaderSize(), 44u);
+    EXPECT_EQ(sound.GetSelectionStart(), 44u);
+    EXPECT_EQ(sound.GetSelectionEnd(), 44u);
+    EXPECT_EQ(sound.GetDataSize(), 0u);
+    EXPECT_EQ(sound.GetFormat().rate, 11025);
+}
+
+TEST_F(WaveFileTest, AWrittenSoundHasExactBytesAndReadsBack)
+{
+    const std::string samples = U16(1) + U16(0xFFFF) + U16(0x7FFF) + U16(0x8000);
+    auto sound = createSound(WaveFormatInfo(16, 2, 22050), samples);
+    const std::string expected = std::string("RIFF") + U32(44 - 8 + 8) + "WAVEfmt " + U32(16) + U16(1) + U16(2) +
+        U32(22050) + U32(88200) + U16(4) + U16(16) + "data" + U32(8) + samples;
+    const std::string written = blockBytes(*sound);
+    EXPECT_EQ(written, expected);
+    EXPECT_EQ(sound->GetDataEnd(), 52u);
+
+    WWaveFileObject readBack(writeFile("copy.wav", written), 0, 0);
+    ASSERT_EQ(readBack.GetError(), SND_ERR_NONE);
+    EXPECT_EQ(readBack.GetFormat().bits, 16);
+    EXPECT_EQ(readBack.GetFormat().channels, 2);
+    EXPECT_EQ(readBack.GetFormat().rate, 22050);
+    EXPECT_EQ(readBack.GetDataSize(), 8u);
+    EXPECT_EQ(readBack.GetHeaderSize(), 44u);
+    EXPECT_EQ(readBack.GetSelectionStart(), 44u);
+    EXPECT_EQ(readBack.GetSelectionEnd(), 52u);
+    EXPECT_EQ(readBack.GetPosition(), 44u);
+    EXPECT_EQ(readBack.IsFormatSupported(), 1);
+    char bytes[8] = {};
+    EXPECT_EQ(readBack.Read(bytes, 8), 8);
+    EXPECT_EQ(std::string(bytes, 8), samples);
+}
+
+TEST_F(WaveFileTest, AnIndependentReaderAcceptsTheWrittenFile)
+{
+    std::string samples;
+    for (int i = 0; i < 9; ++i)
+        samples += static_cast<char>(128 + i * 10);
+    auto sound = createSound(WaveFormatInfo(8, 1, 11025), samples);
+    const std::string path = host("checked.wav");
+    testing_support::WriteHostFile(path, blockBytes(*sound));
+    const std::string command = "/usr/bin/python3 -c \"import sys, wave; w = wave.open(sys.argv[1]); "
+                                "print(w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes(), "
+                                "w.readframes(9).hex())\" '" +
+        path + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[256] = {};
+    const bool got = fgets(line, sizeof line, pipe) != nullptr;
+    pclose(pipe);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(std::string(line), "1 1 11025 9 808a949ea8b2bcc6d0\n");
+}
+
+TEST_F(WaveFileTest, ChunksBeforeTheDataAreSkippedWithTheirPadding)
+{
+    // An odd-sized LIST chunk and an extended format record of 18 bytes.
+    const std::string file = Riff(Chunk("fmt ", Fmt(1, 1, 22050, 16) + U16(0)) + Chunk("LIST", "INFOabc") +
+        Chunk("data", U16(5) + U16(6)));
+    WWaveFileObject sound(writeFile("list.wav", file), 0, 0);
+    ASSERT_EQ(sound.GetError(), SND_ERR_NONE);
+    EXPECT_EQ(sound.GetHeaderSize(), static_cast<DWORD>(12 + 26 + 16 + 8));
+    EXPECT_EQ(sound.GetDataSize(), 4u);
+    EXPECT_EQ(sound.GetFormat().rate, 22050);
+    EXPECT_EQ(sound.GetSelectionEnd(), sound.GetHeaderSize() + 4);
+}
+
+TEST_F(WaveFileTest, DamagedFilesFailWithTheirErrorCodes)
+{
+    const std::string data = Chunk("data", "\x80\x81");
+    const std::string good = Riff(Chunk("fmt ", Fmt(1, 1, 11025, 8)) + data);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int error;
+    } cases[] = {
+        {"empty file", "", SND_ERR_NO_WAVE_OR_DATA},
+        {"cut inside the RIFF header", good.substr(0, 10), SND_ERR_NO_WAVE_OR_DATA},
+        {"not a WAVE form", "RIFF" + U32(12) + "AVI " + Chunk("fmt ", Fmt(1, 1, 11025, 8)), SND_ERR_NO_WAVE_OR_DATA},
+        {"cut before the format", good.substr(0, 12), SND_ERR_NO_FMT},
+        {"no format chunk", Riff(data), SND_ERR_NO_FMT},
+        {"format record of 14 bytes", Riff(Chunk("fmt ", Fmt(1, 1, 11025, 8).substr(0, 14)) + data),
+            SND_ERR_SHORT_READ},
+        {"cut inside the format", good.substr(0, 28), SND_ERR_SHORT_READ},
+        {"format tag 2", Riff(Chunk("fmt ", Fmt(2, 1, 11025, 8)) + data), SND_ERR_FORMAT},
+        {"zero channels", Riff(Chunk("fmt ", Fmt(1, 0, 11025, 8)) + data), SND_ERR_FORMAT},
+        {"zero bits", Riff(Chunk("fmt ", Fmt(1, 1, 11025, 0)) + data), SND_ERR_FORMAT},
+        {"zero rate", Riff(Chunk("fmt ", Fmt(1, 2, 0, 16)) + data), SND_ERR_FORMAT},
+        {"sizes past 32 bits", Riff(Chunk("fmt ", Fmt(1, 0xFFFF, 0xFFFFFFFF, 0xFFFF)) + data), SND_ERR_FORMAT},
+        {"no data chunk", Riff(Chunk("fmt ", Fmt(1, 1, 11025, 8)) + Chunk("LIST", "INFO")), SND_ERR_NO_WAVE_OR_DATA},
+        {"data before the format", Riff(data + Chunk("fmt ", Fmt(1, 1, 11025, 8))), SND_ERR_NO_WAVE_OR_DATA},
+    };
+    for (const Case& c : cases) {
+        WWaveFileObject sound(writeFile("bad.wav", c.bytes), 0, 0);
+        EXPECT_EQ(sound.GetError(), c.error) << c.what;
+        EXPECT_EQ(sound.GetDataSize(), 0u) << c.what;
+    }
+    WWaveFileObject missing("C:\\none.wav", 0, 0);
+    EXPECT_EQ(missing.GetError(), SND_ERR_OPEN);
+}
+
+TEST_F(WaveFileTest, ADataSizePastTheFileIsCutToTheBytesPresent)
+{
+    const std::string file = Riff(Chunk("fmt ", Fmt(1, 1, 11025, 8)) + Chunk("data", "\x80\x90\xA0", 0xFFFFFFF0u));
+    WWaveFileObject sound(writeFile("huge.wav", file), 0, 0);
+    ASSERT_EQ(sound.GetError(), SND_ERR_NONE);
+    EXPECT_EQ(sound.GetDataSize(), 4u);  // three samples and the pad byte
+    EXPECT_EQ(sound.GetSelectionEnd(), sound.GetDataEnd());
+    EXPECT_EQ(sound.GetDataEnd(), static_cast<DWORD>(file.size()));
+}
+
+TEST_F(WaveFileTest, AnOtherPcmFormatIsReadButNotSupported)
+{
+    WWaveFileObject sound(writeFile("odd.wav", Riff(Chunk("fmt ", Fmt(1, 4, 8000, 24)) + Chunk("data", "abcdefghijkl"))), 0, 0);
+    ASSERT_EQ(sound.GetError(), SND_ERR_NONE);
+    EXPECT_EQ(sound.IsFormatSupported(), 0);
+    EXPECT_EQ(sound.GetFormat().channels, 4);
+}
+
+TEST_F(WaveFileTest, SixteenBitSelectionsFallOnTwoByteBoundaries)
+{
+    auto sound = createSound(WaveFormatInfo(16, 1, 11025), std::string(40, '\0'));
+    struct Case {
+        DWORD offset, length;
+        DWORD start, end;
+    } cases[] = {
+        {3, 5, 48, 52},
+        {4, 4, 48, 52},
+        {6, 0, 50, 84},
+        {10, 100, 54, 84},
+        {41, 2, 44, 46},
+    };
+    for (const Case& c : cases) {
+        sound->SetSelection(c.offset, c.length);
+        EXPECT_EQ(sound->GetSelectionStart(), c.start) << c.offset << "," << c.length;
+        EXPECT_EQ(sound->GetSelectionEnd(), c.end) << c.offset << "," << c.length;
+    }
+    auto narrow = createSound(WaveFormatInfo(8, 1, 11025), std::string(40, '\x80'));
+    narrow->SetSelection(3, 5);
+    EXPECT_EQ(narrow->GetSelectionStart(), 47u);
+    EXPECT_EQ(narrow->GetSelectionEnd(), 52u);
+}
+
+TEST_F(WaveFileTest, TimesFollowTheFormat)
+{
+    WaveFormatInfo format(16, 2, 44100);
+    format.time = 100;
+    format.ComputeBytes();
+    EXPECT_EQ(format.byteCount, 17640u);
+    EXPECT_EQ(format.rateRatio, 16);
+    auto sound = createSound(format, std::string(17640, '\0'));
+    EXPECT_EQ(sound->GetDataTime(), 100u);
+    EXPECT_EQ(sound->GetSelectionEndTime(), 100u);
+    sound->SetSelectionTime(20, 50);
+    EXPECT_EQ(sound->GetSelectionStart(), 44u + 3528u);
+    EXPECT_EQ(sound->GetSelectionEnd(), 44u + 3528u + 5292u);
+    EXPECT_EQ(sound->GetSelectionStartTime(), 20u);
+    EXPECT_EQ(sound->GetSelectionEndTime(), 50u);
+}
+
+} // namespace
