@@ -2,6 +2,7 @@
 // the bodies of the records that begin with it.
 #include "players/zmf/zmfrecordreader.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -19,6 +20,9 @@ constexpr int kMaxPostScriptParams = 5;
 // Fountain values the compact form does not store.
 constexpr WORD kCompactMidPointSwitch = 1;
 constexpr WORD kCompactMidPoint = 50;
+constexpr WORD kTileFlagsKept = 0x0F;
+constexpr WORD kTileRelative = 0x04;
+constexpr double kPercent = 100.0;
 
 } // namespace
 
@@ -28,6 +32,50 @@ int ZmfRecordReader::readUniformFill(FillUniform* fill)
         return ReadColourRef(&fill->color) == kZmfOk && ReadScreenRef(&fill->psOptions) == kZmfOk ? kZmfOk
                                                                                                   : kZmfUnreadable;
     }});
+}
+
+int ZmfRecordReader::readTile(FillTileParams* tile)
+{
+    return ReadFields({[&]() -> int {
+        if (ReadCoord(&tile->tileWidth) != kZmfOk || ReadCoord(&tile->tileHeight) != kZmfOk ||
+            ReadU16(&tile->firstOffsetX) != kZmfOk || ReadU16(&tile->firstOffsetY) != kZmfOk ||
+            ReadU16(&tile->rowColumnOffset) != kZmfOk || ReadU16(&tile->tileFlags) != kZmfOk)
+            return kZmfUnreadable;
+        tile->tileFlags &= kTileFlagsKept;
+        return kZmfOk;
+    }});
+}
+
+int ZmfRecordReader::readBitmapPattern(FillTwoColorPattern* fill)
+{
+    return ReadFields({[&]() -> int {
+        uint16_t image = 0;
+        return ReadU16(&image) == kZmfOk && GetPatternImage(image, &fill->pattern) == kZmfOk &&
+                       readTile(&fill->tile) == kZmfOk && ReadColourRef(&fill->foreground) == kZmfOk &&
+                       ReadColourRef(&fill->background) == kZmfOk && ReadScreenRef(&fill->psOptions) == kZmfOk
+                   ? kZmfOk
+                   : kZmfUnreadable;
+    }});
+}
+
+void ZmfRecordReader::correctCompactTile(ZmfAttributes* attributes, const RECT* bounds)
+{
+    if (!m_compact || attributes->fill == nullptr)
+        return;
+    const WORD type = attributes->fill->header.type;
+    if (type != FillTypeTwoColorPattern && type != FillTypeTwoColorPatternAlt)
+        return;
+    FillTileParams& tile = reinterpret_cast<FillTwoColorPattern*>(attributes->fill.get())->tile;
+    if ((tile.tileFlags & kTileRelative) == 0)
+        return;
+    if (bounds == nullptr || bounds->right == bounds->left || bounds->top == bounds->bottom) {
+        tile.tileFlags &= static_cast<WORD>(~kTileRelative);
+        return;
+    }
+    const double width = static_cast<double>(tile.tileWidth) / (static_cast<double>(bounds->right) - bounds->left);
+    const double height = static_cast<double>(tile.tileHeight) / (static_cast<double>(bounds->top) - bounds->bottom);
+    tile.tileWidth = static_cast<LONG>(std::fabs(width * kPercent));
+    tile.tileHeight = static_cast<LONG>(std::fabs(height * kPercent));
 }
 
 int ZmfRecordReader::readFountainFill(FillFountain* fill)
@@ -118,6 +166,7 @@ int ZmfRecordReader::ReadFill(std::unique_ptr<FillFountain>* fill)
             return readPostScriptFill(reinterpret_cast<FillPostScript*>(record));
         case FillTypeTwoColorPattern:
         case FillTypeTwoColorPatternAlt:
+            return readBitmapPattern(reinterpret_cast<FillTwoColorPattern*>(record));
         case FillTypeFullColorPattern:
         case FillTypeVectorPattern:
         case FillTypeTexture:
@@ -220,6 +269,8 @@ int ZmfRecordReader::ReadEllipse(ZmfEllipseBody* body)
     });
     if (result != kZmfOk)
         body->attributes = ZmfAttributes();
+    else
+        correctCompactTile(&body->attributes, &body->bounds);
     return result;
 }
 
@@ -234,6 +285,8 @@ int ZmfRecordReader::ReadPolyCurve(ZmfPolyCurveBody* body)
         body->attributes = ZmfAttributes();
         body->points.clear();
         body->types.clear();
+    } else {
+        correctCompactTile(&body->attributes, &body->bounds);
     }
     return result;
 }
@@ -254,6 +307,8 @@ int ZmfRecordReader::ReadRectangle(ZmfRectangleBody* body)
     });
     if (result != kZmfOk)
         body->attributes = ZmfAttributes();
+    else
+        correctCompactTile(&body->attributes, &body->bounds);
     return result;
 }
 
@@ -266,5 +321,7 @@ int ZmfRecordReader::ReadBeginTextGroup(ZmfTextGroupBody* body)
     });
     if (result != kZmfOk)
         body->attributes = ZmfAttributes();
+    else
+        correctCompactTile(&body->attributes, &body->bounds);
     return result;
 }

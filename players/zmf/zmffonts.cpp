@@ -121,6 +121,8 @@ int ZmfRecordReader::ReadSetTextStyle(ZmfTextStyleBody* body)
     });
     if (result != kZmfOk)
         body->attributes = ZmfAttributes();
+    else
+        correctCompactTile(&body->attributes, nullptr);
     return result;
 }
 
@@ -154,6 +156,8 @@ int ZmfRecordReader::ReadSimpleWideText(ZmfWideTextBody* body)
         body->attributes = ZmfAttributes();
         body->characters.clear();
         body->positions.clear();
+    } else {
+        correctCompactTile(&body->attributes, nullptr);
     }
     return result;
 }
@@ -177,6 +181,7 @@ int ZmfRecordReader::ReadCharInfo(ZmfCharInfoBody* body)
                 return kZmfWriteFailed;
             body->attributes.third.reset();
             body->attributes.object.reset();
+            correctCompactTile(&body->attributes, nullptr);
         }
         if ((flags & kCharFirstValue) != 0 && ReadCoord(&body->values[0]) != kZmfOk)
             return kZmfWriteFailed;

@@ -32,6 +32,7 @@ int ZmfRecordReader::readFillAndOutline(ZmfAttributes* attributes)
         return kZmfWriteFailed;
     attributes->third.reset();
     attributes->object.reset();
+    correctCompactTile(attributes, nullptr);
     return kZmfOk;
 }
 

@@ -242,6 +242,15 @@ struct ZmfAttributes {
     std::unique_ptr<ZmfObjectRef> object;
 };
 
+// The "info" chunk of an image list: file form (8 "BM", 16 "RI", 32 "PM"), a value, the data
+// size and a further value.
+struct ZmfImageInfo {
+    uint16_t form = 0;
+    uint16_t value = 0;
+    uint32_t size = 0;
+    uint32_t value2 = 0;
+};
+
 // A font reference as delivered: the font number three times, the size, the attribute word
 // three times (compact files: once, the other two 0).
 struct ZmfFontRef {
@@ -388,6 +397,8 @@ public:
     ZmfObjectRegistry* Registry() const { return m_registry; }
     // Without a lookup a screen that names a procedure cannot be read.
     void SetProcedureLookup(ProcedureLookup lookup) { m_procedureLookup = lookup; }
+    // Offsets of the image lists, image 1 first (the "ixef" index).
+    void SetImageIndex(const std::vector<ZmfEmbeddedIndexEntry>& images) { m_images = images; }
     // The font manager's look-up unless replaced.
     void SetFontLookup(FontLookup lookup) { m_fontLookup = lookup; }
     // Offsets of the font entries, font 1 first (the table index of kind 7).
@@ -487,8 +498,15 @@ public:
     // The outline definition: its outline number, then the assembly.
     [[nodiscard]] int ReadOutline(OutlineRecord* outline);
 
-    // Fill definition: uniform, fountain and PostScript fills; the other stored types carry no
-    // data. Pattern fills (7 to 11) need their pattern images and procedures and are refused.
+    // The "info" chunk that follows in the entered image list.
+    [[nodiscard]] int ReadImageInfo(ZmfImageInfo* info);
+    // The image of number as a packed device-independent bitmap, read once through the image
+    // index and then served from the registry's bitmap table (which owns it). Only images
+    // stored in the "BM" form give a pattern.
+    [[nodiscard]] int GetPatternImage(int number, MemHandle* dib);
+    // Fill definition: uniform, fountain, PostScript and two-colour bitmap pattern fills; the
+    // other stored types without data carry none. Full-colour, vector and texture patterns
+    // (9 to 11) need the player's procedures and are refused.
     [[nodiscard]] int ReadFill(std::unique_ptr<FillFountain>* fill);
     [[nodiscard]] int ReadThirdAttribute(std::unique_ptr<ZmfThirdAttribute>* third);
     [[nodiscard]] int ReadObjectRef(std::unique_ptr<ZmfObjectRef>* object);
@@ -558,6 +576,12 @@ private:
     int readFillAndOutline(ZmfAttributes* attributes);
     int readFontNumber(int32_t* font, uint32_t* attributes);
     int readUniformFill(FillUniform* fill);
+    int readBitmapPattern(FillTwoColorPattern* fill);
+    int readTile(FillTileParams* tile);
+    // Compact files: the tile size of a pattern fill relative to the object is stored in world
+    // units; with bounds it is turned into percent of them, without it is taken as absolute.
+    void correctCompactTile(ZmfAttributes* attributes, const RECT* bounds);
+    int loadDib(MemHandle* dib);
     int readFountainFill(FillFountain* fill);
     int readPostScriptFill(FillPostScript* fill);
     template <class Entry, class Store> int loadInto(int read, const std::vector<Entry>& entries, Store store);
@@ -567,6 +591,7 @@ private:
     ProcedureLookup m_procedureLookup = nullptr;
     FontLookup m_fontLookup = ZmfFindFont;
     std::vector<int32_t> m_fontOffsets;
+    std::vector<ZmfEmbeddedIndexEntry> m_images;
     std::vector<int32_t> m_arrowheadOffsets;
     bool m_compact;
     double m_scale;
