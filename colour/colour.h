@@ -148,6 +148,7 @@ struct PaletteStore {
     BOOL loadResult = FALSE; // result of the last load of this store
     BOOL modified = FALSE;   // set by every edit, cleared by a load or a save
     BOOL needsRedraw = FALSE; // set by edits and load attempts, for the palette windows
+    int textKind = 0;        // the text form the entries were read from (1 ink, 2 CMYK), else 0
 };
 
 // The colour state of one owner, made by ClrCreateContext and freed by ClrFreeContext (see

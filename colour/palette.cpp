@@ -436,6 +436,7 @@ BOOL PalNewUserPalette(ColorContext* context, LPCSTR path)
     user.count = 0;
     user.needsRedraw = TRUE;
     user.modified = FALSE;
+    user.textKind = 0;
     // The path may be the store's own (a reload), so it is copied before it is written.
     std::string newPath = path ? std::string(path) : context->customDir + clrString(IDS_PAL_USER_FILE);
     std::snprintf(user.path, sizeof user.path, "%s", newPath.c_str());

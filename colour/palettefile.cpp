@@ -263,8 +263,9 @@ BOOL PalLoad(ColorContext* context, int type, LPCSTR path)
     PaletteStore* store = palStoreFor(context, type);
     std::string filePath;
     if (type == PalTypeUser) {
-        if (int kind = palTextKind(store->path)) {
-            store->loadResult = readTextPalette(context, store->path, kind);
+        store->textKind = palTextKind(store->path);
+        if (store->textKind != 0) {
+            store->loadResult = readTextPalette(context, store->path, store->textKind);
             return store->loadResult;
         }
         filePath = path ? path : store->path;
@@ -311,8 +312,12 @@ BOOL PalLoadUserPalette(ColorContext* context, LPCSTR path, int kind)
         user.loadResult = FALSE;
         return FALSE;
     }
-    user.loadResult = textKind != 0 ? readTextPalette(context, wanted.c_str(), textKind)
-                                    : PalLoad(context, PalTypeUser, wanted.c_str());
+    if (textKind != 0) {
+        user.textKind = textKind;
+        user.loadResult = readTextPalette(context, wanted.c_str(), textKind);
+    } else {
+        user.loadResult = PalLoad(context, PalTypeUser, wanted.c_str());
+    }
     return user.loadResult;
 }
 
@@ -321,7 +326,9 @@ BOOL PalSaveUserPalette(ColorContext* context)
     if (context == nullptr)
         return FALSE;
     PaletteStore& user = context->userPalette;
-    if (palTextKind(user.path) != 0)
+    // A palette read from a text file is never written over it in the binary form, whatever
+    // the file's extension.
+    if (user.textKind != 0 || palTextKind(user.path) != 0)
         return TRUE;
     auto* entries = static_cast<const PaletteEntry*>(MemLock(user.entries, 0));
     if (entries == nullptr && user.count > 0) {

@@ -192,6 +192,10 @@ TEST_F(PaletteFileTest, InkTextPalette)
     EXPECT_TRUE(PalLoadUserPalette(m_context, path("PLAIN.TXT").c_str(), 1));
     ASSERT_EQ(count(), 1);
     EXPECT_EQ(entryColour(m_context, PalTypeUser, 0), cmyk(10, 10, 10, 10));
+    // Saving never writes the binary form over the text file it came from.
+    m_context->userPalette.modified = TRUE;
+    EXPECT_TRUE(PalSaveUserPalette(m_context));
+    EXPECT_EQ(readFile(m_folder + "/PLAIN.TXT"), "U 100 100 100 100 10\n");
 }
 
 TEST_F(PaletteFileTest, TextPalettesStopAtTheUserPaletteLimit)
