@@ -263,11 +263,12 @@ BOOL PalLoad(ColorContext* context, int type, LPCSTR path)
     PaletteStore* store = palStoreFor(context, type);
     std::string filePath;
     if (type == PalTypeUser) {
-        store->textKind = palTextKind(store->path);
-        if (store->textKind != 0) {
-            store->loadResult = readTextPalette(context, store->path, store->textKind);
+        if (int kind = palTextKind(store->path)) {
+            store->loadResult = readTextPalette(context, store->path, kind);
+            store->textKind = kind;
             return store->loadResult;
         }
+        store->textKind = 0;
         filePath = path ? path : store->path;
     } else if (type == PalTypeInks) {
         return PalBuildInkPalette(context);
@@ -313,8 +314,8 @@ BOOL PalLoadUserPalette(ColorContext* context, LPCSTR path, int kind)
         return FALSE;
     }
     if (textKind != 0) {
-        user.textKind = textKind;
         user.loadResult = readTextPalette(context, wanted.c_str(), textKind);
+        user.textKind = textKind;
     } else {
         user.loadResult = PalLoad(context, PalTypeUser, wanted.c_str());
     }
