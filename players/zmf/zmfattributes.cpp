@@ -325,3 +325,38 @@ int ZmfRecordReader::ReadBeginTextGroup(ZmfTextGroupBody* body)
         correctCompactTile(&body->attributes, &body->bounds);
     return result;
 }
+
+int ZmfRecordReader::ReadDrawImage(ZmfDrawImageBody* body)
+{
+    const int result = ReadFields({
+        [&]() { return ReadAttributes(&body->attributes); },
+        [&]() -> int {
+            return ReadRect(&body->rects[0]) == kZmfOk && ReadRect(&body->rects[1]) == kZmfOk &&
+                           ReadMatrix(&body->matrix, nullptr) == kZmfOk && ReadU16(&body->kind) == kZmfOk &&
+                           ReadU16(&body->image) == kZmfOk && ReadU16(&body->mask) == kZmfOk
+                       ? kZmfOk
+                       : kZmfUnreadable;
+        },
+    });
+    if (result != kZmfOk) {
+        body->attributes = ZmfAttributes();
+        return result;
+    }
+    correctCompactTile(&body->attributes, nullptr);
+    if (m_compact) {
+        const LONG x0 = body->rects[1].left;
+        const LONG y0 = body->rects[1].bottom;
+        for (RECT& rect : body->rects) {
+            rect.left -= x0;
+            rect.right -= x0;
+            rect.top -= y0;
+            rect.bottom -= y0;
+        }
+        AffineMatrix moved;
+        MatSetIdentity(&moved);
+        MatSetTranslation(&moved, x0, y0);
+        MatMultiply(&moved, &body->matrix);
+        body->matrix = moved;
+    }
+    return kZmfOk;
+}

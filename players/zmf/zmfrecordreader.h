@@ -345,6 +345,16 @@ struct ZmfParagraphStyle {
     ZmfDrop drop;
 };
 
+// DrawImage: the image and mask are delivered by number (0 = none).
+struct ZmfDrawImageBody {
+    ZmfAttributes attributes;
+    RECT rects[2] = {};
+    AffineMatrix matrix = {1, 0, 0, 0, 1, 0};
+    uint16_t kind = 0;
+    uint16_t image = 0;
+    uint16_t mask = 0;
+};
+
 struct ZmfEllipseBody {
     ZmfAttributes attributes;
     POINT centre = {};
@@ -522,6 +532,9 @@ public:
     [[nodiscard]] int ReadSimpleWideText(ZmfWideTextBody* body);
     [[nodiscard]] int ReadCharInfo(ZmfCharInfoBody* body);
     [[nodiscard]] int ReadParagraphStyle(ZmfParagraphStyle* style);
+    // Compact files store the rectangles and matrix unmoved; they are rebased on the second
+    // rectangle's left-bottom corner as tagged files store them.
+    [[nodiscard]] int ReadDrawImage(ZmfDrawImageBody* body);
     [[nodiscard]] int ReadEllipse(ZmfEllipseBody* body);
     [[nodiscard]] int ReadPolyCurve(ZmfPolyCurveBody* body);
     [[nodiscard]] int ReadRectangle(ZmfRectangleBody* body);

@@ -418,3 +418,48 @@ TEST_F(ZmfAttributesTest, CurveWithADamagedOutlineKeepsNothing)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ZmfAttributesTest, DrawImageRebasedInCompactFiles)
+{
+    const RECT first = {254, 2540, 2540, 508};
+    const RECT second = {508, 1270, 1270, 254};
+    for (bool compact : {false, true}) {
+        auto over = Over(compact, [&](ZmfRecordWriter& w) {
+            inField(w, 1, [&] { w.PutU8(0); });
+            inField(w, 2, [&] {
+                w.PutRect(first);
+                w.PutRect(second);
+                w.PutMatrix({2, 0, 0, 0, 2, 0});
+                w.PutU16(16);
+                w.PutU16(3);
+                w.PutU16(0);
+            });
+            w.EndFields();
+        });
+        ZmfDrawImageBody body;
+        ASSERT_EQ(over->reader.ReadDrawImage(&body), kZmfOk) << compact;
+        EXPECT_EQ(body.kind, 16);
+        EXPECT_EQ(body.image, 3);
+        EXPECT_EQ(body.mask, 0);
+        if (!compact) {
+            EXPECT_EQ(body.rects[1].left, 508);
+            EXPECT_EQ(body.matrix.tx, 0.0);
+            continue;
+        }
+        // Both rectangles moved by the second one's left-bottom corner, the matrix moved back.
+        EXPECT_EQ(body.rects[0].left, 254 - 508);
+        EXPECT_EQ(body.rects[0].top, 2540 - 254);
+        EXPECT_EQ(body.rects[1].left, 0);
+        EXPECT_EQ(body.rects[1].bottom, 0);
+        EXPECT_EQ(body.rects[1].right, 1270 - 508);
+        // A point of the rebased rectangle maps where the stored one did.
+        const double x = body.rects[1].right;
+        const double y = body.rects[1].top;
+        EXPECT_DOUBLE_EQ(body.matrix.a * x + body.matrix.b * y + body.matrix.tx, 2.0 * 1270);
+        EXPECT_DOUBLE_EQ(body.matrix.c * x + body.matrix.d * y + body.matrix.ty, 2.0 * 1270);
+    }
+}
+
+} // namespace
