@@ -19,6 +19,11 @@ typedef LONG(CALLBACK* TextHostProc)(void* context, UINT message, UINT code, voi
 
 // The message of the engine's requests to its host.
 constexpr UINT kTxtHostRequest = 0x5201;
+// Codes of kTxtHostRequest.
+constexpr UINT kTxtHostMayDraw = 1;        // may the engine draw into a frame now
+constexpr UINT kTxtHostAbortCheck = 2;     // should a long loop stop
+constexpr UINT kTxtHostQueryStyles = 0x3000; // result bit 0: the host manages styles
+constexpr UINT kTxtHostDefaultStyles = 0x3006;
 // Codes of kTxtHostRequest about paragraph styles.
 constexpr UINT kTxtHostResolveStyle = 0x3001;
 constexpr UINT kTxtHostReleaseStyle = 0x3002;
@@ -46,6 +51,26 @@ struct TextHostDeriveBlock {
     const TextAttrSet* request;
 };
 
+// Block of kTxtHostMayDraw: the host leaves answer 1 or clears it to keep the engine from
+// drawing into the frame now.
+struct TextHostFrameBlock {
+    DWORD_PTR hostContext;
+    LONG frameId;
+    LONG answer; // in 1
+};
+
+// Block of kTxtHostAbortCheck: a non-zero answer stops the loop.
+struct TextHostAbortBlock {
+    LONG answer; // in 0
+};
+
+// Block of kTxtHostDefaultStyles: the default styles of new paragraphs.
+struct TextHostDefaultStylesBlock {
+    DWORD_PTR hostContext;
+    LONG singleParagraphStyle; // out
+    LONG otherStyle;           // out
+};
+
 // The host's record given when the environment is made.
 struct TextHostCallbacks {
     DWORD word0; // fewest characters a line may be cut to when a word has no break opportunity
@@ -53,7 +78,7 @@ struct TextHostCallbacks {
     DWORD hostWord2;
     TextHostProc hostProc;
     DWORD_PTR hostContext;
-    CTextStyleSheet* styleSheet;
+    CTextStyleSheet* styleSheet; // in: the host's sheet or null; out: the sheet made for it
 };
 
 // Bits of CTextEnv::flags.

@@ -129,6 +129,8 @@ public:
     DWORD paraFlags() const { return m_paraFlags; }
     CTextParaContext* context() const { return m_context; }
     TextStorySettings* settings() const { return m_settings; }
+    // Points the paragraph at its story's settings (after it moved into another story).
+    void SetSettings(TextStorySettings* settings) { m_settings = settings; }
     LONG pathOrientation() const { return m_pathOrientation; }
     CharRecordTable& records() { return m_records; }
     const CharRecordTable& records() const { return m_records; }

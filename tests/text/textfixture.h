@@ -2,10 +2,15 @@
 // the default styles' names and the default face, and a font list of the test's own faces.
 #pragma once
 
+#include "fills/fillhandle.h"
+#include "fills/outlinehandle.h"
 #include "fonts/fonts_internal.h"
+#include "text/textstream.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,5 +50,21 @@ public:
 private:
     bool m_started = false;
 };
+
+// Plain bytes in one buffer; handles kept aside in order, as the document archive would keep
+// them as objects. failAfter bytes (when set) make further plain moves fail.
+struct ParaStream {
+    std::vector<uint8_t> bytes;
+    size_t pos = 0;
+    std::vector<std::unique_ptr<WFillHandle>> fills;
+    std::vector<std::unique_ptr<WOutlineHandle>> outlines;
+    size_t fillPos = 0;
+    size_t outlinePos = 0;
+    size_t failAfter = SIZE_MAX;
+};
+
+// Stream callbacks over a ParaStream: writing appends, reading consumes from pos.
+BOOL WriteProc(void* context, void* data, LONG size, LONG kind);
+BOOL ReadProc(void* context, void* data, LONG size, LONG kind);
 
 } // namespace texttest

@@ -5,6 +5,7 @@
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
 #include "platform/system/littleendian.h"
+#include "tests/text/textfixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,61 +15,9 @@
 
 namespace {
 
-// Plain bytes in one buffer; handles kept aside in order, as the document archive would keep
-// them as objects. failAfter bytes (when set) make further plain moves fail.
-struct ParaStream {
-    std::vector<uint8_t> bytes;
-    size_t pos = 0;
-    std::vector<std::unique_ptr<WFillHandle>> fills;
-    std::vector<std::unique_ptr<WOutlineHandle>> outlines;
-    size_t fillPos = 0;
-    size_t outlinePos = 0;
-    size_t failAfter = SIZE_MAX;
-};
-
-BOOL WriteProc(void* context, void* data, LONG size, LONG kind)
-{
-    auto& s = *static_cast<ParaStream*>(context);
-    if (kind == kTxtStreamFill) {
-        const WFillHandle* h = *static_cast<WFillHandle**>(data);
-        s.fills.emplace_back(h ? WFillHandle::WFillHandleCopy(*h) : nullptr);
-        return TRUE;
-    }
-    if (kind == kTxtStreamOutline) {
-        const WOutlineHandle* h = *static_cast<WOutlineHandle**>(data);
-        s.outlines.emplace_back(h ? WOutlineHandle::WOutlineHandleCopy(*h) : nullptr);
-        return TRUE;
-    }
-    if (s.bytes.size() + static_cast<size_t>(size) > s.failAfter)
-        return FALSE;
-    const auto* p = static_cast<const uint8_t*>(data);
-    s.bytes.insert(s.bytes.end(), p, p + size);
-    return TRUE;
-}
-
-BOOL ReadProc(void* context, void* data, LONG size, LONG kind)
-{
-    auto& s = *static_cast<ParaStream*>(context);
-    if (kind == kTxtStreamFill) {
-        if (s.fillPos >= s.fills.size())
-            return FALSE;
-        const WFillHandle* h = s.fills[s.fillPos++].get();
-        *static_cast<WFillHandle**>(data) = h ? WFillHandle::WFillHandleCopy(*h) : nullptr;
-        return TRUE;
-    }
-    if (kind == kTxtStreamOutline) {
-        if (s.outlinePos >= s.outlines.size())
-            return FALSE;
-        const WOutlineHandle* h = s.outlines[s.outlinePos++].get();
-        *static_cast<WOutlineHandle**>(data) = h ? WOutlineHandle::WOutlineHandleCopy(*h) : nullptr;
-        return TRUE;
-    }
-    if (s.pos + static_cast<size_t>(size) > s.bytes.size())
-        return FALSE;
-    std::memcpy(data, s.bytes.data() + s.pos, static_cast<size_t>(size));
-    s.pos += static_cast<size_t>(size);
-    return TRUE;
-}
+using texttest::ParaStream;
+using texttest::ReadProc;
+using texttest::WriteProc;
 
 ParaStream WriteContent(const CTextPara& para)
 {

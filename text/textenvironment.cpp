@@ -1,0 +1,133 @@
+#include "text/textenvironment.h"
+
+#include "fills/fillmodule.h"
+#include "platform/system/profile.h"
+#include "text/defaultattrs.h"
+#include "text/stylesheet.h"
+#include "text/textparacontext.h"
+
+#include <cctype>
+#include <memory>
+#include <new>
+
+namespace {
+
+// The result of a host call, 0 without a procedure.
+LONG AskHost(const CTextEnv* env, UINT code, void* block)
+{
+    if (!env || !env->host.hostProc)
+        return 0;
+    return env->host.hostProc(nullptr, kTxtHostRequest, code, block);
+}
+
+BOOL ReadJapaneseFlag()
+{
+    char language[21] = {};
+    GetProfileString("intl", "sLanguage", "not found", language, sizeof language);
+    return TxtIsJapaneseLocale(language, static_cast<INT>(GetProfileInt("intl", "iCountry", -1)));
+}
+
+// A sheet reset to its three default styles carrying the default attributes; null on failure.
+std::unique_ptr<CTextStyleSheet> MakeOwnSheet()
+{
+    std::unique_ptr<CTextStyleSheet> sheet(new (std::nothrow) CTextStyleSheet);
+    if (!sheet || !TxtStyleReset(sheet.get()) || !TxtStyleSetUpDefaults(sheet.get()))
+        return nullptr;
+    return sheet;
+}
+
+} // namespace
+
+BOOL TxtIsJapaneseLocale(const char* language, INT country)
+{
+    if (!language || country != 81)
+        return FALSE;
+    const char* jpn = "jpn";
+    for (int i = 0; i < 3; ++i)
+        if (std::tolower(static_cast<unsigned char>(language[i])) != jpn[i])
+            return FALSE;
+    return language[3] == 0;
+}
+
+CTextEnv* TxtCreateEnv(TextHostCallbacks* host)
+{
+    if (!host || !FillStartup())
+        return nullptr;
+    std::unique_ptr<CTextEnv> env(new (std::nothrow) CTextEnv);
+    if (!env) {
+        FillShutdown();
+        return nullptr;
+    }
+    env->host = *host;
+    if (ReadJapaneseFlag())
+        env->flags |= kTxtEnvJapanese;
+
+    if (AskHost(env.get(), kTxtHostQueryStyles, nullptr) & 1) {
+        env->flags |= kTxtEnvHostStyles;
+        env->host.styleSheet = nullptr;
+    } else if (!host->styleSheet) {
+        env->flags |= kTxtEnvOwnSheet;
+    }
+
+    std::unique_ptr<CTextStyleSheet> ownSheet;
+    if (env->flags & kTxtEnvOwnSheet) {
+        ownSheet = MakeOwnSheet();
+        if (!ownSheet) {
+            FillShutdown();
+            return nullptr;
+        }
+        env->host.styleSheet = ownSheet.get();
+    }
+    env->styleSheet = env->host.styleSheet;
+
+    env->paraContext = CreateParaContext(env.get());
+    if (!env->paraContext) {
+        FillShutdown();
+        return nullptr;
+    }
+    // Only now, when nothing can fail any more, does the host learn of the sheet.
+    if (ownSheet)
+        host->styleSheet = ownSheet.release();
+    return env.release();
+}
+
+void TxtDestroyEnv(CTextEnv* env)
+{
+    if (!env)
+        return;
+    FillShutdown();
+    DestroyParaContext(env->paraContext);
+    if (env->flags & kTxtEnvOwnSheet)
+        delete env->styleSheet;
+    delete env;
+}
+
+BOOL TxtHostMayDraw(const CTextEnv* env, LONG frameId)
+{
+    if (frameId == -1)
+        return TRUE;
+    TextHostFrameBlock block{env ? env->host.hostContext : 0, frameId, 1};
+    AskHost(env, kTxtHostMayDraw, &block);
+    return block.answer != 0;
+}
+
+BOOL TxtHostShouldStop(const CTextEnv* env)
+{
+    TextHostAbortBlock block{0};
+    AskHost(env, kTxtHostAbortCheck, &block);
+    return block.answer != 0;
+}
+
+LONG TxtDefaultParaStyle(const CTextEnv* env, BOOL singleParagraph)
+{
+    if (!env)
+        return -1;
+    if (env->flags & kTxtEnvHostStyles) {
+        TextHostDefaultStylesBlock block{env->host.hostContext, -1, -1};
+        AskHost(env, kTxtHostDefaultStyles, &block);
+        return singleParagraph ? block.singleParagraphStyle : block.otherStyle;
+    }
+    if (!env->styleSheet)
+        return -1;
+    return TxtStyleGetDefault(env->styleSheet, singleParagraph ? 2 : 3);
+}

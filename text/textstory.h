@@ -1,0 +1,220 @@
+// CTextStory: one text of the text engine. It holds the paragraphs of the text, the frames the
+// text is laid out into, the selection and working state, and the story-wide settings that all
+// its paragraphs point to. Every story lives in a text environment shared with the other stories
+// of its host; it must be destroyed before the environment.
+//
+// A story is built by one of its constructors (empty, copy, read) and tells through valid()
+// whether construction succeeded; an invalid story may lack members and is only fit for
+// Destruct(). A valid story always has at least one frame and one paragraph.
+#pragma once
+
+#include "foundation/affine.h"
+#include "text/textenv.h"
+#include "text/textpara.h"
+#include "text/textrange.h"
+#include "text/textstream.h"
+
+#include <memory>
+#include <vector>
+
+// Bits of TextFrameShape::frameFlags.
+constexpr DWORD kTxtFramePlain = 1u << 0;   // a rectangle or slanted rectangle with columns
+constexpr DWORD kTxtFrameUpright = 1u << 1; // derived: the transform has no rotation or skew
+
+constexpr LONG kTxtMaxColumns = 8;
+
+// A frame's shape: the record the story keeps per frame and the transfer record of the frame
+// functions. The outline buffers of a shaped frame are the caller's in a record handed in (the
+// story copies them) and the story's in a record handed out (the caller must not free them).
+struct TextFrameShape {
+    DWORD frameFlags;
+    LONG frameId;
+    AffineMatrix transform;
+    LONG columnCount; // 1 .. kTxtMaxColumns
+    LONG equalColumns; // non-zero: column 0's width and gap hold for every column
+    LONG columns[kTxtMaxColumns][2]; // width, gap
+    LONG extent1; // plain frame: the bottom (y <= 0; the top is y = 0); shaped: the point count
+    LONG slant;   // plain frame: shift of the bottom edge against the top edge
+    LONG* points; // shaped frame: x, y pairs
+    BYTE* nodeTypes; // shaped frame: one node-type byte a point
+};
+
+// A frame of a story with the outline buffers it owns.
+struct TextStoryFrame {
+    TextFrameShape shape{};
+    std::vector<LONG> points;
+    std::vector<BYTE> nodeTypes;
+};
+
+// Bits of TextStorySettings::flags carried through StoryProps besides those of textenv.h.
+constexpr DWORD kTxtStoryUpdatesSuspended = 1u << 2;
+constexpr DWORD kTxtStoryEditFlag = 1u << 3;
+constexpr DWORD kTxtStoryEditModeMask = 7u; // of TextStorySettings::editWord
+
+// Bits of TextStoryState::stateFlags.
+constexpr DWORD kTxtStateChanged = 1u << 0;
+constexpr DWORD kTxtStateSelectionChanged = 1u << 1;
+constexpr DWORD kTxtStatePendingTyping = 1u << 2;
+constexpr DWORD kTxtStateUndo = 1u << 3;
+constexpr DWORD kTxtStateWorking = 1u << 5;
+constexpr DWORD kTxtStateOutlineCurrent = 1u << 6;
+constexpr DWORD kTxtStateBaselineOnTop = 1u << 7;
+constexpr DWORD kTxtStateDrawFrameOutline = 1u << 8;
+constexpr DWORD kTxtStateDrawBaselines = 1u << 9;
+
+// The fit parameters of text laid along a path (32 bytes in the stored form).
+struct TextPathFit {
+    LONG words[8];
+};
+
+// Text laid out along a path (single-paragraph stories only).
+struct TextPathRecord {
+    LONG pathWords[2];
+    std::vector<BYTE> nodeTypes;
+    std::vector<LONG> points; // x, y pairs
+    TextPathFit fit{};
+};
+
+// A saved selection of the selection stack.
+struct TextSavedSelection {
+    TextRange range;
+    LONG words[2];
+};
+
+// The selection and working state of a story.
+struct TextStoryState {
+    DWORD stateFlags = kTxtStateSelectionChanged | kTxtStateBaselineOnTop |
+                       kTxtStateDrawFrameOutline;
+    TextRange selection;
+    TextRange secondRange;
+    TextSavedSelection selectionStack[2] = {};
+    LONG pendingWord = 0;
+    TextAttrSet typingAttrs{};
+    LONG undoLimit = 0;
+    LONG workingWords[4] = {};
+    LONG lastLine = -1; // index of the last laid-out line
+    LONG proofingPosition[4] = {};
+    RECT textExtents{};
+    DWORD storyValues = 3; // two 4-bit values, bits 0-3 and 4-7
+    RECT outlineBounds{};
+    std::unique_ptr<TextPathRecord> path;
+};
+
+// Bits of StoryProps::propsFlags.
+constexpr DWORD kTxtPropsSingleParagraph = 1u << 0;
+constexpr DWORD kTxtPropsHasDefaultAttrs = 1u << 9;
+
+// Story-wide properties exchanged with hosts, which read them, change bits and write them back.
+struct StoryProps {
+    DWORD propsFlags;
+    TextAttrSet attrs; // the default attribute set (borrowed handles); zero without one
+    DWORD storyValues;
+    TextLayoutBlock layout;
+};
+
+class CTextStory {
+public:
+    // Paragraphs a story may hold; inserting or reading more fails.
+    static constexpr LONG kMaxParagraphs = 65535;
+    // Frames a story may hold.
+    static constexpr LONG kMaxFrames = 4096;
+
+    CTextStory() = default;
+    CTextStory(const CTextStory&) = delete;
+    CTextStory& operator=(const CTextStory&) = delete;
+    ~CTextStory() { Destruct(); }
+
+    // One frame made from the shape and one empty paragraph of the style (the environment's
+    // default for the kind of story when its own sheet lacks the style).
+    void ConstructEmpty(CTextEnv* env, const TextFrameShape& shape, LONG style,
+                        BOOL singleParagraph);
+    // A copy of the source that shares nothing with it and is not in an edit mode; the flag is
+    // passed to the paragraph copies and also asks for the path record to be copied.
+    void ConstructCopy(const CTextStory& source, BOOL flag);
+    // A story read from a stream written by TxtWriteStory (layout flag 0 only). On any failure
+    // the story is invalid and holds nothing read.
+    void ConstructRead(CTextEnv* env, void* stream, TextStreamProc read, DWORD* counter,
+                       LONG layoutFlag);
+    // Frees everything the story owns; the story is then empty and invalid.
+    void Destruct();
+
+    // Points every paragraph's settings at the story's settings record.
+    void RelinkParagraphs();
+
+    // Inserts the paragraph at index (0 .. count), taking it. FALSE, the paragraph destroyed
+    // and the story unchanged, for an index out of range or a full story.
+    [[nodiscard]] BOOL InsertParagraph(LONG index, std::unique_ptr<CTextPara> para);
+    // Removes and destroys the paragraph; FALSE for an index out of range or the last one.
+    [[nodiscard]] BOOL RemoveParagraph(LONG index);
+    // The paragraph at index, null out of range.
+    CTextPara* Paragraph(LONG index) const;
+    LONG ParagraphCount() const { return static_cast<LONG>(m_paragraphs.size()); }
+
+    LONG FrameCount() const { return static_cast<LONG>(m_frames.size()); }
+    // The index of the frame with the id; 0 for an unknown id.
+    LONG FindFrame(LONG frameId) const;
+    const TextStoryFrame* Frame(LONG index) const;
+
+    BOOL valid() const { return m_valid; }
+    CTextEnv* environment() const { return m_env; }
+    TextStoryState* state() const { return m_state.get(); }
+    TextStorySettings* settings() const { return m_settings.get(); }
+
+private:
+    friend BOOL TxtSetFrameShape(CTextStory*, LONG, const TextFrameShape&, BOOL);
+    friend void TxtRemoveFrame(CTextStory*, LONG);
+    friend BOOL TxtSetStoryProps(CTextStory*, const StoryProps&);
+
+    // Fresh settings and state records; FALSE when either cannot be made.
+    BOOL MakeRecords();
+    // A copy of the paragraph bound to this story's settings; null without memory.
+    std::unique_ptr<CTextPara> CopyParagraph(const CTextPara& source, BOOL flag) const;
+    // The reading itself; FALSE at the first failure.
+    BOOL ReadFields(void* stream, TextStreamProc read);
+    // Drops what the settings own: the edit and default attribute sets.
+    void FreeSettingsSets();
+
+    CTextEnv* m_env = nullptr;
+    std::unique_ptr<TextStoryState> m_state;
+    std::unique_ptr<TextStorySettings> m_settings;
+    std::vector<std::unique_ptr<TextStoryFrame>> m_frames;
+    std::vector<std::unique_ptr<CTextPara>> m_paragraphs;
+    BOOL m_valid = FALSE;
+};
+
+// Story properties: hosts read them, change bits and write them back. The set's handles in the
+// props read are borrowed from the story.
+void TxtGetStoryProps(const CTextStory* story, StoryProps* props);
+// Takes the flags, the default attribute set (an owned copy; dropped, with its bit cleared,
+// when it cannot be made) and the layout block; the story values are not taken. Returns 1.
+BOOL TxtSetStoryProps(CTextStory* story, const StoryProps& props);
+
+// Copies the frame record of the id (frame 0 for an unknown id) keeping only flag bit 0; the
+// outline pointers of a shaped frame still refer to the story's buffers.
+void TxtGetFrameShape(const CTextStory* story, LONG frameId, TextFrameShape* shape);
+// Applies the shape to the frame of the id (frame 0 for an unknown id). A shaped frame keeps its
+// own outline unless takeOutline is set. 0, frame unchanged, when the outline cannot be copied
+// or the shape is malformed (a column count outside 1 .. 8, a shaped outline without points).
+BOOL TxtSetFrameShape(CTextStory* story, LONG frameId, const TextFrameShape& shape,
+                      BOOL takeOutline);
+// Removes the frame of the id; a story keeps its last frame.
+void TxtRemoveFrame(CTextStory* story, LONG frameId);
+
+BOOL TxtIsSingleParagraph(const CTextStory* story);
+BOOL TxtHasPath(const CTextStory* story);
+BOOL TxtIsJapanese(const CTextStory* story);
+BOOL TxtIsVertical(const CTextStory* story);
+BOOL TxtIsModified(const CTextStory* story);
+BOOL TxtSelectionChanged(const CTextStory* story);
+// The paragraph's length; -1 for an index at or past the count; the sum of all for a negative
+// index (paragraph separators not counted).
+LONG TxtGetTextLength(const CTextStory* story, LONG paragraph);
+// Whether the paragraph (clamped to the last), when not empty, begins with a bullet cell; for a
+// negative index whether any non-empty paragraph does.
+BOOL TxtHasBullet(const CTextStory* story, LONG paragraph);
+
+// Writes the story (layout flag 0 only). With the environment's own sheet the paragraphs'
+// styles are first marked for the sheet's write. The counter, when given, receives the bytes of
+// every write attempted. Returns 1 on success, 0 at the first failure.
+BOOL TxtWriteStory(CTextStory* story, void* stream, TextStreamProc write, DWORD* counter,
+                   LONG layoutFlag);
