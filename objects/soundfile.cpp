@@ -15,6 +15,15 @@ WSoundFileObject::WSoundFileObject(const std::string& fileName, int blockId, DWO
     Close(0);
 }
 
+WSoundFileObject::WSoundFileObject(const WSoundFileObject& source)
+    : name(source.name), block(source.block ? TmpAddRef(source.block) : 0), dataStart(source.dataStart),
+      dataEnd(source.dataEnd), position(source.position), selStart(source.selStart), selEnd(source.selEnd),
+      keepOpen(source.keepOpen)
+{
+    if (keepOpen)
+        Open();
+}
+
 WSoundFileObject::~WSoundFileObject()
 {
     if (block)
@@ -99,6 +108,84 @@ int WSoundFileObject::Close(int release)
         mmioOpen(path.data(), nullptr, MMIO_DELETE);
     }
     return 1;
+}
+
+DWORD WSoundFileObject::ReadSamples(void* buffer, DWORD n)
+{
+    if (!keepOpen && !Open())
+        return 0;
+    DWORD done = 0;
+    while (done < n && position < selEnd) {
+        const DWORD want = n - done < selEnd - position ? n - done : selEnd - position;
+        const LONG got = Read(static_cast<BYTE*>(buffer) + done, static_cast<LONG>(want));
+        if (got <= 0)
+            break;
+        position += static_cast<DWORD>(got);
+        done += static_cast<DWORD>(got);
+    }
+    if (!keepOpen)
+        Close(0);
+    return done;
+}
+
+int WSoundFileObject::CopyRange(HMMIO destination, DWORD offset, DWORD count)
+{
+    if (count == 0)
+        return 1;
+    if (!Seek(offset))
+        return 0;
+    char chunk[8192];
+    while (count > 0) {
+        const LONG want = static_cast<LONG>(count < sizeof chunk ? count : sizeof chunk);
+        if (mmioRead(handle, chunk, want) != want) {
+            error = SND_ERR_SHORT_READ;
+            return 0;
+        }
+        if (mmioWrite(destination, chunk, want) != want) {
+            error = SND_ERR_SHORT_WRITE;
+            return 0;
+        }
+        count -= static_cast<DWORD>(want);
+    }
+    return 1;
+}
+
+DWORD WSoundFileObject::CopyReplacing(WSoundFileObject& destination, const void* bytes, DWORD length)
+{
+    // The destination's own view of this file gives way to its new block.
+    destination.Close(1);
+    int id = 0;
+    destination.handle = TmpCreateFile(&id, 0);
+    destination.block = id;
+    if (!destination.handle) {
+        error = SND_ERR_OPEN;
+        return 0;
+    }
+    if (!Open())
+        return 0;
+    const DWORD before = selStart - dataStart;
+    const DWORD after = dataEnd - selEnd;
+    DWORD total = 0;
+    bool ok = CopyRange(destination.handle, dataStart, before);
+    if (ok && length > 0 &&
+        mmioWrite(destination.handle, static_cast<const char*>(bytes), static_cast<LONG>(length)) !=
+            static_cast<LONG>(length)) {
+        error = SND_ERR_SHORT_WRITE;
+        ok = false;
+    }
+    ok = ok && CopyRange(destination.handle, selEnd, after);
+    if (!keepOpen)
+        Close(0);
+    if (ok) {
+        total = before + length + after;
+        destination.selEnd = destination.selStart + length;
+    }
+    TmpClose(destination.handle);
+    destination.handle = TmpOpen(destination.block, 1);
+    if (block)
+        TakeBlockName();
+    destination.TakeBlockName();
+    return total;
 }
 
 void WSoundFileObject::TakeBlockName()

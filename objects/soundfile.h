@@ -29,7 +29,10 @@ public:
     // A block is closed and released; a plain file is closed, never deleted.
     virtual ~WSoundFileObject();
 
-    WSoundFileObject(const WSoundFileObject&) = delete;
+    // A copy reads the same bytes as its source: it takes a reference of its own on the
+    // source's block (or reopens the plain file), so it stays usable after the source is gone.
+    // The copy opens its own handle when keepOpen is set.
+    WSoundFileObject(const WSoundFileObject& source);
     WSoundFileObject& operator=(const WSoundFileObject&) = delete;
 
     virtual DWORD GetDataSize() const { return dataEnd - dataStart; }
@@ -48,6 +51,14 @@ public:
     LONG Write(const void* buffer, LONG count);
     // Closes the handle; release also releases the block or deletes the plain file. Returns 1.
     int Close(int release);
+    // Reads up to n bytes from the current cursor, not past the selection end, and moves the
+    // cursor past them; opens and closes the file around it when keepOpen is clear. The bytes
+    // read.
+    DWORD ReadSamples(void* buffer, DWORD n);
+    // Writes into a new temporary block of destination (a copy of this object) the bytes before
+    // the selection, the given bytes and the bytes after the selection, and selects the given
+    // bytes there. The total written, or 0 with this object's error field set.
+    DWORD CopyReplacing(WSoundFileObject& destination, const void* bytes, DWORD length);
 
     const std::string& GetName() const { return name; }
     HMMIO GetHandle() const { return handle; }
@@ -63,6 +74,8 @@ public:
 protected:
     // The name of the file behind the block.
     void TakeBlockName();
+    // Copies count bytes of this file from offset to the destination's position.
+    int CopyRange(HMMIO destination, DWORD offset, DWORD count);
 
     std::string name;
     HMMIO handle = nullptr;

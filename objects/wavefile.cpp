@@ -125,6 +125,45 @@ DWORD WWaveFileObject::GetCursorTime() const
     return BytesToTime(position - selStart);
 }
 
+std::unique_ptr<WWaveFileObject> WWaveFileObject::ReplaceSelection(const void* bytes, DWORD length)
+{
+    auto copy = std::make_unique<WWaveFileObject>(*this);
+    const DWORD n = CopyReplacing(*copy, bytes, length);
+    copy->dataStart = 0;
+    copy->dataEnd = n;
+    copy->format.byteCount = n > headerSize ? n - headerSize : 0;
+    copy->format.ComputeTime();
+    if (n >= headerSize && copy->handle) {
+        // The sizes in the copy's header describe its new length.
+        BYTE size[4];
+        PutDword(size, n - 8);
+        mmioSeek(copy->handle, 4, SEEK_SET);
+        mmioWrite(copy->handle, reinterpret_cast<const char*>(size), 4);
+        PutDword(size, copy->format.byteCount);
+        mmioSeek(copy->handle, static_cast<LONG>(headerSize - 4), SEEK_SET);
+        mmioWrite(copy->handle, reinterpret_cast<const char*>(size), 4);
+        mmioFlush(copy->handle, 0);
+    }
+    if (copy->selStart == copy->selEnd)
+        SetSelection(0, copy->format.byteCount);
+    return copy;
+}
+
+std::unique_ptr<WWaveFileObject> WWaveFileObject::Duplicate()
+{
+    const DWORD start = selStart;
+    const DWORD end = selEnd;
+    selStart = selEnd = dataStart + headerSize;
+    std::unique_ptr<WWaveFileObject> copy = ReplaceSelection(nullptr, 0);
+    selStart = start;
+    selEnd = end;
+    if (copy->dataEnd == 0)
+        return nullptr;
+    copy->selStart = start;
+    copy->selEnd = end;
+    return copy;
+}
+
 int WWaveFileObject::ReadHeader(int resetSelection)
 {
     error = SND_ERR_NONE;

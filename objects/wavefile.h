@@ -5,6 +5,8 @@
 #include "objects/soundfile.h"
 #include "objects/waveformat.h"
 
+#include <memory>
+
 // Every time the object reports is capped one millisecond short of 24 hours.
 constexpr DWORD WAVE_MAX_TIME = 86399999;
 // Size of the header this program writes.
@@ -19,6 +21,8 @@ public:
     WWaveFileObject(const std::string& name, int block, DWORD dataOffset);
     // An empty sound of the format (null: 8-bit mono 11025 Hz) in a new temporary block.
     explicit WWaveFileObject(const WaveFormatInfo* format);
+    // A copy of the source's bytes, format and selection.
+    WWaveFileObject(const WWaveFileObject& source) = default;
 
     const WaveFormatInfo& GetFormat() const { return format; }
     DWORD GetHeaderSize() const { return headerSize; }
@@ -35,6 +39,14 @@ public:
     DWORD GetSelectionEndTime() const;
     // Time of the current cursor from the selection start.
     DWORD GetCursorTime() const;
+
+    // A new object in a new block in which the selection's bytes are replaced by the given
+    // ones, which stay selected there; after a deletion this object selects as many bytes from
+    // its first sample as the result holds. A result whose GetDataEnd is 0 (no byte
+    // written) means the copy failed.
+    std::unique_ptr<WWaveFileObject> ReplaceSelection(const void* bytes, DWORD length);
+    // A full copy in a new block with the same selection, or null when copying failed.
+    std::unique_ptr<WWaveFileObject> Duplicate();
 
     // Reads the RIFF header from dataStart. 0, or 1 with the error field set.
     int ReadHeader(int resetSelection);

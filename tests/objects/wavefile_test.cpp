@@ -254,3 +254,105 @@ TEST_F(WaveFileTest, TimesFollowTheFormat)
 }
 
 } // namespace
+
+namespace {
+
+class WaveEditTest : public WaveFileTest {
+protected:
+    // The sample bytes of an object's file, after its header.
+    std::string samplesOf(const WWaveFileObject& object)
+    {
+        return blockBytes(object).substr(object.GetHeaderSize());
+    }
+};
+
+TEST_F(WaveEditTest, ReplacingTheSelectionMakesANewFileWithNewSizes)
+{
+    auto sound = createSound(WaveFormatInfo(8, 1, 11025), "ABCDEFGH");
+    sound->SetSelection(2, 3);
+    const std::unique_ptr<WWaveFileObject> edited = sound->ReplaceSelection("xy", 2);
+    ASSERT_EQ(edited->GetError(), SND_ERR_NONE);
+    ASSERT_NE(edited->GetBlock(), sound->GetBlock());
+    // The sizes describe the bytes the file holds; an odd data chunk gets no pad byte.
+    EXPECT_EQ(blockBytes(*edited), Riff(Chunk("fmt ", Fmt(1, 1, 11025, 8)) + "data" + U32(7) + "ABxyFGH"));
+    EXPECT_EQ(edited->GetDataSize(), 7u);
+    EXPECT_EQ(edited->GetDataEnd(), 51u);
+    EXPECT_EQ(edited->GetSelectionStart(), 46u);
+    EXPECT_EQ(edited->GetSelectionEnd(), 48u);
+    // The original stays as it was, for undo.
+    EXPECT_EQ(samplesOf(*sound), "ABCDEFGH");
+    EXPECT_EQ(sound->GetSelectionStart(), 46u);
+    EXPECT_EQ(sound->GetSelectionEnd(), 49u);
+}
+
+TEST_F(WaveEditTest, DeletingTheSelectionLeavesAnEmptySelectionAtTheCut)
+{
+    auto sound = createSound(WaveFormatInfo(8, 1, 11025), "ABCDEFGH");
+    sound->SetSelection(2, 3);
+    const std::unique_ptr<WWaveFileObject> edited = sound->ReplaceSelection(nullptr, 0);
+    EXPECT_EQ(samplesOf(*edited), "ABFGH");
+    EXPECT_EQ(edited->GetDataSize(), 5u);
+    EXPECT_EQ(edited->GetSelectionStart(), 46u);
+    EXPECT_EQ(edited->GetSelectionEnd(), 46u);
+    // The original selects as many bytes from its start as the result holds.
+    EXPECT_EQ(sound->GetSelectionStart(), 44u);
+    EXPECT_EQ(sound->GetSelectionEnd(), 49u);
+}
+
+TEST_F(WaveEditTest, AReadFileKeepsItsOwnHeaderLayoutWhenEdited)
+{
+    const std::string file = Riff(Chunk("fmt ", Fmt(1, 1, 11025, 8)) + Chunk("LIST", "INFO") + Chunk("data", "1234"));
+    WWaveFileObject sound(writeFile("listed.wav", file), 0, 0);
+    ASSERT_EQ(sound.GetHeaderSize(), 56u);
+    sound.SetSelection(4, 0);
+    const std::unique_ptr<WWaveFileObject> edited = sound.ReplaceSelection("56", 2);
+    EXPECT_EQ(blockBytes(*edited),
+        Riff(Chunk("fmt ", Fmt(1, 1, 11025, 8)) + Chunk("LIST", "INFO") + Chunk("data", "123456")));
+    WWaveFileObject reread(writeFile("reread.wav", blockBytes(*edited)), 0, 0);
+    EXPECT_EQ(reread.GetError(), SND_ERR_NONE);
+    EXPECT_EQ(reread.GetDataSize(), 6u);
+}
+
+TEST_F(WaveEditTest, ADuplicateOutlivesItsSource)
+{
+    auto sound = createSound(WaveFormatInfo(16, 1, 11025), U16(1) + U16(2) + U16(3));
+    sound->SetSelection(2, 2);
+    std::unique_ptr<WWaveFileObject> copy = sound->Duplicate();
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->GetBlock(), sound->GetBlock());
+    EXPECT_EQ(sound->GetSelectionStart(), 46u);
+    EXPECT_EQ(sound->GetSelectionEnd(), 48u);
+    EXPECT_EQ(copy->GetSelectionStart(), 46u);
+    EXPECT_EQ(copy->GetSelectionEnd(), 48u);
+    EXPECT_EQ(copy->GetDataSize(), 6u);
+    sound.reset();
+    EXPECT_EQ(samplesOf(*copy), U16(1) + U16(2) + U16(3));
+}
+
+TEST_F(WaveEditTest, ACopyKeepsTheSharedBlockAlive)
+{
+    auto sound = createSound(WaveFormatInfo(8, 1, 11025), "wxyz");
+    WWaveFileObject copy(*sound);
+    const int block = sound->GetBlock();
+    sound.reset();
+    EXPECT_GT(TmpGetSize(block), 0);
+    ASSERT_EQ(copy.ReadHeader(0), 0);
+    char bytes[4] = {};
+    EXPECT_EQ(copy.ReadSamples(bytes, 4), 4u);
+    EXPECT_EQ(std::string(bytes, 4), "wxyz");
+}
+
+TEST_F(WaveEditTest, ReadSamplesStopsAtTheSelectionEnd)
+{
+    auto sound = createSound(WaveFormatInfo(8, 1, 11025), "abcdefgh");
+    sound->SetSelection(1, 5);
+    sound->ReadHeader(0);
+    char bytes[16] = {};
+    EXPECT_EQ(sound->ReadSamples(bytes, 3), 3u);
+    EXPECT_EQ(std::string(bytes, 3), "bcd");
+    EXPECT_EQ(sound->ReadSamples(bytes, 16), 2u);
+    EXPECT_EQ(std::string(bytes, 2), "ef");
+    EXPECT_EQ(sound->ReadSamples(bytes, 16), 0u);
+}
+
+} // namespace
