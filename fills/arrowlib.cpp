@@ -2,6 +2,7 @@
 #include "fills/arrowlib.h"
 
 #include "fills/blocklists.h"
+#include "fills/fillmodule.h"
 #include "foundation/cfg.h"
 #include "foundation/res.h"
 #include "platform/system/files.h"
@@ -57,19 +58,6 @@ void arrowSetEntry(BYTE* entries, int index, MemHandle block)
     BYTE* entry = entries + kArrowEntrySize * static_cast<DWORD>(index);
     platform::LePut32(entry, block);
     platform::LePut32(entry + 4, 0);
-}
-
-// The library file's path, or the temporary file's, from the custom folder and a resource
-// string; empty when either is missing.
-std::string arrowFilePath(UINT nameId)
-{
-    char folder[MAX_PATH] = {};
-    if (CfgGetCustomDir(folder, sizeof folder) <= 0)
-        return std::string();
-    std::string name = ResLoadString(nameId);
-    if (name.empty())
-        return std::string();
-    return std::string(folder) + name;
 }
 
 // An open file that closes itself.
@@ -152,7 +140,7 @@ MemHandle arrowReadRecord(ArrowFileHandle& file, ULONGLONG fileSize, DWORD offse
 // readable ones are kept in any case.
 int ArrowLibLoad()
 {
-    ArrowFileHandle file(CreateFile(arrowFilePath(IDS_ARROW_FILE).c_str(), GENERIC_READ, 0, nullptr,
+    ArrowFileHandle file(CreateFile(FillCustomFilePath(IDS_ARROW_FILE).c_str(), GENERIC_READ, 0, nullptr,
                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file.isOpen())
         return 0;
@@ -220,8 +208,8 @@ int ArrowReplaceFile(const std::string& temporary, const std::string& target)
 // library file holds the shapes.
 int ArrowLibWriteFile(const MemHandle* shapes, int count, BYTE* offsets)
 {
-    std::string target = arrowFilePath(IDS_ARROW_FILE);
-    std::string temporary = arrowFilePath(IDS_ARROW_TEMP_FILE);
+    std::string target = FillCustomFilePath(IDS_ARROW_FILE);
+    std::string temporary = FillCustomFilePath(IDS_ARROW_TEMP_FILE);
     if (target.empty() || temporary.empty())
         return 0;
     int written = 0;

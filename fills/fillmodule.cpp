@@ -2,6 +2,8 @@
 
 #include "fills/blocklists.h"
 #include "fills/fillhandle.h"
+#include "fills/penresources.h"
+#include "foundation/cfg.h"
 #include "foundation/res.h"
 #include "platform/window/window.h"
 
@@ -111,6 +113,8 @@ void FillAttrContextFree(FillAttrContext* pContext)
     std::free(pContext->buffer);
     std::free(pContext);
     FillModuleState& state = moduleState();
+    if (state.nLiveContexts == 1)
+        PenDlgResourcesStop();
     if (--state.nLiveContexts == 0 && state.buttonCache) {
         BtnCacheDestroy(state.buttonCache);
         state.buttonCache = 0;
@@ -140,4 +144,15 @@ int FillEndLoadOutlines()
 int FillEndLoadFills()
 {
     return WFillHandle::EndLoad();
+}
+
+std::string FillCustomFilePath(UINT nameId)
+{
+    char folder[MAX_PATH] = {};
+    if (CfgGetCustomDir(folder, sizeof folder) <= 0)
+        return std::string();
+    std::string name = ResLoadString(nameId);
+    if (name.empty())
+        return std::string();
+    return std::string(folder) + name;
 }

@@ -7,6 +7,8 @@
 #include "foundation/look3d.h"
 #include "platform/system/types.h"
 
+#include <string>
+
 // The fill dialogs' working record; it belongs to the fill dialogs.
 struct FillDialogContext;
 
@@ -62,3 +64,7 @@ BOOL FillBeginLoadOutlines();
 BOOL FillBeginLoadFills();
 int FillEndLoadOutlines();
 int FillEndLoadFills();
+
+// The path of the file named by resource string nameId in the configuration's custom folder;
+// empty when the folder or the name is missing.
+std::string FillCustomFilePath(UINT nameId);

@@ -2,6 +2,7 @@
 
 #include "fills/arrowlib.h"
 #include "fills/dashstyles.h"
+#include "fills/fillmodule.h"
 #include "foundation/cfg.h"
 #include "foundation/res.h"
 #include "platform/window/resload.h"
@@ -22,25 +23,13 @@ struct PenResourcesState {
 
 PenResourcesState g_penResources;
 
-// The dash style file's path in the custom folder; empty when the folder or name is missing.
-std::string penDashFilePath()
-{
-    char folder[MAX_PATH] = {};
-    if (CfgGetCustomDir(folder, sizeof folder) <= 0)
-        return std::string();
-    std::string name = ResLoadString(IDS_DASH_STYLE_FILE);
-    if (name.empty())
-        return std::string();
-    return std::string(folder) + name;
-}
-
 } // namespace
 
 int PenDlgResourcesStart()
 {
     if (g_penResources.started)
         return 1;
-    std::string path = penDashFilePath();
+    std::string path = FillCustomFilePath(IDS_DASH_STYLE_FILE);
     if (DashTableLoad(path.empty() ? nullptr : path.c_str()) < 0)
         return 0;
     // A missing or damaged library leaves fewer arrowheads to offer; the dialog still runs.

@@ -273,3 +273,17 @@ TEST_F(PenDialogTest, EditPenBindsAnEditedCopyAndLeavesOtherHandles)
 }
 
 } // namespace
+
+TEST_F(PenUiTest, TheLastAttributeContextStopsThePenResources)
+{
+    ASSERT_TRUE(PenDlgResourcesStarted());
+    ASSERT_EQ(FillAttrContextCount(), 0);
+    FillAttrContext* pFirst = FillAttrContextCreate(nullptr);
+    FillAttrContext* pSecond = FillAttrContextCreate(nullptr);
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    FillAttrContextFree(pFirst);
+    EXPECT_TRUE(PenDlgResourcesStarted());
+    FillAttrContextFree(pSecond);
+    EXPECT_FALSE(PenDlgResourcesStarted());
+}
