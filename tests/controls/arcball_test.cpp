@@ -558,6 +558,17 @@ TEST_F(ArcballPanelTest, TabWalksTheChildrenAndLeavesAtTheEnds)
     SetWindowLongPtr(parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_parentProc));
 }
 
+TEST_F(ArcballPanelTest, LabelsAreColouredLikeTheButtonFace)
+{
+    HWND label = GetWindow(GetDlgItem(h, CArcballRTN::IDC_RESET_BUTTON), GW_HWNDNEXT);
+    HDC dc = GetDC(label);
+    SetBkColor(dc, RGB(1, 2, 3));
+    LRESULT brush = SendMessage(h, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(label));
+    EXPECT_EQ(reinterpret_cast<HBRUSH>(brush), ArcballGetResources().faceBrush);
+    EXPECT_EQ(GetBkColor(dc), GetSysColor(COLOR_BTNFACE));
+    ReleaseDC(label, dc);
+}
+
 TEST_F(ArcballPanelTest, DisablingReachesTheButtonsAndBoxes)
 {
     EnableWindow(h, FALSE);
