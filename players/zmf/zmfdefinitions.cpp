@@ -188,7 +188,10 @@ int ZmfRecordReader::GetArrowhead(int number, MemHandle* path)
     if (static_cast<size_t>(number) > m_arrowheadOffsets.size())
         return kZmfUnreadable;
     MemHandle read = 0;
+    const bool elsewhere = m_elsewhere;
+    m_elsewhere = true;
     int result = ReadArrowhead(m_arrowheadOffsets[static_cast<size_t>(number) - 1], &read);
+    m_elsewhere = elsewhere;
     if (result != kZmfOk)
         return result;
     // The registry keeps its own copy.

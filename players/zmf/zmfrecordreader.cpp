@@ -69,7 +69,7 @@ ZmfRecordReader::ZmfRecordReader(ZmfInputStream* in, bool compact, double scale)
 int64_t ZmfRecordReader::remaining()
 {
     int32_t end = 0;
-    if (m_recordEnds.Peek(0, &end) == nullptr)
+    if (m_elsewhere || m_recordEnds.Peek(0, &end) == nullptr)
         end = m_limit > 0 ? m_limit : 0x7FFFFFFF;
     const LONG position = m_in->Tell();
     return position < 0 ? 0 : static_cast<int64_t>(end) - position;

@@ -614,6 +614,9 @@ private:
     int32_t m_fieldStart = 0;
     int32_t m_fieldLength = 0;
     int32_t m_limit = 0;
+    // Set while an entry is read away from the current record (arrowheads, fonts), whose end
+    // then does not bound the entry's counts.
+    bool m_elsewhere = false;
     int32_t m_entryStart = 0;
     int32_t m_entryLength = 0;
 };

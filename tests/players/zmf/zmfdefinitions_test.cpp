@@ -295,6 +295,38 @@ TEST_F(ZmfDefinitionsTest, ReferenceListsGoToTheirPageLayerOrObject)
     EXPECT_NE(over.reader.LoadReferenceList(3, kZmfTablePage, 1, 0), kZmfOk);
 }
 
+TEST_F(ZmfDefinitionsTest, ArrowheadReadWhileARecordIsOpen)
+{
+    // An outline is assembled inside a record that ends before the arrowhead entry.
+    const POINT points[2] = {{0, 0}, {100, 50}};
+    const BYTE types[2] = {0, 1};
+    Bytes bytes = {4, 0, 66, 0};
+    const Bytes entry = ZmfChunkOf(2, false, kZmfChunkArrowheads, [&](ZmfRecordWriter& w) {
+        w.BeginField(1);
+        w.PutPath(2, points, types);
+        w.PutCoord(300);
+        w.EndField();
+        w.EndFields();
+    });
+    bytes.insert(bytes.end(), entry.begin(), entry.end());
+    ZmfObjectRegistry registry(1, 0);
+    FillOutlineTables(&registry, OutlineKindSolid, 0);
+    registry.SetArrowPairEntry(1, ZmfArrowPairEntry{1, 0});
+    ZmfReaderOver over(bytes, false);
+    over.reader.SetRegistry(&registry);
+    over.reader.SetArrowheadIndex({12});
+    int type = 0;
+    int marker = 0;
+    int atEnd = 0;
+    ASSERT_EQ(over.reader.ReadRecordHeader(&type, &marker, &atEnd), kZmfOk);
+    OutlineRecord outline;
+    ASSERT_EQ(over.reader.AssembleOutline(1, &outline), kZmfOk);
+    EXPECT_NE(outline.startArrow, 0u);
+    EXPECT_EQ(outline.endArrow, 0u);
+    EXPECT_EQ(over.in.Tell(), 4);
+    EXPECT_EQ(over.reader.EndRecord(), kZmfOk);
+}
+
 TEST_F(ZmfDefinitionsTest, ArrowheadsAreReadOnceThroughTheIndex)
 {
     const POINT points[2] = {{0, 0}, {100, 50}};
