@@ -112,6 +112,8 @@ struct StoryProps {
     TextLayoutBlock layout;
 };
 
+struct TextContentSnapshot;
+
 class CTextStory {
 public:
     // Paragraphs a story may hold; inserting or reading more fails.
@@ -164,6 +166,9 @@ private:
     friend BOOL TxtSetFrameShape(CTextStory*, LONG, const TextFrameShape&, BOOL);
     friend void TxtRemoveFrame(CTextStory*, LONG);
     friend BOOL TxtSetStoryProps(CTextStory*, const StoryProps&);
+    friend BOOL TxtTrimToSingleParagraph(CTextStory*, BOOL*);
+    friend TextContentSnapshot* TxtSaveContent(const CTextStory*);
+    friend TextContentSnapshot* TxtRestoreContent(CTextStory*, TextContentSnapshot*);
 
     // Fresh settings and state records; FALSE when either cannot be made.
     BOOL MakeRecords();
@@ -218,3 +223,22 @@ BOOL TxtHasBullet(const CTextStory* story, LONG paragraph);
 // every write attempted. Returns 1 on success, 0 at the first failure.
 BOOL TxtWriteStory(CTextStory* story, void* stream, TextStreamProc write, DWORD* counter,
                    LONG layoutFlag);
+
+// In a single-paragraph story removes every paragraph after the first; *removed tells whether
+// any was. When any was and the story is being edited, the selection goes into the first
+// paragraph, offsets clamped to it. Returns 1.
+BOOL TxtTrimToSingleParagraph(CTextStory* story, BOOL* removed);
+
+// Copies of a story's paragraphs and its layout block, for the undo and redo of a text's content.
+struct TextContentSnapshot {
+    std::vector<std::unique_ptr<CTextPara>> paragraphs; // bound to no story's settings
+    TextLayoutBlock layout{};
+};
+
+// A snapshot of the story's content; null when out of memory.
+TextContentSnapshot* TxtSaveContent(const CTextStory* story);
+// Puts the snapshot's content into the story and frees the snapshot; returns a snapshot of the
+// content replaced. Null, story and snapshot unchanged, when out of memory.
+TextContentSnapshot* TxtRestoreContent(CTextStory* story, TextContentSnapshot* snapshot);
+// Frees a snapshot; null is harmless.
+void TxtFreeContent(TextContentSnapshot* snapshot);

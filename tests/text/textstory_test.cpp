@@ -464,6 +464,74 @@ TEST_F(StoryTest, ListLengthsFollowTheListsAndTheirSwitches)
     EXPECT_FALSE(TxtIsVertical(&story)) << "vertical only on a Japanese system";
 }
 
+// ---- Trimming and content snapshots.
+
+TEST_F(StoryTest, TrimmingKeepsTheFirstParagraphAndClampsAnEditedSelection)
+{
+    struct Case {
+        BOOL single;
+        DWORD editWord;
+        TextRange selection;
+        TextRange expected;
+        BOOL removed;
+    } cases[] = {
+        {TRUE, 1, {2, 3, 0, 1}, {0, 1, 0, 3}, TRUE},  // ordered start to end
+        {TRUE, 1, {0, 2, 1, 9}, {0, 2, 0, 4}, TRUE},  // clamped to "four"
+        {TRUE, 0, {1, 2, 2, 3}, {1, 2, 2, 3}, TRUE},  // not edited: selection untouched
+        {FALSE, 1, {1, 2, 2, 3}, {1, 2, 2, 3}, FALSE}, // not single-paragraph: nothing removed
+    };
+    for (const Case& c : cases) {
+        CTextStory& story = NewStory();
+        Fill(story, {"four", "five!", "six"});
+        story.settings()->flags |= c.single ? kTxtStorySingleParagraph : 0;
+        story.settings()->editWord = c.editWord;
+        story.state()->selection = c.selection;
+        BOOL removed = -1;
+        EXPECT_EQ(TxtTrimToSingleParagraph(&story, &removed), 1);
+        EXPECT_EQ(removed, c.removed);
+        EXPECT_EQ(story.ParagraphCount(), c.removed ? 1 : 3);
+        EXPECT_EQ(Texts(story)[0], "four");
+        const TextRange& got = story.state()->selection;
+        EXPECT_EQ(std::vector<LONG>({got.anchorPara, got.anchorOffset, got.caretPara, got.caretOffset}),
+                  std::vector<LONG>({c.expected.anchorPara, c.expected.anchorOffset,
+                                     c.expected.caretPara, c.expected.caretOffset}));
+    }
+}
+
+TEST_F(StoryTest, RestoringASnapshotSwapsContentAndLayoutBlock)
+{
+    CTextStory& story = NewStory();
+    Fill(story, {"before", "text"});
+    story.settings()->layout.blockFlags = kTxtLayoutList2;
+    story.settings()->layout.list2[0] = 'q';
+    story.settings()->layout.list2Length = 1;
+    TextContentSnapshot* saved = TxtSaveContent(&story);
+    ASSERT_NE(saved, nullptr);
+    for (const auto& para : saved->paragraphs)
+        EXPECT_EQ(para->settings(), nullptr);
+
+    Fill(story, {"after"});
+    story.settings()->layout = TextLayoutBlock{};
+    TextContentSnapshot* replaced = TxtRestoreContent(&story, saved);
+    ASSERT_NE(replaced, nullptr);
+    EXPECT_EQ(Texts(story), (std::vector<std::string>{"before", "text"}));
+    EXPECT_EQ(story.settings()->layout.list2Length, 1);
+    for (LONG i = 0; i < story.ParagraphCount(); ++i)
+        EXPECT_EQ(story.Paragraph(i)->settings(), story.settings());
+
+    // And back again: the redo.
+    TextContentSnapshot* redo = TxtRestoreContent(&story, replaced);
+    ASSERT_NE(redo, nullptr);
+    EXPECT_EQ(Texts(story), std::vector<std::string>{"after"});
+    EXPECT_EQ(story.settings()->layout.blockFlags, 0u);
+    // A snapshot outlives its story.
+    stories.clear();
+    ASSERT_EQ(redo->paragraphs.size(), 2u);
+    EXPECT_EQ(Text(*redo->paragraphs[1]), "text");
+    TxtFreeContent(redo);
+    TxtFreeContent(nullptr);
+}
+
 // ---- The stored form.
 
 ParaStream Write(CTextStory& story, DWORD* counter = nullptr)
