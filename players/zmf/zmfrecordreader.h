@@ -1,9 +1,11 @@
 // Decodes the records of a binary metafile: the record framing shared by both forms, the
 // tagged field lists of the 32-bit form, the elementary values (coordinates, angles, plain
-// values, matrices, strings, paths, colours, clip shapes), the index chunks and the bodies
-// that need no definition tables. Every read answers 0 or a failure code (350 for damaged
-// data); counts are checked against what the record or chunk holds before anything is
-// allocated, so a damaged file fails instead of crashing.
+// values, matrices, strings, paths, colours, clip shapes), the index chunks, the table chunks,
+// and the record bodies; definitions that records refer to by number (colours, screens,
+// outlines, fonts, arrowheads, pattern bitmaps) are looked up in the object registry, and a
+// number that names no entry fails the read. Every read answers 0 or a failure code (350 for
+// damaged data, 301 for some definitions); counts are checked against what the record or chunk
+// holds before anything is allocated, so a damaged file fails instead of crashing.
 #pragma once
 
 #include "colour/colour.h"
