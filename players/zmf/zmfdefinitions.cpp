@@ -27,7 +27,11 @@ int ZmfRecordReader::ReadColourRef(ColorValue* colour)
     int n = 0;
     if (m_registry == nullptr || readReference(m_registry->GetTableCount(kZmfTableColour), &n) != kZmfOk)
         return kZmfUnreadable;
-    *colour = *m_registry->GetColourEntry(n);
+    // A table filled out of order can lack an entry below its count.
+    const ColorValue* entry = m_registry->GetColourEntry(n);
+    if (entry == nullptr)
+        return kZmfUnreadable;
+    *colour = *entry;
     return kZmfOk;
 }
 
@@ -36,7 +40,10 @@ int ZmfRecordReader::ReadScreenRef(PSOptions* screen)
     int n = 0;
     if (m_registry == nullptr || readReference(m_registry->GetTableCount(kZmfTableScreen), &n) != kZmfOk)
         return kZmfUnreadable;
-    std::memcpy(screen, m_registry->GetScreenEntry(n), sizeof *screen);
+    const uint8_t* entry = m_registry->GetScreenEntry(n);
+    if (entry == nullptr)
+        return kZmfUnreadable;
+    std::memcpy(screen, entry, sizeof *screen);
     return kZmfOk;
 }
 

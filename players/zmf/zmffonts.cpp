@@ -91,6 +91,8 @@ int ZmfRecordReader::readFontNumber(int32_t* font, uint32_t* attributes)
     if (m_registry == nullptr || readReference(m_registry->GetTableCount(kZmfTableFont), &n) != kZmfOk)
         return kZmfWriteFailed;
     const ZmfFontEntry* entry = m_registry->GetFontEntry(n);
+    if (entry == nullptr)
+        return kZmfWriteFailed;
     *font = entry->fontKey;
     *attributes = static_cast<uint32_t>(entry->styleKey);
     return kZmfOk;

@@ -220,6 +220,15 @@ TEST_F(ZmfDefinitionsTest, ReferencesOutsideTheirTableFail)
         PSOptions gotScreen = {};
         EXPECT_EQ(b.reader.ReadScreenRef(&gotScreen) == kZmfOk, c.screenOk) << c.number;
     }
+    // A colour table set out of order has pages without entries below its count.
+    ZmfObjectRegistry gaps(1, 0);
+    gaps.SetColourEntry(40, colour);
+    ASSERT_GE(gaps.GetTableCount(kZmfTableColour), 5);
+    ZmfReaderOver gap(Bytes{5, 0}, false);
+    gap.reader.SetRegistry(&gaps);
+    ColorValue missing = {};
+    EXPECT_EQ(gap.reader.ReadColourRef(&missing), kZmfUnreadable);
+
     ZmfReaderOver none(Bytes{1, 0}, false);
     ColorValue unused = {};
     EXPECT_EQ(none.reader.ReadColourRef(&unused), kZmfUnreadable);
