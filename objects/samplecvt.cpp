@@ -1,5 +1,8 @@
 #include "objects/samplecvt.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 LONG ReadSample(const BYTE* frame, LONG bits, LONG index)
@@ -114,4 +117,109 @@ DWORD SndConvertSamples(const BYTE* source, BYTE* destination, DWORD n, const Wa
         }
     }
     return static_cast<DWORD>(out - destination);
+}
+
+namespace {
+
+LONG ContainerBytes(LONG bits)
+{
+    return (bits + 7) / 8;
+}
+
+// A sample of any container size as a signed value in the top bits of 32.
+LONG UnpackSample(const BYTE* p, LONG container)
+{
+    if (container == 1)
+        return static_cast<LONG>((static_cast<DWORD>(p[0]) - 128u) << 24);
+    DWORD value = 0;
+    for (LONG i = 0; i < container && i < 4; ++i)
+        value |= static_cast<DWORD>(p[container - 1 - i]) << (24 - 8 * i);
+    return static_cast<LONG>(value);
+}
+
+void PackSample(BYTE* p, LONG bits, LONG top)
+{
+    if (bits == 8)
+        p[0] = static_cast<BYTE>((top >> 24) + 128);
+    else
+        WriteSample(p, 16, top >> 16);
+}
+
+} // namespace
+
+DWORD SndConvertWidth(const BYTE* source, BYTE* destination, DWORD m, LONG sourceBits, LONG targetBits)
+{
+    const LONG from = ContainerBytes(sourceBits);
+    const LONG to = targetBits / 8;
+    const DWORD count = m / static_cast<DWORD>(from);
+    for (DWORD i = 0; i < count; ++i)
+        PackSample(destination + static_cast<size_t>(i) * to, targetBits, UnpackSample(source + static_cast<size_t>(i) * from, from));
+    return count * static_cast<DWORD>(to);
+}
+
+DWORD SndConvertChannels(const BYTE* source, BYTE* destination, DWORD m, LONG bits, LONG sourceChannels)
+{
+    const LONG size = bits / 8;
+    const DWORD frames = m / static_cast<DWORD>(size * sourceChannels);
+    for (DWORD f = 0; f < frames; ++f) {
+        const BYTE* frame = source + static_cast<size_t>(f) * size * sourceChannels;
+        long long sums[2] = {0, 0};
+        LONG counts[2] = {0, 0};
+        for (LONG c = 0; c < sourceChannels; ++c) {
+            sums[c & 1] += ReadSample(frame, bits, c);
+            ++counts[c & 1];
+        }
+        for (LONG side = 0; side < 2; ++side) {
+            const LONG value = counts[side] ? static_cast<LONG>(sums[side] / counts[side]) : static_cast<LONG>(sums[0] / counts[0]);
+            WriteSample(destination + (static_cast<size_t>(f) * 2 + side) * size, bits, value);
+        }
+    }
+    return frames * static_cast<DWORD>(size * 2);
+}
+
+DWORD SndConvertRate(const BYTE* source, BYTE* destination, DWORD m, DWORD targetBytes, LONG bits, LONG channels,
+    LONG sourceRate, LONG targetRate)
+{
+    const LONG size = bits / 8;
+    const DWORD frameBytes = static_cast<DWORD>(size * channels);
+    const DWORD sourceFrames = m / frameBytes;
+    const DWORD targetFrames = targetBytes / frameBytes;
+    DWORD out = 0;
+    auto frameAt = [&](DWORD f) { return source + static_cast<size_t>(f) * frameBytes; };
+    auto emit = [&](const BYTE* frame) {
+        if (out < targetFrames)
+            std::copy(frame, frame + frameBytes, destination + static_cast<size_t>(out++) * frameBytes);
+    };
+    const double ratio = static_cast<double>(targetRate) / sourceRate;
+    double carry = 0.0;
+    if (ratio > 1.0) {
+        for (DWORD f = 0; f + 1 < sourceFrames && out < targetFrames; ++f) {
+            const DWORD k = static_cast<DWORD>(ratio + carry);
+            carry = ratio + carry - k;
+            for (DWORD j = 0; j < k && out < targetFrames; ++j) {
+                BYTE* frame = destination + static_cast<size_t>(out++) * frameBytes;
+                for (LONG c = 0; c < channels; ++c) {
+                    const double s = ReadSample(frameAt(f), bits, c);
+                    const double next = ReadSample(frameAt(f + 1), bits, c);
+                    WriteSample(frame + c * size, bits, static_cast<LONG>(std::floor(s + (next - s) / k * j + 0.5)));
+                }
+            }
+        }
+    } else {
+        const double step = static_cast<double>(sourceRate) / targetRate;
+        DWORD f = 0;
+        while (f < sourceFrames && out < targetFrames) {
+            emit(frameAt(f));
+            const DWORD advance = static_cast<DWORD>(step + carry);
+            carry = step + carry - advance;
+            f += advance;
+        }
+    }
+    if (sourceFrames > 0) {
+        while (out < targetFrames)
+            emit(frameAt(sourceFrames - 1));
+    }
+    BYTE* rest = destination + static_cast<size_t>(out) * frameBytes;
+    std::fill(rest, destination + targetBytes, static_cast<BYTE>(bits == 8 ? 128 : 0));
+    return targetBytes;
 }

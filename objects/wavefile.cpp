@@ -1,9 +1,11 @@
 #include "objects/wavefile.h"
 
 #include "foundation/mmioutil.h"
+#include "objects/samplecvt.h"
 #include "foundation/tmp.h"
 
-#include <cstring>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -53,6 +55,24 @@ bool IsUsablePcm(const PcmFields& fields)
         static_cast<unsigned long long>(fields.bits) * fields.channels * fields.rate;
     return bitsPerSecond / 8 <= 0x7FFFFFFFull;
 }
+
+// The nearest format that the rest of the sound engine handles.
+WaveFormatInfo SupportedFormat(const WaveFormatInfo& format)
+{
+    const LONG bits = format.bits == 8 || format.bits == 16 ? format.bits : format.bits < 8 ? 8 : 16;
+    const LONG channels = format.channels == 1 || format.channels == 2 ? format.channels : 2;
+    LONG rate = 44100;
+    if (format.rate == 11025 || format.rate == 22050 || format.rate == 44100)
+        rate = format.rate;
+    else if (format.rate < 11025)
+        rate = 11025;
+    else if (format.rate < 22050)
+        rate = 22050;
+    return WaveFormatInfo(bits, channels, rate);
+}
+
+// Output bytes written per pass of the conversion.
+constexpr DWORD kConvertChunk = 14112;
 
 } // namespace
 
@@ -161,6 +181,59 @@ std::unique_ptr<WWaveFileObject> WWaveFileObject::Duplicate()
         return nullptr;
     copy->selStart = start;
     copy->selEnd = end;
+    return copy;
+}
+
+std::unique_ptr<WWaveFileObject> WWaveFileObject::ConvertToSupported()
+{
+    const WaveFormatInfo target = SupportedFormat(format);
+    // Samples that are not a whole number of bytes wide are stored in whole bytes, so sizes
+    // are reckoned in stored bits.
+    const long long sourceBits = 8LL * ((format.bits + 7) / 8);
+    const long long sourceUnits = sourceBits * format.channels * format.rate;
+    const long long targetUnits = static_cast<long long>(target.bits) * target.channels * target.rate;
+    const double exact = static_cast<double>(format.byteCount) * targetUnits / sourceUnits;
+    if (exact >= 0x7FFFFFFF - static_cast<double>(headerSize))
+        return nullptr;
+    DWORD total = static_cast<DWORD>(exact);
+
+    auto copy = std::make_unique<WWaveFileObject>(*this);
+    copy->Close(1);
+    if (copy->CreateWaveFile(&target, total) != 0)
+        return nullptr;
+    try {
+        const long long sourceFrame = sourceBits / 8 * format.channels;
+        std::vector<BYTE> input;
+        std::vector<BYTE> wide;
+        std::vector<BYTE> paired;
+        std::vector<BYTE> output(kConvertChunk);
+        while (total > 0) {
+            const DWORD chunk = total < kConvertChunk ? total : kConvertChunk;
+            long long m = chunk * sourceBits / target.bits * format.channels / target.channels * format.rate / target.rate;
+            m -= m % sourceFrame;
+            input.resize(static_cast<size_t>(m));
+            DWORD n = ReadSamples(input.data(), static_cast<DWORD>(m));
+            const BYTE* stage = input.data();
+            if (format.bits != target.bits) {
+                wide.resize(static_cast<size_t>(n) / static_cast<size_t>(sourceBits / 8) * static_cast<size_t>(target.bits / 8) + 1);
+                n = SndConvertWidth(stage, wide.data(), n, format.bits, target.bits);
+                stage = wide.data();
+            }
+            if (format.channels != target.channels) {
+                paired.resize(static_cast<size_t>(n) / static_cast<size_t>(format.channels) * 2 + 1);
+                n = SndConvertChannels(stage, paired.data(), n, target.bits, format.channels);
+                stage = paired.data();
+            }
+            SndConvertRate(stage, output.data(), n, chunk, target.bits, target.channels, format.rate, target.rate);
+            if (copy->Write(output.data(), static_cast<LONG>(chunk)) != static_cast<LONG>(chunk))
+                return nullptr;
+            total -= chunk;
+        }
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    TmpClose(copy->handle);
+    copy->handle = TmpOpen(copy->block, 1);
     return copy;
 }
 

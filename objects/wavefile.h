@@ -47,6 +47,10 @@ public:
     std::unique_ptr<WWaveFileObject> ReplaceSelection(const void* bytes, DWORD length);
     // A full copy in a new block with the same selection, or null when copying failed.
     std::unique_ptr<WWaveFileObject> Duplicate();
+    // A new object in a new block holding the samples from the current cursor on in the
+    // nearest supported format (8 or 16 bits, 1 or 2 channels, 11025, 22050 or 44100 Hz); null
+    // when memory or a block could not be had.
+    std::unique_ptr<WWaveFileObject> ConvertToSupported();
 
     // Reads the RIFF header from dataStart. 0, or 1 with the error field set.
     int ReadHeader(int resetSelection);

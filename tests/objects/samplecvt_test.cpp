@@ -131,3 +131,31 @@ TEST(SampleConverter, RateChangesByWholeFactors)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SampleStages, ChannelsBecomeTwo)
+{
+    std::vector<BYTE> out(16, 0xEE);
+    const std::vector<BYTE> mono = Bytes16({7, -9});
+    EXPECT_EQ(SndConvertChannels(mono.data(), out.data(), 4, 16, 1), 8u);
+    EXPECT_EQ(Samples16(std::vector<BYTE>(out.begin(), out.begin() + 8)), (std::vector<int>{7, 7, -9, -9}));
+    // Three channels: the first and third make the left side.
+    const std::vector<BYTE> three = {10, 200, 30};
+    EXPECT_EQ(SndConvertChannels(three.data(), out.data(), 3, 8, 3), 2u);
+    EXPECT_EQ(out[0], 20);
+    EXPECT_EQ(out[1], 200);
+}
+
+TEST(SampleStages, RateFillsTheChunkFromWhatThereIs)
+{
+    std::vector<BYTE> out(6, 0xEE);
+    const BYTE none[1] = {0};
+    EXPECT_EQ(SndConvertRate(none, out.data(), 0, 6, 8, 1, 8000, 11025), 6u);
+    EXPECT_EQ(out, std::vector<BYTE>(6, 128));
+    const std::vector<BYTE> one = Bytes16({-5});
+    EXPECT_EQ(SndConvertRate(one.data(), out.data(), 2, 6, 16, 1, 8000, 11025), 6u);
+    EXPECT_EQ(Samples16(out), (std::vector<int>{-5, -5, -5}));
+}
+
+} // namespace

@@ -356,3 +356,89 @@ TEST_F(WaveEditTest, ReadSamplesStopsAtTheSelectionEnd)
 }
 
 } // namespace
+
+namespace {
+
+class WaveConvertTest : public WaveFileTest {
+protected:
+    // Reads a file of the format and converts it; the result's format and sample bytes.
+    std::unique_ptr<WWaveFileObject> convert(unsigned channels, unsigned rate, unsigned bits, const std::string& samples)
+    {
+        const unsigned container = (bits + 7) / 8;
+        std::string fmt = U16(1) + U16(channels) + U32(rate) + U32(channels * rate * container) +
+            U16(container * channels) + U16(bits);
+        WWaveFileObject sound(writeFile("in.wav", Riff(Chunk("fmt ", fmt) + Chunk("data", samples))), 0, 0);
+        EXPECT_EQ(sound.GetError(), SND_ERR_NONE);
+        EXPECT_EQ(sound.IsFormatSupported(), 0);
+        std::unique_ptr<WWaveFileObject> converted = sound.ConvertToSupported();
+        EXPECT_NE(converted, nullptr);
+        if (converted) {
+            EXPECT_EQ(converted->IsFormatSupported(), 1);
+        }
+        return converted;
+    }
+
+    std::string samplesOf(const WWaveFileObject& object) { return blockBytes(object).substr(44); }
+    std::string samplesOfFile(const std::string& name) { return testing_support::ReadHostFile(host(name)).substr(44); }
+};
+
+TEST_F(WaveConvertTest, ALowRateIsInterpolatedUpToTheNextSupportedRate)
+{
+    const std::string source = {100, 110, 120, static_cast<char>(130), static_cast<char>(140), static_cast<char>(150),
+        static_cast<char>(160), static_cast<char>(170)};
+    auto converted = convert(1, 8000, 8, source);
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->GetFormat().rate, 11025);
+    EXPECT_EQ(converted->GetDataSize(), 11u);
+    const std::string out = samplesOf(*converted);
+    const std::vector<int> expected = {100, 110, 120, 125, 130, 140, 150, 155, 160, 160, 160};
+    ASSERT_EQ(out.size(), expected.size());
+    for (size_t i = 0; i < out.size(); ++i)
+        EXPECT_EQ(static_cast<BYTE>(out[i]), expected[i]) << i;
+}
+
+TEST_F(WaveConvertTest, AHighRateTakesEveryStepthFrame)
+{
+    auto converted = convert(1, 88200, 8, "\x01\x02\x03\x04\x05\x06\x07\x08");
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->GetFormat().rate, 44100);
+    EXPECT_EQ(samplesOf(*converted), "\x01\x03\x05\x07");
+}
+
+TEST_F(WaveConvertTest, WidthsBecomeEightOrSixteenBits)
+{
+    // 12-bit samples in two bytes keep their value at 16 bits.
+    auto twelve = convert(1, 22050, 12, U16(0x1230) + U16(0xFFF0));
+    ASSERT_NE(twelve, nullptr);
+    EXPECT_EQ(twelve->GetFormat().bits, 16);
+    EXPECT_EQ(samplesOf(*twelve), U16(0x1230) + U16(0xFFF0));
+    auto wide = convert(1, 22050, 24, std::string("\x56\x34\x12\xFF\xFF\x80", 6));
+    ASSERT_NE(wide, nullptr);
+    EXPECT_EQ(samplesOf(*wide), U16(0x1234) + U16(0x80FF));
+    auto narrow = convert(1, 11025, 4, std::string("\x00\xFF", 2));
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_EQ(narrow->GetFormat().bits, 8);
+    EXPECT_EQ(samplesOf(*narrow), std::string("\x00\xFF", 2));
+}
+
+TEST_F(WaveConvertTest, FourChannelsAreAveragedIntoTwo)
+{
+    auto converted = convert(4, 44100, 16, U16(100) + U16(200) + U16(300) + U16(400) + U16(0xFFF6) + U16(0) + U16(10) + U16(0));
+    ASSERT_NE(converted, nullptr);
+    EXPECT_EQ(converted->GetFormat().channels, 2);
+    EXPECT_EQ(converted->GetDataSize(), 8u);
+    EXPECT_EQ(samplesOf(*converted), U16(200) + U16(300) + U16(0) + U16(0));
+}
+
+TEST_F(WaveConvertTest, TheHeaderOfTheResultDescribesItsSamples)
+{
+    auto converted = convert(1, 16000, 8, std::string(16, '\x90'));
+    ASSERT_NE(converted, nullptr);
+    WWaveFileObject reread(writeFile("out.wav", blockBytes(*converted)), 0, 0);
+    ASSERT_EQ(reread.GetError(), SND_ERR_NONE);
+    EXPECT_EQ(reread.GetFormat().rate, 22050);
+    EXPECT_EQ(reread.GetDataSize(), 22u);
+    EXPECT_EQ(samplesOfFile("out.wav"), std::string(22, '\x90'));
+}
+
+} // namespace
