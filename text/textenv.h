@@ -6,12 +6,17 @@
 // them and reads them.
 #pragma once
 
+#include "foundation/listman.h"
 #include "platform/system/types.h"
 #include "text/textattrset.h"
+
+#include <memory>
+#include <vector>
 
 class CTextStyleSheet;
 class CTextParaContext;
 class TextHyphenator;
+class CTextStory;
 
 // The host procedure: (context, message, code, data block). The engine passes 0 as the context;
 // the host's own context travels in the data block. Answers travel in the blocks.
@@ -94,6 +99,12 @@ struct CTextEnv {
     CTextParaContext* paraContext = nullptr;
     // The proofing engine's hyphenator; none when the environment offers no hyphenation.
     TextHyphenator* hyphenator = nullptr;
+    // During a read batch: the stories read so far, whose style and font numbers the end of the
+    // batch renumbers.
+    std::unique_ptr<std::vector<CTextStory*>> batchList;
+    // During a write or read batch: the fonts the stories use (TextFontListEntry records).
+    LMList fontList = 0;
+    BOOL batchValid = FALSE;
 };
 
 // Bits of the layout block's flags.

@@ -97,6 +97,8 @@ void TxtDestroyEnv(CTextEnv* env)
         return;
     FillShutdown();
     DestroyParaContext(env->paraContext);
+    if (env->fontList)
+        LMDestroyList(env->fontList);
     if (env->flags & kTxtEnvOwnSheet)
         delete env->styleSheet;
     delete env;

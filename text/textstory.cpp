@@ -234,6 +234,7 @@ void CTextStory::FreeSettingsSets()
 
 void CTextStory::Destruct()
 {
+    LeaveReadBatch();
     FreeSettingsSets();
     m_frames.clear();
     m_paragraphs.clear();

@@ -166,6 +166,7 @@ private:
     friend BOOL TxtSetFrameShape(CTextStory*, LONG, const TextFrameShape&, BOOL);
     friend void TxtRemoveFrame(CTextStory*, LONG);
     friend BOOL TxtSetStoryProps(CTextStory*, const StoryProps&);
+    friend BOOL TxtWriteStory(CTextStory*, void*, TextStreamProc, DWORD*, LONG);
     friend BOOL TxtTrimToSingleParagraph(CTextStory*, BOOL*);
     friend TextContentSnapshot* TxtSaveContent(const CTextStory*);
     friend TextContentSnapshot* TxtRestoreContent(CTextStory*, TextContentSnapshot*);
@@ -178,6 +179,13 @@ private:
     BOOL ReadFields(void* stream, TextStreamProc read);
     // Drops what the settings own: the edit and default attribute sets.
     void FreeSettingsSets();
+    // With the environment's own sheet: marks the paragraphs' styles for the sheet's write and,
+    // while a write batch is open, adds their fonts to its font list. FALSE when that fails.
+    BOOL ListFontsForBatch();
+    // Joins the open read batch of an environment with its own sheet; FALSE without memory.
+    BOOL AddToReadBatch();
+    // Leaves the read batch (a story destroyed before the batch ends).
+    void LeaveReadBatch();
 
     CTextEnv* m_env = nullptr;
     std::unique_ptr<TextStoryState> m_state;
@@ -219,7 +227,8 @@ LONG TxtGetTextLength(const CTextStory* story, LONG paragraph);
 BOOL TxtHasBullet(const CTextStory* story, LONG paragraph);
 
 // Writes the story (layout flag 0 only). With the environment's own sheet the paragraphs'
-// styles are first marked for the sheet's write. The counter, when given, receives the bytes of
+// styles are first marked for the sheet's write and their fonts listed in the open write batch
+// (nothing is written when that fails). The counter, when given, receives the bytes of
 // every write attempted. Returns 1 on success, 0 at the first failure.
 BOOL TxtWriteStory(CTextStory* story, void* stream, TextStreamProc write, DWORD* counter,
                    LONG layoutFlag);
@@ -242,3 +251,25 @@ TextContentSnapshot* TxtSaveContent(const CTextStory* story);
 TextContentSnapshot* TxtRestoreContent(CTextStory* story, TextContentSnapshot* snapshot);
 // Frees a snapshot; null is harmless.
 void TxtFreeContent(TextContentSnapshot* snapshot);
+
+// One font the stories of a batch use, as stored: the font and style word the stories name, the
+// font's mapping data and its face name.
+struct TextFontListEntry {
+    LONG font;
+    DWORD styleWord;
+    BYTE mapping[10];
+    char faceName[34]; // zero-terminated
+};
+static_assert(sizeof(TextFontListEntry) == 52, "font list entry");
+
+// Batches: a host opens one before writing or reading the stories of a document and closes it
+// after them. With the environment's own style sheet the end of a write batch stores the fonts
+// used and the styles marked by the stories written, and the end of a read batch loads them and
+// renumbers styles and fonts in every story read; otherwise batches move nothing.
+// *count is the number of bytes moved.
+BOOL TxtBeginWriteBatch(CTextEnv* env, void* stream, TextStreamProc write, DWORD* count);
+LONG TxtEndWriteBatch(CTextEnv* env, void* stream, TextStreamProc write, DWORD* count);
+void TxtBeginReadBatch(CTextEnv* env, void* stream, TextStreamProc read, DWORD* count);
+// 0 when the batch was not started or the fonts or sheet cannot be read; the stories read then
+// keep their stored numbers.
+BOOL TxtEndReadBatch(CTextEnv* env, void* stream, TextStreamProc read, DWORD* count);

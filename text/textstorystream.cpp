@@ -2,7 +2,6 @@
 // ids, transforms and columns, then the paragraphs.
 #include "text/textstory.h"
 
-#include "text/stylesheet.h"
 #include "text/textstreamio.h"
 
 #include <cstring>
@@ -89,10 +88,8 @@ BOOL TxtWriteStory(CTextStory* story, void* stream, TextStreamProc write, DWORD*
 {
     if (!story || !story->valid() || !write || layoutFlag != 0)
         return 0;
-    CTextEnv* env = story->environment();
-    if (env && (env->flags & kTxtEnvOwnSheet) && env->styleSheet)
-        for (LONG i = 0; i < story->ParagraphCount(); ++i)
-            TxtStyleMarkChain(env->styleSheet, story->Paragraph(i)->style());
+    if (!story->ListFontsForBatch())
+        return 0;
 
     CountingStream counting{stream, write, 0};
     TextStreamIo io(&counting, CountingProc, nullptr);
@@ -202,7 +199,7 @@ void CTextStory::ConstructRead(CTextEnv* env, void* stream, TextStreamProc read,
     m_env = env;
     CountingStream counting{stream, read, 0};
     const bool ok = env && read && layoutFlag == 0 && MakeRecords() &&
-                    ReadFields(&counting, CountingProc);
+                    ReadFields(&counting, CountingProc) && AddToReadBatch();
     if (counter)
         *counter = counting.count;
     if (!ok) {

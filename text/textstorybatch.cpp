@@ -1,0 +1,259 @@
+// Batches of stories: the fonts and styles that the stories of one document share are stored
+// once after them, and on reading every story is renumbered to this system's fonts and to the
+// numbers the style sheet gave the styles it loaded.
+#include "text/textstory.h"
+
+#include "fonts/fontmanager.h"
+#include "platform/system/littleendian.h"
+#include "text/stylesheet.h"
+#include "text/textstreamio.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+// A stored font list larger than this is refused as damaged.
+constexpr LONG kMaxFontListBytes = 1 << 22;
+
+BOOL OwnsSheet(const CTextEnv* env)
+{
+    return (env->flags & kTxtEnvOwnSheet) && env->styleSheet;
+}
+
+// Adds an entry for (font, style word) unless the list has one; c1 is the environment.
+BOOL AddFont(LONG font, DWORD styleWord, void* c1, void*)
+{
+    const auto* env = static_cast<const CTextEnv*>(c1);
+    const int count = LMGetCount(env->fontList);
+    if (count < 0)
+        return FALSE;
+    TextFontListEntry entry{};
+    for (int i = 0; i < count; ++i)
+        if (LMGetAt(env->fontList, i, &entry, sizeof entry) == sizeof entry &&
+            entry.font == font && entry.styleWord == styleWord)
+            return TRUE;
+    entry = TextFontListEntry{};
+    entry.font = font;
+    entry.styleWord = styleWord;
+    FMFontInfo info{};
+    if (FMFillFontInfo(font, &info))
+        std::memcpy(entry.faceName, info.faceName, sizeof info.faceName);
+    entry.faceName[sizeof entry.faceName - 1] = 0;
+    return LMAppend(env->fontList, &entry, sizeof entry) > 0;
+}
+
+// The stored list's entries, checked against the list manager's block layout; FALSE when the
+// block is damaged.
+BOOL ParseFontList(const std::vector<uint8_t>& block, std::vector<TextFontListEntry>& entries)
+{
+    const size_t size = block.size();
+    if (size < 12 || platform::LeGet32(block.data()) != size)
+        return FALSE;
+    const DWORD count = platform::LeGet32(block.data() + 4);
+    const DWORD table = platform::LeGet32(block.data() + 8);
+    if (table < 12 || count > size / sizeof(TextFontListEntry) ||
+        table + 4ull * (count + 1ull) > size)
+        return FALSE;
+    for (DWORD i = 0; i < count; ++i) {
+        const DWORD from = platform::LeGet32(block.data() + table + 4 * i);
+        const DWORD to = platform::LeGet32(block.data() + table + 4 * (i + 1));
+        if (from > size || to > size || to < from || to - from != sizeof(TextFontListEntry))
+            return FALSE;
+        TextFontListEntry entry;
+        std::memcpy(&entry, block.data() + from, sizeof entry);
+        entry.faceName[sizeof entry.faceName - 1] = 0;
+        entries.push_back(entry);
+    }
+    return TRUE;
+}
+
+// One font of the stream and the font of this system that takes its place.
+struct FontRemap {
+    LONG oldFont;
+    DWORD oldStyle;
+    LONG newFont;
+    DWORD newStyle;
+};
+
+// The font of this system for each entry: the face of that name, else the font manager's
+// substitute (its default font), with the style word fitted to it. FALSE when no font stands in.
+BOOL BuildRemap(const std::vector<TextFontListEntry>& entries, std::vector<FontRemap>& remap)
+{
+    for (const TextFontListEntry& entry : entries) {
+        FontNumber font = -1;
+        FMFindFontNumber(entry.faceName, &font, nullptr);
+        if (font < 0)
+            return FALSE;
+        uint32_t style = entry.styleWord;
+        FMFitStyleToFont(font, &style);
+        remap.push_back({entry.font, entry.styleWord, font, style});
+    }
+    return TRUE;
+}
+
+// What the renumbering of a read batch hands its callbacks.
+struct BatchMapping {
+    CTextStyleSheet* sheet;
+    std::vector<FontRemap> remap;
+};
+
+BOOL RemapFont(void* context, LONG* font, DWORD* styleWord)
+{
+    for (const FontRemap& r : static_cast<const BatchMapping*>(context)->remap)
+        if (r.oldFont == *font && r.oldStyle == *styleWord) {
+            *font = r.newFont;
+            *styleWord = r.newStyle;
+            break;
+        }
+    return TRUE;
+}
+
+BOOL MapStyle(void* context, LONG* style)
+{
+    *style = TxtStyleMapLoaded(static_cast<BatchMapping*>(context)->sheet, *style);
+    return TRUE;
+}
+
+// Reads the stored font list into entries; FALSE when it is missing or damaged.
+BOOL ReadFontList(TextStreamIo& io, std::vector<TextFontListEntry>& entries)
+{
+    LONG size = 0;
+    if (!io.Get32(&size) || size <= 0 || size > kMaxFontListBytes)
+        return FALSE;
+    std::vector<uint8_t> block;
+    try {
+        block.resize(static_cast<size_t>(size));
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    return io.Bytes(block.data(), size) && ParseFontList(block, entries);
+}
+
+} // namespace
+
+BOOL CTextStory::AddToReadBatch()
+{
+    if (!m_env || !OwnsSheet(m_env) || !m_env->batchList)
+        return TRUE;
+    try {
+        m_env->batchList->push_back(this);
+    } catch (const std::bad_alloc&) {
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void CTextStory::LeaveReadBatch()
+{
+    if (!m_env || !m_env->batchList)
+        return;
+    auto& list = *m_env->batchList;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == this)
+            list.erase(list.begin() + static_cast<long>(i--));
+}
+
+BOOL CTextStory::ListFontsForBatch()
+{
+    if (!m_env || !OwnsSheet(m_env))
+        return TRUE;
+    for (auto& para : m_paragraphs)
+        TxtStyleMarkChain(m_env->styleSheet, para->style());
+    if (!m_env->fontList)
+        return TRUE;
+    for (auto& para : m_paragraphs)
+        if (!para->ListFonts(AddFont, m_env, nullptr, m_env))
+            return FALSE;
+    return TRUE;
+}
+
+BOOL TxtBeginWriteBatch(CTextEnv* env, void*, TextStreamProc, DWORD* count)
+{
+    if (count)
+        *count = 0;
+    if (!env)
+        return FALSE;
+    env->batchValid = TRUE;
+    if (!OwnsSheet(env))
+        return TRUE;
+    env->batchList.reset();
+    TxtStyleMarkAll(env->styleSheet, 0);
+    LMDestroyList(env->fontList);
+    env->fontList = LMCreateList();
+    env->batchValid = env->fontList != 0;
+    return env->batchValid;
+}
+
+LONG TxtEndWriteBatch(CTextEnv* env, void* stream, TextStreamProc write, DWORD* count)
+{
+    if (!env || !env->batchValid || !OwnsSheet(env) || !env->fontList)
+        return 0;
+    DWORD bytes = 0;
+    TextStreamIo io(stream, write, &bytes);
+    const BOOL listed = TxtStyleListFonts(env->styleSheet, TRUE, AddFont, env, nullptr);
+    bool written = false;
+    if (void* block = MemLock(env->fontList, 0)) {
+        const LONG size = static_cast<LONG>(LMBlockSize(block));
+        written = io.Put32(size) && io.Bytes(block, size);
+        MemUnlock(env->fontList);
+    }
+    if (listed || written) {
+        DWORD sheetBytes = 0;
+        TxtStyleWrite(env->styleSheet, stream, write, &sheetBytes, FALSE);
+        bytes += sheetBytes;
+    }
+    LMDestroyList(env->fontList);
+    env->fontList = 0;
+    env->batchValid = FALSE;
+    if (count)
+        *count += bytes;
+    return 0;
+}
+
+void TxtBeginReadBatch(CTextEnv* env, void*, TextStreamProc, DWORD* count)
+{
+    if (count)
+        *count = 0;
+    if (!env)
+        return;
+    env->batchValid = TRUE;
+    if (!OwnsSheet(env))
+        return;
+    env->batchList.reset(new (std::nothrow) std::vector<CTextStory*>);
+    env->batchValid = env->batchList != nullptr;
+}
+
+BOOL TxtEndReadBatch(CTextEnv* env, void* stream, TextStreamProc read, DWORD* count)
+{
+    if (count)
+        *count = 0;
+    if (!env || !env->batchValid)
+        return 0;
+    env->batchValid = FALSE;
+    if (!OwnsSheet(env))
+        return 1;
+    DWORD bytes = 0;
+    TextStreamIo io(stream, read, &bytes);
+    std::vector<TextFontListEntry> entries;
+    BatchMapping mapping{env->styleSheet, {}};
+    DWORD sheetBytes = 0;
+    BOOL ok = FALSE;
+    try {
+        ok = ReadFontList(io, entries) && BuildRemap(entries, mapping.remap) &&
+             TxtStyleRead(env->styleSheet, stream, read, &sheetBytes, FALSE);
+    } catch (const std::bad_alloc&) {
+        ok = FALSE;
+    }
+    if (ok && env->batchList) {
+        for (CTextStory* story : *env->batchList)
+            for (LONG i = 0; ok && i < story->ParagraphCount(); ++i)
+                ok = story->Paragraph(i)->MapResources(&mapping, RemapFont, nullptr, nullptr,
+                                                       MapStyle);
+        ok = ok && TxtStyleRemapFonts(env->styleSheet, &mapping, RemapFont);
+    }
+    env->batchList.reset();
+    if (count)
+        *count = bytes + sheetBytes;
+    return ok ? 1 : 0;
+}
