@@ -1,6 +1,10 @@
 #include "objects/soundfile.h"
 
 #include "foundation/tmp.h"
+#include "platform/framework/archive.h"
+#include "platform/framework/exceptions.h"
+
+#include <cstring>
 
 WSoundFileObject::WSoundFileObject(const std::string& fileName, int blockId, DWORD dataOffset)
     : name(fileName), block(blockId), dataStart(dataOffset), selStart(dataOffset), selEnd(dataOffset)
@@ -18,7 +22,7 @@ WSoundFileObject::WSoundFileObject(const std::string& fileName, int blockId, DWO
 WSoundFileObject::WSoundFileObject(const WSoundFileObject& source)
     : name(source.name), block(source.block ? TmpAddRef(source.block) : 0), dataStart(source.dataStart),
       dataEnd(source.dataEnd), position(source.position), selStart(source.selStart), selEnd(source.selEnd),
-      keepOpen(source.keepOpen)
+      keepOpen(source.keepOpen), looping(source.looping), passesLeft(source.passesLeft)
 {
     if (keepOpen)
         Open();
@@ -193,4 +197,47 @@ void WSoundFileObject::TakeBlockName()
     char buffer[128] = {};
     if (TmpGetFileName(block, buffer, sizeof buffer))
         name = buffer;
+}
+
+void WSoundFileObject::SerializeData(CArchive& ar)
+{
+    // The bytes pass in pieces, so a stored size never decides an allocation.
+    char chunk[8192];
+    const bool seeked = handle && Seek(dataStart);
+    DWORD left = dataEnd - dataStart;
+    while (left > 0) {
+        const LONG want = static_cast<LONG>(left < sizeof chunk ? left : sizeof chunk);
+        if (ar.IsStoring()) {
+            // A file shorter than its range is stored padded with zeros, so that the fields
+            // after the bytes stay where a loader looks for them.
+            LONG got = seeked ? mmioRead(handle, chunk, want) : 0;
+            if (got < 0)
+                got = 0;
+            std::memset(chunk + got, 0, static_cast<size_t>(want - got));
+            ar.Write(chunk, static_cast<UINT>(want));
+        } else {
+            if (ar.Read(chunk, static_cast<UINT>(want)) != static_cast<UINT>(want))
+                AfxThrowArchiveException(CArchiveException::endOfFile);
+            if (!seeked || mmioWrite(handle, chunk, want) != want)
+                error = SND_ERR_SHORT_WRITE;
+        }
+        left -= static_cast<DWORD>(want);
+    }
+}
+
+void WSoundFileObject::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << dataStart << dataEnd;
+        SerializeData(ar);
+        ar << selStart << selEnd << static_cast<DWORD>(keepOpen) << looping << passesLeft;
+        return;
+    }
+    ar >> dataStart >> dataEnd;
+    if (dataEnd < dataStart)
+        AfxThrowArchiveException(CArchiveException::generic);
+    SerializeData(ar);
+    DWORD open = 0;
+    ar >> selStart >> selEnd >> open >> looping >> passesLeft;
+    keepOpen = open ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 // selection inside them and the position of its current play cursor.
 #pragma once
 
+#include "platform/framework/forward.h"
 #include "platform/system/mmio.h"
 #include "platform/system/types.h"
 
@@ -60,6 +61,12 @@ public:
     // bytes there. The total written, or 0 with this object's error field set.
     DWORD CopyReplacing(WSoundFileObject& destination, const void* bytes, DWORD length);
 
+    // The stored part: dataStart, dataEnd, the file's bytes between them, selStart, selEnd,
+    // keepOpen, looping, passesLeft (each number u32). Loading writes the bytes into the open
+    // file at dataStart; a stored range or byte run that does not hold together throws
+    // CArchiveException.
+    void Serialize(CArchive& ar);
+
     const std::string& GetName() const { return name; }
     HMMIO GetHandle() const { return handle; }
     int GetBlock() const { return block; }
@@ -76,6 +83,8 @@ protected:
     void TakeBlockName();
     // Copies count bytes of this file from offset to the destination's position.
     int CopyRange(HMMIO destination, DWORD offset, DWORD count);
+    // The raw bytes [dataStart, dataEnd) to or from the archive.
+    void SerializeData(CArchive& ar);
 
     std::string name;
     HMMIO handle = nullptr;
@@ -88,4 +97,7 @@ protected:
     DWORD selStart = 0;
     DWORD selEnd = 0;
     int keepOpen = 1;
+    // Loop settings that play cursors take.
+    DWORD looping = 0;
+    DWORD passesLeft = 0;
 };

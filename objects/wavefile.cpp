@@ -2,6 +2,8 @@
 
 #include "foundation/mmioutil.h"
 #include "objects/samplecvt.h"
+#include "platform/framework/archive.h"
+#include "platform/framework/exceptions.h"
 #include "foundation/tmp.h"
 
 #include <new>
@@ -235,6 +237,43 @@ std::unique_ptr<WWaveFileObject> WWaveFileObject::ConvertToSupported()
     TmpClose(copy->handle);
     copy->handle = TmpOpen(copy->block, 1);
     return copy;
+}
+
+void WWaveFileObject::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << (dataEnd - dataStart);
+        if (!keepOpen)
+            Open();
+        WSoundFileObject::Serialize(ar);
+        if (!keepOpen)
+            Close(0);
+        return;
+    }
+    DWORD total = 0;
+    ar >> total;
+    Close(1);
+    int id = 0;
+    handle = TmpCreateFile(&id, total);
+    block = id;
+    if (!handle)
+        AfxThrowArchiveException(CArchiveException::generic);
+    TakeBlockName();
+    WSoundFileObject::Serialize(ar);
+    TmpClose(handle);
+    handle = TmpOpen(block, 1);
+    const int storedKeepOpen = keepOpen;
+    keepOpen = 1;
+    ReadHeader(0);
+    // A stored selection outside the sound is brought inside it.
+    const DWORD first = dataStart + headerSize;
+    const DWORD last = first + format.byteCount;
+    selStart = selStart < first ? first : selStart > last ? last : selStart;
+    selEnd = selEnd < selStart ? selStart : selEnd > last ? last : selEnd;
+    position = selStart;
+    keepOpen = storedKeepOpen;
+    if (!keepOpen)
+        Close(0);
 }
 
 int WWaveFileObject::ReadHeader(int resetSelection)

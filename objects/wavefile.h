@@ -52,6 +52,11 @@ public:
     // when memory or a block could not be had.
     std::unique_ptr<WWaveFileObject> ConvertToSupported();
 
+    // Stored as the total size (u32) and the sound file part; loading puts the bytes into a
+    // new temporary block and reads the header from them, keeping the stored selection inside
+    // the sound.
+    void Serialize(CArchive& ar);
+
     // Reads the RIFF header from dataStart. 0, or 1 with the error field set.
     int ReadHeader(int resetSelection);
     // Writes the 44-byte header of n sample bytes into a new temporary block and leaves the

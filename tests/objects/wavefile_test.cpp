@@ -442,3 +442,94 @@ TEST_F(WaveConvertTest, TheHeaderOfTheResultDescribesItsSamples)
 }
 
 } // namespace
+
+#include "platform/framework/exceptions.h"
+#include "tests/platform/framework/archivebytes.h"
+
+namespace {
+
+Bytes ToBytes(const std::string& text)
+{
+    return Bytes(text.begin(), text.end());
+}
+
+Bytes U32Bytes(DWORD value)
+{
+    return ToBytes(U32(value));
+}
+
+class WaveStoreTest : public WaveFileTest {
+protected:
+    int loadCause(const Bytes& stored)
+    {
+        try {
+            LoadBytes(stored, [&](CArchive& ar) {
+                WWaveFileObject loaded;
+                loaded.Serialize(ar);
+            });
+        } catch (CArchiveException& e) {
+            return e.m_cause;
+        }
+        return -1;
+    }
+};
+
+TEST_F(WaveStoreTest, TheWholeFileTravelsWithTheSelection)
+{
+    auto sound = createSound(WaveFormatInfo(8, 2, 22050), "abcdefgh");
+    sound->SetSelection(2, 4);
+    const std::string file = blockBytes(*sound);
+    const Bytes stored = StoreBytes([&](CArchive& ar) { sound->Serialize(ar); });
+    EXPECT_EQ(stored, Concat({U32Bytes(52), U32Bytes(0), U32Bytes(52), ToBytes(file), U32Bytes(46), U32Bytes(50),
+                          U32Bytes(1), U32Bytes(0), U32Bytes(0)}));
+
+    WWaveFileObject loaded;
+    LoadBytes(stored, [&](CArchive& ar) { loaded.Serialize(ar); });
+    ASSERT_EQ(loaded.GetError(), SND_ERR_NONE);
+    ASSERT_NE(loaded.GetBlock(), 0);
+    EXPECT_NE(loaded.GetBlock(), sound->GetBlock());
+    EXPECT_EQ(blockBytes(loaded), file);
+    EXPECT_EQ(loaded.GetFormat().channels, 2);
+    EXPECT_EQ(loaded.GetFormat().rate, 22050);
+    EXPECT_EQ(loaded.GetDataSize(), 8u);
+    EXPECT_EQ(loaded.GetSelectionStart(), 46u);
+    EXPECT_EQ(loaded.GetSelectionEnd(), 50u);
+    char bytes[8] = {};
+    EXPECT_EQ(loaded.ReadSamples(bytes, 8), 4u);
+    EXPECT_EQ(std::string(bytes, 4), "cdef");
+}
+
+TEST_F(WaveStoreTest, BrokenStoredSoundsAreRefused)
+{
+    EXPECT_EQ(loadCause(Concat({U32Bytes(8), U32Bytes(9), U32Bytes(8)})), CArchiveException::generic);
+    EXPECT_EQ(loadCause(Concat({U32Bytes(52), U32Bytes(0), U32Bytes(52), ToBytes("RIFF")})),
+        CArchiveException::endOfFile);
+    // A claimed range of 4 GB ends with the data, not with an allocation of that size.
+    EXPECT_EQ(loadCause(Concat({U32Bytes(8), U32Bytes(0), U32Bytes(0xFFFFFFF0u), ToBytes("RIFF")})),
+        CArchiveException::endOfFile);
+}
+
+TEST_F(WaveStoreTest, AStoredSelectionIsKeptInsideTheSound)
+{
+    const std::string file = Riff(Chunk("fmt ", Fmt(1, 1, 11025, 8)) + Chunk("data", "1234"));
+    WWaveFileObject loaded;
+    LoadBytes(Concat({U32Bytes(48), U32Bytes(0), U32Bytes(48), ToBytes(file), U32Bytes(2), U32Bytes(900), U32Bytes(1),
+                  U32Bytes(0), U32Bytes(0)}),
+        [&](CArchive& ar) { loaded.Serialize(ar); });
+    EXPECT_EQ(loaded.GetSelectionStart(), 44u);
+    EXPECT_EQ(loaded.GetSelectionEnd(), 48u);
+    EXPECT_EQ(loaded.GetPosition(), 44u);
+}
+
+TEST_F(WaveStoreTest, StoredBytesThatAreNoWaveFileLoadWithAnError)
+{
+    WWaveFileObject loaded;
+    LoadBytes(Concat({U32Bytes(6), U32Bytes(0), U32Bytes(6), ToBytes("junk!!"), U32Bytes(0), U32Bytes(6), U32Bytes(1),
+                  U32Bytes(0), U32Bytes(0)}),
+        [&](CArchive& ar) { loaded.Serialize(ar); });
+    EXPECT_EQ(loaded.GetError(), SND_ERR_NO_WAVE_OR_DATA);
+    EXPECT_EQ(loaded.GetDataSize(), 0u);
+    EXPECT_EQ(loaded.GetSelectionStart(), loaded.GetSelectionEnd());
+}
+
+} // namespace
