@@ -1,5 +1,6 @@
 #include "imaging/imgpaintcontext.h"
 
+#include "imaging/imgfillstyle.h"
 #include "imaging/imgmemory.h"
 
 #include <algorithm>
@@ -86,12 +87,22 @@ ImgPaintContext* ImgCreatePaintContext()
     auto* context = new (block) ImgPaintContext;
     context->primaryColor = rgbColor(200, 0, 0);
     context->secondaryColor = rgbColor(0, 255, 255);
+    // A new context outlines in green, even-odd, centre 50 %.
+    ColorValue green = rgbColor(0, 255, 0);
+    ColorValue black = rgbColor(0, 0, 0);
+    context->fillStyle = ImgCreateGradient(IMG_FILL_OUTLINE, 1, 1, &green, nullptr, &black, &black, 0, 50, 50, 0,
+                                           nullptr, nullptr, 0);
+    if (context->fillStyle == nullptr) {
+        ImgDestroyPaintContext(context);
+        return nullptr;
+    }
     return context;
 }
 
 BOOL ImgDestroyPaintContext(ImgPaintContext* context)
 {
     if (context != nullptr) {
+        ImgDestroyGradient(context->fillStyle);
         context->~ImgPaintContext();
         ImgMemFree(context);
     }
@@ -118,6 +129,16 @@ void ImgGetSecondaryColor(ColorValue* out, const ImgPaintContext* context)
 {
     if (out != nullptr && context != nullptr)
         *out = context->secondaryColor;
+}
+
+ImgGradient* ImgSetGradient(ImgPaintContext* context, ImgGradient* style)
+{
+    return context != nullptr ? exchangeField(context->fillStyle, style) : nullptr;
+}
+
+ImgGradient* ImgGetGradient(const ImgPaintContext* context)
+{
+    return context != nullptr ? context->fillStyle : nullptr;
 }
 
 BYTE ImgSetOpacity(ImgPaintContext* context, BYTE opacity)

@@ -35,10 +35,17 @@ struct ImgPaintContext {
     LPARAM progressData = 0;
 };
 
-// FIXME: the context's fill style, brush and stamp cache stay NULL until fill styles and
-// brushes are built; no setter for them exists yet, so destroying a context frees only it.
+// A new context owns an outline fill style (ImgCreateGradient kind 1, one green stop, even-odd);
+// NULL when out of memory.
+// FIXME: the brush and the stamp cache stay NULL until brushes are built; no setter for them
+// exists yet, so destroying a context frees only its fill style and itself.
 ImgPaintContext* ImgCreatePaintContext();
-BOOL ImgDestroyPaintContext(ImgPaintContext* context); // TRUE, also for NULL
+BOOL ImgDestroyPaintContext(ImgPaintContext* context); // TRUE, also for NULL; frees the fill style
+
+// The context owns its fill style: the setter hands the previous one back to the caller (not
+// freed) and takes ownership of the new one. NULL for a NULL context.
+ImgGradient* ImgSetGradient(ImgPaintContext* context, ImgGradient* style);
+ImgGradient* ImgGetGradient(const ImgPaintContext* context);
 
 // Setters return the previous value; for a NULL context the value in brackets: opacity (255),
 // paint mode, blend code and resampling mode (0), dither mode (-1).

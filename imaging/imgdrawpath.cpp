@@ -1,0 +1,278 @@
+#include "imaging/imgdrawpath.h"
+
+#include "imaging/imgfillstyle.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgmask.h"
+#include "imaging/imgmemory.h"
+#include "imaging/imgoperation.h"
+#include "imaging/imgpixelpaint.h"
+#include "imaging/imgrect.h"
+#include "imaging/imgscan.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+struct MemDeleter {
+    void operator()(void* block) const { ImgMemFree(block); }
+};
+template <typename T> using MemPtr = std::unique_ptr<T, MemDeleter>;
+
+struct ListDeleter {
+    void operator()(ImgPolygonList* list) const { ImgDestroyPolygonList(list); }
+};
+struct ImageDeleter {
+    void operator()(ImgImage* image) const { ImgDestroy(image); }
+};
+struct PlaneDeleter {
+    void operator()(ImgMaskPlane* plane) const { ImgDestroyMaskPlane(plane); }
+};
+struct ContextDeleter {
+    void operator()(ImgPaintContext* context) const { ImgDestroyPaintContext(context); }
+};
+
+bool hasPixels(const ImgImage* image)
+{
+    return image != nullptr && image->pixels != nullptr;
+}
+
+DWORD kindOf(const ImgPaintContext* context)
+{
+    return context->fillStyle != nullptr ? context->fillStyle->kind : 0;
+}
+
+// Lines from each point to the next (and back to the first when closed), each leaving out its
+// end pixel; stops at the first failure. The result is that of the last line drawn.
+BOOL drawSegments(ImgPaintContext* context, ImgImage* image, const ImgPoint* points, LONG n, bool closed,
+                  const ColorValue* colour)
+{
+    BOOL result = TRUE;
+    LONG segments = closed ? n : n - 1;
+    for (LONG i = 0; i < segments && result; ++i)
+        result = ImgDrawLine(context, image, &points[i], &points[i + 1 < n ? i + 1 : 0], 0, 1, colour);
+    return result;
+}
+
+ColorValue outlineColour(ImgPaintContext* context, ImgImage* image)
+{
+    ColorValue colour{};
+    ImgColorForImage(&colour, image, &context->secondaryColor);
+    return colour;
+}
+
+// A path flattened, with its point count and one length a sub-path.
+struct FlatPath {
+    std::unique_ptr<ImgPolygonList, ListDeleter> list;
+    MemPtr<LONG> lengths;
+    LONG subpaths = 0;
+    LONG points = 0;
+};
+
+bool flatten(FlatPath& flat, const ImgPaintContext* context, const ImgPath* path)
+{
+    flat.list.reset(ImgFlattenPath(path, context));
+    if (!flat.list || !ImgCountSubpaths(flat.list.get(), &flat.subpaths, &flat.points))
+        return false;
+    flat.lengths.reset(static_cast<LONG*>(ImgMemAlloc(sizeof(LONG) * flat.subpaths)));
+    if (!flat.lengths)
+        return false;
+    ImgSubpathLengths(flat.list.get(), flat.points, flat.lengths.get());
+    return true;
+}
+
+// Paints colour through a coverage plane whose pixel (0, 0) lands on (x, y) of the image.
+void stampCoverage(ImgPaintContext* context, ImgImage* image, LONG x, LONG y, const ImgMaskPlane* plane,
+                   const ColorValue* colour)
+{
+    for (LONG j = 0; j < plane->height; ++j) {
+        const BYTE* row = plane->bytes + static_cast<ptrdiff_t>(j) * plane->stride;
+        for (LONG i = 0; i < plane->width; ++i) {
+            if (row[i] != 0)
+                ImgSetPixel(image, x + i, y + j, colour, static_cast<BYTE>(context->opacity * row[i] / 255), 1,
+                            context->blendCode);
+        }
+    }
+}
+
+// The smoothed uniform fill of device points: supersampled into bits, reduced to coverage,
+// painted through it. Only the part of the polygon's bounds inside the image is sampled.
+BOOL fillSmooth(ImgPaintContext* context, ImgImage* image, const ImgPoint* points, LONG n)
+{
+    ImgRect bounds, whole, area;
+    ImgRectFromPoints(&bounds, points, n);
+    ImgGetRect(&whole, image);
+    LONG k = (int64_t{bounds.right} - bounds.left + 1 > 200 || int64_t{bounds.top} - bounds.bottom + 1 > 200) ? 2 : 4;
+    if (!ImgIntersectRects(&area, &bounds, &whole))
+        return TRUE;
+    LONG W = area.right - area.left + 1, H = area.top - area.bottom + 1;
+
+    ColorValue bit{};
+    bit.model = ClrModelBW;
+    bit.paletteType = 5;
+    bit.comp[0] = 1;
+    std::unique_ptr<ImgPaintContext, ContextDeleter> sampler(ImgCreatePaintContext());
+    if (!sampler)
+        return FALSE;
+    ImgGradient* uniform = ImgCreateGradient(IMG_FILL_UNIFORM, 0, 1, &bit, nullptr, nullptr, nullptr, 0, 0, 0, 0,
+                                             nullptr, nullptr, 0);
+    if (uniform == nullptr)
+        return FALSE;
+    ImgDestroyGradient(ImgSetGradient(sampler.get(), uniform));
+    ImgSetScale(sampler.get(), 1, 1, k, k);
+    ImgPoint origin{area.left, area.bottom};
+    ImgExchangeOrigin(nullptr, sampler.get(), &origin);
+
+    MemPtr<ImgPoint> samples(static_cast<ImgPoint*>(ImgMemAlloc(sizeof(ImgPoint) * n)));
+    std::unique_ptr<ImgImage, ImageDeleter> bits(ImgCreate(IMG_TYPE_BIT, k * W, k * H, 0, 0));
+    std::unique_ptr<ImgMaskPlane, PlaneDeleter> plane(ImgCreateMaskPlane(W, H));
+    if (!samples || !bits || !plane)
+        return FALSE;
+    std::unique_ptr<ImgImage, ImageDeleter> view(ImgCreateOnBits(IMG_TYPE_GREY, W, H, 0, 0, plane->bytes));
+    if (!view)
+        return FALSE;
+    ImgMapPoints(samples.get(), sampler.get(), points, n);
+    ImgFill(bits.get(), 0);
+    std::memset(plane->bytes, 0, static_cast<size_t>(plane->stride) * H);
+
+    if (!ImgScanFillPolygon(sampler.get(), bits.get(), samples.get(), n, nullptr, context->fillStyle->fillRule))
+        return FALSE;
+    // The smoothed paste averages each k x k block of bits into one coverage byte.
+    ImgSetResampleMode(sampler.get(), 2);
+    if (!ImgApplyOperation(sampler.get(), view.get(), 0, 0, W, H, bits.get(), 0, 0, k * W, k * H, IMG_OP_PASTE))
+        return FALSE;
+    ColorValue colour{};
+    ImgColorForImage(&colour, image, &context->fillStyle->stopColors[0]);
+    stampCoverage(context, image, area.left, area.bottom, plane.get(), &colour);
+    return TRUE;
+}
+
+} // namespace
+
+BOOL ImgDrawPath(ImgPaintContext* context, ImgImage* image, const ImgPath* path)
+{
+    if (context == nullptr || path == nullptr)
+        return FALSE;
+    if (kindOf(context) == IMG_FILL_OUTLINE)
+        return ImgStrokePath(context, image, path);
+    if (ImgPathHasClose(path->count, path->flags) && path->count > 2)
+        return ImgFillPath(context, image, path);
+    return TRUE;
+}
+
+BOOL ImgStrokePath(ImgPaintContext* context, ImgImage* image, const ImgPath* path)
+{
+    if (context == nullptr || !hasPixels(image))
+        return FALSE;
+    FlatPath flat;
+    if (!flatten(flat, context, path))
+        return FALSE;
+    ColorValue colour = outlineColour(context, image);
+    const ImgPoint* points = flat.list->points;
+    for (LONG s = 0, start = 0; s < flat.subpaths; start += flat.lengths.get()[s++]) {
+        context->currentPoint = points[start];
+        // A failing segment ends its sub-path only.
+        drawSegments(context, image, points + start, flat.lengths.get()[s], false, &colour);
+    }
+    return TRUE;
+}
+
+BOOL ImgFillPath(ImgPaintContext* context, ImgImage* image, const ImgPath* path)
+{
+    if (context == nullptr || !hasPixels(image) || context->fillStyle == nullptr)
+        return FALSE;
+    FlatPath flat;
+    if (!flatten(flat, context, path))
+        return FALSE;
+    switch (kindOf(context)) {
+    case IMG_FILL_UNIFORM:
+        return ImgScanFillPolygon(context, image, flat.list->points, flat.points, flat.lengths.get(),
+                                  context->fillStyle->fillRule);
+    case IMG_FILL_OUTLINE: {
+        BOOL result = TRUE;
+        for (LONG s = 0, start = 0; s < flat.subpaths; start += flat.lengths.get()[s++])
+            result = ImgOutlinePolygon(context, image, flat.list->points + start, flat.lengths.get()[s]);
+        return result;
+    }
+    default:
+        return FALSE;
+    }
+}
+
+BOOL ImgDrawPolyline(ImgPaintContext* context, ImgImage* image, const ImgPoint* points, LONG n)
+{
+    if (context == nullptr || !hasPixels(image) || points == nullptr || n < 2)
+        return FALSE;
+    ImgPoint previous;
+    ImgMapPoint(&previous, context, &points[0]);
+    context->currentPoint = previous;
+    ColorValue colour = outlineColour(context, image);
+    BOOL result = TRUE;
+    for (LONG i = 1; i < n && result; ++i) {
+        ImgPoint next;
+        ImgMapPoint(&next, context, &points[i]);
+        result = ImgDrawLine(context, image, &previous, &next, 0, 1, &colour);
+        previous = next;
+    }
+    return result;
+}
+
+BOOL ImgMapPolygon(ImgPoint* out, const ImgPaintContext* context, const ImgPoint* points, LONG n)
+{
+    if (out == nullptr || context == nullptr || points == nullptr || n <= 0)
+        return FALSE;
+    ImgMapPoints(out, context, points, n);
+    return points[0].x == points[n - 1].x && points[0].y == points[n - 1].y;
+}
+
+BOOL ImgOutlinePolygon(ImgPaintContext* context, ImgImage* image, const ImgPoint* points, LONG n)
+{
+    if (context == nullptr || !hasPixels(image) || n < 0 || (n > 0 && points == nullptr))
+        return FALSE;
+    if (n == 0)
+        return TRUE;
+    context->currentPoint = points[0];
+    ColorValue colour = outlineColour(context, image);
+    if (n == 1) {
+        if (points[0].x >= 0 && points[0].y >= 0 && points[0].x < image->width && points[0].y < image->height)
+            ImgSetPixel(image, points[0].x, points[0].y, &colour, context->opacity, context->paintMode,
+                        context->blendCode);
+        return TRUE;
+    }
+    return drawSegments(context, image, points, n, true, &colour);
+}
+
+BOOL ImgDrawPolygon(ImgPaintContext* context, ImgImage* image, const ImgPoint* points, LONG n)
+{
+    if (context == nullptr || !hasPixels(image) || n < 0)
+        return FALSE;
+    if (context->fillStyle == nullptr || n == 0)
+        return TRUE;
+    if (points == nullptr)
+        return FALSE;
+    MemPtr<ImgPoint> mapped(static_cast<ImgPoint*>(ImgMemAlloc(sizeof(ImgPoint) * n)));
+    if (!mapped)
+        return FALSE;
+    if (ImgMapPolygon(mapped.get(), context, points, n) && n > 1)
+        --n;
+    DWORD kind = kindOf(context);
+    if (kind >= IMG_FILL_LINEAR && kind <= IMG_FILL_GENERATED_TILE)
+        return FALSE; // fountains and tiles: see the header
+    if (kind != IMG_FILL_UNIFORM)
+        return ImgOutlinePolygon(context, image, mapped.get(), n);
+    if (context->antiAlias != 1)
+        return ImgScanFillPolygon(context, image, mapped.get(), n, nullptr, context->fillStyle->fillRule);
+
+    // The supersampled fill runs in plain paint mode without nested smoothing; the coverage
+    // transfer carries the caller's paint mode as a blend code.
+    DWORD paintMode = context->paintMode, blendCode = context->blendCode;
+    context->paintMode = 1;
+    context->antiAlias = 0;
+    if (paintMode >= 2 && paintMode <= 4)
+        context->blendCode = 22 - paintMode; // 2 -> 20, 3 -> 19, 4 -> 18
+    BOOL result = fillSmooth(context, image, mapped.get(), n);
+    context->blendCode = blendCode;
+    context->paintMode = paintMode;
+    context->antiAlias = 1;
+    return result;
+}

@@ -1,0 +1,288 @@
+#include "imaging/imgpixelpaint.h"
+
+#include "imaging/imaging_internal.h"
+#include "imaging/imgcolortable.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgmask.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+WORD modelOfType(DWORD type)
+{
+    switch (type) {
+    case IMG_TYPE_RGB:
+    case IMG_TYPE_PALETTED:
+        return ClrModelRGB;
+    case IMG_TYPE_QUAD:
+        return ClrModelCMYK255;
+    case IMG_TYPE_GREY:
+        return ClrModelGrey;
+    case IMG_TYPE_BIT:
+        return ClrModelBW;
+    default:
+        return 0;
+    }
+}
+
+WORD indexOf(const ColorValue& colour)
+{
+    return static_cast<WORD>(colour.comp[0] | (colour.comp[1] << 8));
+}
+
+DWORD bwValue(const ColorValue& colour)
+{
+    DWORD value;
+    std::memcpy(&value, colour.comp, 4);
+    return value;
+}
+
+// Coverage of pixel (x, y) at the given opacity: scaled by the mask plane's byte when the
+// image has a plane that covers the pixel.
+int coverageAt(const ImgImage* image, LONG x, LONG y, BYTE opacity)
+{
+    const ImgMaskPlane* plane = image->mask;
+    if (plane == nullptr || plane->bytes == nullptr || x >= plane->width || y >= plane->height)
+        return opacity;
+    return opacity * plane->bytes[static_cast<ptrdiff_t>(y) * plane->stride + x] / 255;
+}
+
+BYTE blendByte(BYTE d, BYTE s, int coverage)
+{
+    return static_cast<BYTE>((d * (255 - coverage) + s * coverage) / 255);
+}
+
+// Paint mode 1: the colour (in the image's model) weighted by coverage.
+void paintPixel(ImgImage* image, ImgPixelFormat format, LONG x, LONG y, const ColorValue& colour, int coverage)
+{
+    if (coverage <= 0)
+        return;
+    BYTE* pixel = ImgPixelAddress(image, x, y);
+    switch (format) {
+    case ImgPixelFormat::Rgb:
+    case ImgPixelFormat::Quad:
+    case ImgPixelFormat::Grey: {
+        LONG bytes = ImgFormatBytes(format);
+        for (LONG k = 0; k < bytes; ++k)
+            pixel[k] = blendByte(pixel[k], colour.comp[k], coverage);
+        break;
+    }
+    case ImgPixelFormat::Bit: {
+        BYTE source = bwValue(colour) != 0 ? 255 : 0;
+        BYTE current = ImgReadIndex(image, x, y) ? 255 : 0;
+        ImgWriteIndex(image, x, y, blendByte(current, source, coverage) >= 128 ? 1 : 0);
+        break;
+    }
+    case ImgPixelFormat::Pal1:
+    case ImgPixelFormat::Pal4:
+    case ImgPixelFormat::Pal8: {
+        WORD index = indexOf(colour);
+        const ImgColorTable* table = image->colorTable;
+        if (index >= table->count)
+            return;
+        if (coverage >= 255 || format == ImgPixelFormat::Pal4) {
+            ImgWriteIndex(image, x, y, static_cast<BYTE>(index));
+            return;
+        }
+        BYTE current[3];
+        ImgReadBgr(image, x, y, current);
+        const BYTE* entry = ImgTableEntries(table) + 3 * index;
+        BYTE mixed[3];
+        for (int k = 0; k < 3; ++k)
+            mixed[k] = blendByte(current[k], entry[k], coverage);
+        ImgWriteBgr(image, x, y, mixed);
+        break;
+    }
+    case ImgPixelFormat::None:
+        break;
+    }
+}
+
+// Paint modes 2-4 on the pixel's bytes or bit.
+void combinePixel(ImgImage* image, ImgPixelFormat format, LONG x, LONG y, const ColorValue& colour, DWORD mode)
+{
+    if (format == ImgPixelFormat::Bit) {
+        bool set = bwValue(colour) != 0;
+        BYTE bit = ImgReadIndex(image, x, y);
+        if (mode == 2 && !set)
+            bit = 0;
+        else if (mode == 3 && set)
+            bit = 1;
+        else if (mode == 4 && set)
+            bit ^= 1;
+        ImgWriteIndex(image, x, y, bit);
+        return;
+    }
+    BYTE* pixel = ImgPixelAddress(image, x, y);
+    LONG bytes = ImgFormatBytes(format);
+    for (LONG k = 0; k < bytes; ++k) {
+        if (mode == 2)
+            pixel[k] &= colour.comp[k];
+        else if (mode == 3)
+            pixel[k] |= colour.comp[k];
+        else
+            pixel[k] ^= colour.comp[k];
+    }
+}
+
+bool isPaletted(ImgPixelFormat format)
+{
+    return format == ImgPixelFormat::Pal1 || format == ImgPixelFormat::Pal4 || format == ImgPixelFormat::Pal8;
+}
+
+// Calls visit(from, count) for each part of the columns [first, end) that the span-mask row
+// selects.
+template <typename Visit> void forSelected(const BYTE* row, LONG first, LONG end, Visit visit)
+{
+    DWORD size;
+    std::memcpy(&size, row, 4);
+    DWORD entries = size >= 4 ? (size - 4) / 2 : 0;
+    int64_t x = 0;
+    for (DWORD i = 0; i < entries && x < end; ++i) {
+        WORD run;
+        std::memcpy(&run, row + 4 + 2 * i, 2);
+        if (i % 2 == 1) {
+            int64_t a = std::max<int64_t>(x, first), b = std::min<int64_t>(x + run, end);
+            if (a < b)
+                visit(static_cast<LONG>(a), static_cast<LONG>(b - a));
+        }
+        x += run;
+    }
+}
+
+} // namespace
+
+void ImgColorToImageModel(ColorValue* out, const ImgImage* image, const ColorValue* colour)
+{
+    if (out == nullptr || image == nullptr || colour == nullptr)
+        return;
+    WORD model = modelOfType(image->type);
+    if (model == 0)
+        return;
+    if (colour->model == model) {
+        *out = *colour;
+        return;
+    }
+    if (model != ClrModelCMYK255) {
+        ClrConvertColor(out, model, colour);
+        return;
+    }
+    // Four-channel pixels take the engine's own RGB to four-ink row conversion, as the pixel
+    // converters do, so that drawing never reads the colour-management configuration.
+    ColorValue rgb{};
+    ClrConvertColor(&rgb, ClrModelRGB, colour);
+    BYTE bgr[4] = {rgb.comp[0], rgb.comp[1], rgb.comp[2], 0};
+    *out = ColorValue{};
+    out->model = ClrModelCMYK255;
+    out->paletteType = 5;
+    ClrRgbRowsToCmyk(bgr, out->comp, 1, 1);
+}
+
+void ImgColorToIndexColor(ColorValue* out, ImgColorTable* table, const ColorValue* colour)
+{
+    if (out == nullptr || colour == nullptr)
+        return;
+    WORD index;
+    if (colour->model == IMG_MODEL_INDEX) {
+        index = indexOf(*colour);
+    } else {
+        ClrConvertColor(out, ClrModelRGB, colour);
+        index = ImgLookupColorIndex(table, out->comp[2], out->comp[1], out->comp[0]);
+    }
+    *out = ColorValue{};
+    out->model = IMG_MODEL_INDEX;
+    out->paletteType = 5;
+    out->comp[0] = static_cast<BYTE>(index & 0xFF);
+    out->comp[1] = static_cast<BYTE>(index >> 8);
+}
+
+void ImgColorForImage(ColorValue* out, ImgImage* image, const ColorValue* colour)
+{
+    if (image != nullptr && image->type == IMG_TYPE_PALETTED)
+        ImgColorToIndexColor(out, image->colorTable, colour);
+    else
+        ImgColorToImageModel(out, image, colour);
+}
+
+BOOL ImgSetPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
+                 DWORD /*blendCode*/)
+{
+    if (image == nullptr || colour == nullptr || x < 0 || y < 0 || x >= image->width || y >= image->height)
+        return FALSE;
+    if (image->spanMask != nullptr && !ImgSpanMaskContains(image->spanMask, x, y))
+        return TRUE;
+    ImgPixelFormat format = ImgFormatOf(image);
+    if (format == ImgPixelFormat::None)
+        return TRUE;
+    ColorValue converted{};
+    ImgColorForImage(&converted, image, colour);
+    if (isPaletted(format) || paintMode == 1)
+        paintPixel(image, format, x, y, converted, coverageAt(image, x, y, opacity));
+    else if (paintMode >= 2 && paintMode <= 4)
+        combinePixel(image, format, x, y, converted, paintMode);
+    return TRUE;
+}
+
+BOOL ImgFillRun(const ImgPaintContext* context, ImgImage* image, LONG row, LONG first, LONG length,
+                const ColorValue* colour)
+{
+    ImgPixelFormat format = ImgFormatOf(image);
+    if (format == ImgPixelFormat::None || colour == nullptr || row < 0 || row >= image->height || length <= 0)
+        return TRUE;
+    int64_t start = std::max<int64_t>(first, 0);
+    int64_t end = std::min<int64_t>(int64_t{first} + length, image->width);
+    if (start >= end)
+        return TRUE;
+    BYTE opacity = context != nullptr ? context->opacity : BYTE{255};
+    auto paintRun = [&](LONG from, LONG count) {
+        for (LONG x = from; x < from + count; ++x)
+            paintPixel(image, format, x, row, *colour, coverageAt(image, x, row, opacity));
+    };
+    const BYTE* spanRow = ImgSpanRowOf(image->spanMask, row);
+    if (spanRow != nullptr)
+        forSelected(spanRow, static_cast<LONG>(start), static_cast<LONG>(end), paintRun);
+    else
+        paintRun(static_cast<LONG>(start), static_cast<LONG>(end - start));
+    return TRUE;
+}
+
+BOOL ImgDrawLine(ImgPaintContext* context, ImgImage* image, const ImgPoint* from, const ImgPoint* to,
+                 LONG skipStart, LONG skipEnd, const ColorValue* colour)
+{
+    if (image == nullptr || from == nullptr || to == nullptr || colour == nullptr)
+        return FALSE;
+    int64_t dx = int64_t{to->x} - from->x, dy = int64_t{to->y} - from->y;
+    int64_t adx = std::llabs(dx), ady = std::llabs(dy);
+    bool xMajor = adx >= ady;
+    int64_t steps = xMajor ? adx : ady; // pixels are steps + 1
+    int64_t firstStep = std::max<int64_t>(skipStart, 0), lastStep = steps - std::max<int64_t>(skipEnd, 0);
+    // Only the steps whose major coordinate lies within the image are walked, so that a line
+    // with far-away ends costs no more than one across the image.
+    int64_t majorFrom = xMajor ? from->x : from->y, majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    int64_t majorLimit = xMajor ? image->width : image->height;
+    int64_t inA = majorSign > 0 ? -majorFrom : majorFrom - (majorLimit - 1);
+    int64_t inB = majorSign > 0 ? majorLimit - 1 - majorFrom : majorFrom;
+    firstStep = std::max(firstStep, inA);
+    lastStep = std::min(lastStep, inB);
+    BYTE opacity = context != nullptr ? context->opacity : BYTE{255};
+    DWORD mode = context != nullptr ? context->paintMode : 1;
+    DWORD blend = context != nullptr ? context->blendCode : 0;
+    int64_t minorDelta = xMajor ? dy : dx, minorFrom = xMajor ? from->y : from->x;
+    for (int64_t i = firstStep; i <= lastStep; ++i) {
+        // The minor coordinate rounds half away from zero along the ideal line.
+        int64_t offset = steps == 0 ? 0 : (2 * i * std::llabs(minorDelta) + steps) / (2 * steps);
+        int64_t minor = minorFrom + (minorDelta < 0 ? -offset : offset);
+        int64_t major = majorFrom + majorSign * i;
+        int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+        if (x < 0 || y < 0 || x >= image->width || y >= image->height)
+            continue;
+        ImgSetPixel(image, static_cast<LONG>(x), static_cast<LONG>(y), colour, opacity, mode, blend);
+    }
+    if (context != nullptr && adx != 0 && ady != 0 && adx != ady)
+        context->currentPoint = *to;
+    return TRUE;
+}
