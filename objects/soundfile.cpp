@@ -41,6 +41,8 @@ int WSoundFileObject::SetSelection(DWORD offset, DWORD length)
     if (offset > dataEnd)
         offset = 0;
     selStart = dataStart + offset;
+    if (selStart > dataEnd)
+        selStart = dataEnd;
     selEnd = (length == 0 || length > dataEnd - selStart) ? dataEnd : selStart + length;
     return 1;
 }

@@ -129,7 +129,7 @@ int WWaveFileObject::SetSelection(DWORD offset, DWORD length)
 int WWaveFileObject::SetSelectionTime(DWORD startMs, DWORD endMs)
 {
     const DWORD span = endMs > startMs ? endMs - startMs : 0;
-    return SetSelection(static_cast<DWORD>(startMs * format.bytesPerMs), static_cast<DWORD>(span * format.bytesPerMs));
+    return SetSelection(WaveTruncate(startMs * format.bytesPerMs), WaveTruncate(span * format.bytesPerMs));
 }
 
 DWORD WWaveFileObject::GetSelectionStartTime() const

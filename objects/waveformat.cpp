@@ -1,14 +1,11 @@
 #include "objects/waveformat.h"
 
-namespace {
-
-// A non-negative double truncated into 32 bits; larger values stop at the top.
-DWORD TruncateToDword(double value)
+DWORD WaveTruncate(double value)
 {
+    if (!(value > 0.0))
+        return 0;
     return value >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<DWORD>(value);
 }
-
-} // namespace
 
 WaveFormatInfo::WaveFormatInfo(LONG bitsPerSample, LONG channelCount, LONG samplesPerSecond)
     : bits(bitsPerSample), channels(channelCount), rate(samplesPerSecond)
@@ -27,13 +24,13 @@ void WaveFormatInfo::ComputeRatios()
 void WaveFormatInfo::ComputeTime()
 {
     ComputeRatios();
-    time = bytesPerMs > 0.0 ? TruncateToDword(byteCount / bytesPerMs) : 0;
+    time = bytesPerMs > 0.0 ? WaveTruncate(byteCount / bytesPerMs) : 0;
 }
 
 void WaveFormatInfo::ComputeBytes()
 {
     ComputeRatios();
-    byteCount = TruncateToDword(time * bytesPerMs);
+    byteCount = WaveTruncate(time * bytesPerMs);
 }
 
 bool WaveFormatInfo::SameFormat(const WaveFormatInfo& other) const

@@ -4,6 +4,9 @@
 
 #include "platform/system/types.h"
 
+// A non-negative double truncated into 32 bits; larger values stop at 0xFFFFFFFF.
+DWORD WaveTruncate(double value);
+
 struct WaveFormatInfo {
     LONG bits = 8;
     LONG channels = 1;
