@@ -53,7 +53,10 @@ int WSoundFileObject::Open()
     if (handle)
         return 1;
     if (block) {
+        // A block of a registered file can only be read.
         handle = TmpOpen(block, 1);
+        if (!handle)
+            handle = TmpOpen(block, 0);
     } else {
         std::string path = name;
         handle = mmioOpen(path.data(), nullptr, MMIO_READ | MMIO_ALLOCBUF);

@@ -42,7 +42,7 @@ public:
     virtual int SetSelection(DWORD offset, DWORD length);
 
     // Opens the file when it is not open: a block for reading and writing through temporary
-    // storage, a plain file for reading with a buffer. 0 with error 2 on failure.
+    // storage (reading only for a registered file), a plain file for reading with a buffer. 0 with error 2 on failure.
     int Open();
     // Absolute seek; 0 with error 1 on failure.
     int Seek(DWORD offset);

@@ -160,6 +160,23 @@ TEST_F(WaveFileTest, ChunksBeforeTheDataAreSkippedWithTheirPadding)
     EXPECT_EQ(sound.GetSelectionEnd(), sound.GetHeaderSize() + 4);
 }
 
+TEST_F(WaveFileTest, ARegisteredFileIsReadThroughItsBlockAndKept)
+{
+    const std::string name = writeFile("named.wav", Riff(Chunk("fmt ", Fmt(1, 1, 11025, 8)) + Chunk("data", "abcd")));
+    const int block = TmpRegisterFileName(name.c_str());
+    ASSERT_NE(block, 0);
+    {
+        WWaveFileObject sound(name, block, 0);
+        ASSERT_EQ(sound.GetError(), SND_ERR_NONE);
+        EXPECT_EQ(sound.GetDataSize(), 4u);
+        EXPECT_EQ(sound.GetDataEnd(), 48u);
+        char bytes[4] = {};
+        EXPECT_EQ(sound.ReadSamples(bytes, 4), 4u);
+        EXPECT_EQ(std::string(bytes, 4), "abcd");
+    }
+    EXPECT_TRUE(std::filesystem::exists(host("named.wav")));
+}
+
 TEST_F(WaveFileTest, DamagedFilesFailWithTheirErrorCodes)
 {
     const std::string data = Chunk("data", "\x80\x81");
