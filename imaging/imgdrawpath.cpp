@@ -42,15 +42,24 @@ DWORD kindOf(const ImgPaintContext* context)
     return context->fillStyle != nullptr ? context->fillStyle->kind : 0;
 }
 
+using LineDrawer = BOOL (*)(ImgPaintContext*, ImgImage*, const ImgPoint*, const ImgPoint*, LONG, LONG,
+                            const ColorValue*);
+
+// Smooth lines when the context smooths edges, else plain ones.
+LineDrawer lineDrawer(const ImgPaintContext* context)
+{
+    return context->antiAlias == 1 ? ImgDrawSmoothLine : ImgDrawLine;
+}
+
 // Lines from each point to the next (and back to the first when closed), each leaving out its
 // end pixel; stops at the first failure. The result is that of the last line drawn.
 BOOL drawSegments(ImgPaintContext* context, ImgImage* image, const ImgPoint* points, LONG n, bool closed,
-                  const ColorValue* colour)
+                  const ColorValue* colour, LineDrawer draw)
 {
     BOOL result = TRUE;
     LONG segments = closed ? n : n - 1;
     for (LONG i = 0; i < segments && result; ++i)
-        result = ImgDrawLine(context, image, &points[i], &points[i + 1 < n ? i + 1 : 0], 0, 1, colour);
+        result = draw(context, image, &points[i], &points[i + 1 < n ? i + 1 : 0], 0, 1, colour);
     return result;
 }
 
@@ -172,7 +181,7 @@ BOOL ImgStrokePath(ImgPaintContext* context, ImgImage* image, const ImgPath* pat
     for (LONG s = 0, start = 0; s < flat.subpaths; start += flat.lengths.get()[s++]) {
         context->currentPoint = points[start];
         // A failing segment ends its sub-path only.
-        drawSegments(context, image, points + start, flat.lengths.get()[s], false, &colour);
+        drawSegments(context, image, points + start, flat.lengths.get()[s], false, &colour, ImgDrawLine);
     }
     return TRUE;
 }
@@ -211,7 +220,7 @@ BOOL ImgDrawPolyline(ImgPaintContext* context, ImgImage* image, const ImgPoint* 
     for (LONG i = 1; i < n && result; ++i) {
         ImgPoint next;
         ImgMapPoint(&next, context, &points[i]);
-        result = ImgDrawLine(context, image, &previous, &next, 0, 1, &colour);
+        result = lineDrawer(context)(context, image, &previous, &next, 0, 1, &colour);
         previous = next;
     }
     return result;
@@ -239,7 +248,7 @@ BOOL ImgOutlinePolygon(ImgPaintContext* context, ImgImage* image, const ImgPoint
                         context->blendCode);
         return TRUE;
     }
-    return drawSegments(context, image, points, n, true, &colour);
+    return drawSegments(context, image, points, n, true, &colour, lineDrawer(context));
 }
 
 BOOL ImgDrawPolygon(ImgPaintContext* context, ImgImage* image, const ImgPoint* points, LONG n)

@@ -17,7 +17,8 @@ BOOL ImgStrokePath(ImgPaintContext* context, ImgImage* image, const ImgPath* pat
 // built yet; they answer FALSE and draw nothing.
 BOOL ImgFillPath(ImgPaintContext* context, ImgImage* image, const ImgPath* path);
 // Lines between the mapped world points, each leaving out its end pixel (so the last point is
-// not drawn); the pen starts at the first point. FALSE for fewer than 2 points.
+// not drawn), smooth when the context's antiAlias is 1; the pen starts at the first point.
+// FALSE for fewer than 2 points.
 BOOL ImgDrawPolyline(ImgPaintContext* context, ImgImage* image, const ImgPoint* points, LONG n);
 // out[i] = the mapped world point i. TRUE when the first and last world points are equal;
 // FALSE also when a pointer is missing or n <= 0.
@@ -30,5 +31,6 @@ BOOL ImgMapPolygon(ImgPoint* out, const ImgPaintContext* context, const ImgPoint
 // FIXME: kinds 3-8 answer FALSE until the fill-style painter is built.
 BOOL ImgDrawPolygon(ImgPaintContext* context, ImgImage* image, const ImgPoint* points, LONG n);
 // One-pixel edges between device points and back to the first, each leaving out its end
-// pixel; one point sets that pixel. The pen moves to the first point.
+// pixel, smooth when the context's antiAlias is 1; one point sets that pixel. The pen moves to
+// the first point.
 BOOL ImgOutlinePolygon(ImgPaintContext* context, ImgImage* image, const ImgPoint* points, LONG n);

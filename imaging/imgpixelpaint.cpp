@@ -250,39 +250,102 @@ BOOL ImgFillRun(const ImgPaintContext* context, ImgImage* image, LONG row, LONG 
     return TRUE;
 }
 
-BOOL ImgDrawLine(ImgPaintContext* context, ImgImage* image, const ImgPoint* from, const ImgPoint* to,
-                 LONG skipStart, LONG skipEnd, const ColorValue* colour)
+namespace {
+
+// Walks the steps of a line from one device point to another along its longer axis, leaving
+// out skipStart steps at the from end and skipEnd at the to end. Only the steps whose major
+// coordinate lies within the image are walked, so that a line with far-away ends costs no
+// more than one across the image. plot(major, exact minor) is called for each step.
+template <typename Plot>
+void walkLine(const ImgImage* image, const ImgPoint* from, const ImgPoint* to, LONG skipStart, LONG skipEnd,
+              bool* xMajorOut, Plot plot)
+{
+    int64_t dx = int64_t{to->x} - from->x, dy = int64_t{to->y} - from->y;
+    bool xMajor = std::llabs(dx) >= std::llabs(dy);
+    *xMajorOut = xMajor;
+    int64_t steps = xMajor ? std::llabs(dx) : std::llabs(dy); // pixels are steps + 1
+    int64_t firstStep = std::max<int64_t>(skipStart, 0), lastStep = steps - std::max<int64_t>(skipEnd, 0);
+    int64_t majorFrom = xMajor ? from->x : from->y, majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    int64_t majorLimit = xMajor ? image->width : image->height;
+    firstStep = std::max(firstStep, majorSign > 0 ? -majorFrom : majorFrom - (majorLimit - 1));
+    lastStep = std::min(lastStep, majorSign > 0 ? majorLimit - 1 - majorFrom : majorFrom);
+    int64_t minorDelta = xMajor ? dy : dx, minorFrom = xMajor ? from->y : from->x;
+    for (int64_t i = firstStep; i <= lastStep; ++i) {
+        // Numerator and denominator of the ideal minor offset i * minorDelta / steps.
+        plot(majorFrom + majorSign * i, minorFrom, i * minorDelta, steps);
+    }
+}
+
+void plotPixel(ImgImage* image, bool xMajor, int64_t major, int64_t minor, const ColorValue* colour, BYTE opacity,
+               DWORD mode, DWORD blend)
+{
+    int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
+    if (x >= 0 && y >= 0 && x < image->width && y < image->height)
+        ImgSetPixel(image, static_cast<LONG>(x), static_cast<LONG>(y), colour, opacity, mode, blend);
+}
+
+void moveAlongSlant(ImgPaintContext* context, const ImgPoint* from, const ImgPoint* to)
+{
+    int64_t adx = std::llabs(int64_t{to->x} - from->x), ady = std::llabs(int64_t{to->y} - from->y);
+    if (context != nullptr && adx != 0 && ady != 0 && adx != ady)
+        context->currentPoint = *to;
+}
+
+} // namespace
+
+namespace {
+
+// The checks, the walk and the pen move shared by both line drawers; step(major, minor start,
+// numerator, denominator, opacity) plots one step.
+template <typename Step>
+BOOL drawLineWith(ImgPaintContext* context, ImgImage* image, const ImgPoint* from, const ImgPoint* to,
+                  LONG skipStart, LONG skipEnd, const ColorValue* colour, Step step)
 {
     if (image == nullptr || from == nullptr || to == nullptr || colour == nullptr)
         return FALSE;
-    int64_t dx = int64_t{to->x} - from->x, dy = int64_t{to->y} - from->y;
-    int64_t adx = std::llabs(dx), ady = std::llabs(dy);
-    bool xMajor = adx >= ady;
-    int64_t steps = xMajor ? adx : ady; // pixels are steps + 1
-    int64_t firstStep = std::max<int64_t>(skipStart, 0), lastStep = steps - std::max<int64_t>(skipEnd, 0);
-    // Only the steps whose major coordinate lies within the image are walked, so that a line
-    // with far-away ends costs no more than one across the image.
-    int64_t majorFrom = xMajor ? from->x : from->y, majorSign = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    int64_t majorLimit = xMajor ? image->width : image->height;
-    int64_t inA = majorSign > 0 ? -majorFrom : majorFrom - (majorLimit - 1);
-    int64_t inB = majorSign > 0 ? majorLimit - 1 - majorFrom : majorFrom;
-    firstStep = std::max(firstStep, inA);
-    lastStep = std::min(lastStep, inB);
     BYTE opacity = context != nullptr ? context->opacity : BYTE{255};
     DWORD mode = context != nullptr ? context->paintMode : 1;
     DWORD blend = context != nullptr ? context->blendCode : 0;
-    int64_t minorDelta = xMajor ? dy : dx, minorFrom = xMajor ? from->y : from->x;
-    for (int64_t i = firstStep; i <= lastStep; ++i) {
-        // The minor coordinate rounds half away from zero along the ideal line.
-        int64_t offset = steps == 0 ? 0 : (2 * i * std::llabs(minorDelta) + steps) / (2 * steps);
-        int64_t minor = minorFrom + (minorDelta < 0 ? -offset : offset);
-        int64_t major = majorFrom + majorSign * i;
-        int64_t x = xMajor ? major : minor, y = xMajor ? minor : major;
-        if (x < 0 || y < 0 || x >= image->width || y >= image->height)
-            continue;
-        ImgSetPixel(image, static_cast<LONG>(x), static_cast<LONG>(y), colour, opacity, mode, blend);
-    }
-    if (context != nullptr && adx != 0 && ady != 0 && adx != ady)
-        context->currentPoint = *to;
+    bool xMajor = true;
+    walkLine(image, from, to, skipStart, skipEnd, &xMajor,
+             [&](int64_t major, int64_t minorFrom, int64_t num, int64_t den) {
+                 step([&](int64_t minor, BYTE scaled) {
+                     plotPixel(image, xMajor, major, minor, colour, scaled, mode, blend);
+                 },
+                      minorFrom, num, den, opacity);
+             });
+    moveAlongSlant(context, from, to);
     return TRUE;
+}
+
+} // namespace
+
+BOOL ImgDrawLine(ImgPaintContext* context, ImgImage* image, const ImgPoint* from, const ImgPoint* to,
+                 LONG skipStart, LONG skipEnd, const ColorValue* colour)
+{
+    return drawLineWith(context, image, from, to, skipStart, skipEnd, colour,
+                        [](auto plot, int64_t minorFrom, int64_t num, int64_t den, BYTE opacity) {
+                            // The minor coordinate rounds half away from zero along the ideal line.
+                            int64_t offset = den == 0 ? 0 : (2 * std::llabs(num) + den) / (2 * den);
+                            plot(minorFrom + (num < 0 ? -offset : offset), opacity);
+                        });
+}
+
+BOOL ImgDrawSmoothLine(ImgPaintContext* context, ImgImage* image, const ImgPoint* from, const ImgPoint* to,
+                       LONG skipStart, LONG skipEnd, const ColorValue* colour)
+{
+    return drawLineWith(context, image, from, to, skipStart, skipEnd, colour,
+                        [](auto plot, int64_t minorFrom, int64_t num, int64_t den, BYTE opacity) {
+                            // The two pixels either side of the ideal line share it by their
+                            // distance from it; untouched pixels stay so in every paint mode.
+                            int64_t whole = den == 0 ? 0 : (num >= 0 ? num / den : -((-num + den - 1) / den));
+                            int64_t rest = den == 0 ? 0 : num - whole * den; // 0 <= rest < den
+                            int64_t near = den == 0 ? 255 : 255 - (255 * rest + den / 2) / den;
+                            BYTE nearOpacity = static_cast<BYTE>(opacity * near / 255);
+                            BYTE farOpacity = static_cast<BYTE>(opacity * (255 - near) / 255);
+                            if (nearOpacity != 0)
+                                plot(minorFrom + whole, nearOpacity);
+                            if (farOpacity != 0)
+                                plot(minorFrom + whole + 1, farOpacity);
+                        });
 }

@@ -38,3 +38,7 @@ BOOL ImgFillRun(const ImgPaintContext* context, ImgImage* image, LONG row, LONG 
 // context's current point to its end. TRUE (also when nothing lies in the image).
 BOOL ImgDrawLine(ImgPaintContext* context, ImgImage* image, const ImgPoint* from, const ImgPoint* to,
                  LONG skipStart, LONG skipEnd, const ColorValue* colour);
+// The same walk with smoothed edges: each step paints the two pixels either side of the ideal
+// line, each at the context's opacity scaled by its closeness to the line.
+BOOL ImgDrawSmoothLine(ImgPaintContext* context, ImgImage* image, const ImgPoint* from, const ImgPoint* to,
+                       LONG skipStart, LONG skipEnd, const ColorValue* colour);
