@@ -59,7 +59,13 @@ BOOL ClrFillCellSwatch(ColorContext* context, ImgImage* rgbImage, ImgImage* cmyk
         return FALSE;
     fillPixels(image, pixel.comp, cmyk ? 4 : 3);
 
-    // Both images are shown as 24-bit bottom-up rows corrected for the display.
+    return ClrShowImagePixels(context, image, model, dc, rect->left, rect->top, width, height);
+}
+
+BOOL ClrShowImagePixels(ColorContext* context, const ImgImage* image, int model, HDC dc, int x, int y, LONG width,
+                        LONG height)
+{
+    // Both kinds of image are shown as 24-bit bottom-up rows corrected for the display.
     const int stride = ClrRgbRowStride(image->width);
     std::vector<BYTE> rows(static_cast<size_t>(stride) * static_cast<size_t>(image->height));
     if (!ClrConvertPixelRows(context, image->pixels, model, rows.data(), ClrPurposeDisplay, image->width,
@@ -72,6 +78,6 @@ BOOL ClrFillCellSwatch(ColorContext* context, ImgImage* rgbImage, ImgImage* cmyk
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 24;
     info.bmiHeader.biCompression = BI_RGB;
-    return ::SetDIBitsToDevice(dc, rect->left, rect->top, static_cast<DWORD>(width), static_cast<DWORD>(height), 0,
-                               0, 0, static_cast<UINT>(image->height), rows.data(), &info, DIB_RGB_COLORS) != 0;
+    return ::SetDIBitsToDevice(dc, x, y, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                               static_cast<UINT>(image->height), rows.data(), &info, DIB_RGB_COLORS) != 0;
 }

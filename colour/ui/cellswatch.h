@@ -16,3 +16,9 @@ BOOL ClrChooseCellImage(const ColorValue* colour, ColorValue* shown, BOOL* cmyk)
 // colour cannot be shown, the image is missing or too small, or the rectangle is empty.
 BOOL ClrFillCellSwatch(ColorContext* context, ImgImage* rgbImage, ImgImage* cmykImage, HDC dc, const RECT* rect,
                        const ColorValue* colour);
+
+// Shows the bottom-left width x height pixels of an RGB (model 5) or CMYK (model 3) image,
+// converted for the display, with their top-left corner at (x, y) of the DC. 1, or 0 when the
+// conversion or the drawing fails.
+BOOL ClrShowImagePixels(ColorContext* context, const ImgImage* image, int model, HDC dc, int x, int y, LONG width,
+                        LONG height);
