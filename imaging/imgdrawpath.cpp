@@ -1,13 +1,17 @@
 #include "imaging/imgdrawpath.h"
 
+#include "imaging/imgclip.h"
 #include "imaging/imgfillstyle.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmask.h"
 #include "imaging/imgmemory.h"
 #include "imaging/imgoperation.h"
+#include "imaging/imgpaintstyle.h"
 #include "imaging/imgpixelpaint.h"
 #include "imaging/imgrect.h"
 #include "imaging/imgscan.h"
+
+#include <algorithm>
 
 #include <cstring>
 #include <memory>
@@ -112,8 +116,13 @@ BOOL fillSmooth(ImgPaintContext* context, ImgImage* image, const ImgPoint* point
     ImgRectFromPoints(&bounds, points, n);
     ImgGetRect(&whole, image);
     LONG k = (int64_t{bounds.right} - bounds.left + 1 > 200 || int64_t{bounds.top} - bounds.bottom + 1 > 200) ? 2 : 4;
-    if (!ImgIntersectRects(&area, &bounds, &whole))
+    // A uniform fill samples only the part of the bounds inside the image; fountains and tiles
+    // are laid out over the whole bounds.
+    area = bounds;
+    if (context->fillStyle->kind == IMG_FILL_UNIFORM && !ImgIntersectRects(&area, &bounds, &whole))
         return TRUE;
+    if (int64_t{area.right} - area.left >= IMG_SCAN_MAX_EXTENT || int64_t{area.top} - area.bottom >= IMG_SCAN_MAX_EXTENT)
+        return FALSE;
     LONG W = area.right - area.left + 1, H = area.top - area.bottom + 1;
 
     ColorValue bit{};
@@ -150,10 +159,41 @@ BOOL fillSmooth(ImgPaintContext* context, ImgImage* image, const ImgPoint* point
     ImgSetResampleMode(sampler.get(), 2);
     if (!ImgApplyOperation(sampler.get(), view.get(), 0, 0, W, H, bits.get(), 0, 0, k * W, k * H, IMG_OP_PASTE))
         return FALSE;
+    if (context->fillStyle->kind != IMG_FILL_UNIFORM) {
+        ImgPoint position{area.left, area.bottom};
+        ImgRect whole{0, H - 1, W - 1, 0};
+        return ImgGradientThroughMasks(context, image, nullptr, plane.get(), &position, &whole);
+    }
     ColorValue colour{};
     ImgColorForImage(&colour, image, &context->fillStyle->stopColors[0]);
     stampCoverage(context, image, area.left, area.bottom, plane.get(), &colour);
     return TRUE;
+}
+
+// Paints the fill style into a work image of width x height and pastes the area of it onto
+// the image at position through the masks lent to the work image (taken back before it goes).
+BOOL paintThroughWork(ImgPaintContext* context, ImgImage* image, LONG width, LONG height, ImgSpanMask* spanMask,
+                      ImgMaskPlane* plane, const ImgPoint* position, const ImgRect* area)
+{
+    if (area == nullptr || position == nullptr)
+        return FALSE;
+    std::unique_ptr<ImgImage, ImageDeleter> work(ImgCreateSimilar(image, width, height));
+    if (!work)
+        return FALSE;
+    ImgRect destinationFull, workFull, source, destination;
+    ImgGetRect(&destinationFull, image);
+    ImgGetRect(&workFull, work.get());
+    if (!ImgClipSameSize(&destinationFull, position->x, position->y, area->right - area->left + 1,
+                         area->top - area->bottom + 1, &workFull, area->left, area->bottom, &source, &destination))
+        return FALSE;
+    if (!ImgPaintFillStyle(context, work.get()))
+        return FALSE;
+    ImgSetSpanMask(work.get(), spanMask);
+    ImgSetMask(work.get(), plane);
+    BOOL result = ImgPasteAuto(context, image, &destination, work.get(), &source);
+    ImgSetSpanMask(work.get(), nullptr);
+    ImgSetMask(work.get(), nullptr);
+    return result;
 }
 
 } // namespace
@@ -193,6 +233,8 @@ BOOL ImgFillPath(ImgPaintContext* context, ImgImage* image, const ImgPath* path)
     FlatPath flat;
     if (!flatten(flat, context, path))
         return FALSE;
+    if (ImgIsPaintedFill(kindOf(context)))
+        return ImgGradientFillPolygon(context, image, flat.list->points, flat.points, flat.lengths.get());
     switch (kindOf(context)) {
     case IMG_FILL_UNIFORM:
         return ImgScanFillPolygon(context, image, flat.list->points, flat.points, flat.lengths.get(),
@@ -265,12 +307,12 @@ BOOL ImgDrawPolygon(ImgPaintContext* context, ImgImage* image, const ImgPoint* p
     if (ImgMapPolygon(mapped.get(), context, points, n) && n > 1)
         --n;
     DWORD kind = kindOf(context);
-    if (kind >= IMG_FILL_LINEAR && kind <= IMG_FILL_GENERATED_TILE)
-        return FALSE; // fountains and tiles: see the header
-    if (kind != IMG_FILL_UNIFORM)
+    bool painted = ImgIsPaintedFill(kind);
+    if (kind != IMG_FILL_UNIFORM && !painted)
         return ImgOutlinePolygon(context, image, mapped.get(), n);
     if (context->antiAlias != 1)
-        return ImgScanFillPolygon(context, image, mapped.get(), n, nullptr, context->fillStyle->fillRule);
+        return painted ? ImgGradientFillPolygon(context, image, mapped.get(), n, nullptr)
+                       : ImgScanFillPolygon(context, image, mapped.get(), n, nullptr, context->fillStyle->fillRule);
 
     // The supersampled fill runs in plain paint mode without nested smoothing; the coverage
     // transfer carries the caller's paint mode as a blend code.
@@ -284,4 +326,63 @@ BOOL ImgDrawPolygon(ImgPaintContext* context, ImgImage* image, const ImgPoint* p
     context->paintMode = paintMode;
     context->antiAlias = 1;
     return result;
+}
+
+BOOL ImgGradientFillPolygon(ImgPaintContext* context, ImgImage* image, const ImgPoint* points, LONG n,
+                            const LONG* lengths)
+{
+    if (context == nullptr || !hasPixels(image) || points == nullptr || n <= 0)
+        return FALSE;
+    // The style is laid out over the polygons' whole bounds.
+    ImgRect area;
+    ImgRectFromPoints(&area, points, n);
+    if (int64_t{area.right} - area.left >= IMG_SCAN_MAX_EXTENT || int64_t{area.top} - area.bottom >= IMG_SCAN_MAX_EXTENT)
+        return FALSE;
+    LONG W = area.right - area.left + 1, H = area.top - area.bottom + 1;
+    std::unique_ptr<ImgImage, ImageDeleter> bits(ImgCreate(IMG_TYPE_BIT, W, H, 0, 0));
+    std::unique_ptr<ImgPaintContext, ContextDeleter> white(ImgCreateWhiteFillContext(context));
+    MemPtr<ImgPoint> moved(static_cast<ImgPoint*>(ImgMemAlloc(sizeof(ImgPoint) * n)));
+    if (!bits || !white || !moved)
+        return FALSE;
+    ImgFill(bits.get(), 0);
+    for (LONG i = 0; i < n; ++i)
+        moved.get()[i] = ImgPoint{static_cast<LONG>(std::clamp<int64_t>(int64_t{points[i].x} - area.left, INT32_MIN,
+                                                                         INT32_MAX)),
+                                  static_cast<LONG>(std::clamp<int64_t>(int64_t{points[i].y} - area.bottom, INT32_MIN,
+                                                                         INT32_MAX))};
+    BOOL shaped = ImgScanFillPolygon(white.get(), bits.get(), moved.get(), n, lengths, context->fillStyle->fillRule);
+    ImgPoint position{area.left, area.bottom};
+    ImgRect all{0, H - 1, W - 1, 0};
+    BOOL painted = ImgGradientThroughBitmap(context, image, bits.get(), &position, &all);
+    return shaped && painted;
+}
+
+BOOL ImgGradientThroughBitmap(ImgPaintContext* context, ImgImage* image, const ImgImage* bits,
+                              const ImgPoint* position, const ImgRect* area)
+{
+    if (context == nullptr || !hasPixels(image) || bits == nullptr)
+        return FALSE;
+    ImgSpanMask* shape = ImgSpanMaskFromImage(bits);
+    if (shape == nullptr)
+        return FALSE;
+    BOOL result = paintThroughWork(context, image, bits->width, bits->height, shape, nullptr, position, area);
+    ImgDestroySpanMask(shape);
+    return result;
+}
+
+BOOL ImgGradientThroughMasks(ImgPaintContext* context, ImgImage* image, ImgSpanMask* spanMask, ImgMaskPlane* plane,
+                             const ImgPoint* position, const ImgRect* area)
+{
+    if (context == nullptr || !hasPixels(image) || (spanMask == nullptr && plane == nullptr))
+        return FALSE;
+    LONG width = image->width, height = image->height;
+    if (spanMask != nullptr) {
+        width = std::min(width, spanMask->width);
+        height = std::min(height, spanMask->height);
+    }
+    if (plane != nullptr) {
+        width = std::min(width, plane->width);
+        height = std::min(height, plane->height);
+    }
+    return paintThroughWork(context, image, width, height, spanMask, plane, position, area);
 }

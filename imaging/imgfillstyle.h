@@ -17,6 +17,12 @@ enum : DWORD {
 };
 
 enum : LONG { IMG_FILL_RULE_WINDING = 1 }; // any other value: even-odd
+
+// Fountains and tiles: kinds painted into a work image and pasted through a mask of the shape.
+inline bool ImgIsPaintedFill(DWORD kind)
+{
+    return kind >= IMG_FILL_LINEAR && kind <= IMG_FILL_GENERATED_TILE;
+}
 enum : DWORD { IMG_GRADIENT_MAX_STOPS = 256 };
 
 // Makes the picture that a kind-8 style tiles, for the shape's bounding box size.

@@ -2,6 +2,8 @@
 
 #include "imaging/imgfillstyle.h"
 #include "imaging/imgimage.h"
+#include "imaging/imgoperation.h"
+#include "imaging/imgpaintstyle.h"
 #include "imaging/imgpixelpaint.h"
 #include "imaging/imgrect.h"
 
@@ -63,6 +65,8 @@ BOOL ImgDrawRect(ImgPaintContext* context, ImgImage* image, const ImgPoint* corn
         return FALSE;
     ImgRect rect;
     ImgMapRectToImage(&rect, context, corner->x, corner->y, width, height);
+    if (ImgIsPaintedFill(context->fillStyle->kind))
+        return ImgGradientFillRect(context, image, &rect);
     switch (context->fillStyle->kind) {
     case IMG_FILL_OUTLINE:
         return ImgOutlineRect(context, image, &rect);
@@ -143,4 +147,27 @@ BOOL ImgFillRectDirect(const ImgPaintContext*, ImgImage* image, const ImgRect* r
             std::memcpy(row + static_cast<ptrdiff_t>(i) * bytes, colour->comp, bytes);
     }
     return TRUE;
+}
+
+BOOL ImgGradientFillRect(ImgPaintContext* context, ImgImage* image, const ImgRect* rect)
+{
+    if (!ready(context, image) || rect == nullptr)
+        return FALSE;
+    // Intersected rather than clamped, so that a rectangle outside the image paints nothing
+    // instead of the nearest edge.
+    ImgRect whole, area;
+    ImgGetRect(&whole, image);
+    if (!ImgIntersectRects(&area, rect, &whole))
+        return TRUE;
+    LONG W = area.right - area.left + 1, H = area.top - area.bottom + 1;
+    ImgImage* work = ImgCreateSimilar(image, W, H);
+    if (work == nullptr)
+        return FALSE;
+    BOOL result = ImgPaintFillStyle(context, work);
+    if (result) {
+        ImgRect source{0, H - 1, W - 1, 0};
+        result = ImgPasteAuto(context, image, &area, work, &source);
+    }
+    ImgDestroy(work);
+    return result;
 }

@@ -14,9 +14,7 @@ void ImgMapRectToImage(ImgRect* out, const ImgPaintContext* context, LONG x, LON
 BOOL ImgFillArea(ImgPaintContext* context, ImgImage* image, LONG x, LONG y, LONG width, LONG height,
                  const ColorValue* colour);
 // The mapped rectangle by the fill style's kind: 1 a one-pixel frame in the secondary colour,
-// 2 filled with the first stop colour; other kinds FALSE.
-// FIXME: fountains and tiled pictures (kinds 3-8) need the fill-style painter, which is not
-// built yet; they answer FALSE and draw nothing.
+// 2 filled with the first stop colour, 3-8 ImgGradientFillRect; other kinds FALSE.
 BOOL ImgDrawRect(ImgPaintContext* context, ImgImage* image, const ImgPoint* corner, LONG width, LONG height);
 
 // A one-pixel frame: the bottom and top rows, then the columns between them. Rows or columns
@@ -31,3 +29,7 @@ BOOL ImgCanFillDirect(const ImgPaintContext* context, const ImgImage* image);
 // Writes the colour (already in the image's model) into the rectangle's part inside the image.
 BOOL ImgFillRectDirect(const ImgPaintContext* context, ImgImage* image, const ImgRect* rect,
                        const ColorValue* colour);
+// Paints the fill style into a work image of the rectangle's part inside the image and pastes
+// it there through the image's masks. A rectangle wholly outside the image paints nothing
+// (TRUE). FALSE when the work image cannot be made or the painting fails.
+BOOL ImgGradientFillRect(ImgPaintContext* context, ImgImage* image, const ImgRect* rect);
