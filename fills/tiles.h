@@ -1,0 +1,41 @@
+// The tile list of full-colour patterns: the image files listed in "tiles.ini" in the folder
+// "tiles\" of the configuration's custom folder.
+//
+//   [Tiles]
+//   nTiles=n            number of tiles (0 when missing)
+//   0=... n-1=...       file names: absolute when the second character is ':', else relative to
+//                       the tiles folder
+//   defaultTile=d       the tile of a new full-colour pattern (0 when missing)
+//
+// The file is the user's: counts and names are checked before they are used. Used on the
+// user-interface thread only.
+#pragma once
+
+#include "platform/system/types.h"
+
+#include <string>
+
+// The most entries read from the list; a larger count is taken as this many.
+constexpr int kTileMaxCount = 1000;
+
+// Builds the tile paths from the configuration: the tiles folder, its "tiles.ini" and
+// "OrvexTsl.ini" in the [Config] TessalineDir folder (the filter configuration). 0 when the
+// custom folder or that folder is not configured.
+int TileInitPaths();
+// The paths TileInitPaths built (empty before it succeeded).
+const std::string& TileFolder();
+const std::string& TileIniPath();
+const std::string& TileFilterIniPath();
+
+// The number of entries, 0 to kTileMaxCount.
+int TileGetCount();
+// The full path of tile index into name (MAX_PATH characters); returns its length, or 0 for a
+// bad index, an empty entry or a path that does not fit.
+int TileGetFileName(LPSTR name, int index);
+// The index of the default tile, or -1 when the list has no such entry.
+int TileGetDefault();
+// Removes entry index: the later entries move one key down and the default tile follows its
+// entry (it becomes 0 when its own entry goes). FALSE for a bad index or a failed write.
+BOOL TileRemoveEntry(int index);
+// Removes every entry that is empty or names a missing file; returns the number left.
+int TileValidateList();
