@@ -1,3 +1,4 @@
 #include "animation/animactor.h"
+#include "platform/framework/archive.h"
 
-IMPLEMENT_DYNAMIC(WAnimActor, WAnimObject)
+IMPLEMENT_SERIAL(WAnimActor, WAnimObject, VERSIONABLE_SCHEMA | 1)

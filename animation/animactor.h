@@ -1,14 +1,11 @@
 // WAnimActor: the animation object the program creates whenever a frame becomes animated.
-// Least needed so far: the class, which actor groups test for; its scale track and copying
-// rules come with the animation subsystem.
+// Stored as the animation object is.
 #pragma once
 
 #include "animation/animobject.h"
 
 class WAnimActor : public WAnimObject {
-    DECLARE_DYNAMIC(WAnimActor)
+    DECLARE_SERIAL(WAnimActor)
 public:
     WAnimActor() = default;
-
-    WAnimObject* Clone() const override { return new WAnimActor; }
 };

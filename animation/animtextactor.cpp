@@ -14,6 +14,7 @@ WAnimTextActor::WAnimTextActor(const WAnimObject* pOther)
 WAnimTextActor::WAnimTextActor(const WAnimTextActor& other)
     : WAnimActor(), m_firstDuration(other.m_firstDuration), m_secondDuration(other.m_secondDuration)
 {
+    CopyFrom(&other);
     for (int i = 0; i < kSettingCount; ++i)
         m_settings[i] = other.m_settings[i];
 }

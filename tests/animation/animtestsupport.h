@@ -1,0 +1,50 @@
+// Helpers of the animation tests: the frame rate set for one test and restored after it, and
+// little-endian byte builders for stored forms.
+#pragma once
+
+#include "animation/wtime.h"
+#include "tests/platform/framework/archivebytes.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Sets a frame rate for the test and restores the one in force afterwards.
+class FrameRateTest : public ::testing::Test {
+protected:
+    explicit FrameRateTest(LONG nRate = 10) : m_nRate(nRate) {}
+    void SetUp() override
+    {
+        m_nSaved = WTime::GetFrameRate();
+        WTimeSetFrameRate(m_nRate);
+    }
+    void TearDown() override { WTimeSetFrameRate(m_nSaved); }
+
+private:
+    LONG m_nRate;
+    LONG m_nSaved = 1;
+};
+
+inline Bytes I32(LONG l)
+{
+    auto u = static_cast<DWORD>(l);
+    return Bytes{static_cast<BYTE>(u), static_cast<BYTE>(u >> 8), static_cast<BYTE>(u >> 16),
+                 static_cast<BYTE>(u >> 24)};
+}
+
+inline Bytes U16(WORD w)
+{
+    return Bytes{static_cast<BYTE>(w), static_cast<BYTE>(w >> 8)};
+}
+
+// A new class tag with schema 1.
+inline Bytes NewClass(const std::string& name)
+{
+    return Concat({U16(0xFFFF), U16(1), U16(static_cast<WORD>(name.size())), Text(name)});
+}
+
+// A time of whole seconds at frame fraction 0 (the float 0.0).
+inline Bytes TimeData(LONG h, LONG m, LONG s)
+{
+    return Concat({I32(h), I32(m), I32(s), I32(0)});
+}
