@@ -103,18 +103,9 @@ int CDrawObject::OnStateChange(int nEvent, CDrawEnv* /*pEnv*/)
     return 1;
 }
 
-WBitmapObject* CDrawObject::RenderToBitmap(CDrawEnv* /*pEnv*/, const RECT* /*pDeviceRect*/)
-{
-    return nullptr;
-}
-
 CDrawObject* CDrawObject::RenderToMetafile(CDrawEnv* /*pEnv*/, const WorldRect* /*pRect*/)
 {
-    return nullptr;
-}
-
-WBitmapObject* CDrawObject::RenderToMask(CDrawEnv* /*pEnv*/, const RECT* /*pDeviceRect*/)
-{
+    // FIXME: recorded pictures of a content come with the metafile content object.
     return nullptr;
 }
 

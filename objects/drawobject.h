@@ -65,9 +65,14 @@ public:
     virtual int OnStateChange(int nEvent, CDrawEnv* pEnv);
     // 1 for a template placeholder.
     virtual int IsTemplate() { return 0; }
-    // A new picture of the content over a device rectangle (a one-bit mask for RenderToMask),
-    // or over a world rectangle as a recorded picture; null when none can be made.
+    // A new picture of the content over a device rectangle of the environment's render
+    // context (a one-bit mask for RenderToMask, black where the content draws), or over a
+    // world rectangle as a recorded picture; the caller owns it. The content draws itself
+    // through Draw at the environment's scale; the picture's draw scales relate the rectangle
+    // to the one the environment points to. Null without a render context or rectangle.
+    // The bitmap's background is white (black with bBlack in the overload).
     virtual WBitmapObject* RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect);
+    WBitmapObject* RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect, int bBlack);
     virtual CDrawObject* RenderToMetafile(CDrawEnv* pEnv, const WorldRect* pRect);
     virtual WBitmapObject* RenderToMask(CDrawEnv* pEnv, const RECT* pDeviceRect);
     // The content takes the handle over (null for none). An empty content has no fill or

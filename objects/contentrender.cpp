@@ -1,0 +1,115 @@
+// Rendering of any content object into a new picture: the content draws itself through its
+// own Draw into a memory context that shows the same area at the same scale as the
+// environment it is given.
+#include "objects/bitmapobject.h"
+#include "objects/drawobject.h"
+
+#include "foundation/scaleddc.h"
+#include "foundation/worldrect.h"
+#include "platform/framework/gdiobjects.h"
+#include "views/drawenv.h"
+#include "views/rendercontext.h"
+
+#include <cstdlib>
+
+namespace {
+
+// The drawing state of the environment, for an environment that draws elsewhere.
+void copyDrawingState(const CDrawEnv& from, CDrawEnv& to)
+{
+    to.m_nFlags = from.m_nFlags;
+    to.m_pTime = from.m_pTime;
+    to.m_pPageRect = from.m_pPageRect;
+    to.m_pFirstTime = from.m_pFirstTime;
+    to.m_pRecord = from.m_pRecord;
+    to.m_pRect = from.m_pRect;
+    to.m_pClipRect = from.m_pClipRect;
+    to.m_pMask = from.m_pMask;
+    to.m_pPassThrough = from.m_pPassThrough;
+    to.m_pViewSelection = from.m_pViewSelection;
+}
+
+// A ratio of extents; 0.0 (no scale) when the frame has none on that axis.
+double ratioOf(LONG extent, LONG frameExtent)
+{
+    return frameExtent ? static_cast<double>(extent) / frameExtent : 0.0;
+}
+
+// Draws the content into the bitmap, which is filled with dwFill first: a memory context
+// compatible with the environment's takes the environment's mapping with its window origin
+// at the rectangle's world top-left, and a copy of the environment with the extra option
+// bits draws on it.
+void drawInto(CDrawObject* pContent, CDrawEnv* pEnv, const RECT& device, WBitmapObject* pBitmap,
+              DWORD dwFill, DWORD dwExtraFlags)
+{
+    ScaledDC* sdc = pEnv->m_pRenderContext->GetScaledDC();
+    RECT world;
+    SdcDeviceToWorldRect(sdc, &device, &world);
+    if (pEnv->m_pRect)
+        pBitmap->SetDrawScales(
+            ratioOf(world.right - world.left, pEnv->m_pRect->right - pEnv->m_pRect->left),
+            ratioOf(world.top - world.bottom, pEnv->m_pRect->top - pEnv->m_pRect->bottom));
+
+    CBitmap* pPixels = pBitmap->GetBitmap();
+    if (!pPixels)
+        return;
+    CRenderContext memory;
+    if (!memory.CreateCompatible(pEnv->m_pRenderContext))
+        return;
+    HDC hdc = memory.GetDC();
+    HGDIOBJ hOld = SelectObject(hdc, pPixels->GetSafeHandle());
+    const SIZE size = pBitmap->GetSize();
+    ::PatBlt(hdc, 0, 0, size.cx, size.cy, dwFill);
+
+    SIZE windowExt, viewportExt;
+    SdcGetWindowExt(sdc, &windowExt);
+    SdcGetViewportExt(sdc, &viewportExt);
+    memory.SetMapMode(SdcGetMapMode(sdc));
+    memory.SetViewportOrg(0, 0);
+    memory.SetWindowOrg(world.left, world.top);
+    memory.SetViewportExt(viewportExt.cx, viewportExt.cy);
+    memory.SetWindowExt(windowExt.cx, windowExt.cy);
+    {
+        CDrawEnv env(&memory);
+        copyDrawingState(*pEnv, env);
+        env.m_nFlags |= dwExtraFlags;
+        pContent->Draw(&env);
+    }
+    SelectObject(hdc, hOld);
+}
+
+bool canRender(const CDrawEnv* pEnv, const RECT* pDeviceRect)
+{
+    return pEnv && pDeviceRect && pEnv->m_pRenderContext && pEnv->m_pRenderContext->GetScaledDC();
+}
+
+} // namespace
+
+WBitmapObject* CDrawObject::RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect)
+{
+    return RenderToBitmap(pEnv, pDeviceRect, 0);
+}
+
+WBitmapObject* CDrawObject::RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect, int bBlack)
+{
+    if (!canRender(pEnv, pDeviceRect))
+        return nullptr;
+    HDC hdcEnv = pEnv->m_pRenderContext->GetDC();
+    WBitmapObject* pBitmap = new WBitmapObject;
+    pBitmap->CreateBitmap(std::abs(pDeviceRect->right - pDeviceRect->left) + 1,
+                          std::abs(pDeviceRect->bottom - pDeviceRect->top) + 1,
+                          GetDeviceCaps(hdcEnv, PLANES), GetDeviceCaps(hdcEnv, BITSPIXEL));
+    drawInto(this, pEnv, *pDeviceRect, pBitmap, bBlack ? BLACKNESS : WHITENESS, 0);
+    return pBitmap;
+}
+
+WBitmapObject* CDrawObject::RenderToMask(CDrawEnv* pEnv, const RECT* pDeviceRect)
+{
+    if (!canRender(pEnv, pDeviceRect))
+        return nullptr;
+    WMaskBitmap* pMask = new WMaskBitmap;
+    pMask->CreateMonoBitmap(std::abs(pDeviceRect->right + 1 - pDeviceRect->left),
+                            std::abs(pDeviceRect->bottom + 1 - pDeviceRect->top));
+    drawInto(this, pEnv, *pDeviceRect, pMask, WHITENESS, CDrawEnv::RenderingMask);
+    return pMask;
+}
