@@ -2,7 +2,11 @@
 
 #include "imaging/imaging_internal.h"
 #include "imaging/imgcolortable.h"
+#include "imaging/imgdiffuse.h"
+#include "imaging/imgdither.h"
 #include "imaging/imgimage.h"
+#include "imaging/imgmemory.h"
+#include "imaging/imgordered.h"
 #include "imaging/imgpaste.h"
 #include "imaging/imgprogress.h"
 
@@ -105,6 +109,140 @@ void setHandled(LONG* outHandled, LONG value)
         *outHandled = value;
 }
 
+// Dithering. A context-free conversion matches nearest colours without dithering.
+LONG ditherModeOf(const ImgPaintContext* context)
+{
+    return context != nullptr ? static_cast<LONG>(context->ditherMode) : IMG_DITHER_NEAREST;
+}
+
+// One kernel for each source format (RGB, grey, 8-bit paletted) of a destination.
+struct KernelFamily {
+    ImgDitherKernel rgb;
+    ImgDitherKernel grey;
+    ImgDitherKernel indexed;
+    bool diffusion;
+};
+
+const KernelFamily kOrderedMono{ImgOrderedRgbToMono, ImgOrderedGreyToMono, ImgOrderedIndexedToMono, false};
+const KernelFamily kDiffuseMono{ImgDiffuseRgbToMono, ImgDiffuseGreyToMono, ImgDiffuseIndexedToMono, true};
+const KernelFamily kOrderedVga4{ImgOrderedRgbToVga4, ImgOrderedGreyToVga4, ImgOrderedIndexedToVga4, false};
+const KernelFamily kOrderedVga8{ImgOrderedRgbToVga8, ImgOrderedGreyToVga8, ImgOrderedIndexedToVga8, false};
+const KernelFamily kDiffuseVga4{ImgDiffuseRgbToVga4, ImgDiffuseGreyToVga4, ImgDiffuseIndexedToVga4, true};
+const KernelFamily kOrderedCube{ImgOrderedRgbToCube, ImgOrderedGreyToCube, ImgOrderedIndexedToCube, false};
+const KernelFamily kDiffuseCube{ImgDiffuseRgbToCube, ImgDiffuseGreyToCube, ImgDiffuseIndexedToCube, true};
+const KernelFamily kOrderedPalette{ImgOrderedRgbToPalette, ImgOrderedGreyToPalette, ImgOrderedIndexedToPalette,
+                                   false};
+const KernelFamily kDiffusePalette{ImgDiffuseRgbToPalette, ImgDiffuseGreyToPalette, ImgDiffuseIndexedToPalette,
+                                   true};
+
+// The family's kernel for the source; the paletted kernels read one byte a pixel, so other
+// paletted depths have none.
+ImgDitherKernel kernelFor(const KernelFamily& family, ImgPixelFormat from)
+{
+    switch (from) {
+    case ImgPixelFormat::Rgb:
+        return family.rgb;
+    case ImgPixelFormat::Grey:
+        return family.grey;
+    case ImgPixelFormat::Pal8:
+        return family.indexed;
+    default:
+        return nullptr;
+    }
+}
+
+// The family that dithers into a paletted destination in the mode; NULL for none. Every
+// kernel towards a table of its own writes one byte a pixel, so those need 8-bit images.
+const KernelFamily* palettedFamily(LONG mode, const ImgImage* destination)
+{
+    LONG bits = destination->bitsPerPixel;
+    WORD kind = ImgGetColorTableKind(destination->colorTable);
+    if (mode == IMG_DITHER_VGA)
+        return bits == 4 ? &kOrderedVga4 : bits == 8 ? &kOrderedVga8 : nullptr;
+    if (bits == 8 && kind == IMG_TABLE_STANDARD_236)
+        return mode == IMG_DITHER_DIFFUSION ? &kDiffuseCube : mode == IMG_DITHER_BAYER ? &kOrderedCube : nullptr;
+    if (bits == 4 && kind == IMG_TABLE_STANDARD_16)
+        return mode == IMG_DITHER_DIFFUSION ? &kDiffuseVga4 : mode == IMG_DITHER_BAYER ? &kOrderedVga4 : nullptr;
+    if (bits == 8 && mode == IMG_DITHER_DIFFUSION)
+        return &kDiffusePalette;
+    if (bits == 8 && mode == IMG_DITHER_BAYER)
+        return &kOrderedPalette;
+    return nullptr;
+}
+
+// Makes the ditherer (and the error row of a diffusion kernel), runs the kernel over the
+// rectangle and frees both. *outMade is false when the ditherer or the row could not be made
+// (nothing was written then).
+BOOL runDitherKernel(ImgPaintContext* context, ImgDitherKernel kernel, bool diffusion, LONG mode, LONG kind,
+                     ImgImage* destination, LONG dx, LONG dy, const ImgImage* source, LONG sx, LONG sy, LONG width,
+                     LONG height, bool* outMade)
+{
+    *outMade = false;
+    ImgDitherer* ditherer = ImgCreateDitherer(mode, destination->colorTable, kind);
+    SHORT* errors = diffusion ? ImgAllocDiffusionRow(width) : nullptr;
+    BOOL result = FALSE;
+    if (ditherer != nullptr && (!diffusion || errors != nullptr)) {
+        *outMade = true;
+        // Patterns line up with the destination's pixels, except into 1-bit images.
+        bool bits = kind == IMG_DITHER_TO_BITS;
+        result = kernel(context, ditherer, errors, width, height, ImgPixelAddress(destination, dx, dy),
+                        destination->rowBytes, destination->colorTable, dx * destination->bitsPerPixel % 8,
+                        ImgPixelAddress(source, sx, sy), source->rowBytes, source->colorTable, bits ? 0 : dx,
+                        bits ? 0 : dy);
+    }
+    ImgMemFree(errors);
+    ImgDestroyDitherer(ditherer);
+    return result;
+}
+
+// Into a 1-bit image: error diffusion for mode 2, the ditherer's matrix for modes 3-6 (3
+// dithers with the Bayer matrix as mode 6 does); *outMade false for other modes or when the
+// ditherer cannot be made.
+BOOL ditherToBits(ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy, const ImgImage* source, LONG sx,
+                  LONG sy, LONG width, LONG height, bool* outMade)
+{
+    *outMade = false;
+    LONG mode = ditherModeOf(context);
+    if (mode < IMG_DITHER_DIFFUSION || mode > IMG_DITHER_VGA)
+        return FALSE;
+    const KernelFamily& family = mode == IMG_DITHER_DIFFUSION ? kDiffuseMono : kOrderedMono;
+    ImgDitherKernel kernel = kernelFor(family, ImgFormatOf(source));
+    if (kernel == nullptr)
+        return FALSE;
+    return runDitherKernel(context, kernel, family.diffusion, mode == IMG_DITHER_BAYER ? IMG_DITHER_VGA : mode,
+                           IMG_DITHER_TO_BITS, destination, dx, dy, source, sx, sy, width, height, outMade);
+}
+
+// Into a paletted image in the context's mode (not 1); *outMade false when there is no
+// kernel or the ditherer cannot be made.
+BOOL ditherToTable(ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy, const ImgImage* source, LONG sx,
+                   LONG sy, LONG width, LONG height, bool* outMade)
+{
+    *outMade = false;
+    LONG mode = ditherModeOf(context);
+    const KernelFamily* family = palettedFamily(mode, destination);
+    ImgDitherKernel kernel = family != nullptr ? kernelFor(*family, ImgFormatOf(source)) : nullptr;
+    if (kernel == nullptr)
+        return FALSE;
+    return runDitherKernel(context, kernel, family->diffusion, mode, IMG_DITHER_TO_TABLE, destination, dx, dy, source,
+                           sx, sy, width, height, outMade);
+}
+
+// RGB or grey into a paletted image: nearest colours in mode 1, else the mode's kernel; with
+// no kernel or ditherer it declines (not handled) and the paste driver converts.
+BOOL convertToTable(ImgPaintContext* context, LONG width, LONG height, ImgImage* destination, LONG dx, LONG dy,
+                    const ImgImage* source, LONG sx, LONG sy, LONG* outHandled)
+{
+    if (ditherModeOf(context) == IMG_DITHER_NEAREST) {
+        setHandled(outHandled, 1);
+        return convertPixels(context, destination, dx, dy, source, sx, sy, width, height);
+    }
+    bool made = false;
+    BOOL result = ditherToTable(context, destination, dx, dy, source, sx, sy, width, height, &made);
+    setHandled(outHandled, made ? 1 : 0);
+    return result;
+}
+
 // The paste driver of operation 1 over the two same-size rectangles.
 BOOL pasteConvert(ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy, const ImgImage* source, LONG sx,
                   LONG sy, LONG width, LONG height)
@@ -131,6 +269,10 @@ BOOL ImgConvertPalettedToBit(ImgPaintContext* context, LONG width, LONG height, 
     setHandled(outHandled, 1);
     if (!isPaletted(ImgFormatOf(source)) || ImgFormatOf(destination) != ImgPixelFormat::Bit)
         return FALSE;
+    if (ditherModeOf(context) != IMG_DITHER_NEAREST) {
+        bool made = false;
+        return ditherToBits(context, destination, dx, dy, source, sx, sy, width, height, &made);
+    }
     BYTE map[256] = {};
     const ImgColorTable* table = source->colorTable;
     const BYTE* e = ImgTableEntries(table);
@@ -145,6 +287,10 @@ BOOL ImgConvertPaletted(ImgPaintContext* context, LONG width, LONG height, ImgIm
     setHandled(outHandled, 1);
     if (!isPaletted(ImgFormatOf(source)) || !isPaletted(ImgFormatOf(destination)))
         return FALSE;
+    if (ditherModeOf(context) != IMG_DITHER_NEAREST && source->colorTable != destination->colorTable) {
+        bool made = false;
+        return ditherToTable(context, destination, dx, dy, source, sx, sy, width, height, &made);
+    }
     BYTE map[256] = {};
     const ImgColorTable* table = source->colorTable;
     const BYTE* e = ImgTableEntries(table);
@@ -160,8 +306,7 @@ BOOL ImgConvertRgbToPaletted(ImgPaintContext* context, LONG width, LONG height, 
     setHandled(outHandled, 0);
     if (ImgFormatOf(source) != ImgPixelFormat::Rgb || !isPaletted(ImgFormatOf(destination)))
         return FALSE;
-    setHandled(outHandled, 1);
-    return convertPixels(context, destination, dx, dy, source, sx, sy, width, height);
+    return convertToTable(context, width, height, destination, dx, dy, source, sx, sy, outHandled);
 }
 
 BOOL ImgConvertGreyToPaletted(ImgPaintContext* context, LONG width, LONG height, ImgImage* destination, LONG dx,
@@ -170,8 +315,7 @@ BOOL ImgConvertGreyToPaletted(ImgPaintContext* context, LONG width, LONG height,
     setHandled(outHandled, 0);
     if (ImgFormatOf(source) != ImgPixelFormat::Grey || !isPaletted(ImgFormatOf(destination)))
         return FALSE;
-    setHandled(outHandled, 1);
-    return convertPixels(context, destination, dx, dy, source, sx, sy, width, height);
+    return convertToTable(context, width, height, destination, dx, dy, source, sx, sy, outHandled);
 }
 
 BOOL ImgCopyConvert(ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy, const ImgImage* source, LONG sx,
@@ -189,6 +333,12 @@ BOOL ImgCopyConvert(ImgPaintContext* context, ImgImage* destination, LONG dx, LO
         return convertInTwoSteps(context, IMG_TYPE_GREY, 60, destination, dx, dy, source, sx, sy, width, height);
     if (from == ImgPixelFormat::Quad && isPaletted(to))
         return convertInTwoSteps(context, IMG_TYPE_RGB, 50, destination, dx, dy, source, sx, sy, width, height);
+    if ((from == ImgPixelFormat::Rgb || from == ImgPixelFormat::Grey) && to == ImgPixelFormat::Bit) {
+        bool made = false;
+        result = ditherToBits(context, destination, dx, dy, source, sx, sy, width, height, &made);
+        if (made)
+            return result;
+    }
     if (isPaletted(from) && to == ImgPixelFormat::Bit)
         return ImgConvertPalettedToBit(context, width, height, destination, dx, dy, source, sx, sy, &handled);
     if (isPaletted(from) && isPaletted(to))

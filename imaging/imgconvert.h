@@ -15,11 +15,20 @@ BOOL ImgCheckConvertRects(const ImgImage* destination, LONG dx, LONG dy, const I
 // paste driver for every other pair (same formats among them). FALSE for NULL images, bad
 // rectangles or a failed converter.
 //
-// Colours are matched to the nearest entry of a destination table; a colour becomes a set bit
-// when 3 x red + 6 x green + blue is above 1274, a table entry when (6 x green + 3 x red +
-// blue) / 1280 is 1.
-// FIXME: the ordered and error-diffusion ditherers are not built; every dither mode of the
-// context converts as mode 1 (nearest colour, no dithering).
+// The context's dither mode (mode 1, nearest colour, without a context) decides how colours
+// are reduced. Into 1-bit images from RGB, grey and 8-bit paletted images: error diffusion
+// in mode 2, the Bayer matrix in modes 3 and 6, the clustered screens in modes 4 and 5;
+// other modes leave RGB and grey to the paste driver and fail for paletted sources (1- and
+// 4-bit paletted sources only convert in mode 1). Into paletted images (from RGB, grey, and
+// 8-bit paletted images on another table), by the first that fits: mode 6 the VGA colours (4-
+// and 8-bit); the 236-colour table (8-bit) diffusion or ordered cube; the 16-colour table
+// (4-bit) diffusion or ordered VGA colours; any other 8-bit table diffusion or ordered
+// neighbours (modes 2 and 3). Without a kernel RGB and grey go to the paste driver and
+// paletted sources fail.
+//
+// Without dithering colours are matched to the nearest entry of a destination table; a
+// colour becomes a set bit when 3 x red + 6 x green + blue is above 1274, a table entry when
+// (6 x green + 3 x red + blue) / 1280 is 1.
 BOOL ImgCopyConvert(ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy, const ImgImage* source, LONG sx,
                     LONG sy, LONG width, LONG height);
 

@@ -1,6 +1,7 @@
 #include "imaging/imgpaste.h"
 
 #include "imaging/imaging_internal.h"
+#include "imaging/imgcombine.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmask.h"
 #include "imaging/imgprogress.h"
@@ -115,6 +116,28 @@ void blendPixel(ImgImage* destination, LONG x, LONG y, const ImgImage* source, L
     }
 }
 
+// A pixel of grey, RGB or four channels changed by the source pixel of the same format under
+// a combine code other than 0, at the weight of the masks and opacity.
+bool combinePixel(ImgImage* destination, LONG x, LONG y, const ImgImage* source, LONG sx, LONG sy,
+                  ImgPixelFormat format, LONG code, int weight)
+{
+    BYTE* d = ImgPixelAddress(destination, x, y);
+    const BYTE* s = ImgPixelAddress(source, sx, sy);
+    switch (format) {
+    case ImgPixelFormat::Grey:
+        ImgCombineGrey(d, *s, code, weight);
+        return true;
+    case ImgPixelFormat::Rgb:
+        ImgCombineRgb(d, s, code, weight);
+        return true;
+    case ImgPixelFormat::Quad:
+        ImgCombineQuad(d, s, code, weight);
+        return true;
+    default:
+        return false;
+    }
+}
+
 // Whether the pair has a kernel for the number of masks and the opacity (the others walk and
 // change nothing).
 bool kernelExists(ImgPixelFormat dFormat, ImgPixelFormat sFormat, int masks, BYTE opacity)
@@ -191,6 +214,18 @@ BOOL pasteWithMasks(ImgPaintContext* context, ImgImage* destination, const ImgRe
                                          spanRowY = sy;
                                      }
                                      if (!ImgSpanRowContains(spanRow, sx))
+                                         return;
+                                 }
+                                 LONG code = static_cast<LONG>(ImgGetBlendCode(context));
+                                 if (code != IMG_COMBINE_REPLACE && sFormat == dFormat) {
+                                     BYTE m1 = 255, m2 = 255;
+                                     if (sourcePlane != nullptr)
+                                         m1 = sourcePlane->bytes[sy * sourcePlane->stride + sx];
+                                     if (destinationPlane != nullptr)
+                                         (sourcePlane != nullptr ? m2 : m1) =
+                                             destinationPlane->bytes[y * destinationPlane->stride + x];
+                                     if (combinePixel(destination, x, y, from, sx, sy, dFormat, code,
+                                                      ImgCombineWeight(masks, m1, m2, opacity)))
                                          return;
                                  }
                                  if (masks == 0 && opacity == 255) {

@@ -32,7 +32,10 @@ LONG ImgScaledRowCount(LONG s, LONG d, LONG i);
 // mask at full opacity for every pair but 1-bit from paletted; two masks at full opacity for
 // the same format; below full opacity only for RGB, grey and four channels of one format.
 // Other combinations walk the pixels, change nothing and answer TRUE.
-// FIXME: blend codes other than 0 are not built; every kernel copies or blends as above.
+//
+// A blend code other than 0 changes grey, RGB and four-channel pixels from a source of the
+// same format by the combine arithmetic (imgcombine.h), weighted by the masks and opacity;
+// the other pairs copy or blend as above.
 
 // Operation 1: only the destination's selection takes part (flag bit 0).
 BOOL ImgPasteRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,

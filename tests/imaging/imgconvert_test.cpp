@@ -75,7 +75,9 @@ void expectSamePixels(const ImgImage* a, const ImgImage* b, const char* name)
 
 TEST(ImgConvert, LosslessRoundTrips)
 {
+    // Nearest colours: a dithering mode would spread errors of colours between entries.
     ContextPtr context(ImgCreatePaintContext());
+    ImgSetDitherMode(context.get(), 1);
     ImgTablePtr ramp(ImgCreateColorTable(IMG_TABLE_GREY_RAMP, 0));
     ImgTablePtr bw(ImgCreateColorTable(IMG_TABLE_BLACK_WHITE, 0));
     struct Case {
@@ -134,6 +136,7 @@ TEST(ImgConvert, PixelRulesTable)
         {"grey of the 236 colours", IMG_TYPE_PAL236, 130, 130, 130, 216 + 10},
     };
     ContextPtr context(ImgCreatePaintContext());
+    ImgSetDitherMode(context.get(), 1); // the rules without dithering
     for (const Case& c : cases) {
         ImgImagePtr source(ImgCreate(IMG_TYPE_RGB, 1, 1, 0, 0));
         source->pixels[0] = c.blue;

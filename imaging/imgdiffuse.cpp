@@ -1,0 +1,312 @@
+#include "imaging/imgdiffuse.h"
+
+#include "imaging/imgditherrows.h"
+
+namespace {
+
+int clampByte(int v)
+{
+    return v < 0 ? 0 : v > 255 ? 255 : v;
+}
+
+// How a kernel reads, quantises and writes; the diffusion walk below is common to all.
+// channels: error rows in use; value: the channel values of a source colour; start: the
+// error of a pixel quantised on its own (primed kernels); quantise: the output for the
+// corrected values and the error of each channel.
+template <typename Source, typename Kernel> BOOL diffuse(const ImgDitherRows& a, const Source& source, Kernel& k)
+{
+    if (a.errors == nullptr)
+        return FALSE;
+    const LONG width = a.width;
+    SHORT* slots[3];
+    for (int c = 0; c < 3; ++c)
+        slots[c] = a.errors + c * (width + 4);
+    auto runRow = [&](LONG row, bool output, bool primedStart) {
+        const BYTE* in = a.sourceRow(row);
+        BYTE* out = a.destinationRow(row);
+        int left[3] = {0, 0, 0};
+        int bgr[3], v[3], corrected[3], error[3];
+        if (primedStart && width > 0) {
+            source.bgr(in, 0, bgr);
+            k.value(bgr, v);
+            k.start(v, left);
+        }
+        bool reverse = Kernel::kSerpentine && (row & 1) != 0;
+        for (LONG n = 0; n < width; ++n) {
+            LONG x = reverse ? width - 1 - n : n;
+            source.bgr(in, x, bgr);
+            k.value(bgr, v);
+            for (int c = 0; c < Kernel::kChannels; ++c) {
+                SHORT* s = slots[c];
+                if (reverse) {
+                    corrected[c] = (16 * v[c] + 7 * left[c] + s[x + 2] + 5 * s[x + 1] + 3 * s[x]) / 16;
+                    s[x + 2] = static_cast<SHORT>(left[c]);
+                } else {
+                    corrected[c] = (16 * v[c] + 7 * left[c] + s[x] + 5 * s[x + 1] + 3 * s[x + 2]) / 16;
+                    s[x] = static_cast<SHORT>(left[c]);
+                }
+            }
+            LONG result = k.quantise(corrected, error);
+            if (output)
+                k.write(out, x, result);
+            for (int c = 0; c < Kernel::kChannels; ++c)
+                left[c] = error[c];
+        }
+        for (int c = 0; c < Kernel::kChannels; ++c)
+            slots[c][reverse ? 1 : width] = static_cast<SHORT>(left[c]);
+    };
+    return ImgForEachDitherRow(a, [&](LONG row) {
+        if (Kernel::kPrimed && row == 0)
+            runRow(0, false, false);
+        runRow(row, true, Kernel::kPrimed);
+    });
+}
+
+// Channel values: three of a colour, or one grey.
+struct ThreeChannels {
+    static constexpr int kChannels = 3;
+    void value(const int* bgr, int* v) const
+    {
+        v[0] = bgr[0];
+        v[1] = bgr[1];
+        v[2] = bgr[2];
+    }
+};
+struct OneChannel {
+    static constexpr int kChannels = 1;
+    void value(const int* bgr, int* v) const { v[0] = bgr[0]; }
+};
+
+template <typename Channels> struct ThirtyTwoLevel : Channels {
+    static constexpr bool kPrimed = true;
+    static constexpr bool kSerpentine = false;
+    void start(const int* v, int* left) const
+    {
+        for (int c = 0; c < Channels::kChannels; ++c)
+            left[c] = v[c] & 7;
+    }
+    LONG quantise(const int* corrected, int* error) const
+    {
+        LONG packed = 0;
+        for (int c = 0; c < Channels::kChannels; ++c) {
+            int clamped = clampByte(corrected[c]);
+            error[c] = clamped & 7;
+            packed |= static_cast<LONG>(clamped & ~7) << (8 * c);
+        }
+        return packed;
+    }
+    void write(BYTE* out, LONG x, LONG packed) const
+    {
+        for (int c = 0; c < Channels::kChannels; ++c)
+            out[Channels::kChannels * x + c] = static_cast<BYTE>(packed >> (8 * c));
+    }
+};
+
+struct ByteWriter {
+    void write(BYTE* out, LONG x, LONG index) const { out[x] = static_cast<BYTE>(index); }
+};
+
+// Towards the 236-colour table with the ditherer's cube table.
+struct CubeBase : ByteWriter {
+    static constexpr bool kPrimed = true;
+    static constexpr bool kSerpentine = false;
+    const BYTE* cube;
+    const BYTE* entries;
+    CubeBase(const ImgDitherRows& a) : cube(a.ditherer->data), entries(ImgTableEntries(a.destinationTable)) {}
+    LONG cubeIndex(const int* bgr) const { return cube[bgr[2]] + cube[256 + bgr[1]] + cube[512 + bgr[0]]; }
+    LONG greyIndex(int grey) const { return cube[768 + grey]; }
+};
+
+struct ColourCube : CubeBase, ThreeChannels {
+    using CubeBase::CubeBase;
+    void errorsAgainst(const int* v, LONG index, int* error) const
+    {
+        for (int c = 0; c < 3; ++c)
+            error[c] = v[c] - entries[3 * index + c];
+    }
+    void start(const int* v, int* left) const { errorsAgainst(v, cubeIndex(v), left); }
+    LONG quantise(const int* corrected, int* error) const
+    {
+        int v[3] = {clampByte(corrected[0]), clampByte(corrected[1]), clampByte(corrected[2])};
+        LONG index = v[0] == v[1] && v[1] == v[2] ? greyIndex(v[0]) : cubeIndex(v);
+        errorsAgainst(v, index, error);
+        return index;
+    }
+};
+
+struct GreyCube : CubeBase, OneChannel {
+    using CubeBase::CubeBase;
+    // The error is taken against the entry's red channel.
+    void start(const int* v, int* left) const { left[0] = v[0] - entries[3 * greyIndex(v[0]) + 2]; }
+    LONG quantise(const int* corrected, int* error) const
+    {
+        int v = clampByte(corrected[0]);
+        LONG index = greyIndex(v);
+        error[0] = v - entries[3 * index + 2];
+        return index;
+    }
+};
+
+struct Vga4 : ThreeChannels {
+    static constexpr bool kPrimed = false;
+    static constexpr bool kSerpentine = false;
+    LONG bitOffset;
+    void start(const int*, int*) const {}
+    LONG quantise(const int* corrected, int* error) const
+    {
+        LONG index = ImgQuantizeVga16(clampByte(corrected[2]), clampByte(corrected[1]), clampByte(corrected[0]));
+        int entry[3];
+        ImgVga16Entry(index, entry);
+        for (int c = 0; c < 3; ++c)
+            error[c] = corrected[c] - entry[c];
+        return index;
+    }
+    void write(BYTE* out, LONG x, LONG index) const { ImgPutRowNibble(out, bitOffset, x, static_cast<BYTE>(index)); }
+};
+
+struct Palette : ThreeChannels, ByteWriter {
+    static constexpr bool kPrimed = false;
+    static constexpr bool kSerpentine = true;
+    ImgColorTable* table;
+    void start(const int*, int*) const {}
+    LONG quantise(const int* corrected, int* error) const
+    {
+        int v[3] = {clampByte(corrected[0]), clampByte(corrected[1]), clampByte(corrected[2])};
+        LONG index = ImgNearestEntry(table, v[2], v[1], v[0]);
+        const BYTE* e = ImgTableEntries(table) + 3 * index;
+        for (int c = 0; c < 3; ++c)
+            error[c] = v[c] - e[c];
+        return index;
+    }
+};
+
+template <bool Colour> struct Mono {
+    static constexpr int kChannels = 1;
+    static constexpr bool kPrimed = false;
+    static constexpr bool kSerpentine = false;
+    LONG bitOffset;
+    void value(const int* bgr, int* v) const { v[0] = Colour ? (bgr[0] + 6 * bgr[1] + 3 * bgr[2]) / 10 : bgr[0]; }
+    void start(const int*, int*) const {}
+    LONG quantise(const int* corrected, int* error) const
+    {
+        bool set = corrected[0] >= 128;
+        error[0] = set ? corrected[0] - 255 : corrected[0];
+        return set ? 1 : 0;
+    }
+    void write(BYTE* out, LONG x, LONG bit) const { ImgPutRowBit(out, bitOffset, x, bit != 0); }
+};
+
+template <typename Source> BOOL diffuseToCube(const ImgDitherRows& a, const Source& source)
+{
+    if (a.ditherer == nullptr || a.destinationTable == nullptr)
+        return FALSE;
+    ColourCube kernel(a);
+    return diffuse(a, source, kernel);
+}
+
+template <typename Source> BOOL diffuseToPalette(const ImgDitherRows& a, const Source& source)
+{
+    if (!ImgPrepareNearest(a.destinationTable))
+        return FALSE;
+    Palette kernel;
+    kernel.table = a.destinationTable;
+    return diffuse(a, source, kernel);
+}
+
+template <typename Source> BOOL diffuseToVga4(const ImgDitherRows& a, const Source& source)
+{
+    Vga4 kernel;
+    kernel.bitOffset = a.destinationBitOffset;
+    return diffuse(a, source, kernel);
+}
+
+template <bool Colour, typename Source> BOOL diffuseToMono(const ImgDitherRows& a, const Source& source)
+{
+    Mono<Colour> kernel{a.destinationBitOffset};
+    return diffuse(a, source, kernel);
+}
+
+} // namespace
+
+LONG ImgQuantizeVga16(int red, int green, int blue)
+{
+    bool bright = red > 170 || green > 170 || blue > 170;
+    int limit = bright ? 170 : 85;
+    return (red > limit) + 2 * (green > limit) + 4 * (blue > limit) + 8 * bright;
+}
+
+BOOL ImgDiffuseRgbTo32Level(IMG_DITHER_KERNEL_PARAMS)
+{
+    ThirtyTwoLevel<ThreeChannels> kernel;
+    return diffuse(IMG_DITHER_ROWS, ImgRgbSource{}, kernel);
+}
+
+BOOL ImgDiffuseGreyTo32Level(IMG_DITHER_KERNEL_PARAMS)
+{
+    ThirtyTwoLevel<OneChannel> kernel;
+    return diffuse(IMG_DITHER_ROWS, ImgGreySource{}, kernel);
+}
+
+BOOL ImgDiffuseRgbToCube(IMG_DITHER_KERNEL_PARAMS)
+{
+    return diffuseToCube(IMG_DITHER_ROWS, ImgRgbSource{});
+}
+
+BOOL ImgDiffuseIndexedToCube(IMG_DITHER_KERNEL_PARAMS)
+{
+    return diffuseToCube(IMG_DITHER_ROWS, ImgIndexedSource(sourceTable));
+}
+
+BOOL ImgDiffuseGreyToCube(IMG_DITHER_KERNEL_PARAMS)
+{
+    ImgDitherRows a = IMG_DITHER_ROWS;
+    if (ditherer == nullptr || destinationTable == nullptr)
+        return FALSE;
+    GreyCube kernel(a);
+    return diffuse(a, ImgGreySource{}, kernel);
+}
+
+BOOL ImgDiffuseRgbToVga4(IMG_DITHER_KERNEL_PARAMS)
+{
+    return diffuseToVga4(IMG_DITHER_ROWS, ImgRgbSource{});
+}
+
+BOOL ImgDiffuseGreyToVga4(IMG_DITHER_KERNEL_PARAMS)
+{
+    return diffuseToVga4(IMG_DITHER_ROWS, ImgGreySource{});
+}
+
+BOOL ImgDiffuseIndexedToVga4(IMG_DITHER_KERNEL_PARAMS)
+{
+    return diffuseToVga4(IMG_DITHER_ROWS, ImgIndexedSource(sourceTable));
+}
+
+BOOL ImgDiffuseRgbToPalette(IMG_DITHER_KERNEL_PARAMS)
+{
+    return diffuseToPalette(IMG_DITHER_ROWS, ImgRgbSource{});
+}
+
+BOOL ImgDiffuseGreyToPalette(IMG_DITHER_KERNEL_PARAMS)
+{
+    return diffuseToPalette(IMG_DITHER_ROWS, ImgGreySource{});
+}
+
+BOOL ImgDiffuseIndexedToPalette(IMG_DITHER_KERNEL_PARAMS)
+{
+    return diffuseToPalette(IMG_DITHER_ROWS, ImgIndexedSource(sourceTable));
+}
+
+BOOL ImgDiffuseRgbToMono(IMG_DITHER_KERNEL_PARAMS)
+{
+    return diffuseToMono<true>(IMG_DITHER_ROWS, ImgRgbSource{});
+}
+
+BOOL ImgDiffuseIndexedToMono(IMG_DITHER_KERNEL_PARAMS)
+{
+    return diffuseToMono<true>(IMG_DITHER_ROWS, ImgIndexedSource(sourceTable));
+}
+
+BOOL ImgDiffuseGreyToMono(IMG_DITHER_KERNEL_PARAMS)
+{
+    return diffuseToMono<false>(IMG_DITHER_ROWS, ImgGreySource{});
+}
