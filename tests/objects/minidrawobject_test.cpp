@@ -155,6 +155,8 @@ TEST(MiniDrawObject, StoresTheShapeBeforeTheContentPart)
     EXPECT_EQ(pLoaded->IsShapeType1(), 1);
     EXPECT_EQ(pLoaded->HasNonUniformFill(), 0);
     EXPECT_EQ(pLoaded->GetSavedObjectNumber(), nNumber);
+    // The wrapper holds the loaded shape's only reference.
+    EXPECT_EQ(pLoaded->GetWrapped()->m_nRefCount, 1);
     // The loaded shape reports to its new wrapper.
     Recorder recorder;
     pLoaded->AddObserver(&recorder);
