@@ -2,6 +2,8 @@
 
 #include "animation/wtime.h"
 #include "document/frame.h"
+#include "foundation/affine.h"
+#include "graphics/affinematrix.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 
@@ -10,6 +12,8 @@
 IMPLEMENT_SERIAL(WAnimObject, WAnimElement, VERSIONABLE_SCHEMA | 1)
 
 int AnimJointKeys = 1;
+
+AnimPair* const WAnimObject::kUnchangedTrack = reinterpret_cast<AnimPair*>(-1);
 
 namespace {
 
@@ -26,8 +30,6 @@ void scaleThenMove(WorldRect* pRect, AnimPair scale, AnimPair offset)
     pRect->bottom = pRect->top + scaled(pRect->bottom - pRect->top, scale.y);
     WorldRectOffset(pRect, offset.x, offset.y);
 }
-
-const AnimPair* const kLeaveTrack = reinterpret_cast<const AnimPair*>(-1);
 
 } // namespace
 
@@ -116,22 +118,38 @@ void WAnimObject::TransformRectAt(AnimTransform* pTransform, const WTime* pTime)
     ComposeTransformAt(pTransform, pTime);
 }
 
-void WAnimObject::GetRectAt(const WTime* pTime, WorldRect* pRect, int bBaseOnly)
+void WAnimObject::ApplyTracksAndRecord(WorldRect rect, const WTime* pTime, WorldRect* pRect,
+                                       int bTracks)
 {
     AnimPair last = {pRect->left, pRect->top};
     AnimPair lastScale = {pRect->right, pRect->bottom};
-    *pRect = {0, 0, 0, 0};
-    if (m_pFrame)
-        m_pFrame->GetRect(pRect, pTime);
-    if (!bBaseOnly) {
+    if (bTracks) {
         if (pTime) {
             WTime rel = RelativeTime(*pTime);
-            m_orientation.ApplyAt(&rel, pRect);
+            m_orientation.ApplyAt(&rel, &rect);
         } else {
-            m_orientation.ApplyAt(nullptr, pRect);
+            m_orientation.ApplyAt(nullptr, &rect);
         }
     }
-    scaleThenMove(pRect, lastScale, last);
+    scaleThenMove(&rect, lastScale, last);
+    *pRect = rect;
+}
+
+void WAnimObject::GetRectAt(const WTime* pTime, WorldRect* pRect, int bBaseOnly)
+{
+    WorldRect rect = {0, 0, 0, 0};
+    if (m_pFrame)
+        m_pFrame->GetRect(&rect, pTime);
+    ApplyTracksAndRecord(rect, pTime, pRect, !bBaseOnly);
+}
+
+void WAnimObject::GetBaseRectAt(WorldRect* pRect, const WTime* pTime)
+{
+    // Asked without a time, the frame answers its stored base rectangle.
+    WorldRect rect = {0, 0, 0, 0};
+    if (m_pFrame)
+        m_pFrame->GetBaseRect(&rect, nullptr);
+    ApplyTracksAndRecord(rect, pTime, pRect, 1);
 }
 
 void WAnimObject::GetBoundsAt(WorldRect* pOut, const WTime* pTime)
@@ -156,15 +174,63 @@ LONG WAnimObject::SetKeysAt(const WTime* pTime, const AnimPair* pOffset, const A
         if (pOffset == nullptr)
             m_orientation.DeleteKey(m_orientation.FindKey(rel, WOrientation::TrackOffset),
                                     WOrientation::TrackOffset);
-        else if (pOffset != kLeaveTrack)
+        else if (pOffset != kUnchangedTrack)
             SetOffsetKey(*pOffset, *pTime);
         if (pScale == nullptr)
             m_orientation.DeleteKey(m_orientation.FindKey(rel, WOrientation::TrackScale),
                                     WOrientation::TrackScale);
-        else if (pScale != kLeaveTrack)
+        else if (pScale != kUnchangedTrack)
             SetScaleKey(*pScale, *pTime);
     }
     return OnKeysChanged();
+}
+
+void WAnimObject::SetFromBounds(const WAffineMatrix& matrix, const WTime* pTime,
+                                AnimPair** ppOldOffset, AnimPair** ppOldScale)
+{
+    // R: the frame's rectangle with the base values at most; B: the bounds, moved by the matrix
+    // into p and q. The new values map R onto them.
+    WorldRect r = pTime ? WorldRect{m_offset.x, m_offset.y, m_scale.x, m_scale.y}
+                        : WorldRect{0, 0, kFullScale, kFullScale};
+    GetRectAt(pTime, &r, pTime ? 1 : 0);
+    WorldRect b;
+    GetBoundsAt(&b, pTime);
+    POINT corners[2] = {{b.left, b.top}, {b.right, b.bottom}};
+    matrix.TransformPoints(corners, 2);
+    const POINT& p = corners[0];
+    const POINT& q = corners[1];
+    auto ratio = [](LONG nTo, LONG nFrom, LONG nFormer) {
+        if (nFrom == 0)
+            return nFormer;
+        return static_cast<LONG>(std::trunc(static_cast<double>(nTo) / nFrom * kFullScale));
+    };
+    AnimPair newOffset = {p.x - r.left, p.y - r.top};
+    if (!pTime) {
+        m_offset = newOffset;
+        m_scale = {ratio(q.x - p.x, r.right - r.left, m_scale.x),
+                   ratio(p.y - q.y, r.top - r.bottom, m_scale.y)};
+        return;
+    }
+    WTime rel = RelativeTime(*pTime);
+    AnimPair keyOffset, keyScale;
+    m_orientation.GetKeysAt(rel, nullptr, &keyOffset, &keyScale);
+    AnimPair newScale = {ratio(q.x - p.x, r.right - r.left, keyScale.x),
+                         ratio(p.y - q.y, r.top - r.bottom, keyScale.y)};
+    auto setKey = [&](int nTrack, AnimPair value, AnimPair former, AnimPair** ppOld) {
+        bool bHadKey = m_orientation.FindKey(rel, nTrack) >= 0;
+        if (nTrack == WOrientation::TrackOffset)
+            m_orientation.SetOffsetKey(rel, value);
+        else
+            m_orientation.SetScaleKey(rel, value);
+        *ppOld = bHadKey ? new AnimPair(former) : nullptr;
+    };
+    *ppOldOffset = kUnchangedTrack;
+    *ppOldScale = kUnchangedTrack;
+    if (newOffset != keyOffset || AnimJointKeys)
+        setKey(WOrientation::TrackOffset, newOffset, keyOffset, ppOldOffset);
+    if ((MatIsScaledOrRotated(&matrix.GetElements()) && newScale != keyScale) || AnimJointKeys)
+        setKey(WOrientation::TrackScale, newScale, keyScale, ppOldScale);
+    OnKeysChanged();
 }
 
 LONG WAnimObject::SetPathShapeId(LONG nId)
@@ -219,6 +285,38 @@ void WAnimObject::SetOrientation(const WOrientation& orientation)
 void WAnimObject::GetOrientation(WOrientation* pOut) const
 {
     pOut->Assign(m_orientation);
+}
+
+LONG WAnimObject::SetKeysFromRectAt(const WorldRect& rect, const WTime& time)
+{
+    WorldRect frameRect = {0, 0, 0, 0};
+    if (m_pFrame)
+        m_pFrame->GetRect(&frameRect, &time);
+    // The track scale whose length, scaled again by the base scale, gives the wanted one.
+    // Both steps truncate, so the nearest lengths and ratios are tried around the rounded ones.
+    auto nearestSolving = [](double dExact, auto&& solves) {
+        auto nRounded = static_cast<LONG>(std::llround(std::fmax(std::fmin(dExact, 2e9), -2e9)));
+        for (LONG nStep : {0, 1, -1, 2, -2}) {
+            if (solves(nRounded + nStep))
+                return nRounded + nStep;
+        }
+        return nRounded;
+    };
+    auto trackScale = [&nearestSolving](LONG nFrom, LONG nTo, LONG nBase) {
+        if (nFrom == 0 || nBase == 0)
+            return kFullScale;
+        LONG nTrackLength = nearestSolving(static_cast<double>(nTo) * kFullScale / nBase,
+                                           [&](LONG n) { return scaled(n, nBase) == nTo; });
+        return nearestSolving(static_cast<double>(nTrackLength) * kFullScale / nFrom,
+                              [&](LONG n) { return scaled(nFrom, n) == nTrackLength; });
+    };
+    AnimPair offset = {rect.left - frameRect.left - m_offset.x, rect.top - frameRect.top - m_offset.y};
+    AnimPair scale = {trackScale(frameRect.right - frameRect.left, rect.right - rect.left, m_scale.x),
+                      trackScale(frameRect.bottom - frameRect.top, rect.bottom - rect.top, m_scale.y)};
+    WTime rel = RelativeTime(time);
+    m_orientation.SetOffsetKey(rel, offset);
+    m_orientation.SetScaleKey(rel, scale);
+    return OnKeysChanged();
 }
 
 int WAnimObject::InsertKeyAt(const WTime& time)

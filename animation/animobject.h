@@ -7,6 +7,7 @@
 #include "foundation/worldrect.h"
 
 class CFrame;
+class WAffineMatrix;
 class WTime;
 
 // The drawing environment's record in which nested frames accumulate their animation: an
@@ -26,6 +27,8 @@ class WAnimObject : public WAnimElement {
     DECLARE_SERIAL(WAnimObject)
 public:
     static constexpr LONG kFullScale = 10000000;
+    // The track value pointer of SetKeysAt and SetFromBounds that means "leave the track".
+    static AnimPair* const kUnchangedTrack;
     // The whole embedded orientation as one undoable attribute.
     enum : int { AnimAttrOrientation = 300 };
 
@@ -58,10 +61,18 @@ public:
     // On entry *pRect holds an offset and a scale (ox, oy, kx, ky) applied last to the frame's
     // rectangle, after the tracks at the time unless bBaseOnly.
     virtual void GetRectAt(const WTime* pTime, WorldRect* pRect, int bBaseOnly);
+    // As GetRectAt from the frame's base rectangle, always with the tracks.
+    virtual void GetBaseRectAt(WorldRect* pRect, const WTime* pTime);
     // The frame's rectangle with base offset and scale and the tracks at the time.
     virtual void GetBoundsAt(WorldRect* pOut, const WTime* pTime);
     // FALSE when not alive at the time; else whether the point lies in the bounds there.
     virtual BOOL HitTestAt(const WTime* pTime, POINT pt);
+    // Turns a drag or resize by the matrix into animation data: without a time the base
+    // offset and scale, at a time keys. For each track the out value is the undo data for
+    // SetKeysAt: kUnchangedTrack when the track was left alone, null when a key was added,
+    // else a new pair (the caller's to delete) holding the value replaced.
+    virtual void SetFromBounds(const WAffineMatrix& matrix, const WTime* pTime,
+                               AnimPair** ppOldOffset, AnimPair** ppOldScale);
     // For each track: (AnimPair*)-1 leaves it alone, null deletes the key at exactly the
     // time, anything else sets a key of that value. Returns OnKeysChanged.
     virtual LONG SetKeysAt(const WTime* pTime, const AnimPair* pOffset, const AnimPair* pScale);
@@ -77,6 +88,9 @@ public:
     void SetOrientation(const WOrientation& orientation);
     void GetOrientation(WOrientation* pOut) const;
     const WOrientation& Orientation() const { return m_orientation; }
+    // Sets an offset key and a scale key at the time so that the bounds there become the
+    // rectangle (the size taken against the frame's rectangle). Returns OnKeysChanged.
+    LONG SetKeysFromRectAt(const WorldRect& rect, const WTime& time);
     // Sets keys at the time holding the values the tracks have there, as one undoable change.
     int InsertKeyAt(const WTime& time);
 
@@ -91,6 +105,8 @@ public:
 private:
     // The time relative to the frame's start; times before it count as zero.
     WTime RelativeTime(const WTime& time) const;
+    // The tracks at the time, then the record (ox, oy, kx, ky) held in *pRect.
+    void ApplyTracksAndRecord(WorldRect rect, const WTime* pTime, WorldRect* pRect, int bTracks);
 
     AnimPair m_offset = {0, 0};
     AnimPair m_scale = {kFullScale, kFullScale};

@@ -1,5 +1,6 @@
 #include "document/frame.h"
 
+#include "animation/animactor.h"
 #include "animation/animobject.h"
 #include "animation/transition.h"
 #include "animation/wtime.h"
@@ -331,9 +332,9 @@ void CFrame::MarkParentBoundsDirty()
 int CFrame::SetRectAtTime(const WorldRect* pRect, const WTime* pTime)
 {
     if (m_pAnimation && pTime) {
-        // FIXME: the rectangle at a time is kept as an offset key and a scale key of the
-        // animation, whose key tracks come with the animation subsystem.
-        return 0;
+        // At a time the rectangle becomes keys of the animation; rect stays as it is.
+        m_pAnimation->SetKeysFromRectAt(*pRect, *pTime);
+        return 1;
     }
     // The rectangle it already has is no change: no undo record and no notification. A group
     // sets its bounds again each time they are asked for, which would otherwise mark the page
@@ -399,12 +400,14 @@ void CFrame::GetBaseRect(WorldRect* pOut, const WTime* pTime)
 {
     bool bNoBase = m_baseRect.left == 0 && m_baseRect.top == 0 && m_baseRect.right == 0 &&
                    m_baseRect.bottom == 0;
-    if (bNoBase)
+    if (bNoBase) {
         GetRectAtTime(pOut, pTime);
-    else
-        // FIXME: with an animation and a time, the animation's key tracks (animation
-        // subsystem) apply to the base rectangle; an animation without keys leaves it as it is.
+    } else if (m_pAnimation && pTime) {
+        *pOut = {0, 0, WAnimObject::kFullScale, WAnimObject::kFullScale};
+        m_pAnimation->GetBaseRectAt(pOut, pTime);
+    } else {
         *pOut = m_baseRect;
+    }
 }
 
 int CFrame::SetBaseRect(const WorldRect* pRect, int bKeepWithAnimation)
@@ -458,9 +461,23 @@ int CFrame::Transform(const WAffineMatrix* pMatrix, const WTime* pTime)
     if (nMode && GetOwner() && !IsApplyingOwner())
         SetAttributeValue(static_cast<DWORD>(nMode), 0);
     if (pTime) {
-        // FIXME: a transformation at a time becomes keys of the frame's animation (an actor is
-        // created when there is none); animations with keys come with the animation subsystem.
-        return 0;
+        // At a time the transformation becomes keys of the animation; a frame without one
+        // gets an actor.
+        if (!m_pAnimation) {
+            WAnimActor* pActor = new WAnimActor;
+            SetAnimObject(pActor, 0);
+            pActor->Release();
+            pActor->SetFrame(this);
+        }
+        // This operation has no way to hand back the keys replaced, so they are freed here.
+        AnimPair* pOldOffset = nullptr;
+        AnimPair* pOldScale = nullptr;
+        m_pAnimation->SetFromBounds(*pMatrix, pTime, &pOldOffset, &pOldScale);
+        for (AnimPair* pOld : {pOldOffset, pOldScale}) {
+            if (pOld != WAnimObject::kUnchangedTrack)
+                delete pOld;
+        }
+        return 1;
     }
     WorldRect rect = RectAt(nullptr);
     POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
@@ -498,11 +515,12 @@ CFrame* CFrame::FindChildAt(POINT /*pt*/, SIZE /*size*/, const WTime* /*pTime*/)
     return nullptr;
 }
 
-int CFrame::OnAnimEvent(int nEvent, CDrawEnv* /*pEnv*/)
+int CFrame::OnAnimEvent(int nEvent, CDrawEnv* pEnv)
 {
     switch (nEvent) {
     case AnimEventStart:
-        // FIXME: the animation is told of the start with the animation subsystem.
+        if (m_pAnimation)
+            m_pAnimation->OnFrameEvent(nEvent, reinterpret_cast<LPARAM>(pEnv));
         m_nNotify = 0;
         break;
     case AnimEventStop:

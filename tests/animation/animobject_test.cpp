@@ -3,6 +3,7 @@
 
 #include "animtestsupport.h"
 #include "document/frame.h"
+#include "graphics/affinematrix.h"
 #include "graphics/transaction.h"
 #include "graphics/transactionlist.h"
 #include "platform/framework/exceptions.h"
@@ -290,4 +291,163 @@ TEST_F(AnimObject, AnimationNamingAnotherFrameIsRefused)
     static_cast<CFrame*>(pFirst)->Release();
     pLoose->Release();
     pOther->Release();
+}
+
+// A rectangle set at a time becomes keys there: the frame's bounds at that time are the
+// rectangle, and its stored rectangle is unchanged. (A base scale above 100 percent reaches
+// only lengths that are multiples of it.)
+TEST_F(AnimObject, RectangleSetAtATimeBecomesKeys)
+{
+    struct {
+        AnimPair baseOffset;
+        AnimPair baseScale;
+        WorldRect wanted;
+    } cases[] = {
+        {{0, 0}, {10000000, 10000000}, {100, 50, 600, 300}},
+        {{0, 0}, {10000000, 10000000}, {-20, 700, 3001, 1}},
+        {{30, -40}, {20000000, 30000000}, {100, 50, 778, 350}},
+        {{5, 5}, {3000000, 7000000}, {9, 9, 10, 10}},
+    };
+    for (const auto& c : cases) {
+        m_pAnimation->ClearKeys();
+        m_pAnimation->SetOffset(c.baseOffset);
+        m_pAnimation->SetScale(c.baseScale);
+        WTime at(0, 0, 6);
+        EXPECT_EQ(m_pFrame->SetRectAtTime(&c.wanted, &at), 1);
+        WorldRect got;
+        m_pFrame->GetRectAtTime(&got, &at);
+        EXPECT_EQ(got.left, c.wanted.left);
+        EXPECT_EQ(got.top, c.wanted.top);
+        EXPECT_EQ(got.right, c.wanted.right);
+        EXPECT_EQ(got.bottom, c.wanted.bottom);
+        WorldRect stored;
+        m_pFrame->GetRect(&stored, nullptr);
+        EXPECT_EQ(stored.right, 1000);
+        EXPECT_EQ(stored.bottom, 500);
+    }
+}
+
+TEST_F(AnimObject, BaseRectangleFollowsTheTracks)
+{
+    WorldRect base = {0, 0, 400, 200};
+    m_pFrame->SetBaseRect(&base, 0);
+    m_pAnimation->SetOffsetKey({10, 20}, WTime(0, 0, 3));
+    m_pAnimation->SetScaleKey({5000000, 5000000}, WTime(0, 0, 3));
+    WTime at(0, 0, 4);
+    WorldRect got;
+    m_pFrame->GetBaseRect(&got, &at);
+    EXPECT_EQ(got.left, 10);
+    EXPECT_EQ(got.top, 20);
+    EXPECT_EQ(got.right, 210);
+    EXPECT_EQ(got.bottom, 120);
+    m_pFrame->GetBaseRect(&got, nullptr);
+    EXPECT_EQ(got.right, 400);
+}
+
+class AnimObjectDrag : public AnimObject {
+protected:
+    void SetUp() override
+    {
+        AnimObject::SetUp();
+        m_nSavedJoint = AnimJointKeys;
+        AnimJointKeys = 0;
+    }
+    void TearDown() override
+    {
+        AnimJointKeys = m_nSavedJoint;
+        AnimObject::TearDown();
+    }
+
+    int m_nSavedJoint = 1;
+};
+
+// Moving a frame at a time without resizing it sets an offset key only; the undo data says
+// that the offset key is new and that the scale track was left alone, and undoing with it
+// restores the former state.
+TEST_F(AnimObjectDrag, MovingAtATimeSetsAnOffsetKeyOnly)
+{
+    WAffineMatrix move;
+    move.Translate(30, -20);
+    WTime at(0, 0, 5);
+    AnimPair* pOldOffset = nullptr;
+    AnimPair* pOldScale = nullptr;
+    m_pAnimation->SetFromBounds(move, &at, &pOldOffset, &pOldScale);
+    EXPECT_EQ(pOldOffset, nullptr);
+    EXPECT_EQ(pOldScale, WAnimObject::kUnchangedTrack);
+    const WOrientation& o = m_pAnimation->Orientation();
+    EXPECT_EQ(o.GetKeyCount(WOrientation::TrackScale), 0);
+    WorldRect r;
+    m_pAnimation->GetBoundsAt(&r, &at);
+    EXPECT_EQ(r.left, 30);
+    EXPECT_EQ(r.top, -20);
+    EXPECT_EQ(r.right, 1030);
+
+    // A second move at the same time replaces the key and hands back the value it had.
+    m_pAnimation->SetFromBounds(move, &at, &pOldOffset, &pOldScale);
+    ASSERT_NE(pOldOffset, nullptr);
+    ASSERT_NE(pOldOffset, WAnimObject::kUnchangedTrack);
+    EXPECT_EQ(*pOldOffset, (AnimPair{30, -20}));
+    m_pAnimation->SetKeysAt(&at, pOldOffset, pOldScale);
+    delete pOldOffset;
+    m_pAnimation->GetBoundsAt(&r, &at);
+    EXPECT_EQ(r.left, 30);
+    m_pAnimation->SetKeysAt(&at, nullptr, WAnimObject::kUnchangedTrack);
+    m_pAnimation->GetBoundsAt(&r, &at);
+    EXPECT_EQ(r.left, 0);
+}
+
+TEST_F(AnimObjectDrag, ResizingAtATimeSetsAScaleKeyAndJointKeysSetBoth)
+{
+    WAffineMatrix grow;
+    grow.ScaleAbout(2.0f, 0.5f, 0, 0);
+    WTime at(0, 0, 5);
+    AnimPair* pOldOffset = nullptr;
+    AnimPair* pOldScale = nullptr;
+    m_pAnimation->SetFromBounds(grow, &at, &pOldOffset, &pOldScale);
+    EXPECT_EQ(pOldScale, nullptr);
+    WorldRect r;
+    m_pAnimation->GetBoundsAt(&r, &at);
+    EXPECT_EQ(r.right - r.left, 2000);
+    EXPECT_EQ(r.bottom - r.top, 250);
+
+    AnimJointKeys = 1;
+    WAffineMatrix still;
+    WTime later(0, 0, 7);
+    m_pAnimation->SetFromBounds(still, &later, &pOldOffset, &pOldScale);
+    EXPECT_EQ(pOldOffset, nullptr);
+    EXPECT_EQ(pOldScale, nullptr);
+    EXPECT_EQ(m_pAnimation->Orientation().FindKey(WTime(0, 0, 4), WOrientation::TrackScale), 2);
+}
+
+TEST_F(AnimObjectDrag, MovingWithoutATimeChangesTheBaseValues)
+{
+    WAffineMatrix move;
+    move.Translate(-5, 6);
+    AnimPair* pOldOffset = WAnimObject::kUnchangedTrack;
+    AnimPair* pOldScale = WAnimObject::kUnchangedTrack;
+    m_pAnimation->SetFromBounds(move, nullptr, &pOldOffset, &pOldScale);
+    EXPECT_EQ(m_pAnimation->GetOffset(), (AnimPair{-5, 6}));
+    EXPECT_EQ(m_pAnimation->GetScale(), (AnimPair{10000000, 10000000}));
+    EXPECT_EQ(pOldOffset, WAnimObject::kUnchangedTrack);
+    EXPECT_EQ(m_pAnimation->Orientation().GetKeyCount(WOrientation::TrackOffset), 0);
+}
+
+// A frame transformed at a time gets an actor holding the change as keys; its stored
+// rectangle stays.
+TEST_F(AnimObjectDrag, FrameTransformedAtATimeGetsAnActor)
+{
+    CFrame* pFrame = new CFrame;
+    WAffineMatrix move;
+    move.Translate(40, 0);
+    WTime at(0, 0, 2);
+    EXPECT_EQ(pFrame->Transform(&move, &at), 1);
+    ASSERT_NE(pFrame->GetAnimObject(), nullptr);
+    EXPECT_TRUE(pFrame->GetAnimObject()->IsKindOf(RUNTIME_CLASS(WAnimActor)));
+    EXPECT_EQ(pFrame->GetAnimObject()->GetFrame(), pFrame);
+    WorldRect moved, stored;
+    pFrame->GetRectAtTime(&moved, &at);
+    pFrame->GetRect(&stored, nullptr);
+    EXPECT_EQ(moved.left, stored.left + 40);
+    EXPECT_EQ(moved.right, stored.right + 40);
+    pFrame->Release();
 }
