@@ -180,8 +180,9 @@ int patRewrite(int skipIndex, MemHandle appended)
     std::vector<BYTE> image(kPatFirstRecord, 0);
     int written = 0;
     PatReader in(target);
-    // Patterns that cannot be read again must not be lost by writing an empty file.
-    if (!in.isOpen() && g_patFile.count > 0)
+    // A pattern file that is there but cannot be read must not be replaced by one without its
+    // patterns.
+    if (!in.isOpen() && GetFileAttributes(target.c_str()) != INVALID_FILE_ATTRIBUTES)
         return -1;
     for (int index = 0; index < g_patFile.count; ++index) {
         if (index == skipIndex)

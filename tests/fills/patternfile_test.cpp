@@ -294,6 +294,18 @@ TEST_F(PatternFileTest, FailedWriteLeavesTheOldFile)
     EXPECT_EQ(PatFileGetCount(), 1);
 }
 
+TEST_F(PatternFileTest, UnreadableFileIsNeitherCountedNorReplaced)
+{
+    // A folder in the pattern file's place exists but cannot be read as a file.
+    std::filesystem::create_directories(filePath());
+    EXPECT_EQ(PatFileStartup(), 0);
+    EXPECT_EQ(PatFileGetCount(), 0);
+    EXPECT_EQ(add(patternRecord(16, 2, 1)), -1);
+    PatFileShutdown();
+    EXPECT_TRUE(std::filesystem::is_directory(filePath()));
+    EXPECT_FALSE(std::filesystem::exists(host("app/custom/TEMP.BPT")));
+}
+
 TEST_F(PatternFileTest, WithoutACustomFolderNothingIsWritten)
 {
     setConfigDir(nullptr);
