@@ -163,7 +163,9 @@ INT_PTR CALLBACK patEditProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
         } else if (id == IDCANCEL) {
             EndDialog(dialog, -1);
         } else if (id == IDC_PATEDIT_HELP) {
-            HelpShowContext(nullptr, dialog, IDD_PATTERN_EDITOR);
+            char helpFile[MAX_PATH] = {};
+            HelpGetAppHelpFile(helpFile, sizeof helpFile);
+            HelpShowContext(helpFile, dialog, IDD_PATTERN_EDITOR);
         }
         return TRUE;
     }

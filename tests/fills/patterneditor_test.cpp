@@ -4,6 +4,7 @@
 
 #include "fills/blocklists.h"
 #include "fills/patternfile.h"
+#include "foundation/help.h"
 #include "foundation/res.h"
 #include "platform/framework/app.h"
 #include "platform/system/modules.h"
@@ -280,6 +281,27 @@ TEST_F(PatternEditorDialogTest, GridChoiceAndCancel)
     m_owner.m_steps.push_back([&](HWND dialog) { command(dialog, IDCANCEL); });
     EXPECT_EQ(PatternEditor(m_owner.m_hWnd, 0), -1);
     EXPECT_EQ(PatFileGetCount(), 1);
+}
+
+std::vector<std::pair<UINT, ULONG_PTR>> g_helpAsked;
+
+BOOL recordHelp(HWND, LPCSTR, UINT command, ULONG_PTR data)
+{
+    g_helpAsked.push_back({command, data});
+    return TRUE;
+}
+
+TEST_F(PatternEditorDialogTest, HelpButtonShowsTheEditorsContext)
+{
+    g_helpAsked.clear();
+    HelpSetEngine(recordHelp);
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        command(dialog, IDC_PATEDIT_HELP);
+        command(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(PatternEditor(m_owner.m_hWnd, 0), -1);
+    HelpSetEngine(nullptr);
+    EXPECT_EQ(g_helpAsked, (std::vector<std::pair<UINT, ULONG_PTR>>{{HELP_CONTEXT, 22533}}));
 }
 
 } // namespace
