@@ -1,5 +1,6 @@
 #include "imaging/imaging_internal.h"
 #include "imaging/imgdiffuse.h"
+#include "imaging/imgconvert.h"
 #include "imaging/imgdither.h"
 #include "imaging/imgditherrows.h"
 #include "imaging/imgmemory.h"
@@ -391,6 +392,123 @@ TEST(ImgDither, ProgressStopsTheKernel)
     ImgImagePtr bits(ImgCreate(IMG_TYPE_BIT, 4, 4, 0, 0));
     EXPECT_FALSE(ImgOrderedGreyToMono(context.get(), bayer.get(), nullptr, 4, 4, bits->pixels, bits->rowBytes, nullptr,
                                       0, grey->pixels, grey->rowBytes, nullptr, 0, 0));
+}
+
+// A flat grey image converted into 1-bit with each dither mode of the context.
+TEST(ImgConvertDither, GreyIntoBitsByMode)
+{
+    struct Case {
+        DWORD mode;
+        BYTE row0, row1;
+    };
+    const Case cases[] = {
+        {0, 0xFF, 0xFF}, // no ditherer: the paste driver's threshold
+        {1, 0xFF, 0xFF},
+        {2, 0xAA, 0x55}, // diffusion alternates, the second row shifted by its errors
+        {3, 0xAA, 0x55}, // Bayer (made as mode 6)
+        {4, 0x44, 0x77}, // clustered 4 x 4: thresholds below 8
+        {5, 0x00, 0x3C}, // clustered 8 x 8: thresholds below 32
+        {6, 0xAA, 0x55},
+    };
+    for (const Case& c : cases) {
+        ContextPtr context(ImgCreatePaintContext());
+        ImgSetDitherMode(context.get(), c.mode);
+        ImgImagePtr grey = greyImage(8, 2, {128});
+        ImgImagePtr bits(ImgCreate(IMG_TYPE_BIT, 8, 2, 0, 0));
+        ASSERT_TRUE(ImgCopyConvert(context.get(), bits.get(), 0, 0, grey.get(), 0, 0, 8, 2)) << c.mode;
+        EXPECT_EQ(ImgPixelAddress(bits.get(), 0, 0)[0], c.row0) << c.mode;
+        EXPECT_EQ(ImgPixelAddress(bits.get(), 0, 1)[0], c.row1) << c.mode;
+    }
+}
+
+TEST(ImgConvertDither, PalettedIntoBits)
+{
+    ImgTablePtr table(ImgCreateColorTable(IMG_TABLE_GREY_RAMP, 0));
+    ImgImage* source = ImgCreatePaletted(table.get(), 8, 1, 8, 1, 0, 0);
+    ImgImagePtr owner(source);
+    ImgFill(source, 128);
+    ImgImagePtr bits(ImgCreate(IMG_TYPE_BIT, 8, 1, 0, 0));
+    ContextPtr context(ImgCreatePaintContext());
+    ImgSetDitherMode(context.get(), 2);
+    ASSERT_TRUE(ImgCopyConvert(context.get(), bits.get(), 0, 0, source, 0, 0, 8, 1));
+    EXPECT_EQ(bits->pixels[0], 0xAA);
+    // Mode 0 has no ditherer and no remapping for paletted sources.
+    ImgSetDitherMode(context.get(), 0);
+    EXPECT_FALSE(ImgCopyConvert(context.get(), bits.get(), 0, 0, source, 0, 0, 8, 1));
+    // 4-bit sources convert in mode 1 only.
+    ImgImagePtr pal16(ImgCreate(IMG_TYPE_PAL16, 8, 1, 0, 0));
+    ImgSetDitherMode(context.get(), 3);
+    EXPECT_FALSE(ImgCopyConvert(context.get(), bits.get(), 0, 0, pal16.get(), 0, 0, 8, 1));
+    ImgSetDitherMode(context.get(), 1);
+    EXPECT_TRUE(ImgCopyConvert(context.get(), bits.get(), 0, 0, pal16.get(), 0, 0, 8, 1));
+}
+
+// RGB into the 236 colours by mode: entries counted over an 8 x 8 block.
+TEST(ImgConvertDither, RgbIntoTheStandardColours)
+{
+    struct Case {
+        DWORD mode;
+        BYTE value;
+        int entry, count;
+    };
+    const Case cases[] = {
+        {1, 13, 217, 64}, // nearest: the grey ramp
+        {2, 255, 215, 64}, // diffusion: white starts and stays without error
+        {3, 13, 43, 17},  // ordered cube: one level up where 51 x threshold < 63 x 13
+        {4, 13, 217, 64}, // no kernel: the paste driver's nearest colour
+        {6, 128, 7, 64},  // VGA indices, one a byte
+    };
+    for (const Case& c : cases) {
+        ContextPtr context(ImgCreatePaintContext());
+        ImgSetDitherMode(context.get(), c.mode);
+        ImgImagePtr rgb(ImgCreate(IMG_TYPE_RGB, 8, 8, 0, 0));
+        ImgFill(rgb.get(), c.value);
+        ImgImagePtr pal(ImgCreate(IMG_TYPE_PAL236, 8, 8, 0, 0));
+        ASSERT_TRUE(ImgCopyConvert(context.get(), pal.get(), 0, 0, rgb.get(), 0, 0, 8, 8)) << c.mode;
+        int count = 0;
+        for (LONG y = 0; y < 8; ++y)
+            for (LONG x = 0; x < 8; ++x)
+                count += ImgReadIndex(pal.get(), x, y) == c.entry;
+        EXPECT_EQ(count, c.count) << c.mode;
+    }
+}
+
+TEST(ImgConvertDither, PalettedBetweenTables)
+{
+    ContextPtr context(ImgCreatePaintContext());
+    ImgImagePtr pal236(ImgCreate(IMG_TYPE_PAL236, 4, 1, 0, 0));
+    ImgImagePtr pal16(ImgCreate(IMG_TYPE_PAL16, 4, 1, 0, 0));
+    ImgFill(pal236.get(), 215);
+    // Mode 4 has no kernel between different tables.
+    ImgSetDitherMode(context.get(), 4);
+    EXPECT_FALSE(ImgCopyConvert(context.get(), pal16.get(), 0, 0, pal236.get(), 0, 0, 4, 1));
+    // Mode 2 into the 16 colours: white is entry 15.
+    ImgSetDitherMode(context.get(), 2);
+    ASSERT_TRUE(ImgCopyConvert(context.get(), pal16.get(), 0, 0, pal236.get(), 0, 0, 4, 1));
+    EXPECT_EQ(pal16->pixels[0], 0xFF);
+    EXPECT_EQ(pal16->pixels[1], 0xFF);
+    // The same table maps index for index whatever the mode.
+    ImgImage* copy = ImgCreatePaletted(pal236->colorTable, 4, 1, 8, 1, 0, 0);
+    ImgImagePtr owner(copy);
+    ImgSetDitherMode(context.get(), 5);
+    for (LONG x = 0; x < 4; ++x)
+        ImgWriteIndex(pal236.get(), x, 0, BYTE(100 + x));
+    ASSERT_TRUE(ImgCopyConvert(context.get(), copy, 0, 0, pal236.get(), 0, 0, 4, 1));
+    for (LONG x = 0; x < 4; ++x)
+        EXPECT_EQ(ImgReadIndex(copy, x, 0), 100 + x);
+}
+
+TEST(ImgConvertDither, RgbIntoSixteenColoursByDiffusion)
+{
+    ContextPtr context(ImgCreatePaintContext());
+    ImgSetDitherMode(context.get(), 2);
+    ImgImagePtr rgb(ImgCreate(IMG_TYPE_RGB, 1, 1, 0, 0));
+    const BYTE bgr[3] = {50, 100, 200};
+    ImgWriteBgr(rgb.get(), 0, 0, bgr);
+    ImgImagePtr pal16(ImgCreate(IMG_TYPE_PAL16, 2, 1, 0, 0));
+    pal16->pixels[0] = 0x00;
+    ASSERT_TRUE(ImgCopyConvert(context.get(), pal16.get(), 1, 0, rgb.get(), 0, 0, 1, 1));
+    EXPECT_EQ(pal16->pixels[0], 0x09);
 }
 
 } // namespace
