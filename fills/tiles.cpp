@@ -6,6 +6,7 @@
 #include "platform/system/profile.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -39,19 +40,61 @@ int tileReadInt(LPCSTR key)
     return ini.empty() ? 0 : static_cast<int>(GetPrivateProfileInt(kTileSection, key, 0, ini.c_str()));
 }
 
-BOOL tileWriteInt(LPCSTR key, int value)
-{
-    return WritePrivateProfileString(kTileSection, key, std::to_string(value).c_str(), tileReadyPaths().ini.c_str());
-}
-
-// The raw entry of key index; empty when missing. A value that fills the buffer is taken as
-// cut and refused, so a shortened name never stands for another file.
+// The entry of key index as written; empty when missing.
 std::string tileReadEntry(int index)
 {
-    char value[MAX_PATH + 1] = {};
+    char value[4096] = {};
     DWORD length = GetPrivateProfileString(kTileSection, std::to_string(index).c_str(), "", value, sizeof value,
                                            tileReadyPaths().ini.c_str());
-    return length >= MAX_PATH ? std::string() : std::string(value, length);
+    return std::string(value, length);
+}
+
+// The full path of an entry: absolute names as they are, others in the tiles folder. Empty
+// for an empty entry or a path that does not fit MAX_PATH, so a shortened name never stands
+// for another file.
+std::string tileFullPath(const std::string& entry)
+{
+    if (entry.empty())
+        return std::string();
+    std::string path = entry.size() > 1 && entry[1] == ':' ? entry : tileReadyPaths().folder + entry;
+    return path.size() < MAX_PATH ? path : std::string();
+}
+
+// The list in memory, so that a change rewrites the file once.
+struct TileList {
+    std::vector<std::string> entries;
+    int defaultTile;
+};
+
+TileList tileReadList()
+{
+    TileList list;
+    int count = TileGetCount();
+    for (int index = 0; index < count; ++index)
+        list.entries.push_back(tileReadEntry(index));
+    list.defaultTile = tileReadInt(kTileDefaultKey);
+    return list;
+}
+
+// The default tile follows its entry and goes back to 0 when its own entry goes.
+void tileRemoveFromList(TileList& list, int index)
+{
+    if (list.defaultTile != 0 && list.defaultTile >= index)
+        list.defaultTile = list.defaultTile == index ? 0 : list.defaultTile - 1;
+    list.entries.erase(list.entries.begin() + index);
+}
+
+// Replaces the section with the list in one write.
+BOOL tileWriteList(const TileList& list)
+{
+    if (tileReadyPaths().ini.empty())
+        return FALSE;
+    std::string section = std::string(kTileCountKey) + "=" + std::to_string(list.entries.size()) + '\0';
+    for (size_t index = 0; index < list.entries.size(); ++index)
+        section += std::to_string(index) + "=" + list.entries[index] + '\0';
+    section += std::string(kTileDefaultKey) + "=" + std::to_string(list.defaultTile) + '\0';
+    section += '\0';
+    return WritePrivateProfileSection(kTileSection, section.data(), tileReadyPaths().ini.c_str());
 }
 
 bool tileFileExists(const std::string& path)
@@ -103,12 +146,7 @@ int TileGetFileName(LPSTR name, int index)
     name[0] = '\0';
     if (index < 0 || index >= TileGetCount())
         return 0;
-    std::string entry = tileReadEntry(index);
-    if (entry.empty())
-        return 0;
-    std::string path = entry.size() > 1 && entry[1] == ':' ? entry : tileReadyPaths().folder + entry;
-    if (path.size() >= MAX_PATH)
-        return 0;
+    std::string path = tileFullPath(tileReadEntry(index));
     path.copy(name, path.size());
     name[path.size()] = '\0';
     return static_cast<int>(path.size());
@@ -122,28 +160,23 @@ int TileGetDefault()
 
 BOOL TileRemoveEntry(int index)
 {
-    int count = TileGetCount();
-    if (index < 0 || index >= count)
+    TileList list = tileReadList();
+    if (index < 0 || index >= static_cast<int>(list.entries.size()))
         return FALSE;
-    int defaultTile = tileReadInt(kTileDefaultKey);
-    if (defaultTile != 0 && defaultTile >= index &&
-        !tileWriteInt(kTileDefaultKey, defaultTile == index ? 0 : defaultTile - 1))
-        return FALSE;
-    LPCSTR ini = tileReadyPaths().ini.c_str();
-    for (int key = index + 1; key < count; ++key) {
-        if (!WritePrivateProfileString(kTileSection, std::to_string(key - 1).c_str(), tileReadEntry(key).c_str(), ini))
-            return FALSE;
-    }
-    return WritePrivateProfileString(kTileSection, std::to_string(count - 1).c_str(), nullptr, ini) &&
-           tileWriteInt(kTileCountKey, count - 1);
+    tileRemoveFromList(list, index);
+    return tileWriteList(list);
 }
 
 int TileValidateList()
 {
-    char name[MAX_PATH];
-    for (int index = TileGetCount() - 1; index >= 0; --index) {
-        if (TileGetFileName(name, index) == 0 || !tileFileExists(name))
-            TileRemoveEntry(index);
+    TileList list = tileReadList();
+    size_t before = list.entries.size();
+    for (int index = static_cast<int>(before) - 1; index >= 0; --index) {
+        std::string path = tileFullPath(list.entries[static_cast<size_t>(index)]);
+        if (path.empty() || !tileFileExists(path))
+            tileRemoveFromList(list, index);
     }
+    if (list.entries.size() != before)
+        tileWriteList(list);
     return TileGetCount();
 }

@@ -7,8 +7,9 @@
 //                       the tiles folder
 //   defaultTile=d       the tile of a new full-colour pattern (0 when missing)
 //
-// The file is the user's: counts and names are checked before they are used. Used on the
-// user-interface thread only.
+// The file is the user's: counts and names are checked before they are used. A change rewrites
+// the section in one write, so the list is never left half moved. Used on the user-interface
+// thread only.
 #pragma once
 
 #include "platform/system/types.h"

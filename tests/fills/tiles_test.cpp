@@ -125,6 +125,18 @@ TEST_F(TilesTest, RemovingMovesEntriesAndTheDefault)
     EXPECT_EQ(TileGetCount(), 5);
 }
 
+TEST_F(TilesTest, MovedEntriesKeepNamesTooLongToUse)
+{
+    const std::string longName(300, 'b');
+    writeList("nTiles=3\r\n0=a.bmp\r\n1=" + longName + "\r\n2=c.bmp\r\n");
+    ASSERT_TRUE(TileRemoveEntry(0));
+    EXPECT_EQ(names(), (std::vector<std::string>{"", "C:\\APP\\CUSTOM\\tiles\\c.bmp"}));
+    std::ifstream in(host("app/custom/tiles/tiles.ini"));
+    std::stringstream all;
+    all << in.rdbuf();
+    EXPECT_NE(all.str().find("0=" + longName), std::string::npos);
+}
+
 TEST_F(TilesTest, ValidatingDropsMissingFiles)
 {
     touch("app/custom/tiles/a.bmp");
