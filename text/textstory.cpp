@@ -1,5 +1,6 @@
 #include "text/textstory.h"
 
+#include "fonts/fontmanager.h"
 #include "text/stylesheet.h"
 #include "text/text_internal.h"
 #include "text/textenvironment.h"
@@ -333,8 +334,13 @@ BOOL TxtSetStoryProps(CTextStory* story, const StoryProps& props)
         FreeOwnedSet(settings.defaultAttrs);
     }
 
+    const BOOL wasVertical = (settings.layout.blockFlags & kTxtLayoutVertical) != 0;
     settings.layout = props.layout;
     TextLayoutBlock& block = settings.layout;
+    const BOOL vertical = (block.blockFlags & kTxtLayoutVertical) != 0;
+    if (TxtIsJapanese(story) && vertical != wasVertical && (block.blockFlags & kTxtLayoutFonts))
+        for (int i : {1, 0, 2})
+            block.fonts[i] = FMFindVerticalTwin(block.fonts[i], vertical);
     block.list1Length = (block.blockFlags & kTxtLayoutList1)
                             ? ListLength(block.list1, sizeof block.list1 / sizeof(WORD))
                             : 0;

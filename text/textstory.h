@@ -199,7 +199,9 @@ private:
 // props read are borrowed from the story.
 void TxtGetStoryProps(const CTextStory* story, StoryProps* props);
 // Takes the flags, the default attribute set (an owned copy; dropped, with its bit cleared,
-// when it cannot be made) and the layout block; the story values are not taken. Returns 1.
+// when it cannot be made) and the layout block; the story values are not taken. On a Japanese
+// system a change of the vertical bit turns the block's given fonts into their vertical or
+// horizontal twins. Returns 1.
 BOOL TxtSetStoryProps(CTextStory* story, const StoryProps& props);
 
 // Copies the frame record of the id (frame 0 for an unknown id) keeping only flag bit 0; the

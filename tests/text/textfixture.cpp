@@ -17,7 +17,7 @@ std::vector<Face> g_faces;
 int addFaces(ScaledDC*)
 {
     for (const Face& face : g_faces)
-        if (!FMAddListEntry(face.name.c_str(), "", face.styles, face.symbol, 0, kFMSourceGdi,
+        if (!FMAddListEntry(face.name.c_str(), "", face.styles, face.symbol, face.dbcs ? 1 : 0, kFMSourceGdi,
                             kFMValid))
             return 0;
     return 1;

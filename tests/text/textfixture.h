@@ -34,6 +34,7 @@ struct Face {
     std::string name;
     bool symbol = false;
     uint32_t styles = kFMStyleNormal;
+    bool dbcs = false;
 };
 
 // Starts the font manager on a list of exactly these faces (in this order); stops it at the end.

@@ -532,6 +532,59 @@ TEST_F(StoryTest, RestoringASnapshotSwapsContentAndLayoutBlock)
     TxtFreeContent(nullptr);
 }
 
+TEST(StoryJapaneseTest, TurningVerticalSwapsTheBlocksFontsForTheirTwins)
+{
+    texttest::ResourceScope resources;
+    ASSERT_TRUE(resources.Loaded());
+    texttest::FontListScope japanese({{"Liberation Sans"},
+                                      {"Gothic", false, kFMStyleNormal, true},
+                                      {"@Gothic", false, kFMStyleNormal, true}});
+    ASSERT_TRUE(japanese.Started());
+    TextHostCallbacks record{};
+    CTextEnv* env = TxtCreateEnv(&record);
+    ASSERT_NE(env, nullptr);
+    const LONG sans = texttest::FontListScope::NumberOf("Liberation Sans");
+    const LONG gothic = texttest::FontListScope::NumberOf("Gothic");
+    const LONG twin = texttest::FontListScope::NumberOf("@Gothic");
+    struct Case {
+        DWORD envFlags;
+        DWORD blockFlags;
+        LONG expected[3];
+    } cases[] = {
+        {kTxtEnvJapanese, kTxtLayoutFonts, {twin, sans, twin}},
+        {kTxtEnvJapanese, 0, {gothic, sans, gothic}},   // the fonts are not given
+        {0, kTxtLayoutFonts, {gothic, sans, gothic}},   // not a Japanese system
+    };
+    for (const Case& c : cases) {
+        CTextStory story;
+        story.ConstructEmpty(env, PlainShape(1), 12, FALSE);
+        ASSERT_TRUE(story.valid());
+        const DWORD saved = env->flags;
+        env->flags |= c.envFlags;
+        StoryProps props;
+        TxtGetStoryProps(&story, &props);
+        props.layout.blockFlags = c.blockFlags | kTxtLayoutVertical;
+        props.layout.fonts[0] = gothic;
+        props.layout.fonts[1] = sans;
+        props.layout.fonts[2] = gothic;
+        ASSERT_EQ(TxtSetStoryProps(&story, props), 1);
+        const LONG* fonts = story.settings()->layout.fonts;
+        EXPECT_EQ(std::vector<LONG>(fonts, fonts + 3),
+                  std::vector<LONG>(c.expected, c.expected + 3));
+        EXPECT_EQ(TxtIsVertical(&story), c.envFlags != 0);
+        if (c.envFlags && c.blockFlags) {
+            // And back to horizontal.
+            TxtGetStoryProps(&story, &props);
+            props.layout.blockFlags &= ~kTxtLayoutVertical;
+            ASSERT_EQ(TxtSetStoryProps(&story, props), 1);
+            EXPECT_EQ(fonts[0], gothic);
+            EXPECT_EQ(fonts[2], gothic);
+        }
+        env->flags = saved;
+    }
+    TxtDestroyEnv(env);
+}
+
 // ---- The stored form.
 
 ParaStream Write(CTextStory& story, DWORD* counter = nullptr)
