@@ -6,6 +6,8 @@
 #include "bars/keyboardmanager.h"
 #include "bars/uiappinfo.h"
 #include "foundation/res.h"
+#include "platform/system/modules.h"
+#include "platform/system/paths.h"
 #include "platform/system/profile.h"
 #include "platform/window/menu.h"
 #include "platform/window/testhooks.h"
@@ -336,6 +338,65 @@ TEST_F(KeyboardManagerTest, SavedSetLoadsBack)
     second.RevertToDefault();
     EXPECT_EQ(second.GetKeyList().size(), 1u);
     EXPECT_EQ(second.GetActiveFile(), "D:\\vstdef.acl");
+}
+
+}  // namespace
+
+namespace {
+
+// The key names and messages of the resource library itself.
+class KeyboardManagerResourceTest : public bars_test::UiLayerTest {
+protected:
+    void SetUp() override
+    {
+        UiLayerTest::SetUp();
+        library = ResLoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
+        ASSERT_NE(library, nullptr);
+        ResSetResourceInstance(library);
+    }
+    void TearDown() override
+    {
+        ResSetResourceInstance(nullptr);
+        FreeLibrary(library);
+        UiLayerTest::TearDown();
+    }
+    HINSTANCE library = nullptr;
+};
+
+TEST_F(KeyboardManagerResourceTest, ShortcutTextsNameTheKeys)
+{
+    WKeyboardManager manager(nullptr);
+    KeyList& list = manager.GetKeyList();
+    list.push_back(KeyRecordMakeHeader(bars_test::kTitle, bars_test::kVersion));
+    const struct {
+        uint32_t ctrl, shift, alt;
+        std::vector<uint16_t> keys;
+        const char* text;
+    } cases[] = {
+        {1, 1, 0, {'Z'}, "\tCtrl+Shift+Z"},
+        {1, 0, 0, {'N'}, "\tCtrl+N"},
+        {0, 0, 0, {0x74}, "\tF5"},
+        {0, 0, 1, {0x87}, "\tAlt+F24"},
+        {1, 1, 1, {'K', 0x60, 0x2E}, "\tCtrl+Shift+Alt+K,Num 0,Del"},
+    };
+    uint16_t command = 500;
+    for (const auto& c : cases) {
+        KeyRecord r;
+        r.ctrl = c.ctrl;
+        r.shift = c.shift;
+        r.alt = c.alt;
+        for (size_t i = 0; i < c.keys.size(); ++i)
+            r.keys[i] = c.keys[i];
+        r.commandId = command++;
+        list.push_back(r);
+    }
+    manager.RebuildCommandMap();
+    command = 500;
+    for (const auto& c : cases) {
+        std::string text;
+        EXPECT_TRUE(manager.GetShortcutText(command++, text));
+        EXPECT_EQ(text, c.text);
+    }
 }
 
 }  // namespace
