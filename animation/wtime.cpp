@@ -8,7 +8,7 @@ IMPLEMENT_SERIAL(WTime, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-LONG s_nFrameRate = 1;
+LONG s_nFrameRate = 18;
 
 // Whole seconds in 64 bits, so that no stored value can overflow the sum.
 long long wholeSeconds(const WTime& t)
@@ -36,9 +36,11 @@ WTime timeOfFrames(long long nFrames)
 
 } // namespace
 
-void WTimeSetFrameRate(LONG nRate)
+LONG WTimeSetFrameRate(LONG nRate)
 {
+    LONG nPrevious = s_nFrameRate;
     s_nFrameRate = nRate < 1 ? 1 : (nRate > 18 ? 18 : nRate);
+    return nPrevious;
 }
 
 LONG WTime::GetFrameRate()

@@ -52,8 +52,8 @@ private:
     double m_dFraction = 0.0;
 };
 
-// Sets the global frame rate, clamped to 1..18.
-void WTimeSetFrameRate(LONG nRate);
+// Sets the global frame rate (18 until first set), clamped to 1..18; the previous rate.
+LONG WTimeSetFrameRate(LONG nRate);
 // a + b.
 WTime WTimeAdd(const WTime& a, const WTime& b);
 // a - b; a negative result is 0:00:00.

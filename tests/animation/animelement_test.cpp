@@ -46,3 +46,13 @@ TEST(AnimElement, CelInfoLoadsWithItsFixedSettings)
     EXPECT_EQ(pInfo->GetStart(), nullptr);
     delete pInfo;
 }
+
+TEST(AnimTime, SettingTheRateClampsItAndAnswersThePreviousRate)
+{
+    LONG nSaved = WTimeSetFrameRate(7);
+    EXPECT_EQ(WTimeSetFrameRate(40), 7);
+    EXPECT_EQ(WTime::GetFrameRate(), 18);
+    EXPECT_EQ(WTimeSetFrameRate(0), 18);
+    EXPECT_EQ(WTime::GetFrameRate(), 1);
+    WTimeSetFrameRate(nSaved);
+}
