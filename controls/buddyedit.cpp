@@ -176,3 +176,32 @@ bool CtlBuddyControlMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, i
         return false;
     }
 }
+
+bool CtlStepKeyValue(WPARAM vk, long long value, long long step, long long minimum, long long maximum,
+                     long long* out)
+{
+    switch (vk) {
+    case VK_PRIOR:
+        *out = value + 2 * step;
+        return true;
+    case VK_NEXT:
+        *out = value - 2 * step;
+        return true;
+    case VK_END:
+        *out = maximum;
+        return true;
+    case VK_HOME:
+        *out = minimum;
+        return true;
+    case VK_LEFT:
+    case VK_DOWN:
+        *out = value - step;
+        return true;
+    case VK_UP:
+    case VK_RIGHT:
+        *out = value + step;
+        return true;
+    default:
+        return false;
+    }
+}

@@ -63,3 +63,9 @@ SIZE CtlBuddyTextSize(HWND dcWindow, int minimum, int maximum);
 // the caller goes on (to the default procedure for showing and hiding).
 bool CtlBuddyControlMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int* focused, HWND buddy,
                             BOOL erase, int grow, LRESULT* result);
+
+// The value a key moves a stepped control's value to: one step for the arrows (Up and Right
+// increase, Down and Left decrease), two for Page Up and Page Down, minimum for Home and maximum
+// for End. False for any other key.
+bool CtlStepKeyValue(WPARAM vk, long long value, long long step, long long minimum, long long maximum,
+                     long long* out);

@@ -124,38 +124,13 @@ int clampAngle(const CircleState& s, long long value)
 
 void circleKeyDown(HWND hwnd, CircleState* s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    long long a = s->angle;
-    long long value;
-    switch (wParam) {
-    case VK_TAB:
-    case VK_RETURN:
-    case VK_ESCAPE:
+    if (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE) {
         CtlPassKeyToParent(hwnd, msg, wParam, lParam);
         return;
-    case VK_PRIOR:
-        value = a + 2LL * s->step;
-        break;
-    case VK_NEXT:
-        value = a - 2LL * s->step;
-        break;
-    case VK_END:
-        value = s->maximum;
-        break;
-    case VK_HOME:
-        value = s->minimum;
-        break;
-    case VK_LEFT:
-    case VK_DOWN:
-        value = a - s->step;
-        break;
-    case VK_UP:
-    case VK_RIGHT:
-        value = a + s->step;
-        break;
-    default:
-        return;
     }
-    applyCircleAngle(hwnd, s, clampAngle(*s, value));
+    long long value;
+    if (CtlStepKeyValue(wParam, s->angle, s->step, s->minimum, s->maximum, &value))
+        applyCircleAngle(hwnd, s, clampAngle(*s, value));
 }
 
 // Reads the buddy's number clamped to the range; false when the buddy is empty. The text is

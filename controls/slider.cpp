@@ -248,40 +248,15 @@ void sliderRelease(HWND hwnd, SliderState* s)
 
 void sliderKeyDown(HWND hwnd, SliderState* s, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    long long pos = s->position;
-    long long value;
-    switch (wParam) {
-    case VK_TAB:
-    case VK_RETURN:
-    case VK_ESCAPE:
+    if (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE) {
         CtlPassKeyToParent(hwnd, msg, wParam, lParam);
         if (IsWindow(hwnd))
             applySliderPos(hwnd, s, s->position, true);
         return;
-    case VK_PRIOR:
-        value = pos + 2LL * s->step;
-        break;
-    case VK_NEXT:
-        value = pos - 2LL * s->step;
-        break;
-    case VK_END:
-        value = s->maximum;
-        break;
-    case VK_HOME:
-        value = s->minimum;
-        break;
-    case VK_LEFT:
-    case VK_DOWN:
-        value = pos - s->step;
-        break;
-    case VK_UP:
-    case VK_RIGHT:
-        value = pos + s->step;
-        break;
-    default:
-        return;
     }
-    applySliderPos(hwnd, s, value, true);
+    long long value;
+    if (CtlStepKeyValue(wParam, s->position, s->step, s->minimum, s->maximum, &value))
+        applySliderPos(hwnd, s, value, true);
 }
 
 // A key released in the buddy: the typed number becomes the position unless it is a beginning
