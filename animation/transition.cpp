@@ -1,9 +1,15 @@
 #include "animation/transition.h"
 
+#include "platform/framework/archive.h"
+#include "platform/framework/exceptions.h"
+
 #include <cmath>
 #include <cstring>
+#include <memory>
 
-IMPLEMENT_DYNAMIC(WTransition, WVistObject)
+// The record names the undoable object as the base: the object part of a transition is not
+// stored.
+IMPLEMENT_SERIAL(WTransition, WUndoableObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
@@ -38,6 +44,16 @@ const EffectRow* findRowById(LONG nId, int bEntry)
     return nullptr;
 }
 
+// A duration as the program makes it: no negative field, minutes and seconds below 60, a
+// fraction in [0, 1), and at most kMaxDurationHours.
+bool isNormalDuration(const WTime& t)
+{
+    double f = t.GetFraction();
+    return t.GetHours() >= 0 && t.GetHours() <= WTransition::kMaxDurationHours &&
+           t.GetMinutes() >= 0 && t.GetMinutes() < 60 && t.GetSeconds() >= 0 &&
+           t.GetSeconds() < 60 && f >= 0.0 && f < 1.0;
+}
+
 } // namespace
 
 WTransition::WTransition()
@@ -52,8 +68,10 @@ WTransition::WTransition(const WTime& duration, int bEntry, int nSteps)
 }
 
 WTransition::WTransition(const WTransition& other)
-    : WVistObject(other), m_nEffect(other.m_nEffect), m_duration(other.m_duration),
-      m_bForward(other.m_bForward), m_nSteps(other.m_nSteps), m_nOption(other.m_nOption),
+    : WVistObject(other), m_nEffect(other.m_nEffect), m_nPrepared(other.m_nPrepared),
+      m_duration(other.m_duration), m_bIncremental(other.m_bIncremental),
+      m_bSecondMode(other.m_bSecondMode), m_bForward(other.m_bForward), m_nSteps(other.m_nSteps),
+      m_nCurrentStep(other.m_nCurrentStep), m_nOption(other.m_nOption),
       m_fFramesPerStep(other.m_fFramesPerStep)
 {
 }
@@ -82,8 +100,13 @@ int WTransition::SetEffectById(LONG nId, int bEntry)
 
 LONG WTransition::GetEffectId(int bEntry) const
 {
+    return EffectIdOf(m_nEffect, bEntry);
+}
+
+LONG WTransition::EffectIdOf(int nEffect, int bEntry)
+{
     for (const EffectRow& row : kEffectTable) {
-        if (row.nEffect == m_nEffect)
+        if (row.nEffect == nEffect)
             return bEntry ? row.nEntryId : row.nExitId;
     }
     return 0;
@@ -147,6 +170,40 @@ BOOL WTransition::StepChanged(const WTime* pTime1, const WTime* pTime2) const
     if (!bIn1)
         return FALSE;
     return StepAt(pTime1) != StepAt(pTime2);
+}
+
+void WTransition::Serialize(CArchive& ar)
+{
+    WObject::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << static_cast<LONG>(m_nEffect) << static_cast<LONG>(m_nPrepared);
+        ar << static_cast<const CObject*>(&m_duration);
+        ar << static_cast<LONG>(m_bIncremental) << static_cast<LONG>(m_bSecondMode)
+           << static_cast<LONG>(m_bForward) << static_cast<LONG>(m_nSteps)
+           << static_cast<LONG>(m_nCurrentStep) << static_cast<LONG>(m_nOption);
+        return;
+    }
+    LONG nEffect, nPrepared;
+    ar >> nEffect >> nPrepared;
+    if (nEffect < 0 || nEffect > kEffectCount)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    // The duration is the transition's own: a back-reference would name a time owned elsewhere.
+    std::unique_ptr<WTime> pDuration(static_cast<WTime*>(ar.ReadNewObject(RUNTIME_CLASS(WTime))));
+    if (!pDuration || !isNormalDuration(*pDuration))
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    LONG nIncremental, nSecondMode, nForward, nSteps, nCurrentStep, nOption;
+    ar >> nIncremental >> nSecondMode >> nForward >> nSteps >> nCurrentStep >> nOption;
+    if (nSteps < 1 || nSteps > kMaxSteps)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    m_nEffect = nEffect;
+    m_nPrepared = nPrepared;
+    m_duration.Copy(*pDuration);
+    m_bIncremental = nIncremental;
+    m_bSecondMode = nSecondMode;
+    m_bForward = nForward;
+    m_nCurrentStep = nCurrentStep;
+    m_nOption = nOption;
+    SetSteps(nSteps);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,6 @@
 // WTransition: an entry or exit transition of a frame: an effect of the fixed effect table, a
 // duration, a number of steps over it and a direction option.
-// Least needed so far: the settings, the effect table look-ups, the steps at a time and the
-// undo hooks; a plain transition draws no mask (WMaskTransition draws); the stored form and
-// the caches of the mask painters come with the animation subsystem.
+// A plain transition draws no mask (WMaskTransition draws).
 #pragma once
 
 #include "animation/wtime.h"
@@ -11,7 +9,7 @@
 class WBitmapObject;
 
 class WTransition : public WVistObject {
-    DECLARE_DYNAMIC(WTransition)
+    DECLARE_SERIAL(WTransition)
 public:
     // Undo attribute numbers of this class.
     enum : int {
@@ -23,6 +21,12 @@ public:
     };
     // Number of rows of the effect table.
     static constexpr int kEffectCount = 39;
+    // Step counts read from a stream beyond this are refused: the mask painters keep lists
+    // with an entry per step.
+    static constexpr int kMaxSteps = 32767;
+    // Durations read from a stream beyond this many hours are refused, so that frame counts
+    // stay far inside 32 bits.
+    static constexpr LONG kMaxDurationHours = 99;
 
     // No effect, 0:00:00, one step, an entry transition, option 0.
     WTransition();
@@ -35,6 +39,8 @@ public:
     // exit name id is nId; 0 when none.
     static int CategoryFromId(LONG nId, int bEntry);
     static int EffectFromId(LONG nId, int bEntry);
+    // The entry (bEntry) or exit name id of the row of that effect number; 0 when none.
+    static LONG EffectIdOf(int nEffect, int bEntry);
 
     // A new transition equal to this one (reference count 1).
     virtual WTransition* Clone() const { return new WTransition(*this); }
@@ -57,6 +63,10 @@ public:
     int GetOption() const { return m_nOption; }
     int GetEffect() const { return m_nEffect; }
     int IsEntry() const { return m_bForward; }
+    int GetPreparedMark() const { return m_nPrepared; }
+    int IsIncremental() const { return m_bIncremental; }
+    int GetSecondMode() const { return m_bSecondMode; }
+    int GetCurrentStep() const { return m_nCurrentStep; }
     const WTime& GetDuration() const { return m_duration; }
     // Records the duration, copies the time into it and recomputes the frames per step.
     void SetDuration(const WTime& duration);
@@ -71,17 +81,27 @@ public:
     void SetAttribute(int nId, WAttrValue* pValue) override;
     void FreeAttribute(int nId, WAttrValue value) override;
 
+    // Effect, prepared mark, the duration as an archive object, incremental, second mode,
+    // forward, steps, current step, option. Loading refuses an effect outside the table, a
+    // duration that is not a normal time or steps outside 1..kMaxSteps.
+    void Serialize(CArchive& ar) override;
+
 protected:
     void SetEffect(int nEffect) { m_nEffect = nEffect; }
+    void SetPreparedMark() { m_nPrepared = 1; }
 
 private:
     int* IntMember(int nId);
     void RecomputeFramesPerStep();
 
     int m_nEffect = 0;
+    int m_nPrepared = 0;
     WTime m_duration;
+    int m_bIncremental = 1;
+    int m_bSecondMode = 1;
     int m_bForward = 1;
     int m_nSteps = 1;
+    int m_nCurrentStep = 0;
     int m_nOption = 0;
     float m_fFramesPerStep = 0.0f;
 };
