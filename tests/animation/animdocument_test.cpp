@@ -4,46 +4,8 @@
 #include "animtestsupport.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
-#include "platform/system/paths.h"
-#include "platform/window/testhooks.h"
-#include "tests/document/transactiontest.h"
 
-#include <cstdlib>
-#include <filesystem>
-
-namespace {
-
-class AnimDocument : public FrameRateTest {
-protected:
-    void SetUp() override
-    {
-        FrameRateTest::SetUp();
-        platform::WinTestClearAnswers();
-        platform::WinTestAnswerMessageBox(nullptr, IDOK);
-        const char* root = std::getenv("VISTELLE_TEST_TMP");
-        std::string base = root && *root ? root : "/tmp";
-        std::filesystem::create_directories(base);
-        std::string pattern = base + "/animdocXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_hostDir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_hostDir, error);
-        platform::WinTestClearAnswers();
-        FrameRateTest::TearDown();
-    }
-    CString DocPath(const char* name) const
-    {
-        return platform::PathFromHost(m_hostDir + "/" + name).c_str();
-    }
-
-    std::string m_hostDir;
-    ResourceLibraryScope m_resources;
-};
-
-} // namespace
+typedef DocumentFileTest AnimDocument;
 
 TEST_F(AnimDocument, AnimatedFrameSurvivesSaveAndOpen)
 {

@@ -1,12 +1,19 @@
-// Helpers of the animation tests: the frame rate set for one test and restored after it, and
-// little-endian byte builders for stored forms.
+// Helpers of the animation tests: the frame rate set for one test and restored after it, a
+// folder for presentations saved and opened by a test, and little-endian byte builders for
+// stored forms.
 #pragma once
 
 #include "animation/wtime.h"
+#include "platform/system/paths.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/winuser.h"
+#include "tests/document/transactiontest.h"
 #include "tests/platform/framework/archivebytes.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 // Sets a frame rate for the test and restores the one in force afterwards.
@@ -23,6 +30,40 @@ protected:
 private:
     LONG m_nRate;
     LONG m_nSaved = 1;
+};
+
+// A frame-rate test with the resource library loaded, message boxes answered OK and a
+// temporary folder for presentation files, removed afterwards.
+class DocumentFileTest : public FrameRateTest {
+protected:
+    explicit DocumentFileTest(LONG nRate = 10) : FrameRateTest(nRate) {}
+    void SetUp() override
+    {
+        FrameRateTest::SetUp();
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        const char* root = std::getenv("VISTELLE_TEST_TMP");
+        std::string base = root && *root ? root : "/tmp";
+        std::filesystem::create_directories(base);
+        std::string pattern = base + "/animdocXXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_hostDir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_hostDir, error);
+        platform::WinTestClearAnswers();
+        FrameRateTest::TearDown();
+    }
+    // The platform path of a file in the test's folder.
+    CString DocPath(const char* name) const
+    {
+        return platform::PathFromHost(m_hostDir + "/" + name).c_str();
+    }
+
+    std::string m_hostDir;
+    ResourceLibraryScope m_resources;
 };
 
 inline Bytes I32(LONG l)

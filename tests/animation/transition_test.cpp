@@ -7,13 +7,9 @@
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "platform/framework/exceptions.h"
-#include "platform/system/paths.h"
-#include "platform/window/testhooks.h"
-#include "tests/document/transactiontest.h"
 
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 
 namespace {
@@ -223,34 +219,9 @@ TEST_F(Transition, DamagedStreamsAreRefused)
 
 namespace {
 
-class TransitionDocument : public Transition {
+class TransitionDocument : public DocumentFileTest {
 protected:
-    void SetUp() override
-    {
-        Transition::SetUp();
-        platform::WinTestClearAnswers();
-        platform::WinTestAnswerMessageBox(nullptr, IDOK);
-        const char* root = std::getenv("VISTELLE_TEST_TMP");
-        std::string base = root && *root ? root : "/tmp";
-        std::filesystem::create_directories(base);
-        std::string pattern = base + "/transdocXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_hostDir = pattern;
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_hostDir, error);
-        platform::WinTestClearAnswers();
-        Transition::TearDown();
-    }
-    CString DocPath(const char* name) const
-    {
-        return platform::PathFromHost(m_hostDir + "/" + name).c_str();
-    }
-
-    std::string m_hostDir;
-    ResourceLibraryScope m_resources;
+    TransitionDocument() : DocumentFileTest(18) {}
 };
 
 } // namespace
