@@ -1,7 +1,6 @@
 // WTime: a point on the presentation's timeline as hours, minutes, seconds and the fraction of
-// a second. Least needed so far: construction, copying, comparison, frame arithmetic at the
-// global frame rate, addition and subtraction, and the stored form; the time editing of the
-// timeline comes with the animation subsystem.
+// a second. The fraction is always a whole frame of the global frame rate; every setter and all
+// arithmetic normalise through Assign, so components stay in range and no time is negative.
 #pragma once
 
 #include "platform/framework/object.h"
@@ -13,16 +12,25 @@ public:
     WTime() = default;
     // The time h:m:s with no fraction (WTimeHMS).
     WTime(LONG nHours, LONG nMinutes, LONG nSeconds);
+    WTime(LONG nHours, LONG nMinutes, LONG nSeconds, LONG nFrame);
     WTime(const WTime& other);
     WTime& operator=(const WTime& other);
 
-    void Copy(const WTime& other);
-    void SetHMS(LONG nHours, LONG nMinutes, LONG nSeconds);
-    // A total number of frames at the global rate, normalised to h:m:s and a fraction.
-    void SetFrames(LONG nFrames);
-    void SetSeconds(LONG nSeconds) { SetHMS(0, 0, nSeconds); }
-    // The whole number of frames at the global rate: the whole seconds times the rate plus
-    // the fraction in frames, rounded to the nearest frame.
+    WTime& Copy(const WTime& other);
+    // The normalising setter: components of any sign carry and borrow (frames into seconds at
+    // the global rate, seconds into minutes, minutes into hours); a negative total is 0:00:00.
+    void Assign(LONG nHours, LONG nMinutes, LONG nSeconds, LONG nFrame);
+    BOOL SetHMSF(LONG nHours, LONG nMinutes, LONG nSeconds, LONG nFrame);
+    BOOL SetHMS(LONG nHours, LONG nMinutes, LONG nSeconds);
+    // A total number of frames at the global rate.
+    BOOL SetFrames(LONG nFrames);
+    BOOL SetSeconds(LONG nSeconds);
+    // One frame earlier at the global rate; 0:00:00 stays as it is.
+    WTime& StepBack();
+    // The frame within the second at the global rate: the fraction plus the half-frame term,
+    // in frames, truncated. A fraction set at another rate rounds and may reach the rate itself.
+    LONG GetFrameNumber() const;
+    // The whole seconds times the global rate plus the frame number.
     LONG GetTotalFrames() const;
     // The whole seconds, hours x 3600 + minutes x 60 + seconds.
     LONG GetTotalSeconds() const;
@@ -45,6 +53,10 @@ public:
 
 private:
     int Compare(const WTime& other) const;
+    // Assign on 64-bit components, so that sums and differences of stored values cannot overflow.
+    void Normalise(long long nHours, long long nMinutes, long long nSeconds, long long nFrame);
+    friend WTime WTimeAdd(const WTime& a, const WTime& b);
+    friend WTime WTimeSubtract(const WTime& a, const WTime& b);
 
     LONG m_nHours = 0;
     LONG m_nMinutes = 0;
@@ -52,9 +64,12 @@ private:
     double m_dFraction = 0.0;
 };
 
-// Sets the global frame rate (18 until first set), clamped to 1..18; the previous rate.
+// Sets the global frame rate (18 until first set), clamped to 1..18, and the half-frame term
+// 0.5 / rate (0 until first set); the previous rate.
 LONG WTimeSetFrameRate(LONG nRate);
-// a + b.
+// a + b, component by component with the frame numbers of both.
 WTime WTimeAdd(const WTime& a, const WTime& b);
-// a - b; a negative result is 0:00:00.
+// a - b, component by component; a negative result is 0:00:00.
 WTime WTimeSubtract(const WTime& a, const WTime& b);
+// The number of whole frames between a and b at the global rate, never negative.
+LONG WTimeFrameDistance(const WTime& a, const WTime& b);
