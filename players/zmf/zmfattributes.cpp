@@ -58,6 +58,15 @@ int ZmfRecordReader::readBitmapPattern(FillTwoColorPattern* fill)
     }});
 }
 
+int ZmfRecordReader::settleShapeAttributes(int result, ZmfAttributes* attributes, const RECT* bounds)
+{
+    if (result != kZmfOk)
+        *attributes = ZmfAttributes();
+    else
+        correctCompactTile(attributes, bounds);
+    return result;
+}
+
 void ZmfRecordReader::correctCompactTile(ZmfAttributes* attributes, const RECT* bounds)
 {
     if (!m_compact || attributes->fill == nullptr)
@@ -267,11 +276,7 @@ int ZmfRecordReader::ReadEllipse(ZmfEllipseBody* body)
                        : kZmfUnreadable;
         },
     });
-    if (result != kZmfOk)
-        body->attributes = ZmfAttributes();
-    else
-        correctCompactTile(&body->attributes, &body->bounds);
-    return result;
+    return settleShapeAttributes(result, &body->attributes, &body->bounds);
 }
 
 int ZmfRecordReader::ReadPolyCurve(ZmfPolyCurveBody* body)
@@ -282,13 +287,10 @@ int ZmfRecordReader::ReadPolyCurve(ZmfPolyCurveBody* body)
         [&]() { return ReadRect(&body->bounds); },
     });
     if (result != kZmfOk) {
-        body->attributes = ZmfAttributes();
         body->points.clear();
         body->types.clear();
-    } else {
-        correctCompactTile(&body->attributes, &body->bounds);
     }
-    return result;
+    return settleShapeAttributes(result, &body->attributes, &body->bounds);
 }
 
 int ZmfRecordReader::ReadRectangle(ZmfRectangleBody* body)
@@ -305,11 +307,7 @@ int ZmfRecordReader::ReadRectangle(ZmfRectangleBody* body)
                        : kZmfUnreadable;
         },
     });
-    if (result != kZmfOk)
-        body->attributes = ZmfAttributes();
-    else
-        correctCompactTile(&body->attributes, &body->bounds);
-    return result;
+    return settleShapeAttributes(result, &body->attributes, &body->bounds);
 }
 
 int ZmfRecordReader::ReadBeginTextGroup(ZmfTextGroupBody* body)
@@ -319,11 +317,7 @@ int ZmfRecordReader::ReadBeginTextGroup(ZmfTextGroupBody* body)
         [&]() { return ReadMatrix(&body->matrix, nullptr); },
         [&]() { return ReadRect(&body->bounds); },
     });
-    if (result != kZmfOk)
-        body->attributes = ZmfAttributes();
-    else
-        correctCompactTile(&body->attributes, &body->bounds);
-    return result;
+    return settleShapeAttributes(result, &body->attributes, &body->bounds);
 }
 
 int ZmfRecordReader::ReadDrawImage(ZmfDrawImageBody* body)

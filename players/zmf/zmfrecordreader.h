@@ -596,6 +596,9 @@ private:
     // Compact files: the tile size of a pattern fill relative to the object is stored in world
     // units; with bounds it is turned into percent of them, without it is taken as absolute.
     void correctCompactTile(ZmfAttributes* attributes, const RECT* bounds);
+    // A shape body's read ends here: its attributes cleared when the read failed, else their
+    // compact-file tile corrected by the bounds. Returns result.
+    int settleShapeAttributes(int result, ZmfAttributes* attributes, const RECT* bounds);
     int loadDib(MemHandle* dib);
     int readFountainFill(FillFountain* fill);
     int readPostScriptFill(FillPostScript* fill);
