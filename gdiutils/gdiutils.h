@@ -1,0 +1,382 @@
+// The path geometry under the output pipeline: paths drawn with their fills, outlines and text
+// on a device context, and the exact geometry the pipeline and the metafile code need (polygon
+// conversion, boolean clipping in double precision, welding, subtraction of covered areas).
+//
+// Paths are three arguments: points (signed 32-bit world units, y up), one node-type byte per
+// point (graphics/crv.h: kind in bits 7-6, close flag 0x08 on the first and last node of a
+// closed subpath, 0x04 a joint mark, bits 5-4 smooth nodes, 0x02 on a move node starts a new
+// polygon group) and a node count.
+//
+// Conventions: geometry operations return 1 for success and 0 for failure, report nothing to
+// the user and free their own temporary blocks on every path. Callbacks return non-zero to go
+// on. Everything runs on the user-interface thread: the work buffers, the drawn-bounds pointer
+// and the clip grid are module-wide and not locked. Untrusted geometry is bounded: every
+// conversion works within fixed point limits and leaves out or refuses what does not fit.
+#pragma once
+
+#include "fills/fillrecords.h"
+#include "fonts/fontmanager.h"
+#include "foundation/affine.h"
+#include "foundation/scaleddc.h"
+#include "foundation/worldrect.h"
+#include "platform/gdi/gdi.h"
+#include "platform/system/types.h"
+
+#include <cstdint>
+
+struct ColorContext;
+
+// ---------------------------------------------------------------------------------------------
+// Limits and node-type values the geometry writes (gdustartup.cpp, gdupolygon.cpp)
+
+enum : int {
+    GduMaxPolygonPoints = 12000, // points of all polygons of one conversion
+    GduMaxPolygonCount = 4000,   // polygons of one conversion (counts end with a 0)
+    GduMaxWorkingPoints = 8000,  // the polygon being built
+    GduMaxCurvePolygonPoints = 4000,
+    GduClipWorkPoints = 1000,    // device points of one clip region
+};
+
+enum : BYTE {
+    GduNodeMove = 0x0C,    // move with the close flag and the joint mark
+    GduNodeLine = 0x44,
+    GduNodeControl = 0xC0,
+    GduNodeCurveEnd = 0x84,
+    GduNodeClose = 0x08,
+    GduNodeJoint = 0x04,
+    GduNodeNewGroup = 0x02,
+};
+
+// Device technologies as the geometry sees them: 11 counts as a raster printer.
+int GduDeviceTechnology(HDC dc);
+
+// ---------------------------------------------------------------------------------------------
+// Output helper library and path splitting (gdustartup.cpp, gdusplit.cpp)
+
+// Starts the library (first call): memory level, font manager, halftone brush, settings, screen
+// palette and the five work buffers. Nested calls only count. 1, or 0 with nothing kept.
+[[nodiscard]] int GduStartup();
+// Ends one use; the last releases everything in reverse. Returns 1.
+int GduShutdown();
+// The use count (0 while stopped).
+int GduUseCount();
+// Settings read at start-up: "FontRasterizer" (default 1) and "UseClippingForFills" (3).
+int GduFontRasterizer();
+int GduClippingForFills();
+// The halftone pattern brush of fill type 6 (null while stopped).
+HBRUSH GduHalftoneBrush();
+// The print factor (4 after start-up); the print layout multiplies by it.
+int GduGetPrintFactor();
+void GduSetPrintFactor(int factor);
+
+// TRUE when any node has the close flag.
+BOOL GduPathHasCloseFlag(const BYTE* types, int count);
+// TRUE when a subpath does not end closed; FALSE for a path without a move node.
+BOOL GduPathHasOpenSubpath(const BYTE* types, int count);
+// Copies the path closing every subpath that lacks the close flag with a 0x48 node back to its
+// start; runs of moves collapse to their last, a trailing move is dropped. The output needs room
+// for count plus one node per subpath. *outCount receives the nodes written. Returns 1.
+int GduCloseSubpaths(const POINT* points, const BYTE* types, int count, POINT* outPoints,
+                     BYTE* outTypes, int* outCount);
+// Nodes from the move at the start of the array up to, not including, the next move.
+int GduSubpathLength(const BYTE* types, int count, int* length);
+
+typedef int(CALLBACK* GduPieceProc)(const POINT* points, const BYTE* types, int count, void* userData);
+
+// A slab between two lines: axis 1 between y = low and y = high, axis 2 between x = low and high.
+struct GduSlab {
+    int32_t low;
+    int32_t high;
+    int32_t axis;
+};
+
+// Cuts the closed area of the path into slabs until every piece holds at most limit nodes and
+// hands each piece to proc. 0 when a block cannot be had, a cut fails or proc answers 0.
+[[nodiscard]] int GduSplitPath(const POINT* points, const BYTE* types, int count, int limit,
+                               GduPieceProc proc, void* userData);
+// The part of the path's closed subpaths inside the slab; counts outside 1..8191 are refused.
+[[nodiscard]] int GduClipPathToSlab(const POINT* points, const BYTE* types, int count,
+                                    POINT* outPoints, BYTE* outTypes, int* outCount,
+                                    const GduSlab* slab);
+// Cuts the path along its subpaths into pieces of at most limit nodes (outlines).
+[[nodiscard]] int GduSplitSubpaths(const POINT* points, const BYTE* types, int count, int limit,
+                                   const OutlineRecord* outline, GduPieceProc proc, void* userData);
+
+// ---------------------------------------------------------------------------------------------
+// Drawing context and path-to-polygon conversion (gdupolygon.cpp)
+
+// The tile procedure of pattern and texture fills: draws the tile object into sdc; 0 stops.
+typedef int(CALLBACK* GduTileProc)(const FillRecord* fill, ScaledDC* sdc, MemHandle object, void* data);
+typedef int(CALLBACK* GduPrintHook)(void* data);
+
+// The pipeline stage whose clip path a complex fill may use instead of a GDI region. The display
+// sink fills the record in; pushPathClip and popClip answer the pipeline's result (0 success).
+struct GduClipState {
+    void* stage;
+    int (*isClipPathOnDevice)(void* stage);
+    int (*pushPathClip)(void* stage, int count, const POINT* points, const BYTE* types);
+    int (*popClip)(void* stage);
+};
+
+// The five hook words of the client: the tile procedure first, its data word last.
+struct GduHooks {
+    GduTileProc tileProc;
+    void* hook2;
+    void* hook3;
+    void* hook4;
+    void* tileData;
+};
+
+// The client block of every sink that draws on a device context.
+struct GduDrawContext {
+    ScaledDC* dc;
+    int32_t outlineMode;            // 1 joins, caps and the stretched nib; 0 segments alone
+    int32_t emulatePostScriptFills; // 1 on printers
+    int32_t printerFlag;
+    ColorContext* colorContext;
+    int32_t banded;
+    WorldRect bandRect;
+    int32_t flattenLevel;           // 1 finest; each step above halves the curve segments
+    int32_t miterLimit;             // millionths of a degree
+    int32_t fillClipping;           // the "UseClippingForFills" bits
+    int32_t fountainSteps;          // default steps of a fountain whose record says 0
+    int32_t printerKind;
+    int32_t polyFillMode;           // ALTERNATE or WINDING
+    int32_t greekThreshold;         // device pixels; 0 never greeks
+    int32_t paletteMode;            // 2 asks for palette-relative colours
+    GduPrintHook printHook;
+    void* printHookData;
+    int32_t textOutlineFlag;
+    int32_t imageFlag;
+    GduHooks hooks;
+    GduClipState* clipState;
+};
+
+enum : int32_t { GduDefaultMiterLimit = 45000000, GduDefaultFountainSteps = 50 };
+
+// Zeroes the record and sets the defaults; 0 for a null context, else 1.
+int GduInitDrawContext(GduDrawContext* context, ScaledDC* sdc, ColorContext* colorContext);
+// Returns 1.
+int GduCheckDrawContext(GduDrawContext* context);
+
+// Converts a path into polygons in the module's buffers (valid until the next conversion):
+// *outPoints the points polygon after polygon, *outCounts the point counts ended by 0, the
+// totals, and (optional) the polygon count of each group. The polygon count is 0 when no
+// subpath is marked closed. Never fails; what does not fit is flattened more coarsely or left
+// out. Returns 1 (0 only while the library is stopped).
+int GduPathToPolygons(GduDrawContext* context, const BYTE* types, const POINT* points, int count,
+                      const POINT** outPoints, const INT** outCounts, int* outPointTotal,
+                      int* outPolygonCount, const INT** outGroups, int* outGroupCount);
+// Flattens a cubic curve (four points) into steps + 1 points (out needs 33); returns steps.
+// The step count follows the curve's extent on sdc's device, or in world units for null.
+int GduFlattenCurve(const ScaledDC* sdc, const POINT* curve, POINT* out, int flattenLevel);
+// Draws a polygon list with the selected brush and pen after a visibility test. 1 when nothing
+// needed drawing, else the GDI result.
+int GduDrawPolygons(GduDrawContext* context, const POINT* points, const INT* counts,
+                    int polygonCount, int pointTotal);
+// Draws an open polyline with the selected pen; fewer than 2 points return 1.
+int GduDrawPolyline(ScaledDC* sdc, const POINT* points, int count);
+// Bounds of points ordered for the device's clip tests.
+void GduPolygonBounds(const ScaledDC* sdc, const POINT* points, int count, WorldRect* out);
+// Adds a rectangle to the drawn bounds when somebody asks for them.
+void GduAddDrawnBounds(const WorldRect* rect);
+// Points the drawn bounds at rect (null: nobody asks); returns the previous pointer.
+WorldRect* GduSetDrawnBounds(WorldRect* rect);
+// World length of n device pixels along x (y): at least 1.
+int GduDevicePixelWidth(const ScaledDC* sdc, int n);
+int GduDevicePixelHeight(const ScaledDC* sdc, int n);
+
+struct GduSavedBuffers;
+// Sets the polygon point and count buffers aside for nested drawing; null (nothing changed)
+// when memory runs out. Restore puts them back and frees the fresh ones.
+GduSavedBuffers* GduSwapOutPolygonBuffers();
+void GduRestorePolygonBuffers(GduSavedBuffers* saved);
+
+// ---------------------------------------------------------------------------------------------
+// Fill on a device context (gdufill.cpp, gdufountain.cpp)
+
+// Fills the closed subpaths of a path; layout is the rectangle complex fills are laid out over.
+// Returns 1 (also when nothing is drawn).
+int GduFillPathOnDC(GduDrawContext* context, int count, const POINT* points, const BYTE* types,
+                    const FillRecord* fill, const WorldRect* layout);
+// Paints a complex fill (types 2, 7 to 11) over the layout rectangle: copyMode 1 inside a clip,
+// else the mask pass (1 first, 0 second). 1, or 0 on failure or for another type.
+int GduDrawComplexFill(GduDrawContext* context, const POINT* points, int pointCount,
+                       const WorldRect* shapeBounds, const WorldRect* layout,
+                       const FillRecord* fill, int copyMode, const INT* counts,
+                       int polygonCount, int maskPass);
+int GduFillPolygonGroup(GduDrawContext* context, const POINT* points, int pointCount,
+                        const FillRecord* fill, const INT* counts, int polygonCount,
+                        int copyMode, const WorldRect* shapeBounds, const WorldRect* layout);
+// Fills one polygon with a brush of the colour (the pen as selected); 1 or 0.
+int GduFillPolygonWithColor(GduDrawContext* context, const POINT* points, int count,
+                            const ColorValue* colour);
+// Record size by type (null: the largest, 1668) and a copy of exactly that many bytes.
+DWORD GduFillRecordSize(const FillRecord* record);
+int GduCopyFillRecord(FillRecord* destination, const FillRecord* source);
+
+// ---------------------------------------------------------------------------------------------
+// Outline rendering (gduoutline.cpp)
+
+// Receives each polygon or polyline of an outline drawn without a device.
+typedef int(CALLBACK* GduContourProc)(const POINT* points, int count, void* data);
+
+// Draws the outline of the path on context's device, or with a null context (or a context
+// without a device) hands every polygon to proc. Returns 1.
+int GduDrawOutline(GduDrawContext* context, const BYTE* types, const POINT* points, int count,
+                   const OutlineRecord* outline, int flattenLevel, int miterLimit,
+                   GduContourProc proc, void* procData);
+// Whether the outline must be built from polygons; *width the nib's larger world extent.
+int GduOutlineIsThick(const ScaledDC* sdc, const OutlineRecord* outline, LONG* width);
+// The margin an outline adds around what it strokes, in world units.
+LONG GduOutlineExtent(const OutlineRecord* outline);
+// Palette of a device: kind 1 none, 2 from the logical palette, else a colour cube on palette
+// devices. The caller deletes it.
+HPALETTE GduCreateDevicePalette(HDC dc, int kind, const LOGPALETTE* palette);
+int GduDevicePaletteSize(HDC dc);
+
+// ---------------------------------------------------------------------------------------------
+// Text output (gdutext.cpp)
+
+// Draws a run of laid-out characters: GDI text for plain fills without an outline, else glyph
+// outlines; characters below the greek threshold as boxes. fontSize is the font record's size
+// in world units; angles one per character (null: all 0). 1, or 0 when a step failed.
+int GduDrawTextOnDC(GduDrawContext* context, FontHandle font, LONG fontSize,
+                    const uint16_t* chars, int count, const POINT* positions,
+                    const AffineMatrix* matrix, const Angle* angles, const FillRecord* fill,
+                    const OutlineRecord* outline, int reserved, const WorldRect* layout,
+                    WorldRect* bounds);
+// The memory-image sink's variant: GDI text with the given brush, no greeking.
+int GduDrawTextOnScaledDC(ScaledDC* sdc, FontHandle font, LONG fontSize, const uint16_t* chars,
+                          int count, const POINT* positions, const AffineMatrix* matrix,
+                          const Angle* angles, HBRUSH brush);
+// Whether a character must be greeked, and its greek box (five points).
+int GduIsGreeked(const GduDrawContext* context, LONG fontSize, POINT position,
+                 const AffineMatrix* matrix, POINT* box);
+
+// ---------------------------------------------------------------------------------------------
+// Shape paths and small helpers (gdushapes.cpp)
+
+// Ellipse, arc, pie or ring as cubic curves; returns the node count, 0 when capacity is too small.
+int GduEllipseToPath(LONG cx, LONG cy, LONG width, LONG height, LONG innerWidth, LONG innerHeight,
+                     Angle startAngle, Angle endAngle, int keepDirection, int pie, Angle rotation,
+                     int capacity, POINT* outPoints, BYTE* outTypes);
+// Rectangle (5 nodes) or rounded rectangle (17 nodes) turned about its centre; 0 when too small.
+int GduRectToPath(LONG cx, LONG cy, LONG width, LONG height, LONG radius, Angle rotation,
+                  int capacity, POINT* outPoints, BYTE* outTypes);
+// The closed five-node rectangle; types optional. Returns 1.
+int GduRectToPoints(LONG left, LONG top, LONG right, LONG bottom, POINT* outPoints, BYTE* outTypes);
+void GduPointsBounds(const POINT* points, int count, WorldRect* out);
+LONG GduWorldToMils(LONG value);
+LONG GduMilsToWorld(LONG value);
+void GduMilsRectToWorld(const int16_t* mils, LONG* world);
+// Splits a 29-bit word into 18 and 11 bits and joins them back.
+struct GduPackedWord {
+    int32_t low18;
+    int16_t high11;
+};
+void GduSplitPackedWord(DWORD word, GduPackedWord* out);
+void GduJoinPackedWord(const GduPackedWord* record, DWORD* word);
+// Move both rectangles so that B's left-bottom (A's left-top) is the origin and fold the offset
+// into the matrix.
+void GduRebaseRects(WorldRect* a, WorldRect* b, AffineMatrix* matrix);
+void GduRebaseRectsAtFirst(WorldRect* a, WorldRect* b, AffineMatrix* matrix);
+
+// ---------------------------------------------------------------------------------------------
+// Path and text-run drawing entries (gdudraw.cpp)
+
+// Draws a path with its fill and outline in the record's order; *touched (optional) receives
+// what it covered. 1, or 0 when a step failed.
+int GduDrawPathOnDC(GduDrawContext* context, int count, const POINT* points, const BYTE* types,
+                    const FillRecord* fill, const OutlineRecord* outline, int reserved,
+                    const WorldRect* fillBounds, WorldRect* touched);
+// Begins (begin 1) or ends (0) the complex fill of a text run over bounds; 0 for other fills.
+int GduTextRunComplexFill(GduDrawContext* context, const WorldRect* bounds, const FillRecord* fill,
+                          int begin);
+
+// ---------------------------------------------------------------------------------------------
+// Polygon clipping (gduclip.cpp)
+
+// The clip operand: kind 1 a path, 2 a band, 3 a rectangle (0 no clip).
+struct GduClipShape {
+    int32_t kind;
+    // kind 1: points, types, count. kind 2: bounds a, b and orientation (1 band of y, 2 of x).
+    // kind 3: left, top, right, bottom.
+    const POINT* points;
+    const BYTE* types;
+    int32_t count;
+    int32_t values[4];
+};
+
+enum GduPolygonOp : int {
+    GduOpUnion = 0,
+    GduOpIntersection = 1,
+    GduOpFirstMinusSecond = 2,
+    GduOpSecondMinusFirst = 3,
+    GduOpThreeWay = 5,
+};
+
+// Intersects the path with the clip shape and calls proc once with the whole result (count 0
+// when empty). 1, or 0 for an unknown clip kind, no memory or proc answering 0.
+[[nodiscard]] int GduClipPathToShape(const POINT* points, const BYTE* types, int count,
+                                     const GduClipShape* clip, GduPieceProc proc, void* userData);
+// Combines the polygons of an index table (starts, then the total) by op. The output needs room
+// for GduMaxClipPoints points. *outFlag (and the result) 1 when the result is non-empty.
+int GduCombinePolygons(const POINT* points, const BYTE* types, int count, INT* indexTable,
+                       int op, POINT* outPoints, BYTE* outTypes, int* outCount, int* outFlag);
+int GduCombinePolygonsUnmarked(const POINT* points, const BYTE* types, int count, INT* indexTable,
+                               int op, POINT* outPoints, BYTE* outTypes, int* outCount,
+                               int* outFlag);
+enum : int { GduMaxClipPoints = 4000, GduClipGridCoarse = 0, GduClipGridFine = 1 };
+// Mode 0 coarse, 1 fine, other values change nothing; returns the previous mode.
+int GduSetClipGrid(int mode);
+int GduGetClipGrid();
+
+// ---------------------------------------------------------------------------------------------
+// Fill clip regions and mapped curve flattening (gdufillclip.cpp)
+
+struct GduFillClip {
+    BYTE kind; // 0 none, 1 the pipeline's clip path, 2 a GDI region
+    int32_t value;
+};
+
+// Sets up the clip of a complex fill from the shape's polygons; null when none could be had.
+GduFillClip* GduBeginFillClip(GduDrawContext* context, int count, const POINT* points,
+                              const BYTE* types, const POINT* polygonPoints, int pointCount,
+                              int polygonCount, const INT* counts);
+// Releases the clip and frees the state (null harmless); 1 when a clip was released.
+int GduEndFillClip(GduDrawContext* context, GduFillClip* clip);
+// Selects the polygons as the device's clip region inside a saved state: non-zero on success.
+int GduSelectPolygonClip(GduDrawContext* context, const POINT* points, int pointCount,
+                         int polygonCount, const INT* counts);
+// Restores the state saved by a successful GduSelectPolygonClip; 1 when it did.
+int GduRestorePolygonClip(GduDrawContext* context, int value);
+
+// Maps count points (code 2: the box as two points) for the mapped flattener.
+struct GduTransformHook {
+    int (*proc)(int code, const POINT* in, POINT* out, int count, void* data);
+    void* data;
+};
+int GduFlattenCurveMapped(const GduTransformHook* hook, const POINT* curve, POINT* out,
+                          int flattenLevel);
+
+// ---------------------------------------------------------------------------------------------
+// Welding (gduweld.cpp)
+
+// Welds overlapping and self-crossing closed subpaths into the outline of their area. The output
+// needs room for 4 x count + 16 points. *changed (optional) 1 when something was welded.
+[[nodiscard]] int GduWeldPath(const POINT* points, const BYTE* types, int count, POINT* outPoints,
+                              BYTE* outTypes, int* outCount, int loopFilter, int nesting,
+                              int* changed);
+// Reverses one subpath in place; curves stay curves.
+void GduReverseSubpath(POINT* points, BYTE* types, int count);
+
+// ---------------------------------------------------------------------------------------------
+// Subtracting a path from a covered area (gdusubtract.cpp)
+
+// The part of shape B outside covered area A, open form (outline runs) or closed form (area);
+// with grow, A becomes the union. Output room: 4096 points. 1 or 0.
+[[nodiscard]] int GduSubtractCovered(POINT* coveredPoints, BYTE* coveredTypes, int* coveredCount,
+                                     int coveredCapacity, const POINT* shapePoints,
+                                     const BYTE* shapeTypes, int shapeCount, POINT* outPoints,
+                                     BYTE* outTypes, int* outCount, int grow, int closedForm);

@@ -1,0 +1,60 @@
+// What the sources of the path geometry share: the library's state record and small helpers.
+#pragma once
+
+#include "gdiutils/gdiutils.h"
+
+#include <cmath>
+
+// The library's state: one record behind gduState().
+struct GduState {
+    int useCount = 0;
+    HBRUSH halftoneBrush = nullptr;
+    HPALETTE screenPalette = nullptr;
+    int fontRasterizer = 1;
+    int fillClipping = 3;
+    int printFactor = 0;
+    // The work buffers (polygon points, polygon counts, working polygon, group counts, clip
+    // work area), allocated at start-up and kept for the library's lifetime.
+    MemHandle bufferHandles[5] = {};
+    POINT* polygonPoints = nullptr;
+    INT* polygonCounts = nullptr;
+    POINT* workingPolygon = nullptr;
+    INT* groupCounts = nullptr;
+    POINT* clipWork = nullptr;
+    WorldRect* drawnBounds = nullptr;
+    int clipGridMask = 4095;
+};
+
+GduState& gduState();
+
+// Rounds half away from zero into the 32-bit range.
+inline LONG gduRound(double value)
+{
+    double r = value < 0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5);
+    if (r > 2147483647.0)
+        return 2147483647;
+    if (r < -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<LONG>(r);
+}
+
+// Truncates toward zero into the 32-bit range.
+inline LONG gduTrunc(double value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483647.0)
+        return 2147483647;
+    if (value <= -2147483648.0)
+        return -2147483647 - 1;
+    return static_cast<LONG>(value);
+}
+
+// Scaling factor of a printer as two powers of two (1, 1 when the device does not answer).
+void gduScalingFactor(HDC dc, int* x, int* y);
+
+// The node kind of a type byte.
+inline BYTE gduKind(BYTE type)
+{
+    return static_cast<BYTE>(type & 0xC0);
+}
