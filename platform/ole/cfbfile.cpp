@@ -23,6 +23,7 @@ HRESULT CompoundFile::InitNew()
     m_used.clear();
     m_miniUsed.clear();
     m_freeHint = m_miniFreeHint = 0;
+    m_dirFreeHint = 1;
     ULARGE_INTEGER zero;
     zero.QuadPart = 0;
     HRESULT hr = m_bytes->SetSize(zero);
@@ -31,37 +32,64 @@ HRESULT CompoundFile::InitNew()
 
 uint32_t CompoundFile::FindChild(uint32_t storage, const std::u16string& name) const
 {
-    std::u16string key = NameKey(name);
-    for (uint32_t e : m_dir[storage].children) {
-        if (m_dir[e].key == key)
-            return e;
+    const std::map<std::u16string, uint32_t>& index = m_dir[storage].childByKey;
+    auto found = index.find(NameKey(name));
+    return found == index.end() ? kNoStream : found->second;
+}
+
+void CompoundFile::LinkChild(uint32_t storage, uint32_t entry)
+{
+    m_dir[entry].parent = storage;
+    m_dir[storage].children.push_back(entry);
+    m_dir[storage].childByKey.emplace(m_dir[entry].key, entry);
+}
+
+void CompoundFile::UnindexChild(uint32_t entry)
+{
+    DirEntry& parent = m_dir[m_dir[entry].parent];
+    auto found = parent.childByKey.find(m_dir[entry].key);
+    if (found == parent.childByKey.end() || found->second != entry)
+        return;
+    parent.childByKey.erase(found);
+    // A damaged file may hold the key twice: the next child of that key takes it over.
+    for (uint32_t c : parent.children) {
+        if (c != entry && m_dir[c].key == m_dir[entry].key) {
+            parent.childByKey.emplace(m_dir[c].key, c);
+            break;
+        }
     }
-    return kNoStream;
 }
 
 void CompoundFile::Rename(uint32_t entry, const std::u16string& name)
 {
+    bool indexed = entry != 0 && m_dir[entry].parent != kNoStream;
+    if (indexed)
+        UnindexChild(entry);
     m_dir[entry].name = name;
     m_dir[entry].key = NameKey(name);
+    if (indexed)
+        m_dir[m_dir[entry].parent].childByKey.emplace(m_dir[entry].key, entry);
 }
 
 HRESULT CompoundFile::CreateChild(uint32_t storage, const std::u16string& name, EntryType type,
                                   uint32_t* entry)
 {
-    uint32_t slot = 1;
+    // The lowest free slot, as always; the slots below the hint are known to be in use.
+    size_t slot = std::min(std::max<size_t>(m_dirFreeHint, 1), m_dir.size());
     while (slot < m_dir.size() && m_dir[slot].type != kTypeEmpty)
         ++slot;
     if (slot >= kNoStream - 1)
         return STG_E_MEDIUMFULL;
     if (slot == m_dir.size())
         m_dir.emplace_back();
+    m_dirFreeHint = slot + 1;
     DirEntry& created = m_dir[slot];
     created = DirEntry();
     created.type = type;
-    created.parent = storage;
-    m_dir[storage].children.push_back(slot);
-    Rename(slot, name);
-    *entry = slot;
+    created.name = name;
+    created.key = NameKey(name);
+    LinkChild(storage, static_cast<uint32_t>(slot));
+    *entry = static_cast<uint32_t>(slot);
     return S_OK;
 }
 
@@ -77,6 +105,7 @@ void CompoundFile::CollectSubtree(uint32_t entry, std::vector<uint32_t>* out) co
 
 void CompoundFile::Destroy(uint32_t entry)
 {
+    UnindexChild(entry);
     std::vector<uint32_t>& siblings = m_dir[m_dir[entry].parent].children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), entry), siblings.end());
     std::vector<uint32_t> subtree;
@@ -84,6 +113,7 @@ void CompoundFile::Destroy(uint32_t entry)
     for (uint32_t e : subtree) {
         ResizeData(&m_dir[e], 0);
         m_dir[e] = DirEntry();
+        m_dirFreeHint = std::min<size_t>(m_dirFreeHint, e);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ole/storage.h"
 #include "platform/system/littleendian.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,9 @@ struct DirEntry {
     std::vector<uint32_t> chain;
     uint32_t parent = kNoStream;
     std::vector<uint32_t> children; // storages and the root only
+    // The children by key, for lookups by name; where a damaged file holds a key twice, the
+    // first child read keeps it.
+    std::map<std::u16string, uint32_t> childByKey;
 
     bool IsStorage() const { return type == kTypeStorage || type == kTypeRoot; }
     bool InMiniStream() const { return type == kTypeStream && size < kMiniStreamCutoff; }
@@ -65,6 +69,7 @@ public:
                                       EntryType type, uint32_t* entry);
     // Removes an element and, for a storage, everything below it.
     void Destroy(uint32_t entry);
+    // Renames an element (the root included) and keeps its parent's index up to date.
     void Rename(uint32_t entry, const std::u16string& name);
     void SetClass(uint32_t entry, REFCLSID clsid) { m_dir[entry].clsid = clsid; }
     // The element and every element below it.
@@ -91,6 +96,9 @@ private:
     // stream when the size crosses the cutoff.
     [[nodiscard]] HRESULT MoveAndResize(uint32_t entry, uint64_t size);
     uint32_t HighestUsedSector() const;
+    // Adds a child to its storage's list and index; takes it out of the index.
+    void LinkChild(uint32_t storage, uint32_t entry);
+    void UnindexChild(uint32_t entry);
 
     // Raw transfers: regular sector runs and mini sectors.
     [[nodiscard]] HRESULT ReadAt(uint64_t offset, void* buffer, uint32_t cb);
@@ -136,6 +144,8 @@ private:
     std::vector<uint8_t> m_miniUsed;
     size_t m_freeHint = 0;
     size_t m_miniFreeHint = 0;
+    // Every directory slot from 1 below this one is in use.
+    size_t m_dirFreeHint = 1;
 };
 
 // Element names: checked and converted between code page 1252 and UTF-16 (names.cpp).

@@ -164,6 +164,7 @@ HRESULT CompoundFile::LoadDirectory(uint32_t firstDirSector)
 
     size_t count = m_dirChain.size() * (kSectorSize / 128);
     m_dir.assign(count, DirEntry());
+    m_dirFreeHint = 1;
     std::vector<uint32_t> left(count), right(count), child(count), start(count);
     std::vector<uint8_t> buffer(kSectorSize);
     for (size_t s = 0; s < m_dirChain.size(); ++s) {
@@ -220,8 +221,7 @@ HRESULT CompoundFile::LoadDirectory(uint32_t firstDirSector)
                 (m_dir[e].type != kTypeStorage && m_dir[e].type != kTypeStream))
                 return STG_E_DOCFILECORRUPT;
             seen[e] = 1;
-            m_dir[storage].children.push_back(e);
-            m_dir[e].parent = storage;
+            LinkChild(storage, e);
             pending.push_back(left[e]);
             pending.push_back(right[e]);
             if (m_dir[e].type == kTypeStorage)

@@ -138,6 +138,48 @@ TEST_F(OlefileTest, DirectoryTreesOfEverySizeAreValid)
     EXPECT_EQ(modelListing(model), OlefileListing(path));
 }
 
+TEST_F(OlefileTest, ManySiblingsRemovedRenamedAndAddedAreFoundByName)
+{
+    // Names are found through each storage's index: removals, renames (also to a name that
+    // differs only in case) and new streams in freed directory slots must keep it right.
+    std::string path = TestDir("olefile_siblings") + "/many.vst";
+    Model model;
+    for (int i = 0; i < 2000; ++i)
+        model[bitmapName(i)] = Pattern(static_cast<size_t>(i % 97), static_cast<uint32_t>(i));
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(S_OK, StgCreateDocfile(path.c_str(), kCreate, 0, root.out()));
+        writeModel(root.get(), model);
+        for (int i = 0; i < 2000; i += 7) {
+            ASSERT_EQ(S_OK, root->DestroyElement(bitmapName(i).c_str()));
+            model.erase(bitmapName(i));
+        }
+        for (int i = 1; i < 2000; i += 7) {
+            std::string renamed = "renamed" + std::to_string(i);
+            ASSERT_EQ(S_OK, root->RenameElement(bitmapName(i).c_str(), renamed.c_str()));
+            model[renamed] = model[bitmapName(i)];
+            model.erase(bitmapName(i));
+        }
+        ASSERT_EQ(S_OK, root->RenameElement("renamed1", "RENAMED1"));
+        model["RENAMED1"] = model["renamed1"];
+        model.erase("renamed1");
+        EXPECT_EQ(STG_E_FILENOTFOUND, root->DestroyElement(bitmapName(0).c_str()));
+        EXPECT_EQ(STG_E_FILENOTFOUND, root->DestroyElement(bitmapName(1).c_str()));
+        for (int i = 0; i < 300; ++i) {
+            std::string name = "New" + std::to_string(i);
+            model[name] = Pattern(static_cast<size_t>(i), static_cast<uint32_t>(i + 5000));
+            PutStream(root.get(), name.c_str(), model[name]);
+        }
+        EXPECT_EQ(model["renamed8"], GetStream(root.get(), "ReNamed8"));
+        ASSERT_EQ(S_OK, root->Commit(STGC_DEFAULT));
+    }
+    EXPECT_EQ(modelListing(model), OlefileListing(path));
+    Ref<IStorage> root;
+    ASSERT_EQ(S_OK, StgOpenStorage(path.c_str(), nullptr, kOpenRead, nullptr, 0, root.out()));
+    EXPECT_EQ(modelListing(model), Listing(root.get()));
+    EXPECT_EQ(model[bitmapName(1999)], GetStream(root.get(), bitmapName(1999).c_str()));
+}
+
 // Update in place, as saving into the same file does: an existing bitmap stream is
 // overwritten from its start with shorter data, a new stream is added, the root committed.
 struct UpdateCase {
