@@ -91,6 +91,25 @@ uint32_t combineBlock(const Surface& s, const SourceRange& xr, const SourceRange
     return value & s.pixelMask();
 }
 
+// Calls f with the operation of a ROP3 code on (pattern, source, destination) words: the
+// common codes written out, the others through their truth table.
+template <class F>
+void withRop3(uint8_t code, F&& f)
+{
+    switch (code) {
+    case 0xCC: f([](uint32_t, uint32_t s, uint32_t) { return s; }); break;          // SRCCOPY
+    case 0x66: f([](uint32_t, uint32_t s, uint32_t d) { return s ^ d; }); break;      // SRCINVERT
+    case 0x88: f([](uint32_t, uint32_t s, uint32_t d) { return s & d; }); break;      // SRCAND
+    case 0xEE: f([](uint32_t, uint32_t s, uint32_t d) { return s | d; }); break;      // SRCPAINT
+    case 0x44: f([](uint32_t, uint32_t s, uint32_t d) { return s & ~d; }); break;     // SRCERASE
+    case 0x33: f([](uint32_t, uint32_t s, uint32_t) { return ~s; }); break;           // NOTSRCCOPY
+    case 0x11: f([](uint32_t, uint32_t s, uint32_t d) { return ~(s | d); }); break;   // NOTSRCERASE
+    case 0xBB: f([](uint32_t, uint32_t s, uint32_t d) { return ~s | d; }); break;     // MERGEPAINT
+    case 0xC0: f([](uint32_t p, uint32_t s, uint32_t) { return p & s; }); break;      // MERGECOPY
+    default: f(Rop3Masks(code)); break;
+    }
+}
+
 } // namespace
 
 BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSource* src, int sx,
@@ -148,85 +167,98 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
     if (xFrom >= xTo || yFrom >= yTo)
         return TRUE;
 
+    if (!usesSource) {
+        // Without a source the code is a ROP2 of pattern and destination, painted by spans.
+        RealizedBrush none;
+        if (!usesPattern) {
+            none.width = none.height = 1;
+            none.pixels.assign(1, 0);
+        }
+        SpanPainter painter(*target, usesPattern ? pattern : none, Rop3AsRop2(code), left + xFrom,
+                            left + xTo, false);
+        for (int y = top + yFrom; y < top + yTo; ++y)
+            clip.forSpan(y, left + xFrom, left + xTo, [&](int a, int b) { painter.fill(y, a, b); });
+        return TRUE;
+    }
+
     std::vector<SourceRange> xs, ys;
     std::function<uint32_t(uint32_t)> convert;
     std::unique_ptr<PixelConverter> converter;
-    bool straight = false;
-    if (usesSource) {
-        xs = axisMap(dw, sx, sw, mirrorX, source->width(), xFrom, xTo);
-        ys = axisMap(dh, sy, sh, mirrorY, source->height(), yFrom, yTo);
-        straight = sw == dw && sh == dh && !mirrorX && !mirrorY;
-        if (target->bitCount() == 1 && source->bitCount() != 1) {
-            uint32_t background = source->pixelFromColour(src->bkColour & 0xFFFFFF);
-            convert = [background](uint32_t p) { return p == background ? 1u : 0u; };
-        } else if (source->bitCount() == 1 && src->monoUsesDcColours && target->bitCount() != 1) {
-            uint32_t text = DcPixel(dst, dst.state().textColour);
-            uint32_t back = DcPixel(dst, dst.state().bkColour);
-            convert = [text, back](uint32_t p) { return p ? back : text; };
-        } else if (source->bitCount() == 1 && src->monoUsesDcColours) {
-            convert = [](uint32_t p) { return p; };
-        } else {
-            converter = std::make_unique<PixelConverter>(*source, *target);
-        }
+    xs = axisMap(dw, sx, sw, mirrorX, source->width(), xFrom, xTo);
+    ys = axisMap(dh, sy, sh, mirrorY, source->height(), yFrom, yTo);
+    bool straight = sw == dw && sh == dh && !mirrorX && !mirrorY;
+    if (target->bitCount() == 1 && source->bitCount() != 1) {
+        uint32_t background = source->pixelFromColour(src->bkColour & 0xFFFFFF);
+        convert = [background](uint32_t p) { return p == background ? 1u : 0u; };
+    } else if (source->bitCount() == 1 && src->monoUsesDcColours && target->bitCount() != 1) {
+        uint32_t text = DcPixel(dst, dst.state().textColour);
+        uint32_t back = DcPixel(dst, dst.state().bkColour);
+        convert = [text, back](uint32_t p) { return p ? back : text; };
+    } else if (source->bitCount() == 1 && src->monoUsesDcColours) {
+        convert = [](uint32_t p) { return p; };
+    } else {
+        converter = std::make_unique<PixelConverter>(*source, *target);
     }
-    auto sourcePixel = [&](int i, int j) -> int64_t {
-        const SourceRange& xr = xs[static_cast<size_t>(i - xFrom)];
-        const SourceRange& yr = ys[static_cast<size_t>(j - yFrom)];
+    auto column = [&](int x) -> const SourceRange& { return xs[static_cast<size_t>(x - left - xFrom)]; };
+    auto sourceRow = [&](int y) -> const SourceRange& { return ys[static_cast<size_t>(y - top - yFrom)]; };
+
+    // Unstretched colour to colour: rows read and written straight in memory.
+    if (straight && converter && source->bitCount() == 32 && target->bitCount() == 32) {
+        std::unique_ptr<PatternRows> patternRows;
+        if (usesPattern)
+            patternRows = std::make_unique<PatternRows>(*target, pattern, left + xFrom, left + xTo);
+        withRop3(code, [&](auto op) {
+            for (int y = top + yFrom; y < top + yTo; ++y) {
+                const SourceRange& yr = sourceRow(y);
+                if (yr.first < 0)
+                    continue;
+                clip.forSpan(y, left + xFrom, left + xTo, [&](int a, int b) {
+                    // Columns outside the source are left alone; the rest are one run.
+                    while (a < b && column(a).first < 0)
+                        ++a;
+                    while (b > a && column(b - 1).first < 0)
+                        --b;
+                    if (a >= b)
+                        return;
+                    auto* d = reinterpret_cast<uint32_t*>(target->row(y)) + a;
+                    const auto* s = reinterpret_cast<const uint32_t*>(source->row(yr.first)) + column(a).first;
+                    auto n = static_cast<size_t>(b - a);
+                    if (code == 0xCC) {
+                        std::memcpy(d, s, n * 4);
+                        return;
+                    }
+                    if (patternRows) {
+                        const auto* p = reinterpret_cast<const uint32_t*>(patternRows->row(y)) + (a - patternRows->base());
+                        for (size_t i = 0; i < n; ++i)
+                            d[i] = op(p[i], s[i] & 0xFFFFFF, d[i] & 0xFFFFFF) & 0xFFFFFF;
+                    } else {
+                        for (size_t i = 0; i < n; ++i)
+                            d[i] = op(0u, s[i] & 0xFFFFFF, d[i] & 0xFFFFFF) & 0xFFFFFF;
+                    }
+                });
+            }
+        });
+        return TRUE;
+    }
+
+    auto sourcePixel = [&](int x, int y) -> int64_t {
+        const SourceRange& xr = column(x);
+        const SourceRange& yr = sourceRow(y);
         if (xr.first < 0 || yr.first < 0)
             return -1;
         uint32_t raw = combineBlock(*source, xr, yr, stretchMode);
         return convert ? convert(raw) : (*converter)(raw);
     };
-
-    // Unstretched colour to colour: rows read straight from memory.
-    bool direct32 = usesSource && straight && converter && source->bitCount() == 32 &&
-                    target->bitCount() == 32;
-    bool fastCopy = direct32 && code == 0xCC;
+    Rop3Masks rop3(code);
     for (int y = top + yFrom; y < top + yTo; ++y) {
-        int j = y - top;
         clip.forSpan(y, left + xFrom, left + xTo, [&](int a, int b) {
-            auto column = [&](int x) -> const SourceRange& { return xs[static_cast<size_t>(x - left - xFrom)]; };
-            if (fastCopy) {
-                const SourceRange& yr = ys[static_cast<size_t>(j - yFrom)];
-                int first = a, last = b;
-                // Columns outside the source are left alone.
-                while (first < last && column(first).first < 0)
-                    ++first;
-                while (last > first && column(last - 1).first < 0)
-                    --last;
-                if (yr.first < 0 || first >= last)
-                    return;
-                std::memcpy(reinterpret_cast<uint32_t*>(target->row(y)) + first,
-                            reinterpret_cast<const uint32_t*>(source->row(yr.first)) + column(first).first,
-                            static_cast<size_t>(last - first) * 4);
-                return;
-            }
-            if (direct32) {
-                const SourceRange& yr = ys[static_cast<size_t>(j - yFrom)];
-                if (yr.first < 0)
-                    return;
-                auto* d = reinterpret_cast<uint32_t*>(target->row(y));
-                const auto* s = reinterpret_cast<const uint32_t*>(source->row(yr.first));
-                for (int x = a; x < b; ++x) {
-                    int sx = column(x).first;
-                    if (sx < 0)
-                        continue;
-                    uint32_t p = usesPattern ? pattern.at(x, y) : 0;
-                    d[x] = Rop3Apply(code, p, s[sx] & mask, d[x] & mask) & mask;
-                }
-                return;
-            }
             for (int x = a; x < b; ++x) {
-                uint32_t s = 0;
-                if (usesSource) {
-                    int64_t value = sourcePixel(x - left, j);
-                    if (value < 0)
-                        continue;
-                    s = static_cast<uint32_t>(value);
-                }
+                int64_t value = sourcePixel(x, y);
+                if (value < 0)
+                    continue;
                 uint32_t p = usesPattern ? pattern.at(x, y) : 0;
                 uint32_t d = target->getPixel(x, y);
-                target->setPixel(x, y, Rop3Apply(code, p, s, d) & mask);
+                target->setPixel(x, y, rop3(p, static_cast<uint32_t>(value), d) & mask);
             }
         });
     }

@@ -18,36 +18,101 @@ int positiveModulo(int value, int modulus)
     return r < 0 ? r + modulus : r;
 }
 
-// One loop per mode, so the mode is not decided again for every pixel.
-template <class Op>
-void applySolid(uint32_t* first, uint32_t* last, Op op)
-{
-    for (uint32_t* p = first; p != last; ++p)
-        *p = op(*p) & 0xFFFFFF;
-}
-
-void fillSolid32(uint32_t* first, uint32_t* last, uint32_t pen, int rop2)
+// Calls f with the operation of a ROP2 on (pen, destination) words; every code has its own
+// loop, so the mode is not decided again for every pixel.
+template <class F>
+void withRop2(int rop2, F&& f)
 {
     switch (rop2) {
-    case R2_XORPEN: applySolid(first, last, [pen](uint32_t d) { return d ^ pen; }); break;
-    case R2_NOTXORPEN: applySolid(first, last, [pen](uint32_t d) { return ~(d ^ pen); }); break;
-    case R2_NOT: applySolid(first, last, [](uint32_t d) { return ~d; }); break;
-    case R2_MASKPEN: applySolid(first, last, [pen](uint32_t d) { return d & pen; }); break;
-    case R2_MERGEPEN: applySolid(first, last, [pen](uint32_t d) { return d | pen; }); break;
-    default: applySolid(first, last, [pen, rop2](uint32_t d) { return Rop2Apply(rop2, pen, d); }); break;
+    case R2_BLACK: f([](uint32_t, uint32_t) { return 0u; }); break;
+    case R2_NOTMERGEPEN: f([](uint32_t p, uint32_t d) { return ~(p | d); }); break;
+    case R2_MASKNOTPEN: f([](uint32_t p, uint32_t d) { return ~p & d; }); break;
+    case R2_NOTCOPYPEN: f([](uint32_t p, uint32_t) { return ~p; }); break;
+    case R2_MASKPENNOT: f([](uint32_t p, uint32_t d) { return p & ~d; }); break;
+    case R2_NOT: f([](uint32_t, uint32_t d) { return ~d; }); break;
+    case R2_XORPEN: f([](uint32_t p, uint32_t d) { return p ^ d; }); break;
+    case R2_NOTMASKPEN: f([](uint32_t p, uint32_t d) { return ~(p & d); }); break;
+    case R2_MASKPEN: f([](uint32_t p, uint32_t d) { return p & d; }); break;
+    case R2_NOTXORPEN: f([](uint32_t p, uint32_t d) { return ~(p ^ d); }); break;
+    case R2_NOP: f([](uint32_t, uint32_t d) { return d; }); break;
+    case R2_MERGENOTPEN: f([](uint32_t p, uint32_t d) { return ~p | d; }); break;
+    case R2_COPYPEN: f([](uint32_t p, uint32_t) { return p; }); break;
+    case R2_MERGEPENNOT: f([](uint32_t p, uint32_t d) { return p | ~d; }); break;
+    case R2_MERGEPEN: f([](uint32_t p, uint32_t d) { return p | d; }); break;
+    default: f([](uint32_t, uint32_t) { return ~0u; }); break; // R2_WHITE
+    }
+}
+
+// d[i] = op(pen(i), d[i]) over n units of a row, keeping the meaningful bits.
+template <class T, class Pen, class Op>
+void combineUnits(T* d, size_t n, Pen pen, Op op, uint32_t keep)
+{
+    for (size_t i = 0; i < n; ++i)
+        d[i] = static_cast<T>(op(static_cast<uint32_t>(pen(i)), static_cast<uint32_t>(d[i])) & keep);
+}
+
+// Combines n pixels of a row of 8, 16 or 32 bits from column x0 with the pattern row (whose
+// first unit is column `base`), or with `pen` when there is no pattern.
+template <class T, class Op>
+void fillUnits(uint8_t* row, int x0, size_t n, const uint8_t* pattern, int base, uint32_t pen, Op op,
+               uint32_t keep)
+{
+    T* d = reinterpret_cast<T*>(row) + x0;
+    if (pattern) {
+        const T* p = reinterpret_cast<const T*>(pattern) + (x0 - base);
+        combineUnits(d, n, [p](size_t i) { return p[i]; }, op, keep);
+    } else {
+        combineUnits(d, n, [pen](size_t) { return pen; }, op, keep);
+    }
+}
+
+// The same for pixels of fewer than eight bits, [x0, x1) of a row: whole bytes in the middle,
+// the bits of the span in the bytes at either end. penByte(i) is the pen for row byte i.
+template <class Pen, class Op>
+void combineBits(uint8_t* row, int bitCount, int x0, int x1, Pen penByte, Op op)
+{
+    size_t startBit = static_cast<size_t>(x0) * static_cast<size_t>(bitCount);
+    size_t endBit = static_cast<size_t>(x1) * static_cast<size_t>(bitCount);
+    size_t first = startBit / 8, last = (endBit - 1) / 8;
+    auto edge = [&](size_t i, uint8_t mask) {
+        uint8_t value = static_cast<uint8_t>(op(static_cast<uint32_t>(penByte(i)), row[i]));
+        row[i] = static_cast<uint8_t>((value & mask) | (row[i] & ~mask));
+    };
+    auto leftMask = static_cast<uint8_t>(0xFF >> (startBit & 7));
+    auto rightMask = static_cast<uint8_t>(0xFF << (7 - ((endBit - 1) & 7)));
+    if (first == last) {
+        edge(first, leftMask & rightMask);
+        return;
+    }
+    edge(first, leftMask);
+    combineUnits(row + first + 1, last - first - 1, [&](size_t i) { return penByte(first + 1 + i); }, op, 0xFF);
+    edge(last, rightMask);
+}
+
+// A pen value repeated over a byte, for 1 and 4 bits.
+uint8_t penByte(uint32_t pen, int bitCount)
+{
+    switch (bitCount) {
+    case 1: return (pen & 1) ? 0xFF : 0x00;
+    default: return static_cast<uint8_t>((pen & 0x0F) * 0x11);
     }
 }
 
 } // namespace
 
-ClipView::ClipView(const RegionData& region) : m_rects(region.rects()), m_bounds(region.box()) {}
+ClipView::ClipView(const RegionData& region) : m_bounds(region.box())
+{
+    int n = 0;
+    m_boxes = pixman_region32_rectangles(const_cast<pixman_region32_t*>(region.raw()), &n);
+    m_count = static_cast<size_t>(std::max(n, 0));
+}
 
 size_t ClipView::firstRectFor(int y) const
 {
     // Bands are sorted by top; find the first rectangle whose band reaches below y.
-    auto it = std::partition_point(m_rects.begin(), m_rects.end(),
-                                   [y](const RECT& r) { return r.bottom <= y; });
-    return static_cast<size_t>(it - m_rects.begin());
+    const pixman_box32_t* it = std::partition_point(m_boxes, m_boxes + m_count,
+                                                    [y](const pixman_box32_t& r) { return r.y2 <= y; });
+    return static_cast<size_t>(it - m_boxes);
 }
 
 bool ClipView::contains(int x, int y) const
@@ -73,30 +138,104 @@ bool RealizedBrush::drawsAt(int x, int y) const
                                       positiveModulo(x - origin.x, width))] != 0;
 }
 
-void FillSpan(Surface& surface, int y, int x0, int x1, const RealizedBrush& brush, int rop2)
+PatternRows::PatternRows(const Surface& surface, const RealizedBrush& brush, int x0, int x1)
+    : m_brush(brush)
 {
-    if (brush.isNull() || x1 <= x0)
+    // Below eight bits the rows start at a byte boundary, so bytes line up with the surface's.
+    int perByte = surface.bitCount() < 8 ? 8 / surface.bitCount() : 1;
+    m_base = x0 - positiveModulo(x0, perByte);
+    int width = std::max(x1 - m_base, 1);
+    m_tile = std::make_unique<Surface>(width, std::max(brush.height, 1), surface.bitCount(), 4);
+    m_built.assign(static_cast<size_t>(std::max(brush.height, 1)), false);
+}
+
+const uint8_t* PatternRows::row(int y)
+{
+    int r = positiveModulo(y - m_brush.origin.y, m_brush.height);
+    if (!m_built[static_cast<size_t>(r)]) {
+        m_built[static_cast<size_t>(r)] = true;
+        const uint32_t* line = m_brush.pixels.data() + static_cast<size_t>(r) * static_cast<size_t>(m_brush.width);
+        int column = positiveModulo(m_base - m_brush.origin.x, m_brush.width);
+        for (int x = 0; x < m_tile->width(); ++x) {
+            m_tile->setPixel(x, r, line[column]);
+            if (++column == m_brush.width)
+                column = 0;
+        }
+    }
+    return m_tile->row(r);
+}
+
+SpanPainter::SpanPainter(Surface& surface, uint32_t pen, int rop2)
+    : m_surface(surface), m_rop2(rop2), m_pen(pen)
+{
+}
+
+SpanPainter::SpanPainter(Surface& surface, const RealizedBrush& brush, int rop2, int x0, int x1,
+                         bool honourMask)
+    : m_surface(surface), m_rop2(rop2), m_brush(&brush)
+{
+    if (brush.isNull())
         return;
-    uint32_t mask = surface.pixelMask();
-    bool solid = brush.width == 1 && brush.height == 1 && brush.opaque.empty();
-    if (surface.bitCount() == 32) {
-        auto* p = reinterpret_cast<uint32_t*>(surface.row(y));
-        if (solid && rop2 == R2_COPYPEN) {
-            std::fill(p + x0, p + x1, brush.pixels[0]);
-            return;
-        }
-        if (solid) {
-            fillSolid32(p + x0, p + x1, brush.pixels[0], rop2);
-            return;
-        }
+    if (honourMask && !brush.opaque.empty())
+        m_masked = true;
+    else if (brush.width == 1 && brush.height == 1)
+        m_pen = brush.pixels[0];
+    else
+        m_rows = std::make_unique<PatternRows>(surface, brush, x0, x1);
+}
+
+void SpanPainter::fill(int y, int x0, int x1)
+{
+    if (x1 <= x0 || (m_brush && m_brush->isNull()))
+        return;
+    if (m_masked || (m_rows && (x0 < m_rows->base() || x1 > m_rows->end()))) {
+        // Transparent hatch pixels (and, defensively, columns the rows do not hold).
         for (int x = x0; x < x1; ++x)
-            if (brush.drawsAt(x, y))
-                p[x] = Rop2Apply(rop2, brush.at(x, y), p[x]) & mask;
+            if (m_brush->drawsAt(x, y))
+                PlotPixel(m_surface, x, y, m_brush->at(x, y), m_rop2);
         return;
     }
-    for (int x = x0; x < x1; ++x)
-        if (brush.drawsAt(x, y))
-            PlotPixel(surface, x, y, brush.at(x, y), rop2);
+    uint8_t* row = m_surface.row(y);
+    int bitCount = m_surface.bitCount();
+    auto n = static_cast<size_t>(x1 - x0);
+    // The pattern of column x lies at byte offset (x - base) * bytes of the pattern row.
+    const uint8_t* pattern = m_rows ? m_rows->row(y) : nullptr;
+    int base = m_rows ? m_rows->base() : 0;
+    uint32_t pen = m_pen;
+    withRop2(m_rop2, [&](auto op) {
+        switch (bitCount) {
+        case 32: fillUnits<uint32_t>(row, x0, n, pattern, base, pen, op, 0xFFFFFF); break;
+        case 16: fillUnits<uint16_t>(row, x0, n, pattern, base, pen, op, 0xFFFF); break;
+        case 8: fillUnits<uint8_t>(row, x0, n, pattern, base, pen, op, 0xFF); break;
+        case 24:
+            if (pattern) {
+                const uint8_t* p = pattern + 3 * static_cast<size_t>(x0 - base);
+                combineUnits(row + 3 * static_cast<size_t>(x0), 3 * n, [p](size_t i) { return p[i]; }, op, 0xFF);
+            } else {
+                const uint8_t bytes[3] = {static_cast<uint8_t>(pen), static_cast<uint8_t>(pen >> 8),
+                                          static_cast<uint8_t>(pen >> 16)};
+                uint8_t* d = row + 3 * static_cast<size_t>(x0);
+                for (size_t i = 0; i < n; ++i, d += 3)
+                    for (int k = 0; k < 3; ++k)
+                        d[k] = static_cast<uint8_t>(op(bytes[k], d[k]));
+            }
+            break;
+        default: // 1 and 4 bits
+            if (pattern) {
+                size_t skip = static_cast<size_t>(base) * static_cast<size_t>(bitCount) / 8;
+                combineBits(row, bitCount, x0, x1, [pattern, skip](size_t i) { return pattern[i - skip]; }, op);
+            } else {
+                uint8_t value = penByte(pen, bitCount);
+                combineBits(row, bitCount, x0, x1, [value](size_t) { return value; }, op);
+            }
+            break;
+        }
+    });
+}
+
+void FillSpan(Surface& surface, int y, int x0, int x1, const RealizedBrush& brush, int rop2)
+{
+    SpanPainter(surface, brush, rop2, x0, x1).fill(y, x0, x1);
 }
 
 uint32_t DcPixel(DeviceContext& dc, COLORREF colour)
@@ -134,11 +273,16 @@ void DcFillRect(DeviceContext& dc, const RECT& device, const RealizedBrush& brus
         return;
     ClipView clip(dc.effectiveClip());
     POINT o = dc.origin();
-    int top = std::max(device.top + o.y, clip.bounds().top);
-    int bottom = std::min(device.bottom + o.y, clip.bounds().bottom);
+    RECT bounds = clip.bounds();
+    int top = std::max(device.top + o.y, bounds.top);
+    int bottom = std::min(device.bottom + o.y, bounds.bottom);
+    int left = std::max(device.left + o.x, bounds.left);
+    int right = std::min(device.right + o.x, bounds.right);
+    if (left >= right)
+        return;
+    SpanPainter painter(*surface, brush, rop2, left, right);
     for (int y = top; y < bottom; ++y)
-        clip.forSpan(y, device.left + o.x, device.right + o.x,
-                     [&](int a, int b) { FillSpan(*surface, y, a, b, brush, rop2); });
+        clip.forSpan(y, left, right, [&](int a, int b) { painter.fill(y, a, b); });
 }
 
 void DcFillSolidRect(DeviceContext& dc, const RECT& device, COLORREF colour)
@@ -154,30 +298,46 @@ void fillPolygons(DeviceContext& dc, const POINT* points, const INT* counts, int
     Surface* surface = dc.surface();
     if (!surface || brush.isNull() || polygons <= 0)
         return;
+    ClipView clip(dc.effectiveClip());
+    if (clip.empty())
+        return;
     POINT o = dc.origin();
     int total = 0;
     for (int i = 0; i < polygons; ++i)
         total += std::max(counts[i], 0);
-    std::vector<POINT> moved(points, points + total);
-    if (o.x || o.y)
+    if (total == 0)
+        return;
+    // Vertices on the surface, and the columns they can reach (for a patterned brush's rows).
+    std::vector<POINT> moved;
+    if (o.x || o.y) {
+        moved.assign(points, points + total);
         for (POINT& p : moved) {
             p.x += o.x * 16;
             p.y += o.y * 16;
         }
-    ClipView clip(dc.effectiveClip());
-    if (clip.empty())
+        points = moved.data();
+    }
+    LONG xMin = points[0].x, xMax = points[0].x;
+    for (int i = 1; i < total; ++i) {
+        xMin = std::min(xMin, points[i].x);
+        xMax = std::max(xMax, points[i].x);
+    }
+    RECT bounds = clip.bounds();
+    int left = std::max<int64_t>(bounds.left, xMin / 16 - 1);
+    int right = std::min<int64_t>(bounds.right, xMax / 16 + 2);
+    if (left >= right)
         return;
+    RegionData skipRegion;
     std::unique_ptr<ClipView> skip;
     if (except) {
-        RegionData moved = *except;
-        moved.offset(o.x, o.y);
-        skip = std::make_unique<ClipView>(moved);
+        skipRegion = *except;
+        skipRegion.offset(o.x, o.y);
+        skip = std::make_unique<ClipView>(skipRegion);
     }
-    PolygonScanner scanner(moved.data(), counts, polygons, fillMode);
-    scanner.scan(clip.bounds().top, clip.bounds().bottom, [&](int y, int x0, int x1) {
-        auto fill = [&](int a, int b) {
-            clip.forSpan(y, a, b, [&](int c, int d) { FillSpan(*surface, y, c, d, brush, rop2); });
-        };
+    SpanPainter painter(*surface, brush, rop2, left, right);
+    PolygonScanner scanner(points, counts, polygons, fillMode);
+    scanner.scan(bounds.top, bounds.bottom, [&](int y, int x0, int x1) {
+        auto fill = [&](int a, int b) { clip.forSpan(y, a, b, [&](int c, int d) { painter.fill(y, c, d); }); };
         if (skip)
             skip->forSpanOutside(y, x0, x1, fill);
         else
@@ -201,25 +361,35 @@ void DcFillPolygonsExcept(DeviceContext& dc, const POINT* points, const INT* cou
 
 namespace {
 
-template <class Plot>
-void forMaskBits(DeviceContext& dc, int x, int y, int width, int height, const uint8_t* bits,
-                 int stride, Plot&& plot)
+// Calls f(start, end) for each run of set bits of `line` (most significant bit first) within
+// bits [from, to), skipping clear bytes whole.
+template <class F>
+void forBitRuns(const uint8_t* line, int from, int to, F&& f)
 {
-    Surface* surface = dc.surface();
-    if (!surface || !bits || width <= 0 || height <= 0)
-        return;
-    ClipView clip(dc.effectiveClip());
-    POINT o = dc.origin();
-    for (int row = 0; row < height; ++row) {
-        const uint8_t* line = bits + static_cast<std::ptrdiff_t>(row) * stride;
-        int sy = y + o.y + row;
-        clip.forSpan(sy, x + o.x, x + o.x + width, [&](int a, int b) {
-            for (int sx = a; sx < b; ++sx) {
-                int bit = sx - x - o.x;
-                if (line[bit >> 3] & (0x80 >> (bit & 7)))
-                    plot(*surface, sx, sy);
+    auto firstSet = [](unsigned byte) { return __builtin_clz(byte) - 24; };
+    int i = from;
+    while (i < to) {
+        unsigned set = line[i >> 3] & (0xFFu >> (i & 7));
+        if (!set) {
+            i = (i | 7) + 1;
+            continue;
+        }
+        i = (i & ~7) + firstSet(set);
+        if (i >= to)
+            return;
+        int start = i;
+        for (;;) {
+            unsigned clear = ~line[i >> 3] & (0xFFu >> (i & 7)) & 0xFFu;
+            if (clear) {
+                i = (i & ~7) + firstSet(clear);
+                break;
             }
-        });
+            i = (i | 7) + 1;
+            if (i >= to)
+                break;
+        }
+        i = std::min(i, to);
+        f(start, i);
     }
 }
 
@@ -228,9 +398,20 @@ void forMaskBits(DeviceContext& dc, int x, int y, int width, int height, const u
 void DcFillMask(DeviceContext& dc, int x, int y, int width, int height, const uint8_t* bits,
                 int stride, COLORREF colour, int rop2)
 {
-    uint32_t pen = DcPixel(dc, colour);
-    forMaskBits(dc, x, y, width, height, bits, stride,
-                [&](Surface& s, int sx, int sy) { PlotPixel(s, sx, sy, pen, rop2); });
+    Surface* surface = dc.surface();
+    if (!surface || !bits || width <= 0 || height <= 0)
+        return;
+    SpanPainter painter(*surface, DcPixel(dc, colour), rop2);
+    ClipView clip(dc.effectiveClip());
+    POINT o = dc.origin();
+    int left = x + o.x;
+    for (int row = 0; row < height; ++row) {
+        const uint8_t* line = bits + static_cast<std::ptrdiff_t>(row) * stride;
+        int sy = y + o.y + row;
+        clip.forSpan(sy, left, left + width, [&](int a, int b) {
+            forBitRuns(line, a - left, b - left, [&](int c, int d) { painter.fill(sy, left + c, left + d); });
+        });
+    }
 }
 
 Path* DcOpenPath(DeviceContext& dc)

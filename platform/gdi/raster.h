@@ -3,12 +3,12 @@
 #pragma once
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/region.h"
 
+#include <memory>
 #include <vector>
 
 namespace platform {
-
-class RegionData;
 
 // ROP2: the code minus one is a truth table indexed by (pen bit * 2 + destination bit).
 inline uint32_t Rop2Apply(int rop2, uint32_t pen, uint32_t dst)
@@ -52,21 +52,58 @@ inline uint32_t Rop3Apply(uint8_t code, uint32_t pattern, uint32_t source, uint3
 inline bool Rop3UsesPattern(uint8_t code) { return ((code >> 4) & 0x0F) != (code & 0x0F); }
 inline bool Rop3UsesSource(uint8_t code) { return ((code >> 2) & 0x33) != (code & 0x33); }
 
-// The rectangles of a clip region, searched by row.
+// The ROP2 that a ROP3 code which does not read the source applies to (pattern, destination).
+inline int Rop3AsRop2(uint8_t code) { return 1 + ((code & 0x03) | ((code >> 2) & 0x0C)); }
+
+// A ROP3 code as masks for a branch-free evaluation of its truth table on whole words: the
+// table is split on the pattern, then the source, then the destination, each split a
+// multiplexer (a ^ (x & (a ^ b))) whose leaves are all-zero or all-one words.
+struct Rop3Masks {
+    explicit Rop3Masks(uint8_t code)
+    {
+        for (int i = 0; i < 8; ++i)
+            leaf[i] = (code >> i) & 1 ? ~0u : 0u;
+    }
+    uint32_t operator()(uint32_t p, uint32_t s, uint32_t d) const
+    {
+        auto pick = [](uint32_t x, uint32_t a, uint32_t b) { return a ^ (x & (a ^ b)); };
+        uint32_t p0 = pick(s, pick(d, leaf[0], leaf[1]), pick(d, leaf[2], leaf[3]));
+        uint32_t p1 = pick(s, pick(d, leaf[4], leaf[5]), pick(d, leaf[6], leaf[7]));
+        return pick(p, p0, p1);
+    }
+    uint32_t leaf[8];
+};
+
+// The rectangles of a clip region, searched by row. The view reads the region's own rectangle
+// list, so the region must outlive it and stay unchanged while it is used.
 class ClipView {
 public:
     explicit ClipView(const RegionData& region);
+    ClipView(RegionData&&) = delete;
     // Calls f(x0, x1) for the parts of span [x0, x1) of row y inside the clip.
     template <class F>
     void forSpan(int y, int x0, int x1, F&& f) const
     {
+        if (m_count == 1) {
+            // The common case of one rectangle needs no search.
+            const pixman_box32_t& r = m_boxes[0];
+            if (y < r.y1 || y >= r.y2)
+                return;
+            int a = x0 > r.x1 ? x0 : r.x1;
+            int b = x1 < r.x2 ? x1 : r.x2;
+            if (a < b)
+                f(a, b);
+            return;
+        }
         size_t i = firstRectFor(y);
-        for (; i < m_rects.size() && m_rects[i].top <= y; ++i) {
-            const RECT& r = m_rects[i];
-            if (r.bottom <= y)
+        for (; i < m_count && m_boxes[i].y1 <= y; ++i) {
+            const pixman_box32_t& r = m_boxes[i];
+            if (r.y2 <= y)
                 continue;
-            int a = x0 > r.left ? x0 : r.left;
-            int b = x1 < r.right ? x1 : r.right;
+            if (r.x1 >= x1)
+                break;
+            int a = x0 > r.x1 ? x0 : r.x1;
+            int b = x1 < r.x2 ? x1 : r.x2;
             if (a < b)
                 f(a, b);
         }
@@ -77,27 +114,69 @@ public:
     {
         int from = x0;
         size_t i = firstRectFor(y);
-        for (; i < m_rects.size() && m_rects[i].top <= y && from < x1; ++i) {
-            const RECT& r = m_rects[i];
-            if (r.bottom <= y || r.right <= from)
+        for (; i < m_count && m_boxes[i].y1 <= y && from < x1; ++i) {
+            const pixman_box32_t& r = m_boxes[i];
+            if (r.y2 <= y || r.x2 <= from)
                 continue;
-            if (r.left >= x1)
+            if (r.x1 >= x1)
                 break;
-            if (r.left > from)
-                f(from, static_cast<int>(r.left));
-            from = r.right;
+            if (r.x1 > from)
+                f(from, static_cast<int>(r.x1));
+            from = r.x2;
         }
         if (from < x1)
             f(from, x1);
     }
     bool contains(int x, int y) const;
     RECT bounds() const { return m_bounds; }
-    bool empty() const { return m_rects.empty(); }
+    bool empty() const { return m_count == 0; }
 
 private:
     size_t firstRectFor(int y) const;
-    std::vector<RECT> m_rects; // pixman order: bands top to bottom, left to right
+    const pixman_box32_t* m_boxes = nullptr; // pixman order: bands top to bottom, left to right
+    size_t m_count = 0;
     RECT m_bounds{0, 0, 0, 0};
+};
+
+// A brush tile laid out in a surface's own pixel format, one row per tile row, over the
+// columns [x0, x1) that spans may reach, so that the pattern of any span is a run of memory
+// at the same column offsets as the surface row. Rows are built when first asked for.
+class PatternRows {
+public:
+    PatternRows(const Surface& surface, const RealizedBrush& brush, int x0, int x1);
+    // The packed pixels of the brush for surface row y; column x lies where it lies in a
+    // surface row whose column base() starts the buffer.
+    const uint8_t* row(int y);
+    // The first column of the rows; at a byte boundary of the surface format.
+    int base() const { return m_base; }
+    // The column after the last one the rows hold.
+    int end() const { return m_base + m_tile->width(); }
+
+private:
+    const RealizedBrush& m_brush;
+    int m_base = 0;
+    std::unique_ptr<Surface> m_tile;
+    std::vector<bool> m_built;
+};
+
+// Paints spans through a ROP2 on rows of surface memory, with one pen value or a brush.
+class SpanPainter {
+public:
+    SpanPainter(Surface& surface, uint32_t pen, int rop2);
+    // A brush over the columns [x0, x1) that spans will lie in. With `honourMask` false the
+    // transparent pixels of a hatch are painted too, as raster operations read the pattern.
+    SpanPainter(Surface& surface, const RealizedBrush& brush, int rop2, int x0, int x1,
+                bool honourMask = true);
+    // Paints [x0, x1) of row y (no clipping).
+    void fill(int y, int x0, int x1);
+
+private:
+    Surface& m_surface;
+    int m_rop2;
+    const RealizedBrush* m_brush = nullptr; // null for a solid pen
+    uint32_t m_pen = 0;
+    bool m_masked = false; // a hatch with transparent pixels: painted pixel by pixel
+    std::unique_ptr<PatternRows> m_rows;
 };
 
 // Fills [x0, x1) of row y of the surface with the brush and ROP2 (no clipping).

@@ -136,9 +136,11 @@ void DcPaintRegion(DeviceContext& dc, const RegionData& region, const RealizedBr
     RegionData target = region;
     target.offset(dc.origin().x, dc.origin().y);
     target.intersect(dc.effectiveClip());
-    for (const RECT& r : target.rects())
-        for (int y = r.top; y < r.bottom; ++y)
-            FillSpan(*surface, y, r.left, r.right, brush, rop2);
+    RECT box = target.box();
+    SpanPainter painter(*surface, brush, rop2, box.left, box.right);
+    ClipView rects(target);
+    for (int y = box.top; y < box.bottom; ++y)
+        rects.forSpan(y, box.left, box.right, [&](int a, int b) { painter.fill(y, a, b); });
 }
 
 Stroker::Stroker(DeviceContext& dc) : m_dc(dc)
