@@ -4,6 +4,7 @@
 // There is no backing store: every window draws straight into the one screen surface, so what
 // a window draws outside WM_PAINT (XOR tracking through GetDC) stays until something repaints
 // it, exactly as on the original.
+#include "platform/window/testhooks.h"
 #include "platform/window/wnd_internal.h"
 
 #include "platform/gdi/dc.h"
@@ -279,6 +280,28 @@ int ReleaseDC(HWND, HDC hdc)
     return 1;
 }
 
+namespace platform {
+
+namespace {
+std::vector<WinTestPaintRecord>& paintRecords()
+{
+    static std::vector<WinTestPaintRecord> records;
+    return records;
+}
+} // namespace
+
+const std::vector<WinTestPaintRecord>& WinTestPaints()
+{
+    return paintRecords();
+}
+
+void WinTestClearPaints()
+{
+    paintRecords().clear();
+}
+
+} // namespace platform
+
 HWND WindowFromDC(HDC hdc)
 {
     PaintState& s = paintState();
@@ -321,6 +344,7 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     paint.offset(-clientInWindow.left, -clientInWindow.top);
     ps->hdc = dc;
     ps->rcPaint = paint.kind() == NULLREGION ? RECT{0, 0, 0, 0} : paint.box();
+    platform::paintRecords().push_back(platform::WinTestPaintRecord{hwnd, ps->rcPaint});
     if (erase)
         ps->fErase = WndSend(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
     return dc;

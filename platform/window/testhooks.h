@@ -1,5 +1,5 @@
-// Test hooks of the window system: registered answers for message boxes and modal dialogs, and
-// a record of the boxes shown and the beeps sounded.
+// Test hooks of the window system: registered answers for message boxes and modal dialogs, a
+// record of the boxes shown and the beeps sounded, and a record of the rectangles painted.
 #pragma once
 
 #include "platform/system/types.h"
@@ -30,5 +30,14 @@ struct WinTestMessageBoxRecord {
 const std::vector<WinTestMessageBoxRecord>& WinTestMessageBoxes();
 // The MessageBeep types sounded since the last clear.
 const std::vector<UINT>& WinTestBeeps();
+
+// One BeginPaint: the window and the bounding box of its update region (client coordinates).
+struct WinTestPaintRecord {
+    HWND hwnd = nullptr;
+    RECT rcPaint = {0, 0, 0, 0};
+};
+// Every BeginPaint since the last clear, in order.
+const std::vector<WinTestPaintRecord>& WinTestPaints();
+void WinTestClearPaints();
 
 } // namespace platform

@@ -191,6 +191,25 @@ TEST_F(WindowTest, ScrollWindowExMovesPixelsAndInvalidatesWhatItUncovers)
     EXPECT_TRUE(EqualRect(&update, &expected));
 }
 
+TEST_F(WindowTest, EachPaintIsRecordedWithItsUpdateBox)
+{
+    HWND w = create(WS_POPUP | WS_VISIBLE, 0, 0, 100, 100);
+    platform::WinPumpMessages();
+    platform::WinTestClearPaints();
+    RECT a{10, 10, 20, 20};
+    RECT b{30, 40, 50, 45};
+    InvalidateRect(w, &a, FALSE);
+    InvalidateRect(w, &b, FALSE);
+    platform::WinPumpMessages();
+    ASSERT_EQ(platform::WinTestPaints().size(), 1u);
+    const platform::WinTestPaintRecord& record = platform::WinTestPaints()[0];
+    EXPECT_EQ(record.hwnd, w);
+    RECT expected{10, 10, 50, 45};
+    EXPECT_TRUE(EqualRect(&record.rcPaint, &expected));
+    platform::WinTestClearPaints();
+    EXPECT_TRUE(platform::WinTestPaints().empty());
+}
+
 TEST_F(WindowTest, TheFrameIsPaintedWithTheCaptionColours)
 {
     HWND w = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 100, 300, 200);
