@@ -238,6 +238,36 @@ void FillSpan(Surface& surface, int y, int x0, int x1, const RealizedBrush& brus
     SpanPainter(surface, brush, rop2, x0, x1).fill(y, x0, x1);
 }
 
+void DcPlotPixels(DeviceContext& dc, const std::vector<POINT>& pixels, uint32_t pen, int rop2)
+{
+    Surface* surface = dc.surface();
+    if (!surface || pixels.empty())
+        return;
+    ClipView clip(dc.effectiveClip());
+    RECT bounds = clip.bounds();
+    bool rectangle = clip.isRectangle();
+    POINT o = dc.origin();
+    auto visible = [&](int64_t x, int64_t y) {
+        return x >= bounds.left && x < bounds.right && y >= bounds.top && y < bounds.bottom &&
+               (rectangle || clip.contains(static_cast<int>(x), static_cast<int>(y)));
+    };
+    if (surface->bitCount() != 32) {
+        for (const POINT& p : pixels)
+            if (visible(int64_t(p.x) + o.x, int64_t(p.y) + o.y))
+                PlotPixel(*surface, p.x + o.x, p.y + o.y, pen, rop2);
+        return;
+    }
+    withRop2(rop2, [&](auto op) {
+        for (const POINT& p : pixels) {
+            if (!visible(int64_t(p.x) + o.x, int64_t(p.y) + o.y))
+                continue;
+            int x = p.x + o.x, y = p.y + o.y;
+            uint32_t* q = reinterpret_cast<uint32_t*>(surface->row(y)) + x;
+            *q = op(pen, *q) & 0xFFFFFF;
+        }
+    });
+}
+
 uint32_t DcPixel(DeviceContext& dc, COLORREF colour)
 {
     Surface* surface = dc.surface();

@@ -130,6 +130,8 @@ public:
     bool contains(int x, int y) const;
     RECT bounds() const { return m_bounds; }
     bool empty() const { return m_count == 0; }
+    // One rectangle: the bounds are the whole clip.
+    bool isRectangle() const { return m_count == 1; }
 
 private:
     size_t firstRectFor(int y) const;
@@ -188,6 +190,8 @@ inline void PlotPixel(Surface& surface, int x, int y, uint32_t pen, int rop2)
     surface.setPixel(x, y, Rop2Apply(rop2, pen, dst) & surface.pixelMask());
 }
 
+// Combines single pixels (device units of the DC, each listed once) with `pen` by ROP2, clipped.
+void DcPlotPixels(DeviceContext& dc, const std::vector<POINT>& pixels, uint32_t pen, int rop2);
 // The raw pixel of `colour` on the DC's surface (PALETTEINDEX through the DC's palette).
 uint32_t DcPixel(DeviceContext& dc, COLORREF colour);
 // DcFillPolygons leaving out the pixels of `except` (device units), which a pen covers.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 
 namespace platform {
 namespace {
@@ -41,24 +42,12 @@ double cross(PointF a, PointF b) { return a.x * b.y - a.y * b.x; }
 
 } // namespace
 
-namespace {
-
-// n / d rounded to the nearest integer, ties to even, for d > 0.
-LONG roundHalfEven(int64_t n, int64_t d)
-{
-    int64_t q = n >= 0 ? n / d : -((-n + d - 1) / d);
-    int64_t r2 = 2 * (n - q * d);
-    if (r2 > d || (r2 == d && (q & 1)))
-        ++q;
-    return static_cast<LONG>(q);
-}
-
-} // namespace
-
 LineRun LinePixels(POINT a, POINT b, const RECT& limit, std::vector<POINT>& out)
 {
-    // Each pixel is the exact line rounded along the minor axis, so a segment covers the same
-    // pixels whichever way it is drawn, and mirror images of segments mirror exactly.
+    // Each pixel is the exact line rounded along the minor axis (ties to even), so a segment
+    // covers the same pixels whichever way it is drawn, and mirror images of segments mirror
+    // exactly. Step i lies at minorStart + i * minor / length across; the quotient and
+    // remainder of that are carried from step to step instead of divided out each time.
     int64_t dx = int64_t(b.x) - a.x;
     int64_t dy = int64_t(b.y) - a.y;
     bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
@@ -76,14 +65,29 @@ LineRun LinePixels(POINT a, POINT b, const RECT& limit, std::vector<POINT>& out)
     first = std::max<int64_t>(first, 0);
     last = std::min<int64_t>(last, length);
     LineRun run{static_cast<size_t>(length), static_cast<size_t>(std::min(first, length)), 0};
-    int64_t d = length;
+    if (first >= last)
+        return run;
+    out.reserve(out.size() + static_cast<size_t>(last - first));
+    int64_t numerator = minorStart * length + first * minor;
+    int64_t quotient = numerator >= 0 ? numerator / length : -((-numerator + length - 1) / length);
+    int64_t remainder = numerator - quotient * length; // 0 <= remainder < length
+    int64_t along = start + first * step;
     for (int64_t i = first; i < last; ++i) {
-        int64_t along = start + i * step;
-        int64_t n = minorStart * major + (along - start) * minor;
-        LONG across = roundHalfEven(major > 0 ? n : -n, d);
+        bool up = 2 * remainder > length || (2 * remainder == length && (quotient & 1));
+        auto across = static_cast<LONG>(quotient + (up ? 1 : 0));
         out.push_back(xMajor ? POINT{static_cast<LONG>(along), across} : POINT{across, static_cast<LONG>(along)});
-        ++run.drawn;
+        along += step;
+        // |minor| <= length, so one correction keeps the remainder in range.
+        remainder += minor;
+        if (remainder >= length) {
+            remainder -= length;
+            ++quotient;
+        } else if (remainder < 0) {
+            remainder += length;
+            --quotient;
+        }
     }
+    run.drawn = static_cast<size_t>(last - first);
     return run;
 }
 
@@ -216,12 +220,15 @@ void Stroker::addCosmetic(const POINT* points, size_t count, bool closed)
     std::vector<POINT> line;
     size_t segments = closed ? count : count - 1;
     for (size_t i = 0; i < segments; ++i) {
-        line.clear();
-        LineRun run = LinePixels(points[i], points[(i + 1) % count], limit, line);
         if (m_dashes.empty()) {
-            m_onPixels.insert(m_onPixels.end(), line.begin(), line.end());
+            if (LinePixels(points[i], points[(i + 1) % count], limit, m_onPixels).drawn)
+                ++m_drawnSegments;
             continue;
         }
+        line.clear();
+        LineRun run = LinePixels(points[i], points[(i + 1) % count], limit, line);
+        if (run.drawn)
+            ++m_drawnSegments;
         // The style runs on across the segments of one polyline.
         advanceDash(run.skipped);
         for (const POINT& p : line) {
@@ -446,10 +453,41 @@ void Stroker::paint()
         brush = DcRealizeSolid(m_dc, m_pen->usesDcColour() ? state.dcPenColour : log.lbColor);
     else
         brush = BrushObject(log).realize(m_dc);
+    if (!m_finished && m_polygonCounts.empty()) {
+        paintPixels(brush);
+        return;
+    }
     finish();
     DcPaintRegion(m_dc, m_on, brush, state.rop2);
     if (m_gaps.kind() != NULLREGION)
         DcPaintRegion(m_dc, m_gaps, DcRealizeSolid(m_dc, state.bkColour), state.rop2);
+}
+
+void Stroker::paintPixels(const RealizedBrush& pen)
+{
+    if (pen.isNull())
+        return;
+    const DcState& state = m_dc.state();
+    bool gaps = state.bkMode == OPAQUE && !m_gapPixels.empty();
+    if (m_drawnSegments > 1) {
+        // Segments may cross or retrace each other; each pixel is painted once, and a gap
+        // pixel only where no dash covers it.
+        auto before = [](const POINT& l, const POINT& r) { return l.y != r.y ? l.y < r.y : l.x < r.x; };
+        auto same = [](const POINT& l, const POINT& r) { return l.x == r.x && l.y == r.y; };
+        std::sort(m_onPixels.begin(), m_onPixels.end(), before);
+        m_onPixels.erase(std::unique(m_onPixels.begin(), m_onPixels.end(), same), m_onPixels.end());
+        if (gaps) {
+            std::sort(m_gapPixels.begin(), m_gapPixels.end(), before);
+            m_gapPixels.erase(std::unique(m_gapPixels.begin(), m_gapPixels.end(), same), m_gapPixels.end());
+            std::vector<POINT> open;
+            std::set_difference(m_gapPixels.begin(), m_gapPixels.end(), m_onPixels.begin(), m_onPixels.end(),
+                                std::back_inserter(open), before);
+            m_gapPixels.swap(open);
+        }
+    }
+    DcPlotPixels(m_dc, m_onPixels, pen.pixels[0], state.rop2);
+    if (gaps)
+        DcPlotPixels(m_dc, m_gapPixels, DcPixel(m_dc, state.bkColour), state.rop2);
 }
 
 } // namespace platform

@@ -39,6 +39,8 @@ private:
     void addWideSolid(const std::vector<PointF>& points, bool closed);
     void finish();
     void advanceDash(size_t pixels);
+    // One-pixel pens without regions: the pixels go straight to the surface.
+    void paintPixels(const RealizedBrush& pen);
 
     DeviceContext& m_dc;
     const PenObject* m_pen = nullptr;
@@ -51,6 +53,7 @@ private:
     DWORD m_dashLeft = 0;
     std::vector<POINT> m_onPixels;
     std::vector<POINT> m_gapPixels;
+    size_t m_drawnSegments = 0; // segments that produced pixels; past one they may overlap
     std::vector<POINT> m_polygonPoints; // 28.4, for wide pens
     std::vector<INT> m_polygonCounts;
     bool m_finished = false;
