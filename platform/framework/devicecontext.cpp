@@ -199,3 +199,72 @@ CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(windowOf(pWnd))
 }
 
 CWindowDC::~CWindowDC() { ::ReleaseDC(m_hWnd, Detach()); }
+
+// ---------------------------------------------------------------------------------------------
+// Drag outlines
+
+namespace {
+
+// The frame of a rectangle, `size` thick, as a region (empty for a zero thickness).
+void frameRegion(CRgn& rgn, const RECT* lpRect, SIZE size)
+{
+    rgn.CreateRectRgn(0, 0, 0, 0);
+    if (lpRect == nullptr || size.cx <= 0 || size.cy <= 0)
+        return;
+    CRgn outside, inside;
+    outside.CreateRectRgnIndirect(lpRect);
+    CRect rcInside(lpRect);
+    rcInside.InflateRect(-size.cx, -size.cy);
+    rcInside &= *lpRect;
+    inside.CreateRectRgnIndirect(rcInside);
+    rgn.CombineRgn(&outside, &inside, RGN_XOR);
+}
+
+} // namespace
+
+CBrush* CDC::GetHalftoneBrush()
+{
+    static CBrush brush;
+    if (brush.m_hObject == nullptr) {
+        static const WORD pattern[8] = {0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA, 0x5555, 0xAAAA};
+        HBITMAP hbm = ::CreateBitmap(8, 8, 1, 1, pattern);
+        if (hbm != nullptr) {
+            brush.Attach(::CreatePatternBrush(hbm));
+            ::DeleteObject(hbm);
+        }
+    }
+    return &brush;
+}
+
+void CDC::DrawDragRect(const RECT* lpRect, SIZE size, const RECT* lpRectLast, SIZE sizeLast, CBrush* pBrush,
+                       CBrush* pBrushLast)
+{
+    if (pBrush == nullptr)
+        pBrush = GetHalftoneBrush();
+    if (pBrushLast == nullptr)
+        pBrushLast = pBrush;
+    CRgn rgnNew, rgnLast;
+    frameRegion(rgnNew, lpRect, size);
+    frameRegion(rgnLast, lpRectLast, sizeLast);
+    // One pass over the parts that change when both outlines use one brush; otherwise the last
+    // one is removed with its own brush before the new one is drawn.
+    auto invert = [this](CRgn& rgn, CBrush* pFill) {
+        CRect rcBox;
+        if (rgn.GetRgnBox(&rcBox) == NULLREGION || rcBox.IsRectEmpty())
+            return;
+        const int nSaved = SaveDC();
+        ::SelectClipRgn(m_hDC, rgn);
+        ::SelectObject(m_hDC, static_cast<HBRUSH>(*pFill));
+        PatBlt(rcBox.left, rcBox.top, rcBox.Width(), rcBox.Height(), PATINVERT);
+        RestoreDC(nSaved);
+    };
+    if (pBrush == pBrushLast || pBrush->m_hObject == pBrushLast->m_hObject) {
+        CRgn rgnUpdate;
+        rgnUpdate.CreateRectRgn(0, 0, 0, 0);
+        rgnUpdate.CombineRgn(&rgnLast, &rgnNew, RGN_XOR);
+        invert(rgnUpdate, pBrush);
+    } else {
+        invert(rgnLast, pBrushLast);
+        invert(rgnNew, pBrush);
+    }
+}

@@ -96,6 +96,14 @@ public:
     void FillSolidRect(int x, int y, int cx, int cy, COLORREF clr);
     // A one-pixel frame: top and left in clrTopLeft, bottom and right in clrBottomRight.
     void Draw3dRect(const RECT* lpRect, COLORREF clrTopLeft, COLORREF clrBottomRight);
+    // Drag outlines drawn by exclusive-or (PATINVERT), so drawing one twice restores the
+    // screen: the frame of lpRect `size` thick, after the frame of lpRectLast `sizeLast` thick
+    // (when given) is removed. Null brushes mean the halftone brush; pBrushLast defaults to
+    // pBrush. A thickness of 0 draws nothing, so (rect, 0, last, sizeLast) only erases.
+    void DrawDragRect(const RECT* lpRect, SIZE size, const RECT* lpRectLast, SIZE sizeLast, CBrush* pBrush = nullptr,
+                      CBrush* pBrushLast = nullptr);
+    // The shared checkerboard brush of black and white pixels (not to be deleted).
+    static CBrush* GetHalftoneBrush();
     COLORREF SetPixel(int x, int y, COLORREF crColor) { return ::SetPixel(m_hDC, x, y, crColor); }
     COLORREF GetPixel(int x, int y) const { return ::GetPixel(m_hDC, x, y); }
 

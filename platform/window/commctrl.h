@@ -81,6 +81,24 @@ typedef struct tagNMTCKEYDOWN {
 } NMTCKEYDOWN;
 
 // ---------------------------------------------------------------------------------------------
+// Tool tips
+
+// The text request a tip window's owner answers: the text goes into szText (at most 79
+// characters and the terminator), or lpszText points at it, or hinst and the low word of
+// lpszText name a string resource.
+#define TTN_FIRST (0U - 520U)
+#define TTN_NEEDTEXT (TTN_FIRST - 0)
+
+typedef struct tagTOOLTIPTEXT {
+    NMHDR hdr;
+    LPSTR lpszText;
+    char szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+} TOOLTIPTEXT, *LPTOOLTIPTEXT;
+
+// ---------------------------------------------------------------------------------------------
 // Property sheets and their pages
 
 // Notifications a sheet sends its pages (WM_NOTIFY codes, with a PSHNOTIFY).

@@ -1,0 +1,195 @@
+// The program's tool bars in a main frame on the headless display: the bars made from the
+// built-in definitions, the layout of items in rows, painting from the image strips, clicks on
+// the button kinds, and the orientation swap of docked bars.
+#include "tests/bars/barframe_fixture.h"
+
+#include "bars/toolbar/barmodule.h"
+#include "bars/toolbar/orvextoolbar.h"
+#include "bars/toolbar/toolbaritem.h"
+#include "platform/framework/dockbar.h"
+#include "platform/window/testhooks.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+
+namespace {
+
+using bars_test::BarFrameTest;
+
+// The colours the test strips give a cell (row, column) at its centre (resources/images).
+COLORREF CellColour(int row, int column)
+{
+    static const COLORREF kColours[] = {RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(0, 0, 255),   RGB(255, 0, 255),
+                                        RGB(0, 255, 255), RGB(255, 255, 0), RGB(128, 0, 0),  RGB(0, 128, 0),
+                                        RGB(0, 0, 128),   RGB(128, 0, 128), RGB(0, 128, 128), RGB(128, 128, 0)};
+    return kColours[(row * 10 + column) % 12];
+}
+
+int IndexOf(WOrvexToolBar* bar, int id)
+{
+    for (int i = 0; i < bar->GetItemCount(); ++i) {
+        if (bar->GetItem(i)->GetItemId() == id)
+            return i;
+    }
+    return -1;
+}
+
+TEST_F(BarFrameTest, WithoutAFileTheBuiltInBarsAreMade)
+{
+    BarList* list = BarListOf(Frame());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->bars.size(), 13u);
+    const int order[] = {32992, 11550, 518, 11552, 11553, 901, 32986, 32987, 32988, 32989, 32990, 32991, 61224};
+    for (size_t i = 0; i < 13; ++i)
+        EXPECT_EQ(list->bars[i]->m_barId, order[i]);
+    for (WOrvexToolBar* bar : list->bars) {
+        const bool shown = bar->m_barId == 32992 || bar->m_barId == 11550 || bar->m_barId == 518;
+        EXPECT_EQ(bar->IsWindowVisible() != FALSE, shown) << bar->m_barId;
+        EXPECT_EQ(bar->m_builtIn, 1);
+    }
+    EXPECT_EQ(Bar(32992)->m_dockState, BAR_STATE_LEFT);
+    EXPECT_EQ(Bar(11550)->m_dockState, BAR_STATE_TOP);
+    EXPECT_EQ(Bar(518)->m_dockState, BAR_STATE_TOP);
+    EXPECT_EQ(Bar(901)->m_dockState, BAR_STATE_BOTTOM);
+    EXPECT_EQ(Bar(32986)->m_listedWhenVisible, 1);
+    for (const auto& box : platform::WinTestMessageBoxes())
+        ADD_FAILURE() << box.caption << ": " << box.text;
+    CString caption;
+    Bar(11550)->GetWindowText(caption);
+    EXPECT_EQ(caption, "Standard");
+    // Every bar window carries the tool-bar id.
+    EXPECT_EQ(static_cast<UINT>(Bar(11550)->GetDlgCtrlID()), kBarWindowId);
+}
+
+TEST_F(BarFrameTest, ItemsComeFromTheCatalogueAndUnknownIdsAreSkipped)
+{
+    // The text bar names hosted controls (114, 115, 904) that this catalogue lacks.
+    WOrvexToolBar* text = Bar(518);
+    EXPECT_EQ(IndexOf(text, 114), -1);
+    EXPECT_EQ(IndexOf(text, 904), -1);
+    EXPECT_GE(IndexOf(text, 105), 0);
+    // The standard bar: 29 ids, all in the catalogue.
+    WOrvexToolBar* standard = Bar(11550);
+    ASSERT_EQ(standard->GetItemCount(), 29);
+    EXPECT_EQ(standard->GetItem(0)->GetItemId(), 57600);
+    EXPECT_TRUE(standard->GetItem(3)->IsSeparator());
+    EXPECT_NE(dynamic_cast<WToolBarLauncherButton*>(standard->GetItem(IndexOf(standard, 551))), nullptr);
+    // A last-used flyout button shows its initial command; 61225 starts with its own image.
+    auto* lastUsed = dynamic_cast<WToolBarLastUsedButton*>(Bar(32992)->GetItem(IndexOf(Bar(32992), 32981)));
+    ASSERT_NE(lastUsed, nullptr);
+    EXPECT_EQ(lastUsed->ShownCommand(), 32891);
+    EXPECT_EQ(lastUsed->GetCommandId(), 32891);
+    EXPECT_EQ(lastUsed->GetItemId(), 32981);
+    auto* plain = dynamic_cast<WToolBarLastUsedButton*>(Bar(32992)->GetItem(IndexOf(Bar(32992), 61225)));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->ShownCommand(), 0);
+    CString tip;
+    plain->GetTipText(tip);
+    EXPECT_TRUE(tip.IsEmpty());
+}
+
+TEST_F(BarFrameTest, ButtonsShowTheirCellsOfTheStrips)
+{
+    WOrvexToolBar* standard = Bar(11550);
+    // 57600 is shared cell 1005/0, 57601 shared 1005/1: the small strip in size mode 0.
+    EXPECT_EQ(ScreenPixel(ItemCentre(standard, 0)), CellColour(5, 0));
+    EXPECT_EQ(ScreenPixel(ItemCentre(standard, 1)), CellColour(5, 1));
+    // The large strip in size mode 1: the buttons grow to 32 x 30.
+    standard->SetSizeMode(1);
+    Frame()->RecalcLayout();
+    CRect rect;
+    standard->GetItem(0)->GetRect(rect);
+    EXPECT_EQ(rect.Size(), CSize(32, 30));
+    EXPECT_EQ(ScreenPixel(ItemCentre(standard, 0)), CellColour(5, 0));
+}
+
+// Layout: sizes of bars by their items and state.
+TEST_F(BarFrameTest, LayoutPutsItemsInRows)
+{
+    auto* bar = new WOrvexToolBar;
+    ASSERT_TRUE(bar->Create(Frame(), 500, WOrvexToolBar::kStyleHidden));
+    // No items: one cell plus 16 x 12.
+    EXPECT_EQ(bar->CalcSize(BAR_STATE_TOP), CSize(24 + 16, 22 + 12));
+    const int ids[] = {57600, 57601, 0, 57603, 57607};
+    bar->SetItems(ids, 5);
+    // One row: margins 6 + items 24 + 24 + 7 + 24 + 24 + 6, plus the border of 4; height 4 + 22 + 4 + 4.
+    EXPECT_EQ(bar->CalcSize(BAR_STATE_TOP), CSize(6 + 4 * 24 + 7 + 6 + 4, 4 + 22 + 4 + 4));
+    // Vertical: one item per row, the groups 4 pixels apart.
+    const CSize vertical = bar->CalcSize(BAR_STATE_LEFT);
+    EXPECT_EQ(vertical.cy, 4 + 2 * 22 + 4 + 2 * 22 + 4 + 4);
+    // Floating with a wrap width of two cells: the second group moves to a row of its own.
+    bar->SetFloatWidth(2 * 24 + 12);
+    EXPECT_EQ(bar->m_floatSize.cy, 4 + 22 + 4 + 22 + 4 + 4);
+    // A separator never starts a row by itself: the row of the first group keeps it.
+    CRect rect(0, 0, 2 * 24 + 12, 1);
+    bar->Layout(rect, TRUE, BAR_STATE_FLOATING);
+    CRect sep, third;
+    bar->GetItem(2)->GetRect(sep);
+    bar->GetItem(3)->GetRect(third);
+    EXPECT_LT(sep.top, third.top);
+    BarListOf(Frame())->bars.pop_back();
+    delete bar;
+}
+
+TEST_F(BarFrameTest, ButtonsPostTheirCommandsToTheFrame)
+{
+    TakeCommands();
+    WOrvexToolBar* standard = Bar(11550);
+    Click(ItemCentre(standard, 0));
+    EXPECT_EQ(TakeCommands(), (std::vector<std::pair<UINT, UINT>>{{57600, 1}}));
+
+    // Released outside the button: nothing, and the look is up again.
+    Drag(ItemCentre(standard, 0), {CPoint(400, 400)});
+    EXPECT_TRUE(TakeCommands().empty());
+    auto* button = dynamic_cast<WToolBarButton*>(standard->GetItem(0));
+    EXPECT_FALSE(button->IsDown());
+
+    // A toggle button flips its check on every click and posts each time.
+    WOrvexToolBar* text = Bar(518);
+    const int bold = IndexOf(text, 105);
+    auto* toggle = dynamic_cast<WToolBarButton*>(text->GetItem(bold));
+    Click(ItemCentre(text, bold));
+    EXPECT_EQ(toggle->GetCheck(), 1);
+    Click(ItemCentre(text, bold));
+    EXPECT_EQ(toggle->GetCheck(), 0);
+    EXPECT_EQ(TakeCommands(), (std::vector<std::pair<UINT, UINT>>{{105, 1}, {105, 1}}));
+
+    // A tool button checks itself and, once checked, posts nothing.
+    const int tool = IndexOf(standard, 32789);
+    Click(ItemCentre(standard, tool));
+    Click(ItemCentre(standard, tool));
+    EXPECT_EQ(TakeCommands(), (std::vector<std::pair<UINT, UINT>>{{32789, 1}}));
+    EXPECT_EQ(dynamic_cast<WToolBarButton*>(standard->GetItem(tool))->GetCheck(), 1);
+
+    // A disabled button takes no clicks.
+    standard->GetItem(1)->SetEnabled(FALSE);
+    Click(ItemCentre(standard, 1));
+    EXPECT_TRUE(TakeCommands().empty());
+}
+
+TEST_F(BarFrameTest, CustomisingEnablesAndUnchecksEveryItem)
+{
+    WOrvexToolBar* text = Bar(518);
+    const int bold = IndexOf(text, 105);
+    text->GetItem(bold)->SetEnabled(FALSE);
+    text->GetItem(bold)->SetCheck(1);
+    BarModule().customising = 1;
+    text->OnUpdateCmdUI(Frame(), TRUE);
+    BarModule().customising = 0;
+    EXPECT_TRUE(text->GetItem(bold)->IsEnabled());
+    EXPECT_EQ(dynamic_cast<WToolBarButton*>(text->GetItem(bold))->GetCheck(), 0);
+}
+
+TEST_F(BarFrameTest, HelpHitTestAnswersTheItemOrTheBar)
+{
+    WOrvexToolBar* standard = Bar(11550);
+    CPoint centre = ItemCentre(standard, 0);
+    standard->ScreenToClient(&centre);
+    EXPECT_EQ(standard->SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(centre.x, centre.y)), 57600);
+    CRect client;
+    standard->GetClientRect(&client);
+    EXPECT_EQ(standard->SendMessage(WM_HELPHITTEST, 0, MAKELPARAM(client.right - 2, client.bottom - 2)), 0x54010000);
+}
+
+}  // namespace
