@@ -88,11 +88,13 @@ LRESULT CDockBar::OnSizeParent(WPARAM, LPARAM lParam)
 void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
 {
     const BOOL bHorz = IsHorzNow();
-    // Out of its old row here first, so that it is placed afresh.
-    for (auto& row : m_rows)
-        row.erase(std::remove(row.begin(), row.end(), pBar), row.end());
-    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), [](const auto& row) { return row.empty(); }),
-                 m_rows.end());
+    // The row the rectangle falls in is found among the rows as they are, the bar's own row
+    // included, so that a bar docked again where it stands keeps its row.
+    size_t nOwnRow = m_rows.size();
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (std::find(m_rows[i].begin(), m_rows[i].end(), pBar) != m_rows[i].end())
+            nOwnRow = i;
+    }
 
     size_t nRow = m_rows.size();
     bool bNewRow = true;
@@ -115,6 +117,19 @@ void CDockBar::DockControlBar(CControlBar* pBar, LPCRECT lpRect)
                 }
                 nAcross += nThickness;
             }
+        }
+    }
+    // Out of its old row now, so that it is placed afresh; a row left empty goes, and the rows
+    // after it move up.
+    if (nOwnRow < m_rows.size()) {
+        auto& own = m_rows[nOwnRow];
+        own.erase(std::remove(own.begin(), own.end(), pBar), own.end());
+        if (own.empty()) {
+            m_rows.erase(m_rows.begin() + static_cast<std::ptrdiff_t>(nOwnRow));
+            if (nRow == nOwnRow)
+                bNewRow = true;
+            else if (nRow > nOwnRow)
+                --nRow;
         }
     }
     if (bNewRow) {
