@@ -1,8 +1,92 @@
-// Entry point of the application.
-#include <cstdio>
+// Entry point of the application: the display, the configuration folder, then the framework's
+// start of the one application object.
+#include "app/showapp.h"
+#include "foundation/cfg.h"
+#include "platform/display/display.h"
+#include "platform/system/modules.h"
+#include "platform/system/paths.h"
+#include "platform/window/display.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/window.h"
 
-int main()
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+// The command line as the framework reads it: each argument quoted, file names as the
+// program's own paths.
+std::string commandLine(int argc, char** argv)
 {
-    std::puts("Vistelle is not yet runnable: the application shell has not been built.");
-    return 0;
+    std::string line;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        bool bFlag = !arg.empty() && (arg[0] == '-' || arg[0] == '/') && !std::filesystem::exists(arg);
+        if (!bFlag) {
+            std::error_code error;
+            std::filesystem::path absolute = std::filesystem::absolute(arg, error);
+            if (!error)
+                arg = platform::PathFromHost(absolute.lexically_normal().string());
+        }
+        if (!line.empty())
+            line += ' ';
+        line += '"' + arg + '"';
+    }
+    return line;
+}
+
+// Without a screen nothing but the program itself can act: once it waits for input that
+// cannot come, message boxes and dialogs are cancelled (their texts go to the error output)
+// and then the program is asked to end, as a user closing its window would.
+void installHeadlessUser()
+{
+    platform::HeadlessSetIdleHandler([] {
+        static int nAttempts = 0;
+        if (++nAttempts > 100) {
+            std::fprintf(stderr, "vistelle: no way to end without a user\n");
+            std::_Exit(3);
+        }
+        HWND hActive = ::GetActiveWindow();
+        CWnd* pMain = AfxGetMainWnd();
+        if (hActive != nullptr && (pMain == nullptr || hActive != pMain->m_hWnd)) {
+            platform::WinInjectKey(VK_ESCAPE, true);
+            platform::WinInjectKey(VK_ESCAPE, false);
+        } else {
+            platform::WinInjectCloseRequest();
+        }
+        return true;
+    });
+}
+
+void reportMessageBoxes()
+{
+    for (const platform::WinTestMessageBoxRecord& box : platform::WinTestMessageBoxes())
+        std::fprintf(stderr, "%s: %s\n", box.caption.c_str(), box.text.c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // The application object lives for the whole run, and goes before the window system's
+    // own tables are torn down at exit.
+    CShowApp theApp;
+    CfgSeedConfigDir(nullptr);
+    if (!platform::DisplayInitialize()) {
+        std::fprintf(stderr, "vistelle: no display can be opened (set VISTELLE_DISPLAY=headless to run without one)\n");
+        return 1;
+    }
+    const bool bHeadless = std::strcmp(platform::DisplayBackendName(), "headless") == 0;
+    if (bHeadless)
+        installHeadlessUser();
+    std::string line = commandLine(argc, argv);
+    int nCode = AfxWinMain(::GetModuleHandle(nullptr), line.c_str(), SW_SHOWNORMAL);
+    if (theApp.StartFailed() && nCode == 0)
+        nCode = 1;
+    if (bHeadless)
+        reportMessageBoxes();
+    platform::DisplayShutdown();
+    return nCode;
 }

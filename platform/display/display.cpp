@@ -3,12 +3,17 @@
 #include "platform/display/display_internal.h"
 
 #include "platform/gdi/png.h"
+#include "platform/gdi/surface.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+#include "platform/system/profile.h"
 #include "platform/window/display.h"
 #include "platform/window/window.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -59,8 +64,49 @@ bool DisplayInitialize()
     return DisplayUse(DisplayChooseBackend(std::getenv("VISTELLE_DISPLAY"), hasDisplay));
 }
 
+namespace {
+
+constexpr int kMinSavedSide = 200;
+constexpr int kMaxSavedSide = 16384;
+
+std::string sizeFile()
+{
+    std::string folder = ConfigHomeHost();
+    return folder.empty() ? std::string() : PathFromHost(folder + "/display.ini");
+}
+
+} // namespace
+
+bool DisplayReadSavedSize(int* width, int* height)
+{
+    *width = *height = 0;
+    std::string file = sizeFile();
+    if (file.empty())
+        return false;
+    int w = static_cast<int>(GetPrivateProfileInt("Window", "Width", 0, file.c_str()));
+    int h = static_cast<int>(GetPrivateProfileInt("Window", "Height", 0, file.c_str()));
+    if (w < kMinSavedSide || h < kMinSavedSide || w > kMaxSavedSide || h > kMaxSavedSide)
+        return false;
+    *width = w;
+    *height = h;
+    return true;
+}
+
+void DisplaySaveSize()
+{
+    std::string file = sizeFile();
+    if (file.empty())
+        return;
+    std::shared_ptr<Surface> screen = WinScreenSurface();
+    WritePrivateProfileString("Window", "Width", std::to_string(screen->width()).c_str(), file.c_str());
+    WritePrivateProfileString("Window", "Height", std::to_string(screen->height()).c_str(), file.c_str());
+}
+
 void DisplayShutdown()
 {
+    // Only a native window's size is the user's to keep.
+    if (std::strcmp(installedName(), "sdl") == 0)
+        DisplaySaveSize();
     WinSetDisplayDriver(nullptr);
     installed().reset();
     installedName() = "";

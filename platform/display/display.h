@@ -1,7 +1,9 @@
 // The display backends: "headless" (the screen is a memory surface; tests inject input,
 // advance the clock, pump, read pixels and save PNGs) and "sdl" (one native window shows the
 // virtual screen, maps keys and mouse, runs on the real clock, resizes the screen with the
-// window). DisplayInitialize picks one by the environment variable VISTELLE_DISPLAY
+// window). The native window opens at the size it had when the last run with one ended
+// ("display.ini" in the per-user configuration folder), else at nine tenths of the display,
+// never larger than the display's usable area. DisplayInitialize picks one by the environment variable VISTELLE_DISPLAY
 // ("headless" or "sdl"); without it, "sdl" when DISPLAY or WAYLAND_DISPLAY is set, else
 // "headless".
 #pragma once

@@ -12,6 +12,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,6 +130,7 @@ public:
             return false;
         m_wakeEvent = SDL_RegisterEvents(1);
         ClockUseReal();
+        fitScreenToDisplay();
         std::shared_ptr<Surface> screen = WinScreenSurface();
         m_window = SDL_CreateWindow("Vistelle", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
                                     screen->width(), screen->height(), SDL_WINDOW_RESIZABLE);
@@ -198,6 +200,22 @@ public:
     }
 
 private:
+    // The native window opens at the size the user left it at the last exit, else at nine
+    // tenths of the display's usable area; either way no larger than that area.
+    void fitScreenToDisplay()
+    {
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+            return;
+        int width = usable.w * 9 / 10, height = usable.h * 9 / 10;
+        int savedWidth = 0, savedHeight = 0;
+        if (DisplayReadSavedSize(&savedWidth, &savedHeight)) {
+            width = savedWidth;
+            height = savedHeight;
+        }
+        WinScreenResize(std::min(width, usable.w), std::min(height, usable.h));
+    }
+
     bool makeTexture(int width, int height)
     {
         if (m_texture)

@@ -1,0 +1,40 @@
+// Resource and command ids of the application shell that more than one of its files uses.
+// Texts, menus and dialogs with these ids live in the resource library (resources/app.rc).
+#pragma once
+
+#include "platform/system/types.h"
+
+// Profile sections of the settings store.
+constexpr UINT IDS_PROFILE_TEXT = 11559;
+constexpr UINT IDS_PROFILE_PREFERENCES = 11560;
+constexpr UINT IDS_PROFILE_PAGESETUP = 11561;
+constexpr UINT IDS_PROFILE_USER = 61216;
+constexpr UINT IDS_PROFILE_WINDOWS = 544;
+constexpr UINT IDS_PROFILE_TIMELINE = 61355;
+
+// The program's own string table: the name of the resource library.
+constexpr UINT IDS_RESOURCE_LIBRARY = 1139;
+// Messages of start-up.
+constexpr UINT IDP_OLE_INIT_FAILED = 100;
+constexpr UINT IDP_PROFILE_READ_ONLY = 267;
+constexpr UINT IDP_ALREADY_OPEN = 61350;
+constexpr UINT IDS_TOOL_CONFIG_NAME = 467;
+
+// Resources of the frames: the main frame (menu, title) and the document template.
+constexpr UINT IDR_MAINFRAME = 2;
+constexpr UINT IDR_PRESENTATION = 3;
+constexpr UINT IDR_INPLACE = 6;
+constexpr UINT IDR_DEFAULT_ACCELERATORS = 475;
+
+// Application commands.
+constexpr UINT ID_NEW_PRESENTATION = 33040;
+constexpr UINT ID_COLLECTION_BROWSER = 33041;
+constexpr UINT ID_PRESENTATION_WIZARD = 33042;
+
+// Results of the start-up dialogs (their buttons' ids).
+constexpr UINT IDC_STARTUP_OPEN = 1179;
+constexpr UINT IDC_STARTUP_LAST = 1180;
+constexpr UINT IDC_STARTUP_NOTHING = 1181;
+constexpr UINT IDC_STARTUP_WIZARD = 1182;
+constexpr UINT IDC_STARTUP_BROWSER = 1183;
+constexpr UINT IDC_STARTUP_NEW = 1184;

@@ -1,0 +1,496 @@
+// CMainFrame: construction with the program-wide objects, window creation, the frame-level
+// commands, placement, close and destruction.
+#include "app/mainframe.h"
+
+#include "app/appwelcome.h"
+#include "app/preferences.h"
+#include "app/preferencesstore.h"
+#include "app/showapp.h"
+#include "app/vistellestatusbar.h"
+#include "bars/toolbar/standardbars.h"
+#include "bars/toolbar/toolbaritem.h"
+#include "document/pageformat.h"
+#include "fonts/fontmanager.h"
+#include "foundation/help.h"
+#include "foundation/shared.h"
+#include "objects/textattributes.h"
+#include "platform/framework/app.h"
+#include "platform/framework/cmdtarget.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/framework/msgmap.h"
+#include "platform/framework/view.h"
+#include "platform/window/window.h"
+
+#include <cstdlib>
+
+IMPLEMENT_DYNAMIC(CMainFrame, WOrvexMDIFrameWnd)
+
+namespace {
+
+constexpr UINT ID_STORE_DEFAULTS = 33079;
+constexpr UINT ID_TEXT_BOLD = 105, ID_TEXT_ITALIC = 106, ID_TEXT_UNDERLINE = 107;
+constexpr UINT ID_ALIGN_LEFT = 108, ID_ALIGN_CENTRE = 109, ID_ALIGN_RIGHT = 110, ID_ALIGN_FOURTH = 32860;
+constexpr UINT ID_SCREEN_TIME = 11518;
+constexpr UINT ID_SEND_FAX = 33083;
+constexpr UINT ID_HELP_CONTENTS = 33144;
+constexpr UINT ID_HELP_FINDER_COMMAND = 32777;
+constexpr UINT ID_TECH_SUPPORT = 33145;
+constexpr UINT IDS_STAND_CAPTION = 563;
+constexpr UINT IDS_SCREEN_TIME = 565;
+constexpr UINT IDS_HELP_CONTENTS_FILE = 592;
+
+constexpr LONG kWorldPerInch = 254000;
+
+CString loadText(UINT nID)
+{
+    CString text;
+    AfxLoadString(nID, text);
+    return text;
+}
+
+LONG inches(double value)
+{
+    return static_cast<LONG>(value * kWorldPerInch);
+}
+
+// A standard page format: paper index and its size in inches.
+struct StandardFormat {
+    LONG nPaper;
+    double width, height;
+};
+
+constexpr StandardFormat kSlideFormats[] = {
+    {0, 8.5, 11},        {1, 8.5, 14},       {2, 11, 17},     {3, 11, 7.33},
+    {5, 11, 8.25},       {6, 10, 7.5},       {7, 16.54, 11.6949}, {8, 11.6949, 8.27},
+    {9, 8.27, 5.83},     {10, 10.12, 7.17},
+};
+// The two sizes in which handouts differ from slides.
+constexpr StandardFormat kHandoutFormats[] = {{7, 16.54, 11.692963}, {8, 11.692963, 8.27}};
+
+// The formatting commands, as ranges of ids.
+struct IdRange {
+    UINT first, last;
+};
+constexpr IdRange kFormattingCommands[] = {
+    {105, 112},     {119, 119},     {10000, 10001}, {11522, 11522}, {32783, 32783}, {32793, 32793},
+    {32829, 32829}, {32831, 32833}, {32860, 32860}, {32899, 32901}, {32908, 32908}, {32932, 32932},
+    {32963, 32963}, {32972, 32975}, {32978, 32979}, {33023, 33027}, {33044, 33051}, {33062, 33063},
+    {33066, 33066}, {33069, 33069}, {33120, 33124}, {53420, 53420}, {57634, 57635}, {57637, 57637},
+    {57640, 57640}, {57643, 57644}, {59904, 59904},
+};
+
+// The items of the bars that the application makes itself: the two tool buttons of the toolbox
+// whose double click opens the select-all and roll-up commands.
+const BarCatalogueEntry kShellItems[] = {
+    {32834, 0, &WToolBarToolButton::Make, 1000, 0},
+    {32892, 0, &WToolBarToolButton::Make, 1000, 1},
+};
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, WOrvexMDIFrameWnd)
+    ON_WM_CREATE()
+    ON_MESSAGE(WM_PALETTE_CHANGED, OnPaletteChanged)
+    ON_COMMAND_RANGE(155, 157, OnOleStand)
+    ON_COMMAND(159, OnOleStand159)
+    ON_UPDATE_COMMAND_UI_RANGE(155, 157, OnUpdateChildCommand)
+    ON_UPDATE_COMMAND_UI(159, OnUpdateChildCommand)
+    ON_COMMAND(ID_STORE_DEFAULTS, OnStoreDefaults)
+    ON_COMMAND(ID_SCREEN_TIME, OnScreenTime)
+    ON_COMMAND_RANGE(ID_TEXT_BOLD, ID_TEXT_UNDERLINE, OnDefaultToggle)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TEXT_BOLD, ID_TEXT_UNDERLINE, OnUpdateDefaultToggle)
+    ON_COMMAND_RANGE(ID_ALIGN_LEFT, ID_ALIGN_RIGHT, OnDefaultAlignment)
+    ON_COMMAND(ID_ALIGN_FOURTH, OnDefaultAlignmentFourth)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_ALIGN_LEFT, ID_ALIGN_RIGHT, OnUpdateDefaultAlignment)
+    ON_UPDATE_COMMAND_UI(ID_ALIGN_FOURTH, OnUpdateDefaultAlignment)
+    ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_HELP_CONTENTS, OnHelpContents)
+    ON_COMMAND(32799, OnNothing)
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_COMMAND(ID_SEND_FAX, OnSendFax)
+    ON_COMMAND(904, OnNothing)
+    ON_UPDATE_COMMAND_UI(904, OnUpdateEnabled)
+    ON_COMMAND(ID_HELP_FINDER_COMMAND, OnHelpFinderCommand)
+    ON_UPDATE_COMMAND_UI(902, OnUpdateChildCommand)
+    ON_UPDATE_COMMAND_UI(903, OnUpdateChildCommand)
+    ON_UPDATE_COMMAND_UI(504, OnUpdateChildCommand)
+    ON_UPDATE_COMMAND_UI(551, OnUpdateEnabled)
+    ON_COMMAND(ID_TECH_SUPPORT, OnTechSupport)
+END_MESSAGE_MAP()
+
+// ---------------------------------------------------------------------------------------------
+// Construction and destruction
+
+CMainFrame::CMainFrame()
+{
+    m_pDefaultTextAttributes = new CTextAttributes;
+    m_pPreferencesStore = new CPreferencesStore;
+    CTextAttributes& attrs = *m_pDefaultTextAttributes;
+    const CPreferencesStore& store = *m_pPreferencesStore;
+    attrs.m_bBold = store.m_bDefaultBold;
+    attrs.m_bItalic = store.m_bDefaultItalic;
+    attrs.m_bUnderline = store.m_bDefaultUnderline;
+    attrs.m_nSize = store.m_nDefaultTextSize;
+    attrs.m_nAlignment = store.m_nDefaultAlignment;
+    m_pPreferences = new CPreferences;
+    if (store.GetPreferences() != nullptr)
+        m_pPreferences->CopyFrom(*store.GetPreferences());
+    m_pPageFormats = new CPageFormatCollection;
+    fillPageFormats();
+    m_pStatusBar = new CVistelleStatusBar;
+    // FIXME: the default font number follows the store's font name (FindFontIndexByName) and
+    // the find/replace state is made here, once the custom controls and the views offer them.
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (m_pPreferencesStore != nullptr) {
+        // The default font's face becomes the stored name.
+        if (m_pDefaultTextAttributes != nullptr) {
+            FMFontInfo info{};
+            if (FMGetFontInfo(m_pDefaultTextAttributes->m_nFont, &info))
+                m_pPreferencesStore->m_strDefaultFontName = info.faceName;
+        } else {
+            m_pPreferencesStore->m_strDefaultFontName.Empty();
+        }
+        m_pPreferencesStore->Save();
+    }
+    for (int i = 0; i < m_pPageFormats->GetCount(); ++i)
+        if (CPageFormat* pFormat = m_pPageFormats->GetFormat(i))
+            pFormat->Release();
+    delete m_pPageFormats;
+    delete m_pDefaultTextAttributes;
+    delete m_pPreferences;
+    delete m_pStatusBar;
+    m_bCustomising = FALSE;
+    delete m_pPreferencesStore;
+}
+
+void CMainFrame::fillPageFormats()
+{
+    const LONG screenWidth = m_pPreferencesStore->GetScreenWidth();
+    const LONG screenHeight = m_pPreferencesStore->GetScreenHeight();
+    auto append = [this](CPageFormat* pFormat) { m_pPageFormats->InsertAt(m_pPageFormats->GetCount(), pFormat); };
+    auto appendCustom = [this, &append](int nKind) {
+        const PreferencesPageGroup& group = m_pPreferencesStore->m_pageGroups[nKind];
+        CPageFormat* pFormat =
+            new CPageFormat(group.nUseCode, group.nPaperIndex, group.bOrientation, group.nWidth, group.nHeight);
+        pFormat->SetMargins(group.nMargins[0], group.nMargins[1], group.nMargins[2], group.nMargins[3]);
+        m_pCustomFormats[nKind] = pFormat;
+        append(pFormat);
+    };
+    auto standard = [](LONG nKind, const StandardFormat& format) {
+        return new CPageFormat(nKind, format.nPaper, 1, inches(format.width), inches(format.height));
+    };
+    // Slides: papers 0 to 3, the custom one, then 5 to 10.
+    for (const StandardFormat& format : kSlideFormats) {
+        if (format.nPaper == 5)
+            appendCustom(0);
+        append(standard(0, format));
+    }
+    // Speaker notes and handouts: the custom one, then papers 1 to 10 with the screen as 4.
+    for (LONG nKind = 1; nKind <= 2; ++nKind) {
+        appendCustom(static_cast<int>(nKind));
+        for (const StandardFormat& format : kSlideFormats) {
+            if (format.nPaper == 0)
+                continue;
+            if (format.nPaper == 5)
+                append(new CPageFormat(nKind, 4, 1, screenWidth, screenHeight));
+            const StandardFormat* pFormat = &format;
+            if (nKind == 2)
+                for (const StandardFormat& handout : kHandoutFormats)
+                    if (handout.nPaper == format.nPaper)
+                        pFormat = &handout;
+            append(standard(nKind, *pFormat));
+        }
+    }
+}
+
+CPageFormat* CMainFrame::GetCustomPageFormat(int nKind) const
+{
+    return nKind >= 0 && nKind < 3 ? m_pCustomFormats[nKind] : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window creation, close, destruction
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (WOrvexMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    if (!m_pStatusBar->CreateForFrame(this))
+        return -1;
+    if (!SharedStartup())
+        return -1;
+    m_bSharedStarted = TRUE;
+    EnableDocking(CBRS_ALIGN_ANY);
+    // The tool definitions, the default bars and the bars of the bar configuration file.
+    if (!BarMainFrameCreate(this, kShellItems, static_cast<int>(sizeof kShellItems / sizeof kShellItems[0])))
+        return -1;
+    m_bBarsMade = TRUE;
+    // FIXME: the animation cel palette bar and the recent-colour pickers' settings join here
+    // with the animation subsystem and the colour pickers.
+    AppCloseWelcome();
+    return 0;
+}
+
+void CMainFrame::RestorePlacement(int nCmdShow)
+{
+    if (m_pPreferencesStore == nullptr) {
+        ShowWindow(nCmdShow);
+        return;
+    }
+    const CString& text = m_pPreferencesStore->m_strMainWindowPlacement;
+    int fields[10] = {};
+    int nFields = 0;
+    for (int nStart = 0; !text.IsEmpty() && nFields < 10;) {
+        int nComma = text.Find(',', nStart);
+        CString field = nComma < 0 ? text.Mid(nStart) : text.Mid(nStart, nComma - nStart);
+        fields[nFields++] = std::atoi(field);
+        if (nComma < 0)
+            break;
+        nStart = nComma + 1;
+    }
+    if (nFields == 10) {
+        const int left = fields[6], top = fields[7], right = fields[8], bottom = fields[9];
+        SetWindowPos(nullptr, left, top, right - left, bottom - top, SWP_NOZORDER | SWP_NOACTIVATE);
+        if (fields[1] == SW_SHOWMAXIMIZED && (nCmdShow == SW_SHOWNORMAL || nCmdShow == SW_SHOWNOACTIVATE))
+            nCmdShow = SW_SHOWMAXIMIZED;
+    }
+    ShowWindow(nCmdShow);
+}
+
+void CMainFrame::OnClose()
+{
+    if (m_pPreferencesStore != nullptr) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        ::GetWindowPlacement(m_hWnd, &placement);
+        m_pPreferencesStore->m_strMainWindowPlacement.Format(
+            "%u,%u,%d,%d,%d,%d,%d,%d,%d,%d", placement.flags, placement.showCmd,
+            static_cast<int>(placement.ptMinPosition.x), static_cast<int>(placement.ptMinPosition.y),
+            static_cast<int>(placement.ptMaxPosition.x), static_cast<int>(placement.ptMaxPosition.y),
+            static_cast<int>(placement.rcNormalPosition.left), static_cast<int>(placement.rcNormalPosition.top),
+            static_cast<int>(placement.rcNormalPosition.right), static_cast<int>(placement.rcNormalPosition.bottom));
+    }
+    // The placement and the bars are kept even when closing is cancelled afterwards.
+    if (m_bBarsMade)
+        BarMainFrameSave();
+    WOrvexMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy()
+{
+    WOrvexMDIFrameWnd::OnDestroy();
+    if (m_bBarsMade) {
+        BarMainFrameDestroy(this);
+        m_bBarsMade = FALSE;
+    }
+    if (m_bSharedStarted) {
+        SharedShutdown();
+        m_bSharedStarted = FALSE;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Accessors
+
+CView* CMainFrame::GetActiveChildView()
+{
+    CMDIChildWnd* pChild = MDIGetActive();
+    return pChild != nullptr ? pChild->GetActiveView() : nullptr;
+}
+
+BOOL CMainFrame::hasActiveChild() const
+{
+    return MDIGetActive() != nullptr;
+}
+
+void CMainFrame::GetDefaultTextAttributes(CTextAttributes& attributes) const
+{
+    if (m_pDefaultTextAttributes != nullptr)
+        attributes.Assign(*m_pDefaultTextAttributes);
+    else
+        attributes.Assign(CTextAttributes());
+}
+
+void CMainFrame::SetCurrentFontSize(int nSize)
+{
+    if (m_pPreferencesStore != nullptr)
+        m_pPreferencesStore->m_nDefaultTextSize = nSize;
+    // FIXME: the font-size boxes of the tool bars select the size, with the custom controls.
+}
+
+BOOL CMainFrame::IsFormattingCommand(UINT nID)
+{
+    for (const IdRange& range : kFormattingCommands)
+        if (nID >= range.first && nID <= range.last)
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    // Only a command being carried out closes the dialog, not the asking of its state.
+    if (nCode == CN_COMMAND && pHandlerInfo == nullptr && !IsFormattingCommand(nID)) {
+        if (CShowApp* pApp = ShowApp()) {
+            if (pApp->m_hWndFindReplace != nullptr && ::IsWindow(pApp->m_hWndFindReplace))
+                ::SendMessage(pApp->m_hWndFindReplace, WM_CLOSE, 0, 0);
+            pApp->m_hWndFindReplace = nullptr;
+        }
+        // FIXME: the current tool of the active view is told of the other command
+        // (CShowTool::OnOtherCommand), with the editing tools.
+    }
+    return WOrvexMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+LRESULT CMainFrame::OnPaletteChanged(WPARAM, LPARAM)
+{
+    // FIXME: the cel palette re-selects its palette and redraws, with the animation palette.
+    return 1;
+}
+
+void CMainFrame::OnOleStand(UINT nID)
+{
+    static const char* const texts[] = {"call draw OLE stuff", "call chart OLE stuff", "call paint OLE"};
+    MessageBox(texts[nID - 155], loadText(IDS_STAND_CAPTION), MB_ICONHAND);
+}
+
+void CMainFrame::OnOleStand159()
+{
+    MessageBox("call other OLE app", loadText(IDS_STAND_CAPTION), MB_ICONHAND);
+}
+
+void CMainFrame::OnSendFax()
+{
+    MessageBox("Send fax is still being implemented", loadText(IDS_STAND_CAPTION), MB_ICONHAND);
+}
+
+void CMainFrame::OnScreenTime()
+{
+    MessageBox(loadText(IDS_SCREEN_TIME), "ID_SCREENTIME", MB_ICONINFORMATION);
+}
+
+void CMainFrame::OnUpdateChildCommand(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(hasActiveChild() && !m_bCustomising);
+}
+
+void CMainFrame::OnUpdateEnabled(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
+
+void CMainFrame::OnNothing() {}
+
+void CMainFrame::OnStoreDefaults()
+{
+    if (m_pPreferencesStore == nullptr)
+        return;
+    if (m_pDefaultTextAttributes != nullptr) {
+        m_pPreferencesStore->m_bDefaultBold = m_pDefaultTextAttributes->m_bBold;
+        m_pPreferencesStore->m_bDefaultItalic = m_pDefaultTextAttributes->m_bItalic;
+        m_pPreferencesStore->m_bDefaultUnderline = m_pDefaultTextAttributes->m_bUnderline;
+        m_pPreferencesStore->m_nDefaultTextSize = m_pDefaultTextAttributes->m_nSize;
+        m_pPreferencesStore->m_nDefaultAlignment = m_pDefaultTextAttributes->m_nAlignment;
+    }
+    if (m_pPreferences != nullptr && m_pPreferencesStore->GetPreferences() != nullptr)
+        m_pPreferencesStore->GetPreferences()->CopyFrom(*m_pPreferences);
+}
+
+namespace {
+
+// The default flag a toggle command (105 to 107) changes, and the store's copy of it.
+LONG* defaultFlag(CTextAttributes* pAttrs, UINT nID)
+{
+    switch (nID) {
+    case ID_TEXT_BOLD: return &pAttrs->m_bBold;
+    case ID_TEXT_ITALIC: return &pAttrs->m_bItalic;
+    default: return &pAttrs->m_bUnderline;
+    }
+}
+
+int* storedFlag(CPreferencesStore* pStore, UINT nID)
+{
+    switch (nID) {
+    case ID_TEXT_BOLD: return &pStore->m_bDefaultBold;
+    case ID_TEXT_ITALIC: return &pStore->m_bDefaultItalic;
+    default: return &pStore->m_bDefaultUnderline;
+    }
+}
+
+LONG alignmentOf(UINT nID)
+{
+    switch (nID) {
+    case ID_ALIGN_LEFT: return 0;
+    case ID_ALIGN_RIGHT: return 1;
+    case ID_ALIGN_CENTRE: return 2;
+    default: return 3;
+    }
+}
+
+} // namespace
+
+void CMainFrame::OnDefaultToggle(UINT nID)
+{
+    if (hasActiveChild() || m_pPreferencesStore == nullptr || m_pDefaultTextAttributes == nullptr)
+        return;
+    LONG* pFlag = defaultFlag(m_pDefaultTextAttributes, nID);
+    *pFlag = *pFlag ? 0 : 1;
+    *storedFlag(m_pPreferencesStore, nID) = *pFlag;
+}
+
+void CMainFrame::OnUpdateDefaultToggle(CCmdUI* pCmdUI)
+{
+    if (hasActiveChild() || m_pDefaultTextAttributes == nullptr)
+        return;
+    if (pCmdUI->m_nID == ID_TEXT_BOLD && m_pPreferencesStore == nullptr)
+        return;
+    pCmdUI->SetCheck(*defaultFlag(m_pDefaultTextAttributes, pCmdUI->m_nID) ? 1 : 0);
+}
+
+void CMainFrame::OnDefaultAlignment(UINT nID)
+{
+    if (hasActiveChild() || m_pPreferencesStore == nullptr || m_pDefaultTextAttributes == nullptr)
+        return;
+    m_pDefaultTextAttributes->m_nAlignment = alignmentOf(nID);
+    m_pPreferencesStore->m_nDefaultAlignment = m_pDefaultTextAttributes->m_nAlignment;
+}
+
+void CMainFrame::OnDefaultAlignmentFourth()
+{
+    OnDefaultAlignment(ID_ALIGN_FOURTH);
+}
+
+void CMainFrame::OnUpdateDefaultAlignment(CCmdUI* pCmdUI)
+{
+    if (hasActiveChild() || m_pDefaultTextAttributes == nullptr)
+        return;
+    pCmdUI->SetCheck(m_pDefaultTextAttributes->m_nAlignment == alignmentOf(pCmdUI->m_nID) ? 1 : 0);
+}
+
+void CMainFrame::OnAppAbout()
+{
+    AppShowAbout(m_hWnd);
+}
+
+void CMainFrame::OnHelpContents()
+{
+    CShowApp* pApp = ShowApp();
+    CString file = (pApp != nullptr ? pApp->GetProgramsDir() : CString()) + loadText(IDS_HELP_CONTENTS_FILE);
+    HelpAskWithIdMap(AfxGetMainWnd() != nullptr ? AfxGetMainWnd()->m_hWnd : m_hWnd, file, HELP_CONTENTS, nullptr);
+}
+
+void CMainFrame::OnHelpFinderCommand()
+{
+    AfxGetApp()->WinHelp(0, HELP_FINDER);
+}
+
+void CMainFrame::OnTechSupport()
+{
+    HelpShowTechSupport(m_hWnd);
+}

@@ -1,0 +1,91 @@
+// CMainFrame: the program's multiple-document main window, the parent of every presentation
+// window. It owns what belongs to the program rather than to one presentation: the settings
+// store and the program-wide settings, the default text attributes of new text, the standard
+// page formats and the status bar. It handles the frame-level commands, keeps the default text
+// toggles while no presentation is active, restores its placement at start-up and saves its
+// placement and settings at the end.
+#pragma once
+
+#include "bars/toolbar/barframe.h"
+
+class CPageFormat;
+class CPageFormatCollection;
+class CPreferences;
+class CPreferencesStore;
+class CTextAttributes;
+class CView;
+class CVistelleStatusBar;
+
+class CMainFrame : public WOrvexMDIFrameWnd {
+    DECLARE_DYNAMIC(CMainFrame)
+public:
+    // Private message: the colour palette module changed the palette (wParam 1026).
+    enum : UINT { WM_PALETTE_CHANGED = 18435 };
+
+    CMainFrame();
+    ~CMainFrame() override;
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    CPreferences* GetPreferences() const { return m_pPreferences; }
+    CPreferencesStore* GetPreferencesStore() const { return m_pPreferencesStore; }
+    CPageFormatCollection* GetPageFormats() const { return m_pPageFormats; }
+    CVistelleStatusBar* GetStatusBar() const { return m_pStatusBar; }
+    // The user's page format of page kind 0, 1 or 2 (held by the collection).
+    CPageFormat* GetCustomPageFormat(int nKind) const;
+    // The active view of the active presentation window, NULL without one.
+    CView* GetActiveChildView();
+    // Copies the default text attributes into the caller's object (defaults without them).
+    void GetDefaultTextAttributes(CTextAttributes& attributes) const;
+    // The text size of new text, kept in the settings store.
+    void SetCurrentFontSize(int nSize);
+
+    // Moves the frame to the placement the settings store saved and shows it; a saved
+    // maximised frame started normally shows maximised.
+    void RestorePlacement(int nCmdShow);
+
+    // Command filter: commands other than formatting ones close the find/replace dialog.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // A command of the formatting set (which leaves the find/replace dialog open).
+    static BOOL IsFormattingCommand(UINT nID);
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnClose();
+    void OnDestroy();
+    LRESULT OnPaletteChanged(WPARAM wParam, LPARAM lParam);
+    void OnAppAbout();
+    void OnStoreDefaults();
+    void OnDefaultToggle(UINT nID);
+    void OnUpdateDefaultToggle(CCmdUI* pCmdUI);
+    void OnDefaultAlignment(UINT nID);
+    void OnDefaultAlignmentFourth();
+    void OnUpdateDefaultAlignment(CCmdUI* pCmdUI);
+    void OnUpdateChildCommand(CCmdUI* pCmdUI);
+    void OnOleStand(UINT nID);
+    void OnOleStand159();
+    void OnScreenTime();
+    void OnSendFax();
+    void OnHelpContents();
+    void OnHelpFinderCommand();
+    void OnTechSupport();
+    void OnNothing();
+    void OnUpdateEnabled(CCmdUI* pCmdUI);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // Fills the collection with the 33 standard formats.
+    void fillPageFormats();
+    BOOL hasActiveChild() const;
+
+    CTextAttributes* m_pDefaultTextAttributes = nullptr;
+    CPreferencesStore* m_pPreferencesStore = nullptr;
+    CVistelleStatusBar* m_pStatusBar = nullptr;
+    CPreferences* m_pPreferences = nullptr;
+    CPageFormatCollection* m_pPageFormats = nullptr;
+    CPageFormat* m_pCustomFormats[3] = {};
+    BOOL m_bCustomising = FALSE;
+    BOOL m_bSharedStarted = FALSE;
+    BOOL m_bBarsMade = FALSE;
+};

@@ -1,0 +1,537 @@
+// CShowApp: start-up, shut-down, the application commands and opening documents by name.
+#include "app/showapp.h"
+
+#include "app/appids.h"
+#include "app/appwelcome.h"
+#include "app/mainframe.h"
+#include "app/preferences.h"
+#include "app/preferencesstore.h"
+#include "app/showdoctemplate.h"
+#include "app/showmdichildwnd.h"
+#include "app/startupdialogs.h"
+#include "bars/keyboardmanager.h"
+#include "bars/uiappinfo.h"
+#include "colour/palette.h"
+#include "colour/ui/colourui.h"
+#include "controls/nbx.h"
+#include "document/companionmerger.h"
+#include "document/frame.h"
+#include "document/groupframe.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "fills/fillmodule.h"
+#include "fonts/fontmanager.h"
+#include "foundation/cfg.h"
+#include "foundation/help.h"
+#include "foundation/res.h"
+#include "foundation/tmp.h"
+#include "foundation/util.h"
+#include "objects/bitmapobject.h"
+#include "objects/drawobject.h"
+#include "platform/framework/cmdline.h"
+#include "platform/framework/doctemplate.h"
+#include "platform/framework/document.h"
+#include "platform/framework/exceptions.h"
+#include "platform/framework/file.h"
+#include "platform/framework/filedialog.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/framework/gdiobjects.h"
+#include "platform/framework/msgmap.h"
+#include "platform/framework/recentfilelist.h"
+#include "platform/framework/view.h"
+#include "platform/gdi/dc.h"
+#include "platform/gdi/gdi.h"
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+#include "platform/system/resource.h"
+#include "platform/window/commdlg.h"
+#include "platform/window/dialog.h"
+#include "platform/window/window.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <sys/stat.h>
+
+namespace {
+
+// The help requests of the framework go to the help engine of the foundation.
+void helpHook(LPCSTR lpszHelpFile, UINT nCmd, DWORD_PTR dwData)
+{
+    CWnd* pMainWnd = AfxGetMainWnd();
+    HWND hWnd = pMainWnd != nullptr ? pMainWnd->GetSafeHwnd() : nullptr;
+    if (nCmd == HELP_CONTEXT)
+        HelpShowContext(lpszHelpFile, hWnd, static_cast<DWORD>(dwData));
+    else
+        HelpAskWithIdMap(hWnd, lpszHelpFile, nCmd, reinterpret_cast<const DWORD*>(dwData));
+}
+
+// FIXME: the slide view of the views subsystem, as soon as it is built; until then a new
+// presentation window cannot be made (its template has no view class).
+CRuntimeClass* slideViewClass()
+{
+    return nullptr;
+}
+
+CString loadText(UINT nID)
+{
+    CString text;
+    AfxLoadString(nID, text);
+    return text;
+}
+
+// A profile file that exists and cannot be written.
+bool isReadOnlyFile(const CString& path)
+{
+    std::string host = platform::PathToHost(path);
+    struct stat st {};
+    if (::stat(host.c_str(), &st) != 0)
+        return false;
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+} // namespace
+
+CShowApp* ShowApp()
+{
+    return dynamic_cast<CShowApp*>(AfxGetApp());
+}
+
+BEGIN_MESSAGE_MAP(CShowApp, CWinApp)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpenCommand)
+    ON_COMMAND(ID_NEW_PRESENTATION, OnNewPresentation)
+END_MESSAGE_MAP()
+
+CShowApp::CShowApp() : CWinApp("Vistelle") {}
+
+CShowApp::~CShowApp()
+{
+    if (m_pShapeLibrary != nullptr) {
+        while (CFrame* pChild = m_pShapeLibrary->GetFirstChild())
+            if (!m_pShapeLibrary->RemoveChild(pChild))
+                break;
+        m_pShapeLibrary->Release();
+    }
+}
+
+CMainFrame* CShowApp::GetMainFrame() const
+{
+    return dynamic_cast<CMainFrame*>(m_pMainWnd);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Start-up
+
+BOOL CShowApp::startResources()
+{
+    // The program's own string table names the resource library.
+    CString name = m_strResourceLibrary;
+    if (name.IsEmpty()) {
+        char szName[64] = {};
+        ::LoadString(nullptr, IDS_RESOURCE_LIBRARY, szName, sizeof szName);
+        name = szName;
+    }
+    HINSTANCE hResources = ResLoadLibrary(name);
+    ResSetProgramInstance(m_hInstance);
+    // Without the library there is no menu, bar or text to show: the user has been told, and
+    // start-up ends here.
+    if (hResources == nullptr)
+        return FALSE;
+    AfxSetResourceHandle(hResources);
+    ResSetResourceInstance(hResources);
+    return TRUE;
+}
+
+void CShowApp::startConfiguration()
+{
+    char szBuffer[MAX_PATH + 2] = {};
+    CfgGetNamedDir(szBuffer, 256, "Vistelle");
+    m_strProgramDir = szBuffer;
+    // The profile, the bar and keyboard configuration and the companion presentation are the
+    // user's: they live in the per-user folder, not in the shared program directory.
+    std::string userHost = platform::ConfigHomeHost();
+    m_strUserDir = userHost.empty() ? m_strProgramDir : CString(platform::PathFromHost(userHost).c_str());
+    if (!m_strUserDir.IsEmpty() && m_strUserDir[m_strUserDir.GetLength() - 1] != '\\')
+        m_strUserDir += '\\';
+    m_strProfileName.Format("%svistelle.ini", static_cast<LPCSTR>(m_strUserDir));
+    m_pszProfileName = m_strProfileName;
+
+    CfgGetProgramsDir(szBuffer, 261);
+    m_strProgramsDir = szBuffer;
+    m_strHelpFilePath = m_strProgramsDir + "vistelle.hlp";
+    m_pszHelpFilePath = m_strHelpFilePath;
+    HelpSetAppHelpFile(m_strHelpFilePath);
+    AfxSetHelpHook(helpHook);
+
+    AppInfoBlock info;
+    info.profileFile = m_strProfileName;
+    info.programDir = m_strUserDir;
+    info.secondDir = nullptr;
+    info.filePrefix = "vst";
+    info.title = "Orvex Vistelle!";
+    info.version = "6.00";
+    info.menuResourceId = IDS_TOOL_CONFIG_NAME;
+    UiSetAppInfo(info);
+    CCompanionMerger::SetFolders(m_strProgramDir, m_strUserDir);
+}
+
+void CShowApp::initPalette()
+{
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    int nColours = ::GetDeviceCaps(dc.GetSafeHdc(), NUMCOLORS);
+    m_pPalette = new CPalette;
+    if (nColours == 16) {
+        struct {
+            LOGPALETTE head;
+            PALETTEENTRY more[15];
+        } logPalette{};
+        logPalette.head.palVersion = 0x300;
+        logPalette.head.palNumEntries = 16;
+        ::GetSystemPaletteEntries(dc.GetSafeHdc(), 0, 16, logPalette.head.palPalEntry);
+        m_pPalette->CreatePalette(&logPalette.head);
+    } else {
+        m_hPalette = UtlCreateCubePalette(256);
+        if (m_hPalette != nullptr)
+            m_pPalette->Attach(m_hPalette);
+    }
+    SetApplicationPalette(static_cast<HPALETTE>(m_pPalette->GetSafeHandle()));
+}
+
+BOOL CShowApp::startModules()
+{
+    CDrawObject::RegisterExchangeFormat();
+    LoadStdProfileSettings(4);
+    m_bFontsStarted = FMInit() != 0;
+    if (!m_bFontsStarted)
+        return FALSE;
+    m_bTempStarted = TmpStartup() != 0;
+    char szAppIni[260] = {};
+    CfgGetAppIniPath(szAppIni, 256);
+    m_pColorContext = ClrCreateContext(szAppIni, nullptr, 5);
+    if (m_pColorContext == nullptr)
+        return FALSE;
+    m_pFillAttrContext = FillAttrContextCreate(m_pColorContext);
+    if (m_pFillAttrContext != nullptr)
+        m_pFillAttrContext->preRender = 1;
+    FillStartupWithContexts(m_pColorContext, nullptr);
+    m_bFillStarted = true;
+    m_bColourUiStarted = ClrUiStartup() != 0;
+    if (!m_bColourUiStarted)
+        return FALSE;
+    initPalette();
+    return TRUE;
+}
+
+void CShowApp::createDocTemplate()
+{
+    CShowDocTemplate* pTemplate = new CShowDocTemplate(IDR_PRESENTATION, RUNTIME_CLASS(CShowDoc),
+                                                       RUNTIME_CLASS(CShowMDIChildWnd), slideViewClass());
+    for (CShowDocTemplate*& pEach : m_pDocTemplates)
+        pEach = pTemplate;
+    pTemplate->SetContainerInfo(IDR_INPLACE);
+    AddDocTemplate(pTemplate);
+}
+
+BOOL CShowApp::createMainFrame()
+{
+    m_buttonCache = BtnCacheCreate(AfxGetResourceHandle());
+    CMainFrame* pMainFrame = new CMainFrame;
+    if (!pMainFrame->LoadFrame(IDR_MAINFRAME, 0xCF8000, nullptr, nullptr)) {
+        // A frame whose window was never made is not deleted by its window's end.
+        if (pMainFrame->m_hWnd == nullptr)
+            delete pMainFrame;
+        return FALSE;
+    }
+    m_pMainWnd = pMainFrame;
+    if (m_pColorContext != nullptr)
+        m_pColorContext->ownerWindow = pMainFrame->m_hWnd;
+
+    m_pKeyboardManager->Initialise(&GetDocTemplate()->m_hAccelInPlace, IDR_DEFAULT_ACCELERATORS, 0, 0);
+    m_shortcutFilter.SetKeyboardManager(m_pKeyboardManager);
+    // FIXME: the template's menus are rebuilt from the menu configuration file
+    // (ApplyMenuConfiguration) once the tool-bar layer offers it; the resource menus stand.
+
+    // FIXME: the application's roll-up manager (group 1 with its first roll-up) is made here
+    // once the tool-bar layer has roll-ups.
+    return TRUE;
+}
+
+BOOL CShowApp::InitInstance()
+{
+    m_bStartFailed = TRUE;
+    if (!startResources())
+        return FALSE;
+    startConfiguration();
+    m_pKeyboardManager = new WKeyboardManager(&m_commandTable);
+    AppShowWelcome(::GetDesktopWindow(), m_nCmdShow);
+    // FIXME: no embedding system exists here: nothing to start (message 100 would tell of a
+    // failure), and the clipboard formats of selections are registered by the frame clipboard
+    // when it arrives.
+    Enable3dControls();
+    if (!startModules())
+        return FALSE;
+    createDocTemplate();
+    if (!createMainFrame())
+        return FALSE;
+
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (cmdInfo.m_bRunEmbedded || cmdInfo.m_bRunAutomated) {
+        m_bStartFailed = FALSE;
+        return TRUE;
+    }
+    // FIXME: the text services of the content objects, the filter connection and the ruler
+    // and time-edit classes start here once their subsystems exist.
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    m_bClassesRegistered = NbxRegisterClass() != 0;
+    m_hWndFindReplace = nullptr;
+    m_nFindReplaceMessage = ::RegisterWindowMessage(FINDMSGSTRING);
+    RegisterShellFileTypes(TRUE);
+
+    CMainFrame* pMainFrame = GetMainFrame();
+    pMainFrame->RestorePlacement(m_nCmdShow);
+    pMainFrame->UpdateWindow();
+    m_bStartFailed = FALSE;
+
+    if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen && !cmdInfo.m_strFileName.IsEmpty()) {
+        OpenDocumentFile(cmdInfo.m_strFileName);
+    } else {
+        startQuery();
+    }
+    if (m_pMainWnd != nullptr && ::IsWindow(m_pMainWnd->m_hWnd))
+        m_pMainWnd->DragAcceptFiles(TRUE);
+    return TRUE;
+}
+
+void CShowApp::startQuery()
+{
+    if (isReadOnlyFile(m_strProfileName))
+        AfxMessageBox(IDP_PROFILE_READ_ONLY, MB_ICONEXCLAMATION);
+    CString strRecent;
+    if (m_pRecentFileList != nullptr && m_pRecentFileList->GetSize() > 0)
+        strRecent = (*m_pRecentFileList)[0];
+    CMainFrame* pMainFrame = GetMainFrame();
+    CPreferencesStore* pStore = pMainFrame != nullptr ? pMainFrame->GetPreferencesStore() : nullptr;
+    if (pStore == nullptr || !pStore->m_bShowStartupQuery)
+        return;
+    CStartUpQuery query(nullptr, strRecent);
+    runStartupChoice(query.DoModal(), strRecent);
+}
+
+void CShowApp::runStartupChoice(INT_PTR nResult, const CString& strRecent)
+{
+    switch (nResult) {
+    case IDOK:
+    case IDC_STARTUP_NEW: OnNewPresentation(); break;
+    case IDC_STARTUP_OPEN: OnFileOpenCommand(); break;
+    case IDC_STARTUP_LAST:
+        if (!strRecent.IsEmpty())
+            OpenDocumentFile(strRecent);
+        break;
+    // FIXME: the presentation wizard (33042) and the collection browser (33041) answer their
+    // choices once the dialogs subsystem has them; until then those choices do nothing.
+    default: break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shut-down
+
+void CShowApp::stopModules()
+{
+    if (m_pColorContext != nullptr) {
+        ClrFreeContext(m_pColorContext);
+        m_pColorContext = nullptr;
+    }
+    if (m_pFillAttrContext != nullptr) {
+        FillAttrContextFree(m_pFillAttrContext);
+        m_pFillAttrContext = nullptr;
+    }
+    if (m_bFillStarted) {
+        FillShutdown();
+        m_bFillStarted = false;
+    }
+    if (m_bClassesRegistered) {
+        NbxUnregisterClass();
+        m_bClassesRegistered = false;
+    }
+    SetApplicationPalette(nullptr);
+    if (m_pPalette != nullptr) {
+        m_pPalette->DeleteObject();
+        delete m_pPalette;
+        m_pPalette = nullptr;
+        m_hPalette = nullptr;
+    }
+    if (m_buttonCache != 0) {
+        BtnCacheDestroy(m_buttonCache);
+        m_buttonCache = 0;
+    }
+    delete m_pKeyboardManager;
+    m_pKeyboardManager = nullptr;
+    if (m_bColourUiStarted) {
+        ClrUiShutdown();
+        m_bColourUiStarted = false;
+    }
+    if (m_bTempStarted) {
+        TmpShutdown();
+        m_bTempStarted = false;
+    }
+    if (m_bFontsStarted) {
+        FMTerm();
+        m_bFontsStarted = false;
+    }
+    AfxSetHelpHook(nullptr);
+    UiClearAppInfo();
+}
+
+int CShowApp::ExitInstance()
+{
+    stopModules();
+    int nCode = CWinApp::ExitInstance();
+    return m_bStartFailed ? 1 : nCode;
+}
+
+BOOL CShowApp::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_shortcutFilter.PreTranslateMessage(pMsg))
+        return TRUE;
+    if (m_hWndFindReplace != nullptr && ::IsWindow(m_hWndFindReplace) && ::IsDialogMessage(m_hWndFindReplace, pMsg))
+        return TRUE;
+    return CWinApp::PreTranslateMessage(pMsg);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Documents
+
+CDocument* CShowApp::OpenDocumentFile(LPCSTR lpszFileName)
+{
+    // The framework finds the template and activates a document that is open already; the
+    // user is told of the latter first.
+    CString path(lpszFileName);
+    if (path.Find('"') >= 0 && path.Find('"') < path.ReverseFind('"'))
+        path = path.Mid(path.Find('"') + 1, path.ReverseFind('"') - path.Find('"') - 1);
+    char szFull[MAX_PATH];
+    DWORD nLen = ::GetFullPathName(path, MAX_PATH, szFull, nullptr);
+    if (nLen > 0 && nLen < MAX_PATH && IsDocumentOpen(szFull)) {
+        CString text;
+        text.Format(loadText(IDP_ALREADY_OPEN), szFull);
+        AfxMessageBox(text, MB_ICONINFORMATION);
+    }
+    return CWinApp::OpenDocumentFile(lpszFileName);
+}
+
+int CShowApp::IsDocumentOpen(LPCSTR lpszPath)
+{
+    for (int i = 0; i < GetDocTemplateCount(); ++i) {
+        CDocument* pMatch = nullptr;
+        if (CWinApp::GetDocTemplate(i)->MatchDocType(lpszPath, pMatch) == CDocTemplate::yesAlreadyOpen)
+            return 1;
+    }
+    return 0;
+}
+
+int CShowApp::LoadShapeLibrary()
+{
+    CString name = m_strProgramDir + "\\data\\vistelle.shp";
+    CFile probe;
+    if (!probe.Open(name, CFile::modeRead))
+        return 0;
+    probe.Close();
+    CShowDoc* pDoc = nullptr;
+    try {
+        pDoc = CShowDoc::OpenScratchDocument(name);
+    } catch (CException&) {
+        return 0;
+    }
+    if (pDoc == nullptr)
+        return 0;
+    CPageFrame* pSlide = pDoc->GetSlide(0);
+    m_pShapeLibrary = new CGroupFrame;
+    for (int i = 0; pSlide != nullptr && i < pSlide->GetChildCount(); ++i) {
+        CFrame* pCopy = pSlide->GetChildAt(i)->Clone();
+        if (pCopy == nullptr)
+            continue;
+        m_pShapeLibrary->InsertChild(pCopy, nullptr, 1);
+        pCopy->Release();
+    }
+    pDoc->OnCloseDocument();
+    return 1;
+}
+
+namespace {
+
+// The (description, pattern) string pairs of a kind of file dialog.
+struct FilterPair {
+    UINT nDescription;
+    UINT nPattern;
+};
+constexpr FilterPair kKind1Filters[] = {{296, 287}, {295, 281}, {288, 285}, {298, 299}};
+constexpr FilterPair kKind2Filters[] = {{295, 281}, {296, 287}};
+
+CString buildFileFilter(int nKind)
+{
+    CString filter;
+    const FilterPair* pairs = nKind == 1 ? kKind1Filters : kKind2Filters;
+    int nPairs = nKind == 1 ? 4 : nKind == 2 ? 2 : 0;
+    for (int i = 0; i < nPairs; ++i) {
+        filter += loadText(pairs[i].nDescription);
+        filter += '\0';
+        filter += loadText(pairs[i].nPattern);
+        filter += '\0';
+    }
+    return filter;
+}
+
+} // namespace
+
+int CShowApp::PromptFileName(CString& fileName, BOOL bOpen, int nKind)
+{
+    CString defExt = nKind == 1 ? loadText(287) : nKind == 2 ? loadText(281) : CString();
+    // The dialog wants an extension without its "*.".
+    if (defExt.Left(2) == "*.")
+        defExt = defExt.Mid(2);
+    CFileDialog dlg(bOpen, defExt.IsEmpty() ? nullptr : static_cast<LPCSTR>(defExt), fileName,
+                    OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
+    CString filter = buildFileFilter(nKind);
+    dlg.m_ofn.lpstrFilter = filter;
+    dlg.m_ofn.nFilterIndex = 1;
+    CString& folder = nKind == 1 ? m_strSaveFolderKind1 : m_strSaveFolderKind2;
+    if ((nKind == 1 || nKind == 2) && !folder.IsEmpty())
+        dlg.m_ofn.lpstrInitialDir = folder;
+    if (dlg.DoModal() != IDOK)
+        return 0;
+    fileName = dlg.GetPathName();
+    int nIndex = static_cast<int>(dlg.m_ofn.nFilterIndex);
+    if (nKind == 2)
+        return nIndex == 1 ? 2 : 1;
+    return nIndex;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void CShowApp::OnFileNew()
+{
+    CSmallStartupScreen screen(m_pMainWnd);
+    INT_PTR nResult = screen.DoModal();
+    switch (nResult) {
+    case IDOK:
+    case IDC_STARTUP_NEW: OnNewPresentation(); break;
+    default: break;
+    }
+}
+
+void CShowApp::OnFileOpenCommand()
+{
+    CWinApp::OnFileOpen();
+}
+
+void CShowApp::OnNewPresentation()
+{
+    if (!GetDocTemplate()->SetViewClass(slideViewClass()))
+        return;
+    AfxDoWaitCursor(1);
+    GetDocTemplate()->OpenDocumentFile(nullptr);
+    AfxDoWaitCursor(-1);
+}

@@ -1,0 +1,36 @@
+#include "app/showdoctemplate.h"
+
+#include "platform/framework/app.h"
+#include "platform/window/accel.h"
+#include "platform/window/menu.h"
+
+CShowDocTemplate::CShowDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                                   CRuntimeClass* pViewClass)
+    : CMultiDocTemplate(nIDResource, pDocClass, pFrameClass, pViewClass)
+{
+}
+
+CShowDocTemplate::~CShowDocTemplate()
+{
+    if (m_hMenuInPlace != nullptr)
+        ::DestroyMenu(m_hMenuInPlace);
+    if (m_hAccelInPlace != nullptr)
+        ::DestroyAcceleratorTable(m_hAccelInPlace);
+}
+
+int CShowDocTemplate::SetViewClass(CRuntimeClass* pViewClass)
+{
+    if (pViewClass == nullptr)
+        return 0;
+    m_pViewClass = pViewClass;
+    return 1;
+}
+
+void CShowDocTemplate::SetContainerInfo(UINT nIDResource)
+{
+    HINSTANCE hInst = AfxGetResourceHandle();
+    if (m_hMenuInPlace == nullptr)
+        m_hMenuInPlace = ::LoadMenu(hInst, MAKEINTRESOURCE(nIDResource));
+    if (m_hAccelInPlace == nullptr)
+        m_hAccelInPlace = ::LoadAccelerators(hInst, MAKEINTRESOURCE(nIDResource));
+}

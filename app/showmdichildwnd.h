@@ -1,0 +1,28 @@
+// CShowMDIChildWnd: the frame of every presentation window inside the main frame. It puts the
+// view into the desktop page window its kind needs, remembers the show state (normal or
+// maximised) of the last presentation window across sessions, and remembers per window which
+// tool bars were visible, so that switching windows brings each window's bars back.
+#pragma once
+
+#include "platform/framework/mdi.h"
+
+class CShowMDIChildWnd : public CMDIChildWnd {
+    DECLARE_DYNCREATE(CShowMDIChildWnd)
+public:
+    CShowMDIChildWnd();
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // The only presentation window opens as the last one closed (normal or maximised).
+    void ActivateFrame(int nCmdShow = -1) override;
+
+    // Presentation windows open now.
+    static int GetWindowCount();
+
+protected:
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnDestroy();
+    void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,41 @@
+// CVistelleStatusBar: the main frame's status bar. To the configurable status bar of the tool
+// bar layer it adds the program's reports, each into its category: the kind of the active view
+// (116), the mouse position in page units (11532), the name (117) and size (118) of the
+// selected object, and a step-through position (117). The views call these operations when a
+// view is activated, the mouse moves or the selection changes.
+#pragma once
+
+#include "bars/statusbar/statusbar.h"
+
+class CView;
+
+class CVistelleStatusBar : public WStatusBar {
+    DECLARE_DYNCREATE(CVistelleStatusBar)
+public:
+    enum : UINT {
+        CatViewKind = 116,
+        CatMousePosition = 11532,
+        CatSelectionName = 117,
+        CatSelectionSize = 118,
+        CatAnimationFrame = 120,
+    };
+
+    CVistelleStatusBar() = default;
+
+    // Makes the bar's window on the frame with its pane table and categories; FALSE when the
+    // window or the panes cannot be made.
+    BOOL CreateForFrame(CFrameWnd* pFrame);
+
+    // The kind of the view (by its class name) into category 116; empty for another class.
+    void SetViewName(CView* pView);
+    // FIXME: the mouse position (11532), the selection's name (117) and size (118), the fill
+    // and outline swatches and the animation frame (120) are reported with the views.
+    // String 626 with the name, the position and the total into 117.
+    void ShowPosition(LPCSTR lpszName, int nPosition, int nTotal);
+
+    // The measurement unit (UnitType) of a settings display unit 0 to 7.
+    static int UnitOfSetting(LONG nDisplayUnit);
+
+    // The three members construction clears and nothing reads.
+    LONG m_nReserved[3] = {};
+};

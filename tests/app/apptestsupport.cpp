@@ -1,0 +1,274 @@
+#include "apptestsupport.h"
+
+#include "foundation/cfg.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/png.h"
+#include "platform/system/clock.h"
+#include "platform/system/modules.h"
+#include "platform/system/paths.h"
+#include "platform/system/registry.h"
+#include "platform/window/commdlg.h"
+#include "platform/window/display.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/window.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// Names typed into the modal file dialogs to come, one each.
+std::vector<std::string> g_typedNames;
+WNDPROC g_frameProc = nullptr;
+
+LRESULT CALLBACK idleTypingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX) {
+        HWND hDlg = reinterpret_cast<HWND>(lParam);
+        if (g_typedNames.empty()) {
+            ADD_FAILURE() << "unexpected modal dialog";
+            ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+            return 0;
+        }
+        std::string name = g_typedNames.front();
+        g_typedNames.erase(g_typedNames.begin());
+        ::SendDlgItemMessage(hDlg, IDC_FILE_NAME, EM_SETSEL, 0, -1);
+        for (char c : name)
+            platform::WinInjectChar(static_cast<unsigned char>(c));
+        platform::WinInjectKey(VK_RETURN, true);
+        platform::WinInjectKey(VK_RETURN, false);
+        return 0;
+    }
+    return ::CallWindowProc(g_frameProc, hWnd, msg, wParam, lParam);
+}
+
+std::string testName()
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return info != nullptr ? info->name() : "test";
+}
+
+// Runs a program with an argument vector and collects its standard output; its exit status,
+// -1 when it could not run.
+int runProgram(const std::vector<std::string>& args, std::string* output)
+{
+    int fds[2];
+    if (::pipe(fds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> argv;
+    for (const std::string& arg : args)
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (rc != 0) {
+        ::close(fds[0]);
+        return -1;
+    }
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+        output->append(buffer, static_cast<size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+void ShowAppTest::SetUp()
+{
+    SYSTEMTIME start{2026, 1, 4, 1, 12, 0, 0, 0};
+    ASSERT_TRUE(platform::ClockUseVirtual(start, 100000));
+    platform::WinTestClearAnswers();
+    platform::WinScreenResize(1024, 768);
+    const char* root = std::getenv("VISTELLE_TEST_TMP");
+    std::string base = root && *root ? root : "/tmp";
+    std::filesystem::create_directories(base);
+    std::string pattern = base + "/showappXXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    m_hostDir = pattern;
+    std::filesystem::create_directories(m_hostDir + "/user");
+    ::setenv("VISTELLE_CONFIG_HOME", (m_hostDir + "/user").c_str(), 1);
+    ::setenv("VISTELLE_REGISTRY", (m_hostDir + "/registry.txt").c_str(), 1);
+    platform::RegistryReload();
+    ASSERT_EQ(CfgSeedConfigDir(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/config").c_str()), 1);
+    m_strLibrary = platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl");
+    g_typedNames.clear();
+    // A box nobody expected is answered, and the test sees it among the boxes asked for.
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+}
+
+void ShowAppTest::TearDown()
+{
+    destroyApp();
+    std::error_code error;
+    std::filesystem::permissions(ProfileHostPath(), std::filesystem::perms::owner_all, error);
+    std::filesystem::remove_all(m_hostDir, error);
+    platform::ClockUseReal();
+}
+
+void ShowAppTest::destroyApp()
+{
+    if (m_app == nullptr)
+        return;
+    // Documents are closed without questions.
+    platform::WinTestAnswerMessageBox(nullptr, IDNO);
+    if (m_app->m_pMainWnd != nullptr && ::IsWindow(m_app->m_pMainWnd->m_hWnd))
+        m_app->m_pMainWnd->DestroyWindow();
+    platform::WinPumpMessages();
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    m_app->ExitInstance();
+    CWnd::DeleteTempMap();
+    delete m_app;
+    m_app = nullptr;
+}
+
+bool ShowAppTest::Start(bool bAnswerQuery)
+{
+    destroyApp();
+    if (bAnswerQuery)
+        platform::WinTestAnswerDialog(412, IDCANCEL);
+    m_app = new CShowApp;
+    m_app->SetResourceLibraryName(m_strLibrary.c_str());
+    m_app->m_hInstance = ::GetModuleHandle(nullptr);
+    m_app->m_lpCmdLine = "";
+    m_app->m_nCmdShow = SW_SHOWNORMAL;
+    bool bStarted = m_app->InitInstance() != FALSE;
+    platform::WinPumpMessages();
+    if (bStarted && MainFrame() != nullptr) {
+        g_frameProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
+            MainFrame()->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(idleTypingProc)));
+    }
+    return bStarted;
+}
+
+int ShowAppTest::Exit()
+{
+    Command(ID_APP_EXIT);
+    int nCode = m_app->Run();
+    CWnd::DeleteTempMap();
+    delete m_app;
+    m_app = nullptr;
+    return nCode;
+}
+
+void ShowAppTest::Command(UINT nID)
+{
+    MainFrame()->SendMessage(WM_COMMAND, MAKEWPARAM(nID, 0), 0);
+    platform::WinPumpMessages();
+}
+
+void ShowAppTest::TypeNameInNextFileDialog(const char* name)
+{
+    g_typedNames.push_back(name);
+}
+
+std::string ShowAppTest::HostPath(const char* name) const
+{
+    return m_hostDir + "/" + name;
+}
+
+std::string ShowAppTest::ProfileHostPath() const
+{
+    return m_hostDir + "/user/vistelle.ini";
+}
+
+void ShowAppTest::WriteProfile(const std::string& text)
+{
+    std::ofstream(ProfileHostPath()) << text;
+}
+
+bool ShowAppTest::SawMessageBox(const char* part) const
+{
+    for (const platform::WinTestMessageBoxRecord& box : platform::WinTestMessageBoxes())
+        if (box.text.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+void ShowAppTest::Shoot(const char* step)
+{
+    const char* root = std::getenv("VISTELLE_TEST_TMP");
+    std::string folder = std::string(root && *root ? root : "/tmp") + "/shots";
+    std::filesystem::create_directories(folder);
+    std::string path = folder + "/" + testName() + "-" + step + ".png";
+    HDC hdc = ::GetDC(nullptr);
+    EXPECT_TRUE(GdiSavePng(hdc, path.c_str())) << path;
+    ::ReleaseDC(nullptr, hdc);
+}
+
+COLORREF ShowAppTest::ScreenPixel(int x, int y) const
+{
+    HDC hdc = ::GetDC(nullptr);
+    COLORREF colour = ::GetPixel(hdc, x, y);
+    ::ReleaseDC(nullptr, hdc);
+    return colour;
+}
+
+bool ShowAppTest::HasPixelOf(const RECT& rect, COLORREF colour) const
+{
+    HDC hdc = ::GetDC(nullptr);
+    bool bFound = false;
+    for (int y = rect.top; y < rect.bottom && !bFound; y += 2)
+        for (int x = rect.left; x < rect.right && !bFound; x += 2)
+            bFound = ::GetPixel(hdc, x, y) == colour;
+    ::ReleaseDC(nullptr, hdc);
+    return bFound;
+}
+
+RECT ShowAppTest::ClientOnScreen(HWND hWnd)
+{
+    RECT rect{};
+    ::GetClientRect(hWnd, &rect);
+    POINT topLeft{rect.left, rect.top}, bottomRight{rect.right, rect.bottom};
+    ::ClientToScreen(hWnd, &topLeft);
+    ::ClientToScreen(hWnd, &bottomRight);
+    return RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+}
+
+RECT ShowAppTest::WindowOnScreen(HWND hWnd)
+{
+    RECT rect{};
+    ::GetWindowRect(hWnd, &rect);
+    return rect;
+}
+
+std::string ShowAppTest::OleListing(const std::string& hostFile)
+{
+    std::string output;
+    runProgram({"/usr/bin/python3", "-c",
+                "import olefile,sys\n"
+                "for e in olefile.OleFileIO(sys.argv[1]).listdir(): print('/'.join(e))",
+                hostFile},
+               &output);
+    return output;
+}
+
+std::set<std::string> ShowAppTest::OleStreams(const std::string& hostFile)
+{
+    std::set<std::string> streams;
+    std::istringstream lines(OleListing(hostFile));
+    for (std::string line; std::getline(lines, line);)
+        streams.insert(line);
+    return streams;
+}

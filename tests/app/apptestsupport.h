@@ -1,0 +1,57 @@
+// The application object started in the test process: a per-test user folder (settings,
+// bar layout, registry), the program directory's configuration and resource library, the
+// headless screen on the virtual clock, commands, modal file dialogs answered by typing, PNG
+// shots of the screen and the pixels of windows.
+#pragma once
+
+#include "app/mainframe.h"
+#include "app/showapp.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+class ShowAppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Constructs and starts a CShowApp; with bAnswerQuery the start-up query is cancelled.
+    // The result of InitInstance.
+    bool Start(bool bAnswerQuery = true);
+    // File Exit, then the message loop to its end; the exit code. The application is gone then.
+    int Exit();
+    // Sends a menu command to the main frame and pumps.
+    void Command(UINT nID);
+    // The next modal file dialog gets the name typed and Enter.
+    void TypeNameInNextFileDialog(const char* name);
+
+    CMainFrame* MainFrame() const { return m_app ? m_app->GetMainFrame() : nullptr; }
+    std::string HostPath(const char* name) const;
+    std::string ProfileHostPath() const;
+    // Writes the profile file before a start.
+    void WriteProfile(const std::string& text);
+    // TRUE when a message box whose text holds the part was asked for.
+    bool SawMessageBox(const char* part) const;
+
+    // Saves the screen as <test name>-<step>.png in the test output folder.
+    void Shoot(const char* step);
+    COLORREF ScreenPixel(int x, int y) const;
+    // TRUE when some pixel of the screen rectangle has that colour.
+    bool HasPixelOf(const RECT& rect, COLORREF colour) const;
+    static RECT ClientOnScreen(HWND hWnd);
+    static RECT WindowOnScreen(HWND hWnd);
+
+    // The streams of a compound file as the independent reader (python3-olefile) lists them.
+    static std::set<std::string> OleStreams(const std::string& hostFile);
+    static std::string OleListing(const std::string& hostFile);
+
+    CShowApp* m_app = nullptr;
+    std::string m_hostDir;
+    // The resource library the application loads (a full path).
+    std::string m_strLibrary;
+
+private:
+    void destroyApp();
+};

@@ -1,0 +1,190 @@
+// The application started in the test process on the headless display, as a user would run
+// it: start-up with the real modules, the main frame restored as saved, File New, Save As,
+// Close, Open, the recent-file list, File Exit and a second start; failures of start-up.
+#include "apptestsupport.h"
+
+#include "app/mainframe.h"
+#include "app/preferences.h"
+#include "app/preferencesstore.h"
+#include "app/showapp.h"
+#include "document/showdoc.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/framework/recentfilelist.h"
+#include "platform/framework/view.h"
+#include "platform/system/paths.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/window.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+TEST_F(ShowAppTest, StartShowsTheMainFrameMaximisedWithItsMenu)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty()) << platform::WinTestMessageBoxes()[0].text;
+    CMainFrame* pFrame = MainFrame();
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_TRUE(pFrame->IsWindowVisible());
+    EXPECT_TRUE(::IsZoomed(pFrame->m_hWnd));
+    EXPECT_NE(::GetMenu(pFrame->m_hWnd), nullptr);
+    Shoot("start");
+    // The caption bar runs along the top of the screen in the active caption colour; the
+    // client area below the menu bar is the frame's work area.
+    EXPECT_EQ(ScreenPixel(300, 8), ::GetSysColor(COLOR_ACTIVECAPTION));
+    RECT client = ClientOnScreen(pFrame->m_hWndMDIClient);
+    EXPECT_EQ(ScreenPixel((client.left + client.right) / 2, (client.top + client.bottom) / 2),
+              ::GetSysColor(COLOR_APPWORKSPACE));
+}
+
+TEST_F(ShowAppTest, NewSaveCloseOpenExitAndASecondStart)
+{
+    // FIXME: the slide view joins the document template with the views.
+    GTEST_SKIP() << "no slide view yet";
+    ASSERT_TRUE(Start());
+    // File New: a slide view of a new presentation.
+    Command(33040);
+    CView* pView = MainFrame()->GetActiveChildView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_STREQ(pView->GetRuntimeClass()->m_lpszClassName, "CSlideView");
+    ASSERT_NE(dynamic_cast<CShowDoc*>(pView->GetDocument()), nullptr);
+    Shoot("new");
+    RECT viewRect = ClientOnScreen(pView->m_hWnd);
+    EXPECT_TRUE(HasPixelOf(viewRect, RGB(255, 255, 255))) << "no page drawn in the slide view";
+
+    // File Save As writes a compound file the independent reader opens.
+    const std::string file = HostPath("first.vst");
+    TypeNameInNextFileDialog(platform::PathFromHost(file).c_str());
+    Command(ID_FILE_SAVE_AS);
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(OleStreams(file).count("Contents"), 1u) << OleListing(file);
+    Shoot("saved");
+
+    // File Close, then File Open of that file shows it again.
+    Command(ID_FILE_CLOSE);
+    EXPECT_EQ(MainFrame()->GetActiveChildView(), nullptr);
+    Shoot("closed");
+    TypeNameInNextFileDialog(platform::PathFromHost(file).c_str());
+    Command(ID_FILE_OPEN);
+    pView = MainFrame()->GetActiveChildView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_STREQ(pView->GetRuntimeClass()->m_lpszClassName, "CSlideView");
+    EXPECT_TRUE(HasPixelOf(ClientOnScreen(pView->m_hWnd), RGB(255, 255, 255)));
+    Shoot("opened");
+
+    // The recent-file list holds it.
+    ASSERT_NE(m_app->m_pRecentFileList, nullptr);
+    EXPECT_STRCASEEQ((*m_app->m_pRecentFileList)[0], platform::PathFromHost(file).c_str());
+
+    // File Exit ends the message loop with exit code 0.
+    RECT placed = WindowOnScreen(MainFrame()->m_hWnd);
+    EXPECT_EQ(Exit(), 0);
+
+    // The second start restores the placement and the recent file.
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(::IsZoomed(MainFrame()->m_hWnd));
+    RECT again = WindowOnScreen(MainFrame()->m_hWnd);
+    EXPECT_EQ(again.left, placed.left);
+    EXPECT_EQ(again.right, placed.right);
+    EXPECT_EQ(again.bottom, placed.bottom);
+    ASSERT_NE(m_app->m_pRecentFileList, nullptr);
+    EXPECT_STRCASEEQ((*m_app->m_pRecentFileList)[0], platform::PathFromHost(file).c_str());
+    Shoot("second");
+}
+
+TEST_F(ShowAppTest, ARestoredNormalPlacementMovesTheFrameAndKeepsItNormal)
+{
+    WriteProfile("[Windows]\nMainWindow=0,1,-1,-1,-1,-1,10,10,810,610\n");
+    ASSERT_TRUE(Start());
+    RECT placed = WindowOnScreen(MainFrame()->m_hWnd);
+    EXPECT_FALSE(::IsZoomed(MainFrame()->m_hWnd));
+    EXPECT_EQ(placed.left, 10);
+    EXPECT_EQ(placed.top, 10);
+    EXPECT_EQ(placed.right - placed.left, 800);
+    EXPECT_EQ(placed.bottom - placed.top, 600);
+}
+
+TEST_F(ShowAppTest, AnIncompletePlacementLeavesTheSizeAsCreated)
+{
+    WriteProfile("[Windows]\nMainWindow=0,1,-1,-1,10,10,810\n");
+    ASSERT_TRUE(Start());
+    EXPECT_FALSE(::IsZoomed(MainFrame()->m_hWnd));
+}
+
+TEST_F(ShowAppTest, TheStartupQueryNewChoiceOpensAPresentationAndItsBoxIsKept)
+{
+    // FIXME: the slide view joins the document template with the views.
+    GTEST_SKIP() << "no slide view yet";
+    WriteProfile("[Preferences]\nShowStartupQuery=1\n");
+    platform::WinTestAnswerDialog(412, 1184);
+    ASSERT_TRUE(Start(/*bAnswerQuery=*/false));
+    EXPECT_NE(MainFrame()->GetActiveChildView(), nullptr);
+    EXPECT_EQ(MainFrame()->GetPreferencesStore()->m_bShowStartupQuery, 1);
+}
+
+TEST_F(ShowAppTest, AMissingResourceLibraryIsReportedAndStartupFails)
+{
+    platform::WinTestAnswerMessageBox("Initialization Error", IDOK);
+    m_strLibrary = platform::PathFromHost(HostPath("NoSuchLibrary"));
+    EXPECT_FALSE(Start());
+    EXPECT_TRUE(m_app->StartFailed());
+    EXPECT_TRUE(SawMessageBox("Unable to load resource DLL"));
+    EXPECT_NE(m_app->ExitInstance(), 0);
+}
+
+TEST_F(ShowAppTest, AReadOnlyProfileIsReportedAndStartupGoesOn)
+{
+    WriteProfile("[Preferences]\nShowStartupQuery=0\n");
+    std::filesystem::permissions(ProfileHostPath(), std::filesystem::perms::owner_read |
+                                                        std::filesystem::perms::group_read |
+                                                        std::filesystem::perms::others_read);
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    ASSERT_TRUE(Start());
+    EXPECT_TRUE(SawMessageBox("read-only"));
+    std::filesystem::permissions(ProfileHostPath(), std::filesystem::perms::owner_all);
+}
+
+TEST_F(ShowAppTest, ADamagedProfileGivesTheDefaults)
+{
+    std::ofstream(ProfileHostPath(), std::ios::binary) << std::string("\x01\x02[[[=\n\xff\xfe garbage\n", 22);
+    ASSERT_TRUE(Start());
+    CPreferencesStore* pStore = MainFrame()->GetPreferencesStore();
+    EXPECT_EQ(pStore->m_nDefaultTextSize, 24);
+    EXPECT_EQ(pStore->GetPreferences()->m_nUndoLimit, 5);
+}
+
+TEST_F(ShowAppTest, FileNewOffersTheSmallStartupScreen)
+{
+    // FIXME: the slide view joins the document template with the views.
+    GTEST_SKIP() << "no slide view yet";
+    ASSERT_TRUE(Start());
+    platform::WinTestAnswerDialog(3011, IDCANCEL);
+    Command(ID_FILE_NEW);
+    EXPECT_EQ(MainFrame()->GetActiveChildView(), nullptr);
+    platform::WinTestAnswerDialog(3011, 1184);
+    Command(ID_FILE_NEW);
+    EXPECT_NE(MainFrame()->GetActiveChildView(), nullptr);
+}
+
+TEST_F(ShowAppTest, OpeningAnOpenPresentationAgainSaysSoAndActivatesIt)
+{
+    // FIXME: the slide view joins the document template with the views.
+    GTEST_SKIP() << "no slide view yet";
+    ASSERT_TRUE(Start());
+    Command(33040);
+    const std::string file = HostPath("twice.vst");
+    TypeNameInNextFileDialog(platform::PathFromHost(file).c_str());
+    Command(ID_FILE_SAVE_AS);
+    CDocument* pDoc = MainFrame()->GetActiveChildView()->GetDocument();
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    // In quotes it names the same file.
+    std::string quoted = "\"" + platform::PathFromHost(file) + "\"";
+    EXPECT_EQ(m_app->OpenDocumentFile(quoted.c_str()), pDoc);
+    EXPECT_TRUE(SawMessageBox("is already open"));
+    EXPECT_EQ(m_app->GetOpenDocumentCount(), 1);
+}
+
+} // namespace
