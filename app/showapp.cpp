@@ -14,6 +14,7 @@
 #include "colour/palette.h"
 #include "colour/ui/colourui.h"
 #include "controls/nbx.h"
+#include "controls/sharedclasses.h"
 #include "document/companionmerger.h"
 #include "document/frame.h"
 #include "document/groupframe.h"
@@ -24,6 +25,7 @@
 #include "foundation/cfg.h"
 #include "foundation/help.h"
 #include "foundation/res.h"
+#include "foundation/shared.h"
 #include "foundation/tmp.h"
 #include "foundation/util.h"
 #include "objects/bitmapobject.h"
@@ -173,6 +175,8 @@ void CShowApp::startConfiguration()
     info.menuResourceId = IDS_TOOL_CONFIG_NAME;
     UiSetAppInfo(info);
     CCompanionMerger::SetFolders(m_strProgramDir, m_strUserDir);
+    // The shared foundation registers the custom controls' classes when it first starts.
+    SharedSetControlClassHooks(SharedRegisterControlClasses, SharedUnregisterControlClasses);
 }
 
 void CShowApp::initPalette()
@@ -382,6 +386,7 @@ void CShowApp::stopModules()
         m_bFontsStarted = false;
     }
     AfxSetHelpHook(nullptr);
+    SharedSetControlClassHooks(nullptr, nullptr);
     UiClearAppInfo();
 }
 

@@ -14,6 +14,9 @@ namespace {
 int g_sharedUseCount = 0;
 // The resource library's button bitmaps, held from the first start to the last stop.
 BtnCache g_sharedButtonCache = 0;
+// The control classes' registration, installed by the application.
+SharedRegisterProc g_registerControlClasses = nullptr;
+SharedUnregisterProc g_unregisterControlClasses = nullptr;
 
 } // namespace
 
@@ -31,10 +34,8 @@ int SharedStartup()
     g_sharedButtonCache = BtnCacheCreate(ResGetResourceInstance());
     if (!g_sharedButtonCache)
         return 0;
-    // FIXME: SharedRegisterControlClasses joins here (a failure ends the start with 0) once the
-    // custom-controls layer has its seven window classes: "TSL60_TabCtl", "TSL60_MoreBtn",
-    // "TSL60_UnitNumBox", "TSL60_Slider", "TSL60_ScrollSlider", "TSL60_Circle" and
-    // "TSL60_Arcball"; SharedUnregisterControlClasses then joins the stop.
+    if (g_registerControlClasses != nullptr && !g_registerControlClasses())
+        return 0;
     UiBusyCursorInit();
     // Owner-drawn menu items never draw (nothing fills their menu table), so no check-mark
     // bitmaps are made for them.
@@ -50,9 +51,17 @@ void SharedShutdown()
     if (--g_sharedUseCount > 0)
         return;
     UiBusyCursorTerm();
+    if (g_unregisterControlClasses != nullptr)
+        g_unregisterControlClasses();
     BtnCacheDestroy(g_sharedButtonCache);
     g_sharedButtonCache = 0;
     ProgSetDialogOps(nullptr);
     UiHelpersTerm();
     MemTerm();
+}
+
+void SharedSetControlClassHooks(SharedRegisterProc registerClasses, SharedUnregisterProc unregisterClasses)
+{
+    g_registerControlClasses = registerClasses;
+    g_unregisterControlClasses = unregisterClasses;
 }

@@ -15,3 +15,11 @@ int SharedStartup();
 // the memory-manager level (which frees every block still registered). Harmless when the
 // foundation is not started.
 void SharedShutdown();
+
+// The window classes of the shared controls live above the foundation: the application hands
+// their registration and unregistration to the foundation before the first start. The first
+// start registers them (a failure ends it with 0); the last stop unregisters them. Null hooks
+// (the default) register nothing.
+typedef int (*SharedRegisterProc)();
+typedef void (*SharedUnregisterProc)();
+void SharedSetControlClassHooks(SharedRegisterProc registerClasses, SharedUnregisterProc unregisterClasses);

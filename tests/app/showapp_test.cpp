@@ -8,6 +8,7 @@
 #include "app/preferencesstore.h"
 #include "app/showapp.h"
 #include "document/showdoc.h"
+#include "foundation/res.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/framework/recentfilelist.h"
 #include "platform/framework/view.h"
@@ -32,6 +33,11 @@ TEST_F(ShowAppTest, StartShowsTheMainFrameMaximisedWithItsMenu)
     EXPECT_TRUE(::IsZoomed(pFrame->m_hWnd));
     EXPECT_NE(::GetMenu(pFrame->m_hWnd), nullptr);
     Shoot("start");
+    // The shared foundation has registered the custom controls' classes.
+    WNDCLASS wc{};
+    EXPECT_TRUE(::GetClassInfo(ResGetProgramInstance(), "TSL60_TabCtl", &wc));
+    EXPECT_TRUE(::GetClassInfo(ResGetProgramInstance(), "TSL60_Circle", &wc));
+    EXPECT_TRUE(::GetClassInfo(ResGetResourceInstance(), "TSL60_Arcball", &wc));
     // The caption bar runs along the top of the screen in the active caption colour; the
     // client area below the menu bar is the frame's work area.
     EXPECT_EQ(ScreenPixel(300, 8), ::GetSysColor(COLOR_ACTIVECAPTION));
