@@ -208,6 +208,10 @@ int GduDrawComplexFill(GduDrawContext* context, const POINT* points, int pointCo
 int GduFillPolygonGroup(GduDrawContext* context, const POINT* points, int pointCount,
                         const FillRecord* fill, const INT* counts, int polygonCount,
                         int copyMode, const WorldRect* shapeBounds, const WorldRect* layout);
+// Band procedure of the fountain band generators on metafile devices: fills the band path with
+// a solid brush of the RGB colour (userData is the GduDrawContext); non-zero to go on.
+int CALLBACK GduFillBandProc(const POINT* points, const BYTE* types, int count, COLORREF rgb,
+                             void* userData);
 // Fills one polygon with a brush of the colour (the pen as selected); 1 or 0.
 int GduFillPolygonWithColor(GduDrawContext* context, const POINT* points, int count,
                             const ColorValue* colour);

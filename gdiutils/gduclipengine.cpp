@@ -1,0 +1,443 @@
+// The boolean area engine: operands in working units, crossings of every contour pair, pieces
+// classified by the region on their two sides, kept pieces linked into contours.
+#include "gdiutils/gduclip_internal.h"
+
+#include "foundation/uiutil.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+namespace {
+
+using Pt = GduEnginePoint;
+
+Pt operator-(Pt a, Pt b) { return {a.x - b.x, a.y - b.y}; }
+double cross(Pt a, Pt b) { return a.x * b.y - a.y * b.x; }
+double dot(Pt a, Pt b) { return a.x * b.x + a.y * b.y; }
+
+// Steps of a flattened curve from its box (with a 10-unit margin) in working units.
+int curveSteps(const Pt* c)
+{
+    double minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (int i = 1; i < 4; ++i) {
+        minX = std::min(minX, c[i].x);
+        maxX = std::max(maxX, c[i].x);
+        minY = std::min(minY, c[i].y);
+        maxY = std::max(maxY, c[i].y);
+    }
+    double m = std::max(maxX - minX + 20, maxY - minY + 20) * 0.125;
+    if (m > 64)
+        return 64;
+    if (m > 32)
+        return 32;
+    if (m > 16)
+        return 16;
+    if (m > 4)
+        return 4;
+    if (m > 2)
+        return 2;
+    if (m > 1)
+        return 1;
+    return 2;
+}
+
+Pt bezierAt(const Pt* c, double t)
+{
+    double u = 1 - t;
+    return {u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x,
+            u * u * u * c[0].y + 3 * u * u * t * c[1].y + 3 * u * t * t * c[2].y + t * t * t * c[3].y};
+}
+
+struct Segment {
+    Pt a, b;
+    int contour;
+    double minX, maxX, minY, maxY;
+    std::vector<std::pair<double, Pt>> splits;
+};
+
+// Records where two segments meet; true when they do.
+bool meet(Segment& p, Segment& q)
+{
+    const Pt r = p.b - p.a, s = q.b - q.a, qp = q.a - p.a;
+    const double denom = cross(r, s);
+    const double lr = std::hypot(r.x, r.y), ls = std::hypot(s.x, s.y);
+    if (lr == 0 || ls == 0)
+        return false;
+    if (std::fabs(denom) > 1e-12 * lr * ls) {
+        double t = cross(qp, s) / denom, u = cross(qp, r) / denom;
+        const double eps = 1e-12;
+        if (t < -eps || t > 1 + eps || u < -eps || u > 1 + eps)
+            return false;
+        t = std::clamp(t, 0.0, 1.0);
+        u = std::clamp(u, 0.0, 1.0);
+        // A meeting at an end takes that end's exact point, so pieces link exactly.
+        Pt x{p.a.x + r.x * t, p.a.y + r.y * t};
+        if (t <= eps)
+            x = p.a;
+        else if (t >= 1 - eps)
+            x = p.b;
+        else if (u <= eps)
+            x = q.a;
+        else if (u >= 1 - eps)
+            x = q.b;
+        if (t > eps && t < 1 - eps)
+            p.splits.push_back({t, x});
+        if (u > eps && u < 1 - eps)
+            q.splits.push_back({u, x});
+        return true;
+    }
+    // Parallel: only collinear overlaps meet; each end lying inside the other splits it.
+    if (std::fabs(cross(qp, r)) / lr > 0.5)
+        return false;
+    bool met = false;
+    auto project = [&](Segment& on, Pt point) {
+        Pt d = on.b - on.a;
+        double t = dot(point - on.a, d) / dot(d, d);
+        if (t > 1e-12 && t < 1 - 1e-12) {
+            on.splits.push_back({t, point});
+            met = true;
+        } else if (std::fabs(t) <= 1e-12 || std::fabs(t - 1) <= 1e-12) {
+            met = true;
+        }
+    };
+    project(p, q.a);
+    project(p, q.b);
+    project(q, p.a);
+    project(q, p.b);
+    return met;
+}
+
+struct Piece {
+    Pt a, b;
+};
+
+// Links oriented pieces into closed contours, taking the sharpest right turn where several
+// continue from one point.
+std::vector<std::vector<Pt>> linkPieces(const std::vector<Piece>& pieces)
+{
+    std::multimap<Pt, size_t> starts;
+    for (size_t i = 0; i < pieces.size(); ++i)
+        starts.emplace(pieces[i].a, i);
+    std::vector<bool> used(pieces.size(), false);
+    std::vector<std::vector<Pt>> contours;
+    for (size_t first = 0; first < pieces.size(); ++first) {
+        if (used[first])
+            continue;
+        std::vector<Pt> chain{pieces[first].a};
+        size_t current = first;
+        used[current] = true;
+        for (;;) {
+            const Piece& c = pieces[current];
+            chain.push_back(c.b);
+            if (c.b == pieces[first].a)
+                break;
+            const Pt in = c.b - c.a;
+            size_t best = pieces.size();
+            double bestAngle = 10;
+            auto range = starts.equal_range(c.b);
+            for (auto it = range.first; it != range.second; ++it) {
+                if (used[it->second])
+                    continue;
+                Pt out = pieces[it->second].b - pieces[it->second].a;
+                double angle = std::atan2(cross(in, out), dot(in, out));
+                if (angle < bestAngle) {
+                    bestAngle = angle;
+                    best = it->second;
+                }
+            }
+            if (best == pieces.size())
+                break;
+            used[best] = true;
+            current = best;
+        }
+        if (chain.size() >= 4 && chain.front() == chain.back())
+            contours.push_back(std::move(chain));
+    }
+    return contours;
+}
+
+} // namespace
+
+bool gduBuildOperand(GduEngineOperand& operand, int index, const POINT* points, const BYTE* types,
+                     int count, bool snap, int maxPoints)
+{
+    operand.points = points;
+    operand.types = types;
+    operand.count = count;
+    operand.contours.clear();
+    const double mask = double(gduState().clipGridMask);
+    auto work = [&](POINT p) {
+        Pt w{p.x * kGduWorkScale, p.y * kGduWorkScale};
+        if (snap) {
+            w.x = double(int64_t(w.x) | int64_t(mask));
+            w.y = double(int64_t(w.y) | int64_t(mask));
+        }
+        return w;
+    };
+    int total = 0;
+    for (int i = 0; i < count; ++i) {
+        if (gduKind(types[i]) == 0x00) {
+            if (i + 1 >= count || gduKind(types[i + 1]) == 0x00)
+                continue;
+            GduEngineContour c;
+            c.firstNode = i;
+            c.operand = index;
+            c.points.push_back(work(points[i]));
+            int j = i + 1;
+            for (; j < count && gduKind(types[j]) != 0x00; ++j) {
+                BYTE kind = gduKind(types[j]);
+                if (kind == 0x40 || (kind == 0x80 && j - i < 3)) {
+                    c.points.push_back(work(points[j]));
+                } else if (kind == 0x80) {
+                    Pt curve[4] = {work(points[j - 3]), work(points[j - 2]), work(points[j - 1]), work(points[j])};
+                    int steps = curveSteps(curve);
+                    for (int k = 1; k <= steps; ++k)
+                        c.points.push_back(k == steps ? curve[3] : bezierAt(curve, double(k) / steps));
+                }
+                if (types[j] & GduNodeClose)
+                    break;
+            }
+            if (j >= count)
+                j = count - 1;
+            c.nodeCount = j - i + 1;
+            c.closed = (types[j] & GduNodeClose) != 0;
+            if (c.closed && !(c.points.back() == c.points.front()))
+                c.points.push_back(c.points.front());
+            total += int(c.points.size());
+            if (total > maxPoints)
+                return false;
+            operand.contours.push_back(std::move(c));
+            i = j;
+        }
+    }
+    return true;
+}
+
+int gduWinding(const GduEngineContour& contour, GduEnginePoint p)
+{
+    int winding = 0;
+    const auto& pts = contour.points;
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+        const Pt a = pts[i], b = pts[i + 1];
+        if (a.y <= p.y) {
+            if (b.y > p.y && cross(b - a, p - a) > 0)
+                ++winding;
+        } else if (b.y <= p.y && cross(b - a, p - a) < 0) {
+            --winding;
+        }
+    }
+    return winding;
+}
+
+bool gduInsideOperand(const GduEngineOperand& operand, GduEnginePoint p, bool* onEdge)
+{
+    bool inside = false;
+    if (onEdge)
+        *onEdge = false;
+    for (const GduEngineContour& c : operand.contours) {
+        if (!c.closed)
+            continue;
+        const auto& pts = c.points;
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            const Pt a = pts[i], b = pts[i + 1];
+            if (onEdge && std::fabs(cross(b - a, p - a)) <= 1e-9 * (std::fabs(b.x - a.x) + std::fabs(b.y - a.y) + 1) &&
+                p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) && p.y >= std::min(a.y, b.y) &&
+                p.y <= std::max(a.y, b.y))
+                *onEdge = true;
+            if ((a.y > p.y) != (b.y > p.y)) {
+                double x = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
+                if (x > p.x)
+                    inside = !inside;
+            }
+        }
+    }
+    return inside;
+}
+
+void GduEngineOutput::addPolyline(const std::vector<GduEnginePoint>& pts, bool closed)
+{
+    std::vector<POINT> world;
+    for (const Pt& p : pts) {
+        POINT w{gduTrunc(p.x / kGduWorkScale), gduTrunc(p.y / kGduWorkScale)};
+        if (!world.empty() && world.back().x == w.x && world.back().y == w.y)
+            continue;
+        world.push_back(w);
+    }
+    // Middle points on a straight line through their neighbours add nothing.
+    std::vector<POINT> kept;
+    for (size_t i = 0; i < world.size(); ++i) {
+        if (!kept.empty() && i + 1 < world.size()) {
+            POINT a = kept.back(), b = world[i], c = world[i + 1];
+            double cr = double(b.x - a.x) * (c.y - b.y) - double(b.y - a.y) * (c.x - b.x);
+            double dt = double(b.x - a.x) * (c.x - b.x) + double(b.y - a.y) * (c.y - b.y);
+            if (cr == 0 && dt > 0)
+                continue;
+        }
+        kept.push_back(world[i]);
+    }
+    if (closed) {
+        if (kept.size() < 4)
+            return;
+        kept.back() = kept.front();
+    } else if (kept.size() < 2) {
+        return;
+    }
+    if (int(points.size() + kept.size()) > capacity) {
+        overflow = true;
+        return;
+    }
+    for (size_t i = 0; i < kept.size(); ++i) {
+        points.push_back(kept[i]);
+        BYTE type = i == 0 ? (closed ? 0x0C : 0x04) : 0x44;
+        if (closed && i + 1 == kept.size())
+            type = 0x4C;
+        types.push_back(type);
+    }
+}
+
+void GduEngineOutput::addOriginal(const GduEngineOperand& operand, const GduEngineContour& contour)
+{
+    if (int(points.size()) + contour.nodeCount > capacity) {
+        overflow = true;
+        return;
+    }
+    for (int i = 0; i < contour.nodeCount; ++i) {
+        points.push_back(operand.points[contour.firstNode + i]);
+        types.push_back(operand.types[contour.firstNode + i]);
+    }
+}
+
+bool gduRunEngine(std::vector<GduEngineOperand*> operands,
+                  const std::function<bool(GduEnginePoint)>& member,
+                  const std::function<bool(const GduEngineContour&)>& whole,
+                  const std::function<bool(GduEnginePoint)>& keepOpen, GduEngineOutput& out)
+{
+    std::vector<const GduEngineContour*> contours;
+    std::vector<const GduEngineOperand*> owners;
+    for (GduEngineOperand* op : operands)
+        for (const GduEngineContour& c : op->contours) {
+            contours.push_back(&c);
+            owners.push_back(op);
+        }
+    std::vector<Segment> segments;
+    std::vector<std::pair<size_t, size_t>> ranges; // segments of each contour
+    for (size_t ci = 0; ci < contours.size(); ++ci) {
+        size_t first = segments.size();
+        const auto& pts = contours[ci]->points;
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            if (pts[i] == pts[i + 1])
+                continue;
+            Segment s{pts[i], pts[i + 1], int(ci), std::min(pts[i].x, pts[i + 1].x),
+                      std::max(pts[i].x, pts[i + 1].x), std::min(pts[i].y, pts[i + 1].y),
+                      std::max(pts[i].y, pts[i + 1].y), {}};
+            segments.push_back(s);
+        }
+        ranges.push_back({first, segments.size()});
+    }
+    // Crossings: a sweep over the segments ordered by their left end.
+    std::vector<size_t> order(segments.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return segments[a].minX < segments[b].minX; });
+    std::vector<bool> involved(contours.size(), false);
+    for (size_t oi = 0; oi < order.size(); ++oi) {
+        Segment& p = segments[order[oi]];
+        if ((oi & 1023) == 0)
+            UiStepBusyCursor();
+        for (size_t oj = oi + 1; oj < order.size(); ++oj) {
+            Segment& q = segments[order[oj]];
+            if (q.minX > p.maxX)
+                break;
+            if (q.minY > p.maxY || q.maxY < p.minY)
+                continue;
+            const GduEngineContour* cp = contours[p.contour];
+            const GduEngineContour* cq = contours[q.contour];
+            if (!cp->closed && !cq->closed)
+                continue;
+            if (p.contour == q.contour) {
+                // Neighbours along one contour share their joint and nothing else.
+                size_t ia = order[oi], ib = order[oj];
+                auto [lo, hi] = ranges[p.contour];
+                size_t a = std::min(ia, ib), b = std::max(ia, ib);
+                if (b == a + 1 || (cp->closed && a == lo && b == hi - 1))
+                    if (!(p.a == q.a && p.b == q.b) && !(p.a == q.b && p.b == q.a)) {
+                        // Only a fold back onto the neighbour counts as meeting.
+                        Pt d1 = p.b - p.a, d2 = q.b - q.a;
+                        if (std::fabs(cross(d1, d2)) > 1e-9 * std::hypot(d1.x, d1.y) * std::hypot(d2.x, d2.y) ||
+                            dot(d1, d2) > 0)
+                            continue;
+                    }
+            }
+            if (meet(p, q)) {
+                involved[p.contour] = true;
+                involved[q.contour] = true;
+            }
+        }
+    }
+    // Whole contours first.
+    for (size_t ci = 0; ci < contours.size(); ++ci)
+        if (!involved[ci] && whole(*contours[ci]))
+            out.addOriginal(*owners[ci], *contours[ci]);
+    // Pieces of the involved contours.
+    std::vector<Piece> closedPieces;
+    std::map<std::pair<Pt, Pt>, bool> seen;
+    for (size_t ci = 0; ci < contours.size(); ++ci) {
+        if (!involved[ci])
+            continue;
+        std::vector<std::vector<Pt>> runs;
+        std::vector<Pt> run;
+        for (size_t si = ranges[ci].first; si < ranges[ci].second; ++si) {
+            Segment& s = segments[si];
+            std::sort(s.splits.begin(), s.splits.end(),
+                      [](const auto& x, const auto& y) { return x.first < y.first; });
+            std::vector<Pt> pts{s.a};
+            for (const auto& sp : s.splits)
+                if (!(sp.second == pts.back()))
+                    pts.push_back(sp.second);
+            if (!(s.b == pts.back()))
+                pts.push_back(s.b);
+            for (size_t k = 0; k + 1 < pts.size(); ++k) {
+                Piece piece{pts[k], pts[k + 1]};
+                Pt d = piece.b - piece.a;
+                double len = std::hypot(d.x, d.y);
+                if (len == 0)
+                    continue;
+                Pt mid{(piece.a.x + piece.b.x) / 2, (piece.a.y + piece.b.y) / 2};
+                if (!contours[ci]->closed) {
+                    if (keepOpen(mid)) {
+                        if (run.empty() || !(run.back() == piece.a)) {
+                            if (run.size() >= 2)
+                                runs.push_back(run);
+                            run = {piece.a};
+                        }
+                        run.push_back(piece.b);
+                    } else if (!run.empty()) {
+                        if (run.size() >= 2)
+                            runs.push_back(run);
+                        run.clear();
+                    }
+                    continue;
+                }
+                auto key = piece.a < piece.b ? std::make_pair(piece.a, piece.b) : std::make_pair(piece.b, piece.a);
+                if (!seen.emplace(key, true).second)
+                    continue; // the same piece of another contour decides already
+                double eps = std::min(len * 0.25, 4096.0);
+                Pt n{-d.y / len * eps, d.x / len * eps};
+                bool left = member({mid.x + n.x, mid.y + n.y});
+                bool right = member({mid.x - n.x, mid.y - n.y});
+                if (left == right)
+                    continue;
+                closedPieces.push_back(left ? piece : Piece{piece.b, piece.a});
+            }
+        }
+        if (run.size() >= 2)
+            runs.push_back(run);
+        for (const auto& r : runs)
+            out.addPolyline(r, false);
+    }
+    for (const auto& contour : linkPieces(closedPieces))
+        out.addPolyline(contour, true);
+    return !out.overflow;
+}

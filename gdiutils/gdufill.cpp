@@ -1,0 +1,405 @@
+// The fill of a closed path on a device context: uniform colours, the PostScript halftone, and
+// the complex fills (fountains, two-colour patterns) confined to the shape by a clip or by the
+// exclusive-or mask way; the metafile route that records solid polygons only.
+#include "gdiutils/gdufill_internal.h"
+
+#include "colour/colourfx.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool isComplex(WORD type)
+{
+    return type == FillTypeFountain || (type >= 7 && type <= 11);
+}
+
+int brushKind(const GduDrawContext* context)
+{
+    return context->paletteMode == 2 ? ClrBrushPaletteRelative : ClrBrushNormal;
+}
+
+// The metafile route: solid polygons only, complex fills as grey.
+void fillOnMetafile(GduDrawContext* context, int count, const POINT* points, const BYTE* types,
+                    const FillRecord* fill)
+{
+    COLORREF colour;
+    if (fill->type == FillTypeUniform) {
+        const auto* uniform = reinterpret_cast<const FillUniform*>(fill);
+        colour = ClrToDeviceColorRef(context->colorContext, context->dc->hdc, &uniform->color,
+                                     context->paletteMode == 2);
+    } else if (fill->type == FillTypeFountain || (fill->type >= 6 && fill->type <= 11)) {
+        // FIXME: fountains on a metafile are to be cut into bands of their step colours; until
+        // the band generators exist they are recorded grey like the other complex fills.
+        colour = RGB(0x80, 0x80, 0x80);
+    } else {
+        return;
+    }
+    GduFillBandProc(points, types, count, colour, context);
+}
+
+// Monochrome pattern bitmap of a fill of type 7 or 8: the 40-byte header, two colours, then
+// rows of 16-bit words. Null unless the block is a valid monochrome pattern of at most 256 x 256.
+HBITMAP patternBitmap(MemHandle block, int* width, int* height)
+{
+    const BYTE* p = static_cast<const BYTE*>(MemLock(block, 0));
+    DWORD size = MemSize(block);
+    if (!p || size < 48)
+        return nullptr;
+    LONG w, h;
+    WORD planes, bits;
+    DWORD compression;
+    std::memcpy(&w, p + 4, 4);
+    std::memcpy(&h, p + 8, 4);
+    std::memcpy(&planes, p + 12, 2);
+    std::memcpy(&bits, p + 14, 2);
+    std::memcpy(&compression, p + 16, 4);
+    if (w < 1 || w > 256 || h < 1 || h > 256 || planes != 1 || bits != 1 || compression != 0)
+        return nullptr;
+    DWORD rowBytes = DWORD((w + 15) / 16) * 2;
+    if (size < 48 + rowBytes * DWORD(h))
+        return nullptr;
+    *width = w;
+    *height = h;
+    return CreateBitmap(w, h, 1, 1, p + 48);
+}
+
+// Tiles a two-colour pattern over the layout rectangle in device units.
+int paintPattern(GduDrawContext* context, const POINT* points, int pointCount,
+                 const WorldRect* shapeBounds, const WorldRect* layout,
+                 const FillTwoColorPattern* fill, int copyMode, const INT* counts,
+                 int polygonCount, int maskPass)
+{
+    ScaledDC* sdc = context->dc;
+    HDC dc = sdc->hdc;
+    int pw = 0, ph = 0;
+    HBITMAP pattern = patternBitmap(fill->pattern, &pw, &ph);
+    if (!pattern)
+        return 0;
+    int fx, fy;
+    gduScalingFactor(dc, &fx, &fy);
+    int tw = SdcWorldToDeviceX(sdc, fill->tile.tileWidth) / fx;
+    int th = -SdcWorldToDeviceY(sdc, fill->tile.tileHeight) / fy;
+    if (tw == 0)
+        tw = 1;
+    if (th == 0)
+        th = 1;
+    // The tile bitmap has the tile's device size; a huge tile is rendered at a whole multiple of
+    // the pattern below 393216 pixels and stretched when blitted.
+    int bw = std::abs(tw), bh = std::abs(th);
+    if (int64_t(bw) * bh > 0x60000) {
+        int m = 1;
+        while (int64_t(pw) * (m + 1) * ph * (m + 1) < 0x60000)
+            ++m;
+        bw = pw * m;
+        bh = ph * m;
+    }
+    HDC patternDc = CreateCompatibleDC(dc);
+    HDC tileDc = CreateCompatibleDC(dc);
+    HBITMAP tile = CreateBitmap(bw, bh, 1, 1, nullptr);
+    int result = 0;
+    if (patternDc && tileDc && tile) {
+        HGDIOBJ oldPattern = SelectObject(patternDc, pattern);
+        HGDIOBJ oldTile = SelectObject(tileDc, tile);
+        SetStretchBltMode(tileDc, BLACKONWHITE);
+        StretchBlt(tileDc, tw < 0 ? bw - 1 : 0, th < 0 ? bh - 1 : 0, tw < 0 ? -bw : bw,
+                   th < 0 ? -bh : bh, patternDc, 0, 0, pw, ph, SRCCOPY);
+        HBRUSH first = ClrCreateBrush(context->colorContext, dc, &fill->foreground, brushKind(context));
+        HBRUSH second = ClrCreateBrush(context->colorContext, dc, &fill->background, brushKind(context));
+        if (first && second) {
+            result = 1;
+            if (copyMode) {
+                GduDcState state(dc);
+                state.brush(second);
+                state.pen(GetStockObject(NULL_PEN));
+                SetPolyFillMode(dc, context->polyFillMode);
+                GduDrawPolygons(context, points, counts, polygonCount, pointCount);
+            }
+            RECT area, shape;
+            RECT lay{layout->left, layout->top, layout->right, layout->bottom};
+            SdcWorldToDeviceRect(sdc, &lay, &area);
+            RECT sb{shapeBounds->left, shapeBounds->top, shapeBounds->right, shapeBounds->bottom};
+            SdcWorldToDeviceRect(sdc, &sb, &shape);
+            auto norm = [](RECT& r) {
+                if (r.left > r.right)
+                    std::swap(r.left, r.right);
+                if (r.top > r.bottom)
+                    std::swap(r.top, r.bottom);
+            };
+            norm(area);
+            norm(shape);
+            const int stepX = std::abs(tw), stepY = std::abs(th);
+            int originX = area.left, originY = area.top;
+            auto shiftOf = [](int percent, int size) {
+                return percent != 0 && percent != 100 ? int(int64_t(size) * percent / 100) : 0;
+            };
+            int offX = shiftOf(fill->tile.firstOffsetX, stepX);
+            int offY = shiftOf(fill->tile.firstOffsetY, stepY);
+            if (offX)
+                originX -= stepX - offX;
+            if (offY)
+                originY -= stepY - offY;
+            const bool columns = (fill->tile.tileFlags & 1) != 0;
+            const int shift = fill->tile.rowColumnOffset;
+            int saved = SaveDC(dc);
+            SetTextColor(dc, RGB(0, 0, 0));
+            SetBkColor(dc, RGB(255, 255, 255));
+            SetStretchBltMode(dc, COLORONCOLOR);
+            // Rows and columns are bounded by the device square the scaled DC draws into.
+            for (int row = 0; originY + int64_t(row) * stepY < std::min<LONG>(area.bottom, kSdcLimit); ++row) {
+                for (int col = -1; originX + int64_t(col) * stepX < std::min<LONG>(area.right, kSdcLimit); ++col) {
+                    int x = originX + col * stepX, y = originY + row * stepY;
+                    if (shift != 0 && shift != 100) {
+                        if (columns)
+                            y += int(int64_t(col) * shift * stepY / 100 % stepY) - stepY;
+                        else
+                            x += int(int64_t(row) * shift * stepX / 100 % stepX);
+                    }
+                    if (x >= shape.right || x + stepX <= shape.left || y >= shape.bottom ||
+                        y + stepY <= shape.top)
+                        continue;
+                    if (columns && shift != 0 && shift != 100) {
+                        for (int k = 0; k < 2; ++k) {
+                            int yy = y + k * stepY;
+                            if (yy >= shape.bottom || yy + stepY <= shape.top)
+                                continue;
+                            auto blit = [&](HBRUSH b, DWORD rop) {
+                                SelectObject(dc, b);
+                                StretchBlt(dc, x, yy, stepX, stepY, tileDc, 0, 0, bw, bh, rop);
+                            };
+                            if (copyMode)
+                                blit(first, GetROP2(dc) == R2_NOTCOPYPEN ? 0x8B0666 : 0xB8074A);
+                            else {
+                                blit(first, 0x9A0709);
+                                blit(second, 0x6A01E9);
+                            }
+                        }
+                        continue;
+                    }
+                    auto blit = [&](HBRUSH b, DWORD rop) {
+                        SelectObject(dc, b);
+                        StretchBlt(dc, x, y, stepX, stepY, tileDc, 0, 0, bw, bh, rop);
+                    };
+                    if (copyMode)
+                        blit(first, GetROP2(dc) == R2_NOTCOPYPEN ? 0x8B0666 : 0xB8074A);
+                    else {
+                        blit(first, 0x9A0709);
+                        blit(second, 0x6A01E9);
+                    }
+                }
+            }
+            RestoreDC(dc, saved);
+        }
+        (void)maskPass;
+        if (first)
+            DeleteObject(first);
+        if (second)
+            DeleteObject(second);
+        SelectObject(patternDc, oldPattern);
+        SelectObject(tileDc, oldTile);
+    }
+    if (tile)
+        DeleteObject(tile);
+    if (tileDc)
+        DeleteDC(tileDc);
+    if (patternDc)
+        DeleteDC(patternDc);
+    DeleteObject(pattern);
+    return result;
+}
+
+} // namespace
+
+DWORD GduFillRecordSize(const FillRecord* record)
+{
+    if (!record)
+        return sizeof(FillFountain);
+    switch (record->type) {
+    case FillTypeUniform:
+        return 32;
+    case FillTypeFountain: {
+        const auto* f = reinterpret_cast<const FillFountain*>(record);
+        return 52 + 16 * DWORD(std::min<WORD>(f->stopCount, FILL_FOUNTAIN_MAX_STOPS));
+    }
+    case FillTypePostScript:
+        return 18;
+    case 7:
+    case 8:
+        return 64;
+    case 9:
+    case 10:
+        return 48;
+    case 11:
+        return 252;
+    default:
+        return 4;
+    }
+}
+
+int GduCopyFillRecord(FillRecord* destination, const FillRecord* source)
+{
+    std::memcpy(destination, source, GduFillRecordSize(source));
+    return 1;
+}
+
+int GduFillPolygonWithColor(GduDrawContext* context, const POINT* points, int count,
+                            const ColorValue* colour)
+{
+    HDC dc = context->dc->hdc;
+    HBRUSH brush = ClrCreateBrush(context->colorContext, dc, colour, brushKind(context));
+    if (!brush)
+        return 0;
+    INT counts[2] = {count, 0};
+    int result;
+    {
+        GduDcState state(dc);
+        state.brush(brush);
+        result = GduDrawPolygons(context, points, counts, 1, count) ? 1 : 0;
+    }
+    DeleteObject(brush);
+    return result;
+}
+
+int CALLBACK GduFillBandProc(const POINT* points, const BYTE* types, int count, COLORREF rgb,
+                             void* userData)
+{
+    auto* context = static_cast<GduDrawContext*>(userData);
+    if (count <= 0)
+        return 1;
+    HDC dc = context->dc->hdc;
+    HBRUSH brush = CreateSolidBrush(rgb & 0xFFFFFF);
+    if (!brush)
+        return 0;
+    {
+        GduDcState state(dc);
+        state.brush(brush);
+        state.pen(GetStockObject(NULL_PEN));
+        SetPolyFillMode(dc, context->polyFillMode);
+        const POINT* polyPoints;
+        const INT* counts;
+        int total, polygons;
+        GduPathToPolygons(context, types, points, count, &polyPoints, &counts, &total, &polygons,
+                          nullptr, nullptr);
+        if (polygons > 0)
+            GduDrawPolygons(context, polyPoints, counts, polygons, total);
+    }
+    DeleteObject(brush);
+    return 1;
+}
+
+int GduDrawComplexFill(GduDrawContext* context, const POINT* points, int pointCount,
+                       const WorldRect* shapeBounds, const WorldRect* layout,
+                       const FillRecord* fill, int copyMode, const INT* counts,
+                       int polygonCount, int maskPass)
+{
+    if (!context || !context->dc || !fill || !layout || !shapeBounds)
+        return 0;
+    switch (fill->type) {
+    case FillTypeFountain:
+        return gduPaintFountain(context, points, pointCount, shapeBounds, layout,
+                                reinterpret_cast<const FillFountain*>(fill), copyMode);
+    case 7:
+    case 8:
+        return paintPattern(context, points, pointCount, shapeBounds, layout,
+                            reinterpret_cast<const FillTwoColorPattern*>(fill), copyMode, counts,
+                            polygonCount, maskPass);
+    default:
+        // FIXME: tiled object fills (types 9 to 11) need the client's tile procedure drawn
+        // through an off-screen strip cache; they are not painted yet.
+        return 0;
+    }
+}
+
+int GduFillPolygonGroup(GduDrawContext* context, const POINT* points, int pointCount,
+                        const FillRecord* fill, const INT* counts, int polygonCount, int copyMode,
+                        const WorldRect* shapeBounds, const WorldRect* layout)
+{
+    HDC dc = context->dc->hdc;
+    HBRUSH brush = nullptr;
+    bool created = false;
+    if (fill->type == FillTypeUniform) {
+        const auto* uniform = reinterpret_cast<const FillUniform*>(fill);
+        brush = ClrCreateBrush(context->colorContext, dc, &uniform->color, brushKind(context));
+        if (!brush)
+            return 0;
+        created = true;
+    } else if (isComplex(fill->type)) {
+        if (copyMode)
+            return GduDrawComplexFill(context, points, pointCount, shapeBounds, layout, fill, 1,
+                                      counts, polygonCount, 0);
+        brush = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    } else if (fill->type == FillTypePostScript) {
+        brush = GduHalftoneBrush();
+        if (!brush)
+            return 0;
+    } else {
+        return 0;
+    }
+    int result;
+    {
+        GduDcState state(dc);
+        state.brush(brush);
+        state.pen(GetStockObject(NULL_PEN));
+        SetPolyFillMode(dc, context->polyFillMode);
+        result = GduDrawPolygons(context, points, counts, polygonCount, pointCount) ? 1 : 0;
+    }
+    if (created)
+        DeleteObject(brush);
+    return result;
+}
+
+int GduFillPathOnDC(GduDrawContext* context, int count, const POINT* points, const BYTE* types,
+                    const FillRecord* fill, const WorldRect* layout)
+{
+    if (!fill || fill->type == FillTypeNone || count <= 0 || !context || !context->dc)
+        return 1;
+    if (GduDeviceTechnology(context->dc->hdc) == DT_METAFILE) {
+        fillOnMetafile(context, count, points, types, fill);
+        return 1;
+    }
+    WorldRect shapeBounds;
+    GduPolygonBounds(context->dc, points, count, &shapeBounds);
+    const POINT* polyPoints;
+    const INT* counts;
+    const INT* groups;
+    int total = 0, polygons = 0, groupCount = 0;
+    GduPathToPolygons(context, types, points, count, &polyPoints, &counts, &total, &polygons,
+                      &groups, &groupCount);
+    if (polygons <= 0)
+        return 1;
+    WorldRect polygonBounds;
+    GduPolygonBounds(context->dc, polyPoints, total, &polygonBounds);
+    GduAddDrawnBounds(&polygonBounds);
+    const bool complex = isComplex(fill->type);
+    const WorldRect& lay = layout ? *layout : shapeBounds;
+    GduFillClip* clip = nullptr;
+    if (complex) {
+        clip = GduBeginFillClip(context, count, points, types, polyPoints, total, polygons, counts);
+        if (!clip && !GduDrawComplexFill(context, polyPoints, total, &shapeBounds, &lay, fill, 0,
+                                         counts, polygons, 1))
+            return 1;
+    }
+    int first = 0, at = 0;
+    for (int g = 0; g < std::max(groupCount, 1); ++g) {
+        int n = groupCount > 0 ? groups[g] : polygons;
+        int points_in_group = 0;
+        for (int i = 0; i < n; ++i)
+            points_in_group += counts[first + i];
+        if (!GduFillPolygonGroup(context, polyPoints + at, points_in_group, fill, counts + first, n,
+                                 clip ? 1 : 0, &shapeBounds, &lay)) {
+            GduEndFillClip(context, clip);
+            return 1;
+        }
+        first += n;
+        at += points_in_group;
+    }
+    if (complex) {
+        if (clip)
+            GduEndFillClip(context, clip);
+        else
+            GduDrawComplexFill(context, polyPoints, total, &shapeBounds, &lay, fill, 0, counts,
+                               polygons, 0);
+    }
+    return 1;
+}
