@@ -5,7 +5,8 @@
 
 #include "platform/window/winuser.h"
 
-// Registers the common control classes (the tab control). Safe to call more than once.
+// Registers the common control classes (the tab control and the tool-tip control). Safe to
+// call more than once.
 void InitCommonControls();
 
 // ---------------------------------------------------------------------------------------------
@@ -82,6 +83,32 @@ typedef struct tagNMTCKEYDOWN {
 
 // ---------------------------------------------------------------------------------------------
 // Tool tips
+
+// The tool-tip control ("tooltips_class32"): a pop-up that shows a tool's text after the
+// pointer has rested on the tool for the initial delay (500 ms), placed below the pointer. The
+// owner relays its mouse messages (TTM_RELAYEVENT); a press hides the tip.
+#define TOOLTIPS_CLASS "tooltips_class32"
+
+#define TTF_IDISHWND 0x0001
+#define TTF_SUBCLASS 0x0010
+
+#define TTM_ACTIVATE (WM_USER + 1)
+#define TTM_ADDTOOL (WM_USER + 4)
+#define TTM_RELAYEVENT (WM_USER + 7)
+#define TTM_GETTOOLCOUNT (WM_USER + 13)
+
+// A tool: with TTF_IDISHWND uId is the tool's window, else the tool is rect of hwnd's client
+// area. lpszText is copied by the control.
+typedef struct tagTOOLINFO {
+    UINT cbSize;
+    UINT uFlags;
+    HWND hwnd;
+    UINT_PTR uId;
+    RECT rect;
+    HINSTANCE hinst;
+    LPSTR lpszText;
+    LPARAM lParam;
+} TOOLINFO, *LPTOOLINFO;
 
 // The text request a tip window's owner answers: the text goes into szText (at most 79
 // characters and the terminator), or lpszText points at it, or hinst and the low word of

@@ -366,4 +366,5 @@ void InitCommonControls()
     wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
     wc.lpszClassName = WC_TABCONTROL;
     platform::WndRegisterSystemClass(wc);
+    platform::ToolTipRegisterClass();
 }

@@ -1,4 +1,4 @@
-// The tab control's window procedure, for the class registration of InitCommonControls.
+// The common controls' window procedures and class registrations, for InitCommonControls.
 #pragma once
 
 #include "platform/window/commctrl.h"
@@ -10,5 +10,8 @@ namespace platform {
 // (TCN_SELCHANGING; a TRUE answer keeps the old tab) and tells it after (TCN_SELCHANGE);
 // TCM_SETCURSEL changes it without notifications.
 LRESULT CALLBACK TabCtrlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Registers the tool-tip control's class (tooltip.cpp).
+void ToolTipRegisterClass();
 
 } // namespace platform

@@ -1,0 +1,190 @@
+// The tool-tip control: the tools registered with TTM_ADDTOOL, the tool under the pointer of the
+// relayed mouse messages, the initial delay and the pop-up that shows the tool's text.
+#include "platform/window/commctrl.h"
+#include "platform/window/control_internal.h"
+#include "platform/window/tabctrl.h"
+#include "platform/window/wndclass.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+constexpr UINT_PTR kShowTimer = 1;
+constexpr UINT kInitialDelay = 500;
+constexpr int kMargin = 2;
+// The tip stands this far below the pointer.
+constexpr int kBelowPointer = 20;
+
+struct Tool {
+    UINT flags = 0;
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    RECT rect{};
+    std::string text;
+};
+
+struct ToolTip : Control {
+    using Control::Control;
+    std::vector<Tool> tools;
+    bool active = true;
+    int current = -1; // the tool under the pointer
+    POINT pointer{0, 0};
+};
+
+// The tool a relayed message's point (in its window's client coordinates) lies on, or -1.
+int toolAt(const ToolTip& t, const MSG& msg)
+{
+    POINT screen{static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
+    ClientToScreen(msg.hwnd, &screen);
+    for (size_t i = 0; i < t.tools.size(); ++i) {
+        const Tool& tool = t.tools[i];
+        RECT area{};
+        if (tool.flags & TTF_IDISHWND) {
+            HWND window = reinterpret_cast<HWND>(tool.id);
+            if (window != msg.hwnd && !IsChild(window, msg.hwnd))
+                continue;
+            GetWindowRect(window, &area);
+        } else {
+            area = tool.rect;
+            MapWindowPoints(tool.hwnd, nullptr, reinterpret_cast<POINT*>(&area), 2);
+        }
+        if (PtInRect(&area, screen))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+void hideTip(ToolTip& t)
+{
+    KillTimer(t.hwnd, kShowTimer);
+    if (IsWindowVisible(t.hwnd))
+        ShowWindow(t.hwnd, SW_HIDE);
+}
+
+void showTip(ToolTip& t)
+{
+    if (t.current < 0 || t.current >= static_cast<int>(t.tools.size()))
+        return;
+    const std::string& text = t.tools[static_cast<size_t>(t.current)].text;
+    SetWindowText(t.hwnd, text.c_str());
+    SIZE size{0, 0};
+    if (HDC hdc = GetDC(t.hwnd)) {
+        CtlSelect font(hdc, t.currentFont());
+        GetTextExtentPoint32(hdc, text.c_str(), static_cast<int>(text.size()), &size);
+        ReleaseDC(t.hwnd, hdc);
+    }
+    RECT rect{0, 0, size.cx + 2 * kMargin, size.cy + 2 * kMargin};
+    AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLong(t.hwnd, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLong(t.hwnd, GWL_EXSTYLE)));
+    SetWindowPos(t.hwnd, HWND_TOPMOST, t.pointer.x, t.pointer.y + kBelowPointer, rect.right - rect.left,
+                 rect.bottom - rect.top, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void paintTip(ToolTip& t, HDC hdc)
+{
+    RECT rect;
+    GetClientRect(t.hwnd, &rect);
+    FillRect(hdc, &rect, GetSysColorBrush(COLOR_INFOBK));
+    char text[256] = {};
+    const int length = GetWindowText(t.hwnd, text, sizeof(text));
+    CtlSelect font(hdc, t.currentFont());
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, GetSysColor(COLOR_INFOTEXT));
+    TextOut(hdc, kMargin, kMargin, text, length);
+}
+
+void relay(ToolTip& t, const MSG* msg)
+{
+    if (msg == nullptr)
+        return;
+    switch (msg->message) {
+    case WM_MOUSEMOVE: {
+        const int tool = toolAt(t, *msg);
+        t.pointer = POINT{static_cast<short>(LOWORD(msg->lParam)), static_cast<short>(HIWORD(msg->lParam))};
+        ClientToScreen(msg->hwnd, &t.pointer);
+        if (tool == t.current)
+            return;
+        hideTip(t);
+        t.current = tool;
+        if (t.active && tool >= 0)
+            SetTimer(t.hwnd, kShowTimer, kInitialDelay, nullptr);
+        return;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+        hideTip(t);
+        return;
+    default:
+        return;
+    }
+}
+
+LRESULT toolTipHandler(ToolTip& t, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case TTM_ADDTOOL: {
+        const auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
+        if (info == nullptr)
+            return FALSE;
+        Tool tool;
+        tool.flags = info->uFlags;
+        tool.hwnd = info->hwnd;
+        tool.id = info->uId;
+        tool.rect = info->rect;
+        if (info->lpszText != nullptr)
+            tool.text = info->lpszText;
+        t.tools.push_back(std::move(tool));
+        return TRUE;
+    }
+    case TTM_ACTIVATE:
+        t.active = wParam != 0;
+        if (!t.active)
+            hideTip(t);
+        return 0;
+    case TTM_RELAYEVENT:
+        relay(t, reinterpret_cast<const MSG*>(lParam));
+        return 0;
+    case TTM_GETTOOLCOUNT:
+        return static_cast<LRESULT>(t.tools.size());
+    case WM_TIMER:
+        if (wParam == kShowTimer) {
+            KillTimer(t.hwnd, kShowTimer);
+            showTip(t);
+        }
+        return 0;
+    case WM_PAINT:
+        return CtlPaint(t, paintTip);
+    case WM_NCHITTEST:
+        return HTTRANSPARENT;
+    default:
+        return CtlDefault(&t, t.hwnd, msg, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK ToolTipWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    return CtlDispatch<ToolTip>(hwnd, msg, wParam, lParam, toolTipHandler);
+}
+
+} // namespace
+
+void ToolTipRegisterClass()
+{
+    WNDCLASSEX wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_SAVEBITS;
+    wc.lpfnWndProc = ToolTipWndProc;
+    wc.cbWndExtra = sizeof(LONG_PTR);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = TOOLTIPS_CLASS;
+    WndRegisterSystemClass(wc);
+}
+
+} // namespace platform
