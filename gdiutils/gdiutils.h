@@ -367,19 +367,22 @@ int GduFlattenCurveMapped(const GduTransformHook* hook, const POINT* curve, POIN
 // ---------------------------------------------------------------------------------------------
 // Welding (gduweld.cpp)
 
-// Welds overlapping and self-crossing closed subpaths into the outline of their area. The output
-// needs room for 4 x count + 16 points. *changed (optional) 1 when something was welded.
+// Welds overlapping and self-crossing closed subpaths into the outline of their area: every
+// outline has the area on its left, holes included. Curves of subpaths that meet others come
+// back flattened. The output needs room for 4095 points (at most 8000 input points after
+// flattening). *changed (optional) 1 when the result differs from the input.
 [[nodiscard]] int GduWeldPath(const POINT* points, const BYTE* types, int count, POINT* outPoints,
                               BYTE* outTypes, int* outCount, int loopFilter, int nesting,
                               int* changed);
-// Reverses one subpath in place; curves stay curves.
+// Reverses one subpath in place; curves stay curves (gdushapes.cpp).
 void GduReverseSubpath(POINT* points, BYTE* types, int count);
 
 // ---------------------------------------------------------------------------------------------
 // Subtracting a path from a covered area (gdusubtract.cpp)
 
 // The part of shape B outside covered area A, open form (outline runs) or closed form (area);
-// with grow, A becomes the union. Output room: 4096 points. 1 or 0.
+// with grow, A (room for coveredCapacity points) becomes the union. Output room: 4095 points.
+// 1, or 0 on failure with A unchanged.
 [[nodiscard]] int GduSubtractCovered(POINT* coveredPoints, BYTE* coveredTypes, int* coveredCount,
                                      int coveredCapacity, const POINT* shapePoints,
                                      const BYTE* shapeTypes, int shapeCount, POINT* outPoints,

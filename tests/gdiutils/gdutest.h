@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct TestPath {
@@ -74,6 +75,44 @@ inline double ShoelaceArea(const POINT* p, int n)
 
 // The library started on the colour fixture's configuration (its ink library, message boxes
 // answered), stopped after each test.
+// Area covered by the closed subpaths of a polyline path under the even-odd rule: each
+// subpath's shoelace area, added or taken away by how many of the others enclose it (tested at
+// the middle of its first edge, moved a little to one side and the other).
+inline double EvenOddArea(const POINT* points, const BYTE* types, int count)
+{
+    std::vector<std::pair<int, int>> subpaths;
+    for (int i = 0; i < count; ++i)
+        if ((types[i] & 0xC0) == 0)
+            subpaths.push_back({i, 0});
+    for (size_t k = 0; k < subpaths.size(); ++k)
+        subpaths[k].second = (k + 1 < subpaths.size() ? subpaths[k + 1].first : count) - subpaths[k].first;
+    auto inside = [&](double x, double y, size_t skip) {
+        bool in = false;
+        for (size_t k = 0; k < subpaths.size(); ++k) {
+            if (k == skip)
+                continue;
+            const POINT* p = points + subpaths[k].first;
+            int n = subpaths[k].second;
+            for (int i = 0; i < n; ++i) {
+                POINT a = p[i], b = p[(i + 1) % n];
+                if ((a.y > y) != (b.y > y) && a.x + (y - a.y) * (b.x - a.x) / double(b.y - a.y) > x)
+                    in = !in;
+            }
+        }
+        return in;
+    };
+    double total = 0;
+    for (size_t k = 0; k < subpaths.size(); ++k) {
+        const POINT* p = points + subpaths[k].first;
+        int n = subpaths[k].second;
+        double area = ShoelaceArea(p, n);
+        double mx = (p[0].x + p[1].x) / 2.0 + 0.01 * (p[1].y - p[0].y);
+        double my = (p[0].y + p[1].y) / 2.0 - 0.01 * (p[1].x - p[0].x);
+        total += inside(mx, my, k) ? -area : area;
+    }
+    return total;
+}
+
 class GduTest : public colourtest::ColourTest {
 protected:
     void SetUp() override
