@@ -212,4 +212,42 @@ TEST_F(BarFrameTest, ArrangementWrapsBarsPastTheEndOfTheirRow)
     EXPECT_GE(rcText.top, rcStandard.bottom);
 }
 
+TEST_F(BarFrameTest, DraggingAFloatingFramesEdgeRewrapsTheItems)
+{
+    WOrvexToolBar* standard = Bar(11550);
+    BarFloat(Frame(), standard, 100, 200, CBRS_ALIGN_TOP);
+    Pump();
+    CWnd* miniFrame = standard->m_pDockBar->GetParent();
+    CRect before;
+    miniFrame->GetWindowRect(&before);
+    // The right edge dragged to a third of the width.
+    const CPoint edge(before.right - 1, (before.top + before.bottom) / 2 + 4);
+    const CPoint target(before.left + before.Width() / 3, edge.y);
+    Drag(edge, {CPoint(edge.x - 20, edge.y), target});
+    CRect after;
+    miniFrame->GetWindowRect(&after);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_LT(after.Width(), before.Width() / 2);
+    EXPECT_GT(after.Height(), before.Height());
+    EXPECT_LT(standard->m_floatWrapWidth, before.Width());
+    // The frame fits the bar laid out at its new wrap width.
+    EXPECT_EQ(standard->m_floatSize, standard->CalcSize(BAR_STATE_FLOATING));
+}
+
+TEST_F(BarFrameTest, VisibilityIsRememberedAndRestoredForPreview)
+{
+    Bar(11552)->ShowBar(TRUE, FALSE);
+    BarKeepVisibility(1, Frame());
+    EXPECT_EQ(Bar(11552)->m_visibleMemo, 1);
+    EXPECT_EQ(Bar(901)->m_visibleMemo, 0);
+    // The preview hides every bar; leaving it shows exactly those that were visible.
+    for (WOrvexToolBar* bar : BarListOf(Frame())->bars)
+        Frame()->ShowControlBar(bar, FALSE, FALSE);
+    BarKeepVisibility(0, Frame());
+    for (WOrvexToolBar* bar : BarListOf(Frame())->bars)
+        EXPECT_EQ(bar->IsVisible() != FALSE, bar->m_visibleMemo == 1) << bar->m_barId;
+    EXPECT_TRUE(Bar(11552)->IsVisible());
+    EXPECT_TRUE(Bar(11550)->IsVisible());
+}
+
 }  // namespace
