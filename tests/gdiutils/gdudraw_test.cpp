@@ -1,0 +1,324 @@
+// Paths, fills, outlines and greeked text drawn on a 64 x 64 memory DC (one world unit a pixel,
+// y up from the bottom row), checked at named pixels.
+#include "tests/gdiutils/gdutest.h"
+
+#include <cstring>
+
+namespace {
+
+using colourtest::rgb;
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+FillUniform uniform(ColorValue colour)
+{
+    FillUniform f{};
+    f.header.type = FillTypeUniform;
+    f.color = colour;
+    return f;
+}
+
+OutlineRecord outline(LONG width, ColorValue colour)
+{
+    OutlineRecord o;
+    OutlineRecordInitDefault(&o, TRUE);
+    o.width = width;
+    o.color = colour;
+    return o;
+}
+
+using GduDrawTest = GduCanvasTest;
+
+TEST_F(GduDrawTest, UniformFillAndTouchedBounds)
+{
+    TestPath square = TestPath().rect(10, 10, 30, 30);
+    FillUniform red = uniform(rgb(255, 0, 0));
+    WorldRect touched{};
+    EXPECT_EQ(GduDrawPathOnDC(&context, square.count(), square.points.data(), square.types.data(),
+                              &red.header, nullptr, 0, nullptr, &touched),
+              1);
+    EXPECT_EQ(at(20, 20), kRed);
+    EXPECT_EQ(at(5, 5), kWhite);
+    EXPECT_EQ(at(40, 20), kWhite);
+    EXPECT_EQ(touched.left, 10);
+    EXPECT_EQ(touched.right, 30);
+    EXPECT_EQ(touched.top, 30);
+    EXPECT_EQ(touched.bottom, 10);
+}
+
+TEST_F(GduDrawTest, PathWithoutCloseFlagGetsOutlineButNoFill)
+{
+    TestPath open;
+    open.move(10, 10, 0x00).line(40, 10).line(40, 40).line(10, 40).line(10, 10);
+    FillUniform red = uniform(rgb(255, 0, 0));
+    OutlineRecord pen = outline(1, rgb(0, 0, 0));
+    GduDrawPathOnDC(&context, open.count(), open.points.data(), open.types.data(), &red.header, &pen, 0, nullptr,
+                    nullptr);
+    EXPECT_EQ(at(25, 25), kWhite); // no fill
+    EXPECT_EQ(at(25, 10), kBlack); // the outline
+}
+
+TEST_F(GduDrawTest, OneNodeDrawsNothingAndDegenerateBoundsWiden)
+{
+    TestPath dot;
+    dot.move(20, 20);
+    FillUniform red = uniform(rgb(255, 0, 0));
+    EXPECT_EQ(GduDrawPathOnDC(&context, 1, dot.points.data(), dot.types.data(), &red.header, nullptr, 0, nullptr,
+                              nullptr),
+              1);
+    EXPECT_EQ(canvas->inkCount(), 0);
+    TestPath line;
+    line.move(10, 20, 0x00).line(40, 20);
+    OutlineRecord pen = outline(1, rgb(0, 0, 0));
+    WorldRect touched{};
+    GduDrawPathOnDC(&context, line.count(), line.points.data(), line.types.data(), nullptr, &pen, 0, nullptr,
+                    &touched);
+    EXPECT_EQ(touched.top, 21);
+    EXPECT_EQ(touched.bottom, 19);
+}
+
+TEST_F(GduDrawTest, FountainWithoutLayoutFailsAndRestoresDrawnBounds)
+{
+    FillFountain fountain{};
+    fountain.header.type = FillTypeFountain;
+    fountain.kind = 1;
+    TestPath square = TestPath().rect(10, 10, 30, 30);
+    WorldRect outer{};
+    WorldRect* previous = GduSetDrawnBounds(&outer);
+    WorldRect touched{};
+    EXPECT_EQ(GduDrawPathOnDC(&context, square.count(), square.points.data(), square.types.data(),
+                              &fountain.header, nullptr, 0, nullptr, &touched),
+              0);
+    EXPECT_EQ(GduSetDrawnBounds(previous), &outer);
+    FillUniform red = uniform(rgb(255, 0, 0));
+    WorldRect box{0, 10, 10, 0};
+    EXPECT_EQ(GduTextRunComplexFill(&context, &box, &red.header, 1), 0);
+    EXPECT_EQ(canvas->inkCount(), 0);
+}
+
+TEST_F(GduDrawTest, OutlineOrderBehindAndHidden)
+{
+    TestPath square = TestPath().rect(10, 10, 30, 30);
+    FillUniform red = uniform(rgb(255, 0, 0));
+    OutlineRecord pen = outline(4, rgb(0, 0, 0));
+    // Drawn after the fill, the outline shows on the edge; behind the fill, the fill covers its
+    // inner half.
+    GduDrawPathOnDC(&context, square.count(), square.points.data(), square.types.data(), &red.header, &pen, 0,
+                    nullptr, nullptr);
+    EXPECT_EQ(at(20, 11), kBlack);
+    EXPECT_EQ(at(20, 9), kBlack);
+    PatBlt(canvas->dc(), 0, 0, kSize, kSize, WHITENESS);
+    pen.flags |= OutlineBehindFill;
+    GduDrawPathOnDC(&context, square.count(), square.points.data(), square.types.data(), &red.header, &pen, 0,
+                    nullptr, nullptr);
+    EXPECT_EQ(at(20, 11), kRed);
+    EXPECT_EQ(at(20, 9), kBlack);
+    PatBlt(canvas->dc(), 0, 0, kSize, kSize, WHITENESS);
+    pen.flags = OutlineKindNone;
+    GduDrawPathOnDC(&context, square.count(), square.points.data(), square.types.data(), nullptr, &pen, 0,
+                    nullptr, nullptr);
+    EXPECT_EQ(canvas->inkCount(), 0);
+}
+
+TEST_F(GduDrawTest, ThickOutlineJoinsAndCaps)
+{
+    struct Case {
+        const char* name;
+        WORD join;
+        WORD cap;
+        bool closed;
+        POINT probe;
+        COLORREF expected;
+    };
+    // A 6-unit outline: half width 3. The square's corner at (10, 10); the open line ends at
+    // (50, 40).
+    const Case cases[] = {
+        {"miter fills the corner", 0, 0, true, {8, 8}, kBlack},
+        {"bevel leaves the corner", 2, 0, true, {8, 8}, kWhite},
+        {"round leaves the far corner", 1, 0, true, {7, 7}, kWhite},
+        {"round covers the arc", 1, 0, true, {8, 8}, kBlack},
+        {"butt cap stops at the end", 0, 0, false, {52, 40}, kWhite},
+        {"square cap reaches half the width beyond", 0, 2, false, {52, 40}, kBlack},
+        {"round cap reaches half the width beyond", 0, 1, false, {52, 40}, kBlack},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PatBlt(canvas->dc(), 0, 0, kSize, kSize, WHITENESS);
+        OutlineRecord pen = outline(6, rgb(0, 0, 0));
+        pen.lineJoin = c.join;
+        pen.lineCap = c.cap;
+        TestPath path;
+        if (c.closed)
+            path.rect(10, 10, 40, 40);
+        else
+            path.move(20, 40, 0x00).line(50, 40);
+        GduDrawOutline(&context, path.types.data(), path.points.data(), path.count(), &pen, 1,
+                       GduDefaultMiterLimit, nullptr, nullptr);
+        EXPECT_EQ(at(c.probe.x, c.probe.y), c.expected);
+        EXPECT_EQ(at(25, 25), kWhite);
+    }
+}
+
+TEST_F(GduDrawTest, ThinOrThickByDevicePixels)
+{
+    struct Case {
+        LONG width;
+        WORD stretch;
+        int thick;
+    };
+    const Case cases[] = {{1, 100, 0}, {3, 100, 0}, {4, 100, 1}, {3, 80, 1}, {3, 90, 0}, {4, 90, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " at " << c.stretch);
+        OutlineRecord pen = outline(c.width, rgb(0, 0, 0));
+        pen.stretch = c.stretch;
+        EXPECT_EQ(GduOutlineIsThick(sdc, &pen, nullptr), c.thick);
+    }
+    OutlineRecord none = outline(10, rgb(0, 0, 0));
+    none.flags = OutlineKindNone;
+    EXPECT_EQ(GduOutlineIsThick(sdc, &none, nullptr), 0);
+    // Without a device the threshold is 8 world units.
+    OutlineRecord seven = outline(7, rgb(0, 0, 0));
+    OutlineRecord eight = outline(8, rgb(0, 0, 0));
+    EXPECT_EQ(GduOutlineIsThick(nullptr, &seven, nullptr), 0);
+    EXPECT_EQ(GduOutlineIsThick(nullptr, &eight, nullptr), 1);
+}
+
+TEST_F(GduDrawTest, DashPeriodOnAThinLine)
+{
+    OutlineRecord pen = outline(1, rgb(0, 0, 0));
+    pen.flags = OutlineKindDashed;
+    pen.dashCount = 2;
+    pen.dashes[0] = 4;
+    pen.dashes[1] = 4;
+    TestPath line;
+    line.move(0, 30, 0x00).line(40, 30);
+    GduDrawOutline(&context, line.types.data(), line.points.data(), line.count(), &pen, 1, GduDefaultMiterLimit,
+                   nullptr, nullptr);
+    // Dashes at 0-4, 8-12, 16-20 ...; gaps between.
+    const char* expected = "XXXX....XXXX....XXXX....";
+    for (int x = 0; x < 24; ++x)
+        EXPECT_EQ(at(x, 30) == kBlack, expected[x] == 'X') << "x = " << x;
+    // Eleven entries or all zero draw the line solid.
+    for (int variant = 0; variant < 2; ++variant) {
+        PatBlt(canvas->dc(), 0, 0, kSize, kSize, WHITENESS);
+        pen.dashCount = variant == 0 ? 11 : 2;
+        if (variant == 1)
+            pen.dashes[0] = pen.dashes[1] = 0;
+        GduDrawOutline(&context, line.types.data(), line.points.data(), line.count(), &pen, 1,
+                       GduDefaultMiterLimit, nullptr, nullptr);
+        for (int x = 0; x < 24; ++x)
+            EXPECT_EQ(at(x, 30), kBlack) << "variant " << variant << " x = " << x;
+    }
+}
+
+struct Contours {
+    int calls = 0;
+    double area = 0;
+};
+
+int CALLBACK takeContour(const POINT* points, int count, void* data)
+{
+    auto* c = static_cast<Contours*>(data);
+    ++c->calls;
+    c->area += ShoelaceArea(points, count);
+    return 1;
+}
+
+TEST_F(GduDrawTest, WithoutDeviceEveryPolygonGoesToTheProcedure)
+{
+    OutlineRecord pen = outline(100, rgb(0, 0, 0));
+    pen.lineJoin = 2; // bevel: four segment polygons only
+    TestPath square = TestPath().rect(0, 0, 1000, 1000);
+    Contours got;
+    EXPECT_EQ(GduDrawOutline(nullptr, square.types.data(), square.points.data(), square.count(), &pen, 1,
+                             GduDefaultMiterLimit, takeContour, &got),
+              1);
+    EXPECT_EQ(got.calls, 4);
+    // Each side's polygon: the 1000 x 100 band, plus the outer bevel triangle (50 x 50 / 2) at
+    // its end, less the inner triangle of the same size that the next side covers.
+    EXPECT_NEAR(got.area, 4 * (1000 * 100 + 1250 - 1250), 1e-6);
+    pen.lineJoin = 0;
+    got = Contours{};
+    GduDrawOutline(nullptr, square.types.data(), square.points.data(), square.count(), &pen, 1,
+                   GduDefaultMiterLimit, takeContour, &got);
+    EXPECT_EQ(got.calls, 8); // four segments and four miters
+}
+
+TEST_F(GduDrawTest, LinearFountainBandsInsideTheShapeOnly)
+{
+    FillFountain fountain{};
+    fountain.header.type = FillTypeFountain;
+    fountain.kind = 1;
+    fountain.steps = 2;
+    fountain.stopCount = 2;
+    fountain.stops[0].color = rgb(0, 0, 0);
+    fountain.stops[0].position = 0;
+    fountain.stops[1].color = rgb(255, 255, 255);
+    fountain.stops[1].position = 100;
+    canvas->noise(7);
+    const COLORREF outside = at(5, 5);
+    TestPath square = TestPath().rect(10, 10, 50, 50);
+    WorldRect layout{10, 50, 50, 10};
+    EXPECT_EQ(GduDrawPathOnDC(&context, square.count(), square.points.data(), square.types.data(),
+                              &fountain.header, nullptr, 0, &layout, nullptr),
+              1);
+    EXPECT_EQ(at(15, 30), kBlack);  // first step on the left (angle 0)
+    EXPECT_EQ(at(45, 30), kWhite);  // last step on the right
+    EXPECT_EQ(at(5, 5), outside);   // outside the shape unchanged
+}
+
+TEST_F(GduDrawTest, GreekedCharactersAreBoxes)
+{
+    context.greekThreshold = 5;
+    AffineMatrix identity;
+    MatSetIdentity(&identity);
+    POINT box[5];
+    EXPECT_EQ(GduIsGreeked(&context, 4, {10, 10}, &identity, box), 1);
+    EXPECT_EQ(GduIsGreeked(&context, 6, {10, 10}, &identity, box), 0);
+    context.greekThreshold = 0;
+    EXPECT_EQ(GduIsGreeked(&context, 4, {10, 10}, &identity, box), 0);
+    // The box: a third of the size wide and two thirds high from the position.
+    EXPECT_EQ(box[0].x, 10);
+    EXPECT_EQ(box[2].x, 11);
+    EXPECT_EQ(box[2].y, 12);
+    // A greeked run on the screen fills its boxes with the brush and draws no text.
+    context.greekThreshold = 5;
+    FillUniform red = uniform(rgb(255, 0, 0));
+    uint16_t chars[2] = {'A', 'B'};
+    POINT positions[2] = {{10, 10}, {40, 40}};
+    // Size 4 on a one-to-one mapping: 4 device pixels, below the threshold. The boxes run from
+    // each position 1 unit wide and 2 high (a third and two thirds of 4, truncated).
+    EXPECT_EQ(GduDrawTextOnDC(&context, 0, 4, chars, 2, positions, &identity, nullptr, &red.header, nullptr, 0,
+                              nullptr, nullptr),
+              1);
+    EXPECT_EQ(at(10, 11), kRed);
+    EXPECT_EQ(at(40, 41), kRed);
+    EXPECT_EQ(at(25, 25), kWhite);
+    EXPECT_LE(canvas->inkCount(), 2 * 2 * 3);
+    EXPECT_EQ(GduDrawTextOnDC(&context, 0, 30, chars, 0, positions, &identity, nullptr, &red.header, nullptr, 0,
+                              nullptr, nullptr),
+              1);
+}
+
+TEST_F(GduDrawTest, FillRecordSizes)
+{
+    FillFountain fountain{};
+    fountain.header.type = FillTypeFountain;
+    fountain.stopCount = 3;
+    EXPECT_EQ(GduFillRecordSize(&fountain.header), 100u);
+    EXPECT_EQ(GduFillRecordSize(nullptr), 1668u);
+    fountain.stopCount = 60000; // a damaged count is held to 101 stops
+    EXPECT_EQ(GduFillRecordSize(&fountain.header), 52u + 16u * 101u);
+    const struct {
+        WORD type;
+        DWORD size;
+    } sizes[] = {{1, 32}, {6, 18}, {7, 64}, {8, 64}, {9, 48}, {10, 48}, {11, 252}, {3, 4}, {0, 4}};
+    for (const auto& s : sizes) {
+        FillRecord r{s.type, 0};
+        EXPECT_EQ(GduFillRecordSize(&r), s.size) << s.type;
+    }
+}
+
+} // namespace

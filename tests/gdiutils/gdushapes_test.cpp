@@ -1,0 +1,141 @@
+#include "tests/gdiutils/gdutest.h"
+
+namespace {
+
+using GduShapesTest = GduTest;
+
+TEST_F(GduShapesTest, EllipseNodeCounts)
+{
+    struct Case {
+        const char* name;
+        Angle start, end;
+        int pie;
+        int capacity;
+        int nodes;
+    };
+    const Case cases[] = {
+        {"quarter arc", 0, 90000000, 0, 16, 4},
+        {"full ellipse", 0, 360000000, 0, 16, 13},
+        // From 45 degrees the turn is cut at 90, 180, 270 and 360: five pieces.
+        {"full ellipse from 45 degrees", 45000000, 45000000, 0, 16, 16},
+        {"pie of a half circle", 0, 180000000, 1, 18, 9},
+        {"arc across 360 degrees is cut there", 350000000, 10000000, 0, 16, 7},
+        {"capacity 5", 0, 90000000, 0, 5, 0},
+        {"capacity too small for the figure", 0, 360000000, 0, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        POINT points[18];
+        BYTE types[18];
+        EXPECT_EQ(GduEllipseToPath(0, 0, 1000, 1000, 0, 0, c.start, c.end, 1, c.pie, 0, c.capacity, points, types),
+                  c.nodes);
+    }
+}
+
+TEST_F(GduShapesTest, EllipseAreaAndPlacement)
+{
+    POINT points[16];
+    BYTE types[16];
+    const LONG w = 200000, h = 100000;
+    int n = GduEllipseToPath(5000, -3000, w, h, 0, 0, 0, 360000000, 1, 0, 0, 16, points, types);
+    ASSERT_EQ(n, 13);
+    EXPECT_EQ(types[0] & 0x08, 0x08);
+    EXPECT_EQ(types[12] & 0x08, 0x08);
+    // Points are placed by adding 0.5 and truncating toward zero.
+    EXPECT_EQ(points[0].x, 5000 + w / 2);
+    EXPECT_EQ(points[0].y, -2999);
+    GduDrawContext context;
+    GduInitDrawContext(&context, nullptr, nullptr);
+    const POINT* poly;
+    const INT* counts;
+    int total = 0, polygons = 0;
+    GduPathToPolygons(&context, types, points, n, &poly, &counts, &total, &polygons, nullptr, nullptr);
+    ASSERT_EQ(polygons, 1);
+    double expected = 3.14159265358979 * (w / 2.0) * (h / 2.0);
+    EXPECT_NEAR(ShoelaceArea(poly, total) / expected, 1.0, 0.002);
+}
+
+TEST_F(GduShapesTest, RectanglesPlainRoundedAndTurned)
+{
+    POINT points[17];
+    BYTE types[17];
+    EXPECT_EQ(GduRectToPath(0, 0, 100, 50, 10, 0, 16, points, types), 0);
+    EXPECT_EQ(GduRectToPath(0, 0, 100, 50, 0, 0, 5, points, types), 5);
+    EXPECT_EQ(points[0].x, -49); // -50 + 0.5 truncated toward zero
+    EXPECT_EQ(points[0].y, -24);
+    EXPECT_EQ(points[2].x, 50);
+    EXPECT_EQ(points[2].y, 25);
+    const BYTE plain[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(types[i], plain[i]);
+    EXPECT_EQ(GduRectToPath(0, 0, 100, 50, 10, 0, 17, points, types), 17);
+    EXPECT_EQ(types[0], 0x1C);
+    EXPECT_EQ(types[16], 0x98);
+    // A quarter turn about the centre: the 100 x 50 rectangle stands 50 wide and 100 high.
+    GduRectToPath(1000, 1000, 100, 50, 0, 90000000, 5, points, types);
+    WorldRect bounds;
+    GduPointsBounds(points, 5, &bounds);
+    EXPECT_EQ(bounds.right - bounds.left, 50);
+    EXPECT_EQ(bounds.top - bounds.bottom, 100);
+    EXPECT_EQ((bounds.right + bounds.left) / 2, 1000);
+    GduRectToPoints(1, 9, 5, 2, points, types);
+    EXPECT_EQ(points[2].x, 5);
+    EXPECT_EQ(points[2].y, 2);
+    EXPECT_EQ(types[4], 0x48);
+}
+
+TEST_F(GduShapesTest, UnitsAndPackedWords)
+{
+    EXPECT_EQ(GduMilsToWorld(0x1FFFF), -254);
+    EXPECT_EQ(GduWorldToMils(-253), 0);
+    EXPECT_EQ(GduWorldToMils(2540), 10);
+    const int16_t mils[4] = {1, -1, 100, 0};
+    LONG world[4];
+    GduMilsRectToWorld(mils, world);
+    EXPECT_EQ(world[1], -254);
+    EXPECT_EQ(world[2], 25400);
+    GduPackedWord parts;
+    GduSplitPackedWord(0xFFFFFFFFu, &parts);
+    EXPECT_EQ(parts.low18, 0x3FFFF);
+    EXPECT_EQ(parts.high11, 0x7FF);
+    DWORD word = 0xE0000000u;
+    GduJoinPackedWord(&parts, &word);
+    EXPECT_EQ(word, 0x1FFFFFFFu);
+}
+
+TEST_F(GduShapesTest, ReversedSubpathKeepsCurvesAndCloses)
+{
+    TestPath path;
+    path.move(0, 0).line(100, 0).curve({100, 50}, {50, 100}, {0, 100}).line(0, 0, 0x4C);
+    GduReverseSubpath(path.points.data(), path.types.data(), path.count());
+    const BYTE kinds[6] = {0x00, 0x40, 0xC0, 0xC0, 0x80, 0x40};
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(path.types[i] & 0xC0, kinds[i]) << i;
+    EXPECT_EQ(path.points[2].x, 50); // control points in reverse order
+    EXPECT_EQ(path.points[3].x, 100);
+    EXPECT_EQ(path.types[0] & 0x08, 0x08);
+    EXPECT_EQ(path.types[5] & 0x08, 0x08);
+}
+
+TEST_F(GduShapesTest, PathPredicatesAndClosing)
+{
+    EXPECT_FALSE(GduPathHasOpenSubpath(nullptr, 0));
+    TestPath closed = TestPath().rect(0, 0, 10, 10);
+    EXPECT_FALSE(GduPathHasOpenSubpath(closed.types.data(), closed.count()));
+    TestPath mixed;
+    mixed.move(0, 0, 0x00).line(10, 0).line(10, 10);
+    mixed.rect(20, 20, 30, 30);
+    EXPECT_TRUE(GduPathHasOpenSubpath(mixed.types.data(), mixed.count()));
+    EXPECT_TRUE(GduPathHasCloseFlag(mixed.types.data(), mixed.count()));
+    std::vector<POINT> out(mixed.points.size() + 2);
+    std::vector<BYTE> types(out.size());
+    int n = 0;
+    GduCloseSubpaths(mixed.points.data(), mixed.types.data(), mixed.count(), out.data(), types.data(), &n);
+    EXPECT_EQ(n, mixed.count() + 1);
+    EXPECT_EQ(types[3], 0x48);
+    EXPECT_EQ(out[3].x, 0);
+    int length = 0;
+    EXPECT_EQ(GduSubpathLength(mixed.types.data(), mixed.count(), &length), 3);
+}
+
+} // namespace
