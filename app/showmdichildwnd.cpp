@@ -50,8 +50,12 @@ BOOL CShowMDIChildWnd::PreCreateWindow(CREATESTRUCT& cs)
 void CShowMDIChildWnd::ActivateFrame(int nCmdShow)
 {
     if (windowCount() == 1) {
-        if (CPreferencesStore* pStore = preferencesStore())
-            nCmdShow = std::atoi(pStore->m_strChildShowCommand);
+        // A stored command that shows no window (hidden, or text that is no command) would
+        // open the presentation invisible: the requested command stands then.
+        CPreferencesStore* pStore = preferencesStore();
+        int nStored = pStore != nullptr ? std::atoi(pStore->m_strChildShowCommand) : 0;
+        if (nStored >= SW_SHOWNORMAL && nStored <= SW_FORCEMINIMIZE)
+            nCmdShow = nStored;
     }
     CMDIChildWnd::ActivateFrame(nCmdShow);
 }
@@ -73,18 +77,26 @@ int CShowMDIChildWnd::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
+BOOL CShowMDIChildWnd::DestroyWindow()
+{
+    // The show command is read while the window still shows as the user left it: the MDI
+    // client restores a maximised child on its way out.
+    if (m_hWnd != nullptr) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        if (::GetWindowPlacement(m_hWnd, &placement))
+            m_nLastShowCommand = placement.showCmd;
+    }
+    return CMDIChildWnd::DestroyWindow();
+}
+
 void CShowMDIChildWnd::OnDestroy()
 {
     CMDIChildWnd::OnDestroy();
     if (--windowCount() > 0)
         return;
-    CPreferencesStore* pStore = preferencesStore();
-    if (pStore == nullptr)
-        return;
-    WINDOWPLACEMENT placement{};
-    placement.length = sizeof placement;
-    ::GetWindowPlacement(m_hWnd, &placement);
-    pStore->m_strChildShowCommand.Format("%u", placement.showCmd);
+    if (CPreferencesStore* pStore = preferencesStore())
+        pStore->m_strChildShowCommand.Format("%u", m_nLastShowCommand);
 }
 
 void CShowMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd)

@@ -14,6 +14,7 @@ public:
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // The only presentation window opens as the last one closed (normal or maximised).
     void ActivateFrame(int nCmdShow = -1) override;
+    BOOL DestroyWindow() override;
 
     // Presentation windows open now.
     static int GetWindowCount();
@@ -25,4 +26,8 @@ protected:
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    // The show command the window had when it was asked to go.
+    UINT m_nLastShowCommand = SW_SHOWNORMAL;
 };

@@ -212,6 +212,10 @@ void ShowAppTest::Shoot(const char* step)
     std::string folder = std::string(root && *root ? root : "/tmp") + "/shots";
     std::filesystem::create_directories(folder);
     std::string path = folder + "/" + testName() + "-" + step + ".png";
+    // Everything on the screen is drawn as it stands now.
+    ::RedrawWindow(::GetDesktopWindow(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    platform::WinPumpMessages();
     HDC hdc = ::GetDC(nullptr);
     EXPECT_TRUE(GdiSavePng(hdc, path.c_str())) << path;
     ::ReleaseDC(nullptr, hdc);
