@@ -52,23 +52,18 @@ constexpr int kRowGap = 4;
 // The client inset of a bar's items.
 constexpr int kClientInset = 2;
 
-// The command-update object of the bar's items.
-class WToolBarCmdUI : public CCmdUI {
-public:
-    void Enable(BOOL bOn) override
-    {
-        m_pItem->SetEnabled(bOn);
-        m_bEnableChanged = TRUE;
-    }
-    void SetCheck(int nCheck) override { m_pItem->SetCheck(nCheck); }
-    void SetRadio(BOOL bOn) override { m_pItem->SetCheck(bOn ? 1 : 0); }
-    void SetText(LPCSTR lpszText) override { m_pItem->SetText(lpszText); }
-    void SetCommand(int id) { m_pItem->SetCurrentCommand(id); }
-
-    WToolBarItem* m_pItem = nullptr;
-};
-
 } // namespace
+
+void WToolBarCmdUI::Enable(BOOL bOn)
+{
+    m_pItem->SetEnabled(bOn);
+    m_bEnableChanged = TRUE;
+}
+
+void WToolBarCmdUI::SetCheck(int nCheck) { m_pItem->SetCheck(nCheck); }
+void WToolBarCmdUI::SetRadio(BOOL bOn) { m_pItem->SetCheck(bOn ? 1 : 0); }
+void WToolBarCmdUI::SetText(LPCSTR lpszText) { m_pItem->SetText(lpszText); }
+void WToolBarCmdUI::SetCommand(int id) { m_pItem->SetCurrentCommand(id); }
 
 WOrvexToolBar::~WOrvexToolBar()
 {

@@ -20,6 +20,20 @@
 class CArchive;
 class WToolBarItem;
 
+// The command-update object the bars hand to update handlers: the framework's operations reach
+// the item, and SetCommand tells a last-used flyout button which command to show. An update
+// handler of such a button's id calls it through dynamic_cast<WToolBarCmdUI*>(pCmdUI).
+class WToolBarCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL bOn = TRUE) override;
+    void SetCheck(int nCheck = 1) override;
+    void SetRadio(BOOL bOn = TRUE) override;
+    void SetText(LPCSTR lpszText) override;
+    void SetCommand(int id);
+
+    WToolBarItem* m_pItem = nullptr;
+};
+
 class WOrvexToolBar : public CControlBar {
     DECLARE_DYNAMIC(WOrvexToolBar)
 public:

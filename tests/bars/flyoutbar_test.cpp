@@ -159,6 +159,34 @@ TEST_F(FlyoutTest, TheShownCommandFollowsTheUpdateAndRefusesUnknownIds)
     EXPECT_EQ(button->ShownCommand(), 32913);
 }
 
+// An update handler tells a last-used flyout button which command to show and checks it.
+class CShownCommandTarget : public CCmdTarget {
+public:
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override
+    {
+        if (nID == 32981 && nCode == static_cast<int>(CN_UPDATE_COMMAND_UI) && pHandlerInfo == nullptr) {
+            auto* state = static_cast<CCmdUI*>(pExtra);
+            if (auto* update = dynamic_cast<WToolBarCmdUI*>(state))
+                update->SetCommand(32913);
+            state->SetCheck(1);
+            return TRUE;
+        }
+        return CCmdTarget::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+};
+
+TEST_F(FlyoutTest, TheUpdateSetsTheShownCommandOfALastUsedButton)
+{
+    auto* button = dynamic_cast<WToolBarLastUsedButton*>(Toolbox()->GetItem(IndexOf(Toolbox(), 32981)));
+    CShownCommandTarget target;
+    WToolBarCmdUI state;
+    state.m_pItem = button;
+    state.m_nID = 32981;
+    state.DoUpdate(&target, TRUE);
+    EXPECT_EQ(button->ShownCommand(), 32913);
+    EXPECT_EQ(button->GetCheck(), 1);
+}
+
 TEST_F(FlyoutTest, ARestingPointerShowsTheTipAndTheStatusText)
 {
     WOrvexToolBar* standard = Bar(11550);
