@@ -7,6 +7,7 @@
 #include "bars/toolbar/orvextoolbar.h"
 #include "bars/toolbar/toolbaritem.h"
 #include "platform/framework/dockbar.h"
+#include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 
 #include <gtest/gtest.h>
@@ -179,6 +180,29 @@ TEST_F(BarFrameTest, CustomisingEnablesAndUnchecksEveryItem)
     BarModule().customising = 0;
     EXPECT_TRUE(text->GetItem(bold)->IsEnabled());
     EXPECT_EQ(dynamic_cast<WToolBarButton*>(text->GetItem(bold))->GetCheck(), 0);
+}
+
+TEST_F(BarFrameTest, TheContextMenuListsTheBarsAndShowsTheOneChosen)
+{
+    ASSERT_FALSE(Bar(11552)->IsWindowVisible());
+    WOrvexToolBar* standard = Bar(11550);
+    CRect client;
+    standard->GetClientRect(&client);
+    CPoint point(client.right - 3, client.bottom - 3);
+    standard->ClientToScreen(&point);
+    // The menu: "Toolbars...", a separator, then Toolbox, Standard, Text, Layout ... (the hidden
+    // flyout bars are not listed). Five steps down reach Layout.
+    platform::WinInjectMouseMove(point.x, point.y);
+    platform::WinInjectMouseButton(VK_RBUTTON, true, point.x, point.y);
+    platform::WinInjectMouseButton(VK_RBUTTON, false, point.x, point.y);
+    for (int i = 0; i < 5; ++i) {
+        platform::WinInjectKey(VK_DOWN, true);
+        platform::WinInjectKey(VK_DOWN, false);
+    }
+    platform::WinInjectKey(VK_RETURN, true);
+    platform::WinInjectKey(VK_RETURN, false);
+    Pump();
+    EXPECT_TRUE(Bar(11552)->IsWindowVisible());
 }
 
 TEST_F(BarFrameTest, HelpHitTestAnswersTheItemOrTheBar)
