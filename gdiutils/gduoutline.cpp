@@ -4,8 +4,10 @@
 #include "gdiutils/gdufill_internal.h"
 
 #include "colour/colourfx.h"
+#include "fills/arrowlib.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -102,6 +104,7 @@ struct Segment {
     std::vector<Vec> points;
     Vec startDir, endDir;
     BYTE endType = 0;
+    bool curve = false;
 };
 
 // The drawing target: the device (polygons filled with the outline's brush, WINDING) or the
@@ -186,6 +189,7 @@ std::vector<Subpath> buildSubpaths(const ScaledDC* flattenDc, int level, const B
             if (length(seg.endDir) == 0)
                 seg.endDir = p3 - p0;
             seg.endType = types[i];
+            seg.curve = true;
             if (seg.points.size() >= 2 && length(seg.startDir) > 0)
                 sub.segments.push_back(std::move(seg));
             last = points[i];
@@ -352,6 +356,119 @@ std::vector<std::vector<Vec>> dashPieces(const Subpath& sub, const Nib& nib,
     return pieces;
 }
 
+// An arrowhead at one open end of a subpath.
+struct ArrowEnd {
+    MemHandle shape = 0;
+    Vec point;    // where the line ended before any pull-back
+    Vec outward;  // direction leaving the line
+    bool start = false;
+    bool curveEnd = false;
+    double place = 0; // distance beyond the point at which the shape's origin goes
+};
+
+// Reads the shape's line end offset, nodes and points; false for a missing or damaged block.
+bool readArrowShape(MemHandle shape, LONG* lineEnd, std::vector<POINT>* points, std::vector<BYTE>* types)
+{
+    BYTE* pointBytes = nullptr;
+    BYTE* typeBytes = nullptr;
+    if (!shape || !ArrowShapeArrays(shape, &pointBytes, &typeBytes))
+        return false;
+    const BYTE* block = static_cast<const BYTE*>(MemLock(shape, 0));
+    WORD n;
+    std::memcpy(lineEnd, block + kArrowShapeLineEnd, 4);
+    std::memcpy(&n, block + kArrowShapeNodeCount, 2);
+    n = std::min<WORD>(n, 4000);
+    points->resize(n);
+    types->assign(typeBytes, typeBytes + n);
+    for (WORD i = 0; i < n; ++i)
+        std::memcpy(&(*points)[i], pointBytes + 8 * size_t(i), 8);
+    return n >= 2;
+}
+
+// Pulls the line back under the arrowhead (when the end segment is a line at least as long as
+// the arrowhead) and works out where the arrowhead goes.
+void prepareArrow(ArrowEnd& arrow, Segment& seg, const Nib& nib)
+{
+    LONG lineEnd = 0;
+    std::vector<POINT> pts;
+    std::vector<BYTE> types;
+    if (!readArrowShape(arrow.shape, &lineEnd, &pts, &types)) {
+        arrow.shape = 0;
+        return;
+    }
+    Vec o = nib.offset(arrow.outward);
+    double lo = length(arrow.outward);
+    double t = lo > 0 ? std::fabs(cross(o, arrow.outward * (1 / lo))) * 2 : 0;
+    t = std::clamp(std::round(t), 3556.0, 127000.0);
+    const double arrowLength = std::max<LONG>(lineEnd, 0) * (t / 127000.0);
+    Vec& end = arrow.start ? seg.points.front() : seg.points.back();
+    Vec& other = arrow.start ? seg.points.back() : seg.points.front();
+    const double segLength = length(end - other);
+    if (!arrow.curveEnd && !seg.curve && segLength >= arrowLength && segLength > 0) {
+        end = end - arrow.outward * (arrowLength / lo);
+        arrow.place = 0;
+    } else {
+        arrow.place = arrowLength;
+    }
+}
+
+void drawArrow(GduDrawContext* context, const ArrowEnd& arrow, const Nib& nib, HBRUSH brush, COLORREF colour)
+{
+    LONG lineEnd = 0;
+    std::vector<POINT> pts;
+    std::vector<BYTE> types;
+    if (!arrow.shape || !readArrowShape(arrow.shape, &lineEnd, &pts, &types))
+        return;
+    const double lo = length(arrow.outward);
+    if (lo == 0)
+        return;
+    Vec o = nib.offset(arrow.outward);
+    double t = std::clamp(std::round(std::fabs(cross(o, arrow.outward * (1 / lo))) * 2), 3556.0, 127000.0);
+    const double scale = t / 127000.0;
+    const Vec at = arrow.point + arrow.outward * (arrow.place / lo);
+    const double c = arrow.outward.x / lo, s = arrow.outward.y / lo;
+    for (POINT& p : pts) {
+        double x = p.x * scale, y = p.y * scale * (arrow.start ? -1 : 1);
+        p = toPoint({at.x + x * c - y * s, at.y + x * s + y * c});
+    }
+    ScaledDC* sdc = context->dc;
+    HDC dc = sdc->hdc;
+    const int saved = SdcSaveDC(sdc);
+    SetPolyFillMode(dc, context->polyFillMode);
+    // Closed subpaths of the shape are filled, open ones stroked with a hairline.
+    HPEN hairline = CreatePen(PS_SOLID, 0, colour);
+    size_t first = 0;
+    while (first < pts.size()) {
+        size_t end = first + 1;
+        while (end < pts.size() && gduKind(types[end]) != 0)
+            ++end;
+        std::vector<POINT> sub(pts.begin() + long(first), pts.begin() + long(end));
+        std::vector<BYTE> subTypes(types.begin() + long(first), types.begin() + long(end));
+        if (subTypes.back() & GduNodeClose) {
+            const POINT* poly;
+            const INT* counts;
+            int total = 0, polygons = 0;
+            GduPathToPolygons(context, subTypes.data(), sub.data(), int(sub.size()), &poly, &counts, &total,
+                              &polygons, nullptr, nullptr);
+            HGDIOBJ oldBrush = SelectObject(dc, brush);
+            HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+            if (polygons > 0)
+                GduDrawPolygons(context, poly, counts, polygons, total);
+            SelectObject(dc, oldBrush);
+            SelectObject(dc, oldPen);
+        } else if (hairline) {
+            HGDIOBJ oldPen = SelectObject(dc, hairline);
+            GduDrawPolyline(sdc, sub.data(), int(sub.size()));
+            SelectObject(dc, oldPen);
+        }
+        first = end;
+    }
+    if (hairline)
+        DeleteObject(hairline);
+    if (saved)
+        SdcRestoreDC(sdc, -1);
+}
+
 } // namespace
 
 LONG GduOutlineExtent(const OutlineRecord* outline)
@@ -441,6 +558,35 @@ int GduDrawOutline(GduDrawContext* context, const BYTE* types, const POINT* poin
     }
 
     std::vector<Subpath> subpaths = buildSubpaths(flattenDc, flattenLevel, types, points, count);
+    // Arrowheads go on open ends, on a device only; the line is pulled back under them first.
+    std::vector<ArrowEnd> arrows;
+    if (sdc && (outline->startArrow || outline->endArrow)) {
+        for (Subpath& sub : subpaths) {
+            if (sub.closed || sub.segments.empty())
+                continue;
+            if (outline->startArrow) {
+                Segment& seg = sub.segments.front();
+                ArrowEnd a;
+                a.shape = outline->startArrow;
+                a.point = seg.points.front();
+                a.outward = seg.startDir * -1;
+                a.start = true;
+                a.curveEnd = seg.curve && !(outline->flags & 0x40);
+                prepareArrow(a, seg, nib);
+                arrows.push_back(a);
+            }
+            if (outline->endArrow) {
+                Segment& seg = sub.segments.back();
+                ArrowEnd a;
+                a.shape = outline->endArrow;
+                a.point = seg.points.back();
+                a.outward = seg.endDir;
+                a.curveEnd = seg.curve && !(outline->flags & 0x40);
+                prepareArrow(a, seg, nib);
+                arrows.push_back(a);
+            }
+        }
+    }
     Target target{context, proc, procData, {}};
     HDC dc = sdc ? sdc->hdc : nullptr;
     HBRUSH brush = nullptr;
@@ -519,10 +665,11 @@ int GduDrawOutline(GduDrawContext* context, const BYTE* types, const POINT* poin
             target.polyline(line);
         }
     }
-    // FIXME: arrowheads at open ends are not drawn yet, and the last line is not pulled back
-    // under them.
     if (dc && thick)
         SetPolyFillMode(dc, savedFill);
+    if (brush)
+        for (const ArrowEnd& a : arrows)
+            drawArrow(context, a, nib, brush, colour);
     }
     if (pen)
         DeleteObject(pen);

@@ -2,6 +2,8 @@
 // y up from the bottom row), checked at named pixels.
 #include "tests/gdiutils/gdutest.h"
 
+#include "fills/arrowlib.h"
+
 #include <cstring>
 
 namespace {
@@ -319,6 +321,84 @@ TEST_F(GduDrawTest, FillRecordSizes)
         FillRecord r{s.type, 0};
         EXPECT_EQ(GduFillRecordSize(&r), s.size) << s.type;
     }
+}
+
+} // namespace
+
+namespace {
+
+struct TileCalls {
+    int calls = 0;
+    HBRUSH brush = nullptr;
+};
+
+// Fills the left half of the object's rectangle (0, 100) - (100, 0).
+int CALLBACK leftHalfTile(const FillRecord*, ScaledDC* sdc, MemHandle, void* data)
+{
+    auto* t = static_cast<TileCalls*>(data);
+    ++t->calls;
+    HGDIOBJ old = SelectObject(sdc->hdc, t->brush);
+    HGDIOBJ oldPen = SelectObject(sdc->hdc, GetStockObject(NULL_PEN));
+    POINT half[5] = {{0, 0}, {50, 0}, {50, 100}, {0, 100}, {0, 0}};
+    SdcPolygon(sdc, half, 5);
+    SelectObject(sdc->hdc, old);
+    SelectObject(sdc->hdc, oldPen);
+    return 1;
+}
+
+TEST_F(GduDrawTest, TiledObjectFillCallsTheTileProcedurePerTile)
+{
+    TileCalls tiles;
+    tiles.brush = CreateSolidBrush(kRed);
+    context.hooks.tileProc = leftHalfTile;
+    context.hooks.tileData = &tiles;
+    FillPatternTile fill{};
+    fill.header.type = FillTypeVectorPattern;
+    fill.tile.tileWidth = 10;
+    fill.tile.tileHeight = 10;
+    fill.tileRect[0] = 0;
+    fill.tileRect[1] = 100;
+    fill.tileRect[2] = 100;
+    fill.tileRect[3] = 0;
+    TestPath square = TestPath().rect(10, 10, 50, 50);
+    WorldRect layout{10, 50, 50, 10};
+    EXPECT_EQ(GduDrawPathOnDC(&context, square.count(), square.points.data(), square.types.data(), &fill.header,
+                              nullptr, 0, &layout, nullptr),
+              1);
+    EXPECT_GE(tiles.calls, 16);
+    EXPECT_LE(tiles.calls, 36);
+    // Tiles start at the layout's corner: in each 10-unit tile the left 5 columns are red.
+    EXPECT_EQ(at(12, 30), kRed);
+    EXPECT_EQ(at(17, 30), kWhite);
+    EXPECT_EQ(at(22, 30), kRed);
+    EXPECT_EQ(at(5, 30), kWhite); // outside the shape
+    EXPECT_EQ(at(55, 30), kWhite);
+    DeleteObject(tiles.brush);
+}
+
+TEST_F(GduDrawTest, EndArrowheadBeyondTheLine)
+{
+    // 1000 world units a pixel: a 4-pixel line, so the arrowhead scales by 4000 / 127000.
+    SdcSetWindowExt(sdc, 1000, 1000, nullptr);
+    const BYTE types[4] = {0x0C, 0x44, 0x44, 0x48};
+    const POINT points[4] = {{0, 190500}, {254000, 0}, {0, -190500}, {0, 190500}};
+    MemHandle arrow = ArrowShapeCreate(0, 4, types, points);
+    ASSERT_NE(arrow, 0u);
+    OutlineRecord pen = outline(4000, rgb(0, 0, 0));
+    TestPath line;
+    line.move(10000, 30000, 0x00).line(40000, 30000);
+    GduDrawOutline(&context, line.types.data(), line.points.data(), line.count(), &pen, 1, GduDefaultMiterLimit,
+                   nullptr, nullptr);
+    EXPECT_EQ(at(43, 30), kWhite);
+    pen.endArrow = arrow;
+    GduDrawOutline(&context, line.types.data(), line.points.data(), line.count(), &pen, 1, GduDefaultMiterLimit,
+                   nullptr, nullptr);
+    // The tip lies 254000 x 4000 / 127000 = 8000 units (8 pixels) beyond the end.
+    EXPECT_EQ(at(43, 30), kBlack);
+    EXPECT_EQ(at(46, 30), kBlack);
+    EXPECT_EQ(at(50, 30), kWhite);
+    EXPECT_EQ(at(8, 30), kWhite); // no start arrowhead
+    MemFree(arrow);
 }
 
 } // namespace
