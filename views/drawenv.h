@@ -1,14 +1,14 @@
-// CDrawEnv: the drawing environment handed to every Draw.
-// Least needed so far: the option bits, the time being drawn and the time beside it, the
-// offset-and-scale record, the rectangle being drawn, the clipping rectangle, the transition
-// mask, the pass-through value, the view's selection, and the render context with the output
-// pipeline opened on it; the view and the device mapping come with the views subsystem.
+// CDrawEnv: the drawing environment handed to every Draw. It says where to draw (an output
+// pipeline opened on a CRenderContext), for whom (a view, or nobody for the show, printing and
+// thumbnails), at which time, into which world rectangle and with which options. Environments
+// live for one drawing; group frames change a few members around each child and restore them.
 #pragma once
 
 #include "platform/system/types.h"
 
 class CFrameSelection;
 class CRenderContext;
+class CShowView;
 struct UdxPipeline;
 class WBitmapObject;
 class WTime;
@@ -20,6 +20,8 @@ public:
     // Option bits.
     enum : DWORD {
         DrawSelected = 0x1,
+        // Drawing on the screen for a view: the text engine renders for the screen.
+        ScreenRendering = 0x2,
         DrawContentDirectly = 0x8,
         // Set while a snapshot's mask is drawn.
         RenderingMask = 0x10,
@@ -41,7 +43,21 @@ public:
     // Also opens an output pipeline on the render context (not owned), which the environment
     // closes again; the pipeline stays null when the context holds no device context.
     explicit CDrawEnv(CRenderContext* pContext);
+    // Draws for the view into an owned render context on the view's window, through an owned
+    // display pipeline.
+    explicit CDrawEnv(CShowView* pView);
     ~CDrawEnv();
+
+    // Draws for the view into the caller's context (not owned) through an owned display
+    // pipeline: the form the page views use while they paint. Call once, on a fresh environment.
+    void InitForViewContext(CShowView* pView, CRenderContext* pContext);
+
+    // The view's current selection, else the selection given to the environment.
+    CFrameSelection* GetSelection() const;
+
+    // The world width of three device pixels at the mapping of the last view that built an
+    // environment; tools use it as their hit tolerance.
+    static LONG GetHitTolerance();
     CDrawEnv(const CDrawEnv&) = delete;
     CDrawEnv& operator=(const CDrawEnv&) = delete;
 
@@ -54,6 +70,14 @@ public:
     RECT ToDevice(const WorldRect& rect) const;
 
     DWORD m_nFlags = 0;
+    // The view drawn for, or null (not owned).
+    CShowView* m_pView = nullptr;
+    // The device position subtracted while drawing into an off-screen bitmap that covers only
+    // the update rectangle.
+    LONG m_nOffsetX = 0;
+    LONG m_nOffsetY = 0;
+    // The off-screen bitmap being drawn into, or null (not owned).
+    WBitmapObject* m_pTargetBitmap = nullptr;
     // The render context drawn on, or null (not owned).
     CRenderContext* m_pRenderContext = nullptr;
     // The output pipeline on the render context, or null (owned).
@@ -76,4 +100,11 @@ public:
     void* m_pPassThrough = nullptr;
     // The view's current frame selection, or null without a view (not owned).
     CFrameSelection* m_pViewSelection = nullptr;
+
+private:
+    void openOwnedPipeline(CRenderContext* pContext);
+    // Takes the hit tolerance from the view's mapping.
+    void measureHitTolerance();
+
+    CRenderContext* m_pOwnedContext = nullptr;
 };

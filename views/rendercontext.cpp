@@ -1,17 +1,137 @@
 #include "views/rendercontext.h"
 
+#include "platform/framework/devicecontext.h"
+#include "udx/udx.h"
+#include "views/showview.h"
+
+void CRenderContext::attach(HDC hdc)
+{
+    m_pSdc = hdc ? SdcAttachDC(hdc) : nullptr;
+}
+
+void CRenderContext::InitFromDC(CDC* pDC)
+{
+    Release();
+    if (!pDC || !pDC->GetSafeHdc())
+        return;
+    m_pDC = pDC;
+    attach(pDC->GetSafeHdc());
+}
+
+void CRenderContext::InitForView(CShowView* pView, CDC* pDC)
+{
+    Release();
+    m_pView = pView;
+    if (!pDC && pView && pView->GetSafeHwnd()) {
+        HDC hdc = ::GetDC(pView->GetSafeHwnd());
+        if (hdc) {
+            m_pDC = new CDC;
+            m_pDC->Attach(hdc);
+            m_bOwnsDevice = TRUE;
+        }
+    } else {
+        m_pDC = pDC;
+    }
+    if (m_pDC)
+        attach(m_pDC->GetSafeHdc());
+    if (pView && m_pSdc)
+        pView->PrepareRenderContext(this, FALSE);
+}
+
 int CRenderContext::CreateCompatible(const CRenderContext* pOther)
 {
     Release();
-    m_pSdc = SdcCreateCompatibleDC(pOther ? pOther->m_pSdc : nullptr);
+    HDC hdc = ::CreateCompatibleDC(pOther ? pOther->GetDC() : nullptr);
+    if (!hdc)
+        return 0;
+    m_pDC = new CDC;
+    m_pDC->Attach(hdc);
+    m_bOwnsDevice = TRUE;
+    attach(hdc);
     return m_pSdc ? 1 : 0;
 }
 
-void CRenderContext::Release()
+int CRenderContext::Release()
 {
     if (m_pSdc)
-        SdcDeleteDC(m_pSdc);
+        SdcDetachDC(m_pSdc);
     m_pSdc = nullptr;
+    if (m_bOwnsDevice && m_pDC) {
+        if (m_pView && m_pView->GetSafeHwnd()) {
+            ::ReleaseDC(m_pView->GetSafeHwnd(), m_pDC->Detach());
+        }
+        // A memory DC is deleted by its CDC.
+        delete m_pDC;
+    }
+    m_pDC = nullptr;
+    m_bOwnsDevice = FALSE;
+    m_pView = nullptr;
+    return 1;
+}
+
+UdxPipeline* CRenderContext::OpenPipeline(ScaledDC* pSdc, int /*nDeviceType*/)
+{
+    // FIXME: the device type and the client block (colour context, display mode 5, the
+    // pattern-fill hook) reach the display sink once the output pipeline takes them; until
+    // then every pipeline draws on the mapping record.
+    ScaledDC* pTarget = pSdc ? pSdc : m_pSdc;
+    return pTarget ? UdxOpen(pTarget) : nullptr;
+}
+
+void CRenderContext::DPtoLP(POINT* pPoint) const
+{
+    if (m_pSdc && pPoint)
+        SdcDPtoLP(m_pSdc, pPoint, pPoint, 1);
+}
+
+void CRenderContext::LPtoDP(POINT* pPoint) const
+{
+    if (m_pSdc && pPoint)
+        SdcLPtoDP(m_pSdc, pPoint, pPoint, 1);
+}
+
+void CRenderContext::DPtoLPRect(RECT* pRect) const
+{
+    if (m_pSdc && pRect)
+        SdcDPtoLP(m_pSdc, reinterpret_cast<POINT*>(pRect), reinterpret_cast<POINT*>(pRect), 2);
+}
+
+void CRenderContext::LPtoDPRect(RECT* pRect) const
+{
+    if (m_pSdc && pRect)
+        SdcLPtoDP(m_pSdc, reinterpret_cast<POINT*>(pRect), reinterpret_cast<POINT*>(pRect), 2);
+}
+
+POINT CRenderContext::GetWindowOrg() const
+{
+    POINT pt{0, 0};
+    if (m_pSdc)
+        SdcGetWindowOrg(m_pSdc, &pt);
+    return pt;
+}
+
+SIZE CRenderContext::GetWindowExt() const
+{
+    SIZE size{1, 1};
+    if (m_pSdc)
+        SdcGetWindowExt(m_pSdc, &size);
+    return size;
+}
+
+POINT CRenderContext::GetViewportOrg() const
+{
+    POINT pt{0, 0};
+    if (m_pSdc)
+        SdcGetViewportOrg(m_pSdc, &pt);
+    return pt;
+}
+
+SIZE CRenderContext::GetViewportExt() const
+{
+    SIZE size{1, 1};
+    if (m_pSdc)
+        SdcGetViewportExt(m_pSdc, &size);
+    return size;
 }
 
 void CRenderContext::SetMapMode(int nMode)
@@ -20,33 +140,73 @@ void CRenderContext::SetMapMode(int nMode)
         SdcSetMapMode(m_pSdc, nMode);
 }
 
-void CRenderContext::SetWindowOrg(int x, int y)
+POINT CRenderContext::SetWindowOrg(int x, int y)
 {
+    POINT old{0, 0};
     if (m_pSdc)
-        SdcSetWindowOrg(m_pSdc, x, y, nullptr);
+        SdcSetWindowOrg(m_pSdc, x, y, &old);
+    return old;
 }
 
-void CRenderContext::SetWindowExt(int cx, int cy)
+POINT CRenderContext::OffsetWindowOrg(int dx, int dy)
 {
+    POINT old{0, 0};
     if (m_pSdc)
-        SdcSetWindowExt(m_pSdc, cx, cy, nullptr);
+        SdcOffsetWindowOrg(m_pSdc, dx, dy, &old);
+    return old;
 }
 
-void CRenderContext::SetViewportOrg(int x, int y)
+SIZE CRenderContext::SetWindowExt(int cx, int cy)
 {
+    SIZE old{1, 1};
     if (m_pSdc)
-        SdcSetViewportOrg(m_pSdc, x, y, nullptr);
+        SdcSetWindowExt(m_pSdc, cx, cy, &old);
+    return old;
 }
 
-void CRenderContext::SetViewportExt(int cx, int cy)
+POINT CRenderContext::SetViewportOrg(int x, int y)
 {
+    POINT old{0, 0};
     if (m_pSdc)
-        SdcSetViewportExt(m_pSdc, cx, cy, nullptr);
+        SdcSetViewportOrg(m_pSdc, x, y, &old);
+    return old;
+}
+
+POINT CRenderContext::OffsetViewportOrg(int dx, int dy)
+{
+    POINT old{0, 0};
+    if (m_pSdc)
+        SdcOffsetViewportOrg(m_pSdc, dx, dy, &old);
+    return old;
+}
+
+SIZE CRenderContext::SetViewportExt(int cx, int cy)
+{
+    SIZE old{1, 1};
+    if (m_pSdc)
+        SdcSetViewportExt(m_pSdc, cx, cy, &old);
+    return old;
+}
+
+POINT CRenderContext::SetBrushOrg(int x, int y)
+{
+    POINT old{0, 0};
+    if (m_pSdc)
+        SdcSetBrushOrg(m_pSdc, x, y, &old);
+    return old;
 }
 
 BOOL CRenderContext::PatBlt(int x, int y, int cx, int cy, DWORD dwRop)
 {
     return m_pSdc ? SdcPatBlt(m_pSdc, x, y, cx, cy, dwRop) : FALSE;
+}
+
+BOOL CRenderContext::BitBlt(int x, int y, int cx, int cy, const CRenderContext* pSource, int xSrc,
+                            int ySrc, DWORD dwRop)
+{
+    if (!m_pSdc || !pSource || !pSource->m_pSdc)
+        return FALSE;
+    return SdcBitBlt(m_pSdc, x, y, cx, cy, pSource->m_pSdc, xSrc, ySrc, dwRop);
 }
 
 BOOL CRenderContext::StretchBlt(int x, int y, int cx, int cy, const CRenderContext* pSource,
@@ -55,4 +215,35 @@ BOOL CRenderContext::StretchBlt(int x, int y, int cx, int cy, const CRenderConte
     if (!m_pSdc || !pSource || !pSource->m_pSdc)
         return FALSE;
     return SdcStretchBlt(m_pSdc, x, y, cx, cy, pSource->m_pSdc, xSrc, ySrc, cxSrc, cySrc, dwRop);
+}
+
+BOOL CRenderContext::Polyline(const POINT* pPoints, int nCount)
+{
+    return m_pSdc ? SdcPolyline(m_pSdc, pPoints, nCount) : FALSE;
+}
+
+BOOL CRenderContext::PolyPolygon(const POINT* pPoints, const INT* pCounts, int nPolygons)
+{
+    return m_pSdc ? SdcPolyPolygon(m_pSdc, pPoints, pCounts, nPolygons) : FALSE;
+}
+
+BOOL CRenderContext::RoundRect(const RECT* pRect, int nWidth, int nHeight)
+{
+    if (!m_pSdc || !pRect)
+        return FALSE;
+    return SdcRoundRect(m_pSdc, pRect->left, pRect->top, pRect->right, pRect->bottom, nWidth,
+                        nHeight);
+}
+
+SIZE CRenderContext::GetTextExtent(LPCSTR lpszText, int nLength)
+{
+    SIZE size{0, 0};
+    if (m_pSdc)
+        SdcGetTextExtent(m_pSdc, lpszText, nLength, &size);
+    return size;
+}
+
+int CRenderContext::SetPolyFillMode(int nMode)
+{
+    return m_pSdc ? ::SetPolyFillMode(m_pSdc->hdc, nMode) : 0;
 }

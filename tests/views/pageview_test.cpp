@@ -1,0 +1,237 @@
+// The page views on the headless display: what a paint draws where at a zoom, zooming and
+// scrolling, and how much of the window a change repaints.
+#include "tests/views/viewtest.h"
+
+#include "document/drawobjectframe.h"
+#include "document/pageformat.h"
+#include "platform/window/testhooks.h"
+#include "views/backgroundview.h"
+#include "views/handoutview.h"
+#include "views/slideview.h"
+#include "views/speakerview.h"
+#include "views/viewids.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace viewtest {
+namespace {
+
+POINT centreOf(const WorldRect& rect)
+{
+    return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+}
+
+// The device position the page views' mapping gives a world point: the desktop's top-left
+// corner at the scroll origin, the view scale in world units per inch.
+POINT expectedDevice(CPageView* pView, POINT world)
+{
+    HDC hdc = GetDC(nullptr);
+    const int dpiX = GetDeviceCaps(hdc, LOGPIXELSX);
+    const int dpiY = GetDeviceCaps(hdc, LOGPIXELSY);
+    ReleaseDC(nullptr, hdc);
+    const CPoint scroll = pView->GetDeviceScrollPosition();
+    const double scale = pView->GetViewScale();
+    return POINT{
+        static_cast<LONG>(std::floor((world.x + 4064000.0) * dpiX / scale + 0.5)) - scroll.x,
+        static_cast<LONG>(std::floor((4064000.0 - world.y) * dpiY / scale + 0.5)) - scroll.y};
+}
+
+// The page rectangle of the slide format.
+WorldRect pageRect(CShowDoc* pDoc)
+{
+    const LONG w = pDoc->GetSlideFormat()->GetPageWidth();
+    const LONG h = pDoc->GetSlideFormat()->GetPageHeight();
+    return WorldRect{-w / 2, h / 2, w / 2, -h / 2};
+}
+
+RECT deviceRectOf(CShowView* pView, const WorldRect& world)
+{
+    RECT rect{world.left, world.top, world.right, world.bottom};
+    pView->LPtoDPRect(&rect);
+    return rect;
+}
+
+std::vector<RECT> paintsOf(HWND hwnd)
+{
+    std::vector<RECT> rects;
+    for (const platform::WinTestPaintRecord& record : platform::WinTestPaints())
+        if (record.hwnd == hwnd)
+            rects.push_back(record.rcPaint);
+    return rects;
+}
+
+using PageViewTest = ViewTest;
+
+TEST_F(PageViewTest, SlideViewDrawsSheetBackgroundAndContentWhereTheZoomPutsThem)
+{
+    auto* pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
+    ASSERT_NE(pView, nullptr);
+    SavePng("slide");
+    // The mapping is the one of the zoom: the desktop's corner at the scroll origin.
+    for (POINT world : {POINT{0, 0}, centreOf(kShapeRect), POINT{-500000, 900000}}) {
+        POINT device = world;
+        pView->LPtoDP(&device);
+        const POINT expected = expectedDevice(pView, world);
+        EXPECT_NEAR(device.x, expected.x, 1) << world.x;
+        EXPECT_NEAR(device.y, expected.y, 1) << world.y;
+    }
+    // Zoom to page shows the whole page with a border: both corners lie inside the window.
+    const WorldRect page = pageRect(m_pDoc);
+    RECT client;
+    pView->GetClientRect(&client);
+    const RECT pageDevice = deviceRectOf(pView, page);
+    EXPECT_GT(pageDevice.left, 0);
+    EXPECT_GT(pageDevice.top, 0);
+    EXPECT_LT(pageDevice.right, client.right);
+    EXPECT_LT(pageDevice.bottom, client.bottom);
+
+    EXPECT_EQ(PixelAt(pView, centreOf(kShapeRect)), kShape);
+    EXPECT_EQ(PixelAt(pView, centreOf(kPictureRect)), kPicture);
+    EXPECT_EQ(PixelAt(pView, POINT{page.right - 50000, page.bottom + 50000}), kBackground);
+    // Inside the page's left edge the background, two pixels outside the desktop.
+    const POINT left{pageDevice.left + 2, (pageDevice.top + pageDevice.bottom) / 2};
+    EXPECT_EQ(PixelAtDevice(pView, left), kBackground);
+    const POINT outside{pageDevice.left - 3, (pageDevice.top + pageDevice.bottom) / 2};
+    EXPECT_EQ(PixelAtDevice(pView, outside), GetSysColor(COLOR_APPWORKSPACE));
+    // The drop shadow lies right of and below the sheet.
+    const POINT shadow{pageDevice.right + 3, pageDevice.bottom + 2};
+    EXPECT_EQ(PixelAtDevice(pView, shadow), RGB(0x80, 0x80, 0x80));
+}
+
+TEST_F(PageViewTest, ZoomingInScrollingAndZoomingOutRepaintTheContent)
+{
+    auto* pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
+    ASSERT_NE(pView, nullptr);
+    const LONG nPageScale = pView->GetViewScale();
+
+    // Zoom onto the shape: it fills the middle of the window.
+    const RECT shape = deviceRectOf(pView, kShapeRect);
+    ASSERT_TRUE(pView->ZoomToRect(&shape));
+    Pump();
+    SavePng("zoomed");
+    EXPECT_LT(pView->GetViewScale(), nPageScale);
+    RECT client;
+    pView->GetClientRect(&client);
+    EXPECT_EQ(PixelAtDevice(pView, POINT{client.right / 2, client.bottom / 2}), kShape);
+    EXPECT_EQ(PixelAt(pView, centreOf(kShapeRect)), kShape);
+
+    // Scrolling down one line moves the pixels and paints only the uncovered strip.
+    const CPoint before = pView->GetDeviceScrollPosition();
+    platform::WinTestClearPaints();
+    pView->SendMessage(WM_VSCROLL, SB_LINEDOWN, 0);
+    Pump();
+    const CPoint after = pView->GetDeviceScrollPosition();
+    const LONG dy = after.y - before.y;
+    ASSERT_GT(dy, 0);
+    const std::vector<RECT> paints = paintsOf(pView->GetSafeHwnd());
+    ASSERT_EQ(paints.size(), 1u);
+    const RECT strip{0, client.bottom - dy, client.right, client.bottom};
+    EXPECT_TRUE(EqualRect(&paints[0], &strip))
+        << paints[0].left << "," << paints[0].top << "," << paints[0].right << ","
+        << paints[0].bottom;
+    EXPECT_EQ(PixelAt(pView, centreOf(kShapeRect)), kShape);
+    // What the strip shows is drawn as a full paint would draw it.
+    const POINT below{client.right / 2, client.bottom - 1};
+    const COLORREF scrolled = PixelAtDevice(pView, below);
+    pView->Invalidate(FALSE);
+    Pump();
+    EXPECT_EQ(PixelAtDevice(pView, below), scrolled);
+
+    // Zooming out shows the shape two thirds as large, still where it was in the page.
+    const RECT larger = deviceRectOf(pView, kShapeRect);
+    const LONG nZoomedScale = pView->GetViewScale();
+    pView->SendMessage(WM_COMMAND, ID_ZOOM_OUT, 0);
+    Pump();
+    SavePng("zoomedout");
+    EXPECT_EQ(pView->GetViewScale(), static_cast<LONG>(nZoomedScale * 1.5));
+    const RECT smaller = deviceRectOf(pView, kShapeRect);
+    EXPECT_NEAR((smaller.right - smaller.left) * 1.5, larger.right - larger.left, 2.0);
+    EXPECT_EQ(PixelAt(pView, centreOf(kShapeRect)), kShape);
+    const POINT edge{smaller.right + 3, (smaller.top + smaller.bottom) / 2};
+    EXPECT_EQ(PixelAtDevice(pView, edge), kBackground);
+}
+
+TEST_F(PageViewTest, MovingAnObjectRepaintsOnlyItsOldAndNewRectangles)
+{
+    CShowView* pView = Show(RUNTIME_CLASS(CSlideView));
+    ASSERT_NE(pView, nullptr);
+    const WorldRect moved = {-300000, 700000, 200000, 200000};
+    RECT expected = deviceRectOf(pView, kShapeRect);
+    RECT after = deviceRectOf(pView, moved);
+    InflateRect(&expected, 10, 10);
+    InflateRect(&after, 10, 10);
+    UnionRect(&expected, &expected, &after);
+    RECT client;
+    pView->GetClientRect(&client);
+    IntersectRect(&expected, &expected, &client);
+
+    platform::WinTestClearPaints();
+    WorldRect to = moved;
+    m_pShape->SetRectAtTime(&to, nullptr);
+    Pump();
+    const std::vector<RECT> paints = paintsOf(pView->GetSafeHwnd());
+    ASSERT_EQ(paints.size(), 1u);
+    EXPECT_TRUE(EqualRect(&paints[0], &expected))
+        << paints[0].left << "," << paints[0].top << "," << paints[0].right << ","
+        << paints[0].bottom << " expected " << expected.left << "," << expected.top << ","
+        << expected.right << "," << expected.bottom;
+    EXPECT_EQ(PixelAt(pView, centreOf(moved)), kShape);
+    EXPECT_EQ(PixelAt(pView, centreOf(kShapeRect)), kBackground);
+}
+
+TEST_F(PageViewTest, EachPageViewShowsItsPage)
+{
+    struct Case {
+        const char* name;
+        CRuntimeClass* pClass;
+        bool bSlideContent;
+    };
+    const Case cases[] = {
+        {"slide", RUNTIME_CLASS(CSlideView), true},
+        {"background", RUNTIME_CLASS(CBackgroundView), false},
+        {"speakernotes", RUNTIME_CLASS(CSpeakerView), false},
+        {"handout", RUNTIME_CLASS(CHandoutView), false},
+    };
+    for (const Case& c : cases) {
+        auto* pView = dynamic_cast<CPageView*>(Show(c.pClass));
+        ASSERT_NE(pView, nullptr) << c.name;
+        SavePng(c.name);
+        CPageFrame* pPage = pView->GetActivePage();
+        if (!pPage)
+            continue;
+        const SIZE size = pView->GetPageSize();
+        const WorldRect page{-size.cx / 2, size.cy / 2, size.cx / 2, -size.cy / 2};
+        const RECT device = deviceRectOf(pView, page);
+        // The page is drawn inside its rectangle, the desktop around it.
+        EXPECT_NE(PixelAtDevice(pView, POINT{device.left + 3, device.top + 3}),
+                  GetSysColor(COLOR_APPWORKSPACE))
+            << c.name;
+        EXPECT_EQ(PixelAtDevice(pView, POINT{device.left - 3, device.top + 3}),
+                  GetSysColor(COLOR_APPWORKSPACE))
+            << c.name;
+        if (c.bSlideContent) {
+            EXPECT_EQ(PixelAt(pView, centreOf(kShapeRect)), kShape) << c.name;
+        }
+    }
+}
+
+TEST_F(PageViewTest, PageTurningCommandsFollowTheSlides)
+{
+    auto* pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->GetCurrentPageIndex(), 0);
+    pView->SendMessage(WM_COMMAND, ID_PAGE_PREVIOUS, 0);
+    EXPECT_EQ(pView->GetCurrentPageIndex(), 0);
+    pView->SendMessage(WM_COMMAND, ID_PAGE_NEXT, 0);
+    Pump();
+    EXPECT_EQ(pView->GetCurrentPageIndex(), 1);
+    EXPECT_EQ(pView->GetActivePage(), m_pDoc->GetSlide(1));
+    EXPECT_NE(PixelAt(pView, centreOf(kShapeRect)), kShape) << "slide 2 is drawn";
+    pView->SendMessage(WM_COMMAND, ID_PAGE_NEXT, 0);
+    pView->SendMessage(WM_COMMAND, ID_PAGE_NEXT, 0);
+    EXPECT_EQ(pView->GetCurrentPageIndex(), m_pDoc->GetSlideCount() - 1);
+}
+
+} // namespace
+} // namespace viewtest

@@ -1,0 +1,107 @@
+// The drawing context and the drawing environment: ownership of device contexts, the mapping
+// and its conversions, and the pipeline an environment opens.
+#include "tests/views/viewtest.h"
+
+#include "platform/framework/devicecontext.h"
+#include "views/drawenv.h"
+#include "views/rendercontext.h"
+#include "views/slideview.h"
+
+namespace viewtest {
+namespace {
+
+TEST(RenderContext, AnEmptyContextConvertsNothingAndReleasesTwiceHarmlessly)
+{
+    CRenderContext context;
+    EXPECT_EQ(context.GetDC(), nullptr);
+    POINT pt{5, 7};
+    context.DPtoLP(&pt);
+    EXPECT_EQ(pt.x, 5);
+    EXPECT_EQ(context.Release(), 1);
+    EXPECT_EQ(context.Release(), 1);
+}
+
+TEST(RenderContext, CompatibleWithNothingIsAScreenMemoryContext)
+{
+    CRenderContext context;
+    ASSERT_EQ(context.CreateCompatible(nullptr), 1);
+    EXPECT_NE(context.GetDC(), nullptr);
+    EXPECT_NE(context.GetScaledDC(), nullptr);
+    // Made compatible again, the first DC is given back.
+    ASSERT_EQ(context.CreateCompatible(&context), 0 + 1);
+    context.Release();
+    EXPECT_EQ(context.GetDC(), nullptr);
+}
+
+TEST(RenderContext, AContextOnACallersDcLeavesTheDcAlive)
+{
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    {
+        CRenderContext context;
+        context.InitFromDC(&dc);
+        EXPECT_EQ(context.GetDC(), dc.GetSafeHdc());
+    }
+    EXPECT_NE(GetDeviceCaps(dc.GetSafeHdc(), LOGPIXELSX), 0) << "the DC still works";
+}
+
+TEST(RenderContext, RectanglesRoundTripWithoutSwappingCorners)
+{
+    CRenderContext context;
+    ASSERT_EQ(context.CreateCompatible(nullptr), 1);
+    context.SetMapMode(MM_ANISOTROPIC);
+    context.SetWindowExt(254000, -254000);
+    context.SetViewportExt(96, 96);
+    context.SetWindowOrg(-4064000, 4064000);
+    const RECT world{-254000, 254000, 254000, -254000};
+    RECT rect = world;
+    context.LPtoDPRect(&rect);
+    EXPECT_EQ(rect.left, 1440);
+    EXPECT_EQ(rect.top, 1440);
+    EXPECT_EQ(rect.right, 1632);
+    EXPECT_EQ(rect.bottom, 1632);
+    context.DPtoLPRect(&rect);
+    EXPECT_NEAR(rect.left, world.left, 2646);
+    EXPECT_NEAR(rect.top, world.top, 2646);
+    EXPECT_GT(rect.top, rect.bottom) << "top stays the larger y";
+}
+
+TEST(DrawEnv, EveryConstructionIsANewPassAndOpensOnePipeline)
+{
+    CRenderContext context;
+    ASSERT_EQ(context.CreateCompatible(nullptr), 1);
+    const LONG nBefore = CDrawEnv::GetConstructedCount();
+    {
+        CDrawEnv env(&context);
+        EXPECT_NE(env.m_pPipeline, nullptr);
+        EXPECT_EQ(env.m_pRenderContext, &context);
+        EXPECT_EQ(env.m_pView, nullptr);
+    }
+    CDrawEnv second;
+    EXPECT_EQ(second.m_pPipeline, nullptr);
+    EXPECT_EQ(CDrawEnv::GetConstructedCount(), nBefore + 2);
+}
+
+using DrawEnvViewTest = ViewTest;
+
+TEST_F(DrawEnvViewTest, TheHitToleranceIsThreePixelsOfTheLastViewsZoom)
+{
+    auto* pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
+    ASSERT_NE(pView, nullptr);
+    {
+        CDrawEnv env(pView);
+        EXPECT_NE(env.m_pPipeline, nullptr);
+        EXPECT_EQ(env.GetSelection(), pView->GetSelection());
+    }
+    HDC hdc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(hdc, LOGPIXELSX);
+    ReleaseDC(nullptr, hdc);
+    EXPECT_NEAR(CDrawEnv::GetHitTolerance(), 3.0 * pView->GetViewScale() / dpi, 2.0);
+    const LONG nBefore = CDrawEnv::GetHitTolerance();
+    pView->SendMessage(WM_COMMAND, 161 /* zoom out */, 0);
+    CDrawEnv again(pView);
+    EXPECT_GT(CDrawEnv::GetHitTolerance(), nBefore);
+}
+
+} // namespace
+} // namespace viewtest

@@ -1,0 +1,227 @@
+#include "tools/showtool.h"
+
+#include "platform/window/winuser.h"
+#include "tools/thumbnailtool.h"
+#include "tools/toolstack.h"
+#include "views/showview.h"
+
+IMPLEMENT_DYNAMIC(CShowTool, CObject)
+
+ToolModifierMasks& GetToolModifierMasks()
+{
+    static ToolModifierMasks masks;
+    return masks;
+}
+
+int CShowTool::OnLButtonDown(CShowView* pView, UINT /*nFlags*/, POINT* pPoint)
+{
+    if (!pView || !pView->GetDocument())
+        return 0;
+    pView->SetCapture();
+    POINT world = *pPoint;
+    pView->DPtoLP(&world);
+    m_pressPoint = world;
+    m_currentPoint = world;
+    return 1;
+}
+
+int CShowTool::OnLButtonDblClk(CShowView* /*pView*/, UINT /*nFlags*/, POINT* /*pPoint*/)
+{
+    return 1;
+}
+
+int CShowTool::OnLButtonUp(CShowView* pView, UINT nFlags, POINT* pPoint)
+{
+    ::ReleaseCapture();
+    // This tool may be deleted by the pop: nothing of it is touched afterwards.
+    if (PopTool(pView)) {
+        if (CShowTool* pBelow = pView->GetCurrentTool())
+            pBelow->OnLButtonUp(pView, nFlags, pPoint);
+    }
+    return 1;
+}
+
+int CShowTool::OnMouseMove(CShowView* /*pView*/, UINT /*nFlags*/, POINT* /*pPoint*/)
+{
+    return 1;
+}
+
+int CShowTool::OnContextMenu(CShowView* pView, UINT nFlags, POINT* pPoint)
+{
+    return CShowTool::OnLButtonDown(pView, nFlags, pPoint);
+}
+
+int CShowTool::CancelGesture(CShowView* pView)
+{
+    POINT origin{0, 0};
+    return OnLButtonUp(pView, 0, &origin);
+}
+
+int CShowTool::OnSetCursor(CShowView* /*pView*/)
+{
+    return 0;
+}
+
+int CShowTool::OnKeyDown(CShowView* /*pView*/, UINT, UINT, UINT)
+{
+    return 0;
+}
+
+int CShowTool::OnKeyUp(CShowView* /*pView*/, UINT, UINT, UINT)
+{
+    return 0;
+}
+
+int CShowTool::OnChar(CShowView* /*pView*/, UINT, UINT, UINT)
+{
+    return 0;
+}
+
+int CShowTool::OnDrop(CShowView* /*pView*/, COleDataObject* /*pData*/, DWORD, int, int)
+{
+    return 0;
+}
+
+DWORD CShowTool::OnDragEnter(CShowView* pView, COleDataObject* pData, DWORD dwKeyState, int x,
+                             int y)
+{
+    CShowTool* pDrop = pView ? pView->CreateTool3(0) : nullptr;
+    return pDrop ? pDrop->OnDragEnter(pView, pData, dwKeyState, x, y) : 0;
+}
+
+DWORD CShowTool::OnDragOver(CShowView* /*pView*/, COleDataObject* /*pData*/, DWORD, int, int)
+{
+    return 0;
+}
+
+int CShowTool::OnDragLeave(CShowView* /*pView*/)
+{
+    return 1;
+}
+
+int CShowTool::BeginSelectionChange(CShowView* pView, LPARAM lValue)
+{
+    return m_pHelper ? m_pHelper->BeforeSelectionChange(lValue, pView) : 0;
+}
+
+int CShowTool::EndSelectionChange(CShowView* pView, LPARAM lValue)
+{
+    return m_pHelper ? m_pHelper->AfterSelectionChange(lValue, pView) : 0;
+}
+
+int CShowTool::SetHelper(CShowView* pView)
+{
+    m_pHelper = pView ? pView->GetSelectionPainter() : nullptr;
+    return 1;
+}
+
+int CShowTool::ClearHelper(CShowView* /*pView*/)
+{
+    m_pHelper = nullptr;
+    return 1;
+}
+
+int CShowTool::QueryHelperAt(int x, int y, LPARAM /*lValue*/)
+{
+    if (!m_pHelper)
+        return 0;
+    POINT pt{x, y};
+    return m_pHelper->QueryAt(&pt, nullptr);
+}
+
+int CShowTool::GetFeedbackRect(RECT* pRect)
+{
+    if (m_pHelper)
+        return m_pHelper->AdjustFeedbackRect(pRect);
+    ::InflateRect(pRect, 15, 15);
+    return 1;
+}
+
+void CShowTool::Deactivate(CShowView* pView)
+{
+    ClearHelper(pView);
+}
+
+void CShowTool::Activate(CShowView* pView)
+{
+    SetHelper(pView);
+}
+
+int CShowTool::OnCommand(CShowView* /*pView*/, UINT /*nId*/)
+{
+    return 0;
+}
+
+int CShowTool::OnUpdateCommand(CShowView* /*pView*/, CCmdUI* /*pCmdUI*/)
+{
+    return 0;
+}
+
+void CShowTool::FinishEditing(CShowView* /*pView*/) {}
+
+int CShowTool::HitHandle(POINT* pWorldPoint, CShowView* pView)
+{
+    return m_pHelper ? m_pHelper->HandleAt(pWorldPoint, pView) : 0;
+}
+
+namespace {
+
+CShowTool* makeTool(ToolType nType)
+{
+    switch (nType) {
+    case ToolPlain:
+        return new CShowTool;
+    case ToolThumbnail:
+        return new CThumbnailTool;
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+CShowTool* CreateTool(CShowView* pView, ToolType nType, int bDropStack)
+{
+    if (!pView)
+        return nullptr;
+    if (bDropStack)
+        PopAllTools(pView);
+    if (nType != ToolInsertObject)
+        pView->DeletePendingInsertDialog();
+    CShowTool* pTool = makeTool(nType);
+    if (!pTool)
+        return nullptr;
+    if (!pView->PushTool(pTool)) {
+        pTool->Deactivate(pView);
+        delete pTool;
+        return nullptr;
+    }
+    pTool->SetToolType(nType);
+    pTool->Activate(pView);
+    return pTool;
+}
+
+int PopTool(CShowView* pView)
+{
+    if (!pView)
+        return FALSE;
+    CShowTool* pTool = pView->PopTool();
+    if (!pTool)
+        return FALSE;
+    pTool->Deactivate(pView);
+    delete pTool;
+    return TRUE;
+}
+
+int PopAllTools(CShowView* pView)
+{
+    while (PopTool(pView)) {
+    }
+    return TRUE;
+}
+
+ToolType GetCurrentToolType(CShowView* pView)
+{
+    CShowTool* pBase = pView ? pView->GetBaseTool() : nullptr;
+    return pBase ? pBase->GetToolType() : ToolPlain;
+}

@@ -1,0 +1,121 @@
+#include "tools/thumbnailtool.h"
+
+#include "document/frameselection.h"
+#include "document/groupframe.h"
+#include "platform/framework/app.h"
+#include "platform/window/winuser.h"
+#include "views/sorterview.h"
+#include "views/viewids.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+int CThumbnailTool::OnLButtonDown(CShowView* pView, UINT nFlags, POINT* pPoint)
+{
+    if (!CShowTool::OnLButtonDown(pView, nFlags, pPoint))
+        return 0;
+    auto* pThumbs = dynamic_cast<CThumbnailView*>(pView);
+    CFrameSelection* pSelection = pView->GetSelection();
+    if (!pThumbs || !pSelection)
+        return 0;
+    const ToolModifierMasks& masks = GetToolModifierMasks();
+    const bool bCtrl = (static_cast<int>(nFlags) & masks.toggleSelectMask) == masks.toggleSelectMask;
+    const bool bShift = (static_cast<int>(nFlags) & masks.rangeSelectMask) == masks.rangeSelectMask;
+    SIZE tolerance;
+    pView->GetHitTolerance(&tolerance);
+    CFrame* pPage = pView->FrameAtPoint(m_pressPoint, tolerance);
+    if (pPage) {
+        if (bShift)
+            selectRange(pView, pPage);
+        else if (!pSelection->HasMember(pPage))
+            pSelection->Select(pPage, bCtrl ? 1 : 0, 1, 0);
+        m_bPressed = TRUE;
+        m_bDragging = FALSE;
+        m_pressDevice = *pPoint;
+    } else {
+        pSelection->DeselectAll(1);
+        if (CFrame* pFirst = pThumbs->PageAt(0))
+            pSelection->Select(pFirst, 0, 1, 0);
+        ::ReleaseCapture();
+    }
+    return 1;
+}
+
+int CThumbnailTool::OnMouseMove(CShowView* /*pView*/, UINT /*nFlags*/, POINT* pPoint)
+{
+    if (m_bPressed && (std::abs(pPoint->x - m_pressDevice.x) >= kDragDistance ||
+                       std::abs(pPoint->y - m_pressDevice.y) >= kDragDistance))
+        m_bDragging = TRUE;
+    return 1;
+}
+
+int CThumbnailTool::OnLButtonUp(CShowView* pView, UINT /*nFlags*/, POINT* pPoint)
+{
+    ::ReleaseCapture();
+    const BOOL bDrop = m_bPressed && m_bDragging;
+    m_bPressed = FALSE;
+    m_bDragging = FALSE;
+    auto* pSorter = dynamic_cast<CSorterView*>(pView);
+    if (!bDrop || !pSorter)
+        return 1;
+    POINT at = *pPoint;
+    pView->DPtoLP(&at);
+    if (at.x < pSorter->GetGridLeft()) {
+        // Left of the grid: before the first page of the row.
+        if (CFrame* pRowPage = pSorter->HitTest(at, CThumbnailView::HitNearestRow))
+            pSorter->MoveSelectionBefore(pRowPage);
+        return 1;
+    }
+    CFrame* pAfter = pSorter->HitTest(at, CThumbnailView::HitRightOfLeft);
+    if (!pAfter || pView->GetSelection()->HasMember(pAfter))
+        return 1;
+    pSorter->MoveSelectionBefore(pSorter->PageAt(pSorter->IndexOfPage(pAfter) + 1));
+    return 1;
+}
+
+int CThumbnailTool::OnLButtonDblClk(CShowView* pView, UINT /*nFlags*/, POINT* pPoint)
+{
+    POINT at = *pPoint;
+    pView->DPtoLP(&at);
+    SIZE tolerance;
+    pView->GetHitTolerance(&tolerance);
+    CFrame* pPage = pView->FrameAtPoint(at, tolerance);
+    CShowDoc* pDoc = pView->GetDocument();
+    CGroupFrame* pParent = pPage ? pPage->GetParent() : nullptr;
+    if (!pParent || !pDoc)
+        return 0;
+    int nIndex = 0;
+    for (int i = 0; i < pParent->GetChildCount(); ++i)
+        if (pParent->GetChildAt(i) == pPage)
+            nIndex = i;
+    pDoc->SelectSlide(nIndex);
+    CWnd* pMain = AfxGetMainWnd();
+    if (!pMain)
+        return 0;
+    pMain->SendMessage(WM_COMMAND, ID_VIEW_SLIDE, 0);
+    return 1;
+}
+
+void CThumbnailTool::selectRange(CShowView* pView, CFrame* pPage)
+{
+    auto* pThumbs = dynamic_cast<CThumbnailView*>(pView);
+    CFrameSelection* pSelection = pView->GetSelection();
+    if (!pThumbs || !pSelection || !pThumbs->GetPageGroup())
+        return;
+    const int n = pThumbs->IndexOfPage(pPage);
+    const int m = pSelection->GetChildCount() > 0
+                      ? pThumbs->IndexOfPage(pSelection->GetChildAt(0))
+                      : n;
+    if (n < 0 || m < 0)
+        return;
+    pThumbs->DrawVisibleItems(nullptr, FALSE);
+    for (int i = pSelection->GetChildCount() - 1; i >= 0; --i) {
+        const int k = pThumbs->IndexOfPage(pSelection->GetChildAt(i));
+        if (k < std::min(m, n) || k > std::max(m, n))
+            pSelection->Deselect(pSelection->GetChildAt(i), 0);
+    }
+    const int nStep = n >= m ? 1 : -1;
+    for (int i = m; i != n + nStep; i += nStep)
+        pSelection->Select(pThumbs->PageAt(i), 1, 0, 1);
+    pThumbs->DrawVisibleItems(nullptr, TRUE);
+}

@@ -1,0 +1,15 @@
+#include "tools/toolstack.h"
+
+#include "tools/showtool.h"
+
+IMPLEMENT_DYNAMIC(CToolStack, CStack)
+
+CShowTool* CToolStack::GetTop() const
+{
+    return static_cast<CShowTool*>(Top());
+}
+
+CShowTool* CToolStack::GetBottom() const
+{
+    return static_cast<CShowTool*>(Bottom());
+}

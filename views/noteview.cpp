@@ -1,0 +1,88 @@
+#include "views/noteview.h"
+
+#include "platform/framework/msgmap.h"
+#include "document/noteframe.h"
+#include "document/notesgrouppageframe.h"
+#include "document/frameselection.h"
+#include "document/objectkind.h"
+#include "document/pageframe.h"
+#include "views/viewids.h"
+
+IMPLEMENT_DYNCREATE(CNoteView, CPageView)
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CNoteView, CPageView)
+    ON_UPDATE_COMMAND_UI_RANGE(33108, 33113, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI_RANGE(33174, 33175, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(32813, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(32845, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(33090, OnUpdateDisabled)
+    ON_COMMAND(ID_PAGE_NEXT, OnNextPage)
+    ON_UPDATE_COMMAND_UI(ID_PAGE_NEXT, OnUpdateNextPage)
+    ON_COMMAND(ID_PAGE_PREVIOUS, OnPreviousPage)
+    ON_UPDATE_COMMAND_UI(ID_PAGE_PREVIOUS, OnUpdatePreviousPage)
+END_MESSAGE_MAP()
+// clang-format on
+
+BOOL CNoteView::SyncNotesPages()
+{
+    m_bSynchronising = TRUE;
+    if (auto* pGroup = dynamic_cast<CNotesGroupPageFrame*>(GetPageGroup()))
+        pGroup->UpdateFromOwner();
+    m_bSynchronising = FALSE;
+    return TRUE;
+}
+
+void CNoteView::OnInitialUpdate()
+{
+    SyncNotesPages();
+    CShowDoc* pDoc = GetDocument();
+    CGroupFrame* pGroup = GetPageGroup();
+    if (pDoc && pGroup && pGroup->GetOwnSelection()) {
+        // The page holding the current slide: the first at which the running count of slides
+        // passes the slide's index, else the last notes page.
+        const int nSlide = std::max(0, pDoc->GetCurrentSlideIndex());
+        int nSum = 0;
+        CFrame* pChosen = nullptr;
+        for (int i = 0; i < pGroup->GetChildCount(); ++i) {
+            auto* pNotes = dynamic_cast<CNoteFrame*>(pGroup->GetChildAt(i));
+            if (!pNotes)
+                continue;
+            pChosen = pNotes;
+            nSum += pNotes->GetCoupleCount();
+            if (nSum > nSlide)
+                break;
+        }
+        if (pChosen)
+            pGroup->GetOwnSelection()->Select(pChosen, 0, 1, 0);
+    }
+    CPageView::OnInitialUpdate();
+}
+
+void CNoteView::OnDraw(CDC* pDC)
+{
+    if (!GetActivePage() || m_bSynchronising)
+        return;
+    SyncNotesPages();
+    CPageView::OnDraw(pDC);
+}
+
+BOOL CNoteView::InvalidateItem(CObject* /*pItem*/, LONG /*nHint*/, BOOL bErase)
+{
+    Invalidate(bErase);
+    return TRUE;
+}
+
+BOOL CNoteView::InvalidateObject(CObject* pObject, LONG /*nHint*/, BOOL bErase)
+{
+    CPageFrame* pPage = GetActivePage();
+    auto* pFrame = dynamic_cast<CFrame*>(pObject);
+    if (pPage && pFrame && (pFrame == pPage || pFrame->IsDescendantOf(pPage)))
+        Invalidate(bErase);
+    return TRUE;
+}
+
+void CNoteView::OnUpdateDisabled(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}

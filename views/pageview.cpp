@@ -1,0 +1,270 @@
+#include "views/pageview.h"
+
+#include "platform/framework/msgmap.h"
+#include "document/frameselection.h"
+#include "document/guideline.h"
+#include "document/pageformat.h"
+#include "document/pageframe.h"
+#include "platform/framework/devicecontext.h"
+#include "tools/showtool.h"
+#include "views/rendercontext.h"
+#include "views/viewids.h"
+
+IMPLEMENT_DYNCREATE(CPageView, CShowView)
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CPageView, CShowView)
+    ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_CONTEXTMENU()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_COMMAND(ID_ZOOM_TOOL, OnZoomTool)
+    ON_COMMAND(ID_ZOOM_OUT, OnZoomOut)
+    ON_COMMAND(ID_ZOOM_ACTUAL_SIZE, OnZoomActualSize)
+    ON_COMMAND(ID_ZOOM_TO_PAGE, OnZoomToPage)
+    ON_COMMAND(ID_ZOOM_TO_SELECTION, OnZoomToSelection)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_TO_SELECTION, OnUpdateZoomToSelection)
+    ON_COMMAND(ID_ZOOM_TO_ALL, OnZoomToAll)
+    ON_UPDATE_COMMAND_UI(ID_ZOOM_TO_ALL, OnUpdateZoomToAll)
+    ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateSelectAll)
+END_MESSAGE_MAP()
+// clang-format on
+
+CPageView::CPageView()
+{
+    m_nViewScale = 762000;
+    SetScrollSizes(MM_TEXT, SIZE{0, 0});
+}
+
+CPageView::~CPageView() = default;
+
+void CPageView::OnInitialUpdate()
+{
+    CShowView::OnInitialUpdate();
+    // FIXME: the graphic editor's host and sites, the page select tool (type 8), the desktop's
+    // ruler, guideline and origin behaviours and the snapping object join as they are built.
+    CreateTool(this, ToolPlain, 1);
+    OnZoomToPage();
+}
+
+void CPageView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    CShowView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CPageView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
+{
+    if (!GetActivePage())
+        return;
+    CShowView::OnUpdate(pSender, lHint, pHint);
+}
+
+BOOL CPageView::IsSelected(const CObject* pDocItem) const
+{
+    auto* pThis = const_cast<CPageView*>(this);
+    CFrameSelection* pSelection = pThis->GetSelection();
+    auto* pFrame = dynamic_cast<const CFrame*>(pDocItem);
+    return pSelection && pFrame && pSelection->HasMember(pFrame);
+}
+
+void CPageView::GetHitTolerance(SIZE* pSize)
+{
+    RECT box{0, 0, 5, 5};
+    DPtoLPRect(&box);
+    pSize->cx = std::abs(box.right - box.left);
+    pSize->cy = std::abs(box.bottom - box.top);
+}
+
+BOOL CPageView::SelectFramesInRect(const WorldRect* pRect, BOOL bExtend)
+{
+    CFrameSelection* pSelection = GetSelection();
+    if (!GetDocument())
+        return FALSE;
+    if (!bExtend && pSelection)
+        pSelection->DeselectAll(1);
+    CPageFrame* pPage = GetActivePage();
+    if (!pPage || !pSelection)
+        return FALSE;
+    int nSelected = 0;
+    for (int i = 0; i < pPage->GetChildCount(); ++i) {
+        CFrame* pChild = pPage->GetChildAt(i);
+        if (pChild && pChild->IsInsideRect(pRect, GetCurrentTime())) {
+            pSelection->Select(pChild, 1, 0, 1);
+            ++nSelected;
+        }
+    }
+    pSelection->EndChange();
+    return nSelected > 0;
+}
+
+CFrame* CPageView::FrameAtPoint(POINT pt, SIZE tolerance)
+{
+    CPageFrame* pPage = GetActivePage();
+    if (!GetDocument() || !pPage)
+        return nullptr;
+    return pPage->FindChildAt(pt, tolerance, GetCurrentTime());
+}
+
+CRuntimeClass* CPageView::GetPageFrameClass()
+{
+    return RUNTIME_CLASS(CPageFrame);
+}
+
+BOOL CPageView::GetObjectRect(CObject* pObject, LONG /*nHint*/, WorldRect* pRect)
+{
+    auto* pFrame = dynamic_cast<CFrame*>(pObject);
+    if (!pFrame)
+        return FALSE;
+    // A selection's rectangle is the union of its members at the time asked.
+    pFrame->GetRectAtTime(pRect, GetCurrentTime());
+    return TRUE;
+}
+
+BOOL CPageView::GetItemRect(CObject* pItem, LONG nHint, WorldRect* pRect)
+{
+    return GetObjectRect(pItem, nHint, pRect);
+}
+
+BOOL CPageView::DrawPage(CDrawEnv* pEnv, CPageFrame* pPage)
+{
+    return pPage && !pPage->Draw(pEnv);
+}
+
+SIZE CPageView::GetPageSize()
+{
+    CPageFormat* pFormat = GetPageFormat();
+    if (!pFormat)
+        return SIZE{0, 0};
+    return SIZE{pFormat->GetPageWidth(), pFormat->GetPageHeight()};
+}
+
+BOOL CPageView::SnapToGuides(CGuidelineArray* pGuidelines, LONG nOrientation, POINT* pPoint)
+{
+    CShowDoc* pDoc = GetDocument();
+    if (!pGuidelines || !pDoc)
+        return FALSE;
+    RECT tolerance{0, 0, pDoc->m_nSnapTolerance, 0};
+    DPtoLPRect(&tolerance);
+    const LONG nTolerance = std::abs(tolerance.right - tolerance.left);
+    for (const CGuideline* pGuideline : *pGuidelines) {
+        if (!pGuideline || pGuideline->GetOrientation() != nOrientation)
+            continue;
+        const LONG nPosition = pGuideline->GetPosition();
+        if (nOrientation) {
+            if (std::abs(pPoint->y - nPosition) <= nTolerance) {
+                *pPoint = POINT{0, nPosition};
+                return TRUE;
+            }
+        } else if (std::abs(pPoint->x - nPosition) <= nTolerance) {
+            *pPoint = POINT{nPosition, 0};
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input: nothing reaches the tools in fit-page mode.
+
+void CPageView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    if (!m_bPreview)
+        CShowView::OnLButtonDown(nFlags, point);
+}
+
+void CPageView::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    if (!m_bPreview)
+        CShowView::OnLButtonDblClk(nFlags, point);
+}
+
+void CPageView::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    if (!m_bPreview)
+        CShowView::OnLButtonUp(nFlags, point);
+}
+
+void CPageView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    // FIXME: the status bar's cursor position (category 11532) comes with the status bar.
+    if (!m_bPreview)
+        CShowView::OnMouseMove(nFlags, point);
+}
+
+void CPageView::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    if (!m_bPreview)
+        CShowView::OnContextMenu(pWnd, point);
+}
+
+void CPageView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CShowTool* pTool = GetCurrentTool();
+    if (pTool && pTool->OnKeyDown(this, nChar, nRepCnt, nFlags))
+        return;
+    if (nChar == VK_DELETE) {
+        CShowView::OnEditClear();
+        return;
+    }
+    CShowView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CPageView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == ' ' && (::GetKeyState(VK_CONTROL) & 0x8000)) {
+        // FIXME: Ctrl+Space makes the page select tool (type 8) once it exists.
+        CreateTool(this, ToolPlain, 1);
+        return;
+    }
+    CShowView::OnChar(nChar, nRepCnt, nFlags);
+}
+
+void CPageView::OnSelectAll()
+{
+    CPageFrame* pPage = GetActivePage();
+    CFrameSelection* pSelection = GetSelection();
+    if (!pPage || !pSelection)
+        return;
+    pSelection->SelectChildrenOf(pPage, 1);
+}
+
+void CPageView::OnUpdateSelectAll(CCmdUI* pCmdUI)
+{
+    CPageFrame* pPage = GetActivePage();
+    pCmdUI->Enable(pPage && pPage->GetChildCount() > 0);
+}
+
+void CPageView::OnNextPage()
+{
+    const int nIndex = GetCurrentPageIndex();
+    if (nIndex < 0 || nIndex >= GetPageCount() - 1)
+        return;
+    SelectPage(nIndex + 1);
+    Invalidate(TRUE);
+}
+
+void CPageView::OnUpdateNextPage(CCmdUI* pCmdUI)
+{
+    const int nIndex = GetCurrentPageIndex();
+    pCmdUI->Enable(nIndex >= 0 && nIndex < GetPageCount() - 1);
+}
+
+void CPageView::OnPreviousPage()
+{
+    const int nIndex = GetCurrentPageIndex();
+    if (nIndex <= 0)
+        return;
+    SelectPage(nIndex - 1);
+    Invalidate(TRUE);
+}
+
+void CPageView::OnUpdatePreviousPage(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GetCurrentPageIndex() > 0);
+}

@@ -1,0 +1,124 @@
+// CPageView: the view of one page (a slide, background, master, notes or handout page, or a
+// layout) drawn on a desktop of 32 by 32 inches centred on the page. The concrete views say
+// which page, format and guidelines they show and which pages they can turn through; the page
+// view maps the world to the window at the view scale, zooms, scrolls, paints the page through
+// an off-screen bitmap and draws grid, guidelines and margins over it.
+//
+// World units are 1/254000 inch with y up; the page of width w and height h covers
+// (-w/2, h/2) to (w/2, -h/2).
+#pragma once
+
+#include "foundation/worldrect.h"
+#include "views/page.h"
+#include "views/showview.h"
+
+class CDrawEnv;
+class CGuideline;
+class CPageFormat;
+
+class CPageView : public CShowView {
+    DECLARE_DYNCREATE(CPageView)
+public:
+    // The desktop: 32 inches square around the page.
+    static constexpr LONG kDesktopSize = 8128000;
+    static constexpr LONG kDesktopHalf = kDesktopSize / 2;
+    static constexpr LONG kActualSize = 254000;
+    // The largest scroll range in pixels.
+    static constexpr LONG kMaxScroll = 32766;
+
+    CPageView();
+    ~CPageView() override;
+
+    // CShowView overrides.
+    void OnInitialUpdate() override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnDraw(CDC* pDC) override;
+    BOOL IsSelected(const CObject* pDocItem) const override;
+    void GetHitTolerance(SIZE* pSize) override;
+    BOOL SelectFramesInRect(const WorldRect* pRect, BOOL bExtend) override;
+    CFrame* FrameAtPoint(POINT pt, SIZE tolerance) override;
+    CRuntimeClass* GetPageFrameClass() override;
+    BOOL GetObjectRect(CObject* pObject, LONG nHint, WorldRect* pRect) override;
+    BOOL GetItemRect(CObject* pItem, LONG nHint, WorldRect* pRect) override;
+    void PrepareRenderContext(CRenderContext* pContext, BOOL bPrinting) override;
+    BOOL ZoomToRect(const RECT* pDeviceRect) override;
+    void SetToolMode(UINT nCommandId) override { m_nLastTextTool = nCommandId; }
+
+    // Operations the page views add.
+    virtual BOOL DrawPage(CDrawEnv* pEnv, CPageFrame* pPage);
+    virtual void ApplyZoom();
+    virtual SIZE GetPageSize();
+    virtual CPageFormat* GetPageFormat() { return nullptr; }
+    virtual CGroupFrame* GetPageGroup() { return nullptr; }
+    virtual CString GetViewTitle() { return CString(); }
+    virtual void SelectPage(int /*nIndex*/) {}
+    virtual int GetCurrentPageIndex() { return -1; }
+    // The number of pages the view turns through.
+    virtual int GetPageCount() { return 0; }
+
+    // Fit-page preview mode: the whole page scaled into the window, no scroll bars, no mouse.
+    void SetFitPage(BOOL bOn);
+    void SetViewScale(LONG nScale) { m_nViewScale = nScale; }
+    const WorldRect& GetVisibleWorldRect() const { return m_visible; }
+
+    // Overlay painters, drawn over the page.
+    int DrawGrid(CRenderContext* pContext, const WorldRect* pRect);
+    BOOL DrawGuidelines(CRenderContext* pContext, const RECT* pDeviceClip);
+    int DrawGuideline(CRenderContext* pContext, const CGuideline* pGuideline,
+                      const RECT* pDeviceClip);
+    int DrawMargins(CRenderContext* pContext, const WorldRect* pRect);
+
+    // Snaps the point to the first guideline of the orientation within the snap distance;
+    // the other coordinate becomes 0. TRUE when it snapped.
+    BOOL SnapToGuides(CGuidelineArray* pGuidelines, LONG nOrientation, POINT* pPoint);
+
+protected:
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+
+    // Zoom commands.
+    void OnZoomTool();
+    void OnZoomOut();
+    void OnZoomActualSize();
+    void OnZoomToPage();
+    void OnZoomToSelection();
+    void OnUpdateZoomToSelection(CCmdUI* pCmdUI);
+    void OnZoomToAll();
+    void OnUpdateZoomToAll(CCmdUI* pCmdUI);
+    void OnSelectAll();
+    void OnUpdateSelectAll(CCmdUI* pCmdUI);
+    // Page turning; the views that turn pages map the next and previous commands to these.
+    // FIXME: the turn runs a page-flip behaviour once the behaviours exist.
+    void OnNextPage();
+    void OnUpdateNextPage(CCmdUI* pCmdUI);
+    void OnPreviousPage();
+    void OnUpdatePreviousPage(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
+    // The world point at the centre of a client area of the given size.
+    POINT worldCentre(int cx, int cy);
+    // Scrolls so that the world point lies at the centre of the client area.
+    void centreOn(POINT world);
+    // The client rectangle in world units.
+    WorldRect clientWorldRect();
+    void screenDpi(int* pX, int* pY);
+
+    CPage m_page;
+    int m_nLastClientWidth = 0;
+    int m_nLastClientHeight = 0;
+    WorldRect m_visible = {0, 0, 0, 0};
+    LONG m_nFitPageScale = 0;
+    UINT m_nLastTextTool = 32854;
+    UINT m_nLastShapeTool = 32886;
+    UINT m_nLastLineTool = 32891;
+    UINT m_nLastLibraryShape = 33178;
+    LONG m_nInsertState = 0;
+};

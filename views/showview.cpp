@@ -1,0 +1,693 @@
+#include "views/showview.h"
+
+#include "platform/framework/msgmap.h"
+#include "document/createtransaction.h"
+#include "document/drawobjectframe.h"
+#include "objects/drawobject.h"
+#include "document/frameselection.h"
+#include "document/frametransactions.h"
+#include "document/groupframe.h"
+#include "document/grouppageframe.h"
+#include "document/pageframe.h"
+#include "document/thumbnailgenerator.h"
+#include "foundation/worldrect.h"
+#include "objects/bitmapobject.h"
+#include "platform/framework/devicecontext.h"
+#include "platform/framework/doctemplate.h"
+#include "platform/framework/frame.h"
+#include "platform/framework/mdi.h"
+#include "platform/gdi/dcscope.h"
+#include "tools/showtool.h"
+#include "views/rendercontext.h"
+#include "views/viewids.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CShowView, CScrollView)
+
+namespace {
+
+void normalise(RECT* pRect)
+{
+    if (pRect->left > pRect->right)
+        std::swap(pRect->left, pRect->right);
+    if (pRect->top > pRect->bottom)
+        std::swap(pRect->top, pRect->bottom);
+}
+
+} // namespace
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CShowView, CScrollView)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_ERASEBKGND()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_LBUTTONUP()
+    ON_WM_MOUSEMOVE()
+    ON_WM_SETCURSOR()
+    ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
+    ON_WM_CHAR()
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND(ID_VIEW_CLEAR, OnEditClear)
+    ON_COMMAND(ID_VIEW_CLEAR_KEY, OnEditClear)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_CLEAR, OnUpdateEditClear)
+    ON_COMMAND(ID_EDIT_UNDO, OnEditUndo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_UNDO, OnUpdateEditUndo)
+    ON_COMMAND(ID_EDIT_REDO, OnEditRedo)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_REDO, OnUpdateEditRedo)
+    ON_COMMAND_RANGE(ID_VIEW_BACKGROUND, ID_VIEW_OUTLINE, OnViewSwitch)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_VIEW_BACKGROUND, ID_VIEW_OUTLINE, OnUpdateViewSwitch)
+    ON_COMMAND(ID_SLIDE_DELETE, OnDeleteSlide)
+    ON_COMMAND(ID_SLIDE_DELETE2, OnDeleteSlide)
+    ON_UPDATE_COMMAND_UI(ID_SLIDE_DELETE, OnUpdateDeleteSlide)
+    ON_UPDATE_COMMAND_UI(ID_SLIDE_DELETE2, OnUpdateDeleteSlide)
+    ON_COMMAND(ID_VIEW_REFRESH, OnRefresh)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_REFRESH, OnUpdateAlwaysEnabled)
+END_MESSAGE_MAP()
+// clang-format on
+
+CShowView::CShowView(CToolHelper* pSelectionPainter) : m_pSelectionPainter(pSelectionPainter) {}
+
+CShowView::~CShowView()
+{
+    delete m_pPendingInsertDialog;
+}
+
+CShowDoc* CShowView::GetDocument() const
+{
+    return dynamic_cast<CShowDoc*>(m_pDocument);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tool stack
+
+BOOL CShowView::PushTool(CShowTool* pTool)
+{
+    return m_toolStack.Push(pTool) ? TRUE : FALSE;
+}
+
+CShowTool* CShowView::PopTool()
+{
+    return static_cast<CShowTool*>(m_toolStack.PopTop());
+}
+
+CShowTool* CShowView::GetCurrentTool() const
+{
+    return m_toolStack.GetTop();
+}
+
+CShowTool* CShowView::GetBaseTool() const
+{
+    return m_toolStack.GetBottom();
+}
+
+void CShowView::DeletePendingInsertDialog()
+{
+    delete m_pPendingInsertDialog;
+    m_pPendingInsertDialog = nullptr;
+}
+
+CShowTool* CShowView::CreateTool2(int bDropStack)
+{
+    return CreateTool(this, ToolDragSource, bDropStack);
+}
+
+CShowTool* CShowView::CreateTool3(int bDropStack)
+{
+    return CreateTool(this, ToolFrameDrag, bDropStack);
+}
+
+int CShowView::OnSelectionChanged(LPARAM lArg)
+{
+    CShowTool* pTool = GetCurrentTool();
+    return pTool ? pTool->EndSelectionChange(this, lArg) : 0;
+}
+
+int CShowView::OnSelectionChanging(LPARAM lArg)
+{
+    CShowTool* pTool = GetCurrentTool();
+    return pTool ? pTool->BeginSelectionChange(this, lArg) : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Window life
+
+int CShowView::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CScrollView::OnCreate(lpcs) == -1)
+        return -1;
+    // FIXME: the drop target is registered here once the platform offers drag and drop.
+    m_pThumbnailGenerator = new CThumbnailGenerator;
+    return 0;
+}
+
+void CShowView::OnDestroy()
+{
+    CScrollView::OnDestroy();
+    PopAllTools(this);
+    delete m_pSelectionPainter;
+    m_pSelectionPainter = nullptr;
+    delete m_pThumbnailGenerator;
+    m_pThumbnailGenerator = nullptr;
+}
+
+BOOL CShowView::OnEraseBkgnd(CDC* pDC)
+{
+    RECT clip;
+    pDC->GetClipBox(&clip);
+    DcSelect brush(pDC->GetSafeHdc(), ::GetSysColorBrush(COLOR_WINDOW));
+    ::PatBlt(pDC->GetSafeHdc(), clip.left, clip.top, clip.right - clip.left,
+             clip.bottom - clip.top, PATCOPY);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Framework overrides
+
+void CShowView::OnInitialUpdate()
+{
+    OnUpdate(nullptr, 0, nullptr);
+}
+
+void CShowView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    // FIXME: the main frame's status bar shows the view's name once it exists.
+    CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+}
+
+void CShowView::OnDraw(CDC* /*pDC*/)
+{
+    GetActivePage();
+}
+
+void CShowView::OnUpdate(CView* /*pSender*/, LPARAM lHint, CObject* pHint)
+{
+    CPageFrame* pActive = GetActivePage();
+    switch (lHint) {
+    case HintPageFormats:
+        Invalidate(FALSE);
+        break;
+    case HintGraphicObject: {
+        CFrameSelection* pSelection = GetSelection();
+        if (!pSelection || !pHint)
+            break;
+        for (int i = 0; i < pSelection->GetChildCount(); ++i) {
+            auto* pMember = dynamic_cast<CDrawObjectFrame*>(pSelection->GetChildAt(i));
+            CDrawObject* pContent = pMember ? pMember->GetContent() : nullptr;
+            if (pContent && pContent->GetGraphicObject() == static_cast<void*>(pHint))
+                InvalidateObject(pMember, HintFrameAttribute, TRUE);
+        }
+        break;
+    }
+    case HintSelectionChanged:
+    case HintSelectionChanging:
+        if (pHint && pHint != GetSelection())
+            break;
+        if (lHint == HintSelectionChanged)
+            OnSelectionChanged(0);
+        else
+            OnSelectionChanging(0);
+        break;
+    case HintGroupMembers: {
+        if (!pHint) {
+            InvalidateItem(GetSelection(), lHint, TRUE);
+            break;
+        }
+        auto* pGroup = dynamic_cast<CGroupFrame*>(pHint);
+        CFrame* pFirst = pGroup && pGroup->GetChildCount() > 0 ? pGroup->GetChildAt(0) : nullptr;
+        if (pActive && pFirst && (pFirst == pActive || pFirst->IsDescendantOf(pActive)))
+            InvalidateItem(pGroup, lHint, TRUE);
+        break;
+    }
+    case HintFrameAttribute:
+    case HintStartTime:
+    case HintEndTime:
+    case HintThumbnailStored: {
+        auto* pFrame = dynamic_cast<CFrame*>(pHint);
+        if (!pActive || !pFrame)
+            break;
+        if (pFrame == pActive) {
+            Invalidate(TRUE);
+            break;
+        }
+        auto* pGroup = dynamic_cast<CGroupFrame*>(pFrame);
+        CFrame* pFirst = pGroup && pGroup->GetChildCount() > 0 ? pGroup->GetChildAt(0) : nullptr;
+        if (pFrame->IsDescendantOf(pActive) || (pFirst && pFirst->IsDescendantOf(pActive)))
+            InvalidateObject(pFrame, lHint, TRUE);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The shared virtual interface
+
+void CShowView::GetHitTolerance(SIZE* pSize)
+{
+    *pSize = SIZE{0, 0};
+}
+
+BOOL CShowView::SelectFramesInRect(const WorldRect* /*pRect*/, BOOL /*bExtend*/)
+{
+    return TRUE;
+}
+
+CPageFrame* CShowView::GetActivePage()
+{
+    return nullptr;
+}
+
+CFrame* CShowView::FrameAtPoint(POINT /*pt*/, SIZE /*tolerance*/)
+{
+    return nullptr;
+}
+
+CFrame* CShowView::ItemAtPoint(POINT /*pt*/)
+{
+    return nullptr;
+}
+
+BOOL CShowView::SetViewFlags(DWORD nMask)
+{
+    m_nViewFlags = nMask;
+    return TRUE;
+}
+
+CFrameSelection* CShowView::GetSelection()
+{
+    return GetGroupSelection(GetActivePage());
+}
+
+CFrameSelection* CShowView::GetGroupSelection(CGroupFrame* pGroup)
+{
+    return pGroup ? pGroup->GetOwnSelection() : nullptr;
+}
+
+BOOL CShowView::GetObjectRect(CObject* /*pObject*/, LONG /*nHint*/, WorldRect* /*pRect*/)
+{
+    return TRUE;
+}
+
+BOOL CShowView::GetItemRect(CObject* /*pItem*/, LONG /*nHint*/, WorldRect* /*pRect*/)
+{
+    return TRUE;
+}
+
+BOOL CShowView::InvalidateItem(CObject* pItem, LONG nHint, BOOL bErase)
+{
+    WorldRect world{0, 0, 0, 0};
+    GetItemRect(pItem, nHint, &world);
+    RECT device{world.left, world.top, world.right, world.bottom};
+    LPtoDPRect(&device);
+    if (CShowTool* pTool = GetCurrentTool())
+        pTool->GetFeedbackRect(&device);
+    InvalidateRect(&device, bErase);
+    return TRUE;
+}
+
+BOOL CShowView::InvalidateObject(CObject* pObject, LONG nHint, BOOL /*bErase*/)
+{
+    if (!pObject)
+        return TRUE;
+    WorldRect world{0, 0, 0, 0};
+    GetObjectRect(pObject, nHint, &world);
+    RECT device{world.left, world.top, world.right, world.bottom};
+    LPtoDPRect(&device);
+    ::InflateRect(&device, 10, 10);
+    InvalidateRect(&device, TRUE);
+    return TRUE;
+}
+
+CGroupFrame* CShowView::GetScratchGroup()
+{
+    return nullptr;
+}
+
+BOOL CShowView::ZoomToRect(const RECT* /*pDeviceRect*/)
+{
+    return FALSE;
+}
+
+BOOL CShowView::DeleteSelectedFrames()
+{
+    CPageFrame* pPage = GetActivePage();
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = GetSelection();
+    if (!pPage || !pDoc || !pSelection)
+        return FALSE;
+    pDoc->BeginUndoStep(IDS_UNDO_DELETE);
+    auto* pGroupPage = dynamic_cast<CGroupPageFrame*>(static_cast<CFrame*>(pPage));
+    // In a page group the frame after the selection becomes selected afterwards.
+    CFrame* pNext = nullptr;
+    if (pGroupPage) {
+        for (int i = 0; i < pGroupPage->GetChildCount(); ++i) {
+            CFrame* pChild = pGroupPage->GetChildAt(i);
+            if (pSelection->GetChildCount() > 0 && !pSelection->HasMember(pChild) &&
+                i > 0 && pSelection->HasMember(pGroupPage->GetChildAt(i - 1))) {
+                pNext = pChild;
+                break;
+            }
+        }
+    }
+    auto* pDelete = new CDeleteFrameSelectionTransaction(pSelection, pDoc);
+    pDelete->Do(this);
+    pDoc->AddTransaction(pDelete);
+    if (pPage->GetChildCount() == 0 && static_cast<CFrame*>(pPage) == pDoc->GetSlideGroup()) {
+        auto* pCreate = new CCreateSlideTransaction(1, pPage, nullptr, pDoc, 1);
+        pCreate->Do(this);
+        pDoc->AddTransaction(pCreate);
+    }
+    if (pSelection->GetChildCount() > 0)
+        return TRUE;
+    if (pGroupPage && pGroupPage->GetChildCount() > 0) {
+        if (!pNext || pNext->GetParent() != pGroupPage)
+            pNext = pGroupPage->GetChildAt(0);
+        pSelection->Select(pNext, 0, 1, 0);
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coordinates
+
+void CShowView::PrepareRenderContext(CRenderContext* pContext, BOOL /*bPrinting*/)
+{
+    CDC* pDC = pContext->GetCDC();
+    if (!pDC)
+        return;
+    OnPrepareDC(pDC);
+    CPoint origin = pDC->GetViewportOrg();
+    pContext->SetViewportOrg(origin.x, origin.y);
+    pDC->SetViewportOrg(0, 0);
+    pDC->SetMapMode(MM_ANISOTROPIC);
+}
+
+CRenderContext* CShowView::CreateRenderContext()
+{
+    auto* pContext = new CRenderContext;
+    pContext->InitForView(this, nullptr);
+    return pContext;
+}
+
+BOOL CShowView::DeleteRenderContext(CRenderContext* pContext)
+{
+    delete pContext;
+    return TRUE;
+}
+
+void CShowView::DPtoLP(POINT* pPoint)
+{
+    CRenderContext context;
+    context.InitForView(this, nullptr);
+    context.DPtoLP(pPoint);
+}
+
+void CShowView::LPtoDP(POINT* pPoint)
+{
+    CRenderContext context;
+    context.InitForView(this, nullptr);
+    context.LPtoDP(pPoint);
+}
+
+void CShowView::DPtoLPRect(RECT* pRect)
+{
+    CRenderContext context;
+    context.InitForView(this, nullptr);
+    context.DPtoLPRect(pRect);
+}
+
+void CShowView::LPtoDPRect(RECT* pRect)
+{
+    CRenderContext context;
+    context.InitForView(this, nullptr);
+    context.LPtoDPRect(pRect);
+    normalise(pRect);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Off-screen drawing
+
+CRenderContext* CShowView::BeginOffscreenDraw(CRenderContext* pScreen, const RECT* pDeviceRect)
+{
+    m_pScreenContext = pScreen;
+    m_pOffscreenBitmap = new WBitmapObject;
+    m_pOffscreenContext = new CRenderContext;
+    HDC hScreen = pScreen->GetDC();
+    const int nWidth = pDeviceRect->right - pDeviceRect->left;
+    const int nHeight = pDeviceRect->bottom - pDeviceRect->top;
+    CBitmap* pBitmap = nullptr;
+    if (m_pOffscreenContext->CreateCompatible(pScreen)) {
+        const int nDpiX = ::GetDeviceCaps(hScreen, LOGPIXELSX);
+        const int nDpiY = ::GetDeviceCaps(hScreen, LOGPIXELSY);
+        const UINT nBits = static_cast<UINT>(::GetDeviceCaps(hScreen, BITSPIXEL));
+        const UINT nPlanes = static_cast<UINT>(::GetDeviceCaps(hScreen, PLANES));
+        // Pixels per inch to pixels per metre.
+        const DWORD nResX = static_cast<DWORD>(nDpiX * 39.370078740157474);
+        const DWORD nResY = static_cast<DWORD>(nDpiY * 39.370078740157474);
+        if (m_pOffscreenBitmap->CreateBitmap(nWidth, nHeight, nPlanes, nBits, nResX, nResY))
+            pBitmap = m_pOffscreenBitmap->GetBitmap();
+    }
+    if (!pBitmap) {
+        ReleaseOffscreen();
+        RECT world = *pDeviceRect;
+        pScreen->DPtoLPRect(&world);
+        DcSelect brush(hScreen, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+        pScreen->PatBlt(world.left, world.top, world.right - world.left,
+                        world.bottom - world.top, PATCOPY);
+        return pScreen;
+    }
+    PrepareRenderContext(m_pOffscreenContext, FALSE);
+    m_pOffscreenContext->OffsetViewportOrg(-pDeviceRect->left, -pDeviceRect->top);
+    HDC hMemory = m_pOffscreenContext->GetDC();
+    m_hReplacedBitmap =
+        static_cast<HBITMAP>(::SelectObject(hMemory, pBitmap->GetSafeHandle()));
+    m_pOffscreenContext->SetBrushOrg(pDeviceRect->left % 8, pDeviceRect->top % 8);
+    ::PatBlt(hMemory, 0, 0, nWidth, nHeight, WHITENESS);
+    RECT world = *pDeviceRect;
+    m_pOffscreenContext->DPtoLPRect(&world);
+    DcSelect brush(hMemory, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+    m_pOffscreenContext->PatBlt(world.left, world.top, world.right - world.left,
+                                world.bottom - world.top, PATCOPY);
+    return m_pOffscreenContext;
+}
+
+BOOL CShowView::EndOffscreenDraw(CRenderContext* pScreen, const RECT* pDeviceRect)
+{
+    if (!m_pOffscreenBitmap || !m_pOffscreenContext || !m_hReplacedBitmap)
+        return FALSE;
+    ScaledDC* pScreenSdc = pScreen->GetScaledDC();
+    ScaledDC* pMemorySdc = m_pOffscreenContext->GetScaledDC();
+    const int nSaved = SdcSaveDC(pScreenSdc);
+    for (ScaledDC* pSdc : {pScreenSdc, pMemorySdc}) {
+        SdcSetMapMode(pSdc, MM_TEXT);
+        SdcSetWindowOrg(pSdc, 0, 0, nullptr);
+        SdcSetViewportOrg(pSdc, 0, 0, nullptr);
+    }
+    // FIXME: the application's colour context is realised here once the shell keeps one.
+    SdcBitBlt(pScreenSdc, pDeviceRect->left, pDeviceRect->top,
+              pDeviceRect->right - pDeviceRect->left, pDeviceRect->bottom - pDeviceRect->top,
+              pMemorySdc, 0, 0, SRCCOPY);
+    ::SelectObject(m_pOffscreenContext->GetDC(), m_hReplacedBitmap);
+    m_hReplacedBitmap = nullptr;
+    SdcRestoreDC(pScreenSdc, nSaved);
+    return TRUE;
+}
+
+BOOL CShowView::ReleaseOffscreen()
+{
+    if (m_hReplacedBitmap && m_pOffscreenContext)
+        ::SelectObject(m_pOffscreenContext->GetDC(), m_hReplacedBitmap);
+    m_hReplacedBitmap = nullptr;
+    delete m_pOffscreenContext;
+    m_pOffscreenContext = nullptr;
+    if (m_pOffscreenBitmap)
+        m_pOffscreenBitmap->Release();
+    m_pOffscreenBitmap = nullptr;
+    m_pScreenContext = nullptr;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input
+
+void CShowView::mouseToTool(int (CShowTool::*pHandler)(CShowView*, UINT, POINT*), UINT nFlags,
+                            CPoint point, BOOL bFocus)
+{
+    if (!PreFilterMouse(nFlags, point.x, point.y))
+        return;
+    if (bFocus)
+        SetFocus();
+    if (CShowTool* pTool = GetCurrentTool()) {
+        POINT pt{point.x, point.y};
+        (pTool->*pHandler)(this, nFlags, &pt);
+    }
+}
+
+void CShowView::OnLButtonDown(UINT nFlags, CPoint point)
+{
+    mouseToTool(&CShowTool::OnLButtonDown, nFlags, point, TRUE);
+}
+
+void CShowView::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    mouseToTool(&CShowTool::OnLButtonDblClk, nFlags, point, TRUE);
+}
+
+void CShowView::OnLButtonUp(UINT nFlags, CPoint point)
+{
+    mouseToTool(&CShowTool::OnLButtonUp, nFlags, point, FALSE);
+}
+
+void CShowView::OnMouseMove(UINT nFlags, CPoint point)
+{
+    if (!PreFilterMouse(nFlags, point.x, point.y))
+        return;
+    if (CShowTool* pTool = GetCurrentTool()) {
+        pTool->OnSetCursor(this);
+        POINT pt{point.x, point.y};
+        pTool->OnMouseMove(this, nFlags, &pt);
+    }
+    // FIXME: the desktop page window's rulers follow the pointer once the desktop exists.
+}
+
+BOOL CShowView::OnSetCursor(CWnd* /*pWnd*/, UINT nHitTest, UINT /*message*/)
+{
+    CShowTool* pTool = GetCurrentTool();
+    if (pTool && nHitTest == HTCLIENT && pTool->OnSetCursor(this))
+        return TRUE;
+    return static_cast<BOOL>(Default());
+}
+
+void CShowView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CShowTool* pTool = GetCurrentTool();
+    if (!pTool || !pTool->OnKeyDown(this, nChar, nRepCnt, nFlags))
+        Default();
+}
+
+void CShowView::OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CShowTool* pTool = GetCurrentTool();
+    if (!pTool || !pTool->OnKeyUp(this, nChar, nRepCnt, nFlags))
+        Default();
+}
+
+void CShowView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CShowTool* pTool = GetCurrentTool();
+    if (!pTool || !pTool->OnChar(this, nChar, nRepCnt, nFlags))
+        Default();
+}
+
+void CShowView::OnContextMenu(CWnd* /*pWnd*/, CPoint point)
+{
+    m_contextMenuPoint = POINT{static_cast<LONG>(static_cast<WORD>(point.x)),
+                               static_cast<LONG>(static_cast<WORD>(point.y))};
+    if (!CreateTool(this, ToolContextMenu, 0))
+        return;
+    POINT cursor{0, 0};
+    ::GetCursorPos(&cursor);
+    ScreenToClient(&cursor);
+    if (CShowTool* pTool = GetCurrentTool())
+        pTool->OnContextMenu(this, 0, &cursor);
+    ::PopTool(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+BOOL CShowView::OfferCommand(UINT nId)
+{
+    CShowTool* pTool = GetCurrentTool();
+    return pTool && pTool->OnCommand(this, nId);
+}
+
+BOOL CShowView::OfferUpdate(CCmdUI* pCmdUI)
+{
+    CShowTool* pTool = GetCurrentTool();
+    return pTool && pTool->OnUpdateCommand(this, pCmdUI);
+}
+
+void CShowView::OnEditClear()
+{
+    if (OfferCommand(ID_EDIT_CLEAR))
+        return;
+    CFrameSelection* pSelection = GetSelection();
+    if (pSelection && pSelection->GetChildCount() > 0)
+        DeleteSelectedFrames();
+}
+
+void CShowView::OnUpdateEditClear(CCmdUI* pCmdUI)
+{
+    CFrameSelection* pSelection = GetSelection();
+    pCmdUI->Enable(pSelection && pSelection->GetChildCount() > 0);
+}
+
+void CShowView::OnEditUndo()
+{
+    if (OfferCommand(ID_EDIT_UNDO))
+        return;
+    if (CShowDoc* pDoc = GetDocument())
+        pDoc->Undo(this);
+}
+
+void CShowView::OnUpdateEditUndo(CCmdUI* pCmdUI)
+{
+    if (OfferUpdate(pCmdUI))
+        return;
+    if (CShowDoc* pDoc = GetDocument())
+        pDoc->OnCmdMsg(ID_EDIT_UNDO, CN_UPDATE_COMMAND_UI, pCmdUI, nullptr);
+}
+
+void CShowView::OnEditRedo()
+{
+    if (OfferCommand(ID_EDIT_REDO))
+        return;
+    if (CShowDoc* pDoc = GetDocument())
+        pDoc->Redo(this);
+}
+
+void CShowView::OnUpdateEditRedo(CCmdUI* pCmdUI)
+{
+    if (OfferUpdate(pCmdUI))
+        return;
+    if (CShowDoc* pDoc = GetDocument())
+        pDoc->OnCmdMsg(ID_EDIT_REDO, CN_UPDATE_COMMAND_UI, pCmdUI, nullptr);
+}
+
+void CShowView::OnDeleteSlide()
+{
+    CShowDoc* pDoc = GetDocument();
+    if (!pDoc || pDoc->GetSlideCount() <= 1)
+        return;
+    const int nIndex = pDoc->GetCurrentSlideIndex();
+    CFrameSelection slide;
+    slide.Select(pDoc->GetCurrentSlide(), 0, 0, 0);
+    pDoc->BeginUndoStep(IDS_UNDO_DELETE);
+    auto* pDelete = new CDeleteFrameSelectionTransaction(&slide, pDoc);
+    pDelete->Do(this);
+    pDoc->AddTransaction(pDelete);
+    pDoc->SelectSlide(std::min(nIndex, pDoc->GetSlideCount() - 1));
+    Invalidate(TRUE);
+}
+
+void CShowView::OnUpdateDeleteSlide(CCmdUI* pCmdUI)
+{
+    CShowDoc* pDoc = GetDocument();
+    pCmdUI->Enable(pDoc && pDoc->GetSlideCount() > 1);
+}
+
+void CShowView::OnRefresh()
+{
+    Invalidate(TRUE);
+}
+
+void CShowView::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}

@@ -1,0 +1,185 @@
+// CShowView: the base of every view of a presentation document (page views, thumbnail and
+// sorter views, outline views). It owns the tool stack whose top tool receives the view's input
+// first, the off-screen buffer a paint draws into, the coordinate helpers built on
+// CRenderContext and the reaction to the document's update hints, and it carries the commands
+// every view shares (delete, undo and redo, view switching). By itself it shows nothing.
+#pragma once
+
+#include "document/showdoc.h"
+#include "platform/framework/scrollview.h"
+#include "tools/toolstack.h"
+
+class CFrame;
+class CFrameSelection;
+class CGroupFrame;
+class CPageFrame;
+class CRenderContext;
+class CShowTool;
+class CThumbnailGenerator;
+class CToolHelper;
+class CDocTemplate;
+class WBitmapObject;
+class WTime;
+struct WorldRect;
+
+class CShowView : public CScrollView {
+    DECLARE_DYNCREATE(CShowView)
+public:
+    // Update hints the views send and act on.
+    enum : LONG {
+        HintPageFormats = 1001,
+        HintGraphicObject = 1002,
+        HintSelectionChanged = 1003,
+        HintSelectionChanging = 1004,
+        HintGroupMembers = 1005,
+        HintFrameAttribute = 1006,
+        HintStartTime = 1007,
+        HintEndTime = 1008,
+        HintThumbnailStored = 1100,
+    };
+
+    explicit CShowView(CToolHelper* pSelectionPainter = nullptr);
+    ~CShowView() override;
+
+    CShowDoc* GetDocument() const;
+
+    // The tool stack (tools/showtool.h makes and drops the tools).
+    CToolStack* GetToolStack() { return &m_toolStack; }
+    BOOL PushTool(CShowTool* pTool);
+    CShowTool* PopTool();
+    CShowTool* GetCurrentTool() const;
+    CShowTool* GetBaseTool() const;
+    CToolHelper* GetSelectionPainter() const { return m_pSelectionPainter; }
+    // Forgets (and deletes) the pending insert-object dialog.
+    void DeletePendingInsertDialog();
+
+    LONG GetViewScale() const { return m_nViewScale; }
+    BOOL IsPreview() const { return m_bPreview; }
+    void SetPreview(BOOL bPreview) { m_bPreview = bPreview; }
+
+    // Coordinate conversions through a temporary render context on the window.
+    CRenderContext* CreateRenderContext();
+    static BOOL DeleteRenderContext(CRenderContext* pContext);
+    void DPtoLP(POINT* pPoint);
+    void LPtoDP(POINT* pPoint);
+    void DPtoLPRect(RECT* pRect);
+    // Normalised afterwards (left <= right, top <= bottom).
+    void LPtoDPRect(RECT* pRect);
+
+    // Framework overrides.
+    void OnInitialUpdate() override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnDraw(CDC* pDC) override;
+
+    // The shared virtual interface; the defaults are the base behaviour.
+    virtual void GetHitTolerance(SIZE* pSize);
+    virtual BOOL SelectFramesInRect(const WorldRect* pRect, BOOL bExtend);
+    virtual CPageFrame* GetActivePage();
+    virtual const WTime* GetCurrentTime() { return nullptr; }
+    virtual CGuidelineArray* GetGuidelines() { return nullptr; }
+    virtual CFrame* FrameAtPoint(POINT pt, SIZE tolerance);
+    virtual CFrame* ItemAtPoint(POINT pt);
+    virtual CRuntimeClass* GetPageFrameClass() { return nullptr; }
+    BOOL SetViewFlags(DWORD nMask);
+    BOOL HasViewFlags(DWORD nMask) const { return (m_nViewFlags & nMask) == nMask; }
+    virtual CFrameSelection* GetSelection();
+    virtual CFrameSelection* GetGroupSelection(CGroupFrame* pGroup);
+    virtual BOOL GetObjectRect(CObject* pObject, LONG nHint, WorldRect* pRect);
+    virtual BOOL GetItemRect(CObject* pItem, LONG nHint, WorldRect* pRect);
+    virtual BOOL InvalidateItem(CObject* pItem, LONG nHint, BOOL bErase);
+    virtual BOOL InvalidateObject(CObject* pObject, LONG nHint, BOOL bErase);
+    virtual BOOL DeleteSelectedFrames();
+    virtual int OnSelectionChanged(LPARAM lArg);
+    virtual int OnSelectionChanging(LPARAM lArg);
+    virtual CGroupFrame* GetScratchGroup();
+    // Sets the mapping of every render context made for the view.
+    // bPrinting stands for the print information of a print job.
+    virtual void PrepareRenderContext(CRenderContext* pContext, BOOL bPrinting);
+    virtual BOOL ZoomToRect(const RECT* pDeviceRect);
+    virtual BOOL CanEditSelection() { return TRUE; }
+    virtual CShowTool* CreateTool2(int bDropStack);
+    virtual CShowTool* CreateTool3(int bDropStack);
+    virtual void SetToolMode(UINT /*nCommandId*/) {}
+    virtual BOOL PreFilterMouse(UINT /*nFlags*/, int /*x*/, int /*y*/) { return TRUE; }
+
+    // Off-screen drawing around one paint.
+    WBitmapObject* GetOffscreenBitmap() const { return m_pOffscreenBitmap; }
+    virtual CRenderContext* BeginOffscreenDraw(CRenderContext* pScreen, const RECT* pDeviceRect);
+    virtual BOOL EndOffscreenDraw(CRenderContext* pScreen, const RECT* pDeviceRect);
+    virtual BOOL ReleaseOffscreen();
+
+    // Switches this view's child frame to a view of the class made by the template: an open
+    // non-preview view of the class is activated, else a new frame takes this frame's place.
+    // Answers the view shown, or null.
+    CView* SwitchToView(CDocTemplate* pTemplate, CRuntimeClass* pViewClass);
+    // TRUE when the document has a non-preview view of the class.
+    BOOL DocHasView(CRuntimeClass* pViewClass) const;
+
+    // The document templates of the view kinds, registered by the application object; a view
+    // switch finds its template here.
+    enum TemplateKind {
+        TemplateSlide,
+        TemplateSorter,
+        TemplateBackground,
+        TemplateSpeakerNotes,
+        TemplateHandout,
+        TemplateOutline,
+        TemplateAnimation,
+        TemplateKindCount
+    };
+    static void SetViewTemplate(TemplateKind nKind, CDocTemplate* pTemplate);
+    static CDocTemplate* GetViewTemplate(TemplateKind nKind);
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnDestroy();
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+
+    // Commands every view shares.
+    void OnEditClear();
+    void OnUpdateEditClear(CCmdUI* pCmdUI);
+    void OnEditUndo();
+    void OnUpdateEditUndo(CCmdUI* pCmdUI);
+    void OnEditRedo();
+    void OnUpdateEditRedo(CCmdUI* pCmdUI);
+    void OnViewSwitch(UINT nId);
+    void OnUpdateViewSwitch(CCmdUI* pCmdUI);
+    void OnDeleteSlide();
+    void OnUpdateDeleteSlide(CCmdUI* pCmdUI);
+    void OnRefresh();
+    void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+
+    // TRUE when the current tool took the command (or its update).
+    BOOL OfferCommand(UINT nId);
+    BOOL OfferUpdate(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
+    // World units per logical inch of the screen; 254000 is actual size.
+    LONG m_nViewScale = 254000;
+    BOOL m_bPreview = FALSE;
+    DWORD m_nViewFlags = 0xFFFFFFFF;
+    CToolHelper* m_pSelectionPainter = nullptr; // owned
+    CThumbnailGenerator* m_pThumbnailGenerator = nullptr; // owned
+    POINT m_contextMenuPoint = {0, 0};
+    CObject* m_pPendingInsertDialog = nullptr; // owned
+    CToolStack m_toolStack;
+    WBitmapObject* m_pOffscreenBitmap = nullptr; // one reference while a paint runs
+    HBITMAP m_hReplacedBitmap = nullptr;
+    CRenderContext* m_pOffscreenContext = nullptr; // owned while a paint runs
+    CRenderContext* m_pScreenContext = nullptr;    // the paint's screen context, not owned
+
+private:
+    // Offers a mouse message to the current tool after the pre-filter.
+    void mouseToTool(int (CShowTool::*pHandler)(CShowView*, UINT, POINT*), UINT nFlags,
+                     CPoint point, BOOL bFocus);
+};

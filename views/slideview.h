@@ -1,0 +1,26 @@
+// CSlideView: the page view of the document's current slide, the first view of every
+// presentation window; it turns through the slides. CBackgroundView (backgroundview.h) and
+// the animation views derive from it.
+#pragma once
+
+#include "views/pageview.h"
+
+class CSlideView : public CPageView {
+    DECLARE_DYNCREATE(CSlideView)
+public:
+    CSlideView();
+
+    void OnInitialUpdate() override;
+    CPageFrame* GetActivePage() override;
+    CGuidelineArray* GetGuidelines() override;
+    CRuntimeClass* GetPageFrameClass() override;
+    CPageFormat* GetPageFormat() override;
+    CGroupFrame* GetPageGroup() override;
+    CString GetViewTitle() override;
+    void SelectPage(int nIndex) override;
+    int GetCurrentPageIndex() override;
+    int GetPageCount() override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};

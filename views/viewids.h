@@ -1,0 +1,45 @@
+// Command and string ids of the views: the commands of their message maps (texts and buttons in
+// the resource library) and the resource strings they load.
+#pragma once
+
+#include "platform/framework/frameworkids.h"
+
+// View switching.
+#define ID_VIEW_BACKGROUND 32787
+#define ID_VIEW_SPEAKER_NOTES 32788
+#define ID_VIEW_SLIDE 32789
+#define ID_VIEW_SORTER 32790
+#define ID_VIEW_HANDOUT 32791
+#define ID_VIEW_OUTLINE 32792
+#define ID_VIEW_REFRESH 33127
+
+// Editing.
+#define ID_VIEW_CLEAR 32783
+#define ID_VIEW_CLEAR_KEY 3079
+#define ID_SLIDE_DELETE 32845
+#define ID_SLIDE_DELETE2 32878
+#define ID_SELECT_TOOL 32834
+
+// Page turning.
+#define ID_PAGE_NEXT 32852
+#define ID_PAGE_PREVIOUS 32853
+
+// Zoom.
+#define ID_ZOOM_TOOL 160
+#define ID_ZOOM_OUT 161
+#define ID_ZOOM_ACTUAL_SIZE 32836
+#define ID_ZOOM_TO_PAGE 32837
+#define ID_ZOOM_TO_SELECTION 32843
+#define ID_ZOOM_TO_ALL 33131
+
+// Sorter.
+#define ID_SORTER_SHOW_TIMINGS 32958
+
+// Undo step names.
+#define IDS_UNDO_DELETE 208
+
+// View titles and labels.
+#define IDS_SLIDE_VIEW_TITLE 305
+#define IDS_SORTER_LABEL 300
+#define IDS_SPEAKER_VIEW_TITLE 11556
+#define IDS_HANDOUT_VIEW_TITLE 11557

@@ -1,0 +1,156 @@
+// View switching: the commands that replace the presentation window's view by a view of
+// another kind, keeping the window's placement, and the show and hide lists of the bars.
+#include "bars/toolbar/barmodule.h"
+#include "platform/framework/app.h"
+#include "platform/framework/doctemplate.h"
+#include "platform/framework/frame.h"
+#include "views/backgroundview.h"
+#include "views/handoutview.h"
+#include "views/showview.h"
+#include "views/slideview.h"
+#include "views/sorterview.h"
+#include "views/speakerview.h"
+#include "views/viewids.h"
+
+#include <cstring>
+
+namespace {
+
+// The templates the application object registers, one per view kind.
+CDocTemplate*& viewTemplatesSlot(int nKind)
+{
+    static CDocTemplate* templates[CShowView::TemplateKindCount] = {};
+    return templates[nKind];
+}
+
+struct SwitchEntry {
+    UINT nId;
+    CShowView::TemplateKind nTemplate;
+    CRuntimeClass* pViewClass;
+    int showBars[4];
+    int hideBars[5];
+};
+
+// FIXME: the outline row joins as its view is built.
+const SwitchEntry* findSwitch(UINT nId)
+{
+    static const SwitchEntry entries[] = {
+        {ID_VIEW_SORTER, CShowView::TemplateSorter, RUNTIME_CLASS(CSorterView), {11552, 0},
+         {32992, 518, 901, 11553, 0}},
+        {ID_VIEW_SLIDE, CShowView::TemplateSlide, RUNTIME_CLASS(CSlideView), {32992, 518, 0},
+         {901, 11552, 11553, 0}},
+        {ID_VIEW_BACKGROUND, CShowView::TemplateBackground, RUNTIME_CLASS(CBackgroundView),
+         {518, 32992, 0}, {901, 11552, 11553, 0}},
+        {ID_VIEW_SPEAKER_NOTES, CShowView::TemplateSpeakerNotes, RUNTIME_CLASS(CSpeakerView),
+         {32992, 518, 0}, {901, 11552, 11553, 0}},
+        {ID_VIEW_HANDOUT, CShowView::TemplateHandout, RUNTIME_CLASS(CHandoutView),
+         {32992, 518, 0}, {901, 11552, 11553, 0}},
+    };
+    for (const SwitchEntry& entry : entries)
+        if (entry.nId == nId)
+            return &entry;
+    return nullptr;
+}
+
+bool sameClassName(const CObject* pObject, const CRuntimeClass* pClass)
+{
+    return std::strcmp(pObject->GetRuntimeClass()->m_lpszClassName, pClass->m_lpszClassName) ==
+           0;
+}
+
+} // namespace
+
+void CShowView::SetViewTemplate(TemplateKind nKind, CDocTemplate* pTemplate)
+{
+    if (nKind >= 0 && nKind < TemplateKindCount)
+        viewTemplatesSlot(nKind) = pTemplate;
+}
+
+CDocTemplate* CShowView::GetViewTemplate(TemplateKind nKind)
+{
+    return nKind >= 0 && nKind < TemplateKindCount ? viewTemplatesSlot(nKind) : nullptr;
+}
+
+BOOL CShowView::DocHasView(CRuntimeClass* pViewClass) const
+{
+    CDocument* pDoc = m_pDocument;
+    if (!pDoc || !pViewClass)
+        return FALSE;
+    POSITION pos = pDoc->GetFirstViewPosition();
+    while (pos) {
+        auto* pView = dynamic_cast<CShowView*>(pDoc->GetNextView(pos));
+        if (pView && !pView->IsPreview() && sameClassName(pView, pViewClass))
+            return TRUE;
+    }
+    return FALSE;
+}
+
+CView* CShowView::SwitchToView(CDocTemplate* pTemplate, CRuntimeClass* pViewClass)
+{
+    CDocument* pDoc = m_pDocument;
+    if (!pTemplate || !pDoc)
+        return nullptr;
+    pTemplate->m_pViewClass = pViewClass;
+    POSITION pos = pDoc->GetFirstViewPosition();
+    while (pos) {
+        auto* pView = dynamic_cast<CShowView*>(pDoc->GetNextView(pos));
+        if (pView && !pView->IsPreview() && sameClassName(pView, pViewClass)) {
+            if (CFrameWnd* pFrame = pView->GetParentFrame())
+                pFrame->ActivateFrame(-1);
+            return pView;
+        }
+    }
+    CFrameWnd* pNewFrame = pTemplate->CreateNewFrame(pDoc, nullptr);
+    if (!pNewFrame)
+        return nullptr;
+    pNewFrame->m_nWindow = 0;
+    CShowView* pNewView = nullptr;
+    CShowView* pOldView = nullptr;
+    pos = pDoc->GetFirstViewPosition();
+    while (pos) {
+        auto* pView = dynamic_cast<CShowView*>(pDoc->GetNextView(pos));
+        if (!pView || pView->IsPreview())
+            continue;
+        if (!pNewView && pView->GetRuntimeClass() == pViewClass &&
+            pView->GetParentFrame() == pNewFrame)
+            pNewView = pView;
+        if (!pOldView && pView != pNewView && sameClassName(pView, GetRuntimeClass()))
+            pOldView = pView;
+    }
+    if (!pOldView)
+        return nullptr;
+    CFrameWnd* pOldFrame = pOldView->GetParentFrame();
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (pOldFrame && pOldFrame->GetWindowPlacement(&placement))
+        pNewFrame->SetWindowPlacement(&placement);
+    pTemplate->InitialUpdateFrame(pNewFrame, pDoc, TRUE);
+    pNewFrame->m_nWindow = 0;
+    if (pNewView)
+        pNewFrame->SetActiveView(pNewView, FALSE);
+    // This view may be the one destroyed: nothing of it is used afterwards.
+    if (pOldFrame)
+        pOldFrame->DestroyWindow();
+    return pNewFrame->GetActiveView();
+}
+
+void CShowView::OnViewSwitch(UINT nId)
+{
+    const SwitchEntry* pEntry = findSwitch(nId);
+    if (!pEntry)
+        return;
+    auto* pMain = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    if (pMain)
+        BarShowBarSet(pEntry->showBars, pEntry->hideBars, pMain);
+    // FIXME: the main frame's cel palette is shown or hidden here once the shell has one.
+    SwitchToView(GetViewTemplate(pEntry->nTemplate), pEntry->pViewClass);
+}
+
+void CShowView::OnUpdateViewSwitch(CCmdUI* pCmdUI)
+{
+    if (m_bPreview)
+        return;
+    const SwitchEntry* pEntry = findSwitch(pCmdUI->m_nID);
+    pCmdUI->Enable(pEntry != nullptr);
+    pCmdUI->SetCheck(pEntry && DocHasView(pEntry->pViewClass));
+}
