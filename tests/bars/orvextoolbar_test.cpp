@@ -217,3 +217,96 @@ TEST_F(BarFrameTest, HelpHitTestAnswersTheItemOrTheBar)
 }
 
 }  // namespace
+
+namespace {
+
+using bars_test::BarFrameTest;
+
+// A hosted control for the keyboard tests: an edit window on the bar that records what the bar
+// asks of it.
+class CTestControl : public WToolBarControl {
+public:
+    static WToolBarItem* Make() { return new CTestControl; }
+    ~CTestControl() override
+    {
+        if (m_hEdit != nullptr && ::IsWindow(m_hEdit))
+            ::DestroyWindow(m_hEdit);
+    }
+    void Attach(WOrvexToolBar* bar, BOOL horizontal, int horizontalId, int verticalId, int imageRow, int imageColumn,
+                int x, int y) override
+    {
+        WToolBarItem::Attach(bar, horizontal, horizontalId, verticalId, imageRow, imageColumn, x, y);
+        m_hEdit = ::CreateWindowEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 60, 20, bar->m_hWnd, nullptr, nullptr,
+                                   nullptr);
+    }
+    BOOL CanTakeFocus() const override { return TRUE; }
+    BOOL IsEnabled() const override { return TRUE; }
+    void GetRect(CRect& rect) const override { rect.SetRect(m_x, m_y, m_x + 60, m_y + 20); }
+    void SetPosition(int x, int y) override
+    {
+        m_x = x, m_y = y;
+        ::MoveWindow(m_hEdit, x, y, 60, 20, TRUE);
+    }
+    void TakeFocus() override
+    {
+        ++s_log.focused;
+        ::SetFocus(m_hEdit);
+    }
+    void ApplyValue() override { ++s_log.applied; }
+    void RestoreValue() override { ++s_log.restored; }
+
+    struct Log {
+        int focused = 0, applied = 0, restored = 0;
+    };
+    static Log s_log;
+    HWND m_hEdit = nullptr;
+    int m_x = 0, m_y = 0;
+};
+CTestControl::Log CTestControl::s_log;
+
+constexpr int kTestControlId = 45001;
+
+TEST_F(BarFrameTest, TabEnterAndEscapeMoveBetweenHostedControls)
+{
+    BarModule().catalogue.push_back({kTestControlId, 0, &CTestControl::Make, 0, 0});
+    WOrvexToolBar* bar = Bar(11552);
+    bar->ClearItems();
+    const int ids[] = {kTestControlId, 0, 57600, kTestControlId};
+    bar->SetItems(ids, 4);
+    bar->ShowBar(TRUE, FALSE);
+    Frame()->RecalcLayout();
+    Pump();
+    auto* first = dynamic_cast<CTestControl*>(bar->GetItem(0));
+    auto* second = dynamic_cast<CTestControl*>(bar->GetItem(3));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(bar->NextFocusItem(first, TRUE), second);
+    EXPECT_EQ(bar->NextFocusItem(second, TRUE), first) << "after the last comes the first";
+    EXPECT_EQ(bar->NextFocusItem(first, FALSE), second);
+
+    CTestControl::s_log = {};
+    MSG msg{};
+    msg.hwnd = first->m_hEdit;
+    msg.message = WM_KEYDOWN;
+    msg.wParam = VK_TAB;
+    EXPECT_TRUE(bar->PreTranslateMessage(&msg));
+    EXPECT_EQ(CTestControl::s_log.applied, 1);
+    EXPECT_EQ(CTestControl::s_log.focused, 1);
+    EXPECT_EQ(::GetFocus(), second->m_hEdit);
+    // While a control has the focus the bar is not updated.
+    bar->GetItem(2)->SetEnabled(FALSE);
+    bar->OnUpdateCmdUI(Frame(), TRUE);
+    EXPECT_FALSE(bar->GetItem(2)->IsEnabled());
+    // Escape restores the value and gives the focus back to the frame.
+    msg.hwnd = second->m_hEdit;
+    msg.wParam = VK_ESCAPE;
+    EXPECT_TRUE(bar->PreTranslateMessage(&msg));
+    EXPECT_EQ(CTestControl::s_log.restored, 1);
+    // (The frame hands its focus on to its client window.)
+    EXPECT_FALSE(::IsChild(bar->m_hWnd, ::GetFocus()));
+    EXPECT_TRUE(::GetFocus() == Frame()->m_hWnd || ::IsChild(Frame()->m_hWnd, ::GetFocus()));
+    bar->OnUpdateCmdUI(Frame(), TRUE);
+    EXPECT_TRUE(bar->GetItem(2)->IsEnabled());
+}
+
+}  // namespace
