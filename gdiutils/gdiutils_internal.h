@@ -53,6 +53,34 @@ inline LONG gduTrunc(double value)
 // Scaling factor of a printer as two powers of two (1, 1 when the device does not answer).
 void gduScalingFactor(HDC dc, int* x, int* y);
 
+// Box of a cubic curve's four points as two corners (low-left, high-right).
+inline void gduCurveBox(const POINT* curve, POINT* box)
+{
+    box[0] = box[1] = curve[0];
+    for (int i = 1; i < 4; ++i) {
+        box[0].x = curve[i].x < box[0].x ? curve[i].x : box[0].x;
+        box[0].y = curve[i].y < box[0].y ? curve[i].y : box[0].y;
+        box[1].x = curve[i].x > box[1].x ? curve[i].x : box[1].x;
+        box[1].y = curve[i].y > box[1].y ? curve[i].y : box[1].y;
+    }
+}
+
+// Steps of a flattened curve from the larger extent of its box (32 from 650, 16 from 160, 8
+// from 30, else 4), halved for every flattening level above 1, at least 2.
+inline int gduCurveSteps(const POINT* box, int flattenLevel)
+{
+    int64_t w = int64_t(box[1].x) - box[0].x, h = int64_t(box[1].y) - box[0].y;
+    w = w < 0 ? -w : w;
+    h = h < 0 ? -h : h;
+    int64_t e = w > h ? w : h;
+    int steps = e >= 650 ? 32 : e >= 160 ? 16 : e >= 30 ? 8 : 4;
+    if (flattenLevel > 1) {
+        steps = flattenLevel - 1 >= 31 ? 0 : steps >> (flattenLevel - 1);
+        steps = steps < 2 ? 2 : steps;
+    }
+    return steps;
+}
+
 // The node kind of a type byte.
 inline BYTE gduKind(BYTE type)
 {

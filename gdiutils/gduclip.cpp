@@ -12,15 +12,6 @@ namespace {
 constexpr LONG kUnbounded = 2147483620;
 constexpr int kOperandPoints = 3999;
 
-// A point of the contour to test against the other operand: the middle of its first segment,
-// which lies on the contour itself and rarely on another's edge.
-GduEnginePoint probe(const GduEngineContour& c)
-{
-    if (c.points.size() < 2)
-        return c.points.empty() ? GduEnginePoint{0, 0} : c.points[0];
-    return {(c.points[0].x + c.points[1].x) / 2, (c.points[0].y + c.points[1].y) / 2};
-}
-
 bool hasClosed(const GduEngineOperand& op)
 {
     for (const auto& c : op.contours)
@@ -81,14 +72,14 @@ bool combineStep(GduEngineOperand& first, GduEngineOperand& second, int op, GduE
     auto whole = [&](const GduEngineContour& c) {
         if (c.operand == 0) {
             if (!c.closed)
-                return op == GduOpUnion || gduInsideOperand(second, probe(c)) == bool(keep1);
-            return gduInsideOperand(second, probe(c)) == bool(keep1);
+                return op == GduOpUnion || gduInsideOperand(second, gduContourProbe(c)) == bool(keep1);
+            return gduInsideOperand(second, gduContourProbe(c)) == bool(keep1);
         }
         if (!c.closed)
             return op == GduOpUnion;
         if (setAside)
             return false;
-        return gduInsideOperand(first, probe(c)) == bool(keep2);
+        return gduInsideOperand(first, gduContourProbe(c)) == bool(keep2);
     };
     auto keepOpen = [&](GduEnginePoint mid) {
         bool onEdge = false;

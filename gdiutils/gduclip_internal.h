@@ -48,6 +48,10 @@ constexpr double kGduWorkScale = 65536.0;
 bool gduBuildOperand(GduEngineOperand& operand, int index, const POINT* points, const BYTE* types,
                      int count, bool snap, int maxPoints);
 
+// A point of the contour to test against another operand: the middle of its first segment,
+// which lies on the contour itself and rarely on another's edge.
+GduEnginePoint gduContourProbe(const GduEngineContour& contour);
+
 // Even-odd test of a point against the closed contours of an operand; onEdge set when the
 // point lies on one of its edges.
 bool gduInsideOperand(const GduEngineOperand& operand, GduEnginePoint p, bool* onEdge = nullptr);

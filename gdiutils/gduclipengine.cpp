@@ -215,6 +215,13 @@ bool gduBuildOperand(GduEngineOperand& operand, int index, const POINT* points, 
     return true;
 }
 
+GduEnginePoint gduContourProbe(const GduEngineContour& c)
+{
+    if (c.points.size() < 2)
+        return c.points.empty() ? GduEnginePoint{0, 0} : c.points[0];
+    return {(c.points[0].x + c.points[1].x) / 2, (c.points[0].y + c.points[1].y) / 2};
+}
+
 int gduWinding(const GduEngineContour& contour, GduEnginePoint p)
 {
     int winding = 0;

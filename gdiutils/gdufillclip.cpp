@@ -3,7 +3,6 @@
 // that measures its steps after a caller's point transform.
 #include "gdiutils/gdiutils_internal.h"
 
-#include "graphics/crv.h"
 
 #include <algorithm>
 #include <new>
@@ -148,24 +147,15 @@ int GduEndFillClip(GduDrawContext* context, GduFillClip* clip)
 int GduFlattenCurveMapped(const GduTransformHook* hook, const POINT* curve, POINT* out,
                           int flattenLevel)
 {
-    LONG left = curve[0].x, right = curve[0].x, low = curve[0].y, high = curve[0].y;
-    for (int i = 1; i < 4; ++i) {
-        left = std::min(left, curve[i].x);
-        right = std::max(right, curve[i].x);
-        low = std::min(low, curve[i].y);
-        high = std::max(high, curve[i].y);
-    }
-    POINT box[2] = {{left, low}, {right, high}};
+    POINT box[2];
+    gduCurveBox(curve, box);
     if (hook && hook->proc) {
         POINT mapped[2];
         hook->proc(2, box, mapped, 2, hook->data);
         box[0] = mapped[0];
         box[1] = mapped[1];
     }
-    int64_t e = std::max(std::llabs(int64_t(box[1].x) - box[0].x), std::llabs(int64_t(box[1].y) - box[0].y));
-    int steps = e >= 650 ? 32 : e >= 160 ? 16 : e >= 30 ? 8 : 4;
-    if (flattenLevel > 1)
-        steps = std::max(2, flattenLevel - 1 >= 31 ? 0 : steps >> (flattenLevel - 1));
+    const int steps = gduCurveSteps(box, flattenLevel);
     // Halving in double precision, each on-curve point rounded half away from zero.
     double px[4], py[4];
     for (int i = 0; i < 4; ++i) {

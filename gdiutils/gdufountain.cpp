@@ -241,6 +241,30 @@ int paintLinear(GduDrawContext* context, const POINT* points, int pointCount,
     return 1;
 }
 
+// The common part of the radial and square fountains: steps limited by the device length of the
+// outer size measured vertically, their colours, the band mode, solid figures in copy mode up to
+// 400 device pixels and the widening by one device pixel that closes gaps between bands.
+struct NestedBands {
+    StepColours colours;
+    BandMode mode;
+    int steps;
+    bool solid;
+    double widen;
+    bool ready;
+
+    NestedBands(GduDrawContext* context, const FillFountain* fill, int copyMode, double size)
+        : mode(context, copyMode)
+    {
+        steps = requestedSteps(context, fill);
+        const double device = deviceLength(context->dc, 0, size);
+        if (device < steps)
+            steps = std::max(2, int(device));
+        solid = copyMode && device <= 400;
+        widen = copyMode ? worldPixel(context->dc) : 0;
+        ready = colours.load(context, fill, steps);
+    }
+};
+
 int paintRadial(GduDrawContext* context, const WorldRect* layout, const FillFountain* fill,
                 int copyMode)
 {
@@ -248,16 +272,13 @@ int paintRadial(GduDrawContext* context, const WorldRect* layout, const FillFoun
     fountainCentre(layout, fill, &cx, &cy, &ax, &ay);
     const double R = std::hypot(ax, ay);
     const double e = std::clamp(R - R * 2 * fill->edgePad * 0.01, 0.0, R);
-    int steps = requestedSteps(context, fill);
-    const double device = deviceLength(context->dc, 0, R);
-    if (device < steps)
-        steps = std::max(2, int(device));
-    StepColours colours;
-    if (!colours.load(context, fill, steps))
+    NestedBands bands(context, fill, copyMode, R);
+    if (!bands.ready)
         return 0;
-    BandMode mode(context, copyMode);
-    const bool discs = copyMode && device <= 400;
-    const double widen = copyMode ? worldPixel(context->dc) : 0;
+    const int steps = bands.steps;
+    const StepColours& colours = bands.colours;
+    const bool discs = bands.solid;
+    const double widen = bands.widen;
     double outer = R;
     for (int k = 1; k <= steps; ++k) {
         double inner = k == steps ? 0 : e - k * e / steps;
@@ -333,16 +354,13 @@ int paintSquare(GduDrawContext* context, const WorldRect* layout, const FillFoun
         u = std::hypot(ax, ay) * std::cos(std::min(std::fabs(a - t), std::fabs(a - (kPi / 2 - t))));
     }
     const double g = std::clamp(u - u * 2 * fill->edgePad * 0.01, 0.0, u);
-    int steps = requestedSteps(context, fill);
-    const double device = deviceLength(context->dc, 0, u);
-    if (device < steps)
-        steps = std::max(2, int(device));
-    StepColours colours;
-    if (!colours.load(context, fill, steps))
+    NestedBands bands(context, fill, copyMode, u);
+    if (!bands.ready)
         return 0;
-    BandMode mode(context, copyMode);
-    const bool solid = copyMode && device <= 400;
-    const double widen = copyMode ? worldPixel(context->dc) : 0;
+    const int steps = bands.steps;
+    const StepColours& colours = bands.colours;
+    const bool solid = bands.solid;
+    const double widen = bands.widen;
     Rotation turn(double(fill->angle), cx, cy);
     auto square = [&](double h, bool reverse, std::vector<POINT>& out) {
         const double local[4][2] = {{-h, h}, {h, h}, {h, -h}, {-h, -h}};

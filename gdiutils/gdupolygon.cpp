@@ -207,22 +207,11 @@ int GduPathToPolygons(GduDrawContext* context, const BYTE* types, const POINT* p
 
 int GduFlattenCurve(const ScaledDC* sdc, const POINT* curve, POINT* out, int flattenLevel)
 {
-    LONG left = curve[0].x, right = curve[0].x, low = curve[0].y, high = curve[0].y;
-    for (int i = 1; i < 4; ++i) {
-        left = std::min(left, curve[i].x);
-        right = std::max(right, curve[i].x);
-        low = std::min(low, curve[i].y);
-        high = std::max(high, curve[i].y);
-    }
-    POINT corners[2] = {{left, low}, {right, high}};
+    POINT corners[2];
+    gduCurveBox(curve, corners);
     if (sdc)
         SdcLPtoDP(sdc, corners, corners, 2);
-    int64_t w = std::llabs(int64_t(corners[1].x) - corners[0].x);
-    int64_t h = std::llabs(int64_t(corners[1].y) - corners[0].y);
-    int64_t e = std::max(w, h);
-    int steps = e >= 650 ? 32 : e >= 160 ? 16 : e >= 30 ? 8 : 4;
-    if (flattenLevel > 1)
-        steps = std::max(2, flattenLevel - 1 >= 31 ? 0 : steps >> (flattenLevel - 1));
+    const int steps = gduCurveSteps(corners, flattenLevel);
     return CrvFlattenBezier(curve, out, steps);
 }
 
@@ -269,22 +258,28 @@ WorldRect* GduSetDrawnBounds(WorldRect* rect)
     return previous;
 }
 
-int GduDevicePixelWidth(const ScaledDC* sdc, int n)
+namespace {
+
+// |window| / |viewport| x |n|, truncated toward zero, at least 1.
+int worldOfPixels(int32_t window, int32_t viewport, int n)
 {
-    int64_t v = std::llabs(int64_t(sdc->viewportExtX));
+    int64_t v = std::llabs(int64_t(viewport));
     if (v == 0)
         return 1;
-    int64_t w = std::llabs(int64_t(sdc->windowExtX)) * std::llabs(int64_t(n)) / v;
+    int64_t w = std::llabs(int64_t(window)) * std::llabs(int64_t(n)) / v;
     return static_cast<int>(std::clamp<int64_t>(w, 1, 2147483647));
+}
+
+} // namespace
+
+int GduDevicePixelWidth(const ScaledDC* sdc, int n)
+{
+    return worldOfPixels(sdc->windowExtX, sdc->viewportExtX, n);
 }
 
 int GduDevicePixelHeight(const ScaledDC* sdc, int n)
 {
-    int64_t v = std::llabs(int64_t(sdc->viewportExtY));
-    if (v == 0)
-        return 1;
-    int64_t w = std::llabs(int64_t(sdc->windowExtY)) * std::llabs(int64_t(n)) / v;
-    return static_cast<int>(std::clamp<int64_t>(w, 1, 2147483647));
+    return worldOfPixels(sdc->windowExtY, sdc->viewportExtY, n);
 }
 
 namespace {

@@ -52,6 +52,24 @@ void freeBuffers(GduState& s)
     s.clipWork = nullptr;
 }
 
+// Releases what start-up made, in its order: palette, buffers, brush, then the services that
+// started.
+void releaseLibrary(GduState& s, bool fonts, bool inks)
+{
+    if (s.screenPalette)
+        DeleteObject(s.screenPalette);
+    s.screenPalette = nullptr;
+    freeBuffers(s);
+    if (s.halftoneBrush)
+        DeleteObject(s.halftoneBrush);
+    s.halftoneBrush = nullptr;
+    if (fonts)
+        FMTerm();
+    if (inks)
+        ClrInkLibraryRelease();
+    MemTerm();
+}
+
 } // namespace
 
 GduState& gduState()
@@ -86,18 +104,7 @@ int GduStartup()
     bool inks = ClrInkLibraryAcquire() != 0;
     bool fonts = inks && FMInit() != 0;
     auto undo = [&]() {
-        if (s.screenPalette)
-            DeleteObject(s.screenPalette);
-        s.screenPalette = nullptr;
-        freeBuffers(s);
-        if (s.halftoneBrush)
-            DeleteObject(s.halftoneBrush);
-        s.halftoneBrush = nullptr;
-        if (fonts)
-            FMTerm();
-        if (inks)
-            ClrInkLibraryRelease();
-        MemTerm();
+        releaseLibrary(s, fonts, inks);
         return 0;
     };
     if (!fonts)
@@ -134,16 +141,7 @@ int GduShutdown()
         return 1;
     if (--s.useCount > 0)
         return 1;
-    if (s.screenPalette)
-        DeleteObject(s.screenPalette);
-    s.screenPalette = nullptr;
-    freeBuffers(s);
-    if (s.halftoneBrush)
-        DeleteObject(s.halftoneBrush);
-    s.halftoneBrush = nullptr;
-    FMTerm();
-    ClrInkLibraryRelease();
-    MemTerm();
+    releaseLibrary(s, true, true);
     return 1;
 }
 

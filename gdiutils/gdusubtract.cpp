@@ -10,13 +10,6 @@ namespace {
 constexpr int kOperandPoints = 13000;
 constexpr int kResultPoints = 4095;
 
-GduEnginePoint probe(const GduEngineContour& c)
-{
-    if (c.points.size() < 2)
-        return c.points.empty() ? GduEnginePoint{0, 0} : c.points[0];
-    return {(c.points[0].x + c.points[1].x) / 2, (c.points[0].y + c.points[1].y) / 2};
-}
-
 } // namespace
 
 int GduSubtractCovered(POINT* coveredPoints, BYTE* coveredTypes, int* coveredCount,
@@ -48,8 +41,8 @@ int GduSubtractCovered(POINT* coveredPoints, BYTE* coveredTypes, int* coveredCou
         auto member = [&](GduEnginePoint p) { return gduInsideOperand(b, p) && !gduInsideOperand(a, p); };
         auto whole = [&](const GduEngineContour& c) {
             if (c.operand == 1)
-                return c.closed && !gduInsideOperand(a, probe(c));
-            return c.closed && gduInsideOperand(b, probe(c));
+                return c.closed && !gduInsideOperand(a, gduContourProbe(c));
+            return c.closed && gduInsideOperand(b, gduContourProbe(c));
         };
         auto keepOpen = [](GduEnginePoint) { return false; };
         if (!gduRunEngine({&a, &b}, member, whole, keepOpen, result))
@@ -60,7 +53,7 @@ int GduSubtractCovered(POINT* coveredPoints, BYTE* coveredTypes, int* coveredCou
             c.closed = false;
         auto member = [](GduEnginePoint) { return false; };
         auto whole = [&](const GduEngineContour& c) {
-            return c.operand == 1 && !gduInsideOperand(a, probe(c));
+            return c.operand == 1 && !gduInsideOperand(a, gduContourProbe(c));
         };
         auto keepOpen = [&](GduEnginePoint mid) {
             bool onEdge = false;
@@ -91,7 +84,7 @@ int GduSubtractCovered(POINT* coveredPoints, BYTE* coveredTypes, int* coveredCou
     auto member = [&](GduEnginePoint p) { return gduInsideOperand(a, p) || gduInsideOperand(shape, p); };
     auto whole = [&](const GduEngineContour& c) {
         const GduEngineOperand& other = c.operand == 0 ? shape : a;
-        return c.closed && !gduInsideOperand(other, probe(c));
+        return c.closed && !gduInsideOperand(other, gduContourProbe(c));
     };
     auto keepOpen = [](GduEnginePoint) { return false; };
     if (!gduRunEngine({&a, &shape}, member, whole, keepOpen, grown))

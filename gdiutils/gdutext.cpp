@@ -75,6 +75,20 @@ void adjustMapping(ScaledDC* sdc, AffineMatrix* matrix)
     SdcSetViewportOrg(sdc, viewportOrg.x, viewportOrg.y, nullptr);
 }
 
+// The run's matrix (identity for none) after the mapping adjustment, on every device but a
+// metafile.
+AffineMatrix runMatrix(ScaledDC* sdc, const AffineMatrix* matrix, bool metafile)
+{
+    AffineMatrix m;
+    if (matrix)
+        m = *matrix;
+    else
+        MatSetIdentity(&m);
+    if (!metafile)
+        adjustMapping(sdc, &m);
+    return m;
+}
+
 struct Run {
     GduDrawContext* context;
     FontHandle font;
@@ -240,13 +254,7 @@ int GduDrawTextOnDC(GduDrawContext* context, FontHandle font, LONG fontSize,
     const int technology = GduDeviceTechnology(sdc->hdc);
     const bool metafile = technology == DT_METAFILE;
     SavedState saved(sdc);
-    AffineMatrix m;
-    if (matrix)
-        m = *matrix;
-    else
-        MatSetIdentity(&m);
-    if (!metafile)
-        adjustMapping(sdc, &m);
+    AffineMatrix m = runMatrix(sdc, matrix, metafile);
     WorldRect* previous = gduState().drawnBounds;
     if (bounds) {
         *bounds = {2147483647, -2147483647 - 1, -2147483647 - 1, 2147483647};
@@ -299,13 +307,7 @@ int GduDrawTextOnScaledDC(ScaledDC* sdc, FontHandle font, LONG fontSize, const u
     if (!sdc || !chars || !positions || !brush)
         return 0;
     SavedState saved(sdc);
-    AffineMatrix m;
-    if (matrix)
-        m = *matrix;
-    else
-        MatSetIdentity(&m);
-    if (!sdc->isMetafile)
-        adjustMapping(sdc, &m);
+    AffineMatrix m = runMatrix(sdc, matrix, sdc->isMetafile != 0);
     GduDrawContext context;
     GduInitDrawContext(&context, sdc, nullptr);
     Run run{&context, font, fontSize, chars, count, positions, &m, angles, nullptr, false};

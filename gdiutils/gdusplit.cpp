@@ -1,0 +1,205 @@
+// Splitting long paths for devices and writers that take only so many nodes: the area of the
+// closed subpaths cut into slabs, or the subpaths cut into runs of nodes for outlines.
+#include "gdiutils/gduclip_internal.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int kSlabMaxNodes = 8191;
+
+struct Collected {
+    std::vector<POINT> points;
+    std::vector<BYTE> types;
+};
+
+int CALLBACK keep(const POINT* points, const BYTE* types, int count, void* data)
+{
+    auto* c = static_cast<Collected*>(data);
+    c->points.assign(points, points + count);
+    c->types.assign(types, types + count);
+    return 1;
+}
+
+int splitInHalves(const POINT* points, const BYTE* types, int count, int limit, GduPieceProc proc,
+                  void* userData, int depth)
+{
+    if (count <= limit)
+        return proc(points, types, count, userData) ? 1 : 0;
+    WorldRect box;
+    GduPointsBounds(points, count, &box);
+    const int64_t height = int64_t(box.top) - box.bottom;
+    const int64_t width = int64_t(box.right) - box.left;
+    // Every level halves the box, so 64 levels exhaust any 32-bit extent.
+    if ((height <= 1 && width <= 1) || depth > 64)
+        return 0;
+    GduSlab slabs[2];
+    if (height >= width) {
+        LONG middle = LONG((int64_t(box.top) + box.bottom) >> 1);
+        slabs[0] = {box.bottom, middle, 1};
+        slabs[1] = {middle, box.top, 1};
+    } else {
+        LONG middle = LONG((int64_t(box.right) + box.left) >> 1);
+        slabs[0] = {box.left, middle, 2};
+        slabs[1] = {middle, box.right, 2};
+    }
+    std::vector<POINT> half(GduMaxClipPoints);
+    std::vector<BYTE> halfTypes(GduMaxClipPoints);
+    for (const GduSlab& slab : slabs) {
+        int n = 0;
+        if (!GduClipPathToSlab(points, types, count, half.data(), halfTypes.data(), &n, &slab))
+            return 0;
+        if (n > 0 && !splitInHalves(half.data(), halfTypes.data(), n, limit, proc, userData, depth + 1))
+            return 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+int GduClipPathToSlab(const POINT* points, const BYTE* types, int count, POINT* outPoints,
+                      BYTE* outTypes, int* outCount, const GduSlab* slab)
+{
+    *outCount = 0;
+    if (count < 1 || count > kSlabMaxNodes || !slab)
+        return 0;
+    GduClipShape band{};
+    band.kind = 2;
+    band.values[0] = slab->low;
+    band.values[1] = slab->high;
+    band.values[2] = slab->axis == 2 ? 2 : 1;
+    // Only closed subpaths have an area to cut.
+    std::vector<POINT> closedPoints;
+    std::vector<BYTE> closedTypes;
+    for (int i = 0; i < count;) {
+        int n = 0;
+        GduSubpathLength(types + i, count - i, &n);
+        if (n >= 2 && (types[i + n - 1] & GduNodeClose)) {
+            closedPoints.insert(closedPoints.end(), points + i, points + i + n);
+            closedTypes.insert(closedTypes.end(), types + i, types + i + n);
+        }
+        i += std::max(n, 1);
+    }
+    Collected result;
+    if (!closedPoints.empty() &&
+        !GduClipPathToShape(closedPoints.data(), closedTypes.data(), int(closedPoints.size()), &band, keep, &result))
+        return 0;
+    if (!closedPoints.empty() && result.points.empty()) {
+        // An empty result from a failing engine is told apart from a slab the path misses.
+        WorldRect box;
+        GduPointsBounds(closedPoints.data(), int(closedPoints.size()), &box);
+        const LONG lo = slab->axis == 2 ? box.left : box.bottom;
+        const LONG hi = slab->axis == 2 ? box.right : box.top;
+        if (hi > slab->low && lo < slab->high && int(closedPoints.size()) > 3999)
+            return 0;
+    }
+    std::copy(result.points.begin(), result.points.end(), outPoints);
+    std::copy(result.types.begin(), result.types.end(), outTypes);
+    *outCount = int(result.points.size());
+    return 1;
+}
+
+int GduSplitPath(const POINT* points, const BYTE* types, int count, int limit, GduPieceProc proc,
+                 void* userData)
+{
+    if (!points || !types || count <= 0 || !proc || limit < 1)
+        return 0;
+    if (GduPathHasOpenSubpath(types, count) && GduPathHasCloseFlag(types, count)) {
+        // Room for one closing node per subpath.
+        std::vector<POINT> closed(size_t(count) * 2 + 1);
+        std::vector<BYTE> closedTypes(closed.size());
+        int n = 0;
+        GduCloseSubpaths(points, types, count, closed.data(), closedTypes.data(), &n);
+        return splitInHalves(closed.data(), closedTypes.data(), n, limit, proc, userData, 0);
+    }
+    return splitInHalves(points, types, count, limit, proc, userData, 0);
+}
+
+int GduSplitSubpaths(const POINT* points, const BYTE* types, int count, int limit,
+                     const OutlineRecord* outline, GduPieceProc proc, void* userData)
+{
+    // A piece must hold a segment and the repeated one before it to make progress.
+    if (!points || !types || count <= 0 || !proc || limit < 8)
+        return 0;
+    const bool overlap = !outline || (outline->flags & OutlineKindMask) == OutlineKindSolid;
+    std::vector<POINT> piecePoints(size_t(limit) + 4);
+    std::vector<BYTE> pieceTypes(size_t(limit) + 4);
+    auto isControl = [&](int i) { return gduKind(types[i]) == 0xC0; };
+    auto hand = [&](const POINT* pts, const BYTE* src, int n, bool continuation, int tailEnd) {
+        std::copy(src, src + n, pieceTypes.begin());
+        pieceTypes[0] = static_cast<BYTE>((pieceTypes[0] & 0x3F & ~0xC0) | GduNodeJoint);
+        pieceTypes[size_t(n - 1)] |= GduNodeJoint;
+        if (continuation)
+            pieceTypes[size_t(n - 1)] &= static_cast<BYTE>(~GduNodeClose);
+        if (tailEnd >= 0)
+            pieceTypes[size_t(tailEnd)] = static_cast<BYTE>((pieceTypes[size_t(tailEnd)] & ~GduNodeClose) | GduNodeJoint);
+        return proc(pts, pieceTypes.data(), n, userData) != 0;
+    };
+    for (int s = 0; s < count;) {
+        int n = 0;
+        GduSubpathLength(types + s, count - s, &n);
+        n = std::max(n, 1);
+        const int last = s + n - 1;
+        int e;
+        if (n <= limit) {
+            if (!hand(points + s, types + s, n, false, -1))
+                return 0;
+            s += n;
+            continue;
+        }
+        if (overlap && (types[s] & GduNodeClose)) {
+            // The closing segment goes first, so the piece joins the subpath's end to its start.
+            int tail = gduKind(types[last]) == 0x80 ? 4 : 2;
+            tail = std::min(tail, n);
+            e = s + 1;
+            for (int k = last - 1; k > s; --k)
+                if ((k - s) + tail <= limit && !isControl(k)) {
+                    e = k;
+                    break;
+                }
+            int m = 0;
+            for (int k = last - tail + 1; k <= last; ++k) {
+                piecePoints[size_t(m)] = points[k];
+                pieceTypes[size_t(m++)] = types[k];
+            }
+            for (int k = s + 1; k <= e; ++k) {
+                piecePoints[size_t(m)] = points[k];
+                pieceTypes[size_t(m++)] = types[k];
+            }
+            std::vector<BYTE> src(pieceTypes.begin(), pieceTypes.begin() + m);
+            if (!hand(piecePoints.data(), src.data(), m, true, tail - 1))
+                return 0;
+        } else {
+            e = s;
+            for (int k = std::min(last, s + limit - 1); k > s; --k)
+                if (!isControl(k)) {
+                    e = k;
+                    break;
+                }
+            if (e == s || !hand(points + s, types + s, e - s + 1, true, -1))
+                return 0;
+        }
+        while (e < last) {
+            int from = e;
+            if (overlap) {
+                from = e - 1;
+                while (from > s && isControl(from))
+                    --from;
+            }
+            int to = from;
+            for (int k = std::min(last, from + limit - 1); k > from; --k)
+                if (!isControl(k)) {
+                    to = k;
+                    break;
+                }
+            if (to <= e)
+                return 0; // no progress: a segment longer than the limit allows
+            if (!hand(points + from, types + from, to - from + 1, to < last, -1))
+                return 0;
+            e = to;
+        }
+        s += n;
+    }
+    return 1;
+}
