@@ -63,6 +63,27 @@ PolygonScanner::PolygonScanner(const POINT* points, const INT* counts, int polyg
     }
 }
 
+void PolygonScanner::enterRow(Edge& edge, int y)
+{
+    // x = x0 + (sample - y0) * dx / dy, rounded up to the next pixel sample.
+    int64_t denominator = edge.dy * 16;
+    int64_t numerator = edge.x0 * edge.dy + (int64_t(y) * 16 - edge.y0) * edge.dx;
+    edge.x = ceilDiv(numerator, denominator);
+    edge.remainder = edge.x * denominator - numerator;
+    edge.stepX = floorDiv(edge.dx * 16, denominator);
+    edge.stepRemainder = edge.dx * 16 - edge.stepX * denominator;
+}
+
+void PolygonScanner::stepRow(Edge& edge)
+{
+    edge.x += edge.stepX;
+    edge.remainder -= edge.stepRemainder;
+    if (edge.remainder < 0) {
+        ++edge.x;
+        edge.remainder += edge.dy * 16;
+    }
+}
+
 void PolygonScanner::rowSpans(int y, std::vector<int>& spans)
 {
     spans.clear();
@@ -70,33 +91,43 @@ void PolygonScanner::rowSpans(int y, std::vector<int>& spans)
         m_active.clear();
         m_nextEdge = 0;
     }
+    bool next = y == m_lastRow + 1;
     m_lastRow = y;
-    // Drop finished edges and take in the ones that start by this row.
-    m_active.erase(std::remove_if(m_active.begin(), m_active.end(),
-                                  [&](size_t i) { return m_edges[i].yEnd <= y; }),
-                   m_active.end());
+    // Drop finished edges, move the others to this row, and take in the ones that start by it.
+    size_t kept = 0;
+    for (size_t i : m_active) {
+        Edge& e = m_edges[i];
+        if (e.yEnd <= y)
+            continue;
+        if (next)
+            stepRow(e);
+        else
+            enterRow(e, y);
+        m_active[kept++] = i;
+    }
+    m_active.resize(kept);
     while (m_nextEdge < m_edges.size() && m_edges[m_nextEdge].yFirst <= y) {
-        if (m_edges[m_nextEdge].yEnd > y)
+        if (m_edges[m_nextEdge].yEnd > y) {
+            enterRow(m_edges[m_nextEdge], y);
             m_active.push_back(m_nextEdge);
+        }
         ++m_nextEdge;
     }
-    m_crossings.clear();
-    int64_t sample = static_cast<int64_t>(y) * 16;
-    for (size_t i : m_active) {
-        const Edge& e = m_edges[i];
-        // x = x0 + (sample - y0) * dx / dy, rounded up to the next pixel sample.
-        int64_t numerator = e.x0 * e.dy + (sample - e.y0) * e.dx;
-        int x = static_cast<int>(ceilDiv(numerator, e.dy * 16));
-        m_crossings.push_back(Crossing{x, e.winding});
+    // The order changes little from row to row: an insertion sort keeps it.
+    for (size_t i = 1; i < m_active.size(); ++i) {
+        size_t edge = m_active[i];
+        int64_t x = m_edges[edge].x;
+        size_t j = i;
+        for (; j > 0 && m_edges[m_active[j - 1]].x > x; --j)
+            m_active[j] = m_active[j - 1];
+        m_active[j] = edge;
     }
-    std::sort(m_crossings.begin(), m_crossings.end(),
-              [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
     int winding = 0;
-    for (size_t i = 0; i + 1 < m_crossings.size(); ++i) {
-        winding += m_crossings[i].winding;
+    for (size_t i = 0; i + 1 < m_active.size(); ++i) {
+        winding += m_edges[m_active[i]].winding;
         bool inside = m_fillMode == WINDING ? winding != 0 : (i % 2) == 0;
-        int x0 = m_crossings[i].x;
-        int x1 = m_crossings[i + 1].x;
+        auto x0 = static_cast<int>(m_edges[m_active[i]].x);
+        auto x1 = static_cast<int>(m_edges[m_active[i + 1]].x);
         if (!inside || x1 <= x0)
             continue;
         if (!spans.empty() && spans.back() == x0)

@@ -44,17 +44,20 @@ private:
         int64_t x0, y0, dx, dy; // from the upper end; dy > 0
         int yFirst, yEnd;       // pixel rows [yFirst, yEnd) this edge crosses
         int winding;
+        // The crossing on the current row, x = ceil(n / d) with d = 16 * dy, held with its
+        // remainder x * d - n (0 <= remainder < d) and stepped from row to row.
+        int64_t x, remainder;
+        int64_t stepX, stepRemainder; // the row step 16 * dx = stepX * d + stepRemainder
     };
-    struct Crossing {
-        int x;
-        int winding;
-    };
+    // Sets the edge's crossing for row y by division.
+    static void enterRow(Edge& edge, int y);
+    // Moves the edge's crossing one row down.
+    static void stepRow(Edge& edge);
 
     std::vector<Edge> m_edges; // sorted by yFirst
-    std::vector<size_t> m_active;
+    std::vector<size_t> m_active; // by crossing, left to right
     size_t m_nextEdge = 0;
     int m_lastRow = INT32_MIN;
-    std::vector<Crossing> m_crossings;
     int m_fillMode;
     int m_top = 0;
     int m_bottom = 0;
