@@ -106,6 +106,8 @@ void withRop3(uint8_t code, F&& f)
     case 0x11: f([](uint32_t, uint32_t s, uint32_t d) { return ~(s | d); }); break;   // NOTSRCERASE
     case 0xBB: f([](uint32_t, uint32_t s, uint32_t d) { return ~s | d; }); break;     // MERGEPAINT
     case 0xC0: f([](uint32_t p, uint32_t s, uint32_t) { return p & s; }); break;      // MERGECOPY
+    case 0xFB: f([](uint32_t p, uint32_t s, uint32_t d) { return p | ~s | d; }); break; // PATPAINT
+    case 0xB8: f([](uint32_t p, uint32_t s, uint32_t d) { return (s & d) | (~s & p); }); break;
     default: f(Rop3Masks(code)); break;
     }
 }
@@ -176,17 +178,56 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         }
         SpanPainter painter(*target, usesPattern ? pattern : none, Rop3AsRop2(code), left + xFrom,
                             left + xTo, false);
+        if (clip.isRectangle()) {
+            painter.fillRows(top + yFrom, top + yTo, left + xFrom, left + xTo);
+            return TRUE;
+        }
         for (int y = top + yFrom; y < top + yTo; ++y)
             clip.forSpan(y, left + xFrom, left + xTo, [&](int a, int b) { painter.fill(y, a, b); });
         return TRUE;
     }
 
-    std::vector<SourceRange> xs, ys;
+    // Unstretched colour to colour: rows read and written straight in memory. Destination
+    // column x reads source column x + dx, row y source row y + dy; the rest stays alone.
+    bool straight = sw == dw && sh == dh && !mirrorX && !mirrorY;
+    if (straight && source->bitCount() == 32 && target->bitCount() == 32) {
+        int64_t shiftX = int64_t(sx) - left, shiftY = int64_t(sy) - top;
+        auto x0 = static_cast<int>(std::max<int64_t>(left + xFrom, -shiftX));
+        auto x1 = static_cast<int>(std::min<int64_t>(left + xTo, source->width() - shiftX));
+        auto y0 = static_cast<int>(std::max<int64_t>(top + yFrom, -shiftY));
+        auto y1 = static_cast<int>(std::min<int64_t>(top + yTo, source->height() - shiftY));
+        if (x0 >= x1 || y0 >= y1)
+            return TRUE;
+        std::unique_ptr<PatternRows> patternRows;
+        if (usesPattern)
+            patternRows = std::make_unique<PatternRows>(*target, pattern, x0, x1);
+        withRop3(code, [&](auto op) {
+            for (int y = y0; y < y1; ++y) {
+                clip.forSpan(y, x0, x1, [&](int a, int b) {
+                    auto* d = reinterpret_cast<uint32_t*>(target->row(y)) + a;
+                    const auto* s = reinterpret_cast<const uint32_t*>(source->row(static_cast<int>(y + shiftY))) +
+                                    (a + shiftX);
+                    auto n = static_cast<size_t>(b - a);
+                    if (code == 0xCC) {
+                        std::memcpy(d, s, n * 4);
+                    } else if (patternRows) {
+                        const auto* p = reinterpret_cast<const uint32_t*>(patternRows->row(y)) + (a - patternRows->base());
+                        for (size_t i = 0; i < n; ++i)
+                            d[i] = op(p[i], s[i] & 0xFFFFFF, d[i] & 0xFFFFFF) & 0xFFFFFF;
+                    } else {
+                        for (size_t i = 0; i < n; ++i)
+                            d[i] = op(0u, s[i] & 0xFFFFFF, d[i] & 0xFFFFFF) & 0xFFFFFF;
+                    }
+                });
+            }
+        });
+        return TRUE;
+    }
+
+    std::vector<SourceRange> xs = axisMap(dw, sx, sw, mirrorX, source->width(), xFrom, xTo);
+    std::vector<SourceRange> ys = axisMap(dh, sy, sh, mirrorY, source->height(), yFrom, yTo);
     std::function<uint32_t(uint32_t)> convert;
     std::unique_ptr<PixelConverter> converter;
-    xs = axisMap(dw, sx, sw, mirrorX, source->width(), xFrom, xTo);
-    ys = axisMap(dh, sy, sh, mirrorY, source->height(), yFrom, yTo);
-    bool straight = sw == dw && sh == dh && !mirrorX && !mirrorY;
     if (target->bitCount() == 1 && source->bitCount() != 1) {
         uint32_t background = source->pixelFromColour(src->bkColour & 0xFFFFFF);
         convert = [background](uint32_t p) { return p == background ? 1u : 0u; };
@@ -201,45 +242,6 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
     }
     auto column = [&](int x) -> const SourceRange& { return xs[static_cast<size_t>(x - left - xFrom)]; };
     auto sourceRow = [&](int y) -> const SourceRange& { return ys[static_cast<size_t>(y - top - yFrom)]; };
-
-    // Unstretched colour to colour: rows read and written straight in memory.
-    if (straight && converter && source->bitCount() == 32 && target->bitCount() == 32) {
-        std::unique_ptr<PatternRows> patternRows;
-        if (usesPattern)
-            patternRows = std::make_unique<PatternRows>(*target, pattern, left + xFrom, left + xTo);
-        withRop3(code, [&](auto op) {
-            for (int y = top + yFrom; y < top + yTo; ++y) {
-                const SourceRange& yr = sourceRow(y);
-                if (yr.first < 0)
-                    continue;
-                clip.forSpan(y, left + xFrom, left + xTo, [&](int a, int b) {
-                    // Columns outside the source are left alone; the rest are one run.
-                    while (a < b && column(a).first < 0)
-                        ++a;
-                    while (b > a && column(b - 1).first < 0)
-                        --b;
-                    if (a >= b)
-                        return;
-                    auto* d = reinterpret_cast<uint32_t*>(target->row(y)) + a;
-                    const auto* s = reinterpret_cast<const uint32_t*>(source->row(yr.first)) + column(a).first;
-                    auto n = static_cast<size_t>(b - a);
-                    if (code == 0xCC) {
-                        std::memcpy(d, s, n * 4);
-                        return;
-                    }
-                    if (patternRows) {
-                        const auto* p = reinterpret_cast<const uint32_t*>(patternRows->row(y)) + (a - patternRows->base());
-                        for (size_t i = 0; i < n; ++i)
-                            d[i] = op(p[i], s[i] & 0xFFFFFF, d[i] & 0xFFFFFF) & 0xFFFFFF;
-                    } else {
-                        for (size_t i = 0; i < n; ++i)
-                            d[i] = op(0u, s[i] & 0xFFFFFF, d[i] & 0xFFFFFF) & 0xFFFFFF;
-                    }
-                });
-            }
-        });
-        return TRUE;
-    }
 
     auto sourcePixel = [&](int x, int y) -> int64_t {
         const SourceRange& xr = column(x);

@@ -8,6 +8,7 @@
 #include "platform/gdi/scan.h"
 
 #include <algorithm>
+#include <cwchar>
 
 namespace platform {
 namespace {
@@ -186,49 +187,63 @@ SpanPainter::SpanPainter(Surface& surface, const RealizedBrush& brush, int rop2,
 
 void SpanPainter::fill(int y, int x0, int x1)
 {
-    if (x1 <= x0 || (m_brush && m_brush->isNull()))
+    fillRows(y, y + 1, x0, x1);
+}
+
+void SpanPainter::fillRows(int top, int bottom, int x0, int x1)
+{
+    if (x1 <= x0 || top >= bottom || (m_brush && m_brush->isNull()))
         return;
     if (m_masked || (m_rows && (x0 < m_rows->base() || x1 > m_rows->end()))) {
         // Transparent hatch pixels (and, defensively, columns the rows do not hold).
-        for (int x = x0; x < x1; ++x)
-            if (m_brush->drawsAt(x, y))
-                PlotPixel(m_surface, x, y, m_brush->at(x, y), m_rop2);
+        for (int y = top; y < bottom; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (m_brush->drawsAt(x, y))
+                    PlotPixel(m_surface, x, y, m_brush->at(x, y), m_rop2);
         return;
     }
-    uint8_t* row = m_surface.row(y);
     int bitCount = m_surface.bitCount();
     auto n = static_cast<size_t>(x1 - x0);
-    // The pattern of column x lies at byte offset (x - base) * bytes of the pattern row.
-    const uint8_t* pattern = m_rows ? m_rows->row(y) : nullptr;
     int base = m_rows ? m_rows->base() : 0;
     uint32_t pen = m_pen;
+    if (bitCount == 32 && !m_rows && m_rop2 == R2_COPYPEN && sizeof(wchar_t) == 4) {
+        // One colour copied: the C library's 32-bit fill, with the widest stores there are.
+        for (int y = top; y < bottom; ++y)
+            std::wmemset(reinterpret_cast<wchar_t*>(m_surface.row(y)) + x0, static_cast<wchar_t>(pen & 0xFFFFFF), n);
+        return;
+    }
     withRop2(m_rop2, [&](auto op) {
-        switch (bitCount) {
-        case 32: fillUnits<uint32_t>(row, x0, n, pattern, base, pen, op, 0xFFFFFF); break;
-        case 16: fillUnits<uint16_t>(row, x0, n, pattern, base, pen, op, 0xFFFF); break;
-        case 8: fillUnits<uint8_t>(row, x0, n, pattern, base, pen, op, 0xFF); break;
-        case 24:
-            if (pattern) {
-                const uint8_t* p = pattern + 3 * static_cast<size_t>(x0 - base);
-                combineUnits(row + 3 * static_cast<size_t>(x0), 3 * n, [p](size_t i) { return p[i]; }, op, 0xFF);
-            } else {
-                const uint8_t bytes[3] = {static_cast<uint8_t>(pen), static_cast<uint8_t>(pen >> 8),
-                                          static_cast<uint8_t>(pen >> 16)};
-                uint8_t* d = row + 3 * static_cast<size_t>(x0);
-                for (size_t i = 0; i < n; ++i, d += 3)
-                    for (int k = 0; k < 3; ++k)
-                        d[k] = static_cast<uint8_t>(op(bytes[k], d[k]));
+        for (int y = top; y < bottom; ++y) {
+            uint8_t* row = m_surface.row(y);
+            // The pattern of column x lies at (x - base) pixels into the pattern row.
+            const uint8_t* pattern = m_rows ? m_rows->row(y) : nullptr;
+            switch (bitCount) {
+            case 32: fillUnits<uint32_t>(row, x0, n, pattern, base, pen, op, 0xFFFFFF); break;
+            case 16: fillUnits<uint16_t>(row, x0, n, pattern, base, pen, op, 0xFFFF); break;
+            case 8: fillUnits<uint8_t>(row, x0, n, pattern, base, pen, op, 0xFF); break;
+            case 24:
+                if (pattern) {
+                    const uint8_t* p = pattern + 3 * static_cast<size_t>(x0 - base);
+                    combineUnits(row + 3 * static_cast<size_t>(x0), 3 * n, [p](size_t i) { return p[i]; }, op, 0xFF);
+                } else {
+                    const uint8_t bytes[3] = {static_cast<uint8_t>(pen), static_cast<uint8_t>(pen >> 8),
+                                              static_cast<uint8_t>(pen >> 16)};
+                    uint8_t* d = row + 3 * static_cast<size_t>(x0);
+                    for (size_t i = 0; i < n; ++i, d += 3)
+                        for (int k = 0; k < 3; ++k)
+                            d[k] = static_cast<uint8_t>(op(bytes[k], d[k]));
+                }
+                break;
+            default: // 1 and 4 bits
+                if (pattern) {
+                    size_t skip = static_cast<size_t>(base) * static_cast<size_t>(bitCount) / 8;
+                    combineBits(row, bitCount, x0, x1, [pattern, skip](size_t i) { return pattern[i - skip]; }, op);
+                } else {
+                    uint8_t value = penByte(pen, bitCount);
+                    combineBits(row, bitCount, x0, x1, [value](size_t) { return value; }, op);
+                }
+                break;
             }
-            break;
-        default: // 1 and 4 bits
-            if (pattern) {
-                size_t skip = static_cast<size_t>(base) * static_cast<size_t>(bitCount) / 8;
-                combineBits(row, bitCount, x0, x1, [pattern, skip](size_t i) { return pattern[i - skip]; }, op);
-            } else {
-                uint8_t value = penByte(pen, bitCount);
-                combineBits(row, bitCount, x0, x1, [value](size_t) { return value; }, op);
-            }
-            break;
         }
     });
 }
@@ -311,6 +326,10 @@ void DcFillRect(DeviceContext& dc, const RECT& device, const RealizedBrush& brus
     if (left >= right)
         return;
     SpanPainter painter(*surface, brush, rop2, left, right);
+    if (clip.isRectangle()) {
+        painter.fillRows(top, bottom, left, right);
+        return;
+    }
     for (int y = top; y < bottom; ++y)
         clip.forSpan(y, left, right, [&](int a, int b) { painter.fill(y, a, b); });
 }

@@ -171,6 +171,8 @@ public:
                 bool honourMask = true);
     // Paints [x0, x1) of row y (no clipping).
     void fill(int y, int x0, int x1);
+    // Paints [x0, x1) of the rows [top, bottom) (no clipping).
+    void fillRows(int top, int bottom, int x0, int x1);
 
 private:
     Surface& m_surface;
