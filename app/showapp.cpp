@@ -49,6 +49,8 @@
 #include "platform/window/commdlg.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
+#include "views/showview.h"
+#include "views/slideview.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -65,13 +67,6 @@ void helpHook(LPCSTR lpszHelpFile, UINT nCmd, DWORD_PTR dwData)
         HelpShowContext(lpszHelpFile, hWnd, static_cast<DWORD>(dwData));
     else
         HelpAskWithIdMap(hWnd, lpszHelpFile, nCmd, reinterpret_cast<const DWORD*>(dwData));
-}
-
-// FIXME: the slide view of the views subsystem, as soon as it is built; until then a new
-// presentation window cannot be made (its template has no view class).
-CRuntimeClass* slideViewClass()
-{
-    return nullptr;
 }
 
 CString loadText(UINT nID)
@@ -230,11 +225,14 @@ BOOL CShowApp::startModules()
 void CShowApp::createDocTemplate()
 {
     CShowDocTemplate* pTemplate = new CShowDocTemplate(IDR_PRESENTATION, RUNTIME_CLASS(CShowDoc),
-                                                       RUNTIME_CLASS(CShowMDIChildWnd), slideViewClass());
+                                                       RUNTIME_CLASS(CShowMDIChildWnd), RUNTIME_CLASS(CSlideView));
     for (CShowDocTemplate*& pEach : m_pDocTemplates)
         pEach = pTemplate;
     pTemplate->SetContainerInfo(IDR_INPLACE);
     AddDocTemplate(pTemplate);
+    // Every kind of view switches within the one template.
+    for (int nKind = 0; nKind < CShowView::TemplateKindCount; ++nKind)
+        CShowView::SetViewTemplate(static_cast<CShowView::TemplateKind>(nKind), pTemplate);
 }
 
 BOOL CShowApp::createMainFrame()
@@ -265,6 +263,10 @@ BOOL CShowApp::InitInstance()
 {
     m_bStartFailed = TRUE;
     if (!startResources())
+        return FALSE;
+    // Without the shared configuration every module would warn again and the colour engine
+    // cannot start: the one warning of the configuration ends start-up.
+    if (!CfgLocateConfigFiles(1))
         return FALSE;
     startConfiguration();
     m_pKeyboardManager = new WKeyboardManager(&m_commandTable);
@@ -534,8 +536,7 @@ void CShowApp::OnFileOpenCommand()
 
 void CShowApp::OnNewPresentation()
 {
-    if (!GetDocTemplate()->SetViewClass(slideViewClass()))
-        return;
+    GetDocTemplate()->SetViewClass(RUNTIME_CLASS(CSlideView));
     AfxDoWaitCursor(1);
     GetDocTemplate()->OpenDocumentFile(nullptr);
     AfxDoWaitCursor(-1);

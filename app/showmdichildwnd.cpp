@@ -2,6 +2,7 @@
 
 #include "app/mainframe.h"
 #include "app/preferencesstore.h"
+#include "app/vistellestatusbar.h"
 #include "platform/framework/app.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/msgmap.h"
@@ -104,4 +105,8 @@ void CShowMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* p
     // FIXME: on deactivation the bars' visibility is collected (BarIsVisible) and on a later
     // activation applied again (BarsApplyVisibility), once the tool-bar layer has them.
     CMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
+    // The status bar names the kind of the view that became active.
+    CMainFrame* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (bActivate && pMainFrame != nullptr && pMainFrame->GetStatusBar() != nullptr)
+        pMainFrame->GetStatusBar()->SetViewName(GetActiveView());
 }

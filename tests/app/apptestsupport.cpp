@@ -58,9 +58,9 @@ std::string testName()
     return info != nullptr ? info->name() : "test";
 }
 
-// Runs a program with an argument vector and collects its standard output; its exit status,
-// -1 when it could not run.
-int runProgram(const std::vector<std::string>& args, std::string* output)
+} // namespace
+
+int ShowAppTest::RunProgram(const std::vector<std::string>& args, std::string* output)
 {
     int fds[2];
     if (::pipe(fds) != 0)
@@ -68,6 +68,7 @@ int runProgram(const std::vector<std::string>& args, std::string* output)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     std::vector<char*> argv;
     for (const std::string& arg : args)
@@ -90,8 +91,6 @@ int runProgram(const std::vector<std::string>& args, std::string* output)
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
-
-} // namespace
 
 void ShowAppTest::SetUp()
 {
@@ -143,7 +142,7 @@ void ShowAppTest::destroyApp()
     m_app = nullptr;
 }
 
-bool ShowAppTest::Start(bool bAnswerQuery)
+bool ShowAppTest::Start(bool bAnswerQuery, const char* lpszCmdLine)
 {
     destroyApp();
     if (bAnswerQuery)
@@ -151,7 +150,7 @@ bool ShowAppTest::Start(bool bAnswerQuery)
     m_app = new CShowApp;
     m_app->SetResourceLibraryName(m_strLibrary.c_str());
     m_app->m_hInstance = ::GetModuleHandle(nullptr);
-    m_app->m_lpCmdLine = "";
+    m_app->m_lpCmdLine = lpszCmdLine;
     m_app->m_nCmdShow = SW_SHOWNORMAL;
     bool bStarted = m_app->InitInstance() != FALSE;
     platform::WinPumpMessages();
@@ -233,8 +232,8 @@ bool ShowAppTest::HasPixelOf(const RECT& rect, COLORREF colour) const
 {
     HDC hdc = ::GetDC(nullptr);
     bool bFound = false;
-    for (int y = rect.top; y < rect.bottom && !bFound; y += 2)
-        for (int x = rect.left; x < rect.right && !bFound; x += 2)
+    for (int y = rect.top; y < rect.bottom && !bFound; ++y)
+        for (int x = rect.left; x < rect.right && !bFound; ++x)
             bFound = ::GetPixel(hdc, x, y) == colour;
     ::ReleaseDC(nullptr, hdc);
     return bFound;
@@ -260,7 +259,7 @@ RECT ShowAppTest::WindowOnScreen(HWND hWnd)
 std::string ShowAppTest::OleListing(const std::string& hostFile)
 {
     std::string output;
-    runProgram({"/usr/bin/python3", "-c",
+    RunProgram({"/usr/bin/python3", "-c",
                 "import olefile,sys\n"
                 "for e in olefile.OleFileIO(sys.argv[1]).listdir(): print('/'.join(e))",
                 hostFile},

@@ -11,15 +11,16 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 class ShowAppTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Constructs and starts a CShowApp; with bAnswerQuery the start-up query is cancelled.
-    // The result of InitInstance.
-    bool Start(bool bAnswerQuery = true);
+    // Constructs and starts a CShowApp with the command line; with bAnswerQuery the start-up
+    // query is cancelled. The result of InitInstance.
+    bool Start(bool bAnswerQuery = true, const char* lpszCmdLine = "");
     // File Exit, then the message loop to its end; the exit code. The application is gone then.
     int Exit();
     // Sends a menu command to the main frame and pumps.
@@ -42,6 +43,11 @@ protected:
     bool HasPixelOf(const RECT& rect, COLORREF colour) const;
     static RECT ClientOnScreen(HWND hWnd);
     static RECT WindowOnScreen(HWND hWnd);
+
+    // Runs a program with an argument vector (in this test's environment, without a screen)
+    // and collects what it writes to its standard output and error; its exit status, -1 when
+    // it could not run or did not end normally.
+    static int RunProgram(const std::vector<std::string>& args, std::string* output);
 
     // The streams of a compound file as the independent reader (python3-olefile) lists them.
     static std::set<std::string> OleStreams(const std::string& hostFile);
