@@ -76,7 +76,8 @@ struct GduEngineOutput {
 // Region of the result: a point belongs to it when member answers true. Contours whose edges
 // meet no other contour are passed to whole(contour) which says whether to keep them whole.
 // Open contours are cut at the crossings with the closed ones and their pieces kept when
-// keepOpen(midpoint) says so. Returns false on overflow.
+// keepOpen(midpoint) says so. Returns false on overflow: more than 16384 crossings or more
+// result points than the output's capacity.
 bool gduRunEngine(std::vector<GduEngineOperand*> operands,
                   const std::function<bool(GduEnginePoint)>& member,
                   const std::function<bool(const GduEngineContour&)>& whole,

@@ -349,6 +349,10 @@ bool gduRunEngine(std::vector<GduEngineOperand*> operands,
         order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return segments[a].minX < segments[b].minX; });
     std::vector<bool> involved(contours.size(), false);
+    // Crossings are bounded: a path that crosses itself more often is refused rather than cut into
+    // millions of pieces.
+    constexpr size_t kMaxCrossings = 16384;
+    size_t crossings = 0;
     for (size_t oi = 0; oi < order.size(); ++oi) {
         Segment& p = segments[order[oi]];
         if ((oi & 1023) == 0)
@@ -377,9 +381,15 @@ bool gduRunEngine(std::vector<GduEngineOperand*> operands,
                             continue;
                     }
             }
+            const size_t before = p.splits.size() + q.splits.size();
             if (meet(p, q)) {
                 involved[p.contour] = true;
                 involved[q.contour] = true;
+                crossings += p.splits.size() + q.splits.size() - before;
+                if (crossings > kMaxCrossings) {
+                    out.overflow = true;
+                    return false;
+                }
             }
         }
     }

@@ -322,7 +322,7 @@ std::vector<std::vector<Vec>> dashPieces(const Subpath& sub, const Nib& nib,
     double left = dashes[0];
     bool on = true;
     std::vector<Vec> current;
-    const size_t limit = 1000000; // pieces of one subpath: bounded whatever the pattern
+    const size_t limit = 100000; // pieces of one subpath: bounded whatever the pattern
     for (const Segment& s : sub.segments) {
         for (size_t k = 1; k < s.points.size(); ++k) {
             Vec a = s.points[k - 1], b = s.points[k];
