@@ -13,6 +13,9 @@ namespace {
 constexpr WORD kNullTag = 0x0000;
 constexpr WORD kClassTag = 0x8000;
 constexpr WORD kNewClassTag = 0xFFFF;
+// Indices from 0x7FFF up: the escape, then the index in 32 bits (top bit set for a class).
+constexpr WORD kBigIndexTag = 0x7FFF;
+constexpr DWORD kBigClassFlag = 0x80000000;
 // A 16-bit string length of 0xFFFE would announce a wide-character string, which this 8-bit
 // program never writes.
 constexpr WORD kWideStringTag = 0xFFFE;
@@ -387,6 +390,14 @@ void CArchive::WriteString(LPCSTR lpsz)
 // ---------------------------------------------------------------------------------------------
 // Classes and objects
 
+void CArchive::WriteIndexTag(DWORD nIndex, bool bClass)
+{
+    if (nIndex < kBigIndexTag)
+        *this << static_cast<WORD>(bClass ? kClassTag | nIndex : nIndex);
+    else
+        *this << kBigIndexTag << (bClass ? kBigClassFlag | nIndex : nIndex);
+}
+
 DWORD CArchive::NextMapIndex()
 {
     if (m_nMapCount > kMaxMapIndex)
@@ -401,7 +412,7 @@ void CArchive::WriteClass(const CRuntimeClass* pClassRef)
         Throw(CArchiveException::badClass);
     auto it = m_storeMap.find(pClassRef);
     if (it != m_storeMap.end()) {
-        *this << static_cast<WORD>(kClassTag | it->second);
+        WriteIndexTag(it->second, true);
         return;
     }
     size_t nNameLength = std::strlen(pClassRef->m_lpszClassName);
@@ -417,6 +428,10 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
     CheckLoading();
     WORD wTag;
     *this >> wTag;
+    // The tag as an object index, or with kBigClassFlag a class index.
+    DWORD nTag = (wTag & kClassTag) ? kBigClassFlag | (wTag & ~kClassTag) : wTag;
+    if (wTag == kBigIndexTag)
+        *this >> nTag;
     CRuntimeClass* pClass = nullptr;
     UINT nSchema = 0;
     if (wTag == kNewClassTag) {
@@ -434,8 +449,8 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
         nSchema = wSchema;
         NextMapIndex();
         m_loadArray.push_back(LoadEntry{pClass, nullptr, nSchema});
-    } else if (wTag & kClassTag) {
-        DWORD nIndex = wTag & ~kClassTag;
+    } else if (nTag & kBigClassFlag) {
+        DWORD nIndex = nTag & ~kBigClassFlag;
         if (nIndex == 0 || nIndex >= m_loadArray.size() || !m_loadArray[nIndex].pClass)
             Throw(CArchiveException::badIndex);
         pClass = m_loadArray[nIndex].pClass;
@@ -443,7 +458,7 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
     } else {
         if (!pObTag)
             Throw(CArchiveException::badIndex);
-        *pObTag = wTag;
+        *pObTag = nTag;
         return nullptr;
     }
     if (pClassRefRequested && !pClass->IsDerivedFrom(pClassRefRequested))
@@ -491,7 +506,7 @@ void CArchive::WriteObject(const CObject* pOb)
     }
     auto it = m_storeMap.find(pOb);
     if (it != m_storeMap.end()) {
-        *this << static_cast<WORD>(it->second);
+        WriteIndexTag(it->second, false);
         return;
     }
     WriteClass(pOb->GetRuntimeClass());

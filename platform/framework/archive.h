@@ -1,11 +1,13 @@
 // The serialisation archive: a buffered stream of little-endian values, counted strings and
 // object references over a CFile, either storing or loading.
 //
-// Object references: 0x0000 is a null reference; an index below 0x8000 refers back to an object
+// Object references: 0x0000 is a null reference; an index below 0x7FFF refers back to an object
 // written before; a new object starts with its class tag and continues with the object's own
 // data. A class tag is 0x8000 | index of a class written before, or 0xFFFF, the 16-bit schema,
 // the 16-bit length of the class name and the name. Classes and objects share one index counter
-// starting at 1, in the order they are first written; no archive holds more than 0x7FFE entries.
+// starting at 1, in the order they are first written. Indices from 0x7FFF up, which only
+// archives of more than 0x7FFE entries reach, are written as the escape 0x7FFF followed by a
+// 32-bit index, with its top bit set for a class; smaller archives never hold the escape.
 //
 // Loading treats the stream as untrusted: only registered serialisable classes are created,
 // every index, count and length is checked, nesting is limited, and every failure is a
@@ -26,7 +28,7 @@ public:
     // Nesting limit of objects being loaded (a new object read inside the Serialize of another).
     static constexpr int kMaxLoadDepth = 256;
     // The highest index an archive can give to a class or an object.
-    static constexpr DWORD kMaxMapIndex = 0x7FFE;
+    static constexpr DWORD kMaxMapIndex = 0x3FFFFFFE;
 
     CArchive(CFile* pFile, UINT nMode, int nBufSize = 4096);
     // Closes the archive unless it was made with bNoFlushOnDelete; errors of that close are
@@ -122,6 +124,9 @@ private:
         UINT nSchema;           // schema read with a class
     };
 
+    // A back-reference to an object or a class by its index, escaped when it is too large for
+    // 16 bits.
+    void WriteIndexTag(DWORD nIndex, bool bClass);
     void FillBuffer(UINT nNeeded);
     void ReadExact(void* lpBuf, UINT nCount);
     void CheckLoading() const;

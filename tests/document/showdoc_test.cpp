@@ -27,6 +27,7 @@
 #include "platform/system/paths.h"
 #include "platform/window/testhooks.h"
 #include "tests/document/doctestobjects.h"
+#include "tests/document/largepresentation.h"
 #include "tests/document/transactiontest.h"
 
 #include <gtest/gtest.h>
@@ -84,20 +85,7 @@ protected:
     // The bytes of one stream of a compound file.
     Bytes ReadStream(const char* file, const char* stream)
     {
-        IStorage* pStorage = nullptr;
-        EXPECT_EQ(StgOpenStorage(DocPath(file), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE, nullptr, 0, &pStorage), S_OK);
-        if (!pStorage)
-            return {};
-        COleStreamFile streamFile;
-        Bytes bytes;
-        if (streamFile.OpenStream(pStorage, stream, CFile::modeRead | CFile::shareExclusive)) {
-            bytes.resize(streamFile.GetLength());
-            if (!bytes.empty())
-                streamFile.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-            streamFile.Close();
-        }
-        pStorage->Release();
-        return bytes;
+        return doctest::ReadStreamBytes(DocPath(file), stream);
     }
 
     // A compound file whose "Contents" stream holds the bytes.
@@ -126,33 +114,8 @@ protected:
     ResourceLibraryScope m_resources;
 };
 
-// Object numbers come from a process-wide counter, so two saves of the same tree differ in
-// them. Lifting the counter far above the small values of a file lets a test mask every
-// number given out between two points of time.
-LONG ObjectNumberNow()
-{
-    WVistObject probe;
-    while (probe.GetObjectNumber() < 700000) {
-        WVistObject lift;
-        if (lift.GetObjectNumber() >= 700000)
-            break;
-    }
-    WVistObject now;
-    return now.GetObjectNumber();
-}
-
-Bytes MaskNumbers(Bytes bytes, LONG nLow, LONG nHigh)
-{
-    for (size_t i = 0; i + 4 <= bytes.size(); ++i) {
-        LONG nValue = static_cast<LONG>(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 | static_cast<DWORD>(bytes[i + 3]) << 24);
-        if (nValue > nLow && nValue < nHigh) {
-            for (size_t k = 0; k < 4; ++k)
-                bytes[i + k] = 0xEE;
-            i += 3;
-        }
-    }
-    return bytes;
-}
+using doctest::MaskNumbers;
+using doctest::ObjectNumberNow;
 
 void Patch(Bytes& bytes, const Bytes& from, const Bytes& to)
 {

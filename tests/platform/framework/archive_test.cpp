@@ -177,53 +177,52 @@ TEST_F(ArchiveTest, VersionableSchemaIsWrittenWithoutItsFlagAndReadBack)
     }
 }
 
-TEST_F(ArchiveTest, ArchiveFailsPastTheLastIndex)
+TEST_F(ArchiveTest, IndicesPastTheSixteenBitRangeAreEscaped)
 {
-    // One class and 0x7FFD objects fill the 0x7FFE indices; one more object fails.
+    // One class and 0x7FFD objects fill the indices below the escape.
     std::vector<std::unique_ptr<CTestLeaf>> leaves;
     for (int i = 0; i < 0x7FFE; ++i)
         leaves.push_back(std::make_unique<CTestLeaf>());
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        for (int i = 0; i < 0x7FFD; ++i)
-            ar << leaves[static_cast<size_t>(i)].get();
-        // Back-references to the last index still work.
-        ar << leaves[0x7FFC].get();
-        try {
-            ar << leaves[0x7FFD].get();
-            FAIL() << "the 0x7FFF-th entry was accepted";
-        } catch (CArchiveException& e) {
-            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
-        }
-        ar.Abort();
-    }
-    Bytes stored = StoreBytes([&](CArchive& ar) {
+    CTestVersioned first, second;
+    Bytes below = StoreBytes([&](CArchive& ar) {
         for (int i = 0; i < 0x7FFD; ++i)
             ar << leaves[static_cast<size_t>(i)].get();
         ar << leaves[0x7FFC].get();
     });
-    EXPECT_EQ(Bytes(stored.end() - 2, stored.end()), Le16(0x7FFE));
+    // Archives below the limit are as they always were: two-byte tags only.
+    ASSERT_EQ(below.size(), NewClass(1, "CTestLeaf").size() + 2 * 0x7FFC + 2);
+    EXPECT_EQ(Bytes(below.end() - 4, below.end()), Concat({Le16(0x8001), Le16(0x7FFE)}));
+
+    // Past them: object 0x7FFF, class 0x8000 (with object 0x8001), then back-references to the
+    // class, the objects and a class below the escape.
+    Bytes above = StoreBytes([&](CArchive& ar) {
+        for (int i = 0; i < 0x7FFE; ++i)
+            ar << leaves[static_cast<size_t>(i)].get();
+        ar << &first << &second << leaves[0x7FFD].get() << &first << leaves[0].get();
+    });
+    Bytes tail = Concat({NewClass(2, "CTestVersioned"), Le32(0), Le32(0),  // first: 0x8000, 0x8001
+                         Le16(0x7FFF), Le32(0x80008000), Le32(0), Le32(0), // second: 0x8002
+                         Le16(0x7FFF), Le32(0x7FFF), Le16(0x7FFF), Le32(0x8001), Le16(2)});
+    ASSERT_GT(above.size(), tail.size());
+    EXPECT_EQ(Bytes(above.end() - static_cast<long>(tail.size()), above.end()), tail);
     leaves.clear();
 
-    // Loading the same stream works; the same stream with one more new object fails.
-    for (bool bOneMore : {false, true}) {
-        Bytes stream = bOneMore ? Concat({stored, Le16(0x8001)}) : stored;
-        std::vector<std::unique_ptr<CObject>> read;
-        try {
-            LoadBytes(stream, [&](CArchive& ar) {
-                for (int i = 0; i < 0x7FFD; ++i)
-                    read.emplace_back(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)));
-                EXPECT_EQ(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)), read.back().get());
-                if (bOneMore)
-                    read.emplace_back(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)));
-            });
-            EXPECT_FALSE(bOneMore);
-        } catch (CArchiveException& e) {
-            EXPECT_TRUE(bOneMore);
-            EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
-        }
-    }
+    // Loading gives the same objects back, and storing them again the same bytes.
+    std::vector<std::unique_ptr<CObject>> read;
+    LoadBytes(above, [&](CArchive& ar) {
+        for (int i = 0; i < 0x7FFE + 2; ++i)
+            read.emplace_back(ar.ReadObject(nullptr));
+        EXPECT_EQ(ar.ReadObject(nullptr), read[0x7FFD].get());
+        EXPECT_EQ(ar.ReadObject(nullptr), read[0x7FFE].get());
+        EXPECT_EQ(ar.ReadObject(nullptr), read[0].get());
+    });
+    ASSERT_TRUE(read[0x7FFF]->IsKindOf(RUNTIME_CLASS(CTestVersioned)));
+    Bytes again = StoreBytes([&](CArchive& ar) {
+        for (const auto& pOb : read)
+            ar << pOb.get();
+        ar << read[0x7FFD].get() << read[0x7FFE].get() << read[0].get();
+    });
+    EXPECT_EQ(again, above);
 }
 
 // A tree with a shared peer: root(children: a, b; peer b), a(peer root).
@@ -393,7 +392,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Concat({Le16(0xFFFF), Le16(1), Le16(200), Text("CTestNode")}),
                     CArchiveException::endOfFile},
         HostileCase{"BackReferencePastTheMap", Le16(5), CArchiveException::badIndex},
-        HostileCase{"BigObjectTag", Le16(0x7FFF), CArchiveException::badIndex},
+        HostileCase{"EscapedIndexCutShort", Concat({Le16(0x7FFF), Le16(1)}),
+                    CArchiveException::endOfFile},
+        HostileCase{"EscapedObjectIndexPastTheMap", Concat({Le16(0x7FFF), Le32(0x7FFF)}),
+                    CArchiveException::badIndex},
+        HostileCase{"EscapedClassIndexPastTheMap", Concat({Le16(0x7FFF), Le32(0x80000001)}),
+                    CArchiveException::badIndex},
         HostileCase{"BackReferenceToAClass",
                     Concat({NewClass(1, "CTestNode"), NodeHead(), Le16(0), Le16(0), Le16(1)}),
                     CArchiveException::badIndex},

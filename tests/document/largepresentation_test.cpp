@@ -1,0 +1,104 @@
+// Presentations past the 16-bit limit of the archive's indices save and load; smaller ones are
+// stored exactly as before the 32-bit escape existed.
+#include "document/showdoc.h"
+#include "platform/system/paths.h"
+#include "platform/window/testhooks.h"
+#include "tests/document/largepresentation.h"
+#include "tests/document/transactiontest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace {
+
+// FNV-1a, 64 bits.
+ULONGLONG Fingerprint(const std::vector<BYTE>& bytes)
+{
+    ULONGLONG hash = 0xCBF29CE484222325ull;
+    for (BYTE b : bytes) {
+        hash ^= b;
+        hash *= 0x100000001B3ull;
+    }
+    return hash;
+}
+
+class LargePresentationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::WinTestClearAnswers();
+        // A failed save or open reports in a message box: answered, so the test fails rather
+        // than waits.
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        const char* root = std::getenv("VISTELLE_TEST_TMP");
+        std::string base = root && *root ? root : "/tmp";
+        std::filesystem::create_directories(base);
+        std::string pattern = base + "/largepresXXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_hostDir = pattern;
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_hostDir, error);
+        platform::WinTestClearAnswers();
+    }
+
+    CString DocPath(const char* name) const
+    {
+        return platform::PathFromHost(m_hostDir + "/" + name).c_str();
+    }
+
+    // A new presentation with nSlides ordinary slides added, saved under the name; its slide
+    // count.
+    int SaveNew(int nSlides, const char* name)
+    {
+        CShowDoc doc;
+        EXPECT_TRUE(doc.OnNewDocument());
+        doctest::AddOrdinarySlides(doc, nSlides);
+        EXPECT_TRUE(doc.OnSaveDocument(DocPath(name)));
+        return doc.GetSlideCount();
+    }
+
+    std::string m_hostDir;
+    ResourceLibraryScope m_resources;
+};
+
+TEST_F(LargePresentationTest, ThousandsOfSlidesSaveLoadAndSaveAgainWithTheSameBytes)
+{
+    constexpr int kSlides = 3000;
+    LONG nLow = doctest::ObjectNumberNow();
+    int nSaved = SaveNew(kSlides, "first.vst");
+    EXPECT_GE(nSaved, kSlides);
+    {
+        CShowDoc loaded;
+        ASSERT_TRUE(loaded.OnOpenDocument(DocPath("first.vst")));
+        EXPECT_EQ(loaded.GetSlideCount(), nSaved);
+        ASSERT_TRUE(loaded.OnSaveDocument(DocPath("second.vst")));
+    }
+    LONG nHigh = doctest::ObjectNumberNow();
+    // Far more objects than 16-bit indices can name.
+    ASSERT_GT(nHigh - nLow, 2 * 0x7FFF);
+    std::vector<BYTE> first =
+        doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("first.vst"), "Contents"), nLow, nHigh);
+    std::vector<BYTE> second =
+        doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("second.vst"), "Contents"), nLow, nHigh);
+    ASSERT_GT(first.size(), 100000u);
+    EXPECT_TRUE(first == second);
+}
+
+TEST_F(LargePresentationTest, PresentationsBelowTheLimitKeepTheirBytes)
+{
+    // The fingerprint of this presentation as written before indices could be escaped.
+    LONG nLow = doctest::ObjectNumberNow();
+    SaveNew(20, "small.vst");
+    LONG nHigh = doctest::ObjectNumberNow();
+    std::vector<BYTE> contents =
+        doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("small.vst"), "Contents"), nLow, nHigh);
+    EXPECT_EQ(contents.size(), 61127u);
+    EXPECT_EQ(Fingerprint(contents), 0xD1D9AD89632E3B20ull);
+}
+
+} // namespace
