@@ -220,6 +220,28 @@ DWORD GduFillRecordSize(const FillRecord* record);
 int GduCopyFillRecord(FillRecord* destination, const FillRecord* source);
 
 // ---------------------------------------------------------------------------------------------
+// Fountain fill bands (gdubands.cpp)
+
+// Receives each band of a fountain: path data of closed subpaths (count 0 for an empty band) and
+// the band's RGB colour; returns non-zero to go on.
+typedef int(CALLBACK* GduBandProc)(const POINT* points, const BYTE* types, int count, COLORREF rgb,
+                                   void* userData);
+
+// Cut the path's closed area into the bands of a fountain of their kind (1 linear, 3 conical,
+// 2 radial, 4 square) and hand each band to proc, first colour first. bounds (null: the points'
+// box) is the fountain's box; defaultSteps stands in for a step count of 0. 1, or 0 for another
+// fill type or kind, a path over the count limit (linear 8191 nodes, conical 4095), no memory or
+// proc answering 0.
+[[nodiscard]] int GduFountainLinear(const POINT* points, const BYTE* types, int count, const WorldRect* bounds,
+                                    int defaultSteps, const FillRecord* fill, GduBandProc proc, void* userData);
+[[nodiscard]] int GduFountainRadial(const POINT* points, const BYTE* types, int count, const WorldRect* bounds,
+                                    int defaultSteps, const FillRecord* fill, GduBandProc proc, void* userData);
+[[nodiscard]] int GduFountainConical(const POINT* points, const BYTE* types, int count, const WorldRect* bounds,
+                                     int defaultSteps, const FillRecord* fill, GduBandProc proc, void* userData);
+[[nodiscard]] int GduFountainSquare(const POINT* points, const BYTE* types, int count, const WorldRect* bounds,
+                                    int defaultSteps, const FillRecord* fill, GduBandProc proc, void* userData);
+
+// ---------------------------------------------------------------------------------------------
 // Outline rendering (gduoutline.cpp)
 
 // Receives each polygon or polyline of an outline drawn without a device.

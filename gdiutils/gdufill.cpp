@@ -85,9 +85,16 @@ void fillOnMetafile(GduDrawContext* context, int count, const POINT* points, con
         const auto* uniform = reinterpret_cast<const FillUniform*>(fill);
         colour = ClrToDeviceColorRef(context->colorContext, context->dc->hdc, &uniform->color,
                                      context->paletteMode == 2);
-    } else if (fill->type == FillTypeFountain || (fill->type >= 6 && fill->type <= 11)) {
-        // FIXME: fountains on a metafile are to be cut into bands of their step colours; until
-        // the band generators exist they are recorded grey like the other complex fills.
+    } else if (fill->type == FillTypeFountain) {
+        // Fountains are cut into bands of their step colours.
+        static const decltype(&GduFountainLinear) kGenerators[4] = {GduFountainLinear, GduFountainRadial,
+                                                                   GduFountainConical, GduFountainSquare};
+        const auto* fountain = reinterpret_cast<const FillFountain*>(fill);
+        if (fountain->kind >= 1 && fountain->kind <= 4)
+            (void)kGenerators[fountain->kind - 1](points, types, count, nullptr, context->fountainSteps, fill,
+                                                  GduFillBandProc, context);
+        return;
+    } else if (fill->type >= 6 && fill->type <= 11) {
         colour = RGB(0x80, 0x80, 0x80);
     } else {
         return;

@@ -1,0 +1,129 @@
+#include "tests/gdiutils/gdutest.h"
+
+namespace {
+
+using colourtest::rgb;
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Bands {
+    std::vector<double> areas;
+    std::vector<COLORREF> colours;
+};
+
+int CALLBACK takeBand(const POINT* points, const BYTE* types, int count, COLORREF rgb, void* data)
+{
+    auto* b = static_cast<Bands*>(data);
+    b->areas.push_back(count > 0 ? EvenOddArea(points, types, count) : 0);
+    b->colours.push_back(rgb);
+    return 1;
+}
+
+FillFountain fountain(WORD kind, WORD steps)
+{
+    FillFountain f{};
+    f.header.type = FillTypeFountain;
+    f.kind = kind;
+    f.steps = steps;
+    f.stopCount = 2;
+    f.stops[0].color = rgb(0, 0, 0);
+    f.stops[1].color = rgb(255, 255, 255);
+    f.stops[1].position = 100;
+    return f;
+}
+
+using GduBandsTest = GduTest;
+
+TEST_F(GduBandsTest, LinearStripsAcrossTheAngle)
+{
+    TestPath strip = TestPath().rect(0, 0, 400, 100);
+    FillFountain f = fountain(1, 4);
+    Bands got;
+    EXPECT_EQ(GduFountainLinear(strip.points.data(), strip.types.data(), strip.count(), nullptr, 50, &f.header,
+                                takeBand, &got),
+              1);
+    // Angle 0: four vertical strips of 100 x 100, the first colour on the left.
+    ASSERT_EQ(got.areas.size(), 4u);
+    for (double a : got.areas)
+        EXPECT_NEAR(a, 10000, 1e-6);
+    EXPECT_EQ(got.colours.front() & 0xFFFFFF, RGB(0, 0, 0));
+    EXPECT_EQ(got.colours.back() & 0xFFFFFF, RGB(255, 255, 255));
+
+    FillFountain one = fountain(1, 1);
+    Bands whole;
+    EXPECT_EQ(GduFountainLinear(strip.points.data(), strip.types.data(), strip.count(), nullptr, 50, &one.header,
+                                takeBand, &whole),
+              1);
+    ASSERT_EQ(whole.areas.size(), 1u);
+    EXPECT_NEAR(whole.areas[0], 40000, 1e-6);
+
+    // An edge pad of 50 % makes the first and last bands half the length each.
+    FillFountain padded = fountain(1, 4);
+    padded.edgePad = 50;
+    Bands halves;
+    (void)GduFountainLinear(strip.points.data(), strip.types.data(), strip.count(), nullptr, 50, &padded.header,
+                            takeBand, &halves);
+    ASSERT_EQ(halves.areas.size(), 4u);
+    EXPECT_NEAR(halves.areas[0], 20000, 1e-6);
+    EXPECT_NEAR(halves.areas[3], 20000, 1e-6);
+}
+
+TEST_F(GduBandsTest, RadialRingsAndSquareFrames)
+{
+    TestPath square = TestPath().rect(-1000, -1000, 1000, 1000);
+    FillFountain radial = fountain(2, 2);
+    Bands got;
+    EXPECT_EQ(GduFountainRadial(square.points.data(), square.types.data(), square.count(), nullptr, 50,
+                                &radial.header, takeBand, &got),
+              1);
+    ASSERT_EQ(got.areas.size(), 2u);
+    // R is the distance to a corner (1414); the inner disc has radius R / 2.
+    const double r = std::trunc(std::trunc(std::hypot(1000.0, 1000.0)) / 2);
+    EXPECT_NEAR(got.areas[1], kPi * r * r, 0.002 * kPi * r * r);
+    EXPECT_NEAR(got.areas[0] + got.areas[1], 4e6, 0.002 * 4e6);
+
+    FillFountain frames = fountain(4, 2);
+    Bands sq;
+    EXPECT_EQ(GduFountainSquare(square.points.data(), square.types.data(), square.count(), nullptr, 50,
+                                &frames.header, takeBand, &sq),
+              1);
+    ASSERT_EQ(sq.areas.size(), 2u);
+    const double s = std::trunc(std::trunc(std::hypot(1000.0, 1000.0)) / 2);
+    EXPECT_NEAR(sq.areas[1], 4 * s * s, 1e-6);
+    EXPECT_NEAR(sq.areas[0], 4e6 - 4 * s * s, 1e-6);
+}
+
+TEST_F(GduBandsTest, ConicalSectorsAndRefusals)
+{
+    TestPath square = TestPath().rect(-1000, -1000, 1000, 1000);
+    FillFountain cone = fountain(3, 3);
+    Bands got;
+    EXPECT_EQ(GduFountainConical(square.points.data(), square.types.data(), square.count(), nullptr, 50,
+                                 &cone.header, takeBand, &got),
+              1);
+    // Three steps: four sectors of 90 degrees, colours 0, 1, 2, 1.
+    ASSERT_EQ(got.areas.size(), 4u);
+    double total = 0;
+    for (double a : got.areas)
+        total += a;
+    // Cut points are truncated toward zero, which may lose a sliver one unit wide along a cut.
+    EXPECT_NEAR(total, 4e6, 0.001 * 4e6);
+    EXPECT_EQ(got.colours[1], got.colours[3]);
+    FillFountain single = fountain(3, 1);
+    Bands none;
+    EXPECT_EQ(GduFountainConical(square.points.data(), square.types.data(), square.count(), nullptr, 50,
+                                 &single.header, takeBand, &none),
+              1);
+    EXPECT_TRUE(none.areas.empty());
+    // The wrong kind, and a linear path of 8192 nodes, are refused.
+    EXPECT_EQ(GduFountainRadial(square.points.data(), square.types.data(), square.count(), nullptr, 50,
+                                &cone.header, takeBand, &none),
+              0);
+    std::vector<POINT> many(8192, POINT{0, 0});
+    std::vector<BYTE> manyTypes(8192, 0x44);
+    FillFountain linear = fountain(1, 2);
+    EXPECT_EQ(GduFountainLinear(many.data(), manyTypes.data(), 8192, nullptr, 50, &linear.header, takeBand, &none),
+              0);
+}
+
+} // namespace
