@@ -39,12 +39,6 @@ CString loadText(UINT nID)
 
 } // namespace
 
-int CVistelleStatusBar::UnitOfSetting(LONG nDisplayUnit)
-{
-    static constexpr int kUnits[] = {1, 2, 3, 4, 5, 6, 12, 13};
-    return nDisplayUnit >= 0 && nDisplayUnit < 8 ? kUnits[nDisplayUnit] : 1;
-}
-
 BOOL CVistelleStatusBar::CreateForFrame(CFrameWnd* pFrame)
 {
     if (!Create(pFrame))

@@ -33,9 +33,6 @@ public:
     // String 626 with the name, the position and the total into 117.
     void ShowPosition(LPCSTR lpszName, int nPosition, int nTotal);
 
-    // The measurement unit (UnitType) of a settings display unit 0 to 7.
-    static int UnitOfSetting(LONG nDisplayUnit);
-
     // The three members construction clears and nothing reads.
     LONG m_nReserved[3] = {};
 };
