@@ -387,6 +387,33 @@ int GduFlattenCurveMapped(const GduTransformHook* hook, const POINT* curve, POIN
                           int flattenLevel);
 
 // ---------------------------------------------------------------------------------------------
+// Packed DIB helpers (gdudib.cpp). A packed DIB is a header (information or core form), its
+// colour table and the pixel rows in one block.
+
+// Colour-table entries: the colours-used word when non-zero (held to 256), else 2, 16 or 256 for
+// 1, 4 and 8 bits and none otherwise.
+int GduDibColorCount(const void* dib);
+// The table's bytes: entries x 4 (information header) or x 3 (core header).
+int GduDibColorTableSize(const void* dib);
+const BYTE* GduDibBits(const void* dib);
+LONG GduDibWidth(const void* dib);
+LONG GduDibHeight(const void* dib);
+int GduDibBitCount(const void* dib);
+// An information header for the wanted depth (1 below 2, 4 up to 4, 8 below 9, else 24 bits).
+void GduInitDibHeader(BITMAPINFOHEADER* header, LONG width, LONG height, int depth);
+// A new zero-filled movable block with header, colour table (black and white for depth 1, the
+// source's colours or palette indices below 24) and room for the pixels; null on failure or for
+// a size that does not fit one block.
+HGLOBAL GduAllocDib(LONG width, LONG height, int depth, const void* source, int copyColours);
+// 1 when the context's device is a raster printer (technology 2 or 11).
+int GduIsRasterPrinterDC(const GduDrawContext* context);
+// Orders a rectangle: left <= right and bottom <= top (y up).
+void GduNormalizeRect(WorldRect* rect);
+// Bounds of four points and the node types of a closed quadrilateral (5 nodes).
+void GduQuadBounds(const POINT* points, WorldRect* out);
+void GduQuadNodeTypes(BYTE* types);
+
+// ---------------------------------------------------------------------------------------------
 // Welding (gduweld.cpp)
 
 // Welds overlapping and self-crossing closed subpaths into the outline of their area: every

@@ -1,5 +1,7 @@
 #include "tests/gdiutils/gdutest.h"
 
+#include "platform/system/globalmem.h"
+
 namespace {
 
 using GduShapesTest = GduTest;
@@ -136,6 +138,60 @@ TEST_F(GduShapesTest, PathPredicatesAndClosing)
     EXPECT_EQ(out[3].x, 0);
     int length = 0;
     EXPECT_EQ(GduSubpathLength(mixed.types.data(), mixed.count(), &length), 3);
+}
+
+} // namespace
+
+namespace {
+
+TEST(GduDibTest, HeadersTablesAndBlocks)
+{
+    BITMAPINFOHEADER h;
+    GduInitDibHeader(&h, 3, 2, 24);
+    EXPECT_EQ(h.biSizeImage, 24u); // 12 bytes a row
+    struct Case {
+        int depth;
+        int bits;
+    };
+    const Case cases[] = {{0, 1}, {1, 1}, {2, 4}, {3, 4}, {4, 4}, {5, 8}, {8, 8}, {9, 24}, {32, 24}};
+    for (const Case& c : cases) {
+        GduInitDibHeader(&h, 10, 10, c.depth);
+        EXPECT_EQ(h.biBitCount, c.bits) << c.depth;
+    }
+    GduInitDibHeader(&h, 10, 10, 24);
+    EXPECT_EQ(GduDibColorCount(&h), 0);
+    h.biBitCount = 8;
+    h.biClrUsed = 0xFFFFFFFF; // a damaged count is held to 256
+    EXPECT_EQ(GduDibColorCount(&h), 256);
+
+    HGLOBAL block = GduAllocDib(16, 4, 8, nullptr, 0);
+    ASSERT_NE(block, nullptr);
+    const auto* dib = static_cast<const BYTE*>(GlobalLock(block));
+    EXPECT_EQ(GduDibColorCount(dib), 236);
+    EXPECT_EQ(GduDibColorTableSize(dib), 236 * 4);
+    EXPECT_EQ(GduDibBits(dib) - dib, 40 + 236 * 4);
+    EXPECT_EQ(GduDibWidth(dib), 16);
+    EXPECT_EQ(GduDibHeight(dib), 4);
+    EXPECT_EQ(GduDibBitCount(dib), 8);
+    GlobalUnlock(block);
+    GlobalFree(block);
+    HGLOBAL mono = GduAllocDib(9, 1, 1, nullptr, 0);
+    ASSERT_NE(mono, nullptr);
+    const auto* m = static_cast<const BYTE*>(GlobalLock(mono));
+    EXPECT_EQ(m[40 + 4], 255); // the second entry is white
+    GlobalUnlock(mono);
+    GlobalFree(mono);
+    EXPECT_EQ(GduAllocDib(0, 5, 8, nullptr, 0), nullptr);
+    EXPECT_EQ(GduAllocDib(2147483647, 2147483647, 24, nullptr, 0), nullptr);
+
+    WorldRect r{10, 0, 0, 10};
+    GduNormalizeRect(&r);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.top, 10);
+    BYTE quad[5];
+    GduQuadNodeTypes(quad);
+    EXPECT_EQ(quad[0], 8);
+    EXPECT_EQ(quad[4], 72);
 }
 
 } // namespace
