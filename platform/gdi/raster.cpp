@@ -450,10 +450,35 @@ void DcFillMask(DeviceContext& dc, int x, int y, int width, int height, const ui
     Surface* surface = dc.surface();
     if (!surface || !bits || width <= 0 || height <= 0)
         return;
-    SpanPainter painter(*surface, DcPixel(dc, colour), rop2);
+    uint32_t pen = DcPixel(dc, colour);
     ClipView clip(dc.effectiveClip());
     POINT o = dc.origin();
     int left = x + o.x;
+    if (surface->bitCount() == 32) {
+        // Glyphs are small: their bits go straight to the pixels, clear bytes skipped whole.
+        withRop2(rop2, [&](auto op) {
+            for (int row = 0; row < height; ++row) {
+                const uint8_t* line = bits + static_cast<std::ptrdiff_t>(row) * stride;
+                int sy = y + o.y + row;
+                clip.forSpan(sy, left, left + width, [&](int a, int b) {
+                    auto* d = reinterpret_cast<uint32_t*>(surface->row(sy));
+                    for (int sx = a; sx < b;) {
+                        int bit = sx - left;
+                        unsigned byte = line[bit >> 3];
+                        if (!byte) {
+                            sx += 8 - (bit & 7);
+                            continue;
+                        }
+                        if (byte & (0x80u >> (bit & 7)))
+                            d[sx] = op(pen, d[sx]) & 0xFFFFFF;
+                        ++sx;
+                    }
+                });
+            }
+        });
+        return;
+    }
+    SpanPainter painter(*surface, pen, rop2);
     for (int row = 0; row < height; ++row) {
         const uint8_t* line = bits + static_cast<std::ptrdiff_t>(row) * stride;
         int sy = y + o.y + row;
