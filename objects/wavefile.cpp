@@ -47,11 +47,13 @@ PcmFields ParseFmt(const BYTE* bytes)
     return PcmFields{GetWord(bytes), GetWord(bytes + 2), GetDword(bytes + 4), GetWord(bytes + 14)};
 }
 
-// A PCM format whose sizes can be worked with: no zero field, and bytes per second that fit
-// in 32 bits so that no size or time computed from it overflows.
+// A PCM format whose sizes can be worked with: no zero field, a rate that stays positive as a
+// LONG, and bytes per second that fit in 32 bits so that no size or time computed from it
+// overflows.
 bool IsUsablePcm(const PcmFields& fields)
 {
-    if (fields.formatTag != 1 || fields.channels == 0 || fields.bits == 0 || fields.rate == 0)
+    if (fields.formatTag != 1 || fields.channels == 0 || fields.bits == 0 || fields.rate == 0 ||
+        fields.rate > 0x7FFFFFFFu)
         return false;
     const unsigned long long bitsPerSecond =
         static_cast<unsigned long long>(fields.bits) * fields.channels * fields.rate;
@@ -195,7 +197,7 @@ std::unique_ptr<WWaveFileObject> WWaveFileObject::ConvertToSupported()
     const long long sourceUnits = sourceBits * format.channels * format.rate;
     const long long targetUnits = static_cast<long long>(target.bits) * target.channels * target.rate;
     const double exact = static_cast<double>(format.byteCount) * targetUnits / sourceUnits;
-    if (exact >= 0x7FFFFFFF - static_cast<double>(headerSize))
+    if (!(exact >= 0) || exact >= 0x7FFFFFFF - static_cast<double>(headerSize))
         return nullptr;
     DWORD total = static_cast<DWORD>(exact);
 

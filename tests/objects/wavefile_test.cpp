@@ -199,6 +199,7 @@ TEST_F(WaveFileTest, DamagedFilesFailWithTheirErrorCodes)
         {"zero bits", Riff(Chunk("fmt ", Fmt(1, 1, 11025, 0)) + data), SND_ERR_FORMAT},
         {"zero rate", Riff(Chunk("fmt ", Fmt(1, 2, 0, 16)) + data), SND_ERR_FORMAT},
         {"sizes past 32 bits", Riff(Chunk("fmt ", Fmt(1, 0xFFFF, 0xFFFFFFFF, 0xFFFF)) + data), SND_ERR_FORMAT},
+        {"rate past 31 bits", Riff(Chunk("fmt ", Fmt(1, 1, 0x80000001, 1)) + data), SND_ERR_FORMAT},
         {"no data chunk", Riff(Chunk("fmt ", Fmt(1, 1, 11025, 8)) + Chunk("LIST", "INFO")), SND_ERR_NO_WAVE_OR_DATA},
         {"data before the format", Riff(data + Chunk("fmt ", Fmt(1, 1, 11025, 8))), SND_ERR_NO_WAVE_OR_DATA},
     };
