@@ -175,6 +175,18 @@ size_t codeBytes(const DibParts& parts)
     return std::min<size_t>(parts.pHeader->biSizeImage, parts.nBitsAvailable);
 }
 
+// Whether the codes can describe the declared image: every two code bytes fill at most a row
+// (an end-of-line code) or 255 pixels (a run). Skips by delta or an early end of the bitmap
+// cannot make a few bytes stand for a huge image whose expansion and every later conversion
+// would cost time in proportion to its declared size.
+bool codesCanHoldImage(const DibParts& parts)
+{
+    const unsigned long long nPerPair = std::max<unsigned long long>(parts.pHeader->biWidth, 255);
+    const unsigned long long nPixels =
+        static_cast<unsigned long long>(parts.pHeader->biWidth) * parts.pHeader->biHeight;
+    return nPixels <= (codeBytes(parts) / 2 + 1) * nPerPair;
+}
+
 } // namespace
 
 DWORD CompressDibRle8(HGLOBAL hDib, HGLOBAL* phOut)
@@ -228,7 +240,7 @@ DWORD ExpandDib(HGLOBAL hDib, HGLOBAL* phOut)
         return 0;
     const DibParts& parts = source.Parts();
     const DWORD nCompression = parts.pHeader->biCompression;
-    if (nCompression != BI_RLE8 && nCompression != BI_RLE4)
+    if ((nCompression != BI_RLE8 && nCompression != BI_RLE4) || !codesCanHoldImage(parts))
         return 0;
     const DWORD nPrefix = kRleHeaderSize + parts.nTableBytes;
     const DWORD nImage = parts.nRowSize * static_cast<DWORD>(parts.pHeader->biHeight);
@@ -262,7 +274,7 @@ HGLOBAL ExpandPackedDibRle8(HGLOBAL hDib, DWORD nTargetCompression)
     if (nCompression != BI_RLE8 || nTargetCompression != BI_RGB)
         return nullptr;
     DibLockScope source(hDib);
-    if (!source.IsValid())
+    if (!source.IsValid() || !codesCanHoldImage(source.Parts()))
         return nullptr;
     const DibParts& parts = source.Parts();
     const DWORD nPrefix = kRleHeaderSize + kPackedColorCount * sizeof(RGBQUAD);

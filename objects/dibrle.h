@@ -21,12 +21,13 @@ DWORD CompressDibRle8(HGLOBAL hDib, HGLOBAL* phOut);
 
 // Expands an RLE8 (8-bit) or RLE4 (4-bit) DIB. Returns the number of pixel bytes the decoder
 // wrote (non-zero) and the new DIB (compression 0, image size row size x height) in *phOut;
-// 0 with *phOut null for an uncompressed input, another bit count, damaged codes or no memory.
-// End-of-line codes clear the rest of their row.
+// 0 with *phOut null for an uncompressed input, another bit count, damaged codes, codes too
+// few to describe the declared size (two code bytes fill at most a row or 255 pixels) or no
+// memory. End-of-line codes clear the rest of their row.
 DWORD ExpandDib(HGLOBAL hDib, HGLOBAL* phOut);
 
 // An RLE8 DIB as an uncompressed 8-bit DIB with a 236-entry colour table (the input's first
 // entries; entries it does not have are black). An end-of-line code leaves the rest of its row
 // zero. With nTargetCompression equal to the DIB's compression the input itself is returned;
-// anything else, or damaged codes, gives null. The caller owns a new DIB and keeps the input.
+// anything else, damaged codes or codes too few for the declared size give null. The caller owns a new DIB and keeps the input.
 HGLOBAL ExpandPackedDibRle8(HGLOBAL hDib, DWORD nTargetCompression);

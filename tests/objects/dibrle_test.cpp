@@ -302,6 +302,8 @@ TEST(ExpandDib, RefusesDamagedHeaders)
         {"CoreHeaderSize", [](BITMAPINFOHEADER* h) { h->biSize = 12; }},
         {"Rle8OnFourBits", [](BITMAPINFOHEADER* h) { h->biBitCount = 4; }},
         {"TwoPlanes", [](BITMAPINFOHEADER* h) { h->biPlanes = 2; }},
+        // Four code bytes cannot stand for 1.2 million pixels (two bytes fill a row at most).
+        {"SizeTheCodesCannotHold", [](BITMAPINFOHEADER* h) { h->biWidth = 4000; h->biHeight = 300; }},
     };
     for (const HeaderCase& c : cases) {
         HGLOBAL hDib = MakeDib(6, 2, 8, BI_RLE8, GreyTable(256), {2, 1, 0, 1});
@@ -313,6 +315,16 @@ TEST(ExpandDib, RefusesDamagedHeaders)
         EXPECT_EQ(ExpandPackedDibRle8(hDib, BI_RGB), nullptr) << c.name;
         GlobalFree(hDib);
     }
+}
+
+TEST(ExpandDib, EndOfLineCodesFillWideRows)
+{
+    // Each row is one pixel and an end-of-line code: six bytes a row of 1000 pixels.
+    HGLOBAL hDib = MakeDib(1000, 3, 8, BI_RLE8, GreyTable(256), {1, 5, 0, 0, 1, 6, 0, 0, 1, 7, 0, 1});
+    HGLOBAL hOut = nullptr;
+    EXPECT_NE(ExpandDib(hDib, &hOut), 0u);
+    GlobalFree(hOut);
+    GlobalFree(hDib);
 }
 
 TEST(ExpandDib, ReadsNoFurtherThanTheBlock)
