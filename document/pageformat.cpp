@@ -144,6 +144,10 @@ void WInnerPageFormat::Serialize(CArchive& ar)
         else
             ar >> value;
     }
+    // Pages are drawn and fitted by their proportions: a page without width or height is
+    // damaged data.
+    if (ar.IsLoading() && (m_values[kWidth] <= 0 || m_values[kHeight] <= 0))
+        AfxThrowArchiveException(CArchiveException::generic);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -311,5 +315,9 @@ CPageFormat* CPageFormatCollection::GetFormat(int nIndex) const
 
 CObject* CPageFormatCollection::ReadElement(CArchive& ar)
 {
-    return ar.ReadObject(RUNTIME_CLASS(CPageFormat));
+    // The list owns each of its formats, by the reference a new format starts with; pages
+    // link to them later by back-references, which they count.
+    auto* pFormat = static_cast<CPageFormat*>(ar.ReadNewObject(RUNTIME_CLASS(CPageFormat)));
+    AddReference(pFormat);
+    return pFormat;
 }
