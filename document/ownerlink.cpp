@@ -7,6 +7,8 @@
 #include "foundation/affine.h"
 #include "graphics/affinematrix.h"
 
+#include <limits>
+
 namespace {
 
 CFrame* asOwnerFrame(WObject* pObject)
@@ -17,9 +19,25 @@ CFrame* asOwnerFrame(WObject* pObject)
     return nullptr;
 }
 
+// Rectangles and corners come from stored frames: a damaged file may hold coordinates whose
+// differences and products leave the LONG range, so they saturate instead.
+LONG saturated(double value)
+{
+    if (!(value > double(std::numeric_limits<LONG>::min())))
+        return value < 0 ? std::numeric_limits<LONG>::min() : 0;
+    if (value >= double(std::numeric_limits<LONG>::max()))
+        return std::numeric_limits<LONG>::max();
+    return static_cast<LONG>(value);
+}
+
+LONG difference(LONG a, LONG b)
+{
+    return saturated(double(a) - double(b));
+}
+
 SIZE sizeOfRect(const WorldRect& rect)
 {
-    return SIZE{rect.right - rect.left, rect.bottom - rect.top};
+    return SIZE{difference(rect.right, rect.left), difference(rect.bottom, rect.top)};
 }
 
 WAffineMatrix translation(LONG dx, LONG dy)
@@ -116,25 +134,27 @@ int CFrame::ApplyOwnerAttribute(DWORD key, int bRelative)
         if (bSize && (sx != 1.0f || sy != 1.0f)) {
             POINT corner = {own.left, own.top};
             if (bPosition) {
-                LONG nOffsetX = own.left - m_ownerTopLeft.x, nOffsetY = own.top - m_ownerTopLeft.y;
+                LONG nOffsetX = difference(own.left, m_ownerTopLeft.x);
+                LONG nOffsetY = difference(own.top, m_ownerTopLeft.y);
                 double fx = nOffsetX && m_ownerSize.cx ? double(nOffsetX) / m_ownerSize.cx : 0.0;
                 double fy = nOffsetY && m_ownerSize.cy ? double(nOffsetY) / m_ownerSize.cy : 0.0;
-                POINT moved = {owner.left + static_cast<LONG>(ownerSize.cx * fx),
-                               owner.top + static_cast<LONG>(ownerSize.cy * fy)};
+                POINT moved = {saturated(owner.left + ownerSize.cx * fx),
+                               saturated(owner.top + ownerSize.cy * fy)};
                 if (moved.x != corner.x || moved.y != corner.y)
-                    TransformByTransaction(this, translation(moved.x - corner.x,
-                                                             moved.y - corner.y));
+                    TransformByTransaction(this, translation(difference(moved.x, corner.x),
+                                                             difference(moved.y, corner.y)));
                 corner = moved;
             }
             TransformByTransaction(this, scaling(sx, sy, corner));
         } else if (bPosition) {
-            LONG dx = ownerTopLeft.x - m_ownerTopLeft.x, dy = ownerTopLeft.y - m_ownerTopLeft.y;
+            LONG dx = difference(ownerTopLeft.x, m_ownerTopLeft.x);
+            LONG dy = difference(ownerTopLeft.y, m_ownerTopLeft.y);
             if (dx || dy)
                 TransformByTransaction(this, translation(dx, dy));
         }
     } else {
         if (bPosition) {
-            LONG dx = ownerTopLeft.x - own.left, dy = ownerTopLeft.y - own.top;
+            LONG dx = difference(ownerTopLeft.x, own.left), dy = difference(ownerTopLeft.y, own.top);
             if (dx || dy)
                 TransformByTransaction(this, translation(dx, dy));
         }
