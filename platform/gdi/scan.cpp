@@ -23,6 +23,11 @@ int64_t ceilDiv(int64_t a, int64_t b)
 PolygonScanner::PolygonScanner(const POINT* points, const INT* counts, int polygons, int fillMode)
     : m_fillMode(fillMode)
 {
+    size_t total = 0;
+    for (int p = 0; p < polygons; ++p)
+        total += static_cast<size_t>(counts[p] > 0 ? counts[p] : 0);
+    m_edges.reserve(total);
+    m_active.reserve(total);
     int top = INT32_MAX;
     int bottom = INT32_MIN;
     const POINT* first = points;
@@ -74,7 +79,7 @@ void PolygonScanner::enterRow(Edge& edge, int y)
     edge.stepRemainder = edge.dx * 16 - edge.stepX * denominator;
 }
 
-void PolygonScanner::stepRow(Edge& edge)
+inline void PolygonScanner::stepRow(Edge& edge)
 {
     edge.x += edge.stepX;
     edge.remainder -= edge.stepRemainder;

@@ -29,6 +29,7 @@ public:
         if (yMax > m_bottom)
             yMax = m_bottom;
         std::vector<int> spans;
+        spans.reserve(16);
         for (int y = yMin; y < yMax; ++y) {
             rowSpans(y, spans);
             for (size_t i = 0; i + 1 < spans.size(); i += 2)
