@@ -252,10 +252,12 @@ void WOrientation::RebuildTable(int nTrack)
         return;
     }
     // The offset track starts at the element's start: the first key's value holds until the
-    // first key.
+    // first key. No start lies before time zero, so a start read from a damaged file never
+    // makes the lead longer than the first key's own time (key times are bounded on load).
     if (nTrack == TrackOffset && GetStart()) {
         LONG nLead = WTimeSubtract(*track.times[0], *GetStart()).GetTotalFrames();
-        track.table.assign(static_cast<size_t>(std::max<LONG>(nLead, 0)), track.values[0]);
+        LONG nMaxLead = std::max<LONG>(track.times[0]->GetTotalFrames(), 0);
+        track.table.assign(static_cast<size_t>(std::clamp<LONG>(nLead, 0, nMaxLead)), track.values[0]);
     }
     for (size_t k = 1; k < n; ++k) {
         const AnimPair& p = track.values[k - 1];

@@ -136,6 +136,20 @@ TEST_F(Orientation, OffsetTrackLeadsFromTheStartScaleTrackDoesNot)
     EXPECT_EQ(o.GetTableSize(WOrientation::TrackScale), 11);
 }
 
+// A start before time zero (only a damaged file has one) leads no further than from zero: the
+// table never grows beyond the frames up to the last key.
+TEST_F(Orientation, OffsetLeadStopsAtTimeZero)
+{
+    WTime start(-1000, 0, 0), end(0, 0, 9);
+    WOrientation o;
+    o.SetTimes(&start, &end);
+    o.SetOffsetKey(WTime(0, 0, 1), AnimPair{100, 100});
+    o.SetOffsetKey(WTime(0, 0, 2), AnimPair{200, 300});
+    ASSERT_TRUE(o.DeleteKey(0, WOrientation::TrackOffset)); // the neutral key at zero
+    EXPECT_EQ(o.GetOffsetAtFrame(0), (AnimPair{100, 100}));
+    EXPECT_EQ(o.GetTableSize(WOrientation::TrackOffset), 21);
+}
+
 TEST_F(Orientation, DeleteKeyRefusesIndexesOutsideTheTrack)
 {
     WOrientation o;
