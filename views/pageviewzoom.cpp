@@ -187,8 +187,10 @@ void CPageView::OnSize(UINT nType, int cx, int cy)
         else
             m_nViewScale = static_cast<LONG>(height / (static_cast<double>(cy) / nDpiY));
         ApplyZoom();
-        if (bKnown)
-            centreOn(centre);
+        // The first size a window gets shows the middle of what was asked for before it.
+        centreOn(bKnown ? centre
+                        : POINT{(m_visible.left + m_visible.right) / 2,
+                                (m_visible.top + m_visible.bottom) / 2});
     }
     m_nLastClientWidth = cx;
     m_nLastClientHeight = cy;

@@ -154,6 +154,7 @@ protected:
     void OnUpdateEditRedo(CCmdUI* pCmdUI);
     void OnViewSwitch(UINT nId);
     void OnUpdateViewSwitch(CCmdUI* pCmdUI);
+    void OnUpdateMasterSwitch(CCmdUI* pCmdUI);
     void OnDeleteSlide();
     void OnUpdateDeleteSlide(CCmdUI* pCmdUI);
     void OnRefresh();

@@ -6,6 +6,7 @@
 #include "platform/framework/frame.h"
 #include "views/backgroundview.h"
 #include "views/handoutview.h"
+#include "views/masterview.h"
 #include "views/showview.h"
 #include "views/slideview.h"
 #include "views/sorterview.h"
@@ -45,6 +46,12 @@ const SwitchEntry* findSwitch(UINT nId)
          {32992, 518, 0}, {901, 11552, 11553, 0}},
         {ID_VIEW_HANDOUT, CShowView::TemplateHandout, RUNTIME_CLASS(CHandoutView),
          {32992, 518, 0}, {901, 11552, 11553, 0}},
+        {ID_VIEW_MASTER1, CShowView::TemplateSlide, RUNTIME_CLASS(CMasterView), {32992, 518, 0},
+         {901, 11552, 11553, 0}},
+        {ID_VIEW_MASTER2, CShowView::TemplateSlide, RUNTIME_CLASS(CMasterView), {32992, 518, 0},
+         {901, 11552, 11553, 0}},
+        {ID_VIEW_MASTER3, CShowView::TemplateSlide, RUNTIME_CLASS(CMasterView), {32992, 518, 0},
+         {901, 11552, 11553, 0}},
     };
     for (const SwitchEntry& entry : entries)
         if (entry.nId == nId)
@@ -143,7 +150,21 @@ void CShowView::OnViewSwitch(UINT nId)
     if (pMain)
         BarShowBarSet(pEntry->showBars, pEntry->hideBars, pMain);
     // FIXME: the main frame's cel palette is shown or hidden here once the shell has one.
-    SwitchToView(GetViewTemplate(pEntry->nTemplate), pEntry->pViewClass);
+    CView* pView = SwitchToView(GetViewTemplate(pEntry->nTemplate), pEntry->pViewClass);
+    // This view may be gone: only the new one is used from here.
+    if (auto* pMaster = dynamic_cast<CMasterView*>(pView)) {
+        pMaster->SetMasterId(CMasterView::kFirstMasterId + static_cast<LONG>(nId - ID_VIEW_MASTER1));
+        pMaster->Invalidate(TRUE);
+    }
+}
+
+void CShowView::OnUpdateMasterSwitch(CCmdUI* pCmdUI)
+{
+    auto* pMaster = dynamic_cast<CMasterView*>(this);
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(pMaster && pMaster->GetMasterId() == CMasterView::kFirstMasterId +
+                                                           static_cast<LONG>(pCmdUI->m_nID -
+                                                                             ID_VIEW_MASTER1));
 }
 
 void CShowView::OnUpdateViewSwitch(CCmdUI* pCmdUI)

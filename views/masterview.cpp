@@ -1,0 +1,85 @@
+#include "views/masterview.h"
+
+#include "document/grouppageframe.h"
+#include "document/masterpageframe.h"
+#include "document/pageframe.h"
+#include "platform/framework/app.h"
+#include "platform/framework/msgmap.h"
+#include "platform/window/winuser.h"
+
+IMPLEMENT_DYNCREATE(CMasterView, CPageView)
+
+namespace {
+constexpr UINT IDS_NOT_AVAILABLE = 563;
+} // namespace
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CMasterView, CPageView)
+    ON_UPDATE_COMMAND_UI_RANGE(53414, 53415, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(152, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(32854, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI_RANGE(32886, 32889, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI_RANGE(32891, 32892, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(32913, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI_RANGE(32902, 32904, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI_RANGE(32981, 32983, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(61225, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI_RANGE(33178, 33201, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(32828, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(33017, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(57856, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(33003, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(33080, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI_RANGE(57634, 57635, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(57637, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(57639, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(32862, OnUpdateDisabled)
+    ON_UPDATE_COMMAND_UI(33125, OnUpdateDisabled)
+    ON_COMMAND_RANGE(32979, 32979, OnNotHere)
+    ON_COMMAND_RANGE(33073, 33075, OnNotHere)
+    ON_COMMAND_RANGE(32879, 32879, OnNotHere)
+END_MESSAGE_MAP()
+// clang-format on
+
+CPageFrame* CMasterView::GetActivePage()
+{
+    CShowDoc* pDoc = GetDocument();
+    CGroupFrame* pMasters = pDoc ? pDoc->GetMasterGroup() : nullptr;
+    if (!pMasters)
+        return nullptr;
+    for (int i = 0; i < pMasters->GetChildCount(); ++i) {
+        auto* pPage = dynamic_cast<CPageFrame*>(pMasters->GetChildAt(i));
+        if (pPage && pPage->GetTemplateId() == m_nMasterId)
+            return pPage;
+    }
+    return nullptr;
+}
+
+CGuidelineArray* CMasterView::GetGuidelines()
+{
+    CShowDoc* pDoc = GetDocument();
+    return pDoc ? pDoc->GetSlideGuidelines() : nullptr;
+}
+
+CRuntimeClass* CMasterView::GetPageFrameClass()
+{
+    return RUNTIME_CLASS(CMasterPageFrame);
+}
+
+CPageFormat* CMasterView::GetPageFormat()
+{
+    CShowDoc* pDoc = GetDocument();
+    return pDoc ? pDoc->GetSlideFormat() : nullptr;
+}
+
+void CMasterView::OnUpdateDisabled(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}
+
+void CMasterView::OnNotHere(UINT /*nId*/)
+{
+    CString text;
+    AfxLoadString(IDS_NOT_AVAILABLE, text);
+    ::MessageBox(GetSafeHwnd(), text, nullptr, MB_OK);
+}
