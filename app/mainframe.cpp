@@ -4,6 +4,7 @@
 
 #include "app/appwelcome.h"
 #include "app/preferences.h"
+#include "app/pospalette.h"
 #include "app/preferencesstore.h"
 #include "app/showapp.h"
 #include "app/vistellestatusbar.h"
@@ -91,6 +92,7 @@ const BarCatalogueEntry kShellItems[] = {
 BEGIN_MESSAGE_MAP(CMainFrame, WOrvexMDIFrameWnd)
     ON_WM_CREATE()
     ON_MESSAGE(WM_PALETTE_CHANGED, OnPaletteChanged)
+    ON_MESSAGE(WM_CELPALETTE, OnOnScreenPaletteNote)
     ON_COMMAND_RANGE(155, 157, OnOleStand)
     ON_COMMAND(159, OnOleStand159)
     ON_UPDATE_COMMAND_UI_RANGE(155, 157, OnUpdateChildCommand)
@@ -229,6 +231,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!BarMainFrameCreate(this, kShellItems, static_cast<int>(sizeof kShellItems / sizeof kShellItems[0])))
         return -1;
     m_bBarsMade = TRUE;
+    // The on-screen colour palette, at the bottom unless its settings say otherwise.
+    m_pOnScreenPalette = new CPOSPalette;
+    if (!m_pOnScreenPalette->Create(this, ShowApp() != nullptr ? ShowApp()->m_pColorContext : nullptr))
+        return -1;
     // FIXME: the animation cel palette bar and the recent-colour pickers' settings join here
     // with the animation subsystem and the colour pickers.
     AppCloseWelcome();
@@ -277,12 +283,20 @@ void CMainFrame::OnClose()
     // The placement and the bars are kept even when closing is cancelled afterwards.
     if (m_bBarsMade)
         BarMainFrameSave();
+    if (m_pOnScreenPalette != nullptr && m_pOnScreenPalette->m_hWnd != nullptr)
+        m_pOnScreenPalette->SaveSettings(this);
     WOrvexMDIFrameWnd::OnClose();
 }
 
 void CMainFrame::OnDestroy()
 {
     WOrvexMDIFrameWnd::OnDestroy();
+    if (m_pOnScreenPalette != nullptr) {
+        if (m_pOnScreenPalette->m_hWnd != nullptr)
+            m_pOnScreenPalette->DestroyWindow();
+        delete m_pOnScreenPalette;
+        m_pOnScreenPalette = nullptr;
+    }
     if (m_bBarsMade) {
         BarMainFrameDestroy(this);
         m_bBarsMade = FALSE;
@@ -348,8 +362,22 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
 // ---------------------------------------------------------------------------------------------
 // Commands
 
+void CMainFrame::RecalcLayout(BOOL bNotify)
+{
+    WOrvexMDIFrameWnd::RecalcLayout(bNotify);
+    if (m_pOnScreenPalette != nullptr && m_pOnScreenPalette->m_hWnd != nullptr)
+        m_pOnScreenPalette->Refit(nullptr);
+}
+
+LRESULT CMainFrame::OnOnScreenPaletteNote(WPARAM wParam, LPARAM lParam)
+{
+    return m_pOnScreenPalette != nullptr ? m_pOnScreenPalette->OnPaletteNotify(wParam, lParam) : 0;
+}
+
 LRESULT CMainFrame::OnPaletteChanged(WPARAM, LPARAM)
 {
+    if (m_pOnScreenPalette != nullptr && m_pOnScreenPalette->m_hWnd != nullptr)
+        m_pOnScreenPalette->Refresh();
     // FIXME: the cel palette re-selects its palette and redraws, with the animation palette.
     return 1;
 }

@@ -9,6 +9,7 @@
 #include "bars/toolbar/barframe.h"
 
 class CPageFormat;
+class CPOSPalette;
 class CPageFormatCollection;
 class CPreferences;
 class CPreferencesStore;
@@ -40,6 +41,9 @@ public:
     // The text size of new text, kept in the settings store.
     void SetCurrentFontSize(int nSize);
 
+    CPOSPalette* GetOnScreenPalette() const { return m_pOnScreenPalette; }
+    void RecalcLayout(BOOL bNotify = TRUE) override;
+
     // Moves the frame to the placement the settings store saved and shows it; a saved
     // maximised frame started normally shows maximised.
     void RestorePlacement(int nCmdShow);
@@ -54,6 +58,7 @@ protected:
     void OnClose();
     void OnDestroy();
     LRESULT OnPaletteChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnOnScreenPaletteNote(WPARAM wParam, LPARAM lParam);
     void OnAppAbout();
     void OnStoreDefaults();
     void OnDefaultToggle(UINT nID);
@@ -88,4 +93,5 @@ private:
     BOOL m_bCustomising = FALSE;
     BOOL m_bSharedStarted = FALSE;
     BOOL m_bBarsMade = FALSE;
+    CPOSPalette* m_pOnScreenPalette = nullptr;
 };

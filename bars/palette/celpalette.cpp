@@ -272,6 +272,9 @@ void WCelPalette::DockAt(UINT dockBarId, LPCRECT)
         }
     }
     m_layout->orientation = isVerticalSide(side) ? 2 : 1;
+    // Set first: docking lays the frame out, whose owner may fit the bar again at its side.
+    m_currentSide = side;
+    m_layout->dockBarId = side;
     if (redo) {
         m_grid->SetSide(side);
         const int d = dialogFrame();
@@ -288,8 +291,6 @@ void WCelPalette::DockAt(UINT dockBarId, LPCRECT)
         const CRect rect(at, size);
         WToolBar::DockAt(side, &rect);
     }
-    m_currentSide = side;
-    m_layout->dockBarId = side;
     placeGrid();
     if (redo && (wasFloating || side != before))
         BarRegisterPalette(this);
@@ -327,11 +328,14 @@ void WCelPalette::Refit(LPCRECT rect)
                 Show(m_showAtStart);
         }
     }
-    if (IsFloating() || m_pDockBar == nullptr)
+    // Docking again lays the frame out, which may call here again.
+    if (IsFloating() || m_pDockBar == nullptr || m_refitting)
         return;
+    m_refitting = TRUE;
     const int selected = m_grid->GetSelectedItem();
     DockAt(m_currentSide, rect);
     m_grid->SelectItem(std::min(selected, m_layout->cellCount - 1));
+    m_refitting = FALSE;
 }
 
 void WCelPalette::SetColorCount(int n)

@@ -157,4 +157,5 @@ private:
     int m_floatWidth = 0, m_floatHeight = 0;
     int m_cellWidth = 16;
     int m_cellHeight = 16;
+    BOOL m_refitting = FALSE;
 };

@@ -1,0 +1,145 @@
+#include "app/pospalette.h"
+
+#include "app/mainframe.h"
+#include "colour/palette.h"
+#include "colour/ui/colourui.h"
+#include "controls/celbar.h"
+#include "foundation/res.h"
+#include "platform/framework/app.h"
+#include "platform/framework/cmenu.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/window/window.h"
+
+IMPLEMENT_DYNAMIC(CPOSPalette, WCelPalette)
+
+namespace {
+
+constexpr UINT kPaletteBarId = 0xE800;
+
+} // namespace
+
+void CPOSPalette::DrawPaletteCell(HDC hdc, const RECT* rect, int cell, void* context)
+{
+    ClrDrawPaletteCell(hdc, rect, cell, static_cast<ColorContext*>(context));
+}
+
+int CPOSPalette::currentCount() const
+{
+    return m_context != nullptr ? PalGetCount(m_context, PalGetType(m_context)) : 0;
+}
+
+BOOL CPOSPalette::Create(CFrameWnd* frame, ColorContext* context)
+{
+    m_context = context;
+    CelPaletteDescriptor descriptor;
+    descriptor.cellWidth = 0;
+    descriptor.cellHeight = 0;
+    descriptor.cellCount = currentCount();
+    descriptor.dockBarId = AFX_IDW_DOCKBAR_BOTTOM;
+    descriptor.drawProc = DrawPaletteCell;
+    descriptor.userData = context;
+    if (!WCelPalette::Create(frame, descriptor, kPaletteBarId, FALSE))
+        return FALSE;
+    SetTitle(ResLoadString(IDS_CAPTION));
+    return TRUE;
+}
+
+void CPOSPalette::Refresh()
+{
+    SetColorCount(currentCount());
+    Repaint();
+}
+
+BOOL CPOSPalette::ApplyColor(BOOL none, BOOL fill, int cell)
+{
+    ColorValue colour{};
+    if (!none && (m_context == nullptr || !PalGetEntry(m_context, PalGetType(m_context), cell, &colour, nullptr, 0)))
+        return FALSE;
+    auto* frame = dynamic_cast<CMainFrame*>(m_frame);
+    if (frame == nullptr || frame->GetActiveChildView() == nullptr) {
+        ::MessageBeep(MB_OK);
+        return FALSE;
+    }
+    // FIXME: the active view gives its selection the uniform fill (or none) or the outline
+    // colour (or none), and the status bar shows it, once the views have the selection
+    // operations (CShowView::ApplyFillToSelection and ApplyOutlineToSelection with WFillHandle
+    // and WOutlineHandle) and the status bar its swatches (UpdateFillSwatch,
+    // UpdateOutlineSwatch).
+    (void)fill;
+    return FALSE;
+}
+
+LRESULT CPOSPalette::OnPaletteNotify(WPARAM type, LPARAM value)
+{
+    const int cell = static_cast<short>(LOWORD(value));
+    switch (type) {
+    case CPN_MOVED:
+        if (m_context != nullptr && PalMoveEntry(m_context, cell, static_cast<short>(HIWORD(value))))
+            Repaint();
+        break;
+    case CPN_SELECTED:
+        if (m_context != nullptr && cell >= 0 && PalDeleteEntry(m_context, cell) >= 0)
+            Refresh();
+        break;
+    case CPN_CHOICE:
+        if (const auto* choice = reinterpret_cast<const PaletteChoice*>(value))
+            ApplyColor(choice->noFill, choice->button == 1, choice->cell);
+        break;
+    default:
+        // FIXME: codes 5 to 8 (save, save as, new and open palette) and 17 (edit a colour with
+        // the colour dialog) with the palette file dialogs of the colour user interface.
+        break;
+    }
+    return 1;
+}
+
+void CPOSPalette::ContextMenu(int x, int y)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(IDM_CONTEXT))
+        return;
+    HMENU popup = ::GetSubMenu(menu.GetSafeHmenu(), 0);
+    if (popup == nullptr)
+        return;
+    CPoint point(x, y);
+    ClientToScreen(&point);
+    ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
+}
+
+BOOL CPOSPalette::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    switch (LOWORD(wParam)) {
+    case ID_APPLY_OUTLINE: {
+        const int choice = GetRightChoice();
+        ApplyColor(choice == -2, FALSE, choice);
+        return TRUE;
+    }
+    case ID_APPLY_FILL: {
+        const int choice = GetLeftChoice();
+        ApplyColor(choice == -2, TRUE, choice);
+        return TRUE;
+    }
+    case ID_CUSTOMIZE:
+        if (CWnd* main = AfxGetMainWnd())
+            main->PostMessage(WM_COMMAND, MAKEWPARAM(ID_CUSTOMIZE_PALETTE, 1), 0);
+        return TRUE;
+    case ID_SHOW_FIRST:
+        ScrollToStart();
+        return TRUE;
+    case ID_SHOW_LAST:
+        ScrollToEnd();
+        return TRUE;
+    case ID_DELETE_COLOR: {
+        const int selected = GetGrid()->GetSelectedItem();
+        if (selected >= 0 && m_context != nullptr && PalDeleteEntry(m_context, selected) >= 0)
+            Refresh();
+        return TRUE;
+    }
+    case ID_PALETTE_NOTHING:
+        return TRUE;
+    default:
+        // FIXME: 33159 (edit a colour) and 33161 to 33164 (new, open, save, save as) with the
+        // colour dialog and the palette file dialogs of the colour user interface.
+        return WCelPalette::OnCommand(wParam, lParam);
+    }
+}

@@ -1,0 +1,57 @@
+// CPOSPalette: the main frame's on-screen colour palette. A WCelPalette whose cells are the
+// entries of the current colour palette; a left click on a cell gives the selected objects that
+// fill, a right click that outline colour, the no-fill cell removes them. It also keeps the
+// cells in step with the palette when entries are moved or deleted.
+#pragma once
+
+#include "bars/palette/celpalette.h"
+
+struct ColorContext;
+
+class CPOSPalette : public WCelPalette {
+    DECLARE_DYNAMIC(CPOSPalette)
+public:
+    enum : UINT {
+        IDS_CAPTION = 259,
+        IDM_CONTEXT = 515,
+        ID_APPLY_OUTLINE = 33154,
+        ID_APPLY_FILL = 33155,
+        ID_CUSTOMIZE = 33156,
+        ID_SHOW_FIRST = 33157,
+        ID_SHOW_LAST = 33158,
+        ID_EDIT_COLOR = 33159,
+        ID_DELETE_COLOR = 33160,
+        ID_NEW_PALETTE = 33161,
+        ID_OPEN_PALETTE = 33162,
+        ID_SAVE_PALETTE = 33163,
+        ID_SAVE_PALETTE_AS = 33164,
+        ID_PALETTE_NOTHING = 32998,
+        ID_CUSTOMIZE_PALETTE = 53354,
+    };
+
+    CPOSPalette() = default;
+
+    // Makes the bar at the bottom of the frame with a cell for every entry of the context's
+    // current palette, and gives it its caption.
+    BOOL Create(CFrameWnd* frame, ColorContext* context);
+    // The bar's notifications (WM_CELPALETTE), forwarded by the main frame; answers 1.
+    LRESULT OnPaletteNotify(WPARAM type, LPARAM value);
+    // Gives a colour of the current palette (or none) to the active view's selection as fill or
+    // outline; a beep and nothing else without an active view. FALSE when nothing was applied.
+    BOOL ApplyColor(BOOL none, BOOL fill, int cell);
+    // The cells follow the palette's entry count and repaint.
+    void Refresh();
+    // The context menu of the palette's own commands.
+    void ContextMenu(int x, int y) override;
+
+    // The cell painter handed to the bar: the crossed no-fill cell below 0, else the entry.
+    static void DrawPaletteCell(HDC hdc, const RECT* rect, int cell, void* context);
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    int currentCount() const;
+
+    ColorContext* m_context = nullptr;
+};

@@ -1,0 +1,87 @@
+// The main frame's on-screen colour palette in the running application: made at start-up at
+// the bottom with a cell for every entry of the current palette, each drawn in its entry's
+// colour; a click without a presentation beeps; its placement is saved at exit and restored at
+// the next start.
+#include "apptestsupport.h"
+
+#include "app/pospalette.h"
+#include "colour/colour.h"
+#include "colour/palette.h"
+#include "controls/celbar.h"
+#include "platform/framework/dockbar.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/window/testhooks.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+// The centre of the grid's cell at a position, in the grid's client area.
+CPoint CellCentre(WCelBar* grid, int position)
+{
+    RECT cell;
+    grid->GetCellRect(position, &cell);
+    return CPoint((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+}
+
+TEST_F(ShowAppTest, TheOnScreenPaletteShowsTheCurrentPaletteAtTheBottom)
+{
+    ASSERT_TRUE(Start());
+    CPOSPalette* palette = MainFrame()->GetOnScreenPalette();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_TRUE(palette->IsWindowVisible());
+    ASSERT_NE(palette->m_pDockBar, nullptr);
+    EXPECT_EQ(palette->m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_BOTTOM);
+    ColorContext* context = m_app->m_pColorContext;
+    const int count = PalGetCount(context, PalGetType(context));
+    ASSERT_GT(count, 2);
+    EXPECT_EQ(palette->GetLayout().cellCount, count);
+    Shoot("palette");
+
+    // Cells 0 and 1 (positions 1 and 2 after the no-fill cell) in their entries' colours.
+    WCelBar* grid = palette->GetGrid();
+    for (int cell : {0, 1}) {
+        ColorValue colour{};
+        ASSERT_TRUE(PalGetEntry(context, PalGetType(context), cell, &colour, nullptr, 0));
+        CPoint centre = CellCentre(grid, cell + 1);
+        grid->ClientToScreen(&centre);
+        EXPECT_EQ(ScreenPixel(centre.x, centre.y), ClrToColorRef(context, &colour, FALSE)) << cell;
+    }
+
+    // Without a presentation a click on a cell only beeps.
+    const size_t beeps = platform::WinTestBeeps().size();
+    const CPoint at = CellCentre(grid, 2);
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(palette->GetLeftChoice(), 1);
+    ASSERT_EQ(platform::WinTestBeeps().size(), beeps + 1);
+    EXPECT_EQ(platform::WinTestBeeps().back(), static_cast<UINT>(MB_OK));
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(ShowAppTest, TheOnScreenPalettePlacementIsKeptAcrossRuns)
+{
+    ASSERT_TRUE(Start());
+    CPOSPalette* palette = MainFrame()->GetOnScreenPalette();
+    ASSERT_NE(palette, nullptr);
+    palette->DockAt(AFX_IDW_DOCKBAR_LEFT, nullptr);
+    ASSERT_FALSE(palette->IsHorizontalSide());
+    EXPECT_EQ(Exit(), 0);
+    std::ifstream in(ProfileHostPath(), std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("[Palette Properties]"), std::string::npos);
+    EXPECT_NE(text.str().find("DockPosition=59420"), std::string::npos) << text.str();
+
+    ASSERT_TRUE(Start());
+    palette = MainFrame()->GetOnScreenPalette();
+    ASSERT_NE(palette, nullptr);
+    ASSERT_NE(palette->m_pDockBar, nullptr);
+    EXPECT_EQ(palette->m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_LEFT);
+    EXPECT_EQ(Exit(), 0);
+}
+
+}  // namespace
