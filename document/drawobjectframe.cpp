@@ -575,7 +575,7 @@ void CDrawObjectFrame::Serialize(CArchive& ar)
         } else {
             SetContent(nullptr);
             CDrawObject* pContent =
-                static_cast<CDrawObject*>(ar.ReadObject(RUNTIME_CLASS(CDrawObject)));
+                static_cast<CDrawObject*>(ar.ReadHeldObject(RUNTIME_CLASS(CDrawObject)));
             // A content still being loaded is an object enclosing this frame.
             if (pContent && pContent->IsBeingSerialized())
                 AfxThrowArchiveException(CArchiveException::badIndex);
@@ -584,7 +584,7 @@ void CDrawObjectFrame::Serialize(CArchive& ar)
             if (pContent)
                 pContent->AddObserver(this);
             WVistObject* pOwner =
-                static_cast<WVistObject*>(ar.ReadObject(RUNTIME_CLASS(WVistObject)));
+                static_cast<WVistObject*>(ar.ReadHeldObject(RUNTIME_CLASS(WVistObject)));
             if (pContent && pOwner) {
                 document_internal::RequireSafeOwner(pContent, pOwner);
                 pContent->SetOwner(pOwner);

@@ -6,6 +6,7 @@
 #include "animation/wtime.h"
 #include "document/document_internal.h"
 #include "document/groupframe.h"
+#include "document/showdoc.h"
 #include "fills/fillhandle.h"
 #include "graphics/affinematrix.h"
 #include "objects/bitmapobject.h"
@@ -750,9 +751,8 @@ void CFrame::Serialize(CArchive& ar)
     }
 
     // The parent slot is always written empty; the group that loads the frame sets the parent.
-    // A frame read there would belong to nobody.
-    if (ar.ReadObject(RUNTIME_CLASS(CGroupFrame)))
-        AfxThrowArchiveException(CArchiveException::badClass);
+    // A frame read there would belong to nobody, so nothing but the null reference is read.
+    ReadNullReference(ar);
     LONG nVisible, nOptionFlag, nTemplateId;
     ar >> m_strName >> nVisible >> nOptionFlag;
     m_bVisible = nVisible;
@@ -773,14 +773,14 @@ void CFrame::Serialize(CArchive& ar)
 
     SetAnimObject(nullptr, 0);
     WAnimObject* pAnimation =
-        static_cast<WAnimObject*>(ar.ReadObject(RUNTIME_CLASS(WAnimObject)));
+        static_cast<WAnimObject*>(ar.ReadHeldObject(RUNTIME_CLASS(WAnimObject)));
     SetAnimObject(pAnimation, 0);
     if (pAnimation)
         pAnimation->SetFrame(this);
 
     for (WTransition** ppTransition : {&m_pEntryTransition, &m_pExitTransition}) {
         releaseObject(*ppTransition);
-        *ppTransition = static_cast<WTransition*>(ar.ReadObject(RUNTIME_CLASS(WTransition)));
+        *ppTransition = static_cast<WTransition*>(ar.ReadHeldObject(RUNTIME_CLASS(WTransition)));
         AddReference(*ppTransition);
     }
 
@@ -788,7 +788,7 @@ void CFrame::Serialize(CArchive& ar)
     ar >> m_nOwnerRotation;
 
     releaseObject(m_pThumbnail);
-    m_pThumbnail = static_cast<WBitmapObject*>(ar.ReadObject(RUNTIME_CLASS(WBitmapObject)));
+    m_pThumbnail = static_cast<WBitmapObject*>(ar.ReadHeldObject(RUNTIME_CLASS(WBitmapObject)));
     AddReference(m_pThumbnail);
 
     LONG nDirty;

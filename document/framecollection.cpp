@@ -24,7 +24,7 @@ CCollection& CFrameCollection::Assign(const CCollection& other)
 
 CObject* CFrameCollection::ReadElement(CArchive& ar)
 {
-    CFrame* pFrame = static_cast<CFrame*>(ar.ReadObject(RUNTIME_CLASS(CFrame)));
+    CFrame* pFrame = static_cast<CFrame*>(ar.ReadHeldObject(RUNTIME_CLASS(CFrame)));
     // A frame still being loaded encloses this collection: holding it would make a group its
     // own descendant.
     if (pFrame && pFrame->IsBeingSerialized())

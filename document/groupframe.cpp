@@ -720,7 +720,7 @@ void CGroupFrame::Serialize(CArchive& ar)
             pChild->SetParent(this);
     }
     CFrameSelection* pSelection =
-        static_cast<CFrameSelection*>(ar.ReadObject(RUNTIME_CLASS(CFrameSelection)));
+        static_cast<CFrameSelection*>(ar.ReadHeldObject(RUNTIME_CLASS(CFrameSelection)));
     // A selection still being loaded encloses this group (or is this group).
     if (pSelection && pSelection->IsBeingSerialized())
         AfxThrowArchiveException(CArchiveException::badIndex);

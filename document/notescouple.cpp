@@ -16,9 +16,12 @@ void WNotesCouple::Serialize(CArchive& ar)
         ar << static_cast<const CObject*>(static_cast<const CFrame*>(m_pText));
         return;
     }
-    m_pPicture =
-        static_cast<CPageThumbnailFrame*>(ar.ReadObject(RUNTIME_CLASS(CPageThumbnailFrame)));
-    m_pText = static_cast<CDrawObjectFrame*>(ar.ReadObject(RUNTIME_CLASS(CDrawObjectFrame)));
+    // The couple names children of its layout page, read before it; a frame read here for the
+    // first time would belong to nobody.
+    m_pPicture = static_cast<CPageThumbnailFrame*>(
+        ar.ReadBackReference(RUNTIME_CLASS(CPageThumbnailFrame)));
+    m_pText =
+        static_cast<CDrawObjectFrame*>(ar.ReadBackReference(RUNTIME_CLASS(CDrawObjectFrame)));
 }
 
 WNotesCouple* WNotesCoupleList::GetAt(int nIndex) const

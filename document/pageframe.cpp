@@ -47,7 +47,7 @@ SIZE sizeOf(CPageFormat* pFormat)
 // encloses this one and would link it to itself.
 CObject* readLink(CArchive& ar, const CRuntimeClass* pClass)
 {
-    CObject* pObject = ar.ReadObject(pClass);
+    CObject* pObject = ar.ReadHeldObject(pClass);
     if (pObject && static_cast<WVistObject*>(pObject)->IsBeingSerialized())
         AfxThrowArchiveException(CArchiveException::badIndex);
     return pObject;
@@ -779,7 +779,7 @@ void CPageFrame::Serialize(CArchive& ar)
             SetTitleFrame(READ_LINK(ar, CDrawObjectFrame));
             SetLayout(READ_LINK(ar, CLayoutPageFrame));
             CPageFormat* pFormat =
-                static_cast<CPageFormat*>(ar.ReadObject(RUNTIME_CLASS(CPageFormat)));
+                static_cast<CPageFormat*>(ar.ReadHeldObject(RUNTIME_CLASS(CPageFormat)));
             AddReference(pFormat);
             dropLink(m_pPageFormat);
             m_pPageFormat = pFormat;
@@ -790,7 +790,7 @@ void CPageFrame::Serialize(CArchive& ar)
             SetLayoutApplied(nLayoutApplied != 0);
             ar >> m_pageSize.cx >> m_pageSize.cy;
             WBitmapObject* pThumbnail =
-                static_cast<WBitmapObject*>(ar.ReadObject(RUNTIME_CLASS(WBitmapObject)));
+                static_cast<WBitmapObject*>(ar.ReadHeldObject(RUNTIME_CLASS(WBitmapObject)));
             AddReference(pThumbnail);
             dropLink(m_pStoredThumbnail);
             m_pStoredThumbnail = pThumbnail;

@@ -61,21 +61,6 @@ private:
     BOOL m_bFills;
 };
 
-// Takes out every repeat of a format listed before (the list owns each format once); returns
-// how many it took out.
-int dropRepeatedFormats(CPageFormatCollection* pFormats)
-{
-    int nDropped = 0;
-    for (int i = pFormats->GetCount() - 1; i > 0; --i) {
-        CObject* pFormat = pFormats->GetAt(i);
-        if (pFormat && pFormats->IndexOf(pFormat) < i) {
-            pFormats->RemoveAt(i);
-            ++nDropped;
-        }
-    }
-    return nDropped;
-}
-
 } // namespace
 
 void ReadNullReference(CArchive& ar)
@@ -145,15 +130,7 @@ void CShowDoc::SerializeContents(CArchive& ar)
         m_pPageFormats->Serialize(ar);
     } else {
         m_pPageFormats->DeleteAll();
-        // A format listed twice (a back-reference) would be deleted twice.
-        try {
-            m_pPageFormats->Serialize(ar);
-        } catch (...) {
-            dropRepeatedFormats(m_pPageFormats);
-            throw;
-        }
-        if (dropRepeatedFormats(m_pPageFormats) != 0)
-            AfxThrowArchiveException(CArchiveException::badIndex);
+        m_pPageFormats->Serialize(ar);
     }
     SerializeGuidelines(ar, m_handoutGuidelines);
     SerializeGuidelines(ar, m_slideGuidelines);
@@ -290,8 +267,9 @@ void CShowDoc::SerializeCurrentFormats(CArchive& ar)
             ar << static_cast<const CObject*>(*pFormats[i]);
             continue;
         }
-        CPageFormat* pFormat = static_cast<CPageFormat*>(ar.ReadObject(RUNTIME_CLASS(CPageFormat)));
         // The current formats are members of the document's list, which owns them.
+        CPageFormat* pFormat =
+            static_cast<CPageFormat*>(ar.ReadBackReference(RUNTIME_CLASS(CPageFormat)));
         if (!pFormat || m_pPageFormats->IndexOf(pFormat) < 0)
             AfxThrowArchiveException(CArchiveException::badIndex);
         *pFormats[i] = pFormat;

@@ -77,7 +77,7 @@ void CSlideFrame::Serialize(CArchive& ar)
         for (CTextObject** ppText : {&m_pSpeakerNotesText, &m_pHandoutNotesText}) {
             replaceText(*ppText, nullptr);
             CTextObject* pText =
-                static_cast<CTextObject*>(ar.ReadObject(RUNTIME_CLASS(CTextObject)));
+                static_cast<CTextObject*>(ar.ReadHeldObject(RUNTIME_CLASS(CTextObject)));
             AddReference(pText);
             *ppText = pText;
         }

@@ -335,7 +335,9 @@ void CThumbnailFrame::Serialize(CArchive& ar)
         return;
     }
     SetShownObject(nullptr);
-    CFrame* pShown = static_cast<CFrame*>(ar.ReadObject(RUNTIME_CLASS(CFrame)));
+    // The shown object is counted: the thumbnail itself or a page enclosing it would never be
+    // freed.
+    CFrame* pShown = static_cast<CFrame*>(ar.ReadHeldObject(RUNTIME_CLASS(CFrame)));
     SetShownObject(pShown);
     WorldRect again;
     ar >> m_sourceRect.left >> m_sourceRect.top >> m_sourceRect.right >> m_sourceRect.bottom;

@@ -89,7 +89,7 @@ void CTransaction::Serialize(CArchive& ar)
         return;
     }
     CFrameSelection* pTarget =
-        static_cast<CFrameSelection*>(ar.ReadObject(RUNTIME_CLASS(CFrameSelection)));
+        static_cast<CFrameSelection*>(ar.ReadHeldObject(RUNTIME_CLASS(CFrameSelection)));
     // The selection is counted: a back-reference shares it, and each holder adds its own.
     AddReference(pTarget);
     if (m_pTarget)

@@ -125,6 +125,9 @@ int WVistObject::SetOwner(WObject* pNewOwner)
     if (pNewOwner == m_pOwner)
         return 1;
     RecordAttribute(AttrOwner);
+    // The new owner is held before the old one is let go: when only the old owner held the
+    // new one, releasing it first would free the new owner.
+    AddReference(pNewOwner);
     if (WObject* pOldOwner = m_pOwner) {
         m_pOwner = nullptr;
         pOldOwner->RemoveObserver(this);
@@ -134,7 +137,6 @@ int WVistObject::SetOwner(WObject* pNewOwner)
     if (!pNewOwner)
         return 1;
     pNewOwner->AddObserver(this);
-    AddReference(pNewOwner);
     SetOwnerChanged(1);
     if (!m_pAttributeMap) {
         RecordAttribute(AttrAttributeMap);
@@ -275,8 +277,7 @@ void WVistObject::Serialize(CArchive& ar)
     LONG nOwnerChanged;
     ar >> nOwnerChanged;
     m_bOwnerChanged = nOwnerChanged;
-    WVistObject* pOwner = nullptr;
-    ar >> pOwner;
+    auto* pOwner = static_cast<WVistObject*>(ar.ReadHeldObject(RUNTIME_CLASS(WVistObject)));
     document_internal::RequireSafeOwner(this, pOwner);
     SetOwner(pOwner);
     ar >> m_nSavedObjectNumber;

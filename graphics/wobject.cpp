@@ -13,6 +13,8 @@ void WObject::Release()
         return;
     if (!m_observers.empty() && m_nNotify)
         NotifyObservers(PhaseGoingAway, ChangeDeleted, nullptr);
+    // An object let go while a file loads must not be handed out by a later back-reference.
+    CArchive::ForgetLoadedObject(this);
     delete this;
 }
 

@@ -34,6 +34,9 @@ private:
     int& m_nDepth;
 };
 
+// The archives loading on this thread, newest first; ForgetLoadedObject walks them.
+thread_local CArchive* t_pLoadingArchives = nullptr;
+
 template <class T>
 void storeLittleEndian(BYTE* lpBuf, T value)
 {
@@ -55,12 +58,15 @@ T loadLittleEndian(const BYTE* lpBuf)
 CArchive::CArchive(CFile* pFile, UINT nMode, int nBufSize)
     : m_pFile(pFile), m_nMode(nMode), m_buffer(static_cast<size_t>(std::max(nBufSize, 128)))
 {
-    if (IsLoading())
-        m_loadArray.push_back(LoadEntry{nullptr, nullptr, 0});
+    if (IsLoading()) {
+        m_loadArray.push_back(LoadEntry{});
+        LinkLoading();
+    }
 }
 
 CArchive::~CArchive()
 {
+    UnlinkLoading();
     if (!m_pFile)
         return;
     if (m_nMode & bNoFlushOnDelete) {
@@ -192,12 +198,35 @@ void CArchive::Close()
 {
     Flush();
     m_pFile = nullptr;
+    UnlinkLoading();
 }
 
 void CArchive::Abort()
 {
     m_pFile = nullptr;
     m_nBufCur = m_nBufMax = 0;
+    UnlinkLoading();
+}
+
+void CArchive::LinkLoading()
+{
+    m_pNextLoading = t_pLoadingArchives;
+    t_pLoadingArchives = this;
+    m_bLinked = true;
+}
+
+void CArchive::UnlinkLoading()
+{
+    if (!m_bLinked)
+        return;
+    for (CArchive** ppLink = &t_pLoadingArchives; *ppLink; ppLink = &(*ppLink)->m_pNextLoading) {
+        if (*ppLink == this) {
+            *ppLink = m_pNextLoading;
+            break;
+        }
+    }
+    m_bLinked = false;
+    m_pNextLoading = nullptr;
 }
 
 void CArchive::EnsureAvailable(ULONGLONG nBytes)
@@ -448,7 +477,10 @@ CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* pClassRefRequested, UINT
             Throw(CArchiveException::badSchema);
         nSchema = wSchema;
         NextMapIndex();
-        m_loadArray.push_back(LoadEntry{pClass, nullptr, nSchema});
+        LoadEntry entry;
+        entry.pClass = pClass;
+        entry.nSchema = nSchema;
+        AddLoadEntry(entry);
     } else if (nTag & kBigClassFlag) {
         DWORD nIndex = nTag & ~kBigClassFlag;
         if (nIndex == 0 || nIndex >= m_loadArray.size() || !m_loadArray[nIndex].pClass)
@@ -493,7 +525,37 @@ void CArchive::MapObject(const CObject* pOb)
             m_storeMap[pOb] = NextMapIndex();
     } else {
         NextMapIndex();
-        m_loadArray.push_back(LoadEntry{nullptr, const_cast<CObject*>(pOb), 0});
+        LoadEntry entry;
+        entry.pOb = const_cast<CObject*>(pOb);
+        AddLoadEntry(entry);
+    }
+}
+
+void CArchive::AddLoadEntry(const LoadEntry& entry)
+{
+    if (entry.pOb)
+        m_loadIndex[entry.pOb] = static_cast<DWORD>(m_loadArray.size());
+    m_loadArray.push_back(entry);
+}
+
+void CArchive::TruncateLoadMap(size_t nMark)
+{
+    for (size_t i = nMark; i < m_loadArray.size(); ++i) {
+        if (m_loadArray[i].pOb)
+            m_loadIndex.erase(m_loadArray[i].pOb);
+    }
+    m_loadArray.resize(nMark);
+    m_nMapCount = static_cast<DWORD>(nMark);
+}
+
+void CArchive::ForgetLoadedObject(const CObject* pOb)
+{
+    for (CArchive* pArchive = t_pLoadingArchives; pArchive; pArchive = pArchive->m_pNextLoading) {
+        auto it = pArchive->m_loadIndex.find(pOb);
+        if (it == pArchive->m_loadIndex.end())
+            continue;
+        pArchive->m_loadArray[it->second].pOb = nullptr;
+        pArchive->m_loadIndex.erase(it);
     }
 }
 
@@ -516,15 +578,25 @@ void CArchive::WriteObject(const CObject* pOb)
 
 CObject* CArchive::ReadObject(const CRuntimeClass* pClassRefRequested)
 {
-    return ReadObjectReference(pClassRefRequested, true);
+    return ReadObjectReference(pClassRefRequested, BackRefs::any);
 }
 
 CObject* CArchive::ReadNewObject(const CRuntimeClass* pClassRefRequested)
 {
-    return ReadObjectReference(pClassRefRequested, false);
+    return ReadObjectReference(pClassRefRequested, BackRefs::none);
 }
 
-CObject* CArchive::ReadObjectReference(const CRuntimeClass* pClassRefRequested, bool bBackRefs)
+CObject* CArchive::ReadHeldObject(const CRuntimeClass* pClassRefRequested)
+{
+    return ReadObjectReference(pClassRefRequested, BackRefs::finished);
+}
+
+CObject* CArchive::ReadBackReference(const CRuntimeClass* pClassRefRequested)
+{
+    return ReadObjectReference(pClassRefRequested, BackRefs::only);
+}
+
+CObject* CArchive::ReadObjectReference(const CRuntimeClass* pClassRefRequested, BackRefs backRefs)
 {
     CheckLoading();
     size_t nMark = m_loadArray.size();
@@ -534,9 +606,13 @@ CObject* CArchive::ReadObjectReference(const CRuntimeClass* pClassRefRequested, 
     if (!pClass) {
         if (nObTag == kNullTag)
             return nullptr;
-        if (!bBackRefs)
+        if (backRefs == BackRefs::none)
             Throw(CArchiveException::badIndex);
+        // An index past the map, a class's or a freed object's names nothing that may be
+        // handed out.
         if (nObTag >= m_loadArray.size() || !m_loadArray[nObTag].pOb)
+            Throw(CArchiveException::badIndex);
+        if (backRefs == BackRefs::finished && m_loadArray[nObTag].bLoading)
             Throw(CArchiveException::badIndex);
         CObject* pOb = m_loadArray[nObTag].pOb;
         if (pClassRefRequested && !pOb->IsKindOf(pClassRefRequested))
@@ -544,6 +620,8 @@ CObject* CArchive::ReadObjectReference(const CRuntimeClass* pClassRefRequested, 
         return pOb;
     }
 
+    if (backRefs == BackRefs::only)
+        Throw(CArchiveException::badIndex);
     if (m_nLoadDepth >= kMaxLoadDepth)
         Throw(CArchiveException::generic);
     LoadDepthGuard depth(m_nLoadDepth);
@@ -551,15 +629,25 @@ CObject* CArchive::ReadObjectReference(const CRuntimeClass* pClassRefRequested, 
     if (!pOb)
         Throw(CArchiveException::badClass);
     NextMapIndex();
-    m_loadArray.push_back(LoadEntry{nullptr, pOb.get(), 0});
+    size_t nIndex = m_loadArray.size();
+    LoadEntry entry;
+    entry.pOb = pOb.get();
+    entry.bLoading = true;
+    AddLoadEntry(entry);
     try {
         pOb->Serialize(*this);
     } catch (...) {
         // The object and whatever was read inside it are gone: forget their indices so that
         // nothing can refer back to them.
-        m_loadArray.resize(nMark);
-        m_nMapCount = static_cast<DWORD>(nMark);
+        TruncateLoadMap(nMark);
         throw;
     }
+    if (!m_loadArray[nIndex].pOb) {
+        // The object was freed while it loaded (a holder inside it let it go): there is
+        // nothing left to hand out or to delete.
+        (void)pOb.release();
+        Throw(CArchiveException::badIndex);
+    }
+    m_loadArray[nIndex].bLoading = false;
     return pOb.release();
 }

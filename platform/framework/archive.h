@@ -12,7 +12,10 @@
 // Loading treats the stream as untrusted: only registered serialisable classes are created,
 // every index, count and length is checked, nesting is limited, and every failure is a
 // CArchiveException (or the file's CFileException). An object whose loading fails is deleted
-// before the exception leaves ReadObject, so nothing half-read is handed out.
+// before the exception leaves ReadObject, so nothing half-read is handed out, and its index and
+// those of everything read inside it are forgotten. An object freed while the load goes on
+// leaves the map too (ForgetLoadedObject), so a later back-reference to it is refused rather
+// than handing out freed memory.
 #pragma once
 
 #include "platform/framework/cstring.h"
@@ -66,6 +69,16 @@ public:
     // As ReadObject, for a reference that must name an object of its own: a back-reference
     // (an object already read, and so owned elsewhere) raises badIndex.
     CObject* ReadNewObject(const CRuntimeClass* pClassRefRequested);
+    // As ReadObject, for a reference its reader will own or count: a back-reference to an
+    // object whose loading has not finished (the reader itself or an object enclosing it)
+    // raises badIndex, so that no object comes to hold itself or its container.
+    CObject* ReadHeldObject(const CRuntimeClass* pClassRefRequested);
+    // As ReadObject, for a reference that must name an object read before (one that other
+    // objects own): a new object raises badIndex before it is created.
+    CObject* ReadBackReference(const CRuntimeClass* pClassRefRequested);
+    // Tells the archives loading on this thread that the object is being freed: its index
+    // then names nothing. Cheap when no archive is loading.
+    static void ForgetLoadedObject(const CObject* pOb);
 
     // Class tags on their own. ReadClass returns NULL when the tag read is an object's (null
     // or back-reference; *pObTag then receives it).
@@ -117,12 +130,20 @@ public:
     CDocument* m_pDocument = nullptr;
 
 private:
-    CObject* ReadObjectReference(const CRuntimeClass* pClassRefRequested, bool bBackRefs);
+    // Which back-references a reader accepts.
+    enum class BackRefs { any, none, finished, only };
+    CObject* ReadObjectReference(const CRuntimeClass* pClassRefRequested, BackRefs backRefs);
     struct LoadEntry {
-        CRuntimeClass* pClass;  // set for a class entry
-        CObject* pOb;           // set for an object entry
-        UINT nSchema;           // schema read with a class
+        CRuntimeClass* pClass = nullptr; // set for a class entry
+        CObject* pOb = nullptr;          // set for an object entry, null once it is freed
+        UINT nSchema = 0;                // schema read with a class
+        bool bLoading = false;           // its ReadObject has not returned
     };
+    void AddLoadEntry(const LoadEntry& entry);
+    // Forgets the entries from nMark on (of objects deleted with a failed load).
+    void TruncateLoadMap(size_t nMark);
+    void LinkLoading();
+    void UnlinkLoading();
 
     // A back-reference to an object or a class by its index, escaped when it is too large for
     // 16 bits.
@@ -147,6 +168,11 @@ private:
     DWORD m_nMapCount = 1;
     std::unordered_map<const void*, DWORD> m_storeMap;
     std::vector<LoadEntry> m_loadArray;
+    // The index of each object of m_loadArray.
+    std::unordered_map<const CObject*, DWORD> m_loadIndex;
+    // The next loading archive of this thread (a chain headed in archive.cpp).
+    CArchive* m_pNextLoading = nullptr;
+    bool m_bLinked = false;
     UINT m_nObjectSchema = static_cast<UINT>(-1);
     int m_nLoadDepth = 0;
 };

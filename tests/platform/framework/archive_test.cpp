@@ -225,6 +225,75 @@ TEST_F(ArchiveTest, IndicesPastTheSixteenBitRangeAreEscaped)
     EXPECT_EQ(again, above);
 }
 
+struct ReferenceCase {
+    const char* name;
+    Bytes stream; // a leaf, then a holder
+    int nCause;   // -1: loads
+};
+
+class ArchiveReferenceTest : public ArchiveTest,
+                             public ::testing::WithParamInterface<ReferenceCase> {};
+
+TEST_P(ArchiveReferenceTest, HeldReferencesNameFinishedObjectsAndBackReferencesOldOnes)
+{
+    const ReferenceCase& c = GetParam();
+    std::unique_ptr<CObject> pLeaf;
+    std::unique_ptr<CObject> pHolder;
+    try {
+        LoadBytes(c.stream, [&](CArchive& ar) {
+            pLeaf.reset(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)));
+            pHolder.reset(ar.ReadObject(RUNTIME_CLASS(CTestHolder)));
+        });
+        EXPECT_EQ(c.nCause, -1);
+        auto* pRead = static_cast<CTestHolder*>(pHolder.get());
+        EXPECT_EQ(pRead->m_pHeld, pLeaf.get());
+        EXPECT_EQ(pRead->m_pNamed, pLeaf.get());
+    } catch (CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, c.nCause);
+        EXPECT_EQ(pHolder, nullptr);
+    }
+}
+
+// The leaf is class 1, object 2; the holder class 3, object 4.
+INSTANTIATE_TEST_SUITE_P(
+    Streams, ArchiveReferenceTest,
+    ::testing::Values(
+        ReferenceCase{"FinishedObjects",
+                      Concat({NewClass(1, "CTestLeaf"), NewClass(1, "CTestHolder"), Le16(2), Le16(2)}),
+                      -1},
+        ReferenceCase{"HolderHoldsItself",
+                      Concat({NewClass(1, "CTestLeaf"), NewClass(1, "CTestHolder"), Le16(4)}),
+                      CArchiveException::badIndex},
+        ReferenceCase{"InnerHolderHoldsItsContainer",
+                      Concat({NewClass(1, "CTestLeaf"), NewClass(1, "CTestHolder"), Le16(0x8003),
+                              Le16(4)}),
+                      CArchiveException::badIndex},
+        ReferenceCase{"NewObjectWhereAnOldOneIsNamed",
+                      Concat({NewClass(1, "CTestLeaf"), NewClass(1, "CTestHolder"), Le16(0),
+                              Le16(0x8001)}),
+                      CArchiveException::badIndex}),
+    [](const ::testing::TestParamInfo<ReferenceCase>& info) { return info.param.name; });
+
+TEST_F(ArchiveTest, ObjectsFreedDuringTheLoadCannotBeReferredBackTo)
+{
+    Bytes stream = Concat({NewClass(1, "CTestLeaf"), Le16(0x8001), Le16(3), Le16(2)});
+    std::unique_ptr<CObject> pKept;
+    try {
+        LoadBytes(stream, [&](CArchive& ar) {
+            std::unique_ptr<CObject> pFreed(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)));
+            pKept.reset(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)));
+            CArchive::ForgetLoadedObject(pFreed.get());
+            pFreed.reset();
+            // The object kept is still named by its index; the freed one no longer.
+            EXPECT_EQ(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)), pKept.get());
+            ar.ReadObject(RUNTIME_CLASS(CTestLeaf));
+        });
+        FAIL() << "the freed object was handed out";
+    } catch (CArchiveException& e) {
+        EXPECT_EQ(e.m_cause, CArchiveException::badIndex);
+    }
+}
+
 // A tree with a shared peer: root(children: a, b; peer b), a(peer root).
 Bytes StoreSampleTree()
 {

@@ -12,6 +12,17 @@ IMPLEMENT_SERIAL(CTestVersioned, CObject, VERSIONABLE_SCHEMA | 2)
 IMPLEMENT_DYNCREATE(CTestDynamicOnly, CObject)
 IMPLEMENT_SERIAL(CTestLeaf, CObject, 1)
 IMPLEMENT_SERIAL(CLooseNode, CObject, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(CTestHolder, CObject, 1)
+
+void CTestHolder::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << m_pHeld << m_pNamed;
+        return;
+    }
+    m_pHeld = ar.ReadHeldObject(nullptr);
+    m_pNamed = ar.ReadBackReference(nullptr);
+}
 
 void WInnerPageFormat::Serialize(CArchive& ar)
 {

@@ -85,6 +85,16 @@ class CTestDynamicOnly : public CCounted {
     DECLARE_DYNCREATE(CTestDynamicOnly)
 };
 
+// Reads one reference as held (an object of its own or one finished before) and one that must
+// name an object read before; it owns neither.
+class CTestHolder : public CCounted {
+    DECLARE_SERIAL(CTestHolder)
+public:
+    void Serialize(CArchive& ar) override;
+    CObject* m_pHeld = nullptr;
+    CObject* m_pNamed = nullptr;
+};
+
 // An object with no data of its own.
 class CTestLeaf : public CCounted {
     DECLARE_SERIAL(CTestLeaf)
