@@ -24,6 +24,36 @@ ULONGLONG Fingerprint(const std::vector<BYTE>& bytes)
     return hash;
 }
 
+// True when the two stored forms differ only in 32-bit values strictly between nLow and nHigh
+// (the object numbers given out meanwhile). Unlike masking each form on its own, this cannot
+// be misled by a window that straddles a number and its neighbour.
+bool SameButObjectNumbers(const std::vector<BYTE>& a, const std::vector<BYTE>& b, LONG nLow,
+                          LONG nHigh)
+{
+    auto valueAt = [](const std::vector<BYTE>& bytes, size_t i) {
+        return static_cast<LONG>(bytes[i] | bytes[i + 1] << 8 | bytes[i + 2] << 16 |
+                                 static_cast<DWORD>(bytes[i + 3]) << 24);
+    };
+    auto isNumber = [&](LONG nValue) { return nValue > nLow && nValue < nHigh; };
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i])
+            continue;
+        bool bCovered = false;
+        for (size_t start = i >= 3 ? i - 3 : 0; start <= i && start + 4 <= a.size(); ++start) {
+            if (isNumber(valueAt(a, start)) && isNumber(valueAt(b, start))) {
+                i = start + 3;
+                bCovered = true;
+                break;
+            }
+        }
+        if (!bCovered)
+            return false;
+    }
+    return true;
+}
+
 class LargePresentationTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,12 +111,10 @@ TEST_F(LargePresentationTest, ThousandsOfSlidesSaveLoadAndSaveAgainWithTheSameBy
     LONG nHigh = doctest::ObjectNumberNow();
     // Far more objects than 16-bit indices can name.
     ASSERT_GT(nHigh - nLow, 2 * 0x7FFF);
-    std::vector<BYTE> first =
-        doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("first.vst"), "Contents"), nLow, nHigh);
-    std::vector<BYTE> second =
-        doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("second.vst"), "Contents"), nLow, nHigh);
+    std::vector<BYTE> first = doctest::ReadStreamBytes(DocPath("first.vst"), "Contents");
+    std::vector<BYTE> second = doctest::ReadStreamBytes(DocPath("second.vst"), "Contents");
     ASSERT_GT(first.size(), 100000u);
-    EXPECT_TRUE(first == second);
+    EXPECT_TRUE(SameButObjectNumbers(first, second, nLow, nHigh));
 }
 
 TEST_F(LargePresentationTest, PresentationsBelowTheLimitKeepTheirBytes)
