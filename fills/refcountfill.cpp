@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -299,16 +300,25 @@ void WRefCountFill::Serialize(CArchive& ar)
     if (nType > 0xFFFF || nSize < sizeof(FillRecord) || nSize > FillTypeMaxSize(static_cast<WORD>(nType)))
         FillThrowDamaged();
     ar.EnsureAvailable(nSize);
+    // The stored bytes are checked in a scratch record first: a record that fails its checks
+    // never becomes ours, so the clean-up never takes its handles and ids (the writer's) or
+    // its type word (which may name a larger record) for our own.
+    DWORD nMax = FillTypeMaxSize(static_cast<WORD>(nType));
+    std::unique_ptr<BYTE[]> pScratch(new (std::nothrow) BYTE[nMax]());
+    if (!pScratch)
+        AfxThrowMemoryException();
+    auto* pStored = reinterpret_cast<FillRecord*>(pScratch.get());
+    FillReadExact(ar, pStored, nSize);
+    if (pStored->type != nType)
+        FillThrowDamaged();
+    if (pStored->type == FillTypeFountain &&
+        reinterpret_cast<FillFountain*>(pStored)->stopCount > FILL_FOUNTAIN_MAX_STOPS)
+        FillThrowDamaged();
+    if (FillRecordStoredSize(pStored) != nSize)
+        FillThrowDamaged();
     if (!AllocRecord(static_cast<WORD>(nType)))
         AfxThrowMemoryException();
-    FillReadExact(ar, m_pRecord, nSize);
-    if (m_pRecord->type != nType)
-        FillThrowDamaged();
-    if (m_pRecord->type == FillTypeFountain &&
-        reinterpret_cast<FillFountain*>(m_pRecord)->stopCount > FILL_FOUNTAIN_MAX_STOPS)
-        FillThrowDamaged();
-    if (RecordSize() != nSize)
-        FillThrowDamaged();
+    std::memcpy(m_pRecord, pStored, nMax);
 
     switch (m_pRecord->type) {
     case FillTypeTwoColorPattern:

@@ -3,6 +3,7 @@
 
 #include "platform/framework/exceptions.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -228,6 +229,21 @@ TEST_F(LoadTest, DamagedFillArchivesFailCleanly)
         SCOPED_TRACE(c.name);
         Bytes damaged = patternBytes;
         c.damage(damaged, at);
+        Brackets brackets;
+        EXPECT_THROW(LoadFillHandles(damaged, 1), CArchiveException);
+    }
+    // A small record whose own type word names a larger one, with every byte set: the failed
+    // load must neither read the record as the larger type nor free what its bytes name.
+    FillUniform uniform = {};
+    uniform.header.type = FillTypeUniform;
+    std::unique_ptr<WFillHandle> pUniform(WFillHandle::WFillHandleFromRecord(&uniform.header, FALSE));
+    const Bytes uniformBytes = StoreObject(pUniform.get());
+    for (WORD type : {FillTypeFullColorPattern, FillTypeVectorPattern, FillTypeTexture}) {
+        SCOPED_TRACE(type);
+        Bytes damaged = uniformBytes;
+        std::fill(damaged.begin() + static_cast<std::ptrdiff_t>(at) + 2,
+                  damaged.begin() + static_cast<std::ptrdiff_t>(at + sizeof(FillUniform)), BYTE{0x5A});
+        damaged[at] = static_cast<BYTE>(type);
         Brackets brackets;
         EXPECT_THROW(LoadFillHandles(damaged, 1), CArchiveException);
     }
