@@ -145,8 +145,9 @@ bool ResCheckDib(const BYTE* data, size_t size, bool iconImage, PackedDib* out)
     r.u32(&important);
     if (r.failed() || headerSize < kInfoHeaderSize || headerSize > size)
         return false;
-    int w = static_cast<int>(width);
-    int h = static_cast<int>(height);
+    // Signed 64-bit so that the top-down negation of any stored height is defined.
+    int64_t w = static_cast<int32_t>(width);
+    int64_t h = static_cast<int32_t>(height);
     if (h < 0 && !iconImage)
         h = -h; // top-down rows
     if (iconImage)
@@ -170,8 +171,8 @@ bool ResCheckDib(const BYTE* data, size_t size, bool iconImage, PackedDib* out)
     out->data = data;
     out->bits = data + header;
     out->mask = iconImage ? data + header + bits : nullptr;
-    out->width = w;
-    out->height = h;
+    out->width = static_cast<int>(w);
+    out->height = static_cast<int>(h);
     out->bitCount = bitCount;
     out->headerBytes = static_cast<size_t>(header);
     out->bitsBytes = static_cast<size_t>(bits);
