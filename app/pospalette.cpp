@@ -6,7 +6,6 @@
 #include "controls/celbar.h"
 #include "foundation/res.h"
 #include "platform/framework/app.h"
-#include "platform/framework/cmenu.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/window/window.h"
 
@@ -93,18 +92,7 @@ LRESULT CPOSPalette::OnPaletteNotify(WPARAM type, LPARAM value)
     return 1;
 }
 
-void CPOSPalette::ContextMenu(int x, int y)
-{
-    CMenu menu;
-    if (!menu.LoadMenu(IDM_CONTEXT))
-        return;
-    HMENU popup = ::GetSubMenu(menu.GetSafeHmenu(), 0);
-    if (popup == nullptr)
-        return;
-    CPoint point(x, y);
-    ClientToScreen(&point);
-    ::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
-}
+void CPOSPalette::ContextMenu(int x, int y) { TrackMenu(IDM_CONTEXT, x, y, TPM_RIGHTBUTTON); }
 
 BOOL CPOSPalette::OnCommand(WPARAM wParam, LPARAM lParam)
 {

@@ -447,17 +447,19 @@ void WCelPalette::DrawCell(CDC* dc, int cell, const RECT& rect)
         m_drawProc(dc->GetSafeHdc(), &rect, cell, m_callbackData);
 }
 
-void WCelPalette::ContextMenu(int x, int y)
+void WCelPalette::ContextMenu(int x, int y) { TrackMenu(IDM_CELPALETTE, x, y, TPM_RIGHTALIGN | TPM_RIGHTBUTTON); }
+
+void WCelPalette::TrackMenu(UINT menuId, int x, int y, UINT flags)
 {
     CMenu menu;
-    if (!menu.LoadMenu(IDM_CELPALETTE))
+    if (!menu.LoadMenu(menuId))
         return;
     HMENU popup = ::GetSubMenu(menu.GetSafeHmenu(), 0);
     if (popup == nullptr)
         return;
     CPoint point(x, y);
     ClientToScreen(&point);
-    ::TrackPopupMenu(popup, TPM_RIGHTALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, m_hWnd, nullptr);
+    ::TrackPopupMenu(popup, flags, point.x, point.y, 0, m_hWnd, nullptr);
 }
 
 LRESULT WCelPalette::Notify(int code, LPARAM value)

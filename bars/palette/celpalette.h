@@ -130,6 +130,9 @@ public:
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    // Shows the first pop-up of a menu of the resource library at a client point; its commands
+    // come to the bar.
+    void TrackMenu(UINT menuId, int x, int y, UINT flags);
     // Sends (WM_CELPALETTE, code, value) to the owner, else the frame.
     LRESULT Notify(int code, LPARAM value);
 
