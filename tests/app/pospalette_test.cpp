@@ -8,6 +8,7 @@
 #include "colour/colour.h"
 #include "colour/palette.h"
 #include "controls/celbar.h"
+#include "platform/framework/cmenu.h"
 #include "platform/framework/dockbar.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/window/testhooks.h"
@@ -39,6 +40,16 @@ TEST_F(ShowAppTest, TheOnScreenPaletteShowsTheCurrentPaletteAtTheBottom)
     const int count = PalGetCount(context, PalGetType(context));
     ASSERT_GT(count, 2);
     EXPECT_EQ(palette->GetLayout().cellCount, count);
+    CString title;
+    palette->GetWindowText(title);
+    EXPECT_EQ(title, CString("Color Palette"));
+    // The palette's context menu holds the fill and outline commands.
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(CPOSPalette::IDM_CONTEXT));
+    HMENU popup = ::GetSubMenu(menu.GetSafeHmenu(), 0);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(::GetMenuItemID(popup, 0), static_cast<UINT>(CPOSPalette::ID_APPLY_FILL));
+    EXPECT_EQ(::GetMenuItemID(popup, 1), static_cast<UINT>(CPOSPalette::ID_APPLY_OUTLINE));
     Shoot("palette");
 
     // Cells 0 and 1 (positions 1 and 2 after the no-fill cell) in their entries' colours.
