@@ -28,7 +28,7 @@ struct PresetBytes {
 void makePreset(PresetBytes* preset, LPCSTR name, const FillFountain* fountain)
 {
     std::memset(preset->bytes, 0, FOUNTAIN_PRESET_NAME_SIZE);
-    std::strncpy(reinterpret_cast<char*>(preset->bytes), name, FOUNTAIN_PRESET_NAME_SIZE - 1);
+    std::memcpy(preset->bytes, name, strnlen(name, FOUNTAIN_PRESET_NAME_SIZE - 1));
     DWORD bodySize = FountainBodySize(fountain);
     BYTE* body = preset->bytes + FOUNTAIN_PRESET_NAME_SIZE;
     std::memcpy(body, FountainBody(fountain), bodySize);

@@ -73,9 +73,14 @@ FontNumber findExact(const ListAccess& list, LPCSTR faceName)
     // Entry names hold at most 31 characters, so a longer name is never equal to one.
     if (!faceName || std::strlen(faceName) >= sizeof(FMListEntry::faceName))
         return -1;
-    for (FontNumber i = 0; i < fmState().total; ++i)
-        if (std::strcmp(list.entry(i)->faceName, faceName) == 0)
+    // A list that could not be locked has no entries to compare.
+    for (FontNumber i = 0; i < fmState().total; ++i) {
+        const FMListEntry* entry = list.entry(i);
+        if (!entry)
+            return -1;
+        if (std::strncmp(entry->faceName, faceName, sizeof(entry->faceName)) == 0)
             return i;
+    }
     return -1;
 }
 

@@ -34,9 +34,14 @@ HMENU newMenu(bool popup)
 {
     auto rec = std::make_unique<MenuRec>();
     rec->popup = popup;
-    MenuRec* raw = rec.get();
-    raw->handle = table().add(std::move(rec));
-    return raw->handle;
+    // The record belongs to the table once added: reach it through the table, not through a
+    // pointer kept from before.
+    HMENU handle = table().add(std::move(rec));
+    std::unique_ptr<MenuRec>* added = table().find(handle);
+    if (!added)
+        return nullptr;
+    (*added)->handle = handle;
+    return handle;
 }
 
 // Fills an item from the flags of the classic calls.

@@ -99,9 +99,7 @@ TEST(PaletteFromDib, SixteenBitsWithoutMasksCountsFiveFiveFive)
 
 TEST(PaletteFromDib, SingleColourComesFirst)
 {
-    DibBytes row;
-    for (int i = 0; i < 3; ++i)
-        row.insert(row.end(), {77, 200, 13});  // blue, green, red
+    const DibBytes row = {77, 200, 13, 77, 200, 13, 77, 200, 13}; // blue, green, red
     HGLOBAL hDib = MakeRowsDib(3, 24, {}, {row, row});
     HPALETTE hPalette = PaletteFromDibHandle(hDib);
     ASSERT_NE(hPalette, nullptr);
