@@ -93,6 +93,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, WOrvexMDIFrameWnd)
     ON_WM_CREATE()
     ON_MESSAGE(WM_PALETTE_CHANGED, OnPaletteChanged)
     ON_MESSAGE(WM_CELPALETTE, OnOnScreenPaletteNote)
+    ON_COMMAND(33027, OnToggleOnScreenPalette)
+    ON_COMMAND_RANGE(CPOSPalette::ID_APPLY_OUTLINE, CPOSPalette::ID_SAVE_PALETTE_AS, OnOnScreenPaletteCommand)
     ON_COMMAND_RANGE(155, 157, OnOleStand)
     ON_COMMAND(159, OnOleStand159)
     ON_UPDATE_COMMAND_UI_RANGE(155, 157, OnUpdateChildCommand)
@@ -372,6 +374,23 @@ void CMainFrame::RecalcLayout(BOOL bNotify)
 LRESULT CMainFrame::OnOnScreenPaletteNote(WPARAM wParam, LPARAM lParam)
 {
     return m_pOnScreenPalette != nullptr ? m_pOnScreenPalette->OnPaletteNotify(wParam, lParam) : 0;
+}
+
+void CMainFrame::OnToggleOnScreenPalette()
+{
+    if (m_pOnScreenPalette == nullptr || m_pOnScreenPalette->m_hWnd == nullptr)
+        return;
+    const BOOL visible = m_pOnScreenPalette->IsFloating()
+                             ? m_pOnScreenPalette->m_pDockBar->GetParent()->IsWindowVisible()
+                             : m_pOnScreenPalette->IsWindowVisible();
+    m_pOnScreenPalette->Show(visible ? 0 : 5);
+}
+
+// The palette's commands from the frame's menus are the palette's own.
+void CMainFrame::OnOnScreenPaletteCommand(UINT nID)
+{
+    if (m_pOnScreenPalette != nullptr && m_pOnScreenPalette->m_hWnd != nullptr)
+        m_pOnScreenPalette->SendMessage(WM_COMMAND, nID, 0);
 }
 
 LRESULT CMainFrame::OnPaletteChanged(WPARAM, LPARAM)

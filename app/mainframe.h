@@ -59,6 +59,8 @@ protected:
     void OnDestroy();
     LRESULT OnPaletteChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnOnScreenPaletteNote(WPARAM wParam, LPARAM lParam);
+    void OnToggleOnScreenPalette();
+    void OnOnScreenPaletteCommand(UINT nID);
     void OnAppAbout();
     void OnStoreDefaults();
     void OnDefaultToggle(UINT nID);

@@ -68,6 +68,13 @@ TEST_F(ShowAppTest, TheOnScreenPaletteShowsTheCurrentPaletteAtTheBottom)
     grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
     grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
     EXPECT_EQ(palette->GetLeftChoice(), 1);
+    // The frame's command 33027 hides and shows the palette.
+    Command(33027);
+    EXPECT_FALSE(palette->IsWindowVisible());
+    EXPECT_EQ(palette->GetSettings().show, 0);
+    Command(33027);
+    EXPECT_TRUE(palette->IsWindowVisible());
+    EXPECT_NE(palette->GetSettings().show, 0);
     ASSERT_EQ(platform::WinTestBeeps().size(), beeps + 1);
     EXPECT_EQ(platform::WinTestBeeps().back(), static_cast<UINT>(MB_OK));
     EXPECT_EQ(Exit(), 0);
