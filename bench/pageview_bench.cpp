@@ -1,0 +1,145 @@
+// Repainting a page view of 1920 by 1080 pixels showing a slide of 200 objects: shapes with
+// fills and outlines, 20 titles and one bitmap. Each iteration invalidates the whole view and
+// lets it paint through its off-screen bitmap.
+#include "colour/colour.h"
+#include "document/drawobjectframe.h"
+#include "document/grouppageframe.h"
+#include "document/pageformat.h"
+#include "document/showdoc.h"
+#include "document/slideframe.h"
+#include "fills/fillhandle.h"
+#include "objects/bitmapobject.h"
+#include "objects/minidrawobject.h"
+#include "objects/placeholdertext.h"
+#include "platform/framework/doctemplate.h"
+#include "platform/framework/frame.h"
+#include "platform/system/clock.h"
+#include "platform/window/display.h"
+#include "platform/window/testhooks.h"
+#include "tests/document/transactiontest.h"
+#include "views/slideview.h"
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kObjects = 200;
+constexpr int kTexts = 20;
+
+void addFrame(CPageFrame* pPage, CDrawObject* pContent, const WorldRect& rect)
+{
+    auto* pFrame = new CDrawObjectFrame(pContent);
+    WorldRect at = rect;
+    pFrame->SetRectAtTime(&at, nullptr);
+    pPage->InsertChild(pFrame, nullptr, 1);
+    pFrame->Release();
+}
+
+WFillHandle* fillOf(BYTE r, BYTE g, BYTE b)
+{
+    ColorValue value = {};
+    value.model = ClrModelRGB;
+    value.comp[0] = b;
+    value.comp[1] = g;
+    value.comp[2] = r;
+    return WFillHandle::WFillHandleFromColor(&value);
+}
+
+WBitmapObject* newPicture(int cx, int cy)
+{
+    auto* pObject = new WBitmapObject;
+    HDC hScreen = GetDC(nullptr);
+    pObject->CreateBitmap(cx, cy, static_cast<UINT>(GetDeviceCaps(hScreen, PLANES)),
+                          static_cast<UINT>(GetDeviceCaps(hScreen, BITSPIXEL)));
+    ReleaseDC(nullptr, hScreen);
+    return pObject;
+}
+
+// The slide: a grid of shapes over the page, every tenth a title, one bitmap in the middle.
+void fillSlide(CShowDoc& doc, CPageFrame* pSlide)
+{
+    const LONG w = doc.GetSlideFormat()->GetPageWidth();
+    const LONG h = doc.GetSlideFormat()->GetPageHeight();
+    const int nColumns = 20;
+    const int nRows = kObjects / nColumns;
+    const LONG cw = w / nColumns;
+    const LONG ch = h / nRows;
+    const int shapes[] = {CMiniDrawObject::ShapeRect, CMiniDrawObject::ShapeEllipse,
+                          CMiniDrawObject::ShapeStar, CMiniDrawObject::ShapeRoundRect};
+    int nTexts = 0;
+    for (int i = 0; i < kObjects - 1; ++i) {
+        const LONG left = -w / 2 + (i % nColumns) * cw;
+        const LONG top = h / 2 - (i / nColumns) * ch;
+        const WorldRect rect{left + cw / 10, top - ch / 10, left + cw - cw / 10, top - ch + ch / 10};
+        if (i % 10 == 5 && nTexts < kTexts) {
+            auto* pText = new CTitleTextObject(WorldRect{0, 0, 0, 0});
+            pText->SetText(("Text " + std::to_string(i)).c_str());
+            addFrame(pSlide, pText, rect);
+            ++nTexts;
+            continue;
+        }
+        auto* pShape = new CMiniDrawObject(shapes[i % 4], rect);
+        pShape->SetFill(fillOf(static_cast<BYTE>(i * 37), static_cast<BYTE>(i * 91), 200));
+        addFrame(pSlide, pShape, rect);
+    }
+    addFrame(pSlide, newPicture(64, 64), WorldRect{-w / 8, h / 8, w / 8, -h / 8});
+}
+
+void BM_RepaintPageView(benchmark::State& state)
+{
+    SYSTEMTIME start{2026, 1, 4, 1, 12, 0, 0, 0};
+    platform::ClockUseVirtual(start, 100000);
+    platform::WinScreenResize(2000, 1200);
+    ResourceLibraryScope resources;
+    platform::WinTestClearAnswers();
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    auto* pDoc = new CShowDoc;
+    // The benchmark deletes the document; closing the frame must not.
+    pDoc->m_bAutoDelete = FALSE;
+    if (!pDoc->OnNewDocument()) {
+        state.SkipWithError("no new document");
+        return;
+    }
+    if (pDoc->GetSlideCount() == 0)
+        pDoc->AddFrameToGroup(new CSlideFrame, pDoc->GetSlideGroup(), nullptr);
+    fillSlide(*pDoc, pDoc->GetSlide(0));
+    pDoc->SelectSlide(0);
+
+    auto* pFrame = new CFrameWnd;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CSlideView);
+    context.m_pCurrentDoc = pDoc;
+    if (!pFrame->Create(nullptr, "Bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                        CRect(0, 0, 1920, 1080), nullptr, nullptr, 0, &context)) {
+        state.SkipWithError("no frame");
+        return;
+    }
+    pFrame->InitialUpdateFrame(pDoc, TRUE);
+    platform::WinPumpMessages();
+    CView* pView = pFrame->GetActiveView();
+    if (!pView) {
+        state.SkipWithError("no view");
+        return;
+    }
+    // The view's client area is made exactly 1920 by 1080 pixels.
+    RECT client;
+    pView->GetClientRect(&client);
+    pFrame->MoveWindow(0, 0, 1920 + (1920 - client.right), 1080 + (1080 - client.bottom));
+    platform::WinPumpMessages();
+    pView->GetClientRect(&client);
+    for (auto _ : state) {
+        pView->Invalidate(FALSE);
+        pView->UpdateWindow();
+    }
+    state.counters["width"] = client.right;
+    state.counters["height"] = client.bottom;
+    pFrame->DestroyWindow();
+    platform::WinPumpMessages();
+    delete pDoc;
+}
+
+} // namespace
+
+BENCHMARK(BM_RepaintPageView)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
