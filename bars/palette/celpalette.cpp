@@ -190,8 +190,12 @@ void WCelPalette::computeDockedSizes()
     if (m_frame != nullptr)
         m_frame->GetClientRect(&client);
     const int d = dialogFrame();
-    m_vertWidth = m_dockedColumns * m_cellWidth;
     m_vertHeight = std::max(client.Height() - 4 * d, m_cellHeight);
+    // A column too short for all the cells makes room for the grid's scroll bar beside them.
+    const int leading = m_grid != nullptr && m_grid->HasNoFillCell() ? 1 : 0;
+    const bool overflow = m_layout != nullptr &&
+                          (m_vertHeight / m_cellHeight) * m_dockedColumns < m_layout->cellCount + leading;
+    m_vertWidth = m_dockedColumns * m_cellWidth + (overflow ? ::GetSystemMetrics(SM_CXVSCROLL) : 0);
     // The whole bar spans the client width.
     m_horzWidth = std::max(client.Width() - 4 * d, m_cellWidth);
     m_horzHeight = m_dockedRows * m_cellHeight;

@@ -236,6 +236,21 @@ TEST_F(CelPaletteTest, PlacementSurvivesAFloatAndDockRoundTrip)
     EXPECT_EQ(m_palette->m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_LEFT);
 }
 
+TEST_F(CelPaletteTest, AColumnTooShortForItsCellsKeepsItsScrollBarInsideTheBar)
+{
+    MakePalette(400);
+    m_palette->DockAt(AFX_IDW_DOCKBAR_LEFT, nullptr);
+    Frame()->RecalcLayout();
+    Pump();
+    WCelBar* grid = m_palette->GetGrid();
+    EXPECT_EQ(grid->GetColumnCount(), 1);
+    ASSERT_TRUE(grid->GetVScrollBar()->IsWindowVisible());
+    CRect bar, scroll;
+    m_palette->GetWindowRect(&bar);
+    grid->GetVScrollBar()->GetWindowRect(&scroll);
+    EXPECT_LE(scroll.right, bar.right);
+}
+
 TEST_F(CelPaletteTest, LargeSwatchesDoubleTheCellsAndRowsAreClampedToTheCells)
 {
     MakePalette(10);
