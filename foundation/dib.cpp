@@ -31,6 +31,14 @@ public:
     {
         return static_cast<T*>(m_data);
     }
+    // The block's size in bytes; 0 when it could not be locked.
+    size_t size() const { return m_data ? GlobalSize(m_block) : 0; }
+    // The block's start as a header when the block holds one whole, else null: blocks may
+    // come from outside and be of any size.
+    BITMAPINFOHEADER* header() const
+    {
+        return size() >= sizeof(BITMAPINFOHEADER) ? as<BITMAPINFOHEADER>() : nullptr;
+    }
 
 private:
     HGLOBAL m_block;
@@ -140,16 +148,16 @@ DWORD DibTotalSize(const BITMAPINFOHEADER* header)
 bool DibIsValid(HGLOBAL block)
 {
     DibLock lock(block);
-    const BITMAPINFOHEADER* header = lock.as<BITMAPINFOHEADER>();
+    const BITMAPINFOHEADER* header = lock.header();
     return header && header->biSize == kDibHeaderSize && header->biWidth != 0 && header->biHeight != 0;
 }
 
 bool DibCopyHeader(HGLOBAL block, BITMAPINFOHEADER* header)
 {
     DibLock lock(block);
-    if (!lock.as<void>())
+    if (!lock.header())
         return false;
-    std::memcpy(header, lock.as<void>(), sizeof *header);
+    std::memcpy(header, lock.header(), sizeof *header);
     return true;
 }
 
@@ -176,13 +184,15 @@ HPALETTE DibCreatePalette(const BITMAPINFOHEADER* header, HGLOBAL table)
 HPALETTE DibPaletteFromBlock(HGLOBAL block)
 {
     DibLock lock(block);
-    BITMAPINFOHEADER* header = lock.as<BITMAPINFOHEADER>();
-    if (!header)
+    BITMAPINFOHEADER* header = lock.header();
+    if (!header || header->biSize != kDibHeaderSize)
         return nullptr;
-    DWORD size = 0;
-    RGBQUAD* table = DibGetColorTable(header, nullptr, &size);
-    if (!table)
+    // The table must lie inside the block, and a logical palette counts its entries in a WORD.
+    DWORD count = 0;
+    RGBQUAD* table = DibGetColorTable(header, &count, nullptr);
+    if (!table || count > 0xFFFF || kDibHeaderSize + ULONGLONG(count) * sizeof(RGBQUAD) > lock.size())
         return nullptr;
+    DWORD size = count * sizeof(RGBQUAD);
     HGLOBAL copy = GlobalAlloc(GHND, size);
     if (!copy)
         return nullptr;

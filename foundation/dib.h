@@ -23,9 +23,9 @@ RGBQUAD* DibGetColorTable(BITMAPINFOHEADER* header, DWORD* count, DWORD* size);
 BYTE* DibGetBits(BITMAPINFOHEADER* header);
 // Header + colour table + image size; 0 for a null header.
 DWORD DibTotalSize(const BITMAPINFOHEADER* header);
-// True when the block's header has size 40 and a non-zero width and height.
+// True when the block holds a whole header of size 40 with a non-zero width and height.
 bool DibIsValid(HGLOBAL block);
-// Copies the block's header; false when the block cannot be locked.
+// Copies the block's header; false when the block cannot be locked or is too short for one.
 bool DibCopyHeader(HGLOBAL block, BITMAPINFOHEADER* header);
 // Frees *block when set and clears the variable.
 void DibFreeGlobal(HGLOBAL* block);
@@ -34,7 +34,8 @@ void DibFreeGlobal(HGLOBAL* block);
 // (red 32 x (i mod 8), green 32 x ((i / 8) mod 8), blue 64 x (i / 64)). Null when the header
 // size is not 40 or memory runs out. The caller deletes it.
 HPALETTE DibCreatePalette(const BITMAPINFOHEADER* header, HGLOBAL table);
-// DibCreatePalette of a packed DIB's own colour table; null when it has none.
+// DibCreatePalette of a packed DIB's own colour table; null when it has none or the block is
+// too short for its header and table.
 HPALETTE DibPaletteFromBlock(HGLOBAL block);
 // A packed DIB of a bitmap in a new zeroed shareable block, with bitCount bits a pixel (0: the
 // bitmap's own), through palette (null: the screen's explicit palette). extraRoom makes the

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -103,6 +104,37 @@ TEST(Dib, PalettesFromTheColourTableOrTheFixedOne)
     HGLOBAL noTable = DibCreate(2, 2, 24);
     EXPECT_EQ(DibPaletteFromBlock(noTable), nullptr);
     GlobalFree(noTable);
+}
+
+// Blocks may come from outside: the helpers read no header or colour table beyond the block.
+TEST(Dib, HelpersRefuseBlocksTooShortForWhatTheHeaderSays)
+{
+    BITMAPINFOHEADER header;
+    DibInitHeader(&header, 2, 2, 8);
+    const struct {
+        const char* name;
+        DWORD nColours; // colours used in the header
+        size_t nBytes;  // of the block
+        bool bValid;    // DibIsValid
+    } cases[] = {
+        {"a byte", 0, 1, false},
+        {"header cut short", 0, sizeof header - 1, false},
+        {"table cut short", 0, sizeof header + 255 * 4, true},
+        {"colours used beyond the block", 0xFAFAFAFA, sizeof header + 64, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        header.biClrUsed = c.nColours;
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, c.nBytes);
+        ASSERT_NE(block, nullptr);
+        std::memcpy(GlobalLock(block), &header, std::min(c.nBytes, sizeof header));
+        GlobalUnlock(block);
+        EXPECT_EQ(DibIsValid(block), c.bValid);
+        BITMAPINFOHEADER copy;
+        EXPECT_EQ(DibCopyHeader(block, &copy), c.nBytes >= sizeof header);
+        EXPECT_EQ(DibPaletteFromBlock(block), nullptr);
+        GlobalFree(block);
+    }
 }
 
 TEST(Dib, FromBitmapCopiesThePixels)
