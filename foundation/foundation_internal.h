@@ -4,6 +4,8 @@
 #include "platform/system/littleendian.h"
 #include "platform/system/types.h"
 
+#include <limits>
+
 // Resource string ids of the foundation's texts.
 enum : UINT {
     IDS_ERR_CAPTION = 20848,     // caption format: text, number, module, line
@@ -73,10 +75,16 @@ inline void fndPutDword(void* block, DWORD offset, DWORD value)
 // shape (and keyed allowed) the key table in place and its keys strictly ascending.
 bool lmBlockIsConsistent(const BYTE* block, DWORD size, bool keyedAllowed);
 
-// Rounds half away from zero: trunc(v + 0.5) for v > 0, trunc(v - 0.5) otherwise.
+// Rounds half away from zero: trunc(v + 0.5) for v > 0, trunc(v - 0.5) otherwise. Values
+// beyond the LONG range (coordinates from damaged files) saturate; NaN gives 0.
 inline LONG fndRoundHalfAway(double value)
 {
-    return static_cast<LONG>(value > 0 ? value + 0.5 : value - 0.5);
+    double rounded = value > 0 ? value + 0.5 : value - 0.5;
+    if (!(rounded > -2147483649.0))
+        return rounded < 0 ? std::numeric_limits<LONG>::min() : 0;
+    if (rounded >= 2147483648.0)
+        return std::numeric_limits<LONG>::max();
+    return static_cast<LONG>(rounded);
 }
 
 // Measurement units: how a unit code converts and shows.

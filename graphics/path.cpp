@@ -269,6 +269,10 @@ int WPath::MapChord(POINT a, POINT b)
     // A chord of length zero has no direction to map; the stretch would divide by zero.
     if (p.x == q.x && p.y == q.y)
         return 0;
+    // The chord's start is moved to the origin first; a start at the lowest coordinate (only
+    // a damaged file holds one) has no negation.
+    if (p.x == std::numeric_limits<LONG>::min() || p.y == std::numeric_limits<LONG>::min())
+        return 0;
     double abx = double(b.x) - a.x;
     double aby = double(b.y) - a.y;
     double pqx = double(q.x) - p.x;
