@@ -1,0 +1,384 @@
+// Writes the seed corpus of the fuzz targets with the program's own writers:
+//   vistelle_fuzzseeds <folder>
+// makes <folder>/<target>/ for each target (the names of fuzz/CMakeLists.txt) holding files the
+// program wrote, with the reader-choosing first byte where a target has one.
+#include "animation/orientation.h"
+#include "animation/wtime.h"
+#include "document/pageformat.h"
+#include "fills/arrowlib.h"
+#include "fills/patternfile.h"
+#include "fills/refcountfill.h"
+#include "foundation/dib.h"
+#include "foundation/listio.h"
+#include "foundation/listman.h"
+#include "foundation/mem.h"
+#include "foundation/res.h"
+#include "fuzz/fuzzreaders.h"
+#include "objects/dibrle.h"
+#include "platform/framework/archive.h"
+#include "platform/framework/memfile.h"
+#include "platform/ole/storage.h"
+#include "platform/system/globalmem.h"
+#include "platform/system/littleendian.h"
+#include "platform/system/paths.h"
+#include "platform/system/mmio.h"
+#include "platform/system/profile.h"
+#include "players/streamrec.h"
+#include "players/zmf/zmfformat.h"
+#include "players/zmf/zmfheader.h"
+#include "players/zmf/zmfoutstream.h"
+#include "players/zmf/zmfrecordreader.h"
+#include "players/zmf/zmfrecordwriter.h"
+#include "text/stylesheet.h"
+#include "text/textpara.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef std::vector<uint8_t> Bytes;
+
+std::string g_out;
+
+void writeSeed(const std::string& target, const std::string& name, const Bytes& bytes)
+{
+    std::filesystem::create_directories(g_out + "/" + target);
+    std::ofstream out(g_out + "/" + target + "/" + name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes readHostFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+Bytes withSelector(uint8_t selector, const Bytes& bytes)
+{
+    Bytes out{selector};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    return out;
+}
+
+Bytes storeObject(const CObject* pObject)
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store, 512);
+    ar << pObject;
+    ar.Close();
+    DWORD nLength = static_cast<DWORD>(file.GetLength());
+    BYTE* pBuffer = file.Detach();
+    Bytes bytes(pBuffer, pBuffer + nLength);
+    std::free(pBuffer);
+    return bytes;
+}
+
+Bytes blockBytes(HGLOBAL hBlock)
+{
+    const auto* p = static_cast<const uint8_t*>(GlobalLock(hBlock));
+    Bytes bytes(p, p + GlobalSize(hBlock));
+    GlobalUnlock(hBlock);
+    return bytes;
+}
+
+// The "Contents" stream of a presentation the program saved.
+Bytes contentsOf(const std::string& hostPath)
+{
+    IStorage* pStorage = nullptr;
+    if (StgOpenStorage(platform::PathFromHost(hostPath).c_str(), nullptr, STGM_READ | STGM_SHARE_DENY_WRITE,
+                       nullptr, 0, &pStorage) != S_OK)
+        return {};
+    Bytes bytes;
+    IStream* pStream = nullptr;
+    if (pStorage->OpenStream("Contents", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &pStream) == S_OK) {
+        uint8_t buffer[4096];
+        ULONG nRead = 0;
+        while (pStream->Read(buffer, sizeof buffer, &nRead) == S_OK && nRead > 0)
+            bytes.insert(bytes.end(), buffer, buffer + nRead);
+        pStream->Release();
+    }
+    pStorage->Release();
+    return bytes;
+}
+
+void presentationSeeds()
+{
+    const std::string base = FuzzFolder() + "/base.vst";
+    const Bytes file = readHostFile(base);
+    writeSeed("doc", "presentation.vst", file);
+    writeSeed("compound", "presentation.vst", file);
+    const Bytes contents = contentsOf(base);
+    writeSeed("doccontents", "contents.bin", contents);
+    writeSeed("archive", "contents.bin", contents);
+}
+
+void archiveSeeds()
+{
+    CPageFormat* pFormat = new CPageFormat(0, 0, 0, 2159000, 2794000);
+    writeSeed("archive", "pageformat.bin", storeObject(pFormat));
+    pFormat->Release();
+    WRefCountFill fill(TRUE);
+    writeSeed("archive", "fill.bin", storeObject(&fill));
+    WOrientation orientation;
+    orientation.SetOffsetKey(WTime(0, 0, 1), AnimPair{100, 200});
+    orientation.SetScaleKey(WTime(0, 0, 3), AnimPair{WOrientation::kFullScale / 2, WOrientation::kFullScale});
+    writeSeed("archive", "orientation.bin", storeObject(&orientation));
+}
+
+void dibSeeds()
+{
+    for (WORD nBits : {1, 4, 8, 24}) {
+        HGLOBAL hDib = DibCreate(13, 7, nBits);
+        if (!hDib)
+            continue;
+        Bytes bytes = blockBytes(hDib);
+        // The rows as a gradient, so that conversions and compression have something to do.
+        const size_t nHeader = sizeof(BITMAPINFOHEADER) + DibColorTableSize(reinterpret_cast<BITMAPINFOHEADER*>(bytes.data()));
+        for (size_t i = nHeader; i < bytes.size(); ++i)
+            bytes[i] = static_cast<uint8_t>((i - nHeader) / 9 * 37);
+        for (uint8_t selector = 0; selector < 4; ++selector)
+            writeSeed("dib", "dib" + std::to_string(nBits) + "-" + std::to_string(selector) + ".bin",
+                      withSelector(selector, bytes));
+        if (nBits == 8) {
+            HGLOBAL hRows = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+            std::memcpy(GlobalLock(hRows), bytes.data(), bytes.size());
+            GlobalUnlock(hRows);
+            HGLOBAL hCompressed = nullptr;
+            if (CompressDibRle8(hRows, &hCompressed) && hCompressed) {
+                for (uint8_t selector = 0; selector < 2; ++selector)
+                    writeSeed("dib", "rle8-" + std::to_string(selector) + ".bin",
+                              withSelector(selector, blockBytes(hCompressed)));
+                GlobalFree(hCompressed);
+            }
+            GlobalFree(hRows);
+        }
+        GlobalFree(hDib);
+    }
+}
+
+void resourceSeeds()
+{
+#ifdef VISTELLE_BIN_DIR
+    writeSeed("res", "VistIntl.res", readHostFile(std::string(VISTELLE_BIN_DIR) + "/VistIntl.res"));
+#endif
+}
+
+// A PCM WAVE file of 8-bit mono samples at 11025 Hz, the form the sound editor writes.
+void waveSeeds()
+{
+    Bytes samples(200);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<uint8_t>(128 + (i % 20) * 4);
+    Bytes file(44);
+    auto put32 = [&](size_t at, uint32_t v) { platform::LePut32(file.data() + at, v); };
+    auto put16 = [&](size_t at, uint16_t v) { platform::LePut16(file.data() + at, v); };
+    std::memcpy(file.data(), "RIFF", 4);
+    put32(4, static_cast<uint32_t>(36 + samples.size()));
+    std::memcpy(file.data() + 8, "WAVEfmt ", 8);
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, 1);
+    put32(24, 11025);
+    put32(28, 11025);
+    put16(32, 1);
+    put16(34, 8);
+    std::memcpy(file.data() + 36, "data", 4);
+    put32(40, static_cast<uint32_t>(samples.size()));
+    file.insert(file.end(), samples.begin(), samples.end());
+    writeSeed("wave", "mono8.wav", file);
+}
+
+void listSeeds()
+{
+    LMList list = LMCreateList();
+    for (int i = 0; i < 5; ++i) {
+        const char item[] = "entry of a list";
+        LMAppend(list, item, static_cast<int>(sizeof item) - i);
+    }
+    const std::string folder = platform::PathFromHost(FuzzFolder()) + "\\";
+    if (LIOSaveList(folder.c_str(), "seed.lst", nullptr, 0, 7, list))
+        writeSeed("list", "seed.lst", readHostFile(FuzzFolder() + "/seed.lst"));
+    LMDestroyList(list);
+}
+
+void fillFileSeeds()
+{
+    std::vector<BYTE> rows(PatternBitsSize(32, 16));
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i] = static_cast<BYTE>(0xF0 >> (i % 5));
+    PatFileStartup();
+    for (LONG side : {8, 16, 32}) {
+        if (MemHandle pattern = PatternCreate(side, side / 2, rows.data())) {
+            PatFileAdd(pattern);
+            MemFree(pattern);
+        }
+    }
+    PatFileShutdown();
+    writeSeed("fillfiles", "patterns.bpt", withSelector(0, readHostFile(FuzzFolder() + "/app/custom/ORVEXTSL.BPT")));
+
+    const BYTE types[4] = {6, 2, 2, 3};
+    const POINT points[4] = {{0, 0}, {100, 50}, {0, 100}, {0, 0}};
+    ArrowLibStart();
+    if (MemHandle shape = ArrowShapeCreate(40, 4, types, points)) {
+        ArrowLibAppend(shape);
+        MemFree(shape);
+    }
+    ArrowLibStop();
+    writeSeed("fillfiles", "arrows.bin",
+              withSelector(1, readHostFile(FuzzFolder() + "/app/custom/" + ResLoadString(22553))));
+}
+
+void profileSeeds()
+{
+    const std::string file = platform::PathFromHost(FuzzFolder() + "/seed.ini");
+    WritePrivateProfileString("Config", "CustomDir", "..\\custom", file.c_str());
+    WritePrivateProfileString("Config", "Units", "3", file.c_str());
+    WritePrivateProfileString("Recent File List", "File1", "C:\\SHOWS\\FIRST.VST", file.c_str());
+    writeSeed("profile", "seed.ini", readHostFile(FuzzFolder() + "/seed.ini"));
+}
+
+// Plain bytes are collected; fills and outlines are left out, as the reader reads them as none.
+BOOL collectText(void* context, void* data, LONG size, LONG kind)
+{
+    if (kind == kTxtStreamBytes) {
+        auto* pBytes = static_cast<Bytes*>(context);
+        const auto* p = static_cast<const uint8_t*>(data);
+        pBytes->insert(pBytes->end(), p, p + size);
+    }
+    return TRUE;
+}
+
+void textSeeds()
+{
+    CTextStyleSheet sheet;
+    Bytes styles;
+    DWORD nCounter = 0;
+    if (TxtStyleWrite(&sheet, &styles, collectText, &nCounter, FALSE))
+        writeSeed("text", "stylesheet.bin", withSelector(0, styles));
+    CTextPara para(nullptr, nullptr, "A paragraph of text", -1);
+    Bytes content;
+    if (para.WriteStreamContent(&content, collectText, &nCounter))
+        writeSeed("text", "content.bin", withSelector(1, content));
+    Bytes whole;
+    if (para.Write(&whole, collectText, &nCounter))
+        writeSeed("text", "paragraph.bin", withSelector(2, whole));
+}
+
+// A tagged metafile of one page holding an empty group, with its indexes and keywords, in
+// the platform's byte order and in the compact form.
+Bytes writeMetafile(int nPlatform, bool bCompact)
+{
+    MMIOINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.fccIOProc = FOURCC_MEM;
+    info.cchBuffer = 256;
+    info.adwInfo[0] = 256;
+    HMMIO hFile = mmioOpen(nullptr, &info, MMIO_READWRITE | MMIO_CREATE | MMIO_ALLOCBUF);
+    StreamRec stream;
+    if (!hFile || StrmOpen(hFile, kStrmBorrowedHandle | kStrmKindMmio, 0, &stream) != 1)
+        return {};
+    LONG nEnd = 0;
+    {
+        ZmfOutStream out(stream, nPlatform);
+        ZmfRecordWriter w(&out, bCompact);
+        int32_t patch = 0, zcmm = 0, page = 0, ixlr = 0, ixtl = 0, ixpg = 0, ixmr = 0, infoList = 0;
+        const int32_t profile[18] = {0x5050, 1024, 328, 0, 4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 144179, 144179, 144179, 1};
+        int nResult = out.CreateForm(kZmfChunkForm, nullptr);
+        nResult |= out.CreateChunk(kZmfChunkHeader, nullptr);
+        nResult |= ZmfWriteHeaderBlock(&out, nPlatform, bCompact, 0, &patch);
+        nResult |= out.CloseChunk(kZmfChunkHeader);
+        nResult |= ZmfWriteColourProfile(&out, profile, &zcmm);
+        nResult |= out.CreateChunk(kZmfChunkPage, &page);
+        // A record of fields, each written by its own step.
+        auto record = [&](int nType, std::initializer_list<std::function<void()>> fields) {
+            w.BeginRecord(nType);
+            int nField = 0;
+            for (const auto& putField : fields) {
+                w.BeginField(++nField);
+                putField();
+                w.EndField();
+            }
+            w.EndFields();
+            nResult |= w.EndRecord(nullptr);
+        };
+        record(kZmfRecBeginPage, {[&] {
+                                      w.PutU16(1), w.PutU32(0), w.PutRect({0, 0, 254000, 254000});
+                                      w.PutU32(0), w.PutU16(0), w.PutU32(3);
+                                  },
+                                  [&] { w.PutMatrix({1, 0, 0, 0, 1, 0}); }, [&] { w.PutU8(0); }});
+        record(kZmfRecBeginGroup, {[&] { w.PutRect({2540, 5080, 7620, 10160}), w.PutU16(5), w.PutU32(6), w.PutU32(0); }});
+        nResult |= w.WriteEmptyRecord(kZmfRecEndGroup, nullptr);
+        nResult |= w.WriteEmptyRecord(kZmfRecEndPage, nullptr);
+        nResult |= out.CloseChunk(kZmfChunkPage);
+        nResult |= out.CreateList(kZmfChunkIndex, nullptr);
+        ZmfLayerIndex layers;
+        layers.page = 1;
+        ZmfTableIndex layerTable;
+        ZmfMasterIndex master(kZmfMasterIndexCapacity, 0);
+        nResult |= ZmfWriteIndexIxlr(&out, bCompact, layers, &ixlr);
+        layerTable.kind = 3, layerTable.offsets = {ixlr};
+        nResult |= ZmfWriteIndexIxtl(&out, bCompact, layerTable, &ixtl);
+        nResult |= ZmfWriteIndexIxpg(&out, bCompact, {{page, ixlr, -1, -1}}, &ixpg);
+        master[2] = ixpg, master[3] = ixtl, master[22] = zcmm;
+        master[1] = out.Tell(); // the master index names itself
+        nResult |= ZmfWriteIndexIxmr(&out, master, &ixmr);
+        nResult |= out.CloseChunk(kZmfChunkIndex);
+        nResult |= out.CreateList(kZmfChunkInfo, &infoList);
+        char keywords[] = "seed,metafile";
+        nResult |= ZmfWriteInfoText(&out, kZmfChunkKeywords, keywords, nullptr);
+        nResult |= out.CloseChunk(kZmfChunkInfo);
+        RECT extent = {0, 0, 254000, 254000};
+        nResult |= ZmfPatchHeaderBlock(&out, patch, bCompact, ixmr, &extent, -1, infoList, 4);
+        nResult |= out.CloseChunk(kZmfChunkForm);
+        nEnd = nResult == kZmfOk ? out.Tell() : 0;
+    }
+    Bytes bytes(static_cast<size_t>(nEnd));
+    mmioSeek(hFile, 0, SEEK_SET);
+    if (nEnd > 0 && mmioRead(hFile, reinterpret_cast<HPSTR>(bytes.data()), nEnd) != nEnd)
+        bytes.clear();
+    StrmClose(&stream);
+    mmioClose(hFile, 0);
+    return bytes;
+}
+
+void metafileSeeds()
+{
+    writeSeed("metafile", "tagged.bin", writeMetafile(2, false));
+    writeSeed("metafile", "swapped.bin", writeMetafile(4, false));
+    writeSeed("metafile", "compact.bin", writeMetafile(2, true));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+        return 2;
+    }
+    g_out = argv[1];
+    FuzzPrepare();
+    presentationSeeds();
+    archiveSeeds();
+    dibSeeds();
+    resourceSeeds();
+    waveSeeds();
+    listSeeds();
+    fillFileSeeds();
+    profileSeeds();
+    textSeeds();
+    metafileSeeds();
+    std::error_code error;
+    std::filesystem::remove_all(FuzzFolder(), error);
+    MemTerm();
+    return 0;
+}
