@@ -356,7 +356,10 @@ void FuzzPrepare()
         RegSetValueEx(key, "ConfigDir", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder), sizeof folder);
         RegCloseKey(key);
     }
+    // The memory level stays open for the process's life; closing it at exit frees its tables
+    // before the leak check runs.
     MemInit();
+    std::atexit([] { MemTerm(); });
     platform::WinTestAnswerMessageBox(nullptr, IDOK);
     saveBasePresentation();
 }
