@@ -53,6 +53,6 @@ void WAnimElement::Serialize(CArchive& ar)
     }
     // The times are the frame's, stored before the element: back-references, not owned here.
     SetTimes(nullptr, nullptr);
-    m_pStart = static_cast<WTime*>(ar.ReadObject(RUNTIME_CLASS(WTime)));
-    m_pEnd = static_cast<WTime*>(ar.ReadObject(RUNTIME_CLASS(WTime)));
+    m_pStart = static_cast<WTime*>(ar.ReadBackReference(RUNTIME_CLASS(WTime)));
+    m_pEnd = static_cast<WTime*>(ar.ReadBackReference(RUNTIME_CLASS(WTime)));
 }

@@ -26,42 +26,39 @@ struct Finding {
     const char* name;
     Reader reader;
     Outcome outcome;
-    // Faults of the archive's load map, failure clean-up, owner checks and collections: the
-    // row is skipped until those are mended.
-    bool bAwaitsLoadMechanism;
 };
 
 const Finding kFindings[] = {
-    {"archive", "repro-hbo-fill", FuzzReadArchive, Outcome::Refused, false},
-    {"archive", "repro-leak-archive", FuzzReadArchive, Outcome::Refused, false},
-    {"archive", "repro-scope-freed", FuzzReadArchive, Outcome::Refused, false},
-    {"archive", "repro-stale-owner", FuzzReadArchive, Outcome::Refused, false},
-    {"archive", "repro-uaf-slide", FuzzReadArchive, Outcome::Refused, false},
-    {"archive", "repro-uaf-thumbnail", FuzzReadArchive, Outcome::Refused, false},
+    {"archive", "repro-hbo-fill", FuzzReadArchive, Outcome::Refused},
+    {"archive", "repro-leak-archive", FuzzReadArchive, Outcome::Refused},
+    {"archive", "repro-scope-freed", FuzzReadArchive, Outcome::Refused},
+    {"archive", "repro-stale-owner", FuzzReadArchive, Outcome::Refused},
+    {"archive", "repro-uaf-slide", FuzzReadArchive, Outcome::Refused},
+    {"archive", "repro-uaf-thumbnail", FuzzReadArchive, Outcome::Refused},
     // Coordinates at the ends of the range are stored values like any other: they load, and
     // what is computed from them stays defined.
-    {"archive", "repro-ub-negate-path", FuzzReadArchive, Outcome::Accepted, false},
-    {"archive", "repro-ub-ownerlink", FuzzReadArchive, Outcome::Refused, false},
-    {"archive", "repro-ub-round", FuzzReadArchive, Outcome::Accepted, false},
+    {"archive", "repro-ub-negate-path", FuzzReadArchive, Outcome::Accepted},
+    {"archive", "repro-ub-ownerlink", FuzzReadArchive, Outcome::Refused},
+    {"archive", "repro-ub-round", FuzzReadArchive, Outcome::Accepted},
     // Found by the fuzz targets here: objects an element or a frame reads as its own (times,
     // owners) are lost when the load fails.
-    {"archive", "found-leak-element-times", FuzzReadArchive, Outcome::Refused, true},
-    {"archive", "found-leak-owner-group", FuzzReadArchive, Outcome::Refused, false},
-    {"archive", "found-leak-owner-slide", FuzzReadArchive, Outcome::Refused, false},
-    {"dib", "repro-dibisvalid-short", FuzzReadDib, Outcome::Refused, false},
-    {"dib", "repro-oom-palette", FuzzReadDib, Outcome::Refused, false},
-    {"dib", "repro-palette-table", FuzzReadDib, Outcome::Refused, false},
-    {"dib2", "repro-slow-rle4-convert", FuzzReadDib, Outcome::Bounded, false},
-    {"doc", "repro-collection-doc", FuzzOpenPresentation, Outcome::Refused, false},
-    {"doc", "repro-leak-doc", FuzzOpenPresentation, Outcome::Refused, false},
-    {"doc", "repro-oom-orientation", FuzzOpenPresentation, Outcome::Refused, false},
-    {"doc", "repro-stale-backref", FuzzOpenPresentation, Outcome::Refused, false},
-    {"doccontents", "repro-collection", FuzzOpenContents, Outcome::Refused, false},
-    {"doccontents", "repro-hbo-fill-doc", FuzzOpenContents, Outcome::Refused, false},
-    {"doccontents", "repro-leak-failed-open", FuzzOpenContents, Outcome::Refused, false},
-    {"doccontents", "repro-oom-orientation265", FuzzOpenContents, Outcome::Refused, false},
-    {"res", "repro-ub-negate-res", FuzzLoadResourceLibrary, Outcome::Accepted, false},
-    {"wave", "repro-ub-wave-size", FuzzOpenWave, Outcome::Refused, false},
+    {"archive", "found-leak-element-times", FuzzReadArchive, Outcome::Refused},
+    {"archive", "found-leak-owner-group", FuzzReadArchive, Outcome::Refused},
+    {"archive", "found-leak-owner-slide", FuzzReadArchive, Outcome::Refused},
+    {"dib", "repro-dibisvalid-short", FuzzReadDib, Outcome::Refused},
+    {"dib", "repro-oom-palette", FuzzReadDib, Outcome::Refused},
+    {"dib", "repro-palette-table", FuzzReadDib, Outcome::Refused},
+    {"dib2", "repro-slow-rle4-convert", FuzzReadDib, Outcome::Bounded},
+    {"doc", "repro-collection-doc", FuzzOpenPresentation, Outcome::Refused},
+    {"doc", "repro-leak-doc", FuzzOpenPresentation, Outcome::Refused},
+    {"doc", "repro-oom-orientation", FuzzOpenPresentation, Outcome::Refused},
+    {"doc", "repro-stale-backref", FuzzOpenPresentation, Outcome::Refused},
+    {"doccontents", "repro-collection", FuzzOpenContents, Outcome::Refused},
+    {"doccontents", "repro-hbo-fill-doc", FuzzOpenContents, Outcome::Refused},
+    {"doccontents", "repro-leak-failed-open", FuzzOpenContents, Outcome::Refused},
+    {"doccontents", "repro-oom-orientation265", FuzzOpenContents, Outcome::Refused},
+    {"res", "repro-ub-negate-res", FuzzLoadResourceLibrary, Outcome::Accepted},
+    {"wave", "repro-ub-wave-size", FuzzOpenWave, Outcome::Refused},
 };
 
 void PrintTo(const Finding& finding, std::ostream* os)
@@ -85,8 +82,6 @@ protected:
 TEST_P(FuzzFindingTest, GivesTheOrdinaryAnswer)
 {
     const Finding& finding = GetParam();
-    if (finding.bAwaitsLoadMechanism)
-        GTEST_SKIP() << "awaits the mended load mechanism";
     const std::vector<uint8_t> bytes = readFixture(finding);
     ASSERT_FALSE(bytes.empty());
     const bool bAccepted = finding.reader(bytes.data(), bytes.size());
