@@ -5,6 +5,7 @@
 #include "document/thumbnailgenerator.h"
 #include "tests/document/doctestobjects.h"
 #include "tests/document/thumbnailtest.h"
+#include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
@@ -115,7 +116,13 @@ public:
 
 class ThumbnailDrawing : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_context.CreateCompatible(nullptr)); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(UdxTestEnvironment());
+        ASSERT_EQ(UdxStartup(), 1);
+        ASSERT_TRUE(m_context.CreateCompatible(nullptr));
+    }
+    void TearDown() override { UdxShutdown(); }
     CRenderContext m_context;
 };
 
