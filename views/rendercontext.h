@@ -8,11 +8,10 @@
 #pragma once
 
 #include "foundation/scaleddc.h"
-#include "gdiutils/gdiutils.h"
 
 class CDC;
 class CShowView;
-class WUdxHead;
+struct UdxPipeline;
 
 class CRenderContext {
 public:
@@ -47,7 +46,7 @@ public:
     // Opens an output pipeline of the device type drawing into this context through the given
     // mapping record (this context's own for null); the caller closes it with UdxClose. Null on
     // failure or without a device context.
-    WUdxHead* OpenPipeline(ScaledDC* pSdc, int nDeviceType);
+    UdxPipeline* OpenPipeline(ScaledDC* pSdc, int nDeviceType);
 
     // Conversions in place through the mapping; rectangles keep their corner order.
     void DPtoLP(POINT* pPoint) const;
@@ -89,6 +88,4 @@ private:
     CDC* m_pDC = nullptr;           // the framework wrapper of the device context
     BOOL m_bOwnsDevice = FALSE;     // the DC was taken from the window or created here
     CShowView* m_pView = nullptr;   // the view whose window is drawn into, or null
-    // The client block of the pipelines opened on this context.
-    GduDrawContext m_client = {};
 };

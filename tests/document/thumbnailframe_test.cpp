@@ -5,7 +5,6 @@
 #include "document/thumbnailgenerator.h"
 #include "tests/document/doctestobjects.h"
 #include "tests/document/thumbnailtest.h"
-#include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
@@ -116,13 +115,7 @@ public:
 
 class ThumbnailDrawing : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(UdxTestEnvironment());
-        ASSERT_EQ(UdxStartup(), 1);
-        ASSERT_TRUE(m_context.CreateCompatible(nullptr));
-    }
-    void TearDown() override { UdxShutdown(); }
+    void SetUp() override { ASSERT_TRUE(m_context.CreateCompatible(nullptr)); }
     CRenderContext m_context;
 };
 

@@ -8,25 +8,12 @@
 #include "platform/window/window.h"
 #include "tests/document/doctestobjects.h"
 #include "tests/document/thumbnailtest.h"
-#include "tests/udx/udxtestenv.h"
-#include "udx/udx.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
-
-// Thumbnails render through the output pipeline; its library runs while one of these lives.
-struct OutputLibrary {
-    OutputLibrary() { m_bStarted = UdxTestEnvironment() && UdxStartup() == 1; }
-    ~OutputLibrary()
-    {
-        if (m_bStarted)
-            UdxShutdown();
-    }
-    bool m_bStarted = false;
-};
 
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
@@ -141,8 +128,6 @@ TEST(ThumbnailGenerator, AQuickPictureOfAPageWithoutThumbnailIsACross)
 
 TEST(ThumbnailGenerator, FullDrawingMapsTheShownPageOntoTheFrame)
 {
-    OutputLibrary library;
-    ASSERT_TRUE(library.m_bStarted);
     // The shown page holds a quick picture of a red page over its left half.
     CPageFrame* pRed = NewPageWithFormat(kLandscape);
     GiveSolidThumbnail(pRed, kRed);

@@ -5,7 +5,6 @@
 
 #include "fills/blocklists.h"
 #include "fills/fillhandle.h"
-#include "gdiutils/gdiutils.h"
 #include "foundation/mem.h"
 #include "graphics/geocurve.h"
 #include "graphics/geoellipse.h"
@@ -17,7 +16,6 @@
 #include "platform/framework/lists.h"
 #include "tests/graphics/testobjects.h"
 #include "tests/platform/framework/archivebytes.h"
-#include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 
 #include <gtest/gtest.h>
@@ -535,16 +533,12 @@ protected:
         m_hBitmap = CreateBitmap(24, 24, 1, 32, nullptr);
         m_hOld = SelectObject(m_sdc->hdc, m_hBitmap);
         PatBlt(m_sdc->hdc, 0, 0, 24, 24, WHITENESS);
-        ASSERT_TRUE(UdxTestEnvironment());
-        ASSERT_EQ(UdxStartup(), 1);
-        ASSERT_EQ(GduInitDrawContext(&m_context, m_sdc, nullptr), 1);
-        m_pipeline = UdxOpen(UdxDeviceDisplay, &m_context);
+        m_pipeline = UdxOpen(m_sdc);
         ASSERT_NE(m_pipeline, nullptr);
     }
     void TearDown() override
     {
         UdxClose(m_pipeline);
-        UdxShutdown();
         SelectObject(m_sdc->hdc, m_hOld);
         DeleteObject(m_hBitmap);
         SdcDeleteDC(m_sdc);
@@ -562,8 +556,7 @@ protected:
     ScaledDC* m_sdc = nullptr;
     HBITMAP m_hBitmap = nullptr;
     HGDIOBJ m_hOld = nullptr;
-    GduDrawContext m_context = {};
-    WUdxHead* m_pipeline = nullptr;
+    UdxPipeline* m_pipeline = nullptr;
 };
 
 const COLORREF kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);
