@@ -1,7 +1,10 @@
 // Runs of laid-out characters drawn on a device context: GDI text with a brush where the fill
 // and outline allow it, else every glyph's outline filled and stroked like any path; characters
 // too small to read drawn as boxes. Positions are in the run's text frame: the text matrix takes
-// them, like the glyph outlines, to world units.
+// them, like the glyph outlines, to world units. The font manager draws GDI text at positions of
+// the same frame through the matrix the font was opened with (the run's) and against the mapping
+// it was opened under, so the GDI route hands it the positions untransformed and leaves the
+// mapping alone; only the glyph-outline route mirrors mapping and matrix together.
 #include "gdiutils/gdufill_internal.h"
 
 #include "colour/colourfx.h"
@@ -75,16 +78,15 @@ void adjustMapping(ScaledDC* sdc, AffineMatrix* matrix)
     SdcSetViewportOrg(sdc, viewportOrg.x, viewportOrg.y, nullptr);
 }
 
-// The run's matrix (identity for none) after the mapping adjustment, on every device but a
-// metafile.
-AffineMatrix runMatrix(ScaledDC* sdc, const AffineMatrix* matrix, bool metafile)
+// The run's matrix (identity for none), after the mapping adjustment when asked.
+AffineMatrix runMatrix(ScaledDC* sdc, const AffineMatrix* matrix, bool adjust)
 {
     AffineMatrix m;
     if (matrix)
         m = *matrix;
     else
         MatSetIdentity(&m);
-    if (!metafile)
+    if (adjust)
         adjustMapping(sdc, &m);
     return m;
 }
@@ -103,6 +105,7 @@ struct Run {
 
     Angle angle(int i) const { return angles ? angles[i] : 0; }
 };
+
 
 // One pass of the glyph-outline route.
 int glyphPass(const Run& run, const FillRecord* fill, const OutlineRecord* outline)
@@ -209,7 +212,7 @@ int gdiText(const Run& run, HBRUSH brush)
         if (!codes.empty() && run.angle(i) != run.angle(i - 1) && !flush())
             return 0;
         codes.push_back(run.chars[i]);
-        where.push_back(transformed(run.matrix, run.positions[i].x, run.positions[i].y));
+        where.push_back(run.positions[i]);
     }
     return flush() ? 1 : 0;
 }
@@ -254,7 +257,10 @@ int GduDrawTextOnDC(GduDrawContext* context, FontHandle font, LONG fontSize,
     const int technology = GduDeviceTechnology(sdc->hdc);
     const bool metafile = technology == DT_METAFILE;
     SavedState saved(sdc);
-    AffineMatrix m = runMatrix(sdc, matrix, metafile);
+    const bool outlined = outline && !(outline->flags & 1);
+    const bool glyphRoute = outlined || GduFontRasterizer() == 0 || context->textOutlineFlag ||
+                            context->imageFlag || metafile;
+    AffineMatrix m = runMatrix(sdc, matrix, glyphRoute && !metafile);
     WorldRect* previous = gduState().drawnBounds;
     if (bounds) {
         *bounds = {2147483647, -2147483647 - 1, -2147483647 - 1, 2147483647};
@@ -262,8 +268,7 @@ int GduDrawTextOnDC(GduDrawContext* context, FontHandle font, LONG fontSize,
     }
     Run run{context, font, fontSize, chars, count, positions, &m, angles, layout, metafile};
     int result = 1;
-    const bool outlined = outline && !(outline->flags & 1);
-    if (outlined || GduFontRasterizer() == 0 || context->textOutlineFlag || context->imageFlag || metafile) {
+    if (glyphRoute) {
         if (fill && isComplex(fill->type)) {
             const bool behind = outlined && (outline->flags & OutlineBehindFill);
             if (behind && !glyphPass(run, nullptr, outline))
@@ -307,7 +312,7 @@ int GduDrawTextOnScaledDC(ScaledDC* sdc, FontHandle font, LONG fontSize, const u
     if (!sdc || !chars || !positions || !brush)
         return 0;
     SavedState saved(sdc);
-    AffineMatrix m = runMatrix(sdc, matrix, sdc->isMetafile != 0);
+    AffineMatrix m = runMatrix(sdc, matrix, false);
     GduDrawContext context;
     GduInitDrawContext(&context, sdc, nullptr);
     Run run{&context, font, fontSize, chars, count, positions, &m, angles, nullptr, false};
