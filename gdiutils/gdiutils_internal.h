@@ -23,6 +23,16 @@ struct GduState {
     POINT* clipWork = nullptr;
     WorldRect* drawnBounds = nullptr;
     int clipGridMask = 4095;
+    // Off-screen tile strips kept from the first mask pass for the second: the bits of each
+    // strip and the key they were drawn for (object, tile device width and height, strips).
+    struct TileCache {
+        MemHandle strips[16] = {};
+        MemHandle object = 0;
+        int width = 0;
+        int height = 0;
+        int stripCount = 0;
+        bool keyed = false;
+    } tileCache;
 };
 
 GduState& gduState();
@@ -49,6 +59,9 @@ inline LONG gduTrunc(double value)
         return -2147483647 - 1;
     return static_cast<LONG>(value);
 }
+
+// Frees the tile cache's strips and forgets its key.
+void gduEmptyTileCache();
 
 // Scaling factor of a printer as two powers of two (1, 1 when the device does not answer).
 void gduScalingFactor(HDC dc, int* x, int* y);

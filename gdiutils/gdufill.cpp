@@ -21,61 +21,6 @@ int brushKind(const GduDrawContext* context)
     return context->paletteMode == 2 ? ClrBrushPaletteRelative : ClrBrushNormal;
 }
 
-// Device positions of the tiles that cover the layout rectangle and meet the shape: from the
-// layout's corner, moved by the first-tile offsets, every row (or column) shifted by a further
-// percentage of the tile. Empty when the tiles would be too many to draw (tiny tiles over a huge
-// area are refused rather than drawn for minutes).
-std::vector<POINT> tilePositions(RECT area, RECT shape, int stepX, int stepY, const FillTileParams& tile)
-{
-    constexpr int64_t kMaxTiles = 4000000;
-    std::vector<POINT> out;
-    auto percentOf = [](int percent, int size) {
-        return percent != 0 && percent != 100 ? int(int64_t(size) * percent / 100) : 0;
-    };
-    const int offX = percentOf(tile.firstOffsetX, stepX);
-    const int offY = percentOf(tile.firstOffsetY, stepY);
-    const int64_t originX = int64_t(area.left) - (offX ? stepX - offX : 0);
-    const int64_t originY = int64_t(area.top) - (offY ? stepY - offY : 0);
-    const bool columns = (tile.tileFlags & 1) != 0;
-    const int shift = tile.rowColumnOffset != 100 ? tile.rowColumnOffset : 0;
-    const int64_t top = std::max<int64_t>(area.top, shape.top) - 2 * int64_t(stepY);
-    const int64_t bottom = std::min<int64_t>({area.bottom, shape.bottom, kSdcLimit});
-    const int64_t left = std::max<int64_t>(area.left, shape.left) - 2 * int64_t(stepX);
-    const int64_t right = std::min<int64_t>({area.right, shape.right, kSdcLimit});
-    const int64_t firstRow = std::max<int64_t>(-1, (top - originY) / stepY);
-    const int64_t firstCol = std::max<int64_t>(-1, (left - originX) / stepX);
-    const int64_t rows = (bottom - originY) / stepY - firstRow + 2;
-    const int64_t cols = (right - originX) / stepX - firstCol + 2;
-    if (rows <= 0 || cols <= 0 || rows * cols > kMaxTiles)
-        return out;
-    for (int64_t row = firstRow; row < firstRow + rows; ++row) {
-        for (int64_t col = firstCol; col < firstCol + cols; ++col) {
-            int64_t x = originX + col * stepX, y = originY + row * stepY;
-            if (shift) {
-                if (columns)
-                    y += (col * shift * stepY / 100) % stepY;
-                else
-                    x += (row * shift * stepX / 100) % stepX;
-            }
-            if (x >= shape.right || x + stepX <= shape.left || y >= shape.bottom || y + stepY <= shape.top)
-                continue;
-            out.push_back({LONG(x), LONG(y)});
-        }
-    }
-    return out;
-}
-
-RECT deviceRect(ScaledDC* sdc, const WorldRect* world)
-{
-    RECT in{world->left, world->top, world->right, world->bottom}, out;
-    SdcWorldToDeviceRect(sdc, &in, &out);
-    if (out.left > out.right)
-        std::swap(out.left, out.right);
-    if (out.top > out.bottom)
-        std::swap(out.top, out.bottom);
-    return out;
-}
-
 // The metafile route: solid polygons only, complex fills as grey.
 void fillOnMetafile(GduDrawContext* context, int count, const POINT* points, const BYTE* types,
                     const FillRecord* fill)
@@ -179,8 +124,8 @@ int paintPattern(GduDrawContext* context, const POINT* points, int pointCount,
                 SetPolyFillMode(dc, context->polyFillMode);
                 GduDrawPolygons(context, points, counts, polygonCount, pointCount);
             }
-            const RECT area = deviceRect(sdc, layout);
-            const RECT shape = deviceRect(sdc, shapeBounds);
+            const RECT area = gduDeviceRect(sdc, layout);
+            const RECT shape = gduDeviceRect(sdc, shapeBounds);
             const int stepX = std::abs(tw), stepY = std::abs(th);
             int saved = SaveDC(dc);
             SetTextColor(dc, RGB(0, 0, 0));
@@ -190,7 +135,7 @@ int paintPattern(GduDrawContext* context, const POINT* points, int pointCount,
                 SelectObject(dc, b);
                 StretchBlt(dc, at.x, at.y, stepX, stepY, tileDc, 0, 0, bw, bh, rop);
             };
-            for (POINT at : tilePositions(area, shape, stepX, stepY, fill->tile)) {
+            for (POINT at : gduTilePositions(area, shape, stepX, stepY, fill->tile, false)) {
                 if (copyMode) {
                     blit(at, first, GetROP2(dc) == R2_NOTCOPYPEN ? 0x8B0666 : 0xB8074A);
                 } else {
@@ -217,73 +162,60 @@ int paintPattern(GduDrawContext* context, const POINT* points, int pointCount,
     return result;
 }
 
-// Tiled object fills: the client's tile procedure draws the object into every tile position
-// with the scaled DC mapped from the object's rectangle onto the tile.
-// FIXME: tiles are always drawn directly; the off-screen strips with their cache for the second
-// mask pass are not made yet, so each pass calls the tile procedure once per tile.
-int paintTiles(GduDrawContext* context, const WorldRect* shapeBounds, const WorldRect* layout,
-               const FillPatternTile* fill, int copyMode)
-{
-    ScaledDC* sdc = context->dc;
-    HDC dc = sdc->hdc;
-    if (!context->hooks.tileProc)
-        return 0;
-    GduSavedBuffers* buffers = GduSwapOutPolygonBuffers();
-    if (!buffers)
-        return 0;
-    int fx, fy;
-    gduScalingFactor(dc, &fx, &fy);
-    const RECT area = deviceRect(sdc, layout);
-    const RECT shape = deviceRect(sdc, shapeBounds);
-    int tw, th;
-    if (fill->header.type == 11) {
-        tw = std::max<LONG>(1, area.right - area.left);
-        th = std::max<LONG>(1, area.bottom - area.top);
-    } else {
-        tw = SdcWorldToDeviceX(sdc, fill->tile.tileWidth) / fx;
-        th = -SdcWorldToDeviceY(sdc, fill->tile.tileHeight) / fy;
-        if (tw == 0)
-            tw = 1;
-        if (th == 0)
-            th = 1;
-    }
-    const LONG* r = fill->tileRect; // left, top, right, bottom of the object, y up
-    int result = 1;
-    const int saved = SdcSaveDC(sdc);
-    const int rop = GetROP2(dc);
-    if (!copyMode)
-        SetROP2(dc, R2_NOTXORPEN);
-    else if (rop != R2_NOTCOPYPEN)
-        SetROP2(dc, R2_COPYPEN);
-    SdcSetMapMode(sdc, MM_ANISOTROPIC);
-    SdcSetWindowOrg(sdc, r[0], r[1], nullptr);
-    SdcSetWindowExt(sdc, std::max<LONG>(1, r[2] - r[0]), std::max<LONG>(1, r[1] - r[3]), nullptr);
-    SdcSetViewportExt(sdc, tw, -th, nullptr);
-    const int stepX = std::abs(tw), stepY = std::abs(th);
-    std::vector<POINT> positions;
-    if (fill->header.type == 11)
-        positions.push_back({area.left, area.top});
-    else
-        positions = tilePositions(area, shape, stepX, stepY, fill->tile);
-    const bool banded = context->banded && GduDeviceTechnology(dc) == DT_RASPRINTER;
-    const RECT band = banded ? deviceRect(sdc, &context->bandRect) : RECT{};
-    for (POINT at : positions) {
-        if (banded && (at.x >= band.right || at.x + stepX <= band.left || at.y >= band.bottom || at.y + stepY <= band.top))
-            continue;
-        SdcSetViewportOrg(sdc, at.x + (tw < 0 ? stepX : 0), at.y + (th < 0 ? stepY : 0), nullptr);
-        if (!context->hooks.tileProc(&fill->header, sdc, fill->patternObject, context->hooks.tileData))
-            break; // the procedure stops the tiling
+} // namespace
 
+std::vector<POINT> gduTilePositions(RECT area, RECT shape, int stepX, int stepY, const FillTileParams& tile,
+                                    bool alignOffsets)
+{
+    constexpr int64_t kMaxTiles = 4000000;
+    std::vector<POINT> out;
+    auto percentOf = [](int percent, int size) {
+        return percent != 0 && percent != 100 ? int(int64_t(size) * percent / 100) : 0;
+    };
+    auto align = [alignOffsets](int offset) { return alignOffsets ? gduRoundTo8(offset) : offset; };
+    const int offX = align(percentOf(tile.firstOffsetX, stepX));
+    const int offY = align(percentOf(tile.firstOffsetY, stepY));
+    const int64_t originX = int64_t(area.left) - (offX ? stepX - offX : 0);
+    const int64_t originY = int64_t(area.top) - (offY ? stepY - offY : 0);
+    const bool columns = (tile.tileFlags & 1) != 0;
+    const int shift = tile.rowColumnOffset != 100 ? tile.rowColumnOffset : 0;
+    const int64_t top = std::max<int64_t>(area.top, shape.top) - 2 * int64_t(stepY);
+    const int64_t bottom = std::min<int64_t>({area.bottom, shape.bottom, kSdcLimit});
+    const int64_t left = std::max<int64_t>(area.left, shape.left) - 2 * int64_t(stepX);
+    const int64_t right = std::min<int64_t>({area.right, shape.right, kSdcLimit});
+    const int64_t firstRow = std::max<int64_t>(-1, (top - originY) / stepY);
+    const int64_t firstCol = std::max<int64_t>(-1, (left - originX) / stepX);
+    const int64_t rows = (bottom - originY) / stepY - firstRow + 2;
+    const int64_t cols = (right - originX) / stepX - firstCol + 2;
+    if (rows <= 0 || cols <= 0 || rows * cols > kMaxTiles)
+        return out;
+    for (int64_t row = firstRow; row < firstRow + rows; ++row) {
+        for (int64_t col = firstCol; col < firstCol + cols; ++col) {
+            int64_t x = originX + col * stepX, y = originY + row * stepY;
+            if (shift) {
+                if (columns)
+                    y += (col * shift * stepY / 100) % stepY;
+                else
+                    x += (row * shift * stepX / 100) % stepX;
+            }
+            if (x >= shape.right || x + stepX <= shape.left || y >= shape.bottom || y + stepY <= shape.top)
+                continue;
+            out.push_back({LONG(x), LONG(y)});
+        }
     }
-    SetROP2(dc, rop);
-    if (saved)
-        SdcRestoreDC(sdc, -1);
-    SelectObject(dc, GetStockObject(NULL_PEN));
-    GduRestorePolygonBuffers(buffers);
-    return result;
+    return out;
 }
 
-} // namespace
+RECT gduDeviceRect(ScaledDC* sdc, const WorldRect* world)
+{
+    RECT in{world->left, world->top, world->right, world->bottom}, out;
+    SdcWorldToDeviceRect(sdc, &in, &out);
+    if (out.left > out.right)
+        std::swap(out.left, out.right);
+    if (out.top > out.bottom)
+        std::swap(out.top, out.bottom);
+    return out;
+}
 
 DWORD GduFillRecordSize(const FillRecord* record)
 {
@@ -365,7 +297,7 @@ int CALLBACK GduFillBandProc(const POINT* points, const BYTE* types, int count, 
 int GduDrawComplexFill(GduDrawContext* context, const POINT* points, int pointCount,
                        const WorldRect* shapeBounds, const WorldRect* layout,
                        const FillRecord* fill, int copyMode, const INT* counts,
-                       int polygonCount, int)
+                       int polygonCount, int maskPass)
 {
     if (!context || !context->dc || !fill || !layout || !shapeBounds)
         return 0;
@@ -381,8 +313,8 @@ int GduDrawComplexFill(GduDrawContext* context, const POINT* points, int pointCo
     case 9:
     case 10:
     case 11:
-        return paintTiles(context, shapeBounds, layout, reinterpret_cast<const FillPatternTile*>(fill),
-                          copyMode);
+        return gduPaintTiles(context, shapeBounds, layout, reinterpret_cast<const FillPatternTile*>(fill),
+                             copyMode, maskPass);
     default:
         return 0;
     }

@@ -104,10 +104,11 @@ GduFillClip* GduBeginFillClip(GduDrawContext* context, int count, const POINT* p
     auto* clip = new (std::nothrow) GduFillClip{0, 0};
     if (!clip)
         return nullptr;
+    // While the pipeline clips on the device, the shape is pushed onto its clip path (a region
+    // here would widen that clip to its box); otherwise a region of the polygons serves.
     GduClipState* state = context->clipState;
-    if (state && state->isClipPathOnDevice) {
-        if (state->isClipPathOnDevice(state->stage) && state->pushPathClip &&
-            state->pushPathClip(state->stage, count, points, types) == 0) {
+    if (state && state->isClipPathOnDevice && state->isClipPathOnDevice(state->stage)) {
+        if (state->pushPathClip && state->pushPathClip(state->stage, count, points, types) == 0) {
             clip->kind = 1;
             return clip;
         }

@@ -59,6 +59,7 @@ void releaseLibrary(GduState& s, bool fonts, bool inks)
     if (s.screenPalette)
         DeleteObject(s.screenPalette);
     s.screenPalette = nullptr;
+    gduEmptyTileCache();
     freeBuffers(s);
     if (s.halftoneBrush)
         DeleteObject(s.halftoneBrush);

@@ -346,7 +346,7 @@ int CALLBACK leftHalfTile(const FillRecord*, ScaledDC* sdc, MemHandle, void* dat
     return 1;
 }
 
-TEST_F(GduDrawTest, TiledObjectFillCallsTheTileProcedurePerTile)
+TEST_F(GduDrawTest, TiledObjectFillDrawsTheTileOnceAndRepeatsIt)
 {
     TileCalls tiles;
     tiles.brush = CreateSolidBrush(kRed);
@@ -365,8 +365,8 @@ TEST_F(GduDrawTest, TiledObjectFillCallsTheTileProcedurePerTile)
     EXPECT_EQ(GduDrawPathOnDC(&context, square.count(), square.points.data(), square.types.data(), &fill.header,
                               nullptr, 0, &layout, nullptr),
               1);
-    EXPECT_GE(tiles.calls, 16);
-    EXPECT_LE(tiles.calls, 36);
+    // A small tile is drawn once off-screen and blitted to every position.
+    EXPECT_EQ(tiles.calls, 1);
     // Tiles start at the layout's corner: in each 10-unit tile the left 5 columns are red.
     EXPECT_EQ(at(12, 30), kRed);
     EXPECT_EQ(at(17, 30), kWhite);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -153,6 +154,81 @@ protected:
     }
     // The pixel at world (x, y).
     COLORREF at(int x, int y) const { return canvas->pixel(x, kSize - 1 - y); }
+
+    std::unique_ptr<Canvas> canvas;
+    ScaledDC* sdc = nullptr;
+    GduDrawContext context{};
+};
+
+// A canvas at a scale of kUnit world units a pixel, as the views draw: y up with (0, 0) at the
+// bottom-left pixel (or y down from the top-left where a test asks), with the bounds of what
+// was drawn.
+class GduScaledCanvasTest : public GduTest {
+protected:
+    static constexpr LONG kUnit = 2540;
+    static constexpr int kWidth = 240;
+    static constexpr int kHeight = 200;
+
+    struct InkBox {
+        int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+        bool empty() const { return right < 0; }
+    };
+
+    void SetUp() override
+    {
+        GduTest::SetUp();
+        canvas = std::make_unique<Canvas>(kWidth, kHeight);
+        sdc = SdcAttachDC(canvas->dc());
+        ASSERT_NE(sdc, nullptr);
+        map(true);
+        GduInitDrawContext(&context, sdc, nullptr);
+        context.greekThreshold = 5;
+    }
+    void TearDown() override
+    {
+        SdcDetachDC(sdc);
+        canvas.reset();
+        GduTest::TearDown();
+    }
+    void map(bool yUp)
+    {
+        SdcSetMapMode(sdc, MM_ANISOTROPIC);
+        SdcSetWindowExt(sdc, kUnit, kUnit, nullptr);
+        SdcSetViewportExt(sdc, 1, yUp ? -1 : 1, nullptr);
+        SdcSetWindowOrg(sdc, 0, 0, nullptr);
+        SdcSetViewportOrg(sdc, 0, yUp ? kHeight - 1 : 0, nullptr);
+    }
+    void clear() { PatBlt(canvas->dc(), 0, 0, kWidth, kHeight, WHITENESS); }
+    // The canvas's pixels, read once; pixel (x, y) counts from the top-left.
+    struct Pixels {
+        std::vector<uint8_t> raw;
+        size_t stride;
+        COLORREF at(int x, int y) const
+        {
+            const uint8_t* p = raw.data() + stride * size_t(y) + 4 * size_t(x);
+            return RGB(p[2], p[1], p[0]);
+        }
+    };
+    Pixels pixels() const
+    {
+        Pixels p{canvas->bits(), 0};
+        p.stride = p.raw.size() / kHeight;
+        return p;
+    }
+    InkBox ink() const
+    {
+        InkBox box;
+        const Pixels p = pixels();
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x)
+                if (p.at(x, y) != RGB(255, 255, 255)) {
+                    box.left = std::min(box.left, x);
+                    box.right = std::max(box.right, x);
+                    box.top = std::min(box.top, y);
+                    box.bottom = std::max(box.bottom, y);
+                }
+        return box;
+    }
 
     std::unique_ptr<Canvas> canvas;
     ScaledDC* sdc = nullptr;

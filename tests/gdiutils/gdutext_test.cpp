@@ -5,71 +5,12 @@
 #include "tests/gdiutils/gdutest.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
 using colourtest::rgb;
 
-constexpr LONG kUnit = 2540; // world units a pixel
-
-struct InkBox {
-    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
-    bool empty() const { return right < 0; }
-};
-
-class GduTextTest : public GduTest {
-protected:
-    static constexpr int kWidth = 240;
-    static constexpr int kHeight = 200;
-
-    void SetUp() override
-    {
-        GduTest::SetUp();
-        canvas = std::make_unique<Canvas>(kWidth, kHeight);
-        sdc = SdcAttachDC(canvas->dc());
-        ASSERT_NE(sdc, nullptr);
-        GduInitDrawContext(&context, sdc, nullptr);
-        context.greekThreshold = 5;
-    }
-    void TearDown() override
-    {
-        SdcDetachDC(sdc);
-        canvas.reset();
-        GduTest::TearDown();
-    }
-    // World y up (yUp) with (0, 0) at the bottom-left pixel, or y down from the top-left.
-    void map(bool yUp)
-    {
-        SdcSetMapMode(sdc, MM_ANISOTROPIC);
-        SdcSetWindowExt(sdc, kUnit, kUnit, nullptr);
-        SdcSetViewportExt(sdc, 1, yUp ? -1 : 1, nullptr);
-        SdcSetWindowOrg(sdc, 0, 0, nullptr);
-        SdcSetViewportOrg(sdc, 0, yUp ? kHeight - 1 : 0, nullptr);
-    }
-    InkBox ink() const
-    {
-        InkBox box;
-        std::vector<uint8_t> raw = canvas->bits();
-        const size_t stride = raw.size() / kHeight;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
-                const uint8_t* p = raw.data() + stride * size_t(y) + 4 * size_t(x);
-                if (p[0] != 255 || p[1] != 255 || p[2] != 255) {
-                    box.left = std::min(box.left, x);
-                    box.right = std::max(box.right, x);
-                    box.top = std::min(box.top, y);
-                    box.bottom = std::max(box.bottom, y);
-                }
-            }
-        return box;
-    }
-    void clear() { PatBlt(canvas->dc(), 0, 0, kWidth, kHeight, WHITENESS); }
-
-    std::unique_ptr<Canvas> canvas;
-    ScaledDC* sdc = nullptr;
-    GduDrawContext context{};
-};
+using GduTextTest = GduScaledCanvasTest;
 
 FillUniform blackFill()
 {
