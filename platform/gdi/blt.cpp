@@ -91,24 +91,44 @@ uint32_t combineBlock(const Surface& s, const SourceRange& xr, const SourceRange
     return value & s.pixelMask();
 }
 
-// Calls f with the operation of a ROP3 code on (pattern, source, destination) words: the
-// common codes written out, the others through their truth table.
-template <class F>
-void withRop3(uint8_t code, F&& f)
+// dst[i] = op(pattern, src[i], dst[i]) over n pixels, the pattern from pat[i] or, without pat,
+// the one value `pattern`. The operations are bitwise, so the unused top byte is cleared once, on the
+// result, and the loop has no branch the compiler cannot turn into whole-vector steps.
+template <class Op>
+[[gnu::always_inline]] inline void combineRow(uint32_t* dst, const uint32_t* src, const uint32_t* pat,
+                                              uint32_t pattern, size_t n, Op op)
 {
+    if (pat) {
+        for (size_t i = 0; i < n; ++i)
+            dst[i] = op(pat[i], src[i], dst[i]) & 0xFFFFFF;
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            dst[i] = op(pattern, src[i], dst[i]) & 0xFFFFFF;
+    }
+}
+
+// One row of an unstretched 32-bit transfer through ROP3 `code` (see combineRow): the common
+// codes written out, the others through their truth table. The row loop is the whole cost of a
+// large transfer, so it is built for the baseline and for AVX2, and the loader picks the one
+// the processor runs.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void rop3Row(uint8_t code, uint32_t* dst, const uint32_t* src, const uint32_t* pat, uint32_t pattern, size_t n)
+{
+    using W = uint32_t;
     switch (code) {
-    case 0xCC: f([](uint32_t, uint32_t s, uint32_t) { return s; }); break;          // SRCCOPY
-    case 0x66: f([](uint32_t, uint32_t s, uint32_t d) { return s ^ d; }); break;      // SRCINVERT
-    case 0x88: f([](uint32_t, uint32_t s, uint32_t d) { return s & d; }); break;      // SRCAND
-    case 0xEE: f([](uint32_t, uint32_t s, uint32_t d) { return s | d; }); break;      // SRCPAINT
-    case 0x44: f([](uint32_t, uint32_t s, uint32_t d) { return s & ~d; }); break;     // SRCERASE
-    case 0x33: f([](uint32_t, uint32_t s, uint32_t) { return ~s; }); break;           // NOTSRCCOPY
-    case 0x11: f([](uint32_t, uint32_t s, uint32_t d) { return ~(s | d); }); break;   // NOTSRCERASE
-    case 0xBB: f([](uint32_t, uint32_t s, uint32_t d) { return ~s | d; }); break;     // MERGEPAINT
-    case 0xC0: f([](uint32_t p, uint32_t s, uint32_t) { return p & s; }); break;      // MERGECOPY
-    case 0xFB: f([](uint32_t p, uint32_t s, uint32_t d) { return p | ~s | d; }); break; // PATPAINT
-    case 0xB8: f([](uint32_t p, uint32_t s, uint32_t d) { return (s & d) | (~s & p); }); break;
-    default: f(Rop3Masks(code)); break;
+    case 0x66: combineRow(dst, src, pat, pattern, n, [](W, W s, W d) { return s ^ d; }); break;        // SRCINVERT
+    case 0x88: combineRow(dst, src, pat, pattern, n, [](W, W s, W d) { return s & d; }); break;        // SRCAND
+    case 0xEE: combineRow(dst, src, pat, pattern, n, [](W, W s, W d) { return s | d; }); break;        // SRCPAINT
+    case 0x44: combineRow(dst, src, pat, pattern, n, [](W, W s, W d) { return s & ~d; }); break;       // SRCERASE
+    case 0x33: combineRow(dst, src, pat, pattern, n, [](W, W s, W) { return ~s; }); break;             // NOTSRCCOPY
+    case 0x11: combineRow(dst, src, pat, pattern, n, [](W, W s, W d) { return ~(s | d); }); break;     // NOTSRCERASE
+    case 0xBB: combineRow(dst, src, pat, pattern, n, [](W, W s, W d) { return ~s | d; }); break;       // MERGEPAINT
+    case 0xC0: combineRow(dst, src, pat, pattern, n, [](W q, W s, W) { return q & s; }); break;        // MERGECOPY
+    case 0xFB: combineRow(dst, src, pat, pattern, n, [](W q, W s, W d) { return q | ~s | d; }); break;  // PATPAINT
+    case 0xB8: combineRow(dst, src, pat, pattern, n, [](W q, W s, W d) { return (s & d) | (~s & q); }); break;
+    default: combineRow(dst, src, pat, pattern, n, Rop3Masks(code)); break;
     }
 }
 
@@ -198,29 +218,28 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         auto y1 = static_cast<int>(std::min<int64_t>(top + yTo, source->height() - shiftY));
         if (x0 >= x1 || y0 >= y1)
             return TRUE;
+        // A one-pixel brush is a constant; only a real tile needs pattern rows.
+        bool solid = !usesPattern || (pattern.width == 1 && pattern.height == 1);
+        uint32_t constant = usesPattern && solid ? pattern.pixels[0] : 0u;
         std::unique_ptr<PatternRows> patternRows;
-        if (usesPattern)
+        if (!solid)
             patternRows = std::make_unique<PatternRows>(*target, pattern, x0, x1);
-        withRop3(code, [&](auto op) {
-            for (int y = y0; y < y1; ++y) {
-                clip.forSpan(y, x0, x1, [&](int a, int b) {
-                    auto* d = reinterpret_cast<uint32_t*>(target->row(y)) + a;
-                    const auto* s = reinterpret_cast<const uint32_t*>(source->row(static_cast<int>(y + shiftY))) +
-                                    (a + shiftX);
-                    auto n = static_cast<size_t>(b - a);
-                    if (code == 0xCC) {
-                        std::memcpy(d, s, n * 4);
-                    } else if (patternRows) {
-                        const auto* p = reinterpret_cast<const uint32_t*>(patternRows->row(y)) + (a - patternRows->base());
-                        for (size_t i = 0; i < n; ++i)
-                            d[i] = op(p[i], s[i] & 0xFFFFFF, d[i] & 0xFFFFFF) & 0xFFFFFF;
-                    } else {
-                        for (size_t i = 0; i < n; ++i)
-                            d[i] = op(0u, s[i] & 0xFFFFFF, d[i] & 0xFFFFFF) & 0xFFFFFF;
-                    }
-                });
-            }
-        });
+        for (int y = y0; y < y1; ++y) {
+            clip.forSpan(y, x0, x1, [&](int a, int b) {
+                auto* d = reinterpret_cast<uint32_t*>(target->row(y)) + a;
+                const auto* s = reinterpret_cast<const uint32_t*>(source->row(static_cast<int>(y + shiftY))) +
+                                (a + shiftX);
+                auto n = static_cast<size_t>(b - a);
+                if (code == 0xCC) {
+                    std::memcpy(d, s, n * 4);
+                    return;
+                }
+                const uint32_t* p = nullptr;
+                if (patternRows)
+                    p = reinterpret_cast<const uint32_t*>(patternRows->row(y)) + (a - patternRows->base());
+                rop3Row(code, d, s, p, constant, n);
+            });
+        }
         return TRUE;
     }
 

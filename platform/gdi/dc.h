@@ -17,6 +17,7 @@
 #include "platform/gdi/gdiobject.h"
 #include "platform/gdi/surface.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -152,12 +153,64 @@ double DcScaleY(const DeviceContext& dc);
 // ---------------------------------------------------------------------------------------------
 // Raster primitives, in device units of the DC, clipped to its effective clip.
 
+// The raw pixels of a brush tile, row by row. Tiles of up to 8x8 pixels (solid brushes, hatches
+// and the usual patterns) are held inside without a heap allocation, so a brush can be realised
+// on every call that draws with it.
+class TilePixels {
+public:
+    TilePixels() = default;
+    TilePixels(const TilePixels& other) { *this = other; }
+    TilePixels& operator=(const TilePixels& other)
+    {
+        if (this != &other) {
+            m_heap = other.m_heap;
+            m_size = other.m_size;
+            if (m_heap.empty())
+                std::copy(other.m_inline, other.m_inline + m_size, m_inline);
+        }
+        return *this;
+    }
+
+    bool empty() const { return m_size == 0; }
+    size_t size() const { return m_size; }
+    const uint32_t* data() const { return m_heap.empty() ? m_inline : m_heap.data(); }
+    uint32_t operator[](size_t i) const { return data()[i]; }
+    void clear()
+    {
+        m_heap.clear();
+        m_size = 0;
+    }
+    void assign(size_t count, uint32_t value)
+    {
+        clear();
+        for (size_t i = 0; i < count; ++i)
+            push_back(value);
+    }
+    void push_back(uint32_t value)
+    {
+        if (m_heap.empty() && m_size < kInline) {
+            m_inline[m_size++] = value;
+            return;
+        }
+        if (m_heap.empty())
+            m_heap.assign(m_inline, m_inline + m_size);
+        m_heap.push_back(value);
+        ++m_size;
+    }
+
+private:
+    static constexpr size_t kInline = 64;
+    uint32_t m_inline[kInline]; // the first m_size entries are set while m_heap is empty
+    size_t m_size = 0;
+    std::vector<uint32_t> m_heap; // every pixel, once there are more than kInline
+};
+
 // A brush realised for one surface: a tile of raw pixels aligned to the brush origin, with an
 // optional coverage mask for hatches drawn in TRANSPARENT mode. An empty tile draws nothing.
 struct RealizedBrush {
     int width = 0;
     int height = 0;
-    std::vector<uint32_t> pixels;
+    TilePixels pixels;
     std::vector<uint8_t> opaque; // empty = every pixel is drawn
     POINT origin{0, 0};          // device coordinates of tile pixel (0,0)
     bool isNull() const { return pixels.empty(); }

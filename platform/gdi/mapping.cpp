@@ -18,19 +18,33 @@ LONG clampDevice(int64_t value)
     return static_cast<LONG>(std::clamp(value, -kDeviceLimit, kDeviceLimit));
 }
 
+// a * b / c rounded half away from zero, saturated to 32 bits, in integers of type Wide, which
+// must hold 2 * |a * b| + |c|.
+template <class Wide>
+LONG scaleRoundIn(int64_t a, int64_t b, int64_t c)
+{
+    Wide n = static_cast<Wide>(a) * b;
+    bool negative = (n < 0) != (c < 0);
+    Wide an = n < 0 ? -n : n;
+    Wide ac = c < 0 ? -c : c;
+    Wide q = (2 * an + ac) / (2 * ac);
+    if (q > INT32_MAX)
+        q = INT32_MAX;
+    return static_cast<LONG>(negative ? -q : q);
+}
+
 // a * b / c rounded half away from zero, saturated to 32 bits.
 LONG scaleRound(int64_t a, int64_t b, int64_t c)
 {
     if (c == 0)
         return 0;
-    __int128 n = static_cast<__int128>(a) * b;
-    bool negative = (n < 0) != (c < 0);
-    __int128 an = n < 0 ? -n : n;
-    __int128 ac = c < 0 ? -c : c;
-    __int128 q = (2 * an + ac) / (2 * ac);
-    if (q > INT32_MAX)
-        q = INT32_MAX;
-    return static_cast<LONG>(negative ? -q : q);
+    if (b == c) // the identity scale, the usual case: a itself, saturated the same way
+        return static_cast<LONG>(std::clamp<int64_t>(a, -INT32_MAX, INT32_MAX));
+    // 64 bits are enough for the usual magnitudes, and many times faster than 128.
+    auto within = [](int64_t v, int64_t limit) { return v >= -limit && v <= limit; };
+    if (within(a, int64_t(1) << 30) && within(b, int64_t(1) << 31) && within(c, int64_t(1) << 31))
+        return scaleRoundIn<int64_t>(a, b, c);
+    return scaleRoundIn<__int128>(a, b, c);
 }
 
 // Window extent per inch for the fixed modes; the viewport extent is the resolution, with y

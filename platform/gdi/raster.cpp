@@ -208,11 +208,13 @@ void SpanPainter::fillRows(int top, int bottom, int x0, int x1)
     uint32_t pen = m_pen;
     if (bitCount == 32 && !m_rows && m_rop2 == R2_COPYPEN && sizeof(wchar_t) == 4) {
         // One colour copied: the C library's 32-bit fill, with the widest stores there are.
-        for (int y = top; y < bottom; ++y)
-            std::wmemset(reinterpret_cast<wchar_t*>(m_surface.row(y)) + x0, static_cast<wchar_t>(pen & 0xFFFFFF), n);
+        auto value = static_cast<wchar_t>(pen & 0xFFFFFF);
+        uint8_t* row = m_surface.row(top);
+        std::ptrdiff_t stride = m_surface.stride();
+        for (int y = top; y < bottom; ++y, row += stride)
+            std::wmemset(reinterpret_cast<wchar_t*>(row) + x0, value, n);
         return;
-    }
-    withRop2(m_rop2, [&](auto op) {
+    }    withRop2(m_rop2, [&](auto op) {
         for (int y = top; y < bottom; ++y) {
             uint8_t* row = m_surface.row(y);
             // The pattern of column x lies at (x - base) pixels into the pattern row.

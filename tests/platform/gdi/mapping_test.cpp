@@ -1,6 +1,8 @@
 // Mapping modes, window and viewport, and conversions between logical and device units.
 #include "canvas.h"
 
+#include <algorithm>
+
 namespace {
 
 class MappingTest : public ::testing::Test {
@@ -56,6 +58,57 @@ TEST_F(MappingTest, AnisotropicWithNegativeExtentsFlipsAxes)
     EXPECT_EQ(canvas.pixel(60, 60), RGB(0, 0, 0));
     EXPECT_EQ(canvas.pixel(45, 60), RGB(255, 255, 255));
     EXPECT_EQ(canvas.pixel(60, 45), RGB(255, 255, 255));
+}
+
+// Logical to device against the rule: (logical - window origin) * viewport extent / window
+// extent, rounded half away from zero and held within 32 bits, plus the viewport origin, held
+// within 2^26. Equal extents, small ones and extents near 2^31 each take their own arithmetic.
+TEST_F(MappingTest, LogicalToDeviceRoundsTheSameAtEveryScale)
+{
+    struct Mapping {
+        POINT windowOrg;
+        SIZE windowExt;
+        POINT viewportOrg;
+        SIZE viewportExt;
+    };
+    const Mapping mappings[] = {
+        {{0, 0}, {1, 1}, {0, 0}, {1, 1}},
+        // Equal extents far off: the distance from the origin is held within 32 bits before
+        // the viewport origin brings it back.
+        {{INT32_MIN, INT32_MAX}, {7, -7}, {-INT32_MAX + 5, INT32_MAX - 5}, {7, -7}},
+        {{3, -4}, {-9, 9}, {1, 2}, {-9, 9}},
+        {{11, 20}, {200, -400}, {50, 50}, {-100, 100}},
+        {{0, 0}, {3, 1 << 30}, {0, 0}, {1 << 30, 3}},
+        {{-5, 5}, {INT32_MAX, -INT32_MAX}, {0, 0}, {INT32_MAX - 1, INT32_MAX}},
+        {{0, 0}, {2, -3}, {-1000, 1000}, {INT32_MAX, -INT32_MAX}},
+    };
+    const int coords[] = {0, 1, -1, 7, -7, 12345, -99999, 1 << 30, -(1 << 30), (1 << 30) + 1,
+                          -(1 << 30) - 1, INT32_MAX, INT32_MIN};
+    auto expected = [](int64_t logical, int64_t windowOrg, int64_t windowExt, int64_t viewportOrg,
+                       int64_t viewportExt) {
+        __int128 n = static_cast<__int128>(logical - windowOrg) * viewportExt;
+        __int128 q = n / windowExt, r = n % windowExt;
+        __int128 ar = r < 0 ? -r : r, ad = windowExt < 0 ? -windowExt : windowExt;
+        if (2 * ar >= ad)
+            q += (n < 0) == (windowExt < 0) ? 1 : -1;
+        int64_t held = static_cast<int64_t>(std::clamp<__int128>(q, -INT32_MAX, INT32_MAX));
+        return static_cast<LONG>(std::clamp<int64_t>(held + viewportOrg, -(int64_t(1) << 26), int64_t(1) << 26));
+    };
+    SetMapMode(dc, MM_ANISOTROPIC);
+    for (const Mapping& m : mappings) {
+        SetWindowOrgEx(dc, m.windowOrg.x, m.windowOrg.y, nullptr);
+        SetWindowExtEx(dc, m.windowExt.cx, m.windowExt.cy, nullptr);
+        SetViewportOrgEx(dc, m.viewportOrg.x, m.viewportOrg.y, nullptr);
+        SetViewportExtEx(dc, m.viewportExt.cx, m.viewportExt.cy, nullptr);
+        for (int x : coords)
+            for (int y : coords) {
+                POINT d = toDevice(x, y);
+                ASSERT_EQ(d.x, expected(x, m.windowOrg.x, m.windowExt.cx, m.viewportOrg.x, m.viewportExt.cx))
+                    << x << "," << y << " window ext " << m.windowExt.cx;
+                ASSERT_EQ(d.y, expected(y, m.windowOrg.y, m.windowExt.cy, m.viewportOrg.y, m.viewportExt.cy))
+                    << x << "," << y << " window ext " << m.windowExt.cy;
+            }
+    }
 }
 
 TEST_F(MappingTest, IsotropicKeepsUnitsSquare)

@@ -102,8 +102,25 @@ HRGN makeClip(int kind)
     return clip;
 }
 
-// Brushes: solid, hatched (drawn opaque or transparent), a monochrome 8x8 pattern and a 5x3
-// colour pattern whose width is no power of two.
+// A 32-bit DIB pattern brush of any size.
+HBRUSH dibPatternBrush(int width, int height)
+{
+    std::vector<uint8_t> dib(sizeof(BITMAPINFOHEADER) + 4 * static_cast<size_t>(width * height));
+    auto* header = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = width;
+    header->biHeight = height;
+    header->biPlanes = 1;
+    header->biBitCount = 32;
+    auto* px = reinterpret_cast<uint32_t*>(dib.data() + sizeof(BITMAPINFOHEADER));
+    for (int i = 0; i < width * height; ++i)
+        px[i] = 0x00102030u * static_cast<uint32_t>(i + 1) ^ 0x00A05000u;
+    return CreateDIBPatternBrushPt(dib.data(), DIB_RGB_COLORS);
+}
+
+// Brushes: solid, hatched (drawn opaque or transparent), a monochrome 8x8 pattern, a 5x3
+// colour pattern whose width is no power of two, and an 11x7 one, larger than the tiles a
+// realised brush holds without the heap.
 HBRUSH makeBrush(int kind)
 {
     switch (kind) {
@@ -119,22 +136,13 @@ HBRUSH makeBrush(int kind)
         DeleteObject(bits);
         return brush;
     }
-    default: {
-        std::vector<uint8_t> dib(sizeof(BITMAPINFOHEADER) + 3 * 20);
-        auto* header = reinterpret_cast<BITMAPINFOHEADER*>(dib.data());
-        header->biSize = sizeof(BITMAPINFOHEADER);
-        header->biWidth = 5;
-        header->biHeight = 3;
-        header->biPlanes = 1;
-        header->biBitCount = 32;
-        auto* px = reinterpret_cast<uint32_t*>(dib.data() + sizeof(BITMAPINFOHEADER));
-        for (int i = 0; i < 15; ++i)
-            px[i] = 0x00102030u * static_cast<uint32_t>(i + 1) ^ 0x00A05000u;
-        return CreateDIBPatternBrushPt(dib.data(), DIB_RGB_COLORS);
-    }
+    case 4:
+        return dibPatternBrush(5, 3);
+    default:
+        return dibPatternBrush(11, 7);
     }
 }
-constexpr int kBrushKinds = 5;
+constexpr int kBrushKinds = 6;
 
 std::string where(int depth, int brush, int clip, int code)
 {
