@@ -93,9 +93,15 @@ void DeviceContext::discardPath()
 
 DeviceContext* DcFromHandle(HDC hdc)
 {
-    auto dc = GdiHandleGet<DeviceContext>(hdc);
-    // The table keeps the DC alive until DeleteDC; callers use it within one call.
-    return dc.get();
+    // The table keeps the DC alive until DeleteDC; callers use it within one call. Every
+    // drawing call starts here, so the kind is told by its type code, not a dynamic cast.
+    GdiObject* object = GdiHandlePeek(hdc);
+    DWORD type = object ? object->objectType() : 0;
+    if (type != OBJ_DC && type != OBJ_MEMDC) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return static_cast<DeviceContext*>(object);
 }
 
 HDC DcCreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin,

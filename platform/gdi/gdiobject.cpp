@@ -35,6 +35,11 @@ std::shared_ptr<GdiObject> GdiHandleLookup(HGDIOBJ handle)
     return gdiTable().lookup(reinterpret_cast<uintptr_t>(handle));
 }
 
+GdiObject* GdiHandlePeek(HGDIOBJ handle)
+{
+    return gdiTable().peek(reinterpret_cast<uintptr_t>(handle));
+}
+
 bool GdiHandleRemove(HGDIOBJ handle)
 {
     return gdiTable().remove(reinterpret_cast<uintptr_t>(handle)) != nullptr;

@@ -42,6 +42,9 @@ HGDIOBJ GdiHandleAdd(std::shared_ptr<GdiObject> object);
 
 // Looks up a handle; null for an unknown or deleted handle.
 std::shared_ptr<GdiObject> GdiHandleLookup(HGDIOBJ handle);
+// The same without a reference: valid only while the handle stays in the table, so only for use
+// within the call that was given the handle.
+GdiObject* GdiHandlePeek(HGDIOBJ handle);
 
 // Looks up a handle of one kind; null (with ERROR_INVALID_HANDLE) otherwise.
 template <class T>

@@ -90,6 +90,27 @@ void combineBits(uint8_t* row, int bitCount, int x0, int x1, Pen penByte, Op op)
     edge(last, rightMask);
 }
 
+// Stores `value` in [x0, x0 + n) of `rows` rows of 32-bit pixels from `row` on. Short rows,
+// the usual rectangles and spans, are stored by a loop the compiler widens, built for the
+// baseline and for AVX2 and picked at load, which costs less than a library call per row; long
+// rows go to the C library's fill, which has the widest stores there are.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void fillRows32(uint8_t* row, std::ptrdiff_t stride, int rows, int x0, size_t n, uint32_t value)
+{
+    constexpr size_t kLongRow = 256;
+    for (int y = 0; y < rows; ++y, row += stride) {
+        uint32_t* d = reinterpret_cast<uint32_t*>(row) + x0;
+        if (n >= kLongRow && sizeof(wchar_t) == 4) {
+            std::wmemset(reinterpret_cast<wchar_t*>(d), static_cast<wchar_t>(value), n);
+            continue;
+        }
+        for (size_t i = 0; i < n; ++i)
+            d[i] = value;
+    }
+}
+
 // A pen value repeated over a byte, for 1 and 4 bits.
 uint8_t penByte(uint32_t pen, int bitCount)
 {
@@ -206,15 +227,11 @@ void SpanPainter::fillRows(int top, int bottom, int x0, int x1)
     auto n = static_cast<size_t>(x1 - x0);
     int base = m_rows ? m_rows->base() : 0;
     uint32_t pen = m_pen;
-    if (bitCount == 32 && !m_rows && m_rop2 == R2_COPYPEN && sizeof(wchar_t) == 4) {
-        // One colour copied: the C library's 32-bit fill, with the widest stores there are.
-        auto value = static_cast<wchar_t>(pen & 0xFFFFFF);
-        uint8_t* row = m_surface.row(top);
-        std::ptrdiff_t stride = m_surface.stride();
-        for (int y = top; y < bottom; ++y, row += stride)
-            std::wmemset(reinterpret_cast<wchar_t*>(row) + x0, value, n);
+    if (bitCount == 32 && !m_rows && m_rop2 == R2_COPYPEN) {
+        fillRows32(m_surface.row(top), m_surface.stride(), bottom - top, x0, n, pen & 0xFFFFFF);
         return;
-    }    withRop2(m_rop2, [&](auto op) {
+    }
+    withRop2(m_rop2, [&](auto op) {
         for (int y = top; y < bottom; ++y) {
             uint8_t* row = m_surface.row(y);
             // The pattern of column x lies at (x - base) pixels into the pattern row.
@@ -309,8 +326,12 @@ RealizedBrush DcRealizeSolid(DeviceContext& dc, COLORREF colour)
 
 RealizedBrush DcRealizeSelectedBrush(DeviceContext& dc)
 {
-    auto* brush = dynamic_cast<BrushObject*>(dc.state().brush.object.get());
-    return brush ? brush->realize(dc) : RealizedBrush();
+    // Asked on every fill: the kind is checked without a dynamic cast, as only brushes are
+    // OBJ_BRUSH objects.
+    GdiObject* object = dc.state().brush.object.get();
+    if (!object || object->objectType() != OBJ_BRUSH)
+        return RealizedBrush();
+    return static_cast<BrushObject*>(object)->realize(dc);
 }
 
 void DcFillRect(DeviceContext& dc, const RECT& device, const RealizedBrush& brush, int rop2)

@@ -31,6 +31,15 @@ public:
         return it == m_objects.end() ? nullptr : it->second;
     }
 
+    // The object without a reference of the caller's: for callers that use it within the call
+    // that names the handle while the table still holds it.
+    T* peek(uintptr_t id)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        auto it = m_objects.find(id);
+        return it == m_objects.end() ? nullptr : it->second.get();
+    }
+
     // Takes the object out of the table and hands it back, so that the caller destroys it
     // outside the lock: a destructor may close other handles.
     std::shared_ptr<T> remove(uintptr_t id)

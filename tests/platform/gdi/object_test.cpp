@@ -37,6 +37,16 @@ TEST(Objects, StockObjectsHaveTheirKindsAndSurviveDeletion)
     EXPECT_FALSE(DeleteObject(dc)); // DCs go with DeleteDC
     EXPECT_TRUE(DeleteDC(dc));
     EXPECT_FALSE(DeleteDC(dc));
+    // Handles of other kinds are no DC: drawing with one fails and leaves the object alone.
+    HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
+    for (HGDIOBJ notDc : {static_cast<HGDIOBJ>(brush), GetStockObject(BLACK_PEN), static_cast<HGDIOBJ>(dc)}) {
+        SetLastError(0);
+        EXPECT_FALSE(PatBlt(static_cast<HDC>(notDc), 0, 0, 1, 1, PATCOPY));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+        EXPECT_FALSE(DeleteDC(static_cast<HDC>(notDc)));
+    }
+    EXPECT_EQ(GetObjectType(brush), static_cast<DWORD>(OBJ_BRUSH));
+    EXPECT_TRUE(DeleteObject(brush));
 }
 
 TEST(Objects, SelectObjectReturnsThePreviousObjectOfTheKind)
