@@ -15,6 +15,7 @@
 #pragma once
 
 #include "platform/gdi/gdiobject.h"
+#include "platform/gdi/scan.h"
 #include "platform/gdi/surface.h"
 
 #include <algorithm>
@@ -63,6 +64,17 @@ struct DcState {
     std::shared_ptr<const RegionData> clip;
 };
 
+// Lists the drawing calls of one DC reuse from call to call, so that drawing small shapes
+// allocates nothing once they have grown. Each list serves one step of a call and is cleared
+// by the step that fills it; nothing is kept in them between calls.
+struct DcScratch {
+    std::vector<POINT> device;       // outlines in device pixels
+    std::vector<POINT> fixed;        // outlines in 1/16 pixels, for the scanner
+    std::vector<INT> counts;         // points per outline of `fixed`
+    std::vector<POINT> moved;        // `fixed` moved onto the surface of a window DC
+    PolygonScanner::Buffers scanner; // the scanner's edge and span lists
+};
+
 class DeviceContext : public GdiObject {
 public:
     DeviceContext(DcKind kind, std::shared_ptr<Surface> surface);
@@ -103,6 +115,8 @@ public:
     void endPath() { m_pathOpen = false; }
     void discardPath();
 
+    DcScratch& scratch() { return m_scratch; }
+
 private:
     DcKind m_kind;
     std::shared_ptr<Surface> m_surface;
@@ -114,6 +128,7 @@ private:
     bool m_effectiveValid = false;
     std::unique_ptr<Path> m_path;
     bool m_pathOpen = false;
+    DcScratch m_scratch;
 };
 
 // Looks up a DC handle; null (ERROR_INVALID_HANDLE) otherwise.

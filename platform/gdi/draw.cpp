@@ -22,22 +22,35 @@ std::vector<POINT> DcToDevice(const DeviceContext& dc, const POINT* points, size
     return out;
 }
 
-void DcPaintFigures(DeviceContext& dc, const std::vector<Path::Figure>& figures, int fillMode,
-                    bool fill, bool stroke)
+namespace {
+
+// One figure in device pixels, as the painting below reads it.
+struct FigureView {
+    const POINT* points;
+    size_t count;
+    bool closed;
+};
+
+// What DcPaintFigures, DcPaintShape and DcPaintPolygons do, for the figures that
+// eachFigure(f) hands to f one by one, in order. The fill's points are gathered in the DC's
+// scratch lists, so a small shape allocates nothing.
+template <class EachFigure>
+void paintFigures(DeviceContext& dc, EachFigure eachFigure, int fillMode, bool fill, bool stroke)
 {
     Stroker stroker(dc);
     if (stroke)
-        for (const Path::Figure& figure : figures)
-            stroker.addPolyline(figure.points.data(), figure.points.size(), figure.closed);
+        eachFigure([&](const FigureView& f) { stroker.addPolyline(f.points, f.count, f.closed); });
     RealizedBrush brush = fill ? DcRealizeSelectedBrush(dc) : RealizedBrush();
     if (!brush.isNull()) {
-        std::vector<POINT> fixed;
-        std::vector<INT> counts;
-        for (const Path::Figure& figure : figures) {
-            for (POINT p : figure.points)
-                fixed.push_back(POINT{p.x * 16, p.y * 16});
-            counts.push_back(static_cast<INT>(figure.points.size()));
-        }
+        std::vector<POINT>& fixed = dc.scratch().fixed;
+        std::vector<INT>& counts = dc.scratch().counts;
+        fixed.clear();
+        counts.clear();
+        eachFigure([&](const FigureView& f) {
+            for (size_t k = 0; k < f.count; ++k)
+                fixed.push_back(POINT{f.points[k].x * 16, f.points[k].y * 16});
+            counts.push_back(static_cast<INT>(f.count));
+        });
         int rop2 = dc.state().rop2;
         int polygons = static_cast<int>(counts.size());
         if (stroker.isNull() || !stroke) {
@@ -51,13 +64,38 @@ void DcPaintFigures(DeviceContext& dc, const std::vector<Path::Figure>& figures,
         stroker.paint();
 }
 
+} // namespace
+
+void DcPaintFigures(DeviceContext& dc, const std::vector<Path::Figure>& figures, int fillMode,
+                    bool fill, bool stroke)
+{
+    auto eachFigure = [&](auto&& f) {
+        for (const Path::Figure& figure : figures)
+            f(FigureView{figure.points.data(), figure.points.size(), figure.closed});
+    };
+    paintFigures(dc, eachFigure, fillMode, fill, stroke);
+}
+
 void DcPaintShape(DeviceContext& dc, const std::vector<std::vector<POINT>>& outlines, int fillMode,
                   bool fill)
 {
-    std::vector<Path::Figure> figures;
-    for (const auto& outline : outlines)
-        figures.push_back(Path::Figure{outline, true});
-    DcPaintFigures(dc, figures, fillMode, fill, true);
+    auto eachFigure = [&](auto&& f) {
+        for (const std::vector<POINT>& outline : outlines)
+            f(FigureView{outline.data(), outline.size(), true});
+    };
+    paintFigures(dc, eachFigure, fillMode, fill, true);
+}
+
+void DcPaintPolygons(DeviceContext& dc, const POINT* points, const INT* counts, int polygons, int fillMode)
+{
+    auto eachFigure = [&](auto&& f) {
+        const POINT* start = points;
+        for (int i = 0; i < polygons; ++i) {
+            f(FigureView{start, static_cast<size_t>(counts[i]), true});
+            start += counts[i];
+        }
+    };
+    paintFigures(dc, eachFigure, fillMode, true, true);
 }
 
 void DcStrokePolylines(DeviceContext& dc, const std::vector<std::vector<POINT>>& polylines)
@@ -236,14 +274,25 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || !counts || polygons <= 0)
         return FALSE;
-    std::vector<std::vector<POINT>> outlines;
-    for (int i = 0; i < polygons; ++i) {
+    for (int i = 0; i < polygons; ++i)
         if (counts[i] < 2)
             return FALSE;
-        outlines.push_back(DcToDevice(*dc, points, static_cast<size_t>(counts[i])));
-        points += counts[i];
+    if (DcOpenPath(*dc)) {
+        std::vector<std::vector<POINT>> outlines;
+        for (int i = 0; i < polygons; ++i) {
+            outlines.push_back(DcToDevice(*dc, points, static_cast<size_t>(counts[i])));
+            points += counts[i];
+        }
+        return shape(*dc, outlines, dc->state().polyFillMode);
     }
-    return shape(*dc, outlines, dc->state().polyFillMode);
+    // Drawn straight away, from device points in the DC's scratch list.
+    std::vector<POINT>& device = dc->scratch().device;
+    device.clear();
+    for (int i = 0; i < polygons; ++i)
+        for (int k = 0; k < counts[i]; ++k)
+            device.push_back(DcLPtoDP(*dc, *points++));
+    DcPaintPolygons(*dc, device.data(), counts, polygons, dc->state().polyFillMode);
+    return TRUE;
 }
 
 BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count)

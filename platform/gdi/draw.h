@@ -20,6 +20,8 @@ void DcPaintFigures(DeviceContext& dc, const std::vector<Path::Figure>& figures,
 // pixels, then the pen along each outline, all with the DC's ROP2. Each pixel is touched once.
 void DcPaintShape(DeviceContext& dc, const std::vector<std::vector<POINT>>& outlines, int fillMode,
                   bool fill);
+// The same for `polygons` outlines given as one run of points, counts[i] points for outline i.
+void DcPaintPolygons(DeviceContext& dc, const POINT* points, const INT* counts, int polygons, int fillMode);
 // Strokes open polylines (device pixels) with the selected pen.
 void DcStrokePolylines(DeviceContext& dc, const std::vector<std::vector<POINT>>& polylines);
 

@@ -380,7 +380,7 @@ void fillPolygons(DeviceContext& dc, const POINT* points, const INT* counts, int
     if (total == 0)
         return;
     // Vertices on the surface, and the columns they can reach (for a patterned brush's rows).
-    std::vector<POINT> moved;
+    std::vector<POINT>& moved = dc.scratch().moved;
     if (o.x || o.y) {
         moved.assign(points, points + total);
         for (POINT& p : moved) {
@@ -407,7 +407,7 @@ void fillPolygons(DeviceContext& dc, const POINT* points, const INT* counts, int
         skip = std::make_unique<ClipView>(skipRegion);
     }
     SpanPainter painter(*surface, brush, rop2, left, right);
-    PolygonScanner scanner(points, counts, polygons, fillMode);
+    PolygonScanner scanner(points, counts, polygons, fillMode, dc.scratch().scanner);
     scanner.scan(bounds.top, bounds.bottom, [&](int y, int x0, int x1) {
         auto fill = [&](int a, int b) { clip.forSpan(y, a, b, [&](int c, int d) { painter.fill(y, c, d); }); };
         if (skip)

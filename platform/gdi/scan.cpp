@@ -21,8 +21,16 @@ int64_t ceilDiv(int64_t a, int64_t b)
 } // namespace
 
 PolygonScanner::PolygonScanner(const POINT* points, const INT* counts, int polygons, int fillMode)
-    : m_fillMode(fillMode)
+    : PolygonScanner(points, counts, polygons, fillMode, m_own)
 {
+}
+
+PolygonScanner::PolygonScanner(const POINT* points, const INT* counts, int polygons, int fillMode,
+                               Buffers& lent)
+    : m_buffers(lent), m_edges(lent.edges), m_active(lent.active), m_fillMode(fillMode)
+{
+    m_edges.clear();
+    m_active.clear();
     size_t total = 0;
     for (int p = 0; p < polygons; ++p)
         total += static_cast<size_t>(counts[p] > 0 ? counts[p] : 0);
@@ -81,12 +89,13 @@ void PolygonScanner::enterRow(Edge& edge, int y)
 
 inline void PolygonScanner::stepRow(Edge& edge)
 {
+    // Without a branch: whether the remainder wraps follows the slope, not any pattern the
+    // processor could predict.
     edge.x += edge.stepX;
     edge.remainder -= edge.stepRemainder;
-    if (edge.remainder < 0) {
-        ++edge.x;
-        edge.remainder += edge.dy * 16;
-    }
+    int64_t wrap = edge.remainder >> 63; // -1 when the remainder went below zero
+    edge.x -= wrap;
+    edge.remainder += wrap & (edge.dy * 16);
 }
 
 void PolygonScanner::rowSpans(int y, std::vector<int>& spans)

@@ -14,7 +14,27 @@ namespace platform {
 
 class PolygonScanner {
 public:
+    struct Edge {
+        int64_t x0, y0, dx, dy; // from the upper end; dy > 0
+        int yFirst, yEnd;       // pixel rows [yFirst, yEnd) this edge crosses
+        int winding;
+        // The crossing on the current row, x = ceil(n / d) with d = 16 * dy, held with its
+        // remainder x * d - n (0 <= remainder < d) and stepped from row to row.
+        int64_t x, remainder;
+        int64_t stepX, stepRemainder; // the row step 16 * dx = stepX * d + stepRemainder
+    };
+    // The lists a scanner works in. A caller that scans often lends the same ones each time,
+    // so that their memory is reused instead of allocated per shape.
+    struct Buffers {
+        std::vector<Edge> edges;   // sorted by yFirst
+        std::vector<size_t> active; // by crossing, left to right
+        std::vector<int> spans;
+    };
+
     PolygonScanner(const POINT* points, const INT* counts, int polygons, int fillMode);
+    PolygonScanner(const POINT* points, const INT* counts, int polygons, int fillMode, Buffers& lent);
+    PolygonScanner(const PolygonScanner&) = delete;
+    PolygonScanner& operator=(const PolygonScanner&) = delete;
 
     // The rows [top, bottom) that can hold spans; empty when top >= bottom.
     int top() const { return m_top; }
@@ -28,8 +48,7 @@ public:
             yMin = m_top;
         if (yMax > m_bottom)
             yMax = m_bottom;
-        std::vector<int> spans;
-        spans.reserve(16);
+        std::vector<int>& spans = m_buffers.spans;
         for (int y = yMin; y < yMax; ++y) {
             rowSpans(y, spans);
             for (size_t i = 0; i + 1 < spans.size(); i += 2)
@@ -41,22 +60,15 @@ public:
     void rowSpans(int y, std::vector<int>& spans);
 
 private:
-    struct Edge {
-        int64_t x0, y0, dx, dy; // from the upper end; dy > 0
-        int yFirst, yEnd;       // pixel rows [yFirst, yEnd) this edge crosses
-        int winding;
-        // The crossing on the current row, x = ceil(n / d) with d = 16 * dy, held with its
-        // remainder x * d - n (0 <= remainder < d) and stepped from row to row.
-        int64_t x, remainder;
-        int64_t stepX, stepRemainder; // the row step 16 * dx = stepX * d + stepRemainder
-    };
     // Sets the edge's crossing for row y by division.
     static void enterRow(Edge& edge, int y);
     // Moves the edge's crossing one row down.
     static void stepRow(Edge& edge);
 
-    std::vector<Edge> m_edges; // sorted by yFirst
-    std::vector<size_t> m_active; // by crossing, left to right
+    Buffers m_own; // used when no buffers are lent
+    Buffers& m_buffers;
+    std::vector<Edge>& m_edges;
+    std::vector<size_t>& m_active;
     size_t m_nextEdge = 0;
     int m_lastRow = INT32_MIN;
     int m_fillMode;

@@ -4,6 +4,7 @@
 #include "platform/gdi/dc.h"
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -104,6 +105,52 @@ TEST(Shapes, RectangleFrameAndInterior)
     EXPECT_EQ(row(bare, 4), "........");
     SelectObject(dc, GetStockObject(WHITE_BRUSH));
     DeleteObject(red);
+}
+
+// A DC keeps lists for drawing from call to call: shapes of every size drawn one after the
+// other through one DC, XORed so that any pixel painted twice or left over shows, give the
+// pixels that a fresh DC for each shape gives.
+TEST(Shapes, OneDcDrawsEachShapeAsAFreshDcWould)
+{
+    const POINT three[] = {{2, 2}, {30, 4}, {16, 28}, {40, 40}, {60, 38}, {50, 60}, {62, 2},
+                           {70, 20}, {55, 25}, {45, 6}};
+    const INT threeCounts[] = {3, 3, 4};
+    const POINT star[] = {{35, 5}, {41, 25}, {60, 25}, {44, 37}, {50, 58}, {35, 45}, {20, 58},
+                          {26, 37}, {10, 25}, {29, 25}};
+    const POINT triangle[] = {{5, 60}, {25, 45}, {20, 70}};
+    const std::function<void(HDC)> shapes[] = {
+        [&](HDC dc) { PolyPolygon(dc, three, threeCounts, 3); },
+        [&](HDC dc) { Polygon(dc, triangle, 3); },
+        [&](HDC dc) { SetPolyFillMode(dc, WINDING); Polygon(dc, star, 10); },
+        [&](HDC dc) { SelectObject(dc, GetStockObject(BLACK_PEN)); Polygon(dc, star, 10); },
+        [&](HDC dc) { Polygon(dc, triangle, 2); },
+        [&](HDC dc) { SelectObject(dc, GetStockObject(BLACK_PEN)); Ellipse(dc, 8, 8, 70, 66); },
+        [&](HDC dc) { BeginPath(dc); Polygon(dc, star, 10); EndPath(dc); FillPath(dc); },
+        [&](HDC dc) { Polygon(dc, triangle, 3); },
+    };
+    auto prepare = [](HDC dc) {
+        SelectObject(dc, GetStockObject(GRAY_BRUSH));
+        SelectObject(dc, GetStockObject(NULL_PEN));
+        SetROP2(dc, R2_XORPEN);
+        SetPolyFillMode(dc, ALTERNATE);
+    };
+    Canvas shared(80, 80), fresh(80, 80);
+    HBITMAP stand = CreateBitmap(1, 1, 1, 1, nullptr);
+    for (const auto& draw : shapes) {
+        prepare(shared.dc());
+        draw(shared.dc());
+        HDC own = CreateCompatibleDC(nullptr);
+        SelectObject(fresh.dc(), stand); // the canvas's bitmap goes to the new DC for one shape
+        HGDIOBJ before = SelectObject(own, fresh.bitmap());
+        prepare(own);
+        draw(own);
+        SelectObject(own, before);
+        DeleteDC(own);
+        SelectObject(fresh.dc(), fresh.bitmap());
+    }
+    DeleteObject(stand);
+    EXPECT_EQ(shared.bits(), fresh.bits());
+    EXPECT_GT(shared.inkCount(), 500);
 }
 
 TEST(Shapes, EllipseIsSymmetricAndInsideItsBox)
