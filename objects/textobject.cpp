@@ -28,6 +28,41 @@ int CTextObject::Transform(const WAffineMatrix* pMatrix)
     return 1;
 }
 
+BOOL CTextObject::SetStory(const CString& strText)
+{
+    RecordAttribute(AttrStory);
+    m_strText = strText;
+    return TRUE;
+}
+
+WAttrValue CTextObject::GetAttribute(int nId)
+{
+    if (nId == AttrStory)
+        return reinterpret_cast<WAttrValue>(new CString(m_strText));
+    return CDrawObject::GetAttribute(nId);
+}
+
+void CTextObject::SetAttribute(int nId, WAttrValue* pValue)
+{
+    if (nId != AttrStory) {
+        CDrawObject::SetAttribute(nId, pValue);
+        return;
+    }
+    // The recorded copy and the live text change places.
+    auto* pRecorded = reinterpret_cast<CString*>(*pValue);
+    CString strLive = m_strText;
+    m_strText = *pRecorded;
+    *pRecorded = strLive;
+}
+
+void CTextObject::FreeAttribute(int nId, WAttrValue value)
+{
+    if (nId == AttrStory)
+        delete reinterpret_cast<CString*>(value);
+    else
+        CDrawObject::FreeAttribute(nId, value);
+}
+
 int CTextObject::SetOutlineMode(int bOn)
 {
     m_bOutlineMode = bOn ? 1 : 0;

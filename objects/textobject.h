@@ -12,6 +12,9 @@
 class CTextObject : public CDrawObject {
     DECLARE_SERIAL(CTextObject)
 public:
+    // Undo attribute of the text.
+    enum : int { AttrStory = 116 };
+
     CTextObject() = default;
     // A text object on the rectangle with an empty text.
     explicit CTextObject(const WorldRect& rect) : m_rect(rect) {}
@@ -32,6 +35,13 @@ public:
     // Makes this object a copy of the other (text and outline mode); nothing for itself.
     virtual void Assign(const CTextObject& other);
     void SetText(const CString& strText) { m_strText = strText; }
+    // Replaces the text as an editing step: the former text is recorded (attribute 116) in the
+    // object's undo history first. Returns TRUE.
+    BOOL SetStory(const CString& strText);
+    // Undo hooks for 116; other ids go to the base.
+    WAttrValue GetAttribute(int nId) override;
+    void SetAttribute(int nId, WAttrValue* pValue) override;
+    void FreeAttribute(int nId, WAttrValue value) override;
     const CString& GetText() const { return m_strText; }
     int SetOutlineMode(int bOn);
     int IsOutlineMode() const { return m_bOutlineMode; }

@@ -7,6 +7,7 @@
 #include "views/backgroundview.h"
 #include "views/handoutview.h"
 #include "views/masterview.h"
+#include "views/outlineview.h"
 #include "views/showview.h"
 #include "views/slideview.h"
 #include "views/sorterview.h"
@@ -32,7 +33,6 @@ struct SwitchEntry {
     int hideBars[5];
 };
 
-// FIXME: the outline row joins as its view is built.
 const SwitchEntry* findSwitch(UINT nId)
 {
     static const SwitchEntry entries[] = {
@@ -46,6 +46,8 @@ const SwitchEntry* findSwitch(UINT nId)
          {32992, 518, 0}, {901, 11552, 11553, 0}},
         {ID_VIEW_HANDOUT, CShowView::TemplateHandout, RUNTIME_CLASS(CHandoutView),
          {32992, 518, 0}, {901, 11552, 11553, 0}},
+        {ID_VIEW_OUTLINE, CShowView::TemplateOutline, RUNTIME_CLASS(COutlineView),
+         {518, 11553, 0}, {32992, 901, 11552, 0}},
         {ID_VIEW_MASTER1, CShowView::TemplateSlide, RUNTIME_CLASS(CMasterView), {32992, 518, 0},
          {901, 11552, 11553, 0}},
         {ID_VIEW_MASTER2, CShowView::TemplateSlide, RUNTIME_CLASS(CMasterView), {32992, 518, 0},

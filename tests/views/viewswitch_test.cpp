@@ -5,6 +5,7 @@
 #include "views/backgroundview.h"
 #include "views/handoutview.h"
 #include "views/masterview.h"
+#include "views/outlineview.h"
 #include "views/slideview.h"
 #include "views/sorterview.h"
 #include "views/speakerview.h"
@@ -37,6 +38,7 @@ TEST_F(ShowAppTest, TheViewCommandsShowEachKindInThePresentationWindow)
         {ID_VIEW_SPEAKER_NOTES, RUNTIME_CLASS(CSpeakerView), "speakernotes"},
         {ID_VIEW_HANDOUT, RUNTIME_CLASS(CHandoutView), "handout"},
         {ID_VIEW_MASTER2, RUNTIME_CLASS(CMasterView), "master"},
+        {ID_VIEW_OUTLINE, RUNTIME_CLASS(COutlineView), "outline"},
         {ID_VIEW_SLIDE, RUNTIME_CLASS(CSlideView), "slide"},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,391 @@
+// The outline view: the outline it builds and paints from the slides, keyboard editing written
+// back into the slides' title and body objects as undo steps, and the structural edits (new,
+// joined, promoted, demoted and moved slides).
+#include "tests/views/viewtest.h"
+
+#include "document/drawobjectframe.h"
+#include "document/pageframe.h"
+#include "objects/placeholdertext.h"
+#include "platform/framework/doctemplate.h"
+#include "platform/window/display.h"
+#include "platform/window/testhooks.h"
+#include "views/outlinetext.h"
+#include "views/outlineview.h"
+#include "views/slideview.h"
+#include "views/viewids.h"
+
+#include <string>
+#include <vector>
+
+namespace viewtest {
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+CDrawObjectFrame* addText(CPageFrame* pSlide, CTextObject* pText, const WorldRect& rect)
+{
+    auto* pFrame = new CDrawObjectFrame(pText);
+    WorldRect at = rect;
+    pFrame->SetRectAtTime(&at, nullptr);
+    pSlide->InsertChild(pFrame, nullptr, 1);
+    pFrame->Release();
+    return pFrame;
+}
+
+// Three slides: "Views" (with the fixture's shape and picture), "Budget" with a body of a
+// level-0 and a level-1 paragraph, and "Plans".
+class OutlineViewTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        auto* pTitle = new CTitleTextObject(kTitleRect);
+        pTitle->SetText("Budget");
+        addText(m_pDoc->GetSlide(1), pTitle, kTitleRect);
+        auto* pBody = new CBodyTextObject(kShapeRect);
+        pBody->SetText("Costs\r\tRent");
+        addText(m_pDoc->GetSlide(1), pBody, kShapeRect);
+        pTitle = new CTitleTextObject(kTitleRect);
+        pTitle->SetText("Plans");
+        addText(m_pDoc->GetSlide(2), pTitle, kTitleRect);
+    }
+
+    COutlineView* ShowOutline()
+    {
+        auto* pView = dynamic_cast<COutlineView*>(Show(RUNTIME_CLASS(COutlineView)));
+        if (pView)
+            pView->SetFocus();
+        Pump();
+        return pView;
+    }
+
+    static std::string TextOf(CDrawObjectFrame* pFrame)
+    {
+        CTextObject* pText = COutlineText::TextOf(pFrame);
+        return pText ? std::string(static_cast<LPCSTR>(pText->GetText())) : std::string();
+    }
+    std::vector<std::string> Titles() const
+    {
+        std::vector<std::string> titles;
+        for (int i = 0; i < m_pDoc->GetSlideCount(); ++i)
+            titles.push_back(TextOf(m_pDoc->GetSlide(i)->GetTitleFrame()));
+        return titles;
+    }
+    std::vector<std::string> Bodies() const
+    {
+        std::vector<std::string> bodies;
+        for (int i = 0; i < m_pDoc->GetSlideCount(); ++i)
+            bodies.push_back(TextOf(m_pDoc->GetSlide(i)->GetBodyFrame()));
+        return bodies;
+    }
+
+    void Type(const char* text)
+    {
+        for (const char* p = text; *p; ++p)
+            platform::WinInjectChar(static_cast<unsigned char>(*p));
+        Pump();
+    }
+    void Key(int vk, bool ctrl = false, bool shift = false)
+    {
+        if (ctrl)
+            platform::WinInjectKey(VK_CONTROL, true);
+        if (shift)
+            platform::WinInjectKey(VK_SHIFT, true);
+        platform::WinInjectKey(vk, true);
+        platform::WinInjectKey(vk, false);
+        if (shift)
+            platform::WinInjectKey(VK_SHIFT, false);
+        if (ctrl)
+            platform::WinInjectKey(VK_CONTROL, false);
+        Pump();
+    }
+    // A press and release of the left button at a world point of the view.
+    void ClickAt(CShowView* pView, POINT world)
+    {
+        pView->LPtoDP(&world);
+        pView->ClientToScreen(&world);
+        platform::WinInjectMouseMove(world.x, world.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, true, world.x, world.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, false, world.x, world.y);
+        Pump();
+    }
+    void Command(CWnd* pView, UINT nId)
+    {
+        pView->SendMessage(WM_COMMAND, nId, 0);
+        Pump();
+    }
+};
+
+TEST_F(OutlineViewTest, EntriesMapParagraphsToSlides)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    COutlineStory* pStory = pView->GetStory();
+    ASSERT_EQ(pView->GetEntryCount(), 3);
+    ASSERT_EQ(pStory->ParagraphCount(), 5);
+    const char* texts[] = {"Views", "Budget", "Costs", "Rent", "Plans"};
+    const LONG levels[] = {-1, -1, 0, 1, -1};
+    for (LONG p = 0; p < 5; ++p) {
+        EXPECT_STREQ(static_cast<LPCSTR>(pStory->Text(p)), texts[p]) << p;
+        EXPECT_EQ(pStory->Level(p), levels[p]) << p;
+    }
+    EXPECT_EQ(pView->GetEntry(1)->m_nBodyCount, 2);
+    EXPECT_EQ(pView->FirstParagraphOfEntry(2), 4);
+    EXPECT_EQ(pView->FirstBodyParagraph(1), 2);
+    EXPECT_EQ(pView->LastBodyParagraph(1), 3);
+    EXPECT_EQ(pView->FirstBodyParagraph(0), -1);
+    EXPECT_EQ(pView->EntryOfParagraph(3), 1);
+    EXPECT_EQ(pView->EntryOfParagraph(99), 0);
+    EXPECT_TRUE(pView->IsBodyParagraph(3));
+    EXPECT_FALSE(pView->IsBodyParagraph(4));
+    // The caret starts at the current slide's title.
+    EXPECT_EQ(pStory->Caret().para, 0);
+}
+
+TEST_F(OutlineViewTest, PaintsTitlesBodiesNumbersAndIcons)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    SavePng("outline");
+    COutlineStory* pStory = pView->GetStory();
+    const int margin = pView->GetMarginWidth();
+    ASSERT_GT(margin, 0);
+    // The separator runs one pixel left of world x = 0 down the whole window.
+    EXPECT_EQ(PixelAtDevice(pView, POINT{margin - 1, 200}), kBlack);
+    EXPECT_EQ(PixelAtDevice(pView, POINT{margin - 2, 200}), kWhite);
+    for (LONG p = 0; p < pStory->ParagraphCount(); ++p) {
+        // Some ink lies on each line between its start and its end, and none after it.
+        POINT start = pStory->PointOf(OutlinePos{p, 0});
+        POINT end = pStory->PointOf(OutlinePos{p, pStory->Length(p)});
+        pView->LPtoDP(&start);
+        pView->LPtoDP(&end);
+        int ink = 0;
+        for (int x = start.x; x < end.x; ++x)
+            for (int y = start.y - 8; y < start.y; ++y)
+                ink += PixelAtDevice(pView, POINT{x, y}) == kBlack;
+        EXPECT_GT(ink, 3) << "paragraph " << p;
+        for (int y = start.y - 8; y < start.y + 2; ++y)
+            EXPECT_EQ(PixelAtDevice(pView, POINT{end.x + 6, y}), kWhite) << p;
+        // Body paragraphs stand half an inch a level right of the margin.
+        const LONG level = pStory->Level(p);
+        if (level >= 0) {
+            POINT indent{(level + 1) * kOutlineLevelIndent, 0};
+            POINT zero{0, 0};
+            pView->LPtoDP(&indent);
+            pView->LPtoDP(&zero);
+            EXPECT_GE(start.x - margin, indent.x - zero.x - 1) << p;
+            for (int x = margin + 1; x < start.x - 1; ++x)
+                EXPECT_EQ(PixelAtDevice(pView, POINT{x, start.y - 3}), kWhite) << p << " x " << x;
+        }
+    }
+    // Each title has its number and its icon in the margin, the icon's bottom edge on the
+    // title's baseline.
+    for (int i = 0; i < pView->GetEntryCount(); ++i) {
+        POINT base{0, pView->GetEntry(i)->m_nTitlePosition};
+        pView->LPtoDP(&base);
+        EXPECT_EQ(PixelAtDevice(pView, POINT{margin / 2, base.y - 1}), kBlack) << i;
+        EXPECT_EQ(PixelAtDevice(pView, POINT{margin / 2 + 1, base.y - 1}), kBlack) << i;
+        int ink = 0;
+        for (int x = 0; x < margin / 2; ++x)
+            for (int y = base.y - 10; y < base.y; ++y)
+                ink += PixelAtDevice(pView, POINT{x, y}) == kBlack;
+        EXPECT_GT(ink, 3) << "number " << i;
+    }
+}
+
+TEST_F(OutlineViewTest, TitleTypedInOutlineShowsInSlideViewAndUndoRestoresIt)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    COutlineStory* pStory = pView->GetStory();
+    const LONG title = pView->FirstParagraphOfEntry(1);
+    ClickAt(pView, pStory->PointOf(OutlinePos{title, pStory->Length(title)}));
+    EXPECT_EQ(pView->GetCurrentEntryIndex(), 1);
+    EXPECT_EQ(m_pDoc->GetCurrentSlideIndex(), 1);
+    // Letters wait for a word's end or a key command before they reach the slide.
+    Type("ing");
+    EXPECT_TRUE(pView->IsTypingPending());
+    EXPECT_EQ(Titles()[1], "Budget");
+    Key(VK_END);
+    EXPECT_FALSE(pView->IsTypingPending());
+    EXPECT_EQ(Titles()[1], "Budgeting");
+    SavePng("typed");
+
+    // A slide view of the same presentation beside the outline shows the new title.
+    auto* pSlideFrame = new CFrameWnd;
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CSlideView);
+    context.m_pCurrentDoc = m_pDoc;
+    ASSERT_TRUE(pSlideFrame->Create(nullptr, "Slide", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                    CRect(320, 0, 960, 480), nullptr, nullptr, 0, &context));
+    pSlideFrame->InitialUpdateFrame(m_pDoc, TRUE);
+    Pump();
+    auto* pSlideView = dynamic_cast<CSlideView*>(pSlideFrame->GetActiveView());
+    ASSERT_NE(pSlideView, nullptr);
+    CPageFrame* pShown = pSlideView->GetActivePage();
+    ASSERT_EQ(pShown, m_pDoc->GetSlide(1));
+    EXPECT_EQ(TextOf(pShown->GetTitleFrame()), "Budgeting");
+
+    // Undo in the outline gives the slide its old title back, and the outline shows it.
+    Command(pView, ID_EDIT_UNDO);
+    EXPECT_EQ(TextOf(pSlideView->GetActivePage()->GetTitleFrame()), "Budget");
+    EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(title)), "Budget");
+    Command(pView, ID_EDIT_REDO);
+    EXPECT_EQ(TextOf(pShown->GetTitleFrame()), "Budgeting");
+    pSlideFrame->DestroyWindow();
+    Pump();
+}
+
+TEST_F(OutlineViewTest, SpaceWritesTheWordBackAsItsOwnStep)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    COutlineStory* pStory = pView->GetStory();
+    ClickAt(pView, pStory->PointOf(OutlinePos{4, 5}));
+    Type(" soon");
+    // The space wrote "Plans " back; "soon" is still pending.
+    EXPECT_EQ(Titles()[2], "Plans ");
+    EXPECT_TRUE(pView->IsTypingPending());
+    Key(VK_LEFT);
+    EXPECT_EQ(Titles()[2], "Plans soon");
+    Command(pView, ID_EDIT_UNDO);
+    EXPECT_EQ(Titles()[2], "Plans ");
+    Command(pView, ID_EDIT_UNDO);
+    EXPECT_EQ(Titles()[2], "Plans");
+}
+
+// Structural edits at a caret position, each one undo step that undo takes back whole.
+struct StructuralCase {
+    const char* name;
+    OutlinePos caret;
+    int vk;        // a key, or 0
+    bool ctrl;
+    bool shift;
+    UINT command;  // a command, or 0
+    std::vector<std::string> titles;
+    std::vector<std::string> bodies;
+};
+
+class OutlineStructureTest : public OutlineViewTest,
+                             public ::testing::WithParamInterface<StructuralCase> {};
+
+TEST_P(OutlineStructureTest, EditsSlidesAndUndoes)
+{
+    const StructuralCase& c = GetParam();
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    const std::vector<std::string> oldTitles = Titles();
+    const std::vector<std::string> oldBodies = Bodies();
+    CPageFrame* pFirst = m_pDoc->GetSlide(0);
+    pView->GetStory()->SetCaret(c.caret.para, c.caret.offset);
+    if (c.vk)
+        Key(c.vk, c.ctrl, c.shift);
+    if (c.command)
+        Command(pView, c.command);
+    EXPECT_EQ(Titles(), c.titles);
+    EXPECT_EQ(Bodies(), c.bodies);
+    // The outline shows what the slides hold.
+    EXPECT_EQ(pView->GetEntryCount(), m_pDoc->GetSlideCount());
+    for (int i = 0; i < pView->GetEntryCount(); ++i)
+        EXPECT_EQ(pView->GetEntry(i)->m_pSlide, m_pDoc->GetSlide(i));
+    Command(pView, ID_EDIT_UNDO);
+    EXPECT_EQ(Titles(), oldTitles);
+    EXPECT_EQ(Bodies(), oldBodies);
+    EXPECT_EQ(m_pDoc->GetSlide(0), pFirst);
+    EXPECT_EQ(pView->GetEntryCount(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, OutlineStructureTest,
+    ::testing::Values(
+        StructuralCase{"EnterInTitleSplitsTheSlide", {1, 3}, VK_RETURN, false, false, 0,
+                       {"Views", "Bud", "get", "Plans"}, {"", "", "Costs\r\tRent", ""}},
+        StructuralCase{"EnterAtTitleStartAddsASlideBefore", {1, 0}, VK_RETURN, false, false, 0,
+                       {"Views", "", "Budget", "Plans"}, {"", "", "Costs\r\tRent", ""}},
+        StructuralCase{"EnterInBodyAddsAParagraph", {2, 5}, VK_RETURN, false, false, 0,
+                       {"Views", "Budget", "Plans"}, {"", "Costs\r\r\tRent", ""}},
+        StructuralCase{"CtrlEnterInBodyAddsASlideAfterIt", {2, 0}, VK_RETURN, true, false, 0,
+                       {"Views", "Budget", "", "Plans"}, {"", "Costs\r\tRent", "", ""}},
+        StructuralCase{"CtrlEnterInTitleWithoutBodyMakesABody", {4, 2}, VK_RETURN, true,
+                       false, 0, {"Views", "Budget", "Plans"}, {"", "Costs\r\tRent", ""}},
+        StructuralCase{"BackspaceAtTitleStartJoinsThePreviousBody", {4, 0}, VK_BACK, false,
+                       false, 0, {"Views", "Budget"}, {"", "Costs\r\tRentPlans"}},
+        StructuralCase{"DeleteAtTitleEndJoinsTheNextSlide", {0, 5}, VK_DELETE, false, false, 0,
+                       {"ViewsBudget", "Plans"}, {"Costs\r\tRent", ""}},
+        StructuralCase{"DemoteOfATitleMergesIntoThePreviousSlide", {4, 1}, 0, false, false,
+                       ID_OUTLINE_DEMOTE, {"Views", "Budget"}, {"", "Costs\r\tRent\rPlans"}},
+        StructuralCase{"DemoteOfTheFirstTitleLeavesItEmpty", {0, 1}, 0, false, false,
+                       ID_OUTLINE_DEMOTE, {"", "Budget", "Plans"},
+                       {"Views", "Costs\r\tRent", ""}},
+        StructuralCase{"DemoteOfABodyParagraphIndentsIt", {2, 1}, VK_TAB, false, false, 0,
+                       {"Views", "Budget", "Plans"}, {"", "\tCosts\r\tRent", ""}},
+        StructuralCase{"PromoteOfLevelZeroMakesASlide", {2, 1}, 0, false, false,
+                       ID_OUTLINE_PROMOTE, {"Views", "Budget", "Costs", "Plans"},
+                       {"", "", "\tRent", ""}},
+        StructuralCase{"MoveUpOfAFirstBodyParagraphJoinsThePreviousSlide", {2, 1}, 0, false,
+                       false, ID_OUTLINE_MOVE_UP, {"Views", "Budget", "Plans"},
+                       {"Costs", "\tRent", ""}},
+        StructuralCase{"MoveDownOfATitleReordersSlides", {0, 1}, 0, false, false,
+                       ID_OUTLINE_MOVE_DOWN, {"Budget", "Views", "Plans"},
+                       {"", "Costs\r\tRent", ""}}),
+    [](const ::testing::TestParamInfo<StructuralCase>& info) { return info.param.name; });
+
+TEST_F(OutlineViewTest, DeletingASlideWithPicturesAsksAndCancelKeepsEverything)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    // The first slide chosen as a whole slide in the margin.
+    ClickAt(pView, POINT{-pView->GetZoom() / 4, pView->GetEntry(0)->m_nTitlePosition});
+    int first = 0, last = 0;
+    pView->GetSlideSelection(&first, &last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 0);
+    platform::WinTestAnswerMessageBox(nullptr, IDCANCEL);
+    Key(VK_DELETE);
+    EXPECT_EQ(m_pDoc->GetSlideCount(), 3);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Views", "Budget", "Plans"}));
+    EXPECT_EQ(pView->GetStory()->ParagraphCount(), 5);
+    // Agreed, the slide goes (a click in the text first, so that the next press in the margin
+    // is no double click).
+    ClickAt(pView, pView->GetStory()->PointOf(OutlinePos{4, 2}));
+    ClickAt(pView, POINT{-pView->GetZoom() / 4, pView->GetEntry(0)->m_nTitlePosition});
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    Key(VK_DELETE);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Budget", "Plans"}));
+    EXPECT_EQ(pView->GetEntryCount(), 2);
+}
+
+TEST_F(OutlineViewTest, ZoomStepsAndTheDocumentKeepsTheZoom)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    Command(pView, ID_ZOOM_ACTUAL_SIZE);
+    EXPECT_EQ(pView->GetZoom(), 254000);
+    struct Step {
+        UINT command;
+        LONG from, to;
+    };
+    const Step steps[] = {{ID_ZOOM_TOOL, 1016000, 677334}, {ID_ZOOM_OUT, 1016000, 1524000}};
+    for (const Step& step : steps) {
+        if (m_pFrame)
+            m_pFrame->DestroyWindow();
+        m_pFrame = nullptr;
+        Pump();
+        m_pDoc->m_nOutlineScale = step.from;
+        pView = ShowOutline();
+        ASSERT_NE(pView, nullptr);
+        // At a quarter of actual size the first title already stands taller than the icon.
+        ASSERT_EQ(pView->GetZoom(), step.from);
+        Command(pView, step.command);
+        EXPECT_EQ(pView->GetZoom(), step.to);
+        const LONG shown = pView->GetZoom();
+        // Closing the view stores its zoom in the document.
+        m_pFrame->DestroyWindow();
+        m_pFrame = nullptr;
+        Pump();
+        EXPECT_EQ(m_pDoc->m_nOutlineScale, shown);
+    }
+}
+
+} // namespace
+} // namespace viewtest

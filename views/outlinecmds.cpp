@@ -1,0 +1,271 @@
+// The outline view's own commands: zoom, promote and demote, moving paragraphs, the plain font,
+// page up and down, select all, clear, undo and redo, deleting the current slide.
+#include "views/outlineview.h"
+
+#include "views/outlinetext.h"
+
+#include <algorithm>
+
+namespace {
+
+// The paragraphs the selection covers, or the caret's paragraph.
+void selectedParagraphs(const COutlineStory* pStory, LONG* pFirst, LONG* pLast)
+{
+    OutlinePos start, end;
+    pStory->GetSelection(&start, &end);
+    *pFirst = start.para;
+    *pLast = end.para;
+}
+
+} // namespace
+
+void COutlineView::OnZoomIn()
+{
+    ZoomIn();
+}
+
+void COutlineView::OnZoomOut()
+{
+    ZoomOut();
+}
+
+void COutlineView::OnZoomActual()
+{
+    ZoomActualSize();
+}
+
+void COutlineView::OnUpdateEnabled(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
+
+void COutlineView::OnUpdateDisabled(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}
+
+void COutlineView::OnUpdateHasSelection(CCmdUI* pCmdUI)
+{
+    COutlineStory* pStory = GetStory();
+    pCmdUI->Enable(pStory && pStory->HasSelection());
+}
+
+void COutlineView::OnRepeat() {}
+
+// ---------------------------------------------------------------------------------------------
+// Promote and demote
+
+void COutlineView::OnPromote()
+{
+    PromoteDemote(TRUE);
+}
+
+void COutlineView::OnDemote()
+{
+    PromoteDemote(FALSE);
+}
+
+void COutlineView::PromoteDemote(BOOL bPromote)
+{
+    COutlineStory* pStory = GetStory();
+    if (!pStory)
+        return;
+    CommitPendingTyping();
+    LONG nFirst = 0, nLast = 0;
+    selectedParagraphs(pStory, &nFirst, &nLast);
+    OutlinePos anchor = pStory->Anchor();
+    OutlinePos caret = pStory->Caret();
+    BOOL bChanged = FALSE;
+    for (LONG p = nFirst; p <= nLast; ++p) {
+        const LONG nLevel = pStory->Level(p);
+        if (bPromote) {
+            // A level-0 paragraph becomes the title of a new slide that takes the paragraphs
+            // after it; titles stay.
+            if (nLevel != kOutlineTitleLevel) {
+                pStory->SetLevel(p, nLevel - 1);
+                bChanged = TRUE;
+            }
+        } else if (nLevel == kOutlineTitleLevel && p == 0) {
+            // The first slide keeps an empty title; its old title opens its body.
+            void* pSlide = pStory->Data(0);
+            pStory->SetCaret(0, 0);
+            pStory->BreakParagraph();
+            pStory->SetData(0, pSlide);
+            pStory->SetData(1, nullptr);
+            pStory->SetLevel(1, 0);
+            ++nFirst;
+            ++nLast;
+            ++p;
+            ++anchor.para;
+            ++caret.para;
+            bChanged = TRUE;
+        } else if (nLevel == kOutlineTitleLevel) {
+            // The slide merges into the previous one.
+            pStory->SetLevel(p, 0);
+            bChanged = TRUE;
+        } else if (nLevel < kOutlineMaxLevel) {
+            pStory->SetLevel(p, nLevel + 1);
+            bChanged = TRUE;
+        }
+    }
+    pStory->SetSelection(anchor, caret);
+    if (!bChanged)
+        return;
+    if (SyncSlides(bPromote ? kUndoPromote : kUndoDemote)) {
+        pStory->SetSelection(anchor, caret);
+        UpdateCurrentEntry(TRUE);
+    }
+    m_bPositionsDirty = TRUE;
+    Repaint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Moving paragraphs
+
+void COutlineView::OnMoveDown()
+{
+    MoveParagraphs(TRUE);
+}
+
+void COutlineView::OnMoveUp()
+{
+    MoveParagraphs(FALSE);
+}
+
+void COutlineView::MoveParagraphs(BOOL bDown)
+{
+    COutlineStory* pStory = GetStory();
+    if (!pStory)
+        return;
+    CommitPendingTyping();
+    LONG nFirst = 0, nLast = 0;
+    selectedParagraphs(pStory, &nFirst, &nLast);
+    // The neighbouring paragraph goes to the other side of the selection. The first paragraph
+    // of the outline must stay a title.
+    if (bDown) {
+        if (nLast + 1 >= pStory->ParagraphCount())
+            return;
+        if (nFirst == 0 && pStory->Level(nLast + 1) != kOutlineTitleLevel)
+            return;
+        pStory->MoveParagraph(nLast + 1, nFirst);
+    } else {
+        if (nFirst == 0 || (nFirst == 1 && pStory->Level(1) != kOutlineTitleLevel))
+            return;
+        pStory->MoveParagraph(nFirst - 1, nLast);
+    }
+    SyncSlides(nFirst == nLast ? kUndoMoveOne : kUndoMoveSeveral);
+    // The selection moved with its paragraphs; the slides whose titles it covers are marked.
+    if (pStory->HasSelection()) {
+        OutlinePos start, end;
+        pStory->GetSelection(&start, &end);
+        int nFirstEntry = -1, nLastEntry = -1;
+        for (int i = 0; i < m_nEntryCount; ++i) {
+            const LONG nTitle = FirstParagraphOfEntry(i);
+            if (nTitle >= start.para && nTitle <= end.para &&
+                !(nTitle == start.para && start.offset > 0)) {
+                if (nFirstEntry < 0)
+                    nFirstEntry = i;
+                nLastEntry = i;
+            }
+        }
+        SelectEntries(nFirstEntry, nLastEntry);
+    }
+    UpdateCurrentEntry(TRUE);
+    m_bPositionsDirty = TRUE;
+    Repaint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Display and selection commands
+
+void COutlineView::OnPlainFont()
+{
+    m_bPlainFont = !m_bPlainFont;
+    if (m_pOutlineText)
+        m_pOutlineText->SetPlainFontMode(m_bPlainFont);
+    UpdateTextWidth();
+    m_bPositionsDirty = TRUE;
+    ScrollCaretIntoView();
+    Repaint();
+}
+
+void COutlineView::OnUpdatePlainFont(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(m_bPlainFont);
+}
+
+void COutlineView::OnPageDown()
+{
+    PageDown(FALSE);
+}
+
+void COutlineView::OnPageUp()
+{
+    PageUp(FALSE);
+}
+
+void COutlineView::OnSelectAll()
+{
+    COutlineStory* pStory = GetStory();
+    if (!pStory)
+        return;
+    CommitPendingTyping();
+    pStory->SetCaret(0, 0);
+    pStory->MoveCaret(MotionStoryEnd, TRUE);
+    SelectEntries(0, m_nEntryCount - 1);
+    Repaint();
+}
+
+void COutlineView::OnOutlineClear()
+{
+    CommitPendingTyping();
+    DeleteSelectionFromDocument(kUndoDelete);
+    m_bPositionsDirty = TRUE;
+    Repaint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands of the base view run with the outline rebuilt afterwards
+
+void COutlineView::OnOutlineUndo()
+{
+    CommitPendingTyping();
+    m_bOwnEdit = TRUE;
+    CShowView::OnEditUndo();
+    m_bPositionsDirty = TRUE;
+    RebuildOutline();
+    Repaint();
+    m_bOwnEdit = FALSE;
+}
+
+void COutlineView::OnOutlineRedo()
+{
+    CommitPendingTyping();
+    m_bOwnEdit = TRUE;
+    CShowView::OnEditRedo();
+    m_bPositionsDirty = TRUE;
+    RebuildOutline();
+    Repaint();
+    m_bOwnEdit = FALSE;
+}
+
+void COutlineView::OnOutlineDeleteSlide()
+{
+    CShowDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return;
+    CommitPendingTyping();
+    const int nBefore = pDoc->GetSlideCount();
+    m_bOwnEdit = TRUE;
+    CShowView::OnDeleteSlide();
+    m_bOwnEdit = FALSE;
+    if (pDoc->GetSlideCount() != nBefore) {
+        RebuildOutline();
+        if (COutlineStory* pStory = GetStory())
+            pStory->SetCaret(FirstParagraphOfEntry(m_nCurrentEntry), 0);
+        UpdateCurrentEntry(TRUE);
+        m_bPositionsDirty = TRUE;
+        Repaint();
+    }
+}

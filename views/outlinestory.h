@@ -1,0 +1,193 @@
+// COutlineStory: the editable text of the outline views. It holds paragraphs of 8-bit text, each
+// a slide title (level -1) or a body paragraph of level 0 to 5, with a caret and a selection; it
+// lays them out into one column of a given width (world units, y up, the first line's top at
+// y = 0) and paints them on a render context.
+//
+// The outline needs editing, layout, hit testing and painting of a story; the slides' text
+// objects hold plain text, so this story holds plain text too and measures it with the fonts
+// of the outline (titles bold, bodies indented by half an inch a level). Offsets are byte
+// offsets into a paragraph; a position is clamped into the story wherever it is taken in.
+// FIXME: the text engine's stories (attribute runs, styles, bullets) take this over once they
+// edit, lay out and paint.
+#pragma once
+
+#include "platform/framework/cstring.h"
+#include "platform/system/types.h"
+
+#include <vector>
+
+class CRenderContext;
+
+// Caret motions, numbered as the text engine numbers them.
+enum OutlineMotion : int {
+    MotionRight = 1,
+    MotionLeft = 2,
+    MotionWordRight = 3,
+    MotionWordLeft = 4,
+    MotionUp = 5,
+    MotionDown = 6,
+    MotionParagraphUp = 7,
+    MotionParagraphDown = 8,
+    MotionLineStart = 9,
+    MotionLineEnd = 10,
+    MotionStoryStart = 15,
+    MotionStoryEnd = 16,
+    MotionEnd = 18,
+};
+
+// What DeleteChars deletes.
+enum OutlineDeleteKind : int { DeleteNext = 1, DeletePrevious = 2, DeleteSelected = 5 };
+
+// The y of the caret point when there is no laid-out caret.
+constexpr LONG kOutlineNoCaret = -76200000;
+// The indent of one body level, and the deepest level.
+constexpr LONG kOutlineLevelIndent = 127000;
+constexpr LONG kOutlineMaxLevel = 5;
+constexpr LONG kOutlineTitleLevel = -1;
+
+struct OutlinePos {
+    LONG para = 0;
+    LONG offset = 0;
+};
+
+inline bool operator==(const OutlinePos& a, const OutlinePos& b)
+{
+    return a.para == b.para && a.offset == b.offset;
+}
+inline bool operator<(const OutlinePos& a, const OutlinePos& b)
+{
+    return a.para < b.para || (a.para == b.para && a.offset < b.offset);
+}
+
+class COutlineStory {
+public:
+    // One empty title paragraph, caret at its start, width 2 inches.
+    COutlineStory();
+
+    // ---- Paragraphs
+    // Back to one empty title paragraph with the caret at its start.
+    void Reset();
+    LONG ParagraphCount() const { return static_cast<LONG>(m_paras.size()); }
+    // The paragraph's text; empty out of range.
+    CString Text(LONG para) const;
+    // The paragraph's length; -1 out of range.
+    LONG Length(LONG para) const;
+    // The paragraph's level (-1 title); -1 out of range.
+    LONG Level(LONG para) const;
+    // Levels are clamped to -1 .. 5; a title that becomes a body paragraph loses its datum.
+    void SetLevel(LONG para, LONG level);
+    // The caller's datum of a paragraph (the outline keeps a title's slide there); null out of
+    // range. A paragraph made by a break has none, except that breaking a non-empty paragraph
+    // at its start leaves the datum with the text; joined paragraphs keep the first one's, except
+    // that whole paragraphs deleted up to the start of another leave that one's.
+    void* Data(LONG para) const;
+    void SetData(LONG para, void* pData);
+    // Appends a paragraph. The first append to a fresh story replaces its lone empty paragraph.
+    void AppendParagraph(const CString& text, LONG level, void* pData = nullptr);
+    // Moves paragraph `from` so that it ends up at index `to`; the caret and anchor stay with
+    // the text they were in.
+    void MoveParagraph(LONG from, LONG to);
+
+    // ---- Caret and selection
+    OutlinePos Caret() const { return m_caret; }
+    OutlinePos Anchor() const { return m_anchor; }
+    BOOL HasSelection() const { return !(m_caret == m_anchor); }
+    // The selection in story order (start <= end); both the caret without a selection.
+    void GetSelection(OutlinePos* pStart, OutlinePos* pEnd) const;
+    // Collapses the selection at the clamped position.
+    void SetCaret(LONG para, LONG offset);
+    // Keeps the anchor and moves the caret to the clamped position.
+    void ExtendTo(LONG para, LONG offset);
+    void SetSelection(OutlinePos anchor, OutlinePos caret);
+    // Moves the caret by the motion; with bExtend the anchor stays.
+    void MoveCaret(int motion, BOOL bExtend);
+    // The word around the caret's offset: start and end in the caret paragraph.
+    void WordBounds(LONG para, LONG offset, LONG* pStart, LONG* pEnd) const;
+
+    // ---- Editing at the caret (a selection is deleted first)
+    void InsertChar(char ch);
+    void InsertString(const char* pText, LONG nLength);
+    // Splits the caret paragraph; the new paragraph takes the level and the caret.
+    void BreakParagraph();
+    // Deletes the selection (DeleteSelected, or any kind while there is one), else one
+    // character after or before the caret, joining paragraphs at their ends. FALSE when
+    // nothing was deleted.
+    BOOL DeleteChars(int kind);
+
+    // ---- Layout
+    // The column width in world units; lines wrap at word boundaries inside it.
+    void SetFrameWidth(LONG width);
+    LONG GetFrameWidth() const { return m_width; }
+    // Plain font: every paragraph in one 14-point regular font.
+    void SetPlainFont(BOOL bOn);
+    BOOL IsPlainFont() const { return m_bPlainFont; }
+    // Lays the story out again when it changed; queries do it themselves.
+    void Layout() const;
+    // The baseline point of a position (x at the character's left edge).
+    POINT PointOf(OutlinePos pos) const;
+    POINT CaretPoint() const { return PointOf(m_caret); }
+    // The position nearest to a world point.
+    OutlinePos PosAtPoint(POINT world) const;
+    // The top and bottom (y up) of the line holding a position.
+    void LineExtent(OutlinePos pos, LONG* pTop, LONG* pBottom) const;
+    // The depth of the laid-out text below y = 0 (positive).
+    LONG TextDepth() const;
+    // The first and last paragraphs with a line between the world y values (top > bottom).
+    void ParagraphsBetween(LONG top, LONG bottom, LONG* pFirst, LONG* pLast) const;
+    // The world height of the font of a paragraph.
+    LONG FontHeight(LONG para) const;
+
+    // ---- Painting
+    // Paints the lines meeting the world clip rectangle (left < right, top > bottom): black
+    // text, the selection inverted, and with bCaret the caret as a one-pixel bar.
+    void Paint(CRenderContext* pContext, const RECT& worldClip, BOOL bCaret) const;
+
+private:
+    struct Para {
+        CString text;
+        LONG level = kOutlineTitleLevel;
+        void* data = nullptr;
+    };
+    struct Line {
+        LONG para;
+        LONG start, end; // offsets; end excludes the line's trailing break
+        LONG x;          // left edge (the level's indent)
+        LONG top, baseline, bottom;
+    };
+    struct Metrics {
+        LONG height, ascent, descent;
+        std::vector<LONG> advance; // world advance of each byte 0..255
+    };
+
+    OutlinePos clamp(OutlinePos pos) const;
+    void changed() { m_bDirty = TRUE; }
+    // The font kind of a paragraph: 0 title, 1 body, 2 plain.
+    int fontKind(LONG para) const;
+    // The x of an offset within its line (world).
+    LONG xOf(const Line& line, LONG offset) const;
+    // The index of the line holding the position (the last line of its paragraph for an
+    // offset at the end).
+    size_t lineOf(OutlinePos pos) const;
+    void measureFonts() const;
+    void deleteRange(OutlinePos start, OutlinePos end);
+
+    std::vector<Para> m_paras;
+    OutlinePos m_caret;
+    OutlinePos m_anchor;
+    LONG m_width = 508000;
+    BOOL m_bPlainFont = FALSE;
+    BOOL m_bFresh = TRUE; // nothing appended since Reset
+    mutable BOOL m_bDirty = TRUE;
+    mutable BOOL m_bMeasured = FALSE;
+    mutable Metrics m_metrics[3];
+    mutable std::vector<Line> m_lines;
+};
+
+// The face, weight and world height of a font kind of the outline (0 title, 1 body, 2 plain);
+// the views' margin and the printing of the outline use the same.
+struct OutlineFontSpec {
+    const char* face;
+    int weight;
+    LONG worldHeight;
+};
+OutlineFontSpec OutlineFontOf(int kind);

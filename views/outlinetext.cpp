@@ -1,0 +1,112 @@
+#include "views/outlinetext.h"
+
+#include "document/drawobjectframe.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "objects/textobject.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char kParagraphEnd = 13;
+constexpr char kLevelTab = 9;
+
+} // namespace
+
+CTextObject* COutlineText::TextOf(const CDrawObjectFrame* pFrame)
+{
+    return pFrame ? dynamic_cast<CTextObject*>(pFrame->GetContent()) : nullptr;
+}
+
+BOOL COutlineText::ShowsPrompt(const CDrawObjectFrame* pFrame)
+{
+    CTextObject* pText = TextOf(pFrame);
+    return !pText || pText->GetText().IsEmpty();
+}
+
+std::vector<OutlineParagraph> COutlineText::SplitBody(const CString& text)
+{
+    std::vector<OutlineParagraph> paragraphs;
+    if (text.IsEmpty())
+        return paragraphs;
+    const int length = text.GetLength();
+    int start = 0;
+    for (;;) {
+        int end = start;
+        while (end < length && text[end] != kParagraphEnd)
+            ++end;
+        LONG level = 0;
+        int first = start;
+        while (first < end && text[first] == kLevelTab && level < kOutlineMaxLevel) {
+            ++level;
+            ++first;
+        }
+        paragraphs.push_back(OutlineParagraph{text.Mid(first, end - first), level});
+        if (end >= length)
+            break;
+        start = end + 1;
+    }
+    return paragraphs;
+}
+
+CString COutlineText::JoinParagraphs(LONG first, LONG last, BOOL bBody) const
+{
+    CString text;
+    if (first < 0 || last < first || last >= m_story.ParagraphCount())
+        return text;
+    for (LONG p = first; p <= last; ++p) {
+        if (p > first)
+            text += CString(kParagraphEnd, 1);
+        if (bBody)
+            text += CString(kLevelTab, static_cast<int>(std::max<LONG>(m_story.Level(p), 0)));
+        text += m_story.Text(p);
+    }
+    return text;
+}
+
+void COutlineText::appendSlide(CPageFrame* pSlide)
+{
+    CDrawObjectFrame* pTitle = pSlide ? pSlide->GetTitleFrame() : nullptr;
+    if (pTitle)
+        pTitle->UpdateFromOwner();
+    CTextObject* pTitleText = TextOf(pTitle);
+    m_story.AppendParagraph(pTitleText ? pTitleText->GetText() : CString(), kOutlineTitleLevel,
+                            pSlide);
+    CDrawObjectFrame* pBody = pSlide ? pSlide->GetBodyFrame() : nullptr;
+    if (!pBody)
+        return;
+    pBody->UpdateFromOwner();
+    if (ShowsPrompt(pBody))
+        return;
+    for (const OutlineParagraph& para : SplitBody(TextOf(pBody)->GetText()))
+        m_story.AppendParagraph(para.text, para.level);
+}
+
+void COutlineText::Rebuild()
+{
+    const OutlinePos caret = m_story.Caret();
+    m_story.Reset();
+    const int nSlides = m_pDocument ? m_pDocument->GetSlideCount() : 0;
+    for (int i = 0; i < nSlides; ++i)
+        appendSlide(m_pDocument->GetSlide(i));
+    m_story.SetCaret(caret.para, caret.offset);
+}
+
+CString COutlineText::GetSelectedPlainText() const
+{
+    CString text;
+    if (!m_story.HasSelection())
+        return text;
+    OutlinePos start, end;
+    m_story.GetSelection(&start, &end);
+    for (LONG p = start.para; p <= end.para; ++p) {
+        const CString para = m_story.Text(p);
+        const LONG from = p == start.para ? start.offset : 0;
+        const LONG to = p == end.para ? end.offset : para.GetLength();
+        text += para.Mid(from, to - from);
+        if (p < end.para)
+            text += "\r\n";
+    }
+    return text;
+}

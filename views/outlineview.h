@@ -1,0 +1,250 @@
+// COutlineView: the view of a presentation that shows every slide's title and body text as one
+// editable outline. The outline is one story (COutlineText); a table of entries, one per slide,
+// maps the story's paragraphs to the slides, so that every edit of the story is written back
+// into the slide's own title and body text objects as a named undo step. A margin on the left
+// shows each slide's number and icon beside its title.
+//
+// The view handles its mouse, keys and commands itself (the base view offers them to the tool
+// first); it changes the document with its own-edit flag set and ignores the document's update
+// hints meanwhile.
+#pragma once
+
+#include "views/outlinestory.h"
+#include "views/showview.h"
+
+#include <vector>
+
+class CDrawObjectFrame;
+class COutlineText;
+class CTransactionList;
+
+// One slide of the outline.
+class COutlineEntry : public CObject {
+public:
+    enum : DWORD { FlagSelected = 0x1, FlagReserved = 0x2 };
+    ~COutlineEntry() override = default;
+
+    LONG m_nBodyCount = 0;                  // body paragraphs of the slide in the outline
+    CPageFrame* m_pSlide = nullptr;         // not counted
+    CDrawObjectFrame* m_pTitle = nullptr;   // the slide's title frame, or none
+    CDrawObjectFrame* m_pBody = nullptr;    // the slide's body frame, or none
+    LONG m_nTitlePosition = 0;              // world y of the title's first baseline
+    DWORD m_dwFlags = 0;
+};
+
+class COutlineView : public CShowView {
+    DECLARE_DYNCREATE(COutlineView)
+public:
+    // Private message ids, undo names and resources of the view.
+    enum : UINT {
+        kTimerAutoScroll = 1,
+        kAutoScrollPeriod = 200,
+        kUndoTyping = 577,
+        kUndoDelete = 11521,
+        kUndoFormat = 214,
+        kUndoPromote = 11528,
+        kUndoDemote = 11529,
+        kUndoMoveOne = 11537,
+        kUndoMoveSeveral = 11538,
+        kStrNumberFormat = 578,
+        kStrMarginFace = 21583,
+        kBitmapSlide = 304,
+        kBitmapSlideSelected = 305,
+    };
+    // World units per logical inch at actual size, and the depth of the outline frame.
+    static constexpr LONG kActualSize = 254000;
+    static constexpr LONG kFrameDepth = 76200000;
+
+    COutlineView();
+    ~COutlineView() override;
+
+    // CShowView overrides.
+    void OnInitialUpdate() override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    void OnDraw(CDC* pDC) override;
+    CPageFrame* GetActivePage() override;
+    CFrame* FrameAtPoint(POINT pt, SIZE tolerance) override;
+    CFrameSelection* GetSelection() override;
+    BOOL GetObjectRect(CObject* pObject, LONG nHint, WorldRect* pRect) override;
+    BOOL GetItemRect(CObject* pItem, LONG nHint, WorldRect* pRect) override;
+    void PrepareRenderContext(CRenderContext* pContext, BOOL bPrinting) override;
+    CShowTool* CreateTool2(int bDropStack) override;
+    CShowTool* CreateTool3(int bDropStack) override;
+
+    // Keyboard editing.
+    virtual void TypeChar(char ch);
+    virtual void OnReturnKey();
+    virtual void OnCtrlReturn();
+    virtual void OnShiftReturn();
+    virtual void OnTabKey();
+    virtual void OnDeleteKey(UINT nKey);
+    // Recomputes the entries' title positions; TRUE when a full pass changed one. An
+    // interruptible pass stops when a key press is waiting.
+    virtual BOOL RecalcEntryPositions(BOOL bInterruptible);
+    // The margin: numbers and icons (a context is made on the window for null).
+    virtual void DrawMargin(CRenderContext* pContext);
+    virtual void DrawSlideIcon(int nEntry, CRenderContext* pContext);
+    virtual void DrawSlideNumbers(CRenderContext* pContext);
+    // Rebuilds the outline and the entry table from the document.
+    virtual void RebuildOutline();
+    // Write-back: the selected entries under one undo step, or the current entry (with bRecord
+    // and no list, under its own undo step named nUndoName, 577 for 0).
+    virtual void CommitSelectedEntries(UINT nUndoName);
+    virtual void CommitCurrentEntry(CTransactionList* pList, BOOL bRecord, UINT nUndoName);
+    virtual void UpdateTextWidth();
+    // Writes paragraphs first..last of the outline into the frame's text object; FALSE for an
+    // invalid range or a frame without a text object.
+    virtual BOOL CopyParagraphsToFrame(CDrawObjectFrame* pFrame, LONG nFirst, LONG nLast);
+    virtual void UpdateCurrentEntry(BOOL bReadAttributes);
+    virtual void SelectEntries(int nFirst, int nLast);
+    virtual void ExtendSelectionByMotion(int nMotion);
+    virtual void PlaceCaretAtPoint(POINT world);
+    virtual void MoveCaret(int nMotion);
+    virtual void ShowOutlineSelection();
+    virtual void HideOutlineSelection();
+
+    // A text of the resource library; empty when it has none.
+    static CString LoadText(UINT nId);
+
+    // Paragraph helpers over the entry table.
+    LONG FirstParagraphOfEntry(int nEntry) const;
+    LONG FirstBodyParagraph(int nEntry) const;
+    LONG LastBodyParagraph(int nEntry) const;
+    int EntryOfParagraph(LONG nPara) const;
+    BOOL IsBodyParagraph(LONG nPara) const;
+    int EntryAtPoint(POINT world) const;
+    BOOL InMargin(POINT device) const { return device.x < m_nMarginWidth; }
+
+    // State for tests and the commands.
+    int GetEntryCount() const { return m_nEntryCount; }
+    COutlineEntry* GetEntry(int nEntry) const;
+    int GetCurrentEntryIndex() const { return m_nCurrentEntry; }
+    COutlineText* GetOutlineText() const { return m_pOutlineText; }
+    COutlineStory* GetStory() const;
+    LONG GetZoom() const { return m_nViewScale; }
+    BOOL IsTypingPending() const { return m_bTypingPending; }
+    BOOL IsPlainFont() const { return m_bPlainFont; }
+    void GetSlideSelection(int* pFirst, int* pLast) const
+    {
+        *pFirst = m_nSelFirst;
+        *pLast = m_nSelLast;
+    }
+    int GetMarginWidth() const { return m_nMarginWidth; }
+
+    // Zoom: in by a third, out by a half, actual size.
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomActualSize();
+    // Promote (bPromote) or demote the selected paragraphs.
+    void PromoteDemote(BOOL bPromote);
+    // Moves the selected paragraphs one paragraph down or up.
+    void MoveParagraphs(BOOL bDown);
+    void ScrollCaretIntoView();
+
+protected:
+    // Messages.
+    void OnSize(UINT nType, int cx, int cy);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnDestroy();
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnTimer(UINT_PTR nIdEvent);
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
+    LRESULT OnIdleUpdate(WPARAM wParam, LPARAM lParam);
+
+    // Commands.
+    void OnZoomIn();
+    void OnZoomOut();
+    void OnZoomActual();
+    void OnPromote();
+    void OnDemote();
+    void OnMoveDown();
+    void OnMoveUp();
+    void OnPlainFont();
+    void OnUpdatePlainFont(CCmdUI* pCmdUI);
+    void OnPageDown();
+    void OnPageUp();
+    void OnSelectAll();
+    void OnOutlineUndo();
+    void OnOutlineRedo();
+    void OnRepeat();
+    void OnUpdateDisabled(CCmdUI* pCmdUI);
+    void OnUpdateEnabled(CCmdUI* pCmdUI);
+    void OnUpdateHasSelection(CCmdUI* pCmdUI);
+    void OnOutlineClear();
+    void OnOutlineDeleteSlide();
+    DECLARE_MESSAGE_MAP()
+
+    // Builds the entry table from the document's slides, reusing existing entries.
+    void BuildEntries();
+    // The document operations of an edit; each appends a performed transaction to the list.
+    BOOL CommitTransactions(CTransactionList* pList, BOOL bPerform);
+    void DeleteFrame(CFrame* pFrame, CTransactionList* pList);
+    CDrawObjectFrame* CreatePlaceholderFrame(CPageFrame* pSlide, BOOL bTitle,
+                                             CTransactionList* pList);
+    CPageFrame* CreateSlide(CPageFrame* pAfter, CTransactionList* pList);
+    // Writes the entry's title and body paragraphs into its frames, creating a missing frame
+    // for text and emptying a body that lost its last paragraph.
+    void WriteEntry(int nEntry, CTransactionList* pList);
+    // Brings the slides in line with the story after a structural edit (the story is the
+    // truth): every title paragraph is a slide, the one it came from or, without one, a new
+    // slide after the previous title's; slides whose titles went are deleted, the others put
+    // into the story's order and written back; all in one undo step. The entry table is made
+    // again from the story. FALSE, the outline built again from the document, when deleting
+    // slides holding more than text was refused.
+    BOOL SyncSlides(UINT nUndoName);
+    // Whole-paragraph selection of the entries a..b (marks them as slides).
+    void SelectEntryParagraphs(int nFirst, int nLast);
+    // Collapses the selection at the caret and clears the slide marks.
+    void CollapseSelection();
+    // Repaints the whole client area.
+    void Repaint();
+    void ReportStatus();
+    // Commits typing that has not reached its slide yet.
+    void CommitPendingTyping();
+    // The view's mapping for hit tests and conversions.
+    POINT DeviceToWorld(POINT device);
+    POINT WorldToDevice(POINT world);
+    void PageDown(BOOL bShift);
+    void PageUp(BOOL bShift);
+    // TRUE when deleting the entries is agreed (always when none holds more than text).
+    BOOL ConfirmSlideDeletion(const std::vector<CPageFrame*>& slides);
+    static BOOL HoldsNonTextObjects(const CPageFrame* pSlide);
+    // The slides that tagged title paragraphs no longer name.
+    std::vector<CPageFrame*> SlidesLeavingStory() const;
+    // Deletes the story's selection (after confirmation when it takes slides holding more than
+    // text) and brings the slides in line. FALSE when refused.
+    BOOL DeleteSelectionFromDocument(UINT nUndoName);
+
+    std::vector<COutlineEntry*> m_entries;
+    int m_nEntryCount = 0;
+    int m_nCurrentEntry = 0;
+    OutlinePos m_caret;
+    BOOL m_bCaretInBody = FALSE;
+    COutlineEntry* m_pCurrentEntry = nullptr;
+    COutlineText* m_pOutlineText = nullptr; // owned
+    BOOL m_bOwnEdit = FALSE;
+    BOOL m_bPositionsDirty = TRUE;
+    int m_nSelFirst = -1;
+    int m_nSelLast = -1;
+    BOOL m_bMarginDrag = FALSE;
+    int m_nMarginWidth = 0;
+    HBITMAP m_hSlideIcon = nullptr;         // owned
+    HBITMAP m_hSelectedIcon = nullptr;      // owned
+    int m_nIconWidth = 0;
+    int m_nIconHeight = 0;
+    BOOL m_bTypingPending = FALSE;
+    BOOL m_bSelectionHidden = FALSE;
+    BOOL m_bPlainFont = FALSE;
+    POINT m_mouseDown = {0, 0};
+    CFrameSelection* m_pOwnSelection = nullptr; // owned reference
+    OutlinePos m_anchor;
+    POINT m_anchorPoint = {0, 0};
+    BOOL m_bWholeParagraphs = FALSE;
+    BOOL m_bForward = TRUE;
+};
