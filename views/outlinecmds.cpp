@@ -2,9 +2,13 @@
 // page up and down, select all, clear, undo and redo, deleting the current slide.
 #include "views/outlineview.h"
 
+#include "platform/system/globalmem.h"
+#include "platform/window/clipboard.h"
 #include "views/outlinetext.h"
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -222,6 +226,88 @@ void COutlineView::OnOutlineClear()
     CommitPendingTyping();
     DeleteSelectionFromDocument(kUndoDelete);
     m_bPositionsDirty = TRUE;
+    Repaint();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard: the selected text as CF_TEXT, and text of the plain-text outline form pasted
+
+void COutlineView::OnCopy()
+{
+    if (!m_pOutlineText || !GetStory()->HasSelection())
+        return;
+    CommitPendingTyping();
+    const CString strText = m_pOutlineText->GetSelectedPlainText();
+    const size_t nBytes = static_cast<size_t>(strText.GetLength()) + 1;
+    HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, nBytes);
+    if (!hText)
+        return;
+    if (auto* pBytes = static_cast<char*>(::GlobalLock(hText))) {
+        std::memcpy(pBytes, static_cast<LPCSTR>(strText), nBytes);
+        ::GlobalUnlock(hText);
+    }
+    if (!::OpenClipboard(GetSafeHwnd())) {
+        ::GlobalFree(hText);
+        return;
+    }
+    ::EmptyClipboard();
+    if (!::SetClipboardData(CF_TEXT, hText))
+        ::GlobalFree(hText);
+    ::CloseClipboard();
+}
+
+void COutlineView::OnCut()
+{
+    if (!GetStory() || !GetStory()->HasSelection())
+        return;
+    OnCopy();
+    DeleteSelectionFromDocument(kUndoCut);
+    m_bPositionsDirty = TRUE;
+    Repaint();
+}
+
+void COutlineView::OnUpdatePaste(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(::IsClipboardFormatAvailable(CF_TEXT));
+}
+
+void COutlineView::OnPaste()
+{
+    if (!GetStory() || !::OpenClipboard(GetSafeHwnd()))
+        return;
+    HANDLE hText = ::GetClipboardData(CF_TEXT);
+    const auto* pBytes = hText ? static_cast<const BYTE*>(::GlobalLock(hText)) : nullptr;
+    // A copy, so the clipboard is closed again before the document changes.
+    std::vector<BYTE> bytes;
+    if (pBytes) {
+        bytes.assign(pBytes, pBytes + ::GlobalSize(hText));
+        ::GlobalUnlock(hText);
+    }
+    ::CloseClipboard();
+    if (!bytes.empty())
+        InsertPlainText(bytes.data(), bytes.size(), kUndoPaste);
+}
+
+void COutlineView::InsertPlainText(const BYTE* pBytes, size_t nBytes, UINT nUndoName)
+{
+    COutlineStory* pStory = GetStory();
+    if (!pStory)
+        return;
+    CommitPendingTyping();
+    const std::vector<OutlineParagraph> lines = COutlineText::ParsePlainText(pBytes, nBytes);
+    if (pStory->HasSelection())
+        pStory->DeleteChars(DeleteSelected);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) {
+            pStory->BreakParagraph();
+            pStory->SetLevel(pStory->Caret().para, lines[i].level);
+        }
+        pStory->InsertString(static_cast<LPCSTR>(lines[i].text), lines[i].text.GetLength());
+    }
+    SelectEntries(-1, -1);
+    SyncSlides(nUndoName);
+    m_bPositionsDirty = TRUE;
+    ScrollCaretIntoView();
     Repaint();
 }
 

@@ -93,6 +93,40 @@ void COutlineText::Rebuild()
     m_story.SetCaret(caret.para, caret.offset);
 }
 
+std::vector<OutlineParagraph> COutlineText::ParsePlainText(const BYTE* pBytes, size_t nBytes)
+{
+    std::vector<OutlineParagraph> lines;
+    if (!pBytes)
+        return lines;
+    OutlineParagraph line{CString(), kOutlineTitleLevel};
+    LONG nTabs = 0;
+    BOOL bText = FALSE;
+    size_t i = 0;
+    for (; i < nBytes && pBytes[i] != 0; ++i) {
+        const BYTE ch = pBytes[i];
+        if (ch == kParagraphEnd) {
+            lines.push_back(line);
+            line = OutlineParagraph{CString(), kOutlineTitleLevel};
+            nTabs = 0;
+            bText = FALSE;
+            if (i + 1 < nBytes && pBytes[i + 1] == 10)
+                ++i;
+            continue;
+        }
+        if (ch == 10)
+            continue;
+        if (ch == kLevelTab && !bText) {
+            ++nTabs;
+            line.level = std::min<LONG>(nTabs - 1, kOutlineMaxLevel);
+            continue;
+        }
+        bText = TRUE;
+        line.text += CString(static_cast<char>(ch), 1);
+    }
+    lines.push_back(line);
+    return lines;
+}
+
 CString COutlineText::GetSelectedPlainText() const
 {
     CString text;

@@ -52,6 +52,13 @@ public:
     void SetPlainFontMode(BOOL bOn) { m_story.SetPlainFont(bOn); }
     void SetFrameSize(LONG width) { m_story.SetFrameWidth(width); }
 
+    // Reads the plain-text outline form: byte 13 ends a line (one byte 10 after it is skipped,
+    // other bytes 10 are ignored), byte 0 or the end of the bytes ends the text. A line that
+    // starts with tabs is a body paragraph of level (tabs - 1), at most 5, the further leading
+    // tabs dropped; any other line is a title (level -1). A tab after the line's first text
+    // byte is text.
+    static std::vector<OutlineParagraph> ParsePlainText(const BYTE* pBytes, size_t nBytes);
+
     // The selected text as the plain-text clipboard form: 8-bit characters, paragraph ends as
     // 13 10, a terminating 0. Empty without a selection.
     CString GetSelectedPlainText() const;

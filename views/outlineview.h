@@ -40,6 +40,8 @@ public:
         kTimerAutoScroll = 1,
         kAutoScrollPeriod = 200,
         kUndoTyping = 577,
+        kUndoPaste = 204,
+        kUndoCut = 205,
         kUndoDelete = 11521,
         kUndoFormat = 214,
         kUndoPromote = 11528,
@@ -138,6 +140,10 @@ public:
     void ZoomActualSize();
     // Promote (bPromote) or demote the selected paragraphs.
     void PromoteDemote(BOOL bPromote);
+    // Inserts text of the plain-text outline form at the caret: its first line continues the
+    // caret's paragraph, each further line becomes a title or body paragraph, and the slides
+    // follow in one undo step named nUndoName.
+    void InsertPlainText(const BYTE* pBytes, size_t nBytes, UINT nUndoName);
     // Moves the selected paragraphs one paragraph down or up.
     void MoveParagraphs(BOOL bDown);
     void ScrollCaretIntoView();
@@ -177,6 +183,10 @@ protected:
     void OnUpdateEnabled(CCmdUI* pCmdUI);
     void OnUpdateHasSelection(CCmdUI* pCmdUI);
     void OnOutlineClear();
+    void OnCopy();
+    void OnCut();
+    void OnPaste();
+    void OnUpdatePaste(CCmdUI* pCmdUI);
     void OnOutlineDeleteSlide();
     DECLARE_MESSAGE_MAP()
 

@@ -7,6 +7,8 @@
 #include "document/pageframe.h"
 #include "objects/placeholdertext.h"
 #include "platform/framework/doctemplate.h"
+#include "platform/system/globalmem.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "views/outlinetext.h"
@@ -14,6 +16,7 @@
 #include "views/slideview.h"
 #include "views/viewids.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -353,6 +356,78 @@ TEST_F(OutlineViewTest, DeletingASlideWithPicturesAsksAndCancelKeepsEverything)
     Key(VK_DELETE);
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Budget", "Plans"}));
     EXPECT_EQ(pView->GetEntryCount(), 2);
+}
+
+struct PlainTextCase {
+    const char* name;
+    std::string bytes;
+    std::vector<std::pair<std::string, LONG>> lines; // text, level (-1 title)
+};
+
+class OutlinePlainTextTest : public ::testing::TestWithParam<PlainTextCase> {};
+
+TEST_P(OutlinePlainTextTest, ReadsLinesAndLevels)
+{
+    const PlainTextCase& c = GetParam();
+    const std::vector<OutlineParagraph> lines = COutlineText::ParsePlainText(
+        reinterpret_cast<const BYTE*>(c.bytes.data()), c.bytes.size());
+    ASSERT_EQ(lines.size(), c.lines.size());
+    for (size_t i = 0; i < lines.size(); ++i) {
+        EXPECT_STREQ(static_cast<LPCSTR>(lines[i].text), c.lines[i].first.c_str()) << i;
+        EXPECT_EQ(lines[i].level, c.lines[i].second) << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Format, OutlinePlainTextTest,
+    ::testing::Values(
+        PlainTextCase{"TitlesAndBodyLevels", "Title\r\n\tOne\r\n\t\tTwo\r\nNext",
+                      {{"Title", -1}, {"One", 0}, {"Two", 1}, {"Next", -1}}},
+        PlainTextCase{"SevenTabsGiveLevelFive", "\t\t\t\t\t\t\tDeep", {{"Deep", 5}}},
+        PlainTextCase{"TabAfterTextIsText", "a\tb", {{"a\tb", -1}}},
+        PlainTextCase{"LoneLineFeedsAreIgnored", "a\nb\r\n\nc", {{"ab", -1}, {"c", -1}}},
+        PlainTextCase{"ZeroEndsTheText", std::string("a\rb\0c", 5), {{"a", -1}, {"b", -1}}},
+        PlainTextCase{"EmptyText", "", {{"", -1}}}),
+    [](const ::testing::TestParamInfo<PlainTextCase>& info) { return info.param.name; });
+
+TEST_F(OutlineViewTest, PastedOutlineTextMakesSlidesAndCopyGivesTheText)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    auto putText = [&](const char* text) {
+        const size_t size = std::strlen(text) + 1;
+        HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE, size);
+        std::memcpy(::GlobalLock(hText), text, size);
+        ::GlobalUnlock(hText);
+        ASSERT_TRUE(::OpenClipboard(nullptr));
+        ::EmptyClipboard();
+        ::SetClipboardData(CF_TEXT, hText);
+        ::CloseClipboard();
+    };
+    // A single line goes into the paragraph at the caret.
+    COutlineStory* pStory = pView->GetStory();
+    pStory->SetCaret(4, 5);
+    putText(" ahead");
+    Command(pView, ID_EDIT_PASTE);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Views", "Budget", "Plans ahead"}));
+    // Lines after the first make slides and body paragraphs behind the caret's slide.
+    putText("\r\nGoals\r\n\tGrow\r\n\t\tFast\r\nRisks");
+    Command(pView, ID_EDIT_PASTE);
+    EXPECT_EQ(Titles(),
+              (std::vector<std::string>{"Views", "Budget", "Plans ahead", "Goals", "Risks"}));
+    EXPECT_EQ(Bodies(), (std::vector<std::string>{"", "Costs\r\tRent", "", "Grow\r\tFast", ""}));
+    Command(pView, ID_EDIT_UNDO);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Views", "Budget", "Plans ahead"}));
+
+    // Copy puts the selection as text: paragraph ends as 13 10.
+    pStory->SetSelection(OutlinePos{1, 3}, OutlinePos{2, 3});
+    Command(pView, ID_EDIT_COPY);
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    HANDLE hText = ::GetClipboardData(CF_TEXT);
+    ASSERT_NE(hText, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(::GlobalLock(hText)), "get\r\nCos");
+    ::GlobalUnlock(hText);
+    ::CloseClipboard();
 }
 
 TEST_F(OutlineViewTest, ZoomStepsAndTheDocumentKeepsTheZoom)
