@@ -42,6 +42,7 @@ BEGIN_MESSAGE_MAP(COutlineView, CShowView)
     ON_WM_KEYDOWN()
     ON_WM_CHAR()
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdate)
+    ON_MESSAGE(kMsgRebuild, OnRebuildMessage)
     ON_COMMAND(ID_ZOOM_TOOL, OnZoomIn)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_TOOL, OnUpdateEnabled)
     ON_COMMAND(ID_ZOOM_OUT, OnZoomOut)
@@ -613,12 +614,16 @@ void COutlineView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
         return;
     ReportStatus();
     CommitPendingTyping();
-    // Membership changes of a group, and undo or redo made in another view, change what the
-    // outline shows: it is built again from the slides.
-    if (lHint == HintGroupMembers || lHint == CShowDoc::HintUndoRedo) {
+    // Membership changes of a group (frames inserted or removed, which the document reports by
+    // their change codes), and undo or redo made in another view, change what the outline
+    // shows: it is built again from the slides, so that it never keeps a slide that went.
+    // A removal is reported before the frame goes: the rebuild waits for a posted message.
+    if (lHint == HintGroupMembers || lHint == HintStartTime || lHint == CShowDoc::HintUndoRedo) {
         m_bPositionsDirty = TRUE;
         RebuildOutline();
         Invalidate(FALSE);
+    } else if (lHint == HintEndTime && !m_bRebuildPosted) {
+        m_bRebuildPosted = PostMessage(kMsgRebuild, 0, 0);
     }
     CShowView::OnUpdate(pSender, lHint, pHint);
 }
@@ -715,6 +720,17 @@ void COutlineView::OnDestroy()
     }
     KillTimer(kTimerAutoScroll);
     CShowView::OnDestroy();
+}
+
+LRESULT COutlineView::OnRebuildMessage(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    m_bRebuildPosted = FALSE;
+    if (m_pOutlineText && !m_bOwnEdit) {
+        m_bPositionsDirty = TRUE;
+        RebuildOutline();
+        Invalidate(FALSE);
+    }
+    return 0;
 }
 
 LRESULT COutlineView::OnIdleUpdate(WPARAM /*wParam*/, LPARAM /*lParam*/)

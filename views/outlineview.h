@@ -37,6 +37,9 @@ class COutlineView : public CShowView {
 public:
     // Private message ids, undo names and resources of the view.
     enum : UINT {
+        // Posted when frames are about to be removed: rebuild the outline once they are gone
+        // (wParam and lParam 0).
+        kMsgRebuild = WM_USER + 0x100,
         kTimerAutoScroll = 1,
         kAutoScrollPeriod = 200,
         kUndoTyping = 577,
@@ -162,6 +165,7 @@ protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     LRESULT OnIdleUpdate(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRebuildMessage(WPARAM wParam, LPARAM lParam);
 
     // Commands.
     void OnZoomIn();
@@ -240,6 +244,7 @@ protected:
     COutlineText* m_pOutlineText = nullptr; // owned
     BOOL m_bOwnEdit = FALSE;
     BOOL m_bPositionsDirty = TRUE;
+    BOOL m_bRebuildPosted = FALSE;
     int m_nSelFirst = -1;
     int m_nSelLast = -1;
     BOOL m_bMarginDrag = FALSE;

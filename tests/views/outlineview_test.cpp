@@ -358,6 +358,30 @@ TEST_F(OutlineViewTest, DeletingASlideWithPicturesAsksAndCancelKeepsEverything)
     EXPECT_EQ(pView->GetEntryCount(), 2);
 }
 
+TEST_F(OutlineViewTest, ChangesMadeElsewhereRebuildTheOutline)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    // Typing waits for an idle moment to reach its slide.
+    pView->GetStory()->SetCaret(0, 5);
+    Type("!");
+    EXPECT_EQ(Titles()[0], "Views");
+    pView->SendMessage(WM_IDLEUPDATECMDUI, 0, 0);
+    EXPECT_EQ(Titles()[0], "Views!");
+    // A slide deleted by the document itself leaves the outline.
+    m_pDoc->SelectSlide(1);
+    ASSERT_TRUE(m_pDoc->DeleteCurrentSlide());
+    Pump();
+    EXPECT_EQ(pView->GetEntryCount(), 2);
+    EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(1)), "Plans");
+    // Undo made by the document for another view brings it back.
+    m_pDoc->Undo(nullptr);
+    Pump();
+    EXPECT_EQ(pView->GetEntryCount(), 3);
+    EXPECT_EQ(pView->GetEntry(1)->m_pSlide, m_pDoc->GetSlide(1));
+    EXPECT_EQ(pView->GetStory()->ParagraphCount(), 5);
+}
+
 struct PlainTextCase {
     const char* name;
     std::string bytes;
