@@ -146,7 +146,7 @@ public:
     // Inserts text of the plain-text outline form at the caret: its first line continues the
     // caret's paragraph, each further line becomes a title or body paragraph, and the slides
     // follow in one undo step named nUndoName.
-    void InsertPlainText(const BYTE* pBytes, size_t nBytes, UINT nUndoName);
+    virtual void InsertPlainText(const BYTE* pBytes, size_t nBytes, UINT nUndoName);
     // Moves the selected paragraphs one paragraph down or up.
     void MoveParagraphs(BOOL bDown);
     void ScrollCaretIntoView();
@@ -233,7 +233,7 @@ protected:
     std::vector<CPageFrame*> SlidesLeavingStory() const;
     // Deletes the story's selection (after confirmation when it takes slides holding more than
     // text) and brings the slides in line. FALSE when refused.
-    BOOL DeleteSelectionFromDocument(UINT nUndoName);
+    virtual BOOL DeleteSelectionFromDocument(UINT nUndoName);
 
     std::vector<COutlineEntry*> m_entries;
     int m_nEntryCount = 0;

@@ -1,0 +1,188 @@
+#include "views/outlinenotesview.h"
+
+#include "document/drawobjectframe.h"
+#include "document/pageframe.h"
+#include "objects/textobject.h"
+#include "platform/framework/msgmap.h"
+#include "tools/showtool.h"
+#include "views/viewids.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CSpeakerNotesOutlineView, COutlineView)
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CSpeakerNotesOutlineView, COutlineView)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnNotesIdleUpdate)
+    ON_COMMAND(ID_OUTLINE_PROMOTE, OnNoCommand)
+    ON_UPDATE_COMMAND_UI(ID_OUTLINE_PROMOTE, OnUpdateDisabled)
+    ON_COMMAND(ID_OUTLINE_DEMOTE, OnNoCommand)
+    ON_UPDATE_COMMAND_UI(ID_OUTLINE_DEMOTE, OnUpdateDisabled)
+    ON_COMMAND(ID_OUTLINE_MOVE_DOWN, OnNoCommand)
+    ON_UPDATE_COMMAND_UI(ID_OUTLINE_MOVE_DOWN, OnUpdateDisabled)
+    ON_COMMAND(ID_OUTLINE_MOVE_UP, OnNoCommand)
+    ON_UPDATE_COMMAND_UI(ID_OUTLINE_MOVE_UP, OnUpdateDisabled)
+END_MESSAGE_MAP()
+// clang-format on
+
+void CSpeakerNotesOutlineText::Rebuild()
+{
+    if (CPageFrame* pSlide = m_pDocument ? m_pDocument->GetCurrentSlide() : nullptr)
+        pSlide->UpdateFromOwner();
+    m_story.Reset();
+}
+
+void CSpeakerNotesOutlineView::OnInitialUpdate()
+{
+    CShowDoc* pDoc = GetDocument();
+    if (pDoc && pDoc->m_nOutlineScale > 1)
+        m_nViewScale = pDoc->m_nOutlineScale / 2;
+    CShowView::OnInitialUpdate();
+    CreateTool(this, ToolPlain, 1);
+    HDC hScreen = ::GetDC(GetSafeHwnd());
+    m_nMarginWidth = ::GetDeviceCaps(hScreen, LOGPIXELSX) / 2;
+    ::ReleaseDC(GetSafeHwnd(), hScreen);
+    RebuildOutline();
+    RECT client;
+    GetClientRect(&client);
+    OnSize(SIZE_RESTORED, client.right, client.bottom);
+    ScrollCaretIntoView();
+}
+
+void CSpeakerNotesOutlineView::OnUpdate(CView* /*pSender*/, LPARAM /*lHint*/, CObject* /*pHint*/)
+{
+}
+
+void CSpeakerNotesOutlineView::RebuildOutline()
+{
+    if (!m_pOutlineText)
+        m_pOutlineText = new CSpeakerNotesOutlineText(GetDocument());
+    m_pOutlineText->Rebuild();
+    CShowDoc* pDoc = GetDocument();
+    m_nCurrentEntry = pDoc ? pDoc->GetCurrentSlideIndex() : 0;
+    UpdateTextWidth();
+}
+
+void CSpeakerNotesOutlineView::TypeChar(char ch)
+{
+    COutlineStory* pStory = GetStory();
+    if (!pStory)
+        return;
+    pStory->InsertChar(ch);
+    if (ch == ' ') {
+        CommitCurrentEntry(nullptr, TRUE, 0);
+    } else {
+        m_bTypingPending = TRUE;
+        if (CShowDoc* pDoc = GetDocument())
+            pDoc->SetModifiedFlag();
+    }
+    Repaint();
+}
+
+void CSpeakerNotesOutlineView::OnReturnKey()
+{
+    if (COutlineStory* pStory = GetStory()) {
+        pStory->BreakParagraph();
+        CommitCurrentEntry(nullptr, TRUE, 0);
+        Repaint();
+    }
+}
+
+void CSpeakerNotesOutlineView::OnTabKey()
+{
+    TypeChar('\t');
+}
+
+void CSpeakerNotesOutlineView::OnDeleteKey(UINT nKey)
+{
+    if (COutlineStory* pStory = GetStory()) {
+        pStory->DeleteChars(nKey == VK_DELETE ? DeleteNext : DeletePrevious);
+        Repaint();
+    }
+}
+
+BOOL CSpeakerNotesOutlineView::RecalcEntryPositions(BOOL /*bInterruptible*/)
+{
+    return TRUE;
+}
+
+void CSpeakerNotesOutlineView::DrawSlideNumbers(CRenderContext* /*pContext*/) {}
+
+void CSpeakerNotesOutlineView::CommitSelectedEntries(UINT nUndoName)
+{
+    CommitCurrentEntry(nullptr, TRUE, nUndoName);
+    Repaint();
+}
+
+void CSpeakerNotesOutlineView::CommitCurrentEntry(CTransactionList* pList, BOOL bRecord,
+                                                  UINT nUndoName)
+{
+    m_bTypingPending = FALSE;
+    CTextObject* pText = COutlineText::TextOf(m_pNotesFrame);
+    COutlineStory* pStory = GetStory();
+    CShowDoc* pDoc = GetDocument();
+    if (!pText || !pStory || !pDoc)
+        return;
+    if (bRecord && !pList)
+        pDoc->BeginUndoStep(nUndoName ? nUndoName : kUndoTyping);
+    CString strText;
+    for (LONG p = 0; p < pStory->ParagraphCount(); ++p) {
+        if (p > 0)
+            strText += "\r";
+        strText += pStory->Text(p);
+    }
+    if (strText != pText->GetText())
+        pText->SetStory(strText);
+}
+
+void CSpeakerNotesOutlineView::UpdateCurrentEntry(BOOL /*bReadAttributes*/)
+{
+    if (COutlineStory* pStory = GetStory())
+        m_caret = pStory->Caret();
+}
+
+BOOL CSpeakerNotesOutlineView::DeleteSelectionFromDocument(UINT nUndoName)
+{
+    COutlineStory* pStory = GetStory();
+    if (!pStory || !pStory->DeleteChars(DeleteSelected))
+        return FALSE;
+    CommitCurrentEntry(nullptr, TRUE, nUndoName);
+    return FALSE;
+}
+
+void CSpeakerNotesOutlineView::InsertPlainText(const BYTE* pBytes, size_t nBytes,
+                                               UINT nUndoName)
+{
+    COutlineStory* pStory = GetStory();
+    if (!pStory || !pBytes)
+        return;
+    // At most 8191 bytes of one text, up to its first 0.
+    CString strText;
+    for (size_t i = 0; i < nBytes && i < 8191 && pBytes[i] != 0; ++i)
+        if (pBytes[i] != 10)
+            strText += CString(static_cast<char>(pBytes[i]), 1);
+    // Paragraph ends in the text break paragraphs of the story.
+    int nStart = 0;
+    for (int i = 0; i <= strText.GetLength(); ++i) {
+        if (i == strText.GetLength() || strText[i] == '\r') {
+            if (nStart > 0)
+                pStory->BreakParagraph();
+            pStory->InsertString(static_cast<LPCSTR>(strText) + nStart, i - nStart);
+            nStart = i + 1;
+        }
+    }
+    CommitCurrentEntry(nullptr, TRUE, nUndoName);
+    Repaint();
+}
+
+LRESULT CSpeakerNotesOutlineView::OnNotesIdleUpdate(WPARAM /*wParam*/, LPARAM /*lParam*/)
+{
+    CShowDoc* pDoc = GetDocument();
+    if (pDoc && pDoc->GetCurrentSlideIndex() != m_nCurrentEntry) {
+        if (m_bTypingPending)
+            CommitCurrentEntry(nullptr, TRUE, 0);
+        RebuildOutline();
+        Repaint();
+    }
+    return 0;
+}
