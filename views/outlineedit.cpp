@@ -187,6 +187,10 @@ void COutlineView::CommitCurrentEntry(CTransactionList* pList, BOOL bRecord, UIN
     COutlineEntry* pEntry = GetEntry(m_nCurrentEntry);
     if (!pDoc || !pEntry) {
         m_bTypingPending = FALSE;
+        // Text typed into the outline of a presentation without slides makes its first slide.
+        COutlineStory* pStory = GetStory();
+        if (pDoc && m_nEntryCount == 0 && pStory && pStory->Length(0) > 0)
+            SyncSlides(nUndoName);
         return;
     }
     if (bRecord && !pList)

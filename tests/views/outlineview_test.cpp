@@ -4,6 +4,7 @@
 #include "tests/views/viewtest.h"
 
 #include "document/drawobjectframe.h"
+#include "document/grouppageframe.h"
 #include "document/pageframe.h"
 #include "objects/placeholdertext.h"
 #include "platform/framework/doctemplate.h"
@@ -380,6 +381,25 @@ TEST_F(OutlineViewTest, ChangesMadeElsewhereRebuildTheOutline)
     EXPECT_EQ(pView->GetEntryCount(), 3);
     EXPECT_EQ(pView->GetEntry(1)->m_pSlide, m_pDoc->GetSlide(1));
     EXPECT_EQ(pView->GetStory()->ParagraphCount(), 5);
+}
+
+TEST_F(OutlineViewTest, APresentationWithoutSlidesGetsOneFromTyping)
+{
+    while (m_pDoc->GetSlideCount() > 0)
+        m_pDoc->GetSlideGroup()->RemoveChild(m_pDoc->GetSlide(0));
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_EQ(pView->GetEntryCount(), 0);
+    ASSERT_EQ(pView->GetStory()->ParagraphCount(), 1);
+    EXPECT_EQ(pView->GetStory()->Length(0), 0);
+    // The margin shows no number: only the separator stands in it.
+    for (int x = 0; x < pView->GetMarginWidth() - 1; ++x)
+        for (int y = 0; y < 40; ++y)
+            ASSERT_EQ(PixelAtDevice(pView, POINT{x, y}), kWhite) << x << "," << y;
+    Type("Intro ");
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 1);
+    EXPECT_EQ(Titles()[0], "Intro ");
+    EXPECT_EQ(pView->GetEntryCount(), 1);
 }
 
 struct PlainTextCase {
