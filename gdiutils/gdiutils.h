@@ -417,9 +417,9 @@ void GduQuadNodeTypes(BYTE* types);
 // Welding (gduweld.cpp)
 
 // Welds overlapping and self-crossing closed subpaths into the outline of their area: every
-// outline has the area on its left, holes included. Curves of subpaths that meet others come
-// back flattened. The output needs room for 4095 points (at most 8000 input points after
-// flattening). *changed (optional) 1 when the result differs from the input.
+// outline has the area on its left, holes included. A curve cut where subpaths meet comes back
+// as its parts, each a curve. The output needs room for 4095 points (at most 8000 input points
+// after flattening). *changed (optional) 1 when the result differs from the input.
 [[nodiscard]] int GduWeldPath(const POINT* points, const BYTE* types, int count, POINT* outPoints,
                               BYTE* outTypes, int* outCount, int loopFilter, int nesting,
                               int* changed);

@@ -2,8 +2,8 @@
 // each band is the part of the path inside one step's region, handed to a band procedure with
 // the step's colour. The step regions follow the fountain's kind: strips across the fill angle,
 // rings, square frames or wedges about the centre.
-// FIXME: the bands are cut by the area engine, so curves of the path come back flattened and a
-// band's nodes are lines; the crossing-table band builders that keep curves are not made yet.
+// The bands are cut by the area engine, so curves of the path and the rings' circles stay
+// curves where they bound a band.
 #include "gdiutils/gduclip_internal.h"
 
 #include "colour/colourfx.h"
@@ -82,14 +82,20 @@ void addPolygon(Band& region, const std::vector<std::pair<double, double>>& pts,
     }
 }
 
-std::vector<std::pair<double, double>> circle(double cx, double cy, double r)
+// Adds a circle of four quarter curves (control points r x 37 / 67 along the tangents) from
+// (cx + r, cy), counter-clockwise, or clockwise for a hole.
+void addCircle(Band& region, double cx, double cy, double r, bool clockwise)
 {
-    std::vector<std::pair<double, double>> pts;
-    for (int i = 0; i < 256; ++i) {
-        double a = i * 2 * 3.14159265358979323846 / 256;
-        pts.push_back({cx + r * std::cos(a), cy + r * std::sin(a)});
+    const double k = std::trunc(r * 37 / 67);
+    const double quarter[12][2] = {{r, k},  {k, r},   {0, r},  {-k, r}, {-r, k}, {-r, 0},
+                                   {-r, -k}, {-k, -r}, {0, -r}, {k, -r}, {r, -k}, {r, 0}};
+    region.points.push_back({clampWorld(cx + r), clampWorld(cy)});
+    region.types.push_back(0x0C);
+    for (int i = 0; i < 12; ++i) {
+        const double y = clockwise ? -quarter[i][1] : quarter[i][1];
+        region.points.push_back({clampWorld(cx + quarter[i][0]), clampWorld(cy + y)});
+        region.types.push_back(i % 3 != 2 ? 0xC0 : i == 11 ? 0x98 : 0x90);
     }
-    return pts;
 }
 
 struct BandCall {
@@ -183,12 +189,9 @@ int GduFountainRadial(const POINT* points, const BYTE* types, int count, const W
     for (int k = 0; k < n; ++k) {
         double r = k == n - 1 ? 0 : std::trunc((n - k - 1) * inner / n);
         Band region;
-        addPolygon(region, circle(f.cx, f.cy, outer), 0, 0, 0);
-        if (r > 0) {
-            auto hole = circle(f.cx, f.cy, r);
-            std::reverse(hole.begin(), hole.end());
-            addPolygon(region, hole, 0, 0, 0);
-        }
+        addCircle(region, f.cx, f.cy, outer, false);
+        if (r > 0)
+            addCircle(region, f.cx, f.cy, r, true);
         if (!emitBand(points, types, count, region, f.refs[k], proc, userData))
             return 0;
         outer = r;

@@ -1,8 +1,11 @@
 // The boolean area engine shared by clipping, combining, welding and covered-area subtraction.
-// It works in doubles; contours are polylines (curves are flattened on the way in). Contours
-// that meet no other contour are handed back whole with their own node types; the others are
-// cut at every crossing into pieces, each piece kept when the result region lies on exactly one
-// side of it, and the kept pieces are linked into closed contours with the region on the left.
+// It works in doubles on polylines: curves are flattened on the way in, each flattened edge
+// remembering its curve and the curve's parameters at its ends. Contours that meet no other
+// contour are handed back whole with their own node types; the others are cut at every crossing
+// into pieces, each piece kept when the result region lies on exactly one side of it, and the
+// kept pieces are linked into closed contours with the region on the left. Runs of pieces along
+// one curve go out as that curve's part between the run's parameters, its ends moved onto the
+// crossing points, so a curve cut by another contour stays a curve.
 #pragma once
 
 #include "gdiutils/gdiutils_internal.h"
@@ -23,10 +26,26 @@ inline bool operator<(GduEnginePoint a, GduEnginePoint b)
     return a.x < b.x || (a.x == b.x && a.y < b.y);
 }
 
-// One subpath of an operand: its flattened points (closed ones end on their first point) and
-// the original nodes it came from, handed back unchanged when the contour meets nothing.
+// Where an edge of a flattened contour comes from: a line (curve -1), or the part of the
+// contour's curve `curve` between parameters t0 and t1.
+struct GduEdgeSource {
+    int curve = -1;
+    double t0 = 0;
+    double t1 = 1;
+};
+
+struct GduEngineCurve {
+    GduEnginePoint p[4];
+};
+
+// One subpath of an operand: its flattened points (closed ones end on their first point), the
+// source of each edge (edges[i] runs from points[i] to points[i + 1]), its curves in working
+// units, and the original nodes it came from, handed back unchanged when the contour meets
+// nothing.
 struct GduEngineContour {
     std::vector<GduEnginePoint> points;
+    std::vector<GduEdgeSource> edges;
+    std::vector<GduEngineCurve> curves;
     bool closed = false;
     int firstNode = 0;
     int nodeCount = 0;
@@ -66,9 +85,17 @@ struct GduEngineOutput {
     int capacity = GduMaxClipPoints - 1;
     bool overflow = false;
 
-    // Appends a polyline of working points (closed: ends on its first point). Consecutive equal
-    // world points and exactly collinear middle points are dropped.
-    void addPolyline(const std::vector<GduEnginePoint>& pts, bool closed);
+    // One edge of a result contour in working units and where it comes from (curve points to
+    // its curve, null for a line).
+    struct Edge {
+        GduEnginePoint a, b;
+        const GduEngineCurve* curve;
+        double ta, tb;
+    };
+    // Appends a chain of edges (closed: the last ends where the first starts). Runs of edges
+    // along one curve become one curve; consecutive equal world points and exactly collinear
+    // middle points of lines are dropped.
+    void addEdges(const std::vector<Edge>& edges, bool closed);
     // Appends the original nodes of a contour unchanged.
     void addOriginal(const GduEngineOperand& operand, const GduEngineContour& contour);
 };

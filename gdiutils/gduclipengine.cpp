@@ -55,6 +55,7 @@ struct Segment {
     int contour;
     double minX, maxX, minY, maxY;
     std::vector<std::pair<double, Pt>> splits;
+    GduEdgeSource source;
 };
 
 // Records where two segments meet; true when they do.
@@ -109,28 +110,31 @@ bool meet(Segment& p, Segment& q)
     return met;
 }
 
-struct Piece {
-    Pt a, b;
-};
+using Piece = GduEngineOutput::Edge;
 
-// Links oriented pieces into closed contours, taking the sharpest right turn where several
-// continue from one point.
-std::vector<std::vector<Pt>> linkPieces(const std::vector<Piece>& pieces)
+Piece reversed(const Piece& p)
+{
+    return {p.b, p.a, p.curve, p.tb, p.ta};
+}
+
+// Links oriented pieces into closed contours (as indices of their pieces), taking the sharpest
+// right turn where several continue from one point.
+std::vector<std::vector<size_t>> linkPieces(const std::vector<Piece>& pieces)
 {
     std::multimap<Pt, size_t> starts;
     for (size_t i = 0; i < pieces.size(); ++i)
         starts.emplace(pieces[i].a, i);
     std::vector<bool> used(pieces.size(), false);
-    std::vector<std::vector<Pt>> contours;
+    std::vector<std::vector<size_t>> contours;
     for (size_t first = 0; first < pieces.size(); ++first) {
         if (used[first])
             continue;
-        std::vector<Pt> chain{pieces[first].a};
+        std::vector<size_t> chain;
         size_t current = first;
         used[current] = true;
         for (;;) {
             const Piece& c = pieces[current];
-            chain.push_back(c.b);
+            chain.push_back(current);
             if (c.b == pieces[first].a)
                 break;
             const Pt in = c.b - c.a;
@@ -152,7 +156,8 @@ std::vector<std::vector<Pt>> linkPieces(const std::vector<Piece>& pieces)
             used[best] = true;
             current = best;
         }
-        if (chain.size() >= 4 && chain.front() == chain.back())
+        if (!chain.empty() && pieces[chain.back()].b == pieces[first].a &&
+            (chain.size() >= 3 || (chain.size() == 2 && (pieces[chain[0]].curve || pieces[chain[1]].curve))))
             contours.push_back(std::move(chain));
     }
     return contours;
@@ -190,11 +195,16 @@ bool gduBuildOperand(GduEngineOperand& operand, int index, const POINT* points, 
                 BYTE kind = gduKind(types[j]);
                 if (kind == 0x40 || (kind == 0x80 && j - i < 3)) {
                     c.points.push_back(work(points[j]));
+                    c.edges.push_back({});
                 } else if (kind == 0x80) {
-                    Pt curve[4] = {work(points[j - 3]), work(points[j - 2]), work(points[j - 1]), work(points[j])};
-                    int steps = curveSteps(curve);
-                    for (int k = 1; k <= steps; ++k)
-                        c.points.push_back(k == steps ? curve[3] : bezierAt(curve, double(k) / steps));
+                    GduEngineCurve curve{{c.points.back(), work(points[j - 2]), work(points[j - 1]), work(points[j])}};
+                    const int steps = curveSteps(curve.p);
+                    const int id = int(c.curves.size());
+                    c.curves.push_back(curve);
+                    for (int k = 1; k <= steps; ++k) {
+                        c.points.push_back(k == steps ? curve.p[3] : bezierAt(curve.p, double(k) / steps));
+                        c.edges.push_back({id, double(k - 1) / steps, double(k) / steps});
+                    }
                 }
                 if (types[j] & GduNodeClose)
                     break;
@@ -203,8 +213,10 @@ bool gduBuildOperand(GduEngineOperand& operand, int index, const POINT* points, 
                 j = count - 1;
             c.nodeCount = j - i + 1;
             c.closed = (types[j] & GduNodeClose) != 0;
-            if (c.closed && !(c.points.back() == c.points.front()))
+            if (c.closed && !(c.points.back() == c.points.front())) {
                 c.points.push_back(c.points.front());
+                c.edges.push_back({});
+            }
             total += int(c.points.size());
             if (total > maxPoints)
                 return false;
@@ -263,43 +275,125 @@ bool gduInsideOperand(const GduEngineOperand& operand, GduEnginePoint p, bool* o
     return inside;
 }
 
-void GduEngineOutput::addPolyline(const std::vector<GduEnginePoint>& pts, bool closed)
+namespace {
+
+// The part of a curve between parameters t0 < t1 (de Casteljau twice).
+void subcurve(const Pt* c, double t0, double t1, Pt* out)
 {
-    std::vector<POINT> world;
-    for (const Pt& p : pts) {
-        POINT w{gduTrunc(p.x / kGduWorkScale), gduTrunc(p.y / kGduWorkScale)};
-        if (!world.empty() && world.back().x == w.x && world.back().y == w.y)
-            continue;
-        world.push_back(w);
+    auto lerp = [](Pt a, Pt b, double t) { return Pt{a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; };
+    // First part up to t1.
+    Pt a = lerp(c[0], c[1], t1), b = lerp(c[1], c[2], t1), d = lerp(c[2], c[3], t1);
+    Pt e = lerp(a, b, t1), f = lerp(b, d, t1);
+    Pt head[4] = {c[0], a, e, lerp(e, f, t1)};
+    // Of that, the part from t0 / t1.
+    const double s = t1 > 0 ? t0 / t1 : 0;
+    a = lerp(head[0], head[1], s);
+    b = lerp(head[1], head[2], s);
+    d = lerp(head[2], head[3], s);
+    e = lerp(a, b, s);
+    f = lerp(b, d, s);
+    out[0] = lerp(e, f, s);
+    out[1] = f;
+    out[2] = d;
+    out[3] = head[3];
+}
+
+POINT toWorld(Pt p)
+{
+    return {gduTrunc(p.x / kGduWorkScale), gduTrunc(p.y / kGduWorkScale)};
+}
+
+bool sameRun(const GduEngineOutput::Edge& p, const GduEngineOutput::Edge& q)
+{
+    if (!p.curve || p.curve != q.curve || std::fabs(p.tb - q.ta) > 1e-9)
+        return false;
+    return (p.tb - p.ta > 0) == (q.tb - q.ta > 0);
+}
+
+} // namespace
+
+void GduEngineOutput::addEdges(const std::vector<Edge>& edges, bool closed)
+{
+    if (edges.empty())
+        return;
+    // A closed chain starts where a run starts, so that no curve is cut at the chain's start.
+    size_t start = 0;
+    if (closed) {
+        const size_t n = edges.size();
+        for (size_t k = 0; k < n; ++k)
+            if (!sameRun(edges[(k + n - 1) % n], edges[k])) {
+                start = k;
+                break;
+            }
     }
-    // Middle points on a straight line through their neighbours add nothing.
-    std::vector<POINT> kept;
-    for (size_t i = 0; i < world.size(); ++i) {
-        if (!kept.empty() && i + 1 < world.size()) {
-            POINT a = kept.back(), b = world[i], c = world[i + 1];
-            double cr = double(b.x - a.x) * (c.y - b.y) - double(b.y - a.y) * (c.x - b.x);
-            double dt = double(b.x - a.x) * (c.x - b.x) + double(b.y - a.y) * (c.y - b.y);
-            if (cr == 0 && dt > 0)
-                continue;
+    std::vector<POINT> pts{toWorld(edges[start].a)};
+    std::vector<BYTE> kinds{0};
+    auto addLine = [&](POINT w) {
+        if (w.x == pts.back().x && w.y == pts.back().y)
+            return;
+        // A middle point on a straight line through its neighbours adds nothing.
+        if (kinds.back() == 0x40 && pts.size() >= 2) {
+            POINT a = pts[pts.size() - 2], b = pts.back();
+            double cr = double(b.x - a.x) * (w.y - b.y) - double(b.y - a.y) * (w.x - b.x);
+            double dt = double(b.x - a.x) * (w.x - b.x) + double(b.y - a.y) * (w.y - b.y);
+            if (cr == 0 && dt > 0) {
+                pts.back() = w;
+                return;
+            }
         }
-        kept.push_back(world[i]);
+        pts.push_back(w);
+        kinds.push_back(0x40);
+    };
+    for (size_t k = 0; k < edges.size();) {
+        const Edge& first = edges[(start + k) % edges.size()];
+        size_t end = k + 1;
+        while (first.curve && end < edges.size() && sameRun(edges[(start + end - 1) % edges.size()],
+                                                           edges[(start + end) % edges.size()]))
+            ++end;
+        const Edge& last = edges[(start + end - 1) % edges.size()];
+        if (!first.curve) {
+            addLine(toWorld(first.b));
+        } else {
+            // The curve's part between the run's parameters, its ends moved onto the run's end
+            // points (crossings lie on the flattened curve) with their control points alongside.
+            Pt part[4];
+            const bool forward = last.tb >= first.ta;
+            subcurve(first.curve->p, std::min(first.ta, last.tb), std::max(first.ta, last.tb), part);
+            if (!forward) {
+                std::swap(part[0], part[3]);
+                std::swap(part[1], part[2]);
+            }
+            const Pt d0 = first.a - part[0], d3 = last.b - part[3];
+            part[1] = {part[1].x + d0.x, part[1].y + d0.y};
+            part[2] = {part[2].x + d3.x, part[2].y + d3.y};
+            const POINT w[3] = {toWorld(part[1]), toWorld(part[2]), toWorld(last.b)};
+            const POINT from = pts.back();
+            const bool flat = w[0].x == from.x && w[0].y == from.y && w[1].x == from.x && w[1].y == from.y &&
+                              w[2].x == from.x && w[2].y == from.y;
+            if (!flat) {
+                pts.insert(pts.end(), w, w + 3);
+                kinds.insert(kinds.end(), {BYTE(0xC0), BYTE(0xC0), BYTE(0x80)});
+            }
+        }
+        k = end;
     }
     if (closed) {
-        if (kept.size() < 4)
+        // The chain ends on its first point exactly.
+        pts.back() = pts.front();
+        if (pts.size() < 4)
             return;
-        kept.back() = kept.front();
-    } else if (kept.size() < 2) {
+    } else if (pts.size() < 2) {
         return;
     }
-    if (int(points.size() + kept.size()) > capacity) {
+    if (int(points.size() + pts.size()) > capacity) {
         overflow = true;
         return;
     }
-    for (size_t i = 0; i < kept.size(); ++i) {
-        points.push_back(kept[i]);
-        BYTE type = i == 0 ? (closed ? 0x0C : 0x04) : 0x44;
-        if (closed && i + 1 == kept.size())
-            type = 0x4C;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        points.push_back(pts[i]);
+        BYTE type = i == 0 ? (closed ? 0x0C : 0x04) : BYTE(kinds[i] | (kinds[i] == 0xC0 ? 0 : GduNodeJoint));
+        if (closed && i + 1 == pts.size())
+            type |= GduNodeClose;
         types.push_back(type);
     }
 }
@@ -338,7 +432,7 @@ bool gduRunEngine(std::vector<GduEngineOperand*> operands,
                 continue;
             Segment s{pts[i], pts[i + 1], int(ci), std::min(pts[i].x, pts[i + 1].x),
                       std::max(pts[i].x, pts[i + 1].x), std::min(pts[i].y, pts[i + 1].y),
-                      std::max(pts[i].y, pts[i + 1].y), {}};
+                      std::max(pts[i].y, pts[i + 1].y), {}, contours[ci]->edges[i]};
             segments.push_back(s);
         }
         ranges.push_back({first, segments.size()});
@@ -403,20 +497,24 @@ bool gduRunEngine(std::vector<GduEngineOperand*> operands,
     for (size_t ci = 0; ci < contours.size(); ++ci) {
         if (!involved[ci])
             continue;
-        std::vector<std::vector<Pt>> runs;
-        std::vector<Pt> run;
+        std::vector<std::vector<Piece>> runs;
+        std::vector<Piece> run;
         for (size_t si = ranges[ci].first; si < ranges[ci].second; ++si) {
             Segment& s = segments[si];
             std::sort(s.splits.begin(), s.splits.end(),
                       [](const auto& x, const auto& y) { return x.first < y.first; });
-            std::vector<Pt> pts{s.a};
+            // The cut points with their parameters on the segment's curve (or 0 to 1 on a line).
+            const GduEdgeSource& src = s.source;
+            const GduEngineCurve* curve = src.curve >= 0 ? &contours[ci]->curves[size_t(src.curve)] : nullptr;
+            auto param = [&](double local) { return src.t0 + (src.t1 - src.t0) * local; };
+            std::vector<std::pair<Pt, double>> pts{{s.a, src.t0}};
             for (const auto& sp : s.splits)
-                if (!(sp.second == pts.back()))
-                    pts.push_back(sp.second);
-            if (!(s.b == pts.back()))
-                pts.push_back(s.b);
+                if (!(sp.second == pts.back().first))
+                    pts.push_back({sp.second, param(sp.first)});
+            if (!(s.b == pts.back().first))
+                pts.push_back({s.b, src.t1});
             for (size_t k = 0; k + 1 < pts.size(); ++k) {
-                Piece piece{pts[k], pts[k + 1]};
+                Piece piece{pts[k].first, pts[k + 1].first, curve, pts[k].second, pts[k + 1].second};
                 Pt d = piece.b - piece.a;
                 double len = std::hypot(d.x, d.y);
                 if (len == 0)
@@ -424,15 +522,13 @@ bool gduRunEngine(std::vector<GduEngineOperand*> operands,
                 Pt mid{(piece.a.x + piece.b.x) / 2, (piece.a.y + piece.b.y) / 2};
                 if (!contours[ci]->closed) {
                     if (keepOpen(mid)) {
-                        if (run.empty() || !(run.back() == piece.a)) {
-                            if (run.size() >= 2)
-                                runs.push_back(run);
-                            run = {piece.a};
-                        }
-                        run.push_back(piece.b);
-                    } else if (!run.empty()) {
-                        if (run.size() >= 2)
+                        if (!run.empty() && !(run.back().b == piece.a)) {
                             runs.push_back(run);
+                            run.clear();
+                        }
+                        run.push_back(piece);
+                    } else if (!run.empty()) {
+                        runs.push_back(run);
                         run.clear();
                     }
                     continue;
@@ -446,15 +542,19 @@ bool gduRunEngine(std::vector<GduEngineOperand*> operands,
                 bool right = member({mid.x - n.x, mid.y - n.y});
                 if (left == right)
                     continue;
-                closedPieces.push_back(left ? piece : Piece{piece.b, piece.a});
+                closedPieces.push_back(left ? piece : reversed(piece));
             }
         }
-        if (run.size() >= 2)
+        if (!run.empty())
             runs.push_back(run);
         for (const auto& r : runs)
-            out.addPolyline(r, false);
+            out.addEdges(r, false);
     }
-    for (const auto& contour : linkPieces(closedPieces))
-        out.addPolyline(contour, true);
+    for (const auto& contour : linkPieces(closedPieces)) {
+        std::vector<Piece> chain;
+        for (size_t i : contour)
+            chain.push_back(closedPieces[i]);
+        out.addEdges(chain, true);
+    }
     return !out.overflow;
 }

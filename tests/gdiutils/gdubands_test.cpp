@@ -9,6 +9,7 @@ constexpr double kPi = 3.14159265358979323846;
 struct Bands {
     std::vector<double> areas;
     std::vector<COLORREF> colours;
+    std::vector<int> curves; // curve end nodes of each band
 };
 
 int CALLBACK takeBand(const POINT* points, const BYTE* types, int count, COLORREF rgb, void* data)
@@ -16,6 +17,10 @@ int CALLBACK takeBand(const POINT* points, const BYTE* types, int count, COLORRE
     auto* b = static_cast<Bands*>(data);
     b->areas.push_back(count > 0 ? EvenOddArea(points, types, count) : 0);
     b->colours.push_back(rgb);
+    int curves = 0;
+    for (int i = 0; i < count; ++i)
+        curves += (types[i] & 0xC0) == 0x80 ? 1 : 0;
+    b->curves.push_back(curves);
     return 1;
 }
 
@@ -81,6 +86,10 @@ TEST_F(GduBandsTest, RadialRingsAndSquareFrames)
     const double r = std::trunc(std::trunc(std::hypot(1000.0, 1000.0)) / 2);
     EXPECT_NEAR(got.areas[1], kPi * r * r, 0.002 * kPi * r * r);
     EXPECT_NEAR(got.areas[0] + got.areas[1], 4e6, 0.002 * 4e6);
+    // The inner disc lies inside the square: its band is the circle of four curves; the outer
+    // band is the square with that circle as its hole.
+    EXPECT_EQ(got.curves[1], 4);
+    EXPECT_EQ(got.curves[0], 4);
 
     FillFountain frames = fountain(4, 2);
     Bands sq;

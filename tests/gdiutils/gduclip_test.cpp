@@ -355,4 +355,120 @@ TEST_F(GduClipTest, SubtractTable)
     EXPECT_EQ(fromEmpty.coveredCount, 5);
 }
 
+// Nodes of a result by kind: curve end points and line ends.
+struct NodeKinds {
+    int curves = 0;
+    int lines = 0;
+};
+
+NodeKinds kindsOf(const std::vector<POINT>& points, const std::vector<BYTE>& types)
+{
+    NodeKinds k;
+    for (size_t i = 0; i < points.size(); ++i) {
+        k.curves += (types[i] & 0xC0) == 0x80 ? 1 : 0;
+        k.lines += (types[i] & 0xC0) == 0x40 ? 1 : 0;
+    }
+    return k;
+}
+
+// Two circles of radius R, the second moved by R along x, cut by the clip, the combination, the
+// weld and the subtraction: where a circle's curve is cut it comes back as the curve's part,
+// not as a polyline. Areas from the circle formulas (a circular segment of angle 2 pi / 3 has
+// R^2 / 2 (2 pi / 3 - sin(2 pi / 3))); the four-curve circles differ from true circles by less
+// than 0.03 % of the radius.
+TEST_F(GduClipTest, CurvesCutByTheEngineStayCurves)
+{
+    constexpr LONG R = 100000;
+    const double segment = R * double(R) / 2 * (2 * kPi / 3 - std::sin(2 * kPi / 3));
+    const double disc = kPi * R * double(R);
+    const TestPath a = TestPath().circle(0, 0, R);
+    const TestPath b = TestPath().circle(R, 0, R);
+    TestPath both = a;
+    both.points.insert(both.points.end(), b.points.begin(), b.points.end());
+    both.types.insert(both.types.end(), b.types.begin(), b.types.end());
+
+    enum Operation { kClip, kCombine, kWeld, kSubtract };
+    GduClipShape halfPlane = rectClip(R / 2, 2 * R, 2 * R, -2 * R);
+    GduClipShape upperBand{};
+    upperBand.kind = 2;
+    upperBand.values[0] = 0;
+    upperBand.values[1] = 2 * R;
+    upperBand.values[2] = 1;
+    struct Case {
+        const char* name;
+        Operation operation;
+        GduClipShape clip;
+        int op;
+        double area;
+        int nodes, curves, lines;
+    };
+    const Case cases[] = {
+        // The chord closes the two cut pieces of quarter curves.
+        {"circle clipped at half its radius", kClip, halfPlane, 0, segment, 8, 2, 1},
+        // Cut exactly at quarter ends: two whole quarters and the diameter.
+        {"circle clipped to its upper half", kClip, upperBand, 0, disc / 2, 8, 2, 1},
+        // Each circle gives its two pieces either side of its 0 or 180 degree node.
+        {"intersection of the circles: a lens", kCombine, {}, GduOpIntersection, 2 * segment, 13, 4, 0},
+        // Each circle gives four pieces: two cut quarters and two whole ones.
+        {"union of the circles", kCombine, {}, GduOpUnion, 2 * disc - 2 * segment, 25, 8, 0},
+        {"weld of the circles", kWeld, {}, 0, 2 * disc - 2 * segment, 25, 8, 0},
+        // The second circle outside the first (four pieces) closed by the first's arc inside
+        // the second (two pieces).
+        {"second circle less the first", kSubtract, {}, 0, disc - 2 * segment, 19, 6, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<POINT> points;
+        std::vector<BYTE> types;
+        if (c.operation == kClip) {
+            int result = 0;
+            Collected got = clip(a, c.clip, &result);
+            EXPECT_EQ(result, 1);
+            points = got.points;
+            types = got.types;
+        } else if (c.operation == kCombine) {
+            INT index[3] = {0, a.count(), both.count()};
+            std::vector<POINT> out(GduMaxClipPoints);
+            std::vector<BYTE> outTypes(GduMaxClipPoints);
+            int count = 0, flag = 0;
+            EXPECT_EQ(GduCombinePolygons(both.points.data(), both.types.data(), both.count(), index, c.op,
+                                         out.data(), outTypes.data(), &count, &flag),
+                      1);
+            points.assign(out.begin(), out.begin() + count);
+            types.assign(outTypes.begin(), outTypes.begin() + count);
+        } else if (c.operation == kWeld) {
+            Welded w = weld(both);
+            EXPECT_EQ(w.result, 1);
+            points = w.points;
+            types = w.types;
+        } else {
+            Subtracted s = subtract(a, b, 0, 1);
+            EXPECT_EQ(s.result, 1);
+            points = s.points;
+            types = s.types;
+        }
+        EXPECT_NEAR(EvenOddArea(points.data(), types.data(), int(points.size())) / c.area, 1.0, 0.002);
+        EXPECT_EQ(int(points.size()), c.nodes);
+        const NodeKinds k = kindsOf(points, types);
+        EXPECT_EQ(k.curves, c.curves);
+        EXPECT_EQ(k.lines, c.lines);
+        // Every curve end is preceded by its two control points.
+        for (size_t i = 0; i < points.size(); ++i)
+            if ((types[i] & 0xC0) == 0x80) {
+                ASSERT_GE(i, 3u);
+                EXPECT_EQ(types[i - 1] & 0xC0, 0xC0);
+                EXPECT_EQ(types[i - 2] & 0xC0, 0xC0);
+            }
+    }
+    // The cut points of the half-plane clip lie on the clip edge, on the circle.
+    Collected cut = clip(a, halfPlane);
+    int onEdge = 0;
+    for (size_t i = 0; i < cut.points.size(); ++i)
+        if ((cut.types[i] & 0xC0) != 0xC0 && std::abs(cut.points[i].x - R / 2) <= 1) {
+            ++onEdge;
+            EXPECT_NEAR(std::abs(cut.points[i].y), R * std::sqrt(3.0) / 2, R * 0.0005);
+        }
+    EXPECT_GE(onEdge, 2);
+}
+
 } // namespace

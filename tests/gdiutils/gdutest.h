@@ -74,12 +74,46 @@ inline double ShoelaceArea(const POINT* p, int n)
     return std::fabs(sum) / 2;
 }
 
-// The library started on the colour fixture's configuration (its ink library, message boxes
-// answered), stopped after each test.
 // Area covered by the closed subpaths of a polyline path under the even-odd rule: each
 // subpath's shoelace area, added or taken away by how many of the others enclose it (tested at
 // the middle of its first edge, moved a little to one side and the other).
+inline double PolylineEvenOddArea(const POINT* points, const BYTE* types, int count);
+
+// A path with its curves replaced by 256 straight pieces each (the cubic evaluated directly), so
+// that areas of curved results are measured on the curves, not on their control polygons.
+inline TestPath FlattenedPath(const POINT* points, const BYTE* types, int count)
+{
+    TestPath flat;
+    for (int i = 0; i < count; ++i) {
+        const BYTE kind = types[i] & 0xC0;
+        if (kind == 0xC0)
+            continue;
+        if (kind == 0x80 && i >= 3) {
+            const POINT* c = points + i - 3;
+            for (int k = 1; k <= 256; ++k) {
+                const double t = k / 256.0, u = 1 - t;
+                const double x = u * u * u * c[0].x + 3 * u * u * t * c[1].x + 3 * u * t * t * c[2].x + t * t * t * c[3].x;
+                const double y = u * u * u * c[0].y + 3 * u * u * t * c[1].y + 3 * u * t * t * c[2].y + t * t * t * c[3].y;
+                flat.line(LONG(std::lround(x)), LONG(std::lround(y)));
+            }
+            continue;
+        }
+        if (kind == 0)
+            flat.move(points[i].x, points[i].y, types[i]);
+        else
+            flat.line(points[i].x, points[i].y);
+    }
+    return flat;
+}
+
+// Area under the even-odd rule of a path whose curves are measured on the curves themselves.
 inline double EvenOddArea(const POINT* points, const BYTE* types, int count)
+{
+    TestPath flat = FlattenedPath(points, types, count);
+    return PolylineEvenOddArea(flat.points.data(), flat.types.data(), flat.count());
+}
+
+inline double PolylineEvenOddArea(const POINT* points, const BYTE* types, int count)
 {
     std::vector<std::pair<int, int>> subpaths;
     for (int i = 0; i < count; ++i)
@@ -114,6 +148,8 @@ inline double EvenOddArea(const POINT* points, const BYTE* types, int count)
     return total;
 }
 
+// The library started on the colour fixture's configuration (its ink library, message boxes
+// answered), stopped after each test.
 class GduTest : public colourtest::ColourTest {
 protected:
     void SetUp() override
