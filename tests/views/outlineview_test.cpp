@@ -402,6 +402,47 @@ TEST_F(OutlineViewTest, APresentationWithoutSlidesGetsOneFromTyping)
     EXPECT_EQ(pView->GetEntryCount(), 1);
 }
 
+TEST_F(OutlineViewTest, DragAcrossParagraphsSelectsWholeSlidesWhichDeleteRemoves)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    COutlineStory* pStory = pView->GetStory();
+    POINT from = pStory->PointOf(OutlinePos{1, 2});
+    POINT to = pStory->PointOf(OutlinePos{3, 2});
+    pView->LPtoDP(&from);
+    pView->LPtoDP(&to);
+    pView->ClientToScreen(&from);
+    pView->ClientToScreen(&to);
+    platform::WinInjectMouseMove(from.x, from.y - 2);
+    platform::WinInjectMouseButton(VK_LBUTTON, true, from.x, from.y - 2);
+    platform::WinInjectMouseMove(to.x, to.y - 2);
+    platform::WinInjectMouseButton(VK_LBUTTON, false, to.x, to.y - 2);
+    Pump();
+    // The drag left its paragraph: whole paragraphs from the title on, the slide marked.
+    OutlinePos start, end;
+    pStory->GetSelection(&start, &end);
+    EXPECT_EQ(start.para, 1);
+    EXPECT_EQ(start.offset, 0);
+    EXPECT_EQ(end.para, 3);
+    EXPECT_EQ(end.offset, 4);
+    int first = -1, last = -1;
+    pView->GetSlideSelection(&first, &last);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(last, 1);
+    EXPECT_TRUE(pView->GetEntry(1)->m_dwFlags & COutlineEntry::FlagSelected);
+    // Its icon shows it selected: the icon's inside is black.
+    POINT base{0, pView->GetEntry(1)->m_nTitlePosition};
+    pView->LPtoDP(&base);
+    EXPECT_EQ(PixelAtDevice(pView, POINT{pView->GetMarginWidth() / 2 + 2, base.y - 4}), kBlack);
+    // A slide of text only goes without a question.
+    Key(VK_DELETE);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Views", "Plans"}));
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
+    Command(pView, ID_EDIT_UNDO);
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Views", "Budget", "Plans"}));
+    EXPECT_EQ(Bodies()[1], "Costs\r\tRent");
+}
+
 struct PlainTextCase {
     const char* name;
     std::string bytes;
