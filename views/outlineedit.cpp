@@ -903,6 +903,32 @@ void COutlineView::OnTimer(UINT_PTR nIdEvent)
     }
 }
 
+void COutlineView::OnContextMenu(CWnd* pWnd, CPoint point)
+{
+    // The menu acts on what lies under the pointer: an unmarked slide in the margin is chosen
+    // alone, a point of the text outside the selection takes the caret.
+    COutlineStory* pStory = GetStory();
+    POINT client = point;
+    ScreenToClient(&client);
+    if (pStory) {
+        const POINT world = DeviceToWorld(client);
+        if (InMargin(client)) {
+            const int nEntry = EntryAtPoint(world);
+            const COutlineEntry* pEntry = GetEntry(nEntry);
+            if (pEntry && !(pEntry->m_dwFlags & COutlineEntry::FlagSelected))
+                SelectEntryParagraphs(nEntry, nEntry);
+        } else {
+            const OutlinePos pos = pStory->PosAtPoint(world);
+            OutlinePos start, end;
+            pStory->GetSelection(&start, &end);
+            if (!pStory->HasSelection() || pos < start || end < pos)
+                PlaceCaretAtPoint(world);
+        }
+        UpdateCurrentEntry(TRUE);
+    }
+    CShowView::OnContextMenu(pWnd, point);
+}
+
 BOOL COutlineView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message)
 {
     if (nHitTest != HTCLIENT)

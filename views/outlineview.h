@@ -162,6 +162,7 @@ protected:
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     void OnTimer(UINT_PTR nIdEvent);
     BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnContextMenu(CWnd* pWnd, CPoint point);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     LRESULT OnIdleUpdate(WPARAM wParam, LPARAM lParam);

@@ -443,6 +443,44 @@ TEST_F(OutlineViewTest, DragAcrossParagraphsSelectsWholeSlidesWhichDeleteRemoves
     EXPECT_EQ(Bodies()[1], "Costs\r\tRent");
 }
 
+TEST_F(OutlineViewTest, DoubleClickSelectsAWordAndPlainFontShowsActualSize)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    COutlineStory* pStory = pView->GetStory();
+    POINT at = pStory->PointOf(OutlinePos{2, 2});
+    pView->LPtoDP(&at);
+    pView->ClientToScreen(&at);
+    for (int i = 0; i < 2; ++i) {
+        platform::WinInjectMouseButton(VK_LBUTTON, true, at.x, at.y - 2);
+        platform::WinInjectMouseButton(VK_LBUTTON, false, at.x, at.y - 2);
+    }
+    Pump();
+    OutlinePos start, end;
+    pStory->GetSelection(&start, &end);
+    EXPECT_EQ(start.para, 2);
+    EXPECT_EQ(start.offset, 0);
+    EXPECT_EQ(end.offset, 5);
+
+    // The plain font draws at actual size whatever the zoom, which stays.
+    const LONG zoom = pView->GetZoom();
+    Command(pView, ID_OUTLINE_PLAIN_FONT);
+    EXPECT_TRUE(pView->IsPlainFont());
+    EXPECT_EQ(pView->GetZoom(), zoom);
+    POINT inch{COutlineView::kActualSize, 0};
+    POINT zero{0, 0};
+    pView->LPtoDP(&inch);
+    pView->LPtoDP(&zero);
+    HDC hdc = ::GetDC(nullptr);
+    EXPECT_EQ(inch.x - zero.x, ::GetDeviceCaps(hdc, LOGPIXELSX));
+    ::ReleaseDC(nullptr, hdc);
+    // Titles and bodies share the one font.
+    EXPECT_EQ(pStory->FontHeight(0), pStory->FontHeight(2));
+    Command(pView, ID_OUTLINE_PLAIN_FONT);
+    EXPECT_FALSE(pView->IsPlainFont());
+    EXPECT_GT(pStory->FontHeight(0), pStory->FontHeight(2));
+}
+
 struct PlainTextCase {
     const char* name;
     std::string bytes;
