@@ -159,21 +159,8 @@ void COutlineView::MoveParagraphs(BOOL bDown)
     }
     SyncSlides(nFirst == nLast ? kUndoMoveOne : kUndoMoveSeveral);
     // The selection moved with its paragraphs; the slides whose titles it covers are marked.
-    if (pStory->HasSelection()) {
-        OutlinePos start, end;
-        pStory->GetSelection(&start, &end);
-        int nFirstEntry = -1, nLastEntry = -1;
-        for (int i = 0; i < m_nEntryCount; ++i) {
-            const LONG nTitle = FirstParagraphOfEntry(i);
-            if (nTitle >= start.para && nTitle <= end.para &&
-                !(nTitle == start.para && start.offset > 0)) {
-                if (nFirstEntry < 0)
-                    nFirstEntry = i;
-                nLastEntry = i;
-            }
-        }
-        SelectEntries(nFirstEntry, nLastEntry);
-    }
+    if (pStory->HasSelection())
+        MarkSlidesOfSelection();
     UpdateCurrentEntry(TRUE);
     m_bPositionsDirty = TRUE;
     Repaint();

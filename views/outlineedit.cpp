@@ -476,9 +476,21 @@ void COutlineView::ExtendSelectionByMotion(int nMotion)
     // Slides whose titles the selection covers are marked as whole slides.
     OutlinePos start, end;
     pStory->GetSelection(&start, &end);
-    int nFirst = -1, nLast = -1;
     if (start.para != end.para || (start.offset == 0 && end.offset == pStory->Length(end.para) &&
-                                   pStory->HasSelection())) {
+                                   pStory->HasSelection()))
+        MarkSlidesOfSelection();
+    else
+        SelectEntries(-1, -1);
+    Repaint();
+}
+
+void COutlineView::MarkSlidesOfSelection()
+{
+    COutlineStory* pStory = GetStory();
+    int nFirst = -1, nLast = -1;
+    if (pStory && pStory->HasSelection()) {
+        OutlinePos start, end;
+        pStory->GetSelection(&start, &end);
         for (int i = 0; i < m_nEntryCount; ++i) {
             const LONG nTitle = FirstParagraphOfEntry(i);
             if (nTitle >= start.para && nTitle <= end.para &&
@@ -490,7 +502,6 @@ void COutlineView::ExtendSelectionByMotion(int nMotion)
         }
     }
     SelectEntries(nFirst, nLast);
-    Repaint();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -215,6 +215,9 @@ protected:
     BOOL SyncSlides(UINT nUndoName);
     // Whole-paragraph selection of the entries a..b (marks them as slides).
     void SelectEntryParagraphs(int nFirst, int nLast);
+    // Marks as whole slides the entries whose title paragraphs the selection covers (from its
+    // start, not from inside a title); clears the marks without a selection.
+    void MarkSlidesOfSelection();
     // Collapses the selection at the caret and clears the slide marks.
     void CollapseSelection();
     // Repaints the whole client area.

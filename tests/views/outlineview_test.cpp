@@ -481,6 +481,29 @@ TEST_F(OutlineViewTest, DoubleClickSelectsAWordAndPlainFontShowsActualSize)
     EXPECT_GT(pStory->FontHeight(0), pStory->FontHeight(2));
 }
 
+TEST_F(OutlineViewTest, ShiftArrowsAcrossATitleMarkItsSlide)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    pView->GetStory()->SetCaret(0, 0);
+    int first = -1, last = -1;
+    // Within the first title no slide is marked.
+    Key(VK_RIGHT, false, true);
+    pView->GetSlideSelection(&first, &last);
+    EXPECT_EQ(first, -1);
+    // Reaching into the next paragraph covers the first title and the second one's start.
+    Key(VK_DOWN, true, true);
+    Key(VK_DOWN, true, true);
+    pView->GetSlideSelection(&first, &last);
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(last, 1);
+    // A plain arrow collapses the selection and clears the marks.
+    Key(VK_LEFT);
+    pView->GetSlideSelection(&first, &last);
+    EXPECT_EQ(first, -1);
+    EXPECT_FALSE(pView->GetEntry(0)->m_dwFlags & COutlineEntry::FlagSelected);
+}
+
 struct PlainTextCase {
     const char* name;
     std::string bytes;
