@@ -1,13 +1,17 @@
 #include "app/pospalette.h"
 
 #include "app/mainframe.h"
+#include "app/vistellestatusbar.h"
 #include "colour/palette.h"
 #include "colour/ui/colourui.h"
 #include "controls/celbar.h"
+#include "document/frameselection.h"
+#include "fills/fillhandle.h"
 #include "foundation/res.h"
 #include "platform/framework/app.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/window/window.h"
+#include "views/showview.h"
 
 IMPLEMENT_DYNAMIC(CPOSPalette, WCelPalette)
 
@@ -55,17 +59,45 @@ BOOL CPOSPalette::ApplyColor(BOOL none, BOOL fill, int cell)
     if (!none && (m_context == nullptr || !PalGetEntry(m_context, PalGetType(m_context), cell, &colour, nullptr, 0)))
         return FALSE;
     auto* frame = dynamic_cast<CMainFrame*>(m_frame);
-    if (frame == nullptr || frame->GetActiveChildView() == nullptr) {
+    auto* view = frame != nullptr ? dynamic_cast<CShowView*>(frame->GetActiveChildView()) : nullptr;
+    if (view == nullptr) {
         ::MessageBeep(MB_OK);
         return FALSE;
     }
-    // FIXME: the active view gives its selection the uniform fill (or none) or the outline
-    // colour (or none), and the status bar shows it, once the views have the selection
-    // operations (CShowView::ApplyFillToSelection and ApplyOutlineToSelection with WFillHandle
-    // and WOutlineHandle) and the status bar its swatches (UpdateFillSwatch,
-    // UpdateOutlineSwatch).
-    (void)fill;
-    return FALSE;
+    BOOL applied = FALSE;
+    if (fill) {
+        WFillHandle* handle = nullptr;
+        if (none) {
+            handle = new WFillHandle;
+            handle->SetNone();
+        } else {
+            handle = WFillHandle::WFillHandleFromColor(&colour);
+        }
+        applied = view->ApplyFillToSelection(handle);
+        if (frame->GetStatusBar() != nullptr)
+            frame->GetStatusBar()->UpdateFillSwatch(view);
+        return applied;
+    }
+    WOutlineHandle* handle = nullptr;
+    CFrameSelection* selection = view->GetSelection();
+    CFrame* first = selection != nullptr ? selection->GetChildAt(0) : nullptr;
+    if (none) {
+        handle = new WOutlineHandle;
+        handle->SetNone();
+    } else if (first != nullptr && first->GetOutline() != nullptr) {
+        // The first object's outline keeps its pen and takes the colour.
+        handle = WOutlineHandle::WOutlineHandleCopy(*first->GetOutline());
+        handle->SetColor(&colour);
+    } else {
+        // A new solid outline of width 0 in the colour, without dash or arrowheads.
+        handle = new WOutlineHandle(TRUE);
+        handle->SetWidth(0);
+        handle->SetColor(&colour);
+    }
+    applied = view->ApplyOutlineToSelection(handle);
+    if (frame->GetStatusBar() != nullptr)
+        frame->GetStatusBar()->UpdateOutlineSwatch(view);
+    return applied;
 }
 
 LRESULT CPOSPalette::OnPaletteNotify(WPARAM type, LPARAM value)

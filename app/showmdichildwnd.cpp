@@ -7,6 +7,9 @@
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/msgmap.h"
 #include "platform/window/window.h"
+#include "views/backgroundview.h"
+#include "views/masterview.h"
+#include "views/pageview.h"
 
 #include <cstdlib>
 
@@ -65,8 +68,17 @@ BOOL CShowMDIChildWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pCont
 {
     if (pContext == nullptr || pContext->m_pNewViewClass == nullptr)
         return FALSE;
-    // FIXME: page views are placed in a desktop page window (rulers, scroll bars, page tabs)
-    // once the rulers of the editing tools exist; until then the view fills the frame.
+    // Page views sit in a desktop window that keeps their scroll bars; the background, master
+    // and layout views in the one without page tabs.
+    // FIXME: the layout views join the background and master views here once they exist.
+    constexpr DWORD kDesktopStyle = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL;
+    CRuntimeClass* pClass = pContext->m_pNewViewClass;
+    if (pClass->IsDerivedFrom(RUNTIME_CLASS(CBackgroundView)) || pClass->IsDerivedFrom(RUNTIME_CLASS(CMasterView)))
+        return m_simpleDesktop.Create(nullptr, nullptr, kDesktopStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST,
+                                      pContext);
+    if (pClass->IsDerivedFrom(RUNTIME_CLASS(CPageView)))
+        return m_pageDesktop.Create(nullptr, nullptr, kDesktopStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST,
+                                    pContext);
     return CMDIChildWnd::OnCreateClient(lpcs, pContext);
 }
 

@@ -4,6 +4,7 @@
 // tool bars were visible, so that switching windows brings each window's bars back.
 #pragma once
 
+#include "app/desktoppageview.h"
 #include "platform/framework/mdi.h"
 
 class CShowMDIChildWnd : public CMDIChildWnd {
@@ -28,6 +29,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The desktop windows that hold a page view; the view kind picks one.
+    CDesktopSimpleView m_simpleDesktop;
+    WDesktopPageView m_pageDesktop;
     // The show command the window had when it was asked to go.
     UINT m_nLastShowCommand = SW_SHOWNORMAL;
 };

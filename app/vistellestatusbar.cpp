@@ -1,7 +1,21 @@
 #include "app/vistellestatusbar.h"
 
+#include "app/mainframe.h"
+#include "app/preferences.h"
+#include "app/showapp.h"
+#include "colour/colour.h"
+#include "document/frameselection.h"
+#include "document/showdoc.h"
+#include "fills/fillhandle.h"
+#include "fills/fountainpreview.h"
+#include "foundation/units.h"
 #include "platform/framework/app.h"
+#include "platform/framework/gdiobjects.h"
 #include "platform/framework/view.h"
+#include "platform/gdi/dcscope.h"
+#include "platform/window/resload.h"
+#include "tools/showtool.h"
+#include "views/pageview.h"
 
 #include <cstring>
 
@@ -37,6 +51,112 @@ CString loadText(UINT nID)
     return text;
 }
 
+// Labels and pictures of the fill swatch by the fill's kind.
+constexpr UINT IDS_FILL_UNIFORM = 239;
+constexpr UINT IDS_FILL_FOUNTAIN = 236;
+constexpr UINT IDS_FILL_PATTERN = 237;
+constexpr UINT IDS_FILL_TEXTURE = 238;
+constexpr UINT IDB_FILL_NONE = 490;
+constexpr UINT IDB_FILL_PATTERN = 482;
+constexpr UINT IDB_FILL_TEXTURE = 481;
+constexpr UINT IDS_OUTLINE_WIDTH = 621;
+constexpr UINT IDS_OUTLINE_NONE = 622;
+constexpr int kFountainSwatchSize = 50;
+
+// The tools whose defaults the swatches show; the page select tool shows the selected object.
+// The plain tool the page views run until the page select tool exists stands in for it.
+constexpr int kTextTool = 20;
+constexpr int kSecondDefaultTool = 21;
+bool isSelectTool(int nType)
+{
+    return nType == ToolPageSelect || nType == ToolPlain;
+}
+bool isDrawingTool(int nType)
+{
+    return (nType >= 9 && nType <= 12) || (nType >= 14 && nType <= 17) || nType == kTextTool ||
+           nType == kSecondDefaultTool;
+}
+
+// What the swatches show: the selected object (with the select tool) or the settings'
+// default for the current tool.
+struct SwatchSource {
+    CFrame* pObject = nullptr;
+    CPreferences* pSettings = nullptr;
+    int nToolType = ToolPlain;
+};
+
+enum class SwatchCase { Unchanged, Invalid, Valid };
+
+SwatchCase findSource(CView* pView, SwatchSource* pSource)
+{
+    if (pView == nullptr)
+        if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            pView = pMain->GetActiveChildView();
+    auto* pPageView = dynamic_cast<CPageView*>(pView);
+    if (pPageView == nullptr || pPageView->GetActivePage() == nullptr)
+        return SwatchCase::Unchanged;
+    CShowTool* pTool = pPageView->GetCurrentTool();
+    pSource->nToolType = pTool != nullptr ? pTool->GetToolType() : ToolPlain;
+    CFrameSelection* pSelection = pPageView->GetSelection();
+    const int nSelected = pSelection != nullptr ? pSelection->GetChildCount() : 0;
+    if (nSelected > 1)
+        return SwatchCase::Invalid;
+    if (isSelectTool(pSource->nToolType)) {
+        if (nSelected != 1)
+            return SwatchCase::Invalid;
+        pSource->pObject = pSelection->GetChildAt(0);
+        return pSource->pObject != nullptr ? SwatchCase::Valid : SwatchCase::Invalid;
+    }
+    if (!isDrawingTool(pSource->nToolType))
+        return SwatchCase::Invalid;
+    CShowDoc* pDoc = pPageView->GetDocument();
+    pSource->pSettings = pDoc != nullptr ? pDoc->GetPreferences() : nullptr;
+    return pSource->pSettings != nullptr ? SwatchCase::Valid : SwatchCase::Invalid;
+}
+
+WFillHandle* sourceFill(const SwatchSource& source)
+{
+    if (source.pObject != nullptr)
+        return source.pObject->GetFill();
+    if (source.nToolType == kTextTool)
+        return source.pSettings->GetTextFrameFill();
+    if (source.nToolType == kSecondDefaultTool)
+        return source.pSettings->GetGraphicTextFill();
+    return source.pSettings->GetShapeFill();
+}
+
+WOutlineHandle* sourceOutline(const SwatchSource& source)
+{
+    if (source.pObject != nullptr)
+        return source.pObject->GetOutline();
+    if (source.nToolType == kTextTool)
+        return source.pSettings->GetTextFrameOutline();
+    if (source.nToolType == kSecondDefaultTool)
+        return source.pSettings->GetGraphicTextOutline();
+    return source.pSettings->GetShapeOutline();
+}
+
+// A colour as the bar shows it: converted to RGB, whose components are blue, green and red.
+COLORREF packedRgb(const ColorValue* pColour)
+{
+    ColorValue rgb{};
+    ClrConvertColor(&rgb, ClrModelRGB, pColour);
+    return static_cast<COLORREF>(rgb.comp[0]) << 16 | static_cast<COLORREF>(rgb.comp[1]) << 8 | rgb.comp[2];
+}
+
+// The unit the active document's settings show lengths in.
+UnitType documentUnit(CView* pView)
+{
+    static constexpr UnitType kUnits[] = {UNIT_INCH, static_cast<UnitType>(2), static_cast<UnitType>(3),
+                                          static_cast<UnitType>(4), static_cast<UnitType>(5),
+                                          static_cast<UnitType>(6), static_cast<UnitType>(12),
+                                          static_cast<UnitType>(13)};
+    auto* pShowView = dynamic_cast<CShowView*>(pView);
+    CShowDoc* pDoc = pShowView != nullptr ? pShowView->GetDocument() : nullptr;
+    const LONG nUnit = pDoc != nullptr && pDoc->GetPreferences() != nullptr ? pDoc->GetPreferences()->m_nDisplayUnit : 0;
+    return nUnit >= 0 && nUnit < 8 ? kUnits[nUnit] : UNIT_INCH;
+}
+
 } // namespace
 
 BOOL CVistelleStatusBar::CreateForFrame(CFrameWnd* pFrame)
@@ -68,4 +188,85 @@ void CVistelleStatusBar::ShowPosition(LPCSTR lpszName, int nPosition, int nTotal
     CString text;
     text.Format(loadText(IDS_STEP_POSITION), lpszName, nPosition, nTotal);
     SetCategoryText(CatSelectionName, text);
+}
+
+void CVistelleStatusBar::UpdateFillSwatch(CView* pView)
+{
+    SwatchSource source;
+    const SwatchCase nCase = findSource(pView, &source);
+    if (nCase == SwatchCase::Unchanged)
+        return;
+    const WFillHandle* pFill = nCase == SwatchCase::Valid ? sourceFill(source) : nullptr;
+    if (pFill == nullptr) {
+        ShowCategory(kSwatchCategory, FALSE);
+        return;
+    }
+    switch (pFill->GetType()) {
+    case FillTypeNone: {
+        CBitmap picture;
+        if (picture.Attach(::LoadBitmap(AfxGetResourceHandle(), MAKEINTRESOURCE(IDB_FILL_NONE))))
+            SetFillSwatchBitmap("", static_cast<HBITMAP>(picture.GetSafeHandle()), FALSE);
+        break;
+    }
+    case FillTypeUniform:
+        SetFillSwatchColor(loadText(IDS_FILL_UNIFORM), packedRgb(pFill->GetUniformColor()));
+        break;
+    case FillTypeFountain: {
+        // The fountain's bands drawn on a bitmap the bar can show; the preview works on a copy.
+        FillFountain fountain = *reinterpret_cast<const FillFountain*>(pFill->GetRecord());
+        CClientDC barDC(this);
+        CDC memoryDC;
+        CBitmap picture;
+        if (!memoryDC.CreateCompatibleDC(&barDC) ||
+            !picture.CreateCompatibleBitmap(&barDC, kFountainSwatchSize, kFountainSwatchSize))
+            break;
+        {
+            DcSelect select(memoryDC.GetSafeHdc(), picture.GetSafeHandle());
+            auto* pApp = dynamic_cast<CShowApp*>(AfxGetApp());
+            FountainPreviewLimited(memoryDC.GetSafeHdc(), pApp != nullptr ? pApp->m_pColorContext : nullptr, 0, 0,
+                                   kFountainSwatchSize, kFountainSwatchSize, 100, FALSE, &fountain);
+        }
+        SetFillSwatchBitmap(loadText(IDS_FILL_FOUNTAIN), static_cast<HBITMAP>(picture.GetSafeHandle()), TRUE);
+        break;
+    }
+    case FillTypeFullColorPattern:
+    case FillTypeTexture: {
+        const bool bPattern = pFill->GetType() == FillTypeFullColorPattern;
+        CBitmap picture;
+        if (picture.Attach(::LoadBitmap(AfxGetResourceHandle(),
+                                        MAKEINTRESOURCE(bPattern ? IDB_FILL_PATTERN : IDB_FILL_TEXTURE))))
+            SetFillSwatchBitmap(loadText(bPattern ? IDS_FILL_PATTERN : IDS_FILL_TEXTURE),
+                                static_cast<HBITMAP>(picture.GetSafeHandle()), FALSE);
+        break;
+    }
+    default:
+        break;
+    }
+    ShowCategory(kSwatchCategory, TRUE);
+}
+
+void CVistelleStatusBar::UpdateOutlineSwatch(CView* pView)
+{
+    SwatchSource source;
+    const SwatchCase nCase = findSource(pView, &source);
+    if (nCase == SwatchCase::Unchanged)
+        return;
+    const WOutlineHandle* pOutline = nCase == SwatchCase::Valid ? sourceOutline(source) : nullptr;
+    if (pOutline == nullptr) {
+        ShowCategory(kSwatchCategory, FALSE);
+        return;
+    }
+    // An outline that is none has no colour.
+    if (const ColorValue* pColour = pOutline->GetColor()) {
+        if (pView == nullptr)
+            if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+                pView = pMain->GetActiveChildView();
+        const double width = UnitFromInternal(documentUnit(pView), 0.0, static_cast<double>(pOutline->GetWidth()));
+        CString text;
+        text.Format(loadText(IDS_OUTLINE_WIDTH), width);
+        SetOutlineSwatch(text, packedRgb(pColour), width);
+    } else {
+        SetOutlineSwatch(loadText(IDS_OUTLINE_NONE), 0, 0.0);
+    }
+    ShowCategory(kSwatchCategory, TRUE);
 }

@@ -28,8 +28,13 @@ public:
 
     // The kind of the view (by its class name) into category 116; empty for another class.
     void SetViewName(CView* pView);
-    // FIXME: the mouse position (11532), the selection's name (117) and size (118), the fill
-    // and outline swatches and the animation frame (120) are reported with the views.
+    // The fill and the outline that the selected object has or the next drawing would use, in
+    // the swatch pane (category 53302, enabled only while there is something to show). NULL
+    // means the main frame's active view; only page views with a page show anything.
+    void UpdateFillSwatch(CView* pView);
+    void UpdateOutlineSwatch(CView* pView);
+    // FIXME: the mouse position (11532), the selection's name (117) and size (118) and the
+    // animation frame (120) are reported with the views.
     // String 626 with the name, the position and the total into 117.
     void ShowPosition(LPCSTR lpszName, int nPosition, int nTotal);
 

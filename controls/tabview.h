@@ -47,7 +47,7 @@ public:
     void SetAddBehaviors(WBehavior* pBefore, WBehavior* pAfter);
 
     // The horizontal scroll bar for SB_HORZ, none for any other bar.
-    CScrollBar* GetScrollBarCtrl(int nBar) const;
+    CScrollBar* GetScrollBarCtrl(int nBar) const override;
     WSheetTabWnd* GetSheetTabs() const { return m_sheetTabs.get(); }
     // The number of tabs seen at the last idle update.
     int GetTabCount() const { return m_tabCount; }

@@ -10,6 +10,7 @@
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
 #include "document/thumbnailgenerator.h"
+#include "fills/fillhandle.h"
 #include "foundation/worldrect.h"
 #include "objects/bitmapobject.h"
 #include "platform/framework/devicecontext.h"
@@ -692,4 +693,42 @@ void CShowView::OnRefresh()
 void CShowView::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Fill and outline of the selection
+
+namespace {
+
+// The undo steps' names.
+constexpr LONG IDS_UNDO_APPLY_FILL = 61226;
+constexpr LONG IDS_UNDO_APPLY_OUTLINE = 218;
+
+} // namespace
+
+BOOL CShowView::ApplyFillToSelection(WFillHandle* pFill)
+{
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = GetSelection();
+    if (pDoc == nullptr || pSelection == nullptr || pSelection->GetChildCount() == 0) {
+        delete pFill;
+        return FALSE;
+    }
+    // The members' attribute changes are recorded in the step the document opened.
+    pDoc->BeginUndoStep(IDS_UNDO_APPLY_FILL);
+    pSelection->SetFill(pFill);
+    return TRUE;
+}
+
+BOOL CShowView::ApplyOutlineToSelection(WOutlineHandle* pOutline)
+{
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = GetSelection();
+    if (pDoc == nullptr || pSelection == nullptr || pSelection->GetChildCount() == 0) {
+        delete pOutline;
+        return FALSE;
+    }
+    pDoc->BeginUndoStep(IDS_UNDO_APPLY_OUTLINE);
+    pSelection->SetOutline(pOutline);
+    return TRUE;
 }

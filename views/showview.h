@@ -22,6 +22,9 @@ class WBitmapObject;
 class WTime;
 struct WorldRect;
 
+class WFillHandle;
+class WOutlineHandle;
+
 class CShowView : public CScrollView {
     DECLARE_DYNCREATE(CShowView)
 public:
@@ -85,6 +88,10 @@ public:
     BOOL HasViewFlags(DWORD nMask) const { return (m_nViewFlags & nMask) == nMask; }
     virtual CFrameSelection* GetSelection();
     virtual CFrameSelection* GetGroupSelection(CGroupFrame* pGroup);
+    // Gives every selected frame a copy of the fill (or outline) as one undo step; the view
+    // takes the handle. FALSE, and nothing changes, when nothing is selected.
+    BOOL ApplyFillToSelection(WFillHandle* pFill);
+    BOOL ApplyOutlineToSelection(WOutlineHandle* pOutline);
     virtual BOOL GetObjectRect(CObject* pObject, LONG nHint, WorldRect* pRect);
     virtual BOOL GetItemRect(CObject* pItem, LONG nHint, WorldRect* pRect);
     virtual BOOL InvalidateItem(CObject* pItem, LONG nHint, BOOL bErase);

@@ -32,6 +32,26 @@ CSize logicalToDevice(int nMapMode, SIZE size)
 
 } // namespace
 
+// A bar of the view: its own bar, or the control that a parent shares with it.
+CScrollView::Bar CScrollView::bar(int nBar) const
+{
+    if (CScrollBar* pControl = GetScrollBarCtrl(nBar))
+        return Bar{pControl->m_hWnd, SB_CTL};
+    return Bar{m_hWnd, nBar};
+}
+
+int CScrollView::barPos(int nBar) const
+{
+    const Bar b = bar(nBar);
+    return ::GetScrollPos(b.hWnd, b.nBar);
+}
+
+void CScrollView::setBarPos(int nBar, int nPos)
+{
+    const Bar b = bar(nBar);
+    ::SetScrollPos(b.hWnd, b.nBar, nPos, TRUE);
+}
+
 void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizePage, const SIZE& sizeLine)
 {
     m_nMapMode = nMapMode;
@@ -55,7 +75,7 @@ void CScrollView::SetScrollSizes(int nMapMode, SIZE sizeTotal, const SIZE& sizeP
 
 CPoint CScrollView::GetDeviceScrollPosition() const
 {
-    return CPoint(::GetScrollPos(m_hWnd, SB_HORZ), ::GetScrollPos(m_hWnd, SB_VERT));
+    return CPoint(barPos(SB_HORZ), barPos(SB_VERT));
 }
 
 CPoint CScrollView::GetScrollPosition() const
@@ -82,8 +102,8 @@ void CScrollView::ScrollToPosition(POINT pt)
     CPoint current = GetDeviceScrollPosition();
     int x = std::clamp(static_cast<int>(pt.x), 0, scrollLimit(SB_HORZ));
     int y = std::clamp(static_cast<int>(pt.y), 0, scrollLimit(SB_VERT));
-    ::SetScrollPos(m_hWnd, SB_HORZ, x, TRUE);
-    ::SetScrollPos(m_hWnd, SB_VERT, y, TRUE);
+    setBarPos(SB_HORZ, x);
+    setBarPos(SB_VERT, y);
     ScrollWindow(current.x - x, current.y - y);
 }
 
@@ -92,7 +112,8 @@ int CScrollView::scrollLimit(int nBar) const
     SCROLLINFO info{};
     info.cbSize = sizeof(info);
     info.fMask = SIF_RANGE | SIF_PAGE;
-    if (!::GetScrollInfo(m_hWnd, nBar, &info))
+    const Bar b = bar(nBar);
+    if (!::GetScrollInfo(b.hWnd, b.nBar, &info))
         return 0;
     return std::max(0, info.nMax - static_cast<int>(info.nPage) + 1);
 }
@@ -102,25 +123,30 @@ void CScrollView::UpdateBars()
     if (m_bInsideUpdate || m_hWnd == nullptr)
         return;
     m_bInsideUpdate = TRUE;
-    // The client area with no bars shown; a bar takes room from the other direction.
+    // A shared bar control takes no room from the view; an own bar does.
+    const bool bOwnH = GetScrollBarCtrl(SB_HORZ) == nullptr;
+    const bool bOwnV = GetScrollBarCtrl(SB_VERT) == nullptr;
+    const int cxBar = bOwnV ? ::GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int cyBar = bOwnH ? ::GetSystemMetrics(SM_CYHSCROLL) : 0;
+    // The client area with no own bars shown; a bar takes room from the other direction.
     CRect rcClient;
     GetClientRect(&rcClient);
     DWORD dwStyle = GetStyle();
-    if (dwStyle & WS_VSCROLL)
-        rcClient.right += ::GetSystemMetrics(SM_CXVSCROLL);
-    if (dwStyle & WS_HSCROLL)
-        rcClient.bottom += ::GetSystemMetrics(SM_CYHSCROLL);
+    if (bOwnV && (dwStyle & WS_VSCROLL))
+        rcClient.right += cxBar;
+    if (bOwnH && (dwStyle & WS_HSCROLL))
+        rcClient.bottom += cyBar;
     CSize client = rcClient.Size();
     bool bNeedH = m_totalDev.cx > client.cx;
     bool bNeedV = m_totalDev.cy > client.cy;
     if (bNeedH && !bNeedV)
-        bNeedV = m_totalDev.cy > client.cy - ::GetSystemMetrics(SM_CYHSCROLL);
+        bNeedV = m_totalDev.cy > client.cy - cyBar;
     if (bNeedV && !bNeedH)
-        bNeedH = m_totalDev.cx > client.cx - ::GetSystemMetrics(SM_CXVSCROLL);
+        bNeedH = m_totalDev.cx > client.cx - cxBar;
     if (bNeedV)
-        client.cx -= ::GetSystemMetrics(SM_CXVSCROLL);
+        client.cx -= cxBar;
     if (bNeedH)
-        client.cy -= ::GetSystemMetrics(SM_CYHSCROLL);
+        client.cy -= cyBar;
 
     CPoint before = GetDeviceScrollPosition();
     SCROLLINFO info{};
@@ -129,21 +155,32 @@ void CScrollView::UpdateBars()
     info.nMin = 0;
     info.nMax = bNeedH ? m_totalDev.cx - 1 : 0;
     info.nPage = bNeedH ? static_cast<UINT>(client.cx) : 0;
-    ::SetScrollInfo(m_hWnd, SB_HORZ, &info, TRUE);
+    Bar h = bar(SB_HORZ);
+    ::SetScrollInfo(h.hWnd, h.nBar, &info, TRUE);
     info.nMax = bNeedV ? m_totalDev.cy - 1 : 0;
     info.nPage = bNeedV ? static_cast<UINT>(client.cy) : 0;
-    ::SetScrollInfo(m_hWnd, SB_VERT, &info, TRUE);
-    ::ShowScrollBar(m_hWnd, SB_HORZ, bNeedH);
-    ::ShowScrollBar(m_hWnd, SB_VERT, bNeedV);
+    Bar v = bar(SB_VERT);
+    ::SetScrollInfo(v.hWnd, v.nBar, &info, TRUE);
+    // An own bar comes and goes; a shared control stays and is enabled only when needed.
+    showBar(SB_HORZ, bNeedH);
+    showBar(SB_VERT, bNeedV);
     // A position beyond the new range comes back, and the contents move with it.
     int x = std::min(static_cast<int>(before.x), scrollLimit(SB_HORZ));
     int y = std::min(static_cast<int>(before.y), scrollLimit(SB_VERT));
-    ::SetScrollPos(m_hWnd, SB_HORZ, bNeedH ? x : 0, TRUE);
-    ::SetScrollPos(m_hWnd, SB_VERT, bNeedV ? y : 0, TRUE);
+    setBarPos(SB_HORZ, bNeedH ? x : 0);
+    setBarPos(SB_VERT, bNeedV ? y : 0);
     CPoint after = GetDeviceScrollPosition();
     if (after != before)
         Invalidate(TRUE);
     m_bInsideUpdate = FALSE;
+}
+
+void CScrollView::showBar(int nBar, BOOL bShow)
+{
+    if (CScrollBar* pControl = GetScrollBarCtrl(nBar))
+        ::EnableWindow(pControl->m_hWnd, bShow);
+    else
+        ::ShowScrollBar(m_hWnd, nBar, bShow);
 }
 
 void CScrollView::OnPrepareDC(CDC* pDC)
@@ -177,7 +214,7 @@ BOOL CScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll)
     // The low byte is the horizontal code, the high byte the vertical one (0xFF: none).
     CSize move(0, 0);
     auto amount = [&](UINT nCode, int nBar, int nLine, int nPage) {
-        int nCurrent = ::GetScrollPos(m_hWnd, nBar);
+        int nCurrent = barPos(nBar);
         switch (nCode) {
         case SB_TOP: return -nCurrent;
         case SB_BOTTOM: return scrollLimit(nBar) - nCurrent;
@@ -205,8 +242,8 @@ BOOL CScrollView::OnScrollBy(CSize sizeScroll, BOOL bDoScroll)
     if (x == current.x && y == current.y)
         return FALSE;
     if (bDoScroll) {
-        ::SetScrollPos(m_hWnd, SB_HORZ, x, TRUE);
-        ::SetScrollPos(m_hWnd, SB_VERT, y, TRUE);
+        setBarPos(SB_HORZ, x);
+        setBarPos(SB_VERT, y);
         ScrollWindow(current.x - x, current.y - y);
     }
     return TRUE;

@@ -47,7 +47,17 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 
+    // Shows or hides an own bar; enables or disables a shared bar control.
+    void showBar(int nBar, BOOL bShow);
+
 private:
+    struct Bar {
+        HWND hWnd;
+        int nBar;
+    };
+    Bar bar(int nBar) const;
+    int barPos(int nBar) const;
+    void setBarPos(int nBar, int nPos);
     // The scroll position and range of one bar, in device units.
     int scrollLimit(int nBar) const;
 };

@@ -36,6 +36,16 @@ BOOL CView::PreCreateWindow(CREATESTRUCT& cs)
     return TRUE;
 }
 
+CScrollBar* CView::GetScrollBarCtrl(int nBar) const
+{
+    if ((nBar != SB_HORZ && nBar != SB_VERT) || m_hWnd == nullptr)
+        return nullptr;
+    if (GetStyle() & (nBar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL))
+        return nullptr;
+    CWnd* pParent = CWnd::FromHandlePermanent(::GetParent(m_hWnd));
+    return pParent != nullptr ? pParent->GetScrollBarCtrl(nBar) : nullptr;
+}
+
 int CView::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CWnd::OnCreate(lpcs) == -1)

@@ -30,6 +30,9 @@ public:
     virtual BOOL IsSelected(const CObject* pDocItem) const;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    // A bar the view's own style does not show is the one its parent window shares with it
+    // (a window that keeps the scroll bars of the pane it holds), when the parent has one.
+    CScrollBar* GetScrollBarCtrl(int nBar) const override;
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
 protected:

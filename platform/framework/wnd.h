@@ -234,6 +234,10 @@ public:
     BOOL KillTimer(UINT_PTR nIDEvent) { return ::KillTimer(m_hWnd, nIDEvent); }
 
     // Scrolling.
+    // The scroll bar control that stands in for the window's own bar (SB_HORZ or SB_VERT), or
+    // NULL when the window scrolls with its own bars. A window whose bars are shared with a
+    // parent (a pane in a window that keeps the bars) answers the parent's control.
+    virtual CScrollBar* GetScrollBarCtrl(int /*nBar*/) const { return nullptr; }
     int SetScrollPos(int nBar, int nPos, BOOL bRedraw = TRUE) { return ::SetScrollPos(m_hWnd, nBar, nPos, bRedraw); }
     int GetScrollPos(int nBar) const { return ::GetScrollPos(m_hWnd, nBar); }
     void SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw = TRUE)

@@ -5,20 +5,32 @@
 #include "apptestsupport.h"
 
 #include "app/pospalette.h"
+#include "app/vistellestatusbar.h"
 #include "colour/colour.h"
 #include "colour/palette.h"
 #include "controls/celbar.h"
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "fills/fillhandle.h"
+#include "objects/minidrawobject.h"
+#include "views/showview.h"
 #include "platform/framework/cmenu.h"
 #include "platform/framework/dockbar.h"
 #include "platform/framework/frameworkids.h"
+#include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 namespace {
+
+constexpr UINT kZoomToPageCommand = 32837;
 
 // The centre of the grid's cell at a position, in the grid's client area.
 CPoint CellCentre(WCelBar* grid, int position)
@@ -99,6 +111,83 @@ TEST_F(ShowAppTest, TheOnScreenPalettePlacementIsKeptAcrossRuns)
     ASSERT_NE(palette, nullptr);
     ASSERT_NE(palette->m_pDockBar, nullptr);
     EXPECT_EQ(palette->m_pDockBar->GetDlgCtrlID(), AFX_IDW_DOCKBAR_LEFT);
+    EXPECT_EQ(Exit(), 0);
+}
+
+// A left click on a palette cell gives the selected shape a uniform fill of the cell's colour,
+// a right click its outline colour, both as undoable steps, and the status bar's swatch pane
+// comes on; the no-fill cell empties the fill.
+TEST_F(ShowAppTest, PaletteClicksColourTheSelectedShape)
+{
+    ASSERT_TRUE(Start());
+    Command(33040);
+    Command(kZoomToPageCommand);
+    auto* view = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(view, nullptr);
+    CShowDoc* doc = view->GetDocument();
+    CPageFrame* slide = view->GetActivePage();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(slide, nullptr);
+    // A red rectangle in the middle of the slide, selected.
+    const WorldRect shapeRect = {-1000000, 700000, 1000000, -700000};
+    auto* shape = new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeRect, shapeRect));
+    WorldRect at = shapeRect;
+    shape->SetRectAtTime(&at, nullptr);
+    ColorValue red{};
+    red.model = ClrModelRGB;
+    red.comp[2] = 255;
+    shape->GetContent()->SetFill(WFillHandle::WFillHandleFromColor(&red));
+    // The slide takes the new frame's reference.
+    ASSERT_TRUE(doc->AddFrameToGroup(shape, slide, nullptr));
+    CFrameSelection* selection = view->GetSelection();
+    ASSERT_NE(selection, nullptr);
+    selection->Select(shape, 1, 1, 0);
+    ASSERT_EQ(selection->GetChildCount(), 1);
+
+    CPOSPalette* palette = MainFrame()->GetOnScreenPalette();
+    ASSERT_NE(palette, nullptr);
+    ColorContext* context = m_app->m_pColorContext;
+    const int cell = 1;
+    ColorValue entry{};
+    ASSERT_TRUE(PalGetEntry(context, PalGetType(context), cell, &entry, nullptr, 0));
+    WCelBar* grid = palette->GetGrid();
+    const CPoint centre = CellCentre(grid, cell + 1);
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+    platform::WinPumpMessages();
+    ASSERT_NE(shape->GetFill(), nullptr);
+    ASSERT_EQ(shape->GetFill()->GetType(), FillTypeUniform);
+    EXPECT_EQ(std::memcmp(shape->GetFill()->GetUniformColor()->comp, entry.comp, 3), 0);
+    EXPECT_TRUE(MainFrame()->GetStatusBar()->CategoryShown(SB_CAT_SWATCHES));
+    // The shape is drawn in the new colour.
+    view->UpdateWindow();
+    POINT middle{0, 0};
+    view->LPtoDP(&middle);
+    view->ClientToScreen(&middle);
+    Shoot("filled");
+    EXPECT_EQ(ScreenPixel(middle.x, middle.y), ClrToColorRef(context, &entry, FALSE));
+
+    // A right click gives the outline the colour; Undo takes it back, a second Undo the fill.
+    grid->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(centre.x, centre.y));
+    grid->SendMessage(WM_RBUTTONUP, 0, MAKELPARAM(centre.x, centre.y));
+    platform::WinPumpMessages();
+    ASSERT_NE(shape->GetOutline(), nullptr);
+    ASSERT_NE(shape->GetOutline()->GetColor(), nullptr);
+    EXPECT_EQ(std::memcmp(shape->GetOutline()->GetColor()->comp, entry.comp, 3), 0);
+    Command(ID_EDIT_UNDO);
+    EXPECT_TRUE(shape->GetOutline() == nullptr || shape->GetOutline()->GetColor() == nullptr ||
+                std::memcmp(shape->GetOutline()->GetColor()->comp, entry.comp, 3) != 0);
+    Command(ID_EDIT_UNDO);
+    ASSERT_NE(shape->GetFill(), nullptr);
+    EXPECT_EQ(shape->GetFill()->GetUniformColor()->comp[2], 255);
+
+    // The no-fill cell (position 0) empties the fill.
+    const CPoint none = CellCentre(grid, 0);
+    grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(none.x, none.y));
+    grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(none.x, none.y));
+    platform::WinPumpMessages();
+    ASSERT_NE(shape->GetFill(), nullptr);
+    EXPECT_EQ(shape->GetFill()->GetType(), FillTypeNone);
     EXPECT_EQ(Exit(), 0);
 }
 

@@ -1,0 +1,29 @@
+// WDesktopSite: what a page view asks of the window that holds it (the desktop page window of
+// the application shell), so that the views reach it without knowing its class: a page view
+// whose parent window answers this interface is on a desktop, any other page view (one in a
+// dialog) works without one. The scroll bars need nothing here: the framework's views take
+// the bars their parent shares (CView::GetScrollBarCtrl).
+#pragma once
+
+#include "platform/system/types.h"
+
+class WBehavior;
+class WUpdateTabBehavior;
+
+class WDesktopSite {
+public:
+    virtual ~WDesktopSite() = default;
+
+    // The sheet tabs' behaviours; the tabs own what they take. Nothing happens on a desktop
+    // without sheet tabs.
+    virtual void SetViewTabBehavior(WUpdateTabBehavior* pBehavior) = 0;
+    virtual void SetGotoPageBehavior(WBehavior* pBehavior) = 0;
+    virtual void SetAddPageBehaviors(WBehavior* pBefore, WBehavior* pAfter) = 0;
+    // The share of the bottom strip's width the sheet tabs take; FALSE without sheet tabs or
+    // when refused.
+    virtual BOOL SetTabSplitRatio(double ratio) = 0;
+    // The area the page view may use, in the desktop's client coordinates.
+    virtual void GetPaneRect(RECT* pRect) const = 0;
+    // Lays the desktop's children out again.
+    virtual void RecalcLayout() = 0;
+};
