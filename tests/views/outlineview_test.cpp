@@ -504,6 +504,28 @@ TEST_F(OutlineViewTest, ShiftArrowsAcrossATitleMarkItsSlide)
     EXPECT_FALSE(pView->GetEntry(0)->m_dwFlags & COutlineEntry::FlagSelected);
 }
 
+TEST_F(OutlineViewTest, PageKeysMoveTheCaretAWindowAtATime)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    COutlineStory* pStory = pView->GetStory();
+    pStory->SetCaret(0, 2);
+    // A window below the short outline lies past its end: the caret goes to the last line,
+    // which the view then scrolls back into sight.
+    Key(VK_NEXT);
+    EXPECT_EQ(pStory->Caret().para, 4);
+    EXPECT_GT(pView->GetScrollPosition().y, 0);
+    POINT caret = pStory->CaretPoint();
+    pView->LPtoDP(&caret);
+    RECT client;
+    pView->GetClientRect(&client);
+    EXPECT_GT(caret.y, 0);
+    EXPECT_LT(caret.y, client.bottom);
+    Key(VK_PRIOR);
+    EXPECT_EQ(pView->GetScrollPosition().y, 0);
+    EXPECT_EQ(pStory->Caret().para, 0);
+}
+
 struct PlainTextCase {
     const char* name;
     std::string bytes;
