@@ -25,6 +25,8 @@
 #include <cstdint>
 
 struct ColorContext;
+struct ImgImage;
+struct ImgPaintContext;
 
 // ---------------------------------------------------------------------------------------------
 // Limits and node-type values the geometry writes (gdustartup.cpp, gdupolygon.cpp)
@@ -303,6 +305,14 @@ struct GduPackedWord {
 };
 void GduSplitPackedWord(DWORD word, GduPackedWord* out);
 void GduJoinPackedWord(const GduPackedWord* record, DWORD* word);
+// Converts a fountain of the old stored layout (kind, a 10-byte PostScript block, edge pad, angle
+// and screen angle in tenths of a degree, centre offsets, steps, blend, stop count and 16-byte
+// stops, oldSize bytes) into the fountain fields of *out; the type word is kept, everything else
+// cleared first. Stops beyond 101 or beyond oldSize are left out. 0 for a record shorter than
+// its 26-byte head, else 1.
+int GduConvertOldFountain(const BYTE* oldBlock, DWORD oldSize, FillFountain* out);
+// The old 10-byte PostScript block alone (screen angle in tenths of a degree). 1, or 0 for null.
+int GduConvertOldFountainHeader(const BYTE* oldBlock, PSOptions* out);
 // Move both rectangles so that B's left-bottom (A's left-top) is the origin and fold the offset
 // into the matrix.
 void GduRebaseRects(WorldRect* a, WorldRect* b, AffineMatrix* matrix);
@@ -405,6 +415,11 @@ void GduInitDibHeader(BITMAPINFOHEADER* header, LONG width, LONG height, int dep
 // source's colours or palette indices below 24) and room for the pixels; null on failure or for
 // a size that does not fit one block.
 HGLOBAL GduAllocDib(LONG width, LONG height, int depth, const void* source, int copyColours);
+// A new packed DIB (movable block) holding the image's pixels: 1 bit with a black and white
+// table for mask images, 24-bit rows converted for printing on raster printers, else the image's
+// own depth and colour table. conversion is the image engine's paint context. Null when memory
+// runs out or the pixels cannot be copied. The caller frees the block.
+HGLOBAL GduImageToDib(const GduDrawContext* context, ImgPaintContext* conversion, const ImgImage* image);
 // 1 when the context's device is a raster printer (technology 2 or 11).
 int GduIsRasterPrinterDC(const GduDrawContext* context);
 // Orders a rectangle: left <= right and bottom <= top (y up).

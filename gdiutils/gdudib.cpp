@@ -2,6 +2,10 @@
 // banded image output, and the small rectangle and quadrilateral helpers of rotated image frames.
 #include "gdiutils/gdiutils_internal.h"
 
+#include "colour/colour.h"
+#include "imaging/imgcolortable.h"
+#include "imaging/imgconvert.h"
+#include "imaging/imgtypes.h"
 #include "platform/system/globalmem.h"
 
 #include <algorithm>
@@ -163,4 +167,59 @@ void GduQuadNodeTypes(BYTE* types)
 {
     const BYTE quad[5] = {8, 64, 64, 64, 72};
     std::memcpy(types, quad, 5);
+}
+
+HGLOBAL GduImageToDib(const GduDrawContext* context, ImgPaintContext* conversion, const ImgImage* image)
+{
+    if (!context || !image || image->width <= 0 || image->height <= 0 || !image->pixels)
+        return nullptr;
+    const bool mask = image->type == IMG_TYPE_BIT;
+    // Printers take 24-bit rows converted for printing; that conversion reads RGB and ink
+    // images only, so other kinds take the way of the other devices.
+    const bool printer = !mask && GduIsRasterPrinterDC(context) &&
+                         (image->type == IMG_TYPE_RGB || image->type == IMG_TYPE_QUAD);
+    const int depth = mask ? 1 : printer ? 24 : int(image->bitsPerPixel * std::max<LONG>(1, image->planes));
+    HGLOBAL block = GduAllocDib(image->width, image->height, depth, nullptr, 0);
+    BYTE* dib = block ? static_cast<BYTE*>(GlobalLock(block)) : nullptr;
+    if (!dib) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    bool ok = true;
+    BYTE* table = dib + sizeof(BITMAPINFOHEADER);
+    if (mask) {
+        ok = ImgPastePackedDib(conversion, dib, image) != FALSE;
+        const BYTE bw[8] = {0, 0, 0, 0, 255, 255, 255, 0};
+        std::memcpy(table, bw, 8);
+    } else if (printer) {
+        const int sourceType = image->type == IMG_TYPE_RGB ? 5 : 3;
+        const LONG sourceRow = image->rowBytes;
+        const LONG destinationRow = ((image->width * 24 + 31) >> 5) * 4;
+        const int pixelBytes = image->type == IMG_TYPE_RGB ? 3 : 4;
+        if (sourceRow < LONG(image->width) * pixelBytes || int64_t(sourceRow) * image->height > image->pixelBytes)
+            ok = false; // rows that do not hold the pixels they claim
+        BYTE* bits = dib + GduDibColorTableSize(dib) + sizeof(BITMAPINFOHEADER);
+        for (LONG row = 0; ok && row < image->height; ++row)
+            ok = ClrConvertPixelRows(context->colorContext, image->pixels + size_t(sourceRow) * size_t(row),
+                                     sourceType, bits + size_t(destinationRow) * size_t(row), ClrPurposePrinter,
+                                     image->width, 1) != FALSE;
+    } else {
+        const int entries = GduDibColorCount(dib);
+        for (int i = 0; i < entries; ++i) {
+            BYTE red = 0, green = 0, blue = 0;
+            if (image->colorTable && ImgGetColorTableEntry(image->colorTable, &red, &green, &blue, UINT(i))) {
+                table[4 * i] = blue;
+                table[4 * i + 1] = green;
+                table[4 * i + 2] = red;
+                table[4 * i + 3] = 0;
+            }
+        }
+        ok = ImgPastePackedDib(conversion, dib, image) != FALSE;
+    }
+    GlobalUnlock(block);
+    if (!ok) {
+        GlobalFree(block);
+        return nullptr;
+    }
+    return block;
 }

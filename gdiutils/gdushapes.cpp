@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -264,4 +265,68 @@ void GduRebaseRects(WorldRect* a, WorldRect* b, AffineMatrix* matrix)
 void GduRebaseRectsAtFirst(WorldRect* a, WorldRect* b, AffineMatrix* matrix)
 {
     rebase(a, b, matrix, a->left, a->top);
+}
+
+namespace {
+
+constexpr DWORD kOldFountainHeader = 26; // bytes before the first colour stop
+constexpr DWORD kOldStopSize = 16;
+constexpr LONG kTenthsToMillionths = 100000;
+
+int16_t oldWord(const BYTE* old, DWORD offset)
+{
+    int16_t value;
+    std::memcpy(&value, old + offset, 2);
+    return value;
+}
+
+} // namespace
+
+int GduConvertOldFountainHeader(const BYTE* oldBlock, PSOptions* out)
+{
+    if (!oldBlock || !out)
+        return 0;
+    *out = PSOptions{};
+    out->screenType = oldWord(oldBlock, 0);
+    out->overprint = oldWord(oldBlock, 2);
+    out->screenAngle = LONG(oldWord(oldBlock, 4)) * kTenthsToMillionths;
+    out->screenFrequency = WORD(oldWord(oldBlock, 6));
+    out->screenParam = oldWord(oldBlock, 8);
+    return 1;
+}
+
+int GduConvertOldFountain(const BYTE* old, DWORD oldSize, FillFountain* out)
+{
+    if (!old || !out || oldSize < kOldFountainHeader)
+        return 0;
+    // Everything after the type word starts cleared; the stops are bounded by the record's room
+    // and by the bytes the old record holds.
+    const WORD type = out->header.type;
+    std::memset(out, 0, sizeof *out);
+    out->header.type = type;
+    out->kind = WORD(oldWord(old, 0));
+    GduConvertOldFountainHeader(old + 2, &out->psOptions);
+    out->edgePad = WORD(oldWord(old, 12));
+    out->angle = LONG(oldWord(old, 14)) * kTenthsToMillionths;
+    out->centerX = oldWord(old, 16);
+    out->centerY = oldWord(old, 18);
+    out->steps = WORD(oldWord(old, 20));
+    out->blend = WORD(oldWord(old, 22));
+    out->midPointSwitch = 1;
+    out->midPoint = 50;
+    const DWORD stops = std::min<DWORD>({WORD(oldWord(old, 24)), FILL_FOUNTAIN_MAX_STOPS,
+                                         (oldSize - kOldFountainHeader) / kOldStopSize});
+    out->stopCount = WORD(stops);
+    for (DWORD i = 0; i < stops; ++i) {
+        FillColorStop& stop = out->stops[i];
+        std::memcpy(&stop, old + kOldFountainHeader + kOldStopSize * i, kOldStopSize);
+        // A colour of model 8 keeps only its 16-bit value, widened to the whole word.
+        if (stop.color.model == 8) {
+            int16_t value;
+            std::memcpy(&value, stop.color.comp, 2);
+            const int32_t wide = value;
+            std::memcpy(stop.color.comp, &wide, 4);
+        }
+    }
+    return 1;
 }

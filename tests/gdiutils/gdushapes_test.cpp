@@ -1,6 +1,11 @@
 #include "tests/gdiutils/gdutest.h"
 
+#include "imaging/imgcolortable.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgpaintcontext.h"
 #include "platform/system/globalmem.h"
+
+#include <cstring>
 
 namespace {
 
@@ -140,6 +145,77 @@ TEST_F(GduShapesTest, PathPredicatesAndClosing)
     EXPECT_EQ(GduSubpathLength(mixed.types.data(), mixed.count(), &length), 3);
 }
 
+// Little-endian bytes of an old fountain record built field by field.
+struct OldFountain {
+    std::vector<BYTE> bytes;
+    OldFountain& word(int16_t v)
+    {
+        bytes.push_back(BYTE(v & 0xFF));
+        bytes.push_back(BYTE((v >> 8) & 0xFF));
+        return *this;
+    }
+    OldFountain& stop(WORD model, int16_t value, WORD position)
+    {
+        word(int16_t(model)).word(0).word(0).word(0); // model, palette type, entry
+        word(value).word(0x55);                        // the four component bytes
+        return word(int16_t(position)).word(0);
+    }
+};
+
+TEST_F(GduShapesTest, OldFountainRecordsConvert)
+{
+    OldFountain old;
+    old.word(2)                                        // kind: radial
+        .word(1).word(0).word(450).word(60).word(-3)   // PostScript block, angle 45.0 degrees
+        .word(10)                                      // edge pad
+        .word(-900)                                    // angle -90.0 degrees
+        .word(-20).word(35)                            // centre offsets
+        .word(12).word(3)                              // steps, blend
+        .word(3);                                      // stops
+    old.stop(2, 0x1234, 0).stop(8, -2, 50).stop(8, 0x7FFF, 100);
+    FillFountain f{};
+    f.header.type = FillTypeFountain;
+    ASSERT_EQ(GduConvertOldFountain(old.bytes.data(), DWORD(old.bytes.size()), &f), 1);
+    EXPECT_EQ(f.header.type, FillTypeFountain);
+    EXPECT_EQ(f.kind, 2);
+    EXPECT_EQ(f.psOptions.screenType, 1);
+    EXPECT_EQ(f.psOptions.screenAngle, 45000000);
+    EXPECT_EQ(f.psOptions.screenFrequency, 60);
+    EXPECT_EQ(f.psOptions.screenParam, -3);
+    EXPECT_EQ(f.edgePad, 10);
+    EXPECT_EQ(f.angle, -90000000);
+    EXPECT_EQ(f.centerX, -20);
+    EXPECT_EQ(f.centerY, 35);
+    EXPECT_EQ(f.steps, 12);
+    EXPECT_EQ(f.blend, 3);
+    EXPECT_EQ(f.midPointSwitch, 1);
+    EXPECT_EQ(f.midPoint, 50);
+    ASSERT_EQ(f.stopCount, 3);
+    // Model 2 keeps its four component bytes; model 8 its 16-bit value widened with its sign.
+    EXPECT_EQ(f.stops[0].color.comp[0], 0x34);
+    EXPECT_EQ(f.stops[0].color.comp[2], 0x55);
+    int32_t wide;
+    std::memcpy(&wide, f.stops[1].color.comp, 4);
+    EXPECT_EQ(wide, -2);
+    std::memcpy(&wide, f.stops[2].color.comp, 4);
+    EXPECT_EQ(wide, 0x7FFF);
+    EXPECT_EQ(f.stops[1].position, 50);
+    EXPECT_EQ(f.stops[2].position, 100);
+
+    // A count beyond the bytes held takes only the whole stops there are; a short head fails.
+    std::vector<BYTE> cut(old.bytes.begin(), old.bytes.end() - 20);
+    ASSERT_EQ(GduConvertOldFountain(cut.data(), DWORD(cut.size()), &f), 1);
+    EXPECT_EQ(f.stopCount, 1);
+    EXPECT_EQ(GduConvertOldFountain(old.bytes.data(), 25, &f), 0);
+    std::vector<BYTE> many = old.bytes;
+    many[24] = 0xFF;
+    many[25] = 0x7F;
+    for (int i = 0; i < 120; ++i)
+        many.insert(many.end(), old.bytes.end() - 16, old.bytes.end());
+    ASSERT_EQ(GduConvertOldFountain(many.data(), DWORD(many.size()), &f), 1);
+    EXPECT_EQ(f.stopCount, FILL_FOUNTAIN_MAX_STOPS);
+}
+
 } // namespace
 
 namespace {
@@ -192,6 +268,101 @@ TEST(GduDibTest, HeadersTablesAndBlocks)
     GduQuadNodeTypes(quad);
     EXPECT_EQ(quad[0], 8);
     EXPECT_EQ(quad[4], 72);
+}
+
+} // namespace
+
+
+namespace {
+
+using GduImageDibTest = GduCanvasTest;
+
+// The block's header, table and pixel rows, read back.
+struct DibView {
+    HGLOBAL block;
+    const BYTE* dib;
+    explicit DibView(HGLOBAL b) : block(b), dib(static_cast<const BYTE*>(GlobalLock(b))) {}
+    ~DibView()
+    {
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+    DibView(const DibView&) = delete;
+    DibView& operator=(const DibView&) = delete;
+    const BYTE* row(int y) const
+    {
+        const int stride = ((GduDibWidth(dib) * GduDibBitCount(dib) + 31) >> 5) * 4;
+        return GduDibBits(dib) + stride * y;
+    }
+};
+
+TEST_F(GduImageDibTest, ImagesBecomePackedDibsOfTheirDepth)
+{
+    ImgPaintContext* conversion = ImgCreatePaintContext();
+    ASSERT_NE(conversion, nullptr);
+    // 24-bit colour: the rows as they are (blue, green, red), row 0 at the bottom in both.
+    ImgImage* rgb = ImgCreate(IMG_TYPE_RGB, 3, 2, 96, 96);
+    ASSERT_NE(rgb, nullptr);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            BYTE* p = rgb->pixels + rgb->rowBytes * y + 3 * x;
+            p[0] = BYTE(10 * x + y);
+            p[1] = BYTE(100 + x);
+            p[2] = BYTE(200 + y);
+        }
+    HGLOBAL block = GduImageToDib(&context, conversion, rgb);
+    ASSERT_NE(block, nullptr);
+    {
+        DibView v(block);
+        EXPECT_EQ(GduDibWidth(v.dib), 3);
+        EXPECT_EQ(GduDibHeight(v.dib), 2);
+        EXPECT_EQ(GduDibBitCount(v.dib), 24);
+        EXPECT_EQ(GduDibColorCount(v.dib), 0);
+        EXPECT_EQ(v.row(1)[3 * 2 + 0], 21);
+        EXPECT_EQ(v.row(1)[3 * 2 + 1], 102);
+        EXPECT_EQ(v.row(1)[3 * 2 + 2], 201);
+        EXPECT_EQ(v.row(0)[0], 0);
+    }
+    ImgDestroy(rgb);
+
+    // An 8-bit paletted image: its indices, and its table as blue, green, red entries.
+    ImgImage* paletted = ImgCreate(IMG_TYPE_PAL236, 4, 1, 96, 96);
+    ASSERT_NE(paletted, nullptr);
+    ASSERT_TRUE(ImgSetColorTableEntry(paletted->colorTable, 7, 11, 22, 33));
+    for (int x = 0; x < 4; ++x)
+        paletted->pixels[x] = BYTE(x + 5);
+    block = GduImageToDib(&context, conversion, paletted);
+    ASSERT_NE(block, nullptr);
+    {
+        DibView v(block);
+        EXPECT_EQ(GduDibBitCount(v.dib), 8);
+        EXPECT_EQ(GduDibColorCount(v.dib), 236);
+        const BYTE* entry = v.dib + 40 + 4 * 7;
+        EXPECT_EQ(entry[0], 33);
+        EXPECT_EQ(entry[1], 22);
+        EXPECT_EQ(entry[2], 11);
+        EXPECT_EQ(entry[3], 0);
+        EXPECT_EQ(v.row(0)[2], 7);
+    }
+    ImgDestroy(paletted);
+
+    // A 1-bit mask: black and white table, the bits as they are.
+    ImgImage* bits = ImgCreate(IMG_TYPE_BIT, 8, 1, 96, 96);
+    ASSERT_NE(bits, nullptr);
+    bits->pixels[0] = 0xA5;
+    block = GduImageToDib(&context, conversion, bits);
+    ASSERT_NE(block, nullptr);
+    {
+        DibView v(block);
+        EXPECT_EQ(GduDibBitCount(v.dib), 1);
+        EXPECT_EQ(v.dib[40 + 4], 255);
+        EXPECT_EQ(v.dib[40], 0);
+        EXPECT_EQ(v.row(0)[0], 0xA5);
+    }
+    ImgDestroy(bits);
+
+    EXPECT_EQ(GduImageToDib(&context, conversion, nullptr), nullptr);
+    ImgDestroyPaintContext(conversion);
 }
 
 } // namespace
