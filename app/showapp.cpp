@@ -10,6 +10,7 @@
 #include "app/showmdichildwnd.h"
 #include "app/startupdialogs.h"
 #include "bars/keyboardmanager.h"
+#include "bars/menuconfig.h"
 #include "bars/uiappinfo.h"
 #include "colour/palette.h"
 #include "colour/ui/colourui.h"
@@ -251,8 +252,15 @@ BOOL CShowApp::createMainFrame()
 
     m_pKeyboardManager->Initialise(&GetDocTemplate()->m_hAccelInPlace, IDR_DEFAULT_ACCELERATORS, 0, 0);
     m_shortcutFilter.SetKeyboardManager(m_pKeyboardManager);
-    // FIXME: the template's menus are rebuilt from the menu configuration file
-    // (ApplyMenuConfiguration) once the tool-bar layer offers it; the resource menus stand.
+    // A saved menu configuration replaces the resource menus; without one their shortcut
+    // texts follow the keyboard manager.
+    MenuConfigMenus menus;
+    menus.documentMenu = GetDocTemplate()->m_hMenuShared;
+    menus.defaultMenu = pMainFrame->m_hMenuDefault;
+    menus.inPlaceMenu = GetDocTemplate()->m_hMenuInPlace;
+    menus.mdiClient = pMainFrame->m_hWndMDIClient;
+    menus.mainWindow = pMainFrame->m_hWnd;
+    ApplyMenuConfiguration(menus, m_pKeyboardManager, &m_commandTable, 0);
 
     // FIXME: the application's roll-up manager (group 1 with its first roll-up) is made here
     // once the tool-bar layer has roll-ups.

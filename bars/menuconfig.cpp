@@ -6,6 +6,7 @@
 #include "bars/keyboardmanager.h"
 #include "bars/uiappinfo.h"
 #include "foundation/res.h"
+#include "platform/framework/mdiclient.h"
 #include "platform/system/files.h"
 #include "platform/system/kernelobject.h"
 #include "platform/window/menu.h"
@@ -320,4 +321,201 @@ void UpdateShortcutTexts(HMENU menu, const WKeyboardManager& keyboard)
         text += shortcut;
         ModifyMenu(menu, static_cast<UINT>(i), MF_BYPOSITION | MF_STRING, id, text.c_str());
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rebuilding the live menus
+
+namespace {
+
+// Whether no rebuild has cleared the document menu yet: the first one finds only resource
+// commands, whose ids the registry never handed out.
+bool& firstRebuild()
+{
+    static bool bFirst = true;
+    return bFirst;
+}
+
+// The top-level pop-up whose text, without "&" and cut at its tab, is the string; null if none.
+HMENU findPopup(HMENU menu, UINT nString, std::string* pText)
+{
+    const std::string wanted = ResLoadString(nString);
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        HMENU popup = GetSubMenu(menu, i);
+        if (popup == nullptr)
+            continue;
+        std::string text = menuItemText(menu, i);
+        std::string plain;
+        for (char c : text.substr(0, text.find('\t')))
+            if (c != '&')
+                plain += c;
+        if (plain == wanted) {
+            if (pText != nullptr)
+                *pText = text.empty() ? wanted : text;
+            return popup;
+        }
+    }
+    return nullptr;
+}
+
+// Appends to `target` a copy of every item of `source`: pop-ups as new pop-ups, id 0 as a
+// separator, commands with their id and text.
+void copyMenuItems(HMENU source, HMENU target)
+{
+    const int count = GetMenuItemCount(source);
+    for (int i = 0; i < count; ++i) {
+        const std::string text = menuItemText(source, i).substr(0, 99);
+        if (HMENU popup = GetSubMenu(source, i)) {
+            HMENU copy = CreatePopupMenu();
+            copyMenuItems(popup, copy);
+            AppendMenu(target, MF_POPUP, reinterpret_cast<UINT_PTR>(copy), text.c_str());
+        } else if (UINT id = GetMenuItemID(source, i); id == 0) {
+            AppendMenu(target, MF_SEPARATOR, 0, nullptr);
+        } else {
+            AppendMenu(target, MF_STRING, id, text.c_str());
+        }
+    }
+}
+
+// A copy of the document menu's pop-up named by the string, appended (or put first); FALSE
+// when the document menu has no such pop-up.
+BOOL insertPopupCopy(HMENU documentMenu, UINT nString, HMENU target, bool bFront)
+{
+    std::string text;
+    HMENU source = findPopup(documentMenu, nString, &text);
+    if (source == nullptr)
+        return FALSE;
+    HMENU copy = CreatePopupMenu();
+    copyMenuItems(source, copy);
+    if (bFront)
+        InsertMenu(target, 0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(copy), text.c_str());
+    else
+        AppendMenu(target, MF_POPUP, reinterpret_cast<UINT_PTR>(copy), text.c_str());
+    return TRUE;
+}
+
+void deleteAllItems(HMENU menu)
+{
+    while (GetMenuItemCount(menu) > 0)
+        DeleteMenu(menu, 0, MF_BYPOSITION);
+}
+
+// Gives the run-time command ids of a menu's items back to the registry.
+void releaseMenuCommands(HMENU menu, WCommandRegistry* registry)
+{
+    const int count = GetMenuItemCount(menu);
+    for (int i = 0; i < count; ++i) {
+        if (HMENU popup = GetSubMenu(menu, i)) {
+            releaseMenuCommands(popup, registry);
+            continue;
+        }
+        std::string name;
+        const UINT id = GetMenuItemID(menu, i);
+        if (id != 0 && registry->LookupCommandId(id, name, TRUE))
+            registry->ReleaseCommandId(id);
+    }
+}
+
+void clearDocumentMenu(HMENU menu, WCommandRegistry* registry)
+{
+    if (registry != nullptr && !firstRebuild())
+        releaseMenuCommands(menu, registry);
+    firstRebuild() = false;
+    deleteAllItems(menu);
+}
+
+// The File pop-up of the resource menu at the front of an otherwise empty menu, with the
+// shortcut texts of the keyboard manager.
+void fillFromResourceMenu(HMENU menu, WKeyboardManager* keyboard)
+{
+    const UiAppInfoRecord* info = UiGetAppInfo();
+    if (info == nullptr || info->menuResourceId == 0)
+        return;
+    HMENU resource = LoadMenu(ResGetResourceInstance(), MAKEINTRESOURCE(info->menuResourceId));
+    if (resource == nullptr)
+        return;
+    if (insertPopupCopy(resource, kIdsMenuFile, menu, true) && keyboard != nullptr) {
+        keyboard->RebuildCommandMap();
+        UpdateShortcutTexts(menu, *keyboard);
+        keyboard->ClearCommandMap();
+    }
+    DestroyMenu(resource);
+}
+
+void rebuildDefaultMenu(const MenuConfigMenus& menus, WKeyboardManager* keyboard, int flags)
+{
+    if (menus.defaultMenu == nullptr || menus.documentMenu == nullptr)
+        return;
+    deleteAllItems(menus.defaultMenu);
+    if (flags & kMenuConfigFullDefaultMenu) {
+        copyMenuItems(menus.documentMenu, menus.defaultMenu);
+    } else {
+        for (UINT nString : {kIdsMenuFile, kIdsMenuView, kIdsMenuTools, kIdsMenuHelp})
+            insertPopupCopy(menus.documentMenu, nString, menus.defaultMenu, false);
+    }
+    if (GetMenuItemCount(menus.defaultMenu) == 0)
+        fillFromResourceMenu(menus.defaultMenu, keyboard);
+}
+
+void rebuildInPlaceMenu(const MenuConfigMenus& menus, WKeyboardManager* keyboard)
+{
+    if (menus.inPlaceMenu == nullptr || menus.documentMenu == nullptr)
+        return;
+    deleteAllItems(menus.inPlaceMenu);
+    insertPopupCopy(menus.documentMenu, kIdsMenuFile, menus.inPlaceMenu, false);
+    AppendMenu(menus.inPlaceMenu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(menus.inPlaceMenu, MF_SEPARATOR, 0, nullptr);
+    insertPopupCopy(menus.documentMenu, kIdsMenuWindow, menus.inPlaceMenu, false);
+    if (GetMenuItemCount(menus.inPlaceMenu) == 2)
+        fillFromResourceMenu(menus.inPlaceMenu, keyboard);
+}
+
+} // namespace
+
+void MenuConfigResetFirstRebuild()
+{
+    firstRebuild() = true;
+}
+
+int ApplyMenuConfiguration(const MenuConfigMenus& menus, WKeyboardManager* keyboard, WCommandRegistry* registry,
+                           int flags)
+{
+    std::vector<MenuConfigItem> items;
+    bool bodyDamaged = false;
+    const BOOL applied = menus.documentMenu != nullptr && MenuConfigRead(items, bodyDamaged);
+    if (!applied) {
+        // The resource menus stay; their shortcut texts follow the keyboard manager.
+        if (keyboard != nullptr) {
+            keyboard->RebuildCommandMap();
+            for (HMENU menu : {menus.documentMenu, menus.inPlaceMenu, menus.defaultMenu})
+                if (menu != nullptr)
+                    UpdateShortcutTexts(menu, *keyboard);
+            keyboard->ClearCommandMap();
+        }
+    } else {
+        // The client shows an empty menu while the document menu is rebuilt.
+        HMENU empty = CreateMenu();
+        if (menus.mdiClient != nullptr)
+            SendMessage(menus.mdiClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(empty), 0);
+        clearDocumentMenu(menus.documentMenu, registry);
+        if (keyboard != nullptr)
+            keyboard->RebuildCommandMap();
+        // A body cut off in the middle leaves the items read so far; the menu bar still gets
+        // the document menu back, so that it stays usable.
+        ReadMenuItems(items, menus.documentMenu, registry, keyboard);
+        if (menus.mdiClient != nullptr)
+            SendMessage(menus.mdiClient, WM_MDISETMENU, reinterpret_cast<WPARAM>(menus.documentMenu),
+                        reinterpret_cast<LPARAM>(findPopup(menus.documentMenu, kIdsMenuWindow, nullptr)));
+        if (keyboard != nullptr)
+            keyboard->ClearCommandMap();
+        DestroyMenu(empty);
+        rebuildDefaultMenu(menus, keyboard, flags);
+        rebuildInPlaceMenu(menus, keyboard);
+        if (menus.mdiClient != nullptr)
+            SendMessage(menus.mdiClient, WM_MDIREFRESHMENU, 0, 0);
+    }
+    if (menus.mainWindow != nullptr)
+        DrawMenuBar(menus.mainWindow);
+    return applied ? 1 : 0;
 }

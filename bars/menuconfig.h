@@ -66,3 +66,31 @@ void ReadMenuItems(const std::vector<MenuConfigItem>& items, HMENU menu, WComman
                    const WKeyboardManager* keyboard);
 // Cuts every command item's text at its tab and appends the keyboard manager's shortcut text.
 void UpdateShortcutTexts(HMENU menu, const WKeyboardManager& keyboard);
+
+// The menus a rebuild changes; the handles stay their holders'. A null handle is skipped.
+struct MenuConfigMenus {
+    HMENU documentMenu = nullptr;  // the document template's shared menu
+    HMENU defaultMenu = nullptr;   // the main frame's menu while no document is open
+    HMENU inPlaceMenu = nullptr;   // the template's menu for in-place work
+    HWND mdiClient = nullptr;      // the client that shows the document menu
+    HWND mainWindow = nullptr;     // whose menu bar is redrawn
+};
+// Flag of ApplyMenuConfiguration: the default menu is a whole copy of the document menu.
+constexpr int kMenuConfigFullDefaultMenu = 1;
+// Strings of the resource library that name the top-level pop-ups the derived menus take.
+constexpr UINT kIdsMenuFile = 21758;
+constexpr UINT kIdsMenuView = 21759;
+constexpr UINT kIdsMenuTools = 21760;
+constexpr UINT kIdsMenuWindow = 21761;
+constexpr UINT kIdsMenuHelp = 21762;
+
+// Rebuilds the menus from the menu configuration file: the document menu from the file, the
+// default menu from its File, View, Tools and Help pop-ups, the in-place menu from its File
+// and Window pop-ups. Without a usable file the menus stay and only their shortcut texts
+// follow the keyboard manager (when given). Run-time command ids of a replaced document menu
+// go back to the registry, except at the first rebuild. 1 when a file was applied, else 0.
+int ApplyMenuConfiguration(const MenuConfigMenus& menus, WKeyboardManager* keyboard, WCommandRegistry* registry,
+                           int flags);
+// Forgets that a rebuild happened (for tests): the next rebuild is the first again.
+void MenuConfigResetFirstRebuild();
+

@@ -1,6 +1,9 @@
 #include "tests/bars/bars_test_util.h"
 
 #include "bars/uiappinfo.h"
+#include "foundation/res.h"
+#include "platform/system/modules.h"
+#include "platform/system/paths.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/winuser.h"
 
@@ -29,6 +32,21 @@ void UiLayerTest::TearDown()
     platform::WinTestClearAnswers();
     UiClearAppInfo();
     DriveTest::TearDown();
+}
+
+void UiLayerResourceTest::SetUp()
+{
+    UiLayerTest::SetUp();
+    library = ResLoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
+    ASSERT_NE(library, nullptr);
+    ResSetResourceInstance(library);
+}
+
+void UiLayerResourceTest::TearDown()
+{
+    ResSetResourceInstance(nullptr);
+    FreeLibrary(library);
+    UiLayerTest::TearDown();
 }
 
 }  // namespace bars_test

@@ -345,23 +345,7 @@ TEST_F(KeyboardManagerTest, SavedSetLoadsBack)
 namespace {
 
 // The key names and messages of the resource library itself.
-class KeyboardManagerResourceTest : public bars_test::UiLayerTest {
-protected:
-    void SetUp() override
-    {
-        UiLayerTest::SetUp();
-        library = ResLoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
-        ASSERT_NE(library, nullptr);
-        ResSetResourceInstance(library);
-    }
-    void TearDown() override
-    {
-        ResSetResourceInstance(nullptr);
-        FreeLibrary(library);
-        UiLayerTest::TearDown();
-    }
-    HINSTANCE library = nullptr;
-};
+class KeyboardManagerResourceTest : public bars_test::UiLayerResourceTest {};
 
 TEST_F(KeyboardManagerResourceTest, ShortcutTextsNameTheKeys)
 {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "bars/commandregistry.h"
@@ -191,6 +192,115 @@ TEST_F(MenuConfigTest, FileWriteReadAndReadOnly)
     EXPECT_EQ(platform::WinTestMessageBoxes().size(), 2u);
     EXPECT_EQ(items.size(), tree.size());
     SetFileAttributes("D:\\vstmenu.cfg", FILE_ATTRIBUTE_NORMAL);
+}
+
+// The rebuilds find the pop-ups by the texts of the resource library.
+class MenuConfigResourceTest : public bars_test::UiLayerResourceTest {};
+
+// Menus as the resource library gives them, before a rebuild.
+struct LiveMenus {
+    HMENU document = CreateMenu();
+    HMENU fallback = CreateMenu();
+    HMENU inPlace = CreateMenu();
+    LiveMenus()
+    {
+        HMENU file = CreatePopupMenu();
+        AppendMenu(file, MF_STRING, 101, "E&xit");
+        AppendMenu(document, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+        AppendMenu(fallback, MF_STRING, 101, "E&xit\tOld");
+        AppendMenu(inPlace, MF_STRING, 101, "E&xit");
+    }
+    ~LiveMenus()
+    {
+        DestroyMenu(document);
+        DestroyMenu(fallback);
+        DestroyMenu(inPlace);
+    }
+    MenuConfigMenus Set() const
+    {
+        MenuConfigMenus menus;
+        menus.documentMenu = document;
+        menus.defaultMenu = fallback;
+        menus.inPlaceMenu = inPlace;
+        return menus;
+    }
+};
+
+std::vector<std::string> topTexts(HMENU menu)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < GetMenuItemCount(menu); ++i)
+        texts.push_back(GetSubMenu(menu, i) != nullptr ? menuText(menu, i) : GetMenuItemID(menu, i) == 0 ? "-" : "cmd");
+    return texts;
+}
+
+TEST_F(MenuConfigResourceTest, WithoutAFileTheMenusStayAndTakeTheShortcutTexts)
+{
+    MenuConfigResetFirstRebuild();
+    WKeyboardManager keyboard(nullptr);
+    KeyRecord exitKey;
+    exitKey.alt = 1;
+    exitKey.keys[0] = 'X';
+    exitKey.commandId = 101;
+    keyboard.GetKeyList() = {KeyRecordMakeHeader(kTitle, kVersion), exitKey};
+    LiveMenus live;
+    EXPECT_EQ(ApplyMenuConfiguration(live.Set(), &keyboard, nullptr, 0), 0);
+    keyboard.RebuildCommandMap();
+    std::string shortcut;
+    ASSERT_TRUE(keyboard.GetShortcutText(101, shortcut));
+    EXPECT_EQ(menuText(GetSubMenu(live.document, 0), 0), "E&xit" + shortcut);
+    EXPECT_EQ(menuText(live.fallback, 0), "E&xit" + shortcut);
+    EXPECT_EQ(menuText(live.inPlace, 0), "E&xit" + shortcut);
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
+}
+
+TEST_F(MenuConfigResourceTest, AFileRebuildsTheDocumentMenuAndTheMenusTakenFromIt)
+{
+    MenuConfigResetFirstRebuild();
+    WCommandRegistry registry;
+    registry.Categories().push_back(
+        std::make_unique<bars_test::ListCategory>("Macros", std::vector<std::string>{"Run"}));
+    registry.SetCommandIdRange(40000, 40010);
+    const MenuConfigItem macro{"Run", kMenuConfigRuntimeCommand, "Run", "Macros", {}};
+    const std::vector<MenuConfigItem> tree = {
+        {"&File", 0, "", "", {command("&Open", 100), command(ResLoadString(kIdsMenuSeparator), 0), command("E&xit", 101)}},
+        {"&Edit", 0, "", "", {command("&Undo", 102)}},
+        {"&View", 0, "", "", {command("&Slide", 103)}},
+        {"&Tools", 0, "", "", {command(ResLoadString(kIdsMenuPlaceholder), 0), macro}},
+        {"&Window", 0, "", "", {command("&Cascade", 104)}},
+        {"&Help", 0, "", "", {command("&About", 105)}},
+    };
+    ASSERT_TRUE(MenuConfigWrite(tree));
+    LiveMenus live;
+    ASSERT_EQ(ApplyMenuConfiguration(live.Set(), nullptr, &registry, 0), 1);
+
+    const struct {
+        const char* name;
+        HMENU menu;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {"document", live.document, {"&File", "&Edit", "&View", "&Tools", "&Window", "&Help"}},
+        {"default", live.fallback, {"&File", "&View", "&Tools", "&Help"}},
+        {"in place", live.inPlace, {"&File", "-", "-", "&Window"}},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(topTexts(row.menu), row.expected) << row.name;
+    // The copies carry the commands; the placeholder adds nothing, the macro its new id.
+    HMENU tools = GetSubMenu(live.document, 3);
+    ASSERT_EQ(GetMenuItemCount(tools), 1);
+    const UINT macroId = GetMenuItemID(tools, 0);
+    EXPECT_EQ(macroId, 40000u);
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(live.fallback, 0), 2), 101u);
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(live.inPlace, 3), 0), 104u);
+
+    // A second rebuild gives the run-time id back before it reads the file again, so the
+    // macro keeps one holder.
+    ASSERT_EQ(ApplyMenuConfiguration(live.Set(), nullptr, &registry, kMenuConfigFullDefaultMenu), 1);
+    EXPECT_EQ(GetMenuItemID(GetSubMenu(live.document, 3), 0), macroId);
+    EXPECT_EQ(topTexts(live.fallback), topTexts(live.document));
+    EXPECT_TRUE(registry.ReleaseCommandId(macroId));
+    std::string name;
+    EXPECT_FALSE(registry.LookupCommandId(macroId, name, TRUE));
 }
 
 }  // namespace
