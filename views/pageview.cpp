@@ -3,10 +3,14 @@
 #include "platform/framework/msgmap.h"
 #include "document/frameselection.h"
 #include "document/guideline.h"
+#include "document/grouppageframe.h"
+#include "document/notesgrouppageframe.h"
 #include "document/pageformat.h"
 #include "document/pageframe.h"
 #include "platform/framework/devicecontext.h"
 #include "tools/showtool.h"
+#include "views/behaviorflip.h"
+#include "views/behaviortab.h"
 #include "views/rendercontext.h"
 #include "views/viewids.h"
 
@@ -33,6 +37,8 @@ BEGIN_MESSAGE_MAP(CPageView, CShowView)
     ON_UPDATE_COMMAND_UI(ID_ZOOM_TO_ALL, OnUpdateZoomToAll)
     ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
     ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateSelectAll)
+    ON_COMMAND(ID_GRID_SETUP, OnGridSetup)
+    ON_COMMAND(ID_GUIDELINES, OnGuidelines)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -42,7 +48,12 @@ CPageView::CPageView()
     SetScrollSizes(MM_TEXT, SIZE{0, 0});
 }
 
-CPageView::~CPageView() = default;
+CPageView::~CPageView()
+{
+    // A tab behaviour never handed to sheet tabs is still the view's.
+    if (!m_bTabBehaviorGiven)
+        delete m_pTabBehavior;
+}
 
 void CPageView::OnInitialUpdate()
 {
@@ -50,12 +61,16 @@ void CPageView::OnInitialUpdate()
     // FIXME: the graphic editor's host and sites, the page select tool (type 8), the desktop's
     // ruler, guideline and origin behaviours and the snapping object join as they are built.
     CreateTool(this, ToolPlain, 1);
+    InstallDesktopBehaviors();
+    ShowRulers();
     OnZoomToPage();
 }
 
 void CPageView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
     CShowView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+    if (bActivate)
+        SetDesktopTabBehavior();
 }
 
 void CPageView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
@@ -240,13 +255,24 @@ void CPageView::OnUpdateSelectAll(CCmdUI* pCmdUI)
     pCmdUI->Enable(pPage && pPage->GetChildCount() > 0);
 }
 
+BOOL CPageView::flipPage(LONG nMode)
+{
+    CShowDoc* pDoc = GetDocument();
+    CGroupFrame* pGroup = GetPageGroup();
+    if (!pDoc || !pGroup)
+        return FALSE;
+    if (pGroup == pDoc->GetSlideGroup())
+        return CSlideFlipBehavior(nMode, nullptr, this).Run();
+    if (pGroup == pDoc->GetSpeakerNoteGroup())
+        return CSpeakerNoteFlipBehavior(nMode, nullptr, this).Run();
+    if (pGroup == pDoc->GetHandoutGroup())
+        return CHandoutFlipBehavior(nMode, nullptr, this).Run();
+    return FALSE;
+}
+
 void CPageView::OnNextPage()
 {
-    const int nIndex = GetCurrentPageIndex();
-    if (nIndex < 0 || nIndex >= GetPageCount() - 1)
-        return;
-    SelectPage(nIndex + 1);
-    Invalidate(TRUE);
+    flipPage(WThingFlipBehavior::ModeNext);
 }
 
 void CPageView::OnUpdateNextPage(CCmdUI* pCmdUI)
@@ -257,11 +283,7 @@ void CPageView::OnUpdateNextPage(CCmdUI* pCmdUI)
 
 void CPageView::OnPreviousPage()
 {
-    const int nIndex = GetCurrentPageIndex();
-    if (nIndex <= 0)
-        return;
-    SelectPage(nIndex - 1);
-    Invalidate(TRUE);
+    flipPage(WThingFlipBehavior::ModePrevious);
 }
 
 void CPageView::OnUpdatePreviousPage(CCmdUI* pCmdUI)

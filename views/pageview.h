@@ -8,6 +8,7 @@
 // (-w/2, h/2) to (w/2, -h/2).
 #pragma once
 
+#include "foundation/units.h"
 #include "foundation/worldrect.h"
 #include "views/page.h"
 #include "views/showview.h"
@@ -15,6 +16,7 @@
 class CDrawEnv;
 class CGuideline;
 class CPageFormat;
+class CUpdtTabViewBeh;
 
 class CPageView : public CShowView {
     DECLARE_DYNCREATE(CPageView)
@@ -69,6 +71,24 @@ public:
                       const RECT* pDeviceClip);
     int DrawMargins(CRenderContext* pContext, const WorldRect* pRect);
 
+    // The desktop hookup (rulersync.cpp): the behaviours handed to the desktop page window, its
+    // rulers and their zero point, units and scale. Without a desktop parent the rulers are
+    // absent: the origin reads (0, 0), the units stay as the caller set them, the sets do
+    // nothing.
+    void SetDesktopTabBehavior();
+    void InstallDesktopBehaviors();
+    BOOL ShowRulers();
+    BOOL HideRulers();
+    BOOL AreRulersShown();
+    // The rulers' zero point in world units.
+    void GetRulerOrigin(POINT& rPoint);
+    BOOL SetRulerOrigin(POINT point);
+    void GetRulerUnits(UnitType& rHorizontal, UnitType& rVertical);
+    BOOL SetRulerUnits(UnitType nHorizontal, UnitType nVertical);
+    void UpdateRulerScale();
+    // The sheet-tab behaviour made for the view's pages; null in views without page tabs.
+    CUpdtTabViewBeh* GetTabBehavior() const { return m_pTabBehavior; }
+
     // Snaps the point to the first guideline of the orientation within the snap distance;
     // the other coordinate becomes 0. TRUE when it snapped.
     BOOL SnapToGuides(CGuidelineArray* pGuidelines, LONG nOrientation, POINT* pPoint);
@@ -95,12 +115,15 @@ protected:
     void OnUpdateZoomToAll(CCmdUI* pCmdUI);
     void OnSelectAll();
     void OnUpdateSelectAll(CCmdUI* pCmdUI);
-    // Page turning; the views that turn pages map the next and previous commands to these.
-    // FIXME: the turn runs a page-flip behaviour once the behaviours exist.
+    // Page turning; the views that turn pages map the next and previous commands to these,
+    // which run the page-flip behaviour of the view's page kind once.
     void OnNextPage();
     void OnUpdateNextPage(CCmdUI* pCmdUI);
     void OnPreviousPage();
     void OnUpdatePreviousPage(CCmdUI* pCmdUI);
+    // Grid setup and guidelines dialogs (rulersync.cpp).
+    void OnGridSetup();
+    void OnGuidelines();
     DECLARE_MESSAGE_MAP()
 
     // The world point at the centre of a client area of the given size.
@@ -121,4 +144,11 @@ protected:
     UINT m_nLastLineTool = 32891;
     UINT m_nLastLibraryShape = 33178;
     LONG m_nInsertState = 0;
+    // Made when the view first gives its desktop the page tabs; the sheet tabs own it then.
+    CUpdtTabViewBeh* m_pTabBehavior = nullptr;
+    BOOL m_bTabBehaviorGiven = FALSE;
+
+private:
+    // Runs the page-flip behaviour of the view's page kind in the mode; FALSE without one.
+    BOOL flipPage(LONG nMode);
 };

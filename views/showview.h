@@ -162,6 +162,9 @@ protected:
     void OnViewSwitch(UINT nId);
     void OnUpdateViewSwitch(CCmdUI* pCmdUI);
     void OnUpdateMasterSwitch(CCmdUI* pCmdUI);
+    // The layouts of the view's kind (viewswitch.cpp).
+    void OnViewLayouts();
+    void OnUpdateViewLayouts(CCmdUI* pCmdUI);
     void OnDeleteSlide();
     void OnUpdateDeleteSlide(CCmdUI* pCmdUI);
     void OnRefresh();

@@ -27,6 +27,16 @@
 #define ID_PAGE_NEXT 32852
 #define ID_PAGE_PREVIOUS 32853
 
+// Rulers, grid and guidelines.
+#define ID_RULERS_TOGGLE 32793
+#define ID_GRID_SETUP 32848
+#define ID_GUIDELINES 32849
+
+// Layout views.
+#define ID_VIEW_HANDOUT_LAYOUT 33087
+#define ID_VIEW_SPEAKER_NOTE_LAYOUT 33088
+#define ID_VIEW_LAYOUTS 32959
+
 // Zoom.
 #define ID_ZOOM_TOOL 160
 #define ID_ZOOM_OUT 161

@@ -5,7 +5,11 @@
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/frame.h"
 #include "views/backgroundview.h"
+#include "document/masterpageframe.h"
+#include "document/objectkind.h"
+#include "document/pageframe.h"
 #include "views/handoutview.h"
+#include "views/layoutview.h"
 #include "views/masterview.h"
 #include "views/outlineview.h"
 #include "views/showview.h"
@@ -54,6 +58,10 @@ const SwitchEntry* findSwitch(UINT nId)
          {901, 11552, 11553, 0}},
         {ID_VIEW_MASTER3, CShowView::TemplateSlide, RUNTIME_CLASS(CMasterView), {32992, 518, 0},
          {901, 11552, 11553, 0}},
+        {ID_VIEW_HANDOUT_LAYOUT, CShowView::TemplateSlide, RUNTIME_CLASS(CHandoutLayoutView),
+         {32992, 518, 0}, {901, 11552, 11553, 0}},
+        {ID_VIEW_SPEAKER_NOTE_LAYOUT, CShowView::TemplateSlide, RUNTIME_CLASS(CSpeakerNoteLayoutView),
+         {32992, 518, 0}, {901, 11552, 11553, 0}},
     };
     for (const SwitchEntry& entry : entries)
         if (entry.nId == nId)
@@ -176,4 +184,35 @@ void CShowView::OnUpdateViewSwitch(CCmdUI* pCmdUI)
     const SwitchEntry* pEntry = findSwitch(pCmdUI->m_nID);
     pCmdUI->Enable(pEntry != nullptr);
     pCmdUI->SetCheck(pEntry && DocHasView(pEntry->pViewClass));
+}
+
+// The layouts of the view's kind: the notes views lead to their layout views, the other views
+// to the master of the current slide.
+void CShowView::OnViewLayouts()
+{
+    UINT nCommand = 0;
+    if (dynamic_cast<CSpeakerView*>(this)) {
+        nCommand = ID_VIEW_SPEAKER_NOTE_LAYOUT;
+    } else if (dynamic_cast<CHandoutView*>(this)) {
+        nCommand = ID_VIEW_HANDOUT_LAYOUT;
+    } else {
+        CShowDoc* pDoc = GetDocument();
+        CPageFrame* pSlide = pDoc ? pDoc->GetCurrentSlide() : nullptr;
+        CMasterPageFrame* pMaster = pSlide ? pSlide->GetMaster() : nullptr;
+        const LONG nId = pMaster ? pMaster->GetTemplateId() : 0;
+        if (nId >= CMasterView::kFirstMasterId && nId <= CMasterView::kFirstMasterId + 2)
+            nCommand = ID_VIEW_MASTER1 + static_cast<UINT>(nId - CMasterView::kFirstMasterId);
+    }
+    // This view may be gone afterwards: nothing of it is used.
+    if (nCommand)
+        OnViewSwitch(nCommand);
+}
+
+void CShowView::OnUpdateViewLayouts(CCmdUI* pCmdUI)
+{
+    CPageFrame* pPage = GetActivePage();
+    pCmdUI->Enable(pPage && pPage->GetKind() == KindPageFrame && pPage->GetMaster());
+    pCmdUI->SetCheck(DocHasView(RUNTIME_CLASS(CSlideLayoutView)) ||
+                     DocHasView(RUNTIME_CLASS(CSpeakerNoteLayoutView)) ||
+                     DocHasView(RUNTIME_CLASS(CHandoutLayoutView)));
 }

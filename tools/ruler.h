@@ -1,0 +1,126 @@
+// Rulers: the measuring ruler control of the desktop page window. One ruler set groups up to
+// three child windows of the class "TSL60_Ruler": a horizontal ruler, a vertical ruler and the
+// corner square where they meet. The set maps the pixels of the window it measures (the client
+// window) to measurement units through a resolution (pixels per 10^10 world units), a scale
+// (the zoom) and an origin (the client-window pixel that reads zero), chooses its tick spacing
+// from the unit and the zoom, shows the cursor position, and turns mouse gestures into
+// notifications (message RULER_NOTIFY) to its owner window: presses, line drags out of a ruler
+// (guidelines), drags of the corner (the zero point) and moves of a ruler.
+//
+// Conventions: every operation takes the set first and does nothing, answering 0, for a null
+// set. Flags name the windows: 1 the horizontal ruler, 2 the vertical ruler, 3 both. Lengths
+// are world units (1/254000 inch) unless noted. User-interface thread only.
+//
+// FIXME: the text layout (style 16: bands, indent knobs, tab stops) and the rulers' context
+// menus are not built; a context menu request is reported to the owner as RULER_NO_MENU.
+#pragma once
+
+#include "foundation/units.h"
+#include "platform/window/winuser.h"
+
+struct RulerSet;
+
+// The notification message and its codes (wParam = code << 16 | control id, lParam = the
+// owner window). The value of RulerGetNotifyValue says which window sent it (1 horizontal,
+// 2 vertical, 3 corner) or what ended.
+constexpr UINT RULER_NOTIFY = 21760;
+enum : UINT {
+    RULER_MOUSEMOVE = 1127,
+    RULER_SHIFT_PRESS = 1131,
+    RULER_PRESS = 1132,
+    RULER_MOVE_END = 1133,
+    RULER_LINE_END = 1134,
+    RULER_DOUBLE_CLICK = 1135,
+    RULER_CORNER_DOUBLE_CLICK = 1138,
+    RULER_CTRL_DOUBLE_CLICK = 1139,
+    RULER_SHIFT_DOUBLE_CLICK = 1140,
+    RULER_NO_MENU = 1153,
+};
+
+// Which window of a set; also the creation parameter's `which`.
+enum : int { RulerVertical = 0, RulerHorizontal = 1, RulerCorner = 2 };
+
+// The class name of the ruler windows.
+constexpr const char* kRulerClassName = "TSL60_Ruler";
+// The default resolution: 300 pixels per inch.
+constexpr double kRulerDefaultResolution = 11811024.0;
+
+// What CreateWindowEx of a ruler window takes as its creation parameter.
+struct RulerCreateParams {
+    RulerSet* set;
+    int which;
+};
+
+// A point filter of the set: converts a point in client-window coordinates.
+typedef void (*RulerPointFilter)(const POINT* in, POINT* out);
+
+// Registration: counted; the first registers the class and makes the shared pen and metrics.
+// Returns the class atom (non-zero) or 0.
+ATOM RulerRegisterClass(HINSTANCE hInstance);
+// Counts down; the last unregisters the class. 1.
+int RulerUnregisterClass();
+
+// A new set with the defaults (no windows, scales 1, units inch, origins 0, measuring style);
+// null when memory is short. RulerDestroy frees it (destroy the windows first).
+RulerSet* RulerCreate();
+void RulerDestroy(RulerSet* set);
+
+int RulerSetClientWindow(RulerSet* set, HWND hwnd);
+int RulerSetHostWindow(RulerSet* set, HWND hwnd);
+// The id is stored only when it is not 0.
+int RulerSetOwner(RulerSet* set, HWND hwnd, int id);
+int RulerSetScale(RulerSet* set, double horizontal, double vertical);
+// Values below 1 mean the default resolution.
+int RulerSetResolution(RulerSet* set, double horizontal, double vertical);
+// Flag 1 sets the horizontal unit, flag 2 the vertical one, each only when that ruler exists.
+int RulerSetUnits(RulerSet* set, UnitType unit, int flags);
+// The zero point in client-window pixels: flag 2 takes point.x as the horizontal origin and
+// flag 1 point.y as the vertical one (callers pass 3).
+int RulerSetOrigin(RulerSet* set, POINT point, int flags);
+// Flag 1: horizontal origin x; flag 2: vertical origin y.
+int RulerSetOriginValues(RulerSet* set, double x, double y, int flags);
+// Both origins, rounded half away from zero.
+int RulerGetOrigin(RulerSet* set, POINT* out);
+int RulerGetOriginValues(RulerSet* set, double* x, double* y);
+int RulerSetPointFilter(RulerSet* set, RulerPointFilter filter);
+
+// Shows or hides the flagged rulers and the corner; 1 when a window was touched.
+int RulerShowWindows(RulerSet* set, int flags, int show);
+// Destroys the flagged rulers; the corner goes with the last of them.
+int RulerDestroyWindows(RulerSet* set, int flags);
+HWND RulerGetWindow(RulerSet* set, int which);
+// 0 and 1: the window rectangle of the vertical or horizontal ruler (empty when absent); 2:
+// the corner size (0, 0, T, T).
+int RulerGetWindowRect(RulerSet* set, int which, RECT* out);
+// The rulers' thickness T in pixels.
+int RulerGetThickness();
+// Sizes the rulers along the host's client area and the corner to T by T, then moves them to
+// their positions again.
+int RulerResize(RulerSet* set, int flags);
+// Moves the flagged rulers to (host left, y) and (x, host top), kept inside the host.
+int RulerMoveTo(RulerSet* set, POINT point, int flags);
+// Flag 1: out.y = the horizontal ruler's y; flag 2: out.x = the vertical ruler's x.
+int RulerGetPosition(RulerSet* set, POINT* out, int flags);
+int RulerInvalidate(RulerSet* set, int flags);
+int RulerRedraw(RulerSet* set, int flags, int erase);
+// In the idle state, moves the cursor marker to the client-window point.
+int RulerTrackCursor(RulerSet* set, POINT point);
+// Starts a drag on the window named by which (1 horizontal, 2 vertical, 3 corner): type 0 a
+// line drag, type 1 a ruler move. The press point is the given one or the cursor's, in
+// client-window coordinates.
+int RulerBeginDrag(RulerSet* set, int type, int which, const POINT* point);
+int RulerGetNotifyValue(RulerSet* set);
+// The drop point of the last finished drag, in client-window coordinates.
+int RulerGetDropPoint(RulerSet* set, POINT* out);
+// The state: 0 no windows, 1 idle, 3 and 2 a line drag pending and running, 5 and 4 a ruler
+// move pending and running.
+int RulerGetState(RulerSet* set);
+
+// The scale arithmetic, for the painter and the tests. The major interval in the unit and its
+// length in pixels for a scale and resolution.
+double RulerMajorInterval(UnitType unit, double resolution, double scale, double* pixels);
+// The number of parts a major interval of interval units and P pixels is divided into.
+int RulerSubdivisions(UnitType unit, double interval, double pixels);
+// The client-window pixel at which the horizontal (flag 1) or vertical (flag 2) ruler shows the
+// value (in the ruler's unit), rounded half away from zero.
+int RulerPixelOfValue(RulerSet* set, int flags, double value);
