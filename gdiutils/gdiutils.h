@@ -420,6 +420,17 @@ HGLOBAL GduAllocDib(LONG width, LONG height, int depth, const void* source, int 
 // own depth and colour table. conversion is the image engine's paint context. Null when memory
 // runs out or the pixels cannot be copied. The caller frees the block.
 HGLOBAL GduImageToDib(const GduDrawContext* context, ImgPaintContext* conversion, const ImgImage* image);
+// The PostScript output of a print job as the pass-through writes it, in the order the job's
+// record holds these words.
+enum : DWORD { GduPostScriptToMask = 0x180, GduPostScriptToFile = 0x100 };
+struct GduPostScriptOutput {
+    DWORD flags;   // flags & GduPostScriptToMask == GduPostScriptToFile: the output is a file
+    void* output;  // the file's HMMIO, or the printer's ScaledDC
+    BYTE errorFlag; // set by a failed write; every later write is then skipped
+};
+// Writes a block (a signed 16-bit byte count, then the bytes) to the output unless its error
+// flag is set. A short write, or a negative count, sets the flag. 1 when written, else 0.
+int GduPassThrough(GduPostScriptOutput* output, const BYTE* block);
 // 1 when the context's device is a raster printer (technology 2 or 11).
 int GduIsRasterPrinterDC(const GduDrawContext* context);
 // Orders a rectangle: left <= right and bottom <= top (y up).

@@ -7,6 +7,7 @@
 #include "imaging/imgconvert.h"
 #include "imaging/imgtypes.h"
 #include "platform/system/globalmem.h"
+#include "platform/system/mmio.h"
 
 #include <algorithm>
 #include <cstring>
@@ -222,4 +223,28 @@ HGLOBAL GduImageToDib(const GduDrawContext* context, ImgPaintContext* conversion
         return nullptr;
     }
     return block;
+}
+
+int GduPassThrough(GduPostScriptOutput* output, const BYTE* block)
+{
+    if (!output || output->errorFlag)
+        return 0;
+    int16_t count = 0;
+    if (block)
+        std::memcpy(&count, block, 2);
+    if (!block || count < 0) {
+        output->errorFlag = 1;
+        return 0;
+    }
+    LONG written = -1;
+    if ((output->flags & GduPostScriptToMask) == GduPostScriptToFile) {
+        written = mmioWrite(static_cast<HMMIO>(output->output), reinterpret_cast<const char*>(block + 2), count);
+    }
+    // FIXME: the printer's pass-through escape: the platform has no PostScript printer device
+    // context yet, so output meant for a printer counts as a failed write.
+    if (written != count) {
+        output->errorFlag = 1;
+        return 0;
+    }
+    return 1;
 }

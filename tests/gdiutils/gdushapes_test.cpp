@@ -4,6 +4,7 @@
 #include "imaging/imgimage.h"
 #include "imaging/imgpaintcontext.h"
 #include "platform/system/globalmem.h"
+#include "platform/system/mmio.h"
 
 #include <cstring>
 
@@ -363,6 +364,58 @@ TEST_F(GduImageDibTest, ImagesBecomePackedDibsOfTheirDepth)
 
     EXPECT_EQ(GduImageToDib(&context, conversion, nullptr), nullptr);
     ImgDestroyPaintContext(conversion);
+}
+
+// A pass-through block: the signed 16-bit count, then the bytes.
+std::vector<BYTE> passBlock(const std::string& text, int16_t count)
+{
+    std::vector<BYTE> block(2 + text.size());
+    std::memcpy(block.data(), &count, 2);
+    std::memcpy(block.data() + 2, text.data(), text.size());
+    return block;
+}
+
+// Into a 10-byte memory file: whole blocks are written; the first short write sets the error
+// flag and every later block of the job is skipped.
+TEST(GduPassThroughTest, BlocksGoToTheFileUntilAWriteFallsShort)
+{
+    char memory[10] = {};
+    MMIOINFO info{};
+    info.fccIOProc = FOURCC_MEM;
+    info.pchBuffer = memory;
+    info.cchBuffer = sizeof memory;
+    HMMIO file = mmioOpen(nullptr, &info, MMIO_READWRITE);
+    ASSERT_NE(file, nullptr);
+    GduPostScriptOutput output{GduPostScriptToFile | 0x1, file, 0};
+    const struct {
+        const char* text;
+        int16_t count;
+        int result;
+        BYTE errorFlag;
+    } steps[] = {
+        {"%!PS\n", 5, 1, 0},
+        {"", 0, 1, 0},
+        {"gsave\n", 6, 0, 1}, // 5 bytes left: a short write
+        {"x", 1, 0, 1},        // skipped once the flag is set
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.text);
+        std::vector<BYTE> block = passBlock(step.text, step.count);
+        EXPECT_EQ(GduPassThrough(&output, block.data()), step.result);
+        EXPECT_EQ(output.errorFlag, step.errorFlag);
+    }
+    EXPECT_EQ(std::memcmp(memory, "%!PS\ngsave", 10), 0);
+    mmioClose(file, 0);
+
+    // A negative count is a broken block; output meant for a printer has no device yet.
+    GduPostScriptOutput broken{GduPostScriptToFile, nullptr, 0};
+    std::vector<BYTE> negative = passBlock("", -4);
+    EXPECT_EQ(GduPassThrough(&broken, negative.data()), 0);
+    EXPECT_EQ(broken.errorFlag, 1);
+    GduPostScriptOutput printer{0, nullptr, 0};
+    std::vector<BYTE> text = passBlock("%!", 2);
+    EXPECT_EQ(GduPassThrough(&printer, text.data()), 0);
+    EXPECT_EQ(printer.errorFlag, 1);
 }
 
 } // namespace
