@@ -406,7 +406,6 @@ void COutlineView::UpdateCurrentEntry(BOOL /*bReadAttributes*/)
         m_bOwnEdit = bOldOwnEdit;
     }
     m_nCurrentEntry = nEntry;
-    m_pCurrentEntry = GetEntry(nEntry);
     m_bCaretInBody = IsBodyParagraph(m_caret.para);
 }
 
@@ -455,12 +454,10 @@ void COutlineView::SelectEntryParagraphs(int nFirst, int nLast)
         const LONG nEnd = lastParagraph(nFirst);
         pStory->SetSelection(OutlinePos{nEnd, pStory->Length(nEnd)},
                              OutlinePos{FirstParagraphOfEntry(nLast), 0});
-        m_bForward = FALSE;
     } else {
         const LONG nEnd = lastParagraph(nLast);
         pStory->SetSelection(OutlinePos{FirstParagraphOfEntry(nFirst), 0},
                              OutlinePos{nEnd, pStory->Length(nEnd)});
-        m_bForward = TRUE;
     }
     SelectEntries(nFirst, nLast);
     Repaint();
@@ -800,7 +797,6 @@ void COutlineView::OnLButtonDown(UINT nFlags, CPoint point)
         } else {
             if (m_nSelFirst >= 0)
                 SelectEntries(-1, -1);
-            m_anchorPoint = world;
             pStory->SetCaret(pos.para, pos.offset);
             m_anchor = pStory->Caret();
         }

@@ -231,7 +231,6 @@ void COutlineView::RebuildOutline()
         pStory->SetCaret(nTitle, 0);
     }
     m_caret = pStory->Caret();
-    m_pCurrentEntry = GetEntry(m_nCurrentEntry);
     m_bCaretInBody = IsBodyParagraph(m_caret.para);
     m_pOutlineText->SetPlainFontMode(m_bPlainFont);
     if (bRebuild)
@@ -710,7 +709,6 @@ void COutlineView::OnDestroy()
             delete pEntry;
         m_entries.clear();
         m_nEntryCount = 0;
-        m_pCurrentEntry = nullptr;
         // The updates caused from here on are not the outline's any more.
         m_bOwnEdit = TRUE;
         if (pDoc) {

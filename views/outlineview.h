@@ -242,9 +242,8 @@ protected:
     std::vector<COutlineEntry*> m_entries;
     int m_nEntryCount = 0;
     int m_nCurrentEntry = 0;
-    OutlinePos m_caret;
+    OutlinePos m_caret; // the caret as last read from the story
     BOOL m_bCaretInBody = FALSE;
-    COutlineEntry* m_pCurrentEntry = nullptr;
     COutlineText* m_pOutlineText = nullptr; // owned
     BOOL m_bOwnEdit = FALSE;
     BOOL m_bPositionsDirty = TRUE;
@@ -263,7 +262,5 @@ protected:
     POINT m_mouseDown = {0, 0};
     CFrameSelection* m_pOwnSelection = nullptr; // owned reference
     OutlinePos m_anchor;
-    POINT m_anchorPoint = {0, 0};
     BOOL m_bWholeParagraphs = FALSE;
-    BOOL m_bForward = TRUE;
 };
