@@ -3,6 +3,7 @@
 #include "app/mainframe.h"
 #include "app/preferencesstore.h"
 #include "app/vistellestatusbar.h"
+#include "bars/toolbar/barmodule.h"
 #include "platform/framework/app.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/msgmap.h"
@@ -22,6 +23,11 @@ int& windowCount()
     static int nCount = 0;
     return nCount;
 }
+
+// The main frame's bars whose visibility each presentation window keeps.
+constexpr int kWindowBars[] = {32986, 32987, 32988, 32989, 32990, 32991, 32992,
+                               11550, 518,   11552, 11553, 901,   61224};
+static_assert(sizeof kWindowBars / sizeof kWindowBars[0] == CShowMDIChildWnd::kBarCount);
 
 CPreferencesStore* preferencesStore()
 {
@@ -114,11 +120,27 @@ void CShowMDIChildWnd::OnDestroy()
 
 void CShowMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd)
 {
-    // FIXME: on deactivation the bars' visibility is collected (BarIsVisible) and on a later
-    // activation applied again (BarsApplyVisibility), once the tool-bar layer has them.
+    // Each window brings back the bars it had: their state is collected when it loses the
+    // activation and applied when it gets it again. The first activation finds nothing kept.
+    CMainFrame* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (m_bFirstActivation) {
+        m_bFirstActivation = FALSE;
+    } else if (!bActivate) {
+        int nVisible = 0;
+        int nHidden = 0;
+        for (int nBarId : kWindowBars) {
+            if (BarIsVisible(nBarId, pMainFrame))
+                m_visibleBars[nVisible++] = nBarId;
+            else
+                m_hiddenBars[nHidden++] = nBarId;
+        }
+        m_visibleBars[nVisible] = 0;
+        m_hiddenBars[nHidden] = 0;
+    } else if (pMainFrame != nullptr) {
+        BarShowBarSet(m_visibleBars, m_hiddenBars, pMainFrame);
+    }
     CMDIChildWnd::OnMDIActivate(bActivate, pActivateWnd, pDeactivateWnd);
     // The status bar names the kind of the view that became active.
-    CMainFrame* pMainFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
     if (bActivate && pMainFrame != nullptr && pMainFrame->GetStatusBar() != nullptr)
         pMainFrame->GetStatusBar()->SetViewName(GetActiveView());
 }

@@ -19,6 +19,8 @@ public:
 
     // Presentation windows open now.
     static int GetWindowCount();
+    // The number of main-frame bars whose visibility each window keeps.
+    static constexpr int kBarCount = 13;
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
@@ -32,6 +34,11 @@ private:
     // The desktop windows that hold a page view; the view kind picks one.
     CDesktopSimpleView m_simpleDesktop;
     WDesktopPageView m_pageDesktop;
+    // The bars this window keeps shown or hidden: the ids that were visible and those that
+    // were hidden when it was last deactivated, each list ended by 0.
+    int m_visibleBars[kBarCount + 1] = {};
+    int m_hiddenBars[kBarCount + 1] = {};
+    BOOL m_bFirstActivation = TRUE;
     // The show command the window had when it was asked to go.
     UINT m_nLastShowCommand = SW_SHOWNORMAL;
 };

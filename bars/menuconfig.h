@@ -93,4 +93,3 @@ int ApplyMenuConfiguration(const MenuConfigMenus& menus, WKeyboardManager* keybo
                            int flags);
 // Forgets that a rebuild happened (for tests): the next rebuild is the first again.
 void MenuConfigResetFirstRebuild();
-

@@ -3,6 +3,7 @@
 // Close, Open, the recent-file list, File Exit and a second start; failures of start-up.
 #include "apptestsupport.h"
 
+#include "app/desktoppageview.h"
 #include "app/mainframe.h"
 #include "app/preferences.h"
 #include "app/preferencesstore.h"
@@ -21,6 +22,7 @@
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
+#include "views/viewids.h"
 
 #include <gtest/gtest.h>
 
@@ -257,4 +259,55 @@ TEST_F(ShowAppTest, TheProgramWithAMissingConfigurationFolderSaysSoOnceAndEndsWi
     size_t nFirst = output.find("ORVEXAPP.INI");
     EXPECT_NE(nFirst, std::string::npos) << output;
     EXPECT_EQ(output.find("ORVEXAPP.INI", nFirst + 1), std::string::npos) << output;
+}
+
+TEST_F(ShowAppTest, PageViewsSitInTheirDesktopWindows)
+{
+    ASSERT_TRUE(Start());
+    Command(33040);
+    CView* pView = MainFrame()->GetActiveChildView();
+    ASSERT_NE(pView, nullptr);
+    // The slide view in the desktop with page tabs, scrolling with its bars.
+    auto* pDesktop = dynamic_cast<WDesktopPageView*>(CWnd::FromHandlePermanent(::GetParent(pView->m_hWnd)));
+    ASSERT_NE(pDesktop, nullptr);
+    EXPECT_EQ(dynamic_cast<CDesktopSimpleView*>(pDesktop), nullptr);
+    EXPECT_NE(pDesktop->GetTabArea(), nullptr);
+    EXPECT_EQ(pView->GetScrollBarCtrl(SB_VERT), pDesktop->GetScrollBarCtrl(SB_VERT));
+    EXPECT_EQ(pView->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+    // The background view in the desktop without page tabs.
+    Command(ID_VIEW_BACKGROUND);
+    pView = MainFrame()->GetActiveChildView();
+    ASSERT_NE(pView, nullptr);
+    EXPECT_STREQ(pView->GetRuntimeClass()->m_lpszClassName, "CBackgroundView");
+    auto* pSimple = dynamic_cast<CDesktopSimpleView*>(CWnd::FromHandlePermanent(::GetParent(pView->m_hWnd)));
+    ASSERT_NE(pSimple, nullptr);
+    EXPECT_EQ(pSimple->GetTabArea(), nullptr);
+    Shoot("background");
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(ShowAppTest, EachPresentationWindowBringsBackItsBars)
+{
+    constexpr int kToolbox = 32992;
+    ASSERT_TRUE(Start());
+    Command(33040);
+    CFrameWnd* pFirst = MainFrame()->GetActiveChildView()->GetParentFrame();
+    Command(33040);
+    CFrameWnd* pSecond = MainFrame()->GetActiveChildView()->GetParentFrame();
+    ASSERT_NE(pFirst, pSecond);
+    ASSERT_TRUE(BarIsVisible(kToolbox, MainFrame()));
+    // Hidden in the second window, shown again in the first, hidden again in the second.
+    ASSERT_TRUE(BarShowById(kToolbox, FALSE));
+    MainFrame()->RecalcLayout();
+    EXPECT_FALSE(BarIsVisible(kToolbox, MainFrame()));
+    MainFrame()->MDIActivate(pFirst);
+    platform::WinPumpMessages();
+    EXPECT_TRUE(BarIsVisible(kToolbox, MainFrame()));
+    MainFrame()->MDIActivate(pSecond);
+    platform::WinPumpMessages();
+    EXPECT_FALSE(BarIsVisible(kToolbox, MainFrame()));
+    MainFrame()->MDIActivate(pFirst);
+    platform::WinPumpMessages();
+    EXPECT_TRUE(BarIsVisible(kToolbox, MainFrame()));
+    EXPECT_EQ(Exit(), 0);
 }
