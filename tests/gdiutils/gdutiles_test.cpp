@@ -223,4 +223,35 @@ TEST_F(GduTilesTest, TileProcedureAnsweringZeroFailsTheFill)
     EXPECT_EQ(canvas->inkCount(), 0);
 }
 
+// A text run with a texture: the run's bounds are prepared with the first exclusive-or pass, the
+// glyphs (here one black bar) drawn black, and the second pass shows the texture inside them
+// only. The texture is drawn once: the second pass takes it from the cache.
+TEST_F(GduTilesTest, TextRunWithATextureShowsItInsideTheGlyphsOnly)
+{
+    TileObject object;
+    object.device = canvas->dc();
+    context.hooks.tileProc = drawTileObject;
+    context.hooks.tileData = &object;
+    const FillPatternTile texture = tileFill(FillTypeTexture, 0, 0);
+    WorldRect bounds{20 * kUnit, 120 * kUnit, 120 * kUnit, 20 * kUnit};
+    EXPECT_EQ(GduTextRunComplexFill(&context, &bounds, &texture.header, 1), 1);
+    TestPath bar = TestPath().rect(40 * kUnit, 60 * kUnit, 100 * kUnit, 80 * kUnit);
+    FillUniform black{};
+    black.header.type = FillTypeUniform;
+    black.color = rgb(0, 0, 0);
+    EXPECT_EQ(GduDrawPathOnDC(&context, bar.count(), bar.points.data(), bar.types.data(), &black.header, nullptr, 0,
+                              nullptr, nullptr),
+              1);
+    EXPECT_EQ(GduTextRunComplexFill(&context, &bounds, &texture.header, 0), 1);
+    EXPECT_EQ(object.calls, 1);
+    EXPECT_FALSE(object.direct);
+    const Pixels p = pixels();
+    auto at = [&](int x, int y) { return p.at(x, kHeight - 1 - y); };
+    EXPECT_EQ(at(50, 70), kRed);   // the bar over the texture's left half
+    EXPECT_EQ(at(90, 70), kWhite); // over its right half, which the object leaves white
+    EXPECT_EQ(at(30, 70), kWhite); // beside the bar, inside the run's bounds
+    EXPECT_EQ(at(50, 100), kWhite);
+    EXPECT_EQ(canvas->inkCount(), 30 * 20);
+}
+
 } // namespace
