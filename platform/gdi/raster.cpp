@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -399,12 +400,15 @@ void fillPolygons(DeviceContext& dc, const POINT* points, const INT* counts, int
     int right = std::min<int64_t>(bounds.right, xMax / 16 + 2);
     if (left >= right)
         return;
-    RegionData skipRegion;
-    std::unique_ptr<ClipView> skip;
-    if (except) {
-        skipRegion = *except;
-        skipRegion.offset(o.x, o.y);
-        skip = std::make_unique<ClipView>(skipRegion);
+    // The pixels to leave out, moved onto the surface only when the DC has an origin there.
+    RegionData movedExcept;
+    std::optional<ClipView> skip;
+    if (except && (o.x || o.y)) {
+        movedExcept = *except;
+        movedExcept.offset(o.x, o.y);
+        skip.emplace(movedExcept);
+    } else if (except) {
+        skip.emplace(*except);
     }
     SpanPainter painter(*surface, brush, rop2, left, right);
     PolygonScanner scanner(points, counts, polygons, fillMode, dc.scratch().scanner);
