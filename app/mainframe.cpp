@@ -3,6 +3,7 @@
 #include "app/mainframe.h"
 
 #include "app/appwelcome.h"
+#include "app/forwardcommandcontrol.h"
 #include "app/preferences.h"
 #include "app/pospalette.h"
 #include "app/preferencesstore.h"
@@ -81,10 +82,10 @@ constexpr IdRange kFormattingCommands[] = {
 };
 
 // The items of the bars that the application makes itself: the two tool buttons of the toolbox
-// whose double click opens the select-all and roll-up commands.
+// whose double click forwards the select-all and roll-up commands.
 const BarCatalogueEntry kShellItems[] = {
-    {32834, 0, &WToolBarToolButton::Make, 1000, 0},
-    {32892, 0, &WToolBarToolButton::Make, 1000, 1},
+    {32834, 0, &CForwardCommandControl::Make, 1000, 0},
+    {32892, 0, &CForwardCommandControl::Make, 1000, 1},
 };
 
 } // namespace

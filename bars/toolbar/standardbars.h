@@ -15,8 +15,8 @@
 //   void CMainFrame::OnDestroy() { BarMainFrameDestroy(this); CMDIFrameWnd::OnDestroy(); }
 //
 // kShellItems are the catalogue entries the application makes itself: the buttons 32834 and
-// 32892 (tool buttons, WToolBarToolButton, whose double click posts 57642 and 53430) and its
-// hosted controls. Ids without an entry are skipped wherever a bar names them.
+// 32892 (the toolbox's pick and shape tool buttons, whose double click forwards 57642 and 53430)
+// and its hosted controls. Ids without an entry are skipped wherever a bar names them.
 #pragma once
 
 #include "bars/toolbar/barmodule.h"

@@ -1,6 +1,12 @@
 #include "apptestsupport.h"
 
+#include "colour/colour.h"
+#include "document/drawobjectframe.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "fills/fillhandle.h"
 #include "foundation/cfg.h"
+#include "objects/minidrawobject.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png.h"
@@ -12,6 +18,7 @@
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
+#include "views/showview.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -274,4 +281,25 @@ std::set<std::string> ShowAppTest::OleStreams(const std::string& hostFile)
     for (std::string line; std::getline(lines, line);)
         streams.insert(line);
     return streams;
+}
+
+CDrawObjectFrame* ShowAppTest::AddRedRectangle(CShowView* pView, const WorldRect& rect)
+{
+    CShowDoc* pDoc = pView != nullptr ? pView->GetDocument() : nullptr;
+    CPageFrame* pPage = pView != nullptr ? pView->GetActivePage() : nullptr;
+    if (pDoc == nullptr || pPage == nullptr)
+        return nullptr;
+    auto* pShape = new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeRect, rect));
+    WorldRect at = rect;
+    pShape->SetRectAtTime(&at, nullptr);
+    ColorValue red{};
+    red.model = ClrModelRGB;
+    red.comp[2] = 255;
+    pShape->GetContent()->SetFill(WFillHandle::WFillHandleFromColor(&red));
+    // The page takes the new frame's reference.
+    if (!pDoc->AddFrameToGroup(pShape, pPage, nullptr)) {
+        pShape->Release();
+        return nullptr;
+    }
+    return pShape;
 }

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+class CDrawObjectFrame;
+class CShowView;
+struct WorldRect;
+
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +46,9 @@ protected:
     // TRUE when some pixel of the screen rectangle has that colour.
     bool HasPixelOf(const RECT& rect, COLORREF colour) const;
     static RECT ClientOnScreen(HWND hWnd);
+    // A rectangle shape filled in red on the view's active page, not selected; the page holds
+    // it. NULL without a page.
+    static CDrawObjectFrame* AddRedRectangle(CShowView* pView, const WorldRect& rect);
     static RECT WindowOnScreen(HWND hWnd);
 
     // Runs a program with an argument vector (in this test's environment, without a screen)

@@ -124,21 +124,9 @@ TEST_F(ShowAppTest, PaletteClicksColourTheSelectedShape)
     Command(kZoomToPageCommand);
     auto* view = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
     ASSERT_NE(view, nullptr);
-    CShowDoc* doc = view->GetDocument();
-    CPageFrame* slide = view->GetActivePage();
-    ASSERT_NE(doc, nullptr);
-    ASSERT_NE(slide, nullptr);
-    // A red rectangle in the middle of the slide, selected.
     const WorldRect shapeRect = {-1000000, 700000, 1000000, -700000};
-    auto* shape = new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeRect, shapeRect));
-    WorldRect at = shapeRect;
-    shape->SetRectAtTime(&at, nullptr);
-    ColorValue red{};
-    red.model = ClrModelRGB;
-    red.comp[2] = 255;
-    shape->GetContent()->SetFill(WFillHandle::WFillHandleFromColor(&red));
-    // The slide takes the new frame's reference.
-    ASSERT_TRUE(doc->AddFrameToGroup(shape, slide, nullptr));
+    CDrawObjectFrame* shape = AddRedRectangle(view, shapeRect);
+    ASSERT_NE(shape, nullptr);
     CFrameSelection* selection = view->GetSelection();
     ASSERT_NE(selection, nullptr);
     selection->Select(shape, 1, 1, 0);
