@@ -8,6 +8,7 @@
 #include "platform/framework/scrollview.h"
 #include "platform/framework/splitter.h"
 #include "platform/framework/view.h"
+#include "tools/rulermanager.h"
 
 IMPLEMENT_DYNCREATE(WDesktopPageView, CWnd)
 IMPLEMENT_DYNCREATE(CDesktopSimpleView, WDesktopPageView)
@@ -37,6 +38,7 @@ WDesktopPageView::WDesktopPageView() = default;
 WDesktopPageView::~WDesktopPageView()
 {
     // The children go before the window that holds them.
+    m_pRulers.reset();
     m_pTabArea.reset();
     m_pHBar.reset();
     m_pVBar.reset();
@@ -88,6 +90,12 @@ BOOL WDesktopPageView::Create(LPCSTR, LPCSTR, DWORD dwStyle, const RECT&, CWnd* 
     }
     if (CFrameWnd* pFrame = GetParentFrame())
         pFrame->SetActiveView(pPane, FALSE);
+    // The rulers measure the pane; the page view gives them their behaviours and shows them.
+    m_pRulers = std::make_unique<WDesktopRulers>();
+    if (m_pRulers->Create(this, pPane))
+        m_pRulers->Hide();
+    else
+        m_pRulers.reset();
     RecalcLayout();
     return TRUE;
 }
@@ -175,6 +183,16 @@ void WDesktopPageView::innerRect(RECT* pRect) const
 void WDesktopPageView::GetPaneRect(RECT* pRect) const
 {
     innerRect(pRect);
+    if (m_pRulers && m_pRulers->IsShown()) {
+        SIZE thickness{0, 0};
+        m_pRulers->GetThickness(&thickness);
+        POINT position{0, 0};
+        m_pRulers->GetPosition(&position);
+        if (position.x == 0)
+            pRect->left += thickness.cx;
+        if (position.y == 0)
+            pRect->top += thickness.cy;
+    }
 }
 
 void WDesktopPageView::placeChild(HDWP* pBatch, HWND hChild, int x, int y, int cx, int cy, BOOL bScrollBar)
@@ -210,9 +228,28 @@ void WDesktopPageView::RecalcLayout()
     innerRect(&inner);
     const int sx = outer.right - inner.right;
     const int sy = outer.bottom - inner.bottom;
-    // FIXME: the ruler room (left and top) comes with the ruler manager.
-    const int rl = 0;
-    const int rt = 0;
+    // Rulers standing at the left or top edge take room from the pane and the bars beside
+    // them; a ruler moved into the page floats over it.
+    int rl = 0;
+    int rt = 0;
+    if (m_pRulers && m_pRulers->IsShown()) {
+        SIZE thickness{0, 0};
+        m_pRulers->GetThickness(&thickness);
+        POINT position{0, 0};
+        m_pRulers->GetPosition(&position);
+        int a = sx;
+        int b = sy;
+        if (position.x == 0) {
+            rl = thickness.cx;
+            b = 0;
+        }
+        if (position.y == 0) {
+            rt = thickness.cy;
+            a = 0;
+        }
+        m_pRulers->MoveVerticalRuler(RECT{position.x, 0, position.x + thickness.cx, outer.Height() - b});
+        m_pRulers->MoveHorizontalRuler(RECT{0, position.y, outer.Width() - a, position.y + thickness.cy});
+    }
     HDWP batch = ::BeginDeferWindowPos(10);
 
     if (m_bHasHScroll) {

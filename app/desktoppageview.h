@@ -8,10 +8,8 @@
 // CDesktopSimpleView is the variant without the tab area, for the background, master and
 // layout views.
 //
-// FIXME: the rulers (a ruler manager of the editing tools, with the knob behaviour that lays
-// this window out again, and the guideline and origin behaviours) join the layout once the
-// ruler manager exists; until then the layout has no ruler room and GetPaneRect is the inner
-// rectangle.
+// The rulers of the ruler manager stand along the top and left of the pane; a ruler moved into
+// the page floats over it and leaves no room.
 #pragma once
 
 #include "platform/framework/wnd.h"
@@ -21,6 +19,7 @@
 
 class CView;
 class WBehavior;
+class WDesktopRulers;
 class WTabView;
 class WUpdateTabBehavior;
 
@@ -67,6 +66,7 @@ public:
 
     // The pane (the page view), or NULL.
     CWnd* GetPaneView() const;
+    WDesktopRulers* GetRulerManager() const override { return m_pRulers.get(); }
     // The rectangle the pane may use: the client area inside the borders and the bars.
     void GetPaneRect(RECT* pRect) const override;
 
@@ -94,6 +94,7 @@ protected:
     std::unique_ptr<CScrollBar> m_pHBar;
     std::unique_ptr<CScrollBar> m_pVBar;
     std::unique_ptr<CScrollBar> m_pSizeBox;
+    std::unique_ptr<WDesktopRulers> m_pRulers;
 
 private:
     // The client rectangle inset by the borders and, for each shown bar, its thickness less

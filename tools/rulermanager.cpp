@@ -164,6 +164,18 @@ void WDesktopRulers::GetVerticalRulerRect(RECT* pRect)
     getRulerRect(RulerVertical, pRect);
 }
 
+void WDesktopRulers::MoveHorizontalRuler(const RECT& rect)
+{
+    if (HWND hwnd = RulerGetWindow(m_pSet, RulerHorizontal))
+        ::MoveWindow(hwnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
+void WDesktopRulers::MoveVerticalRuler(const RECT& rect)
+{
+    if (HWND hwnd = RulerGetWindow(m_pSet, RulerVertical))
+        ::MoveWindow(hwnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+}
+
 int WDesktopRulers::TrackCursor(POINT point)
 {
     return m_bShown ? RulerTrackCursor(m_pSet, point) : 1;

@@ -57,6 +57,9 @@ public:
     void GetPosition(POINT* pPoint);
     void GetHorizontalRulerRect(RECT* pRect);
     void GetVerticalRulerRect(RECT* pRect);
+    // Moves a ruler to the rectangle of the desktop's client area and repaints it.
+    void MoveHorizontalRuler(const RECT& rect);
+    void MoveVerticalRuler(const RECT& rect);
     int TrackCursor(POINT point);
     int Repaint();
     int Redraw(int bErase);

@@ -8,6 +8,7 @@
 #include "platform/system/types.h"
 
 class WBehavior;
+class WDesktopRulers;
 class WUpdateTabBehavior;
 
 class WDesktopSite {
@@ -26,4 +27,6 @@ public:
     virtual void GetPaneRect(RECT* pRect) const = 0;
     // Lays the desktop's children out again.
     virtual void RecalcLayout() = 0;
+    // The desktop's rulers, or null when it has none.
+    virtual WDesktopRulers* GetRulerManager() const { return nullptr; }
 };

@@ -89,6 +89,26 @@ public:
     // The sheet-tab behaviour made for the view's pages; null in views without page tabs.
     CUpdtTabViewBeh* GetTabBehavior() const { return m_pTabBehavior; }
 
+    // The desktop hookup (rulersync.cpp): the behaviours handed to the desktop page window, its
+    // rulers and their zero point, units and scale. Without a desktop parent the rulers are
+    // absent: the origin reads (0, 0), the units stay as the caller set them, the sets do
+    // nothing.
+    void SetDesktopTabBehavior();
+    void InstallDesktopBehaviors();
+    BOOL ShowRulers();
+    BOOL HideRulers();
+    BOOL AreRulersShown();
+    // The rulers' zero point in world units.
+    void GetRulerOrigin(POINT& rPoint);
+    BOOL SetRulerOrigin(POINT point);
+    void GetRulerUnits(UnitType& rHorizontal, UnitType& rVertical);
+    BOOL SetRulerUnits(UnitType nHorizontal, UnitType nVertical);
+    void UpdateRulerScale();
+    // Keeps the rulers on the mapping of every paint.
+    void OnPrepareDC(CDC* pDC) override;
+    // The sheet-tab behaviour made for the view's pages; null in views without page tabs.
+    CUpdtTabViewBeh* GetTabBehavior() const { return m_pTabBehavior; }
+
     // Snaps the point to the first guideline of the orientation within the snap distance;
     // the other coordinate becomes 0. TRUE when it snapped.
     BOOL SnapToGuides(CGuidelineArray* pGuidelines, LONG nOrientation, POINT* pPoint);
@@ -144,6 +164,18 @@ protected:
     UINT m_nLastLineTool = 32891;
     UINT m_nLastLibraryShape = 33178;
     LONG m_nInsertState = 0;
+    // Made when the view first gives its desktop the page tabs; the sheet tabs own it then.
+    CUpdtTabViewBeh* m_pTabBehavior = nullptr;
+    BOOL m_bTabBehaviorGiven = FALSE;
+    // The rulers' zero point in world units and the ruler scale last given.
+    POINT m_rulerOrigin = {0, 0};
+    double m_dRulerScale = 0.0;
+
+private:
+    // Runs the page-flip behaviour of the view's page kind in the mode; FALSE without one.
+    BOOL flipPage(LONG nMode);
+    // Gives the rulers the scale of the zoom and the device place of their zero point.
+    void syncRulers();
     // Made when the view first gives its desktop the page tabs; the sheet tabs own it then.
     CUpdtTabViewBeh* m_pTabBehavior = nullptr;
     BOOL m_bTabBehaviorGiven = FALSE;

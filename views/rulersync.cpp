@@ -1,82 +1,188 @@
 // The page view's desktop hookup: the behaviours it hands its desktop page window (sheet tabs,
-// go-to and add-page buttons, rulers), the rulers shown and hidden, their zero point kept in
-// world units, their units and the scale that follows the zoom, and the grid and guideline
-// dialogs.
-//
-// FIXME: the desktop page window is not built yet, so no page view has a desktop parent and
-// every operation here takes its no-desktop road; the desktop calls join as the window lands.
+// go-to and add-page buttons, rulers), the rulers shown and hidden, their zero point kept on the
+// same world point and their scale following the zoom, their units, and the grid and guideline
+// dialogs. A page view whose parent is not a desktop (one in a dialog) works without all this.
 #include "foundation/units.h"
+#include "tools/rulermanager.h"
+#include "tools/showtool.h"
 #include "views/behaviordesktop.h"
 #include "views/behaviorgrid.h"
 #include "views/behaviortab.h"
-#include "tools/showtool.h"
+#include "views/desktopsite.h"
+#include "document/grouppageframe.h"
 #include "views/pageview.h"
+
+#include <cmath>
 
 namespace {
 
-// The desktop page window holding the view, or null.
-CWnd* desktopOf(CPageView* /*pView*/)
+// The rulers' resolution: pixels per 10^10 world units at a ruler scale of 1.
+constexpr double kRulerResolution = 1000000.0;
+// The ruler scale is this over the view scale: a 96-pixel inch at actual size.
+constexpr double kRulerScaleBase = 960000.0;
+
+WDesktopSite* desktopOf(CPageView* pView)
 {
-    return nullptr;
+    CWnd* pParent = pView->GetSafeHwnd() ? pView->GetParent() : nullptr;
+    return dynamic_cast<WDesktopSite*>(pParent);
+}
+
+WDesktopRulers* rulersOf(CPageView* pView)
+{
+    WDesktopSite* pSite = desktopOf(pView);
+    return pSite ? pSite->GetRulerManager() : nullptr;
 }
 
 } // namespace
 
 void CPageView::SetDesktopTabBehavior()
 {
-    CWnd* pDesktop = desktopOf(this);
-    if (!pDesktop)
+    WDesktopSite* pSite = desktopOf(this);
+    if (!pSite)
         return;
     // Made on first use, so that a view never placed on a desktop owns no behaviour.
     if (!m_pTabBehavior && GetPageGroup())
         m_pTabBehavior = new CUpdtTabViewBeh(this, CUpdtTabViewBeh::kTabMenuId);
-    m_bTabBehaviorGiven = m_pTabBehavior != nullptr;
+    if (!m_pTabBehavior)
+        return;
+    pSite->SetViewTabBehavior(m_pTabBehavior);
+    m_bTabBehaviorGiven = TRUE;
 }
 
 void CPageView::InstallDesktopBehaviors()
 {
-    // FIXME: on a desktop, two guideline behaviours (modes 0 and 1), a grid-setup behaviour and
-    // three guideline popups go to its rulers and an origin behaviour to their zero point.
+    WDesktopSite* pSite = desktopOf(this);
+    if (pSite) {
+        // The views that turn pages get the tab area's go-to button and, for slides, the
+        // add-page pair at the ends of the tab row (a desktop without tabs deletes them).
+        CShowDoc* pDoc = GetDocument();
+        CGroupFrame* pGroup = GetPageGroup();
+        if (pDoc && pGroup) {
+            pSite->SetGotoPageBehavior(new WGotoPageBehavior(this));
+            if (pGroup == pDoc->GetSlideGroup())
+                pSite->SetAddPageBehaviors(new WAddPageBehavior(this, 1), new WAddPageBehavior(this, 0));
+        }
+        if (WDesktopRulers* pRulers = pSite->GetRulerManager()) {
+            // The guideline popups go to the rulers in the reverse order of their making.
+            auto* pPopup1 = new CVistPopupGuidelineBehavior(this);
+            auto* pPopup2 = new CVistPopupGuidelineBehavior(this);
+            auto* pPopup3 = new CVistPopupGuidelineBehavior(this);
+            auto* pGrid = new CVistGridSetupBehavior(this);
+            auto* pHorizontal = new CVistGuidelineBehavior(WGuidelineBehavior::ModeHorizontal, this);
+            auto* pVertical = new CVistGuidelineBehavior(WGuidelineBehavior::ModeVertical, this);
+            pRulers->SetBehaviors(pVertical, pHorizontal, pGrid, pPopup3, pPopup2, pPopup1);
+            pRulers->SetOriginBehavior(new WVistOriginBehavior(this), nullptr);
+            pRulers->SetHorizontalResolution(kRulerResolution);
+            pRulers->SetVerticalResolution(kRulerResolution);
+        }
+        pSite->SetTabSplitRatio(0.7);
+    }
     const SIZE page = GetPageSize();
     SetRulerOrigin(POINT{-page.cx / 2, -page.cy / 2});
 }
 
 BOOL CPageView::ShowRulers()
 {
-    return desktopOf(this) != nullptr;
+    WDesktopRulers* pRulers = rulersOf(this);
+    if (pRulers && !pRulers->IsShown()) {
+        pRulers->Show();
+        desktopOf(this)->RecalcLayout();
+    }
+    return TRUE;
 }
 
 BOOL CPageView::HideRulers()
 {
-    return desktopOf(this) != nullptr;
+    WDesktopRulers* pRulers = rulersOf(this);
+    if (pRulers && pRulers->IsShown()) {
+        pRulers->Hide();
+        desktopOf(this)->RecalcLayout();
+    }
+    return TRUE;
 }
 
 BOOL CPageView::AreRulersShown()
 {
-    return FALSE;
+    WDesktopRulers* pRulers = rulersOf(this);
+    return pRulers && pRulers->IsShown();
 }
 
 void CPageView::GetRulerOrigin(POINT& rPoint)
 {
     rPoint = POINT{0, 0};
+    WDesktopRulers* pRulers = rulersOf(this);
+    if (!pRulers)
+        return;
+    pRulers->GetOrigin(&rPoint);
+    DPtoLP(&rPoint);
 }
 
-BOOL CPageView::SetRulerOrigin(POINT /*point*/)
+BOOL CPageView::SetRulerOrigin(POINT point)
 {
-    return desktopOf(this) != nullptr;
+    m_rulerOrigin = point;
+    if (!rulersOf(this))
+        return FALSE;
+    syncRulers();
+    return TRUE;
 }
 
-void CPageView::GetRulerUnits(UnitType& /*rHorizontal*/, UnitType& /*rVertical*/)
+void CPageView::GetRulerUnits(UnitType& rHorizontal, UnitType& rVertical)
 {
+    if (WDesktopRulers* pRulers = rulersOf(this)) {
+        rHorizontal = pRulers->GetHorizontalUnit();
+        rVertical = pRulers->GetVerticalUnit();
+    }
 }
 
-BOOL CPageView::SetRulerUnits(UnitType /*nHorizontal*/, UnitType /*nVertical*/)
+BOOL CPageView::SetRulerUnits(UnitType nHorizontal, UnitType nVertical)
 {
-    return desktopOf(this) != nullptr;
+    WDesktopRulers* pRulers = rulersOf(this);
+    if (!pRulers)
+        return FALSE;
+    pRulers->SetHorizontalUnit(nHorizontal);
+    pRulers->SetVerticalUnit(nVertical);
+    return TRUE;
 }
 
 void CPageView::UpdateRulerScale()
 {
+    syncRulers();
+}
+
+void CPageView::syncRulers()
+{
+    WDesktopRulers* pRulers = rulersOf(this);
+    if (!pRulers || m_nViewScale <= 0)
+        return;
+    // The zero point stays on its world point whatever the zoom and the scroll position. The
+    // mapping is worked out here rather than through a render context, whose making prepares
+    // the device context and so comes back here.
+    const double scale = kRulerScaleBase / m_nViewScale;
+    int nDpiX = 96;
+    int nDpiY = 96;
+    screenDpi(&nDpiX, &nDpiY);
+    const CPoint scroll = GetDeviceScrollPosition();
+    const POINT origin{
+        static_cast<LONG>(std::floor((m_rulerOrigin.x + static_cast<double>(kDesktopHalf)) * nDpiX / m_nViewScale + 0.5)) -
+            scroll.x,
+        static_cast<LONG>(std::floor((kDesktopHalf - static_cast<double>(m_rulerOrigin.y)) * nDpiY / m_nViewScale + 0.5)) -
+            scroll.y};
+    POINT shown{0, 0};
+    pRulers->GetOrigin(&shown);
+    if (scale == m_dRulerScale && shown.x == origin.x && shown.y == origin.y)
+        return;
+    m_dRulerScale = scale;
+    pRulers->SetHorizontalScale(scale);
+    pRulers->SetVerticalScale(scale);
+    pRulers->SetOrigin(origin.x, origin.y);
+    pRulers->Redraw(FALSE);
+}
+
+// Every paint follows the mapping of the moment: zooming, scrolling and resizing all repaint.
+void CPageView::OnPrepareDC(CDC* pDC)
+{
+    CShowView::OnPrepareDC(pDC);
+    syncRulers();
 }
 
 void CPageView::OnGridSetup()

@@ -1,0 +1,59 @@
+// The layout views in the running application: the View menu's layout commands and the
+// show-layouts command of the notes views replace the presentation window's view by the layout
+// view of the matching page kind, which shows its sheet.
+#include "tests/app/apptestsupport.h"
+
+#include "app/mainframe.h"
+#include "document/objectkind.h"
+#include "document/pageframe.h"
+#include "views/handoutview.h"
+#include "views/masterview.h"
+#include "views/layoutview.h"
+#include "views/speakerview.h"
+#include "views/viewids.h"
+
+namespace {
+
+constexpr UINT kFileNew = 33040;
+
+TEST_F(ShowAppTest, TheLayoutCommandsShowTheLayoutViewsInThePresentationWindow)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    ASSERT_NE(MainFrame()->GetActiveChildView(), nullptr);
+    struct Case {
+        UINT nFrom;   // the view switched to first
+        UINT nLayout; // then the command that leads to a layout
+        CRuntimeClass* pClass;
+        const char* shot;
+    };
+    const Case cases[] = {
+        {ID_VIEW_SLIDE, ID_VIEW_LAYOUTS, RUNTIME_CLASS(CMasterView), "slide-layouts"},
+        {ID_VIEW_HANDOUT, ID_VIEW_LAYOUTS, RUNTIME_CLASS(CHandoutLayoutView), "handout-layouts"},
+        {ID_VIEW_SPEAKER_NOTES, ID_VIEW_LAYOUTS, RUNTIME_CLASS(CSpeakerNoteLayoutView), "notes-layouts"},
+        {ID_VIEW_SLIDE, ID_VIEW_HANDOUT_LAYOUT, RUNTIME_CLASS(CHandoutLayoutView), "handout-layout"},
+        {ID_VIEW_SLIDE, ID_VIEW_SPEAKER_NOTE_LAYOUT, RUNTIME_CLASS(CSpeakerNoteLayoutView), "notes-layout"},
+    };
+    for (const Case& c : cases) {
+        Command(c.nFrom);
+        CRuntimeClass* pExpected = c.pClass;
+        if (c.nLayout == ID_VIEW_LAYOUTS) {
+            // Show-layouts is enabled only over a page that has a master; elsewhere the view
+            // stays.
+            auto* pFrom = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+            ASSERT_NE(pFrom, nullptr) << c.shot;
+            CPageFrame* pPage = pFrom->GetActivePage();
+            if (!pPage || pPage->GetKind() != KindPageFrame || !pPage->GetMaster())
+                pExpected = pFrom->GetRuntimeClass();
+        }
+        Command(c.nLayout);
+        Shoot(c.shot);
+        CView* pNow = MainFrame()->GetActiveChildView();
+        ASSERT_NE(pNow, nullptr) << c.shot;
+        EXPECT_STREQ(pNow->GetRuntimeClass()->m_lpszClassName, pExpected->m_lpszClassName) << c.shot;
+        // The layout's sheet is on the screen.
+        EXPECT_TRUE(HasPixelOf(ClientOnScreen(pNow->m_hWnd), RGB(255, 255, 255))) << c.shot;
+    }
+}
+
+} // namespace
