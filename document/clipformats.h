@@ -13,3 +13,9 @@ extern UINT g_nSlideFormat;
 extern UINT g_nBackgroundFormat;
 // "Orvex Vistelle Layout Selection": the first page is a speaker-notes or handout page.
 extern UINT g_nLayoutFormat;
+
+// Registers the four formats by name (and "CF_CHARTINFO"); registering again answers the same
+// numbers.
+void RegisterFrameClipboardFormats();
+// "CF_CHARTINFO": chart data handed to a chart server; 0 until registered.
+extern UINT g_nChartInfoFormat;

@@ -1,6 +1,7 @@
 // Helpers shared by the document model's files only.
 #pragma once
 
+#include "fills/fillmodule.h"
 #include "foundation/worldrect.h"
 #include "platform/system/types.h"
 
@@ -37,6 +38,27 @@ public:
 private:
     RECT m_union = {0, 0, 0, 0};
     bool m_bFirst = true;
+};
+
+// Opens the fill and outline load brackets for the lifetime of an archive operation and closes
+// the ones it opened, also when the operation throws: each distinct attribute read meanwhile
+// is interned once when the archive is complete.
+class FillLoadBrackets {
+public:
+    FillLoadBrackets() : m_bOutlines(FillBeginLoadOutlines()), m_bFills(FillBeginLoadFills()) {}
+    ~FillLoadBrackets()
+    {
+        if (m_bOutlines)
+            FillEndLoadOutlines();
+        if (m_bFills)
+            FillEndLoadFills();
+    }
+    FillLoadBrackets(const FillLoadBrackets&) = delete;
+    FillLoadBrackets& operator=(const FillLoadBrackets&) = delete;
+
+private:
+    BOOL m_bOutlines;
+    BOOL m_bFills;
 };
 
 } // namespace document_internal

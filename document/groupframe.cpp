@@ -321,7 +321,11 @@ int CGroupFrame::RecalcBounds(const WTime* pTime)
         bounds.Add(rect);
     }
     WorldRect result = bounds.Result();
+    // Observers told of the change ask for the rectangle again: meanwhile they read it as it
+    // stands instead of computing (and announcing) it once more, without end.
+    m_bBoundsDirty = 0;
     CFrame::SetRectAtTime(&result, nullptr);
+    m_bBoundsDirty = 1;
     return 1;
 }
 

@@ -5,6 +5,7 @@
 #include "document/backgroundpageframe.h"
 #include "document/companionmerger.h"
 #include "document/docgroupframe.h"
+#include "document/frameclipboard.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
 #include "document/grouppageframe.h"

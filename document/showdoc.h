@@ -9,14 +9,19 @@
 #include "platform/framework/arrays.h"
 #include "platform/framework/oledocument.h"
 
+#include <memory>
 #include <vector>
 
+class CArchive;
 class CBackgroundPageFrame;
 class CBulletAttributes;
 class CCmdUI;
 class CCompanionMerger;
 class CDocGroupFrame;
 class CFrame;
+class CFrameClipboard;
+class CFrameSelection;
+class COleDataObject;
 class CGroupFrame;
 class CGroupPageFrame;
 class CGuideline;
@@ -187,6 +192,43 @@ public:
     WTransactionList* GetTransactionList() const;
     CTransactionManager* GetTransactionManager() const { return m_pTransactions; }
 
+    // Moving frames through the clipboard and drops (showdocpaste.cpp). A null data object
+    // stands for the clipboard. Placement codes say what a paste into a target does; 0 is
+    // "not accepted".
+    enum : LONG {
+        PlaceText = 40,
+        PlaceFramesInPage = 24,
+        PlaceFramesInLayout = 25,
+        PlaceFramesInMaster = 26,
+        PlaceSlideMiniatures = 31,
+        PlaceSlidesInGroup = 33,
+    };
+    // The document's frame clipboard, made on first use.
+    CFrameClipboard* GetFrameClipboard();
+    // Writes or reads selection data (the selection group's own form) with this document as
+    // the archive's document. Archive exceptions pass to the caller. Returns 1.
+    int SerializeFrames(CArchive& ar, CFrameSelection* pSelection);
+    // The placement code of the first format the data offers for the target; 0 when refused.
+    LONG CanPasteFrom(COleDataObject* pData, CFrame* pTarget);
+    // Fills the selection from the first format the data offers; 1 when frames were read.
+    int ReadFramesFromData(COleDataObject* pData, CFrameSelection* pSelection);
+    // Reads exactly that format into the selection; 1 when frames were read.
+    int ReadFramesInFormat(COleDataObject* pData, UINT nFormat, CFrameSelection* pSelection);
+    // Pastes into the target after pAfter (null: at the end) in the open undo step; the frames
+    // of a drag in progress inside the program are placed themselves. 1 when placed.
+    int Paste(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter);
+    // As Paste, reading only the given format.
+    int PasteFormat(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, UINT nFormat);
+    // Places the frames of the selection into the target in the open undo step.
+    int PasteSelection(CFrameSelection* pSelection, CFrame* pTarget, CFrame* pAfter);
+    int PlaceFrame(CFrame* pFrame, CFrame* pTarget, CFrame* pAfter);
+    // Places by the code of the selection's first page (or frames) and the target; what the
+    // placement did is one composite transaction added to the open undo step. 1 when placed.
+    int PlaceFrames(CFrameSelection* pSelection, CFrame* pTarget, CFrame* pAfter);
+    // The placement code of a selection format (one of the four registered selection formats,
+    // or CF_TEXT) for a target.
+    LONG PlacementCode(UINT nFormat, CFrame* pTarget) const;
+
     // The settings' frame rate, or the global one without settings.
     LONG GetFrameRate() const;
     // A new rate goes into the settings and becomes the global rate (modified, hint 1011);
@@ -293,6 +335,7 @@ private:
     CTextAttributes* m_pDefaultText = nullptr;
     CBulletAttributes* m_pDefaultBullets = nullptr;
     CTransactionManager* m_pTransactions = nullptr;
+    std::unique_ptr<CFrameClipboard> m_pFrameClipboard;
     int m_bSerialising = 0;
     LONG m_nNextBitmapNumber = 0;
     int m_bLazyBitmaps = 1;

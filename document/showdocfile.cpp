@@ -40,27 +40,6 @@ private:
     int& m_rFlag;
 };
 
-// Opens the fill and outline load brackets for the lifetime of an archive operation and closes
-// the ones it opened, also when the operation throws: each distinct attribute read meanwhile
-// is interned once when the archive is complete.
-class FillLoadBrackets {
-public:
-    FillLoadBrackets() : m_bOutlines(FillBeginLoadOutlines()), m_bFills(FillBeginLoadFills()) {}
-    ~FillLoadBrackets()
-    {
-        if (m_bOutlines)
-            FillEndLoadOutlines();
-        if (m_bFills)
-            FillEndLoadFills();
-    }
-    FillLoadBrackets(const FillLoadBrackets&) = delete;
-    FillLoadBrackets& operator=(const FillLoadBrackets&) = delete;
-
-private:
-    BOOL m_bOutlines;
-    BOOL m_bFills;
-};
-
 } // namespace
 
 void ReadNullReference(CArchive& ar)
@@ -93,7 +72,7 @@ void CShowDoc::Serialize(CArchive& ar)
         }
         {
             // Closed before the companion merge, which opens brackets of its own.
-            FillLoadBrackets brackets;
+            document_internal::FillLoadBrackets brackets;
             SerializeContents(ar);
         }
         if (ar.IsLoading() && m_nKind == KindPresentation && !m_bScratch)

@@ -11,6 +11,7 @@
 #include "platform/system/types.h"
 
 class CCmdUI;
+class CFrame;
 class COleDataObject;
 class CShowView;
 
@@ -21,6 +22,7 @@ enum ToolType : int32_t {
     ToolFrameDrag = 3,
     ToolPageSelect = 8,
     ToolZoom = 18,
+    ToolTextEdit = 21,
     ToolContextMenu = 22,
     ToolThumbnail = 23,
     ToolThumbnailDragSource = 24,
@@ -96,6 +98,8 @@ public:
     virtual int OnCommand(CShowView* pView, UINT nId);
     virtual int OnUpdateCommand(CShowView* pView, CCmdUI* pCmdUI);
     virtual void FinishEditing(CShowView* pView);
+    // The frame of the text this tool edits; only the text editing tool has one.
+    virtual CFrame* GetEditedText() { return nullptr; }
 
     int HitHandle(POINT* pWorldPoint, CShowView* pView);
     int GetRecordsUndo() const { return m_bRecordsUndo; }

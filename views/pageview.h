@@ -91,6 +91,22 @@ public:
     // The sheet-tab behaviour made for the view's pages; null in views without page tabs.
     CUpdtTabViewBeh* GetTabBehavior() const { return m_pTabBehavior; }
 
+    // Find and replace through the text frames of the presentation (pageviewfind.cpp).
+    void FindInEditedText(tagFINDREPLACE* pRecord) override;
+    void FindReplaceInFrames(tagFINDREPLACE* pRecord) override;
+    // Replaces every occurrence of the find text in a text frame as one undoable change of its
+    // text; 0 for other frames, a frame without content or a missing text.
+    int ReplaceInFrame(CFrame* pFrame, int bMatchCase, const char16_t* pFind,
+                       const char16_t* pReplace);
+    // While a find or replace dialog is open only presses on the edited text reach the tool.
+    BOOL PreFilterMouse(UINT nFlags, int x, int y) override;
+
+    // Inserting a library shape into the page (pageviewinsert.cpp): the shape of the last
+    // library shape command, copied from the library, in the device rectangle. 1 when done.
+    int InsertPendingObject(const RECT* pDeviceRect);
+    // The library of shapes the library shape tool inserts from (the application's).
+    static void SetShapeLibrary(CGroupFrame* pLibrary);
+
     // Snaps the point to the first guideline of the orientation within the snap distance;
     // the other coordinate becomes 0. TRUE when it snapped.
     BOOL SnapToGuides(CGuidelineArray* pGuidelines, LONG nOrientation, POINT* pPoint);
@@ -126,6 +142,31 @@ protected:
     // Grid setup and guidelines dialogs (rulersync.cpp).
     void OnGridSetup();
     void OnGuidelines();
+    // Find and replace commands (pageviewfind.cpp).
+    void OnFind();
+    void OnReplace();
+    void OnUpdateFindReplace(CCmdUI* pCmdUI);
+    // Editing commands (pageviewedit.cpp).
+    void OnArrange(UINT nId);
+    void OnUpdateArrange(CCmdUI* pCmdUI);
+    void OnGroup();
+    void OnUpdateGroup(CCmdUI* pCmdUI);
+    void OnUngroup();
+    void OnUpdateUngroup(CCmdUI* pCmdUI);
+    void OnFitToPage();
+    void OnUpdateFitToPage(CCmdUI* pCmdUI);
+    void OnDuplicate();
+    void OnUpdateDuplicate(CCmdUI* pCmdUI);
+    void OnOutlineValue(UINT nId);
+    void OnFillValue(UINT nId);
+    void OnUpdateEnabled(CCmdUI* pCmdUI);
+    // Insertion and dialog commands (pageviewinsert.cpp).
+    void OnSnapToGrid();
+    void OnUpdateSnapToGrid(CCmdUI* pCmdUI);
+    void OnSnapToGuidelines();
+    void OnUpdateSnapToGuidelines(CCmdUI* pCmdUI);
+    void OnClearTransformations();
+    void OnUpdateClearTransformations(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
     // The world point at the centre of a client area of the given size.

@@ -19,6 +19,7 @@
 #include "platform/framework/mdi.h"
 #include "platform/gdi/dcscope.h"
 #include "tools/showtool.h"
+#include "views/findreplacehelper.h"
 #include "views/rendercontext.h"
 #include "views/viewids.h"
 
@@ -73,10 +74,25 @@ BEGIN_MESSAGE_MAP(CShowView, CScrollView)
     ON_UPDATE_COMMAND_UI(ID_SLIDE_DELETE2, OnUpdateDeleteSlide)
     ON_COMMAND(ID_VIEW_REFRESH, OnRefresh)
     ON_UPDATE_COMMAND_UI(ID_VIEW_REFRESH, OnUpdateAlwaysEnabled)
+    ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
+    ON_COMMAND(ID_EDIT_CUT, OnEditCut)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateEditCut)
+    ON_COMMAND(ID_EDIT_PASTE, OnEditPaste)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateEditPaste)
+    ON_COMMAND(ID_EDIT_PASTE_SPECIAL, OnEditPasteSpecial)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE_SPECIAL, OnUpdateEditPasteSpecial)
+    ON_REGISTERED_MESSAGE(s_nFindReplaceMessage, OnFindReplace)
 END_MESSAGE_MAP()
 // clang-format on
 
-CShowView::CShowView(CToolHelper* pSelectionPainter) : m_pSelectionPainter(pSelectionPainter) {}
+UINT CShowView::s_nFindReplaceMessage = 0;
+
+CShowView::CShowView(CToolHelper* pSelectionPainter) : m_pSelectionPainter(pSelectionPainter)
+{
+    if (s_nFindReplaceMessage == 0)
+        s_nFindReplaceMessage = ::RegisterWindowMessage(FINDMSGSTRING);
+}
 
 CShowView::~CShowView()
 {
@@ -153,6 +169,9 @@ int CShowView::OnCreate(LPCREATESTRUCT lpcs)
 
 void CShowView::OnDestroy()
 {
+    // A find or replace dialog reporting to this view goes with it.
+    if (CFindReplaceHelper* pHelper = CFindReplaceHelper::GetCurrent())
+        pHelper->OnViewDestroyed(this);
     CScrollView::OnDestroy();
     PopAllTools(this);
     delete m_pSelectionPainter;

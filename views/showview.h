@@ -18,7 +18,9 @@ class CShowTool;
 class CThumbnailGenerator;
 class CToolHelper;
 class CDocTemplate;
+class COleDataObject;
 class WBitmapObject;
+struct tagFINDREPLACE;
 class WTime;
 struct WorldRect;
 
@@ -110,6 +112,24 @@ public:
     virtual void SetToolMode(UINT /*nCommandId*/) {}
     virtual BOOL PreFilterMouse(UINT /*nFlags*/, int /*x*/, int /*y*/) { return TRUE; }
 
+    // Clipboard (showviewclip.cpp). Paste special's step after its dialog: pastes the data in
+    // the chosen format into the active page (a bitmap at its pixel size at the current zoom).
+    // TRUE when something was pasted.
+    BOOL PasteSpecialFormat(COleDataObject* pData, UINT nFormat);
+    // The page that pastes go into: the active page, or in a page group its first selected
+    // page (else its first child); null when that is no page.
+    CFrame* GetPasteTarget();
+
+    // Find and replace (findreplaceview.cpp). The frame of the text the current tool edits:
+    // only the text editing tool has one.
+    virtual CFrame* GetEditedTextBuffer();
+    virtual void FindInEditedText(tagFINDREPLACE* /*pRecord*/) {}
+    virtual void FindReplaceInFrames(tagFINDREPLACE* /*pRecord*/) {}
+    // Repaints the view and what its desktop shows around it.
+    void RefreshDesktop();
+    // The dialogs' registered message: hands the record to the find-and-replace helper.
+    LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
+
     // Off-screen drawing around one paint.
     WBitmapObject* GetOffscreenBitmap() const { return m_pOffscreenBitmap; }
     virtual CRenderContext* BeginOffscreenDraw(CRenderContext* pScreen, const RECT* pDeviceRect);
@@ -169,6 +189,15 @@ protected:
     void OnUpdateDeleteSlide(CCmdUI* pCmdUI);
     void OnRefresh();
     void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    // Clipboard commands (showviewclip.cpp).
+    void OnEditCopy();
+    void OnUpdateEditCopy(CCmdUI* pCmdUI);
+    void OnEditCut();
+    void OnUpdateEditCut(CCmdUI* pCmdUI);
+    void OnEditPaste();
+    void OnUpdateEditPaste(CCmdUI* pCmdUI);
+    void OnEditPasteSpecial();
+    void OnUpdateEditPasteSpecial(CCmdUI* pCmdUI);
 
     // TRUE when the current tool took the command (or its update).
     BOOL OfferCommand(UINT nId);
@@ -190,6 +219,8 @@ protected:
     CRenderContext* m_pScreenContext = nullptr;    // the paint's screen context, not owned
 
 private:
+    // The find and replace dialogs' registered message, registered by the first view made.
+    static UINT s_nFindReplaceMessage;
     // Offers a mouse message to the current tool after the pre-filter.
     void mouseToTool(int (CShowTool::*pHandler)(CShowView*, UINT, POINT*), UINT nFlags,
                      CPoint point, BOOL bFocus);

@@ -65,3 +65,62 @@
 #define IDS_SORTER_LABEL 300
 #define IDS_SPEAKER_VIEW_TITLE 11556
 #define IDS_HANDOUT_VIEW_TITLE 11557
+
+// Find and replace.
+#define ID_FIND 32832
+#define ID_REPLACE 32833
+
+// Arrangement and structure of the selection.
+#define ID_ARRANGE_TO_FRONT 53410
+#define ID_ARRANGE_TO_BACK 53411
+#define ID_ARRANGE_FORWARD 32823
+#define ID_ARRANGE_BACKWARD 32824
+#define ID_ARRANGE_GROUP 53414
+#define ID_ARRANGE_UNGROUP 53415
+#define ID_ARRANGE_FIT_TO_PAGE 32825
+#define ID_EDIT_DUPLICATE 33125
+
+// Outline and fill values given to the selection.
+#define ID_OUTLINE_NONE 32908
+#define ID_OUTLINE_WIDTH_HAIRLINE 33044
+#define ID_OUTLINE_WIDTH_2PT 33045
+#define ID_OUTLINE_WIDTH_8PT 33046
+#define ID_OUTLINE_WIDTH_16PT 33047
+#define ID_OUTLINE_WIDTH_24PT 33048
+#define ID_OUTLINE_WHITE 33050
+#define ID_OUTLINE_BLACK 33051
+#define ID_FILL_NONE 32932
+#define ID_FILL_WHITE 33062
+#define ID_FILL_BLACK 33063
+#define ID_FILL_GREY 33066
+
+// Snapping and transformations.
+#define ID_SNAP_TO_GRID 32850
+#define ID_SNAP_TO_GUIDELINES 32851
+#define ID_CLEAR_TRANSFORMATIONS 33077
+
+// Library shapes: the first of the 24 commands.
+#define ID_LIBRARY_SHAPE_FIRST 33178
+#define ID_LIBRARY_SHAPE_LAST 33201
+
+// Undo step names of the editing commands.
+#define IDS_UNDO_PASTE 204
+#define IDS_UNDO_NEW_OBJECT 209
+#define IDS_UNDO_ORDER 211
+#define IDS_UNDO_GROUP 212
+#define IDS_UNDO_UNGROUP 213
+#define IDS_UNDO_FILL 217
+#define IDS_UNDO_OUTLINE 218
+#define IDS_UNDO_FIT_TO_PAGE 222
+#define IDS_UNDO_CLEAR_TRANSFORMATIONS 245
+#define IDS_UNDO_DUPLICATE 61231
+
+// Paste special: the result text of text formats, the list texts of enhanced metafiles and of
+// plain text.
+#define IDS_PASTE_RESULT_TEXT 275
+#define IDS_PASTE_ENHANCED_METAFILE 276
+#define IDS_PASTE_PLAIN_TEXT 277
+// The undo step of the replacements made by one find-and-replace command.
+#define IDS_UNDO_REPLACE 61360
+// Paste special: the list and result text of a device-independent bitmap.
+#define IDS_PASTE_BITMAP 24703

@@ -1,0 +1,45 @@
+// CPasteSpecialDialog: the paste special dialog. The caller adds the formats it can paste, each
+// with the text of the list and the text describing the result; the dialog lists those the
+// clipboard offers, in the order added, and answers the one the user chose. The first entry
+// is chosen until the user picks another.
+// FIXME: pasting as an embedded or linked object (selection types 1 and 2) joins the dialog
+// with the embedding layer; until then every choice pastes (type 0).
+#pragma once
+
+#include "dialogs/wdialog.h"
+
+#include <vector>
+
+class CPasteSpecialDialog : public WDialog {
+    DECLARE_DYNAMIC(CPasteSpecialDialog)
+public:
+    enum : UINT { IDD = 24700, IDC_FORMAT_LIST = 24701, IDC_RESULT_TEXT = 24702 };
+    enum : int { SelectionPaste = 0, SelectionEmbed = 1, SelectionLink = 2 };
+
+    explicit CPasteSpecialDialog(CWnd* pParentWnd);
+
+    // Lists the format when the clipboard offers it; a format added twice is listed once.
+    void AddFormat(UINT nFormat, const CString& strListText, const CString& strResultText);
+    int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
+    CString GetEntryText(int nIndex) const;
+    // The chosen entry's format, 0 when the list is empty.
+    UINT GetSelectedFormat() const;
+    int GetSelectionType() const { return SelectionPaste; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnSelChange();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    struct Entry {
+        UINT nFormat;
+        CString strList;
+        CString strResult;
+    };
+    void showResult();
+
+    std::vector<Entry> m_entries;
+    int m_nSelected = 0;
+};

@@ -1,0 +1,377 @@
+// The views' clipboard commands on the headless display: copy and cut through the clipboard in
+// the selection's stored format, paste back as one undo step, paste special's choices, and
+// clipboard data that is not what its format says.
+#include "tests/views/viewtest.h"
+
+#include "dialogs/pastespecialdlg.h"
+#include "document/clipformats.h"
+#include "document/drawobjectframe.h"
+#include "document/frameclipboard.h"
+#include "document/frameselection.h"
+#include "document/grouppageframe.h"
+#include "document/pageframe.h"
+#include "document/transactionmanager.h"
+#include "fills/fillhandle.h"
+#include "fills/fillrecords.h"
+#include "graphics/transactionlist.h"
+#include "objects/bitmapobject.h"
+#include "objects/minidrawobject.h"
+#include "objects/textobject.h"
+#include "platform/framework/archive.h"
+#include "platform/framework/oledata.h"
+#include "platform/framework/sharedfile.h"
+#include "platform/window/testhooks.h"
+#include "views/slideview.h"
+#include "views/viewids.h"
+
+#include <cstring>
+#include <vector>
+
+namespace viewtest {
+namespace {
+
+// The state an update handler gives a command.
+class StateCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override { m_bEnabled = bOn; }
+    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
+    BOOL m_bEnabled = -1;
+    int m_nCheck = -1;
+};
+
+BOOL isEnabled(CShowView* pView, UINT nId)
+{
+    StateCmdUI state;
+    state.m_nID = nId;
+    state.DoUpdate(pView, FALSE);
+    return state.m_bEnabled;
+}
+
+void emptyClipboard()
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    CloseClipboard();
+}
+
+// Puts bytes on the clipboard under the format.
+void putOnClipboard(UINT nFormat, const void* pBytes, size_t nSize)
+{
+    HGLOBAL hData = GlobalAlloc(GMEM_MOVEABLE, nSize);
+    std::memcpy(GlobalLock(hData), pBytes, nSize);
+    GlobalUnlock(hData);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(nFormat, hData);
+    CloseClipboard();
+}
+
+std::vector<UINT> clipboardFormats()
+{
+    std::vector<UINT> formats;
+    if (!OpenClipboard(nullptr))
+        return formats;
+    for (UINT n = EnumClipboardFormats(0); n != 0; n = EnumClipboardFormats(n))
+        formats.push_back(n);
+    CloseClipboard();
+    return formats;
+}
+
+bool sameRect(const WorldRect& a, const WorldRect& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+LONG currentUndoName(CShowDoc* pDoc)
+{
+    WTransaction* pStep = pDoc->GetTransactionManager()->GetGraphicsList()->GetCurrent();
+    return pStep ? pStep->GetNameId() : 0;
+}
+
+class ShowViewClipTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        emptyClipboard();
+        m_pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
+        ASSERT_NE(m_pView, nullptr);
+        m_pSlide = m_pDoc->GetSlide(0);
+    }
+    void TearDown() override
+    {
+        emptyClipboard();
+        ViewTest::TearDown();
+    }
+    void selectOnly(CFrame* pFrame)
+    {
+        m_pView->GetSelection()->Select(pFrame, 0, 0, 0);
+    }
+    void command(UINT nId)
+    {
+        m_pView->SendMessage(WM_COMMAND, nId, 0);
+        Pump();
+    }
+
+    // A grey 24-bit DIB of 20 by 10 pixels.
+    static constexpr int kDibWidth = 20;
+    static constexpr int kDibHeight = 10;
+    static std::vector<BYTE> makeDib()
+    {
+        const int nStride = (kDibWidth * 3 + 3) & ~3;
+        std::vector<BYTE> dib(sizeof(BITMAPINFOHEADER) + static_cast<size_t>(nStride * kDibHeight), 0x80);
+        BITMAPINFOHEADER header = {};
+        header.biSize = sizeof(BITMAPINFOHEADER);
+        header.biWidth = kDibWidth;
+        header.biHeight = kDibHeight;
+        header.biPlanes = 1;
+        header.biBitCount = 24;
+        header.biSizeImage = static_cast<DWORD>(nStride * kDibHeight);
+        std::memcpy(dib.data(), &header, sizeof(header));
+        return dib;
+    }
+
+    CPageView* m_pView = nullptr;
+    CPageFrame* m_pSlide = nullptr;
+    const std::vector<BYTE> m_dib = makeDib();
+};
+
+TEST_F(ShowViewClipTest, CopyOffersTheFrameSelectionFormatAndKeepsTheFramesInTheDocument)
+{
+    selectOnly(m_pShape);
+    command(ID_EDIT_COPY);
+    const UINT nFrameFormat = RegisterClipboardFormat("Orvex Vistelle Frame Selection");
+    ASSERT_EQ(g_nFrameFormat, nFrameFormat);
+    const std::vector<UINT> formats = clipboardFormats();
+    ASSERT_EQ(formats.size(), 1u);
+    EXPECT_EQ(formats[0], nFrameFormat);
+    EXPECT_TRUE(CFrameClipboard::AreGlobalFramesValid());
+    CFrameSelection* pKept = m_pDoc->GetFrameClipboard()->GetFrames();
+    ASSERT_EQ(pKept->GetChildCount(), 1);
+    EXPECT_EQ(pKept->GetChildAt(0), m_pShape);
+    pKept->DeselectAll(0);
+    pKept->Release();
+    // Copying changes nothing and opens no step.
+    EXPECT_EQ(m_pSlide->GetChildCount(), 3);
+}
+
+TEST_F(ShowViewClipTest, TheStoredSelectionReadsBackInAnotherDocument)
+{
+    selectOnly(m_pShape);
+    command(ID_EDIT_COPY);
+    // The clipboard's bytes, read by a document that never saw the frames.
+    CShowDoc other;
+    ASSERT_TRUE(other.OnNewDocument());
+    COleDataObject data;
+    data.AttachClipboard();
+    auto* pRead = new CFrameSelection;
+    ASSERT_TRUE(other.ReadFramesFromData(&data, pRead));
+    ASSERT_EQ(pRead->GetChildCount(), 1);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pRead->GetChildAt(0));
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_NE(pFrame, m_pShape);
+    EXPECT_NE(dynamic_cast<CMiniDrawObject*>(pFrame->GetContent()), nullptr);
+    WorldRect rect{0, 0, 0, 0};
+    pFrame->GetRectAtTime(&rect, nullptr);
+    EXPECT_TRUE(sameRect(rect, kShapeRect));
+    // The fill travels with the frame.
+    WFillHandle* pFill = pFrame->GetFill();
+    ASSERT_NE(pFill, nullptr);
+    ASSERT_EQ(pFill->GetType(), FillTypeUniform);
+    const ColorValue* pColour = pFill->GetUniformColor();
+    ASSERT_NE(pColour, nullptr);
+    EXPECT_EQ(RGB(pColour->comp[2], pColour->comp[1], pColour->comp[0]), kShape);
+    pRead->DeselectAll(0);
+    pRead->Release();
+}
+
+TEST_F(ShowViewClipTest, PasteOnAnotherSlideIsOneUndoStepNamedPaste)
+{
+    selectOnly(m_pShape);
+    command(ID_EDIT_COPY);
+    m_pView->SelectPage(1);
+    Pump();
+    CPageFrame* pSecond = m_pDoc->GetSlide(1);
+    ASSERT_EQ(m_pView->GetActivePage(), pSecond);
+    ASSERT_EQ(pSecond->GetChildCount(), 0);
+    EXPECT_TRUE(isEnabled(m_pView, ID_EDIT_PASTE));
+    command(ID_EDIT_PASTE);
+    ASSERT_EQ(pSecond->GetChildCount(), 1);
+    auto* pPasted = dynamic_cast<CDrawObjectFrame*>(pSecond->GetChildAt(0));
+    ASSERT_NE(pPasted, nullptr);
+    EXPECT_NE(pPasted, m_pShape);
+    EXPECT_EQ(pPasted->GetParent(), pSecond);
+    WorldRect rect{0, 0, 0, 0};
+    pPasted->GetRectAtTime(&rect, nullptr);
+    EXPECT_TRUE(sameRect(rect, kShapeRect));
+    EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_PASTE);
+    SavePng("pasted");
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(pSecond->GetChildCount(), 0);
+    command(ID_EDIT_REDO);
+    EXPECT_EQ(pSecond->GetChildCount(), 1);
+    // The first slide still holds its own shape.
+    EXPECT_EQ(m_pSlide->GetChildCount(), 3);
+}
+
+TEST_F(ShowViewClipTest, CutTakesTheFramesAwayAndPasteBringsCopiesBack)
+{
+    selectOnly(m_pShape);
+    EXPECT_TRUE(isEnabled(m_pView, ID_EDIT_CUT));
+    command(ID_EDIT_CUT);
+    EXPECT_EQ(m_pSlide->GetChildCount(), 2);
+    EXPECT_FALSE(m_pSlide->HasChild(m_pShape));
+    EXPECT_EQ(clipboardFormats().size(), 1u);
+    command(ID_EDIT_PASTE);
+    ASSERT_EQ(m_pSlide->GetChildCount(), 3);
+    EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_PASTE);
+    // Undoing the paste and then the cut gives the slide its original frame again.
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pSlide->GetChildCount(), 2);
+    command(ID_EDIT_UNDO);
+    EXPECT_TRUE(m_pSlide->HasChild(m_pShape));
+}
+
+TEST_F(ShowViewClipTest, CommandStatesFollowTheSelectionAndTheClipboard)
+{
+    m_pView->GetSelection()->DeselectAll(0);
+    EXPECT_FALSE(isEnabled(m_pView, ID_EDIT_COPY));
+    EXPECT_FALSE(isEnabled(m_pView, ID_EDIT_CUT));
+    EXPECT_FALSE(isEnabled(m_pView, ID_EDIT_PASTE));
+    EXPECT_FALSE(isEnabled(m_pView, ID_EDIT_PASTE_SPECIAL));
+    selectOnly(m_pShape);
+    EXPECT_TRUE(isEnabled(m_pView, ID_EDIT_COPY));
+    // Plain text pastes; paste special wants a picture or graphic data.
+    const char text[] = "words";
+    putOnClipboard(CF_TEXT, text, sizeof(text));
+    EXPECT_TRUE(isEnabled(m_pView, ID_EDIT_PASTE));
+    EXPECT_FALSE(isEnabled(m_pView, ID_EDIT_PASTE_SPECIAL));
+}
+
+TEST_F(ShowViewClipTest, PasteWithAnEmptyClipboardOpensNoStep)
+{
+    const LONG nBefore = currentUndoName(m_pDoc);
+    const int nSteps = m_pDoc->GetTransactionManager()->GetUndoStack().GetCount();
+    command(ID_EDIT_PASTE);
+    EXPECT_EQ(m_pSlide->GetChildCount(), 3);
+    EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps);
+    EXPECT_EQ(currentUndoName(m_pDoc), nBefore);
+}
+
+// Data under the selection format that is not a stored selection: each pastes nothing.
+TEST_F(ShowViewClipTest, BrokenSelectionDataPastesNothing)
+{
+    RegisterFrameClipboardFormats();
+    struct Case {
+        const char* name;
+        std::vector<BYTE> bytes;
+    };
+    const Case cases[] = {
+        {"one byte", {0x01}},
+        {"a class tag naming an unknown class",
+         {0xFF, 0xFF, 0x01, 0x00, 0x05, 0x00, 'C', 'N', 'o', 'n', 'e'}},
+        {"a back-reference to nothing", {0x05, 0x00, 0x00, 0x00}},
+        {"zeros", std::vector<BYTE>(64, 0)},
+    };
+    for (const Case& c : cases) {
+        putOnClipboard(g_nFrameFormat, c.bytes.data(), c.bytes.size());
+        command(ID_EDIT_PASTE);
+        EXPECT_EQ(m_pSlide->GetChildCount(), 3) << c.name;
+    }
+}
+
+TEST_F(ShowViewClipTest, PasteSpecialListsTheOfferedFormatsInItsOrder)
+{
+    const char text[] = "words";
+    putOnClipboard(CF_TEXT, text, sizeof(text));
+    CPasteSpecialDialog dialog(m_pView);
+    dialog.AddFormat(RegisterClipboardFormat("Orvex Graphic Objects"), "Orvex Graphic Objects", "");
+    dialog.AddFormat(CF_TEXT, "Unformatted Text", "as text");
+    dialog.AddFormat(CF_TEXT, "again", "again");
+    dialog.AddFormat(CF_DIB, "Device Independent Bitmap", "");
+    ASSERT_EQ(dialog.GetEntryCount(), 1);
+    EXPECT_EQ(dialog.GetEntryText(0), CString("Unformatted Text"));
+    EXPECT_EQ(dialog.GetSelectedFormat(), static_cast<UINT>(CF_TEXT));
+}
+
+TEST_F(ShowViewClipTest, PasteSpecialOfTextMakesATextFrame)
+{
+    const char text[] = "Pasted words";
+    putOnClipboard(CF_TEXT, text, sizeof(text));
+    COleDataObject data;
+    data.AttachClipboard();
+    ASSERT_TRUE(m_pView->PasteSpecialFormat(&data, CF_TEXT));
+    ASSERT_EQ(m_pSlide->GetChildCount(), 4);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetChildAt(3));
+    ASSERT_NE(pFrame, nullptr);
+    auto* pText = dynamic_cast<CTextObject*>(pFrame->GetContent());
+    ASSERT_NE(pText, nullptr);
+    EXPECT_EQ(pText->GetText(), CString("Pasted words"));
+    EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_PASTE);
+}
+
+TEST_F(ShowViewClipTest, PasteSpecialOfABitmapKeepsItsPixelSizeAtTheZoom)
+{
+    putOnClipboard(CF_DIB, m_dib.data(), m_dib.size());
+    EXPECT_TRUE(isEnabled(m_pView, ID_EDIT_PASTE_SPECIAL));
+    COleDataObject data;
+    data.AttachClipboard();
+    ASSERT_TRUE(m_pView->PasteSpecialFormat(&data, CF_DIB));
+    ASSERT_EQ(m_pSlide->GetChildCount(), 4);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetChildAt(3));
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_NE(dynamic_cast<WBitmapObject*>(pFrame->GetContent()), nullptr);
+    WorldRect world{0, 0, 0, 0};
+    pFrame->GetRectAtTime(&world, nullptr);
+    RECT device{world.left, world.top, world.right, world.bottom};
+    m_pView->LPtoDPRect(&device);
+    EXPECT_NEAR(device.right - device.left, kDibWidth, 1);
+    EXPECT_NEAR(device.bottom - device.top, kDibHeight, 1);
+    EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_PASTE);
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pSlide->GetChildCount(), 3);
+}
+
+TEST_F(ShowViewClipTest, PasteSpecialConfirmedTakesTheFirstOfferedFormat)
+{
+    putOnClipboard(CF_DIB, m_dib.data(), m_dib.size());
+    platform::WinTestAnswerDialog(CPasteSpecialDialog::IDD, IDOK);
+    command(ID_EDIT_PASTE_SPECIAL);
+    ASSERT_EQ(m_pSlide->GetChildCount(), 4);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetChildAt(3));
+    ASSERT_NE(pFrame, nullptr);
+    EXPECT_NE(dynamic_cast<WBitmapObject*>(pFrame->GetContent()), nullptr);
+    platform::WinTestAnswerDialog(CPasteSpecialDialog::IDD, IDCANCEL);
+    command(ID_EDIT_PASTE_SPECIAL);
+    EXPECT_EQ(m_pSlide->GetChildCount(), 4);
+}
+
+// Placement codes of the selection formats for the targets of a paste.
+TEST_F(ShowViewClipTest, PlacementCodesFollowFormatAndTarget)
+{
+    RegisterFrameClipboardFormats();
+    struct Case {
+        const char* name;
+        UINT nFormat;
+        CFrame* pTarget;
+        LONG nCode;
+    };
+    CFrame* pSlide = m_pDoc->GetSlide(0);
+    const Case cases[] = {
+        {"text anywhere", CF_TEXT, pSlide, 40},
+        {"frames on a slide", g_nFrameFormat, pSlide, 24},
+        {"slides on a slide", g_nSlideFormat, pSlide, 31},
+        {"slides on the slide group", g_nSlideFormat, m_pDoc->GetSlideGroup(), 33},
+        {"a layout on a slide", g_nLayoutFormat, pSlide, 1},
+        {"a background on a slide", g_nBackgroundFormat, pSlide, 11},
+        {"a background on the background group", g_nBackgroundFormat,
+         m_pDoc->GetSlideBackgroundGroup(), 15},
+        {"slides on a frame", g_nSlideFormat, m_pShape, 0},
+        {"no target", g_nFrameFormat, nullptr, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m_pDoc->PlacementCode(c.nFormat, c.pTarget), c.nCode) << c.name;
+}
+
+} // namespace
+} // namespace viewtest

@@ -1,0 +1,289 @@
+// The page view's editing commands: ordering, grouping, fitting and duplicating the selection,
+// and the fixed outline and fill values given to it. Each command goes to the current tool
+// first; what changes the document is one named undo step.
+#include "views/pageview.h"
+
+#include "colour/colour.h"
+#include "document/frameselection.h"
+#include "document/frametransactions.h"
+#include "document/geomtransactions.h"
+#include "document/groupframe.h"
+#include "document/pageframe.h"
+#include "fills/fillhandle.h"
+#include "fills/fillrecords.h"
+#include "fills/outlinehandle.h"
+#include "tools/showtool.h"
+#include "views/viewids.h"
+
+#include <iterator>
+
+namespace {
+
+CFrameSelection* nonEmpty(CFrameSelection* pSelection)
+{
+    return pSelection && pSelection->GetChildCount() > 0 ? pSelection : nullptr;
+}
+
+// A member that is a media clip, an actor group or a sound, or follows an owner.
+bool cannotGroup(CFrame* pFrame)
+{
+    return pFrame->IsKind(KindMCIFrame) || pFrame->IsKind(KindActorGroupFrame) ||
+           pFrame->IsKind(KindSoundObjectFrame) || pFrame->GetOwner() != nullptr;
+}
+
+bool holdsMediaClip(const CFrameSelection* pSelection)
+{
+    for (int i = 0; i < pSelection->GetChildCount(); ++i) {
+        CFrame* pMember = pSelection->GetChildAt(i);
+        if (pMember && pMember->IsKind(KindMCIFrame))
+            return true;
+    }
+    return false;
+}
+
+struct ArrangeMode {
+    UINT nId;
+    LONG nMode;
+};
+constexpr ArrangeMode kArrangeModes[] = {
+    {ID_ARRANGE_TO_FRONT, CReorderInParentTransaction::ModeToFront},
+    {ID_ARRANGE_TO_BACK, CReorderInParentTransaction::ModeToBack},
+    {ID_ARRANGE_FORWARD, CReorderInParentTransaction::ModeForward},
+    {ID_ARRANGE_BACKWARD, CReorderInParentTransaction::ModeBackward},
+};
+
+// The outline widths of the width commands, in world units (about 0.2, 2, 8, 16 and 24 points).
+struct OutlineWidth {
+    UINT nId;
+    LONG nWidth;
+};
+constexpr OutlineWidth kOutlineWidths[] = {
+    {ID_OUTLINE_WIDTH_HAIRLINE, 762},  {ID_OUTLINE_WIDTH_2PT, 7112},
+    {ID_OUTLINE_WIDTH_8PT, 28194},     {ID_OUTLINE_WIDTH_16PT, 56388},
+    {ID_OUTLINE_WIDTH_24PT, 84582},
+};
+
+// An RGB colour value of the palette type the colour commands use.
+ColorValue rgbValue(BYTE r, BYTE g, BYTE b)
+{
+    ColorValue value = {};
+    value.model = ClrModelRGB;
+    value.paletteType = 5;
+    value.comp[0] = b;
+    value.comp[1] = g;
+    value.comp[2] = r;
+    return value;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Arrangement
+
+void CPageView::OnArrange(UINT nId)
+{
+    if (OfferCommand(nId))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = nonEmpty(GetSelection());
+    if (!pDoc || !pSelection)
+        return;
+    for (const ArrangeMode& mode : kArrangeModes) {
+        if (mode.nId != nId)
+            continue;
+        auto* pReorder = new CReorderInParentTransaction(mode.nMode, pSelection, pDoc);
+        pDoc->BeginUndoStep(IDS_UNDO_ORDER);
+        pReorder->Do(this);
+        pDoc->AddTransaction(pReorder);
+        return;
+    }
+}
+
+void CPageView::OnUpdateArrange(CCmdUI* pCmdUI)
+{
+    if (OfferUpdate(pCmdUI))
+        return;
+    CPageFrame* pPage = GetActivePage();
+    CFrameSelection* pSelection = nonEmpty(GetSelection());
+    // Nothing could move relative to the others when every child is selected.
+    pCmdUI->Enable(pPage && pSelection && pPage->GetChildCount() > 1 &&
+                   pSelection->GetChildCount() != pPage->GetChildCount());
+}
+
+void CPageView::OnGroup()
+{
+    if (OfferCommand(ID_ARRANGE_GROUP))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = nonEmpty(GetSelection());
+    if (!pDoc || !pSelection)
+        return;
+    auto* pGroup = new CGroupTransaction(pSelection, GetActivePage(), pDoc);
+    pDoc->BeginUndoStep(IDS_UNDO_GROUP);
+    pGroup->Do(this);
+    pDoc->AddTransaction(pGroup);
+}
+
+void CPageView::OnUpdateGroup(CCmdUI* pCmdUI)
+{
+    if (OfferUpdate(pCmdUI))
+        return;
+    CFrameSelection* pSelection = GetSelection();
+    BOOL bEnable = pSelection && pSelection->GetChildCount() > 1;
+    for (int i = 0; bEnable && i < pSelection->GetChildCount(); ++i) {
+        CFrame* pMember = pSelection->GetChildAt(i);
+        if (!pMember || cannotGroup(pMember))
+            bEnable = FALSE;
+    }
+    pCmdUI->Enable(bEnable);
+}
+
+void CPageView::OnUngroup()
+{
+    if (OfferCommand(ID_ARRANGE_UNGROUP))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = nonEmpty(GetSelection());
+    if (!pDoc || !pSelection)
+        return;
+    auto* pUngroup = new CUngroupTransaction(pSelection, pDoc);
+    pDoc->BeginUndoStep(IDS_UNDO_UNGROUP);
+    pUngroup->Do(this);
+    pDoc->AddTransaction(pUngroup);
+}
+
+void CPageView::OnUpdateUngroup(CCmdUI* pCmdUI)
+{
+    if (OfferUpdate(pCmdUI))
+        return;
+    CFrameSelection* pSelection = nonEmpty(GetSelection());
+    pCmdUI->Enable(pSelection && dynamic_cast<CGroupFrame*>(pSelection->GetChildAt(0)) != nullptr);
+}
+
+void CPageView::OnFitToPage()
+{
+    if (OfferCommand(ID_ARRANGE_FIT_TO_PAGE))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = nonEmpty(GetSelection());
+    if (!pDoc || !pSelection)
+        return;
+    // FIXME: the selection tool (type 8) is chosen first once the tool factory makes it.
+    CreateTool(this, ToolPageSelect, 1);
+    auto* pFit = new CFitToTransaction(pSelection, GetPageSize(), pDoc);
+    pDoc->BeginUndoStep(IDS_UNDO_FIT_TO_PAGE);
+    pFit->Do(this);
+    pDoc->AddTransaction(pFit);
+}
+
+void CPageView::OnUpdateFitToPage(CCmdUI* pCmdUI)
+{
+    if (OfferUpdate(pCmdUI))
+        return;
+    pCmdUI->Enable(nonEmpty(GetSelection()) != nullptr);
+}
+
+void CPageView::OnDuplicate()
+{
+    if (OfferCommand(ID_EDIT_DUPLICATE))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = nonEmpty(GetSelection());
+    if (!pDoc || !pSelection)
+        return;
+    // Duplicate opens its step before the transaction is built.
+    pDoc->BeginUndoStep(IDS_UNDO_DUPLICATE);
+    auto* pClone = new CCloneTransaction(pSelection, GetActivePage(), pDoc, 0);
+    pClone->Do(this);
+    pDoc->AddTransaction(pClone);
+}
+
+void CPageView::OnUpdateDuplicate(CCmdUI* pCmdUI)
+{
+    if (OfferUpdate(pCmdUI))
+        return;
+    CFrameSelection* pSelection = nonEmpty(GetSelection());
+    pCmdUI->Enable(pSelection && !holdsMediaClip(pSelection));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Outline and fill values
+
+void CPageView::OnOutlineValue(UINT nId)
+{
+    if (OfferCommand(nId))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = nonEmpty(GetSelection());
+    // FIXME: without a selection the value becomes the document's default outline, through
+    // its settings object, once the views reach it.
+    if (!pDoc || !pSelection)
+        return;
+    CFrame* pFirst = pSelection->GetChildAt(0);
+    WOutlineHandle* pCurrent = pFirst ? pFirst->GetOutline() : nullptr;
+    if (!pCurrent)
+        return;
+    WOutlineHandle* pCopy = WOutlineHandle::WOutlineHandleCopy(*pCurrent);
+    int bDone = 0;
+    if (nId == ID_OUTLINE_NONE) {
+        bDone = pCopy->SetNone();
+    } else if (nId == ID_OUTLINE_WHITE || nId == ID_OUTLINE_BLACK) {
+        const BYTE level = nId == ID_OUTLINE_WHITE ? 255 : 0;
+        const ColorValue colour = rgbValue(level, level, level);
+        bDone = pCopy->SetColor(&colour);
+    } else {
+        for (const OutlineWidth& width : kOutlineWidths)
+            if (width.nId == nId)
+                bDone = pCopy->SetWidth(width.nWidth);
+    }
+    if (!bDone) {
+        delete pCopy;
+        return;
+    }
+    pDoc->BeginUndoStep(IDS_UNDO_OUTLINE);
+    // Every member takes a copy of its own.
+    pSelection->SetOutline(pCopy);
+}
+
+void CPageView::OnFillValue(UINT nId)
+{
+    if (OfferCommand(nId))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = nonEmpty(GetSelection());
+    // FIXME: without a selection the value becomes the document's default fill, through its
+    // settings object, once the views reach it.
+    if (!pDoc || !pSelection)
+        return;
+    CFrame* pFirst = pSelection->GetChildAt(0);
+    WFillHandle* pCurrent = pFirst ? pFirst->GetFill() : nullptr;
+    if (!pCurrent)
+        return;
+    WFillHandle* pCopy = WFillHandle::WFillHandleCopy(*pCurrent);
+    if (nId == ID_FILL_NONE) {
+        if (!pCopy->SetNone()) {
+            delete pCopy;
+            return;
+        }
+        pDoc->BeginUndoStep(IDS_UNDO_FILL);
+        pSelection->SetFill(pCopy);
+        return;
+    }
+    // The fixed colours open their step first; a fill that is neither uniform nor empty is
+    // emptied before it takes the colour as a uniform fill.
+    pDoc->BeginUndoStep(IDS_UNDO_FILL);
+    const BYTE level = nId == ID_FILL_WHITE ? 255 : nId == ID_FILL_GREY ? 127 : 0;
+    const ColorValue colour = rgbValue(level, level, level);
+    if (pCopy->GetType() != FillTypeUniform && pCopy->GetType() != FillTypeNone)
+        pCopy->SetNone();
+    if (!pCopy->SetUniformColor(&colour)) {
+        delete pCopy;
+        return;
+    }
+    pSelection->SetFill(pCopy);
+}
+
+void CPageView::OnUpdateEnabled(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}

@@ -1,0 +1,140 @@
+// The page view's insertion commands that exist so far: library shapes, the snapping switches
+// and clearing a graphic object's transformation.
+#include "views/pageview.h"
+
+#include "app/preferences.h"
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
+#include "document/frametransactions.h"
+#include "document/groupframe.h"
+#include "document/pageframe.h"
+#include "graphics/graphicobject.h"
+#include "objects/drawobject.h"
+#include "views/viewids.h"
+
+namespace {
+
+// The application's shape library, handed over at start-up.
+struct ShapeLibraryState {
+    CGroupFrame* pLibrary = nullptr;
+};
+
+ShapeLibraryState& shapeLibraryState()
+{
+    static ShapeLibraryState s_state;
+    return s_state;
+}
+
+// The graphic object of the only selected frame, when it is a content frame with one.
+WGraphicObject* soleGraphicObject(CFrameSelection* pSelection)
+{
+    if (!pSelection || pSelection->GetChildCount() != 1)
+        return nullptr;
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pSelection->GetChildAt(0));
+    CDrawObject* pContent = pFrame ? pFrame->GetContent() : nullptr;
+    return pContent ? dynamic_cast<WGraphicObject*>(pContent->GetGraphicObject()) : nullptr;
+}
+
+} // namespace
+
+void CPageView::SetShapeLibrary(CGroupFrame* pLibrary)
+{
+    shapeLibraryState().pLibrary = pLibrary;
+}
+
+int CPageView::InsertPendingObject(const RECT* pDeviceRect)
+{
+    CGroupFrame* pLibrary = shapeLibraryState().pLibrary;
+    CShowDoc* pDoc = GetDocument();
+    CPageFrame* pPage = GetActivePage();
+    if (!pLibrary || !pDeviceRect || !pDoc || !pPage)
+        return 0;
+    const int nIndex = static_cast<int>(m_nLastLibraryShape) - ID_LIBRARY_SHAPE_FIRST;
+    CFrame* pShape = nIndex >= 0 ? pLibrary->GetChildAt(nIndex) : nullptr;
+    CFrame* pCopy = pShape ? pShape->Clone() : nullptr;
+    if (!pCopy)
+        return 0;
+    RECT device = *pDeviceRect;
+    WorldRect shape{0, 0, 0, 0};
+    pCopy->GetRectAtTime(&shape, nullptr);
+    const double shapeWidth = shape.right - shape.left;
+    const double shapeHeight = shape.top - shape.bottom;
+    CPreferences* pSettings = pDoc->GetPreferences();
+    if (pSettings && pSettings->m_bProportionalInsert && shapeWidth != 0 && shapeHeight != 0) {
+        // Keep the top-left corner and shrink one side to the shape's proportions.
+        const double width = device.right - device.left;
+        const double height = device.bottom - device.top;
+        if (width / shapeWidth >= height / shapeHeight)
+            device.right = device.left + static_cast<LONG>(shapeWidth * height / shapeHeight);
+        else
+            device.bottom = device.top + static_cast<LONG>(width * shapeHeight / shapeWidth);
+    }
+    RECT world = device;
+    DPtoLPRect(&world);
+    WorldRect at{world.left, world.top, world.right, world.bottom};
+    pCopy->SetRectAtTime(&at, nullptr);
+    CFrameSelection pending;
+    pending.Select(pCopy, 1, 0, 1);
+    pDoc->BeginUndoStep(IDS_UNDO_NEW_OBJECT);
+    auto* pInsert = new CInsertTransaction(&pending, pPage, nullptr, 1, pDoc, 1, 1);
+    pInsert->Do(this);
+    pDoc->AddTransaction(pInsert);
+    pCopy->Release();
+    pending.DeselectAll(0);
+    return 1;
+}
+
+void CPageView::OnSnapToGrid()
+{
+    if (OfferCommand(ID_SNAP_TO_GRID))
+        return;
+    if (CShowDoc* pDoc = GetDocument())
+        pDoc->m_bSnapToGrid = !pDoc->m_bSnapToGrid;
+}
+
+void CPageView::OnUpdateSnapToGrid(CCmdUI* pCmdUI)
+{
+    if (OfferUpdate(pCmdUI))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    pCmdUI->Enable(pDoc != nullptr);
+    pCmdUI->SetCheck(pDoc && pDoc->m_bSnapToGrid ? 1 : 0);
+}
+
+void CPageView::OnSnapToGuidelines()
+{
+    if (OfferCommand(ID_SNAP_TO_GUIDELINES))
+        return;
+    if (CShowDoc* pDoc = GetDocument())
+        pDoc->m_bSnapToGuidelines = !pDoc->m_bSnapToGuidelines;
+}
+
+void CPageView::OnUpdateSnapToGuidelines(CCmdUI* pCmdUI)
+{
+    if (OfferUpdate(pCmdUI))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    pCmdUI->Enable(pDoc != nullptr);
+    pCmdUI->SetCheck(pDoc && pDoc->m_bSnapToGuidelines ? 1 : 0);
+}
+
+void CPageView::OnClearTransformations()
+{
+    if (OfferCommand(ID_CLEAR_TRANSFORMATIONS))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    WGraphicObject* pObject = soleGraphicObject(GetSelection());
+    if (!pDoc || !pObject)
+        return;
+    pDoc->BeginUndoStep(IDS_UNDO_CLEAR_TRANSFORMATIONS);
+    pObject->ResetTransform();
+    InvalidateObject(GetSelection()->GetChildAt(0), HintFrameAttribute, TRUE);
+}
+
+void CPageView::OnUpdateClearTransformations(CCmdUI* pCmdUI)
+{
+    if (OfferUpdate(pCmdUI))
+        return;
+    WGraphicObject* pObject = soleGraphicObject(GetSelection());
+    pCmdUI->Enable(pObject && pObject->IsTransformed());
+}
