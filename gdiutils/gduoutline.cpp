@@ -444,7 +444,8 @@ void drawArrow(GduDrawContext* context, const ArrowEnd& arrow, const Nib& nib, H
             ++end;
         std::vector<POINT> sub(pts.begin() + long(first), pts.begin() + long(end));
         std::vector<BYTE> subTypes(types.begin() + long(first), types.begin() + long(end));
-        if (subTypes.back() & GduNodeClose) {
+        // The subpath's last node, end - 1 >= first, says whether it is closed.
+        if (types[end - 1] & GduNodeClose) {
             const POINT* poly;
             const INT* counts;
             int total = 0, polygons = 0;
