@@ -73,6 +73,8 @@ BEGIN_MESSAGE_MAP(CPageView, CShowView)
     ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateSelectAll)
     ON_COMMAND(ID_GRID_SETUP, OnGridSetup)
     ON_COMMAND(ID_GUIDELINES, OnGuidelines)
+    ON_COMMAND(ID_RULERS_TOGGLE, OnToggleRulers)
+    ON_UPDATE_COMMAND_UI(ID_RULERS_TOGGLE, OnUpdateToggleRulers)
 END_MESSAGE_MAP()
 // clang-format on
 

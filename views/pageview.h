@@ -139,9 +139,11 @@ protected:
     void OnUpdateNextPage(CCmdUI* pCmdUI);
     void OnPreviousPage();
     void OnUpdatePreviousPage(CCmdUI* pCmdUI);
-    // Grid setup and guidelines dialogs (rulersync.cpp).
+    // Grid setup and guidelines dialogs, rulers on and off (rulersync.cpp).
     void OnGridSetup();
     void OnGuidelines();
+    void OnToggleRulers();
+    void OnUpdateToggleRulers(CCmdUI* pCmdUI);
     // Find and replace commands (pageviewfind.cpp).
     void OnFind();
     void OnReplace();

@@ -202,3 +202,16 @@ void CPageView::OnGuidelines()
                              pDoc ? pDoc->m_bSnapToGuidelines : 1);
     dialog.RunDialog();
 }
+
+void CPageView::OnToggleRulers()
+{
+    if (AreRulersShown())
+        HideRulers();
+    else
+        ShowRulers();
+}
+
+void CPageView::OnUpdateToggleRulers(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(AreRulersShown() ? 1 : 0);
+}

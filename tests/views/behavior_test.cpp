@@ -469,25 +469,23 @@ TEST_F(BehaviorTest, GridSetupOfAViewWithoutRulersStoresNothing)
     EXPECT_FALSE(CVistGridSetupBehavior(nullptr).Run());
 }
 
-// The guideline sheet with a scripted user: the changes it makes while it runs, then its answer.
-class ScriptedGuideLineDlg : public WVistGuideLineDlg {
+// A guideline sheet that counts how often it is shown.
+class CountingGuideLineDlg : public WVistGuideLineDlg {
 public:
     using WVistGuideLineDlg::WVistGuideLineDlg;
     INT_PTR DoModal() override
     {
-        for (const auto& change : changes)
-            OnGuidelineChange(change.first, &change.second);
-        return answer;
+        ++shown;
+        return IDOK;
     }
-    std::vector<std::pair<int, Record>> changes;
-    INT_PTR answer = IDOK;
+    int shown = 0;
 };
 
 TEST_F(BehaviorTest, GuidelineSheetChangesEditTheLists)
 {
     auto* pView = dynamic_cast<CSlideView*>(Show(RUNTIME_CLASS(CSlideView)));
     ASSERT_NE(pView, nullptr);
-    ScriptedGuideLineDlg dialog(pView, pView, UnitGetUnitList(1), UNIT_INCH, UNIT_INCH, 1, 0);
+    WVistGuideLineDlg dialog(pView, pView, UnitGetUnitList(1), UNIT_INCH, UNIT_INCH, 1, 0);
     WGuideLineDlg::Record first{100000, 0, UNIT_INCH};
     WGuideLineDlg::Record second{200000, 0, UNIT_INCH};
     WGuideLineDlg::Record vertical{-50000, 1, UNIT_INCH};
@@ -522,10 +520,10 @@ TEST_F(BehaviorTest, GuidelineSheetWithoutRulersIsNotShown)
     CGuidelineArray* pGuidelines = m_pDoc->GetSlideGuidelines();
     CShowDoc::DeleteAllGuidelines(pGuidelines);
     CShowDoc::AddGuideline(pGuidelines, 1, 100000);
-    ScriptedGuideLineDlg dialog(pView, pView, UnitGetUnitList(1), -1, -1, 1, 0);
-    dialog.changes.push_back({WGuideLineDlg::ChangeAllCleared, WGuideLineDlg::Record{}});
-    // The view cannot report ruler units without rulers: the sheet does not run.
+    CountingGuideLineDlg dialog(pView, pView, UnitGetUnitList(1), -1, -1, 1, 0);
+    // The view cannot report ruler units without rulers: the sheet is not shown.
     EXPECT_EQ(dialog.RunDialog(), IDCANCEL);
+    EXPECT_EQ(dialog.shown, 0);
     EXPECT_EQ(pGuidelines->size(), 1u);
 }
 

@@ -10,9 +10,14 @@
 #include "platform/window/display.h"
 #include "tools/ruler.h"
 #include "tools/rulermanager.h"
+#include "platform/window/testhooks.h"
+#include "views/behaviorgrid.h"
 #include "views/desktopsite.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -89,10 +94,21 @@ TEST_F(RulerSyncTest, TheRulersFollowTheZoomAndTheScrollPosition)
     EXPECT_EQ(h, UNIT_MILLIMETRE);
     EXPECT_EQ(v, UNIT_POINT);
 
-    EXPECT_TRUE(pView->HideRulers());
+    // The rulers command hides them and shows them again; the pane takes their room.
+    RECT before;
+    pView->GetWindowRect(&before);
+    Command(ID_RULERS_TOGGLE);
     EXPECT_FALSE(pView->AreRulersShown());
-    EXPECT_TRUE(pView->ShowRulers());
+    RECT wider;
+    pView->GetWindowRect(&wider);
+    EXPECT_LT(wider.left, before.left);
+    EXPECT_LT(wider.top, before.top);
+    Command(ID_RULERS_TOGGLE);
     EXPECT_TRUE(pView->AreRulersShown());
+    RECT again;
+    pView->GetWindowRect(&again);
+    EXPECT_EQ(again.left, before.left);
+    EXPECT_EQ(again.top, before.top);
 }
 
 TEST_F(RulerSyncTest, ALineDraggedOutOfTheRulerIsAnUndoableGuideline)
@@ -125,6 +141,120 @@ TEST_F(RulerSyncTest, ALineDraggedOutOfTheRulerIsAnUndoableGuideline)
     EXPECT_EQ(pGuidelines->back()->GetPosition(), world.y);
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(pGuidelines->size(), nBefore);
+}
+
+// The grid setup with a scripted user: the sheet's values are read as the load left them, the
+// changes are made, and the sheet ends with OK.
+class ScriptedGridSetup : public CVistGridSetupBehavior {
+public:
+    using CVistGridSetupBehavior::CVistGridSetupBehavior;
+    BOOL DoModal() override
+    {
+        GetGridFrequency(&shownX, &shownY);
+        GetOrigin(&origin.x, &origin.y);
+        for (const auto& option : options)
+            SetGridOption(option.first, option.second);
+        return TRUE;
+    }
+    double shownX = 0.0;
+    double shownY = 0.0;
+    POINT origin = {-1, -1};
+    std::vector<std::pair<int, int>> options;
+};
+
+bool paintedSince(HWND hwnd)
+{
+    for (const platform::WinTestPaintRecord& record : platform::WinTestPaints())
+        if (record.hwnd == hwnd)
+            return true;
+    return false;
+}
+
+TEST_F(RulerSyncTest, GridSetupShowsTheSpacingAsLinesPerUnitAndStoresTheFlags)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    auto* pDoc = dynamic_cast<CShowDoc*>(pView->GetDocument());
+    ASSERT_NE(pDoc, nullptr);
+    pView->SetRulerUnits(UNIT_INCH, UNIT_INCH);
+    pDoc->m_gridSpacing = POINT{127000, 254000};
+    pDoc->m_bViewOption = 1;
+    pDoc->m_bSnapToGrid = 1;
+    const SIZE page = pView->GetPageSize();
+    pView->SetRulerOrigin(POINT{-page.cx / 2, -page.cy / 2});
+    Command(0);
+
+    // OK without changes: the same spacing, no repaint.
+    ScriptedGridSetup unchanged(pView);
+    platform::WinTestClearPaints();
+    EXPECT_TRUE(unchanged.Run());
+    Command(0);
+    EXPECT_DOUBLE_EQ(unchanged.shownX, 2.0);
+    EXPECT_DOUBLE_EQ(unchanged.shownY, 1.0);
+    // The origin at the page's bottom-left corner shows as (0, 0), within a pixel's rounding.
+    EXPECT_NEAR(unchanged.origin.x, 0, 3000);
+    EXPECT_NEAR(unchanged.origin.y, 0, 3000);
+    EXPECT_EQ(pDoc->m_gridSpacing.x, 127000);
+    EXPECT_EQ(pDoc->m_gridSpacing.y, 254000);
+    EXPECT_FALSE(paintedSince(pView->m_hWnd));
+
+    // Snap to grid off: stored, no repaint.
+    ScriptedGridSetup snapOff(pView);
+    snapOff.options = {{2, 0}};
+    platform::WinTestClearPaints();
+    EXPECT_TRUE(snapOff.Run());
+    Command(0);
+    EXPECT_EQ(pDoc->m_bSnapToGrid, 0);
+    EXPECT_FALSE(paintedSince(pView->m_hWnd));
+
+    // Margins off: stored and repainted.
+    ScriptedGridSetup marginsOff(pView);
+    marginsOff.options = {{4, 0}};
+    platform::WinTestClearPaints();
+    EXPECT_TRUE(marginsOff.Run());
+    Command(0);
+    EXPECT_EQ(pDoc->m_bViewOption, 0);
+    EXPECT_TRUE(paintedSince(pView->m_hWnd));
+}
+
+// The guideline sheet with a scripted user.
+class ScriptedGuideLineDlg : public WVistGuideLineDlg {
+public:
+    using WVistGuideLineDlg::WVistGuideLineDlg;
+    INT_PTR DoModal() override
+    {
+        for (const auto& change : changes)
+            OnGuidelineChange(change.first, &change.second);
+        return answer;
+    }
+    std::vector<std::pair<int, Record>> changes;
+    INT_PTR answer = IDOK;
+};
+
+TEST_F(RulerSyncTest, TheGuidelineSheetReplacesTheGuidelinesOnlyAfterOk)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    auto* pDoc = dynamic_cast<CShowDoc*>(pView->GetDocument());
+    ASSERT_NE(pDoc, nullptr);
+    CGuidelineArray* pGuidelines = pDoc->GetSlideGuidelines();
+    CShowDoc::DeleteAllGuidelines(pGuidelines);
+    CShowDoc::AddGuideline(pGuidelines, 1, 100000);
+    CShowDoc::AddGuideline(pGuidelines, 1, 200000);
+    const WGuideLineDlg::Record first{100000, 0, UNIT_INCH};
+
+    for (INT_PTR answer : {static_cast<INT_PTR>(IDCANCEL), static_cast<INT_PTR>(IDOK)}) {
+        ScriptedGuideLineDlg dialog(pView, pView, UnitGetUnitList(1), UNIT_INCH, UNIT_INCH, 1, 0);
+        dialog.changes = {{WGuideLineDlg::ChangeDeleted, first}};
+        dialog.answer = answer;
+        EXPECT_EQ(dialog.RunDialog(), answer);
+        // The sheet listed both horizontal guidelines on its first page.
+        ASSERT_EQ(dialog.GetGuidelines().size(), 2u);
+        EXPECT_EQ(dialog.GetGuidelines()[0].page, 0);
+    }
+    ASSERT_EQ(pGuidelines->size(), 1u);
+    EXPECT_EQ(pGuidelines->at(0)->GetPosition(), 200000);
+    EXPECT_EQ(pGuidelines->at(0)->GetOrientation(), 1);
 }
 
 } // namespace
