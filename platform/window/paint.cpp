@@ -345,8 +345,16 @@ HDC BeginPaint(HWND hwnd, LPPAINTSTRUCT ps)
     ps->hdc = dc;
     ps->rcPaint = paint.kind() == NULLREGION ? RECT{0, 0, 0, 0} : paint.box();
     platform::paintRecords().push_back(platform::WinTestPaintRecord{hwnd, ps->rcPaint});
-    if (erase)
+    if (erase) {
         ps->fErase = WndSend(w, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+        // A window that does not clip its children has just erased over them; the children
+        // under the erased part paint again after it, so that they stay on top even when one
+        // of them painted itself since the region became invalid.
+        w = WndGet(hwnd);
+        if (w && !(w->style & WS_CLIPCHILDREN))
+            for (Wnd* c : w->children)
+                WndRedraw(c, &screenPaint, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+    }
     return dc;
 }
 

@@ -274,6 +274,14 @@ TEST_F(ShowAppTest, PageViewsSitInTheirDesktopWindows)
     EXPECT_NE(pDesktop->GetTabArea(), nullptr);
     EXPECT_EQ(pView->GetScrollBarCtrl(SB_VERT), pDesktop->GetScrollBarCtrl(SB_VERT));
     EXPECT_EQ(pView->GetStyle() & (WS_HSCROLL | WS_VSCROLL), 0u);
+    // The status bar's first pane shows the view's kind on the bar's face: the frame's paint,
+    // which erases over its children, does not leave it blank.
+    CVistelleStatusBar* pBar = MainFrame()->GetStatusBar();
+    CRect pane = pBar->SlotRect(0);
+    pBar->ClientToScreen(&pane);
+    EXPECT_TRUE(HasPixelOf(pane, ::GetSysColor(COLOR_BTNFACE)));
+    EXPECT_TRUE(HasPixelOf(pane, ::GetSysColor(COLOR_BTNTEXT)));
+    EXPECT_FALSE(HasPixelOf(pane, RGB(255, 255, 255)));
     // The background view in the desktop without page tabs.
     Command(ID_VIEW_BACKGROUND);
     pView = MainFrame()->GetActiveChildView();
