@@ -22,6 +22,7 @@
 #include "platform/framework/msgmap.h"
 #include "platform/framework/view.h"
 #include "platform/window/window.h"
+#include "views/findreplacehelper.h"
 
 #include <cstdlib>
 
@@ -129,6 +130,9 @@ END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
 {
+    m_pFindReplace = new CFindReplaceHelper;
+    if (CShowApp* pApp = ShowApp())
+        m_pFindReplace->SetSharedDialogSlot(&pApp->m_hWndFindReplace);
     m_pDefaultTextAttributes = new CTextAttributes;
     m_pPreferencesStore = new CPreferencesStore;
     CTextAttributes& attrs = *m_pDefaultTextAttributes;
@@ -150,6 +154,7 @@ CMainFrame::CMainFrame()
 
 CMainFrame::~CMainFrame()
 {
+    delete m_pFindReplace;
     if (m_pPreferencesStore != nullptr) {
         // The default font's face becomes the stored name.
         if (m_pDefaultTextAttributes != nullptr) {

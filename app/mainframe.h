@@ -8,6 +8,7 @@
 
 #include "bars/toolbar/barframe.h"
 
+class CFindReplaceHelper;
 class CPageFormat;
 class CPOSPalette;
 class CPageFormatCollection;
@@ -96,4 +97,6 @@ private:
     BOOL m_bSharedStarted = FALSE;
     BOOL m_bBarsMade = FALSE;
     CPOSPalette* m_pOnScreenPalette = nullptr;
+    // The find and replace support of the views, for the frame's lifetime.
+    CFindReplaceHelper* m_pFindReplace = nullptr;
 };

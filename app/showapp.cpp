@@ -50,6 +50,7 @@
 #include "platform/window/commdlg.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
+#include "views/pageview.h"
 #include "views/showview.h"
 #include "views/slideview.h"
 
@@ -104,6 +105,7 @@ CShowApp::CShowApp() : CWinApp("Vistelle") {}
 
 CShowApp::~CShowApp()
 {
+    CPageView::SetShapeLibrary(nullptr);
     if (m_pShapeLibrary != nullptr) {
         while (CFrame* pChild = m_pShapeLibrary->GetFirstChild())
             if (!m_pShapeLibrary->RemoveChild(pChild))
@@ -470,6 +472,8 @@ int CShowApp::LoadShapeLibrary()
         m_pShapeLibrary->InsertChild(pCopy, nullptr, 1);
         pCopy->Release();
     }
+    // The page views' library shape commands insert from it.
+    CPageView::SetShapeLibrary(m_pShapeLibrary);
     pDoc->OnCloseDocument();
     return 1;
 }

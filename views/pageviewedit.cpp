@@ -75,6 +75,17 @@ ColorValue rgbValue(BYTE r, BYTE g, BYTE b)
     return value;
 }
 
+// A copy of the first selected frame's fill or outline handle; null without a selection or
+// a handle.
+template <class Handle>
+Handle* copyOfFirst(CFrameSelection* pSelection, Handle* (CFrame::*pGet)(),
+                    Handle* (*pCopy)(const Handle&))
+{
+    CFrame* pFirst = pSelection ? pSelection->GetChildAt(0) : nullptr;
+    Handle* pCurrent = pFirst ? (pFirst->*pGet)() : nullptr;
+    return pCurrent ? pCopy(*pCurrent) : nullptr;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -209,21 +220,20 @@ void CPageView::OnUpdateDuplicate(CCmdUI* pCmdUI)
 // ---------------------------------------------------------------------------------------------
 // Outline and fill values
 
+// FIXME: without a selection the outline and fill commands change the document's default
+// outline and fill, through its settings object, once the views reach it.
 void CPageView::OnOutlineValue(UINT nId)
 {
     if (OfferCommand(nId))
         return;
     CShowDoc* pDoc = GetDocument();
     CFrameSelection* pSelection = nonEmpty(GetSelection());
-    // FIXME: without a selection the value becomes the document's default outline, through
-    // its settings object, once the views reach it.
-    if (!pDoc || !pSelection)
+    WOutlineHandle* pCopy =
+        copyOfFirst(pSelection, &CFrame::GetOutline, &WOutlineHandle::WOutlineHandleCopy);
+    if (!pDoc || !pCopy) {
+        delete pCopy;
         return;
-    CFrame* pFirst = pSelection->GetChildAt(0);
-    WOutlineHandle* pCurrent = pFirst ? pFirst->GetOutline() : nullptr;
-    if (!pCurrent)
-        return;
-    WOutlineHandle* pCopy = WOutlineHandle::WOutlineHandleCopy(*pCurrent);
+    }
     int bDone = 0;
     if (nId == ID_OUTLINE_NONE) {
         bDone = pCopy->SetNone();
@@ -251,15 +261,11 @@ void CPageView::OnFillValue(UINT nId)
         return;
     CShowDoc* pDoc = GetDocument();
     CFrameSelection* pSelection = nonEmpty(GetSelection());
-    // FIXME: without a selection the value becomes the document's default fill, through its
-    // settings object, once the views reach it.
-    if (!pDoc || !pSelection)
+    WFillHandle* pCopy = copyOfFirst(pSelection, &CFrame::GetFill, &WFillHandle::WFillHandleCopy);
+    if (!pDoc || !pCopy) {
+        delete pCopy;
         return;
-    CFrame* pFirst = pSelection->GetChildAt(0);
-    WFillHandle* pCurrent = pFirst ? pFirst->GetFill() : nullptr;
-    if (!pCurrent)
-        return;
-    WFillHandle* pCopy = WFillHandle::WFillHandleCopy(*pCurrent);
+    }
     if (nId == ID_FILL_NONE) {
         if (!pCopy->SetNone()) {
             delete pCopy;

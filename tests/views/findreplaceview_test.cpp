@@ -2,6 +2,7 @@
 // by the view's commands, find next moving from slide to slide with one wrap-around, replace
 // all as one undo step, the mouse filter while the dialog is open, and the dialog's closing.
 #include "tests/views/viewtest.h"
+#include "tests/views/viewcmdtest.h"
 
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
@@ -20,12 +21,6 @@
 
 namespace viewtest {
 namespace {
-
-class StateCmdUI : public CCmdUI {
-public:
-    void Enable(BOOL bOn) override { m_bEnabled = bOn; }
-    BOOL m_bEnabled = -1;
-};
 
 CTextObject* textOf(CFrame* pFrame)
 {
@@ -90,13 +85,7 @@ protected:
         ::SendMessage(m_helper.GetDialogWindow(), WM_COMMAND, IDCANCEL, 0);
         Pump();
     }
-    BOOL enabled(UINT nId)
-    {
-        StateCmdUI ui;
-        ui.m_nID = nId;
-        ui.DoUpdate(m_pView, FALSE);
-        return ui.m_bEnabled;
-    }
+    BOOL enabled(UINT nId) { return CommandState(m_pView, nId).m_bEnabled; }
     CFrame* selected()
     {
         CFrameSelection* pSelection = m_pView->GetSelection();
@@ -167,9 +156,7 @@ TEST_F(FindReplaceViewTest, ReplaceAllIsOneUndoStepOverEverySlide)
     EXPECT_EQ(textOf(m_pCat2)->GetText(), CString("A dog"));
     EXPECT_EQ(textOf(m_pCat3)->GetText(), CString("dog and dog"));
     EXPECT_EQ(textOf(m_pDoc->GetSlide(0)->GetChildAt(2))->GetText(), CString("Views"));
-    WTransaction* pStep = m_pDoc->GetTransactionManager()->GetGraphicsList()->GetCurrent();
-    ASSERT_NE(pStep, nullptr);
-    EXPECT_EQ(pStep->GetNameId(), IDS_UNDO_REPLACE);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_REPLACE);
     m_pView->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
     Pump();
     EXPECT_EQ(textOf(m_pCat2)->GetText(), CString("A cat"));

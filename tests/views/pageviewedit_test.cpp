@@ -1,6 +1,7 @@
 // The page view's editing and insertion commands on the headless display: each change is one
 // undo step with its name, and the command states follow the selection.
 #include "tests/views/viewtest.h"
+#include "tests/views/viewcmdtest.h"
 
 #include "app/preferences.h"
 #include "colour/colour.h"
@@ -20,20 +21,6 @@
 
 namespace viewtest {
 namespace {
-
-class StateCmdUI : public CCmdUI {
-public:
-    void Enable(BOOL bOn) override { m_bEnabled = bOn; }
-    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
-    BOOL m_bEnabled = -1;
-    int m_nCheck = -1;
-};
-
-LONG currentUndoName(CShowDoc* pDoc)
-{
-    WTransaction* pStep = pDoc->GetTransactionManager()->GetGraphicsList()->GetCurrent();
-    return pStep ? pStep->GetNameId() : 0;
-}
 
 class PageViewEditTest : public ViewTest {
 protected:
@@ -58,13 +45,7 @@ protected:
         m_pView->SendMessage(WM_COMMAND, nId, 0);
         Pump();
     }
-    StateCmdUI state(UINT nId)
-    {
-        StateCmdUI ui;
-        ui.m_nID = nId;
-        ui.DoUpdate(m_pView, FALSE);
-        return ui;
-    }
+    StateCmdUI state(UINT nId) { return CommandState(m_pView, nId); }
 
     CPageView* m_pView = nullptr;
     CPageFrame* m_pSlide = nullptr;
@@ -92,7 +73,7 @@ TEST_F(PageViewEditTest, OrderingMovesTheSelectionAndUndoPutsItBack)
         EXPECT_TRUE(state(c.nId).m_bEnabled) << c.name;
         command(c.nId);
         EXPECT_EQ(m_pSlide->IndexOfChild(pMoved), c.nTo) << c.name;
-        EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_ORDER) << c.name;
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_ORDER) << c.name;
         command(ID_EDIT_UNDO);
         EXPECT_EQ(m_pSlide->IndexOfChild(pMoved), c.nFrom) << c.name;
     }
@@ -116,7 +97,7 @@ TEST_F(PageViewEditTest, GroupAndUngroupAreStepsOfTheirOwn)
     ASSERT_TRUE(state(ID_ARRANGE_GROUP).m_bEnabled);
     command(ID_ARRANGE_GROUP);
     ASSERT_EQ(m_pSlide->GetChildCount(), 2);
-    EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_GROUP);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_GROUP);
     auto* pGroup = dynamic_cast<CGroupFrame*>(m_pShape->GetParent());
     ASSERT_NE(pGroup, nullptr);
     EXPECT_EQ(pGroup->GetParent(), m_pSlide);
@@ -126,7 +107,7 @@ TEST_F(PageViewEditTest, GroupAndUngroupAreStepsOfTheirOwn)
     command(ID_ARRANGE_UNGROUP);
     EXPECT_EQ(m_pSlide->GetChildCount(), 3);
     EXPECT_EQ(m_pShape->GetParent(), m_pSlide);
-    EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_UNGROUP);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_UNGROUP);
     command(ID_EDIT_UNDO);
     EXPECT_EQ(m_pSlide->GetChildCount(), 2);
     command(ID_EDIT_UNDO);
@@ -140,7 +121,7 @@ TEST_F(PageViewEditTest, DuplicateAddsAnOffsetCopyAsOneStep)
     ASSERT_TRUE(state(ID_EDIT_DUPLICATE).m_bEnabled);
     command(ID_EDIT_DUPLICATE);
     ASSERT_EQ(m_pSlide->GetChildCount(), 4);
-    EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_DUPLICATE);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_DUPLICATE);
     CFrame* pCopy = m_pSlide->GetChildAt(3);
     WorldRect rect{0, 0, 0, 0};
     pCopy->GetRectAtTime(&rect, nullptr);
@@ -168,7 +149,7 @@ TEST_F(PageViewEditTest, FixedFillColoursAreFillSteps)
         const ColorValue* pColour = m_pShape->GetFill()->GetUniformColor();
         ASSERT_NE(pColour, nullptr) << c.nId;
         EXPECT_EQ(RGB(pColour->comp[2], pColour->comp[1], pColour->comp[0]), c.colour) << c.nId;
-        EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_FILL) << c.nId;
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_FILL) << c.nId;
         command(ID_EDIT_UNDO);
         pColour = m_pShape->GetFill()->GetUniformColor();
         ASSERT_NE(pColour, nullptr) << c.nId;
@@ -177,7 +158,7 @@ TEST_F(PageViewEditTest, FixedFillColoursAreFillSteps)
     select({m_pShape});
     command(ID_FILL_NONE);
     EXPECT_EQ(m_pShape->GetFill()->GetType(), FillTypeNone);
-    EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_FILL);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_FILL);
 }
 
 TEST_F(PageViewEditTest, OutlineWidthsAreTheirExactValues)
@@ -198,7 +179,7 @@ TEST_F(PageViewEditTest, OutlineWidthsAreTheirExactValues)
     for (const Case& c : cases) {
         command(c.nId);
         EXPECT_EQ(m_pShape->GetOutline()->GetWidth(), c.nWidth) << c.nId;
-        EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_OUTLINE) << c.nId;
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_OUTLINE) << c.nId;
     }
     command(ID_EDIT_UNDO);
     EXPECT_EQ(m_pShape->GetOutline()->GetWidth(), 56388);
@@ -250,7 +231,7 @@ TEST_F(PageViewEditTest, ALibraryShapeTakesTheDraggedRectangleInItsProportions)
         const int nBefore = m_pSlide->GetChildCount();
         ASSERT_EQ(m_pView->InsertPendingObject(&c.dragged), 1) << c.name;
         ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1) << c.name;
-        EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_NEW_OBJECT) << c.name;
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_NEW_OBJECT) << c.name;
         WorldRect world{0, 0, 0, 0};
         m_pSlide->GetChildAt(nBefore)->GetRectAtTime(&world, nullptr);
         RECT device{world.left, world.top, world.right, world.bottom};

@@ -2,6 +2,7 @@
 // the selection's stored format, paste back as one undo step, paste special's choices, and
 // clipboard data that is not what its format says.
 #include "tests/views/viewtest.h"
+#include "tests/views/viewcmdtest.h"
 
 #include "dialogs/pastespecialdlg.h"
 #include "document/clipformats.h"
@@ -30,21 +31,9 @@
 namespace viewtest {
 namespace {
 
-// The state an update handler gives a command.
-class StateCmdUI : public CCmdUI {
-public:
-    void Enable(BOOL bOn) override { m_bEnabled = bOn; }
-    void SetCheck(int nCheck) override { m_nCheck = nCheck; }
-    BOOL m_bEnabled = -1;
-    int m_nCheck = -1;
-};
-
 BOOL isEnabled(CShowView* pView, UINT nId)
 {
-    StateCmdUI state;
-    state.m_nID = nId;
-    state.DoUpdate(pView, FALSE);
-    return state.m_bEnabled;
+    return CommandState(pView, nId).m_bEnabled;
 }
 
 void emptyClipboard()
@@ -80,12 +69,6 @@ std::vector<UINT> clipboardFormats()
 bool sameRect(const WorldRect& a, const WorldRect& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-LONG currentUndoName(CShowDoc* pDoc)
-{
-    WTransaction* pStep = pDoc->GetTransactionManager()->GetGraphicsList()->GetCurrent();
-    return pStep ? pStep->GetNameId() : 0;
 }
 
 class ShowViewClipTest : public ViewTest {
@@ -204,7 +187,7 @@ TEST_F(ShowViewClipTest, PasteOnAnotherSlideIsOneUndoStepNamedPaste)
     WorldRect rect{0, 0, 0, 0};
     pPasted->GetRectAtTime(&rect, nullptr);
     EXPECT_TRUE(sameRect(rect, kShapeRect));
-    EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_PASTE);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PASTE);
     SavePng("pasted");
     command(ID_EDIT_UNDO);
     EXPECT_EQ(pSecond->GetChildCount(), 0);
@@ -224,7 +207,7 @@ TEST_F(ShowViewClipTest, CutTakesTheFramesAwayAndPasteBringsCopiesBack)
     EXPECT_EQ(clipboardFormats().size(), 1u);
     command(ID_EDIT_PASTE);
     ASSERT_EQ(m_pSlide->GetChildCount(), 3);
-    EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_PASTE);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PASTE);
     // Undoing the paste and then the cut gives the slide its original frame again.
     command(ID_EDIT_UNDO);
     EXPECT_EQ(m_pSlide->GetChildCount(), 2);
@@ -250,12 +233,12 @@ TEST_F(ShowViewClipTest, CommandStatesFollowTheSelectionAndTheClipboard)
 
 TEST_F(ShowViewClipTest, PasteWithAnEmptyClipboardOpensNoStep)
 {
-    const LONG nBefore = currentUndoName(m_pDoc);
+    const LONG nBefore = CurrentUndoName(m_pDoc);
     const int nSteps = m_pDoc->GetTransactionManager()->GetUndoStack().GetCount();
     command(ID_EDIT_PASTE);
     EXPECT_EQ(m_pSlide->GetChildCount(), 3);
     EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps);
-    EXPECT_EQ(currentUndoName(m_pDoc), nBefore);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), nBefore);
 }
 
 // Data under the selection format that is not a stored selection: each pastes nothing.
@@ -307,7 +290,7 @@ TEST_F(ShowViewClipTest, PasteSpecialOfTextMakesATextFrame)
     auto* pText = dynamic_cast<CTextObject*>(pFrame->GetContent());
     ASSERT_NE(pText, nullptr);
     EXPECT_EQ(pText->GetText(), CString("Pasted words"));
-    EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_PASTE);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PASTE);
 }
 
 TEST_F(ShowViewClipTest, PasteSpecialOfABitmapKeepsItsPixelSizeAtTheZoom)
@@ -327,7 +310,7 @@ TEST_F(ShowViewClipTest, PasteSpecialOfABitmapKeepsItsPixelSizeAtTheZoom)
     m_pView->LPtoDPRect(&device);
     EXPECT_NEAR(device.right - device.left, kDibWidth, 1);
     EXPECT_NEAR(device.bottom - device.top, kDibHeight, 1);
-    EXPECT_EQ(currentUndoName(m_pDoc), IDS_UNDO_PASTE);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PASTE);
     command(ID_EDIT_UNDO);
     EXPECT_EQ(m_pSlide->GetChildCount(), 3);
 }
