@@ -11,6 +11,7 @@
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
+#include "document/thumbnailframe.h"
 #include "document/transactionmanager.h"
 #include "fills/fillhandle.h"
 #include "fills/fillrecords.h"
@@ -327,6 +328,51 @@ TEST_F(ShowViewClipTest, PasteSpecialConfirmedTakesTheFirstOfferedFormat)
     platform::WinTestAnswerDialog(CPasteSpecialDialog::IDD, IDCANCEL);
     command(ID_EDIT_PASTE_SPECIAL);
     EXPECT_EQ(m_pSlide->GetChildCount(), 4);
+}
+
+// Slides copied as a selection: on the slide group they are inserted after the given slide, on
+// a slide they become miniatures a fifth of the page.
+TEST_F(ShowViewClipTest, CopiedSlidesGoIntoTheSlideGroupOrBecomeMiniatures)
+{
+    CFrameSelection slides;
+    slides.Select(m_pDoc->GetSlide(2), 1, 0, 1);
+    RegisterFrameClipboardFormats();
+    ASSERT_EQ(slides.GetClipboardFormat(), g_nSlideFormat);
+    CSharedFile file;
+    {
+        CArchive ar(&file, CArchive::store, 512);
+        m_pDoc->SerializeFrames(ar, &slides);
+        ar.Close();
+    }
+    COleDataSource source;
+    source.CacheGlobalData(static_cast<CLIPFORMAT>(g_nSlideFormat), file.Detach());
+    ASSERT_TRUE(source.SetClipboard());
+    slides.DeselectAll(0);
+    COleDataObject data;
+    data.AttachClipboard();
+
+    CPageFrame* pFirst = m_pDoc->GetSlide(0);
+    m_pDoc->BeginUndoStep(IDS_UNDO_PASTE);
+    ASSERT_TRUE(m_pDoc->Paste(&data, m_pDoc->GetSlideGroup(), pFirst));
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 4);
+    EXPECT_EQ(m_pDoc->GetSlide(0), pFirst);
+    CPageFrame* pPasted = m_pDoc->GetSlide(1);
+    EXPECT_NE(pPasted, m_pDoc->GetSlide(3));
+    EXPECT_EQ(pPasted->GetChildCount(), m_pDoc->GetSlide(3)->GetChildCount());
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pDoc->GetSlideCount(), 3);
+
+    m_pDoc->BeginUndoStep(IDS_UNDO_PASTE);
+    ASSERT_TRUE(m_pDoc->Paste(&data, pFirst, nullptr));
+    ASSERT_EQ(pFirst->GetChildCount(), 4);
+    auto* pMiniature = dynamic_cast<CPageThumbnailFrame*>(pFirst->GetChildAt(3));
+    ASSERT_NE(pMiniature, nullptr);
+    WorldRect page{0, 0, 0, 0};
+    m_pDoc->GetSlide(2)->GetRectAtTime(&page, nullptr);
+    WorldRect rect{0, 0, 0, 0};
+    pMiniature->GetRectAtTime(&rect, nullptr);
+    EXPECT_TRUE(sameRect(rect, WorldRect{page.left / 5, page.top / 5, page.right / 5, page.bottom / 5}));
+    EXPECT_EQ(pMiniature->GetKeepAspect(), 0);
 }
 
 // Placement codes of the selection formats for the targets of a paste.
