@@ -2,6 +2,7 @@
 // go-to and add-page buttons, rulers), the rulers shown and hidden, their zero point kept on the
 // same world point and their scale following the zoom, their units, and the grid and guideline
 // dialogs. A page view whose parent is not a desktop (one in a dialog) works without all this.
+#include "document/grouppageframe.h"
 #include "foundation/units.h"
 #include "tools/rulermanager.h"
 #include "tools/showtool.h"
@@ -9,7 +10,6 @@
 #include "views/behaviorgrid.h"
 #include "views/behaviortab.h"
 #include "views/desktopsite.h"
-#include "document/grouppageframe.h"
 #include "views/pageview.h"
 
 #include <cmath>

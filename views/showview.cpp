@@ -18,7 +18,9 @@
 #include "platform/framework/frame.h"
 #include "platform/framework/mdi.h"
 #include "platform/gdi/dcscope.h"
+#include "tools/rulermanager.h"
 #include "tools/showtool.h"
+#include "views/desktopsite.h"
 #include "views/findreplacehelper.h"
 #include "views/rendercontext.h"
 #include "views/viewids.h"
@@ -578,7 +580,11 @@ void CShowView::OnMouseMove(UINT nFlags, CPoint point)
         POINT pt{point.x, point.y};
         pTool->OnMouseMove(this, nFlags, &pt);
     }
-    // FIXME: the desktop page window's rulers follow the pointer once the desktop exists.
+    // The desktop's rulers mark the pointer, with or without a tool.
+    if (auto* pSite = dynamic_cast<WDesktopSite*>(GetParent())) {
+        if (WDesktopRulers* pRulers = pSite->GetRulerManager())
+            pRulers->TrackCursor(POINT{point.x, point.y});
+    }
 }
 
 BOOL CShowView::OnSetCursor(CWnd* /*pWnd*/, UINT nHitTest, UINT /*message*/)

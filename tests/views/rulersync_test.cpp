@@ -111,6 +111,36 @@ TEST_F(RulerSyncTest, TheRulersFollowTheZoomAndTheScrollPosition)
     EXPECT_EQ(again.top, before.top);
 }
 
+// Moving the pointer over the view marks its place on both rulers.
+TEST_F(RulerSyncTest, ThePointerIsMarkedOnTheRulers)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    HWND horizontal = RulerGetWindow(m_pRulers->GetRulerSet(), RulerHorizontal);
+    RECT rect;
+    ::GetClientRect(horizontal, &rect);
+    // A point of the ruler's upper half, clear of ticks and labels' baseline, under x.
+    const auto rulerPixel = [&](int viewX) {
+        POINT at{viewX, 0};
+        ::MapWindowPoints(pView->m_hWnd, horizontal, &at, 1);
+        at.y = rect.top + 2;
+        ::ClientToScreen(horizontal, &at);
+        return ScreenPixel(at.x, at.y);
+    };
+    const int x = 157;
+    const COLORREF before = rulerPixel(x);
+    POINT screen{x, 100};
+    pView->ClientToScreen(&screen);
+    platform::WinInjectMouseMove(screen.x, screen.y);
+    Command(0);
+    EXPECT_NE(rulerPixel(x), before);
+    // Moving on takes the mark away from the old place.
+    platform::WinInjectMouseMove(screen.x + 40, screen.y);
+    Command(0);
+    EXPECT_EQ(rulerPixel(x), before);
+    EXPECT_NE(rulerPixel(x + 40), rulerPixel(x + 41));
+}
+
 TEST_F(RulerSyncTest, ALineDraggedOutOfTheRulerIsAnUndoableGuideline)
 {
     CSlideView* pView = OpenSlideView();
