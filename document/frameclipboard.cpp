@@ -9,27 +9,29 @@ namespace {
 
 // The frames of the drag in progress, shared by every document of the process.
 struct GlobalFrames {
-    CFrameSelection* pSelection = nullptr;
+    CFrameSelection selection;
     BOOL bValid = FALSE;
 };
 
 GlobalFrames& globalFrames()
 {
     static GlobalFrames s_frames;
-    if (!s_frames.pSelection)
-        s_frames.pSelection = new CFrameSelection;
     return s_frames;
 }
 
 } // namespace
 
-void FrameClipboardShutdown()
+void FrameClipboardForget(const CShowDoc* pDocument)
 {
     GlobalFrames& frames = globalFrames();
-    frames.pSelection->DeselectAll(0);
-    frames.pSelection->Release();
-    frames.pSelection = nullptr;
-    frames.bValid = FALSE;
+    for (int i = 0; i < frames.selection.GetChildCount(); ++i) {
+        CFrame* pMember = frames.selection.GetChildAt(i);
+        if (pMember && pMember->GetDocument() == pDocument) {
+            frames.selection.DeselectAll(0);
+            frames.bValid = FALSE;
+            return;
+        }
+    }
 }
 
 CFrameClipboard::CFrameClipboard(CShowDoc* pDocument) : m_pDocument(pDocument)
@@ -55,7 +57,7 @@ int CFrameClipboard::Reset(LONG nMode)
     m_bDragging = 0;
     GlobalFrames& frames = globalFrames();
     frames.bValid = FALSE;
-    frames.pSelection->DeselectAll(1);
+    frames.selection.DeselectAll(1);
     m_bPendingDelete = 0;
     m_bPendingInsert = 0;
     // Commit hands committed transactions to the undo step; what is still held here was never
@@ -72,9 +74,9 @@ int CFrameClipboard::SetFrames(const CFrameSelection* pSelection)
     GlobalFrames& frames = globalFrames();
     frames.bValid = TRUE;
     if (pSelection)
-        frames.pSelection->CopyFrom(*pSelection);
+        frames.selection.CopyFrom(*pSelection);
     else
-        frames.pSelection->DeselectAll(0);
+        frames.selection.DeselectAll(0);
     return 1;
 }
 
@@ -83,7 +85,7 @@ CFrameSelection* CFrameClipboard::GetFrames() const
     GlobalFrames& frames = globalFrames();
     auto* pResult = new CFrameSelection;
     if (frames.bValid)
-        pResult->CopyFrom(*frames.pSelection);
+        pResult->CopyFrom(frames.selection);
     return pResult;
 }
 

@@ -52,5 +52,6 @@ private:
     CTransaction* m_pPendingInsert = nullptr; // owned until committed
 };
 
-// Frees the process-wide selection of dragged frames (at exit and between tests).
-void FrameClipboardShutdown();
+// Empties the process-wide frames of a drag or copy when they belong to the document, which is
+// emptied or going away: they must not outlive it there.
+void FrameClipboardForget(const CShowDoc* pDocument);

@@ -376,6 +376,7 @@ void CShowDoc::ReleaseCurrentFormats()
 
 void CShowDoc::DeleteContents()
 {
+    FrameClipboardForget(this);
     ClearUndo();
     ReleaseCurrentFormats();
     // The objects go before the undo manager whose history they are attached to.

@@ -139,6 +139,25 @@ TEST_F(ShowViewClipTest, CopyOffersTheFrameSelectionFormatAndKeepsTheFramesInThe
     EXPECT_EQ(m_pSlide->GetChildCount(), 3);
 }
 
+TEST_F(ShowViewClipTest, KeptFramesGoWithTheirDocument)
+{
+    auto* pOther = new CShowDoc;
+    pOther->m_bAutoDelete = FALSE;
+    ASSERT_TRUE(pOther->OnNewDocument());
+    CFrameSelection kept;
+    kept.Select(pOther->GetSlide(0), 1, 0, 1);
+    pOther->GetFrameClipboard()->SetFrames(&kept);
+    kept.DeselectAll(0);
+    ASSERT_TRUE(CFrameClipboard::AreGlobalFramesValid());
+    delete pOther;
+    EXPECT_FALSE(CFrameClipboard::AreGlobalFramesValid());
+    // Another document's frame clipboard starts over without touching them.
+    EXPECT_EQ(m_pDoc->GetFrameClipboard()->GetMode(), 0);
+    CFrameSelection* pNone = m_pDoc->GetFrameClipboard()->GetFrames();
+    EXPECT_EQ(pNone->GetChildCount(), 0);
+    pNone->Release();
+}
+
 TEST_F(ShowViewClipTest, TheStoredSelectionReadsBackInAnotherDocument)
 {
     selectOnly(m_pShape);
