@@ -157,6 +157,14 @@ UINT CArchive::Read(void* lpBuf, UINT nMax)
 
 void CArchive::ReadExact(void* lpBuf, UINT nCount)
 {
+    // The scalars of a load come from the buffer: unread bytes are buffered only while loading
+    // from a file (a storing archive keeps m_nBufMax at 0), so Read's checks were made when they
+    // were filled.
+    if (nCount != 0 && m_nBufCur < m_nBufMax && nCount <= m_nBufMax - m_nBufCur) {
+        std::memcpy(lpBuf, m_buffer.data() + m_nBufCur, nCount);
+        m_nBufCur += nCount;
+        return;
+    }
     if (Read(lpBuf, nCount) != nCount)
         Throw(CArchiveException::endOfFile);
 }
@@ -531,18 +539,99 @@ void CArchive::MapObject(const CObject* pOb)
     }
 }
 
+size_t CArchive::LoadIndex::Home(const CObject* pOb) const
+{
+    // Fibonacci hashing: allocations are aligned, so the low bits alone would cluster.
+    auto nKey = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(pOb));
+    return static_cast<size_t>((nKey * 0x9E3779B97F4A7C15ull) >> m_nShift);
+}
+
+// The slot holding the object, or the empty slot where it would go.
+size_t CArchive::LoadIndex::SlotOf(const CObject* pOb) const
+{
+    size_t nMask = m_slots.size() - 1;
+    size_t i = Home(pOb);
+    while (m_slots[i].pOb && m_slots[i].pOb != pOb)
+        i = (i + 1) & nMask;
+    return i;
+}
+
+void CArchive::LoadIndex::Grow()
+{
+    std::vector<Slot> old(m_slots.empty() ? 64 : m_slots.size() * 2);
+    old.swap(m_slots);
+    m_nShift = 64;
+    for (size_t n = m_slots.size(); n > 1; n >>= 1)
+        --m_nShift;
+    for (const Slot& slot : old) {
+        if (slot.pOb)
+            m_slots[SlotOf(slot.pOb)] = slot;
+    }
+}
+
+void CArchive::LoadIndex::Insert(const CObject* pOb, DWORD nIndex)
+{
+    if ((m_nCount + 1) * 2 > m_slots.size())
+        Grow();
+    Slot& slot = m_slots[SlotOf(pOb)];
+    if (!slot.pOb) {
+        slot.pOb = pOb;
+        ++m_nCount;
+    }
+    slot.nIndex = nIndex;
+}
+
+DWORD CArchive::LoadIndex::Find(const CObject* pOb) const
+{
+    if (m_nCount == 0)
+        return 0;
+    return m_slots[SlotOf(pOb)].nIndex;
+}
+
+void CArchive::LoadIndex::Erase(const CObject* pOb)
+{
+    if (m_nCount == 0)
+        return;
+    size_t nMask = m_slots.size() - 1;
+    size_t i = SlotOf(pOb);
+    if (!m_slots[i].pOb)
+        return;
+    // Backward-shift deletion: every later entry of the probe run whose home does not lie
+    // cyclically in (i, j] moves into the hole, so no tombstones are left behind.
+    for (size_t j = (i + 1) & nMask; m_slots[j].pOb; j = (j + 1) & nMask) {
+        size_t k = Home(m_slots[j].pOb);
+        bool bStays = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+        if (bStays)
+            continue;
+        m_slots[i] = m_slots[j];
+        i = j;
+    }
+    m_slots[i] = Slot{};
+    --m_nCount;
+}
+
+void CArchive::LoadIndex::Clear()
+{
+    std::fill(m_slots.begin(), m_slots.end(), Slot{});
+    m_nCount = 0;
+}
+
 void CArchive::AddLoadEntry(const LoadEntry& entry)
 {
     if (entry.pOb)
-        m_loadIndex[entry.pOb] = static_cast<DWORD>(m_loadArray.size());
+        m_loadIndex.Insert(entry.pOb, static_cast<DWORD>(m_loadArray.size()));
     m_loadArray.push_back(entry);
 }
 
 void CArchive::TruncateLoadMap(size_t nMark)
 {
-    for (size_t i = nMark; i < m_loadArray.size(); ++i) {
-        if (m_loadArray[i].pOb)
-            m_loadIndex.erase(m_loadArray[i].pOb);
+    if (nMark <= 1) {
+        m_loadIndex.Clear();
+    } else {
+        for (size_t i = nMark; i < m_loadArray.size(); ++i) {
+            if (m_loadArray[i].pOb)
+                m_loadIndex.Erase(m_loadArray[i].pOb);
+        }
     }
     m_loadArray.resize(nMark);
     m_nMapCount = static_cast<DWORD>(nMark);
@@ -551,11 +640,11 @@ void CArchive::TruncateLoadMap(size_t nMark)
 void CArchive::ForgetLoadedObject(const CObject* pOb)
 {
     for (CArchive* pArchive = t_pLoadingArchives; pArchive; pArchive = pArchive->m_pNextLoading) {
-        auto it = pArchive->m_loadIndex.find(pOb);
-        if (it == pArchive->m_loadIndex.end())
+        DWORD nIndex = pArchive->m_loadIndex.Find(pOb);
+        if (nIndex == 0)
             continue;
-        pArchive->m_loadArray[it->second].pOb = nullptr;
-        pArchive->m_loadIndex.erase(it);
+        pArchive->m_loadArray[nIndex].pOb = nullptr;
+        pArchive->m_loadIndex.Erase(pOb);
     }
 }
 

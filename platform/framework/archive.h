@@ -21,6 +21,7 @@
 #include "platform/framework/cstring.h"
 #include "platform/framework/object.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -139,6 +140,32 @@ private:
         UINT nSchema = 0;                // schema read with a class
         bool bLoading = false;           // its ReadObject has not returned
     };
+    // The position in m_loadArray of each object in it, looked up when an object is freed
+    // during the load: an open-addressing table with linear probing, at most half full, so an
+    // entry costs no allocation of its own.
+    class LoadIndex {
+    public:
+        // Adds the object or moves it to a new position.
+        void Insert(const CObject* pOb, DWORD nIndex);
+        // The object's position, or 0 (the null entry's) when it is not in the table.
+        DWORD Find(const CObject* pOb) const;
+        void Erase(const CObject* pOb);
+        void Clear();
+
+    private:
+        struct Slot {
+            const CObject* pOb = nullptr;
+            DWORD nIndex = 0;
+        };
+        size_t Home(const CObject* pOb) const;
+        size_t SlotOf(const CObject* pOb) const;
+        void Grow();
+
+        std::vector<Slot> m_slots;
+        size_t m_nCount = 0;
+        // 64 less the log2 of the table's size: the top bits of the multiplied key pick a slot.
+        unsigned m_nShift = 64;
+    };
     void AddLoadEntry(const LoadEntry& entry);
     // Forgets the entries from nMark on (of objects deleted with a failed load).
     void TruncateLoadMap(size_t nMark);
@@ -169,7 +196,7 @@ private:
     std::unordered_map<const void*, DWORD> m_storeMap;
     std::vector<LoadEntry> m_loadArray;
     // The index of each object of m_loadArray.
-    std::unordered_map<const CObject*, DWORD> m_loadIndex;
+    LoadIndex m_loadIndex;
     // The next loading archive of this thread (a chain headed in archive.cpp).
     CArchive* m_pNextLoading = nullptr;
     bool m_bLinked = false;

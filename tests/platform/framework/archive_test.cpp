@@ -294,6 +294,44 @@ TEST_F(ArchiveTest, ObjectsFreedDuringTheLoadCannotBeReferredBackTo)
     }
 }
 
+// Enough objects that the index of the load map grows several times, freed in an order that
+// leaves gaps in long probe runs: each freed one names nothing afterwards and every kept one
+// is still found, also after a new object has taken a freed one's place.
+TEST_F(ArchiveTest, ObjectsFreedAmongManyLeaveExactlyTheirOwnIndices)
+{
+    constexpr int kObjects = 1000;
+    // Class 1; object i (from 0) has index i + 2.
+    Bytes stream = NewClass(1, "CTestLeaf");
+    for (int i = 1; i < kObjects; ++i)
+        stream = Concat({stream, Le16(0x8001)});
+    auto freed = [](int i) { return i % 3 == 0 || (i / 7) % 2 == 1; };
+    for (int i = 0; i < kObjects; ++i)
+        stream = Concat({stream, Le16(static_cast<WORD>(i + 2))});
+    // A new object, then a reference to it.
+    stream = Concat({stream, Le16(0x8001), Le16(static_cast<WORD>(kObjects + 2))});
+    std::vector<std::unique_ptr<CObject>> read;
+    LoadBytes(stream, [&](CArchive& ar) {
+        for (int i = 0; i < kObjects; ++i)
+            read.emplace_back(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)));
+        for (int i = kObjects - 1; i >= 0; --i) {
+            if (!freed(i))
+                continue;
+            CArchive::ForgetLoadedObject(read[static_cast<size_t>(i)].get());
+            read[static_cast<size_t>(i)].reset();
+        }
+        for (int i = 0; i < kObjects; ++i) {
+            if (freed(i)) {
+                EXPECT_THROW(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)), CArchiveException) << i;
+                continue;
+            }
+            EXPECT_EQ(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)), read[static_cast<size_t>(i)].get())
+                << i;
+        }
+        read.emplace_back(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)));
+        EXPECT_EQ(ar.ReadObject(RUNTIME_CLASS(CTestLeaf)), read.back().get());
+    });
+}
+
 // A tree with a shared peer: root(children: a, b; peer b), a(peer root).
 Bytes StoreSampleTree()
 {
