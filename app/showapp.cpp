@@ -50,6 +50,7 @@
 #include "platform/window/commdlg.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
+#include "udx/udx.h"
 #include "views/pageview.h"
 #include "views/showview.h"
 #include "views/slideview.h"
@@ -218,6 +219,11 @@ BOOL CShowApp::startModules()
         m_pFillAttrContext->preRender = 1;
     FillStartupWithContexts(m_pColorContext, nullptr);
     m_bFillStarted = true;
+    // Views, thumbnails and pictures draw through the output pipeline: its library runs for
+    // the whole session.
+    m_bOutputStarted = UdxStartup() != 0;
+    if (!m_bOutputStarted)
+        return FALSE;
     m_bColourUiStarted = ClrUiStartup() != 0;
     if (!m_bColourUiStarted)
         return FALSE;
@@ -363,6 +369,10 @@ void CShowApp::stopModules()
     if (m_pFillAttrContext != nullptr) {
         FillAttrContextFree(m_pFillAttrContext);
         m_pFillAttrContext = nullptr;
+    }
+    if (m_bOutputStarted) {
+        UdxShutdown();
+        m_bOutputStarted = false;
     }
     if (m_bFillStarted) {
         FillShutdown();

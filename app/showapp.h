@@ -110,6 +110,7 @@ private:
     bool m_bFontsStarted = false;
     bool m_bTempStarted = false;
     bool m_bFillStarted = false;
+    bool m_bOutputStarted = false;
     bool m_bColourUiStarted = false;
     bool m_bClassesRegistered = false;
     BOOL m_bStartFailed = FALSE;

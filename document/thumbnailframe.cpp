@@ -3,6 +3,7 @@
 #include "document/ownerlink.h"
 #include "document/pageformat.h"
 #include "document/pageframe.h"
+#include "fills/fillrecords.h"
 #include "graphics/affinematrix.h"
 #include "platform/framework/archive.h"
 #include "udx/udx.h"
@@ -24,11 +25,6 @@ bool pageRectOf(CFrame* pObject, WorldRect* pOut)
     LONG w = pFormat->GetPageWidth() / 2, h = pFormat->GetPageHeight() / 2;
     *pOut = WorldRect{-w, h, w, -h};
     return true;
-}
-
-RECT asRect(const WorldRect& rect)
-{
-    return RECT{rect.left, rect.top, rect.right, rect.bottom};
 }
 
 // Normalised with y pointing up: left <= right, bottom <= top.
@@ -137,23 +133,34 @@ int CThumbnailFrame::Draw(CDrawEnv* pEnv)
         return 1;
     }
 
-    UdxPipeline* pPipeline = pEnv->m_pPipeline;
-    RECT target = asRect(dst), source = asRect(GetSourceRect());
-    UdxPictureHeader header = {3, target};
-    int bPicture = UdxBeginPicture(pPipeline, &header);
-    // An unmappable source (zero width or height) pictures nothing.
-    if (UdxPushMapping(pPipeline, &source, &target) && m_pShown) {
+    WUdxHead* pPipeline = pEnv->m_pPipeline;
+    const WorldRect target = upright(dst), source = GetSourceRect();
+    // An unmappable source (zero width or height) pictures nothing. The mapping comes first, so
+    // that it reaches the device (quick pictures draw on the device context directly); the
+    // picture is then clipped to the source, which the mapping puts on the target.
+    const bool bMapped = UdxPushMapping(pPipeline, &source, &target) == UdxOk;
+    bool bPicture = false;
+    if (bMapped) {
+        const WorldRect clip = upright(source);
+        UdxClipShape header = {};
+        header.kind = UdxClipRect;
+        header.rect = {clip.top, clip.left, clip.bottom, clip.right};
+        bPicture = UdxBeginPicture(pPipeline, &header, 1) == UdxOk;
+    }
+    if (bMapped && m_pShown) {
         const DWORD nBits = CDrawEnv::DrawIncompleteBackgrounds | CDrawEnv::RenderingPicture;
         DWORD nSaved = pEnv->m_nFlags & nBits;
         pEnv->m_nFlags |= nBits;
         m_pShown->Draw(pEnv);
         pEnv->m_nFlags = (pEnv->m_nFlags & ~nBits) | nSaved;
     }
-    (void)UdxPopMapping(pPipeline);
     if (bPicture)
         (void)UdxEndPicture(pPipeline);
+    if (bMapped)
+        (void)UdxPopMapping(pPipeline);
     OutlineRecord outline = blackOutline();
-    (void)UdxDrawRectFromBounds(pPipeline, &outline, &target);
+    const UdxAttributePair pair = {nullptr, &outline, nullptr, 0, nullptr};
+    (void)UdxDrawRectFromBounds(pPipeline, &pair, &target, nullptr, nullptr);
     return 1;
 }
 

@@ -351,7 +351,7 @@ void WGraphicGroup::SetCenter(LONG x, LONG y)
         NotifyObservers(PhaseAfter, ChangeGeneral, nullptr);
 }
 
-void WGraphicGroup::Draw(UdxPipeline* pContext, const WAffineMatrix* pMatrix, const FillRecord* pFill,
+void WGraphicGroup::Draw(WUdxHead* pContext, const WAffineMatrix* pMatrix, const FillRecord* pFill,
                          const OutlineRecord* pOutline)
 {
     WorldRect bounds = kEmptyUnion, drawn = kEmptyUnion;
@@ -367,7 +367,7 @@ void WGraphicGroup::Draw(UdxPipeline* pContext, const WAffineMatrix* pMatrix, co
     m_bBoundsValid = 1;
 }
 
-void WGraphicGroup::DrawAlternate(UdxPipeline* pContext, const WAffineMatrix* pMatrix)
+void WGraphicGroup::DrawAlternate(WUdxHead* pContext, const WAffineMatrix* pMatrix)
 {
     ForEachMemberBackwards(m_members, [&](WGraphicObject* pMember) { pMember->DrawAlternate(pContext, pMatrix); });
 }

@@ -66,9 +66,9 @@ public:
     void SetCenter(LONG x, LONG y) override;
     // Draws the members back to front and takes their union as bounds and drawn bounds; the
     // bounds are then valid until the member list or the members change through the group.
-    void Draw(UdxPipeline* pContext, const WAffineMatrix* pMatrix, const FillRecord* pFill,
+    void Draw(WUdxHead* pContext, const WAffineMatrix* pMatrix, const FillRecord* pFill,
               const OutlineRecord* pOutline) override;
-    void DrawAlternate(UdxPipeline* pContext, const WAffineMatrix* pMatrix) override;
+    void DrawAlternate(WUdxHead* pContext, const WAffineMatrix* pMatrix) override;
 
     // Empties the list; with bRelease every member's reference is given back. The explicit
     // centre is cleared.

@@ -294,12 +294,12 @@ void WGraphicObject::SetCenter(LONG /*x*/, LONG /*y*/)
 {
 }
 
-void WGraphicObject::Draw(UdxPipeline* /*pContext*/, const WAffineMatrix* /*pMatrix*/,
+void WGraphicObject::Draw(WUdxHead* /*pContext*/, const WAffineMatrix* /*pMatrix*/,
                           const FillRecord* /*pFill*/, const OutlineRecord* /*pOutline*/)
 {
 }
 
-void WGraphicObject::DrawAlternate(UdxPipeline* /*pContext*/, const WAffineMatrix* /*pMatrix*/)
+void WGraphicObject::DrawAlternate(WUdxHead* /*pContext*/, const WAffineMatrix* /*pMatrix*/)
 {
 }
 

@@ -17,7 +17,7 @@ class WGeoShape;
 class WPath;
 struct FillRecord;
 struct OutlineRecord;
-struct UdxPipeline;
+class WUdxHead;
 
 class WGraphicObject : public WUndoableObject {
     DECLARE_DYNAMIC(WGraphicObject)
@@ -79,9 +79,9 @@ public:
     virtual CObList* BreakApart();
     virtual void GetCenter(POINT* pCenter) const;
     virtual void SetCenter(LONG x, LONG y);
-    virtual void Draw(UdxPipeline* pContext, const WAffineMatrix* pMatrix, const FillRecord* pFill,
+    virtual void Draw(WUdxHead* pContext, const WAffineMatrix* pMatrix, const FillRecord* pFill,
                       const OutlineRecord* pOutline);
-    virtual void DrawAlternate(UdxPipeline* pContext, const WAffineMatrix* pMatrix);
+    virtual void DrawAlternate(WUdxHead* pContext, const WAffineMatrix* pMatrix);
 
     void GetTopLeft(POINT* pPoint) const;
     void GetSize(SIZE* pSize) const;

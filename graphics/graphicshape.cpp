@@ -3,7 +3,6 @@
 
 #include "fills/fillhandle.h"
 #include "graphics/affinematrix.h"
-#include "graphics/crv.h"
 #include "graphics/geocurve.h"
 #include "graphics/path.h"
 #include "platform/framework/archive.h"
@@ -14,39 +13,6 @@
 #include <utility>
 
 IMPLEMENT_SERIAL(WGraphicShape, WGraphicObject, VERSIONABLE_SCHEMA | 1)
-
-namespace {
-
-// The path's subpaths as polygons of on-curve points (curves flattened), with their closed
-// flags, for the output pipeline.
-struct FlatPath {
-    std::vector<POINT> points;
-    std::vector<INT> counts;
-    std::vector<BYTE> closed;
-};
-
-FlatPath flattenPath(const WPath& path)
-{
-    FlatPath flat;
-    int nPosition = 0;
-    while (std::unique_ptr<WPath> pSub = path.ExtractSubpath(nPosition)) {
-        const int nCapacity = CrvFlatPointCount32(pSub->GetPoints(), pSub->GetTypes(), pSub->GetCount());
-        if (nCapacity <= 0)
-            continue;
-        std::vector<POINT> points(size_t(nCapacity) + 1);
-        std::vector<BYTE> types(size_t(nCapacity) + 1);
-        int n = CrvPathToPolyline(pSub->GetPoints(), pSub->GetTypes(), pSub->GetCount(), points.data(),
-                                  types.data(), nCapacity + 1);
-        if (n <= 1)
-            continue;
-        flat.points.insert(flat.points.end(), points.begin(), points.begin() + n);
-        flat.counts.push_back(n);
-        flat.closed.push_back((pSub->GetTypes()[0] & NodeClosed) ? 1 : 0);
-    }
-    return flat;
-}
-
-} // namespace
 
 WGraphicShape::WGraphicShape(WGeoShape* pGeometry, BOOL bCreateDefaults, WFillHandle* pFill,
                              WOutlineHandle* pOutline)
@@ -447,7 +413,7 @@ void WGraphicShape::UpdatePath()
     }
 }
 
-void WGraphicShape::Draw(UdxPipeline* pContext, const WAffineMatrix* pMatrix, const FillRecord* pFill,
+void WGraphicShape::Draw(WUdxHead* pContext, const WAffineMatrix* pMatrix, const FillRecord* pFill,
                          const OutlineRecord* pOutline)
 {
     // An editor that took the geometry away without giving one in its place hides the shape.
@@ -464,15 +430,15 @@ void WGraphicShape::Draw(UdxPipeline* pContext, const WAffineMatrix* pMatrix, co
         pMoved->Transform(*pMatrix);
         pPath = pMoved.get();
     }
-    FlatPath flat = flattenPath(*pPath);
+    const UdxAttributePair pair = {pFill, pOutline, nullptr, 0, nullptr};
+    const WorldRect bounds = pPath->GetBounds();
     WorldRect extent = {2147483647, -2147483647 - 1, -2147483647 - 1, 2147483647};
-    (void)UdxDrawPolyPath(pContext, pFill, pOutline, flat.points.data(), flat.counts.data(), flat.closed.data(),
-                          int(flat.counts.size()), &extent);
+    (void)UdxDrawPath(pContext, &pair, pPath->GetCount(), pPath->GetPoints(), pPath->GetTypes(), &bounds, &extent);
     if (LONGLONG(extent.right) - extent.left > 0)
         SetDrawnBounds(extent);
 }
 
-void WGraphicShape::DrawAlternate(UdxPipeline* pContext, const WAffineMatrix* pMatrix)
+void WGraphicShape::DrawAlternate(WUdxHead* pContext, const WAffineMatrix* pMatrix)
 {
     // Shared by every shape: a uniform fill of RGB black, and the outline record last drawn
     // in that colour.

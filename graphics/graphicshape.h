@@ -75,11 +75,11 @@ public:
     CObList* BreakApart() override;
     void GetCenter(POINT* pCenter) const override;
     void SetCenter(LONG x, LONG y) override;
-    void Draw(UdxPipeline* pContext, const WAffineMatrix* pMatrix, const FillRecord* pFill,
+    void Draw(WUdxHead* pContext, const WAffineMatrix* pMatrix, const FillRecord* pFill,
               const OutlineRecord* pOutline) override;
     // The shape in one fixed colour (black): a uniform fill when it has a fill, its own outline
     // in that colour when it has an outline.
-    void DrawAlternate(UdxPipeline* pContext, const WAffineMatrix* pMatrix) override;
+    void DrawAlternate(WUdxHead* pContext, const WAffineMatrix* pMatrix) override;
 
     // Whether the path meets the rectangle at its place or moved by the outline's width.
     virtual int HitTestOutline(LONG x, LONG y, const WorldRect& rect);

@@ -9,7 +9,7 @@
 class CFrameSelection;
 class CRenderContext;
 class CShowView;
-struct UdxPipeline;
+class WUdxHead;
 class WBitmapObject;
 class WTime;
 struct WorldRect;
@@ -81,7 +81,7 @@ public:
     // The render context drawn on, or null (not owned).
     CRenderContext* m_pRenderContext = nullptr;
     // The output pipeline on the render context, or null (owned).
-    UdxPipeline* m_pPipeline = nullptr;
+    WUdxHead* m_pPipeline = nullptr;
     // The time being drawn, or null (not owned).
     const WTime* m_pTime = nullptr;
     // The rectangle of the page being drawn, or null (not owned).

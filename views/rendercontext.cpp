@@ -69,13 +69,16 @@ int CRenderContext::Release()
     return 1;
 }
 
-UdxPipeline* CRenderContext::OpenPipeline(ScaledDC* pSdc, int /*nDeviceType*/)
+WUdxHead* CRenderContext::OpenPipeline(ScaledDC* pSdc, int nDeviceType)
 {
-    // FIXME: the device type and the client block (colour context, display mode 5, the
-    // pattern-fill hook) reach the display sink once the output pipeline takes them; until
-    // then every pipeline draws on the mapping record.
     ScaledDC* pTarget = pSdc ? pSdc : m_pSdc;
-    return pTarget ? UdxOpen(pTarget) : nullptr;
+    if (!pTarget)
+        return nullptr;
+    // FIXME: the colour context and the pattern-fill tile procedure join the client block with
+    // the colour management of the views.
+    GduInitDrawContext(&m_client, pTarget, nullptr);
+    m_client.greekThreshold = 5;
+    return UdxOpen(nDeviceType, &m_client);
 }
 
 void CRenderContext::DPtoLP(POINT* pPoint) const

@@ -8,10 +8,11 @@
 #pragma once
 
 #include "foundation/scaleddc.h"
+#include "gdiutils/gdiutils.h"
 
 class CDC;
 class CShowView;
-struct UdxPipeline;
+class WUdxHead;
 
 class CRenderContext {
 public:
@@ -46,7 +47,7 @@ public:
     // Opens an output pipeline of the device type drawing into this context through the given
     // mapping record (this context's own for null); the caller closes it with UdxClose. Null on
     // failure or without a device context.
-    UdxPipeline* OpenPipeline(ScaledDC* pSdc, int nDeviceType);
+    WUdxHead* OpenPipeline(ScaledDC* pSdc, int nDeviceType);
 
     // Conversions in place through the mapping; rectangles keep their corner order.
     void DPtoLP(POINT* pPoint) const;
@@ -88,4 +89,6 @@ private:
     CDC* m_pDC = nullptr;           // the framework wrapper of the device context
     BOOL m_bOwnsDevice = FALSE;     // the DC was taken from the window or created here
     CShowView* m_pView = nullptr;   // the view whose window is drawn into, or null
+    // The client block of the pipelines opened on this context.
+    GduDrawContext m_client = {};
 };

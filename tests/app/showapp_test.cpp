@@ -22,6 +22,7 @@
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
+#include "udx/udx.h"
 #include "views/viewids.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,8 @@ TEST_F(ShowAppTest, StartShowsTheMainFrameMaximisedWithItsMenu)
 TEST_F(ShowAppTest, NewSaveCloseOpenExitAndASecondStart)
 {
     ASSERT_TRUE(Start());
+    // Pages draw through the output pipeline, whose library runs while the program does.
+    EXPECT_EQ(UdxUseCount(), 1);
     // File New: a slide view of a new presentation.
     Command(33040);
     CView* pView = MainFrame()->GetActiveChildView();
@@ -123,6 +126,7 @@ TEST_F(ShowAppTest, NewSaveCloseOpenExitAndASecondStart)
     // File Exit ends the message loop with exit code 0.
     RECT placed = WindowOnScreen(MainFrame()->m_hWnd);
     EXPECT_EQ(Exit(), 0);
+    EXPECT_EQ(UdxUseCount(), 0);
 
     // The second start restores the placement and the recent file.
     ASSERT_TRUE(Start());

@@ -5,6 +5,7 @@
 #include "document/thumbnailgenerator.h"
 #include "tests/document/doctestobjects.h"
 #include "tests/document/thumbnailtest.h"
+#include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
@@ -115,7 +116,12 @@ public:
 
 class ThumbnailDrawing : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(m_context.CreateCompatible(nullptr)); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_library.IsStarted());
+        ASSERT_TRUE(m_context.CreateCompatible(nullptr));
+    }
+    UdxTestLibrary m_library;
     CRenderContext m_context;
 };
 

@@ -8,6 +8,8 @@
 #include "platform/window/window.h"
 #include "tests/document/doctestobjects.h"
 #include "tests/document/thumbnailtest.h"
+#include "tests/udx/udxtestenv.h"
+#include "udx/udx.h"
 
 #include <gtest/gtest.h>
 
@@ -128,6 +130,9 @@ TEST(ThumbnailGenerator, AQuickPictureOfAPageWithoutThumbnailIsACross)
 
 TEST(ThumbnailGenerator, FullDrawingMapsTheShownPageOntoTheFrame)
 {
+    // Thumbnails render through the output pipeline.
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
     // The shown page holds a quick picture of a red page over its left half.
     CPageFrame* pRed = NewPageWithFormat(kLandscape);
     GiveSolidThumbnail(pRed, kRed);

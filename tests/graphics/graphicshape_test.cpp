@@ -5,6 +5,7 @@
 
 #include "fills/blocklists.h"
 #include "fills/fillhandle.h"
+#include "gdiutils/gdiutils.h"
 #include "foundation/mem.h"
 #include "graphics/geocurve.h"
 #include "graphics/geoellipse.h"
@@ -16,6 +17,7 @@
 #include "platform/framework/lists.h"
 #include "tests/graphics/testobjects.h"
 #include "tests/platform/framework/archivebytes.h"
+#include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 
 #include <gtest/gtest.h>
@@ -533,7 +535,9 @@ protected:
         m_hBitmap = CreateBitmap(24, 24, 1, 32, nullptr);
         m_hOld = SelectObject(m_sdc->hdc, m_hBitmap);
         PatBlt(m_sdc->hdc, 0, 0, 24, 24, WHITENESS);
-        m_pipeline = UdxOpen(m_sdc);
+        ASSERT_TRUE(m_library.IsStarted());
+        ASSERT_EQ(GduInitDrawContext(&m_context, m_sdc, nullptr), 1);
+        m_pipeline = UdxOpen(UdxDeviceDisplay, &m_context);
         ASSERT_NE(m_pipeline, nullptr);
     }
     void TearDown() override
@@ -553,10 +557,12 @@ protected:
         return Keep(new WGraphicShape(pGeometry, FALSE, WFillHandle::WFillHandleFromColor(&red), pOutline));
     }
 
+    UdxTestLibrary m_library;
     ScaledDC* m_sdc = nullptr;
     HBITMAP m_hBitmap = nullptr;
     HGDIOBJ m_hOld = nullptr;
-    UdxPipeline* m_pipeline = nullptr;
+    GduDrawContext m_context = {};
+    WUdxHead* m_pipeline = nullptr;
 };
 
 const COLORREF kWhite = RGB(255, 255, 255), kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255);

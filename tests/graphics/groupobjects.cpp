@@ -32,7 +32,7 @@ WGraphicObject* BoxObject::Clone() const
     return pClone;
 }
 
-void BoxObject::Draw(UdxPipeline*, const WAffineMatrix*, const FillRecord*, const OutlineRecord*)
+void BoxObject::Draw(WUdxHead*, const WAffineMatrix*, const FillRecord*, const OutlineRecord*)
 {
     g_boxEvents.push_back({this, "draw"});
     WorldRect b;

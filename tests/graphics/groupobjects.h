@@ -24,7 +24,7 @@ public:
 
     WGraphicObject* Clone() const override;
     // Logs "draw" and sets the drawn bounds to the bounds widened by m_nPen.
-    void Draw(UdxPipeline* pContext, const WAffineMatrix* pMatrix, const FillRecord* pFill,
+    void Draw(WUdxHead* pContext, const WAffineMatrix* pMatrix, const FillRecord* pFill,
               const OutlineRecord* pOutline) override;
     // Logs "transform" and maps the bounds' corners.
     int Transform(const WAffineMatrix& matrix) override;

@@ -74,6 +74,7 @@ void ViewTest::SetUp()
     platform::WinTestClearAnswers();
     platform::WinTestAnswerMessageBox(nullptr, IDOK);
     ASSERT_TRUE(m_resources.IsLoaded());
+    ASSERT_TRUE(m_output.IsStarted());
     m_pDoc = new CShowDoc;
     // The test deletes the document; closing the last frame must not.
     m_pDoc->m_bAutoDelete = FALSE;

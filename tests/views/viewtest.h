@@ -7,6 +7,7 @@
 #include "foundation/worldrect.h"
 #include "platform/framework/frame.h"
 #include "tests/document/transactiontest.h"
+#include "tests/udx/udxtestenv.h"
 
 #include <gtest/gtest.h>
 
@@ -48,6 +49,8 @@ protected:
     // The first slide's shape frame.
     CDrawObjectFrame* m_pShape = nullptr;
     ResourceLibraryScope m_resources;
+    // Views draw through the output pipeline.
+    UdxTestLibrary m_output;
 };
 
 // A solid fill of the colour for a content object.

@@ -1,0 +1,89 @@
+#include "tests/udx/udxtestenv.h"
+
+#include "foundation/cfg.h"
+#include "foundation/foundation_internal.h"
+#include "foundation/res.h"
+#include "platform/system/modules.h"
+#include "platform/system/paths.h"
+#include "platform/system/registry.h"
+#include "udx/udx.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+UdxTestConfiguration::UdxTestConfiguration()
+{
+    if (!ResGetResourceInstance()) {
+        m_library = LoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
+        if (!m_library)
+            return;
+        ResSetResourceInstance(m_library);
+    }
+    m_bReady = makeConfiguration();
+}
+
+UdxTestConfiguration::~UdxTestConfiguration()
+{
+    if (m_bOwnConfiguration)
+        restoreConfiguration();
+    if (m_library) {
+        ResSetResourceInstance(nullptr);
+        FreeLibrary(m_library);
+    }
+}
+
+bool UdxTestConfiguration::makeConfiguration()
+{
+    const char* tmp = std::getenv("VISTELLE_TEST_TMP");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/udxenvXXXXXX";
+    std::filesystem::create_directories(std::filesystem::path(pattern).parent_path());
+    if (!::mkdtemp(pattern.data()))
+        return false;
+    m_root = pattern;
+    m_bOwnConfiguration = true;
+    m_saved[0].name = "VISTELLE_REGISTRY";
+    m_saved[1].name = "VISTELLE_CONFIG_HOME";
+    m_saved[2].name = "VISTELLE_TEMP";
+    for (SavedVariable& saved : m_saved) {
+        const char* value = std::getenv(saved.name);
+        saved.bSet = value != nullptr;
+        saved.value = value ? value : "";
+    }
+    std::filesystem::create_directories(m_root + "/config");
+    setenv("VISTELLE_REGISTRY", (m_root + "/registry.txt").c_str(), 1);
+    setenv("VISTELLE_CONFIG_HOME", (m_root + "/home").c_str(), 1);
+    setenv("VISTELLE_TEMP", (m_root + "/private-tmp").c_str(), 1);
+    platform::RegistryReload();
+    cfgResetState();
+    std::ofstream(m_root + "/config/orvexapp.ini")
+        << "[Config]\r\nDataDir=" << platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/data") << "\r\n";
+    return CfgSeedConfigDir(platform::PathFromHost(m_root + "/config").c_str()) == 1;
+}
+
+void UdxTestConfiguration::restoreConfiguration()
+{
+    for (const SavedVariable& saved : m_saved) {
+        if (saved.bSet)
+            setenv(saved.name, saved.value.c_str(), 1);
+        else
+            unsetenv(saved.name);
+    }
+    // The private store and folder are forgotten, so the next user reads its own again.
+    platform::RegistryReload();
+    cfgResetState();
+    std::error_code error;
+    std::filesystem::remove_all(m_root, error);
+}
+
+UdxTestLibrary::UdxTestLibrary()
+{
+    m_bStarted = m_configuration.IsReady() && UdxStartup() == 1;
+}
+
+UdxTestLibrary::~UdxTestLibrary()
+{
+    if (m_bStarted)
+        UdxShutdown();
+}

@@ -1,0 +1,58 @@
+// What the output pipeline library needs to start in a test or a benchmark: the configuration
+// (the data folder of the ink library) and the product's resource library (the texts start-up
+// may show). UdxTestConfiguration makes a private configuration folder found through a private
+// registry store, and loads the resource library unless one is loaded. Everything it changes in
+// the process (environment variables, the registry store, the located configuration, the
+// resource instance) is put back when it ends, so the tests after it find the process as it was;
+// a configuration located before is located afresh by its next user.
+#pragma once
+
+#include "platform/system/types.h"
+
+#include <string>
+
+class UdxTestConfiguration {
+public:
+    UdxTestConfiguration();
+    ~UdxTestConfiguration();
+    UdxTestConfiguration(const UdxTestConfiguration&) = delete;
+    UdxTestConfiguration& operator=(const UdxTestConfiguration&) = delete;
+
+    // True when the configuration and the resource library are there.
+    bool IsReady() const { return m_bReady; }
+
+private:
+    // An environment variable as it was before the scope.
+    struct SavedVariable {
+        const char* name = nullptr;
+        bool bSet = false;
+        std::string value;
+    };
+
+    bool makeConfiguration();
+    void restoreConfiguration();
+
+    bool m_bReady = false;
+    // The private configuration was made (and the variables below were changed).
+    bool m_bOwnConfiguration = false;
+    SavedVariable m_saved[3];
+    std::string m_root;
+    // The resource library loaded by the scope, or null when one was loaded before.
+    HINSTANCE m_library = nullptr;
+};
+
+// The library started (UdxStartup) in such a configuration while the scope lives.
+class UdxTestLibrary {
+public:
+    UdxTestLibrary();
+    ~UdxTestLibrary();
+    UdxTestLibrary(const UdxTestLibrary&) = delete;
+    UdxTestLibrary& operator=(const UdxTestLibrary&) = delete;
+
+    // True when the library started (UdxStartup answered 1).
+    bool IsStarted() const { return m_bStarted; }
+
+private:
+    UdxTestConfiguration m_configuration;
+    bool m_bStarted = false;
+};

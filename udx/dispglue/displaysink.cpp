@@ -1,0 +1,689 @@
+#include "udx/dispglue/displaysink.h"
+
+#include "colour/colour.h"
+#include "colour/colourfx.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgstream.h"
+#include "udx/udxhead.h"
+#include "udx/udximage.h"
+#include "udx/udxpaths.h"
+#include "udx/udxutils/udxtext.h"
+
+#include "platform/gdi/text.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool isComplexFill(const FillRecord* fill)
+{
+    return fill && (fill->type == FillTypeFountain || (fill->type >= FillTypeTwoColorPattern && fill->type <= FillTypeTexture));
+}
+
+int technologyOf(HDC dc)
+{
+    int technology = GetDeviceCaps(dc, TECHNOLOGY);
+    return technology == 11 ? DT_RASPRINTER : technology;
+}
+
+// The clip stage that a complex fill may use instead of a GDI region.
+int clipStageOnDevice(void* stage)
+{
+    return static_cast<WUdxStage*>(stage)->IsClipPathOnDevice();
+}
+
+int clipStagePush(void* stage, int count, const POINT* points, const BYTE* types)
+{
+    UdxClipShape shape = {};
+    shape.kind = UdxClipPath;
+    shape.path = {count, const_cast<POINT*>(points), const_cast<BYTE*>(types), 0, 0};
+    return static_cast<WUdxStage*>(stage)->PushClipShape(&shape, 1, 1);
+}
+
+int clipStagePop(void* stage)
+{
+    return static_cast<WUdxStage*>(stage)->PopClipShape();
+}
+
+} // namespace
+
+WUdxDisplaySink::WUdxDisplaySink(WUdxStage* head, GduDrawContext* client) : WUdxSink(head), m_pClient(client)
+{
+    MatSetIdentity(&m_runMatrix);
+    if (!client)
+        return;
+    client->clipState = nullptr;
+    GduCheckDrawContext(client);
+    static_assert(sizeof(UdxClientHooks) == sizeof(GduHooks), "the client hook words are shared");
+    std::memcpy(&m_savedHooks, &client->hooks, sizeof(m_savedHooks));
+    UdxClientHooks own = m_savedHooks;
+    FillClientHooks(&own);
+    std::memcpy(&client->hooks, &own, sizeof(own));
+    m_workFill.header.type = FillTypeUniform;
+    m_workFill.color.model = ClrModelRGB;
+    PSOptionsInit(&m_workFill.psOptions);
+    RestoreFillMode();
+    m_savedClipGrid = GduSetClipGrid(GduClipGridCoarse);
+}
+
+WUdxDisplaySink::~WUdxDisplaySink()
+{
+    if (m_runFont)
+        FMCloseFont(m_runFont);
+    while (m_clipDepth > 0)
+        ClearClip();
+    if (m_pClient) {
+        GduSetClipGrid(m_savedClipGrid);
+        std::memcpy(&m_pClient->hooks, &m_savedHooks, sizeof(m_savedHooks));
+        if (m_pClient->clipState == &m_clipState)
+            m_pClient->clipState = nullptr;
+    }
+}
+
+WUdxStage* WUdxDisplaySink::CloneChain(WUdxStage* end)
+{
+    return end;
+}
+
+int WUdxDisplaySink::IsRectVisible(const POINT* a, const POINT* b)
+{
+    if (!m_pClient)
+        return 1;
+    const RECT world = {std::min(a->x, b->x), std::max(a->y, b->y), std::max(a->x, b->x), std::min(a->y, b->y)};
+    if (SdcRectVisible(m_pClient->dc, &world))
+        return 1;
+    RECT box;
+    if (SdcGetClipBox(m_pClient->dc, &box) == NULLREGION)
+        return 0;
+    const LONG boxLeft = std::min(box.left, box.right), boxRight = std::max(box.left, box.right);
+    const LONG boxBottom = std::min(box.top, box.bottom), boxTop = std::max(box.top, box.bottom);
+    return world.right >= boxLeft && world.left <= boxRight && world.top >= boxBottom && world.bottom <= boxTop;
+}
+
+UdxResult WUdxDisplaySink::BeginTextRun(const UdxAttributePair* pair, const AffineMatrix* matrix,
+                                        const WorldRect* bounds)
+{
+    m_runPair = pair ? *pair : UdxAttributePair{};
+    if (matrix)
+        m_runMatrix = *matrix;
+    else
+        MatSetIdentity(&m_runMatrix);
+    m_runBounds = bounds ? *bounds : WorldRect{0, 0, 0, 0};
+    m_pRealFill = nullptr;
+    m_bComplexTextFill = false;
+    const FillRecord* fill = m_runPair.fill;
+    if (!fill || fill->type == FillTypeNone) {
+        m_pRunFill = nullptr;
+        m_pRunOutline = m_runPair.outline;
+    } else {
+        m_pRunFill = fill;
+        m_pRunOutline = nullptr;
+        if (isComplexFill(fill) && m_pClient) {
+            // The glyphs are drawn in black into the complex fill's preparation.
+            m_pRealFill = fill;
+            m_pRunFill = &m_workFill.header;
+            m_bComplexTextFill = true;
+            GduTextRunComplexFill(m_pClient, &m_runBounds, fill, 1);
+        }
+    }
+    return UdxOk;
+}
+
+UdxResult WUdxDisplaySink::EndTextRun()
+{
+    if (m_bComplexTextFill && m_pClient)
+        GduTextRunComplexFill(m_pClient, &m_runBounds, m_pRealFill, 0);
+    m_bComplexTextFill = false;
+    m_pRealFill = nullptr;
+    if (m_pClient)
+        m_pClient->textOutlineFlag = 0;
+    if (m_runFont) {
+        FMCloseFont(m_runFont);
+        m_runFont = 0;
+    }
+    return UdxOk;
+}
+
+UdxResult WUdxDisplaySink::SelectFont(const UdxAttributePair* pair, LONG font, LONG style, LONG size, Angle rotation)
+{
+    if (!m_pClient)
+        return UdxOk;
+    const int technology = technologyOf(m_pClient->dc->hdc);
+    const bool outlineDraws = pair && pair->outline && !(pair->outline->flags & 1) &&
+                              (pair->outline->flags & OutlineKindMask) != OutlineKindNone;
+    if (m_pRunFill && (outlineDraws || (m_bComplexTextFill && technology == DT_RASPRINTER)))
+        m_pClient->textOutlineFlag = 1;
+    m_font = font;
+    m_style = style;
+    m_size = size;
+    m_rotation = rotation;
+    if (m_runFont)
+        FMCloseFont(m_runFont);
+    m_runFont = FMOpenFont(technology == DT_METAFILE ? nullptr : m_pClient->dc, font, static_cast<uint32_t>(style),
+                           size, &m_runMatrix, rotation, 0);
+    return UdxOk;
+}
+
+UdxResult WUdxDisplaySink::DrawGlyph(DWORD code, const POINT* position)
+{
+    const WORD one = static_cast<WORD>(code);
+    return DrawGlyphs(1, &one, position);
+}
+
+UdxResult WUdxDisplaySink::DrawGlyphs(int count, const WORD* codes, const POINT* positions)
+{
+    if (!m_pClient || count <= 0 || !m_runFont)
+        return UdxOk;
+    if (m_pClient->greekThreshold > 0 && UdxTextIsSmall(this, m_size, &m_runMatrix, m_pClient->greekThreshold)) {
+        UdxAttributePair greek = {m_pRunFill, m_pRunOutline, nullptr, 0, nullptr};
+        (void)UdxDrawGreekedText(this, m_runFont, m_size, count, codes, positions, &m_runMatrix, m_rotation, &greek);
+        return UdxOk;
+    }
+    std::vector<Angle> angles(static_cast<size_t>(count), m_rotation);
+    (void)GduDrawTextOnDC(m_pClient, m_runFont, m_size, reinterpret_cast<const uint16_t*>(codes), count, positions,
+                          &m_runMatrix, angles.data(), m_pRunFill, m_pRunOutline, 0, &m_runBounds, nullptr);
+    return UdxOk;
+}
+
+UdxResult WUdxDisplaySink::SetTextAttributes(const UdxAttributePair* pair)
+{
+    m_runPair = pair ? *pair : UdxAttributePair{};
+    m_pRunFill = m_runPair.fill;
+    m_pRunOutline = m_runPair.outline;
+    return UdxOk;
+}
+
+UdxResult WUdxDisplaySink::DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
+                                    const WorldRect* bounds, WorldRect* extent)
+{
+    if (!m_pClient || count <= 0 || !points || !types)
+        return UdxOk;
+    if (!m_bClipStateSet && m_pHead) {
+        m_clipState = {m_pHead->GetClipStage(), clipStageOnDevice, clipStagePush, clipStagePop};
+        m_pClient->clipState = &m_clipState;
+        m_bClipStateSet = true;
+    }
+    const FillRecord* fill = pair ? pair->fill : nullptr;
+    const OutlineRecord* outline = pair ? pair->outline : nullptr;
+    // A path inside a complex text fill is a glyph of the run.
+    if (m_bComplexTextFill) {
+        fill = &m_workFill.header;
+        outline = nullptr;
+    }
+    (void)GduDrawPathOnDC(m_pClient, count, points, types, fill, outline, 0, bounds, extent);
+    return UdxOk;
+}
+
+UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* image, int kind,
+                                      const WorldRect* imageRect, const AffineMatrix* matrix, const WorldRect* part,
+                                      int clipCount, const POINT* clipPoints, const BYTE* clipTypes)
+{
+    if (kind < 0 || kind > 5 || !m_pClient || !imageRect)
+        return UdxOk;
+    MappedImage* mapped = UdxGetLargestImageVariant(image, nullptr);
+    if (!mapped)
+        return UdxOk;
+    ImgRect pixels;
+    ImgGetMappedRect(mapped, &pixels);
+    const LONG width = pixels.right - pixels.left + 1, height = pixels.top - pixels.bottom + 1;
+    if (width <= 0 || height <= 0)
+        return UdxOk;
+    // FIXME: images under a rotating or skewing matrix are drawn over their bounding box.
+    AffineMatrix placing;
+    if (matrix)
+        placing = *matrix;
+    else
+        MatSetIdentity(&placing);
+    const WorldRect shown = part ? *part : *imageRect;
+    const LONG rectWidth = imageRect->right - imageRect->left, rectHeight = imageRect->top - imageRect->bottom;
+    if (rectWidth == 0 || rectHeight == 0)
+        return UdxOk;
+    // The visible part in image pixels (rows counted from the bottom).
+    auto toPixelX = [&](LONG x) { return LONG((long long)(x - imageRect->left) * width / rectWidth); };
+    auto toPixelY = [&](LONG y) { return LONG((long long)(y - imageRect->bottom) * height / rectHeight); };
+    LONG px0 = std::clamp<LONG>(toPixelX(std::min(shown.left, shown.right)), 0, width);
+    LONG px1 = std::clamp<LONG>(toPixelX(std::max(shown.left, shown.right)), 0, width);
+    LONG py0 = std::clamp<LONG>(toPixelY(std::min(shown.bottom, shown.top)), 0, height);
+    LONG py1 = std::clamp<LONG>(toPixelY(std::max(shown.bottom, shown.top)), 0, height);
+    if (px1 <= px0 || py1 <= py0)
+        return UdxOk;
+    ImgImage* work = ImgCreateCompatibleRgbImage(mapped, width, height);
+    if (!work)
+        return UdxOutOfMemory;
+    UdxResult result = UdxOk;
+    if (ImgPasteMappedImage(work, 0, 0, width, height, mapped, 0, 0)) {
+        BITMAPINFO* info = ImgMakeBitmapInfo(work->type, width, height, work);
+        if (info) {
+            if (work->type == 6 && kind <= 2) {
+                // A mask image: clear pixels take the fill's colour, set pixels the outline's.
+                RGBQUAD* table = info->bmiColors;
+                const ColorValue* clear = pair && pair->fill && pair->fill->type == FillTypeUniform
+                                              ? &reinterpret_cast<const FillUniform*>(pair->fill)->color
+                                              : nullptr;
+                const ColorValue* set = pair && pair->outline ? &pair->outline->color : nullptr;
+                auto entry = [&](RGBQUAD& q, const ColorValue* c, BYTE fallback) {
+                    COLORREF ref = c ? ClrToColorRef(m_pClient->colorContext, c, FALSE) : RGB(fallback, fallback, fallback);
+                    q = {GetBValue(ref), GetGValue(ref), GetRValue(ref), 0};
+                };
+                entry(table[0], set, 0);
+                entry(table[1], clear, 255);
+            }
+            POINT corners[2] = {{imageRect->left + LONG((long long)px0 * rectWidth / width),
+                                 imageRect->bottom + LONG((long long)py1 * rectHeight / height)},
+                                {imageRect->left + LONG((long long)px1 * rectWidth / width),
+                                 imageRect->bottom + LONG((long long)py0 * rectHeight / height)}};
+            MatTransformPoints(corners, &placing, 2);
+            int saved = 0;
+            if (clipCount > 0) {
+                std::vector<POINT> polygonPoints(UdxMaxPolygonPoints + 1);
+                std::vector<INT> polygonCounts(UdxMaxPolygons + 1);
+                int total = 0, polygons = 0;
+                UdxPathToPolygons(this, clipTypes, clipPoints, clipCount, m_pClient->flattenLevel,
+                                  polygonPoints.data(), polygonCounts.data(), &total, &polygons);
+                int stored = 0;
+                for (int i = 0; i < polygons; ++i)
+                    stored += polygonCounts[i];
+                saved = polygons > 0 ? GduSelectPolygonClip(m_pClient, polygonPoints.data(), stored, polygons,
+                                                            polygonCounts.data())
+                                     : 0;
+                if (!saved) {
+                    std::free(info);
+                    ImgDestroy(work);
+                    return UdxOk;
+                }
+            }
+            // Source rows counted from the bottom of the bottom-up DIB.
+            SdcStretchDIBits(m_pClient->dc, corners[0].x, corners[0].y, corners[1].x - corners[0].x,
+                             corners[1].y - corners[0].y, px0, py0, px1 - px0, py1 - py0, work->pixels, info,
+                             DIB_RGB_COLORS, SRCCOPY);
+            if (saved)
+                GduRestorePolygonClip(m_pClient, saved);
+            std::free(info);
+        } else {
+            result = UdxOutOfMemory;
+        }
+    }
+    ImgDestroy(work);
+    return result;
+}
+
+UdxResult WUdxDisplaySink::DrawBitmap(const UdxAttributePair* pair, UdxImage* image, int kind,
+                                      const WorldRect* imageRect, const AffineMatrix* matrix, const WorldRect* part,
+                                      LONG, LONG)
+{
+    (void)paintImage(pair, image, kind, imageRect, matrix, part, 0, nullptr, nullptr);
+    return UdxOk;
+}
+
+UdxResult WUdxDisplaySink::DrawImageInRect(const UdxAttributePair* pair, UdxImage* image, int kind, int count,
+                                           const POINT* points, const BYTE* types, const WorldRect* imageRect,
+                                           const WorldRect* part, const AffineMatrix* matrix, LONG)
+{
+    (void)paintImage(pair, image, kind, imageRect, matrix, part, count, points, types);
+    return UdxOk;
+}
+
+bool WUdxDisplaySink::EnsureWorkBuffers()
+{
+    try {
+        if (m_points.empty())
+            m_points.resize(UdxMaxPolygonPoints + 1);
+        if (m_counts.empty())
+            m_counts.resize(UdxMaxPolygons + 1);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
+UdxResult WUdxDisplaySink::SetClipPath(const UdxClipShape* shape)
+{
+    if (!m_pClient)
+        return UdxClipFailed;
+    if (!EnsureWorkBuffers())
+        return UdxOutOfMemory;
+    // Beyond ten nested states the clip-path filter clips geometrically instead.
+    if (m_clipDepth >= ClipStackDepth)
+        return UdxClipFailed;
+    int stored = 0, polygons = 0;
+    if (shape->kind == UdxClipPath) {
+        if (shape->path.count <= 0)
+            return UdxClipFailed;
+        int total = 0;
+        UdxPathToPolygons(this, shape->path.types, shape->path.points, shape->path.count, m_pClient->flattenLevel,
+                          m_points.data(), m_counts.data(), &total, &polygons);
+        for (int i = 0; i < polygons; ++i)
+            stored += m_counts[i];
+        if (polygons == 0)
+            return UdxOk;
+    } else if (shape->kind == UdxClipRect) {
+        GduRectToPoints(shape->rect.left, shape->rect.top, shape->rect.right, shape->rect.bottom, m_points.data(),
+                        nullptr);
+        m_counts[0] = 5;
+        stored = 5;
+        polygons = 1;
+    } else {
+        return UdxClipFailed;
+    }
+    int state = GduSelectPolygonClip(m_pClient, m_points.data(), stored, polygons, m_counts.data());
+    if (!state)
+        return UdxClipFailed;
+    m_clipStack[m_clipDepth++] = state;
+    return UdxOk;
+}
+
+UdxResult WUdxDisplaySink::ClearClip()
+{
+    if (m_clipDepth > 0 && m_pClient)
+        GduRestorePolygonClip(m_pClient, m_clipStack[--m_clipDepth]);
+    return UdxOk;
+}
+
+int WUdxDisplaySink::QueryCapability(int number, const void* detail)
+{
+    switch (number) {
+    case 1:
+    case 2:
+    case UdxCapContainers:
+    case UdxCapClipShapes:
+    case UdxCapColorEffects:
+    case UdxCapTransforms:
+    case UdxCapRelativeTiles:
+        return 0;
+    case UdxCapFill:
+        if (!detail)
+            return 0;
+        return static_cast<const FillRecord*>(detail)->type == FillTypePostScript && m_pClient &&
+                       m_pClient->emulatePostScriptFills
+                   ? 0
+                   : 1;
+    default:
+        return 1;
+    }
+}
+
+int WUdxDisplaySink::WorldToDevice(int count, const POINT* in, POINT* out)
+{
+    if (!m_pClient)
+        return WUdxSink::WorldToDevice(count, in, out);
+    return SdcLPtoDP(m_pClient->dc, in, out, count);
+}
+
+int WUdxDisplaySink::DeviceToWorld(int count, const POINT* in, POINT* out)
+{
+    if (!m_pClient)
+        return WUdxSink::DeviceToWorld(count, in, out);
+    return SdcDPtoLP(m_pClient->dc, in, out, count);
+}
+
+int WUdxDisplaySink::WorldVectorToDevice(POINT* a, POINT* b)
+{
+    if (!m_pClient)
+        return 0;
+    const ScaledDC* sdc = m_pClient->dc;
+    auto axis = [](long long difference, long long window, long long viewport) {
+        if (window == 0 || viewport == 0)
+            return std::pair<long long, long long>(0, 0);
+        long long device = difference * viewport / window;
+        if (device == 0 && difference != 0)
+            device = difference > 0 ? 1 : -1;
+        return std::pair<long long, long long>(device, device * window / viewport);
+    };
+    auto x = axis((long long)b->x - a->x, sdc->windowExtX, sdc->viewportExtX);
+    auto y = axis((long long)b->y - a->y, sdc->windowExtY, sdc->viewportExtY);
+    POINT device;
+    SdcLPtoDP(sdc, a, &device, 1);
+    SdcDPtoLP(sdc, &device, a, 1);
+    b->x = LONG(std::clamp<long long>(a->x + x.second, INT32_MIN, INT32_MAX));
+    b->y = LONG(std::clamp<long long>(a->y + y.second, INT32_MIN, INT32_MAX));
+    return 1;
+}
+
+int WUdxDisplaySink::GetFountainSteps()
+{
+    return m_pClient ? m_pClient->fountainSteps : 30;
+}
+
+int WUdxDisplaySink::ExchangeClientHooks(const UdxClientHooks* hooks, UdxClientHooks* old)
+{
+    if (old)
+        *old = m_savedHooks;
+    if (hooks)
+        m_savedHooks = *hooks;
+    return 1;
+}
+
+UdxResult WUdxDisplaySink::FillPolygon(const POINT* points, int count, const ColorValue* colour)
+{
+    if (!m_pClient)
+        return UdxFailed;
+    HDC dc = m_pClient->dc->hdc;
+    HBRUSH brush = ClrCreateBrush(m_pClient->colorContext, dc, colour, m_pClient->paletteMode);
+    if (!brush)
+        return UdxFailed;
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    BOOL ok = SdcPolygon(m_pClient->dc, points, count);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    DeleteObject(brush);
+    return ok ? UdxOk : UdxFailed;
+}
+
+UdxResult WUdxDisplaySink::StrokePolyline(const POINT* points, int count, const ColorValue* colour)
+{
+    if (!m_pClient)
+        return UdxFailed;
+    HDC dc = m_pClient->dc->hdc;
+    HPEN pen = CreatePen(PS_SOLID, 0, ClrToColorRef(m_pClient->colorContext, colour, m_pClient->paletteMode == 2));
+    if (!pen)
+        return UdxFailed;
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    BOOL ok = SdcPolyline(m_pClient->dc, points, count);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+    return ok ? UdxOk : UdxFailed;
+}
+
+UdxResult WUdxDisplaySink::FillPathRaw(const POINT* points, const BYTE* types, int count, const ColorValue* colour)
+{
+    if (!m_pClient)
+        return UdxFailed;
+    FillUniform fill = {};
+    fill.header.type = FillTypeUniform;
+    fill.color = *colour;
+    PSOptionsInit(&fill.psOptions);
+    return GduFillPathOnDC(m_pClient, count, points, types, &fill.header, nullptr) ? UdxOk : UdxFailed;
+}
+
+UdxResult WUdxDisplaySink::StrokePathRaw(const POINT* points, const BYTE* types, int count, const ColorValue* colour)
+{
+    if (!m_pClient)
+        return UdxFailed;
+    if (!EnsureWorkBuffers())
+        return UdxOutOfMemory;
+    int at = 0;
+    while (at < count) {
+        int length = UdxFirstSubpathLength(types + at, count - at);
+        if (length > 1) {
+            int total = 0, polygons = 0;
+            // Subpaths are stroked as they are, so they need no close flag to count.
+            std::vector<BYTE> closedTypes(types + at, types + at + length);
+            closedTypes[0] |= UdxNodeClose;
+            UdxPathToPolygons(this, closedTypes.data(), points + at, length, m_pClient->flattenLevel,
+                              m_points.data(), m_counts.data(), &total, &polygons);
+            if (polygons > 0) {
+                int n = m_counts[0];
+                const POINT& first = points[at];
+                const POINT& last = points[at + length - 1];
+                if (first.x != last.x || first.y != last.y)
+                    --n;
+                (void)StrokePolyline(m_points.data(), n, colour);
+            }
+        }
+        at += std::max(length, 1);
+    }
+    return UdxOk;
+}
+
+int WUdxDisplaySink::SetFillMode(int mode)
+{
+    if (m_pClient && (mode == 0 || mode == 1))
+        SetPolyFillMode(m_pClient->dc->hdc, mode == 0 ? ALTERNATE : WINDING);
+    return 1;
+}
+
+int WUdxDisplaySink::RestoreFillMode()
+{
+    if (m_pClient)
+        SetPolyFillMode(m_pClient->dc->hdc, m_pClient->polyFillMode ? m_pClient->polyFillMode : ALTERNATE);
+    return 1;
+}
+
+UdxResult WUdxDisplaySink::CallClientHookA(LONG value)
+{
+    if (!m_savedHooks.hookA)
+        return 1; // nothing to draw: go on
+    return m_savedHooks.hookA(static_cast<WUdxHead*>(m_pHead), value, m_savedHooks.user);
+}
+
+UdxResult WUdxDisplaySink::CallClientHookB(LONG value)
+{
+    if (!m_savedHooks.hookB)
+        return 1; // nothing to draw: go on
+    return m_savedHooks.hookB(static_cast<WUdxHead*>(m_pHead), value, m_savedHooks.user);
+}
+
+UdxResult WUdxDisplaySink::CallWithSubPipeline(ScaledDC* device, LONG value)
+{
+    if (!m_pClient || !m_savedHooks.subPipelineProc)
+        return UdxOk;
+    GduDrawContext copy = *m_pClient;
+    std::memcpy(&copy.hooks, &m_savedHooks, sizeof(m_savedHooks));
+    copy.dc = device;
+    auto* nested = new (std::nothrow) WUdxHead(UdxDeviceDisplay, &copy);
+    if (!nested)
+        return UdxOutOfMemory;
+    if (m_pHead)
+        m_pHead->LinkSubPipeline(nested);
+    UdxResult result = m_savedHooks.subPipelineProc(nested, value, m_savedHooks.user);
+    delete nested;
+    return result;
+}
+
+int WUdxDisplaySink::SetMapping(const UdxMapping* mapping)
+{
+    if (!m_pClient)
+        return 0;
+    ScaledDC* sdc = m_pClient->dc;
+    SdcSetWindowOrg(sdc, mapping->windowOrg.x, mapping->windowOrg.y, nullptr);
+    SdcSetWindowExt(sdc, mapping->windowExt.cx, mapping->windowExt.cy, nullptr);
+    SdcSetViewportOrg(sdc, mapping->viewportOrg.x, mapping->viewportOrg.y, nullptr);
+    SdcSetViewportExt(sdc, mapping->viewportExt.cx, mapping->viewportExt.cy, nullptr);
+    return 1;
+}
+
+int WUdxDisplaySink::GetMapping(UdxMapping* mapping)
+{
+    if (!m_pClient)
+        return 0;
+    const ScaledDC* sdc = m_pClient->dc;
+    SdcGetWindowOrg(sdc, &mapping->windowOrg);
+    SdcGetWindowExt(sdc, &mapping->windowExt);
+    SdcGetViewportOrg(sdc, &mapping->viewportOrg);
+    SdcGetViewportExt(sdc, &mapping->viewportExt);
+    return 1;
+}
+
+UdxResult WUdxDisplaySink::ApplyColorTransform(const ColorTransformChain*)
+{
+    return UdxOk;
+}
+
+// ---- Metafile context ----
+
+int WUdxMetafileDCSink::IsRectVisible(const POINT*, const POINT*)
+{
+    return 1;
+}
+
+int WUdxMetafileDCSink::QueryCapability(int number, const void* detail)
+{
+    switch (number) {
+    case UdxCapTextTransform: {
+        if (m_pClient && m_pClient->textOutlineFlag)
+            return 0;
+        if (!detail)
+            return 1;
+        const auto* m = static_cast<const AffineMatrix*>(detail);
+        return std::fabs(std::fabs(m->a) - std::fabs(m->d)) <= 0.001 &&
+                       std::fabs(std::fabs(m->b) - std::fabs(m->c)) <= 0.001
+                   ? 1
+                   : 0;
+    }
+    case UdxCapClientFeature:
+    case UdxCapFillPathRaw:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+UdxResult WUdxMetafileDCSink::SetClipPath(const UdxClipShape*)
+{
+    return UdxNoNextStage;
+}
+
+UdxResult WUdxMetafileDCSink::ClearClip()
+{
+    return UdxOk;
+}
+
+int WUdxMetafileDCSink::GetThinLineLimit()
+{
+    return 8;
+}
+
+UdxResult WUdxMetafileDCSink::DrawGlyph(DWORD code, const POINT* position)
+{
+    if (!m_pClient)
+        return UdxOk;
+    ScaledDC* sdc = m_pClient->dc;
+    const Angle rotation = MatGetRotation(&m_runMatrix) + m_rotation;
+    POINT at = *position;
+    MatTransformPoints(&at, &m_runMatrix, 1);
+    float sx = 1, sy = 1;
+    MatGetScale(&m_runMatrix, &sx, &sy);
+    const int size = static_cast<int>(m_size * sy + 0.5);
+    HFONT font = FMCreateGdiFontCopy(sdc, m_font, static_cast<uint32_t>(m_style), size, rotation);
+    if (!font)
+        return UdxFailed;
+    COLORREF colour = RGB(0, 0, 0);
+    if (m_pRunFill && m_pRunFill->type == FillTypeUniform)
+        colour = ClrToColorRef(m_pClient->colorContext, &reinterpret_cast<const FillUniform*>(m_pRunFill)->color, FALSE);
+    HGDIOBJ oldFont = SelectObject(sdc->hdc, font);
+    SetTextColor(sdc->hdc, colour);
+    SetTextAlign(sdc->hdc, TA_BASELINE);
+    SetBkMode(sdc->hdc, TRANSPARENT);
+    // FIXME: characters above the code page's single bytes are written as their low byte.
+    const char one = static_cast<char>(code & 0xFF);
+    SdcTextOut(sdc, at.x, at.y, &one, 1);
+    SelectObject(sdc->hdc, oldFont);
+    SelectObject(sdc->hdc, GetStockObject(SYSTEM_FONT));
+    DeleteObject(font);
+    return UdxOk;
+}
+
+UdxResult WUdxMetafileDCSink::DrawGlyphs(int count, const WORD* codes, const POINT* positions)
+{
+    for (int i = 0; i < count; ++i) {
+        UdxResult result = DrawGlyph(codes[i], &positions[i]);
+        if (result != UdxOk)
+            return result;
+    }
+    return UdxOk;
+}

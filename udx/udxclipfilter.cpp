@@ -1,0 +1,451 @@
+#include "udx/udxclipfilter.h"
+
+#include "fills/fillrecords.h"
+#include "gdiutils/gdiutils.h"
+#include "udx/udxpaths.h"
+#include "udx/udxutils/udxoutline.h"
+#include "udx/udxutils/udxtext.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+bool outlineDraws(const OutlineRecord* outline)
+{
+    return outline && (outline->flags & OutlineKindMask) != OutlineKindNone && !(outline->flags & 1);
+}
+
+struct PathPieces {
+    WUdxStage* next;
+    const UdxAttributePair* pair;
+    const WorldRect* bounds;
+    WorldRect* extent;
+    UdxResult result;
+};
+
+int CALLBACK drawPiece(const POINT* points, const BYTE* types, int count, void* data)
+{
+    auto* pieces = static_cast<PathPieces*>(data);
+    if (count > 0) {
+        UdxResult result = pieces->next->DrawPath(pieces->pair, count, points, types, pieces->bounds, pieces->extent);
+        if (result != UdxOk)
+            pieces->result = result;
+    }
+    return 1;
+}
+
+struct RawPieces {
+    WUdxStage* next;
+    const ColorValue* colour;
+    bool stroke;
+    UdxResult result;
+};
+
+int CALLBACK rawPiece(const POINT* points, const BYTE* types, int count, void* data)
+{
+    auto* pieces = static_cast<RawPieces*>(data);
+    if (count > 0) {
+        UdxResult result = pieces->stroke ? pieces->next->StrokePathRaw(points, types, count, pieces->colour)
+                                          : pieces->next->FillPathRaw(points, types, count, pieces->colour);
+        if (result != UdxOk)
+            pieces->result = result;
+    }
+    return 1;
+}
+
+int CALLBACK polylinePiece(const POINT* points, const BYTE* types, int count, void* data)
+{
+    auto* pieces = static_cast<RawPieces*>(data);
+    // Each run between move nodes is one polyline.
+    int start = 0;
+    for (int i = 1; i <= count; ++i) {
+        if (i == count || (types[i] & UdxNodeKindMask) == UdxNodeMove) {
+            if (i - start >= 2) {
+                UdxResult result = pieces->next->StrokePolyline(points + start, i - start, pieces->colour);
+                if (result != UdxOk)
+                    pieces->result = result;
+            }
+            start = i;
+        }
+    }
+    return 1;
+}
+
+} // namespace
+
+WUdxClipPathFilter::WUdxClipPathFilter(WUdxStage* head, WUdxStage* next, int flattenLevel, Angle miterLimit)
+    : WUdxFilter(head, next), m_flattenLevel(flattenLevel), m_miterLimit(miterLimit)
+{
+    m_combined.kind = UdxClipNone;
+    MatSetIdentity(&m_runMatrix);
+}
+
+WUdxClipPathFilter::~WUdxClipPathFilter()
+{
+    if (m_runFont)
+        FMCloseFont(m_runFont);
+    delete m_pEntries;
+    UdxClipShapeFree(&m_combined);
+}
+
+void WUdxClipPathFilter::combine()
+{
+    UdxClipChainCompute(m_pEntries, &m_combined);
+    if (!UdxClipShapeBounds(&m_combined, &m_clipBounds))
+        m_clipBounds = {0, 0, 0, 0};
+}
+
+bool WUdxClipPathFilter::applyCombined(int allowEmulation)
+{
+    m_bOnDevice = false;
+    m_bPassThrough = true;
+    if (m_combined.kind == UdxClipNone || !m_pEntries)
+        return true;
+    if (m_pNext->SetClipPath(&m_combined) == UdxOk) {
+        m_bOnDevice = true;
+        return true;
+    }
+    if (allowEmulation) {
+        m_bPassThrough = false;
+        return true;
+    }
+    return false;
+}
+
+void WUdxClipPathFilter::removeDeviceClip()
+{
+    if (m_bOnDevice) {
+        m_pNext->ClearClip();
+        m_bOnDevice = false;
+    }
+    m_bPassThrough = true;
+}
+
+UdxResult WUdxClipPathFilter::PushClipShape(const UdxClipShape* shape, int mode, int allowEmulation)
+{
+    if (!allowEmulation && clipping() && mode == 1)
+        return UdxClipFailed;
+    const bool nests = m_pNext->QueryCapability(UdxCapNestedClipPaths, nullptr) != 0;
+    if (!nests)
+        removeDeviceClip();
+    auto* node = new (std::nothrow) WUdxClipNode(mode, shape, 0);
+    if (!node) {
+        if (!nests)
+            applyCombined(1);
+        return UdxClipFailed;
+    }
+    if (m_pEntries)
+        UdxClipChainAppend(m_pEntries, node);
+    else
+        m_pEntries = node;
+    combine();
+    if (applyCombined(allowEmulation)) {
+        node->m_onDevice = m_bOnDevice ? 1 : 0;
+        return UdxOk;
+    }
+    PopClipShape();
+    return UdxClipFailed;
+}
+
+UdxResult WUdxClipPathFilter::PopClipShape()
+{
+    const bool nests = m_pNext->QueryCapability(UdxCapNestedClipPaths, nullptr) != 0;
+    removeDeviceClip();
+    UdxClipShapeFree(&m_combined);
+    m_combined.kind = UdxClipNone;
+    WUdxClipNode* last = UdxClipChainLast(m_pEntries);
+    if (last) {
+        if (last == m_pEntries) {
+            m_pEntries = nullptr;
+        } else {
+            last->m_pPrev->m_pNext = nullptr;
+        }
+        delete last;
+    }
+    combine();
+    if (nests) {
+        // The device restored the previous level's clip itself.
+        WUdxClipNode* now = UdxClipChainLast(m_pEntries);
+        if (now) {
+            m_bOnDevice = now->m_onDevice != 0;
+            m_bPassThrough = m_bOnDevice || m_combined.kind == UdxClipNone;
+        }
+        return UdxOk;
+    }
+    applyCombined(1);
+    return UdxOk;
+}
+
+int WUdxClipPathFilter::IsClipPathOnDevice()
+{
+    return m_bOnDevice ? 1 : 0;
+}
+
+int WUdxClipPathFilter::IsClipEmulated()
+{
+    return m_bPassThrough ? 0 : 1;
+}
+
+WUdxStage* WUdxClipPathFilter::GetClipStage()
+{
+    return this;
+}
+
+int WUdxClipPathFilter::IsRectVisible(const POINT* a, const POINT* b)
+{
+    if (!clipping())
+        return m_pNext->IsRectVisible(a, b);
+    if (UdxClipShapeIsEmpty(&m_combined))
+        return 0;
+    const LONG left = std::min(a->x, b->x), right = std::max(a->x, b->x);
+    const LONG bottom = std::min(a->y, b->y), top = std::max(a->y, b->y);
+    switch (m_combined.kind) {
+    case UdxClipXBand:
+        return right >= m_combined.xBand.left && left < m_combined.xBand.right;
+    case UdxClipYBand:
+        return top >= m_combined.yBand.lower && bottom < m_combined.yBand.upper;
+    default:
+        return right >= m_clipBounds.left && left <= m_clipBounds.right && top >= m_clipBounds.bottom &&
+               bottom <= m_clipBounds.top;
+    }
+}
+
+int WUdxClipPathFilter::clipPath(const POINT* points, const BYTE* types, int count,
+                                 int (*proc)(const POINT*, const BYTE*, int, void*), void* data)
+{
+    if (UdxClipShapeIsEmpty(&m_combined))
+        return 1;
+    GduClipShape form;
+    UdxClipShapeToGdu(&m_combined, &form);
+    return GduClipPathToShape(points, types, count, &form, proc, data);
+}
+
+UdxResult WUdxClipPathFilter::DrawPath(const UdxAttributePair* pair, int count, const POINT* points,
+                                       const BYTE* types, const WorldRect* bounds, WorldRect* extent)
+{
+    if (!clipping())
+        return m_pNext->DrawPath(pair, count, points, types, bounds, extent);
+    if (!pair || count <= 0)
+        return UdxOk;
+    const OutlineRecord* outline = pair->outline;
+    const bool drawsOutline = outlineDraws(outline);
+    const bool behind = drawsOutline && (outline->flags & OutlineBehindFill);
+    if (behind && !UdxExpandOutline(this, types, points, count, outline, m_flattenLevel, m_miterLimit))
+        return UdxClipFailed;
+    if (pair->fill && pair->fill->type != FillTypeNone) {
+        // The fill alone is clipped; the caller's records stay untouched.
+        UdxAttributePair fillPair = *pair;
+        fillPair.outline = nullptr;
+        PathPieces pieces = {m_pNext, &fillPair, bounds, extent, UdxOk};
+        if (!clipPath(points, types, count, drawPiece, &pieces) || pieces.result != UdxOk)
+            return UdxClipFailed;
+    }
+    if (drawsOutline && !behind && !UdxExpandOutline(this, types, points, count, outline, m_flattenLevel, m_miterLimit))
+        return UdxClipFailed;
+    return UdxOk;
+}
+
+UdxResult WUdxClipPathFilter::DrawRectangle(const UdxAttributePair* pair, LONG cx, LONG cy, LONG width, LONG height,
+                                            LONG radius, Angle rotation, const WorldRect* bounds, WorldRect* extent)
+{
+    if (!clipping())
+        return m_pNext->DrawRectangle(pair, cx, cy, width, height, radius, rotation, bounds, extent);
+    return UdxDrawRectangleAsPath(this, pair, cx, cy, width, height, radius, rotation, bounds, extent);
+}
+
+UdxResult WUdxClipPathFilter::DrawEllipse(const UdxAttributePair* pair, LONG cx, LONG cy, LONG rx, LONG ry,
+                                          Angle start, Angle end, int closing, LONG further, const WorldRect* bounds,
+                                          WorldRect* extent)
+{
+    if (!clipping())
+        return m_pNext->DrawEllipse(pair, cx, cy, rx, ry, start, end, closing, further, bounds, extent);
+    return UdxDrawEllipseAsPath(this, pair, cx, cy, rx, ry, start, end, closing, further, bounds, extent);
+}
+
+UdxResult WUdxClipPathFilter::FillPathRaw(const POINT* points, const BYTE* types, int count, const ColorValue* colour)
+{
+    if (!clipping())
+        return m_pNext->FillPathRaw(points, types, count, colour);
+    RawPieces pieces = {m_pNext, colour, false, UdxOk};
+    return clipPath(points, types, count, rawPiece, &pieces) ? UdxOk : UdxFailed;
+}
+
+UdxResult WUdxClipPathFilter::StrokePathRaw(const POINT* points, const BYTE* types, int count, const ColorValue* colour)
+{
+    if (!clipping())
+        return m_pNext->StrokePathRaw(points, types, count, colour);
+    RawPieces pieces = {m_pNext, colour, true, UdxOk};
+    return clipPath(points, types, count, rawPiece, &pieces) ? UdxOk : UdxFailed;
+}
+
+UdxResult WUdxClipPathFilter::FillPolygon(const POINT* points, int count, const ColorValue* colour)
+{
+    if (!clipping())
+        return m_pNext->FillPolygon(points, count, colour);
+    if (count < 2)
+        return UdxOk;
+    try {
+        m_types.assign(static_cast<size_t>(count), UdxNodeLine);
+    } catch (const std::bad_alloc&) {
+        return UdxClipFailed;
+    }
+    m_types[0] = UdxNodeMove | UdxNodeClose;
+    m_types[count - 1] |= UdxNodeClose;
+    return FillPathRaw(points, m_types.data(), count, colour);
+}
+
+UdxResult WUdxClipPathFilter::StrokePolyline(const POINT* points, int count, const ColorValue* colour)
+{
+    if (!clipping())
+        return m_pNext->StrokePolyline(points, count, colour);
+    if (count < 2)
+        return UdxOk;
+    try {
+        m_types.assign(static_cast<size_t>(count), UdxNodeLine);
+    } catch (const std::bad_alloc&) {
+        return UdxClipFailed;
+    }
+    m_types[0] = UdxNodeMove;
+    RawPieces pieces = {m_pNext, colour, true, UdxOk};
+    return clipPath(points, m_types.data(), count, polylinePiece, &pieces) ? UdxOk : UdxFailed;
+}
+
+UdxResult WUdxClipPathFilter::BeginTextRun(const UdxAttributePair* pair, const AffineMatrix* matrix,
+                                           const WorldRect* bounds)
+{
+    m_runPair = pair ? *pair : UdxAttributePair{};
+    if (matrix)
+        m_runMatrix = *matrix;
+    else
+        MatSetIdentity(&m_runMatrix);
+    m_pRunBounds = nullptr;
+    if (bounds) {
+        m_runBounds = *bounds;
+        m_pRunBounds = &m_runBounds;
+    }
+    return m_pNext->BeginTextRun(pair, matrix, bounds);
+}
+
+UdxResult WUdxClipPathFilter::SelectFont(const UdxAttributePair* pair, LONG font, LONG style, LONG size,
+                                         Angle rotation)
+{
+    if (pair) {
+        if (pair->fill)
+            m_runPair.fill = pair->fill;
+        if (pair->outline)
+            m_runPair.outline = pair->outline;
+    }
+    m_font = font;
+    m_style = style;
+    m_size = size;
+    m_rotation = rotation;
+    if (!clipping())
+        return m_pNext->SelectFont(pair, font, style, size, rotation);
+    if (m_runFont)
+        FMCloseFont(m_runFont);
+    m_runFont = FMOpenFont(nullptr, font, static_cast<uint32_t>(style), size, nullptr, 0, 0);
+    return UdxOk;
+}
+
+UdxResult WUdxClipPathFilter::EndTextRun()
+{
+    if (m_runFont) {
+        FMCloseFont(m_runFont);
+        m_runFont = 0;
+    }
+    return m_pNext->EndTextRun();
+}
+
+UdxResult WUdxClipPathFilter::drawGlyphOutlines(int count, const WORD* codes, const POINT* positions)
+{
+    if (!m_runFont)
+        return UdxClipFailed;
+    return UdxDrawGlyphsAsPaths(this, m_runFont, count, codes, positions, &m_runMatrix, m_rotation, &m_runPair,
+                                m_pRunBounds, nullptr);
+}
+
+UdxResult WUdxClipPathFilter::DrawGlyph(DWORD code, const POINT* position)
+{
+    if (!clipping())
+        return m_pNext->DrawGlyph(code, position);
+    const WORD one = static_cast<WORD>(code);
+    return DrawGlyphs(1, &one, position);
+}
+
+UdxResult WUdxClipPathFilter::DrawGlyphs(int count, const WORD* codes, const POINT* positions)
+{
+    if (!clipping())
+        return m_pNext->DrawGlyphs(count, codes, positions);
+    return drawGlyphOutlines(count, codes, positions);
+}
+
+UdxResult WUdxClipPathFilter::DrawTextA(const UdxAttributePair* pair, LONG font, LONG style, LONG size,
+                                        Angle rotation, const AffineMatrix* matrix, const POINT* positions,
+                                        const char* text, int length, const WorldRect* bounds)
+{
+    if (!clipping())
+        return m_pNext->DrawTextA(pair, font, style, size, rotation, matrix, positions, text, length, bounds);
+    if (!text || !pair)
+        return UdxOk;
+    if (length <= 0) {
+        length = 0;
+        while (text[length])
+            ++length;
+    }
+    BeginTextRun(pair, matrix, bounds);
+    m_rotation = rotation;
+    if (m_runFont)
+        FMCloseFont(m_runFont);
+    m_runFont = FMOpenFont(nullptr, font, static_cast<uint32_t>(style), size, nullptr, 0, 0);
+    std::vector<WORD> codes(static_cast<size_t>(length));
+    // Widened without sign extension, as the sink base does.
+    for (int i = 0; i < length; ++i)
+        codes[i] = static_cast<BYTE>(text[i]);
+    UdxResult result = drawGlyphOutlines(length, codes.data(), positions);
+    EndTextRun();
+    return result;
+}
+
+UdxResult WUdxClipPathFilter::DrawBitmap(const UdxAttributePair* pair, UdxImage* image, int kind,
+                                         const WorldRect* imageRect, const AffineMatrix* matrix,
+                                         const WorldRect* part, LONG value1, LONG value2)
+{
+    if (!clipping())
+        return m_pNext->DrawBitmap(pair, image, kind, imageRect, matrix, part, value1, value2);
+    if (UdxClipShapeIsEmpty(&m_combined))
+        return UdxOk;
+    const WorldRect visible = part ? *part : *imageRect;
+    if (m_combined.kind == UdxClipRect && (!matrix || !MatIsRotatedOrSkewed(matrix))) {
+        // Narrow the visible part to the clip rectangle in the image's own space.
+        AffineMatrix placing;
+        if (matrix)
+            placing = *matrix;
+        else
+            MatSetIdentity(&placing);
+        POINT corners[2] = {{visible.left, visible.top}, {visible.right, visible.bottom}};
+        MatTransformPoints(corners, &placing, 2);
+        WorldRect mapped = {std::min(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y),
+                            std::max(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y)};
+        WorldRect clip = m_clipBounds;
+        if (!WorldRectIntersect(&mapped, &clip))
+            return UdxOk;
+        POINT back[2] = {{mapped.left, mapped.top}, {mapped.right, mapped.bottom}};
+        MatInverseTransformPoints(back, &placing, 2);
+        WorldRect narrowed = {std::min(back[0].x, back[1].x), std::max(back[0].y, back[1].y),
+                              std::max(back[0].x, back[1].x), std::min(back[0].y, back[1].y)};
+        return m_pNext->DrawBitmap(pair, image, kind, imageRect, matrix, &narrowed, value1, value2);
+    }
+    if (m_pNext->QueryCapability(UdxCapClippedImages, nullptr)) {
+        if (m_combined.kind == UdxClipPath)
+            return m_pNext->DrawImageInRect(pair, image, kind, m_combined.path.count, m_combined.path.points,
+                                            m_combined.path.types, imageRect, &visible, matrix, 0);
+        POINT box[5];
+        BYTE types[5];
+        GduRectToPoints(m_clipBounds.left, m_clipBounds.top, m_clipBounds.right, m_clipBounds.bottom, box, types);
+        return m_pNext->DrawImageInRect(pair, image, kind, 5, box, types, imageRect, &visible, matrix, 0);
+    }
+    // FIXME: images under a geometric clip on devices without clipped images are not drawn
+    // until the tiled-fill way of drawing them exists.
+    return UdxNoNextStage;
+}

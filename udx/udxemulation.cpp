@@ -1,0 +1,310 @@
+#include "udx/udxemulation.h"
+
+#include "fills/fillrecords.h"
+#include "gdiutils/gdiutils.h"
+#include "udx/udxclipshape.h"
+#include "udx/udxpaths.h"
+#include "udx/udxutils/udxoutline.h"
+#include "udx/udxutils/udxtext.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+bool outlineDraws(const OutlineRecord* outline)
+{
+    return outline && (outline->flags & OutlineKindMask) != OutlineKindNone && !(outline->flags & 1);
+}
+
+bool isPatternType(WORD type)
+{
+    return type >= FillTypeTwoColorPattern && type <= FillTypeVectorPattern;
+}
+
+const FillTileParams* tileOf(const FillRecord* fill)
+{
+    return reinterpret_cast<const FillTileParams*>(reinterpret_cast<const BYTE*>(fill) + 8);
+}
+
+} // namespace
+
+WUdxEmulationFilter::WUdxEmulationFilter(WUdxStage* head, WUdxStage* next) : WUdxFilter(head, next)
+{
+    MatSetIdentity(&m_runMatrix);
+}
+
+WUdxEmulationFilter::~WUdxEmulationFilter()
+{
+    if (m_runFont)
+        FMCloseFont(m_runFont);
+}
+
+UdxResult WUdxEmulationFilter::SetMiterLimit(Angle limit)
+{
+    m_miterLimit = limit;
+    return UdxOk;
+}
+
+bool WUdxEmulationFilter::runNeedsEmulation(const FillRecord* fill, const OutlineRecord* outline,
+                                            const AffineMatrix* matrix, const UdxLensRecord* lens)
+{
+    WUdxStage* device = m_pNext;
+    const bool transform = device->QueryCapability(UdxCapTextTransform, matrix) != 0;
+    const bool complexFill = device->QueryCapability(UdxCapTextComplexFill, nullptr) != 0;
+    const bool outlined = device->QueryCapability(UdxCapTextOutline, nullptr) != 0;
+    if (!transform && !complexFill && !outlined)
+        return true;
+    if (lens)
+        return true;
+    if (fill) {
+        switch (fill->type) {
+        case FillTypeUniform:
+            if (!transform)
+                return true;
+            break;
+        case FillTypeFountain:
+        case FillTypeTexture:
+            if (!complexFill || !device->QueryCapability(UdxCapFill, fill))
+                return true;
+            break;
+        case FillTypePostScript:
+            if (!device->QueryCapability(UdxCapFill, fill))
+                return true;
+            break;
+        default:
+            if (isPatternType(fill->type) &&
+                (!complexFill || !device->QueryCapability(UdxCapFill, fill) ||
+                 ((tileOf(fill)->tileFlags & 4) && !device->QueryCapability(UdxCapRelativeTiles, fill))))
+                return true;
+            break;
+        }
+    }
+    if (outlineDraws(outline) && (!outlined || UdxOutlineIsThick(nullptr, -1, outline)))
+        return true;
+    return false;
+}
+
+UdxResult WUdxEmulationFilter::BeginTextRun(const UdxAttributePair* pair, const AffineMatrix* matrix,
+                                            const WorldRect* bounds)
+{
+    m_runPair = pair ? *pair : UdxAttributePair{};
+    if (matrix)
+        m_runMatrix = *matrix;
+    else
+        MatSetIdentity(&m_runMatrix);
+    m_runBounds = bounds ? *bounds : WorldRect{0, 0, 0, 0};
+    m_bSmallText = false;
+    m_bRunBegunBelow = false;
+    if (runNeedsEmulation(m_runPair.fill, m_runPair.outline, &m_runMatrix, m_runPair.lens)) {
+        m_bPasses = false;
+        return UdxOk;
+    }
+    m_bPasses = true;
+    m_bRunBegunBelow = true;
+    return m_pNext->BeginTextRun(pair, matrix, bounds);
+}
+
+UdxResult WUdxEmulationFilter::SelectFont(const UdxAttributePair* pair, LONG font, LONG style, LONG size,
+                                          Angle rotation)
+{
+    m_font = font;
+    m_style = style;
+    m_size = size;
+    m_rotation = rotation;
+    m_bSmallText = false;
+    if (pair && pair->outline)
+        m_runPair.outline = pair->outline;
+    if (m_bPasses && !runNeedsEmulation(m_runPair.fill, m_runPair.outline, &m_runMatrix, m_runPair.lens))
+        return m_pNext->SelectFont(pair, font, style, size, rotation);
+    m_bPasses = false;
+    m_bSmallText = UdxTextIsSmall(this, size, &m_runMatrix, 10);
+    if (m_runFont)
+        FMCloseFont(m_runFont);
+    m_runFont = FMOpenFont(nullptr, font, static_cast<uint32_t>(style), size, nullptr, 0, 0);
+    return UdxOk;
+}
+
+UdxResult WUdxEmulationFilter::DrawGlyph(DWORD code, const POINT* position)
+{
+    const WORD one = static_cast<WORD>(code);
+    return DrawGlyphs(1, &one, position);
+}
+
+UdxResult WUdxEmulationFilter::DrawGlyphs(int count, const WORD* codes, const POINT* positions)
+{
+    const bool hasFill = m_runPair.fill && m_runPair.fill->type != FillTypeNone;
+    if (!hasFill && !outlineDraws(m_runPair.outline))
+        return UdxOk;
+    if (m_bPasses)
+        return m_pNext->DrawGlyphs(count, codes, positions);
+    if (!m_runFont)
+        return UdxFailed;
+    if (m_bSmallText)
+        return UdxDrawGreekedText(m_pNext, m_runFont, m_size, count, codes, positions, &m_runMatrix, m_rotation,
+                                  &m_runPair);
+    UdxAttributePair pair = m_runPair;
+    return UdxDrawGlyphsAsPaths(this, m_runFont, count, codes, positions, &m_runMatrix, m_rotation, &pair,
+                                &m_runBounds, nullptr) == UdxOk
+               ? UdxOk
+               : UdxFailed;
+}
+
+UdxResult WUdxEmulationFilter::EndTextRun()
+{
+    if (m_runFont) {
+        FMCloseFont(m_runFont);
+        m_runFont = 0;
+    }
+    const bool below = m_bRunBegunBelow;
+    m_bRunBegunBelow = false;
+    m_bPasses = true;
+    m_bSmallText = false;
+    return below ? m_pNext->EndTextRun() : UdxOk;
+}
+
+UdxResult WUdxEmulationFilter::DrawTextW(const UdxAttributePair* pair, LONG font, LONG style, LONG size,
+                                         Angle rotation, const AffineMatrix* matrix, const POINT* positions,
+                                         const WORD* text, int length, const WorldRect* bounds)
+{
+    if (!pair || !runNeedsEmulation(pair->fill, pair->outline, matrix, pair->lens))
+        return m_pNext->DrawTextW(pair, font, style, size, rotation, matrix, positions, text, length, bounds);
+    LONG word = 0;
+    UdxResult result = BeginTextBlock(&word);
+    if (result != UdxOk)
+        return result;
+    result = BeginTextRun(pair, matrix, bounds);
+    if (result == UdxOk) {
+        result = SelectFont(pair, font, style, size, rotation);
+        if (result == UdxOk) {
+            if (length < 0) {
+                length = 0;
+                while (text[length])
+                    ++length;
+            }
+            result = DrawGlyphs(length, text, positions);
+        }
+        UdxResult ended = EndTextRun();
+        if (result == UdxOk)
+            result = ended;
+    }
+    UdxResult ended = EndTextBlock();
+    return result == UdxOk ? ended : result;
+}
+
+int WUdxEmulationFilter::ResolveRelativeFill(const FillRecord* fill, FillRecord* out, const WorldRect* bounds)
+{
+    if (!fill || !bounds || !isPatternType(fill->type) || !(tileOf(fill)->tileFlags & 4))
+        return 0;
+    std::memcpy(out, fill, FillTypeMaxSize(fill->type));
+    auto* tile = reinterpret_cast<FillTileParams*>(reinterpret_cast<BYTE*>(out) + 8);
+    tile->tileWidth = static_cast<LONG>(std::fabs((double(bounds->right) - bounds->left) * tile->tileWidth * 0.01));
+    tile->tileHeight = static_cast<LONG>(std::fabs((double(bounds->top) - bounds->bottom) * tile->tileHeight * 0.01));
+    tile->tileFlags &= static_cast<WORD>(~4);
+    return 1;
+}
+
+UdxResult WUdxEmulationFilter::fillGrey(int count, const POINT* points, const BYTE* types)
+{
+    ColorValue grey = {};
+    grey.model = ClrModelRGB;
+    grey.comp[0] = grey.comp[1] = grey.comp[2] = 128;
+    return m_pNext->FillPathRaw(points, types, count, &grey);
+}
+
+UdxResult WUdxEmulationFilter::emulateFill(const FillRecord* fill, int count, const POINT* points, const BYTE* types,
+                                           const WorldRect* bounds)
+{
+    switch (fill->type) {
+    case FillTypeUniform: {
+        const ColorValue& colour = reinterpret_cast<const FillUniform*>(fill)->color;
+        if (m_pNext->QueryCapability(UdxCapFillPathRaw, nullptr))
+            return m_pNext->FillPathRaw(points, types, count, &colour);
+        UdxClipShape clip = {};
+        clip.kind = UdxClipPath;
+        clip.path = {count, const_cast<POINT*>(points), const_cast<BYTE*>(types), 0, 0};
+        UdxResult result = PushClipShape(&clip, 1, 1);
+        if (result != UdxOk)
+            return result;
+        WorldRect box;
+        GduPointsBounds(points, count, &box);
+        POINT rect[5];
+        BYTE rectTypes[5];
+        GduRectToPoints(box.left, box.top, box.right, box.bottom, rect, rectTypes);
+        result = m_pNext->FillPathRaw(rect, rectTypes, 5, &colour);
+        PopClipShape();
+        return result;
+    }
+    case FillTypeFountain:
+    case FillTypePostScript:
+    case FillTypeTwoColorPattern:
+    case FillTypeTwoColorPatternAlt:
+    case FillTypeFullColorPattern:
+    case FillTypeVectorPattern:
+    case FillTypeTexture:
+        // FIXME: fountain bands, PostScript textures and tiled images on devices that cannot
+        // paint them come with the device utilities; until then they are painted middle grey.
+        (void)bounds;
+        return fillGrey(count, points, types);
+    default:
+        return UdxOk;
+    }
+}
+
+UdxResult WUdxEmulationFilter::DrawPath(const UdxAttributePair* pair, int count, const POINT* points,
+                                        const BYTE* types, const WorldRect* bounds, WorldRect* extent)
+{
+    if (!pair)
+        return m_pNext->DrawPath(pair, count, points, types, bounds, extent);
+    UdxAttributePair passed = *pair;
+    FillFountain resolved;
+    const bool relative = ResolveRelativeFill(pair->fill, &resolved.header, bounds) != 0;
+    const FillRecord* fill = relative ? &resolved.header : pair->fill;
+    const bool fillDrawable = !pair->fill || m_pNext->QueryCapability(UdxCapFill, fill);
+    const bool outlineDrawable = !pair->outline || m_pNext->QueryCapability(UdxCapOutline, pair->outline);
+    if (fillDrawable && outlineDrawable) {
+        if (relative && !m_pNext->QueryCapability(UdxCapRelativeTiles, pair->fill))
+            passed.fill = &resolved.header;
+        return m_pNext->DrawPath(&passed, count, points, types, bounds, extent);
+    }
+    UdxResult result = m_pNext->BeginGroup();
+    if (result != UdxOk)
+        return result;
+    const OutlineRecord* outline = pair->outline;
+    const bool behind = outlineDraws(outline) && (outline->flags & OutlineBehindFill);
+    auto expand = [&]() -> UdxResult {
+        if (outlineDrawable) {
+            const UdxAttributePair outlinePair = {nullptr, outline, nullptr, 0, nullptr};
+            return m_pNext->DrawPath(&outlinePair, count, points, types, bounds, extent);
+        }
+        return UdxExpandOutline(this, types, points, count, outline, m_flattenLevel, m_miterLimit) ? UdxOk : UdxFailed;
+    };
+    if (behind && (result = expand()) != UdxOk)
+        return result;
+    if (fill && fill->type != FillTypeNone && GduPathHasCloseFlag(types, count)) {
+        if (fillDrawable) {
+            const UdxAttributePair fillPair = {fill, nullptr, pair->lens, 0, nullptr};
+            result = m_pNext->DrawPath(&fillPair, count, points, types, bounds, extent);
+        } else {
+            result = emulateFill(fill, count, points, types, bounds);
+        }
+        if (result != UdxOk)
+            return result;
+    }
+    if (outlineDraws(outline) && !behind && (result = expand()) != UdxOk)
+        return result;
+    return m_pNext->EndGroup();
+}
+
+UdxResult WUdxEmulationFilter::DrawRectangle(const UdxAttributePair* pair, LONG cx, LONG cy, LONG width, LONG height,
+                                             LONG radius, Angle rotation, const WorldRect* bounds, WorldRect* extent)
+{
+    return UdxDrawRectangleAsPath(this, pair, cx, cy, width, height, radius, rotation, bounds, extent);
+}
+
+UdxResult WUdxEmulationFilter::DrawEllipse(const UdxAttributePair* pair, LONG cx, LONG cy, LONG rx, LONG ry,
+                                           Angle start, Angle end, int closing, LONG further, const WorldRect* bounds,
+                                           WorldRect* extent)
+{
+    return UdxDrawEllipseAsPath(this, pair, cx, cy, rx, ry, start, end, closing, further, bounds, extent);
+}

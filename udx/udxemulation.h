@@ -1,0 +1,54 @@
+// The emulation filter: inserted by the head when the sink lacks a capability of text, fills or
+// images. It turns text the device cannot draw into glyph outlines or greeked bars, fills the
+// device cannot paint into clipped uniform fills or a middle grey, and outlines the device
+// cannot draw into filled polygons.
+#pragma once
+
+#include "fonts/fontmanager.h"
+#include "udx/udxfilter.h"
+
+class WUdxEmulationFilter : public WUdxFilter {
+public:
+    WUdxEmulationFilter(WUdxStage* head, WUdxStage* next);
+    ~WUdxEmulationFilter() override;
+
+    UdxResult BeginTextRun(const UdxAttributePair* pair, const AffineMatrix* matrix, const WorldRect* bounds) override;
+    UdxResult EndTextRun() override;
+    UdxResult SelectFont(const UdxAttributePair* pair, LONG font, LONG style, LONG size, Angle rotation) override;
+    UdxResult DrawGlyph(DWORD code, const POINT* position) override;
+    UdxResult DrawGlyphs(int count, const WORD* codes, const POINT* positions) override;
+    UdxResult DrawTextW(const UdxAttributePair* pair, LONG font, LONG style, LONG size, Angle rotation,
+                        const AffineMatrix* matrix, const POINT* positions, const WORD* text, int length,
+                        const WorldRect* bounds) override;
+    UdxResult DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
+                       const WorldRect* bounds, WorldRect* extent) override;
+    UdxResult DrawRectangle(const UdxAttributePair* pair, LONG cx, LONG cy, LONG width, LONG height, LONG radius,
+                            Angle rotation, const WorldRect* bounds, WorldRect* extent) override;
+    UdxResult DrawEllipse(const UdxAttributePair* pair, LONG cx, LONG cy, LONG rx, LONG ry, Angle start, Angle end,
+                          int closing, LONG further, const WorldRect* bounds, WorldRect* extent) override;
+
+    // ---- Operations added by the emulation filter ----
+    UdxResult SetMiterLimit(Angle limit);
+    // For pattern and texture fills whose tile size is relative to the object: the copy with
+    // absolute tile sizes over bounds; 1 when a copy was made.
+    int ResolveRelativeFill(const FillRecord* fill, FillRecord* out, const WorldRect* bounds);
+
+private:
+    bool runNeedsEmulation(const FillRecord* fill, const OutlineRecord* outline, const AffineMatrix* matrix,
+                           const UdxLensRecord* lens);
+    UdxResult emulateFill(const FillRecord* fill, int count, const POINT* points, const BYTE* types,
+                          const WorldRect* bounds);
+    UdxResult fillGrey(int count, const POINT* points, const BYTE* types);
+
+    UdxAttributePair m_runPair = {};
+    AffineMatrix m_runMatrix = {};
+    WorldRect m_runBounds = {};
+    bool m_bSmallText = false;
+    bool m_bPasses = true;
+    LONG m_font = 0, m_style = 0, m_size = 0;
+    Angle m_rotation = 0;
+    FontHandle m_runFont = 0;
+    bool m_bRunBegunBelow = false;
+    int m_flattenLevel = 1;
+    Angle m_miterLimit = 45000000;
+};

@@ -1,0 +1,31 @@
+#include "udx/udxsinks.h"
+
+#include "gdiutils/gdiutils.h"
+#include "udx/dispglue/displaysink.h"
+#include "udx/udxhead.h"
+
+#include <new>
+
+WUdxStage* UdxCreateSink(int deviceType, WUdxStage* head, void* client)
+{
+    if (!client)
+        return nullptr;
+    switch (deviceType) {
+    case UdxDeviceDisplay:
+        return new (std::nothrow) WUdxDisplaySink(head, static_cast<GduDrawContext*>(client));
+    case UdxDeviceMetafileDC:
+        return new (std::nothrow) WUdxMetafileDCSink(head, static_cast<GduDrawContext*>(client));
+    default:
+        // FIXME: the metafile, memory-image, callback, printing and resource-scan sinks are not
+        // built yet; their pipelines answer every drawing with 202.
+        return nullptr;
+    }
+}
+
+Angle UdxSinkMiterLimit(int deviceType, const void* client)
+{
+    if (client && (deviceType == UdxDeviceDisplay || deviceType == UdxDeviceMetafileDC ||
+                   deviceType == UdxDeviceMetafileRender))
+        return static_cast<const GduDrawContext*>(client)->miterLimit;
+    return GduDefaultMiterLimit;
+}

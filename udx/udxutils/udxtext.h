@@ -1,0 +1,24 @@
+// Text turned into outlines for stages and devices that cannot draw it as text: glyph outline
+// paths drawn through a stage, the small-text test and greeked bars.
+#pragma once
+
+#include "fonts/fontmanager.h"
+#include "udx/udxstage.h"
+
+// Draws each code as its glyph outline through target->DrawPath: the outline of font (opened
+// without a matrix) turned by rotation about its origin, placed at its position and mapped by
+// matrix (null: identity). The new-group bit stays on the first node only. 600 when a glyph has
+// no outline or a drawing fails, else 0.
+UdxResult UdxDrawGlyphsAsPaths(WUdxStage* target, FontHandle font, int count, const WORD* codes,
+                               const POINT* positions, const AffineMatrix* matrix, Angle rotation,
+                               const UdxAttributePair* pair, const WorldRect* bounds, WorldRect* extent);
+
+// True when text of size (world units) under matrix is at most limit device units high or wide
+// on the stage's device.
+bool UdxTextIsSmall(WUdxStage* stage, LONG size, const AffineMatrix* matrix, int limit);
+
+// Draws each character as a bar of the font's width and half its size, filled with the pair's
+// fill (its outline colour when there is no fill), through target->DrawPath.
+UdxResult UdxDrawGreekedText(WUdxStage* target, FontHandle font, LONG size, int count, const WORD* codes,
+                             const POINT* positions, const AffineMatrix* matrix, Angle rotation,
+                             const UdxAttributePair* pair);
