@@ -169,27 +169,7 @@ UdxResult WUdxEmulationFilter::DrawTextW(const UdxAttributePair* pair, LONG font
 {
     if (!pair || !runNeedsEmulation(pair->fill, pair->outline, matrix, pair->lens))
         return m_pNext->DrawTextW(pair, font, style, size, rotation, matrix, positions, text, length, bounds);
-    LONG word = 0;
-    UdxResult result = BeginTextBlock(&word);
-    if (result != UdxOk)
-        return result;
-    result = BeginTextRun(pair, matrix, bounds);
-    if (result == UdxOk) {
-        result = SelectFont(pair, font, style, size, rotation);
-        if (result == UdxOk) {
-            if (length < 0) {
-                length = 0;
-                while (text[length])
-                    ++length;
-            }
-            result = DrawGlyphs(length, text, positions);
-        }
-        UdxResult ended = EndTextRun();
-        if (result == UdxOk)
-            result = ended;
-    }
-    UdxResult ended = EndTextBlock();
-    return result == UdxOk ? ended : result;
+    return drawTextPass(pair, pair, font, style, size, rotation, matrix, positions, text, length, bounds);
 }
 
 int WUdxEmulationFilter::ResolveRelativeFill(const FillRecord* fill, FillRecord* out, const WorldRect* bounds)

@@ -31,33 +31,6 @@ int WUdxSink::IsRectVisible(const POINT*, const POINT*)
     return 1;
 }
 
-UdxResult WUdxSink::drawTextPass(const UdxAttributePair* runPair, const UdxAttributePair* fontPair, LONG font,
-                                 LONG style, LONG size, Angle rotation, const AffineMatrix* matrix,
-                                 const POINT* positions, const WORD* text, int length, const WorldRect* bounds)
-{
-    LONG word = 0;
-    UdxResult result = BeginTextBlock(&word);
-    if (result != UdxOk)
-        return result;
-    result = BeginTextRun(runPair, matrix, bounds);
-    if (result == UdxOk) {
-        result = SelectFont(fontPair, font, style, size, rotation);
-        if (result == UdxOk) {
-            if (length < 0) {
-                length = 0;
-                while (text[length])
-                    ++length;
-            }
-            result = DrawGlyphs(length, text, positions);
-        }
-        UdxResult ended = EndTextRun();
-        if (result == UdxOk)
-            result = ended;
-    }
-    UdxResult ended = EndTextBlock();
-    return result == UdxOk ? ended : result;
-}
-
 UdxResult WUdxSink::DrawTextA(const UdxAttributePair* pair, LONG font, LONG style, LONG size, Angle rotation,
                               const AffineMatrix* matrix, const POINT* positions, const char* text, int length,
                               const WorldRect* bounds)

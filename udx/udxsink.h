@@ -58,13 +58,6 @@ public:
     // The colour transforms in force (null for none, and while suspended).
     const ColorTransformChain* GetColorTransforms() const { return m_suspended ? nullptr : m_pTransforms; }
 
-protected:
-    // Draws 16-bit text through BeginTextBlock, BeginTextRun, SelectFont, DrawGlyphs and the
-    // matching ends, with the run's pair given separately from the font's.
-    UdxResult drawTextPass(const UdxAttributePair* runPair, const UdxAttributePair* fontPair, LONG font, LONG style,
-                           LONG size, Angle rotation, const AffineMatrix* matrix, const POINT* positions,
-                           const WORD* text, int length, const WorldRect* bounds);
-
 private:
     void applyTransforms();
 

@@ -528,3 +528,30 @@ int CALLBACK UdxSubPipelineTrampoline(const FillRecord*, ScaledDC* device, DWORD
 {
     return static_cast<WUdxStage*>(stage)->CallWithSubPipeline(device, static_cast<LONG>(object)) == UdxOk ? 1 : 0;
 }
+
+UdxResult WUdxStage::drawTextPass(const UdxAttributePair* runPair, const UdxAttributePair* fontPair, LONG font,
+                                  LONG style, LONG size, Angle rotation, const AffineMatrix* matrix,
+                                  const POINT* positions, const WORD* text, int length, const WorldRect* bounds)
+{
+    LONG word = 0;
+    UdxResult result = BeginTextBlock(&word);
+    if (result != UdxOk)
+        return result;
+    result = BeginTextRun(runPair, matrix, bounds);
+    if (result == UdxOk) {
+        result = SelectFont(fontPair, font, style, size, rotation);
+        if (result == UdxOk) {
+            if (length < 0) {
+                length = 0;
+                while (text[length])
+                    ++length;
+            }
+            result = DrawGlyphs(length, text, positions);
+        }
+        UdxResult ended = EndTextRun();
+        if (result == UdxOk)
+            result = ended;
+    }
+    UdxResult ended = EndTextBlock();
+    return result == UdxOk ? ended : result;
+}

@@ -275,6 +275,12 @@ public:
     WUdxStage* GetNext() const { return m_pNext; }
 
 protected:
+    // Draws 16-bit text on this stage through BeginTextBlock, BeginTextRun, SelectFont, DrawGlyphs and the
+    // matching ends, with the run's pair given separately from the font's.
+    UdxResult drawTextPass(const UdxAttributePair* runPair, const UdxAttributePair* fontPair, LONG font, LONG style,
+                           LONG size, Angle rotation, const AffineMatrix* matrix, const POINT* positions,
+                           const WORD* text, int length, const WorldRect* bounds);
+
     WUdxStage* m_pHead = nullptr;
     WUdxStage* m_pNext = nullptr;
 };
