@@ -1,5 +1,6 @@
 #include "fills/fillmodule.h"
 
+#include "colour/ui/colourui.h"
 #include "fills/blocklists.h"
 #include "fills/fillhandle.h"
 #include "fills/penresources.h"
@@ -62,8 +63,11 @@ void FillShutdown()
     FillFreeBlockLists();
     if (state.bOwnAttrContext)
         FillAttrContextFree(state.pAttrContext);
-    if (state.bOwnColorContext)
+    if (state.bOwnColorContext) {
+        // The colour cells drawn for the context keep their images beside it until freed.
+        ClrUiFreeContext(state.pColorContext);
         delete state.pColorContext;
+    }
     state.pAttrContext = nullptr;
     state.pColorContext = nullptr;
     state.bOwnAttrContext = FALSE;

@@ -67,10 +67,12 @@ DWORD lkToTableOrder(COLORREF c)
 int lkDeleteCachedBitmap(DWORD key, void* record, int size, LPARAM)
 {
     if (key != 0 && size == static_cast<int>(sizeof(HBITMAP))) {
-        HBITMAP* bitmap = static_cast<HBITMAP*>(record);
-        if (*bitmap)
-            DeleteObject(*bitmap);
-        *bitmap = nullptr;
+        // The list's records are packed: the handle may sit at any address.
+        HBITMAP bitmap;
+        std::memcpy(&bitmap, record, sizeof(bitmap));
+        if (bitmap)
+            DeleteObject(bitmap);
+        std::memset(record, 0, sizeof(bitmap));
     }
     return 1;
 }

@@ -133,7 +133,8 @@ FillFountain fountainFromBody(const Bytes& body)
     FillFountain fountain;
     std::memset(&fountain, 0, sizeof(fountain));
     fountain.header.type = FillTypeFountain;
-    std::memcpy(FountainBody(&fountain), body.data(), body.size());
+    if (!body.empty())
+        std::memcpy(FountainBody(&fountain), body.data(), body.size());
     return fountain;
 }
 

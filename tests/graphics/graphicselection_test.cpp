@@ -274,6 +274,9 @@ TEST_F(SelectionTest, NewObjectsGoWithAStepDroppedWhileUndone)
     m_history.Redo();
     EXPECT_EQ(pCurve->GetAttribute(WUndoableObject::AttrRefCount), 1);
     m_history.Undo();
+    // The selection does not hold its members: its owner lets go of what the undo took away,
+    // before the curve can be freed.
+    selection.Select(nullptr, nullptr, 0);
     m_observer.m_notices.clear();
     // A new step drops the undone one, and with it the curve (the fixture counts its
     // attributes).

@@ -13,6 +13,15 @@ using Codes = std::vector<int>;
 
 class EditClipboardTest : public ControlTest {
 protected:
+    // The clipboard outlives the test: what a test left on it would still be held at exit.
+    void TearDown() override
+    {
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+        ControlTest::TearDown();
+    }
     HWND edit(DWORD style, const char* initial = "")
     {
         HWND e = control("EDIT", initial, style | WS_BORDER | ES_AUTOHSCROLL, 10, 10, 300, 80, 100);
