@@ -17,6 +17,7 @@
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "tests/document/transactiontest.h"
+#include "tests/udx/udxtestenv.h"
 #include "views/slideview.h"
 
 #include <benchmark/benchmark.h>
@@ -93,6 +94,12 @@ void BM_RepaintPageView(benchmark::State& state)
     platform::ClockUseVirtual(start, 100000);
     platform::WinScreenResize(2000, 1200);
     ResourceLibraryScope resources;
+    // The view draws through the output pipeline.
+    UdxTestLibrary output;
+    if (!output.IsStarted()) {
+        state.SkipWithError("the output library did not start");
+        return;
+    }
     platform::WinTestClearAnswers();
     platform::WinTestAnswerMessageBox(nullptr, IDOK);
     auto* pDoc = new CShowDoc;

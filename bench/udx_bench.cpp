@@ -1,0 +1,289 @@
+// The output pipeline drawing a slide of 200 objects into a 1920 x 1080 memory device context:
+// shapes with fills and outlines, 20 texts and one bitmap. Beside it the same 200 shapes (plain
+// fills, 1-pixel outlines) drawn by the pipeline and by cairo without antialiasing, the peer.
+#include "colour/colour.h"
+#include "fills/fillrecords.h"
+#include "fonts/fontmanager.h"
+#include "bench/benchmedians.h"
+#include "gdiutils/gdiutils.h"
+#include "imaging/imgimage.h"
+#include "tests/udx/udxtestenv.h"
+#include "udx/udx.h"
+#include "udx/udximage.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1920, kHeight = 1080;
+constexpr LONG kUnit = 2540; // world units per pixel
+constexpr int kObjects = 200, kColumns = 20, kRows = 10, kTexts = 20;
+
+struct Shape {
+    std::vector<POINT> points; // device pixels for cairo, scaled to world for the pipeline
+    std::vector<BYTE> types;
+    BYTE r, g, b;
+};
+
+// A closed polygon of n corners (4 a rectangle, 5 a star, 24 an ellipse's outline) in the cell.
+Shape makeShape(int index, int x0, int y0, int w, int h)
+{
+    Shape s;
+    const int kind = index % 4;
+    s.r = BYTE(40 + index * 7 % 200);
+    s.g = BYTE(60 + index * 13 % 180);
+    s.b = BYTE(80 + index * 29 % 170);
+    const double cx = x0 + w / 2.0, cy = y0 + h / 2.0;
+    auto add = [&](double x, double y) { s.points.push_back({LONG(std::lround(x)), LONG(std::lround(y))}); };
+    if (kind == 0) {
+        add(x0, y0);
+        add(x0 + w, y0);
+        add(x0 + w, y0 + h);
+        add(x0, y0 + h);
+    } else {
+        const int n = kind == 1 ? 24 : kind == 2 ? 10 : 16;
+        for (int i = 0; i < n; ++i) {
+            const double a = 2 * M_PI * i / n;
+            const double k = kind == 2 && (i % 2) ? 0.45 : 1.0;
+            add(cx + std::cos(a) * w / 2 * k, cy + std::sin(a) * h / 2 * k);
+        }
+    }
+    add(s.points.front().x, s.points.front().y);
+    s.types.assign(s.points.size(), 0x44);
+    s.types.front() = 0x0C;
+    s.types.back() = 0x48;
+    return s;
+}
+
+std::vector<Shape> makeShapes(int count)
+{
+    std::vector<Shape> shapes;
+    const int cw = kWidth / kColumns, ch = kHeight / kRows;
+    for (int i = 0; i < count; ++i)
+        shapes.push_back(makeShape(i, (i % kColumns) * cw + cw / 10, (i / kColumns) * ch + ch / 10, cw * 8 / 10,
+                                   ch * 8 / 10));
+    return shapes;
+}
+
+// Device pixels to world units, y up.
+std::vector<POINT> toWorld(const std::vector<POINT>& device)
+{
+    std::vector<POINT> world;
+    for (const POINT& p : device)
+        world.push_back({p.x * kUnit, (kHeight - p.y) * kUnit});
+    return world;
+}
+
+ColorValue rgb(BYTE r, BYTE g, BYTE b)
+{
+    return {ClrModelRGB, 0, 0, {b, g, r, 0}};
+}
+
+class PipelineCanvas {
+public:
+    PipelineCanvas()
+    {
+        m_dc = CreateCompatibleDC(nullptr);
+        m_bitmap = CreateBitmap(kWidth, kHeight, 1, 32, nullptr);
+        m_old = SelectObject(m_dc, m_bitmap);
+        m_sdc = SdcAttachDC(m_dc);
+        SdcSetMapMode(m_sdc, MM_ANISOTROPIC);
+        SdcSetWindowOrg(m_sdc, 0, 0, nullptr);
+        SdcSetWindowExt(m_sdc, kWidth * kUnit, kHeight * kUnit, nullptr);
+        SdcSetViewportOrg(m_sdc, 0, kHeight, nullptr);
+        SdcSetViewportExt(m_sdc, kWidth, -kHeight, nullptr);
+        GduInitDrawContext(&m_context, m_sdc, nullptr);
+        m_head = UdxOpen(UdxDeviceDisplay, &m_context);
+    }
+    ~PipelineCanvas()
+    {
+        UdxClose(m_head);
+        SdcDetachDC(m_sdc);
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_bitmap);
+        DeleteDC(m_dc);
+    }
+    void clear() { PatBlt(m_dc, 0, 0, kWidth, kHeight, WHITENESS); }
+    WUdxHead* head() const { return m_head; }
+
+private:
+    HDC m_dc;
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+    ScaledDC* m_sdc;
+    GduDrawContext m_context = {};
+    WUdxHead* m_head;
+};
+
+struct PipelineShape {
+    std::vector<POINT> points;
+    std::vector<BYTE> types;
+    WorldRect bounds;
+    FillUniform fill;
+    OutlineRecord outline;
+};
+
+std::vector<PipelineShape> pipelineShapes(const std::vector<Shape>& shapes, int outlinePixels)
+{
+    std::vector<PipelineShape> out;
+    for (const Shape& s : shapes) {
+        PipelineShape p;
+        p.points = toWorld(s.points);
+        p.types = s.types;
+        GduPointsBounds(p.points.data(), int(p.points.size()), &p.bounds);
+        p.fill = {};
+        p.fill.header.type = FillTypeUniform;
+        p.fill.color = rgb(s.r, s.g, s.b);
+        PSOptionsInit(&p.fill.psOptions);
+        OutlineRecordInitDefault(&p.outline, TRUE);
+        p.outline.width = outlinePixels * kUnit;
+        p.outline.color = rgb(0, 0, 0);
+        out.push_back(p);
+    }
+    return out;
+}
+
+void drawShapes(WUdxHead* head, const std::vector<PipelineShape>& shapes)
+{
+    for (const PipelineShape& s : shapes) {
+        const UdxAttributePair pair = {&s.fill.header, &s.outline, nullptr, 0, nullptr};
+        (void)UdxDrawPath(head, &pair, int(s.points.size()), s.points.data(), s.types.data(), &s.bounds, nullptr);
+    }
+}
+
+// The library runs for the whole program (see main).
+bool start()
+{
+    return UdxUseCount() > 0;
+}
+
+// The full slide: 179 shapes with 2-pixel outlines, 20 texts and one bitmap.
+void BM_PipelineSlide(benchmark::State& state)
+{
+    if (!start()) {
+        state.SkipWithError("the output library did not start");
+        return;
+    }
+    PipelineCanvas canvas;
+    std::vector<Shape> all = makeShapes(kObjects);
+    std::vector<Shape> shapes;
+    std::vector<POINT> textAt;
+    for (int i = 0; i < kObjects - 1; ++i) {
+        if (i % 10 == 5 && int(textAt.size()) < kTexts)
+            textAt.push_back({all[i].points[0].x * kUnit, (kHeight - all[i].points[0].y - 30) * kUnit});
+        else
+            shapes.push_back(all[i]);
+    }
+    std::vector<PipelineShape> drawn = pipelineShapes(shapes, 2);
+    FontNumber font = 0;
+    uint32_t style = 0;
+    FMGetDefaultFont(&font, &style);
+    FillUniform black = {};
+    black.header.type = FillTypeUniform;
+    black.color = rgb(0, 0, 0);
+    const UdxAttributePair textPair = {&black.header, nullptr, nullptr, 0, nullptr};
+    ImgImage* picture = ImgCreate(1, 200, 150, 96, 96);
+    for (LONG y = 0; y < picture->height; ++y)
+        for (LONG x = 0; x < picture->width; ++x) {
+            BYTE* p = ImgPixelAddress(picture, x, y);
+            p[0] = BYTE(x);
+            p[1] = BYTE(y);
+            p[2] = 128;
+        }
+    const POINT pictureAt[2] = {{860 * kUnit, 610 * kUnit}, {1060 * kUnit, 460 * kUnit}};
+    for (auto _ : state) {
+        canvas.clear();
+        drawShapes(canvas.head(), drawn);
+        for (size_t i = 0; i < textAt.size(); ++i) {
+            const std::string text = "Text " + std::to_string(i);
+            std::vector<WORD> codes(text.begin(), text.end());
+            std::vector<POINT> positions;
+            for (size_t c = 0; c < codes.size(); ++c)
+                positions.push_back({LONG(c) * 14 * kUnit, 0});
+            AffineMatrix matrix;
+            MatSetIdentity(&matrix);
+            MatTranslate(&matrix, textAt[i].x, textAt[i].y);
+            (void)UdxDrawTextW(canvas.head(), &textPair, font, LONG(style), 24 * kUnit, 0, &matrix, positions.data(),
+                               codes.data(), int(codes.size()), nullptr);
+        }
+        (void)UdxDrawRawImage(canvas.head(), picture, pictureAt);
+    }
+    ImgDestroy(picture);
+}
+BENCHMARK(BM_PipelineSlide)->Unit(benchmark::kMillisecond);
+
+// The 200 shapes with plain fills and 1-pixel outlines through the pipeline.
+void BM_PipelineShapes(benchmark::State& state)
+{
+    if (!start()) {
+        state.SkipWithError("the output library did not start");
+        return;
+    }
+    PipelineCanvas canvas;
+    std::vector<PipelineShape> drawn = pipelineShapes(makeShapes(kObjects), 1);
+    for (auto _ : state) {
+        canvas.clear();
+        drawShapes(canvas.head(), drawn);
+    }
+}
+BENCHMARK(BM_PipelineShapes)->Unit(benchmark::kMillisecond);
+
+// The same 200 shapes drawn by cairo, without antialiasing, as the peer.
+void BM_CairoShapes(benchmark::State& state)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    std::vector<Shape> shapes = makeShapes(kObjects);
+    for (auto _ : state) {
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        for (const Shape& s : shapes) {
+            cairo_new_path(cr);
+            cairo_move_to(cr, s.points[0].x + 0.5, s.points[0].y + 0.5);
+            for (size_t i = 1; i < s.points.size(); ++i)
+                cairo_line_to(cr, s.points[i].x + 0.5, s.points[i].y + 0.5);
+            cairo_close_path(cr);
+            cairo_set_source_rgb(cr, s.r / 255.0, s.g / 255.0, s.b / 255.0);
+            cairo_fill_preserve(cr);
+            cairo_set_source_rgb(cr, 0, 0, 0);
+            cairo_stroke(cr);
+        }
+        cairo_surface_flush(surface);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+}
+BENCHMARK(BM_CairoShapes)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchInitializeWithMedians(argc, argv);
+    MedianReporter reporter;
+    {
+        UdxTestLibrary library;
+        benchmark::RunSpecifiedBenchmarks(&reporter);
+    }
+    benchmark::Shutdown();
+
+    const double slide = reporter.Median("BM_PipelineSlide");
+    const double ours = reporter.Median("BM_PipelineShapes"), peer = reporter.Median("BM_CairoShapes");
+    std::printf("\n%-64s %10s %10s %7s %6s\n", "work (median CPU ms)", "ours", "peer", "ratio", "goal");
+    if (slide >= 0)
+        std::printf("%-64s %10.3f %10s %7s %5s%s\n", "slide of 200 objects, 1920 x 1080 memory DC (goal 16 ms)", slide,
+                    "-", "-", "-", slide <= 16.0 ? "" : "  (over)");
+    if (ours >= 0 && peer > 0)
+        std::printf("%-64s %10.3f %10.3f %6.2fx %5.1fx%s\n", "200 shapes, uniform fills, 1-pixel outlines (peer cairo)",
+                    ours, peer, ours / peer, 1.5, ours / peer <= 1.5 ? "" : "  (over)");
+    return 0;
+}
