@@ -17,6 +17,7 @@
 #include "platform/framework/lists.h"
 #include "platform/window/window.h"
 #include "tests/platform/framework/archivebytes.h"
+#include "tests/udx/udxtestenv.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
 
@@ -456,6 +457,8 @@ class ShapeTarget : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Shapes draw through the output pipeline.
+        ASSERT_TRUE(m_output.IsStarted());
         ASSERT_TRUE(m_context.CreateCompatible(nullptr));
         HDC hScreen = GetDC(nullptr);
         m_hTarget = CreateCompatibleBitmap(hScreen, 300, 300);
@@ -480,6 +483,7 @@ protected:
     }
     COLORREF At(int x, int y) { return GetPixel(m_context.GetDC(), x, y); }
 
+    UdxTestLibrary m_output;
     CRenderContext m_context;
     HBITMAP m_hTarget = nullptr;
     HGDIOBJ m_hOld = nullptr;
