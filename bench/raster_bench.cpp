@@ -5,6 +5,7 @@
 //
 // Run pinned to one core, e.g. `taskset -c 3 build-rel/bench/bench_raster`; other
 // Google Benchmark flags pass through (a --benchmark_repetitions of your own replaces ours).
+#include "bench/benchmedians.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
@@ -307,19 +308,6 @@ void polygonsCairo(benchmark::State& state, const std::vector<POINT>& points, in
 
 // --- The closing table ---------------------------------------------------------------------
 
-// Keeps the median CPU time of every benchmark as it is reported.
-class MedianReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians[run.run_name.function_name] = run.GetAdjustedCPUTime();
-    }
-    std::map<std::string, double> medians;
-};
-
 struct Comparison {
     std::string work;
     std::string ours;
@@ -371,22 +359,7 @@ void registerAll(std::vector<Comparison>& table)
 
 int main(int argc, char** argv)
 {
-    // Interleaved repetitions and their aggregates unless the caller says otherwise.
-    std::vector<char*> args(argv, argv + argc);
-    bool ownRepetitions = false;
-    for (int i = 1; i < argc; ++i)
-        ownRepetitions |= std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0;
-    static char repetitions[] = "--benchmark_repetitions=9";
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    static char aggregates[] = "--benchmark_report_aggregates_only=true";
-    if (!ownRepetitions) {
-        args.push_back(repetitions);
-        args.push_back(interleave);
-        args.push_back(aggregates);
-    }
-    int count = static_cast<int>(args.size());
-    args.push_back(nullptr);
-    benchmark::Initialize(&count, args.data());
+    BenchInitializeWithMedians(argc, argv);
     std::vector<Comparison> table;
     registerAll(table);
     MedianReporter reporter;
