@@ -140,9 +140,16 @@ struct FillTileParams {
     WORD firstOffsetX;
     WORD firstOffsetY;
     WORD rowColumnOffset;
-    WORD tileFlags; // 1 column offset, 2 transformed with the object, 4 sizes in percent
+    WORD tileFlags; // FillTile... flags below
 };
 static_assert(sizeof(FillTileParams) == 16, "tile parameters are 16 bytes");
+
+// Tile flags. The pattern dialogs edit FillTileWithObject as "transform the fill with the object";
+// the device tiling reads the same bit: the tiles of such a fill are sized in whole steps of 8
+// device pixels, so that the dithered brushes of neighbouring tiles meet without seams.
+constexpr WORD FillTileColumnOffset = 1; // the row-or-column offset shifts columns (clear: rows)
+constexpr WORD FillTileWithObject = 2;
+constexpr WORD FillTileRelativeSize = 4; // tile width and height are percent of the object's size
 
 struct FillTwoColorPattern {
     FillRecord header;

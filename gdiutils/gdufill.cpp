@@ -177,7 +177,7 @@ std::vector<POINT> gduTilePositions(RECT area, RECT shape, int stepX, int stepY,
     const int offY = align(percentOf(tile.firstOffsetY, stepY));
     const int64_t originX = int64_t(area.left) - (offX ? stepX - offX : 0);
     const int64_t originY = int64_t(area.top) - (offY ? stepY - offY : 0);
-    const bool columns = (tile.tileFlags & 1) != 0;
+    const bool columns = (tile.tileFlags & FillTileColumnOffset) != 0;
     const int shift = tile.rowColumnOffset != 100 ? tile.rowColumnOffset : 0;
     const int64_t top = std::max<int64_t>(area.top, shape.top) - 2 * int64_t(stepY);
     const int64_t bottom = std::min<int64_t>({area.bottom, shape.bottom, kSdcLimit});

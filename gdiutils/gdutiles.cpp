@@ -204,9 +204,10 @@ int paintTiles(GduDrawContext* context, const WorldRect* shapeBounds, const Worl
     auto estimateOf = [&](int w, int h) { return (int64_t(w) + 15) / 16 * planes * bits * h * 2; };
     int64_t estimate = estimateOf(std::abs(tiling.tw), std::abs(tiling.th));
     const bool direct = estimate > kDirectLimit || (texture && copyMode && technology != DT_RASPRINTER);
-    const bool align = !direct && (fill->tile.tileFlags & 2) != 0;
+    const bool align = !direct && (fill->tile.tileFlags & FillTileWithObject) != 0;
     if (align) {
-        // Tiles aligned to 8 device pixels, so that dithered brushes meet across tiles.
+        // A fill that goes with its object has its tiles aligned to 8 device pixels, so that
+        // dithered brushes meet across tiles.
         tiling.tw = (tiling.tw < 0 ? -1 : 1) * std::max(8, gduRoundTo8(std::abs(tiling.tw)));
         tiling.th = (tiling.th < 0 ? -1 : 1) * std::max(8, gduRoundTo8(std::abs(tiling.th)));
         estimate = estimateOf(std::abs(tiling.tw), std::abs(tiling.th));

@@ -84,43 +84,43 @@ int WUdxHead::GetDeviceType()
 #define UDX_ABORT_TEST() \
     if (m_bAborted)      \
     return UdxAborted
+// An operation the head only guards: 50 after an abort, else the stage default (the next stage's
+// answer or the end-of-chain value).
+#define UDX_FORWARD_UNLESS_ABORTED(call) return m_bAborted ? UdxAborted : WUdxStage::call
+// A drawing the head counts (items drawn) before it forwards it.
+#define UDX_COUNT_AND_FORWARD(items, call) \
+    UDX_ABORT_TEST();                      \
+    m_drawCount += (items);                \
+    return WUdxStage::call
 
 UdxResult WUdxHead::BeginTextBlock(LONG* word)
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::BeginTextBlock(word);
+    UDX_FORWARD_UNLESS_ABORTED(BeginTextBlock(word));
 }
 
 UdxResult WUdxHead::BeginTextRun(const UdxAttributePair* pair, const AffineMatrix* matrix, const WorldRect* bounds)
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::BeginTextRun(pair, matrix, bounds);
+    UDX_FORWARD_UNLESS_ABORTED(BeginTextRun(pair, matrix, bounds));
 }
 
 UdxResult WUdxHead::EndTextRun()
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::EndTextRun();
+    UDX_FORWARD_UNLESS_ABORTED(EndTextRun());
 }
 
 UdxResult WUdxHead::SelectFont(const UdxAttributePair* pair, LONG font, LONG style, LONG size, Angle rotation)
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::SelectFont(pair, font, style, size, rotation);
+    UDX_FORWARD_UNLESS_ABORTED(SelectFont(pair, font, style, size, rotation));
 }
 
 UdxResult WUdxHead::DrawGlyph(DWORD code, const POINT* position)
 {
-    UDX_ABORT_TEST();
-    ++m_drawCount;
-    return WUdxStage::DrawGlyph(code, position);
+    UDX_COUNT_AND_FORWARD(1, DrawGlyph(code, position));
 }
 
 UdxResult WUdxHead::DrawGlyphs(int count, const WORD* codes, const POINT* positions)
 {
-    UDX_ABORT_TEST();
-    m_drawCount += count;
-    return WUdxStage::DrawGlyphs(count, codes, positions);
+    UDX_COUNT_AND_FORWARD(count, DrawGlyphs(count, codes, positions));
 }
 
 UdxResult WUdxHead::DrawTextA(const UdxAttributePair* pair, LONG font, LONG style, LONG size, Angle rotation,
@@ -138,9 +138,8 @@ UdxResult WUdxHead::DrawTextW(const UdxAttributePair* pair, LONG font, LONG styl
                               const AffineMatrix* matrix, const POINT* positions, const WORD* text, int length,
                               const WorldRect* bounds)
 {
-    UDX_ABORT_TEST();
-    m_drawCount += length;
-    return WUdxStage::DrawTextW(pair, font, style, size, rotation, matrix, positions, text, length, bounds);
+    UDX_COUNT_AND_FORWARD(length,
+                          DrawTextW(pair, font, style, size, rotation, matrix, positions, text, length, bounds));
 }
 
 UdxResult WUdxHead::DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
@@ -163,29 +162,23 @@ UdxResult WUdxHead::DrawPath(const UdxAttributePair* pair, int count, const POIN
 UdxResult WUdxHead::DrawBitmap(const UdxAttributePair* pair, UdxImage* image, int kind, const WorldRect* imageRect,
                                const AffineMatrix* matrix, const WorldRect* part, LONG value1, LONG value2)
 {
-    UDX_ABORT_TEST();
-    ++m_drawCount;
-    return WUdxStage::DrawBitmap(pair, image, kind, imageRect, matrix, part, value1, value2);
+    UDX_COUNT_AND_FORWARD(1, DrawBitmap(pair, image, kind, imageRect, matrix, part, value1, value2));
 }
 
 UdxResult WUdxHead::DrawEllipse(const UdxAttributePair* pair, LONG cx, LONG cy, LONG rx, LONG ry, Angle start,
                                 Angle end, int closing, LONG further, const WorldRect* bounds, WorldRect* extent)
 {
-    UDX_ABORT_TEST();
-    ++m_drawCount;
-    return WUdxStage::DrawEllipse(pair, cx, cy, rx, ry, start, end, closing, further, bounds, extent);
+    UDX_COUNT_AND_FORWARD(1, DrawEllipse(pair, cx, cy, rx, ry, start, end, closing, further, bounds, extent));
 }
 
 UdxResult WUdxHead::PopClipShape()
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::PopClipShape();
+    UDX_FORWARD_UNLESS_ABORTED(PopClipShape());
 }
 
 UdxResult WUdxHead::ClearClip()
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::ClearClip();
+    UDX_FORWARD_UNLESS_ABORTED(ClearClip());
 }
 
 UdxResult WUdxHead::PushColorEffect(const ColorTransformStep* effect)
@@ -205,7 +198,11 @@ UdxResult WUdxHead::PopColorEffect()
     UDX_ABORT_TEST();
     if (!m_pNext || m_pNext->QueryCapability(UdxCapColorEffects, nullptr))
         return WUdxStage::PopColorEffect();
-    WUdxStage* filter = m_pNext->FindColorFilter();
+    return removeFilter(m_pNext->FindColorFilter());
+}
+
+UdxResult WUdxHead::removeFilter(WUdxStage* filter)
+{
     WUdxStage* previous = filter ? filter->FindPrevious() : nullptr;
     if (!previous)
         return UdxWrongNesting;
@@ -234,12 +231,7 @@ UdxResult WUdxHead::PopTransform()
 {
     if (!m_pNext || m_pNext->QueryCapability(UdxCapTransforms, nullptr))
         return WUdxStage::PopTransform();
-    WUdxStage* filter = m_pNext->FindTransformFilter();
-    WUdxStage* previous = filter ? filter->FindPrevious() : nullptr;
-    if (!previous)
-        return UdxWrongNesting;
-    delete previous->RemoveNext();
-    return UdxOk;
+    return removeFilter(m_pNext->FindTransformFilter());
 }
 
 UdxResult WUdxHead::PushMapping(const WorldRect* source, const WorldRect* target)
@@ -260,108 +252,87 @@ UdxResult WUdxHead::PopMapping()
 {
     if (!m_pNext || mappingPassesThrough())
         return WUdxStage::PopMapping();
-    WUdxStage* filter = m_pNext->FindTransformFilter();
-    WUdxStage* previous = filter ? filter->FindPrevious() : nullptr;
-    if (!previous)
-        return UdxWrongNesting;
-    delete previous->RemoveNext();
-    return UdxOk;
+    return removeFilter(m_pNext->FindTransformFilter());
 }
 
 UdxResult WUdxHead::BeginPage()
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::BeginPage();
+    UDX_FORWARD_UNLESS_ABORTED(BeginPage());
 }
 
 UdxResult WUdxHead::EndPage()
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::EndPage();
+    UDX_FORWARD_UNLESS_ABORTED(EndPage());
 }
 
 UdxResult WUdxHead::EndLayer()
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::EndLayer();
+    UDX_FORWARD_UNLESS_ABORTED(EndLayer());
 }
 
 UdxResult WUdxHead::BeginGroup()
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::BeginGroup();
+    UDX_FORWARD_UNLESS_ABORTED(BeginGroup());
 }
 
 UdxResult WUdxHead::EndGroup()
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::EndGroup();
+    UDX_FORWARD_UNLESS_ABORTED(EndGroup());
 }
 
 UdxResult WUdxHead::PassUserData(const void* data, LONG length)
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::PassUserData(data, length);
+    UDX_FORWARD_UNLESS_ABORTED(PassUserData(data, length));
 }
 
 UdxResult WUdxHead::StoreDataBlock(const void* data, LONG length)
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::StoreDataBlock(data, length);
+    UDX_FORWARD_UNLESS_ABORTED(StoreDataBlock(data, length));
 }
 
 UdxResult WUdxHead::PlayMetafile(StreamRec* stream)
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::PlayMetafile(stream);
+    UDX_FORWARD_UNLESS_ABORTED(PlayMetafile(stream));
 }
 
 UdxResult WUdxHead::OpenReference(LONG key, LONG* token)
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::OpenReference(key, token);
+    UDX_FORWARD_UNLESS_ABORTED(OpenReference(key, token));
 }
 
 UdxResult WUdxHead::CloseReference(LONG token)
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::CloseReference(token);
+    UDX_FORWARD_UNLESS_ABORTED(CloseReference(token));
 }
 
 UdxResult WUdxHead::BeginTextDefinition(const void* record)
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::BeginTextDefinition(record);
+    UDX_FORWARD_UNLESS_ABORTED(BeginTextDefinition(record));
 }
 
 UdxResult WUdxHead::EndTextDefinition()
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::EndTextDefinition();
+    UDX_FORWARD_UNLESS_ABORTED(EndTextDefinition());
 }
 
 UdxResult WUdxHead::AddTextFrame(const WorldRect* frame, LONG value1, LONG value2, const void* data)
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::AddTextFrame(frame, value1, value2, data);
+    UDX_FORWARD_UNLESS_ABORTED(AddTextFrame(frame, value1, value2, data));
 }
 
 UdxResult WUdxHead::BeginParagraph(const void* style)
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::BeginParagraph(style);
+    UDX_FORWARD_UNLESS_ABORTED(BeginParagraph(style));
 }
 
 UdxResult WUdxHead::EndParagraph()
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::EndParagraph();
+    UDX_FORWARD_UNLESS_ABORTED(EndParagraph());
 }
 
 UdxResult WUdxHead::AddCharacters(int count, const WORD* characters, const void* data)
 {
-    UDX_ABORT_TEST();
-    return WUdxStage::AddCharacters(count, characters, data);
+    UDX_FORWARD_UNLESS_ABORTED(AddCharacters(count, characters, data));
 }
 
 UdxResult WUdxHead::DrawRectangleEntry(const UdxAttributePair* pair, LONG cx, LONG cy, LONG width, LONG height,

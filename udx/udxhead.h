@@ -105,6 +105,8 @@ public:
 private:
     void buildChain(void* client);
     bool mappingPassesThrough();
+    // Unlinks and destroys a filter the head inserted for a push; 200 when it is not in the chain.
+    UdxResult removeFilter(WUdxStage* filter);
 
     int m_deviceType;
     bool m_bAborted = false;
