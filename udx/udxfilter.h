@@ -36,4 +36,20 @@ public:
     UdxResult PushClipShape(const UdxClipShape* shape, int mode, int allowEmulation) override;
     UdxResult PopClipShape() override;
     UdxResult ClearClip() override;
+
+protected:
+    // LinkSubPipeline of a lens effect filter: hands the nested pipeline on and, when that
+    // succeeded and the effect is still active, links make(pipeline), a copy of the filter,
+    // directly behind the nested pipeline's head (201 when the copy cannot be made).
+    template <typename Make> UdxResult linkCopyBehind(WUdxStage* pipeline, bool active, Make make)
+    {
+        UdxResult result = m_pNext->LinkSubPipeline(pipeline);
+        if (result != UdxOk || !active || !pipeline)
+            return result;
+        WUdxStage* copy = make(pipeline);
+        if (!copy)
+            return UdxOutOfMemory;
+        pipeline->InsertAfter(copy);
+        return UdxOk;
+    }
 };

@@ -5,6 +5,7 @@
 #include "gdiutils/gdiutils.h"
 #include "udx/udxcolorfilter.h"
 #include "udx/udxcontainer.h"
+#include "udx/udxfisheye.h"
 #include "udx/udxpaths.h"
 #include "udx/udxtransform.h"
 
@@ -172,14 +173,9 @@ public:
     }
     UdxResult LinkSubPipeline(WUdxStage* pipeline) override
     {
-        UdxResult result = m_pNext->LinkSubPipeline(pipeline);
-        if (result != UdxOk || !m_bActive || !pipeline)
-            return result;
-        auto* copy = new (std::nothrow) WUdxWireframeFilter(pipeline, m_lens);
-        if (!copy)
-            return UdxOutOfMemory;
-        pipeline->InsertAfter(copy);
-        return UdxOk;
+        return linkCopyBehind(pipeline, m_bActive, [this](WUdxStage* nested) -> WUdxStage* {
+            return new (std::nothrow) WUdxWireframeFilter(nested, m_lens);
+        });
     }
 
 private:
@@ -484,8 +480,11 @@ UdxLensEntry* UdxMakeLensEntry(const UdxLensRecord* lens, const UdxClipShape* sh
         }
     } else if (lens->kind == UdxLensWireframe) {
         entry->effects->Add(new (std::nothrow) WUdxWireframeEffect(*lens));
+    } else if (lens->kind == UdxLensFishEye) {
+        const long long size = std::max((long long)b.right - b.left, (long long)b.top - b.bottom) / 2;
+        const UdxFishEye fishEye = {cx, cy, LONG(std::min<long long>(size, 0x7FFFFFFF)), lens->fishEye.strength};
+        entry->effects->Add(new (std::nothrow) WUdxFishEyeEffect(fishEye, lens->key));
     }
-    // FIXME: fish-eye lenses draw without their distortion until the fish-eye filter exists.
     return entry;
 }
 

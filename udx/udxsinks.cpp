@@ -2,12 +2,16 @@
 
 #include "gdiutils/gdiutils.h"
 #include "udx/dispglue/displaysink.h"
+#include "udx/udxcallbacksink.h"
 #include "udx/udxhead.h"
 
 #include <new>
 
 WUdxStage* UdxCreateSink(int deviceType, WUdxStage* head, void* client)
 {
+    // A callback sink without a table still answers like the sink base.
+    if (deviceType == UdxDeviceCallbacks)
+        return new (std::nothrow) WUdxCallbackSink(head, static_cast<const UdxCallbackTable*>(client));
     if (!client)
         return nullptr;
     switch (deviceType) {
@@ -16,8 +20,8 @@ WUdxStage* UdxCreateSink(int deviceType, WUdxStage* head, void* client)
     case UdxDeviceMetafileDC:
         return new (std::nothrow) WUdxMetafileDCSink(head, static_cast<GduDrawContext*>(client));
     default:
-        // FIXME: the metafile, memory-image, callback, printing and resource-scan sinks are not
-        // built yet; their pipelines answer every drawing with 202.
+        // FIXME: the metafile, printing and resource-scan sinks are not built yet; their
+        // pipelines answer every drawing with 202.
         return nullptr;
     }
 }
