@@ -124,7 +124,9 @@ BOOL CmsGetProfilePath(char buffer[MAX_PATH]);
 BOOL CmsGetProfileTitle(char* buffer, size_t size);
 // Profile header flags, read lazily and kept until the next engine start: bytes 89 (display)
 // and 90 (conversion) of 3 switch those conversions off; a kind word of 0 at 92 marks a direct
-// profile. A profile that cannot be opened leaves everything enabled and is read again next time.
+// profile. A profile that cannot be opened leaves everything enabled; the questions look for it
+// again once this program has written a profile file, or a second after the last look (for
+// files changed by others). CmsReadProfileFlags itself always looks.
 void CmsReadProfileFlags();
 BOOL CmsDisplayEnabled();
 BOOL CmsConversionEnabled();

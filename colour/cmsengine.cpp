@@ -2,7 +2,9 @@
 // profile settings and header flags, the gamut-alarm setting, and the null engine itself.
 #include "colour/colour_internal.h"
 
+#include "platform/system/clock.h"
 #include "platform/system/littleendian.h"
+#include "platform/system/profile.h"
 #include "platform/window/winuser.h"
 
 #include <cstdio>
@@ -39,6 +41,24 @@ struct ProfileFlags {
 };
 ProfileFlags g_flags;
 
+// The last look that found no profile to open. Looking again means reading the configuration
+// file and translating the paths in it, far too slow to do for every colour drawn, so the lazy
+// questions look again only when something may have changed: a profile file written by this
+// program, or, for changes made by anyone else, kLookAgainMs since that look.
+constexpr DWORD kLookAgainMs = 1000;
+struct MissingProfile {
+    bool seen = false;
+    DWORD tick = 0;   // GetTickCount at the look
+    DWORD writes = 0; // platform::ProfileWriteCount at the look
+};
+MissingProfile g_missing;
+
+bool lookAgain()
+{
+    return !g_missing.seen || platform::ProfileWriteCount() != g_missing.writes ||
+           GetTickCount() - g_missing.tick >= kLookAgainMs;
+}
+
 // Where a channel's transform comes from: its table string, the file string, and whether the
 // file is first extracted from the profile library.
 struct ChannelSource {
@@ -71,6 +91,15 @@ int readConfiguredHeader(BYTE header[CLR_PROFILE_HEADER_SIZE])
     int result = ClrReadProfileHeader(library, header) == ClrProfOk ? 1 : 0;
     ClrCloseProfileLibrary(library);
     return result;
+}
+
+// readConfiguredHeader for the flags and the kind, noting a look that found no profile.
+int lookForHeader(BYTE header[CLR_PROFILE_HEADER_SIZE])
+{
+    MissingProfile look = {true, GetTickCount(), platform::ProfileWriteCount()};
+    int read = readConfiguredHeader(header);
+    g_missing = read < 0 ? look : MissingProfile();
+    return read;
 }
 
 std::string profileFolder()
@@ -203,6 +232,7 @@ BOOL CmsLoadChannelTransform(UINT channelString, int channel)
 void clrResetProfileFlags()
 {
     g_flags = ProfileFlags();
+    g_missing = MissingProfile();
 }
 
 BOOL CmsGetProfileName(char buffer[MAX_PATH])
@@ -245,7 +275,7 @@ BOOL CmsGetProfileTitle(char* buffer, size_t size)
 void CmsReadProfileFlags()
 {
     BYTE header[CLR_PROFILE_HEADER_SIZE];
-    int read = readConfiguredHeader(header);
+    int read = lookForHeader(header);
     if (read < 0)
         return;
     if (read == 0) {
@@ -259,23 +289,23 @@ void CmsReadProfileFlags()
 
 BOOL CmsDisplayEnabled()
 {
-    if (g_flags.display == 1)
+    if (g_flags.display == 1 && lookAgain())
         CmsReadProfileFlags();
     return g_flags.display != 3;
 }
 
 BOOL CmsConversionEnabled()
 {
-    if (g_flags.conversion == 1)
+    if (g_flags.conversion == 1 && lookAgain())
         CmsReadProfileFlags();
     return g_flags.conversion != 3;
 }
 
 BOOL CmsProfileIsDirect()
 {
-    if (g_flags.kind == -1) {
+    if (g_flags.kind == -1 && lookAgain()) {
         BYTE header[CLR_PROFILE_HEADER_SIZE];
-        int read = readConfiguredHeader(header);
+        int read = lookForHeader(header);
         if (read < 0)
             return FALSE;
         g_flags.kind = read == 0 ? 1 : platform::LeGetI32(header + 92);

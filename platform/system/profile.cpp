@@ -6,6 +6,7 @@
 #include "platform/system/files_internal.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <fstream>
@@ -228,6 +229,12 @@ std::mutex& profileWriteLock()
     return lock;
 }
 
+std::atomic<DWORD>& profileWrites()
+{
+    static std::atomic<DWORD> writes{0};
+    return writes;
+}
+
 // The host path of a profile file: a bare name lives in the Windows folder.
 std::string profileHostPath(LPCSTR fileName)
 {
@@ -340,10 +347,19 @@ BOOL changeProfile(LPCSTR fileName, bool creates, Change change)
     if (!file.exists() && !creates)
         return TRUE;
     change(file);
-    return file.save() ? TRUE : FALSE;
+    BOOL saved = file.save() ? TRUE : FALSE;
+    if (saved)
+        ++profileWrites();
+    return saved;
 }
 
 } // namespace
+
+DWORD ProfileWriteCount()
+{
+    return profileWrites().load();
+}
+
 } // namespace platform
 
 DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,

@@ -41,3 +41,11 @@ BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR data, LPCSTR fileName);
 DWORD GetProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size);
 UINT GetProfileInt(LPCSTR section, LPCSTR key, INT defaultValue);
 BOOL WriteProfileString(LPCSTR section, LPCSTR key, LPCSTR value);
+
+namespace platform {
+
+// How many times this process has rewritten a profile file. Callers that keep an answer derived
+// from a profile compare it with the count they saw, to notice that a profile was written since.
+DWORD ProfileWriteCount();
+
+} // namespace platform

@@ -3,9 +3,13 @@
 // header flags and the gamut-alarm setting.
 #include "tests/colour/colour_fixture.h"
 
+#include "platform/system/clock.h"
+
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstring>
+#include <functional>
 
 using namespace colourtest;
 
@@ -209,21 +213,60 @@ TEST_F(CmsTest, DefaultColourSpaceRecord)
     EXPECT_EQ(0, std::memcmp(record + 328, le32(1).data(), 4));
 }
 
-TEST_F(CmsTest, NoProfileKeepsEverythingEnabledAndUnread)
+TEST_F(CmsTest, NoProfileKeepsEverythingEnabledUntilOneAppears)
 {
     char title[100] = "x";
     EXPECT_FALSE(CmsGetProfileTitle(title, sizeof title));
     EXPECT_STREQ(title, "");
-    EXPECT_TRUE(CmsDisplayEnabled());
-    EXPECT_TRUE(CmsConversionEnabled());
-    EXPECT_FALSE(CmsProfileIsDirect());
-    // Once a profile appears it is read: the flags were never cached.
-    setSetting("ColorManagement", "Profile", "lib.plb");
-    writeFile(m_folder + "/lib.plb",
-              riffFile("PLIB", riffChunk("head", profileHeader("A", "B", 3, 3, 0))));
-    EXPECT_FALSE(CmsDisplayEnabled());
-    EXPECT_FALSE(CmsConversionEnabled());
-    EXPECT_TRUE(CmsProfileIsDirect());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_TRUE(CmsDisplayEnabled());
+        EXPECT_TRUE(CmsConversionEnabled());
+        EXPECT_FALSE(CmsProfileIsDirect());
+    }
+}
+
+// A missing profile is not remembered for good: however the profile comes to be there, the flags
+// of its header are read. A setting this program writes is seen at once; files changed by anyone
+// else are seen within a second.
+TEST_F(CmsTest, ProfileThatAppearsLaterIsRead)
+{
+    struct VirtualClock {
+        VirtualClock() { platform::ClockUseVirtual({2026, 3, 1, 2, 10, 0, 0, 0}, 5000); }
+        ~VirtualClock() { platform::ClockUseReal(); }
+    } clock;
+    const std::string library = riffFile("PLIB", riffChunk("head", profileHeader("A", "B", 3, 3, 0)));
+    struct Case {
+        const char* how;
+        std::function<void(const std::string& folder)> before, change;
+        DWORD wait;
+    } cases[] = {
+        {"the program writes the profile setting",
+         [&](const std::string& folder) { writeFile(folder + "/lib.plb", library); },
+         [](const std::string&) { setSetting("ColorManagement", "Profile", "lib.plb"); }, 0},
+        {"the library is copied into the colour folder",
+         [](const std::string&) { setSetting("ColorManagement", "Profile", "lib.plb"); },
+         [&](const std::string& folder) { writeFile(folder + "/lib.plb", library); }, 1000},
+        {"another program edits the configuration file",
+         [&](const std::string& folder) { writeFile(folder + "/lib.plb", library); },
+         [](const std::string&) { appendToSettingsFile("[ColorManagement]\r\nProfile=lib.plb\r\n"); }, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        setSetting("ColorManagement", nullptr, nullptr);
+        std::remove((m_folder + "/lib.plb").c_str());
+        CmsTransform* t = CmsCreateTransform(); // a new start forgets what was read
+        ASSERT_NE(t, nullptr);
+        c.before(m_folder);
+        EXPECT_TRUE(CmsDisplayEnabled());
+        EXPECT_TRUE(CmsConversionEnabled());
+        EXPECT_FALSE(CmsProfileIsDirect());
+        c.change(m_folder);
+        platform::ClockAdvance(c.wait);
+        EXPECT_FALSE(CmsDisplayEnabled());
+        EXPECT_FALSE(CmsConversionEnabled());
+        EXPECT_TRUE(CmsProfileIsDirect());
+        EXPECT_TRUE(CmsFreeTransform(t));
+    }
 }
 
 TEST_F(CmsEngineTest, ProfileTitleAndPath)

@@ -170,6 +170,13 @@ void setSetting(const char* section, const char* key, const char* value)
     EXPECT_TRUE(WritePrivateProfileString(section, key, value, appIni().c_str()));
 }
 
+void appendToSettingsFile(const std::string& lines)
+{
+    std::ofstream out(g_root + "/config/orvexapp.ini", std::ios::binary | std::ios::app);
+    out << lines;
+    EXPECT_TRUE(out.good());
+}
+
 std::string getSetting(const char* section, const char* key)
 {
     char buffer[512];

@@ -43,6 +43,9 @@ std::string readFile(const std::string& path);
 // Settings of the test's configuration file; a null value deletes the key.
 void setSetting(const char* section, const char* key, const char* value);
 std::string getSetting(const char* section, const char* key);
+// Adds lines to the end of the test's configuration file with plain file writes, as another
+// program editing it would.
+void appendToSettingsFile(const std::string& lines);
 
 // Lets go of every use of the ink library so the next query loads it again.
 void unloadInks();

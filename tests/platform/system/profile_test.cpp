@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 using testing_support::ReadHostFile;
 using testing_support::SetEnv;
@@ -215,6 +216,33 @@ TEST_F(ProfileTest, BareNamesAndWinIniLiveInTheWindowsFolder)
     EXPECT_TRUE(WritePrivateProfileString("Config", "Cleanup", "1", "orvexapp.ini"));
     EXPECT_EQ(ReadHostFile(host("config/windows/orvexapp.ini")), "[Config]\r\nCleanup=1\r\n");
     EXPECT_EQ(GetPrivateProfileInt("Config", "Cleanup", 0, "ORVEXAPP.INI"), 1u);
+}
+
+// The write count moves with every file rewritten and with nothing else, so that a caller keeping
+// an answer from a profile knows when to read it again.
+TEST_F(ProfileTest, WriteCountFollowsRewrittenFiles)
+{
+    struct Case {
+        const char* what;
+        std::function<BOOL()> call;
+        BOOL result;
+        DWORD counted;
+    } cases[] = {
+        {"a key set", [] { return WritePrivateProfileString("S", "K", "1", "D:\\app.ini"); }, TRUE, 1},
+        {"a key deleted", [] { return WritePrivateProfileString("S", "K", nullptr, "D:\\app.ini"); }, TRUE, 1},
+        {"a section replaced", [] { return WritePrivateProfileSection("S", "A=1\0", "D:\\app.ini"); }, TRUE, 1},
+        {"a file created", [] { return WriteProfileString("intl", "sDecimal", ","); }, TRUE, 1},
+        {"a delete from a missing file", [] { return WritePrivateProfileString("S", nullptr, nullptr, "D:\\no.ini"); },
+         TRUE, 0},
+        {"a write into a missing folder",
+         [] { return WritePrivateProfileString("S", "K", "5", "D:\\missing\\x.ini"); }, FALSE, 0},
+        {"a read", [] { return static_cast<BOOL>(GetPrivateProfileInt("S", "A", 0, "D:\\app.ini")); }, TRUE, 0},
+    };
+    for (const Case& c : cases) {
+        DWORD before = platform::ProfileWriteCount();
+        EXPECT_EQ(c.call(), c.result) << c.what;
+        EXPECT_EQ(platform::ProfileWriteCount() - before, c.counted) << c.what;
+    }
 }
 
 } // namespace
