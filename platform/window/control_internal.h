@@ -102,12 +102,22 @@ LRESULT CtlPaint(T& ctl, void (*paint)(T&, HDC))
 // DefWindowProc.
 LRESULT CtlDefault(Control* ctl, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// Sends WM_NOTIFY with `code` to the notify target of `ctl`, filling `header` (the first member
+// of the record sent) with the control's window and id. Returns the target's answer, 0 when there
+// is none. The target may destroy the control: check IsWindow after.
+LRESULT CtlNotify(const Control& ctl, UINT code, NMHDR* header);
+
 // Asks the notify target for the colours of the control (WM_CTLCOLORxxx), setting the DC's
 // colours; falls back to the default colours when it answers no brush.
 HBRUSH CtlColor(const Control& ctl, HDC dc, UINT ctlColorMsg);
 
 // The height of a line of text in the control's font.
 int CtlLineHeight(HWND hwnd, HFONT font);
+// The width of `text` in `font` (null: the system font) as drawn in `hwnd`.
+int CtlTextWidth(HWND hwnd, HFONT font, const std::string& text);
+// Copies `text` into the caller's buffer of `size` bytes, cut to fit and terminated; returns the
+// number of characters copied (0 when there is no room).
+int CtlCopyText(const std::string& text, LPSTR buffer, int size);
 
 // Pairs a SelectObject with the restoring one.
 class CtlSelect {

@@ -1,4 +1,5 @@
-// The standard control classes in one place, and the behaviour and drawing they share.
+// The standard and common control classes in one place, and the behaviour and drawing they share.
+#include "platform/window/commctrl_internal.h"
 #include "platform/window/control_internal.h"
 #include "platform/window/wnd_internal.h"
 #include "platform/window/wndclass.h"
@@ -6,6 +7,7 @@
 #include "platform/system/codepage.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -24,7 +26,122 @@ void registerControl(LPCSTR name, WNDPROC proc, UINT style, LPCSTR cursor)
     WndRegisterSystemClass(wc);
 }
 
+// What a label edit keeps beside its window: the edit class's procedure and whom to tell.
+struct LabelEdit {
+    WNDPROC base = nullptr;
+    CtlLabelEditDone done = nullptr;
+};
+
+constexpr const char* kLabelEditProp = "CtlLabelEdit";
+
+LRESULT CALLBACK labelEditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    auto* edit = static_cast<LabelEdit*>(GetProp(hwnd, kLabelEditProp));
+    if (!edit)
+        return DefWindowProc(hwnd, msg, wParam, lParam);
+    WNDPROC base = edit->base;
+    switch (msg) {
+    case WM_GETDLGCODE: return CallWindowProc(base, hwnd, msg, wParam, lParam) | DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN || wParam == VK_ESCAPE) {
+            edit->done(GetParent(hwnd), hwnd, wParam == VK_RETURN);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (wParam == '\r' || wParam == 27)
+            return 0;
+        break;
+    case WM_KILLFOCUS: {
+        LRESULT result = CallWindowProc(base, hwnd, msg, wParam, lParam);
+        edit->done(GetParent(hwnd), hwnd, true);
+        return result;
+    }
+    case WM_NCDESTROY:
+        RemoveProp(hwnd, kLabelEditProp);
+        SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(base));
+        delete edit;
+        return CallWindowProc(base, hwnd, msg, wParam, lParam);
+    default: break;
+    }
+    return CallWindowProc(base, hwnd, msg, wParam, lParam);
+}
+
 } // namespace
+
+HWND CtlBeginLabelEdit(HWND owner, const RECT& rect, const std::string& text, HFONT font, CtlLabelEditDone done)
+{
+    HWND hwnd = CreateWindowEx(0, "Edit", text.c_str(), WS_CHILD | WS_BORDER | ES_AUTOHSCROLL, rect.left, rect.top,
+                               rect.right - rect.left, rect.bottom - rect.top, owner, nullptr, nullptr, nullptr);
+    if (!hwnd)
+        return nullptr;
+    auto* edit = new LabelEdit;
+    edit->done = done;
+    SetProp(hwnd, kLabelEditProp, edit);
+    edit->base = reinterpret_cast<WNDPROC>(SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(labelEditProc)));
+    SendMessage(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    ShowWindow(hwnd, SW_SHOW);
+    SendMessage(hwnd, EM_SETSEL, 0, -1);
+    SetFocus(hwnd);
+    return IsWindow(hwnd) ? hwnd : nullptr;
+}
+
+std::string CtlWindowText(HWND hwnd)
+{
+    int length = std::max(GetWindowTextLength(hwnd), 0);
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    GetWindowText(hwnd, text.data(), length + 1);
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+std::string CtlCloseLabelEdit(HWND owner, HWND edit)
+{
+    std::string text = CtlWindowText(edit);
+    if (GetFocus() == edit)
+        SetFocus(owner);
+    ShowWindow(edit, SW_HIDE);
+    return text;
+}
+
+SIZE CtlImageSize(HIMAGELIST list)
+{
+    int cx = 0, cy = 0;
+    if (!ImageList_GetIconSize(list, &cx, &cy))
+        return SIZE{0, 0};
+    return SIZE{cx, cy};
+}
+
+std::string CtlDispText(LPCSTR answered, char* buffer, size_t size)
+{
+    if (!answered || answered == LPSTR_TEXTCALLBACK || size == 0)
+        return std::string();
+    if (answered != buffer)
+        return std::string(answered);
+    buffer[size - 1] = '\0';
+    return std::string(buffer);
+}
+
+bool CtlBeyondDrag(POINT from, POINT to)
+{
+    return std::abs(static_cast<int>(to.x - from.x)) > GetSystemMetrics(SM_CXDRAG) ||
+           std::abs(static_cast<int>(to.y - from.y)) > GetSystemMetrics(SM_CYDRAG);
+}
+
+int CtlScrollRow(WPARAM wParam, int top, int page, int rows)
+{
+    switch (LOWORD(wParam)) {
+    case SB_LINEUP: return top - 1;
+    case SB_LINEDOWN: return top + 1;
+    case SB_PAGEUP: return top - page;
+    case SB_PAGEDOWN: return top + page;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return static_cast<short>(HIWORD(wParam));
+    case SB_TOP: return 0;
+    case SB_BOTTOM: return rows;
+    default: return top;
+    }
+}
 
 void WndRegisterControlClasses()
 {
@@ -60,6 +177,15 @@ void Control::notify(int code) const
     if (target)
         SendMessage(target, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id()), static_cast<WORD>(code)),
                     reinterpret_cast<LPARAM>(hwnd));
+}
+
+LRESULT CtlNotify(const Control& ctl, UINT code, NMHDR* header)
+{
+    header->hwndFrom = ctl.hwnd;
+    header->idFrom = static_cast<UINT_PTR>(ctl.id());
+    header->code = code;
+    HWND target = ctl.notifyTarget();
+    return target ? SendMessage(target, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header)) : 0;
 }
 
 LRESULT CtlDefault(Control* ctl, HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
@@ -107,6 +233,28 @@ int CtlLineHeight(HWND hwnd, HFONT font)
     }
     ReleaseDC(hwnd, dc);
     return std::max<int>(tm.tmHeight, 1);
+}
+
+int CtlTextWidth(HWND hwnd, HFONT font, const std::string& text)
+{
+    HDC dc = GetDC(hwnd);
+    SIZE size{0, 0};
+    {
+        CtlSelect select(dc, font ? font : GetStockObject(SYSTEM_FONT));
+        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    }
+    ReleaseDC(hwnd, dc);
+    return size.cx;
+}
+
+int CtlCopyText(const std::string& text, LPSTR buffer, int size)
+{
+    if (!buffer || size <= 0)
+        return 0;
+    size_t n = std::min(text.size(), static_cast<size_t>(size - 1));
+    std::memcpy(buffer, text.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
 }
 
 void CtlPress::start(HWND hwnd, const RECT& partRect)
@@ -175,3 +323,21 @@ bool CtlStartsWithNoCase(const std::string& text, const char* prefix)
 }
 
 } // namespace platform
+
+void InitCommonControls()
+{
+    using namespace platform;
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+    const UINT redraw = CS_HREDRAW | CS_VREDRAW;
+    registerControl(WC_TABCONTROL, TabCtrlWndProc, CS_DBLCLKS | redraw, IDC_ARROW);
+    registerControl(TOOLTIPS_CLASS, ToolTipWndProc, CS_SAVEBITS, IDC_ARROW);
+    registerControl(WC_HEADER, HeaderWndProc, CS_DBLCLKS | redraw, IDC_ARROW);
+    registerControl(WC_LISTVIEW, ListViewWndProc, CS_DBLCLKS, IDC_ARROW);
+    registerControl(WC_TREEVIEW, TreeViewWndProc, CS_DBLCLKS, IDC_ARROW);
+    registerControl(TRACKBAR_CLASS, TrackBarWndProc, CS_DBLCLKS | redraw, IDC_ARROW);
+    registerControl(UPDOWN_CLASS, UpDownWndProc, CS_DBLCLKS | redraw, IDC_ARROW);
+    registerControl(PROGRESS_CLASS, ProgressWndProc, redraw, IDC_ARROW);
+}

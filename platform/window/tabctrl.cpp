@@ -1,11 +1,10 @@
 // The tab control ("SysTabControl32"): items with a text and an application value, one row of
 // tabs sized to their texts (or to a fixed width), the selection and the focus tab, hit testing
 // and the display area the tabs frame. InitCommonControls registers the class.
-#include "platform/window/tabctrl.h"
+#include "platform/window/commctrl_internal.h"
 
 #include "platform/window/control_internal.h"
 #include "platform/window/wnd_internal.h"
-#include "platform/window/wndclass.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,18 +49,6 @@ int tabHeight(const TabCtrl& t)
     return CtlLineHeight(t.hwnd, t.font) + 2 * kTabPadY;
 }
 
-int textWidth(const TabCtrl& t, const std::string& text)
-{
-    HDC dc = GetDC(t.hwnd);
-    SIZE size{0, 0};
-    {
-        CtlSelect select(dc, t.currentFont());
-        GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    }
-    ReleaseDC(t.hwnd, dc);
-    return size.cx;
-}
-
 // The rectangles of the tabs as they are when not selected, left to right.
 std::vector<RECT> tabRects(const TabCtrl& t)
 {
@@ -74,7 +61,7 @@ std::vector<RECT> tabRects(const TabCtrl& t)
     int x = kRowMargin;
     for (const TabItem& item : t.items) {
         int w = fixed ? (t.itemSize.cx > 0 ? t.itemSize.cx : kDefaultFixedWidth)
-                      : textWidth(t, item.text) + 2 * kTabPadX;
+                      : CtlTextWidth(t.hwnd, t.currentFont(), item.text) + 2 * kTabPadX;
         rects.push_back(RECT{x, top, x + w, top + h});
         x += w + (t.buttons() ? kRowMargin : 0);
     }
@@ -125,15 +112,6 @@ int hitTest(const TabCtrl& t, POINT pt, UINT* flags)
     return -1;
 }
 
-LRESULT notifyParent(const TabCtrl& t, UINT code, NMHDR* header)
-{
-    header->hwndFrom = t.hwnd;
-    header->idFrom = static_cast<UINT_PTR>(t.id());
-    header->code = code;
-    HWND target = t.notifyTarget();
-    return target ? SendMessage(target, WM_NOTIFY, header->idFrom, reinterpret_cast<LPARAM>(header)) : 0;
-}
-
 // A selection change the user asked for: the parent may refuse it.
 void selectByUser(TabCtrl& t, int index)
 {
@@ -141,21 +119,18 @@ void selectByUser(TabCtrl& t, int index)
         return;
     HWND hwnd = t.hwnd;
     NMHDR header{};
-    if (notifyParent(t, TCN_SELCHANGING, &header) || !IsWindow(hwnd))
+    if (CtlNotify(t, TCN_SELCHANGING, &header) || !IsWindow(hwnd))
         return;
     t.cur = index;
     t.focus = index;
     InvalidateRect(hwnd, nullptr, TRUE);
-    notifyParent(t, TCN_SELCHANGE, &header);
+    CtlNotify(t, TCN_SELCHANGE, &header);
 }
 
 void copyItemOut(const TabItem& item, TCITEM* out)
 {
-    if ((out->mask & TCIF_TEXT) && out->pszText && out->cchTextMax > 0) {
-        size_t n = std::min(item.text.size(), static_cast<size_t>(out->cchTextMax - 1));
-        std::memcpy(out->pszText, item.text.data(), n);
-        out->pszText[n] = '\0';
-    }
+    if (out->mask & TCIF_TEXT)
+        CtlCopyText(item.text, out->pszText, out->cchTextMax);
     if (out->mask & TCIF_PARAM)
         out->lParam = item.param;
     if (out->mask & TCIF_IMAGE)
@@ -327,7 +302,7 @@ LRESULT tabHandler(TabCtrl& t, UINT msg, WPARAM wParam, LPARAM lParam)
         NMTCKEYDOWN key{};
         key.wVKey = static_cast<WORD>(wParam);
         key.flags = static_cast<UINT>(HIWORD(lParam));
-        notifyParent(t, TCN_KEYDOWN, &key.hdr);
+        CtlNotify(t, TCN_KEYDOWN, &key.hdr);
         if (!IsWindow(hwnd))
             return 0;
         if (wParam == VK_LEFT)
@@ -351,20 +326,3 @@ LRESULT CALLBACK TabCtrlWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
 }
 
 } // namespace platform
-
-void InitCommonControls()
-{
-    static bool registered = false;
-    if (registered)
-        return;
-    registered = true;
-    WNDCLASSEX wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = platform::TabCtrlWndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = WC_TABCONTROL;
-    platform::WndRegisterSystemClass(wc);
-    platform::ToolTipRegisterClass();
-}

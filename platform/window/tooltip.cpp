@@ -1,9 +1,7 @@
 // The tool-tip control: the tools registered with TTM_ADDTOOL, the tool under the pointer of the
 // relayed mouse messages, the initial delay and the pop-up that shows the tool's text.
-#include "platform/window/commctrl.h"
+#include "platform/window/commctrl_internal.h"
 #include "platform/window/control_internal.h"
-#include "platform/window/tabctrl.h"
-#include "platform/window/wndclass.h"
 
 #include <string>
 #include <vector>
@@ -168,23 +166,11 @@ LRESULT toolTipHandler(ToolTip& t, UINT msg, WPARAM wParam, LPARAM lParam)
     }
 }
 
+} // namespace
+
 LRESULT CALLBACK ToolTipWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     return CtlDispatch<ToolTip>(hwnd, msg, wParam, lParam, toolTipHandler);
-}
-
-} // namespace
-
-void ToolTipRegisterClass()
-{
-    WNDCLASSEX wc{};
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_SAVEBITS;
-    wc.lpfnWndProc = ToolTipWndProc;
-    wc.cbWndExtra = sizeof(LONG_PTR);
-    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    wc.lpszClassName = TOOLTIPS_CLASS;
-    WndRegisterSystemClass(wc);
 }
 
 } // namespace platform
