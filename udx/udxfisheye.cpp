@@ -230,7 +230,7 @@ int WUdxFishEyeEffect::InsertStage(WUdxStage* insertion) const
 WUdxFishEyeFilter::WUdxFishEyeFilter(WUdxStage* head, WUdxStage* next, const UdxFishEye& lens, DWORD key)
     : WUdxFilter(head, next), m_lens(lens), m_key(key)
 {
-    MatSetIdentity(&m_runMatrix);
+    MatSetIdentity(&m_run.matrix);
 }
 
 WUdxFishEyeFilter::~WUdxFishEyeFilter()
@@ -310,12 +310,7 @@ UdxResult WUdxFishEyeFilter::BeginTextRun(const UdxAttributePair* pair, const Af
 {
     if (!m_bActive)
         return m_pNext->BeginTextRun(pair, matrix, bounds);
-    m_runPair = pair ? *pair : UdxAttributePair{};
-    if (matrix)
-        m_runMatrix = *matrix;
-    else
-        MatSetIdentity(&m_runMatrix);
-    m_runBounds = bounds ? *bounds : WorldRect{};
+    m_run.Begin(pair, matrix, bounds);
     m_bSmallText = false;
     return UdxOk;
 }
@@ -327,7 +322,7 @@ UdxResult WUdxFishEyeFilter::SelectFont(const UdxAttributePair* pair, LONG font,
         return m_pNext->SelectFont(pair, font, style, size, rotation);
     m_size = size;
     m_rotation = rotation;
-    m_bSmallText = UdxTextIsSmall(this, size, &m_runMatrix, 10);
+    m_bSmallText = UdxTextIsSmall(this, size, &m_run.matrix, 10);
     closeRunFont();
     m_runFont = FMOpenFont(nullptr, font, static_cast<uint32_t>(style), size, nullptr, 0, 0);
     return UdxOk;
@@ -345,17 +340,17 @@ UdxResult WUdxFishEyeFilter::DrawGlyphs(int count, const WORD* codes, const POIN
 {
     if (!m_bActive)
         return m_pNext->DrawGlyphs(count, codes, positions);
-    const bool fill = m_runPair.fill && m_runPair.fill->type != FillTypeNone;
-    if (!fill && !m_runPair.outline)
+    const bool fill = m_run.pair.fill && m_run.pair.fill->type != FillTypeNone;
+    if (!fill && !m_run.pair.outline)
         return UdxOk;
     if (!m_runFont)
         return UdxFailed;
     if (m_bSmallText)
-        return UdxDrawGreekedText(m_pNext, m_runFont, m_size, count, codes, positions, &m_runMatrix, m_rotation,
-                                  &m_runPair);
+        return UdxDrawGreekedText(m_pNext, m_runFont, m_size, count, codes, positions, &m_run.matrix, m_rotation,
+                                  &m_run.pair);
     // Large glyphs come back to this filter's DrawPath as outlines, so they are distorted.
-    return UdxDrawGlyphsAsPaths(this, m_runFont, count, codes, positions, &m_runMatrix, m_rotation, &m_runPair,
-                                &m_runBounds, nullptr) == UdxOk
+    return UdxDrawGlyphsAsPaths(this, m_runFont, count, codes, positions, &m_run.matrix, m_rotation, &m_run.pair,
+                                &m_run.bounds, nullptr) == UdxOk
                ? UdxOk
                : UdxFailed;
 }
@@ -365,7 +360,7 @@ UdxResult WUdxFishEyeFilter::EndTextRun()
     if (!m_bActive)
         return m_pNext->EndTextRun();
     closeRunFont();
-    m_runPair = {};
+    m_run.pair = {};
     m_bSmallText = false;
     return UdxOk;
 }

@@ -12,6 +12,7 @@
 #include "fonts/fontmanager.h"
 #include "udx/udxfilter.h"
 #include "udx/udxlens.h"
+#include "udx/udxutils/udxtext.h"
 
 #include <vector>
 
@@ -86,10 +87,7 @@ private:
     UdxFishEye m_lens;
     DWORD m_key;
     bool m_bActive = true;
-    // The text run.
-    UdxAttributePair m_runPair = {};
-    AffineMatrix m_runMatrix = {};
-    WorldRect m_runBounds = {};
+    UdxRunState m_run;
     LONG m_size = 0;
     Angle m_rotation = 0;
     FontHandle m_runFont = 0;

@@ -1,6 +1,9 @@
 #include "udx/udximage.h"
 
 #include "fills/fillrecords.h"
+#include "imaging/imgconvert.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgoperation.h"
 #include "udx/udxhead.h"
 
 #include <cstdint>
@@ -92,6 +95,86 @@ MappedImage* UdxGetImageVariant(UdxImage* image, LONG width, LONG, MappedImage**
 MappedImage* UdxGetLargestImageVariant(UdxImage* image, MappedImage** mask)
 {
     return UdxGetImageVariant(image, INT32_MAX, 0, mask);
+}
+
+int UdxRebuildImageVariants(UdxImage* image)
+{
+    if (!image || image->variants.empty())
+        return 0;
+    const UdxImageVariant& master = image->variants.front();
+    int result = 1;
+    for (size_t i = 1; i < image->variants.size(); ++i) {
+        UdxImageVariant& variant = image->variants[i];
+        MappedImage* scaled = ImgScaleMappedImage(master.image, variant.width, variant.height);
+        MappedImage* scaledMask = master.mask ? ImgScaleMappedImage(master.mask, variant.width, variant.height)
+                                              : nullptr;
+        if (!scaled || (master.mask && !scaledMask)) {
+            ImgFreeMappedImage(scaled);
+            ImgFreeMappedImage(scaledMask);
+            result = 0;
+            continue;
+        }
+        ImgFreeMappedImage(variant.image);
+        ImgFreeMappedImage(variant.mask);
+        variant.image = scaled;
+        variant.mask = scaledMask;
+    }
+    return result;
+}
+
+int UdxApplyImageMask(UdxImage* image, MappedImage* mask, MappedImage** oldMask)
+{
+    if (oldMask)
+        *oldMask = nullptr;
+    if (!image || image->variants.empty())
+        return 0;
+    UdxImageVariant& master = image->variants.front();
+    if (oldMask)
+        *oldMask = master.mask;
+    master.mask = nullptr;
+    if (!mask) {
+        UdxRebuildImageVariants(image);
+        return 1;
+    }
+    const ImgImage* masterPixels = master.image->image;
+    MappedImage* made = ImgCreateMappedImage(IMG_TYPE_BIT, nullptr, master.width, master.height,
+                                             masterPixels->xResolution, masterPixels->yResolution);
+    if (!made)
+        return 0;
+    const ImgImage* from = mask->image;
+    BOOL done = FALSE;
+    if (from->type == IMG_TYPE_BIT) {
+        done = ImgApplyOperation(nullptr, made->image, 0, 0, master.width, master.height, from, 0, 0, from->width,
+                                 from->height, IMG_OP_PASTE);
+    } else if (from->width == master.width && from->height == master.height) {
+        done = ImgCopyConvert(nullptr, made->image, 0, 0, from, 0, 0, master.width, master.height);
+    } else {
+        ImgImage* grey = ImgCreate(IMG_TYPE_GREY, master.width, master.height, masterPixels->xResolution,
+                                   masterPixels->yResolution);
+        done = grey &&
+               ImgApplyOperation(nullptr, grey, 0, 0, master.width, master.height, from, 0, 0, from->width,
+                                 from->height, IMG_OP_PASTE) &&
+               ImgCopyConvert(nullptr, made->image, 0, 0, grey, 0, 0, master.width, master.height);
+        if (grey)
+            ImgDestroy(grey);
+    }
+    if (!done) {
+        ImgFreeMappedImage(made);
+        return 0;
+    }
+    master.mask = made;
+    UdxRebuildImageVariants(image);
+    return 1;
+}
+
+int UdxSetImageMask(UdxImage* image, UdxImage* maskImage)
+{
+    if (!image)
+        return 0;
+    MappedImage* old = nullptr;
+    const int result = UdxApplyImageMask(image, UdxGetLargestImageVariant(maskImage, nullptr), &old);
+    ImgFreeMappedImage(old);
+    return result;
 }
 
 UdxResult UdxDrawImage(WUdxHead* pipeline, UdxImage* image, const POINT* corners)

@@ -42,6 +42,19 @@ LONG UdxReleaseImage(UdxImage* image);
 MappedImage* UdxGetImageVariant(UdxImage* image, LONG width, LONG height, MappedImage** mask);
 MappedImage* UdxGetLargestImageVariant(UdxImage* image, MappedImage** mask);
 
+// Regenerates every variant after the first from the first (image and mask scaled to the
+// variant's size). 1, or 0 when a scaled copy cannot be made (the variant keeps its old pixels).
+int UdxRebuildImageVariants(UdxImage* image);
+// Gives the master a 1-bit mask of its own size made from mask (the engine's 1-bit images are
+// scaled into it, others converted, through 8-bit grey when the size differs; set = shown), or
+// removes it for a null mask; the previous mask is handed out through *oldMask (the caller's to
+// free) and the variants are rebuilt. 1, or 0 when memory runs out (the master is then left
+// without a mask). 0 for a null image.
+int UdxApplyImageMask(UdxImage* image, MappedImage* mask, MappedImage** oldMask);
+// UdxApplyImageMask with the largest variant of maskImage (null removes the mask); the previous
+// mask is freed. 0 for a null image.
+int UdxSetImageMask(UdxImage* image, UdxImage* maskImage);
+
 // Draws the image into the pipeline over the rectangle (two corners, world units): a 1-bit
 // image as a mask (set pixels black, clear pixels white), others in their own colours.
 UdxResult UdxDrawImage(WUdxHead* pipeline, UdxImage* image, const POINT* corners);

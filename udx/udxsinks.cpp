@@ -3,6 +3,7 @@
 #include "gdiutils/gdiutils.h"
 #include "udx/dispglue/displaysink.h"
 #include "udx/udxcallbacksink.h"
+#include "udx/udxmemorysink.h"
 #include "udx/udxhead.h"
 
 #include <new>
@@ -19,6 +20,8 @@ WUdxStage* UdxCreateSink(int deviceType, WUdxStage* head, void* client)
         return new (std::nothrow) WUdxDisplaySink(head, static_cast<GduDrawContext*>(client));
     case UdxDeviceMetafileDC:
         return new (std::nothrow) WUdxMetafileDCSink(head, static_cast<GduDrawContext*>(client));
+    case UdxDeviceMemory:
+        return new (std::nothrow) WUdxMemorySink(head, static_cast<MemorySinkBlock*>(client));
     default:
         // FIXME: the metafile, printing and resource-scan sinks are not built yet; their
         // pipelines answer every drawing with 202.
@@ -31,5 +34,7 @@ Angle UdxSinkMiterLimit(int deviceType, const void* client)
     if (client && (deviceType == UdxDeviceDisplay || deviceType == UdxDeviceMetafileDC ||
                    deviceType == UdxDeviceMetafileRender))
         return static_cast<const GduDrawContext*>(client)->miterLimit;
+    if (client && deviceType == UdxDeviceMemory)
+        return static_cast<const MemorySinkBlock*>(client)->miterLimit;
     return GduDefaultMiterLimit;
 }

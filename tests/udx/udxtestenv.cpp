@@ -3,6 +3,7 @@
 #include "foundation/cfg.h"
 #include "foundation/foundation_internal.h"
 #include "foundation/res.h"
+#include "imaging/imgimage.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
 #include "platform/system/registry.h"
@@ -86,4 +87,16 @@ UdxTestLibrary::~UdxTestLibrary()
 {
     if (m_bStarted)
         UdxShutdown();
+}
+
+std::string UdxTestBitRows(const ImgImage* image)
+{
+    std::string text;
+    for (LONG y = image->height - 1; y >= 0; --y) {
+        const BYTE* row = ImgPixelAddress(image, 0, y);
+        for (LONG x = 0; x < image->width; ++x)
+            text += (row[x / 8] >> (7 - x % 8)) & 1 ? '#' : '.';
+        text += '\n';
+    }
+    return text;
 }

@@ -56,3 +56,8 @@ private:
     UdxTestConfiguration m_configuration;
     bool m_bStarted = false;
 };
+
+struct ImgImage;
+
+// The rows of a 1-bit image of the engine, top row first: '#' for a set bit, '.' for a clear one.
+std::string UdxTestBitRows(const ImgImage* image);

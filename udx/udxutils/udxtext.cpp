@@ -101,3 +101,13 @@ UdxResult UdxDrawGreekedText(WUdxStage* target, FontHandle font, LONG size, int 
     }
     return UdxOk;
 }
+
+void UdxRunState::Begin(const UdxAttributePair* runPair, const AffineMatrix* runMatrix, const WorldRect* runBounds)
+{
+    pair = runPair ? *runPair : UdxAttributePair{};
+    if (runMatrix)
+        matrix = *runMatrix;
+    else
+        MatSetIdentity(&matrix);
+    bounds = runBounds ? *runBounds : WorldRect{};
+}

@@ -22,3 +22,14 @@ bool UdxTextIsSmall(WUdxStage* stage, LONG size, const AffineMatrix* matrix, int
 UdxResult UdxDrawGreekedText(WUdxStage* target, FontHandle font, LONG size, int count, const WORD* codes,
                              const POINT* positions, const AffineMatrix* matrix, Angle rotation,
                              const UdxAttributePair* pair);
+
+// What a stage keeps of an open text run.
+struct UdxRunState {
+    UdxAttributePair pair = {};
+    AffineMatrix matrix = {};
+    WorldRect bounds = {};
+
+    // Keeps the run's pair (empty for null), matrix (identity for null) and bounds (empty for
+    // null).
+    void Begin(const UdxAttributePair* runPair, const AffineMatrix* runMatrix, const WorldRect* runBounds);
+};

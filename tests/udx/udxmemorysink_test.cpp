@@ -1,0 +1,387 @@
+// The memory-image sink: opening for each kind of target, drawing through the pipeline into the
+// image (fills, clips, images, text), the closing conversion and offscreen pipelines.
+#include "fills/fillrecords.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgmapped.h"
+#include "tests/udx/udxtestenv.h"
+#include "udx/udx.h"
+#include "udx/udximage.h"
+#include "udx/udxmemorysink.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+// 100 world units a pixel: the image shows (0, 0) to (1000, 1000) in 10 x 10 pixels.
+MemorySinkBlock createBlock(LONG kind, LONG width = 10, LONG height = 10)
+{
+    MemorySinkBlock block = {};
+    block.createMode = 1;
+    block.kind = kind;
+    block.width = width;
+    block.height = height;
+    block.xResolution = block.yResolution = 96;
+    block.worldRect = {0, height * 100, width * 100, 0};
+    block.fountainSteps = 10;
+    block.miterLimit = 45000000;
+    block.ditherMode = 3;
+    return block;
+}
+
+ColorValue rgb(BYTE red, BYTE green, BYTE blue)
+{
+    ColorValue colour = {};
+    colour.model = ClrModelRGB;
+    colour.paletteType = 5;
+    colour.comp[0] = blue;
+    colour.comp[1] = green;
+    colour.comp[2] = red;
+    return colour;
+}
+
+// "rrggbb" of the pixel of a 24-bit image (row 0 at the bottom).
+std::string pixelAt(const ImgImage* image, LONG x, LONG y)
+{
+    const BYTE* p = ImgPixelAddress(image, x, y);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", p[2], p[1], p[0]);
+    return text;
+}
+
+// The rows of an 8-bit grey or 1-bit image, top row first: '#' where the pixel is set or white.
+std::string rowsOf(const ImgImage* image)
+{
+    std::string text;
+    for (LONG y = image->height - 1; y >= 0; --y) {
+        for (LONG x = 0; x < image->width; ++x) {
+            const BYTE* p = ImgPixelAddress(image, x, y);
+            const bool set = image->type == IMG_TYPE_BIT ? (p[0] >> (7 - x % 8)) & 1 : p[0] != 0;
+            text += set ? '#' : '.';
+        }
+        text += '\n';
+    }
+    return text;
+}
+
+// A pixel the drawing must have left: its place and its colour as "rrggbb".
+struct PixelCheck {
+    LONG x;
+    LONG y;
+    const char* colour;
+};
+
+void expectPixels(const ImgImage* image, std::initializer_list<PixelCheck> checks)
+{
+    for (const PixelCheck& check : checks)
+        EXPECT_EQ(pixelAt(image, check.x, check.y), check.colour) << check.x << "," << check.y;
+}
+
+class MemorySinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_library.IsStarted());
+        m_red.header.type = FillTypeUniform;
+        m_red.color = rgb(255, 0, 0);
+        m_pair.fill = &m_red.header;
+    }
+    void TearDown() override
+    {
+        UdxClose(m_head);
+        if (m_block.createMode && m_block.image)
+            ImgDestroy(m_block.image);
+    }
+    // Opens a pipeline that creates an image of the kind; TearDown closes it and frees the image.
+    WUdxHead* open(LONG kind, LONG width = 10, LONG height = 10)
+    {
+        m_block = createBlock(kind, width, height);
+        m_head = UdxOpen(UdxDeviceMemory, &m_block);
+        return m_head;
+    }
+    // Closes the pipeline, so that the block holds the image written back.
+    void close()
+    {
+        UdxClose(m_head);
+        m_head = nullptr;
+    }
+    WUdxStage* sink() const { return m_head->FindLast(); }
+    ImgImage* target() const { return static_cast<WUdxMemorySink*>(sink())->GetTargetImage(); }
+    UdxResult fillRect(WUdxHead* head, LONG left, LONG top, LONG right, LONG bottom)
+    {
+        const WorldRect rect = {left, top, right, bottom};
+        return UdxDrawRectFromBounds(head, &m_pair, &rect, nullptr, nullptr);
+    }
+
+    UdxTestLibrary m_library;
+    MemorySinkBlock m_block = {};
+    WUdxHead* m_head = nullptr;
+    FillUniform m_red = {};
+    UdxAttributePair m_pair = {};
+};
+
+} // namespace
+
+TEST_F(MemorySinkTest, ANewColourImageStartsAndStaysWhite)
+{
+    WUdxHead* head = open(MemorySinkRgb);
+    ASSERT_NE(head, nullptr);
+    ASSERT_NE(m_block.image, nullptr);
+    EXPECT_EQ(m_block.image->type, IMG_TYPE_RGB);
+    close();
+    ASSERT_NE(m_block.image, nullptr);
+    for (LONG y = 0; y < 10; ++y)
+        for (LONG x = 0; x < 10; ++x)
+            ASSERT_EQ(pixelAt(m_block.image, x, y), "ffffff") << x << "," << y;
+}
+
+TEST_F(MemorySinkTest, UnknownKindsAndMissingImagesMakeNoPipeline)
+{
+    MemorySinkBlock unknown = createBlock(5);
+    EXPECT_EQ(UdxOpen(UdxDeviceMemory, &unknown), nullptr);
+    EXPECT_EQ(unknown.image, nullptr);
+    MemorySinkBlock empty = createBlock(MemorySinkRgb, 0, 10);
+    EXPECT_EQ(UdxOpen(UdxDeviceMemory, &empty), nullptr);
+    MemorySinkBlock noImage = createBlock(MemorySinkRgb);
+    noImage.createMode = 0;
+    EXPECT_EQ(UdxOpen(UdxDeviceMemory, &noImage), nullptr);
+}
+
+TEST_F(MemorySinkTest, CoordinatesVisibilityAndCapabilities)
+{
+    WUdxHead* head = open(MemorySinkRgb);
+    ASSERT_NE(head, nullptr);
+    const POINT corner = {0, 0};
+    POINT device = {-1, -1};
+    UdxWorldToDevice(head, 1, &corner, &device);
+    EXPECT_EQ(device.x, 0);
+    EXPECT_EQ(device.y, 0);
+    const POINT far = {1000, 500};
+    UdxWorldToDevice(head, 1, &far, &device);
+    EXPECT_EQ(device.x, 10);
+    EXPECT_EQ(device.y, 5);
+    UdxDeviceToWorld(head, 1, &device, &device);
+    EXPECT_EQ(device.x, 1000);
+    // A rectangle that only touches the right edge is not visible.
+    WUdxStage* sink = head->FindLast();
+    const POINT a = {1000, 200}, b = {1500, 400};
+    EXPECT_EQ(sink->IsRectVisible(&a, &b), 0);
+    const POINT c = {999, 200};
+    EXPECT_EQ(sink->IsRectVisible(&c, &b), 1);
+    // The head put the clip-path and emulation filters in front of the sink.
+    EXPECT_NE(dynamic_cast<WUdxMemorySink*>(sink), nullptr);
+    EXPECT_NE(head->GetNext(), sink);
+    EXPECT_EQ(sink->QueryCapability(UdxCapFillPathRaw, nullptr), 1);
+    EXPECT_EQ(sink->QueryCapability(UdxCapClipShapes, nullptr), 0);
+    EXPECT_EQ(sink->GetFountainSteps(), 10);
+    EXPECT_EQ(sink->GetThinLineLimit(), 2);
+}
+
+TEST_F(MemorySinkTest, AFilledRectangleCoversItsPixelsOnly)
+{
+    WUdxHead* head = open(MemorySinkRgb);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(fillRect(head, 200, 800, 600, 400), UdxOk);
+    ImgImage* image = target();
+    expectPixels(image, {{3, 5, "ff0000"}, {5, 7, "ff0000"}, {1, 5, "ffffff"}, {7, 5, "ffffff"},
+                         {3, 9, "ffffff"}, {3, 2, "ffffff"}});
+    const ColorValue blue = rgb(0, 0, 255);
+    EXPECT_EQ(head->ClearToColor(0, &blue), UdxOk);
+    EXPECT_EQ(pixelAt(image, 3, 5), "0000ff");
+}
+
+TEST_F(MemorySinkTest, AClipShapeKeepsDrawingInsideIt)
+{
+    WUdxHead* head = open(MemorySinkRgb);
+    ASSERT_NE(head, nullptr);
+    UdxClipShape left = {};
+    left.kind = UdxClipRect;
+    left.rect = {1000, 0, 0, 500}; // top, left, bottom, right
+    ASSERT_EQ(UdxPushClipShape(head, &left, 0), UdxOk);
+    EXPECT_EQ(fillRect(head, 0, 1000, 1000, 0), UdxOk);
+    ASSERT_EQ(UdxPopClipShape(head), UdxOk);
+    ImgImage* image = target();
+    EXPECT_EQ(pixelAt(image, 2, 5), "ff0000");
+    EXPECT_EQ(pixelAt(image, 7, 5), "ffffff");
+    // Without the clip the whole image is reached.
+    EXPECT_EQ(fillRect(head, 0, 1000, 1000, 0), UdxOk);
+    EXPECT_EQ(pixelAt(image, 7, 5), "ff0000");
+}
+
+TEST_F(MemorySinkTest, AnUnsupportedClipKindIsRefusedAndLeavesNoClip)
+{
+    WUdxHead* head = open(MemorySinkRgb);
+    ASSERT_NE(head, nullptr);
+    WUdxStage* sink = head->FindLast();
+    UdxClipShape band = {};
+    band.kind = UdxClipXBand;
+    band.xBand = {0, 500};
+    EXPECT_EQ(sink->SetClipPath(&band), UdxClipFailed);
+    EXPECT_EQ(ImgGetSpanMask(static_cast<WUdxMemorySink*>(sink)->GetTargetImage()), nullptr);
+}
+
+TEST_F(MemorySinkTest, AOneBitImageIsWrittenBackAsBitsWhenClosed)
+{
+    WUdxHead* head = open(MemorySinkBit, 8, 4);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(m_block.image->type, IMG_TYPE_GREY);
+    FillUniform black = {};
+    black.header.type = FillTypeUniform;
+    black.color = rgb(0, 0, 0);
+    m_pair.fill = &black.header;
+    EXPECT_EQ(fillRect(head, 200, 300, 500, 100), UdxOk);
+    close();
+    ASSERT_NE(m_block.image, nullptr);
+    EXPECT_EQ(m_block.image->type, IMG_TYPE_BIT);
+    EXPECT_EQ(rowsOf(m_block.image), "########\n"
+                                     "##...###\n"
+                                     "##...###\n"
+                                     "########\n");
+}
+
+TEST_F(MemorySinkTest, ACallersGreyImageIsDrawnIntoDirectly)
+{
+    ImgImage* grey = ImgCreate(IMG_TYPE_GREY, 4, 2, 0, 0);
+    ASSERT_NE(grey, nullptr);
+    ImgFill(grey, 0);
+    MemorySinkBlock block = createBlock(MemorySinkGrey, 4, 2);
+    block.createMode = 0;
+    block.image = grey;
+    WUdxHead* head = UdxOpen(UdxDeviceMemory, &block);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(static_cast<WUdxMemorySink*>(head->FindLast())->GetTargetImage(), grey);
+    FillUniform white = {};
+    white.header.type = FillTypeUniform;
+    white.color = rgb(255, 255, 255);
+    m_pair.fill = &white.header;
+    // The engine fills the pixels of both edges: 150 world units reach into pixel 1.
+    EXPECT_EQ(fillRect(head, 0, 150, 150, 0), UdxOk);
+    UdxClose(head);
+    EXPECT_EQ(block.image, grey);
+    EXPECT_EQ(rowsOf(grey), "##..\n"
+                            "##..\n");
+    ImgDestroy(grey);
+}
+
+TEST_F(MemorySinkTest, ImagesAreDrawnScaledAndMaskImagesNeedAnOutline)
+{
+    // A 2 x 2 image: bottom row red, green; top row blue, black.
+    ImgImage* source = ImgCreate(IMG_TYPE_RGB, 2, 2, 0, 0);
+    ASSERT_NE(source, nullptr);
+    const BYTE colours[4][3] = {{0, 0, 255}, {0, 255, 0}, {255, 0, 0}, {0, 0, 0}};
+    for (int i = 0; i < 4; ++i)
+        std::memcpy(ImgPixelAddress(source, i % 2, i / 2), colours[i], 3);
+    WUdxHead* head = open(MemorySinkRgb);
+    ASSERT_NE(head, nullptr);
+    // Drawn over (200, 200) to (600, 600): each source pixel covers 2 x 2 image pixels.
+    const POINT corners[2] = {{200, 200}, {600, 600}};
+    EXPECT_EQ(UdxDrawRawImage(head, source, corners), UdxOk);
+    ImgImage* image = target();
+    expectPixels(image, {{2, 2, "ff0000"}, {3, 3, "ff0000"}, {4, 2, "00ff00"}, {2, 4, "0000ff"},
+                         {5, 5, "000000"}, {1, 1, "ffffff"}, {6, 6, "ffffff"}});
+
+    // A 1-bit image drawn as a mask without an outline draws nothing.
+    UdxImage* wrapped = UdxWrapImage(source);
+    ASSERT_NE(wrapped, nullptr);
+    const WorldRect rect = {0, 1000, 1000, 0};
+    const UdxAttributePair none = {};
+    const ColorValue white = rgb(255, 255, 255);
+    head->ClearToColor(0, &white);
+    EXPECT_EQ(head->FindLast()->DrawBitmap(&none, wrapped, 2, &rect, nullptr, &rect, 0, 0), UdxOk);
+    EXPECT_EQ(pixelAt(image, 5, 5), "ffffff");
+    UdxReleaseImage(wrapped);
+    ImgDestroy(source);
+}
+
+TEST_F(MemorySinkTest, AnImageUnderAQuarterTurnIsDrawnTurned)
+{
+    // A 2 x 1 image: red on the left, blue on the right.
+    ImgImage* source = ImgCreate(IMG_TYPE_RGB, 2, 1, 0, 0);
+    ASSERT_NE(source, nullptr);
+    const BYTE red[3] = {0, 0, 255}, blue[3] = {255, 0, 0};
+    std::memcpy(ImgPixelAddress(source, 0, 0), red, 3);
+    std::memcpy(ImgPixelAddress(source, 1, 0), blue, 3);
+    UdxImage* image = UdxWrapImage(source);
+    ASSERT_NE(image, nullptr);
+    WUdxHead* head = open(MemorySinkRgb);
+    ASSERT_NE(head, nullptr);
+    // The image rectangle (0, 0)-(400, 200) turned a quarter to the left about the origin, then
+    // moved to x 600: it covers x 400 to 600, y 0 to 400, left end at the bottom.
+    AffineMatrix matrix;
+    MatSetIdentity(&matrix);
+    matrix.a = 0;
+    matrix.b = -1;
+    matrix.c = 1;
+    matrix.d = 0;
+    matrix.tx = 600;
+    const WorldRect rect = {0, 200, 400, 0};
+    const UdxAttributePair none = {};
+    EXPECT_EQ(head->FindLast()->DrawBitmap(&none, image, 5, &rect, &matrix, &rect, 0, 0), UdxOk);
+    ImgImage* drawn = target();
+    expectPixels(drawn, {{4, 0, "ff0000"}, {5, 1, "ff0000"}, {4, 3, "0000ff"}, {5, 2, "0000ff"},
+                         {3, 1, "ffffff"}, {6, 1, "ffffff"}, {4, 4, "ffffff"}});
+    UdxReleaseImage(image);
+    ImgDestroy(source);
+}
+
+TEST_F(MemorySinkTest, OffscreenPipelinesDrawTilesOfTheirOwn)
+{
+    WUdxHead* head = open(MemorySinkRgb);
+    ASSERT_NE(head, nullptr);
+    WUdxStage* sink = head->FindLast();
+    FillPatternTile tile = {};
+    tile.header.type = FillTypeTwoColorPatternAlt;
+    EXPECT_EQ(sink->BeginOffscreen(&tile), nullptr);
+    tile.header.type = FillTypeFullColorPattern;
+    tile.tile.tileWidth = 400;
+    tile.tile.tileHeight = 300;
+    tile.tileRect[0] = 0;
+    tile.tileRect[1] = 3000;
+    tile.tileRect[2] = 4000;
+    tile.tileRect[3] = 0;
+    WUdxHead* nested = sink->BeginOffscreen(&tile);
+    ASSERT_NE(nested, nullptr);
+    // 400 by 300 world units are 4 by 3 pixels here; the tile shows its own rectangle.
+    const WorldRect right = {2000, 3000, 4000, 0};
+    EXPECT_EQ(UdxDrawRectFromBounds(nested, &m_pair, &right, nullptr, nullptr), UdxOk);
+    auto* made = static_cast<ImgImage*>(sink->EndOffscreen(nested));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->width, 4);
+    EXPECT_EQ(made->height, 3);
+    EXPECT_EQ(pixelAt(made, 0, 1), "ffffff");
+    EXPECT_EQ(pixelAt(made, 3, 1), "ff0000");
+    EXPECT_EQ(sink->FreeOffscreenImage(made), UdxOk);
+    WUdxHead* discarded = sink->BeginOffscreen(&tile);
+    ASSERT_NE(discarded, nullptr);
+    EXPECT_EQ(sink->DiscardOffscreen(discarded), UdxOk);
+}
+
+namespace {
+
+UdxResult CountHook(WUdxHead* head, LONG value, void* user)
+{
+    auto* seen = static_cast<std::pair<WUdxHead*, LONG>*>(user);
+    *seen = {head, value};
+    return 9;
+}
+
+} // namespace
+
+TEST_F(MemorySinkTest, HooksAreCalledWithTheHeadAndTheValue)
+{
+    std::pair<WUdxHead*, LONG> seen = {nullptr, 0};
+    m_block = createBlock(MemorySinkRgb);
+    m_block.hooks.hookA = CountHook;
+    m_block.hooks.user = &seen;
+    m_head = UdxOpen(UdxDeviceMemory, &m_block);
+    WUdxHead* head = m_head;
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->CallClientHookA(12), 9);
+    EXPECT_EQ(seen.first, head);
+    EXPECT_EQ(seen.second, 12);
+    EXPECT_EQ(head->CallClientHookB(3), UdxOk);
+}
