@@ -6,6 +6,7 @@
 // Run pinned to one core, e.g. `taskset -c 3 build-rel/bench/bench_raster`; other
 // Google Benchmark flags pass through (a --benchmark_repetitions of your own replaces ours).
 #include "bench/benchmedians.h"
+#include "bench/benchshapes.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
@@ -40,11 +41,15 @@ private:
     unsigned m_seed;
 };
 
-// A memory DC over a screen-sized colour bitmap.
+// A memory DC over a colour bitmap, screen-sized unless told otherwise.
 struct Screen {
+    explicit Screen(int width = kWidth, int height = kHeight)
+        : bitmap(CreateBitmap(width, height, 1, 32, nullptr)), old(SelectObject(dc, bitmap))
+    {
+    }
     HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateBitmap(kWidth, kHeight, 1, 32, nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
+    HBITMAP bitmap;
+    HGDIOBJ old;
     ~Screen()
     {
         SelectObject(dc, old);
@@ -306,6 +311,41 @@ void polygonsCairo(benchmark::State& state, const std::vector<POINT>& points, in
     }
 }
 
+// --- A page of shapes ----------------------------------------------------------------------
+
+// The page cleared to white, then each shape filled with its colour and outlined by a one-pixel
+// black pen, with a brush and a pen made for each shape, as the output pipeline draws them.
+void shapesOurs(benchmark::State& state)
+{
+    Screen page(kBenchPageWidth, kBenchPageHeight);
+    std::vector<BenchShape> shapes = BenchMakeShapes(kBenchShapes);
+    SetPolyFillMode(page.dc, ALTERNATE);
+    for (auto _ : state) {
+        PatBlt(page.dc, 0, 0, kBenchPageWidth, kBenchPageHeight, WHITENESS);
+        for (const BenchShape& s : shapes) {
+            HBRUSH brush = CreateSolidBrush(RGB(s.r, s.g, s.b));
+            HGDIOBJ oldBrush = SelectObject(page.dc, brush);
+            HGDIOBJ oldPen = SelectObject(page.dc, GetStockObject(NULL_PEN));
+            Polygon(page.dc, s.points.data(), static_cast<int>(s.points.size()));
+            HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
+            SelectObject(page.dc, pen);
+            Polyline(page.dc, s.points.data(), static_cast<int>(s.points.size()));
+            SelectObject(page.dc, oldPen);
+            SelectObject(page.dc, oldBrush);
+            DeleteObject(pen);
+            DeleteObject(brush);
+        }
+    }
+}
+
+void shapesCairo(benchmark::State& state)
+{
+    BenchCairoPage page;
+    std::vector<BenchShape> shapes = BenchMakeShapes(kBenchShapes);
+    for (auto _ : state)
+        BenchCairoShapes(page.cr, shapes);
+}
+
 // --- The closing table ---------------------------------------------------------------------
 
 struct Comparison {
@@ -353,6 +393,10 @@ void registerAll(std::vector<Comparison>& table)
     add("LargePolygons/cairo", [](benchmark::State& s) { polygonsCairo(s, largePoints, 20); });
     table.push_back({"1000 20-point polygons across the screen (peer cairo fill, no AA)", "LargePolygons/ours",
                      "LargePolygons/cairo", 1.0});
+    add("Shapes/ours", [](benchmark::State& s) { shapesOurs(s); });
+    add("Shapes/cairo", [](benchmark::State& s) { shapesCairo(s); });
+    table.push_back({"page of 200 shapes, fills and 1-pixel outlines, 1920x1080 (peer cairo, no AA)", "Shapes/ours",
+                     "Shapes/cairo", 1.5});
 }
 
 } // namespace

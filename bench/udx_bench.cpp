@@ -5,6 +5,7 @@
 #include "fills/fillrecords.h"
 #include "fonts/fontmanager.h"
 #include "bench/benchmedians.h"
+#include "bench/benchshapes.h"
 #include "gdiutils/gdiutils.h"
 #include "imaging/imgimage.h"
 #include "tests/udx/udxtestenv.h"
@@ -21,54 +22,15 @@
 
 namespace {
 
-constexpr int kWidth = 1920, kHeight = 1080;
+constexpr int kWidth = kBenchPageWidth, kHeight = kBenchPageHeight;
 constexpr LONG kUnit = 2540; // world units per pixel
-constexpr int kObjects = 200, kColumns = 20, kRows = 10, kTexts = 20;
+constexpr int kObjects = kBenchShapes, kTexts = 20;
 
-struct Shape {
-    std::vector<POINT> points; // device pixels for cairo, scaled to world for the pipeline
-    std::vector<BYTE> types;
-    BYTE r, g, b;
-};
-
-// A closed polygon of n corners (4 a rectangle, 5 a star, 24 an ellipse's outline) in the cell.
-Shape makeShape(int index, int x0, int y0, int w, int h)
-{
-    Shape s;
-    const int kind = index % 4;
-    s.r = BYTE(40 + index * 7 % 200);
-    s.g = BYTE(60 + index * 13 % 180);
-    s.b = BYTE(80 + index * 29 % 170);
-    const double cx = x0 + w / 2.0, cy = y0 + h / 2.0;
-    auto add = [&](double x, double y) { s.points.push_back({LONG(std::lround(x)), LONG(std::lround(y))}); };
-    if (kind == 0) {
-        add(x0, y0);
-        add(x0 + w, y0);
-        add(x0 + w, y0 + h);
-        add(x0, y0 + h);
-    } else {
-        const int n = kind == 1 ? 24 : kind == 2 ? 10 : 16;
-        for (int i = 0; i < n; ++i) {
-            const double a = 2 * M_PI * i / n;
-            const double k = kind == 2 && (i % 2) ? 0.45 : 1.0;
-            add(cx + std::cos(a) * w / 2 * k, cy + std::sin(a) * h / 2 * k);
-        }
-    }
-    add(s.points.front().x, s.points.front().y);
-    s.types.assign(s.points.size(), 0x44);
-    s.types.front() = 0x0C;
-    s.types.back() = 0x48;
-    return s;
-}
+using Shape = BenchShape;
 
 std::vector<Shape> makeShapes(int count)
 {
-    std::vector<Shape> shapes;
-    const int cw = kWidth / kColumns, ch = kHeight / kRows;
-    for (int i = 0; i < count; ++i)
-        shapes.push_back(makeShape(i, (i % kColumns) * cw + cw / 10, (i / kColumns) * ch + ch / 10, cw * 8 / 10,
-                                   ch * 8 / 10));
-    return shapes;
+    return BenchMakeShapes(count);
 }
 
 // Device pixels to world units, y up.
@@ -135,7 +97,10 @@ std::vector<PipelineShape> pipelineShapes(const std::vector<Shape>& shapes, int 
     for (const Shape& s : shapes) {
         PipelineShape p;
         p.points = toWorld(s.points);
-        p.types = s.types;
+        // One closed figure: a move, lines, and the last line closing it.
+        p.types.assign(s.points.size(), 0x44);
+        p.types.front() = 0x0C;
+        p.types.back() = 0x48;
         GduPointsBounds(p.points.data(), int(p.points.size()), &p.bounds);
         p.fill = {};
         p.fill.header.type = FillTypeUniform;
@@ -237,30 +202,10 @@ BENCHMARK(BM_PipelineShapes)->Unit(benchmark::kMillisecond);
 // The same 200 shapes drawn by cairo, without antialiasing, as the peer.
 void BM_CairoShapes(benchmark::State& state)
 {
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, kWidth, kHeight);
-    cairo_t* cr = cairo_create(surface);
-    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-    cairo_set_line_width(cr, 1.0);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    BenchCairoPage page;
     std::vector<Shape> shapes = makeShapes(kObjects);
-    for (auto _ : state) {
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        for (const Shape& s : shapes) {
-            cairo_new_path(cr);
-            cairo_move_to(cr, s.points[0].x + 0.5, s.points[0].y + 0.5);
-            for (size_t i = 1; i < s.points.size(); ++i)
-                cairo_line_to(cr, s.points[i].x + 0.5, s.points[i].y + 0.5);
-            cairo_close_path(cr);
-            cairo_set_source_rgb(cr, s.r / 255.0, s.g / 255.0, s.b / 255.0);
-            cairo_fill_preserve(cr);
-            cairo_set_source_rgb(cr, 0, 0, 0);
-            cairo_stroke(cr);
-        }
-        cairo_surface_flush(surface);
-    }
-    cairo_destroy(cr);
-    cairo_surface_destroy(surface);
+    for (auto _ : state)
+        BenchCairoShapes(page.cr, shapes);
 }
 BENCHMARK(BM_CairoShapes)->Unit(benchmark::kMillisecond);
 

@@ -73,6 +73,7 @@ struct DcScratch {
     std::vector<INT> counts;         // points per outline of `fixed`
     std::vector<POINT> moved;        // `fixed` moved onto the surface of a window DC
     PolygonScanner::Buffers scanner; // the scanner's edge and span lists
+    std::vector<POINT> penPixels;    // the pixels of a one-pixel pen, lent to the stroker
 };
 
 class DeviceContext : public GdiObject {

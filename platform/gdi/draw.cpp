@@ -37,7 +37,7 @@ struct FigureView {
 template <class EachFigure>
 void paintFigures(DeviceContext& dc, EachFigure eachFigure, int fillMode, bool fill, bool stroke)
 {
-    Stroker stroker(dc);
+    Stroker stroker(dc, dc.scratch().penPixels);
     if (stroke)
         eachFigure([&](const FigureView& f) { stroker.addPolyline(f.points, f.count, f.closed); });
     RealizedBrush brush = fill ? DcRealizeSelectedBrush(dc) : RealizedBrush();
@@ -98,12 +98,10 @@ void DcPaintPolygons(DeviceContext& dc, const POINT* points, const INT* counts, 
     paintFigures(dc, eachFigure, fillMode, true, true);
 }
 
-void DcStrokePolylines(DeviceContext& dc, const std::vector<std::vector<POINT>>& polylines)
+void DcStrokePolyline(DeviceContext& dc, const POINT* points, size_t count)
 {
-    std::vector<Path::Figure> figures;
-    for (const auto& line : polylines)
-        figures.push_back(Path::Figure{line, false});
-    DcPaintFigures(dc, figures, ALTERNATE, false, true);
+    auto eachFigure = [&](auto&& f) { f(FigureView{points, count, false}); };
+    paintFigures(dc, eachFigure, ALTERNATE, false, true);
 }
 
 } // namespace platform
@@ -114,9 +112,9 @@ namespace {
 
 // Adds a polyline in device units to the open path. A continued figure starts at the current
 // position (the first point), which the open figure already ends at.
-void pathPolyline(Path& path, const std::vector<POINT>& points, bool startFigure, bool close)
+void pathPolyline(Path& path, const POINT* points, size_t count, bool startFigure, bool close)
 {
-    for (size_t i = 0; i < points.size(); ++i) {
+    for (size_t i = 0; i < count; ++i) {
         if (i == 0 && (startFigure || !path.figureOpen()))
             path.moveTo(points[i]);
         else if (i > 0)
@@ -131,7 +129,7 @@ BOOL shape(DeviceContext& dc, const std::vector<std::vector<POINT>>& outlines, i
 {
     if (Path* path = DcOpenPath(dc)) {
         for (const auto& outline : outlines)
-            pathPolyline(*path, outline, true, true);
+            pathPolyline(*path, outline.data(), outline.size(), true, true);
         return TRUE;
     }
     DcPaintShape(dc, outlines, fillMode, true);
@@ -139,14 +137,30 @@ BOOL shape(DeviceContext& dc, const std::vector<std::vector<POINT>>& outlines, i
 }
 
 // Draws an open polyline in device units, or adds it to the open path.
-BOOL polyline(DeviceContext& dc, const std::vector<POINT>& points, bool continueFigure)
+BOOL polyline(DeviceContext& dc, const POINT* points, size_t count, bool continueFigure)
 {
     if (Path* path = DcOpenPath(dc)) {
-        pathPolyline(*path, points, !continueFigure, false);
+        pathPolyline(*path, points, count, !continueFigure, false);
         return TRUE;
     }
-    DcStrokePolylines(dc, {points});
+    DcStrokePolyline(dc, points, count);
     return TRUE;
+}
+
+BOOL polyline(DeviceContext& dc, const std::vector<POINT>& points, bool continueFigure)
+{
+    return polyline(dc, points.data(), points.size(), continueFigure);
+}
+
+// Draws logical points as an open polyline, or adds them to the open path. The device points
+// live in the DC's scratch list, so a line allocates nothing.
+BOOL logicalPolyline(DeviceContext& dc, const POINT* points, size_t count, bool continueFigure)
+{
+    std::vector<POINT>& device = dc.scratch().device;
+    device.clear();
+    for (size_t i = 0; i < count; ++i)
+        device.push_back(DcLPtoDP(dc, points[i]));
+    return polyline(dc, device.data(), device.size(), continueFigure);
 }
 
 // Draws connected Béziers (device units: a start point, then three points per curve), or adds
@@ -163,7 +177,7 @@ BOOL beziers(DeviceContext& dc, const std::vector<POINT>& device, bool continueF
     std::vector<POINT> flat{device[0]};
     for (size_t i = 1; i + 2 < device.size(); i += 3)
         FlattenBezier(flat.back(), device[i], device[i + 1], device[i + 2], flat);
-    DcStrokePolylines(dc, {flat});
+    DcStrokePolyline(dc, flat.data(), flat.size());
     return TRUE;
 }
 
@@ -228,7 +242,7 @@ BOOL LineTo(HDC hdc, int x, int y)
         return FALSE;
     POINT points[2] = {dc->state().currentPos, POINT{x, y}};
     dc->state().currentPos = points[1];
-    return polyline(*dc, DcToDevice(*dc, points, 2), true);
+    return logicalPolyline(*dc, points, 2, true);
 }
 
 BOOL Polyline(HDC hdc, const POINT* points, int count)
@@ -236,7 +250,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || count < 2)
         return FALSE;
-    return polyline(*dc, DcToDevice(*dc, points, static_cast<size_t>(count)), false);
+    return logicalPolyline(*dc, points, static_cast<size_t>(count), false);
 }
 
 BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count)
@@ -247,7 +261,7 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count)
     std::vector<POINT> all{dc->state().currentPos};
     all.insert(all.end(), points, points + count);
     dc->state().currentPos = points[count - 1];
-    return polyline(*dc, DcToDevice(*dc, all.data(), all.size()), true);
+    return logicalPolyline(*dc, all.data(), all.size(), true);
 }
 
 BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polylines)
@@ -258,7 +272,7 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyl
     for (DWORD i = 0; i < polylines; ++i) {
         if (counts[i] < 2)
             return FALSE;
-        polyline(*dc, DcToDevice(*dc, points, counts[i]), false);
+        logicalPolyline(*dc, points, counts[i], false);
         points += counts[i];
     }
     return TRUE;

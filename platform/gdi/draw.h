@@ -22,7 +22,7 @@ void DcPaintShape(DeviceContext& dc, const std::vector<std::vector<POINT>>& outl
                   bool fill);
 // The same for `polygons` outlines given as one run of points, counts[i] points for outline i.
 void DcPaintPolygons(DeviceContext& dc, const POINT* points, const INT* counts, int polygons, int fillMode);
-// Strokes open polylines (device pixels) with the selected pen.
-void DcStrokePolylines(DeviceContext& dc, const std::vector<std::vector<POINT>>& polylines);
+// Strokes an open polyline (device pixels) with the selected pen.
+void DcStrokePolyline(DeviceContext& dc, const POINT* points, size_t count);
 
 } // namespace platform

@@ -112,6 +112,12 @@ void fillRows32(uint8_t* row, std::ptrdiff_t stride, int rows, int x0, size_t n,
     }
 }
 
+// Modes that do not read the destination store one value.
+bool ignoresDestination(int rop2)
+{
+    return rop2 == R2_COPYPEN || rop2 == R2_NOTCOPYPEN || rop2 == R2_BLACK || rop2 == R2_WHITE;
+}
+
 // A pen value repeated over a byte, for 1 and 4 bits.
 uint8_t penByte(uint32_t pen, int bitCount)
 {
@@ -191,6 +197,14 @@ const uint8_t* PatternRows::row(int y)
 SpanPainter::SpanPainter(Surface& surface, uint32_t pen, int rop2)
     : m_surface(surface), m_rop2(rop2), m_pen(pen)
 {
+    chooseStoredValue();
+}
+
+void SpanPainter::chooseStoredValue()
+{
+    m_storesValue = m_surface.bitCount() == 32 && !m_rows && !m_masked && !(m_brush && m_brush->isNull()) &&
+                    ignoresDestination(m_rop2);
+    m_value = Rop2Apply(m_rop2, m_pen, 0) & 0xFFFFFF;
 }
 
 SpanPainter::SpanPainter(Surface& surface, const RealizedBrush& brush, int rop2, int x0, int x1,
@@ -205,11 +219,7 @@ SpanPainter::SpanPainter(Surface& surface, const RealizedBrush& brush, int rop2,
         m_pen = brush.pixels[0];
     else
         m_rows = std::make_unique<PatternRows>(surface, brush, x0, x1);
-}
-
-void SpanPainter::fill(int y, int x0, int x1)
-{
-    fillRows(y, y + 1, x0, x1);
+    chooseStoredValue();
 }
 
 void SpanPainter::fillRows(int top, int bottom, int x0, int x1)
@@ -228,8 +238,9 @@ void SpanPainter::fillRows(int top, int bottom, int x0, int x1)
     auto n = static_cast<size_t>(x1 - x0);
     int base = m_rows ? m_rows->base() : 0;
     uint32_t pen = m_pen;
-    if (bitCount == 32 && !m_rows && m_rop2 == R2_COPYPEN) {
-        fillRows32(m_surface.row(top), m_surface.stride(), bottom - top, x0, n, pen & 0xFFFFFF);
+    // A clear to black or white is a plain fill too.
+    if (m_storesValue) {
+        fillRows32(m_surface.row(top), m_surface.stride(), bottom - top, x0, n, m_value);
         return;
     }
     withRop2(m_rop2, [&](auto op) {

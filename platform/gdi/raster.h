@@ -33,6 +33,26 @@ inline uint32_t Rop2Apply(int rop2, uint32_t pen, uint32_t dst)
     }
 }
 
+// Whether applying a ROP2 twice with the same pen gives what applying it once gives, so a pixel
+// painted twice looks as if painted once.
+inline bool Rop2Idempotent(int rop2)
+{
+    switch (rop2) {
+    case R2_BLACK:
+    case R2_WHITE:
+    case R2_COPYPEN:
+    case R2_NOTCOPYPEN:
+    case R2_NOP:
+    case R2_MASKPEN:
+    case R2_MERGEPEN:
+    case R2_MASKNOTPEN:
+    case R2_MERGENOTPEN:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // ROP3: the code's high byte is a truth table indexed by (pattern * 4 + source * 2 + dest).
 inline uint32_t Rop3Apply(uint8_t code, uint32_t pattern, uint32_t source, uint32_t dest)
 {
@@ -170,13 +190,29 @@ public:
     SpanPainter(Surface& surface, const RealizedBrush& brush, int rop2, int x0, int x1,
                 bool honourMask = true);
     // Paints [x0, x1) of row y (no clipping).
-    void fill(int y, int x0, int x1);
+    void fill(int y, int x0, int x1)
+    {
+        // Scan conversion paints a short span per row; one stored value is written here, so
+        // the loop is inlined where the spans are made.
+        if (m_storesValue) {
+            uint32_t* d = reinterpret_cast<uint32_t*>(m_surface.row(y));
+            for (int x = x0; x < x1; ++x)
+                d[x] = m_value;
+            return;
+        }
+        fillRows(y, y + 1, x0, x1);
+    }
     // Paints [x0, x1) of the rows [top, bottom) (no clipping).
     void fillRows(int top, int bottom, int x0, int x1);
 
 private:
+    // Decides whether every pixel painted takes one value whatever was there.
+    void chooseStoredValue();
+
     Surface& m_surface;
     int m_rop2;
+    bool m_storesValue = false; // 32 bits, one value (m_value) that does not read the pixel
+    uint32_t m_value = 0;
     const RealizedBrush* m_brush = nullptr; // null for a solid pen
     uint32_t m_pen = 0;
     bool m_masked = false; // a hatch with transparent pixels: painted pixel by pixel

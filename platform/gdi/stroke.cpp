@@ -147,8 +147,13 @@ void DcPaintRegion(DeviceContext& dc, const RegionData& region, const RealizedBr
         rects.forSpan(y, box.left, box.right, [&](int a, int b) { painter.fill(y, a, b); });
 }
 
-Stroker::Stroker(DeviceContext& dc) : m_dc(dc)
+Stroker::Stroker(DeviceContext& dc) : Stroker(dc, m_ownPixels)
 {
+}
+
+Stroker::Stroker(DeviceContext& dc, std::vector<POINT>& lentPixels) : m_dc(dc), m_onPixels(lentPixels)
+{
+    m_onPixels.clear();
     m_pen = dynamic_cast<const PenObject*>(dc.state().pen.object.get());
     if (!m_pen || m_pen->styleKind() == PS_NULL)
         return;
@@ -469,9 +474,11 @@ void Stroker::paintPixels(const RealizedBrush& pen)
         return;
     const DcState& state = m_dc.state();
     bool gaps = state.bkMode == OPAQUE && !m_gapPixels.empty();
-    if (m_drawnSegments > 1) {
-        // Segments may cross or retrace each other; each pixel is painted once, and a gap
-        // pixel only where no dash covers it.
+    // Where segments cross or retrace each other a pixel is listed more than once. Painting it
+    // again changes nothing under a mode whose second application is a no-op, so the list is
+    // put in order only for the other modes and for gaps, which must not cover a dash.
+    if (m_drawnSegments > 1 && (gaps || !Rop2Idempotent(state.rop2))) {
+        // Each pixel is painted once, and a gap pixel only where no dash covers it.
         auto before = [](const POINT& l, const POINT& r) { return l.y != r.y ? l.y < r.y : l.x < r.x; };
         auto same = [](const POINT& l, const POINT& r) { return l.x == r.x && l.y == r.y; };
         std::sort(m_onPixels.begin(), m_onPixels.end(), before);

@@ -17,6 +17,11 @@ class PenObject;
 class Stroker {
 public:
     explicit Stroker(DeviceContext& dc);
+    // A stroker that gathers a one-pixel pen's pixels in `lentPixels` (emptied first), so a
+    // caller that strokes often reuses its memory.
+    Stroker(DeviceContext& dc, std::vector<POINT>& lentPixels);
+    Stroker(const Stroker&) = delete;
+    Stroker& operator=(const Stroker&) = delete;
 
     bool isNull() const { return m_null; }
     // The pen width in device pixels (1 for cosmetic pens).
@@ -51,7 +56,8 @@ private:
     std::vector<DWORD> m_dashes; // on, off, on, off ... in pixels; empty = solid
     size_t m_dashIndex = 0;
     DWORD m_dashLeft = 0;
-    std::vector<POINT> m_onPixels;
+    std::vector<POINT> m_ownPixels; // used when no list is lent
+    std::vector<POINT>& m_onPixels;
     std::vector<POINT> m_gapPixels;
     size_t m_drawnSegments = 0; // segments that produced pixels; past one they may overlap
     std::vector<POINT> m_polygonPoints; // 28.4, for wide pens
