@@ -1,6 +1,8 @@
 #include "udx/udxmemorysink.h"
 
 #include "fills/fillrecords.h"
+#include "foundation/dib.h"
+#include "imaging/imgcolortable.h"
 #include "imaging/imgconvert.h"
 #include "imaging/imgdrawpath.h"
 #include "imaging/imgfillstyle.h"
@@ -106,6 +108,34 @@ void rectPath(const UdxClipShape* shape, POINT* points, BYTE* types)
     std::copy(kinds, kinds + 5, types);
 }
 
+// The colour table of a new packed bitmap of the kind: black and white for 1 bit; 16 or 256
+// greys for the grey kinds; else the standard 16 or 236 colours.
+void fillDibColorTable(BITMAPINFOHEADER* header, LONG kind)
+{
+    const int depth = header->biBitCount;
+    if (depth > 8)
+        return;
+    RGBQUAD* table = reinterpret_cast<RGBQUAD*>(reinterpret_cast<BYTE*>(header) + header->biSize);
+    const bool grey = kind == MemorySinkGrey || kind == MemorySinkGrey4;
+    LONG count = 1L << depth;
+    if (depth == 1) {
+        table[0] = {0, 0, 0, 0};
+        table[1] = {255, 255, 255, 0};
+    } else if (grey) {
+        const int step = 255 / (int(count) - 1);
+        for (LONG i = 0; i < count; ++i)
+            table[i] = {BYTE(i * step), BYTE(i * step), BYTE(i * step), 0};
+    } else {
+        const WORD standard = depth == 4 ? WORD(IMG_TABLE_STANDARD_16) : WORD(IMG_TABLE_STANDARD_236);
+        BYTE entries[256 * 3] = {};
+        count = std::max<LONG>(ImgCopyStandardEntries(entries, depth == 4 ? 16 : 236, standard), 0);
+        for (LONG i = 0; i < count; ++i)
+            table[i] = {entries[i * 3], entries[i * 3 + 1], entries[i * 3 + 2], 0};
+    }
+    header->biClrUsed = count <= 16 ? DWORD(count) : 256;
+    header->biClrImportant = count <= 16 ? 0 : DWORD(count);
+}
+
 bool outlineDraws(const OutlineRecord* outline)
 {
     return outline && (outline->flags & OutlineKindMask) != OutlineKindNone;
@@ -161,24 +191,8 @@ bool WUdxMemorySink::setUpTarget()
         block.image = m_pTarget;
         return m_pTarget != nullptr;
     }
-    if (block.dibMode) {
-        // FIXME: packed bitmaps of 1, 4 and 8 bits a pixel (drawn in a working image and
-        // written back with the dither mode) are not taken yet; the sink reports itself unusable.
-        void* bits = block.dib ? GlobalLock(block.dib) : nullptr;
-        if (!bits)
-            return false;
-        m_pTarget = ImgWrapPackedDib(bits);
-        if (!m_pTarget || (m_pTarget->type != IMG_TYPE_RGB && m_pTarget->type != IMG_TYPE_QUAD)) {
-            if (m_pTarget)
-                ImgDestroy(m_pTarget);
-            m_pTarget = nullptr;
-            GlobalUnlock(block.dib);
-            return false;
-        }
-        m_bTargetOnDib = true;
-        m_outputBits = m_pTarget->bitsPerPixel;
-        return true;
-    }
+    if (block.dibMode)
+        return setUpOnDib();
     ImgImage* given = block.image;
     if (!given || given->type < 1 || given->type > 8)
         return false;
@@ -199,6 +213,40 @@ bool WUdxMemorySink::setUpTarget()
     return true;
 }
 
+// The packed bitmap is untrusted: its header and rows must lie inside its block. 24- and 32-bit
+// bitmaps are drawn into in place; 1-, 4- and 8-bit ones in a working image (grey for 1 bit, else
+// colour) that is written back with the dither mode when the sink is closed.
+bool WUdxMemorySink::setUpOnDib()
+{
+    MemorySinkBlock& block = *m_pBlock;
+    if (!block.dib || !DibIsValid(block.dib))
+        return false;
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(block.dib));
+    if (!header)
+        return false;
+    m_pDib = header;
+    const int depth = header->biBitCount;
+    const bool known = depth == 1 || depth == 4 || depth == 8 || depth == 24 || depth == 32;
+    if (!known || DibTotalSize(header) > GlobalSize(block.dib))
+        return false;
+    m_outputBits = depth;
+    ImgImage* view = ImgWrapPackedDib(header);
+    if (!view)
+        return false;
+    if (depth >= 24) {
+        m_pTarget = view;
+        m_bTargetOnDib = true;
+        return true;
+    }
+    m_pTarget = ImgCreate(depth == 1 ? IMG_TYPE_GREY : IMG_TYPE_RGB, view->width, view->height, view->xResolution,
+                          view->yResolution);
+    // A 4-bit bitmap is not copied in: its working image starts empty.
+    const bool copied = m_pTarget && (depth == 4 || ImgCopyConvert(nullptr, m_pTarget, 0, 0, view, 0, 0,
+                                                                   view->width, view->height));
+    ImgDestroy(view);
+    return copied;
+}
+
 WUdxMemorySink::~WUdxMemorySink()
 {
     if (m_runFont)
@@ -212,6 +260,8 @@ WUdxMemorySink::~WUdxMemorySink()
             discardTarget();
         }
     }
+    if (m_pDib)
+        GlobalUnlock(m_pBlock->dib);
     ImgDestroyPaintContext(m_pPaint);
     if (m_bEngineStarted)
         ImgShutdown();
@@ -221,9 +271,8 @@ WUdxMemorySink::~WUdxMemorySink()
 // and bitmap stay as they were.
 void WUdxMemorySink::discardTarget()
 {
-    if (m_bTargetOnDib) {
+    if (m_pBlock->dibMode && !m_pBlock->createMode) {
         ImgDestroy(m_pTarget);
-        GlobalUnlock(m_pBlock->dib);
     } else if (m_pBlock->createMode) {
         ImgDestroy(m_pTarget);
         m_pBlock->image = nullptr;
@@ -237,9 +286,8 @@ void WUdxMemorySink::discardTarget()
 void WUdxMemorySink::writeBack()
 {
     MemorySinkBlock& block = *m_pBlock;
-    if (m_bTargetOnDib) {
-        ImgDestroy(m_pTarget);
-        GlobalUnlock(block.dib);
+    if (block.dibMode) {
+        writeBackToDib();
         return;
     }
     if (m_pTarget->bitsPerPixel == m_outputBits) {
@@ -265,6 +313,43 @@ void WUdxMemorySink::writeBack()
     }
     (void)ImgCopyConvert(m_pPaint, block.image, 0, 0, m_pTarget, 0, 0, m_pTarget->width, m_pTarget->height);
     ImgDestroy(m_pTarget);
+}
+
+// The drawing goes back into a packed bitmap: the caller's when its depth differs from the working
+// image's (drawn in place otherwise), or a new one of the output kind when the sink created the
+// image, whose handle then replaces the block's.
+void WUdxMemorySink::writeBackToDib()
+{
+    MemorySinkBlock& block = *m_pBlock;
+    ImgSetDitherMode(m_pPaint, ditherModeOf(block.ditherMode));
+    if (!block.createMode) {
+        if (!m_bTargetOnDib)
+            (void)ImgPastePackedDib(m_pPaint, m_pDib, m_pTarget);
+        ImgDestroy(m_pTarget);
+        block.image = nullptr;
+        return;
+    }
+    HGLOBAL made = DibCreate(m_pTarget->width, m_pTarget->height, WORD(m_outputBits));
+    auto* header = made ? static_cast<BITMAPINFOHEADER*>(GlobalLock(made)) : nullptr;
+    if (header) {
+        fillDibColorTable(header, block.kind);
+        header->biXPelsPerMeter = m_pTarget->xResolution / 1000;
+        header->biYPelsPerMeter = m_pTarget->yResolution / 1000;
+        const bool pasted = ImgPastePackedDib(m_pPaint, header, m_pTarget) != FALSE;
+        GlobalUnlock(made);
+        if (pasted) {
+            if (m_pDib) {
+                GlobalUnlock(block.dib);
+                m_pDib = nullptr;
+            }
+            block.dib = made;
+            made = nullptr;
+        }
+    }
+    if (made)
+        GlobalFree(made);
+    ImgDestroy(m_pTarget);
+    block.image = nullptr;
 }
 
 WUdxStage* WUdxMemorySink::CloneChain(WUdxStage* end)
@@ -418,14 +503,18 @@ UdxResult WUdxMemorySink::StrokePolyline(const POINT* points, int count, const C
                                                                                                   : UdxFailed;
 }
 
-// Glyph outlines and paths that reach the sink are filled with the uniform colour of their
-// fill; the emulation filter in front of the sink sends every other drawing as raw fills.
+// Glyph outlines and paths that reach the sink are filled with the colour of their fill: a
+// uniform fill's own, the middle grey that the emulation filter gives complex fills for any
+// other. The emulation filter in front of the sink sends every other drawing as raw fills.
 UdxResult WUdxMemorySink::DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
                                    const WorldRect*, WorldRect*)
 {
-    if (!pair || !pair->fill || pair->fill->type != FillTypeUniform)
+    if (!pair || !pair->fill || pair->fill->type == FillTypeNone)
         return UdxOk;
-    return FillPathRaw(points, types, count, &reinterpret_cast<const FillUniform*>(pair->fill)->color);
+    if (pair->fill->type == FillTypeUniform)
+        return FillPathRaw(points, types, count, &reinterpret_cast<const FillUniform*>(pair->fill)->color);
+    const ColorValue grey = rgbValue(128, 128, 128);
+    return FillPathRaw(points, types, count, &grey);
 }
 
 UdxResult WUdxMemorySink::SetClipPath(const UdxClipShape* shape)

@@ -1,11 +1,15 @@
 // The memory-image sink (device type 11): draws into an image of the raster image engine instead
 // of onto a device. Pattern and texture tiles, path masks and offscreen drawing are rendered
-// through it. The image is one the sink creates, one the caller gives, or the pixels of a packed
-// 24- or 32-bit device-independent bitmap in global memory.
+// through it. The image is one the sink creates, one the caller gives, or a packed
+// device-independent bitmap in global memory that the sink reads and writes back when closed.
 //
 // The sink answers only the capabilities it implements, so the head puts the emulation and
 // clip-path filters (and, on demand, the transform filter) in front of it: what reaches it is
-// filled and stroked polygons and paths, images, clip paths, glyphs and the clear.
+// filled and stroked polygons and paths, images, clip paths, glyphs and the clear. Glyphs are
+// drawn as their outlines filled in the run's colour.
+//
+// FIXME: the banded image fills (FillPathWithDibBanded, FillPathWithImageBanded) are not built
+// yet; no stage sends them while the emulation filter paints complex fills middle grey.
 #pragma once
 
 #include "fonts/fontmanager.h"
@@ -93,7 +97,9 @@ public:
 private:
     bool setUp();
     bool setUpTarget();
+    bool setUpOnDib();
     void writeBack();
+    void writeBackToDib();
     void discardTarget();
     UdxResult drawPathWith(const POINT* points, const BYTE* types, int count, const ColorValue* colour, bool fill);
     UdxResult paintImage(const UdxAttributePair* pair, UdxImage* image, int kind, const WorldRect* imageRect,
@@ -104,7 +110,8 @@ private:
     bool m_bValid = false;
     bool m_bEngineStarted = false;
     ImgImage* m_pTarget = nullptr;
-    // The target wraps the packed bitmap's own pixels (dibMode).
+    // The packed bitmap of dibMode while it is locked, and whether the target is its own pixels.
+    BITMAPINFOHEADER* m_pDib = nullptr;
     bool m_bTargetOnDib = false;
     ImgPaintContext* m_pPaint = nullptr;
     // Bits a pixel of the output.

@@ -1,8 +1,11 @@
 // The memory-image sink: opening for each kind of target, drawing through the pipeline into the
 // image (fills, clips, images, text), the closing conversion and offscreen pipelines.
 #include "fills/fillrecords.h"
+#include "foundation/dib.h"
+#include "fonts/fontmanager.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmapped.h"
+#include "platform/system/globalmem.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 #include "udx/udximage.h"
@@ -384,4 +387,158 @@ TEST_F(MemorySinkTest, HooksAreCalledWithTheHeadAndTheValue)
     EXPECT_EQ(seen.first, head);
     EXPECT_EQ(seen.second, 12);
     EXPECT_EQ(head->CallClientHookB(3), UdxOk);
+}
+
+TEST_F(MemorySinkTest, TextIsDrawnAsGlyphOutlinesInTheRunsColour)
+{
+    WUdxHead* head = open(MemorySinkRgb, 40, 40);
+    ASSERT_NE(head, nullptr);
+    FontNumber font = 0;
+    uint32_t style = 0;
+    ASSERT_TRUE(FMGetDefaultFont(&font, &style));
+    const WORD text[] = {'H', 'H'};
+    const POINT positions[2] = {{400, 800}, {2000, 800}};
+    const UdxAttributePair red = {&m_red.header, nullptr, nullptr, 0, nullptr};
+    EXPECT_EQ(UdxDrawTextW(head, &red, font, LONG(style), 2400, 0, nullptr, positions, text, 2, nullptr), UdxOk);
+    // Glyphs 24 pixels high standing on row 8: red inside their box, nothing below or far above.
+    int redPixels = 0;
+    for (LONG y = 0; y < 40; ++y) {
+        for (LONG x = 0; x < 40; ++x) {
+            const std::string colour = pixelAt(target(), x, y);
+            if (colour == "ff0000") {
+                ++redPixels;
+                EXPECT_GE(y, 7) << x << "," << y;
+                EXPECT_LE(y, 34) << x << "," << y;
+            } else {
+                EXPECT_EQ(colour, "ffffff") << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(redPixels, 60);
+}
+
+namespace {
+
+// A packed bitmap of the depth with every pixel byte 0; 1- and 8-bit ones get a grey ramp.
+HGLOBAL makeDib(LONG width, LONG height, WORD depth)
+{
+    HGLOBAL dib = DibCreate(width, height, depth);
+    auto* header = dib ? static_cast<BITMAPINFOHEADER*>(GlobalLock(dib)) : nullptr;
+    if (!header)
+        return dib;
+    DWORD count = 0;
+    RGBQUAD* table = DibGetColorTable(header, &count, nullptr);
+    for (DWORD i = 0; table && i < count; ++i) {
+        const BYTE level = BYTE(count == 2 ? i * 255 : i);
+        table[i] = {level, level, level, 0};
+    }
+    std::memset(DibGetBits(header), 0, header->biSizeImage);
+    GlobalUnlock(dib);
+    return dib;
+}
+
+// The byte at (x, y) of the bitmap's rows (row 0 at the bottom).
+BYTE dibByte(HGLOBAL dib, LONG x, LONG y)
+{
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+    const LONG rowBytes = (header->biWidth * header->biBitCount + 31) / 32 * 4;
+    const BYTE value = DibGetBits(header)[y * rowBytes + x];
+    GlobalUnlock(dib);
+    return value;
+}
+
+} // namespace
+
+TEST_F(MemorySinkTest, ATwentyFourBitBitmapIsDrawnInPlace)
+{
+    HGLOBAL dib = makeDib(4, 2, 24);
+    ASSERT_NE(dib, nullptr);
+    m_block = createBlock(MemorySinkRgb, 4, 2);
+    m_block.createMode = 0;
+    m_block.dibMode = 1;
+    m_block.dib = dib;
+    m_head = UdxOpen(UdxDeviceMemory, &m_block);
+    ASSERT_NE(m_head, nullptr);
+    EXPECT_EQ(fillRect(m_head, 0, 150, 150, 0), UdxOk);
+    // Red is blue 0, green 0, red 255 in the bitmap's byte order.
+    EXPECT_EQ(dibByte(dib, 2, 0), 255);
+    EXPECT_EQ(dibByte(dib, 0, 0), 0);
+    EXPECT_EQ(dibByte(dib, 8, 1), 0);
+    close();
+    EXPECT_EQ(m_block.dib, dib);
+    EXPECT_EQ(GlobalFlags(dib) & 0xFF, 0u);
+    EXPECT_EQ(dibByte(dib, 5, 1), 255);
+    GlobalFree(dib);
+}
+
+TEST_F(MemorySinkTest, AnEightBitBitmapIsDrawnInColourAndWrittenBackWhenClosed)
+{
+    HGLOBAL dib = makeDib(4, 2, 8);
+    ASSERT_NE(dib, nullptr);
+    m_block = createBlock(MemorySinkGrey, 4, 2);
+    m_block.createMode = 0;
+    m_block.dibMode = 1;
+    m_block.dib = dib;
+    m_block.ditherMode = 0;
+    m_head = UdxOpen(UdxDeviceMemory, &m_block);
+    ASSERT_NE(m_head, nullptr);
+    FillUniform white = {};
+    white.header.type = FillTypeUniform;
+    white.color = rgb(255, 255, 255);
+    m_pair.fill = &white.header;
+    EXPECT_EQ(fillRect(m_head, 0, 150, 150, 0), UdxOk);
+    // Nothing reaches the bitmap before it is closed.
+    EXPECT_EQ(dibByte(dib, 0, 0), 0);
+    close();
+    EXPECT_EQ(dibByte(dib, 0, 0), 255);
+    EXPECT_EQ(dibByte(dib, 1, 1), 255);
+    EXPECT_EQ(dibByte(dib, 3, 0), 0);
+    GlobalFree(dib);
+}
+
+TEST_F(MemorySinkTest, ANewOneBitBitmapReplacesTheBlocksHandle)
+{
+    m_block = createBlock(MemorySinkBit, 8, 2);
+    m_block.dibMode = 1;
+    m_head = UdxOpen(UdxDeviceMemory, &m_block);
+    ASSERT_NE(m_head, nullptr);
+    FillUniform black = {};
+    black.header.type = FillTypeUniform;
+    black.color = rgb(0, 0, 0);
+    m_pair.fill = &black.header;
+    EXPECT_EQ(fillRect(m_head, 0, 150, 350, 0), UdxOk);
+    close();
+    ASSERT_NE(m_block.dib, nullptr);
+    EXPECT_EQ(m_block.image, nullptr);
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(m_block.dib));
+    ASSERT_NE(header, nullptr);
+    EXPECT_EQ(header->biBitCount, 1);
+    EXPECT_EQ(header->biClrUsed, 2u);
+    DWORD count = 0;
+    const RGBQUAD* table = DibGetColorTable(header, &count, nullptr);
+    ASSERT_EQ(count, 2u);
+    EXPECT_EQ(table[0].rgbRed, 0);
+    EXPECT_EQ(table[1].rgbRed, 255);
+    GlobalUnlock(m_block.dib);
+    // Four black pixels then four white ones on both rows: bits 0000 1111.
+    EXPECT_EQ(dibByte(m_block.dib, 0, 0), 0x0F);
+    EXPECT_EQ(dibByte(m_block.dib, 0, 1), 0x0F);
+    GlobalFree(m_block.dib);
+}
+
+TEST_F(MemorySinkTest, ABitmapWhoseRowsPassItsBlockIsRefused)
+{
+    HGLOBAL dib = makeDib(4, 2, 24);
+    ASSERT_NE(dib, nullptr);
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+    header->biHeight = 5000;
+    GlobalUnlock(dib);
+    m_block = createBlock(MemorySinkRgb, 4, 2);
+    m_block.createMode = 0;
+    m_block.dibMode = 1;
+    m_block.dib = dib;
+    EXPECT_EQ(UdxOpen(UdxDeviceMemory, &m_block), nullptr);
+    // The block is not left locked.
+    EXPECT_EQ(GlobalFlags(dib) & 0xFF, 0u);
+    GlobalFree(dib);
 }
