@@ -106,6 +106,21 @@ protected:
         m_head = UdxOpen(UdxDeviceMemory, &m_block);
         return m_head;
     }
+    // The block of a pipeline drawing into the caller's packed bitmap.
+    void onDib(HGLOBAL dib, LONG kind, LONG width, LONG height)
+    {
+        m_block = createBlock(kind, width, height);
+        m_block.createMode = 0;
+        m_block.dibMode = 1;
+        m_block.dib = dib;
+    }
+    // Drawings after this use a uniform fill of the colour.
+    void useFill(const ColorValue& colour)
+    {
+        m_fill.header.type = FillTypeUniform;
+        m_fill.color = colour;
+        m_pair.fill = &m_fill.header;
+    }
     // Closes the pipeline, so that the block holds the image written back.
     void close()
     {
@@ -124,6 +139,7 @@ protected:
     MemorySinkBlock m_block = {};
     WUdxHead* m_head = nullptr;
     FillUniform m_red = {};
+    FillUniform m_fill = {};
     UdxAttributePair m_pair = {};
 };
 
@@ -232,10 +248,7 @@ TEST_F(MemorySinkTest, AOneBitImageIsWrittenBackAsBitsWhenClosed)
     WUdxHead* head = open(MemorySinkBit, 8, 4);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(m_block.image->type, IMG_TYPE_GREY);
-    FillUniform black = {};
-    black.header.type = FillTypeUniform;
-    black.color = rgb(0, 0, 0);
-    m_pair.fill = &black.header;
+    useFill(rgb(0, 0, 0));
     EXPECT_EQ(fillRect(head, 200, 300, 500, 100), UdxOk);
     close();
     ASSERT_NE(m_block.image, nullptr);
@@ -257,10 +270,7 @@ TEST_F(MemorySinkTest, ACallersGreyImageIsDrawnIntoDirectly)
     WUdxHead* head = UdxOpen(UdxDeviceMemory, &block);
     ASSERT_NE(head, nullptr);
     EXPECT_EQ(static_cast<WUdxMemorySink*>(head->FindLast())->GetTargetImage(), grey);
-    FillUniform white = {};
-    white.header.type = FillTypeUniform;
-    white.color = rgb(255, 255, 255);
-    m_pair.fill = &white.header;
+    useFill(rgb(255, 255, 255));
     // The engine fills the pixels of both edges: 150 world units reach into pixel 1.
     EXPECT_EQ(fillRect(head, 0, 150, 150, 0), UdxOk);
     UdxClose(head);
@@ -453,10 +463,7 @@ TEST_F(MemorySinkTest, ATwentyFourBitBitmapIsDrawnInPlace)
 {
     HGLOBAL dib = makeDib(4, 2, 24);
     ASSERT_NE(dib, nullptr);
-    m_block = createBlock(MemorySinkRgb, 4, 2);
-    m_block.createMode = 0;
-    m_block.dibMode = 1;
-    m_block.dib = dib;
+    onDib(dib, MemorySinkRgb, 4, 2);
     m_head = UdxOpen(UdxDeviceMemory, &m_block);
     ASSERT_NE(m_head, nullptr);
     EXPECT_EQ(fillRect(m_head, 0, 150, 150, 0), UdxOk);
@@ -475,17 +482,11 @@ TEST_F(MemorySinkTest, AnEightBitBitmapIsDrawnInColourAndWrittenBackWhenClosed)
 {
     HGLOBAL dib = makeDib(4, 2, 8);
     ASSERT_NE(dib, nullptr);
-    m_block = createBlock(MemorySinkGrey, 4, 2);
-    m_block.createMode = 0;
-    m_block.dibMode = 1;
-    m_block.dib = dib;
+    onDib(dib, MemorySinkGrey, 4, 2);
     m_block.ditherMode = 0;
     m_head = UdxOpen(UdxDeviceMemory, &m_block);
     ASSERT_NE(m_head, nullptr);
-    FillUniform white = {};
-    white.header.type = FillTypeUniform;
-    white.color = rgb(255, 255, 255);
-    m_pair.fill = &white.header;
+    useFill(rgb(255, 255, 255));
     EXPECT_EQ(fillRect(m_head, 0, 150, 150, 0), UdxOk);
     // Nothing reaches the bitmap before it is closed.
     EXPECT_EQ(dibByte(dib, 0, 0), 0);
@@ -502,10 +503,7 @@ TEST_F(MemorySinkTest, ANewOneBitBitmapReplacesTheBlocksHandle)
     m_block.dibMode = 1;
     m_head = UdxOpen(UdxDeviceMemory, &m_block);
     ASSERT_NE(m_head, nullptr);
-    FillUniform black = {};
-    black.header.type = FillTypeUniform;
-    black.color = rgb(0, 0, 0);
-    m_pair.fill = &black.header;
+    useFill(rgb(0, 0, 0));
     EXPECT_EQ(fillRect(m_head, 0, 150, 350, 0), UdxOk);
     close();
     ASSERT_NE(m_block.dib, nullptr);
@@ -533,10 +531,7 @@ TEST_F(MemorySinkTest, ABitmapWhoseRowsPassItsBlockIsRefused)
     auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
     header->biHeight = 5000;
     GlobalUnlock(dib);
-    m_block = createBlock(MemorySinkRgb, 4, 2);
-    m_block.createMode = 0;
-    m_block.dibMode = 1;
-    m_block.dib = dib;
+    onDib(dib, MemorySinkRgb, 4, 2);
     EXPECT_EQ(UdxOpen(UdxDeviceMemory, &m_block), nullptr);
     // The block is not left locked.
     EXPECT_EQ(GlobalFlags(dib) & 0xFF, 0u);
