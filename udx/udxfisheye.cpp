@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 namespace {
@@ -88,9 +89,12 @@ void appendLine(const UdxFishEye& lens, POINT q, BYTE type, std::vector<POINT>& 
     types.push_back(type);
 }
 
+// To the nearest whole unit, halves away from zero; a bulge near the edge of the coordinate range
+// stays inside it.
 LONG roundAway(double value)
 {
-    return static_cast<LONG>(value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5));
+    const double rounded = value < 0 ? std::ceil(value - 0.5) : std::floor(value + 0.5);
+    return static_cast<LONG>(std::clamp(rounded, double(INT32_MIN), double(INT32_MAX)));
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "udx/udxmemorysink.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -71,14 +73,27 @@ ImgImage* UdxDibToMaskImage(HGLOBAL dib)
     return image;
 }
 
+namespace {
+
+// Truncated toward zero and kept inside the coordinate range (rectangles may come from files).
+LONG toLong(double value)
+{
+    return LONG(std::clamp(std::trunc(value), double(INT32_MIN), double(INT32_MAX)));
+}
+
+} // namespace
+
 void UdxMapRect(const WorldRect* a, const WorldRect* b, const WorldRect* c, WorldRect* out)
 {
-    const double aw = double(a->right) - a->left + 1, ah = double(a->top) - a->bottom + 1;
+    double aw = double(a->right) - a->left + 1, ah = double(a->top) - a->bottom + 1;
     const double cw = double(c->right) - c->left + 1, ch = double(c->top) - c->bottom + 1;
-    out->left = LONG(c->left + (double(b->left) - a->left) * cw / aw);
-    out->right = LONG(c->right + (double(b->right) - a->right) * cw / aw);
-    out->top = LONG(c->top + (double(b->top) - a->top) * ch / ah);
-    out->bottom = LONG(c->bottom + (double(b->bottom) - a->bottom) * ch / ah);
+    // A space without width or height maps everything onto C's sides.
+    aw = aw == 0 ? 1 : aw;
+    ah = ah == 0 ? 1 : ah;
+    out->left = toLong(c->left + (double(b->left) - a->left) * cw / aw);
+    out->right = toLong(c->right + (double(b->right) - a->right) * cw / aw);
+    out->top = toLong(c->top + (double(b->top) - a->top) * ch / ah);
+    out->bottom = toLong(c->bottom + (double(b->bottom) - a->bottom) * ch / ah);
 }
 
 UdxBandIterator* UdxBeginBands(LONG width, LONG height, int bitsPerPixel, const WorldRect* source,
@@ -94,10 +109,16 @@ UdxBandIterator* UdxBeginBands(LONG width, LONG height, int bitsPerPixel, const 
     bands->target = *target;
     UdxMapRect(source, target, &bands->pixels, &bands->mapped);
     const WorldRect& mapped = bands->mapped;
-    const long long rowBytes = ((long long)bitsPerPixel * (mapped.right - mapped.left + 1) + 31) / 32 * 4;
-    const LONG rows = mapped.top - mapped.bottom + 1;
-    bands->bandHeight = rows;
-    if (rowBytes > 0 && rowBytes * rows > UdxBandBytes)
+    const long long columns = (long long)mapped.right - mapped.left + 1;
+    const long long rows = (long long)mapped.top - mapped.bottom + 1;
+    // A target that maps to no pixel row or column gives no bands.
+    if (columns <= 0 || rows <= 0) {
+        delete bands;
+        return nullptr;
+    }
+    const long long rowBytes = (bitsPerPixel * columns + 31) / 32 * 4;
+    bands->bandHeight = LONG(std::min<long long>(rows, INT32_MAX / 2));
+    if (rows > UdxBandBytes / rowBytes)
         bands->bandHeight = LONG(std::max<long long>(UdxBandBytes / rowBytes, 1));
     // A band must move up by at least one row past the overlap.
     bands->bandHeight = std::max<LONG>(bands->bandHeight, UdxBandOverlap + 1);
@@ -120,9 +141,13 @@ int UdxNextBand(UdxBandIterator* bands, WorldRect* world, WorldRect* pixels)
         *world = bands->bandWorld;
     if (pixels)
         *pixels = bands->bandPixels;
-    const LONG step = bands->bandHeight - UdxBandOverlap;
-    bands->bandPixels.bottom += step;
-    bands->bandPixels.top = bands->bandPixels.bottom + bands->bandHeight - 1;
+    const long long next = (long long)bands->bandPixels.bottom + bands->bandHeight - UdxBandOverlap;
+    if (next > bands->mapped.top) {
+        bands->done = true;
+        return 1;
+    }
+    bands->bandPixels.bottom = LONG(next);
+    bands->bandPixels.top = LONG(std::min<long long>(next + bands->bandHeight - 1, INT32_MAX));
     UdxMapRect(&bands->pixels, &bands->bandPixels, &bands->source, &bands->bandWorld);
     return 1;
 }

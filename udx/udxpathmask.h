@@ -42,7 +42,8 @@ enum : LONG {
     UdxBandOverlap = 4,    // rows consecutive bands share
 };
 
-// Null for a size below 1 pixel, a bit depth outside 1 to 32, or without memory.
+// Null for a size below 1 pixel, a bit depth outside 1 to 32, a target that maps to no pixel,
+// or without memory.
 UdxBandIterator* UdxBeginBands(LONG width, LONG height, int bitsPerPixel, const WorldRect* source,
                                const WorldRect* target);
 // 1 with the next band's world and pixel rectangles, 0 when all bands were given.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -52,6 +53,31 @@ TEST(FishEyeMapping, APointOutsideAtAnOddAngleDoesNotMoveAtAll)
     UdxFishEyeMapPoints(lens, &point, 1);
     EXPECT_EQ(point.x, 1234567);
     EXPECT_EQ(point.y, -765431);
+}
+
+TEST(FishEyeMapping, ABulgeAtTheEdgeOfTheCoordinateRangeStaysInside)
+{
+    const UdxFishEye lens = {INT32_MAX - 10, 0, 1000, 250};
+    POINT point = {INT32_MAX - 5, 0};
+    UdxFishEyeMapPoints(lens, &point, 1);
+    EXPECT_EQ(point.x, INT32_MAX);
+    EXPECT_EQ(point.y, 0);
+}
+
+TEST(FishEyeDistortion, ALongPathIsRefusedInsteadOfGrowingWithoutBound)
+{
+    // Lines zig-zagging across the circle: each gains two crossings and then becomes a curve.
+    const UdxFishEye lens = {0, 0, 1000, 100};
+    const int count = UdxFishEyeMaxNodes / 4;
+    std::vector<POINT> points(size_t(count), POINT{-2000, 500});
+    std::vector<BYTE> types(size_t(count), UdxNodeLine);
+    for (int i = 1; i < count; i += 2)
+        points[size_t(i)].x = 2000;
+    types[0] = UdxNodeMove;
+    std::vector<POINT> out;
+    std::vector<BYTE> outTypes;
+    EXPECT_FALSE(UdxFishEyeDistortPath(lens, points.data(), types.data(), count, out, outTypes));
+    EXPECT_TRUE(UdxFishEyeDistortPath(lens, points.data(), types.data(), 1000, out, outTypes));
 }
 
 TEST(FishEyeMapping, ADiagonalPointKeepsItsDirection)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -130,4 +131,23 @@ TEST(Bands, AnAreaThatFitsIsOneBand)
     UdxEndBands(bands);
     EXPECT_EQ(UdxBeginBands(0, 100, 24, &world, &world), nullptr);
     EXPECT_EQ(UdxBeginBands(100, 100, 0, &world, &world), nullptr);
+}
+
+TEST(Bands, HugeAndEmptyRectanglesAreBoundedOrRefused)
+{
+    // A target far larger than the source still gives bands of at most 256000 bytes, and they end.
+    const WorldRect source = {0, 99, 99, 0};
+    const WorldRect huge = {INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN};
+    UdxBandIterator* bands = UdxBeginBands(100, 100, 32, &source, &huge);
+    ASSERT_NE(bands, nullptr);
+    EXPECT_EQ(bands->bandHeight, UdxBandOverlap + 1);
+    int count = 0;
+    WorldRect pixels = {};
+    while (count < 10 && UdxNextBand(bands, nullptr, &pixels))
+        ++count;
+    EXPECT_GT(count, 0);
+    UdxEndBands(bands);
+    // A target mapped upside down covers no row.
+    const WorldRect upsideDown = {0, 0, 99, 99};
+    EXPECT_EQ(UdxBeginBands(100, 100, 24, &source, &upsideDown), nullptr);
 }
