@@ -796,11 +796,17 @@ typedef struct tagNMTCKEYDOWN {
 
 #define TTM_ACTIVATE (WM_USER + 1)
 #define TTM_ADDTOOL (WM_USER + 4)
+#define TTM_DELTOOL (WM_USER + 5)
+#define TTM_NEWTOOLRECT (WM_USER + 6)
 #define TTM_RELAYEVENT (WM_USER + 7)
+#define TTM_UPDATETIPTEXT (WM_USER + 12)
 #define TTM_GETTOOLCOUNT (WM_USER + 13)
+#define TTM_POP (WM_USER + 28)
 
 // A tool: with TTF_IDISHWND uId is the tool's window, else the tool is rect of hwnd's client
-// area. lpszText is copied by the control.
+// area. lpszText is copied by the control; LPSTR_TEXTCALLBACK makes it ask hwnd for the text
+// each time the tip shows (TTN_NEEDTEXT, idFrom uId). TTM_DELTOOL, TTM_NEWTOOLRECT and
+// TTM_UPDATETIPTEXT find the tool by hwnd and uId.
 typedef struct tagTOOLINFO {
     UINT cbSize;
     UINT uFlags;

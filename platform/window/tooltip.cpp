@@ -1,7 +1,10 @@
 // The tool-tip control: the tools registered with TTM_ADDTOOL, the tool under the pointer of the
-// relayed mouse messages, the initial delay and the pop-up that shows the tool's text.
+// relayed mouse messages, the initial delay and the pop-up that shows the tool's text, asked of
+// the tool's window (TTN_NEEDTEXT) when the tool was registered with LPSTR_TEXTCALLBACK.
 #include "platform/window/commctrl_internal.h"
 #include "platform/window/control_internal.h"
+
+#include "platform/system/resource.h"
 
 #include <string>
 #include <vector>
@@ -22,6 +25,7 @@ struct Tool {
     UINT_PTR id = 0;
     RECT rect{};
     std::string text;
+    bool callback = false; // the tool's window gives the text when it shows
 };
 
 struct ToolTip : Control {
@@ -55,6 +59,45 @@ int toolAt(const ToolTip& t, const MSG& msg)
     return -1;
 }
 
+// The text of tool `i`: its own, or the answer of its window to TTN_NEEDTEXT: a text of its own,
+// a string resource (hinst and the low word of lpszText) or what it wrote into szText.
+std::string textOf(ToolTip& t, int i)
+{
+    const Tool& tool = t.tools[static_cast<size_t>(i)];
+    if (!tool.callback)
+        return tool.text;
+    TOOLTIPTEXT request{};
+    request.hdr.hwndFrom = t.hwnd;
+    request.hdr.idFrom = tool.id;
+    request.hdr.code = TTN_NEEDTEXT;
+    request.uFlags = tool.flags;
+    HWND owner = tool.hwnd;
+    if (!owner || !IsWindow(owner))
+        return std::string();
+    SendMessage(owner, WM_NOTIFY, tool.id, reinterpret_cast<LPARAM>(&request));
+    if (request.hinst && request.lpszText && IS_INTRESOURCE(request.lpszText)) {
+        char buffer[80] = {};
+        LoadString(request.hinst, LOWORD(reinterpret_cast<UINT_PTR>(request.lpszText)), buffer, sizeof(buffer));
+        return buffer;
+    }
+    return CtlDispText(request.lpszText ? request.lpszText : request.szText, request.szText, sizeof(request.szText));
+}
+
+// The tool of `info` (its window and id), or -1.
+int findTool(const ToolTip& t, const TOOLINFO& info)
+{
+    for (size_t i = 0; i < t.tools.size(); ++i)
+        if (t.tools[i].hwnd == info.hwnd && t.tools[i].id == info.uId)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void setText(Tool& tool, LPCSTR text)
+{
+    tool.callback = text == LPSTR_TEXTCALLBACK;
+    tool.text = text && !tool.callback ? text : "";
+}
+
 void hideTip(ToolTip& t)
 {
     KillTimer(t.hwnd, kShowTimer);
@@ -66,7 +109,12 @@ void showTip(ToolTip& t)
 {
     if (t.current < 0 || t.current >= static_cast<int>(t.tools.size()))
         return;
-    const std::string& text = t.tools[static_cast<size_t>(t.current)].text;
+    HWND hwnd = t.hwnd;
+    std::string text = textOf(t, t.current);
+    if (!IsWindow(hwnd) || t.current < 0)
+        return;
+    if (text.empty()) // nothing to show
+        return;
     SetWindowText(t.hwnd, text.c_str());
     SIZE size{0, 0};
     if (HDC hdc = GetDC(t.hwnd)) {
@@ -136,11 +184,40 @@ LRESULT toolTipHandler(ToolTip& t, UINT msg, WPARAM wParam, LPARAM lParam)
         tool.hwnd = info->hwnd;
         tool.id = info->uId;
         tool.rect = info->rect;
-        if (info->lpszText != nullptr)
-            tool.text = info->lpszText;
+        setText(tool, info->lpszText);
         t.tools.push_back(std::move(tool));
         return TRUE;
     }
+    case TTM_DELTOOL: {
+        const auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
+        int i = info ? findTool(t, *info) : -1;
+        if (i < 0)
+            return 0;
+        if (i == t.current) {
+            hideTip(t);
+            t.current = -1;
+        } else if (i < t.current) {
+            --t.current;
+        }
+        t.tools.erase(t.tools.begin() + i);
+        return 0;
+    }
+    case TTM_NEWTOOLRECT:
+    case TTM_UPDATETIPTEXT: {
+        const auto* info = reinterpret_cast<const TOOLINFO*>(lParam);
+        int i = info ? findTool(t, *info) : -1;
+        if (i < 0)
+            return 0;
+        Tool& tool = t.tools[static_cast<size_t>(i)];
+        if (msg == TTM_NEWTOOLRECT)
+            tool.rect = info->rect;
+        else
+            setText(tool, info->lpszText);
+        return 0;
+    }
+    case TTM_POP:
+        hideTip(t);
+        return 0;
     case TTM_ACTIVATE:
         t.active = wParam != 0;
         if (!t.active)
