@@ -121,7 +121,7 @@ bool UdxFishEyeSubdivide(const UdxFishEye& lens, const POINT* points, const BYTE
                     POINT joints[9];
                     CrvFlattenBezier(bezier, joints, 8);
                     joints[8] = bezier[3];
-                    const BYTE inner = static_cast<BYTE>(UdxNodeLine | (outTypes.back() & 0x37));
+                    const BYTE inner = static_cast<BYTE>(UdxNodeLine | (outTypes.back() & 0x3F & ~UdxNodeClose));
                     for (int k = 1; k < 8; ++k)
                         appendLine(lens, joints[k], inner, outPoints, outTypes);
                     appendLine(lens, joints[8], static_cast<BYTE>(UdxNodeLine | (types[i + 2] & 0x3F)), outPoints,

@@ -103,7 +103,8 @@ void rectPath(const UdxClipShape* shape, POINT* points, BYTE* types)
 {
     const LONG l = shape->rect.left, t = shape->rect.top, r = shape->rect.right, b = shape->rect.bottom;
     const POINT corners[5] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
-    static const BYTE kinds[5] = {0x08, 0x40, 0x40, 0x40, 0x48};
+    static const BYTE kinds[5] = {UdxNodeMove | UdxNodeClose, UdxNodeLine, UdxNodeLine, UdxNodeLine,
+                                  UdxNodeLine | UdxNodeClose};
     std::copy(corners, corners + 5, points);
     std::copy(kinds, kinds + 5, types);
 }
