@@ -132,6 +132,32 @@ void rop3Row(uint8_t code, uint32_t* dst, const uint32_t* src, const uint32_t* p
     }
 }
 
+// Copies n 32-bit pixels, source and destination apart. The library's copy, called once per
+// row, spends longer in its choice of method than a row of a screen takes to copy; this loop of
+// whole-vector moves is built for the baseline and for AVX2, picked at load.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void copyPixels(uint32_t* dst, const uint32_t* src, size_t n)
+{
+    using Block = uint32_t __attribute__((vector_size(32)));
+    constexpr size_t kPerBlock = sizeof(Block) / sizeof(uint32_t);
+    size_t i = 0;
+    for (; i + 4 * kPerBlock <= n; i += 4 * kPerBlock) {
+        Block a, b, c, d;
+        std::memcpy(&a, src + i, sizeof a);
+        std::memcpy(&b, src + i + kPerBlock, sizeof b);
+        std::memcpy(&c, src + i + 2 * kPerBlock, sizeof c);
+        std::memcpy(&d, src + i + 3 * kPerBlock, sizeof d);
+        std::memcpy(dst + i, &a, sizeof a);
+        std::memcpy(dst + i + kPerBlock, &b, sizeof b);
+        std::memcpy(dst + i + 2 * kPerBlock, &c, sizeof c);
+        std::memcpy(dst + i + 3 * kPerBlock, &d, sizeof d);
+    }
+    for (; i < n; ++i)
+        dst[i] = src[i];
+}
+
 } // namespace
 
 BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSource* src, int sx,
@@ -224,6 +250,15 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         std::unique_ptr<PatternRows> patternRows;
         if (!solid)
             patternRows = std::make_unique<PatternRows>(*target, pattern, x0, x1);
+        // Whole rows of two surfaces without padding, unclipped: one run of memory.
+        auto packed = [](const Surface& s) { return s.stride() == std::ptrdiff_t(s.width()) * 4; };
+        if (code == 0xCC && clip.isRectangle() && x0 == 0 && x1 == target->width() && shiftX == 0 &&
+            source->width() == target->width() && packed(*target) && packed(*source)) {
+            copyPixels(reinterpret_cast<uint32_t*>(target->row(y0)),
+                       reinterpret_cast<const uint32_t*>(source->row(static_cast<int>(y0 + shiftY))),
+                       size_t(x1) * size_t(y1 - y0));
+            return TRUE;
+        }
         for (int y = y0; y < y1; ++y) {
             clip.forSpan(y, x0, x1, [&](int a, int b) {
                 auto* d = reinterpret_cast<uint32_t*>(target->row(y)) + a;
@@ -231,7 +266,7 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
                                 (a + shiftX);
                 auto n = static_cast<size_t>(b - a);
                 if (code == 0xCC) {
-                    std::memcpy(d, s, n * 4);
+                    copyPixels(d, s, n);
                     return;
                 }
                 const uint32_t* p = nullptr;

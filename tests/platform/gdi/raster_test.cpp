@@ -318,6 +318,43 @@ TEST(RasterSpans, ColourBlitsMatchTheTruthTableForEveryCode)
             }
 }
 
+// Copies of whole rows between unpadded colour bitmaps run as one block of memory: each row
+// must still come from its own source row, within the clip and the source's rows.
+TEST(RasterSpans, WholeRowCopiesTakeEachRowFromItsSourceRow)
+{
+    struct Case {
+        const char* name;
+        int destY, sourceY, height, sourceWidth, clipKind;
+    };
+    const Case cases[] = {
+        {"same rows", 0, 0, kHeight, kWidth, 0},
+        {"moved down", 3, 0, 6, kWidth, 0},
+        {"moved up", 0, 4, 7, kWidth, 0},
+        {"above the top", -2, 1, 6, kWidth, 0},
+        {"past the source's last row", 2, 8, 9, kWidth, 0},
+        {"one clip rectangle", 1, 2, 8, kWidth, 1},
+        {"complex clip", 1, 2, 8, kWidth, 2},
+        {"wider source", 1, 1, 7, kWidth + 5, 0},
+    };
+    for (const Case& c : cases) {
+        Target target(32, 7);
+        Target source(32, 8, c.sourceWidth, kHeight);
+        HRGN clip = makeClip(c.clipKind);
+        SelectClipRgn(target.dc(), clip);
+        std::vector<uint32_t> src = source.pixels();
+        auto model = [&](int x, int y, uint32_t) -> int64_t {
+            int sy = y - c.destY + c.sourceY;
+            if (y < c.destY || y >= c.destY + c.height || sy < 0 || sy >= kHeight || target.clipped(x, y))
+                return -1;
+            return src[static_cast<size_t>(sy * c.sourceWidth + x)];
+        };
+        expectPixels(target, [&] { BitBlt(target.dc(), 0, c.destY, kWidth, c.height, source.dc(), 0, c.sourceY, SRCCOPY); },
+                     model, c.name);
+        if (clip)
+            DeleteObject(clip);
+    }
+}
+
 // The evaluation by masks is the truth table itself, for every code and every bit pattern.
 TEST(RasterSpans, Rop3MasksAgreeWithTheTruthTable)
 {
