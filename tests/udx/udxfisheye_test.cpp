@@ -1,9 +1,12 @@
 // The fish-eye lens: the radial mapping, the splitting of paths at the circle and the filter
 // that distorts what is drawn beneath a lens.
+#include "fills/fillrecords.h"
+#include "imaging/imgimage.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 #include "udx/udxcallbacksink.h"
 #include "udx/udxfisheye.h"
+#include "udx/udxmemorysink.h"
 
 #include <gtest/gtest.h>
 
@@ -298,4 +301,72 @@ TEST_F(FishEyeFilterTest, ANestedPipelineGetsItsOwnFishEyeFilter)
     ASSERT_EQ(nested.paths.size(), 1u);
     EXPECT_EQ(nested.paths[0].size(), 10u);
     UdxClose(inner);
+}
+
+namespace {
+
+// What lies beneath the lens: a black stripe across the page, y 1700 to 2300.
+UdxResult DrawStripe(WUdxHead* head, LONG, void*)
+{
+    FillUniform black = {};
+    black.header.type = FillTypeUniform;
+    black.color.model = ClrModelRGB;
+    black.color.paletteType = 5;
+    const UdxAttributePair pair = {&black.header, nullptr, nullptr, 0, nullptr};
+    const WorldRect stripe = {0, 2300, 4000, 1700};
+    return UdxDrawRectFromBounds(head, &pair, &stripe, nullptr, nullptr);
+}
+
+bool isBlack(const ImgImage* image, LONG x, LONG y)
+{
+    const BYTE* pixel = ImgPixelAddress(image, x, y);
+    return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0;
+}
+
+} // namespace
+
+TEST(FishEyeLens, ALensBulgesTheStripeBeneathItAndNothingElse)
+{
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    // 40 x 40 pixels of 100 world units; the client redraws the stripe when the lens asks.
+    MemorySinkBlock block = {};
+    block.createMode = 1;
+    block.kind = MemorySinkRgb;
+    block.width = block.height = 40;
+    block.worldRect = {0, 4000, 4000, 0};
+    block.hooks.hookB = DrawStripe;
+    WUdxHead* head = UdxOpen(UdxDeviceMemory, &block);
+    ASSERT_NE(head, nullptr);
+
+    // A fish-eye lens over the square 1000 to 3000: radius 1000 about (2000, 2000), strength 250.
+    UdxLensRecord record = {};
+    record.kind = UdxLensFishEye;
+    record.key = 7;
+    record.fishEye.strength = 250;
+    const POINT square[5] = {{1000, 1000}, {3000, 1000}, {3000, 3000}, {1000, 3000}, {1000, 1000}};
+    const BYTE types[5] = {UdxNodeMove | UdxNodeFill | UdxNodeClose, UdxNodeLine | UdxNodeFill,
+                           UdxNodeLine | UdxNodeFill, UdxNodeLine | UdxNodeFill, UdxNodeLine | UdxNodeClose};
+    const WorldRect bounds = {1000, 3000, 3000, 1000};
+    const UdxAttributePair lens = {nullptr, nullptr, &record, 0, nullptr};
+    ASSERT_EQ(head->BeginLensCapture(nullptr), UdxOk);
+    EXPECT_EQ(UdxDrawPath(head, &lens, 5, square, types, &bounds, nullptr), UdxOk);
+    ASSERT_EQ(head->EndLensCapture(), UdxOk);
+
+    // The page: the stripe, then the lens above it.
+    EXPECT_EQ(DrawStripe(head, 0, nullptr), UdxOk);
+    EXPECT_EQ(UdxDrawPath(head, &lens, 5, square, types, &bounds, nullptr), UdxOk);
+    const ImgImage* image = static_cast<WUdxMemorySink*>(head->FindLast())->GetTargetImage();
+    // Away from the lens the stripe ends at y 2300 (row 22); under the lens centre its edges bulge
+    // out past y 2600 and below y 1400.
+    EXPECT_TRUE(isBlack(image, 2, 22));
+    EXPECT_FALSE(isBlack(image, 2, 25));
+    EXPECT_FALSE(isBlack(image, 2, 15));
+    EXPECT_TRUE(isBlack(image, 20, 25));
+    EXPECT_TRUE(isBlack(image, 20, 14));
+    // Above the bulge and outside the stripe the lens shows its white background.
+    EXPECT_FALSE(isBlack(image, 20, 28));
+    EXPECT_FALSE(isBlack(image, 20, 11));
+    UdxClose(head);
+    ImgDestroy(block.image);
 }
