@@ -16,6 +16,8 @@ constexpr int kPadX = 6;
 constexpr int kPadY = 2;
 // How far either side of a divider a press still grabs it.
 constexpr int kDividerGrip = 4;
+// The widest item, so that the sum of the items cannot overflow.
+constexpr int kMaxWidth = 0x7FFF;
 
 struct HeaderItem {
     std::string text;
@@ -110,7 +112,7 @@ bool changeItem(Header& h, int index, const HDITEM& in)
     if ((in.mask & HDI_TEXT) && in.pszText)
         item.text = in.pszText;
     if (in.mask & HDI_WIDTH)
-        item.width = std::max(in.cxy, 0);
+        item.width = std::clamp(in.cxy, 0, kMaxWidth);
     if (in.mask & HDI_FORMAT)
         item.fmt = in.fmt;
     if (in.mask & HDI_LPARAM)
@@ -184,7 +186,7 @@ LRESULT headerHandler(Header& h, UINT msg, WPARAM wParam, LPARAM lParam)
         if ((in->mask & HDI_TEXT) && in->pszText)
             item.text = in->pszText;
         if (in->mask & HDI_WIDTH)
-            item.width = std::max(in->cxy, 0);
+            item.width = std::clamp(in->cxy, 0, kMaxWidth);
         if (in->mask & HDI_FORMAT)
             item.fmt = in->fmt;
         if (in->mask & HDI_LPARAM)

@@ -22,6 +22,7 @@ constexpr int kLabelPad = 2;      // around a label's text
 constexpr int kIconCellMin = 76;  // the narrowest cell of icon view
 constexpr int kIconGap = 4;       // between an icon and its label
 constexpr int kMaxSubItems = 256; // sub-item indexes beyond this are refused
+constexpr int kMaxWidth = 0x7FFF;  // of a column, so that the sum of the columns cannot overflow
 
 struct LvItem {
     std::string text;
@@ -688,7 +689,7 @@ void copyColumnIn(const LVCOLUMN& in, LvColumn* column)
     if ((in.mask & LVCF_TEXT) && in.pszText)
         column->text = in.pszText;
     if (in.mask & LVCF_WIDTH)
-        column->width = std::max(in.cx, 0);
+        column->width = std::clamp(in.cx, 0, kMaxWidth);
     if (in.mask & LVCF_FMT)
         column->fmt = in.fmt & (LVCFMT_RIGHT | LVCFMT_CENTER);
     if ((in.mask & LVCF_SUBITEM) && subItemOk(in.iSubItem))
@@ -732,7 +733,7 @@ bool setColumnWidth(ListView& lv, int c, int width)
         return false;
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER)
         width = autoWidth(lv, c, width == LVSCW_AUTOSIZE_USEHEADER);
-    lv.columns[static_cast<size_t>(c)].width = std::max(width, 0);
+    lv.columns[static_cast<size_t>(c)].width = std::clamp(width, 0, kMaxWidth);
     if (lv.header) {
         HDITEM hd{};
         hd.mask = HDI_WIDTH;
@@ -1152,10 +1153,12 @@ LRESULT listHandler(ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case LVM_GETTOPINDEX: return lv.top * perRow(lv);
     case LVM_GETCOUNTPERPAGE: return rowsPerPage(lv) * perRow(lv);
-    case LVM_REDRAWITEMS:
-        for (int i = static_cast<int>(wParam); i <= static_cast<int>(lParam); ++i)
+    case LVM_REDRAWITEMS: {
+        int last = std::min(static_cast<int>(lParam), lv.count() - 1);
+        for (int i = std::max(static_cast<int>(wParam), 0); i <= last; ++i)
             invalidateItem(lv, i);
         return TRUE;
+    }
     case LVM_UPDATE: invalidateItem(lv, static_cast<int>(wParam)); return TRUE;
     case LVM_EDITLABEL: return reinterpret_cast<LRESULT>(beginEdit(lv, static_cast<int>(wParam)));
     case LVM_GETEDITCONTROL: return reinterpret_cast<LRESULT>(lv.edit);

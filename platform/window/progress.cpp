@@ -5,6 +5,7 @@
 #include "platform/window/control_internal.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace platform {
 
@@ -75,12 +76,12 @@ void paintProgress(Progress& p, HDC dc)
     DrawEdge(dc, &well, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
     fill(dc, well, colourOr(p.background, COLOR_BTNFACE));
     InflateRect(&well, -kInset, -kInset);
-    int span = p.high - p.low;
+    long long span = static_cast<long long>(p.high) - p.low;
     if (span <= 0 || well.right <= well.left || well.bottom <= well.top)
         return;
     bool vertical = p.vertical();
     int length = vertical ? well.bottom - well.top : well.right - well.left;
-    int filled = static_cast<int>(static_cast<long long>(p.pos - p.low) * length / span);
+    int filled = static_cast<int>((static_cast<long long>(p.pos) - p.low) * length / span);
     COLORREF colour = colourOr(p.bar, COLOR_HIGHLIGHT);
     if (p.style() & PBS_SMOOTH) {
         RECT r = vertical ? RECT{well.left, well.bottom - filled, well.right, well.bottom}
@@ -116,7 +117,8 @@ LRESULT progressHandler(Progress& p, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case PBM_SETPOS: return setPos(p, static_cast<int>(wParam));
     case PBM_GETPOS: return p.pos;
-    case PBM_DELTAPOS: return setPos(p, p.pos + static_cast<int>(wParam));
+    case PBM_DELTAPOS:
+        return setPos(p, static_cast<int>(std::clamp<long long>(static_cast<long long>(p.pos) + static_cast<int>(wParam), INT32_MIN, INT32_MAX)));
     case PBM_SETSTEP: {
         int old = p.step;
         p.step = static_cast<int>(wParam);
@@ -124,10 +126,10 @@ LRESULT progressHandler(Progress& p, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case PBM_STEPIT: {
         // Stepping past the end starts again from the beginning of the range.
-        int next = p.pos + p.step;
+        long long next = static_cast<long long>(p.pos) + p.step;
         if (next > std::max(p.low, p.high) || next < std::min(p.low, p.high))
-            next = p.low + (next - p.low) % std::max(1, p.high - p.low);
-        return setPos(p, next);
+            next = p.low + (next - p.low) % std::max<long long>(1, static_cast<long long>(p.high) - p.low);
+        return setPos(p, static_cast<int>(next));
     }
     case PBM_SETBARCOLOR: return setColour(p, &p.bar, static_cast<COLORREF>(lParam));
     case PBM_SETBKCOLOR: return setColour(p, &p.background, static_cast<COLORREF>(lParam));

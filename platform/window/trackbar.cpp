@@ -16,6 +16,7 @@ constexpr int kThumbLength = 10; // along the channel
 constexpr int kThumbWidth = 20;  // across it
 constexpr int kTickLength = 4;
 constexpr int kMargin = 4;       // between the thumb's travel and the ends
+constexpr long long kMaxAutoTicks = 4096;
 constexpr UINT_PTR kRepeatTimer = 1;
 constexpr UINT kRepeatDelay = 400;
 constexpr UINT kRepeatRate = 100;
@@ -76,22 +77,22 @@ int pixelOf(const TrackBar& t, int value)
 {
     int from = 0, to = 0;
     travel(t, &from, &to);
-    int span = t.high - t.low;
+    long long span = static_cast<long long>(t.high) - t.low;
     if (span <= 0 || to <= from)
         return from;
-    return from + static_cast<int>(static_cast<long long>(value - t.low) * (to - from) / span);
+    return from + static_cast<int>((static_cast<long long>(value) - t.low) * (to - from) / span);
 }
 
 int valueAt(const TrackBar& t, int pixel)
 {
     int from = 0, to = 0;
     travel(t, &from, &to);
-    int span = t.high - t.low;
+    long long span = static_cast<long long>(t.high) - t.low;
     if (span <= 0 || to <= from)
         return t.low;
     long long offset = std::clamp(pixel, from, to) - from;
     // Round to the nearest position.
-    return t.low + static_cast<int>((offset * span + (to - from) / 2) / (to - from));
+    return static_cast<int>(t.low + (offset * span + (to - from) / 2) / (to - from));
 }
 
 RECT thumbRect(const TrackBar& t)
@@ -143,7 +144,9 @@ std::vector<int> tickPositions(const TrackBar& t)
 {
     std::vector<int> out{t.low, t.high};
     if (t.style() & TBS_AUTOTICKS) {
-        int step = std::max(1, t.tickFreq);
+        // More ticks than pixels would only merge: the step grows to keep them apart.
+        long long span = static_cast<long long>(t.high) - t.low;
+        long long step = std::max<long long>({1, t.tickFreq, span / kMaxAutoTicks});
         for (long long v = static_cast<long long>(t.low) + step; v < t.high; v += step)
             out.push_back(static_cast<int>(v));
     }

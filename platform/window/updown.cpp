@@ -64,12 +64,12 @@ void showInBuddy(UpDown& u)
     char text[32];
     if (u.base == 16) {
         std::snprintf(text, sizeof(text), "0x%04X", static_cast<unsigned>(u.pos));
-    } else if (u.style() & UDS_NOTHOUSANDS || std::abs(u.pos) < 1000) {
+    } else if ((u.style() & UDS_NOTHOUSANDS) || (u.pos > -1000 && u.pos < 1000)) {
         std::snprintf(text, sizeof(text), "%d", u.pos);
     } else {
         // Thousands separated by commas.
-        char digits[16];
-        std::snprintf(digits, sizeof(digits), "%d", std::abs(u.pos));
+        char digits[24];
+        std::snprintf(digits, sizeof(digits), "%lld", std::llabs(static_cast<long long>(u.pos)));
         std::string grouped;
         int n = static_cast<int>(std::strlen(digits));
         for (int i = 0; i < n; ++i) {
@@ -119,7 +119,7 @@ int stepFor(const UpDown& u, int which, DWORD heldFor)
 {
     UINT inc = u.accels.empty() ? 1 : u.accels.front().nInc;
     for (const UDACCEL& a : u.accels)
-        if (heldFor >= a.nSec * 1000u)
+        if (heldFor >= static_cast<unsigned long long>(a.nSec) * 1000u)
             inc = a.nInc;
     int direction = u.high >= u.low ? which : -which;
     return direction * static_cast<int>(inc);

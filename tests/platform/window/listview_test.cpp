@@ -533,3 +533,34 @@ TEST_F(ListViewTest, IconViewLaysItemsInRowsOfCellsWithTheLabelBelowTheImage)
 }
 
 } // namespace
+
+namespace {
+
+// Bad arguments from a caller: each is refused or bounded, and the list is unchanged.
+TEST_F(ListViewTest, BadArgumentsAreRefusedOrBounded)
+{
+    make(LVS_REPORT);
+    char buffer[8] = "keep";
+    LVITEM item{};
+    item.pszText = buffer;
+    item.cchTextMax = -5;
+    EXPECT_EQ(SendMessage(lv, LVM_GETITEMTEXT, 0, reinterpret_cast<LPARAM>(&item)), 0) << "a negative buffer size";
+    EXPECT_STREQ(buffer, "keep");
+    item.cchTextMax = sizeof(buffer);
+    item.iSubItem = 100000;
+    EXPECT_EQ(SendMessage(lv, LVM_GETITEMTEXT, 0, reinterpret_cast<LPARAM>(&item)), 0) << "a sub-item far out";
+    EXPECT_FALSE(SendMessage(lv, LVM_SETITEMTEXT, 0, reinterpret_cast<LPARAM>(&item)));
+    EXPECT_EQ(SendMessage(lv, LVM_INSERTITEM, 0, 0), -1) << "no record";
+    EXPECT_FALSE(SendMessage(lv, LVM_GETITEM, 0, 0));
+    EXPECT_FALSE(SendMessage(lv, LVM_SORTITEMS, 0, 0)) << "no comparison";
+    EXPECT_TRUE(SendMessage(lv, LVM_REDRAWITEMS, 0, 0x7FFFFFFF)) << "a range far past the items ends with them";
+    LVCOLUMN column{};
+    column.mask = LVCF_WIDTH;
+    column.cx = 0x7FFFFFFF;
+    SendMessage(lv, LVM_INSERTCOLUMN, 0, reinterpret_cast<LPARAM>(&column));
+    SendMessage(lv, LVM_INSERTCOLUMN, 1, reinterpret_cast<LPARAM>(&column));
+    EXPECT_GT(rectOf(0, LVIR_BOUNDS).right, 0) << "huge columns do not overflow the row";
+    EXPECT_EQ(count(), 4);
+}
+
+} // namespace

@@ -100,3 +100,23 @@ TEST_F(ProgressTest, AVerticalBarFillsUpwardsInItsOwnColours)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ProgressTest, TheWidestRangeNeitherOverflowsItsFillNorItsSteps)
+{
+    make(PBS_SMOOTH);
+    SendMessage(bar, PBM_SETRANGE32, static_cast<WPARAM>(-2000000000), 2000000000);
+    SendMessage(bar, PBM_SETPOS, 0, 0);
+    UpdateWindow(bar);
+    EXPECT_EQ(filled(), 99) << "half of the well";
+    SendMessage(bar, PBM_SETPOS, 1999999999, 0);
+    SendMessage(bar, PBM_DELTAPOS, 2000000000, 0);
+    EXPECT_EQ(pos(), 2000000000) << "kept at the top";
+    SendMessage(bar, PBM_SETSTEP, 2000000000, 0);
+    SendMessage(bar, PBM_STEPIT, 0, 0);
+    EXPECT_GE(pos(), -2000000000);
+    EXPECT_LE(pos(), 2000000000);
+}
+
+} // namespace

@@ -178,3 +178,20 @@ TEST_F(TrackBarTest, TheThumbTicksAndSelectedRangeAreDrawn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TrackBarTest, AHugeRangeKeepsItsAutomaticTicksFew)
+{
+    make(TBS_AUTOTICKS);
+    SendMessage(tb, TBM_SETRANGEMIN, FALSE, -2000000000);
+    SendMessage(tb, TBM_SETRANGEMAX, FALSE, 2000000000);
+    SendMessage(tb, TBM_SETTICFREQ, 1, 0);
+    EXPECT_LE(SendMessage(tb, TBM_GETNUMTICS, 0, 0), 4098);
+    SendMessage(tb, TBM_SETPOS, TRUE, 0);
+    RECT t = thumb(), ch = channel();
+    EXPECT_NEAR((t.left + t.right) / 2, (ch.left + ch.right) / 2, 1) << "positions map without overflow";
+    UpdateWindow(tb);
+}
+
+} // namespace
