@@ -339,6 +339,9 @@ typedef int(CALLBACK* PFNLVCOMPARE)(LPARAM, LPARAM, LPARAM);
 #define LVM_GETCOLUMNWIDTH (LVM_FIRST + 29)
 #define LVM_SETCOLUMNWIDTH (LVM_FIRST + 30)
 #define LVM_GETHEADER (LVM_FIRST + 31)
+// A new image list (the caller's) holding one picture of item wParam's image and label, for
+// dragging; *lParam receives where the picture's top left corner lies in the list.
+#define LVM_CREATEDRAGIMAGE (LVM_FIRST + 33)
 #define LVM_GETTEXTCOLOR (LVM_FIRST + 35)
 #define LVM_SETTEXTCOLOR (LVM_FIRST + 36)
 #define LVM_GETTEXTBKCOLOR (LVM_FIRST + 37)
@@ -531,6 +534,8 @@ typedef struct tagTVSORTCB {
 #define TVM_GETEDITCONTROL (TV_FIRST + 15)
 #define TVM_GETVISIBLECOUNT (TV_FIRST + 16)
 #define TVM_HITTEST (TV_FIRST + 17)
+// A new image list (the caller's) holding one picture of item lParam's image and label.
+#define TVM_CREATEDRAGIMAGE (TV_FIRST + 18)
 #define TVM_SORTCHILDREN (TV_FIRST + 19)
 #define TVM_ENSUREVISIBLE (TV_FIRST + 20)
 #define TVM_SORTCHILDRENCB (TV_FIRST + 21)

@@ -41,6 +41,11 @@ std::string CtlWindowText(HWND hwnd);
 // gives the focus back to the owner and hides the edit (the owner destroys it afterwards).
 std::string CtlCloseLabelEdit(HWND owner, HWND edit);
 
+// The drag image of an item of a list or tree view: a new image list of one image holding image
+// `image` of `images` (none when negative or without a list) followed by `text`, transparent
+// around them. Null when it cannot be made.
+HIMAGELIST CtlCreateDragImage(HWND hwnd, HFONT font, HIMAGELIST images, int image, const std::string& text);
+
 // The size of the images of `list`; 0 by 0 for no list.
 SIZE CtlImageSize(HIMAGELIST list);
 // The text a parent answered to a display-information request: its own text when it pointed

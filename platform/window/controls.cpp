@@ -104,6 +104,43 @@ std::string CtlCloseLabelEdit(HWND owner, HWND edit)
     return text;
 }
 
+HIMAGELIST CtlCreateDragImage(HWND hwnd, HFONT font, HIMAGELIST images, int image, const std::string& text)
+{
+    // The colour around the picture, which the mask makes transparent.
+    constexpr COLORREF kKey = RGB(255, 0, 255);
+    constexpr int kPad = 2;
+    SIZE icon = image >= 0 ? CtlImageSize(images) : SIZE{0, 0};
+    int textWidth = CtlTextWidth(hwnd, font, text) + 2 * kPad;
+    int cx = icon.cx + textWidth;
+    int cy = std::max<int>(icon.cy, CtlLineHeight(hwnd, font) + 2 * kPad);
+    HBITMAP bitmap = CreateBitmap(cx, cy, 1, 32, nullptr);
+    if (!bitmap)
+        return nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    {
+        CtlSelect selectBitmap(dc, bitmap);
+        RECT all{0, 0, cx, cy};
+        HBRUSH key = CreateSolidBrush(kKey);
+        FillRect(dc, &all, key);
+        DeleteObject(key);
+        if (icon.cx > 0)
+            ImageList_Draw(images, image, dc, 0, (cy - icon.cy) / 2, ILD_TRANSPARENT);
+        CtlSelect selectFont(dc, font ? font : GetStockObject(SYSTEM_FONT));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        RECT label{icon.cx + kPad, 0, cx, cy};
+        DrawText(dc, text.c_str(), static_cast<int>(text.size()), &label, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+    DeleteDC(dc);
+    HIMAGELIST list = ImageList_Create(cx, cy, ILC_COLOR32 | ILC_MASK, 1, 0);
+    if (list && ImageList_AddMasked(list, bitmap, kKey) < 0) {
+        ImageList_Destroy(list);
+        list = nullptr;
+    }
+    DeleteObject(bitmap);
+    return list;
+}
+
 SIZE CtlImageSize(HIMAGELIST list)
 {
     int cx = 0, cy = 0;

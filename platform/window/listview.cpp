@@ -1189,6 +1189,16 @@ LRESULT listHandler(ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
         return reinterpret_cast<LRESULT>(old);
     }
     case LVM_GETHEADER: return reinterpret_cast<LRESULT>(lv.header);
+    case LVM_CREATEDRAGIMAGE: {
+        int i = static_cast<int>(wParam);
+        if (!lv.valid(i))
+            return 0;
+        ItemParts parts = partsOf(lv, i);
+        if (auto* at = reinterpret_cast<POINT*>(lParam))
+            *at = POINT{parts.icon.left, std::min(parts.icon.top, parts.label.top)};
+        const LvItem& item = lv.items[static_cast<size_t>(i)];
+        return reinterpret_cast<LRESULT>(CtlCreateDragImage(hwnd, lv.font, lv.rowImages(), item.image, displayText(lv, i, 0)));
+    }
     case LVM_INSERTCOLUMN: {
         auto* in = reinterpret_cast<const LVCOLUMN*>(lParam);
         if (!in || static_cast<int>(wParam) < 0 || lv.columns.size() >= static_cast<size_t>(kMaxSubItems))

@@ -1023,6 +1023,12 @@ LRESULT treeHandler(TreeView& tv, UINT msg, WPARAM wParam, LPARAM lParam)
         endEdit(tv, tv.edit, wParam == 0);
         return TRUE;
     case TVM_GETVISIBLECOUNT: return rowsPerPage(tv);
+    case TVM_CREATEDRAGIMAGE: {
+        Node* n = tv.node(TreeView::idOf(reinterpret_cast<HTREEITEM>(lParam)));
+        if (!n)
+            return 0;
+        return reinterpret_cast<LRESULT>(CtlCreateDragImage(hwnd, tv.font, tv.normal, n->image, displayText(tv, *n)));
+    }
     case TVM_HITTEST: {
         auto* info = reinterpret_cast<TVHITTESTINFO*>(lParam);
         if (!info)

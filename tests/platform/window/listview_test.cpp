@@ -564,3 +564,53 @@ TEST_F(ListViewTest, BadArgumentsAreRefusedOrBounded)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ListViewTest, DestroyingTheListDuringAnEditEndsTheEditOnce)
+{
+    make(LVS_REPORT | LVS_EDITLABELS);
+    HWND edit = reinterpret_cast<HWND>(SendMessage(lv, LVM_EDITLABEL, 0, 0));
+    ASSERT_NE(edit, nullptr);
+    DestroyWindow(lv);
+    lv = nullptr;
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_LE(of(LVN_ENDLABELEDIT).size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListViewTest, ADragImageHoldsTheItemsImageAndLabelOnATransparentGround)
+{
+    make(LVS_REPORT, {});
+    HIMAGELIST images = solidImages(16, 16, {kRed, kGreen});
+    SendMessage(lv, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(images));
+    LVITEM item{};
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.pszText = const_cast<char*>("Moving");
+    item.iImage = 1;
+    SendMessage(lv, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    POINT at{-1, -1};
+    auto drag = reinterpret_cast<HIMAGELIST>(SendMessage(lv, LVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(&at)));
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(at.x, rectOf(0, LVIR_ICON).left);
+    EXPECT_EQ(ImageList_GetImageCount(drag), 1);
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(drag, &cx, &cy);
+    EXPECT_GT(cx, 16 + static_cast<int>(SendMessage(lv, LVM_GETSTRINGWIDTH, 0, reinterpret_cast<LPARAM>("Moving"))) - 1);
+    HDC screen = GetDC(parent);
+    RECT area{0, 200, 300, 240};
+    FillRect(screen, &area, GetSysColorBrush(COLOR_BTNFACE));
+    ImageList_Draw(drag, 0, screen, 0, 200, ILD_TRANSPARENT);
+    ReleaseDC(parent, screen);
+    EXPECT_EQ(pixel(parent, 8, 200 + cy / 2), kGreen) << "the item's image";
+    EXPECT_EQ(pixel(parent, cx - 1, 200), GetSysColor(COLOR_BTNFACE)) << "transparent around the label";
+    RECT label{16, 200, cx, 200 + cy};
+    EXPECT_GT(countColour(parent, label, GetSysColor(COLOR_WINDOWTEXT)), 5) << "the label's text";
+    EXPECT_EQ(SendMessage(lv, LVM_CREATEDRAGIMAGE, 5, 0), 0);
+    ImageList_Destroy(drag);
+}
+
+} // namespace

@@ -455,3 +455,36 @@ TEST_F(TreeViewTest, ManyRowsScrollToKeepTheCaretInView)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TreeViewTest, DestroyingTheTreeDuringAnEditEndsTheEditOnce)
+{
+    fill(TVS_EDITLABELS);
+    HWND edit = reinterpret_cast<HWND>(SendMessage(tv, TVM_EDITLABEL, 0, reinterpret_cast<LPARAM>(lines)));
+    ASSERT_NE(edit, nullptr);
+    DestroyWindow(tv);
+    tv = nullptr;
+    EXPECT_FALSE(IsWindow(edit));
+    EXPECT_LE(of(TVN_ENDLABELEDIT).size(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TreeViewTest, ADragImageIsMadeForALiveItemOnly)
+{
+    fill();
+    auto drag = reinterpret_cast<HIMAGELIST>(SendMessage(tv, TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(lines)));
+    ASSERT_NE(drag, nullptr);
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(drag, &cx, &cy);
+    RECT label = rectOf(lines, true);
+    EXPECT_EQ(cx, label.right - label.left) << "the label's width without images";
+    ImageList_Destroy(drag);
+    SendMessage(tv, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(lines));
+    EXPECT_EQ(SendMessage(tv, TVM_CREATEDRAGIMAGE, 0, reinterpret_cast<LPARAM>(lines)), 0);
+}
+
+} // namespace
