@@ -30,6 +30,8 @@ constexpr UINT IDR_DEFAULT_ACCELERATORS = 475;
 constexpr UINT ID_NEW_PRESENTATION = 33040;
 constexpr UINT ID_COLLECTION_BROWSER = 33041;
 constexpr UINT ID_PRESENTATION_WIZARD = 33042;
+// Opens the node-editing roll-up.
+constexpr UINT ID_NODE_EDIT_ROLLUP = 53430;
 
 // Results of the start-up dialogs (their buttons' ids).
 constexpr UINT IDC_STARTUP_OPEN = 1179;

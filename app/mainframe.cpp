@@ -3,11 +3,13 @@
 #include "app/mainframe.h"
 
 #include "app/appwelcome.h"
+#include "app/nodeeditrollup.h"
 #include "app/forwardcommandcontrol.h"
 #include "app/preferences.h"
 #include "app/pospalette.h"
 #include "app/preferencesstore.h"
 #include "app/showapp.h"
+#include "app/showrollupmanager.h"
 #include "app/vistellestatusbar.h"
 #include "bars/toolbar/standardbars.h"
 #include "bars/toolbar/toolbaritem.h"
@@ -123,6 +125,9 @@ BEGIN_MESSAGE_MAP(CMainFrame, WOrvexMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(504, OnUpdateChildCommand)
     ON_UPDATE_COMMAND_UI(551, OnUpdateEnabled)
     ON_COMMAND(ID_TECH_SUPPORT, OnTechSupport)
+    ON_COMMAND(ID_NODE_EDIT_ROLLUP, OnRollupCommand)
+    ON_UPDATE_COMMAND_UI(ID_NODE_EDIT_ROLLUP, OnUpdateRollupCommand)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateRollups)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------------------------------------
@@ -293,6 +298,8 @@ void CMainFrame::OnClose()
         BarMainFrameSave();
     if (m_pOnScreenPalette != nullptr && m_pOnScreenPalette->m_hWnd != nullptr)
         m_pOnScreenPalette->SaveSettings(this);
+    if (CShowApp* pApp = ShowApp(); pApp != nullptr && pApp->GetRollupManager() != nullptr)
+        pApp->GetRollupManager()->SaveLayout();
     WOrvexMDIFrameWnd::OnClose();
 }
 
@@ -546,4 +553,41 @@ void CMainFrame::OnHelpFinderCommand()
 void CMainFrame::OnTechSupport()
 {
     HelpShowTechSupport(m_hWnd);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The node-editing roll-up
+
+namespace {
+
+CShowRollupManager* rollupManager()
+{
+    CShowApp* pApp = ShowApp();
+    return pApp != nullptr ? pApp->GetRollupManager() : nullptr;
+}
+
+} // namespace
+
+void CMainFrame::OnRollupCommand()
+{
+    CShowRollupManager* pManager = rollupManager();
+    if (pManager == nullptr || pManager->IsRollupOpen(WNodeEditRollup::kRollupId))
+        return;
+    POINT cursor{};
+    ::GetCursorPos(&cursor);
+    pManager->OpenRollup(WNodeEditRollup::kRollupId, TRUE, nullptr, TRUE, cursor.x, cursor.y);
+}
+
+void CMainFrame::OnUpdateRollupCommand(CCmdUI* pCmdUI)
+{
+    CShowRollupManager* pManager = rollupManager();
+    pCmdUI->SetCheck(pManager != nullptr && pManager->IsRollupOpen(WNodeEditRollup::kRollupId) ? 1 : 0);
+}
+
+LRESULT CMainFrame::OnIdleUpdateRollups(WPARAM wParam, LPARAM lParam)
+{
+    CShowRollupManager* pManager = rollupManager();
+    if (pManager != nullptr && pManager->IsRollupOpen(WNodeEditRollup::kRollupId))
+        pManager->SendToRollup(WNodeEditRollup::kRollupId, WM_IDLEUPDATECMDUI, wParam, lParam);
+    return WOrvexMDIFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
 }

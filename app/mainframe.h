@@ -79,6 +79,11 @@ protected:
     void OnTechSupport();
     void OnNothing();
     void OnUpdateEnabled(CCmdUI* pCmdUI);
+    // The node-editing roll-up: opened at the cursor, checked while open, and its buttons
+    // updated at idle time with the frame's own items.
+    void OnRollupCommand();
+    void OnUpdateRollupCommand(CCmdUI* pCmdUI);
+    LRESULT OnIdleUpdateRollups(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()
 

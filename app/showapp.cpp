@@ -8,6 +8,7 @@
 #include "app/preferencesstore.h"
 #include "app/showdoctemplate.h"
 #include "app/showmdichildwnd.h"
+#include "app/showrollupmanager.h"
 #include "app/startupdialogs.h"
 #include "bars/keyboardmanager.h"
 #include "bars/menuconfig.h"
@@ -270,8 +271,8 @@ BOOL CShowApp::createMainFrame()
     menus.mainWindow = pMainFrame->m_hWnd;
     ApplyMenuConfiguration(menus, m_pKeyboardManager, &m_commandTable, 0);
 
-    // FIXME: the application's roll-up manager (group 1 with its first roll-up) is made here
-    // once the tool-bar layer has roll-ups.
+    m_pRollupManager = new CShowRollupManager(pMainFrame, m_buttonCache);
+    m_pRollupManager->Initialise(1, 1);
     return TRUE;
 }
 
@@ -314,6 +315,8 @@ BOOL CShowApp::InitInstance()
     CMainFrame* pMainFrame = GetMainFrame();
     pMainFrame->RestorePlacement(m_nCmdShow);
     pMainFrame->UpdateWindow();
+    // The roll-ups left open at the last exit stand again where the user left them.
+    m_pRollupManager->ReopenSavedGroups();
     m_bStartFailed = FALSE;
 
     if (cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen && !cmdInfo.m_strFileName.IsEmpty()) {
@@ -362,7 +365,12 @@ void CShowApp::runStartupChoice(INT_PTR nResult, const CString& strRecent)
 
 void CShowApp::stopModules()
 {
+    // The roll-up groups' windows went with the main frame.
+    delete m_pRollupManager;
+    m_pRollupManager = nullptr;
     if (m_pColorContext != nullptr) {
+        // The colour cells drawn for the context keep their images beside it until freed.
+        ClrUiFreeContext(m_pColorContext);
         ClrFreeContext(m_pColorContext);
         m_pColorContext = nullptr;
     }

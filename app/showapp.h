@@ -14,6 +14,7 @@ class CGroupFrame;
 class CMainFrame;
 class CPalette;
 class CShowDocTemplate;
+class CShowRollupManager;
 class WKeyboardManager;
 struct ColorContext;
 struct FillAttrContext;
@@ -62,6 +63,8 @@ public:
     const CString& GetUserDir() const { return m_strUserDir; }
     CMainFrame* GetMainFrame() const;
     CPalette* GetPalette() const { return m_pPalette; }
+    // The roll-up manager of the main frame, from the frame's creation to the exit.
+    CShowRollupManager* GetRollupManager() const { return m_pRollupManager; }
 
     // Process-wide values start-up fills.
     ColorContext* m_pColorContext = nullptr;
@@ -94,6 +97,7 @@ private:
     WCommandRegistry m_commandTable;
     WKeyTranslator m_shortcutFilter;
     WKeyboardManager* m_pKeyboardManager = nullptr;
+    CShowRollupManager* m_pRollupManager = nullptr;
     CShowDocTemplate* m_pDocTemplates[8] = {};
     CString m_strSaveFolderKind2;
     CString m_strSaveFolderKind1;

@@ -1,0 +1,89 @@
+#!/usr/bin/python3
+"""Writes the caption button images of the roll-up groups (resources/barsrollups.rc).
+
+usage: rollupbuttons.py <folder>
+Each image is 12 by 12 pixels, 24-bit, a black glyph on the button face (192, 192, 192) inside a
+one-pixel frame: roll-up (a triangle pointing up) and roll-down (pointing down, two copies side by
+side, whose half width is the button width), close (a cross) and pin (the unpinned and the pinned
+glyph side by side). The files are the same on every run.
+"""
+import struct
+import sys
+
+SIZE = 12
+FACE = (192, 192, 192)
+INK = (0, 0, 0)
+EDGE = (128, 128, 128)
+
+
+def triangle_up(x, y):
+    return 3 <= y <= 7 and abs(x - 5.5) <= (y - 3) + 0.5
+
+
+def triangle_down(x, y):
+    return 4 <= y <= 8 and abs(x - 5.5) <= (8 - y) + 0.5
+
+
+def cross(x, y):
+    return 3 <= x <= 8 and 3 <= y <= 8 and (x == y or x + y == 11)
+
+
+def pin_out(x, y):
+    # A pin lying down: head on the left, needle to the right.
+    return (3 <= x <= 5 and 3 <= y <= 8) or (6 <= x <= 9 and y == 5)
+
+
+def pin_in(x, y):
+    # A pin pushed in, seen from above: head at the top, needle down.
+    return (3 <= y <= 5 and 3 <= x <= 8) or (6 <= y <= 9 and x == 5)
+
+
+def cell(glyph):
+    rows = []
+    for y in range(SIZE):
+        row = []
+        for x in range(SIZE):
+            if x in (0, SIZE - 1) or y in (0, SIZE - 1):
+                row.append(EDGE)
+            elif glyph(x, y):
+                row.append(INK)
+            else:
+                row.append(FACE)
+        rows.append(row)
+    return rows
+
+
+def side_by_side(*cells):
+    return [sum((c[y] for c in cells), []) for y in range(SIZE)]
+
+
+def bmp(rows):
+    height, width = len(rows), len(rows[0])
+    stride = (width * 3 + 3) // 4 * 4
+    pixels = bytearray()
+    for row in reversed(rows):
+        line = bytearray()
+        for r, g, b in row:
+            line += bytes((b, g, r))
+        line += bytes(stride - len(line))
+        pixels += line
+    header = struct.pack('<2sIHHI', b'BM', 54 + len(pixels), 0, 0, 54)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
+    return header + info + pixels
+
+
+def main():
+    folder = sys.argv[1]
+    images = {
+        'rollupup.bmp': cell(triangle_up),
+        'rollupdown.bmp': side_by_side(cell(triangle_down), cell(triangle_down)),
+        'rollupclose.bmp': cell(cross),
+        'rolluppin.bmp': side_by_side(cell(pin_out), cell(pin_in)),
+    }
+    for name, rows in images.items():
+        with open(f'{folder}/{name}', 'wb') as out:
+            out.write(bmp(rows))
+
+
+if __name__ == '__main__':
+    main()
