@@ -197,8 +197,9 @@ typedef struct tagNMHEADER {
 // LVS_REPORT (one row per item, columns side by side); LVS_SMALLICON and LVS_LIST show one item
 // per row with its small image, without columns. Every change of an item's state or text, by
 // the user or by message, asks the parent first (LVN_ITEMCHANGING, a TRUE answer refuses) and
-// tells it after (LVN_ITEMCHANGED). Without LVS_SHAREIMAGELISTS the control destroys its image
-// lists with itself.
+// tells it after (LVN_ITEMCHANGED). The notifications of the report view's header reach the
+// parent too, which may refuse a change of a column's width. Without LVS_SHAREIMAGELISTS the
+// control destroys its image lists with itself.
 #define WC_LISTVIEW "SysListView32"
 
 #define LVS_ICON 0x0000

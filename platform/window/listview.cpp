@@ -1260,6 +1260,11 @@ LRESULT listHandler(ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
         if (!header || header->hwndFrom != lv.header)
             return 0;
         auto* nm = reinterpret_cast<NMHEADER*>(lParam);
+        // The list's parent hears its header too, and may refuse what the header asks.
+        HWND target = lv.notifyTarget();
+        LRESULT answer = target ? SendMessage(target, WM_NOTIFY, header->idFrom, lParam) : 0;
+        if (!IsWindow(hwnd))
+            return answer;
         if (header->code == HDN_ITEMCHANGED && nm->iItem >= 0 && nm->iItem < static_cast<int>(lv.columns.size())) {
             HDITEM hd{};
             hd.mask = HDI_WIDTH;
@@ -1272,7 +1277,7 @@ LRESULT listHandler(ListView& lv, UINT msg, WPARAM wParam, LPARAM lParam)
             click.iSubItem = nm->iItem;
             CtlNotify(lv, LVN_COLUMNCLICK, &click.hdr);
         }
-        return 0;
+        return answer;
     }
 
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;

@@ -417,6 +417,16 @@ TEST_F(ListViewTest, ColumnsSitUnderTheHeaderAndFollowItsDividers)
     release(header, 100, 5);
     EXPECT_EQ(SendMessage(lv, LVM_GETCOLUMNWIDTH, 0, 0), 100);
     EXPECT_EQ(rectOf(0, LVIR_BOUNDS).right, 180);
+    ASSERT_EQ(of(HDN_ENDTRACK).size(), 1u) << "the list's parent hears the header";
+    EXPECT_EQ(of(HDN_ENDTRACK)[0].newState, 100u);
+
+    // The parent may refuse a new width.
+    answer = [](const Notice& n, NMHDR*) { return n.code == HDN_BEGINTRACK ? 1 : 0; };
+    press(header, 100, 5);
+    moveTo(header, 130, 5);
+    release(header, 100, 5);
+    EXPECT_EQ(SendMessage(lv, LVM_GETCOLUMNWIDTH, 0, 0), 100);
+    answer = nullptr;
 
     // A click on a title is a column click.
     notices.clear();
