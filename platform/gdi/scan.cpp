@@ -87,17 +87,6 @@ void PolygonScanner::enterRow(Edge& edge, int y)
     edge.stepRemainder = edge.dx * 16 - edge.stepX * denominator;
 }
 
-inline void PolygonScanner::stepRow(Edge& edge)
-{
-    // Without a branch: whether the remainder wraps follows the slope, not any pattern the
-    // processor could predict.
-    edge.x += edge.stepX;
-    edge.remainder -= edge.stepRemainder;
-    int64_t wrap = edge.remainder >> 63; // -1 when the remainder went below zero
-    edge.x -= wrap;
-    edge.remainder += wrap & (edge.dy * 16);
-}
-
 void PolygonScanner::rowSpans(int y, std::vector<int>& spans)
 {
     spans.clear();

@@ -8,6 +8,7 @@
 
 #include "platform/gdi/gdi.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace platform {
@@ -49,10 +50,28 @@ public:
         if (yMax > m_bottom)
             yMax = m_bottom;
         std::vector<int>& spans = m_buffers.spans;
-        for (int y = yMin; y < yMax; ++y) {
+        for (int y = yMin; y < yMax;) {
             rowSpans(y, spans);
             for (size_t i = 0; i + 1 < spans.size(); i += 2)
                 emit(y, spans[i], spans[i + 1]);
+            ++y;
+            if (m_active.size() != 2)
+                continue;
+            // Two edges alone make one span between them under either rule, until one ends
+            // or another starts: most rows of most shapes, walked here without sorting.
+            Edge& a = m_edges[m_active[0]];
+            Edge& b = m_edges[m_active[1]];
+            int end = std::min({yMax, a.yEnd, b.yEnd});
+            if (m_nextEdge < m_edges.size())
+                end = std::min(end, m_edges[m_nextEdge].yFirst);
+            for (; y < end; ++y) {
+                stepRow(a);
+                stepRow(b);
+                int64_t x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+                if (x0 < x1)
+                    emit(y, static_cast<int>(x0), static_cast<int>(x1));
+            }
+            m_lastRow = y - 1;
         }
     }
 
@@ -63,7 +82,16 @@ private:
     // Sets the edge's crossing for row y by division.
     static void enterRow(Edge& edge, int y);
     // Moves the edge's crossing one row down.
-    static void stepRow(Edge& edge);
+    static void stepRow(Edge& edge)
+    {
+        // Without a branch: whether the remainder wraps follows the slope, not any pattern the
+        // processor could predict.
+        edge.x += edge.stepX;
+        edge.remainder -= edge.stepRemainder;
+        int64_t wrap = edge.remainder >> 63; // -1 when the remainder went below zero
+        edge.x -= wrap;
+        edge.remainder += wrap & (edge.dy * 16);
+    }
 
     Buffers m_own; // used when no buffers are lent
     Buffers& m_buffers;

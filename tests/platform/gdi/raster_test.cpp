@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -432,6 +433,46 @@ TEST(RasterSpans, ScannerRowsFollowTheSamplingRule)
                     ASSERT_EQ(inside[static_cast<size_t>(y + 5)][static_cast<size_t>(x + 5)], expected)
                         << "trial " << trial << " mode " << fillMode << " at " << x << "," << y;
                 }
+        }
+    }
+}
+
+// A band of rows scanned on its own, or after the rows above it, gives the spans those rows
+// have in a scan of the whole shape: the scanner walks runs of rows between edge ends and
+// starts, which a band may cut anywhere.
+TEST(RasterSpans, ScannedBandsMatchTheWholeScan)
+{
+    using Spans = std::vector<std::array<int, 3>>;
+    auto scanRows = [](PolygonScanner& scanner, int from, int to, Spans& out) {
+        scanner.scan(from, to, [&](int y, int x0, int x1) { out.push_back({y, x0, x1}); });
+    };
+    unsigned seed = 5;
+    auto next = [&seed](int range) {
+        seed = seed * 214013u + 2531011u;
+        return static_cast<int>((seed >> 8) % static_cast<unsigned>(range));
+    };
+    for (int trial = 0; trial < 200; ++trial) {
+        std::vector<POINT> points;
+        int n = 3 + next(6);
+        for (int i = 0; i < n; ++i)
+            points.push_back(POINT{next(30 * 16), next(30 * 16)});
+        INT count = n;
+        int from = next(30), to = from + next(30 - from + 1);
+        for (int fillMode : {ALTERNATE, WINDING}) {
+            PolygonScanner whole(points.data(), &count, 1, fillMode);
+            Spans all, expected, alone, after;
+            scanRows(whole, 0, 30, all);
+            for (const auto& span : all)
+                if (span[0] >= from && span[0] < to)
+                    expected.push_back(span);
+            PolygonScanner band(points.data(), &count, 1, fillMode);
+            scanRows(band, from, to, alone);
+            EXPECT_EQ(alone, expected) << "trial " << trial << " rows " << from << " to " << to;
+            PolygonScanner continued(points.data(), &count, 1, fillMode);
+            Spans above;
+            scanRows(continued, 0, from, above);
+            scanRows(continued, from, to, after);
+            EXPECT_EQ(after, expected) << "trial " << trial << " after the rows above, " << from << " to " << to;
         }
     }
 }
