@@ -2,6 +2,7 @@
 
 #include "foundation/cfg.h"
 #include "foundation/uiutil.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/controls.h"
@@ -125,10 +126,11 @@ SIZE CtlBuddyTextSize(HWND dcWindow, int minimum, int maximum)
     int highLength = std::snprintf(high, sizeof(high), "%d", maximum);
     SIZE lowSize{0, 0};
     SIZE highSize{0, 0};
-    HDC dc = GetDC(dcWindow);
-    GetTextExtentPoint32(dc, low, lowLength, &lowSize);
-    GetTextExtentPoint32(dc, high, highLength, &highSize);
-    ReleaseDC(dcWindow, dc);
+    {
+        DcWindow dc(dcWindow);
+        GetTextExtentPoint32(dc, low, lowLength, &lowSize);
+        GetTextExtentPoint32(dc, high, highLength, &highSize);
+    }
     int digit = highSize.cx / highLength;
     if (highLength != 1)
         digit /= 2;

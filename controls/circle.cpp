@@ -1,6 +1,7 @@
 #include "controls/circle.h"
 
 #include "controls/buddyedit.h"
+#include "foundation/look3d.h"
 #include "foundation/res.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/controls.h"
@@ -222,24 +223,23 @@ void paintCircle(HWND hwnd, CircleState* s)
         BITMAP info{};
         GetObject(picture, sizeof(info), &info);
         HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(memory, picture);
-        BitBlt(dc, (rc.right - info.bmWidth) / 2, (rc.bottom - info.bmHeight) / 2, info.bmWidth, info.bmHeight,
-               memory, 0, 0, SRCCOPY);
-        SelectObject(memory, old);
+        {
+            DcSelect selected(memory, picture);
+            BitBlt(dc, (rc.right - info.bmWidth) / 2, (rc.bottom - info.bmHeight) / 2, info.bmWidth,
+                   info.bmHeight, memory, 0, 0, SRCCOPY);
+        }
         DeleteDC(memory);
     }
     int a = s->angle;
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
     POINT outer = needlePoint(c, 29, a);
-    POINT head = needlePoint(c, 13, a);
-    POINT left = needlePoint(c, 17, a + 7);
-    POINT right = needlePoint(c, 17, a - 7);
-    MoveToEx(dc, outer.x, outer.y, nullptr);
-    LineTo(dc, head.x, head.y);
-    LineTo(dc, left.x, left.y);
-    MoveToEx(dc, head.x, head.y, nullptr);
-    LineTo(dc, right.x, right.y);
-    SelectObject(dc, oldPen);
+    {
+        DcSelect pen(dc, GetStockObject(BLACK_PEN));
+        POINT head = needlePoint(c, 13, a);
+        POINT left = needlePoint(c, 17, a + 7);
+        POINT right = needlePoint(c, 17, a - 7);
+        UiPolyline(dc, {outer, head, left});
+        UiLine(dc, head.x, head.y, right.x, right.y);
+    }
     if (!g_needleIcon) {
         bool alternative = (GetWindowLong(hwnd, GWL_STYLE) & CRS_ALTNEEDLE) != 0;
         g_needleIcon = LoadIcon(ResGetResourceInstance(),

@@ -2,6 +2,7 @@
 
 #include "controls/griddropdn.h"
 #include "controls/mrudropdn.h"
+#include "foundation/look3d.h"
 #include "foundation/res.h"
 #include "platform/framework/cmenu.h"
 #include "platform/framework/msgmap.h"
@@ -41,14 +42,9 @@ constexpr DWORD kGridStyleBits = 0x01 | 0x04 | 0x08 | 0x10 | 0x20 | 0x40 | 0x80 
 // One downward triangle of horizontal lines in the colour.
 void dropArrow(HDC hdc, int x, int y, int width, COLORREF colour)
 {
-    HPEN pen = CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ old = SelectObject(hdc, pen);
-    for (int w = width; w > 0; w -= 2, ++x, ++y) {
-        MoveToEx(hdc, x, y, nullptr);
-        LineTo(hdc, x + w, y);
-    }
-    SelectObject(hdc, old);
-    DeleteObject(pen);
+    UiPen pen(hdc, colour);
+    for (int w = width; w > 0; w -= 2, ++x, ++y)
+        UiLine(hdc, x, y, x + w, y);
 }
 
 } // namespace
@@ -349,9 +345,8 @@ void WDropDnGrid::DrawDropButton(HDC hdc, const RECT& rect, int state)
 
 void WDropDnGrid::DrawButtonState(int state)
 {
-    HDC hdc = ::GetDC(m_hWnd);
+    DcWindow hdc(m_hWnd);
     DrawDropButton(hdc, m_paintRect, state);
-    ::ReleaseDC(m_hWnd, hdc);
 }
 
 void WDropDnGrid::DrawValue(HDC, int, int, int, int, int)
@@ -489,9 +484,8 @@ void WDropDnGrid::ToggleFocusRect()
 {
     RECT area;
     GetSwatchArea(&area);
-    HDC hdc = ::GetDC(m_hWnd);
+    DcWindow hdc(m_hWnd);
     ::DrawFocusRect(hdc, &area);
-    ::ReleaseDC(m_hWnd, hdc);
 }
 
 void WDropDnGrid::OnSetFocus(CWnd* pOldWnd)

@@ -1,6 +1,7 @@
 #include "controls/gridpicker.h"
 
 #include "controls/gridzoomwnd.h"
+#include "foundation/look3d.h"
 #include "platform/framework/cmenu.h"
 #include "platform/framework/msgmap.h"
 
@@ -42,29 +43,21 @@ int ceilDiv(int a, int b)
     return b <= 0 ? 0 : (a + b - 1) / b;
 }
 
-// One-pixel polyline through the points with the pen.
-void gridLine(HDC hdc, HPEN pen, std::initializer_list<POINT> points)
-{
-    HGDIOBJ old = ::SelectObject(hdc, pen);
-    ::Polyline(hdc, points.begin(), static_cast<int>(points.size()));
-    ::SelectObject(hdc, old);
-}
-
 // Closed outline whose corners are (l, t) and (r, b), both included.
 void gridOutline(HDC hdc, HPEN pen, int l, int t, int r, int b)
 {
-    gridLine(hdc, pen, {{l, t}, {l, b}, {r, b}, {r, t}, {l, t}});
+    UiPolyline(hdc, pen, {{l, t}, {l, b}, {r, b}, {r, t}, {l, t}});
 }
 
 // The sunken well of frame kind 8 around the cell rectangle.
 void gridWell(HDC hdc, const HPEN* pens, const RECT& rc)
 {
     const int L = rc.left, T = rc.top, R = rc.right, B = rc.bottom;
-    gridLine(hdc, pens[PEN_SHADOW], {{L, B - 2}, {L, T}, {R - 2, T}});
-    gridLine(hdc, pens[PEN_TEXT], {{L + 1, B - 3}, {L + 1, T + 1}, {R - 3, T + 1}});
-    gridLine(hdc, pens[PEN_FACE], {{L + 1, B - 2}, {R - 3, B - 2}, {R - 3, T + 1}});
-    gridLine(hdc, pens[PEN_HIGHLIGHT], {{L, B - 1}, {R - 2, B - 1}, {R - 2, T - 1}});
-    gridLine(hdc, pens[PEN_FACE2], {{L - 1, T - 1}, {L - 1, B}, {R - 1, B}, {R - 1, T - 1}, {L - 1, T - 1}});
+    UiPolyline(hdc, pens[PEN_SHADOW], {{L, B - 2}, {L, T}, {R - 2, T}});
+    UiPolyline(hdc, pens[PEN_TEXT], {{L + 1, B - 3}, {L + 1, T + 1}, {R - 3, T + 1}});
+    UiPolyline(hdc, pens[PEN_FACE], {{L + 1, B - 2}, {R - 3, B - 2}, {R - 3, T + 1}});
+    UiPolyline(hdc, pens[PEN_HIGHLIGHT], {{L, B - 1}, {R - 2, B - 1}, {R - 2, T - 1}});
+    UiPolyline(hdc, pens[PEN_FACE2], {{L - 1, T - 1}, {L - 1, B}, {R - 1, B}, {R - 1, T - 1}, {L - 1, T - 1}});
 }
 
 // The five pens of the frames: button shadow, text, highlight, face and face.
@@ -78,7 +71,7 @@ void gridCreatePens(HPEN* pens)
 // The flat frame of kind 4.
 void gridFlatFrame(HDC hdc, HPEN pen, const RECT& rc)
 {
-    gridLine(hdc, pen, {{rc.left, rc.top - 1}, {rc.left, rc.bottom}, {rc.right, rc.bottom}, {rc.right, rc.top - 1}});
+    UiPolyline(hdc, pen, {{rc.left, rc.top - 1}, {rc.left, rc.bottom}, {rc.right, rc.bottom}, {rc.right, rc.top - 1}});
 }
 
 } // namespace
@@ -549,10 +542,10 @@ void WGridPicker::DrawSelection(HDC hdc, int index, BOOL on)
         } else {
             gridOutline(hdc, m_pens[PEN_FACE], L, T, R - 1, B - 1);
             const int l = L + 1, t = T + 1, r = R - 1, b = B - 2;
-            gridLine(hdc, m_pens[PEN_SHADOW], {{l, b - 1}, {l, t}, {r - 1, t}});
-            gridLine(hdc, m_pens[PEN_TEXT], {{l + 1, b - 2}, {l + 1, t + 1}, {r - 3, t + 1}});
-            gridLine(hdc, m_pens[PEN_FACE], {{l + 1, b - 1}, {r - 2, b - 1}, {r - 2, t}});
-            gridLine(hdc, m_pens[PEN_HIGHLIGHT], {{l, b}, {r - 1, b}, {r - 1, t - 1}});
+            UiPolyline(hdc, m_pens[PEN_SHADOW], {{l, b - 1}, {l, t}, {r - 1, t}});
+            UiPolyline(hdc, m_pens[PEN_TEXT], {{l + 1, b - 2}, {l + 1, t + 1}, {r - 3, t + 1}});
+            UiPolyline(hdc, m_pens[PEN_FACE], {{l + 1, b - 1}, {r - 2, b - 1}, {r - 2, t}});
+            UiPolyline(hdc, m_pens[PEN_HIGHLIGHT], {{l, b}, {r - 1, b}, {r - 1, t - 1}});
         }
     }
     ::SelectObject(hdc, oldBrush);
@@ -589,12 +582,11 @@ void WGridPicker::toggleFocusRect(HDC hdc)
 
 void WGridPicker::moveSelection(int index)
 {
-    HDC hdc = ::GetDC(m_hWnd);
+    DcWindow hdc(m_hWnd);
     markOff(hdc);
     m_selected = index;
     if (::IsWindowEnabled(m_hWnd))
         markOn(hdc);
-    ::ReleaseDC(m_hWnd, hdc);
 }
 
 void WGridPicker::OnPaint()
@@ -747,10 +739,9 @@ void WGridPicker::OnLButtonUp(UINT, CPoint point)
             OnMoveCell(from, to);
             if (!::IsWindow(m_hWnd))
                 return;
-            HDC hdc = ::GetDC(m_hWnd);
+            DcWindow hdc(m_hWnd);
             m_markDrawn = FALSE;
             markOn(hdc);
-            ::ReleaseDC(m_hWnd, hdc);
         }
     }
     if (m_pressed) {
@@ -898,12 +889,13 @@ void WGridPicker::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         return;
     }
     const bool focused = ::GetFocus() == m_hWnd;
-    HDC hdc = ::GetDC(m_hWnd);
-    if (focused)
-        toggleFocusRect(hdc);
-    markOff(hdc);
-    m_selected = target;
-    ::ReleaseDC(m_hWnd, hdc);
+    {
+        DcWindow hdc(m_hWnd);
+        if (focused)
+            toggleFocusRect(hdc);
+        markOff(hdc);
+        m_selected = target;
+    }
     if (scroll != -1) {
         const int delta = scroll == SB_LINEUP ? -1 : 1;
         const int maximum = std::max(scrollMax(), 0);
@@ -911,11 +903,10 @@ void WGridPicker::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
         if (clamped != 0)
             scrollRows(clamped);
     }
-    hdc = ::GetDC(m_hWnd);
+    DcWindow hdc(m_hWnd);
     markOn(hdc);
     if (focused)
         toggleFocusRect(hdc);
-    ::ReleaseDC(m_hWnd, hdc);
 }
 
 void WGridPicker::scrollRows(int delta)
@@ -933,9 +924,10 @@ void WGridPicker::scrollRows(int delta)
 
 void WGridPicker::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
 {
-    HDC hdc = ::GetDC(m_hWnd);
-    markOff(hdc);
-    ::ReleaseDC(m_hWnd, hdc);
+    {
+        DcWindow hdc(m_hWnd);
+        markOff(hdc);
+    }
     int minimum = 0;
     int maximum = 0;
     if (m_pVScrollBar->m_hWnd != nullptr)
@@ -951,9 +943,10 @@ void WGridPicker::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar*)
     case SB_TOP: delta = -m_scrollPos; break;
     case SB_BOTTOM: delta = range - m_scrollPos; break;
     case SB_ENDSCROLL:
-        hdc = ::GetDC(m_hWnd);
-        markOn(hdc);
-        ::ReleaseDC(m_hWnd, hdc);
+        {
+            DcWindow hdc(m_hWnd);
+            markOn(hdc);
+        }
         break;
     default: break;
     }
@@ -969,9 +962,10 @@ void WGridPicker::SelectCell(int i)
     // Only real cells: the leading cell is not counted in the owner's indices.
     if (i < 0 || i > m_count - 1 - m_leadingCount)
         return;
-    HDC hdc = ::GetDC(m_hWnd);
-    markOff(hdc);
-    ::ReleaseDC(m_hWnd, hdc);
+    {
+        DcWindow hdc(m_hWnd);
+        markOff(hdc);
+    }
     m_selected = i + m_leadingCount;
     const int page = m_rows * m_columns - m_leadingCount;
     if (page > 0) {
@@ -1018,17 +1012,15 @@ void WGridPicker::OnSetFocus(CWnd* pOldWnd)
     CWnd::OnSetFocus(pOldWnd);
     if (::GetCapture() != nullptr)
         ::ReleaseCapture();
-    HDC hdc = ::GetDC(m_hWnd);
+    DcWindow hdc(m_hWnd);
     toggleFocusRect(hdc);
-    ::ReleaseDC(m_hWnd, hdc);
 }
 
 void WGridPicker::OnKillFocus(CWnd* pNewWnd)
 {
     CWnd::OnKillFocus(pNewWnd);
-    HDC hdc = ::GetDC(m_hWnd);
+    DcWindow hdc(m_hWnd);
     toggleFocusRect(hdc);
-    ::ReleaseDC(m_hWnd, hdc);
 }
 
 void WGridPicker::OnEnable(BOOL bEnable)

@@ -16,17 +16,6 @@ constexpr UINT kNbxDisabled = 0x4;
 // The width of the spin area at the right of the box.
 constexpr int kNbxSpinWidth = 14;
 
-// A line in the pen's colour from (x1, y1) up to, not including, (x2, y2).
-void nbxLine(HDC hdc, COLORREF colour, int x1, int y1, int x2, int y2)
-{
-    HPEN hPen = ::CreatePen(PS_SOLID, 1, colour);
-    HGDIOBJ hOld = ::SelectObject(hdc, hPen);
-    ::MoveToEx(hdc, x1, y1, nullptr);
-    ::LineTo(hdc, x2, y2);
-    ::SelectObject(hdc, hOld);
-    ::DeleteObject(hPen);
-}
-
 // The cursor over the strip, loaded once for every box.
 HCURSOR nbxDragCursor()
 {
@@ -76,16 +65,18 @@ void WNumbox::OnPaint()
     HBRUSH hBrush = ::CreateSolidBrush(strip);
     ::FillRect(hdc, &m_rcStrip, hBrush);
     ::DeleteObject(hBrush);
-    nbxLine(hdc, edge, m_rcStrip.right - 1, m_rcStrip.bottom - 1, m_rcStrip.right - 1, m_rcStrip.top - 1);
-    nbxLine(hdc, edge, m_rcUp.right - 1, m_rcUp.top - 1, m_rcUp.left - 1, m_rcUp.top - 1);
-    nbxLine(hdc, ::GetSysColor(COLOR_BTNSHADOW), m_rcUp.right + 1, m_rcUp.top - 2, m_rcUp.left - 1, m_rcUp.top - 2);
-    HPEN hPen = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
-    HGDIOBJ hOld = ::SelectObject(hdc, hPen);
-    ::MoveToEx(hdc, m_rcDown.left - 1, m_rcDown.bottom, nullptr);
-    ::LineTo(hdc, m_rcDown.right + 1, m_rcDown.bottom);
-    ::LineTo(hdc, m_rcDown.right + 1, m_rcUp.top - 2);
-    ::SelectObject(hdc, hOld);
-    ::DeleteObject(hPen);
+    {
+        UiPen pen(hdc, edge);
+        ::UiLine(hdc, m_rcStrip.right - 1, m_rcStrip.bottom - 1, m_rcStrip.right - 1, m_rcStrip.top - 1);
+        ::UiLine(hdc, m_rcUp.right - 1, m_rcUp.top - 1, m_rcUp.left - 1, m_rcUp.top - 1);
+    }
+    {
+        UiPen pen(hdc, ::GetSysColor(COLOR_BTNSHADOW));
+        ::UiLine(hdc, m_rcUp.right + 1, m_rcUp.top - 2, m_rcUp.left - 1, m_rcUp.top - 2);
+    }
+    UiPen pen(hdc, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    ::UiPolyline(hdc, {{m_rcDown.left - 1, m_rcDown.bottom}, {m_rcDown.right + 1, m_rcDown.bottom},
+                       {m_rcDown.right + 1, m_rcUp.top - 2}});
 }
 
 void WNumbox::OnLButtonDown(UINT, CPoint point)

@@ -73,15 +73,10 @@ void popupDrawHot(HDC hdc, const PopupGridParams& p, int k)
     RECT rc;
     if (!popupCellRect(p, k, &rc))
         return;
-    HPEN pen = CreatePen(PS_SOLID, 2, RGB(0, 0, 0));
-    HGDIOBJ oldPen = SelectObject(hdc, pen);
-    HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(NULL_BRUSH));
-    const int oldRop = SetROP2(hdc, R2_NOTXORPEN);
+    UiPen pen(hdc, LOGPEN{PS_SOLID, {2, 0}, RGB(0, 0, 0)});
+    DcSelect brush(hdc, GetStockObject(NULL_BRUSH));
+    DcRop2 rop(hdc, R2_NOTXORPEN);
     Rectangle(hdc, rc.left, rc.top, rc.right, rc.bottom + 1);
-    SetROP2(hdc, oldRop);
-    SelectObject(hdc, oldBrush);
-    SelectObject(hdc, oldPen);
-    DeleteObject(pen);
 }
 
 void popupPaintCells(HDC hdc, const RECT& update, const PopupGridParams& p)
@@ -134,15 +129,15 @@ LRESULT CALLBACK popupCellsWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
 void popupSetHot(HWND hDlg, PopupGridParams* p, int k)
 {
     HWND cells = GetDlgItem(hDlg, IDC_POPUPGRID_CELLS);
-    HDC hdc = GetDC(cells);
-    popupDrawHot(hdc, *p, p->hot);
-    p->hot = k;
-    popupDrawHot(hdc, *p, p->hot);
-    ReleaseDC(cells, hdc);
+    {
+        DcWindow hdc(cells);
+        popupDrawHot(hdc, *p, p->hot);
+        p->hot = k;
+        popupDrawHot(hdc, *p, p->hot);
+    }
     if (p->livePreview && p->preview != nullptr && p->drawProc != nullptr) {
-        HDC preview = GetDC(p->preview);
+        DcWindow preview(p->preview);
         p->drawProc(preview, &p->anchor, popupItem(*p, k), p->data);
-        ReleaseDC(p->preview, preview);
     }
 }
 

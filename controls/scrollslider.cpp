@@ -3,6 +3,7 @@
 #include "controls/buddyedit.h"
 #include "foundation/cfg.h"
 #include "foundation/res.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/controls.h"
 #include "platform/window/resload.h"
@@ -126,11 +127,9 @@ void fillSolid(HDC dc, const RECT& r, COLORREF colour)
 void fillTriangle(HDC dc, POINT a, POINT b, POINT c, int stock)
 {
     POINT points[3] = {a, b, c};
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(stock == WHITE_BRUSH ? WHITE_BRUSH : BLACK_BRUSH));
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(stock == WHITE_BRUSH ? WHITE_PEN : BLACK_PEN));
+    DcSelect brush(dc, GetStockObject(stock == WHITE_BRUSH ? WHITE_BRUSH : BLACK_BRUSH));
+    DcSelect pen(dc, GetStockObject(stock == WHITE_BRUSH ? WHITE_PEN : BLACK_PEN));
     Polygon(dc, points, 3);
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
 }
 
 // The band k of 40 along a length: its start and its length.
@@ -144,17 +143,18 @@ void paintBands(HDC dc, const RECT& in, bool alongX, COLORREF (*colourOf)(int k,
 {
     int length = alongX ? in.right - in.left : in.bottom - in.top;
     HRGN clip = CreateRectRgn(in.left, in.top, in.right, in.bottom);
-    int saved = SaveDC(dc);
-    SelectClipRgn(dc, clip);
-    for (int k = 0; k < 40; ++k) {
-        int start;
-        int size;
-        band(length, k, &start, &size);
-        RECT r = alongX ? RECT{in.left + start, in.top, in.left + start + size, in.bottom}
-                        : RECT{in.left, in.top + start, in.right, in.top + start + size};
-        fillSolid(dc, r, colourOf(k, context));
+    {
+        DcSave saved(dc);
+        SelectClipRgn(dc, clip);
+        for (int k = 0; k < 40; ++k) {
+            int start;
+            int size;
+            band(length, k, &start, &size);
+            RECT r = alongX ? RECT{in.left + start, in.top, in.left + start + size, in.bottom}
+                            : RECT{in.left, in.top + start, in.right, in.top + start + size};
+            fillSolid(dc, r, colourOf(k, context));
+        }
     }
-    RestoreDC(dc, saved);
     DeleteObject(clip);
 }
 
@@ -619,9 +619,10 @@ int ScrollSliderSetPos(HWND hwnd, int position, BOOL redraw)
     RECT before = markerRect(hwnd, previous);
     SetWindowLong(hwnd, SSV_POSITION, position);
     if (redraw) {
-        HDC dc = GetDC(hwnd);
-        fillSolid(dc, before, GetSysColor(COLOR_BTNFACE));
-        ReleaseDC(hwnd, dc);
+        {
+            DcWindow dc(hwnd);
+            fillSolid(dc, before, GetSysColor(COLOR_BTNFACE));
+        }
         RECT rc;
         GetClientRect(hwnd, &rc);
         ScrollSliderMetrics m = measure(hwnd);

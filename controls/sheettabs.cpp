@@ -1,5 +1,6 @@
 #include "controls/sheettabs.h"
 
+#include "foundation/look3d.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
 #include "platform/framework/app.h"
@@ -33,33 +34,6 @@ END_MESSAGE_MAP()
 
 namespace {
 
-void sheetLine(HDC dc, int x0, int y0, int x1, int y1)
-{
-    MoveToEx(dc, x0, y0, nullptr);
-    LineTo(dc, x1, y1);
-}
-
-// Selects a solid pen of a system colour for its lifetime.
-class SysColourPen {
-public:
-    SysColourPen(HDC dc, int colour)
-        : m_dc(dc), m_pen(CreatePen(PS_SOLID, 1, GetSysColor(colour))), m_old(SelectObject(dc, m_pen))
-    {
-    }
-    ~SysColourPen()
-    {
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_pen);
-    }
-    SysColourPen(const SysColourPen&) = delete;
-    SysColourPen& operator=(const SysColourPen&) = delete;
-
-private:
-    HDC m_dc;
-    HPEN m_pen;
-    HGDIOBJ m_old;
-};
-
 void fillSysColour(HDC dc, const RECT& r, int colour)
 {
     HBRUSH brush = CreateSolidBrush(GetSysColor(colour));
@@ -79,34 +53,21 @@ int textWidth(HDC dc, const CString& text)
 void SheetTabDrawButtonFace(HDC dc, const RECT& rect, bool pressed)
 {
     const int l = rect.left, t = rect.top, r = rect.right, b = rect.bottom;
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    MoveToEx(dc, l, t, nullptr);
-    LineTo(dc, r - 1, t);
-    LineTo(dc, r - 1, b - 1);
-    LineTo(dc, l - 1, b - 1);
-    SelectObject(dc, oldPen);
+    UiPolyline(dc, GetStockObject(BLACK_PEN), {{l, t}, {r - 1, t}, {r - 1, b - 1}, {l - 1, b - 1}});
     if (pressed) {
-        SysColourPen shadow(dc, COLOR_BTNSHADOW);
-        MoveToEx(dc, l, b - 2, nullptr);
-        LineTo(dc, l, t + 1);
-        LineTo(dc, r - 1, t + 1);
+        UiPen shadow(dc, GetSysColor(COLOR_BTNSHADOW));
+        UiPolyline(dc, {{l, b - 2}, {l, t + 1}, {r - 1, t + 1}});
         fillSysColour(dc, RECT{l + 1, t + 2, r - 1, b - 1}, COLOR_BTNFACE);
         return;
     }
     {
-        SysColourPen highlight(dc, COLOR_BTNHIGHLIGHT);
-        MoveToEx(dc, l, b - 2, nullptr);
-        LineTo(dc, l, t + 1);
-        LineTo(dc, r - 1, t + 1);
+        UiPen highlight(dc, GetSysColor(COLOR_BTNHIGHLIGHT));
+        UiPolyline(dc, {{l, b - 2}, {l, t + 1}, {r - 1, t + 1}});
     }
     {
-        SysColourPen shadow(dc, COLOR_BTNSHADOW);
-        MoveToEx(dc, r - 2, t + 1, nullptr);
-        LineTo(dc, r - 2, b - 2);
-        LineTo(dc, l - 1, b - 2);
-        MoveToEx(dc, r - 3, t + 2, nullptr);
-        LineTo(dc, r - 3, b - 3);
-        LineTo(dc, l, b - 3);
+        UiPen shadow(dc, GetSysColor(COLOR_BTNSHADOW));
+        UiPolyline(dc, {{r - 2, t + 1}, {r - 2, b - 2}, {l - 1, b - 2}});
+        UiPolyline(dc, {{r - 3, t + 2}, {r - 3, b - 3}, {l, b - 3}});
     }
     fillSysColour(dc, RECT{l + 1, t + 2, r - 3, b - 3}, COLOR_BTNFACE);
 }
@@ -173,12 +134,12 @@ void WSheetTabWnd::makeFonts()
         DeleteObject(m_boldFont);
     m_normalFont = SheetTabMakeFont(100);
     m_boldFont = SheetTabMakeFont(700);
-    HDC dc = ::GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, m_boldFont);
     SIZE a{0, 0};
-    GetTextExtentPoint32(dc, "A", 1, &a);
-    SelectObject(dc, old);
-    ::ReleaseDC(nullptr, dc);
+    {
+        DcWindow dc(nullptr);
+        DcSelect bold(dc, m_boldFont);
+        GetTextExtentPoint32(dc, "A", 1, &a);
+    }
     m_textTop = (m_tabHeight - a.cy) / 2 + 1;
 }
 
@@ -231,15 +192,13 @@ void WSheetTabWnd::recalcWidths(int from)
     if (from < 0)
         from = 0;
     const int pad = 2 * (m_textPad + m_slant);
-    HDC dc = m_hWnd ? ::GetDC(m_hWnd) : ::GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, m_boldFont);
+    DcWindow dc(m_hWnd);
+    DcSelect bold(dc, m_boldFont);
     for (int k = from; k < m_count; ++k) {
         SheetTab& tab = m_tabs[static_cast<size_t>(k)];
         tab.left = k == 0 ? 0 : m_tabs[static_cast<size_t>(k - 1)].right - m_slant - 1;
         tab.right = tab.left + textWidth(dc, tab.text) + pad - 1;
     }
-    SelectObject(dc, old);
-    ::ReleaseDC(m_hWnd, dc);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -439,19 +398,19 @@ void WSheetTabWnd::OnPaint()
     RECT client;
     GetClientRect(&client);
     fillSysColour(dc, client, COLOR_BTNFACE);
-    sheetLine(dc, 0, m_tabHeight, client.right, m_tabHeight);
+    UiLine(dc, 0, m_tabHeight, client.right, m_tabHeight);
 
     // The top line: the current tab's stretch in the colour of its face.
     if (m_selected >= 0 && m_selected < m_count) {
         const SheetTab& cur = m_tabs[static_cast<size_t>(m_selected)];
-        sheetLine(dc, 0, 0, windowX(cur.left), 0);
+        UiLine(dc, 0, 0, windowX(cur.left), 0);
         {
-            SysColourPen face(dc, COLOR_APPWORKSPACE);
-            sheetLine(dc, windowX(cur.left), 0, windowX(cur.right) + 1, 0);
+            UiPen face(dc, GetSysColor(COLOR_APPWORKSPACE));
+            UiLine(dc, windowX(cur.left), 0, windowX(cur.right) + 1, 0);
         }
-        sheetLine(dc, windowX(cur.right) + 1, 0, client.right, 0);
+        UiLine(dc, windowX(cur.right) + 1, 0, client.right, 0);
     } else {
-        sheetLine(dc, 0, 0, client.right, 0);
+        UiLine(dc, 0, 0, client.right, 0);
     }
 
     COLORREF work = GetSysColor(COLOR_APPWORKSPACE);
@@ -483,12 +442,12 @@ void WSheetTabWnd::OnPaint()
             start.x += static_cast<int>(m_slant * 0.5 + 0.5);
             start.y += static_cast<int>(m_tabHeight * 0.5 + 0.5);
         }
-        sheetLine(dc, start.x, start.y, c[1].x, c[1].y);
-        sheetLine(dc, c[3].x, c[3].y, c[2].x, c[2].y);
-        SysColourPen shadow(dc, COLOR_BTNSHADOW);
-        sheetLine(dc, c[1].x + 1, c[1].y - 1, c[2].x, c[2].y - 1);
+        UiLine(dc, start.x, start.y, c[1].x, c[1].y);
+        UiLine(dc, c[3].x, c[3].y, c[2].x, c[2].y);
+        UiPen shadow(dc, GetSysColor(COLOR_BTNSHADOW));
+        UiLine(dc, c[1].x + 1, c[1].y - 1, c[2].x, c[2].y - 1);
         if (!current)
-            sheetLine(dc, c[3].x - 1, c[3].y, c[2].x - 1, c[2].y);
+            UiLine(dc, c[3].x - 1, c[3].y, c[2].x - 1, c[2].y);
     };
     // The current tab lies on top of its neighbours, so it is drawn last.
     int sum = 0;
@@ -715,11 +674,12 @@ void WSheetTabWnd::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDIS)
     if (!bitmap)
         return;
     HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    int shift = pressed ? 1 : 0;
-    BitBlt(dc, r.left + (r.right - r.left - GLYPH_SIZE) / 2 + shift, r.top + (r.bottom - r.top - GLYPH_SIZE) / 2 + shift,
-           GLYPH_SIZE, GLYPH_SIZE, memory, 0, 0, SRCAND);
-    SelectObject(memory, old);
+    {
+        DcSelect glyphBitmap(memory, bitmap);
+        int shift = pressed ? 1 : 0;
+        BitBlt(dc, r.left + (r.right - r.left - GLYPH_SIZE) / 2 + shift,
+               r.top + (r.bottom - r.top - GLYPH_SIZE) / 2 + shift, GLYPH_SIZE, GLYPH_SIZE, memory, 0, 0, SRCAND);
+    }
     DeleteDC(memory);
     DeleteObject(bitmap);
 }

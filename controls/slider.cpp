@@ -10,52 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <initializer_list>
 #include <new>
 #include <strings.h>
 
 namespace {
-
-// The four pens shared by all sliders, made for a paint and deleted after it.
-struct SliderPens {
-    HPEN face = nullptr;
-    HPEN highlight = nullptr;
-    HPEN shadow = nullptr;
-    HPEN text = nullptr;
-    int uses = 0;
-};
-SliderPens g_sliderPens;
-
-void acquireSliderPens()
-{
-    if (g_sliderPens.uses++ == 0) {
-        g_sliderPens.face = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNFACE));
-        g_sliderPens.highlight = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
-        g_sliderPens.shadow = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
-        g_sliderPens.text = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
-    }
-}
-
-void releaseSliderPens()
-{
-    if (--g_sliderPens.uses == 0) {
-        DeleteObject(g_sliderPens.face);
-        DeleteObject(g_sliderPens.highlight);
-        DeleteObject(g_sliderPens.shadow);
-        DeleteObject(g_sliderPens.text);
-        g_sliderPens = SliderPens{};
-    }
-}
-
-// A line through the points with the pen; the last point is not drawn.
-void sliderLine(HDC dc, HGDIOBJ pen, std::initializer_list<POINT> points)
-{
-    SelectObject(dc, pen);
-    const POINT* p = points.begin();
-    MoveToEx(dc, p->x, p->y, nullptr);
-    for (++p; p != points.end(); ++p)
-        LineTo(dc, p->x, p->y);
-}
 
 BOOL isVerticalSlider(HWND hwnd)
 {
@@ -329,74 +287,73 @@ void paintSlider(HWND hwnd, SliderState* s)
     HDC dc = BeginPaint(hwnd, &ps);
     DWORD style = static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
     BOOL vertical = (style & SLS_VERTICAL) != 0;
-    acquireSliderPens();
-    HGDIOBJ oldBrush = SelectObject(dc, UiGetFaceBrush());
-    HGDIOBJ oldPen = SelectObject(dc, g_sliderPens.shadow);
-    HGDIOBJ black = GetStockObject(BLACK_PEN);
-    const RECT& g = s->groove;
-    RECT t;
-    SliderThumbRect(*s, vertical, &t);
-    int a = s->thumbHalfLength;
-    bool dotted = s->dragging || !IsWindowEnabled(hwnd);
-    int ticks = SliderTickCount(*s, style);
-    if (!vertical) {
-        int L = g.left, T = g.top, R = g.right;
-        sliderLine(dc, g_sliderPens.shadow, {{L, T + 2}, {L, T}, {R, T}});
-        sliderLine(dc, black, {{L + 1, T + 1}, {R, T + 1}});
-        sliderLine(dc, g_sliderPens.face, {{L + 1, T + 2}, {R - 1, T + 2}});
-        sliderLine(dc, g_sliderPens.highlight, {{L, T + 3}, {R, T + 3}, {R, T - 1}});
-        RECT fill{t.left + 1, t.top + 1, t.right - 1, t.bottom};
-        FillRect(dc, &fill, UiGetFaceBrush());
-        if (dotted)
-            paintThumbDots(dc, t, FALSE, GetSysColor(COLOR_BTNHIGHLIGHT));
-        sliderLine(dc, g_sliderPens.highlight, {{t.left + a, t.bottom}, {t.left, t.bottom - a}, {t.left, t.top}, {t.right, t.top}});
-        sliderLine(dc, black, {{t.right, t.top}, {t.right, t.bottom - a}, {t.left + a - 1, t.bottom + 1}});
-        sliderLine(dc, g_sliderPens.shadow, {{t.left + a, t.bottom - 1}, {t.right - 1, t.bottom - a}, {t.right - 1, t.top}});
-        int y = t.bottom + 2;
-        if (!(style & SLS_NOTICKS) && ticks >= 2 && ps.rcPaint.bottom > y) {
-            double spacing = static_cast<double>(R - L) / (ticks - 1);
-            if (spacing < 2) {
-                spacing = 2;
-                ticks = (R - L) / 2 + 1;
+    {
+        UiSysPens pens;
+        DcSelect brush(dc, UiGetFaceBrush());
+        DcSelect pen(dc, pens.shadow);
+        HGDIOBJ black = GetStockObject(BLACK_PEN);
+        const RECT& g = s->groove;
+        RECT t;
+        SliderThumbRect(*s, vertical, &t);
+        int a = s->thumbHalfLength;
+        bool dotted = s->dragging || !IsWindowEnabled(hwnd);
+        int ticks = SliderTickCount(*s, style);
+        if (!vertical) {
+            int L = g.left, T = g.top, R = g.right;
+            UiPolyline(dc, pens.shadow, {{L, T + 2}, {L, T}, {R, T}});
+            UiPolyline(dc, black, {{L + 1, T + 1}, {R, T + 1}});
+            UiPolyline(dc, pens.face, {{L + 1, T + 2}, {R - 1, T + 2}});
+            UiPolyline(dc, pens.highlight, {{L, T + 3}, {R, T + 3}, {R, T - 1}});
+            RECT fill{t.left + 1, t.top + 1, t.right - 1, t.bottom};
+            FillRect(dc, &fill, UiGetFaceBrush());
+            if (dotted)
+                paintThumbDots(dc, t, FALSE, GetSysColor(COLOR_BTNHIGHLIGHT));
+            UiPolyline(dc, pens.highlight, {{t.left + a, t.bottom}, {t.left, t.bottom - a}, {t.left, t.top}, {t.right, t.top}});
+            UiPolyline(dc, black, {{t.right, t.top}, {t.right, t.bottom - a}, {t.left + a - 1, t.bottom + 1}});
+            UiPolyline(dc, pens.shadow, {{t.left + a, t.bottom - 1}, {t.right - 1, t.bottom - a}, {t.right - 1, t.top}});
+            int y = t.bottom + 2;
+            if (!(style & SLS_NOTICKS) && ticks >= 2 && ps.rcPaint.bottom > y) {
+                double spacing = static_cast<double>(R - L) / (ticks - 1);
+                if (spacing < 2) {
+                    spacing = 2;
+                    ticks = (R - L) / 2 + 1;
+                }
+                UiPolyline(dc, pens.text, {{L, y}, {L, y + 4}});
+                for (int i = 1; i <= ticks - 2; ++i) {
+                    int x = L + static_cast<int>(spacing * i);
+                    UiPolyline(dc, pens.text, {{x, y}, {x, y + 3}});
+                }
+                UiPolyline(dc, pens.text, {{R, y}, {R, y + 4}});
             }
-            sliderLine(dc, g_sliderPens.text, {{L, y}, {L, y + 4}});
-            for (int i = 1; i <= ticks - 2; ++i) {
-                int x = L + static_cast<int>(spacing * i);
-                sliderLine(dc, g_sliderPens.text, {{x, y}, {x, y + 3}});
+        } else {
+            int L = g.left, T = g.top, B = g.bottom;
+            UiPolyline(dc, pens.shadow, {{L + 2, B}, {L, B}, {L, T}});
+            UiPolyline(dc, black, {{L + 1, B - 1}, {L + 1, T}});
+            UiPolyline(dc, pens.face, {{L + 2, B - 1}, {L + 2, T + 1}});
+            UiPolyline(dc, pens.highlight, {{L + 3, B}, {L + 3, T}, {L - 1, T}});
+            RECT fill{t.left + 1, t.top + 1, t.right - 3, t.bottom - 1};
+            FillRect(dc, &fill, UiGetFaceBrush());
+            if (dotted)
+                paintThumbDots(dc, t, TRUE, GetSysColor(COLOR_BTNHIGHLIGHT));
+            UiPolyline(dc, pens.highlight, {{t.right, t.top + a}, {t.right - a, t.top}, {t.left, t.top}, {t.left, t.bottom}});
+            UiPolyline(dc, black, {{t.left, t.bottom}, {t.right - a, t.bottom}, {t.right + 1, t.top + a - 1}});
+            UiPolyline(dc, pens.shadow, {{t.right - 1, t.top + a}, {t.right - a, t.bottom - 1}, {t.left, t.bottom - 1}});
+            int x = t.right + 2;
+            if (!(style & SLS_NOTICKS) && ticks >= 2 && ps.rcPaint.right > x) {
+                double spacing = static_cast<double>(B - T) / (ticks - 1);
+                if (spacing < 2) {
+                    spacing = 2;
+                    ticks = (B - T) / 2 + 1;
+                }
+                UiPolyline(dc, pens.text, {{x, T}, {x + 4, T}});
+                for (int i = 1; i <= ticks - 2; ++i) {
+                    int y = T + static_cast<int>(spacing * i);
+                    UiPolyline(dc, pens.text, {{x, y}, {x + 3, y}});
+                }
+                UiPolyline(dc, pens.text, {{x, B}, {x + 4, B}});
             }
-            sliderLine(dc, g_sliderPens.text, {{R, y}, {R, y + 4}});
-        }
-    } else {
-        int L = g.left, T = g.top, B = g.bottom;
-        sliderLine(dc, g_sliderPens.shadow, {{L + 2, B}, {L, B}, {L, T}});
-        sliderLine(dc, black, {{L + 1, B - 1}, {L + 1, T}});
-        sliderLine(dc, g_sliderPens.face, {{L + 2, B - 1}, {L + 2, T + 1}});
-        sliderLine(dc, g_sliderPens.highlight, {{L + 3, B}, {L + 3, T}, {L - 1, T}});
-        RECT fill{t.left + 1, t.top + 1, t.right - 3, t.bottom - 1};
-        FillRect(dc, &fill, UiGetFaceBrush());
-        if (dotted)
-            paintThumbDots(dc, t, TRUE, GetSysColor(COLOR_BTNHIGHLIGHT));
-        sliderLine(dc, g_sliderPens.highlight, {{t.right, t.top + a}, {t.right - a, t.top}, {t.left, t.top}, {t.left, t.bottom}});
-        sliderLine(dc, black, {{t.left, t.bottom}, {t.right - a, t.bottom}, {t.right + 1, t.top + a - 1}});
-        sliderLine(dc, g_sliderPens.shadow, {{t.right - 1, t.top + a}, {t.right - a, t.bottom - 1}, {t.left, t.bottom - 1}});
-        int x = t.right + 2;
-        if (!(style & SLS_NOTICKS) && ticks >= 2 && ps.rcPaint.right > x) {
-            double spacing = static_cast<double>(B - T) / (ticks - 1);
-            if (spacing < 2) {
-                spacing = 2;
-                ticks = (B - T) / 2 + 1;
-            }
-            sliderLine(dc, g_sliderPens.text, {{x, T}, {x + 4, T}});
-            for (int i = 1; i <= ticks - 2; ++i) {
-                int y = T + static_cast<int>(spacing * i);
-                sliderLine(dc, g_sliderPens.text, {{x, y}, {x + 3, y}});
-            }
-            sliderLine(dc, g_sliderPens.text, {{x, B}, {x + 4, B}});
         }
     }
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    releaseSliderPens();
     EndPaint(hwnd, &ps);
 }
 

@@ -22,13 +22,6 @@ HPEN g_tabShadowPen = nullptr;
 constexpr size_t kPrefixLength = 4;
 constexpr int kMaxDeferredWindows = 30;
 
-// A line from (x0, y0) to (x1, y1), the end point not drawn.
-void tabLine(HDC dc, int x0, int y0, int x1, int y1)
-{
-    MoveToEx(dc, x0, y0, nullptr);
-    LineTo(dc, x1, y1);
-}
-
 HFONT tabFont(const TabCtlState& s)
 {
     if (s.font)
@@ -64,26 +57,23 @@ void measureTabs(HWND hwnd, TabCtlState* s)
 {
     if (s->tabWidth != 0 && s->tabHeight != 0)
         return;
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ oldFont = nullptr;
-    if (HFONT font = tabFont(*s))
-        oldFont = SelectObject(dc, font);
-    SIZE zero = tabTextSize(dc, "0");
-    int tallest = zero.cy;
-    int widest = 0;
-    for (int i = 0; i < s->count; ++i) {
-        const TabCtlEntry& e = s->tabs[static_cast<size_t>(i)];
-        SIZE content = e.bitmapId ? tabBitmapSize(*s, e.bitmapId) : tabTextSize(dc, e.text);
-        tallest = std::max<int>(tallest, e.bitmapId ? content.cy : zero.cy);
-        widest = std::max<int>(widest, content.cx);
+    {
+        DcWindow dc(hwnd);
+        DcSelect font(dc, tabFont(*s));
+        SIZE zero = tabTextSize(dc, "0");
+        int tallest = zero.cy;
+        int widest = 0;
+        for (int i = 0; i < s->count; ++i) {
+            const TabCtlEntry& e = s->tabs[static_cast<size_t>(i)];
+            SIZE content = e.bitmapId ? tabBitmapSize(*s, e.bitmapId) : tabTextSize(dc, e.text);
+            tallest = std::max<int>(tallest, e.bitmapId ? content.cy : zero.cy);
+            widest = std::max<int>(widest, content.cx);
+        }
+        if (s->tabHeight == 0)
+            s->tabHeight = tallest + zero.cy / 2 + 6;
+        if (s->tabWidth == 0)
+            s->tabWidth = widest + 2 * zero.cx + 6;
     }
-    if (s->tabHeight == 0)
-        s->tabHeight = tallest + zero.cy / 2 + 6;
-    if (s->tabWidth == 0)
-        s->tabWidth = widest + 2 * zero.cx + 6;
-    if (oldFont)
-        SelectObject(dc, oldFont);
-    ReleaseDC(hwnd, dc);
     RECT client;
     GetClientRect(hwnd, &client);
     s->tabRow = RECT{client.left, client.top, client.left + s->count * s->tabWidth + 1,
@@ -249,14 +239,12 @@ RECT focusRect(HWND hwnd, const TabCtlState& s)
     const TabCtlEntry& e = s.tabs[static_cast<size_t>(s.selected)];
     if (e.bitmapId)
         return RECT{x0 + 1, 1, x1, H - 1};
-    HDC dc = GetDC(hwnd);
-    HGDIOBJ oldFont = nullptr;
-    if (HFONT font = tabFont(s))
-        oldFont = SelectObject(dc, font);
-    SIZE text = tabTextSize(dc, e.text);
-    if (oldFont)
-        SelectObject(dc, oldFont);
-    ReleaseDC(hwnd, dc);
+    SIZE text{0, 0};
+    {
+        DcWindow dc(hwnd);
+        DcSelect font(dc, tabFont(s));
+        text = tabTextSize(dc, e.text);
+    }
     int w = text.cx + 4;
     int h = text.cy + 4;
     int left = x0 + 1 + ((x1 - (x0 + 1)) - w) / 2;
@@ -269,9 +257,8 @@ void invertFocus(HWND hwnd, const TabCtlState& s)
     RECT r = focusRect(hwnd, s);
     if (IsRectEmpty(&r))
         return;
-    HDC dc = GetDC(hwnd);
+    DcWindow dc(hwnd);
     DrawFocusRect(dc, &r);
-    ReleaseDC(hwnd, dc);
 }
 
 void drawTabBitmap(HDC dc, const TabCtlState& s, WORD id, const RECT& r)
@@ -282,10 +269,11 @@ void drawTabBitmap(HDC dc, const TabCtlState& s, WORD id, const RECT& r)
     BITMAP info{};
     GetObject(bitmap, sizeof(info), &info);
     HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    StretchBlt(dc, r.left + 2, r.top + 2, r.right - r.left - 4, r.bottom - r.top - 4, memory, 0, 0,
-               info.bmWidth, info.bmHeight, SRCCOPY);
-    SelectObject(memory, old);
+    {
+        DcSelect selected(memory, bitmap);
+        StretchBlt(dc, r.left + 2, r.top + 2, r.right - r.left - 4, r.bottom - r.top - 4, memory, 0, 0,
+                   info.bmWidth, info.bmHeight, SRCCOPY);
+    }
     DeleteDC(memory);
     DeleteObject(bitmap);
 }
@@ -307,65 +295,62 @@ void paintTabs(HWND hwnd, TabCtlState* s)
     const int L = client.left, T = client.top, R = client.right, B = client.bottom;
     const int W = s->tabWidth, H = s->tabHeight, S = s->selected;
     const int Y = T + H - 2, R1 = R - 1, B1 = B - 1;
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-    HGDIOBJ oldFont = nullptr;
-    if (HFONT font = tabFont(*s))
-        oldFont = SelectObject(dc, font);
-    SetTextColor(dc, RGB(0, 0, 0));
-    int oldMode = SetBkMode(dc, TRANSPARENT);
+    {
+        DcSelect pen(dc, GetStockObject(BLACK_PEN));
+        DcSelect font(dc, tabFont(*s));
+        SetTextColor(dc, RGB(0, 0, 0));
+        int oldMode = SetBkMode(dc, TRANSPARENT);
 
-    // The page frame, open under the selected tab.
-    if (S >= 0) {
-        tabLine(dc, L + 1, Y, L + S * W, Y);
-        tabLine(dc, L + (S + 1) * W + 1, Y, R1, Y);
-    } else {
-        tabLine(dc, L + 1, Y, R1, Y);
-    }
-    tabLine(dc, R1, Y, R1, B1);
-    tabLine(dc, L, Y + 1, L, B1);
-    tabLine(dc, L, B1, R1 + 1, B1);
-    for (int i = 0; i < s->count; ++i) {
-        const TabCtlEntry& e = s->tabs[static_cast<size_t>(i)];
-        int x0 = i * W, x1 = x0 + W, y = i == S ? 0 : 2;
-        tabLine(dc, x0 + 1, y, x1, y);
-        tabLine(dc, x0, y + 1, x0, H - 1);
-        tabLine(dc, x1, y + 1, x1, H - 1);
-        if (e.bitmapId) {
-            drawTabBitmap(dc, *s, e.bitmapId, RECT{x0, y, x1, H - 1});
+        // The page frame, open under the selected tab.
+        if (S >= 0) {
+            UiLine(dc, L + 1, Y, L + S * W, Y);
+            UiLine(dc, L + (S + 1) * W + 1, Y, R1, Y);
         } else {
-            RECT r{x0, y, x1, H + 1};
-            DrawText(dc, e.text.c_str(), static_cast<int>(e.text.size()), &r,
-                     DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            UiLine(dc, L + 1, Y, R1, Y);
         }
-    }
+        UiLine(dc, R1, Y, R1, B1);
+        UiLine(dc, L, Y + 1, L, B1);
+        UiLine(dc, L, B1, R1 + 1, B1);
+        for (int i = 0; i < s->count; ++i) {
+            const TabCtlEntry& e = s->tabs[static_cast<size_t>(i)];
+            int x0 = i * W, x1 = x0 + W, y = i == S ? 0 : 2;
+            UiLine(dc, x0 + 1, y, x1, y);
+            UiLine(dc, x0, y + 1, x0, H - 1);
+            UiLine(dc, x1, y + 1, x1, H - 1);
+            if (e.bitmapId) {
+                drawTabBitmap(dc, *s, e.bitmapId, RECT{x0, y, x1, H - 1});
+            } else {
+                RECT r{x0, y, x1, H + 1};
+                DrawText(dc, e.text.c_str(), static_cast<int>(e.text.size()), &r,
+                         DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            }
+        }
 
-    SelectObject(dc, GetStockObject(WHITE_PEN));
-    if (S >= 0) {
-        tabLine(dc, L + 1, Y + 1, L + S * W + 2, Y + 1);
-        tabLine(dc, L + (S + 1) * W, Y + 1, R1 - 1, Y + 1);
-    } else {
-        tabLine(dc, L + 1, Y + 1, R1 - 1, Y + 1);
-    }
-    tabLine(dc, L + 1, Y + 1, L + 1, B1 - 1);
-    for (int i = 0; i < s->count; ++i) {
-        int x0 = i * W, x1 = x0 + W, y = i == S ? 0 : 2;
-        int bottom = i == S ? H - 1 : H - 2;
-        tabLine(dc, x0 + 1, y + 1, x1 - 1, y + 1);
-        tabLine(dc, x0 + 1, y + 1, x0 + 1, bottom);
-    }
+        SelectObject(dc, GetStockObject(WHITE_PEN));
+        if (S >= 0) {
+            UiLine(dc, L + 1, Y + 1, L + S * W + 2, Y + 1);
+            UiLine(dc, L + (S + 1) * W, Y + 1, R1 - 1, Y + 1);
+        } else {
+            UiLine(dc, L + 1, Y + 1, R1 - 1, Y + 1);
+        }
+        UiLine(dc, L + 1, Y + 1, L + 1, B1 - 1);
+        for (int i = 0; i < s->count; ++i) {
+            int x0 = i * W, x1 = x0 + W, y = i == S ? 0 : 2;
+            int bottom = i == S ? H - 1 : H - 2;
+            UiLine(dc, x0 + 1, y + 1, x1 - 1, y + 1);
+            UiLine(dc, x0 + 1, y + 1, x0 + 1, bottom);
+        }
 
-    SelectObject(dc, g_tabShadowPen ? static_cast<HGDIOBJ>(g_tabShadowPen) : GetStockObject(BLACK_PEN));
-    tabLine(dc, R - 2, T + H, R - 2, B - 1);
-    tabLine(dc, L + 2, B - 2, R - 1, B - 2);
-    for (int i = 0; i < s->count; ++i) {
-        int x1 = i * W + W, y = i == S ? 0 : 2;
-        tabLine(dc, x1 - 1, y + 2, x1 - 1, i == S ? H - 1 : H - 2);
-    }
+        SelectObject(dc, g_tabShadowPen ? static_cast<HGDIOBJ>(g_tabShadowPen) : GetStockObject(BLACK_PEN));
+        UiLine(dc, R - 2, T + H, R - 2, B - 1);
+        UiLine(dc, L + 2, B - 2, R - 1, B - 2);
+        for (int i = 0; i < s->count; ++i) {
+            int x1 = i * W + W, y = i == S ? 0 : 2;
+            UiLine(dc, x1 - 1, y + 2, x1 - 1, i == S ? H - 1 : H - 2);
+        }
 
-    SetBkMode(dc, oldMode);
-    if (oldFont)
-        SelectObject(dc, oldFont);
-    SelectObject(dc, oldPen);
+        SetBkMode(dc, oldMode);
+    }
     if (GetFocus() == hwnd) {
         RECT f = focusRect(hwnd, *s);
         if (!IsRectEmpty(&f))

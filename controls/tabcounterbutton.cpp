@@ -3,6 +3,7 @@
 #include "controls/sheettabs.h"
 #include "foundation/res.h"
 #include "platform/framework/msgmap.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "views/behavior.h"
@@ -55,12 +56,10 @@ int WTabCounterButton::GetCounterWidth()
 {
     makeFont();
     std::string sample = std::string("888") + ResLoadString(SEPARATOR_STRING) + "888";
-    HDC dc = ::GetDC(m_hWnd);
-    HGDIOBJ old = SelectObject(dc, m_font);
+    DcWindow dc(m_hWnd);
+    DcSelect font(dc, m_font);
     SIZE size{0, 0};
     GetTextExtentPoint32(dc, sample.c_str(), static_cast<int>(sample.size()), &size);
-    SelectObject(dc, old);
-    ::ReleaseDC(m_hWnd, dc);
     return size.cx + 8;
 }
 
@@ -97,7 +96,7 @@ void WTabCounterButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     makeFont();
     char text[64];
     int length = GetWindowText(text, sizeof(text));
-    HGDIOBJ oldFont = SelectObject(dc, m_font);
+    DcSelect font(dc, m_font);
     SIZE a{0, 0};
     GetTextExtentPoint32(dc, "A", 1, &a);
     int oldMode = SetBkMode(dc, TRANSPARENT);
@@ -107,5 +106,4 @@ void WTabCounterButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     SetTextAlign(dc, oldAlign);
     SetTextColor(dc, oldColour);
     SetBkMode(dc, oldMode);
-    SelectObject(dc, oldFont);
 }

@@ -6,6 +6,7 @@
 #include "fonts/fontmanager.h"
 #include "foundation/look3d.h"
 #include "foundation/mem.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 
 // Resource strings of the font manager.
@@ -191,20 +192,10 @@ int FMResolveBuiltinFonts();
 // ---------------------------------------------------------------------------------------------
 // Instance fonts
 
-// Selects the instance's font into its context for a query or a drawing and puts back what was
-// selected: another instance opened later on the same context may have its own font there.
-class InstanceFontSelected {
-public:
-    explicit InstanceFontSelected(const FMFontInstance& slot);
-    ~InstanceFontSelected();
-    InstanceFontSelected(const InstanceFontSelected&) = delete;
-    InstanceFontSelected& operator=(const InstanceFontSelected&) = delete;
-
-private:
-    HDC m_hdc;
-    HFONT m_font;
-    HGDIOBJ m_previous = nullptr;
-};
+// The device context of the instance's scaled context, null when it has none. A query or a
+// drawing selects the instance's font there with a DcSelect and puts back what was selected:
+// another instance opened later on the same context may have its own font there.
+HDC FMInstanceDC(const FMFontInstance& slot);
 
 // The linear map from a glyph in world units of the instance's context (y up from the
 // baseline) to device pixels (y down): the glyph turned so that its up is the world's up, then

@@ -81,17 +81,17 @@ bool nominalCharWidth(const LOGFONT& logFont, int size, LONG* width)
     bool known = false;
     HFONT font = CreateFontIndirect(&logFont);
     if (font) {
-        HGDIOBJ old = SelectObject(display->hdc, font);
-        TEXTMETRIC metrics = {};
-        if (old && GetTextMetrics(display->hdc, &metrics) &&
-            metrics.tmHeight - metrics.tmInternalLeading != 0) {
-            int64_t scaled = static_cast<int64_t>(size) * metrics.tmAveCharWidth;
-            *width = static_cast<LONG>(std::llround(static_cast<double>(scaled) /
-                                                    (metrics.tmHeight - metrics.tmInternalLeading)));
-            known = true;
+        {
+            DcSelect selected(display->hdc, font);
+            TEXTMETRIC metrics = {};
+            if (selected.previous() && GetTextMetrics(display->hdc, &metrics) &&
+                metrics.tmHeight - metrics.tmInternalLeading != 0) {
+                int64_t scaled = static_cast<int64_t>(size) * metrics.tmAveCharWidth;
+                *width = static_cast<LONG>(std::llround(static_cast<double>(scaled) /
+                                                        (metrics.tmHeight - metrics.tmInternalLeading)));
+                known = true;
+            }
         }
-        if (old)
-            SelectObject(display->hdc, old);
         DeleteObject(font);
     }
     SdcDeleteDC(display);

@@ -486,10 +486,11 @@ int FMBlitGlyphBitmap(ScaledDC* sdc, int x, int y)
     HBITMAP bitmap = CreateBitmap(state.width, state.height, 1, 1, workBits());
     ScaledDC* memory = bitmap ? SdcCreateCompatibleDC(sdc) : nullptr;
     if (memory) {
-        HGDIOBJ previous = SelectObject(memory->hdc, bitmap);
-        drawn = SdcStretchBlt(sdc, device.x + state.left, device.y - state.top, state.width, state.height,
-                              memory, 0, 0, state.width, state.height, rop);
-        SelectObject(memory->hdc, previous);
+        {
+            DcSelect selected(memory->hdc, bitmap);
+            drawn = SdcStretchBlt(sdc, device.x + state.left, device.y - state.top, state.width, state.height,
+                                  memory, 0, 0, state.width, state.height, rop);
+        }
         SdcDeleteDC(memory);
     }
     if (bitmap)

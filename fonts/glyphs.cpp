@@ -321,24 +321,25 @@ bool textGlyphBitmap(HDC hdc, BYTE character, GlyphBitmap* out)
     HBITMAP bitmap = CreateBitmap(width, height, 1, 1, nullptr);
     if (!bitmap)
         return false;
-    HGDIOBJ previous = SelectObject(hdc, bitmap);
-    PatBlt(hdc, 0, 0, width, height, WHITENESS);
-    SetTextColor(hdc, RGB(0, 0, 0));
-    SetBkMode(hdc, TRANSPARENT);
-    char text[1] = {static_cast<char>(character)};
-    TextOut(hdc, 0, 0, text, 1);
-    PatBlt(hdc, 0, 0, width, height, DSTINVERT);
     bool done = false;
-    out->block = MemAlloc(1, 0, bytes);
-    out->bits = MemLock(out->block, 0);
-    if (out->bits && GetBitmapBits(bitmap, static_cast<LONG>(bytes), out->bits) == static_cast<LONG>(bytes)) {
-        out->bytes = bytes;
-        out->box = {0, metrics.tmAscent, width, -metrics.tmDescent};
-        done = true;
-    } else {
-        MemFreeHandle(&out->block);
+    {
+        DcSelect selected(hdc, bitmap);
+        PatBlt(hdc, 0, 0, width, height, WHITENESS);
+        SetTextColor(hdc, RGB(0, 0, 0));
+        SetBkMode(hdc, TRANSPARENT);
+        char text[1] = {static_cast<char>(character)};
+        TextOut(hdc, 0, 0, text, 1);
+        PatBlt(hdc, 0, 0, width, height, DSTINVERT);
+        out->block = MemAlloc(1, 0, bytes);
+        out->bits = MemLock(out->block, 0);
+        if (out->bits && GetBitmapBits(bitmap, static_cast<LONG>(bytes), out->bits) == static_cast<LONG>(bytes)) {
+            out->bytes = bytes;
+            out->box = {0, metrics.tmAscent, width, -metrics.tmDescent};
+            done = true;
+        } else {
+            MemFreeHandle(&out->block);
+        }
     }
-    SelectObject(hdc, previous);
     DeleteObject(bitmap);
     return done;
 }
@@ -485,12 +486,13 @@ int FMGetGlyphBitmap(FontHandle handle, uint16_t code, RECT* box, MemHandle* blo
     if (!memory)
         return 0;
     SdcSetMapMode(memory, MM_TEXT);
-    HGDIOBJ previous = SelectObject(memory->hdc, slot->secondFont);
     GlyphBitmap glyph;
-    bool done = systemGlyphBitmap(memory->hdc, character, matrix ? *matrix : fmState().identity, &glyph) ||
-                textGlyphBitmap(memory->hdc, character, &glyph);
-    if (previous)
-        SelectObject(memory->hdc, previous);
+    bool done = false;
+    {
+        DcSelect selected(memory->hdc, slot->secondFont);
+        done = systemGlyphBitmap(memory->hdc, character, matrix ? *matrix : fmState().identity, &glyph) ||
+               textGlyphBitmap(memory->hdc, character, &glyph);
+    }
     SdcDeleteDC(memory);
     if (!done)
         return 0;
@@ -520,7 +522,7 @@ int FMDrawCodes(FontHandle handle, int count, uint16_t* codes, const POINT* posi
     if (inRange == 0)
         return 1;
 
-    InstanceFontSelected selected(*slot);
+    DcSelect selected(FMInstanceDC(*slot), slot->instanceFont);
     LOGBRUSH brush;
     bool brushRead = readBrush(slot->sdc->hdc, &brush);
     if (brushRead && usesTextOutput(*slot, brush) &&

@@ -42,7 +42,7 @@ bool loadWidths(FMFontInstance* slot)
         return false;
     UINT top = std::min<UINT>(last, 255);
     if (first <= top) {
-        InstanceFontSelected selected(*slot);
+        DcSelect selected(FMInstanceDC(*slot), slot->instanceFont);
         if (!SdcGetCharWidth(slot->sdc, first, top, &slot->widths[first]))
             return false;
     }
@@ -53,7 +53,7 @@ bool loadWidths(FMFontInstance* slot)
 // The width of one code above the table, in world units.
 bool askWidth(const FMFontInstance& slot, uint16_t code, int32_t* width)
 {
-    InstanceFontSelected selected(slot);
+    DcSelect selected(FMInstanceDC(slot), slot.instanceFont);
     INT value = 0;
     if (!SdcGetCharWidth(slot.sdc, code, code, &value))
         return false;
@@ -87,7 +87,7 @@ bool loadKerning(FMFontInstance* slot)
         return false;
     // There is no separate type manager here: its faces are fonts of the graphics device
     // interface, whose kerning-pair query serves both sources.
-    InstanceFontSelected selected(*slot);
+    DcSelect selected(FMInstanceDC(*slot), slot->instanceFont);
     HDC hdc = slot->sdc->hdc;
     DWORD count = GetKerningPairs(hdc, 0, nullptr);
     if (count == 0) {
@@ -131,17 +131,9 @@ const FMKernPair* findPair(const FMFontInstance& slot, uint16_t first, uint16_t 
 
 } // namespace
 
-InstanceFontSelected::InstanceFontSelected(const FMFontInstance& slot)
-    : m_hdc(slot.sdc ? slot.sdc->hdc : nullptr), m_font(slot.instanceFont)
+HDC FMInstanceDC(const FMFontInstance& slot)
 {
-    if (m_hdc && m_font)
-        m_previous = SelectObject(m_hdc, m_font);
-}
-
-InstanceFontSelected::~InstanceFontSelected()
-{
-    if (m_previous && m_previous != m_font)
-        SelectObject(m_hdc, m_previous);
+    return slot.sdc ? slot.sdc->hdc : nullptr;
 }
 
 uint16_t FMUpperChar(uint16_t code)
@@ -155,7 +147,7 @@ int FMLoadTextMetrics(FMFontInstance* slot)
         return 1;
     if (!slot->sdc || !slot->sdc->hdc)
         return 0;
-    InstanceFontSelected selected(*slot);
+    DcSelect selected(FMInstanceDC(*slot), slot->instanceFont);
     if (!GetTextMetrics(slot->sdc->hdc, &slot->metrics))
         return 0;
     slot->flags |= kFMInstMetrics;

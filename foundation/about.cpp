@@ -6,6 +6,7 @@
 #include "foundation/res.h"
 #include "foundation/sysinfo.h"
 #include "foundation/uiutil.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/system/files.h"
@@ -103,12 +104,10 @@ void abtShiftBelow(HWND dialog, int from, int dy)
 // The size of text drawn word-wrapped at width in the control's font.
 SIZE abtMeasure(HWND control, const std::string& text, int width)
 {
-    HDC hdc = GetDC(control);
-    HGDIOBJ old = SelectObject(hdc, reinterpret_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0)));
+    DcWindow hdc(control);
+    DcSelect font(hdc, reinterpret_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0)));
     RECT r = {0, 0, width, 0};
     DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(hdc, old);
-    ReleaseDC(control, hdc);
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
@@ -166,12 +165,12 @@ void abtCentreLine(HWND dialog, const std::string& text)
     }
     SetWindowText(control, text.c_str());
     RECT r = abtItemRect(dialog, kIdLine);
-    HDC hdc = GetDC(control);
-    HGDIOBJ old = SelectObject(hdc, reinterpret_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0)));
     SIZE extent = {0, 0};
-    GetTextExtentPoint(hdc, text.c_str(), static_cast<int>(text.size()), &extent);
-    SelectObject(hdc, old);
-    ReleaseDC(control, hdc);
+    {
+        DcWindow hdc(control);
+        DcSelect font(hdc, reinterpret_cast<HGDIOBJ>(SendMessage(control, WM_GETFONT, 0, 0)));
+        GetTextExtentPoint(hdc, text.c_str(), static_cast<int>(text.size()), &extent);
+    }
     int left = (r.left + r.right - extent.cx) / 2 - 5;
     SetWindowPos(control, nullptr, left, r.top, extent.cx + 10, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }

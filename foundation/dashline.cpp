@@ -1,6 +1,7 @@
 // The dotted polyline of the scaled device context.
 #include "foundation/dashline.h"
 
+#include "foundation/look3d.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -69,32 +70,14 @@ void dshWalkLine(DshWalk& walk, POINT a, POINT b)
     }
 }
 
-// A solid pen like the selected one, selected for the life of the guard.
-class DshSolidPen {
-public:
-    explicit DshSolidPen(HDC hdc) : m_hdc(hdc)
-    {
-        LOGPEN pen = {PS_SOLID, {1, 0}, RGB(0, 0, 0)};
-        GetObject(GetCurrentObject(hdc, OBJ_PEN), sizeof(pen), &pen);
-        pen.lopnStyle = PS_SOLID;
-        m_pen = CreatePenIndirect(&pen);
-        m_old = m_pen ? SelectObject(hdc, m_pen) : nullptr;
-    }
-    ~DshSolidPen()
-    {
-        if (m_pen) {
-            SelectObject(m_hdc, m_old);
-            DeleteObject(m_pen);
-        }
-    }
-    DshSolidPen(const DshSolidPen&) = delete;
-    DshSolidPen& operator=(const DshSolidPen&) = delete;
-
-private:
-    HDC m_hdc;
-    HPEN m_pen = nullptr;
-    HGDIOBJ m_old = nullptr;
-};
+// A solid pen record like the selected pen.
+LOGPEN dshSolidLike(HDC hdc)
+{
+    LOGPEN pen = {PS_SOLID, {1, 0}, RGB(0, 0, 0)};
+    GetObject(GetCurrentObject(hdc, OBJ_PEN), sizeof(pen), &pen);
+    pen.lopnStyle = PS_SOLID;
+    return pen;
+}
 
 } // namespace
 
@@ -105,7 +88,7 @@ int DotPenPolyline(ScaledDC* sdc, const POINT* points, int count)
     SdcMoveTo(sdc, points[0].x, points[0].y, nullptr);
     DshWalk walk = {sdc, true, kDashLength, {0, 0}};
     for (int i = 1; i < count; ++i) {
-        DshSolidPen pen(sdc->hdc);
+        UiPen pen(sdc->hdc, dshSolidLike(sdc->hdc));
         POINT world[2];
         SdcGetCurrentPosition(sdc, &world[0]);
         world[1] = points[i];

@@ -4,6 +4,7 @@
 #include "foundation/fndhooks.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/system/codepage.h"
@@ -212,10 +213,11 @@ void BtnDrawTextArrowButton(HDC hdc, const RECT* rect, UINT state, LPCSTR text)
     BtnDrawFace(hdc, rect, &face, state);
     COLORREF oldText = SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
     COLORREF oldBk = SetBkColor(hdc, GetSysColor(COLOR_BTNFACE));
-    HGDIOBJ oldFont = SelectObject(hdc, UiGetDialogFont());
     int middle = (face.top + face.bottom) / 2;
-    TextOut(hdc, face.left + 4, middle - UiGetDialogUnitHeight() / 2 - 1, text, lstrlen(text));
-    SelectObject(hdc, oldFont);
+    {
+        DcSelect font(hdc, UiGetDialogFont());
+        TextOut(hdc, face.left + 4, middle - UiGetDialogUnitHeight() / 2 - 1, text, lstrlen(text));
+    }
     SetTextColor(hdc, oldText);
     SetBkColor(hdc, oldBk);
     RECT arrow = {face.right - 12, middle - 4, face.right - 4, middle + 4};

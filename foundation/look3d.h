@@ -7,7 +7,10 @@
 #pragma once
 
 #include "foundation/listman.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/system/types.h"
+
+#include <initializer_list>
 
 // The button-state word.
 enum : UINT {
@@ -102,3 +105,48 @@ HBRUSH UiGetHighlightBrush();
 HBRUSH UiGetTextBrush();
 HBRUSH UiGetFrameBrush();
 HBRUSH UiGetPatternBrush();
+
+// ---------------------------------------------------------------------------------------------
+// Lines and pens (look3dline.cpp), for the controls that draw their own edges
+
+// A line from (x0, y0) to (x1, y1) in the selected pen, the end point not drawn.
+void UiLine(HDC hdc, int x0, int y0, int x1, int y1);
+// A line through the points in the selected pen, or in `pen` selected for the line and put
+// back after; the last point is not drawn. Fewer than two points draw nothing.
+void UiPolyline(HDC hdc, std::initializer_list<POINT> points);
+void UiPolyline(HDC hdc, HGDIOBJ pen, std::initializer_list<POINT> points);
+
+// A pen made for the life of the guard and selected into the DC: a solid one-pixel pen of a
+// colour (GetSysColor for the system colours), or one after a pen record. It is deleted after
+// the pen before it is back; when it cannot be made, the DC keeps its pen.
+class UiPen {
+public:
+    UiPen(HDC hdc, COLORREF colour);
+    UiPen(HDC hdc, const LOGPEN& pen);
+    UiPen(const UiPen&) = delete;
+    UiPen& operator=(const UiPen&) = delete;
+
+    HPEN pen() const { return m_owned.pen; }
+
+private:
+    struct Owned {
+        HPEN pen;
+        ~Owned();
+    };
+    Owned m_owned; // declared first: deleted after m_select has put the old pen back
+    DcSelect m_select;
+};
+
+// Solid one-pixel pens of the button face, highlight, shadow and text colours, made for one
+// drawing from the current system colours and deleted with the record.
+struct UiSysPens {
+    UiSysPens();
+    ~UiSysPens();
+    UiSysPens(const UiSysPens&) = delete;
+    UiSysPens& operator=(const UiSysPens&) = delete;
+
+    HPEN face;
+    HPEN highlight;
+    HPEN shadow;
+    HPEN text;
+};

@@ -4,6 +4,7 @@
 
 #include "foundation/dib.h"
 #include "foundation/foundation_internal.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/resource.h"
 #include "platform/window/window.h"
@@ -111,25 +112,9 @@ HBITMAP lkCached(BtnCache cache, UINT id)
 // A screen-compatible bitmap of the given size.
 HBITMAP lkScreenBitmap(int width, int height)
 {
-    HDC screen = GetDC(nullptr);
-    HBITMAP bitmap = screen ? CreateCompatibleBitmap(screen, width, height) : nullptr;
-    if (screen)
-        ReleaseDC(nullptr, screen);
-    return bitmap;
+    DcWindow screen(nullptr);
+    return screen.dc() ? CreateCompatibleBitmap(screen, width, height) : nullptr;
 }
-
-// Selects an object for the life of the guard.
-class LkSelect {
-public:
-    LkSelect(HDC hdc, HGDIOBJ object) : m_hdc(hdc), m_old(SelectObject(hdc, object)) {}
-    ~LkSelect() { SelectObject(m_hdc, m_old); }
-    LkSelect(const LkSelect&) = delete;
-    LkSelect& operator=(const LkSelect&) = delete;
-
-private:
-    HDC m_hdc;
-    HGDIOBJ m_old;
-};
 
 // A monochrome mask of a face in the shared mono DC: white, then black wherever the image
 // shows none of the given colours (each copied with that colour as the source background).
@@ -151,9 +136,8 @@ void lkBuildMask(HDC src, int srcX, int srcY, int width, int height, int x, int 
 // Blits brush through the mask onto hdc at (x, y) with rop.
 void lkBrushThroughMask(HDC hdc, int x, int y, int width, int height, HBRUSH brush, DWORD rop)
 {
-    HGDIOBJ old = SelectObject(hdc, brush);
+    DcSelect selected(hdc, brush);
     BitBlt(hdc, x, y, width, height, lkShared().monoDC, 0, 0, rop);
-    SelectObject(hdc, old);
 }
 
 // Deletes the memory device contexts and the halftone brush made for the first cache.
@@ -206,7 +190,7 @@ HBITMAP BtnLoadRecolouredBitmap(HINSTANCE module, UINT id, BtnColorMap* map, int
         return nullptr;
     }
     {
-        LkSelect select(dc, bitmap);
+        DcSelect select(dc, bitmap);
         StretchDIBits(dc, 0, 0, header->biWidth, height, 0, 0, header->biWidth, height, DibGetBits(header),
                       reinterpret_cast<BITMAPINFO*>(header), DIB_RGB_COLORS, SRCCOPY);
     }
@@ -348,7 +332,7 @@ void BtnDrawBitmapInFace(BtnCache cache, HDC hdc, const RECT* face, UINT id, int
         return;
     int saved = SaveDC(hdc);
     IntersectClipRect(hdc, face->left, face->top, face->right, face->bottom);
-    LkSelect cached(shared.colourDC, bitmap);
+    DcSelect cached(shared.colourDC, bitmap);
     HDC src = shared.colourDC;
     // Doubled when it fits twice both ways, through a temporary bitmap.
     HDC doubledDC = nullptr;
@@ -422,7 +406,7 @@ void BtnDrawListBitmap(BtnCache cache, HDC hdc, const RECT* cell, UINT id, int s
         srcY += height; // the unselected images lie below the selected ones
     int cellW = cell->right - cell->left;
     int cellH = cell->bottom - cell->top;
-    LkSelect cached(lkShared().colourDC, bitmap);
+    DcSelect cached(lkShared().colourDC, bitmap);
     if (2 * width <= cellW && 2 * height <= cellH) {
         int x = cell->left + (cellW - 2 * width) / 2;
         int y = cell->top + (cellH - 2 * height + 1) / 2;
@@ -441,6 +425,6 @@ void BtnDrawCachedBitmap(BtnCache cache, HDC hdc, int x, int y, int width, int h
     HBITMAP bitmap = BtnCacheGetBitmap(cache, id, &map, 1);
     if (!bitmap || !lkShared().colourDC)
         return;
-    LkSelect cached(lkShared().colourDC, bitmap);
+    DcSelect cached(lkShared().colourDC, bitmap);
     BitBlt(hdc, x, y, width, height, lkShared().colourDC, srcX, srcY, SRCCOPY);
 }

@@ -5,6 +5,7 @@
 #include "foundation/look3d.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/dialog.h"
@@ -28,9 +29,8 @@ LRESULT CALLBACK progBarProc(HWND bar, UINT msg, WPARAM wParam, LPARAM lParam)
             GetClientRect(bar, &client);
             LONGLONG width = static_cast<LONGLONG>(client.right + 1) * state.position / state.end;
             RECT filled = {0, 0, static_cast<LONG>(width), client.bottom};
-            HDC dc = GetDC(bar);
+            DcWindow dc(bar);
             FillRect(dc, &filled, UiGetTextBrush());
-            ReleaseDC(bar, dc);
         }
     }
     return result;
@@ -63,12 +63,14 @@ void progLayout(HWND dialog)
     HWND text = GetDlgItem(dialog, kProgIdText);
     if (!number || !text)
         return;
-    HDC dc = GetDC(dialog);
-    HGDIOBJ previous = SelectObject(dc, UiGetDialogFont());
-    int numberWidth = progTextWidth(dc, "000");
-    int textWidth = progTextWidth(dc, state.text);
-    SelectObject(dc, previous);
-    ReleaseDC(dialog, dc);
+    int numberWidth = 0;
+    int textWidth = 0;
+    {
+        DcWindow dc(dialog);
+        DcSelect font(dc, UiGetDialogFont());
+        numberWidth = progTextWidth(dc, "000");
+        textWidth = progTextWidth(dc, state.text);
+    }
 
     RECT client;
     GetClientRect(dialog, &client);

@@ -3,6 +3,7 @@
 
 #include "foundation/look3d.h"
 #include "foundation/res.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 
@@ -43,9 +44,8 @@ void spinFillGrip(HDC hdc, const RECT& grip, bool sidesOnly)
 
 void spinDrawButton(HWND hwnd, const RECT& rect, UINT state)
 {
-    HDC hdc = GetDC(hwnd);
+    DcWindow hdc(hwnd);
     BtnDrawArrowButton(hdc, &rect, state);
-    ReleaseDC(hwnd, hdc);
 }
 
 void spinScroll(HWND hwnd, HWND target, WORD code, WORD extra)
@@ -109,11 +109,12 @@ void SpinButtonDown(HWND hwnd, UINT, POINT point, const RECT* area, SpinState* s
     SpinLayout(area, &upper, &grip, &lower);
     if (PtInRect(&grip, point)) {
         state->dragging = 1;
-        HDC hdc = GetDC(hwnd);
-        BtnDrawArrowButton(hdc, &upper, kSpinUp | BTN_CHECKED);
-        BtnDrawArrowButton(hdc, &lower, kSpinDown | BTN_CHECKED);
-        spinFillGrip(hdc, grip, false);
-        ReleaseDC(hwnd, hdc);
+        {
+            DcWindow hdc(hwnd);
+            BtnDrawArrowButton(hdc, &upper, kSpinUp | BTN_CHECKED);
+            BtnDrawArrowButton(hdc, &lower, kSpinDown | BTN_CHECKED);
+            spinFillGrip(hdc, grip, false);
+        }
         state->last = point;
         state->pressed = grip;
     } else if (PtInRect(&upper, point) || PtInRect(&lower, point)) {

@@ -8,6 +8,7 @@
 #include "foundation/res.h"
 #include "foundation/sysinfo_internal.h"
 #include "foundation/uiutil.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/system/files.h"
@@ -64,12 +65,12 @@ public:
                 ++start;
         }
         std::string last = start == std::string::npos ? std::string() : line.substr(start);
-        HDC hdc = GetDC(m_list);
-        HGDIOBJ old = SelectObject(hdc, reinterpret_cast<HGDIOBJ>(SendMessage(m_list, WM_GETFONT, 0, 0)));
         SIZE extent = {0, 0};
-        GetTextExtentPoint(hdc, last.c_str(), static_cast<int>(last.size()), &extent);
-        SelectObject(hdc, old);
-        ReleaseDC(m_list, hdc);
+        {
+            DcWindow hdc(m_list);
+            DcSelect font(hdc, reinterpret_cast<HGDIOBJ>(SendMessage(m_list, WM_GETFONT, 0, 0)));
+            GetTextExtentPoint(hdc, last.c_str(), static_cast<int>(last.size()), &extent);
+        }
         int width = extent.cx + 2 + m_lastStop;
         if (width > m_widest)
             m_widest = width;

@@ -6,6 +6,7 @@
 #include "foundation/ui.h"
 #include "foundation/uiutil.h"
 #include "foundation/util.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
@@ -135,10 +136,11 @@ void wlcMakeFonts(WlcScreen& s, HDC hdc)
     LONG h = wlcStockHeight(SYSTEM_FONT);
     LONG a = wlcStockHeight(ANSI_VAR_FONT);
     s.title = wlcFont(2 * h + 1, "Arial");
-    HGDIOBJ old = SelectObject(hdc, s.title);
     char face[LF_FACESIZE] = {};
-    GetTextFace(hdc, sizeof(face), face);
-    SelectObject(hdc, old);
+    {
+        DcSelect title(hdc, s.title);
+        GetTextFace(hdc, sizeof(face), face);
+    }
     if (std::strcmp(face, "Arial") != 0 && std::strcmp(face, "AvantGarde Md BT") != 0) {
         DeleteObject(s.title);
         s.title = wlcFont(2 * h + 1, "AvantGarde Md BT");
@@ -149,11 +151,10 @@ void wlcMakeFonts(WlcScreen& s, HDC hdc)
 
 SIZE wlcTextSize(HDC hdc, HFONT font, const std::string& text, int wrapWidth)
 {
-    HGDIOBJ old = SelectObject(hdc, font);
+    DcSelect selected(hdc, font);
     RECT r = {0, 0, wrapWidth, 0};
     UINT format = DT_CALCRECT | DT_NOPREFIX | (wrapWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE);
     DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &r, format);
-    SelectObject(hdc, old);
     return SIZE{r.right - r.left, r.bottom - r.top};
 }
 
@@ -192,17 +193,18 @@ void wlcOpen(HWND window, WlcScreen& s)
     s.paragraph = wlcJoin(s.info, s.info.paragraphFirstId, s.info.paragraphCount, " ");
     s.optionalLine = wlcString(s.info, s.info.optionalLineId).substr(0, kOptionalLineLength);
     wlcLoadPicture(s);
-    HDC hdc = GetDC(window);
-    wlcMakePalette(s, hdc);
-    wlcMakeFonts(s, hdc);
-    s.contentWidth = std::max({static_cast<int>(s.area.cx), static_cast<int>(wlcTextSize(hdc, s.title, s.titleText, 0).cx),
-                               static_cast<int>(wlcTextSize(hdc, s.subtitle, s.subtitleText, 0).cx)});
-    RECT lines[4];
-    int height = wlcLayout(s, hdc, lines);
-    HDC ownerDC = GetDC(s.info.owner);
-    s.background = CreateSolidBrush(GetNearestColor(ownerDC, GetSysColor(COLOR_BTNFACE)));
-    ReleaseDC(s.info.owner, ownerDC);
-    ReleaseDC(window, hdc);
+    int height = 0;
+    {
+        DcWindow hdc(window);
+        wlcMakePalette(s, hdc);
+        wlcMakeFonts(s, hdc);
+        s.contentWidth = std::max({static_cast<int>(s.area.cx), static_cast<int>(wlcTextSize(hdc, s.title, s.titleText, 0).cx),
+                                   static_cast<int>(wlcTextSize(hdc, s.subtitle, s.subtitleText, 0).cx)});
+        RECT lines[4];
+        height = wlcLayout(s, hdc, lines);
+        DcWindow ownerDC(s.info.owner);
+        s.background = CreateSolidBrush(GetNearestColor(ownerDC, GetSysColor(COLOR_BTNFACE)));
+    }
 
     int cx = GetSystemMetrics(SM_CXDLGFRAME);
     int dy = GetSystemMetrics(SM_CYDLGFRAME);
@@ -221,9 +223,8 @@ void wlcOpen(HWND window, WlcScreen& s)
 
 void wlcDrawCentred(HDC hdc, HFONT font, const std::string& text, RECT r, UINT format)
 {
-    HGDIOBJ old = SelectObject(hdc, font);
+    DcSelect selected(hdc, font);
     DrawText(hdc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_NOPREFIX);
-    SelectObject(hdc, old);
 }
 
 void wlcPaint(HWND window, WlcScreen& s)

@@ -307,4 +307,41 @@ TEST(Look3D, DestroyingNoCacheOnlyDropsTheUseCount)
     MemTerm();
 }
 
+// The line helpers leave the end point out and put back the pen they were handed.
+TEST(Look3DLines, PolylineDrawsEachSegmentWithoutItsLastPoint)
+{
+    TestCanvas canvas(6, 6);
+    HDC dc = canvas.hdc();
+    HGDIOBJ before = GetCurrentObject(dc, OBJ_PEN);
+    UiPolyline(dc, GetStockObject(BLACK_PEN), {{1, 1}, {4, 1}, {4, 4}});
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), before);
+    const char* rows[] = {"......", ".XXXX.", "....X.", "....X.", "......", "......"};
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x)
+            EXPECT_EQ(canvas.pixel(x, y), rows[y][x] == 'X' ? RGB(0, 0, 0) : RGB(255, 255, 255)) << x << "," << y;
+    // One point is no line.
+    UiPolyline(dc, {{0, 5}});
+    EXPECT_EQ(canvas.pixel(0, 5), RGB(255, 255, 255));
+}
+
+TEST(Look3DLines, PenDrawsInItsColourAndIsGoneAfterTheScope)
+{
+    TestCanvas canvas(4, 4);
+    HDC dc = canvas.hdc();
+    HGDIOBJ before = GetCurrentObject(dc, OBJ_PEN);
+    HPEN made = nullptr;
+    {
+        UiPen pen(dc, RGB(10, 20, 30));
+        made = pen.pen();
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), made);
+        UiLine(dc, 0, 2, 3, 2);
+    }
+    EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), before);
+    EXPECT_EQ(GetObjectType(made), 0u); // deleted once it was no longer selected
+    EXPECT_EQ(canvas.pixel(0, 2), RGB(10, 20, 30));
+    EXPECT_EQ(canvas.pixel(2, 2), RGB(10, 20, 30));
+    EXPECT_EQ(canvas.pixel(3, 2), RGB(255, 255, 255));
+}
+
 } // namespace
