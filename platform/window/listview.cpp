@@ -753,6 +753,8 @@ int findItem(ListView& lv, int start, const LVFINDINFO& find)
     int steps = (find.flags & LVFI_WRAP) ? n : n - from;
     for (int k = 0; k < steps; ++k) {
         int i = (from + k) % n;
+        if (!lv.valid(i)) // the parent took items away while giving a text
+            return -1;
         if (find.flags & LVFI_PARAM) {
             if (lv.items[static_cast<size_t>(i)].param == find.lParam)
                 return i;
@@ -826,8 +828,12 @@ void drawLabel(ListView& lv, HDC dc, const std::string& text, RECT r, UINT align
 
 void paintItem(ListView& lv, HDC dc, int i)
 {
-    const LvItem& item = lv.items[static_cast<size_t>(i)];
+    // Asking the parent for a text may change the items: the item is read after that.
     ItemParts parts = partsOf(lv, i);
+    std::string label = displayText(lv, i, 0);
+    if (!lv.valid(i))
+        return;
+    const LvItem item = lv.items[static_cast<size_t>(i)];
     bool showSel = GetFocus() == lv.hwnd || (lv.style() & LVS_SHOWSELALWAYS);
     bool selected = ((item.state & LVIS_SELECTED) && showSel) || (item.state & LVIS_DROPHILITED);
     int st = stateIndex(item.state);
@@ -838,7 +844,7 @@ void paintItem(ListView& lv, HDC dc, int i)
         ImageList_Draw(images, item.image, dc, parts.icon.left, parts.icon.top,
                        selected ? ILD_SELECTED : ILD_NORMAL);
     UINT align = lv.iconView() ? DT_CENTER : DT_LEFT;
-    drawLabel(lv, dc, displayText(lv, i, 0), parts.label, align, selected, (item.state & LVIS_FOCUSED) != 0);
+    drawLabel(lv, dc, label, parts.label, align, selected, (item.state & LVIS_FOCUSED) != 0);
     if (!lv.report())
         return;
     int x = lv.columns.empty() ? 0 : lv.columns[0].width;

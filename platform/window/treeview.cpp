@@ -776,8 +776,16 @@ void paintTree(TreeView& tv, HDC dc)
     bool focused = GetFocus() == tv.hwnd;
     DWORD style = tv.style();
     for (int row = tv.top; row < last; ++row) {
-        Node& n = *tv.node(rows[static_cast<size_t>(row)]);
-        RowParts parts = partsOf(tv, n, row);
+        UINT id = rows[static_cast<size_t>(row)];
+        Node* live = tv.node(id);
+        if (!live)
+            continue;
+        RowParts parts = partsOf(tv, *live, row);
+        // Asking the parent for a text may have changed the items: the node is looked up again.
+        std::string text = displayText(tv, *live);
+        if (!(live = tv.node(id)))
+            continue;
+        Node& n = *live;
         if (style & TVS_HASLINES)
             drawLines(tv, dc, n, parts);
         if ((style & TVS_HASBUTTONS) && hasChildren(n) && parts.button.right > parts.button.left)
@@ -794,7 +802,6 @@ void paintTree(TreeView& tv, HDC dc)
         if (strong || weak)
             FillRect(dc, &parts.label, GetSysColorBrush(strong ? COLOR_HIGHLIGHT : COLOR_BTNFACE));
         SetTextColor(dc, GetSysColor(strong ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
-        std::string text = displayText(tv, n);
         RECT t = parts.label;
         InflateRect(&t, -kLabelPad, 0);
         DrawText(dc, text.c_str(), static_cast<int>(text.size()), &t, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

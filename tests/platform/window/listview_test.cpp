@@ -3,6 +3,7 @@
 // under the header, scrolling, the start of a drag, and the drawing of report and icon views.
 #include "commctrl_test.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -621,6 +622,42 @@ TEST_F(ListViewTest, ADragImageHoldsTheItemsImageAndLabelOnATransparentGround)
     EXPECT_GT(countColour(parent, label, GetSysColor(COLOR_WINDOWTEXT)), 5) << "the label's text";
     EXPECT_EQ(SendMessage(lv, LVM_CREATEDRAGIMAGE, 5, 0), 0);
     ImageList_Destroy(drag);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListViewTest, ACallbackTextIsAskedOfTheParentWhenNeeded)
+{
+    make(LVS_REPORT, {});
+    answer = [](const Notice& n, NMHDR* header) {
+        if (n.code != LVN_GETDISPINFO)
+            return 0;
+        auto* info = reinterpret_cast<NMLVDISPINFO*>(header);
+        std::snprintf(info->item.pszText, static_cast<size_t>(info->item.cchTextMax), "Slide %d", info->item.iItem + 1);
+        return 0;
+    };
+    LVITEM item{};
+    item.mask = LVIF_TEXT;
+    item.pszText = LPSTR_TEXTCALLBACK;
+    SendMessage(lv, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    item.iItem = 1;
+    SendMessage(lv, LVM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(textOf(1), "Slide 2");
+    LVITEM got{};
+    got.mask = LVIF_TEXT;
+    got.iItem = 0;
+    SendMessage(lv, LVM_GETITEM, 0, reinterpret_cast<LPARAM>(&got));
+    EXPECT_EQ(got.pszText, LPSTR_TEXTCALLBACK) << "the item keeps asking";
+    LVFINDINFO find{};
+    find.flags = LVFI_STRING;
+    find.psz = "slide 2";
+    EXPECT_EQ(SendMessage(lv, LVM_FINDITEM, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)), 1);
+    notices.clear();
+    InvalidateRect(lv, nullptr, TRUE);
+    UpdateWindow(lv);
+    EXPECT_GE(of(LVN_GETDISPINFO).size(), 2u) << "drawing asks for each item shown";
 }
 
 } // namespace
