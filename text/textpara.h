@@ -18,6 +18,27 @@
 #include <memory>
 
 class CTextParaContext;
+class WUdxHead;
+struct AffineMatrix;
+struct FillRecord;
+struct UdxAttributePair;
+struct WorldRect;
+
+// Passes of drawing a story through an output pipeline, in their order.
+constexpr LONG kTxtPassOutlineBehind = 2; // outlines drawn before the fills
+constexpr LONG kTxtPassFill = 3;
+constexpr LONG kTxtPassOutlineOver = 4;   // outlines drawn over the fills
+
+// One pass of drawing lines through an output pipeline. Pointers are the caller's.
+struct TextRenderPass {
+    WUdxHead* output = nullptr;
+    LONG pass = kTxtPassFill;
+    const AffineMatrix* transform = nullptr; // frame to world
+    const WorldRect* bounds = nullptr;       // the frame's text rectangle in world units
+    const UdxAttributePair* passThrough = nullptr; // lens and container given to every run
+    const FillRecord* blackFill = nullptr; // non-null: every run is filled with it
+    BOOL blackOutline = FALSE;             // outlines drawn in black
+};
 
 // One character cell: three 32-bit words.
 struct TextCell {
@@ -363,6 +384,16 @@ public:
     // Moves a break at a double-byte character left past characters that may not begin or end
     // a line. The result may lie before start.
     LONG KinsokuAdjust(LONG start, LONG breakOffset) const;
+
+    // ---- Output through a pipeline.
+
+    // Draws the characters from .. to (inclusive) of one line whose text starts at (x, y) in
+    // frame coordinates, with the line's justification and hyphen flag, as the pass asks: runs
+    // of characters sharing typeface, style, size, rotation, fill and outline, each a text run
+    // of the pipeline. White space draws nothing. FALSE when a pipeline call failed (the
+    // remaining runs are still drawn).
+    [[nodiscard]] BOOL RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG x, LONG y,
+                                  const TextJustify& justify, BOOL hyphen) const;
 
     // CharRecordOwner.
     void RemapAllCells(CharRecordTable& table, LONG oldIndex, LONG newIndex) override;

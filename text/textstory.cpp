@@ -239,6 +239,7 @@ void CTextStory::Destruct()
     FreeSettingsSets();
     m_frames.clear();
     m_paragraphs.clear();
+    m_lines.clear();
     m_settings.reset();
     m_state.reset();
     m_valid = FALSE;
@@ -260,6 +261,7 @@ BOOL CTextStory::InsertParagraph(LONG index, std::unique_ptr<CTextPara> para)
         return FALSE;
     }
     m_paragraphs[static_cast<size_t>(index)]->SetSettings(m_settings.get());
+    InvalidateLayout();
     return TRUE;
 }
 
@@ -268,6 +270,7 @@ BOOL CTextStory::RemoveParagraph(LONG index)
     if (index < 0 || index >= ParagraphCount() || ParagraphCount() <= 1)
         return FALSE;
     m_paragraphs.erase(m_paragraphs.begin() + index);
+    InvalidateLayout();
     return TRUE;
 }
 
@@ -363,7 +366,8 @@ void TxtGetFrameShape(const CTextStory* story, LONG frameId, TextFrameShape* sha
 BOOL TxtSetFrameShape(CTextStory* story, LONG frameId, const TextFrameShape& shape,
                       BOOL takeOutline)
 {
-    TextStoryFrame& frame = *story->m_frames[static_cast<size_t>(story->FindFrame(frameId))];
+    const LONG index = story->FindFrame(frameId);
+    TextStoryFrame& frame = *story->m_frames[static_cast<size_t>(index)];
     const BOOL autoSize = IsAutoSize(*story->m_settings);
     if (autoSize) {
         frame.shape.transform = shape.transform;
@@ -374,7 +378,29 @@ BOOL TxtSetFrameShape(CTextStory* story, LONG frameId, const TextFrameShape& sha
             frame.shape.frameId == shape.frameId)
             return 1;
     }
-    return ApplyFrameShape(frame, shape, takeOutline, autoSize) ? 1 : 0;
+    const TextFrameShape before = frame.shape;
+    if (!ApplyFrameShape(frame, shape, takeOutline, autoSize))
+        return 0;
+    // A change of the frame's geometry places its lines again (a width change breaks them
+    // again); a shaped outline is taken anew, so its lines are broken again.
+    const bool sameGeometry = before.extent1 == frame.shape.extent1 &&
+                              before.slant == frame.shape.slant &&
+                              before.columnCount == frame.shape.columnCount &&
+                              std::memcmp(before.columns, frame.shape.columns,
+                                          sizeof before.columns) == 0 &&
+                              (before.frameFlags & kTxtFramePlain) ==
+                                  (frame.shape.frameFlags & kTxtFramePlain);
+    if (!(frame.shape.frameFlags & kTxtFramePlain) && takeOutline)
+        story->InvalidateLayout();
+    else if (!sameGeometry) {
+        LONG first = 0, last = 0;
+        if (story->GetFrameLines(index, TRUE, &first, &last))
+            for (LONG i = first; i <= last + 1 && i < story->LineCount(); ++i)
+                story->MarkRelayout(i, kTxtRelayoutPlace);
+        else if (story->LineCount() > 0)
+            story->MarkRelayout(0, kTxtRelayoutPlace);
+    }
+    return 1;
 }
 
 void TxtRemoveFrame(CTextStory* story, LONG frameId)
@@ -382,6 +408,7 @@ void TxtRemoveFrame(CTextStory* story, LONG frameId)
     if (story->FrameCount() <= 1)
         return;
     story->m_frames.erase(story->m_frames.begin() + story->FindFrame(frameId));
+    story->InvalidateLayout();
 }
 
 BOOL TxtIsSingleParagraph(const CTextStory* story)

@@ -114,6 +114,59 @@ struct StoryProps {
 
 struct TextContentSnapshot;
 
+// Fields of TextLine::lineFlags.
+constexpr DWORD kTxtLineHyphen = 1u << 0;       // the line ends in an automatic hyphen
+constexpr DWORD kTxtLineBandSegment = 1u << 1;  // a further segment of the band above it
+constexpr DWORD kTxtLineKindMask = 7u << 2;     // relayout kind
+constexpr int kTxtLineKindShift = 2;
+
+// Relayout kinds of a line: valid, to be positioned again, to be broken again, and to be broken
+// again with every line after it.
+constexpr LONG kTxtRelayoutNone = 0;
+constexpr LONG kTxtRelayoutPlace = 1;
+constexpr LONG kTxtRelayoutBreak = 2;
+constexpr LONG kTxtRelayoutRest = 3;
+
+// One laid-out line of a story, in frame coordinates: y = 0 is the frame's top and y falls
+// downwards. Frame, paragraph, column and end are 32-bit: a pasted text may hold more than
+// 32767 lines, and line records are never stored.
+struct TextLine {
+    DWORD lineFlags = 0;
+    LONG frame = 0; // the story's frame count for a line that fits no frame
+    LONG paragraph = 0;
+    LONG column = 0;
+    LONG end = -1; // offset of the line's last character in its paragraph
+    TextJustify justify;
+    LONG x = 0;       // left edge of the line
+    LONG y = 0;       // baseline
+    LONG width = 0;   // width given to the line (the natural width in auto-size stories)
+    LONG ascent = 0;
+    LONG descent = 0;
+    LONG indent = 0;  // offset of the text from x
+};
+
+inline LONG TxtLineKind(const TextLine& line)
+{
+    return static_cast<LONG>((line.lineFlags & kTxtLineKindMask) >> kTxtLineKindShift);
+}
+inline void TxtSetLineKind(TextLine& line, LONG kind)
+{
+    line.lineFlags = (line.lineFlags & ~kTxtLineKindMask) |
+                     ((static_cast<DWORD>(kind) << kTxtLineKindShift) & kTxtLineKindMask);
+}
+
+// The working record of one layout run.
+struct TextLayoutCursor {
+    TextLine line;      // frame and column: where the next line goes
+    TextLine previous;  // the last placed line; frame -1 at the start of the text
+    LONG columnX = 0;   // widths and gaps of the columns left of the current one
+    LONG penY = 0;      // baseline of the last placed line in the current column (0 at its top)
+    LONG nextStart = 0; // offset in line.paragraph where the next line starts
+    DWORD cursorFlags = 0;
+};
+constexpr DWORD kTxtCursorDone = 1u << 0;    // the text ended or no frame is left
+constexpr DWORD kTxtCursorStopped = 1u << 1; // stopped at a line that was still valid
+
 class CTextStory {
 public:
     // Paragraphs a story may hold; inserting or reading more fails.
@@ -157,6 +210,36 @@ public:
     LONG FindFrame(LONG frameId) const;
     const TextStoryFrame* Frame(LONG index) const;
 
+    // ---- Line layout. Lines are made lazily, one at a time from the first line that is not
+    // valid, only as far as a caller asks.
+
+    // Lays out lines until the layout has passed the frame (index) or the text is done.
+    // 1 done, 0 failure (the lines placed so far stay valid).
+    BOOL LayoutThroughFrame(LONG frameIndex);
+    // A cursor after the last laid-out line.
+    TextLayoutCursor NewLayoutCursor() const;
+    // Places one line, or skips a run of valid lines. With stopAtFrameEnd clear a line that
+    // does not fit goes on into the next column or frame without returning. 1, or 0 when a
+    // frame cannot take lines (a shaped frame).
+    BOOL LayoutStep(TextLayoutCursor& cursor, BOOL stopAtFrameEnd);
+    // Raises the relayout kind of line index (kTxtRelayoutPlace .. kTxtRelayoutRest) and pulls
+    // the last laid-out line back before it.
+    void MarkRelayout(LONG index, LONG kind);
+    // Forgets every line: the next layout breaks the whole text again. Every change of the
+    // paragraphs made outside the story's own operations must be followed by this.
+    void InvalidateLayout();
+    // The index of the line holding the position (see the cpp); -1 when the paragraph has no
+    // laid-out line.
+    LONG FindLine(LONG paragraph, LONG offset) const;
+    // Start and end offsets of the line; FALSE for an index out of range.
+    BOOL GetLineRange(LONG index, LONG* start, LONG* end) const;
+    // First and last index of the lines placed in the frame, among the laid-out lines or
+    // among all lines; FALSE when the frame has none.
+    BOOL GetFrameLines(LONG frameIndex, BOOL allLines, LONG* first, LONG* last) const;
+    LONG LineCount() const { return static_cast<LONG>(m_lines.size()); }
+    // The line at index, null out of range.
+    const TextLine* Line(LONG index) const;
+
     BOOL valid() const { return m_valid; }
     CTextEnv* environment() const { return m_env; }
     TextStoryState* state() const { return m_state.get(); }
@@ -187,7 +270,17 @@ private:
     // Leaves the read batch (a story destroyed before the batch ends).
     void LeaveReadBatch();
 
+    // Layout: the cursor's start on the line after the line at index (the text's start for
+    // -1).
+    void PositionCursorAfter(TextLayoutCursor& cursor, LONG index) const;
+    // The width of the frame's column.
+    static LONG ColumnWidth(const TextFrameShape& shape, LONG column);
+    // The baseline advance from the cursor's previous line to the line being placed.
+    LONG LineAdvance(const TextLayoutCursor& cursor, CTextPara& para, LONG lineStart,
+                     const TextAttrSet& set) const;
+
     CTextEnv* m_env = nullptr;
+    std::vector<TextLine> m_lines;
     std::unique_ptr<TextStoryState> m_state;
     std::unique_ptr<TextStorySettings> m_settings;
     std::vector<std::unique_ptr<TextStoryFrame>> m_frames;
@@ -275,3 +368,22 @@ void TxtBeginReadBatch(CTextEnv* env, void* stream, TextStreamProc read, DWORD* 
 // 0 when the batch was not started or the fonts or sheet cannot be read; the stories read then
 // keep their stored numbers.
 BOOL TxtEndReadBatch(CTextEnv* env, void* stream, TextStreamProc read, DWORD* count);
+
+// ---- Drawing a story through an output pipeline.
+
+class WUdxHead;
+struct UdxAttributePair;
+
+// Renders the frame (index) of the story through the output pipeline: the frame is laid out,
+// then its lines are drawn in passes: outlines behind the fills, the fills, outlines over the
+// fills (only the fill pass with blackFill, every character then solid black). passThrough's
+// lens and container go into every run's attributes (null: none). checkAbort asks the host
+// after each line whether to stop. 0 drawn (or nothing to draw), 1 failure (layout, a failed
+// pipeline call, or a structured export, which is not written yet).
+LONG TxtRenderFrame(CTextStory* story, WUdxHead* output, LONG frameIndex,
+                    const UdxAttributePair* passThrough, BOOL exportStructure, BOOL checkAbort,
+                    BOOL blackFill, BOOL blackOutline);
+// The bounds of the frame's columns (the summed column widths and gaps by the frame's depth) in
+// frame coordinates (left, top = 0, right, bottom = depth); the outline's bounds for a shaped
+// frame. FALSE for an index out of range.
+BOOL TxtGetFrameBounds(const CTextStory* story, LONG frameIndex, RECT* bounds);

@@ -37,6 +37,7 @@ BOOL TxtTrimToSingleParagraph(CTextStory* story, BOOL* removed)
     if (!trimming)
         return 1;
     paragraphs.resize(1);
+    story->InvalidateLayout();
     if (story->settings()->editWord & kTxtStoryEditModeMask) {
         TextRange& selection = story->state()->selection;
         LONG startPara = 0;
@@ -74,6 +75,7 @@ TextContentSnapshot* TxtRestoreContent(CTextStory* story, TextContentSnapshot* s
     if (!current || !CopyParagraphs(snapshot->paragraphs, paragraphs, story->settings()))
         return nullptr;
     story->m_paragraphs.swap(paragraphs);
+    story->InvalidateLayout();
     StoryProps props;
     TxtGetStoryProps(story, &props);
     props.layout = snapshot->layout;
