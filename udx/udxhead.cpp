@@ -1,5 +1,6 @@
 #include "udx/udxhead.h"
 
+#include "platform/system/clock.h"
 #include "udx/udxclipfilter.h"
 #include "udx/udxcolorfilter.h"
 #include "udx/udxcontainer.h"
@@ -425,5 +426,15 @@ WUdxHead* UdxOpen(int deviceType, void* client)
 int UdxClose(WUdxHead* pipeline)
 {
     delete pipeline;
+    // Handing memory back costs a system call per free run, and every page given back faults in
+    // again when the next paint opens a pipeline; views close one on every paint. So it is done
+    // at most once a second (0: nothing handed back).
+    static bool s_trimmed = false;
+    static DWORD s_lastTrim = 0;
+    const DWORD now = GetTickCount();
+    if (s_trimmed && now - s_lastTrim < 1000)
+        return 0;
+    s_trimmed = true;
+    s_lastTrim = now;
     return malloc_trim(0);
 }

@@ -122,5 +122,5 @@ private:
 // itself unusable or memory runs out. Every other device type gives a pipeline without sink.
 WUdxHead* UdxOpen(int deviceType, void* client);
 // Destroys the pipeline and every stage (null allowed), then hands free heap memory back to the
-// system; returns that call's result.
+// system, at most once a second; returns that call's result (0 when it was not made).
 int UdxClose(WUdxHead* pipeline);

@@ -44,7 +44,7 @@ CDrawEnv::CDrawEnv(CShowView* pView) : CDrawEnv()
 
 CDrawEnv::~CDrawEnv()
 {
-    UdxClose(m_pPipeline);
+    closeOwnedPipeline();
     delete m_pOwnedContext;
 }
 
@@ -56,10 +56,16 @@ void CDrawEnv::InitForViewContext(CShowView* pView, CRenderContext* pContext)
         measureHitTolerance();
 }
 
+void CDrawEnv::closeOwnedPipeline()
+{
+    if (m_pPipeline)
+        UdxClose(m_pPipeline);
+    m_pPipeline = nullptr;
+}
+
 void CDrawEnv::openOwnedPipeline(CRenderContext* pContext)
 {
-    UdxClose(m_pPipeline);
-    m_pPipeline = nullptr;
+    closeOwnedPipeline();
     m_pRenderContext = pContext;
     if (pContext)
         m_pPipeline = pContext->OpenPipeline(nullptr, CRenderContext::kDeviceDisplay);

@@ -103,6 +103,8 @@ public:
 
 private:
     void openOwnedPipeline(CRenderContext* pContext);
+    // Closes the owned pipeline; one that failed to open is never handed to UdxClose.
+    void closeOwnedPipeline();
     // Takes the hit tolerance from the view's mapping.
     void measureHitTolerance();
 
