@@ -14,9 +14,10 @@ namespace {
 
 constexpr AnimPair kNeutralOffset = {0, 0};
 constexpr AnimPair kNeutralScale = {WOrientation::kFullScale, WOrientation::kFullScale};
-// Key times read from a stream beyond this are refused: the per-frame table spans every frame
-// up to the last key, and a damaged hour count must not make it huge.
+// Key times read from a stream beyond this are refused: the table spans every frame up to the
+// last key, and its size must stay a 32-bit frame count.
 constexpr LONG kMaxKeyHours = 99;
+constexpr long long kMaxTableSize = 0x7FFFFFFF;
 
 bool sameTime(const WTime& a, const WTime& b)
 {
@@ -28,9 +29,9 @@ bool isZero(const WTime& t)
     return t.GetHours() == 0 && t.GetMinutes() == 0 && t.GetSeconds() == 0 && t.GetFraction() == 0.0;
 }
 
-LONG frameDistance(const WTime& a, const WTime& b)
+long long frameDistance(const WTime& a, const WTime& b)
 {
-    return std::abs(a.GetTotalFrames() - b.GetTotalFrames());
+    return std::llabs(static_cast<long long>(a.GetTotalFrames()) - b.GetTotalFrames());
 }
 
 LONG interpolate(LONG from, LONG to, LONG i, LONG h)
@@ -230,10 +231,48 @@ void WOrientation::GetKeysAt(const WTime& time, WTime* pKeyTime, AnimPair* pOffs
     }
 }
 
+LONG WOrientation::Table::Size() const
+{
+    if (values.empty())
+        return 0;
+    return static_cast<LONG>(std::min<long long>(static_cast<long long>(nLead) + frames.back() + 1, kMaxTableSize));
+}
+
+AnimPair WOrientation::Table::At(LONG nEntry) const
+{
+    if (nEntry < nLead)
+        return values.front();
+    LONG nFrame = nEntry - nLead;
+    // The first knot after the frame; the frame lies between it and the one before.
+    size_t k = static_cast<size_t>(std::upper_bound(frames.begin(), frames.end(), nFrame) - frames.begin());
+    if (k == frames.size())
+        return values.back();
+    const AnimPair& p = values[k - 1];
+    const AnimPair& c = values[k];
+    LONG h = frames[k] - frames[k - 1];
+    LONG i = nFrame - frames[k - 1];
+    return {interpolate(p.x, c.x, i, h), interpolate(p.y, c.y, i, h)};
+}
+
+bool WOrientation::Table::SameEntries(const Table& other) const
+{
+    LONG nSize = Size();
+    if (nSize != other.Size())
+        return false;
+    if (nLead == other.nLead && frames == other.frames && values == other.values)
+        return true;
+    // Different knots may still give the same entries.
+    for (LONG n = 0; n < nSize; ++n) {
+        if (At(n) != other.At(n))
+            return false;
+    }
+    return true;
+}
+
 LONG WOrientation::GetTableSize(int nTrack) const
 {
     const Track* pTrack = TrackOf(nTrack);
-    return pTrack ? static_cast<LONG>(pTrack->table.size()) : 0;
+    return pTrack ? pTrack->table.Size() : 0;
 }
 
 void WOrientation::RebuildTable(int nTrack)
@@ -242,42 +281,40 @@ void WOrientation::RebuildTable(int nTrack)
     if (!pTrack || !pTrack->bDirty)
         return;
     Track& track = *pTrack;
-    track.table.clear();
+    track.table = Table();
     track.bDirty = 0;
     size_t n = track.times.size();
     if (n == 0)
         return;
-    if (n == 1) {
-        track.table.push_back(track.values[0]);
-        return;
+    // Each key's value lies at its own frame; two keys at the same frame leave the first
+    // without an entry of its own.
+    Table& table = track.table;
+    table.values = track.values;
+    table.frames.push_back(0);
+    long long nAt = 0;
+    for (size_t k = 1; k < n; ++k) {
+        nAt = std::min(nAt + frameDistance(*track.times[k - 1], *track.times[k]), kMaxTableSize - 1);
+        table.frames.push_back(static_cast<LONG>(nAt));
     }
     // The offset track starts at the element's start: the first key's value holds until the
     // first key. No start lies before time zero, so a start read from a damaged file never
     // makes the lead longer than the first key's own time (key times are bounded on load).
-    if (nTrack == TrackOffset && GetStart()) {
+    if (n > 1 && nTrack == TrackOffset && GetStart()) {
         LONG nLead = WTimeSubtract(*track.times[0], *GetStart()).GetTotalFrames();
         LONG nMaxLead = std::max<LONG>(track.times[0]->GetTotalFrames(), 0);
-        track.table.assign(static_cast<size_t>(std::clamp<LONG>(nLead, 0, nMaxLead)), track.values[0]);
+        table.nLead = std::clamp<LONG>(nLead, 0, nMaxLead);
     }
-    for (size_t k = 1; k < n; ++k) {
-        const AnimPair& p = track.values[k - 1];
-        const AnimPair& c = track.values[k];
-        LONG h = frameDistance(*track.times[k - 1], *track.times[k]);
-        for (LONG i = 0; i < h; ++i)
-            track.table.push_back({interpolate(p.x, c.x, i, h), interpolate(p.y, c.y, i, h)});
-    }
-    track.table.push_back(track.values[n - 1]);
 }
 
 AnimPair WOrientation::ReadAtFrame(Track& track, int nTrack, LONG nFrame, AnimPair neutral)
 {
     if (track.bDirty)
         RebuildTable(nTrack);
-    if (track.table.empty())
+    LONG nSize = track.table.Size();
+    if (nSize == 0)
         return neutral;
-    LONG nLast = static_cast<LONG>(track.table.size()) - 1;
-    track.nLastRead = std::min(std::max<LONG>(nFrame, 0), nLast);
-    return track.table[track.nLastRead];
+    track.nLastRead = std::min(std::max<LONG>(nFrame, 0), nSize - 1);
+    return track.table.At(track.nLastRead);
 }
 
 AnimPair WOrientation::GetOffsetAtFrame(LONG nFrame)
@@ -374,8 +411,7 @@ BOOL WOrientation::TracksEqual(const Track& a, const Track& b)
     if (a.bKeyed != b.bKeyed)
         return FALSE;
     if (!a.bKeyed)
-        return a.table.size() == b.table.size() &&
-               std::equal(a.table.begin(), a.table.end(), b.table.begin());
+        return a.table.SameEntries(b.table);
     if (a.times.size() != b.times.size() || a.values != b.values)
         return FALSE;
     for (size_t i = 0; i < a.times.size(); ++i) {
@@ -447,8 +483,8 @@ void WOrientation::Serialize(CArchive& ar)
     ar >> m_offset.nLastSet;
     m_scale.bKeyed = nScaleKeyed != 0;
     m_offset.bKeyed = nOffsetKeyed != 0;
-    m_scale.table.clear();
-    m_offset.table.clear();
+    m_scale.table = Table();
+    m_offset.table = Table();
     LoadKeys(ar, m_scale);
     LoadKeys(ar, m_offset);
     RebuildTable(TrackOffset);

@@ -78,10 +78,24 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    // The per-frame table, held by its knots rather than frame by frame: a lead of entries
+    // holding the first value, then the values at their frames counted from the first knot,
+    // linearly between. An entry is computed when read, so a key hours after the first costs
+    // no more than one near it.
+    struct Table {
+        LONG nLead = 0;
+        std::vector<LONG> frames; // ascending, the first 0
+        std::vector<AnimPair> values;
+
+        LONG Size() const;
+        AnimPair At(LONG nEntry) const; // 0 <= nEntry < Size()
+        bool SameEntries(const Table& other) const;
+    };
+
     struct Track {
         int bKeyed = 1;
         int bDirty = 0;
-        std::vector<AnimPair> table;
+        Table table;
         LONG nLastRead = 0;
         std::vector<std::unique_ptr<WTime>> times;
         std::vector<AnimPair> values;

@@ -3,6 +3,7 @@
 #include "animtestsupport.h"
 #include "platform/framework/exceptions.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -148,6 +149,61 @@ TEST_F(Orientation, OffsetLeadStopsAtTimeZero)
     ASSERT_TRUE(o.DeleteKey(0, WOrientation::TrackOffset)); // the neutral key at zero
     EXPECT_EQ(o.GetOffsetAtFrame(0), (AnimPair{100, 100}));
     EXPECT_EQ(o.GetTableSize(WOrientation::TrackOffset), 21);
+}
+
+// A key hours away spans millions of frames: every one is still read as the interpolation
+// between its keys, and copies, comparisons and a new first key follow it.
+TEST_F(Orientation, KeyNinetyNineHoursAwayInterpolatesEveryFrame)
+{
+    const LONG nFrames = 99 * 3600 * WTime::GetFrameRate();
+    WOrientation o;
+    o.SetOffsetKey(WTime(99, 0, 0), {nFrames, -2 * nFrames});
+    o.SetScaleKey(WTime(99, 0, 0), {0, 0});
+    struct {
+        LONG nFrame;
+        AnimPair offset;
+    } cases[] = {
+        {0, {0, 0}},
+        {1, {1, -2}},
+        {nFrames / 2, {nFrames / 2, -nFrames}},
+        {nFrames - 1, {nFrames - 1, -2 * (nFrames - 1)}},
+        {nFrames, {nFrames, -2 * nFrames}},
+        {nFrames + 5000, {nFrames, -2 * nFrames}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(o.GetOffsetAtFrame(c.nFrame), c.offset) << "frame " << c.nFrame;
+        EXPECT_EQ(o.GetLastReadIndex(WOrientation::TrackOffset), std::min(c.nFrame, nFrames));
+    }
+    EXPECT_EQ(o.GetScaleAtFrame(nFrames / 10), (AnimPair{9000000, 9000000}));
+    EXPECT_EQ(o.GetTableSize(WOrientation::TrackOffset), nFrames + 1);
+    EXPECT_EQ(o.GetTableSize(WOrientation::TrackScale), nFrames + 1);
+
+    WOrientation copy(o);
+    EXPECT_TRUE(copy.IsEqual(o));
+    EXPECT_EQ(copy.GetOffsetAtFrame(nFrames / 4), (AnimPair{nFrames / 4, -nFrames / 2}));
+    // A key between them splits the span: frames after it follow the new segment.
+    copy.SetOffsetKey(WTime(1, 0, 0), {0, 0});
+    LONG nHour = 3600 * WTime::GetFrameRate();
+    EXPECT_EQ(copy.GetOffsetAtFrame(nHour / 2), (AnimPair{0, 0}));
+    EXPECT_EQ(copy.GetOffsetAtFrame(nHour + 98), (AnimPair{99, -198}));
+    EXPECT_EQ(copy.GetTableSize(WOrientation::TrackOffset), nFrames + 1);
+}
+
+// An unkeyed track is compared by its table's entries, however the keys that made it lay.
+TEST_F(Orientation, UnkeyedTracksWithTheSameEntriesAreEqual)
+{
+    WOrientation twoKeys, threeKeys, other;
+    twoKeys.SetOffsetKey(Frames(10), {10, 20});
+    threeKeys.SetOffsetKey(Frames(5), {5, 10});
+    threeKeys.SetOffsetKey(Frames(10), {10, 20});
+    other.SetOffsetKey(Frames(5), {5, 11});
+    other.SetOffsetKey(Frames(10), {10, 20});
+    for (WOrientation* p : {&twoKeys, &threeKeys, &other}) {
+        p->GetOffsetAtFrame(0);
+        p->SetTrackKeyed(0, WOrientation::TrackOffset);
+    }
+    EXPECT_TRUE(twoKeys.IsEqual(threeKeys));
+    EXPECT_FALSE(twoKeys.IsEqual(other));
 }
 
 TEST_F(Orientation, DeleteKeyRefusesIndexesOutsideTheTrack)
@@ -331,6 +387,14 @@ TEST_F(Orientation, DamagedKeyListsAreRefused)
     };
     for (const auto& c : cases)
         EXPECT_EQ(LoadCause(c.bytes), c.nCause) << c.what;
+
+    // The longest span a file may hold loads, and its frames are read from its keys.
+    WOrientation longest;
+    LoadBytes(OrientationBytes(NoKeys(), Concat({U16(2), NewClass("WTime"), TimeData(0, 0, 0), U16(0x8001),
+                                                 TimeData(99, 0, 0), I32(2), I32(0), I32(0), I32(-7),
+                                                 I32(99 * 3600)})),
+              [&](CArchive& ar) { longest.Serialize(ar); });
+    EXPECT_EQ(longest.GetOffsetAtFrame(3600 * WTime::GetFrameRate()), (AnimPair{0, 3600}));
 
     for (size_t nCut : {size_t{3}, size_t{9}, valid.size() - 1}) {
         Bytes truncated(valid.begin(), valid.begin() + static_cast<long>(valid.size() - nCut));
