@@ -112,6 +112,23 @@ void fillRows32(uint8_t* row, std::ptrdiff_t stride, int rows, int x0, size_t n,
     }
 }
 
+// Combines [x0, x0 + n) of `rows` rows of 32-bit pixels from `row` on with one pen value by
+// ROP2: inversions and XOR passes over large areas. Built for the baseline and for AVX2 like
+// fillRows32.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void combineRows32(uint8_t* row, std::ptrdiff_t stride, int rows, int x0, size_t n, uint32_t pen, int rop2)
+{
+    withRop2(rop2, [&](auto op) {
+        for (int y = 0; y < rows; ++y, row += stride) {
+            uint32_t* d = reinterpret_cast<uint32_t*>(row) + x0;
+            for (size_t i = 0; i < n; ++i)
+                d[i] = op(pen, d[i]) & 0xFFFFFF;
+        }
+    });
+}
+
 // Modes that do not read the destination store one value.
 bool ignoresDestination(int rop2)
 {
@@ -241,6 +258,10 @@ void SpanPainter::fillRows(int top, int bottom, int x0, int x1)
     // A clear to black or white is a plain fill too.
     if (m_storesValue) {
         fillRows32(m_surface.row(top), m_surface.stride(), bottom - top, x0, n, m_value);
+        return;
+    }
+    if (bitCount == 32 && !m_rows) {
+        combineRows32(m_surface.row(top), m_surface.stride(), bottom - top, x0, n, pen, m_rop2);
         return;
     }
     withRop2(m_rop2, [&](auto op) {
