@@ -38,6 +38,7 @@ enum : UINT {
 // Resources of the resource library.
 enum : UINT {
     IDD_ROLLUP_GROUP = 21710,        // the group's dialog template
+    IDC_ROLLUP_GROUP_TREE = 101,     // its member list
     IDR_ROLLUP_GROUP_MENU = 21505,   // the group's context menu
     IDC_ROLLUP_DRAG = 21506,         // dragging a caption over no group (single member)
     IDC_ROLLUP_DROP = 21508,         // dragging over a group (single member)

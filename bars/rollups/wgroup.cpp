@@ -7,12 +7,15 @@
 #include "bars/rollups/wrollup.h"
 #include "bars/rollups/wrollupmanager.h"
 #include "foundation/res.h"
+#include "platform/framework/app.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/cmenu.h"
+#include "platform/framework/ddx.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/framework/msgmap.h"
 #include "platform/system/clock.h"
+#include "platform/window/commctrl.h"
 
 #include <cstdint>
 
@@ -28,6 +31,10 @@ BEGIN_MESSAGE_MAP(WGroup, WDialog)
     ON_WM_LBUTTONUP()
     ON_WM_SYSCOMMAND()
     ON_WM_GETMINMAXINFO()
+    ON_NOTIFY(TVN_SELCHANGED, IDC_ROLLUP_GROUP_TREE, OnTreeSelChanged)
+    ON_NOTIFY(TVN_BEGINDRAG, IDC_ROLLUP_GROUP_TREE, OnTreeBeginDrag)
+    ON_NOTIFY(TVN_BEGINLABELEDIT, IDC_ROLLUP_GROUP_TREE, OnTreeBeginLabelEdit)
+    ON_NOTIFY(TVN_ENDLABELEDIT, IDC_ROLLUP_GROUP_TREE, OnTreeEndLabelEdit)
 END_MESSAGE_MAP()
 
 namespace {
@@ -175,6 +182,8 @@ BOOL WGroup::EnsureWindow()
 {
     if (m_windowOpen != 0 && HasWindow())
         return TRUE;
+    // The member list is a common control.
+    ::InitCommonControls();
     if (!Create(IDD_ROLLUP_GROUP, m_pFrame))
         return FALSE;
     m_windowOpen = 1;
@@ -195,11 +204,7 @@ BOOL WGroup::EnsureWindow()
             m_pFrame->ClientToScreen(&corner);
         SetWindowPos(nullptr, corner.x, corner.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    // FIXME: the member list above the current roll-up is rebuilt here once the tree control
-    // it needs exists; until then members are chosen from the group's context menu, and only
-    // their titles are made ready.
-    for (int i = 0; i < GetMemberCount(); ++i)
-        GetMember(i)->EnsureTitle();
+    RebuildTree();
     return TRUE;
 }
 
@@ -207,6 +212,30 @@ BOOL WGroup::OnInitDialog()
 {
     WDialog::OnInitDialog();
     return TRUE;
+}
+
+void WGroup::DoDataExchange(CDataExchange* pDX)
+{
+    WDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_ROLLUP_GROUP_TREE, m_tree);
+}
+
+void WGroup::RebuildTree()
+{
+    if (!hasTree())
+        return;
+    m_tree.DeleteAllItems();
+    if (m_title.IsEmpty() && m_pManager != nullptr) {
+        char name[WRollupManager::kGroupNameBuffer] = {};
+        if (m_pManager->NextGroupName(name)) {
+            m_title = name;
+            PaintFrame();
+        }
+    }
+    HTREEITEM root = m_tree.InsertRoot(m_title);
+    for (int i = 0; i < GetMemberCount(); ++i)
+        m_tree.AddRollup(GetMember(i));
+    m_tree.Expand(root, TVE_EXPAND);
 }
 
 void WGroup::AddRollup(WRollup* rollup)
@@ -221,6 +250,10 @@ void WGroup::AddRollup(WRollup* rollup)
     m_members.Add(rollup);
     m_pCurrent = rollup;
     rollup->EnsureTitle();
+    if (hasTree()) {
+        m_tree.AddRollup(rollup);
+        m_tree.SelectRollup(rollup);
+    }
 }
 
 void WGroup::RemoveRollup(WRollup* rollup)
@@ -232,6 +265,14 @@ void WGroup::RemoveRollup(WRollup* rollup)
         }
     }
     m_pCurrent = GetMemberCount() > 0 ? GetMember(GetMemberCount() - 1) : nullptr;
+    if (hasTree()) {
+        if (m_draggedItem != nullptr && m_pDraggedRollup == rollup)
+            m_tree.DeleteItem(m_draggedItem);
+        else
+            m_tree.RemoveRollup(rollup);
+        if (GetMemberCount() < 2 && GetMemberCount() > 0)
+            m_tree.SelectRollup(GetMember(0));
+    }
     RollDown();
 }
 
@@ -246,6 +287,8 @@ void WGroup::MoveRollupsFrom(WGroup* other)
             rollup->SetParent(this);
         m_members.Add(rollup);
         m_pCurrent = rollup;
+        if (hasTree())
+            m_tree.AddRollup(rollup);
     }
     other->m_members.RemoveAll();
     other->m_pCurrent = nullptr;
@@ -260,8 +303,12 @@ void WGroup::MergeFrom(WGroup* other)
     WRollup* remembered = other->m_pCurrent != nullptr ? other->m_pCurrent : other->GetMember(0);
     int rememberedId = remembered != nullptr ? remembered->m_rollupId : 0;
     MoveRollupsFrom(other);
-    if (remembered != nullptr)
-        m_pCurrent = FindRollup(rememberedId);
+    WRollup* chosen = remembered != nullptr ? FindRollup(rememberedId) : nullptr;
+    if (chosen != nullptr) {
+        m_pCurrent = chosen;
+        if (hasTree())
+            m_tree.SelectRollup(chosen);
+    }
     RollDown();
 }
 
@@ -282,6 +329,21 @@ void WGroup::SelectMember(WRollup* rollup)
 {
     if (rollup == nullptr || rollup == m_pCurrent)
         return;
+    // Selecting the member's item has the same effect, through the list's notification.
+    if (hasTree() && m_tree.GetSelectedRollup() != rollup && m_tree.SelectRollup(rollup))
+        return;
+    activateMember(rollup);
+}
+
+void WGroup::activateMember(WRollup* rollup)
+{
+    if (rollup == nullptr)
+        return;
+    if (rollup == m_pCurrent) {
+        if (rollup->m_open != 0 && rollup->HasWindow())
+            rollup->SetFocus();
+        return;
+    }
     if (m_pCurrent != nullptr && m_pCurrent->m_open != 0 && m_pCurrent->HasWindow() && m_placing == 0)
         m_pCurrent->SendMessage(WM_COMMAND, ID_ROLLUP_CLOSE, 0);
     m_pCurrent = rollup;
@@ -306,10 +368,14 @@ void WGroup::ShowRollup(WRollup* rollup, CObject* object)
         if (rollup->CreateRollupWindow(rollup->m_templateId, this))
             rollup->m_open = 1;
         m_pCurrent = rollup;
+        if (hasTree())
+            m_tree.SelectRollup(rollup);
     } else if (rollup->IsPersistent() && rollup != m_pCurrent) {
         if (object != nullptr)
             rollup->SetContextObject(object);
         m_pCurrent = rollup;
+        if (hasTree())
+            m_tree.SelectRollup(rollup);
     }
     if (rollup->m_open != 0 && rollup->IsPersistent())
         rollup->m_destroyOnClose = 0;
@@ -338,12 +404,23 @@ void WGroup::LayoutForRollup(WRollup* rollup)
         (widthOf(rollup->m_savedRect) != size.cx || heightOf(rollup->m_savedRect) != size.cy))
         size = SIZE{widthOf(rollup->m_savedRect), heightOf(rollup->m_savedRect)};
 
-    // FIXME: with two or more members and showList set, the member list sits above the
-    // roll-up once it exists; the roll-up's top is then the list's bottom + 4.
     int width = size.cx + 12;
     int top = 4;
+    int listBottom = 0;
+    const bool showList = m_showList != 0 && GetMemberCount() >= 2 && hasTree();
+    if (showList) {
+        RECT list{};
+        m_tree.GetWindowRect(&list);
+        ScreenToClient(&list);
+        m_tree.SetWindowPos(nullptr, 0, 0, width - 10, heightOf(list), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_tree.ShowWindow(SW_SHOWNOACTIVATE);
+        listBottom = list.bottom;
+        top = listBottom + 4;
+    } else if (hasTree()) {
+        m_tree.ShowWindow(SW_HIDE);
+    }
     const RECT caption = RollupSharedCaptionRect(this);
-    int height = heightOf(caption) + size.cy + 8;
+    int height = heightOf(caption) + size.cy + 8 + listBottom;
     if (GetMemberCount() <= 1 && rollup->m_resizable != 0)
         height += ::GetSystemMetrics(SM_CYBORDER);
     rollup->SetWindowPos(nullptr, 4, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -408,6 +485,8 @@ void WGroup::RollUp(BOOL immediate)
     if (m_rolledUp != 0 || !HasWindow())
         return;
     m_rolledUp = 1;
+    if (hasTree())
+        m_tree.ShowWindow(SW_HIDE);
     const RECT caption = RollupSharedCaptionRect(this);
     int target = heightOf(caption);
     RECT window{};
@@ -735,6 +814,13 @@ void WGroup::OnMouseMove(UINT, CPoint point)
 {
     CPoint screen = point;
     ClientToScreen(&screen);
+    if (m_pDraggedRollup != nullptr) {
+        const bool overGroup = RollupGroupUnder(m_pManager, screen) != nullptr;
+        HCURSOR shape = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(overGroup ? IDC_ROLLUP_DROP : IDC_ROLLUP_DRAG));
+        if (shape != nullptr)
+            ::SetCursor(shape);
+        return;
+    }
     if (m_captionDrag != 0) {
         captionDragMove(screen);
         return;
@@ -747,6 +833,10 @@ void WGroup::OnLButtonUp(UINT, CPoint point)
 {
     CPoint screen = point;
     ClientToScreen(&screen);
+    if (m_pDraggedRollup != nullptr) {
+        memberDragEnd(screen);
+        return;
+    }
     if (m_captionDrag != 0) {
         // The merge may delete this group: nothing of it is used afterwards.
         captionDragEnd(screen);
@@ -754,4 +844,87 @@ void WGroup::OnLButtonUp(UINT, CPoint point)
     }
     if (!buttonLButtonUp(screen))
         Default();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The member list
+
+void WGroup::OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    const auto* change = reinterpret_cast<const NMTREEVIEW*>(pNMHDR);
+    auto* rollup = reinterpret_cast<WRollup*>(change->itemNew.lParam);
+    if (rollup != nullptr && rollup != m_pCurrent) {
+        activateMember(rollup);
+    } else if (rollup == nullptr && m_placing == 0 && GetMemberCount() > 0) {
+        // The group's own item stands for its first member.
+        m_tree.SelectRollup(GetMember(0));
+    } else if (m_pCurrent != nullptr && m_pCurrent->m_open != 0 && m_pCurrent->HasWindow()) {
+        m_pCurrent->SetFocus();
+    }
+    *pResult = 0;
+}
+
+void WGroup::OnTreeBeginDrag(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    *pResult = 0;
+    const auto* drag = reinterpret_cast<const NMTREEVIEW*>(pNMHDR);
+    char text[WGroupTree::kTextLimit + 2] = {};
+    m_tree.GetItemText(drag->itemNew.hItem, text, sizeof text);
+    for (int i = 0; i < GetMemberCount(); ++i) {
+        WRollup* rollup = GetMember(i);
+        if (rollup->m_title.Left(WGroupTree::kTextLimit).CompareNoCase(text) != 0)
+            continue;
+        m_pDraggedRollup = rollup;
+        m_draggedItem = drag->itemNew.hItem;
+        HCURSOR shape = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(IDC_ROLLUP_DRAG));
+        if (shape != nullptr)
+            ::SetCursor(shape);
+        SetCapture();
+        m_placing = 1;
+        return;
+    }
+}
+
+void WGroup::OnTreeBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    // Only the group's name can be edited.
+    const auto* info = reinterpret_cast<const NMTVDISPINFO*>(pNMHDR);
+    *pResult = info->item.hItem != m_tree.GetRoot() ? TRUE : FALSE;
+}
+
+void WGroup::OnTreeEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
+{
+    const auto* info = reinterpret_cast<const NMTVDISPINFO*>(pNMHDR);
+    *pResult = 0;
+    if (info->item.pszText == nullptr || info->item.hItem != m_tree.GetRoot())
+        return;
+    m_tree.SetItemText(info->item.hItem, info->item.pszText);
+    m_title = CString(info->item.pszText).Left(kTitleLimit);
+    PaintFrame();
+}
+
+void WGroup::memberDragEnd(CPoint screen)
+{
+    WRollup* rollup = m_pDraggedRollup;
+    ::ReleaseCapture();
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    // Dropped on a group (this one included: the member moves to the end of its list), or on
+    // no group: a new group at the drop point.
+    WGroup* target = RollupGroupUnder(m_pManager, screen);
+    const bool created = target == nullptr;
+    if (created)
+        target = newGroupAt(RECT{screen.x, screen.y, screen.x, screen.y});
+    if (rollup->HasWindow())
+        rollup->SetFocus();
+    target->AddRollup(rollup);
+    RemoveRollup(rollup);
+    if (created && rollup->HasWindow() && m_pManager != nullptr)
+        m_pManager->ShowRollupInGroup(target, rollup, TRUE, nullptr);
+    else
+        target->RollDown();
+    m_pDraggedRollup = nullptr;
+    m_draggedItem = nullptr;
+    if (target->HasWindow())
+        target->SetFocus();
+    m_placing = 0;
 }

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "bars/rollups/wdialog.h"
+#include "bars/rollups/wgrouptree.h"
 #include "platform/framework/arrays.h"
 
 class CMenu;
@@ -65,8 +66,11 @@ public:
     void PaintFrame();
     // Takes the current roll-up out into a new group placed 20 pixels down and aside.
     void TakeOutCurrent();
-    // Makes the member current and shows it, or asks the frame to open it.
+    // Makes the member current (selecting it in the member list) and shows it, or asks the
+    // frame to open it.
     void SelectMember(WRollup* rollup);
+    // Fills the member list again: the group's name as the root, the members under it.
+    void RebuildTree();
 
     int GetMemberCount() const { return static_cast<int>(m_members.GetSize()); }
     WRollup* GetMember(int index) const;
@@ -79,6 +83,7 @@ public:
     static void AnimationHeights(int h, int target, CDWordArray& heights);
 
     void CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType = adjustBorder) override;
+    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -117,6 +122,11 @@ public:
     ButtonState m_rollDownButton;
     ButtonState m_pinButton;
     ButtonState m_closeButton;
+    // The member list, control IDC_ROLLUP_GROUP_TREE of the group's template.
+    WGroupTree m_tree;
+    // The member being dragged out of the list, and its item.
+    WRollup* m_pDraggedRollup = nullptr;
+    HTREEITEM m_draggedItem = nullptr;
 
 protected:
     void OnOK() override;
@@ -130,6 +140,10 @@ protected:
     void OnLButtonUp(UINT nFlags, CPoint point);
     void OnSysCommand(UINT nID, LPARAM lParam);
     void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    void OnTreeSelChanged(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnTreeBeginDrag(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnTreeBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
+    void OnTreeEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
 
     DECLARE_MESSAGE_MAP()
 
@@ -142,6 +156,12 @@ private:
     void updateSavedRect();
     WGroup* newGroupAt(const RECT& placePoint);
     void fillContextMenu(CMenu& popup);
+    BOOL hasTree() const { return m_tree.GetSafeHwnd() != nullptr; }
+    // Shows the member chosen in the list or the menu (the selection's effect).
+    void activateMember(WRollup* rollup);
+    // The end of dragging a member out of the list: into the group under the point, or into a
+    // new group there.
+    void memberDragEnd(CPoint screen);
 
     // wgroupframe.cpp: the non-client area.
     LRESULT onNcCalcSize(WPARAM wParam, LPARAM lParam);

@@ -7,6 +7,7 @@
 
 class CArchive;
 class WGroup;
+class WRollupManager;
 
 // ---------------------------------------------------------------------------------------------
 // wrollup.cpp: saved forms are 16-bit words; rectangle words are signed.
@@ -43,3 +44,5 @@ RollupCaptionResources& RollupCaptionState();
 RECT RollupSharedCaptionRect(const WGroup* group);
 // Frees the bitmaps and the font and forgets the caption rectangle (manager deletion, tests).
 void RollupReleaseCaptionResources();
+// The group of the manager whose window, or whose window's parent, is under the screen point.
+WGroup* RollupGroupUnder(WRollupManager* manager, POINT screen);

@@ -279,9 +279,9 @@ LRESULT WGroup::onNcHitTest(CPoint screen)
 CString WGroup::captionText() const
 {
     CString title = m_pCurrent != nullptr ? m_pCurrent->m_title : CString();
-    if (GetMemberCount() < 2)
+    // The group's name leads when the member list does not show it.
+    if (GetMemberCount() < 2 || (m_showList != 0 && m_rolledUp == 0 && hasTree()))
         return title;
-    // FIXME: while the member list cannot be shown, the group's name always leads.
     return m_title + ResLoadString(IDS_ROLLUP_TITLE_SEPARATOR) + title;
 }
 
@@ -488,9 +488,7 @@ void WGroup::onNcLButtonDblClk(UINT hit)
 // ---------------------------------------------------------------------------------------------
 // Merging by a Ctrl-drag of the caption
 
-namespace {
-
-WGroup* groupUnder(WRollupManager* manager, CPoint screen)
+WGroup* RollupGroupUnder(WRollupManager* manager, POINT screen)
 {
     if (manager == nullptr)
         return nullptr;
@@ -503,12 +501,10 @@ WGroup* groupUnder(WRollupManager* manager, CPoint screen)
     return nullptr;
 }
 
-} // namespace
-
 void WGroup::captionDragMove(CPoint screen)
 {
     const bool many = GetMemberCount() >= 2;
-    WGroup* target = groupUnder(m_pManager, screen);
+    WGroup* target = RollupGroupUnder(m_pManager, screen);
     UINT cursor = target != nullptr ? (many ? IDC_ROLLUP_DROP_MANY : IDC_ROLLUP_DROP)
                                     : (many ? IDC_ROLLUP_DRAG_MANY : IDC_ROLLUP_DRAG);
     HCURSOR shape = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(cursor));
@@ -520,7 +516,7 @@ void WGroup::captionDragEnd(CPoint screen)
 {
     m_captionDrag = 0;
     ::ReleaseCapture();
-    WGroup* target = groupUnder(m_pManager, screen);
+    WGroup* target = RollupGroupUnder(m_pManager, screen);
     if (target == nullptr || target == this)
         return;
     target->MergeFrom(this);

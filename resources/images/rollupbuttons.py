@@ -1,11 +1,14 @@
 #!/usr/bin/python3
-"""Writes the caption button images of the roll-up groups (resources/barsrollups.rc).
+"""Writes the caption button images and member list images of the roll-up groups
+(resources/barsrollups.rc).
 
 usage: rollupbuttons.py <folder>
 Each image is 12 by 12 pixels, 24-bit, a black glyph on the button face (192, 192, 192) inside a
 one-pixel frame: roll-up (a triangle pointing up) and roll-down (pointing down, two copies side by
 side, whose half width is the button width), close (a cross) and pin (the unpinned and the pinned
-glyph side by side). The files are the same on every run.
+glyph side by side). The member list's strip holds three 16 by 16 images on white (the mask
+colour): the group (a window with a caption), a member and the selected member (a panel, plain
+and highlighted). The files are the same on every run.
 """
 import struct
 import sys
@@ -53,8 +56,35 @@ def cell(glyph):
     return rows
 
 
+WHITE = (255, 255, 255)
+CAPTION = (0, 0, 128)
+PANEL = (192, 192, 192)
+HIGHLIGHT = (255, 255, 0)
+
+
+def list_image(kind):
+    rows = []
+    for y in range(16):
+        row = []
+        for x in range(16):
+            inside = 2 <= x <= 13 and 2 <= y <= 13
+            edge = inside and (x in (2, 13) or y in (2, 13))
+            if not inside:
+                row.append(WHITE)
+            elif edge:
+                row.append(INK)
+            elif kind == 'group' and y <= 5:
+                row.append(CAPTION)
+            elif kind == 'selected':
+                row.append(HIGHLIGHT)
+            else:
+                row.append(PANEL)
+        rows.append(row)
+    return rows
+
+
 def side_by_side(*cells):
-    return [sum((c[y] for c in cells), []) for y in range(SIZE)]
+    return [sum((c[y] for c in cells), []) for y in range(len(cells[0]))]
 
 
 def bmp(rows):
@@ -79,6 +109,7 @@ def main():
         'rollupdown.bmp': side_by_side(cell(triangle_down), cell(triangle_down)),
         'rollupclose.bmp': cell(cross),
         'rolluppin.bmp': side_by_side(cell(pin_out), cell(pin_in)),
+        'rolluplist.bmp': side_by_side(list_image('group'), list_image('member'), list_image('selected')),
     }
     for name, rows in images.items():
         with open(f'{folder}/{name}', 'wb') as out:

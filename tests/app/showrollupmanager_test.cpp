@@ -120,6 +120,8 @@ TEST_F(ShowRollupTest, RollupsOpenRollUpGroupFloatDockAndComeBackAfterARestart)
     auto* second = new WGroup(Manager(), MainFrame(), 2, 0, 1, 0, 0, 1, WGroup::SideLeft);
     Manager()->AddGroup(second, -1);
     auto* extra = new WRollup(nullptr, 2, kNodeEditTemplate, 40002, 0, 0, 0, 1);
+    // Members are told apart by their titles.
+    extra->m_title = "Second";
     ASSERT_TRUE(Manager()->AttachRollup(extra, 2));
     Manager()->OpenRollup(2, TRUE, nullptr, TRUE, 520, 300);
     Pump();
@@ -142,11 +144,6 @@ TEST_F(ShowRollupTest, RollupsOpenRollUpGroupFloatDockAndComeBackAfterARestart)
     WGroup* taken = extra->m_pGroup;
     ASSERT_NE(taken, first);
     ASSERT_TRUE(taken->HasWindow());
-    RECT takenAt = Window(taken);
-    CPoint grip(takenAt.left + 20, takenAt.top + 8);
-    Drag(grip, {CPoint(grip.x + 30, grip.y + 10), CPoint(grip.x + 60, grip.y + 40)});
-    EXPECT_EQ(Window(taken).left, takenAt.left + 60);
-    EXPECT_EQ(Window(taken).top, takenAt.top + 40);
     first->SendMessage(WM_COMMAND, ID_ROLLUP_DOCK);
     Pump();
     EXPECT_EQ(first->m_docked, 1);
@@ -154,10 +151,17 @@ TEST_F(ShowRollupTest, RollupsOpenRollUpGroupFloatDockAndComeBackAfterARestart)
     Manager()->GetArea(&area);
     EXPECT_EQ(Window(first).left, area.left);
     EXPECT_EQ(Window(first).top, area.top);
+    RECT takenAt = Window(taken);
+    CPoint grip(takenAt.left + 20, takenAt.top + 8);
+    Drag(grip, {CPoint(grip.x + 30, grip.y + 10), CPoint(grip.x + 60, grip.y + 40)});
+    EXPECT_EQ(Window(taken).left, takenAt.left + 60);
+    EXPECT_EQ(Window(taken).top, takenAt.top + 40);
     Shoot("arranged");
 
     const RECT firstAt = Window(first);
     const RECT takenFinal = Window(taken);
+    EXPECT_EQ(first->m_rolledUp, 0);
+    EXPECT_TRUE(Manager()->IsRollupOpen(1));
     EXPECT_EQ(Exit(), 0);
     EXPECT_TRUE(std::filesystem::exists(HostPath("user/vstrollups.cfg")));
 

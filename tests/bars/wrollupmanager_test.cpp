@@ -35,6 +35,8 @@ class TestRollup : public WRollup {
 public:
     explicit TestRollup(int id, int resizable = 0) : WRollup(nullptr, id, kTemplate, 40000 + id, 0, 0, resizable, 1)
     {
+        // Members are told apart by their titles.
+        m_title.Format("Test %d", id);
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
     {
@@ -503,6 +505,106 @@ TEST_F(RollupTest, GroupNamesTakeTheFirstFreeNumberUpTo200)
     seventh->m_title = name;
     manager->AddGroup(seventh, -1);
     EXPECT_FALSE(manager->NextGroupName(name));
+}
+
+TEST_F(RollupTest, TheMemberListShowsTheGroupAndItsMembersAndSwitchesBetweenThem)
+{
+    TestRollup* first = nullptr;
+    WGroup* group = AddGroup(1, 1, 0, WGroup::SideLeft, &first);
+    group->m_title = "Tools";
+    auto* second = new TestRollup(2);
+    ASSERT_TRUE(manager->AttachRollup(second, 1));
+    manager->OpenRollup(2, TRUE, nullptr, TRUE, 200, 120);
+    Pump();
+    ASSERT_TRUE(group->HasWindow());
+    WGroupTree& tree = group->m_tree;
+    ASSERT_NE(tree.GetSafeHwnd(), nullptr);
+    EXPECT_TRUE(tree.IsWindowVisible());
+    HTREEITEM root = tree.GetRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_STREQ(tree.CTreeCtrl::GetItemText(root), "Tools");
+    EXPECT_EQ(tree.FindChild("test 1", root) != nullptr, true);
+    EXPECT_EQ(tree.FindChild("TEST 2", root) != nullptr, true);
+    EXPECT_EQ(tree.GetSelectedRollup(), second);
+    // The roll-up sits 4 pixels below the list.
+    RECT list{};
+    tree.GetWindowRect(&list);
+    EXPECT_EQ(WindowRect(second).top, list.bottom + 4);
+    const RECT groupRect = WindowRect(group);
+    EXPECT_EQ(list.right - list.left, groupRect.right - groupRect.left - 10);
+
+    // Choosing the other member closes the shown one and asks the frame to open the chosen one,
+    // which has no window yet.
+    TakeCommands();
+    tree.SelectRollup(first);
+    Pump();
+    EXPECT_EQ(group->m_pCurrent, first);
+    EXPECT_FALSE(second->HasWindow());
+    auto commands = TakeCommands();
+    EXPECT_NE(std::find(commands.begin(), commands.end(), std::make_pair(UINT(40001), UINT(0))), commands.end());
+    // The group's own item stands for its first member.
+    tree.Select(root, TVGN_CARET);
+    EXPECT_EQ(tree.GetSelectedRollup(), first);
+
+    // Renaming the group's item renames the group; a cancelled edit keeps the name.
+    NMTVDISPINFO edit{};
+    edit.hdr.hwndFrom = tree.m_hWnd;
+    edit.hdr.idFrom = IDC_ROLLUP_GROUP_TREE;
+    edit.hdr.code = TVN_ENDLABELEDIT;
+    edit.item.hItem = root;
+    edit.item.pszText = nullptr;
+    group->SendMessage(WM_NOTIFY, IDC_ROLLUP_GROUP_TREE, reinterpret_cast<LPARAM>(&edit));
+    EXPECT_STREQ(group->m_title, "Tools");
+    char name[] = "Effects";
+    edit.item.pszText = name;
+    group->SendMessage(WM_NOTIFY, IDC_ROLLUP_GROUP_TREE, reinterpret_cast<LPARAM>(&edit));
+    EXPECT_STREQ(group->m_title, "Effects");
+    EXPECT_STREQ(tree.CTreeCtrl::GetItemText(root), "Effects");
+    // Members' items cannot be edited.
+    edit.hdr.code = TVN_BEGINLABELEDIT;
+    edit.item.hItem = tree.FindChild("Test 2", root);
+    EXPECT_EQ(group->SendMessage(WM_NOTIFY, IDC_ROLLUP_GROUP_TREE, reinterpret_cast<LPARAM>(&edit)), TRUE);
+
+    // Once the frame has opened the chosen member, hiding the list lays the group out again
+    // with the roll-up at the top.
+    manager->OpenRollup(1, TRUE, nullptr, FALSE, 0, 0);
+    Pump();
+    ASSERT_TRUE(first->HasWindow());
+    group->SendMessage(WM_COMMAND, ID_ROLLUP_HIDELIST);
+    EXPECT_FALSE(tree.IsWindowVisible());
+    EXPECT_EQ(WindowRect(first).top, WindowRect(group).top + WGroup::kCaptionHeight + 1 + 4);
+}
+
+TEST_F(RollupTest, AMemberDraggedOutOfTheListOntoNoGroupGetsANewGroupThere)
+{
+    TestRollup* first = nullptr;
+    WGroup* group = AddGroup(1, 1, 0, WGroup::SideLeft, &first);
+    auto* second = new TestRollup(2);
+    ASSERT_TRUE(manager->AttachRollup(second, 1));
+    manager->OpenRollup(2, TRUE, nullptr, TRUE, 150, 150);
+    Pump();
+    ASSERT_TRUE(group->m_tree.IsWindowVisible());
+    RECT item{};
+    HTREEITEM dragged = group->m_tree.FindChild("Test 2", group->m_tree.GetRoot());
+    ASSERT_NE(dragged, nullptr);
+    ASSERT_TRUE(group->m_tree.GetItemRect(dragged, &item, TRUE));
+    group->m_tree.ClientToScreen(&item);
+    CPoint from((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    CPoint drop(600, 400);
+    Drag(from, {CPoint(from.x + 10, from.y + 10), CPoint(400, 300), drop});
+    ASSERT_EQ(manager->GetGroupCount(), 2);
+    WGroup* fresh = manager->GetGroupAt(1);
+    EXPECT_EQ(fresh->m_groupId, -1);
+    EXPECT_EQ(second->m_pGroup, fresh);
+    EXPECT_EQ(group->GetMemberCount(), 1);
+    ASSERT_TRUE(fresh->HasWindow());
+    EXPECT_EQ(WindowRect(fresh).left, drop.x);
+    EXPECT_EQ(WindowRect(fresh).top, drop.y);
+    EXPECT_EQ(group->m_placing, 0);
+    // With one member left, the old group shows it without the list once it is open.
+    manager->OpenRollup(1, TRUE, nullptr, FALSE, 0, 0);
+    Pump();
+    EXPECT_FALSE(group->m_tree.IsWindowVisible());
 }
 
 } // namespace
