@@ -607,4 +607,35 @@ TEST_F(RollupTest, AMemberDraggedOutOfTheListOntoNoGroupGetsANewGroupThere)
     EXPECT_FALSE(group->m_tree.IsWindowVisible());
 }
 
+TEST_F(RollupTest, SwitchingMembersHidesAPersistentRollupAndClosingTheGroupDestroysIt)
+{
+    TestRollup* kept = nullptr;
+    WGroup* group = AddGroup(1, 1, 0, WGroup::SideLeft, &kept);
+    kept->m_persistence = WRollup::kPersistent;
+    auto* plain = new TestRollup(2);
+    ASSERT_TRUE(manager->AttachRollup(plain, 1));
+    manager->OpenRollup(1, TRUE, nullptr, TRUE, 200, 120);
+    Pump();
+    ASSERT_TRUE(kept->HasWindow());
+    EXPECT_EQ(kept->m_destroyOnClose, 0);
+    // To the plain member: the persistent one is only hidden.
+    group->m_tree.SelectRollup(plain);
+    manager->OpenRollup(2, TRUE, nullptr, FALSE, 0, 0);
+    Pump();
+    ASSERT_TRUE(kept->HasWindow());
+    EXPECT_FALSE(kept->IsWindowVisible());
+    EXPECT_TRUE(plain->HasWindow());
+    // Back: the plain one is destroyed, the persistent one shown again.
+    group->m_tree.SelectRollup(kept);
+    Pump();
+    EXPECT_FALSE(plain->HasWindow());
+    EXPECT_TRUE(kept->IsWindowVisible());
+    EXPECT_EQ(group->m_pCurrent, kept);
+    // Closing the group destroys every member's window.
+    group->SendMessage(WM_COMMAND, ID_ROLLUP_CLOSE);
+    Pump();
+    EXPECT_FALSE(kept->HasWindow());
+    EXPECT_FALSE(group->HasWindow());
+}
+
 } // namespace
