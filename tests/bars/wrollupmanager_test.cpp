@@ -638,4 +638,51 @@ TEST_F(RollupTest, SwitchingMembersHidesAPersistentRollupAndClosingTheGroupDestr
     EXPECT_FALSE(group->HasWindow());
 }
 
+TEST_F(RollupTest, EnterInARollupClosesAnUnpinnedGroupAndOnlyReturnsTheFocusInAPinnedOne)
+{
+    auto* group = new WGroup(manager.get(), Frame(), 1, 0, 1, 0, 0, 1, WGroup::SideLeft);
+    manager->AddGroup(group, -1);
+    // A roll-up that gives the focus back to the frame.
+    auto* rollup = new WRollup(nullptr, 1, kTemplate, 40001, 0, 0, 0, 0);
+    rollup->m_title = "Palette";
+    ASSERT_TRUE(manager->AttachRollup(rollup, 1));
+    manager->OpenRollup(1, TRUE, nullptr, TRUE, 200, 120);
+    Pump();
+    ASSERT_TRUE(rollup->HasWindow());
+    ASSERT_EQ(group->m_pinned, 1);
+    rollup->SetFocus();
+    rollup->SendMessage(WM_COMMAND, IDOK);
+    Pump();
+    EXPECT_TRUE(group->HasWindow());
+    // The frame has the focus (or passed it on to its client area).
+    const HWND focus = ::GetFocus();
+    EXPECT_TRUE(focus == Frame()->m_hWnd || ::IsChild(Frame()->m_hWnd, focus));
+
+    group->SendMessage(WM_COMMAND, ID_ROLLUP_UNPIN);
+    rollup->SendMessage(WM_COMMAND, IDOK);
+    Pump();
+    EXPECT_FALSE(group->HasWindow());
+    EXPECT_FALSE(rollup->HasWindow());
+}
+
+TEST_F(RollupTest, TheColumnAreaIsWorkedOutOnceAndKeptWhenTheFrameChanges)
+{
+    WGroup* group = AddGroup(1, 1, 1, WGroup::SideLeft);
+    manager->OpenRollup(1, TRUE, nullptr, FALSE, 0, 0);
+    Pump();
+    RECT first{};
+    manager->GetArea(&first);
+    ASSERT_FALSE(::IsRectEmpty(&first));
+    RECT frame{};
+    Frame()->GetWindowRect(&frame);
+    Frame()->SetWindowPos(nullptr, frame.left + 30, frame.top + 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    Pump();
+    group->SendMessage(WM_COMMAND, ID_ROLLUP_DOCK);
+    Pump();
+    RECT again{};
+    manager->GetArea(&again);
+    EXPECT_TRUE(::EqualRect(&first, &again));
+    EXPECT_EQ(WindowRect(group).left, first.left);
+}
+
 } // namespace
