@@ -75,7 +75,8 @@ bool WUdxEmulationFilter::runNeedsEmulation(const FillRecord* fill, const Outlin
         default:
             if (isPatternType(fill->type) &&
                 (!complexFill || !device->QueryCapability(UdxCapFill, fill) ||
-                 ((tileOf(fill)->tileFlags & 4) && !device->QueryCapability(UdxCapRelativeTiles, fill))))
+                 ((tileOf(fill)->tileFlags & FillTileRelativeSize) &&
+                  !device->QueryCapability(UdxCapRelativeTiles, fill))))
                 return true;
             break;
         }
@@ -174,13 +175,13 @@ UdxResult WUdxEmulationFilter::DrawTextW(const UdxAttributePair* pair, LONG font
 
 int WUdxEmulationFilter::ResolveRelativeFill(const FillRecord* fill, FillRecord* out, const WorldRect* bounds)
 {
-    if (!fill || !bounds || !isPatternType(fill->type) || !(tileOf(fill)->tileFlags & 4))
+    if (!fill || !bounds || !isPatternType(fill->type) || !(tileOf(fill)->tileFlags & FillTileRelativeSize))
         return 0;
     std::memcpy(out, fill, FillTypeMaxSize(fill->type));
     auto* tile = reinterpret_cast<FillTileParams*>(reinterpret_cast<BYTE*>(out) + 8);
     tile->tileWidth = static_cast<LONG>(std::fabs((double(bounds->right) - bounds->left) * tile->tileWidth * 0.01));
     tile->tileHeight = static_cast<LONG>(std::fabs((double(bounds->top) - bounds->bottom) * tile->tileHeight * 0.01));
-    tile->tileFlags &= static_cast<WORD>(~4);
+    tile->tileFlags &= static_cast<WORD>(~FillTileRelativeSize);
     return 1;
 }
 

@@ -7,9 +7,12 @@
 #include "fills/patternfile.h"
 #include "fonts/fontmanager.h"
 #include "gdiutils/gdiutils.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgmapped.h"
 #include "tests/platform/gdi/canvas.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
+#include "udx/udximage.h"
 #include "udx/udxlens.h"
 
 #include <gtest/gtest.h>
@@ -410,4 +413,63 @@ TEST_F(SlideTest, EveryFeatureOfTheSlideShowsInItsPixels)
     EXPECT_EQ(pixel(360, 420), RGB(0, 255, 255));
     EXPECT_EQ(pixel(420, 420), RGB(0, 0, 0)) << "the white background inverted";
     EXPECT_EQ(pixel(450, 420), kWhite);
+}
+
+namespace {
+
+// A red 8 x 4 image; with a mask, its left half set and its top right pixel set too.
+UdxImage* redImage(bool masked)
+{
+    UdxImage* image = UdxCreateImage(IMG_TYPE_RGB, nullptr, 8, 4, 0, 0);
+    if (!image)
+        return nullptr;
+    ImgImage* pixels = UdxGetImage(image)->image;
+    for (LONG y = 0; y < 4; ++y)
+        for (LONG x = 0; x < 8; ++x) {
+            BYTE* p = ImgPixelAddress(pixels, x, y);
+            p[0] = 0, p[1] = 0, p[2] = 255;
+        }
+    if (!masked)
+        return image;
+    ImgImage* bits = ImgCreate(IMG_TYPE_BIT, 8, 4, 0, 0);
+    ImgFill(bits, 0);
+    for (LONG y = 0; y < 4; ++y)
+        ImgPixelAddress(bits, 0, y)[0] = 0xF0;
+    ImgPixelAddress(bits, 0, 3)[0] |= 0x01; // top row, last pixel
+    UdxImage* mask = UdxWrapImage(bits);
+    UdxSetImageMask(image, mask);
+    UdxReleaseImage(mask);
+    ImgDestroy(bits);
+    return image;
+}
+
+} // namespace
+
+TEST_F(SlideTest, AMaskedImageShowsOnlyWhereItsMaskIsSet)
+{
+    // Each image pixel covers 10 x 10 device pixels: the first image at columns 100-179, the second
+    // one at 300-379, both over rows 100-139.
+    struct Case {
+        const char* name;
+        bool masked;
+        int left;
+    };
+    const Case cases[] = {{"masked", true, 100}, {"unmasked", false, 300}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UdxImage* image = redImage(c.masked);
+        ASSERT_NE(image, nullptr);
+        const WorldRect r = box(c.left, 100, c.left + 80, 140);
+        const POINT corners[2] = {{r.left, r.bottom}, {r.right, r.top}};
+        EXPECT_EQ(UdxDrawImage(m_head, image, corners), UdxOk);
+        UdxReleaseImage(image);
+        const COLORREF hidden = c.masked ? kWhite : kRed;
+        EXPECT_EQ(pixel(c.left + 5, 135), kRed);    // left half, bottom row
+        EXPECT_EQ(pixel(c.left + 35, 105), kRed);   // left half, top row
+        EXPECT_EQ(pixel(c.left + 45, 135), hidden); // right half, bottom row
+        EXPECT_EQ(pixel(c.left + 65, 105), hidden); // right half, top row
+        EXPECT_EQ(pixel(c.left + 75, 105), kRed);   // the top row's last pixel
+        EXPECT_EQ(pixel(c.left + 75, 115), hidden); // the one beneath it
+    }
+    m_canvas.dump("displaysink_masked");
 }

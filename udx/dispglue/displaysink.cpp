@@ -224,7 +224,8 @@ UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* im
 {
     if (kind < 0 || kind > 5 || !m_pClient || !imageRect)
         return UdxOk;
-    MappedImage* mapped = UdxGetLargestImageVariant(image, nullptr);
+    MappedImage* mask = nullptr;
+    MappedImage* mapped = UdxGetLargestImageVariant(image, &mask);
     if (!mapped)
         return UdxOk;
     ImgRect pixels;
@@ -296,10 +297,14 @@ UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* im
                     return UdxOk;
                 }
             }
-            // Source rows counted from the bottom of the bottom-up DIB.
-            SdcStretchDIBits(m_pClient->dc, corners[0].x, corners[0].y, corners[1].x - corners[0].x,
-                             corners[1].y - corners[0].y, px0, py0, px1 - px0, py1 - py0, work->pixels, info,
-                             DIB_RGB_COLORS, SRCCOPY);
+            if (mask) {
+                paintMaskRuns(mask->image, work, info, *imageRect, placing, px0, py0, px1, py1);
+            } else {
+                // Source rows counted from the bottom of the bottom-up DIB.
+                SdcStretchDIBits(m_pClient->dc, corners[0].x, corners[0].y, corners[1].x - corners[0].x,
+                                 corners[1].y - corners[0].y, px0, py0, px1 - px0, py1 - py0, work->pixels, info,
+                                 DIB_RGB_COLORS, SRCCOPY);
+            }
             if (saved)
                 GduRestorePolygonClip(m_pClient, saved);
             std::free(info);
@@ -309,6 +314,34 @@ UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* im
     }
     ImgDestroy(work);
     return result;
+}
+
+void WUdxDisplaySink::paintMaskRuns(const ImgImage* mask, const ImgImage* work, const BITMAPINFO* info,
+                                    const WorldRect& imageRect, const AffineMatrix& placing, LONG px0, LONG py0,
+                                    LONG px1, LONG py1)
+{
+    const LONG width = work->width, height = work->height;
+    const LONG rectWidth = imageRect.right - imageRect.left, rectHeight = imageRect.top - imageRect.bottom;
+    // Pixel edges in world units; neighbouring runs share their edges, so no seams open.
+    auto worldX = [&](LONG x) { return imageRect.left + LONG((long long)x * rectWidth / width); };
+    auto worldY = [&](LONG y) { return imageRect.bottom + LONG((long long)y * rectHeight / height); };
+    // A mask of another size than the variant's shows only what both cover.
+    const LONG right = std::min(px1, mask->width), top = std::min(py1, mask->height);
+    for (LONG y = py0; y < top; ++y) {
+        const BYTE* row = ImgPixelAddress(mask, 0, y);
+        LONG x = px0;
+        while (x < right) {
+            x += UdxCountBitRun(row, x, right, false);
+            const LONG run = UdxCountBitRun(row, x, right, true);
+            if (run <= 0)
+                break;
+            POINT corners[2] = {{worldX(x), worldY(y + 1)}, {worldX(x + run), worldY(y)}};
+            MatTransformPoints(corners, &placing, 2);
+            SdcStretchDIBits(m_pClient->dc, corners[0].x, corners[0].y, corners[1].x - corners[0].x,
+                             corners[1].y - corners[0].y, x, y, run, 1, work->pixels, info, DIB_RGB_COLORS, SRCCOPY);
+            x += run;
+        }
+    }
 }
 
 UdxResult WUdxDisplaySink::DrawBitmap(const UdxAttributePair* pair, UdxImage* image, int kind,

@@ -42,7 +42,7 @@ const FillRecord* UdxTransformFill(const FillRecord* fill, const AffineMatrix* m
     case FillTypeVectorPattern:
     case FillTypeTexture: {
         auto* tile = reinterpret_cast<FillTileParams*>(reinterpret_cast<BYTE*>(&copy->record) + 8);
-        if (!(tile->tileFlags & 4)) {
+        if (!(tile->tileFlags & FillTileRelativeSize)) {
             float sx = 1, sy = 1;
             MatGetScale(matrix, &sx, &sy);
             tile->tileWidth = static_cast<LONG>(std::clamp(tile->tileWidth * double(sx), -2e9, 2e9));
