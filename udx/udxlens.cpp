@@ -403,6 +403,25 @@ int WUdxLensEffectList::MapColor(int* red, int* green, int* blue) const
     return changed;
 }
 
+int WUdxLensEffectList::MapBounds(POINT* corners) const
+{
+    if (!m_bGeometric)
+        return 0;
+    int mapped = 0;
+    for (const WUdxLensEffect* effect : m_effects)
+        mapped |= effect->MapBounds(corners) ? 1 : 0;
+    return mapped;
+}
+
+int WUdxLensEffectList::MapPoints(POINT* points, BYTE* types, int count, int largest) const
+{
+    if (!m_bGeometric)
+        return count;
+    for (const WUdxLensEffect* effect : m_effects)
+        count = effect->MapPoints(points, types, count, largest);
+    return count;
+}
+
 WUdxStage* WUdxLensEffectList::InsertStages(WUdxStage* insertion) const
 {
     for (const WUdxLensEffect* effect : m_effects)
@@ -427,6 +446,143 @@ UdxLensEntry* UdxLensEntry::Copy() const
         return nullptr;
     }
     return copy;
+}
+
+namespace {
+
+using LensEntries = std::vector<std::unique_ptr<UdxLensEntry>>;
+
+// Nodes a distorted copy may grow to.
+constexpr int DistortedNodeLimit = 8000;
+
+bool overlaps(const WorldRect& a, const WorldRect& b)
+{
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.bottom, b.bottom) < std::min(a.top, b.top);
+}
+
+// x's bounds as the lens c shows them.
+WorldRect boundsThrough(const UdxLensEntry& x, const UdxLensEntry& c)
+{
+    if (!c.effects->m_bGeometric)
+        return x.bounds;
+    POINT corners[2] = {{x.bounds.left, x.bounds.top}, {x.bounds.right, x.bounds.bottom}};
+    c.effects->MapBounds(corners);
+    return {std::min(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y),
+            std::max(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y)};
+}
+
+// The region of x seen through c, drawn at c with x's effects then c's; null when nothing of it
+// remains or memory runs out.
+std::unique_ptr<UdxLensEntry> combine(const UdxLensEntry& x, const UdxLensEntry& c)
+{
+    if (x.shape.kind != UdxClipPath || x.shape.path.count <= 0)
+        return nullptr;
+    UdxClipShape shape = {};
+    const int capacity = c.effects->m_bSubdivision ? DistortedNodeLimit : 0;
+    if (!UdxClipShapeCopy(&x.shape, &shape, capacity)) {
+        UdxClipShapeFree(&shape);
+        return nullptr;
+    }
+    if (c.effects->m_bGeometric) {
+        const int largest = std::max<int>(capacity, shape.path.count);
+        shape.path.count = c.effects->MapPoints(shape.path.points, shape.path.types, shape.path.count, largest);
+    }
+    UdxClipShapeIntersect(&shape, &c.shape);
+    std::unique_ptr<UdxLensEntry> entry;
+    if (shape.kind == UdxClipPath && shape.path.count > 0)
+        entry.reset(new (std::nothrow) UdxLensEntry);
+    if (!entry) {
+        UdxClipShapeFree(&shape);
+        return nullptr;
+    }
+    entry->drawingKey = c.drawingKey;
+    entry->sourceKey = x.sourceKey;
+    entry->shape = shape;
+    entry->effects.reset(new (std::nothrow) WUdxLensEffectList);
+    if (!entry->effects)
+        return nullptr;
+    for (const WUdxLensEffect* effect : x.effects->m_effects)
+        entry->effects->Add(effect->Clone());
+    for (const WUdxLensEffect* effect : c.effects->m_effects)
+        entry->effects->Add(effect->Clone());
+    UdxClipShapeBounds(&entry->shape, &entry->bounds);
+    return entry;
+}
+
+// Inserts each new entry after the last main entry of its drawing key, in one forward pass;
+// what the pass did not place by the last main entry goes at the end.
+void mergeInto(LensEntries& main, LensEntries& added)
+{
+    LensEntries merged;
+    merged.reserve(main.size() + added.size());
+    size_t next = 0;
+    for (size_t i = 0; i < main.size(); ++i) {
+        const DWORD key = main[i]->drawingKey;
+        merged.push_back(std::move(main[i]));
+        const bool groupEnd = i + 1 == main.size() || main[i + 1]->drawingKey != key;
+        while (groupEnd && next < added.size() && added[next]->drawingKey == key)
+            merged.push_back(std::move(added[next++]));
+    }
+    for (; next < added.size(); ++next)
+        merged.push_back(std::move(added[next]));
+    main = std::move(merged);
+    added.clear();
+}
+
+// The next level of combinations: entries of the previous level seen through the lenses that
+// saw their drawing lens. The level's own deeper levels are merged into it.
+LensEntries combineLevel(const LensEntries& main, const LensEntries& previous, size_t& budget, size_t depth)
+{
+    LensEntries level;
+    if (previous.size() < 2 || depth >= main.size())
+        return level;
+    for (const auto& c : main)
+        for (const auto& x : previous) {
+            if (budget == 0)
+                return level;
+            if (std::find(c->seen.begin(), c->seen.end(), x->drawingKey) == c->seen.end())
+                continue;
+            if (auto entry = combine(*x, *c)) {
+                level.push_back(std::move(entry));
+                --budget;
+            }
+        }
+    if (level.size() >= 2) {
+        LensEntries deeper = combineLevel(main, level, budget, depth + 1);
+        mergeInto(level, deeper);
+    }
+    return level;
+}
+
+} // namespace
+
+void UdxCombineOverlappingLenses(UdxLensList* list)
+{
+    if (!list || list->entries.size() < 2)
+        return;
+    LensEntries& main = list->entries;
+    size_t budget = UdxLensMaxCombined;
+    LensEntries firstLevel;
+    try {
+        for (size_t b = 1; b < main.size(); ++b)
+            for (size_t a = 0; a < b && budget > 0; ++a) {
+                UdxLensEntry& lower = *main[a];
+                UdxLensEntry& upper = *main[b];
+                if (!overlaps(boundsThrough(lower, upper), upper.bounds))
+                    continue;
+                if (auto entry = combine(lower, upper)) {
+                    firstLevel.push_back(std::move(entry));
+                    upper.seen.push_back(lower.drawingKey);
+                    --budget;
+                }
+            }
+        LensEntries further = combineLevel(main, firstLevel, budget, 1);
+        mergeInto(main, firstLevel);
+        mergeInto(main, further);
+    } catch (const std::bad_alloc&) {
+        // The entries made so far are dropped; the captured ones stay as they were.
+    }
 }
 
 UdxLensEntry* UdxMakeLensEntry(const UdxLensRecord* lens, const UdxClipShape* shape, const WorldRect* bounds,
@@ -591,7 +747,8 @@ WUdxStage* WUdxCaptureFilter::TakeLensFilter(bool copy)
 {
     if (m_pList->entries.empty())
         return nullptr;
-    // FIXME: overlapping lenses are not yet combined into entries that show both effects.
+    if (m_pList->entries.size() >= 2)
+        UdxCombineOverlappingLenses(m_pList);
     auto* list = new (std::nothrow) UdxLensList;
     if (!list)
         return nullptr;

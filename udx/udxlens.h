@@ -75,6 +75,11 @@ public:
     void Add(WUdxLensEffect* effect);
     WUdxLensEffectList* Clone() const;
     int MapColor(int* red, int* green, int* blue) const;
+    // Geometric lists only: every effect maps the two corners in turn; 1 when any did.
+    int MapBounds(POINT* corners) const;
+    // Geometric lists only: every effect maps the path in turn (the arrays hold largest nodes);
+    // the final count.
+    int MapPoints(POINT* points, BYTE* types, int count, int largest) const;
     // Links every effect's stage behind the insertion stage in list order; the last stage made.
     WUdxStage* InsertStages(WUdxStage* insertion) const;
 
@@ -90,6 +95,8 @@ struct UdxLensEntry {
     WorldRect bounds = {};
     bool noClip = false;
     std::unique_ptr<WUdxLensEffectList> effects;
+    // Drawing keys of the lower lenses this lens was combined with (not copied).
+    std::vector<DWORD> seen;
 
     UdxLensEntry() = default;
     UdxLensEntry(const UdxLensEntry&) = delete;
@@ -140,6 +147,13 @@ private:
     UdxLensList* m_pList;
     int m_depth = 0;
 };
+
+// Completes a captured list where lenses overlap: for each lens, the regions of lower lenses
+// seen through it become entries of its own (drawn at it, with the lower lens's effects then its
+// own), level by level for lenses seen through several others. The number of combined entries is
+// bounded (UdxLensMaxCombined); what passes the bound is left out.
+void UdxCombineOverlappingLenses(UdxLensList* list);
+constexpr size_t UdxLensMaxCombined = 4096;
 
 // Builds an entry of the lens record for the shape (copied with its filled open subpaths
 // closed); null when memory runs out.

@@ -17,10 +17,13 @@
 #include "platform/system/globalmem.h"
 #include "udx/udxhead.h"
 #include "udx/udximage.h"
+#include "udx/udxpathmask.h"
 #include "udx/udxutils/udxtext.h"
+#include "udx/udxutils/udxtiles.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -715,6 +718,84 @@ UdxResult WUdxMemorySink::paintImage(const UdxAttributePair* pair, UdxImage* ima
     if (maskBits)
         ImgDestroy(maskBits);
     return ready ? UdxOk : UdxFailed;
+}
+
+// ---- Banded image fills ----
+
+UdxResult WUdxMemorySink::paintTiles(const UdxAttributePair* pair, UdxImage* image, int kind,
+                                     const FillRecord* fill, const LONG* placement, const POINT* points,
+                                     const BYTE* types, int count, const WorldRect* bounds)
+{
+    if ((!fill && !placement) || !bounds || count <= 0 || !points || !types)
+        return UdxFailed;
+    // Tile parameters sit at the same place in every tiled fill record.
+    FillTileParams tile;
+    std::memcpy(&tile, placement ? static_cast<const void*>(placement) : reinterpret_cast<const BYTE*>(fill) + 8,
+                sizeof tile);
+    // An image tile is scaled to any size, so no alignment to device steps.
+    tile.tileFlags = WORD(tile.tileFlags & ~FillTileWithObject);
+    WUdxStage* clipStage = m_pHead ? m_pHead->GetClipStage() : nullptr;
+    UdxClipShape shape = {};
+    shape.kind = UdxClipPath;
+    shape.path.count = count;
+    shape.path.points = const_cast<POINT*>(points);
+    shape.path.types = const_cast<BYTE*>(types);
+    if (!clipStage || clipStage->PushClipShape(&shape, 1, 1) != UdxOk)
+        return UdxFailed;
+    UdxTileIterator* tiles = UdxBeginTiles(&tile, this, bounds, false);
+    UdxResult result = tiles ? UdxOk : UdxOutOfMemory;
+    WorldRect rect;
+    while (result == UdxOk && UdxNextTile(tiles, &rect))
+        result = paintImage(pair, image, kind, &rect, nullptr, &rect);
+    UdxEndTiles(tiles);
+    (void)clipStage->PopClipShape();
+    return result;
+}
+
+UdxResult WUdxMemorySink::FillPathWithDibBanded(HGLOBAL dib, const FillRecord* fill, const LONG* placement,
+                                                const POINT* points, const BYTE* types, int count,
+                                                const FillRecord* pathFill, const WorldRect* bounds)
+{
+    if (pathFill && pathFill->type == FillTypeUniform && count > 0) {
+        const UdxResult filled =
+            FillPathRaw(points, types, count, &reinterpret_cast<const FillUniform*>(pathFill)->color);
+        if (filled != UdxOk)
+            return filled;
+    }
+    ImgImage* bits = UdxDibToMaskImage(dib);
+    if (!bits)
+        return UdxOutOfMemory;
+    // The foreground goes where the pattern's bits are 0: those become the set bits painted.
+    for (LONG y = 0; y < bits->height; ++y) {
+        BYTE* row = ImgPixelAddress(bits, 0, y);
+        for (LONG i = 0; i < bits->rowBytes; ++i)
+            row[i] = BYTE(~row[i]);
+    }
+    UdxImage* image = UdxWrapImage(bits);
+    UdxResult result = UdxOutOfMemory;
+    if (image) {
+        OutlineRecord ink = {};
+        ink.flags = OutlineKindSolid;
+        if (fill && (fill->type == FillTypeTwoColorPattern || fill->type == FillTypeTwoColorPatternAlt))
+            ink.color = reinterpret_cast<const FillTwoColorPattern*>(fill)->foreground;
+        else
+            ink.color = rgbValue(0, 0, 0);
+        const UdxAttributePair pair = {nullptr, &ink, nullptr, 0, nullptr};
+        result = paintTiles(&pair, image, 2, fill, placement, points, types, count, bounds);
+        UdxReleaseImage(image);
+    }
+    ImgDestroy(bits);
+    return result;
+}
+
+UdxResult WUdxMemorySink::FillPathWithImageBanded(UdxImage* image, const FillRecord* fill, const LONG* placement,
+                                                  const POINT* points, const BYTE* types, int count,
+                                                  const WorldRect* bounds)
+{
+    if (!image)
+        return UdxFailed;
+    const UdxAttributePair pair = {nullptr, nullptr, nullptr, 0, nullptr};
+    return paintTiles(&pair, image, 5, fill, placement, points, types, count, bounds);
 }
 
 // ---- Offscreen pipelines ----

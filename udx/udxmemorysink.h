@@ -7,9 +7,6 @@
 // clip-path filters (and, on demand, the transform filter) in front of it: what reaches it is
 // filled and stroked polygons and paths, images, clip paths, glyphs and the clear. Glyphs are
 // drawn as their outlines filled in the run's colour.
-//
-// FIXME: the banded image fills (FillPathWithDibBanded, FillPathWithImageBanded) are not built
-// yet; no stage sends them while the emulation filter paints complex fills middle grey.
 #pragma once
 
 #include "fonts/fontmanager.h"
@@ -81,6 +78,19 @@ public:
     UdxResult StrokePolyline(const POINT* points, int count, const ColorValue* colour) override;
     UdxResult FillPathRaw(const POINT* points, const BYTE* types, int count, const ColorValue* colour) override;
     UdxResult StrokePathRaw(const POINT* points, const BYTE* types, int count, const ColorValue* colour) override;
+    // Banded image fills: the path becomes the clip (pushed at the head's clip stage) while copies
+    // of a tile are laid over bounds by the tile parameters (placement, four words, or the fill's
+    // own when placement is null). The pattern fill takes a packed 1-bit bitmap: the path is first
+    // filled with pathFill's colour (a uniform fill, or none), then the fill's foreground colour
+    // (a two-colour pattern's; black for other fills) is painted where the pattern's bits are 0.
+    // The image fill pastes the image scaled onto each tile. 100 when the clip cannot be pushed,
+    // 201 when the tile walk or the bitmap cannot be had.
+    UdxResult FillPathWithDibBanded(HGLOBAL dib, const FillRecord* fill, const LONG* placement, const POINT* points,
+                                    const BYTE* types, int count, const FillRecord* pathFill,
+                                    const WorldRect* bounds) override;
+    UdxResult FillPathWithImageBanded(UdxImage* image, const FillRecord* fill, const LONG* placement,
+                                      const POINT* points, const BYTE* types, int count,
+                                      const WorldRect* bounds) override;
     WUdxHead* BeginOffscreen(const void* description) override;
     UdxResult DiscardOffscreen(WUdxHead* pipeline) override;
     void* EndOffscreen(WUdxHead* pipeline) override;
@@ -105,6 +115,9 @@ private:
     UdxResult paintImage(const UdxAttributePair* pair, UdxImage* image, int kind, const WorldRect* imageRect,
                          const AffineMatrix* matrix, const WorldRect* part);
     UdxResult callHook(UdxHookProc proc, LONG value);
+    UdxResult paintTiles(const UdxAttributePair* pair, UdxImage* image, int kind, const FillRecord* fill,
+                         const LONG* placement, const POINT* points, const BYTE* types, int count,
+                         const WorldRect* bounds);
 
     MemorySinkBlock* m_pBlock;
     bool m_bValid = false;

@@ -537,3 +537,89 @@ TEST_F(MemorySinkTest, ABitmapWhoseRowsPassItsBlockIsRefused)
     EXPECT_EQ(GlobalFlags(dib) & 0xFF, 0u);
     GlobalFree(dib);
 }
+
+namespace {
+
+// A packed 1-bit bitmap of 8 x 8 pixels whose left four columns are 0 and right four are 1.
+HGLOBAL halfPattern()
+{
+    const size_t rowBytes = 4;
+    HGLOBAL dib = GlobalAlloc(GHND, sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD) + rowBytes * 8);
+    if (!dib)
+        return nullptr;
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = 8;
+    header->biHeight = 8;
+    header->biPlanes = 1;
+    header->biBitCount = 1;
+    BYTE* bits = reinterpret_cast<BYTE*>(header + 1) + 2 * sizeof(RGBQUAD);
+    for (int row = 0; row < 8; ++row)
+        bits[row * 2] = 0x0F; // rows of the mask reader are 2-byte aligned
+    GlobalUnlock(dib);
+    return dib;
+}
+
+} // namespace
+
+TEST_F(MemorySinkTest, BandedFillsLayTheTileOverTheBoundsInsideThePath)
+{
+    // 40 x 40 pixels over (0, 0)-(4000, 4000); tiles of 2000 world units (20 pixels) laid over a
+    // path of 0..3000: two tiles a row, the second cut by the path at pixel 30.
+    const POINT points[5] = {{0, 3000}, {3000, 3000}, {3000, 0}, {0, 0}, {0, 3000}};
+    const BYTE types[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
+    const WorldRect bounds = {0, 3000, 3000, 0};
+    FillTwoColorPattern pattern = {};
+    pattern.header.type = FillTypeTwoColorPattern;
+    pattern.tile.tileWidth = pattern.tile.tileHeight = 2000;
+    pattern.tile.tileFlags = FillTileWithObject; // ignored: image tiles are not aligned
+    pattern.foreground = rgb(255, 0, 0);
+    FillUniform blue = {};
+    blue.header.type = FillTypeUniform;
+    blue.color = rgb(0, 0, 255);
+
+    struct Case {
+        const char* name;
+        bool dib;
+        const char* left;  // colour of each tile's left half
+        const char* right; // and of its right half
+    };
+    const Case cases[] = {{"two-colour pattern", true, "ff0000", "0000ff"}, {"image", false, "ff0000", "00ff00"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WUdxHead* head = open(MemorySinkRgb, 40, 40);
+        ASSERT_NE(head, nullptr);
+        if (c.dib) {
+            HGLOBAL dib = halfPattern();
+            ASSERT_NE(dib, nullptr);
+            EXPECT_EQ(sink()->FillPathWithDibBanded(dib, &pattern.header, nullptr, points, types, 5, &blue.header,
+                                                    &bounds),
+                      UdxOk);
+            GlobalFree(dib);
+        } else {
+            UdxImage* image = UdxCreateImage(IMG_TYPE_RGB, nullptr, 2, 1, 0, 0);
+            ASSERT_NE(image, nullptr);
+            BYTE* pixels = ImgPixelAddress(UdxGetImage(image)->image, 0, 0);
+            const BYTE redGreen[6] = {0, 0, 255, 0, 255, 0};
+            std::memcpy(pixels, redGreen, 6);
+            const LONG* tile = reinterpret_cast<const LONG*>(&pattern.tile);
+            EXPECT_EQ(sink()->FillPathWithImageBanded(image, nullptr, tile, points, types, 5, &bounds), UdxOk);
+            UdxReleaseImage(image);
+        }
+        ImgImage* image = target();
+        expectPixels(image, {{5, 5, c.left},
+                             {15, 5, c.right},
+                             {25, 5, c.left},
+                             {5, 25, c.left},
+                             {15, 25, c.right},
+                             {35, 5, "ffffff"},
+                             {5, 35, "ffffff"}});
+        // The clip is gone afterwards.
+        EXPECT_EQ(fillRect(head, 3500, 4000, 4000, 3500), UdxOk);
+        EXPECT_EQ(pixelAt(image, 37, 37), "ff0000");
+        UdxClose(m_head);
+        m_head = nullptr;
+        ImgDestroy(m_block.image);
+        m_block.image = nullptr;
+    }
+}
