@@ -685,4 +685,31 @@ TEST_F(RollupTest, TheColumnAreaIsWorkedOutOnceAndKeptWhenTheFrameChanges)
     EXPECT_EQ(WindowRect(group).left, first.left);
 }
 
+TEST_F(RollupTest, SizingAGroupOfOneResizableRollupSizesTheRollupAlike)
+{
+    auto* group = new WGroup(manager.get(), Frame(), 1, 0, 1, 0, 0, 1, WGroup::SideLeft);
+    manager->AddGroup(group, -1);
+    auto* rollup = new TestRollup(1, /*resizable=*/1);
+    ASSERT_TRUE(manager->AttachRollup(rollup, 1));
+    manager->OpenRollup(1, TRUE, nullptr, TRUE, 200, 120);
+    Pump();
+    ASSERT_TRUE(rollup->HasWindow());
+    // Alone and resizable: the group has a sizing frame.
+    EXPECT_NE(group->GetStyle() & WS_THICKFRAME, 0u);
+    const RECT before = WindowRect(rollup);
+    const RECT groupBefore = WindowRect(group);
+    // The first size change only records the client size.
+    group->SendMessage(WM_SIZE, SIZE_RESTORED, 0);
+    group->SetWindowPos(nullptr, 0, 0, groupBefore.right - groupBefore.left + 30,
+                        groupBefore.bottom - groupBefore.top + 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    Pump();
+    const RECT after = WindowRect(rollup);
+    EXPECT_EQ(after.right - after.left, before.right - before.left + 30);
+    EXPECT_EQ(after.bottom - after.top, before.bottom - before.top + 20);
+    // Rolled up, the sizing frame goes.
+    group->SendMessage(WM_COMMAND, ID_ROLLUP_ROLLUP);
+    Pump();
+    EXPECT_EQ(group->GetStyle() & WS_THICKFRAME, 0u);
+}
+
 } // namespace
