@@ -43,13 +43,22 @@ void copyReference(UdxImage* image, const char* text, int length)
         image->reference[i] = text[i];
 }
 
-// A new image of the header's kind and size: paletted ones on its table.
+// A new image of the header's kind and size; a paletted one owns a copy of the header's table,
+// so that it outlives the header.
 ImgImage* createLike(const ImgImage* header)
 {
-    if (header->type == IMG_TYPE_PALETTED)
-        return ImgCreatePaletted(header->colorTable, header->width, header->height, header->bitsPerPixel,
-                                 header->planes, header->xResolution, header->yResolution);
-    return ImgCreate(header->type, header->width, header->height, header->xResolution, header->yResolution);
+    if (header->type != IMG_TYPE_PALETTED)
+        return ImgCreate(header->type, header->width, header->height, header->xResolution, header->yResolution);
+    ImgColorTable* table = header->colorTable ? ImgCopyColorTable(header->colorTable) : nullptr;
+    ImgImage* image = table ? ImgCreatePaletted(table, header->width, header->height, header->bitsPerPixel,
+                                                header->planes, header->xResolution, header->yResolution)
+                            : nullptr;
+    if (!image) {
+        ImgDestroyColorTable(table);
+        return nullptr;
+    }
+    image->flags &= ~IMG_FLAG_SHARED_TABLE;
+    return image;
 }
 
 bool bitAt(const BYTE* row, LONG x)

@@ -269,6 +269,31 @@ TEST(ImageRuns, ASmallImageKeepsItsOwnPixels)
     ImgDestroy(bits);
 }
 
+TEST(ImageRuns, APalettedCopyKeepsItsTableAfterTheSourceIsGone)
+{
+    ImgColorTable* table = ImgCreateColorTable(IMG_TABLE_GENERAL, 2);
+    ASSERT_NE(table, nullptr);
+    ImgSetColorTableEntry(table, 1, 9, 8, 7);
+    ImgImage* source = ImgCreatePaletted(table, 16, 4, 1, 1, 0, 0);
+    ASSERT_NE(source, nullptr);
+    ImgFill(source, 0xF0);
+    ImgImage* plain = UdxEncodeImageRuns(source);
+    ASSERT_NE(plain, nullptr);
+    plain->version = UdxImagePlainPixels;
+    ImgImage* copy = UdxDecodeImageRuns(plain);
+    ImgDestroy(plain);
+    ImgDestroy(source);
+    ImgDestroyColorTable(table);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->type, DWORD(IMG_TYPE_PALETTED));
+    EXPECT_EQ(ImgPixelAddress(copy, 0, 3)[0], 0xF0);
+    BYTE red = 0, green = 0, blue = 0;
+    ASSERT_TRUE(ImgGetColorTableEntry(copy->colorTable, &red, &green, &blue, 1));
+    EXPECT_EQ(red, 9);
+    EXPECT_EQ(blue, 7);
+    ImgDestroy(copy);
+}
+
 TEST(ImageRuns, ManyRowsGrowTheRunAreaAndComeBackAsTheyWere)
 {
     // 100 rows of 41 runs: more run data than the first area holds, still far less than the pixels.
@@ -301,7 +326,11 @@ TEST(ImageRuns, DamagedBlocksAreRefused)
         void (*damage)(ImgImage* block);
     };
     const Case cases[] = {
-        {"record length passes the area", [](ImgImage* b) { DWORD huge = 0x7FFFFFF0; std::memcpy(b->pixels, &huge, 4); }},
+        {"record length passes the area",
+         [](ImgImage* b) {
+             DWORD huge = 0x7FFFFFF0;
+             std::memcpy(b->pixels, &huge, 4);
+         }},
         {"record length below its own word", [](ImgImage* b) { DWORD two = 2; std::memcpy(b->pixels, &two, 4); }},
         {"a run passes the row", [](ImgImage* b) { WORD run = 60000; std::memcpy(b->pixels + 4, &run, 2); }},
         {"run area larger than the block", [](ImgImage* b) { b->reserved += 4096; }},

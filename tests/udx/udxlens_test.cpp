@@ -1,6 +1,8 @@
 // Overlapping lenses: a captured list is completed with the regions of lower lenses seen through
 // higher ones, drawn at the higher lens with both lenses' effects.
+#include "udx/udx.h"
 #include "udx/udxclipshape.h"
+#include "udx/udxhead.h"
 #include "udx/udxlens.h"
 
 #include <gtest/gtest.h>
@@ -152,4 +154,31 @@ TEST(LensOverlap, ManyStackedLensesAreBounded)
     UdxCombineOverlappingLenses(&list);
     EXPECT_LE(list.entries.size(), 20 + UdxLensMaxCombined);
     EXPECT_GT(list.entries.size(), 20u + 190u); // every pair at least
+}
+
+TEST(LensOverlap, ACaptureCompletesTheCallersListWhenItEnds)
+{
+    WUdxHead* head = UdxOpen(0, nullptr);
+    ASSERT_NE(head, nullptr);
+    UdxLensList list;
+    ASSERT_EQ(UdxBeginLensCapture(head, &list), UdxOk);
+    const LensSpec lenses[] = {{7, UdxLensWireframe, 0, 0, 1000}, {9, UdxLensWireframe, 500, 0, 1000}};
+    for (const LensSpec& spec : lenses) {
+        UdxLensRecord record;
+        std::memset(&record, 0, sizeof record);
+        record.kind = spec.kind;
+        record.key = spec.key;
+        const LONG l = spec.left, b = spec.bottom, r = l + spec.side, t = b + spec.side;
+        const POINT points[5] = {{l, t}, {r, t}, {r, b}, {l, b}, {l, t}};
+        const BYTE types[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
+        const UdxAttributePair pair = {nullptr, nullptr, &record, 0, nullptr};
+        const WorldRect bounds = {l, t, r, b};
+        EXPECT_EQ(UdxDrawPath(head, &pair, 5, points, types, &bounds, nullptr), UdxOk);
+    }
+    ASSERT_EQ(UdxEndLensCapture(head), UdxOk);
+    EXPECT_EQ(keys(list), "7<-7 9<-9 9<-7");
+    ASSERT_EQ(list.entries.size(), 3u);
+    EXPECT_EQ(list.entries[2]->bounds.left, 500);
+    EXPECT_EQ(list.entries[2]->bounds.right, 1000);
+    UdxClose(head);
 }
