@@ -27,8 +27,12 @@ Surface::Surface(int width, int height, int bitCount, int rowAlign)
     : m_width(width), m_height(height), m_bitCount(bitCount)
 {
     m_stride = alignedRowBytes(width, bitCount, rowAlign);
-    m_owned.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(height), 0);
-    m_firstRow = m_owned.data();
+    // The first row starts on a cache line, so whole-vector moves over rows of two surfaces
+    // never split a line.
+    constexpr size_t kLine = 64;
+    m_owned.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(height) + kLine - 1, 0);
+    auto address = reinterpret_cast<uintptr_t>(m_owned.data());
+    m_firstRow = m_owned.data() + ((kLine - address % kLine) % kLine);
     if (bitCount == 1)
         m_colours = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
 }

@@ -17,9 +17,12 @@ namespace platform {
 
 class Surface {
 public:
-    // A surface that owns zeroed memory; rows padded to `rowAlign` bytes (2 for device bitmaps,
-    // 4 for DIBs).
+    // A surface that owns zeroed memory, starting on a 64-byte boundary; rows padded to
+    // `rowAlign` bytes (2 for device bitmaps, 4 for DIBs).
     Surface(int width, int height, int bitCount, int rowAlign);
+    // Surfaces are shared, never copied: the first row points into the owned memory.
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
     // A surface over memory someone else owns (a DIB section). `firstRow` is the top row;
     // `stride` is negative for bottom-up memory.
     Surface(int width, int height, int bitCount, uint8_t* firstRow, std::ptrdiff_t stride);
