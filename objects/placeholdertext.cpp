@@ -10,10 +10,10 @@ void CHFTextObject::Serialize(CArchive& ar)
 {
     CTextObject::Serialize(ar);
     if (ar.IsStoring()) {
-        ar << static_cast<LONG>(m_bPrimary);
+        ar << m_strTemplate << m_strSecondText << static_cast<LONG>(m_bPrimary);
         return;
     }
     LONG nPrimary;
-    ar >> nPrimary;
+    ar >> m_strTemplate >> m_strSecondText >> nPrimary;
     m_bPrimary = nPrimary != 0;
 }

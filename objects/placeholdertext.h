@@ -48,9 +48,12 @@ public:
     }
     CDrawObject* Clone() const override { return new CHFTextObject(*this); }
 
-    // The text part, then the flag as int32.
+    // The text part, the template and the second text, then the flag as int32.
+    // FIXME: the template's columns and fields are not built into the text yet.
     void Serialize(CArchive& ar) override;
 
 private:
+    CString m_strTemplate;
+    CString m_strSecondText;
     int m_bPrimary = 0;
 };

@@ -1,44 +1,327 @@
 #include "objects/textobject.h"
 
+#include "fills/fillhandle.h"
 #include "graphics/affinematrix.h"
+#include "objects/textservices.h"
 #include "platform/framework/archive.h"
+#include "platform/framework/exceptions.h"
+#include "text/textenvironment.h"
+#include "text/textstory.h"
+#include "views/drawenv.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <string>
 
 IMPLEMENT_SERIAL(CTextObject, CDrawObject, VERSIONABLE_SCHEMA | 1)
 
-CTextObject::CTextObject(const CTextObject& other) : CDrawObject(other)
+namespace {
+
+// More levels than any outline uses; a stored count above it is damage.
+constexpr LONG kMaxStoredLevels = 64;
+
+constexpr char kParagraphEnd = 13;
+constexpr char kLineFeed = 10;
+
+// The rectangle with left <= right and top >= bottom (y up).
+WorldRect normalised(const WorldRect& r)
 {
-    m_rect = other.m_rect;
-    m_strText = other.m_strText;
+    return WorldRect{std::min(r.left, r.right), std::max(r.top, r.bottom), std::max(r.left, r.right),
+                     std::min(r.top, r.bottom)};
+}
+
+// The story stream over an archive: fills and outlines as archived objects, everything else
+// as raw bytes. An archive exception is kept (the engine is told of a failure) and raised
+// again once the engine has cleaned up.
+struct ArchiveStream {
+    CArchive* ar;
+    int cause = CArchiveException::none;
+};
+
+// A fill or outline handle as an archived object (null for none); the read one is new.
+template <class Handle>
+void moveHandle(CArchive& ar, void* data, const CRuntimeClass* pClass)
+{
+    Handle*& handle = *static_cast<Handle**>(data);
+    if (ar.IsStoring())
+        ar << static_cast<const CObject*>(handle);
+    else
+        handle = static_cast<Handle*>(ar.ReadNewObject(pClass));
+}
+
+BOOL archiveStreamProc(void* context, void* data, LONG size, LONG kind)
+{
+    auto& s = *static_cast<ArchiveStream*>(context);
+    CArchive& ar = *s.ar;
+    try {
+        if (kind == kTxtStreamFill || kind == kTxtStreamOutline) {
+            if (kind == kTxtStreamFill)
+                moveHandle<WFillHandle>(ar, data, RUNTIME_CLASS(WFillHandle));
+            else
+                moveHandle<WOutlineHandle>(ar, data, RUNTIME_CLASS(WOutlineHandle));
+            return TRUE;
+        }
+        if (size < 0)
+            return FALSE;
+        if (ar.IsStoring()) {
+            ar.Write(data, static_cast<UINT>(size));
+            return TRUE;
+        }
+        return ar.Read(data, static_cast<UINT>(size)) == static_cast<UINT>(size);
+    } catch (const CArchiveException& e) {
+        s.cause = e.m_cause;
+    } catch (const CException&) {
+        s.cause = CArchiveException::generic;
+    }
+    return FALSE;
+}
+
+[[noreturn]] void throwStreamFailure(const ArchiveStream& stream)
+{
+    AfxThrowArchiveException(stream.cause != CArchiveException::none ? stream.cause
+                                                                       : CArchiveException::generic);
+}
+
+// The plain form's paragraphs.
+std::vector<std::string> splitParagraphs(const CString& text)
+{
+    std::vector<std::string> paragraphs(1);
+    const int length = text.GetLength();
+    for (int i = 0; i < length; ++i) {
+        const char ch = text[i];
+        if (ch == kParagraphEnd || ch == kLineFeed) {
+            if (ch == kParagraphEnd && i + 1 < length && text[i + 1] == kLineFeed)
+                ++i;
+            paragraphs.emplace_back();
+            continue;
+        }
+        if (paragraphs.back().size() < static_cast<size_t>(CTextPara::kMaxLength))
+            paragraphs.back().push_back(ch);
+    }
+    return paragraphs;
+}
+
+} // namespace
+
+CTextObject::CTextObject()
+{
+    CreateStory(m_rect);
+}
+
+CTextObject::CTextObject(const WorldRect& rect) : m_rect(rect)
+{
+    CreateStory(m_rect);
+}
+
+CTextObject::CTextObject(const CTextObject& other)
+    : CDrawObject(other), m_textAttrs(other.m_textAttrs), m_bulletAttrs(other.m_bulletAttrs)
+{
+    m_bEmpty = other.m_bEmpty;
     m_bOutlineMode = other.m_bOutlineMode;
+    m_bLocked = other.m_bLocked;
+    m_rect = other.m_rect;
+    if (other.m_pStory) {
+        if (CTextEnv* env = TextServicesAcquireStory()) {
+            (void)env;
+            m_pStory.reset(new CTextStory);
+            m_pStory->ConstructCopy(*other.m_pStory, TRUE);
+            if (!m_pStory->valid())
+                DestroyStory();
+        }
+    }
+    ResetLevels(other.GetLevelCount());
+    for (size_t i = 0; i < m_levelText.size(); ++i) {
+        m_levelText[i]->Assign(*other.m_levelText[i]);
+        m_levelBullets[i]->Assign(*other.m_levelBullets[i]);
+    }
+}
+
+CTextObject::~CTextObject()
+{
+    DestroyStory();
+}
+
+void CTextObject::CreateStory(const WorldRect& rect)
+{
+    CTextEnv* env = TextServicesAcquireStory();
+    if (!env)
+        return;
+    TextFrameShape shape{};
+    shape.frameFlags = kTxtFramePlain;
+    shape.frameId = 0;
+    MatSetIdentity(&shape.transform);
+    shape.transform.tx = rect.left;
+    shape.transform.ty = rect.top;
+    shape.columnCount = 1;
+    shape.columns[0][0] = rect.right - rect.left;
+    shape.extent1 = -std::abs(rect.bottom - rect.top);
+    m_pStory.reset(new CTextStory);
+    m_pStory->ConstructEmpty(env, shape, TxtDefaultParaStyle(env, FALSE), FALSE);
+    if (!m_pStory->valid()) {
+        DestroyStory();
+        return;
+    }
+    StoryProps props;
+    TxtGetStoryProps(m_pStory.get(), &props);
+    props.propsFlags &= ~(kTxtStoryEditFlag | kTxtPropsHasDefaultAttrs);
+    TxtSetStoryProps(m_pStory.get(), props);
+    RefreshEmpty();
+}
+
+void CTextObject::DestroyStory()
+{
+    if (!m_pStory)
+        return;
+    m_pStory.reset();
+    TextServicesReleaseStory();
+}
+
+void CTextObject::ResetLevels(int nCount)
+{
+    m_levelText.clear();
+    m_levelBullets.clear();
+    for (int i = 0; i < nCount; ++i) {
+        m_levelText.push_back(std::make_unique<CTextAttributes>());
+        m_levelBullets.push_back(std::make_unique<CBulletAttributes>());
+    }
 }
 
 void CTextObject::Assign(const CTextObject& other)
 {
     if (&other == this)
         return;
-    m_strText = other.m_strText;
+    DestroyStory();
+    if (other.m_pStory && TextServicesAcquireStory()) {
+        m_pStory.reset(new CTextStory);
+        m_pStory->ConstructCopy(*other.m_pStory, TRUE);
+        if (!m_pStory->valid())
+            DestroyStory();
+    }
+    m_bEmpty = other.m_bEmpty;
     m_bOutlineMode = other.m_bOutlineMode;
+    m_bLocked = other.m_bLocked;
+    m_rect = other.m_rect;
+    m_strPlaceholder = other.m_strPlaceholder;
+    m_textAttrs.Assign(other.m_textAttrs);
+    m_bulletAttrs.Assign(other.m_bulletAttrs);
+    ResetLevels(other.GetLevelCount());
+    for (size_t i = 0; i < m_levelText.size(); ++i) {
+        m_levelText[i]->Assign(*other.m_levelText[i]);
+        m_levelBullets[i]->Assign(*other.m_levelBullets[i]);
+    }
 }
 
 int CTextObject::Transform(const WAffineMatrix* pMatrix)
 {
     POINT corners[2] = {{m_rect.left, m_rect.top}, {m_rect.right, m_rect.bottom}};
     pMatrix->TransformPoints(corners, 2);
-    m_rect = WorldRect{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    SetTextRect(WorldRect{corners[0].x, corners[0].y, corners[1].x, corners[1].y});
     return 1;
+}
+
+void CTextObject::ApplyFrameRect(const WorldRect& normal, BOOL translate)
+{
+    TextFrameShape shape;
+    TxtGetFrameShape(m_pStory.get(), 0, &shape);
+    const LONG depth = -(normal.top - normal.bottom);
+    const LONG width = normal.right - normal.left;
+    const bool sameSize = shape.extent1 == depth && shape.columns[0][0] == width;
+    const bool samePlace = !translate || (shape.transform.tx == normal.left &&
+                                          shape.transform.ty == normal.top);
+    if (sameSize && samePlace)
+        return;
+    shape.extent1 = depth;
+    shape.columns[0][0] = width;
+    if (translate) {
+        shape.transform.tx = normal.left;
+        shape.transform.ty = normal.top;
+    }
+    (void)TxtSetFrameShape(m_pStory.get(), 0, shape, FALSE);
+}
+
+void CTextObject::SetTextRect(const WorldRect& rect)
+{
+    if (m_pStory)
+        ApplyFrameRect(normalised(rect), TRUE);
+    m_rect = rect;
+}
+
+void CTextObject::SetText(const CString& strText)
+{
+    if (!m_pStory)
+        return;
+    CTextEnv* env = m_pStory->environment();
+    const CTextPara* first = m_pStory->Paragraph(0);
+    const LONG style = first ? first->style() : TxtDefaultParaStyle(env, FALSE);
+    const LONG oldCount = m_pStory->ParagraphCount();
+    for (const std::string& text : splitParagraphs(strText)) {
+        auto para = std::make_unique<CTextPara>(env->paraContext, nullptr, text.c_str(), style);
+        if (!para->valid() || !m_pStory->InsertParagraph(m_pStory->ParagraphCount(), std::move(para)))
+            break;
+    }
+    // The old paragraphs go once the new ones stand (a story keeps at least one).
+    if (m_pStory->ParagraphCount() > oldCount)
+        for (LONG i = 0; i < oldCount; ++i)
+            (void)m_pStory->RemoveParagraph(0);
+    RefreshEmpty();
+    SetModified(1);
 }
 
 BOOL CTextObject::SetStory(const CString& strText)
 {
     RecordAttribute(AttrStory);
-    m_strText = strText;
+    SetText(strText);
     return TRUE;
+}
+
+CString CTextObject::GetText() const
+{
+    std::string text;
+    if (m_pStory) {
+        for (LONG p = 0; p < m_pStory->ParagraphCount(); ++p) {
+            if (p > 0)
+                text.push_back(kParagraphEnd);
+            const CTextPara& para = *m_pStory->Paragraph(p);
+            for (LONG i = 0; i < para.length(); ++i) {
+                const TextCell& cell = *para.CellAt(i);
+                if (TxtCellKind(cell) != kCellKindBullet)
+                    text.push_back(static_cast<char>(cell.code & 0xFF));
+            }
+        }
+    }
+    return CString(text.c_str());
+}
+
+BOOL CTextObject::IsEmpty() const
+{
+    if (!m_pStory || m_pStory->ParagraphCount() != 1)
+        return FALSE;
+    const LONG length = m_pStory->Paragraph(0)->length();
+    return length == 0 || (length == 1 && m_bulletAttrs.m_nBulletValue != 0);
+}
+
+int CTextObject::Draw(CDrawEnv* pEnv)
+{
+    CDrawObject::Draw(pEnv);
+    if (!m_pStory || !pEnv)
+        return 1;
+    const WorldRect kept = m_rect;
+    const WorldRect& target = pEnv->m_pRect ? *pEnv->m_pRect : m_rect;
+    SetTextRect(normalised(target));
+    if (!IsEmpty() && pEnv->m_pPipeline)
+        (void)TxtRenderFrame(m_pStory.get(), pEnv->m_pPipeline, 0, nullptr, FALSE, FALSE, FALSE,
+                             (pEnv->m_nFlags & CDrawEnv::RenderingMask) != 0);
+    SetTextRect(kept);
+    // FIXME: the dotted frame border and the grey placeholder label of an empty text come with
+    // the text editing tools.
+    return 1;
 }
 
 WAttrValue CTextObject::GetAttribute(int nId)
 {
     if (nId == AttrStory)
-        return reinterpret_cast<WAttrValue>(new CString(m_strText));
+        return reinterpret_cast<WAttrValue>(m_pStory ? TxtSaveContent(m_pStory.get()) : nullptr);
     return CDrawObject::GetAttribute(nId);
 }
 
@@ -48,17 +331,23 @@ void CTextObject::SetAttribute(int nId, WAttrValue* pValue)
         CDrawObject::SetAttribute(nId, pValue);
         return;
     }
-    // The recorded copy and the live text change places.
-    auto* pRecorded = reinterpret_cast<CString*>(*pValue);
-    CString strLive = m_strText;
-    m_strText = *pRecorded;
-    *pRecorded = strLive;
+    // The recorded content and the live content change places.
+    auto* pRecorded = reinterpret_cast<TextContentSnapshot*>(*pValue);
+    if (!m_pStory || !pRecorded)
+        return;
+    // Observers (the frame, and through it the views) hear of the change around it.
+    OnNotify(this, PhaseBefore, ChangeFrameAttribute);
+    if (TextContentSnapshot* pLive = TxtRestoreContent(m_pStory.get(), pRecorded))
+        *pValue = reinterpret_cast<WAttrValue>(pLive);
+    RefreshEmpty();
+    SetModified(1);
+    OnNotify(this, PhaseAfter, ChangeFrameAttribute);
 }
 
 void CTextObject::FreeAttribute(int nId, WAttrValue value)
 {
     if (nId == AttrStory)
-        delete reinterpret_cast<CString*>(value);
+        TxtFreeContent(reinterpret_cast<TextContentSnapshot*>(value));
     else
         CDrawObject::FreeAttribute(nId, value);
 }
@@ -66,6 +355,13 @@ void CTextObject::FreeAttribute(int nId, WAttrValue value)
 int CTextObject::SetOutlineMode(int bOn)
 {
     m_bOutlineMode = bOn ? 1 : 0;
+    if (!m_bOutlineMode) {
+        ResetLevels(0);
+        return 1;
+    }
+    if (m_levelText.empty())
+        ResetLevels(1);
+    m_bLocked = 0;
     return 1;
 }
 
@@ -73,12 +369,69 @@ void CTextObject::Serialize(CArchive& ar)
 {
     CDrawObject::Serialize(ar);
     if (ar.IsStoring()) {
+        RefreshEmpty();
         ar << m_rect.left << m_rect.top << m_rect.right << m_rect.bottom;
-        ar << m_strText << static_cast<LONG>(m_bOutlineMode);
+        ar << static_cast<LONG>(m_bEmpty) << static_cast<LONG>(m_bOutlineMode)
+           << static_cast<LONG>(m_bLocked);
+        ar << m_strPlaceholder;
+        m_textAttrs.Serialize(ar);
+        m_bulletAttrs.Serialize(ar);
+        ar << static_cast<LONG>(m_levelText.size());
+        for (size_t i = 0; i < m_levelText.size(); ++i) {
+            m_levelText[i]->Serialize(ar);
+            m_levelBullets[i]->Serialize(ar);
+        }
+        if (!m_pStory)
+            AfxThrowArchiveException(CArchiveException::generic);
+        ArchiveStream stream{&ar};
+        if (!TxtWriteStory(m_pStory.get(), &stream, archiveStreamProc, nullptr, 0))
+            throwStreamFailure(stream);
         return;
     }
-    LONG nOutlineMode;
+    LONG nEmpty = 0, nOutlineMode = 0, nLocked = 0, nLevels = 0;
     ar >> m_rect.left >> m_rect.top >> m_rect.right >> m_rect.bottom;
-    ar >> m_strText >> nOutlineMode;
+    ar >> nEmpty >> nOutlineMode >> nLocked;
+    ar >> m_strPlaceholder;
+    m_textAttrs.Serialize(ar);
+    m_bulletAttrs.Serialize(ar);
+    ar >> nLevels;
+    if (nLevels < 0 || nLevels > kMaxStoredLevels)
+        AfxThrowArchiveException(CArchiveException::generic);
+    ResetLevels(nLevels);
+    for (LONG i = 0; i < nLevels; ++i) {
+        m_levelText[static_cast<size_t>(i)]->Serialize(ar);
+        m_levelBullets[static_cast<size_t>(i)]->Serialize(ar);
+    }
+    m_bEmpty = nEmpty != 0;
     m_bOutlineMode = nOutlineMode != 0;
+    m_bLocked = nLocked != 0;
+
+    DestroyStory();
+    CTextEnv* env = TextServicesAcquireStory();
+    if (!env)
+        AfxThrowMemoryException();
+    m_pStory.reset(new CTextStory);
+    ArchiveStream stream{&ar};
+    m_pStory->ConstructRead(env, &stream, archiveStreamProc, nullptr, 0);
+    if (!m_pStory->valid()) {
+        DestroyStory();
+        throwStreamFailure(stream);
+    }
+    StoryProps props;
+    TxtGetStoryProps(m_pStory.get(), &props);
+    props.propsFlags &= ~kTxtStoryEditFlag;
+    TxtSetStoryProps(m_pStory.get(), props);
+    // The frame takes the loaded rectangle's size and keeps the transform stored with the
+    // story, so that the object saves again to the same bytes.
+    const WorldRect normal = normalised(m_rect);
+    TextFrameShape shape;
+    TxtGetFrameShape(m_pStory.get(), 0, &shape);
+    shape.frameFlags = kTxtFramePlain;
+    shape.frameId = 0;
+    shape.columnCount = 1;
+    shape.equalColumns = 0;
+    shape.columns[0][0] = normal.right - normal.left;
+    shape.columns[0][1] = 0;
+    shape.extent1 = -(normal.top - normal.bottom);
+    (void)TxtSetFrameShape(m_pStory.get(), 0, shape, TRUE);
 }

@@ -1,24 +1,38 @@
-// CTextObject: the rich-text content object (kind 20). Slides keep two of them as the note
-// texts of their speaker-notes and handout pages, and placeholders hold its title, body and
-// header/footer variants.
-// Least needed so far: the rectangle it lies on, a plain text, the outline-mode flag and a
-// stored form of those; text stories, attributes and drawing come with the text engine.
+// CTextObject: the rich-text content object (kind 20). It wraps one story of the text engine,
+// laid out into a single rectangular frame (id 0) that follows the text rectangle, and keeps
+// the default character and bullet attributes of the text and, in outline mode, one pair per
+// outline level. Slides keep two of them as the note texts of their speaker-notes and handout
+// pages, and placeholders hold its title, body and header/footer variants.
+//
+// The program's plain form of a text (GetText, SetText) is 8-bit: paragraphs end with 13.
 #pragma once
 
 #include "foundation/worldrect.h"
 #include "objects/drawobject.h"
+#include "objects/textattributes.h"
 #include "platform/framework/cstring.h"
+
+#include <memory>
+#include <vector>
+
+class CTextStory;
 
 class CTextObject : public CDrawObject {
     DECLARE_SERIAL(CTextObject)
 public:
-    // Undo attribute of the text.
+    // Undo attribute of the story.
     enum : int { AttrStory = 116 };
+    // Depth given to a frame while the text that does not fit it is measured: 20 inches.
+    enum : LONG { FitProbeDepth = 5080000 };
 
-    CTextObject() = default;
-    // A text object on the rectangle with an empty text.
-    explicit CTextObject(const WorldRect& rect) : m_rect(rect) {}
+    // A text object on a small square about the origin with an empty story; frames that place
+    // it scale that square onto their rectangle, which an empty rectangle could not give.
+    CTextObject();
+    // A text object on the rectangle with an empty story.
+    explicit CTextObject(const WorldRect& rect);
+    // A copy: the story is copied (not shared), with the flags, rectangle and attribute sets.
     CTextObject(const CTextObject& other);
+    ~CTextObject() override;
 
     int GetKind() const override { return KindTextObject; }
     BOOL IsKind(int nKind) const override
@@ -27,32 +41,80 @@ public:
     }
     CDrawObject* Clone() const override { return new CTextObject(*this); }
     void GetBounds(WorldRect* pOut) override { *pOut = m_rect; }
-    // The rectangle's corners go through the matrix.
+    // The rectangle's corners go through the matrix; the result is the new text rectangle.
     int Transform(const WAffineMatrix* pMatrix) override;
-    // A text object holds something when its text is not empty.
-    int HasGraphicObject() override { return !m_strText.IsEmpty(); }
+    int IsShape() override { return 0; }
+    int HasNonUniformFill() override { return 1; }
+    // A text object holds something when its story is not empty.
+    int HasGraphicObject() override { return !IsEmpty(); }
+    // Renders the story's frame through the environment's pipeline, the frame following the
+    // rectangle the environment draws into. Returns 1.
+    int Draw(CDrawEnv* pEnv) override;
 
-    // Makes this object a copy of the other (text and outline mode); nothing for itself.
+    // Makes this object a copy of the other (story, flags, rectangle, attribute sets, levels);
+    // nothing for itself.
     virtual void Assign(const CTextObject& other);
-    void SetText(const CString& strText) { m_strText = strText; }
-    // Replaces the text as an editing step: the former text is recorded (attribute 116) in the
-    // object's undo history first. Returns TRUE.
+
+    // Replaces the whole text. A 13 ends a paragraph (with a 10 right after it, both do), and
+    // so does a lone 10; every other byte becomes a character.
+    void SetText(const CString& strText);
+    // SetText as an editing step: the former story is recorded (attribute 116) in the object's
+    // undo history first. Returns TRUE.
     BOOL SetStory(const CString& strText);
+    // The text in its plain form: the paragraphs' characters, a 13 after each but the last.
+    CString GetText() const;
+    // TRUE when the story has one paragraph holding nothing (or only its bullet while the
+    // default bullet attributes carry a bullet); FALSE without a story.
+    BOOL IsEmpty() const;
+    // The story (not a copy); null when none could be made.
+    CTextStory* GetStory() const { return m_pStory.get(); }
+
+    // Moves and resizes the text frame; the story is laid out again when its size changed.
+    virtual void SetTextRect(const WorldRect& rect);
+    void GetTextRect(WorldRect* pOut) const { *pOut = m_rect; }
+    const WorldRect& GetRect() const { return m_rect; }
+
     // Undo hooks for 116; other ids go to the base.
     WAttrValue GetAttribute(int nId) override;
     void SetAttribute(int nId, WAttrValue* pValue) override;
     void FreeAttribute(int nId, WAttrValue value) override;
-    const CString& GetText() const { return m_strText; }
-    int SetOutlineMode(int bOn);
-    int IsOutlineMode() const { return m_bOutlineMode; }
-    const WorldRect& GetRect() const { return m_rect; }
 
-    // The WVistObject part, the rectangle, the text and the outline-mode flag.
-    // FIXME: the text story's stored form replaces the plain text with the text engine.
+    // Outline mode on (a level count of at least 1 with its attribute arrays) or off (no
+    // levels). Returns 1.
+    virtual int SetOutlineMode(int bOn);
+    int IsOutlineMode() const { return m_bOutlineMode; }
+    int GetLevelCount() const { return static_cast<int>(m_levelText.size()); }
+    int IsLocked() const { return m_bLocked; }
+    CTextAttributes* GetTextAttributes() { return &m_textAttrs; }
+    CBulletAttributes* GetBulletAttributes() { return &m_bulletAttrs; }
+
+    // The WVistObject part; the text rectangle as a raw block; the empty, outline-mode and
+    // locked flags; the placeholder text; the default attribute sets in place; the level
+    // count and each level's pair; then the story in the text engine's stream form.
     void Serialize(CArchive& ar) override;
 
+protected:
+    void SetLocked(int bLocked) { m_bLocked = bLocked; }
+    // Rebuilds the level arrays with count default pairs (none for 0).
+    void ResetLevels(int nCount);
+
 private:
+    // A new story for the rectangle in the shared text environment; none when it cannot be
+    // made.
+    void CreateStory(const WorldRect& rect);
+    void DestroyStory();
+    // The story's frame shape for a normalised rectangle (top the larger y).
+    void ApplyFrameRect(const WorldRect& normal, BOOL translate);
+    void RefreshEmpty() { m_bEmpty = IsEmpty(); }
+
+    int m_bEmpty = 1;
+    int m_bLocked = 0;
+    std::unique_ptr<CTextStory> m_pStory;
     WorldRect m_rect = {-2, 2, 2, -2};
-    CString m_strText;
+    CTextAttributes m_textAttrs;
+    CBulletAttributes m_bulletAttrs;
+    CString m_strPlaceholder;
     int m_bOutlineMode = 0;
+    std::vector<std::unique_ptr<CTextAttributes>> m_levelText;
+    std::vector<std::unique_ptr<CBulletAttributes>> m_levelBullets;
 };

@@ -119,14 +119,15 @@ TEST_F(LargePresentationTest, ThousandsOfSlidesSaveLoadAndSaveAgainWithTheSameBy
 
 TEST_F(LargePresentationTest, PresentationsBelowTheLimitKeepTheirBytes)
 {
-    // The fingerprint of this presentation as written before indices could be escaped.
+    // The fingerprint of this presentation as written before indices could be escaped (taken
+    // again when text objects came to store their stories).
     LONG nLow = doctest::ObjectNumberNow();
     SaveNew(20, "small.vst");
     LONG nHigh = doctest::ObjectNumberNow();
     std::vector<BYTE> contents =
         doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("small.vst"), "Contents"), nLow, nHigh);
-    EXPECT_EQ(contents.size(), 61127u);
-    EXPECT_EQ(Fingerprint(contents), 0xD1D9AD89632E3B20ull);
+    EXPECT_EQ(contents.size(), 132376u);
+    EXPECT_EQ(Fingerprint(contents), 0x37E2E3D01FAD719Dull);
 }
 
 } // namespace

@@ -7,16 +7,19 @@
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
 #include "objects/placeholdertext.h"
+#include "objects/textservices.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/system/globalmem.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
+#include "tests/text/textfixture.h"
 #include "views/outlinetext.h"
 #include "views/outlineview.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -118,6 +121,22 @@ protected:
         pView->SendMessage(WM_COMMAND, nId, 0);
         Pump();
     }
+    // A slide view of the presentation in a frame beside the outline; null when it could not
+    // be made.
+    CSlideView* OpenSlideView(CFrameWnd** ppFrame)
+    {
+        auto* pSlideFrame = new CFrameWnd;
+        *ppFrame = pSlideFrame;
+        CCreateContext context;
+        context.m_pNewViewClass = RUNTIME_CLASS(CSlideView);
+        context.m_pCurrentDoc = m_pDoc;
+        if (!pSlideFrame->Create(nullptr, "Slide", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 CRect(320, 0, 960, 480), nullptr, nullptr, 0, &context))
+            return nullptr;
+        pSlideFrame->InitialUpdateFrame(m_pDoc, TRUE);
+        Pump();
+        return dynamic_cast<CSlideView*>(pSlideFrame->GetActiveView());
+    }
 };
 
 TEST_F(OutlineViewTest, EntriesMapParagraphsToSlides)
@@ -216,15 +235,8 @@ TEST_F(OutlineViewTest, TitleTypedInOutlineShowsInSlideViewAndUndoRestoresIt)
     SavePng("typed");
 
     // A slide view of the same presentation beside the outline shows the new title.
-    auto* pSlideFrame = new CFrameWnd;
-    CCreateContext context;
-    context.m_pNewViewClass = RUNTIME_CLASS(CSlideView);
-    context.m_pCurrentDoc = m_pDoc;
-    ASSERT_TRUE(pSlideFrame->Create(nullptr, "Slide", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                    CRect(320, 0, 960, 480), nullptr, nullptr, 0, &context));
-    pSlideFrame->InitialUpdateFrame(m_pDoc, TRUE);
-    Pump();
-    auto* pSlideView = dynamic_cast<CSlideView*>(pSlideFrame->GetActiveView());
+    CFrameWnd* pSlideFrame = nullptr;
+    CSlideView* pSlideView = OpenSlideView(&pSlideFrame);
     ASSERT_NE(pSlideView, nullptr);
     CPageFrame* pShown = pSlideView->GetActivePage();
     ASSERT_EQ(pShown, m_pDoc->GetSlide(1));
@@ -236,6 +248,87 @@ TEST_F(OutlineViewTest, TitleTypedInOutlineShowsInSlideViewAndUndoRestoresIt)
     EXPECT_STREQ(static_cast<LPCSTR>(pView->GetStory()->Text(title)), "Budget");
     Command(pView, ID_EDIT_REDO);
     EXPECT_EQ(TextOf(pShown->GetTitleFrame()), "Budgeting");
+    pSlideFrame->DestroyWindow();
+    Pump();
+}
+
+// With a face to measure and draw with, the slides' texts are drawn: what the outline writes
+// back shows in a slide view's pixels.
+class OutlineDrawnTextTest : public OutlineViewTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_fonts.Started());
+        // A fresh text environment, made while the face is there.
+        ASSERT_TRUE(TextServicesShutdown());
+        OutlineViewTest::SetUp();
+    }
+    void TearDown() override
+    {
+        OutlineViewTest::TearDown();
+        TextServicesShutdown();
+    }
+    // The dark pixels (text) of the slide view inside the world rectangle.
+    int InkIn(CShowView* pView, const WorldRect& rect)
+    {
+        POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+        for (POINT& corner : corners) {
+            pView->LPtoDP(&corner);
+            pView->ClientToScreen(&corner);
+        }
+        HDC hdc = GetDCEx(nullptr, nullptr, DCX_LOCKWINDOWUPDATE);
+        int ink = 0;
+        for (LONG y = std::min(corners[0].y, corners[1].y); y < std::max(corners[0].y, corners[1].y); ++y)
+            for (LONG x = std::min(corners[0].x, corners[1].x); x < std::max(corners[0].x, corners[1].x); ++x) {
+                const COLORREF c = GetPixel(hdc, x, y);
+                if (GetRValue(c) < 128 && GetGValue(c) < 128 && GetBValue(c) < 128)
+                    ++ink;
+            }
+        ReleaseDC(nullptr, hdc);
+        return ink;
+    }
+
+    void RepaintWhole(CShowView* pView)
+    {
+        pView->Invalidate(TRUE);
+        pView->UpdateWindow();
+        Pump();
+    }
+
+    texttest::FontListScope m_fonts{{{"Liberation Sans"}}};
+};
+
+TEST_F(OutlineDrawnTextTest, TitleTypedInOutlineShowsInSlideViewPixels)
+{
+    COutlineView* pView = ShowOutline();
+    ASSERT_NE(pView, nullptr);
+    COutlineStory* pStory = pView->GetStory();
+    const LONG title = pView->FirstParagraphOfEntry(1);
+    ClickAt(pView, pStory->PointOf(OutlinePos{title, pStory->Length(title)}));
+    Type("ing");
+    Key(VK_END);
+    ASSERT_EQ(Titles()[1], "Budgeting");
+
+    CFrameWnd* pSlideFrame = nullptr;
+    CSlideView* pSlideView = OpenSlideView(&pSlideFrame);
+    ASSERT_NE(pSlideView, nullptr);
+    ASSERT_EQ(pSlideView->GetActivePage(), m_pDoc->GetSlide(1));
+    const int typed = InkIn(pSlideView, kTitleRect);
+    SavePng("typed");
+    EXPECT_GT(typed, 0);
+
+    // Undo in the outline takes the three letters off the slide view's title again.
+    // FIXME: the slide view erases the title's area on the undo but paints it only when it is
+    // painted again whole; the view is repainted here to read what it then shows.
+    Command(pView, ID_EDIT_UNDO);
+    ASSERT_EQ(Titles()[1], "Budget");
+    RepaintWhole(pSlideView);
+    const int undone = InkIn(pSlideView, kTitleRect);
+    EXPECT_GT(undone, 0);
+    EXPECT_LT(undone, typed);
+    Command(pView, ID_EDIT_REDO);
+    RepaintWhole(pSlideView);
+    EXPECT_EQ(InkIn(pSlideView, kTitleRect), typed);
     pSlideFrame->DestroyWindow();
     Pump();
 }

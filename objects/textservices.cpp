@@ -1,0 +1,119 @@
+#include "objects/textservices.h"
+
+#include "colour/colour.h"
+#include "fills/fillhandle.h"
+#include "platform/window/window.h"
+#include "platform/window/winuser.h"
+#include "text/stylesheet.h"
+#include "text/textenvironment.h"
+
+#include <memory>
+
+namespace {
+
+struct TextServicesState {
+    CTextEnv* env = nullptr;
+    // The sheet given to an environment made without fonts; the engine owns its own sheet.
+    std::unique_ptr<CTextStyleSheet> fontlessSheet;
+    LONG stories = 0;
+};
+
+TextServicesState& servicesState()
+{
+    static TextServicesState state;
+    return state;
+}
+
+// The host procedure: frames may always be drawn; a long loop stops while the mouse is captured
+// and a move waits; the engine keeps its own style sheet (every other question answers 0).
+LONG CALLBACK textHostProc(void*, UINT message, UINT code, void* data)
+{
+    if (message != kTxtHostRequest)
+        return 1;
+    if (code == kTxtHostMayDraw && data)
+        static_cast<TextHostFrameBlock*>(data)->answer = 1;
+    if (code == kTxtHostAbortCheck && data) {
+        MSG msg;
+        const bool moving = GetCapture() != nullptr &&
+                            PeekMessage(&msg, nullptr, WM_MOUSEMOVE, WM_MOUSEMOVE, PM_NOREMOVE);
+        static_cast<TextHostAbortBlock*>(data)->answer = moving ? 1 : 0;
+    }
+    return 0;
+}
+
+// The default styles' characters are filled in solid black and have no outline.
+void blackenDefaultStyles(CTextStyleSheet* sheet)
+{
+    ColorValue black{};
+    black.model = ClrModelRGB;
+    std::unique_ptr<WFillHandle> fill(WFillHandle::WFillHandleFromColor(&black));
+    WOutlineHandle none(FALSE);
+    for (LONG kind = 1; kind <= 3; ++kind) {
+        const LONG style = TxtStyleGetDefault(sheet, kind);
+        TxtStyleSetFill(sheet, style, fill.get());
+        TxtStyleSetOutline(sheet, style, &none);
+    }
+}
+
+} // namespace
+
+BOOL TextServicesStartup()
+{
+    TextServicesState& state = servicesState();
+    if (state.env)
+        return TRUE;
+    TextHostCallbacks host{};
+    host.hostWord1 = 2;
+    host.hostWord2 = 2;
+    host.hostProc = textHostProc;
+    state.env = TxtCreateEnv(&host);
+    if (state.env) {
+        blackenDefaultStyles(state.env->styleSheet);
+        return TRUE;
+    }
+    // No default font: the engine cannot make its sheet's defaults.
+    std::unique_ptr<CTextStyleSheet> sheet(new CTextStyleSheet);
+    if (!TxtStyleReset(sheet.get()))
+        return FALSE;
+    host = TextHostCallbacks{};
+    host.hostWord1 = 2;
+    host.hostWord2 = 2;
+    host.hostProc = textHostProc;
+    host.styleSheet = sheet.get();
+    state.env = TxtCreateEnv(&host);
+    if (!state.env)
+        return FALSE;
+    state.fontlessSheet = std::move(sheet);
+    blackenDefaultStyles(state.env->styleSheet);
+    return TRUE;
+}
+
+BOOL TextServicesShutdown()
+{
+    TextServicesState& state = servicesState();
+    if (state.stories > 0)
+        return FALSE;
+    TxtDestroyEnv(state.env);
+    state.env = nullptr;
+    state.fontlessSheet.reset();
+    return TRUE;
+}
+
+CTextEnv* TextServicesAcquireStory()
+{
+    if (!TextServicesStartup())
+        return nullptr;
+    ++servicesState().stories;
+    return servicesState().env;
+}
+
+void TextServicesReleaseStory()
+{
+    if (servicesState().stories > 0)
+        --servicesState().stories;
+}
+
+LONG TextServicesStoryCount()
+{
+    return servicesState().stories;
+}
