@@ -7,6 +7,7 @@
 #include "bars/rollups/wrollup.h"
 #include "bars/rollups/wrollupmanager.h"
 #include "foundation/res.h"
+#include "foundation/uiutil.h"
 #include "platform/framework/app.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/cmenu.h"
@@ -211,6 +212,8 @@ BOOL WGroup::EnsureWindow()
 BOOL WGroup::OnInitDialog()
 {
     WDialog::OnInitDialog();
+    // The member list takes the layer's dialog font, as the other dialogs of the layer do.
+    UiSetDialogFontEx(m_hWnd, reinterpret_cast<LPARAM>(ResGetResourceInstance()), TRUE);
     return TRUE;
 }
 
