@@ -68,8 +68,11 @@ struct MemState {
 
 MemState& memState()
 {
-    static MemState state;
-    return state;
+    // Never destroyed: blocks still held at exit by services that live as long as the process
+    // stay reachable through the tables, instead of losing their slot tables when a static
+    // destructor drops the top one.
+    static MemState* state = new MemState;
+    return *state;
 }
 
 void memCompactHeap()
