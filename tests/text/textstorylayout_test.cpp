@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -251,6 +252,28 @@ TEST_F(StoryLayoutTest, MarkingPullsTheLayoutBackAndRaisesKinds)
     for (LONG i = 0; i < story->LineCount(); ++i)
         EXPECT_EQ(TxtLineKind(*story->Line(i)), kTxtRelayoutNone) << i;
     EXPECT_EQ(story->state()->lastLine, 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StoryLayoutTest, JustifiedLinesKeepTheirSpreadButTheLastLineDoesNot)
+{
+    set.alignment = 4;
+    set.maxWordSpacing = 10000000;
+    set.maxLetterSpacing = 10000000;
+    Make(Shape({{1200, 0}}, -5000), {"abc def ghi jk"});
+    ASSERT_TRUE(story->LayoutThroughFrame(0));
+    ASSERT_EQ(story->LineCount(), 2);
+    const TextLine& first = *story->Line(0);
+    const TextLine& last = *story->Line(1);
+    EXPECT_EQ(first.end, 11);
+    EXPECT_EQ(first.x, 0);
+    EXPECT_NE(first.justify.justifyStart, INT_MAX);
+    EXPECT_GT(first.justify.spaceExtra + first.justify.letterExtra, 0);
+    EXPECT_EQ(last.justify.justifyStart, INT_MAX);
+    EXPECT_EQ(last.justify.spaceExtra, 0);
 }
 
 } // namespace
