@@ -417,11 +417,6 @@ BOOL BarDelete(WOrvexToolBar* bar)
     return TRUE;
 }
 
-void BarRunToolBarsDialog()
-{
-    // FIXME: the tool bars list dialog is not built yet; its two context-menu entries do nothing.
-}
-
 BOOL BarIsCustomizing()
 {
     const BarModuleState& m = BarModule();

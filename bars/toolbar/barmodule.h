@@ -221,7 +221,8 @@ BOOL BarShowById(int barId, BOOL show);
 BOOL BarCreateNew(CFrameWnd* frame, LPCSTR caption, int sizeMode, int x, int y, BOOL visible, WToolBarItem* item);
 // Removes a user bar (window and object); FALSE for a built-in bar.
 BOOL BarDelete(WOrvexToolBar* bar);
-// Runs the tool bars list dialog. FIXME: the dialog itself is not built yet; this does nothing.
+// Runs the tool bars dialog for the main frame (customize/toolbarsdialog.cpp); OK after its
+// Customize button posts command 53350 to the frame.
 void BarRunToolBarsDialog();
 
 // Whether bars are being customised: the customisation page is shown, or Alt is held, and
