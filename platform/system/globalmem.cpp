@@ -28,8 +28,10 @@ struct GlobalTable {
 
 GlobalTable& globalTable()
 {
-    static GlobalTable table;
-    return table;
+    // Never destroyed: blocks still held at exit (the clipboard's, say) stay reachable instead
+    // of losing their only reference when a static destructor empties the table.
+    static GlobalTable* table = new GlobalTable;
+    return *table;
 }
 
 constexpr UINT kRecordedAttributes = GMEM_DDESHARE | GMEM_DISCARDABLE;

@@ -7,6 +7,9 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +22,16 @@ protected:
     void SetUp() override
     {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (!platform::DisplayUse("sdl"))
+        // The offscreen driver brings up the system's GL libraries, and SDL unloads them at
+        // shutdown with what they allocated still held in their own data: not a leak of ours.
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_disable();
+#endif
+        bool bStarted = platform::DisplayUse("sdl");
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
+        if (!bStarted)
             GTEST_SKIP() << "SDL's offscreen driver is not available";
     }
     void TearDown() override
