@@ -6,6 +6,7 @@
 #include "bars/commandregistry.h"
 #include "bars/customize/customizetree.h"
 #include "bars/customize/menulabel.h"
+#include "bars/customize/pagetrees.h"
 #include "foundation/res.h"
 
 #include <gtest/gtest.h>
@@ -64,19 +65,6 @@ TEST(MenuLabelTest, StrippingModes)
         EXPECT_EQ(std::string(static_cast<LPCSTR>(label)), c.result) << c.label << " mode " << c.mode;
     }
 }
-
-// Shows only the entries offered on the keyboard page, stripped for display.
-class CKeyboardTree : public WCommandTreeCtrl {
-public:
-    BOOL IncludeEntry(CString& menuText, CString& entryText, UINT) override
-    {
-        CString& text = entryText.IsEmpty() ? menuText : entryText;
-        if ((GetMenuLabelFlags(text) & MENULABEL_KEYBOARD) == 0)
-            return FALSE;
-        StripMenuLabel(text, STRIP_AMPERSANDS | STRIP_TAB);
-        return TRUE;
-    }
-};
 
 class CustomizeTreeTest : public BarFrameTest {
 protected:
@@ -215,9 +203,9 @@ TEST_F(CustomizeTreeTest, TheCommandTreeShowsThePopupsOfTheMenu)
     EXPECT_EQ(tree.GetCount(), before);
 }
 
-TEST_F(CustomizeTreeTest, IncludeEntryFiltersAndRelabels)
+TEST_F(CustomizeTreeTest, TheKeyboardTreeShowsTheEntriesMarkedForIt)
 {
-    CKeyboardTree tree;
+    WKeyCommandTree tree;
     Make(tree);
     tree.m_presetCommand = 57604;
     tree.BuildFromMenu(nullptr, 467);
@@ -228,6 +216,21 @@ TEST_F(CustomizeTreeTest, IncludeEntryFiltersAndRelabels)
     HTREEITEM saveAs = Find(tree, "Save As...", file);
     ASSERT_NE(saveAs, nullptr);
     EXPECT_EQ(tree.GetSelectedItem(), saveAs) << "the preset command is selected";
+}
+
+TEST_F(CustomizeTreeTest, TheToolBarTreeShowsMenusAsSingleNodesAndCategoryItems)
+{
+    WCommandRegistry registry;
+    registry.Categories().push_back(std::make_unique<ListCategory>("Macros", std::vector<std::string>{"Run"}));
+    WToolCommandTree tree;
+    Make(tree);
+    tree.BuildFromMenu(&registry, 467);
+    HTREEITEM file = Find(tree, "File");
+    ASSERT_NE(file, nullptr) << "a menu without marks is offered on every page";
+    EXPECT_EQ(tree.GetChildItem(file), nullptr) << "menu commands are not listed, the node stays";
+    HTREEITEM macros = Find(tree, "Macros");
+    ASSERT_NE(macros, nullptr);
+    EXPECT_EQ(Shape(tree, macros), "Run");
 }
 
 TEST_F(CustomizeTreeTest, EmptyMenusGoUnlessKept)
