@@ -6,6 +6,7 @@
 #include "udx/udxpaths.h"
 #include "udx/udxutils/udxoutline.h"
 #include "udx/udxutils/udxtext.h"
+#include "udx/udxutils/udxtiles.h"
 
 #include <cmath>
 #include <cstring>
@@ -216,16 +217,24 @@ UdxResult WUdxEmulationFilter::emulateFill(const FillRecord* fill, int count, co
         PopClipShape();
         return result;
     }
+    case FillTypeFullColorPattern:
+    case FillTypeVectorPattern:
+    case FillTypeTexture: {
+        if (!m_pNext->QueryCapability(UdxCapBitmapFills, nullptr))
+            return fillGrey(count, points, types);
+        WorldRect box;
+        if (!bounds) {
+            GduPointsBounds(points, count, &box);
+            bounds = &box;
+        }
+        return UdxDrawTiledFill(m_pNext, m_pHead ? m_pHead : this, count, points, types, fill, bounds);
+    }
     case FillTypeFountain:
     case FillTypePostScript:
     case FillTypeTwoColorPattern:
     case FillTypeTwoColorPatternAlt:
-    case FillTypeFullColorPattern:
-    case FillTypeVectorPattern:
-    case FillTypeTexture:
-        // FIXME: fountain bands, PostScript textures and tiled images on devices that cannot
-        // paint them come with the device utilities; until then they are painted middle grey.
-        (void)bounds;
+        // FIXME: fountain bands, PostScript textures and two-colour pattern bitmaps on devices
+        // that cannot paint them come with the device utilities; until then they are middle grey.
         return fillGrey(count, points, types);
     default:
         return UdxOk;

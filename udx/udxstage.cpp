@@ -389,9 +389,11 @@ UdxResult WUdxStage::FillPathWithDibBanded(HGLOBAL dib, const FillRecord* fill, 
     UDX_FORWARD(UdxNoNextStage, FillPathWithDibBanded(dib, fill, placement, points, types, count, pathFill, bounds));
 }
 
-UdxResult WUdxStage::FillBandWithImage(UdxImage* image, const LONG* placement, const WorldRect* band)
+UdxResult WUdxStage::FillBandWithImage(UdxImage* image, int count, const POINT* points, const BYTE* types,
+                                       const ColorValue* foreground, const ColorValue* background,
+                                       const WorldRect* band)
 {
-    UDX_FORWARD(UdxNoNextStage, FillBandWithImage(image, placement, band));
+    UDX_FORWARD(UdxNoNextStage, FillBandWithImage(image, count, points, types, foreground, background, band));
 }
 
 UdxResult WUdxStage::DrawImageInRect(const UdxAttributePair* pair, UdxImage* image, int kind, int count,

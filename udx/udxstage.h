@@ -236,7 +236,11 @@ public:
     virtual UdxResult FillPathWithDibBanded(HGLOBAL dib, const FillRecord* fill, const LONG* placement,
                                             const POINT* points, const BYTE* types, int count,
                                             const FillRecord* pathFill, const WorldRect* bounds);
-    virtual UdxResult FillBandWithImage(UdxImage* image, const LONG* placement, const WorldRect* band);
+    // One band of a tile image laid at band inside the path; the colours (null: none) paint a
+    // 1-bit image's clear and set pixels.
+    virtual UdxResult FillBandWithImage(UdxImage* image, int count, const POINT* points, const BYTE* types,
+                                        const ColorValue* foreground, const ColorValue* background,
+                                        const WorldRect* band);
     virtual UdxResult DrawImageInRect(const UdxAttributePair* pair, UdxImage* image, int kind, int count,
                                       const POINT* points, const BYTE* types, const WorldRect* imageRect,
                                       const WorldRect* part, const AffineMatrix* matrix, LONG last);

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -472,4 +473,55 @@ TEST_F(SlideTest, AMaskedImageShowsOnlyWhereItsMaskIsSet)
         EXPECT_EQ(pixel(c.left + 75, 115), hidden); // the one beneath it
     }
     m_canvas.dump("displaysink_masked");
+}
+
+TEST_F(SlideTest, ATurnedImageCoversExactlyItsParallelogram)
+{
+    // The 8 x 4 image over columns 200-279 (left) or 400-479 (right), rows 300-339, turned by 30
+    // degrees about its centre. Every sampled pixel away from the image's pixel edges must be red
+    // inside the turned image (where the mask is set) and white elsewhere in its bounding box.
+    struct Case {
+        const char* name;
+        bool masked;
+        int left;
+    };
+    const Case cases[] = {{"unmasked", false, 200}, {"masked", true, 400}};
+    const double turn = 30 * 3.14159265358979 / 180, cosine = std::cos(turn), sine = std::sin(turn);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UdxImage* image = redImage(c.masked);
+        ASSERT_NE(image, nullptr);
+        const WorldRect r = box(c.left, 300, c.left + 80, 340);
+        const double cx = (double(r.left) + r.right) / 2, cy = (double(r.top) + r.bottom) / 2;
+        const AffineMatrix turned = {cosine, -sine, cx - cosine * cx + sine * cy,
+                                     sine,   cosine, cy - sine * cx - cosine * cy};
+        const UdxAttributePair pair = {nullptr, nullptr, nullptr, 0, nullptr};
+        EXPECT_EQ(UdxDrawBitmap(m_head, &pair, image, 5, &r, &turned, nullptr, 0, 0), UdxOk);
+        UdxReleaseImage(image);
+        const double pixelSize = 10.0 * kUnit, margin = 1.5 * kUnit;
+        int red = 0, white = 0, wrong = 0;
+        for (int row = 270; row < 372; row += 2) {
+            for (int x = c.left - 10; x < c.left + 92; x += 2) {
+                const POINT p = at(x, row);
+                // Back into the unturned image.
+                const double dx = p.x - cx, dy = p.y - cy;
+                const double lx = cosine * dx + sine * dy + cx - r.left, ly = -sine * dx + cosine * dy + cy - r.bottom;
+                const double nearX = std::fabs(lx - std::round(lx / pixelSize) * pixelSize);
+                const double nearY = std::fabs(ly - std::round(ly / pixelSize) * pixelSize);
+                if (nearX < margin || nearY < margin)
+                    continue;
+                const bool inside = lx > 0 && lx < 8 * pixelSize && ly > 0 && ly < 4 * pixelSize;
+                const int column = int(lx / pixelSize), imageRow = int(ly / pixelSize);
+                const bool shown = inside && (!c.masked || column < 4 || (column == 7 && imageRow == 3));
+                const COLORREF expected = shown ? kRed : kWhite;
+                (shown ? red : white)++;
+                if (pixel(x, row) != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "pixel " << x << "," << row << (shown ? " should be red" : " should be white");
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(red, 100);
+        EXPECT_GT(white, 100);
+    }
+    m_canvas.dump("displaysink_turned");
 }

@@ -224,6 +224,8 @@ UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* im
 {
     if (kind < 0 || kind > 5 || !m_pClient || !imageRect)
         return UdxOk;
+    // FIXME: the printer painters (row-band bitmap output with overlapping tiles), progress
+    // through the print hook and the variant chosen by the device size come with the printer sink.
     MappedImage* mask = nullptr;
     MappedImage* mapped = UdxGetLargestImageVariant(image, &mask);
     if (!mapped)
@@ -233,7 +235,6 @@ UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* im
     const LONG width = pixels.right - pixels.left + 1, height = pixels.top - pixels.bottom + 1;
     if (width <= 0 || height <= 0)
         return UdxOk;
-    // FIXME: images under a rotating or skewing matrix are drawn over their bounding box.
     AffineMatrix placing;
     if (matrix)
         placing = *matrix;
@@ -297,7 +298,9 @@ UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* im
                     return UdxOk;
                 }
             }
-            if (mask) {
+            if (MatIsRotatedOrSkewed(&placing)) {
+                paintTurned(mask ? mask->image : nullptr, work, info, *imageRect, placing, px0, py0, px1, py1);
+            } else if (mask) {
                 paintMaskRuns(mask->image, work, info, *imageRect, placing, px0, py0, px1, py1);
             } else {
                 // Source rows counted from the bottom of the bottom-up DIB.
@@ -340,6 +343,167 @@ void WUdxDisplaySink::paintMaskRuns(const ImgImage* mask, const ImgImage* work, 
             SdcStretchDIBits(m_pClient->dc, corners[0].x, corners[0].y, corners[1].x - corners[0].x,
                              corners[1].y - corners[0].y, x, y, run, 1, work->pixels, info, DIB_RGB_COLORS, SRCCOPY);
             x += run;
+        }
+    }
+}
+
+namespace {
+
+// An affine map of the plane in doubles: x' = a x + b y + tx, y' = c x + d y + ty.
+struct PlaneMap {
+    double a, b, tx, c, d, ty;
+
+    PlaneMap then(const PlaneMap& next) const
+    {
+        return {next.a * a + next.b * c,  next.a * b + next.b * d,  next.a * tx + next.b * ty + next.tx,
+                next.c * a + next.d * c,  next.c * b + next.d * d,  next.c * tx + next.d * ty + next.ty};
+    }
+    bool invert(PlaneMap* out) const
+    {
+        const double det = a * d - b * c;
+        if (det == 0 || !std::isfinite(det))
+            return false;
+        *out = {d / det, -b / det, (b * ty - d * tx) / det, -c / det, a / det, (c * tx - a * ty) / det};
+        return true;
+    }
+    void apply(double x, double y, double* ox, double* oy) const
+    {
+        *ox = a * x + b * y + tx;
+        *oy = c * x + d * y + ty;
+    }
+};
+
+// The blue, green and red of a pixel of a bottom-up DIB's image, whatever its depth.
+void readPixel(const ImgImage* image, const BITMAPINFO* info, LONG x, LONG y, BYTE* bgr)
+{
+    const BYTE* row = ImgPixelAddress(image, 0, y);
+    int index;
+    switch (info->bmiHeader.biBitCount) {
+    case 1:
+        index = (row[x >> 3] >> (7 - (x & 7))) & 1;
+        break;
+    case 4:
+        index = (row[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F;
+        break;
+    case 8:
+        index = row[x];
+        break;
+    default: {
+        const BYTE* p = row + x * (info->bmiHeader.biBitCount / 8);
+        bgr[0] = p[0];
+        bgr[1] = p[1];
+        bgr[2] = p[2];
+        return;
+    }
+    }
+    const RGBQUAD& q = info->bmiColors[index];
+    bgr[0] = q.rgbBlue;
+    bgr[1] = q.rgbGreen;
+    bgr[2] = q.rgbRed;
+}
+
+bool maskBitSet(const ImgImage* mask, LONG x, LONG y)
+{
+    if (x >= mask->width || y >= mask->height)
+        return false;
+    return (ImgPixelAddress(mask, 0, y)[x >> 3] >> (7 - (x & 7))) & 1;
+}
+
+} // namespace
+
+void WUdxDisplaySink::paintTurned(const ImgImage* mask, const ImgImage* work, const BITMAPINFO* info,
+                                  const WorldRect& imageRect, const AffineMatrix& placing, LONG px0, LONG py0,
+                                  LONG px1, LONG py1)
+{
+    ScaledDC* sdc = m_pClient->dc;
+    if (sdc->windowExtX == 0 || sdc->windowExtY == 0)
+        return;
+    // Image pixels (column, row from the bottom) to world, the placing, then world to device.
+    const double rectWidth = double(imageRect.right) - imageRect.left;
+    const double rectHeight = double(imageRect.top) - imageRect.bottom;
+    const PlaneMap toWorld = {rectWidth / work->width, 0, double(imageRect.left),
+                              0, rectHeight / work->height, double(imageRect.bottom)};
+    const PlaneMap place = {placing.a, placing.b, placing.tx, placing.c, placing.d, placing.ty};
+    const double sx = double(sdc->viewportExtX) / sdc->windowExtX, sy = double(sdc->viewportExtY) / sdc->windowExtY;
+    const PlaneMap toDevice = {sx, 0, sdc->viewportOrgX - sdc->windowOrgX * sx,
+                               0, sy, sdc->viewportOrgY - sdc->windowOrgY * sy};
+    const PlaneMap pixelToDevice = toWorld.then(place).then(toDevice);
+    PlaneMap deviceToPixel;
+    if (!pixelToDevice.invert(&deviceToPixel))
+        return;
+    // The device box of the visible parallelogram, inside the clip box.
+    double left = 1e300, right = -1e300, top = 1e300, bottom = -1e300;
+    const double cornersX[4] = {double(px0), double(px1), double(px1), double(px0)};
+    const double cornersY[4] = {double(py0), double(py0), double(py1), double(py1)};
+    for (int i = 0; i < 4; ++i) {
+        double x, y;
+        pixelToDevice.apply(cornersX[i], cornersY[i], &x, &y);
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    RECT clipWorld, clip;
+    if (SdcGetClipBox(sdc, &clipWorld) == NULLREGION)
+        return;
+    SdcWorldToDeviceRect(sdc, &clipWorld, &clip);
+    const double clipLeft = std::min(clip.left, clip.right), clipRight = std::max(clip.left, clip.right);
+    const double clipTop = std::min(clip.top, clip.bottom), clipBottom = std::max(clip.top, clip.bottom);
+    const LONG x0 = LONG(std::max(std::floor(left), clipLeft)), x1 = LONG(std::min(std::ceil(right), clipRight));
+    const LONG y0 = LONG(std::max(std::floor(top), clipTop)), y1 = LONG(std::min(std::ceil(bottom), clipBottom));
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    const LONG tile = TurnedTileSize;
+    const LONG rowBytes = (tile * 3 + 3) & ~3;
+    std::vector<BYTE> bits(size_t(rowBytes) * tile);
+    std::vector<BYTE> covered(size_t(tile) * tile);
+    BITMAPINFO tileInfo = {};
+    tileInfo.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    tileInfo.bmiHeader.biWidth = tile;
+    tileInfo.bmiHeader.biHeight = tile;
+    tileInfo.bmiHeader.biPlanes = 1;
+    tileInfo.bmiHeader.biBitCount = 24;
+    tileInfo.bmiHeader.biCompression = BI_RGB;
+    for (LONG ty = y0; ty < y1; ty += tile) {
+        for (LONG tx = x0; tx < x1; tx += tile) {
+            const LONG tw = std::min(tile, x1 - tx), th = std::min(tile, y1 - ty);
+            bool any = false;
+            // Device rows run downward; the tile's DIB rows are counted from its bottom.
+            for (LONG dy = 0; dy < th; ++dy) {
+                BYTE* out = bits.data() + size_t(rowBytes) * (tile - 1 - dy);
+                BYTE* cover = covered.data() + size_t(tile) * dy;
+                for (LONG dx = 0; dx < tw; ++dx) {
+                    double u, v;
+                    deviceToPixel.apply(tx + dx + 0.5, ty + dy + 0.5, &u, &v);
+                    cover[dx] = u >= px0 && u < px1 && v >= py0 && v < py1;
+                    if (!cover[dx])
+                        continue;
+                    const LONG column = std::min(LONG(u), px1 - 1), row = std::min(LONG(v), py1 - 1);
+                    if (mask && !maskBitSet(mask, column, row)) {
+                        cover[dx] = 0;
+                        continue;
+                    }
+                    readPixel(work, info, column, row, out + dx * 3);
+                    any = true;
+                }
+            }
+            if (!any)
+                continue;
+            for (LONG dy = 0; dy < th; ++dy) {
+                const BYTE* cover = covered.data() + size_t(tile) * dy;
+                for (LONG dx = 0; dx < tw;) {
+                    if (!cover[dx]) {
+                        ++dx;
+                        continue;
+                    }
+                    LONG run = 1;
+                    while (dx + run < tw && cover[dx + run])
+                        ++run;
+                    StretchDIBits(sdc->hdc, tx + dx, ty + dy, run, 1, dx, tile - 1 - dy, run, 1, bits.data(),
+                                  &tileInfo, DIB_RGB_COLORS, SRCCOPY);
+                    dx += run;
+                }
+            }
         }
     }
 }

@@ -70,6 +70,14 @@ protected:
     void paintMaskRuns(const ImgImage* mask, const ImgImage* work, const BITMAPINFO* info, const WorldRect& imageRect,
                        const AffineMatrix& placing, LONG px0, LONG py0, LONG px1, LONG py1);
 
+    // Paints the visible pixels of an image under a turning or skewing placing: device tiles of
+    // TurnedTileSize pixels are resampled from work, and only the pixels inside the image's
+    // parallelogram (and, with a mask, where its bits are set) are copied, row run by row run.
+    void paintTurned(const ImgImage* mask, const ImgImage* work, const BITMAPINFO* info, const WorldRect& imageRect,
+                     const AffineMatrix& placing, LONG px0, LONG py0, LONG px1, LONG py1);
+
+    enum : LONG { TurnedTileSize = 192 };
+
     GduDrawContext* m_pClient;
     UdxClientHooks m_savedHooks = {};
     FillUniform m_workFill = {};
