@@ -11,6 +11,7 @@
 #include "app/showapp.h"
 #include "app/showrollupmanager.h"
 #include "app/vistellestatusbar.h"
+#include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/standardbars.h"
 #include "bars/toolbar/toolbaritem.h"
 #include "document/pageformat.h"
@@ -127,6 +128,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, WOrvexMDIFrameWnd)
     ON_COMMAND(ID_TECH_SUPPORT, OnTechSupport)
     ON_COMMAND(ID_NODE_EDIT_ROLLUP, OnRollupCommand)
     ON_UPDATE_COMMAND_UI(ID_NODE_EDIT_ROLLUP, OnUpdateRollupCommand)
+    ON_COMMAND(33015, OnToolBarsDialog)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateRollups)
 END_MESSAGE_MAP()
 
@@ -567,6 +569,11 @@ CShowRollupManager* rollupManager()
 }
 
 } // namespace
+
+void CMainFrame::OnToolBarsDialog()
+{
+    BarRunToolBarsDialog();
+}
 
 void CMainFrame::OnRollupCommand()
 {

@@ -83,6 +83,8 @@ protected:
     // updated at idle time with the frame's own items.
     void OnRollupCommand();
     void OnUpdateRollupCommand(CCmdUI* pCmdUI);
+    // The tool bars dialog (command 33015).
+    void OnToolBarsDialog();
     LRESULT OnIdleUpdateRollups(WPARAM wParam, LPARAM lParam);
 
     DECLARE_MESSAGE_MAP()

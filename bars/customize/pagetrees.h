@@ -12,8 +12,6 @@ class WToolCommandTree : public WCommandTreeCtrl {
 public:
     WToolCommandTree();
     BOOL IncludeEntry(CString& menuText, CString& entryText, UINT commandId) override;
-    // The page that owns the tree; set by the page when it is initialised.
-    CWnd* m_ownerPage = nullptr;
 };
 
 // The keyboard page's commands: the menus and commands marked for the keyboard.
