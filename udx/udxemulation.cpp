@@ -1,7 +1,9 @@
 #include "udx/udxemulation.h"
 
 #include "fills/fillrecords.h"
+#include "foundation/mem.h"
 #include "gdiutils/gdiutils.h"
+#include "platform/system/globalmem.h"
 #include "udx/udxclipshape.h"
 #include "udx/udxpaths.h"
 #include "udx/udxutils/udxoutline.h"
@@ -26,6 +28,42 @@ bool isPatternType(WORD type)
 const FillTileParams* tileOf(const FillRecord* fill)
 {
     return reinterpret_cast<const FillTileParams*>(reinterpret_cast<const BYTE*>(fill) + 8);
+}
+
+// The two-colour pattern's bitmap block (a 40-byte header, two colours, rows of 16-bit words)
+// copied into global memory as a packed bitmap; null unless it is a 1-bit bitmap of at most
+// 256 x 256 whose rows lie inside the block.
+HGLOBAL patternDib(MemHandle block)
+{
+    const BYTE* p = block ? static_cast<const BYTE*>(MemLock(block, 0)) : nullptr;
+    const DWORD size = p ? MemSize(block) : 0;
+    if (size < 48)
+        return nullptr;
+    DWORD headerSize;
+    LONG width, height;
+    WORD planes, bits;
+    DWORD compression;
+    std::memcpy(&headerSize, p, 4);
+    std::memcpy(&width, p + 4, 4);
+    std::memcpy(&height, p + 8, 4);
+    std::memcpy(&planes, p + 12, 2);
+    std::memcpy(&bits, p + 14, 2);
+    std::memcpy(&compression, p + 16, 4);
+    if (headerSize != 40 || width < 1 || width > 256 || height < 1 || height > 256 || planes != 1 || bits != 1 ||
+        compression != 0 || size < 48 + DWORD((width + 15) / 16 * 2) * DWORD(height))
+        return nullptr;
+    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE, size);
+    void* copy = dib ? GlobalLock(dib) : nullptr;
+    if (!copy) {
+        if (dib)
+            GlobalFree(dib);
+        return nullptr;
+    }
+    std::memcpy(copy, p, size);
+    // Only the two colours follow the header.
+    reinterpret_cast<BITMAPINFOHEADER*>(copy)->biClrUsed = 2;
+    GlobalUnlock(dib);
+    return dib;
 }
 
 } // namespace
@@ -229,12 +267,30 @@ UdxResult WUdxEmulationFilter::emulateFill(const FillRecord* fill, int count, co
         }
         return UdxDrawTiledFill(m_pNext, m_pHead ? m_pHead : this, count, points, types, fill, bounds);
     }
+    case FillTypeTwoColorPattern:
+    case FillTypeTwoColorPatternAlt: {
+        const auto* pattern = reinterpret_cast<const FillTwoColorPattern*>(fill);
+        HGLOBAL dib = m_pNext->QueryCapability(UdxCapBitmapFills, nullptr) ? patternDib(pattern->pattern) : nullptr;
+        if (!dib)
+            return fillGrey(count, points, types);
+        // The background fills the path; the foreground is painted through the pattern's bits.
+        FillUniform background = {};
+        background.header.type = FillTypeUniform;
+        background.color = pattern->background;
+        WorldRect box;
+        if (!bounds) {
+            GduPointsBounds(points, count, &box);
+            bounds = &box;
+        }
+        const UdxResult result =
+            m_pNext->FillPathWithDibBanded(dib, fill, nullptr, points, types, count, &background.header, bounds);
+        GlobalFree(dib);
+        return result;
+    }
     case FillTypeFountain:
     case FillTypePostScript:
-    case FillTypeTwoColorPattern:
-    case FillTypeTwoColorPatternAlt:
-        // FIXME: fountain bands, PostScript textures and two-colour pattern bitmaps on devices
-        // that cannot paint them come with the device utilities; until then they are middle grey.
+        // FIXME: fountain bands and PostScript textures on devices that cannot paint them come
+        // with the device utilities; until then they are painted middle grey.
         return fillGrey(count, points, types);
     default:
         return UdxOk;

@@ -1,5 +1,6 @@
 #include "tests/udx/udxtestenv.h"
 
+#include "colour/colour.h"
 #include "foundation/cfg.h"
 #include "foundation/foundation_internal.h"
 #include "foundation/res.h"
@@ -9,6 +10,7 @@
 #include "platform/system/registry.h"
 #include "udx/udx.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -98,5 +100,24 @@ std::string UdxTestBitRows(const ImgImage* image)
             text += (row[x / 8] >> (7 - x % 8)) & 1 ? '#' : '.';
         text += '\n';
     }
+    return text;
+}
+
+ColorValue UdxTestRgb(unsigned char red, unsigned char green, unsigned char blue)
+{
+    ColorValue colour = {};
+    colour.model = ClrModelRGB;
+    colour.paletteType = 5;
+    colour.comp[0] = blue;
+    colour.comp[1] = green;
+    colour.comp[2] = red;
+    return colour;
+}
+
+std::string UdxTestPixel(const ImgImage* image, long x, long y)
+{
+    const BYTE* p = ImgPixelAddress(image, LONG(x), LONG(y));
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", p[2], p[1], p[0]);
     return text;
 }

@@ -61,3 +61,10 @@ struct ImgImage;
 
 // The rows of a 1-bit image of the engine, top row first: '#' for a set bit, '.' for a clear one.
 std::string UdxTestBitRows(const ImgImage* image);
+
+struct ColorValue;
+
+// An RGB colour value with the components in the order the colour module keeps them.
+ColorValue UdxTestRgb(unsigned char red, unsigned char green, unsigned char blue);
+// "rrggbb" of the pixel of a 24-bit image (row 0 at the bottom).
+std::string UdxTestPixel(const ImgImage* image, long x, long y);

@@ -12,9 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
-
 #include <vector>
 
 namespace {
@@ -133,25 +131,6 @@ TEST(TileWalk, AWalkOfTooManyTilesIsRefused)
 
 namespace {
 
-ColorValue rgb(BYTE red, BYTE green, BYTE blue)
-{
-    ColorValue colour = {};
-    colour.model = ClrModelRGB;
-    colour.paletteType = 5;
-    colour.comp[0] = blue;
-    colour.comp[1] = green;
-    colour.comp[2] = red;
-    return colour;
-}
-
-std::string pixelAt(const ImgImage* image, LONG x, LONG y)
-{
-    const BYTE* p = ImgPixelAddress(image, x, y);
-    char text[8];
-    std::snprintf(text, sizeof text, "%02x%02x%02x", p[2], p[1], p[0]);
-    return text;
-}
-
 // The client's drawing of a tile: the left half of the tile's world rectangle in red.
 struct TileClient {
     WorldRect tile;
@@ -167,7 +146,7 @@ UdxResult drawTileObject(WUdxHead* pipeline, LONG value, void* user)
     ++client->calls;
     FillUniform red = {};
     red.header.type = FillTypeUniform;
-    red.color = rgb(255, 0, 0);
+    red.color = UdxTestRgb(255, 0, 0);
     const UdxAttributePair pair = {&red.header, nullptr, nullptr, 0, nullptr};
     const WorldRect half = {client->tile.left, client->tile.top, (client->tile.left + client->tile.right) / 2,
                             client->tile.bottom};
@@ -269,7 +248,7 @@ TEST_F(TiledFillTest, APatternFillIsDrawnByTheClientAndLaidInsideThePath)
     const Check checks[] = {{5, 5, "ff0000"},  {15, 5, "ffffff"},  {25, 5, "ff0000"}, {5, 25, "ff0000"},
                             {35, 5, "ffffff"}, {5, 35, "ffffff"}, {25, 25, "ff0000"}};
     for (const Check& c : checks)
-        EXPECT_EQ(pixelAt(image, c.x, c.y), c.colour) << c.x << "," << c.y;
+        EXPECT_EQ(UdxTestPixel(image, c.x, c.y), c.colour) << c.x << "," << c.y;
 }
 
 TEST_F(TiledFillTest, NoTileWhenTheClientDrawsNothingAndOtherFillsAreRefused)
@@ -283,7 +262,7 @@ TEST_F(TiledFillTest, NoTileWhenTheClientDrawsNothingAndOtherFillsAreRefused)
     EXPECT_EQ(UdxDrawTiledFill(sink, m_head, 5, kSquare, kSquareTypes, &fill.header, &bounds), UdxOutOfMemory);
     EXPECT_EQ(m_client.calls, 1);
     ImgImage* image = static_cast<WUdxMemorySink*>(sink)->GetTargetImage();
-    EXPECT_EQ(pixelAt(image, 5, 5), "ffffff");
+    EXPECT_EQ(UdxTestPixel(image, 5, 5), "ffffff");
     FillUniform uniform = {};
     uniform.header.type = FillTypeUniform;
     EXPECT_EQ(UdxDrawTiledFill(sink, m_head, 5, kSquare, kSquareTypes, &uniform.header, &bounds), UdxWrongNesting);
@@ -355,8 +334,8 @@ private:
         EXPECT_EQ(count, 5);
         const ImgImage* pixels = UdxGetImage(image)->image;
         const LONG middle = pixels->height / 2;
-        laid.push_back({pixels->width, pixels->height, pixelAt(pixels, 0, middle),
-                        pixelAt(pixels, pixels->width - 1, middle), band ? *band : WorldRect{}, band == nullptr,
+        laid.push_back({pixels->width, pixels->height, UdxTestPixel(pixels, 0, middle),
+                        UdxTestPixel(pixels, pixels->width - 1, middle), band ? *band : WorldRect{}, band == nullptr,
                         suspended});
     }
     TileClient* m_client;
