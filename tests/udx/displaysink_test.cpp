@@ -484,8 +484,9 @@ TEST_F(SlideTest, ATurnedImageCoversExactlyItsParallelogram)
         const char* name;
         bool masked;
         int left;
+        bool clipped; // to a polygon over the columns of the unturned image's left half
     };
-    const Case cases[] = {{"unmasked", false, 200}, {"masked", true, 400}};
+    const Case cases[] = {{"unmasked", false, 200, false}, {"masked", true, 400, false}, {"clipped", false, 40, true}};
     const double turn = 30 * 3.14159265358979 / 180, cosine = std::cos(turn), sine = std::sin(turn);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -496,7 +497,13 @@ TEST_F(SlideTest, ATurnedImageCoversExactlyItsParallelogram)
         const AffineMatrix turned = {cosine, -sine, cx - cosine * cx + sine * cy,
                                      sine,   cosine, cy - sine * cx - cosine * cy};
         const UdxAttributePair pair = {nullptr, nullptr, nullptr, 0, nullptr};
-        EXPECT_EQ(UdxDrawBitmap(m_head, &pair, image, 5, &r, &turned, nullptr, 0, 0), UdxOk);
+        const Path clip = rectPath(box(c.left, 260, c.left + 40, 380));
+        if (c.clipped)
+            EXPECT_EQ(m_head->DrawImageInRect(&pair, image, 5, clip.count(), clip.points.data(), clip.types.data(),
+                                              &r, nullptr, &turned, 0),
+                      UdxOk);
+        else
+            EXPECT_EQ(UdxDrawBitmap(m_head, &pair, image, 5, &r, &turned, nullptr, 0, 0), UdxOk);
         UdxReleaseImage(image);
         const double pixelSize = 10.0 * kUnit, margin = 1.5 * kUnit;
         int red = 0, white = 0, wrong = 0;
@@ -508,11 +515,14 @@ TEST_F(SlideTest, ATurnedImageCoversExactlyItsParallelogram)
                 const double lx = cosine * dx + sine * dy + cx - r.left, ly = -sine * dx + cosine * dy + cy - r.bottom;
                 const double nearX = std::fabs(lx - std::round(lx / pixelSize) * pixelSize);
                 const double nearY = std::fabs(ly - std::round(ly / pixelSize) * pixelSize);
-                if (nearX < margin || nearY < margin)
+                const double clipLeft = double(c.left) * kUnit, clipRight = double(c.left + 40) * kUnit;
+                if (nearX < margin || nearY < margin ||
+                    (c.clipped && (std::fabs(p.x - clipLeft) < margin || std::fabs(p.x - clipRight) < margin)))
                     continue;
                 const bool inside = lx > 0 && lx < 8 * pixelSize && ly > 0 && ly < 4 * pixelSize;
                 const int column = int(lx / pixelSize), imageRow = int(ly / pixelSize);
-                const bool shown = inside && (!c.masked || column < 4 || (column == 7 && imageRow == 3));
+                const bool shown = inside && (!c.masked || column < 4 || (column == 7 && imageRow == 3)) &&
+                                   (!c.clipped || (p.x > clipLeft && p.x < clipRight));
                 const COLORREF expected = shown ? kRed : kWhite;
                 (shown ? red : white)++;
                 if (pixel(x, row) != expected && ++wrong <= 5)
