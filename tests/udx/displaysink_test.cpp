@@ -535,3 +535,66 @@ TEST_F(SlideTest, ATurnedImageCoversExactlyItsParallelogram)
     }
     m_canvas.dump("displaysink_turned");
 }
+
+namespace {
+
+struct ProgressCounter {
+    int calls = 0;
+    int answer = 0;
+};
+
+int CALLBACK countProgress(void* data)
+{
+    auto* counter = static_cast<ProgressCounter*>(data);
+    ++counter->calls;
+    return counter->answer;
+}
+
+} // namespace
+
+TEST_F(SlideTest, ATurnedImageReportsProgressByTilesAndStopsWhenAsked)
+{
+    // A 500 x 40 pixel image over columns 60-559, rows 200-239, turned by 10 degrees about its
+    // centre: its device box is three tiles wide and one high, so the hook is called
+    // MulDiv(50, 2, 3) = 33 times; an answer of 1 stops it after the second tile.
+    const double turn = 10 * 3.14159265358979 / 180, cosine = std::cos(turn), sine = std::sin(turn);
+    const WorldRect r = box(60, 200, 560, 240);
+    const double cx = (double(r.left) + r.right) / 2, cy = (double(r.top) + r.bottom) / 2;
+    const AffineMatrix turned = {cosine, -sine, cx - cosine * cx + sine * cy, sine, cosine, cy - sine * cx - cosine * cy};
+    // The device pixel of a point of the unturned image.
+    auto pixelOf = [&](double x, double y) {
+        const double dx = x - cx, dy = y - cy;
+        const double wx = cosine * dx - sine * dy + cx, wy = sine * dx + cosine * dy + cy;
+        return POINT{LONG(wx / kUnit), LONG(kHeight - wy / kUnit)};
+    };
+    const POINT leftEnd = pixelOf(r.left + 10.0 * kUnit, cy), rightEnd = pixelOf(r.right - 10.0 * kUnit, cy);
+    struct Case {
+        int answer;
+        int calls;
+        COLORREF rightEnd;
+    };
+    const Case cases[] = {{0, 33, kRed}, {1, 17, kWhite}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(PatBlt(m_canvas.dc(), 0, 0, kWidth, kHeight, WHITENESS));
+        ProgressCounter counter;
+        counter.answer = c.answer;
+        m_context.printHook = countProgress;
+        m_context.printHookData = &counter;
+        UdxImage* image = UdxCreateImage(IMG_TYPE_RGB, nullptr, 50, 4, 0, 0);
+        ASSERT_NE(image, nullptr);
+        ImgImage* pixels = UdxGetImage(image)->image;
+        for (LONG y = 0; y < 4; ++y)
+            for (LONG x = 0; x < 50; ++x) {
+                BYTE* p = ImgPixelAddress(pixels, x, y);
+                p[0] = 0, p[1] = 0, p[2] = 255;
+            }
+        const UdxAttributePair pair = {nullptr, nullptr, nullptr, 0, nullptr};
+        EXPECT_EQ(UdxDrawBitmap(m_head, &pair, image, 5, &r, &turned, nullptr, 0, 0), UdxOk);
+        UdxReleaseImage(image);
+        m_context.printHook = nullptr;
+        EXPECT_EQ(counter.calls, c.calls);
+        EXPECT_EQ(pixel(leftEnd.x, leftEnd.y), kRed);
+        EXPECT_EQ(pixel(rightEnd.x, rightEnd.y), c.rightEnd);
+    }
+}

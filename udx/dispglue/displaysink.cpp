@@ -464,6 +464,19 @@ void WUdxDisplaySink::paintTurned(const ImgImage* mask, const ImgImage* work, co
     tileInfo.bmiHeader.biPlanes = 1;
     tileInfo.bmiHeader.biBitCount = 24;
     tileInfo.bmiHeader.biCompression = BI_RGB;
+    // Progress: at most 50 steps an image, spread over its tiles; a non-zero answer stops it.
+    // The box lies inside the device's clip box, so the count is small.
+    const long long tiles = ((long long)(x1 - x0) + tile - 1) / tile * (((long long)(y1 - y0) + tile - 1) / tile);
+    long long tileNumber = 0, stepsReported = 0;
+    auto progressStops = [&]() {
+        if (!m_pClient->printHook)
+            return false;
+        const long long target = MulDiv(50, int(tileNumber++), int(tiles));
+        int answer = 0;
+        for (; stepsReported < target; ++stepsReported)
+            answer |= m_pClient->printHook(m_pClient->printHookData);
+        return answer != 0;
+    };
     for (LONG ty = y0; ty < y1; ty += tile) {
         for (LONG tx = x0; tx < x1; tx += tile) {
             const LONG tw = std::min(tile, x1 - tx), th = std::min(tile, y1 - ty);
@@ -487,9 +500,7 @@ void WUdxDisplaySink::paintTurned(const ImgImage* mask, const ImgImage* work, co
                     any = true;
                 }
             }
-            if (!any)
-                continue;
-            for (LONG dy = 0; dy < th; ++dy) {
+            for (LONG dy = 0; any && dy < th; ++dy) {
                 const BYTE* cover = covered.data() + size_t(tile) * dy;
                 for (LONG dx = 0; dx < tw;) {
                     if (!cover[dx]) {
@@ -504,6 +515,9 @@ void WUdxDisplaySink::paintTurned(const ImgImage* mask, const ImgImage* work, co
                     dx += run;
                 }
             }
+            // After each tile, painted or not.
+            if (progressStops())
+                return;
         }
     }
 }
