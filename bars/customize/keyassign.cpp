@@ -5,7 +5,14 @@
 
 namespace {
 
-int KeyCount(const KeyRecord& record)
+std::string FieldText(const char (&field)[kKeyRecordTextSize])
+{
+    return std::string(field, strnlen(field, kKeyRecordTextSize));
+}
+
+} // namespace
+
+int KeyRecordKeyCount(const KeyRecord& record)
 {
     int n = 0;
     while (n < kKeyRecordKeys && record.keys[n] != 0)
@@ -13,27 +20,19 @@ int KeyCount(const KeyRecord& record)
     return n;
 }
 
-bool SameFlags(const KeyRecord& a, const KeyRecord& b)
+bool KeyRecordSameFlags(const KeyRecord& a, const KeyRecord& b)
 {
     return (a.ctrl != 0) == (b.ctrl != 0) && (a.shift != 0) == (b.shift != 0) && (a.alt != 0) == (b.alt != 0);
 }
 
-// True when the first `count` keys of both are equal.
-bool SameStart(const KeyRecord& a, const KeyRecord& b, int count)
+bool KeyRecordSameStart(const KeyRecord& a, const KeyRecord& b, int count)
 {
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < count && i < kKeyRecordKeys; ++i) {
         if (a.keys[i] != b.keys[i])
             return false;
     }
     return true;
 }
-
-std::string FieldText(const char (&field)[kKeyRecordTextSize])
-{
-    return std::string(field, strnlen(field, kKeyRecordTextSize));
-}
-
-} // namespace
 
 bool KeyRecordMatches(const KeyRecord& record, const KeyCommandRef& ref)
 {
@@ -44,25 +43,25 @@ bool KeyRecordMatches(const KeyRecord& record, const KeyCommandRef& ref)
 
 bool KeyRecordIsEmpty(const KeyRecord& record)
 {
-    return record.ctrl == 0 && record.shift == 0 && record.alt == 0 && KeyCount(record) == 0;
+    return record.ctrl == 0 && record.shift == 0 && record.alt == 0 && KeyRecordKeyCount(record) == 0;
 }
 
 KeyConflicts KeyFindConflicts(const KeyList& list, const KeyRecord& typed, const KeyCommandRef& selected)
 {
     KeyConflicts result;
-    const int typedCount = KeyCount(typed);
+    const int typedCount = KeyRecordKeyCount(typed);
     bool textsTaken = false;
     for (size_t i = 1; i < list.size(); ++i) {
         const KeyRecord& record = list[i];
         if (KeyRecordMatches(record, selected))
             result.lastOfCommand = static_cast<int>(i);
-        if (!SameFlags(record, typed))
+        if (!KeyRecordSameFlags(record, typed))
             continue;
-        const int count = KeyCount(record);
+        const int count = KeyRecordKeyCount(record);
         if (count == 0)
             continue;
         bool conflict = false;
-        if (count == typedCount && SameStart(record, typed, count)) {
+        if (count == typedCount && KeyRecordSameStart(record, typed, count)) {
             result.equal = conflict = true;
             result.found = true;
             result.replace = static_cast<int>(i);
@@ -71,11 +70,12 @@ KeyConflicts KeyFindConflicts(const KeyList& list, const KeyRecord& typed, const
             textsTaken = true;
             continue;
         }
-        if (count < typedCount && SameStart(record, typed, count)) {
+        if (count < typedCount && KeyRecordSameStart(record, typed, count)) {
             result.shorter = conflict = true;
             result.found = true;
             result.replace = static_cast<int>(i);
-        } else if (typedCount < count && SameStart(record, typed, typedCount) && !result.found && !result.longer) {
+        } else if (typedCount < count && KeyRecordSameStart(record, typed, typedCount) && !result.found &&
+                   !result.longer) {
             result.longer = conflict = true;
         }
         if (conflict && !textsTaken) {

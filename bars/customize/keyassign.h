@@ -17,6 +17,12 @@ struct KeyCommandRef {
 };
 
 bool KeyRecordMatches(const KeyRecord& record, const KeyCommandRef& ref);
+// The number of keys before the first empty place.
+int KeyRecordKeyCount(const KeyRecord& record);
+// Ctrl, Shift and Alt set alike.
+bool KeyRecordSameFlags(const KeyRecord& a, const KeyRecord& b);
+// The first `count` keys of both are equal.
+bool KeyRecordSameStart(const KeyRecord& a, const KeyRecord& b, int count);
 // No modifier and no key.
 bool KeyRecordIsEmpty(const KeyRecord& record);
 

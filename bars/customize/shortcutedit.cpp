@@ -1,6 +1,8 @@
 // The shortcut-key edit of the keyboard page.
 #include "bars/customize/shortcutedit.h"
 
+#include "bars/customize/keyassign.h"
+
 #include "bars/keyboardmanager.h"
 #include "foundation/res.h"
 #include "platform/framework/msgmap.h"
@@ -21,14 +23,6 @@ constexpr UINT kLastFunctionKey = 0x87;
 bool IsModifier(UINT vk)
 {
     return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU;
-}
-
-int KeyCountOf(const uint16_t* keys)
-{
-    int n = 0;
-    while (n < kKeyRecordKeys && keys[n] != 0)
-        ++n;
-    return n;
 }
 
 } // namespace
@@ -164,17 +158,12 @@ void WShortcutEdit::ShowConflictHint()
         return;
     KeyRecord typed;
     GetShortcut(typed);
-    const int typedCount = KeyCountOf(typed.keys);
+    const int typedCount = KeyRecordKeyCount(typed);
     for (const KeyRecord& record : m_manager->GetKeyList()) {
-        if ((record.ctrl != 0) != (typed.ctrl != 0) || (record.shift != 0) != (typed.shift != 0) ||
-            (record.alt != 0) != (typed.alt != 0))
+        if (!KeyRecordSameFlags(record, typed))
             continue;
-        const int recordCount = KeyCountOf(record.keys);
-        const int common = typedCount < recordCount ? typedCount : recordCount;
-        bool same = true;
-        for (int i = 0; i < common; ++i)
-            same = same && record.keys[i] == typed.keys[i];
-        if (!same)
+        const int recordCount = KeyRecordKeyCount(record);
+        if (!KeyRecordSameStart(record, typed, typedCount < recordCount ? typedCount : recordCount))
             continue;
         std::string command(record.command, strnlen(record.command, sizeof record.command));
         if (typedCount == recordCount) {
