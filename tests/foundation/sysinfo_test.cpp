@@ -20,6 +20,11 @@
 
 #include <gtest/gtest.h>
 
+#if defined(__SANITIZE_ADDRESS__) && defined(__GNUC__) && !defined(__clang__)
+// gcc's flow analysis over the sanitizers' instrumentation warns of uninitialised members
+// inside std::regex's own states; the ordinary build keeps the warning.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <regex>
 
 #include <fstream>
