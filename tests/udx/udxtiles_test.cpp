@@ -422,4 +422,12 @@ TEST_F(TiledFillTest, TheFirstFailingBandEndsTheFill)
     client.answer = UdxFailed;
     EXPECT_EQ(UdxDrawTiledFillBanded(&sink, &sink, 5, kSquare, kSquareTypes, &fill.head.header, &bounds),
               UdxOutOfMemory);
+    // A tile that shows no area makes no image and asks the client for nothing.
+    client.answer = UdxOk;
+    client.calls = 0;
+    fill.head.tileRect[2] = fill.head.tileRect[0];
+    fill.head.tile.tileWidth = fill.head.tile.tileHeight = 100;
+    EXPECT_EQ(UdxDrawTiledFillBanded(&sink, &sink, 5, kSquare, kSquareTypes, &fill.head.header, &bounds),
+              UdxOutOfMemory);
+    EXPECT_EQ(client.calls, 0);
 }

@@ -182,7 +182,8 @@ void UdxSetTextureTile(FillRecord* fill, const WorldRect* bounds)
 ImgImage* UdxRenderTile(WUdxStage* stage, WUdxStage* head, const FillRecord* fill, LONG width, LONG height,
                         const WorldRect* world)
 {
-    if (!stage || !head || !isTiledFill(fill) || !world)
+    // A tile showing no area (the rectangle comes from the document) has nothing to map.
+    if (!stage || !head || !isTiledFill(fill) || !world || world->left == world->right || world->top == world->bottom)
         return nullptr;
     MemorySinkBlock block = {};
     block.dibMode = 0;
