@@ -17,12 +17,13 @@ endfunction()
 # vistelle_test(<target> SOURCES <files...> DEPENDS <targets...>)
 # One GoogleTest executable per library, registered with CTest as one test. Tests find their
 # fixtures through VISTELLE_TEST_DATA (the tests/ folder) and write into VISTELLE_TEST_TMP.
+# Every test program links the shared test support of tests/support.
 function(vistelle_test target)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${target} ${ARG_SOURCES})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_compile_options(${target} PRIVATE ${VISTELLE_WARNINGS})
-  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${target} PRIVATE ${ARG_DEPENDS} vst_test_support GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${target} PRIVATE
     VISTELLE_TEST_DATA="${PROJECT_SOURCE_DIR}/tests"
     VISTELLE_BIN_DIR="${VISTELLE_BIN_DIR}")

@@ -52,8 +52,17 @@ const ArcHandle kArcHandles[CArcball::kHandles] = {
     {{-kArcDiagonal, -kArcDiagonal, 0}, {0, 4, -1, -1, -1}},
 };
 
-int g_arcUsers = 0;
-ArcballResources g_arcResources;
+// What every arcball shares: its drawing resources and the count of their users.
+struct ArcballModule {
+    int arcUsers = 0;
+    ArcballResources arcResources{};
+};
+
+ArcballModule& arcballModule()
+{
+    static ArcballModule state;
+    return state;
+}
 
 void arcMakeBrushes(ArcballResources& r)
 {
@@ -142,16 +151,16 @@ void ArcballResources::Refresh()
 
 ArcballResources& ArcballGetResources()
 {
-    return g_arcResources;
+    return arcballModule().arcResources;
 }
 
 CArcball::CArcball()
 {
-    if (g_arcUsers++ == 0) {
-        arcMakeBrushes(g_arcResources);
-        g_arcResources.cache = BtnCacheCreate(ResGetResourceInstance());
-        if (g_arcResources.cache)
-            BtnCacheLoadBitmap(g_arcResources.cache, kArcBitmapId);
+    if (arcballModule().arcUsers++ == 0) {
+        arcMakeBrushes(arcballModule().arcResources);
+        arcballModule().arcResources.cache = BtnCacheCreate(ResGetResourceInstance());
+        if (arcballModule().arcResources.cache)
+            BtnCacheLoadBitmap(arcballModule().arcResources.cache, kArcBitmapId);
     }
 }
 
@@ -160,13 +169,13 @@ CArcball::~CArcball()
     // A window destroyed in the middle of a drag still holds the drag's client context.
     if (m_frame.IsOpen())
         delete m_frame.End();
-    if (--g_arcUsers == 0) {
-        arcDeleteBrushes(g_arcResources);
-        if (g_arcResources.cache) {
-            BtnCacheFreeBitmap(g_arcResources.cache, kArcBitmapId);
-            BtnCacheDestroy(g_arcResources.cache);
+    if (--arcballModule().arcUsers == 0) {
+        arcDeleteBrushes(arcballModule().arcResources);
+        if (arcballModule().arcResources.cache) {
+            BtnCacheFreeBitmap(arcballModule().arcResources.cache, kArcBitmapId);
+            BtnCacheDestroy(arcballModule().arcResources.cache);
         }
-        g_arcResources.cache = 0;
+        arcballModule().arcResources.cache = 0;
     }
 }
 
@@ -252,7 +261,7 @@ void CArcball::DrawBall(CDC* dc)
     HGDIOBJ oldBrush = dc->SelectObject(::GetStockObject(NULL_BRUSH));
     CRect client;
     GetClientRect(&client);
-    ::FillRect(*dc, &client, g_arcResources.faceBrush);
+    ::FillRect(*dc, &client, arcballModule().arcResources.faceBrush);
     int w = client.Width();
     int h = client.Height();
     int r = arcBallRadius(w, h);
@@ -260,10 +269,11 @@ void CArcball::DrawBall(CDC* dc)
     int x0 = w / 2 - r - 2;
     int y0 = h / 2 - r - 2;
     // Raised, lit from the upper left: highlight, shadow moved down right, face between.
+    const ArcballResources& resources = arcballModule().arcResources;
     const struct {
         HBRUSH brush;
         int offset;
-    } rims[3] = {{g_arcResources.highlightBrush, 0}, {g_arcResources.shadowBrush, 4}, {g_arcResources.faceBrush, 2}};
+    } rims[3] = {{resources.highlightBrush, 0}, {resources.shadowBrush, 4}, {resources.faceBrush, 2}};
     for (const auto& rim : rims) {
         dc->SelectObject(rim.brush);
         dc->Ellipse(x0 + rim.offset, y0 + rim.offset, x0 + rim.offset + b, y0 + rim.offset + b);
@@ -321,7 +331,7 @@ void CArcball::OnLButtonDown(UINT nFlags, CPoint point)
 {
     auto dc = std::make_unique<CClientDC>(this);
     arcExcludeChildren(m_hWnd, *dc);
-    g_arcResources.Refresh();
+    arcballModule().arcResources.Refresh();
     CRect client;
     GetClientRect(&client);
     if (!m_frame.Begin(dc.get(), client))
@@ -413,7 +423,7 @@ void CArcball::OnSize(UINT nType, int cx, int cy)
 void CArcball::OnPaint()
 {
     CPaintDC dc(this);
-    g_arcResources.Refresh();
+    arcballModule().arcResources.Refresh();
     CRect client;
     GetClientRect(&client);
     // A paint in the middle of a drag draws through a frame of its own.

@@ -15,8 +15,17 @@
 
 namespace {
 
-// The procedure the edit class gives its windows; the same for every buddy.
-WNDPROC g_editProc = nullptr;
+// What every buddy edit shares: the standard edit procedure it passes messages on to.
+struct BuddyEditModule {
+    // The procedure the edit class gives its windows; the same for every buddy.
+    WNDPROC editProc = nullptr;
+};
+
+BuddyEditModule& buddyEditModule()
+{
+    static BuddyEditModule state;
+    return state;
+}
 
 } // namespace
 
@@ -59,16 +68,16 @@ HWND CtlCreateBuddy(HWND control, DWORD exStyle, const RECT& rect, HINSTANCE ins
         SendMessage(buddy, WM_SETFONT, static_cast<WPARAM>(font), 0);
     WNDPROC old = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(buddy, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(filter)));
-    if (!g_editProc)
-        g_editProc = old;
+    if (!buddyEditModule().editProc)
+        buddyEditModule().editProc = old;
     return buddy;
 }
 
 LRESULT CtlBuddyCallEdit(HWND buddy, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (!IsWindow(buddy) || !g_editProc)
+    if (!IsWindow(buddy) || !buddyEditModule().editProc)
         return 0;
-    return CallWindowProc(g_editProc, buddy, msg, wParam, lParam);
+    return CallWindowProc(buddyEditModule().editProc, buddy, msg, wParam, lParam);
 }
 
 bool CtlIsBuddyControlKey(WPARAM vk)

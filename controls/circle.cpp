@@ -32,9 +32,18 @@ const std::array<int, 91>& cosineTable()
     return table;
 }
 
-// Shared by all circles: only the window holding the capture sees the moves it guards.
-int g_circleDragging = 0;
-HICON g_needleIcon = nullptr;
+// What every circle control shares: the needle icon, loaded once, and whether a drag is on.
+struct CircleModule {
+    // Shared by all circles: only the window holding the capture sees the moves it guards.
+    int circleDragging = 0;
+    HICON needleIcon = nullptr;
+};
+
+CircleModule& circleModule()
+{
+    static CircleModule state;
+    return state;
+}
 
 // The largest integer whose square is below n (n > 0).
 long long isqrtBelow(long long n)
@@ -240,13 +249,13 @@ void paintCircle(HWND hwnd, CircleState* s)
         UiPolyline(dc, {outer, head, left});
         UiLine(dc, head.x, head.y, right.x, right.y);
     }
-    if (!g_needleIcon) {
+    if (!circleModule().needleIcon) {
         bool alternative = (GetWindowLong(hwnd, GWL_STYLE) & CRS_ALTNEEDLE) != 0;
-        g_needleIcon = LoadIcon(ResGetResourceInstance(),
+        circleModule().needleIcon = LoadIcon(ResGetResourceInstance(),
                                 MAKEINTRESOURCE(alternative ? CIRCLE_ALTNEEDLE_ICON : CIRCLE_NEEDLE_ICON));
     }
-    if (g_needleIcon)
-        DrawIcon(dc, outer.x - 6, outer.y - 6, g_needleIcon);
+    if (circleModule().needleIcon)
+        DrawIcon(dc, outer.x - 6, outer.y - 6, circleModule().needleIcon);
     EndPaint(hwnd, &ps);
 }
 
@@ -259,7 +268,7 @@ void destroyCircleState(CircleState* s)
 
 LRESULT createCircle(HWND hwnd, const CREATESTRUCT* cs)
 {
-    g_circleDragging = 0;
+    circleModule().circleDragging = 0;
     CircleState* s = new (std::nothrow) CircleState;
     if (!s)
         return -1;
@@ -291,7 +300,7 @@ LRESULT CALLBACK circleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         SetWindowLongPtr(hwnd, 0, 0);
         destroyCircleState(s);
         // Icons from LoadIcon are shared: the next paint loads it again.
-        g_needleIcon = nullptr;
+        circleModule().needleIcon = nullptr;
         return 0;
     case WM_PAINT:
         paintCircle(hwnd, s);
@@ -302,7 +311,7 @@ LRESULT CALLBACK circleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         RECT area = circleArea(hwnd, *s, nullptr);
         if (!PtInRect(&area, p))
             return 0;
-        g_circleDragging = 1;
+        circleModule().circleDragging = 1;
         SetCapture(hwnd);
         SetFocus(hwnd);
         RECT rc;
@@ -311,7 +320,7 @@ LRESULT CALLBACK circleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (g_circleDragging) {
+        if (circleModule().circleDragging) {
             RECT rc;
             GetClientRect(hwnd, &rc);
             applyCircleAngle(hwnd, s,
@@ -319,7 +328,7 @@ LRESULT CALLBACK circleWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam
         }
         return 0;
     case WM_LBUTTONUP:
-        g_circleDragging = 0;
+        circleModule().circleDragging = 0;
         CtlNotifyParent(hwnd, 0);
         if (IsWindow(hwnd))
             ReleaseCapture();

@@ -33,8 +33,17 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// The process's open drop-down.
-WMruDropDn* g_openDropDown = nullptr;
+// What every drop-down grid shares: the one popup open at a time.
+struct DropDnGridModule {
+    // The process's open drop-down.
+    WMruDropDn* openDropDown = nullptr;
+};
+
+DropDnGridModule& dropDnGridModule()
+{
+    static DropDnGridModule state;
+    return state;
+}
 
 // The style bits the set-up passes on to the drop-down grid.
 constexpr DWORD kGridStyleBits = 0x01 | 0x04 | 0x08 | 0x10 | 0x20 | 0x40 | 0x80 | 0x100 | 0x800;
@@ -53,13 +62,14 @@ WDropDnGrid::WDropDnGrid() = default;
 
 WDropDnGrid::~WDropDnGrid()
 {
-    if (g_openDropDown != nullptr && g_openDropDown->GetControl() == this)
+    WMruDropDn* open = dropDnGridModule().openDropDown;
+    if (open != nullptr && open->GetControl() == this)
         CloseDropDown();
 }
 
 WMruDropDn* WDropDnGrid::GetOpenDropDown()
 {
-    return g_openDropDown;
+    return dropDnGridModule().openDropDown;
 }
 
 void WDropDnGrid::Notify(UINT code)
@@ -164,8 +174,9 @@ DWORD WDropDnGrid::GetValueData(int id) const
 void WDropDnGrid::SetValueCount(int n)
 {
     m_setup.count = n;
-    if (g_openDropDown != nullptr && g_openDropDown->GetControl() == this && g_openDropDown->GetGrid() != nullptr)
-        g_openDropDown->GetGrid()->SetCount(n);
+    WMruDropDn* open = dropDnGridModule().openDropDown;
+    if (open != nullptr && open->GetControl() == this && open->GetGrid() != nullptr)
+        open->GetGrid()->SetCount(n);
 }
 
 void WDropDnGrid::OnNcDestroy()
@@ -213,10 +224,10 @@ BOOL WDropDnGrid::OpenDropDown()
     rect.bottom = rect.top + height;
 
     auto* popup = new WMruDropDn;
-    g_openDropDown = popup;
+    dropDnGridModule().openDropDown = popup;
     const BOOL created = popup->Create(m_setup, m_dropDownStyle, rect, this, WMruDropDn::IDD_DROPDOWN);
     if (!created) {
-        g_openDropDown = nullptr;
+        dropDnGridModule().openDropDown = nullptr;
         delete popup;
         return FALSE;
     }
@@ -227,9 +238,9 @@ BOOL WDropDnGrid::OpenDropDown()
 
 int WDropDnGrid::CloseDropDown()
 {
-    WMruDropDn* popup = g_openDropDown;
+    WMruDropDn* popup = dropDnGridModule().openDropDown;
     if (popup != nullptr) {
-        g_openDropDown = nullptr;
+        dropDnGridModule().openDropDown = nullptr;
         if (popup->m_hWnd != nullptr)
             popup->DestroyWindow();
         delete popup;
@@ -247,11 +258,13 @@ BOOL WDropDnGrid::OnCommand(WPARAM wParam, LPARAM lParam)
         OnOtherChosen();
         SetValue(MRU_OTHER, FALSE);
         return TRUE;
-    case IDC_MRU_DROPDOWNGONE:
+    case IDC_MRU_DROPDOWNGONE: {
         // Only this control's drop-down whose window is gone: a newer one stays open.
-        if (g_openDropDown != nullptr && g_openDropDown->GetControl() == this && g_openDropDown->m_hWnd == nullptr)
+        WMruDropDn* open = dropDnGridModule().openDropDown;
+        if (open != nullptr && open->GetControl() == this && open->m_hWnd == nullptr)
             CloseDropDown();
         return TRUE;
+    }
     default:
         return CWnd::OnCommand(wParam, lParam);
     }
@@ -391,7 +404,7 @@ void WDropDnGrid::OnLButtonDown(UINT, CPoint point)
     GetButtonRect(&m_buttonRect);
     if (::PtInRect(&m_buttonRect, point)) {
         SetCapture();
-        if (g_openDropDown != nullptr) {
+        if (dropDnGridModule().openDropDown != nullptr) {
             CloseDropDown();
         } else {
             DrawButtonState(2);

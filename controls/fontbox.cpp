@@ -38,11 +38,20 @@ constexpr UINT kItemHeight = 16;
 
 constexpr int kPresetSizes[] = {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72};
 
-// The boxes of each kind, made by the first box and deleted with the last.
-std::vector<WFontNameCombo*>* g_nameBoxes = nullptr;
-std::vector<WFontSizeCombo*>* g_sizeBoxes = nullptr;
-FontNumber g_currentFont = -1;
-int g_currentSize = -1;
+// What every font box shares: the open name and size boxes and the current font and size they show.
+struct FontBoxModule {
+    // The boxes of each kind, made by the first box and deleted with the last.
+    std::vector<WFontNameCombo*>* nameBoxes = nullptr;
+    std::vector<WFontSizeCombo*>* sizeBoxes = nullptr;
+    FontNumber currentFont = -1;
+    int currentSize = -1;
+};
+
+FontBoxModule& fontBoxModule()
+{
+    static FontBoxModule state;
+    return state;
+}
 
 template <typename Box>
 void enterBox(std::vector<Box*>*& boxes, Box* box)
@@ -76,7 +85,7 @@ std::string sizeText(UINT formatId, int size)
 std::string currentSizeText()
 {
     char text[16];
-    snprintf(text, sizeof text, "%d", g_currentSize);
+    snprintf(text, sizeof text, "%d", fontBoxModule().currentSize);
     return text;
 }
 
@@ -143,9 +152,9 @@ FontNumber FindFontIndexByName(LPCSTR name)
 
 BOOL FontComboGetSelectedFont(FontNumber* font)
 {
-    if (!g_nameBoxes || !font)
+    if (!fontBoxModule().nameBoxes || !font)
         return FALSE;
-    WFontNameCombo* box = g_nameBoxes->front();
+    WFontNameCombo* box = fontBoxModule().nameBoxes->front();
     int index = box->GetCurSel();
     if (index < 0)
         return FALSE;
@@ -168,10 +177,10 @@ BOOL FontComboGetSelectedName(LPSTR text)
 
 BOOL FontComboSelectFont(FontNumber font)
 {
-    if (font == g_currentFont)
+    if (font == fontBoxModule().currentFont)
         return TRUE;
-    if (g_nameBoxes) {
-        for (WFontNameCombo* box : *g_nameBoxes) {
+    if (fontBoxModule().nameBoxes) {
+        for (WFontNameCombo* box : *fontBoxModule().nameBoxes) {
             bool found = false;
             int count = box->GetCount();
             for (int i = 0; i < count; ++i) {
@@ -184,32 +193,32 @@ BOOL FontComboSelectFont(FontNumber font)
                 return FALSE;
         }
     }
-    g_currentFont = font;
+    fontBoxModule().currentFont = font;
     return TRUE;
 }
 
 BOOL FontSizeComboSelect(int size)
 {
-    if (size == g_currentSize)
+    if (size == fontBoxModule().currentSize)
         return TRUE;
     int preset = FontSizePresetIndex(size);
-    if (g_sizeBoxes) {
-        for (WFontSizeCombo* box : *g_sizeBoxes) {
+    if (fontBoxModule().sizeBoxes) {
+        for (WFontSizeCombo* box : *fontBoxModule().sizeBoxes) {
             int selected = box->SetCurSel(preset);
             box->MarkTextRefresh();
             if (preset >= 0 && selected != preset)
                 return FALSE;
         }
     }
-    g_currentSize = size;
+    fontBoxModule().currentSize = size;
     return TRUE;
 }
 
 BOOL FontSizeComboGetCurrent(int* size)
 {
-    if (!g_sizeBoxes || !size)
+    if (!fontBoxModule().sizeBoxes || !size)
         return FALSE;
-    *size = g_currentSize;
+    *size = fontBoxModule().currentSize;
     return TRUE;
 }
 
@@ -403,7 +412,7 @@ void WTextToolCombo::FocusActiveView()
 
 WFontNameCombo::~WFontNameCombo()
 {
-    leaveBox(g_nameBoxes, this);
+    leaveBox(fontBoxModule().nameBoxes, this);
 }
 
 BOOL WFontNameCombo::Attach(CWnd* bar, int x, int y)
@@ -413,9 +422,9 @@ BOOL WFontNameCombo::Attach(CWnd* bar, int x, int y)
     FillFontCombo(m_hWnd, kFontNameComboId, 0, 0);
     int count = GetCount();
     for (int i = 0; i < count; ++i)
-        if (static_cast<FontNumber>(GetItemData(i)) == g_currentFont)
+        if (static_cast<FontNumber>(GetItemData(i)) == fontBoxModule().currentFont)
             SetCurSel(i);
-    enterBox(g_nameBoxes, this);
+    enterBox(fontBoxModule().nameBoxes, this);
     return TRUE;
 }
 
@@ -434,7 +443,7 @@ void WFontNameCombo::CancelSelection()
     WTextToolCombo::CancelSelection();
     int count = GetCount();
     for (int i = 0; i < count; ++i)
-        if (static_cast<FontNumber>(GetItemData(i)) == g_currentFont)
+        if (static_cast<FontNumber>(GetItemData(i)) == fontBoxModule().currentFont)
             SetCurSel(i);
     FocusActiveView();
 }
@@ -464,7 +473,7 @@ int WFontNameCombo::CharToItem(char typed, int caret)
 
 WFontSizeCombo::~WFontSizeCombo()
 {
-    leaveBox(g_sizeBoxes, this);
+    leaveBox(fontBoxModule().sizeBoxes, this);
 }
 
 BOOL WFontSizeCombo::Attach(CWnd* bar, int x, int y)
@@ -473,9 +482,9 @@ BOOL WFontSizeCombo::Attach(CWnd* bar, int x, int y)
         return FALSE;
     for (int size : kPresetSizes)
         SendMessage(CB_ADDSTRING, 0, size);
-    if (g_currentSize != -1)
-        SetCurSel(FontSizePresetIndex(g_currentSize));
-    enterBox(g_sizeBoxes, this);
+    if (fontBoxModule().currentSize != -1)
+        SetCurSel(FontSizePresetIndex(fontBoxModule().currentSize));
+    enterBox(fontBoxModule().sizeBoxes, this);
     return TRUE;
 }
 
@@ -494,7 +503,7 @@ void WFontSizeCombo::Apply()
 {
     int index = GetCurSel();
     BOOL applied;
-    if (index < 0 || index == FontSizePresetIndex(g_currentSize)) {
+    if (index < 0 || index == FontSizePresetIndex(fontBoxModule().currentSize)) {
         char text[64] = {};
         GetWindowText(text, sizeof text);
         int size = FontSizeParse(text);
@@ -502,7 +511,7 @@ void WFontSizeCombo::Apply()
             ShowCurrentSize();
             return;
         }
-        if (size == g_currentSize)
+        if (size == fontBoxModule().currentSize)
             return;
         applied = FontSizeComboSelect(size);
     } else {
@@ -523,7 +532,7 @@ void WFontSizeCombo::Commit()
 void WFontSizeCombo::CancelSelection()
 {
     WTextToolCombo::CancelSelection();
-    SetCurSel(FontSizePresetIndex(g_currentSize));
+    SetCurSel(FontSizePresetIndex(fontBoxModule().currentSize));
     FocusActiveView();
 }
 

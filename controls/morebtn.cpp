@@ -10,9 +10,18 @@
 
 namespace {
 
-// Shared by every drop button; only the one holding the capture uses it: 1 while the pointer
-// is over the pressed button.
-int g_moreBtnPressed = 0;
+// What every more-button shares: whether the one pressed shows pushed.
+struct MoreButtonModule {
+    // Shared by every drop button; only the one holding the capture uses it: 1 while the pointer
+    // is over the pressed button.
+    int moreBtnPressed = 0;
+};
+
+MoreButtonModule& moreButtonModule()
+{
+    static MoreButtonModule state;
+    return state;
+}
 
 DWORD moreBtnState(HWND hwnd)
 {
@@ -53,7 +62,7 @@ void moreBtnPaint(HWND hwnd)
     RECT client;
     GetClientRect(hwnd, &client);
     const DWORD state = moreBtnState(hwnd);
-    const bool pushed = GetCapture() == hwnd && g_moreBtnPressed;
+    const bool pushed = GetCapture() == hwnd && moreButtonModule().moreBtnPressed;
     const bool disabled = !IsWindowEnabled(hwnd);
     // The face flag, then the pushed look (contents moved by a pixel) or the disabled look.
     UINT flags = moreBtnArrowFlag(state) | BTN_KEEPFACE;
@@ -94,7 +103,7 @@ LRESULT CALLBACK moreBtnWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
         InvalidateRect(hwnd, nullptr, TRUE);
         return 0;
     case WM_LBUTTONDOWN:
-        g_moreBtnPressed = 1;
+        moreButtonModule().moreBtnPressed = 1;
         SetFocus(hwnd);
         SetCapture(hwnd);
         if (moreBtnState(hwnd) & MBS_NOTIFYONPRESS) {
@@ -110,8 +119,8 @@ LRESULT CALLBACK moreBtnWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_MOUSEMOVE:
         if (GetCapture() == hwnd) {
             const int inside = pointInClient(hwnd, lParam) ? 1 : 0;
-            if (inside != g_moreBtnPressed) {
-                g_moreBtnPressed = inside;
+            if (inside != moreButtonModule().moreBtnPressed) {
+                moreButtonModule().moreBtnPressed = inside;
                 moreBtnRepaintNow(hwnd);
             }
         }
@@ -120,8 +129,8 @@ LRESULT CALLBACK moreBtnWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPara
     case WM_CANCELMODE:
         if (GetCapture() == hwnd) {
             ReleaseCapture();
-            if (g_moreBtnPressed) {
-                g_moreBtnPressed = 0;
+            if (moreButtonModule().moreBtnPressed) {
+                moreButtonModule().moreBtnPressed = 0;
                 moreBtnRepaintNow(hwnd);
             }
             if (msg == WM_LBUTTONUP && pointInClient(hwnd, lParam))

@@ -5,7 +5,16 @@
 
 namespace {
 
-int g_nbxClassUsers = 0;
+// What every number box shares: the count of users of the registered classes.
+struct NbxModule {
+    int nbxClassUsers = 0;
+};
+
+NbxModule& nbxModule()
+{
+    static NbxModule state;
+    return state;
+}
 
 // The class's procedure: the first message of a window makes its object, which takes the
 // window over; the framework's procedure handles everything from then on.
@@ -21,7 +30,7 @@ LRESULT CALLBACK nbxWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPara
 
 ATOM NbxRegisterClass()
 {
-    ++g_nbxClassUsers;
+    ++nbxModule().nbxClassUsers;
     HINSTANCE hInstance = AfxGetResourceHandle();
     WNDCLASS wc{};
     if (::GetClassInfo(hInstance, kNumboxClassName, &wc))
@@ -37,7 +46,7 @@ ATOM NbxRegisterClass()
 
 BOOL NbxUnregisterClass()
 {
-    if (g_nbxClassUsers > 0 && --g_nbxClassUsers == 0)
+    if (nbxModule().nbxClassUsers > 0 && --nbxModule().nbxClassUsers == 0)
         ::UnregisterClass(kNumboxClassName, AfxGetResourceHandle());
     return TRUE;
 }

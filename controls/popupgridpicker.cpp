@@ -13,9 +13,18 @@
 
 namespace {
 
-// The cell area's own procedure, which the popup's painting procedure replaces. One popup runs
-// at a time.
-WNDPROC g_popupCellsProc = nullptr;
+// What the popup grid keeps while it runs (one at a time).
+struct PopupGridModule {
+    // The cell area's own procedure, which the popup's painting procedure replaces. One popup runs
+    // at a time.
+    WNDPROC popupCellsProc = nullptr;
+};
+
+PopupGridModule& popupGridModule()
+{
+    static PopupGridModule state;
+    return state;
+}
 
 // The popup's own copy of the parameters lives in the dialog's user slot from WM_INITDIALOG to
 // WM_DESTROY.
@@ -122,7 +131,7 @@ LRESULT CALLBACK popupCellsWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lP
     }
     if (msg == WM_ERASEBKGND)
         return 1;
-    return CallWindowProc(g_popupCellsProc, hwnd, msg, wParam, lParam);
+    return CallWindowProc(popupGridModule().popupCellsProc, hwnd, msg, wParam, lParam);
 }
 
 // Moves the hot frame to cell k and, with live preview, draws the cell into the preview window.
@@ -217,7 +226,7 @@ BOOL popupInit(HWND hDlg, const PopupGridParams* from)
     p->cellHeight = client.bottom / p->rows;
     p->hot = p->current;
     p->underMouse = p->current;
-    g_popupCellsProc = reinterpret_cast<WNDPROC>(
+    popupGridModule().popupCellsProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(cells, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&popupCellsWndProc)));
     SetFocus(hDlg);
     return FALSE;

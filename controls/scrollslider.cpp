@@ -13,10 +13,19 @@
 
 namespace {
 
-// Shared by all scroll sliders: the marker images and the offset of the last press from the
-// marker's centre.
-HBITMAP g_markerBitmap = nullptr;
-int g_grabOffset = 0;
+// What every scroll slider shares: the marker bitmap and the grab offset of the drag under way.
+struct ScrollSliderModule {
+    // Shared by all scroll sliders: the marker images and the offset of the last press from the
+    // marker's centre.
+    HBITMAP markerBitmap = nullptr;
+    int grabOffset = 0;
+};
+
+ScrollSliderModule& scrollSliderModule()
+{
+    static ScrollSliderModule state;
+    return state;
+}
 
 // Raster operation: destination OR (pattern AND NOT source).
 constexpr DWORD ROP_DPSNAO = 0x00BA0B09;
@@ -271,16 +280,17 @@ void paintRuler(HDC dc, const RECT& rc, const RECT& ramp, BOOL vertical, const S
 
 void paintMarker(HWND hwnd, HDC dc, BOOL vertical, const ScrollSliderMetrics& m)
 {
-    if (!g_markerBitmap)
-        g_markerBitmap = LoadBitmap(ResGetResourceInstance(), MAKEINTRESOURCE(SCROLLSLIDER_MARKER_BITMAP));
-    if (!g_markerBitmap)
+    HBITMAP& marker = scrollSliderModule().markerBitmap;
+    if (!marker)
+        marker = LoadBitmap(ResGetResourceInstance(), MAKEINTRESOURCE(SCROLLSLIDER_MARKER_BITMAP));
+    if (!scrollSliderModule().markerBitmap)
         return;
     RECT r = markerRect(hwnd, value(hwnd, SSV_POSITION));
     int width = r.right - r.left;
     int height = r.bottom - r.top;
     int row = (vertical ? 32 : 0) + (m.along == 15 ? 16 : 0);
     HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ oldBitmap = SelectObject(memory, g_markerBitmap);
+    HGDIOBJ oldBitmap = SelectObject(memory, scrollSliderModule().markerBitmap);
     HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
     HGDIOBJ oldBrush = SelectObject(dc, face ? face : GetStockObject(WHITE_BRUSH));
     // The first mask's black area becomes face colour, then the image is laid in through the
@@ -340,7 +350,8 @@ void reportPoint(HWND hwnd, int x, int y)
     ScrollSliderMetrics m = measure(hwnd);
     BOOL vertical = isVerticalScrollSlider(hwnd);
     int span = vertical ? rc.bottom - rc.top - 2 * m.margin : rc.right - rc.left - 2 * m.margin;
-    int offset = vertical ? (rc.bottom - m.margin) - y : x + g_grabOffset - (rc.left + m.margin);
+    const int grab = scrollSliderModule().grabOffset;
+    int offset = vertical ? (rc.bottom - m.margin) - y : x + grab - (rc.left + m.margin);
     int position;
     if (ScrollSliderValueAt(value(hwnd, SSV_MINIMUM), value(hwnd, SSV_MAXIMUM), span, offset, &position))
         reportScroll(hwnd, SB_THUMBTRACK, position);
@@ -350,11 +361,11 @@ void scrollSliderPress(HWND hwnd, int x, int y)
 {
     SetCapture(hwnd);
     SetFocus(hwnd);
-    g_grabOffset = 0;
+    scrollSliderModule().grabOffset = 0;
     if (!isVerticalScrollSlider(hwnd)) {
         int centre = markerCentre(hwnd, value(hwnd, SSV_POSITION));
         if (std::abs(x - centre) <= measure(hwnd).margin)
-            g_grabOffset = centre - x;
+            scrollSliderModule().grabOffset = centre - x;
     }
     reportPoint(hwnd, x, y);
 }

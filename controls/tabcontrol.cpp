@@ -16,8 +16,17 @@
 
 namespace {
 
-// The pen of the tabs' inner right and bottom edges, made at registration.
-HPEN g_tabShadowPen = nullptr;
+// What every tab control shares: the pen of the inner right and bottom edges, made at registration.
+struct TabCtlModule {
+    // The pen of the tabs' inner right and bottom edges, made at registration.
+    HPEN tabShadowPen = nullptr;
+};
+
+TabCtlModule& tabCtlModule()
+{
+    static TabCtlModule state;
+    return state;
+}
 
 constexpr size_t kPrefixLength = 4;
 constexpr int kMaxDeferredWindows = 30;
@@ -341,7 +350,8 @@ void paintTabs(HWND hwnd, TabCtlState* s)
             UiLine(dc, x0 + 1, y + 1, x0 + 1, bottom);
         }
 
-        SelectObject(dc, g_tabShadowPen ? static_cast<HGDIOBJ>(g_tabShadowPen) : GetStockObject(BLACK_PEN));
+        HPEN shadow = tabCtlModule().tabShadowPen;
+        SelectObject(dc, shadow ? static_cast<HGDIOBJ>(shadow) : GetStockObject(BLACK_PEN));
         UiLine(dc, R - 2, T + H, R - 2, B - 1);
         UiLine(dc, L + 2, B - 2, R - 1, B - 2);
         for (int i = 0; i < s->count; ++i) {
@@ -479,17 +489,17 @@ int TabCtlRegister(HINSTANCE instance)
         DeleteObject(pen);
         return 0;
     }
-    if (g_tabShadowPen)
-        DeleteObject(g_tabShadowPen);
-    g_tabShadowPen = pen;
+    if (tabCtlModule().tabShadowPen)
+        DeleteObject(tabCtlModule().tabShadowPen);
+    tabCtlModule().tabShadowPen = pen;
     return 1;
 }
 
 void TabCtlUnregister(HINSTANCE instance)
 {
-    if (g_tabShadowPen) {
-        DeleteObject(g_tabShadowPen);
-        g_tabShadowPen = nullptr;
+    if (tabCtlModule().tabShadowPen) {
+        DeleteObject(tabCtlModule().tabShadowPen);
+        tabCtlModule().tabShadowPen = nullptr;
     }
     UnregisterClass(TABCTL_CLASS, instance);
 }

@@ -14,13 +14,22 @@
 
 namespace {
 
-// Only one merge runs at a time: building the companion sets up a new presentation, whose own
-// merge must not start another.
-bool g_bMergeRunning = false;
-// The folders companions are read from and kept in, and the companion file last worked on.
-CString g_strProgramDir;
-CString g_strUserDir;
-CString g_strCompanionPath;
+// What the companion merge keeps while it runs.
+struct CompanionMergerModule {
+    // Only one merge runs at a time: building the companion sets up a new presentation, whose own
+    // merge must not start another.
+    bool bMergeRunning = false;
+    // The folders companions are read from and kept in, and the companion file last worked on.
+    CString strProgramDir{};
+    CString strUserDir{};
+    CString strCompanionPath{};
+};
+
+CompanionMergerModule& companionMergerModule()
+{
+    static CompanionMergerModule state;
+    return state;
+}
 
 // File name of the companion presentation; messages of failures on it.
 constexpr UINT kIdsCompanionFile = 4009;
@@ -72,8 +81,8 @@ void followMastersOf(CShowDoc* pDocument, CGroupPageFrame* pGallery)
 
 class MergeRunning {
 public:
-    MergeRunning() { g_bMergeRunning = true; }
-    ~MergeRunning() { g_bMergeRunning = false; }
+    MergeRunning() { companionMergerModule().bMergeRunning = true; }
+    ~MergeRunning() { companionMergerModule().bMergeRunning = false; }
     MergeRunning(const MergeRunning&) = delete;
     MergeRunning& operator=(const MergeRunning&) = delete;
 };
@@ -112,8 +121,8 @@ CShowDoc* CCompanionMerger::BuildDocument()
 
 void CCompanionMerger::SetFolders(LPCSTR lpszProgramDir, LPCSTR lpszUserDir)
 {
-    g_strProgramDir = lpszProgramDir ? lpszProgramDir : "";
-    g_strUserDir = lpszUserDir ? lpszUserDir : "";
+    companionMergerModule().strProgramDir = lpszProgramDir ? lpszProgramDir : "";
+    companionMergerModule().strUserDir = lpszUserDir ? lpszUserDir : "";
 }
 
 CShowDoc* CCompanionMerger::OpenDocument(LPCSTR lpszPathName, int bIsCompanion)
@@ -123,10 +132,11 @@ CShowDoc* CCompanionMerger::OpenDocument(LPCSTR lpszPathName, int bIsCompanion)
 
 int CCompanionMerger::LoadBackgroundGallery(CShowDoc* pDocument, LPCSTR lpszName)
 {
-    if (!pDocument || g_strProgramDir.IsEmpty() || !lpszName || !*lpszName)
+    CompanionMergerModule& m = companionMergerModule();
+    if (!pDocument || m.strProgramDir.IsEmpty() || !lpszName || !*lpszName)
         return 0;
-    g_strCompanionPath = g_strProgramDir + ResLoadString(kIdsBackgroundFolder) + lpszName;
-    std::unique_ptr<CShowDoc> pSource(OpenDocument(g_strCompanionPath, 0));
+    m.strCompanionPath = m.strProgramDir + ResLoadString(kIdsBackgroundFolder) + lpszName;
+    std::unique_ptr<CShowDoc> pSource(OpenDocument(m.strCompanionPath, 0));
     if (!pSource || !pSource->GetRoot())
         return 0;
     if (CGroupPageFrame* pBackgrounds = takeGroup(pSource.get(), pSource->GetSlideBackgroundGroup())) {
@@ -141,18 +151,19 @@ CShowDoc* CCompanionMerger::ObtainCompanion()
     CString strName = ResLoadString(kIdsCompanionFile);
     // A companion shipped with the program is only ever read; the program directory is not
     // the user's to write.
-    CString strShipped = g_strProgramDir.IsEmpty() ? CString() : g_strProgramDir + strName;
-    CString strKept = g_strUserDir.IsEmpty() ? CString() : g_strUserDir + strName;
+    CompanionMergerModule& m = companionMergerModule();
+    CString strShipped = m.strProgramDir.IsEmpty() ? CString() : m.strProgramDir + strName;
+    CString strKept = m.strUserDir.IsEmpty() ? CString() : m.strUserDir + strName;
     for (const CString& strPath : {strShipped, strKept}) {
         if (!fileExists(strPath))
             continue;
-        g_strCompanionPath = strPath;
+        m.strCompanionPath = strPath;
         if (CShowDoc* pCompanion = OpenDocument(strPath, 1))
             return pCompanion;
     }
     CShowDoc* pCompanion = BuildDocument();
     if (pCompanion && !strKept.IsEmpty()) {
-        g_strCompanionPath = strKept;
+        m.strCompanionPath = strKept;
         // Kept with its galleries, so that the next merge can open it.
         pCompanion->GetRoot()->SetKeepGalleries(1);
         pCompanion->OnSaveDocument(strKept);
@@ -162,10 +173,11 @@ CShowDoc* CCompanionMerger::ObtainCompanion()
 
 int CCompanionMerger::ReportFailure(LPCSTR lpszPathName, CException* /*pException*/, BOOL bSaving)
 {
-    if (!lpszPathName || g_strCompanionPath.IsEmpty() || g_strCompanionPath.CompareNoCase(lpszPathName) != 0)
+    const CString& strCompanion = companionMergerModule().strCompanionPath;
+    if (!lpszPathName || strCompanion.IsEmpty() || strCompanion.CompareNoCase(lpszPathName) != 0)
         return 0;
     UINT nMessage = 0;
-    if (g_bMergeRunning)
+    if (companionMergerModule().bMergeRunning)
         nMessage = bSaving ? kIdsCompanionSaveFailed : kIdsCompanionLoadFailed;
     else if (!bSaving)
         nMessage = kIdsCompanionUnreadable;
@@ -176,7 +188,7 @@ int CCompanionMerger::ReportFailure(LPCSTR lpszPathName, CException* /*pExceptio
 
 int CCompanionMerger::Merge(CShowDoc* pDocument, int bIsNew)
 {
-    if (!pDocument || g_bMergeRunning)
+    if (!pDocument || companionMergerModule().bMergeRunning)
         return 0;
     MergeRunning running;
     CWaitCursor wait;

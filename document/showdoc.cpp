@@ -22,6 +22,7 @@
 #include "objects/textattributes.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/framework/msgmap.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 
@@ -56,11 +57,13 @@ struct PageFormatRecord {
 
 SIZE screenSizeInWorldUnits()
 {
-    HDC hdc = GetDC(nullptr);
-    LONG nDpiX = hdc ? GetDeviceCaps(hdc, LOGPIXELSX) : 0;
-    LONG nDpiY = hdc ? GetDeviceCaps(hdc, LOGPIXELSY) : 0;
-    if (hdc)
-        ReleaseDC(nullptr, hdc);
+    LONG nDpiX = 0;
+    LONG nDpiY = 0;
+    {
+        DcWindow hdc(nullptr);
+        nDpiX = hdc ? GetDeviceCaps(hdc, LOGPIXELSX) : 0;
+        nDpiY = hdc ? GetDeviceCaps(hdc, LOGPIXELSY) : 0;
+    }
     SIZE size = {0, 0};
     if (nDpiX > 0 && nDpiY > 0) {
         size.cx = static_cast<LONG>(static_cast<double>(GetSystemMetrics(SM_CXSCREEN)) / nDpiX * 254000);
@@ -119,7 +122,11 @@ struct PrimedLook {
     CBackgroundPageFrame* pBackground = nullptr;
     CLayoutPageFrame* pLayout = nullptr;
 };
-PrimedLook g_primedLook;
+PrimedLook& primedLook()
+{
+    static PrimedLook state;
+    return state;
+}
 
 void selectPage(CGroupFrame* pGroup, int i)
 {
@@ -154,10 +161,10 @@ BOOL CShowDoc::OnNewDocument()
     if (!COleDocument::OnNewDocument())
         return FALSE;
     // A primed look is used once, by this document (not by the companion the merge may build).
-    m_bLookPrimed = g_primedLook.bPrimed;
-    m_pPrimedBackground = g_primedLook.pBackground;
-    m_pPrimedLayout = g_primedLook.pLayout;
-    g_primedLook = PrimedLook();
+    m_bLookPrimed = primedLook().bPrimed;
+    m_pPrimedBackground = primedLook().pBackground;
+    m_pPrimedLayout = primedLook().pLayout;
+    primedLook() = PrimedLook();
     m_pRoot = new CDocGroupFrame;
     // FIXME: a copy of the main frame's program-wide settings once the application shell
     // holds them; until then the defaults.
@@ -315,13 +322,14 @@ void CShowDoc::CreateDefaultContent()
 
 void CShowDoc::PrimeNewDocumentLook(const CBackgroundPageFrame* pBackground, const CLayoutPageFrame* pLayout)
 {
-    for (CFrame* pFormer : {static_cast<CFrame*>(g_primedLook.pBackground), static_cast<CFrame*>(g_primedLook.pLayout)}) {
+    PrimedLook& look = primedLook();
+    for (CFrame* pFormer : {static_cast<CFrame*>(look.pBackground), static_cast<CFrame*>(look.pLayout)}) {
         if (pFormer)
             pFormer->Release();
     }
-    g_primedLook.bPrimed = true;
-    g_primedLook.pBackground = pBackground ? static_cast<CBackgroundPageFrame*>(pBackground->Clone()) : nullptr;
-    g_primedLook.pLayout = pLayout ? static_cast<CLayoutPageFrame*>(pLayout->Clone()) : nullptr;
+    look.bPrimed = true;
+    look.pBackground = pBackground ? static_cast<CBackgroundPageFrame*>(pBackground->Clone()) : nullptr;
+    look.pLayout = pLayout ? static_cast<CLayoutPageFrame*>(pLayout->Clone()) : nullptr;
 }
 
 CShowDoc* CShowDoc::OpenWithoutViews(LPCSTR lpszPathName, int bScratch, int bLazyBitmaps)

@@ -4,6 +4,7 @@
 #include "document/pageframe.h"
 #include "objects/bitmapobject.h"
 #include "platform/framework/gdiobjects.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/window/window.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
@@ -26,10 +27,13 @@ int renderPage(CFrame* pPage, SIZE pageSize, int nDepth)
         return 0;
     // A bitmap of the screen's format, filled white.
     WBitmapObject* pBitmap = new WBitmapObject;
-    HDC hScreen = GetDC(nullptr);
-    const UINT nPlanes = static_cast<UINT>(GetDeviceCaps(hScreen, PLANES));
-    const UINT nBitsPerPixel = static_cast<UINT>(GetDeviceCaps(hScreen, BITSPIXEL));
-    ReleaseDC(nullptr, hScreen);
+    UINT nPlanes = 0;
+    UINT nBitsPerPixel = 0;
+    {
+        DcWindow hScreen(nullptr);
+        nPlanes = static_cast<UINT>(GetDeviceCaps(hScreen, PLANES));
+        nBitsPerPixel = static_cast<UINT>(GetDeviceCaps(hScreen, BITSPIXEL));
+    }
     if (!pBitmap->CreateBitmap(bitmapSize.cx, bitmapSize.cy, nPlanes, nBitsPerPixel) ||
         !pBitmap->FillWithRop(nullptr, WHITENESS)) {
         pBitmap->Release();

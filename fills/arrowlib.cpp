@@ -45,11 +45,15 @@ struct ArrowLibState {
     MemHandle entries = 0; // kArrowEntrySize bytes per entry
 };
 
-ArrowLibState g_arrowLib;
+ArrowLibState& arrowLibState()
+{
+    static ArrowLibState state;
+    return state;
+}
 
 MemHandle arrowEntry(int index)
 {
-    const BYTE* entries = static_cast<const BYTE*>(MemLock(g_arrowLib.entries, 0));
+    const BYTE* entries = static_cast<const BYTE*>(MemLock(arrowLibState().entries, 0));
     return entries ? platform::LeGet32(entries + kArrowEntrySize * static_cast<DWORD>(index)) : 0;
 }
 
@@ -181,8 +185,8 @@ int ArrowLibLoad()
         arrowSetEntry(static_cast<BYTE*>(entryData), index, block);
     }
     MemFree(table);
-    g_arrowLib.entries = entries;
-    g_arrowLib.count = static_cast<SHORT>(count);
+    arrowLibState().entries = entries;
+    arrowLibState().count = static_cast<SHORT>(count);
     return result;
 }
 
@@ -251,7 +255,7 @@ bool arrowShapeIsValid(MemHandle block)
 // written, so the library in memory always matches its file.
 int ArrowLibEdit(int index, MemHandle block, ArrowEdit operation)
 {
-    int count = g_arrowLib.count;
+    int count = arrowLibState().count;
     if (operation != ArrowEditAppend && (index < 0 || index >= count))
         return 0;
     if (operation != ArrowEditDelete && !arrowShapeIsValid(block))
@@ -278,10 +282,11 @@ int ArrowLibEdit(int index, MemHandle block, ArrowEdit operation)
     bool roomOk = true;
     if (operation == ArrowEditAppend) {
         DWORD size = kArrowEntrySize * static_cast<DWORD>(newCount);
-        if (g_arrowLib.entries)
-            roomOk = MemReAllocLocked(&g_arrowLib.entries, &entryData, size) != 0;
+        MemHandle& entries = arrowLibState().entries;
+        if (entries)
+            roomOk = MemReAllocLocked(&entries, &entryData, size) != 0;
         else
-            roomOk = MemAllocLockedChecked(&g_arrowLib.entries, &entryData, size, kArrowModule, kArrowLineEntries) != 0;
+            roomOk = MemAllocLockedChecked(&entries, &entryData, size, kArrowModule, kArrowLineEntries) != 0;
     }
     MemHandle table = 0;
     void* tableData = nullptr;
@@ -297,10 +302,10 @@ int ArrowLibEdit(int index, MemHandle block, ArrowEdit operation)
     }
     if (operation != ArrowEditAppend)
         MemFree(arrowEntry(index));
-    entryData = MemLock(g_arrowLib.entries, 0);
+    entryData = MemLock(arrowLibState().entries, 0);
     for (int to = 0; to < newCount; ++to)
         arrowSetEntry(static_cast<BYTE*>(entryData), to, shapes[to]);
-    g_arrowLib.count = static_cast<SHORT>(newCount);
+    arrowLibState().count = static_cast<SHORT>(newCount);
     return 1;
 }
 
@@ -346,36 +351,36 @@ BOOL ArrowShapeArrays(MemHandle block, BYTE** points, BYTE** types)
 
 int ArrowLibStart()
 {
-    if (g_arrowLib.useCount++ > 0)
+    if (arrowLibState().useCount++ > 0)
         return 1;
     return ArrowLibLoad();
 }
 
 void ArrowLibStop()
 {
-    if (g_arrowLib.useCount <= 0 || --g_arrowLib.useCount > 0)
+    if (arrowLibState().useCount <= 0 || --arrowLibState().useCount > 0)
         return;
-    for (int index = 0; index < g_arrowLib.count; ++index)
+    for (int index = 0; index < arrowLibState().count; ++index)
         MemFree(arrowEntry(index));
-    MemFreeHandle(&g_arrowLib.entries);
-    g_arrowLib.count = 0;
+    MemFreeHandle(&arrowLibState().entries);
+    arrowLibState().count = 0;
 }
 
 int ArrowLibCount()
 {
-    return g_arrowLib.count;
+    return arrowLibState().count;
 }
 
 MemHandle ArrowLibGet(int index)
 {
-    return index >= 0 && index < g_arrowLib.count ? arrowEntry(index) : 0;
+    return index >= 0 && index < arrowLibState().count ? arrowEntry(index) : 0;
 }
 
 int ArrowLibFind(MemHandle block)
 {
     if (!block)
         return -1;
-    for (int index = 0; index < g_arrowLib.count; ++index)
+    for (int index = 0; index < arrowLibState().count; ++index)
         if (arrowEntry(index) == block)
             return index;
     return -1;

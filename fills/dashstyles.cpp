@@ -15,7 +15,11 @@ struct DashTableState {
     int styles = 0; // entries read from the file
 };
 
-DashTableState g_dashTable;
+DashTableState& dashTableState()
+{
+    static DashTableState state;
+    return state;
+}
 
 // The file is read in pieces of this size; skipped lines can be of any length.
 constexpr DWORD kDashReadChunk = 4096;
@@ -142,37 +146,37 @@ int DashTableLoad(LPCSTR path)
     // MemAlloc zero-fills, which is the empty entry when nothing was read.
     for (int i = 0; i < read; ++i)
         dashPutEntry(static_cast<BYTE*>(data) + kDashEntrySize * static_cast<DWORD>(i), styles[i]);
-    g_dashTable.block = block;
-    g_dashTable.count = entries;
-    g_dashTable.styles = read;
+    dashTableState().block = block;
+    dashTableState().count = entries;
+    dashTableState().styles = read;
     return read;
 }
 
 void DashTableFree()
 {
-    MemFreeHandle(&g_dashTable.block);
-    g_dashTable.count = 0;
-    g_dashTable.styles = 0;
+    MemFreeHandle(&dashTableState().block);
+    dashTableState().count = 0;
+    dashTableState().styles = 0;
 }
 
 MemHandle DashTableGet()
 {
-    return g_dashTable.block;
+    return dashTableState().block;
 }
 
 int DashTableCount()
 {
-    return g_dashTable.count;
+    return dashTableState().count;
 }
 
 int DashTableStyleCount()
 {
-    return g_dashTable.styles;
+    return dashTableState().styles;
 }
 
 int DashTableFind(const OutlineRecord* record)
 {
-    const BYTE* entries = static_cast<const BYTE*>(MemLock(g_dashTable.block, 0));
+    const BYTE* entries = static_cast<const BYTE*>(MemLock(dashTableState().block, 0));
     if (!record || !entries)
         return -1;
     // The record's count and values are the 22 bytes of an entry; compare them in stored form.
@@ -181,7 +185,7 @@ int DashTableFind(const OutlineRecord* record)
     style.count = record->dashCount;
     std::memcpy(style.values, record->dashes, sizeof style.values);
     dashPutEntry(dash, style);
-    for (int i = 0; i < g_dashTable.styles; ++i)
+    for (int i = 0; i < dashTableState().styles; ++i)
         if (std::memcmp(entries + kDashEntrySize * static_cast<DWORD>(i), dash, kDashEntrySize) == 0)
             return i;
     return -1;
@@ -189,8 +193,8 @@ int DashTableFind(const OutlineRecord* record)
 
 BOOL DashTableCopyTo(int index, OutlineRecord* record)
 {
-    const BYTE* entries = static_cast<const BYTE*>(MemLock(g_dashTable.block, 0));
-    if (!record || !entries || index < 0 || index >= g_dashTable.styles)
+    const BYTE* entries = static_cast<const BYTE*>(MemLock(dashTableState().block, 0));
+    if (!record || !entries || index < 0 || index >= dashTableState().styles)
         return FALSE;
     const BYTE* entry = entries + kDashEntrySize * static_cast<DWORD>(index);
     record->dashCount = platform::LeGet16(entry);

@@ -1,6 +1,7 @@
 #include "fills/fountainpreview.h"
 
 #include "foundation/affine.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 
 #include <algorithm>
@@ -13,14 +14,23 @@ namespace {
 constexpr Angle kHalfTurn = 180000000;
 constexpr double kPi = 3.14159265358979323846;
 
-// The brush kind of the preview fills, set from the palette flag of the last preview drawn.
-int g_previewBrushKind = ClrBrushNormal;
+// What the fountain previews share.
+struct FountainPreviewModule {
+    // The brush kind of the preview fills, set from the palette flag of the last preview drawn.
+    int brushKind = ClrBrushNormal;
+};
+
+FountainPreviewModule& fountainPreviewModule()
+{
+    static FountainPreviewModule state;
+    return state;
+}
 
 // Selects a brush of the colour for the drawing and deletes it afterwards.
 class ColorBrush {
 public:
     ColorBrush(HDC dc, ColorContext* context, const ColorValue* color)
-        : m_dc(dc), m_brush(ClrCreateBrush(context, dc, color, g_previewBrushKind))
+        : m_dc(dc), m_brush(ClrCreateBrush(context, dc, color, fountainPreviewModule().brushKind))
     {
         m_old = m_brush ? SelectObject(dc, m_brush) : nullptr;
     }
@@ -205,7 +215,7 @@ void FountainPreviewDrawBands(HDC dc, ColorContext* context, int left, int top, 
     WORD kind = fountain->kind;
     if (count < 1 || !stepColors || kind < KindLinear || kind > KindSquare)
         return;
-    int saved = SaveDC(dc);
+    DcSave saved(dc);
     SelectObject(dc, GetStockObject(NULL_PEN));
     IntersectClipRect(dc, left, top, right, bottom);
     Preview p = {dc, context, left, top, right, bottom, (left + right) / 2, (top + bottom) / 2,
@@ -224,13 +234,12 @@ void FountainPreviewDrawBands(HDC dc, ColorContext* context, int left, int top, 
         drawConical(p);
         break;
     }
-    RestoreDC(dc, saved);
 }
 
 void FountainPreviewDraw(HDC dc, ColorContext* context, int left, int top, int right, int bottom, int defaultSteps,
                          BOOL paletteFlag, BOOL limit, FillFountain* fountain)
 {
-    g_previewBrushKind = paletteFlag ? ClrBrushPaletteRelative : ClrBrushNormal;
+    fountainPreviewModule().brushKind = paletteFlag ? ClrBrushPaletteRelative : ClrBrushNormal;
     int n = FountainPreviewBandCount(fountain, defaultSteps, limit);
     WORD steps = fountain->steps;
     fountain->steps = static_cast<WORD>(n);

@@ -3,6 +3,7 @@
 #include "fills/arrowlib.h"
 #include "fills/fillrecords.h"
 #include "fills/outlinepreview_internal.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/system/littleendian.h"
 
 #include <algorithm>
@@ -263,7 +264,7 @@ void DrawArrowButton(HDC dc, const RECT* rect, MemHandle shape, int end)
 {
     if (!dc || !rect)
         return;
-    int saved = SaveDC(dc);
+    DcSave saved(dc);
     IntersectClipRect(dc, rect->left, rect->top, rect->right, rect->bottom);
     previewFill(dc, rect->left, rect->top, rect->right, rect->bottom, WHITE_BRUSH);
     SelectObject(dc, GetStockObject(NULL_PEN));
@@ -284,7 +285,6 @@ void DrawArrowButton(HDC dc, const RECT* rect, MemHandle shape, int end)
     Polygon(dc, band, 4);
     if (hasShape)
         arrowDrawShape(dc, nodes);
-    RestoreDC(dc, saved);
 }
 
 void PreviewFlattenBezier(POINT s, POINT c1, POINT c2, POINT e, std::vector<POINT>& out)

@@ -24,7 +24,11 @@ struct PatFileState {
     int count = 0;
 };
 
-PatFileState g_patFile;
+PatFileState& patFileState()
+{
+    static PatFileState state;
+    return state;
+}
 
 std::string patFilePath(LPCSTR name)
 {
@@ -129,12 +133,12 @@ int patReadCount()
     PatReader file(path);
     if (!file.isOpen()) {
         // A missing file holds no patterns; one that is there but cannot be opened is a fault.
-        g_patFile.count = 0;
+        patFileState().count = 0;
         return GetFileAttributes(path.c_str()) == INVALID_FILE_ATTRIBUTES ? 1 : 0;
     }
     BYTE countField[kPatCountSize];
     int count = file.readAt(0, countField, sizeof countField) ? static_cast<SHORT>(platform::LeGet16(countField)) : 0;
-    g_patFile.count = count < 0 ? 0 : count > kPatFileMaxCount ? kPatFileMaxCount : count;
+    patFileState().count = count < 0 ? 0 : count > kPatFileMaxCount ? kPatFileMaxCount : count;
     return 1;
 }
 
@@ -184,7 +188,7 @@ int patRewrite(int skipIndex, MemHandle appended)
     // patterns.
     if (!in.isOpen() && GetFileAttributes(target.c_str()) != INVALID_FILE_ATTRIBUTES)
         return -1;
-    for (int index = 0; index < g_patFile.count; ++index) {
+    for (int index = 0; index < patFileState().count; ++index) {
         if (index == skipIndex)
             continue;
         MemHandle block = patReadRecord(in, index);
@@ -202,7 +206,7 @@ int patRewrite(int skipIndex, MemHandle appended)
         DeleteFile(temporary.c_str());
         return -1;
     }
-    g_patFile.count = written;
+    patFileState().count = written;
     return written;
 }
 
@@ -235,29 +239,29 @@ MemHandle PatternCreate(LONG width, LONG height, const BYTE* bits)
 
 int PatFileStartup()
 {
-    if (g_patFile.useCount++ > 0)
+    if (patFileState().useCount++ > 0)
         return 1;
     return patReadCount();
 }
 
 void PatFileShutdown()
 {
-    if (g_patFile.useCount == 0)
+    if (patFileState().useCount == 0)
         return;
-    if (--g_patFile.useCount == 0)
-        g_patFile.count = 0;
+    if (--patFileState().useCount == 0)
+        patFileState().count = 0;
 }
 
 int PatFileGetCount()
 {
     PatFileUse use;
-    return g_patFile.count;
+    return patFileState().count;
 }
 
 MemHandle PatFileLoad(int index)
 {
     PatFileUse use;
-    if (index < 0 || index >= g_patFile.count)
+    if (index < 0 || index >= patFileState().count)
         return 0;
     PatReader file(patFilePath(kPatFileName));
     return file.isOpen() ? patReadRecord(file, index) : 0;
@@ -266,7 +270,7 @@ MemHandle PatFileLoad(int index)
 int PatFileAdd(MemHandle block)
 {
     PatFileUse use;
-    if (g_patFile.count >= kPatFileMaxCount || !patBlockIsValid(block))
+    if (patFileState().count >= kPatFileMaxCount || !patBlockIsValid(block))
         return -1;
     int written = patRewrite(-1, block);
     return written < 0 ? -1 : written - 1;
@@ -275,7 +279,7 @@ int PatFileAdd(MemHandle block)
 int PatFileDelete(int index)
 {
     PatFileUse use;
-    if (index < 0 || index >= g_patFile.count)
+    if (index < 0 || index >= patFileState().count)
         return -1;
     return patRewrite(index, 0) < 0 ? -1 : 1;
 }

@@ -21,13 +21,17 @@ struct PenResourcesState {
     HBITMAP bitmaps[kPenBitmapCount] = {};
 };
 
-PenResourcesState g_penResources;
+PenResourcesState& penResourcesState()
+{
+    static PenResourcesState state;
+    return state;
+}
 
 } // namespace
 
 int PenDlgResourcesStart()
 {
-    if (g_penResources.started)
+    if (penResourcesState().started)
         return 1;
     std::string path = FillCustomFilePath(IDS_DASH_STYLE_FILE);
     if (DashTableLoad(path.empty() ? nullptr : path.c_str()) < 0)
@@ -36,31 +40,31 @@ int PenDlgResourcesStart()
     (void)ArrowLibStart();
     HINSTANCE library = ResGetResourceInstance();
     for (int i = 0; i < kPenBitmapCount; ++i)
-        g_penResources.bitmaps[i] = LoadBitmap(library, MAKEINTRESOURCE(IDB_PEN_FIRST + i));
-    g_penResources.started = true;
+        penResourcesState().bitmaps[i] = LoadBitmap(library, MAKEINTRESOURCE(IDB_PEN_FIRST + i));
+    penResourcesState().started = true;
     return 1;
 }
 
 void PenDlgResourcesStop()
 {
-    if (!g_penResources.started)
+    if (!penResourcesState().started)
         return;
-    for (HBITMAP& bitmap : g_penResources.bitmaps) {
+    for (HBITMAP& bitmap : penResourcesState().bitmaps) {
         if (bitmap)
             DeleteObject(bitmap);
         bitmap = nullptr;
     }
     DashTableFree();
     ArrowLibStop();
-    g_penResources.started = false;
+    penResourcesState().started = false;
 }
 
 BOOL PenDlgResourcesStarted()
 {
-    return g_penResources.started;
+    return penResourcesState().started;
 }
 
 HBITMAP PenDlgBitmap(int index)
 {
-    return index >= 0 && index < kPenBitmapCount ? g_penResources.bitmaps[index] : nullptr;
+    return index >= 0 && index < kPenBitmapCount ? penResourcesState().bitmaps[index] : nullptr;
 }

@@ -16,8 +16,17 @@
 
 namespace {
 
-// Set only while FMFindListPrefix searches: an item id of -1 then carries the typed text.
-bool g_typeAhead = false;
+// Whether the font list's type-ahead is on.
+struct FontListCtlModule {
+    // Set only while FMFindListPrefix searches: an item id of -1 then carries the typed text.
+    bool typeAhead = false;
+};
+
+FontListCtlModule& fontListCtlModule()
+{
+    static FontListCtlModule state;
+    return state;
+}
 
 constexpr int kIconWidth = 20;
 constexpr int kIconHeight = 12;
@@ -171,14 +180,14 @@ int FMCompareFontItems(const COMPAREITEMSTRUCT* compare)
     if (!compare)
         return 0;
     std::string first;
-    if (g_typeAhead && compare->itemID1 == static_cast<UINT>(-1)) {
+    if (fontListCtlModule().typeAhead && compare->itemID1 == static_cast<UINT>(-1)) {
         LPCSTR typed = reinterpret_cast<LPCSTR>(compare->itemData1);
         first.assign(typed ? typed : "", typed ? strnlen(typed, 31) : 0);
     } else {
         first = faceNameOf(static_cast<FontNumber>(compare->itemData1));
     }
     std::string second = faceNameOf(static_cast<FontNumber>(compare->itemData2));
-    if (g_typeAhead) {
+    if (fontListCtlModule().typeAhead) {
         CharUpper(first.data());
         CharUpper(second.data());
         if (second.compare(0, first.size(), first) == 0)
@@ -191,11 +200,11 @@ int FMFindListPrefix(HWND dialog, int id, int isCombo, char character)
 {
     LRESULT start = sendToList(dialog, id, isCombo, CB_GETCURSEL, LB_GETCURSEL, 0, 0);
     const char text[2] = {character, '\0'};
-    g_typeAhead = true;
+    fontListCtlModule().typeAhead = true;
     LRESULT found = sendToList(dialog, id, isCombo, CB_FINDSTRING, LB_FINDSTRING,
                                static_cast<WPARAM>(start < 0 ? -1 : start),
                                reinterpret_cast<LPARAM>(text));
-    g_typeAhead = false;
+    fontListCtlModule().typeAhead = false;
     return found < 0 ? -1 : static_cast<int>(found);
 }
 

@@ -13,7 +13,16 @@
 namespace {
 
 const FMListSources kDefaultSources = {FMEnumGdiFonts, FMEnumAtmFamilies};
-FMListSources g_sources = kDefaultSources;
+// The font sources the lists show.
+struct FontSourcesModule {
+    FMListSources sources = kDefaultSources;
+};
+
+FontSourcesModule& fontSourcesModule()
+{
+    static FontSourcesModule state;
+    return state;
+}
 
 bool isTrueTypeFace(DWORD fontType)
 {
@@ -149,16 +158,16 @@ int CALLBACK takeFirstFace(const LOGFONTA* logFont, const TEXTMETRICA*, DWORD, L
 
 void FMSetListSources(const FMListSources* sources)
 {
-    g_sources = sources ? *sources : kDefaultSources;
-    if (!g_sources.enumGdiFonts)
-        g_sources.enumGdiFonts = kDefaultSources.enumGdiFonts;
-    if (!g_sources.enumAtmFamilies)
-        g_sources.enumAtmFamilies = kDefaultSources.enumAtmFamilies;
+    fontSourcesModule().sources = sources ? *sources : kDefaultSources;
+    if (!fontSourcesModule().sources.enumGdiFonts)
+        fontSourcesModule().sources.enumGdiFonts = kDefaultSources.enumGdiFonts;
+    if (!fontSourcesModule().sources.enumAtmFamilies)
+        fontSourcesModule().sources.enumAtmFamilies = kDefaultSources.enumAtmFamilies;
 }
 
 const FMListSources& fmListSources()
 {
-    return g_sources;
+    return fontSourcesModule().sources;
 }
 
 int FMEnumGdiFonts(ScaledDC* sdc)

@@ -11,19 +11,28 @@
 
 namespace {
 
-int g_sharedUseCount = 0;
-// The resource library's button bitmaps, held from the first start to the last stop.
-BtnCache g_sharedButtonCache = 0;
-// The control classes' registration, installed by the application.
-SharedRegisterProc g_registerControlClasses = nullptr;
-SharedUnregisterProc g_unregisterControlClasses = nullptr;
+// What the shared layer keeps between SharedInit and SharedTerm.
+struct SharedModule {
+    int sharedUseCount = 0;
+    // The resource library's button bitmaps, held from the first start to the last stop.
+    BtnCache sharedButtonCache = 0;
+    // The control classes' registration, installed by the application.
+    SharedRegisterProc registerControlClasses = nullptr;
+    SharedUnregisterProc unregisterControlClasses = nullptr;
+};
+
+SharedModule& sharedModule()
+{
+    static SharedModule state;
+    return state;
+}
 
 } // namespace
 
 int SharedStartup()
 {
-    if (g_sharedUseCount > 0) {
-        ++g_sharedUseCount;
+    if (sharedModule().sharedUseCount > 0) {
+        ++sharedModule().sharedUseCount;
         return 1;
     }
     if (!MemInit())
@@ -31,30 +40,31 @@ int SharedStartup()
     UiHelpersInit();
     ErrLoadTexts();
     ProgSetDialogOps(ProgGetWindowDialogOps());
-    g_sharedButtonCache = BtnCacheCreate(ResGetResourceInstance());
-    if (!g_sharedButtonCache)
+    sharedModule().sharedButtonCache = BtnCacheCreate(ResGetResourceInstance());
+    if (!sharedModule().sharedButtonCache)
         return 0;
-    if (g_registerControlClasses != nullptr && !g_registerControlClasses())
+    SharedRegisterProc registerClasses = sharedModule().registerControlClasses;
+    if (registerClasses != nullptr && !registerClasses())
         return 0;
     UiBusyCursorInit();
     // Owner-drawn menu items never draw (nothing fills their menu table), so no check-mark
     // bitmaps are made for them.
     InitCommonControls();
-    g_sharedUseCount = 1;
+    sharedModule().sharedUseCount = 1;
     return 1;
 }
 
 void SharedShutdown()
 {
-    if (g_sharedUseCount <= 0)
+    if (sharedModule().sharedUseCount <= 0)
         return;
-    if (--g_sharedUseCount > 0)
+    if (--sharedModule().sharedUseCount > 0)
         return;
     UiBusyCursorTerm();
-    if (g_unregisterControlClasses != nullptr)
-        g_unregisterControlClasses();
-    BtnCacheDestroy(g_sharedButtonCache);
-    g_sharedButtonCache = 0;
+    if (sharedModule().unregisterControlClasses != nullptr)
+        sharedModule().unregisterControlClasses();
+    BtnCacheDestroy(sharedModule().sharedButtonCache);
+    sharedModule().sharedButtonCache = 0;
     ProgSetDialogOps(nullptr);
     UiHelpersTerm();
     MemTerm();
@@ -62,6 +72,6 @@ void SharedShutdown()
 
 void SharedSetControlClassHooks(SharedRegisterProc registerClasses, SharedUnregisterProc unregisterClasses)
 {
-    g_registerControlClasses = registerClasses;
-    g_unregisterControlClasses = unregisterClasses;
+    sharedModule().registerControlClasses = registerClasses;
+    sharedModule().unregisterControlClasses = unregisterClasses;
 }

@@ -13,8 +13,17 @@ bool utxIsBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// The tokenizer's continuation point, shared by all callers as documented.
-LPSTR g_tokenPosition = nullptr;
+// The tokeniser's place in the string it was last given.
+struct UtlTextModule {
+    // The tokenizer's continuation point, shared by all callers as documented.
+    LPSTR tokenPosition = nullptr;
+};
+
+UtlTextModule& utlTextModule()
+{
+    static UtlTextModule state;
+    return state;
+}
 
 // True when the character at `at` is a delimiter: both single-byte and equal, or both
 // double-byte with both bytes equal.
@@ -103,14 +112,14 @@ LPSTR UtlFindChar(LPSTR text, char c)
 
 LPSTR UtlTokenize(LPSTR text, LPCSTR delimiters)
 {
-    LPSTR start = text ? text : g_tokenPosition;
-    g_tokenPosition = nullptr;
+    LPSTR start = text ? text : utlTextModule().tokenPosition;
+    utlTextModule().tokenPosition = nullptr;
     if (!start)
         return nullptr;
     for (LPSTR at = *start ? CharNext(start) : start; *at; at = CharNext(at)) {
         if (utxIsDelimiter(at, delimiters)) {
             LPSTR next = CharNext(at);
-            g_tokenPosition = next;
+            utlTextModule().tokenPosition = next;
             while (at < next)
                 *at++ = '\0';
             return start;

@@ -5,6 +5,7 @@
 
 #include "colour/colourfx.h"
 #include "fills/arrowlib.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cstring>
@@ -451,16 +452,13 @@ void drawArrow(GduDrawContext* context, const ArrowEnd& arrow, const Nib& nib, H
             int total = 0, polygons = 0;
             GduPathToPolygons(context, subTypes.data(), sub.data(), int(sub.size()), &poly, &counts, &total,
                               &polygons, nullptr, nullptr);
-            HGDIOBJ oldBrush = SelectObject(dc, brush);
-            HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+            DcSelect selectedBrush(dc, brush);
+            DcSelect noPen(dc, GetStockObject(NULL_PEN));
             if (polygons > 0)
                 GduDrawPolygons(context, poly, counts, polygons, total);
-            SelectObject(dc, oldBrush);
-            SelectObject(dc, oldPen);
         } else if (hairline) {
-            HGDIOBJ oldPen = SelectObject(dc, hairline);
+            DcSelect selectedPen(dc, hairline);
             GduDrawPolyline(sdc, sub.data(), int(sub.size()));
-            SelectObject(dc, oldPen);
         }
         first = end;
     }

@@ -5,6 +5,7 @@
 #include "colour/colour.h"
 #include "foundation/cfg.h"
 #include "foundation/util.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/window/window.h"
 
 #include <cstring>
@@ -115,10 +116,10 @@ int GduStartup()
         return undo();
     s.fontRasterizer = CfgGetFontRasterizer(0) ? 1 : 0;
     s.fillClipping = CfgGetUseClippingForFills(0);
-    HDC screen = GetDC(nullptr);
-    if (screen) {
-        s.screenPalette = GduCreateDevicePalette(screen, 0, nullptr);
-        ReleaseDC(nullptr, screen);
+    {
+        DcWindow screen(nullptr);
+        if (screen)
+            s.screenPalette = GduCreateDevicePalette(screen, 0, nullptr);
     }
     s.printFactor = 4;
     for (int i = 0; i < 5; ++i) {

@@ -6,8 +6,17 @@
 
 namespace {
 
-LONG g_useCount = 0;
-BYTE* g_bitTables = nullptr;
+// The image memory's users and its shared bit tables.
+struct ImgMemoryModule {
+    LONG useCount = 0;
+    BYTE* bitTables = nullptr;
+};
+
+ImgMemoryModule& imgMemoryModule()
+{
+    static ImgMemoryModule state;
+    return state;
+}
 
 constexpr size_t kBitTablesSize = 2560;
 
@@ -60,27 +69,27 @@ size_t ImgMemSize(const void* pointer)
 
 BOOL ImgStartup()
 {
-    ++g_useCount;
+    ++imgMemoryModule().useCount;
     return TRUE;
 }
 
 BOOL ImgShutdown()
 {
-    if (--g_useCount == 0) {
-        ImgMemFree(g_bitTables);
-        g_bitTables = nullptr;
+    if (--imgMemoryModule().useCount == 0) {
+        ImgMemFree(imgMemoryModule().bitTables);
+        imgMemoryModule().bitTables = nullptr;
     }
     return TRUE;
 }
 
 LONG ImgGetUseCount()
 {
-    return g_useCount;
+    return imgMemoryModule().useCount;
 }
 
 BOOL ImgGetBitTables()
 {
-    if (g_bitTables != nullptr)
+    if (imgMemoryModule().bitTables != nullptr)
         return TRUE;
     BYTE* tables = static_cast<BYTE*>(ImgMemAlloc(kBitTablesSize));
     if (tables == nullptr)
@@ -106,26 +115,26 @@ BOOL ImgGetBitTables()
         nibbles[4 * i] = counts[i & 0xF0];
         nibbles[4 * i + 1] = counts[i & 0x0F];
     }
-    g_bitTables = tables;
+    imgMemoryModule().bitTables = tables;
     return TRUE;
 }
 
 const BYTE* ImgBitCountTable()
 {
-    return g_bitTables;
+    return imgMemoryModule().bitTables;
 }
 
 const BYTE* ImgBitReverseTable()
 {
-    return g_bitTables != nullptr ? g_bitTables + 256 : nullptr;
+    return imgMemoryModule().bitTables != nullptr ? imgMemoryModule().bitTables + 256 : nullptr;
 }
 
 const BYTE* ImgBitPairCountTable()
 {
-    return g_bitTables != nullptr ? g_bitTables + 512 : nullptr;
+    return imgMemoryModule().bitTables != nullptr ? imgMemoryModule().bitTables + 512 : nullptr;
 }
 
 const BYTE* ImgBitNibbleCountTable()
 {
-    return g_bitTables != nullptr ? g_bitTables + 1536 : nullptr;
+    return imgMemoryModule().bitTables != nullptr ? imgMemoryModule().bitTables + 1536 : nullptr;
 }

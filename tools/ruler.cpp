@@ -152,7 +152,7 @@ void drawFeedback(RulerSet* set, POINT point)
     clampToHost(set, &point, inset);
     RECT client;
     GetClientRect(set->client, &client);
-    HDC hdc = GetDC(set->client);
+    DcWindow hdc(set->client);
     if (!hdc)
         return;
     {
@@ -171,7 +171,6 @@ void drawFeedback(RulerSet* set, POINT point)
             }
         }
     }
-    ReleaseDC(set->client, hdc);
 }
 
 void drawMarkerOn(RulerSet* set, HWND hwnd, bool bHorizontal, POINT marker)
@@ -181,7 +180,7 @@ void drawMarkerOn(RulerSet* set, HWND hwnd, bool bHorizontal, POINT marker)
     const POINT offset = clientOffset(set, hwnd);
     RECT rect;
     GetClientRect(hwnd, &rect);
-    HDC hdc = GetDC(hwnd);
+    DcWindow hdc(hwnd);
     if (!hdc)
         return;
     {
@@ -197,7 +196,6 @@ void drawMarkerOn(RulerSet* set, HWND hwnd, bool bHorizontal, POINT marker)
             LineTo(hdc, rect.right - 1, y);
         }
     }
-    ReleaseDC(hwnd, hdc);
 }
 
 // Draws the marker where it was last drawn (which removes it) or at the new point.

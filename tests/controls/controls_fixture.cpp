@@ -1,7 +1,8 @@
 #include "controls_fixture.h"
 
 #include "foundation/res.h"
-#include "tests/platform/system/tempdir.h"
+#include "tests/support/input.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 
@@ -100,27 +101,20 @@ std::string ControlsFixture::BoxText(int id) const
 
 void ControlsFixture::Press(HWND hWnd, POINT pt)
 {
-    ::ClientToScreen(hWnd, &pt);
-    platform::WinInjectMouseMove(pt.x, pt.y);
-    platform::WinInjectMouseButton(VK_LBUTTON, true, pt.x, pt.y);
+    testing_support::MousePress(hWnd, pt.x, pt.y);
 }
 
 void ControlsFixture::Move(HWND hWnd, POINT pt)
 {
-    ::ClientToScreen(hWnd, &pt);
-    platform::WinInjectMouseMove(pt.x, pt.y);
+    testing_support::MouseMoveTo(hWnd, pt.x, pt.y);
 }
 
 void ControlsFixture::Release(HWND hWnd, POINT pt)
 {
-    ::ClientToScreen(hWnd, &pt);
-    platform::WinInjectMouseButton(VK_LBUTTON, false, pt.x, pt.y);
+    testing_support::MouseRelease(hWnd, pt.x, pt.y);
 }
 
 void ControlsFixture::Wait(int ms)
 {
-    for (int t = 0; t < ms; t += 10) {
-        platform::ClockAdvance(10);
-        Pump();
-    }
+    testing_support::AdvanceClock(ms, [] { Pump(); });
 }

@@ -5,6 +5,7 @@
 #include "foundation/uiutil.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
+#include "tests/support/input.h"
 
 #include <string>
 
@@ -74,10 +75,12 @@ std::vector<std::pair<WPARAM, LPARAM>> GridFixture::TakeGridMessages()
 
 void GridFixture::Inject(HWND hWnd, int x, int y, bool down, int button)
 {
-    POINT pt{x, y};
-    ::ClientToScreen(hWnd, &pt);
-    platform::WinInjectMouseMove(pt.x, pt.y);
-    platform::WinInjectMouseButton(button, down, pt.x, pt.y);
+    if (down) {
+        testing_support::MousePress(hWnd, x, y, button);
+    } else {
+        testing_support::MouseMoveTo(hWnd, x, y);
+        testing_support::MouseRelease(hWnd, x, y, button);
+    }
 }
 
 void GridFixture::Press(HWND hWnd, int x, int y, int button)
@@ -88,9 +91,7 @@ void GridFixture::Press(HWND hWnd, int x, int y, int button)
 
 void GridFixture::MoveTo(HWND hWnd, int x, int y)
 {
-    POINT pt{x, y};
-    ::ClientToScreen(hWnd, &pt);
-    platform::WinInjectMouseMove(pt.x, pt.y);
+    testing_support::MouseMoveTo(hWnd, x, y);
     Pump();
 }
 
@@ -98,8 +99,7 @@ void GridFixture::Release(HWND hWnd, int x, int y, int button)
 {
     Inject(hWnd, x, y, false, button);
     Pump();
-    // The next press does not pair with this one into a double click.
-    platform::ClockAdvance(::GetDoubleClickTime() + 10);
+    testing_support::PassDoubleClickTime();
 }
 
 COLORREF GridFixture::Pixel(HWND hWnd, int x, int y)

@@ -9,6 +9,7 @@
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
 #include "platform/window/controls.h"
+#include "tests/support/input.h"
 
 namespace {
 
@@ -127,34 +128,21 @@ void PlainControlTest::clear()
     parentLog().clear();
 }
 
-namespace {
-POINT screenPoint(HWND hwnd, int x, int y)
-{
-    POINT p{x, y};
-    ClientToScreen(hwnd, &p);
-    return p;
-}
-} // namespace
-
 void PlainControlTest::press(HWND hwnd, int x, int y)
 {
-    POINT p = screenPoint(hwnd, x, y);
-    platform::WinInjectMouseMove(p.x, p.y);
-    platform::WinInjectMouseButton(VK_LBUTTON, true, p.x, p.y);
+    testing_support::MousePress(hwnd, x, y);
     pump();
 }
 
 void PlainControlTest::moveTo(HWND hwnd, int x, int y)
 {
-    POINT p = screenPoint(hwnd, x, y);
-    platform::WinInjectMouseMove(p.x, p.y);
+    testing_support::MouseMoveTo(hwnd, x, y);
     pump();
 }
 
 void PlainControlTest::release(HWND hwnd, int x, int y)
 {
-    POINT p = screenPoint(hwnd, x, y);
-    platform::WinInjectMouseButton(VK_LBUTTON, false, p.x, p.y);
+    testing_support::MouseRelease(hwnd, x, y);
     pump();
 }
 
@@ -162,7 +150,7 @@ void PlainControlTest::click(HWND hwnd, int x, int y)
 {
     press(hwnd, x, y);
     release(hwnd, x, y);
-    platform::ClockAdvance(GetDoubleClickTime() + 10);
+    testing_support::PassDoubleClickTime();
     pump();
 }
 

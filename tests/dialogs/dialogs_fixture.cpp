@@ -2,7 +2,7 @@
 
 #include "foundation/res.h"
 #include "platform/system/modules.h"
-#include "tests/platform/system/tempdir.h"
+#include "tests/support/tempdir.h"
 
 std::vector<HelpCall>& HelpCalls()
 {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "document/groupframe.h"
-#include "tests/platform/framework/archivebytes.h"
+#include "tests/support/archivebytes.h"
 
 #include <set>
 #include <vector>

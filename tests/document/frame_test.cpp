@@ -333,16 +333,6 @@ TEST(Frame, CopiesCloneTheAnimationAndTransitions)
     pFrame->Release();
 }
 
-int LoadCause(const Bytes& bytes, const std::function<void(CArchive&)>& read)
-{
-    try {
-        LoadBytes(bytes, read);
-    } catch (CArchiveException& e) {
-        return e.m_cause;
-    }
-    return CArchiveException::none;
-}
-
 // Damaged frames, each rejected with its own cause and nothing left alive.
 TEST(Frame, MalformedStoredFramesAreRejected)
 {

@@ -4,7 +4,7 @@
 
 #include "platform/system/littleendian.h"
 #include "platform/system/paths.h"
-#include "tests/platform/system/tempdir.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "fills/fillmodule.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/memfile.h"
+#include "tests/support/archivebytes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,32 +15,9 @@
 #include <functional>
 #include <vector>
 
-using Bytes = std::vector<BYTE>;
-
-inline Bytes StoreArchive(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    write(ar);
-    ar.Close();
-    DWORD nLength = file.GetLength();
-    BYTE* pBuffer = file.Detach();
-    Bytes bytes(pBuffer, pBuffer + nLength);
-    std::free(pBuffer);
-    return bytes;
-}
-
-inline void LoadArchive(const Bytes& bytes, const std::function<void(CArchive&)>& read)
-{
-    Bytes copy(bytes);
-    CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
-    CArchive ar(&file, CArchive::load);
-    read(ar);
-}
-
 inline Bytes StoreObject(const CObject* pObject)
 {
-    return StoreArchive([&](CArchive& ar) { ar << pObject; });
+    return StoreBytes([&](CArchive& ar) { ar << pObject; });
 }
 
 // Little-endian pieces of expected streams.

@@ -4,7 +4,7 @@
 #include "foundation/listio.h"
 #include "platform/system/paths.h"
 #include "tests/foundation/foundation_test_util.h"
-#include "tests/platform/system/tempdir.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 

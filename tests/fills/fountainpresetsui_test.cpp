@@ -8,7 +8,7 @@
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
 #include "tests/foundation/foundation_test_util.h"
-#include "tests/platform/system/tempdir.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "fills/fountainpreview.h"
 
 #include "tests/foundation/foundation_test_util.h"
-#include "tests/platform/gdi/canvas.h"
+#include "tests/support/canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -278,7 +278,7 @@ TEST_F(HandlesTest, ListsStoreTheirOwnsFlagAndMembers)
     ASSERT_EQ(wide.SetWidth(900), 1);
     WOutlineHandle solid(TRUE, &list);
     ASSERT_EQ(list.GetCount(), 2);
-    Bytes stored = StoreArchive([&](CArchive& ar) { list.Serialize(ar); });
+    Bytes stored = StoreBytes([&](CArchive& ar) { list.Serialize(ar); });
     Bytes expected;
     PutDword(expected, 1); // owns
     PutWord(expected, 2);  // members
@@ -286,7 +286,7 @@ TEST_F(HandlesTest, ListsStoreTheirOwnsFlagAndMembers)
     EXPECT_EQ(Bytes(stored.begin(), stored.begin() + 6), expected);
 
     WRCOutlineList loaded;
-    LoadArchive(stored, [&](CArchive& ar) { loaded.Serialize(ar); });
+    LoadBytes(stored, [&](CArchive& ar) { loaded.Serialize(ar); });
     EXPECT_EQ(loaded.GetCount(), 2);
     EXPECT_EQ(loaded.m_bOwns, 1);
     WOutlineHandle probe(TRUE, &loaded);
@@ -301,7 +301,7 @@ TEST_F(HandlesTest, ListWithADamagedCountFailsCleanly)
     PutWord(stored, 0xFFFF);
     PutDword(stored, 0x7FFFFFFF);
     WRCFillList loaded;
-    EXPECT_THROW(LoadArchive(stored, [&](CArchive& ar) { loaded.Serialize(ar); }), CArchiveException);
+    EXPECT_THROW(LoadBytes(stored, [&](CArchive& ar) { loaded.Serialize(ar); }), CArchiveException);
     EXPECT_EQ(loaded.GetCount(), 0);
 }
 

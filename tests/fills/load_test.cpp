@@ -27,7 +27,7 @@ using Handles = std::vector<std::unique_ptr<WFillHandle>>;
 Handles LoadFillHandles(const Bytes& bytes, int nCount)
 {
     Handles handles;
-    LoadArchive(bytes, [&](CArchive& ar) {
+    LoadBytes(bytes, [&](CArchive& ar) {
         for (int i = 0; i < nCount; ++i) {
             WFillHandle* pHandle = nullptr;
             ar >> pHandle;
@@ -42,7 +42,7 @@ Bytes StoreThreeSharing(const WFillHandle& source)
     WFillHandle a(source);
     WFillHandle b(source);
     WFillHandle c(source);
-    return StoreArchive([&](CArchive& ar) { ar << &a << &b << &c; });
+    return StoreBytes([&](CArchive& ar) { ar << &a << &b << &c; });
 }
 
 using LoadTest = FillsTest;
@@ -91,11 +91,11 @@ TEST_F(LoadTest, OutlinesLoadedInABracketAreInterned)
     WOutlineHandle other(TRUE);
     ASSERT_EQ(other.SetWidth(77), 1);
     WOutlineHandle again(existing);
-    Bytes stored = StoreArchive([&](CArchive& ar) { ar << &existing << &other << &again; });
+    Bytes stored = StoreBytes([&](CArchive& ar) { ar << &existing << &other << &again; });
     std::vector<std::unique_ptr<WOutlineHandle>> handles;
     {
         Brackets brackets;
-        LoadArchive(stored, [&](CArchive& ar) {
+        LoadBytes(stored, [&](CArchive& ar) {
             for (int i = 0; i < 3; ++i) {
                 WOutlineHandle* pHandle = nullptr;
                 ar >> pHandle;
@@ -277,7 +277,7 @@ TEST_F(LoadTest, DamagedOutlineArchivesFailCleanly)
         c.damage(damaged, at);
         Brackets brackets;
         EXPECT_THROW(
-            LoadArchive(damaged,
+            LoadBytes(damaged,
                         [](CArchive& ar) {
                             WOutlineHandle* pHandle = nullptr;
                             ar >> pHandle;
@@ -295,7 +295,7 @@ TEST_F(LoadTest, AnAttributeOfTheWrongClassFailsTheLoad)
     Bytes swapped = ClassTag("WOutlineHandle");
     swapped.insert(swapped.end(), stored.begin() + static_cast<long>(ClassTag("WFillHandle").size()), stored.end());
     Brackets brackets;
-    EXPECT_THROW(LoadArchive(swapped,
+    EXPECT_THROW(LoadBytes(swapped,
                              [](CArchive& ar) {
                                  WOutlineHandle* pHandle = nullptr;
                                  ar >> pHandle;

@@ -4,7 +4,7 @@
 #include "fills/outlinepreview.h"
 
 #include "tests/foundation/foundation_test_util.h"
-#include "tests/platform/gdi/canvas.h"
+#include "tests/support/canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@ template <class T>
 std::unique_ptr<T> LoadAs(const Bytes& bytes)
 {
     T* pObject = nullptr;
-    LoadArchive(bytes, [&](CArchive& ar) { ar >> pObject; });
+    LoadBytes(bytes, [&](CArchive& ar) { ar >> pObject; });
     return std::unique_ptr<T>(pObject);
 }
 

@@ -55,7 +55,7 @@ protected:
 std::unique_ptr<WRefCountFill> loadFill(const Bytes& bytes)
 {
     WRefCountFill* pFill = nullptr;
-    LoadArchive(bytes, [&](CArchive& ar) { ar >> pFill; });
+    LoadBytes(bytes, [&](CArchive& ar) { ar >> pFill; });
     return std::unique_ptr<WRefCountFill>(pFill);
 }
 

@@ -4,7 +4,7 @@
 
 #include "foundation/fndhooks.h"
 #include "foundation/mem.h"
-#include "tests/platform/system/tempdir.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 

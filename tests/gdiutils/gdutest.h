@@ -5,7 +5,7 @@
 
 #include "gdiutils/gdiutils.h"
 #include "tests/colour/colour_fixture.h"
-#include "tests/platform/gdi/canvas.h"
+#include "tests/support/canvas.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "graphics/affinematrix.h"
 
 #include "platform/framework/exceptions.h"
-#include "tests/platform/framework/archivebytes.h"
+#include "tests/support/archivebytes.h"
 
 #include <gtest/gtest.h>
 

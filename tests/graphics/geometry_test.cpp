@@ -9,7 +9,7 @@
 #include "graphics/crv.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
-#include "tests/platform/framework/archivebytes.h"
+#include "tests/support/archivebytes.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "graphics/transactionlist.h"
 #include "platform/framework/archive.h"
-#include "tests/platform/framework/archivebytes.h"
+#include "tests/support/archivebytes.h"
 
 #include <gtest/gtest.h>
 

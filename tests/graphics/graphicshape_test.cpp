@@ -16,7 +16,7 @@
 #include "platform/framework/exceptions.h"
 #include "platform/framework/lists.h"
 #include "tests/graphics/testobjects.h"
-#include "tests/platform/framework/archivebytes.h"
+#include "tests/support/archivebytes.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 

@@ -4,7 +4,7 @@
 #include "graphics/affinematrix.h"
 #include "graphics/crv.h"
 #include "platform/framework/exceptions.h"
-#include "tests/platform/framework/archivebytes.h"
+#include "tests/support/archivebytes.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "platform/framework/exceptions.h"
 #include "tests/graphics/testobjects.h"
-#include "tests/platform/framework/archivebytes.h"
+#include "tests/support/archivebytes.h"
 
 #include <gtest/gtest.h>
 

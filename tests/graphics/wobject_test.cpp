@@ -2,7 +2,7 @@
 #include "graphics/wobject.h"
 
 #include "tests/graphics/testobjects.h"
-#include "tests/platform/framework/archivebytes.h"
+#include "tests/support/archivebytes.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/system/globalmem.h"
 #include "platform/window/window.h"
 #include "tests/objects/dibtest.h"
-#include "tests/platform/framework/archivebytes.h"
+#include "tests/support/archivebytes.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
 

@@ -6,7 +6,7 @@
 #include "colour/colour.h"
 #include "fills/fillhandle.h"
 #include "platform/window/clipboard.h"
-#include "tests/platform/framework/archivebytes.h"
+#include "tests/support/archivebytes.h"
 
 #include <gtest/gtest.h>
 

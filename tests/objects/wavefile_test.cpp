@@ -462,33 +462,23 @@ TEST_F(WaveConvertTest, TheHeaderOfTheResultDescribesItsSamples)
 } // namespace
 
 #include "platform/framework/exceptions.h"
-#include "tests/platform/framework/archivebytes.h"
+#include "tests/support/archivebytes.h"
 
 namespace {
 
-Bytes ToBytes(const std::string& text)
-{
-    return Bytes(text.begin(), text.end());
-}
-
 Bytes U32Bytes(DWORD value)
 {
-    return ToBytes(U32(value));
+    return Text(U32(value));
 }
 
 class WaveStoreTest : public WaveFileTest {
 protected:
-    int loadCause(const Bytes& stored)
+    static int loadCause(const Bytes& stored)
     {
-        try {
-            LoadBytes(stored, [&](CArchive& ar) {
-                WWaveFileObject loaded;
-                loaded.Serialize(ar);
-            });
-        } catch (CArchiveException& e) {
-            return e.m_cause;
-        }
-        return -1;
+        return LoadCause(stored, [](CArchive& ar) {
+            WWaveFileObject loaded;
+            loaded.Serialize(ar);
+        });
     }
 };
 
@@ -498,7 +488,7 @@ TEST_F(WaveStoreTest, TheWholeFileTravelsWithTheSelection)
     sound->SetSelection(2, 4);
     const std::string file = blockBytes(*sound);
     const Bytes stored = StoreBytes([&](CArchive& ar) { sound->Serialize(ar); });
-    EXPECT_EQ(stored, Concat({U32Bytes(52), U32Bytes(0), U32Bytes(52), ToBytes(file), U32Bytes(46), U32Bytes(50),
+    EXPECT_EQ(stored, Concat({U32Bytes(52), U32Bytes(0), U32Bytes(52), Text(file), U32Bytes(46), U32Bytes(50),
                           U32Bytes(1), U32Bytes(0), U32Bytes(0)}));
 
     WWaveFileObject loaded;
@@ -520,10 +510,10 @@ TEST_F(WaveStoreTest, TheWholeFileTravelsWithTheSelection)
 TEST_F(WaveStoreTest, BrokenStoredSoundsAreRefused)
 {
     EXPECT_EQ(loadCause(Concat({U32Bytes(8), U32Bytes(9), U32Bytes(8)})), CArchiveException::generic);
-    EXPECT_EQ(loadCause(Concat({U32Bytes(52), U32Bytes(0), U32Bytes(52), ToBytes("RIFF")})),
+    EXPECT_EQ(loadCause(Concat({U32Bytes(52), U32Bytes(0), U32Bytes(52), Text("RIFF")})),
         CArchiveException::endOfFile);
     // A claimed range of 4 GB ends with the data, not with an allocation of that size.
-    EXPECT_EQ(loadCause(Concat({U32Bytes(8), U32Bytes(0), U32Bytes(0xFFFFFFF0u), ToBytes("RIFF")})),
+    EXPECT_EQ(loadCause(Concat({U32Bytes(8), U32Bytes(0), U32Bytes(0xFFFFFFF0u), Text("RIFF")})),
         CArchiveException::endOfFile);
 }
 
@@ -531,7 +521,7 @@ TEST_F(WaveStoreTest, AStoredSelectionIsKeptInsideTheSound)
 {
     const std::string file = Riff(Chunk("fmt ", Fmt(1, 1, 11025, 8)) + Chunk("data", "1234"));
     WWaveFileObject loaded;
-    LoadBytes(Concat({U32Bytes(48), U32Bytes(0), U32Bytes(48), ToBytes(file), U32Bytes(2), U32Bytes(900), U32Bytes(1),
+    LoadBytes(Concat({U32Bytes(48), U32Bytes(0), U32Bytes(48), Text(file), U32Bytes(2), U32Bytes(900), U32Bytes(1),
                   U32Bytes(0), U32Bytes(0)}),
         [&](CArchive& ar) { loaded.Serialize(ar); });
     EXPECT_EQ(loaded.GetSelectionStart(), 44u);
@@ -542,7 +532,7 @@ TEST_F(WaveStoreTest, AStoredSelectionIsKeptInsideTheSound)
 TEST_F(WaveStoreTest, StoredBytesThatAreNoWaveFileLoadWithAnError)
 {
     WWaveFileObject loaded;
-    LoadBytes(Concat({U32Bytes(6), U32Bytes(0), U32Bytes(6), ToBytes("junk!!"), U32Bytes(0), U32Bytes(6), U32Bytes(1),
+    LoadBytes(Concat({U32Bytes(6), U32Bytes(0), U32Bytes(6), Text("junk!!"), U32Bytes(0), U32Bytes(6), U32Bytes(1),
                   U32Bytes(0), U32Bytes(0)}),
         [&](CArchive& ar) { loaded.Serialize(ar); });
     EXPECT_EQ(loaded.GetError(), SND_ERR_NO_WAVE_OR_DATA);

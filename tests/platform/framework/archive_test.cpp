@@ -1,4 +1,4 @@
-#include "archivebytes.h"
+#include "tests/support/archivebytes.h"
 #include "testclasses.h"
 
 #include "platform/framework/exceptions.h"

@@ -1,21 +1,6 @@
-// Helpers that run an archive over bytes in memory.
+// FIXME: this header moved to tests/support/archivebytes.h and forwards there until the tests
+// that still name this path (bars, app, animation, colour, udx, window, text objects)
+// include the new one.
 #pragma once
 
-#include "platform/framework/archive.h"
-#include "platform/framework/memfile.h"
-
-#include <functional>
-#include <string>
-#include <vector>
-
-typedef std::vector<BYTE> Bytes;
-
-// The bytes a storing archive writes.
-Bytes StoreBytes(const std::function<void(CArchive&)>& write);
-
-// Runs a loading archive over the bytes.
-void LoadBytes(const Bytes& bytes, const std::function<void(CArchive&)>& read);
-
-// Bytes from a mix of text and byte values: Concat({Bytes{0xFF}, Text("CName")}).
-Bytes Text(const std::string& text);
-Bytes Concat(const std::vector<Bytes>& parts);
+#include "tests/support/archivebytes.h"

@@ -8,6 +8,7 @@
 #include "platform/system/clock.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
+#include "tests/support/input.h"
 
 #include <gtest/gtest.h>
 
@@ -72,14 +73,10 @@ protected:
     // A click of the left button at client coordinates of a window (handled by Pump).
     static void Click(HWND hWnd, int x, int y)
     {
-        POINT pt{x, y};
-        ::ClientToScreen(hWnd, &pt);
-        platform::WinInjectMouseMove(pt.x, pt.y);
-        platform::WinInjectMouseButton(VK_LBUTTON, true, pt.x, pt.y);
-        platform::WinInjectMouseButton(VK_LBUTTON, false, pt.x, pt.y);
+        testing_support::MousePress(hWnd, x, y);
+        testing_support::MouseRelease(hWnd, x, y);
         Pump();
-        // The next click does not pair with this one into a double click.
-        platform::ClockAdvance(::GetDoubleClickTime() + 10);
+        testing_support::PassDoubleClickTime();
     }
     // Handles every message ready, PreTranslateMessage first.
     static void Pump()

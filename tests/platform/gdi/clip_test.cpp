@@ -1,5 +1,5 @@
 // Clip regions, SaveDC/RestoreDC and the visibility questions.
-#include "canvas.h"
+#include "tests/support/canvas.h"
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/region.h"

@@ -1,6 +1,6 @@
 // The scoped DC guards: each puts back exactly what it changed when its scope ends, including
 // when the scope is left early, and a null DC or object is harmless.
-#include "canvas.h"
+#include "tests/support/canvas.h"
 
 #include "platform/gdi/dcscope.h"
 

@@ -1,6 +1,6 @@
 // DIBs: round trips through SetDIBits/GetDIBits at every depth, DIB sections, both row orders,
 // both header kinds and both colour-table kinds.
-#include "canvas.h"
+#include "tests/support/canvas.h"
 
 #include <cstring>
 

@@ -1,5 +1,5 @@
 // Lines, shapes, pens, brushes, user-interface rectangles and paths, pixel by pixel.
-#include "canvas.h"
+#include "tests/support/canvas.h"
 
 #include "platform/gdi/dc.h"
 

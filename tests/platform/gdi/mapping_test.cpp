@@ -1,5 +1,5 @@
 // Mapping modes, window and viewport, and conversions between logical and device units.
-#include "canvas.h"
+#include "tests/support/canvas.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Conversions between monochrome and colour in transfers.
-#include "canvas.h"
+#include "tests/support/canvas.h"
 
 namespace {
 

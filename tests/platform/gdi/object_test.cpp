@@ -1,5 +1,5 @@
 // GDI objects: stock objects, selection, deletion, GetObject, bitmaps bits and palettes.
-#include "canvas.h"
+#include "tests/support/canvas.h"
 
 #include "platform/gdi/dc.h"
 

@@ -1,5 +1,5 @@
 // Regions: construction, combination, queries and painting.
-#include "canvas.h"
+#include "tests/support/canvas.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Raster operations: the ternary codes the program uses on monochrome and colour surfaces, and
 // all sixteen binary modes on pixels, lines and fills.
-#include "canvas.h"
+#include "tests/support/canvas.h"
 
 #include <functional>
 

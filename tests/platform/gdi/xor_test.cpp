@@ -1,6 +1,6 @@
 // Drawing twice with an inverting raster mode restores every pixel: the scan conversion covers
 // the same pixels each time and touches each pixel once per call.
-#include "canvas.h"
+#include "tests/support/canvas.h"
 
 #include <functional>
 

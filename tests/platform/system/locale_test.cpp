@@ -1,7 +1,7 @@
 #include "platform/system/locale.h"
 
 #include "platform/system/profile.h"
-#include "tempdir.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/system/registry.h"
 
-#include "tempdir.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 

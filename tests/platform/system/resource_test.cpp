@@ -5,7 +5,7 @@
 #include "platform/system/resource.h"
 #include "platform/system/resource_format.h"
 #include "platform/system/version.h"
-#include "tests/platform/system/tempdir.h"
+#include "tests/support/tempdir.h"
 #include "tests/resources/templatereader.h"
 #include "tests/resources/vsttest.h"
 

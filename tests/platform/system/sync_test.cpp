@@ -2,7 +2,7 @@
 
 #include "platform/system/process.h"
 
-#include "tempdir.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 

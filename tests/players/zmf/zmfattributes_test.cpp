@@ -297,7 +297,7 @@ TEST_F(ZmfAttributesTest, ThirdAttributeKinds)
         std::unique_ptr<ZmfThirdAttribute> third;
         const int result = over->reader.ReadThirdAttribute(&third);
         if (c.kind < 0) {
-            EXPECT_NE(result, kZmfOk) << int(c.stored) << " compact " << c.compact;
+            EXPECT_EQ(result, kZmfUnreadable) << int(c.stored) << " compact " << c.compact;
             EXPECT_EQ(third, nullptr);
         } else {
             ASSERT_EQ(result, kZmfOk) << int(c.stored) << " compact " << c.compact;
@@ -315,7 +315,7 @@ TEST_F(ZmfAttributesTest, FailingPartDropsTheWholeBlock)
         fieldList(w, [&] { w.PutU16(2); });
     });
     ZmfAttributes attributes;
-    EXPECT_NE(over->reader.ReadAttributes(&attributes), kZmfOk);
+    EXPECT_EQ(over->reader.ReadAttributes(&attributes), kZmfWriteFailed);
     EXPECT_EQ(attributes.fill, nullptr);
     EXPECT_EQ(attributes.outline, nullptr);
     // The fourth attribute is never stored.
@@ -412,7 +412,7 @@ TEST_F(ZmfAttributesTest, CurveWithADamagedOutlineKeepsNothing)
         w.EndFields();
     });
     ZmfPolyCurveBody c;
-    EXPECT_NE(curve->reader.ReadPolyCurve(&c), kZmfOk);
+    EXPECT_EQ(curve->reader.ReadPolyCurve(&c), kZmfWriteFailed);
     EXPECT_TRUE(c.points.empty());
     EXPECT_EQ(c.attributes.outline, nullptr);
 }

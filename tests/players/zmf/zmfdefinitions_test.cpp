@@ -300,8 +300,8 @@ TEST_F(ZmfDefinitionsTest, ReferenceListsGoToTheirPageLayerOrObject)
         EXPECT_EQ(static_cast<const ZmfReferenceItem*>(list->ElementAt(1))->value, -5);
     }
     // No such page, or a damaged offset.
-    EXPECT_NE(over.reader.LoadReferenceList(0, kZmfTablePage, 2, 0), kZmfOk);
-    EXPECT_NE(over.reader.LoadReferenceList(3, kZmfTablePage, 1, 0), kZmfOk);
+    EXPECT_EQ(over.reader.LoadReferenceList(0, kZmfTablePage, 2, 0), kZmfUnreadable);
+    EXPECT_EQ(over.reader.LoadReferenceList(3, kZmfTablePage, 1, 0), kZmfUnreadable);
 }
 
 TEST_F(ZmfDefinitionsTest, ArrowheadReadWhileARecordIsOpen)
@@ -371,12 +371,12 @@ TEST_F(ZmfDefinitionsTest, ArrowheadsAreReadOnceThroughTheIndex)
     ZmfArrowPathUnlock(first);
 
     MemHandle missing = 0;
-    EXPECT_NE(over.reader.GetArrowhead(2, &missing), kZmfOk);
-    EXPECT_NE(over.reader.GetArrowhead(0, &missing), kZmfOk);
+    EXPECT_EQ(over.reader.GetArrowhead(2, &missing), kZmfUnreadable);
+    EXPECT_EQ(over.reader.GetArrowhead(0, &missing), kZmfUnreadable);
     EXPECT_EQ(missing, 0u);
     // An index entry that points at garbage fails without registering anything.
     over.reader.SetArrowheadIndex({8, 2});
-    EXPECT_NE(over.reader.GetArrowhead(2, &missing), kZmfOk);
+    EXPECT_EQ(over.reader.GetArrowhead(2, &missing), kZmfUnreadable);
     EXPECT_EQ(registry.GetTableCount(kZmfTableArrowhead), 1);
 }
 

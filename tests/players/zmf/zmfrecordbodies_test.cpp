@@ -125,6 +125,7 @@ TEST(ZmfRecordBodiesTest, DamagedBodiesFailAndLeaveNothing)
         bool compact;
         std::function<void(ZmfRecordWriter&)> write;
         std::function<int(ZmfRecordReader&)> read;
+        int cause; // the code the reader answers for this damage
     };
     const Case cases[] = {
         {"text frame of nine points", true,
@@ -140,7 +141,8 @@ TEST(ZmfRecordBodiesTest, DamagedBodiesFailAndLeaveNothing)
              const int result = r.ReadTextFrame(&body);
              EXPECT_TRUE(body.points.empty());
              return result;
-         }},
+         },
+         kZmfWriteFailed},
         {"characters counting more than the record holds", false,
          [](ZmfRecordWriter& w) {
              w.BeginField(1);
@@ -154,7 +156,8 @@ TEST(ZmfRecordBodiesTest, DamagedBodiesFailAndLeaveNothing)
              const int result = r.ReadCharacters(&body);
              EXPECT_TRUE(body.characters.empty());
              return result;
-         }},
+         },
+         kZmfWriteFailed},
         {"comment of negative length", false,
          [](ZmfRecordWriter& w) {
              w.BeginField(1);
@@ -165,7 +168,8 @@ TEST(ZmfRecordBodiesTest, DamagedBodiesFailAndLeaveNothing)
          [](ZmfRecordReader& r) {
              std::vector<uint8_t> data;
              return r.ReadComment(&data);
-         }},
+         },
+         kZmfUnreadable},
         {"page with a matrix of kind 3", false,
          [](ZmfRecordWriter& w) {
              w.BeginField(2);
@@ -176,12 +180,14 @@ TEST(ZmfRecordBodiesTest, DamagedBodiesFailAndLeaveNothing)
          [](ZmfRecordReader& r) {
              ZmfBeginPageBody body;
              return r.ReadBeginPage(&body);
-         }},
+         },
+         kZmfUnreadable},
         {"compact transformation of mode 3", true, [](ZmfRecordWriter& w) { w.PutMatrix({1, 0, 0, 0, 1, 0}); },
          [](ZmfRecordReader& r) {
              AffineMatrix m;
              return r.ReadGlobalTransfo(3, &m);
-         }},
+         },
+         kZmfUnreadable},
     };
     for (const Case& c : cases) {
         const Bytes bytes = ZmfWriteWith(2, c.compact, [&](ZmfRecordWriter& w) {
@@ -192,7 +198,7 @@ TEST(ZmfRecordBodiesTest, DamagedBodiesFailAndLeaveNothing)
         ZmfReaderOver over(bytes, c.compact);
         int type = 0, marker = 0, atEnd = 0;
         ASSERT_EQ(over.reader.ReadRecordHeader(&type, &marker, &atEnd), kZmfOk) << c.name;
-        EXPECT_NE(c.read(over.reader), kZmfOk) << c.name;
+        EXPECT_EQ(c.read(over.reader), c.cause) << c.name;
         // The record can still be skipped.
         EXPECT_EQ(over.reader.SkipRecord(), kZmfOk) << c.name;
         EXPECT_EQ(over.in.Tell(), static_cast<LONG>(bytes.size())) << c.name;
@@ -355,7 +361,7 @@ TEST(ZmfRecordBodiesTest, ProcedureWithAnotherHeadRecordIsRefused)
                          Case{"head size below its header", 17, -36}}) {
         ZmfReaderOver over(procedureChunk(false, c.type, c.sizeAdjust), false);
         ZmfProcedureHeader header;
-        EXPECT_NE(over.reader.ReadProcedureHeader(0, &header), kZmfOk) << c.name;
+        EXPECT_EQ(over.reader.ReadProcedureHeader(0, &header), kZmfWriteFailed) << c.name;
         EXPECT_EQ(over.in.OpenChunks(), 0) << c.name;
     }
 }

@@ -494,7 +494,7 @@ TEST(ZmfRecordWriterTest, ColourModelsWithoutAStoredFormAreRefused)
         w.BeginRecord(kZmfRecComment);
         w.PutColour(lab);
         EXPECT_EQ(w.Status(), kZmfNotStorable);
-        EXPECT_NE(w.EndRecord(nullptr), kZmfOk);
+        EXPECT_EQ(w.EndRecord(nullptr), kZmfWriteFailed);
     });
 }
 

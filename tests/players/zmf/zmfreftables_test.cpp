@@ -169,7 +169,7 @@ TEST(ZmfRefTablesTest, FailingEntryKeepsTheEntriesBeforeIt)
                        false);
     ASSERT_EQ(over.in.EnterChunk(kZmfChunkDashes, 0), kZmfOk);
     std::vector<ZmfDashEntry> dashes;
-    EXPECT_NE(over.reader.ReadDashTable(&dashes), kZmfOk);
+    EXPECT_EQ(over.reader.ReadDashTable(&dashes), kZmfWriteFailed);
     ASSERT_EQ(dashes.size(), 1u);
     EXPECT_EQ(dashes[0].dashes[0], 9);
 }

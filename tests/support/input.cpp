@@ -1,0 +1,51 @@
+#include "tests/support/input.h"
+
+#include "platform/system/clock.h"
+#include "platform/window/display.h"
+#include "platform/window/window.h"
+
+namespace testing_support {
+namespace {
+
+POINT screenPoint(HWND hwnd, int x, int y)
+{
+    POINT p{x, y};
+    ClientToScreen(hwnd, &p);
+    return p;
+}
+
+} // namespace
+
+void MouseMoveTo(HWND hwnd, int x, int y)
+{
+    POINT p = screenPoint(hwnd, x, y);
+    platform::WinInjectMouseMove(p.x, p.y);
+}
+
+void MousePress(HWND hwnd, int x, int y, int button)
+{
+    POINT p = screenPoint(hwnd, x, y);
+    platform::WinInjectMouseMove(p.x, p.y);
+    platform::WinInjectMouseButton(button, true, p.x, p.y);
+}
+
+void MouseRelease(HWND hwnd, int x, int y, int button)
+{
+    POINT p = screenPoint(hwnd, x, y);
+    platform::WinInjectMouseButton(button, false, p.x, p.y);
+}
+
+void PassDoubleClickTime()
+{
+    platform::ClockAdvance(GetDoubleClickTime() + 10);
+}
+
+void AdvanceClock(int ms, const std::function<void()>& pump, int step)
+{
+    for (int t = 0; t < ms; t += step) {
+        platform::ClockAdvance(static_cast<DWORD>(step));
+        pump();
+    }
+}
+
+} // namespace testing_support

@@ -1,0 +1,24 @@
+// Mouse input and time for window tests: the events are queued as the display would queue them,
+// at a point of a window's client area, and nothing is handled until the test pumps.
+#pragma once
+
+#include "platform/window/winuser.h"
+
+#include <functional>
+
+namespace testing_support {
+
+// The pointer moves to client point (x, y) of the window.
+void MouseMoveTo(HWND hwnd, int x, int y);
+// The pointer moves to the point and the button goes down there.
+void MousePress(HWND hwnd, int x, int y, int button = VK_LBUTTON);
+// The button comes up at the point (the pointer is not moved first).
+void MouseRelease(HWND hwnd, int x, int y, int button = VK_LBUTTON);
+
+// Advances the virtual clock past the double-click time, so that the next press does not pair
+// with the last one into a double click.
+void PassDoubleClickTime();
+// Advances the virtual clock by `ms` in steps of `step` ms, calling `pump` after each step.
+void AdvanceClock(int ms, const std::function<void()>& pump, int step = 10);
+
+} // namespace testing_support

@@ -1,0 +1,98 @@
+#include "tests/support/tempdir.h"
+
+#include "platform/system/paths.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace testing_support {
+namespace {
+
+std::string testRoot()
+{
+    static std::string root = [] {
+        const char* env = std::getenv("VISTELLE_TEST_TMP");
+        if (env && *env) {
+            std::filesystem::create_directories(env);
+            return std::string(env);
+        }
+        char pattern[] = "/tmp/vistelle-test-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        return std::string(made ? made : "/tmp");
+    }();
+    return root;
+}
+
+} // namespace
+
+std::string FreshTempDir(const std::string& name)
+{
+    std::filesystem::path dir = std::filesystem::path(testRoot()) / name;
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    std::filesystem::create_directories(dir);
+    return std::filesystem::canonical(dir).string();
+}
+
+void WriteHostFile(const std::string& path, const std::string& content)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << content;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::string ReadHostFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void SetEnv(const char* name, const char* value)
+{
+    if (value)
+        setenv(name, value, 1);
+    else
+        unsetenv(name);
+}
+
+void DriveTest::SetUp()
+{
+    char cwd[PATH_MAX];
+    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+    m_savedCwd = cwd;
+    for (const char* name : {"VISTELLE_TEMP", "XDG_RUNTIME_DIR", "VISTELLE_CONFIG_HOME", "VISTELLE_REGISTRY"}) {
+        if (const char* value = std::getenv(name))
+            m_savedEnv.emplace_back(name, value);
+        else
+            m_unsetEnv.push_back(name);
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    m_root = FreshTempDir(std::string(test->test_suite_name()) + "." + test->name());
+    ASSERT_TRUE(platform::PathSetDriveRoot('D', m_root));
+}
+
+void DriveTest::TearDown()
+{
+    platform::PathSetDriveRoot('D', "");
+    ASSERT_EQ(chdir(m_savedCwd.c_str()), 0);
+    for (const auto& saved : m_savedEnv)
+        SetEnv(saved.first.c_str(), saved.second.c_str());
+    for (const std::string& name : m_unsetEnv)
+        SetEnv(name.c_str(), nullptr);
+}
+
+bool DriveTest::hostExists(const std::string& relative) const
+{
+    return std::filesystem::exists(host(relative));
+}
+
+} // namespace testing_support

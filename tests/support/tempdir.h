@@ -1,0 +1,43 @@
+// A fresh, empty folder for one test under VISTELLE_TEST_TMP (or a mkdtemp folder).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+// Creates (emptying first) the folder <test tmp>/<name> and returns its host path.
+std::string FreshTempDir(const std::string& name);
+
+// Writes `content` to a host file, creating or truncating it.
+void WriteHostFile(const std::string& path, const std::string& content);
+
+// The whole content of a host file, or an empty string when it cannot be read.
+std::string ReadHostFile(const std::string& path);
+
+// Sets or (value null) removes an environment variable for the rest of the test program.
+void SetEnv(const char* name, const char* value);
+
+// A fixture with a fresh folder (named after the test) as drive D:. The current folder and the
+// environment variables the platform reads are restored after each test.
+class DriveTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The host path of a name inside the test's folder.
+    std::string host(const std::string& relative) const { return m_root + "/" + relative; }
+    bool hostExists(const std::string& relative) const;
+
+    std::string m_root;
+
+private:
+    std::string m_savedCwd;
+    std::vector<std::pair<std::string, std::string>> m_savedEnv;
+    std::vector<std::string> m_unsetEnv;
+};
+
+} // namespace testing_support
