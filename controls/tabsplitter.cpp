@@ -17,18 +17,27 @@ END_MESSAGE_MAP()
 namespace {
 
 // The cursor all splitter boxes share, looked up by the first box and let go with the last.
-int g_splitterUses = 0;
-HCURSOR g_splitterCursor = nullptr;
+struct TabSplitterModule {
+    int splitterUses = 0;
+    HCURSOR splitterCursor = nullptr;
+};
+
+TabSplitterModule& tabSplitterModule()
+{
+    static TabSplitterModule state;
+    return state;
+}
 
 } // namespace
 
 WTabSplitter::WTabSplitter(WTabView* pOwner)
     : m_owner(pOwner)
 {
-    if (g_splitterUses++ == 0) {
-        g_splitterCursor = ::LoadCursor(ResGetResourceInstance(), MAKEINTRESOURCE(SPLITTER_CURSOR));
-        if (!g_splitterCursor)
-            g_splitterCursor = ::LoadCursor(nullptr, IDC_ARROW);
+    TabSplitterModule& m = tabSplitterModule();
+    if (m.splitterUses++ == 0) {
+        m.splitterCursor = ::LoadCursor(ResGetResourceInstance(), MAKEINTRESOURCE(SPLITTER_CURSOR));
+        if (!m.splitterCursor)
+            m.splitterCursor = ::LoadCursor(nullptr, IDC_ARROW);
     }
 }
 
@@ -36,8 +45,9 @@ WTabSplitter::~WTabSplitter()
 {
     if (m_hWnd)
         DestroyWindow();
-    if (--g_splitterUses == 0)
-        g_splitterCursor = nullptr;
+    TabSplitterModule& m = tabSplitterModule();
+    if (--m.splitterUses == 0)
+        m.splitterCursor = nullptr;
 }
 
 BOOL WTabSplitter::Create(const RECT& rect, CWnd* pParentWnd, UINT nID)
@@ -47,7 +57,7 @@ BOOL WTabSplitter::Create(const RECT& rect, CWnd* pParentWnd, UINT nID)
 
 BOOL WTabSplitter::OnSetCursor(CWnd*, UINT, UINT)
 {
-    ::SetCursor(g_splitterCursor);
+    ::SetCursor(tabSplitterModule().splitterCursor);
     return TRUE;
 }
 

@@ -17,7 +17,15 @@
 namespace {
 
 // The edit class's own procedure, saved when the first edit is subclassed (process-wide).
-WNDPROC g_unbEditProc = nullptr;
+struct UnitNumboxModule {
+    WNDPROC unbEditProc = nullptr;
+};
+
+UnitNumboxModule& unitNumboxModule()
+{
+    static UnitNumboxModule state;
+    return state;
+}
 
 UnitNumBoxState* unbState(HWND hwnd)
 {
@@ -142,7 +150,7 @@ LRESULT CALLBACK unbEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lPar
             return 0;
         }
     }
-    return g_unbEditProc != nullptr ? CallWindowProc(g_unbEditProc, edit, message, wParam, lParam) : 0;
+    return unitNumboxModule().unbEditProc != nullptr ? CallWindowProc(unitNumboxModule().unbEditProc, edit, message, wParam, lParam) : 0;
 }
 
 LRESULT unbCreate(HWND hwnd, const CREATESTRUCT* cs)
@@ -169,8 +177,8 @@ LRESULT unbCreate(HWND hwnd, const CREATESTRUCT* cs)
         SendMessage(state->edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
     WNDPROC previous = reinterpret_cast<WNDPROC>(
         SetWindowLongPtr(state->edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&unbEditProc)));
-    if (g_unbEditProc == nullptr)
-        g_unbEditProc = previous;
+    if (unitNumboxModule().unbEditProc == nullptr)
+        unitNumboxModule().unbEditProc = previous;
     return 0;
 }
 
