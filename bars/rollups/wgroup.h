@@ -10,7 +10,7 @@
 // rolled up in the manager, which makes the window again when a member is shown.
 #pragma once
 
-#include "bars/rollups/wdialog.h"
+#include "dialogs/wdialog.h"
 #include "bars/rollups/wgrouptree.h"
 #include "platform/framework/arrays.h"
 
