@@ -23,7 +23,7 @@ int positiveModulo(int value, int modulus)
 // Calls f with the operation of a ROP2 on (pen, destination) words; every code has its own
 // loop, so the mode is not decided again for every pixel.
 template <class F>
-void withRop2(int rop2, F&& f)
+[[gnu::always_inline]] inline void withRop2(int rop2, F&& f)
 {
     switch (rop2) {
     case R2_BLACK: f([](uint32_t, uint32_t) { return 0u; }); break;
