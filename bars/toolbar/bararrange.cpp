@@ -64,7 +64,9 @@ public:
         auto at = std::find_if(row->bars.begin(), row->bars.end(),
                                [&](const auto& entry) { return entry.second.left > rect.left; });
         row->bars.insert(at, {bar, rect});
-        row->height = std::max(row->height, static_cast<int>(rect.Height()));
+        // A bar with no saved position has no extent to give its row.
+        if (rect.top != kBarNoPosition)
+            row->height = std::max(row->height, static_cast<int>(rect.Height()));
     }
 
     void PlaceSaved()

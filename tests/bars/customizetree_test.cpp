@@ -73,17 +73,11 @@ protected:
         BarFrameTest::SetUp();
         m_placeholder = ResLoadString(WCustomizeTreeCtrl::IDS_PLACEHOLDER);
     }
-    void TearDown() override
-    {
-        for (CWnd* tree : m_made)
-            tree->DestroyWindow();
-        BarFrameTest::TearDown();
-    }
+    // The tree is the test's own local: its destructor destroys the window.
     void Make(CTreeCtrl& tree)
     {
         ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_EDITLABELS, CRect(0, 0, 200, 400),
                                 Frame(), 2005));
-        m_made.push_back(&tree);
     }
     // "text(child, child ...)" of the whole tree.
     static std::string Shape(const WCustomizeTreeCtrl& tree, HTREEITEM parent = TVI_ROOT)
@@ -112,7 +106,6 @@ protected:
     }
 
     std::string m_placeholder;
-    std::vector<CWnd*> m_made;
 };
 
 TEST_F(CustomizeTreeTest, InsertRelativeTakesThePlaceOfAPlaceholder)
