@@ -32,6 +32,7 @@
 #include "foundation/util.h"
 #include "objects/bitmapobject.h"
 #include "objects/drawobject.h"
+#include "objects/textservices.h"
 #include "platform/framework/cmdline.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/document.h"
@@ -209,6 +210,9 @@ BOOL CShowApp::startModules()
     m_bFontsStarted = FMInit() != 0;
     if (!m_bFontsStarted)
         return FALSE;
+    // Text objects measure with the fonts: their shared environment starts once the font
+    // manager runs, so no story is made in the environment without fonts.
+    TextServicesStartup();
     m_bTempStarted = TmpStartup() != 0;
     char szAppIni[260] = {};
     CfgGetAppIniPath(szAppIni, 256);
@@ -412,6 +416,8 @@ void CShowApp::stopModules()
         m_bTempStarted = false;
     }
     if (m_bFontsStarted) {
+        // Every document, and every story in it, is gone by now.
+        TextServicesShutdown();
         FMTerm();
         m_bFontsStarted = false;
     }

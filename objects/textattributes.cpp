@@ -1,6 +1,5 @@
 #include "objects/textattributes.h"
 
-#include "document/document_internal.h"
 #include "fills/fillhandle.h"
 #include "fonts/fontmanager.h"
 #include "platform/framework/archive.h"
