@@ -28,9 +28,13 @@ BOOL CMiniFrameWnd::CreateEx(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindo
     if (!(dwWindowStyle & WS_CHILD))
         dwWindowStyle |= WS_POPUP;
     m_nMiniStyle = dwStyle & (MFS_SYNCACTIVE | MFS_4THICKFRAME | MFS_THICKFRAME | MFS_MOVEFRAME | MFS_BLOCKSYSMENU);
-    return CWnd::CreateEx(dwExStyle | WS_EX_TOOLWINDOW, lpClassName, lpWindowName, dwWindowStyle, rect.left,
-                          rect.top, rect.right - rect.left, rect.bottom - rect.top, AfxGetSafeHwnd(pParentWnd),
-                          nullptr);
+    // The default rectangle leaves position and size to the window system (its width would
+    // overflow).
+    const bool bDefault = rect.left == CW_USEDEFAULT;
+    return CWnd::CreateEx(dwExStyle | WS_EX_TOOLWINDOW, lpClassName, lpWindowName, dwWindowStyle,
+                          bDefault ? CW_USEDEFAULT : rect.left, bDefault ? CW_USEDEFAULT : rect.top,
+                          bDefault ? CW_USEDEFAULT : rect.right - rect.left,
+                          bDefault ? CW_USEDEFAULT : rect.bottom - rect.top, AfxGetSafeHwnd(pParentWnd), nullptr);
 }
 
 LRESULT CMiniFrameWnd::OnNcActivateMessage(WPARAM wParam, LPARAM)
