@@ -197,7 +197,7 @@ TEST_F(ShowAppTest, AReadOnlyProfileIsReportedAndStartupGoesOn)
 
 TEST_F(ShowAppTest, ADamagedProfileGivesTheDefaults)
 {
-    std::ofstream(ProfileHostPath(), std::ios::binary) << std::string("\x01\x02[[[=\n\xff\xfe garbage\n", 22);
+    std::ofstream(ProfileHostPath(), std::ios::binary) << std::string("\x01\x02[[[=\n\xff\xfe garbage\n");
     ASSERT_TRUE(Start());
     CPreferencesStore* pStore = MainFrame()->GetPreferencesStore();
     EXPECT_EQ(pStore->m_nDefaultTextSize, 24);
