@@ -98,11 +98,22 @@ void ViewTest::SetUp()
     m_pDoc->SelectSlide(0);
 }
 
+namespace {
+
+// A frame deletes itself when its window is destroyed (a test may close it): only a frame whose
+// window is still there and still its own is destroyed here.
+void destroyFrame(CFrameWnd* pFrame, HWND hFrame)
+{
+    if (pFrame && ::IsWindow(hFrame) && CWnd::FromHandlePermanent(hFrame) == pFrame)
+        pFrame->DestroyWindow();
+}
+
+} // namespace
+
 void ViewTest::TearDown()
 {
     platform::WinTestAnswerMessageBox(nullptr, IDNO);
-    if (m_pFrame && ::IsWindow(m_pFrame->GetSafeHwnd()))
-        m_pFrame->DestroyWindow();
+    destroyFrame(m_pFrame, m_hFrame);
     Pump();
     delete m_pDoc;
     platform::WinTestClearAnswers();
@@ -110,8 +121,7 @@ void ViewTest::TearDown()
 
 CShowView* ViewTest::Show(CRuntimeClass* pViewClass)
 {
-    if (m_pFrame && ::IsWindow(m_pFrame->GetSafeHwnd()))
-        m_pFrame->DestroyWindow();
+    destroyFrame(m_pFrame, m_hFrame);
     Pump();
     m_pFrame = new CFrameWnd;
     CCreateContext context;
@@ -120,6 +130,7 @@ CShowView* ViewTest::Show(CRuntimeClass* pViewClass)
     if (!m_pFrame->Create(nullptr, "Views", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                           CRect(0, 0, 640, 480), nullptr, nullptr, 0, &context))
         return nullptr;
+    m_hFrame = m_pFrame->GetSafeHwnd();
     m_pFrame->InitialUpdateFrame(m_pDoc, TRUE);
     Pump();
     return dynamic_cast<CShowView*>(m_pFrame->GetActiveView());

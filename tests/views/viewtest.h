@@ -46,6 +46,7 @@ protected:
 
     CShowDoc* m_pDoc = nullptr;
     CFrameWnd* m_pFrame = nullptr;
+    HWND m_hFrame = nullptr; // the frame's window: the frame deletes itself when it goes
     // The first slide's shape frame.
     CDrawObjectFrame* m_pShape = nullptr;
     ResourceLibraryScope m_resources;
