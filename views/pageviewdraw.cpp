@@ -40,9 +40,11 @@ void CPageView::OnDraw(CDC* pDC)
     CRenderContext screen;
     screen.InitForView(this, pDC);
 
-    CRenderContext* pDraw = BeginOffscreenDraw(&screen, &clip);
+    // The clip is in the window's device units: the screen's mapping turns it into world units
+    // (the off-screen context's origin is moved to the clip's corner).
     RECT worldClip = clip;
-    pDraw->DPtoLPRect(&worldClip);
+    screen.DPtoLPRect(&worldClip);
+    CRenderContext* pDraw = BeginOffscreenDraw(&screen, &clip);
     const WorldRect clipRect{worldClip.left, worldClip.top, worldClip.right, worldClip.bottom};
     const SIZE page = GetPageSize();
     const WorldRect pageRect = GetPageFormat()

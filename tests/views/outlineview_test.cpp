@@ -288,13 +288,6 @@ protected:
         return ink;
     }
 
-    void RepaintWhole(CShowView* pView)
-    {
-        pView->Invalidate(TRUE);
-        pView->UpdateWindow();
-        Pump();
-    }
-
     texttest::FontListScope m_fonts{{{"Liberation Sans"}}};
 };
 
@@ -317,17 +310,14 @@ TEST_F(OutlineDrawnTextTest, TitleTypedInOutlineShowsInSlideViewPixels)
     SavePng("typed");
     EXPECT_GT(typed, 0);
 
-    // Undo in the outline takes the three letters off the slide view's title again.
-    // FIXME: the slide view erases the title's area on the undo but paints it only when it is
-    // painted again whole; the view is repainted here to read what it then shows.
+    // Undo in the outline takes the three letters off the slide view's title again: the view
+    // repaints only the title's area, and draws the title into it.
     Command(pView, ID_EDIT_UNDO);
     ASSERT_EQ(Titles()[1], "Budget");
-    RepaintWhole(pSlideView);
     const int undone = InkIn(pSlideView, kTitleRect);
     EXPECT_GT(undone, 0);
     EXPECT_LT(undone, typed);
     Command(pView, ID_EDIT_REDO);
-    RepaintWhole(pSlideView);
     EXPECT_EQ(InkIn(pSlideView, kTitleRect), typed);
     pSlideFrame->DestroyWindow();
     Pump();
