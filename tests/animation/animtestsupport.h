@@ -8,7 +8,7 @@
 #include "platform/window/testhooks.h"
 #include "platform/window/winuser.h"
 #include "tests/document/transactiontest.h"
-#include "tests/platform/framework/archivebytes.h"
+#include "tests/support/archivebytes.h"
 
 #include <gtest/gtest.h>
 

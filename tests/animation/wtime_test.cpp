@@ -1,5 +1,5 @@
 #include "animation/wtime.h"
-#include "tests/platform/framework/archivebytes.h"
+#include "tests/support/archivebytes.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "document/showdoc.h"
 #include "fills/fillhandle.h"
 #include "platform/framework/exceptions.h"
-#include "tests/platform/framework/archivebytes.h"
+#include "tests/support/archivebytes.h"
 
 #include <gtest/gtest.h>
 

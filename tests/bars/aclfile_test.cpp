@@ -5,7 +5,7 @@
 
 #include "bars/aclfile.h"
 #include "platform/system/files.h"
-#include "tests/platform/system/tempdir.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 

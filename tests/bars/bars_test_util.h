@@ -3,7 +3,7 @@
 #pragma once
 
 #include "bars/commandregistry.h"
-#include "tests/platform/system/tempdir.h"
+#include "tests/support/tempdir.h"
 
 #include <string>
 #include <vector>

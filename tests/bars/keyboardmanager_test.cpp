@@ -13,7 +13,7 @@
 #include "platform/window/testhooks.h"
 #include "platform/window/winuser.h"
 #include "tests/bars/bars_test_util.h"
-#include "tests/platform/system/tempdir.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "bars/uiappinfo.h"
 #include "bars/uiprofile.h"
 #include "platform/system/profile.h"
-#include "tests/platform/system/tempdir.h"
+#include "tests/support/tempdir.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/framework/exceptions.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/winuser.h"
-#include "tests/platform/framework/archivebytes.h"
+#include "tests/support/archivebytes.h"
 #include "text/textattrset.h"
 
 #include <gtest/gtest.h>

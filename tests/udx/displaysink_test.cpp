@@ -9,7 +9,7 @@
 #include "gdiutils/gdiutils.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmapped.h"
-#include "tests/platform/gdi/canvas.h"
+#include "tests/support/canvas.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 #include "udx/udximage.h"

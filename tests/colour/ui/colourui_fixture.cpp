@@ -7,7 +7,7 @@
 #include "foundation/res.h"
 #include "platform/system/paths.h"
 #include "platform/system/registry.h"
-#include "tests/platform/system/tempdir.h"
+#include "tests/support/tempdir.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "platform/system/profile.h"
 
 #include "platform/system/files.h"
-#include "tempdir.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "platform/window/commctrl.h"
 #include "platform/window/resload.h"
-#include "tests/platform/gdi/canvas.h"
+#include "tests/support/canvas.h"
 
 #include <cstdint>
 #include <fstream>
