@@ -288,8 +288,57 @@ protected:
         return ink;
     }
 
+    // The view's client pixels inside a client rectangle, as the screen shows them.
+    static std::vector<COLORREF> PixelsIn(CWnd* pView, const RECT& rect)
+    {
+        POINT corner{rect.left, rect.top};
+        pView->ClientToScreen(&corner);
+        HDC hdc = GetDCEx(nullptr, nullptr, DCX_LOCKWINDOWUPDATE);
+        std::vector<COLORREF> pixels;
+        for (LONG y = 0; y < rect.bottom - rect.top; ++y)
+            for (LONG x = 0; x < rect.right - rect.left; ++x)
+                pixels.push_back(GetPixel(hdc, corner.x + x, corner.y + y));
+        ReleaseDC(nullptr, hdc);
+        return pixels;
+    }
+
     texttest::FontListScope m_fonts{{{"Liberation Sans"}}};
 };
+
+// The slide view repainted in part, away from its top left corner, shows there what it shows
+// painted whole: the part's world rectangle is taken in the window's mapping.
+TEST_F(OutlineDrawnTextTest, SlideViewPartialRepaintMatchesWholeRepaint)
+{
+    CFrameWnd* pSlideFrame = nullptr;
+    CSlideView* pView = OpenSlideView(&pSlideFrame);
+    ASSERT_NE(pView, nullptr);
+    RECT client;
+    pView->GetClientRect(&client);
+    ASSERT_GT(client.right, 40);
+    ASSERT_GT(client.bottom, 40);
+    const RECT part{client.right / 4, client.bottom / 8, client.right * 3 / 4, client.bottom * 7 / 8};
+    pView->Invalidate(FALSE);
+    pView->UpdateWindow();
+    Pump();
+    const std::vector<COLORREF> whole = PixelsIn(pView, part);
+    EXPECT_GT(std::count(whole.begin(), whole.end(), kBlack), 0);
+    // The part is blackened on the screen first, so only what its repaint draws remains.
+    {
+        CClientDC dc(pView);
+        dc.FillSolidRect(&part, kBlack);
+    }
+    pView->InvalidateRect(&part, FALSE);
+    pView->UpdateWindow();
+    Pump();
+    const std::vector<COLORREF> repainted = PixelsIn(pView, part);
+    ASSERT_EQ(repainted.size(), whole.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < whole.size(); ++i)
+        differing += repainted[i] != whole[i] ? 1 : 0;
+    EXPECT_EQ(differing, 0u);
+    pSlideFrame->DestroyWindow();
+    Pump();
+}
 
 TEST_F(OutlineDrawnTextTest, TitleTypedInOutlineShowsInSlideViewPixels)
 {
