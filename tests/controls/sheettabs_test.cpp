@@ -466,6 +466,8 @@ TEST_F(SheetTabsTest, EndButtonsShowTheAddGlyphWhereTheyAddAPage)
         EXPECT_EQ(Pixel(next, 2 + 4, 2 + 2), c.nextArrow);
         EXPECT_EQ(Pixel(next, 2 + 2, 2 + 5), c.nextPlus);
     }
+    // The behaviours count into this test's locals: they go with the window, here.
+    m_tabs.reset();
 }
 
 TEST_F(SheetTabsTest, CounterShowsCurrentAndTotalAndRunsTheGotoBehaviour)
