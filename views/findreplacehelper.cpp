@@ -104,8 +104,8 @@ HWND CFindReplaceHelper::open(CShowView* pView, BOOL bReplace)
     } else {
         m_bSingleText = 0;
         // The group holding the active page: for a slide, every slide.
-        CPageFrame* pPage = pView->GetActivePage();
-        CGroupFrame* pGroup = pPage ? pPage->GetParent() : nullptr;
+        CGroupFrame* pActive = pView->GetActiveGroup();
+        CGroupFrame* pGroup = pActive ? pActive->GetParent() : nullptr;
         if (pGroup) {
             if (bReplace)
                 pGroup->CollectTextFrames(m_pFrames);

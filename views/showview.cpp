@@ -213,7 +213,7 @@ void CShowView::OnDraw(CDC* /*pDC*/)
 
 void CShowView::OnUpdate(CView* /*pSender*/, LPARAM lHint, CObject* pHint)
 {
-    CPageFrame* pActive = GetActivePage();
+    CGroupFrame* pActive = GetActiveGroup();
     switch (lHint) {
     case HintPageFormats:
         Invalidate(FALSE);
@@ -306,9 +306,14 @@ BOOL CShowView::SetViewFlags(DWORD nMask)
     return TRUE;
 }
 
+CGroupFrame* CShowView::GetActiveGroup()
+{
+    return GetActivePage();
+}
+
 CFrameSelection* CShowView::GetSelection()
 {
-    return GetGroupSelection(GetActivePage());
+    return GetGroupSelection(GetActiveGroup());
 }
 
 CFrameSelection* CShowView::GetGroupSelection(CGroupFrame* pGroup)

@@ -81,6 +81,9 @@ public:
     virtual void GetHitTolerance(SIZE* pSize);
     virtual BOOL SelectFramesInRect(const WorldRect* pRect, BOOL bExtend);
     virtual CPageFrame* GetActivePage();
+    // The group the view shows and selects in: the active page, or for the thumbnail views the
+    // slide group, which is a group and not a page.
+    virtual CGroupFrame* GetActiveGroup();
     virtual const WTime* GetCurrentTime() { return nullptr; }
     virtual CGuidelineArray* GetGuidelines() { return nullptr; }
     virtual CFrame* FrameAtPoint(POINT pt, SIZE tolerance);

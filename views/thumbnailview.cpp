@@ -102,11 +102,6 @@ void CThumbnailView::OnDraw(CDC* pDC)
     DrawItems(&context);
 }
 
-CPageFrame* CThumbnailView::GetActivePage()
-{
-    return static_cast<CPageFrame*>(static_cast<CFrame*>(m_pPageGroup));
-}
-
 CFrame* CThumbnailView::FrameAtPoint(POINT pt, SIZE /*tolerance*/)
 {
     return HitTest(pt, HitInside);

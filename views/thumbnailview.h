@@ -25,7 +25,9 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnDraw(CDC* pDC) override;
-    CPageFrame* GetActivePage() override;
+    // No page is active in a view of all the slides; its group is the slide group.
+    CPageFrame* GetActivePage() override { return nullptr; }
+    CGroupFrame* GetActiveGroup() override { return m_pPageGroup; }
     CFrame* FrameAtPoint(POINT pt, SIZE tolerance) override;
     CFrame* ItemAtPoint(POINT pt) override;
     BOOL GetObjectRect(CObject* pObject, LONG nHint, WorldRect* pRect) override;
