@@ -232,6 +232,52 @@ UdxResult WUdxEmulationFilter::fillGrey(int count, const POINT* points, const BY
     return m_pNext->FillPathRaw(points, types, count, &grey);
 }
 
+namespace {
+
+struct FountainBandCall {
+    WUdxEmulationFilter* filter;
+    UdxResult result;
+};
+
+} // namespace
+
+// Each band arrives already cut to the object's path; it is painted as a uniform fill.
+int CALLBACK WUdxEmulationFilter::fountainBand(const POINT* points, const BYTE* types, int count, COLORREF rgb,
+                                               void* data)
+{
+    auto* call = static_cast<FountainBandCall*>(data);
+    if (count <= 0)
+        return 1;
+    FillUniform band = {};
+    band.header.type = FillTypeUniform;
+    band.color.model = ClrModelRGB;
+    // RGB colour values hold blue, green, red.
+    band.color.comp[0] = GetBValue(rgb);
+    band.color.comp[1] = GetGValue(rgb);
+    band.color.comp[2] = GetRValue(rgb);
+    call->result = call->filter->emulateFill(&band.header, count, points, types, nullptr);
+    return call->result == UdxOk;
+}
+
+UdxResult WUdxEmulationFilter::emulateFountain(const FillRecord* fill, int count, const POINT* points,
+                                               const BYTE* types, const WorldRect* bounds)
+{
+    using Generator = int (*)(const POINT*, const BYTE*, int, const WorldRect*, int, const FillRecord*, GduBandProc,
+                              void*);
+    static const Generator generators[] = {GduFountainLinear, GduFountainRadial, GduFountainConical,
+                                           GduFountainSquare};
+    const WORD kind = reinterpret_cast<const FillFountain*>(fill)->kind;
+    if (kind < 1 || kind > 4)
+        return fillGrey(count, points, types);
+    int steps = m_pNext->GetFountainSteps();
+    if (steps < 1)
+        steps = GduDefaultFountainSteps;
+    FountainBandCall call = {this, UdxOk};
+    if (!generators[kind - 1](points, types, count, bounds, steps, fill, fountainBand, &call))
+        return call.result != UdxOk ? call.result : UdxFailed;
+    return call.result;
+}
+
 UdxResult WUdxEmulationFilter::emulateFill(const FillRecord* fill, int count, const POINT* points, const BYTE* types,
                                            const WorldRect* bounds)
 {
@@ -288,9 +334,10 @@ UdxResult WUdxEmulationFilter::emulateFill(const FillRecord* fill, int count, co
         return result;
     }
     case FillTypeFountain:
+        return emulateFountain(fill, count, points, types, bounds);
     case FillTypePostScript:
-        // FIXME: fountain bands and PostScript textures on devices that cannot paint them come
-        // with the device utilities; until then they are painted middle grey.
+        // FIXME: PostScript textures on devices that cannot paint them need the PostScript import
+        // library; until then they are painted middle grey.
         return fillGrey(count, points, types);
     default:
         return UdxOk;

@@ -39,6 +39,10 @@ private:
     UdxResult emulateFill(const FillRecord* fill, int count, const POINT* points, const BYTE* types,
                           const WorldRect* bounds);
     UdxResult fillGrey(int count, const POINT* points, const BYTE* types);
+    // A fountain painted as bands of its step colours, one uniform fill per step.
+    UdxResult emulateFountain(const FillRecord* fill, int count, const POINT* points, const BYTE* types,
+                              const WorldRect* bounds);
+    static int CALLBACK fountainBand(const POINT* points, const BYTE* types, int count, COLORREF rgb, void* data);
 
     UdxAttributePair m_runPair = {};
     AffineMatrix m_runMatrix = {};

@@ -9,6 +9,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/registry.h"
 #include "udx/udx.h"
+#include "udx/udxmemorysink.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -120,4 +121,17 @@ std::string UdxTestPixel(const ImgImage* image, long x, long y)
     char text[8];
     std::snprintf(text, sizeof text, "%02x%02x%02x", p[2], p[1], p[0]);
     return text;
+}
+
+void UdxTestMemoryBlock(MemorySinkBlock* block)
+{
+    *block = {};
+    block->createMode = 1;
+    block->kind = MemorySinkRgb;
+    block->width = block->height = 40;
+    block->xResolution = block->yResolution = 96;
+    block->worldRect = {0, 4000, 4000, 0};
+    block->fountainSteps = 10;
+    block->miterLimit = 45000000;
+    block->ditherMode = 3;
 }

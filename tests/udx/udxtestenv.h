@@ -68,3 +68,9 @@ struct ColorValue;
 ColorValue UdxTestRgb(unsigned char red, unsigned char green, unsigned char blue);
 // "rrggbb" of the pixel of a 24-bit image (row 0 at the bottom).
 std::string UdxTestPixel(const ImgImage* image, long x, long y);
+
+struct MemorySinkBlock;
+
+// Sets up a block for a fresh 40 x 40 pixel RGB memory pipeline over the world (0, 0)-(4000, 4000)
+// (100 units a pixel), ten fountain steps by default; the rest of the block is cleared.
+void UdxTestMemoryBlock(MemorySinkBlock* block);

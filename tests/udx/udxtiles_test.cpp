@@ -205,14 +205,7 @@ protected:
     // A 40 x 40 pipeline over (0, 0)-(4000, 4000) whose client draws tiles.
     WUdxHead* open()
     {
-        m_block.createMode = 1;
-        m_block.kind = MemorySinkRgb;
-        m_block.width = m_block.height = 40;
-        m_block.xResolution = m_block.yResolution = 96;
-        m_block.worldRect = {0, 4000, 4000, 0};
-        m_block.fountainSteps = 10;
-        m_block.miterLimit = 45000000;
-        m_block.ditherMode = 3;
+        UdxTestMemoryBlock(&m_block);
         m_block.hooks.subPipelineProc = drawTileObject;
         m_block.hooks.user = &m_client;
         m_head = UdxOpen(UdxDeviceMemory, &m_block);
