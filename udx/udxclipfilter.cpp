@@ -2,11 +2,13 @@
 
 #include "fills/fillrecords.h"
 #include "gdiutils/gdiutils.h"
+#include "udx/udxhead.h"
 #include "udx/udxpaths.h"
 #include "udx/udxutils/udxoutline.h"
 #include "udx/udxutils/udxtext.h"
 
 #include <algorithm>
+#include <climits>
 #include <new>
 
 namespace {
@@ -445,7 +447,67 @@ UdxResult WUdxClipPathFilter::DrawBitmap(const UdxAttributePair* pair, UdxImage*
         GduRectToPoints(m_clipBounds.left, m_clipBounds.top, m_clipBounds.right, m_clipBounds.bottom, box, types);
         return m_pNext->DrawImageInRect(pair, image, kind, 5, box, types, imageRect, &visible, matrix, 0);
     }
-    // FIXME: images under a geometric clip on devices without clipped images are not drawn
-    // until the tiled-fill way of drawing them exists.
-    return UdxNoNextStage;
+    return drawImageAsTiledFill(pair, image, kind, imageRect, matrix, part, value1, value2);
+}
+
+namespace {
+
+// The arguments of an image drawn as the one tile of a tiled fill.
+struct ImageTileArguments {
+    const UdxAttributePair* pair;
+    UdxImage* image;
+    int kind;
+    const WorldRect* imageRect;
+    const AffineMatrix* matrix;
+    const WorldRect* part;
+    LONG value1, value2;
+};
+
+// The tile procedure: the image drawn into the tile's own pipeline.
+UdxResult drawImageTile(WUdxHead* pipeline, LONG, void* user)
+{
+    const auto* a = static_cast<const ImageTileArguments*>(user);
+    WUdxStage* last = pipeline ? pipeline->FindLast() : nullptr;
+    if (!last)
+        return UdxNoNextStage;
+    return last->DrawBitmap(a->pair, a->image, a->kind, a->imageRect, a->matrix, a->part, a->value1, a->value2);
+}
+
+} // namespace
+
+// The image becomes the tile of a vector-pattern fill whose one tile covers the image's transformed
+// rectangle; the rectangle is then drawn with that fill, clipped like any other fill, and the
+// device paints the tile through the client hooks exchanged for the duration.
+UdxResult WUdxClipPathFilter::drawImageAsTiledFill(const UdxAttributePair* pair, UdxImage* image, int kind,
+                                                   const WorldRect* imageRect, const AffineMatrix* matrix,
+                                                   const WorldRect* part, LONG value1, LONG value2)
+{
+    POINT corners[5];
+    BYTE types[5];
+    GduRectToPoints(imageRect->left, imageRect->top, imageRect->right, imageRect->bottom, corners, types);
+    if (matrix)
+        MatTransformPoints(corners, matrix, 5);
+    types[0] = 0x0C;
+    types[1] = types[2] = types[3] = 0x44;
+    types[4] = 0x48;
+    WorldRect area;
+    GduPointsBounds(corners, 5, &area);
+    const ImageTileArguments arguments = {pair, image, kind, imageRect, matrix, part, value1, value2};
+    FillPatternTile fill = {};
+    fill.header.type = FillTypeVectorPattern;
+    fill.tile.tileWidth = LONG(std::min<long long>(LONG_MAX, (long long)area.right - area.left + 20));
+    fill.tile.tileHeight = LONG(std::min<long long>(LONG_MAX, (long long)area.top - area.bottom + 20));
+    fill.tile.tileFlags = FillTileWithObject;
+    fill.tileRect[0] = area.left;
+    fill.tileRect[1] = area.top;
+    fill.tileRect[2] = area.right;
+    fill.tileRect[3] = area.bottom;
+    UdxClientHooks hooks = {}, old = {};
+    hooks.subPipelineProc = drawImageTile;
+    hooks.user = const_cast<ImageTileArguments*>(&arguments);
+    (void)m_pNext->ExchangeClientHooks(&hooks, &old);
+    const UdxAttributePair tilePair = {&fill.header, nullptr, nullptr, 0, nullptr};
+    const UdxResult result = DrawPath(&tilePair, 5, corners, types, &area, nullptr);
+    (void)m_pNext->ExchangeClientHooks(&old, nullptr);
+    return result;
 }

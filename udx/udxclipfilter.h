@@ -43,6 +43,9 @@ public:
 
 private:
     bool applyCombined(int allowEmulation);
+    UdxResult drawImageAsTiledFill(const UdxAttributePair* pair, UdxImage* image, int kind,
+                                   const WorldRect* imageRect, const AffineMatrix* matrix, const WorldRect* part,
+                                   LONG value1, LONG value2);
     void removeDeviceClip();
     void combine();
     bool clipping() const { return !m_bPassThrough; }
