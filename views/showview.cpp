@@ -501,8 +501,10 @@ CRenderContext* CShowView::BeginOffscreenDraw(CRenderContext* pScreen, const REC
         static_cast<HBITMAP>(::SelectObject(hMemory, pBitmap->GetSafeHandle()));
     m_pOffscreenContext->SetBrushOrg(pDeviceRect->left % 8, pDeviceRect->top % 8);
     ::PatBlt(hMemory, 0, 0, nWidth, nHeight, WHITENESS);
+    // The rectangle is the window's: its world position comes from the window's mapping, not
+    // from the off-screen one, whose origin sits at the rectangle's corner.
     RECT world = *pDeviceRect;
-    m_pOffscreenContext->DPtoLPRect(&world);
+    pScreen->DPtoLPRect(&world);
     DcSelect brush(hMemory, ::GetSysColorBrush(COLOR_APPWORKSPACE));
     m_pOffscreenContext->PatBlt(world.left, world.top, world.right - world.left,
                                 world.bottom - world.top, PATCOPY);

@@ -316,26 +316,41 @@ TEST_F(OutlineDrawnTextTest, SlideViewPartialRepaintMatchesWholeRepaint)
     pView->GetClientRect(&client);
     ASSERT_GT(client.right, 40);
     ASSERT_GT(client.bottom, 40);
-    const RECT part{client.right / 4, client.bottom / 8, client.right * 3 / 4, client.bottom * 7 / 8};
-    pView->Invalidate(FALSE);
-    pView->UpdateWindow();
-    Pump();
-    const std::vector<COLORREF> whole = PixelsIn(pView, part);
-    EXPECT_GT(std::count(whole.begin(), whole.end(), kBlack), 0);
-    // The part is blackened on the screen first, so only what its repaint draws remains.
-    {
-        CClientDC dc(pView);
-        dc.FillSolidRect(&part, kBlack);
+    // A part inside the page, with its text, and a part away from the corner across the top
+    // of the page, where the desktop's grey shows beside it.
+    struct Part {
+        RECT rect;
+        bool hasText;
+    };
+    const Part parts[] = {
+        {{client.right / 4, client.bottom / 8, client.right * 3 / 4, client.bottom * 7 / 8}, true},
+        {{client.right / 2, 0, client.right, client.bottom / 4}, false},
+    };
+    for (const Part& each : parts) {
+        const RECT& part = each.rect;
+        SCOPED_TRACE(part.left);
+        pView->Invalidate(FALSE);
+        pView->UpdateWindow();
+        Pump();
+        const std::vector<COLORREF> whole = PixelsIn(pView, part);
+        if (each.hasText) {
+            EXPECT_GT(std::count(whole.begin(), whole.end(), kBlack), 0);
+        }
+        // The part is blackened on the screen first, so only what its repaint draws remains.
+        {
+            CClientDC dc(pView);
+            dc.FillSolidRect(&part, kBlack);
+        }
+        pView->InvalidateRect(&part, FALSE);
+        pView->UpdateWindow();
+        Pump();
+        const std::vector<COLORREF> repainted = PixelsIn(pView, part);
+        ASSERT_EQ(repainted.size(), whole.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < whole.size(); ++i)
+            differing += repainted[i] != whole[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0u);
     }
-    pView->InvalidateRect(&part, FALSE);
-    pView->UpdateWindow();
-    Pump();
-    const std::vector<COLORREF> repainted = PixelsIn(pView, part);
-    ASSERT_EQ(repainted.size(), whole.size());
-    size_t differing = 0;
-    for (size_t i = 0; i < whole.size(); ++i)
-        differing += repainted[i] != whole[i] ? 1 : 0;
-    EXPECT_EQ(differing, 0u);
     pSlideFrame->DestroyWindow();
     Pump();
 }
