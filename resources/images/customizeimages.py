@@ -9,8 +9,9 @@ customizetree.bmp: the trees' images, fourteen images 16 by 16 on pure green (th
 7 and 8 a closed and an open menu, 11 a command (a small button), 13 a list command (three
 lines); the others are the command image in other colours. The files are the same on every run.
 """
-import struct
 import sys
+
+from bmpimage import bmp, side_by_side
 
 BLUE = (0, 0, 255)
 GREEN = (0, 255, 0)
@@ -18,25 +19,6 @@ BLACK = (0, 0, 0)
 WHITE = (255, 255, 255)
 GREY = (128, 128, 128)
 YELLOW = (255, 255, 0)
-
-
-def bmp(rows):
-    height, width = len(rows), len(rows[0])
-    stride = (width * 3 + 3) // 4 * 4
-    pixels = bytearray()
-    for row in reversed(rows):
-        line = bytearray()
-        for r, g, b in row:
-            line += bytes((b, g, r))
-        line += bytes(stride - len(line))
-        pixels += line
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(pixels), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    return header + info + pixels
-
-
-def side_by_side(cells):
-    return [sum((c[y] for c in cells), []) for y in range(len(cells[0]))]
 
 
 def check(kind):

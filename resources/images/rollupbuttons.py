@@ -10,8 +10,9 @@ glyph side by side). The member list's strip holds three 16 by 16 images on whit
 colour): the group (a window with a caption), a member and the selected member (a panel, plain
 and highlighted). The files are the same on every run.
 """
-import struct
 import sys
+
+from bmpimage import bmp, side_by_side
 
 SIZE = 12
 FACE = (192, 192, 192)
@@ -83,33 +84,14 @@ def list_image(kind):
     return rows
 
 
-def side_by_side(*cells):
-    return [sum((c[y] for c in cells), []) for y in range(len(cells[0]))]
-
-
-def bmp(rows):
-    height, width = len(rows), len(rows[0])
-    stride = (width * 3 + 3) // 4 * 4
-    pixels = bytearray()
-    for row in reversed(rows):
-        line = bytearray()
-        for r, g, b in row:
-            line += bytes((b, g, r))
-        line += bytes(stride - len(line))
-        pixels += line
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(pixels), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0)
-    return header + info + pixels
-
-
 def main():
     folder = sys.argv[1]
     images = {
         'rollupup.bmp': cell(triangle_up),
-        'rollupdown.bmp': side_by_side(cell(triangle_down), cell(triangle_down)),
+        'rollupdown.bmp': side_by_side([cell(triangle_down), cell(triangle_down)]),
         'rollupclose.bmp': cell(cross),
-        'rolluppin.bmp': side_by_side(cell(pin_out), cell(pin_in)),
-        'rolluplist.bmp': side_by_side(list_image('group'), list_image('member'), list_image('selected')),
+        'rolluppin.bmp': side_by_side([cell(pin_out), cell(pin_in)]),
+        'rolluplist.bmp': side_by_side([list_image('group'), list_image('member'), list_image('selected')]),
     }
     for name, rows in images.items():
         with open(f'{folder}/{name}', 'wb') as out:
