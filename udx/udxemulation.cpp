@@ -70,7 +70,7 @@ HGLOBAL patternDib(MemHandle block)
 
 WUdxEmulationFilter::WUdxEmulationFilter(WUdxStage* head, WUdxStage* next) : WUdxFilter(head, next)
 {
-    MatSetIdentity(&m_runMatrix);
+    MatSetIdentity(&m_run.matrix);
 }
 
 WUdxEmulationFilter::~WUdxEmulationFilter()
@@ -128,15 +128,10 @@ bool WUdxEmulationFilter::runNeedsEmulation(const FillRecord* fill, const Outlin
 UdxResult WUdxEmulationFilter::BeginTextRun(const UdxAttributePair* pair, const AffineMatrix* matrix,
                                             const WorldRect* bounds)
 {
-    m_runPair = pair ? *pair : UdxAttributePair{};
-    if (matrix)
-        m_runMatrix = *matrix;
-    else
-        MatSetIdentity(&m_runMatrix);
-    m_runBounds = bounds ? *bounds : WorldRect{0, 0, 0, 0};
+    m_run.Begin(pair, matrix, bounds);
     m_bSmallText = false;
     m_bRunBegunBelow = false;
-    if (runNeedsEmulation(m_runPair.fill, m_runPair.outline, &m_runMatrix, m_runPair.lens)) {
+    if (runNeedsEmulation(m_run.pair.fill, m_run.pair.outline, &m_run.matrix, m_run.pair.lens)) {
         m_bPasses = false;
         return UdxOk;
     }
@@ -154,11 +149,11 @@ UdxResult WUdxEmulationFilter::SelectFont(const UdxAttributePair* pair, LONG fon
     m_rotation = rotation;
     m_bSmallText = false;
     if (pair && pair->outline)
-        m_runPair.outline = pair->outline;
-    if (m_bPasses && !runNeedsEmulation(m_runPair.fill, m_runPair.outline, &m_runMatrix, m_runPair.lens))
+        m_run.pair.outline = pair->outline;
+    if (m_bPasses && !runNeedsEmulation(m_run.pair.fill, m_run.pair.outline, &m_run.matrix, m_run.pair.lens))
         return m_pNext->SelectFont(pair, font, style, size, rotation);
     m_bPasses = false;
-    m_bSmallText = UdxTextIsSmall(this, size, &m_runMatrix, 10);
+    m_bSmallText = UdxTextIsSmall(this, size, &m_run.matrix, 10);
     if (m_runFont)
         FMCloseFont(m_runFont);
     m_runFont = FMOpenFont(nullptr, font, static_cast<uint32_t>(style), size, nullptr, 0, 0);
@@ -173,19 +168,19 @@ UdxResult WUdxEmulationFilter::DrawGlyph(DWORD code, const POINT* position)
 
 UdxResult WUdxEmulationFilter::DrawGlyphs(int count, const WORD* codes, const POINT* positions)
 {
-    const bool hasFill = m_runPair.fill && m_runPair.fill->type != FillTypeNone;
-    if (!hasFill && !outlineDraws(m_runPair.outline))
+    const bool hasFill = m_run.pair.fill && m_run.pair.fill->type != FillTypeNone;
+    if (!hasFill && !outlineDraws(m_run.pair.outline))
         return UdxOk;
     if (m_bPasses)
         return m_pNext->DrawGlyphs(count, codes, positions);
     if (!m_runFont)
         return UdxFailed;
     if (m_bSmallText)
-        return UdxDrawGreekedText(m_pNext, m_runFont, m_size, count, codes, positions, &m_runMatrix, m_rotation,
-                                  &m_runPair);
-    UdxAttributePair pair = m_runPair;
-    return UdxDrawGlyphsAsPaths(this, m_runFont, count, codes, positions, &m_runMatrix, m_rotation, &pair,
-                                &m_runBounds, nullptr) == UdxOk
+        return UdxDrawGreekedText(m_pNext, m_runFont, m_size, count, codes, positions, &m_run.matrix, m_rotation,
+                                  &m_run.pair);
+    UdxAttributePair pair = m_run.pair;
+    return UdxDrawGlyphsAsPaths(this, m_runFont, count, codes, positions, &m_run.matrix, m_rotation, &pair,
+                                &m_run.bounds, nullptr) == UdxOk
                ? UdxOk
                : UdxFailed;
 }

@@ -6,6 +6,7 @@
 
 #include "fonts/fontmanager.h"
 #include "udx/udxfilter.h"
+#include "udx/udxutils/udxtext.h"
 
 class WUdxEmulationFilter : public WUdxFilter {
 public:
@@ -44,9 +45,7 @@ private:
                               const WorldRect* bounds);
     static int CALLBACK fountainBand(const POINT* points, const BYTE* types, int count, COLORREF rgb, void* data);
 
-    UdxAttributePair m_runPair = {};
-    AffineMatrix m_runMatrix = {};
-    WorldRect m_runBounds = {};
+    UdxRunState m_run;
     bool m_bSmallText = false;
     bool m_bPasses = true;
     LONG m_font = 0, m_style = 0, m_size = 0;

@@ -53,7 +53,7 @@ int clipStagePop(void* stage)
 
 WUdxDisplaySink::WUdxDisplaySink(WUdxStage* head, GduDrawContext* client) : WUdxSink(head), m_pClient(client)
 {
-    MatSetIdentity(&m_runMatrix);
+    MatSetIdentity(&m_run.matrix);
     if (!client)
         return;
     client->clipState = nullptr;
@@ -107,18 +107,13 @@ int WUdxDisplaySink::IsRectVisible(const POINT* a, const POINT* b)
 UdxResult WUdxDisplaySink::BeginTextRun(const UdxAttributePair* pair, const AffineMatrix* matrix,
                                         const WorldRect* bounds)
 {
-    m_runPair = pair ? *pair : UdxAttributePair{};
-    if (matrix)
-        m_runMatrix = *matrix;
-    else
-        MatSetIdentity(&m_runMatrix);
-    m_runBounds = bounds ? *bounds : WorldRect{0, 0, 0, 0};
+    m_run.Begin(pair, matrix, bounds);
     m_pRealFill = nullptr;
     m_bComplexTextFill = false;
-    const FillRecord* fill = m_runPair.fill;
+    const FillRecord* fill = m_run.pair.fill;
     if (!fill || fill->type == FillTypeNone) {
         m_pRunFill = nullptr;
-        m_pRunOutline = m_runPair.outline;
+        m_pRunOutline = m_run.pair.outline;
     } else {
         m_pRunFill = fill;
         m_pRunOutline = nullptr;
@@ -127,7 +122,7 @@ UdxResult WUdxDisplaySink::BeginTextRun(const UdxAttributePair* pair, const Affi
             m_pRealFill = fill;
             m_pRunFill = &m_workFill.header;
             m_bComplexTextFill = true;
-            GduTextRunComplexFill(m_pClient, &m_runBounds, fill, 1);
+            GduTextRunComplexFill(m_pClient, &m_run.bounds, fill, 1);
         }
     }
     return UdxOk;
@@ -136,7 +131,7 @@ UdxResult WUdxDisplaySink::BeginTextRun(const UdxAttributePair* pair, const Affi
 UdxResult WUdxDisplaySink::EndTextRun()
 {
     if (m_bComplexTextFill && m_pClient)
-        GduTextRunComplexFill(m_pClient, &m_runBounds, m_pRealFill, 0);
+        GduTextRunComplexFill(m_pClient, &m_run.bounds, m_pRealFill, 0);
     m_bComplexTextFill = false;
     m_pRealFill = nullptr;
     if (m_pClient)
@@ -164,7 +159,7 @@ UdxResult WUdxDisplaySink::SelectFont(const UdxAttributePair* pair, LONG font, L
     if (m_runFont)
         FMCloseFont(m_runFont);
     m_runFont = FMOpenFont(technology == DT_METAFILE ? nullptr : m_pClient->dc, font, static_cast<uint32_t>(style),
-                           size, &m_runMatrix, rotation, 0);
+                           size, &m_run.matrix, rotation, 0);
     return UdxOk;
 }
 
@@ -178,22 +173,22 @@ UdxResult WUdxDisplaySink::DrawGlyphs(int count, const WORD* codes, const POINT*
 {
     if (!m_pClient || count <= 0 || !m_runFont)
         return UdxOk;
-    if (m_pClient->greekThreshold > 0 && UdxTextIsSmall(this, m_size, &m_runMatrix, m_pClient->greekThreshold)) {
+    if (m_pClient->greekThreshold > 0 && UdxTextIsSmall(this, m_size, &m_run.matrix, m_pClient->greekThreshold)) {
         UdxAttributePair greek = {m_pRunFill, m_pRunOutline, nullptr, 0, nullptr};
-        (void)UdxDrawGreekedText(this, m_runFont, m_size, count, codes, positions, &m_runMatrix, m_rotation, &greek);
+        (void)UdxDrawGreekedText(this, m_runFont, m_size, count, codes, positions, &m_run.matrix, m_rotation, &greek);
         return UdxOk;
     }
     std::vector<Angle> angles(static_cast<size_t>(count), m_rotation);
     (void)GduDrawTextOnDC(m_pClient, m_runFont, m_size, reinterpret_cast<const uint16_t*>(codes), count, positions,
-                          &m_runMatrix, angles.data(), m_pRunFill, m_pRunOutline, 0, &m_runBounds, nullptr);
+                          &m_run.matrix, angles.data(), m_pRunFill, m_pRunOutline, 0, &m_run.bounds, nullptr);
     return UdxOk;
 }
 
 UdxResult WUdxDisplaySink::SetTextAttributes(const UdxAttributePair* pair)
 {
-    m_runPair = pair ? *pair : UdxAttributePair{};
-    m_pRunFill = m_runPair.fill;
-    m_pRunOutline = m_runPair.outline;
+    m_run.pair = pair ? *pair : UdxAttributePair{};
+    m_pRunFill = m_run.pair.fill;
+    m_pRunOutline = m_run.pair.outline;
     return UdxOk;
 }
 
@@ -864,11 +859,11 @@ UdxResult WUdxMetafileDCSink::DrawGlyph(DWORD code, const POINT* position)
     if (!m_pClient)
         return UdxOk;
     ScaledDC* sdc = m_pClient->dc;
-    const Angle rotation = MatGetRotation(&m_runMatrix) + m_rotation;
+    const Angle rotation = MatGetRotation(&m_run.matrix) + m_rotation;
     POINT at = *position;
-    MatTransformPoints(&at, &m_runMatrix, 1);
+    MatTransformPoints(&at, &m_run.matrix, 1);
     float sx = 1, sy = 1;
-    MatGetScale(&m_runMatrix, &sx, &sy);
+    MatGetScale(&m_run.matrix, &sx, &sy);
     const int size = static_cast<int>(m_size * sy + 0.5);
     HFONT font = FMCreateGdiFontCopy(sdc, m_font, static_cast<uint32_t>(m_style), size, rotation);
     if (!font)

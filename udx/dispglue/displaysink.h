@@ -8,6 +8,7 @@
 #include "fonts/fontmanager.h"
 #include "gdiutils/gdiutils.h"
 #include "udx/udxsink.h"
+#include "udx/udxutils/udxtext.h"
 
 #include <vector>
 
@@ -87,12 +88,10 @@ protected:
     int m_clipStack[ClipStackDepth] = {};
     int m_clipDepth = 0;
     // The current text run.
-    UdxAttributePair m_runPair = {};
+    UdxRunState m_run;
     const FillRecord* m_pRunFill = nullptr;
     const OutlineRecord* m_pRunOutline = nullptr;
     const FillRecord* m_pRealFill = nullptr;
-    AffineMatrix m_runMatrix = {};
-    WorldRect m_runBounds = {};
     LONG m_font = 0, m_style = 0, m_size = 0;
     Angle m_rotation = 0;
     FontHandle m_runFont = 0;
