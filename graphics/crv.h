@@ -204,3 +204,70 @@ int CrvPolygonSetScanline(const CrvPolygonSet* set, LONG y, LONG* crossings, int
 
 // Frees the set; null is harmless.
 void CrvFreePolygonSet(CrvPolygonSet* set);
+
+// ---------------------------------------------------------------------------------------------
+// Node editing in place (crvedit.cpp).
+
+// The point at parameter t of the segment ending at index: (1 - t) P(index - 1) + t P(index)
+// for a line-to node, the cubic for a curve end; coordinates truncated toward zero. 0 for a
+// move-to, a control point, a line-to at index 0 or a curve end fewer than three entries from
+// the start; else 1.
+int CrvEvaluateSegment(const POINT* points, const BYTE* types, int count, int index, double t,
+                       POINT* out);
+
+// Inserts n nodes after the node at index, moving the rest up; the arrays hold capacity
+// entries. Returns the new count, or -1 (nothing changed) when index is outside the path, the
+// nodes do not fit, or index is a control point (the insertion would split a curve segment).
+int CrvInsertPoints(POINT* points, BYTE* types, int count, int capacity, int index,
+                    const POINT* newPoints, const BYTE* newTypes, int n);
+
+// ---------------------------------------------------------------------------------------------
+// Least-squares fitting (crvfit.cpp).
+
+// The error CrvFitBezier answers when its equations are singular; callers treat it as too large.
+constexpr double CrvFitSingular = 1e16;
+
+// Fits one cubic from points[0] to points[n - 1] whose control arms run along the given
+// tangents (the end tangent pointing from the end back into the curve), by least squares over
+// a chord-length parameter, then moves each point's parameter to where it projects onto the
+// fitted curve and solves again, iterations times. out receives start, two control points
+// (truncated toward zero) and end. Answers sqrt(R / sqrt(n - 2)) with R the sum of squared
+// distances of the points from the curve at their parameters; 0 for fewer than four points
+// (control points on the ends for fewer than three, a third of the chord length along the
+// tangents for three); CrvFitSingular, control points unwritten, when the equations are
+// singular (coinciding points, a zero tangent).
+double CrvFitBezier(const POINT* points, int n, POINT* out, POINT startTangent, POINT endTangent,
+                    int iterations);
+
+// The points of a freehand stroke with a curvature estimate each (0 for the two newest).
+struct CrvPointList {
+    int capacity;
+    int growth;
+    POINT* points;
+    LONG* curvature;
+    int count;
+};
+
+// Null when memory fails. Free with CrvFreePointList (null is harmless).
+CrvPointList* CrvCreatePointList(int capacity, int growth);
+void CrvFreePointList(CrvPointList* list);
+// Appends a point (a repeat of the last one is ignored, answering 1), growing by the growth
+// step when full; 0 when the list cannot grow. From the third point on, the point two before
+// the newest gets its curvature from its four neighbours.
+int CrvAddPoint(CrvPointList* list, LONG x, LONG y);
+// The newest point; 0 for an empty list.
+int CrvLastPoint(const CrvPointList* list, POINT* out);
+// The room the fit of the list needs: twice its point count.
+int CrvFitCapacity(const CrvPointList* list);
+
+// Fits the stroke with cubic and straight segments, each within the tolerance, writing from
+// index first up to capacity: a move-to (0x04), then per segment a line-to or two control
+// points and a curve end, each end visible and smooth unless the stroke has a corner there
+// (curvature above 8 cornerThreshold + 20); the last node is a cusp. A segment whose control
+// points stray from its chord by less than the straightness threshold becomes a line.
+// Returns the index after the last node written (first when nothing was written).
+int CrvFitFreehand(const POINT* points, const LONG* curvature, int count, POINT* outPoints,
+                   BYTE* outTypes, int first, int capacity, LONG straightness, double tolerance,
+                   LONG cornerThreshold);
+int CrvFitPointList(const CrvPointList* list, POINT* outPoints, BYTE* outTypes, int first,
+                    int capacity, LONG straightness, double tolerance, LONG cornerThreshold);

@@ -2,23 +2,31 @@
 // rectangle, an ellipse, a polygon or star) apart from its fill and outline; the owning
 // WGraphicShape asks it for a path after every change. Geometries are not undoable: a shape
 // records a clone of its geometry before changing it. Their bounds always describe their
-// current outline in world units (y up).
-// FIXME: interactive trackers and geometry property pages are not part of geometries yet.
+// current outline in world units (y up). While the user edits a geometry it owns a tracker
+// (graphics/tracker.h) to which the editing tools' events are forwarded.
+// FIXME: geometry property pages are not part of geometries yet.
 #pragma once
 
 #include "foundation/worldrect.h"
 #include "platform/framework/object.h"
 
+#include <memory>
+
+class CCmdUI;
 class WAffineMatrix;
 class WPath;
+class WTracker;
+struct ScaledDC;
 
 class WGeoShape : public CObject {
     DECLARE_SERIAL(WGeoShape)
 public:
-    WGeoShape() = default;
-    explicit WGeoShape(const WorldRect& bounds) : m_bounds(bounds) {}
-    WGeoShape(const WGeoShape& other) : CObject() { CopyBounds(other); }
+    WGeoShape();
+    explicit WGeoShape(const WorldRect& bounds);
+    // The bounds only: a copy never carries the tracker over.
+    WGeoShape(const WGeoShape& other);
     WGeoShape& operator=(const WGeoShape&) = delete;
+    ~WGeoShape() override;
 
     // A new geometry of the same class and contents; the caller owns it.
     virtual WGeoShape* Clone() const;
@@ -39,14 +47,41 @@ public:
     virtual int GetTransform(WAffineMatrix* pMatrix) const;
     virtual int IsCurve() const;
 
+    // Editing: CreateTracker installs the geometry's own tracker (none in the base),
+    // DestroyTracker deletes it. SetTracker deletes the installed tracker, installs the given
+    // one (or none) and returns it.
+    virtual void CreateTracker();
+    void DestroyTracker();
+    WTracker* SetTracker(WTracker* pTracker);
+    WTracker* GetTracker() const { return m_pTracker.get(); }
+
+    // Forwarded to the tracker; without one each answers 0, TrackCommand -1 and
+    // TrackGetCursor the size cursor. TrackCommand refreshes the tracker after a command it
+    // handled (a result of 0 or more).
+    int TrackMouseDown(ScaledDC* pDC, UINT nFlags, LONG x, LONG y);
+    int TrackDoubleClick(ScaledDC* pDC, UINT nFlags, LONG x, LONG y);
+    int TrackMouseUp(ScaledDC* pDC);
+    int TrackKeyDown(ScaledDC* pDC, UINT nKey, UINT nRepeat, UINT nFlags);
+    int TrackKeyUp(ScaledDC* pDC, UINT nKey, UINT nRepeat, UINT nFlags);
+    int TrackSelectInRect(ScaledDC* pDC, LONG x1, LONG y1, LONG x2, LONG y2);
+    void TrackDrawFeedback(ScaledDC* pDC);
+    HCURSOR TrackGetCursor(LONG x, LONG y);
+    int TrackIsActive();
+    int TrackDrag(ScaledDC* pDC, LONG x0, LONG y0, LONG x1, LONG y1);
+    int TrackUpdateCommand(CCmdUI* pCmdUI);
+    int TrackCommand(UINT nID);
+
     // Takes the other geometry's bounds (nothing when it is this one).
     void CopyBounds(const WGeoShape& other);
 
-    // The bounds as four int32 (left, top, right, bottom).
+    // The bounds as four int32 (left, top, right, bottom). Loading drops the tracker.
     void Serialize(CArchive& ar) override;
 
 protected:
     WorldRect m_bounds = {0, 0, 0, 0};
+
+private:
+    std::unique_ptr<WTracker> m_pTracker;
 };
 
 // Reads an archived geometry (or null) into *ppGeometry; any class that is not a WGeoShape

@@ -169,6 +169,49 @@ int WPath::CurveTo(LONG x1, LONG y1, LONG x2, LONG y2, LONG x3, LONG y3)
     return 1;
 }
 
+int WPath::InsertLineTo(int nIndex, POINT point)
+{
+    const BYTE type = kPathLineType;
+    return Insert(nIndex, &point, &type, 1);
+}
+
+int WPath::InsertCurveTo(int nIndex, const POINT* pPoints)
+{
+    const BYTE types[3] = {kPathControlType, kPathControlType, kPathCurveType};
+    return Insert(nIndex, pPoints, types, 3);
+}
+
+int WPath::Insert(int nIndex, const POINT* pPoints, const BYTE* pTypes, int n)
+{
+    if (nIndex < 0 || nIndex >= m_nCount)
+        return 0;
+    Reserve(n);
+    int nCount = CrvInsertPoints(m_pPoints.get(), m_pTypes.get(), m_nCount, m_nCapacity, nIndex, pPoints, pTypes, n);
+    if (nCount < 0)
+        return 0;
+    m_nCount = nCount;
+    if (nIndex < m_nSubpathStart)
+        m_nSubpathStart += n;
+    for (int i = 0; i < n; ++i)
+        ExtendBounds(pPoints[i].x, pPoints[i].y);
+    return 1;
+}
+
+int WPath::FitFreehand(const CrvPointList* pList, LONG nStraightness, double dTolerance,
+                       LONG nCornerThreshold)
+{
+    const int nCapacity = CrvFitCapacity(pList);
+    if (nCapacity < 1)
+        return 0;
+    WPath fitted(nCapacity);
+    const int nCount = CrvFitPointList(pList, fitted.m_pPoints.get(), fitted.m_pTypes.get(), 0, nCapacity,
+                                       nStraightness, dTolerance, nCornerThreshold);
+    if (nCount < 1)
+        return 0;
+    Set(fitted.m_pPoints.get(), fitted.m_pTypes.get(), nCount);
+    return 1;
+}
+
 int WPath::ClosePath()
 {
     if (m_nCount == 0)

@@ -11,6 +11,7 @@
 #include <memory>
 
 class WAffineMatrix;
+struct CrvPointList;
 
 class WPath {
 public:
@@ -53,6 +54,11 @@ public:
     int MoveTo(LONG x, LONG y);
     int LineTo(LONG x, LONG y);
     int CurveTo(LONG x1, LONG y1, LONG x2, LONG y2, LONG x3, LONG y3);
+    // Inserts a line-to node (0x44), or two control nodes and a curve end (0xD0, 0xD0, 0x94),
+    // after the node at nIndex and widens the bounds. 0 (nothing changed) when nIndex is not a
+    // node of the path or is a control point; else 1.
+    int InsertLineTo(int nIndex, POINT point);
+    int InsertCurveTo(int nIndex, const POINT* pPoints);
     // Marks the current subpath closed: NodeClosed on its move-to and on the last node, whose
     // NodeVisible is cleared. Returns 1.
     int ClosePath();
@@ -63,6 +69,11 @@ public:
     // Appends the other path's nodes from nStart on (nothing for an empty path or a start
     // outside 0 .. its count) and recomputes the bounds.
     void AppendFrom(const WPath& other, int nStart);
+
+    // Replaces the nodes by the fit of the freehand stroke (CrvFitPointList with the three
+    // values) and compacts. 0 (path unchanged) for a missing or empty list, else 1.
+    int FitFreehand(const CrvPointList* pList, LONG nStraightness, double dTolerance,
+                    LONG nCornerThreshold);
 
     // Bounds over all nodes, control points included; over none: left and bottom
     // 2147483647, top and right -2147483648.
@@ -101,6 +112,7 @@ private:
     // Makes room for n more nodes, growing by 32 when fewer are free.
     void Reserve(int n);
     void Append(LONG x, LONG y, BYTE type);
+    int Insert(int nIndex, const POINT* pPoints, const BYTE* pTypes, int n);
 
     int m_nCount = 0;
     std::unique_ptr<POINT[]> m_pPoints;

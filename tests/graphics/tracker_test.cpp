@@ -1,0 +1,228 @@
+// Trackers and mark feedback: the geometry's forwarding to its tracker, and marks drawn in
+// inverting mode, which a second drawing removes (pixel tests on a memory canvas).
+#include "graphics/tracker.h"
+
+#include "foundation/scaleddc.h"
+#include "graphics/crv.h"
+#include "graphics/geocurve.h"
+#include "graphics/path.h"
+#include "graphics/trackmarks.h"
+#include "platform/window/window.h"
+#include "tests/foundation/canvas_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Counts its calls and deletions; answers fixed results.
+class CountingTracker : public WTracker {
+public:
+    CountingTracker(WGeoShape* pGeometry, int* pDeleted, int nCommandResult)
+        : WTracker(pGeometry), m_pDeleted(pDeleted), m_nCommandResult(nCommandResult)
+    {
+    }
+    ~CountingTracker() override { ++*m_pDeleted; }
+    int MouseDown(ScaledDC*, UINT, LONG x, LONG y) override { return x + y; }
+    int IsActive() override { return 1; }
+    int DoCommand(UINT) override { return m_nCommandResult; }
+    void Refresh() override { ++m_nRefreshes; }
+
+    int m_nRefreshes = 0;
+
+private:
+    int* m_pDeleted;
+    int m_nCommandResult;
+};
+
+TEST(GeoShapeTracking, WithoutATrackerEveryForwardAnswersNeutrally)
+{
+    WGeoShape geometry;
+    EXPECT_EQ(geometry.TrackMouseDown(nullptr, 0, 1, 2), 0);
+    EXPECT_EQ(geometry.TrackDoubleClick(nullptr, 0, 1, 2), 0);
+    EXPECT_EQ(geometry.TrackMouseUp(nullptr), 0);
+    EXPECT_EQ(geometry.TrackKeyDown(nullptr, 37, 1, 0), 0);
+    EXPECT_EQ(geometry.TrackKeyUp(nullptr, 37, 1, 0), 0);
+    EXPECT_EQ(geometry.TrackSelectInRect(nullptr, 0, 0, 5, 5), 0);
+    EXPECT_EQ(geometry.TrackIsActive(), 0);
+    EXPECT_EQ(geometry.TrackDrag(nullptr, 0, 0, 5, 5), 0);
+    EXPECT_EQ(geometry.TrackUpdateCommand(nullptr), 0);
+    EXPECT_EQ(geometry.TrackCommand(53440), -1);
+    EXPECT_EQ(geometry.TrackGetCursor(0, 0), LoadCursor(nullptr, IDC_SIZE));
+    geometry.TrackDrawFeedback(nullptr); // nothing to draw, no crash
+}
+
+TEST(GeoShapeTracking, InstallingAnotherTrackerDeletesTheFirstAndCopiesCarryNone)
+{
+    int deleted = 0;
+    WGeoShape geometry;
+    geometry.SetTracker(new CountingTracker(&geometry, &deleted, 0));
+    geometry.SetTracker(new CountingTracker(&geometry, &deleted, 0));
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(geometry.TrackMouseDown(nullptr, 0, 3, 4), 7);
+    EXPECT_EQ(geometry.TrackIsActive(), 1);
+
+    std::unique_ptr<WGeoShape> copy(geometry.Clone());
+    EXPECT_EQ(copy->GetTracker(), nullptr);
+
+    geometry.DestroyTracker();
+    EXPECT_EQ(deleted, 2);
+    EXPECT_EQ(geometry.TrackIsActive(), 0);
+}
+
+TEST(GeoShapeTracking, CommandsRefreshTheTrackerOnlyWhenHandled)
+{
+    int deleted = 0;
+    WGeoShape geometry;
+    struct Case {
+        int result;
+        int refreshes;
+    } cases[] = {{-1, 0}, {0, 1}, {5, 1}};
+    for (const Case& c : cases) {
+        auto* tracker = new CountingTracker(&geometry, &deleted, c.result);
+        geometry.SetTracker(tracker);
+        EXPECT_EQ(geometry.TrackCommand(53441), c.result);
+        EXPECT_EQ(tracker->m_nRefreshes, c.refreshes) << c.result;
+    }
+}
+
+TEST(TrackerBase, AnswersEveryEventAsNotHandled)
+{
+    struct Base : WTracker {
+        Base() : WTracker(nullptr) {}
+        void Refresh() override { ++refreshes; }
+        int refreshes = 0;
+    } tracker;
+    EXPECT_EQ(tracker.MouseDown(nullptr, 0, 0, 0), 0);
+    EXPECT_EQ(tracker.MouseUp(nullptr), 1);
+    EXPECT_EQ(tracker.refreshes, 2);
+    EXPECT_EQ(tracker.DoCommand(53440), -1);
+    EXPECT_EQ(tracker.IsActive(), 0);
+}
+
+// A canvas with a pattern of grey stripes, a scaled context at 10 world units a pixel with y
+// up and the origin at the canvas's bottom left.
+class MarkCanvas : public ::testing::Test {
+protected:
+    static constexpr int kSize = 64;
+
+    void SetUp() override
+    {
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                if ((x / 3 + y / 5) % 2)
+                    SetPixel(m_canvas.hdc(), x, y, RGB(40 * (x % 5), 90, 200 - y));
+        m_dc = SdcAttachDC(m_canvas.hdc());
+        SdcResetMapping(m_dc);
+        SdcSetWindowExt(m_dc, 10, -10, nullptr);
+        SdcSetViewportExt(m_dc, 1, 1, nullptr);
+        SdcSetViewportOrg(m_dc, 0, kSize, nullptr);
+    }
+    void TearDown() override { SdcDetachDC(m_dc); }
+
+    std::vector<COLORREF> Pixels() const
+    {
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                pixels.push_back(m_canvas.pixel(x, y));
+        return pixels;
+    }
+
+    TestCanvas m_canvas{kSize, kSize};
+    ScaledDC* m_dc = nullptr;
+};
+
+TEST_F(MarkCanvas, MarkRectAtIsTheDeviceSquareInWorldUnits)
+{
+    WorldRect r;
+    MarkRectAt(m_dc, 300, 300, &r, 4);
+    EXPECT_EQ(r.left, 260);
+    EXPECT_EQ(r.right, 340);
+    EXPECT_EQ(r.top, 340); // y up: the device square's upper edge
+    EXPECT_EQ(r.bottom, 260);
+    // At a size of 0 the square has no extent and is widened by one world unit.
+    MarkRectAt(m_dc, 300, 300, &r, 0);
+    EXPECT_EQ(r.right - r.left, 1);
+    EXPECT_EQ(r.top - r.bottom, 1);
+}
+
+TEST_F(MarkCanvas, EveryMarkDrawnTwiceLeavesThePixelsAsTheyWere)
+{
+    // An open curve with a selected line node, a closed subpath whose last node lies on its
+    // start, and control points.
+    WPath path;
+    path.MoveTo(50, 50);
+    path.LineTo(300, 80);
+    path.CurveTo(350, 400, 450, 500, 550, 300);
+    path.MoveTo(100, 400);
+    path.LineTo(250, 550);
+    path.LineTo(100, 550);
+    path.LineTo(100, 400);
+    path.ClosePath();
+    path.GetTypes()[1] |= NodeSelected;
+    path.GetTypes()[4] |= NodeSelected;
+    const POINT* pts = path.GetPoints();
+    const BYTE* types = path.GetTypes();
+    const int n = path.GetCount();
+
+    const std::vector<std::function<void()>> marks = {
+        [&] { DrawSolidMark(m_dc, 300, 300, 4); },
+        [&] { DrawHollowMark(m_dc, 300, 300, 4); },
+        [&] { DrawPathFeedback(m_dc, path); },
+        [&] { DrawInsertionMark(m_dc, pts, types, n, 4, 0.5, MarkNodeSize); },
+        [&] {
+            for (int i = 0; i < n; ++i)
+                DrawNodeMark(m_dc, pts, types, n, i, MarkNodeSize);
+        },
+    };
+    const std::vector<COLORREF> before = Pixels();
+    for (size_t k = 0; k < marks.size(); ++k) {
+        const int mode = GetROP2(m_canvas.hdc());
+        const HGDIOBJ pen = GetCurrentObject(m_canvas.hdc(), OBJ_PEN);
+        marks[k]();
+        EXPECT_NE(Pixels(), before) << "mark " << k << " drew nothing";
+        EXPECT_EQ(GetROP2(m_canvas.hdc()), mode) << "mark " << k;
+        EXPECT_EQ(GetCurrentObject(m_canvas.hdc(), OBJ_PEN), pen) << "mark " << k;
+        marks[k]();
+        EXPECT_EQ(Pixels(), before) << "mark " << k << " not erased";
+    }
+}
+
+TEST_F(MarkCanvas, ASelectedNodeIsMarkedMoreHeavilyThanAnUnselectedOne)
+{
+    const POINT pts[2] = {{50, 50}, {300, 300}};
+    const std::vector<COLORREF> before = Pixels();
+    auto changed = [&](BYTE type) {
+        const BYTE types[2] = {NodeMoveTo | NodeVisible, type};
+        DrawNodeMark(m_dc, pts, types, 2, 1, MarkNodeSize);
+        const std::vector<COLORREF> after = Pixels();
+        DrawNodeMark(m_dc, pts, types, 2, 1, MarkNodeSize);
+        int n = 0;
+        for (size_t i = 0; i < after.size(); ++i)
+            n += after[i] != before[i];
+        return n;
+    };
+    for (BYTE kind : {BYTE(NodeLineTo), BYTE(NodeCurveTo)}) {
+        const int hollow = changed(kind | NodeVisible);
+        EXPECT_GT(hollow, 0) << int(kind);
+        EXPECT_GT(changed(kind | NodeVisible | NodeSelected), hollow) << int(kind);
+    }
+}
+
+TEST_F(MarkCanvas, SegmentsAndInsertionMarksNeedAWholeSegment)
+{
+    // A curve end too close to the start and a move-to draw nothing.
+    const POINT pts[3] = {{50, 50}, {300, 300}, {500, 50}};
+    const BYTE types[3] = {NodeMoveTo, NodeControl, NodeCurveTo};
+    const std::vector<COLORREF> before = Pixels();
+    DrawSegmentFeedback(m_dc, pts, types, 3, 2);
+    DrawSegmentFeedback(m_dc, pts, types, 3, 0);
+    DrawInsertionMark(m_dc, pts, types, 3, 2, 0.5, 4);
+    DrawInsertionMark(m_dc, pts, types, 3, 0, 0.5, 4);
+    EXPECT_EQ(Pixels(), before);
+}
+
+} // namespace
