@@ -131,6 +131,8 @@ int SdcFillRect(ScaledDC* sdc, const RECT* world, HBRUSH brush);
 int SdcFrameRect(ScaledDC* sdc, const RECT* world, HBRUSH brush);
 BOOL SdcInvertRect(ScaledDC* sdc, const RECT* world);
 BOOL SdcTextOut(ScaledDC* sdc, int x, int y, LPCSTR text, int length);
+// SdcTextOut for UTF-16 code units (WCHAR, characters beyond code page 1252).
+BOOL SdcTextOutW(ScaledDC* sdc, int x, int y, const char16_t* text, int length);
 // The tab origin is scaled; the tab positions pass unchanged.
 LONG SdcTabbedTextOut(ScaledDC* sdc, int x, int y, LPCSTR text, int length, int tabCount,
                       const INT* tabPositions, int tabOrigin);

@@ -206,6 +206,12 @@ BOOL SdcTextOut(ScaledDC* sdc, int x, int y, LPCSTR text, int length)
     return TextOut(sdc->hdc, p.x, p.y, text, length);
 }
 
+BOOL SdcTextOutW(ScaledDC* sdc, int x, int y, const char16_t* text, int length)
+{
+    POINT p = sdcDevicePointClamped(sdc, x, y);
+    return TextOutW(sdc->hdc, p.x, p.y, text, length);
+}
+
 LONG SdcTabbedTextOut(ScaledDC* sdc, int x, int y, LPCSTR text, int length, int tabCount,
                       const INT* tabPositions, int tabOrigin)
 {

@@ -228,6 +228,17 @@ UINT FontFace::glyphOfByte(BYTE byte) const
     return FT_Get_Char_Index(m_face, AnsiCharToUnicode(byte));
 }
 
+UINT FontFace::glyphOfChar(char32_t c) const
+{
+    unsigned char byte = 0;
+    if (UnicodeToAnsiChar(c, &byte))
+        return glyphOfByte(byte);
+    if (m_record.symbol && c >= 0xF020 && c <= 0xF0FF)
+        return glyphOfByte(static_cast<BYTE>(c & 0xFF));
+    FT_Select_Charmap(m_face, FT_ENCODING_UNICODE);
+    return FT_Get_Char_Index(m_face, c);
+}
+
 // ---- FontSize ----
 
 FontSize::FontSize(std::shared_ptr<FontFace> face, const FontSelection& selection,
@@ -332,12 +343,17 @@ bool FontSize::activate()
 int FontSize::advance(BYTE byte)
 {
     if (!m_haveAdvance[byte]) {
-        FT_Fixed units = 0;
-        FT_Get_Advance(m_face->face(), m_face->glyphOfByte(byte), FT_LOAD_NO_SCALE, &units);
-        m_advances[byte] = static_cast<int>(roundToLong(units * m_scaleX) + m_boldStrength / 64);
+        m_advances[byte] = glyphAdvance(m_face->glyphOfByte(byte));
         m_haveAdvance[byte] = true;
     }
     return m_advances[byte];
+}
+
+int FontSize::glyphAdvance(UINT glyphIndex)
+{
+    FT_Fixed units = 0;
+    FT_Get_Advance(m_face->face(), glyphIndex, FT_LOAD_NO_SCALE, &units);
+    return static_cast<int>(roundToLong(units * m_scaleX) + m_boldStrength / 64);
 }
 
 ABC FontSize::abcWidths(BYTE byte)
@@ -425,6 +441,19 @@ const FontGlyphBitmap& FontSize::glyph(BYTE byte)
     auto found = m_glyphs.find(byte);
     if (found != m_glyphs.end())
         return found->second;
+    return m_glyphs.emplace(byte, renderEscaped(m_face->glyphOfByte(byte))).first->second;
+}
+
+const FontGlyphBitmap& FontSize::indexGlyph(UINT glyphIndex)
+{
+    auto found = m_indexGlyphs.find(glyphIndex);
+    if (found != m_indexGlyphs.end())
+        return found->second;
+    return m_indexGlyphs.emplace(glyphIndex, renderEscaped(glyphIndex)).first->second;
+}
+
+FontGlyphBitmap FontSize::renderEscaped(UINT glyphIndex)
+{
     long matrix[4] = {0x10000, 0, 0, 0x10000};
     if (m_angle != 0.0) {
         long c = roundToLong(std::cos(m_angle) * 65536);
@@ -435,8 +464,8 @@ const FontGlyphBitmap& FontSize::glyph(BYTE byte)
         matrix[3] = c;
     }
     FontGlyphBitmap bitmap;
-    renderGlyph(m_face->glyphOfByte(byte), matrix, bitmap, nullptr, nullptr);
-    return m_glyphs.emplace(byte, std::move(bitmap)).first->second;
+    renderGlyph(glyphIndex, matrix, bitmap, nullptr, nullptr);
+    return bitmap;
 }
 
 bool FontSize::outline(UINT glyphIndex, const long matrix[4], FontOutlineSink& sink)

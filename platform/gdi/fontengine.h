@@ -97,6 +97,10 @@ public:
     const FontFaceRecord& record() const { return m_record; }
     // Glyph index of a text byte (0 when the face lacks it).
     UINT glyphOfByte(BYTE byte) const;
+    // Glyph index of a Unicode character (0 when the face lacks it): a character of code page
+    // 1252 as its byte, any other through the face's Unicode map (a symbol face's symbol codes
+    // 0xF020-0xF0FF as their low byte).
+    UINT glyphOfChar(char32_t c) const;
 
 private:
     FontFace(FT_Face face, const FontFaceRecord& record);
@@ -145,10 +149,14 @@ public:
 
     // Advance of a byte along the baseline in whole pixels (no pair kerning).
     int advance(BYTE byte);
+    // Advance of a glyph index, as advance gives it for a byte.
+    int glyphAdvance(UINT glyphIndex);
     // ABC widths of a byte in whole pixels.
     ABC abcWidths(BYTE byte);
     // Glyph of a byte, rotated by the escapement; cached.
     const FontGlyphBitmap& glyph(BYTE byte);
+    // Glyph of a glyph index, rotated by the escapement; cached apart from the bytes' glyphs.
+    const FontGlyphBitmap& indexGlyph(UINT glyphIndex);
     // Glyph of a glyph index at a transform (16.16 matrix a, b, c, d: x' = a x + b y,
     // y' = c x + d y), rendered afresh; false when FreeType fails.
     bool renderGlyph(UINT glyphIndex, const long matrix[4], FontGlyphBitmap& out,
@@ -172,6 +180,7 @@ public:
 private:
     bool activate();
     bool loadGlyph(UINT glyphIndex, bool hinted);
+    FontGlyphBitmap renderEscaped(UINT glyphIndex);
     void applyStyleSimulation();
 
     std::shared_ptr<FontFace> m_face;
@@ -191,6 +200,7 @@ private:
     std::array<int, 256> m_advances{};
     std::array<bool, 256> m_haveAdvance{};
     std::map<int, FontGlyphBitmap> m_glyphs;
+    std::map<UINT, FontGlyphBitmap> m_indexGlyphs;
     std::optional<std::vector<KERNINGPAIR>> m_kerning;
 };
 

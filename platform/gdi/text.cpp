@@ -1,4 +1,4 @@
-// TextOut and ExtTextOut: runs of bytes laid out along the baseline with the DC's font,
+// TextOut and ExtTextOut (and their wide forms): runs of characters laid out along the baseline with the DC's font,
 // alignment, character extra and justification, drawn as monochrome glyphs in the text colour
 // or added to an open path as outlines.
 
@@ -7,6 +7,7 @@
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/path.h"
 #include "platform/gdi/region.h"
+#include "platform/system/codepage.h"
 
 #include <cmath>
 
@@ -141,10 +142,55 @@ private:
     long m_lastY = 0;
 };
 
-// Device offsets of each byte from the start of the run along the baseline; count + 1 values.
-std::vector<double> runOffsets(DeviceContext& dc, FontSize& font, const BYTE* text, int count,
-                               const INT* dx)
+// The characters of a run: bytes of code page 1252, or UTF-16 code units (each unit one
+// character; a unit the code page holds is drawn as its byte, any other by its code point).
+class RunChars {
+public:
+    RunChars(const BYTE* bytes, int count) : m_bytes(bytes), m_count(count) {}
+    RunChars(const char* bytes, int count) : m_bytes(reinterpret_cast<const BYTE*>(bytes)), m_count(count) {}
+    RunChars(const WCHAR* wide, int count) : m_wide(wide), m_count(count) {}
+
+    int count() const { return m_count; }
+    bool isBreak(int i, BYTE breakChar) const
+    {
+        return m_bytes ? m_bytes[i] == breakChar : m_wide[i] == AnsiCharToUnicode(breakChar);
+    }
+    int advance(FontSize& font, int i) const
+    {
+        BYTE byte = 0;
+        return asByte(i, &byte) ? font.advance(byte) : font.glyphAdvance(font.face().glyphOfChar(m_wide[i]));
+    }
+    const FontGlyphBitmap& glyph(FontSize& font, int i) const
+    {
+        BYTE byte = 0;
+        return asByte(i, &byte) ? font.glyph(byte) : font.indexGlyph(font.face().glyphOfChar(m_wide[i]));
+    }
+    UINT glyphIndex(const FontSize& font, int i) const
+    {
+        BYTE byte = 0;
+        return asByte(i, &byte) ? font.face().glyphOfByte(byte) : font.face().glyphOfChar(m_wide[i]);
+    }
+
+private:
+    bool asByte(int i, BYTE* byte) const
+    {
+        if (m_bytes) {
+            *byte = m_bytes[i];
+            return true;
+        }
+        return UnicodeToAnsiChar(m_wide[i], byte);
+    }
+
+    const BYTE* m_bytes = nullptr;
+    const WCHAR* m_wide = nullptr;
+    int m_count;
+};
+
+// Device offsets of each character from the start of the run along the baseline; count + 1
+// values.
+std::vector<double> runOffsets(DeviceContext& dc, FontSize& font, const RunChars& text, const INT* dx)
 {
+    const int count = text.count();
     std::vector<double> offsets(count + 1, 0.0);
     double scale = std::fabs(DcScaleX(dc));
     const DcState& state = dc.state();
@@ -158,25 +204,25 @@ std::vector<double> runOffsets(DeviceContext& dc, FontSize& font, const BYTE* te
             continue;
         }
         long extra = state.charExtra;
-        if (state.breakCount > 0 && text[i] == font.metrics().tmBreakChar) {
+        if (state.breakCount > 0 && text.isBreak(i, font.metrics().tmBreakChar)) {
             extra += state.breakExtra / state.breakCount +
                      (breakIndex < state.breakExtra % state.breakCount ? 1 : 0);
             ++breakIndex;
         }
         // Extras are logical; they are rounded where they accumulate so that none is lost.
-        device += font.advance(text[i]);
+        device += text.advance(font, i);
         logical += extra;
         offsets[i + 1] = device + std::lround(logical * scale);
     }
     return offsets;
 }
 
-void drawGlyphs(DeviceContext& dc, FontSize& font, const RunFrame& frame, const BYTE* text,
-                int count, const std::vector<double>& offsets)
+void drawGlyphs(DeviceContext& dc, FontSize& font, const RunFrame& frame, const RunChars& text,
+                const std::vector<double>& offsets)
 {
     COLORREF colour = dc.state().textColour;
-    for (int i = 0; i < count; ++i) {
-        const FontGlyphBitmap& glyph = font.glyph(text[i]);
+    for (int i = 0; i < text.count(); ++i) {
+        const FontGlyphBitmap& glyph = text.glyph(font, i);
         if (glyph.width == 0 || glyph.height == 0)
             continue;
         POINT pen = frame.at(offsets[i], 0);
@@ -185,25 +231,23 @@ void drawGlyphs(DeviceContext& dc, FontSize& font, const RunFrame& frame, const 
     }
 }
 
-void addGlyphOutlines(Path& path, FontSize& font, const RunFrame& frame, const BYTE* text,
-                      int count, const std::vector<double>& offsets)
+void addGlyphOutlines(Path& path, FontSize& font, const RunFrame& frame, const RunChars& text,
+                      const std::vector<double>& offsets)
 {
     double angle = font.angle();
     long c = std::lround(std::cos(angle) * 65536);
     long s = std::lround(std::sin(angle) * 65536);
     const long matrix[4] = {c, -s, s, c};
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < text.count(); ++i) {
         double penX = frame.originX + offsets[i] * frame.alongX;
         double penY = frame.originY + offsets[i] * frame.alongY;
         PathOutlineSink sink(path, penX, penY);
-        font.outline(font.face().glyphOfByte(text[i]), matrix, sink);
+        font.outline(text.glyphIndex(font, i), matrix, sink);
     }
 }
 
-} // namespace
-
-BOOL TextDrawRun(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, const BYTE* text,
-                 int count, const INT* dx, UINT align, int underlined)
+BOOL drawRun(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, const RunChars& text,
+             const INT* dx, UINT align, int underlined)
 {
     FontSize* font = DcFontSize(dc);
     if (!font) {
@@ -211,7 +255,8 @@ BOOL TextDrawRun(DeviceContext& dc, int x, int y, UINT options, const RECT* rect
         return FALSE;
     }
     DcState& state = dc.state();
-    std::vector<double> offsets = runOffsets(dc, *font, text, count, dx);
+    const int count = text.count();
+    std::vector<double> offsets = runOffsets(dc, *font, text, dx);
     double total = offsets[count];
     const TEXTMETRIC& tm = font->metrics();
 
@@ -245,7 +290,7 @@ BOOL TextDrawRun(DeviceContext& dc, int x, int y, UINT options, const RECT* rect
     double strikeBottom = strikeTop + font->strikeoutThickness();
 
     if (Path* path = DcOpenPath(dc)) {
-        addGlyphOutlines(*path, *font, frame, text, count, offsets);
+        addGlyphOutlines(*path, *font, frame, text, offsets);
         if (underline)
             pathBand(*path, frame, 0, total, underTop, underBottom);
         if (strikeOut)
@@ -256,7 +301,7 @@ BOOL TextDrawRun(DeviceContext& dc, int x, int y, UINT options, const RECT* rect
         ClipToRect guard(dc, clipped ? &clipRect : nullptr);
         if (state.bkMode == OPAQUE && !(options & ETO_OPAQUE))
             fillBand(dc, frame, 0, total, -tm.tmAscent, tm.tmDescent, state.bkColour);
-        drawGlyphs(dc, *font, frame, text, count, offsets);
+        drawGlyphs(dc, *font, frame, text, offsets);
         if (underline)
             fillBand(dc, frame, 0, total, underTop, underBottom, state.textColour);
         if (strikeOut)
@@ -274,6 +319,14 @@ BOOL TextDrawRun(DeviceContext& dc, int x, int y, UINT options, const RECT* rect
             state.currentPos.x -= width;
     }
     return TRUE;
+}
+
+} // namespace
+
+BOOL TextDrawRun(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, const BYTE* text,
+                 int count, const INT* dx, UINT align, int underlined)
+{
+    return drawRun(dc, x, y, options, rect, RunChars(text, count), dx, align, underlined);
 }
 
 } // namespace platform
@@ -322,8 +375,11 @@ BOOL SetTextJustification(HDC hdc, int breakExtra, int breakCount)
     return TRUE;
 }
 
-BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
-                const INT* dx)
+namespace {
+
+// ExtTextOut and TextOut for bytes and for UTF-16 code units alike.
+template <typename Char>
+BOOL extTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, const Char* text, UINT count, const INT* dx)
 {
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
@@ -332,15 +388,38 @@ BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR te
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return TextDrawRun(*dc, x, y, options, rect, reinterpret_cast<const BYTE*>(text),
-                       static_cast<int>(count), dx, dc->state().textAlign);
+    return drawRun(*dc, x, y, options, rect, RunChars(text, static_cast<int>(count)), dx, dc->state().textAlign,
+                   -1);
 }
 
-BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count)
+template <typename Char>
+BOOL textOut(HDC hdc, int x, int y, const Char* text, int count)
 {
     if (count < 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    return ExtTextOut(hdc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
+    return extTextOut(hdc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
+}
+
+} // namespace
+
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx)
+{
+    return extTextOut(hdc, x, y, options, rect, text, count, dx);
+}
+
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count)
+{
+    return textOut(hdc, x, y, text, count);
+}
+
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count, const INT* dx)
+{
+    return extTextOut(hdc, x, y, options, rect, text, count, dx);
+}
+
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count)
+{
+    return textOut(hdc, x, y, text, count);
 }

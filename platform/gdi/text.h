@@ -1,10 +1,11 @@
-// Text output of the graphics device interface: TextOut, ExtTextOut, TabbedTextOut, DrawText,
+// Text output of the graphics device interface: TextOut, ExtTextOut (and their wide forms), TabbedTextOut, DrawText,
 // GrayString, text extents and the text attributes of a DC. Text is code page 1252 bytes
 // drawn with the selected font, without anti-aliasing, in the text colour (or, inside a path
 // bracket, added to the path as outlines).
 #pragma once
 
 #include "platform/gdi/font.h"
+#include "platform/system/codepage.h"
 
 // Text alignment.
 #define TA_NOUPDATECP 0
@@ -61,6 +62,12 @@ BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count);
 // to `rect`); `dx`, when given, holds the logical distance from each character to the next.
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count,
                 const INT* dx);
+// The wide forms take UTF-16 code units, one character each: a character of code page 1252 is
+// drawn as its byte would be, any other through the face's Unicode map (a missing glyph draws
+// the face's default glyph). Spacing, justification and the break character work as above.
+BOOL TextOutW(HDC hdc, int x, int y, LPCWSTR text, int count);
+BOOL ExtTextOutW(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
+                 const INT* dx);
 // Expands tabs to the given stops (relative to tabOrigin); returns the extent as
 // MAKELONG(width, height), 0 on failure.
 LONG TabbedTextOut(HDC hdc, int x, int y, LPCSTR text, int count, int tabCount,

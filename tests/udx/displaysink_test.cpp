@@ -11,12 +11,14 @@
 #include "imaging/imgmapped.h"
 #include "tests/support/canvas.h"
 #include "tests/udx/udxtestenv.h"
+#include "udx/dispglue/displaysink.h"
 #include "udx/udx.h"
 #include "udx/udximage.h"
 #include "udx/udxlens.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -596,5 +598,144 @@ TEST_F(SlideTest, ATurnedImageReportsProgressByTilesAndStopsWhenAsked)
         EXPECT_EQ(counter.calls, c.calls);
         EXPECT_EQ(pixel(leftEnd.x, leftEnd.y), kRed);
         EXPECT_EQ(pixel(rightEnd.x, rightEnd.y), c.rightEnd);
+    }
+}
+
+// A metafile-context sink writes each glyph with a GDI font. Codes up to 255 are code page
+// bytes; a larger code is its own character, not its low byte nor the font's missing glyph.
+TEST_F(SlideTest, AMetafileContextWritesCharactersBeyondTheCodePageWithTheirOwnGlyphs)
+{
+    WUdxMetafileDCSink sink(nullptr, &m_context);
+    FontNumber font = 0;
+    uint32_t style = 0;
+    ASSERT_TRUE(FMGetDefaultFont(&font, &style));
+    FillUniform blue = uniform(rgb(0, 0, 255));
+    const UdxAttributePair pair = {&blue.header, nullptr, nullptr, 0, nullptr};
+    AffineMatrix identity;
+    MatSetIdentity(&identity);
+    auto inkOf = [&](WORD code) {
+        RECT all = {0, 0, kWidth, kHeight};
+        FillRect(m_canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        EXPECT_EQ(sink.BeginTextRun(&pair, &identity, nullptr), UdxOk);
+        EXPECT_EQ(sink.SelectFont(&pair, font, LONG(style), 40 * kUnit, 0), UdxOk);
+        const POINT position = at(100, 100);
+        EXPECT_EQ(sink.DrawGlyph(code, &position), UdxOk);
+        EXPECT_EQ(sink.EndTextRun(), UdxOk);
+        std::vector<COLORREF> ink;
+        for (int row = 40; row < 120; ++row)
+            for (int x = 90; x < 160; ++x)
+                ink.push_back(pixel(x, row));
+        return ink;
+    };
+    const std::vector<COLORREF> omega = inkOf(0x03A9);
+    const long blueInk = std::count(omega.begin(), omega.end(), kBlue);
+    EXPECT_GT(blueInk, 40) << "the character is written in the run's colour";
+    EXPECT_NE(omega, inkOf(0x00A9)) << "written as its low byte";
+    EXPECT_NE(omega, inkOf(0xE000)) << "written as the font's missing glyph";
+    const std::vector<COLORREF> eAcute = inkOf(0x00E9);
+    EXPECT_GT(std::count(eAcute.begin(), eAcute.end(), kBlue), 20) << "a code page byte is still written";
+}
+
+// A colour lens changes what lies beneath it by its colour operation at its rate: the red square
+// beneath it and the white background it paints both pass through the step.
+TEST_F(SlideTest, AColourLensAppliesItsOperationToWhatLiesBeneathIt)
+{
+    struct Case {
+        const char* name;
+        BYTE operation;
+        SHORT rate;
+        ColorValue colour;
+        COLORREF overRed, overWhite;
+    };
+    const Case cases[] = {
+        {"tint all the way to the lens colour", ClrStepTint, 1000, rgb(0, 0, 255), kBlue, kBlue},
+        {"a green filter takes away red", ClrStepFilter, 1000, rgb(0, 255, 0), RGB(0, 0, 0), RGB(0, 255, 0)},
+        {"invert", ClrStepInvert, 0, rgb(0, 0, 0), RGB(0, 255, 255), RGB(0, 0, 0)},
+        {"a negative rate darkens", ClrStepBrightness, -400, rgb(0, 0, 0), RGB(155, 0, 0),
+         RGB(155, 155, 155)},
+        {"an operation beyond the kinds adds light", 42, 1000, rgb(0, 0, 255), RGB(255, 0, 255), kWhite},
+    };
+    DWORD key = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT all = {0, 0, kWidth, kHeight};
+        FillRect(m_canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        UdxLensRecord lens = {};
+        lens.kind = UdxLensColor;
+        lens.key = ++key;
+        lens.colour.operation = c.operation;
+        lens.colour.rate = c.rate;
+        lens.colour.color1 = c.colour;
+        Path lensPath = rectPath(box(340, 400, 440, 470));
+        WUdxHead* head = UdxOpen(UdxDeviceDisplay, &m_context);
+        ASSERT_NE(head, nullptr);
+        UdxClientHooks hooks = {drawTile, nullptr, drawBeneathLens, nullptr, nullptr};
+        UdxExchangeClientHooks(head, &hooks, nullptr);
+        std::swap(head, m_head);
+        ASSERT_EQ(UdxBeginLensCapture(m_head, nullptr), UdxOk);
+        draw(lensPath, nullptr, nullptr, &lens);
+        ASSERT_EQ(UdxEndLensCapture(m_head), UdxOk);
+        draw(lensPath, nullptr, nullptr, &lens);
+        std::swap(head, m_head);
+        UdxClose(head);
+        EXPECT_EQ(pixel(360, 440), c.overRed);
+        EXPECT_EQ(pixel(420, 440), c.overWhite);
+        EXPECT_EQ(pixel(320, 440), kWhite) << "what lies beneath is redrawn only inside the lens";
+        EXPECT_EQ(pixel(360, 480 - 5), kWhite) << "outside the lens nothing changes";
+    }
+}
+
+// The matrix of an image places its rectangle in world coordinates: a point p of the rectangle
+// lands at matrix(p), whichever part is drawn and wherever the rectangle lies, and a transform
+// pushed on the pipeline is applied after it. So an image whose rectangle is far from the origin,
+// moved by its matrix and then halved about the origin by a pushed transform, lands at the half
+// of where the matrix put it (not halved about its own corner).
+TEST_F(SlideTest, AnImageMatrixActsInWorldCoordinatesAndTransformsFollowIt)
+{
+    struct Case {
+        const char* name;
+        bool halved;
+        bool narrowed; // only the left half of the rectangle is asked for
+        int left, right, top, bottom; // the expected red pixels
+    };
+    const Case cases[] = {
+        {"the matrix alone", false, false, 300, 380, 300, 340},
+        {"the matrix alone, left half", false, true, 300, 340, 300, 340},
+        {"halved about the origin by a pushed transform", true, false, 150, 190, 390, 410},
+        {"halved, left half", true, true, 150, 170, 390, 410},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT all = {0, 0, kWidth, kHeight};
+        FillRect(m_canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        UdxImage* image = redImage(false);
+        ASSERT_NE(image, nullptr);
+        const WorldRect r = box(200, 300, 280, 340);
+        const WorldRect leftHalf = box(200, 300, 240, 340);
+        AffineMatrix moved;
+        MatSetIdentity(&moved);
+        MatTranslate(&moved, 100 * kUnit, 0);
+        AffineMatrix half;
+        MatSetIdentity(&half);
+        MatScaleAbout(&half, 0.5, 0.5, 0, 0);
+        if (c.halved) {
+            ASSERT_EQ(UdxPushTransform(m_head, &half), UdxOk);
+        }
+        const UdxAttributePair pair = {nullptr, nullptr, nullptr, 0, nullptr};
+        EXPECT_EQ(UdxDrawBitmap(m_head, &pair, image, 5, &r, &moved, c.narrowed ? &leftHalf : nullptr, 0, 0), UdxOk);
+        if (c.halved) {
+            ASSERT_EQ(UdxPopTransform(m_head), UdxOk);
+        }
+        UdxReleaseImage(image);
+        // One pixel in from every edge of the expected area is red, one pixel out is white.
+        const int midX = (c.left + c.right) / 2, midRow = (c.top + c.bottom) / 2;
+        EXPECT_EQ(pixel(c.left + 1, midRow), kRed);
+        EXPECT_EQ(pixel(c.right - 2, midRow), kRed);
+        EXPECT_EQ(pixel(midX, c.top + 1), kRed);
+        EXPECT_EQ(pixel(midX, c.bottom - 2), kRed);
+        EXPECT_EQ(pixel(c.left - 2, midRow), kWhite);
+        EXPECT_EQ(pixel(c.right + 1, midRow), kWhite);
+        EXPECT_EQ(pixel(midX, c.top - 2), kWhite);
+        EXPECT_EQ(pixel(midX, c.bottom + 1), kWhite);
     }
 }

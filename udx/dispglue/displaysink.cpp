@@ -875,9 +875,15 @@ UdxResult WUdxMetafileDCSink::DrawGlyph(DWORD code, const POINT* position)
     SetTextColor(sdc->hdc, colour);
     SetTextAlign(sdc->hdc, TA_BASELINE);
     SetBkMode(sdc->hdc, TRANSPARENT);
-    // FIXME: characters above the code page's single bytes are written as their low byte.
-    const char one = static_cast<char>(code & 0xFF);
-    SdcTextOut(sdc, at.x, at.y, &one, 1);
+    // Codes up to 255 are code page bytes; a larger code is a character of its own, written
+    // wide rather than cut to its low byte (which would show another character).
+    if (code <= 0xFF) {
+        const char one = static_cast<char>(code);
+        SdcTextOut(sdc, at.x, at.y, &one, 1);
+    } else {
+        const WCHAR wide = static_cast<WCHAR>(code);
+        SdcTextOutW(sdc, at.x, at.y, &wide, 1);
+    }
     SelectObject(sdc->hdc, oldFont);
     SelectObject(sdc->hdc, GetStockObject(SYSTEM_FONT));
     DeleteObject(font);

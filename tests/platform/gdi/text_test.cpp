@@ -267,6 +267,55 @@ TEST(ExtTextOut, RejectsBadArguments)
     EXPECT_FALSE(TextOut(nullptr, 0, 0, "abc", 3));
 }
 
+// Wide text: characters of the code page draw exactly as their bytes; others are found in the
+// face by their code point, so they are neither their low byte nor the face's missing glyph.
+TEST(ExtTextOutW, CodePageCharactersDrawAsTheirBytes)
+{
+    TextSurface s("Arial", -16);
+    const char bytes[] = "A\xE9\x80 z";
+    TextOut(s.dc(), 4, 4, bytes, 5);
+    std::vector<COLORREF> narrow = s.pixels();
+    s.clear();
+    const WCHAR wide[] = u"A\u00E9\u20AC z";
+    EXPECT_TRUE(TextOutW(s.dc(), 4, 4, wide, 5));
+    EXPECT_EQ(s.pixels(), narrow);
+}
+
+TEST(ExtTextOutW, CharactersBeyondTheCodePageHaveTheirOwnGlyphs)
+{
+    TextSurface s("Arial", -24);
+    auto inkOf = [&s](const WCHAR* text) {
+        s.clear();
+        EXPECT_TRUE(TextOutW(s.dc(), 4, 4, text, 1));
+        return s.pixels();
+    };
+    const std::vector<COLORREF> omega = inkOf(u"\u03A9");
+    EXPECT_GT(s.count(kRed), 20);
+    EXPECT_NE(omega, inkOf(u"\u00A9")) << "drawn as its low byte";
+    EXPECT_NE(omega, inkOf(u"\uE000")) << "drawn as the missing glyph";
+    // The advance follows the glyph: a spacing array of the same advance draws the same run.
+    s.clear();
+    TextOutW(s.dc(), 4, 4, u"\u03A9\u03A9", 2);
+    std::vector<COLORREF> two = s.pixels();
+    int step = 0;
+    for (int x = 1; x < 60 && !step; ++x) {
+        s.clear();
+        const INT dx[2] = {x, 0};
+        ExtTextOutW(s.dc(), 4, 4, 0, nullptr, u"\u03A9\u03A9", 2, dx);
+        if (s.pixels() == two)
+            step = x;
+    }
+    EXPECT_GT(step, 8) << "the second omega is placed by the first one's advance";
+}
+
+TEST(ExtTextOutW, RejectsBadArguments)
+{
+    TextSurface s("Arial", -16);
+    EXPECT_FALSE(ExtTextOutW(s.dc(), 0, 0, 0, nullptr, nullptr, 3, nullptr));
+    EXPECT_FALSE(TextOutW(s.dc(), 0, 0, u"abc", -1));
+    EXPECT_FALSE(TextOutW(nullptr, 0, 0, u"abc", 3));
+}
+
 // Underline and strike-out are solid rows across the whole advance of the text.
 TEST(TextOut, UnderlineAndStrikeOutSpanTheText)
 {
