@@ -108,6 +108,10 @@ struct ColorTransformStep {
 ColorTransformStep* ClrNewTransformStep(const ColorValue* color1, int amount, int kind);
 ColorTransformStep* ClrNewTransformStepPair(const ColorValue* color1, int amount, int kind,
                                             const ColorValue* color2);
+// A step for a colour lens: the lens's colour operation is the step's kind (a metafile stores the
+// one as the other) and its rate the amount; an operation outside the kinds adds light like
+// any unknown kind. Null when memory is short.
+ColorTransformStep* ClrMakeLensStep(const ColorValue* color1, SHORT rate, BYTE operation, const ColorValue* color2);
 // Clears the record and fills it: the colours as display-independent RGB, amount, key 0, kind;
 // then ClrSetupTransformStep. A table the record held is not freed. Returns 1.
 BOOL ClrInitTransformStep(ColorTransformStep* step, const ColorValue* color1, int amount, int kind,

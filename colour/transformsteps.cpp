@@ -225,6 +225,11 @@ ColorTransformStep* ClrNewTransformStepPair(const ColorValue* color1, int amount
     return step;
 }
 
+ColorTransformStep* ClrMakeLensStep(const ColorValue* color1, SHORT rate, BYTE operation, const ColorValue* color2)
+{
+    return ClrNewTransformStepPair(color1, rate, operation, color2);
+}
+
 BOOL ClrInitTransformStep(ColorTransformStep* step, const ColorValue* color1, int amount, int kind,
                           const ColorValue* color2)
 {

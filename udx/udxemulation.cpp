@@ -6,6 +6,7 @@
 #include "platform/system/globalmem.h"
 #include "udx/udxclipshape.h"
 #include "udx/udxpaths.h"
+#include "udx/udxutils/udxfountain.h"
 #include "udx/udxutils/udxoutline.h"
 #include "udx/udxutils/udxtext.h"
 #include "udx/udxutils/udxtiles.h"
@@ -227,50 +228,58 @@ UdxResult WUdxEmulationFilter::fillGrey(int count, const POINT* points, const BY
     return m_pNext->FillPathRaw(points, types, count, &grey);
 }
 
-namespace {
-
-struct FountainBandCall {
-    WUdxEmulationFilter* filter;
-    UdxResult result;
-};
-
-} // namespace
-
-// Each band arrives already cut to the object's path; it is painted as a uniform fill.
-int CALLBACK WUdxEmulationFilter::fountainBand(const POINT* points, const BYTE* types, int count, COLORREF rgb,
-                                               void* data)
+// Fills the device cannot confine to a path are painted over a box under the path as the clip,
+// intersected with any clip in force.
+UdxResult WUdxEmulationFilter::pushPathClip(int count, const POINT* points, const BYTE* types)
 {
-    auto* call = static_cast<FountainBandCall*>(data);
-    if (count <= 0)
-        return 1;
-    FillUniform band = {};
-    band.header.type = FillTypeUniform;
-    band.color.model = ClrModelRGB;
-    // RGB colour values hold blue, green, red.
-    band.color.comp[0] = GetBValue(rgb);
-    band.color.comp[1] = GetGValue(rgb);
-    band.color.comp[2] = GetRValue(rgb);
-    call->result = call->filter->emulateFill(&band.header, count, points, types, nullptr);
-    return call->result == UdxOk;
+    UdxClipShape clip = {};
+    clip.kind = UdxClipPath;
+    clip.path = {count, const_cast<POINT*>(points), const_cast<BYTE*>(types), 0, 0};
+    return PushClipShape(&clip, 1, 1);
 }
 
+// The object's path becomes the clip and the fountain's bands cover its bounds; the clip leaves
+// the fountain's shape.
 UdxResult WUdxEmulationFilter::emulateFountain(const FillRecord* fill, int count, const POINT* points,
                                                const BYTE* types, const WorldRect* bounds)
 {
-    using Generator = int (*)(const POINT*, const BYTE*, int, const WorldRect*, int, const FillRecord*, GduBandProc,
-                              void*);
-    static const Generator generators[] = {GduFountainLinear, GduFountainRadial, GduFountainConical,
-                                           GduFountainSquare};
-    const WORD kind = reinterpret_cast<const FillFountain*>(fill)->kind;
-    if (kind < 1 || kind > 4)
+    const auto* fountain = reinterpret_cast<const FillFountain*>(fill);
+    if (fountain->kind < 1 || fountain->kind > 4)
         return fillGrey(count, points, types);
+    WorldRect box;
+    if (bounds)
+        box = *bounds;
+    else
+        GduPointsBounds(points, count, &box);
     int steps = m_pNext->GetFountainSteps();
     if (steps < 1)
         steps = GduDefaultFountainSteps;
-    FountainBandCall call = {this, UdxOk};
-    if (!generators[kind - 1](points, types, count, bounds, steps, fill, fountainBand, &call))
-        return call.result != UdxOk ? call.result : UdxFailed;
-    return call.result;
+    UdxResult result = pushPathClip(count, points, types);
+    if (result != UdxOk)
+        return result;
+    // Bands overlap their neighbours so that no seam of the device's rounding shows.
+    const int overlap = 1;
+    POINT frame[4];
+    int start = 0, end = 1000;
+    int painted = 0;
+    switch (fountain->kind) {
+    case 1:
+        UdxFountainFrame(points, count, &box, nullptr, fountain, frame, &start, &end);
+        painted = UdxLinearFountainBands(m_pNext, frame, start, end, fountain, steps, overlap);
+        break;
+    case 2:
+        painted = UdxRadialFountainBands(m_pNext, fountain, &box, overlap, steps, m_flattenLevel);
+        break;
+    case 3:
+        painted = UdxConicalFountainBands(m_pNext, &box, fountain, steps);
+        break;
+    default:
+        UdxFountainFrame(points, count, &box, nullptr, fountain, frame, &start, &end);
+        painted = UdxSquareFountainBands(m_pNext, frame, &box, fountain, overlap, steps);
+        break;
+    }
+    PopClipShape();
+    return painted ? UdxOk : UdxFailed;
 }
 
 UdxResult WUdxEmulationFilter::emulateFill(const FillRecord* fill, int count, const POINT* points, const BYTE* types,
@@ -281,10 +290,7 @@ UdxResult WUdxEmulationFilter::emulateFill(const FillRecord* fill, int count, co
         const ColorValue& colour = reinterpret_cast<const FillUniform*>(fill)->color;
         if (m_pNext->QueryCapability(UdxCapFillPathRaw, nullptr))
             return m_pNext->FillPathRaw(points, types, count, &colour);
-        UdxClipShape clip = {};
-        clip.kind = UdxClipPath;
-        clip.path = {count, const_cast<POINT*>(points), const_cast<BYTE*>(types), 0, 0};
-        UdxResult result = PushClipShape(&clip, 1, 1);
+        UdxResult result = pushPathClip(count, points, types);
         if (result != UdxOk)
             return result;
         WorldRect box;

@@ -41,9 +41,9 @@ private:
                           const WorldRect* bounds);
     UdxResult fillGrey(int count, const POINT* points, const BYTE* types);
     // A fountain painted as bands of its step colours, one uniform fill per step.
+    UdxResult pushPathClip(int count, const POINT* points, const BYTE* types);
     UdxResult emulateFountain(const FillRecord* fill, int count, const POINT* points, const BYTE* types,
                               const WorldRect* bounds);
-    static int CALLBACK fountainBand(const POINT* points, const BYTE* types, int count, COLORREF rgb, void* data);
 
     UdxRunState m_run;
     bool m_bSmallText = false;

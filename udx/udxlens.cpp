@@ -620,11 +620,9 @@ UdxLensEntry* UdxMakeLensEntry(const UdxLensRecord* lens, const UdxClipShape* sh
     if (moved)
         entry->effects->Add(new (std::nothrow) WUdxMatrixEffect(matrix, lens->key));
     if (lens->kind == UdxLensColor) {
-        // FIXME: the colour operation is taken as the transform step's kind until the colour
-        // module offers its lens step.
         ColorTransformChain* chain = ClrNewTransformChain();
-        ColorTransformStep* step = chain ? ClrNewTransformStepPair(&lens->colour.color1, lens->colour.rate,
-                                                                   lens->colour.operation, &lens->colour.color2)
+        ColorTransformStep* step = chain ? ClrMakeLensStep(&lens->colour.color1, lens->colour.rate,
+                                                           lens->colour.operation, &lens->colour.color2)
                                          : nullptr;
         if (step) {
             step->key = lens->key;

@@ -21,7 +21,7 @@ struct UdxLensRecord {
         struct {
             BYTE operation;
             BYTE reserved;
-            WORD rate;
+            SHORT rate; // the step's amount: -1000 to 1000
             ColorValue color1;
             ColorValue color2;
         } colour;

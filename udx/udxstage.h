@@ -174,6 +174,10 @@ public:
     virtual UdxResult SetTextAttributes(const UdxAttributePair* pair);
     virtual UdxResult DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
                                const WorldRect* bounds, WorldRect* extent);
+    // The matrix (null: the identity) places the image rectangle in world coordinates: a point p of
+    // the rectangle lands at matrix(p), whichever part of it is drawn and wherever it lies, never
+    // about a corner of the part. So a stage that narrows the part or cuts the image into pieces
+    // passes the matrix unchanged, and a transform applies after it (DrawImageInRect the same).
     virtual UdxResult DrawBitmap(const UdxAttributePair* pair, UdxImage* image, int kind, const WorldRect* imageRect,
                                  const AffineMatrix* matrix, const WorldRect* part, LONG value1, LONG value2);
     virtual UdxResult ClearToColor(LONG zero, const ColorValue* colour);

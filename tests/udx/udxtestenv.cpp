@@ -135,3 +135,17 @@ void UdxTestMemoryBlock(MemorySinkBlock* block)
     block->miterLimit = 45000000;
     block->ditherMode = 3;
 }
+
+int UdxTestScaledStage::WorldToDevice(int count, const POINT* in, POINT* out)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = {in[i].x / 100, in[i].y / 100};
+    return 1;
+}
+
+int UdxTestScaledStage::DeviceToWorld(int count, const POINT* in, POINT* out)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = {in[i].x * 100, in[i].y * 100};
+    return 1;
+}

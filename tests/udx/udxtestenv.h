@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/system/types.h"
+#include "udx/udxstage.h"
 
 #include <string>
 
@@ -74,3 +75,11 @@ struct MemorySinkBlock;
 // Sets up a block for a fresh 40 x 40 pixel RGB memory pipeline over the world (0, 0)-(4000, 4000)
 // (100 units a pixel), ten fountain steps by default; the rest of the block is cleared.
 void UdxTestMemoryBlock(MemorySinkBlock* block);
+
+// A stage over a device of 100 world units a device unit (world and device coordinates are
+// scaled, never moved), for the device utilities that measure in device units.
+class UdxTestScaledStage : public WUdxStage {
+public:
+    int WorldToDevice(int count, const POINT* in, POINT* out) override;
+    int DeviceToWorld(int count, const POINT* in, POINT* out) override;
+};

@@ -17,23 +17,6 @@
 
 namespace {
 
-// A device of 100 world units a device unit.
-class ScaledStage : public WUdxStage {
-public:
-    int WorldToDevice(int count, const POINT* in, POINT* out) override
-    {
-        for (int i = 0; i < count; ++i)
-            out[i] = {in[i].x / 100, in[i].y / 100};
-        return 1;
-    }
-    int DeviceToWorld(int count, const POINT* in, POINT* out) override
-    {
-        for (int i = 0; i < count; ++i)
-            out[i] = {in[i].x * 100, in[i].y * 100};
-        return 1;
-    }
-};
-
 FillTileParams tileOf(LONG width, LONG height, WORD offsetX = 0, WORD offsetY = 0, WORD stagger = 0,
                       WORD flags = 0)
 {
@@ -42,7 +25,7 @@ FillTileParams tileOf(LONG width, LONG height, WORD offsetX = 0, WORD offsetY = 
 
 std::vector<WorldRect> walk(const FillTileParams& tile, const WorldRect& bounds, bool single = false)
 {
-    ScaledStage stage;
+    UdxTestScaledStage stage;
     std::vector<WorldRect> rects;
     UdxTileIterator* tiles = UdxBeginTiles(&tile, &stage, &bounds, single);
     if (!tiles)
@@ -111,7 +94,7 @@ TEST(TileWalk, CountsOffsetsStaggerAndAlignment)
 
 TEST(TileWalk, AWalkOfTooManyTilesIsRefused)
 {
-    ScaledStage stage;
+    UdxTestScaledStage stage;
     const FillTileParams tile = tileOf(1, 1);
     const WorldRect bounds = {0, 100000, 100000, 0};
     EXPECT_EQ(UdxBeginTiles(&tile, &stage, &bounds, false), nullptr);
