@@ -1,0 +1,462 @@
+// Graphic exchange: clipboard formats, the object list and the paste importer.
+#include "graphics/graphicexchange.h"
+
+#include "fills/fillhandle.h"
+#include "fills/fillmodule.h"
+#include "fills/fillrecords.h"
+#include "fills/outlinehandle.h"
+#include "graphics/crv.h"
+#include "graphics/geocurve.h"
+#include "graphics/graphicgroup.h"
+#include "graphics/graphicshape.h"
+#include "graphics/path.h"
+#include "platform/framework/archive.h"
+#include "platform/framework/exceptions.h"
+#include "platform/framework/oledata.h"
+#include "platform/framework/sharedfile.h"
+#include "platform/window/clipboard.h"
+#include "players/streamrec.h"
+#include "udx/udx.h"
+#include "udx/udxcallbacksink.h"
+#include "udx/udxhead.h"
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+UINT g_nGraphicObjects = 0;
+UINT g_nExchange32 = 0;
+UINT g_nExchange16 = 0;
+UINT g_nRichText = 0;
+
+// The formats the importer reads, in its order of preference.
+std::vector<UINT> ReadFormats()
+{
+    RegisterGraphicClipboardFormats();
+    return {g_nGraphicObjects, g_nExchange32, g_nExchange16};
+}
+
+// Loaded fills and outlines are interned once the transfer is complete.
+class LoadBrackets {
+public:
+    LoadBrackets() : m_bFills(FillBeginLoadFills()), m_bOutlines(FillBeginLoadOutlines()) {}
+    ~LoadBrackets()
+    {
+        if (m_bFills)
+            FillEndLoadFills();
+        if (m_bOutlines)
+            FillEndLoadOutlines();
+    }
+    LoadBrackets(const LoadBrackets&) = delete;
+    LoadBrackets& operator=(const LoadBrackets&) = delete;
+
+private:
+    BOOL m_bFills;
+    BOOL m_bOutlines;
+};
+
+// The clipboard while it is needed, or the caller's data.
+class DataSource {
+public:
+    explicit DataSource(COleDataObject* pData) : m_pData(pData)
+    {
+        if (!m_pData && m_own.AttachClipboard())
+            m_pData = &m_own;
+    }
+    COleDataObject* Get() const { return m_pData; }
+
+private:
+    COleDataObject m_own;
+    COleDataObject* m_pData;
+};
+
+} // namespace
+
+void RegisterGraphicClipboardFormats()
+{
+    if (g_nGraphicObjects)
+        return;
+    g_nGraphicObjects = RegisterClipboardFormat("Orvex Graphic Objects");
+    g_nExchange32 = RegisterClipboardFormat("Orvex 32-bit Presentation Exchange Data");
+    g_nExchange16 = RegisterClipboardFormat("Orvex Presentation Exchange Data");
+    g_nRichText = RegisterClipboardFormat("Rich Text Format");
+}
+
+UINT GraphicObjectsClipboardFormat()
+{
+    RegisterGraphicClipboardFormats();
+    return g_nGraphicObjects;
+}
+
+UINT ExchangeData32ClipboardFormat()
+{
+    RegisterGraphicClipboardFormats();
+    return g_nExchange32;
+}
+
+UINT ExchangeData16ClipboardFormat()
+{
+    RegisterGraphicClipboardFormats();
+    return g_nExchange16;
+}
+
+UINT RichTextClipboardFormat()
+{
+    RegisterGraphicClipboardFormats();
+    return g_nRichText;
+}
+
+BOOL CanPasteGraphics(COleDataObject* pData, CLIPFORMAT nFormat)
+{
+    DataSource data(pData);
+    if (!data.Get())
+        return FALSE;
+    if (nFormat)
+        return data.Get()->IsDataAvailable(nFormat);
+    for (UINT nOffered : ReadFormats())
+        if (data.Get()->IsDataAvailable(static_cast<CLIPFORMAT>(nOffered)))
+            return TRUE;
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// WGraphicObjectList
+
+WGraphicObjectList::~WGraphicObjectList()
+{
+    ReleaseAll();
+}
+
+void WGraphicObjectList::ReleaseAll()
+{
+    while (!IsEmpty())
+        static_cast<WGraphicObject*>(RemoveHead())->Release();
+}
+
+void WGraphicObjectList::Serialize(CArchive& ar)
+{
+    LoadBrackets brackets;
+    if (ar.IsStoring()) {
+        if (GetCount() > 0xFFFF)
+            AfxThrowArchiveException(CArchiveException::generic);
+        ar << static_cast<WORD>(GetCount());
+        for (POSITION position = GetHeadPosition(); position;)
+            ar.WriteObject(GetNext(position));
+        return;
+    }
+    WORD nCount = 0;
+    ar >> nCount;
+    std::vector<WGraphicObject*> objects(nCount);
+    SerializeGraphicObjects(ar, objects.data(), nCount);
+    for (WGraphicObject* pObject : objects)
+        if (pObject)
+            AddTail(pObject);
+}
+
+// ---------------------------------------------------------------------------------------------
+// WGraphicImporter
+
+namespace {
+
+WGraphicImporter* ImporterOf(void* user)
+{
+    return static_cast<WGraphicImporter*>(user);
+}
+
+// The client table of the importer's pipeline: every wired entry calls the importer's
+// operation; the rest fall back to the pipeline's own handling (rectangles, ellipses and text
+// then arrive as paths).
+UdxCallbackTable MakeCallbackTable(WGraphicImporter* pImporter)
+{
+    UdxCallbackTable table = {};
+    table.beginLayer = [](void* user, LONG) { return ImporterOf(user)->BeginGroup(); };
+    table.beginGroup = [](void* user) { return ImporterOf(user)->BeginGroup(); };
+    table.endLayer = [](void* user) { return ImporterOf(user)->EndGroup(); };
+    table.endGroup = [](void* user) { return ImporterOf(user)->EndGroup(); };
+    table.queryCapability = [](void* user, int number, const void*) { return ImporterOf(user)->QueryCapability(number); };
+    table.drawPath = [](void* user, const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
+                        const WorldRect*, WorldRect*) { return ImporterOf(user)->DrawPath(pair, count, points, types); };
+    table.fillPolygon = [](void* user, const POINT* points, int count, const ColorValue* colour) {
+        return ImporterOf(user)->FillPolygon(points, count, colour);
+    };
+    table.strokePolyline = [](void* user, const POINT* points, int count, const ColorValue* colour) {
+        return ImporterOf(user)->StrokePolyline(points, count, colour);
+    };
+    table.fillPathRaw = [](void* user, const POINT* points, const BYTE* types, int count, const ColorValue* colour) {
+        return ImporterOf(user)->FillPathRaw(points, types, count, colour);
+    };
+    table.strokePathRaw = [](void* user, const POINT* points, const BYTE* types, int count, const ColorValue* colour) {
+        return ImporterOf(user)->StrokePathRaw(points, types, count, colour);
+    };
+    table.user = pImporter;
+    return table;
+}
+
+} // namespace
+
+LONG WGraphicImporter::DrawPath(const UdxAttributePair*, int, const POINT*, const BYTE*)
+{
+    return 0;
+}
+
+LONG WGraphicImporter::QueryCapability(int)
+{
+    return 0;
+}
+
+LONG WGraphicImporter::BeginGroup()
+{
+    return 0;
+}
+
+LONG WGraphicImporter::EndGroup()
+{
+    return 0;
+}
+
+LONG WGraphicImporter::FillPolygon(const POINT*, int, const ColorValue*)
+{
+    return 0;
+}
+
+LONG WGraphicImporter::StrokePolyline(const POINT*, int, const ColorValue*)
+{
+    return 0;
+}
+
+LONG WGraphicImporter::FillPathRaw(const POINT*, const BYTE*, int, const ColorValue*)
+{
+    return 0;
+}
+
+LONG WGraphicImporter::StrokePathRaw(const POINT*, const BYTE*, int, const ColorValue*)
+{
+    return 0;
+}
+
+LONG WGraphicImporter::AddObjectList(CObList& list)
+{
+    while (!list.IsEmpty())
+        static_cast<WGraphicObject*>(list.RemoveHead())->Release();
+    return 1;
+}
+
+int WGraphicImporter::Run()
+{
+    UdxCallbackTable table = MakeCallbackTable(this);
+    WUdxHead* pPipeline = UdxOpen(UdxDeviceCallbacks, &table);
+    if (!pPipeline)
+        return 0;
+    int nResult = ReadClipboard(pPipeline);
+    UdxClose(pPipeline);
+    return nResult;
+}
+
+int WGraphicImporter::ReadClipboard(WUdxHead* pPipeline)
+{
+    DataSource data(m_pData);
+    return data.Get() ? ReadFrom(data.Get(), pPipeline) : 0;
+}
+
+int WGraphicImporter::ReadFrom(COleDataObject* pData, WUdxHead* pPipeline)
+{
+    for (UINT nOffered : ReadFormats()) {
+        const auto nFormat = static_cast<CLIPFORMAT>(nOffered);
+        if ((m_nFormat && m_nFormat != nFormat) || !pData->IsDataAvailable(nFormat))
+            continue;
+        HGLOBAL hData = pData->GetGlobalData(nFormat);
+        if (!hData)
+            continue;
+        m_nFormat = nFormat;
+        if (nOffered == g_nGraphicObjects) {
+            // Another process's bytes: any damage ends the read with nothing kept.
+            WGraphicObjectList list;
+            bool bRead = false;
+            try {
+                CSharedFile file;
+                file.SetHandle(hData, FALSE);
+                CArchive ar(&file, CArchive::load | CArchive::bNoFlushOnDelete, 512);
+                list.Serialize(ar);
+                ar.Close();
+                bRead = true;
+            } catch (CException&) {
+                list.ReleaseAll();
+            }
+            GlobalFree(hData);
+            return bRead ? AddObjectList(list) : 0;
+        }
+        StreamRec stream;
+        int nResult = 0;
+        if (StrmOpen(hData, kStrmMemory | kStrmKindMmio, 1, &stream)) {
+            nResult = UdxPlayMetafile(pPipeline, &stream) == UdxOk;
+            StrmClose(&stream);
+        }
+        GlobalFree(hData);
+        return nResult;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// WGraphicBuilder
+
+WGraphicBuilder::~WGraphicBuilder() = default;
+
+int WGraphicBuilder::Import(CObList* pOutput)
+{
+    pOutput->RemoveAll();
+    m_pOutput = pOutput;
+    int nResult = Run() && m_groups.IsEmpty();
+    // Groups left open are in the output already; only the stack forgets them.
+    m_groups.RemoveAll();
+    return nResult;
+}
+
+void WGraphicBuilder::AddObject(WGraphicObject* pObject)
+{
+    if (!m_groups.IsEmpty())
+        static_cast<WGraphicGroup*>(m_groups.GetHead())->AddMember(pObject, 0);
+    else
+        m_pOutput->AddHead(pObject);
+}
+
+LONG WGraphicBuilder::AddObjectList(CObList& list)
+{
+    if (!m_groups.IsEmpty()) {
+        static_cast<WGraphicGroup*>(m_groups.GetHead())->AppendMembers(list, 0);
+        list.RemoveAll();
+        return 1;
+    }
+    while (!list.IsEmpty())
+        m_pOutput->AddHead(list.RemoveTail());
+    return 1;
+}
+
+LONG WGraphicBuilder::BeginGroup()
+{
+    if (m_groups.GetCount() >= kMaxOpenGroups)
+        return ResultNoGroup;
+    auto* pGroup = new WGraphicGroup();
+    AddObject(pGroup);
+    m_groups.AddHead(pGroup);
+    return 0;
+}
+
+LONG WGraphicBuilder::EndGroup()
+{
+    if (m_groups.IsEmpty())
+        return ResultNoGroup;
+    auto* pGroup = static_cast<WGraphicGroup*>(m_groups.RemoveHead());
+    if (pGroup->GetMemberCount() > 1)
+        return 0;
+    // A group of one object or none gives way to its member.
+    if (m_groups.IsEmpty())
+        m_pOutput->RemoveAt(m_pOutput->Find(pGroup));
+    else
+        static_cast<WGraphicGroup*>(m_groups.GetHead())->RemoveMember(pGroup);
+    if (pGroup->GetMemberCount() == 1)
+        AddObject(pGroup->GetMemberAt(0));
+    pGroup->RemoveAllMembers(0);
+    pGroup->Release();
+    return 0;
+}
+
+LONG WGraphicBuilder::QueryCapability(int nNumber)
+{
+    return nNumber == 5 || nNumber == 18 || nNumber == 23;
+}
+
+LONG WGraphicBuilder::DrawPath(const UdxAttributePair* pPair, int nCount, const POINT* pPoints, const BYTE* pTypes)
+{
+    if (nCount < 1 || !CrvNodeTypesAreValid(pTypes, nCount))
+        return ResultBadPath;
+    return BuildShape(new WGeoCurve(new WPath(pPoints, pTypes, nCount)), pPair);
+}
+
+LONG WGraphicBuilder::BuildShape(WGeoShape* pGeometry, const UdxAttributePair* pPair)
+{
+    WFillHandle* pFill = nullptr;
+    if (pPair && pPair->fill) {
+        const WORD nType = pPair->fill->type;
+        if (nType == 9 || nType == 10 || nType == 11) {
+            // Fills that refer to objects of the other drawing become a middle grey.
+            const ColorValue grey = {5, 5, 0, {128, 128, 128, 0}};
+            pFill = WFillHandle::WFillHandleFromColor(&grey);
+        } else {
+            pFill = WFillHandle::WFillHandleFromRecord(pPair->fill, TRUE);
+        }
+    }
+    WOutlineHandle* pOutline =
+        pPair && pPair->outline ? WOutlineHandle::WOutlineHandleFromRecord(pPair->outline, TRUE) : nullptr;
+    AddShapeObject(pGeometry, pFill, pOutline);
+    return 0;
+}
+
+void WGraphicBuilder::AddShapeObject(WGeoShape* pGeometry, WFillHandle* pFill, WOutlineHandle* pOutline)
+{
+    auto* pShape = new WGraphicShape(pGeometry, TRUE, nullptr, nullptr);
+    if (!pFill) {
+        const FillRecord none = {0, 0};
+        pFill = WFillHandle::WFillHandleFromRecord(&none, TRUE);
+    }
+    if (!pOutline) {
+        OutlineRecord none = {};
+        none.flags = 1;
+        pOutline = WOutlineHandle::WOutlineHandleFromRecord(&none, TRUE);
+    }
+    pShape->SetFillHandle(pFill);
+    pShape->SetOutlineHandle(pOutline);
+    AddObject(pShape);
+}
+
+LONG WGraphicBuilder::BuildCurve(WPath* pPath, const ColorValue* pFill, const ColorValue* pOutline)
+{
+    WFillHandle* pFillHandle = pFill ? WFillHandle::WFillHandleFromColor(pFill) : nullptr;
+    WOutlineHandle* pOutlineHandle = nullptr;
+    if (pOutline) {
+        pOutlineHandle = new WOutlineHandle(TRUE);
+        pOutlineHandle->SetWidth(1);
+        pOutlineHandle->SetColor(pOutline);
+    }
+    AddShapeObject(new WGeoCurve(pPath), pFillHandle, pOutlineHandle);
+    return 0;
+}
+
+LONG WGraphicBuilder::BuildPolyline(const POINT* pPoints, int nCount, const ColorValue* pFill,
+                                    const ColorValue* pOutline)
+{
+    if (nCount <= 1)
+        return ResultTooFewPoints;
+    std::vector<BYTE> types(nCount, NodeLineTo | NodeVisible);
+    types[0] = NodeMoveTo | NodeVisible;
+    if (pPoints[0].x == pPoints[nCount - 1].x && pPoints[0].y == pPoints[nCount - 1].y) {
+        types[0] |= NodeClosed;
+        types[nCount - 1] |= NodeClosed;
+    }
+    return BuildCurve(new WPath(pPoints, types.data(), nCount), pFill, pOutline);
+}
+
+LONG WGraphicBuilder::FillPolygon(const POINT* pPoints, int nCount, const ColorValue* pColour)
+{
+    return BuildPolyline(pPoints, nCount, pColour, nullptr);
+}
+
+LONG WGraphicBuilder::StrokePolyline(const POINT* pPoints, int nCount, const ColorValue* pColour)
+{
+    return BuildPolyline(pPoints, nCount, nullptr, pColour);
+}
+
+LONG WGraphicBuilder::FillPathRaw(const POINT* pPoints, const BYTE* pTypes, int nCount, const ColorValue* pColour)
+{
+    if (nCount < 1 || !CrvNodeTypesAreValid(pTypes, nCount))
+        return ResultBadPath;
+    return BuildCurve(new WPath(pPoints, pTypes, nCount), pColour, nullptr);
+}
+
+LONG WGraphicBuilder::StrokePathRaw(const POINT* pPoints, const BYTE* pTypes, int nCount, const ColorValue* pColour)
+{
+    if (nCount < 1 || !CrvNodeTypesAreValid(pTypes, nCount))
+        return ResultBadPath;
+    return BuildCurve(new WPath(pPoints, pTypes, nCount), nullptr, pColour);
+}

@@ -1,0 +1,303 @@
+// Graphic exchange: graphic objects carried on the clipboard and read back by the builder,
+// damaged clipboard data refused with nothing kept, and the builder's primitives and groups.
+#include "graphics/graphicexchange.h"
+
+#include "fills/blocklists.h"
+#include "fills/fillhandle.h"
+#include "fills/fillrecords.h"
+#include "fills/outlinehandle.h"
+#include "foundation/mem.h"
+#include "graphics/crv.h"
+#include "graphics/geocurve.h"
+#include "graphics/geoellipse.h"
+#include "graphics/georect.h"
+#include "graphics/graphicgroup.h"
+#include "graphics/graphicshape.h"
+#include "graphics/path.h"
+#include "platform/framework/oledata.h"
+#include "platform/framework/sharedfile.h"
+#include "platform/window/clipboard.h"
+#include "tests/support/archivebytes.h"
+#include "udx/udxstage.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class ExchangeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MemInit();
+        ClearClipboard();
+    }
+    void TearDown() override
+    {
+        ReleaseAll(m_output);
+        for (WGraphicObject* pObject : m_objects)
+            pObject->Release();
+        ClearClipboard();
+        EXPECT_EQ(WRCOutlineList::DefaultList().GetCount(), m_nOutlines);
+        EXPECT_EQ(WRCFillList::DefaultList().GetCount(), m_nFills);
+        FillFreeBlockLists();
+        MemTerm();
+    }
+
+    static void ClearClipboard()
+    {
+        if (OpenClipboard(nullptr)) {
+            EmptyClipboard();
+            CloseClipboard();
+        }
+    }
+    static void ReleaseAll(CObList& list)
+    {
+        while (!list.IsEmpty())
+            static_cast<WGraphicObject*>(list.RemoveHead())->Release();
+    }
+    // Puts the bytes on the clipboard under the format.
+    static void PutOnClipboard(UINT nFormat, const Bytes& bytes)
+    {
+        HGLOBAL hData = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        std::memcpy(GlobalLock(hData), bytes.data(), bytes.size());
+        GlobalUnlock(hData);
+        COleDataSource source;
+        source.CacheGlobalData(static_cast<CLIPFORMAT>(nFormat), hData);
+        ASSERT_TRUE(source.SetClipboard());
+    }
+    // The objects in the clipboard's form.
+    static Bytes ListBytes(const std::vector<WGraphicObject*>& objects)
+    {
+        return StoreBytes([&](CArchive& ar) {
+            WGraphicObjectList list;
+            for (WGraphicObject* pObject : objects) {
+                ++pObject->m_nRefCount;
+                list.AddTail(pObject);
+            }
+            list.Serialize(ar);
+        });
+    }
+    static Bytes ObjectBytes(WGraphicObject* pObject) { return ListBytes({pObject}); }
+
+    WGraphicShape* Keep(WGraphicShape* pShape)
+    {
+        m_objects.push_back(pShape);
+        return pShape;
+    }
+    std::vector<WGraphicObject*> Output() const
+    {
+        std::vector<WGraphicObject*> objects;
+        for (POSITION position = m_output.GetHeadPosition(); position;)
+            objects.push_back(static_cast<WGraphicObject*>(m_output.GetNext(position)));
+        return objects;
+    }
+
+    std::vector<WGraphicObject*> m_objects;
+    CObList m_output;
+    LONG m_nOutlines = WRCOutlineList::DefaultList().GetCount();
+    LONG m_nFills = WRCFillList::DefaultList().GetCount();
+};
+
+ColorValue Rgb(BYTE red, BYTE green, BYTE blue)
+{
+    return ColorValue{ClrModelRGB, ClrPaletteUser, 0, {blue, green, red, 0}};
+}
+
+TEST_F(ExchangeTest, ObjectsOnTheClipboardArriveEqualWithTheirFillsAndOutlines)
+{
+    const ColorValue red = Rgb(255, 0, 0);
+    WGraphicShape* pRect = Keep(new WGraphicShape(new WGeoRect({0, 100, 200, 0}, TRUE), TRUE, nullptr, nullptr));
+    pRect->SetFillHandle(WFillHandle::WFillHandleFromColor(&red));
+    WOutlineHandle* pWide = new WOutlineHandle(TRUE);
+    pWide->SetWidth(40);
+    pRect->SetOutlineHandle(pWide);
+    WGraphicShape* pEllipse = Keep(new WGraphicShape(new WGeoEllipse({10, 20, 30, 10}), TRUE, nullptr, nullptr));
+    // A nested group of two shapes.
+    auto* pGroup = new WGraphicGroup();
+    m_objects.push_back(pGroup);
+    pGroup->AddMember(new WGraphicShape(new WGeoRect({0, 10, 10, 0}, FALSE), TRUE, nullptr, nullptr), 1);
+    auto* pInner = new WGraphicGroup();
+    pInner->AddMember(pEllipse->Clone(), 1);
+    pInner->AddMember(pRect->Clone(), 1);
+    pGroup->AddMember(pInner, 1);
+
+    const std::vector<WGraphicObject*> sources = {pRect, pEllipse, pGroup};
+    PutOnClipboard(GraphicObjectsClipboardFormat(), ListBytes(sources));
+    EXPECT_TRUE(CanPasteGraphics(nullptr, 0));
+
+    WGraphicBuilder builder(nullptr, 0);
+    ASSERT_EQ(builder.Import(&m_output), 1);
+    EXPECT_EQ(builder.GetFormat(), GraphicObjectsClipboardFormat());
+    const std::vector<WGraphicObject*> pasted = Output();
+    ASSERT_EQ(pasted.size(), sources.size());
+    for (size_t i = 0; i < sources.size(); ++i) {
+        EXPECT_EQ(pasted[i]->m_nRefCount, 1);
+        EXPECT_EQ(ObjectBytes(pasted[i]), ObjectBytes(sources[i])) << i;
+    }
+    EXPECT_TRUE(pasted[0]->GetFillHandle()->SameAs(*pRect->GetFillHandle()));
+    EXPECT_TRUE(pasted[0]->GetOutlineHandle()->SameAs(*pRect->GetOutlineHandle()));
+}
+
+TEST_F(ExchangeTest, DamagedClipboardObjectsAreRefusedWithNothingKept)
+{
+    WGraphicShape* pRect = Keep(new WGraphicShape(new WGeoRect({0, 100, 200, 0}, FALSE), TRUE, nullptr, nullptr));
+    const Bytes good = ListBytes({pRect, pRect});
+    Bytes wrongCount = good;
+    wrongCount[0] = 3; // one object more than stored
+    Bytes badPathType = ListBytes({Keep(new WGraphicShape(new WGeoCurve(new WPath(
+        std::vector<POINT>{{0, 0}, {5, 5}, {9, 9}}.data(), std::vector<BYTE>{0x04, 0xC0, 0x44}.data(), 3)), TRUE, nullptr, nullptr))});
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"empty", {}},
+        {"count only", Bytes{2}},
+        {"cut in the second object", Bytes(good.begin(), good.end() - 10)},
+        {"count beyond the objects", wrongCount},
+        {"a path of damaged node types", badPathType},
+        {"an unknown class", Concat({Bytes{1, 0, 0xFF, 0xFF, 1, 0, 5, 0}, Text("CNone")})},
+    };
+    for (const auto& c : cases) {
+        PutOnClipboard(GraphicObjectsClipboardFormat(), c.bytes);
+        WGraphicBuilder builder(nullptr, 0);
+        EXPECT_EQ(builder.Import(&m_output), 0) << c.name;
+        EXPECT_TRUE(m_output.IsEmpty()) << c.name;
+    }
+}
+
+TEST_F(ExchangeTest, WithoutAFormatItReadsNothingPasteable)
+{
+    WGraphicBuilder builder(nullptr, 0);
+    EXPECT_FALSE(CanPasteGraphics(nullptr, 0));
+    EXPECT_EQ(builder.Import(&m_output), 0);
+    // Asked for one format only, another one on the clipboard is not read.
+    WGraphicShape* pRect = Keep(new WGraphicShape(new WGeoRect({0, 100, 200, 0}, FALSE), TRUE, nullptr, nullptr));
+    PutOnClipboard(GraphicObjectsClipboardFormat(), ObjectBytes(pRect));
+    const auto nOther = static_cast<CLIPFORMAT>(ExchangeData32ClipboardFormat());
+    EXPECT_FALSE(CanPasteGraphics(nullptr, nOther));
+    WGraphicBuilder restricted(nullptr, nOther);
+    EXPECT_EQ(restricted.Import(&m_output), 0);
+    EXPECT_TRUE(m_output.IsEmpty());
+}
+
+// The builder's operations as the pipeline calls them, after an import from an empty
+// clipboard has made the list its output.
+class BuilderTest : public ExchangeTest {
+protected:
+    void SetUp() override
+    {
+        ExchangeTest::SetUp();
+        ASSERT_EQ(m_builder.Import(&m_output), 0);
+    }
+
+    WGraphicShape* ShapeAt(size_t i) const { return dynamic_cast<WGraphicShape*>(Output().at(i)); }
+
+    WGraphicBuilder m_builder{nullptr, 0};
+};
+
+TEST_F(BuilderTest, PolylinesAreClosedWhenTheirEndsMeet)
+{
+    const ColorValue blue = Rgb(0, 0, 255);
+    const POINT closed[4] = {{0, 0}, {100, 0}, {100, 100}, {0, 0}};
+    const POINT open[3] = {{0, 0}, {100, 0}, {100, 100}};
+    EXPECT_EQ(m_builder.FillPolygon(closed, 4, &blue), 0);
+    EXPECT_EQ(m_builder.StrokePolyline(open, 3, &blue), 0);
+    EXPECT_EQ(m_builder.FillPolygon(open, 1, &blue), WGraphicImporter::ResultTooFewPoints);
+    ASSERT_EQ(Output().size(), 2u);
+    // The later primitive is in front.
+    const WPath* pOpen = ShapeAt(0)->GetPath();
+    const WPath* pClosed = ShapeAt(1)->GetPath();
+    // The curve shows the closing node's point once: its copy at the end is not visible.
+    EXPECT_EQ(std::vector<BYTE>(pClosed->GetTypes(), pClosed->GetTypes() + 4), (std::vector<BYTE>{0x0C, 0x44, 0x44, 0x48}));
+    EXPECT_EQ(std::vector<BYTE>(pOpen->GetTypes(), pOpen->GetTypes() + 3), (std::vector<BYTE>{0x04, 0x44, 0x44}));
+    // Filled without outline, and outlined one unit wide without fill.
+    EXPECT_EQ(ShapeAt(1)->GetFillHandle()->GetType(), 1);
+    EXPECT_EQ(ShapeAt(1)->GetOutlineHandle()->GetFlags() & 0x0F, 1);
+    EXPECT_EQ(ShapeAt(0)->GetFillHandle()->GetType(), 0);
+    EXPECT_EQ(ShapeAt(0)->GetOutlineHandle()->GetWidth(), 1);
+}
+
+TEST_F(BuilderTest, PathsTakeThePairsAttributesAndFillsOfObjectsBecomeGrey)
+{
+    const POINT points[4] = {{0, 0}, {100, 0}, {100, 100}, {0, 0}};
+    const BYTE types[4] = {0x0C, 0x44, 0x44, 0x48};
+    FillUniform green = {{1, 0}, Rgb(0, 255, 0), {}};
+    FillRecord vectorPattern = {10, 0};
+    OutlineRecord outline = {};
+    outline.width = 30;
+    const UdxAttributePair plain = {&green.header, &outline, nullptr, 0, nullptr};
+    const UdxAttributePair patterned = {&vectorPattern, nullptr, nullptr, 0, nullptr};
+    EXPECT_EQ(m_builder.DrawPath(&plain, 4, points, types), 0);
+    EXPECT_EQ(m_builder.DrawPath(&patterned, 4, points, types), 0);
+    ASSERT_EQ(Output().size(), 2u);
+    EXPECT_EQ(ShapeAt(1)->GetFillHandle()->GetType(), 1);
+    EXPECT_EQ(ShapeAt(1)->GetOutlineHandle()->GetWidth(), 30);
+    EXPECT_TRUE(ShapeAt(1)->IsGeometryKindOf(RUNTIME_CLASS(WGeoCurve)));
+    const FillUniform* pGrey = reinterpret_cast<const FillUniform*>(ShapeAt(0)->GetFillHandle()->GetRecord());
+    ASSERT_EQ(pGrey->header.type, 1);
+    EXPECT_EQ(pGrey->color.model, 5);
+    EXPECT_EQ(pGrey->color.comp[0], 128);
+    EXPECT_EQ(pGrey->color.comp[2], 128);
+    EXPECT_EQ(ShapeAt(0)->GetOutlineHandle()->GetFlags() & 0x0F, 1); // no outline
+}
+
+TEST_F(BuilderTest, PathsWithDamagedNodeTypesAreRefused)
+{
+    const POINT points[3] = {{0, 0}, {5, 5}, {9, 9}};
+    const BYTE stray[3] = {0x04, 0xC0, 0x44}; // a control point without its pair and end
+    const ColorValue blue = Rgb(0, 0, 255);
+    EXPECT_EQ(m_builder.DrawPath(nullptr, 3, points, stray), WGraphicImporter::ResultBadPath);
+    EXPECT_EQ(m_builder.FillPathRaw(points, stray, 3, &blue), WGraphicImporter::ResultBadPath);
+    EXPECT_EQ(m_builder.StrokePathRaw(points, stray, 0, &blue), WGraphicImporter::ResultBadPath);
+    EXPECT_TRUE(m_output.IsEmpty());
+}
+
+TEST_F(BuilderTest, GroupsOfOneGiveWayToTheirMemberAndEmptyGroupsVanish)
+{
+    const ColorValue blue = Rgb(0, 0, 255);
+    const POINT line[2] = {{0, 0}, {100, 0}};
+    EXPECT_EQ(m_builder.EndGroup(), WGraphicImporter::ResultNoGroup);
+    // Outer group: a nested group of one line, an empty group, then two lines.
+    m_builder.BeginGroup();
+    m_builder.BeginGroup();
+    m_builder.StrokePolyline(line, 2, &blue);
+    EXPECT_EQ(m_builder.EndGroup(), 0);
+    m_builder.BeginGroup();
+    EXPECT_EQ(m_builder.EndGroup(), 0);
+    m_builder.StrokePolyline(line, 2, &blue);
+    EXPECT_EQ(m_builder.EndGroup(), 0);
+    ASSERT_EQ(Output().size(), 1u);
+    auto* pOuter = dynamic_cast<WGraphicGroup*>(Output()[0]);
+    ASSERT_NE(pOuter, nullptr);
+    ASSERT_EQ(pOuter->GetMemberCount(), 2);
+    EXPECT_NE(dynamic_cast<WGraphicShape*>(pOuter->GetMemberAt(0)), nullptr);
+    EXPECT_NE(dynamic_cast<WGraphicShape*>(pOuter->GetMemberAt(1)), nullptr);
+
+    // A group of one at the top is replaced by its member.
+    m_builder.BeginGroup();
+    m_builder.StrokePolyline(line, 2, &blue);
+    m_builder.EndGroup();
+    ASSERT_EQ(Output().size(), 2u);
+    EXPECT_NE(dynamic_cast<WGraphicShape*>(Output()[0]), nullptr);
+}
+
+TEST_F(BuilderTest, GroupsNestOnlySoDeep)
+{
+    for (int i = 0; i < WGraphicBuilder::kMaxOpenGroups; ++i)
+        ASSERT_EQ(m_builder.BeginGroup(), 0) << i;
+    EXPECT_EQ(m_builder.BeginGroup(), WGraphicImporter::ResultNoGroup);
+    for (int i = 0; i < WGraphicBuilder::kMaxOpenGroups; ++i)
+        ASSERT_EQ(m_builder.EndGroup(), 0) << i;
+    EXPECT_TRUE(m_output.IsEmpty()); // every group was empty
+}
+
+TEST_F(BuilderTest, OnlyTheCapabilitiesItTakesAsTheyComeAreClaimed)
+{
+    for (int n = 0; n < 40; ++n)
+        EXPECT_EQ(m_builder.QueryCapability(n), n == 5 || n == 18 || n == 23 ? 1 : 0) << n;
+}
+
+} // namespace
