@@ -271,3 +271,36 @@ int CrvFitFreehand(const POINT* points, const LONG* curvature, int count, POINT*
                    LONG cornerThreshold);
 int CrvFitPointList(const CrvPointList* list, POINT* outPoints, BYTE* outTypes, int first,
                     int capacity, LONG straightness, double tolerance, LONG cornerThreshold);
+
+// ---------------------------------------------------------------------------------------------
+// Node reduction (crvreduce.cpp). Node indices name points that are not control points.
+
+// Half the distance of the point from the line through start and end; 0 for a zero-length line.
+double CrvHalfDistanceToLine(POINT point, POINT start, POINT end);
+// Half the distance of a line-to node from the chord of its neighbours when it and the next
+// node are line-to nodes and none of the three is smooth or symmetrical; else FLT_MAX.
+double CrvFlatness(const POINT* points, const BYTE* types, int count, int node);
+// Fits one cubic through the stretch from node a to node b, sampled at each segment's start
+// and at a third and two thirds of it, with the tangents at a and b kept; out receives its
+// four points. Answers the fit's error.
+double CrvFitSegments(const POINT* points, const BYTE* types, int count, int a, int b, POINT* out);
+// The error of replacing the stretch from a to b by one segment: the fit's for more than two
+// segments, the middle node's flatness for two, FLT_MAX for one.
+double CrvFitError(const POINT* points, const BYTE* types, int count, int a, int b);
+// The farthest node after a, up to b, that one segment reaches from a within the tolerance;
+// *error receives that segment's error.
+int CrvLongestFit(const POINT* points, const BYTE* types, int a, int b, int count, double* error, double tolerance);
+// The first node at or after index that is not selected; -1 when a move-to or the end comes
+// first.
+int CrvNextUnselected(const BYTE* types, int index, int count);
+// Makes the closed subpath from start to last (its closing node) start at newStart, which
+// keeps its selection and continuity on the new move-to; the old start becomes an interior
+// node. 1, or -1 (nothing changed) for a newStart that is not an interior node.
+int CrvRotateClosedSubpath(POINT* points, BYTE* types, int start, int last, int newStart);
+// Removes the selected nodes where one segment can replace a run of them within the
+// tolerance: ends of open subpaths and corners of more than 45 degrees stay, each run is
+// covered by the longest fits from its start, each replaced stretch becomes one fitted cubic
+// (a single straight middle node: a line), and a fitted curve lying flat between two cusps
+// becomes a line. The kept nodes keep their selection. Returns the new count, never more
+// than count.
+int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance);

@@ -62,23 +62,22 @@ bool solveControls(const POINT* points, int n, const std::vector<double>& t, Vec
 }
 
 // Gives every point the parameter of where it projects onto the segment flattened into 8
-// pieces: the first piece whose projection parameter is below 1; a point before that piece's
-// start (beyond a corner of the polyline) takes the piece's start.
+// pieces: on the piece nearest to it, at its projection clamped to the piece.
 void reparameterise(const POINT* points, int n, const POINT* segment, std::vector<double>& t)
 {
     POINT flat[9];
     CrvFlattenBezier(segment, flat, 8);
     for (int i = 1; i + 1 < n; ++i) {
-        double result = 1;
+        double best = -1, result = t[i];
         for (int k = 0; k < 8; ++k) {
-            const Vec a = vec(flat[k]), ab = vec(flat[k + 1]) - a;
+            const Vec a = vec(flat[k]), ab = vec(flat[k + 1]) - a, ap = vec(points[i]) - a;
             const double len2 = dot(ab, ab);
-            if (len2 == 0)
-                continue;
-            const double u = dot(ab, vec(points[i]) - a) / len2;
-            if (u < 1) {
-                result = (k + std::max(u, 0.0)) / 8;
-                break;
+            const double u = len2 > 0 ? std::min(1.0, std::max(0.0, dot(ab, ap) / len2)) : 0;
+            const Vec d = ap - u * ab;
+            const double dist = dot(d, d);
+            if (best < 0 || dist < best) {
+                best = dist;
+                result = (k + u) / 8;
             }
         }
         t[i] = result;

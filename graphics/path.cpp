@@ -212,6 +212,13 @@ int WPath::FitFreehand(const CrvPointList* pList, LONG nStraightness, double dTo
     return 1;
 }
 
+int WPath::ReduceNodes(double dTolerance)
+{
+    m_nCount = CrvReduceNodes(m_pPoints.get(), m_pTypes.get(), m_nCount, dTolerance);
+    RecalcBounds();
+    return m_nCount;
+}
+
 int WPath::ClosePath()
 {
     if (m_nCount == 0)

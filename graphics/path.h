@@ -75,6 +75,10 @@ public:
     int FitFreehand(const CrvPointList* pList, LONG nStraightness, double dTolerance,
                     LONG nCornerThreshold);
 
+    // Replaces runs of selected nodes by fitted segments within the tolerance
+    // (CrvReduceNodes); returns the new node count.
+    int ReduceNodes(double dTolerance);
+
     // Bounds over all nodes, control points included; over none: left and bottom
     // 2147483647, top and right -2147483648.
     void RecalcBounds();

@@ -3,6 +3,7 @@
 #include "graphics/crv.h"
 
 #include "graphics/path.h"
+#include "tests/graphics/pathsampling.h"
 
 #include <gtest/gtest.h>
 
@@ -30,32 +31,6 @@ std::vector<POINT> sampleCubic(const POINT* c, int n)
     for (int i = 0; i < n; ++i)
         points.push_back(cubicAt(c, double(i) / (n - 1)));
     return points;
-}
-
-double segmentDistance(POINT p, POINT a, POINT b)
-{
-    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
-    const double len2 = dx * dx + dy * dy;
-    double u = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len2 : 0;
-    u = std::max(0.0, std::min(1.0, u));
-    return std::hypot(a.x + u * dx - p.x, a.y + u * dy - p.y);
-}
-
-// The largest distance of any stroke point from the path, flattened finely.
-double largestDistance(const std::vector<POINT>& stroke, const WPath& path)
-{
-    const int capacity = CrvFlatPointCount(path.GetPoints(), path.GetTypes(), path.GetCount(), 32) + 1;
-    std::vector<POINT> flat(capacity);
-    std::vector<BYTE> flatTypes(capacity);
-    const int n = CrvPathToPolyline(path.GetPoints(), path.GetTypes(), path.GetCount(), flat.data(), flatTypes.data(), capacity);
-    double worst = 0;
-    for (POINT p : stroke) {
-        double best = 1e300;
-        for (int i = 1; i < n; ++i)
-            best = std::min(best, segmentDistance(p, flat[i - 1], flat[i]));
-        worst = std::max(worst, best);
-    }
-    return worst;
 }
 
 TEST(CrvFitBezier, ThreeCollinearPointsPutTheControlsAThirdAlong)
@@ -158,7 +133,7 @@ TEST(FitFreehand, AStrokeSampledFromACubicIsFittedWithinTheTolerance)
     EXPECT_LT(path.GetCount(), 40); // far fewer nodes than points
     EXPECT_EQ(path.GetPoints()[path.GetCount() - 1].x, stroke.back().x);
     EXPECT_EQ(path.GetTypes()[path.GetCount() - 1] & NodeContinuityMask, NodeCusp);
-    EXPECT_LE(largestDistance(stroke, path), tolerance);
+    EXPECT_LE(LargestDistanceToPath(stroke, path), tolerance);
 }
 
 TEST(FitFreehand, ASharpTurnGivesACuspAndSmoothNodesElsewhere)
@@ -186,7 +161,7 @@ TEST(FitFreehand, ASharpTurnGivesACuspAndSmoothNodesElsewhere)
             EXPECT_EQ(path.GetTypes()[i] & NodeContinuityMask, NodeSmooth) << i;
         }
     }
-    EXPECT_LE(largestDistance(stroke, path), 10 * 3);
+    EXPECT_LE(LargestDistanceToPath(stroke, path), 10 * 3);
 }
 
 TEST(FitFreehand, AStraightStrokeBecomesLinesAndEmptyInputChangesNothing)

@@ -1,0 +1,328 @@
+// Node reduction: runs of selected nodes are replaced by as few cubic segments as fit the
+// stretch they cover within a tolerance.
+#include "graphics/crv_internal.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <vector>
+
+namespace {
+
+bool isControl(BYTE type)
+{
+    return CrvNodeKind(type) == NodeControl;
+}
+
+bool isSelected(BYTE type)
+{
+    return !isControl(type) && (type & NodeSelected);
+}
+
+BYTE continuity(BYTE type)
+{
+    return type & NodeContinuityMask;
+}
+
+// The node after i within its subpath, passing over control points; count when none.
+int nextNode(const BYTE* types, int count, int i)
+{
+    int j = i + 1;
+    while (j < count && isControl(types[j]))
+        ++j;
+    return j < count && CrvNodeKind(types[j]) != NodeMoveTo ? j : count;
+}
+
+// The node before i within its subpath, passing over control points; -1 when none.
+int prevNode(const BYTE* types, int i)
+{
+    if (CrvNodeKind(types[i]) == NodeMoveTo)
+        return -1;
+    int j = i - 1;
+    while (j >= 0 && isControl(types[j]))
+        --j;
+    return j;
+}
+
+int subpathEnd(const BYTE* types, int count, int i)
+{
+    int j = i;
+    while (j + 1 < count && CrvNodeKind(types[j + 1]) != NodeMoveTo)
+        ++j;
+    return j;
+}
+
+double cosine(POINT at, POINT before, POINT after)
+{
+    const double ux = double(before.x) - at.x, uy = double(before.y) - at.y;
+    const double vx = double(after.x) - at.x, vy = double(after.y) - at.y;
+    const double lu = std::hypot(ux, uy), lv = std::hypot(vx, vy);
+    return lu == 0 || lv == 0 ? -1 : (ux * vx + uy * vy) / (lu * lv);
+}
+
+} // namespace
+
+double CrvHalfDistanceToLine(POINT point, POINT start, POINT end)
+{
+    const double dx = double(end.x) - start.x, dy = double(end.y) - start.y;
+    const double length = std::hypot(dx, dy);
+    if (length == 0)
+        return 0;
+    return std::fabs(dx * (double(point.y) - start.y) - dy * (double(point.x) - start.x)) / length * 0.5;
+}
+
+double CrvFlatness(const POINT* points, const BYTE* types, int count, int node)
+{
+    if (node < 1 || node + 1 >= count || CrvNodeKind(types[node]) != NodeLineTo ||
+        CrvNodeKind(types[node + 1]) != NodeLineTo)
+        return FLT_MAX;
+    if (continuity(types[node - 1]) || continuity(types[node]) || continuity(types[node + 1]))
+        return FLT_MAX;
+    return CrvHalfDistanceToLine(points[node], points[node - 1], points[node + 1]);
+}
+
+double CrvFitSegments(const POINT* points, const BYTE* types, int count, int a, int b, POINT* out)
+{
+    if (a < 0 || b >= count || b <= a)
+        return FLT_MAX;
+    // Tangents from the neighbouring entries, falling back when they coincide with the end.
+    auto differs = [&](int i, POINT p) { return i >= 0 && i < count && (points[i].x != p.x || points[i].y != p.y); };
+    auto toward = [&](POINT from, int i) { return POINT{points[i].x - from.x, points[i].y - from.y}; };
+    const POINT pa = points[a], pb = points[b];
+    POINT t1 = {0, 0}, t2 = {0, 0};
+    if (differs(a + 1, pa))
+        t1 = toward(pa, a + 1);
+    else if (continuity(types[a]) && differs(a - 1, pa))
+        t1 = POINT{pa.x - points[a - 1].x, pa.y - points[a - 1].y};
+    else if (a + 2 < count)
+        t1 = toward(pa, a + 2);
+    if (differs(b - 1, pb))
+        t2 = toward(pb, b - 1);
+    else if (continuity(types[b]) && differs(b + 1, pb))
+        t2 = POINT{pb.x - points[b + 1].x, pb.y - points[b + 1].y};
+    else if (b - 2 >= 0)
+        t2 = toward(pb, b - 2);
+    // Samples: every segment's start and its points at a third and two thirds, then b.
+    std::vector<POINT> samples;
+    for (int s = a, e = nextNode(types, count, a); s < b && e < count; s = e, e = nextNode(types, count, e)) {
+        samples.push_back(points[s]);
+        for (double t : {1.0 / 3, 2.0 / 3}) {
+            POINT p;
+            samples.push_back(CrvEvaluateSegment(points, types, count, e, t, &p) ? p : samples.back());
+        }
+        if (e == b)
+            break;
+    }
+    samples.push_back(pb);
+    return CrvFitBezier(samples.data(), static_cast<int>(samples.size()), out, t1, t2, 3);
+}
+
+double CrvFitError(const POINT* points, const BYTE* types, int count, int a, int b)
+{
+    const int middle = nextNode(types, count, a);
+    if (middle >= b)
+        return FLT_MAX;
+    if (nextNode(types, count, middle) == b)
+        return CrvFlatness(points, types, count, middle);
+    POINT out[4];
+    return CrvFitSegments(points, types, count, a, b, out);
+}
+
+int CrvLongestFit(const POINT* points, const BYTE* types, int a, int b, int count, double* error, double tolerance)
+{
+    *error = 0;
+    const int d = nextNode(types, count, a);
+    if (d >= b)
+        return b;
+    if (nextNode(types, count, d) == b) {
+        const double flat = CrvFlatness(points, types, count, d);
+        if (flat > tolerance)
+            return d;
+        *error = flat;
+        return b;
+    }
+    // Bisect between the reachable node d and b.
+    int lo = d, hi = b, f = b;
+    while (lo < hi) {
+        const double e = CrvFitError(points, types, count, a, f);
+        if (e > tolerance) {
+            hi = prevNode(types, f);
+        } else {
+            lo = f;
+            *error = e;
+        }
+        if (lo >= hi)
+            break;
+        f = (lo + hi + 1) / 2;
+        while (f < hi && isControl(types[f]))
+            ++f;
+        if (f <= lo)
+            f = hi;
+    }
+    return lo;
+}
+
+int CrvNextUnselected(const BYTE* types, int index, int count)
+{
+    for (int i = index; i < count; ++i) {
+        if (i > index && CrvNodeKind(types[i]) == NodeMoveTo)
+            return -1;
+        if (!isControl(types[i]) && !(types[i] & NodeSelected))
+            return i;
+    }
+    return -1;
+}
+
+int CrvRotateClosedSubpath(POINT* points, BYTE* types, int start, int last, int newStart)
+{
+    if (newStart <= start || newStart >= last || isControl(types[newStart]))
+        return -1;
+    // The entries after the move-to form a cycle whose last entry stands for the start.
+    std::vector<POINT> cyclePoints(points + start + 1, points + last + 1);
+    std::vector<BYTE> cycleTypes(types + start + 1, types + last + 1);
+    const BYTE oldStart = types[start];
+    BYTE& closing = cycleTypes.back();
+    closing = static_cast<BYTE>((closing & ~(NodeClosed | NodeSelected | NodeContinuityMask)) | NodeVisible |
+                                (oldStart & (NodeSelected | NodeContinuityMask)));
+    const int m = static_cast<int>(cyclePoints.size());
+    const int j = newStart - start - 1;
+    std::rotate(cyclePoints.begin(), cyclePoints.begin() + j + 1, cyclePoints.end());
+    std::rotate(cycleTypes.begin(), cycleTypes.begin() + j + 1, cycleTypes.end());
+    const BYTE fresh = cycleTypes[m - 1];
+    points[start] = cyclePoints[m - 1];
+    types[start] = static_cast<BYTE>(NodeMoveTo | NodeClosed | NodeVisible | (fresh & (NodeSelected | NodeContinuityMask)));
+    std::copy(cyclePoints.begin(), cyclePoints.end(), points + start + 1);
+    std::copy(cycleTypes.begin(), cycleTypes.end(), types + start + 1);
+    types[last] = static_cast<BYTE>((types[last] | NodeClosed) & ~NodeVisible);
+    return 1;
+}
+
+int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance)
+{
+    if (count < 2)
+        return count;
+    const std::vector<BYTE> original(types, types + count);
+    auto deselect = [&](int i) { types[i] &= static_cast<BYTE>(~NodeSelected); };
+
+    // 1-2. Ends of open subpaths stay; closed subpaths start at an unselected node.
+    for (int s = 0; s < count; s = subpathEnd(types, count, s) + 1) {
+        const int e = subpathEnd(types, count, s);
+        if (!(types[s] & NodeClosed)) {
+            deselect(s);
+            deselect(e);
+            continue;
+        }
+        if (!(types[s] & NodeSelected))
+            continue;
+        int keep = s + 1;
+        while (keep < e && (isControl(types[keep]) || (types[keep] & NodeSelected)))
+            ++keep;
+        if (keep < e)
+            CrvRotateClosedSubpath(points, types, s, e, keep);
+        deselect(s);
+        deselect(e);
+    }
+    // 3. Corners of more than 45 degrees stay.
+    for (int i = 0; i < count; ++i) {
+        if (!isSelected(types[i]) || continuity(types[i]) != NodeCusp)
+            continue;
+        const int before = prevNode(types, i), after = nextNode(types, count, i);
+        if (before < 0 || after >= count)
+            continue;
+        bool corner = true;
+        for (int b : {i - 1, before})
+            for (int a : {i + 1, after})
+                corner = corner && cosine(points[i], points[b], points[a]) > -0.707106781;
+        if (corner)
+            deselect(i);
+    }
+    // 4. Each run of selected nodes is covered by the longest fits from its start; the end of
+    // each fit stays.
+    for (int i = 0; i < count; ++i) {
+        if (!isSelected(types[i]))
+            continue;
+        const int a = prevNode(types, i);
+        const int b = CrvNextUnselected(types, i, count);
+        if (a < 0 || b < 0) {
+            for (int j = i; j < count && (j == i || CrvNodeKind(types[j]) != NodeMoveTo); ++j)
+                deselect(j);
+            continue;
+        }
+        for (int from = a; from < b;) {
+            double error = 0;
+            const int f = CrvLongestFit(points, types, from, b, count, &error, tolerance);
+            deselect(f);
+            from = f;
+        }
+        i = b;
+    }
+    // 5. Rebuild: each gap between kept nodes becomes one segment.
+    std::vector<POINT> outPoints;
+    std::vector<BYTE> outTypes;
+    const LONG flatLimit = std::max<LONG>(static_cast<LONG>(tolerance) / 100, 1);
+    for (int i = 0; i < count;) {
+        if (CrvNodeKind(types[i]) == NodeMoveTo) {
+            outPoints.push_back(points[i]);
+            outTypes.push_back(static_cast<BYTE>((types[i] & ~NodeSelected) | (original[i] & NodeSelected)));
+            ++i;
+            continue;
+        }
+        if (isControl(types[i])) {
+            ++i;
+            continue;
+        }
+        if (types[i] & NodeSelected) { // removed
+            ++i;
+            continue;
+        }
+        // i is kept; a is the kept node before it.
+        int a = prevNode(types, i);
+        while (a >= 0 && (types[a] & NodeSelected))
+            a = prevNode(types, a);
+        const bool gap = nextNode(types, count, a) != i;
+        BYTE own = static_cast<BYTE>((types[i] & ~NodeSelected) | (original[i] & NodeSelected));
+        if (!gap) {
+            // Unchanged segment: its control points and the node.
+            for (int j = prevNode(types, i) + 1; j < i; ++j) {
+                outPoints.push_back(points[j]);
+                outTypes.push_back(types[j]);
+            }
+            outPoints.push_back(points[i]);
+            outTypes.push_back(own);
+            ++i;
+            continue;
+        }
+        const int middle = nextNode(types, count, a);
+        if (nextNode(types, count, middle) == i && CrvNodeKind(types[middle]) == NodeLineTo &&
+            CrvNodeKind(types[i]) == NodeLineTo) {
+            outPoints.push_back(points[i]);
+            outTypes.push_back(own);
+            ++i;
+            continue;
+        }
+        POINT fit[4];
+        if (CrvFitSegments(points, types, count, a, i, fit) >= CrvFitSingular) {
+            // No curve fits: a straight segment keeps the path whole.
+            fit[1] = points[a];
+            fit[2] = points[i];
+        }
+        if ((own & NodeContinuityMask) == NodeSymmetrical)
+            own = static_cast<BYTE>((own & ~NodeContinuityMask) | NodeSmooth);
+        // 6. A flat curve between two cusps becomes a line.
+        const bool flat = continuity(types[a]) == NodeCusp && continuity(own) == NodeCusp &&
+                          CrvHalfDistanceToLine(fit[1], points[a], points[i]) <= flatLimit &&
+                          CrvHalfDistanceToLine(fit[2], points[a], points[i]) <= flatLimit;
+        if (!flat) {
+            outPoints.push_back(fit[1]);
+            outTypes.push_back(NodeControl);
+            outPoints.push_back(fit[2]);
+            outTypes.push_back(NodeControl);
+        }
+        outPoints.push_back(points[i]);
+        outTypes.push_back(static_cast<BYTE>((own & ~NodeKindMask) | (flat ? NodeLineTo : NodeCurveTo)));
+        ++i;
+    }
+    const int n = static_cast<int>(outPoints.size());
+    std::copy(outPoints.begin(), outPoints.end(), points);
+    std::copy(outTypes.begin(), outTypes.end(), types);
+    return n;
+}
