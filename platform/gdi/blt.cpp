@@ -2,6 +2,7 @@
 #include "platform/gdi/blt.h"
 
 #include "platform/gdi/bitmap.h"
+#include "platform/gdi/metafile_internal.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/region.h"
 
@@ -361,6 +362,10 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop)
         return FALSE;
     if (Rop3UsesSource(static_cast<uint8_t>(rop >> 16)))
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        recorder->patBlt(x, y, width, height, rop);
+        return TRUE;
+    }
     int dx, dy, dw, dh;
     deviceExtent(*dc, x, y, width, height, dx, dy, dw, dh);
     return BltTransfer(*dc, dx, dy, dw, dh, nullptr, 0, 0, 0, 0, rop, dc->state().stretchMode);
@@ -372,6 +377,13 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int xSrc
     DeviceContext* dc = DcFromHandle(dest);
     if (!dc)
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        if (!Rop3UsesSource(static_cast<uint8_t>(rop >> 16))) {
+            recorder->patBlt(x, y, width, height, rop);
+            return TRUE;
+        }
+        return MetaRecordBlt(*dc, RECT{x, y, width, height}, src, RECT{xSrc, ySrc, srcWidth, srcHeight}, rop);
+    }
     int dx, dy, dw, dh;
     deviceExtent(*dc, x, y, width, height, dx, dy, dw, dh);
     if (!Rop3UsesSource(static_cast<uint8_t>(rop >> 16)))

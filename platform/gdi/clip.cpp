@@ -2,6 +2,7 @@
 // clips to it intersected with the surface and, for window DCs, the visible region.
 #include "platform/gdi/dc.h"
 
+#include "platform/gdi/metafile_internal.h"
 #include "platform/gdi/region.h"
 
 #include <algorithm>
@@ -77,6 +78,8 @@ int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return ERROR;
+    if (dc->recorder())
+        dc->recorder()->box(MetaBox::IntersectClip, RECT{left, top, right, bottom});
     RegionData clip = currentClip(*dc);
     clip.intersect(RegionData(DcRectToDevice(*dc, RECT{left, top, right, bottom})));
     return setClip(*dc, std::move(clip));
@@ -87,6 +90,8 @@ int ExcludeClipRect(HDC hdc, int left, int top, int right, int bottom)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return ERROR;
+    if (dc->recorder())
+        dc->recorder()->box(MetaBox::ExcludeClip, RECT{left, top, right, bottom});
     RegionData clip;
     clip.combine(currentClip(*dc), RegionData(DcRectToDevice(*dc, RECT{left, top, right, bottom})), RGN_DIFF);
     return setClip(*dc, std::move(clip));

@@ -3,6 +3,7 @@
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/metafile_internal.h"
 #include "platform/gdi/path.h"
 #include "platform/gdi/region.h"
 
@@ -97,7 +98,7 @@ DeviceContext* DcFromHandle(HDC hdc)
     // drawing call starts here, so the kind is told by its type code, not a dynamic cast.
     GdiObject* object = GdiHandlePeek(hdc);
     DWORD type = object ? object->objectType() : 0;
-    if (type != OBJ_DC && type != OBJ_MEMDC) {
+    if (type != OBJ_DC && type != OBJ_MEMDC && type != OBJ_METADC && type != OBJ_ENHMETADC) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
@@ -207,6 +208,8 @@ int SaveDC(HDC hdc)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return 0;
+    if (dc->recorder())
+        dc->recorder()->saveDC();
     dc->savedStates().push_back(dc->state());
     return static_cast<int>(dc->savedStates().size());
 }
@@ -221,6 +224,8 @@ BOOL RestoreDC(HDC hdc, int savedDC)
     int level = savedDC < 0 ? count + savedDC + 1 : savedDC;
     if (savedDC == 0 || level < 1 || level > count)
         return FALSE;
+    if (dc->recorder())
+        dc->recorder()->restoreDC(savedDC);
     dc->state() = std::move(saved[static_cast<size_t>(level - 1)]);
     saved.resize(static_cast<size_t>(level - 1));
     if (dc->kind() == DcKind::Memory)
@@ -238,7 +243,7 @@ int GetDeviceCaps(HDC hdc, int index)
     bool palette = screen.paletteDevice;
     switch (index) {
     case DRIVERVERSION: return 0x4000;
-    case TECHNOLOGY: return DT_RASDISPLAY;
+    case TECHNOLOGY: return dc->kind() == DcKind::Metafile ? DT_METAFILE : DT_RASDISPLAY;
     case HORZSIZE: return MulDiv(screen.width, 254, screen.dpi * 10);
     case VERTSIZE: return MulDiv(screen.height, 254, screen.dpi * 10);
     case HORZRES: return screen.width;
@@ -294,9 +299,17 @@ BOOL GdiFlush()
     return TRUE;
 }
 
-COLORREF SetTextColor(HDC hdc, COLORREF colour) { return swapValue(hdc, &DcState::textColour, colour, CLR_INVALID); }
+COLORREF SetTextColor(HDC hdc, COLORREF colour)
+{
+    MetaRecordValue(hdc, MetaValue::TextColor, colour);
+    return swapValue(hdc, &DcState::textColour, colour, CLR_INVALID);
+}
 COLORREF GetTextColor(HDC hdc) { return readValue(hdc, &DcState::textColour, CLR_INVALID); }
-COLORREF SetBkColor(HDC hdc, COLORREF colour) { return swapValue(hdc, &DcState::bkColour, colour, CLR_INVALID); }
+COLORREF SetBkColor(HDC hdc, COLORREF colour)
+{
+    MetaRecordValue(hdc, MetaValue::BkColor, colour);
+    return swapValue(hdc, &DcState::bkColour, colour, CLR_INVALID);
+}
 COLORREF GetBkColor(HDC hdc) { return readValue(hdc, &DcState::bkColour, CLR_INVALID); }
 int GetBkMode(HDC hdc) { return readValue(hdc, &DcState::bkMode, 0); }
 int GetROP2(HDC hdc) { return readValue(hdc, &DcState::rop2, 0); }
@@ -310,6 +323,7 @@ int SetBkMode(HDC hdc, int mode)
 {
     if (mode != TRANSPARENT && mode != OPAQUE)
         return 0;
+    MetaRecordValue(hdc, MetaValue::BkMode, static_cast<DWORD>(mode));
     return swapValue(hdc, &DcState::bkMode, mode, 0);
 }
 
@@ -317,6 +331,7 @@ int SetROP2(HDC hdc, int rop2)
 {
     if (rop2 < R2_BLACK || rop2 > R2_WHITE)
         return 0;
+    MetaRecordValue(hdc, MetaValue::Rop2, static_cast<DWORD>(rop2));
     return swapValue(hdc, &DcState::rop2, rop2, 0);
 }
 
@@ -324,6 +339,7 @@ int SetPolyFillMode(HDC hdc, int mode)
 {
     if (mode != ALTERNATE && mode != WINDING)
         return 0;
+    MetaRecordValue(hdc, MetaValue::PolyFillMode, static_cast<DWORD>(mode));
     return swapValue(hdc, &DcState::polyFillMode, mode, 0);
 }
 
@@ -331,6 +347,7 @@ int SetStretchBltMode(HDC hdc, int mode)
 {
     if (mode < BLACKONWHITE || mode > HALFTONE)
         return 0;
+    MetaRecordValue(hdc, MetaValue::StretchMode, static_cast<DWORD>(mode));
     return swapValue(hdc, &DcState::stretchMode, mode, 0);
 }
 
@@ -338,6 +355,7 @@ int SetArcDirection(HDC hdc, int direction)
 {
     if (direction != AD_COUNTERCLOCKWISE && direction != AD_CLOCKWISE)
         return 0;
+    MetaRecordValue(hdc, MetaValue::ArcDirection, static_cast<DWORD>(direction));
     return swapValue(hdc, &DcState::arcDirection, direction, 0);
 }
 

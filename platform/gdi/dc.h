@@ -24,6 +24,7 @@
 
 namespace platform {
 
+class MetaRecorder;
 class Path;
 class RegionData;
 
@@ -31,6 +32,8 @@ enum class DcKind {
     Memory,      // draws into the bitmap selected into it
     Information, // answers questions about the screen and draws nowhere
     Surface,     // draws into a shared surface, clipped to a visible region (window DCs)
+    Metafile,    // records Windows metafile records (metafile.h) and draws nowhere
+    EnhMetafile, // records enhanced metafile records and draws nowhere
 };
 
 // Everything SaveDC saves and RestoreDC brings back.
@@ -81,7 +84,15 @@ public:
     DeviceContext(DcKind kind, std::shared_ptr<Surface> surface);
     ~DeviceContext() override;
 
-    DWORD objectType() const override { return m_kind == DcKind::Memory ? OBJ_MEMDC : OBJ_DC; }
+    DWORD objectType() const override
+    {
+        switch (m_kind) {
+        case DcKind::Memory: return OBJ_MEMDC;
+        case DcKind::Metafile: return OBJ_METADC;
+        case DcKind::EnhMetafile: return OBJ_ENHMETADC;
+        default: return OBJ_DC;
+        }
+    }
     HGDIOBJ selectInto(DeviceContext&, HGDIOBJ, const std::shared_ptr<GdiObject>&) override { return nullptr; }
 
     DcKind kind() const { return m_kind; }
@@ -118,7 +129,14 @@ public:
 
     DcScratch& scratch() { return m_scratch; }
 
+    // The recorder of a metafile DC, which takes the drawing calls; null for every other kind.
+    MetaRecorder* recorder() const { return m_recorder; }
+
+protected:
+    void setRecorderHook(MetaRecorder* recorder) { m_recorder = recorder; }
+
 private:
+    MetaRecorder* m_recorder = nullptr;
     DcKind m_kind;
     std::shared_ptr<Surface> m_surface;
     DcState m_state;

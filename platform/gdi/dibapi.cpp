@@ -3,6 +3,7 @@
 #include "platform/gdi/blt.h"
 #include "platform/gdi/dib.h"
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/metafile_internal.h"
 #include "platform/gdi/palette.h"
 
 #include <algorithm>
@@ -219,6 +220,11 @@ int StretchDIBits(HDC hdc, int xDest, int yDest, int destWidth, int destHeight, 
     DibInfo dib;
     if (!dc || !bits || !DibReadInfo(info, usage, dc, dib))
         return 0;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        recorder->stretchDib(RECT{xDest, yDest, destWidth, destHeight}, RECT{xSrc, ySrc, srcWidth, srcHeight},
+                             info, dib.headerBytes, bits, dib.imageBytes(), usage, rop);
+        return srcHeight < 0 ? -srcHeight : srcHeight;
+    }
     std::unique_ptr<Surface> view = DibSurface(dib, bits);
     // Bottom-up DIBs count source rows from the bottom.
     int sy = dib.topDown ? ySrc : dib.height - ySrc - srcHeight;
@@ -240,6 +246,16 @@ int SetDIBitsToDevice(HDC hdc, int xDest, int yDest, DWORD width, DWORD height, 
     if (!dc || !bits || !DibReadInfo(info, usage, dc, dib) || lines == 0)
         return 0;
     lines = std::min<UINT>(lines, static_cast<UINT>(dib.height));
+    if (MetaRecorder* recorder = dc->recorder()) {
+        // FIXME: a metafile records only a transfer of the whole DIB (all its scans at once).
+        if (startScan != 0 || lines != static_cast<UINT>(dib.height))
+            return 0;
+        int w = static_cast<int>(std::min<DWORD>(width, 0x7FFFFFFF));
+        int h = static_cast<int>(std::min<DWORD>(height, 0x7FFFFFFF));
+        recorder->stretchDib(RECT{xDest, yDest, w, h}, RECT{xSrc, ySrc, w, h},
+                             info, dib.headerBytes, bits, dib.imageBytes(), usage, SRCCOPY);
+        return static_cast<int>(lines);
+    }
     // The block of scans passed in, seen top-down.
     DibInfo block = dib;
     block.height = static_cast<int>(lines);

@@ -2,6 +2,7 @@
 #include "platform/gdi/draw.h"
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/metafile_internal.h"
 #include "platform/gdi/path.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/region.h"
@@ -222,6 +223,7 @@ void setCurrentDevice(DeviceContext& dc, POINT device)
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old)
 {
+    MetaRecordPair(hdc, MetaPair::MoveTo, x, y);
     if (!DcSetPoint(hdc, &DcState::currentPos, x, y, old, false))
         return FALSE;
     DeviceContext* dc = DcFromHandle(hdc);
@@ -240,7 +242,13 @@ BOOL LineTo(HDC hdc, int x, int y)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder())
+        recorder->pair(MetaPair::LineTo, x, y);
     POINT points[2] = {dc->state().currentPos, POINT{x, y}};
+    if (dc->recorder()) {
+        dc->state().currentPos = points[1];
+        return TRUE;
+    }
     dc->state().currentPos = points[1];
     return logicalPolyline(*dc, points, 2, true);
 }
@@ -250,6 +258,10 @@ BOOL Polyline(HDC hdc, const POINT* points, int count)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || count < 2)
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        recorder->poly(MetaPoly::Polyline, points, static_cast<size_t>(count));
+        return TRUE;
+    }
     return logicalPolyline(*dc, points, static_cast<size_t>(count), false);
 }
 
@@ -258,6 +270,11 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || count == 0)
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        recorder->poly(MetaPoly::PolylineTo, points, count);
+        dc->state().currentPos = points[count - 1];
+        return TRUE;
+    }
     std::vector<POINT> all{dc->state().currentPos};
     all.insert(all.end(), points, points + count);
     dc->state().currentPos = points[count - 1];
@@ -269,6 +286,16 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyl
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || !counts)
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        for (DWORD i = 0; i < polylines; ++i)
+            if (counts[i] < 2)
+                return FALSE;
+        for (DWORD i = 0; i < polylines; ++i) {
+            recorder->poly(MetaPoly::Polyline, points, counts[i]);
+            points += counts[i];
+        }
+        return TRUE;
+    }
     for (DWORD i = 0; i < polylines; ++i) {
         if (counts[i] < 2)
             return FALSE;
@@ -291,6 +318,13 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons)
     for (int i = 0; i < polygons; ++i)
         if (counts[i] < 2)
             return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        if (polygons == 1)
+            recorder->poly(MetaPoly::Polygon, points, static_cast<size_t>(counts[0]));
+        else
+            recorder->polyPolygon(points, counts, polygons);
+        return TRUE;
+    }
     if (DcOpenPath(*dc)) {
         std::vector<std::vector<POINT>> outlines;
         for (int i = 0; i < polygons; ++i) {
@@ -314,6 +348,10 @@ BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || count < 4 || (count - 1) % 3)
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        recorder->poly(MetaPoly::PolyBezier, points, count);
+        return TRUE;
+    }
     return beziers(*dc, DcToDevice(*dc, points, count), false);
 }
 
@@ -322,6 +360,11 @@ BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || count < 3 || count % 3)
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        recorder->poly(MetaPoly::PolyBezierTo, points, count);
+        dc->state().currentPos = points[count - 1];
+        return TRUE;
+    }
     std::vector<POINT> all{dc->state().currentPos};
     all.insert(all.end(), points, points + count);
     dc->state().currentPos = points[count - 1];
@@ -333,6 +376,10 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        recorder->box(MetaBox::Rectangle, RECT{left, top, right, bottom});
+        return TRUE;
+    }
     Box box = shapeBox(*dc, left, top, right, bottom);
     const RECT& r = box.device;
     if (r.right - r.left < 1 || r.bottom - r.top < 1)
@@ -346,6 +393,10 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        recorder->roundRect(RECT{left, top, right, bottom}, width, height);
+        return TRUE;
+    }
     Box box = shapeBox(*dc, left, top, right, bottom);
     const RECT& r = box.device;
     if (r.right - r.left < 2 || r.bottom - r.top < 2)
@@ -360,6 +411,10 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        recorder->box(MetaBox::Ellipse, RECT{left, top, right, bottom});
+        return TRUE;
+    }
     Box box = shapeBox(*dc, left, top, right, bottom);
     if (box.rx < 0.5 || box.ry < 0.5)
         return Rectangle(hdc, left, top, right, bottom);
@@ -371,6 +426,10 @@ BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int ySta
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        recorder->arc(MetaArc::Arc, RECT{left, top, right, bottom}, POINT{xStart, yStart}, POINT{xEnd, yEnd});
+        return TRUE;
+    }
     Box box = shapeBox(*dc, left, top, right, bottom);
     return polyline(*dc, arcPoints(*dc, box, xStart, yStart, xEnd, yEnd), false);
 }
@@ -380,6 +439,11 @@ BOOL ArcTo(HDC hdc, int left, int top, int right, int bottom, int xStart, int yS
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        recorder->arc(MetaArc::ArcTo, RECT{left, top, right, bottom}, POINT{xStart, yStart}, POINT{xEnd, yEnd});
+        dc->state().currentPos = MetaArcEnd(RECT{left, top, right, bottom}, POINT{xEnd, yEnd});
+        return TRUE;
+    }
     Box box = shapeBox(*dc, left, top, right, bottom);
     std::vector<POINT> points{DcLPtoDP(*dc, dc->state().currentPos)};
     std::vector<POINT> arc = arcPoints(*dc, box, xStart, yStart, xEnd, yEnd);
@@ -393,6 +457,10 @@ BOOL Chord(HDC hdc, int left, int top, int right, int bottom, int xStart, int yS
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        recorder->arc(MetaArc::Chord, RECT{left, top, right, bottom}, POINT{xStart, yStart}, POINT{xEnd, yEnd});
+        return TRUE;
+    }
     Box box = shapeBox(*dc, left, top, right, bottom);
     return shape(*dc, {arcPoints(*dc, box, xStart, yStart, xEnd, yEnd)}, ALTERNATE);
 }
@@ -402,6 +470,10 @@ BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int xStart, int ySta
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        recorder->arc(MetaArc::Pie, RECT{left, top, right, bottom}, POINT{xStart, yStart}, POINT{xEnd, yEnd});
+        return TRUE;
+    }
     Box box = shapeBox(*dc, left, top, right, bottom);
     std::vector<POINT> outline{POINT{RoundToLong(box.cx), RoundToLong(box.cy)}};
     std::vector<POINT> arc = arcPoints(*dc, box, xStart, yStart, xEnd, yEnd);
@@ -427,6 +499,10 @@ bool visiblePixel(DeviceContext* dc, int x, int y, POINT& out)
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF colour)
 {
     DeviceContext* dc = DcFromHandle(hdc);
+    if (dc && dc->recorder()) {
+        dc->recorder()->setPixel(x, y, colour);
+        return colour;
+    }
     POINT p;
     if (!visiblePixel(dc, x, y, p))
         return CLR_INVALID;

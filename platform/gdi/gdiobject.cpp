@@ -2,6 +2,7 @@
 #include "platform/gdi/gdiobject.h"
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/metafile_internal.h"
 #include "platform/system/handletable.h"
 
 namespace platform {
@@ -57,6 +58,9 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object)
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
+    // A metafile DC records pens, brushes and fonts; it cannot take what it cannot record.
+    if (dc->recorder() && !dc->recorder()->select(object, *selected))
+        return nullptr;
     return selected->selectInto(*dc, object, selected);
 }
 
@@ -70,6 +74,7 @@ BOOL DeleteObject(HGDIOBJ object)
         return FALSE;
     if (target->isStock())
         return TRUE;
+    MetaRecorder::ObjectDeleted(object);
     target.reset();
     return GdiHandleRemove(object) ? TRUE : FALSE;
 }

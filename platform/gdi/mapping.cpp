@@ -2,6 +2,7 @@
 #include "platform/gdi/dc.h"
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/metafile_internal.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -155,6 +156,8 @@ int SetMapMode(HDC hdc, int mode)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || mode < MM_TEXT || mode > MM_ANISOTROPIC)
         return 0;
+    if (dc->recorder())
+        dc->recorder()->value(MetaValue::MapMode, static_cast<DWORD>(mode));
     DcState& s = dc->state();
     int old = s.mapMode;
     s.mapMode = mode;
@@ -177,19 +180,59 @@ int GetMapMode(HDC hdc)
     return dc ? dc->state().mapMode : 0;
 }
 
-BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old) { return DcSetPoint(hdc, &DcState::windowOrg, x, y, old, false); }
-BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old) { return DcSetPoint(hdc, &DcState::windowOrg, dx, dy, old, true); }
+// A metafile DC records every mapping call, also those its own mode ignores: they act on the DC
+// the metafile is played on.
+BOOL SetWindowOrgEx(HDC hdc, int x, int y, LPPOINT old)
+{
+    MetaRecordPair(hdc, MetaPair::WindowOrg, x, y);
+    return DcSetPoint(hdc, &DcState::windowOrg, x, y, old, false);
+}
+
+BOOL OffsetWindowOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
+{
+    MetaRecordPair(hdc, MetaPair::OffsetWindowOrg, dx, dy);
+    return DcSetPoint(hdc, &DcState::windowOrg, dx, dy, old, true);
+}
+
 BOOL GetWindowOrgEx(HDC hdc, LPPOINT org) { return DcGetState(hdc, &DcState::windowOrg, org); }
-BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old) { return DcSetPoint(hdc, &DcState::viewportOrg, x, y, old, false); }
-BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old) { return DcSetPoint(hdc, &DcState::viewportOrg, dx, dy, old, true); }
+
+BOOL SetViewportOrgEx(HDC hdc, int x, int y, LPPOINT old)
+{
+    MetaRecordPair(hdc, MetaPair::ViewportOrg, x, y);
+    return DcSetPoint(hdc, &DcState::viewportOrg, x, y, old, false);
+}
+
+BOOL OffsetViewportOrgEx(HDC hdc, int dx, int dy, LPPOINT old)
+{
+    MetaRecordPair(hdc, MetaPair::OffsetViewportOrg, dx, dy);
+    return DcSetPoint(hdc, &DcState::viewportOrg, dx, dy, old, true);
+}
+
 BOOL GetViewportOrgEx(HDC hdc, LPPOINT org) { return DcGetState(hdc, &DcState::viewportOrg, org); }
-BOOL SetWindowExtEx(HDC hdc, int cx, int cy, LPSIZE old) { return setExtent(hdc, &DcState::windowExt, cx, cy, old); }
+
+BOOL SetWindowExtEx(HDC hdc, int cx, int cy, LPSIZE old)
+{
+    if (cx && cy)
+        MetaRecordPair(hdc, MetaPair::WindowExt, cx, cy);
+    return setExtent(hdc, &DcState::windowExt, cx, cy, old);
+}
+
 BOOL GetWindowExtEx(HDC hdc, LPSIZE ext) { return DcGetState(hdc, &DcState::windowExt, ext); }
-BOOL SetViewportExtEx(HDC hdc, int cx, int cy, LPSIZE old) { return setExtent(hdc, &DcState::viewportExt, cx, cy, old); }
+
+BOOL SetViewportExtEx(HDC hdc, int cx, int cy, LPSIZE old)
+{
+    if (cx && cy)
+        MetaRecordPair(hdc, MetaPair::ViewportExt, cx, cy);
+    return setExtent(hdc, &DcState::viewportExt, cx, cy, old);
+}
+
 BOOL GetViewportExtEx(HDC hdc, LPSIZE ext) { return DcGetState(hdc, &DcState::viewportExt, ext); }
 
 BOOL ScaleViewportExtEx(HDC hdc, int xNum, int xDenom, int yNum, int yDenom, LPSIZE old)
 {
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (dc && dc->recorder() && xDenom && yDenom)
+        dc->recorder()->scaleExtent(true, xNum, xDenom, yNum, yDenom);
     return scaleExtent(hdc, &DcState::viewportExt, xNum, xDenom, yNum, yDenom, old);
 }
 

@@ -1,6 +1,7 @@
 // Rectangle drawing helpers of the user interface: FillRect, FrameRect, InvertRect,
 // DrawFocusRect and DrawEdge.
 #include "platform/gdi/brush.h"
+#include "platform/gdi/metafile_internal.h"
 #include "platform/gdi/raster.h"
 #include "platform/gdi/stroke.h"
 
@@ -17,6 +18,22 @@ std::shared_ptr<BrushObject> brushFrom(HBRUSH brush)
     if (value > 0 && value <= COLOR_INFOBK + 1)
         brush = GetSysColorBrush(static_cast<int>(value - 1));
     return GdiHandleGet<BrushObject>(brush);
+}
+
+// A metafile records a rectangle fill as a pattern transfer of `brush` (a handle or a system
+// colour index plus one) with `rop`, the DC's brush put back afterwards.
+BOOL recordFill(HDC hdc, const RECT& r, HBRUSH brush, DWORD rop)
+{
+    auto value = reinterpret_cast<uintptr_t>(brush);
+    if (value > 0 && value <= COLOR_INFOBK + 1)
+        brush = GetSysColorBrush(static_cast<int>(value - 1));
+    HGDIOBJ old = brush ? SelectObject(hdc, brush) : nullptr;
+    if (brush && !old)
+        return FALSE;
+    PatBlt(hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, rop);
+    if (old)
+        SelectObject(hdc, old);
+    return TRUE;
 }
 
 void fillDevice(DeviceContext& dc, const RECT& r, COLORREF colour)
@@ -59,6 +76,8 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush)
     auto object = brushFrom(brush);
     if (!dc || !rect || !object)
         return FALSE;
+    if (dc->recorder())
+        return recordFill(hdc, *rect, brush, PATCOPY);
     DcFillRect(*dc, DcRectToDevice(*dc, *rect), object->realize(*dc), R2_COPYPEN);
     return TRUE;
 }
@@ -69,6 +88,14 @@ int FrameRect(HDC hdc, const RECT* rect, HBRUSH brush)
     auto object = brushFrom(brush);
     if (!dc || !rect || !object)
         return FALSE;
+    if (dc->recorder()) {
+        // Four strips one logical unit wide.
+        const RECT& r = *rect;
+        recordFill(hdc, RECT{r.left, r.top, r.right, r.top + 1}, brush, PATCOPY);
+        recordFill(hdc, RECT{r.left, r.bottom - 1, r.right, r.bottom}, brush, PATCOPY);
+        recordFill(hdc, RECT{r.left, r.top + 1, r.left + 1, r.bottom - 1}, brush, PATCOPY);
+        return recordFill(hdc, RECT{r.right - 1, r.top + 1, r.right, r.bottom - 1}, brush, PATCOPY);
+    }
     RECT r = DcRectToDevice(*dc, *rect);
     if (r.right <= r.left || r.bottom <= r.top)
         return TRUE;
@@ -88,6 +115,8 @@ BOOL InvertRect(HDC hdc, const RECT* rect)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !rect)
         return FALSE;
+    if (dc->recorder())
+        return recordFill(hdc, *rect, nullptr, DSTINVERT);
     DcFillRect(*dc, DcRectToDevice(*dc, *rect), DcRealizeSolid(*dc, 0), R2_NOT);
     return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "platform/gdi/text_internal.h"
 
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/metafile_internal.h"
 #include "platform/gdi/path.h"
 #include "platform/gdi/region.h"
 #include "platform/system/codepage.h"
@@ -151,6 +152,7 @@ public:
     RunChars(const WCHAR* wide, int count) : m_wide(wide), m_count(count) {}
 
     int count() const { return m_count; }
+    WCHAR unit(int i) const { return m_bytes ? static_cast<WCHAR>(AnsiCharToUnicode(m_bytes[i])) : m_wide[i]; }
     bool isBreak(int i, BYTE breakChar) const
     {
         return m_bytes ? m_bytes[i] == breakChar : m_wide[i] == AnsiCharToUnicode(breakChar);
@@ -246,6 +248,31 @@ void addGlyphOutlines(Path& path, FontSize& font, const RunFrame& frame, const R
     }
 }
 
+// A metafile DC records the run with the alignment it is drawn with and the logical advances
+// laid out in `offsets` (device units of the DC).
+// FIXME: a mnemonic underline (DrawText's prefix) is not recorded.
+void recordRun(DeviceContext& dc, MetaRecorder& recorder, int x, int y, UINT options, const RECT* rect,
+               const RunChars& text, const INT* dx, UINT align, const std::vector<double>& offsets)
+{
+    const int count = text.count();
+    std::vector<WCHAR> units(static_cast<size_t>(count));
+    std::vector<INT> spacing(static_cast<size_t>(count));
+    double scale = std::fabs(DcScaleX(dc));
+    long previous = 0;
+    for (int i = 0; i < count; ++i) {
+        units[size_t(i)] = text.unit(i);
+        long next = std::lround(offsets[size_t(i) + 1] / scale);
+        spacing[size_t(i)] = static_cast<INT>(next - previous);
+        previous = next;
+    }
+    UINT current = dc.state().textAlign;
+    if (align != current)
+        recorder.value(MetaValue::TextAlign, align);
+    recorder.text(x, y, options, rect, units.data(), count, dx, spacing.data());
+    if (align != current)
+        recorder.value(MetaValue::TextAlign, current);
+}
+
 BOOL drawRun(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, const RunChars& text,
              const INT* dx, UINT align, int underlined)
 {
@@ -289,7 +316,9 @@ BOOL drawRun(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, co
     double strikeTop = -font->strikeoutPosition();
     double strikeBottom = strikeTop + font->strikeoutThickness();
 
-    if (Path* path = DcOpenPath(dc)) {
+    if (MetaRecorder* recorder = dc.recorder()) {
+        recordRun(dc, *recorder, x, y, options, rect, text, dx, align, offsets);
+    } else if (Path* path = DcOpenPath(dc)) {
         addGlyphOutlines(*path, *font, frame, text, offsets);
         if (underline)
             pathBand(*path, frame, 0, total, underTop, underBottom);
@@ -339,6 +368,8 @@ UINT SetTextAlign(HDC hdc, UINT align)
     if (!dc)
         return GDI_ERROR;
     UINT previous = dc->state().textAlign;
+    if (dc->recorder())
+        dc->recorder()->value(MetaValue::TextAlign, align & TA_MASK);
     dc->state().textAlign = align & TA_MASK;
     return previous;
 }
@@ -355,6 +386,8 @@ int SetTextCharacterExtra(HDC hdc, int extra)
     if (!dc)
         return static_cast<int>(0x80000000);
     int previous = dc->state().charExtra;
+    if (dc->recorder())
+        dc->recorder()->value(MetaValue::CharExtra, static_cast<DWORD>(extra));
     dc->state().charExtra = extra;
     return previous;
 }
@@ -370,6 +403,8 @@ BOOL SetTextJustification(HDC hdc, int breakExtra, int breakCount)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
+    if (dc->recorder())
+        dc->recorder()->justification(breakExtra, breakCount);
     dc->state().breakExtra = breakCount > 0 ? breakExtra : 0;
     dc->state().breakCount = std::max(breakCount, 0);
     return TRUE;

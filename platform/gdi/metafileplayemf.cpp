@@ -1,0 +1,538 @@
+// Enhanced metafiles read back: the check of the header and record chain, enumeration, and
+// playing. A play keeps the records' own mapping on a private information DC and turns every
+// coordinate into device units of the target through it and the frame-to-rectangle scale; the
+// target draws in MM_TEXT meanwhile and gets its state back at the end.
+#include "platform/gdi/metafile_internal.h"
+
+#include "platform/gdi/text.h"
+#include "platform/system/codepage.h"
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr size_t kMinHeader = 88;
+
+// One play of an enhanced metafile onto a DC, alive during EnumEnhMetaFile.
+struct EmfPlay {
+    HDC hdc = nullptr;
+    HDC shadow = nullptr; // carries the records' mapping
+    std::vector<HGDIOBJ> table;
+    double frameLeft = 0, frameTop = 0; // reference device pixels
+    double scaleX = 1, scaleY = 1;      // target device pixels per reference device pixel
+    double targetLeft = 0, targetTop = 0;
+    int depth = 0; // saves made by the records
+    int arcDirection = AD_COUNTERCLOCKWISE;
+    HGDIOBJ pen = nullptr; // the scaled copies made for the selected pen and font
+    HGDIOBJ font = nullptr;
+    bool headerSeen = false;
+
+    POINT map(POINT p) const
+    {
+        POINT d = DcLPtoDP(*DcFromHandle(shadow), p);
+        return POINT{LONG(std::lround((d.x - frameLeft) * scaleX + targetLeft)),
+                     LONG(std::lround((d.y - frameTop) * scaleY + targetTop))};
+    }
+    RECT mapRect(LONG l, LONG t, LONG r, LONG b) const
+    {
+        POINT a = map(POINT{l, t});
+        POINT c = map(POINT{r, b});
+        return RECT{a.x, a.y, c.x, c.y};
+    }
+    // Logical lengths to target pixels along each axis (signed).
+    double unitX() const { return DcScaleX(*DcFromHandle(shadow)) * scaleX; }
+    double unitY() const { return DcScaleY(*DcFromHandle(shadow)) * scaleY; }
+    bool flipped() const { return (unitX() < 0) != (unitY() < 0); }
+};
+
+struct EmfPlayState {
+    std::vector<EmfPlay*> plays;
+};
+
+EmfPlayState& playState()
+{
+    static EmfPlayState state;
+    return state;
+}
+
+EmfPlay* findPlay(HDC hdc, HANDLETABLE* table)
+{
+    for (EmfPlay* play : playState().plays)
+        if (play->hdc == hdc && reinterpret_cast<HANDLETABLE*>(play->table.data()) == table)
+            return play;
+    return nullptr;
+}
+
+template <class Visit>
+bool walkRecords(const std::vector<uint8_t>& bytes, Visit visit)
+{
+    size_t at = 0;
+    while (at < bytes.size()) {
+        MetaReader r(bytes.data() + at, bytes.size() - at);
+        uint32_t type = r.u32(0);
+        uint32_t size = r.u32(4);
+        if (r.bad() || size < 8 || size % 4 || size > bytes.size() - at)
+            return false;
+        if (!visit(reinterpret_cast<const ENHMETARECORD*>(bytes.data() + at)))
+            return true;
+        at += size;
+        if (type == EMR_EOF)
+            return true;
+    }
+    return at == bytes.size();
+}
+
+void replace(HDC hdc, HGDIOBJ& held, HGDIOBJ made)
+{
+    if (!made)
+        return;
+    SelectObject(hdc, made);
+    if (held)
+        DeleteObject(held);
+    held = made;
+}
+
+// Selects a table object, pens and fonts as copies scaled to the target.
+bool selectObject(EmfPlay& play, HGDIOBJ object)
+{
+    DWORD type = GetObjectType(object);
+    if (type == OBJ_PEN) {
+        LOGPEN pen{};
+        GetObject(object, sizeof pen, &pen);
+        int width = pen.lopnWidth.x <= 1 ? pen.lopnWidth.x
+                                        : std::max(1, int(std::lround(pen.lopnWidth.x * std::fabs(play.unitX()))));
+        replace(play.hdc, play.pen, MetaCreatePen(pen.lopnStyle, width, pen.lopnColor));
+        return true;
+    }
+    if (type == OBJ_FONT) {
+        LOGFONT font{};
+        GetObject(object, sizeof font, &font);
+        font.lfHeight = LONG(std::lround(font.lfHeight * std::fabs(play.unitY())));
+        font.lfWidth = LONG(std::lround(font.lfWidth * std::fabs(play.unitX())));
+        replace(play.hdc, play.font, CreateFontIndirect(&font));
+        return true;
+    }
+    return SelectObject(play.hdc, object) != nullptr;
+}
+
+bool putObject(EmfPlay& play, uint32_t index, HGDIOBJ object)
+{
+    if (!object)
+        return false;
+    if (index == 0 || index >= play.table.size()) {
+        DeleteObject(object);
+        return false;
+    }
+    if (play.table[index])
+        DeleteObject(play.table[index]);
+    play.table[index] = object;
+    return true;
+}
+
+std::vector<POINT> readPoints(EmfPlay& play, MetaReader& r, size_t at, uint32_t count, bool small)
+{
+    std::vector<POINT> points;
+    size_t step = small ? 4 : 8;
+    if (!r.has(at, size_t(count) * step))
+        return points;
+    points.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        POINT p = small ? POINT{r.s16(at + i * 4), r.s16(at + i * 4 + 2)} : POINT{r.s32(at + i * 8), r.s32(at + i * 8 + 4)};
+        points.push_back(play.map(p));
+    }
+    return points;
+}
+
+// A DIB of a record, copied to aligned memory with its pixels; false when it is out of bounds.
+bool readDib(MetaReader& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, uint32_t cbBits, UINT usage,
+             std::vector<uint32_t>& header, std::vector<uint8_t>& bits)
+{
+    const uint8_t* bmi = r.at(offBmi, cbBmi);
+    const uint8_t* pixels = r.at(offBits, cbBits);
+    size_t bitsSize = 0;
+    size_t headerSize = bmi ? MetaDibHeaderSize(bmi, cbBmi, usage, &bitsSize) : 0;
+    if (!headerSize || !pixels || cbBits < bitsSize)
+        return false;
+    header.assign((headerSize + 3) / 4, 0);
+    std::memcpy(header.data(), bmi, headerSize);
+    bits.assign(pixels, pixels + bitsSize);
+    return true;
+}
+
+int arcDirectionFor(const EmfPlay& play)
+{
+    if (!play.flipped())
+        return play.arcDirection;
+    return play.arcDirection == AD_CLOCKWISE ? AD_COUNTERCLOCKWISE : AD_CLOCKWISE;
+}
+
+bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
+{
+    HDC hdc = play.hdc;
+    MetaReader r(reinterpret_cast<const uint8_t*>(record), record->nSize);
+    auto v = [&](size_t at) { return r.s32(at); };
+    auto u = [&](size_t at) { return r.u32(at); };
+    bool ok = true;
+    switch (record->iType) {
+    case EMR_HEADER:
+        ok = !play.headerSeen;
+        play.headerSeen = true;
+        break;
+    case EMR_EOF: break;
+    case EMR_SAVEDC:
+        ok = SaveDC(hdc) && SaveDC(play.shadow);
+        play.depth += ok ? 1 : 0;
+        break;
+    case EMR_RESTOREDC: {
+        int level = v(8);
+        // Only saves made by the records can be restored: relative levels within them.
+        if (level >= 0 || -level > play.depth)
+            return false;
+        ok = RestoreDC(hdc, level) && RestoreDC(play.shadow, level);
+        play.depth += level;
+        break;
+    }
+    case EMR_SETMAPMODE: ok = SetMapMode(play.shadow, v(8)) != 0; break;
+    case EMR_SETWINDOWEXTEX: ok = SetWindowExtEx(play.shadow, v(8), v(12), nullptr); break;
+    case EMR_SETWINDOWORGEX: ok = SetWindowOrgEx(play.shadow, v(8), v(12), nullptr); break;
+    case EMR_SETVIEWPORTEXTEX: ok = SetViewportExtEx(play.shadow, v(8), v(12), nullptr); break;
+    case EMR_SETVIEWPORTORGEX: ok = SetViewportOrgEx(play.shadow, v(8), v(12), nullptr); break;
+    case EMR_SCALEVIEWPORTEXTEX: ok = ScaleViewportExtEx(play.shadow, v(8), v(12), v(16), v(20), nullptr); break;
+    case EMR_SCALEWINDOWEXTEX: {
+        SIZE ext{};
+        ok = v(12) && v(20) && GetWindowExtEx(play.shadow, &ext) &&
+             SetWindowExtEx(play.shadow, MulDiv(ext.cx, v(8), v(12)), MulDiv(ext.cy, v(16), v(20)), nullptr);
+        break;
+    }
+    case EMR_SETBKMODE: ok = SetBkMode(hdc, v(8)) != 0; break;
+    case EMR_SETPOLYFILLMODE: ok = SetPolyFillMode(hdc, v(8)) != 0; break;
+    case EMR_SETROP2: ok = SetROP2(hdc, v(8)) != 0; break;
+    case EMR_SETSTRETCHBLTMODE: ok = SetStretchBltMode(hdc, v(8)) != 0; break;
+    case EMR_SETTEXTALIGN: SetTextAlign(hdc, u(8)); break;
+    case EMR_SETTEXTCOLOR: SetTextColor(hdc, u(8)); break;
+    case EMR_SETBKCOLOR: SetBkColor(hdc, u(8)); break;
+    case EMR_SETARCDIRECTION:
+        ok = v(8) == AD_CLOCKWISE || v(8) == AD_COUNTERCLOCKWISE;
+        if (ok)
+            play.arcDirection = v(8);
+        break;
+    case EMR_MOVETOEX: {
+        POINT p = play.map(POINT{v(8), v(12)});
+        ok = MoveToEx(hdc, p.x, p.y, nullptr);
+        break;
+    }
+    case EMR_LINETO: {
+        POINT p = play.map(POINT{v(8), v(12)});
+        ok = LineTo(hdc, p.x, p.y);
+        break;
+    }
+    case EMR_SETPIXELV: {
+        POINT p = play.map(POINT{v(8), v(12)});
+        SetPixel(hdc, p.x, p.y, u(16));
+        break;
+    }
+    case EMR_POLYGON: case EMR_POLYLINE: case EMR_POLYBEZIER: case EMR_POLYBEZIERTO: case EMR_POLYLINETO:
+    case EMR_POLYGON16: case EMR_POLYLINE16: {
+        bool small = record->iType == EMR_POLYGON16 || record->iType == EMR_POLYLINE16;
+        uint32_t count = u(24);
+        std::vector<POINT> points = readPoints(play, r, 28, count, small);
+        if (points.size() != count || count > 0x7FFFFFFF)
+            return false;
+        int n = static_cast<int>(count);
+        switch (record->iType) {
+        case EMR_POLYGON: case EMR_POLYGON16: ok = Polygon(hdc, points.data(), n); break;
+        case EMR_POLYLINE: case EMR_POLYLINE16: ok = Polyline(hdc, points.data(), n); break;
+        case EMR_POLYBEZIER: ok = PolyBezier(hdc, points.data(), count); break;
+        case EMR_POLYBEZIERTO: ok = PolyBezierTo(hdc, points.data(), count); break;
+        default: ok = PolylineTo(hdc, points.data(), count); break;
+        }
+        break;
+    }
+    case EMR_POLYPOLYGON: case EMR_POLYPOLYGON16: case EMR_POLYPOLYLINE: {
+        uint32_t polygons = u(24);
+        uint32_t total = u(28);
+        if (polygons == 0 || !r.has(32, size_t(polygons) * 4))
+            return false;
+        std::vector<INT> counts(polygons);
+        uint64_t sum = 0;
+        for (uint32_t i = 0; i < polygons; ++i) {
+            counts[i] = v(32 + size_t(i) * 4);
+            if (counts[i] < 0)
+                return false;
+            sum += uint64_t(counts[i]);
+        }
+        if (sum != total)
+            return false;
+        std::vector<POINT> points =
+            readPoints(play, r, 32 + size_t(polygons) * 4, total, record->iType == EMR_POLYPOLYGON16);
+        if (points.size() != total)
+            return false;
+        if (record->iType == EMR_POLYPOLYLINE) {
+            std::vector<DWORD> lines(counts.begin(), counts.end());
+            ok = PolyPolyline(hdc, points.data(), lines.data(), polygons);
+        } else {
+            ok = PolyPolygon(hdc, points.data(), counts.data(), static_cast<int>(polygons));
+        }
+        break;
+    }
+    case EMR_RECTANGLE: case EMR_ELLIPSE: case EMR_INTERSECTCLIPRECT: case EMR_EXCLUDECLIPRECT: {
+        RECT b = play.mapRect(v(8), v(12), v(16), v(20));
+        switch (record->iType) {
+        case EMR_RECTANGLE: ok = Rectangle(hdc, b.left, b.top, b.right, b.bottom); break;
+        case EMR_ELLIPSE: ok = Ellipse(hdc, b.left, b.top, b.right, b.bottom); break;
+        case EMR_INTERSECTCLIPRECT: ok = IntersectClipRect(hdc, b.left, b.top, b.right, b.bottom) != ERROR; break;
+        default: ok = ExcludeClipRect(hdc, b.left, b.top, b.right, b.bottom) != ERROR; break;
+        }
+        break;
+    }
+    case EMR_ROUNDRECT: {
+        RECT b = play.mapRect(v(8), v(12), v(16), v(20));
+        int w = int(std::lround(std::fabs(v(24) * play.unitX())));
+        int h = int(std::lround(std::fabs(v(28) * play.unitY())));
+        ok = RoundRect(hdc, b.left, b.top, b.right, b.bottom, w, h);
+        break;
+    }
+    case EMR_ARC: case EMR_CHORD: case EMR_PIE: case EMR_ARCTO: {
+        RECT b = play.mapRect(v(8), v(12), v(16), v(20));
+        POINT s = play.map(POINT{v(24), v(28)});
+        POINT e = play.map(POINT{v(32), v(36)});
+        int previous = SetArcDirection(hdc, arcDirectionFor(play));
+        switch (record->iType) {
+        case EMR_ARC: ok = Arc(hdc, b.left, b.top, b.right, b.bottom, s.x, s.y, e.x, e.y); break;
+        case EMR_CHORD: ok = Chord(hdc, b.left, b.top, b.right, b.bottom, s.x, s.y, e.x, e.y); break;
+        case EMR_PIE: ok = Pie(hdc, b.left, b.top, b.right, b.bottom, s.x, s.y, e.x, e.y); break;
+        default: ok = ArcTo(hdc, b.left, b.top, b.right, b.bottom, s.x, s.y, e.x, e.y); break;
+        }
+        SetArcDirection(hdc, previous);
+        break;
+    }
+    case EMR_BITBLT: {
+        // Only the form without a source is drawn: a pattern transfer.
+        // FIXME: transfers from a recorded source bitmap are not played yet.
+        if (u(88) != 0)
+            return false;
+        RECT b = play.mapRect(v(24), v(28), v(24) + v(32), v(28) + v(36));
+        ok = PatBlt(hdc, b.left, b.top, b.right - b.left, b.bottom - b.top, u(40));
+        break;
+    }
+    case EMR_STRETCHDIBITS: {
+        std::vector<uint32_t> header;
+        std::vector<uint8_t> bits;
+        if (!readDib(r, u(48), u(52), u(56), u(60), u(64), header, bits))
+            return false;
+        RECT b = play.mapRect(v(24), v(28), v(24) + v(72), v(28) + v(76));
+        ok = StretchDIBits(hdc, b.left, b.top, b.right - b.left, b.bottom - b.top, v(32), v(36), v(40), v(44),
+                           bits.data(), reinterpret_cast<const BITMAPINFO*>(header.data()), u(64), u(68)) != 0;
+        break;
+    }
+    case EMR_EXTTEXTOUTA: case EMR_EXTTEXTOUTW: {
+        bool wide = record->iType == EMR_EXTTEXTOUTW;
+        uint32_t count = u(44);
+        uint32_t offString = u(48);
+        UINT options = u(52);
+        uint32_t offDx = u(72);
+        size_t unit = wide ? 2 : 1;
+        if (count > 0x7FFFFFF || !r.has(offString, size_t(count) * unit))
+            return false;
+        std::vector<WCHAR> text(count);
+        for (uint32_t i = 0; i < count; ++i)
+            text[i] = wide ? static_cast<WCHAR>(r.u16(offString + size_t(i) * 2))
+                           : static_cast<WCHAR>(AnsiCharToUnicode(static_cast<unsigned char>(r.u8(offString + i))));
+        POINT origin = play.map(POINT{v(36), v(40)});
+        // The spacing, as positions through the mapping so rounding does not add up.
+        std::vector<INT> dx;
+        if (offDx && count && r.has(offDx, size_t(count) * 4)) {
+            dx.resize(count);
+            LONG logical = v(36);
+            LONG previous = origin.x;
+            for (uint32_t i = 0; i < count; ++i) {
+                logical += v(offDx + size_t(i) * 4);
+                LONG next = play.map(POINT{logical, v(40)}).x;
+                dx[i] = next - previous;
+                previous = next;
+            }
+        }
+        RECT rect = play.mapRect(v(56), v(60), v(64), v(68));
+        bool withRect = options & (ETO_OPAQUE | ETO_CLIPPED);
+        ok = ExtTextOutW(hdc, origin.x, origin.y, options, withRect ? &rect : nullptr, text.data(), count,
+                         dx.empty() ? nullptr : dx.data());
+        break;
+    }
+    case EMR_SELECTOBJECT: {
+        uint32_t index = u(8);
+        if (index & 0x80000000u) {
+            HGDIOBJ stock = GetStockObject(static_cast<int>(index & 0x7FFFFFFF));
+            ok = stock && selectObject(play, stock);
+        } else {
+            ok = index > 0 && index < play.table.size() && play.table[index] && selectObject(play, play.table[index]);
+        }
+        break;
+    }
+    case EMR_DELETEOBJECT: {
+        uint32_t index = u(8);
+        if (index == 0 || index >= play.table.size() || !play.table[index])
+            return false;
+        DeleteObject(play.table[index]);
+        play.table[index] = nullptr;
+        break;
+    }
+    case EMR_CREATEPEN:
+        ok = putObject(play, u(8), MetaCreatePen(u(12), v(16), u(24)));
+        break;
+    case EMR_CREATEBRUSHINDIRECT: {
+        LOGBRUSH brush{u(12), u(16), u(20)};
+        if (brush.lbStyle != BS_SOLID && brush.lbStyle != BS_NULL && brush.lbStyle != BS_HATCHED)
+            brush = LOGBRUSH{BS_SOLID, brush.lbColor, 0};
+        ok = putObject(play, u(8), CreateBrushIndirect(&brush));
+        break;
+    }
+    case EMR_CREATEDIBPATTERNBRUSHPT: {
+        std::vector<uint32_t> header;
+        std::vector<uint8_t> bits;
+        UINT usage = u(12);
+        if (!readDib(r, u(16), u(20), u(24), u(28), usage, header, bits))
+            return false;
+        std::vector<uint8_t> packed(header.size() * 4);
+        std::memcpy(packed.data(), header.data(), packed.size());
+        size_t bitsSize = 0;
+        packed.resize(MetaDibHeaderSize(packed.data(), packed.size(), usage, &bitsSize));
+        packed.insert(packed.end(), bits.begin(), bits.end());
+        ok = putObject(play, u(8), CreateDIBPatternBrushPt(packed.data(), usage));
+        break;
+    }
+    case EMR_EXTCREATEFONTINDIRECTW: {
+        if (!r.has(12, 92))
+            return false;
+        LOGFONT font{};
+        LONG* values[] = {&font.lfHeight, &font.lfWidth, &font.lfEscapement, &font.lfOrientation, &font.lfWeight};
+        for (size_t i = 0; i < 5; ++i)
+            *values[i] = v(12 + i * 4);
+        BYTE* attributes[] = {&font.lfItalic, &font.lfUnderline, &font.lfStrikeOut, &font.lfCharSet,
+                              &font.lfOutPrecision, &font.lfClipPrecision, &font.lfQuality, &font.lfPitchAndFamily};
+        for (size_t i = 0; i < 8; ++i)
+            *attributes[i] = static_cast<BYTE>(r.u8(32 + i));
+        for (size_t i = 0; i < LF_FACESIZE - 1; ++i) {
+            WCHAR c = static_cast<WCHAR>(r.u16(40 + i * 2));
+            if (!c)
+                break;
+            WideCharToMultiByte(CP_ACP, 0, &c, 1, &font.lfFaceName[i], 1, nullptr, nullptr);
+        }
+        ok = putObject(play, u(8), CreateFontIndirect(&font));
+        break;
+    }
+    default:
+        // Records without an effect here (comments, palettes, colour adjustment) pass.
+        break;
+    }
+    return ok && !r.bad();
+}
+
+} // namespace
+
+bool EmfValidate(const std::vector<uint8_t>& bytes)
+{
+    MetaReader r(bytes.data(), bytes.size());
+    uint32_t type = r.u32(0);
+    uint32_t size = r.u32(4);
+    uint32_t signature = r.u32(40);
+    if (r.bad() || type != EMR_HEADER || size < kMinHeader || signature != ENHMETA_SIGNATURE)
+        return false;
+    return walkRecords(bytes, [](const ENHMETARECORD*) { return true; });
+}
+
+} // namespace platform
+
+using namespace platform;
+
+BOOL EnumEnhMetaFile(HDC hdc, HENHMETAFILE metafile, ENHMFENUMPROC proc, LPVOID data, const RECT* rect)
+{
+    auto object = MetaFileFromHandle(metafile, true);
+    if (!object || !proc || (hdc && !DcFromHandle(hdc)))
+        return FALSE;
+    const std::vector<uint8_t>& bytes = object->bytes();
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(metafile, sizeof header, &header);
+
+    EmfPlay play;
+    play.hdc = hdc;
+    play.table.assign(std::max<size_t>(header.nHandles, 1), nullptr);
+    int saved = 0;
+    if (hdc && rect) {
+        // The frame (0.01 mm, inclusive) in reference pixels, mapped onto the rectangle.
+        auto pixels = [](LONG v, LONG mm, LONG px) {
+            return mm > 0 ? double(std::lround(double(v) * px / (mm * 100.0))) : double(v);
+        };
+        double left = pixels(header.rclFrame.left, header.szlMillimeters.cx, header.szlDevice.cx);
+        double top = pixels(header.rclFrame.top, header.szlMillimeters.cy, header.szlDevice.cy);
+        double right = pixels(header.rclFrame.right, header.szlMillimeters.cx, header.szlDevice.cx);
+        double bottom = pixels(header.rclFrame.bottom, header.szlMillimeters.cy, header.szlDevice.cy);
+        DeviceContext* target = DcFromHandle(hdc);
+        RECT device = RECT{DcLPtoDP(*target, POINT{rect->left, rect->top}).x, DcLPtoDP(*target, POINT{rect->left, rect->top}).y,
+                           DcLPtoDP(*target, POINT{rect->right, rect->bottom}).x,
+                           DcLPtoDP(*target, POINT{rect->right, rect->bottom}).y};
+        double width = std::max(right - left + 1, 1.0);
+        double height = std::max(bottom - top + 1, 1.0);
+        play.frameLeft = left;
+        play.frameTop = top;
+        play.scaleX = (device.right - device.left) / width;
+        play.scaleY = (device.bottom - device.top) / height;
+        play.targetLeft = device.left;
+        play.targetTop = device.top;
+        play.shadow = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+        saved = SaveDC(hdc);
+        SetMapMode(hdc, MM_TEXT);
+        SetWindowOrgEx(hdc, 0, 0, nullptr);
+        SetViewportOrgEx(hdc, 0, 0, nullptr);
+        playState().plays.push_back(&play);
+    }
+    bool completed = true;
+    bool wellFormed = walkRecords(bytes, [&](const ENHMETARECORD* record) {
+        if (!proc(hdc, reinterpret_cast<HANDLETABLE*>(play.table.data()), record,
+                  static_cast<int>(play.table.size()), reinterpret_cast<LPARAM>(data))) {
+            completed = false;
+            return false;
+        }
+        return true;
+    });
+    if (play.shadow) {
+        auto& plays = playState().plays;
+        plays.erase(std::remove(plays.begin(), plays.end(), &play), plays.end());
+        RestoreDC(hdc, saved);
+        DeleteDC(play.shadow);
+    }
+    for (HGDIOBJ created : {play.pen, play.font})
+        if (created)
+            DeleteObject(created);
+    for (HGDIOBJ created : play.table)
+        if (created)
+            DeleteObject(created);
+    return completed && wellFormed ? TRUE : FALSE;
+}
+
+BOOL PlayEnhMetaFileRecord(HDC hdc, HANDLETABLE* table, const ENHMETARECORD* record, UINT)
+{
+    EmfPlay* play = findPlay(hdc, table);
+    if (!play || !record || record->nSize < 8)
+        return FALSE;
+    return playRecord(*play, record) ? TRUE : FALSE;
+}
+
+BOOL PlayEnhMetaFile(HDC hdc, HENHMETAFILE metafile, const RECT* rect)
+{
+    if (!DcFromHandle(hdc) || !rect)
+        return FALSE;
+    // A record that cannot be played does not stop the ones after it; the play then answers
+    // FALSE.
+    bool ok = true;
+    BOOL enumerated = EnumEnhMetaFile(
+        hdc, metafile,
+        [](HDC dc, HANDLETABLE* table, const ENHMETARECORD* record, int objects, LPARAM data) -> int {
+            if (!PlayEnhMetaFileRecord(dc, table, record, static_cast<UINT>(objects)))
+                *reinterpret_cast<bool*>(data) = false;
+            return 1;
+        },
+        &ok, rect);
+    return enumerated && ok ? TRUE : FALSE;
+}

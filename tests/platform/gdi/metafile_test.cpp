@@ -1,0 +1,700 @@
+// Metafile DCs: drawing recorded into Windows and enhanced metafiles and played back gives the
+// pixels of drawing directly; the stored records keep the published layouts; damaged metafiles
+// are refused or stop their play without harm.
+#include "platform/gdi/metafile.h"
+
+#include "platform/gdi/font.h"
+#include "platform/gdi/text.h"
+#include "tests/support/canvas.h"
+#include "tests/support/tempdir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sys/wait.h>
+
+namespace {
+
+constexpr int kW = 64;
+constexpr int kH = 48;
+
+using Draw = std::function<void(HDC)>;
+
+struct DrawCase {
+    const char* name;
+    Draw draw;
+};
+
+// Selects a new object, draws, and puts the old one back before deleting the new one.
+void withObject(HDC hdc, HGDIOBJ object, const Draw& draw)
+{
+    HGDIOBJ old = SelectObject(hdc, object);
+    draw(hdc);
+    SelectObject(hdc, old);
+    DeleteObject(object);
+}
+
+const DrawCase kDrawCases[] = {
+    {"LinesWithPens",
+     [](HDC dc) {
+         MoveToEx(dc, 2, 2, nullptr);
+         LineTo(dc, 60, 40);
+         withObject(dc, CreatePen(PS_DASH, 1, RGB(200, 0, 0)), [](HDC d) {
+             POINT pts[] = {{5, 40}, {20, 10}, {35, 40}, {50, 10}};
+             Polyline(d, pts, 4);
+         });
+         withObject(dc, CreatePen(PS_SOLID, 5, RGB(0, 0, 200)), [](HDC d) {
+             MoveToEx(d, 10, 25, nullptr);
+             LineTo(d, 55, 30);
+         });
+     }},
+    {"FilledShapes",
+     [](HDC dc) {
+         withObject(dc, CreateSolidBrush(RGB(0, 160, 0)), [](HDC d) {
+             Rectangle(d, 3, 3, 25, 20);
+             Ellipse(d, 30, 4, 60, 30);
+         });
+         withObject(dc, CreateHatchBrush(HS_DIAGCROSS, RGB(90, 0, 90)), [](HDC d) {
+             RoundRect(d, 4, 24, 40, 44, 10, 8);
+         });
+         withObject(dc, GetStockObject(NULL_BRUSH), [](HDC d) { Rectangle(d, 42, 32, 62, 46); });
+     }},
+    {"PolygonsAndFillModes",
+     [](HDC dc) {
+         POINT star[] = {{32, 2}, {44, 44}, {4, 16}, {60, 16}, {20, 44}};
+         withObject(dc, CreateSolidBrush(RGB(250, 180, 0)), [&](HDC d) {
+             SetPolyFillMode(d, WINDING);
+             Polygon(d, star, 5);
+             SetPolyFillMode(d, ALTERNATE);
+             POINT two[] = {{2, 2}, {12, 2}, {12, 12}, {2, 12}, {50, 30}, {62, 30}, {62, 46}};
+             INT counts[] = {4, 3};
+             PolyPolygon(d, two, counts, 2);
+         });
+     }},
+    {"ArcsChordsPies",
+     [](HDC dc) {
+         Arc(dc, 2, 2, 30, 30, 30, 2, 2, 30);
+         withObject(dc, CreateSolidBrush(RGB(0, 120, 200)), [](HDC d) {
+             Chord(d, 32, 2, 62, 30, 62, 16, 32, 2);
+             Pie(d, 10, 24, 50, 47, 50, 24, 10, 47);
+         });
+     }},
+    {"MappingYUp",
+     [](HDC dc) {
+         // A world with y up and half scale, as the scaled DC sets a device up.
+         SetMapMode(dc, MM_ANISOTROPIC);
+         SetWindowExtEx(dc, 2, 2, nullptr);
+         SetViewportExtEx(dc, 1, -1, nullptr);
+         SetWindowOrgEx(dc, 0, 0, nullptr);
+         SetViewportOrgEx(dc, 0, kH - 1, nullptr);
+         withObject(dc, CreateSolidBrush(RGB(255, 0, 0)), [](HDC d) { Rectangle(d, 10, 10, 70, 60); });
+         MoveToEx(dc, 0, 0, nullptr);
+         LineTo(dc, 120, 90);
+     }},
+    {"SaveRestoreAndClip",
+     [](HDC dc) {
+         SaveDC(dc);
+         IntersectClipRect(dc, 10, 10, 50, 40);
+         ExcludeClipRect(dc, 20, 15, 30, 25);
+         withObject(dc, CreateSolidBrush(RGB(0, 0, 0)), [](HDC d) { Rectangle(d, 0, 0, kW, kH); });
+         RestoreDC(dc, -1);
+         withObject(dc, CreateSolidBrush(RGB(0, 200, 200)), [](HDC d) { Ellipse(d, 40, 30, 63, 47); });
+     }},
+    {"TransfersAndPixels",
+     [](HDC dc) {
+         RECT r{4, 4, 20, 16};
+         HBRUSH brush = CreateSolidBrush(RGB(120, 60, 0));
+         FillRect(dc, &r, brush);
+         DeleteObject(brush);
+         PatBlt(dc, 10, 10, 30, 20, DSTINVERT);
+         SetPixel(dc, 60, 44, RGB(1, 2, 3));
+         SetROP2(dc, R2_XORPEN);
+         withObject(dc, CreatePen(PS_SOLID, 3, RGB(255, 255, 0)), [](HDC d) {
+             MoveToEx(d, 0, 47, nullptr);
+             LineTo(d, 63, 0);
+         });
+     }},
+    {"DibAndBitmapTransfers",
+     [](HDC dc) {
+         // A 4x2 bottom-up 24-bit DIB, stretched.
+         BITMAPINFO info{};
+         info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 4, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+         uint8_t pixels[2][12] = {{0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0},
+                                  {255, 255, 255, 0, 0, 0, 0, 255, 255, 255, 0, 255}};
+         StretchDIBits(dc, 2, 2, 16, 8, 0, 0, 4, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+         // A memory DC's bitmap, colour and monochrome.
+         Canvas source(8, 8);
+         HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+         RECT half{0, 0, 4, 8};
+         FillRect(source.dc(), &half, blue);
+         DeleteObject(blue);
+         BitBlt(dc, 30, 4, 8, 8, source.dc(), 0, 0, SRCCOPY);
+         StretchBlt(dc, 40, 4, 16, 16, source.dc(), 2, 0, 4, 8, SRCCOPY);
+         Canvas mono(8, 8, 1);
+         PatBlt(mono.dc(), 0, 0, 4, 4, BLACKNESS);
+         SetTextColor(dc, RGB(255, 0, 0));
+         SetBkColor(dc, RGB(0, 255, 0));
+         BitBlt(dc, 30, 30, 8, 8, mono.dc(), 0, 0, SRCCOPY);
+     }},
+    {"Text",
+     [](HDC dc) {
+         LOGFONT lf{};
+         lf.lfHeight = -13;
+         lf.lfWeight = FW_BOLD;
+         std::strcpy(lf.lfFaceName, "Arial");
+         withObject(dc, CreateFontIndirect(&lf), [](HDC d) {
+             SetTextColor(d, RGB(0, 0, 160));
+             SetBkMode(d, TRANSPARENT);
+             TextOut(d, 2, 2, "Metafile", 8);
+             SetBkMode(d, OPAQUE);
+             SetBkColor(d, RGB(255, 255, 0));
+             RECT box{2, 20, 60, 36};
+             ExtTextOut(d, 4, 21, ETO_OPAQUE, &box, "Aq\xe9", 3, nullptr);
+             SetTextAlign(d, TA_RIGHT | TA_BOTTOM);
+             TextOut(d, 62, 46, "end", 3);
+         });
+     }},
+};
+
+// The pixels of a draw done straight onto a white canvas.
+std::vector<uint8_t> direct(const Draw& draw)
+{
+    Canvas canvas(kW, kH);
+    draw(canvas.dc());
+    return canvas.bits();
+}
+
+// The frame (0.01 mm) that puts kW x kH screen pixels one to one onto a kW x kH rectangle.
+RECT screenFrame()
+{
+    HDC screen = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    auto mm = [](int px, int sizeMm, int res) { return LONG(std::lround(double(px) * sizeMm * 100.0 / res)); };
+    RECT frame{0, 0, mm(kW - 1, GetDeviceCaps(screen, HORZSIZE), GetDeviceCaps(screen, HORZRES)),
+               mm(kH - 1, GetDeviceCaps(screen, VERTSIZE), GetDeviceCaps(screen, VERTRES))};
+    DeleteDC(screen);
+    return frame;
+}
+
+HMETAFILE recordWmf(const Draw& draw, const char* file = nullptr)
+{
+    HDC dc = CreateMetaFile(file);
+    draw(dc);
+    return CloseMetaFile(dc);
+}
+
+HENHMETAFILE recordEmf(const Draw& draw, const char* file = nullptr)
+{
+    RECT frame = screenFrame();
+    HDC dc = CreateEnhMetaFile(nullptr, file, &frame, "Vistelle\0test\0");
+    draw(dc);
+    return CloseEnhMetaFile(dc);
+}
+
+std::vector<uint8_t> playedWmf(HMETAFILE mf)
+{
+    Canvas canvas(kW, kH);
+    EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
+    return canvas.bits();
+}
+
+std::vector<uint8_t> playedEmf(HENHMETAFILE emf)
+{
+    Canvas canvas(kW, kH);
+    RECT rect{0, 0, kW, kH};
+    EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), emf, &rect));
+    return canvas.bits();
+}
+
+// The first pixel where two canvases differ, or "" when they are the same.
+std::string difference(const std::vector<uint8_t>& played, const std::vector<uint8_t>& drawn)
+{
+    if (played.size() != drawn.size())
+        return "sizes differ";
+    for (size_t i = 0; i < played.size(); i += 4)
+        if (std::memcmp(&played[i], &drawn[i], 3) != 0) {
+            char text[96];
+            std::snprintf(text, sizeof text, "pixel (%zu, %zu) played %02x%02x%02x drawn %02x%02x%02x", i / 4 % kW,
+                          i / 4 / kW, played[i + 2], played[i + 1], played[i], drawn[i + 2], drawn[i + 1], drawn[i]);
+            return text;
+        }
+    return "";
+}
+
+void PrintTo(const DrawCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class MetafileRoundTrip : public ::testing::TestWithParam<DrawCase> {};
+
+TEST_P(MetafileRoundTrip, WindowsMetafilePlaysAsDrawnDirectly)
+{
+    HMETAFILE mf = recordWmf(GetParam().draw);
+    ASSERT_NE(mf, nullptr);
+    EXPECT_EQ(difference(playedWmf(mf), direct(GetParam().draw)), "");
+    EXPECT_TRUE(DeleteMetaFile(mf));
+}
+
+TEST_P(MetafileRoundTrip, EnhancedMetafilePlaysAsDrawnDirectly)
+{
+    HENHMETAFILE emf = recordEmf(GetParam().draw);
+    ASSERT_NE(emf, nullptr);
+    EXPECT_EQ(difference(playedEmf(emf), direct(GetParam().draw)), "");
+    EXPECT_TRUE(DeleteEnhMetaFile(emf));
+}
+
+TEST_P(MetafileRoundTrip, BytesOutAndInPlayTheSame)
+{
+    HMETAFILE mf = recordWmf(GetParam().draw);
+    std::vector<uint8_t> bytes(GetMetaFileBitsEx(mf, 0, nullptr));
+    ASSERT_EQ(GetMetaFileBitsEx(mf, static_cast<UINT>(bytes.size()), bytes.data()), bytes.size());
+    HMETAFILE copy = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(playedWmf(copy), playedWmf(mf));
+    DeleteMetaFile(copy);
+    DeleteMetaFile(mf);
+
+    HENHMETAFILE emf = recordEmf(GetParam().draw);
+    std::vector<uint8_t> ebytes(GetEnhMetaFileBits(emf, 0, nullptr));
+    ASSERT_EQ(GetEnhMetaFileBits(emf, static_cast<UINT>(ebytes.size()), ebytes.data()), ebytes.size());
+    HENHMETAFILE ecopy = SetEnhMetaFileBits(static_cast<UINT>(ebytes.size()), ebytes.data());
+    ASSERT_NE(ecopy, nullptr);
+    EXPECT_EQ(playedEmf(ecopy), playedEmf(emf));
+    DeleteEnhMetaFile(ecopy);
+    DeleteEnhMetaFile(emf);
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, MetafileRoundTrip, ::testing::ValuesIn(kDrawCases),
+                         [](const ::testing::TestParamInfo<DrawCase>& info) { return info.param.name; });
+
+// ---------------------------------------------------------------------------------------------
+// Stored layouts
+
+std::vector<uint16_t> words(HMETAFILE mf)
+{
+    std::vector<uint8_t> bytes(GetMetaFileBitsEx(mf, 0, nullptr));
+    GetMetaFileBitsEx(mf, static_cast<UINT>(bytes.size()), bytes.data());
+    std::vector<uint16_t> out(bytes.size() / 2);
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = static_cast<uint16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return out;
+}
+
+TEST(MetafileLayout, WindowsRecordsAreThePublishedWords)
+{
+    HMETAFILE mf = recordWmf([](HDC dc) {
+        SetWindowExtEx(dc, 300, -200, nullptr);
+        HPEN pen = CreatePen(PS_DOT, 2, RGB(0x12, 0x34, 0x56));
+        SelectObject(dc, pen);
+        Rectangle(dc, 1, 2, 3, 4);
+        SelectObject(dc, GetStockObject(BLACK_PEN));
+        DeleteObject(pen);
+    });
+    std::vector<uint16_t> expected = {
+        // header: memory metafile, 9 words, version 3.0, size, two objects, largest record 8
+        1, 9, 0x0300, 45, 0, 2, 8, 0, 0,
+        5, 0, META_SETWINDOWEXT, uint16_t(-200), 300,
+        8, 0, META_CREATEPENINDIRECT, PS_DOT, 2, 0, 0x3412, 0x0056,
+        4, 0, META_SELECTOBJECT, 0,
+        7, 0, META_RECTANGLE, 4, 3, 2, 1,
+        // the stock pen is created in the next free slot, then the deleted pen's slot is freed
+        8, 0, META_CREATEPENINDIRECT, PS_SOLID, 0, 0, 0, 0,
+        4, 0, META_SELECTOBJECT, 1,
+        4, 0, META_DELETEOBJECT, 0,
+        3, 0, META_EOF};
+    expected[3] = static_cast<uint16_t>(expected.size());
+    EXPECT_EQ(words(mf), expected);
+    DeleteMetaFile(mf);
+}
+
+TEST(MetafileLayout, ADeletedObjectsSlotIsReused)
+{
+    std::vector<WORD> functions;
+    std::vector<WORD> params;
+    HMETAFILE mf = recordWmf([](HDC dc) {
+        HBRUSH a = CreateSolidBrush(RGB(1, 1, 1));
+        HBRUSH b = CreateSolidBrush(RGB(2, 2, 2));
+        SelectObject(dc, a);
+        SelectObject(dc, b);
+        SelectObject(dc, GetStockObject(WHITE_BRUSH));
+        DeleteObject(a);
+        HBRUSH c = CreateSolidBrush(RGB(3, 3, 3));
+        SelectObject(dc, c);
+        DeleteObject(b);
+        DeleteObject(c);
+    });
+    struct Seen {
+        std::vector<std::pair<WORD, WORD>> selects;
+    } seen;
+    EXPECT_TRUE(EnumMetaFile(
+        nullptr, mf,
+        [](HDC, HANDLETABLE*, METARECORD* record, int, LPARAM data) -> int {
+            if (record->rdFunction == META_SELECTOBJECT || record->rdFunction == META_DELETEOBJECT)
+                reinterpret_cast<Seen*>(data)->selects.push_back({record->rdFunction, record->rdParm[0]});
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&seen)));
+    std::vector<std::pair<WORD, WORD>> expected = {
+        {META_SELECTOBJECT, 0}, {META_SELECTOBJECT, 1}, {META_SELECTOBJECT, 2}, {META_DELETEOBJECT, 0},
+        {META_SELECTOBJECT, 0}, {META_DELETEOBJECT, 1}, {META_DELETEOBJECT, 0}};
+    EXPECT_EQ(seen.selects, expected);
+    DeleteMetaFile(mf);
+}
+
+TEST(MetafileLayout, EnhancedHeaderDescribesThePicture)
+{
+    RECT frame = screenFrame();
+    HENHMETAFILE emf = recordEmf([](HDC dc) {
+        HBRUSH brush = CreateSolidBrush(RGB(9, 9, 9));
+        SelectObject(dc, brush);
+        Rectangle(dc, 10, 12, 30, 20);
+        SelectObject(dc, GetStockObject(WHITE_BRUSH));
+        DeleteObject(brush);
+    });
+    ENHMETAHEADER header{};
+    ASSERT_EQ(GetEnhMetaFileHeader(emf, sizeof header, &header), sizeof header);
+    EXPECT_EQ(header.iType, DWORD(EMR_HEADER));
+    EXPECT_EQ(header.dSignature, DWORD(ENHMETA_SIGNATURE));
+    EXPECT_EQ(header.nBytes, GetEnhMetaFileBits(emf, 0, nullptr));
+    EXPECT_EQ(header.nHandles, 2); // the metafile's own slot and the brush
+    EXPECT_TRUE(EqualRect(&header.rclFrame, &frame));
+    RECT bounds{10, 12, 30, 20};
+    EXPECT_TRUE(EqualRect(&header.rclBounds, &bounds));
+    EXPECT_EQ(header.nDescription, 15u); // "Vistelle\0test\0\0"
+    // Header, create brush, select, rectangle, select stock, delete, end of file.
+    EXPECT_EQ(header.nRecords, 7u);
+    DeleteEnhMetaFile(emf);
+}
+
+TEST(MetafileLayout, EnhancedFrameDefaultsToTheDrawnBounds)
+{
+    HDC dc = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+    Rectangle(dc, 100, 50, 200, 150);
+    HENHMETAFILE emf = CloseEnhMetaFile(dc);
+    ENHMETAHEADER header{};
+    GetEnhMetaFileHeader(emf, sizeof header, &header);
+    RECT bounds{100, 50, 200, 150};
+    EXPECT_TRUE(EqualRect(&header.rclBounds, &bounds));
+    auto mm = [&](LONG px, LONG size, LONG res) { return LONG(std::lround(double(px) * size * 100.0 / res)); };
+    EXPECT_EQ(header.rclFrame.left, mm(100, header.szlMillimeters.cx, header.szlDevice.cx));
+    EXPECT_EQ(header.rclFrame.bottom, mm(150, header.szlMillimeters.cy, header.szlDevice.cy));
+    DeleteEnhMetaFile(emf);
+}
+
+TEST(MetafileLayout, EnhancedPlayScalesTheFrameOntoTheRectangle)
+{
+    HENHMETAFILE emf = recordEmf([](HDC dc) {
+        HBRUSH brush = CreateSolidBrush(RGB(0, 0, 0));
+        SelectObject(dc, brush);
+        SelectObject(dc, GetStockObject(NULL_PEN));
+        Rectangle(dc, 0, 0, kW / 2 + 1, kH / 2 + 1); // the top-left quarter
+    });
+    Canvas canvas(kW * 2, kH * 2);
+    RECT twice{0, 0, kW * 2, kH * 2};
+    ASSERT_TRUE(PlayEnhMetaFile(canvas.dc(), emf, &twice));
+    EXPECT_EQ(canvas.pixel(kW - 1, kH - 1), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.pixel(kW + 1, kH + 1), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.pixel(kW + 1, 0), RGB(255, 255, 255));
+    DeleteEnhMetaFile(emf);
+}
+
+TEST(MetafileLayout, MetafileDcReportsItsTechnology)
+{
+    HDC wmf = CreateMetaFile(nullptr);
+    HDC emf = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetObjectType(wmf), DWORD(OBJ_METADC));
+    EXPECT_EQ(GetObjectType(emf), DWORD(OBJ_ENHMETADC));
+    EXPECT_EQ(GetDeviceCaps(wmf, TECHNOLOGY), DT_METAFILE);
+    EXPECT_EQ(GetDeviceCaps(emf, TECHNOLOGY), DT_RASDISPLAY);
+    // A metafile DC records no regions or bitmaps.
+    HRGN region = CreateRectRgn(0, 0, 4, 4);
+    EXPECT_EQ(SelectObject(wmf, region), nullptr);
+    DeleteObject(region);
+    DeleteMetaFile(CloseMetaFile(wmf));
+    DeleteEnhMetaFile(CloseEnhMetaFile(emf));
+    EXPECT_EQ(CloseMetaFile(wmf), nullptr);
+}
+
+TEST(MetafileLayout, EnumerationStopsWhenTheProcedureSaysSo)
+{
+    HMETAFILE mf = recordWmf([](HDC dc) {
+        MoveToEx(dc, 0, 0, nullptr);
+        LineTo(dc, 5, 5);
+        LineTo(dc, 9, 1);
+    });
+    int seen = 0;
+    EXPECT_FALSE(EnumMetaFile(
+        nullptr, mf, [](HDC, HANDLETABLE*, METARECORD*, int, LPARAM data) -> int { return ++*reinterpret_cast<int*>(data) < 2; },
+        reinterpret_cast<LPARAM>(&seen)));
+    EXPECT_EQ(seen, 2);
+    DeleteMetaFile(mf);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files and independent readers
+
+class MetafileFiles : public testing_support::DriveTest {};
+
+TEST_F(MetafileFiles, WrittenFilesLoadBackWhole)
+{
+    const Draw& draw = kDrawCases[1].draw;
+    HMETAFILE mf = recordWmf(draw, "D:\\shapes.wmf");
+    ASSERT_NE(mf, nullptr);
+    HMETAFILE loaded = GetMetaFile("D:\\shapes.wmf");
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(words(loaded), words(mf));
+    EXPECT_EQ(words(loaded)[0], 2); // a disk metafile
+    EXPECT_EQ(playedWmf(loaded), direct(draw));
+    DeleteMetaFile(loaded);
+    DeleteMetaFile(mf);
+
+    HENHMETAFILE emf = recordEmf(draw, "D:\\shapes.emf");
+    ASSERT_NE(emf, nullptr);
+    HENHMETAFILE eloaded = GetEnhMetaFile("D:\\shapes.emf");
+    ASSERT_NE(eloaded, nullptr);
+    EXPECT_EQ(playedEmf(eloaded), direct(draw));
+    DeleteEnhMetaFile(eloaded);
+    DeleteEnhMetaFile(emf);
+    EXPECT_EQ(GetMetaFile("D:\\missing.wmf"), nullptr);
+    EXPECT_EQ(GetEnhMetaFile("D:\\shapes.wmf"), nullptr);
+}
+
+// Runs a program by argument vector; its exit status, or -1 when it cannot be started.
+int run(const std::vector<std::string>& args, const std::string& output)
+{
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::FILE* out = std::freopen(output.c_str(), "w", stdout);
+        std::freopen("/dev/null", "w", stderr);
+        (void)out;
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) < 0)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(MetafileFiles, AnIndependentReaderReadsOurWindowsMetafile)
+{
+    if (run({"sh", "-c", "command -v wmf2svg"}, host("which.txt")) != 0)
+        GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
+    HMETAFILE mf = recordWmf([](HDC dc) {
+        SetMapMode(dc, MM_ANISOTROPIC);
+        SetWindowOrgEx(dc, 0, 0, nullptr);
+        SetWindowExtEx(dc, kW, kH, nullptr);
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        SelectObject(dc, red);
+        Rectangle(dc, 4, 4, 40, 30);
+        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+        SelectObject(dc, blue);
+        Ellipse(dc, 30, 20, 60, 44);
+        SelectObject(dc, GetStockObject(WHITE_BRUSH));
+        DeleteObject(red);
+        DeleteObject(blue);
+        TextOut(dc, 2, 30, "Hi", 2);
+    }, "D:\\reader.wmf");
+    ASSERT_NE(mf, nullptr);
+    ASSERT_EQ(run({"wmf2svg", "-o", host("reader.svg"), host("reader.wmf")}, host("out.txt")), 0);
+    std::string svg = testing_support::ReadHostFile(host("reader.svg"));
+    EXPECT_NE(svg.find("<svg"), std::string::npos);
+    // Both fills reach the picture in their colours.
+    // Both shapes in their colours, in the proportions drawn: the rectangle 36 x 26, the
+    // ellipse 30 x 24 (the reader scales the picture to its own size).
+    EXPECT_NE(svg.find("fill:red"), std::string::npos) << svg;
+    EXPECT_NE(svg.find("fill:blue"), std::string::npos) << svg;
+    size_t rect = svg.find("<rect");
+    size_t ellipse = svg.find("<ellipse");
+    ASSERT_NE(rect, std::string::npos) << svg;
+    ASSERT_NE(ellipse, std::string::npos) << svg;
+    auto attribute = [&](size_t from, const std::string& key) {
+        size_t at = svg.find(" " + key + "=\"", from);
+        return at == std::string::npos ? 0.0 : std::atof(svg.c_str() + at + key.size() + 3);
+    };
+    double w = attribute(rect, "width"), h = attribute(rect, "height");
+    double rx = attribute(ellipse, "rx"), ry = attribute(ellipse, "ry");
+    ASSERT_GT(rx, 0);
+    ASSERT_GT(ry, 0);
+    EXPECT_NEAR(w / (2 * rx), 36.0 / 30.0, 0.03);
+    EXPECT_NEAR(h / (2 * ry), 26.0 / 24.0, 0.03);
+    DeleteMetaFile(mf);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Damaged metafiles
+
+std::vector<uint8_t> le(std::initializer_list<uint32_t> values, int width)
+{
+    std::vector<uint8_t> out;
+    for (uint32_t v : values)
+        for (int i = 0; i < width; ++i)
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    return out;
+}
+
+std::vector<uint8_t> wmf(std::initializer_list<uint32_t> recordWords, uint16_t objects = 1)
+{
+    std::vector<uint8_t> out = le({1, 9, 0x300}, 2);
+    std::vector<uint8_t> size = le({0}, 4);
+    out.insert(out.end(), size.begin(), size.end());
+    std::vector<uint8_t> rest = le({objects}, 2);
+    out.insert(out.end(), rest.begin(), rest.end());
+    std::vector<uint8_t> max = le({0}, 4);
+    out.insert(out.end(), max.begin(), max.end());
+    out.push_back(0);
+    out.push_back(0);
+    std::vector<uint8_t> body = le(recordWords, 2);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+struct BadFile {
+    const char* name;
+    std::vector<uint8_t> bytes;
+};
+
+TEST(MetafileHostile, MalformedWindowsMetafilesAreRefused)
+{
+    std::vector<uint8_t> good = wmf({3, 0, META_EOF});
+    std::vector<uint8_t> shortHeader(good.begin(), good.begin() + 10);
+    std::vector<uint8_t> wrongHeaderSize = good;
+    wrongHeaderSize[2] = 8;
+    const BadFile cases[] = {
+        {"Empty", {}},
+        {"ShortHeader", shortHeader},
+        {"WrongHeaderSize", wrongHeaderSize},
+        {"RecordOfNoSize", wmf({0, 0, META_LINETO, 1, 1})},
+        {"RecordShorterThanItsHeader", wmf({2, 0, META_SAVEDC})},
+        {"RecordPastTheEnd", wmf({40, 0, META_LINETO, 1, 1})},
+        {"HugeRecordSize", wmf({0xFFFF, 0xFFFF, META_LINETO})},
+        {"TruncatedRecordHeader", wmf({3, 0, META_SAVEDC, 9})},
+    };
+    ASSERT_NE(SetMetaFileBitsEx(static_cast<UINT>(good.size()), good.data()), nullptr);
+    for (const BadFile& c : cases)
+        EXPECT_EQ(SetMetaFileBitsEx(static_cast<UINT>(c.bytes.size()), c.bytes.data()), nullptr) << c.name;
+}
+
+TEST(MetafileHostile, DamagedWindowsRecordsStopOnlyThemselves)
+{
+    // Each well-formed metafile holds one record that cannot be played, then a visible dot.
+    const BadFile cases[] = {
+        {"SelectPastTheTable", wmf({4, 0, META_SELECTOBJECT, 7})},
+        {"SelectEmptySlot", wmf({4, 0, META_SELECTOBJECT, 0})},
+        {"DeleteEmptySlot", wmf({4, 0, META_DELETEOBJECT, 0})},
+        {"PolygonCountPastRecord", wmf({6, 0, META_POLYGON, 500, 1, 1})},
+        {"NegativePolygonCount", wmf({6, 0, META_POLYLINE, 0x8000, 1, 1})},
+        {"PolyPolygonCountsPastRecord", wmf({6, 0, META_POLYPOLYGON, 3, 200, 200})},
+        {"TextCountPastRecord", wmf({6, 0, META_TEXTOUT, 900, 0x4141, 0})},
+        {"ExtTextCountPastRecord", wmf({7, 0, META_EXTTEXTOUT, 0, 0, 3000, 0})},
+        {"DibHeaderPastRecord", wmf({15, 0, META_STRETCHDIB, 0x20, 0xCC, 0, 1, 1, 0, 0, 1, 1, 0, 0, 40})},
+        {"DibPixelsPastRecord", wmf({35, 0, META_STRETCHDIB, 0x20, 0xCC, 0, 1, 1, 0, 0, 1, 1, 0, 0, 40, 0,
+                                     0x4000, 0, 0x4000, 0, 1, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+        {"CreateBeyondTable", wmf({7, 0, META_CREATEBRUSHINDIRECT, 0, 0, 0, 0, 7, 0, META_CREATEBRUSHINDIRECT, 0, 0, 0, 0}, 1)},
+        {"RestoreWithoutSave", wmf({4, 0, META_RESTOREDC, 0xFFFF})},
+        {"ScaleByZero", wmf({7, 0, META_SCALEWINDOWEXT, 0, 1, 0, 1})},
+    };
+    for (const BadFile& c : cases) {
+        std::vector<uint8_t> bytes = c.bytes;
+        std::vector<uint8_t> tail = le({7, 0, META_SETPIXEL, 0, 0, 3, 2, 3, 0, META_EOF}, 2);
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        HMETAFILE mf = SetMetaFileBitsEx(static_cast<UINT>(bytes.size()), bytes.data());
+        ASSERT_NE(mf, nullptr) << c.name;
+        Canvas canvas(8, 8);
+        EXPECT_FALSE(PlayMetaFile(canvas.dc(), mf)) << c.name;
+        EXPECT_EQ(canvas.pixel(2, 3), RGB(0, 0, 0)) << c.name;
+        DeleteMetaFile(mf);
+    }
+}
+
+std::vector<uint8_t> emf(std::initializer_list<uint32_t> records, uint16_t handles = 2)
+{
+    std::vector<uint8_t> out = le({EMR_HEADER, 108, 0, 0, 7, 7, 0, 0, 185, 185, ENHMETA_SIGNATURE, 0x10000, 0, 0}, 4);
+    std::vector<uint8_t> rest = le({handles, 0}, 2);
+    out.insert(out.end(), rest.begin(), rest.end());
+    std::vector<uint8_t> tail = le({0, 0, 0, 1024, 768, 271, 203, 0, 0, 0, 271000, 203000}, 4);
+    out.insert(out.end(), tail.begin(), tail.end());
+    std::vector<uint8_t> body = le(records, 4);
+    out.insert(out.end(), body.begin(), body.end());
+    return out;
+}
+
+TEST(MetafileHostile, MalformedEnhancedMetafilesAreRefused)
+{
+    std::vector<uint8_t> good = emf({EMR_EOF, 20, 0, 16, 20});
+    std::vector<uint8_t> badSignature = good;
+    badSignature[40] = 'X';
+    std::vector<uint8_t> shortHeader = good;
+    shortHeader[4] = 40;
+    std::vector<uint8_t> cut(good.begin(), good.begin() + 60);
+    const BadFile cases[] = {
+        {"Empty", {}},
+        {"Cut", cut},
+        {"BadSignature", badSignature},
+        {"HeaderTooShort", shortHeader},
+        {"SizeNotAMultipleOfFour", emf({EMR_SAVEDC, 10, 0, EMR_EOF, 20, 0, 16, 20})},
+        {"RecordOfNoSize", emf({EMR_SAVEDC, 0, EMR_EOF, 20, 0, 16, 20})},
+        {"RecordPastTheEnd", emf({EMR_SAVEDC, 4000, EMR_EOF, 20, 0, 16, 20})},
+    };
+    ASSERT_NE(SetEnhMetaFileBits(static_cast<UINT>(good.size()), good.data()), nullptr);
+    for (const BadFile& c : cases)
+        EXPECT_EQ(SetEnhMetaFileBits(static_cast<UINT>(c.bytes.size()), c.bytes.data()), nullptr) << c.name;
+}
+
+TEST(MetafileHostile, DamagedEnhancedRecordsStopOnlyThemselves)
+{
+    const BadFile cases[] = {
+        {"SelectPastTheTable", emf({EMR_SELECTOBJECT, 12, 9})},
+        {"SelectEmptySlot", emf({EMR_SELECTOBJECT, 12, 1})},
+        {"CreateInSlotZero", emf({EMR_CREATEBRUSHINDIRECT, 24, 0, 0, 0, 0})},
+        {"CreatePastTheTable", emf({EMR_CREATEBRUSHINDIRECT, 24, 5, 0, 0, 0})},
+        {"DeleteEmptySlot", emf({EMR_DELETEOBJECT, 12, 1})},
+        {"RestoreBelowThePlay", emf({EMR_RESTOREDC, 12, uint32_t(-1)})},
+        {"PolygonCountPastRecord", emf({EMR_POLYGON, 36, 0, 0, 0, 0, 0x10000000, 1, 1})},
+        {"PolyPolygonTotalsDisagree", emf({EMR_POLYPOLYGON, 52, 0, 0, 0, 0, 1, 9, 3, 0, 0, 1, 1})},
+        {"TextPastRecord", emf({EMR_EXTTEXTOUTW, 80, 0, 0, 0, 0, 1, 0, 0, 0, 0, 400, 76, 0, 0, 0, 0, 0, 0, 0})},
+        {"DibOffsetsPastRecord", emf({EMR_STRETCHDIBITS, 80, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 5000, 40, 5040, 4, 0,
+                                      0xCC0020, 1, 1})},
+        {"SecondHeader", emf({EMR_HEADER, 88, 0, 0, 0, 0, 0, 0, 0, 0, ENHMETA_SIGNATURE, 0x10000, 0, 0, 0, 0, 0,
+                              0, 0, 0, 0, 0})},
+    };
+    for (const BadFile& c : cases) {
+        std::vector<uint8_t> bytes = c.bytes;
+        std::vector<uint8_t> tail = le({EMR_SETPIXELV, 20, 2, 3, 0, EMR_EOF, 20, 0, 16, 20}, 4);
+        bytes.insert(bytes.end(), tail.begin(), tail.end());
+        HENHMETAFILE mf = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+        ASSERT_NE(mf, nullptr) << c.name;
+        Canvas canvas(8, 8);
+        RECT rect{0, 0, 8, 8};
+        EXPECT_FALSE(PlayEnhMetaFile(canvas.dc(), mf, &rect)) << c.name;
+        EXPECT_EQ(canvas.pixel(2, 3), RGB(0, 0, 0)) << c.name;
+        DeleteEnhMetaFile(mf);
+    }
+}
+
+TEST(MetafileHostile, StaleAndNullHandlesFail)
+{
+    EXPECT_FALSE(DeleteMetaFile(nullptr));
+    EXPECT_FALSE(DeleteEnhMetaFile(nullptr));
+    EXPECT_EQ(GetMetaFileBitsEx(nullptr, 0, nullptr), 0u);
+    HMETAFILE mf = recordWmf([](HDC) {});
+    EXPECT_TRUE(DeleteMetaFile(mf));
+    EXPECT_FALSE(DeleteMetaFile(mf));
+    Canvas canvas(4, 4);
+    EXPECT_FALSE(PlayMetaFile(canvas.dc(), mf));
+    // A Windows metafile handle is not an enhanced one.
+    HMETAFILE other = recordWmf([](HDC) {});
+    EXPECT_FALSE(DeleteEnhMetaFile(reinterpret_cast<HENHMETAFILE>(other)));
+    EXPECT_TRUE(DeleteMetaFile(other));
+}
+
+} // namespace
