@@ -84,6 +84,27 @@ ScaledDC* sdcWrapNewDC(HDC hdc)
     return sdc;
 }
 
+// Wraps a freshly made metafile DC; deletes it (discarding the recording) when the record
+// cannot be made.
+ScaledDC* sdcWrapMetafile(HDC hdc, int isMetafile)
+{
+    if (!hdc)
+        return nullptr;
+    ScaledDC* sdc = new (std::nothrow) ScaledDC{};
+    if (!sdc) {
+        DeleteDC(hdc);
+        return nullptr;
+    }
+    sdc->hdc = hdc;
+    sdc->saveTop = -1;
+    sdc->isMetafile = isMetafile;
+    sdcRecordIdentity(sdc, MM_ANISOTROPIC);
+    SetMapMode(hdc, MM_ANISOTROPIC);
+    SetWindowOrgEx(hdc, 0, 0, nullptr);
+    SetWindowExtEx(hdc, 1, 1, nullptr);
+    return sdc;
+}
+
 template <typename Pair>
 void sdcStoreOld(Pair* old, int a, int b)
 {
@@ -427,6 +448,16 @@ ScaledDC* SdcCreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* d
 ScaledDC* SdcCreateCompatibleDC(const ScaledDC* sdc)
 {
     return sdcWrapNewDC(CreateCompatibleDC(sdc ? sdc->hdc : nullptr));
+}
+
+ScaledDC* SdcCreateMetaFile(LPCSTR file)
+{
+    return sdcWrapMetafile(CreateMetaFile(file), 1);
+}
+
+ScaledDC* SdcCreateEnhMetaFile(const ScaledDC* reference, LPCSTR file, const RECT* frame, LPCSTR description)
+{
+    return sdcWrapMetafile(CreateEnhMetaFile(reference ? reference->hdc : nullptr, file, frame, description), 0);
 }
 
 int SdcDeleteDC(ScaledDC* sdc)

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/gdi/gdi.h"
+#include "platform/gdi/metafile.h"
 #include "platform/system/types.h"
 #include "platform/window/winuser.h"
 
@@ -104,7 +105,15 @@ ScaledDC* SdcCreateDC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* d
 ScaledDC* SdcCreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* devMode);
 // A memory DC compatible with the record's DC, or with the screen for null.
 ScaledDC* SdcCreateCompatibleDC(const ScaledDC* sdc);
-// DeleteDC and frees the record; returns 1.
+// A Windows metafile DC (CreateMetaFile; `file` null for memory only), flagged isMetafile. The
+// record is the identity in MM_ANISOTROPIC; the real DC is put to MM_ANISOTROPIC with window
+// origin 0 and extent 1 and keeps its viewport, which a metafile does not carry.
+ScaledDC* SdcCreateMetaFile(LPCSTR file);
+// An enhanced metafile DC (CreateEnhMetaFile with the reference record's DC, or the screen for
+// null), not flagged; record and real DC as for SdcCreateMetaFile.
+ScaledDC* SdcCreateEnhMetaFile(const ScaledDC* reference, LPCSTR file, const RECT* frame,
+                               LPCSTR description);
+// DeleteDC and frees the record; returns 1. A metafile record's recording is discarded.
 int SdcDeleteDC(ScaledDC* sdc);
 // Wraps an existing DC: the record takes over its mapping, the DC becomes one-to-one. Null for
 // a null HDC.

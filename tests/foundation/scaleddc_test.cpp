@@ -299,6 +299,66 @@ TEST(ScaledDC, MetafileRecordsDeriveTheirDeviceExtent)
     }
 }
 
+TEST(ScaledDC, MetafileRecordsRecordWorldDrawingInTheirDeviceExtent)
+{
+    ScaledDC* sdc = SdcCreateMetaFile(nullptr);
+    ASSERT_NE(sdc, nullptr);
+    EXPECT_EQ(sdc->isMetafile, 1);
+    EXPECT_EQ(GetObjectType(sdc->hdc), DWORD(OBJ_METADC));
+    EXPECT_EQ(SdcGetMapMode(sdc), MM_ANISOTROPIC);
+    // One inch of world units is 300 device units of the metafile.
+    SdcSetWindowExt(sdc, 254000, 254000, nullptr);
+    SdcRectangle(sdc, 0, 0, 127000, 127000);
+    HMETAFILE mf = CloseMetaFile(SdcDetachDC(sdc));
+    ASSERT_NE(mf, nullptr);
+    struct Seen {
+        std::vector<std::vector<int>> records;
+    } seen;
+    EnumMetaFile(
+        nullptr, mf,
+        [](HDC, HANDLETABLE*, METARECORD* r, int, LPARAM data) -> int {
+            if (r->rdFunction == META_SETWINDOWEXT || r->rdFunction == META_RECTANGLE) {
+                std::vector<int> params{r->rdFunction};
+                for (DWORD i = 0; i + 3 < r->rdSize; ++i)
+                    params.push_back(static_cast<int16_t>(r->rdParm[i]));
+                reinterpret_cast<Seen*>(data)->records.push_back(params);
+            }
+            return 1;
+        },
+        reinterpret_cast<LPARAM>(&seen));
+    std::vector<std::vector<int>> expected = {{META_SETWINDOWEXT, 1, 1},
+                                              {META_SETWINDOWEXT, 300, 300},
+                                              {META_RECTANGLE, 150, 150, 0, 0}};
+    EXPECT_EQ(seen.records, expected);
+    // Played onto a viewport of 30 pixels an inch, the square covers 15 pixels.
+    TestCanvas canvas(20, 20);
+    SetMapMode(canvas.hdc(), MM_ANISOTROPIC);
+    SetViewportExtEx(canvas.hdc(), 30, 30, nullptr);
+    EXPECT_TRUE(PlayMetaFile(canvas.hdc(), mf));
+    SetMapMode(canvas.hdc(), MM_TEXT);
+    EXPECT_EQ(canvas.pixel(14, 0), kBlack);
+    EXPECT_EQ(canvas.pixel(16, 16), kWhite);
+    DeleteMetaFile(mf);
+}
+
+TEST(ScaledDC, EnhancedMetafileRecordsAreNotFlaggedAndTakeTheReferenceDevice)
+{
+    SdcCanvas reference(4, 4);
+    RECT frame{0, 0, 1000, 1000};
+    ScaledDC* sdc = SdcCreateEnhMetaFile(reference.sdc(), nullptr, &frame, nullptr);
+    ASSERT_NE(sdc, nullptr);
+    EXPECT_EQ(sdc->isMetafile, 0);
+    EXPECT_EQ(GetObjectType(sdc->hdc), DWORD(OBJ_ENHMETADC));
+    SdcRectangle(sdc, 2, 3, 10, 12);
+    HENHMETAFILE emf = CloseEnhMetaFile(SdcDetachDC(sdc));
+    ENHMETAHEADER header{};
+    ASSERT_EQ(GetEnhMetaFileHeader(emf, sizeof header, &header), sizeof header);
+    RECT bounds{2, 3, 10, 12};
+    EXPECT_TRUE(EqualRect(&header.rclBounds, &bounds));
+    EXPECT_TRUE(EqualRect(&header.rclFrame, &frame));
+    DeleteEnhMetaFile(emf);
+}
+
 TEST(ScaledDC, BlockTransfersClipBothRectangles)
 {
     // Clipped on the left by 100 device pixels at 2:1 source/destination.
