@@ -215,6 +215,45 @@ void CrvFreePolygonSet(CrvPolygonSet* set);
 int CrvEvaluateSegment(const POINT* points, const BYTE* types, int count, int index, double t,
                        POINT* out);
 
+// The other node of a closed subpath's pair (its move-to and its closing node), or -1.
+int CrvTwinNode(const BYTE* types, int count, int i);
+// Sets or clears NodeSelected on the node and its twin.
+void CrvSetSelected(BYTE* types, int count, int i, int state);
+// Gives the node and its twin the continuity mode (0 cusp, 1 smooth, 2 symmetrical).
+void CrvSetContinuity(BYTE* types, int count, int i, int mode);
+// Smooth needs a curve on one side of the node, symmetrical curves on both.
+int CrvCanBeSmooth(const BYTE* types, int count, int i);
+int CrvCanBeSymmetrical(const BYTE* types, int count, int i);
+// Puts the control points of a smooth or symmetrical node on one line through it (each at its
+// own distance, or both at their mean for a symmetrical node), or continues a straight
+// segment on one side by the control point on the other. CrvKeepSmoothSelected does so for
+// every node that is selected or next to a selected one.
+void CrvKeepSmooth(POINT* points, const BYTE* types, int count, int i);
+void CrvKeepSmoothSelected(POINT* points, const BYTE* types, int count);
+
+// The editing operations. Each works in place, returns the new count and needs the room
+// given in brackets after count entries: a node inserted in the segment ending at i at
+// parameter t, returning the entries added (0 for a node that ends no segment) [1 for a
+// line, 3 for a curve]; a node in the middle of every selected segment [1 per selected
+// line-to, 3 per selected curve end]; selected curves made lines [none]; selected lines made
+// curves with controls at thirds [2 per selected line-to]; the continuity mode given to every
+// selected node that allows it [none]; the path broken at every selected interior node, a
+// closed subpath opened there [1 per selected node]; the selected nodes deleted, ends with
+// their segments, closed subpaths whole when every node goes, interior runs replaced by one
+// fitted segment [none]. The structural edits end with CrvNormalizeNodes; breaking answers -1
+// when a closed node has no twin.
+int CrvInsertNode(POINT* points, BYTE* types, int count, int i, double t);
+int CrvAddNodes(POINT* points, BYTE* types, int count);
+int CrvToLines(POINT* points, BYTE* types, int count);
+int CrvToCurves(POINT* points, BYTE* types, int count);
+int CrvSetNodeContinuity(POINT* points, BYTE* types, int count, int mode);
+int CrvBreakNodes(POINT* points, BYTE* types, int count);
+int CrvDeleteNodes(POINT* points, BYTE* types, int count);
+// The clean-up of structural edits: a move-to first, no empty subpaths, a closed subpath that
+// a break left open joined with its rest into one open subpath, continuity the segments
+// allow; 0 when fewer than two visible nodes remain.
+int CrvNormalizeNodes(POINT* points, BYTE* types, int count);
+
 // Inserts n nodes after the node at index, moving the rest up; the arrays hold capacity
 // entries. Returns the new count, or -1 (nothing changed) when index is outside the path, the
 // nodes do not fit, or index is a control point (the insertion would split a curve segment).

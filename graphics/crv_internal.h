@@ -51,3 +51,53 @@ inline int crvFlatPieces(int pieces)
         result *= 2;
     return result;
 }
+
+// Node navigation within one subpath, shared by the editing and reduction modules.
+inline bool crvIsControl(BYTE type)
+{
+    return CrvNodeKind(type) == NodeControl;
+}
+
+// The node after i within its subpath, passing over control points; count when none.
+inline int crvNextNode(const BYTE* types, int count, int i)
+{
+    int j = i + 1;
+    while (j < count && crvIsControl(types[j]))
+        ++j;
+    return j < count && CrvNodeKind(types[j]) != NodeMoveTo ? j : count;
+}
+
+// The node before i within its subpath, passing over control points; -1 when none.
+inline int crvPrevNode(const BYTE* types, int i)
+{
+    if (CrvNodeKind(types[i]) == NodeMoveTo)
+        return -1;
+    int j = i - 1;
+    while (j >= 0 && crvIsControl(types[j]))
+        --j;
+    return j;
+}
+
+// The last entry of the subpath holding i.
+inline int crvSubpathLast(const BYTE* types, int count, int i)
+{
+    int j = i;
+    while (j + 1 < count && CrvNodeKind(types[j + 1]) != NodeMoveTo)
+        ++j;
+    return j;
+}
+
+// The subpath's move-to at or before i (0 when none).
+inline int crvSubpathStart(const BYTE* types, int i)
+{
+    while (i > 0 && CrvNodeKind(types[i]) != NodeMoveTo)
+        --i;
+    return i;
+}
+
+// Removes every node still selected and replaces each gap between kept nodes by one fitted
+// cubic (a single straight middle node between lines: a straight segment); with flatLimit 0
+// or more, a fitted curve between two cusps whose control points lie within flatLimit of its
+// chord becomes a line. Kept nodes take their selection from selection (the bytes before the
+// operation). Returns the new count (crvreduce.cpp).
+int crvReplaceSelectedRuns(POINT* points, BYTE* types, int count, const BYTE* selection, LONG flatLimit);

@@ -8,47 +8,14 @@
 
 namespace {
 
-bool isControl(BYTE type)
-{
-    return CrvNodeKind(type) == NodeControl;
-}
-
 bool isSelected(BYTE type)
 {
-    return !isControl(type) && (type & NodeSelected);
+    return !crvIsControl(type) && (type & NodeSelected);
 }
 
 BYTE continuity(BYTE type)
 {
     return type & NodeContinuityMask;
-}
-
-// The node after i within its subpath, passing over control points; count when none.
-int nextNode(const BYTE* types, int count, int i)
-{
-    int j = i + 1;
-    while (j < count && isControl(types[j]))
-        ++j;
-    return j < count && CrvNodeKind(types[j]) != NodeMoveTo ? j : count;
-}
-
-// The node before i within its subpath, passing over control points; -1 when none.
-int prevNode(const BYTE* types, int i)
-{
-    if (CrvNodeKind(types[i]) == NodeMoveTo)
-        return -1;
-    int j = i - 1;
-    while (j >= 0 && isControl(types[j]))
-        --j;
-    return j;
-}
-
-int subpathEnd(const BYTE* types, int count, int i)
-{
-    int j = i;
-    while (j + 1 < count && CrvNodeKind(types[j + 1]) != NodeMoveTo)
-        ++j;
-    return j;
 }
 
 double cosine(POINT at, POINT before, POINT after)
@@ -103,7 +70,7 @@ double CrvFitSegments(const POINT* points, const BYTE* types, int count, int a, 
         t2 = toward(pb, b - 2);
     // Samples: every segment's start and its points at a third and two thirds, then b.
     std::vector<POINT> samples;
-    for (int s = a, e = nextNode(types, count, a); s < b && e < count; s = e, e = nextNode(types, count, e)) {
+    for (int s = a, e = crvNextNode(types, count, a); s < b && e < count; s = e, e = crvNextNode(types, count, e)) {
         samples.push_back(points[s]);
         for (double t : {1.0 / 3, 2.0 / 3}) {
             POINT p;
@@ -118,10 +85,10 @@ double CrvFitSegments(const POINT* points, const BYTE* types, int count, int a, 
 
 double CrvFitError(const POINT* points, const BYTE* types, int count, int a, int b)
 {
-    const int middle = nextNode(types, count, a);
+    const int middle = crvNextNode(types, count, a);
     if (middle >= b)
         return FLT_MAX;
-    if (nextNode(types, count, middle) == b)
+    if (crvNextNode(types, count, middle) == b)
         return CrvFlatness(points, types, count, middle);
     POINT out[4];
     return CrvFitSegments(points, types, count, a, b, out);
@@ -130,10 +97,10 @@ double CrvFitError(const POINT* points, const BYTE* types, int count, int a, int
 int CrvLongestFit(const POINT* points, const BYTE* types, int a, int b, int count, double* error, double tolerance)
 {
     *error = 0;
-    const int d = nextNode(types, count, a);
+    const int d = crvNextNode(types, count, a);
     if (d >= b)
         return b;
-    if (nextNode(types, count, d) == b) {
+    if (crvNextNode(types, count, d) == b) {
         const double flat = CrvFlatness(points, types, count, d);
         if (flat > tolerance)
             return d;
@@ -145,7 +112,7 @@ int CrvLongestFit(const POINT* points, const BYTE* types, int a, int b, int coun
     while (lo < hi) {
         const double e = CrvFitError(points, types, count, a, f);
         if (e > tolerance) {
-            hi = prevNode(types, f);
+            hi = crvPrevNode(types, f);
         } else {
             lo = f;
             *error = e;
@@ -153,7 +120,7 @@ int CrvLongestFit(const POINT* points, const BYTE* types, int a, int b, int coun
         if (lo >= hi)
             break;
         f = (lo + hi + 1) / 2;
-        while (f < hi && isControl(types[f]))
+        while (f < hi && crvIsControl(types[f]))
             ++f;
         if (f <= lo)
             f = hi;
@@ -166,7 +133,7 @@ int CrvNextUnselected(const BYTE* types, int index, int count)
     for (int i = index; i < count; ++i) {
         if (i > index && CrvNodeKind(types[i]) == NodeMoveTo)
             return -1;
-        if (!isControl(types[i]) && !(types[i] & NodeSelected))
+        if (!crvIsControl(types[i]) && !(types[i] & NodeSelected))
             return i;
     }
     return -1;
@@ -174,7 +141,7 @@ int CrvNextUnselected(const BYTE* types, int index, int count)
 
 int CrvRotateClosedSubpath(POINT* points, BYTE* types, int start, int last, int newStart)
 {
-    if (newStart <= start || newStart >= last || isControl(types[newStart]))
+    if (newStart <= start || newStart >= last || crvIsControl(types[newStart]))
         return -1;
     // The entries after the move-to form a cycle whose last entry stands for the start.
     std::vector<POINT> cyclePoints(points + start + 1, points + last + 1);
@@ -204,8 +171,8 @@ int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance)
     auto deselect = [&](int i) { types[i] &= static_cast<BYTE>(~NodeSelected); };
 
     // 1-2. Ends of open subpaths stay; closed subpaths start at an unselected node.
-    for (int s = 0; s < count; s = subpathEnd(types, count, s) + 1) {
-        const int e = subpathEnd(types, count, s);
+    for (int s = 0; s < count; s = crvSubpathLast(types, count, s) + 1) {
+        const int e = crvSubpathLast(types, count, s);
         if (!(types[s] & NodeClosed)) {
             deselect(s);
             deselect(e);
@@ -214,7 +181,7 @@ int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance)
         if (!(types[s] & NodeSelected))
             continue;
         int keep = s + 1;
-        while (keep < e && (isControl(types[keep]) || (types[keep] & NodeSelected)))
+        while (keep < e && (crvIsControl(types[keep]) || (types[keep] & NodeSelected)))
             ++keep;
         if (keep < e)
             CrvRotateClosedSubpath(points, types, s, e, keep);
@@ -225,7 +192,7 @@ int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance)
     for (int i = 0; i < count; ++i) {
         if (!isSelected(types[i]) || continuity(types[i]) != NodeCusp)
             continue;
-        const int before = prevNode(types, i), after = nextNode(types, count, i);
+        const int before = crvPrevNode(types, i), after = crvNextNode(types, count, i);
         if (before < 0 || after >= count)
             continue;
         bool corner = true;
@@ -240,7 +207,7 @@ int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance)
     for (int i = 0; i < count; ++i) {
         if (!isSelected(types[i]))
             continue;
-        const int a = prevNode(types, i);
+        const int a = crvPrevNode(types, i);
         const int b = CrvNextUnselected(types, i, count);
         if (a < 0 || b < 0) {
             for (int j = i; j < count && (j == i || CrvNodeKind(types[j]) != NodeMoveTo); ++j)
@@ -255,18 +222,22 @@ int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance)
         }
         i = b;
     }
-    // 5. Rebuild: each gap between kept nodes becomes one segment.
+    // 5-6. Each gap between kept nodes becomes one segment; flat fits become lines.
+    return crvReplaceSelectedRuns(points, types, count, original.data(), std::max<LONG>(static_cast<LONG>(tolerance) / 100, 1));
+}
+
+int crvReplaceSelectedRuns(POINT* points, BYTE* types, int count, const BYTE* selection, LONG flatLimit)
+{
     std::vector<POINT> outPoints;
     std::vector<BYTE> outTypes;
-    const LONG flatLimit = std::max<LONG>(static_cast<LONG>(tolerance) / 100, 1);
     for (int i = 0; i < count;) {
         if (CrvNodeKind(types[i]) == NodeMoveTo) {
             outPoints.push_back(points[i]);
-            outTypes.push_back(static_cast<BYTE>((types[i] & ~NodeSelected) | (original[i] & NodeSelected)));
+            outTypes.push_back(static_cast<BYTE>((types[i] & ~NodeSelected) | (selection[i] & NodeSelected)));
             ++i;
             continue;
         }
-        if (isControl(types[i])) {
+        if (crvIsControl(types[i])) {
             ++i;
             continue;
         }
@@ -275,14 +246,14 @@ int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance)
             continue;
         }
         // i is kept; a is the kept node before it.
-        int a = prevNode(types, i);
+        int a = crvPrevNode(types, i);
         while (a >= 0 && (types[a] & NodeSelected))
-            a = prevNode(types, a);
-        const bool gap = nextNode(types, count, a) != i;
-        BYTE own = static_cast<BYTE>((types[i] & ~NodeSelected) | (original[i] & NodeSelected));
+            a = crvPrevNode(types, a);
+        const bool gap = crvNextNode(types, count, a) != i;
+        BYTE own = static_cast<BYTE>((types[i] & ~NodeSelected) | (selection[i] & NodeSelected));
         if (!gap) {
             // Unchanged segment: its control points and the node.
-            for (int j = prevNode(types, i) + 1; j < i; ++j) {
+            for (int j = crvPrevNode(types, i) + 1; j < i; ++j) {
                 outPoints.push_back(points[j]);
                 outTypes.push_back(types[j]);
             }
@@ -291,8 +262,8 @@ int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance)
             ++i;
             continue;
         }
-        const int middle = nextNode(types, count, a);
-        if (nextNode(types, count, middle) == i && CrvNodeKind(types[middle]) == NodeLineTo &&
+        const int middle = crvNextNode(types, count, a);
+        if (crvNextNode(types, count, middle) == i && CrvNodeKind(types[middle]) == NodeLineTo &&
             CrvNodeKind(types[i]) == NodeLineTo) {
             outPoints.push_back(points[i]);
             outTypes.push_back(own);
@@ -307,8 +278,8 @@ int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance)
         }
         if ((own & NodeContinuityMask) == NodeSymmetrical)
             own = static_cast<BYTE>((own & ~NodeContinuityMask) | NodeSmooth);
-        // 6. A flat curve between two cusps becomes a line.
-        const bool flat = continuity(types[a]) == NodeCusp && continuity(own) == NodeCusp &&
+        // A flat curve between two cusps becomes a line when asked for.
+        const bool flat = flatLimit >= 0 && continuity(types[a]) == NodeCusp && continuity(own) == NodeCusp &&
                           CrvHalfDistanceToLine(fit[1], points[a], points[i]) <= flatLimit &&
                           CrvHalfDistanceToLine(fit[2], points[a], points[i]) <= flatLimit;
         if (!flat) {

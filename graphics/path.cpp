@@ -212,6 +212,88 @@ int WPath::FitFreehand(const CrvPointList* pList, LONG nStraightness, double dTo
     return 1;
 }
 
+int WPath::Edit(int nRoom, int (*pfnEdit)(POINT*, BYTE*, int))
+{
+    EnsureCapacity(m_nCount + nRoom);
+    // A failed edit may have changed the arrays part-way.
+    const WPath saved(*this);
+    const int nCount = pfnEdit(m_pPoints.get(), m_pTypes.get(), m_nCount);
+    if (nCount < 0) {
+        std::copy(saved.m_pPoints.get(), saved.m_pPoints.get() + saved.m_nCount, m_pPoints.get());
+        std::copy(saved.m_pTypes.get(), saved.m_pTypes.get() + saved.m_nCount, m_pTypes.get());
+        return -1;
+    }
+    m_nCount = nCount;
+    RecalcBounds();
+    return m_nCount;
+}
+
+int WPath::CountSelected(BYTE kind) const
+{
+    int n = 0;
+    for (int i = 0; i < m_nCount; ++i) {
+        const BYTE type = m_pTypes[i];
+        if (!(type & NodeSelected) || CrvNodeKind(type) == NodeControl)
+            continue;
+        n += kind ? CrvNodeKind(type) == kind : !(type & NodeClosed);
+    }
+    return n;
+}
+
+int WPath::SplitSegment(int nIndex, double t)
+{
+    if (nIndex < 1 || nIndex >= m_nCount)
+        return -1;
+    const BYTE kind = CrvNodeKind(m_pTypes[nIndex]);
+    const int nRoom = kind == NodeLineTo ? 1 : kind == NodeCurveTo ? 3 : 0;
+    if (!nRoom)
+        return -1;
+    EnsureCapacity(m_nCount + nRoom);
+    const int nAdded = CrvInsertNode(m_pPoints.get(), m_pTypes.get(), m_nCount, nIndex, t);
+    if (nAdded <= 0)
+        return -1;
+    m_nCount += nAdded;
+    RecalcBounds();
+    return m_nCount;
+}
+
+int WPath::SplitSelectedSegments()
+{
+    return Edit(CountSelected(NodeLineTo) + 3 * CountSelected(NodeCurveTo), CrvAddNodes);
+}
+
+int WPath::DeleteSelectedNodes()
+{
+    return Edit(0, CrvDeleteNodes);
+}
+
+int WPath::BreakAtSelectedNodes()
+{
+    return Edit(CountSelected(0), CrvBreakNodes);
+}
+
+int WPath::SelectedToLines()
+{
+    return Edit(0, CrvToLines);
+}
+
+int WPath::SelectedToCurves()
+{
+    return Edit(2 * CountSelected(NodeLineTo), CrvToCurves);
+}
+
+int WPath::SetSelectedContinuity(int nMode)
+{
+    if (nMode < 0 || nMode > 2)
+        return -1;
+    static int (*const kEdits[3])(POINT*, BYTE*, int) = {
+        [](POINT* p, BYTE* t, int n) { return CrvSetNodeContinuity(p, t, n, 0); },
+        [](POINT* p, BYTE* t, int n) { return CrvSetNodeContinuity(p, t, n, 1); },
+        [](POINT* p, BYTE* t, int n) { return CrvSetNodeContinuity(p, t, n, 2); },
+    };
+    return Edit(0, kEdits[nMode]);
+}
+
 int WPath::ReduceNodes(double dTolerance)
 {
     m_nCount = CrvReduceNodes(m_pPoints.get(), m_pTypes.get(), m_nCount, dTolerance);

@@ -75,6 +75,18 @@ public:
     int FitFreehand(const CrvPointList* pList, LONG nStraightness, double dTolerance,
                     LONG nCornerThreshold);
 
+    // Node editing: each makes the room the operation needs, runs it and returns the new node
+    // count, or -1 (path unchanged) when it fails. SplitSegment inserts a node in the segment
+    // ending at nIndex at parameter t (a move-to or control point ends none: -1).
+    int SplitSegment(int nIndex, double t);
+    int SplitSelectedSegments();
+    int DeleteSelectedNodes();
+    int BreakAtSelectedNodes();
+    int SelectedToLines();
+    int SelectedToCurves();
+    // Mode 0 cusp, 1 smooth, 2 symmetrical.
+    int SetSelectedContinuity(int nMode);
+
     // Replaces runs of selected nodes by fitted segments within the tolerance
     // (CrvReduceNodes); returns the new node count.
     int ReduceNodes(double dTolerance);
@@ -117,6 +129,11 @@ private:
     void Reserve(int n);
     void Append(LONG x, LONG y, BYTE type);
     int Insert(int nIndex, const POINT* pPoints, const BYTE* pTypes, int n);
+    // Makes room for nRoom more nodes and runs the edit on the arrays; stores and returns the
+    // new count, or -1 when the edit fails (the path is then restored).
+    int Edit(int nRoom, int (*pfnEdit)(POINT*, BYTE*, int));
+    // How many selected nodes of a kind (0 for any node that is no control point or closed).
+    int CountSelected(BYTE kind) const;
 
     int m_nCount = 0;
     std::unique_ptr<POINT[]> m_pPoints;

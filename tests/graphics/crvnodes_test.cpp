@@ -1,0 +1,167 @@
+// The node-editing operations through WPath: what each does to the nodes and their bytes.
+#include "graphics/crv.h"
+
+#include "graphics/path.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+std::vector<BYTE> TypesOf(const WPath& path)
+{
+    return std::vector<BYTE>(path.GetTypes(), path.GetTypes() + path.GetCount());
+}
+
+std::vector<std::pair<LONG, LONG>> PointsOf(const WPath& path)
+{
+    std::vector<std::pair<LONG, LONG>> points;
+    for (int i = 0; i < path.GetCount(); ++i)
+        points.emplace_back(path.GetPoints()[i].x, path.GetPoints()[i].y);
+    return points;
+}
+
+void Select(WPath& path, std::initializer_list<int> nodes)
+{
+    for (int i : nodes)
+        CrvSetSelected(path.GetTypes(), path.GetCount(), i, 1);
+}
+
+WPath Line(POINT a, POINT b)
+{
+    WPath path;
+    path.MoveTo(a.x, a.y);
+    path.LineTo(b.x, b.y);
+    return path;
+}
+
+// Two curves from (0, 0), the second node selected: the controls of each curve, then its end.
+WPath TwoCurves(const std::vector<POINT>& p)
+{
+    WPath path;
+    path.MoveTo(0, 0);
+    path.CurveTo(p[0].x, p[0].y, p[1].x, p[1].y, p[2].x, p[2].y);
+    path.CurveTo(p[3].x, p[3].y, p[4].x, p[4].y, p[5].x, p[5].y);
+    Select(path, {3});
+    return path;
+}
+
+WPath Square()
+{
+    WPath path;
+    path.AddRectangle(WorldRect{0, 100, 100, 0}); // (0,100) (100,100) (100,0) (0,0) (0,100)
+    return path;
+}
+
+TEST(NodeEditing, TableOfEdits)
+{
+    const struct Case {
+        const char* name;
+        std::function<WPath()> build;
+        std::function<int(WPath&)> edit;
+        int count;
+        std::vector<std::pair<LONG, LONG>> points; // empty: not checked
+        std::vector<BYTE> types;                  // empty: not checked
+    } cases[] = {
+        {"add on a line", [] { WPath p = Line({0, 0}, {10, 10}); Select(p, {1}); return p; },
+         [](WPath& p) { return p.SplitSelectedSegments(); }, 3, {{0, 0}, {5, 5}, {10, 10}}, {0x04, 0x45, 0x45}},
+        {"to curve at thirds", [] { WPath p = Line({0, 0}, {3, 3}); Select(p, {1}); return p; },
+         [](WPath& p) { return p.SelectedToCurves(); }, 4, {{0, 0}, {1, 1}, {2, 2}, {3, 3}}, {0x04, 0xC0, 0xC0, 0x85}},
+        {"to curve truncates toward zero", [] { WPath p = Line({0, 0}, {-4, 0}); Select(p, {1}); return p; },
+         [](WPath& p) { return p.SelectedToCurves(); }, 4, {{0, 0}, {-1, 0}, {-2, 0}, {-4, 0}}, {}},
+        {"to line drops the controls",
+         [] { WPath p; p.MoveTo(0, 0); p.CurveTo(0, 50, 100, 50, 100, 0); Select(p, {3}); return p; },
+         [](WPath& p) { return p.SelectedToLines(); }, 2, {{0, 0}, {100, 0}}, {0x04, 0x45}},
+        {"break a closed square at its start", [] { WPath p = Square(); Select(p, {0}); return p; },
+         [](WPath& p) { return p.BreakAtSelectedNodes(); }, 5,
+         {{0, 100}, {100, 100}, {100, 0}, {0, 0}, {0, 100}}, {0x05, 0x44, 0x44, 0x44, 0x44}},
+        {"break a closed square at a corner", [] { WPath p = Square(); Select(p, {2}); return p; },
+         [](WPath& p) { return p.BreakAtSelectedNodes(); }, 5,
+         {{100, 0}, {0, 0}, {0, 100}, {100, 100}, {100, 0}}, {0x05, 0x44, 0x44, 0x44, 0x44}},
+        {"delete all but one node", [] {
+             WPath p; p.MoveTo(0, 0); p.LineTo(10, 0); p.LineTo(20, 0); Select(p, {1, 2}); return p; },
+         [](WPath& p) { return p.DeleteSelectedNodes(); }, 0, {}, {}},
+        {"delete an open start", [] {
+             WPath p; p.MoveTo(0, 0); p.LineTo(10, 0); p.LineTo(20, 0); Select(p, {0}); return p; },
+         [](WPath& p) { return p.DeleteSelectedNodes(); }, 2, {{10, 0}, {20, 0}}, {0x04, 0x44}},
+        {"delete an interior node between lines", [] {
+             WPath p; p.MoveTo(0, 0); p.LineTo(10, 5); p.LineTo(20, 0); Select(p, {1}); return p; },
+         [](WPath& p) { return p.DeleteSelectedNodes(); }, 2, {{0, 0}, {20, 0}}, {0x04, 0x44}},
+        {"smooth refused at a corner of lines", [] { WPath p = Square(); Select(p, {1}); return p; },
+         [](WPath& p) { return p.SetSelectedContinuity(1); }, 5, {}, {0x0C, 0x45, 0x44, 0x44, 0x48}},
+        {"nothing selected changes nothing", [] { return Square(); },
+         [](WPath& p) { return p.SplitSelectedSegments(); }, 5, {}, {0x0C, 0x44, 0x44, 0x44, 0x48}},
+    };
+    for (const Case& c : cases) {
+        WPath path = c.build();
+        EXPECT_EQ(c.edit(path), c.count) << c.name;
+        EXPECT_EQ(path.GetCount(), c.count) << c.name;
+        if (!c.points.empty()) {
+            EXPECT_EQ(PointsOf(path), c.points) << c.name;
+        }
+        if (!c.types.empty()) {
+            EXPECT_EQ(TypesOf(path), c.types) << c.name;
+        }
+        if (c.count > 0) {
+            EXPECT_EQ(CrvNodeTypesAreValid(path.GetTypes(), path.GetCount()), TRUE) << c.name;
+        }
+    }
+}
+
+TEST(NodeEditing, SplittingACurveKeepsItsShapeAndMakesASmoothNode)
+{
+    WPath path;
+    path.MoveTo(0, 0);
+    path.CurveTo(0, 6000, 9000, 6000, 9000, 0);
+    ASSERT_EQ(path.SplitSegment(3, 0.5), 7);
+    EXPECT_EQ(PointsOf(path), (std::vector<std::pair<LONG, LONG>>{
+                                  {0, 0}, {0, 3000}, {2250, 4500}, {4500, 4500}, {6750, 4500}, {9000, 3000}, {9000, 0}}));
+    EXPECT_EQ(path.GetTypes()[3] & (NodeKindMask | NodeContinuityMask | NodeVisible), NodeCurveTo | NodeSmooth | NodeVisible);
+    EXPECT_EQ(path.SplitSegment(0, 0.5), -1); // a move-to ends no segment
+    EXPECT_EQ(path.SplitSegment(1, 0.5), -1); // nor does a control point
+    EXPECT_EQ(path.GetCount(), 7);
+}
+
+TEST(NodeEditing, SymmetricalNeedsCurvesOnBothSides)
+{
+    // A line, then a curve: the node between them may be smooth, not symmetrical.
+    WPath path;
+    path.MoveTo(0, 0);
+    path.LineTo(100, 0);
+    path.CurveTo(150, 50, 200, 50, 300, 0);
+    Select(path, {1});
+    path.SetSelectedContinuity(2);
+    EXPECT_EQ(path.GetTypes()[1] & NodeContinuityMask, NodeCusp);
+    path.SetSelectedContinuity(1);
+    EXPECT_EQ(path.GetTypes()[1] & NodeContinuityMask, NodeSmooth);
+    // The control point continues the line beyond the node at its own distance.
+    const POINT c = path.GetPoints()[2];
+    EXPECT_EQ(c.y, 0);
+    EXPECT_EQ(c.x, 100 + static_cast<LONG>(std::lround(std::hypot(50.0, 50.0))));
+}
+
+TEST(NodeEditing, ASymmetricalNodeGetsEqualArmsOnOneLine)
+{
+    WPath path = TwoCurves({{0, 100}, {80, 100}, {100, 100}, {150, 120}, {200, 50}, {200, 0}});
+    path.SetSelectedContinuity(2);
+    ASSERT_EQ(path.GetTypes()[3] & NodeContinuityMask, NodeSymmetrical);
+    const POINT in = path.GetPoints()[2], node = path.GetPoints()[3], out = path.GetPoints()[4];
+    EXPECT_NEAR(std::hypot(in.x - node.x, in.y - node.y), std::hypot(out.x - node.x, out.y - node.y), 1.5);
+    // Collinear: the cross product of the two arms is (nearly) zero.
+    const double cross = double(in.x - node.x) * (out.y - node.y) - double(in.y - node.y) * (out.x - node.x);
+    EXPECT_LT(std::fabs(cross), 100.0);
+}
+
+TEST(NodeEditing, DeletingARunOfCurveNodesFitsOneSegment)
+{
+    WPath path = TwoCurves({{0, 3000}, {2250, 4500}, {4500, 4500}, {6750, 4500}, {9000, 3000}, {9000, 0}});
+    ASSERT_EQ(path.DeleteSelectedNodes(), 4);
+    EXPECT_EQ(CrvNodeKind(path.GetTypes()[3]), NodeCurveTo);
+    EXPECT_NEAR(path.GetPoints()[1].y, 6000, 300);
+    EXPECT_NEAR(path.GetPoints()[2].y, 6000, 300);
+}
+
+} // namespace
