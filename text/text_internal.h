@@ -11,6 +11,7 @@
 
 class WFillHandle;
 class WOutlineHandle;
+struct TextAttrSet;
 
 // A new handle sharing the attribute of h; null for a null h or when the copy cannot be made.
 WFillHandle* TxtCopyFill(const WFillHandle* h);
@@ -19,6 +20,11 @@ WOutlineHandle* TxtCopyOutline(const WOutlineHandle* h);
 // Deletes an owned handle (releasing its reference) and clears the variable; null is harmless.
 void TxtFreeFill(WFillHandle*& h);
 void TxtFreeOutline(WOutlineHandle*& h);
+
+// A heap copy of the set owning copies of its handles; null when anything cannot be had.
+// TxtFreeOwnedSet frees such a copy and clears the variable; null is harmless.
+TextAttrSet* TxtNewOwnedSet(const TextAttrSet& source);
+void TxtFreeOwnedSet(TextAttrSet*& set);
 
 // TRUE when both are null or both share one interned attribute.
 BOOL TxtFillsEqual(const WFillHandle* a, const WFillHandle* b);

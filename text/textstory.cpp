@@ -25,40 +25,6 @@ BOOL IsUpright(const AffineMatrix& m)
     return m.b == 0.0 && m.c == 0.0;
 }
 
-// A heap copy of the set owning copies of its handles; null when anything cannot be had.
-TextAttrSet* NewOwnedSet(const TextAttrSet& source)
-{
-    auto* set = new (std::nothrow) TextAttrSet(source);
-    if (!set)
-        return nullptr;
-    set->fill = TxtCopyFill(source.fill);
-    set->outline = TxtCopyOutline(source.outline);
-    set->bulletFill = TxtCopyFill(source.bulletFill);
-    set->bulletOutline = TxtCopyOutline(source.bulletOutline);
-    if ((source.fill && !set->fill) || (source.outline && !set->outline) ||
-        (source.bulletFill && !set->bulletFill) || (source.bulletOutline && !set->bulletOutline)) {
-        TxtFreeFill(set->fill);
-        TxtFreeOutline(set->outline);
-        TxtFreeFill(set->bulletFill);
-        TxtFreeOutline(set->bulletOutline);
-        delete set;
-        return nullptr;
-    }
-    return set;
-}
-
-void FreeOwnedSet(TextAttrSet*& set)
-{
-    if (!set)
-        return;
-    TxtFreeFill(set->fill);
-    TxtFreeOutline(set->outline);
-    TxtFreeFill(set->bulletFill);
-    TxtFreeOutline(set->bulletOutline);
-    delete set;
-    set = nullptr;
-}
-
 // Characters before the terminating zero, never past the list's room.
 LONG ListLength(const WORD* list, size_t room)
 {
@@ -123,6 +89,39 @@ BOOL IsAutoSize(const TextStorySettings& settings)
 }
 
 } // namespace
+
+TextAttrSet* TxtNewOwnedSet(const TextAttrSet& source)
+{
+    auto* set = new (std::nothrow) TextAttrSet(source);
+    if (!set)
+        return nullptr;
+    set->fill = TxtCopyFill(source.fill);
+    set->outline = TxtCopyOutline(source.outline);
+    set->bulletFill = TxtCopyFill(source.bulletFill);
+    set->bulletOutline = TxtCopyOutline(source.bulletOutline);
+    if ((source.fill && !set->fill) || (source.outline && !set->outline) ||
+        (source.bulletFill && !set->bulletFill) || (source.bulletOutline && !set->bulletOutline)) {
+        TxtFreeFill(set->fill);
+        TxtFreeOutline(set->outline);
+        TxtFreeFill(set->bulletFill);
+        TxtFreeOutline(set->bulletOutline);
+        delete set;
+        return nullptr;
+    }
+    return set;
+}
+
+void TxtFreeOwnedSet(TextAttrSet*& set)
+{
+    if (!set)
+        return;
+    TxtFreeFill(set->fill);
+    TxtFreeOutline(set->outline);
+    TxtFreeFill(set->bulletFill);
+    TxtFreeOutline(set->bulletOutline);
+    delete set;
+    set = nullptr;
+}
 
 BOOL CTextStory::MakeRecords()
 {
@@ -229,8 +228,8 @@ void CTextStory::FreeSettingsSets()
 {
     if (!m_settings)
         return;
-    FreeOwnedSet(m_settings->editAttrs);
-    FreeOwnedSet(m_settings->defaultAttrs);
+    TxtFreeOwnedSet(m_settings->editAttrs);
+    TxtFreeOwnedSet(m_settings->defaultAttrs);
 }
 
 void CTextStory::Destruct()
@@ -328,13 +327,13 @@ BOOL TxtSetStoryProps(CTextStory* story, const StoryProps& props)
 
     if (settings.flags & kTxtStoryHasDefaultAttrs) {
         // The props may hold this story's own set (read back unchanged): copy before freeing.
-        TextAttrSet* fresh = NewOwnedSet(props.attrs);
-        FreeOwnedSet(settings.defaultAttrs);
+        TextAttrSet* fresh = TxtNewOwnedSet(props.attrs);
+        TxtFreeOwnedSet(settings.defaultAttrs);
         settings.defaultAttrs = fresh;
         if (!fresh)
             settings.flags &= ~kTxtStoryHasDefaultAttrs;
     } else {
-        FreeOwnedSet(settings.defaultAttrs);
+        TxtFreeOwnedSet(settings.defaultAttrs);
     }
 
     const BOOL wasVertical = (settings.layout.blockFlags & kTxtLayoutVertical) != 0;

@@ -13,9 +13,12 @@
 #include "text/textpara.h"
 #include "text/textrange.h"
 #include "text/textstream.h"
+#include "text/textundo.h"
 
 #include <memory>
 #include <vector>
+
+struct ScaledDC;
 
 // Bits of TextFrameShape::frameFlags.
 constexpr DWORD kTxtFramePlain = 1u << 0;   // a rectangle or slanted rectangle with columns
@@ -61,6 +64,7 @@ constexpr DWORD kTxtStateOutlineCurrent = 1u << 6;
 constexpr DWORD kTxtStateBaselineOnTop = 1u << 7;
 constexpr DWORD kTxtStateDrawFrameOutline = 1u << 8;
 constexpr DWORD kTxtStateDrawBaselines = 1u << 9;
+constexpr DWORD kTxtStateSelectionHidden = 1u << 11;
 
 // The fit parameters of text laid along a path (32 bytes in the stored form).
 struct TextPathFit {
@@ -98,6 +102,12 @@ struct TextStoryState {
     DWORD storyValues = 3; // two 4-bit values, bits 0-3 and 4-7
     RECT outlineBounds{};
     std::unique_ptr<TextPathRecord> path;
+    // While edited with undo enabled: the undo store, and the nesting of suspensions.
+    std::unique_ptr<TextUndoStore> undo;
+    LONG undoSuspend = 0;
+    // The caret or highlight boxes (world units) inverted on the host's screen, while shown.
+    std::vector<RECT> feedback;
+    BOOL feedbackShown = FALSE;
 };
 
 // Bits of StoryProps::propsFlags.
@@ -240,6 +250,45 @@ public:
     // The line at index, null out of range.
     const TextLine* Line(LONG index) const;
 
+    // ---- Editing (texteditops.h holds the host functions).
+
+    // The motion of the kind (1 .. 18, as TxtMoveCaret) from the position, which is updated:
+    // 0 moved, 1 failure or unknown kind, 4 at a boundary. Lines are laid out as needed.
+    LONG MoveCaretPosition(LONG kind, LONG& paragraph, LONG& offset);
+    // The position at the point (frame coordinates through the frame's transform, world
+    // units) in the frame; nearestGap puts it in the nearer gap between characters. FALSE when
+    // the frame has no line.
+    BOOL HitTest(LONG frameIndex, LONG x, LONG y, LONG* paragraph, LONG* offset,
+                 BOOL nearestGap);
+    // Removes the selected text and collapses the selection to its start, recording undo.
+    // The index of the line where the removed range began (-1 when that paragraph has no
+    // laid-out line), or -2 when the join would make a paragraph too long (refused, the user
+    // told, the selection collapsed to its end).
+    LONG RemoveSelection();
+    // Marks the lines from the paragraph's first one on for breaking again (every line when
+    // the paragraph has none laid out).
+    void MarkChangedFrom(LONG paragraph);
+    // Drops the pending typing attributes.
+    void ClearTypingAttributes();
+    // Records an undo step before an action (see textundo.h); -1 for first or last stands for
+    // the selection's start or end paragraph. FALSE when nothing was recorded.
+    BOOL RecordUndo(LONG type, LONG kind, LONG first, LONG last);
+    // Moves the last record of one list to the other, restoring what it saved. FALSE when the
+    // list is empty or the counterpart cannot be made.
+    BOOL ApplyUndo(BOOL redo);
+    // Makes or destroys the undo store (none for a limit of 0 or less).
+    BOOL CreateUndoStore(LONG limit);
+    void DestroyUndoStore();
+    // Draws (show) or removes the caret or the selection highlight on the context by
+    // inverting; what was inverted is remembered so that removing restores exactly it. Null
+    // contexts are ignored.
+    void ShowCaretOrSelection(ScaledDC* context, BOOL show);
+    // The x (frame coordinates) of the gap before the offset in the laid-out line.
+    LONG LineCaretX(LONG lineIndex, LONG offset) const;
+    // The caret's frame, line index (-1 when not laid out) and point in frame coordinates, and
+    // the size of the character at it.
+    void CaretPlace(LONG* frameIndex, LONG* line, POINT* point, LONG* size);
+
     BOOL valid() const { return m_valid; }
     CTextEnv* environment() const { return m_env; }
     TextStoryState* state() const { return m_state.get(); }
@@ -253,7 +302,7 @@ private:
     friend BOOL TxtTrimToSingleParagraph(CTextStory*, BOOL*);
     friend TextContentSnapshot* TxtSaveContent(const CTextStory*);
     friend TextContentSnapshot* TxtRestoreContent(CTextStory*, TextContentSnapshot*);
-
+    
     // Fresh settings and state records; FALSE when either cannot be made.
     BOOL MakeRecords();
     // A copy of the paragraph bound to this story's settings; null without memory.

@@ -1,10 +1,13 @@
 #include "tests/text/textfixture.h"
 
 #include "foundation/res.h"
+#include "platform/system/globalmem.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/winuser.h"
+#include "text/textenvironment.h"
 
 #include <cstring>
 
@@ -13,6 +16,16 @@ namespace texttest {
 namespace {
 
 std::vector<Face> g_faces;
+const TextAttrSet* g_standInSet = nullptr;
+
+LONG CALLBACK standInHostProc(void*, UINT, UINT code, void* data)
+{
+    if (code == kTxtHostQueryStyles)
+        return 1;
+    if (code == kTxtHostResolveStyle)
+        static_cast<TextHostResolveBlock*>(data)->set = g_standInSet;
+    return 0;
+}
 
 int addFaces(ScaledDC*)
 {
@@ -122,6 +135,77 @@ BOOL ReadProc(void* context, void* data, LONG size, LONG kind)
     std::memcpy(data, s.bytes.data() + s.pos, static_cast<size_t>(size));
     s.pos += static_cast<size_t>(size);
     return TRUE;
+}
+
+StandInStories::StandInStories()
+{
+    g_standInSet = &set;
+    set.size = kSize;
+    set.wordSpacing = set.minWordSpacing = set.maxWordSpacing = 1000000;
+    set.lineSpacing = set.spaceBefore = 1000000;
+    TextHostCallbacks host{};
+    host.hostProc = standInHostProc;
+    env = TxtCreateEnv(&host);
+}
+
+StandInStories::~StandInStories()
+{
+    TxtDestroyEnv(env);
+    g_standInSet = nullptr;
+}
+
+std::unique_ptr<CTextStory> StandInStories::Make(const TextFrameShape& shape,
+                                                 const std::vector<std::string>& texts,
+                                                 BOOL single) const
+{
+    auto story = std::make_unique<CTextStory>();
+    story->ConstructEmpty(env, shape, 1, single);
+    EXPECT_TRUE(story->valid());
+    for (const std::string& t : texts) {
+        auto para = std::make_unique<CTextPara>(env->paraContext, nullptr, t.c_str(), 1);
+        EXPECT_TRUE(story->InsertParagraph(story->ParagraphCount(), std::move(para)));
+    }
+    EXPECT_TRUE(story->RemoveParagraph(0));
+    GiveWidths(*story);
+    return story;
+}
+
+void StandInStories::GiveWidths(CTextStory& story)
+{
+    for (LONG p = 0; p < story.ParagraphCount(); ++p) {
+        CTextPara& para = *story.Paragraph(p);
+        for (LONG i = 0; i < para.length(); ++i) {
+            TextCell& cell = *para.CellAt(i);
+            cell.width = cell.code > 32 ? kLetter : cell.code == 32 ? kSpace : 0;
+        }
+        // What measuring would give without a font; measuring stops before the records when
+        // no font opens.
+        for (LONG r = 0; r < para.records().attrRecordCount(); ++r) {
+            CharAttrRecord& record = para.records().Record(r);
+            record.spaceWidth = kSpace;
+            record.capTop = kSize * 7 / 10;
+            record.capBottom = kSize * 3 / 10;
+        }
+    }
+}
+
+std::string ClipboardText()
+{
+    std::string text;
+    if (!OpenClipboard(nullptr))
+        return text;
+    if (HGLOBAL block = GetClipboardData(CF_TEXT)) {
+        const size_t size = GlobalSize(block);
+        if (const char* bytes = static_cast<const char*>(GlobalLock(block))) {
+            size_t n = 0;
+            while (n < size && bytes[n])
+                ++n;
+            text.assign(bytes, n);
+            GlobalUnlock(block);
+        }
+    }
+    CloseClipboard();
+    return text;
 }
 
 } // namespace texttest

@@ -5,6 +5,7 @@
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
 #include "fonts/fonts_internal.h"
+#include "text/textstory.h"
 #include "text/textstream.h"
 
 #include <gtest/gtest.h>
@@ -67,5 +68,33 @@ struct ParaStream {
 // Stream callbacks over a ParaStream: writing appends, reading consumes from pos.
 BOOL WriteProc(void* context, void* data, LONG size, LONG kind);
 BOOL ReadProc(void* context, void* data, LONG size, LONG kind);
+
+// Stories of fixed-width characters for the layout and editing tests: the host resolves every
+// style to `set` (one per scope); letters are kLetter wide and spaces kSpace, and every record
+// has the stand-in metrics of size kSize (ascent 7/10, descent 3/10), since no font runs.
+constexpr LONG kLetter = 100;
+constexpr LONG kSpace = 50;
+constexpr LONG kSize = 1000;
+
+class StandInStories {
+public:
+    StandInStories();
+    ~StandInStories();
+    StandInStories(const StandInStories&) = delete;
+    StandInStories& operator=(const StandInStories&) = delete;
+
+    // A story of one frame of the shape holding the paragraphs (style 1), widths given.
+    std::unique_ptr<CTextStory> Make(const TextFrameShape& shape,
+                                     const std::vector<std::string>& texts, BOOL single) const;
+    // Gives every cell its stand-in width and every record the stand-in metrics, as measuring
+    // would; the lines are not touched.
+    static void GiveWidths(CTextStory& story);
+
+    TextAttrSet set{};
+    CTextEnv* env = nullptr;
+};
+
+// The text the clipboard holds as CF_TEXT; empty when it holds none.
+std::string ClipboardText();
 
 } // namespace texttest

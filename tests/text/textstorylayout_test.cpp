@@ -4,6 +4,7 @@
 // every record has the stand-in metrics of its size (ascent 7/10, descent 3/10).
 #include "text/textstory.h"
 
+#include "tests/text/textfixture.h"
 #include "text/textenvironment.h"
 
 #include <gtest/gtest.h>
@@ -14,21 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr LONG kLetter = 100;
-constexpr LONG kSpace = 50;
-constexpr LONG kSize = 1000; // ascent 700, descent 300
-
-TextAttrSet* g_layoutSet = nullptr;
-
-LONG CALLBACK LayoutHostProc(void*, UINT, UINT code, void* data)
-{
-    if (code == kTxtHostQueryStyles)
-        return 1;
-    if (code == kTxtHostResolveStyle)
-        static_cast<TextHostResolveBlock*>(data)->set = g_layoutSet;
-    return 0;
-}
 
 struct Column {
     LONG width;
@@ -68,50 +54,11 @@ std::ostream& operator<<(std::ostream& os, const Placed& p)
 
 class StoryLayoutTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        g_layoutSet = &set;
-        set.size = kSize;
-        set.wordSpacing = set.minWordSpacing = set.maxWordSpacing = 1000000;
-        set.lineSpacing = 1000000;
-        set.spaceBefore = 1000000;
-        TextHostCallbacks host{};
-        host.hostProc = LayoutHostProc;
-        env = TxtCreateEnv(&host);
-        ASSERT_NE(env, nullptr);
-    }
-    void TearDown() override
-    {
-        story.reset();
-        TxtDestroyEnv(env);
-        g_layoutSet = nullptr;
-    }
-
-    // A story of one frame holding the paragraphs, every letter kLetter wide, spaces kSpace.
+    // A story of one frame holding the paragraphs, with the stand-in widths.
     CTextStory& Make(const TextFrameShape& shape, std::vector<std::string> texts,
                      BOOL single = FALSE)
     {
-        story = std::make_unique<CTextStory>();
-        story->ConstructEmpty(env, shape, 1, single);
-        EXPECT_TRUE(story->valid());
-        for (const std::string& t : texts) {
-            auto para = std::make_unique<CTextPara>(env->paraContext, nullptr, t.c_str(), 1);
-            EXPECT_TRUE(story->InsertParagraph(story->ParagraphCount(), std::move(para)));
-        }
-        EXPECT_TRUE(story->RemoveParagraph(0));
-        for (LONG p = 0; p < story->ParagraphCount(); ++p) {
-            CTextPara& para = *story->Paragraph(p);
-            for (LONG i = 0; i < para.length(); ++i) {
-                TextCell& cell = *para.CellAt(i);
-                cell.width = cell.code > 32 ? kLetter : cell.code == 32 ? kSpace : 0;
-            }
-            CharAttrRecord& r = para.records().Record(0);
-            r.spaceWidth = kSpace;
-            // What measuring would give without a font; measuring stops before the records
-            // when no font opens.
-            r.capTop = kSize * 7 / 10;
-            r.capBottom = kSize * 3 / 10;
-        }
+        story = stories.Make(shape, texts, single);
         return *story;
     }
     std::vector<Placed> Lines() const
@@ -124,8 +71,8 @@ protected:
         return lines;
     }
 
-    TextAttrSet set{};
-    CTextEnv* env = nullptr;
+    texttest::StandInStories stories;
+    TextAttrSet& set = stories.set;
     std::unique_ptr<CTextStory> story;
 };
 

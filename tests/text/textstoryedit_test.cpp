@@ -1,0 +1,482 @@
+// Editing a story in place: edit modes, caret motions and hit testing, the editing operations,
+// the undo history and the clipboard. As in the layout tests the host resolves every style to
+// one set and the cells carry fixed widths (letters 100, spaces 50, size 1000), set again after
+// every edit, since no font measures them.
+#include "text/texteditops.h"
+
+#include "foundation/res.h"
+#include "platform/window/testhooks.h"
+#include "tests/text/textfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// Found by argument lookup from the assertions, so outside the anonymous namespace.
+static bool operator==(const TextRange& a, const TextRange& b)
+{
+    return a.anchorPara == b.anchorPara && a.anchorOffset == b.anchorOffset &&
+           a.caretPara == b.caretPara && a.caretOffset == b.caretOffset;
+}
+
+static std::ostream& operator<<(std::ostream& os, const TextRange& r)
+{
+    return os << "{" << r.anchorPara << "," << r.anchorOffset << " -> " << r.caretPara << ","
+              << r.caretOffset << "}";
+}
+
+namespace {
+
+using Paragraphs = std::vector<std::string>;
+
+struct Pos {
+    LONG paragraph;
+    LONG offset;
+};
+
+class StoryEditTest : public ::testing::Test {
+protected:
+    void TearDown() override { platform::WinTestClearAnswers(); }
+
+    // A story of one frame width wide holding the paragraphs, edited in mode 1 with undo.
+    CTextStory& Make(Paragraphs texts, LONG width = 100000, BOOL single = FALSE, LONG limit = 100)
+    {
+        TextFrameShape shape{};
+        shape.frameFlags = kTxtFramePlain;
+        MatSetIdentity(&shape.transform);
+        shape.columnCount = 1;
+        shape.columns[0][0] = width;
+        shape.extent1 = -100000;
+        story = stories.Make(shape, texts, single);
+        Fix();
+        TxtSetUndoLimit(story.get(), limit);
+        TxtEnableUndo(story.get(), TRUE);
+        EXPECT_TRUE(TxtBeginEdit(story.get(), 1, -1, nullptr, FALSE, FALSE, 0));
+        return *story;
+    }
+    // The widths and metrics measuring would give, and the lines laid out anew.
+    void Fix()
+    {
+        texttest::StandInStories::GiveWidths(*story);
+        story->InvalidateLayout();
+        ASSERT_TRUE(story->LayoutThroughFrame(0));
+    }
+    Paragraphs Text() const
+    {
+        Paragraphs out;
+        for (LONG p = 0; p < story->ParagraphCount(); ++p) {
+            const CTextPara& para = *story->Paragraph(p);
+            std::string s;
+            for (LONG i = 0; i < para.length(); ++i)
+                s.push_back(static_cast<char>(para.CellAt(i)->code));
+            out.push_back(s);
+        }
+        return out;
+    }
+    TextRange Sel() const { return story->state()->selection; }
+    void Select(Pos anchor, Pos caret)
+    {
+        story->state()->selection =
+            TextRange{anchor.paragraph, anchor.offset, caret.paragraph, caret.offset};
+    }
+    void Type(const char* text)
+    {
+        for (const char* p = text; *p; ++p) {
+            EXPECT_EQ(TxtInsertChar(story.get(), static_cast<BYTE>(*p), nullptr, nullptr),
+                      kTxtEditDone);
+            Fix();
+        }
+    }
+    LONG UndoCount() const { return TxtGetUndoText(story.get(), nullptr, 0); }
+    LONG RedoCount() const { return TxtGetRedoText(story.get(), nullptr, 0); }
+
+    texttest::StandInStories stories;
+    std::unique_ptr<CTextStory> story;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Edit modes
+
+TEST_F(StoryEditTest, BeginEditTwiceKeepsTheCaretAndAnotherModeIsRefused)
+{
+    Make({"abc"});
+    EXPECT_EQ(TxtGetEditMode(story.get()), 1);
+    EXPECT_EQ(Sel(), (TextRange{0, 0, 0, 0}));
+    ASSERT_EQ(TxtMoveCaret(story.get(), nullptr, kTxtMoveStoryEnd), kTxtEditDone);
+    EXPECT_TRUE(TxtBeginEdit(story.get(), 1, -1, nullptr, FALSE, FALSE, 0));
+    EXPECT_EQ(Sel(), (TextRange{0, 3, 0, 3}));
+    EXPECT_FALSE(TxtBeginEdit(story.get(), 2, -1, nullptr, FALSE, FALSE, 0));
+    TxtEndEdit(story.get(), nullptr, nullptr);
+    EXPECT_EQ(TxtGetEditMode(story.get()), 0);
+    EXPECT_FALSE(TxtHasSelection(story.get()));
+    EXPECT_EQ(UndoCount(), 0) << "the store goes with the edit";
+    EXPECT_FALSE(TxtBeginEdit(story.get(), 3, 0, nullptr, FALSE, FALSE, 0));
+}
+
+TEST_F(StoryEditTest, UndoEnabledWithoutALimitMakesTheEditFail)
+{
+    Make({"abc"});
+    TxtEndEdit(story.get(), nullptr, nullptr);
+    TxtSetUndoLimit(story.get(), 0);
+    EXPECT_TRUE(TxtEnableUndo(story.get(), TRUE)) << "outside mode 1 only the flag changes";
+    EXPECT_FALSE(TxtBeginEdit(story.get(), 1, -1, nullptr, FALSE, FALSE, 0));
+    EXPECT_EQ(TxtGetEditMode(story.get()), 0);
+    TxtSetUndoLimit(story.get(), 5);
+    EXPECT_TRUE(TxtBeginEdit(story.get(), 1, -1, nullptr, FALSE, FALSE, 0));
+    EXPECT_FALSE(TxtEnableUndo(story.get(), FALSE) == FALSE);
+    TxtSetUndoLimit(story.get(), 0);
+    EXPECT_FALSE(TxtEnableUndo(story.get(), TRUE)) << "in mode 1 the store cannot be made";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Caret motions
+
+TEST_F(StoryEditTest, CaretMotions)
+{
+    // "abc def ghi" wraps in 500 after "abc " and "def ".
+    struct Case {
+        const char* name;
+        TextRange from;
+        LONG kind;
+        bool extend;
+        LONG result;
+        TextRange to;
+    } const cases[] = {
+        {"right at the story's end", {1, 2, 1, 2}, kTxtMoveRight, false, kTxtEditFailed, {1, 2, 1, 2}},
+        {"left at the story's start", {0, 0, 0, 0}, kTxtMoveLeft, false, kTxtEditFailed, {0, 0, 0, 0}},
+        {"right into the next paragraph", {0, 11, 0, 11}, kTxtMoveRight, false, 0, {1, 0, 1, 0}},
+        {"left into the previous paragraph", {1, 0, 1, 0}, kTxtMoveLeft, false, 0, {0, 11, 0, 11}},
+        {"left collapses a selection to its start", {0, 2, 0, 6}, kTxtMoveLeft, false, 0, {0, 2, 0, 2}},
+        {"right collapses a selection to its end", {0, 6, 0, 2}, kTxtMoveRight, false, 0, {0, 6, 0, 6}},
+        {"next word", {0, 1, 0, 1}, kTxtMoveNextWord, false, 0, {0, 4, 0, 4}},
+        {"previous word", {0, 6, 0, 6}, kTxtMovePreviousWord, false, 0, {0, 4, 0, 4}},
+        {"up from the first line", {0, 1, 0, 1}, kTxtMoveUp, false, kTxtEditFailed, {0, 1, 0, 1}},
+        {"down keeps the x", {0, 1, 0, 1}, kTxtMoveDown, false, 0, {0, 5, 0, 5}},
+        {"up keeps the x", {0, 9, 0, 9}, kTxtMoveUp, false, 0, {0, 5, 0, 5}},
+        {"down from the last line", {1, 1, 1, 1}, kTxtMoveDown, false, kTxtEditFailed, {1, 1, 1, 1}},
+        {"end of a wrapped line stays on it", {0, 4, 0, 4}, kTxtMoveLineEnd, false, 0, {0, 7, 0, 7}},
+        {"end of the paragraph's last line", {0, 8, 0, 8}, kTxtMoveLineEnd, false, 0, {0, 11, 0, 11}},
+        {"home", {0, 6, 0, 6}, kTxtMoveLineStart, false, 0, {0, 4, 0, 4}},
+        {"story end", {0, 6, 0, 6}, kTxtMoveStoryEnd, false, 0, {1, 2, 1, 2}},
+        {"paragraph start, then the previous one", {1, 0, 1, 0}, kTxtMoveParagraphStart, false, 0, {0, 0, 0, 0}},
+        {"extend keeps the anchor", {0, 2, 0, 2}, kTxtMoveNextWord, true, 0, {0, 2, 0, 4}},
+        {"extend down", {0, 2, 0, 2}, kTxtMoveDown, true, 0, {0, 2, 0, 6}},
+        {"select the word round the caret", {0, 5, 0, 5}, kTxtSelectWord, true, 0, {0, 4, 0, 8}},
+        {"select the paragraph", {0, 5, 0, 5}, kTxtSelectParagraph, true, 0, {0, 0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        Make({"abc def ghi", "xy"}, 500);
+        story->state()->selection = c.from;
+        const LONG result = c.extend ? TxtExtendSelection(story.get(), nullptr, c.kind)
+                                     : TxtMoveCaret(story.get(), nullptr, c.kind);
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(Sel(), c.to) << c.name;
+    }
+}
+
+TEST_F(StoryEditTest, WordSelectionInAnEmptyParagraphChangesNothing)
+{
+    Make({""});
+    EXPECT_EQ(TxtExtendSelection(story.get(), nullptr, kTxtSelectWord), kTxtEditDone);
+    EXPECT_FALSE(TxtHasSelection(story.get()));
+}
+
+TEST_F(StoryEditTest, PointsHitTheNearestGap)
+{
+    // Lines: "abc " at y -700 (ascent 700, descent 300), "def" at y -1700; then "xy" at -2700.
+    Make({"abc def", "xy"}, 400);
+    struct Case {
+        const char* name;
+        POINT point;
+        Pos at;
+    } const cases[] = {
+        {"left half of the first letter", {40, -500}, {0, 0}},
+        {"right half of the first letter", {60, -500}, {0, 1}},
+        {"the second line", {160, -1500}, {0, 6}},
+        {"past the end of a wrapped line", {390, -500}, {0, 3}},
+        {"past the end of the paragraph", {390, -1500}, {0, 7}},
+        {"below every line", {10, -9000}, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        TxtSetCaretAtPoint(story.get(), nullptr, 0, &c.point);
+        EXPECT_EQ(Sel(), (TextRange{c.at.paragraph, c.at.offset, c.at.paragraph, c.at.offset}))
+            << c.name;
+    }
+    const POINT start{40, -500};
+    TxtSetCaretAtPoint(story.get(), nullptr, 0, &start);
+    TxtExtendSelectionToPoint(story.get(), nullptr, 0, 160, -1500);
+    EXPECT_EQ(Sel(), (TextRange{0, 0, 0, 6}));
+    EXPECT_TRUE(TxtIsPointInSelection(story.get(), 0, 40, -500));
+    EXPECT_TRUE(TxtIsPointInSelection(story.get(), 0, 160, -1500)) << "before the f";
+    EXPECT_FALSE(TxtIsPointInSelection(story.get(), 0, 260, -1500)) << "the end is outside";
+}
+
+TEST_F(StoryEditTest, SetCaretClampsIntoTheText)
+{
+    Make({"ab", "cd", "efg"});
+    TxtSetCaret(story.get(), nullptr, 99, 5);
+    EXPECT_EQ(Sel(), (TextRange{2, 3, 2, 3}));
+    TxtSetCaret(story.get(), nullptr, 1, -4);
+    EXPECT_EQ(Sel(), (TextRange{1, 0, 1, 0}));
+    TxtSetSelectionEnd(story.get(), nullptr, 2, 1);
+    EXPECT_EQ(Sel(), (TextRange{1, 0, 2, 1}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Editing operations
+
+TEST_F(StoryEditTest, TypingBreakingAndDeleting)
+{
+    struct Case {
+        const char* name;
+        Paragraphs text;
+        TextRange selection;
+        void (*op)(CTextStory*, LONG*);
+        LONG result;
+        Paragraphs after;
+        TextRange caret;
+    } const cases[] = {
+        {"typing replaces the selection", {"abcd"}, {0, 1, 0, 3},
+         [](CTextStory* s, LONG* r) { *r = TxtInsertChar(s, 'x', nullptr, nullptr); }, 0, {"axd"},
+         {0, 2, 0, 2}},
+        {"CR at a paragraph's start is refused", {"ab"}, {0, 0, 0, 0},
+         [](CTextStory* s, LONG* r) { *r = TxtInsertChar(s, 13, nullptr, nullptr); },
+         kTxtEditUnchanged, {"ab"}, {0, 0, 0, 0}},
+        {"CR inside is a line break", {"ab"}, {0, 1, 0, 1},
+         [](CTextStory* s, LONG* r) { *r = TxtInsertChar(s, 13, nullptr, nullptr); }, 0,
+         {"a\rb"}, {0, 2, 0, 2}},
+        {"delete joins the next paragraph", {"ab", "cd"}, {0, 2, 0, 2},
+         [](CTextStory* s, LONG* r) { *r = TxtDeleteChars(s, nullptr, kTxtDeleteNext); }, 0,
+         {"abcd"}, {0, 2, 0, 2}},
+        {"delete at the story's end", {"ab"}, {0, 2, 0, 2},
+         [](CTextStory* s, LONG* r) { *r = TxtDeleteChars(s, nullptr, kTxtDeleteNext); },
+         kTxtEditFailed, {"ab"}, {0, 2, 0, 2}},
+        {"backspace", {"abc"}, {0, 2, 0, 2},
+         [](CTextStory* s, LONG* r) { *r = TxtDeleteChars(s, nullptr, kTxtDeletePrevious); }, 0,
+         {"ac"}, {0, 1, 0, 1}},
+        {"delete the previous word", {"abc def"}, {0, 7, 0, 7},
+         [](CTextStory* s, LONG* r) { *r = TxtDeleteChars(s, nullptr, kTxtDeletePreviousWord); },
+         0, {"abc "}, {0, 4, 0, 4}},
+        {"a selection over three paragraphs", {"abc", "def", "ghi"}, {0, 1, 2, 2},
+         [](CTextStory* s, LONG* r) { *r = TxtDeleteChars(s, nullptr, kTxtDeleteSelection); }, 0,
+         {"ai"}, {0, 1, 0, 1}},
+        {"kind 5 without a selection", {"abc"}, {0, 1, 0, 1},
+         [](CTextStory* s, LONG* r) { *r = TxtDeleteChars(s, nullptr, kTxtDeleteSelection); },
+         kTxtEditFailed, {"abc"}, {0, 1, 0, 1}},
+        {"break in the middle", {"abcd"}, {0, 2, 0, 2},
+         [](CTextStory* s, LONG* r) { *r = TxtBreakParagraph(s, nullptr); }, 0, {"ab", "cd"},
+         {1, 0, 1, 0}},
+        {"break replaces the selection", {"abcd", "ef"}, {0, 1, 1, 1},
+         [](CTextStory* s, LONG* r) { *r = TxtBreakParagraph(s, nullptr); }, 0, {"a", "f"},
+         {1, 0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        Make(c.text);
+        story->state()->selection = c.selection;
+        LONG result = -1;
+        c.op(story.get(), &result);
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(Text(), c.after) << c.name;
+        EXPECT_EQ(Sel(), c.caret) << c.name;
+    }
+}
+
+TEST_F(StoryEditTest, AFullParagraphTakesNoMoreCharacters)
+{
+    Make({std::string(CTextPara::kMaxLength, 'a')});
+    TxtSetCaret(story.get(), nullptr, 0, 5);
+    EXPECT_EQ(TxtInsertChar(story.get(), 'b', nullptr, nullptr), kTxtEditUnchanged);
+    EXPECT_EQ(story->Paragraph(0)->length(), CTextPara::kMaxLength);
+}
+
+TEST_F(StoryEditTest, AJoinTooLongIsRefusedAndTold)
+{
+    Make({std::string(20000, 'a'), std::string(20000, 'b')});
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    Select({0, 19990}, {1, 10});
+    EXPECT_EQ(TxtDeleteChars(story.get(), nullptr, kTxtDeleteSelection), kTxtEditUnchanged);
+    EXPECT_EQ(story->ParagraphCount(), 2);
+    EXPECT_EQ(story->Paragraph(0)->length(), 20000);
+    EXPECT_EQ(Sel(), (TextRange{1, 10, 1, 10})) << "collapsed to the selection's end";
+    ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u);
+    EXPECT_EQ(platform::WinTestMessageBoxes()[0].type, UINT(MB_ICONWARNING | MB_TASKMODAL));
+}
+
+TEST_F(StoryEditTest, InsertStringDropsACarriageReturnAfterASpace)
+{
+    struct Case {
+        const char* name;
+        const char* text;
+        BOOL single;
+        Paragraphs after;
+    } const cases[] = {
+        {"after a space the CR is dropped", "a \r\nb", FALSE, {"a b"}},
+        {"otherwise it breaks", "a\r\nb", FALSE, {"a", "b"}},
+        {"a single paragraph takes it as a line break", "a\r\nb", TRUE, {"a\rb"}},
+    };
+    for (const Case& c : cases) {
+        Make({""}, 100000, c.single);
+        TxtEndEdit(story.get(), nullptr, nullptr);
+        EXPECT_EQ(TxtInsertStringA(story.get(), c.text), 1) << c.name;
+        EXPECT_EQ(Text(), c.after) << c.name;
+        EXPECT_EQ(TxtGetEditMode(story.get()), 0) << "the call's own edit ended: " << c.name;
+        std::vector<WORD> wide(c.text, c.text + std::string(c.text).size() + 1);
+        Make({""}, 100000, c.single);
+        EXPECT_EQ(TxtInsertString(story.get(), wide.data()), 1) << c.name;
+        EXPECT_EQ(Text(), c.after) << c.name;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo
+
+TEST_F(StoryEditTest, TypingAndDeletingMergeIntoOneUndoStep)
+{
+    Make({""});
+    Type("abc");
+    ASSERT_EQ(TxtDeleteChars(story.get(), nullptr, kTxtDeletePrevious), kTxtEditDone);
+    EXPECT_EQ(Text(), (Paragraphs{"ab"}));
+    EXPECT_EQ(UndoCount(), 1);
+    ASSERT_TRUE(TxtUndo(story.get()));
+    EXPECT_EQ(Text(), (Paragraphs{""}));
+    EXPECT_EQ(Sel(), (TextRange{0, 0, 0, 0}));
+    ASSERT_TRUE(TxtRedo(story.get()));
+    EXPECT_EQ(Text(), (Paragraphs{"ab"}));
+    EXPECT_EQ(Sel(), (TextRange{0, 2, 0, 2}));
+    EXPECT_FALSE(TxtRedo(story.get()));
+}
+
+TEST_F(StoryEditTest, BreakingAParagraphUndoesAndRedoes)
+{
+    Make({"abcd", "x"});
+    TxtSetCaret(story.get(), nullptr, 0, 2);
+    ASSERT_EQ(TxtBreakParagraph(story.get(), nullptr), kTxtEditDone);
+    ASSERT_EQ(Text(), (Paragraphs{"ab", "cd", "x"}));
+    ASSERT_TRUE(TxtUndo(story.get()));
+    EXPECT_EQ(Text(), (Paragraphs{"abcd", "x"}));
+    EXPECT_EQ(Sel(), (TextRange{0, 2, 0, 2}));
+    ASSERT_TRUE(TxtRedo(story.get()));
+    EXPECT_EQ(Text(), (Paragraphs{"ab", "cd", "x"}));
+    EXPECT_EQ(Sel(), (TextRange{1, 0, 1, 0}));
+}
+
+TEST_F(StoryEditTest, BreakingOverASelectionUndoesInTwoSteps)
+{
+    Make({"abcd", "ef", "gh"});
+    Select({0, 1}, {1, 1});
+    ASSERT_EQ(TxtBreakParagraph(story.get(), nullptr), kTxtEditDone);
+    ASSERT_EQ(Text(), (Paragraphs{"a", "f", "gh"}));
+    ASSERT_TRUE(TxtUndo(story.get()));
+    EXPECT_EQ(Text(), (Paragraphs{"af", "gh"}));
+    ASSERT_TRUE(TxtUndo(story.get()));
+    EXPECT_EQ(Text(), (Paragraphs{"abcd", "ef", "gh"}));
+    EXPECT_EQ(Sel(), (TextRange{0, 1, 1, 1}));
+}
+
+TEST_F(StoryEditTest, DeletingAcrossThreeParagraphsRecordsTheTwoRemoved)
+{
+    Make({"abc", "def", "ghi", "z"});
+    Select({0, 1}, {2, 2});
+    ASSERT_EQ(TxtDeleteChars(story.get(), nullptr, kTxtDeleteNext), kTxtEditDone);
+    const TextUndoRecord& record = *story->state()->undo->undo.back();
+    EXPECT_EQ(record.type, kTxtUndoDeleteParagraphs);
+    EXPECT_EQ(record.kind, kTxtUndoRemoved);
+    EXPECT_EQ(record.count, 2);
+    ASSERT_TRUE(TxtUndo(story.get()));
+    EXPECT_EQ(Text(), (Paragraphs{"abc", "def", "ghi", "z"}));
+    EXPECT_EQ(Sel(), (TextRange{0, 1, 2, 2}));
+    ASSERT_TRUE(TxtRedo(story.get()));
+    EXPECT_EQ(Text(), (Paragraphs{"ai", "z"}));
+}
+
+TEST_F(StoryEditTest, TheLimitDropsTheOldestRecord)
+{
+    Make({"abcdef"}, 100000, FALSE, 3);
+    // Typing, caret move, typing, caret move: four records that do not merge.
+    TxtSetCaret(story.get(), nullptr, 0, 1);
+    Type("x");
+    TxtSetCaret(story.get(), nullptr, 0, 4);
+    Type("y");
+    EXPECT_EQ(UndoCount(), 3);
+    while (TxtUndo(story.get())) {
+    }
+    EXPECT_EQ(Text(), (Paragraphs{"abcdef"}));
+    EXPECT_EQ(Sel(), (TextRange{0, 1, 0, 1})) << "the first caret move is gone";
+}
+
+TEST_F(StoryEditTest, CaretMovesMergeAndANewRecordEmptiesTheRedoList)
+{
+    Make({"abcdef"});
+    TxtMoveCaret(story.get(), nullptr, kTxtMoveRight);
+    TxtMoveCaret(story.get(), nullptr, kTxtMoveRight);
+    EXPECT_EQ(UndoCount(), 1);
+    ASSERT_TRUE(TxtUndo(story.get()));
+    EXPECT_EQ(Sel(), (TextRange{0, 0, 0, 0}));
+    EXPECT_EQ(RedoCount(), 1);
+    Type("q");
+    EXPECT_EQ(RedoCount(), 0);
+}
+
+TEST_F(StoryEditTest, WhileSuspendedNothingIsRecorded)
+{
+    Make({"abc"});
+    Type("x");
+    ASSERT_TRUE(TxtUndo(story.get()));
+    TxtSuspendUndo(story.get());
+    TxtSuspendUndo(story.get());
+    Type("y");
+    EXPECT_EQ(UndoCount(), 0);
+    EXPECT_EQ(RedoCount(), 1) << "the redo list stays";
+    EXPECT_FALSE(TxtResumeUndo(story.get()));
+    EXPECT_TRUE(TxtResumeUndo(story.get()));
+    EXPECT_TRUE(TxtResumeUndo(story.get())) << "the count never goes below 0";
+}
+
+TEST_F(StoryEditTest, UndoTextIsCutToTheBuffer)
+{
+    texttest::ResourceScope resources;
+    ASSERT_TRUE(resources.Loaded());
+    Make({""});
+    Type("a");
+    char buffer[5] = {'#', '#', '#', '#', '#'};
+    EXPECT_EQ(TxtGetUndoText(story.get(), buffer, 5), 1);
+    EXPECT_EQ(std::string(buffer), std::string(ResLoadString(kTxtUndoTextBase + 1)).substr(0, 4));
+    EXPECT_EQ(TxtGetRedoText(story.get(), buffer, 0), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard
+
+TEST_F(StoryEditTest, CopyGivesCrLfBetweenParagraphsAndPasteJoinsBothEnds)
+{
+    Make({"abcd", "efgh"});
+    Select({0, 2}, {1, 2});
+    ASSERT_TRUE(TxtCopyToClipboard(story.get()));
+    EXPECT_EQ(texttest::ClipboardText(), "cd\r\nef");
+    EXPECT_TRUE(TxtCanPaste());
+
+    Make({"1234"});
+    TxtSetCaret(story.get(), nullptr, 0, 2);
+    ASSERT_TRUE(TxtPasteFromClipboard(story.get()));
+    EXPECT_EQ(Text(), (Paragraphs{"12cd", "ef34"}));
+    EXPECT_EQ(Sel(), (TextRange{1, 2, 1, 2}));
+
+    Make({"1234"}, 100000, TRUE);
+    TxtSetCaret(story.get(), nullptr, 0, 2);
+    ASSERT_TRUE(TxtPasteFromClipboard(story.get()));
+    EXPECT_EQ(Text(), (Paragraphs{"12cd\ref34"})) << "one paragraph with a line break";
+}
+
+TEST_F(StoryEditTest, CopyWithoutASelectionLeavesTheClipboard)
+{
+    Make({"abc", "d"});
+    Select({0, 0}, {0, 2});
+    ASSERT_TRUE(TxtCopyToClipboard(story.get()));
+    Select({0, 1}, {0, 1});
+    EXPECT_FALSE(TxtCopyToClipboard(story.get()));
+    EXPECT_EQ(texttest::ClipboardText(), "ab");
+}
+
+} // namespace

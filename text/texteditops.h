@@ -1,0 +1,162 @@
+// Editing a story in place: edit modes, the caret and the selection, the editing operations,
+// the story's own undo history and the text clipboard.
+//
+// Conventions: the story comes first and must be valid. Positions are a paragraph index and a
+// character offset (0 before the first character, the paragraph length after the last).
+// A drawing context (a ScaledDC mapping world units of the page onto the host's window) may be
+// null; with one, the caret and the selection highlight are drawn on it by inverting, so that
+// drawing twice removes them. The text itself is not painted here: after an operation that
+// changed the text the host repaints the text's area, then draws the caret or selection with
+// TxtDrawEditFeedback. One thread; nothing here pumps messages.
+#pragma once
+
+#include "text/textstory.h"
+
+// Results of the caret motions and the character-level editing operations.
+constexpr LONG kTxtEditDone = 0;
+constexpr LONG kTxtEditFailed = 1;
+constexpr LONG kTxtEditCaretHidden = 2; // done, the caret lies outside the context's clip box
+constexpr LONG kTxtEditUnchanged = 4;   // nothing changed (full paragraph, refused join ...)
+
+// Motion kinds of TxtMoveCaret and TxtExtendSelection.
+enum TextMotion : LONG {
+    kTxtMoveRight = 1,
+    kTxtMoveLeft = 2,
+    kTxtMoveNextWord = 3,
+    kTxtMovePreviousWord = 4,
+    kTxtMoveUp = 5,
+    kTxtMoveDown = 6,
+    kTxtMoveParagraphStart = 7,
+    kTxtMoveNextParagraph = 8,
+    kTxtMoveLineStart = 9,
+    kTxtMoveLineEnd = 10,
+    kTxtMoveSentenceStart = 11,
+    kTxtMoveSentenceEnd = 12,
+    kTxtMovePreviousFrame = 13,
+    kTxtMoveNextFrame = 14,
+    kTxtMoveFrameStart = 15,
+    kTxtMoveFrameEnd = 16,
+    kTxtMoveStoryStart = 17,
+    kTxtMoveStoryEnd = 18,
+    kTxtSelectWord = 19,
+    kTxtSelectLine = 20,
+    kTxtSelectSentence = 21,
+    kTxtSelectParagraph = 22,
+};
+
+// Deletion kinds of TxtDeleteChars.
+constexpr LONG kTxtDeleteNext = 1;
+constexpr LONG kTxtDeletePrevious = 2;
+constexpr LONG kTxtDeleteNextWord = 3;
+constexpr LONG kTxtDeletePreviousWord = 4;
+constexpr LONG kTxtDeleteSelection = 5;
+
+// String ids of the resource library used here.
+constexpr UINT kTxtIdsJoinCaption = 23553;
+constexpr UINT kTxtIdsJoinTooLong = 23560;
+constexpr UINT kTxtUndoTextBase = 23572; // + record type 1 .. 27
+
+// ---- Edit modes (textstoryedit.cpp).
+
+// Starts edit mode 1 (caret, selection, typing, undo) or 2 (the same with a built-in
+// attribute set). Mode 3 (character handles) is not offered: FALSE. A story already in a mode
+// answers whether it is the mode asked and changes nothing. keepSelection keeps a selection
+// that lies inside the text; otherwise the caret goes to the start of the story. In mode 1
+// with undo enabled the undo store is made (the edit fails, story at rest, when it cannot be).
+// The host flag and value are stored in settings flag 3 and the edit value. TRUE when the
+// story is in the mode afterwards.
+BOOL TxtBeginEdit(CTextStory* story, LONG mode, LONG frameIndex, ScaledDC* context,
+                  BOOL keepSelection, BOOL hostFlag, LONG hostValue);
+// Ends the edit: the caret or selection is removed from the context, the undo store and edit
+// attribute set are freed and the mode cleared. changed, when given, receives the bounds of
+// the text extents through the first frame's transform. Returns the settings flags word with
+// flag 1 cleared.
+DWORD TxtEndEdit(CTextStory* story, ScaledDC* context, RECT* changed);
+LONG TxtGetEditMode(const CTextStory* story);
+
+// ---- Caret and selection (textstorycaret.cpp).
+
+void TxtGetCaret(const CTextStory* story, LONG* paragraph, LONG* offset);
+// The ordered bounds; any output may be null.
+void TxtGetSelection(const CTextStory* story, LONG* startParagraph, LONG* startOffset,
+                     LONG* endParagraph, LONG* endOffset);
+// Collapses the selection at the position (clamped into the text); records undo type 8.
+LONG TxtSetCaret(CTextStory* story, ScaledDC* context, LONG paragraph, LONG offset);
+// Moves the caret to the position (clamped), keeping the anchor; records undo type 7.
+LONG TxtSetSelectionEnd(CTextStory* story, ScaledDC* context, LONG paragraph, LONG offset);
+// Where the caret is drawn: the frame id, the column and the point in frame coordinates.
+void TxtGetCaretPos(CTextStory* story, LONG* frameId, LONG* column, POINT* point);
+// Edit mode 0: FALSE; modes 1 and 2: whether anchor and caret differ.
+BOOL TxtHasSelection(const CTextStory* story);
+// Moves the caret by the motion (1 .. 18); an existing selection collapses instead (to its
+// start for the backward motions). kTxtEditDone, kTxtEditFailed (bad kind, at a boundary) or
+// kTxtEditCaretHidden.
+LONG TxtMoveCaret(CTextStory* story, ScaledDC* context, LONG kind);
+// Extends the selection by the motion (1 .. 18), or selects the unit round the caret (19 word,
+// 20 line, 21 sentence, 22 paragraph). Results as TxtMoveCaret.
+LONG TxtExtendSelection(CTextStory* story, ScaledDC* context, LONG kind);
+// Collapses the selection at the point (world units); without a point at the start of the
+// frame's first line. A point that hits no line changes nothing. Returns 1.
+LONG TxtSetCaretAtPoint(CTextStory* story, ScaledDC* context, LONG frameIndex,
+                        const POINT* point);
+// Moves the caret to the point keeping the anchor. Returns 1.
+LONG TxtExtendSelectionToPoint(CTextStory* story, ScaledDC* context, LONG frameIndex, LONG x,
+                               LONG y);
+// TRUE when the point hits a position inside the selection (start inclusive, end exclusive).
+BOOL TxtIsPointInSelection(CTextStory* story, LONG frameIndex, LONG x, LONG y);
+// Whether the caret's point lies in the context's clip box (TRUE without a context).
+BOOL TxtIsCaretVisible(CTextStory* story, ScaledDC* context);
+// Draws the caret or selection of a story being edited on the context after the host
+// repainted the text: what is shown is drawn again (a repaint erased it inside its clip), or
+// the current caret or selection is drawn when nothing is shown.
+void TxtDrawEditFeedback(CTextStory* story, ScaledDC* context);
+// The story's caret or selection is not on the screen any more (the host repainted the
+// whole text without it).
+void TxtForgetEditFeedback(CTextStory* story);
+
+// ---- Editing operations (textstoryediting.cpp). Results are kTxtEdit... codes.
+
+// Types one character at the caret (a selection is removed first). CR or LF at offset 0 and a
+// full paragraph are refused (kTxtEditUnchanged). attrs, when given, are applied to it.
+LONG TxtInsertChar(CTextStory* story, WORD ch, ScaledDC* context, const TextAttrSet* attrs);
+// Deletes the selection, or by the kind from the caret.
+LONG TxtDeleteChars(CTextStory* story, ScaledDC* context, LONG kind);
+// Breaks the paragraph at the caret (a selection is removed first).
+LONG TxtBreakParagraph(CTextStory* story, ScaledDC* context);
+// Types a zero-terminated string: LF skipped, CR breaks the paragraph (but is dropped after a
+// space or tab; in single-paragraph stories it is typed). A story at rest is edited for the
+// call with the caret at its end. Returns 1.
+LONG TxtInsertString(CTextStory* story, const WORD* text);
+// The same for 8-bit text; after a refused character the rest of its paragraph is skipped.
+// 1 done, 0 stopped at a failing character.
+LONG TxtInsertStringA(CTextStory* story, const char* text);
+// Stores settings flag 2 (updates suspended) as not enable; returns the previous state.
+BOOL TxtEnableUpdate(CTextStory* story, BOOL enable);
+
+// ---- Undo (textstoryundo.cpp).
+
+// Sets state flag 3; during edit mode 1 makes or destroys the store. TRUE when the store
+// exists afterwards (enable) or is gone (disable).
+BOOL TxtEnableUndo(CTextStory* story, BOOL enable);
+void TxtSetUndoLimit(CTextStory* story, LONG limit);
+BOOL TxtUndo(CTextStory* story);
+BOOL TxtRedo(CTextStory* story);
+// The number of records in the undo (redo) list, 0 without a store; the buffer receives the
+// last record's name, cut to size - 1 characters. Nothing is written for a null buffer or a
+// size below 1.
+LONG TxtGetUndoText(const CTextStory* story, char* buffer, LONG size);
+LONG TxtGetRedoText(const CTextStory* story, char* buffer, LONG size);
+void TxtSuspendUndo(CTextStory* story);
+BOOL TxtResumeUndo(CTextStory* story);
+
+// ---- Clipboard (textclipboard.cpp). The selection travels as CF_TEXT: 8-bit characters
+// (the low byte of each), CR LF between paragraphs, a terminating zero.
+
+// FALSE when the story has no selection or the clipboard cannot take the text.
+BOOL TxtCopyToClipboard(CTextStory* story);
+// TRUE when the clipboard holds text the story can paste.
+BOOL TxtCanPaste();
+// Types the clipboard's text at the caret (TxtInsertStringA), then trims a single-paragraph
+// story to its first paragraph. TRUE when the clipboard held text (whatever the paste's
+// result), FALSE otherwise.
+BOOL TxtPasteFromClipboard(CTextStory* story);

@@ -1,0 +1,422 @@
+// Edit modes of a story and its undo history while it is edited: starting and ending an edit
+// with the edit attribute set, recording undo steps as copies of the paragraphs an action is
+// about to change, and undoing and redoing them.
+#include "text/texteditops.h"
+
+#include "foundation/res.h"
+#include "text/text_internal.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr DWORD kSettingsModeChanging = 1u << 1;
+
+BOOL Mergeable(LONG previous, LONG next)
+{
+    const auto typing = [](LONG t) { return t == kTxtUndoTyping || t == kTxtUndoDelete; };
+    if (typing(previous) && typing(next))
+        return TRUE;
+    if (previous != next)
+        return FALSE;
+    return next == kTxtUndoExtend || next == kTxtUndoCaret || next == kTxtUndoKerning;
+}
+
+// Edit attribute rule: mode 1 shows the story in its default attribute set when it has one,
+// mode 2 in a built-in set (which marks nothing), other modes in its own attributes. When the
+// rule's flag changes, every paragraph is measured again and laid out anew. FALSE when the
+// set cannot be made (the flag is then clear).
+BOOL ApplyEditAttributeRule(CTextStory* story, LONG mode)
+{
+    TextStorySettings& settings = *story->settings();
+    const DWORD before = settings.flags & kTxtStoryEditAttrsInForce;
+    TxtFreeOwnedSet(settings.editAttrs);
+    settings.flags &= ~kTxtStoryEditAttrsInForce;
+    BOOL ok = TRUE;
+    if (mode == 1 && (settings.flags & kTxtStoryHasDefaultAttrs) && settings.defaultAttrs) {
+        settings.editAttrs = TxtNewOwnedSet(*settings.defaultAttrs);
+        ok = settings.editAttrs != nullptr;
+    } else if (mode == 2) {
+        settings.editAttrs = new (std::nothrow) TextAttrSet{};
+        ok = settings.editAttrs != nullptr;
+    }
+    if (settings.editAttrs)
+        settings.flags |= kTxtStoryEditAttrsInForce;
+    if ((settings.flags & kTxtStoryEditAttrsInForce) != before) {
+        for (LONG p = 0; p < story->ParagraphCount(); ++p) {
+            CTextPara& para = *story->Paragraph(p);
+            (void)para.Measure(0, para.length() - 1);
+        }
+        story->InvalidateLayout();
+    }
+    return ok;
+}
+
+std::unique_ptr<CTextPara> CopyForUndo(const CTextPara& para)
+{
+    std::unique_ptr<CTextPara> copy(new (std::nothrow) CTextPara(para, TRUE));
+    if (!copy || !copy->valid())
+        return nullptr;
+    return copy;
+}
+
+LONG TextOfLast(const std::vector<std::unique_ptr<TextUndoRecord>>* list, char* buffer,
+                LONG size)
+{
+    if (!list)
+        return 0;
+    if (buffer && size >= 1) {
+        buffer[0] = 0;
+        if (!list->empty()) {
+            const LONG type = list->back()->type;
+            const char* text = type >= 1 && type <= 27 ? ResLoadString(kTxtUndoTextBase +
+                                                                        static_cast<UINT>(type))
+                                                       : nullptr;
+            if (text) {
+                const size_t n = std::min(std::strlen(text), static_cast<size_t>(size - 1));
+                std::memcpy(buffer, text, n);
+                buffer[n] = 0;
+            }
+        }
+    }
+    return static_cast<LONG>(list->size());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Edit modes
+
+BOOL TxtBeginEdit(CTextStory* story, LONG mode, LONG frameIndex, ScaledDC* context,
+                  BOOL keepSelection, BOOL hostFlag, LONG hostValue)
+{
+    const LONG current = TxtGetEditMode(story);
+    if (current != 0)
+        return current == mode;
+    // FIXME: character-handle editing (mode 3) is not offered yet.
+    if (mode != 1 && mode != 2)
+        return FALSE;
+    if (!ApplyEditAttributeRule(story, mode)) {
+        (void)ApplyEditAttributeRule(story, 0);
+        return FALSE;
+    }
+    TextStorySettings& settings = *story->settings();
+    TextStoryState& state = *story->state();
+    settings.flags = hostFlag ? settings.flags | kTxtStoryEditFlag
+                              : settings.flags & ~kTxtStoryEditFlag;
+    settings.editValue = hostValue;
+    settings.editWord = (settings.editWord & ~kTxtStoryEditModeMask) | static_cast<DWORD>(mode);
+    settings.flags &= ~kSettingsModeChanging;
+    state.stateFlags &= ~(kTxtStateChanged | kTxtStatePendingTyping | kTxtStateSelectionHidden);
+    state.stateFlags |= kTxtStateSelectionChanged;
+    state.pendingWord = 0;
+    state.undoSuspend = 0;
+    TxtForgetEditFeedback(story);
+
+    TextRange& selection = state.selection;
+    const auto outside = [&](LONG p, LONG o) {
+        return p < 0 || p >= story->ParagraphCount() || o < 0 ||
+               o > story->Paragraph(p)->length();
+    };
+    if (!keepSelection || outside(selection.anchorPara, selection.anchorOffset) ||
+        outside(selection.caretPara, selection.caretOffset)) {
+        selection.Clear();
+        if (keepSelection && frameIndex > 0) {
+            LONG p = std::min(frameIndex, story->ParagraphCount() - 1), o = 0;
+            (void)story->MoveCaretPosition(kTxtMoveFrameEnd, p, o);
+            selection = TextRange{p, o, p, o};
+        }
+    }
+
+    if (mode == 1 && (state.stateFlags & kTxtStateUndo) &&
+        !story->CreateUndoStore(state.undoLimit)) {
+        (void)TxtEndEdit(story, context, nullptr);
+        return FALSE;
+    }
+    story->ShowCaretOrSelection(context, TRUE);
+    return TRUE;
+}
+
+DWORD TxtEndEdit(CTextStory* story, ScaledDC* context, RECT* changed)
+{
+    TextStorySettings& settings = *story->settings();
+    TextStoryState& state = *story->state();
+    settings.editValue = 0;
+    story->ClearTypingAttributes();
+    story->ShowCaretOrSelection(context, FALSE);
+    if (changed) {
+        RECT bounds{};
+        (void)TxtGetFrameBounds(story, 0, &bounds);
+        POINT corners[4] = {{bounds.left, bounds.top},
+                            {bounds.right, bounds.top},
+                            {bounds.right, bounds.bottom},
+                            {bounds.left, bounds.bottom}};
+        MatTransformPoints(corners, &story->Frame(0)->shape.transform, 4);
+        *changed = RECT{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+        for (const POINT& p : corners) {
+            changed->left = std::min(changed->left, p.x);
+            changed->right = std::max(changed->right, p.x);
+            changed->top = std::max(changed->top, p.y);
+            changed->bottom = std::min(changed->bottom, p.y);
+        }
+    }
+    // FIXME: the automatic corrections of the word before the caret run here once the
+    // paragraphs make them.
+    story->DestroyUndoStore();
+    settings.editWord &= ~kTxtStoryEditModeMask;
+    state.stateFlags &= ~kTxtStateOutlineCurrent;
+    (void)ApplyEditAttributeRule(story, 0);
+    settings.flags &= ~kSettingsModeChanging;
+    TxtForgetEditFeedback(story);
+    return settings.flags;
+}
+
+LONG TxtGetEditMode(const CTextStory* story)
+{
+    return static_cast<LONG>(story->settings()->editWord & kTxtStoryEditModeMask);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Undo store
+
+BOOL CTextStory::CreateUndoStore(LONG limit)
+{
+    if (limit <= 0)
+        return FALSE;
+    if (!m_state->undo) {
+        m_state->undo.reset(new (std::nothrow) TextUndoStore);
+        if (!m_state->undo)
+            return FALSE;
+    }
+    m_state->undo->limit = limit;
+    return TRUE;
+}
+
+void CTextStory::DestroyUndoStore()
+{
+    m_state->undo.reset();
+}
+
+BOOL CTextStory::RecordUndo(LONG type, LONG kind, LONG first, LONG last)
+{
+    TextStoryState& state = *m_state;
+    TextUndoStore* store = state.undo.get();
+    if (!(state.stateFlags & kTxtStateUndo) || !store || state.undoSuspend > 0)
+        return FALSE;
+    TextUndoRecord* record = nullptr;
+    std::unique_ptr<TextUndoRecord> fresh;
+    if (kind != kTxtUndoRemoved && kind != kTxtUndoInserted && !store->undo.empty() &&
+        Mergeable(store->undo.back()->type, type)) {
+        record = store->undo.back().get();
+    } else {
+        fresh.reset(new (std::nothrow) TextUndoRecord);
+        if (!fresh) {
+            store->undo.clear();
+            store->redo.clear();
+            return FALSE;
+        }
+        record = fresh.get();
+        record->type = type;
+        record->kind = kind;
+        record->selection = state.selection;
+        record->first = INT_MAX;
+        record->last = INT_MIN;
+    }
+
+    BOOL ok = TRUE;
+    if (kind != kTxtUndoSelection) {
+        LONG sp = 0, ep = 0;
+        TxtGetSelection(this, &sp, nullptr, &ep, nullptr);
+        if (first == -1)
+            first = sp;
+        if (last == -1)
+            last = ep;
+        first = std::clamp<LONG>(first, 0, ParagraphCount() - 1);
+        last = std::clamp<LONG>(last, first, ParagraphCount() - 1);
+        if (kind == kTxtUndoRemoved || kind == kTxtUndoInserted)
+            record->count = std::max<LONG>(last - first, 1);
+        try {
+            if (record->paragraphs.empty()) {
+                for (LONG p = first; p <= last && ok; ++p) {
+                    std::unique_ptr<CTextPara> copy = CopyForUndo(*Paragraph(p));
+                    ok = copy != nullptr;
+                    if (ok)
+                        record->paragraphs.push_back(std::move(copy));
+                }
+                record->first = first;
+                record->last = last;
+            } else {
+                // A merged step keeps its older copies and saves the paragraphs beyond them.
+                for (LONG p = record->first - 1; p >= first && ok; --p) {
+                    std::unique_ptr<CTextPara> copy = CopyForUndo(*Paragraph(p));
+                    ok = copy != nullptr;
+                    if (ok) {
+                        record->paragraphs.insert(record->paragraphs.begin(), std::move(copy));
+                        record->first = p;
+                    }
+                }
+                for (LONG p = record->last + 1; p <= last && ok; ++p) {
+                    std::unique_ptr<CTextPara> copy = CopyForUndo(*Paragraph(p));
+                    ok = copy != nullptr;
+                    if (ok) {
+                        record->paragraphs.push_back(std::move(copy));
+                        record->last = p;
+                    }
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            ok = FALSE;
+        }
+    }
+    if (!ok) {
+        // A partial record could never be undone: the whole history goes.
+        store->undo.clear();
+        store->redo.clear();
+        return FALSE;
+    }
+    if (fresh) {
+        try {
+            store->undo.push_back(std::move(fresh));
+        } catch (const std::bad_alloc&) {
+            store->undo.clear();
+            store->redo.clear();
+            return FALSE;
+        }
+        if (static_cast<LONG>(store->undo.size()) > store->limit)
+            store->undo.erase(store->undo.begin());
+    }
+    store->redo.clear();
+    return TRUE;
+}
+
+BOOL CTextStory::ApplyUndo(BOOL redo)
+{
+    TextUndoStore* store = m_state->undo.get();
+    if (!store)
+        return FALSE;
+    auto& source = redo ? store->redo : store->undo;
+    auto& target = redo ? store->undo : store->redo;
+    if (source.empty())
+        return FALSE;
+    TextUndoRecord& r = *source.back();
+
+    // The counterpart saves what the story holds now, to go the other way.
+    std::unique_ptr<TextUndoRecord> c(new (std::nothrow) TextUndoRecord);
+    if (!c)
+        return FALSE;
+    c->type = r.type;
+    c->count = r.count;
+    c->kind = r.kind == kTxtUndoRemoved    ? kTxtUndoInserted
+              : r.kind == kTxtUndoInserted ? kTxtUndoRemoved
+                                           : r.kind;
+    c->selection = m_state->selection;
+    LONG e = r.last;
+    if (r.kind == kTxtUndoInserted)
+        e = r.last + r.count;
+    else if (r.kind == kTxtUndoRemoved)
+        e = r.last - r.count;
+    if (r.kind != kTxtUndoSelection) {
+        if (r.first < 0 || e >= ParagraphCount() || e < r.first ||
+            static_cast<LONG>(r.paragraphs.size()) != r.last - r.first + 1)
+            return FALSE;
+        c->first = r.first;
+        c->last = e;
+        try {
+            for (LONG p = r.first; p <= e; ++p) {
+                std::unique_ptr<CTextPara> copy = CopyForUndo(*Paragraph(p));
+                if (!copy)
+                    return FALSE;
+                c->paragraphs.push_back(std::move(copy));
+            }
+            target.push_back(std::move(c));
+        } catch (const std::bad_alloc&) {
+            return FALSE;
+        }
+    } else {
+        try {
+            target.push_back(std::move(c));
+        } catch (const std::bad_alloc&) {
+            return FALSE;
+        }
+    }
+
+    if (r.kind != kTxtUndoSelection) {
+        if (r.kind == kTxtUndoRemoved) {
+            for (LONG i = 1; i <= r.count; ++i)
+                (void)InsertParagraph(r.first + i, std::move(r.paragraphs[static_cast<size_t>(i)]));
+            (void)(*Paragraph(r.first) = *r.paragraphs[0]);
+        } else {
+            for (LONG p = r.first; p <= r.last; ++p)
+                (void)(*Paragraph(p) = *r.paragraphs[static_cast<size_t>(p - r.first)]);
+            if (r.kind == kTxtUndoInserted)
+                for (LONG i = 0; i < r.count; ++i)
+                    (void)RemoveParagraph(r.last + 1);
+        }
+        MarkChangedFrom(r.first);
+    }
+    m_state->selection = r.selection;
+    source.pop_back();
+    m_state->stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Host functions of the undo history
+
+BOOL TxtEnableUndo(CTextStory* story, BOOL enable)
+{
+    TextStoryState& state = *story->state();
+    if (!enable) {
+        state.stateFlags &= ~kTxtStateUndo;
+        story->DestroyUndoStore();
+        return TRUE;
+    }
+    state.stateFlags |= kTxtStateUndo;
+    if (TxtGetEditMode(story) != 1)
+        return TRUE;
+    return story->CreateUndoStore(state.undoLimit);
+}
+
+void TxtSetUndoLimit(CTextStory* story, LONG limit)
+{
+    story->state()->undoLimit = limit;
+    if (TextUndoStore* store = story->state()->undo.get())
+        store->limit = limit;
+}
+
+BOOL TxtUndo(CTextStory* story)
+{
+    return story->ApplyUndo(FALSE);
+}
+
+BOOL TxtRedo(CTextStory* story)
+{
+    return story->ApplyUndo(TRUE);
+}
+
+LONG TxtGetUndoText(const CTextStory* story, char* buffer, LONG size)
+{
+    const TextUndoStore* store = story->state()->undo.get();
+    return TextOfLast(store ? &store->undo : nullptr, buffer, size);
+}
+
+LONG TxtGetRedoText(const CTextStory* story, char* buffer, LONG size)
+{
+    const TextUndoStore* store = story->state()->undo.get();
+    return TextOfLast(store ? &store->redo : nullptr, buffer, size);
+}
+
+void TxtSuspendUndo(CTextStory* story)
+{
+    ++story->state()->undoSuspend;
+}
+
+BOOL TxtResumeUndo(CTextStory* story)
+{
+    LONG& count = story->state()->undoSuspend;
+    count = std::max<LONG>(count - 1, 0);
+    return count == 0;
+}

@@ -1,0 +1,268 @@
+// The editing operations of a story being edited: typing, deleting, breaking paragraphs and
+// inserting strings. Each records undo before it changes the text and marks the changed lines
+// for breaking again; the host repaints the text afterwards.
+#include "text/texteditops.h"
+
+#include "foundation/res.h"
+#include "platform/window/window.h"
+#include "platform/window/winuser.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr WORD kCarriageReturn = 13;
+constexpr WORD kLineFeed = 10;
+
+BOOL StartsWithBullet(const CTextPara& para)
+{
+    const TextCell* first = para.CellAt(0);
+    return first && TxtCellKind(*first) == kCellKindBullet;
+}
+
+LONG ResultAfterChange(CTextStory* story, ScaledDC* context)
+{
+    return context && !TxtIsCaretVisible(story, context) ? kTxtEditCaretHidden : kTxtEditDone;
+}
+
+// What TxtInsertString and TxtInsertStringA share: the edit begun for the call, updates
+// suspended, and the typing loop over the characters.
+class StringTyping {
+public:
+    explicit StringTyping(CTextStory* story) : m_story(story)
+    {
+        story->state()->stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
+        m_wasEnabled = TxtEnableUpdate(story, FALSE);
+        if (TxtGetEditMode(story) == 0) {
+            m_began = TxtBeginEdit(story, 1, -1, nullptr, FALSE, FALSE, 0);
+            if (m_began)
+                (void)TxtMoveCaret(story, nullptr, kTxtMoveStoryEnd);
+        }
+    }
+    ~StringTyping()
+    {
+        if (m_began)
+            (void)TxtEndEdit(m_story, nullptr, nullptr);
+        (void)TxtEnableUpdate(m_story, m_wasEnabled);
+    }
+    StringTyping(const StringTyping&) = delete;
+    StringTyping& operator=(const StringTyping&) = delete;
+
+    // Types one character of the string: LF skipped; CR breaks the paragraph unless the story
+    // is single-paragraph (a line break is typed there) or it follows a space or tab (dropped).
+    LONG Type(WORD ch, WORD previous)
+    {
+        if (ch == kLineFeed)
+            return kTxtEditDone;
+        if (ch == kCarriageReturn && !TxtIsSingleParagraph(m_story)) {
+            if (previous == ' ' || previous == '\t')
+                return kTxtEditDone;
+            return TxtBreakParagraph(m_story, nullptr);
+        }
+        return TxtInsertChar(m_story, ch, nullptr, nullptr);
+    }
+
+private:
+    CTextStory* m_story;
+    BOOL m_wasEnabled = TRUE;
+    BOOL m_began = FALSE;
+};
+
+} // namespace
+
+void CTextStory::MarkChangedFrom(LONG paragraph)
+{
+    const LONG line = FindLine(paragraph, -1);
+    if (line < 0)
+        InvalidateLayout();
+    else
+        MarkRelayout(line, kTxtRelayoutRest);
+}
+
+LONG CTextStory::RemoveSelection()
+{
+    LONG sp = 0, so = 0, ep = 0, eo = 0;
+    TxtGetSelection(this, &sp, &so, &ep, &eo);
+    if (sp == ep)
+        (void)RecordUndo(kTxtUndoDelete, kTxtUndoInPlace, sp, ep);
+    else
+        (void)RecordUndo(kTxtUndoDeleteParagraphs, kTxtUndoRemoved, sp, ep);
+    m_state->stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
+    TextRange& selection = m_state->selection;
+
+    CTextPara& start = *Paragraph(sp);
+    if (sp != ep) {
+        const CTextPara& end = *Paragraph(ep);
+        const long long joined = static_cast<long long>(so) + end.length() - eo;
+        if (joined > CTextPara::kMaxLength) {
+            (void)MessageBox(nullptr, ResLoadString(kTxtIdsJoinTooLong),
+                             ResLoadString(kTxtIdsJoinCaption), MB_ICONWARNING | MB_TASKMODAL);
+            selection.Collapse(FALSE);
+            return -2;
+        }
+    }
+    const LONG line = FindLine(sp, so);
+    if (sp == ep) {
+        start.DeleteRange(so, eo);
+    } else {
+        CTextPara& end = *Paragraph(ep);
+        start.DeleteRange(so, start.length());
+        end.DeleteRange(0, eo);
+        // The join reports measuring failures too; what matters is whether every character
+        // came over. One that could not copy them all is taken back, keeping both halves.
+        const LONG before = start.length();
+        const LONG expected = before + end.length() - (StartsWithBullet(end) ? 1 : 0);
+        (void)start.Join(end);
+        if (start.length() == expected) {
+            for (LONG p = ep; p > sp; --p)
+                (void)RemoveParagraph(p);
+        } else {
+            start.DeleteRange(before, start.length());
+        }
+    }
+    selection = TextRange{sp, so, sp, so};
+    MarkChangedFrom(sp);
+    return line;
+}
+
+LONG TxtInsertChar(CTextStory* story, WORD ch, ScaledDC* context, const TextAttrSet* attrs)
+{
+    story->ShowCaretOrSelection(context, FALSE);
+    TextStoryState& state = *story->state();
+    if (TxtHasSelection(story)) {
+        state.stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
+        if (story->RemoveSelection() == -2) {
+            story->ShowCaretOrSelection(context, TRUE);
+            return kTxtEditUnchanged;
+        }
+    }
+    (void)story->RecordUndo(kTxtUndoTyping, kTxtUndoInPlace, -1, -1);
+    const LONG paragraph = state.selection.caretPara;
+    const LONG offset = state.selection.caretOffset;
+    CTextPara& para = *story->Paragraph(paragraph);
+    if (para.length() >= CTextPara::kMaxLength ||
+        ((ch == kCarriageReturn || ch == kLineFeed) && offset == 0)) {
+        story->ShowCaretOrSelection(context, TRUE);
+        return kTxtEditUnchanged;
+    }
+    state.stateFlags |= kTxtStateChanged;
+    const TextAttrSet* use = attrs;
+    if (!use && (state.stateFlags & kTxtStatePendingTyping))
+        use = &state.typingAttrs;
+    const LONG after = para.InsertChar(offset, ch, kCellKindChar, use, TRUE);
+    if (use) {
+        story->ClearTypingAttributes();
+        state.stateFlags |= kTxtStateSelectionChanged;
+    }
+    if (after < 0)
+        return kTxtEditFailed;
+    state.selection = TextRange{paragraph, after, paragraph, after};
+    story->MarkChangedFrom(paragraph);
+    return ResultAfterChange(story, context);
+}
+
+LONG TxtDeleteChars(CTextStory* story, ScaledDC* context, LONG kind)
+{
+    story->ShowCaretOrSelection(context, FALSE);
+    TextStoryState& state = *story->state();
+    if (!TxtHasSelection(story)) {
+        if (kind < kTxtDeleteNext || kind > kTxtDeleteSelection)
+            return kTxtEditFailed;
+        if (kind == kTxtDeleteSelection) {
+            story->ShowCaretOrSelection(context, TRUE);
+            return kTxtEditFailed;
+        }
+        TextRange& selection = state.selection;
+        const CTextPara& para = *story->Paragraph(selection.caretPara);
+        // Delete before a leading bullet takes the first character after it; Backspace right
+        // after it joins the paragraph with the one before instead of deleting the bullet.
+        if (StartsWithBullet(para)) {
+            if (kind == kTxtDeleteNext && selection.caretOffset == 0)
+                selection = TextRange{selection.caretPara, 1, selection.caretPara, 1};
+            else if (kind == kTxtDeletePrevious && selection.caretOffset == 1)
+                selection = TextRange{selection.caretPara, 0, selection.caretPara, 0};
+        }
+        TxtSuspendUndo(story);
+        const LONG extended = TxtExtendSelection(story, nullptr, kind);
+        (void)TxtResumeUndo(story);
+        if (extended != kTxtEditDone || !TxtHasSelection(story)) {
+            story->ShowCaretOrSelection(context, TRUE);
+            return kTxtEditFailed;
+        }
+    }
+    state.stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
+    if (story->RemoveSelection() == -2) {
+        story->ShowCaretOrSelection(context, TRUE);
+        return kTxtEditUnchanged;
+    }
+    return ResultAfterChange(story, context);
+}
+
+LONG TxtBreakParagraph(CTextStory* story, ScaledDC* context)
+{
+    story->ShowCaretOrSelection(context, FALSE);
+    TextStoryState& state = *story->state();
+    state.stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
+    // The selection goes first, as its own undo step, so that undoing the break finds the
+    // paragraphs as they were right before it.
+    if (TxtHasSelection(story) && story->RemoveSelection() == -2) {
+        story->ShowCaretOrSelection(context, TRUE);
+        return kTxtEditUnchanged;
+    }
+    (void)story->RecordUndo(kTxtUndoBreak, kTxtUndoInserted, -1, -1);
+    const LONG paragraph = state.selection.caretPara;
+    std::unique_ptr<CTextPara> tail =
+        story->Paragraph(paragraph)->Split(state.selection.caretOffset);
+    if (!tail || !story->InsertParagraph(paragraph + 1, std::move(tail)))
+        return kTxtEditFailed;
+    LONG offset = StartsWithBullet(*story->Paragraph(paragraph + 1)) ? 1 : 0;
+    state.selection = TextRange{paragraph + 1, offset, paragraph + 1, offset};
+    story->MarkChangedFrom(paragraph);
+    return ResultAfterChange(story, context);
+}
+
+LONG TxtInsertString(CTextStory* story, const WORD* text)
+{
+    if (!text)
+        return 1;
+    StringTyping typing(story);
+    WORD previous = 0;
+    for (const WORD* p = text; *p; previous = *p, ++p)
+        if (typing.Type(*p, previous) == kTxtEditFailed)
+            break;
+    return 1;
+}
+
+LONG TxtInsertStringA(CTextStory* story, const char* text)
+{
+    if (!text)
+        return 1;
+    StringTyping typing(story);
+    WORD previous = 0;
+    bool skipping = false;
+    for (const char* p = text; *p; ++p) {
+        const WORD ch = static_cast<BYTE>(*p);
+        // After a refused character the rest of its paragraph is dropped.
+        if (skipping && ch != kCarriageReturn)
+            continue;
+        skipping = false;
+        const LONG result = typing.Type(ch, previous);
+        if (result == kTxtEditFailed)
+            return 0;
+        if (result == kTxtEditUnchanged)
+            skipping = true;
+        previous = ch;
+    }
+    return 1;
+}
+
+BOOL TxtEnableUpdate(CTextStory* story, BOOL enable)
+{
+    DWORD& flags = story->settings()->flags;
+    const BOOL previous = (flags & kTxtStoryUpdatesSuspended) == 0;
+    if (enable)
+        flags &= ~kTxtStoryUpdatesSuspended;
+    else
+        flags |= kTxtStoryUpdatesSuspended;
+    return previous;
+}

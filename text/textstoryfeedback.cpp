@@ -1,0 +1,125 @@
+// The caret and the selection highlight of a story being edited, drawn on the host's context by
+// inverting: the caret a bar three device pixels wide from the baseline up by four fifths of the
+// character's size, the highlight a box per line from the line's top to its bottom. The boxes
+// inverted are kept, so that removing them restores exactly what was there, and a repaint of
+// the text can draw them again.
+#include "text/texteditops.h"
+
+#include "foundation/scaleddc.h"
+
+#include <algorithm>
+
+namespace {
+
+// The bounds of the frame-coordinate rectangle's corners through the frame's transform.
+RECT ThroughFrame(const CTextStory* story, LONG frameIndex, LONG left, LONG top, LONG right,
+                  LONG bottom)
+{
+    const TextStoryFrame* frame = story->Frame(std::clamp<LONG>(frameIndex, 0,
+                                                                story->FrameCount() - 1));
+    POINT corners[4] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}};
+    MatTransformPoints(corners, &frame->shape.transform, 4);
+    RECT box{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const POINT& p : corners) {
+        box.left = std::min(box.left, p.x);
+        box.right = std::max(box.right, p.x);
+        box.top = std::max(box.top, p.y);
+        box.bottom = std::min(box.bottom, p.y);
+    }
+    return box;
+}
+
+void CaretBox(CTextStory* story, ScaledDC* context, std::vector<RECT>& boxes)
+{
+    LONG frameIndex = 0, line = -1, size = 0;
+    POINT at{0, 0};
+    story->CaretPlace(&frameIndex, &line, &at, &size);
+    const RECT bar = ThroughFrame(story, frameIndex, at.x, at.y + size * 4 / 5, at.x, at.y);
+    // Three device pixels wide, centred on the caret's x.
+    RECT device{};
+    SdcWorldToDeviceRect(context, &bar, &device);
+    device.left -= 1;
+    device.right = device.left + 3;
+    if (device.bottom == device.top)
+        device.bottom = device.top + 1;
+    RECT world{};
+    SdcDeviceToWorldRect(context, &device, &world);
+    boxes.push_back(world);
+}
+
+void SelectionBoxes(CTextStory* story, std::vector<RECT>& boxes)
+{
+    LONG sp = 0, so = 0, ep = 0, eo = 0;
+    TxtGetSelection(story, &sp, &so, &ep, &eo);
+    (void)story->LayoutThroughFrame(story->FrameCount() - 1);
+    const LONG lastLine = std::min(story->state()->lastLine, story->LineCount() - 1);
+    for (LONG i = 0; i <= lastLine; ++i) {
+        const TextLine& line = *story->Line(i);
+        if (line.paragraph < sp || line.paragraph > ep)
+            continue;
+        LONG start = 0, end = 0;
+        (void)story->GetLineRange(i, &start, &end);
+        LONG from = start;
+        LONG to = std::max(end + 1, start);
+        if (line.paragraph == sp)
+            from = std::max(from, so);
+        if (line.paragraph == ep)
+            to = std::min(to, eo);
+        if (from >= to)
+            continue;
+        const RECT box = ThroughFrame(story, line.frame, story->LineCaretX(i, from),
+                                      line.y + line.ascent, story->LineCaretX(i, to),
+                                      line.y - line.descent);
+        if (box.left < box.right)
+            boxes.push_back(box);
+    }
+}
+
+void InvertBoxes(ScaledDC* context, const std::vector<RECT>& boxes)
+{
+    for (const RECT& box : boxes)
+        (void)SdcInvertRect(context, &box);
+}
+
+} // namespace
+
+void CTextStory::ShowCaretOrSelection(ScaledDC* context, BOOL show)
+{
+    if (!context || !m_valid)
+        return;
+    TextStoryState& state = *m_state;
+    if (!show) {
+        if (state.feedbackShown)
+            InvertBoxes(context, state.feedback);
+        state.feedback.clear();
+        state.feedbackShown = FALSE;
+        return;
+    }
+    if (state.feedbackShown || (state.stateFlags & kTxtStateSelectionHidden) ||
+        TxtGetEditMode(this) == 0)
+        return;
+    state.feedback.clear();
+    if (TxtHasSelection(this))
+        SelectionBoxes(this, state.feedback);
+    else
+        CaretBox(this, context, state.feedback);
+    InvertBoxes(context, state.feedback);
+    state.feedbackShown = TRUE;
+}
+
+void TxtDrawEditFeedback(CTextStory* story, ScaledDC* context)
+{
+    if (!context || TxtGetEditMode(story) == 0)
+        return;
+    TextStoryState& state = *story->state();
+    if (state.feedbackShown)
+        InvertBoxes(context, state.feedback);
+    else
+        story->ShowCaretOrSelection(context, TRUE);
+}
+
+void TxtForgetEditFeedback(CTextStory* story)
+{
+    story->state()->feedback.clear();
+    story->state()->feedbackShown = FALSE;
+}
