@@ -45,6 +45,9 @@ bool FuzzReadProfile(const uint8_t* data, size_t size);
 bool FuzzReadText(const uint8_t* data, size_t size);
 // A binary metafile: its header, then its records as far as they read.
 bool FuzzReadMetafile(const uint8_t* data, size_t size);
+// Byte 0 picks the format: even a Windows metafile, odd an enhanced metafile; the rest is the
+// file, taken by the platform, enumerated and played onto a small memory DC.
+bool FuzzPlayGdiMetafile(const uint8_t* data, size_t size);
 
 // The private folder of FuzzPrepare (host path, no trailing slash).
 const std::string& FuzzFolder();

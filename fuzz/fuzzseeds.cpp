@@ -17,6 +17,9 @@
 #include "objects/dibrle.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/memfile.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/metafile.h"
+#include "platform/gdi/text.h"
 #include "platform/ole/storage.h"
 #include "platform/system/globalmem.h"
 #include "platform/system/littleendian.h"
@@ -357,6 +360,63 @@ void metafileSeeds()
     writeSeed("metafile", "compact.bin", writeMetafile(2, true));
 }
 
+// The same drawing recorded by the platform's Windows and enhanced metafile DCs: objects made,
+// selected and deleted, shapes, text, a DIB and the mapping and state calls.
+void drawSeedPicture(HDC hdc)
+{
+    SaveDC(hdc);
+    SetMapMode(hdc, MM_ANISOTROPIC);
+    SetWindowExtEx(hdc, 200, 150, nullptr);
+    SetViewportExtEx(hdc, 64, -48, nullptr);
+    SetViewportOrgEx(hdc, 0, 47, nullptr);
+    HPEN hPen = CreatePen(PS_DASH, 1, RGB(200, 0, 0));
+    HBRUSH hBrush = CreateHatchBrush(HS_CROSS, RGB(0, 90, 0));
+    LOGFONT lf = {};
+    lf.lfHeight = -20;
+    std::strcpy(lf.lfFaceName, "Arial");
+    HFONT hFont = CreateFontIndirect(&lf);
+    SelectObject(hdc, hPen);
+    SelectObject(hdc, hBrush);
+    SelectObject(hdc, hFont);
+    Rectangle(hdc, 10, 10, 90, 60);
+    Ellipse(hdc, 80, 40, 190, 140);
+    POINT pts[] = {{5, 140}, {60, 100}, {120, 145}, {190, 5}};
+    Polygon(hdc, pts, 4);
+    INT counts[] = {2, 2};
+    PolyPolygon(hdc, pts, counts, 2);
+    Pie(hdc, 100, 10, 180, 70, 180, 40, 100, 10);
+    IntersectClipRect(hdc, 0, 0, 150, 150);
+    TextOut(hdc, 20, 120, "Seed", 4);
+    BITMAPINFO info = {};
+    info.bmiHeader = BITMAPINFOHEADER{sizeof(BITMAPINFOHEADER), 2, 2, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    uint8_t pixels[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 0, 0};
+    StretchDIBits(hdc, 150, 100, 40, 40, 0, 0, 2, 2, pixels, &info, DIB_RGB_COLORS, SRCCOPY);
+    RestoreDC(hdc, -1);
+    DeleteObject(hPen);
+    DeleteObject(hBrush);
+    DeleteObject(hFont);
+}
+
+void gdiMetafileSeeds()
+{
+    HDC hdc = CreateMetaFile(nullptr);
+    drawSeedPicture(hdc);
+    HMETAFILE hMf = CloseMetaFile(hdc);
+    Bytes wmf(GetMetaFileBitsEx(hMf, 0, nullptr));
+    GetMetaFileBitsEx(hMf, static_cast<UINT>(wmf.size()), wmf.data());
+    DeleteMetaFile(hMf);
+    writeSeed("gdimeta", "picture.wmf", withSelector(0, wmf));
+
+    RECT frame = {0, 0, 1700, 1270};
+    hdc = CreateEnhMetaFile(nullptr, nullptr, &frame, "seed\0picture\0");
+    drawSeedPicture(hdc);
+    HENHMETAFILE hEmf = CloseEnhMetaFile(hdc);
+    Bytes emf(GetEnhMetaFileBits(hEmf, 0, nullptr));
+    GetEnhMetaFileBits(hEmf, static_cast<UINT>(emf.size()), emf.data());
+    DeleteEnhMetaFile(hEmf);
+    writeSeed("gdimeta", "picture.emf", withSelector(1, emf));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -377,6 +437,7 @@ int main(int argc, char** argv)
     profileSeeds();
     textSeeds();
     metafileSeeds();
+    gdiMetafileSeeds();
     std::error_code error;
     std::filesystem::remove_all(FuzzFolder(), error);
     MemTerm();

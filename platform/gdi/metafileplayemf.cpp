@@ -15,6 +15,24 @@ namespace {
 
 constexpr size_t kMinHeader = 88;
 
+// A file's coordinates and sizes may be anything: sums and scaled values are held to 32 bits.
+LONG clampLong(double v)
+{
+    if (!(v > -2147483648.0))
+        return INT32_MIN;
+    return v < 2147483647.0 ? static_cast<LONG>(std::lround(v)) : INT32_MAX;
+}
+
+LONG sum(LONG a, LONG b)
+{
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t(a) + b, INT32_MIN, INT32_MAX));
+}
+
+LONG span(LONG from, LONG to)
+{
+    return static_cast<LONG>(std::clamp<int64_t>(int64_t(to) - from, INT32_MIN, INT32_MAX));
+}
+
 // One play of an enhanced metafile onto a DC, alive during EnumEnhMetaFile.
 struct EmfPlay {
     HDC hdc = nullptr;
@@ -32,8 +50,7 @@ struct EmfPlay {
     POINT map(POINT p) const
     {
         POINT d = DcLPtoDP(*DcFromHandle(shadow), p);
-        return POINT{LONG(std::lround((d.x - frameLeft) * scaleX + targetLeft)),
-                     LONG(std::lround((d.y - frameTop) * scaleY + targetTop))};
+        return POINT{clampLong((d.x - frameLeft) * scaleX + targetLeft), clampLong((d.y - frameTop) * scaleY + targetTop)};
     }
     RECT mapRect(LONG l, LONG t, LONG r, LONG b) const
     {
@@ -102,15 +119,15 @@ bool selectObject(EmfPlay& play, HGDIOBJ object)
         LOGPEN pen{};
         GetObject(object, sizeof pen, &pen);
         int width = pen.lopnWidth.x <= 1 ? pen.lopnWidth.x
-                                        : std::max(1, int(std::lround(pen.lopnWidth.x * std::fabs(play.unitX()))));
+                                        : std::max(1, clampLong(pen.lopnWidth.x * std::fabs(play.unitX())));
         replace(play.hdc, play.pen, MetaCreatePen(pen.lopnStyle, width, pen.lopnColor));
         return true;
     }
     if (type == OBJ_FONT) {
         LOGFONT font{};
         GetObject(object, sizeof font, &font);
-        font.lfHeight = LONG(std::lround(font.lfHeight * std::fabs(play.unitY())));
-        font.lfWidth = LONG(std::lround(font.lfWidth * std::fabs(play.unitX())));
+        font.lfHeight = clampLong(font.lfHeight * std::fabs(play.unitY()));
+        font.lfWidth = clampLong(font.lfWidth * std::fabs(play.unitX()));
         replace(play.hdc, play.font, CreateFontIndirect(&font));
         return true;
     }
@@ -256,14 +273,14 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
         if (polygons == 0 || !r.has(32, size_t(polygons) * 4))
             return false;
         std::vector<INT> counts(polygons);
-        uint64_t sum = 0;
+        uint64_t counted = 0;
         for (uint32_t i = 0; i < polygons; ++i) {
             counts[i] = v(32 + size_t(i) * 4);
             if (counts[i] < 0)
                 return false;
-            sum += uint64_t(counts[i]);
+            counted += uint64_t(counts[i]);
         }
-        if (sum != total)
+        if (counted != total)
             return false;
         std::vector<POINT> points =
             readPoints(play, r, 32 + size_t(polygons) * 4, total, record->iType == EMR_POLYPOLYGON16);
@@ -289,8 +306,8 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
     }
     case EMR_ROUNDRECT: {
         RECT b = play.mapRect(v(8), v(12), v(16), v(20));
-        int w = int(std::lround(std::fabs(v(24) * play.unitX())));
-        int h = int(std::lround(std::fabs(v(28) * play.unitY())));
+        int w = clampLong(std::fabs(v(24) * play.unitX()));
+        int h = clampLong(std::fabs(v(28) * play.unitY()));
         ok = RoundRect(hdc, b.left, b.top, b.right, b.bottom, w, h);
         break;
     }
@@ -313,8 +330,8 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
         // FIXME: transfers from a recorded source bitmap are not played yet.
         if (u(88) != 0)
             return false;
-        RECT b = play.mapRect(v(24), v(28), v(24) + v(32), v(28) + v(36));
-        ok = PatBlt(hdc, b.left, b.top, b.right - b.left, b.bottom - b.top, u(40));
+        RECT b = play.mapRect(v(24), v(28), sum(v(24), v(32)), sum(v(28), v(36)));
+        ok = PatBlt(hdc, b.left, b.top, span(b.left, b.right), span(b.top, b.bottom), u(40));
         break;
     }
     case EMR_STRETCHDIBITS: {
@@ -322,8 +339,8 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
         std::vector<uint8_t> bits;
         if (!readDib(r, u(48), u(52), u(56), u(60), u(64), header, bits))
             return false;
-        RECT b = play.mapRect(v(24), v(28), v(24) + v(72), v(28) + v(76));
-        ok = StretchDIBits(hdc, b.left, b.top, b.right - b.left, b.bottom - b.top, v(32), v(36), v(40), v(44),
+        RECT b = play.mapRect(v(24), v(28), sum(v(24), v(72)), sum(v(28), v(76)));
+        ok = StretchDIBits(hdc, b.left, b.top, span(b.left, b.right), span(b.top, b.bottom), v(32), v(36), v(40), v(44),
                            bits.data(), reinterpret_cast<const BITMAPINFO*>(header.data()), u(64), u(68)) != 0;
         break;
     }
@@ -348,9 +365,9 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
             LONG logical = v(36);
             LONG previous = origin.x;
             for (uint32_t i = 0; i < count; ++i) {
-                logical += v(offDx + size_t(i) * 4);
+                logical = sum(logical, v(offDx + size_t(i) * 4));
                 LONG next = play.map(POINT{logical, v(40)}).x;
-                dx[i] = next - previous;
+                dx[i] = static_cast<INT>(std::clamp<int64_t>(int64_t(next) - previous, INT32_MIN, INT32_MAX));
                 previous = next;
             }
         }
@@ -476,8 +493,8 @@ BOOL EnumEnhMetaFile(HDC hdc, HENHMETAFILE metafile, ENHMFENUMPROC proc, LPVOID 
         double height = std::max(bottom - top + 1, 1.0);
         play.frameLeft = left;
         play.frameTop = top;
-        play.scaleX = (device.right - device.left) / width;
-        play.scaleY = (device.bottom - device.top) / height;
+        play.scaleX = (double(device.right) - device.left) / width;
+        play.scaleY = (double(device.bottom) - device.top) / height;
         play.targetLeft = device.left;
         play.targetTop = device.top;
         play.shadow = CreateIC("DISPLAY", nullptr, nullptr, nullptr);

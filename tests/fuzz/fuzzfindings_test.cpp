@@ -57,6 +57,8 @@ const Finding kFindings[] = {
     {"doccontents", "repro-hbo-fill-doc", FuzzOpenContents, Outcome::Refused},
     {"doccontents", "repro-leak-failed-open", FuzzOpenContents, Outcome::Refused},
     {"doccontents", "repro-oom-orientation265", FuzzOpenContents, Outcome::Refused},
+    // Found by the metafile target: text spacing that adds up past 32 bits is held to it.
+    {"gdimeta", "found-ub-text-spacing", FuzzPlayGdiMetafile, Outcome::Accepted},
     {"res", "repro-ub-negate-res", FuzzLoadResourceLibrary, Outcome::Accepted},
     {"wave", "repro-ub-wave-size", FuzzOpenWave, Outcome::Refused},
 };

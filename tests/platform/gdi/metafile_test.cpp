@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sys/wait.h>
 
 namespace {
@@ -679,6 +680,22 @@ TEST(MetafileHostile, DamagedEnhancedRecordsStopOnlyThemselves)
         EXPECT_EQ(canvas.pixel(2, 3), RGB(0, 0, 0)) << c.name;
         DeleteEnhMetaFile(mf);
     }
+}
+
+TEST(MetafileHostile, ExtremeValuesPlayWithoutOverflow)
+{
+    // Found by fuzzing (the file's first byte picks the format): spacing of text that adds up
+    // past 32 bits; in a sanitizer build any overflow is reported.
+    std::ifstream in(std::string(VISTELLE_TEST_DATA) + "/fixtures/fuzz/gdimeta/found-ub-text-spacing.bin",
+                     std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1u);
+    HENHMETAFILE mf = SetEnhMetaFileBits(static_cast<UINT>(bytes.size() - 1), bytes.data() + 1);
+    ASSERT_NE(mf, nullptr);
+    Canvas canvas(16, 16);
+    RECT rect{0, 0, 16, 16};
+    PlayEnhMetaFile(canvas.dc(), mf, &rect);
+    DeleteEnhMetaFile(mf);
 }
 
 TEST(MetafileHostile, StaleAndNullHandlesFail)
