@@ -5,9 +5,11 @@
 #include "objects/textservices.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
+#include "text/texteditops.h"
 #include "text/textenvironment.h"
 #include "text/textstory.h"
 #include "views/drawenv.h"
+#include "views/rendercontext.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -312,6 +314,10 @@ int CTextObject::Draw(CDrawEnv* pEnv)
     if (!IsEmpty() && pEnv->m_pPipeline)
         (void)TxtRenderFrame(m_pStory.get(), pEnv->m_pPipeline, 0, nullptr, FALSE, FALSE, FALSE,
                              (pEnv->m_nFlags & CDrawEnv::RenderingMask) != 0);
+    // The view the text is edited in shows its caret or selection over the text.
+    if (m_pEditView && pEnv->m_pView == m_pEditView && pEnv->m_pRenderContext &&
+        (pEnv->m_nFlags & CDrawEnv::ScreenRendering) && IsEditing())
+        TxtDrawEditFeedback(m_pStory.get(), pEnv->m_pRenderContext->GetScaledDC());
     SetTextRect(kept);
     // FIXME: the dotted frame border and the grey placeholder label of an empty text come with
     // the text editing tools.

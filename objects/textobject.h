@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+class CShowView;
 class CTextStory;
 
 class CTextObject : public CDrawObject {
@@ -88,6 +89,38 @@ public:
     CTextAttributes* GetTextAttributes() { return &m_textAttrs; }
     CBulletAttributes* GetBulletAttributes() { return &m_bulletAttrs; }
 
+    // ---- Editing in place (textobjectedit.cpp). The text tool of the page views hands the
+    // view's keys, characters and mouse events to these while the object is edited. Points
+    // are world units. Each operation works with a render context of the view: the caret and
+    // selection are drawn on it at once, and the text's area is invalidated when the text
+    // changed so that the view repaints it; the repaint draws the caret or selection again.
+
+    // Starts editing with the caret nearest the point; at the end of the text for the point
+    // (-1, -1), at its start without a point. The story is recorded (attribute 116) in the
+    // open undo step first. 0, nothing changed, for a locked object outside outline mode or
+    // an object already being edited.
+    int BeginEdit(CShowView* pView, const POINT* pWorld);
+    // Ends editing; FALSE when nothing was being edited.
+    BOOL EndEdit();
+    int IsEditing() const;
+    // Caret motions and deletions by key (Ctrl and Shift read from the key state).
+    void OnKeyDown(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Types the character: from 32 up, carriage return (a paragraph break) and tab.
+    void OnChar(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags);
+    // A press begins editing, or places the caret (Shift extends the selection); a move with
+    // the button down extends the selection; a double click selects the word.
+    int OnLButtonDown(CShowView* pView, UINT nFlags, const POINT* pWorld);
+    void OnMouseMove(CShowView* pView, UINT nFlags, const POINT* pWorld);
+    void OnLButtonUp(CShowView* pView, UINT nFlags, const POINT* pWorld);
+    void OnLButtonDblClk(CShowView* pView, UINT nFlags, const POINT* pWorld);
+    // Clipboard and the story's own undo history while editing.
+    BOOL Copy(CShowView* pView);
+    BOOL Cut(CShowView* pView);
+    BOOL Paste(CShowView* pView);
+    BOOL UndoText(CShowView* pView);
+    BOOL RedoText(CShowView* pView);
+    BOOL CanUndo() const;
+
     // The WVistObject part; the text rectangle as a raw block; the empty, outline-mode and
     // locked flags; the placeholder text; the default attribute sets in place; the level
     // count and each level's pair; then the story in the text engine's stream form.
@@ -106,6 +139,10 @@ private:
     // The story's frame shape for a normalised rectangle (top the larger y).
     void ApplyFrameRect(const WorldRect& normal, BOOL translate);
     void RefreshEmpty() { m_bEmpty = IsEmpty(); }
+    // Refused for locked objects and in outline mode.
+    BOOL MayChangeText() const { return !m_bLocked && !m_bOutlineMode; }
+    // After an operation that changed the text: the view repaints the text's area.
+    void InvalidateText(CShowView* pView);
 
     int m_bEmpty = 1;
     int m_bLocked = 0;
@@ -117,4 +154,6 @@ private:
     int m_bOutlineMode = 0;
     std::vector<std::unique_ptr<CTextAttributes>> m_levelText;
     std::vector<std::unique_ptr<CBulletAttributes>> m_levelBullets;
+    // The view the object is edited in (not owned; only compared while drawing).
+    CShowView* m_pEditView = nullptr;
 };

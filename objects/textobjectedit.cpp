@@ -1,0 +1,258 @@
+// Editing a text object in place: the edit mode of its story, the key map, typing, the mouse,
+// the clipboard and the story's own undo history while the text tool edits it.
+#include "objects/textobject.h"
+
+#include "platform/window/winuser.h"
+#include "text/texteditops.h"
+#include "views/rendercontext.h"
+#include "views/showview.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kUndoTextSize = 100;
+// Device pixels added round the text when it is repainted, for the caret's width.
+constexpr int kCaretMargin = 4;
+
+// A render context of the view for the length of one operation; none without a view.
+class EditContext {
+public:
+    explicit EditContext(CShowView* pView)
+        : m_pContext(pView ? pView->CreateRenderContext() : nullptr)
+    {
+    }
+    ~EditContext() { CShowView::DeleteRenderContext(m_pContext); }
+    EditContext(const EditContext&) = delete;
+    EditContext& operator=(const EditContext&) = delete;
+    ScaledDC* sdc() const { return m_pContext ? m_pContext->GetScaledDC() : nullptr; }
+
+private:
+    CRenderContext* m_pContext;
+};
+
+bool keyDown(int nKey)
+{
+    return (::GetKeyState(nKey) & 0x8000) != 0;
+}
+
+// The motion of an arrow or Home/End key, without and with Ctrl.
+struct KeyMotion {
+    UINT nKey;
+    LONG plain;
+    LONG ctrl;
+};
+constexpr KeyMotion kKeyMotions[] = {
+    {VK_RIGHT, kTxtMoveRight, kTxtMoveNextWord},
+    {VK_LEFT, kTxtMoveLeft, kTxtMovePreviousWord},
+    {VK_UP, kTxtMoveUp, kTxtMoveParagraphStart},
+    {VK_DOWN, kTxtMoveDown, kTxtMoveNextParagraph},
+    {VK_HOME, kTxtMoveLineStart, kTxtMoveFrameStart},
+    {VK_END, kTxtMoveLineEnd, kTxtMoveFrameEnd},
+};
+
+} // namespace
+
+int CTextObject::IsEditing() const
+{
+    return m_pStory && TxtGetEditMode(m_pStory.get()) != 0;
+}
+
+void CTextObject::InvalidateText(CShowView* pView)
+{
+    if (!pView || !pView->GetSafeHwnd())
+        return;
+    RECT box{std::min(m_rect.left, m_rect.right), std::max(m_rect.top, m_rect.bottom),
+             std::max(m_rect.left, m_rect.right), std::min(m_rect.top, m_rect.bottom)};
+    pView->LPtoDPRect(&box);
+    ::InflateRect(&box, kCaretMargin, kCaretMargin);
+    ::InvalidateRect(pView->GetSafeHwnd(), &box, FALSE);
+}
+
+int CTextObject::BeginEdit(CShowView* pView, const POINT* pWorld)
+{
+    if (!m_pStory || (m_bLocked && !m_bOutlineMode) || IsEditing())
+        return 0;
+    CTextStory* story = m_pStory.get();
+    RecordAttribute(AttrStory);
+    const BOOL began = TxtBeginEdit(story, 1, -1, nullptr, FALSE, FALSE, 0);
+    if (!began)
+        return 0;
+    if (pView && !m_bOutlineMode) {
+        TxtSetUndoLimit(story, 100);
+        (void)TxtEnableUndo(story, TRUE);
+    }
+    m_bEmpty = 0;
+    m_pEditView = pView;
+    EditContext context(pView);
+    if (pWorld && pWorld->x == -1 && pWorld->y == -1)
+        (void)TxtMoveCaret(story, context.sdc(), kTxtMoveStoryEnd);
+    else if (pWorld)
+        (void)TxtSetCaretAtPoint(story, context.sdc(), 0, pWorld);
+    else
+        (void)TxtMoveCaret(story, context.sdc(), kTxtMoveStoryStart);
+    return began;
+}
+
+BOOL CTextObject::EndEdit()
+{
+    if (!IsEditing())
+        return FALSE;
+    // The caller repaints the text without its caret or selection.
+    (void)TxtEndEdit(m_pStory.get(), nullptr, nullptr);
+    m_pEditView = nullptr;
+    RefreshEmpty();
+    SetModified(1);
+    OnNotify(this, PhaseAfter, ChangeFrameAttribute);
+    return TRUE;
+}
+
+void CTextObject::OnKeyDown(CShowView* pView, UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
+{
+    if (!IsEditing())
+        return;
+    CTextStory* story = m_pStory.get();
+    const bool ctrl = keyDown(VK_CONTROL);
+    const bool shift = keyDown(VK_SHIFT);
+    EditContext context(pView);
+    for (const KeyMotion& motion : kKeyMotions) {
+        if (motion.nKey != nChar)
+            continue;
+        const LONG kind = ctrl ? motion.ctrl : motion.plain;
+        if (shift)
+            (void)TxtExtendSelection(story, context.sdc(), kind);
+        else
+            (void)TxtMoveCaret(story, context.sdc(), kind);
+        return;
+    }
+    if (nChar != VK_DELETE && nChar != VK_BACK)
+        return;
+    // Shift+Delete and Shift+Backspace delete nothing.
+    if (!MayChangeText() || (shift && !ctrl))
+        return;
+    LONG kind = nChar == VK_DELETE ? kTxtDeleteNext : kTxtDeletePrevious;
+    if (ctrl)
+        kind = nChar == VK_DELETE ? kTxtDeleteNextWord : kTxtDeletePreviousWord;
+    if (TxtDeleteChars(story, context.sdc(), kind) != kTxtEditFailed)
+        InvalidateText(pView);
+}
+
+void CTextObject::OnChar(CShowView* pView, UINT nChar, UINT /*nRepCnt*/, UINT /*nFlags*/)
+{
+    if (!IsEditing() || !MayChangeText())
+        return;
+    if (nChar < 32 && nChar != '\r' && nChar != '\t')
+        return;
+    if (nChar > 0xFF)
+        return;
+    EditContext context(pView);
+    CTextStory* story = m_pStory.get();
+    const LONG result = nChar == '\r'
+                            ? TxtBreakParagraph(story, context.sdc())
+                            : TxtInsertChar(story, static_cast<WORD>(nChar), context.sdc(), nullptr);
+    if (result != kTxtEditFailed)
+        InvalidateText(pView);
+}
+
+int CTextObject::OnLButtonDown(CShowView* pView, UINT nFlags, const POINT* pWorld)
+{
+    if (!IsEditing())
+        return BeginEdit(pView, pWorld);
+    if (!pWorld)
+        return 0;
+    EditContext context(pView);
+    if (nFlags & MK_SHIFT)
+        return TxtExtendSelectionToPoint(m_pStory.get(), context.sdc(), 0, pWorld->x, pWorld->y);
+    return TxtSetCaretAtPoint(m_pStory.get(), context.sdc(), 0, pWorld);
+}
+
+void CTextObject::OnMouseMove(CShowView* pView, UINT /*nFlags*/, const POINT* pWorld)
+{
+    if (!IsEditing() || !pWorld)
+        return;
+    EditContext context(pView);
+    (void)TxtExtendSelectionToPoint(m_pStory.get(), context.sdc(), 0, pWorld->x, pWorld->y);
+}
+
+void CTextObject::OnLButtonUp(CShowView* /*pView*/, UINT /*nFlags*/, const POINT* /*pWorld*/) {}
+
+void CTextObject::OnLButtonDblClk(CShowView* pView, UINT /*nFlags*/, const POINT* pWorld)
+{
+    if (!IsEditing() || !pWorld)
+        return;
+    // From the start of the word to the start of the next: the space after it included.
+    EditContext context(pView);
+    CTextStory* story = m_pStory.get();
+    (void)TxtSetCaretAtPoint(story, context.sdc(), 0, pWorld);
+    (void)TxtMoveCaret(story, context.sdc(), kTxtMovePreviousWord);
+    (void)TxtExtendSelection(story, context.sdc(), kTxtMoveNextWord);
+}
+
+BOOL CTextObject::Copy(CShowView* /*pView*/)
+{
+    return IsEditing() && TxtCopyToClipboard(m_pStory.get());
+}
+
+BOOL CTextObject::Cut(CShowView* pView)
+{
+    const BOOL copied = Copy(pView);
+    if (!copied || !MayChangeText())
+        return copied;
+    EditContext context(pView);
+    (void)TxtDeleteChars(m_pStory.get(), context.sdc(), kTxtDeleteNext);
+    RefreshEmpty();
+    SetModified(1);
+    InvalidateText(pView);
+    OnNotify(this, PhaseAfter, ChangeFrameAttribute);
+    return copied;
+}
+
+BOOL CTextObject::Paste(CShowView* pView)
+{
+    if (!m_pStory || !MayChangeText())
+        return TRUE;
+    if (!TxtCanPaste())
+        return FALSE;
+    CTextStory* story = m_pStory.get();
+    const BOOL began = !IsEditing() && TxtBeginEdit(story, 1, -1, nullptr, FALSE, FALSE, 0);
+    {
+        EditContext context(pView);
+        story->ShowCaretOrSelection(context.sdc(), FALSE);
+    }
+    (void)TxtPasteFromClipboard(story);
+    RefreshEmpty();
+    if (began)
+        (void)TxtEndEdit(story, nullptr, nullptr);
+    SetModified(1);
+    InvalidateText(pView);
+    OnNotify(this, PhaseAfter, ChangeFrameAttribute);
+    return TRUE;
+}
+
+BOOL CTextObject::UndoText(CShowView* pView)
+{
+    if (!IsEditing())
+        return FALSE;
+    EditContext context(pView);
+    m_pStory->ShowCaretOrSelection(context.sdc(), FALSE);
+    const BOOL done = TxtUndo(m_pStory.get());
+    InvalidateText(pView);
+    return done;
+}
+
+BOOL CTextObject::RedoText(CShowView* pView)
+{
+    if (!IsEditing())
+        return FALSE;
+    EditContext context(pView);
+    m_pStory->ShowCaretOrSelection(context.sdc(), FALSE);
+    const BOOL done = TxtRedo(m_pStory.get());
+    InvalidateText(pView);
+    return done;
+}
+
+BOOL CTextObject::CanUndo() const
+{
+    char text[kUndoTextSize];
+    return m_pStory && TxtGetUndoText(m_pStory.get(), text, kUndoTextSize) > 0;
+}

@@ -1,0 +1,377 @@
+#include "tools/texttool.h"
+
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
+#include "document/groupframe.h"
+#include "document/showdoc.h"
+#include "foundation/res.h"
+#include "foundation/worldrect.h"
+#include "objects/placeholdertext.h"
+#include "objects/textobject.h"
+#include "platform/framework/cmdtarget.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/window/winuser.h"
+#include "text/texteditops.h"
+#include "views/showview.h"
+
+#include <string>
+
+namespace {
+
+// Undo step of entering a text.
+constexpr LONG kIdsUndoEnterText = 214;
+// Menu texts put before the name of the text's undo or redo record.
+constexpr UINT kIdsUndoPrefix = 250;
+constexpr UINT kIdsRedoPrefix = 257;
+constexpr int kUndoTextSize = 100;
+constexpr UINT kEscape = 27;
+// The press the tool sends itself on activation: the text it picked, not a point.
+constexpr LONG kActivationPoint = -1;
+
+bool isPlaceholder(const CTextObject* pText)
+{
+    return dynamic_cast<const CTitleTextObject*>(pText) ||
+           dynamic_cast<const CBodyTextObject*>(pText) || dynamic_cast<const CHFTextObject*>(pText);
+}
+
+// The rectangle with left <= right and top >= bottom (y up).
+WorldRect normalised(const WorldRect& r)
+{
+    return WorldRect{std::min(r.left, r.right), std::max(r.top, r.bottom),
+                     std::max(r.left, r.right), std::min(r.top, r.bottom)};
+}
+
+void markModified(CShowView* pView)
+{
+    if (CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr)
+        pDoc->SetModifiedFlag(TRUE);
+}
+
+// The active group's selection becomes the frame alone.
+void selectOnly(CShowView* pView, CFrame* pFrame)
+{
+    CFrameSelection* pSelection = pView->GetSelection();
+    if (!pSelection)
+        return;
+    pSelection->DeselectAll(1);
+    if (pFrame)
+        pSelection->Select(pFrame, 1, 1, 1);
+    pSelection->EndChange();
+}
+
+// The frame's rectangle without a time, normalised.
+WorldRect frameRect(CFrame* pFrame)
+{
+    WorldRect rect{0, 0, 0, 0};
+    pFrame->GetRectAtTime(&rect, nullptr);
+    return normalised(rect);
+}
+
+void invalidateFrame(CShowView* pView, CFrame* pFrame)
+{
+    if (pView && pView->GetSafeHwnd() && pFrame)
+        pView->InvalidateObject(pFrame, 0, FALSE);
+}
+
+} // namespace
+
+CTextEditTool::CTextEditTool() : m_hCursor(::LoadCursor(nullptr, IDC_CROSS)) {}
+
+CTextObject* CTextEditTool::EditableText(CFrame* pFrame)
+{
+    auto* pContentFrame = dynamic_cast<CDrawObjectFrame*>(pFrame);
+    auto* pText = pContentFrame ? dynamic_cast<CTextObject*>(pContentFrame->GetContent()) : nullptr;
+    if (!pText || (pText->IsLocked() && !isPlaceholder(pText)))
+        return nullptr;
+    return pText;
+}
+
+void CTextEditTool::toSelectTool(CShowView* pView)
+{
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    // The plain tool stands in while the view makes no select tool.
+    if (!CreateTool(pView, ToolPageSelect, 1))
+        CreateTool(pView, ToolPlain, 1);
+}
+
+int CTextEditTool::OnLButtonDown(CShowView* pView, UINT nFlags, POINT* pPoint)
+{
+    if (!pView || !pPoint)
+        return 0;
+    const POINT device = *pPoint;
+    if (!CShowTool::OnLButtonDown(pView, nFlags, pPoint))
+        return 0;
+    ::ReleaseCapture();
+    POINT p = device;
+    pView->DPtoLP(&p);
+    // FIXME: the press point is snapped to grid and guidelines once the snap helper exists.
+
+    CFrame* pTarget = nullptr;
+    if (device.x < 0 && device.y < 0) {
+        pTarget = m_pEditedFrame;
+    } else if (m_pEditedFrame) {
+        const WorldRect rect = frameRect(m_pEditedFrame);
+        if (p.x >= rect.left && p.x <= rect.right && p.y <= rect.top && p.y >= rect.bottom)
+            pTarget = m_pEditedFrame;
+    }
+    if (!pTarget) {
+        m_pressPoint = p;
+        SIZE tolerance{0, 0};
+        pView->GetHitTolerance(&tolerance);
+        pTarget = pView->FrameAtPoint(p, tolerance);
+    }
+
+    CTextObject* pText = EditableText(pTarget);
+    if (!pText) {
+        if (m_pEditedFrame && pTarget != m_pEditedFrame) {
+            // A click outside the edited text ends editing; the select tool handles the click.
+            FinishEditing(pView);
+            toSelectTool(pView);
+            if (CShowTool* pSelect = pView->GetCurrentTool())
+                pSelect->OnLButtonDown(pView, nFlags, pPoint);
+            return 1;
+        }
+        // FIXME: a press on an empty spot creates a new text frame once the rubber band and the
+        // frame creation of this tool are built.
+        m_pEditedFrame = nullptr;
+        return 1;
+    }
+
+    if (m_pEditedFrame && pTarget != m_pEditedFrame)
+        FinishEditing(pView);
+    m_bCreatedHere = 0;
+    pView->SetCapture();
+    if (pTarget != m_pEditedFrame)
+        pView->GetDocument()->BeginUndoStep(kIdsUndoEnterText);
+    m_pEditedFrame = pTarget;
+    selectOnly(pView, pTarget);
+    if (pText->IsEditing()) {
+        pText->OnLButtonDown(pView, nFlags, &p);
+        return 1;
+    }
+    // The text is edited where its frame shows it.
+    const WorldRect rect = frameRect(pTarget);
+    WorldRect current{0, 0, 0, 0};
+    pText->GetTextRect(&current);
+    const WorldRect normal = normalised(current);
+    if (normal.left != rect.left || normal.top != rect.top || normal.right != rect.right ||
+        normal.bottom != rect.bottom)
+        pText->SetTextRect(rect);
+    pText->BeginEdit(pView, &p);
+    invalidateFrame(pView, pTarget);
+    return 1;
+}
+
+int CTextEditTool::OnLButtonDblClk(CShowView* pView, UINT nFlags, POINT* pPoint)
+{
+    CTextObject* pText = editedText();
+    if (!pView || !pPoint || !pText)
+        return 0;
+    POINT p = *pPoint;
+    pView->DPtoLP(&p);
+    pText->OnLButtonDblClk(pView, nFlags, &p);
+    return 1;
+}
+
+int CTextEditTool::OnLButtonUp(CShowView* pView, UINT nFlags, POINT* pPoint)
+{
+    if (!pView || !pPoint)
+        return 0;
+    POINT q = *pPoint;
+    pView->DPtoLP(&q);
+    if (CTextObject* pText = editedText())
+        pText->OnLButtonUp(pView, nFlags, &q);
+    if (::GetCapture() == pView->GetSafeHwnd())
+        ::ReleaseCapture();
+    return 1;
+}
+
+int CTextEditTool::OnMouseMove(CShowView* pView, UINT nFlags, POINT* pPoint)
+{
+    if (!pView || !pPoint)
+        return 1;
+    POINT p = *pPoint;
+    pView->DPtoLP(&p);
+    CTextObject* pText = editedText();
+    if (pText && ::GetCapture() == pView->GetSafeHwnd()) {
+        pText->OnMouseMove(pView, nFlags, &p);
+        return 1;
+    }
+    SIZE tolerance{0, 0};
+    pView->GetHitTolerance(&tolerance);
+    m_hCursor = ::LoadCursor(nullptr, EditableText(pView->FrameAtPoint(p, tolerance)) ? IDC_IBEAM
+                                                                                     : IDC_CROSS);
+    return 1;
+}
+
+int CTextEditTool::CancelGesture(CShowView* pView)
+{
+    CTextObject* pText = editedText();
+    if (!pText)
+        return CShowTool::CancelGesture(pView);
+    pText->EndEdit();
+    invalidateFrame(pView, m_pEditedFrame);
+    return 1;
+}
+
+int CTextEditTool::OnSetCursor(CShowView* /*pView*/)
+{
+    ::SetCursor(m_hCursor);
+    return 1;
+}
+
+int CTextEditTool::OnKeyDown(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    // Answered in every case, so that the view never deletes its selection while the tool is
+    // current.
+    if (CTextObject* pText = editedText()) {
+        pText->OnKeyDown(pView, nChar, nRepCnt, nFlags);
+        markModified(pView);
+    }
+    return 1;
+}
+
+int CTextEditTool::OnChar(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CTextObject* pText = editedText();
+    if (pText && nChar != kEscape) {
+        pText->OnChar(pView, nChar, nRepCnt, nFlags);
+        markModified(pView);
+        return 1;
+    }
+    if (pText || nChar == kEscape || nChar == ' ') {
+        FinishEditing(pView);
+        toSelectTool(pView);
+    }
+    return 1;
+}
+
+int CTextEditTool::BeginSelectionChange(CShowView* /*pView*/, LPARAM /*lValue*/)
+{
+    return 1;
+}
+
+int CTextEditTool::EndSelectionChange(CShowView* /*pView*/, LPARAM /*lValue*/)
+{
+    return 1;
+}
+
+void CTextEditTool::FinishEditing(CShowView* pView)
+{
+    CFrame* pFrame = m_pEditedFrame;
+    if (!pFrame)
+        return;
+    if (CTextObject* pText = editedText())
+        pText->EndEdit();
+    pFrame->NotifyChanged();
+    invalidateFrame(pView, pFrame);
+    m_pEditedFrame = nullptr;
+}
+
+void CTextEditTool::Activate(CShowView* pView)
+{
+    m_bCreatedHere = 0;
+    CShowTool::Activate(pView);
+    CGroupFrame* pGroup = pView ? pView->GetActiveGroup() : nullptr;
+    if (m_pEditedFrame || !pGroup || !pView->GetDocument())
+        return;
+    // Switching to the tool starts editing the page's first text at once.
+    for (int i = 0; i < pGroup->GetChildCount(); ++i) {
+        CFrame* pChild = pGroup->GetChildAt(i);
+        if (!EditableText(pChild))
+            continue;
+        pView->GetDocument()->BeginUndoStep(kIdsUndoEnterText);
+        m_pEditedFrame = pChild;
+        POINT activation{kActivationPoint, kActivationPoint};
+        OnLButtonDown(pView, 0, &activation);
+        OnLButtonUp(pView, 0, &activation);
+        return;
+    }
+}
+
+void CTextEditTool::Deactivate(CShowView* pView)
+{
+    const bool hasWindow = pView && pView->GetSafeHwnd();
+    if (CTextObject* pText = editedText()) {
+        if (!m_bCreatedHere && hasWindow) {
+            FinishEditing(pView);
+        } else {
+            pText->EndEdit();
+        }
+    }
+    if (hasWindow && m_pEditedFrame)
+        selectOnly(pView, m_pEditedFrame);
+    m_pEditedFrame = nullptr;
+    m_bCreatedHere = 0;
+    CShowTool::Deactivate(pView);
+}
+
+int CTextEditTool::OnCommand(CShowView* pView, UINT nId)
+{
+    CTextObject* pText = editedText();
+    if (!pText)
+        return 0;
+    int nAnswer = 0;
+    switch (nId) {
+    case ID_EDIT_COPY:
+        nAnswer = pText->Copy(pView);
+        break;
+    case ID_EDIT_CUT:
+        nAnswer = pText->Cut(pView);
+        break;
+    case ID_EDIT_PASTE:
+        nAnswer = pText->Paste(pView);
+        break;
+    case ID_EDIT_UNDO:
+        nAnswer = pText->UndoText(pView);
+        break;
+    case ID_EDIT_REDO:
+        nAnswer = pText->RedoText(pView);
+        break;
+    default:
+        // FIXME: the character, paragraph, bullet, case, proofing and thesaurus commands of
+        // the edited text come with the attribute functions of the text engine.
+        return 0;
+    }
+    if (nAnswer && pText->CanUndo()) {
+        m_pEditedFrame->NotifyChanged();
+        markModified(pView);
+    }
+    return nAnswer;
+}
+
+int CTextEditTool::OnUpdateCommand(CShowView* /*pView*/, CCmdUI* pCmdUI)
+{
+    CTextObject* pText = editedText();
+    if (!pText || !pCmdUI)
+        return 0;
+    CTextStory* story = pText->GetStory();
+    char name[kUndoTextSize];
+    switch (pCmdUI->m_nID) {
+    case ID_EDIT_CLEAR:
+    case ID_EDIT_COPY:
+    case ID_EDIT_CUT:
+        pCmdUI->Enable(TxtHasSelection(story));
+        break;
+    case ID_EDIT_PASTE:
+        pCmdUI->Enable(TxtCanPaste());
+        break;
+    case ID_EDIT_UNDO:
+    case ID_EDIT_REDO: {
+        const bool undo = pCmdUI->m_nID == ID_EDIT_UNDO;
+        const LONG count = undo ? TxtGetUndoText(story, name, kUndoTextSize)
+                                : TxtGetRedoText(story, name, kUndoTextSize);
+        pCmdUI->Enable(count > 0);
+        if (count > 0) {
+            std::string text = ResLoadString(undo ? kIdsUndoPrefix : kIdsRedoPrefix);
+            text += name;
+            pCmdUI->SetText(text.c_str());
+        }
+        break;
+    }
+    default:
+        return 0;
+    }
+    pCmdUI->SetCheck(0);
+    return 1;
+}
