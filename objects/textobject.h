@@ -105,7 +105,7 @@ public:
     int IsEditing() const;
     // Caret motions and deletions by key (Ctrl and Shift read from the key state).
     void OnKeyDown(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags);
-    // Types the character: from 32 up, carriage return (a paragraph break) and tab.
+    // Types the character: from 32 up but 127, carriage return (a paragraph break) and tab.
     void OnChar(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags);
     // A press begins editing, or places the caret (Shift extends the selection); a move with
     // the button down extends the selection; a double click selects the word.

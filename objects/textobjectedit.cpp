@@ -141,9 +141,9 @@ void CTextObject::OnChar(CShowView* pView, UINT nChar, UINT /*nRepCnt*/, UINT /*
 {
     if (!IsEditing() || !MayChangeText())
         return;
-    if (nChar < 32 && nChar != '\r' && nChar != '\t')
-        return;
-    if (nChar > 0xFF)
+    // Ctrl+Backspace arrives as the character 127 after its key: it is no text.
+    constexpr UINT kDeleteChar = 127;
+    if ((nChar < 32 && nChar != '\r' && nChar != '\t') || nChar == kDeleteChar || nChar > 0xFF)
         return;
     EditContext context(pView);
     CTextStory* story = m_pStory.get();
