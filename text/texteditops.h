@@ -133,7 +133,27 @@ LONG TxtInsertStringA(CTextStory* story, const char* text);
 // Stores settings flag 2 (updates suspended) as not enable; returns the previous state.
 BOOL TxtEnableUpdate(CTextStory* story, BOOL enable);
 
-// ---- Undo (textstoryundo.cpp).
+// ---- Case and kerning (textstorycase.cpp).
+
+// Case kinds of TxtChangeCase.
+constexpr LONG kTxtCaseSentence = 0; // the first letter of each sentence upper, the rest lower
+constexpr LONG kTxtCaseLower = 1;
+constexpr LONG kTxtCaseUpper = 2;
+constexpr LONG kTxtCaseTitle = 3; // the first letter of each word upper, the rest lower
+constexpr LONG kTxtCaseToggle = 4;
+
+// Changes the case of the range (byFrames 0 while edited: the selection, or the word at the
+// caret; otherwise the text of the frames first to last, -1 standing for the story's ends).
+// A leading bullet never changes. Records undo type 27. 1 done (also for nothing to change),
+// 0 when the range cannot be resolved.
+LONG TxtChangeCase(CTextStory* story, LONG kind, LONG byFrames, LONG firstFrame,
+                   LONG lastFrame);
+// In edit modes 1 and 2: raises or lowers by one the kerning after the character before the
+// caret, or between every pair of selected neighbours, kept within -20 .. 2047. Records undo
+// type 24 (two nudges in a row are one step). Returns 1.
+LONG TxtNudgeKerning(CTextStory* story, BOOL increase, ScaledDC* context);
+
+// ---- Undo (textstoryedit.cpp).
 
 // Sets state flag 3; during edit mode 1 makes or destroys the store. TRUE when the store
 // exists afterwards (enable) or is gone (disable).

@@ -447,6 +447,98 @@ TEST_F(StoryEditTest, UndoTextIsCutToTheBuffer)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Case and kerning
+
+TEST_F(StoryEditTest, ChangeCase)
+{
+    struct Case {
+        const char* name;
+        Paragraphs text;
+        TextRange selection;
+        LONG kind;
+        Paragraphs after;
+    } const cases[] = {
+        {"upper", {"ab xy"}, {0, 0, 0, 5}, kTxtCaseUpper, {"AB XY"}},
+        {"title", {"hello world"}, {0, 0, 0, 11}, kTxtCaseTitle, {"Hello World"}},
+        {"sentence", {"ONE TWO. THREE"}, {0, 0, 0, 14}, kTxtCaseSentence, {"One two. Three"}},
+        {"toggle", {"aB"}, {0, 0, 0, 2}, kTxtCaseToggle, {"Ab"}},
+        {"lower over two paragraphs", {"ABC", "DEF"}, {0, 1, 1, 2}, kTxtCaseLower, {"Abc", "deF"}},
+        {"a caret changes its whole word", {"one two"}, {0, 5, 0, 5}, kTxtCaseUpper, {"one TWO"}},
+        {"a caret at the paragraph's end changes nothing", {"one"}, {0, 3, 0, 3}, kTxtCaseUpper,
+         {"one"}},
+        {"8-bit letters", {"\xe9t\xe9"}, {0, 0, 0, 3}, kTxtCaseUpper, {"\xc9T\xc9"}},
+    };
+    for (const Case& c : cases) {
+        Make(c.text);
+        story->state()->selection = c.selection;
+        EXPECT_EQ(TxtChangeCase(story.get(), c.kind, 0, -1, -1), 1) << c.name;
+        EXPECT_EQ(Text(), c.after) << c.name;
+    }
+}
+
+TEST_F(StoryEditTest, ChangeCaseOfTheWholeStoryAndItsUndo)
+{
+    Make({"ab", "cd"});
+    TxtEndEdit(story.get(), nullptr, nullptr);
+    EXPECT_EQ(TxtChangeCase(story.get(), kTxtCaseUpper, 1, -1, -1), 1);
+    EXPECT_EQ(Text(), (Paragraphs{"AB", "CD"}));
+    EXPECT_EQ(TxtChangeCase(story.get(), kTxtCaseLower, 1, 5, -1), 0) << "no such frame";
+
+    Make({"ab", "cd"});
+    Select({0, 1}, {1, 1});
+    TxtChangeCase(story.get(), kTxtCaseUpper, 0, -1, -1);
+    ASSERT_EQ(Text(), (Paragraphs{"aB", "Cd"}));
+    ASSERT_TRUE(TxtUndo(story.get()));
+    EXPECT_EQ(Text(), (Paragraphs{"ab", "cd"}));
+}
+
+TEST_F(StoryEditTest, KerningNudges)
+{
+    const auto kerning = [this](LONG p, LONG i) {
+        return TxtCellKerning(*story->Paragraph(p)->CellAt(i));
+    };
+    Make({"abcd", "ef"});
+    // A caret at a paragraph's start changes nothing but still records a step.
+    TxtSetCaret(story.get(), nullptr, 1, 0);
+    const LONG before = UndoCount();
+    EXPECT_EQ(TxtNudgeKerning(story.get(), TRUE, nullptr), 1);
+    EXPECT_EQ(kerning(1, 0), 0);
+    EXPECT_EQ(UndoCount(), before + 1);
+
+    // The pair before the caret; two nudges are one step.
+    TxtSetCaret(story.get(), nullptr, 0, 2);
+    const LONG steps = UndoCount();
+    TxtNudgeKerning(story.get(), TRUE, nullptr);
+    TxtNudgeKerning(story.get(), TRUE, nullptr);
+    EXPECT_EQ(kerning(0, 1), 2);
+    EXPECT_EQ(UndoCount(), steps + 1);
+    ASSERT_TRUE(TxtUndo(story.get()));
+    EXPECT_EQ(kerning(0, 1), 0);
+
+    // Every selected pair inside a paragraph: not the last selected character of each.
+    Select({0, 1}, {1, 2});
+    TxtNudgeKerning(story.get(), FALSE, nullptr);
+    EXPECT_EQ(std::vector<LONG>({kerning(0, 0), kerning(0, 1), kerning(0, 2), kerning(0, 3),
+                                 kerning(1, 0), kerning(1, 1)}),
+              std::vector<LONG>({0, -1, -1, 0, -1, 0}));
+
+    // The limits.
+    TxtSetCaret(story.get(), nullptr, 0, 1);
+    for (int i = 0; i < 30; ++i)
+        TxtNudgeKerning(story.get(), FALSE, nullptr);
+    EXPECT_EQ(kerning(0, 0), -20);
+    TxtSetCellKerning(*story->Paragraph(0)->CellAt(0), 2046);
+    TxtNudgeKerning(story.get(), TRUE, nullptr);
+    TxtNudgeKerning(story.get(), TRUE, nullptr);
+    EXPECT_EQ(kerning(0, 0), 2047);
+
+    TxtEndEdit(story.get(), nullptr, nullptr);
+    TxtSetCaret(story.get(), nullptr, 0, 1);
+    TxtNudgeKerning(story.get(), TRUE, nullptr);
+    EXPECT_EQ(kerning(0, 0), 2047) << "outside an edit nothing changes";
+}
+
+// ---------------------------------------------------------------------------------------------
 // Clipboard
 
 TEST_F(StoryEditTest, CopyGivesCrLfBetweenParagraphsAndPasteJoinsBothEnds)

@@ -1,0 +1,183 @@
+// Character-level edits of a range: changing the case of letters, and nudging the manual
+// kerning between characters by one step.
+#include "text/texteditops.h"
+
+#include "platform/system/codepage.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr LONG kMinKerning = -20;
+constexpr LONG kMaxKerning = 2047;
+
+BOOL IsBulletCell(const TextCell& cell)
+{
+    return TxtCellKind(cell) == kCellKindBullet;
+}
+
+// The position where the frame's first laid-out line starts, or (for end) where its last one
+// ends; FALSE when the frame holds no laid-out line.
+BOOL FrameBound(CTextStory* story, LONG frameIndex, BOOL end, LONG& paragraph, LONG& offset)
+{
+    LONG first = 0, last = 0;
+    if (!story->GetFrameLines(frameIndex, FALSE, &first, &last))
+        return FALSE;
+    const LONG index = end ? last : first;
+    LONG start = 0, lineEnd = 0;
+    (void)story->GetLineRange(index, &start, &lineEnd);
+    paragraph = story->Line(index)->paragraph;
+    offset = end ? std::min(lineEnd + 1, story->Paragraph(paragraph)->length()) : start;
+    return TRUE;
+}
+
+// The range of the range arguments: the selection (or the caret) of a story being edited when
+// byFrames is 0, else the text of the frames first to last (the story's start and end for a
+// first frame of 0 or below and a last frame below 0 or at the last frame). FALSE when it
+// cannot be resolved.
+BOOL ResolveRange(CTextStory* story, LONG byFrames, LONG firstFrame, LONG lastFrame,
+                  TextRange& range)
+{
+    if (TxtGetEditMode(story) != 0 && byFrames == 0) {
+        TxtGetSelection(story, &range.anchorPara, &range.anchorOffset, &range.caretPara,
+                        &range.caretOffset);
+        return TRUE;
+    }
+    const LONG lastIndex = story->FrameCount() - 1;
+    if (firstFrame > lastIndex || !story->LayoutThroughFrame(std::clamp(lastFrame, 0, lastIndex)))
+        return FALSE;
+    range = TextRange{0, 0, story->ParagraphCount() - 1,
+                      story->Paragraph(story->ParagraphCount() - 1)->length()};
+    if (firstFrame > 0 && !FrameBound(story, firstFrame, FALSE, range.anchorPara,
+                                      range.anchorOffset))
+        return FALSE;
+    if (lastFrame >= 0 && lastFrame < lastIndex &&
+        !FrameBound(story, lastFrame, TRUE, range.caretPara, range.caretOffset))
+        return FALSE;
+    return TRUE;
+}
+
+BYTE UpperOf(BYTE ch)
+{
+    char text[2] = {static_cast<char>(ch), 0};
+    CharUpperA(text);
+    return static_cast<BYTE>(text[0]);
+}
+
+BYTE LowerOf(BYTE ch)
+{
+    char text[2] = {static_cast<char>(ch), 0};
+    CharLowerA(text);
+    return static_cast<BYTE>(text[0]);
+}
+
+// The case of the characters from .. to - 1 by the kind; a leading bullet cell and characters
+// beyond the 8-bit range are left alone. The changed cells are measured again.
+void ChangeCaseOf(CTextPara& para, LONG kind, LONG from, LONG to)
+{
+    from = std::max<LONG>(from, 0);
+    to = std::min(to, para.length());
+    for (LONG i = from; i < to; ++i) {
+        TextCell& cell = *para.CellAt(i);
+        if (IsBulletCell(cell) || cell.code > 0xFF)
+            continue;
+        const BYTE ch = static_cast<BYTE>(cell.code);
+        BYTE changed = ch;
+        switch (kind) {
+        case kTxtCaseSentence:
+        case kTxtCaseTitle: {
+            LONG start = -1;
+            if (kind == kTxtCaseSentence)
+                para.SentenceBounds(i, &start, nullptr);
+            else
+                para.WordBounds(i, &start, nullptr);
+            // A sentence or word may begin with a bullet or white space: its first letter is
+            // the first character after them.
+            while (start >= 0 && start < i &&
+                   (para.CellAt(start)->code <= 32 || IsBulletCell(*para.CellAt(start))))
+                ++start;
+            changed = start == i ? UpperOf(ch) : LowerOf(ch);
+            break;
+        }
+        case kTxtCaseLower:
+            changed = LowerOf(ch);
+            break;
+        case kTxtCaseUpper:
+            changed = UpperOf(ch);
+            break;
+        case kTxtCaseToggle:
+            changed = LowerOf(ch) != ch ? LowerOf(ch) : UpperOf(ch);
+            break;
+        default:
+            break;
+        }
+        cell.code = changed;
+    }
+    if (from < to)
+        (void)para.Measure(from, to - 1);
+}
+
+void Nudge(TextCell& cell, BOOL increase)
+{
+    TxtSetCellKerning(cell, std::clamp<LONG>(TxtCellKerning(cell) + (increase ? 1 : -1),
+                                             kMinKerning, kMaxKerning));
+}
+
+} // namespace
+
+LONG TxtChangeCase(CTextStory* story, LONG kind, LONG byFrames, LONG firstFrame, LONG lastFrame)
+{
+    TextRange range;
+    if (!ResolveRange(story, byFrames, firstFrame, lastFrame, range))
+        return 0;
+    LONG sp = 0, so = 0, ep = 0, eo = 0;
+    range.GetStart(&sp, &so);
+    range.GetEnd(&ep, &eo);
+    TextStoryState& state = *story->state();
+    state.stateFlags = (state.stateFlags | kTxtStateSelectionChanged) & ~kTxtStateOutlineCurrent;
+    (void)story->RecordUndo(kTxtUndoCase, kTxtUndoInPlace, sp, ep);
+    if (sp == ep && so == eo) {
+        // The caret alone changes the word round it; at a paragraph's end there is none.
+        CTextPara& para = *story->Paragraph(sp);
+        if (so >= para.length())
+            return 1;
+        LONG start = 0, end = 0;
+        para.WordBounds(so, &start, &end);
+        ChangeCaseOf(para, kind, start, end + 1);
+    } else {
+        for (LONG p = sp; p <= ep; ++p) {
+            CTextPara& para = *story->Paragraph(p);
+            ChangeCaseOf(para, kind, p == sp ? so : 0, p == ep ? eo : para.length());
+        }
+    }
+    story->MarkChangedFrom(sp);
+    return 1;
+}
+
+LONG TxtNudgeKerning(CTextStory* story, BOOL increase, ScaledDC* context)
+{
+    const LONG mode = TxtGetEditMode(story);
+    if (mode != 1 && mode != 2)
+        return 1;
+    LONG sp = 0, so = 0, ep = 0, eo = 0;
+    TxtGetSelection(story, &sp, &so, &ep, &eo);
+    story->ShowCaretOrSelection(context, FALSE);
+    (void)story->RecordUndo(kTxtUndoKerning, kTxtUndoInPlace, sp, ep);
+    if (!TxtHasSelection(story)) {
+        // The kerning between the character before the caret and the one at it.
+        if (so > 0)
+            Nudge(*story->Paragraph(sp)->CellAt(so - 1), increase);
+    } else {
+        // Every pair of selected neighbours inside a paragraph: each selected character but
+        // the last of the range in its paragraph.
+        for (LONG p = sp; p <= ep; ++p) {
+            CTextPara& para = *story->Paragraph(p);
+            const LONG to = p == ep ? eo : para.length();
+            for (LONG i = p == sp ? so : 0; i < to - 1; ++i)
+                Nudge(*para.CellAt(i), increase);
+        }
+    }
+    story->state()->stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
+    story->MarkChangedFrom(sp);
+    return 1;
+}
