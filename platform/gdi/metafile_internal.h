@@ -241,6 +241,12 @@ POINT MetaArcEnd(const RECT& box, POINT p);
 // receives the size of its pixels.
 size_t MetaDibHeaderSize(const uint8_t* dib, size_t size, UINT usage, size_t* bitsSize);
 
+// Whether the font selected into `hdc` is small enough to draw text from a metafile with: its
+// glyphs at most kMetaMaxTextPixels high and wide. A file can ask for any size; glyphs are
+// rasterised whole, so their size bounds the work and memory of a text record.
+constexpr int kMetaMaxTextPixels = 4096;
+bool MetaTextFits(HDC hdc);
+
 // A pen from a metafile's pen record: end caps and joins make a geometric pen.
 HPEN MetaCreatePen(UINT style, int width, COLORREF colour);
 

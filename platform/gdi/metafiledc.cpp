@@ -2,6 +2,7 @@
 // slots every recorder shares.
 #include "platform/gdi/metafile_internal.h"
 
+#include "platform/gdi/font.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/system/codepage.h"
 #include "platform/system/paths.h"
@@ -250,6 +251,13 @@ LOGBRUSH MetaBrushOf(const GdiObject& object)
     if (brush.lbStyle == BS_HATCHED)
         return brush;
     return LOGBRUSH{BS_SOLID, brush.lbColor, 0};
+}
+
+bool MetaTextFits(HDC hdc)
+{
+    TEXTMETRIC tm{};
+    return GetTextMetrics(hdc, &tm) && std::abs(tm.tmHeight) <= kMetaMaxTextPixels &&
+           std::abs(tm.tmMaxCharWidth) <= kMetaMaxTextPixels;
 }
 
 POINT MetaArcEnd(const RECT& r, POINT p)

@@ -277,6 +277,8 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         break;
     }
     case META_TEXTOUT: {
+        if (!MetaTextFits(hdc))
+            return FALSE;
         int count = p(0);
         size_t after = 8 + ((size_t(std::max(count, 0)) + 1) & ~size_t(1));
         if (count < 0 || !r.has(8, size_t(count)) || !r.has(after, 4))
@@ -285,6 +287,8 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         break;
     }
     case META_EXTTEXTOUT: {
+        if (!MetaTextFits(hdc))
+            return FALSE;
         int count = p(2);
         UINT options = u(3);
         size_t at = 14;

@@ -345,6 +345,8 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
         break;
     }
     case EMR_EXTTEXTOUTA: case EMR_EXTTEXTOUTW: {
+        if (!MetaTextFits(hdc))
+            return false;
         bool wide = record->iType == EMR_EXTTEXTOUTW;
         uint32_t count = u(44);
         uint32_t offString = u(48);

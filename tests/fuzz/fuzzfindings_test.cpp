@@ -59,6 +59,8 @@ const Finding kFindings[] = {
     {"doccontents", "repro-oom-orientation265", FuzzOpenContents, Outcome::Refused},
     // Found by the metafile target: text spacing that adds up past 32 bits is held to it.
     {"gdimeta", "found-ub-text-spacing", FuzzPlayGdiMetafile, Outcome::Accepted},
+    // Text in a font of thousands of pixels is not drawn: its glyphs would take seconds each.
+    {"gdimeta", "found-slow-huge-font", FuzzPlayGdiMetafile, Outcome::Bounded},
     {"res", "repro-ub-negate-res", FuzzLoadResourceLibrary, Outcome::Accepted},
     {"wave", "repro-ub-wave-size", FuzzOpenWave, Outcome::Refused},
 };

@@ -665,6 +665,10 @@ TEST(MetafileHostile, DamagedEnhancedRecordsStopOnlyThemselves)
         {"TextPastRecord", emf({EMR_EXTTEXTOUTW, 80, 0, 0, 0, 0, 1, 0, 0, 0, 0, 400, 76, 0, 0, 0, 0, 0, 0, 0})},
         {"DibOffsetsPastRecord", emf({EMR_STRETCHDIBITS, 80, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 5000, 40, 5040, 4, 0,
                                       0xCC0020, 1, 1})},
+        {"TextOfAHugeFont",
+         emf({EMR_EXTCREATEFONTINDIRECTW, 104, 1, uint32_t(-100000), 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+              0, 0, 0, 0, 0, EMR_SELECTOBJECT, 12, 1, EMR_EXTTEXTOUTW, 80, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 76, 0, 0, 0, 0,
+              0, 0, 'A'})},
         {"SecondHeader", emf({EMR_HEADER, 88, 0, 0, 0, 0, 0, 0, 0, 0, ENHMETA_SIGNATURE, 0x10000, 0, 0, 0, 0, 0,
                               0, 0, 0, 0, 0})},
     };
