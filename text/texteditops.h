@@ -55,6 +55,9 @@ constexpr LONG kTxtDeleteSelection = 5;
 constexpr UINT kTxtIdsJoinCaption = 23553;
 constexpr UINT kTxtIdsJoinTooLong = 23560;
 constexpr UINT kTxtUndoTextBase = 23572; // + record type 1 .. 27
+constexpr UINT kTxtIdsFindCaption = 23557;
+constexpr UINT kTxtIdsFindWrap = 23558; // go on from the start?
+constexpr UINT kTxtIdsFindDone = 23559; // the search is complete
 
 // ---- Edit modes (textstoryedit.cpp).
 
@@ -152,6 +155,22 @@ LONG TxtChangeCase(CTextStory* story, LONG kind, LONG byFrames, LONG firstFrame,
 // caret, or between every pair of selected neighbours, kept within -20 .. 2047. Records undo
 // type 24 (two nudges in a row are one step). Returns 1.
 LONG TxtNudgeKerning(CTextStory* story, BOOL increase, ScaledDC* context);
+
+// ---- Find and replace (textstoryfind.cpp). Strings are zero-terminated 16-bit codes.
+
+// Searches from the end of the selection (the story's start with fromStart) and selects the
+// first match; matchOption non-zero compares exactly, else ignoring the case of letters below
+// 128. At the story's end, with a parent window, the user is asked whether to go on from the
+// start; the search then ends at its starting point with the report that it is complete.
+// Without a parent nothing is asked or told. Non-zero when a match was selected.
+LONG TxtFind(CTextStory* story, ScaledDC* context, const WORD* text, BOOL fromStart,
+             LONG matchOption, HWND parent);
+// Replaces a selection inside one paragraph by the string, which is then selected (with
+// replaceOption the letters keep the case of those they replace), as one undo step; otherwise
+// types the string at the caret (a selection across paragraphs is removed first). 1 done, 0
+// when a character could not be inserted.
+LONG TxtReplaceSelection(CTextStory* story, ScaledDC* context, const WORD* text,
+                         LONG replaceOption);
 
 // ---- Undo (textstoryedit.cpp).
 

@@ -280,6 +280,19 @@ public:
     // One caret step of the kind (kTxtStep...); FALSE when it is not possible here.
     [[nodiscard]] BOOL StepCaret(LONG& offset, LONG kind) const;
 
+    // ---- Find and replace (textparafind.cpp). Strings are 16-bit codes with their length.
+
+    // Finds the string between start and end (clamped to the paragraph): exactly with
+    // matchCase, else ignoring the case of letters below 128. The first match sets start to
+    // its first offset and end past its last: TRUE. FALSE, both unchanged, without a match.
+    BOOL FindText(const WORD* text, LONG length, BOOL matchCase, LONG& start, LONG& end) const;
+    // Replaces the characters from .. to - 1 by the string. Trailing blanks both share stay.
+    // With keepCase each overwritten letter below 128 keeps the case of the letter it
+    // replaces, and letters added past them take the case all the overwritten letters shared.
+    // FALSE only when an insertion failed (the text up to there stays).
+    [[nodiscard]] BOOL ReplaceText(LONG from, LONG to, const WORD* text, LONG length,
+                                   BOOL keepCase);
+
     // ---- Character attribute records of the cells.
 
     // Points the cell (0 .. length() - 1) at the record, moving its use.

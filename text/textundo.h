@@ -21,6 +21,7 @@ constexpr LONG kTxtUndoTyping = 1;
 constexpr LONG kTxtUndoBreak = 2;
 constexpr LONG kTxtUndoDelete = 3;
 constexpr LONG kTxtUndoDeleteParagraphs = 4;
+constexpr LONG kTxtUndoReplace = 5;
 constexpr LONG kTxtUndoExtend = 7;
 constexpr LONG kTxtUndoCaret = 8;
 constexpr LONG kTxtUndoKerning = 24;

@@ -6,6 +6,7 @@
 
 #include "foundation/res.h"
 #include "platform/window/testhooks.h"
+#include "platform/window/window.h"
 #include "tests/text/textfixture.h"
 
 #include <gtest/gtest.h>
@@ -536,6 +537,117 @@ TEST_F(StoryEditTest, KerningNudges)
     TxtSetCaret(story.get(), nullptr, 0, 1);
     TxtNudgeKerning(story.get(), TRUE, nullptr);
     EXPECT_EQ(kerning(0, 0), 2047) << "outside an edit nothing changes";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Find and replace
+
+std::vector<WORD> Wide(const char* text)
+{
+    std::vector<WORD> wide;
+    for (const char* p = text; *p; ++p)
+        wide.push_back(static_cast<BYTE>(*p));
+    wide.push_back(0);
+    return wide;
+}
+
+TEST_F(StoryEditTest, FindWrapsOnceAndReportsTheEnd)
+{
+    texttest::ResourceScope resources;
+    ASSERT_TRUE(resources.Loaded());
+    struct Case {
+        const char* name;
+        Paragraphs text;
+        TextRange selection;
+        const char* find;
+        BOOL matchCase;
+        int answer; // to the question whether to go on from the start
+        LONG found;
+        TextRange after;
+        std::vector<UINT> asked; // the strings shown, in order
+    } const cases[] = {
+        {"after the caret", {"one two", "two"}, {0, 1, 0, 1}, "two", FALSE, IDYES, 1,
+         {0, 4, 0, 7}, {}},
+        {"the next paragraph", {"one two", "two"}, {0, 4, 0, 7}, "two", FALSE, IDYES, 1,
+         {1, 0, 1, 3}, {}},
+        {"ignoring case", {"a WORD"}, {0, 0, 0, 0}, "word", FALSE, IDYES, 1, {0, 2, 0, 6}, {}},
+        {"matching case", {"a WORD"}, {0, 0, 0, 0}, "word", TRUE, IDNO, 0, {0, 0, 0, 0},
+         {kTxtIdsFindWrap}},
+        {"only before the caret: wraps", {"two one"}, {0, 5, 0, 5}, "two", FALSE, IDYES, 1,
+         {0, 0, 0, 3}, {kTxtIdsFindWrap}},
+        {"no going on", {"two one"}, {0, 5, 0, 5}, "two", FALSE, IDNO, 0, {0, 5, 0, 5},
+         {kTxtIdsFindWrap}},
+        {"the only match found again", {"x two"}, {0, 2, 0, 5}, "two", FALSE, IDYES, 1,
+         {0, 2, 0, 5}, {kTxtIdsFindWrap}},
+        {"a one-letter match is not found again", {"x y"}, {0, 2, 0, 3}, "y", FALSE, IDYES, 0,
+         {0, 2, 0, 3}, {kTxtIdsFindWrap, kTxtIdsFindDone}},
+        {"an empty story", {""}, {0, 0, 0, 0}, "a", FALSE, IDYES, 0, {0, 0, 0, 0},
+         {kTxtIdsFindWrap, kTxtIdsFindDone}},
+    };
+    for (const Case& c : cases) {
+        Make(c.text);
+        story->state()->selection = c.selection;
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(ResLoadString(kTxtIdsFindCaption), c.answer);
+        const std::vector<WORD> find = Wide(c.find);
+        EXPECT_EQ(TxtFind(story.get(), nullptr, find.data(), FALSE, c.matchCase,
+                          GetDesktopWindow()),
+                  c.found)
+            << c.name;
+        EXPECT_EQ(Sel(), c.after) << c.name;
+        std::vector<std::string> shown, expected;
+        for (const auto& box : platform::WinTestMessageBoxes())
+            shown.push_back(box.text);
+        for (UINT id : c.asked)
+            expected.push_back(ResLoadString(id));
+        EXPECT_EQ(shown, expected) << c.name;
+    }
+    // Without a parent window nothing is asked.
+    Make({"two one"});
+    Select({0, 5}, {0, 5});
+    platform::WinTestClearAnswers();
+    const std::vector<WORD> two = Wide("two");
+    EXPECT_EQ(TxtFind(story.get(), nullptr, two.data(), FALSE, 0, nullptr), 0);
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
+    EXPECT_EQ(TxtFind(story.get(), nullptr, two.data(), TRUE, 0, nullptr), 1) << "from the start";
+}
+
+TEST_F(StoryEditTest, ReplaceTheSelection)
+{
+    struct Case {
+        const char* name;
+        Paragraphs text;
+        TextRange selection;
+        const char* with;
+        LONG option;
+        Paragraphs after;
+        TextRange selected;
+    } const cases[] = {
+        {"a longer string is selected", {"a big cat"}, {0, 2, 0, 5}, "small", 0,
+         {"a small cat"}, {0, 2, 0, 7}},
+        {"keeping case", {"tEXT"}, {0, 0, 0, 4}, "word", 1, {"wORD"}, {0, 0, 0, 4}},
+        {"capitals go on past the old letters", {"TEXT more"}, {0, 0, 0, 5}, "words ", 1,
+         {"WORDS more"}, {0, 0, 0, 6}},
+        {"across paragraphs the string is typed", {"ab", "cd"}, {0, 1, 1, 1}, "XY", 0, {"aXYd"},
+         {0, 3, 0, 3}},
+        {"with a caret it is inserted", {"ab"}, {0, 1, 0, 1}, "XY", 0, {"aXYb"}, {0, 3, 0, 3}},
+    };
+    for (const Case& c : cases) {
+        Make(c.text);
+        story->state()->selection = c.selection;
+        const std::vector<WORD> with = Wide(c.with);
+        EXPECT_EQ(TxtReplaceSelection(story.get(), nullptr, with.data(), c.option), 1) << c.name;
+        EXPECT_EQ(Text(), c.after) << c.name;
+        EXPECT_EQ(Sel(), c.selected) << c.name;
+    }
+    // The replacement is its own undo step.
+    Make({"a big cat"});
+    Select({0, 2}, {0, 5});
+    const std::vector<WORD> small = Wide("small");
+    TxtReplaceSelection(story.get(), nullptr, small.data(), 0);
+    ASSERT_TRUE(TxtUndo(story.get()));
+    EXPECT_EQ(Text(), (Paragraphs{"a big cat"}));
+    EXPECT_EQ(Sel(), (TextRange{0, 2, 0, 5}));
 }
 
 // ---------------------------------------------------------------------------------------------
