@@ -1,0 +1,124 @@
+// The metafile player fronts.
+#include "players/plyfront.h"
+
+#include "foundation/mem.h"
+#include "foundation/prog.h"
+#include "platform/system/paths.h"
+#include "udx/udx.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kPlaceableBytes = 22;
+constexpr size_t kHeaderBytes = 18;
+// The largest file read; the platform takes no larger metafile either.
+constexpr size_t kMaxFileBytes = 256u * 1024 * 1024;
+
+struct PlyState {
+    int useCount = 0;
+    PlyProgress wmf;
+};
+
+PlyState& plyState()
+{
+    static PlyState state;
+    return state;
+}
+
+int CALLBACK wmfRecord(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM data)
+{
+    PlyProgress& progress = plyState().wmf;
+    progress.done += record->rdSize;
+    WmfParserState* parser = reinterpret_cast<WmfParserState*>(data);
+    if (WmfParserDispatch(reinterpret_cast<const BYTE*>(record), size_t(record->rdSize) * 2, parser) != kWmfGoOn)
+        return 0;
+    if (progress.total > 0)
+        return ProgSetPosition(static_cast<int>(progress.done * 100 / progress.total)) != 0;
+    return 1;
+}
+
+// The whole file, or false when it does not open or is larger than any metafile taken.
+bool readFile(LPCSTR file, std::vector<uint8_t>& out)
+{
+    std::FILE* f = file ? std::fopen(platform::PathToHost(file).c_str(), "rb") : nullptr;
+    if (!f)
+        return false;
+    uint8_t buffer[8192];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && out.size() <= kMaxFileBytes)
+        out.insert(out.end(), buffer, buffer + n);
+    std::fclose(f);
+    return out.size() <= kMaxFileBytes;
+}
+
+uint32_t le32(const uint8_t* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+} // namespace
+
+PlyProgress& PlyWmfProgress()
+{
+    return plyState().wmf;
+}
+
+int PlyStartup()
+{
+    if (plyState().useCount++ == 0)
+        MemInit();
+    return 1;
+}
+
+int PlyShutdown()
+{
+    if (plyState().useCount-- == 1)
+        MemTerm();
+    return 1;
+}
+
+int PlyOutPath(WUdxHead* pipeline, int count, const POINT* points, const BYTE* types, const FillRecord* fill,
+               const OutlineRecord* outline, void*, const WorldRect* bounds)
+{
+    if (count == 0)
+        return 0;
+    const UdxAttributePair pair = {fill, outline, nullptr, 0, nullptr};
+    WorldRect extent;
+    (void)UdxDrawPath(pipeline, &pair, count, points, types, bounds, &extent);
+    return 0;
+}
+
+int WmfPlay(WUdxHead* pipeline, HMETAFILE metafile, const WorldRect* destination, int32_t flags)
+{
+    WmfParserState parser;
+    WmfParserInit(&parser, destination, flags);
+    parser.pipeline = pipeline;
+    parser.output.drawPath = PlyOutPath;
+    BOOL complete = EnumMetaFile(nullptr, metafile, wmfRecord, reinterpret_cast<LPARAM>(&parser));
+    WmfParserFree(&parser);
+    return complete ? kPlyComplete : kPlyStopped;
+}
+
+int PlyPlayFile(WUdxHead* pipeline, LPCSTR file, const WorldRect* destination, int32_t flags)
+{
+    std::vector<uint8_t> bytes;
+    if (!readFile(file, bytes) || bytes.size() < 4)
+        return kPlyUnreadable;
+    // A placeable prefix is dropped: the metafile starts behind it.
+    size_t start = le32(bytes.data()) == PLACEABLE_METAFILE_KEY ? kPlaceableBytes : 0;
+    if (bytes.size() < start + kHeaderBytes)
+        return kPlyUnreadable;
+    PlyProgress& progress = plyState().wmf;
+    HMETAFILE metafile = SetMetaFileBitsEx(static_cast<UINT>(bytes.size() - start), bytes.data() + start);
+    progress.total = le32(bytes.data() + start + 6);
+    progress.done = 0;
+    int result = kPlyComplete;
+    if (metafile) {
+        result = WmfPlay(pipeline, metafile, destination, flags);
+        DeleteMetaFile(metafile);
+    }
+    progress.total = 0;
+    return result;
+}

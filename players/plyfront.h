@@ -1,0 +1,45 @@
+// The metafile player fronts: Windows metafiles played into an open output pipeline through the
+// Windows metafile player (players/wmfplyr/wmfparse.h), with progress for plays of a file.
+//
+// Destination rectangles are world units with y up (left, top, right, bottom, top above
+// bottom); flags non-zero keep the picture's aspect ratio. Everything runs on the user-interface
+// thread, one play at a time: the progress counters and the use count are process-wide.
+#pragma once
+
+#include "foundation/worldrect.h"
+#include "platform/gdi/metafile.h"
+#include "players/wmfplyr/wmfparse.h"
+
+// Results of the plays.
+enum PlyResult : int {
+    kPlyComplete = 0, // every record was played
+    kPlyStopped = 1,  // a record was refused or the progress was cancelled; earlier drawing stays
+    kPlyUnreadable = 2, // PlyPlayFile: the file cannot be read or is cut short
+};
+
+// The first call opens one use of the memory manager, later calls only count; 1.
+int PlyStartup();
+// Counts down; the call that brings the count from 1 to 0 closes that use. A call without a
+// start counts below zero and closes nothing. 1.
+int PlyShutdown();
+
+// Plays a loaded Windows metafile. kPlyComplete or kPlyStopped.
+int WmfPlay(WUdxHead* pipeline, HMETAFILE metafile, const WorldRect* destination, int32_t flags);
+// Plays a Windows metafile file (with or without the 22-byte placeable prefix) with progress.
+// kPlyUnreadable for a file that does not open or is shorter than its headers; kPlyComplete
+// also when the records cannot be loaded (nothing is drawn).
+// FIXME: enhanced metafile files are not played yet (their player is not built); they are
+// taken as unloadable Windows metafiles.
+int PlyPlayFile(WUdxHead* pipeline, LPCSTR file, const WorldRect* destination, int32_t flags);
+
+// The path output of both players: a count of 0 draws nothing; else the path goes to the
+// pipeline with the fill and outline as its attribute pair. Always 0.
+int PlyOutPath(WUdxHead* pipeline, int count, const POINT* points, const BYTE* types, const FillRecord* fill,
+               const OutlineRecord* outline, void* reserved, const WorldRect* bounds);
+
+// The progress counters of Windows metafile plays by file name (in 16-bit words), for tests.
+struct PlyProgress {
+    int64_t total = 0; // 0: no progress is reported
+    int64_t done = 0;
+};
+PlyProgress& PlyWmfProgress();

@@ -1,0 +1,358 @@
+// The Windows metafile player: records recorded by the platform's metafile DC or made by hand
+// turn into the paths, fills and outlines the output procedure receives.
+#include "players/wmfplyr/wmfparse.h"
+
+#include "platform/gdi/metafile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+struct Drawn {
+    std::vector<POINT> points;
+    std::vector<BYTE> types;
+    FillUniform fill;
+    OutlineRecord outline;
+};
+
+// The output procedure of the tests: the pipeline pointer carries the list it appends to.
+int capturePath(WUdxHead* pipeline, int count, const POINT* points, const BYTE* types, const FillRecord* fill,
+                const OutlineRecord* outline, void*, const WorldRect*)
+{
+    auto* drawn = reinterpret_cast<std::vector<Drawn>*>(pipeline);
+    Drawn d{std::vector<POINT>(points, points + count), std::vector<BYTE>(types, types + count), {}, *outline};
+    std::memcpy(&d.fill, fill, fill->type == FillTypeUniform ? sizeof(FillUniform) : sizeof(FillRecord));
+    drawn->push_back(d);
+    return 0;
+}
+
+// A player over the destination (0, 1000) - (1000, 0): logical units are world units with
+// y turned over about 500.
+class WmfPlayer {
+public:
+    explicit WmfPlayer(WorldRect destination = WorldRect{0, 1000, 1000, 0}, int32_t flags = 0)
+    {
+        WmfParserInit(&m_state, &destination, flags);
+        m_state.pipeline = reinterpret_cast<WUdxHead*>(&m_drawn);
+        m_state.output.drawPath = capturePath;
+    }
+    ~WmfPlayer() { WmfParserFree(&m_state); }
+
+    // Plays what `draw` records on a metafile DC; the results of every record.
+    std::vector<int> play(const std::function<void(HDC)>& draw)
+    {
+        HDC dc = CreateMetaFile(nullptr);
+        draw(dc);
+        HMETAFILE mf = CloseMetaFile(dc);
+        struct Run {
+            WmfParserState* state;
+            std::vector<int> results;
+        } run{&m_state, {}};
+        EnumMetaFile(
+            nullptr, mf,
+            [](HDC, HANDLETABLE*, METARECORD* r, int, LPARAM data) -> int {
+                Run& run = *reinterpret_cast<Run*>(data);
+                run.results.push_back(
+                    WmfParserDispatch(reinterpret_cast<const BYTE*>(r), size_t(r->rdSize) * 2, run.state));
+                return 1;
+            },
+            reinterpret_cast<LPARAM>(&run));
+        DeleteMetaFile(mf);
+        return run.results;
+    }
+
+    // Plays one hand-made record of 16-bit words (its size is put first).
+    int record(std::vector<uint16_t> words)
+    {
+        std::vector<uint16_t> r{uint16_t(words.size() + 2), 0};
+        r.insert(r.end(), words.begin(), words.end());
+        return WmfParserDispatch(reinterpret_cast<const BYTE*>(r.data()), r.size() * 2, &m_state);
+    }
+
+    WmfParserState& state() { return m_state; }
+    const std::vector<Drawn>& drawn() const { return m_drawn; }
+
+private:
+    WmfParserState m_state;
+    std::vector<Drawn> m_drawn;
+};
+
+COLORREF colourOf(const ColorValue& v)
+{
+    return RGB(v.comp[2], v.comp[1], v.comp[0]);
+}
+
+bool samePoints(const std::vector<POINT>& a, const std::vector<POINT>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].x != b[i].x || a[i].y != b[i].y)
+            return false;
+    return true;
+}
+
+TEST(WmfParse, RectangleIsAClosedPathTurnedIntoTheDestination)
+{
+    WmfPlayer player;
+    player.play([](HDC dc) {
+        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+        SelectObject(dc, red);
+        Rectangle(dc, 10, 20, 30, 40);
+    });
+    ASSERT_EQ(player.drawn().size(), 1u);
+    const Drawn& d = player.drawn()[0];
+    EXPECT_TRUE(samePoints(d.points, {{10, 960}, {10, 980}, {30, 980}, {30, 960}, {10, 960}}));
+    EXPECT_EQ(d.types, (std::vector<BYTE>{0x0C, 0x44, 0x44, 0x44, 0x4C}));
+    EXPECT_EQ(d.fill.header.type, FillTypeUniform);
+    EXPECT_EQ(colourOf(d.fill.color), RGB(255, 0, 0));
+    EXPECT_EQ(d.fill.color.model, ClrModelRGB);
+    // The player's own starting pen: solid, one unit wide.
+    EXPECT_EQ(d.outline.flags, OutlineKindSolid | OutlineFollowsPenMatrix);
+    EXPECT_EQ(d.outline.width, 1);
+    EXPECT_EQ(d.outline.stretch, 100);
+}
+
+TEST(WmfParse, PenStylesBecomeOutlines)
+{
+    struct Case {
+        int style, width;
+        WORD flags;
+        std::vector<SHORT> dashes;
+    };
+    const Case cases[] = {
+        {PS_SOLID, 3, OutlineKindSolid | OutlineFollowsPenMatrix, {}},
+        {PS_DASH, 1, OutlineKindDashed | OutlineFollowsPenMatrix, {5, 5}},
+        {PS_DOT, 1, OutlineKindDashed | OutlineFollowsPenMatrix, {1, 5}},
+        {PS_DASHDOT, 1, OutlineKindDashed | OutlineFollowsPenMatrix, {1, 5, 4, 5}},
+        {PS_DASHDOTDOT, 1, OutlineKindDashed | OutlineFollowsPenMatrix, {1, 5, 1, 5, 4, 5}},
+        {PS_NULL, 1, OutlineKindNone, {}},
+        {PS_INSIDEFRAME, 0, OutlineKindSolid, {}},
+    };
+    for (const Case& c : cases) {
+        WmfPlayer player;
+        player.play([&](HDC dc) {
+            SelectObject(dc, CreatePen(c.style, c.width, RGB(1, 2, 3)));
+            LineTo(dc, 5, 5);
+        });
+        ASSERT_EQ(player.drawn().size(), 1u) << c.style;
+        const OutlineRecord& o = player.drawn()[0].outline;
+        EXPECT_EQ(o.flags, c.flags) << c.style;
+        EXPECT_EQ(std::vector<SHORT>(o.dashes, o.dashes + o.dashCount), c.dashes) << c.style;
+        EXPECT_EQ(o.width, std::max(c.width, 1)) << c.style;
+        EXPECT_EQ(colourOf(o.color), RGB(1, 2, 3)) << c.style;
+    }
+}
+
+TEST(WmfParse, HatchedBrushesFillOnlyInOpaqueMode)
+{
+    struct Case {
+        int bkMode;
+        WORD type;
+        COLORREF colour;
+    };
+    // White background darkened 24 percent toward black for the diagonal cross.
+    const Case cases[] = {{TRANSPARENT, FillTypeNone, 0}, {OPAQUE, FillTypeUniform, RGB(194, 194, 194)}};
+    for (const Case& c : cases) {
+        WmfPlayer player;
+        player.play([&](HDC dc) {
+            SetBkMode(dc, c.bkMode);
+            SelectObject(dc, CreateHatchBrush(HS_DIAGCROSS, RGB(0, 0, 0)));
+            Rectangle(dc, 0, 0, 10, 10);
+        });
+        ASSERT_EQ(player.drawn().size(), 1u);
+        EXPECT_EQ(player.drawn()[0].fill.header.type, c.type) << c.bkMode;
+        if (c.type == FillTypeUniform) {
+            EXPECT_EQ(colourOf(player.drawn()[0].fill.color), c.colour);
+        }
+    }
+}
+
+TEST(WmfParse, ADeletedObjectsSlotTakesTheNextObject)
+{
+    WmfPlayer player;
+    player.play([](HDC dc) {
+        HBRUSH a = CreateSolidBrush(RGB(1, 0, 0));
+        HBRUSH b = CreateSolidBrush(RGB(2, 0, 0));
+        SelectObject(dc, a);
+        SelectObject(dc, b);
+        SelectObject(dc, GetStockObject(NULL_BRUSH));
+        DeleteObject(a);
+        SelectObject(dc, CreateSolidBrush(RGB(3, 0, 0)));
+    });
+    const std::vector<WmfObject>& objects = player.state().objects;
+    ASSERT_EQ(objects.size(), 3u);
+    EXPECT_EQ(objects[0].kind, kWmfObjectBrush);
+    EXPECT_EQ(player.state().brushes[size_t(objects[0].index)].colour, RGB(3, 0, 0));
+    EXPECT_EQ(player.state().state.brush.colour, RGB(3, 0, 0));
+}
+
+TEST(WmfParse, RecordsOfTheStateAndObjectTable)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<uint16_t>> records;
+        int lastResult;
+        std::function<void(const WmfParserState&)> check;
+    };
+    const Case cases[] = {
+        {"RestoreTheSecondOfThreeSaves",
+         {{META_SETBKMODE, 1}, {META_SAVEDC}, {META_SETBKMODE, 2}, {META_SAVEDC}, {META_SETROP2, 7}, {META_SAVEDC},
+          {META_RESTOREDC, 2}},
+         kWmfGoOn,
+         [](const WmfParserState& s) {
+             EXPECT_EQ(s.saved.size(), 1u);
+             EXPECT_EQ(s.state.bkMode, 2);
+             EXPECT_EQ(s.state.rop2, 13);
+         }},
+        {"RestoreRelativeTwoRefused", {{META_SAVEDC}, {META_SAVEDC}, {META_RESTOREDC, 0xFFFE}}, kWmfRefused, nullptr},
+        {"RestoreOnAnEmptyStackRefused", {{META_RESTOREDC, 0xFFFF}}, kWmfRefused, nullptr},
+        {"SelectPastTheTable", {{META_SELECTOBJECT, 0}}, kWmfRefused, nullptr},
+        {"DeletePastTheTable", {{META_DELETEOBJECT, 3}}, kWmfRefused, nullptr},
+        {"SelectingAPaletteChangesNothing",
+         {{META_CREATEBRUSHINDIRECT, BS_SOLID, 0x00FF, 0, 0}, {META_SELECTOBJECT, 0}, {META_CREATEPALETTE, 0x300, 0},
+          {META_SELECTOBJECT, 1}},
+         kWmfGoOn,
+         [](const WmfParserState& s) { EXPECT_EQ(s.state.brush.colour, RGB(255, 0, 0)); }},
+        {"PatternBrushOfADeviceBitmapIsWhite",
+         {{META_CREATEPATTERNBRUSH, 4, 8, 8}, {META_SELECTOBJECT, 0}},
+         kWmfGoOn,
+         [](const WmfParserState& s) {
+             EXPECT_EQ(s.state.brush.style, uint32_t(BS_SOLID));
+             EXPECT_EQ(s.state.brush.colour, RGB(255, 255, 255));
+         }},
+        {"JustificationSplitsTheExtraSpace",
+         {{META_SETTEXTJUSTIFICATION, 3, 11}},
+         kWmfGoOn,
+         [](const WmfParserState& s) {
+             EXPECT_EQ(s.state.justifyQuotient, 3);
+             EXPECT_EQ(s.state.justifyRemainder, 2);
+         }},
+        {"DeviceBitmapTransfersEndThePlay", {{META_BITBLT, 0, 0, 0, 0, 0, 0, 0, 0, 0}}, kWmfRefused, nullptr},
+        {"PolygonCountPastTheRecord", {{META_POLYGON, 50, 1, 1}}, kWmfRefused, nullptr},
+        {"ScaleByZeroKeepsTheExtent",
+         {{META_SCALEWINDOWEXT, 0, 2, 0, 3}},
+         kWmfGoOn,
+         [](const WmfParserState& s) { EXPECT_EQ(s.state.windowExt.cx, 1000); }},
+    };
+    for (const Case& c : cases) {
+        WmfPlayer player;
+        int result = kWmfGoOn;
+        for (const auto& r : c.records)
+            result = player.record(r);
+        EXPECT_EQ(result, c.lastResult) << c.name;
+        if (c.check) {
+            SCOPED_TRACE(c.name);
+            c.check(player.state());
+        }
+    }
+}
+
+TEST(WmfParse, TheWindowMapsOntoTheDestinationKeepingTheAspectWhenAsked)
+{
+    struct Case {
+        int32_t flags;
+        POINT topRight;
+    };
+    // A 100 x 100 window onto 2000 x 1000 world units: scaled 20 and 10, or 10 both ways.
+    const Case cases[] = {{0, {2000, 1000}}, {1, {1000, 1000}}};
+    for (const Case& c : cases) {
+        WmfPlayer player(WorldRect{0, 1000, 2000, 0}, c.flags);
+        player.play([](HDC dc) {
+            SetMapMode(dc, MM_ANISOTROPIC);
+            SetWindowExtEx(dc, 100, 100, nullptr);
+            Rectangle(dc, 0, 0, 100, 100);
+        });
+        ASSERT_EQ(player.drawn().size(), 1u);
+        const Drawn& d = player.drawn()[0];
+        EXPECT_EQ(d.points[2].x, c.topRight.x) << c.flags;
+        EXPECT_EQ(d.points[2].y, c.topRight.y) << c.flags;
+        EXPECT_EQ(d.points[0].y, 0) << c.flags;
+    }
+}
+
+TEST(WmfParse, TextModeMapsOneLogicalUnitToAScreenPixel)
+{
+    // Ten inches of world units at 96 dots per inch.
+    WmfPlayer player(WorldRect{0, 2540000, 2540000, 0});
+    EXPECT_EQ(player.record({META_SETMAPMODE, MM_TEXT}), kWmfGoOn);
+    EXPECT_EQ(player.state().state.windowExt.cx, 960);
+    EXPECT_EQ(player.state().state.windowExt.cy, 960);
+}
+
+TEST(WmfParse, ALongPolygonGrowsThePathBuffer)
+{
+    WmfPlayer player;
+    std::vector<POINT> points;
+    for (int i = 0; i < 400; ++i)
+        points.push_back(POINT{i, i % 7});
+    player.play([&](HDC dc) { Polygon(dc, points.data(), 400); });
+    EXPECT_EQ(player.state().pathCapacity, 420u);
+    ASSERT_EQ(player.drawn().size(), 1u);
+    EXPECT_EQ(player.drawn()[0].points.size(), 400u);
+    EXPECT_EQ(player.drawn()[0].types.back(), 0x4C);
+}
+
+TEST(WmfParse, ArcsChordsAndPies)
+{
+    struct Case {
+        const char* name;
+        std::function<void(HDC)> draw;
+        size_t nodes;
+        BYTE first, last;
+        WORD fill;
+    };
+    const Case cases[] = {
+        // Start and end equal: a whole turn in four curves.
+        {"ArcOfAWholeTurn", [](HDC dc) { Arc(dc, 0, 0, 100, 100, 100, 50, 100, 50); }, 13, 0x04, 0x84, FillTypeNone},
+        {"Ellipse", [](HDC dc) { Ellipse(dc, 0, 0, 100, 50); }, 13, 0x0C, 0x8C, FillTypeUniform},
+        // From the end point's angle to the start point's, a quarter turn: start, one curve,
+        // and for a pie the centre at both ends.
+        {"Pie", [](HDC dc) { Pie(dc, 0, 0, 100, 100, 100, 50, 50, 0); }, 6, 0x0C, 0x4C, FillTypeUniform},
+        {"Chord", [](HDC dc) { Chord(dc, 0, 0, 100, 100, 100, 50, 50, 0); }, 5, 0x0C, 0x4C, FillTypeUniform},
+        {"FlatBoxDrawsNothing", [](HDC dc) { Ellipse(dc, 0, 10, 100, 10); }, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        WmfPlayer player;
+        player.play(c.draw);
+        if (c.nodes == 0) {
+            EXPECT_TRUE(player.drawn().empty()) << c.name;
+            continue;
+        }
+        ASSERT_EQ(player.drawn().size(), 1u) << c.name;
+        const Drawn& d = player.drawn()[0];
+        EXPECT_EQ(d.types.size(), c.nodes) << c.name;
+        EXPECT_EQ(d.types.front(), c.first) << c.name;
+        EXPECT_EQ(d.types.back(), c.last) << c.name;
+        EXPECT_EQ(d.fill.header.type, c.fill) << c.name;
+    }
+}
+
+TEST(WmfParse, PatternTransfersPaintWhiteBlackOrTheBrush)
+{
+    struct Case {
+        DWORD rop;
+        size_t paths;
+        COLORREF colour;
+    };
+    const Case cases[] = {{WHITENESS, 1, RGB(255, 255, 255)}, {BLACKNESS, 1, RGB(0, 0, 0)},
+                          {PATCOPY, 1, RGB(9, 8, 7)}, {DSTINVERT, 0, 0}};
+    for (const Case& c : cases) {
+        WmfPlayer player;
+        player.play([&](HDC dc) {
+            SelectObject(dc, CreateSolidBrush(RGB(9, 8, 7)));
+            PatBlt(dc, 0, 0, 10, 10, c.rop);
+        });
+        ASSERT_EQ(player.drawn().size(), c.paths) << c.rop;
+        if (c.paths) {
+            EXPECT_EQ(colourOf(player.drawn()[0].fill.color), c.colour) << c.rop;
+            EXPECT_EQ(player.drawn()[0].outline.flags & OutlineKindMask, OutlineKindNone) << c.rop;
+        }
+    }
+}
+
+} // namespace
