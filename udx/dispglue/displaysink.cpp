@@ -219,8 +219,9 @@ UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* im
 {
     if (kind < 0 || kind > 5 || !m_pClient || !imageRect)
         return UdxOk;
-    // FIXME: the printer painters (row-band bitmap output with overlapping tiles), progress
-    // through the print hook and the variant chosen by the device size come with the printer sink.
+    // FIXME: the printer painters (row-band bitmap output with overlapping tiles), progress of
+    // upright images through the print hook and the variant chosen by the device size come with
+    // the printer sink; turned images report progress already.
     MappedImage* mask = nullptr;
     MappedImage* mapped = UdxGetLargestImageVariant(image, &mask);
     if (!mapped)
