@@ -258,6 +258,7 @@ BOOL WAnimObject::CopyFrom(const CObject* pOther)
     m_orientation.SetTimes(other.m_orientation.GetStart(), other.m_orientation.GetEnd());
     m_pFrame = other.m_pFrame;
     m_nPathShapeId = other.m_nPathShapeId;
+    m_keySelection.clear();
     return TRUE;
 }
 

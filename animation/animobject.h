@@ -6,6 +6,7 @@
 #include "animation/orientation.h"
 #include "foundation/worldrect.h"
 
+class CDrawEnv;
 class CFrame;
 class WAffineMatrix;
 class WTime;
@@ -84,6 +85,33 @@ public:
     // A new object of the same class (reference count 1) equal to this one.
     virtual WAnimObject* Clone() const;
 
+    // Motion path display and key selection (animpath.cpp). Key values are displacements:
+    // they are placed on the page by adding the origin, the frame's rectangle corner.
+    //
+    // The red path through the offset keys and a marker on every key (magenta offset, blue
+    // scale, split when both fall on one time), when the environment has a view, an origin
+    // (the environment's rectangle corner) and the object is alive at its time.
+    void DrawPathAndKeys(CDrawEnv* pEnv);
+    // Widens the rectangle (by the tolerance when thinner) and tests the offset keys against it
+    // (strictly inside); with bSelect the hit keys join the key selection, which is emptied
+    // first unless bExtend. TRUE when any key was hit.
+    BOOL HitTestKeys(POINT origin, WorldRect* pRect, LONG nTolerance, int bSelect, int bExtend);
+    // Whether a selected key lies in the rectangle (tolerance 0: the three-pixel marker size);
+    // with bDeselect that key leaves the selection. FALSE without a key selection.
+    BOOL HitSelectedKey(POINT origin, const WorldRect& rect, LONG nTolerance, int bDeselect);
+    BOOL IsKeySelected(LONG nIndex) const;
+    void ClearKeySelection();
+    // Widens the rectangle (y up) to hold every offset key plus the origin. Returns 1.
+    LONG UnionKeyPositions(WorldRect* pRect, POINT origin) const;
+    // Invalidates, in the environment's window, the device area of the frame at the time.
+    virtual void InvalidateAt(CDrawEnv* pEnv, int bWithPath, POINT origin, const WTime* pTime);
+    // Invalidates the areas at the environment's previous and current times when the object
+    // looks different at the two. Returns 1.
+    virtual int InvalidateIfChanged(CDrawEnv* pEnv, int bWithPath, POINT origin);
+    // The world length of three device pixels of the last path drawn (2 before the first):
+    // the marker half-size and the path editor's default hit tolerance.
+    static LONG GetMarkerHalfSize();
+
     BOOL IsEqual(const WAnimObject& other) const;
     void SetOrientation(const WOrientation& orientation);
     void GetOrientation(WOrientation* pOut) const;
@@ -93,6 +121,13 @@ public:
     LONG SetKeysFromRectAt(const WorldRect& rect, const WTime& time);
     // Sets keys at the time holding the values the tracks have there, as one undoable change.
     int InsertKeyAt(const WTime& time);
+    // Removes the track's key at exactly that key time (relative to the frame's start) and
+    // gives its value; an offset key's index leaves the key selection, later indexes moving
+    // down. FALSE when the track has no key there.
+    BOOL RemoveKey(const WTime& keyTime, int nTrack, AnimPair* pValue);
+    // Sets the key again; an offset key's index joins the key selection, later indexes moving
+    // up. The key's index.
+    LONG RestoreKey(const WTime& keyTime, int nTrack, AnimPair value);
 
     WAttrValue GetAttribute(int nId) override;
     void SetAttribute(int nId, WAttrValue* pValue) override;
@@ -101,6 +136,9 @@ public:
     // The element part, the orientation inline, base offset, base scale, the frame (a
     // back-reference to the frame being stored) and the path shape id.
     void Serialize(CArchive& ar) override;
+
+protected:
+    WOrientation& OrientationRef() { return m_orientation; }
 
 private:
     // The time relative to the frame's start; times before it count as zero.
@@ -113,4 +151,6 @@ private:
     WOrientation m_orientation;
     CFrame* m_pFrame = nullptr;
     LONG m_nPathShapeId = 0;
+    // Selected offset key indexes, ascending; not stored.
+    std::vector<LONG> m_keySelection;
 };

@@ -44,16 +44,6 @@ const EffectRow* findRowById(LONG nId, int bEntry)
     return nullptr;
 }
 
-// A duration as the program makes it: no negative field, minutes and seconds below 60, a
-// fraction in [0, 1), and at most kMaxDurationHours.
-bool isNormalDuration(const WTime& t)
-{
-    double f = t.GetFraction();
-    return t.GetHours() >= 0 && t.GetHours() <= WTransition::kMaxDurationHours &&
-           t.GetMinutes() >= 0 && t.GetMinutes() < 60 && t.GetSeconds() >= 0 &&
-           t.GetSeconds() < 60 && f >= 0.0 && f < 1.0;
-}
-
 } // namespace
 
 WTransition::WTransition()
@@ -61,8 +51,9 @@ WTransition::WTransition()
     RecomputeFramesPerStep();
 }
 
-WTransition::WTransition(const WTime& duration, int bEntry, int nSteps)
-    : m_duration(duration), m_bForward(bEntry), m_nSteps(nSteps < 1 ? 1 : nSteps)
+WTransition::WTransition(const WTime& duration, int bEntry, int nSteps, int bIncremental)
+    : m_duration(duration), m_bIncremental(bIncremental), m_bForward(bEntry),
+      m_nSteps(nSteps < 1 ? 1 : nSteps)
 {
     RecomputeFramesPerStep();
 }
@@ -189,7 +180,7 @@ void WTransition::Serialize(CArchive& ar)
         AfxThrowArchiveException(CArchiveException::badIndex);
     // The duration is the transition's own: a back-reference would name a time owned elsewhere.
     std::unique_ptr<WTime> pDuration(static_cast<WTime*>(ar.ReadNewObject(RUNTIME_CLASS(WTime))));
-    if (!pDuration || !isNormalDuration(*pDuration))
+    if (!pDuration || !WTimeIsNormal(*pDuration, kMaxDurationHours))
         AfxThrowArchiveException(CArchiveException::badIndex);
     LONG nIncremental, nSecondMode, nForward, nSteps, nCurrentStep, nOption;
     ar >> nIncremental >> nSecondMode >> nForward >> nSteps >> nCurrentStep >> nOption;

@@ -30,8 +30,8 @@ public:
 
     // No effect, 0:00:00, one step, an entry transition, option 0.
     WTransition();
-    // A transition of that duration and sense; steps below 1 become 1.
-    WTransition(const WTime& duration, int bEntry, int nSteps);
+    // A transition of that duration, sense and incremental flag; steps below 1 become 1.
+    WTransition(const WTime& duration, int bEntry, int nSteps, int bIncremental = 1);
     WTransition(const WTransition& other);
     WTransition& operator=(const WTransition&) = delete;
 
@@ -50,9 +50,12 @@ public:
     virtual LONG GetEffectId(int bEntry) const;
     // Lets the transition prepare for playback; nothing in a plain transition. Returns 1.
     virtual int OnEffectChanged() { return 1; }
+    // Drops what drawing keeps between steps; nothing in a plain transition.
+    virtual void ReleaseCache() {}
     // The one-bit mask (black shows the content) for the time elapsed since the transition
-    // began, over a device rectangle; a new counted bitmap the caller releases, or null when
-    // the transition draws no mask.
+    // began, over a device rectangle, or null when the transition draws no mask. The caller is
+    // given a reference and releases it; the transition keeps the mask and reuses it for the
+    // next step over the same rectangle.
     virtual WBitmapObject* RenderMaskAt(const WTime* pProgress, const RECT* pRect);
 
     // Values below 2 become 1; records the steps and the frames per step, then recomputes it.
@@ -89,6 +92,9 @@ public:
 protected:
     void SetEffect(int nEffect) { m_nEffect = nEffect; }
     void SetPreparedMark() { m_nPrepared = 1; }
+    void SetCurrentStep(int nStep) { m_nCurrentStep = nStep; }
+    // The option a drawing effect without a direction choice writes, not recorded for undo.
+    void StoreOption(int nOption) { m_nOption = nOption; }
 
 private:
     int* IntMember(int nId);

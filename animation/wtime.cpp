@@ -200,3 +200,10 @@ void WTime::Serialize(CArchive& ar)
     ar >> m_nHours >> m_nMinutes >> m_nSeconds >> fFraction;
     m_dFraction = fFraction;
 }
+
+BOOL WTimeIsNormal(const WTime& t, LONG nMaxHours)
+{
+    const double f = t.GetFraction();
+    return t.GetHours() >= 0 && t.GetHours() <= nMaxHours && t.GetMinutes() >= 0 &&
+           t.GetMinutes() < 60 && t.GetSeconds() >= 0 && t.GetSeconds() < 60 && f >= 0.0 && f < 1.0;
+}

@@ -73,3 +73,6 @@ WTime WTimeAdd(const WTime& a, const WTime& b);
 WTime WTimeSubtract(const WTime& a, const WTime& b);
 // The number of whole frames between a and b at the global rate, never negative.
 LONG WTimeFrameDistance(const WTime& a, const WTime& b);
+// TRUE for a time as the program makes it: no negative field, minutes and seconds below 60, a
+// fraction in [0, 1), and at most nMaxHours hours. Readers refuse other stored times.
+BOOL WTimeIsNormal(const WTime& t, LONG nMaxHours);

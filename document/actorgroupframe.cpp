@@ -32,7 +32,7 @@ CFrame* WActorGroupFrame::GetCurrentCel(const WTime* pTime)
     WTime start = GetStartTime() ? *GetStartTime() : WTime();
     LONG nFrame = WTimeSubtract(*pTime, start).GetTotalFrames();
     if (m_pCelSequence)
-        return GetChildAt(m_pCelSequence->GetCelIndex(nFrame));
+        return GetChildAt(m_pCelSequence->GetCelAt(nFrame));
     CFrame* pCel = GetChildAt(nFrame % nCount);
     return pCel ? pCel : GetLastChild();
 }
@@ -144,7 +144,7 @@ void WActorGroupFrame::Serialize(CArchive& ar)
             m_pCelSequence = static_cast<WCelSequence*>(
                 ar.ReadNewObject(RUNTIME_CLASS(WCelSequence)));
             if (m_pCelSequence)
-                m_pCelSequence->Invalidate();
+                m_pCelSequence->MarkDirty();
         }
     }
     CGroupFrame::Serialize(ar);

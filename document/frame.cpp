@@ -503,11 +503,11 @@ int CFrame::NotifyChanged()
     return 1;
 }
 
-int CFrame::UpdateForTime(CDrawEnv* /*pEnv*/)
+int CFrame::UpdateForTime(CDrawEnv* pEnv)
 {
-    // An animation without key tracks looks the same at every time, so a time step has
-    // nothing to invalidate.
-    // FIXME: the animation's time-step operation comes with the animation subsystem.
+    // The animation invalidates what its time step changes on screen.
+    if (m_pAnimation)
+        m_pAnimation->InvalidateIfChanged(pEnv, 1, POINT{0, 0});
     return 1;
 }
 

@@ -100,6 +100,9 @@ public:
     void* m_pPassThrough = nullptr;
     // The view's current frame selection, or null without a view (not owned).
     CFrameSelection* m_pViewSelection = nullptr;
+    // The window drawn for when there is no view (the slide show), or null: what changes at a
+    // time step is invalidated there.
+    HWND m_hOtherWnd = nullptr;
 
 private:
     void openOwnedPipeline(CRenderContext* pContext);

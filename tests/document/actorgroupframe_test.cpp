@@ -153,7 +153,7 @@ TEST_F(ActorGroup, CopiesTakeTheirOwnSequence)
     auto* pCopyActor = static_cast<WActorGroupFrame*>(pCopy);
     ASSERT_NE(pCopyActor->GetCelSequence(), nullptr);
     EXPECT_NE(pCopyActor->GetCelSequence(), pSequence);
-    EXPECT_EQ(pCopyActor->GetCelSequence()->GetCelIndex(0), 1);
+    EXPECT_EQ(pCopyActor->GetCelSequence()->GetCelAt(0), 1);
     EXPECT_EQ(pCopyActor->GetChildCount(), 3);
     pCopy->Release();
 }
@@ -185,7 +185,7 @@ TEST(ActorGroupStoredForm, ByteForByteAndRoundTrip)
     ASSERT_NE(pLoaded, nullptr);
     AddReference(pLoaded);
     ASSERT_NE(pLoaded->GetCelSequence(), nullptr);
-    EXPECT_EQ(pLoaded->GetCelSequence()->GetCelIndex(5), 0);
+    EXPECT_EQ(pLoaded->GetCelSequence()->GetCelAt(5), 0);
     EXPECT_EQ(StoreObject(pLoaded), expectedFor(pLoaded));
     pLoaded->Release();
     pActor->Release();
@@ -217,7 +217,7 @@ TEST(ActorGroupStoredForm, ASequenceWithSegmentsOrABackReferenceIsRefused)
     pActor->Release();
     Bytes head = NewClass("WActorGroupFrame");
     Bytes rest(bytes.begin() + head.size() + 2, bytes.end());
-    // A sequence with one segment: segments are not read yet.
+    // A sequence with one segment whose bytes are no segment object.
     Bytes segments = Concat({head, NewClass("WCelSequence"), I32(0), I32(0), U16(1), rest});
     EXPECT_THROW(LoadActor(segments), CArchiveException);
     // The sequence slot referring back to the actor itself.

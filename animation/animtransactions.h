@@ -1,0 +1,101 @@
+// The undoable changes of animation paths: transforming animated frames by a matrix at a time
+// (which sets keys rather than moving the frames), removing one key of a path, and replacing
+// a frame's whole orientation. Each makes the frame an actor when it has no animation yet, and
+// its undo takes that animation away again.
+#pragma once
+
+#include "animation/orientation.h"
+#include "animation/wtime.h"
+#include "document/geomtransactions.h"
+
+#include <memory>
+
+class CFrame;
+class WAnimObject;
+
+// One frame's part of an actor transformation: the animation applies the matrix at the time
+// and keeps the key values it replaced for undo.
+class CTransformActorFrameTransaction : public CTransaction {
+public:
+    CTransformActorFrameTransaction(const CMatrix& matrix, const WTime& time, CFrame* pFrame,
+                                    CShowDoc* pDocument);
+    ~CTransformActorFrameTransaction() override;
+
+    int Do(CObject* pContext) override;
+    int Undo(CObject* pContext) override;
+    int CreatedActor() const { return m_bCreatedActor; }
+    // One int32 (always 0): the frame and its keys are not stored with the history.
+    void Serialize(CArchive& ar) override;
+
+private:
+    void freeSaved();
+
+    CMatrix m_matrix;
+    CFrame* m_pFrame;
+    WAnimObject* m_pAnimation = nullptr;
+    WTime m_time;
+    // The key values the matrix replaced (see WAnimObject::SetFromBounds).
+    AnimPair* m_pOldOffset = nullptr;
+    AnimPair* m_pOldScale = nullptr;
+    int m_bCreatedActor = 0;
+};
+
+// Transforms the selection's frames by a matrix at a time, one frame transaction each, made on
+// the first Do and replayed afterwards.
+class CTransformActorTransaction : public CTransformTransaction {
+public:
+    // The time is copied. Repeatable.
+    CTransformActorTransaction(const CFrameSelection* pFrames, CShowDoc* pDocument,
+                               const CMatrix* pMatrix, const WTime& time, LONG nType);
+    ~CTransformActorTransaction() override;
+
+    int Do(CObject* pContext) override;
+    int Undo(CObject* pContext) override;
+    CTransaction* CreateRepeat(const CFrameSelection* pSelection) override;
+    int GetFrameTransactionCount() const { return m_frames.GetCount(); }
+
+private:
+    void notifyAndSyncParent();
+
+    WTime m_time;
+    LONG m_nType;
+    CTransactionList m_frames;
+};
+
+// Removes the key at a key time of one track of a frame's animation; undo puts it back.
+class CKeyTimeTransaction : public CTransaction {
+public:
+    // The key time is relative to the frame's start, as the tracks keep it.
+    CKeyTimeTransaction(const WTime& keyTime, CFrame* pFrame, int nTrack, CShowDoc* pDocument);
+
+    // 0 when the frame has no animation or the track no key at the time.
+    int Do(CObject* pContext) override;
+    int Undo(CObject* pContext) override;
+    void Serialize(CArchive& ar) override;
+
+private:
+    CFrame* m_pFrame;
+    WTime m_keyTime;
+    int m_nTrack;
+    AnimPair m_saved = {0, 0};
+    int m_bRemoved = 0;
+};
+
+// Replaces a frame's animation orientation; a frame without animation gets an actor holding it.
+class COrientationTransaction : public CTransaction {
+public:
+    COrientationTransaction(CFrame* pFrame, const WOrientation& orientation, CShowDoc* pDocument);
+    ~COrientationTransaction() override;
+
+    int Do(CObject* pContext) override;
+    int Undo(CObject* pContext) override;
+    int CreatedActor() const { return m_bCreatedActor; }
+    void Serialize(CArchive& ar) override;
+
+private:
+    CFrame* m_pFrame;
+    WAnimObject* m_pAnimation = nullptr;
+    int m_bCreatedActor = 0;
+    WOrientation m_new;
+    WOrientation m_old;
+};
