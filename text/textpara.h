@@ -28,6 +28,7 @@ struct WorldRect;
 constexpr LONG kTxtPassOutlineBehind = 2; // outlines drawn before the fills
 constexpr LONG kTxtPassFill = 3;
 constexpr LONG kTxtPassOutlineOver = 4;   // outlines drawn over the fills
+constexpr LONG kTxtPassBars = 5;          // decoration bars (underline, overline, strike)
 
 // One pass of drawing lines through an output pipeline. Pointers are the caller's.
 struct TextRenderPass {
@@ -403,8 +404,10 @@ public:
     // Draws the characters from .. to (inclusive) of one line whose text starts at (x, y) in
     // frame coordinates, with the line's justification and hyphen flag, as the pass asks: runs
     // of characters sharing typeface, style, size, rotation, fill and outline, each a text run
-    // of the pipeline. White space draws nothing. FALSE when a pipeline call failed (the
-    // remaining runs are still drawn).
+    // of the pipeline. White space draws nothing. In the bar pass each run draws the bars of
+    // its decoration style bits instead, as closed paths in the run's fill, leaving out the
+    // blanks that end the line. FALSE when a pipeline call failed (the remaining runs are
+    // still drawn).
     [[nodiscard]] BOOL RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG x, LONG y,
                                   const TextJustify& justify, BOOL hyphen) const;
 

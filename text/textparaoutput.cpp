@@ -7,8 +7,10 @@
 #include "fills/fillrecords.h"
 #include "text/text_internal.h"
 #include "udx/udx.h"
+#include "udx/udxstage.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -61,6 +63,38 @@ bool pairForPass(const TextRenderPass& pass, const RunKey& key, OutlineRecord& b
     return true;
 }
 
+// The decoration groups of the style word: underline, overline, strike-through, 3 bits each
+// from bit 18; each names up to two of its four line records.
+constexpr int kBarGroupShift = 18;
+constexpr int kBarGroups = 3;
+constexpr int kBarSpecsPerGroup = 4;
+constexpr int kPositionShift = 27; // bits 27-28: 1 superscript, 2 subscript
+
+// A bar offset or thickness: millionths of the size (rounded half up) for unit 0, else world
+// units.
+LONG BarLength(const TextLineRecord& spec, LONG value, LONG size)
+{
+    if (spec.unit != 0)
+        return value;
+    return TxtClampLong(static_cast<long long>(std::floor(value * 1e-6 * size + 0.5)));
+}
+
+// Draws one bar under (or over, or through) the characters from x0 to x1 whose baseline is y,
+// as a closed path through the frame's transform.
+BOOL DrawBar(const TextRenderPass& pass, const UdxAttributePair& pair, const TextLineRecord& spec,
+             LONG x0, LONG x1, LONG y, LONG size)
+{
+    const LONG top = TxtClampLong(static_cast<long long>(y) + BarLength(spec, spec.offset, size));
+    const LONG bottom = TxtClampLong(static_cast<long long>(top) -
+                                     BarLength(spec, spec.thickness, size));
+    POINT points[5] = {{x0, top}, {x1, top}, {x1, bottom}, {x0, bottom}, {x0, top}};
+    if (pass.transform)
+        MatTransformPoints(points, pass.transform, 5);
+    static const BYTE types[5] = {UdxNodeMove, UdxNodeLine, UdxNodeLine, UdxNodeLine,
+                                  UdxNodeLine | UdxNodeClose};
+    return UdxDrawPath(pass.output, &pair, 5, points, types, pass.bounds, nullptr) == UdxOk;
+}
+
 } // namespace
 
 BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG x, LONG y,
@@ -95,6 +129,79 @@ BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG 
     };
 
     BOOL ok = TRUE;
+    if (pass.pass == kTxtPassBars) {
+        // The blanks that end the line carry no bar.
+        LONG last = to;
+        while (last >= from && CellAt(last)->code <= 32)
+            --last;
+        const auto xOf = [&](LONG offset) {
+            return CharPosition(offset, from, to, x, y, justify, TRUE, FALSE, set).x;
+        };
+        LONG i = from;
+        while (i <= last) {
+            if (CellAt(i)->code <= 32) {
+                ++i;
+                continue;
+            }
+            const RunKey key = keyOf(i);
+            LONG runEnd = i;
+            while (runEnd + 1 <= last &&
+                   (CellAt(runEnd + 1)->code <= 32 || keyOf(runEnd + 1) == key))
+                ++runEnd;
+            OutlineRecord unused{};
+            UdxAttributePair pair{};
+            TextRenderPass fillPass = pass;
+            fillPass.pass = kTxtPassFill;
+            if (key.styleWord & (kTxtStyleUnderline | kTxtStyleOverline | kTxtStyleStrike) &&
+                pairForPass(fillPass, key, unused, pair)) {
+                LONG barY = y;
+                LONG size = key.size;
+                const DWORD position = (key.styleWord >> kPositionShift) & 3u;
+                if (position == 1 || position == 2) {
+                    barY = TxtClampLong(static_cast<long long>(y) +
+                                        (position == 1 ? size * 5LL / 10 : -(size * 2LL / 10)));
+                    size /= 2;
+                }
+                for (int g = 0; g < kBarGroups; ++g) {
+                    const DWORD v = (key.styleWord >> (kBarGroupShift + 3 * g)) & 7u;
+                    if (v == 0 || v > 6)
+                        continue;
+                    const TextLineRecord* specs = &set.lineTable[g * kBarSpecsPerGroup];
+                    // 1-2 the first record, 3-4 the second, 5-6 the third and fourth;
+                    // even values draw under words only.
+                    const int first = v <= 2 ? 0 : v <= 4 ? 1 : 2;
+                    const int count = v >= 5 ? 2 : 1;
+                    const bool wordsOnly = v % 2 == 0;
+                    LONG segment = i;
+                    while (segment <= runEnd) {
+                        LONG segmentEnd = runEnd;
+                        if (wordsOnly) {
+                            while (segment <= runEnd && CellAt(segment)->code <= 32)
+                                ++segment;
+                            if (segment > runEnd)
+                                break;
+                            segmentEnd = segment;
+                            while (segmentEnd + 1 <= runEnd && CellAt(segmentEnd + 1)->code > 32)
+                                ++segmentEnd;
+                        }
+                        const LONG x0 = xOf(segment);
+                        long long x1 = static_cast<long long>(xOf(segmentEnd)) +
+                                       CellAt(segmentEnd)->width;
+                        // A bar that ends the line runs on under its automatic hyphen.
+                        if (hyphen && segmentEnd == last)
+                            x1 += recordOf(*CellAt(segmentEnd)).hyphenWidth;
+                        for (int b = 0; b < count; ++b)
+                            if (!DrawBar(pass, pair, specs[first + b], x0, TxtClampLong(x1),
+                                         barY, size))
+                                ok = FALSE;
+                        segment = segmentEnd + 1;
+                    }
+                }
+            }
+            i = runEnd + 1;
+        }
+        return ok;
+    }
     WORD codes[kGlyphBatch];
     POINT positions[kGlyphBatch];
     LONG i = from;

@@ -96,10 +96,8 @@ LONG TxtRenderFrame(CTextStory* story, WUdxHead* output, LONG frameIndex,
     if (UdxBeginTextBlock(output, &word) != UdxOk)
         return 1;
     bool aborted = false;
-    const LONG passes[] = {kTxtPassOutlineBehind, kTxtPassFill, kTxtPassOutlineOver};
-    for (LONG p : passes) {
-        if (aborted || (blackFill && p != kTxtPassFill))
-            continue;
+    // The lines of the frame in one pass.
+    const auto renderPass = [&](LONG p) {
         pass.pass = p;
         for (LONG i = first; i <= last && !aborted; ++i) {
             const TextLine& line = *story->Line(i);
@@ -113,10 +111,15 @@ LONG TxtRenderFrame(CTextStory* story, WUdxHead* output, LONG frameIndex,
             if (checkAbort && TxtHostShouldStop(story->environment()))
                 aborted = true;
         }
-    }
+    };
+    const LONG passes[] = {kTxtPassOutlineBehind, kTxtPassFill, kTxtPassOutlineOver};
+    for (LONG p : passes)
+        if (!aborted && (!blackFill || p == kTxtPassFill))
+            renderPass(p);
     if (UdxEndTextBlock(output) != UdxOk)
         result = 1;
-    // FIXME: the decoration bars (underline, overline, strike-through) of the style bits are
-    // not drawn yet.
+    // The decoration bars come last, over the text, unless a pass failed.
+    if (result == 0)
+        renderPass(kTxtPassBars);
     return result;
 }

@@ -1,0 +1,153 @@
+// Rendering a story through an output pipeline: the decoration bars of the style bits, drawn
+// after the text as closed paths in the run's fill. The bars expected are placed from the
+// laid-out line itself (its baseline and the gaps between its characters).
+#include "text/textstory.h"
+
+#include "colour/colour.h"
+#include "fills/fillhandle.h"
+#include "tests/text/textfixture.h"
+#include "tests/udx/udxtestenv.h"
+#include "udx/udx.h"
+#include "udx/udxcallbacksink.h"
+#include "udx/udxhead.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Bar {
+    LONG left, top, right, bottom;
+    bool operator==(const Bar& o) const
+    {
+        return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Bar& b)
+{
+    return os << "{" << b.left << ", " << b.top << ", " << b.right << ", " << b.bottom << "}";
+}
+
+// The bars a render draws: each path's bounds; a path that is not a closed five-point
+// rectangle is recorded as all zero.
+LONG RecordPath(void* user, const UdxAttributePair*, int count, const POINT* points,
+                const BYTE* types, const WorldRect*, WorldRect*)
+{
+    auto& bars = *static_cast<std::vector<Bar>*>(user);
+    if (count != 5 || !(types[4] & UdxNodeClose)) {
+        bars.push_back({0, 0, 0, 0});
+        return 0;
+    }
+    Bar bar{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (int i = 1; i < count; ++i) {
+        bar.left = std::min(bar.left, points[i].x);
+        bar.right = std::max(bar.right, points[i].x);
+        bar.top = std::max(bar.top, points[i].y);
+        bar.bottom = std::min(bar.bottom, points[i].y);
+    }
+    bars.push_back(bar);
+    return 0;
+}
+
+class StoryRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(library.IsStarted());
+        ColorValue black{};
+        ClrInitCmykBlack(&black);
+        fill.reset(WFillHandle::WFillHandleFromColor(&black));
+        stories.set.fill = fill.get();
+        // Underline groups: the first record 100 below the baseline, 50 thick (world units);
+        // the second 10 % of the size below, 5 % thick; the third and fourth a pair.
+        stories.set.lineTable[0] = {1, -100, 50};
+        stories.set.lineTable[1] = {0, -100000, 50000};
+        stories.set.lineTable[2] = {1, -100, 20};
+        stories.set.lineTable[3] = {1, -160, 20};
+        // Strike-through: through the middle of the letters.
+        stories.set.lineTable[8] = {1, 300, 40};
+    }
+
+    // Renders the text with the style bits and answers the bars drawn; story keeps the story.
+    std::vector<Bar> Render(DWORD styleBits, const char* text)
+    {
+        stories.set.styleWord = styleBits;
+        TextFrameShape shape{};
+        shape.frameFlags = kTxtFramePlain;
+        MatSetIdentity(&shape.transform);
+        shape.columnCount = 1;
+        shape.columns[0][0] = 100000;
+        shape.extent1 = -100000;
+        story = stories.Make(shape, {text}, FALSE);
+        std::vector<Bar> bars;
+        UdxCallbackTable table{};
+        table.drawPath = RecordPath;
+        // The text itself is taken and dropped.
+        table.selectFont = [](void*, const UdxAttributePair*, LONG, LONG, LONG, Angle) -> LONG {
+            return 0;
+        };
+        table.drawGlyph = [](void*, DWORD, const POINT*) -> LONG { return 0; };
+        table.beginTextBlock = [](void*, LONG*) -> LONG { return 0; };
+        table.endTextBlock = [](void*) -> LONG { return 0; };
+        table.beginTextRun = [](void*, const UdxAttributePair*, const AffineMatrix*,
+                                const WorldRect*) -> LONG { return 0; };
+        table.endTextRun = [](void*) -> LONG { return 0; };
+        table.user = &bars;
+        WUdxHead* head = UdxOpen(UdxDeviceCallbacks, &table);
+        EXPECT_NE(head, nullptr);
+        if (!head)
+            return bars;
+        EXPECT_EQ(TxtRenderFrame(story.get(), head, 0, nullptr, FALSE, FALSE, FALSE, FALSE), 0);
+        UdxClose(head);
+        return bars;
+    }
+    // A bar from the gap before offset from to the gap before offset to, top and bottom
+    // relative to the line's baseline.
+    Bar Expected(LONG from, LONG to, LONG top, LONG bottom) const
+    {
+        const LONG baseline = story->Line(0)->y;
+        return Bar{story->LineCaretX(0, from), baseline + top, story->LineCaretX(0, to),
+                   baseline + bottom};
+    }
+
+    UdxTestLibrary library;
+    texttest::StandInStories stories;
+    std::unique_ptr<WFillHandle> fill;
+    std::unique_ptr<CTextStory> story;
+};
+
+TEST_F(StoryRenderTest, DecorationBarsFollowTheStyleBits)
+{
+    struct Span {
+        LONG from, to, top, bottom;
+    };
+    struct Case {
+        const char* name;
+        DWORD styleBits;
+        const char* text;
+        std::vector<Span> bars;
+    } const cases[] = {
+        {"none", 0, "ab cd", {}},
+        {"continuous underline, not under the trailing blanks", 1u << 18, "ab cd  ",
+         {{0, 5, -100, -150}}},
+        {"words only", 2u << 18, "ab cd", {{0, 2, -100, -150}, {3, 5, -100, -150}}},
+        {"a bar in millionths of the size", 3u << 18, "ab", {{0, 2, -100, -150}}},
+        {"a pair of bars", 5u << 18, "ab", {{0, 2, -100, -120}, {0, 2, -160, -180}}},
+        {"strike-through", 1u << 24, "ab", {{0, 2, 300, 260}}},
+        {"superscript raises the bar by half the size", (1u << 18) | (1u << 27), "ab",
+         {{0, 2, 400, 350}}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<Bar> drawn = Render(c.styleBits, c.text);
+        std::vector<Bar> expected;
+        for (const Span& span : c.bars)
+            expected.push_back(Expected(span.from, span.to, span.top, span.bottom));
+        EXPECT_EQ(drawn, expected) << c.name;
+    }
+}
+
+} // namespace
