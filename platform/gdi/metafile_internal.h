@@ -246,6 +246,13 @@ size_t MetaDibHeaderSize(const uint8_t* dib, size_t size, UINT usage, size_t* bi
 // rasterised whole, so their size bounds the work and memory of a text record.
 constexpr int kMetaMaxTextPixels = 4096;
 bool MetaTextFits(HDC hdc);
+// Whether a shape from a metafile is small enough to draw on `hdc`: the selected pen at most
+// kMetaMaxPenPixels wide and, for a curve, its logical box at most kMetaMaxCurvePixels on each
+// side. Curves are flattened to points along their length and wide pens stroked point by
+// point, so these bound the work a record can ask for.
+constexpr int kMetaMaxPenPixels = 4096;
+constexpr int kMetaMaxCurvePixels = 65536;
+bool MetaShapeFits(HDC hdc, const RECT* curveBox);
 
 // A pen from a metafile's pen record: end caps and joins make a geometric pen.
 HPEN MetaCreatePen(UINT style, int width, COLORREF colour);

@@ -260,6 +260,25 @@ bool MetaTextFits(HDC hdc)
            std::abs(tm.tmMaxCharWidth) <= kMetaMaxTextPixels;
 }
 
+bool MetaShapeFits(HDC hdc, const RECT* box)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc)
+        return false;
+    const double scale = std::max(std::fabs(DcScaleX(*dc)), std::fabs(DcScaleY(*dc)));
+    if (const GdiObject* pen = dc->state().pen.object.get()) {
+        if (pen->objectType() == OBJ_PEN || pen->objectType() == OBJ_EXTPEN) {
+            if (std::fabs(double(MetaPenOf(*pen).lopnWidth.x)) * scale > kMetaMaxPenPixels)
+                return false;
+        }
+    }
+    if (!box)
+        return true;
+    POINT a = DcLPtoDP(*dc, POINT{box->left, box->top});
+    POINT b = DcLPtoDP(*dc, POINT{box->right, box->bottom});
+    return std::abs(int64_t(b.x) - a.x) <= kMetaMaxCurvePixels && std::abs(int64_t(b.y) - a.y) <= kMetaMaxCurvePixels;
+}
+
 POINT MetaArcEnd(const RECT& r, POINT p)
 {
     double cx = (r.left + r.right) / 2.0, cy = (r.top + r.bottom) / 2.0;

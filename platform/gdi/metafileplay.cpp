@@ -91,6 +91,12 @@ LOGFONT readFont(MetaReader& r, size_t at, bool wide32)
     return font;
 }
 
+bool curveFits(HDC hdc, int left, int top, int right, int bottom)
+{
+    RECT box{left, top, right, bottom};
+    return MetaShapeFits(hdc, &box);
+}
+
 bool playDib(HDC hdc, MetaReader& r, size_t at, UINT usage, int x, int y, int w, int h, int sx, int sy,
              int sw, int sh, DWORD rop)
 {
@@ -232,15 +238,23 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         break;
     }
     case META_MOVETO: ok = MoveToEx(hdc, p(1), p(0), nullptr); break;
-    case META_LINETO: ok = LineTo(hdc, p(1), p(0)); break;
+    case META_LINETO: ok = MetaShapeFits(hdc, nullptr) && LineTo(hdc, p(1), p(0)); break;
     case META_INTERSECTCLIPRECT: ok = IntersectClipRect(hdc, p(3), p(2), p(1), p(0)) != ERROR; break;
     case META_EXCLUDECLIPRECT: ok = ExcludeClipRect(hdc, p(3), p(2), p(1), p(0)) != ERROR; break;
-    case META_RECTANGLE: ok = Rectangle(hdc, p(3), p(2), p(1), p(0)); break;
-    case META_ELLIPSE: ok = Ellipse(hdc, p(3), p(2), p(1), p(0)); break;
-    case META_ROUNDRECT: ok = RoundRect(hdc, p(5), p(4), p(3), p(2), p(1), p(0)); break;
-    case META_ARC: ok = Arc(hdc, p(7), p(6), p(5), p(4), p(3), p(2), p(1), p(0)); break;
-    case META_CHORD: ok = Chord(hdc, p(7), p(6), p(5), p(4), p(3), p(2), p(1), p(0)); break;
-    case META_PIE: ok = Pie(hdc, p(7), p(6), p(5), p(4), p(3), p(2), p(1), p(0)); break;
+    case META_RECTANGLE: ok = MetaShapeFits(hdc, nullptr) && Rectangle(hdc, p(3), p(2), p(1), p(0)); break;
+    case META_ELLIPSE: ok = curveFits(hdc, p(3), p(2), p(1), p(0)) && Ellipse(hdc, p(3), p(2), p(1), p(0)); break;
+    case META_ROUNDRECT:
+        ok = curveFits(hdc, p(5), p(4), p(3), p(2)) && RoundRect(hdc, p(5), p(4), p(3), p(2), p(1), p(0));
+        break;
+    case META_ARC:
+        ok = curveFits(hdc, p(7), p(6), p(5), p(4)) && Arc(hdc, p(7), p(6), p(5), p(4), p(3), p(2), p(1), p(0));
+        break;
+    case META_CHORD:
+        ok = curveFits(hdc, p(7), p(6), p(5), p(4)) && Chord(hdc, p(7), p(6), p(5), p(4), p(3), p(2), p(1), p(0));
+        break;
+    case META_PIE:
+        ok = curveFits(hdc, p(7), p(6), p(5), p(4)) && Pie(hdc, p(7), p(6), p(5), p(4), p(3), p(2), p(1), p(0));
+        break;
     case META_SETPIXEL: SetPixel(hdc, p(3), p(2), colour(0)); break;
     case META_PATBLT: ok = PatBlt(hdc, p(5), p(4), p(3), p(2), r.u32(6)); break;
     case META_POLYGON:
@@ -251,8 +265,8 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         std::vector<POINT> points(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
             points[size_t(i)] = POINT{p(1 + 2 * i), p(2 + 2 * i)};
-        ok = record->rdFunction == META_POLYGON ? Polygon(hdc, points.data(), count)
-                                                : Polyline(hdc, points.data(), count);
+        ok = MetaShapeFits(hdc, nullptr) && (record->rdFunction == META_POLYGON ? Polygon(hdc, points.data(), count)
+                                                                                : Polyline(hdc, points.data(), count));
         break;
     }
     case META_POLYPOLYGON: {
@@ -273,7 +287,7 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         std::vector<POINT> points(total);
         for (size_t i = 0; i < total; ++i)
             points[i] = POINT{r.s16(at + i * 4), r.s16(at + i * 4 + 2)};
-        ok = PolyPolygon(hdc, points.data(), counts.data(), polygons);
+        ok = MetaShapeFits(hdc, nullptr) && PolyPolygon(hdc, points.data(), counts.data(), polygons);
         break;
     }
     case META_TEXTOUT: {

@@ -242,7 +242,7 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
     }
     case EMR_LINETO: {
         POINT p = play.map(POINT{v(8), v(12)});
-        ok = LineTo(hdc, p.x, p.y);
+        ok = MetaShapeFits(hdc, nullptr) && LineTo(hdc, p.x, p.y);
         break;
     }
     case EMR_SETPIXELV: {
@@ -258,6 +258,8 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
         if (points.size() != count || count > 0x7FFFFFFF)
             return false;
         int n = static_cast<int>(count);
+        if (!MetaShapeFits(hdc, nullptr))
+            return false;
         switch (record->iType) {
         case EMR_POLYGON: case EMR_POLYGON16: ok = Polygon(hdc, points.data(), n); break;
         case EMR_POLYLINE: case EMR_POLYLINE16: ok = Polyline(hdc, points.data(), n); break;
@@ -284,7 +286,7 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
             return false;
         std::vector<POINT> points =
             readPoints(play, r, 32 + size_t(polygons) * 4, total, record->iType == EMR_POLYPOLYGON16);
-        if (points.size() != total)
+        if (points.size() != total || !MetaShapeFits(hdc, nullptr))
             return false;
         if (record->iType == EMR_POLYPOLYLINE) {
             std::vector<DWORD> lines(counts.begin(), counts.end());
@@ -296,6 +298,8 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
     }
     case EMR_RECTANGLE: case EMR_ELLIPSE: case EMR_INTERSECTCLIPRECT: case EMR_EXCLUDECLIPRECT: {
         RECT b = play.mapRect(v(8), v(12), v(16), v(20));
+        if (!MetaShapeFits(hdc, record->iType == EMR_ELLIPSE ? &b : nullptr))
+            return false;
         switch (record->iType) {
         case EMR_RECTANGLE: ok = Rectangle(hdc, b.left, b.top, b.right, b.bottom); break;
         case EMR_ELLIPSE: ok = Ellipse(hdc, b.left, b.top, b.right, b.bottom); break;
@@ -308,6 +312,8 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
         RECT b = play.mapRect(v(8), v(12), v(16), v(20));
         int w = clampLong(std::fabs(v(24) * play.unitX()));
         int h = clampLong(std::fabs(v(28) * play.unitY()));
+        if (!MetaShapeFits(hdc, &b))
+            return false;
         ok = RoundRect(hdc, b.left, b.top, b.right, b.bottom, w, h);
         break;
     }
@@ -315,6 +321,8 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
         RECT b = play.mapRect(v(8), v(12), v(16), v(20));
         POINT s = play.map(POINT{v(24), v(28)});
         POINT e = play.map(POINT{v(32), v(36)});
+        if (!MetaShapeFits(hdc, &b))
+            return false;
         int previous = SetArcDirection(hdc, arcDirectionFor(play));
         switch (record->iType) {
         case EMR_ARC: ok = Arc(hdc, b.left, b.top, b.right, b.bottom, s.x, s.y, e.x, e.y); break;

@@ -61,6 +61,8 @@ const Finding kFindings[] = {
     {"gdimeta", "found-ub-text-spacing", FuzzPlayGdiMetafile, Outcome::Accepted},
     // Text in a font of thousands of pixels is not drawn: its glyphs would take seconds each.
     {"gdimeta", "found-slow-huge-font", FuzzPlayGdiMetafile, Outcome::Bounded},
+    // A pie thousands of times larger than any device, stroked with a wide pen, is not drawn.
+    {"gdimeta", "found-slow-huge-pie", FuzzPlayGdiMetafile, Outcome::Bounded},
     {"res", "repro-ub-negate-res", FuzzLoadResourceLibrary, Outcome::Accepted},
     {"wave", "repro-ub-wave-size", FuzzOpenWave, Outcome::Refused},
 };
