@@ -24,6 +24,7 @@ IMPLEMENT_DYNCREATE(CVistelleStatusBar, WStatusBar)
 namespace {
 
 constexpr UINT IDS_STEP_POSITION = 626;
+constexpr UINT IDS_CURSOR_POSITION = 620;
 constexpr UINT kSwatchCategory = SB_CAT_SWATCHES;
 
 constexpr SbSlotPair kPanes[] = {{CVistelleStatusBar::CatViewKind, 0},
@@ -188,6 +189,29 @@ void CVistelleStatusBar::ShowPosition(LPCSTR lpszName, int nPosition, int nTotal
     CString text;
     text.Format(loadText(IDS_STEP_POSITION), lpszName, nPosition, nTotal);
     SetCategoryText(CatSelectionName, text);
+}
+
+void CVistelleStatusBar::ShowCursorPosition(CView* pView, POINT client)
+{
+    auto* pPageView = dynamic_cast<CPageView*>(pView);
+    if (pPageView == nullptr)
+        return;
+    POINT world = client;
+    pPageView->DPtoLP(&world);
+    POINT origin{0, 0};
+    pPageView->GetRulerOrigin(origin);
+    const UnitType unit = documentUnit(pView);
+    CString text;
+    text.Format(loadText(IDS_CURSOR_POSITION),
+                UnitFromInternal(unit, 0.0, static_cast<double>(world.x) - origin.x),
+                UnitFromInternal(unit, 0.0, static_cast<double>(world.y) - origin.y));
+    SetCategoryText(CatMousePosition, text);
+}
+
+void CVistelleStatusBar::ClearPageReports()
+{
+    for (UINT nCategory : {CatMousePosition, CatSelectionSize, CatSelectionName})
+        SetCategoryText(nCategory, CString());
 }
 
 void CVistelleStatusBar::UpdateFillSwatch(CView* pView)

@@ -6,10 +6,11 @@
 #pragma once
 
 #include "bars/statusbar/statusbar.h"
+#include "views/viewstatus.h"
 
 class CView;
 
-class CVistelleStatusBar : public WStatusBar {
+class CVistelleStatusBar : public WStatusBar, public WViewStatus {
     DECLARE_DYNCREATE(CVistelleStatusBar)
 public:
     enum : UINT {
@@ -33,10 +34,21 @@ public:
     // means the main frame's active view; only page views with a page show anything.
     void UpdateFillSwatch(CView* pView);
     void UpdateOutlineSwatch(CView* pView);
-    // FIXME: the mouse position (11532), the selection's name (117) and size (118) and the
-    // animation frame (120) are reported with the views.
+    // FIXME: the selection's name (117) and size (118) and the animation frame (120) are
+    // reported with the views.
     // String 626 with the name, the position and the total into 117.
     void ShowPosition(LPCSTR lpszName, int nPosition, int nTotal);
+
+    // The views' reports: the view's kind (116), a page view's cursor position (string 620
+    // with the two values, 11532), the slide position (117); clearing empties 11532, 118 and
+    // 117.
+    void ShowViewName(CView* pView) override { SetViewName(pView); }
+    void ShowCursorPosition(CView* pView, POINT client) override;
+    void ShowSlidePosition(LPCSTR lpszName, int nNumber, int nCount) override
+    {
+        ShowPosition(lpszName, nNumber, nCount);
+    }
+    void ClearPageReports() override;
 
     // The three members construction clears and nothing reads.
     LONG m_nReserved[3] = {};

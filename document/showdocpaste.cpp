@@ -11,6 +11,7 @@
 #include "document/frametransactions.h"
 #include "document/grouppageframe.h"
 #include "document/layoutpageframe.h"
+#include "document/notesgrouppageframe.h"
 #include "document/pageframe.h"
 #include "document/slideframe.h"
 #include "document/thumbnailframe.h"
@@ -30,6 +31,22 @@ namespace {
 constexpr WorldRect kPastedTextRect = {-1016000, 2540000, 1016000, -2540000};
 // Slide miniatures are a fifth of the page.
 constexpr LONG kMiniatureDivisor = 5;
+
+// The placement codes of pages (see CShowDoc::PlacementCode).
+enum : LONG {
+    PlaceLayoutOnSlide = 1,
+    PlaceLayoutOnHandout = 2,
+    PlaceLayoutOnSpeakerNote = 3,
+    PlaceLayoutsInSlideLayouts = 4,
+    PlaceLayoutsInHandoutLayouts = 5,
+    PlaceLayoutsInSpeakerNoteLayouts = 6,
+    PlaceLayoutOnSlideLayout = 7,
+    PlaceLayoutOnHandoutLayout = 8,
+    PlaceLayoutOnSpeakerNoteLayout = 9,
+    PlaceBackgroundOnSlide = 11,
+    PlaceBackgroundOnBackground = 14,
+    PlaceBackgroundsInGroup = 15,
+};
 
 // A data object for the clipboard when the caller passed none.
 class DataSource {
@@ -95,6 +112,112 @@ int insertInto(CShowDoc* pDoc, const CFrameSelection* pFrames, CGroupFrame* pGro
     }
     done.Append(pInsert);
     return 1;
+}
+
+// A selection holding one frame for as long as it lives.
+class OneFrame {
+public:
+    explicit OneFrame(CFrame* pFrame)
+    {
+        if (pFrame)
+            m_one.Select(pFrame, 1, 0, 1);
+    }
+    ~OneFrame() { m_one.DeselectAll(0); }
+    OneFrame(const OneFrame&) = delete;
+    OneFrame& operator=(const OneFrame&) = delete;
+    const CFrameSelection* get() const { return &m_one; }
+
+private:
+    CFrameSelection m_one;
+};
+
+// Copies the frames of the selection that are not yet children of the group into it, by an
+// import that is performed and collected. Answers the copy of the selection's first frame (or
+// the child that stood in for it: a frame of the same template id, or the frame itself when it
+// is already a child); null when nothing could be imported.
+CFrame* importInto(CShowDoc* pDoc, const CFrameSelection* pFrames, CGroupFrame* pGroup,
+                   CTransactionList& done)
+{
+    if (!pDoc || !pGroup || !pFrames || pFrames->GetChildCount() == 0)
+        return nullptr;
+    CFrame* pFirst = pFrames->GetChildAt(0);
+    CFrameSelection outside;
+    for (int i = 0; i < pFrames->GetChildCount(); ++i) {
+        CFrame* pFrame = pFrames->GetChildAt(i);
+        if (pFrame && pFrame->GetParent() != pGroup)
+            outside.Select(pFrame, 1, 0, 1);
+    }
+    CFrame* pResult = pFirst && pFirst->GetParent() == pGroup ? pFirst : nullptr;
+    if (outside.GetChildCount() > 0) {
+        auto* pImport = new CImportCollectionTransaction(&outside, pGroup, pDoc);
+        if (pImport->Do(nullptr)) {
+            if (!pResult)
+                pResult = pImport->GetFirstImported();
+            done.Append(pImport);
+        } else {
+            delete pImport;
+        }
+    }
+    outside.DeselectAll(0);
+    return pResult;
+}
+
+// Brings the layouts and backgrounds that pages read from elsewhere hold into this document:
+// each layout is imported into the layout group and the page takes the imported one (the old
+// layout's frames removed); each background is imported into the slide backgrounds and set on
+// the page when it differs. A page whose layout or background is already this document's keeps
+// it.
+void importPageLinks(CShowDoc* pDoc, const CFrameSelection* pPages, CGroupFrame* pLayoutGroup,
+                     CTransactionList& done)
+{
+    for (int i = 0; i < pPages->GetChildCount(); ++i) {
+        auto* pPage = dynamic_cast<CPageFrame*>(pPages->GetChildAt(i));
+        if (!pPage)
+            continue;
+        if (CLayoutPageFrame* pLayout = pPage->GetLayout()) {
+            auto* pImported = dynamic_cast<CLayoutPageFrame*>(
+                importInto(pDoc, OneFrame(pLayout).get(), pLayoutGroup, done));
+            if (pImported && pImported != pLayout)
+                pPage->ChangeLayout(pImported, 1);
+        }
+        if (CPageFrame* pBackground = pPage->GetBackground()) {
+            auto* pImported = dynamic_cast<CPageFrame*>(importInto(
+                pDoc, OneFrame(pBackground).get(), pDoc->GetSlideBackgroundGroup(), done));
+            if (pImported && pImported != pBackground)
+                pPage->SetBackground(pImported);
+        }
+    }
+}
+
+// Imports the pages into the group, their layouts and backgrounds first; answers the import of
+// the first page (see importInto).
+CFrame* importPages(CShowDoc* pDoc, const CFrameSelection* pPages, CGroupFrame* pGroup,
+                    CTransactionList& done)
+{
+    if (!pDoc || !pGroup || !pPages || pPages->GetChildCount() == 0)
+        return nullptr;
+    importPageLinks(pDoc, pPages, pGroup, done);
+    return importInto(pDoc, pPages, pGroup, done);
+}
+
+// Layouts and backgrounds are placed only from pages of their own kind: a speaker-notes page
+// travels under the layout format and a master under the background format, and neither
+// belongs in those groups.
+bool firstPageIs(const CFrameSelection* pSelection, int nKind)
+{
+    CFrame* pFirst = pSelection->GetChildAt(0);
+    return pFirst && pFirst->IsKind(nKind);
+}
+
+// The pages of a group, in order.
+template <typename Visit>
+void forEachPageOf(CGroupFrame* pGroup, Visit visit)
+{
+    if (!pGroup)
+        return;
+    for (int i = 0; i < pGroup->GetChildCount(); ++i)
+        if (auto* pPage = dynamic_cast<CPageFrame*>(pGroup->GetChildAt(i)))
+            visit(pPage);
 }
 
 } // namespace
@@ -307,7 +430,15 @@ int CShowDoc::PlaceFrames(CFrameSelection* pSelection, CFrame* pTarget, CFrame* 
     if (!pSelection || pSelection->GetChildCount() == 0 || !pTarget)
         return 0;
     const LONG nCode = PlacementCode(placementFormat(pSelection), pTarget);
+    if (nCode >= PlaceLayoutOnSlide && nCode <= PlaceLayoutOnSpeakerNoteLayout &&
+        !firstPageIs(pSelection, KindLayoutPageFrame))
+        return 1;
+    if (nCode >= PlaceBackgroundOnSlide && nCode <= PlaceBackgroundsInGroup &&
+        !firstPageIs(pSelection, KindBackgroundPageFrame))
+        return 1;
     CTransactionList done;
+    // Pasted layouts and backgrounds apply the first page to the pages that take it.
+    const OneFrame first(pSelection->GetChildAt(0));
     int nResult = 1;
     switch (nCode) {
     case 0:
@@ -350,18 +481,84 @@ int CShowDoc::PlaceFrames(CFrameSelection* pSelection, CFrame* pTarget, CFrame* 
         break;
     }
     case PlaceSlidesInGroup:
-        // FIXME: the layouts and backgrounds of the pasted slides are imported into this
-        // document's groups first, with the page import; until then the slides keep the ones
-        // read with them.
+        importPageLinks(this, pSelection, GetSlideLayoutGroup(), done);
         nResult = insertInto(this, pSelection, GetSlideGroup(), pAfter, done);
         break;
+    case PlaceLayoutOnSlide:
+        if (auto* pLayout = dynamic_cast<CLayoutPageFrame*>(
+                importPages(this, pSelection, GetSlideLayoutGroup(), done))) {
+            static_cast<CPageFrame*>(pTarget)->ChangeLayout(pLayout, 1);
+            SetDefaultSlideLayout(pLayout);
+        }
+        break;
+    case PlaceLayoutOnHandout:
+    case PlaceLayoutOnHandoutLayout:
+    case PlaceLayoutOnSpeakerNote:
+    case PlaceLayoutOnSpeakerNoteLayout: {
+        const bool bHandout = nCode == PlaceLayoutOnHandout || nCode == PlaceLayoutOnHandoutLayout;
+        CGroupFrame* pLayouts = bHandout ? GetHandoutLayoutGroup() : GetSpeakerNoteLayoutGroup();
+        auto* pLayout = dynamic_cast<CLayoutPageFrame*>(
+            importPages(this, first.get(), pLayouts, done));
+        if (!pLayout)
+            break;
+        forEachPageOf(bHandout ? static_cast<CGroupFrame*>(GetHandoutGroup())
+                               : static_cast<CGroupFrame*>(GetSpeakerNoteGroup()),
+                      [pLayout](CPageFrame* pPage) { pPage->ChangeLayout(pLayout, 1); });
+        if (bHandout)
+            SetDefaultHandoutLayout(pLayout);
+        else
+            SetDefaultSpeakerNoteLayout(pLayout);
+        break;
+    }
+    case PlaceLayoutsInSlideLayouts:
+    case PlaceLayoutsInHandoutLayouts:
+    case PlaceLayoutsInSpeakerNoteLayouts:
+    case PlaceBackgroundsInGroup:
+        importPages(this, pSelection, static_cast<CGroupFrame*>(pTarget), done);
+        break;
+    case PlaceLayoutOnSlideLayout: {
+        auto* pLayout = dynamic_cast<CLayoutPageFrame*>(
+            importPages(this, first.get(), GetSlideLayoutGroup(), done));
+        if (!pLayout)
+            break;
+        // Every slide that had the target layout takes the pasted one.
+        forEachPageOf(GetSlideGroup(), [pLayout, pTarget](CPageFrame* pSlide) {
+            if (pSlide->GetLayout() == pTarget)
+                pSlide->ChangeLayout(pLayout, 1);
+        });
+        SetDefaultSlideLayout(pLayout);
+        break;
+    }
+    case PlaceBackgroundOnSlide:
+        if (auto* pBackground = dynamic_cast<CBackgroundPageFrame*>(
+                importPages(this, pSelection, GetSlideBackgroundGroup(), done))) {
+            static_cast<CPageFrame*>(pTarget)->SetBackground(pBackground);
+            SetDefaultSlideBackground(pBackground);
+        }
+        break;
+    case PlaceBackgroundOnBackground: {
+        auto* pBackground = dynamic_cast<CBackgroundPageFrame*>(
+            importPages(this, first.get(), GetSlideBackgroundGroup(), done));
+        if (!pBackground)
+            break;
+        // Slides showing the target background take the pasted one and make it the default;
+        // handout and speaker-notes pages accept no background placement.
+        bool bApplied = false;
+        forEachPageOf(GetSlideGroup(), [&](CPageFrame* pSlide) {
+            if (pSlide->GetBackground() == pTarget) {
+                pSlide->SetBackground(pBackground);
+                bApplied = true;
+            }
+        });
+        if (bApplied)
+            SetDefaultSlideBackground(pBackground);
+        break;
+    }
     case PlaceFramesInLayout:
     case PlaceFramesInMaster:
     case PlaceText:
         break;
     default:
-        // FIXME: pasting layouts and backgrounds (applying them to pages, importing them into
-        // the layout and background groups) comes with the page import; nothing is placed.
         return 0;
     }
     if (done.GetCount() > 0) {

@@ -1,12 +1,12 @@
 #include "views/layoutview.h"
 
-#include "document/frameselection.h"
 #include "document/grouppageframe.h"
 #include "document/layoutpageframe.h"
 #include "document/pageframe.h"
 #include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"
 #include "platform/window/winuser.h"
+#include "views/viewids.h"
 
 IMPLEMENT_DYNCREATE(CLayoutView, CPageView)
 IMPLEMENT_DYNCREATE(CSlideLayoutView, CLayoutView)
@@ -49,17 +49,6 @@ CRuntimeClass* CLayoutView::GetPageFrameClass()
     return RUNTIME_CLASS(CLayoutPageFrame);
 }
 
-BOOL CLayoutView::DeleteSelectedFrames()
-{
-    // FIXME: the step (kUndoDelete) sets the user mark of every selected placeholder to 0 once
-    // frames carry user marks; until then deleting only empties the selection.
-    if (GetActivePage()) {
-        if (CFrameSelection* pSelection = GetSelection())
-            pSelection->DeselectAll(1);
-    }
-    return TRUE;
-}
-
 CGroupPageFrame* CLayoutView::GetSlideLayoutGroup()
 {
     CShowDoc* pDoc = GetDocument();
@@ -74,7 +63,7 @@ void CLayoutView::OnUpdateDisabled(CCmdUI* pCmdUI)
 void CLayoutView::OnNotHere(UINT /*nId*/)
 {
     CString text;
-    AfxLoadString(kNotHereId, text);
+    AfxLoadString(IDS_NOT_AVAILABLE, text);
     ::MessageBox(GetSafeHwnd(), text, nullptr, MB_OK);
 }
 

@@ -6,22 +6,18 @@
 // of their kind. None of them turns pages or gives the sheet tabs anything to show.
 #pragma once
 
-#include "views/pageview.h"
+#include "views/masterview.h"
 
 class CGroupPageFrame;
 
 class CLayoutView : public CPageView {
     DECLARE_DYNCREATE(CLayoutView)
 public:
-    // The message shown for the commands that have no meaning in a layout.
-    static constexpr UINT kNotHereId = 563;
-    // The undo step of deleting.
-    static constexpr LONG kUndoDelete = 208;
 
     CPageFrame* GetActivePage() override { return nullptr; }
     CRuntimeClass* GetPageFrameClass() override;
-    // Empties the selection; the placeholders stay in the layout page. TRUE.
-    BOOL DeleteSelectedFrames() override;
+    // The placeholders stay in the layout page: deleting clears their user marks. TRUE.
+    BOOL DeleteSelectedFrames() override { return ClearSelectedUserMarks(this); }
     // The group of layouts of the view's page kind.
     virtual CGroupPageFrame* GetSlideLayoutGroup();
 

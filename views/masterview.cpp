@@ -1,17 +1,15 @@
 #include "views/masterview.h"
 
+#include "document/frameselection.h"
 #include "document/grouppageframe.h"
 #include "document/masterpageframe.h"
 #include "document/pageframe.h"
 #include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"
 #include "platform/window/winuser.h"
+#include "views/viewids.h"
 
 IMPLEMENT_DYNCREATE(CMasterView, CPageView)
-
-namespace {
-constexpr UINT IDS_NOT_AVAILABLE = 563;
-} // namespace
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CMasterView, CPageView)
@@ -82,4 +80,21 @@ void CMasterView::OnNotHere(UINT /*nId*/)
     CString text;
     AfxLoadString(IDS_NOT_AVAILABLE, text);
     ::MessageBox(GetSafeHwnd(), text, nullptr, MB_OK);
+}
+
+BOOL ClearSelectedUserMarks(CPageView* pView)
+{
+    CShowDoc* pDoc = pView->GetDocument();
+    if (!pDoc)
+        return TRUE;
+    pDoc->BeginUndoStep(IDS_UNDO_DELETE);
+    CFrameSelection* pSelection = pView->GetActivePage() ? pView->GetSelection() : nullptr;
+    if (pSelection) {
+        // A frame's user mark is its option flag (the slide show leaves out slides without it).
+        for (int i = 0; i < pSelection->GetChildCount(); ++i)
+            if (CFrame* pFrame = pSelection->GetChildAt(i))
+                pFrame->SetOptionFlag(0);
+        pSelection->DeselectAll(1);
+    }
+    return TRUE;
 }

@@ -5,6 +5,11 @@
 
 #include "views/pageview.h"
 
+// The delete of the page views whose frames stay on their page (masters and layouts): in one
+// delete step the selected frames' user marks become 0 and the selection is emptied with
+// notification. TRUE, also without an active page.
+BOOL ClearSelectedUserMarks(CPageView* pView);
+
 class CMasterView : public CPageView {
     DECLARE_DYNCREATE(CMasterView)
 public:
@@ -15,8 +20,7 @@ public:
     CRuntimeClass* GetPageFrameClass() override;
     CPageFormat* GetPageFormat() override;
     // Frames stay on a master page: deleting only clears their user marks.
-    // FIXME: the user marks come with the frame model; until then nothing is deleted here.
-    BOOL DeleteSelectedFrames() override { return FALSE; }
+    BOOL DeleteSelectedFrames() override { return ClearSelectedUserMarks(this); }
 
     LONG GetMasterId() const { return m_nMasterId; }
     void SetMasterId(LONG nId) { m_nMasterId = nId; }

@@ -20,6 +20,7 @@
 #include "views/outlinetext.h"
 #include "views/rendercontext.h"
 #include "views/viewids.h"
+#include "views/viewstatus.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -382,9 +383,11 @@ void COutlineView::OnDraw(CDC* pDC)
     ::OffsetRect(&clip, origin.x, origin.y);
     CRenderContext screen;
     screen.InitForView(this, pDC);
-    CRenderContext* pDraw = BeginOffscreenDraw(&screen, &clip);
+    // The clip is the window's: the window's mapping gives its world rectangle (the off-screen
+    // context's origin sits at the clip's corner).
     RECT world = clip;
-    pDraw->DPtoLPRect(&world);
+    screen.DPtoLPRect(&world);
+    CRenderContext* pDraw = BeginOffscreenDraw(&screen, &clip);
     SdcFillRect(pDraw->GetScaledDC(), &world, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     if (COutlineStory* pStory = GetStory()) {
         if (m_nMarginWidth < clip.right)
@@ -488,8 +491,11 @@ void COutlineView::DrawSlideIcon(int nEntry, CRenderContext* pContext)
     if (hMemory) {
         {
             DcSelect bitmap(hMemory, hIcon);
-            ::BitBlt(hdc, m_nMarginWidth / 2, at.y - m_nIconHeight, m_nIconWidth, m_nIconHeight,
-                     hMemory, 0, 0, SRCCOPY);
+            // World x = 0 is the margin's right edge in the context's own device units, which
+            // for an off-screen context start at the update rectangle's corner.
+            const int nLeft = at.x - (m_nMarginWidth - m_nMarginWidth / 2);
+            ::BitBlt(hdc, nLeft, at.y - m_nIconHeight, m_nIconWidth, m_nIconHeight, hMemory, 0,
+                     0, SRCCOPY);
         }
         ::DeleteDC(hMemory);
     }
@@ -605,7 +611,14 @@ CShowTool* COutlineView::CreateTool3(int bDropStack)
 
 void COutlineView::ReportStatus()
 {
-    // FIXME: the main frame's status bar shows the slide position once it has one.
+    WViewStatus* pStatus = ViewStatusBar();
+    const int nCount = std::min<int>(m_nEntryCount, static_cast<int>(m_entries.size()));
+    if (!pStatus || m_nCurrentEntry < 0 || m_nCurrentEntry >= nCount)
+        return;
+    CString strName;
+    if (CPageFrame* pSlide = m_entries[static_cast<size_t>(m_nCurrentEntry)]->m_pSlide)
+        pSlide->GetName(strName);
+    pStatus->ShowSlidePosition(strName, m_nCurrentEntry + 1, m_nEntryCount);
 }
 
 void COutlineView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)

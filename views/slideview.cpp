@@ -20,12 +20,6 @@ END_MESSAGE_MAP()
 
 CSlideView::CSlideView() = default;
 
-void CSlideView::OnInitialUpdate()
-{
-    CPageView::OnInitialUpdate();
-    // FIXME: the go-to-page and add-page behaviours go to the desktop page window once it
-    // exists.
-}
 
 CPageFrame* CSlideView::GetActivePage()
 {

@@ -10,7 +10,6 @@ class CSlideView : public CPageView {
 public:
     CSlideView();
 
-    void OnInitialUpdate() override;
     CPageFrame* GetActivePage() override;
     CGuidelineArray* GetGuidelines() override;
     CRuntimeClass* GetPageFrameClass() override;

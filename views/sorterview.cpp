@@ -1,12 +1,12 @@
 #include "views/sorterview.h"
 
+#include "app/preferences.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
 #include "document/grouppageframe.h"
 #include "document/slideframe.h"
 #include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"
-#include "tools/showtool.h"
 #include "views/viewids.h"
 
 IMPLEMENT_DYNCREATE(CSorterView, CThumbnailView)
@@ -18,7 +18,14 @@ constexpr UINT kKeypadPlus = 0x6B;
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CSorterView, CThumbnailView)
+    ON_WM_DESTROY()
     ON_WM_KEYDOWN()
+    ON_COMMAND(ID_SORTER_NOTHING, OnNothing)
+    ON_UPDATE_COMMAND_UI(ID_SORTER_NOTHING, OnUpdateNothing)
+    ON_COMMAND(ID_SORTER_SLIDE_PROPERTIES, OnSlideProperties)
+    ON_UPDATE_COMMAND_UI(ID_SORTER_SLIDE_PROPERTIES, OnUpdateSlideProperties)
+    ON_COMMAND(ID_SORTER_INCLUDE_IN_SHOW, OnIncludeInShow)
+    ON_UPDATE_COMMAND_UI(ID_SORTER_INCLUDE_IN_SHOW, OnUpdateNothing)
     ON_COMMAND(ID_SORTER_SHOW_TIMINGS, OnToggleTimings)
     ON_UPDATE_COMMAND_UI(ID_SORTER_SHOW_TIMINGS, OnUpdateToggleTimings)
     ON_COMMAND(ID_EDIT_SELECT_ALL, OnSelectAll)
@@ -29,11 +36,20 @@ void CSorterView::OnInitialUpdate()
 {
     CShowDoc* pDoc = GetDocument();
     SetPageGroup(pDoc ? pDoc->GetSlideGroup() : nullptr);
-    CreateTool(this, ToolThumbnail, 0);
     CThumbnailView::OnInitialUpdate();
     if (pDoc && m_pPageGroup && m_pPageGroup->GetOwnSelection() && pDoc->GetCurrentSlide())
         m_pPageGroup->GetOwnSelection()->Select(pDoc->GetCurrentSlide(), 0, 1, 0);
-    // FIXME: the show-timings flag travels in the document's preferences once they keep it.
+    // The timings choice travels with the document from one sorter window to the next.
+    if (CPreferences* pPreferences = pDoc ? pDoc->GetPreferences() : nullptr)
+        SetShowTimings(pPreferences->m_bSorterToggle != 0);
+}
+
+void CSorterView::OnDestroy()
+{
+    CThumbnailView::OnDestroy();
+    CShowDoc* pDoc = GetDocument();
+    if (CPreferences* pPreferences = pDoc ? pDoc->GetPreferences() : nullptr)
+        pPreferences->m_bSorterToggle = GetShowTimings() ? 1 : 0;
 }
 
 CRuntimeClass* CSorterView::GetPageFrameClass()
@@ -78,6 +94,40 @@ void CSorterView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
     if (nChar == kKeypadPlus)
         return;
     CThumbnailView::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CSorterView::OnNothing()
+{
+}
+
+void CSorterView::OnUpdateNothing(CCmdUI* /*pCmdUI*/)
+{
+}
+
+void CSorterView::OnSlideProperties()
+{
+    PostMessage(WM_COMMAND, ID_SLIDE_PROPERTIES_PAGE, 0);
+}
+
+void CSorterView::OnUpdateSlideProperties(CCmdUI* pCmdUI)
+{
+    CFrameSelection* pSelection = GetSelection();
+    pCmdUI->Enable(pSelection && pSelection->GetChildCount() > 0);
+}
+
+void CSorterView::OnIncludeInShow()
+{
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = GetSelection();
+    CFrame* pFirst = pSelection && pSelection->GetChildCount() > 0 ? pSelection->GetChildAt(0)
+                                                                   : nullptr;
+    if (!pDoc || !pFirst)
+        return;
+    const int nMark = pFirst->GetOptionFlag() ? 0 : 1;
+    pDoc->BeginUndoStep(ID_SORTER_INCLUDE_IN_SHOW);
+    for (int i = 0; i < pSelection->GetChildCount(); ++i)
+        if (CFrame* pSlide = pSelection->GetChildAt(i))
+            pSlide->SetOptionFlag(nMark);
 }
 
 void CSorterView::OnToggleTimings()

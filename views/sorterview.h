@@ -17,7 +17,18 @@ public:
     BOOL MoveSelectionBefore(CFrame* pReference);
 
 protected:
+    // The show-timings choice goes back into the document's preferences.
+    void OnDestroy();
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    // Command 32800 and the update of 32956 do nothing: the commands stay available.
+    void OnNothing();
+    void OnUpdateNothing(CCmdUI* pCmdUI);
+    // Opens the slide properties page of the object sheet (posted to the view).
+    void OnSlideProperties();
+    void OnUpdateSlideProperties(CCmdUI* pCmdUI);
+    // Every selected slide takes the opposite of the first selected slide's user mark, in
+    // one undo step: the show includes the slides marked 1 and leaves out those marked 0.
+    void OnIncludeInShow();
     void OnToggleTimings();
     void OnUpdateToggleTimings(CCmdUI* pCmdUI);
     void OnSelectAll();

@@ -1,5 +1,7 @@
 #include "views/thumbnailview.h"
 
+#include "animation/wtime.h"
+#include "app/preferences.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"
 #include "document/pageformat.h"
@@ -17,6 +19,7 @@
 #include "views/viewids.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 IMPLEMENT_DYNCREATE(CThumbnailView, CShowView)
@@ -26,6 +29,7 @@ namespace {
 constexpr UINT IDS_ELLIPSIS = 194;
 constexpr UINT IDS_THUMBNAIL_LABEL = 303;
 constexpr UINT IDS_CAPTION_FACE = 21583;
+constexpr UINT IDS_SECONDS_UNIT = 311;
 
 // The thumbnail views' selection painter: it takes the marks of the visible selected pages
 // away before a selection change and draws them again after it.
@@ -77,13 +81,12 @@ CThumbnailView::CThumbnailView() : CShowView(nullptr)
 
 void CThumbnailView::OnInitialUpdate()
 {
-    // FIXME: the thumbnail tool (type 23) is the mode tool once the view tools are built;
-    // until then the sorter's own tool is made by the sorter.
+    CreateTool(this, ToolThumbnail, 0);
     CShowView::OnInitialUpdate();
     CShowDoc* pDoc = GetDocument();
     CPreferences* pPreferences = pDoc ? pDoc->GetPreferences() : nullptr;
-    // FIXME: the preferences' thumbnail-size flag chooses 4 or 6 per row once it is stored.
-    m_nItemsPerRow = pPreferences ? m_nItemsPerRow : 4;
+    // Large thumbnails (the flag set, or no preferences) are 4 to a row, small ones 6.
+    m_nItemsPerRow = !pPreferences || pPreferences->m_bThumbnailLayout ? 4 : 6;
     UpdateScrollSizes();
 }
 
@@ -187,6 +190,15 @@ BOOL CThumbnailView::SetItemsPerRow(int nCount)
 
 int CThumbnailView::GetItemsPerRow()
 {
+    // A change of the preferences' size flag takes effect at the next layout; a count of
+    // another size (a dialog's 8) stays while the flag is clear.
+    CShowDoc* pDoc = GetDocument();
+    CPreferences* pPreferences = pDoc ? pDoc->GetPreferences() : nullptr;
+    if (pPreferences && (pPreferences->m_bThumbnailLayout != 0) != (m_nItemsPerRow == 4)) {
+        m_nItemsPerRow = pPreferences->m_bThumbnailLayout ? 4 : 6;
+        if (GetSafeHwnd())
+            Invalidate(TRUE);
+    }
     return m_nItemsPerRow;
 }
 
@@ -514,8 +526,10 @@ BOOL CThumbnailView::DrawItems(CRenderContext* pContext)
                 continue;
             const bool bSelected = pSelection && pSelection->HasMember(PageAt(i));
             bOk &= DrawItemFrame(pDraw, i, bSelected ? ItemSelected : ItemNormal);
-            bOk &= DrawItemImage(pDraw, i);
-            // FIXME: the cross over a page left out of the show comes with the user mark.
+            if (DrawItemImage(pDraw, i))
+                bOk &= DrawExcludedMark(pDraw, i, FALSE, FALSE);
+            else
+                bOk = FALSE;
         }
     }
     DeleteRenderContext(pOwned);
@@ -572,8 +586,51 @@ BOOL CThumbnailView::DrawItemFrame(CRenderContext* pContext, int nIndex, ItemSta
                                 image.bottom + 1);
         }
         ::RestoreDC(hdc, nSaved);
+        if (nState != ItemDropTarget)
+            bOk &= DrawExcludedMark(pContext, nIndex, TRUE, nState == ItemSelected);
     }
     return bOk ? DrawItemCaption(pContext, nIndex) : FALSE;
+}
+
+BOOL CThumbnailView::DrawExcludedMark(CRenderContext* pContext, int nIndex, BOOL bExplicit,
+                                      BOOL bDark)
+{
+    CFrame* pPage = PageAt(nIndex);
+    if (!pContext || !pPage || pPage->GetOptionFlag() != 0)
+        return TRUE;
+    const RECT image = GetImageRect(nIndex);
+    if (!bExplicit && !meets(image, GetVisibleRect()))
+        return TRUE;
+    // Two thin bars from corner to corner of a 100 by 100 square (y down), scaled to the
+    // picture, shrunk to three quarters about the square's centre in the scaled coordinates
+    // and moved to the picture's corner.
+    static const POINT kCross[8] = {{0, 0},   {90, 100}, {100, 90}, {0, 0},
+                                    {100, 0}, {0, 90},   {10, 100}, {100, 0}};
+    const double sx = (image.right - image.left) * 0.01;
+    const double sy = (image.bottom - image.top) * 0.01;
+    POINT points[8];
+    for (int i = 0; i < 8; ++i) {
+        points[i].x = static_cast<LONG>(
+            std::lround((kCross[i].x * sx - 50.0) * 0.75 + 50.0 + image.left));
+        points[i].y = static_cast<LONG>(
+            std::lround((kCross[i].y * sy - 50.0) * 0.75 + 50.0 + image.top));
+    }
+    bool bGray = bDark;
+    if (!bExplicit) {
+        CFrameSelection* pSelection = GetSelection();
+        bGray = pSelection && pSelection->HasMember(pPage);
+    }
+    HDC hdc = pContext->GetDC();
+    const int nOldMode = pContext->SetPolyFillMode(WINDING);
+    BOOL bOk = FALSE;
+    {
+        DcSelect pen(hdc, ::GetStockObject(NULL_PEN));
+        DcSelect brush(hdc, ::GetStockObject(bGray ? GRAY_BRUSH : LTGRAY_BRUSH));
+        const INT counts[2] = {4, 4};
+        bOk = pContext->PolyPolygon(points, counts, 2);
+    }
+    pContext->SetPolyFillMode(nOldMode);
+    return bOk;
 }
 
 BOOL CThumbnailView::DrawItemImage(CRenderContext* pContext, int nIndex)
@@ -652,7 +709,18 @@ BOOL CThumbnailView::DrawItemCaption(CRenderContext* pContext, int nIndex)
     const RECT item = GetItemBox(nIndex);
     bOk &= SdcTextOut(pSdc, item.left + 2, item.top + 2, number.c_str(),
                       static_cast<int>(number.size()));
-    // FIXME: the duration under the picture comes with the page timings of the show.
+    const WTime* pStart = pPage->GetStartTime();
+    const WTime* pEnd = pPage->GetEndTime();
+    if (m_bShowTimings && pStart && pEnd) {
+        CString unit;
+        AfxLoadString(IDS_SECONDS_UNIT, unit);
+        const CString duration =
+            CString(std::to_string(WTimeSubtract(*pEnd, *pStart).GetTotalSeconds()).c_str()) +
+            unit;
+        const SIZE size = pContext->GetTextExtent(duration, duration.GetLength());
+        bOk &= SdcTextOut(pSdc, image.right - size.cx, image.bottom + half / 2 - size.cy / 2,
+                          duration, duration.GetLength());
+    }
     ::SetBkMode(hdc, nOldMode);
     return bOk;
 }

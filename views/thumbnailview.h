@@ -40,6 +40,11 @@ public:
     // Painting of the items.
     virtual BOOL DrawItemFrame(CRenderContext* pContext, int nIndex, ItemState nState);
     virtual BOOL DrawItemImage(CRenderContext* pContext, int nIndex);
+    // The cross over a page left out of the show (its user mark 0). Explicit: drawn also when
+    // the picture lies outside the visible area, gray when dark, else light gray; otherwise
+    // gray for a selected page and light gray for another. TRUE when nothing needed drawing.
+    virtual BOOL DrawExcludedMark(CRenderContext* pContext, int nIndex, BOOL bExplicit,
+                                  BOOL bDark);
     virtual BOOL DrawItemCaption(CRenderContext* pContext, int nIndex);
     virtual BOOL DrawThumbnail(CRenderContext* pContext, int nIndex);
     // Sizes in view pixels.

@@ -55,10 +55,22 @@
 #define ID_OUTLINE_PAGE_DOWN 53411
 
 // Sorter.
+#define ID_SORTER_NOTHING 32800
+#define ID_SORTER_SLIDE_PROPERTIES 32955
+#define ID_SORTER_INCLUDE_IN_SHOW 32956
 #define ID_SORTER_SHOW_TIMINGS 32958
+#define ID_SLIDE_PROPERTIES_PAGE 33073
 
 // Undo step names.
 #define IDS_UNDO_DELETE 208
+
+// Commands of the base view: context help at the last context menu's point, and the new
+// background and background fill commands that only say they are not available.
+#define ID_CONTEXT_HELP_AT_MENU 32998
+#define ID_NEW_BACKGROUND_NOT_HERE 33113
+#define ID_BACKGROUND_FILL_NOT_HERE 33119
+// The message of commands that are not available in a view.
+#define IDS_NOT_AVAILABLE 563
 
 // View titles and labels.
 #define IDS_SLIDE_VIEW_TITLE 305

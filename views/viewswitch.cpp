@@ -210,6 +210,17 @@ void CShowView::OnViewLayouts()
 
 void CShowView::OnUpdateViewLayouts(CCmdUI* pCmdUI)
 {
+    // The notes views always lead to the layout view of their kind.
+    CRuntimeClass* pNotesLayout = dynamic_cast<CSpeakerView*>(this)
+                                      ? RUNTIME_CLASS(CSpeakerNoteLayoutView)
+                                      : dynamic_cast<CHandoutView*>(this)
+                                            ? RUNTIME_CLASS(CHandoutLayoutView)
+                                            : nullptr;
+    if (pNotesLayout) {
+        pCmdUI->Enable(TRUE);
+        pCmdUI->SetCheck(DocHasView(pNotesLayout));
+        return;
+    }
     CPageFrame* pPage = GetActivePage();
     pCmdUI->Enable(pPage && pPage->GetKind() == KindPageFrame && pPage->GetMaster());
     pCmdUI->SetCheck(DocHasView(RUNTIME_CLASS(CSlideLayoutView)) ||

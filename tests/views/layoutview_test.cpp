@@ -1,17 +1,22 @@
 // The layout views on the headless display: the handout and speaker-notes layouts drawn in a
 // child frame at the zoom of the view, the drawing, clipboard and insertion commands disabled,
-// five commands answered with a message, and deleting keeping the placeholders.
+// five commands answered with a message, and deleting keeping the placeholders (and a master's
+// frames).
 #include "tests/views/viewtest.h"
+#include "tests/views/viewcmdtest.h"
 
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
+#include "document/grouppageframe.h"
 #include "document/layoutpageframe.h"
+#include "document/masterpageframe.h"
 #include "document/pageformat.h"
 #include "objects/minidrawobject.h"
 #include "platform/framework/app.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/window/testhooks.h"
 #include "views/layoutview.h"
+#include "views/masterview.h"
 #include "views/viewids.h"
 
 #include <cmath>
@@ -182,7 +187,7 @@ TEST_F(LayoutViewTest, FiveCommandsOnlySayTheyAreNotAvailableHere)
         pView->SendMessage(WM_COMMAND, nId, 0);
     }
     CString text;
-    AfxLoadString(CLayoutView::kNotHereId, text);
+    AfxLoadString(IDS_NOT_AVAILABLE, text);
     ASSERT_EQ(platform::WinTestMessageBoxes().size(), 5u);
     for (const auto& box : platform::WinTestMessageBoxes()) {
         EXPECT_EQ(box.text, std::string(static_cast<LPCSTR>(text)));
@@ -191,26 +196,57 @@ TEST_F(LayoutViewTest, FiveCommandsOnlySayTheyAreNotAvailableHere)
     EXPECT_EQ(m_pLayout->GetChildCount(), nBefore);
 }
 
-TEST_F(LayoutViewTest, DeletingAPlaceholderKeepsItInTheLayout)
+// Deleting in the views of pages whose frames stay (a layout, a master) keeps the frame on its
+// page with a user mark of 0, in a delete step that undo takes back.
+TEST_F(LayoutViewTest, DeletingKeepsTheFrameOnItsPageWithItsMarkCleared)
 {
-    auto* pView = dynamic_cast<CLayoutView*>(Show(RUNTIME_CLASS(CHandoutLayoutView)));
-    ASSERT_NE(pView, nullptr);
-    WorldRect rect;
-    CFrame* pPlaceholder = Placeholder(&rect);
-    ASSERT_NE(pPlaceholder, nullptr);
-    const int nBefore = m_pLayout->GetChildCount();
-    CFrameSelection* pSelection = pView->GetSelection();
-    ASSERT_NE(pSelection, nullptr);
-    pSelection->Select(pPlaceholder, 1, 0, 1);
-    pSelection->EndChange();
-    ASSERT_TRUE(pSelection->HasMember(pPlaceholder));
-    pView->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
-    Pump();
-    EXPECT_EQ(m_pLayout->GetChildCount(), nBefore);
-    EXPECT_TRUE(m_pLayout->HasChild(pPlaceholder));
-    EXPECT_EQ(pSelection->GetChildCount(), 0);
-    // The next and previous page commands find no handler here.
-    EXPECT_FALSE(pView->OnCmdMsg(ID_PAGE_NEXT, CN_COMMAND, nullptr, nullptr));
+    struct Case {
+        const char* name;
+        CRuntimeClass* pClass;
+    };
+    const Case cases[] = {
+        {"handout layout", RUNTIME_CLASS(CHandoutLayoutView)},
+        {"master", RUNTIME_CLASS(CMasterView)},
+    };
+    // The master view's page: the first master, holding one shape.
+    auto* pMaster = new CMasterPageFrame;
+    pMaster->SetTemplateId(CMasterView::kFirstMasterId);
+    const WorldRect unit = {0, 1000, 1000, 0};
+    auto* pShape = new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeRect, unit));
+    WorldRect at = kShapeRect;
+    pShape->SetRectAtTime(&at, nullptr);
+    pMaster->InsertChild(pShape, nullptr, 1);
+    pShape->Release();
+    m_pDoc->AddFrameToGroup(pMaster, m_pDoc->GetMasterGroup(), nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* pView = dynamic_cast<CPageView*>(Show(c.pClass));
+        ASSERT_NE(pView, nullptr);
+        CPageFrame* pPage = pView->GetActivePage();
+        ASSERT_NE(pPage, nullptr);
+        WorldRect rect;
+        CFrame* pFrame = pPage == m_pLayout ? Placeholder(&rect) : pPage->GetChildAt(0);
+        ASSERT_NE(pFrame, nullptr);
+        ASSERT_NE(pFrame->GetOptionFlag(), 0);
+        const int nBefore = pPage->GetChildCount();
+        CFrameSelection* pSelection = pView->GetSelection();
+        ASSERT_NE(pSelection, nullptr);
+        pSelection->Select(pFrame, 1, 0, 1);
+        pSelection->EndChange();
+        ASSERT_TRUE(pSelection->HasMember(pFrame));
+        pView->SendMessage(WM_KEYDOWN, VK_DELETE, 0);
+        Pump();
+        EXPECT_EQ(pPage->GetChildCount(), nBefore);
+        EXPECT_TRUE(pPage->HasChild(pFrame));
+        EXPECT_EQ(pFrame->GetOptionFlag(), 0);
+        EXPECT_EQ(pSelection->GetChildCount(), 0);
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_DELETE);
+        pView->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+        Pump();
+        EXPECT_NE(pFrame->GetOptionFlag(), 0);
+        // The next and previous page commands find no handler here.
+        EXPECT_FALSE(pView->OnCmdMsg(ID_PAGE_NEXT, CN_COMMAND, nullptr, nullptr));
+    }
 }
 
 } // namespace

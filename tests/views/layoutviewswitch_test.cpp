@@ -37,9 +37,9 @@ TEST_F(ShowAppTest, TheLayoutCommandsShowTheLayoutViewsInThePresentationWindow)
     for (const Case& c : cases) {
         Command(c.nFrom);
         CRuntimeClass* pExpected = c.pClass;
-        if (c.nLayout == ID_VIEW_LAYOUTS) {
-            // Show-layouts is enabled only over a page that has a master; elsewhere the view
-            // stays.
+        if (c.nLayout == ID_VIEW_LAYOUTS && c.nFrom == ID_VIEW_SLIDE) {
+            // From a slide, show-layouts is enabled only over a page that has a master;
+            // elsewhere the view stays. The notes views always lead to their layouts.
             auto* pFrom = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
             ASSERT_NE(pFrom, nullptr) << c.shot;
             CPageFrame* pPage = pFrom->GetActivePage();

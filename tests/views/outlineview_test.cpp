@@ -14,9 +14,15 @@
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "tests/text/textfixture.h"
+#include "views/backgroundview.h"
+#include "views/handoutview.h"
+#include "views/layoutview.h"
+#include "views/outlinenotesview.h"
 #include "views/outlinetext.h"
 #include "views/outlineview.h"
 #include "views/slideview.h"
+#include "views/sorterview.h"
+#include "views/speakerview.h"
 #include "views/viewids.h"
 
 #include <algorithm>
@@ -305,54 +311,73 @@ protected:
     texttest::FontListScope m_fonts{{{"Liberation Sans"}}};
 };
 
-// The slide view repainted in part, away from its top left corner, shows there what it shows
-// painted whole: the part's world rectangle is taken in the window's mapping.
-TEST_F(OutlineDrawnTextTest, SlideViewPartialRepaintMatchesWholeRepaint)
+// Every view kind repainted in part, away from its top left corner, shows there what it shows
+// painted whole: the part's world rectangle is taken in the window's mapping, and what a view
+// places in device units (the outline's slide icons) lands where the window has it.
+TEST_F(OutlineDrawnTextTest, EveryViewKindPartialRepaintMatchesWholeRepaint)
 {
-    CFrameWnd* pSlideFrame = nullptr;
-    CSlideView* pView = OpenSlideView(&pSlideFrame);
-    ASSERT_NE(pView, nullptr);
-    RECT client;
-    pView->GetClientRect(&client);
-    ASSERT_GT(client.right, 40);
-    ASSERT_GT(client.bottom, 40);
-    // A part inside the page, with its text, and a part away from the corner across the top
-    // of the page, where the desktop's grey shows beside it.
-    struct Part {
-        RECT rect;
-        bool hasText;
+    // The thumbnail views paint their cells over the erased background, as any repaint the
+    // window system or the views themselves ask for erases it; the others paint every pixel.
+    struct Kind {
+        const char* name;
+        CRuntimeClass* pClass;
+        BOOL bErase;
     };
-    const Part parts[] = {
-        {{client.right / 4, client.bottom / 8, client.right * 3 / 4, client.bottom * 7 / 8}, true},
-        {{client.right / 2, 0, client.right, client.bottom / 4}, false},
+    const Kind kinds[] = {
+        {"slide", RUNTIME_CLASS(CSlideView), FALSE},
+        {"background", RUNTIME_CLASS(CBackgroundView), FALSE},
+        {"speaker notes", RUNTIME_CLASS(CSpeakerView), FALSE},
+        {"handout", RUNTIME_CLASS(CHandoutView), FALSE},
+        {"slide layout", RUNTIME_CLASS(CSlideLayoutView), FALSE},
+        {"handout layout", RUNTIME_CLASS(CHandoutLayoutView), FALSE},
+        {"speaker-notes layout", RUNTIME_CLASS(CSpeakerNoteLayoutView), FALSE},
+        {"outline", RUNTIME_CLASS(COutlineView), FALSE},
+        {"speaker-notes outline", RUNTIME_CLASS(CSpeakerNotesOutlineView), FALSE},
+        {"sorter", RUNTIME_CLASS(CSorterView), TRUE},
     };
-    for (const Part& each : parts) {
-        const RECT& part = each.rect;
-        SCOPED_TRACE(part.left);
-        pView->Invalidate(FALSE);
-        pView->UpdateWindow();
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        CShowView* pView = Show(kind.pClass);
+        ASSERT_NE(pView, nullptr);
+        pView->SetFocus();
         Pump();
-        const std::vector<COLORREF> whole = PixelsIn(pView, part);
-        if (each.hasText) {
-            EXPECT_GT(std::count(whole.begin(), whole.end(), kBlack), 0);
+        RECT client;
+        pView->GetClientRect(&client);
+        ASSERT_GT(client.right, 40);
+        ASSERT_GT(client.bottom, 40);
+        // A part in the middle; a part away from the corner across the top (where the page
+        // views' desktop grey shows beside the page and the outline's first title stands); a
+        // part away from both edges across the outline's margin of numbers and icons.
+        const RECT parts[] = {
+            {client.right / 4, client.bottom / 8, client.right * 3 / 4, client.bottom * 7 / 8},
+            {client.right / 2, 0, client.right, client.bottom / 4},
+            {7, 5, client.right / 3, client.bottom / 3},
+        };
+        for (const RECT& part : parts) {
+            SCOPED_TRACE(part.left);
+            pView->Invalidate(FALSE);
+            pView->UpdateWindow();
+            Pump();
+            const std::vector<COLORREF> whole = PixelsIn(pView, part);
+            // The view drew something there: a repaint that drew nothing would leave black.
+            ASSERT_LT(std::count(whole.begin(), whole.end(), kBlack),
+                      static_cast<std::ptrdiff_t>(whole.size()));
+            // The part is blackened on the screen first, so only what its repaint draws remains.
+            {
+                CClientDC dc(pView);
+                dc.FillSolidRect(&part, kBlack);
+            }
+            pView->InvalidateRect(&part, kind.bErase);
+            pView->UpdateWindow();
+            Pump();
+            const std::vector<COLORREF> repainted = PixelsIn(pView, part);
+            ASSERT_EQ(repainted.size(), whole.size());
+            size_t differing = 0;
+            for (size_t i = 0; i < whole.size(); ++i)
+                differing += repainted[i] != whole[i] ? 1 : 0;
+            EXPECT_EQ(differing, 0u);
         }
-        // The part is blackened on the screen first, so only what its repaint draws remains.
-        {
-            CClientDC dc(pView);
-            dc.FillSolidRect(&part, kBlack);
-        }
-        pView->InvalidateRect(&part, FALSE);
-        pView->UpdateWindow();
-        Pump();
-        const std::vector<COLORREF> repainted = PixelsIn(pView, part);
-        ASSERT_EQ(repainted.size(), whole.size());
-        size_t differing = 0;
-        for (size_t i = 0; i < whole.size(); ++i)
-            differing += repainted[i] != whole[i] ? 1 : 0;
-        EXPECT_EQ(differing, 0u);
     }
-    pSlideFrame->DestroyWindow();
-    Pump();
 }
 
 TEST_F(OutlineDrawnTextTest, TitleTypedInOutlineShowsInSlideViewPixels)

@@ -5,11 +5,14 @@
 #include "tests/views/viewcmdtest.h"
 
 #include "dialogs/pastespecialdlg.h"
+#include "document/backgroundpageframe.h"
 #include "document/clipformats.h"
 #include "document/drawobjectframe.h"
 #include "document/frameclipboard.h"
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
+#include "document/layoutpageframe.h"
+#include "document/notesgrouppageframe.h"
 #include "document/pageframe.h"
 #include "document/thumbnailframe.h"
 #include "document/transactionmanager.h"
@@ -113,6 +116,26 @@ protected:
         header.biSizeImage = static_cast<DWORD>(nStride * kDibHeight);
         std::memcpy(dib.data(), &header, sizeof(header));
         return dib;
+    }
+
+    // Puts the frames on the clipboard as a copy does, in their selection's own format.
+    void putFrames(std::initializer_list<CFrame*> frames)
+    {
+        CFrameSelection selection;
+        for (CFrame* pFrame : frames)
+            selection.Select(pFrame, 1, 0, 1);
+        RegisterFrameClipboardFormats();
+        CSharedFile file;
+        {
+            CArchive ar(&file, CArchive::store, 512);
+            m_pDoc->SerializeFrames(ar, &selection);
+            ar.Close();
+        }
+        COleDataSource source;
+        source.CacheGlobalData(static_cast<CLIPFORMAT>(selection.GetClipboardFormat()),
+                               file.Detach());
+        ASSERT_TRUE(source.SetClipboard());
+        selection.DeselectAll(0);
     }
 
     CPageView* m_pView = nullptr;
@@ -353,20 +376,8 @@ TEST_F(ShowViewClipTest, PasteSpecialConfirmedTakesTheFirstOfferedFormat)
 // a slide they become miniatures a fifth of the page.
 TEST_F(ShowViewClipTest, CopiedSlidesGoIntoTheSlideGroupOrBecomeMiniatures)
 {
-    CFrameSelection slides;
-    slides.Select(m_pDoc->GetSlide(2), 1, 0, 1);
-    RegisterFrameClipboardFormats();
-    ASSERT_EQ(slides.GetClipboardFormat(), g_nSlideFormat);
-    CSharedFile file;
-    {
-        CArchive ar(&file, CArchive::store, 512);
-        m_pDoc->SerializeFrames(ar, &slides);
-        ar.Close();
-    }
-    COleDataSource source;
-    source.CacheGlobalData(static_cast<CLIPFORMAT>(g_nSlideFormat), file.Detach());
-    ASSERT_TRUE(source.SetClipboard());
-    slides.DeselectAll(0);
+    putFrames({m_pDoc->GetSlide(2)});
+    ASSERT_TRUE(IsClipboardFormatAvailable(g_nSlideFormat));
     COleDataObject data;
     data.AttachClipboard();
 
@@ -392,6 +403,89 @@ TEST_F(ShowViewClipTest, CopiedSlidesGoIntoTheSlideGroupOrBecomeMiniatures)
     pMiniature->GetRectAtTime(&rect, nullptr);
     EXPECT_TRUE(sameRect(rect, WorldRect{page.left / 5, page.top / 5, page.right / 5, page.bottom / 5}));
     EXPECT_EQ(pMiniature->GetKeepAspect(), 0);
+}
+
+// Pages pasted from another presentation bring the layouts and backgrounds this one lacks: each
+// is imported into its group and applied as the target asks, in the one undo step that takes
+// it all back. A page of another kind under the same format places nothing.
+TEST_F(ShowViewClipTest, PastedPagesImportTheLayoutsAndBackgroundsTheyBring)
+{
+    CGroupFrame* pLayouts = m_pDoc->GetSlideLayoutGroup();
+    CGroupFrame* pBackgrounds = m_pDoc->GetSlideBackgroundGroup();
+    ASSERT_NE(m_pDoc->GetDefaultSlideLayout(), nullptr);
+    ASSERT_NE(m_pDoc->GetDefaultSlideBackground(), nullptr);
+    // Pages of another presentation: copies under template ids this one does not use.
+    auto* pLayout = static_cast<CLayoutPageFrame*>(m_pDoc->GetDefaultSlideLayout()->Clone());
+    pLayout->SetTemplateId(4242);
+    auto* pBackground =
+        static_cast<CBackgroundPageFrame*>(m_pDoc->GetDefaultSlideBackground()->Clone());
+    pBackground->SetTemplateId(4243);
+    auto* pSlide = static_cast<CPageFrame*>(m_pDoc->GetSlide(2)->Clone());
+    pSlide->ChangeLayout(pLayout, 0);
+    pSlide->SetBackground(pBackground);
+
+    struct Case {
+        const char* name;
+        CFrame* pCopied;
+        CFrame* pTarget;
+        int nNewLayouts;
+        int nNewBackgrounds;
+        int nNewSlides;
+    };
+    const Case cases[] = {
+        {"a layout onto a slide", pLayout, m_pSlide, 1, 0, 0},
+        {"a background onto a slide", pBackground, m_pSlide, 0, 1, 0},
+        {"a slide into the slide group", pSlide, m_pDoc->GetSlideGroup(), 1, 1, 1},
+        {"a speaker-notes page onto a slide", m_pDoc->GetSpeakerNoteGroup()->GetChildAt(0),
+         m_pSlide, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.pCopied, nullptr);
+        putFrames({c.pCopied});
+        CLayoutPageFrame* pOldLayout = m_pSlide->GetLayout();
+        CPageFrame* pOldBackground = m_pSlide->GetBackground();
+        CLayoutPageFrame* pOldDefault = m_pDoc->GetDefaultSlideLayout();
+        const int nLayouts = pLayouts->GetChildCount();
+        const int nBackgrounds = pBackgrounds->GetChildCount();
+        const int nSlides = m_pDoc->GetSlideCount();
+        COleDataObject data;
+        data.AttachClipboard();
+        m_pDoc->BeginUndoStep(IDS_UNDO_PASTE);
+        ASSERT_TRUE(m_pDoc->Paste(&data, c.pTarget, nullptr));
+        ASSERT_EQ(pLayouts->GetChildCount(), nLayouts + c.nNewLayouts);
+        ASSERT_EQ(pBackgrounds->GetChildCount(), nBackgrounds + c.nNewBackgrounds);
+        ASSERT_EQ(m_pDoc->GetSlideCount(), nSlides + c.nNewSlides);
+        // The page that shows the import: the target slide, or the pasted one at the end.
+        CPageFrame* pShows = c.nNewSlides ? m_pDoc->GetSlide(nSlides) : m_pSlide;
+        if (c.nNewLayouts) {
+            CFrame* pImported = pLayouts->GetChildAt(nLayouts);
+            EXPECT_EQ(pImported->GetTemplateId(), 4242);
+            EXPECT_EQ(pShows->GetLayout(), pImported);
+            if (!c.nNewSlides) {
+                EXPECT_EQ(m_pDoc->GetDefaultSlideLayout(), pImported);
+            }
+        } else {
+            EXPECT_EQ(m_pSlide->GetLayout(), pOldLayout);
+        }
+        if (c.nNewBackgrounds) {
+            CFrame* pImported = pBackgrounds->GetChildAt(nBackgrounds);
+            EXPECT_EQ(pImported->GetTemplateId(), 4243);
+            EXPECT_EQ(pShows->GetBackground(), pImported);
+        } else {
+            EXPECT_EQ(m_pSlide->GetBackground(), pOldBackground);
+        }
+        command(ID_EDIT_UNDO);
+        EXPECT_EQ(pLayouts->GetChildCount(), nLayouts);
+        EXPECT_EQ(pBackgrounds->GetChildCount(), nBackgrounds);
+        EXPECT_EQ(m_pDoc->GetSlideCount(), nSlides);
+        EXPECT_EQ(m_pSlide->GetLayout(), pOldLayout);
+        EXPECT_EQ(m_pSlide->GetBackground(), pOldBackground);
+        EXPECT_EQ(m_pDoc->GetDefaultSlideLayout(), pOldDefault);
+    }
+    pSlide->Release();
+    pBackground->Release();
+    pLayout->Release();
 }
 
 // Placement codes of the selection formats for the targets of a paste.

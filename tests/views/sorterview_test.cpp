@@ -1,11 +1,14 @@
-// The slide sorter: the grid of slides it paints and the reordering of slides by a drag.
+// The slide sorter: the grid of slides it paints, the reordering of slides by a drag, the
+// slides included in or left out of the show, and the choices kept in the preferences.
 #include "tests/views/viewtest.h"
 
+#include "app/preferences.h"
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
 #include "platform/window/display.h"
 #include "views/sorterview.h"
+#include "views/viewids.h"
 
 namespace viewtest {
 namespace {
@@ -96,6 +99,82 @@ TEST_F(SorterViewTest, AClickThatDoesNotMoveMovesNothing)
     EXPECT_EQ(m_pDoc->GetSlide(1), pSecond);
     ASSERT_EQ(pView->GetSelection()->GetChildCount(), 1);
     EXPECT_EQ(pView->GetSelection()->GetChildAt(0), pSecond);
+}
+
+// The design centre of the cross over a left-out page, where its two bars meet, in the view.
+POINT crossCentre(CSorterView* pView, int nIndex)
+{
+    const RECT image = pView->GetImageRect(nIndex);
+    const double sx = (image.right - image.left) * 0.01;
+    const double sy = (image.bottom - image.top) * 0.01;
+    return POINT{static_cast<LONG>((50 * sx - 50) * 0.75 + 50) + image.left,
+                 static_cast<LONG>((50 * sy - 50) * 0.75 + 50) + image.top};
+}
+
+// Including in the show: every selected slide takes the opposite of the first selected
+// slide's mark, as one undo step; a left-out slide shows the cross, grey while selected.
+TEST_F(SorterViewTest, IncludeInShowFollowsTheFirstSelectedSlideAndCrossesTheLeftOut)
+{
+    auto* pView = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
+    ASSERT_NE(pView, nullptr);
+    CPageFrame* pSecond = m_pDoc->GetSlide(1);
+    CPageFrame* pThird = m_pDoc->GetSlide(2);
+    pThird->SetOptionFlag(0);
+    CFrameSelection* pSelection = pView->GetSelection();
+    pSelection->Select(pSecond, 0, 0, 0);
+    pSelection->Select(pThird, 1, 0, 1);
+    Pump();
+    struct Step {
+        UINT nCommand;
+        int nSecond;
+        int nThird;
+    };
+    const Step steps[] = {
+        {ID_SORTER_INCLUDE_IN_SHOW, 0, 0},
+        {ID_SORTER_INCLUDE_IN_SHOW, 1, 1},
+        {ID_EDIT_UNDO, 0, 0},
+    };
+    for (const Step& step : steps) {
+        pView->SendMessage(WM_COMMAND, step.nCommand, 0);
+        Pump();
+        EXPECT_EQ(pSecond->GetOptionFlag(), step.nSecond) << step.nCommand;
+        EXPECT_EQ(pThird->GetOptionFlag(), step.nThird) << step.nCommand;
+        const bool bCrossed = step.nSecond == 0;
+        EXPECT_EQ(PixelAtDevice(pView, crossCentre(pView, 1)) == RGB(128, 128, 128), bCrossed)
+            << step.nCommand;
+    }
+    // The first slide is in the show: no cross over it.
+    EXPECT_NE(PixelAtDevice(pView, crossCentre(pView, 0)), RGB(128, 128, 128));
+    EXPECT_NE(PixelAtDevice(pView, crossCentre(pView, 0)), RGB(192, 192, 192));
+    SavePng("crossed");
+}
+
+// The timings choice is kept in the document's preferences when the sorter closes and taken
+// from them when a sorter opens; small thumbnails (the size flag clear) are six to a row.
+TEST_F(SorterViewTest, TimingsAndThumbnailSizeFollowThePreferences)
+{
+    CPreferences* pPreferences = m_pDoc->GetPreferences();
+    ASSERT_NE(pPreferences, nullptr);
+    auto* pView = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
+    ASSERT_NE(pView, nullptr);
+    const BOOL bShown = pView->GetShowTimings();
+    EXPECT_EQ(pView->GetItemsPerRow(), 4);
+    pView->SendMessage(WM_COMMAND, ID_SORTER_SHOW_TIMINGS, 0);
+    Pump();
+    pView = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
+    ASSERT_NE(pView, nullptr);
+    EXPECT_NE(pView->GetShowTimings(), bShown);
+    EXPECT_EQ(pPreferences->m_bSorterToggle != 0, pView->GetShowTimings() != 0);
+
+    pPreferences->m_bThumbnailLayout = 0;
+    EXPECT_EQ(pView->GetItemsPerRow(), 6);
+    pPreferences->m_bThumbnailLayout = 1;
+    EXPECT_EQ(pView->GetItemsPerRow(), 4);
+    pView->SetItemsPerRow(8);
+    EXPECT_EQ(pView->GetItemsPerRow(), 4);
+    pPreferences->m_bThumbnailLayout = 0;
+    pView->SetItemsPerRow(8);
+    EXPECT_EQ(pView->GetItemsPerRow(), 8);
 }
 
 } // namespace

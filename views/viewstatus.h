@@ -1,0 +1,35 @@
+// WViewStatus: the reports the views make in the main frame's status bar, so that the views
+// reach the bar without knowing its class. A view finds the bar as the main frame's descendant
+// window with the framework's status-bar id (ViewStatusBar); without a bar that answers this
+// interface nothing is reported.
+#pragma once
+
+#include "platform/framework/app.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/framework/wnd.h"
+#include "platform/system/types.h"
+
+class CView;
+
+class WViewStatus {
+public:
+    virtual ~WViewStatus() = default;
+
+    // The name of the view's kind; none for a class without one.
+    virtual void ShowViewName(CView* pView) = 0;
+    // A page view's cursor: the world point under the client point, relative to the rulers'
+    // zero point, in the document's measurement unit. Other views show nothing.
+    virtual void ShowCursorPosition(CView* pView, POINT client) = 0;
+    // The current slide's name, its number and the number of slides.
+    virtual void ShowSlidePosition(LPCSTR lpszName, int nNumber, int nCount) = 0;
+    // Empties the cursor position and the selection information, when a page view goes.
+    virtual void ClearPageReports() = 0;
+};
+
+// The main frame's status bar when it takes the views' reports, else null.
+inline WViewStatus* ViewStatusBar()
+{
+    CWnd* pMain = AfxGetMainWnd();
+    CWnd* pBar = pMain ? pMain->GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE) : nullptr;
+    return dynamic_cast<WViewStatus*>(pBar);
+}
