@@ -1,8 +1,11 @@
 #include "tools/texttool.h"
 
+#include "document/createtransaction.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
+#include "document/frametransactions.h"
 #include "document/groupframe.h"
+#include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "foundation/res.h"
 #include "foundation/worldrect.h"
@@ -12,14 +15,21 @@
 #include "platform/framework/frameworkids.h"
 #include "platform/window/winuser.h"
 #include "text/texteditops.h"
+#include "views/pageview.h"
 #include "views/showview.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 
 namespace {
 
-// Undo step of entering a text.
+// Undo steps of entering a text and of a new object.
 constexpr LONG kIdsUndoEnterText = 214;
+constexpr LONG kIdsUndoNewObject = 209;
+// World units: an inch, and the smallest frame a drag makes (an eighth of an inch).
+constexpr LONG kInch = 254000;
+constexpr LONG kSmallestFrame = 31750;
 // Menu texts put before the name of the text's undo or redo record.
 constexpr UINT kIdsUndoPrefix = 250;
 constexpr UINT kIdsRedoPrefix = 257;
@@ -131,9 +141,10 @@ int CTextEditTool::OnLButtonDown(CShowView* pView, UINT nFlags, POINT* pPoint)
                 pSelect->OnLButtonDown(pView, nFlags, pPoint);
             return 1;
         }
-        // FIXME: a press on an empty spot creates a new text frame once the rubber band and the
-        // frame creation of this tool are built.
+        // The release makes a new text frame.
+        // FIXME: the rubber band shows the dragged rectangle once the temporary tools exist.
         m_pEditedFrame = nullptr;
+        m_bBandPending = 1;
         return 1;
     }
 
@@ -179,10 +190,63 @@ int CTextEditTool::OnLButtonUp(CShowView* pView, UINT nFlags, POINT* pPoint)
         return 0;
     POINT q = *pPoint;
     pView->DPtoLP(&q);
+    int nAnswer = 1;
     if (CTextObject* pText = editedText())
         pText->OnLButtonUp(pView, nFlags, &q);
+    else if (m_bBandPending)
+        nAnswer = createFrame(pView, q);
     if (::GetCapture() == pView->GetSafeHwnd())
         ::ReleaseCapture();
+    return nAnswer;
+}
+
+int CTextEditTool::createFrame(CShowView* pView, POINT q)
+{
+    // FIXME: the release point is snapped to grid and guidelines once the snap helper exists.
+    m_bBandPending = 0;
+    m_bCreatedHere = 1;
+    CShowDoc* pDoc = pView->GetDocument();
+    CPageFrame* pPage = pView->GetActivePage();
+    if (!pDoc || !pPage)
+        return 0;
+    WorldRect rect{std::min(m_pressPoint.x, q.x), std::max(m_pressPoint.y, q.y), 0, 0};
+    rect.right = rect.left + std::abs(q.x - m_pressPoint.x);
+    rect.bottom = rect.top - std::abs(q.y - m_pressPoint.y);
+    if (rect.right - rect.left < kSmallestFrame || rect.top - rect.bottom < kSmallestFrame) {
+        if (auto* pPageView = dynamic_cast<CPageView*>(pView)) {
+            // A click makes a frame of the page's size less an inch on every side; a click on
+            // the page puts it an inch inside the page's top-left corner.
+            const SIZE page = pPageView->GetPageSize();
+            if (-page.cx / 2 < rect.left && rect.left < page.cx / 2 && -page.cy / 2 < rect.top &&
+                rect.top < page.cy / 2) {
+                rect.left = -page.cx / 2 + kInch;
+                rect.top = page.cy / 2 - kInch;
+            }
+            rect.right = rect.left + page.cx - 2 * kInch;
+            rect.bottom = rect.top - page.cy + 2 * kInch;
+        } else {
+            rect.right = rect.left + kSmallestFrame;
+            rect.bottom = rect.top - kSmallestFrame;
+        }
+    }
+    // FIXME: the new text takes the document's default text and bullet attributes and the
+    // preferences' fill, outline, spacing and tabs once text objects apply attribute sets.
+    auto* pText = new CTextObject(rect);
+    auto* pCreation = new CCreateDrawFrameTransaction(pPage, pPage->GetLastChild(), pText, &rect,
+                                                      pDoc);
+    pDoc->BeginUndoStep(kIdsUndoNewObject);
+    pCreation->Do(pView);
+    pDoc->AddTransaction(pCreation);
+    CFrameSelection* pCreated = pCreation->GetTarget();
+    m_pEditedFrame = pCreated && pCreated->GetChildCount() > 0 ? pCreated->GetChildAt(0) : nullptr;
+    CTextObject* pEdited = editedText();
+    if (!pEdited) {
+        m_pEditedFrame = nullptr;
+        return 0;
+    }
+    selectOnly(pView, m_pEditedFrame);
+    pEdited->BeginEdit(pView, nullptr);
+    invalidateFrame(pView, m_pEditedFrame);
     return 1;
 }
 
@@ -261,11 +325,22 @@ void CTextEditTool::FinishEditing(CShowView* pView)
     CFrame* pFrame = m_pEditedFrame;
     if (!pFrame)
         return;
-    if (CTextObject* pText = editedText())
+    CTextObject* pText = editedText();
+    if (pText)
         pText->EndEdit();
-    pFrame->NotifyChanged();
     invalidateFrame(pView, pFrame);
     m_pEditedFrame = nullptr;
+    CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr;
+    if (pText && pText->IsEmpty() && m_bCreatedHere && pDoc) {
+        // A frame this tool made and left empty goes again, within the step that made it.
+        CFrameSelection removed;
+        removed.Select(pFrame, 1, 0, 1);
+        auto* pDelete = new CDeleteFrameSelectionTransaction(&removed, pDoc);
+        pDoc->AddTransaction(pDelete);
+        pDelete->Do(pView);
+        return;
+    }
+    pFrame->NotifyChanged();
 }
 
 void CTextEditTool::Activate(CShowView* pView)

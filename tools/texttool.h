@@ -1,5 +1,7 @@
 // CTextEditTool: the page views' mode tool for text objects. A click into a text object starts
-// editing it (the object, over its story, does the editing); while a text is edited the tool
+// editing it (the object, over its story, does the editing); a click or drag on an empty spot
+// creates a new text frame (undo step 209) and edits it, and a new frame left empty goes again
+// when editing ends. While a text is edited the tool
 // takes the keyboard, the mouse inside the text, and the clipboard and undo commands of the
 // text, and it ends editing on a click outside, Esc or deactivation. Each entry into a text
 // opens undo step 214 of the document.
@@ -39,8 +41,12 @@ private:
     CTextObject* editedText() const { return EditableText(m_pEditedFrame); }
     // Hands the view to the select tool; the tool is deleted by this.
     static void toSelectTool(CShowView* pView);
+    // The release that ends a press on an empty spot: a new text frame from the press point to
+    // the point (world units), edited at once. 0 when no frame could be made.
+    int createFrame(CShowView* pView, POINT q);
 
     CFrame* m_pEditedFrame = nullptr; // not owned
     HCURSOR m_hCursor = nullptr;
-    int32_t m_bCreatedHere = 0;
+    int32_t m_bCreatedHere = 0; // the edited frame was made by this tool
+    int32_t m_bBandPending = 0; // a press on an empty spot waits for its release
 };
