@@ -32,6 +32,9 @@ constexpr UINT ID_COLLECTION_BROWSER = 33041;
 constexpr UINT ID_PRESENTATION_WIZARD = 33042;
 // Opens the node-editing roll-up.
 constexpr UINT ID_NODE_EDIT_ROLLUP = 53430;
+// The slide show, and the show of the current slide alone.
+constexpr UINT ID_RUN_SHOW = 32774;
+constexpr UINT ID_RUN_CURRENT_SLIDE = 32894;
 
 // Results of the start-up dialogs (their buttons' ids).
 constexpr UINT IDC_STARTUP_OPEN = 1179;

@@ -2,6 +2,7 @@
 // commands, placement, close and destruction.
 #include "app/mainframe.h"
 
+#include "app/appids.h"
 #include "app/appwelcome.h"
 #include "app/nodeeditrollup.h"
 #include "app/forwardcommandcontrol.h"
@@ -10,11 +11,13 @@
 #include "app/preferencesstore.h"
 #include "app/showapp.h"
 #include "app/showrollupmanager.h"
+#include "app/showwnd.h"
 #include "app/vistellestatusbar.h"
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/standardbars.h"
 #include "bars/toolbar/toolbaritem.h"
 #include "document/pageformat.h"
+#include "document/showdoc.h"
 #include "fonts/fontmanager.h"
 #include "foundation/help.h"
 #include "foundation/shared.h"
@@ -129,6 +132,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, WOrvexMDIFrameWnd)
     ON_COMMAND(ID_NODE_EDIT_ROLLUP, OnRollupCommand)
     ON_UPDATE_COMMAND_UI(ID_NODE_EDIT_ROLLUP, OnUpdateRollupCommand)
     ON_COMMAND(33015, OnToolBarsDialog)
+    ON_COMMAND(ID_RUN_SHOW, OnRunShow)
+    ON_COMMAND(ID_RUN_CURRENT_SLIDE, OnRunCurrentSlide)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateRollups)
 END_MESSAGE_MAP()
 
@@ -307,6 +312,8 @@ void CMainFrame::OnClose()
 
 void CMainFrame::OnDestroy()
 {
+    delete m_pShowWnd;
+    m_pShowWnd = nullptr;
     WOrvexMDIFrameWnd::OnDestroy();
     if (m_pOnScreenPalette != nullptr) {
         if (m_pOnScreenPalette->m_hWnd != nullptr)
@@ -597,4 +604,34 @@ LRESULT CMainFrame::OnIdleUpdateRollups(WPARAM wParam, LPARAM lParam)
     if (pManager != nullptr && pManager->IsRollupOpen(WNodeEditRollup::kRollupId))
         pManager->SendToRollup(WNodeEditRollup::kRollupId, WM_IDLEUPDATECMDUI, wParam, lParam);
     return WOrvexMDIFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The slide show
+
+CScreenShowWnd* CMainFrame::showWindowFor(CShowDoc** ppDoc)
+{
+    CView* pView = GetActiveChildView();
+    CDocument* pDocument = pView ? pView->GetDocument() : nullptr;
+    *ppDoc = pDocument && pDocument->IsKindOf(RUNTIME_CLASS(CShowDoc)) ? static_cast<CShowDoc*>(pDocument)
+                                                                        : nullptr;
+    if (!*ppDoc)
+        return nullptr;
+    if (!m_pShowWnd)
+        m_pShowWnd = new CScreenShowWnd;
+    return m_pShowWnd;
+}
+
+void CMainFrame::OnRunShow()
+{
+    CShowDoc* pDoc = nullptr;
+    if (CScreenShowWnd* pShow = showWindowFor(&pDoc))
+        pShow->StartShow(pDoc);
+}
+
+void CMainFrame::OnRunCurrentSlide()
+{
+    CShowDoc* pDoc = nullptr;
+    if (CScreenShowWnd* pShow = showWindowFor(&pDoc))
+        pShow->StartFromCurrent(pDoc);
 }

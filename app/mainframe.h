@@ -14,6 +14,8 @@ class CPOSPalette;
 class CPageFormatCollection;
 class CPreferences;
 class CPreferencesStore;
+class CScreenShowWnd;
+class CShowDoc;
 class CTextAttributes;
 class CView;
 class CVistelleStatusBar;
@@ -43,6 +45,8 @@ public:
     void SetCurrentFontSize(int nSize);
 
     CPOSPalette* GetOnScreenPalette() const { return m_pOnScreenPalette; }
+    // The full-screen show window, made on the first run of a show; null before.
+    CScreenShowWnd* GetShowWnd() const { return m_pShowWnd; }
     void RecalcLayout(BOOL bNotify = TRUE) override;
 
     // Moves the frame to the placement the settings store saved and shows it; a saved
@@ -86,6 +90,10 @@ protected:
     // The tool bars dialog (command 33015).
     void OnToolBarsDialog();
     LRESULT OnIdleUpdateRollups(WPARAM wParam, LPARAM lParam);
+    // The slide show of the active presentation (command 32774), or of its current slide
+    // alone (command 32894).
+    void OnRunShow();
+    void OnRunCurrentSlide();
 
     DECLARE_MESSAGE_MAP()
 
@@ -106,4 +114,8 @@ private:
     CPOSPalette* m_pOnScreenPalette = nullptr;
     // The find and replace support of the views, for the frame's lifetime.
     CFindReplaceHelper* m_pFindReplace = nullptr;
+    // Kept from the first show to the end of the program run.
+    CScreenShowWnd* m_pShowWnd = nullptr;
+    // The show window (made when there is none) and the active presentation, or null.
+    CScreenShowWnd* showWindowFor(CShowDoc** ppDoc);
 };

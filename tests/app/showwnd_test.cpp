@@ -1,0 +1,343 @@
+// The full-screen slide show of the running program on the headless display and the virtual
+// clock: the steps of a wipe and of a box transition on the screen, slides advancing after
+// their time, waiting at a slide's end, the show flag, the pen and its menu commands, and
+// Escape back to the view.
+#include "apptestsupport.h"
+
+#include "animation/animactor.h"
+#include "animation/masktransition.h"
+#include "app/appids.h"
+#include "app/preferences.h"
+#include "app/showwnd.h"
+#include "document/drawobjectframe.h"
+#include "document/grouppageframe.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "document/slideframe.h"
+#include "fills/fillhandle.h"
+#include "objects/minidrawobject.h"
+#include "platform/system/clock.h"
+#include "platform/window/display.h"
+#include "platform/window/window.h"
+#include "views/showview.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kPen = RGB(255, 255, 0);
+// The headless screen of the application tests.
+constexpr int kWidth = 1024, kHeight = 768;
+// A row near the bottom of the screen, below the placeholders of a new slide.
+constexpr int kRow = kHeight - 20;
+
+class ShowWindowTest : public ShowAppTest {
+protected:
+    // A new presentation of three slides filled red, green and blue, each one second long.
+    void MakePresentation()
+    {
+        ASSERT_TRUE(Start());
+        Command(ID_NEW_PRESENTATION);
+        auto* pView = static_cast<CShowView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(pView, nullptr);
+        m_pDoc = pView->GetDocument();
+        ASSERT_NE(m_pDoc, nullptr);
+        while (m_pDoc->GetSlideCount() < 3)
+            m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+        const COLORREF colours[] = {kRed, kGreen, kBlue};
+        for (int i = 0; i < 3; ++i) {
+            CPageFrame* pSlide = m_pDoc->GetSlide(i);
+            const WorldRect unit = {0, 1000, 1000, 0};
+            auto* pFill = new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeRect, unit));
+            ColorValue value = {};
+            value.model = ClrModelRGB;
+            value.comp[0] = GetBValue(colours[i]);
+            value.comp[1] = GetGValue(colours[i]);
+            value.comp[2] = GetRValue(colours[i]);
+            pFill->GetContent()->SetFill(WFillHandle::WFillHandleFromColor(&value));
+            pSlide->SetFillFrame(pFill);
+            pFill->Release();
+            WTime end(0, 0, 1);
+            pSlide->SetEndTime(&end);
+        }
+        CPreferences* pSettings = m_pDoc->GetPreferences();
+        pSettings->m_bAdvanceAutomatically = 1;
+        pSettings->m_bLoopShow = 0;
+        pSettings->m_bShowCursor = 1;
+        pSettings->m_crPenColor = kPen;
+        pSettings->m_nPenWidth = 6;
+    }
+    // Gives a slide an entry transition of the effect in four steps over one second.
+    void GiveEntry(int nSlide, int nEffect, int nOption)
+    {
+        m_pDoc->GetSlide(nSlide)->SetTransitions(
+            new WMaskTransition(nEffect, WTime(0, 0, 1), 1, 4, nOption), nullptr);
+    }
+    CScreenShowWnd* Show() const { return MainFrame()->GetShowWnd(); }
+    // Lets the show clock tick n times.
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            platform::ClockAdvance(CScreenShowWnd::GetTimerPeriod());
+            platform::WinPumpMessages();
+        }
+    }
+    void Key(int vk)
+    {
+        platform::WinInjectKey(vk, true);
+        platform::WinInjectKey(vk, false);
+        platform::WinPumpMessages();
+    }
+
+    CShowDoc* m_pDoc = nullptr;
+};
+
+// The colours at the chosen points of the screen when each transition step reached it.
+struct StepSeen {
+    int nSlide;
+    int nStep;
+    std::vector<COLORREF> colours;
+};
+
+TEST_F(ShowWindowTest, ThreeSlidesPlayTheirTransitionsAdvanceTakeThePenAndEndOnEscape)
+{
+    MakePresentation();
+    GiveEntry(0, 1, 0);   // wipe from the left
+    GiveEntry(1, 22, 0);  // box opening out
+    HWND hView = MainFrame()->GetActiveChildView()->m_hWnd;
+
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    ASSERT_NE(pShow, nullptr);
+    EXPECT_TRUE(pShow->IsWindowVisible());
+    EXPECT_EQ(pShow->GetCurrentIndex(), 0);
+    std::vector<StepSeen> seen;
+    const POINT points[] = {{kWidth / 10, kRow}, {kWidth / 2 + 10, kRow}, {kWidth - 100, kRow},
+                            {kWidth / 2, kHeight / 2}};
+    pShow->SetStepObserver([&](int nStep) {
+        StepSeen step{pShow->GetCurrentIndex(), nStep, {}};
+        for (POINT p : points)
+            step.colours.push_back(ScreenPixel(p.x, p.y));
+        seen.push_back(step);
+    });
+
+    // The first tick makes the entry transition pending, the second draws all its steps.
+    Ticks(2);
+    ASSERT_EQ(seen.size(), 4u);
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(seen[k].nStep, k + 1);
+    // Step 2 of the wipe shows the left two fifths; the screen was white before.
+    EXPECT_EQ(seen[1].colours, (std::vector<COLORREF>{kRed, kWhite, kWhite, kWhite}));
+    // Step 4 shows four fifths.
+    EXPECT_EQ(seen[3].colours, (std::vector<COLORREF>{kRed, kRed, kWhite, kRed}));
+    // The slide then shows whole.
+    EXPECT_EQ(ScreenPixel(kWidth - 10, kRow), kRed);
+
+    // One second of 18 frames: still on the first slide at its last frame, then the next.
+    Ticks(17);
+    EXPECT_EQ(pShow->GetCurrentIndex(), 0);
+    Ticks(1);
+    EXPECT_EQ(pShow->GetCurrentIndex(), 1);
+    seen.clear();
+    Ticks(2);
+    ASSERT_EQ(seen.size(), 4u);
+    // The box opens from the centre over the red slide: at step 2 it spans the middle two
+    // fifths each way, short of the bottom row.
+    EXPECT_EQ(seen[1].colours, (std::vector<COLORREF>{kRed, kRed, kRed, kGreen}));
+    EXPECT_EQ(seen[1].nSlide, 1);
+
+    // The third slide has no transition: it is painted as soon as the second is over.
+    Ticks(18);
+    EXPECT_EQ(pShow->GetCurrentIndex(), 2);
+    EXPECT_EQ(ScreenPixel(kWidth / 10, kRow), kBlue);
+    EXPECT_TRUE(pShow->IsPlaying());
+
+    // A click pauses the show and starts a stroke at the point; the drag draws it.
+    platform::WinInjectMouseButton(VK_LBUTTON, true, 200, 300);
+    platform::WinPumpMessages();
+    EXPECT_FALSE(pShow->IsPlaying());
+    for (int x = 210; x <= 400; x += 10)
+        platform::WinInjectMouseMove(x, 300);
+    platform::WinInjectMouseButton(VK_LBUTTON, false, 400, 300);
+    platform::WinPumpMessages();
+    ASSERT_EQ(pShow->GetStrokeCount(), 1);
+    EXPECT_EQ(pShow->GetStroke(0)->GetColor(), kPen);
+    EXPECT_EQ(pShow->GetStroke(0)->GetWidth(), 6);
+    EXPECT_EQ(ScreenPixel(300, 300), kPen);
+    // The stroke stays when the window is painted again; the clock stands while paused.
+    const WTime before = pShow->GetSlideTime();
+    pShow->Invalidate(FALSE);
+    Ticks(3);
+    EXPECT_EQ(ScreenPixel(300, 300), kPen);
+    EXPECT_EQ(pShow->GetSlideTime().GetTotalFrames(), before.GetTotalFrames());
+    // Delete wipes the strokes out.
+    Key(VK_DELETE);
+    EXPECT_EQ(pShow->GetStrokeCount(), 0);
+    EXPECT_EQ(ScreenPixel(300, 300), kBlue);
+
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(pShow->IsWindowVisible());
+    EXPECT_FALSE(pShow->IsPlaying());
+    EXPECT_TRUE(::IsWindowVisible(hView));
+    EXPECT_EQ(MainFrame()->GetActiveChildView()->m_hWnd, hView);
+    Shoot("after-escape");
+    EXPECT_NE(ScreenPixel(kWidth - 10, kRow), kBlue);
+}
+
+TEST_F(ShowWindowTest, AnObjectAnimatedAlongAPathIsAtThePathsPositionsFrameByFrame)
+{
+    MakePresentation();
+    // A white square of one inch at the page centre, moving three inches right and one down
+    // over the slide's second.
+    CPageFrame* pSlide = m_pDoc->GetSlide(0);
+    const WorldRect square = {-127000, 127000, 127000, -127000};
+    auto* pShape = new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeRect, square));
+    WorldRect at = square;
+    pShape->SetRectAtTime(&at, nullptr);
+    ColorValue white = {};
+    white.model = ClrModelRGB;
+    white.comp[0] = white.comp[1] = white.comp[2] = 255;
+    pShape->GetContent()->SetFill(WFillHandle::WFillHandleFromColor(&white));
+    pSlide->InsertChild(pShape, nullptr, 1);
+    pShape->Release();
+    auto* pActor = new WAnimActor(pShape);
+    pShape->SetAnimObject(pActor, 1);
+    pActor->Release();
+    pActor->SetOffsetKey(AnimPair{762000, -254000}, WTime(0, 0, 1));
+
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    // The page is mapped onto the screen at its centre (512, 384), an inch of it on 96 pixels.
+    // The square's centre at frame f of 18 lies f/18 of the way.
+    struct Case {
+        int nFrame;
+        int x, y;
+    } cases[] = {{0, 512, 384}, {9, 656, 432}, {18, 800, 480}};
+    int nDone = 0;
+    for (const Case& c : cases) {
+        Ticks(c.nFrame - nDone);
+        nDone = c.nFrame;
+        SCOPED_TRACE(c.nFrame);
+        EXPECT_EQ(pShow->GetSlideTime().GetTotalFrames(), c.nFrame);
+        EXPECT_EQ(ScreenPixel(c.x, c.y), kWhite);
+        EXPECT_EQ(ScreenPixel(c.x - 40, c.y - 40), kWhite);
+        EXPECT_EQ(ScreenPixel(c.x + 40, c.y + 40), kWhite);
+        EXPECT_EQ(ScreenPixel(c.x - 60, c.y), kRed);
+        EXPECT_EQ(ScreenPixel(c.x + 60, c.y), kRed);
+        EXPECT_EQ(ScreenPixel(c.x, c.y + 60), kRed);
+    }
+    Key(VK_ESCAPE);
+}
+
+TEST_F(ShowWindowTest, TheShowStartsAtTheFirstShownSlideAndEndsAfterTheLast)
+{
+    MakePresentation();
+    m_pDoc->GetSlide(0)->SetOptionFlag(0);
+    m_pDoc->GetSlide(1)->SetOptionFlag(0);
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    Shoot("debug");
+    EXPECT_EQ(pShow->GetCurrentIndex(), 2);
+    // The show clock starts at the sum of the earlier slides' lengths.
+    EXPECT_EQ(pShow->GetShowTime().GetTotalFrames(), 2 * 18);
+    EXPECT_FALSE(pShow->NextSlide());
+    EXPECT_EQ(pShow->GetCurrentIndex(), 2);
+    // Enter at the last slide without loop-show ends the show.
+    Key(VK_RETURN);
+    EXPECT_FALSE(pShow->IsWindowVisible());
+}
+
+TEST_F(ShowWindowTest, WithoutAutomaticAdvanceASlideWaitsAtItsEndForEnter)
+{
+    MakePresentation();
+    m_pDoc->GetPreferences()->m_bAdvanceAutomatically = 0;
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    Ticks(30);
+    EXPECT_EQ(pShow->GetCurrentIndex(), 0);
+    EXPECT_TRUE(pShow->IsWaiting());
+    EXPECT_FALSE(pShow->IsPlaying());
+    EXPECT_EQ(pShow->GetSlideTime().GetTotalFrames(), 18);
+    Key(VK_RETURN);
+    EXPECT_EQ(pShow->GetCurrentIndex(), 1);
+    EXPECT_TRUE(pShow->IsPlaying());
+    EXPECT_FALSE(pShow->IsWaiting());
+}
+
+TEST_F(ShowWindowTest, LoopShowReturnsToTheFirstSlideAfterTheLast)
+{
+    MakePresentation();
+    m_pDoc->GetPreferences()->m_bLoopShow = 1;
+    m_pDoc->GetSlide(0)->SetOptionFlag(0);
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    EXPECT_EQ(pShow->GetCurrentIndex(), 1);
+    Ticks(20);
+    EXPECT_EQ(pShow->GetCurrentIndex(), 2);
+    Ticks(20);
+    // Slide 0 comes back although it lacks the show flag.
+    EXPECT_EQ(pShow->GetCurrentIndex(), 0);
+    EXPECT_TRUE(pShow->IsWindowVisible());
+    Key(VK_ESCAPE);
+}
+
+TEST_F(ShowWindowTest, TheCurrentSlideAlonePlaysOnceAndEnds)
+{
+    MakePresentation();
+    m_pDoc->SelectSlide(1);
+    Command(ID_RUN_CURRENT_SLIDE);
+    CScreenShowWnd* pShow = Show();
+    EXPECT_EQ(pShow->GetCurrentIndex(), 1);
+    Ticks(18);
+    EXPECT_TRUE(pShow->IsWindowVisible());
+    Ticks(1);
+    EXPECT_FALSE(pShow->IsWindowVisible());
+}
+
+TEST_F(ShowWindowTest, NavigationKeysMoveBetweenShownSlides)
+{
+    MakePresentation();
+    m_pDoc->GetSlide(1)->SetOptionFlag(0);
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    struct Case {
+        int vk;
+        int nIndex;
+    } cases[] = {{VK_NEXT, 2}, {VK_PRIOR, 0}, {VK_END, 2}, {VK_HOME, 0}, {VK_RIGHT, 2}, {VK_LEFT, 0}};
+    for (const Case& c : cases) {
+        Key(c.vk);
+        EXPECT_EQ(pShow->GetCurrentIndex(), c.nIndex) << "key " << c.vk;
+    }
+    // Pause and F2 stop and start the clock.
+    Key(VK_F2);
+    EXPECT_FALSE(pShow->IsPlaying());
+    Key(VK_PAUSE);
+    EXPECT_TRUE(pShow->IsPlaying());
+    Key(VK_ESCAPE);
+}
+
+TEST_F(ShowWindowTest, PenMenuCommandsStoreDisplayableColoursAndTheWidths)
+{
+    MakePresentation();
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    pShow->SendMessage(WM_COMMAND, CScreenShowWnd::ID_PEN_COLOR_FIRST + 5, 0);
+    HDC hScreen = ::GetDC(nullptr);
+    const COLORREF expected = ::GetNearestColor(hScreen, PALETTEINDEX(5));
+    ::ReleaseDC(nullptr, hScreen);
+    EXPECT_EQ(pShow->GetPenColor(), expected);
+    EXPECT_EQ(expected >> 24, 0u);
+    EXPECT_EQ(m_pDoc->GetPreferences()->m_crPenColor, expected);
+    pShow->SendMessage(WM_COMMAND, CScreenShowWnd::ID_PEN_WIDTH_FIRST + 2, 0);
+    EXPECT_EQ(pShow->GetPenWidth(), 10);
+    EXPECT_EQ(m_pDoc->GetPreferences()->m_nPenWidth, 10);
+    Key(VK_ESCAPE);
+}
+
+} // namespace
