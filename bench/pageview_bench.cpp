@@ -1,6 +1,7 @@
 // Repainting a page view of 1920 by 1080 pixels showing a slide of 200 objects: shapes with
 // fills and outlines, 20 titles and one bitmap. Each iteration invalidates the whole view and
 // lets it paint through its off-screen bitmap.
+#include "benchdocument.h"
 #include "colour/colour.h"
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
@@ -13,11 +14,6 @@
 #include "objects/placeholdertext.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/frame.h"
-#include "platform/system/clock.h"
-#include "platform/window/display.h"
-#include "platform/window/testhooks.h"
-#include "tests/document/transactiontest.h"
-#include "tests/udx/udxtestenv.h"
 #include "views/slideview.h"
 
 #include <benchmark/benchmark.h>
@@ -90,25 +86,10 @@ void fillSlide(CShowDoc& doc, CPageFrame* pSlide)
 
 void BM_RepaintPageView(benchmark::State& state)
 {
-    SYSTEMTIME start{2026, 1, 4, 1, 12, 0, 0, 0};
-    platform::ClockUseVirtual(start, 100000);
-    platform::WinScreenResize(2000, 1200);
-    ResourceLibraryScope resources;
-    // The view draws through the output pipeline.
-    UdxTestLibrary output;
-    if (!output.IsStarted()) {
-        state.SkipWithError("the output library did not start");
+    BenchPresentationEnvironment environment(2000, 1200);
+    CShowDoc* pDoc = environment.NewDocument(state);
+    if (!pDoc)
         return;
-    }
-    platform::WinTestClearAnswers();
-    platform::WinTestAnswerMessageBox(nullptr, IDOK);
-    auto* pDoc = new CShowDoc;
-    // The benchmark deletes the document; closing the frame must not.
-    pDoc->m_bAutoDelete = FALSE;
-    if (!pDoc->OnNewDocument()) {
-        state.SkipWithError("no new document");
-        return;
-    }
     if (pDoc->GetSlideCount() == 0)
         pDoc->AddFrameToGroup(new CSlideFrame, pDoc->GetSlideGroup(), nullptr);
     fillSlide(*pDoc, pDoc->GetSlide(0));

@@ -1,0 +1,125 @@
+// The full-screen show on a 1024 by 768 screen: three slides of 60 shapes and a title each,
+// the first two entering through a wipe and a box of 18 steps. Each iteration is one tick of
+// the show clock followed by a whole repaint of the window, so every frame is composed
+// off-screen and copied; the transitions' steps are timed as frames too. The counters give the
+// frames drawn per second of drawing and the slowest frame in milliseconds (goal: every frame
+// under 1/18 s, the median under 10 ms). Under xvfb-run the SDL display shows the frames.
+#include "animation/masktransition.h"
+#include "benchdocument.h"
+#include "app/preferences.h"
+#include "app/showwnd.h"
+#include "colour/colour.h"
+#include "document/drawobjectframe.h"
+#include "document/grouppageframe.h"
+#include "document/pageformat.h"
+#include "document/showdoc.h"
+#include "document/slideframe.h"
+#include "fills/fillhandle.h"
+#include "objects/minidrawobject.h"
+#include "objects/placeholdertext.h"
+#include "platform/display/display.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kShapes = 60;
+
+void addShape(CPageFrame* pSlide, int i, LONG w, LONG h)
+{
+    const int nColumns = 10;
+    const LONG cw = w / nColumns, ch = h / (kShapes / nColumns);
+    const LONG left = -w / 2 + (i % nColumns) * cw, top = h / 2 - (i / nColumns) * ch;
+    const WorldRect rect{left + cw / 10, top - ch / 10, left + cw - cw / 10, top - ch + ch / 10};
+    const int shapes[] = {CMiniDrawObject::ShapeRect, CMiniDrawObject::ShapeEllipse,
+                          CMiniDrawObject::ShapeStar, CMiniDrawObject::ShapeRoundRect};
+    auto* pShape = new CMiniDrawObject(shapes[i % 4], rect);
+    ColorValue value = {};
+    value.model = ClrModelRGB;
+    value.comp[0] = 200;
+    value.comp[1] = static_cast<BYTE>(i * 91);
+    value.comp[2] = static_cast<BYTE>(i * 37);
+    pShape->SetFill(WFillHandle::WFillHandleFromColor(&value));
+    auto* pFrame = new CDrawObjectFrame(pShape);
+    WorldRect at = rect;
+    pFrame->SetRectAtTime(&at, nullptr);
+    pSlide->InsertChild(pFrame, nullptr, 1);
+    pFrame->Release();
+}
+
+void BM_ShowFrames(benchmark::State& state)
+{
+    platform::DisplayInitialize();
+    BenchPresentationEnvironment environment(1024, 768);
+    CShowDoc* pDoc = environment.NewDocument(state);
+    if (!pDoc)
+        return;
+    if (!pDoc->GetPreferences()) {
+        state.SkipWithError("no settings");
+        delete pDoc;
+        return;
+    }
+    while (pDoc->GetSlideCount() < 3)
+        pDoc->AddFrameToGroup(new CSlideFrame, pDoc->GetSlideGroup(), nullptr);
+    const LONG w = pDoc->GetSlideFormat()->GetPageWidth(), h = pDoc->GetSlideFormat()->GetPageHeight();
+    for (int s = 0; s < 3; ++s) {
+        CPageFrame* pSlide = pDoc->GetSlide(s);
+        for (int i = 0; i < kShapes; ++i)
+            addShape(pSlide, i, w, h);
+        auto* pTitle = new CTitleTextObject(WorldRect{0, 0, 0, 0});
+        pTitle->SetText(("Slide " + std::to_string(s + 1)).c_str());
+        auto* pFrame = new CDrawObjectFrame(pTitle);
+        WorldRect at{-w / 3, h / 8, w / 3, -h / 8};
+        pFrame->SetRectAtTime(&at, nullptr);
+        pSlide->InsertChild(pFrame, nullptr, 1);
+        pFrame->Release();
+        WTime end(0, 0, 2);
+        pSlide->SetEndTime(&end);
+    }
+    pDoc->GetSlide(0)->SetTransitions(new WMaskTransition(1, WTime(0, 0, 1), 1, 18, 0), nullptr);
+    pDoc->GetSlide(1)->SetTransitions(new WMaskTransition(22, WTime(0, 0, 1), 1, 18, 0), nullptr);
+    pDoc->GetPreferences()->m_bAdvanceAutomatically = 1;
+    pDoc->GetPreferences()->m_bLoopShow = 1;
+
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> frames;
+    Clock::time_point stepStart = Clock::now();
+    auto* pShow = new CScreenShowWnd;
+    pShow->SetStepObserver([&](int) {
+        Clock::time_point now = Clock::now();
+        frames.push_back(std::chrono::duration<double, std::milli>(now - stepStart).count());
+        stepStart = now;
+    });
+    pShow->StartShow(pDoc);
+    platform::WinPumpMessages();
+    for (auto _ : state) {
+        const Clock::time_point begin = Clock::now();
+        stepStart = begin;
+        platform::ClockAdvance(CScreenShowWnd::GetTimerPeriod());
+        platform::WinPumpMessages();
+        pShow->Invalidate(FALSE);
+        pShow->UpdateWindow();
+        frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - stepStart).count());
+    }
+    std::sort(frames.begin(), frames.end());
+    double total = 0;
+    for (double ms : frames)
+        total += ms;
+    state.counters["frames"] = static_cast<double>(frames.size());
+    state.counters["frames_per_s"] = total > 0 ? frames.size() * 1000.0 / total : 0;
+    state.counters["slowest_ms"] = frames.empty() ? 0 : frames.back();
+    state.counters["median_ms"] = frames.empty() ? 0 : frames[frames.size() / 2];
+    pShow->EndShow();
+    delete pShow;
+    platform::WinPumpMessages();
+    delete pDoc;
+}
+
+} // namespace
+
+BENCHMARK(BM_ShowFrames)->Unit(benchmark::kMillisecond)->Iterations(200);
