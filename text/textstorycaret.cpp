@@ -488,11 +488,12 @@ LONG TxtExtendSelection(CTextStory* story, ScaledDC* context, LONG kind)
     const UnitMotions& unit = kUnits[kind - kTxtSelectWord];
     LONG p1 = range.caretPara, o1 = range.caretOffset;
     if (kind == kTxtSelectWord) {
-        // The word's end is one word step right; its start one word step left from there.
+        // The word's end is one word step right, where the anchor goes; its start one word
+        // step left from there.
         (void)story->MoveCaretPosition(unit.firstEnd, p1, o1);
         LONG p2 = p1, o2 = o1;
         (void)story->MoveCaretPosition(unit.secondEnd, p2, o2);
-        ReplaceSelection(story, context, TextRange{p2, o2, p1, o1});
+        ReplaceSelection(story, context, TextRange{p1, o1, p2, o2});
         return kTxtEditDone;
     }
     (void)story->MoveCaretPosition(unit.firstEnd, p1, o1);

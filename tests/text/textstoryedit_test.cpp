@@ -164,7 +164,7 @@ TEST_F(StoryEditTest, CaretMotions)
         {"paragraph start, then the previous one", {1, 0, 1, 0}, kTxtMoveParagraphStart, false, 0, {0, 0, 0, 0}},
         {"extend keeps the anchor", {0, 2, 0, 2}, kTxtMoveNextWord, true, 0, {0, 2, 0, 4}},
         {"extend down", {0, 2, 0, 2}, kTxtMoveDown, true, 0, {0, 2, 0, 6}},
-        {"select the word round the caret", {0, 5, 0, 5}, kTxtSelectWord, true, 0, {0, 4, 0, 8}},
+        {"select the word round the caret", {0, 5, 0, 5}, kTxtSelectWord, true, 0, {0, 8, 0, 4}},
         {"select the paragraph", {0, 5, 0, 5}, kTxtSelectParagraph, true, 0, {0, 0, 1, 0}},
     };
     for (const Case& c : cases) {
