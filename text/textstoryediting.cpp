@@ -209,12 +209,21 @@ LONG TxtBreakParagraph(CTextStory* story, ScaledDC* context)
         story->ShowCaretOrSelection(context, TRUE);
         return kTxtEditUnchanged;
     }
-    (void)story->RecordUndo(kTxtUndoBreak, kTxtUndoInserted, -1, -1);
+    // A full story takes no paragraph: refused before anything is split or recorded.
+    if (story->ParagraphCount() >= CTextStory::kMaxParagraphs) {
+        story->ShowCaretOrSelection(context, TRUE);
+        return kTxtEditFailed;
+    }
+    const BOOL recorded = story->RecordUndo(kTxtUndoBreak, kTxtUndoInserted, -1, -1);
     const LONG paragraph = state.selection.caretPara;
     std::unique_ptr<CTextPara> tail =
         story->Paragraph(paragraph)->Split(state.selection.caretOffset);
-    if (!tail || !story->InsertParagraph(paragraph + 1, std::move(tail)))
+    if (!tail || !story->InsertParagraph(paragraph + 1, std::move(tail))) {
+        // Undoing a break that did not happen would remove the paragraph after this one.
+        if (recorded && state.undo && !state.undo->undo.empty())
+            state.undo->undo.pop_back();
         return kTxtEditFailed;
+    }
     LONG offset = StartsWithBullet(*story->Paragraph(paragraph + 1)) ? 1 : 0;
     state.selection = TextRange{paragraph + 1, offset, paragraph + 1, offset};
     story->MarkChangedFrom(paragraph);

@@ -292,6 +292,20 @@ TEST_F(StoryEditTest, AFullParagraphTakesNoMoreCharacters)
     EXPECT_EQ(story->Paragraph(0)->length(), CTextPara::kMaxLength);
 }
 
+TEST_F(StoryEditTest, AFullStoryTakesNoParagraphAndLosesNoText)
+{
+    Make(Paragraphs(CTextStory::kMaxParagraphs - 1, "ab"));
+    TxtSetCaret(story.get(), nullptr, 5, 1);
+    ASSERT_EQ(TxtBreakParagraph(story.get(), nullptr), kTxtEditDone);
+    ASSERT_EQ(story->ParagraphCount(), CTextStory::kMaxParagraphs);
+    TxtSetCaret(story.get(), nullptr, 7, 1);
+    const LONG steps = UndoCount();
+    EXPECT_EQ(TxtBreakParagraph(story.get(), nullptr), kTxtEditFailed);
+    EXPECT_EQ(story->ParagraphCount(), CTextStory::kMaxParagraphs);
+    EXPECT_EQ(story->Paragraph(7)->length(), 2);
+    EXPECT_EQ(UndoCount(), steps) << "no step for a break that did not happen";
+}
+
 TEST_F(StoryEditTest, AJoinTooLongIsRefusedAndTold)
 {
     Make({std::string(20000, 'a'), std::string(20000, 'b')});
