@@ -19,6 +19,7 @@ constexpr size_t kMaxFileBytes = 256u * 1024 * 1024;
 struct PlyState {
     int useCount = 0;
     PlyProgress wmf;
+    PlyProgress emf;
 };
 
 PlyState& plyState()
@@ -27,16 +28,29 @@ PlyState& plyState()
     return state;
 }
 
-int CALLBACK wmfRecord(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM data)
+// After a record: a refused record stops the play; else the progress, while a total is set.
+int afterRecord(PlyProgress& progress, int64_t amount, int result)
 {
-    PlyProgress& progress = plyState().wmf;
-    progress.done += record->rdSize;
-    WmfParserState* parser = reinterpret_cast<WmfParserState*>(data);
-    if (WmfParserDispatch(reinterpret_cast<const BYTE*>(record), size_t(record->rdSize) * 2, parser) != kWmfGoOn)
+    progress.done += amount;
+    if (result != kWmfGoOn)
         return 0;
     if (progress.total > 0)
         return ProgSetPosition(static_cast<int>(progress.done * 100 / progress.total)) != 0;
     return 1;
+}
+
+int CALLBACK wmfRecord(HDC, HANDLETABLE*, METARECORD* record, int, LPARAM data)
+{
+    int result = WmfParserDispatch(reinterpret_cast<const BYTE*>(record), size_t(record->rdSize) * 2,
+                                   reinterpret_cast<WmfParserState*>(data));
+    return afterRecord(plyState().wmf, record->rdSize, result);
+}
+
+int CALLBACK emfRecord(HDC, HANDLETABLE*, const ENHMETARECORD* record, int, LPARAM data)
+{
+    int result = EmfParserDispatch(reinterpret_cast<const BYTE*>(record), record->nSize,
+                                   reinterpret_cast<EmfParserState*>(data));
+    return afterRecord(plyState().emf, record->nSize, result);
 }
 
 // The whole file, or false when it does not open or is larger than any metafile taken.
@@ -63,6 +77,11 @@ uint32_t le32(const uint8_t* p)
 PlyProgress& PlyWmfProgress()
 {
     return plyState().wmf;
+}
+
+PlyProgress& PlyEmfProgress()
+{
+    return plyState().emf;
 }
 
 int PlyStartup()
@@ -101,8 +120,30 @@ int WmfPlay(WUdxHead* pipeline, HMETAFILE metafile, const WorldRect* destination
     return complete ? kPlyComplete : kPlyStopped;
 }
 
+int EmfPlay(WUdxHead* pipeline, HENHMETAFILE metafile, const WorldRect* destination, int32_t flags)
+{
+    EmfParserState parser;
+    EmfParserInit(&parser, destination, flags);
+    parser.pipeline = pipeline;
+    parser.output.drawPath = PlyOutPath;
+    BOOL complete = EnumEnhMetaFile(nullptr, metafile, emfRecord, &parser, nullptr);
+    EmfParserFree(&parser);
+    return complete ? kPlyComplete : kPlyStopped;
+}
+
 int PlyPlayFile(WUdxHead* pipeline, LPCSTR file, const WorldRect* destination, int32_t flags)
 {
+    if (HENHMETAFILE enhanced = GetEnhMetaFile(file)) {
+        ENHMETAHEADER header{};
+        GetEnhMetaFileHeader(enhanced, sizeof header, &header);
+        PlyProgress& progress = plyState().emf;
+        progress.total = header.nBytes;
+        progress.done = 0;
+        int result = EmfPlay(pipeline, enhanced, destination, flags);
+        DeleteEnhMetaFile(enhanced);
+        progress.total = 0;
+        return result;
+    }
     std::vector<uint8_t> bytes;
     if (!readFile(file, bytes) || bytes.size() < 4)
         return kPlyUnreadable;

@@ -1,5 +1,6 @@
-// The metafile player fronts: Windows metafiles played into an open output pipeline through the
-// Windows metafile player (players/wmfplyr/wmfparse.h), with progress for plays of a file.
+// The metafile player fronts: Windows and enhanced metafiles played into an open output pipeline
+// through their players (players/wmfplyr/wmfparse.h, players/emfplyr/emfparse.h), with
+// progress for plays of a file.
 //
 // Destination rectangles are world units with y up (left, top, right, bottom, top above
 // bottom); flags non-zero keep the picture's aspect ratio. Everything runs on the user-interface
@@ -8,6 +9,7 @@
 
 #include "foundation/worldrect.h"
 #include "platform/gdi/metafile.h"
+#include "players/emfplyr/emfparse.h"
 #include "players/wmfplyr/wmfparse.h"
 
 // Results of the plays.
@@ -25,11 +27,12 @@ int PlyShutdown();
 
 // Plays a loaded Windows metafile. kPlyComplete or kPlyStopped.
 int WmfPlay(WUdxHead* pipeline, HMETAFILE metafile, const WorldRect* destination, int32_t flags);
-// Plays a Windows metafile file (with or without the 22-byte placeable prefix) with progress.
-// kPlyUnreadable for a file that does not open or is shorter than its headers; kPlyComplete
-// also when the records cannot be loaded (nothing is drawn).
-// FIXME: enhanced metafile files are not played yet (their player is not built); they are
-// taken as unloadable Windows metafiles.
+// Plays a loaded enhanced metafile. kPlyComplete or kPlyStopped.
+int EmfPlay(WUdxHead* pipeline, HENHMETAFILE metafile, const WorldRect* destination, int32_t flags);
+// Plays a metafile file with progress: an enhanced metafile, else a Windows metafile with or
+// without the 22-byte placeable prefix. kPlyUnreadable for a file that does not open or is
+// shorter than its headers; kPlyComplete also when the records cannot be loaded (nothing is
+// drawn).
 int PlyPlayFile(WUdxHead* pipeline, LPCSTR file, const WorldRect* destination, int32_t flags);
 
 // The path output of both players: a count of 0 draws nothing; else the path goes to the
@@ -37,9 +40,11 @@ int PlyPlayFile(WUdxHead* pipeline, LPCSTR file, const WorldRect* destination, i
 int PlyOutPath(WUdxHead* pipeline, int count, const POINT* points, const BYTE* types, const FillRecord* fill,
                const OutlineRecord* outline, void* reserved, const WorldRect* bounds);
 
-// The progress counters of Windows metafile plays by file name (in 16-bit words), for tests.
+// The progress counters of plays by file name, for tests: Windows metafiles in 16-bit words,
+// enhanced metafiles in bytes.
 struct PlyProgress {
     int64_t total = 0; // 0: no progress is reported
     int64_t done = 0;
 };
 PlyProgress& PlyWmfProgress();
+PlyProgress& PlyEmfProgress();

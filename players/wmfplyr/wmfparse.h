@@ -101,6 +101,10 @@ struct WmfParserState {
     OutlineRecord outline{};
     WUdxHead* pipeline = nullptr;
     PlyOutputTable output{};
+    // Set by the enhanced metafile player: its pens, hatches and header scale differ.
+    bool enhanced = false;
+    // Scaled into the matrix after the viewport when both are non-zero.
+    double headerScaleX = 0, headerScaleY = 0;
 };
 
 // Sets the initial drawing state for a destination rectangle (world units, y up: left, top,

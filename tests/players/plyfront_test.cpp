@@ -55,6 +55,20 @@ TEST_F(PlyFrontTest, APlaceableFilePlaysLikeTheSameFileWithoutItsPrefix)
     EXPECT_EQ(PlyWmfProgress().total, 0); // progress only while a file plays
 }
 
+TEST_F(PlyFrontTest, AnEnhancedMetafilePlaysWithProgressInBytes)
+{
+    HDC dc = CreateEnhMetaFile(nullptr, "D:\\picture.emf", nullptr, nullptr);
+    Rectangle(dc, 0, 0, 50, 40);
+    Ellipse(dc, 10, 10, 30, 30);
+    HENHMETAFILE mf = CloseEnhMetaFile(dc);
+    ASSERT_NE(mf, nullptr);
+    UINT bytes = GetEnhMetaFileBits(mf, 0, nullptr);
+    DeleteEnhMetaFile(mf);
+    ASSERT_EQ(play("picture.emf"), kPlyComplete);
+    EXPECT_EQ(PlyEmfProgress().done, int64_t(bytes));
+    EXPECT_EQ(PlyEmfProgress().total, 0);
+}
+
 TEST_F(PlyFrontTest, ShortAndUnreadableFiles)
 {
     struct Case {

@@ -3,32 +3,14 @@
 #include "players/wmfplyr/wmfparse.h"
 
 #include "platform/gdi/metafile.h"
+#include "tests/players/pathcapture.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <vector>
 
 namespace {
-
-struct Drawn {
-    std::vector<POINT> points;
-    std::vector<BYTE> types;
-    FillUniform fill;
-    OutlineRecord outline;
-};
-
-// The output procedure of the tests: the pipeline pointer carries the list it appends to.
-int capturePath(WUdxHead* pipeline, int count, const POINT* points, const BYTE* types, const FillRecord* fill,
-                const OutlineRecord* outline, void*, const WorldRect*)
-{
-    auto* drawn = reinterpret_cast<std::vector<Drawn>*>(pipeline);
-    Drawn d{std::vector<POINT>(points, points + count), std::vector<BYTE>(types, types + count), {}, *outline};
-    std::memcpy(&d.fill, fill, fill->type == FillTypeUniform ? sizeof(FillUniform) : sizeof(FillRecord));
-    drawn->push_back(d);
-    return 0;
-}
 
 // A player over the destination (0, 1000) - (1000, 0): logical units are world units with
 // y turned over about 500.
@@ -37,8 +19,7 @@ public:
     explicit WmfPlayer(WorldRect destination = WorldRect{0, 1000, 1000, 0}, int32_t flags = 0)
     {
         WmfParserInit(&m_state, &destination, flags);
-        m_state.pipeline = reinterpret_cast<WUdxHead*>(&m_drawn);
-        m_state.output.drawPath = capturePath;
+        CaptureInto(m_state, m_drawn);
     }
     ~WmfPlayer() { WmfParserFree(&m_state); }
 
@@ -74,17 +55,12 @@ public:
     }
 
     WmfParserState& state() { return m_state; }
-    const std::vector<Drawn>& drawn() const { return m_drawn; }
+    const std::vector<DrawnPath>& drawn() const { return m_drawn; }
 
 private:
     WmfParserState m_state;
-    std::vector<Drawn> m_drawn;
+    std::vector<DrawnPath> m_drawn;
 };
-
-COLORREF colourOf(const ColorValue& v)
-{
-    return RGB(v.comp[2], v.comp[1], v.comp[0]);
-}
 
 bool samePoints(const std::vector<POINT>& a, const std::vector<POINT>& b)
 {
@@ -105,11 +81,11 @@ TEST(WmfParse, RectangleIsAClosedPathTurnedIntoTheDestination)
         Rectangle(dc, 10, 20, 30, 40);
     });
     ASSERT_EQ(player.drawn().size(), 1u);
-    const Drawn& d = player.drawn()[0];
+    const DrawnPath& d = player.drawn()[0];
     EXPECT_TRUE(samePoints(d.points, {{10, 960}, {10, 980}, {30, 980}, {30, 960}, {10, 960}}));
     EXPECT_EQ(d.types, (std::vector<BYTE>{0x0C, 0x44, 0x44, 0x44, 0x4C}));
     EXPECT_EQ(d.fill.header.type, FillTypeUniform);
-    EXPECT_EQ(colourOf(d.fill.color), RGB(255, 0, 0));
+    EXPECT_EQ(CapturedColour(d.fill.color), RGB(255, 0, 0));
     EXPECT_EQ(d.fill.color.model, ClrModelRGB);
     // The player's own starting pen: solid, one unit wide.
     EXPECT_EQ(d.outline.flags, OutlineKindSolid | OutlineFollowsPenMatrix);
@@ -144,7 +120,7 @@ TEST(WmfParse, PenStylesBecomeOutlines)
         EXPECT_EQ(o.flags, c.flags) << c.style;
         EXPECT_EQ(std::vector<SHORT>(o.dashes, o.dashes + o.dashCount), c.dashes) << c.style;
         EXPECT_EQ(o.width, std::max(c.width, 1)) << c.style;
-        EXPECT_EQ(colourOf(o.color), RGB(1, 2, 3)) << c.style;
+        EXPECT_EQ(CapturedColour(o.color), RGB(1, 2, 3)) << c.style;
     }
 }
 
@@ -167,7 +143,7 @@ TEST(WmfParse, HatchedBrushesFillOnlyInOpaqueMode)
         ASSERT_EQ(player.drawn().size(), 1u);
         EXPECT_EQ(player.drawn()[0].fill.header.type, c.type) << c.bkMode;
         if (c.type == FillTypeUniform) {
-            EXPECT_EQ(colourOf(player.drawn()[0].fill.color), c.colour);
+            EXPECT_EQ(CapturedColour(player.drawn()[0].fill.color), c.colour);
         }
     }
 }
@@ -268,7 +244,7 @@ TEST(WmfParse, TheWindowMapsOntoTheDestinationKeepingTheAspectWhenAsked)
             Rectangle(dc, 0, 0, 100, 100);
         });
         ASSERT_EQ(player.drawn().size(), 1u);
-        const Drawn& d = player.drawn()[0];
+        const DrawnPath& d = player.drawn()[0];
         EXPECT_EQ(d.points[2].x, c.topRight.x) << c.flags;
         EXPECT_EQ(d.points[2].y, c.topRight.y) << c.flags;
         EXPECT_EQ(d.points[0].y, 0) << c.flags;
@@ -324,7 +300,7 @@ TEST(WmfParse, ArcsChordsAndPies)
             continue;
         }
         ASSERT_EQ(player.drawn().size(), 1u) << c.name;
-        const Drawn& d = player.drawn()[0];
+        const DrawnPath& d = player.drawn()[0];
         EXPECT_EQ(d.types.size(), c.nodes) << c.name;
         EXPECT_EQ(d.types.front(), c.first) << c.name;
         EXPECT_EQ(d.types.back(), c.last) << c.name;
@@ -349,7 +325,7 @@ TEST(WmfParse, PatternTransfersPaintWhiteBlackOrTheBrush)
         });
         ASSERT_EQ(player.drawn().size(), c.paths) << c.rop;
         if (c.paths) {
-            EXPECT_EQ(colourOf(player.drawn()[0].fill.color), c.colour) << c.rop;
+            EXPECT_EQ(CapturedColour(player.drawn()[0].fill.color), c.colour) << c.rop;
             EXPECT_EQ(player.drawn()[0].outline.flags & OutlineKindMask, OutlineKindNone) << c.rop;
         }
     }

@@ -1,0 +1,322 @@
+// The shapes, outlines and fills the metafile players share.
+#include "players/wmfplyr/wmfshapes.h"
+
+#include "foundation/geom.h"
+#include "platform/gdi/gdi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kPathSpare = 20;
+
+void buildOutline(WmfParserState& st)
+{
+    WmfDrawingState& s = st.state;
+    OutlineRecord& o = st.outline;
+    std::memset(&o, 0, sizeof o);
+    o.penMatrix = WmfMatrix(st);
+    static const SHORT dashes[5][6] = {{5, 5}, {1, 5}, {1, 5, 4, 5}, {1, 5, 1, 5, 4, 5}};
+    static const WORD dashCounts[] = {2, 2, 4, 6};
+    uint32_t style = s.pen.style;
+    if (style == PS_SOLID || style == PS_INSIDEFRAME) {
+        o.flags = OutlineKindSolid;
+    } else if (style >= PS_DASH && style <= PS_DASHDOTDOT) {
+        o.flags = OutlineKindDashed;
+        o.dashCount = dashCounts[style - 1];
+        std::memcpy(o.dashes, dashes[style - 1], sizeof(SHORT) * o.dashCount);
+    } else if (style == PS_NULL) {
+        o.flags = OutlineKindNone;
+    }
+    // Enhanced metafile pens follow the matrix whatever their width and are at least 3 wide.
+    if (style != PS_NULL && (st.enhanced || s.pen.widthX > 0))
+        o.flags |= OutlineFollowsPenMatrix;
+    o.color = WmfColourOf(s.pen.colour);
+    o.width = std::max(s.pen.widthX, st.enhanced ? 3 : 1);
+    o.stretch = 100;
+}
+
+// The fill of the current brush: solid, or hatched in opaque mode as the background darkened
+// toward the hatch colour; otherwise none.
+void buildFill(WmfParserState& st, bool withBrush)
+{
+    WmfDrawingState& s = st.state;
+    FillUniform& f = st.fill;
+    std::memset(&f, 0, sizeof f);
+    if (!withBrush)
+        return;
+    if (s.brush.style == BS_SOLID) {
+        f.header.type = FillTypeUniform;
+        f.color = WmfColourOf(s.brush.colour);
+    } else if (s.brush.style == BS_HATCHED && st.enhanced) {
+        // Enhanced metafiles: the brush colour lightened toward white, whatever the mode.
+        static const int share[] = {14, 57, 29, 43, 71, 86};
+        int b = s.brush.hatch < 6 ? share[s.brush.hatch] : 100;
+        auto lighten = [b](int c) { return BYTE(c + (255 - c) * (100 - b) / 100); };
+        COLORREF c = s.brush.colour;
+        f.header.type = FillTypeUniform;
+        f.color = WmfColourOf(RGB(lighten(GetRValue(c)), lighten(GetGValue(c)), lighten(GetBValue(c))));
+    } else if (s.brush.style == BS_HATCHED && s.bkMode == OPAQUE) {
+        static const int darken[] = {4, 16, 8, 12, 20, 24};
+        int d = s.brush.hatch < 6 ? darken[s.brush.hatch] : 0;
+        auto mix = [d](int background, int brush) { return BYTE(std::clamp(background + d * (brush - 255) / 100, 0, 255)); };
+        COLORREF bg = s.bkColour, br = s.brush.colour;
+        f.header.type = FillTypeUniform;
+        f.color = WmfColourOf(RGB(mix(GetRValue(bg), GetRValue(br)), mix(GetGValue(bg), GetGValue(br)),
+                               mix(GetBValue(bg), GetBValue(br))));
+    }
+}
+
+// The arc path on a circle of radius 256: centre, start, Bézier quarter pieces, centre; mapped
+// onto the box.
+void arcPath(WmfParserState& st, const RECT& box, int32_t start, int32_t end)
+{
+    LONG w = std::abs(box.right - box.left), h = std::abs(box.bottom - box.top);
+    LONG x0 = std::min(box.left, box.right), y0 = std::min(box.top, box.bottom);
+    if (start < 0)
+        start = start % kWmfFullTurn + (start % kWmfFullTurn ? kWmfFullTurn : 0);
+    int64_t stop = end;
+    while (stop <= start)
+        stop += kWmfFullTurn;
+    auto toRadians = [](int64_t a) { return double(a) * M_PI / 180000000.0; };
+    auto onCircle = [&](int64_t a) {
+        return POINT{LONG(std::lround(256 * std::cos(toRadians(a)))), LONG(std::lround(256 * std::sin(toRadians(a))))};
+    };
+    std::vector<std::pair<POINT, BYTE>> nodes;
+    nodes.push_back({POINT{0, 0}, kWmfNodeMove});
+    POINT previous = onCircle(start);
+    nodes.push_back({previous, kWmfNodeMove});
+    int64_t at = start;
+    while (at < stop) {
+        int64_t next = std::min<int64_t>((at / 90000000 + 1) * 90000000, stop);
+        double sweep = toRadians(next - at);
+        LONG k = LONG(341.3333333333333 * (1 - std::cos(sweep / 2)) / std::sin(sweep / 2));
+        POINT e = onCircle(next);
+        nodes.push_back({POINT{previous.x - k * previous.y / 256, previous.y + k * previous.x / 256}, kWmfNodeControl});
+        nodes.push_back({POINT{e.x + k * e.y / 256, e.y - k * e.x / 256}, kWmfNodeControl});
+        nodes.push_back({e, kWmfNodeCurveEnd});
+        previous = e;
+        at = next;
+    }
+    nodes.push_back({POINT{0, 0}, kWmfNodeMove});
+    WmfPathStart(st, nodes.size());
+    for (const auto& n : nodes) {
+        POINT p{LONG(std::lround((n.first.x + 256) * (w / 512.0))) + x0, LONG(std::lround((n.first.y + 256) * (h / 512.0))) + y0};
+        WmfPathAdd(st, p, n.second);
+    }
+}
+
+} // namespace
+
+// The angle of a point about the box's centre, in millionths of a degree.
+int32_t WmfAngleOf(const RECT& box, int x, int y)
+{
+    double w = std::abs(box.right - box.left), h = std::abs(box.bottom - box.top);
+    double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
+    return int32_t(std::atan2((y - cy) * w / h, x - cx) * 180000000.0 / M_PI);
+}
+
+ColorValue WmfColourOf(COLORREF c)
+{
+    ColorValue v{};
+    v.model = ClrModelRGB;
+    v.paletteType = 5;
+    v.comp[0] = GetBValue(c);
+    v.comp[1] = GetGValue(c);
+    v.comp[2] = GetRValue(c);
+    return v;
+}
+
+// The logical-to-world matrix, recomputed after any change of the mapping.
+const AffineMatrix& WmfMatrix(WmfParserState& st)
+{
+    WmfDrawingState& s = st.state;
+    if (s.transformValid)
+        return s.matrix;
+    AffineMatrix& m = s.matrix;
+    MatSetIdentity(&m);
+    MatTranslate(&m, -s.windowOrg.x, -s.windowOrg.y);
+    // A zero window extent (a damaged file) counts as one unit.
+    float sx = static_cast<float>(double(s.viewportExt.cx) / (s.windowExt.cx ? s.windowExt.cx : 1));
+    float sy = static_cast<float>(double(s.viewportExt.cy) / (s.windowExt.cy ? s.windowExt.cy : 1));
+    if (s.keepAspect) {
+        float k = std::min(std::fabs(sx), std::fabs(sy));
+        sx = std::copysign(k, sx);
+        sy = std::copysign(k, sy);
+    }
+    MatScaleAbout(&m, sx, sy, 0, 0);
+    MatTranslate(&m, s.viewportOrg.x, s.viewportOrg.y);
+    if (st.headerScaleX != 0 && st.headerScaleY != 0)
+        MatScaleAbout(&m, st.headerScaleX, st.headerScaleY, 0, 0);
+    MatScaleAbout(&m, 1, -1, s.mirror.x, s.mirror.y);
+    s.transformValid = 1;
+    return m;
+}
+
+// Makes room for `count` points in the path buffer.
+void WmfPathStart(WmfParserState& st, size_t count)
+{
+    if (count > st.pathCapacity)
+        st.pathCapacity = count + kPathSpare;
+    st.points.clear();
+    st.types.clear();
+    st.points.reserve(st.pathCapacity);
+    st.types.reserve(st.pathCapacity);
+}
+
+void WmfPathAdd(WmfParserState& st, POINT p, BYTE type)
+{
+    st.points.push_back(p);
+    st.types.push_back(type);
+}
+
+// Draws the path in the buffer (logical points) with the current pen and, when asked, brush.
+namespace {
+
+// Hands the path in the buffer, turned into world units, to the output procedure.
+int output(WmfParserState& st)
+{
+    MatTransformPoints(st.points.data(), &WmfMatrix(st), int(st.points.size()));
+    WorldRect bounds;
+    GeomPointsBounds(st.points.data(), int(st.points.size()), &bounds);
+    if (st.output.drawPath)
+        st.output.drawPath(st.pipeline, int(st.points.size()), st.points.data(), st.types.data(), &st.fill.header,
+                           &st.outline, nullptr, &bounds);
+    return kWmfGoOn;
+}
+
+} // namespace
+
+int WmfPathDraw(WmfParserState& st, bool withBrush)
+{
+    if (st.points.empty())
+        return kWmfGoOn;
+    buildOutline(st);
+    buildFill(st, withBrush);
+    return output(st);
+}
+
+int WmfPathFill(WmfParserState& st, const COLORREF* colour)
+{
+    WmfPen pen = st.state.pen;
+    st.state.pen.style = PS_NULL;
+    buildOutline(st);
+    st.state.pen = pen;
+    buildFill(st, true);
+    if (colour)
+        st.fill.color = WmfColourOf(*colour);
+    return output(st);
+}
+
+int WmfRestore(WmfParserState& st, int level)
+{
+    int depth = int(st.saved.size());
+    if (level == -1 && depth > 0) {
+        st.state = st.saved.back();
+        st.saved.pop_back();
+        return kWmfGoOn;
+    }
+    if (level < 1 || level > depth)
+        return kWmfRefused;
+    st.state = st.saved[size_t(level - 1)];
+    st.saved.resize(size_t(level - 1));
+    return kWmfGoOn;
+}
+
+// A new object in the first free slot, else at the end.
+void WmfAddObject(WmfParserState& st, int32_t kind, int32_t index)
+{
+    for (WmfObject& o : st.objects)
+        if (o.kind == kWmfObjectFree) {
+            o = WmfObject{kind, index};
+            return;
+        }
+    st.objects.push_back(WmfObject{kind, index});
+}
+
+
+int WmfDrawRectangle(WmfParserState& st, LONG left, LONG top, LONG right, LONG bottom)
+{
+    WmfPathStart(st, 5);
+    WmfPathAdd(st, POINT{left, bottom}, kWmfNodeMove | kWmfNodeClose);
+    WmfPathAdd(st, POINT{left, top}, kWmfNodeLine);
+    WmfPathAdd(st, POINT{right, top}, kWmfNodeLine);
+    WmfPathAdd(st, POINT{right, bottom}, kWmfNodeLine);
+    WmfPathAdd(st, POINT{left, bottom}, kWmfNodeLine | kWmfNodeClose);
+    return WmfPathDraw(st, true);
+}
+
+int WmfDrawArc(WmfParserState& st, const RECT& box, int32_t from, int32_t to, WmfArcKind kind)
+{
+    if (box.left == box.right || box.top == box.bottom)
+        return kWmfGoOn;
+    arcPath(st, box, from, to);
+    std::vector<POINT>& pts = st.points;
+    std::vector<BYTE>& types = st.types;
+    if (kind == WmfArcKind::Pie) {
+        types.front() = kWmfNodeMove | kWmfNodeClose;
+        types[1] = kWmfNodeLine;
+        types.back() = kWmfNodeLine | kWmfNodeClose;
+    } else {
+        // The arc alone: without the centre nodes; a chord closes back to the start.
+        POINT first = pts[1];
+        pts.erase(pts.begin());
+        types.erase(types.begin());
+        pts.pop_back();
+        types.pop_back();
+        if (kind == WmfArcKind::Chord) {
+            pts.push_back(first);
+            types.push_back(kWmfNodeLine | kWmfNodeClose);
+            types.front() |= kWmfNodeClose;
+        } else if (kind == WmfArcKind::Ellipse) {
+            types.front() |= kWmfNodeClose;
+            types.back() |= kWmfNodeClose;
+        }
+    }
+    return WmfPathDraw(st, kind != WmfArcKind::Arc);
+}
+
+int WmfDrawRoundRect(WmfParserState& st, const RECT& box, LONG cornerWidth, LONG cornerHeight)
+{
+    LONG a = std::abs(cornerWidth), b = std::abs(cornerHeight);
+    LONG w = std::abs(box.right - box.left), h = std::abs(box.bottom - box.top);
+    LONG x0 = std::min(box.left, box.right), y0 = std::min(box.top, box.bottom);
+    LONG ka = 9 * a / 20, kb = 9 * b / 20;
+    const POINT rel[17] = {{a, 0}, {w - a, 0}, {w - ka, 0}, {w, kb}, {w, b}, {w, h - b}, {w, h - kb}, {w - ka, h},
+                           {w - a, h}, {a, h}, {ka, h}, {0, h - kb}, {0, h - b}, {0, b}, {0, kb}, {ka, 0}, {a, 0}};
+    const BYTE nodes[17] = {0x0C, 0x44, 0xC0, 0xC0, 0x84, 0x44, 0xC0, 0xC0, 0x84,
+                            0x44, 0xC0, 0xC0, 0x84, 0x44, 0xC0, 0xC0, 0x8C};
+    WmfPathStart(st, 17);
+    for (int i = 0; i < 17; ++i)
+        WmfPathAdd(st, POINT{rel[i].x + x0, rel[i].y + y0}, nodes[i]);
+    return WmfPathDraw(st, true);
+}
+
+int WmfSelectSlot(WmfParserState& st, size_t index)
+{
+    if (index >= st.objects.size())
+        return kWmfRefused;
+    const WmfObject& o = st.objects[index];
+    size_t i = static_cast<size_t>(o.index);
+    switch (o.kind) {
+    case kWmfObjectPen:
+        if (i >= st.pens.size())
+            return kWmfRefused;
+        st.state.pen = st.pens[i];
+        break;
+    case kWmfObjectBrush:
+        if (i >= st.brushes.size())
+            return kWmfRefused;
+        st.state.brush = st.brushes[i];
+        break;
+    case kWmfObjectFont:
+        if (i >= st.fonts.size())
+            return kWmfRefused;
+        st.state.font = st.fonts[i];
+        break;
+    default: break; // placeholders and free slots change nothing
+    }
+    return kWmfGoOn;
+}
