@@ -117,6 +117,25 @@ void TxtDrawEditFeedback(CTextStory* story, ScaledDC* context);
 // whole text without it).
 void TxtForgetEditFeedback(CTextStory* story);
 
+// ---- Text of a story (textstoryquery.cpp).
+
+// The story's characters with code 20 after each paragraph but the last and a terminating
+// zero, in a buffer the caller frees with free(). The number of characters; -1 (no buffer)
+// without memory.
+LONG TxtGetPlainText(const CTextStory* story, WORD** buffer);
+// Copies the text of the range (the range arguments of TxtChangeCase) into the buffer, at
+// most capacity - 1 characters and a terminating zero; bullet cells are left out, and codes
+// below 32 with skipControls. With selectionOnly while edited only the selected characters
+// are copied (nothing for a caret); otherwise the copy runs on to the end of the range's last
+// paragraph, and a caret with fewer than five characters after it in its paragraph starts the
+// copy earlier so that five are given. paragraphBreaks puts a 13 between paragraphs. Returns
+// the characters written.
+LONG TxtGetRangeText(CTextStory* story, WORD* buffer, LONG capacity, BOOL paragraphBreaks,
+                     BOOL selectionOnly, BOOL skipControls, LONG byFrames, LONG firstFrame,
+                     LONG lastFrame);
+// TRUE when all of the text is laid out inside the frames (also when layout fails).
+BOOL TxtIsTextComplete(CTextStory* story);
+
 // ---- Editing operations (textstoryediting.cpp). Results are kTxtEdit... codes.
 
 // Types one character at the caret (a selection is removed first). CR or LF at offset 0 and a

@@ -283,6 +283,11 @@ public:
     // inverting; what was inverted is remembered so that removing restores exactly it. Null
     // contexts are ignored.
     void ShowCaretOrSelection(ScaledDC* context, BOOL show);
+    // The range of the range arguments: the selection (or the caret) of a story being edited
+    // when byFrames is 0, else the text of the frames first to last (the story's start for a
+    // first frame of 0 or below, its end for a last frame below 0 or at the last frame). FALSE
+    // when it cannot be resolved (frames not laid out, a first frame past the text).
+    BOOL ResolveRange(LONG byFrames, LONG firstFrame, LONG lastFrame, TextRange& range);
     // The x (frame coordinates) of the gap before the offset in the laid-out line.
     LONG LineCaretX(LONG lineIndex, LONG offset) const;
     // The caret's frame, line index (-1 when not laid out) and point in frame coordinates, and

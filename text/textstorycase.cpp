@@ -16,47 +16,6 @@ BOOL IsBulletCell(const TextCell& cell)
     return TxtCellKind(cell) == kCellKindBullet;
 }
 
-// The position where the frame's first laid-out line starts, or (for end) where its last one
-// ends; FALSE when the frame holds no laid-out line.
-BOOL FrameBound(CTextStory* story, LONG frameIndex, BOOL end, LONG& paragraph, LONG& offset)
-{
-    LONG first = 0, last = 0;
-    if (!story->GetFrameLines(frameIndex, FALSE, &first, &last))
-        return FALSE;
-    const LONG index = end ? last : first;
-    LONG start = 0, lineEnd = 0;
-    (void)story->GetLineRange(index, &start, &lineEnd);
-    paragraph = story->Line(index)->paragraph;
-    offset = end ? std::min(lineEnd + 1, story->Paragraph(paragraph)->length()) : start;
-    return TRUE;
-}
-
-// The range of the range arguments: the selection (or the caret) of a story being edited when
-// byFrames is 0, else the text of the frames first to last (the story's start and end for a
-// first frame of 0 or below and a last frame below 0 or at the last frame). FALSE when it
-// cannot be resolved.
-BOOL ResolveRange(CTextStory* story, LONG byFrames, LONG firstFrame, LONG lastFrame,
-                  TextRange& range)
-{
-    if (TxtGetEditMode(story) != 0 && byFrames == 0) {
-        TxtGetSelection(story, &range.anchorPara, &range.anchorOffset, &range.caretPara,
-                        &range.caretOffset);
-        return TRUE;
-    }
-    const LONG lastIndex = story->FrameCount() - 1;
-    if (firstFrame > lastIndex || !story->LayoutThroughFrame(std::clamp(lastFrame, 0, lastIndex)))
-        return FALSE;
-    range = TextRange{0, 0, story->ParagraphCount() - 1,
-                      story->Paragraph(story->ParagraphCount() - 1)->length()};
-    if (firstFrame > 0 && !FrameBound(story, firstFrame, FALSE, range.anchorPara,
-                                      range.anchorOffset))
-        return FALSE;
-    if (lastFrame >= 0 && lastFrame < lastIndex &&
-        !FrameBound(story, lastFrame, TRUE, range.caretPara, range.caretOffset))
-        return FALSE;
-    return TRUE;
-}
-
 BYTE UpperOf(BYTE ch)
 {
     char text[2] = {static_cast<char>(ch), 0};
@@ -128,7 +87,7 @@ void Nudge(TextCell& cell, BOOL increase)
 LONG TxtChangeCase(CTextStory* story, LONG kind, LONG byFrames, LONG firstFrame, LONG lastFrame)
 {
     TextRange range;
-    if (!ResolveRange(story, byFrames, firstFrame, lastFrame, range))
+    if (!story->ResolveRange(byFrames, firstFrame, lastFrame, range))
         return 0;
     LONG sp = 0, so = 0, ep = 0, eo = 0;
     range.GetStart(&sp, &so);

@@ -226,6 +226,77 @@ TEST_F(StoryEditTest, SetCaretClampsIntoTheText)
 }
 
 // ---------------------------------------------------------------------------------------------
+// Text of a story
+
+std::string Narrow(const WORD* text)
+{
+    std::string s;
+    for (const WORD* p = text; *p; ++p)
+        s.push_back(*p == 20 ? '|' : static_cast<char>(*p));
+    return s;
+}
+
+TEST_F(StoryEditTest, PlainTextSeparatesParagraphsWith20)
+{
+    Make({"a", "bc"});
+    WORD* text = nullptr;
+    ASSERT_EQ(TxtGetPlainText(story.get(), &text), 4);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(std::vector<WORD>(text, text + 5), (std::vector<WORD>{'a', 20, 'b', 'c', 0}));
+    free(text);
+}
+
+TEST_F(StoryEditTest, RangeText)
+{
+    struct Case {
+        const char* name;
+        Paragraphs text;
+        TextRange selection;
+        LONG capacity;
+        BOOL breaks;
+        BOOL selectionOnly;
+        LONG count;
+        const char* copied;
+    } const cases[] = {
+        {"the selection with a break", {"abc", "def"}, {0, 1, 1, 2}, 20, TRUE, TRUE, 5, "bc\rde"},
+        {"cut to the capacity", {"abcdefghijklmn"}, {0, 0, 0, 14}, 10, FALSE, TRUE, 9, "abcdefghi"},
+        {"a caret with selection only", {"abc"}, {0, 1, 0, 1}, 20, FALSE, TRUE, 0, ""},
+        {"without the limit: to the paragraph's end", {"abcdef"}, {0, 1, 0, 2}, 20, FALSE, FALSE,
+         5, "bcdef"},
+        {"a caret two before the end gives five", {"abcdefghij"}, {0, 8, 0, 8}, 20, FALSE,
+         FALSE, 5, "fghij"},
+        {"a caret at a paragraph's start reaches back", {"abcdefg", "", "xy"}, {2, 0, 2, 0}, 20,
+         TRUE, FALSE, 7, "efg\r\rxy"},
+    };
+    for (const Case& c : cases) {
+        Make(c.text);
+        story->state()->selection = c.selection;
+        std::vector<WORD> buffer(static_cast<size_t>(c.capacity), 0xFFFF);
+        EXPECT_EQ(TxtGetRangeText(story.get(), buffer.data(), c.capacity, c.breaks,
+                                  c.selectionOnly, FALSE, 0, -1, -1),
+                  c.count)
+            << c.name;
+        EXPECT_EQ(Narrow(buffer.data()), c.copied) << c.name;
+    }
+}
+
+TEST_F(StoryEditTest, TextOverflowingTheFrameIsNotComplete)
+{
+    Make({"ab"});
+    EXPECT_TRUE(TxtIsTextComplete(story.get()));
+    // Lines of 1000 in a frame 1500 deep: the second paragraph's line does not fit.
+    TextFrameShape shape{};
+    TxtGetFrameShape(story.get(), 0, &shape);
+    shape.extent1 = -1500;
+    ASSERT_TRUE(TxtSetFrameShape(story.get(), 0, shape, FALSE));
+    EXPECT_TRUE(TxtIsTextComplete(story.get()));
+    Make({"ab", "cd"});
+    ASSERT_TRUE(TxtSetFrameShape(story.get(), 0, shape, FALSE));
+    Fix();
+    EXPECT_FALSE(TxtIsTextComplete(story.get()));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Editing operations
 
 TEST_F(StoryEditTest, TypingBreakingAndDeleting)
