@@ -247,12 +247,13 @@ size_t MetaDibHeaderSize(const uint8_t* dib, size_t size, UINT usage, size_t* bi
 constexpr int kMetaMaxTextPixels = 4096;
 bool MetaTextFits(HDC hdc);
 // Whether a shape from a metafile is small enough to draw on `hdc`: the selected pen at most
-// kMetaMaxPenPixels wide and, for a curve, its logical box at most kMetaMaxCurvePixels on each
-// side. Curves are flattened to points along their length and wide pens stroked point by
-// point, so these bound the work a record can ask for.
-constexpr int kMetaMaxPenPixels = 4096;
-constexpr int kMetaMaxCurvePixels = 65536;
-bool MetaShapeFits(HDC hdc, const RECT* curveBox);
+// kMetaMaxPenPixels wide, and a curve, or any shape drawn with a pen wider than a pixel, within
+// kMetaMaxShapePixels on each side of the logical `points` (a curve's box corners). Curves are
+// flattened along their length and wide pens stroked over the shape's whole extent, so these
+// bound the work a record can ask for.
+constexpr int kMetaMaxPenPixels = 1024;
+constexpr int kMetaMaxShapePixels = 16384;
+bool MetaShapeFits(HDC hdc, const POINT* points, size_t count, bool curve);
 
 // A pen from a metafile's pen record: end caps and joins make a geometric pen.
 HPEN MetaCreatePen(UINT style, int width, COLORREF colour);

@@ -260,23 +260,29 @@ bool MetaTextFits(HDC hdc)
            std::abs(tm.tmMaxCharWidth) <= kMetaMaxTextPixels;
 }
 
-bool MetaShapeFits(HDC hdc, const RECT* box)
+bool MetaShapeFits(HDC hdc, const POINT* points, size_t count, bool curve)
 {
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return false;
     const double scale = std::max(std::fabs(DcScaleX(*dc)), std::fabs(DcScaleY(*dc)));
-    if (const GdiObject* pen = dc->state().pen.object.get()) {
-        if (pen->objectType() == OBJ_PEN || pen->objectType() == OBJ_EXTPEN) {
-            if (std::fabs(double(MetaPenOf(*pen).lopnWidth.x)) * scale > kMetaMaxPenPixels)
-                return false;
-        }
-    }
-    if (!box)
+    double penPixels = 0;
+    if (const GdiObject* pen = dc->state().pen.object.get())
+        if (pen->objectType() == OBJ_PEN || pen->objectType() == OBJ_EXTPEN)
+            penPixels = std::fabs(double(MetaPenOf(*pen).lopnWidth.x)) * scale;
+    if (penPixels > kMetaMaxPenPixels)
+        return false;
+    if (!curve && penPixels <= 1)
         return true;
-    POINT a = DcLPtoDP(*dc, POINT{box->left, box->top});
-    POINT b = DcLPtoDP(*dc, POINT{box->right, box->bottom});
-    return std::abs(int64_t(b.x) - a.x) <= kMetaMaxCurvePixels && std::abs(int64_t(b.y) - a.y) <= kMetaMaxCurvePixels;
+    int64_t left = INT64_MAX, top = INT64_MAX, right = INT64_MIN, bottom = INT64_MIN;
+    for (size_t i = 0; i < count; ++i) {
+        POINT d = DcLPtoDP(*dc, points[i]);
+        left = std::min<int64_t>(left, d.x);
+        right = std::max<int64_t>(right, d.x);
+        top = std::min<int64_t>(top, d.y);
+        bottom = std::max<int64_t>(bottom, d.y);
+    }
+    return count == 0 || (right - left <= kMetaMaxShapePixels && bottom - top <= kMetaMaxShapePixels);
 }
 
 POINT MetaArcEnd(const RECT& r, POINT p)

@@ -91,10 +91,22 @@ LOGFONT readFont(MetaReader& r, size_t at, bool wide32)
     return font;
 }
 
+bool boxFits(HDC hdc, int left, int top, int right, int bottom, bool curve)
+{
+    const POINT corners[2] = {{left, top}, {right, bottom}};
+    return MetaShapeFits(hdc, corners, 2, curve);
+}
+
 bool curveFits(HDC hdc, int left, int top, int right, int bottom)
 {
-    RECT box{left, top, right, bottom};
-    return MetaShapeFits(hdc, &box);
+    return boxFits(hdc, left, top, right, bottom, true);
+}
+
+bool lineFits(HDC hdc, int x, int y)
+{
+    POINT ends[2] = {{0, 0}, {x, y}};
+    GetCurrentPositionEx(hdc, &ends[0]);
+    return MetaShapeFits(hdc, ends, 2, false);
 }
 
 bool playDib(HDC hdc, MetaReader& r, size_t at, UINT usage, int x, int y, int w, int h, int sx, int sy,
@@ -238,10 +250,12 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         break;
     }
     case META_MOVETO: ok = MoveToEx(hdc, p(1), p(0), nullptr); break;
-    case META_LINETO: ok = MetaShapeFits(hdc, nullptr) && LineTo(hdc, p(1), p(0)); break;
+    case META_LINETO: ok = lineFits(hdc, p(1), p(0)) && LineTo(hdc, p(1), p(0)); break;
     case META_INTERSECTCLIPRECT: ok = IntersectClipRect(hdc, p(3), p(2), p(1), p(0)) != ERROR; break;
     case META_EXCLUDECLIPRECT: ok = ExcludeClipRect(hdc, p(3), p(2), p(1), p(0)) != ERROR; break;
-    case META_RECTANGLE: ok = MetaShapeFits(hdc, nullptr) && Rectangle(hdc, p(3), p(2), p(1), p(0)); break;
+    case META_RECTANGLE:
+        ok = boxFits(hdc, p(3), p(2), p(1), p(0), false) && Rectangle(hdc, p(3), p(2), p(1), p(0));
+        break;
     case META_ELLIPSE: ok = curveFits(hdc, p(3), p(2), p(1), p(0)) && Ellipse(hdc, p(3), p(2), p(1), p(0)); break;
     case META_ROUNDRECT:
         ok = curveFits(hdc, p(5), p(4), p(3), p(2)) && RoundRect(hdc, p(5), p(4), p(3), p(2), p(1), p(0));
@@ -265,8 +279,10 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         std::vector<POINT> points(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i)
             points[size_t(i)] = POINT{p(1 + 2 * i), p(2 + 2 * i)};
-        ok = MetaShapeFits(hdc, nullptr) && (record->rdFunction == META_POLYGON ? Polygon(hdc, points.data(), count)
-                                                                                : Polyline(hdc, points.data(), count));
+        if (!MetaShapeFits(hdc, points.data(), points.size(), false))
+            return FALSE;
+        ok = record->rdFunction == META_POLYGON ? Polygon(hdc, points.data(), count)
+                                                : Polyline(hdc, points.data(), count);
         break;
     }
     case META_POLYPOLYGON: {
@@ -287,7 +303,8 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         std::vector<POINT> points(total);
         for (size_t i = 0; i < total; ++i)
             points[i] = POINT{r.s16(at + i * 4), r.s16(at + i * 4 + 2)};
-        ok = MetaShapeFits(hdc, nullptr) && PolyPolygon(hdc, points.data(), counts.data(), polygons);
+        ok = MetaShapeFits(hdc, points.data(), points.size(), false) &&
+             PolyPolygon(hdc, points.data(), counts.data(), polygons);
         break;
     }
     case META_TEXTOUT: {

@@ -242,7 +242,9 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
     }
     case EMR_LINETO: {
         POINT p = play.map(POINT{v(8), v(12)});
-        ok = MetaShapeFits(hdc, nullptr) && LineTo(hdc, p.x, p.y);
+        POINT ends[2] = {{0, 0}, p};
+        GetCurrentPositionEx(hdc, &ends[0]);
+        ok = MetaShapeFits(hdc, ends, 2, false) && LineTo(hdc, p.x, p.y);
         break;
     }
     case EMR_SETPIXELV: {
@@ -258,7 +260,7 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
         if (points.size() != count || count > 0x7FFFFFFF)
             return false;
         int n = static_cast<int>(count);
-        if (!MetaShapeFits(hdc, nullptr))
+        if (!MetaShapeFits(hdc, points.data(), points.size(), false))
             return false;
         switch (record->iType) {
         case EMR_POLYGON: case EMR_POLYGON16: ok = Polygon(hdc, points.data(), n); break;
@@ -286,7 +288,7 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
             return false;
         std::vector<POINT> points =
             readPoints(play, r, 32 + size_t(polygons) * 4, total, record->iType == EMR_POLYPOLYGON16);
-        if (points.size() != total || !MetaShapeFits(hdc, nullptr))
+        if (points.size() != total || !MetaShapeFits(hdc, points.data(), points.size(), false))
             return false;
         if (record->iType == EMR_POLYPOLYLINE) {
             std::vector<DWORD> lines(counts.begin(), counts.end());
@@ -298,7 +300,8 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
     }
     case EMR_RECTANGLE: case EMR_ELLIPSE: case EMR_INTERSECTCLIPRECT: case EMR_EXCLUDECLIPRECT: {
         RECT b = play.mapRect(v(8), v(12), v(16), v(20));
-        if (!MetaShapeFits(hdc, record->iType == EMR_ELLIPSE ? &b : nullptr))
+        const POINT corners[2] = {{b.left, b.top}, {b.right, b.bottom}};
+        if (!MetaShapeFits(hdc, corners, 2, record->iType == EMR_ELLIPSE))
             return false;
         switch (record->iType) {
         case EMR_RECTANGLE: ok = Rectangle(hdc, b.left, b.top, b.right, b.bottom); break;
@@ -312,7 +315,8 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
         RECT b = play.mapRect(v(8), v(12), v(16), v(20));
         int w = clampLong(std::fabs(v(24) * play.unitX()));
         int h = clampLong(std::fabs(v(28) * play.unitY()));
-        if (!MetaShapeFits(hdc, &b))
+        const POINT corners[2] = {{b.left, b.top}, {b.right, b.bottom}};
+        if (!MetaShapeFits(hdc, corners, 2, true))
             return false;
         ok = RoundRect(hdc, b.left, b.top, b.right, b.bottom, w, h);
         break;
@@ -321,7 +325,8 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
         RECT b = play.mapRect(v(8), v(12), v(16), v(20));
         POINT s = play.map(POINT{v(24), v(28)});
         POINT e = play.map(POINT{v(32), v(36)});
-        if (!MetaShapeFits(hdc, &b))
+        const POINT corners[2] = {{b.left, b.top}, {b.right, b.bottom}};
+        if (!MetaShapeFits(hdc, corners, 2, true))
             return false;
         int previous = SetArcDirection(hdc, arcDirectionFor(play));
         switch (record->iType) {
