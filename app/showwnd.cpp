@@ -648,6 +648,10 @@ void CScreenShowWnd::RunTransition()
         DcSelect selectPicture(hPictureDC, hPicture);
         while (t.IsLess(duration)) {
             if (t.GetTotalFrames() == 0 || m_pTransition->StepChanged(&previous, &t)) {
+                // An exit is drawn whole on a white image at every step: its mask must hold
+                // everything still shown, not only what changed since the step before.
+                if (!m_bEntryTransition)
+                    m_pTransition->ReleaseCache();
                 if (WBitmapObject* pMask = m_pTransition->RenderMaskAt(&t, &whole)) {
                     SetFocus();
                     if (!m_bEntryTransition)

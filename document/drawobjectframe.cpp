@@ -1,6 +1,7 @@
 #include "document/drawobjectframe.h"
 
 #include "animation/animobject.h"
+#include "animation/transition.h"
 #include "animation/wtime.h"
 #include "document/document_internal.h"
 #include "document/framecollection.h"
@@ -545,7 +546,9 @@ int CDrawObjectFrame::OnAnimEvent(int nEvent, CDrawEnv* pEnv)
             m_pContent->SetModified(1);
         break;
     case AnimEventEnd:
-        // FIXME: the transitions' mask caches are reset here with the animation subsystem.
+        for (WTransition* pTransition : {GetEntryTransition(), GetExitTransition()})
+            if (pTransition)
+                pTransition->ReleaseCache();
         SetSnapshot(nullptr);
         break;
     default:

@@ -190,6 +190,34 @@ TEST_F(ShowWindowTest, ThreeSlidesPlayTheirTransitionsAdvanceTakeThePenAndEndOnE
     EXPECT_NE(ScreenPixel(kWidth - 10, kRow), kBlue);
 }
 
+TEST_F(ShowWindowTest, AnExitTransitionHidesTheSlideStepByStepOnWhite)
+{
+    MakePresentation();
+    m_pDoc->GetSlide(0)->SetTransitions(nullptr, new WMaskTransition(1, WTime(0, 0, 1), 0, 4, 0));
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    std::vector<StepSeen> seen;
+    pShow->SetStepObserver([&](int nStep) {
+        seen.push_back(StepSeen{pShow->GetCurrentIndex(), nStep,
+                                {ScreenPixel(kWidth / 10, kRow), ScreenPixel(kWidth / 2 + 10, kRow)}});
+    });
+    // Frames 1 to 18, then the tick at the end makes the exit pending and the next draws it.
+    Ticks(19);
+    EXPECT_TRUE(seen.empty());
+    Ticks(1);
+    ASSERT_EQ(seen.size(), 4u);
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(seen[k].nStep, 4 - k);
+        EXPECT_EQ(seen[k].nSlide, 0);
+    }
+    // Four fifths, then two fifths of the slide are left, the rest white.
+    EXPECT_EQ(seen[0].colours, (std::vector<COLORREF>{kRed, kRed}));
+    EXPECT_EQ(seen[2].colours, (std::vector<COLORREF>{kRed, kWhite}));
+    Ticks(2);
+    EXPECT_EQ(pShow->GetCurrentIndex(), 1);
+    Key(VK_ESCAPE);
+}
+
 TEST_F(ShowWindowTest, AnObjectAnimatedAlongAPathIsAtThePathsPositionsFrameByFrame)
 {
     MakePresentation();
