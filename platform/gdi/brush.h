@@ -21,6 +21,11 @@ public:
     int getObjectData(int size, void* buffer) const override;
 
     const LOGBRUSH& log() const { return m_log; }
+    // A pattern brush's pixels (null for the other kinds); whether it is a monochrome device
+    // pattern (drawn in the DC's text and background colours) or indexes the DC's palette.
+    const std::shared_ptr<Surface>& pattern() const { return m_pattern; }
+    bool monoDevicePattern() const { return m_monoDevicePattern; }
+    bool paletteIndexed() const { return !m_paletteIndices.empty(); }
     // The stock DC_BRUSH takes its colour from the DC.
     void setUsesDcColour() { m_dcColour = true; }
 

@@ -227,11 +227,15 @@ private:
     bool m_bad = false;
 };
 
-// The logical pen or brush of a pen or brush object as a metafile stores it.
-// FIXME: pattern brushes are stored as solid brushes of their colour; their pixels are not
-// written as DIB pattern brush records yet.
+// The logical pen or brush of a pen or brush object as a metafile stores it; a pattern brush
+// whose pixels cannot be stored (MetaPatternDib) as a solid brush of its colour.
 LOGPEN MetaPenOf(const GdiObject& pen);
 LOGBRUSH MetaBrushOf(const GdiObject& brush);
+// The pixels of a pattern brush as a packed DIB with RGB colours (header, colour table, rows
+// bottom-up): a monochrome device pattern takes `state`'s text (0 bits) and background (1 bits)
+// colours. False for other brushes and for patterns that index a palette.
+// FIXME: patterns that index the DC's palette are stored as solid brushes.
+bool MetaPatternDib(const GdiObject& brush, const DcState& state, std::vector<uint8_t>& packed);
 
 // Where the ray from the centre of `box` through `p` meets the box's ellipse: the ends of an arc.
 POINT MetaArcEnd(const RECT& box, POINT p);

@@ -2,6 +2,7 @@
 // slots every recorder shares.
 #include "platform/gdi/metafile_internal.h"
 
+#include "platform/gdi/brush.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/system/codepage.h"
@@ -283,6 +284,51 @@ bool MetaShapeFits(HDC hdc, const POINT* points, size_t count, bool curve)
         bottom = std::max<int64_t>(bottom, d.y);
     }
     return count == 0 || (right - left <= kMetaMaxShapePixels && bottom - top <= kMetaMaxShapePixels);
+}
+
+bool MetaPatternDib(const GdiObject& object, const DcState& state, std::vector<uint8_t>& packed)
+{
+    packed.clear();
+    const auto* brush = dynamic_cast<const BrushObject*>(&object);
+    if (!brush || !brush->pattern() || brush->paletteIndexed())
+        return false;
+    const Surface& pattern = *brush->pattern();
+    const bool mono = brush->monoDevicePattern();
+    const int width = pattern.width(), height = pattern.height();
+    const int bitCount = mono ? 1 : 32;
+    MetaBytes out;
+    for (uint32_t v : {uint32_t(sizeof(BITMAPINFOHEADER)), uint32_t(width), uint32_t(height)})
+        out.u32(v);
+    out.u16(1);
+    out.u16(uint32_t(bitCount));
+    for (int i = 0; i < 4; ++i) // compression, image size, resolutions
+        out.u32(0);
+    out.u32(mono ? 2 : 0);
+    out.u32(0);
+    if (mono) {
+        for (COLORREF c : {state.textColour, state.bkColour})
+            out.u32(uint32_t(GetBValue(c)) | uint32_t(GetGValue(c)) << 8 | uint32_t(GetRValue(c)) << 16);
+    }
+    const size_t stride = (size_t(width) * bitCount + 31) / 32 * 4;
+    for (int y = height - 1; y >= 0; --y) {
+        size_t rowStart = out.size();
+        if (mono) {
+            std::vector<uint8_t> row(stride, 0);
+            for (int x = 0; x < width; ++x)
+                if (pattern.getPixel(x, y))
+                    row[size_t(x) / 8] |= uint8_t(0x80 >> (x % 8));
+            out.raw(row.data(), row.size());
+        } else {
+            for (int x = 0; x < width; ++x) {
+                COLORREF c = pattern.colourFromPixel(pattern.getPixel(x, y));
+                out.u32(uint32_t(GetBValue(c)) | uint32_t(GetGValue(c)) << 8 | uint32_t(GetRValue(c)) << 16);
+            }
+        }
+        while (out.size() - rowStart < stride)
+            out.u8(0);
+    }
+    packed = std::move(out.data());
+    return true;
 }
 
 POINT MetaArcEnd(const RECT& r, POINT p)

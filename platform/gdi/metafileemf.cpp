@@ -363,6 +363,18 @@ private:
             break;
         }
         case OBJ_BRUSH: {
+            std::vector<uint8_t> dib;
+            if (MetaPatternDib(object, m_dc.state(), dib)) {
+                size_t bitsSize = 0;
+                size_t header = MetaDibHeaderSize(dib.data(), dib.size(), DIB_RGB_COLORS, &bitsSize);
+                size_t at = begin(EMR_CREATEDIBPATTERNBRUSHPT);
+                const uint32_t fixed = 32;
+                for (DWORD v : {index, DWORD(DIB_RGB_COLORS), fixed, DWORD(header), DWORD(fixed + header), DWORD(bitsSize)})
+                    m_out.u32(v);
+                m_out.raw(dib.data(), dib.size());
+                end(at);
+                break;
+            }
             LOGBRUSH brush = MetaBrushOf(object);
             UINT style = brush.lbStyle;
             record(EMR_CREATEBRUSHINDIRECT,

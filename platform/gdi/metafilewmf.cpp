@@ -279,6 +279,15 @@ private:
             return true;
         }
         case OBJ_BRUSH: {
+            std::vector<uint8_t> dib;
+            if (MetaPatternDib(object, m_dc.state(), dib)) {
+                size_t at = begin(META_DIBCREATEPATTERNBRUSH);
+                m_out.u16(BS_DIBPATTERN);
+                m_out.u16(DIB_RGB_COLORS);
+                m_out.raw(dib.data(), dib.size());
+                end(at);
+                return true;
+            }
             LOGBRUSH brush = MetaBrushOf(object);
             UINT style = brush.lbStyle;
             size_t at = begin(META_CREATEBRUSHINDIRECT);

@@ -142,6 +142,23 @@ const DrawCase kDrawCases[] = {
          SetBkColor(dc, RGB(0, 255, 0));
          BitBlt(dc, 30, 30, 8, 8, mono.dc(), 0, 0, SRCCOPY);
      }},
+    {"PatternBrushes",
+     [](HDC dc) {
+         // A colour pattern and a monochrome one (drawn in the text and background colours).
+         Canvas colour(4, 4);
+         SetPixelV(colour.dc(), 0, 0, RGB(255, 0, 0));
+         SetPixelV(colour.dc(), 3, 2, RGB(0, 0, 255));
+         PatBlt(colour.dc(), 1, 1, 2, 1, BLACKNESS);
+         withObject(dc, CreatePatternBrush(colour.bitmap()), [](HDC d) { Rectangle(d, 2, 2, 40, 30); });
+         Canvas mono(8, 8, 1);
+         PatBlt(mono.dc(), 0, 0, 4, 8, BLACKNESS);
+         SetTextColor(dc, RGB(0, 128, 0));
+         SetBkColor(dc, RGB(255, 255, 0));
+         withObject(dc, CreatePatternBrush(mono.bitmap()), [](HDC d) {
+             RECT r{30, 20, 62, 46};
+             FillRect(d, &r, static_cast<HBRUSH>(GetCurrentObject(d, OBJ_BRUSH)));
+         });
+     }},
     {"Text",
      [](HDC dc) {
          LOGFONT lf{};
