@@ -283,8 +283,8 @@ public:
     // inverting; what was inverted is remembered so that removing restores exactly it. Null
     // contexts are ignored.
     void ShowCaretOrSelection(ScaledDC* context, BOOL show);
-    // The range of the range arguments: the selection (or the caret) of a story being edited
-    // when byFrames is 0, else the text of the frames first to last (the story's start for a
+    // The range of the range arguments, ordered (the anchor its start, the caret its end): the
+    // selection (or the caret) of a story being edited when byFrames is 0, else the text of the frames first to last (the story's start for a
     // first frame of 0 or below, its end for a last frame below 0 or at the last frame). FALSE
     // when it cannot be resolved (frames not laid out, a first frame past the text).
     BOOL ResolveRange(LONG byFrames, LONG firstFrame, LONG lastFrame, TextRange& range);

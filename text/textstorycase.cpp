@@ -89,9 +89,8 @@ LONG TxtChangeCase(CTextStory* story, LONG kind, LONG byFrames, LONG firstFrame,
     TextRange range;
     if (!story->ResolveRange(byFrames, firstFrame, lastFrame, range))
         return 0;
-    LONG sp = 0, so = 0, ep = 0, eo = 0;
-    range.GetStart(&sp, &so);
-    range.GetEnd(&ep, &eo);
+    const LONG sp = range.anchorPara, so = range.anchorOffset, ep = range.caretPara,
+               eo = range.caretOffset;
     TextStoryState& state = *story->state();
     state.stateFlags = (state.stateFlags | kTxtStateSelectionChanged) & ~kTxtStateOutlineCurrent;
     (void)story->RecordUndo(kTxtUndoCase, kTxtUndoInPlace, sp, ep);

@@ -88,9 +88,8 @@ LONG TxtGetRangeText(CTextStory* story, WORD* buffer, LONG capacity, BOOL paragr
     TextRange range;
     if (!story->ResolveRange(byFrames, firstFrame, lastFrame, range))
         return 0;
-    LONG sp = 0, so = 0, ep = 0, eo = 0;
-    range.GetStart(&sp, &so);
-    range.GetEnd(&ep, &eo);
+    LONG sp = range.anchorPara, so = range.anchorOffset, ep = range.caretPara,
+         eo = range.caretOffset;
     const bool caretOnly = sp == ep && so == eo;
     const bool limited = TxtGetEditMode(story) != 0 && selectionOnly;
     if (limited && caretOnly)

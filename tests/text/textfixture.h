@@ -98,3 +98,17 @@ public:
 std::string ClipboardText();
 
 } // namespace texttest
+
+// Selections compare and print in assertions; found by argument lookup, so in the global
+// namespace.
+inline bool operator==(const TextRange& a, const TextRange& b)
+{
+    return a.anchorPara == b.anchorPara && a.anchorOffset == b.anchorOffset &&
+           a.caretPara == b.caretPara && a.caretOffset == b.caretOffset;
+}
+
+inline std::ostream& operator<<(std::ostream& os, const TextRange& r)
+{
+    return os << "{" << r.anchorPara << "," << r.anchorOffset << " -> " << r.caretPara << ","
+              << r.caretOffset << "}";
+}

@@ -15,19 +15,6 @@
 #include <string>
 #include <vector>
 
-// Found by argument lookup from the assertions, so outside the anonymous namespace.
-static bool operator==(const TextRange& a, const TextRange& b)
-{
-    return a.anchorPara == b.anchorPara && a.anchorOffset == b.anchorOffset &&
-           a.caretPara == b.caretPara && a.caretOffset == b.caretOffset;
-}
-
-static std::ostream& operator<<(std::ostream& os, const TextRange& r)
-{
-    return os << "{" << r.anchorPara << "," << r.anchorOffset << " -> " << r.caretPara << ","
-              << r.caretOffset << "}";
-}
-
 namespace {
 
 using Paragraphs = std::vector<std::string>;
