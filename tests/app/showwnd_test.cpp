@@ -218,6 +218,40 @@ TEST_F(ShowWindowTest, AnExitTransitionHidesTheSlideStepByStepOnWhite)
     Key(VK_ESCAPE);
 }
 
+TEST_F(ShowWindowTest, ATransitionThatGivesNoMaskIsSkippedAndTheSlideShows)
+{
+    MakePresentation();
+    // Blinds know no option 16: none of the steps has a mask.
+    GiveEntry(0, 25, 16);
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    int nSteps = 0;
+    pShow->SetStepObserver([&](int) { ++nSteps; });
+    Ticks(2);
+    EXPECT_EQ(nSteps, 0);
+    EXPECT_EQ(pShow->GetSlideTime().GetTotalFrames(), 1);
+    EXPECT_EQ(ScreenPixel(kWidth / 10, kRow), kRed);
+    Key(VK_ESCAPE);
+}
+
+TEST_F(ShowWindowTest, TheScreenSaverIsOffDuringTheShowAndBackOnlyWhenItWasOn)
+{
+    MakePresentation();
+    BOOL bBefore = FALSE;
+    ::SystemParametersInfo(SPI_GETSCREENSAVEACTIVE, 0, &bBefore, 0);
+    for (BOOL bWasActive : {TRUE, FALSE}) {
+        ::SystemParametersInfo(SPI_SETSCREENSAVEACTIVE, bWasActive, nullptr, 0);
+        Command(ID_RUN_SHOW);
+        BOOL bActive = TRUE;
+        ::SystemParametersInfo(SPI_GETSCREENSAVEACTIVE, 0, &bActive, 0);
+        EXPECT_FALSE(bActive);
+        Key(VK_ESCAPE);
+        ::SystemParametersInfo(SPI_GETSCREENSAVEACTIVE, 0, &bActive, 0);
+        EXPECT_EQ(bActive, bWasActive);
+    }
+    ::SystemParametersInfo(SPI_SETSCREENSAVEACTIVE, bBefore, nullptr, 0);
+}
+
 TEST_F(ShowWindowTest, AnObjectAnimatedAlongAPathIsAtThePathsPositionsFrameByFrame)
 {
     MakePresentation();
