@@ -251,12 +251,13 @@ size_t MetaDibHeaderSize(const uint8_t* dib, size_t size, UINT usage, size_t* bi
 constexpr int kMetaMaxTextPixels = 4096;
 bool MetaTextFits(HDC hdc);
 // Whether a shape from a metafile is small enough to draw on `hdc`: the selected pen at most
-// kMetaMaxPenPixels wide, and a curve, or any shape drawn with a pen wider than a pixel, within
-// kMetaMaxShapePixels on each side of the logical `points` (a curve's box corners). Curves are
-// flattened along their length and wide pens stroked over the shape's whole extent, so these
-// bound the work a record can ask for.
+// kMetaMaxPenPixels wide; a curve within kMetaMaxCurvePixels on each side of the logical
+// `points` (its box corners); any shape drawn with a pen wider than a pixel within
+// kMetaMaxStrokePixels. Curves are flattened along their length and wide pens stroked over the
+// shape's whole extent, so these bound the work a record can ask for.
 constexpr int kMetaMaxPenPixels = 1024;
-constexpr int kMetaMaxShapePixels = 16384;
+constexpr int kMetaMaxCurvePixels = 16384;
+constexpr int kMetaMaxStrokePixels = 4096;
 bool MetaShapeFits(HDC hdc, const POINT* points, size_t count, bool curve);
 
 // A pen from a metafile's pen record: end caps and joins make a geometric pen.

@@ -283,7 +283,8 @@ bool MetaShapeFits(HDC hdc, const POINT* points, size_t count, bool curve)
         top = std::min<int64_t>(top, d.y);
         bottom = std::max<int64_t>(bottom, d.y);
     }
-    return count == 0 || (right - left <= kMetaMaxShapePixels && bottom - top <= kMetaMaxShapePixels);
+    const int64_t limit = penPixels > 1 ? kMetaMaxStrokePixels : kMetaMaxCurvePixels;
+    return count == 0 || (right - left <= limit && bottom - top <= limit);
 }
 
 bool MetaPatternDib(const GdiObject& object, const DcState& state, std::vector<uint8_t>& packed)

@@ -64,6 +64,7 @@ const Finding kFindings[] = {
     // A pie thousands of times larger than any device, stroked with a wide pen, is not drawn.
     {"gdimeta", "found-slow-huge-pie", FuzzPlayGdiMetafile, Outcome::Bounded},
     {"gdimeta", "found-slow-wide-ellipse", FuzzPlayGdiMetafile, Outcome::Bounded},
+    {"gdimeta", "found-slow-wide-pie", FuzzPlayGdiMetafile, Outcome::Bounded},
     {"res", "repro-ub-negate-res", FuzzLoadResourceLibrary, Outcome::Accepted},
     {"wave", "repro-ub-wave-size", FuzzOpenWave, Outcome::Refused},
 };
