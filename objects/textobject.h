@@ -113,9 +113,10 @@ public:
     void OnMouseMove(CShowView* pView, UINT nFlags, const POINT* pWorld);
     void OnLButtonUp(CShowView* pView, UINT nFlags, const POINT* pWorld);
     void OnLButtonDblClk(CShowView* pView, UINT nFlags, const POINT* pWorld);
-    // Clipboard and the story's own undo history while editing.
+    // Clipboard and the story's own undo history while editing; Clear deletes the selection.
     BOOL Copy(CShowView* pView);
     BOOL Cut(CShowView* pView);
+    BOOL Clear(CShowView* pView);
     BOOL Paste(CShowView* pView);
     BOOL UndoText(CShowView* pView);
     BOOL RedoText(CShowView* pView);

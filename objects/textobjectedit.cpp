@@ -196,15 +196,22 @@ BOOL CTextObject::Copy(CShowView* /*pView*/)
 BOOL CTextObject::Cut(CShowView* pView)
 {
     const BOOL copied = Copy(pView);
-    if (!copied || !MayChangeText())
-        return copied;
+    if (copied)
+        (void)Clear(pView);
+    return copied;
+}
+
+BOOL CTextObject::Clear(CShowView* pView)
+{
+    if (!IsEditing() || !MayChangeText() || !TxtHasSelection(m_pStory.get()))
+        return FALSE;
     EditContext context(pView);
-    (void)TxtDeleteChars(m_pStory.get(), context.sdc(), kTxtDeleteNext);
+    (void)TxtDeleteChars(m_pStory.get(), context.sdc(), kTxtDeleteSelection);
     RefreshEmpty();
     SetModified(1);
     InvalidateText(pView);
     OnNotify(this, PhaseAfter, ChangeFrameAttribute);
-    return copied;
+    return TRUE;
 }
 
 BOOL CTextObject::Paste(CShowView* pView)

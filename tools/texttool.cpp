@@ -394,6 +394,11 @@ int CTextEditTool::OnCommand(CShowView* pView, UINT nId)
     case ID_EDIT_CUT:
         nAnswer = pText->Cut(pView);
         break;
+    case ID_EDIT_CLEAR:
+        // Taken even with nothing selected: the view would delete the edited frame itself.
+        (void)pText->Clear(pView);
+        nAnswer = 1;
+        break;
     case ID_EDIT_PASTE:
         nAnswer = pText->Paste(pView);
         break;
