@@ -12,6 +12,7 @@
 #include "views/showview.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -65,7 +66,11 @@ void WAnimObject::DrawPathAndKeys(CDrawEnv* pEnv)
         return;
     ScaledDC* pSdc = pEnv->m_pRenderContext->GetScaledDC();
     const POINT origin{pEnv->m_pRect->left, pEnv->m_pRect->top};
-    const LONG s = CDrawEnv::GetHitTolerance();
+    // Three device pixels of this render context in world units.
+    POINT p0{0, 0}, p3{3, 3};
+    pEnv->m_pRenderContext->DPtoLP(&p0);
+    pEnv->m_pRenderContext->DPtoLP(&p3);
+    const LONG s = std::abs(p3.x - p0.x);
     pathState().nMarkerHalfSize = s;
 
     const WOrientation& o = m_orientation;
