@@ -9,6 +9,7 @@
 #include "platform/framework/splitter.h"
 #include "platform/framework/view.h"
 #include "tools/rulermanager.h"
+#include "views/behavior.h"
 
 IMPLEMENT_DYNCREATE(WDesktopPageView, CWnd)
 IMPLEMENT_DYNCREATE(CDesktopSimpleView, WDesktopPageView)
@@ -29,6 +30,12 @@ constexpr DWORD kSizeBoxStyle = WS_DISABLED | SBS_SIZEBOX;
 CScrollBar* ownedBar(const std::unique_ptr<CScrollBar>& pBar)
 {
     return pBar && pBar->m_hWnd != nullptr ? pBar.get() : nullptr;
+}
+
+// The tab area when it holds sheet tabs to take behaviours, else null.
+WTabView* areaWithTabs(const std::unique_ptr<WTabView>& pArea)
+{
+    return pArea && pArea->GetSheetTabs() != nullptr ? pArea.get() : nullptr;
 }
 
 } // namespace
@@ -305,22 +312,31 @@ BOOL WDesktopPageView::DoScrollBy(CView* pView, CSize sizeScroll, BOOL bDoScroll
     return pPane->OnScrollBy(sizeScroll, bDoScroll);
 }
 
-void WDesktopPageView::SetViewTabBehavior(WUpdateTabBehavior* pBehavior)
+BOOL WDesktopPageView::SetViewTabBehavior(WUpdateTabBehavior* pBehavior)
 {
-    if (m_pTabArea)
-        m_pTabArea->SetTabBehavior(pBehavior);
+    WTabView* pArea = areaWithTabs(m_pTabArea);
+    if (pArea == nullptr)
+        return FALSE;
+    pArea->SetTabBehavior(pBehavior);
+    return TRUE;
 }
 
 void WDesktopPageView::SetGotoPageBehavior(WBehavior* pBehavior)
 {
-    if (m_pTabArea)
-        m_pTabArea->SetGotoBehavior(pBehavior);
+    if (WTabView* pArea = areaWithTabs(m_pTabArea))
+        pArea->SetGotoBehavior(pBehavior);
+    else
+        delete pBehavior;
 }
 
 void WDesktopPageView::SetAddPageBehaviors(WBehavior* pBefore, WBehavior* pAfter)
 {
-    if (m_pTabArea)
-        m_pTabArea->SetAddBehaviors(pBefore, pAfter);
+    if (WTabView* pArea = areaWithTabs(m_pTabArea)) {
+        pArea->SetAddBehaviors(pBefore, pAfter);
+        return;
+    }
+    delete pBefore;
+    delete pAfter;
 }
 
 BOOL WDesktopPageView::SetTabSplitRatio(double ratio)

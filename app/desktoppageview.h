@@ -47,8 +47,9 @@ public:
     // else the horizontal bar; NULL for any other bar.
     CScrollBar* GetScrollBarCtrl(int nBar) const override;
 
-    // Tab area forwarding: nothing happens without a tab area; the tab area owns what it takes.
-    void SetViewTabBehavior(WUpdateTabBehavior* pBehavior) override;
+    // Tab area forwarding: the tab area owns what it takes; without sheet tabs the update
+    // behaviour stays the caller's and the others are deleted.
+    BOOL SetViewTabBehavior(WUpdateTabBehavior* pBehavior) override;
     void SetGotoPageBehavior(WBehavior* pBehavior) override;
     void SetAddPageBehaviors(WBehavior* pBefore, WBehavior* pAfter) override;
     // The tab area's share of the width; FALSE when there is no tab area or it refuses.

@@ -15,9 +15,11 @@ class WDesktopSite {
 public:
     virtual ~WDesktopSite() = default;
 
-    // The sheet tabs' behaviours; the tabs own what they take. Nothing happens on a desktop
-    // without sheet tabs.
-    virtual void SetViewTabBehavior(WUpdateTabBehavior* pBehavior) = 0;
+    // The sheet tabs' update behaviour: TRUE when the tabs took it (they own it from then on);
+    // FALSE on a desktop without sheet tabs, where it stays the caller's.
+    virtual BOOL SetViewTabBehavior(WUpdateTabBehavior* pBehavior) = 0;
+    // The go-to and add-page behaviours: the site owns them from the call on, and a desktop
+    // without sheet tabs deletes them at once.
     virtual void SetGotoPageBehavior(WBehavior* pBehavior) = 0;
     virtual void SetAddPageBehaviors(WBehavior* pBefore, WBehavior* pAfter) = 0;
     // The share of the bottom strip's width the sheet tabs take; FALSE without sheet tabs or

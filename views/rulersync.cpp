@@ -45,8 +45,9 @@ void CPageView::SetDesktopTabBehavior()
         m_pTabBehavior = new CUpdtTabViewBeh(this, CUpdtTabViewBeh::kTabMenuId);
     if (!m_pTabBehavior)
         return;
-    pSite->SetViewTabBehavior(m_pTabBehavior);
-    m_bTabBehaviorGiven = TRUE;
+    // A desktop without sheet tabs leaves the behaviour to the view, which deletes it.
+    if (pSite->SetViewTabBehavior(m_pTabBehavior))
+        m_bTabBehaviorGiven = TRUE;
 }
 
 void CPageView::InstallDesktopBehaviors()

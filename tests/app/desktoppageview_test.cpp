@@ -11,8 +11,12 @@
 #include "platform/window/controls.h"
 #include "platform/window/display.h"
 #include "platform/window/window.h"
+#include "views/behavior.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -64,6 +68,17 @@ CRect childRect(HWND hParent, UINT nID)
     return CRect(corners[0].x, corners[0].y, corners[1].x, corners[1].y);
 }
 
+// Behaviours that count their deletions.
+template <class TBase>
+class CCountedBehavior : public TBase {
+public:
+    explicit CCountedBehavior(int* pDeleted) : m_pDeleted(pDeleted) {}
+    ~CCountedBehavior() override { ++*m_pDeleted; }
+
+private:
+    int* m_pDeleted;
+};
+
 class DesktopPageViewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -90,6 +105,34 @@ protected:
         pFrame->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
         platform::WinPumpMessages();
         return pFrame;
+    }
+    // Destroys a frame opened here; the frame deletes itself.
+    void Close(CFrameWnd* pFrame)
+    {
+        m_frames.erase(std::remove(m_frames.begin(), m_frames.end(), pFrame), m_frames.end());
+        pFrame->DestroyWindow();
+        platform::WinPumpMessages();
+    }
+    // Hands the desktop a behaviour of each kind, closes it, and checks that each was deleted
+    // once: by the sheet tabs, at once by a desktop without them, or (the update behaviour a
+    // desktop without tabs refused) by the caller.
+    template <class TDesktop>
+    void ExpectBehavioursDeletedOnce(bool bTabs)
+    {
+        auto* pFrame = Open<TDesktop>();
+        int nUpdate = 0, nGoto = 0, nAdd = 0;
+        auto* pUpdate = new CCountedBehavior<WUpdateTabBehavior>(&nUpdate);
+        EXPECT_EQ(pFrame->m_desktop.SetViewTabBehavior(pUpdate), bTabs ? TRUE : FALSE);
+        pFrame->m_desktop.SetGotoPageBehavior(new CCountedBehavior<WBehavior>(&nGoto));
+        pFrame->m_desktop.SetAddPageBehaviors(new CCountedBehavior<WBehavior>(&nAdd),
+                                              new CCountedBehavior<WBehavior>(&nAdd));
+        EXPECT_EQ(nGoto + nAdd, bTabs ? 0 : 3);
+        Close(pFrame);
+        if (!bTabs)
+            delete pUpdate;
+        EXPECT_EQ(nUpdate, 1);
+        EXPECT_EQ(nGoto, 1);
+        EXPECT_EQ(nAdd, 2);
     }
     std::vector<CFrameWnd*> m_frames;
 };
@@ -196,6 +239,14 @@ TEST_F(DesktopPageViewTest, AZeroWidthSizeDoesNotLayOut)
     const int sx = ::GetSystemMetrics(SM_CXVSCROLL) - 1;
     const int sy = ::GetSystemMetrics(SM_CYHSCROLL) - 1;
     EXPECT_EQ(childRect(desktop.m_hWnd, WDesktopPageView::ID_PANE), CRect(0, 0, 200 - sx, 100 - sy));
+}
+
+// The page view hands its desktop the sheet tabs' behaviours whatever the desktop's kind; the
+// desktop without tabs (the background and master views') must not drop them.
+TEST_F(DesktopPageViewTest, BehavioursHandedToEitherDesktopAreDeletedOnce)
+{
+    ExpectBehavioursDeletedOnce<WDesktopPageView>(true);
+    ExpectBehavioursDeletedOnce<CDesktopSimpleView>(false);
 }
 
 } // namespace

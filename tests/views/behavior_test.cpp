@@ -13,6 +13,7 @@
 #include "platform/framework/app.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
+#include "tools/showtool.h"
 #include "views/behaviordesktop.h"
 #include "views/behaviorflip.h"
 #include "views/behaviorgrid.h"
@@ -22,6 +23,7 @@
 #include "views/speakerview.h"
 #include "views/viewids.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -153,7 +155,8 @@ protected:
     {
         m_pView = dynamic_cast<CSlideView*>(Show(RUNTIME_CLASS(CSlideView)));
         ASSERT_NE(m_pView, nullptr);
-        m_pTabs = new WSheetTabWnd;
+        m_tabs = std::make_unique<WSheetTabWnd>();
+        m_pTabs = m_tabs.get();
         ASSERT_TRUE(m_pTabs->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 380, 600, 400), m_pFrame,
                                     0x5000));
         m_pView->MoveWindow(0, 0, 600, 380);
@@ -186,8 +189,16 @@ protected:
         Pump();
     }
 
+    void TearDown() override
+    {
+        // The tabs go while their behaviour's view is still there.
+        m_tabs.reset();
+        ViewTest::TearDown();
+    }
+
     CSlideView* m_pView = nullptr;
-    WSheetTabWnd* m_pTabs = nullptr;        // a child of the frame
+    std::unique_ptr<WSheetTabWnd> m_tabs;   // a child window of the frame
+    WSheetTabWnd* m_pTabs = nullptr;        // m_tabs.get()
     CUpdtTabViewBeh* m_pBehavior = nullptr; // owned by the tabs
 };
 
@@ -261,8 +272,8 @@ TEST_F(SheetTabsTest, ALeftClickOnATabShowsThatSlide)
 TEST_F(SheetTabsTest, ALeftClickWithoutACurrentToolShowsNothing)
 {
     MakeTabs();
-    while (m_pView->PopTool())
-        ;
+    while (PopTool(m_pView)) {
+    }
     ClickTab(1);
     EXPECT_EQ(m_pDoc->GetCurrentSlideIndex(), 0);
 }
