@@ -12,5 +12,8 @@ public:
 
 protected:
     void OnUpdateDisabled(CCmdUI* pCmdUI);
+    // The first selected frame, when it is a draw-object frame, becomes the background's fill
+    // and leaves the page's children, as one undo step.
+    void OnUseAsBackground();
     DECLARE_MESSAGE_MAP()
 };

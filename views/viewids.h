@@ -72,6 +72,11 @@
 // The message of commands that are not available in a view.
 #define IDS_NOT_AVAILABLE 563
 
+// The background view: the selected shape becomes the background's fill, in a background fill
+// step.
+#define ID_USE_AS_BACKGROUND 33142
+#define IDS_UNDO_BACKGROUND_FILL 306
+
 // View titles and labels.
 #define IDS_SLIDE_VIEW_TITLE 305
 #define IDS_SORTER_LABEL 300

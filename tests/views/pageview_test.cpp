@@ -3,7 +3,10 @@
 #include "tests/views/viewtest.h"
 
 #include "document/drawobjectframe.h"
+#include "document/frameselection.h"
 #include "document/pageformat.h"
+#include "document/pageframe.h"
+#include "objects/minidrawobject.h"
 #include "platform/window/testhooks.h"
 #include "views/backgroundview.h"
 #include "views/handoutview.h"
@@ -231,6 +234,33 @@ TEST_F(PageViewTest, PageTurningCommandsFollowTheSlides)
     pView->SendMessage(WM_COMMAND, ID_PAGE_NEXT, 0);
     pView->SendMessage(WM_COMMAND, ID_PAGE_NEXT, 0);
     EXPECT_EQ(pView->GetCurrentPageIndex(), m_pDoc->GetSlideCount() - 1);
+}
+
+// Use as background: the selected shape becomes the background page's fill and leaves its
+// children, as one undo step that undo takes back whole.
+TEST_F(PageViewTest, UseAsBackgroundMakesTheSelectedShapeTheBackgroundsFill)
+{
+    CPageFrame* pBackground = m_pDoc->GetSlide(0)->GetBackground();
+    ASSERT_NE(pBackground, nullptr);
+    auto* pShape =
+        new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeRect, kShapeRect));
+    WorldRect at = kShapeRect;
+    pShape->SetRectAtTime(&at, nullptr);
+    pBackground->InsertChild(pShape, nullptr, 1);
+    pShape->Release();
+    auto* pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CBackgroundView)));
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(pView->GetActivePage(), pBackground);
+    CDrawObjectFrame* pOldFill = pBackground->GetFillFrame();
+    pView->GetSelection()->Select(pShape, 0, 0, 0);
+    pView->SendMessage(WM_COMMAND, ID_USE_AS_BACKGROUND, 0);
+    Pump();
+    EXPECT_EQ(pBackground->GetFillFrame(), pShape);
+    EXPECT_FALSE(pBackground->HasChild(pShape));
+    pView->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    Pump();
+    EXPECT_EQ(pBackground->GetFillFrame(), pOldFill);
+    EXPECT_TRUE(pBackground->HasChild(pShape));
 }
 
 } // namespace
