@@ -109,6 +109,12 @@ LONG TxtExtendSelectionToPoint(CTextStory* story, ScaledDC* context, LONG frameI
 BOOL TxtIsPointInSelection(CTextStory* story, LONG frameIndex, LONG x, LONG y);
 // Whether the caret's point lies in the context's clip box (TRUE without a context).
 BOOL TxtIsCaretVisible(CTextStory* story, ScaledDC* context);
+// Collapses the selection to its start (toEnd FALSE) or end and draws the caret; records undo
+// type 7. 0 done, also with nothing selected (then nothing is recorded).
+LONG TxtCollapseSelection(CTextStory* story, ScaledDC* context, BOOL toEnd);
+// Hides or shows again the caret or selection (edit modes 1 and 2: 1; otherwise 0, nothing
+// done). While hidden nothing of it is drawn.
+LONG TxtHideSelection(CTextStory* story, BOOL hide, ScaledDC* context);
 // Draws the caret or selection of a story being edited on the context after the host
 // repainted the text: what is shown is drawn again (a repaint erased it inside its clip), or
 // the current caret or selection is drawn when nothing is shown.

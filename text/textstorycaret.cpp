@@ -506,6 +506,36 @@ LONG TxtExtendSelection(CTextStory* story, ScaledDC* context, LONG kind)
     return kTxtEditDone;
 }
 
+LONG TxtCollapseSelection(CTextStory* story, ScaledDC* context, BOOL toEnd)
+{
+    story->state()->stateFlags |= kTxtStateSelectionChanged;
+    if (!TxtHasSelection(story))
+        return 0;
+    (void)story->RecordUndo(kTxtUndoExtend, kTxtUndoSelection, -1, -1);
+    TextRange range = story->state()->selection;
+    range.Collapse(!toEnd);
+    ReplaceSelection(story, context, range);
+    return 0;
+}
+
+LONG TxtHideSelection(CTextStory* story, BOOL hide, ScaledDC* context)
+{
+    if (!InEditMode12(story))
+        return 0;
+    DWORD& flags = story->state()->stateFlags;
+    const BOOL hidden = (flags & kTxtStateSelectionHidden) != 0;
+    if (!hide == !hidden)
+        return 1;
+    if (hide) {
+        story->ShowCaretOrSelection(context, FALSE);
+        flags |= kTxtStateSelectionHidden;
+    } else {
+        flags &= ~kTxtStateSelectionHidden;
+        story->ShowCaretOrSelection(context, TRUE);
+    }
+    return 1;
+}
+
 LONG TxtSetCaretAtPoint(CTextStory* story, ScaledDC* context, LONG frameIndex,
                         const POINT* point)
 {

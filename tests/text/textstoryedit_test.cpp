@@ -5,8 +5,10 @@
 #include "text/texteditops.h"
 
 #include "foundation/res.h"
+#include "foundation/scaleddc.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
+#include "tests/support/canvas.h"
 #include "tests/text/textfixture.h"
 
 #include <gtest/gtest.h>
@@ -199,6 +201,64 @@ TEST_F(StoryEditTest, PointsHitTheNearestGap)
     EXPECT_TRUE(TxtIsPointInSelection(story.get(), 0, 40, -500));
     EXPECT_TRUE(TxtIsPointInSelection(story.get(), 0, 160, -1500)) << "before the f";
     EXPECT_FALSE(TxtIsPointInSelection(story.get(), 0, 260, -1500)) << "the end is outside";
+}
+
+TEST_F(StoryEditTest, CollapsingAndHidingTheSelection)
+{
+    Make({"abc", "def"});
+    Select({0, 1}, {1, 2});
+    EXPECT_EQ(TxtCollapseSelection(story.get(), nullptr, TRUE), 0);
+    EXPECT_EQ(Sel(), (TextRange{1, 2, 1, 2}));
+    Select({1, 2}, {0, 1});
+    EXPECT_EQ(TxtCollapseSelection(story.get(), nullptr, FALSE), 0);
+    EXPECT_EQ(Sel(), (TextRange{0, 1, 0, 1}));
+    const LONG steps = UndoCount();
+    EXPECT_EQ(TxtCollapseSelection(story.get(), nullptr, FALSE), 0);
+    EXPECT_EQ(UndoCount(), steps) << "nothing selected, nothing recorded";
+
+    EXPECT_EQ(TxtHideSelection(story.get(), TRUE, nullptr), 1);
+    EXPECT_TRUE(story->state()->stateFlags & kTxtStateSelectionHidden);
+    EXPECT_EQ(TxtHideSelection(story.get(), FALSE, nullptr), 1);
+    EXPECT_FALSE(story->state()->stateFlags & kTxtStateSelectionHidden);
+    TxtEndEdit(story.get(), nullptr, nullptr);
+    EXPECT_EQ(TxtHideSelection(story.get(), TRUE, nullptr), 0);
+}
+
+// The caret and the selection are inverted on the context and removed by inverting again. The
+// canvas shows ten world units a pixel, the frame's top at its top.
+TEST_F(StoryEditTest, CaretAndSelectionAreDrawnInvertedAndRemovedExactly)
+{
+    Canvas canvas(60, 120);
+    ScaledDC* sdc = SdcAttachDC(canvas.dc());
+    ASSERT_NE(sdc, nullptr);
+    SdcSetMapMode(sdc, MM_ANISOTROPIC);
+    SdcSetWindowExt(sdc, 1000, 1000, nullptr);
+    SdcSetViewportExt(sdc, 100, -100, nullptr);
+    Make({"abc"});
+    TxtSetCaret(story.get(), sdc, 0, 1);
+    // The caret: three pixels about x 100 (pixel 10), from the baseline (-700, pixel 70) up.
+    EXPECT_EQ(canvas.pixel(10, 50), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.pixel(9, 50), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.pixel(11, 50), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.pixel(12, 50), RGB(255, 255, 255));
+    EXPECT_EQ(canvas.pixel(10, 75), RGB(255, 255, 255)) << "nothing below the baseline";
+    EXPECT_EQ(canvas.inkCount(), 3 * 70);
+    // The selection of "ab": its box from the line's top (0) to its bottom (-1000).
+    TxtSetSelectionEnd(story.get(), sdc, 0, 2);
+    TxtSetSelectionEnd(story.get(), sdc, 0, 0);
+    EXPECT_EQ(canvas.inkCount(), 10 * 100);
+    EXPECT_EQ(canvas.pixel(5, 99), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.pixel(10, 50), RGB(255, 255, 255));
+    // Hidden, nothing shows, and a repaint draws nothing; shown again, it is back.
+    TxtHideSelection(story.get(), TRUE, sdc);
+    EXPECT_EQ(canvas.inkCount(), 0);
+    TxtDrawEditFeedback(story.get(), sdc);
+    EXPECT_EQ(canvas.inkCount(), 0);
+    TxtHideSelection(story.get(), FALSE, sdc);
+    EXPECT_EQ(canvas.inkCount(), 10 * 100);
+    TxtEndEdit(story.get(), sdc, nullptr);
+    EXPECT_EQ(canvas.inkCount(), 0);
+    SdcDetachDC(sdc);
 }
 
 TEST_F(StoryEditTest, SetCaretClampsIntoTheText)
