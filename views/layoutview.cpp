@@ -3,9 +3,7 @@
 #include "document/grouppageframe.h"
 #include "document/layoutpageframe.h"
 #include "document/pageframe.h"
-#include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"
-#include "platform/window/winuser.h"
 #include "views/viewids.h"
 
 IMPLEMENT_DYNCREATE(CLayoutView, CPageView)
@@ -38,9 +36,9 @@ BEGIN_MESSAGE_MAP(CLayoutView, CPageView)
     ON_UPDATE_COMMAND_UI(32862, OnUpdateDisabled)
     ON_UPDATE_COMMAND_UI(33125, OnUpdateDisabled)
     ON_UPDATE_COMMAND_UI_RANGE(33178, 33201, OnUpdateDisabled)
-    ON_COMMAND_RANGE(32879, 32879, OnNotHere)
-    ON_COMMAND_RANGE(32979, 32979, OnNotHere)
-    ON_COMMAND_RANGE(33073, 33075, OnNotHere)
+    ON_COMMAND_RANGE(32879, 32879, OnNotAvailable)
+    ON_COMMAND_RANGE(32979, 32979, OnNotAvailable)
+    ON_COMMAND_RANGE(33073, 33075, OnNotAvailable)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -58,13 +56,6 @@ CGroupPageFrame* CLayoutView::GetSlideLayoutGroup()
 void CLayoutView::OnUpdateDisabled(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(FALSE);
-}
-
-void CLayoutView::OnNotHere(UINT /*nId*/)
-{
-    CString text;
-    AfxLoadString(IDS_NOT_AVAILABLE, text);
-    ::MessageBox(GetSafeHwnd(), text, nullptr, MB_OK);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -23,7 +23,6 @@ public:
 
 protected:
     void OnUpdateDisabled(CCmdUI* pCmdUI);
-    void OnNotHere(UINT nId);
     DECLARE_MESSAGE_MAP()
 };
 

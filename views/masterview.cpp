@@ -4,9 +4,7 @@
 #include "document/grouppageframe.h"
 #include "document/masterpageframe.h"
 #include "document/pageframe.h"
-#include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"
-#include "platform/window/winuser.h"
 #include "views/viewids.h"
 
 IMPLEMENT_DYNCREATE(CMasterView, CPageView)
@@ -33,9 +31,9 @@ BEGIN_MESSAGE_MAP(CMasterView, CPageView)
     ON_UPDATE_COMMAND_UI(57639, OnUpdateDisabled)
     ON_UPDATE_COMMAND_UI(32862, OnUpdateDisabled)
     ON_UPDATE_COMMAND_UI(33125, OnUpdateDisabled)
-    ON_COMMAND_RANGE(32979, 32979, OnNotHere)
-    ON_COMMAND_RANGE(33073, 33075, OnNotHere)
-    ON_COMMAND_RANGE(32879, 32879, OnNotHere)
+    ON_COMMAND_RANGE(32979, 32979, OnNotAvailable)
+    ON_COMMAND_RANGE(33073, 33075, OnNotAvailable)
+    ON_COMMAND_RANGE(32879, 32879, OnNotAvailable)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -73,13 +71,6 @@ CPageFormat* CMasterView::GetPageFormat()
 void CMasterView::OnUpdateDisabled(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(FALSE);
-}
-
-void CMasterView::OnNotHere(UINT /*nId*/)
-{
-    CString text;
-    AfxLoadString(IDS_NOT_AVAILABLE, text);
-    ::MessageBox(GetSafeHwnd(), text, nullptr, MB_OK);
 }
 
 BOOL ClearSelectedUserMarks(CPageView* pView)

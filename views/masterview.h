@@ -27,7 +27,6 @@ public:
 
 protected:
     void OnUpdateDisabled(CCmdUI* pCmdUI);
-    void OnNotHere(UINT nId);
     DECLARE_MESSAGE_MAP()
 
     LONG m_nMasterId = kFirstMasterId;

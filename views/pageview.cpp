@@ -13,6 +13,7 @@
 #include "views/behaviortab.h"
 #include "views/rendercontext.h"
 #include "views/viewids.h"
+#include "views/viewstatus.h"
 
 IMPLEMENT_DYNCREATE(CPageView, CShowView)
 
@@ -89,6 +90,8 @@ CPageView::~CPageView()
     // A tab behaviour never handed to sheet tabs is still the view's.
     if (!m_bTabBehaviorGiven)
         delete m_pTabBehavior;
+    if (WViewStatus* pStatus = ViewStatusBar())
+        pStatus->ClearPageReports();
 }
 
 void CPageView::OnInitialUpdate()
@@ -243,9 +246,11 @@ void CPageView::OnLButtonUp(UINT nFlags, CPoint point)
 
 void CPageView::OnMouseMove(UINT nFlags, CPoint point)
 {
-    // FIXME: the status bar's cursor position (category 11532) comes with the status bar.
-    if (!m_bPreview)
-        CShowView::OnMouseMove(nFlags, point);
+    if (m_bPreview)
+        return;
+    if (WViewStatus* pStatus = ViewStatusBar())
+        pStatus->ShowCursorPosition(this, point);
+    CShowView::OnMouseMove(nFlags, point);
 }
 
 void CPageView::OnContextMenu(CWnd* pWnd, CPoint point)

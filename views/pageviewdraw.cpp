@@ -29,11 +29,17 @@ BOOL CPageView::OnEraseBkgnd(CDC* /*pDC*/)
 void CPageView::OnDraw(CDC* pDC)
 {
     CPageFrame* pPage = GetActivePage();
-    if (!pPage || m_pOffscreenBitmap)
+    if (m_pOffscreenBitmap)
         return;
     RECT clip;
     if (pDC->GetClipBox(&clip) == NULLREGION || ::IsRectEmpty(&clip))
         return;
+    if (!pPage) {
+        // No page to show (a master id no master carries): the bare desktop, as the erase
+        // that does nothing here leaves the window as it was.
+        ::FillRect(pDC->GetSafeHdc(), &clip, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+        return;
+    }
     HCURSOR hOldCursor = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
     const CPoint origin = pDC->GetViewportOrg();
     ::OffsetRect(&clip, origin.x, origin.y);

@@ -11,8 +11,10 @@
 #include "document/pageframe.h"
 #include "document/thumbnailgenerator.h"
 #include "fills/fillhandle.h"
+#include "foundation/help.h"
 #include "foundation/worldrect.h"
 #include "objects/bitmapobject.h"
+#include "platform/framework/app.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/frame.h"
@@ -24,8 +26,10 @@
 #include "views/findreplacehelper.h"
 #include "views/rendercontext.h"
 #include "views/viewids.h"
+#include "views/viewstatus.h"
 
 #include <algorithm>
+#include <cstring>
 
 IMPLEMENT_DYNCREATE(CShowView, CScrollView)
 
@@ -76,6 +80,12 @@ BEGIN_MESSAGE_MAP(CShowView, CScrollView)
     ON_UPDATE_COMMAND_UI(ID_SLIDE_DELETE2, OnUpdateDeleteSlide)
     ON_COMMAND(ID_VIEW_REFRESH, OnRefresh)
     ON_UPDATE_COMMAND_UI(ID_VIEW_REFRESH, OnUpdateAlwaysEnabled)
+    ON_COMMAND_RANGE(3076, 3078, OnNothing)
+    ON_UPDATE_COMMAND_UI(32980, OnUpdateAlwaysEnabled)
+    ON_UPDATE_COMMAND_UI_RANGE(32984, 32985, OnUpdateAlwaysEnabled)
+    ON_COMMAND_RANGE(ID_NEW_BACKGROUND_NOT_HERE, ID_NEW_BACKGROUND_NOT_HERE, OnNotAvailable)
+    ON_COMMAND_RANGE(ID_BACKGROUND_FILL_NOT_HERE, ID_BACKGROUND_FILL_NOT_HERE, OnNotAvailable)
+    ON_COMMAND(ID_CONTEXT_HELP_AT_MENU, OnContextHelp)
     ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
     ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateEditCopy)
     ON_COMMAND(ID_EDIT_CUT, OnEditCut)
@@ -202,8 +212,10 @@ void CShowView::OnInitialUpdate()
 
 void CShowView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
 {
-    // FIXME: the main frame's status bar shows the view's name once it exists.
     CScrollView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+    if (bActivate)
+        if (WViewStatus* pStatus = ViewStatusBar())
+            pStatus->ShowViewName(this);
 }
 
 void CShowView::OnDraw(CDC* /*pDC*/)
@@ -729,6 +741,57 @@ void CShowView::OnRefresh()
 void CShowView::OnUpdateAlwaysEnabled(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(TRUE);
+}
+
+void CShowView::OnNothing(UINT /*nId*/)
+{
+}
+
+void CShowView::OnNotAvailable(UINT /*nId*/)
+{
+    CString text;
+    AfxLoadString(IDS_NOT_AVAILABLE, text);
+    ::MessageBox(GetSafeHwnd(), text, nullptr, MB_OK);
+}
+
+namespace {
+
+// The help bases of the view kinds and of frames.
+struct HelpBase {
+    const char* pszName;
+    WORD nBase;
+};
+constexpr HelpBase kHelpBases[] = {
+    {"CSlideView", 417},         {"CSorterView", 418},
+    {"CLayoutView", 419},        {"CSpeakerView", 420},
+    {"CHandoutView", 421},       {"WAnimView", 422},
+    {"CBackgroundView", 423},    {"COutlineView", 424},
+    {"CMasterView", 425},        {"CHandoutLayoutView", 426},
+    {"CSpeakerNoteLayoutView", 427}, {"CAnimPreview", 428},
+    {"CBackgroundSorterView", 429}, {"CSlideLayoutSorterView", 430},
+    {"CTLItemListView", 431},    {"CTLineView", 432},
+    {"FRAME", 449},
+};
+
+} // namespace
+
+void CShowView::OnContextHelp()
+{
+    const char* pszName = GetRuntimeClass()->m_lpszClassName;
+    POINT point = m_contextMenuPoint;
+    ScreenToClient(&point);
+    DPtoLP(&point);
+    SIZE tolerance{0, 0};
+    GetHitTolerance(&tolerance);
+    CFrame* pHit = FrameAtPoint(point, tolerance);
+    if (pHit)
+        pszName = "FRAME";
+    WORD nBase = 0;
+    for (const HelpBase& entry : kHelpBases)
+        if (std::strcmp(entry.pszName, pszName) == 0)
+            nBase = entry.nBase;
+    const WORD nKind = pHit ? static_cast<WORD>(pHit->GetKind()) : 0;
+    WinHelp(static_cast<DWORD>(MAKELONG(nKind, nBase)), HELP_CONTEXTPOPUP);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -192,6 +192,14 @@ protected:
     void OnUpdateDeleteSlide(CCmdUI* pCmdUI);
     void OnRefresh();
     void OnUpdateAlwaysEnabled(CCmdUI* pCmdUI);
+    // Commands that do nothing here; having a handler keeps them enabled.
+    void OnNothing(UINT nId);
+    // A plain message box with the not-available text (string 563).
+    void OnNotAvailable(UINT nId);
+    // Context help for the point of the last context menu: the help base of the view's kind,
+    // or of frames when the point is over one, in the high word, the frame's kind in the low
+    // word, shown as a help pop-up.
+    void OnContextHelp();
     // Clipboard commands (showviewclip.cpp).
     void OnEditCopy();
     void OnUpdateEditCopy(CCmdUI* pCmdUI);

@@ -75,6 +75,8 @@
 // The background view: the selected shape becomes the background's fill, in a background fill
 // step.
 #define ID_USE_AS_BACKGROUND 33142
+// A slide view command that only says it is not available.
+#define ID_SLIDE_NOT_HERE 33103
 #define IDS_UNDO_BACKGROUND_FILL 306
 
 // View titles and labels.

@@ -1,6 +1,6 @@
 // The layout views on the headless display: the handout and speaker-notes layouts drawn in a
 // child frame at the zoom of the view, the drawing, clipboard and insertion commands disabled,
-// five commands answered with a message, and deleting keeping the placeholders (and a master's
+// commands answered with a message, and deleting keeping the placeholders (and a master's
 // frames).
 #include "tests/views/viewtest.h"
 #include "tests/views/viewcmdtest.h"
@@ -17,10 +17,12 @@
 #include "platform/window/testhooks.h"
 #include "views/layoutview.h"
 #include "views/masterview.h"
+#include "views/slideview.h"
 #include "views/viewids.h"
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace viewtest {
 namespace {
@@ -175,25 +177,43 @@ TEST_F(LayoutViewTest, DrawingClipboardAndInsertionCommandsAreDisabled)
     EXPECT_TRUE(isEnabled(pView, ID_EDIT_SELECT_ALL));
 }
 
-TEST_F(LayoutViewTest, FiveCommandsOnlySayTheyAreNotAvailableHere)
+// The commands that only say they are not available where they are: the layouts' and masters'
+// property and effect commands, the slide view's and every view's new-background choices that
+// are not offered. Each shows the message once and changes nothing.
+TEST_F(LayoutViewTest, CommandsThatOnlySayTheyAreNotAvailableHere)
 {
-    auto* pView = dynamic_cast<CLayoutView*>(Show(RUNTIME_CLASS(CHandoutLayoutView)));
-    ASSERT_NE(pView, nullptr);
-    const int nBefore = m_pLayout->GetChildCount();
-    platform::WinTestClearAnswers();
-    platform::WinTestAnswerMessageBox(nullptr, IDOK);
-    for (UINT nId : {32879u, 32979u, 33073u, 33074u, 33075u}) {
-        EXPECT_TRUE(isEnabled(pView, nId)) << nId;
-        pView->SendMessage(WM_COMMAND, nId, 0);
-    }
+    struct Case {
+        const char* name;
+        CRuntimeClass* pClass;
+        std::vector<UINT> commands;
+    };
+    const Case cases[] = {
+        {"handout layout", RUNTIME_CLASS(CHandoutLayoutView), {32879, 32979, 33073, 33074, 33075}},
+        {"master", RUNTIME_CLASS(CMasterView), {32879, 32979, 33073, 33074, 33075}},
+        {"slide", RUNTIME_CLASS(CSlideView), {33103, 33113, 33119}},
+    };
     CString text;
     AfxLoadString(IDS_NOT_AVAILABLE, text);
-    ASSERT_EQ(platform::WinTestMessageBoxes().size(), 5u);
-    for (const auto& box : platform::WinTestMessageBoxes()) {
-        EXPECT_EQ(box.text, std::string(static_cast<LPCSTR>(text)));
-        EXPECT_EQ(box.type & 0xF, static_cast<UINT>(MB_OK));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CShowView* pView = Show(c.pClass);
+        ASSERT_NE(pView, nullptr);
+        const int nBefore = m_pLayout->GetChildCount();
+        const int nSlides = m_pDoc->GetSlideCount();
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        for (UINT nId : c.commands) {
+            EXPECT_TRUE(isEnabled(pView, nId)) << nId;
+            pView->SendMessage(WM_COMMAND, nId, 0);
+        }
+        ASSERT_EQ(platform::WinTestMessageBoxes().size(), c.commands.size());
+        for (const auto& box : platform::WinTestMessageBoxes()) {
+            EXPECT_EQ(box.text, std::string(static_cast<LPCSTR>(text)));
+            EXPECT_EQ(box.type & 0xF, static_cast<UINT>(MB_OK));
+        }
+        EXPECT_EQ(m_pLayout->GetChildCount(), nBefore);
+        EXPECT_EQ(m_pDoc->GetSlideCount(), nSlides);
     }
-    EXPECT_EQ(m_pLayout->GetChildCount(), nBefore);
 }
 
 // Deleting in the views of pages whose frames stay (a layout, a master) keeps the frame on its

@@ -17,6 +17,7 @@
 #include "views/backgroundview.h"
 #include "views/handoutview.h"
 #include "views/layoutview.h"
+#include "views/masterview.h"
 #include "views/outlinenotesview.h"
 #include "views/outlinetext.h"
 #include "views/outlineview.h"
@@ -326,6 +327,8 @@ TEST_F(OutlineDrawnTextTest, EveryViewKindPartialRepaintMatchesWholeRepaint)
     const Kind kinds[] = {
         {"slide", RUNTIME_CLASS(CSlideView), FALSE},
         {"background", RUNTIME_CLASS(CBackgroundView), FALSE},
+        // The fixture has no master page: the master view shows the bare desktop.
+        {"master without its page", RUNTIME_CLASS(CMasterView), FALSE},
         {"speaker notes", RUNTIME_CLASS(CSpeakerView), FALSE},
         {"handout", RUNTIME_CLASS(CHandoutView), FALSE},
         {"slide layout", RUNTIME_CLASS(CSlideLayoutView), FALSE},

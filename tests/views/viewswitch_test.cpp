@@ -1,15 +1,28 @@
 // View switching in the running application: the commands of the View menu replace the
-// presentation window's view in place, and switching to the open kind only activates it.
+// presentation window's view in place, and switching to the open kind only activates it; the
+// views' reports in the status bar and context help.
 #include "tests/app/apptestsupport.h"
 
+#include "app/mainframe.h"
+#include "app/vistellestatusbar.h"
+#include "document/drawobjectframe.h"
+#include "document/pageframe.h"
+#include "foundation/help.h"
+#include "objects/minidrawobject.h"
+#include "platform/framework/app.h"
+#include "platform/window/display.h"
 #include "views/backgroundview.h"
 #include "views/handoutview.h"
 #include "views/masterview.h"
 #include "views/outlineview.h"
+#include "views/pageview.h"
 #include "views/slideview.h"
 #include "views/sorterview.h"
 #include "views/speakerview.h"
 #include "views/viewids.h"
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -68,6 +81,93 @@ TEST_F(ShowAppTest, TheViewCommandsShowEachKindInThePresentationWindow)
     // The slide view opens on its page: some white of the sheet is on the screen.
     CView* pSlide = MainFrame()->GetActiveChildView();
     EXPECT_TRUE(HasPixelOf(ClientOnScreen(pSlide->m_hWnd), RGB(255, 255, 255)));
+}
+
+// The views' reports in the status bar: a page view's cursor position from the rulers' zero
+// point in the document's unit (inches), cleared when the page view goes; the outline's
+// current slide and the slide count.
+TEST_F(ShowAppTest, TheStatusBarShowsTheCursorAndTheOutlinesSlide)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    auto* pView = dynamic_cast<CPageView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    CVistelleStatusBar* pBar = MainFrame()->GetStatusBar();
+    ASSERT_NE(pBar, nullptr);
+    POINT origin{0, 0};
+    pView->GetRulerOrigin(origin);
+    // One inch right of the zero point and two above it.
+    POINT at{origin.x + 254000, origin.y + 508000};
+    pView->LPtoDP(&at);
+    // The pixel's own world point, in inches from the zero point.
+    POINT world = at;
+    pView->DPtoLP(&world);
+    ASSERT_NEAR(world.x - origin.x, 254000, 10000);
+    ASSERT_NEAR(world.y - origin.y, 508000, 10000);
+    CString expected;
+    expected.Format("%.2f, %.2f", (world.x - origin.x) / 254000.0, (world.y - origin.y) / 254000.0);
+    pView->ClientToScreen(&at);
+    platform::WinInjectMouseMove(at.x, at.y);
+    platform::WinPumpMessages();
+    EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatMousePosition), expected);
+
+    Command(ID_VIEW_OUTLINE);
+    EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatMousePosition), CString());
+    auto* pOutline = dynamic_cast<COutlineView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pOutline, nullptr);
+    // The slide view, going after the outline opened, cleared the selection information; the
+    // outline reports again at the next change of the document.
+    pOutline->GetDocument()->UpdateAllViews(nullptr, 0, nullptr);
+    expected.Format("%s %d of %d", "", 1, pOutline->GetEntryCount());
+    EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatSelectionName), expected);
+    EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatViewKind), CString("Outline"));
+}
+
+std::vector<std::pair<UINT, DWORD_PTR>>& helpCalls()
+{
+    static std::vector<std::pair<UINT, DWORD_PTR>> calls;
+    return calls;
+}
+
+// Context help at the point of the last context menu: the view kind's help base over an empty
+// part of the desktop, the frames' base and the frame's kind over a frame.
+TEST_F(ShowAppTest, ContextHelpNamesTheViewKindOrTheFrameAtTheMenuPoint)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    CPageFrame* pPage = pView->GetActivePage();
+    ASSERT_NE(pPage, nullptr);
+    // A shape in the middle of the slide.
+    WorldRect rect{-500000, 400000, 500000, -400000};
+    auto* pFrame = new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeRect, rect));
+    pFrame->SetRectAtTime(&rect, nullptr);
+    pPage->InsertChild(pFrame, nullptr, 1);
+    pFrame->Release();
+    POINT overFrame{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    pView->LPtoDP(&overFrame);
+    AfxSetHelpHook([](LPCSTR, UINT nCmd, DWORD_PTR dwData) { helpCalls().emplace_back(nCmd, dwData); });
+    struct Case {
+        POINT client;
+        DWORD_PTR nExpected;
+    };
+    const Case cases[] = {
+        {POINT{2, 2}, static_cast<DWORD>(MAKELONG(0, 417))},
+        {overFrame, static_cast<DWORD>(MAKELONG(pFrame->GetKind(), 449))},
+    };
+    for (const Case& c : cases) {
+        helpCalls().clear();
+        POINT screen = c.client;
+        pView->ClientToScreen(&screen);
+        pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pView->GetSafeHwnd()),
+                           MAKELPARAM(screen.x, screen.y));
+        Command(ID_CONTEXT_HELP_AT_MENU);
+        ASSERT_EQ(helpCalls().size(), 1u) << c.client.x;
+        EXPECT_EQ(helpCalls()[0].first, static_cast<UINT>(HELP_CONTEXTPOPUP));
+        EXPECT_EQ(helpCalls()[0].second, c.nExpected) << c.client.x;
+    }
+    AfxSetHelpHook(nullptr);
 }
 
 } // namespace
