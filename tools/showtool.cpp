@@ -1,6 +1,10 @@
 #include "tools/showtool.h"
 
 #include "platform/window/winuser.h"
+#include "tools/guidelinedragtool.h"
+#include "tools/pageselecttool.h"
+#include "tools/pagesites.h"
+#include "tools/texttool.h"
 #include "tools/thumbnailtool.h"
 #include "tools/toolstack.h"
 #include "views/showview.h"
@@ -173,6 +177,17 @@ CShowTool* makeTool(ToolType nType)
         return new CShowTool;
     case ToolThumbnail:
         return new CThumbnailTool;
+    case ToolTextEdit:
+        return new CTextEditTool;
+    case ToolPageSelect:
+    case ToolRectangle:
+    case ToolEllipse:
+    case ToolStar:
+    case ToolShapeEdit:
+    case ToolFreehand:
+        return new CPageSelectTool(nType);
+    case ToolGuidelineDrag:
+        return new CGuidelineDragTool;
     default:
         return nullptr;
     }
@@ -188,6 +203,9 @@ CShowTool* CreateTool(CShowView* pView, ToolType nType, int bDropStack)
         PopAllTools(pView);
     if (nType != ToolInsertObject)
         pView->DeletePendingInsertDialog();
+    // The site learns the type even when it makes no tool.
+    if (CPageDocumentSite* pSite = pView->GetDocumentSite())
+        pSite->SetToolType(nType);
     CShowTool* pTool = makeTool(nType);
     if (!pTool)
         return nullptr;

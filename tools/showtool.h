@@ -21,7 +21,13 @@ enum ToolType : int32_t {
     ToolDragSource = 2,
     ToolFrameDrag = 3,
     ToolPageSelect = 8,
+    ToolRectangle = 10,
+    ToolEllipse = 11,
+    ToolStar = 12,
+    ToolShapeEdit = 13,
+    ToolFreehand = 14,
     ToolZoom = 18,
+    ToolGuidelineDrag = 19,
     ToolTextEdit = 21,
     ToolContextMenu = 22,
     ToolThumbnail = 23,
@@ -74,6 +80,9 @@ public:
     virtual int OnMouseMove(CShowView* pView, UINT nFlags, POINT* pPoint);
     virtual int OnContextMenu(CShowView* pView, UINT nFlags, POINT* pPoint);
     virtual int CancelGesture(CShowView* pView);
+    // The view lost the mouse capture to another window; a tool in a gesture ends it without a
+    // result. The base does nothing and answers 0.
+    virtual int OnCaptureLost(CShowView* /*pView*/) { return 0; }
     virtual int OnSetCursor(CShowView* pView);
     virtual int OnKeyDown(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags);
     virtual int OnKeyUp(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -122,8 +131,9 @@ protected:
 
 // Makes a tool of the type for the view, pushes and activates it; with bDropStack every tool
 // is dropped first. Null for a null view or a type that makes no tool.
-// FIXME: only the plain and the thumbnail tools exist yet; the page, outline and temporary
-// tools join the factory as they are built.
+// FIXME: the plain, thumbnail, text, page select, shape, shape edit, freehand and guideline
+// drag tools exist; the Bezier, graphic text, drag-and-drop, context menu, zoom, rubber band,
+// scale, outline and motion path tools join the factory as they are built.
 CShowTool* CreateTool(CShowView* pView, ToolType nType, int bDropStack);
 // Pops, deactivates and deletes the top tool; FALSE on an empty stack or a null view.
 int PopTool(CShowView* pView);

@@ -9,6 +9,7 @@
 #include "document/pageframe.h"
 #include "platform/framework/devicecontext.h"
 #include "tools/showtool.h"
+#include "tools/toolids.h"
 #include "views/behaviorflip.h"
 #include "views/behaviortab.h"
 #include "views/rendercontext.h"
@@ -62,6 +63,14 @@ BEGIN_MESSAGE_MAP(CPageView, CShowView)
     ON_WM_CONTEXTMENU()
     ON_WM_KEYDOWN()
     ON_WM_CHAR()
+    ON_COMMAND_RANGE(ID_SELECT_TOOL, ID_SELECT_TOOL, OnDrawingTool)
+    ON_COMMAND_RANGE(ID_TOOL_RECTANGLE, ID_TOOL_RECTANGLE, OnDrawingTool)
+    ON_COMMAND_RANGE(ID_TOOL_STAR, ID_TOOL_ELLIPSE, OnDrawingTool)
+    ON_COMMAND_RANGE(ID_TOOL_FREEHAND, ID_TOOL_SHAPE_EDIT, OnDrawingTool)
+    ON_UPDATE_COMMAND_UI(ID_SELECT_TOOL, OnUpdateDrawingTool)
+    ON_UPDATE_COMMAND_UI(ID_TOOL_RECTANGLE, OnUpdateDrawingTool)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_STAR, ID_TOOL_ELLIPSE, OnUpdateDrawingTool)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TOOL_FREEHAND, ID_TOOL_SHAPE_EDIT, OnUpdateDrawingTool)
     ON_COMMAND(ID_ZOOM_TOOL, OnZoomTool)
     ON_COMMAND(ID_ZOOM_OUT, OnZoomOut)
     ON_COMMAND(ID_ZOOM_ACTUAL_SIZE, OnZoomActualSize)
@@ -87,6 +96,7 @@ CPageView::CPageView()
 
 CPageView::~CPageView()
 {
+    DeleteEditorSites();
     // A tab behaviour never handed to sheet tabs is still the view's.
     if (!m_bTabBehaviorGiven)
         delete m_pTabBehavior;
@@ -97,9 +107,9 @@ CPageView::~CPageView()
 void CPageView::OnInitialUpdate()
 {
     CShowView::OnInitialUpdate();
-    // FIXME: the graphic editor's host and sites, the page select tool (type 8), the desktop's
-    // ruler, guideline and origin behaviours and the snapping object join as they are built.
-    CreateTool(this, ToolPlain, 1);
+    // FIXME: the desktop's ruler, guideline and origin behaviours join as they are built.
+    CreateEditorSites();
+    CreateTool(this, ToolPageSelect, 1);
     InstallDesktopBehaviors();
     ShowRulers();
     OnZoomToPage();
@@ -274,8 +284,7 @@ void CPageView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
 void CPageView::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     if (nChar == ' ' && (::GetKeyState(VK_CONTROL) & 0x8000)) {
-        // FIXME: Ctrl+Space makes the page select tool (type 8) once it exists.
-        CreateTool(this, ToolPlain, 1);
+        CreateTool(this, ToolPageSelect, 1);
         return;
     }
     CShowView::OnChar(nChar, nRepCnt, nFlags);

@@ -15,6 +15,9 @@
 
 class CDrawEnv;
 class CGuideline;
+class CPageEditorHost;
+class CPageSelectionSite;
+class CSnapHelper;
 class CPageFormat;
 class CUpdtTabViewBeh;
 
@@ -46,6 +49,16 @@ public:
     void PrepareRenderContext(CRenderContext* pContext, BOOL bPrinting) override;
     BOOL ZoomToRect(const RECT* pDeviceRect) override;
     void SetToolMode(UINT nCommandId) override { m_nLastTextTool = nCommandId; }
+
+    // The graphic editor's host and sites and the snapping helper, made in the initial update.
+    CPageEditorHost* GetEditorHost() const { return m_pEditorHost; }
+    CPageDocumentSite* GetDocumentSite() override { return m_pDocumentSite; }
+    int SnapPoint(POINT* pPoint) override;
+    int SnapRect(RECT* pRect) override;
+    int SnapDevicePoint(POINT* pPoint) override;
+    int SnapDeviceRect(RECT* pRect) override;
+    // Draws the current editor tool's feedback again, when it is shown, after a paint.
+    void DrawEditorFeedback(CRenderContext* pContext);
 
     // Operations the page views add.
     virtual BOOL DrawPage(CDrawEnv* pEnv, CPageFrame* pPage);
@@ -122,6 +135,10 @@ protected:
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
 
+    // The drawing tools' commands (pageviewtools.cpp).
+    void OnDrawingTool(UINT nId);
+    void OnUpdateDrawingTool(CCmdUI* pCmdUI);
+
     // Zoom commands.
     void OnZoomTool();
     void OnZoomOut();
@@ -194,9 +211,17 @@ protected:
     BOOL m_bTabBehaviorGiven = FALSE;
     // The rulers' zero point in world units and the ruler scale last given.
     POINT m_rulerOrigin = {0, 0};
+    // The graphic editor's sites and host and the snapping helper, owned.
+    CPageDocumentSite* m_pDocumentSite = nullptr;
+    CPageSelectionSite* m_pSelectionSite = nullptr;
+    CPageEditorHost* m_pEditorHost = nullptr;
+    CSnapHelper* m_pSnapHelper = nullptr;
     double m_dRulerScale = 0.0;
 
 private:
+    // Makes the graphic editor's sites, host and the snapping helper; deletes them.
+    void CreateEditorSites();
+    void DeleteEditorSites();
     // Runs the page-flip behaviour of the view's page kind in the mode; FALSE without one.
     BOOL flipPage(LONG nMode);
     // Gives the rulers the scale of the zoom and the device place of their zero point.

@@ -74,7 +74,6 @@ void CPageView::OnDraw(CDC* pDC)
             env.m_pTargetBitmap = nullptr;
         }
     }
-    // FIXME: the graphic editor's feedback is drawn here once the editor host exists.
     DrawGrid(&screen, &clipRect);
     DrawGuidelines(&screen, &clip);
     if (CPageFormat* pFormat = GetPageFormat()) {
@@ -84,6 +83,9 @@ void CPageView::OnDraw(CDC* pDC)
                               page.cx / 2 - margins.right, -page.cy / 2 + margins.bottom};
         DrawMargins(&screen, &guide);
     }
+    // The page drawn over the editor's inverted feedback wiped it where it painted: drawn again,
+    // it shows there once more.
+    DrawEditorFeedback(&screen);
     ReleaseOffscreen();
     if (bIncomplete) {
         RECT again = clip;

@@ -57,6 +57,7 @@ BEGIN_MESSAGE_MAP(CShowView, CScrollView)
     ON_WM_SETCURSOR()
     ON_WM_KEYDOWN()
     ON_WM_KEYUP()
+    ON_WM_CAPTURECHANGED()
     ON_WM_CHAR()
     ON_WM_CONTEXTMENU()
     ON_COMMAND(ID_VIEW_CLEAR, OnEditClear)
@@ -177,6 +178,14 @@ int CShowView::OnCreate(LPCREATESTRUCT lpcs)
     // FIXME: the drop target is registered here once the platform offers drag and drop.
     m_pThumbnailGenerator = new CThumbnailGenerator;
     return 0;
+}
+
+void CShowView::OnCaptureChanged(CWnd* pWnd)
+{
+    if (pWnd == this)
+        return;
+    if (CShowTool* pTool = GetCurrentTool())
+        pTool->OnCaptureLost(this);
 }
 
 void CShowView::OnDestroy()

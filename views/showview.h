@@ -18,6 +18,7 @@ class CShowTool;
 class CThumbnailGenerator;
 class CToolHelper;
 class CDocTemplate;
+class CPageDocumentSite;
 class COleDataObject;
 class WBitmapObject;
 struct tagFINDREPLACE;
@@ -113,6 +114,14 @@ public:
     virtual CShowTool* CreateTool2(int bDropStack);
     virtual CShowTool* CreateTool3(int bDropStack);
     virtual void SetToolMode(UINT /*nCommandId*/) {}
+    // The graphic editor's document site of a page view; null in other views.
+    virtual CPageDocumentSite* GetDocumentSite() { return nullptr; }
+    // Snapping of world and device points and rectangles; views without snapping answer 0
+    // and change nothing. Device rectangles come back normalised.
+    virtual int SnapPoint(POINT* /*pPoint*/) { return 0; }
+    virtual int SnapRect(RECT* /*pRect*/) { return 0; }
+    virtual int SnapDevicePoint(POINT* /*pPoint*/) { return 0; }
+    virtual int SnapDeviceRect(RECT* /*pRect*/) { return 0; }
     virtual BOOL PreFilterMouse(UINT /*nFlags*/, int /*x*/, int /*y*/) { return TRUE; }
 
     // Clipboard (showviewclip.cpp). Paste special's step after its dialog: pastes the data in
@@ -174,6 +183,8 @@ protected:
     void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
     void OnContextMenu(CWnd* pWnd, CPoint point);
+    // Another window took the mouse capture: the current tool ends its gesture.
+    void OnCaptureChanged(CWnd* pWnd);
 
     // Commands every view shares.
     void OnEditClear();

@@ -1,0 +1,105 @@
+// In the running application: a guideline dragged out of the horizontal ruler and dropped on the
+// slide view lies at the dropped position, and with snapping to guidelines on, a rectangle drawn
+// next to it afterwards takes it as its edge; with snapping off the same drag does not.
+#include "tests/app/apptestsupport.h"
+#include "tests/support/input.h"
+
+#include "document/guideline.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "platform/window/display.h"
+#include "tools/ruler.h"
+#include "tools/showtool.h"
+#include "tools/rulermanager.h"
+#include "tools/toolids.h"
+#include "views/desktopsite.h"
+#include "views/slideview.h"
+#include "views/viewids.h"
+
+namespace {
+
+constexpr UINT kFileNew = 33040;
+
+class GuidelineSnapTest : public ShowAppTest {
+protected:
+    CSlideView* OpenSlideView()
+    {
+        if (!Start())
+            return nullptr;
+        Command(kFileNew);
+        auto* pView = dynamic_cast<CSlideView*>(MainFrame()->GetActiveChildView());
+        auto* pSite = pView ? dynamic_cast<WDesktopSite*>(pView->GetParent()) : nullptr;
+        m_pRulers = pSite ? pSite->GetRulerManager() : nullptr;
+        return m_pRulers ? pView : nullptr;
+    }
+    // Presses at the screen point, moves through the others and releases at the last.
+    void screenDrag(std::initializer_list<POINT> points)
+    {
+        testing_support::PassDoubleClickTime();
+        const POINT first = *points.begin();
+        platform::WinInjectMouseMove(first.x, first.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, true, first.x, first.y);
+        POINT last = first;
+        for (POINT p : points) {
+            platform::WinInjectMouseMove(p.x, p.y);
+            last = p;
+        }
+        platform::WinInjectMouseButton(VK_LBUTTON, false, last.x, last.y);
+        Command(0);
+    }
+    POINT onScreen(CSlideView* pView, POINT client)
+    {
+        pView->ClientToScreen(&client);
+        return client;
+    }
+
+    WDesktopRulers* m_pRulers = nullptr;
+};
+
+TEST_F(GuidelineSnapTest, ARulerGuidelineIsWhereItWasDroppedAndSnapsTheNextRectangle)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    auto* pDoc = dynamic_cast<CShowDoc*>(pView->GetDocument());
+    ASSERT_NE(pDoc, nullptr);
+    CGuidelineArray* pGuidelines = pDoc->GetSlideGuidelines();
+    const size_t nBefore = pGuidelines->size();
+
+    HWND horizontal = RulerGetWindow(m_pRulers->GetRulerSet(), RulerHorizontal);
+    RECT ruler;
+    ::GetClientRect(horizontal, &ruler);
+    POINT press{(ruler.left + ruler.right) / 2, ruler.bottom / 2};
+    ::ClientToScreen(horizontal, &press);
+    const POINT drop{200, 180};
+    screenDrag({press, {press.x, press.y + 10}, onScreen(pView, drop)});
+    ASSERT_EQ(pGuidelines->size(), nBefore + 1);
+    POINT dropWorld = drop;
+    pView->DPtoLP(&dropWorld);
+    const LONG nGuide = pGuidelines->back()->GetPosition();
+    EXPECT_EQ(pGuidelines->back()->GetOrientation(), 1);
+    EXPECT_EQ(nGuide, dropWorld.y);
+
+    CPageFrame* pSlide = pView->GetActivePage();
+    ASSERT_NE(pSlide, nullptr);
+    for (LONG bSnap : {0, 1}) {
+        pDoc->m_bSnapToGuidelines = bSnap;
+        pDoc->m_bSnapToGrid = 0;
+        Command(ID_TOOL_RECTANGLE);
+        EXPECT_EQ(GetCurrentToolType(pView), ToolRectangle);
+        const int nChildren = pSlide->GetChildCount();
+        // The rectangle's bottom edge ends 3 pixels below the guideline.
+        screenDrag({onScreen(pView, POINT{120, 120}), onScreen(pView, POINT{170, 150}),
+                    onScreen(pView, POINT{240, drop.y + 3})});
+        ASSERT_EQ(pSlide->GetChildCount(), nChildren + 1) << bSnap;
+        WorldRect r{0, 0, 0, 0};
+        pSlide->GetChildAt(nChildren)->GetRectAtTime(&r, nullptr);
+        if (bSnap) {
+            EXPECT_EQ(r.bottom, nGuide);
+        } else {
+            EXPECT_LT(r.bottom, nGuide);
+        }
+    }
+    Shoot("snapped");
+}
+
+} // namespace

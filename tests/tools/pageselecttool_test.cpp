@@ -1,0 +1,623 @@
+// The page views' select and shape tools driven by injected mouse and keys on a headless slide
+// view: shapes of the dragged size, moves, scales, rotations and skews of the selection with
+// snapping off and on, each one undo step that undo and redo take back and forth to the same
+// stored bytes; Escape and a lost capture end a drag with the document and the screen as they
+// were before it.
+#include "tests/views/viewtest.h"
+#include "tests/views/viewcmdtest.h"
+
+#include "tests/support/input.h"
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
+#include "document/guideline.h"
+#include "document/matrix.h"
+#include "document/pageframe.h"
+#include "graphics/crv.h"
+#include "graphics/geocurve.h"
+#include "graphics/geoellipse.h"
+#include "graphics/georect.h"
+#include "graphics/geostar.h"
+#include "graphics/graphicobject.h"
+#include "graphics/path.h"
+#include "objects/drawobject.h"
+#include "platform/framework/archive.h"
+#include "platform/framework/memfile.h"
+#include "platform/window/display.h"
+#include "tools/pagesites.h"
+#include "tools/showtool.h"
+#include "tools/toolids.h"
+#include "views/slideview.h"
+#include "views/viewids.h"
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace viewtest {
+namespace {
+
+using testing_support::MouseMoveTo;
+using testing_support::MousePress;
+using testing_support::MouseRelease;
+using testing_support::PassDoubleClickTime;
+
+WorldRect rectOf(CFrame* pFrame)
+{
+    WorldRect r{0, 0, 0, 0};
+    pFrame->GetRectAtTime(&r, nullptr);
+    return r;
+}
+
+class PageToolTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        m_pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
+        ASSERT_NE(m_pView, nullptr);
+        m_hView = m_pView->GetSafeHwnd();
+        m_pSlide = m_pDoc->GetSlide(0);
+        m_pDoc->m_gridSpacing = POINT{127000, 127000};
+    }
+    POINT device(POINT world)
+    {
+        m_pView->LPtoDP(&world);
+        return world;
+    }
+    POINT world(POINT device)
+    {
+        m_pView->DPtoLP(&device);
+        return device;
+    }
+    // World units of one device pixel.
+    LONG pixel()
+    {
+        RECT r{0, 0, 100, 100};
+        m_pView->DPtoLPRect(&r);
+        return std::abs(r.right - r.left) / 100 + 1;
+    }
+    void command(UINT nId)
+    {
+        m_pView->SendMessage(WM_COMMAND, nId, 0);
+        Pump();
+    }
+    void key(int vk, bool down)
+    {
+        platform::WinInjectKey(vk, down);
+        Pump();
+    }
+    // Presses at the first device point, moves through the rest and, unless held, releases
+    // at the last.
+    void drag(std::initializer_list<POINT> points, bool bRelease = true)
+    {
+        PassDoubleClickTime();
+        const POINT first = *points.begin();
+        MousePress(m_hView, first.x, first.y);
+        Pump();
+        POINT last = first;
+        for (POINT p : points) {
+            if (p.x == first.x && p.y == first.y)
+                continue;
+            MouseMoveTo(m_hView, p.x, p.y);
+            Pump();
+            last = p;
+        }
+        if (bRelease) {
+            MouseRelease(m_hView, last.x, last.y);
+            Pump();
+        }
+    }
+    void click(POINT p) { drag({p}); }
+    // The stored form of the slide's frames (through one selection, whose own number is
+    // stored with them).
+    std::vector<BYTE> storedBytes()
+    {
+        CFrameSelection& all = m_stored;
+        for (int i = 0; i < m_pSlide->GetChildCount(); ++i)
+            all.Select(m_pSlide->GetChildAt(i), 1, 0, 1);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store, 512);
+            m_pDoc->SerializeFrames(ar, &all);
+            ar.Close();
+        }
+        all.DeselectAll(0);
+        const auto nLength = static_cast<UINT>(file.GetLength());
+        BYTE* pBytes = file.Detach();
+        std::vector<BYTE> bytes(pBytes, pBytes + nLength);
+        std::free(pBytes);
+        return bytes;
+    }
+    // Screen pixels of the view's client area, every third one.
+    std::vector<COLORREF> pixels()
+    {
+        RECT client{0, 0, 0, 0};
+        m_pView->GetClientRect(&client);
+        std::vector<COLORREF> out;
+        for (LONG y = 0; y < client.bottom; y += 3)
+            for (LONG x = 0; x < client.right; x += 3)
+                out.push_back(PixelAtDevice(m_pView, POINT{x, y}));
+        return out;
+    }
+    // Undo and redo the newest step: the bytes go back to before and forward to after.
+    void expectUndoRedo(const std::vector<BYTE>& before, const char* name)
+    {
+        const std::vector<BYTE> after = storedBytes();
+        EXPECT_NE(after, before) << name;
+        command(ID_EDIT_UNDO);
+        EXPECT_EQ(storedBytes(), before) << name;
+        command(ID_EDIT_REDO);
+        EXPECT_EQ(storedBytes(), after) << name;
+    }
+    // The same where redo re-applies a scale by a factor that is not a power of two: the
+    // shape's kept matrix then differs in the last bits of its doubles (the transform
+    // transaction redoes by applying the matrix to the undone state), so the redone frame is
+    // checked by its rectangle.
+    void expectUndoRedoOfScale(const std::vector<BYTE>& before, const char* name)
+    {
+        const WorldRect after = rectOf(m_pShape);
+        EXPECT_NE(storedBytes(), before) << name;
+        command(ID_EDIT_UNDO);
+        EXPECT_EQ(storedBytes(), before) << name;
+        command(ID_EDIT_REDO);
+        const WorldRect redone = rectOf(m_pShape);
+        EXPECT_EQ(redone.left, after.left) << name;
+        EXPECT_EQ(redone.top, after.top) << name;
+        EXPECT_EQ(redone.right, after.right) << name;
+        EXPECT_EQ(redone.bottom, after.bottom) << name;
+    }
+    void selectShape()
+    {
+        CFrameSelection* pSelection = m_pView->GetSelection();
+        pSelection->DeselectAll(1);
+        click(shapeCentre());
+        ASSERT_EQ(pSelection->GetChildCount(), 1);
+        ASSERT_EQ(pSelection->GetChildAt(0), m_pShape);
+    }
+    POINT shapeCentre()
+    {
+        return device(POINT{(kShapeRect.left + kShapeRect.right) / 2,
+                            (kShapeRect.top + kShapeRect.bottom) / 2});
+    }
+    // The device place of a scale handle of the shape (5 pixels outside its bounds).
+    POINT handle(int nHandle)
+    {
+        RECT r{kShapeRect.left, kShapeRect.top, kShapeRect.right, kShapeRect.bottom};
+        m_pView->LPtoDPRect(&r);
+        ::InflateRect(&r, 5, 5);
+        const LONG c = r.left + (r.right - r.left) / 2;
+        const LONG m = r.top + (r.bottom - r.top) / 2;
+        switch (nHandle) {
+        case 2: return POINT{c, r.top};
+        case 3: return POINT{r.right, r.top};
+        case 5: return POINT{r.right, r.bottom};
+        default: return POINT{r.left, m};
+        }
+    }
+
+    CPageView* m_pView = nullptr;
+    HWND m_hView = nullptr;
+    CPageFrame* m_pSlide = nullptr;
+    CFrameSelection m_stored;
+};
+
+TEST_F(PageToolTest, TheViewStartsWithTheSelectToolAndCommandsPickTheShapeTools)
+{
+    EXPECT_EQ(GetCurrentToolType(m_pView), ToolPageSelect);
+    command(ID_TOOL_STAR);
+    EXPECT_EQ(GetCurrentToolType(m_pView), ToolStar);
+    EXPECT_EQ(m_pView->GetDocumentSite()->GetToolType(), ToolStar);
+    EXPECT_EQ(CommandState(m_pView, ID_TOOL_STAR).m_nCheck, 1);
+    EXPECT_EQ(CommandState(m_pView, ID_SELECT_TOOL).m_nCheck, 0);
+    command(ID_SELECT_TOOL);
+    EXPECT_EQ(GetCurrentToolType(m_pView), ToolPageSelect);
+    // The shape edit tool edits one object: a selection of more is cleared first.
+    CFrameSelection* pSelection = m_pView->GetSelection();
+    pSelection->Select(m_pSlide->GetChildAt(0), 1, 1, 1);
+    pSelection->Select(m_pSlide->GetChildAt(1), 1, 1, 1);
+    command(ID_TOOL_SHAPE_EDIT);
+    EXPECT_EQ(GetCurrentToolType(m_pView), ToolShapeEdit);
+    EXPECT_EQ(pSelection->GetChildCount(), 0);
+}
+
+TEST_F(PageToolTest, ShapeToolsDrawTheDraggedShapeAsOneUndoStep)
+{
+    struct Case {
+        const char* name;
+        UINT nCommand;
+        CRuntimeClass* pGeometry;
+        bool bFillsRect; // a star's points reach the top only
+    };
+    const Case cases[] = {
+        {"rectangle", ID_TOOL_RECTANGLE, RUNTIME_CLASS(WGeoRect), true},
+        {"ellipse", ID_TOOL_ELLIPSE, RUNTIME_CLASS(WGeoEllipse), true},
+        {"star", ID_TOOL_STAR, RUNTIME_CLASS(WGeoStar), false},
+    };
+    for (const Case& c : cases) {
+        command(c.nCommand);
+        const std::vector<BYTE> before = storedBytes();
+        const int nChildren = m_pSlide->GetChildCount();
+        // Dragged from lower right to upper left: the same shape as the other way round.
+        const POINT from{400, 300};
+        const POINT to{300, 220};
+        drag({from, {350, 260}, to});
+        ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1) << c.name;
+        CFrame* pNew = m_pSlide->GetChildAt(nChildren);
+        auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pNew);
+        ASSERT_NE(pFrame, nullptr) << c.name;
+        auto* pObject =
+            dynamic_cast<WGraphicObject*>(pFrame->GetContent()->GetGraphicObject());
+        ASSERT_NE(pObject, nullptr) << c.name;
+        EXPECT_TRUE(pObject->IsGeometryKindOf(c.pGeometry)) << c.name;
+        const POINT topLeft = world(to);
+        const POINT bottomRight = world(from);
+        const WorldRect r = rectOf(pNew);
+        EXPECT_EQ(r.top, topLeft.y) << c.name;
+        if (c.bFillsRect) {
+            EXPECT_EQ(r.left, topLeft.x) << c.name;
+            EXPECT_EQ(r.right, bottomRight.x) << c.name;
+            EXPECT_EQ(r.bottom, bottomRight.y) << c.name;
+        } else {
+            EXPECT_GE(r.left, topLeft.x) << c.name;
+            EXPECT_LE(r.right, bottomRight.x) << c.name;
+            EXPECT_GE(r.bottom, bottomRight.y) << c.name;
+            EXPECT_GT(r.right - r.left, (bottomRight.x - topLeft.x) / 2) << c.name;
+        }
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_NEW_SHAPE) << c.name;
+        // The tool stays until another is picked.
+        EXPECT_NE(GetCurrentToolType(m_pView), ToolPageSelect) << c.name;
+        expectUndoRedo(before, c.name);
+    }
+}
+
+TEST_F(PageToolTest, AClickWithTheShapeToolMakesNothing)
+{
+    command(ID_TOOL_RECTANGLE);
+    const std::vector<BYTE> before = storedBytes();
+    drag({{300, 300}, {304, 303}});
+    EXPECT_EQ(storedBytes(), before);
+}
+
+TEST_F(PageToolTest, WithGridSnapANewRectangleLiesOnTheGrid)
+{
+    m_pDoc->m_bSnapToGrid = 1;
+    command(ID_TOOL_RECTANGLE);
+    const int nChildren = m_pSlide->GetChildCount();
+    drag({{301, 203}, {350, 250}, {397, 289}});
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    const WorldRect r = rectOf(m_pSlide->GetChildAt(nChildren));
+    for (LONG v : {r.left, r.top, r.right, r.bottom})
+        EXPECT_EQ(v % 127000, 0) << v;
+}
+
+TEST_F(PageToolTest, TheSelectToolMovesTheSelectionWithAndWithoutSnapping)
+{
+    for (int bSnap : {0, 1}) {
+        m_pDoc->m_bSnapToGrid = bSnap;
+        selectShape();
+        const std::vector<BYTE> before = storedBytes();
+        const WorldRect old = rectOf(m_pShape);
+        const POINT from = shapeCentre();
+        const POINT to{from.x + 37, from.y + 23};
+        drag({from, {from.x + 20, from.y + 10}, to});
+        const WorldRect moved = rectOf(m_pShape);
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_MOVE) << bSnap;
+        // Moving keeps the size.
+        EXPECT_EQ(moved.right - moved.left, old.right - old.left) << bSnap;
+        EXPECT_EQ(moved.top - moved.bottom, old.top - old.bottom) << bSnap;
+        if (bSnap) {
+            // The left-top corner is on the grid up to the pixel it was placed at.
+            const LONG dx = std::abs(moved.left - (moved.left / 127000) * 127000);
+            const LONG dy = std::abs(moved.top - (moved.top / 127000) * 127000);
+            EXPECT_LE(std::min(dx, 127000 - dx), pixel()) << moved.left;
+            EXPECT_LE(std::min(dy, 127000 - dy), pixel()) << moved.top;
+        } else {
+            const POINT delta{world(to).x - world(from).x, world(to).y - world(from).y};
+            EXPECT_LE(std::abs(moved.left - old.left - delta.x), pixel());
+            EXPECT_LE(std::abs(moved.top - old.top - delta.y), pixel());
+        }
+        expectUndoRedo(before, bSnap ? "move snapped" : "move");
+        command(ID_EDIT_UNDO);
+    }
+}
+
+TEST_F(PageToolTest, ACornerHandleScalesInProportionAboutTheOppositeCorner)
+{
+    for (int bSnap : {0, 1}) {
+        m_pDoc->m_bSnapToGrid = bSnap;
+        selectShape();
+        const std::vector<BYTE> before = storedBytes();
+        const WorldRect old = rectOf(m_pShape);
+        // The bottom-right handle dragged to twice the width and three times the height.
+        const POINT h = handle(5);
+        const POINT topLeft = device(POINT{old.left, old.top});
+        const POINT bottomRight = device(POINT{old.right, old.bottom});
+        const POINT to{topLeft.x + 2 * (bottomRight.x - topLeft.x),
+                       topLeft.y + 3 * (bottomRight.y - topLeft.y)};
+        drag({h, {h.x + 10, h.y + 10}, to});
+        const WorldRect scaled = rectOf(m_pShape);
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_TRANSFORM) << bSnap;
+        EXPECT_EQ(scaled.left, old.left) << bSnap;
+        EXPECT_EQ(scaled.top, old.top) << bSnap;
+        const LONG slack = bSnap ? 127000 : 4 * pixel();
+        EXPECT_LE(std::abs((scaled.right - scaled.left) - 2 * (old.right - old.left)), slack);
+        EXPECT_LE(std::abs((scaled.top - scaled.bottom) - 2 * (old.top - old.bottom)), slack);
+        if (bSnap) {
+            // The dragged corner snapped: one of its coordinates is on the grid.
+            EXPECT_TRUE(scaled.right % 127000 == 0 || scaled.bottom % 127000 == 0);
+        }
+        expectUndoRedoOfScale(before, bSnap ? "scale snapped" : "scale");
+        command(ID_EDIT_UNDO);
+    }
+}
+
+TEST_F(PageToolTest, ASecondClickGivesRotateHandlesThatTurnAndSkew)
+{
+    struct Case {
+        const char* name;
+        int nHandle;
+        POINT offset;
+        LONG nUndo;
+    };
+    const Case cases[] = {
+        {"corner turns", 3, {-40, -60}, IDS_UNDO_TURN},
+        {"top edge skews", 2, {60, 0}, IDS_UNDO_SHEAR},
+    };
+    for (const Case& c : cases) {
+        selectShape();
+        // A click without dragging on the selection switches to the rotate handles.
+        click(shapeCentre());
+        const std::vector<BYTE> before = storedBytes();
+        const WorldRect old = rectOf(m_pShape);
+        const POINT h = handle(c.nHandle);
+        drag({h, {h.x + c.offset.x / 2, h.y + c.offset.y / 2},
+              {h.x + c.offset.x, h.y + c.offset.y}});
+        EXPECT_EQ(CurrentUndoName(m_pDoc), c.nUndo) << c.name;
+        const WorldRect turned = rectOf(m_pShape);
+        EXPECT_GT(turned.right - turned.left, old.right - old.left) << c.name;
+        expectUndoRedo(before, c.name);
+        command(ID_EDIT_UNDO);
+    }
+}
+
+TEST_F(PageToolTest, EscapeDuringADragLeavesTheDocumentAndTheScreenAsBefore)
+{
+    struct Case {
+        const char* name;
+        UINT nTool;
+        bool bSelect;
+        int nHandle; // 0: drag from the shape's centre
+        bool bRotateHandles;
+    };
+    const Case cases[] = {
+        {"drawing a rectangle", ID_TOOL_RECTANGLE, false, 0, false},
+        {"drawing a star", ID_TOOL_STAR, false, 0, false},
+        {"a freehand stroke", ID_TOOL_FREEHAND, false, 0, false},
+        {"moving", ID_SELECT_TOOL, true, 0, false},
+        {"scaling", ID_SELECT_TOOL, true, 5, false},
+        {"turning", ID_SELECT_TOOL, true, 3, true},
+        {"skewing", ID_SELECT_TOOL, true, 2, true},
+        {"marquee", ID_SELECT_TOOL, false, -1, false},
+    };
+    for (const Case& c : cases) {
+        command(ID_SELECT_TOOL);
+        m_pView->GetSelection()->DeselectAll(1);
+        Pump();
+        if (c.bSelect)
+            selectShape();
+        if (c.bRotateHandles)
+            click(shapeCentre());
+        command(c.nTool);
+        Pump();
+        const std::vector<BYTE> before = storedBytes();
+        const std::vector<COLORREF> screen = pixels();
+        const POINT from = c.nHandle > 0 ? handle(c.nHandle)
+                           : c.nHandle < 0 ? POINT{600, 400}
+                                           : shapeCentre();
+        drag({from, {from.x - 30, from.y - 20}, {from.x - 60, from.y - 40}}, false);
+        key(VK_ESCAPE, true);
+        key(VK_ESCAPE, false);
+        EXPECT_EQ(pixels(), screen) << c.name;
+        MouseRelease(m_hView, from.x - 60, from.y - 40);
+        Pump();
+        EXPECT_EQ(storedBytes(), before) << c.name;
+        EXPECT_EQ(pixels(), screen) << c.name;
+        EXPECT_EQ(::GetCapture(), nullptr) << c.name;
+    }
+}
+
+TEST_F(PageToolTest, ALostCaptureEndsADragWithoutAChange)
+{
+    selectShape();
+    const std::vector<BYTE> before = storedBytes();
+    const std::vector<COLORREF> screen = pixels();
+    const POINT from = shapeCentre();
+    drag({from, {from.x + 30, from.y + 30}}, false);
+    ::SetCapture(m_pFrame->GetSafeHwnd());
+    Pump();
+    EXPECT_EQ(pixels(), screen);
+    ::ReleaseCapture();
+    MouseRelease(m_hView, from.x + 30, from.y + 30);
+    Pump();
+    EXPECT_EQ(storedBytes(), before);
+}
+
+TEST_F(PageToolTest, AFreehandStrokeBecomesOneCurveAndClosesWhenItsEndsMeet)
+{
+    struct Case {
+        const char* name;
+        POINT end; // offset of the stroke's last point from its first
+        bool bClosed;
+    };
+    const Case cases[] = {
+        {"open", {120, 0}, false},
+        {"ends 14 pixels apart close", {14, 14}, true},
+        {"ends 15 pixels apart stay open", {15, 0}, false},
+    };
+    for (const Case& c : cases) {
+        command(ID_TOOL_FREEHAND);
+        const std::vector<BYTE> before = storedBytes();
+        const int nChildren = m_pSlide->GetChildCount();
+        // Out along an arc and back to the end point.
+        const POINT s{300, 300};
+        drag({s, {s.x + 20, s.y - 30}, {s.x + 60, s.y - 50}, {s.x + 100, s.y - 30},
+              {s.x + 80, s.y + 20}, {s.x + 40, s.y + 30}, {s.x + c.end.x, s.y + c.end.y}});
+        ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1) << c.name;
+        auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetChildAt(nChildren));
+        ASSERT_NE(pFrame, nullptr) << c.name;
+        auto* pObject = dynamic_cast<WGraphicObject*>(pFrame->GetContent()->GetGraphicObject());
+        ASSERT_NE(pObject, nullptr) << c.name;
+        EXPECT_TRUE(pObject->IsGeometryKindOf(RUNTIME_CLASS(WGeoCurve))) << c.name;
+        std::unique_ptr<WPath> pPath(pObject->CopyPath());
+        ASSERT_TRUE(pPath && pPath->GetCount() >= 2) << c.name;
+        const BYTE lastType = pPath->GetTypes()[pPath->GetCount() - 1];
+        EXPECT_EQ((lastType & NodeClosed) != 0, c.bClosed) << c.name;
+        // The curve starts where the stroke did.
+        const POINT start = pPath->GetPoints()[0];
+        EXPECT_LE(std::abs(start.x - world(s).x), pixel()) << c.name;
+        EXPECT_LE(std::abs(start.y - world(s).y), pixel()) << c.name;
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_NEW_SHAPE) << c.name;
+        expectUndoRedo(before, c.name);
+    }
+}
+
+TEST_F(PageToolTest, AFreehandClickStartsALineThatTheNextClickEnds)
+{
+    command(ID_TOOL_FREEHAND);
+    const int nChildren = m_pSlide->GetChildCount();
+    const POINT s{300, 300};
+    click(s);
+    EXPECT_EQ(m_pSlide->GetChildCount(), nChildren);
+    // The line follows the pointer with the button up.
+    MouseMoveTo(m_hView, s.x + 40, s.y + 10);
+    Pump();
+    MouseMoveTo(m_hView, s.x + 80, s.y + 20);
+    Pump();
+    click(POINT{s.x + 80, s.y + 20});
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetChildAt(nChildren));
+    ASSERT_NE(pFrame, nullptr);
+    auto* pObject = dynamic_cast<WGraphicObject*>(pFrame->GetContent()->GetGraphicObject());
+    std::unique_ptr<WPath> pPath(pObject->CopyPath());
+    ASSERT_EQ(pPath->GetCount(), 2);
+    const POINT end = world(POINT{s.x + 80, s.y + 20});
+    EXPECT_EQ(pPath->GetPoints()[0].x, world(s).x);
+    EXPECT_EQ(pPath->GetPoints()[0].y, world(s).y);
+    EXPECT_EQ(pPath->GetPoints()[1].x, end.x);
+    EXPECT_EQ(pPath->GetPoints()[1].y, end.y);
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+TEST_F(PageToolTest, ASelectPressOnAGuidelineDragsItAndOffTheViewRemovesIt)
+{
+    struct Case {
+        const char* name;
+        LONG nDropY; // device y of the release; off the view removes
+        LONG nUndo;
+    };
+    const Case cases[] = {
+        {"moved", 0, IDS_UNDO_GUIDELINE_MOVE},
+        {"dragged off the view", -20, IDS_UNDO_GUIDELINE_REMOVE},
+    };
+    CGuidelineArray* pGuidelines = m_pView->GetGuidelines();
+    ASSERT_NE(pGuidelines, nullptr);
+    for (const Case& c : cases) {
+        CShowDoc::DeleteAllGuidelines(pGuidelines);
+        // A guideline across an empty part of the page.
+        const POINT at = device(POINT{0, 0});
+        CShowDoc::AddGuideline(pGuidelines, 1, world(at).y);
+        const LONG nOld = pGuidelines->at(0)->GetPosition();
+        const POINT to{at.x + 10, c.nDropY ? c.nDropY : at.y + 40};
+        drag({at, {at.x + 5, at.y + 20}, to});
+        EXPECT_EQ(GetCurrentToolType(m_pView), ToolPageSelect) << c.name;
+        EXPECT_EQ(CurrentUndoName(m_pDoc), c.nUndo) << c.name;
+        if (c.nDropY) {
+            EXPECT_TRUE(pGuidelines->empty()) << c.name;
+        } else {
+            ASSERT_EQ(pGuidelines->size(), 1u) << c.name;
+            EXPECT_EQ(pGuidelines->at(0)->GetPosition(), world(to).y) << c.name;
+        }
+        command(ID_EDIT_UNDO);
+        ASSERT_EQ(pGuidelines->size(), 1u) << c.name;
+        EXPECT_EQ(pGuidelines->at(0)->GetPosition(), nOld) << c.name;
+        EXPECT_EQ(::GetCapture(), nullptr) << c.name;
+    }
+    CShowDoc::DeleteAllGuidelines(pGuidelines);
+}
+
+TEST_F(PageToolTest, EscapeLeavesADraggedGuidelineAndTheScreenAsTheyWere)
+{
+    CGuidelineArray* pGuidelines = m_pView->GetGuidelines();
+    CShowDoc::DeleteAllGuidelines(pGuidelines);
+    const POINT at = device(POINT{0, 0});
+    CShowDoc::AddGuideline(pGuidelines, 1, world(at).y);
+    m_pView->Invalidate();
+    Pump();
+    const LONG nOld = pGuidelines->at(0)->GetPosition();
+    const LONG nUndo = CurrentUndoName(m_pDoc);
+    const std::vector<COLORREF> screen = pixels();
+    drag({at, {at.x, at.y + 20}, {at.x, at.y + 40}}, false);
+    key(VK_ESCAPE, true);
+    key(VK_ESCAPE, false);
+    EXPECT_EQ(pixels(), screen);
+    MouseRelease(m_hView, at.x, at.y + 40);
+    Pump();
+    ASSERT_EQ(pGuidelines->size(), 1u);
+    EXPECT_EQ(pGuidelines->at(0)->GetPosition(), nOld);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), nUndo);
+    EXPECT_EQ(pixels(), screen);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    CShowDoc::DeleteAllGuidelines(pGuidelines);
+}
+
+TEST_F(PageToolTest, ArrowKeysNudgeTheSelectionByTwoPixels)
+{
+    selectShape();
+    const std::vector<BYTE> before = storedBytes();
+    const WorldRect old = rectOf(m_pShape);
+    key(VK_RIGHT, true);
+    key(VK_RIGHT, false);
+    const WorldRect moved = rectOf(m_pShape);
+    const POINT step{world(POINT{2, 0}).x - world(POINT{0, 0}).x, 0};
+    EXPECT_EQ(moved.left - old.left, step.x);
+    EXPECT_EQ(moved.top, old.top);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_MOVE);
+    expectUndoRedo(before, "nudge");
+}
+
+TEST(PageSelectionSite, TransformsAreNamedByTheirElements)
+{
+    struct Case {
+        double e[6];
+        UINT nName;
+    };
+    const Case cases[] = {
+        {{2, 0, 0, 0, 2, 0}, IDS_UNDO_TRANSFORM},
+        {{1, 0.5, 0, 0, 1, 0}, IDS_UNDO_SHEAR},
+        {{0, -1, 0, 1, 0, 0}, IDS_UNDO_TURN},
+        {{1, 0, 0, 0.3, 1, 0}, IDS_UNDO_TURN},
+        {{1, 0, 100, 0, 1, 0}, IDS_UNDO_SHEAR},
+        {{1, 0, 0, 0, 1, 100}, IDS_UNDO_TRANSFORM},
+        {{1, -0.0, 0, -0.0, 1, -0.0}, IDS_UNDO_SHEAR},
+    };
+    for (const Case& c : cases) {
+        CMatrix matrix;
+        matrix.GetMatrix() = WAffineMatrix(c.e);
+        EXPECT_EQ(CPageSelectionSite::TransformUndoName(matrix), c.nName)
+            << c.e[0] << " " << c.e[1] << " " << c.e[3] << " " << c.e[5];
+    }
+}
+
+TEST_F(PageToolTest, AMoveByNothingOpensNoUndoStep)
+{
+    selectShape();
+    CPageSelectionSite site(m_pView);
+    const LONG nBefore = CurrentUndoName(m_pDoc);
+    site.OffsetSelection(0, 0);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), nBefore);
+    site.OffsetSelection(0, 5);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_MOVE);
+}
+
+} // namespace
+} // namespace viewtest

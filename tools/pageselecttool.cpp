@@ -1,0 +1,166 @@
+#include "tools/pageselecttool.h"
+
+#include "document/drawobjectframe.h"
+#include "objects/drawobject.h"
+#include "tools/editor/dragtool.h"
+#include "tools/editor/edittoolmanager.h"
+#include "tools/pageeditorhost.h"
+#include "tools/pagesites.h"
+#include "views/pageview.h"
+
+CPageEditorHost* CPageSelectTool::hostOf(CShowView* pView, int bTellView)
+{
+    auto* pPageView = dynamic_cast<CPageView*>(pView);
+    CPageEditorHost* pHost = pPageView ? pPageView->GetEditorHost() : nullptr;
+    if (pHost && bTellView)
+        pHost->GetPageDocumentSite()->SetView(pPageView);
+    return pHost && pHost->GetToolManager() ? pHost : nullptr;
+}
+
+// FIXME: the Bezier tool snaps its presses and moves too once it is made.
+bool CPageSelectTool::snapsPresses() const
+{
+    return m_nEditorToolId == ToolFreehand;
+}
+
+bool CPageSelectTool::snapsMoves() const
+{
+    return snapsPresses() || m_nEditorToolId == ToolShapeEdit;
+}
+
+void CPageSelectTool::Activate(CShowView* pView)
+{
+    CShowTool::Activate(pView);
+    CShowTool::EndSelectionChange(pView, 0);
+    if (CPageEditorHost* pHost = hostOf(pView, 0))
+        pHost->GetToolManager()->SelectById(pHost, m_nEditorToolId, 0);
+}
+
+void CPageSelectTool::Deactivate(CShowView* pView)
+{
+    CShowTool::BeginSelectionChange(pView, 0);
+    CShowTool::Deactivate(pView);
+}
+
+int CPageSelectTool::OnLButtonDown(CShowView* pView, UINT nFlags, POINT* pPoint)
+{
+    if (!pView)
+        return 0;
+    CPageEditorHost* pHost = hostOf(pView, 1);
+    POINT point = *pPoint;
+    if (snapsPresses())
+        pView->SnapDevicePoint(&point);
+    if (!pView->GetDocument() || !pHost)
+        return 0;
+    // FIXME: an embedded item active in place is deactivated first once in-place activation
+    // exists.
+    if (!pHost->GetToolManager()->OnButtonDown(pHost, nFlags, &point))
+        return 0;
+    return CShowTool::OnLButtonDown(pView, nFlags, &point) ? 1 : 0;
+}
+
+int CPageSelectTool::OnLButtonDblClk(CShowView* pView, UINT nFlags, POINT* pPoint)
+{
+    if (!pView)
+        return 0;
+    if (GetToolType() == ToolPageSelect) {
+        POINT world = *pPoint;
+        pView->DPtoLP(&world);
+        SIZE tolerance{0, 0};
+        pView->GetHitTolerance(&tolerance);
+        auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pView->FrameAtPoint(world, tolerance));
+        // A text: the text tool takes the same press and places the caret; this tool goes
+        // with the stack, so nothing of it is touched afterwards.
+        if (pFrame && pFrame->GetContent() && pFrame->GetContent()->IsKind(KindTextObject)) {
+            POINT device = *pPoint;
+            if (CShowTool* pTextTool = CreateTool(pView, ToolTextEdit, 1)) {
+                pTextTool->OnLButtonDown(pView, nFlags, &device);
+                return 1;
+            }
+        }
+    }
+    // FIXME: a double click on a graphic text object opens its tool, on a placeholder fills it
+    // and on an embedded object runs its verb, once those exist; until then those go to the
+    // editor.
+    CPageEditorHost* pHost = hostOf(pView, 1);
+    return pHost && pHost->GetToolManager()->OnDoubleClick(pHost, nFlags, pPoint) ? 1 : 0;
+}
+
+int CPageSelectTool::OnLButtonUp(CShowView* pView, UINT nFlags, POINT* pPoint)
+{
+    if (CPageEditorHost* pHost = hostOf(pView, 0))
+        pHost->GetToolManager()->OnButtonUp(pHost, nFlags, pPoint);
+    return 1;
+}
+
+int CPageSelectTool::OnMouseMove(CShowView* pView, UINT nFlags, POINT* pPoint)
+{
+    CPageEditorHost* pHost = hostOf(pView, 0);
+    if (!pHost)
+        return 0;
+    POINT point = *pPoint;
+    if (snapsMoves())
+        pView->SnapDevicePoint(&point);
+    return pHost->GetToolManager()->OnMouseMove(pHost, nFlags, &point) ? 1 : 0;
+}
+
+int CPageSelectTool::CancelGesture(CShowView* pView)
+{
+    CPageEditorHost* pHost = hostOf(pView, 0);
+    if (!pHost)
+        return 0;
+    // A release at (0, 0) would complete the drag there; the drag is cancelled instead.
+    auto* pDrag = dynamic_cast<WDragTool*>(pHost->GetToolManager()->GetCurrentTool());
+    return pDrag && pDrag->Cancel(pHost) ? 1 : 0;
+}
+
+int CPageSelectTool::OnCaptureLost(CShowView* pView)
+{
+    return CancelGesture(pView);
+}
+
+int CPageSelectTool::OnKeyDown(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CPageEditorHost* pHost = hostOf(pView, 1);
+    return pHost && pHost->GetToolManager()->OnKeyDown(pHost, nChar, nRepCnt, nFlags) ? 1 : 0;
+}
+
+int CPageSelectTool::OnKeyUp(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    CPageEditorHost* pHost = hostOf(pView, 1);
+    return pHost && pHost->GetToolManager()->OnKeyUp(pHost, nChar, nRepCnt, nFlags) ? 1 : 0;
+}
+
+int CPageSelectTool::OnChar(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (!pView)
+        return 0;
+    if (CShowDoc* pDoc = pView->GetDocument())
+        pDoc->SetModifiedFlag();
+    CPageEditorHost* pHost = hostOf(pView, 1);
+    return pHost && pHost->GetToolManager()->OnChar(pHost, nChar, nRepCnt, nFlags) ? 1 : 0;
+}
+
+int CPageSelectTool::GetFeedbackRect(RECT* pRect)
+{
+    ::InflateRect(pRect, 15, 15);
+    return 1;
+}
+
+int CPageSelectTool::OnCommand(CShowView* pView, UINT nId)
+{
+    CPageEditorHost* pHost = hostOf(pView, 0);
+    return pHost ? pHost->GetToolManager()->OnCommand(pHost, nId) : 0;
+}
+
+int CPageSelectTool::OnUpdateCommand(CShowView* pView, CCmdUI* pCmdUI)
+{
+    CPageEditorHost* pHost = hostOf(pView, 0);
+    return pHost ? pHost->GetToolManager()->OnUpdateCommand(pCmdUI) : 0;
+}
+
+void CPageSelectTool::FinishEditing(CShowView* pView)
+{
+    // Only the graphic text tool keeps an edit open; the others just follow the view.
+    hostOf(pView, 1);
+}

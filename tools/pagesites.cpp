@@ -1,0 +1,390 @@
+#include "tools/pagesites.h"
+
+#include "app/preferences.h"
+#include "document/createtransaction.h"
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
+#include "document/geomtransactions.h"
+#include "document/groupframe.h"
+#include "document/matrix.h"
+#include "document/pageframe.h"
+#include "fills/fillhandle.h"
+#include "fills/outlinehandle.h"
+#include "graphics/geopolygon.h"
+#include "graphics/graphicshape.h"
+#include "objects/minidrawobject.h"
+#include "tools/toolids.h"
+#include "views/pageview.h"
+
+#include <cstdlib>
+
+namespace {
+
+WGraphicObject* graphicObjectOf(CFrame* pFrame)
+{
+    auto* pDrawFrame = dynamic_cast<CDrawObjectFrame*>(pFrame);
+    CDrawObject* pContent = pDrawFrame ? pDrawFrame->GetContent() : nullptr;
+    return pContent ? dynamic_cast<WGraphicObject*>(pContent->GetGraphicObject()) : nullptr;
+}
+
+// The already selected frame inside the group under the point, looked for down the groups.
+CFrame* pickSelectedDescendant(CGroupFrame* pGroup, CFrameSelection* pSelection, POINT pt,
+                               SIZE tolerance, const WTime* pTime)
+{
+    while (pGroup) {
+        CFrame* pChild = pGroup->FindChildAt(pt, tolerance, pTime);
+        if (!pChild || pChild == pGroup)
+            return nullptr;
+        if (pSelection->HasMember(pChild))
+            return pChild;
+        pGroup = dynamic_cast<CGroupFrame*>(pChild);
+    }
+    return nullptr;
+}
+
+// Deselects every selected frame inside the group, at any depth.
+void deselectMembersOf(CGroupFrame* pGroup, CFrameSelection* pSelection)
+{
+    for (int i = 0; i < pGroup->GetChildCount(); ++i) {
+        CFrame* pChild = pGroup->GetChildAt(i);
+        if (pSelection->HasMember(pChild))
+            pSelection->Deselect(pChild, 1);
+        if (auto* pInner = dynamic_cast<CGroupFrame*>(pChild))
+            deselectMembersOf(pInner, pSelection);
+    }
+}
+
+// Whether an element is zero; a negative zero counts.
+bool isZero(double v)
+{
+    return v == 0.0;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CPageDocumentSite
+
+void CPageDocumentSite::AddNewShape(WGeoShape* pGeometry)
+{
+    CPageFrame* pPage = m_pView ? m_pView->GetActivePage() : nullptr;
+    if (!pGeometry || !m_pDocument || !pPage) {
+        delete pGeometry;
+        return;
+    }
+    WFillHandle* pFill = nullptr;
+    WOutlineHandle* pOutline = nullptr;
+    if (CPreferences* pSettings = m_pDocument->GetPreferences()) {
+        if (pSettings->GetShapeFill())
+            pFill = new WFillHandle(*pSettings->GetShapeFill());
+        if (pSettings->GetShapeOutline())
+            pOutline = new WOutlineHandle(*pSettings->GetShapeOutline());
+    }
+    const bool bPolygon = pGeometry->IsKindOf(RUNTIME_CLASS(WGeoPolygon));
+    auto* pShape = new WGraphicShape(pGeometry, FALSE, pFill, pOutline);
+    auto* pContent = new CMiniDrawObject(pShape);
+    WorldRect bounds{0, 0, 0, 0};
+    pShape->GetBounds(&bounds);
+    if (bPolygon) {
+        RECT snapped{bounds.left, bounds.top, bounds.right, bounds.bottom};
+        m_pView->SnapRect(&snapped);
+        bounds = WorldRect{snapped.left, snapped.top, snapped.right, snapped.bottom};
+    }
+    m_pDocument->BeginUndoStep(IDS_UNDO_NEW_SHAPE);
+    const int nChildren = pPage->GetChildCount();
+    CFrame* pLast = nChildren > 0 ? pPage->GetChildAt(nChildren - 1) : nullptr;
+    auto* pCreate = new CCreateDrawFrameTransaction(pPage, pLast, pContent, &bounds, m_pDocument);
+    if (!pCreate->Do(m_pView)) {
+        delete pCreate;
+        return;
+    }
+    m_pDocument->AddTransaction(pCreate);
+}
+
+WGraphicObject* CPageDocumentSite::FindObjectAt(LONG x, LONG y, LONG dx, LONG dy)
+{
+    if (!m_pView)
+        return nullptr;
+    CPageSelectionSite site(m_pView);
+    return graphicObjectOf(site.PickFrameAt(x, y, SIZE{dx, dy}, 0, 1));
+}
+
+WGraphicObject* CPageDocumentSite::FindObjectAtPoint(LONG x, LONG y)
+{
+    SIZE tolerance{0, 0};
+    if (m_pView)
+        m_pView->GetHitTolerance(&tolerance);
+    return FindObjectAt(x, y, tolerance.cx, tolerance.cy);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CPageSelectionSite
+
+CFrameSelection* CPageSelectionSite::selection()
+{
+    return m_pView ? m_pView->GetSelection() : nullptr;
+}
+
+SIZE CPageSelectionSite::hitTolerance()
+{
+    SIZE tolerance{0, 0};
+    if (m_pView)
+        m_pView->GetHitTolerance(&tolerance);
+    return tolerance;
+}
+
+WGraphicObject* CPageSelectionSite::firstGraphicObject()
+{
+    CFrameSelection* pSelection = selection();
+    if (!pSelection || pSelection->GetChildCount() == 0)
+        return nullptr;
+    return graphicObjectOf(pSelection->GetChildAt(0));
+}
+
+int CPageSelectionSite::GetCount()
+{
+    CFrameSelection* pSelection = selection();
+    return pSelection ? pSelection->GetChildCount() : 0;
+}
+
+void CPageSelectionSite::GetBounds(RECT* pRect)
+{
+    *pRect = RECT{0, 0, 0, 0};
+    CFrameSelection* pSelection = selection();
+    if (!pSelection)
+        return;
+    WorldRect bounds{0, 0, 0, 0};
+    pSelection->GetRectAtTime(&bounds, m_pView->GetCurrentTime());
+    *pRect = RECT{bounds.left, bounds.top, bounds.right, bounds.bottom};
+}
+
+int CPageSelectionSite::HitTestSelection(LONG x, LONG y, LONG dx, LONG dy)
+{
+    CFrameSelection* pSelection = selection();
+    if (!pSelection || pSelection->GetChildCount() == 0)
+        return 0;
+    RECT bounds{0, 0, 0, 0};
+    GetBounds(&bounds);
+    const LONG left = std::min(bounds.left, bounds.right) - dx;
+    const LONG right = std::max(bounds.left, bounds.right) + dx;
+    const LONG bottom = std::min(bounds.top, bounds.bottom) - dy;
+    const LONG top = std::max(bounds.top, bounds.bottom) + dy;
+    return x >= left && x <= right && y >= bottom && y <= top;
+}
+
+int CPageSelectionSite::HitTestSelectionAtPoint(LONG x, LONG y, int /*nReserved*/)
+{
+    const SIZE tolerance = hitTolerance();
+    return HitTestSelection(x, y, tolerance.cx, tolerance.cy);
+}
+
+void CPageSelectionSite::DeselectAll()
+{
+    if (CFrameSelection* pSelection = selection())
+        pSelection->DeselectAll(1);
+}
+
+CFrame* CPageSelectionSite::PickFrameAt(LONG x, LONG y, SIZE tolerance, int bExtend, int bToggle)
+{
+    CPageFrame* pPage = m_pView ? m_pView->GetActivePage() : nullptr;
+    CFrameSelection* pSelection = selection();
+    if (!pPage || !pSelection)
+        return nullptr;
+    const WTime* pTime = m_pView->GetCurrentTime();
+    const POINT pt{x, y};
+    CFrame* pHit = pPage->FindChildAt(pt, tolerance, pTime);
+    if (!pHit)
+        return nullptr;
+    // A click on an already selected member keeps working on that member.
+    if (auto* pGroup = dynamic_cast<CGroupFrame*>(pHit))
+        if (CFrame* pSelected = pickSelectedDescendant(pGroup, pSelection, pt, tolerance, pTime))
+            pHit = pSelected;
+    CFrame* pResult = pHit;
+    if (bToggle) {
+        CFrame* pReplacement = nullptr;
+        if (auto* pGroup = dynamic_cast<CGroupFrame*>(pHit))
+            pReplacement = pGroup->FindChildAt(pt, tolerance, pTime);
+        if (!pReplacement) {
+            CGroupFrame* pParent = pHit->GetParent();
+            if (pParent && pParent != pPage)
+                pReplacement = pParent;
+        }
+        if (pReplacement) {
+            if (pSelection->HasMember(pHit))
+                pSelection->Deselect(pHit, 1);
+            pResult = pReplacement;
+        }
+    }
+    // Selecting a group never leaves its members selected beside it.
+    if (bExtend)
+        if (auto* pGroup = dynamic_cast<CGroupFrame*>(pResult))
+            deselectMembersOf(pGroup, pSelection);
+    return pResult;
+}
+
+int CPageSelectionSite::SelectAtPoint(LONG x, LONG y, int bExtend, int bToggle, int /*nReserved*/)
+{
+    CFrameSelection* pSelection = selection();
+    if (!pSelection)
+        return 0;
+    CFrame* pFrame = PickFrameAt(x, y, hitTolerance(), bExtend, bToggle);
+    if (!pFrame) {
+        pSelection->DeselectAll(1);
+        return 0;
+    }
+    pSelection->Select(pFrame, bExtend, 1, 0);
+    return 1;
+}
+
+int CPageSelectionSite::SelectInRect(RECT* pRect, UINT nFlags)
+{
+    if (!m_pView)
+        return 0;
+    const WorldRect rect{std::min(pRect->left, pRect->right), std::max(pRect->top, pRect->bottom),
+                         std::max(pRect->left, pRect->right), std::min(pRect->top, pRect->bottom)};
+    return m_pView->SelectFramesInRect(&rect, nFlags != 0);
+}
+
+void CPageSelectionSite::SelectNext()
+{
+    CPageFrame* pPage = m_pView ? m_pView->GetActivePage() : nullptr;
+    CFrameSelection* pSelection = selection();
+    if (!pPage || !pSelection || pPage->GetChildCount() == 0)
+        return;
+    int nNext = 0;
+    const int nSelected = pSelection->GetChildCount();
+    if (nSelected > 0) {
+        const int nLast = pPage->IndexOfChild(pSelection->GetChildAt(nSelected - 1));
+        if (nLast >= 0 && nLast + 1 < pPage->GetChildCount())
+            nNext = nLast + 1;
+    }
+    pSelection->Select(pPage->GetChildAt(nNext), 0, 1, 0);
+}
+
+void CPageSelectionSite::SelectPrevious()
+{
+    CPageFrame* pPage = m_pView ? m_pView->GetActivePage() : nullptr;
+    CFrameSelection* pSelection = selection();
+    if (!pPage || !pSelection || pPage->GetChildCount() == 0)
+        return;
+    int nPrevious = pPage->GetChildCount() - 1;
+    if (pSelection->GetChildCount() > 0) {
+        const int nFirst = pPage->IndexOfChild(pSelection->GetChildAt(0));
+        if (nFirst > 0)
+            nPrevious = nFirst - 1;
+    }
+    pSelection->Select(pPage->GetChildAt(nPrevious), 0, 1, 0);
+}
+
+int CPageSelectionSite::IsSingleSelectionOf(const CRuntimeClass* pClass)
+{
+    WGraphicObject* pObject = firstGraphicObject();
+    return pObject ? pObject->IsGeometryKindOf(pClass) : 0;
+}
+
+WGeoShape* CPageSelectionSite::CloneSelectedGeometry()
+{
+    WGraphicObject* pObject = firstGraphicObject();
+    return pObject ? pObject->CloneGeometry() : nullptr;
+}
+
+void CPageSelectionSite::SetSelectedGeometry(WGeoShape* pGeometry)
+{
+    CShowDoc* pDoc = m_pView ? m_pView->GetDocument() : nullptr;
+    WGraphicObject* pObject = firstGraphicObject();
+    if (!pGeometry || !pDoc || !pObject)
+        return;
+    pDoc->BeginUndoStep(IDS_UNDO_GEOMETRY);
+    pObject->SetGeometry(pGeometry);
+}
+
+void CPageSelectionSite::SetEditState(int bOn, WGeoShape* /*pGeometry*/)
+{
+    if (WGraphicObject* pObject = firstGraphicObject())
+        pObject->SetEditGeometry(bOn, nullptr);
+}
+
+void CPageSelectionSite::OffsetSelection(LONG dx, LONG dy)
+{
+    CShowDoc* pDoc = m_pView ? m_pView->GetDocument() : nullptr;
+    CFrameSelection* pSelection = selection();
+    if (!pDoc || !pSelection || (dx == 0 && dy == 0))
+        return;
+    pDoc->BeginUndoStep(IDS_UNDO_MOVE);
+    CMatrix matrix;
+    matrix.GetMatrix().Translate(dx, dy);
+    auto* pMove = new CTransformTransaction(pSelection, pDoc, &matrix,
+                                            CTransformTransaction::TypeMove);
+    if (!pMove->Do(m_pView)) {
+        delete pMove;
+        return;
+    }
+    pDoc->AddTransaction(pMove);
+}
+
+UINT CPageSelectionSite::TransformUndoName(const CMatrix& matrix)
+{
+    const AffineMatrix& m = matrix.GetMatrix().GetElements();
+    if (m.a == 1.0 && isZero(m.c) && m.d == 1.0 && isZero(m.ty))
+        return IDS_UNDO_SHEAR;
+    if (!isZero(m.b))
+        return IDS_UNDO_TURN;
+    if (isZero(m.c))
+        return IDS_UNDO_TRANSFORM;
+    return IDS_UNDO_TURN;
+}
+
+int CPageSelectionSite::TransformSelection(CMatrix* pMatrix)
+{
+    CShowDoc* pDoc = m_pView ? m_pView->GetDocument() : nullptr;
+    CFrameSelection* pSelection = selection();
+    if (!pDoc || !pSelection || !pMatrix)
+        return 0;
+    const UINT nName = TransformUndoName(*pMatrix);
+    pDoc->BeginUndoStep(nName);
+    // FIXME: views with a current time (the animation views) record a transform of the actor
+    // at that time once the actor transaction exists; a plain transform stands in.
+    const LONG nType = nName == IDS_UNDO_TRANSFORM ? CTransformTransaction::TypeScale
+                       : nName == IDS_UNDO_TURN    ? CTransformTransaction::TypeRotate
+                                                   : CTransformTransaction::TypeSkew;
+    auto* pTransform = new CTransformTransaction(pSelection, pDoc, pMatrix, nType);
+    if (!pTransform->Do(m_pView)) {
+        delete pTransform;
+        return 0;
+    }
+    pDoc->AddTransaction(pTransform);
+    return 1;
+}
+
+int CPageSelectionSite::CanToggleRotateMode()
+{
+    CFrameSelection* pSelection = selection();
+    if (!pSelection || pSelection->GetChildCount() == 0)
+        return 0;
+    for (int i = 0; i < pSelection->GetChildCount(); ++i)
+        if (!pSelection->GetChildAt(i)->IsShape())
+            return 0;
+    return 1;
+}
+
+void CPageSelectionSite::GetCenter(POINT* pCenter)
+{
+    *pCenter = POINT{0, 0};
+    if (WGraphicObject* pObject = firstGraphicObject())
+        pObject->GetCenter(pCenter);
+}
+
+void CPageSelectionSite::SetCenter(LONG x, LONG y)
+{
+    CFrameSelection* pSelection = selection();
+    if (!pSelection)
+        return;
+    for (int i = 0; i < pSelection->GetChildCount(); ++i) {
+        CFrame* pFrame = pSelection->GetChildAt(i);
+        // A selected group passes the centre to its first child.
+        while (auto* pGroup = dynamic_cast<CGroupFrame*>(pFrame))
+            pFrame = pGroup->GetChildCount() > 0 ? pGroup->GetChildAt(0) : nullptr;
+        if (WGraphicObject* pObject = graphicObjectOf(pFrame))
+            pObject->SetCenter(x, y);
+    }
+}

@@ -1,0 +1,26 @@
+// Ids the page views' tools use: the commands that pick them and, from the resource library, the
+// names of the undo steps their changes open.
+#pragma once
+
+// The drawing tools' commands (the select tool's is ID_SELECT_TOOL of the views).
+#define ID_TOOL_RECTANGLE 32886
+#define ID_TOOL_STAR 32888
+#define ID_TOOL_ELLIPSE 32889
+#define ID_TOOL_FREEHAND 32891
+#define ID_TOOL_SHAPE_EDIT 32892
+
+// A move of the selection.
+#define IDS_UNDO_MOVE 200
+// A transform without skew or turn (scales, mirrors, moves in y).
+#define IDS_UNDO_TRANSFORM 201
+// A transform that turns (b is not 0), or skews vertically.
+#define IDS_UNDO_TURN 220
+// A transform that keeps a = d = 1, c = 0 and ty = 0: a horizontal skew or a move in x.
+#define IDS_UNDO_SHEAR 221
+// A new object.
+#define IDS_UNDO_NEW_SHAPE 209
+// A guideline dragged off the view, and one moved.
+#define IDS_UNDO_GUIDELINE_REMOVE 230
+#define IDS_UNDO_GUIDELINE_MOVE 231
+// A changed geometry.
+#define IDS_UNDO_GEOMETRY 223

@@ -1,0 +1,109 @@
+// The page view's side of its tools: the graphic editor's sites and host it owns, the snapping
+// helper behind its snap operations and the commands that pick the drawing tools.
+#include "views/pageview.h"
+
+#include "document/frameselection.h"
+#include "tools/editor/edittoolmanager.h"
+#include "tools/pageeditorhost.h"
+#include "tools/pagesites.h"
+#include "tools/showtool.h"
+#include "tools/snaphelper.h"
+#include "tools/toolids.h"
+#include "views/rendercontext.h"
+#include "views/viewids.h"
+
+namespace {
+
+ToolType toolOfCommand(UINT nId)
+{
+    switch (nId) {
+    case ID_TOOL_RECTANGLE: return ToolRectangle;
+    case ID_TOOL_ELLIPSE: return ToolEllipse;
+    case ID_TOOL_STAR: return ToolStar;
+    case ID_TOOL_FREEHAND: return ToolFreehand;
+    case ID_TOOL_SHAPE_EDIT: return ToolShapeEdit;
+    default: return ToolPageSelect;
+    }
+}
+
+} // namespace
+
+void CPageView::CreateEditorSites()
+{
+    if (m_pEditorHost)
+        return;
+    // The sites first, then the host on them: the host registers the editor tools.
+    m_pSnapHelper = new CSnapHelper(GetDocument(), this);
+    m_pDocumentSite = new CPageDocumentSite(GetDocument());
+    m_pSelectionSite = new CPageSelectionSite(this);
+    m_pEditorHost = new CPageEditorHost(this, m_pDocumentSite, m_pSelectionSite);
+}
+
+void CPageView::DeleteEditorSites()
+{
+    delete m_pEditorHost;
+    m_pEditorHost = nullptr;
+    delete m_pSelectionSite;
+    m_pSelectionSite = nullptr;
+    delete m_pDocumentSite;
+    m_pDocumentSite = nullptr;
+    delete m_pSnapHelper;
+    m_pSnapHelper = nullptr;
+}
+
+int CPageView::SnapPoint(POINT* pPoint)
+{
+    if (m_pSnapHelper)
+        m_pSnapHelper->SnapPoint(pPoint);
+    return 1;
+}
+
+int CPageView::SnapRect(RECT* pRect)
+{
+    if (m_pSnapHelper)
+        m_pSnapHelper->SnapRect(pRect);
+    return 1;
+}
+
+int CPageView::SnapDevicePoint(POINT* pPoint)
+{
+    DPtoLP(pPoint);
+    SnapPoint(pPoint);
+    LPtoDP(pPoint);
+    return 1;
+}
+
+int CPageView::SnapDeviceRect(RECT* pRect)
+{
+    DPtoLPRect(pRect);
+    SnapRect(pRect);
+    LPtoDPRect(pRect);
+    return 1;
+}
+
+void CPageView::OnDrawingTool(UINT nId)
+{
+    if (OfferCommand(nId))
+        return;
+    // The shape edit tool edits one object.
+    CFrameSelection* pSelection = GetSelection();
+    if (nId == ID_TOOL_SHAPE_EDIT && pSelection && pSelection->GetChildCount() > 1)
+        pSelection->DeselectAll(1);
+    CreateTool(this, toolOfCommand(nId), 1);
+}
+
+void CPageView::OnUpdateDrawingTool(CCmdUI* pCmdUI)
+{
+    if (OfferUpdate(pCmdUI))
+        return;
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(GetCurrentToolType(this) == toolOfCommand(pCmdUI->m_nID) ? 1 : 0);
+}
+
+void CPageView::DrawEditorFeedback(CRenderContext* pContext)
+{
+    WEditToolManager* pManager = m_pEditorHost ? m_pEditorHost->GetToolManager() : nullptr;
+    WEditTool* pTool = pManager ? pManager->GetCurrentTool() : nullptr;
+    if (pTool && pTool->IsFeedbackShown() && pContext->GetScaledDC())
+        pTool->DrawFeedback(m_pEditorHost, pContext->GetScaledDC());
+}
