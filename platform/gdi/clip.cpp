@@ -56,6 +56,14 @@ int ExtSelectClipRgn(HDC hdc, HRGN region, int mode)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || mode < RGN_AND || mode > RGN_COPY)
         return ERROR;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        RegionObject* recorded = region ? RegionFromHandle(region) : nullptr;
+        if (region && !recorded)
+            return ERROR;
+        std::vector<RECT> rects = recorded ? recorded->data().rects() : std::vector<RECT>();
+        if (recorded || mode == RGN_COPY)
+            recorder->clipRegion(recorded ? &rects : nullptr, mode);
+    }
     if (!region) {
         if (mode != RGN_COPY)
             return ERROR;

@@ -77,6 +77,8 @@ public:
                       const INT* dx, const INT* spacing) = 0;
     virtual void saveDC() = 0;
     virtual void restoreDC(int level) = 0;
+    // A clip region (device units of the DC) combined by `mode`; null `rects` for none.
+    virtual void clipRegion(const std::vector<RECT>* rects, int mode) = 0;
 
     // SelectObject of a pen, brush or font: creates its record the first time, then selects it.
     // Regions, palettes and bitmaps are not recorded (FALSE).

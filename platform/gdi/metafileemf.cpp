@@ -201,6 +201,25 @@ public:
         end(at);
     }
 
+    void clipRegion(const std::vector<RECT>* rects, int mode) override
+    {
+        size_t at = begin(EMR_EXTSELECTCLIPRGN);
+        size_t count = rects ? rects->size() : 0;
+        m_out.u32(rects ? static_cast<uint32_t>(32 + count * 16) : 0);
+        m_out.u32(static_cast<uint32_t>(mode));
+        if (rects) {
+            RECT bound{0, 0, 0, 0};
+            for (size_t i = 0; i < count; ++i)
+                UnionRect(&bound, &bound, &(*rects)[i]);
+            for (uint32_t v : {32u, uint32_t(RDH_RECTANGLES), uint32_t(count), uint32_t(count * 16)})
+                m_out.u32(v);
+            writeRect(bound);
+            for (const RECT& r : *rects)
+                writeRect(r);
+        }
+        end(at);
+    }
+
     void saveDC() override { record(EMR_SAVEDC, {}); }
     void restoreDC(int level) override { record(EMR_RESTOREDC, {DWORD(level)}); }
 

@@ -4,6 +4,7 @@
 // target draws in MM_TEXT meanwhile and gets its state back at the end.
 #include "platform/gdi/metafile_internal.h"
 
+#include "platform/gdi/region.h"
 #include "platform/gdi/text.h"
 #include "platform/system/codepage.h"
 
@@ -45,11 +46,13 @@ struct EmfPlay {
     int arcDirection = AD_COUNTERCLOCKWISE;
     HGDIOBJ pen = nullptr; // the scaled copies made for the selected pen and font
     HGDIOBJ font = nullptr;
+    HRGN startClip = nullptr; // the target's clip when the play began, or null for none
     bool headerSeen = false;
 
-    POINT map(POINT p) const
+    POINT map(POINT p) const { return mapDevice(DcLPtoDP(*DcFromHandle(shadow), p)); }
+    // A reference device point to the target's device.
+    POINT mapDevice(POINT d) const
     {
-        POINT d = DcLPtoDP(*DcFromHandle(shadow), p);
         return POINT{clampLong((d.x - frameLeft) * scaleX + targetLeft), clampLong((d.y - frameTop) * scaleY + targetTop)};
     }
     RECT mapRect(LONG l, LONG t, LONG r, LONG b) const
@@ -230,6 +233,33 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
     case EMR_SETTEXTALIGN: SetTextAlign(hdc, u(8)); break;
     case EMR_SETTEXTCOLOR: SetTextColor(hdc, u(8)); break;
     case EMR_SETBKCOLOR: SetBkColor(hdc, u(8)); break;
+    case EMR_EXTSELECTCLIPRGN: {
+        uint32_t bytes = u(8);
+        int mode = v(12);
+        if (bytes == 0) {
+            // No region: back to the clip the play began with.
+            ok = mode == RGN_COPY && SelectClipRgn(hdc, play.startClip) != ERROR;
+            break;
+        }
+        uint32_t count = u(24);
+        if (bytes < 32 || !r.has(16, bytes) || count > (bytes - 32) / 16 || mode < RGN_AND || mode > RGN_COPY)
+            return false;
+        std::vector<RECT> rects;
+        rects.reserve(count);
+        for (uint32_t i = 0; i < count; ++i) {
+            size_t at = 48 + size_t(i) * 16;
+            POINT a = play.mapDevice(POINT{v(at), v(at + 4)});
+            POINT b = play.mapDevice(POINT{v(at + 8), v(at + 12)});
+            rects.push_back(RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
+        }
+        HRGN region = static_cast<HRGN>(GdiHandleAdd(std::make_shared<RegionObject>(RegionData::fromRects(rects))));
+        ok = ExtSelectClipRgn(hdc, region, mode) != ERROR;
+        // A region replaces the records' clip, never the one the play began inside.
+        if (ok && mode == RGN_COPY && play.startClip)
+            ok = ExtSelectClipRgn(hdc, play.startClip, RGN_AND) != ERROR;
+        DeleteObject(region);
+        break;
+    }
     case EMR_SETARCDIRECTION:
         ok = v(8) == AD_CLOCKWISE || v(8) == AD_COUNTERCLOCKWISE;
         if (ok)
@@ -513,6 +543,11 @@ BOOL EnumEnhMetaFile(HDC hdc, HENHMETAFILE metafile, ENHMFENUMPROC proc, LPVOID 
         play.targetLeft = device.left;
         play.targetTop = device.top;
         play.shadow = CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+        HRGN clip = CreateRectRgn(0, 0, 0, 0);
+        if (GetClipRgn(hdc, clip) == 1)
+            play.startClip = clip;
+        else
+            DeleteObject(clip);
         saved = SaveDC(hdc);
         SetMapMode(hdc, MM_TEXT);
         SetWindowOrgEx(hdc, 0, 0, nullptr);
@@ -534,7 +569,7 @@ BOOL EnumEnhMetaFile(HDC hdc, HENHMETAFILE metafile, ENHMFENUMPROC proc, LPVOID 
         RestoreDC(hdc, saved);
         DeleteDC(play.shadow);
     }
-    for (HGDIOBJ created : {play.pen, play.font})
+    for (HGDIOBJ created : {play.pen, play.font, static_cast<HGDIOBJ>(play.startClip)})
         if (created)
             DeleteObject(created);
     for (HGDIOBJ created : play.table)

@@ -184,6 +184,9 @@ public:
         end(at);
     }
 
+    // FIXME: clip regions are not recorded in Windows metafiles (they need region objects).
+    void clipRegion(const std::vector<RECT>*, int) override {}
+
     void saveDC() override { record(META_SAVEDC, {}); }
     void restoreDC(int level) override { record(META_RESTOREDC, {level}); }
 

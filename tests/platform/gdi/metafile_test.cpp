@@ -29,6 +29,8 @@ using Draw = std::function<void(HDC)>;
 struct DrawCase {
     const char* name;
     Draw draw;
+    // Windows metafiles cannot hold what the case draws (clip regions).
+    bool enhancedOnly = false;
 };
 
 // Selects a new object, draws, and puts the old one back before deleting the new one.
@@ -159,6 +161,20 @@ const DrawCase kDrawCases[] = {
              FillRect(d, &r, static_cast<HBRUSH>(GetCurrentObject(d, OBJ_BRUSH)));
          });
      }},
+    {"ClipRegions",
+     [](HDC dc) {
+         HRGN ellipse = CreateEllipticRgn(4, 4, 44, 40);
+         SelectClipRgn(dc, ellipse);
+         DeleteObject(ellipse);
+         withObject(dc, CreateSolidBrush(RGB(0, 90, 200)), [](HDC d) { PatBlt(d, 0, 0, kW, kH, PATCOPY); });
+         HRGN band = CreateRectRgn(0, 20, kW, 30);
+         ExtSelectClipRgn(dc, band, RGN_XOR);
+         DeleteObject(band);
+         PatBlt(dc, 0, 0, kW, kH, BLACKNESS);
+         SelectClipRgn(dc, nullptr);
+         Rectangle(dc, 50, 2, 62, 46);
+     },
+     true},
     {"Text",
      [](HDC dc) {
          LOGFONT lf{};
@@ -252,6 +268,8 @@ class MetafileRoundTrip : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(MetafileRoundTrip, WindowsMetafilePlaysAsDrawnDirectly)
 {
+    if (GetParam().enhancedOnly)
+        GTEST_SKIP() << "Windows metafiles do not record clip regions";
     HMETAFILE mf = recordWmf(GetParam().draw);
     ASSERT_NE(mf, nullptr);
     EXPECT_EQ(difference(playedWmf(mf), direct(GetParam().draw)), "");
@@ -418,6 +436,25 @@ TEST(MetafileLayout, EnhancedPlayScalesTheFrameOntoTheRectangle)
     EXPECT_EQ(canvas.pixel(kW - 1, kH - 1), RGB(0, 0, 0));
     EXPECT_EQ(canvas.pixel(kW + 1, kH + 1), RGB(255, 255, 255));
     EXPECT_EQ(canvas.pixel(kW + 1, 0), RGB(255, 255, 255));
+    DeleteEnhMetaFile(emf);
+}
+
+TEST(MetafileLayout, EnhancedPlayStaysInsideTheTargetsClip)
+{
+    HENHMETAFILE emf = recordEmf([](HDC dc) {
+        HRGN all = CreateRectRgn(0, 0, kW, kH);
+        SelectClipRgn(dc, all);
+        DeleteObject(all);
+        PatBlt(dc, 0, 0, kW, kH, BLACKNESS);
+        SelectClipRgn(dc, nullptr);
+        PatBlt(dc, 0, 0, kW, kH, BLACKNESS);
+    });
+    Canvas canvas(kW, kH);
+    IntersectClipRect(canvas.dc(), 0, 0, 10, 10);
+    RECT rect{0, 0, kW, kH};
+    ASSERT_TRUE(PlayEnhMetaFile(canvas.dc(), emf, &rect));
+    EXPECT_EQ(canvas.pixel(5, 5), RGB(0, 0, 0));
+    EXPECT_EQ(canvas.pixel(20, 20), RGB(255, 255, 255));
     DeleteEnhMetaFile(emf);
 }
 
@@ -688,6 +725,9 @@ TEST(MetafileHostile, DamagedEnhancedRecordsStopOnlyThemselves)
               0, 0, 'A'})},
         {"EllipseOfAHugeBox", emf({EMR_ELLIPSE, 24, 0, 0, 100000000, 100000000})},
         {"LineOfAHugePen", emf({EMR_CREATEPEN, 28, 1, PS_SOLID, 100000, 0, 0, EMR_SELECTOBJECT, 12, 1, EMR_LINETO, 16, 5, 5})},
+        {"ClipRegionCountPastRecord",
+         emf({EMR_EXTSELECTCLIPRGN, 64, 48, RGN_COPY, 32, RDH_RECTANGLES, 100, 1600, 0, 0, 8, 8, 0, 0, 8, 8})},
+        {"ClipRegionOfNoModeKnown", emf({EMR_EXTSELECTCLIPRGN, 16, 0, 9})},
         {"SecondHeader", emf({EMR_HEADER, 88, 0, 0, 0, 0, 0, 0, 0, 0, ENHMETA_SIGNATURE, 0x10000, 0, 0, 0, 0, 0,
                               0, 0, 0, 0, 0})},
     };
