@@ -9,6 +9,7 @@
 #include "gdiutils/gdiutils.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmapped.h"
+#include "platform/gdi/metafile.h"
 #include "tests/support/canvas.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/dispglue/displaysink.h"
@@ -634,6 +635,61 @@ TEST_F(SlideTest, AMetafileContextWritesCharactersBeyondTheCodePageWithTheirOwnG
     EXPECT_NE(omega, inkOf(0xE000)) << "written as the font's missing glyph";
     const std::vector<COLORREF> eAcute = inkOf(0x00E9);
     EXPECT_GT(std::count(eAcute.begin(), eAcute.end(), kBlue), 20) << "a code page byte is still written";
+}
+
+// On a real enhanced metafile the character is recorded as itself: played back, it shows its
+// own glyph, not its low byte's.
+TEST_F(SlideTest, AMetafileContextRecordsCharactersBeyondTheCodePageForPlayback)
+{
+    FontNumber font = 0;
+    uint32_t style = 0;
+    ASSERT_TRUE(FMGetDefaultFont(&font, &style));
+    FillUniform blue = uniform(rgb(0, 0, 255));
+    const UdxAttributePair pair = {&blue.header, nullptr, nullptr, 0, nullptr};
+    AffineMatrix identity;
+    MatSetIdentity(&identity);
+    auto playedInkOf = [&](WORD code) {
+        std::vector<COLORREF> ink;
+        HDC recording = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
+        EXPECT_NE(recording, nullptr);
+        if (!recording)
+            return ink;
+        ScaledDC* sdc = SdcAttachDC(recording);
+        SdcSetMapMode(sdc, MM_ANISOTROPIC);
+        SdcSetWindowOrg(sdc, 0, 0, nullptr);
+        SdcSetWindowExt(sdc, kWidth * kUnit, kHeight * kUnit, nullptr);
+        SdcSetViewportOrg(sdc, 0, kHeight, nullptr);
+        SdcSetViewportExt(sdc, kWidth, -kHeight, nullptr);
+        GduDrawContext context = {};
+        EXPECT_EQ(GduInitDrawContext(&context, sdc, nullptr), 1);
+        {
+            WUdxMetafileDCSink sink(nullptr, &context);
+            EXPECT_EQ(sink.BeginTextRun(&pair, &identity, nullptr), UdxOk);
+            EXPECT_EQ(sink.SelectFont(&pair, font, LONG(style), 40 * kUnit, 0), UdxOk);
+            const POINT position = at(100, 100);
+            EXPECT_EQ(sink.DrawGlyph(code, &position), UdxOk);
+            EXPECT_EQ(sink.EndTextRun(), UdxOk);
+        }
+        SdcDetachDC(sdc);
+        HENHMETAFILE picture = CloseEnhMetaFile(recording);
+        EXPECT_NE(picture, nullptr);
+        // Played at the size it was recorded.
+        ENHMETAHEADER header = {};
+        EXPECT_GT(GetEnhMetaFileHeader(picture, sizeof header, &header), 0u);
+        const RECT bounds = {header.rclBounds.left, header.rclBounds.top, header.rclBounds.right + 1,
+                             header.rclBounds.bottom + 1};
+        RECT all = {0, 0, kWidth, kHeight};
+        FillRect(m_canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        EXPECT_TRUE(PlayEnhMetaFile(m_canvas.dc(), picture, &bounds));
+        DeleteEnhMetaFile(picture);
+        for (int row = 40; row < 120; ++row)
+            for (int x = 90; x < 160; ++x)
+                ink.push_back(pixel(x, row));
+        return ink;
+    };
+    const std::vector<COLORREF> omega = playedInkOf(0x03A9);
+    EXPECT_GT(std::count(omega.begin(), omega.end(), kBlue), 40);
+    EXPECT_NE(omega, playedInkOf(0x00A9)) << "recorded as its low byte";
 }
 
 // A colour lens changes what lies beneath it by its colour operation at its rate: the red square
