@@ -257,9 +257,9 @@ bool MetaTextFits(HDC hdc);
 // `points` (its box corners); any shape drawn with a pen wider than a pixel within
 // kMetaMaxStrokePixels. Curves are flattened along their length and wide pens stroked over the
 // shape's whole extent, so these bound the work a record can ask for.
-constexpr int kMetaMaxPenPixels = 1024;
+constexpr int kMetaMaxPenPixels = 256;
 constexpr int kMetaMaxCurvePixels = 16384;
-constexpr int kMetaMaxStrokePixels = 4096;
+constexpr int kMetaMaxStrokePixels = 2048;
 bool MetaShapeFits(HDC hdc, const POINT* points, size_t count, bool curve);
 
 // A pen from a metafile's pen record: end caps and joins make a geometric pen.

@@ -65,6 +65,7 @@ const Finding kFindings[] = {
     {"gdimeta", "found-slow-huge-pie", FuzzPlayGdiMetafile, Outcome::Bounded},
     {"gdimeta", "found-slow-wide-ellipse", FuzzPlayGdiMetafile, Outcome::Bounded},
     {"gdimeta", "found-slow-wide-pie", FuzzPlayGdiMetafile, Outcome::Bounded},
+    {"gdimeta", "found-slow-wide-ellipse-pen", FuzzPlayGdiMetafile, Outcome::Bounded},
     {"res", "repro-ub-negate-res", FuzzLoadResourceLibrary, Outcome::Accepted},
     {"wave", "repro-ub-wave-size", FuzzOpenWave, Outcome::Refused},
 };
