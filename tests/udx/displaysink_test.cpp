@@ -105,6 +105,16 @@ UdxResult drawBeneathLens(WUdxHead* pipeline, LONG, void*)
     return 1;
 }
 
+// The page's mapping: kUnit world units a pixel, y up from the bottom row.
+void mapPage(ScaledDC* sdc)
+{
+    SdcSetMapMode(sdc, MM_ANISOTROPIC);
+    SdcSetWindowOrg(sdc, 0, 0, nullptr);
+    SdcSetWindowExt(sdc, kWidth * kUnit, kHeight * kUnit, nullptr);
+    SdcSetViewportOrg(sdc, 0, kHeight, nullptr);
+    SdcSetViewportExt(sdc, kWidth, -kHeight, nullptr);
+}
+
 class SlideTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -112,11 +122,7 @@ protected:
         ASSERT_TRUE(m_library.IsStarted());
         m_sdc = SdcAttachDC(m_canvas.dc());
         ASSERT_NE(m_sdc, nullptr);
-        SdcSetMapMode(m_sdc, MM_ANISOTROPIC);
-        SdcSetWindowOrg(m_sdc, 0, 0, nullptr);
-        SdcSetWindowExt(m_sdc, kWidth * kUnit, kHeight * kUnit, nullptr);
-        SdcSetViewportOrg(m_sdc, 0, kHeight, nullptr);
-        SdcSetViewportExt(m_sdc, kWidth, -kHeight, nullptr);
+        mapPage(m_sdc);
         ASSERT_EQ(GduInitDrawContext(&m_context, m_sdc, nullptr), 1);
         m_context.hooks.tileProc = reinterpret_cast<GduTileProc>(reinterpret_cast<void (*)()>(drawTile));
         m_head = UdxOpen(UdxDeviceDisplay, &m_context);
@@ -140,6 +146,40 @@ protected:
     }
 
     COLORREF pixel(int x, int row) const { return m_canvas.pixel(x, row); }
+
+    void clear()
+    {
+        RECT all = {0, 0, kWidth, kHeight};
+        FillRect(m_canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    }
+
+    // One glyph of the default font, 40 pixels high, in blue at pixel (100, 100), written by a
+    // metafile-context sink as a run of its own.
+    void writeGlyph(WUdxMetafileDCSink& sink, WORD code)
+    {
+        FontNumber font = 0;
+        uint32_t style = 0;
+        ASSERT_TRUE(FMGetDefaultFont(&font, &style));
+        FillUniform blue = uniform(rgb(0, 0, 255));
+        const UdxAttributePair pair = {&blue.header, nullptr, nullptr, 0, nullptr};
+        AffineMatrix identity;
+        MatSetIdentity(&identity);
+        EXPECT_EQ(sink.BeginTextRun(&pair, &identity, nullptr), UdxOk);
+        EXPECT_EQ(sink.SelectFont(&pair, font, LONG(style), 40 * kUnit, 0), UdxOk);
+        const POINT position = at(100, 100);
+        EXPECT_EQ(sink.DrawGlyph(code, &position), UdxOk);
+        EXPECT_EQ(sink.EndTextRun(), UdxOk);
+    }
+
+    // The pixels around where writeGlyph puts its glyph.
+    std::vector<COLORREF> glyphArea() const
+    {
+        std::vector<COLORREF> area;
+        for (int row = 40; row < 120; ++row)
+            for (int x = 90; x < 160; ++x)
+                area.push_back(pixel(x, row));
+        return area;
+    }
 
     // Runs of equal colour along a row from x0 to x1 (exclusive).
     int runs(int row, int x0, int x1) const
@@ -607,30 +647,13 @@ TEST_F(SlideTest, ATurnedImageReportsProgressByTilesAndStopsWhenAsked)
 TEST_F(SlideTest, AMetafileContextWritesCharactersBeyondTheCodePageWithTheirOwnGlyphs)
 {
     WUdxMetafileDCSink sink(nullptr, &m_context);
-    FontNumber font = 0;
-    uint32_t style = 0;
-    ASSERT_TRUE(FMGetDefaultFont(&font, &style));
-    FillUniform blue = uniform(rgb(0, 0, 255));
-    const UdxAttributePair pair = {&blue.header, nullptr, nullptr, 0, nullptr};
-    AffineMatrix identity;
-    MatSetIdentity(&identity);
     auto inkOf = [&](WORD code) {
-        RECT all = {0, 0, kWidth, kHeight};
-        FillRect(m_canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        EXPECT_EQ(sink.BeginTextRun(&pair, &identity, nullptr), UdxOk);
-        EXPECT_EQ(sink.SelectFont(&pair, font, LONG(style), 40 * kUnit, 0), UdxOk);
-        const POINT position = at(100, 100);
-        EXPECT_EQ(sink.DrawGlyph(code, &position), UdxOk);
-        EXPECT_EQ(sink.EndTextRun(), UdxOk);
-        std::vector<COLORREF> ink;
-        for (int row = 40; row < 120; ++row)
-            for (int x = 90; x < 160; ++x)
-                ink.push_back(pixel(x, row));
-        return ink;
+        clear();
+        writeGlyph(sink, code);
+        return glyphArea();
     };
     const std::vector<COLORREF> omega = inkOf(0x03A9);
-    const long blueInk = std::count(omega.begin(), omega.end(), kBlue);
-    EXPECT_GT(blueInk, 40) << "the character is written in the run's colour";
+    EXPECT_GT(std::count(omega.begin(), omega.end(), kBlue), 40) << "the character is written in the run's colour";
     EXPECT_NE(omega, inkOf(0x00A9)) << "written as its low byte";
     EXPECT_NE(omega, inkOf(0xE000)) << "written as the font's missing glyph";
     const std::vector<COLORREF> eAcute = inkOf(0x00E9);
@@ -641,34 +664,18 @@ TEST_F(SlideTest, AMetafileContextWritesCharactersBeyondTheCodePageWithTheirOwnG
 // own glyph, not its low byte's.
 TEST_F(SlideTest, AMetafileContextRecordsCharactersBeyondTheCodePageForPlayback)
 {
-    FontNumber font = 0;
-    uint32_t style = 0;
-    ASSERT_TRUE(FMGetDefaultFont(&font, &style));
-    FillUniform blue = uniform(rgb(0, 0, 255));
-    const UdxAttributePair pair = {&blue.header, nullptr, nullptr, 0, nullptr};
-    AffineMatrix identity;
-    MatSetIdentity(&identity);
     auto playedInkOf = [&](WORD code) {
-        std::vector<COLORREF> ink;
         HDC recording = CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr);
         EXPECT_NE(recording, nullptr);
         if (!recording)
-            return ink;
+            return std::vector<COLORREF>();
         ScaledDC* sdc = SdcAttachDC(recording);
-        SdcSetMapMode(sdc, MM_ANISOTROPIC);
-        SdcSetWindowOrg(sdc, 0, 0, nullptr);
-        SdcSetWindowExt(sdc, kWidth * kUnit, kHeight * kUnit, nullptr);
-        SdcSetViewportOrg(sdc, 0, kHeight, nullptr);
-        SdcSetViewportExt(sdc, kWidth, -kHeight, nullptr);
+        mapPage(sdc);
         GduDrawContext context = {};
         EXPECT_EQ(GduInitDrawContext(&context, sdc, nullptr), 1);
         {
             WUdxMetafileDCSink sink(nullptr, &context);
-            EXPECT_EQ(sink.BeginTextRun(&pair, &identity, nullptr), UdxOk);
-            EXPECT_EQ(sink.SelectFont(&pair, font, LONG(style), 40 * kUnit, 0), UdxOk);
-            const POINT position = at(100, 100);
-            EXPECT_EQ(sink.DrawGlyph(code, &position), UdxOk);
-            EXPECT_EQ(sink.EndTextRun(), UdxOk);
+            writeGlyph(sink, code);
         }
         SdcDetachDC(sdc);
         HENHMETAFILE picture = CloseEnhMetaFile(recording);
@@ -678,14 +685,10 @@ TEST_F(SlideTest, AMetafileContextRecordsCharactersBeyondTheCodePageForPlayback)
         EXPECT_GT(GetEnhMetaFileHeader(picture, sizeof header, &header), 0u);
         const RECT bounds = {header.rclBounds.left, header.rclBounds.top, header.rclBounds.right + 1,
                              header.rclBounds.bottom + 1};
-        RECT all = {0, 0, kWidth, kHeight};
-        FillRect(m_canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        clear();
         EXPECT_TRUE(PlayEnhMetaFile(m_canvas.dc(), picture, &bounds));
         DeleteEnhMetaFile(picture);
-        for (int row = 40; row < 120; ++row)
-            for (int x = 90; x < 160; ++x)
-                ink.push_back(pixel(x, row));
-        return ink;
+        return glyphArea();
     };
     const std::vector<COLORREF> omega = playedInkOf(0x03A9);
     EXPECT_GT(std::count(omega.begin(), omega.end(), kBlue), 40);
@@ -714,8 +717,7 @@ TEST_F(SlideTest, AColourLensAppliesItsOperationToWhatLiesBeneathIt)
     DWORD key = 100;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RECT all = {0, 0, kWidth, kHeight};
-        FillRect(m_canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        clear();
         UdxLensRecord lens = {};
         lens.kind = UdxLensColor;
         lens.key = ++key;
@@ -762,8 +764,7 @@ TEST_F(SlideTest, AnImageMatrixActsInWorldCoordinatesAndTransformsFollowIt)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        RECT all = {0, 0, kWidth, kHeight};
-        FillRect(m_canvas.dc(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        clear();
         UdxImage* image = redImage(false);
         ASSERT_NE(image, nullptr);
         const WorldRect r = box(200, 300, 280, 340);
