@@ -182,6 +182,17 @@ TEST(FountainBands, AFountainWithoutColoursDrawsNothingAndFails)
     EXPECT_TRUE(stage.m_bands.empty());
 }
 
+TEST(FountainBands, AHugeStepCountIsPaintedInTheLargestNumberOfSteps)
+{
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    BandRecorder stage;
+    const FillFountain fountain = fountainOf(1, 65535);
+    EXPECT_EQ(paint(stage, fountain, kBounds), 1);
+    EXPECT_EQ(stage.m_bands.size(), size_t(UdxMaxFountainSteps));
+    EXPECT_EQ(paintedAt(stage.m_bands, {99990, 50000}, fountain.stops[0].color, fountain.stops[1].color), Last);
+}
+
 TEST(FountainBands, ASquareFountainStopsAtTheFirstFailingBand)
 {
     BandRecorder stage;

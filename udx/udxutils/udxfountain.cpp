@@ -39,12 +39,15 @@ class StepColours {
 public:
     StepColours(const FillFountain* fountain, int defaultSteps)
     {
-        const BYTE* description = reinterpret_cast<const BYTE*>(fountain) + sizeof(FillRecord);
+        FillFountain bounded = *fountain;
+        if ((bounded.steps ? bounded.steps : defaultSteps) > UdxMaxFountainSteps)
+            bounded.steps = UdxMaxFountainSteps;
+        const BYTE* description = reinterpret_cast<const BYTE*>(&bounded) + sizeof(FillRecord);
         if (!ClrGetFountainStepColors(FALSE, description, defaultSteps, &m_handle))
             return;
         m_colours = static_cast<const ColorValue*>(MemLock(m_handle, 0));
         if (m_colours)
-            m_count = fountain->steps ? fountain->steps : defaultSteps;
+            m_count = bounded.steps ? bounded.steps : defaultSteps;
     }
     ~StepColours() { MemFree(m_handle); }
     StepColours(const StepColours&) = delete;

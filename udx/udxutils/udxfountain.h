@@ -4,12 +4,17 @@
 // themselves ignore the path except for the visible range of a linear fountain.
 //
 // Coordinates are world units, y up. Colour k (0-based) of the fountain's step colours fills
-// step k + 1; the step count is the fountain's own, or defaultSteps when that is 0. Generators
-// answer 1, or 0 when the step colours cannot be had (nothing is drawn then).
+// step k + 1; the step count is the fountain's own, or defaultSteps when that is 0, at most
+// UdxMaxFountainSteps. Generators answer 1, or 0 when the step colours cannot be had (nothing is
+// drawn then).
 #pragma once
 
 #include "fills/fillrecords.h"
 #include "udx/udxstage.h"
+
+// Steps beyond this are thinner than a device shows and would only cost time: a fountain of more
+// steps (its own count or the default) is painted in this many.
+enum : int { UdxMaxFountainSteps = 4096 };
 
 // Points of one ring polygon: two flattened circles of four quarter curves, the first point
 // repeated.
