@@ -17,6 +17,7 @@
 
 class CShowView;
 class CTextStory;
+struct tagFINDREPLACE;
 
 class CTextObject : public CDrawObject {
     DECLARE_SERIAL(CTextObject)
@@ -121,6 +122,10 @@ public:
     BOOL UndoText(CShowView* pView);
     BOOL RedoText(CShowView* pView);
     BOOL CanUndo() const;
+    // The find and replace dialog's request on the edited text (nothing in outline mode):
+    // find the next occurrence, replace the selection and find the next, or replace every
+    // occurrence; the user is asked whether to go on from the text's start.
+    void FindReplace(CShowView* pView, tagFINDREPLACE* pRecord);
 
     // The WVistObject part; the text rectangle as a raw block; the empty, outline-mode and
     // locked flags; the placeholder text; the default attribute sets in place; the level

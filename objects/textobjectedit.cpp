@@ -2,12 +2,15 @@
 // the clipboard and the story's own undo history while the text tool edits it.
 #include "objects/textobject.h"
 
+#include "platform/framework/app.h"
+#include "platform/window/commdlg.h"
 #include "platform/window/winuser.h"
 #include "text/texteditops.h"
 #include "views/rendercontext.h"
 #include "views/showview.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -262,4 +265,49 @@ BOOL CTextObject::CanUndo() const
 {
     char text[kUndoTextSize];
     return m_pStory && TxtGetUndoText(m_pStory.get(), text, kUndoTextSize) > 0;
+}
+
+void CTextObject::FindReplace(CShowView* pView, tagFINDREPLACE* pRecord)
+{
+    if (!IsEditing() || m_bOutlineMode || !pRecord || !pRecord->lpstrFindWhat)
+        return;
+    // The dialog's 8-bit texts as the story's 16-bit characters.
+    const auto widen = [](LPCSTR text) {
+        std::vector<WORD> wide;
+        for (LPCSTR p = text; p && *p; ++p)
+            wide.push_back(static_cast<BYTE>(*p));
+        wide.push_back(0);
+        return wide;
+    };
+    const std::vector<WORD> find = widen(pRecord->lpstrFindWhat);
+    const std::vector<WORD> replace = widen(pRecord->lpstrReplaceWith);
+    const LONG matchCase = (pRecord->Flags & FR_MATCHCASE) ? 1 : 0;
+    CWnd* pMain = AfxGetMainWnd();
+    HWND hParent = pMain ? pMain->GetSafeHwnd() : nullptr;
+    CTextStory* story = m_pStory.get();
+    EditContext context(pView);
+    const auto findNext = [&] {
+        return TxtFind(story, context.sdc(), find.data(), FALSE, matchCase, hParent) != 0;
+    };
+    const auto replaceSelection = [&] {
+        SetModified(1);
+        story->ShowCaretOrSelection(context.sdc(), FALSE);
+        (void)TxtReplaceSelection(story, nullptr, replace.data(), !matchCase);
+        InvalidateText(pView);
+    };
+    if (pRecord->Flags & FR_REPLACE) {
+        if (!TxtHasSelection(story))
+            (void)findNext();
+        if (TxtHasSelection(story)) {
+            replaceSelection();
+            (void)findNext();
+        }
+    } else if (pRecord->Flags & FR_REPLACEALL) {
+        do {
+            if (TxtHasSelection(story))
+                replaceSelection();
+        } while (findNext());
+    } else if (pRecord->Flags & FR_FINDNEXT) {
+        (void)findNext();
+    }
 }

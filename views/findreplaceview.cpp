@@ -234,10 +234,10 @@ void CPageView::OnUpdateFindReplace(CCmdUI* pCmdUI)
     pCmdUI->Enable(pHelper && !pHelper->IsDialogOpen() && pPage && pPage->HasText());
 }
 
-void CPageView::FindInEditedText(FINDREPLACE* /*pRecord*/)
+void CPageView::FindInEditedText(FINDREPLACE* pRecord)
 {
-    // FIXME: the edited text object searches and replaces inside its story with the text
-    // editing tool; nothing is edited in place until that tool exists.
+    if (CTextObject* pText = textObjectOf(GetEditedTextBuffer()))
+        pText->FindReplace(this, pRecord);
 }
 
 int CPageView::ReplaceInFrame(CFrame* pFrame, int bMatchCase, const WCHAR* pFind,
