@@ -252,6 +252,10 @@ size_t MetaDibHeaderSize(const uint8_t* dib, size_t size, UINT usage, size_t* bi
 // rasterised whole, so their size bounds the work and memory of a text record.
 constexpr int kMetaMaxTextPixels = 4096;
 bool MetaTextFits(HDC hdc);
+// Whether a text record's spacing (logical units) adds up to at most kMetaMaxSpacingPixels on
+// `hdc`, so the characters' places stay far inside the range of device coordinates.
+constexpr double kMetaMaxSpacingPixels = 16777216.0;
+bool MetaSpacingFits(HDC hdc, const INT* dx, size_t count);
 // Whether a shape from a metafile is small enough to draw on `hdc`: the selected pen at most
 // kMetaMaxPenPixels wide; a curve within kMetaMaxCurvePixels on each side of the logical
 // `points` (its box corners); any shape drawn with a pen wider than a pixel within

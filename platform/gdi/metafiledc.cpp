@@ -261,6 +261,17 @@ bool MetaTextFits(HDC hdc)
            std::abs(tm.tmMaxCharWidth) <= kMetaMaxTextPixels;
 }
 
+bool MetaSpacingFits(HDC hdc, const INT* dx, size_t count)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc)
+        return false;
+    double total = 0;
+    for (size_t i = 0; i < count; ++i)
+        total += std::fabs(double(dx[i]));
+    return total * std::fabs(DcScaleX(*dc)) <= kMetaMaxSpacingPixels;
+}
+
 bool MetaShapeFits(HDC hdc, const POINT* points, size_t count, bool curve)
 {
     DeviceContext* dc = DcFromHandle(hdc);

@@ -338,6 +338,8 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
             for (int i = 0; i < count; ++i)
                 dx.push_back(r.s16(dxAt + size_t(i) * 2));
         }
+        if (!MetaSpacingFits(hdc, dx.data(), dx.size()))
+            return FALSE;
         ok = ExtTextOut(hdc, p(1), p(0), options, withRect ? &rect : nullptr, text, static_cast<UINT>(count),
                         dx.empty() ? nullptr : dx.data());
         break;

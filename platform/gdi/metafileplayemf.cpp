@@ -416,6 +416,8 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
                 previous = next;
             }
         }
+        if (!MetaSpacingFits(hdc, dx.data(), dx.size()))
+            return false;
         RECT rect = play.mapRect(v(56), v(60), v(64), v(68));
         bool withRect = options & (ETO_OPAQUE | ETO_CLIPPED);
         ok = ExtTextOutW(hdc, origin.x, origin.y, options, withRect ? &rect : nullptr, text.data(), count,

@@ -59,6 +59,7 @@ const Finding kFindings[] = {
     {"doccontents", "repro-oom-orientation265", FuzzOpenContents, Outcome::Refused},
     // Found by the metafile target: text spacing that adds up past 32 bits is held to it.
     {"gdimeta", "found-ub-text-spacing", FuzzPlayGdiMetafile, Outcome::Accepted},
+    {"gdimeta", "found-ub-glyph-place", FuzzPlayGdiMetafile, Outcome::Accepted},
     // Text in a font of thousands of pixels is not drawn: its glyphs would take seconds each.
     {"gdimeta", "found-slow-huge-font", FuzzPlayGdiMetafile, Outcome::Bounded},
     // A pie thousands of times larger than any device, stroked with a wide pen, is not drawn.

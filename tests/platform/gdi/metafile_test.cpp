@@ -723,6 +723,8 @@ TEST(MetafileHostile, DamagedEnhancedRecordsStopOnlyThemselves)
          emf({EMR_EXTCREATEFONTINDIRECTW, 104, 1, uint32_t(-100000), 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
               0, 0, 0, 0, 0, EMR_SELECTOBJECT, 12, 1, EMR_EXTTEXTOUTW, 80, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 76, 0, 0, 0, 0,
               0, 0, 'A'})},
+        {"TextSpacingBeyondAnyDevice", emf({EMR_EXTTEXTOUTW, 84, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 76, 0, 0, 0, 0, 0, 80,
+                                            'A', 0x7FFFFFFF})},
         {"EllipseOfAHugeBox", emf({EMR_ELLIPSE, 24, 0, 0, 100000000, 100000000})},
         {"LineOfAHugePen", emf({EMR_CREATEPEN, 28, 1, PS_SOLID, 100000, 0, 0, EMR_SELECTOBJECT, 12, 1, EMR_LINETO, 16, 5, 5})},
         {"ClipRegionCountPastRecord",
