@@ -298,11 +298,10 @@ int CTLDataAdapter::SetEndFrame(int nIndex, LONG nFrames, int bCommit)
     m_pDoc->BeginUndoStep(IDS_UNDO_TIMES);
     const WTime end = timeOfFrames(nFrames);
     if (m_nLevel == 0 && pFrame->IsKindOf(RUNTIME_CLASS(CSlideFrame))) {
-        // FIXME: the slide's children (their times, transition durations and text animations)
-        // are scaled with the slide's new length by the group's scaled time range, which comes
-        // with the document model; until then the slide alone gets start 0 and the new end.
+        // The slide's content keeps its place in the slide's new length.
         const WTime zero;
-        pFrame->SetStartTime(&zero);
+        static_cast<CSlideFrame*>(pFrame)->SetTimeRangeScaled(&zero, &end);
+        return 1;
     }
     pFrame->SetEndTime(&end);
     return 1;

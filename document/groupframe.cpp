@@ -1,6 +1,8 @@
 #include "document/groupframe.h"
 
 #include "animation/animobject.h"
+#include "animation/animtextactor.h"
+#include "animation/transition.h"
 #include "animation/wtime.h"
 #include "document/document_internal.h"
 #include "document/frameselection.h"
@@ -439,6 +441,41 @@ CFrame* CGroupFrame::FindChildAt(POINT pt, SIZE size, const WTime* pTime)
             return pChild;
     }
     return nullptr;
+}
+
+int CGroupFrame::SetTimeRangeScaled(const WTime* pStart, const WTime* pEnd)
+{
+    const LONG nOld = GetStartTime() && GetEndTime() ? WTimeSubtract(*GetEndTime(), *GetStartTime()).GetTotalFrames() : 0;
+    SetStartTime(pStart);
+    SetEndTime(pEnd);
+    const LONG nNew = GetStartTime() && GetEndTime() ? WTimeSubtract(*GetEndTime(), *GetStartTime()).GetTotalFrames() : 0;
+    // A group that had no length has nothing to scale by.
+    const double dRatio = nNew == 0 || nOld == 0 ? 0.0 : static_cast<double>(nNew) / nOld;
+    auto scaled = [dRatio](const WTime* pTime) {
+        WTime t;
+        t.SetFrames(static_cast<LONG>((pTime ? pTime->GetTotalFrames() : 0) * dRatio));
+        return t;
+    };
+    for (int i = 0; i < GetChildCount(); ++i) {
+        CFrame* pChild = GetChildAt(i);
+        if (!pChild)
+            continue;
+        const WTime start = scaled(pChild->GetStartTime()), end = scaled(pChild->GetEndTime());
+        pChild->SetStartTime(&start);
+        pChild->SetEndTime(&end);
+        for (WTransition* pTransition : {pChild->GetEntryTransition(), pChild->GetExitTransition()})
+            if (pTransition)
+                pTransition->SetDuration(scaled(&pTransition->GetDuration()));
+        if (WAnimObject* pAnimation = pChild->GetAnimObject()) {
+            if (pAnimation->IsKindOf(RUNTIME_CLASS(WAnimTextActor))) {
+                auto* pText = static_cast<WAnimTextActor*>(pAnimation);
+                pText->SetFirstDuration(scaled(&pText->GetFirstDuration()));
+                pText->SetSecondDuration(scaled(&pText->GetSecondDuration()));
+                pText->Recompute();
+            }
+        }
+    }
+    return 1;
 }
 
 int CGroupFrame::UpdateForTime(CDrawEnv* pEnv)

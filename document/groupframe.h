@@ -49,6 +49,10 @@ public:
     CFrame* FindChildAt(POINT pt, SIZE size, const WTime* pTime) override;
     // Each child takes its time step carrying the group's animation; 0 when a child fails.
     int UpdateForTime(CDrawEnv* pEnv) override;
+    // Gives the group the new start and end (recorded), then scales every child's start and
+    // end, its transitions' durations and a text animation's two durations by the new length
+    // over the old one (0 for a new length of 0). Returns 1.
+    virtual int SetTimeRangeScaled(const WTime* pStart, const WTime* pEnd);
     int Activate(int /*nVerb*/) override { return 1; }
     // Each child gets its own copy of the handle (or null); the given handle is deleted.
     int SetFill(WFillHandle* pFill) override;

@@ -142,6 +142,28 @@ TEST_F(TimelineAdapter, TimesMovesAndLengthsInFrames)
     EXPECT_EQ(length.GetTotalFrames(), 30);
 }
 
+TEST_F(TimelineAdapter, ASlidesNewLengthScalesItsFramesAndTheirTransitions)
+{
+    WTime start(0, 0, 1), end(0, 0, 4);
+    m_pFrames[0]->SetStartTime(&start);
+    m_pFrames[0]->SetEndTime(&end);
+    auto* pEntry = new WMaskTransition(1, WTime(0, 0, 1), 1, 2, 0);
+    m_pFrames[1]->SetTransitions(pEntry, nullptr);
+    CTLDataAdapter adapter(&m_doc);
+    // Five seconds become two and a half.
+    adapter.SetEndFrame(0, 25, 1);
+    EXPECT_EQ(spans(adapter)[1], 25);
+    EXPECT_EQ(m_pFrames[0]->GetStartTime()->GetTotalFrames(), 5);
+    EXPECT_EQ(m_pFrames[0]->GetEndTime()->GetTotalFrames(), 20);
+    EXPECT_EQ(m_pFrames[1]->GetEndTime()->GetTotalFrames(), 25);
+    EXPECT_EQ(pEntry->GetDuration().GetTotalFrames(), 5);
+    EXPECT_FLOAT_EQ(pEntry->GetFramesPerStep(), 2.5f);
+    // A length of nothing takes every time to 0.
+    adapter.SetEndFrame(0, 0, 1);
+    EXPECT_EQ(m_pFrames[0]->GetEndTime()->GetTotalFrames(), 0);
+    EXPECT_EQ(pEntry->GetDuration().GetTotalFrames(), 0);
+}
+
 TEST_F(TimelineAdapter, TransitionDurationsOfFramesThatHaveThem)
 {
     CTLDataAdapter adapter(&m_doc);
