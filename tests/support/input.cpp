@@ -35,6 +35,26 @@ void MouseRelease(HWND hwnd, int x, int y, int button)
     platform::WinInjectMouseButton(button, false, p.x, p.y);
 }
 
+void KeyText(const char* text)
+{
+    for (const char* p = text; *p; ++p)
+        platform::WinInjectChar(static_cast<unsigned char>(*p));
+}
+
+void KeyStroke(int vk, bool shift, bool ctrl)
+{
+    if (ctrl)
+        platform::WinInjectKey(VK_CONTROL, true);
+    if (shift)
+        platform::WinInjectKey(VK_SHIFT, true);
+    platform::WinInjectKey(vk, true);
+    platform::WinInjectKey(vk, false);
+    if (shift)
+        platform::WinInjectKey(VK_SHIFT, false);
+    if (ctrl)
+        platform::WinInjectKey(VK_CONTROL, false);
+}
+
 void PassDoubleClickTime()
 {
     platform::ClockAdvance(GetDoubleClickTime() + 10);

@@ -15,6 +15,11 @@ void MousePress(HWND hwnd, int x, int y, int button = VK_LBUTTON);
 // The button comes up at the point (the pointer is not moved first).
 void MouseRelease(HWND hwnd, int x, int y, int button = VK_LBUTTON);
 
+// Keyboard input, queued like the mouse: the characters of the text one by one, and a key
+// pressed and released with Shift and Ctrl held round it as asked.
+void KeyText(const char* text);
+void KeyStroke(int vk, bool shift = false, bool ctrl = false);
+
 // Advances the virtual clock past the double-click time, so that the next press does not pair
 // with the last one into a double click.
 void PassDoubleClickTime();
