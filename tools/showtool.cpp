@@ -4,9 +4,11 @@
 #include "tools/guidelinedragtool.h"
 #include "tools/pageselecttool.h"
 #include "tools/pagesites.h"
+#include "tools/rubberbandtool.h"
 #include "tools/texttool.h"
 #include "tools/thumbnailtool.h"
 #include "tools/toolstack.h"
+#include "tools/zoomtool.h"
 #include "views/showview.h"
 
 IMPLEMENT_DYNAMIC(CShowTool, CObject)
@@ -188,6 +190,11 @@ CShowTool* makeTool(ToolType nType)
         return new CPageSelectTool(nType);
     case ToolGuidelineDrag:
         return new CGuidelineDragTool;
+    case ToolSelectingBand:
+    case ToolTrackingBand:
+        return new CRubberBandTool(nType == ToolSelectingBand);
+    case ToolZoom:
+        return new CZoomTool;
     default:
         return nullptr;
     }

@@ -20,6 +20,8 @@ enum ToolType : int32_t {
     ToolPlain = 0,
     ToolDragSource = 2,
     ToolFrameDrag = 3,
+    ToolSelectingBand = 6,
+    ToolTrackingBand = 7,
     ToolPageSelect = 8,
     ToolRectangle = 10,
     ToolEllipse = 11,
@@ -131,8 +133,8 @@ protected:
 
 // Makes a tool of the type for the view, pushes and activates it; with bDropStack every tool
 // is dropped first. Null for a null view or a type that makes no tool.
-// FIXME: the plain, thumbnail, text, page select, shape, shape edit, freehand and guideline
-// drag tools exist; the Bezier, graphic text, drag-and-drop, context menu, zoom, rubber band,
+// FIXME: the plain, thumbnail, text, page select, shape, shape edit, freehand, guideline drag,
+// rubber band and zoom tools exist; the Bezier, graphic text, drag-and-drop, context menu,
 // scale, outline and motion path tools join the factory as they are built.
 CShowTool* CreateTool(CShowView* pView, ToolType nType, int bDropStack);
 // Pops, deactivates and deletes the top tool; FALSE on an empty stack or a null view.

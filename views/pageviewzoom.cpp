@@ -201,7 +201,6 @@ void CPageView::OnSize(UINT nType, int cx, int cy)
 
 void CPageView::OnZoomTool()
 {
-    // FIXME: the zoom tool (type 18) joins the tool factory with the temporary tools.
     CreateTool(this, ToolZoom, 0);
 }
 
@@ -215,7 +214,7 @@ void CPageView::OnZoomOut()
     centreOn(centre);
     Invalidate(TRUE);
     m_visible = clientWorldRect();
-    CreateTool(this, ToolPlain, 1);
+    CreateTool(this, ToolPageSelect, 1);
 }
 
 void CPageView::OnZoomActualSize()
@@ -254,7 +253,7 @@ void CPageView::OnZoomToSelection()
         ::InflateRect(&device, 10, 10);
         ZoomToRect(&device);
     }
-    CreateTool(this, ToolPlain, 1);
+    CreateTool(this, ToolPageSelect, 1);
 }
 
 void CPageView::OnUpdateZoomToSelection(CCmdUI* pCmdUI)
@@ -274,7 +273,7 @@ void CPageView::OnZoomToAll()
         ::InflateRect(&device, 10, 10);
         ZoomToRect(&device);
     }
-    CreateTool(this, ToolPlain, 1);
+    CreateTool(this, ToolPageSelect, 1);
 }
 
 void CPageView::OnUpdateZoomToAll(CCmdUI* pCmdUI)

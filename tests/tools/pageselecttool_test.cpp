@@ -29,6 +29,7 @@
 #include "views/slideview.h"
 #include "views/viewids.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -568,6 +569,40 @@ TEST_F(PageToolTest, EscapeLeavesADraggedGuidelineAndTheScreenAsTheyWere)
     EXPECT_EQ(pixels(), screen);
     EXPECT_EQ(::GetCapture(), nullptr);
     CShowDoc::DeleteAllGuidelines(pGuidelines);
+}
+
+TEST_F(PageToolTest, TheZoomToolZoomsToTheDraggedBandAndEscapeZoomsNothing)
+{
+    for (bool bEscape : {true, false}) {
+        const LONG nScale = m_pView->GetViewScale();
+        const std::vector<COLORREF> screen = pixels();
+        command(ID_ZOOM_TOOL);
+        const POINT from{200, 150};
+        const POINT to{330, 240};
+        const POINT centre = world(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
+        drag({from, {260, 200}, to}, !bEscape);
+        if (bEscape) {
+            key(VK_ESCAPE, true);
+            key(VK_ESCAPE, false);
+            EXPECT_EQ(pixels(), screen);
+            MouseRelease(m_hView, to.x, to.y);
+            Pump();
+            EXPECT_EQ(m_pView->GetViewScale(), nScale);
+        } else {
+            // The band's 130 x 90 pixels fill the client's width: the scale shrinks by that ratio
+            // and the band's centre comes to the middle.
+            RECT client{0, 0, 0, 0};
+            m_pView->GetClientRect(&client);
+            const double ratio = std::max(130.0 / client.right, 90.0 / client.bottom);
+            EXPECT_EQ(m_pView->GetViewScale(), static_cast<LONG>(nScale * ratio));
+            const POINT middle = world(POINT{client.right / 2, client.bottom / 2});
+            EXPECT_LE(std::abs(middle.x - centre.x), 2 * pixel());
+            EXPECT_LE(std::abs(middle.y - centre.y), 2 * pixel());
+        }
+        EXPECT_EQ(GetCurrentToolType(m_pView), ToolPageSelect) << bEscape;
+        EXPECT_EQ(m_pView->GetCurrentTool(), m_pView->GetBaseTool()) << bEscape;
+        EXPECT_EQ(::GetCapture(), nullptr) << bEscape;
+    }
 }
 
 TEST_F(PageToolTest, ArrowKeysNudgeTheSelectionByTwoPixels)
