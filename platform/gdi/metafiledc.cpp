@@ -256,6 +256,17 @@ LOGBRUSH MetaBrushOf(const GdiObject& object)
 
 bool MetaTextFits(HDC hdc)
 {
+    // The size asked for is checked before the font is made at all: a font of billions of
+    // pixels is not one the font engine can measure.
+    DeviceContext* dc = DcFromHandle(hdc);
+    const GdiObject* font = dc ? dc->state().font.object.get() : nullptr;
+    if (!font)
+        return false;
+    LOGFONT lf{};
+    font->getObjectData(sizeof lf, &lf);
+    if (std::fabs(double(lf.lfHeight) * DcScaleY(*dc)) > kMetaMaxTextPixels ||
+        std::fabs(double(lf.lfWidth) * DcScaleX(*dc)) > kMetaMaxTextPixels)
+        return false;
     TEXTMETRIC tm{};
     return GetTextMetrics(hdc, &tm) && std::abs(tm.tmHeight) <= kMetaMaxTextPixels &&
            std::abs(tm.tmMaxCharWidth) <= kMetaMaxTextPixels;

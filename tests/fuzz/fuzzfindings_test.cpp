@@ -60,6 +60,8 @@ const Finding kFindings[] = {
     // Found by the metafile target: text spacing that adds up past 32 bits is held to it.
     {"gdimeta", "found-ub-text-spacing", FuzzPlayGdiMetafile, Outcome::Accepted},
     {"gdimeta", "found-ub-glyph-place", FuzzPlayGdiMetafile, Outcome::Accepted},
+    // A font of billions of pixels is refused before it is made (its metrics overflowed).
+    {"gdimeta", "found-ub-font-metrics", FuzzPlayGdiMetafile, Outcome::Accepted},
     // Text in a font of thousands of pixels is not drawn: its glyphs would take seconds each.
     {"gdimeta", "found-slow-huge-font", FuzzPlayGdiMetafile, Outcome::Bounded},
     // A pie thousands of times larger than any device, stroked with a wide pen, is not drawn.
