@@ -11,6 +11,8 @@
 #include "foundation/worldrect.h"
 #include "platform/system/types.h"
 
+#include <vector>
+
 struct ScaledDC;
 
 enum : BYTE {
@@ -343,3 +345,66 @@ int CrvRotateClosedSubpath(POINT* points, BYTE* types, int start, int last, int 
 // becomes a line. The kept nodes keep their selection. Returns the new count, never more
 // than count.
 int CrvReduceNodes(POINT* points, BYTE* types, int count, double tolerance);
+
+// ---------------------------------------------------------------------------------------------
+// Node selection, hit detection and dragging (crvselect.cpp).
+
+// The first visible node (or shown control point) inside the rectangle, else -1.
+int CrvHitNode(const WorldRect* rect, const POINT* points, const BYTE* types, int count);
+// The end node of the first segment touching the rectangle, else -1; *t receives the
+// parameter of the segment point nearest to the click.
+int CrvHitSegment(const WorldRect* rect, double* t, const POINT* points, const BYTE* types, int count, POINT click);
+// Clears every selection and hides every control point.
+void CrvDeselectAll(BYTE* types, int count);
+// Marks the control points of the curves at each selected node selected, shown when exactly
+// one node is selected. Returns the number of selected nodes.
+int CrvRefreshHandles(BYTE* types, int count);
+void CrvSelectOnly(BYTE* types, int count, int i);
+// Toggles every visible node inside the rectangle (nothing for an empty one); returns the
+// last node that became selected, or -1.
+int CrvMarqueeSelect(const WorldRect* rect, const POINT* points, BYTE* types, int count);
+// A click on a node: with both modifiers its whole subpath alone is selected, with the toggle
+// modifier it is toggled, else it is selected alone unless it already is (so that a drag moves
+// the whole selection). A click on a control point selects its node alone unless it is
+// selected.
+void CrvClickNode(BYTE* types, int count, int i, int toggle, int subpath);
+// Moves a node with the control points next to it, or a control point, which the other side
+// of a smooth node follows (a symmetrical node mirrors it).
+void CrvMoveNode(POINT* points, const BYTE* types, int count, int i, LONG dx, LONG dy);
+
+// A drag in progress: it always works from the points as they were at its start.
+struct CrvDragContext {
+    std::vector<POINT> saved;
+    int grabbed;     // the grabbed node or control point, -1 for a segment drag
+    int segment;     // the end node of a grabbed curve segment, or -1
+    double t;        // the parameter grabbed on it
+    POINT curvePoint; // the curve point there at the start
+};
+// A drag of a curve segment at t, of the grabbed item when it is selected, else of the
+// selected nodes; null when nothing can be dragged.
+CrvDragContext* CrvBeginDrag(const POINT* points, const BYTE* types, int count, int grabbed, int segment, double t);
+// Sets the points to the saved ones moved by the offset since the start: a curve segment is
+// bent through the dragged point, a control point moves alone, selected nodes move with their
+// control points; smooth nodes are kept smooth.
+void CrvDragTo(CrvDragContext* pContext, POINT* points, const BYTE* types, int count, LONG dx, LONG dy);
+void CrvEndDrag(CrvDragContext* pContext);
+
+// The commands the selection allows (CrvSelectionSummary).
+enum : int {
+    CrvSummaryLine = 0x0001,           // a selected straight segment
+    CrvSummaryCurve = 0x0002,          // a selected curve segment
+    CrvSummaryJoin = 0x0004,           // two ends that can be joined
+    CrvSummaryBreak = 0x0008,          // a node that can be broken
+    CrvSummaryNotCusp = 0x0010,        // such a node is smooth or symmetrical
+    CrvSummarySmooth = 0x0020,         // a node that can be smooth
+    CrvSummarySymmetrical = 0x0040,    // a node that can be symmetrical
+    CrvSummaryAnyButOpenStart = 0x0080, // a selected node other than an open start, or a click
+    CrvSummaryAny = 0x0100,
+    CrvSummarySeveral = 0x0200 | 0x0400,
+    CrvSummaryTwo = 0x0800,
+    CrvSummarySubpaths = 0x1000,
+    CrvSummaryAlways = 0x2000,
+};
+// The summary mask of the selection, counting a closed pair once; a clicked segment (its end
+// node, or -1) adds what a command on it can do.
+int CrvSelectionSummary(const BYTE* types, int count, int clickedSegment);

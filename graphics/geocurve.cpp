@@ -1,6 +1,7 @@
 // The free-form curve geometry.
 #include "graphics/geocurve.h"
 
+#include "graphics/curvetracker.h"
 #include "graphics/path.h"
 #include "platform/framework/archive.h"
 
@@ -20,7 +21,16 @@ WGeoCurve::WGeoCurve(const WGeoCurve& other) : WGeoShape(other), m_pPath(new WPa
 {
 }
 
-WGeoCurve::~WGeoCurve() = default;
+WGeoCurve::~WGeoCurve()
+{
+    // The tracker works on the path: it goes first.
+    DestroyTracker();
+}
+
+void WGeoCurve::CreateTracker()
+{
+    SetTracker(new WCurveTracker(this));
+}
 
 WGeoShape* WGeoCurve::Clone() const
 {

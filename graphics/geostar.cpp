@@ -122,5 +122,8 @@ void WGeoStar::Serialize(CArchive& ar)
     const POINT first = m_arm.GetPoints()[0], last = m_arm.GetPoints()[nArm - 1];
     if (first.x == last.x && first.y == last.y)
         AfxThrowArchiveException(CArchiveException::generic);
-    SetPointCount(int(nCount));
+    // The stored arm lies between the first two vertices already: laying it there again would
+    // round its points once more, and a star saved again would not keep its bytes.
+    m_nPointCount = int(nCount);
+    m_nStep = 3600 / m_nPointCount;
 }

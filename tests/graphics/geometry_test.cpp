@@ -302,7 +302,8 @@ TEST(WGeoCurveTest, CloneSharesNothingWithItsSource)
     EXPECT_EQ(WGeoRect({0, 1, 1, 0}, FALSE).IsCurve(), 0);
 }
 
-// Stores the geometry as an object and reads it back; the path each makes must be the same.
+// Stores the geometry as an object and reads it back; the path each makes must be the same,
+// and the loaded geometry must store the same bytes again.
 template <class T>
 void ExpectRoundTrip(T& geometry)
 {
@@ -312,6 +313,7 @@ void ExpectRoundTrip(T& geometry)
     ASSERT_NE(pLoaded, nullptr);
     std::unique_ptr<WGeoShape> owner(pLoaded);
     EXPECT_EQ(pLoaded->GetRuntimeClass(), geometry.GetRuntimeClass());
+    EXPECT_EQ(StoreBytes([&](CArchive& ar) { ar << static_cast<const CObject*>(pLoaded); }), bytes);
     ExpectRect(GeoBounds(*pLoaded), GeoBounds(geometry));
     std::unique_ptr<WPath> a(geometry.CreatePath()), b(pLoaded->CreatePath());
     ASSERT_EQ(a->GetCount(), b->GetCount());
@@ -337,6 +339,8 @@ TEST(WGeoShapeTest, StoredFormsRoundTrip)
     star.MoveHandle(0, 100, 70);
     star.Transform(skew);
     ExpectRoundTrip(star);
+    WGeoStar plain({0, 1000, 1500, 0}, 7);
+    ExpectRoundTrip(plain);
     WPath* pPath = new WPath;
     pPath->MoveTo(1, 2);
     pPath->CurveTo(3, 4, 5, 6, 7, 8);

@@ -2,11 +2,14 @@
 // inverting mode, which a second drawing removes (pixel tests on a memory canvas).
 #include "graphics/tracker.h"
 
+#include "graphics/curvetracker.h"
+
 #include "foundation/scaleddc.h"
 #include "graphics/crv.h"
 #include "graphics/geocurve.h"
 #include "graphics/path.h"
 #include "graphics/trackmarks.h"
+#include "platform/framework/cmdtarget.h"
 #include "platform/window/window.h"
 #include "tests/foundation/canvas_test_util.h"
 
@@ -223,6 +226,120 @@ TEST_F(MarkCanvas, SegmentsAndInsertionMarksNeedAWholeSegment)
     DrawInsertionMark(m_dc, pts, types, 3, 2, 0.5, 4);
     DrawInsertionMark(m_dc, pts, types, 3, 0, 0.5, 4);
     EXPECT_EQ(Pixels(), before);
+}
+
+// A curve under editing on the canvas: an open line of two segments and a curve.
+class CurveTrackerTest : public MarkCanvas {
+protected:
+    void SetUp() override
+    {
+        MarkCanvas::SetUp();
+        auto* pPath = new WPath;
+        pPath->MoveTo(50, 50);
+        pPath->LineTo(300, 80);
+        pPath->LineTo(500, 80);
+        pPath->CurveTo(550, 300, 450, 500, 300, 550);
+        m_curve.reset(new WGeoCurve(pPath));
+        m_curve->CreateTracker();
+        ASSERT_NE(Tracker(), nullptr);
+    }
+    WCurveTracker* Tracker() const { return dynamic_cast<WCurveTracker*>(m_curve->GetTracker()); }
+    const WPath& Path() const { return *m_curve->GetPath(); }
+
+    std::unique_ptr<WGeoCurve> m_curve;
+};
+
+// Records what a command's button is told.
+struct RecordingCmdUI : CCmdUI {
+    void Enable(BOOL bOn) override { enabled = bOn; }
+    void SetCheck(int nCheck) override { checked = nCheck; }
+    int enabled = -1;
+    int checked = -1;
+};
+
+TEST_F(CurveTrackerTest, PressDragAndReleaseLeaveNoTraceOnceTheFeedbackIsErased)
+{
+    const std::vector<COLORREF> before = Pixels();
+    m_curve->TrackDrawFeedback(m_dc);
+    EXPECT_NE(Pixels(), before);
+    ASSERT_EQ(m_curve->TrackMouseDown(m_dc, 0, 302, 78), 1); // on the node at (300, 80)
+    EXPECT_EQ(Tracker()->GetCurrentNode(), 1);
+    EXPECT_EQ(m_curve->TrackDrag(m_dc, 302, 78, 330, 100), 1);
+    EXPECT_EQ(m_curve->TrackDrag(m_dc, 302, 78, 352, 118), 1);
+    EXPECT_EQ(m_curve->TrackMouseUp(m_dc), 1);
+    m_curve->TrackDrawFeedback(m_dc);
+    EXPECT_EQ(Pixels(), before);
+    EXPECT_EQ(Path().GetPoints()[1].x, 350);
+    EXPECT_EQ(Path().GetPoints()[1].y, 120);
+    WorldRect bounds;
+    m_curve->GetBounds(&bounds);
+    EXPECT_EQ(bounds.top, 550); // the geometry took the path's bounds
+}
+
+TEST_F(CurveTrackerTest, AClickOnASegmentShowsAnInsertionPointWhereBreakSplitsThePath)
+{
+    const std::vector<COLORREF> before = Pixels();
+    m_curve->TrackDrawFeedback(m_dc);
+    const std::vector<COLORREF> marks = Pixels();
+    ASSERT_EQ(m_curve->TrackMouseDown(m_dc, 0, 400, 82), 1); // on the line (300, 80)-(500, 80)
+    EXPECT_EQ(m_curve->TrackMouseUp(m_dc), 0);
+    EXPECT_TRUE(Tracker()->HasPendingClick());
+    EXPECT_NE(Pixels(), marks); // the insertion mark
+    m_curve->TrackDrawFeedback(m_dc);
+    EXPECT_EQ(Pixels(), before);
+    const int count = Path().GetCount();
+    EXPECT_EQ(m_curve->TrackCommand(IdNodeBreak), count + 2);
+    EXPECT_EQ(Path().CountSubpaths(), 2);
+    EXPECT_FALSE(Tracker()->HasPendingClick());
+}
+
+TEST_F(CurveTrackerTest, ArrowKeysMoveTheSelectionInOneDragEndedByTheRelease)
+{
+    ASSERT_EQ(m_curve->TrackMouseDown(m_dc, 0, 300, 80), 1);
+    m_curve->TrackMouseUp(m_dc);
+    EXPECT_EQ(m_curve->TrackKeyDown(m_dc, 39, 3, 0), 1);
+    EXPECT_EQ(m_curve->TrackKeyDown(m_dc, 39, 3, 0), 1);
+    EXPECT_EQ(Path().GetPoints()[1].x, 360);
+    EXPECT_EQ(m_curve->TrackKeyUp(m_dc, 39, 1, 0), 1);
+    EXPECT_EQ(m_curve->TrackKeyUp(m_dc, 39, 1, 0), 0); // no drag left to end
+    EXPECT_EQ(m_curve->TrackKeyDown(m_dc, 65, 1, 0), 0); // not an arrow
+}
+
+TEST_F(CurveTrackerTest, AnEmptyMarqueeSelectsNothingAndAFullOneEverything)
+{
+    EXPECT_EQ(m_curve->TrackSelectInRect(m_dc, 600, 600, 630, 630), 0);
+    EXPECT_EQ(Tracker()->GetCurrentNode(), -1);
+    EXPECT_EQ(m_curve->TrackSelectInRect(m_dc, 0, 0, 640, 640), 1);
+    RecordingCmdUI deleteButton;
+    deleteButton.m_nID = IdNodeDelete;
+    EXPECT_EQ(m_curve->TrackUpdateCommand(&deleteButton), 1);
+    EXPECT_EQ(deleteButton.enabled, 1);
+}
+
+TEST_F(CurveTrackerTest, CommandsAreEnabledByTheSelectionAndElasticFlipsItsCheck)
+{
+    RecordingCmdUI toLine;
+    toLine.m_nID = IdNodeToLine;
+    m_curve->TrackUpdateCommand(&toLine);
+    EXPECT_EQ(toLine.enabled, 0); // nothing selected
+    m_curve->TrackMouseDown(m_dc, 0, 300, 550); // the curve's end
+    m_curve->TrackMouseUp(m_dc);
+    m_curve->TrackUpdateCommand(&toLine);
+    EXPECT_EQ(toLine.enabled, 1);
+    EXPECT_EQ(m_curve->TrackCommand(IdNodeToLine), 4);
+
+    RecordingCmdUI elastic;
+    elastic.m_nID = IdNodeElastic;
+    const int was = WCurveTracker::IsElastic();
+    EXPECT_EQ(m_curve->TrackCommand(IdNodeElastic), 4);
+    m_curve->TrackUpdateCommand(&elastic);
+    EXPECT_EQ(elastic.checked, !was);
+    m_curve->TrackCommand(IdNodeElastic);
+
+    EXPECT_EQ(m_curve->TrackCommand(53439), -1);
+    RecordingCmdUI other;
+    other.m_nID = 100;
+    EXPECT_EQ(m_curve->TrackUpdateCommand(&other), 0);
 }
 
 } // namespace

@@ -1,0 +1,326 @@
+// Node selection, hit detection and dragging for interactive node editing.
+#include "graphics/crv_internal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+bool inRect(const WorldRect* rect, POINT p)
+{
+    return WorldRectContainsPoint(rect, p.x, p.y) != FALSE;
+}
+
+bool isNode(BYTE type)
+{
+    return !crvIsControl(type);
+}
+
+// The node a control point belongs to: the segment's start for the first of a pair, its end
+// for the second.
+int ownerOfControl(const BYTE* types, int count, int i)
+{
+    const bool first = i + 1 < count && crvIsControl(types[i + 1]);
+    return first ? i - 1 : i + 1;
+}
+
+LONG roundedOffset(double value)
+{
+    return static_cast<LONG>(value + 0.5);
+}
+
+} // namespace
+
+int CrvHitNode(const WorldRect* rect, const POINT* points, const BYTE* types, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if ((types[i] & NodeVisible) && inRect(rect, points[i]))
+            return i;
+    return -1;
+}
+
+int CrvHitSegment(const WorldRect* rect, double* t, const POINT* points, const BYTE* types, int count, POINT click)
+{
+    for (int i = 1; i < count; ++i) {
+        const BYTE kind = CrvNodeKind(types[i]);
+        if (kind == NodeLineTo && CrvSegmentIntersectsRect(points[i - 1], points[i], rect)) {
+            const double dx = double(points[i].x) - points[i - 1].x, dy = double(points[i].y) - points[i - 1].y;
+            const double len2 = dx * dx + dy * dy;
+            *t = len2 > 0 ? ((click.x - points[i - 1].x) * dx + (click.y - points[i - 1].y) * dy) / len2 : 0;
+            *t = std::min(1.0, std::max(0.0, *t));
+            return i;
+        }
+        if (kind == NodeCurveTo && i >= 3 && CrvBezierIntersectsRect(&points[i - 3], rect)) {
+            // The parameter of the curve point nearest to the click among 128 steps.
+            double best = -1;
+            for (int k = 0; k <= 128; ++k) {
+                POINT p;
+                CrvEvaluateSegment(points, types, count, i, k / 128.0, &p);
+                const double d = std::hypot(double(p.x) - click.x, double(p.y) - click.y);
+                if (best < 0 || d < best) {
+                    best = d;
+                    *t = k / 128.0;
+                }
+            }
+            return i;
+        }
+    }
+    return -1;
+}
+
+void CrvDeselectAll(BYTE* types, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        types[i] &= static_cast<BYTE>(~NodeSelected);
+        if (crvIsControl(types[i]))
+            types[i] &= static_cast<BYTE>(~NodeVisible);
+    }
+}
+
+int CrvRefreshHandles(BYTE* types, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (crvIsControl(types[i]))
+            types[i] &= static_cast<BYTE>(~(NodeSelected | NodeVisible));
+    int selectedNodes = 0;
+    auto markCurveEndingAt = [&](int end) {
+        if (end >= 3 && end < count && CrvNodeKind(types[end]) == NodeCurveTo) {
+            types[end - 1] |= NodeSelected;
+            types[end - 2] |= NodeSelected;
+        }
+    };
+    for (int i = 0; i < count; ++i) {
+        if (!isNode(types[i]) || !(types[i] & NodeSelected) || !(types[i] & NodeVisible))
+            continue;
+        ++selectedNodes;
+        markCurveEndingAt(i);
+        markCurveEndingAt(crvNextNode(types, count, i));
+        const int twin = CrvTwinNode(types, count, i);
+        if (twin >= 0) {
+            markCurveEndingAt(twin);
+            markCurveEndingAt(crvNextNode(types, count, twin));
+        }
+    }
+    if (selectedNodes == 1)
+        for (int i = 0; i < count; ++i)
+            if (crvIsControl(types[i]) && (types[i] & NodeSelected))
+                types[i] |= NodeVisible;
+    return selectedNodes;
+}
+
+void CrvSelectOnly(BYTE* types, int count, int i)
+{
+    CrvDeselectAll(types, count);
+    CrvSetSelected(types, count, i, 1);
+    CrvRefreshHandles(types, count);
+}
+
+int CrvMarqueeSelect(const WorldRect* rect, const POINT* points, BYTE* types, int count)
+{
+    if (rect->left == rect->right || rect->top == rect->bottom)
+        return -1;
+    int last = -1;
+    for (int i = 0; i < count; ++i) {
+        if (!isNode(types[i]) || !(types[i] & NodeVisible) || !inRect(rect, points[i]))
+            continue;
+        const int state = !(types[i] & NodeSelected);
+        CrvSetSelected(types, count, i, state);
+        if (state)
+            last = i;
+    }
+    CrvRefreshHandles(types, count);
+    return last;
+}
+
+void CrvClickNode(BYTE* types, int count, int i, int toggle, int subpath)
+{
+    if (crvIsControl(types[i])) {
+        const int owner = ownerOfControl(types, count, i);
+        if (owner >= 0 && owner < count && !(types[owner] & NodeSelected))
+            CrvSelectOnly(types, count, owner);
+        return;
+    }
+    if (toggle && subpath) {
+        CrvDeselectAll(types, count);
+        const int start = crvSubpathStart(types, i), end = crvSubpathLast(types, count, i);
+        for (int j = start; j <= end; ++j)
+            if (isNode(types[j]))
+                types[j] |= NodeSelected;
+    } else if (toggle) {
+        CrvSetSelected(types, count, i, !(types[i] & NodeSelected));
+    } else if (!(types[i] & NodeSelected)) {
+        CrvSelectOnly(types, count, i);
+        return;
+    }
+    CrvRefreshHandles(types, count);
+}
+
+void CrvMoveNode(POINT* points, const BYTE* types, int count, int i, LONG dx, LONG dy)
+{
+    auto move = [&](int j) {
+        if (j >= 0 && j < count)
+            points[j] = POINT{points[j].x + dx, points[j].y + dy};
+    };
+    if (isNode(types[i])) {
+        move(i);
+        if (i > 0 && crvIsControl(types[i - 1]))
+            move(i - 1);
+        if (i + 1 < count && crvIsControl(types[i + 1]))
+            move(i + 1);
+        return;
+    }
+    move(i);
+    // The item on the other side of the control point's node follows a smooth node.
+    const bool first = i + 1 < count && crvIsControl(types[i + 1]);
+    const int node = first ? i - 1 : i + 1;
+    if (node < 0 || node >= count || !(types[node] & NodeContinuityMask))
+        return;
+    const int other = first ? (node >= 1 && crvIsControl(types[node - 1]) ? node - 1 : crvPrevNode(types, node))
+                            : node + 1 < count && CrvNodeKind(types[node + 1]) != NodeMoveTo ? node + 1 : -1;
+    if (other < 0)
+        return;
+    const POINT n = points[node], moved = points[i], far = points[other];
+    if (!crvIsControl(types[other])) {
+        const double ux = double(n.x) - far.x, uy = double(n.y) - far.y, len2 = ux * ux + uy * uy;
+        if (len2 == 0)
+            return;
+        const double k = ((double(moved.x) - n.x) * ux + (double(moved.y) - n.y) * uy) / len2;
+        points[i] = POINT{n.x + roundedOffset(k * ux), n.y + roundedOffset(k * uy)};
+        return;
+    }
+    const double mx = double(n.x) - moved.x, my = double(n.y) - moved.y, lm = std::hypot(mx, my);
+    if (lm == 0)
+        return;
+    if ((types[node] & NodeContinuityMask) == NodeSymmetrical) {
+        points[other] = POINT{2 * n.x - moved.x, 2 * n.y - moved.y};
+        return;
+    }
+    const double lo = std::hypot(double(far.x) - n.x, double(far.y) - n.y);
+    points[other] = POINT{n.x + roundedOffset(mx * lo / lm), n.y + roundedOffset(my * lo / lm)};
+}
+
+CrvDragContext* CrvBeginDrag(const POINT* points, const BYTE* types, int count, int grabbed, int segment, double t)
+{
+    auto* pContext = new (std::nothrow) CrvDragContext;
+    if (!pContext)
+        return nullptr;
+    pContext->saved.assign(points, points + count);
+    pContext->segment = -1;
+    pContext->grabbed = -1;
+    if (segment >= 3 && segment < count && CrvNodeKind(types[segment]) == NodeCurveTo) {
+        pContext->segment = segment;
+        pContext->t = t;
+        CrvEvaluateSegment(points, types, count, segment, t, &pContext->curvePoint);
+        return pContext;
+    }
+    if (grabbed >= 0 && grabbed < count && (types[grabbed] & NodeSelected)) {
+        pContext->grabbed = grabbed;
+        return pContext;
+    }
+    for (int i = 0; i < count; ++i)
+        if (isNode(types[i]) && (types[i] & NodeSelected)) {
+            pContext->grabbed = i;
+            return pContext;
+        }
+    delete pContext;
+    return nullptr;
+}
+
+void CrvDragTo(CrvDragContext* pContext, POINT* points, const BYTE* types, int count, LONG dx, LONG dy)
+{
+    if (static_cast<int>(pContext->saved.size()) != count)
+        return;
+    std::copy(pContext->saved.begin(), pContext->saved.end(), points);
+    if (pContext->segment >= 0) {
+        // The curve passes through the dragged point; the control points share the change.
+        const int e = pContext->segment;
+        const double t = pContext->t, u = 1 - t;
+        const double b0 = u * u * u, b1 = 3 * t * u * u, b2 = 3 * t * t * u, b3 = t * t * t;
+        if (b1 == 0 || b2 == 0)
+            return;
+        const double target[2] = {double(pContext->curvePoint.x) + dx, double(pContext->curvePoint.y) + dy};
+        LONG* c1[2] = {&points[e - 2].x, &points[e - 2].y};
+        LONG* c2[2] = {&points[e - 1].x, &points[e - 1].y};
+        for (int axis = 0; axis < 2; ++axis) {
+            const double p0 = axis ? points[e - 3].y : points[e - 3].x, p3 = axis ? points[e].y : points[e].x;
+            const double l = target[axis] - b0 * p0 - b3 * p3;
+            const double oldC1 = *c1[axis], oldC2 = *c2[axis];
+            const double newC2 = (b1 * b1 * oldC2 + b2 * (l - b1 * oldC1)) / (b1 * b1 + b2 * b2);
+            *c2[axis] = static_cast<LONG>(newC2);
+            *c1[axis] = static_cast<LONG>((l - b2 * newC2) / b1);
+        }
+        CrvKeepSmooth(points, types, count, e - 3);
+        CrvKeepSmooth(points, types, count, e);
+        return;
+    }
+    const int g = pContext->grabbed;
+    if (crvIsControl(types[g])) {
+        CrvMoveNode(points, types, count, g, dx, dy);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (isNode(types[i]) && (types[i] & NodeSelected))
+            CrvMoveNode(points, types, count, i, dx, dy);
+    CrvKeepSmoothSelected(points, types, count);
+}
+
+void CrvEndDrag(CrvDragContext* pContext)
+{
+    delete pContext;
+}
+
+int CrvSelectionSummary(const BYTE* types, int count, int clickedSegment)
+{
+    int mask = CrvSummaryAlways;
+    int selectedNodes = 0, subpaths = 0;
+    for (int i = 0; i < count; ++i) {
+        const BYTE type = types[i];
+        if (CrvNodeKind(type) == NodeMoveTo)
+            ++subpaths;
+        if (crvIsControl(type) || !(type & NodeSelected))
+            continue;
+        // A closed pair counts once.
+        if ((type & NodeClosed) && CrvNodeKind(type) != NodeMoveTo && CrvTwinNode(types, count, i) >= 0)
+            continue;
+        ++selectedNodes;
+        const BYTE kind = CrvNodeKind(type);
+        if (kind == NodeLineTo)
+            mask |= CrvSummaryLine;
+        if (kind == NodeCurveTo)
+            mask |= CrvSummaryCurve;
+        const bool openStart = kind == NodeMoveTo && !(type & NodeClosed);
+        const bool openEnd = kind != NodeMoveTo && !(type & NodeClosed) && crvSubpathLast(types, count, i) == i;
+        if (!openStart)
+            mask |= CrvSummaryAnyButOpenStart;
+        if ((type & NodeClosed) || (!openStart && !openEnd)) {
+            mask |= CrvSummaryBreak;
+            if (type & NodeContinuityMask)
+                mask |= CrvSummaryNotCusp;
+        }
+        if (CrvCanBeSmooth(types, count, i))
+            mask |= CrvSummarySmooth;
+        if (CrvCanBeSymmetrical(types, count, i))
+            mask |= CrvSummarySymmetrical;
+    }
+    if (selectedNodes > 0)
+        mask |= CrvSummaryAny;
+    if (selectedNodes > 1)
+        mask |= CrvSummarySeveral;
+    if (selectedNodes == 2)
+        mask |= CrvSummaryTwo;
+    if (subpaths > 1)
+        mask |= CrvSummarySubpaths;
+    if (clickedSegment > 0 && clickedSegment < count) {
+        const BYTE type = types[clickedSegment];
+        mask |= CrvSummaryAnyButOpenStart | CrvSummaryBreak;
+        mask |= CrvNodeKind(type) == NodeCurveTo ? CrvSummaryCurve : CrvSummaryLine;
+        const BYTE c = type & NodeContinuityMask;
+        if (c != NodeCusp)
+            mask |= CrvSummaryNotCusp;
+        if (c != NodeSmooth)
+            mask |= CrvSummarySmooth;
+        if (c != NodeSymmetrical)
+            mask |= CrvSummarySymmetrical;
+    }
+    return mask;
+}
