@@ -95,7 +95,8 @@ void WAnimObject::DrawPathAndKeys(CDrawEnv* pEnv)
         const WTime* pScaleTime = j < nScales ? o.GetKeyTime(j, WOrientation::TrackScale) : nullptr;
         const bool bOffset = pOffsetTime && (!pScaleTime || pOffsetTime->IsLessOrEqual(*pScaleTime));
         const bool bScale = pScaleTime && (!pOffsetTime || pScaleTime->IsLessOrEqual(*pOffsetTime));
-        AnimPair v = bOffset ? o.GetKeyValue(i, WOrientation::TrackOffset) : m_orientation.GetOffsetAtTime(pScaleTime);
+        const AnimPair v = bOffset ? o.GetKeyValue(i, WOrientation::TrackOffset)
+                                   : m_orientation.GetOffsetAtTime(pScaleTime);
         const LONG x = origin.x + v.x, y = origin.y + v.y;
         const bool bSelected = bOffset && IsKeySelected(i);
         if (bOffset && bScale) {

@@ -349,7 +349,9 @@ WTime* CTLDataAdapter::GetExitDuration(int nIndex) const
 int CTLDataAdapter::setTransitionDuration(int nIndex, const WTime* pTime, bool bEntry)
 {
     CFrame* pFrame = LookupItem(nIndex);
-    WTransition* pTransition = pFrame ? (bEntry ? pFrame->GetEntryTransition() : pFrame->GetExitTransition()) : nullptr;
+    WTransition* pTransition = nullptr;
+    if (pFrame)
+        pTransition = bEntry ? pFrame->GetEntryTransition() : pFrame->GetExitTransition();
     if (!pTransition || !pTime)
         return 0;
     // Records the duration for undo and recomputes the frames per step.

@@ -445,10 +445,15 @@ CFrame* CGroupFrame::FindChildAt(POINT pt, SIZE size, const WTime* pTime)
 
 int CGroupFrame::SetTimeRangeScaled(const WTime* pStart, const WTime* pEnd)
 {
-    const LONG nOld = GetStartTime() && GetEndTime() ? WTimeSubtract(*GetEndTime(), *GetStartTime()).GetTotalFrames() : 0;
+    auto length = [this]() {
+        if (!GetStartTime() || !GetEndTime())
+            return LONG{0};
+        return WTimeSubtract(*GetEndTime(), *GetStartTime()).GetTotalFrames();
+    };
+    const LONG nOld = length();
     SetStartTime(pStart);
     SetEndTime(pEnd);
-    const LONG nNew = GetStartTime() && GetEndTime() ? WTimeSubtract(*GetEndTime(), *GetStartTime()).GetTotalFrames() : 0;
+    const LONG nNew = length();
     // A group that had no length has nothing to scale by.
     const double dRatio = nNew == 0 || nOld == 0 ? 0.0 : static_cast<double>(nNew) / nOld;
     auto scaled = [dRatio](const WTime* pTime) {
