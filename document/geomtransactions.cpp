@@ -2,11 +2,20 @@
 
 #include "animation/wtime.h"
 #include "document/document_internal.h"
+#include "document/createtransaction.h"
+#include "document/drawobjectframe.h"
+#include "document/framecollection.h"
 #include "document/frameselection.h"
+#include "document/frametransactions.h"
 #include "document/guideline.h"
+#include "fills/fillhandle.h"
+#include "fills/outlinehandle.h"
+#include "graphics/graphicselection.h"
+#include "objects/minidrawobject.h"
 #include "platform/framework/archive.h"
 
 #include <cmath>
+#include <memory>
 
 IMPLEMENT_SERIAL(CTransformTransaction, CTransaction, 1)
 IMPLEMENT_SERIAL(CFitToTransaction, CTransformTransaction, 1)
@@ -14,10 +23,13 @@ IMPLEMENT_SERIAL(CNameTransaction, CTransaction, 1)
 IMPLEMENT_SERIAL(CTimeCollection, CCollection, 1)
 IMPLEMENT_SERIAL(CTimeTransaction, CTransaction, 1)
 IMPLEMENT_SERIAL(CGuidelineTransaction, CTransaction, 1)
+IMPLEMENT_SERIAL(CCombineTransaction, CReplaceFramesTransaction, 1)
+IMPLEMENT_SERIAL(CBreakApartTransaction, CReplaceFramesTransaction, 1)
+IMPLEMENT_SERIAL(CToCurveTransaction, CReplaceFramesTransaction, 1)
 
 namespace {
 
-enum : UINT { kStrFitName = 222 };
+enum : UINT { kStrFitName = 222, kStrToCurveName = 242, kStrCombineName = 243, kStrBreakApartName = 244 };
 
 // The name string of each guideline transaction type.
 UINT GuidelineNameId(LONG nType)
@@ -334,4 +346,164 @@ int CGuidelineTransaction::Undo(CObject* pContext)
         bResult = opposite.Do(pContext);
     }
     return CTransaction::Undo(pContext) && bResult;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Combining, breaking apart and converting to curves
+
+namespace {
+
+// The graphic object a frame's content wraps, or null.
+WGraphicObject* FrameGraphicObject(CFrame* pFrame)
+{
+    auto* pDrawFrame = dynamic_cast<CDrawObjectFrame*>(pFrame);
+    CDrawObject* pContent = pDrawFrame ? pDrawFrame->GetContent() : nullptr;
+    return pContent ? dynamic_cast<WGraphicObject*>(pContent->GetGraphicObject()) : nullptr;
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CReplaceFramesTransaction, CTransaction)
+
+CReplaceFramesTransaction::CReplaceFramesTransaction(const CFrameSelection* pFrames,
+                                                     CGroupFrame* pDestination, CShowDoc* pDocument,
+                                                     UINT nNameId, int bAddFirst)
+    : CTransaction(pFrames, pDocument), m_pDestination(pDestination), m_bAddFirst(bAddFirst)
+{
+    SetNameId(nNameId);
+}
+
+CReplaceFramesTransaction::~CReplaceFramesTransaction()
+{
+    delete m_pAdder;
+    delete m_pRemover;
+}
+
+void CReplaceFramesTransaction::SetSteps(CTransaction* pRemover, CTransaction* pAdder)
+{
+    m_pRemover = pRemover;
+    m_pAdder = pAdder;
+}
+
+int CReplaceFramesTransaction::Do(CObject* pContext)
+{
+    if (!GetTarget() || !GetDocument() || !m_pDestination)
+        return 0;
+    if (!m_pAdder && !Build())
+        return 0;
+    int bResult = CTransaction::Do(pContext);
+    CTransaction* pFirst = m_bAddFirst ? m_pAdder : m_pRemover;
+    CTransaction* pSecond = m_bAddFirst ? m_pRemover : m_pAdder;
+    bResult = pFirst->Do(pContext) && bResult;
+    return pSecond->Do(pContext) && bResult;
+}
+
+int CReplaceFramesTransaction::Undo(CObject* pContext)
+{
+    int bResult = CTransaction::Undo(pContext);
+    if (!m_pAdder)
+        return 0;
+    CTransaction* pFirst = m_bAddFirst ? m_pRemover : m_pAdder;
+    CTransaction* pSecond = m_bAddFirst ? m_pAdder : m_pRemover;
+    bResult = pFirst->Undo(pContext) && bResult;
+    return pSecond->Undo(pContext) && bResult;
+}
+
+CCombineTransaction::CCombineTransaction(const CFrameSelection* pFrames,
+                                         CGroupFrame* pDestination, CShowDoc* pDocument)
+    : CReplaceFramesTransaction(pFrames, pDestination, pDocument, kStrCombineName, 1)
+{
+}
+
+int CCombineTransaction::Build()
+{
+    CFrameSelection* pTarget = GetTarget();
+    // Clones of the members' objects in a group of their own, combined there.
+    WGraphicGroup group;
+    WGraphicObject* pLast = nullptr;
+    CFrame* pLastMember = nullptr;
+    for (int i = 0; i < pTarget->GetChildCount(); ++i) {
+        CFrame* pMember = pTarget->GetChildAt(i);
+        WGraphicObject* pObject = FrameGraphicObject(pMember);
+        if (!pObject)
+            return 0;
+        group.AddMember(pObject->Clone(), 1);
+        pLast = pObject;
+        pLastMember = pMember;
+    }
+    WGraphicObject* pCombined = nullptr;
+    {
+        WGraphicSelection selection(nullptr, nullptr, &group);
+        selection.SelectAll(nullptr);
+        if (selection.CanCombine())
+            pCombined = selection.Combine();
+    }
+    if (!pCombined)
+        return 0;
+    ++pCombined->m_nRefCount; // the content's, once the group lets its members go
+    auto* pContent = new CMiniDrawObject(pCombined);
+    if (pLast->GetFillHandle() && pLast->GetOutlineHandle()) {
+        pContent->SetFill(WFillHandle::WFillHandleCopy(*pLast->GetFillHandle()));
+        pContent->SetOutline(WOutlineHandle::WOutlineHandleCopy(*pLast->GetOutlineHandle()));
+    }
+    WorldRect rect;
+    pCombined->GetBounds(&rect);
+    SetSteps(new CRemoveFromParentTransaction(pTarget, GetDocument(), 1),
+             new CCreateDrawFrameTransaction(GetDestination(), pLastMember, pContent, &rect, GetDocument()));
+    return 1;
+}
+
+CBreakApartTransaction::CBreakApartTransaction(const CFrameSelection* pFrames,
+                                               CGroupFrame* pDestination, CShowDoc* pDocument)
+    : CReplaceFramesTransaction(pFrames, pDestination, pDocument, kStrBreakApartName, 1)
+{
+}
+
+int CBreakApartTransaction::Build()
+{
+    CFrameSelection* pTarget = GetTarget();
+    auto* pFirst = pTarget->GetChildCount() > 0 ? dynamic_cast<CDrawObjectFrame*>(pTarget->GetChildAt(0)) : nullptr;
+    // A content of one outline would come back as a single piece, changed to a curve.
+    if (!pFirst || !pFirst->CanBreakApart())
+        return 0;
+    std::unique_ptr<CFrameCollection> pPieces(pFirst->BreakApartContent());
+    if (!pPieces)
+        return 0;
+    CFrameSelection pieces;
+    for (int i = 0; i < pPieces->GetCount(); ++i) {
+        CFrame* pPiece = pPieces->GetFrameAt(i);
+        pieces.Select(pPiece, 1, 0, 1);
+        pPiece->Release(); // the inserter's selection and the destination keep it
+    }
+    // Only the frame that was broken apart goes: the target's other frames stay.
+    CFrameSelection broken;
+    broken.Select(pFirst, 1, 0, 1);
+    SetSteps(new CRemoveFromParentTransaction(&broken, GetDocument(), 1),
+             new CInsertTransaction(&pieces, GetDestination(), pFirst, 0, GetDocument(), 1, 1));
+    return 1;
+}
+
+CToCurveTransaction::CToCurveTransaction(const CFrameSelection* pFrames,
+                                         CGroupFrame* pDestination, CShowDoc* pDocument)
+    : CReplaceFramesTransaction(pFrames, pDestination, pDocument, kStrToCurveName, 0)
+{
+}
+
+int CToCurveTransaction::Build()
+{
+    CFrameSelection* pTarget = GetTarget();
+    CFrameSelection copies;
+    for (int i = 0; i < pTarget->GetChildCount(); ++i) {
+        CFrame* pMember = pTarget->GetChildAt(i);
+        CFrame* pCopy = pMember ? pMember->Clone() : nullptr;
+        if (!pCopy)
+            continue;
+        pCopy->ConvertToCurve();
+        pCopy->NotifyChanged();
+        copies.Select(pCopy, 1, 0, 1);
+        pCopy->Release();
+    }
+    SetSteps(new CRemoveFromParentTransaction(pTarget, GetDocument(), 1),
+             new CInsertTransaction(&copies, GetDestination(), nullptr, 0, GetDocument(), 1, 1));
+    return 1;
 }

@@ -153,3 +153,75 @@ private:
     LONG m_nType = TypeAdd;
     LONG m_bUpdateViews = 1;
 };
+
+class CInsertTransaction;
+class CRemoveFromParentTransaction;
+
+// Replaces frames by new ones made on the first Do: a remover takes the old frames out of
+// their groups and an adder puts the new ones into the destination, in an order each command
+// sets (undo runs them backwards). 0 when nothing could be made.
+class CReplaceFramesTransaction : public CTransaction {
+    DECLARE_DYNAMIC(CReplaceFramesTransaction)
+public:
+    ~CReplaceFramesTransaction() override;
+
+    int Do(CObject* pContext) override;
+    int Undo(CObject* pContext) override;
+
+protected:
+    CReplaceFramesTransaction() = default;
+    CReplaceFramesTransaction(const CFrameSelection* pFrames, CGroupFrame* pDestination,
+                              CShowDoc* pDocument, UINT nNameId, int bAddFirst);
+
+    // Makes the new frames and sets the remover and the adder; 0 when nothing can be made.
+    virtual int Build() = 0;
+    void SetSteps(CTransaction* pRemover, CTransaction* pAdder);
+    CGroupFrame* GetDestination() const { return m_pDestination; }
+
+private:
+    CGroupFrame* m_pDestination = nullptr;
+    LONG m_bAddFirst = 0;
+    CTransaction* m_pRemover = nullptr;
+    CTransaction* m_pAdder = nullptr;
+};
+
+// Replaces the target's shapes by one shape of all their outlines, placed after the last of
+// them, with the last one's fill and outline. Named by string 243.
+class CCombineTransaction : public CReplaceFramesTransaction {
+    DECLARE_SERIAL(CCombineTransaction)
+public:
+    CCombineTransaction() = default;
+    CCombineTransaction(const CFrameSelection* pFrames, CGroupFrame* pDestination,
+                        CShowDoc* pDocument);
+
+protected:
+    // 0 when a member holds no graphic object or nothing can be combined.
+    int Build() override;
+};
+
+// Replaces the target's first frame by frames of the pieces its content splits into, placed
+// before it and selected. Named by string 244.
+class CBreakApartTransaction : public CReplaceFramesTransaction {
+    DECLARE_SERIAL(CBreakApartTransaction)
+public:
+    CBreakApartTransaction() = default;
+    CBreakApartTransaction(const CFrameSelection* pFrames, CGroupFrame* pDestination,
+                           CShowDoc* pDocument);
+
+protected:
+    // 0 for an empty target or a first frame whose content does not split.
+    int Build() override;
+};
+
+// Replaces the target's frames by copies whose content is converted to curves, placed at the
+// end of the destination and selected. Named by string 242.
+class CToCurveTransaction : public CReplaceFramesTransaction {
+    DECLARE_SERIAL(CToCurveTransaction)
+public:
+    CToCurveTransaction() = default;
+    CToCurveTransaction(const CFrameSelection* pFrames, CGroupFrame* pDestination,
+                        CShowDoc* pDocument);
+
+protected:
+    int Build() override;
+};
