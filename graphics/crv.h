@@ -368,6 +368,11 @@ int CrvMarqueeSelect(const WorldRect* rect, const POINT* points, BYTE* types, in
 // the whole selection). A click on a control point selects its node alone unless it is
 // selected.
 void CrvClickNode(BYTE* types, int count, int i, int toggle, int subpath);
+// Selection by key: codes 0 and 1 act on the first and the last node (toggled with the toggle
+// modifier, its whole subpath's with both; its subpath alone with the subpath modifier; else
+// it alone), code 2 moves the selection pattern one visible node on (back with the toggle
+// modifier), code 3 deselects all.
+void CrvSelectByKey(BYTE* types, int count, int code, int toggle, int subpath);
 // Moves a node with the control points next to it, or a control point, which the other side
 // of a smooth node follows (a symmetrical node mirrors it).
 void CrvMoveNode(POINT* points, const BYTE* types, int count, int i, LONG dx, LONG dy);

@@ -155,6 +155,44 @@ void CrvClickNode(BYTE* types, int count, int i, int toggle, int subpath)
     CrvRefreshHandles(types, count);
 }
 
+void CrvSelectByKey(BYTE* types, int count, int code, int toggle, int subpath)
+{
+    if (count < 1)
+        return;
+    if (code == 0 || code == 1) {
+        int i = code == 0 ? 0 : count - 1;
+        while (i > 0 && crvIsControl(types[i]))
+            --i;
+        if (toggle && subpath) {
+            const int state = !(types[i] & NodeSelected);
+            for (int j = crvSubpathStart(types, i); j <= crvSubpathLast(types, count, i); ++j)
+                if (isNode(types[j]))
+                    CrvSetSelected(types, count, j, state);
+        } else if (toggle) {
+            CrvSetSelected(types, count, i, !(types[i] & NodeSelected));
+        } else if (subpath) {
+            CrvClickNode(types, count, i, 1, 1);
+        } else {
+            CrvSelectOnly(types, count, i);
+        }
+    } else if (code == 2) {
+        // The selection pattern moves one visible node on (back with the toggle modifier).
+        std::vector<int> visible;
+        for (int i = 0; i < count; ++i)
+            if (isNode(types[i]) && (types[i] & NodeVisible))
+                visible.push_back(i);
+        const int m = static_cast<int>(visible.size());
+        std::vector<int> state(m);
+        for (int k = 0; k < m; ++k)
+            state[k] = (types[visible[k]] & NodeSelected) != 0;
+        for (int k = 0; k < m; ++k)
+            CrvSetSelected(types, count, visible[k], state[toggle ? (k + 1) % m : (k + m - 1) % m]);
+    } else if (code == 3) {
+        CrvDeselectAll(types, count);
+    }
+    CrvRefreshHandles(types, count);
+}
+
 void CrvMoveNode(POINT* points, const BYTE* types, int count, int i, LONG dx, LONG dy)
 {
     auto move = [&](int j) {

@@ -184,6 +184,14 @@ int WCurveTracker::KeyDown(ScaledDC* pDC, UINT nKey, UINT nRepeat, UINT /*nFlags
 
 int WCurveTracker::KeyUp(ScaledDC* pDC, UINT nKey, UINT /*nRepeat*/, UINT /*nFlags*/)
 {
+    const int code = nKey == kKeyHome ? 0 : nKey == kKeyEnd ? 1 : nKey == kKeyTab ? 2 : nKey == kKeyEscape ? 3 : -1;
+    if (code >= 0) {
+        DrawAll(pDC, false);
+        CrvSelectByKey(Path().GetTypes(), Path().GetCount(), code, GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0);
+        DrawAll(pDC, false);
+        Refresh();
+        return 0;
+    }
     if (isArrow(nKey) && m_pDrag) {
         FinishDrag(pDC);
         m_nudge = POINT{0, 0};

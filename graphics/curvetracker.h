@@ -43,7 +43,8 @@ public:
     // the drag moved anything.
     int MouseUp(ScaledDC* pDC) override;
     int Drag(ScaledDC* pDC, LONG x0, LONG y0, LONG x1, LONG y1) override;
-    // The arrow keys move the selection in one drag, ended when the key is released.
+    // The arrow keys move the selection in one drag, ended when the key is released; Home,
+    // End, Tab and Escape select by key (the Shift and Ctrl states read from the keyboard).
     int KeyDown(ScaledDC* pDC, UINT nKey, UINT nRepeat, UINT nFlags) override;
     int KeyUp(ScaledDC* pDC, UINT nKey, UINT nRepeat, UINT nFlags) override;
     // Toggles the nodes in the rectangle; 1 when one became selected.

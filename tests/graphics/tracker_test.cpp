@@ -305,6 +305,29 @@ TEST_F(CurveTrackerTest, ArrowKeysMoveTheSelectionInOneDragEndedByTheRelease)
     EXPECT_EQ(m_curve->TrackKeyDown(m_dc, 65, 1, 0), 0); // not an arrow
 }
 
+TEST_F(CurveTrackerTest, KeysSelectTheEndsStepTheSelectionAndClearIt)
+{
+    const std::vector<COLORREF> before = Pixels();
+    m_curve->TrackDrawFeedback(m_dc);
+    auto selected = [&] {
+        std::vector<int> nodes;
+        for (int i = 0; i < Path().GetCount(); ++i)
+            if (CrvNodeKind(Path().GetTypes()[i]) != NodeControl && (Path().GetTypes()[i] & NodeSelected))
+                nodes.push_back(i);
+        return nodes;
+    };
+    EXPECT_EQ(m_curve->TrackKeyUp(m_dc, 36, 1, 0), 0); // Home
+    EXPECT_EQ(selected(), std::vector<int>{0});
+    m_curve->TrackKeyUp(m_dc, 9, 1, 0); // Tab: on to the next node
+    EXPECT_EQ(selected(), std::vector<int>{1});
+    m_curve->TrackKeyUp(m_dc, 35, 1, 0); // End: the curve's end
+    EXPECT_EQ(selected(), std::vector<int>{5});
+    m_curve->TrackKeyUp(m_dc, 27, 1, 0); // Escape
+    EXPECT_TRUE(selected().empty());
+    m_curve->TrackDrawFeedback(m_dc);
+    EXPECT_EQ(Pixels(), before);
+}
+
 TEST_F(CurveTrackerTest, AnEmptyMarqueeSelectsNothingAndAFullOneEverything)
 {
     EXPECT_EQ(m_curve->TrackSelectInRect(m_dc, 600, 600, 630, 630), 0);
