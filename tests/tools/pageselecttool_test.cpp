@@ -20,6 +20,7 @@
 #include "graphics/graphicobject.h"
 #include "graphics/path.h"
 #include "objects/drawobject.h"
+#include "foundation/res.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/memfile.h"
 #include "platform/window/display.h"
@@ -640,6 +641,16 @@ TEST(PageSelectionSite, TransformsAreNamedByTheirElements)
         matrix.GetMatrix() = WAffineMatrix(c.e);
         EXPECT_EQ(CPageSelectionSite::TransformUndoName(matrix), c.nName)
             << c.e[0] << " " << c.e[1] << " " << c.e[3] << " " << c.e[5];
+    }
+}
+
+TEST_F(PageToolTest, EveryUndoStepOfTheToolsHasItsName)
+{
+    for (UINT nId : {IDS_UNDO_MOVE, IDS_UNDO_TRANSFORM, IDS_UNDO_TURN, IDS_UNDO_SHEAR,
+                     IDS_UNDO_NEW_SHAPE, IDS_UNDO_GEOMETRY, IDS_UNDO_GUIDELINE_REMOVE,
+                     IDS_UNDO_GUIDELINE_MOVE}) {
+        const LPSTR pszName = ResLoadString(nId);
+        EXPECT_TRUE(pszName && *pszName) << nId;
     }
 }
 
