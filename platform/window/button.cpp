@@ -142,8 +142,8 @@ void drawCheckOrRadio(Button& b, HDC dc, RECT r)
     if (b.isRadio()) {
         HPEN rim = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW));
         {
-            CtlSelect pen(dc, rim);
-            CtlSelect brush(dc, GetSysColorBrush(fill));
+            DcSelect pen(dc, rim);
+            DcSelect brush(dc, GetSysColorBrush(fill));
             Ellipse(dc, box.left, box.top, box.right - 1, box.bottom - 1);
         }
         DeleteObject(rim);
@@ -222,7 +222,7 @@ void paint(Button& b, HDC dc, UINT ownerAction)
 {
     RECT r;
     GetClientRect(b.hwnd, &r);
-    CtlSelect font(dc, b.currentFont());
+    DcSelect font(dc, b.currentFont());
     if (b.type() == BS_OWNERDRAW)
         drawOwner(b, dc, r, ownerAction);
     else if (b.isPush())

@@ -339,7 +339,7 @@ LRESULT create(Combo& c, const CREATESTRUCT* cs)
 
 void paint(Combo& c, HDC dc)
 {
-    CtlSelect font(dc, c.currentFont());
+    DcSelect font(dc, c.currentFont());
     RECT field = fieldRect(c);
     RECT inner = field;
     InflateRect(&inner, -2, -2);

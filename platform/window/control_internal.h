@@ -3,6 +3,7 @@
 // 3-D faces and arrow glyphs, so that every control looks and behaves the same way.
 #pragma once
 
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/controls.h"
@@ -118,19 +119,6 @@ int CtlTextWidth(HWND hwnd, HFONT font, const std::string& text);
 // Copies `text` into the caller's buffer of `size` bytes, cut to fit and terminated; returns the
 // number of characters copied (0 when there is no room).
 int CtlCopyText(const std::string& text, LPSTR buffer, int size);
-
-// Pairs a SelectObject with the restoring one.
-class CtlSelect {
-public:
-    CtlSelect(HDC dc, HGDIOBJ object) : m_dc(dc), m_old(SelectObject(dc, object)) {}
-    ~CtlSelect() { SelectObject(m_dc, m_old); }
-    CtlSelect(const CtlSelect&) = delete;
-    CtlSelect& operator=(const CtlSelect&) = delete;
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_old;
-};
 
 // A press of the left button on a part of a control: the control takes the capture and the
 // part shows pressed while the pointer is over it; releasing over it completes the press.

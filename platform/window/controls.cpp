@@ -118,14 +118,14 @@ HIMAGELIST CtlCreateDragImage(HWND hwnd, HFONT font, HIMAGELIST images, int imag
         return nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
     {
-        CtlSelect selectBitmap(dc, bitmap);
+        DcSelect selectBitmap(dc, bitmap);
         RECT all{0, 0, cx, cy};
         HBRUSH key = CreateSolidBrush(kKey);
         FillRect(dc, &all, key);
         DeleteObject(key);
         if (icon.cx > 0)
             ImageList_Draw(images, image, dc, 0, (cy - icon.cy) / 2, ILD_TRANSPARENT);
-        CtlSelect selectFont(dc, font ? font : GetStockObject(SYSTEM_FONT));
+        DcSelect selectFont(dc, font ? font : GetStockObject(SYSTEM_FONT));
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
         RECT label{icon.cx + kPad, 0, cx, cy};
@@ -265,7 +265,7 @@ int CtlLineHeight(HWND hwnd, HFONT font)
     HDC dc = GetDC(hwnd);
     TEXTMETRIC tm{};
     {
-        CtlSelect select(dc, font ? font : GetStockObject(SYSTEM_FONT));
+        DcSelect select(dc, font ? font : GetStockObject(SYSTEM_FONT));
         GetTextMetrics(dc, &tm);
     }
     ReleaseDC(hwnd, dc);
@@ -277,7 +277,7 @@ int CtlTextWidth(HWND hwnd, HFONT font, const std::string& text)
     HDC dc = GetDC(hwnd);
     SIZE size{0, 0};
     {
-        CtlSelect select(dc, font ? font : GetStockObject(SYSTEM_FONT));
+        DcSelect select(dc, font ? font : GetStockObject(SYSTEM_FONT));
         GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
     }
     ReleaseDC(hwnd, dc);

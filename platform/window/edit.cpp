@@ -59,18 +59,15 @@ struct Edit : Control {
 // ---------------------------------------------------------------------------------------------
 // Measuring and layout
 
+// The edit's window DC with its font selected; the font goes before the DC is released.
 class EditDC {
 public:
-    explicit EditDC(Edit& e) : m_hwnd(e.hwnd), m_dc(GetDC(e.hwnd)), m_font(m_dc, e.currentFont()) {}
-    ~EditDC() { ReleaseDC(m_hwnd, m_dc); }
-    EditDC(const EditDC&) = delete;
-    EditDC& operator=(const EditDC&) = delete;
-    HDC dc() const { return m_dc; }
+    explicit EditDC(Edit& e) : m_window(e.hwnd), m_font(m_window.dc(), e.currentFont()) {}
+    HDC dc() const { return m_window.dc(); }
 
 private:
-    HWND m_hwnd;
-    HDC m_dc;
-    CtlSelect m_font;
+    DcWindow m_window;
+    DcSelect m_font;
 };
 
 // The text shown for a part of the text: password characters when set.
@@ -556,7 +553,7 @@ void character(Edit& e, unsigned char ch)
 
 void paint(Edit& e, HDC dc)
 {
-    CtlSelect font(dc, e.currentFont());
+    DcSelect font(dc, e.currentFont());
     bool enabled = IsWindowEnabled(e.hwnd) != FALSE;
     HBRUSH background = CtlColor(e, dc, (e.readOnly() || !enabled) ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
     RECT client;

@@ -127,7 +127,7 @@ void paintHeader(Header& h, HDC dc)
     RECT client;
     GetClientRect(h.hwnd, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    CtlSelect font(dc, h.currentFont());
+    DcSelect font(dc, h.currentFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(IsWindowEnabled(h.hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     for (int i = 0; i < h.count(); ++i) {

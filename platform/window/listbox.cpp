@@ -488,7 +488,7 @@ void drawItem(ListBox& lb, HDC dc, int i, UINT action)
 
 void paint(ListBox& lb, HDC dc)
 {
-    CtlSelect font(dc, lb.currentFont());
+    DcSelect font(dc, lb.currentFont());
     HBRUSH background = CtlColor(lb, dc, WM_CTLCOLORLISTBOX);
     RECT client;
     GetClientRect(lb.hwnd, &client);
@@ -721,7 +721,7 @@ void setTabStops(ListBox& lb, int n, const int* stops)
     HDC dc = GetDC(lb.hwnd);
     TEXTMETRIC tm{};
     {
-        CtlSelect font(dc, lb.currentFont());
+        DcSelect font(dc, lb.currentFont());
         GetTextMetrics(dc, &tm);
     }
     ReleaseDC(lb.hwnd, dc);

@@ -867,7 +867,7 @@ void paintList(ListView& lv, HDC dc)
     HBRUSH back = CreateSolidBrush(backColour(lv));
     FillRect(dc, &client, back);
     DeleteObject(back);
-    CtlSelect font(dc, lv.currentFont());
+    DcSelect font(dc, lv.currentFont());
     SetBkMode(dc, TRANSPARENT);
     int per = perRow(lv);
     int first = lv.top * per;

@@ -86,7 +86,7 @@ void drawPicture(Static& s, HDC dc, const RECT& r)
     GetObject(s.image, sizeof(bm), &bm);
     HDC memory = CreateCompatibleDC(dc);
     {
-        CtlSelect select(memory, s.image);
+        DcSelect select(memory, s.image);
         BitBlt(dc, x, y, bm.bmWidth, bm.bmHeight, memory, 0, 0, SRCCOPY);
     }
     DeleteDC(memory);
@@ -127,7 +127,7 @@ void paint(Static& s, HDC dc)
 {
     RECT r;
     GetClientRect(s.hwnd, &r);
-    CtlSelect font(dc, s.currentFont());
+    DcSelect font(dc, s.currentFont());
     switch (s.kind()) {
     case SS_OWNERDRAW: {
         UINT state = IsWindowEnabled(s.hwnd) ? 0 : ODS_DISABLED;

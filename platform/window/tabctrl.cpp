@@ -160,7 +160,7 @@ void paintTabs(TabCtrl& t, HDC dc)
         RECT frame = frameRect(t, client);
         DrawEdge(dc, &frame, EDGE_RAISED, BF_RECT);
     }
-    CtlSelect select(dc, t.currentFont());
+    DcSelect select(dc, t.currentFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(IsWindowEnabled(t.hwnd) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     std::vector<RECT> rects = tabRects(t);

@@ -118,7 +118,7 @@ void showTip(ToolTip& t)
     SetWindowText(t.hwnd, text.c_str());
     SIZE size{0, 0};
     if (HDC hdc = GetDC(t.hwnd)) {
-        CtlSelect font(hdc, t.currentFont());
+        DcSelect font(hdc, t.currentFont());
         GetTextExtentPoint32(hdc, text.c_str(), static_cast<int>(text.size()), &size);
         ReleaseDC(t.hwnd, hdc);
     }
@@ -136,7 +136,7 @@ void paintTip(ToolTip& t, HDC hdc)
     FillRect(hdc, &rect, GetSysColorBrush(COLOR_INFOBK));
     char text[256] = {};
     const int length = GetWindowText(t.hwnd, text, sizeof(text));
-    CtlSelect font(hdc, t.currentFont());
+    DcSelect font(hdc, t.currentFont());
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, GetSysColor(COLOR_INFOTEXT));
     TextOut(hdc, kMargin, kMargin, text, length);

@@ -769,7 +769,7 @@ void paintTree(TreeView& tv, HDC dc)
     RECT client;
     GetClientRect(tv.hwnd, &client);
     FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
-    CtlSelect font(dc, tv.currentFont());
+    DcSelect font(dc, tv.currentFont());
     SetBkMode(dc, TRANSPARENT);
     std::vector<UINT> rows = visibleItems(tv);
     int last = std::min(static_cast<int>(rows.size()), tv.top + rowsPerPage(tv) + 1);

@@ -1,7 +1,7 @@
 // The dotted polyline of the scaled device context (pixel tests on a memory canvas).
 #include "foundation/dashline.h"
 
-#include "tests/foundation/canvas_test_util.h"
+#include "tests/support/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace {
 
 // The x of the black pixels of row y.
-std::set<int> blackInRow(const TestCanvas& canvas, int width, int y)
+std::set<int> blackInRow(const Canvas& canvas, int width, int y)
 {
     std::set<int> xs;
     for (int x = 0; x < width; ++x)
@@ -23,15 +23,15 @@ std::set<int> blackInRow(const TestCanvas& canvas, int width, int y)
 // device pixel, and returns the black pixels of row 10 (device).
 std::set<int> drawRow(std::initializer_list<POINT> points, int scale, int* result)
 {
-    TestCanvas canvas(32, 12);
-    ScaledDC* sdc = SdcAttachDC(canvas.hdc());
+    Canvas canvas(32, 12);
+    ScaledDC* sdc = SdcAttachDC(canvas.dc());
     SdcResetMapping(sdc);
     SdcSetWindowExt(sdc, scale, scale, nullptr);
     HPEN dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 0));
-    HGDIOBJ old = SelectObject(canvas.hdc(), dotted);
+    HGDIOBJ old = SelectObject(canvas.dc(), dotted);
     *result = DotPenPolyline(sdc, points.begin(), static_cast<int>(points.size()));
-    EXPECT_EQ(GetCurrentObject(canvas.hdc(), OBJ_PEN), dotted); // the selected pen comes back
-    SelectObject(canvas.hdc(), old);
+    EXPECT_EQ(GetCurrentObject(canvas.dc(), OBJ_PEN), dotted); // the selected pen comes back
+    SelectObject(canvas.dc(), old);
     DeleteObject(dotted);
     SdcDetachDC(sdc);
     return blackInRow(canvas, 32, 10);

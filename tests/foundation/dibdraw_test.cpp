@@ -3,7 +3,7 @@
 
 #include "foundation/dib.h"
 #include "platform/system/globalmem.h"
-#include "tests/foundation/canvas_test_util.h"
+#include "tests/support/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,8 @@ TEST(DibDraw, TwoColourDibsBecomeTopDownMonochromeBitmaps)
     bits[0] = 0x80;     // bottom row: pixel 0 set
     bits[4 + 1] = 0x40; // top row: pixel 9 set
     dib.unlock();
-    TestCanvas canvas(10, 2);
-    HBITMAP bitmap = DibToBitmap(canvas.hdc(), dib.get());
+    Canvas canvas(10, 2);
+    HBITMAP bitmap = DibToBitmap(canvas.dc(), dib.get());
     ASSERT_NE(bitmap, nullptr);
     BITMAP info;
     GetObject(bitmap, sizeof(info), &info);
@@ -64,10 +64,10 @@ TEST(DibDraw, ColourDibsAreMadeAndDrawn)
     bits[0] = 255; // bottom-left blue
     bits[8 + 5] = 255; // top-right red (row 1, pixel 1, byte 2)
     dib.unlock();
-    TestCanvas canvas(8, 8);
-    HBITMAP bitmap = DibToBitmap(canvas.hdc(), dib.get());
+    Canvas canvas(8, 8);
+    HBITMAP bitmap = DibToBitmap(canvas.dc(), dib.get());
     ASSERT_NE(bitmap, nullptr);
-    HDC dc = CreateCompatibleDC(canvas.hdc());
+    HDC dc = CreateCompatibleDC(canvas.dc());
     HGDIOBJ old = SelectObject(dc, bitmap);
     EXPECT_EQ(GetPixel(dc, 0, 1), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(dc, 1, 0), RGB(255, 0, 0));
@@ -75,11 +75,11 @@ TEST(DibDraw, ColourDibsAreMadeAndDrawn)
     DeleteDC(dc);
     DeleteObject(bitmap);
 
-    EXPECT_EQ(DibStretchDraw(canvas.hdc(), 0, 0, 8, 8, 0, 0, 2, 2, dib.get(), SRCCOPY), 1);
+    EXPECT_EQ(DibStretchDraw(canvas.dc(), 0, 0, 8, 8, 0, 0, 2, 2, dib.get(), SRCCOPY), 1);
     EXPECT_EQ(canvas.pixel(0, 7), RGB(0, 0, 255));
     EXPECT_EQ(canvas.pixel(7, 0), RGB(255, 0, 0));
-    EXPECT_EQ(DibStretchDraw(canvas.hdc(), 0, 0, 8, 8, 0, 0, 2, 2, nullptr, SRCCOPY), 0);
-    EXPECT_EQ(DibToBitmap(canvas.hdc(), nullptr), nullptr);
+    EXPECT_EQ(DibStretchDraw(canvas.dc(), 0, 0, 8, 8, 0, 0, 2, 2, nullptr, SRCCOPY), 0);
+    EXPECT_EQ(DibToBitmap(canvas.dc(), nullptr), nullptr);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "foundation/uiutil.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
-#include "tests/foundation/canvas_test_util.h"
+#include "tests/support/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -80,28 +80,28 @@ TEST_F(Look3DTest, RaisedAndLatchedBevels)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.state);
-        TestCanvas canvas(20, 20);
-        SetBkColor(canvas.hdc(), RGB(1, 2, 3));
+        Canvas canvas(20, 20);
+        SetBkColor(canvas.dc(), RGB(1, 2, 3));
         RECT rect = {0, 0, 20, 20};
         RECT face;
-        BtnDrawFrame(canvas.hdc(), &rect, &face, c.state);
+        BtnDrawFrame(canvas.dc(), &rect, &face, c.state);
         EXPECT_EQ(canvas.pixel(0, 5), c.outerTopLeft);
         EXPECT_EQ(canvas.pixel(5, 1), c.innerTopLeft);
         EXPECT_EQ(canvas.pixel(19, 5), c.outerBottomRight);
         EXPECT_EQ(canvas.pixel(5, 18), c.innerBottomRight);
         EXPECT_EQ(face.left, c.faceLeft);
         EXPECT_EQ(face.right, c.faceLeft + 16);
-        EXPECT_EQ(GetBkColor(canvas.hdc()), RGB(1, 2, 3));
+        EXPECT_EQ(GetBkColor(canvas.dc()), RGB(1, 2, 3));
     }
 }
 
 TEST_F(Look3DTest, OutlineCornersStayOpenUnlessSquare)
 {
     for (UINT square : {0u, static_cast<UINT>(BTN_SQUARE)}) {
-        TestCanvas canvas(12, 12);
+        Canvas canvas(12, 12);
         RECT rect = {0, 0, 12, 12};
         RECT face;
-        BtnDrawFrame(canvas.hdc(), &rect, &face, BTN_OUTLINE | square);
+        BtnDrawFrame(canvas.dc(), &rect, &face, BTN_OUTLINE | square);
         EXPECT_EQ(canvas.pixel(0, 0), square ? kFrame : kFace);
         EXPECT_EQ(canvas.pixel(11, 11), square ? kFrame : kFace);
         EXPECT_EQ(canvas.pixel(5, 0), kFrame);
@@ -114,10 +114,10 @@ TEST_F(Look3DTest, ArrowsPointTheirWayAndEmbossWhenDisabled)
 {
     // A 9 x 9 box: narrow enough to keep its width for the up and down arrows.
     RECT box = {0, 0, 9, 9};
-    TestCanvas up(9, 9);
-    BtnDrawArrowGlyph(up.hdc(), &box, BTN_ARROW_UP);
-    TestCanvas down(9, 9);
-    BtnDrawArrowGlyph(down.hdc(), &box, BTN_ARROW_DOWN);
+    Canvas up(9, 9);
+    BtnDrawArrowGlyph(up.dc(), &box, BTN_ARROW_UP);
+    Canvas down(9, 9);
+    BtnDrawArrowGlyph(down.dc(), &box, BTN_ARROW_DOWN);
     int upTop = -1, downTop = -1, upBottomWidth = 0, downTopWidth = 0;
     for (int y = 0; y < 9; ++y) {
         int upRow = 0, downRow = 0;
@@ -140,8 +140,8 @@ TEST_F(Look3DTest, ArrowsPointTheirWayAndEmbossWhenDisabled)
     EXPECT_GT(upBottomWidth, 1);
     EXPECT_EQ(downTopWidth, upBottomWidth); // the same triangle upside down
 
-    TestCanvas disabled(9, 9);
-    BtnDrawArrowGlyph(disabled.hdc(), &box, BTN_ARROW_UP | BTN_DISABLED);
+    Canvas disabled(9, 9);
+    BtnDrawArrowGlyph(disabled.dc(), &box, BTN_ARROW_UP | BTN_DISABLED);
     int shadow = 0, light = 0, text = 0;
     for (int y = 0; y < 9; ++y)
         for (int x = 0; x < 9; ++x) {
@@ -181,16 +181,16 @@ TEST_F(Look3DTest, TheCacheReloadsWhenAnySystemColourChanges)
     EXPECT_EQ(BtnCacheLoadBitmap(m_cache, 100), 1);
     EXPECT_EQ(BtnCacheLoadBitmap(m_cache, 999), 0);
 
-    TestCanvas before(16, 16);
+    Canvas before(16, 16);
     RECT face = {0, 0, 16, 16};
-    BtnDrawBitmapInFace(m_cache, before.hdc(), &face, 100, 0, 0, 0, 0, 0);
+    BtnDrawBitmapInFace(m_cache, before.dc(), &face, 100, 0, 0, 0, 0, 0);
     EXPECT_EQ(before.pixel(6, 6), kText);
 
     // Even a colour the button map does not use (the window colour) refreshes the cache.
     setColour(COLOR_WINDOW, RGB(250, 250, 250));
     setColour(COLOR_BTNTEXT, RGB(0, 0, 200));
-    TestCanvas after(16, 16);
-    BtnDrawBitmapInFace(m_cache, after.hdc(), &face, 100, 0, 0, 0, 0, 0);
+    Canvas after(16, 16);
+    BtnDrawBitmapInFace(m_cache, after.dc(), &face, 100, 0, 0, 0, 0, 0);
     EXPECT_EQ(after.pixel(6, 6), RGB(0, 0, 200));
 
     BtnCacheFreeBitmap(m_cache, 100);
@@ -208,9 +208,9 @@ TEST_F(Look3DTest, ImagesAreDoubledWhenTheyFitTwice)
     const Case cases[] = {{40, 14, 25}, {30, 12, 17}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.size);
-        TestCanvas canvas(c.size, c.size);
+        Canvas canvas(c.size, c.size);
         RECT face = {0, 0, c.size, c.size};
-        BtnDrawBitmapInFace(m_cache, canvas.hdc(), &face, 100, 0, 0, 0, 0, 0);
+        BtnDrawBitmapInFace(m_cache, canvas.dc(), &face, 100, 0, 0, 0, 0, 0);
         EXPECT_EQ(canvas.pixel(c.blockStart, c.blockStart), kText);
         EXPECT_EQ(canvas.pixel(c.blockEnd, c.blockEnd), kText);
         EXPECT_EQ(canvas.pixel(c.blockStart - 1, c.blockStart), kFace);
@@ -220,11 +220,11 @@ TEST_F(Look3DTest, ImagesAreDoubledWhenTheyFitTwice)
 
 TEST_F(Look3DTest, DisabledPressedLooksCheckedAndDisabledIsEmbossed)
 {
-    auto draw = [this](TestCanvas& canvas, UINT state) {
+    auto draw = [this](Canvas& canvas, UINT state) {
         RECT rect = {0, 0, 30, 30};
-        BtnDrawBitmapButton(m_cache, canvas.hdc(), &rect, 100, 0, 0, 0, 0, state);
+        BtnDrawBitmapButton(m_cache, canvas.dc(), &rect, 100, 0, 0, 0, 0, state);
     };
-    TestCanvas disabledPressed(30, 30), disabledChecked(30, 30), pressed(30, 30);
+    Canvas disabledPressed(30, 30), disabledChecked(30, 30), pressed(30, 30);
     draw(disabledPressed, BTN_DISABLED | BTN_PRESSED);
     draw(disabledChecked, BTN_DISABLED | BTN_CHECKED);
     draw(pressed, BTN_PRESSED);
@@ -248,9 +248,9 @@ TEST_F(Look3DTest, DisabledPressedLooksCheckedAndDisabledIsEmbossed)
 
 TEST_F(Look3DTest, PressedWithKeptFaceDithersTheBackground)
 {
-    TestCanvas canvas(30, 30);
+    Canvas canvas(30, 30);
     RECT rect = {0, 0, 30, 30};
-    BtnDrawBitmapButton(m_cache, canvas.hdc(), &rect, 100, 0, 0, 0, 0, BTN_PRESSED | BTN_KEEPFACE);
+    BtnDrawBitmapButton(m_cache, canvas.dc(), &rect, 100, 0, 0, 0, 0, BTN_PRESSED | BTN_KEEPFACE);
     // The halftone checkerboard of face and highlight where the mask is white.
     COLORREF a = canvas.pixel(12, 12);
     COLORREF b = canvas.pixel(13, 12);
@@ -267,9 +267,9 @@ TEST_F(Look3DTest, ListRowsPickTheirHalfAndColours)
         COLORREF background;
     };
     for (const Case& c : {Case{TRUE, RGB(0, 0, 128)}, Case{FALSE, RGB(255, 255, 255)}}) {
-        TestCanvas canvas(10, 6);
+        Canvas canvas(10, 6);
         RECT cell = {0, 0, 10, 6};
-        BtnDrawListBitmap(m_cache, canvas.hdc(), &cell, 101, 0, 0, 4, 4, c.selected);
+        BtnDrawListBitmap(m_cache, canvas.dc(), &cell, 101, 0, 0, 4, 4, c.selected);
         // 1:1 (no room to double) at x = 3, y = (6 - 4 + 1) / 2 = 1.
         EXPECT_EQ(canvas.pixel(3, 1), c.background);
         EXPECT_EQ(canvas.pixel(4, 2), kText);
@@ -279,10 +279,10 @@ TEST_F(Look3DTest, ListRowsPickTheirHalfAndColours)
 
 TEST_F(Look3DTest, CornerGlyphSitsAtTheBottomRight)
 {
-    TestCanvas canvas(20, 20);
+    Canvas canvas(20, 20);
     RECT rect = {0, 0, 20, 20};
-    PatBlt(canvas.hdc(), 0, 0, 20, 20, BLACKNESS);
-    BtnDrawCornerGlyph(canvas.hdc(), &rect, 0x1000);
+    PatBlt(canvas.dc(), 0, 0, 20, 20, BLACKNESS);
+    BtnDrawCornerGlyph(canvas.dc(), &rect, 0x1000);
     int lit = 0;
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x)
@@ -310,8 +310,8 @@ TEST(Look3D, DestroyingNoCacheOnlyDropsTheUseCount)
 // The line helpers leave the end point out and put back the pen they were handed.
 TEST(Look3DLines, PolylineDrawsEachSegmentWithoutItsLastPoint)
 {
-    TestCanvas canvas(6, 6);
-    HDC dc = canvas.hdc();
+    Canvas canvas(6, 6);
+    HDC dc = canvas.dc();
     HGDIOBJ before = GetCurrentObject(dc, OBJ_PEN);
     UiPolyline(dc, GetStockObject(BLACK_PEN), {{1, 1}, {4, 1}, {4, 4}});
     EXPECT_EQ(GetCurrentObject(dc, OBJ_PEN), before);
@@ -326,8 +326,8 @@ TEST(Look3DLines, PolylineDrawsEachSegmentWithoutItsLastPoint)
 
 TEST(Look3DLines, PenDrawsInItsColourAndIsGoneAfterTheScope)
 {
-    TestCanvas canvas(4, 4);
-    HDC dc = canvas.hdc();
+    Canvas canvas(4, 4);
+    HDC dc = canvas.dc();
     HGDIOBJ before = GetCurrentObject(dc, OBJ_PEN);
     HPEN made = nullptr;
     {

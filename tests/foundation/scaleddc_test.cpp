@@ -3,7 +3,7 @@
 #include "foundation/scaleddc.h"
 
 #include "platform/gdi/dc.h"
-#include "tests/foundation/canvas_test_util.h"
+#include "tests/support/canvas.h"
 #include "platform/window/window.h"
 
 #include <gtest/gtest.h>
@@ -14,12 +14,12 @@ namespace {
 
 // A record over a canvas; the real DC's own viewport origin is moved right by shift so that
 // device x down to -shift lands on the bitmap.
-class SdcCanvas : public TestCanvas {
+class SdcCanvas : public Canvas {
 public:
-    SdcCanvas(int width, int height, int shift = 0) : TestCanvas(width, height), m_sdc(SdcAttachDC(hdc()))
+    SdcCanvas(int width, int height, int shift = 0) : Canvas(width, height), m_sdc(SdcAttachDC(dc()))
     {
         SdcResetMapping(m_sdc);
-        SetViewportOrgEx(hdc(), shift, 0, nullptr);
+        SetViewportOrgEx(dc(), shift, 0, nullptr);
     }
     ~SdcCanvas() { SdcDetachDC(m_sdc); }
     ScaledDC* sdc() const { return m_sdc; }
@@ -331,11 +331,11 @@ TEST(ScaledDC, MetafileRecordsRecordWorldDrawingInTheirDeviceExtent)
                                               {META_RECTANGLE, 150, 150, 0, 0}};
     EXPECT_EQ(seen.records, expected);
     // Played onto a viewport of 30 pixels an inch, the square covers 15 pixels.
-    TestCanvas canvas(20, 20);
-    SetMapMode(canvas.hdc(), MM_ANISOTROPIC);
-    SetViewportExtEx(canvas.hdc(), 30, 30, nullptr);
-    EXPECT_TRUE(PlayMetaFile(canvas.hdc(), mf));
-    SetMapMode(canvas.hdc(), MM_TEXT);
+    Canvas canvas(20, 20);
+    SetMapMode(canvas.dc(), MM_ANISOTROPIC);
+    SetViewportExtEx(canvas.dc(), 30, 30, nullptr);
+    EXPECT_TRUE(PlayMetaFile(canvas.dc(), mf));
+    SetMapMode(canvas.dc(), MM_TEXT);
     EXPECT_EQ(canvas.pixel(14, 0), kBlack);
     EXPECT_EQ(canvas.pixel(16, 16), kWhite);
     DeleteMetaFile(mf);

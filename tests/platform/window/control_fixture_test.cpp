@@ -1,5 +1,7 @@
 #include "control_test.h"
 
+#include "tests/support/input.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <unistd.h>
@@ -36,24 +38,20 @@ POINT toScreen(HWND hwnd, int x, int y)
 
 void ControlTest::press(HWND hwnd, int x, int y)
 {
-    POINT p = toScreen(hwnd, x, y);
-    platform::WinInjectMouseMove(p.x, p.y);
-    platform::WinInjectMouseButton(VK_LBUTTON, true, p.x, p.y);
+    testing_support::MousePress(hwnd, x, y);
     platform::WinPumpMessages();
 }
 
 void ControlTest::release(HWND hwnd, int x, int y)
 {
-    POINT p = toScreen(hwnd, x, y);
-    platform::WinInjectMouseMove(p.x, p.y);
-    platform::WinInjectMouseButton(VK_LBUTTON, false, p.x, p.y);
+    testing_support::MouseMoveTo(hwnd, x, y);
+    testing_support::MouseRelease(hwnd, x, y);
     platform::WinPumpMessages();
 }
 
 void ControlTest::moveTo(HWND hwnd, int x, int y)
 {
-    POINT p = toScreen(hwnd, x, y);
-    platform::WinInjectMouseMove(p.x, p.y);
+    testing_support::MouseMoveTo(hwnd, x, y);
     platform::WinPumpMessages();
 }
 
@@ -62,7 +60,7 @@ void ControlTest::click(HWND hwnd, int x, int y)
     press(hwnd, x, y);
     release(hwnd, x, y);
     // Keep the next click from pairing with this one into a double click.
-    platform::ClockAdvance(GetDoubleClickTime() + 10);
+    testing_support::PassDoubleClickTime();
     platform::WinPumpMessages();
 }
 
@@ -72,7 +70,7 @@ void ControlTest::doubleClick(HWND hwnd, int x, int y)
     release(hwnd, x, y);
     press(hwnd, x, y);
     release(hwnd, x, y);
-    platform::ClockAdvance(GetDoubleClickTime() + 10);
+    testing_support::PassDoubleClickTime();
     platform::WinPumpMessages();
 }
 
