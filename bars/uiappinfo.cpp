@@ -2,7 +2,11 @@
 
 namespace {
 
-UiAppInfoRecord g_uiAppInfo;
+UiAppInfoRecord& appInfo()
+{
+    static UiAppInfoRecord record;
+    return record;
+}
 
 std::string appInfoText(const char* text) { return text ? std::string(text) : std::string(); }
 
@@ -18,20 +22,21 @@ std::string appInfoDir(const char* text)
 
 BOOL UiSetAppInfo(const AppInfoBlock& block)
 {
-    g_uiAppInfo.profileFile = appInfoText(block.profileFile);
-    g_uiAppInfo.programDir = appInfoDir(block.programDir);
-    g_uiAppInfo.secondDir = appInfoDir(block.secondDir);
-    g_uiAppInfo.filePrefix = appInfoText(block.filePrefix);
-    g_uiAppInfo.title = appInfoText(block.title);
-    g_uiAppInfo.version = appInfoText(block.version);
-    g_uiAppInfo.menuResourceId = block.menuResourceId;
-    g_uiAppInfo.initialised = TRUE;
+    UiAppInfoRecord& info = appInfo();
+    info.profileFile = appInfoText(block.profileFile);
+    info.programDir = appInfoDir(block.programDir);
+    info.secondDir = appInfoDir(block.secondDir);
+    info.filePrefix = appInfoText(block.filePrefix);
+    info.title = appInfoText(block.title);
+    info.version = appInfoText(block.version);
+    info.menuResourceId = block.menuResourceId;
+    info.initialised = TRUE;
     return 1;
 }
 
-const UiAppInfoRecord* UiGetAppInfo() { return g_uiAppInfo.initialised ? &g_uiAppInfo : nullptr; }
+const UiAppInfoRecord* UiGetAppInfo() { return appInfo().initialised ? &appInfo() : nullptr; }
 
-void UiClearAppInfo() { g_uiAppInfo = UiAppInfoRecord(); }
+void UiClearAppInfo() { appInfo() = UiAppInfoRecord(); }
 
 std::string UiConfigFilePath(const char* tail)
 {

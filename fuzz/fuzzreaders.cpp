@@ -55,12 +55,22 @@ namespace {
 
 constexpr UINT kArrowFileNameId = 22553;
 
-std::string g_folder;
-bool g_prepared = false;
+// The process's fuzzing environment: made once by FuzzPrepare and kept for the process's life,
+// since drive C and the program's settings point into its folder.
+struct FuzzState {
+    std::string folder;
+    bool prepared = false;
+};
+
+FuzzState& fuzzState()
+{
+    static FuzzState state;
+    return state;
+}
 
 std::string hostPath(const std::string& name)
 {
-    return g_folder + "/" + name;
+    return fuzzState().folder + "/" + name;
 }
 
 std::string programPath(const std::string& name)
@@ -323,9 +333,9 @@ BOOL readTextStream(void* context, void* data, LONG size, LONG kind)
 
 void FuzzPrepare()
 {
-    if (g_prepared)
+    if (fuzzState().prepared)
         return;
-    g_prepared = true;
+    fuzzState().prepared = true;
     setenv("VISTELLE_DISPLAY", "headless", 0);
     const char* root = std::getenv("VISTELLE_TEST_TMP");
     std::string base = root && *root ? root : "/tmp";
@@ -333,7 +343,7 @@ void FuzzPrepare()
     std::string pattern = base + "/fuzzreadersXXXXXX";
     if (!mkdtemp(pattern.data()))
         std::abort();
-    g_folder = pattern;
+    fuzzState().folder = pattern;
     for (const char* folder : {"app/config", "app/custom", "home", "private-tmp", "objects"})
         std::filesystem::create_directories(hostPath(folder));
 #ifdef VISTELLE_BIN_DIR
@@ -347,7 +357,7 @@ void FuzzPrepare()
     setenv("VISTELLE_CONFIG_HOME", hostPath("home").c_str(), 1);
     setenv("VISTELLE_NAMED_OBJECTS", hostPath("objects").c_str(), 1);
     platform::RegistryReload();
-    platform::PathSetDriveRoot('C', g_folder);
+    platform::PathSetDriveRoot('C', fuzzState().folder);
     const std::string ini = "[Config]\r\nCustomDir=..\\custom\r\n";
     writeHostFile(hostPath("app/config/orvexapp.ini"), reinterpret_cast<const uint8_t*>(ini.data()), ini.size());
     HKEY key = nullptr;
@@ -366,7 +376,7 @@ void FuzzPrepare()
 
 const std::string& FuzzFolder()
 {
-    return g_folder;
+    return fuzzState().folder;
 }
 
 bool FuzzReadArchive(const uint8_t* data, size_t size)

@@ -50,12 +50,17 @@ namespace {
 
 typedef std::vector<uint8_t> Bytes;
 
-std::string g_out;
+// The corpus folder named on the command line.
+std::string& corpusFolder()
+{
+    static std::string folder;
+    return folder;
+}
 
 void writeSeed(const std::string& target, const std::string& name, const Bytes& bytes)
 {
-    std::filesystem::create_directories(g_out + "/" + target);
-    std::ofstream out(g_out + "/" + target + "/" + name, std::ios::binary | std::ios::trunc);
+    std::filesystem::create_directories(corpusFolder() + "/" + target);
+    std::ofstream out(corpusFolder() + "/" + target + "/" + name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
@@ -425,7 +430,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
         return 2;
     }
-    g_out = argv[1];
+    corpusFolder() = argv[1];
     FuzzPrepare();
     presentationSeeds();
     archiveSeeds();

@@ -23,7 +23,12 @@ IMPLEMENT_SERIAL(WMaskBitmap, WBitmapObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-HPALETTE g_hApplicationPalette = nullptr;
+// The application's palette, which pictures are realised against; null until set.
+HPALETTE& applicationPalette()
+{
+    static HPALETTE hPalette = nullptr;
+    return hPalette;
+}
 
 // As a DWORD, so that the call picks this module's DibFromBitmap.
 constexpr DWORD kUncompressed = BI_RGB;
@@ -92,9 +97,9 @@ HBITMAP handleOf(WBitmapObject* pObject)
 
 } // namespace
 
-HPALETTE GetApplicationPalette() { return g_hApplicationPalette; }
+HPALETTE GetApplicationPalette() { return applicationPalette(); }
 
-void SetApplicationPalette(HPALETTE hPalette) { g_hApplicationPalette = hPalette; }
+void SetApplicationPalette(HPALETTE hPalette) { applicationPalette() = hPalette; }
 
 COleStreamFile* OpenDocumentStream(IStorage* pStorage, LPCSTR lpszStreamName)
 {

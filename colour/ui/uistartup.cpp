@@ -17,14 +17,22 @@ struct ClassHooks {
     ClrUiUnregisterProc unregisterClass = nullptr;
 };
 
-ClassHooks g_classHooks[ClrUiClassSlotCount];
-WNDPROC g_paletteWindowProc = nullptr;
+// The module's state: the class hooks and palette window procedure handed in, and what the
+// first start-up did, so that the last shutdown (or a failed start) undoes exactly that.
+struct UiStartupState {
+    ClassHooks classHooks[ClrUiClassSlotCount];
+    WNDPROC paletteWindowProc = nullptr;
+    int useCount = 0;
+    bool paletteClassRegistered = false;
+    bool slotRegistered[ClrUiClassSlotCount] = {};
+    HCURSOR dragCursor = nullptr;
+};
 
-// What the first start-up did, so that the last shutdown (or a failed start) undoes exactly that.
-int g_useCount = 0;
-bool g_paletteClassRegistered = false;
-bool g_slotRegistered[ClrUiClassSlotCount] = {};
-HCURSOR g_dragCursor = nullptr;
+UiStartupState& uiState()
+{
+    static UiStartupState state;
+    return state;
+}
 
 // The user-interface parts of the contexts; the context record itself has no room for them.
 std::map<ColorContext*, ClrUiContext>& uiContexts()
@@ -36,21 +44,21 @@ std::map<ColorContext*, ClrUiContext>& uiContexts()
 void unregisterClasses()
 {
     for (int slot = ClrUiClassSlotCount - 1; slot >= 0; --slot) {
-        if (g_slotRegistered[slot] && g_classHooks[slot].unregisterClass != nullptr)
-            g_classHooks[slot].unregisterClass();
-        g_slotRegistered[slot] = false;
+        if (uiState().slotRegistered[slot] && uiState().classHooks[slot].unregisterClass != nullptr)
+            uiState().classHooks[slot].unregisterClass();
+        uiState().slotRegistered[slot] = false;
     }
-    if (g_paletteClassRegistered)
+    if (uiState().paletteClassRegistered)
         ::UnregisterClass(CLR_PALETTE_WINDOW_CLASS, ResGetResourceInstance());
-    g_paletteClassRegistered = false;
+    uiState().paletteClassRegistered = false;
 }
 
 BOOL registerClasses()
 {
-    if (g_paletteWindowProc != nullptr) {
+    if (uiState().paletteWindowProc != nullptr) {
         WNDCLASS wc{};
         wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = g_paletteWindowProc;
+        wc.lpfnWndProc = uiState().paletteWindowProc;
         wc.cbWndExtra = 4;
         wc.hInstance = ResGetResourceInstance();
         wc.hCursor = ::LoadCursor(nullptr, IDC_ARROW);
@@ -58,14 +66,14 @@ BOOL registerClasses()
         wc.lpszClassName = CLR_PALETTE_WINDOW_CLASS;
         if (::RegisterClass(&wc) == 0)
             return FALSE;
-        g_paletteClassRegistered = true;
+        uiState().paletteClassRegistered = true;
     }
     for (int slot = 0; slot < ClrUiClassSlotCount; ++slot) {
-        if (g_classHooks[slot].registerClass == nullptr)
+        if (uiState().classHooks[slot].registerClass == nullptr)
             continue;
-        if (!g_classHooks[slot].registerClass())
+        if (!uiState().classHooks[slot].registerClass())
             return FALSE;
-        g_slotRegistered[slot] = true;
+        uiState().slotRegistered[slot] = true;
     }
     return TRUE;
 }
@@ -84,21 +92,21 @@ void ClrUiSetClassHooks(int slot, ClrUiRegisterProc registerClass, ClrUiUnregist
 {
     if (slot < 0 || slot >= ClrUiClassSlotCount)
         return;
-    g_classHooks[slot].registerClass = registerClass;
-    g_classHooks[slot].unregisterClass = unregisterClass;
+    uiState().classHooks[slot].registerClass = registerClass;
+    uiState().classHooks[slot].unregisterClass = unregisterClass;
 }
 
 void ClrUiSetPaletteWindowProc(WNDPROC proc)
 {
-    g_paletteWindowProc = proc;
+    uiState().paletteWindowProc = proc;
 }
 
 // Counted rather than a single flag: every colour context starts the user interface, and
 // freeing one context must not unregister the windows another still shows.
 BOOL ClrUiStartup()
 {
-    if (g_useCount > 0) {
-        ++g_useCount;
+    if (uiState().useCount > 0) {
+        ++uiState().useCount;
         return TRUE;
     }
     // A failed start undoes its registrations, so that the next attempt can register again.
@@ -116,19 +124,19 @@ BOOL ClrUiStartup()
         return FALSE;
     }
     ImgStartup();
-    g_dragCursor = ::LoadCursor(ResGetResourceInstance(), MAKEINTRESOURCE(CLR_DRAG_CURSOR_ID));
-    g_useCount = 1;
+    uiState().dragCursor = ::LoadCursor(ResGetResourceInstance(), MAKEINTRESOURCE(CLR_DRAG_CURSOR_ID));
+    uiState().useCount = 1;
     return TRUE;
 }
 
 void ClrUiShutdown()
 {
-    if (g_useCount == 0 || --g_useCount > 0)
+    if (uiState().useCount == 0 || --uiState().useCount > 0)
         return;
     unregisterClasses();
-    if (g_dragCursor != nullptr)
-        ::DestroyCursor(g_dragCursor);
-    g_dragCursor = nullptr;
+    if (uiState().dragCursor != nullptr)
+        ::DestroyCursor(uiState().dragCursor);
+    uiState().dragCursor = nullptr;
     ImgShutdown();
     NbxUnregisterClass();
     SharedShutdown();
@@ -136,12 +144,12 @@ void ClrUiShutdown()
 
 int ClrUiGetUseCount()
 {
-    return g_useCount;
+    return uiState().useCount;
 }
 
 HCURSOR ClrUiGetDragCursor()
 {
-    return g_dragCursor;
+    return uiState().dragCursor;
 }
 
 BOOL ClrUiInitContext(ColorContext* context)

@@ -20,12 +20,22 @@ IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 namespace {
 
-CWinApp* g_pApp = nullptr;
-HINSTANCE g_hInstResource = nullptr;
-bool g_bResourceSet = false;
-AFX_HELP_HOOK g_pfnHelpHook = nullptr;
-int g_nWaitCursorCount = 0;
-HCURSOR g_hcurWaitCursorRestore = nullptr;
+// The framework's process state: the one application object, the module resources come from,
+// the help hook and the wait cursor's nesting with the cursor it put away.
+struct AppState {
+    CWinApp* pApp = nullptr;
+    HINSTANCE hInstResource = nullptr;
+    bool bResourceSet = false;
+    AFX_HELP_HOOK pfnHelpHook = nullptr;
+    int nWaitCursorCount = 0;
+    HCURSOR hcurWaitCursorRestore = nullptr;
+};
+
+AppState& appState()
+{
+    static AppState state;
+    return state;
+}
 
 // The framework's own texts, used when the resource module has none of that id.
 struct FrameworkText {
@@ -87,8 +97,8 @@ CWinApp::CWinApp(LPCSTR lpszAppName)
         m_strAppName = lpszAppName;
         m_pszAppName = m_strAppName;
     }
-    if (g_pApp == nullptr)
-        g_pApp = this;
+    if (appState().pApp == nullptr)
+        appState().pApp = this;
 }
 
 CWinApp::~CWinApp()
@@ -96,29 +106,43 @@ CWinApp::~CWinApp()
     for (CDocTemplate* pTemplate : m_templates)
         delete pTemplate;
     delete m_pRecentFileList;
-    if (g_pApp == this)
-        g_pApp = nullptr;
+    if (appState().pApp == this)
+        appState().pApp = nullptr;
 }
 
-CWinApp* AfxGetApp() { return g_pApp; }
-CWnd* AfxGetMainWnd() { return g_pApp != nullptr ? g_pApp->GetMainWnd() : nullptr; }
+CWinApp* AfxGetApp() { return appState().pApp; }
+CWnd* AfxGetMainWnd()
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp != nullptr ? pApp->GetMainWnd() : nullptr;
+}
 HINSTANCE AfxGetInstanceHandle()
 {
     // Before the application has its handle, the program's own module.
-    if (g_pApp != nullptr && g_pApp->m_hInstance != nullptr)
-        return g_pApp->m_hInstance;
+    CWinApp* pApp = AfxGetApp();
+    if (pApp != nullptr && pApp->m_hInstance != nullptr)
+        return pApp->m_hInstance;
     return ::GetModuleHandle(nullptr);
 }
-LPCSTR AfxGetAppName() { return g_pApp != nullptr && g_pApp->m_pszAppName != nullptr ? g_pApp->m_pszAppName : ""; }
-HINSTANCE AfxGetResourceHandle() { return g_bResourceSet ? g_hInstResource : AfxGetInstanceHandle(); }
+LPCSTR AfxGetAppName()
+{
+    CWinApp* pApp = AfxGetApp();
+    return pApp != nullptr && pApp->m_pszAppName != nullptr ? pApp->m_pszAppName : "";
+}
+HINSTANCE AfxGetResourceHandle()
+{
+    const AppState& state = appState();
+    return state.bResourceSet ? state.hInstResource : AfxGetInstanceHandle();
+}
 
 void AfxSetResourceHandle(HINSTANCE hInstResource)
 {
-    g_hInstResource = hInstResource;
-    g_bResourceSet = true;
+    AppState& state = appState();
+    state.hInstResource = hInstResource;
+    state.bResourceSet = true;
 }
 
-void AfxSetHelpHook(AFX_HELP_HOOK pfnHook) { g_pfnHelpHook = pfnHook; }
+void AfxSetHelpHook(AFX_HELP_HOOK pfnHook) { appState().pfnHelpHook = pfnHook; }
 
 BOOL AfxLoadString(UINT nID, CString& rString)
 {
@@ -154,8 +178,8 @@ CString AfxFormatFrameworkString(UINT nID, LPCSTR lpsz1, LPCSTR lpsz2)
 
 int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp)
 {
-    if (g_pApp != nullptr)
-        return g_pApp->DoMessageBox(lpszText, nType, nIDHelp);
+    if (CWinApp* pApp = AfxGetApp())
+        return pApp->DoMessageBox(lpszText, nType, nIDHelp);
     return ::MessageBox(nullptr, lpszText, "", nType);
 }
 
@@ -180,21 +204,22 @@ int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT)
 
 void AfxDoWaitCursor(int nCode)
 {
+    AppState& state = appState();
     if (nCode == 0) {
-        if (g_nWaitCursorCount > 0)
+        if (state.nWaitCursorCount > 0)
             ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
         return;
     }
-    g_nWaitCursorCount += nCode;
-    if (g_nWaitCursorCount < 0)
-        g_nWaitCursorCount = 0;
-    if (nCode > 0 && g_nWaitCursorCount == 1) {
-        g_hcurWaitCursorRestore = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
+    state.nWaitCursorCount += nCode;
+    if (state.nWaitCursorCount < 0)
+        state.nWaitCursorCount = 0;
+    if (nCode > 0 && state.nWaitCursorCount == 1) {
+        state.hcurWaitCursorRestore = ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
     } else if (nCode > 0) {
         ::SetCursor(::LoadCursor(nullptr, IDC_WAIT));
-    } else if (g_nWaitCursorCount == 0) {
-        ::SetCursor(g_hcurWaitCursorRestore != nullptr ? g_hcurWaitCursorRestore
-                                                       : ::LoadCursor(nullptr, IDC_ARROW));
+    } else if (state.nWaitCursorCount == 0) {
+        ::SetCursor(state.hcurWaitCursorRestore != nullptr ? state.hcurWaitCursorRestore
+                                                           : ::LoadCursor(nullptr, IDC_ARROW));
     }
 }
 
@@ -202,8 +227,8 @@ void CWinApp::DoWaitCursor(int nCode) { AfxDoWaitCursor(nCode); }
 
 void CWinApp::WinHelp(DWORD_PTR dwData, UINT nCmd)
 {
-    if (g_pfnHelpHook != nullptr)
-        g_pfnHelpHook(m_pszHelpFilePath, nCmd, dwData);
+    if (AFX_HELP_HOOK pfnHook = appState().pfnHelpHook)
+        pfnHook(m_pszHelpFilePath, nCmd, dwData);
 }
 
 int CWinApp::ExitInstance()
