@@ -606,6 +606,42 @@ TEST_F(PageToolTest, TheZoomToolZoomsToTheDraggedBandAndEscapeZoomsNothing)
     }
 }
 
+TEST_F(PageToolTest, TheShapeEditToolDragsANodeOfTheSelectedCurveAsOneUndoStep)
+{
+    command(ID_TOOL_FREEHAND);
+    const int nChildren = m_pSlide->GetChildCount();
+    const POINT s{300, 300};
+    click(s);
+    MouseMoveTo(m_hView, s.x + 80, s.y);
+    Pump();
+    click(POINT{s.x + 80, s.y});
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    CFrame* pCurve = m_pSlide->GetChildAt(nChildren);
+    CFrameSelection* pSelection = m_pView->GetSelection();
+    pSelection->DeselectAll(1);
+    pSelection->Select(pCurve, 0, 1, 0);
+    command(ID_TOOL_SHAPE_EDIT);
+    const std::vector<BYTE> before = storedBytes();
+    // The line's end node dragged 40 pixels down.
+    const POINT end{s.x + 80, s.y};
+    drag({end, {end.x, end.y + 20}, {end.x, end.y + 40}});
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_GEOMETRY);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pCurve);
+    auto* pObject = dynamic_cast<WGraphicObject*>(pFrame->GetContent()->GetGraphicObject());
+    std::unique_ptr<WPath> pPath(pObject->CopyPath());
+    ASSERT_EQ(pPath->GetCount(), 2);
+    const LONG nMoved = pPath->GetPoints()[1].y;
+    EXPECT_LE(std::abs(nMoved - world(POINT{end.x, end.y + 40}).y), pixel());
+    // Undo restores the stored bytes; the redone geometry is checked by its node, since the
+    // graphics layer's redo of a changed geometry does not give back the same bytes yet.
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(storedBytes(), before);
+    command(ID_EDIT_REDO);
+    pPath.reset(pObject->CopyPath());
+    ASSERT_EQ(pPath->GetCount(), 2);
+    EXPECT_EQ(pPath->GetPoints()[1].y, nMoved);
+}
+
 TEST_F(PageToolTest, ArrowKeysNudgeTheSelectionByTwoPixels)
 {
     selectShape();
