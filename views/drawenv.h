@@ -64,9 +64,8 @@ public:
     // The number of environments constructed so far in this process.
     static LONG GetConstructedCount();
 
-    // A world rectangle in device coordinates, normalised (left <= right, top <= bottom).
-    // FIXME: the render context's mapping comes with the views subsystem; until then device
-    // units are world units.
+    // A world rectangle in device coordinates through the render context's mapping (world
+    // units without a context), normalised (left <= right, top <= bottom).
     RECT ToDevice(const WorldRect& rect) const;
 
     DWORD m_nFlags = 0;

@@ -2,6 +2,7 @@
 // and its conversions, and the pipeline an environment opens.
 #include "tests/views/viewtest.h"
 
+#include "foundation/worldrect.h"
 #include "platform/framework/devicecontext.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
@@ -9,6 +10,15 @@
 
 namespace viewtest {
 namespace {
+
+// A world inch to 96 pixels, y up, the world point (-16 in, 16 in) at the device origin.
+void mapAtScreenInches(CRenderContext& context)
+{
+    context.SetMapMode(MM_ANISOTROPIC);
+    context.SetWindowExt(254000, -254000);
+    context.SetViewportExt(96, 96);
+    context.SetWindowOrg(-4064000, 4064000);
+}
 
 TEST(RenderContext, AnEmptyContextConvertsNothingAndReleasesTwiceHarmlessly)
 {
@@ -49,10 +59,7 @@ TEST(RenderContext, RectanglesRoundTripWithoutSwappingCorners)
 {
     CRenderContext context;
     ASSERT_EQ(context.CreateCompatible(nullptr), 1);
-    context.SetMapMode(MM_ANISOTROPIC);
-    context.SetWindowExt(254000, -254000);
-    context.SetViewportExt(96, 96);
-    context.SetWindowOrg(-4064000, 4064000);
+    mapAtScreenInches(context);
     const RECT world{-254000, 254000, 254000, -254000};
     RECT rect = world;
     context.LPtoDPRect(&rect);
@@ -80,6 +87,30 @@ TEST(DrawEnv, EveryConstructionIsANewPassAndOpensOnePipeline)
     CDrawEnv second;
     EXPECT_EQ(second.m_pPipeline, nullptr);
     EXPECT_EQ(CDrawEnv::GetConstructedCount(), nBefore + 2);
+}
+
+// An environment converts a frame's world rectangle through its context's mapping (y up in the
+// world, down on the device), so the device rectangle comes out normalised; without a context
+// the units stay world units.
+TEST(DrawEnv, ToDeviceGoesThroughTheContextsMapping)
+{
+    CRenderContext context;
+    ASSERT_EQ(context.CreateCompatible(nullptr), 1);
+    mapAtScreenInches(context);
+    const WorldRect world{-254000, 254000, 254000, -254000};
+    CDrawEnv mapped(&context);
+    const RECT device = mapped.ToDevice(world);
+    EXPECT_EQ(device.left, 1440);
+    EXPECT_EQ(device.top, 1440);
+    EXPECT_EQ(device.right, 1632);
+    EXPECT_EQ(device.bottom, 1632);
+
+    CDrawEnv unmapped;
+    const RECT same = unmapped.ToDevice(world);
+    EXPECT_EQ(same.left, -254000);
+    EXPECT_EQ(same.top, -254000);
+    EXPECT_EQ(same.right, 254000);
+    EXPECT_EQ(same.bottom, 254000);
 }
 
 using DrawEnvViewTest = ViewTest;
