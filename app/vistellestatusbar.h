@@ -49,6 +49,7 @@ public:
         ShowPosition(lpszName, nNumber, nCount);
     }
     void ClearPageReports() override;
+    void ShowPrompt(LPCSTR lpszText) override { SetWindowText(lpszText); }
 
     // The three members construction clears and nothing reads.
     LONG m_nReserved[3] = {};

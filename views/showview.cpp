@@ -60,6 +60,9 @@ BEGIN_MESSAGE_MAP(CShowView, CScrollView)
     ON_WM_CAPTURECHANGED()
     ON_WM_CHAR()
     ON_WM_CONTEXTMENU()
+    ON_WM_MENUSELECT()
+    ON_WM_ENTERIDLE()
+    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
     ON_COMMAND(ID_VIEW_CLEAR, OnEditClear)
     ON_COMMAND(ID_VIEW_CLEAR_KEY, OnEditClear)
     ON_UPDATE_COMMAND_UI(ID_VIEW_CLEAR, OnUpdateEditClear)
@@ -656,6 +659,50 @@ void CShowView::OnContextMenu(CWnd* /*pWnd*/, CPoint point)
     if (CShowTool* pTool = GetCurrentTool())
         pTool->OnContextMenu(this, 0, &cursor);
     ::PopTool(this);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Menu prompts
+
+void CShowView::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU /*hMenu*/)
+{
+    if (nFlags == 0xFFFF) {
+        // The menu closed: the idle text, which gives the status bar its reports back (the bar
+        // repaints at once). The
+        // framework's help mode runs its own modal loop, so no menu closes inside it.
+        m_nIDTracking = AFX_IDS_IDLEMESSAGE;
+        SendMessage(WM_SETMESSAGESTRING, m_nIDTracking);
+        return;
+    }
+    if (nItemID == 0 || (nFlags & (MF_SEPARATOR | MF_POPUP | MF_MENUBREAK | MF_MENUBARBREAK)))
+        m_nIDTracking = 0;
+    else if (nItemID >= SC_SIZE && nItemID < SC_SIZE + 0x1F0)
+        m_nIDTracking = ((nItemID - SC_SIZE) >> 4) + AFX_IDS_SCFIRST;
+    else
+        m_nIDTracking = nItemID;
+    if (m_nIDTracking != m_nIDLastMessage && GetParent() != nullptr)
+        PostMessage(WM_KICKIDLE);
+}
+
+void CShowView::OnEnterIdle(UINT nWhy, CWnd* /*pWho*/)
+{
+    if (nWhy == MSGF_MENU && m_nIDTracking != m_nIDLastMessage)
+        SendMessage(WM_SETMESSAGESTRING, m_nIDTracking);
+}
+
+LRESULT CShowView::OnSetMessageString(WPARAM wParam, LPARAM lParam)
+{
+    const UINT nIDLast = m_nIDLastMessage;
+    if (WViewStatus* pStatus = ViewStatusBar()) {
+        CString text;
+        if (lParam != 0)
+            text = reinterpret_cast<LPCSTR>(lParam);
+        else if (wParam != 0)
+            text = AfxLoadStringFirstLine(static_cast<UINT>(wParam));
+        pStatus->ShowPrompt(text);
+    }
+    m_nIDTracking = m_nIDLastMessage = static_cast<UINT>(wParam);
+    return nIDLast;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -185,6 +185,14 @@ protected:
     void OnContextMenu(CWnd* pWnd, CPoint point);
     // Another window took the mouse capture: the current tool ends its gesture.
     void OnCaptureChanged(CWnd* pWnd);
+    // Menu prompts, which the view puts into the status bar itself: the highlighted item's id
+    // becomes pending (0 for separators, pop-ups and breaks, the framework's string for system
+    // commands); the menu loop's idle shows it; the menu's close brings the idle text back.
+    void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hMenu);
+    void OnEnterIdle(UINT nWhy, CWnd* pWho);
+    // WM_SETMESSAGESTRING (string id, or the text itself): shown in the status bar; answers the
+    // id shown before.
+    LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
 
     // Commands every view shares.
     void OnEditClear();
@@ -239,6 +247,8 @@ protected:
     HBITMAP m_hReplacedBitmap = nullptr;
     CRenderContext* m_pOffscreenContext = nullptr; // owned while a paint runs
     CRenderContext* m_pScreenContext = nullptr;    // the paint's screen context, not owned
+    UINT m_nIDTracking = 0;    // the menu prompt waiting to be shown
+    UINT m_nIDLastMessage = 0; // the prompt shown
 
 private:
     // The find and replace dialogs' registered message, registered by the first view made.

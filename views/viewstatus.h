@@ -24,6 +24,8 @@ public:
     virtual void ShowSlidePosition(LPCSTR lpszName, int nNumber, int nCount) = 0;
     // Empties the cursor position and the selection information, when a page view goes.
     virtual void ClearPageReports() = 0;
+    // A menu prompt over the reports; the idle text gives the reports back.
+    virtual void ShowPrompt(LPCSTR lpszText) = 0;
 };
 
 // The main frame's status bar when it takes the views' reports, else null.

@@ -103,6 +103,7 @@ public:
     // The shares from the divider positions, then the panes laid out again.
     void SharesFromDividers();
     BOOL PromptShown() const { return m_promptShown; }
+    const CString& PromptText() const { return m_promptText; }
     const CString& ClockText() const { return m_clockText; }
     BOOL CategoryShown(UINT category) const;
     CString CategoryText(UINT category) const;

@@ -73,10 +73,7 @@ BOOL CFrameWnd::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
                     hMenu, pContext);
 }
 
-namespace {
-
-// The part of a resource string before its first '\n' (empty when there is no string).
-CString firstPartOfString(UINT nID)
+CString AfxLoadStringFirstLine(UINT nID)
 {
     CString full;
     if (!AfxLoadString(nID, full))
@@ -85,12 +82,10 @@ CString firstPartOfString(UINT nID)
     return nEnd >= 0 ? full.Left(nEnd) : full;
 }
 
-} // namespace
-
 void CFrameWnd::LoadFrameTitle(UINT nIDResource)
 {
     m_nIDHelp = nIDResource;
-    CString title = firstPartOfString(nIDResource);
+    CString title = AfxLoadStringFirstLine(nIDResource);
     if (!title.IsEmpty())
         m_strTitle = title;
 }
@@ -257,7 +252,7 @@ void CFrameWnd::UpdateFrameTitleForDocument(LPCSTR lpszDocName)
         SetWindowText(title);
 }
 
-void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const { rMessage = firstPartOfString(nID); }
+void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const { rMessage = AfxLoadStringFirstLine(nID); }
 
 BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {

@@ -29,6 +29,10 @@ struct CCreateContext;
 #define CBRS_ALIGN_BOTTOM 0x8000L
 #define CBRS_ALIGN_ANY 0xF000L
 
+// The part of a resource string before its first '\n' (empty when there is no string): a
+// command's status-bar prompt.
+CString AfxLoadStringFirstLine(UINT nID);
+
 class CFrameWnd : public CWnd {
     DECLARE_DYNCREATE(CFrameWnd)
 public:

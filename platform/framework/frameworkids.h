@@ -12,6 +12,8 @@
 #define WM_HELPHITTEST 0x0366
 #define WM_EXITHELPMODE 0x0367
 #define WM_RECALCPARENT 0x0368
+// Posted to wake the idle processing of the message loop (or a menu loop) once more.
+#define WM_KICKIDLE 0x036A
 
 // Command notification codes of OnCmdMsg besides the control notifications.
 #define CN_COMMAND 0
@@ -91,6 +93,8 @@
 // Strings of the framework.
 #define AFX_IDS_APP_TITLE 0xE000
 #define AFX_IDS_IDLEMESSAGE 0xE001
+// The prompts of the system commands: one string for each SC_ command, (SC_x - SC_SIZE) / 16 on.
+#define AFX_IDS_SCFIRST 0xEF00
 #define AFX_IDS_UNTITLED 0xF000
 // Titles and the all-files filter name of the file dialogs DoPromptFileName shows.
 #define AFX_IDS_SAVEFILE 0xF001

@@ -11,6 +11,7 @@
 #include "objects/minidrawobject.h"
 #include "platform/framework/app.h"
 #include "platform/window/display.h"
+#include "platform/window/testhooks.h"
 #include "views/backgroundview.h"
 #include "views/handoutview.h"
 #include "views/masterview.h"
@@ -121,6 +122,78 @@ TEST_F(ShowAppTest, TheStatusBarShowsTheCursorAndTheOutlinesSlide)
     expected.Format("%s %d of %d", "", 1, pOutline->GetEntryCount());
     EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatSelectionName), expected);
     EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatViewKind), CString("Outline"));
+}
+
+// Menu prompts that the view puts into the status bar: the highlighted item's prompt (the first
+// line of its string) covers the panes once the menu loop idles; separators, pop-ups and item 0
+// show nothing; a system command takes the framework's string of its own; closing the menu gives
+// the view's reports back.
+TEST_F(ShowAppTest, AHighlightedMenuItemsPromptShowsInTheStatusBarUntilTheMenuCloses)
+{
+    constexpr UINT kToolbarsItem = 21764; // "&Toolbars...\nMore Toolbars..."
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    CView* pView = MainFrame()->GetActiveChildView();
+    ASSERT_NE(pView, nullptr);
+    CVistelleStatusBar* pBar = MainFrame()->GetStatusBar();
+    ASSERT_NE(pBar, nullptr);
+    const CString kind = pBar->CategoryText(CVistelleStatusBar::CatViewKind);
+    ASSERT_FALSE(kind.IsEmpty());
+
+    struct Case {
+        const char* name;
+        UINT item;
+        UINT flags;
+        UINT shownId;
+        const char* prompt; // over the panes; empty for an id without a string
+    };
+    const Case cases[] = {
+        {"command", kToolbarsItem, MF_HILITE, kToolbarsItem, "&Toolbars..."},
+        {"separator", kToolbarsItem, MF_SEPARATOR, 0, ""},
+        {"pop-up", 3, MF_POPUP | MF_HILITE, 0, ""},
+        {"menu break", kToolbarsItem, MF_MENUBREAK, 0, ""},
+        {"item 0", 0, MF_HILITE, 0, ""},
+        {"system command", SC_MOVE, MF_HILITE | MF_SYSMENU, AFX_IDS_SCFIRST + 1, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pView->SendMessage(WM_MENUSELECT, MAKEWPARAM(c.item, c.flags), 0);
+        pView->SendMessage(WM_ENTERIDLE, MSGF_MENU, 0);
+        // The id shown is what the next message answers as the one before.
+        const UINT shown = static_cast<UINT>(pView->SendMessage(WM_SETMESSAGESTRING, c.shownId, 0));
+        EXPECT_EQ(shown, c.shownId);
+        EXPECT_TRUE(pBar->PromptShown());
+        EXPECT_EQ(pBar->PromptText(), CString(c.prompt));
+    }
+
+    // The closing menu gives the reports back; the next prompt waits for the menu loop's idle.
+    pView->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_FALSE(pBar->PromptShown());
+    EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatViewKind), kind);
+    pView->SendMessage(WM_MENUSELECT, MAKEWPARAM(kToolbarsItem, MF_HILITE), 0);
+    EXPECT_FALSE(pBar->PromptShown());
+    pView->SendMessage(WM_ENTERIDLE, MSGF_MENU, 0);
+    EXPECT_TRUE(pBar->PromptShown());
+    pView->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_FALSE(pBar->PromptShown());
+    EXPECT_EQ(static_cast<UINT>(pView->SendMessage(WM_SETMESSAGESTRING, 0, 0)),
+              static_cast<UINT>(AFX_IDS_IDLEMESSAGE));
+}
+
+// A command that is not available in the view says so in its message box, not with the
+// program's name.
+TEST_F(ShowAppTest, ACommandNotAvailableHereSaysSo)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    CView* pView = MainFrame()->GetActiveChildView();
+    ASSERT_NE(pView, nullptr);
+    platform::WinTestClearAnswers();
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    pView->SendMessage(WM_COMMAND, ID_NEW_BACKGROUND_NOT_HERE, 0);
+    ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u);
+    EXPECT_NE(platform::WinTestMessageBoxes()[0].text.find("not available"), std::string::npos)
+        << platform::WinTestMessageBoxes()[0].text;
 }
 
 std::vector<std::pair<UINT, DWORD_PTR>>& helpCalls()
