@@ -13,6 +13,7 @@
 #include "app/showrollupmanager.h"
 #include "app/showwnd.h"
 #include "app/vistellestatusbar.h"
+#include "bars/customize/customizesheet.h"
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/standardbars.h"
 #include "bars/toolbar/toolbaritem.h"
@@ -132,6 +133,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, WOrvexMDIFrameWnd)
     ON_COMMAND(ID_NODE_EDIT_ROLLUP, OnRollupCommand)
     ON_UPDATE_COMMAND_UI(ID_NODE_EDIT_ROLLUP, OnUpdateRollupCommand)
     ON_COMMAND(33015, OnToolBarsDialog)
+    ON_COMMAND_RANGE(ID_CUSTOMIZE_FIRST, ID_CUSTOMIZE_LAST, OnCustomize)
+    ON_COMMAND(ID_CUSTOMIZE_KEYS, OnCustomizeKeys)
     ON_COMMAND(ID_RUN_SHOW, OnRunShow)
     ON_COMMAND(ID_RUN_CURRENT_SLIDE, OnRunCurrentSlide)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateRollups)
@@ -580,6 +583,21 @@ CShowRollupManager* rollupManager()
 void CMainFrame::OnToolBarsDialog()
 {
     BarRunToolBarsDialog();
+}
+
+void CMainFrame::OnCustomize(UINT)
+{
+    if (m_bCustomising)
+        return;
+    m_bCustomising = TRUE;
+    CShowApp* pApp = ShowApp();
+    BarRunCustomizeSheet(this, pApp != nullptr ? &pApp->GetCommandTable() : nullptr);
+    m_bCustomising = FALSE;
+}
+
+void CMainFrame::OnCustomizeKeys()
+{
+    OnCustomize(ID_CUSTOMIZE_FIRST + 2);
 }
 
 void CMainFrame::OnRollupCommand()

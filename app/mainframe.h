@@ -89,6 +89,10 @@ protected:
     void OnUpdateRollupCommand(CCmdUI* pCmdUI);
     // The tool bars dialog (command 33015).
     void OnToolBarsDialog();
+    // The customisation sheet: commands 53350 to 53354 all open it, 33005 as 53352 does.
+    enum : UINT { ID_CUSTOMIZE_FIRST = 53350, ID_CUSTOMIZE_LAST = 53354, ID_CUSTOMIZE_KEYS = 33005 };
+    void OnCustomize(UINT nID);
+    void OnCustomizeKeys();
     LRESULT OnIdleUpdateRollups(WPARAM wParam, LPARAM lParam);
     // The slide show of the active presentation (command 32774), or of its current slide
     // alone (command 32894).

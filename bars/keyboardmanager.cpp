@@ -68,6 +68,18 @@ std::string menuLabel(HMENU menu, int position)
 
 void showKeyMessage(const std::string& text) { MessageBox(nullptr, text.c_str(), nullptr, MB_OK); }
 
+bool fileHasContent(const std::string& path)
+{
+    HANDLE file = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    DWORD high = 0;
+    const DWORD size = GetFileSize(file, &high);
+    CloseHandle(file);
+    return high != 0 || (size != 0 && size != INVALID_FILE_SIZE);
+}
+
 std::string folderOf(const std::string& path)
 {
     size_t slash = path.find_last_of('\\');
@@ -232,7 +244,10 @@ bool WKeyboardManager::loadChecked(const std::string& path)
 {
     m_openFile = path;
     KeyList loaded;
-    if (AclReadFile(path.c_str(), loaded) != kAclOk)
+    const AclResult result = AclReadFile(path.c_str(), loaded);
+    if (result == kAclDamaged)
+        showKeyMessage(AclFileTitle(path) + ResLoadString(kIdsAclBadMark));
+    if (result != kAclOk)
         return false;
     releaseRuntimeIds();
     m_keyList = std::move(loaded);
@@ -276,7 +291,9 @@ void WKeyboardManager::createDefaultFile()
     buildDefaultRecords();
     writeDefaultProfile();
     m_openFile = path;
-    if (AclWriteFile(path.c_str(), m_keyList) == kAclDiskFull)
+    // A file that is there but could not be used stays as it was, for the user to mend or
+    // replace; the built-in set is then used from memory.
+    if (!fileHasContent(path) && AclWriteFile(path.c_str(), m_keyList) == kAclDiskFull)
         showKeyMessage(ResLoadString(kIdsAclDiskFull));
     acquireRuntimeIds();
     RebuildAcceleratorTable();

@@ -267,8 +267,10 @@ BOOL MenuConfigRead(std::vector<MenuConfigItem>& items, bool& bodyDamaged)
     if (!ok)
         read = 0;
     int kind = MenuConfigDecode(data.data(), read, info->title, info->version, items, bodyDamaged);
-    if (kind != 0 && !bodyDamaged) {
+    if (kind != 0) {
+        // A cut or damaged body would leave menus half rebuilt: the whole file is refused.
         MenuConfigError(path, TRUE, kind);
+        items.clear();
         return FALSE;
     }
     return TRUE;

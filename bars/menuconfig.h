@@ -52,9 +52,9 @@ std::vector<uint8_t> MenuConfigEncode(const std::vector<MenuConfigItem>& items, 
 // Writes programDir + filePrefix + "menu.cfg" through a temporary file; a read-only file is
 // left alone. Shows the error box and returns FALSE on failure.
 BOOL MenuConfigWrite(const std::vector<MenuConfigItem>& items);
-// Reads the file. FALSE when it is missing (no message) or cannot be used (error box shown);
-// a read-only file is reported and read all the same. A damaged body gives TRUE with the
-// items read so far and `bodyDamaged` set.
+// Reads the file. FALSE when it is missing (no message) or cannot be used (error box shown,
+// `items` empty; `bodyDamaged` tells a damaged body from a bad header); a read-only file is
+// reported and read all the same.
 BOOL MenuConfigRead(std::vector<MenuConfigItem>& items, bool& bodyDamaged);
 // The error box: string 21662, the path, a reason and a consequence.
 void MenuConfigError(const std::string& path, BOOL reading, int kind);

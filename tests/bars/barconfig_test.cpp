@@ -128,6 +128,7 @@ TEST_F(BarConfigTest, UnusableFilesGiveTheirMessageAndTheBuiltInBars)
         ASSERT_EQ(boxes.size(), 1u) << c.name;
         EXPECT_EQ(boxes[0], intro + "D:\\vstbars.cfg\n\n" + c.reason + "\n\nThe standard toolbars are used.") << c.name;
         ExpectBuiltInBars();
+        EXPECT_EQ(FileBytes(), c.bytes) << c.name << ": the damaged file is left as it was";
         CloseFrame(FALSE);
     }
 }

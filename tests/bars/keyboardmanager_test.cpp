@@ -281,7 +281,7 @@ TEST_F(KeyboardManagerTest, BadFilesFallBackToTheDefaultSet)
         {"title.acl", "Another", bars_test::kVersion, 2, false, kIdsAclBadTitle, false},
         {"version.acl", bars_test::kTitle, "5.00", 2, false, kIdsAclBadVersion, false},
         {"format.acl", bars_test::kTitle, bars_test::kVersion, 3, false, kIdsAclBadFormat, false},
-        {"cut.acl", bars_test::kTitle, bars_test::kVersion, 2, true, 0, false},
+        {"cut.acl", bars_test::kTitle, bars_test::kVersion, 2, true, kIdsAclBadMark, false},
     };
     for (const auto& c : cases) {
         WKeyboardManager manager(nullptr);
@@ -307,6 +307,8 @@ TEST_F(KeyboardManagerTest, BadFilesFallBackToTheDefaultSet)
         }
         EXPECT_EQ(manager.GetKeyList().size(), c.used ? 2u : 1u) << c.name;
         EXPECT_EQ(AclCheckHeader(manager.GetKeyList(), bars_test::kTitle, bars_test::kVersion), 0u) << c.name;
+        EXPECT_EQ(testing_support::ReadHostFile(host(c.name)), std::string(bytes.begin(), bytes.end()))
+            << c.name << ": the file is left as it was";
     }
 }
 
@@ -338,6 +340,38 @@ TEST_F(KeyboardManagerTest, SavedSetLoadsBack)
     second.RevertToDefault();
     EXPECT_EQ(second.GetKeyList().size(), 1u);
     EXPECT_EQ(second.GetActiveFile(), "D:\\vstdef.acl");
+}
+
+TEST_F(KeyboardManagerTest, ADamagedDefaultFileIsReportedAtEachStartAndLeftAsItWas)
+{
+    HACCEL none = nullptr;
+    {
+        WKeyboardManager first(nullptr);
+        ASSERT_EQ(first.Initialise(&none, 475, 0, 0), 1);
+    }
+    const std::string good = testing_support::ReadHostFile(host("vstdef.acl"));
+    std::string otherTitle = good;
+    otherTitle[2] ^= 0x20;
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"cut in the header", good.substr(0, 60)},
+        {"count beyond the records", std::string("\x05\x00", 2) + good.substr(2)},
+        {"another program's file", otherTitle},
+    };
+    for (const auto& c : cases) {
+        testing_support::WriteHostFile(host("vstdef.acl"), c.bytes);
+        for (int start = 0; start < 2; ++start) {
+            platform::WinTestClearAnswers();
+            platform::WinTestAnswerMessageBox(nullptr, IDOK);
+            WKeyboardManager manager(nullptr);
+            ASSERT_EQ(manager.Initialise(&none, 475, 0, 0), 1);
+            EXPECT_EQ(platform::WinTestMessageBoxes().size(), 1u) << c.name << ", start " << start;
+            EXPECT_EQ(AclCheckHeader(manager.GetKeyList(), bars_test::kTitle, bars_test::kVersion), 0u) << c.name;
+            EXPECT_EQ(testing_support::ReadHostFile(host("vstdef.acl")), c.bytes) << c.name << ", start " << start;
+        }
+    }
 }
 
 }  // namespace

@@ -194,6 +194,41 @@ TEST_F(MenuConfigTest, FileWriteReadAndReadOnly)
     SetFileAttributes("D:\\vstmenu.cfg", FILE_ATTRIBUTE_NORMAL);
 }
 
+TEST_F(MenuConfigTest, AnUnusableFileKeepsTheMenusAndIsLeftAsItWas)
+{
+    const std::vector<uint8_t> good = MenuConfigEncode(sampleTree(), kTitle, kVersion);
+    const std::vector<uint8_t> otherTitle = MenuConfigEncode(sampleTree(), "Another", kVersion);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"body cut inside the second menu", std::vector<uint8_t>(good.begin(), good.end() - 8)},
+        {"body without its end tag", std::vector<uint8_t>(good.begin(), good.end() - 2)},
+        {"another program's file", otherTitle},
+        {"header alone, cut", std::vector<uint8_t>(good.begin(), good.begin() + 10)},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes(c.bytes.begin(), c.bytes.end());
+        testing_support::WriteHostFile(host("vstmenu.cfg"), bytes);
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        MenuConfigResetFirstRebuild();
+        HMENU document = CreateMenu();
+        AppendMenu(document, MF_STRING, 7, "Keep");
+        MenuConfigMenus menus;
+        menus.documentMenu = document;
+        EXPECT_EQ(ApplyMenuConfiguration(menus, nullptr, nullptr, 0), 0) << c.name;
+        ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u) << c.name;
+        EXPECT_EQ(platform::WinTestMessageBoxes()[0].text.rfind(std::string(ResLoadString(21662)) + "D:\\vstmenu.cfg", 0),
+                  0u)
+            << c.name;
+        EXPECT_EQ(GetMenuItemCount(document), 1) << c.name;
+        EXPECT_EQ(menuText(document, 0), "Keep") << c.name;
+        EXPECT_EQ(testing_support::ReadHostFile(host("vstmenu.cfg")), bytes) << c.name;
+        DestroyMenu(document);
+    }
+}
+
 // The rebuilds find the pop-ups by the texts of the resource library.
 class MenuConfigResourceTest : public bars_test::UiLayerResourceTest {};
 
