@@ -8,6 +8,9 @@
 #define ID_TOOL_ELLIPSE 32889
 #define ID_TOOL_FREEHAND 32891
 #define ID_TOOL_SHAPE_EDIT 32892
+// The toolbox's flyout buttons that show, and pick again, the last line and shape tool.
+#define ID_FLYOUT_LINE_TOOLS 32981
+#define ID_FLYOUT_SHAPE_TOOLS 32983
 
 // A move of the selection.
 #define IDS_UNDO_MOVE 200

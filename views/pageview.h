@@ -138,6 +138,7 @@ protected:
     // The drawing tools' commands (pageviewtools.cpp).
     void OnDrawingTool(UINT nId);
     void OnUpdateDrawingTool(CCmdUI* pCmdUI);
+    void OnUpdateToolFlyout(CCmdUI* pCmdUI);
 
     // Zoom commands.
     void OnZoomTool();

@@ -2,6 +2,7 @@
 // helper behind its snap operations and the commands that pick the drawing tools.
 #include "views/pageview.h"
 
+#include "bars/toolbar/orvextoolbar.h"
 #include "document/frameselection.h"
 #include "tools/editor/edittoolmanager.h"
 #include "tools/pageeditorhost.h"
@@ -90,6 +91,10 @@ void CPageView::OnDrawingTool(UINT nId)
     if (nId == ID_TOOL_SHAPE_EDIT && pSelection && pSelection->GetChildCount() > 1)
         pSelection->DeselectAll(1);
     CreateTool(this, toolOfCommand(nId), 1);
+    if (nId == ID_TOOL_RECTANGLE || nId == ID_TOOL_ELLIPSE || nId == ID_TOOL_STAR)
+        m_nLastShapeTool = nId;
+    else if (nId == ID_TOOL_FREEHAND)
+        m_nLastLineTool = nId;
 }
 
 void CPageView::OnUpdateDrawingTool(CCmdUI* pCmdUI)
@@ -98,6 +103,19 @@ void CPageView::OnUpdateDrawingTool(CCmdUI* pCmdUI)
         return;
     pCmdUI->Enable(TRUE);
     pCmdUI->SetCheck(GetCurrentToolType(this) == toolOfCommand(pCmdUI->m_nID) ? 1 : 0);
+}
+
+// The flyout buttons are enabled, show the tool last picked from their flyout, and are checked
+// while one of their tools is current.
+void CPageView::OnUpdateToolFlyout(CCmdUI* pCmdUI)
+{
+    const BOOL bShapes = pCmdUI->m_nID == ID_FLYOUT_SHAPE_TOOLS;
+    const int nType = GetCurrentToolType(this);
+    pCmdUI->Enable(TRUE);
+    pCmdUI->SetCheck(bShapes ? (nType >= ToolRectangle && nType <= ToolStar)
+                             : nType == ToolFreehand);
+    if (WToolBarCmdUI* pBarUI = dynamic_cast<WToolBarCmdUI*>(pCmdUI))
+        pBarUI->SetCommand(static_cast<int>(bShapes ? m_nLastShapeTool : m_nLastLineTool));
 }
 
 void CPageView::DrawEditorFeedback(CRenderContext* pContext)

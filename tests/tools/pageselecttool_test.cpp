@@ -272,6 +272,30 @@ TEST_F(PageToolTest, ShapeToolsDrawTheDraggedShapeAsOneUndoStep)
     }
 }
 
+// The toolbox's line and shape flyout buttons have no command of their own in the view: they
+// must still be enabled there, or the toolbox cannot pick a drawing tool.
+TEST_F(PageToolTest, TheToolboxFlyoutsAreEnabledAndCheckedWhileOneOfTheirToolsIsCurrent)
+{
+    struct Case {
+        UINT nTool;
+        int nShapesChecked;
+        int nLinesChecked;
+    };
+    const Case cases[] = {
+        {ID_TOOL_RECTANGLE, 1, 0}, {ID_TOOL_ELLIPSE, 1, 0}, {ID_TOOL_STAR, 1, 0},
+        {ID_TOOL_FREEHAND, 0, 1},  {ID_TOOL_SHAPE_EDIT, 0, 0}, {ID_SELECT_TOOL, 0, 0},
+    };
+    for (const Case& c : cases) {
+        command(c.nTool);
+        const StateCmdUI shapes = CommandState(m_pView, ID_FLYOUT_SHAPE_TOOLS);
+        const StateCmdUI lines = CommandState(m_pView, ID_FLYOUT_LINE_TOOLS);
+        EXPECT_EQ(shapes.m_bEnabled, TRUE) << c.nTool;
+        EXPECT_EQ(lines.m_bEnabled, TRUE) << c.nTool;
+        EXPECT_EQ(shapes.m_nCheck, c.nShapesChecked) << c.nTool;
+        EXPECT_EQ(lines.m_nCheck, c.nLinesChecked) << c.nTool;
+    }
+}
+
 TEST_F(PageToolTest, AClickWithTheShapeToolMakesNothing)
 {
     command(ID_TOOL_RECTANGLE);
