@@ -391,7 +391,13 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         size_t bitsSize = 0;
         const uint8_t* dib = r.at(10, 0);
         size_t header = dib ? MetaDibHeaderSize(dib, r.size() - 10, usage, &bitsSize) : 0;
-        HBRUSH brush = header && r.has(10 + header, bitsSize) ? CreateDIBPatternBrushPt(dib, usage) : nullptr;
+        // The record's DIB sits on a word boundary; the brush reads its header as DWORDs.
+        std::vector<uint32_t> aligned;
+        if (header && r.has(10 + header, bitsSize)) {
+            aligned.resize((header + bitsSize + 3) / 4);
+            std::memcpy(aligned.data(), dib, header + bitsSize);
+        }
+        HBRUSH brush = aligned.empty() ? nullptr : CreateDIBPatternBrushPt(aligned.data(), usage);
         ok = freeSlot(table, objects, brush);
         break;
     }

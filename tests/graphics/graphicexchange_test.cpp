@@ -62,7 +62,9 @@ protected:
     static void PutOnClipboard(UINT nFormat, const Bytes& bytes)
     {
         HGLOBAL hData = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-        std::memcpy(GlobalLock(hData), bytes.data(), bytes.size());
+        void* pData = GlobalLock(hData);
+        if (!bytes.empty())
+            std::memcpy(pData, bytes.data(), bytes.size());
         GlobalUnlock(hData);
         COleDataSource source;
         source.CacheGlobalData(static_cast<CLIPFORMAT>(nFormat), hData);
