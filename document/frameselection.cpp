@@ -2,6 +2,7 @@
 
 #include "document/clipformats.h"
 #include "document/document_internal.h"
+#include "graphics/graphicobject.h"
 #include "platform/framework/archive.h"
 
 IMPLEMENT_SERIAL(CFrameSelection, CGroupFrame, VERSIONABLE_SCHEMA | 1)
@@ -136,6 +137,18 @@ int CFrameSelection::CanBreakApart()
 {
     CFrame* pMember = SoleContentFrame();
     return pMember && pMember->CanBreakApart() ? 1 : 0;
+}
+
+int CFrameSelection::CanCombine()
+{
+    if (GetChildCount() < 2)
+        return 0;
+    for (int i = 0; i < GetChildCount(); ++i) {
+        WGraphicObject* pObject = document_internal::FrameGraphicObject(GetChildAt(i));
+        if (!pObject || !pObject->HasPath())
+            return 0;
+    }
+    return 1;
 }
 
 int CFrameSelection::CanConvertToCurve()

@@ -27,6 +27,8 @@ public:
     int NotifyChanged() override;
     // One member, a content frame whose content can be broken apart (converted to curves).
     int CanBreakApart() override;
+    // At least two members, each a content frame whose graphic object has a path.
+    int CanCombine();
     int BreakApart() override { return 0; }
     int CanConvertToCurve() override;
     int ConvertToCurve() override;

@@ -351,17 +351,12 @@ int CGuidelineTransaction::Undo(CObject* pContext)
 // ---------------------------------------------------------------------------------------------
 // Combining, breaking apart and converting to curves
 
-namespace {
-
-// The graphic object a frame's content wraps, or null.
-WGraphicObject* FrameGraphicObject(CFrame* pFrame)
+WGraphicObject* document_internal::FrameGraphicObject(CFrame* pFrame)
 {
     auto* pDrawFrame = dynamic_cast<CDrawObjectFrame*>(pFrame);
     CDrawObject* pContent = pDrawFrame ? pDrawFrame->GetContent() : nullptr;
     return pContent ? dynamic_cast<WGraphicObject*>(pContent->GetGraphicObject()) : nullptr;
 }
-
-} // namespace
 
 IMPLEMENT_DYNAMIC(CReplaceFramesTransaction, CTransaction)
 
@@ -424,7 +419,7 @@ int CCombineTransaction::Build()
     CFrame* pLastMember = nullptr;
     for (int i = 0; i < pTarget->GetChildCount(); ++i) {
         CFrame* pMember = pTarget->GetChildAt(i);
-        WGraphicObject* pObject = FrameGraphicObject(pMember);
+        WGraphicObject* pObject = document_internal::FrameGraphicObject(pMember);
         if (!pObject)
             return 0;
         group.AddMember(pObject->Clone(), 1);

@@ -177,6 +177,8 @@ protected:
     void OnUpdateFitToPage(CCmdUI* pCmdUI);
     void OnDuplicate();
     void OnUpdateDuplicate(CCmdUI* pCmdUI);
+    void OnShapeCommand(UINT nId);
+    void OnUpdateShapeCommand(CCmdUI* pCmdUI);
     void OnOutlineValue(UINT nId);
     void OnFillValue(UINT nId);
     void OnUpdateEnabled(CCmdUI* pCmdUI);

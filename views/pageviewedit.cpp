@@ -217,6 +217,48 @@ void CPageView::OnUpdateDuplicate(CCmdUI* pCmdUI)
     pCmdUI->Enable(pSelection && !holdsMediaClip(pSelection));
 }
 
+// Combine, break apart and convert to curves replace the selected frames by new ones.
+void CPageView::OnShapeCommand(UINT nId)
+{
+    if (OfferCommand(nId))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = nonEmpty(GetSelection());
+    if (!pDoc || !pSelection)
+        return;
+    CTransaction* pReplace = nullptr;
+    if (nId == ID_ARRANGE_CONVERT_TO_CURVES) {
+        // Convert to curves opens its step before the transaction is built.
+        pDoc->BeginUndoStep(IDS_UNDO_CONVERT_TO_CURVES);
+        pReplace = new CToCurveTransaction(pSelection, GetActivePage(), pDoc);
+    } else if (nId == ID_ARRANGE_COMBINE) {
+        pReplace = new CCombineTransaction(pSelection, GetActivePage(), pDoc);
+        pDoc->BeginUndoStep(IDS_UNDO_COMBINE);
+    } else {
+        pReplace = new CBreakApartTransaction(pSelection, GetActivePage(), pDoc);
+        pDoc->BeginUndoStep(IDS_UNDO_BREAK_APART);
+    }
+    const int bDone = pReplace->Do(this);
+    pDoc->AddTransaction(pReplace);
+    if (bDone && nId == ID_ARRANGE_BREAK_APART)
+        CreateTool(this, ToolPageSelect, 1);
+}
+
+void CPageView::OnUpdateShapeCommand(CCmdUI* pCmdUI)
+{
+    if (OfferUpdate(pCmdUI))
+        return;
+    CFrameSelection* pSelection = nonEmpty(GetSelection());
+    int bEnable = 0;
+    if (pSelection && pCmdUI->m_nID == ID_ARRANGE_COMBINE)
+        bEnable = pSelection->CanCombine();
+    else if (pSelection && pCmdUI->m_nID == ID_ARRANGE_BREAK_APART)
+        bEnable = pSelection->CanBreakApart();
+    else if (pSelection)
+        bEnable = pSelection->CanConvertToCurve();
+    pCmdUI->Enable(bEnable);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Outline and fill values
 

@@ -115,6 +115,49 @@ TEST_F(PageViewEditTest, GroupAndUngroupAreStepsOfTheirOwn)
     EXPECT_EQ(m_pShape->GetParent(), m_pSlide);
 }
 
+TEST_F(PageViewEditTest, CombineBreakApartAndConvertToCurvesAreStepsOfTheirOwn)
+{
+    // A picture has no path: nothing combines with it, and alone it cannot be converted.
+    select({m_pShape, m_pPicture});
+    EXPECT_FALSE(state(ID_ARRANGE_COMBINE).m_bEnabled);
+    select({m_pPicture});
+    EXPECT_FALSE(state(ID_ARRANGE_CONVERT_TO_CURVES).m_bEnabled);
+
+    select({m_pShape});
+    EXPECT_FALSE(state(ID_ARRANGE_COMBINE).m_bEnabled);
+    ASSERT_TRUE(state(ID_ARRANGE_CONVERT_TO_CURVES).m_bEnabled);
+    command(ID_ARRANGE_CONVERT_TO_CURVES);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_CONVERT_TO_CURVES);
+    ASSERT_EQ(m_pSlide->GetChildCount(), 3);
+    EXPECT_EQ(m_pSlide->IndexOfChild(m_pShape), -1);
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pSlide->GetChildCount(), 3);
+    EXPECT_NE(m_pSlide->IndexOfChild(m_pShape), -1);
+
+    // Two outlines combine into one frame that breaks apart into two again.
+    select({m_pShape});
+    command(ID_EDIT_DUPLICATE);
+    ASSERT_EQ(m_pSlide->GetChildCount(), 4);
+    CFrame* pCopy = m_pSlide->GetChildAt(3);
+    select({m_pShape, pCopy});
+    ASSERT_TRUE(state(ID_ARRANGE_COMBINE).m_bEnabled);
+    command(ID_ARRANGE_COMBINE);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_COMBINE);
+    ASSERT_EQ(m_pSlide->GetChildCount(), 3);
+    CFrameSelection* pSelection = m_pView->GetSelection();
+    ASSERT_EQ(pSelection->GetChildCount(), 1);
+    ASSERT_TRUE(state(ID_ARRANGE_BREAK_APART).m_bEnabled);
+    command(ID_ARRANGE_BREAK_APART);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_BREAK_APART);
+    EXPECT_EQ(m_pSlide->GetChildCount(), 4);
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pSlide->GetChildCount(), 3);
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pSlide->GetChildCount(), 4);
+    EXPECT_NE(m_pSlide->IndexOfChild(m_pShape), -1);
+    EXPECT_NE(m_pSlide->IndexOfChild(pCopy), -1);
+}
+
 TEST_F(PageViewEditTest, DuplicateAddsAnOffsetCopyAsOneStep)
 {
     select({m_pShape});
