@@ -1,7 +1,7 @@
 // In the running application: a guideline dragged out of the horizontal ruler and dropped on the
 // slide view lies at the dropped position, and with snapping to guidelines on, a rectangle drawn
 // next to it afterwards takes it as its edge; with snapping off the same drag does not.
-#include "tests/app/apptestsupport.h"
+#include "tests/views/rulerapptest.h"
 #include "tests/support/input.h"
 
 #include "document/guideline.h"
@@ -18,20 +18,8 @@
 
 namespace {
 
-constexpr UINT kFileNew = 33040;
-
-class GuidelineSnapTest : public ShowAppTest {
+class GuidelineSnapTest : public RulerAppTest {
 protected:
-    CSlideView* OpenSlideView()
-    {
-        if (!Start())
-            return nullptr;
-        Command(kFileNew);
-        auto* pView = dynamic_cast<CSlideView*>(MainFrame()->GetActiveChildView());
-        auto* pSite = pView ? dynamic_cast<WDesktopSite*>(pView->GetParent()) : nullptr;
-        m_pRulers = pSite ? pSite->GetRulerManager() : nullptr;
-        return m_pRulers ? pView : nullptr;
-    }
     // Presses at the screen point, moves through the others and releases at the last.
     void screenDrag(std::initializer_list<POINT> points)
     {
@@ -53,7 +41,6 @@ protected:
         return client;
     }
 
-    WDesktopRulers* m_pRulers = nullptr;
 };
 
 TEST_F(GuidelineSnapTest, ARulerGuidelineIsWhereItWasDroppedAndSnapsTheNextRectangle)

@@ -2,7 +2,7 @@
 // view, read zero at the page's bottom-left corner and keep that zero and the zoom's scale when
 // the view zooms and scrolls; a line dragged out of the horizontal ruler adds a guideline as one
 // undo step.
-#include "tests/app/apptestsupport.h"
+#include "tests/views/rulerapptest.h"
 
 #include "app/mainframe.h"
 #include "document/guideline.h"
@@ -21,20 +21,8 @@
 
 namespace {
 
-constexpr UINT kFileNew = 33040;
-
-class RulerSyncTest : public ShowAppTest {
+class RulerSyncTest : public RulerAppTest {
 protected:
-    CSlideView* OpenSlideView()
-    {
-        if (!Start())
-            return nullptr;
-        Command(kFileNew);
-        auto* pView = dynamic_cast<CSlideView*>(MainFrame()->GetActiveChildView());
-        auto* pSite = pView ? dynamic_cast<WDesktopSite*>(pView->GetParent()) : nullptr;
-        m_pRulers = pSite ? pSite->GetRulerManager() : nullptr;
-        return m_pRulers ? pView : nullptr;
-    }
     // The rulers' zero point and one inch along the horizontal ruler, against the view's mapping
     // of the page's bottom-left corner and of the point an inch to its right.
     void ExpectRulersOnTheMapping(CSlideView* pView, const char* step)
@@ -50,8 +38,6 @@ protected:
         EXPECT_NEAR(origin.y, corner.y, 1) << step;
         EXPECT_NEAR(RulerPixelOfValue(m_pRulers->GetRulerSet(), 1, 1.0), inch.x, 1) << step;
     }
-
-    WDesktopRulers* m_pRulers = nullptr;
 };
 
 TEST_F(RulerSyncTest, TheRulersFollowTheZoomAndTheScrollPosition)
