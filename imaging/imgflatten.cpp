@@ -1,6 +1,7 @@
 #include "imaging/imgflatten.h"
 
 #include "imaging/imgmemory.h"
+#include "imaging/imgrect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -111,14 +112,9 @@ BOOL ImgFlattenBezier(ImgPolygonList* list, const ImgPaintContext* context, cons
     ImgPoint mapped[4];
     for (int k = 0; k < 4; ++k)
         ImgMapPoint(&mapped[k], context, world[k]);
-    LONG left = mapped[0].x, right = mapped[0].x, bottom = mapped[0].y, top = mapped[0].y;
-    for (const ImgPoint& p : mapped) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        bottom = std::min(bottom, p.y);
-        top = std::max(top, p.y);
-    }
-    int64_t extent = std::max(int64_t{right} - left, int64_t{top} - bottom);
+    ImgRect box;
+    ImgRectFromPoints(&box, mapped, 4);
+    int64_t extent = std::max(int64_t{box.right} - box.left, int64_t{box.top} - box.bottom);
     int depth = extent < 30 ? 2 : extent < 160 ? 3 : extent < 650 ? 4 : 5;
 
     // Depth-first halving: each level keeps one pending right half, so the points come out in
