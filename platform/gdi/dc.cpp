@@ -5,6 +5,7 @@
 #include "platform/gdi/gdi_internal.h"
 #include "platform/gdi/metafile_internal.h"
 #include "platform/gdi/path.h"
+#include "platform/gdi/print_internal.h"
 #include "platform/gdi/region.h"
 
 #include <cstring>
@@ -47,14 +48,14 @@ void DeviceContext::setVisibleRegion(std::shared_ptr<const RegionData> visible)
 
 int DeviceContext::deviceWidth() const
 {
-    if (m_kind != DcKind::Memory || !m_surface)
+    if ((m_kind != DcKind::Memory && m_kind != DcKind::Printer) || !m_surface)
         return GdiScreen().width;
     return m_surface->width();
 }
 
 int DeviceContext::deviceHeight() const
 {
-    if (m_kind != DcKind::Memory || !m_surface)
+    if ((m_kind != DcKind::Memory && m_kind != DcKind::Printer) || !m_surface)
         return GdiScreen().height;
     return m_surface->height();
 }
@@ -175,24 +176,20 @@ HDC CreateCompatibleDC(HDC hdc)
     return static_cast<HDC>(GdiHandleAdd(std::make_shared<DeviceContext>(DcKind::Memory, nullptr)));
 }
 
-HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR, const void*)
+HDC CreateDC(LPCSTR driver, LPCSTR device, LPCSTR, const void* initData)
 {
-    // Only the display is a device here; printer DCs come with printing.
-    if (!isDisplayName(driver) && !isDisplayName(device)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
+    // Every device other than the display is a printer, named by `device`.
+    if (!isDisplayName(driver) && !isDisplayName(device))
+        return PrinterCreateDC(device, initData, false);
     if (GdiScreen().surface)
         return DcCreateSurfaceDC(GdiScreen().surface, POINT{0, 0}, nullptr);
     return createInformationContext();
 }
 
-HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR, const void*)
+HDC CreateIC(LPCSTR driver, LPCSTR device, LPCSTR, const void* initData)
 {
-    if (!isDisplayName(driver) && !isDisplayName(device)) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return nullptr;
-    }
+    if (!isDisplayName(driver) && !isDisplayName(device))
+        return PrinterCreateDC(device, initData, true);
     return createInformationContext();
 }
 
@@ -239,6 +236,8 @@ int GetDeviceCaps(HDC hdc, int index)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return 0;
+    if (dc->kind() == DcKind::Printer)
+        return PrinterDeviceCaps(*dc, index);
     const ScreenInfo& screen = GdiScreen();
     bool palette = screen.paletteDevice;
     switch (index) {

@@ -34,6 +34,7 @@ enum class DcKind {
     Surface,     // draws into a shared surface, clipped to a visible region (window DCs)
     Metafile,    // records Windows metafile records (metafile.h) and draws nowhere
     EnhMetafile, // records enhanced metafile records and draws nowhere
+    Printer,     // draws into the page raster of a printer (print.h); no raster when informational
 };
 
 // Everything SaveDC saves and RestoreDC brings back.

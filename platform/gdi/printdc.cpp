@@ -1,0 +1,436 @@
+// Printer device contexts and their jobs: CreateDC and CreateIC of a printer, its device
+// capabilities, StartDoc ... EndDoc, AbortDoc, ResetDC and the escapes.
+#include "platform/gdi/print_internal.h"
+
+#include "platform/system/files.h"
+#include "platform/system/paths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// A printer DC: a DC over the page raster of its printer, with the job in progress.
+class PrinterDC : public DeviceContext {
+public:
+    PrinterDC(PrinterDesc desc, const DEVMODE& mode, bool information)
+        : DeviceContext(DcKind::Printer, nullptr), m_desc(std::move(desc)), m_information(information)
+    {
+        setMode(mode);
+    }
+    ~PrinterDC() override { abortJob(); }
+
+    const PageGeometry& geometry() const { return m_geometry; }
+    const DEVMODE& mode() const { return m_mode; }
+    bool information() const { return m_information; }
+    bool colour() const { return m_mode.dmColor != DMCOLOR_MONOCHROME; }
+
+    // A new device mode: a new raster of the new size (information DCs have none).
+    bool setMode(const DEVMODE& mode)
+    {
+        m_mode = mode;
+        m_geometry = PrinterGeometry(mode);
+        if (m_information)
+            return true;
+        try {
+            setSurface(std::make_shared<Surface>(m_geometry.printableWidth, m_geometry.printableHeight, 32, 4));
+        } catch (const std::bad_alloc&) {
+            setSurface(nullptr);
+            return false;
+        }
+        clearPage();
+        return true;
+    }
+
+    int startDoc(const DOCINFO* info);
+    int startPage();
+    int endPage();
+    int endDoc();
+    int abortDoc();
+    int escape(int code, int inputSize, LPCSTR input, LPVOID output);
+    bool pageOpen() const { return m_inPage; }
+
+private:
+    void clearPage()
+    {
+        if (Surface* page = surface())
+            for (int y = 0; y < page->height(); ++y)
+                std::memset(page->row(y), 0xFF, static_cast<size_t>(page->width()) * 4);
+    }
+    int passThrough(int inputSize, LPCSTR input);
+    void abortJob();
+
+    PrinterDesc m_desc;
+    DEVMODE m_mode{};
+    PageGeometry m_geometry;
+    bool m_information;
+
+    // The job.
+    std::FILE* m_file = nullptr;
+    std::string m_tempHost;   // what is written
+    std::string m_targetHost; // the output file, or empty for the queue
+    std::string m_title;
+    PsPageWriter m_writer{nullptr};
+    bool m_inPage = false;
+    bool m_failed = false;
+    bool m_pagePassedThrough = false; // the open page came as PostScript
+    bool m_bandGiven = false;         // NEXTBAND gave the page's band
+    int m_copies = 1;
+};
+
+int nextJobId()
+{
+    static int id = 0;
+    return ++id;
+}
+
+// Creates a file exclusively from a mkstemp pattern; the descriptor or -1.
+std::FILE* openTemp(std::string& pattern)
+{
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkstemp(name.data());
+    if (fd < 0)
+        return nullptr;
+    pattern.assign(name.data());
+    std::FILE* file = fdopen(fd, "wb");
+    if (!file) {
+        close(fd);
+        unlink(pattern.c_str());
+    }
+    return file;
+}
+
+int PrinterDC::startDoc(const DOCINFO* info)
+{
+    if (m_information || m_file || !surface()) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return SP_ERROR;
+    }
+    const char* output = info ? info->lpszOutput : nullptr;
+    m_title = info && info->lpszDocName ? info->lpszDocName : "";
+    if (output && *output) {
+        m_targetHost = PathToHost(output);
+        if (m_targetHost.empty() || m_targetHost.back() == '/') {
+            SetLastError(ERROR_INVALID_NAME);
+            return SP_ERROR;
+        }
+        // Beside the output file, so that the rename stays on its file system.
+        size_t slash = m_targetHost.rfind('/');
+        std::string folder = slash == std::string::npos ? std::string(".") : m_targetHost.substr(0, slash);
+        m_tempHost = folder + "/.vstprint.XXXXXX";
+    } else if (m_desc.queue) {
+        m_targetHost.clear();
+        char temp[MAX_PATH];
+        if (!GetTempPath(sizeof temp, temp)) {
+            SetLastError(ERROR_PATH_NOT_FOUND);
+            return SP_ERROR;
+        }
+        m_tempHost = PathToHost(temp) + "/vstspool.XXXXXX";
+    } else {
+        // The file printer has nowhere to send a job without an output file.
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return SP_ERROR;
+    }
+    m_file = openTemp(m_tempHost);
+    if (!m_file) {
+        SetLastError(ERROR_PATH_NOT_FOUND);
+        return SP_ERROR;
+    }
+    m_writer = PsPageWriter(m_file);
+    m_failed = false;
+    m_inPage = false;
+    m_bandGiven = false;
+    m_copies = m_mode.dmCopies > 0 ? m_mode.dmCopies : 1;
+    return nextJobId();
+}
+
+int PrinterDC::startPage()
+{
+    if (!m_file || m_inPage) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return SP_ERROR;
+    }
+    clearPage();
+    m_inPage = true;
+    m_pagePassedThrough = false;
+    m_bandGiven = false;
+    return 1;
+}
+
+int PrinterDC::endPage()
+{
+    if (!m_file || !m_inPage) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return SP_ERROR;
+    }
+    m_inPage = false;
+    if (!m_pagePassedThrough && !m_writer.writePage(*surface(), m_geometry, m_title))
+        m_failed = true;
+    if (m_failed) {
+        SetLastError(ERROR_DISK_FULL);
+        return SP_ERROR;
+    }
+    return 1;
+}
+
+int PrinterDC::endDoc()
+{
+    if (!m_file) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return SP_ERROR;
+    }
+    if (m_inPage)
+        endPage();
+    if (!m_writer.finish())
+        m_failed = true;
+    if (std::fflush(m_file) != 0 || fsync(fileno(m_file)) != 0)
+        m_failed = true;
+    if (std::fclose(m_file) != 0)
+        m_failed = true;
+    m_file = nullptr;
+    bool done = false;
+    if (!m_failed) {
+        if (!m_targetHost.empty()) {
+            done = std::rename(m_tempHost.c_str(), m_targetHost.c_str()) == 0;
+        } else {
+            std::string error;
+            done = CupsSubmitFile(m_desc.name, m_tempHost, m_title, m_copies, m_mode.dmCollate == DMCOLLATE_TRUE,
+                                  &error) > 0;
+        }
+    }
+    // After a rename the temporary name is gone; otherwise this removes the spool file or what
+    // was written of a failed job.
+    unlink(m_tempHost.c_str());
+    m_tempHost.clear();
+    if (!done) {
+        SetLastError(ERROR_DISK_FULL);
+        return SP_ERROR;
+    }
+    return 1;
+}
+
+void PrinterDC::abortJob()
+{
+    if (!m_file)
+        return;
+    std::fclose(m_file);
+    m_file = nullptr;
+    unlink(m_tempHost.c_str());
+    m_tempHost.clear();
+    m_inPage = false;
+}
+
+int PrinterDC::abortDoc()
+{
+    if (!m_file) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return SP_ERROR;
+    }
+    abortJob();
+    return 1;
+}
+
+int PrinterDC::passThrough(int inputSize, LPCSTR input)
+{
+    if (!m_file || !input || inputSize < 2) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return SP_ERROR;
+    }
+    WORD count;
+    std::memcpy(&count, input, sizeof count);
+    if (count > inputSize - 2) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return SP_ERROR;
+    }
+    if (!m_writer.writeRaw(input + 2, count)) {
+        m_failed = true;
+        SetLastError(ERROR_DISK_FULL);
+        return SP_ERROR;
+    }
+    if (m_inPage)
+        m_pagePassedThrough = true;
+    return count;
+}
+
+int PrinterDC::escape(int code, int inputSize, LPCSTR input, LPVOID output)
+{
+    switch (code) {
+    case QUERYESCSUPPORT: {
+        if (!input || inputSize < static_cast<int>(sizeof(int)))
+            return 0;
+        int asked;
+        std::memcpy(&asked, input, sizeof asked);
+        switch (asked) {
+        case QUERYESCSUPPORT: case NEWFRAME: case NEXTBAND: case SETCOPYCOUNT: case PASSTHROUGH:
+        case EPSPRINTING: case POSTSCRIPT_DATA: case POSTSCRIPT_IGNORE: case POSTSCRIPT_PASSTHROUGH:
+        case GETPHYSPAGESIZE: case GETPRINTINGOFFSET: case ABORTDOC:
+            return 1;
+        default:
+            return 0;
+        }
+    }
+    case NEWFRAME: return endPage();
+    case ABORTDOC: return abortDoc();
+    case NEXTBAND: {
+        RECT* band = static_cast<RECT*>(output);
+        if (!band || !m_file)
+            return SP_ERROR;
+        if (!m_bandGiven) {
+            if (!m_inPage && startPage() <= 0)
+                return SP_ERROR;
+            *band = RECT{0, 0, m_geometry.printableWidth, m_geometry.printableHeight};
+            m_bandGiven = true;
+            return 1;
+        }
+        *band = RECT{0, 0, 0, 0};
+        m_bandGiven = false;
+        return endPage();
+    }
+    case SETCOPYCOUNT: {
+        if (!input || inputSize < static_cast<int>(sizeof(int)))
+            return SP_ERROR;
+        int copies;
+        std::memcpy(&copies, input, sizeof copies);
+        m_copies = std::clamp(copies, 1, m_desc.maxCopies);
+        if (output)
+            std::memcpy(output, &m_copies, sizeof m_copies);
+        return 1;
+    }
+    case PASSTHROUGH: case POSTSCRIPT_DATA: case POSTSCRIPT_PASSTHROUGH:
+        return passThrough(inputSize, input);
+    case EPSPRINTING: case POSTSCRIPT_IGNORE:
+        return 1;
+    case GETPHYSPAGESIZE:
+    case GETPRINTINGOFFSET: {
+        if (!output)
+            return SP_ERROR;
+        POINT value = code == GETPHYSPAGESIZE ? POINT{m_geometry.paperWidth, m_geometry.paperHeight}
+                                              : POINT{m_geometry.offsetX, m_geometry.offsetY};
+        std::memcpy(output, &value, sizeof value);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
+PrinterDC* printerFromHandle(HDC hdc)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (!dc || dc->kind() != DcKind::Printer) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return static_cast<PrinterDC*>(dc);
+}
+
+} // namespace
+
+HDC PrinterCreateDC(LPCSTR device, const void* devMode, bool information)
+{
+    PrinterDesc desc;
+    if (!PrinterFind(device, &desc)) {
+        SetLastError(ERROR_INVALID_PRINTER_NAME);
+        return nullptr;
+    }
+    DEVMODE mode = PrinterMergeDevMode(desc.defaults, static_cast<const DEVMODE*>(devMode));
+    auto dc = std::make_shared<PrinterDC>(std::move(desc), mode, information);
+    if (!information && !dc->surface()) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return static_cast<HDC>(GdiHandleAdd(dc));
+}
+
+int PrinterDeviceCaps(const DeviceContext& dc, int index)
+{
+    const auto& printer = static_cast<const PrinterDC&>(dc);
+    const PageGeometry& page = printer.geometry();
+    bool colour = printer.colour();
+    switch (index) {
+    case DRIVERVERSION: return DM_SPECVERSION;
+    case TECHNOLOGY: return DT_RASPRINTER;
+    case HORZSIZE: return MulDiv(page.printableWidth, 254, page.dpiX * 10);
+    case VERTSIZE: return MulDiv(page.printableHeight, 254, page.dpiY * 10);
+    case HORZRES: return page.printableWidth;
+    case VERTRES: return page.printableHeight;
+    case BITSPIXEL: return colour ? 24 : 1;
+    case PLANES: return 1;
+    case NUMBRUSHES: case NUMPENS: return -1;
+    case NUMCOLORS: return colour ? 256 : 2;
+    case CURVECAPS: return 0xFF;
+    case LINECAPS: return 0xFE;
+    case POLYGONALCAPS: return 0xFF;
+    case TEXTCAPS: return 0x7E07;
+    case CLIPCAPS: return 1;
+    case RASTERCAPS:
+        return RC_BITBLT | RC_BITMAP64 | RC_GDI20_OUTPUT | RC_DI_BITMAP | RC_DIBTODEV | RC_BIGFONT | RC_STRETCHBLT |
+               RC_STRETCHDIB;
+    case ASPECTX: return page.dpiY;
+    case ASPECTY: return page.dpiX;
+    case ASPECTXY: return static_cast<int>(std::sqrt(double(page.dpiX) * page.dpiX + double(page.dpiY) * page.dpiY));
+    case LOGPIXELSX: return page.dpiX;
+    case LOGPIXELSY: return page.dpiY;
+    case COLORRES: return colour ? 24 : 1;
+    case PHYSICALWIDTH: return page.paperWidth;
+    case PHYSICALHEIGHT: return page.paperHeight;
+    case PHYSICALOFFSETX: return page.offsetX;
+    case PHYSICALOFFSETY: return page.offsetY;
+    default: return 0;
+    }
+}
+
+} // namespace platform
+
+using namespace platform;
+
+int StartDoc(HDC hdc, const DOCINFO* info)
+{
+    PrinterDC* dc = printerFromHandle(hdc);
+    return dc ? dc->startDoc(info) : SP_ERROR;
+}
+
+int StartPage(HDC hdc)
+{
+    PrinterDC* dc = printerFromHandle(hdc);
+    return dc ? dc->startPage() : SP_ERROR;
+}
+
+int EndPage(HDC hdc)
+{
+    PrinterDC* dc = printerFromHandle(hdc);
+    return dc ? dc->endPage() : SP_ERROR;
+}
+
+int EndDoc(HDC hdc)
+{
+    PrinterDC* dc = printerFromHandle(hdc);
+    return dc ? dc->endDoc() : SP_ERROR;
+}
+
+int AbortDoc(HDC hdc)
+{
+    PrinterDC* dc = printerFromHandle(hdc);
+    return dc ? dc->abortDoc() : SP_ERROR;
+}
+
+HDC ResetDC(HDC hdc, const DEVMODE* devMode)
+{
+    PrinterDC* dc = printerFromHandle(hdc);
+    if (!dc || dc->pageOpen() || !devMode)
+        return nullptr;
+    return dc->setMode(PrinterMergeDevMode(dc->mode(), devMode)) ? hdc : nullptr;
+}
+
+int Escape(HDC hdc, int escape, int inputSize, LPCSTR input, LPVOID output)
+{
+    PrinterDC* dc = printerFromHandle(hdc);
+    return dc ? dc->escape(escape, inputSize, input, output) : SP_ERROR;
+}

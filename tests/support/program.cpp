@@ -1,0 +1,120 @@
+#include "tests/support/program.h"
+
+#include "tests/support/tempdir.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace testing_support {
+
+int RunProgram(const std::vector<std::string>& argv, std::string* output, bool withErrors)
+{
+    output->clear();
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    if (withErrors)
+        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    std::vector<char*> args;
+    for (const std::string& arg : argv)
+        args.push_back(const_cast<char*>(arg.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    if (rc != 0) {
+        close(pipeFds[0]);
+        return -1;
+    }
+    char buffer[65536];
+    ssize_t got;
+    while ((got = read(pipeFds[0], buffer, sizeof(buffer))) > 0)
+        output->append(buffer, static_cast<size_t>(got));
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+namespace {
+
+// Reads a binary PPM (P6, maxval 255) as written by Ghostscript's ppmraw device, whose header
+// carries a comment line.
+bool readPpm(const std::string& bytes, RenderedPage* out)
+{
+    size_t at = 0;
+    auto token = [&]() {
+        for (;;) {
+            while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at])))
+                ++at;
+            if (at < bytes.size() && bytes[at] == '#') {
+                while (at < bytes.size() && bytes[at] != '\n')
+                    ++at;
+                continue;
+            }
+            break;
+        }
+        size_t start = at;
+        while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at])))
+            ++at;
+        return bytes.substr(start, at - start);
+    };
+    if (token() != "P6")
+        return false;
+    int width = std::atoi(token().c_str());
+    int height = std::atoi(token().c_str());
+    int maxval = std::atoi(token().c_str());
+    if (maxval != 255 || width <= 0 || height <= 0)
+        return false;
+    size_t start = at + 1;
+    size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 3;
+    if (bytes.size() < start + size)
+        return false;
+    out->width = width;
+    out->height = height;
+    out->rgb.assign(bytes.begin() + static_cast<std::ptrdiff_t>(start),
+                    bytes.begin() + static_cast<std::ptrdiff_t>(start + size));
+    return true;
+}
+
+} // namespace
+
+bool RenderPostScript(const std::string& psFile, int dpi, int page, RenderedPage* out, std::string* messages)
+{
+    std::string ppm = psFile + ".page" + std::to_string(page) + ".ppm";
+    std::string text;
+    int rc = RunProgram({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw",
+                         "-r" + std::to_string(dpi), "-dFirstPage=" + std::to_string(page),
+                         "-dLastPage=" + std::to_string(page), "-sOutputFile=" + ppm, psFile},
+                        &text, true);
+    if (messages)
+        *messages = text;
+    bool ok = rc == 0 && text.empty() && readPpm(ReadHostFile(ppm), out);
+    std::remove(ppm.c_str());
+    return ok;
+}
+
+int CountPostScriptPages(const std::string& psFile)
+{
+    std::string text;
+    int rc = RunProgram({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", psFile}, &text, true);
+    if (rc != 0)
+        return -1;
+    int pages = 0;
+    for (size_t at = text.find("%%BoundingBox:"); at != std::string::npos; at = text.find("%%BoundingBox:", at + 1))
+        ++pages;
+    return pages;
+}
+
+} // namespace testing_support

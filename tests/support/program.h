@@ -1,0 +1,31 @@
+// Running outside checkers (Ghostscript, python3) from tests: an argument vector, never a shell.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Runs argv[0] (a full path) with the arguments and collects its standard output (and, with
+// `withErrors`, its standard error too) into `output`, which is cleared first; the exit status,
+// or -1 when it could not be started or did not exit normally.
+int RunProgram(const std::vector<std::string>& argv, std::string* output, bool withErrors = false);
+
+// Renders a PostScript file with Ghostscript (-dSAFER) at `dpi` into 24-bit pixels, one page
+// (1-based); false when Ghostscript fails or reports anything on its output.
+struct RenderedPage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb; // rows top-down, three bytes a pixel
+    // The pixel at (x, y) as 0xRRGGBB.
+    unsigned pixel(int x, int y) const
+    {
+        size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
+        return (unsigned(rgb[i]) << 16) | (unsigned(rgb[i + 1]) << 8) | rgb[i + 2];
+    }
+};
+bool RenderPostScript(const std::string& psFile, int dpi, int page, RenderedPage* out, std::string* messages);
+// The number of pages Ghostscript counts in a PostScript file, or -1 when it fails.
+int CountPostScriptPages(const std::string& psFile);
+
+} // namespace testing_support
