@@ -1,8 +1,10 @@
 #include "imaging/imgreduce.h"
+#include "tests/imaging/imgphoto.h"
 #include "tests/imaging/imgtest_util.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <set>
 #include <tuple>
@@ -134,4 +136,30 @@ TEST(ImgReduce, TableForEachImageType)
     ASSERT_TRUE(fromInks);
     EXPECT_EQ(entrySet(ImgTableEntries(fromInks.get()), 2),
               (std::set<std::tuple<int, int, int>>{{0, 0, 0}, {255, 255, 255}}));
+}
+
+// A photograph-like image of 256 x 256 reduced to 256 colours: the mean distance of a pixel to
+// its nearest entry stays under each method's bound. The grain alone puts a pixel about 7.5
+// from the smooth colour under it; popularity keeps the colours of histogram cells and leaves
+// the rarer shades to far entries, so it is allowed more.
+TEST(ImgReduce, PhotographReducesWithinItsErrorBound)
+{
+    ImgImagePtr photo(ImgCreate(IMG_TYPE_RGB, 256, 256, 0, 0));
+    ImgTestPaintPhoto(photo.get());
+    struct {
+        const char* name;
+        LONG (*reduce)(ImgPixelSource*, BYTE*, LONG);
+        double bound;
+    } methods[] = {{"median cut", ImgReduceMedianCut, 10.0}, {"octree", ImgReduceOctree, 11.0},
+                   {"popularity", ImgReducePopularity, 22.0}};
+    for (const auto& method : methods) {
+        ImgPixelSource source;
+        ImgInitPixelSource(&source, photo.get());
+        BYTE entries[256 * 3];
+        LONG count = method.reduce(&source, entries, 256);
+        EXPECT_GT(count, 200) << method.name;
+        double error = ImgTestMeanError(photo.get(), entries, count);
+        EXPECT_LT(error, method.bound) << method.name;
+        std::printf("%s: %d entries, mean error %.2f\n", method.name, static_cast<int>(count), error);
+    }
 }

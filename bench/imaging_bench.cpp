@@ -1,0 +1,325 @@
+// The image engine's hot loops beside a peer doing the same work on 4096 x 4096 images: the
+// affine transform with bilinear sampling beside pixman, Floyd-Steinberg dithering to 256
+// colours beside Pillow (run by bench/imaging_peer.py on the same pixels), and the paste
+// weighted by a mask plane beside a memcpy of the same image, with bytes moved per second.
+// The closing lines also compare the mean error of our median cut with Pillow's on a
+// photograph-like image.
+//
+// Run pinned to one core in a Release build, e.g. `taskset -c 3 build-rel/bench/bench_imaging`.
+#include "bench/benchmedians.h"
+#include "imaging/imgcolortable.h"
+#include "imaging/imgconvert.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgmask.h"
+#include "imaging/imgoperation.h"
+#include "imaging/imgreduce.h"
+#include "imaging/imgtransform.h"
+#include "tests/imaging/imgphoto.h"
+
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <spawn.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr LONG kSize = 4096;
+
+struct ImageDeleter {
+    void operator()(ImgImage* image) const { ImgDestroy(image); }
+};
+using ImagePtr = std::unique_ptr<ImgImage, ImageDeleter>;
+
+// Every image is written once before it is timed, so that no run pays for first touches.
+ImagePtr makeImage(DWORD type)
+{
+    ImagePtr image(ImgCreate(type, kSize, kSize, 0, 0));
+    if (!image) {
+        std::fprintf(stderr, "out of memory\n");
+        std::exit(1);
+    }
+    ImgFill(image.get(), 0x80);
+    return image;
+}
+
+// The photograph-like pixels, made once.
+const ImgImage* photo()
+{
+    static ImagePtr image = [] {
+        ImagePtr made = makeImage(IMG_TYPE_RGB);
+        ImgTestPaintPhoto(made.get());
+        return made;
+    }();
+    return image.get();
+}
+
+// --- Affine transform -----------------------------------------------------------------------
+
+// A turn by 30 degrees about the centre, optionally scaled by 0.8 (a divisor other than 16384).
+ImgMatrix turn(double scale)
+{
+    const double angle = 30.0 * 3.14159265358979 / 180.0;
+    const double c = std::cos(angle) * scale, s = std::sin(angle) * scale;
+    const double h = kSize / 2.0;
+    return {c, -s, h - c * h + s * h, s, c, h - s * h - c * h};
+}
+
+void transformOurs(benchmark::State& state, double scale)
+{
+    ImagePtr source = makeImage(IMG_TYPE_QUAD), destination = makeImage(IMG_TYPE_QUAD);
+    for (LONG y = 0; y < kSize; ++y)
+        for (LONG x = 0; x < kSize; ++x)
+            std::memcpy(ImgPixelAddress(source.get(), x, y), ImgPixelAddress(photo(), x, y), 3);
+    ImgPaintContext context;
+    context.resampleMode = 2;
+    const ImgMatrix m = turn(scale);
+    for (auto _ : state)
+        if (!ImgTransform(&context, source.get(), destination.get(), nullptr, m.a, m.b, m.tx, m.c, m.d, m.ty))
+            state.SkipWithError("transform refused");
+}
+
+// pixman maps destination pixels to source pixels, so it gets the inverse matrix.
+void transformPixman(benchmark::State& state, double scale)
+{
+    std::vector<uint32_t> source(size_t(kSize) * kSize), destination(size_t(kSize) * kSize);
+    for (LONG y = 0; y < kSize; ++y)
+        for (LONG x = 0; x < kSize; ++x) {
+            const BYTE* p = ImgPixelAddress(photo(), x, y);
+            source[size_t(y) * kSize + x] = 0xFF000000u | p[2] << 16 | p[1] << 8 | p[0];
+        }
+    pixman_image_t* from = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, source.data(), kSize * 4);
+    pixman_image_t* to = pixman_image_create_bits(PIXMAN_a8r8g8b8, kSize, kSize, destination.data(), kSize * 4);
+    const ImgMatrix m = turn(scale);
+    const double det = m.a * m.d - m.b * m.c;
+    struct pixman_f_transform inverse = {{{m.d / det, -m.b / det, (m.b * m.ty - m.d * m.tx) / det},
+                                          {-m.c / det, m.a / det, (m.c * m.tx - m.a * m.ty) / det},
+                                          {0, 0, 1}}};
+    pixman_transform_t transform;
+    pixman_transform_from_pixman_f_transform(&transform, &inverse);
+    pixman_image_set_transform(from, &transform);
+    pixman_image_set_filter(from, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+    for (auto _ : state)
+        pixman_image_composite32(PIXMAN_OP_SRC, from, nullptr, to, 0, 0, 0, 0, 0, 0, kSize, kSize);
+    pixman_image_unref(from);
+    pixman_image_unref(to);
+}
+
+// --- Dithering ------------------------------------------------------------------------------
+
+// The 256-colour table of the photo by median cut, with its inverse look-up.
+ImgColorTable* photoTable()
+{
+    static ImgColorTable* table = [] {
+        ImgColorTable* made = ImgCreateColorTable(IMG_TABLE_GENERAL, 256);
+        ImgPixelSource source;
+        ImgInitPixelSource(&source, photo());
+        LONG count = ImgReduceMedianCut(&source, ImgTableEntries(made), 256);
+        for (LONG i = count; i < 256; ++i)
+            std::memcpy(ImgTableEntries(made) + 3 * i, ImgTableEntries(made), 3);
+        ImgAttachColorLookup(made, 1);
+        return made;
+    }();
+    return table;
+}
+
+void ditherOurs(benchmark::State& state)
+{
+    ImagePtr destination(ImgCreatePaletted(photoTable(), kSize, kSize, 8, 1, 0, 0));
+    ImgFill(destination.get(), 0);
+    ImgPaintContext context;
+    context.ditherMode = 2;
+    for (auto _ : state)
+        if (!ImgCopyConvert(&context, destination.get(), 0, 0, photo(), 0, 0, kSize, kSize))
+            state.SkipWithError("conversion refused");
+}
+
+// --- Mask-weighted paste --------------------------------------------------------------------
+
+void maskedPasteOurs(benchmark::State& state)
+{
+    ImagePtr source = makeImage(IMG_TYPE_RGB), destination = makeImage(IMG_TYPE_RGB);
+    std::memcpy(source->pixels, photo()->pixels, photo()->pixelBytes);
+    ImgMaskPlane* mask = ImgCreateMaskPlane(kSize, kSize);
+    for (LONG y = 0; y < kSize; ++y)
+        for (LONG x = 0; x < kSize; ++x)
+            mask->bytes[size_t(y) * mask->stride + x] = static_cast<BYTE>((x ^ y) & 0xFF);
+    ImgSetMask(source.get(), mask);
+    for (auto _ : state)
+        if (!ImgApplyOperation(nullptr, destination.get(), 0, 0, kSize, kSize, source.get(), 0, 0, kSize, kSize,
+                               IMG_OP_PASTE_SOURCE_MASK))
+            state.SkipWithError("paste refused");
+    // Source, mask and destination read, destination written.
+    state.SetBytesProcessed(int64_t(state.iterations()) * kSize * kSize * (3 + 1 + 3 + 3));
+}
+
+void memcpySameImage(benchmark::State& state)
+{
+    ImagePtr source = makeImage(IMG_TYPE_RGB), destination = makeImage(IMG_TYPE_RGB);
+    std::memcpy(source->pixels, photo()->pixels, photo()->pixelBytes);
+    for (auto _ : state) {
+        std::memcpy(destination->pixels, source->pixels, source->pixelBytes);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * source->pixelBytes * 2);
+}
+
+// --- Pillow, run once on the same pixels ----------------------------------------------------
+
+struct PeerFigures {
+    double ditherMs = -1;
+    double medianCutMs = -1;
+    std::vector<BYTE> medianCutEntries; // blue, green, red
+};
+
+bool writeFile(const std::string& path, const std::vector<BYTE>& bytes)
+{
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    return std::fclose(file) == 0 && ok;
+}
+
+PeerFigures runPillow(const char* script)
+{
+    PeerFigures figures;
+    char folder[] = "/tmp/vstbenchXXXXXX";
+    if (mkdtemp(folder) == nullptr)
+        return figures;
+    const std::string raw = std::string(folder) + "/photo.rgb", palette = std::string(folder) + "/palette.rgb",
+                      output = std::string(folder) + "/peer.txt";
+    std::vector<BYTE> rgb(size_t(kSize) * kSize * 3);
+    for (LONG y = 0; y < kSize; ++y)
+        for (LONG x = 0; x < kSize; ++x) {
+            const BYTE* p = ImgPixelAddress(photo(), x, kSize - 1 - y); // top row first
+            BYTE* q = &rgb[(size_t(y) * kSize + x) * 3];
+            q[0] = p[2], q[1] = p[1], q[2] = p[0];
+        }
+    std::vector<BYTE> entries(256 * 3);
+    for (int i = 0; i < 256; ++i)
+        for (int c = 0; c < 3; ++c)
+            entries[3 * i + c] = ImgTableEntries(photoTable())[3 * i + 2 - c];
+    if (writeFile(raw, rgb) && writeFile(palette, entries)) {
+        std::string size = std::to_string(kSize);
+        const char* argv[] = {"/usr/bin/python3", script, raw.c_str(), size.c_str(), size.c_str(), palette.c_str(),
+                              "5", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        pid_t pid = 0;
+        int status = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) == 0)
+            waitpid(pid, &status, 0);
+        posix_spawn_file_actions_destroy(&actions);
+        if (FILE* file = std::fopen(output.c_str(), "r")) {
+            char name[64];
+            static char value[256 * 6 + 2];
+            while (std::fscanf(file, "%63s %1537s", name, value) == 2) {
+                std::string key = name;
+                if (key == "dither_ms")
+                    figures.ditherMs = std::atof(value);
+                else if (key == "mediancut_ms")
+                    figures.medianCutMs = std::atof(value);
+                else if (key == "mediancut_palette")
+                    for (size_t i = 0; i + 6 <= std::strlen(value); i += 6)
+                        for (int c = 2; c >= 0; --c)
+                            figures.medianCutEntries.push_back(
+                                static_cast<BYTE>(std::strtoul(std::string(value + i + 2 * c, 2).c_str(), nullptr, 16)));
+            }
+            std::fclose(file);
+        }
+    }
+    for (const std::string& path : {raw, palette, output})
+        unlink(path.c_str());
+    rmdir(folder);
+    return figures;
+}
+
+// Every eighth pixel of every eighth row of the photograph (the error finds nearest entries by
+// brute force).
+double medianCutError(const BYTE* entries, LONG count)
+{
+    return ImgTestMeanError(photo(), entries, count, 8);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    BenchInitializeWithMedians(argc, argv);
+    auto add = [](const char* name, auto&& run) {
+        benchmark::RegisterBenchmark(name, run)->Unit(benchmark::kMillisecond);
+    };
+    add("TransformTurn/ours", [](benchmark::State& s) { transformOurs(s, 1.0); });
+    add("TransformTurn/pixman", [](benchmark::State& s) { transformPixman(s, 1.0); });
+    add("TransformTurnScaled/ours", [](benchmark::State& s) { transformOurs(s, 0.8); });
+    add("TransformTurnScaled/pixman", [](benchmark::State& s) { transformPixman(s, 0.8); });
+    add("DitherFloydSteinberg/ours", ditherOurs);
+    add("MaskedPaste/ours", maskedPasteOurs);
+    add("MaskedPaste/memcpy", memcpySameImage);
+    MedianReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::string script = std::string(VISTELLE_SOURCE_DIR) + "/bench/imaging_peer.py";
+    PeerFigures pillow = runPillow(script.c_str());
+    const double pillowDither = pillow.ditherMs;
+
+    std::printf("\n%-70s %10s %10s %7s %6s\n", "work (median CPU ms, 4096 x 4096)", "ours", "peer", "ratio", "goal");
+    struct Row {
+        const char* work;
+        double ours, peer, goal;
+    } rows[] = {
+        {"affine turn 30 deg, 32-bit, bilinear (peer pixman SRC bilinear)", reporter.Median("TransformTurn/ours"),
+         reporter.Median("TransformTurn/pixman"), 1.5},
+        {"affine turn 30 deg scaled 0.8, 32-bit, bilinear (peer pixman)", reporter.Median("TransformTurnScaled/ours"),
+         reporter.Median("TransformTurnScaled/pixman"), 1.5},
+        {"Floyd-Steinberg to 256 colours (peer Pillow quantize)", reporter.Median("DitherFloydSteinberg/ours"),
+         pillowDither, 1.5},
+        {"paste weighted by a mask plane, RGB (peer memcpy of the image)", reporter.Median("MaskedPaste/ours"),
+         reporter.Median("MaskedPaste/memcpy"), 0.0},
+    };
+    for (const Row& row : rows) {
+        if (row.ours < 0 || row.peer < 0) {
+            std::printf("%-70s %10s\n", row.work, "not run");
+            continue;
+        }
+        std::printf("%-70s %10.1f %10.1f %6.2fx", row.work, row.ours, row.peer, row.ours / row.peer);
+        if (row.goal > 0)
+            std::printf(" %5.1fx%s\n", row.goal, row.ours / row.peer <= row.goal ? "" : "  (over)");
+        else
+            std::printf("\n");
+    }
+    const double pixels = double(kSize) * kSize;
+    double paste = reporter.Median("MaskedPaste/ours"), copy = reporter.Median("MaskedPaste/memcpy");
+    if (paste > 0 && copy > 0)
+        std::printf("bytes moved: masked paste %.2f GB/s (10 bytes a pixel), memcpy %.2f GB/s (6 bytes a pixel)\n",
+                    pixels * 10 / (paste / 1000) / 1e9, pixels * 6 / (copy / 1000) / 1e9);
+
+    ImgPixelSource source;
+    ImgInitPixelSource(&source, photo());
+    std::vector<BYTE> ours(256 * 3);
+    LONG count = ImgReduceMedianCut(&source, ours.data(), 256);
+    if (!pillow.medianCutEntries.empty()) {
+        double ourError = medianCutError(ours.data(), count);
+        double peerError = medianCutError(pillow.medianCutEntries.data(), LONG(pillow.medianCutEntries.size() / 3));
+        std::printf("median cut mean error a pixel (every 64th pixel): ours %.2f, Pillow %.2f%s; Pillow's "
+                    "median cut of 4096 x 4096 takes %.1f ms\n",
+                    ourError, peerError, ourError <= peerError ? "" : "  (worse)", pillow.medianCutMs);
+    } else {
+        std::printf("Pillow did not run (install python3-pil): no peer figures for dithering and median cut\n");
+    }
+    return 0;
+}
