@@ -13,7 +13,7 @@
 #include "graphics/wobject.h"
 #include "objects/dibpalette.h"
 #include "objects/dibrle.h"
-#include "objects/wavefile.h"
+#include "objects/sound/wavefile.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/memfile.h"

@@ -1,7 +1,7 @@
-#include "objects/wavefile.h"
+#include "objects/sound/wavefile.h"
 
 #include "foundation/mmioutil.h"
-#include "objects/samplecvt.h"
+#include "objects/sound/samplecvt.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "foundation/tmp.h"

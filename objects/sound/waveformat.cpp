@@ -1,4 +1,4 @@
-#include "objects/waveformat.h"
+#include "objects/sound/waveformat.h"
 
 DWORD WaveTruncate(double value)
 {

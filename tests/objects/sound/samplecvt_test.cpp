@@ -1,6 +1,6 @@
 // The integer sample converter: widths, channels with volumes and source channels, and rates.
-#include "objects/samplecvt.h"
-#include "tests/objects/samplebytes.h"
+#include "objects/sound/samplecvt.h"
+#include "tests/objects/sound/samplebytes.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 // leaving the buffer as it was.
 #pragma once
 
-#include "objects/waveformat.h"
+#include "objects/sound/waveformat.h"
 
 enum : int {
     SND_EFFECT_NONE = 0,

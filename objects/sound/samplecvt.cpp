@@ -1,4 +1,4 @@
-#include "objects/samplecvt.h"
+#include "objects/sound/samplecvt.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // RIFF WAVE files: the header written for a new sound, reading headers back, damaged files and
 // the selection and time rules.
-#include "objects/wavefile.h"
+#include "objects/sound/wavefile.h"
 
 #include "foundation/tmp.h"
 #include "tests/foundation/foundation_test_util.h"

@@ -2,8 +2,8 @@
 // the conversions between bytes and milliseconds and the 16-bit selection rules.
 #pragma once
 
-#include "objects/soundfile.h"
-#include "objects/waveformat.h"
+#include "objects/sound/soundfile.h"
+#include "objects/sound/waveformat.h"
 
 #include <memory>
 

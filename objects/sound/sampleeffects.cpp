@@ -1,4 +1,4 @@
-#include "objects/sampleeffects.h"
+#include "objects/sound/sampleeffects.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 // Effects on the samples of a one-channel selection buffer.
-#include "objects/sampleeffects.h"
-#include "tests/objects/samplebytes.h"
+#include "objects/sound/sampleeffects.h"
+#include "tests/objects/sound/samplebytes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // with a volume and a source channel for each output side.
 #pragma once
 
-#include "objects/waveformat.h"
+#include "objects/sound/waveformat.h"
 
 // One output side: volume in percent and the source channel (1 left, 2 right) it reads.
 struct SoundChannelPair {

@@ -1,4 +1,4 @@
-#include "objects/soundfile.h"
+#include "objects/sound/soundfile.h"
 
 #include "foundation/tmp.h"
 #include "platform/framework/archive.h"
