@@ -126,6 +126,18 @@ public:
     // find the next occurrence, replace the selection and find the next, or replace every
     // occurrence; the user is asked whether to go on from the text's start.
     void FindReplace(CShowView* pView, tagFINDREPLACE* pRecord);
+    // Replaces every occurrence of the zero-terminated 16-bit find text in a text at rest
+    // through the story, so that the characters keep their attributes. With matchOption
+    // non-zero the search compares exactly; without, it ignores case and each replacement
+    // takes the case of the letters it replaces, as in the edited text's replace. The story
+    // is recorded (attribute 116) in the open undo step before the first replacement. TRUE at
+    // once in outline mode; FALSE while the text is edited, when editing cannot begin or when
+    // the last replacement failed.
+    BOOL ReplaceAll(const WORD* pFind, const WORD* pReplace, LONG matchOption);
+    // Changes the case of the selection while the text is edited, else of the whole text, by
+    // the kind (kTxtCase... of text/texteditops.h), recording the story (attribute 116) in the
+    // open undo step first. Nothing in outline mode.
+    void ChangeCase(LONG nKind);
 
     // The WVistObject part; the text rectangle as a raw block; the empty, outline-mode and
     // locked flags; the placeholder text; the default attribute sets in place; the level

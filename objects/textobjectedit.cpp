@@ -311,3 +311,41 @@ void CTextObject::FindReplace(CShowView* pView, tagFINDREPLACE* pRecord)
         (void)findNext();
     }
 }
+
+BOOL CTextObject::ReplaceAll(const WORD* pFind, const WORD* pReplace, LONG matchOption)
+{
+    if (m_bOutlineMode)
+        return TRUE;
+    if (!m_pStory || !pFind || !pReplace || IsEditing())
+        return FALSE;
+    CTextStory* story = m_pStory.get();
+    if (!TxtBeginEdit(story, 1, -1, nullptr, FALSE, FALSE, 0))
+        return FALSE;
+    BOOL bReplaced = TRUE;
+    bool bRecorded = false;
+    // Each search goes on from the end of the replacement just selected, so a replacement that
+    // holds the find text is not searched again.
+    for (BOOL bFound = TxtFind(story, nullptr, pFind, TRUE, matchOption, nullptr); bFound;
+         bFound = TxtFind(story, nullptr, pFind, FALSE, matchOption, nullptr)) {
+        if (!bRecorded)
+            RecordAttribute(AttrStory);
+        bRecorded = true;
+        SetModified(1);
+        bReplaced = TxtReplaceSelection(story, nullptr, pReplace, matchOption ? 0 : 1) != 0;
+    }
+    (void)TxtEndEdit(story, nullptr, nullptr);
+    RefreshEmpty();
+    return bReplaced;
+}
+
+void CTextObject::ChangeCase(LONG nKind)
+{
+    if (m_bOutlineMode || !m_pStory)
+        return;
+    RecordAttribute(AttrStory);
+    OnNotify(this, PhaseBefore, ChangeFrameAttribute);
+    // At rest the range is the story from its first frame to its last.
+    (void)TxtChangeCase(m_pStory.get(), nKind, 0, -1, -1);
+    OnNotify(this, PhaseAfter, ChangeFrameAttribute);
+    SetModified(1);
+}

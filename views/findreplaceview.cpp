@@ -7,7 +7,6 @@
 #include "document/frameselection.h"
 #include "document/groupframe.h"
 #include "document/pageframe.h"
-#include "document/transaction.h"
 #include "document/vistobject.h"
 #include "objects/textobject.h"
 #include "platform/framework/cmdtarget.h"
@@ -41,17 +40,6 @@ std::vector<WCHAR> widen(const char* pText, int nLength)
         wide.resize(static_cast<size_t>(nDone > 0 ? nDone : 0));
     }
     return wide;
-}
-
-CString narrow(const std::vector<WCHAR>& wide)
-{
-    if (wide.empty())
-        return CString();
-    std::vector<char> bytes(wide.size() * 2 + 1);
-    const int nDone =
-        WideCharToMultiByte(kCodePage, 0, wide.data(), static_cast<int>(wide.size()),
-                            bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
-    return CString(bytes.data(), nDone > 0 ? nDone : 0);
 }
 
 size_t wideLength(const WCHAR* pText)
@@ -149,39 +137,6 @@ CFrame* nextHit(CFindReplaceHelper* pHelper, const WCHAR* pFind, int bMatchCase)
     return nullptr;
 }
 
-// The replacement of a text object's whole text: undo puts the former text back.
-// FIXME: the text object's own story snapshot (its undo attribute of the story) replaces this
-// once text objects keep stories.
-class CReplaceTextTransaction : public CTransaction {
-public:
-    CReplaceTextTransaction(CShowDoc* pDocument, CFrame* pFrame, const CString& strNew)
-        : CTransaction(pDocument), m_pFrame(pFrame), m_strNew(strNew)
-    {
-        AddReference(m_pFrame);
-        if (CTextObject* pText = textObjectOf(m_pFrame))
-            m_strOld = pText->GetText();
-    }
-    ~CReplaceTextTransaction() override { m_pFrame->Release(); }
-    int Do(CObject* pContext) override { return put(m_strNew) && CTransaction::Do(pContext); }
-    int Undo(CObject* pContext) override { return put(m_strOld) && CTransaction::Undo(pContext); }
-
-private:
-    int put(const CString& strText)
-    {
-        CTextObject* pText = textObjectOf(m_pFrame);
-        if (!pText)
-            return 0;
-        pText->SetText(strText);
-        pText->SetModified(1);
-        m_pFrame->NotifyChanged();
-        return 1;
-    }
-
-    CFrame* m_pFrame;
-    CString m_strOld;
-    CString m_strNew;
-};
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -246,29 +201,10 @@ int CPageView::ReplaceInFrame(CFrame* pFrame, int bMatchCase, const WCHAR* pFind
     CTextObject* pText = textObjectOf(pFrame);
     if (!pText || !pFind || !pReplace)
         return 0;
-    const size_t nFind = wideLength(pFind);
-    const size_t nReplace = wideLength(pReplace);
-    const CString& strText = pText->GetText();
-    const std::vector<WCHAR> text = widen(strText, strText.GetLength());
-    std::vector<WCHAR> result;
-    size_t nFrom = 0;
-    int nReplaced = 0;
-    for (long nAt; (nAt = findIn(text, nFrom, pFind, nFind, bMatchCase)) >= 0; ++nReplaced) {
-        result.insert(result.end(), text.begin() + static_cast<long>(nFrom), text.begin() + nAt);
-        result.insert(result.end(), pReplace, pReplace + nReplace);
-        nFrom = static_cast<size_t>(nAt) + nFind;
-    }
-    if (nReplaced == 0)
-        return 1;
-    result.insert(result.end(), text.begin() + static_cast<long>(nFrom), text.end());
-    // One change of the whole text in the open undo step.
-    auto* pChange = new CReplaceTextTransaction(GetDocument(), pFrame, narrow(result));
-    pChange->Do(this);
-    if (CShowDoc* pDoc = GetDocument())
-        pDoc->AddTransaction(pChange);
-    else
-        delete pChange;
-    return 1;
+    // The story replaces its text in place, so the characters keep their attributes, and it
+    // records itself in the open undo step.
+    return pText->ReplaceAll(reinterpret_cast<const WORD*>(pFind),
+                             reinterpret_cast<const WORD*>(pReplace), bMatchCase ? 1 : 0);
 }
 
 void CPageView::FindReplaceInFrames(FINDREPLACE* pRecord)

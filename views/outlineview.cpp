@@ -73,6 +73,9 @@ BEGIN_MESSAGE_MAP(COutlineView, CShowView)
     ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateEnabled)
     ON_COMMAND(ID_EDIT_REPEAT, OnRepeat)
     ON_UPDATE_COMMAND_UI(ID_EDIT_REPEAT, OnUpdateDisabled)
+    // FIXME: the outline changes the case of its own selection once its story is the text
+    // engine's; the page views' change case of text frames does not apply here.
+    ON_UPDATE_COMMAND_UI(ID_TEXT_CHANGE_CASE, OnUpdateDisabled)
     ON_COMMAND(ID_EDIT_UNDO, OnOutlineUndo)
     ON_COMMAND(ID_EDIT_REDO, OnOutlineRedo)
     ON_COMMAND(ID_EDIT_COPY, OnCopy)

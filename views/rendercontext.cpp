@@ -51,10 +51,31 @@ int CRenderContext::CreateCompatible(const CRenderContext* pOther)
     return m_pSdc ? 1 : 0;
 }
 
+int CRenderContext::CreateMetaFile()
+{
+    Release();
+    m_pSdc = SdcCreateMetaFile(nullptr);
+    m_bMetafile = m_pSdc != nullptr;
+    return m_bMetafile ? 1 : 0;
+}
+
+HMETAFILE CRenderContext::CloseMetaFile()
+{
+    if (!m_bMetafile || !m_pSdc)
+        return nullptr;
+    HDC hdc = SdcDetachDC(m_pSdc);
+    m_pSdc = nullptr;
+    m_bMetafile = FALSE;
+    return ::CloseMetaFile(hdc);
+}
+
 int CRenderContext::Release()
 {
-    if (m_pSdc)
+    if (m_pSdc && m_bMetafile)
+        SdcDeleteDC(m_pSdc);
+    else if (m_pSdc)
         SdcDetachDC(m_pSdc);
+    m_bMetafile = FALSE;
     m_pSdc = nullptr;
     if (m_bOwnsDevice && m_pDC) {
         if (m_pView && m_pView->GetSafeHwnd()) {

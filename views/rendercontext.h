@@ -35,8 +35,15 @@ public:
     // for null (or a context without a DC); what it held before is released. 0 when none can
     // be made.
     [[nodiscard]] int CreateCompatible(const CRenderContext* pOther);
-    // Frees the mapping record, gives back or deletes an owned device context and clears
-    // everything; 1. Releasing twice is harmless.
+    // Becomes an owned Windows metafile context recording in memory, in MM_ANISOTROPIC at the
+    // identity until the caller sets a window (SdcCreateMetaFile); what it held before is
+    // released. 0 when none can be made.
+    [[nodiscard]] int CreateMetaFile();
+    // Ends the recording of a metafile context and answers the metafile, which the caller
+    // owns; the context is empty afterwards. Null for any other context.
+    HMETAFILE CloseMetaFile();
+    // Frees the mapping record, gives back or deletes an owned device context (an unfinished
+    // metafile recording is discarded) and clears everything; 1. Releasing twice is harmless.
     int Release();
 
     HDC GetDC() const { return m_pSdc ? m_pSdc->hdc : nullptr; }
@@ -88,6 +95,7 @@ private:
     ScaledDC* m_pSdc = nullptr;     // owned mapping record
     CDC* m_pDC = nullptr;           // the framework wrapper of the device context
     BOOL m_bOwnsDevice = FALSE;     // the DC was taken from the window or created here
+    BOOL m_bMetafile = FALSE;       // the record and its DC are an owned metafile recording
     CShowView* m_pView = nullptr;   // the view whose window is drawn into, or null
     // The client block of the pipelines opened on this context.
     GduDrawContext m_client = {};

@@ -99,6 +99,18 @@ BEGIN_MESSAGE_MAP(CShowView, CScrollView)
     ON_COMMAND(ID_EDIT_PASTE_SPECIAL, OnEditPasteSpecial)
     ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE_SPECIAL, OnUpdateEditPasteSpecial)
     ON_REGISTERED_MESSAGE(s_nFindReplaceMessage, OnFindReplace)
+    ON_COMMAND_RANGE(ID_TEXT_BOLD, ID_TEXT_UNDERLINE, OnTextStyle)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TEXT_BOLD, ID_TEXT_UNDERLINE, OnUpdateTextStyle)
+    ON_COMMAND_RANGE(ID_TEXT_ALIGN_LEFT, ID_TEXT_ALIGN_RIGHT, OnTextAlignment)
+    ON_COMMAND_RANGE(ID_TEXT_ALIGN_JUSTIFIED, ID_TEXT_ALIGN_JUSTIFIED, OnTextAlignment)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TEXT_ALIGN_LEFT, ID_TEXT_ALIGN_RIGHT, OnUpdateTextAlignment)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_ALIGN_JUSTIFIED, OnUpdateTextAlignment)
+    ON_UPDATE_COMMAND_UI_RANGE(ID_TEXT_FONT_NAME_BOX, ID_TEXT_FONT_SIZE_BOX, OnUpdateFontBoxes)
+    ON_COMMAND(ID_TEXT_BULLET, OnBulletToggle)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_BULLET, OnUpdateBulletToggle)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_DISABLED, OnUpdateDisabled)
+    ON_COMMAND(ID_TEXT_CHANGE_CASE, OnChangeCase)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_CHANGE_CASE, OnUpdateChangeCase)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -219,6 +231,7 @@ BOOL CShowView::OnEraseBkgnd(CDC* pDC)
 
 void CShowView::OnInitialUpdate()
 {
+    m_bAttributesStale = TRUE;
     OnUpdate(nullptr, 0, nullptr);
 }
 
@@ -258,10 +271,12 @@ void CShowView::OnUpdate(CView* /*pSender*/, LPARAM lHint, CObject* pHint)
     case HintSelectionChanging:
         if (pHint && pHint != GetSelection())
             break;
-        if (lHint == HintSelectionChanged)
+        if (lHint == HintSelectionChanged) {
+            m_bAttributesStale = TRUE;
             OnSelectionChanged(0);
-        else
+        } else {
             OnSelectionChanging(0);
+        }
         break;
     case HintGroupMembers: {
         if (!pHint) {

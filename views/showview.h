@@ -6,6 +6,7 @@
 #pragma once
 
 #include "document/showdoc.h"
+#include "objects/textattributes.h"
 #include "platform/framework/scrollview.h"
 #include "tools/toolstack.h"
 
@@ -142,6 +143,19 @@ public:
     // The dialogs' registered message: hands the record to the find-and-replace helper.
     LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
 
+    // Text attributes (showviewtext.cpp): the view's copy of the attributes the text commands
+    // show and change, those of the selected text object or else the document's defaults.
+    // Refreshing reads them again and clears the stale flag.
+    void RefreshViewAttributes();
+    void MarkAttributesStale() { m_bAttributesStale = TRUE; }
+    BOOL AreAttributesStale() const { return m_bAttributesStale; }
+    BOOL HasTextSelection() const { return m_bTextSelection; }
+    const CTextAttributes& GetViewTextAttributes() const { return m_textAttrs; }
+    const CBulletAttributes& GetViewBulletAttributes() const { return m_bulletAttrs; }
+    // Applies the view's attributes with the mark set in a copy: to the document's defaults
+    // when no text is selected.
+    void ApplyViewAttributes(DWORD dwMark);
+
     // Off-screen drawing around one paint.
     WBitmapObject* GetOffscreenBitmap() const { return m_pOffscreenBitmap; }
     virtual CRenderContext* BeginOffscreenDraw(CRenderContext* pScreen, const RECT* pDeviceRect);
@@ -229,6 +243,20 @@ protected:
     void OnEditPasteSpecial();
     void OnUpdateEditPasteSpecial(CCmdUI* pCmdUI);
 
+    // Text attribute commands (showviewtext.cpp): bold, italic and underline toggled, the
+    // alignments, the bullet toggle; the font boxes' updates refresh stale attributes.
+    void OnTextStyle(UINT nId);
+    void OnUpdateTextStyle(CCmdUI* pCmdUI);
+    void OnTextAlignment(UINT nId);
+    void OnUpdateTextAlignment(CCmdUI* pCmdUI);
+    void OnUpdateFontBoxes(CCmdUI* pCmdUI);
+    void OnBulletToggle();
+    void OnUpdateBulletToggle(CCmdUI* pCmdUI);
+    void OnUpdateDisabled(CCmdUI* pCmdUI);
+    // Change case of the selection's texts by the kind the change-case dialog gives.
+    void OnChangeCase();
+    void OnUpdateChangeCase(CCmdUI* pCmdUI);
+
     // TRUE when the current tool took the command (or its update).
     BOOL OfferCommand(UINT nId);
     BOOL OfferUpdate(CCmdUI* pCmdUI);
@@ -249,10 +277,17 @@ protected:
     CRenderContext* m_pScreenContext = nullptr;    // the paint's screen context, not owned
     UINT m_nIDTracking = 0;    // the menu prompt waiting to be shown
     UINT m_nIDLastMessage = 0; // the prompt shown
+    BOOL m_bAttributesStale = TRUE;
+    BOOL m_bTextSelection = FALSE;    // the selection holds a text object
+    CTextAttributes m_textAttrs;
+    CBulletAttributes m_bulletAttrs;
 
 private:
     // The find and replace dialogs' registered message, registered by the first view made.
     static UINT s_nFindReplaceMessage;
+    // With a text selected the text commands only tell the user that its text cannot take
+    // them yet: TRUE then.
+    BOOL refuseTextSelection();
     // Offers a mouse message to the current tool after the pre-filter.
     void mouseToTool(int (CShowTool::*pHandler)(CShowView*, UINT, POINT*), UINT nFlags,
                      CPoint point, BOOL bFocus);

@@ -1,6 +1,7 @@
 // The views' clipboard commands: copy, cut, paste and paste special of the active page's
-// selection. Copy writes the selection in its own format through a data source and keeps it
-// in the document's frame clipboard; pastes let the document read and place the frames.
+// selection. Copy writes the selection in its own format through a data source, with a
+// metafile picture of its drawing (and a text frame's plain text), and keeps it in the
+// document's frame clipboard; pastes let the document read and place the frames.
 #include "views/showview.h"
 
 #include "dialogs/pastespecialdlg.h"
@@ -10,15 +11,24 @@
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
+#include "foundation/geom.h"
 #include "foundation/res.h"
 #include "objects/bitmapobject.h"
+#include "objects/textobject.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/oledata.h"
 #include "platform/framework/sharedfile.h"
+#include "udx/udx.h"
+#include "views/drawenv.h"
+#include "views/rendercontext.h"
 #include "views/viewids.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -61,6 +71,98 @@ bool offersPicture(COleDataObject& data)
     return false;
 }
 
+// The margin a picture of the selection keeps round the drawing on each side: 0.015 inch.
+constexpr LONG kPictureMargin = 3810;
+// World units per unit of a metafile picture's extents (0.01 mm).
+constexpr LONG kWorldPerPictureUnit = 100;
+
+LONG saturate(int64_t value)
+{
+    return static_cast<LONG>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// Moves both edges of a pair apart by the margin, whichever of them is the smaller.
+void growApart(LONG& first, LONG& second, LONG nMargin)
+{
+    const bool bAscending = first <= second;
+    first = saturate(static_cast<int64_t>(first) + (bAscending ? -nMargin : nMargin));
+    second = saturate(static_cast<int64_t>(second) + (bAscending ? nMargin : -nMargin));
+}
+
+// A Windows metafile picture (CF_METAFILEPICT) of the selection as the view draws it, in
+// world units over the selection's rectangle and its margin; null when it cannot be made.
+HGLOBAL makeSelectionPicture(CShowView* pView, CFrameSelection* pSelection)
+{
+    WorldRect rect{0, 0, 0, 0};
+    pSelection->GetRectAtTime(&rect, nullptr);
+    growApart(rect.left, rect.right, kPictureMargin);
+    growApart(rect.top, rect.bottom, kPictureMargin);
+    // The picture's window runs from the top down: y grows downwards in its device units.
+    GeomSwapRectTopBottom(&rect);
+    CRenderContext context;
+    if (!context.CreateMetaFile())
+        return nullptr;
+    context.SetMapMode(MM_ANISOTROPIC);
+    context.SetWindowOrg(rect.left, rect.bottom);
+    context.SetWindowExt(saturate(static_cast<int64_t>(rect.right) - rect.left),
+                         saturate(static_cast<int64_t>(rect.top) - rect.bottom));
+    {
+        // The client block outlives the pipeline the environment closes.
+        GduDrawContext client;
+        GduInitDrawContext(&client, context.GetScaledDC(), nullptr);
+        client.miterLimit = 0;
+        client.printerKind = 4;
+        client.greekThreshold = 3;
+        CDrawEnv env;
+        env.m_pView = pView;
+        env.m_pRenderContext = &context;
+        env.m_pPipeline = UdxOpen(UdxDeviceMetafileDC, &client);
+        if (!env.m_pPipeline)
+            return nullptr;
+        env.m_nFlags = CDrawEnv::DrawContentDirectly | CDrawEnv::RenderingPicture;
+        pSelection->Draw(&env);
+    }
+    HMETAFILE hMetafile = context.CloseMetaFile();
+    if (!hMetafile)
+        return nullptr;
+    HGLOBAL hPicture = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
+    auto* pPicture = hPicture ? static_cast<METAFILEPICT*>(GlobalLock(hPicture)) : nullptr;
+    if (!pPicture) {
+        if (hPicture)
+            GlobalFree(hPicture);
+        DeleteMetaFile(hMetafile);
+        return nullptr;
+    }
+    pPicture->mm = MM_ANISOTROPIC;
+    pPicture->xExt = saturate(std::llabs(static_cast<int64_t>(rect.right) - rect.left) / kWorldPerPictureUnit);
+    pPicture->yExt = saturate(std::llabs(static_cast<int64_t>(rect.top) - rect.bottom) / kWorldPerPictureUnit);
+    pPicture->hMF = hMetafile;
+    GlobalUnlock(hPicture);
+    return hPicture;
+}
+
+// The plain text of a text frame for CF_TEXT: its paragraphs, a carriage return between
+// them, zero-terminated; null for other frames and for an empty text.
+HGLOBAL makePlainText(CFrame* pFrame)
+{
+    auto* pContentFrame = dynamic_cast<CDrawObjectFrame*>(pFrame);
+    auto* pText = pContentFrame ? dynamic_cast<CTextObject*>(pContentFrame->GetContent()) : nullptr;
+    if (!pText || pText->IsEmpty())
+        return nullptr;
+    const CString strText = pText->GetText();
+    const size_t nLength = static_cast<size_t>(strText.GetLength());
+    HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE | GMEM_ZEROINIT, nLength + 1);
+    void* pBytes = hText ? GlobalLock(hText) : nullptr;
+    if (!pBytes) {
+        if (hText)
+            GlobalFree(hText);
+        return nullptr;
+    }
+    std::memcpy(pBytes, static_cast<LPCSTR>(strText), nLength);
+    GlobalUnlock(hText);
+    return hText;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -87,9 +189,15 @@ void CShowView::OnEditCopy()
     }
     auto pSource = std::make_unique<COleDataSource>();
     pSource->CacheGlobalData(static_cast<CLIPFORMAT>(nFormat), file.Detach());
-    // FIXME: an embedded object adds its own formats and a text frame its text formats, and a
-    // drawing of the selection goes with them as exchange data and as a metafile picture, once
-    // the embedding layer, the text engine's clipboard and the binary metafile writer exist.
+    // FIXME: an embedded object adds its own formats (without the pictures) once the embedding
+    // layer exists, and the drawing also goes as exchange data once the pipeline has its binary
+    // metafile writer.
+    if (pSelection->GetChildCount() == 1)
+        if (HGLOBAL hText = makePlainText(pSelection->GetChildAt(0)))
+            pSource->CacheGlobalData(CF_TEXT, hText);
+    if (pSelection->GetChildCount() > 0)
+        if (HGLOBAL hPicture = makeSelectionPicture(this, pSelection))
+            pSource->CacheGlobalData(CF_METAFILEPICT, hPicture);
     pSource->SetClipboard();
     pDoc->GetFrameClipboard()->SetFrames(pSelection);
 }

@@ -149,3 +149,21 @@
 #define IDS_UNDO_REPLACE 61360
 // Paste special: the list and result text of a device-independent bitmap.
 #define IDS_PASTE_BITMAP 24703
+
+// Text attribute commands: the style toggles, the alignments (left, centre, right, justified),
+// the font-name and font-size boxes of the text bar, the bullet toggle and a command that is
+// always disabled.
+#define ID_TEXT_BOLD 105
+#define ID_TEXT_ITALIC 106
+#define ID_TEXT_UNDERLINE 107
+#define ID_TEXT_ALIGN_LEFT 108
+#define ID_TEXT_ALIGN_CENTRE 109
+#define ID_TEXT_ALIGN_RIGHT 110
+#define ID_TEXT_ALIGN_JUSTIFIED 32860
+#define ID_TEXT_FONT_NAME_BOX 114
+#define ID_TEXT_FONT_SIZE_BOX 115
+#define ID_TEXT_BULLET 119
+#define ID_TEXT_DISABLED 32827
+// Change case of the selection's texts, in one undo step of editing text.
+#define ID_TEXT_CHANGE_CASE 32978
+#define IDS_UNDO_TEXT 214

@@ -2,11 +2,13 @@
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
 
+#include "platform/gdi/metafile.h"
 #include "platform/gdi/png.h"
 #include "platform/gdi/surface.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
 #include "platform/system/profile.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/display.h"
 #include "platform/window/window.h"
 
@@ -51,6 +53,9 @@ bool DisplayUse(const char* name)
         return false;
     DisplayShutdown();
     WinSetDisplayDriver(driver.get());
+    // The clipboard frees the metafiles of the pictures it is given, which the window layer
+    // cannot do by itself.
+    ClipboardSetMetaFileDeleters(::DeleteMetaFile, ::DeleteEnhMetaFile);
     installed() = std::move(driver);
     installedName() = std::strcmp(name, "sdl") == 0 ? "sdl" : "headless";
     return true;

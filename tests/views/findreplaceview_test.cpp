@@ -10,6 +10,8 @@
 #include "document/transactionmanager.h"
 #include "graphics/transactionlist.h"
 #include "objects/placeholdertext.h"
+#include "text/textpara.h"
+#include "text/textstory.h"
 #include "platform/window/controls.h"
 #include "platform/window/testhooks.h"
 #include "tools/showtool.h"
@@ -18,6 +20,7 @@
 #include "views/viewids.h"
 
 #include <cstring>
+#include <vector>
 
 namespace viewtest {
 namespace {
@@ -154,7 +157,8 @@ TEST_F(FindReplaceViewTest, ReplaceAllIsOneUndoStepOverEverySlide)
     ASSERT_TRUE(m_helper.IsDialogOpen());
     step(FR_REPLACEALL, "cat", "dog");
     EXPECT_EQ(textOf(m_pCat2)->GetText(), CString("A dog"));
-    EXPECT_EQ(textOf(m_pCat3)->GetText(), CString("dog and dog"));
+    // Ignoring case, a replacement takes the case of the letters it replaces.
+    EXPECT_EQ(textOf(m_pCat3)->GetText(), CString("Dog and dog"));
     EXPECT_EQ(textOf(m_pDoc->GetSlide(0)->GetChildAt(2))->GetText(), CString("Views"));
     EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_REPLACE);
     m_pView->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
@@ -163,7 +167,43 @@ TEST_F(FindReplaceViewTest, ReplaceAllIsOneUndoStepOverEverySlide)
     EXPECT_EQ(textOf(m_pCat3)->GetText(), CString("Cat and cat"));
     m_pView->SendMessage(WM_COMMAND, ID_EDIT_REDO, 0);
     Pump();
-    EXPECT_EQ(textOf(m_pCat3)->GetText(), CString("dog and dog"));
+    EXPECT_EQ(textOf(m_pCat3)->GetText(), CString("Dog and dog"));
+}
+
+// The replacement goes through the story: the characters around and under it keep their own
+// attributes (a whole new text would have made them plain).
+TEST_F(FindReplaceViewTest, ReplacingKeepsTheAttributesOfTheText)
+{
+    CTextPara* pPara = textOf(m_pCat2)->GetStory()->Paragraph(0);
+    ASSERT_NE(pPara, nullptr);
+    TextAttrSet paraSet{};
+    ASSERT_TRUE(pPara->ResolveStyle(paraSet));
+    TextAttrSet font{};
+    font.marks = kTxtMarkFont;
+    font.font = paraSet.font + 1;
+    // "A cat": the word in another font.
+    for (LONG i = 2; i < 5; ++i)
+        ASSERT_TRUE(pPara->ApplyCharAttrsToCell(i, font, paraSet, FALSE));
+    const auto records = [&] {
+        std::vector<LONG> out;
+        for (LONG i = 0; i < pPara->length(); ++i)
+            out.push_back(TxtCellRecord(*pPara->CellAt(i)));
+        return out;
+    };
+    const std::vector<LONG> before = records();
+    ASSERT_NE(before[2], 0);
+
+    m_pView->SendMessage(WM_COMMAND, ID_REPLACE, 0);
+    Pump();
+    step(FR_REPLACEALL | FR_MATCHCASE, "cat", "dog");
+    pPara = textOf(m_pCat2)->GetStory()->Paragraph(0);
+    EXPECT_EQ(textOf(m_pCat2)->GetText(), CString("A dog"));
+    EXPECT_EQ(records(), before);
+    m_pView->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    Pump();
+    pPara = textOf(m_pCat2)->GetStory()->Paragraph(0);
+    EXPECT_EQ(textOf(m_pCat2)->GetText(), CString("A cat"));
+    EXPECT_EQ(records(), before);
 }
 
 TEST_F(FindReplaceViewTest, ReplaceChangesOneFrameAndMatchCaseKeepsOtherCases)

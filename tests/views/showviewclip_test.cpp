@@ -25,6 +25,8 @@
 #include "platform/framework/archive.h"
 #include "platform/framework/oledata.h"
 #include "platform/framework/sharedfile.h"
+#include "platform/gdi/metafile.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/testhooks.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
@@ -70,6 +72,24 @@ std::vector<UINT> clipboardFormats()
     return formats;
 }
 
+// The selection formats, registered by their names.
+UINT frameFormat()
+{
+    return RegisterClipboardFormat("Orvex Vistelle Frame Selection");
+}
+UINT slideFormat()
+{
+    return RegisterClipboardFormat("Orvex Vistelle Slide Selection");
+}
+UINT layoutFormat()
+{
+    return RegisterClipboardFormat("Orvex Vistelle Layout Selection");
+}
+UINT backgroundFormat()
+{
+    return RegisterClipboardFormat("Orvex Vistelle Background Selection");
+}
+
 bool sameRect(const WorldRect& a, const WorldRect& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
@@ -80,6 +100,9 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
+        // The clipboard frees the pictures' metafiles as the running program's display makes
+        // it do.
+        platform::ClipboardSetMetaFileDeleters(::DeleteMetaFile, ::DeleteEnhMetaFile);
         emptyClipboard();
         m_pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
         ASSERT_NE(m_pView, nullptr);
@@ -88,6 +111,7 @@ protected:
     void TearDown() override
     {
         emptyClipboard();
+        platform::ClipboardSetMetaFileDeleters(nullptr, nullptr);
         ViewTest::TearDown();
     }
     void selectOnly(CFrame* pFrame)
@@ -147,11 +171,9 @@ TEST_F(ShowViewClipTest, CopyOffersTheFrameSelectionFormatAndKeepsTheFramesInThe
 {
     selectOnly(m_pShape);
     command(ID_EDIT_COPY);
-    const UINT nFrameFormat = RegisterClipboardFormat("Orvex Vistelle Frame Selection");
-    ASSERT_EQ(g_nFrameFormat, nFrameFormat);
-    const std::vector<UINT> formats = clipboardFormats();
-    ASSERT_EQ(formats.size(), 1u);
-    EXPECT_EQ(formats[0], nFrameFormat);
+    const UINT nFrameFormat = frameFormat();
+    // The frames in their format first, then a picture of them.
+    EXPECT_EQ(clipboardFormats(), (std::vector<UINT>{nFrameFormat, CF_METAFILEPICT}));
     EXPECT_TRUE(CFrameClipboard::AreGlobalFramesValid());
     CFrameSelection* pKept = m_pDoc->GetFrameClipboard()->GetFrames();
     ASSERT_EQ(pKept->GetChildCount(), 1);
@@ -160,6 +182,75 @@ TEST_F(ShowViewClipTest, CopyOffersTheFrameSelectionFormatAndKeepsTheFramesInThe
     pKept->Release();
     // Copying changes nothing and opens no step.
     EXPECT_EQ(m_pSlide->GetChildCount(), 3);
+}
+
+// The picture that goes with a copy: a Windows metafile of the selection's drawing over its
+// rectangle grown by 0.015 inch (3810 world units) on each side, its extents in 0.01 mm.
+TEST_F(ShowViewClipTest, CopyAddsAMetafilePictureOfTheSelectionWithItsMargin)
+{
+    selectOnly(m_pShape);
+    command(ID_EDIT_COPY);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL hPicture = GetClipboardData(CF_METAFILEPICT);
+    ASSERT_NE(hPicture, nullptr);
+    const METAFILEPICT picture = *static_cast<METAFILEPICT*>(GlobalLock(hPicture));
+    GlobalUnlock(hPicture);
+    EXPECT_EQ(picture.mm, MM_ANISOTROPIC);
+    EXPECT_EQ(picture.xExt, (kShapeRect.right - kShapeRect.left + 2 * 3810) / 100);
+    EXPECT_EQ(picture.yExt, (kShapeRect.top - kShapeRect.bottom + 2 * 3810) / 100);
+
+    // Played onto 200 by 200 white pixels: the red shape fills all but the thin margin.
+    constexpr int kSide = 200;
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HBITMAP hBitmap = CreateBitmap(kSide, kSide, 1, 32, nullptr);
+    HGDIOBJ hOld = SelectObject(hdc, hBitmap);
+    PatBlt(hdc, 0, 0, kSide, kSide, WHITENESS);
+    SetMapMode(hdc, MM_ANISOTROPIC);
+    SetViewportExtEx(hdc, kSide, kSide, nullptr);
+    EXPECT_TRUE(PlayMetaFile(hdc, picture.hMF));
+    CloseClipboard();
+    SetMapMode(hdc, MM_TEXT);
+    struct Probe {
+        const char* name;
+        POINT at;
+        COLORREF colour;
+    };
+    const Probe probes[] = {
+        {"centre", {kSide / 2, kSide / 2}, kShape},
+        {"inside the top left corner", {4, 4}, kShape},
+        {"inside the bottom right corner", {kSide - 5, kSide - 5}, kShape},
+        {"margin at the left", {0, kSide / 2}, kWhite},
+        {"margin at the bottom", {kSide / 2, kSide - 1}, kWhite},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(GetPixel(hdc, p.at.x, p.at.y), p.colour) << p.name;
+    SelectObject(hdc, hOld);
+    DeleteObject(hBitmap);
+    DeleteDC(hdc);
+}
+
+// A single text frame also goes as plain text; a selection of several frames does not.
+TEST_F(ShowViewClipTest, CopyOfOneTextFrameOffersItsPlainText)
+{
+    CFrame* pTitle = m_pSlide->GetChildAt(2);
+    selectOnly(pTitle);
+    command(ID_EDIT_COPY);
+    const UINT nFrameFormat = frameFormat();
+    // The clipboard makes the other text formats from CF_TEXT after the formats given.
+    std::vector<UINT> formats = clipboardFormats();
+    ASSERT_GE(formats.size(), 3u);
+    formats.resize(3);
+    EXPECT_EQ(formats, (std::vector<UINT>{nFrameFormat, CF_TEXT, CF_METAFILEPICT}));
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL hText = GetClipboardData(CF_TEXT);
+    ASSERT_NE(hText, nullptr);
+    EXPECT_STREQ(static_cast<const char*>(GlobalLock(hText)), "Views");
+    GlobalUnlock(hText);
+    CloseClipboard();
+
+    m_pView->GetSelection()->Select(m_pShape, 1, 0, 1);
+    command(ID_EDIT_COPY);
+    EXPECT_EQ(clipboardFormats(), (std::vector<UINT>{nFrameFormat, CF_METAFILEPICT}));
 }
 
 TEST_F(ShowViewClipTest, KeptFramesGoWithTheirDocument)
@@ -247,7 +338,7 @@ TEST_F(ShowViewClipTest, CutTakesTheFramesAwayAndPasteBringsCopiesBack)
     command(ID_EDIT_CUT);
     EXPECT_EQ(m_pSlide->GetChildCount(), 2);
     EXPECT_FALSE(m_pSlide->HasChild(m_pShape));
-    EXPECT_EQ(clipboardFormats().size(), 1u);
+    EXPECT_EQ(clipboardFormats(), (std::vector<UINT>{frameFormat(), CF_METAFILEPICT}));
     command(ID_EDIT_PASTE);
     ASSERT_EQ(m_pSlide->GetChildCount(), 3);
     EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PASTE);
@@ -300,7 +391,7 @@ TEST_F(ShowViewClipTest, BrokenSelectionDataPastesNothing)
         {"zeros", std::vector<BYTE>(64, 0)},
     };
     for (const Case& c : cases) {
-        putOnClipboard(g_nFrameFormat, c.bytes.data(), c.bytes.size());
+        putOnClipboard(frameFormat(), c.bytes.data(), c.bytes.size());
         command(ID_EDIT_PASTE);
         EXPECT_EQ(m_pSlide->GetChildCount(), 3) << c.name;
     }
@@ -377,7 +468,7 @@ TEST_F(ShowViewClipTest, PasteSpecialConfirmedTakesTheFirstOfferedFormat)
 TEST_F(ShowViewClipTest, CopiedSlidesGoIntoTheSlideGroupOrBecomeMiniatures)
 {
     putFrames({m_pDoc->GetSlide(2)});
-    ASSERT_TRUE(IsClipboardFormatAvailable(g_nSlideFormat));
+    ASSERT_TRUE(IsClipboardFormatAvailable(slideFormat()));
     COleDataObject data;
     data.AttachClipboard();
 
@@ -501,15 +592,15 @@ TEST_F(ShowViewClipTest, PlacementCodesFollowFormatAndTarget)
     CFrame* pSlide = m_pDoc->GetSlide(0);
     const Case cases[] = {
         {"text anywhere", CF_TEXT, pSlide, 40},
-        {"frames on a slide", g_nFrameFormat, pSlide, 24},
-        {"slides on a slide", g_nSlideFormat, pSlide, 31},
-        {"slides on the slide group", g_nSlideFormat, m_pDoc->GetSlideGroup(), 33},
-        {"a layout on a slide", g_nLayoutFormat, pSlide, 1},
-        {"a background on a slide", g_nBackgroundFormat, pSlide, 11},
-        {"a background on the background group", g_nBackgroundFormat,
+        {"frames on a slide", frameFormat(), pSlide, 24},
+        {"slides on a slide", slideFormat(), pSlide, 31},
+        {"slides on the slide group", slideFormat(), m_pDoc->GetSlideGroup(), 33},
+        {"a layout on a slide", layoutFormat(), pSlide, 1},
+        {"a background on a slide", backgroundFormat(), pSlide, 11},
+        {"a background on the background group", backgroundFormat(),
          m_pDoc->GetSlideBackgroundGroup(), 15},
-        {"slides on a frame", g_nSlideFormat, m_pShape, 0},
-        {"no target", g_nFrameFormat, nullptr, 0},
+        {"slides on a frame", slideFormat(), m_pShape, 0},
+        {"no target", frameFormat(), nullptr, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(m_pDoc->PlacementCode(c.nFormat, c.pTarget), c.nCode) << c.name;
