@@ -2,6 +2,7 @@
 
 #include "gdiutils/gdiutils.h"
 #include "udx/dispglue/displaysink.h"
+#include "udx/prnglue/printersink.h"
 #include "udx/udxcallbacksink.h"
 #include "udx/udxmemorysink.h"
 #include "udx/udxhead.h"
@@ -22,8 +23,10 @@ WUdxStage* UdxCreateSink(int deviceType, WUdxStage* head, void* client)
         return new (std::nothrow) WUdxMetafileDCSink(head, static_cast<GduDrawContext*>(client));
     case UdxDeviceMemory:
         return new (std::nothrow) WUdxMemorySink(head, static_cast<MemorySinkBlock*>(client));
+    case UdxDevicePrinter:
+        return new (std::nothrow) WUdxPrinterSink(head, static_cast<PrinterSinkClient*>(client));
     default:
-        // FIXME: the metafile, printing and resource-scan sinks are not built yet; their
+        // FIXME: the metafile, PostScript and resource-scan sinks are not built yet; their
         // pipelines answer every drawing with 202.
         return nullptr;
     }
@@ -34,6 +37,9 @@ Angle UdxSinkMiterLimit(int deviceType, const void* client)
     if (client && (deviceType == UdxDeviceDisplay || deviceType == UdxDeviceMetafileDC ||
                    deviceType == UdxDeviceMetafileRender))
         return static_cast<const GduDrawContext*>(client)->miterLimit;
+    // The printer's miter limit is the one of the job's own draw context.
+    if (client && deviceType == UdxDevicePrinter && static_cast<const PrinterSinkClient*>(client)->drawContext)
+        return static_cast<const PrinterSinkClient*>(client)->drawContext->miterLimit;
     if (client && deviceType == UdxDeviceMemory)
         return static_cast<const MemorySinkBlock*>(client)->miterLimit;
     return GduDefaultMiterLimit;

@@ -61,8 +61,9 @@ DEVMODE defaultDevMode(const std::string& name, bool a4)
     std::strncpy(reinterpret_cast<char*>(mode.dmDeviceName), name.c_str(), CCHDEVICENAME - 1);
     mode.dmSpecVersion = DM_SPECVERSION;
     mode.dmSize = sizeof(DEVMODE);
+    // No printer here prints both sides, so the record has no duplex field.
     mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_SCALE | DM_COPIES |
-                    DM_PRINTQUALITY | DM_COLOR | DM_DUPLEX | DM_YRESOLUTION | DM_TTOPTION | DM_COLLATE;
+                    DM_PRINTQUALITY | DM_COLOR | DM_YRESOLUTION | DM_TTOPTION | DM_COLLATE;
     mode.dmOrientation = DMORIENT_PORTRAIT;
     const Paper* paper = findPaper(a4 ? DMPAPER_A4 : DMPAPER_LETTER);
     mode.dmPaperSize = paper->code;

@@ -1,0 +1,238 @@
+// Engine start and stop, the page list, the orientation question and the resource scan.
+#include "printman/printrun.h"
+
+#include "foundation/res.h"
+#include "printman/printfit.h"
+#include "printman/printprofile.h"
+#include "printman/printrequest.h"
+#include "printman/sheetlayout.h"
+#include "udx/udx.h"
+#include "platform/window/window.h"
+
+#include <algorithm>
+#include <new>
+
+namespace {
+
+constexpr UINT kOrientationQuestion = 12291;
+constexpr UINT kPrefAskOrientation = 12515;
+constexpr LONG kFrameInset = 25400;
+constexpr int kAnswerYes = 6;
+// The device types of the resource-scan pipelines.
+constexpr int kScanDevice = 14;
+constexpr int kScanDeviceQuick = 18;
+
+LONG width(const WorldRect& r)
+{
+    return std::abs(r.right - r.left);
+}
+
+LONG height(const WorldRect& r)
+{
+    return std::abs(r.top - r.bottom);
+}
+
+} // namespace
+
+int PrnEngineStart(PrintJobBlock* job)
+{
+    if (!job)
+        return 0;
+    if (!job->DeviceText[0])
+        PrnJobSetDefaults(job);
+    std::unique_ptr<PrnEngineState> state(new (std::nothrow) PrnEngineState);
+    std::unique_ptr<PrintProgress> progress(new (std::nothrow) PrintProgress);
+    SheetLayout* layout = PrnLayoutNew();
+    auto* sheet = new (std::nothrow) SheetCursor;
+    auto* cell = new (std::nothrow) CellCursor;
+    LONG count = std::max<LONG>(job->PageCount, 0);
+    PrintPageEntry* pages = count ? new (std::nothrow) PrintPageEntry[static_cast<size_t>(count)] : nullptr;
+    if (!state || !progress || !layout || !sheet || !cell || (count && !pages)) {
+        PrnLayoutFree(layout);
+        delete sheet;
+        delete cell;
+        delete[] pages;
+        return 0;
+    }
+    PrnLayoutFree(job->Layout);
+    delete job->Sheet;
+    delete job->Cell;
+    delete[] job->Pages;
+    job->PsState = std::move(state);
+    job->ProgressTexts = std::move(progress);
+    job->Layout = layout;
+    job->Sheet = sheet;
+    job->Cell = cell;
+    job->Pages = pages;
+    job->FrameInset = kFrameInset;
+    job->Cancelled = 0;
+    if (job->Flags2 & PrnFlag2Tile) {
+        job->Flags2 &= ~DWORD(PrnFlag2Tile);
+        job->ScaleX = job->ScaleY = 100;
+    }
+    job->Flags = (job->Flags & ~DWORD(PrnFlagPageSelection)) | PrnFlagAllPages;
+    if (PrnJobOutputKind(job) != PrnOutputPsFile)
+        job->Flags &= ~DWORD(PrnFlagSelectionOnly);
+    const PrintRequest* request = job->Request;
+    if (request && request->Interactive)
+        job->Copies = 1;
+    if (request && (request->DialogOptions & (1u << 7)))
+        job->FirstPage = 0;
+    for (LONG i = 0; i < count; ++i)
+        pages[i].PageNumber = job->FirstPage + i;
+    job->Flags2 &= ~DWORD(1u << 11);
+    job->Flags &= ~DWORD(PrnFlagCustomScreens);
+    bool fit = request && (request->DialogOptions & (1u << 8));
+    job->Flags2 = fit ? (job->Flags2 | PrnFlag2Fit) : (job->Flags2 & ~DWORD(PrnFlag2Fit));
+    return 1;
+}
+
+int PrnEngineStop(PrintJobBlock* job)
+{
+    if (!job)
+        return 1;
+    PrnLayoutFree(job->Layout);
+    job->Layout = nullptr;
+    delete job->Cell;
+    job->Cell = nullptr;
+    delete job->Sheet;
+    job->Sheet = nullptr;
+    job->ProgressTexts.reset();
+    job->PsState.reset();
+    delete[] job->Pages;
+    job->Pages = nullptr;
+    return 1;
+}
+
+void PrnPreparePageList(PrintJobBlock* job)
+{
+    delete[] job->PageList;
+    job->PageList = nullptr;
+    const PrintRequest* request = job->Request;
+    LONG selection = static_cast<LONG>((job->Flags & PrnFlagPageSelection) >> 2);
+    std::vector<LONG> list;
+    if (selection == 1 && request) {
+        for (LONG i = 0; i < std::max<LONG>(request->ListCount, 0); ++i)
+            list.push_back(request->PageListIn ? request->PageListIn[i] : i + 1);
+    } else if (selection == 2 && request) {
+        list.push_back(request->CurrentPage);
+    } else {
+        // FIXME: a typed page range is parsed by the print dialog, which is not built yet; it
+        // falls back to the range from FirstPage to LastPage.
+        job->Flags = (job->Flags & ~DWORD(PrnFlagPageSelection | PrnFlagSelectionOnly)) | PrnFlagAllPages;
+        LONG count = std::max(job->LastPage - job->FirstPage + 1, request ? request->PageCount : job->PageCount);
+        for (LONG i = 0; i < std::max<LONG>(count, 0); ++i)
+            list.push_back(job->FirstPage + i);
+    }
+    job->PageCount = static_cast<LONG>(list.size());
+    job->PageList = job->PageCount ? new (std::nothrow) LONG[list.size()] : nullptr;
+    if (!job->PageList) {
+        job->PageCount = 0;
+        return;
+    }
+    std::copy(list.begin(), list.end(), job->PageList);
+    // The page entries follow the list.
+    delete[] job->Pages;
+    job->Pages = new (std::nothrow) PrintPageEntry[list.size()];
+    if (!job->Pages) {
+        job->PageCount = 0;
+        return;
+    }
+    for (size_t i = 0; i < list.size(); ++i)
+        job->Pages[i].PageNumber = list[i];
+}
+
+void PrnCheckOrientation(PrintJobBlock* job)
+{
+    if (job->PagesDown > 1 || job->PagesAcross > 1)
+        return;
+    LONG w = width(job->PageRect);
+    LONG h = height(job->PageRect);
+    if (job->LayoutType == 2 || job->LayoutType == 3)
+        w *= 2;
+    else if (job->LayoutType == 4)
+        h *= 2;
+    else if (job->LayoutType == 7)
+        w *= 3;
+    if (h == w || (h > w && job->PaperWidth < job->PaperHeight) || (h < w && job->PaperWidth > job->PaperHeight))
+        return;
+    int answer;
+    if (PrnPsPreference(kPrefAskOrientation, 1) == 0) {
+        answer = kAnswerYes;
+    } else if (job->Interactive) {
+        answer = MessageBox(GetActiveWindow(), ResLoadString(kOrientationQuestion), job->Title,
+                            MB_YESNO | MB_ICONQUESTION);
+        job->OrientationAnswer = answer;
+    } else {
+        answer = job->OrientationAnswer;
+    }
+    if (answer != kAnswerYes || !job->DevMode)
+        return;
+    job->DevMode->dmOrientation = h > w ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
+    job->DevMode->dmFields |= DM_ORIENTATION;
+    PrnQueryDevice(job, 0, 0);
+}
+
+int PrnScanResources(PrintJobBlock* job, int scanType, HWND, int resetPlacements)
+{
+    if (job->Flags2 & PrnFlag2ScanCurrent)
+        return 1;
+    job->ScanItemCount = 0;
+    int result = 1;
+    // FIXME: the colour, font and name lists of the scan wait for the resource lists; a page's
+    // bounds are its page until the scan sink measures them.
+    for (LONG i = 0; i < job->PageCount && job->Pages && !job->Cancelled; ++i) {
+        PrintPageEntry& entry = job->Pages[i];
+        job->PrintArea = job->PageRect;
+        // FIXME: the scan sink takes the PostScript engine's job record; until the job block is
+        // handed over in that form the scan pipeline has no sink and measures nothing.
+        WUdxHead* pipeline = UdxOpen(scanType ? kScanDevice : kScanDeviceQuick, nullptr);
+        if (pipeline) {
+            if (job->DrawPage) {
+                PrintRequest* request = job->Request;
+                job->DrawPage(pipeline, job->PageList[i], (job->Flags & PrnFlagSelectionOnly) ? 1 : 0, request);
+            }
+            entry.DrawCount = UdxGetDrawCount(pipeline);
+            UdxClose(pipeline);
+        }
+        entry.Bounds = job->PrintArea;
+        if (resetPlacements)
+            entry.Placement = RECT{};
+        const RECT& p = entry.Placement;
+        if (p.right <= p.left || p.bottom <= p.top) {
+            entry.EntryFlags = (job->Flags2 >> 2) & 7;
+            RECT placed{job->PaperWidth / 2 + entry.Bounds.left, job->PaperHeight / 2 - entry.Bounds.top,
+                        job->PaperWidth / 2 + entry.Bounds.right, job->PaperHeight / 2 - entry.Bounds.bottom};
+            placed.right = placed.left + MulDiv(placed.right - placed.left, job->ScaleX, 100);
+            placed.bottom = placed.top + MulDiv(placed.bottom - placed.top, job->ScaleY, 100);
+            if (job->Flags2 & PrnFlag2Fit) {
+                RECT source = placed;
+                PrnFitToPrintable(job, &source, &placed, (job->Flags2 & PrnFlag2KeepProportions) ? 1 : 0);
+            } else if (job->Flags2 & PrnFlag2Centre) {
+                LONG w = placed.right - placed.left;
+                LONG h = placed.bottom - placed.top;
+                placed = RECT{job->PaperWidth / 2 - w / 2, job->PaperHeight / 2 - h / 2, job->PaperWidth / 2 + w / 2,
+                              job->PaperHeight / 2 + h / 2};
+            }
+            entry.Placement = placed;
+        }
+    }
+    if (job->Cancelled)
+        result = 0;
+    job->Flags2 = result ? (job->Flags2 | PrnFlag2ScanCurrent) : (job->Flags2 & ~DWORD(PrnFlag2ScanCurrent));
+    return result;
+}
+
+void PrnFreeScanResults(PrintJobBlock* job)
+{
+    if (job && job->PsState)
+        job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+}
+
+LONG PrnFindPageEntry(const PrintJobBlock* job, LONG pageNumber)
+{
+    for (LONG i = 0; job->Pages && i < job->PageCount; ++i)
+        if (job->Pages[i].PageNumber == pageNumber)
+            return i;
+    return 0;
+}

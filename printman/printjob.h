@@ -1,0 +1,275 @@
+// The print manager's records: the print request a client fills (PrintRequest), the job block
+// that holds the settings and the working state of one print (PrintJobBlock), the pages of a run
+// (PrintPageEntry) and the engine state the run keeps beside them (PrnEngineState).
+//
+// Conventions of the print manager: lengths are world units (1/254000 inch), rectangles are
+// left, top, right, bottom with y upwards and the page centred on the origin. Functions return 1
+// (or a count) for success and 0 for failure unless their block says otherwise. A request owns
+// its job block; a job block owns the parts its fields say it owns and a copy duplicates them.
+// User-interface thread only: one print runs at a time.
+#pragma once
+
+#include "colour/colour.h"
+#include "foundation/affine.h"
+#include "foundation/worldrect.h"
+#include "gdiutils/gdiutils.h"
+#include "platform/gdi/print.h"
+#include "platform/system/types.h"
+
+#include <memory>
+
+class WUdxHead;
+struct PrintRequest;
+struct ScaledDC;
+struct SheetLayout;
+struct SheetCursor;
+struct CellCursor;
+
+// ---------------------------------------------------------------------------------------------
+// Callbacks of a client
+
+// Draws page `page` (1-based, from the job's page list) into the pipeline.
+typedef int (*PrnDrawPageProc)(WUdxHead* pipeline, LONG page, LONG selectionOnly, PrintRequest* request);
+// 1 when the page wants landscape, 0 for portrait.
+typedef int (*PrnOrientationProc)(WUdxHead* pipeline, LONG page, PrintRequest* request);
+// Receives the progress in percent (0 to 100); a non-zero result stops the job.
+typedef int (*PrnProgressProc)(int percent, PrintRequest* request);
+// Plays an embedded object of the client into the pipeline; 1 on success.
+typedef int (*PrnObjectPlayProc)(WUdxHead* pipeline, void* object, LONG unused);
+
+// The client's object player and 16 bytes of its data, handed as one block to the printer's
+// draw context.
+struct PrnObjectPlayer {
+    PrnObjectPlayProc Proc = nullptr;
+    BYTE Data[16] = {};
+};
+
+// ---------------------------------------------------------------------------------------------
+// Bits of the job block's flag words
+
+enum : DWORD {
+    PrnFlagAllPages = 1u << 0,
+    PrnFlagSelectionOnly = 1u << 1,
+    PrnFlagPageSelection = 3u << 2, // 0 range, 1 the request's pages, 2 the current page, 3 typed
+    PrnFlagToFile = 1u << 4,
+    PrnFlagStripCtrlD = 1u << 5,
+    PrnFlagCollate = 1u << 6,
+    PrnFlagOutputKind = 3u << 7,
+    PrnFlagSeparations = 1u << 9,
+    PrnFlagSepOption6011 = 1u << 10,
+    PrnFlagEveryPlate = 1u << 11,
+    PrnFlagLandscape = 1u << 12,
+    PrnFlagCustomScreens = 1u << 13,
+};
+constexpr int PrnOutputKindShift = 7;
+// Output kinds (bits 7 and 8 of Flags).
+enum PrnOutputKind : int { PrnOutputDriver = 0, PrnOutputPsPrinter = 1, PrnOutputPsFile = 2, PrnOutputNone = 3 };
+
+enum : DWORD {
+    PrnFlag2Centre = 1u << 2,
+    PrnFlag2Fit = 1u << 3,
+    PrnFlag2KeepProportions = 1u << 4,
+    PrnFlag2Tile = 1u << 5,
+    PrnFlag2Negative = 1u << 6,
+    PrnFlag2Mirror = 1u << 10,
+    PrnFlag2JobInfo = 1u << 14,
+    PrnFlag2DeviceQueried = 1u << 24,
+    PrnFlag2ScanCurrent = 1u << 25,
+};
+
+enum : DWORD {
+    PrnCapsDuplex = 1u << 0,
+    PrnCapsDriverCopies = 1u << 1,
+    PrnCapsPostScript = 1u << 2,
+    PrnCapsQueryBit = 1u << 3,
+    PrnCapsColour = 1u << 4,
+    PrnCapsAppBanding = 1u << 5,
+};
+
+// ---------------------------------------------------------------------------------------------
+// Pages and engine state
+
+// One page of a run.
+struct PrintPageEntry {
+    LONG PageNumber = 0;  // the client's page number
+    DWORD EntryFlags = 0; // bit 0 centre, bit 1 fit, bit 2 keep proportions (from Flags2 bits 2-4)
+    LONG DrawCount = 0;   // items drawn (the progress estimate)
+    WorldRect Bounds{};   // drawn bounds, world units
+    RECT Placement{};     // stored placement on the paper (origin top-left, y down); empty: none
+};
+
+// What the run keeps beside the job block: the progress window, the current page and plate, the
+// band, the folder of a print-to-file job and the printer's draw context.
+struct PrnEngineState {
+    HWND ProgressWindow = nullptr;
+    DWORD ProgressFlags = 0; // bit 1: no progress reports
+    LONG CurrentPage = 0;
+    ColorValue CurrentPlate{};
+    WorldRect BandRect{};
+    WorldRect BandRectCopy{};
+    LONG SavedCopies = 1;
+    char SavedDir[260] = {};
+    bool ForPreview = false;
+    LONG OffsetX = 0;
+    LONG OffsetY = 0;
+    AffineMatrix Matrix{};
+    GduDrawContext DrawContext{};
+};
+
+// The progress record of a run (ProgressTexts).
+struct PrintProgress {
+    LONG Total = 0;
+    LONG Done = 0;
+    LONG LastDrawCount = 0;
+    LONG LastPage = 0;
+    LONG LastPlate = 999;
+    LONG LastTile = 0;
+    LONG LastCells = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The job block
+
+struct PrintJobBlock {
+    char Title[54] = {};
+    BYTE ClientKind = 0;
+    void* AppData = nullptr;
+    LONG Precision = 45000000;
+    WorldRect PageRect{};
+    LONG ClientValue = 0;
+    LONG PageCount = 1;
+    LONG Interactive = 1;
+    LONG OrientationAnswer = 0;
+    LONG HasPageFormat = 0;
+    LONG FirstPage = 1;
+    LONG LastPage = 1;
+    LONG LayoutType = 1;
+    LONG PagesDown = 1;
+    LONG PagesAcross = 1;
+    LONG LayoutOption = 0;
+    LONG GutterX = 63500;
+    LONG GutterY = 63500;
+    LONG PageParity = 0;
+    DWORD Flags = 0;
+    LONG PreviewPlateMode = 5;
+    LONG PreviewPlate = 100;
+    DWORD Flags2 = 0;
+    DWORD Flags3 = 0;
+    LONG OffsetX = 0;
+    LONG OffsetY = 0;
+    LONG Copies = 1;
+    LONG ScaleX = 100;
+    LONG ScaleY = 100;
+    LONG FountainSteps = 64;
+    LONG Flatness = 100;
+    LONG RequestOption = 2;
+    LONG PlateCount = 1;
+    LONG TileOverlap = 0;
+    LONG TileWidth = 0;
+    LONG TileHeight = 0;
+    LONG TilesAcross = 1;
+    LONG TileCount = 0;
+    LONG PagesStarted = 0;
+    LONG SheetsStarted = 0;
+    LONG TilesStarted = 0;
+    LONG CellsDrawn = 0;
+    LONG ScanItemCount = 0;
+    WorldRect PrintArea{};
+    char OutputFile[80] = {};
+    char DocName[260] = {};
+    char OutputDir[260] = {};
+    // The printer's device, driver and port joined by commas, split in place.
+    char DeviceText[340] = {};
+    char* DeviceName = nullptr;
+    char* DriverName = nullptr;
+    char* PortName = nullptr;
+    std::unique_ptr<DEVMODE> DevMode;
+    DWORD DeviceCaps = 0;
+    LONG DpiX = 300;
+    LONG DpiY = 300;
+    LONG PaperWidth = 0;
+    LONG PaperHeight = 0;
+    LONG PrintableWidth = 0;
+    LONG PrintableHeight = 0;
+    LONG PrintableLeft = 0;
+    LONG PrintableTop = 0;
+    LONG PaperCode = 0;
+    // The printer's scaled device context while a printer-driver job runs (not owned: the router
+    // creates and deletes it).
+    ScaledDC* Output = nullptr;
+    BYTE Cancelled = 0;
+    std::unique_ptr<PrnEngineState> PsState;
+    PrnObjectPlayer ObjectPlayer;
+    PrnDrawPageProc DrawPage = nullptr;
+    PrnOrientationProc PageOrientation = nullptr;
+    WUdxHead* Pipeline = nullptr;
+    SheetLayout* Layout = nullptr;
+    SheetCursor* Sheet = nullptr;
+    CellCursor* Cell = nullptr;
+    PrintPageEntry* Pages = nullptr;     // PageCount entries (owned)
+    PrintRequest* Request = nullptr;
+    ::ColorContext* ColorContext = nullptr; // the request's (never owned)
+    LONG* PageList = nullptr;            // PageCount page numbers (owned)
+    LONG MarginsComputed = 1;
+    LONG MarginLeft = 0;
+    LONG MarginTop = 0;
+    LONG MarginRight = 0;
+    LONG MarginBottom = 0;
+    LONG FramePages = 0;
+    LONG FrameInset = 0;
+    LONG PreviewOwned = 0;
+    std::unique_ptr<PrintProgress> ProgressTexts;
+    LONG NupRequested = 0;
+    LONG NupFromRequest = 0;
+
+    PrintJobBlock() = default;
+    PrintJobBlock(const PrintJobBlock&) = delete;
+    PrintJobBlock& operator=(const PrintJobBlock&) = delete;
+    ~PrintJobBlock();
+};
+
+inline int PrnJobOutputKind(const PrintJobBlock* job)
+{
+    return static_cast<int>((job->Flags & PrnFlagOutputKind) >> PrnOutputKindShift);
+}
+inline void PrnJobSetOutputKind(PrintJobBlock* job, int kind)
+{
+    job->Flags = (job->Flags & ~DWORD(PrnFlagOutputKind)) | (DWORD(kind & 3) << PrnOutputKindShift);
+}
+
+// ---------------------------------------------------------------------------------------------
+// printjob.cpp: life of a job block
+
+// A new block with the defaults (the device query included); null when memory runs out.
+PrintJobBlock* PrnJobNew();
+// Writes the defaults into an existing block and queries the printer.
+void PrnJobSetDefaults(PrintJobBlock* job);
+// A new block, an independent deep copy of `job`; null when memory runs out.
+PrintJobBlock* PrnJobDuplicate(const PrintJobBlock* job);
+// Makes `destination` an independent deep copy of `source` (owned parts duplicated, the device
+// names pointing into the destination's own DeviceText).
+void PrnJobCopy(PrintJobBlock* destination, const PrintJobBlock* source);
+// Releases every owned part once, then the block; null is harmless.
+void PrnJobFree(PrintJobBlock* job);
+// True when LayoutType, PagesDown and PagesAcross are all 1.
+bool PrnJobIsOneUp(const PrintJobBlock* job);
+// The paper of the request's remembered block: size (world units), paper code and landscape;
+// each out-parameter optional. 0 without a request or block.
+int PrnGetPaperInfo(const PrintRequest* request, SIZE* paperSize, LONG* paperCode, BOOL* landscape);
+
+// ---------------------------------------------------------------------------------------------
+// printdevice.cpp: the chosen printer
+
+// Resolves the printer's names, fetches or refreshes its device mode and reads its resolution,
+// paper, printable area and capabilities into the block. 0 when no printer can be resolved or its
+// device mode cannot be obtained.
+int PrnQueryDevice(PrintJobBlock* job, int listResolutions, int deviceResolution);
+// The default printer's "device,driver,port" into DeviceText; 0 when there is no printer.
+int PrnGetDefaultPrinter(PrintJobBlock* job);
+// Completes a known device name with its driver and port (a port chosen before stays); 0 when the
+// device is not listed.
+int PrnLookupDevice(PrintJobBlock* job);
+// 1 when the printer takes PostScript.
+int PrnIsPostScript(PrintJobBlock* job, HDC informationContext);
+// Splits DeviceText in place into the device, driver and port names.
+void PrnSplitDeviceText(PrintJobBlock* job);

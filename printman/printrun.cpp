@@ -1,0 +1,242 @@
+// The print run and its page loop.
+#include "printman/printrun.h"
+
+#include "foundation/scaleddc.h"
+#include "printman/printfit.h"
+#include "printman/printrequest.h"
+#include "printman/router.h"
+#include "printman/sheetlayout.h"
+#include "printman/ui/progress.h"
+#include "udx/prnglue/printersink.h"
+#include "udx/udx.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The device mapping of a printer-driver page: world units onto device pixels, y up, the paper's
+// centre at the origin, moved by the job's offset.
+void setPageMapping(PrintJobBlock* job)
+{
+    ScaledDC* sdc = job->Output;
+    SdcSetMapMode(sdc, MM_ANISOTROPIC);
+    SdcSetWindowExt(sdc, 254000, 254000, nullptr);
+    SdcSetViewportExt(sdc, job->DpiX, -job->DpiY, nullptr);
+    SdcSetViewportOrg(sdc, 0, 0, nullptr);
+    SdcSetWindowOrg(sdc, -job->PaperWidth / 2 - job->OffsetX + job->PrintableLeft,
+                    job->PaperHeight / 2 - job->PrintableTop - job->OffsetY, nullptr);
+}
+
+// Begins a picture clipped to the rectangle grown by `inset` on every side; true when it began.
+bool beginFramedPicture(WUdxHead* pipeline, const WorldRect& rect, LONG inset)
+{
+    UdxClipShape header{};
+    header.kind = UdxClipRect;
+    header.rect.left = std::min(rect.left, rect.right) - inset;
+    header.rect.right = std::max(rect.left, rect.right) + inset;
+    header.rect.top = std::max(rect.top, rect.bottom) + inset;
+    header.rect.bottom = std::min(rect.top, rect.bottom) - inset;
+    return UdxBeginPicture(pipeline, &header, 1) == 0;
+}
+
+bool driverWithoutTiling(const PrintJobBlock* job)
+{
+    return PrnRouterKind(job) == PrnOutputDriver && !(job->Flags2 & PrnFlag2Tile) && job->Output;
+}
+
+// Draws one page cell.
+void drawPageCell(PrintJobBlock* job, PrintRequest* temporary, const CellCursor& cell, LONG* lastPage)
+{
+    bool tiling = (job->Flags2 & PrnFlag2Tile) != 0;
+    LONG index = tiling ? 0 : cell.PageIndex;
+    if (index < 0 || index >= job->PageCount || !job->Pages)
+        return;
+    LONG page = tiling ? 1 : job->PageList[index];
+    *lastPage = page;
+    job->PsState->CurrentPage = page;
+    PrintPageEntry& entry = job->Pages[PrnFindPageEntry(job, page)];
+    job->PrintArea = entry.Bounds;
+    WUdxHead* pipeline = job->Pipeline;
+    int pushed = 0;
+    bool picture = false;
+    WorldRect source, target;
+    if (PrnJobIsOneUp(job)) {
+        PrnPageTarget(job, &entry, &source, &target);
+        if (job->FramePages)
+            picture = beginFramedPicture(pipeline, target, job->FrameInset);
+        if (PrnJobOutputKind(job) != PrnOutputPsFile && UdxPushMapping(pipeline, &source, &target) == 0)
+            ++pushed;
+    } else {
+        if (job->FramePages)
+            picture = beginFramedPicture(pipeline, cell.Rect, job->FrameInset);
+        if (UdxPushMapping(pipeline, &job->PageRect, &cell.Rect) == 0)
+            ++pushed;
+        source = entry.Bounds;
+        if (entry.EntryFlags & 2) {
+            target = job->PageRect;
+            if (entry.EntryFlags & 4)
+                PrnFitAspect(&source, &target);
+        } else {
+            target = source;
+        }
+        if (UdxPushMapping(pipeline, &source, &target) == 0)
+            ++pushed;
+    }
+    PrnJobToRequest(temporary, job);
+    temporary->Job = job;
+    job->DrawPage(pipeline, page, (job->Flags & PrnFlagSelectionOnly) ? 1 : 0, temporary);
+    while (pushed-- > 0)
+        UdxPopMapping(pipeline);
+    if (picture)
+        UdxEndPicture(pipeline);
+}
+
+} // namespace
+
+int PrnDrawSheetCells(PrintJobBlock* job, const WorldRect*, LONG)
+{
+    PrintRequest* temporary = PrnRequestCreate();
+    if (!temporary)
+        return 1;
+    LONG lastPage = 1;
+    while (PrnLayoutNextCell(job->Layout, job->Cell)) {
+        if (job->Cancelled)
+            continue;
+        if (driverWithoutTiling(job)) {
+            setPageMapping(job);
+            if (job->Flags2 & PrnFlag2Mirror)
+                PrnRouterTransform(job, 0, 0, -100, 100);
+        }
+        if (job->Cell->PageIndex >= 0) {
+            drawPageCell(job, temporary, *job->Cell, &lastPage);
+        }
+        // FIXME: the printer's marks of the sheet and page marks cells are drawn by the
+        // PostScript engine's marks code, which is not built yet; empty cells draw nothing.
+    }
+    PrnJobFree(temporary->Job == job ? nullptr : temporary->Job);
+    temporary->Job = nullptr;
+    PrnRequestFree(temporary);
+    return 1;
+}
+
+int PrnPrintSheetPage(PrintJobBlock* job, LONG plate, LONG)
+{
+    bool driver = driverWithoutTiling(job);
+    if (driver) {
+        SdcSaveDC(job->Output);
+        setPageMapping(job);
+    }
+    job->CellsDrawn = 0;
+    int result = 1;
+    LONG more = 0;
+    do {
+        WorldRect cell = job->Sheet->Rect;
+        result = PrnRouterNextBand(job, &more, &cell);
+        if (result) {
+            ++job->CellsDrawn;
+            PrnDrawSheetCells(job, &cell, plate);
+        }
+        result = result && PrnRouterContinue(job);
+    } while (result && more);
+    // FIXME: PostScript output separates sheets with the engine's sheet operator once the
+    // PostScript engine writes the pages.
+    if (driver)
+        SdcRestoreDC(job->Output, -1);
+    return result;
+}
+
+int PrnPrintSheet(PrintJobBlock* job)
+{
+    int result = PrnRouterBeginSheet(job);
+    if (!result)
+        return 0;
+    // FIXME: separations print one page per plate once the resource lists know the plates.
+    result = PrnRouterBeginPage(job, 0);
+    if (result) {
+        result = PrnPrintSheetPage(job, 0, job->Sheet->Last);
+        result = PrnRouterEndPage(job) && result;
+    }
+    PrnRouterEndSheet(job, 9999);
+    return result;
+}
+
+int PrnRunJob(PrintJobBlock* job)
+{
+    int kind = PrnRouterKind(job);
+    if (kind != PrnOutputDriver || !job->PsState || !job->Output)
+        return 0;
+    PrinterSinkClient client{};
+    client.flags = &job->Flags;
+    client.flags2 = &job->Flags2;
+    client.flags3 = &job->Flags3;
+    client.colorContext = job->ColorContext;
+    client.currentPlate = &job->PsState->CurrentPlate;
+    client.drawContext = &job->PsState->DrawContext;
+    job->Pipeline = UdxOpen(UdxDevicePrinter, &client);
+    if (!job->Pipeline)
+        return 0;
+    int result = 1;
+    if (job->PreviewOwned) {
+        job->Sheet->Last = 1;
+        result = PrnPrintSheet(job);
+    } else {
+        SheetLayoutSpec spec;
+        PrnLayoutDescribe(&spec, job);
+        if (job->Flags2 & PrnFlag2Tile)
+            PrnProgressScaleForTiles(job);
+        if (!PrnLayoutSetType(&spec, job->LayoutType, job->PagesDown, job->PagesAcross) ||
+            !PrnLayoutBuild(job->Layout, &spec)) {
+            result = 0;
+        } else {
+            while (result && PrnLayoutNextSheet(job->Layout, job->Sheet))
+                result = PrnPrintSheet(job);
+        }
+    }
+    UdxClose(job->Pipeline);
+    job->Pipeline = nullptr;
+    if (job->Layout)
+        job->Layout->SheetIndex = 0;
+    return result;
+}
+
+int PrnPrint(PrintRequest* request)
+{
+    if (!request || !request->Job)
+        return 1;
+    PrintJobBlock* job = request->Job;
+    job->Interactive = request->Interactive;
+    if (!job->PreviewOwned && !request->UseDialog) {
+        PrnRequestToJob(job, request);
+        if (job->LayoutType == 8) {
+            job->LayoutType = 1;
+            PrnApplyPrintOptions(job, &request->Options);
+        }
+        if (!PrnEngineStart(job))
+            return 1;
+        if (!request->Interactive)
+            PrnCheckOrientation(job);
+    }
+    if (!job->PsState && !PrnEngineStart(job))
+        return 1;
+    PrnPreparePageList(job);
+    job->Cancelled = 0;
+    PrnScanResources(job, 1, request->Owner, 1);
+    job->PsState->ProgressWindow = nullptr;
+    job->PsState->ForPreview = false;
+    bool progress = (request->UseDialog || request->ShowProgress) && PrnProgressOpen(request->Owner, job);
+    job->PsState->CurrentPage = job->FirstPage;
+    if (PrnRouterStartDoc(request->Owner, job)) {
+        PrnRunJob(job);
+        PrnRouterEndDoc(job);
+    }
+    if (progress) {
+        PrnProgressUpdate(job, 100, 0, 0, " ", " ", " ");
+        PrnProgressClose(job);
+    }
+    if (!job->PreviewOwned) {
+        PrnFreeScanResults(job);
+        PrnEngineStop(job);
+    }
+    return 1;
+}

@@ -1,0 +1,198 @@
+// The print run end to end on the built-in PostScript-file printer: a request whose pages draw a
+// coloured rectangle each, printed to a file that Ghostscript renders; cancelled and failing jobs.
+#include "printman/printrequest.h"
+#include "printman/printrun.h"
+
+#include "fills/fillrecords.h"
+#include "foundation/res.h"
+#include "platform/gdi/print.h"
+#include "platform/system/paths.h"
+#include "platform/window/testhooks.h"
+#include "tests/support/program.h"
+#include "tests/support/tempdir.h"
+#include "tests/udx/udxtestenv.h"
+#include "udx/udx.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using testing_support::RenderedPage;
+
+namespace {
+
+// Letter paper at 72 dpi: 1 world unit is 72 / 254000 pixel.
+constexpr int kDpi = 72;
+constexpr LONG kInch = 254000;
+
+ColorValue rgb(BYTE r, BYTE g, BYTE b)
+{
+    ColorValue value{};
+    value.model = ClrModelRGB;
+    value.comp[0] = b;
+    value.comp[1] = g;
+    value.comp[2] = r;
+    return value;
+}
+
+struct Client {
+    int drawn = 0;
+    int cancelAtPercentCalls = -1; // the progress call that asks to stop; -1 never
+    int progressCalls = 0;
+};
+
+// Page n draws a square of an inch at (n - 1) inches right of the page centre, red on page 1
+// and blue on page 2.
+int drawPage(WUdxHead* pipeline, LONG page, LONG, PrintRequest* request)
+{
+    auto* client = static_cast<Client*>(request->AppData);
+    ++client->drawn;
+    FillUniform fill{};
+    fill.header.type = FillTypeUniform;
+    fill.color = page == 1 ? rgb(255, 0, 0) : rgb(0, 0, 255);
+    PSOptionsInit(&fill.psOptions);
+    UdxAttributePair pair{&fill.header, nullptr, nullptr, 0, nullptr};
+    LONG left = (page - 1) * kInch;
+    WorldRect square{left, kInch / 2, left + kInch, -kInch / 2};
+    return UdxDrawRectFromBounds(pipeline, &pair, &square, nullptr, nullptr);
+}
+
+int progress(int, PrintRequest* request)
+{
+    auto* client = static_cast<Client*>(request->AppData);
+    return client->progressCalls++ == client->cancelAtPercentCalls ? 1 : 0;
+}
+
+class PrintRunTest : public testing_support::DriveTest {
+protected:
+    void SetUp() override
+    {
+        DriveTest::SetUp();
+        platform::PrinterSetCupsEnabled(false);
+        platform::WinTestClearAnswers();
+        ASSERT_TRUE(m_library.IsStarted());
+    }
+    void TearDown() override
+    {
+        platform::WinTestClearAnswers();
+        platform::PrinterSetCupsEnabled(true);
+        DriveTest::TearDown();
+    }
+
+    // A request of `pages` pages printed without the dialog into D:\<file> at 72 dpi.
+    PrintRequest* request(int pages, const char* folder, const char* file)
+    {
+        PrintRequest* r = PrnRequestCreate();
+        EXPECT_NE(r, nullptr);
+        DEVMODE mode{};
+        mode.dmFields = DM_PRINTQUALITY | DM_YRESOLUTION;
+        mode.dmPrintQuality = mode.dmYResolution = kDpi;
+        *r->Job->DevMode = mode;
+        ApplyDevMode(r->Job);
+        r->UseDialog = 0;
+        r->Interactive = 0;
+        r->DrawPage = drawPage;
+        r->AppData = &m_client;
+        r->PageCount = pages;
+        r->FirstPage = 1;
+        r->LastPage = pages;
+        r->LayoutType = 1;
+        r->PagesDown = r->PagesAcross = 1;
+        r->Precision = 45000000;
+        r->PageRect = WorldRect{-4 * kInch, 3 * kInch, 4 * kInch, -3 * kInch};
+        m_title = "Run test";
+        m_folder = folder;
+        m_file = file;
+        r->Title = m_title.data();
+        r->OutputDir = m_folder.data();
+        r->OutputFile = m_file.data();
+        return r;
+    }
+
+    // Makes the job read its device mode and the device's resolution again, as the print dialog
+    // does after a change.
+    static void ApplyDevMode(PrintJobBlock* job) { ASSERT_EQ(PrnQueryDevice(job, 0, 1), 1); }
+
+    std::vector<std::string> folderNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_root))
+            names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    UdxTestLibrary m_library;
+    Client m_client;
+    std::string m_title, m_folder, m_file;
+};
+
+TEST_F(PrintRunTest, PagesPrintIntoTheFileWhereTheyWereDrawn)
+{
+    PrintRequest* r = request(2, "D:\\", "pages.ps");
+    EXPECT_TRUE(r->Job->Flags & PrnFlagToFile); // the file printer's port prints to a file
+    EXPECT_EQ(PrnPrint(r), 1);
+    PrnRequestFree(r);
+    EXPECT_EQ(m_client.drawn, 4); // once for the scan, once printed
+    EXPECT_EQ(folderNames(), std::vector<std::string>{"pages.ps"});
+    std::string out = host("pages.ps");
+    ASSERT_EQ(testing_support::CountPostScriptPages(out), 2);
+    RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, &page, &messages)) << messages;
+    // The page's centre is the paper's: Letter at 72 dpi is 612 x 792.
+    ASSERT_EQ(page.width, 612);
+    EXPECT_EQ(page.pixel(306 + 36, 396), 0xFF0000u);
+    EXPECT_EQ(page.pixel(306 + 4, 396 - 32), 0xFF0000u);
+    EXPECT_EQ(page.pixel(306 - 4, 396), 0xFFFFFFu);
+    EXPECT_EQ(page.pixel(306 + 76, 396), 0xFFFFFFu);
+    ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 2, &page, &messages)) << messages;
+    EXPECT_EQ(page.pixel(306 + 72 + 36, 396), 0x0000FFu);
+    EXPECT_EQ(page.pixel(306 + 36, 396), 0xFFFFFFu);
+}
+
+TEST_F(PrintRunTest, CopiesAreSheetsAgain)
+{
+    PrintRequest* r = request(2, "D:\\", "copies.ps");
+    r->Job->Copies = 3;
+    r->Interactive = 0;
+    // The engine start keeps the copies of a job that asks nothing.
+    EXPECT_EQ(PrnPrint(r), 1);
+    PrnRequestFree(r);
+    EXPECT_EQ(testing_support::CountPostScriptPages(host("copies.ps")), 6);
+}
+
+TEST_F(PrintRunTest, ACancelledJobLeavesNoFile)
+{
+    for (int stopAt : {0, 1}) {
+        SCOPED_TRACE(stopAt);
+        testing_support::WriteHostFile(host("old.ps"), "old");
+        Client client;
+        client.cancelAtPercentCalls = stopAt;
+        PrintRequest* r = request(3, "D:\\", "old.ps");
+        r->AppData = &client;
+        r->ProgressProc = progress;
+        r->ShowProgress = 1;
+        EXPECT_EQ(PrnPrint(r), 1);
+        PrnRequestFree(r);
+        // Nothing after the page that was being printed is drawn, and the old file stays.
+        EXPECT_LT(client.drawn, 6);
+        EXPECT_EQ(testing_support::ReadHostFile(host("old.ps")), "old");
+        EXPECT_EQ(folderNames(), std::vector<std::string>{"old.ps"});
+    }
+}
+
+TEST_F(PrintRunTest, AnUnwritableOutputIsReportedAndLeavesNothing)
+{
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    PrintRequest* r = request(2, "D:\\missing", "out.ps");
+    EXPECT_EQ(PrnPrint(r), 1);
+    PrnRequestFree(r);
+    const auto& boxes = platform::WinTestMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, "Run test");
+    EXPECT_NE(boxes[0].text.find("out.ps"), std::string::npos) << boxes[0].text;
+    EXPECT_EQ(m_client.drawn, 2); // the scan only
+    EXPECT_TRUE(folderNames().empty());
+}
+
+} // namespace

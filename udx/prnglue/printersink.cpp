@@ -1,0 +1,281 @@
+// The printer sink.
+#include "udx/prnglue/printersink.h"
+
+#include "foundation/scaleddc.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr DWORD kSeparations = 0x200;
+constexpr DWORD kPlatesInColour = 0x400;
+constexpr DWORD kSpotAsProcess = 0x800;
+
+ColorValue cmyk(BYTE c, BYTE m, BYTE y, BYTE k)
+{
+    ColorValue value{};
+    value.model = ClrModelCMYK;
+    value.paletteType = ClrPaletteUser;
+    value.comp[0] = c;
+    value.comp[1] = m;
+    value.comp[2] = y;
+    value.comp[3] = k;
+    return value;
+}
+
+WORD inkNumber(const ColorValue& colour)
+{
+    WORD ink;
+    std::memcpy(&ink, colour.comp, sizeof ink);
+    return ink;
+}
+
+WORD inkTint(const ColorValue& colour)
+{
+    WORD tint;
+    std::memcpy(&tint, colour.comp + 2, sizeof tint);
+    return tint;
+}
+
+} // namespace
+
+int PrnCurrentPlate(const PrinterSinkClient* client)
+{
+    if (!client || !client->flags || !(*client->flags & kSeparations) || !client->currentPlate)
+        return 5;
+    const ColorValue& plate = *client->currentPlate;
+    if (plate.model == ClrModelSpot)
+        return 4;
+    for (int i = 0; i < 3; ++i)
+        if (plate.comp[i] == 100)
+            return i;
+    return 3;
+}
+
+void PrnPlateColor(const PrinterSinkClient* client, ColorValue* colour)
+{
+    int plate = PrnCurrentPlate(client);
+    if (plate == 5)
+        return;
+    bool inColour = (*client->flags & kPlatesInColour) != 0;
+    ColorContext* context = client->colorContext;
+    if (colour->model == ClrModelSpot && client->flags2 && (*client->flags2 & kSpotAsProcess)) {
+        ColorValue source = *colour;
+        ClrConvertForOutput(context, colour, ClrPurposeSeparation, &source);
+    }
+    ColorValue work = cmyk(0, 0, 0, 0);
+    if (plate == 4) {
+        const ColorValue& ink = *client->currentPlate;
+        if (colour->model == ClrModelSpot && inkNumber(*colour) == inkNumber(ink)) {
+            if (inColour)
+                ClrConvertForOutput(context, &work, ClrPurposeSeparation, colour);
+            else
+                work.comp[3] = static_cast<BYTE>(inkTint(*colour));
+        } else if (colour->model == ClrModelRegistration) {
+            if (inColour) {
+                ColorValue full{};
+                full.model = ClrModelSpot;
+                full.paletteType = ClrPaletteSpot;
+                std::memcpy(full.comp, ink.comp, 2);
+                WORD hundred = 100;
+                std::memcpy(full.comp + 2, &hundred, 2);
+                ClrConvertForOutput(context, &work, ClrPurposeSeparation, &full);
+            } else {
+                work.comp[3] = 100;
+            }
+        }
+    } else if (colour->model != ClrModelSpot) {
+        if (colour->model != ClrModelRegistration) {
+            ClrConvertForOutput(context, &work, ClrPurposeSeparation, colour);
+            for (int i = 0; i < 4; ++i)
+                if (i != plate)
+                    work.comp[i] = 0;
+        } else {
+            work.comp[plate] = 100;
+        }
+        if (!inColour) {
+            BYTE largest = std::max<BYTE>({work.comp[0], work.comp[1], work.comp[2], work.comp[3]});
+            work = cmyk(0, 0, 0, largest);
+        }
+    }
+    if (!work.comp[0] && !work.comp[1] && !work.comp[2] && !work.comp[3]) {
+        work = ColorValue{};
+        work.model = ClrModelRGB;
+        work.paletteType = ClrPaletteUser;
+        work.comp[0] = work.comp[1] = work.comp[2] = 255;
+    }
+    *colour = work;
+}
+
+WUdxPrinterSink::WUdxPrinterSink(WUdxStage* head, PrinterSinkClient* client)
+    : WUdxDisplaySink(head, client ? client->drawContext : nullptr), m_pJob(client)
+{
+}
+
+bool WUdxPrinterSink::separations() const
+{
+    return PrnCurrentPlate(m_pJob) != 5;
+}
+
+int WUdxPrinterSink::IsRectVisible(const POINT*, const POINT*)
+{
+    // Nothing is culled on a printer.
+    return 1;
+}
+
+int WUdxPrinterSink::QueryCapability(int number, const void* detail)
+{
+    switch (number) {
+    case 1: case 2: case 4: case 6: case 13: case 14: case 22:
+        return 0;
+    case UdxCapFill: {
+        if (!detail)
+            return 0;
+        const auto* fill = static_cast<const FillRecord*>(detail);
+        if (fill->type == FillTypeFountain && separations()) {
+            // FIXME: the fountain kind (1 and 2 are refused while separating) is read from the
+            // fountain record once the separations page exists; every fountain is refused now.
+            return 0;
+        }
+        if (fill->type == FillTypePostScript && m_pClient && m_pClient->emulatePostScriptFills)
+            return 0;
+        return 1;
+    }
+    case UdxCapTextComplexFill:
+        return m_pJob && m_pJob->flags3 && (*m_pJob->flags3 & (1u << 22)) ? 1 : 0;
+    default:
+        return 1;
+    }
+}
+
+int WUdxPrinterSink::WorldVectorToDevice(POINT* a, POINT* b)
+{
+    if (!m_pClient)
+        return 0;
+    const ScaledDC* sdc = m_pClient->dc;
+    // Every axis keeps at least one device pixel, so hairlines and tiny steps never vanish.
+    auto axis = [](long long difference, long long window, long long viewport) -> long long {
+        if (window == 0 || viewport == 0)
+            return 0;
+        double v = double(difference) * viewport / window;
+        long long n = static_cast<long long>(v);
+        if (n == 0)
+            n = v < 0 ? -1 : 1;
+        return n * window / viewport;
+    };
+    long long dx = axis((long long)b->x - a->x, sdc->windowExtX, sdc->viewportExtX);
+    long long dy = axis((long long)b->y - a->y, sdc->windowExtY, sdc->viewportExtY);
+    POINT device;
+    SdcLPtoDP(sdc, a, &device, 1);
+    SdcDPtoLP(sdc, &device, a, 1);
+    b->x = LONG(std::clamp<long long>(a->x + dx, INT32_MIN, INT32_MAX));
+    b->y = LONG(std::clamp<long long>(a->y + dy, INT32_MIN, INT32_MAX));
+    return 1;
+}
+
+int WUdxPrinterSink::SetMapping(const UdxMapping* mapping)
+{
+    if (!m_pClient)
+        return 0;
+    // The band stays where it is on the device.
+    WorldRect& band = m_pClient->bandRect;
+    POINT corners[2] = {{band.left, band.top}, {band.right, band.bottom}};
+    SdcLPtoDP(m_pClient->dc, corners, corners, 2);
+    int result = WUdxDisplaySink::SetMapping(mapping);
+    if (result) {
+        SdcDPtoLP(m_pClient->dc, corners, corners, 2);
+        band = WorldRect{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+    }
+    return result;
+}
+
+UdxAttributePair WUdxPrinterSink::mapPair(const UdxAttributePair* pair)
+{
+    UdxAttributePair mapped = *pair;
+    // FIXME: fountain and two-colour pattern fills are mapped stop by stop once the separations
+    // page can turn separations on; only uniform fills and outlines are mapped now.
+    if (pair->fill && pair->fill->type == FillTypeUniform) {
+        m_plateFill = *reinterpret_cast<const FillUniform*>(pair->fill);
+        PrnPlateColor(m_pJob, &m_plateFill.color);
+        mapped.fill = &m_plateFill.header;
+    }
+    if (pair->outline) {
+        m_plateOutline = *pair->outline;
+        PrnPlateColor(m_pJob, &m_plateOutline.color);
+        mapped.outline = &m_plateOutline;
+    }
+    return mapped;
+}
+
+UdxResult WUdxPrinterSink::BeginTextRun(const UdxAttributePair* pair, const AffineMatrix* matrix,
+                                        const WorldRect* bounds)
+{
+    if (!pair || !separations())
+        return WUdxDisplaySink::BeginTextRun(pair, matrix, bounds);
+    UdxAttributePair mapped = mapPair(pair);
+    return WUdxDisplaySink::BeginTextRun(&mapped, matrix, bounds);
+}
+
+UdxResult WUdxPrinterSink::DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
+                                    const WorldRect* bounds, WorldRect* extent)
+{
+    if (!pair)
+        return WUdxDisplaySink::DrawPath(pair, count, points, types, bounds, extent);
+    UdxAttributePair mapped = separations() ? mapPair(pair) : *pair;
+    const OutlineRecord* outline = mapped.outline;
+    bool behind = outline && (outline->flags & 0x10);
+    UdxAttributePair pass = {};
+    // The outline behind the fill, the fill, then the outline in front of it.
+    if (behind) {
+        pass.outline = outline;
+        if (UdxResult result = WUdxDisplaySink::DrawPath(&pass, count, points, types, bounds, extent))
+            return result;
+    }
+    if (mapped.fill && mapped.fill->type != 0) {
+        pass = UdxAttributePair{};
+        pass.fill = mapped.fill;
+        pass.container = mapped.container;
+        // FIXME: pattern, texture and bitmap fills (types 7 to 11) are painted band by band
+        // through a path mask with the banded image output, which is not built yet.
+        if (UdxResult result = WUdxDisplaySink::DrawPath(&pass, count, points, types, bounds, extent))
+            return result;
+    }
+    if (outline && !behind) {
+        pass = UdxAttributePair{};
+        pass.outline = outline;
+        return WUdxDisplaySink::DrawPath(&pass, count, points, types, bounds, extent);
+    }
+    return 0;
+}
+
+const ColorValue* WUdxPrinterSink::plateCopy(const ColorValue* colour)
+{
+    if (!colour)
+        return nullptr;
+    m_rawColour = *colour;
+    PrnPlateColor(m_pJob, &m_rawColour);
+    return &m_rawColour;
+}
+
+UdxResult WUdxPrinterSink::FillPolygon(const POINT* points, int count, const ColorValue* colour)
+{
+    return WUdxDisplaySink::FillPolygon(points, count, plateCopy(colour));
+}
+
+UdxResult WUdxPrinterSink::StrokePolyline(const POINT* points, int count, const ColorValue* colour)
+{
+    return WUdxDisplaySink::StrokePolyline(points, count, plateCopy(colour));
+}
+
+UdxResult WUdxPrinterSink::FillPathRaw(const POINT* points, const BYTE* types, int count, const ColorValue* colour)
+{
+    return WUdxDisplaySink::FillPathRaw(points, types, count, plateCopy(colour));
+}
+
+UdxResult WUdxPrinterSink::StrokePathRaw(const POINT* points, const BYTE* types, int count, const ColorValue* colour)
+{
+    return WUdxDisplaySink::StrokePathRaw(points, types, count, plateCopy(colour));
+}
