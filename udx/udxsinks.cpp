@@ -5,6 +5,8 @@
 #include "udx/prnglue/printersink.h"
 #include "udx/udxcallbacksink.h"
 #include "udx/udxmemorysink.h"
+#include "udx/udxpssink.h"
+#include "udx/udxresscan.h"
 #include "udx/udxhead.h"
 
 #include <new>
@@ -25,9 +27,14 @@ WUdxStage* UdxCreateSink(int deviceType, WUdxStage* head, void* client)
         return new (std::nothrow) WUdxMemorySink(head, static_cast<MemorySinkBlock*>(client));
     case UdxDevicePrinter:
         return new (std::nothrow) WUdxPrinterSink(head, static_cast<PrinterSinkClient*>(client));
+    case UdxDevicePostScript:
+        return new (std::nothrow) WUdxPostScriptSink(head, static_cast<PrnJob*>(client));
+    case UdxDeviceResourceScan:
+    case UdxDeviceResourceScanDialog:
+        return new (std::nothrow) WUdxResourceScan(head, static_cast<PrnJob*>(client), deviceType);
     default:
-        // FIXME: the metafile, PostScript and resource-scan sinks are not built yet; their
-        // pipelines answer every drawing with 202.
+        // FIXME: the metafile sinks are not built yet; their pipelines answer every drawing
+        // with 202.
         return nullptr;
     }
 }

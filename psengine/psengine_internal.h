@@ -1,0 +1,59 @@
+// What the PostScript engine's sources share: the resource texts, the print profile's engine
+// keys, and the array-mode brackets every writer puts around its pieces.
+#pragma once
+
+#include "psengine/psengine.h"
+
+#include <string>
+
+// ---- Resource texts (pswrite.cpp) ----
+// The text of a string id, copied at once (the shared ring reuses its space).
+std::string psText(UINT id);
+// A resource text used as a format with one string: "%%" and the first "%s" only.
+std::string psFormatName(UINT id, const std::string& name);
+// Writes a resource text and "\r\n".
+void psWriteLine(PrnJob* job, UINT id);
+
+// ---- Print profile (psjob.cpp) ----
+// An integer of the engine's section of the print profile (key by string id).
+int psProfileInt(UINT keyId, int defaultValue);
+
+// ---- Routes and colours ----
+inline bool psIsFileRoute(const PrnJob* job) { return (job->Flags & PrnRouteMask) == PrnRouteFile; }
+inline bool psIsPrinterRoute(const PrnJob* job) { return (job->Flags & PrnRouteMask) == PrnRoutePrinter; }
+inline bool psIsSeparating(const PrnJob* job) { return (job->Flags & PrnFlagSeparations) != 0; }
+// The ink number and tint of a spot colour (16 bits each in its component bytes).
+inline WORD psInkOf(const ColorValue* colour) { return static_cast<WORD>(colour->comp[0] | (colour->comp[1] << 8)); }
+inline WORD psTintOf(const ColorValue* colour) { return static_cast<WORD>(colour->comp[2] | (colour->comp[3] << 8)); }
+
+// ---- Array mode: in vector pattern procedures every piece is a "{ ... }" procedure ----
+inline bool psInArray(const PrnJob* job) { return job->State && job->State->ArrayMode != 0; }
+inline void psOpenBrace(PrnJob* job) { if (psInArray(job)) PSWrite(job, "{"); }
+inline void psCloseBrace(PrnJob* job) { if (psInArray(job)) PSWrite(job, "}"); }
+
+// ---- Colours (psattrib.cpp) ----
+// The colour in CMYK for output (components 0-100) through the job's colour context.
+void psToCmyk(const PrnJob* job, const ColorValue* colour, ColorValue* out);
+// "%d R " with the overprint flag, the screen with the letter and the colour (with the operator
+// kind, or without operator when operatorKind is negative): what an outline's ink needs.
+void psWriteInk(PrnJob* job, const PSOptions* halftone, const ColorValue* colour, char letter, int operatorKind);
+// "%.8f" of a matrix diagonal element, never "0.00000000" (a singular matrix fails).
+std::string psDiagonal(double value);
+
+// ---- Paths (pspath.cpp) ----
+// True when the fill paints (not none, not a clip fill) and when the outline is drawn.
+bool psHasFill(const FillRecord* fill);
+bool psHasOutline(const OutlineRecord* outline);
+
+// ---- Job (psjob.cpp) ----
+// The local date and time in the C library's asctime form, without the line feed.
+std::string psAscTime();
+// The file-name part of a Windows-style path (after the last backslash).
+std::string psFileNamePart(const char* path);
+// The font resource comments of the trailer (supplied continuation lines, then needed fonts),
+// by the fonts' own names (the first names of the entries).
+void psWriteFontComments(PrnJob* job, const PSFontResources* list, bool dscFormat);
+
+// ---- Pattern fills (pspattern.cpp) ----
+// The definition of a two-colour bitmap pattern (its pinfo procedure and its rows).
+void psWriteBitmapPattern(PrnJob* job, const FillTwoColorPattern* pattern);

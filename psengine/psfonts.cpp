@@ -1,0 +1,203 @@
+// The job's font resource list: entered by the resource scan, prepared before the first page
+// (fonts resident in the device are re-encoded by name; the others are drawn as outlines) and
+// searched by the text output.
+#include "psengine/psengine_internal.h"
+
+#include "fonts/fontmanager.h"
+#include "foundation/cfg.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The style names of the configuration's keys ("Arial Bold Italic"), by the exact style mask.
+const char* styleName(DWORD style)
+{
+    switch (style & kFMStyleMask) {
+    case 0x80:
+        return " Italic";
+    case 0x1000:
+        return " Bold";
+    case 0x2000:
+        return " Bold Italic";
+    default:
+        return "";
+    }
+}
+
+void copyName(char* out, const std::string& name)
+{
+    std::strncpy(out, name.c_str(), PSFontNameLength - 1);
+    out[PSFontNameLength - 1] = '\0';
+}
+
+std::string withoutBlanks(const char* text)
+{
+    std::string out;
+    for (const char* p = text; *p; ++p)
+        if (*p != ' ' && *p != '\t')
+            out += *p;
+    return out;
+}
+
+bool preparedByName(const PSFontResource& entry)
+{
+    return (entry.flags & 0x5FF) == (PSFontUsed | PSFontPrintable | PSFontKindByName);
+}
+
+// The face's PostScript name from [PSResidentFonts] ("Name[, flag]"): true when the device has
+// it (a flag other than 0, or no flag at all).
+bool residentName(const char* face, DWORD style, std::string* psName)
+{
+    char value[128] = {};
+    const std::string key = std::string(face) + styleName(style);
+    if (CfgGetPSResidentFont(key.c_str(), value, sizeof value) <= 0)
+        return false;
+    const char* separators = "\t, ";
+    const size_t nameEnd = std::strcspn(value, separators);
+    *psName = std::string(value, nameEnd);
+    const char* rest = value + nameEnd;
+    rest += std::strspn(rest, separators);
+    return *rest == '\0' || std::atoi(rest) != 0;
+}
+
+void reencode(PrnJob* job, FontHandle font, PSFontResources* list, int index, const FMFontInfo& info,
+              const std::string& psName)
+{
+    PSFontResource& entry = list->entries[index];
+    entry.flags = (entry.flags & ~0xFFu) | PSFontKindByName;
+    if (!(entry.flags & PSFontUsed) || !(entry.flags & PSFontPrintable))
+        return;
+    for (int i = 0; i < index; ++i) {
+        const PSFontResource& earlier = list->entries[i];
+        if (earlier.fontNumber == entry.fontNumber && earlier.style == entry.style && preparedByName(earlier)) {
+            copyName(entry.firstName, psName);
+            copyName(entry.psName, earlier.psName);
+            entry.resourceKind = PSResourceNeeded;
+            return;
+        }
+    }
+    copyName(entry.firstName, psName);
+    entry.resourceKind = PSResourceNeeded;
+    if (psName.compare(0, 4, "MSTT") == 0 || (info.flags & kFMInfoSymbol)) {
+        copyName(entry.psName, psName);
+        return;
+    }
+    PSWrite(job, "[ ");
+    uint16_t codes[256];
+    int32_t widths[256] = {};
+    for (int i = 0; i < 256; ++i)
+        codes[i] = static_cast<uint16_t>(i);
+    if (FMGetCharWidths(font, codes, 256, widths))
+        for (int i = 0; i < 256; ++i) {
+            PSWrite(job, "%d ", static_cast<int>(widths[i]));
+            if (i > 0 && i % 16 == 0 && i <= 240)
+                PSWrite(job, "\r\n");
+        }
+    PSWrite(job, "]\r\n");
+    const std::string outName = "R" + std::to_string(entry.fontNumber) + "-" + PSNameToken(psName.c_str());
+    PSWrite(job, "TessalineReencodeVect /_%s /", outName.c_str());
+    PSWrite(job, "%s ", PSNameToken(psName.c_str()).c_str());
+    PSWrite(job, "Z\r\n");
+    copyName(entry.psName, outName);
+}
+
+} // namespace
+
+BOOL PSFindFontResource(const PSFontResources* list, LONG size, LONG font, DWORD style, int* index)
+{
+    int low = 0;
+    int high = list ? list->count : 0;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        const PSFontResource& e = list->entries[middle];
+        const bool less = e.size != size ? e.size < size : e.fontNumber != font ? e.fontNumber < font : e.style < style;
+        if (e.size == size && e.fontNumber == font && e.style == style) {
+            *index = middle;
+            return TRUE;
+        }
+        if (less)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    *index = low;
+    return FALSE;
+}
+
+int PSAddFontResource(PSFontResources* list, const PSFontRecord* font, WORD code, BOOL plain, BOOL described,
+                      const char* faceName)
+{
+    if (!list)
+        return 0;
+    const DWORD style = font->style & kFMStyleMask;
+    int index = 0;
+    if (!PSFindFontResource(list, font->size, font->fontNumber, style, &index)) {
+        if (list->count >= PSMaxFontResources)
+            return 0;
+        std::memmove(&list->entries[index + 1], &list->entries[index],
+                     sizeof(PSFontResource) * static_cast<size_t>(list->count - index));
+        PSFontResource& entry = list->entries[index];
+        std::memset(&entry, 0, sizeof entry);
+        entry.fontNumber = font->fontNumber;
+        entry.size = font->size;
+        entry.style = style;
+        entry.describedFont = described;
+        entry.resourceKind = PSResourceNeither;
+        if (described && faceName)
+            copyName(entry.firstName, faceName);
+        ++list->count;
+    }
+    PSFontResource& entry = list->entries[index];
+    entry.flags |= PSFontUsed;
+    if (code > 32)
+        entry.flags |= PSFontPrintable;
+    if (plain)
+        entry.bitmapCandidate = 1;
+    for (int i = 0; i < entry.charCount; ++i)
+        if (entry.chars[i] == code)
+            return 1;
+    if (entry.charCount < PSFontMaxChars)
+        entry.chars[entry.charCount++] = code;
+    return 1;
+}
+
+void PSWriteFontResources(PrnJob* job, BOOL inProlog)
+{
+    (void)inProlog;
+    PSFontResources* list = job->State ? job->State->FontResources : nullptr;
+    if (!list)
+        return;
+    const bool printer = psIsPrinterRoute(job);
+    const bool resourcesWritten = printer || (job->Options & PrnOptResourcesToFile);
+    for (int i = 0; i < list->count; ++i) {
+        PSFontResource& entry = list->entries[i];
+        // A font opened from a description has no font of the list behind it: its characters
+        // are drawn as outlines, which every device can print.
+        if (entry.describedFont) {
+            entry.flags = (entry.flags & ~0xFFu) | PSFontKindOutlines;
+            continue;
+        }
+        AffineMatrix identity;
+        MatSetIdentity(&identity);
+        const FontHandle font = FMOpenFont(nullptr, entry.fontNumber, entry.style, 1000, &identity, 0, 0);
+        if (!font)
+            continue;
+        FMFontInfo info = {};
+        if (FMGetFontInfo(entry.fontNumber, &info)) {
+            std::string psName;
+            const bool resident = residentName(info.faceName, entry.style, &psName);
+            const std::string face = withoutBlanks(info.faceName);
+            psName = psName.empty() ? face : withoutBlanks(psName.c_str());
+            entry.flags = (entry.flags & ~0xFFu) | PSFontKindOutlines;
+            copyName(entry.firstName, face);
+            copyName(entry.psName, psName);
+            entry.resourceKind = PSResourceNeither;
+            if (resident && resourcesWritten)
+                reencode(job, font, list, i, info, psName);
+        }
+        FMCloseFont(font);
+    }
+}

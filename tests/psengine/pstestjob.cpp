@@ -1,0 +1,173 @@
+#include "tests/psengine/pstestjob.h"
+
+#include "tests/support/tempdir.h"
+
+using testing_support::FreshTempDir;
+using testing_support::ReadHostFile;
+using testing_support::WriteHostFile;
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+DWORD writeToText(void* data, const void* bytes, DWORD count)
+{
+    PSTestJob* test = static_cast<PSTestJob*>(data);
+    if (test->failAfter >= 0 && static_cast<long>(test->text.size() + count) > test->failAfter)
+        return 0;
+    test->text.append(static_cast<const char*>(bytes), count);
+    return count;
+}
+
+bool readPng(const std::string& path, PSTestPage* page)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    page->width = static_cast<int>(image.width);
+    page->height = static_cast<int>(image.height);
+    page->rgb.resize(PNG_IMAGE_SIZE(image));
+    const bool ok = png_image_finish_read(&image, nullptr, page->rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+// Runs a program with an argument vector (no shell); its output goes to outputPath.
+int runProgram(const std::vector<std::string>& args, const std::string& outputPath)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int fd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            dup2(fd, 1);
+            dup2(fd, 2);
+        }
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+PSTestJob::PSTestJob()
+{
+    PSInitPlateList(&plates);
+    state.PlateList = &plates;
+    job.State = &state;
+    job.Flags = PrnRouteFile;
+    job.PageLeft = -254000;
+    job.PageRight = 254000;
+    job.PageTop = 254000;
+    job.PageBottom = -254000;
+    job.PaperWidth = 508000;
+    job.PaperHeight = 508000;
+    job.Output = writeToText;
+    job.OutputData = this;
+    std::strcpy(job.Title, "Test");
+}
+
+std::string PSTestPage::At(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return "outside";
+    const unsigned char* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+    char text[8];
+    std::snprintf(text, sizeof text, "%02x%02x%02x", p[0], p[1], p[2]);
+    return text;
+}
+
+std::string PSTestPage::AtPoint(double x, double y) const
+{
+    return At(static_cast<int>(x), height - 1 - static_cast<int>(y));
+}
+
+std::string PSTestColourClass(const std::string& rrggbb)
+{
+    if (rrggbb.size() != 6)
+        return rrggbb;
+    const int r = std::stoi(rrggbb.substr(0, 2), nullptr, 16);
+    const int g = std::stoi(rrggbb.substr(2, 2), nullptr, 16);
+    const int b = std::stoi(rrggbb.substr(4, 2), nullptr, 16);
+    // Wide bands: Ghostscript converts CMYK to RGB through its default profiles.
+    if (r > 200 && g > 200 && b > 200)
+        return "white";
+    if (r < 60 && g < 60 && b < 60)
+        return "black";
+    const auto high = [](int v) { return v >= 140; };
+    const auto low = [](int v) { return v <= 100; };
+    if (high(r) && low(g) && low(b))
+        return "red";
+    if (low(r) && high(g) && low(b))
+        return "green";
+    if (low(r) && low(g) && high(b))
+        return "blue";
+    if (high(r) && high(g) && low(b))
+        return "yellow";
+    if (low(r) && high(g) && high(b))
+        return "cyan";
+    if (high(r) && low(g) && high(b))
+        return "magenta";
+    return rrggbb;
+}
+
+bool PSTestHaveGhostscript()
+{
+    return access("/usr/bin/gs", X_OK) == 0;
+}
+
+int PSTestRender(const std::string& document, std::vector<PSTestPage>* pages, std::string* messages)
+{
+    const std::string dir = FreshTempDir("psrender");
+    const std::string input = dir + "/job.ps";
+    WriteHostFile(input, document);
+    const std::string log = dir + "/gs.log";
+    const int code = runProgram({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72",
+                                 "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1", "-dDEVICEWIDTHPOINTS=144",
+                                 "-dDEVICEHEIGHTPOINTS=144", "-dFIXEDMEDIA", "-o", dir + "/page-%d.png", input},
+                                log);
+    if (messages)
+        *messages = ReadHostFile(log);
+    pages->clear();
+    for (int n = 1;; ++n) {
+        PSTestPage page;
+        if (!readPng(dir + "/page-" + std::to_string(n) + ".png", &page))
+            break;
+        pages->push_back(std::move(page));
+    }
+    return code;
+}
+
+std::vector<std::string> PSTestLines(const std::string& document)
+{
+    // Lines end with CR LF in what the engine writes and with LF in the copied procedure set.
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < document.size()) {
+        size_t end = document.find('\n', start);
+        if (end == std::string::npos)
+            end = document.size();
+        std::string line = document.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}

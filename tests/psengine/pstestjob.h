@@ -1,0 +1,50 @@
+// What the PostScript engine's tests share: a job on the file route that writes into a string,
+// over a 2 x 2 inch page (144 x 144 points) with the four process plates, and Ghostscript to
+// render what it wrote.
+#pragma once
+
+#include "psengine/psengine.h"
+
+#include <string>
+#include <vector>
+
+// A job block, its state and plate list, writing into text. Half a page is 254000 world units
+// (one inch), so world 0 0 lands at 72 72 points.
+struct PSTestJob {
+    PSTestJob();
+    PSTestJob(const PSTestJob&) = delete;
+    PSTestJob& operator=(const PSTestJob&) = delete;
+
+    PrnJob job;
+    PSJobState state;
+    PSPlateList plates;
+    PSFontResources fonts;
+    std::string text;
+    // Fails every write once this many bytes are written (negative: never).
+    long failAfter = -1;
+
+    // Points of the engine's output (world units relative to the page centre) for checks.
+    static double ToPoints(long world) { return (world + 254000) * 72.0 / 254000.0; }
+};
+
+// Pixels of a rendered page, top row first, 3 bytes a pixel.
+struct PSTestPage {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb;
+    // "rrggbb" of the pixel at x, y counted from the top left.
+    std::string At(int x, int y) const;
+    // The pixel at a point of the page (y up from the bottom, as PostScript counts).
+    std::string AtPoint(double x, double y) const;
+};
+
+// The colour class of a "rrggbb" pixel: white, black, red, green, blue, yellow, cyan, magenta, or
+// the pixel itself when it is none of them.
+std::string PSTestColourClass(const std::string& rrggbb);
+// True when Ghostscript is installed.
+bool PSTestHaveGhostscript();
+// Renders the document with Ghostscript (png16m, 72 dpi, no anti-aliasing, -dSAFER) onto
+// 144 x 144 point pages. Fills pages; messages gets what Ghostscript printed. Returns its exit code.
+int PSTestRender(const std::string& document, std::vector<PSTestPage>* pages, std::string* messages);
+// The lines of a document (split at LF, a CR before it dropped).
+std::vector<std::string> PSTestLines(const std::string& document);

@@ -1,0 +1,263 @@
+#include "udx/udxresscan.h"
+
+#include "foundation/geom.h"
+
+#include <algorithm>
+
+namespace {
+
+bool outlineDrawn(const OutlineRecord* outline)
+{
+    return outline && !(outline->flags & 1);
+}
+
+// The rectangle grown by half the outline's width, which the stroke covers beyond the path.
+WorldRect withOutline(const WorldRect& r, const OutlineRecord* outline)
+{
+    WorldRect out = r;
+    if (outlineDrawn(outline)) {
+        const LONG half = outline->width / 2 + 1;
+        out.left -= half;
+        out.right += half;
+        out.top += half;
+        out.bottom -= half;
+    }
+    return out;
+}
+
+} // namespace
+
+WUdxResourceScan::WUdxResourceScan(WUdxStage* head, PrnJob* job, int deviceType)
+    : WUdxSink(head), m_pJob(job), m_deviceType(deviceType)
+{
+}
+
+WUdxResourceScan::~WUdxResourceScan()
+{
+    WorldRect& bounds = m_pJob->DrawnBounds;
+    bounds.left = std::min(bounds.left, m_drawn.left);
+    bounds.top = std::max(bounds.top, m_drawn.top);
+    bounds.right = std::max(bounds.right, m_drawn.right);
+    bounds.bottom = std::min(bounds.bottom, m_drawn.bottom);
+    m_pJob->ImageCount += m_imageCount;
+}
+
+int WUdxResourceScan::GetDeviceType()
+{
+    return m_deviceType;
+}
+
+int WUdxResourceScan::QueryCapability(int number, const void*)
+{
+    switch (number) {
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 12:
+    case 14:
+    case 15:
+    case 18:
+    case 19:
+    case 20:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void WUdxResourceScan::grow(const WorldRect& r)
+{
+    if (m_clipSuppress)
+        return;
+    m_drawn.left = std::min(m_drawn.left, r.left);
+    m_drawn.top = std::max(m_drawn.top, r.top);
+    m_drawn.right = std::max(m_drawn.right, r.right);
+    m_drawn.bottom = std::min(m_drawn.bottom, r.bottom);
+}
+
+void WUdxResourceScan::addColour(const ColorValue* colour)
+{
+    if (m_pJob->State && m_pJob->State->PlateList)
+        PSAddPlateColor(m_pJob->State->PlateList, colour, m_pJob->Color);
+}
+
+void WUdxResourceScan::addFillColours(const FillRecord* fill)
+{
+    if (!fill)
+        return;
+    switch (fill->type) {
+    case FillTypeUniform:
+        addColour(&reinterpret_cast<const FillUniform*>(fill)->color);
+        break;
+    case FillTypeFountain: {
+        const FillFountain* fountain = reinterpret_cast<const FillFountain*>(fill);
+        const int count = std::min<int>(fountain->stopCount, FILL_FOUNTAIN_MAX_STOPS);
+        for (int i = 0; i < count; ++i)
+            addColour(&fountain->stops[i].color);
+        break;
+    }
+    case FillTypeTwoColorPattern:
+    case FillTypeTwoColorPatternAlt: {
+        const FillTwoColorPattern* pattern = reinterpret_cast<const FillTwoColorPattern*>(fill);
+        addColour(&pattern->foreground);
+        addColour(&pattern->background);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void WUdxResourceScan::addOutlineColour(const OutlineRecord* outline)
+{
+    if (outlineDrawn(outline))
+        addColour(&outline->color);
+}
+
+UdxResult WUdxResourceScan::BeginTextBlock(LONG*)
+{
+    return UdxOk;
+}
+
+UdxResult WUdxResourceScan::EndTextBlock()
+{
+    return UdxOk;
+}
+
+UdxResult WUdxResourceScan::BeginTextRun(const UdxAttributePair* pair, const AffineMatrix* matrix,
+                                         const WorldRect* bounds)
+{
+    m_textRunActive = pair && pair->fill && pair->fill->type != FillTypeNone;
+    if (!m_textRunActive)
+        return UdxOk;
+    m_runPair = *pair;
+    if (matrix)
+        m_textMatrix = *matrix;
+    else
+        MatSetIdentity(&m_textMatrix);
+    if (bounds)
+        m_textBounds = *bounds;
+    return UdxOk;
+}
+
+UdxResult WUdxResourceScan::EndTextRun()
+{
+    return UdxOk;
+}
+
+UdxResult WUdxResourceScan::SelectFont(const UdxAttributePair* pair, LONG font, LONG style, LONG size,
+                                       Angle rotation)
+{
+    if (!m_textRunActive)
+        return UdxOk;
+    m_runPair.outline = pair ? pair->outline : nullptr;
+    // The text bounds are in the run's units; the run's matrix places them.
+    POINT corners[4] = {{m_textBounds.left, m_textBounds.bottom}, {m_textBounds.left, m_textBounds.top},
+                        {m_textBounds.right, m_textBounds.top}, {m_textBounds.right, m_textBounds.bottom}};
+    MatTransformPoints(corners, &m_textMatrix, 4);
+    WorldRect r;
+    GeomPointsBounds(corners, 4, &r);
+    grow(withOutline(r, m_runPair.outline));
+    m_font = PSFontRecord{font, size, static_cast<DWORD>(style) & 0x3FFFF};
+    m_rotation = rotation;
+    addFillColours(m_runPair.fill);
+    addOutlineColour(m_runPair.outline);
+    return UdxOk;
+}
+
+UdxResult WUdxResourceScan::DrawGlyph(DWORD code, const POINT*)
+{
+    if (!m_textRunActive || !m_pJob->State)
+        return UdxOk;
+    const bool plain = !MatIsScaledOrRotated(&m_textMatrix) && m_rotation == 0 && !outlineDrawn(m_runPair.outline) &&
+                       m_runPair.fill && m_runPair.fill->type == FillTypeUniform;
+    return PSAddFontResource(m_pJob->State->FontResources, &m_font, static_cast<WORD>(code), plain, FALSE, nullptr)
+               ? UdxOk
+               : UdxFailed;
+}
+
+UdxResult WUdxResourceScan::DrawGlyphs(int count, const WORD* codes, const POINT* positions)
+{
+    for (int i = 0; i < count && codes; ++i)
+        if (DrawGlyph(codes[i], positions ? &positions[i] : nullptr) != UdxOk)
+            return UdxFailed;
+    return UdxOk;
+}
+
+UdxResult WUdxResourceScan::DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE*,
+                                     const WorldRect* bounds, WorldRect*)
+{
+    WorldRect r;
+    if (bounds)
+        r = *bounds;
+    else
+        GeomPointsBounds(points, count, &r);
+    grow(withOutline(r, pair ? pair->outline : nullptr));
+    if (pair) {
+        addFillColours(pair->fill);
+        addOutlineColour(pair->outline);
+    }
+    return UdxOk;
+}
+
+UdxResult WUdxResourceScan::DrawBitmap(const UdxAttributePair* pair, UdxImage*, int kind, const WorldRect* imageRect,
+                                       const AffineMatrix* matrix, const WorldRect* part, LONG, LONG)
+{
+    if (pair && kind != 1 && kind != 4) {
+        addFillColours(pair->fill);
+        addOutlineColour(pair->outline);
+    }
+    const WorldRect* shown = part ? part : imageRect;
+    if (shown) {
+        POINT corners[4] = {{shown->left, shown->bottom}, {shown->left, shown->top}, {shown->right, shown->top},
+                            {shown->right, shown->bottom}};
+        if (matrix)
+            MatTransformPoints(corners, matrix, 4);
+        WorldRect r;
+        GeomPointsBounds(corners, 4, &r);
+        grow(r);
+    }
+    ++m_imageCount;
+    return UdxOk;
+}
+
+UdxResult WUdxResourceScan::PopClipShape()
+{
+    return UdxOk;
+}
+
+UdxResult WUdxResourceScan::SetClipPath(const UdxClipShape* shape)
+{
+    if (!shape)
+        return UdxClipFailed;
+    WorldRect r;
+    if (shape->kind == UdxClipPath && shape->path.points && shape->path.count > 0)
+        GeomPointsBounds(shape->path.points, shape->path.count, &r);
+    else if (shape->kind == UdxClipRect)
+        r = WorldRect{shape->rect.left, shape->rect.top, shape->rect.right, shape->rect.bottom};
+    else
+        return UdxClipFailed;
+    if (r.left || r.top || r.right || r.bottom)
+        grow(r);
+    m_clipSuppress = true;
+    return UdxOk;
+}
+
+UdxResult WUdxResourceScan::ClearClip()
+{
+    m_clipSuppress = false;
+    return UdxOk;
+}
+
+UdxResult WUdxResourceScan::PushMapping(const WorldRect*, const WorldRect*)
+{
+    return UdxOk;
+}
+
+UdxResult WUdxResourceScan::PopMapping()
+{
+    return UdxOk;
+}
