@@ -20,6 +20,12 @@ LONG ImgFormatBytes(ImgPixelFormat format);
 // and four channels with four channels.
 bool ImgPairSupported(ImgPixelFormat destination, ImgPixelFormat source);
 
+// Whether the paste family has a kernel for the pair with masks (0-2) planes at the opacity:
+// every pair without masks at full opacity; one mask at full opacity for every pair but 1-bit
+// from paletted; two masks at full opacity for one format; below full opacity only grey, RGB
+// and four channels of one format.
+bool ImgPasteKernelExists(ImgPixelFormat destination, ImgPixelFormat source, int masks, BYTE opacity);
+
 // Visits every destination pixel of the clipped rectangle (through the destination's
 // selection when maskFlags has bit 0) with its source pixel, reporting progress by rows.
 // When the rectangles differ in size the source pixel is the nearest one, or, when the

@@ -1,5 +1,6 @@
 #include "imaging/imgmask.h"
 
+#include "imaging/imgimage.h"
 #include "imaging/imgmemory.h"
 #include "platform/system/littleendian.h"
 
@@ -45,6 +46,37 @@ ImgMaskPlane* ImgCopyMaskPlane(const ImgMaskPlane* plane)
     if (copy != nullptr && plane->bytes != nullptr)
         std::memcpy(copy->bytes, plane->bytes, static_cast<size_t>(copy->size));
     return copy;
+}
+
+ImgMaskPlane* ImgMaskPlaneFromImage(const ImgImage* image)
+{
+    if (image == nullptr || image->type != IMG_TYPE_GREY || image->pixels == nullptr || image->rowBytes < image->width)
+        return nullptr;
+    auto* plane = static_cast<ImgMaskPlane*>(ImgMemAlloc(sizeof(ImgMaskPlane) + image->pixelBytes));
+    if (plane == nullptr)
+        return nullptr;
+    plane->width = image->width;
+    plane->height = image->height;
+    plane->stride = image->rowBytes;
+    plane->size = static_cast<LONG>(image->pixelBytes);
+    plane->bytes = reinterpret_cast<BYTE*>(plane + 1);
+    std::memcpy(plane->bytes, image->pixels, image->pixelBytes);
+    return plane;
+}
+
+BOOL ImgFillMaskPlane(ImgMaskPlane* plane, UINT value)
+{
+    if (plane == nullptr)
+        return FALSE;
+    std::memset(plane->bytes, static_cast<BYTE>(value), static_cast<size_t>(plane->size));
+    return TRUE;
+}
+
+ImgImage* ImgWrapMaskPlane(ImgMaskPlane* plane)
+{
+    if (plane == nullptr)
+        return nullptr;
+    return ImgCreateOnBits(IMG_TYPE_GREY, plane->width, plane->height, 0, 0, plane->bytes);
 }
 
 ImgSpanMask* ImgCreateSpanMask(LONG width, LONG height)

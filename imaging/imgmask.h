@@ -9,6 +9,15 @@
 ImgMaskPlane* ImgCreateMaskPlane(LONG width, LONG height);
 BOOL ImgDestroyMaskPlane(ImgMaskPlane* plane); // TRUE; NULL accepted
 ImgMaskPlane* ImgCopyMaskPlane(const ImgMaskPlane* plane);
+// A plane made from a grey image (type 5): its width, height, row stride and pixel size, and a
+// copy of its pixels. NULL for any other type, an image without pixels, or out of memory.
+ImgMaskPlane* ImgMaskPlaneFromImage(const ImgImage* image);
+// Sets all size bytes to the low 8 bits of value. TRUE; FALSE for NULL.
+BOOL ImgFillMaskPlane(ImgMaskPlane* plane, UINT value);
+// A grey image header over the plane's bytes (width, height, stride and size as its row bytes
+// and pixel size); the bytes stay the plane's, and ImgDestroy of the header leaves the plane.
+// NULL for NULL or out of memory.
+ImgImage* ImgWrapMaskPlane(ImgMaskPlane* plane);
 
 // A mask of width x height whose rows select nothing (each row 6 bytes: size 6, one
 // unselected run of 0). The record is returned without rows when the rows cannot be made.

@@ -1,7 +1,6 @@
 #include "imaging/imgpaste.h"
 
 #include "imaging/imaging_internal.h"
-#include "imaging/imgcombine.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmask.h"
 #include "imaging/imgprogress.h"
@@ -38,123 +37,6 @@ std::vector<LONG> rowMap(LONG S, LONG D)
         for (LONG n = ImgScaledRowCount(S, D, i); n > 0; --n)
             map.push_back(i);
     return map;
-}
-
-// One destination pixel from one source pixel, at full opacity without masks: a copy within
-// one format (paletted images on one table), else through the colour.
-void pastePixel(ImgImage* destination, LONG x, LONG y, const ImgImage* source, LONG sx, LONG sy,
-                ImgPixelFormat dFormat, ImgPixelFormat sFormat)
-{
-    bool sameFormat = dFormat == sFormat &&
-                      (dFormat != ImgPixelFormat::Pal8 || destination->colorTable == source->colorTable);
-    if (sameFormat && dFormat == ImgPixelFormat::Bit) {
-        ImgWriteIndex(destination, x, y, ImgReadIndex(source, sx, sy));
-    } else if (sameFormat) {
-        std::memcpy(ImgPixelAddress(destination, x, y), ImgPixelAddress(source, sx, sy),
-                    static_cast<size_t>(ImgFormatBytes(dFormat)));
-    } else {
-        BYTE bgr[3];
-        ImgReadBgr(source, sx, sy, bgr);
-        ImgWriteBgr(destination, x, y, bgr);
-    }
-}
-
-int blendValue(int d, int s, int coverage)
-{
-    return (d * (255 - coverage) + s * coverage) / 255;
-}
-
-// One source pixel blended into the destination under a coverage of 0-255: bytes of the same
-// format one by one; across formats by the mask-weighted rules (grey results from lum,
-// paletted results through the table's colour rule, bits by thresholds on the blend).
-void blendPixel(ImgImage* destination, LONG x, LONG y, const ImgImage* source, LONG sx, LONG sy,
-                ImgPixelFormat dFormat, ImgPixelFormat sFormat, int coverage)
-{
-    BYTE* d = ImgPixelAddress(destination, x, y);
-    if (dFormat == sFormat && ImgFormatBytes(dFormat) > 0 && dFormat != ImgPixelFormat::Pal8) {
-        const BYTE* s = ImgPixelAddress(source, sx, sy);
-        for (LONG k = 0; k < ImgFormatBytes(dFormat); ++k)
-            d[k] = static_cast<BYTE>(blendValue(d[k], s[k], coverage));
-        return;
-    }
-    BYTE s[3];
-    ImgReadBgr(source, sx, sy, s);
-    switch (dFormat) {
-    case ImgPixelFormat::Grey:
-        *d = static_cast<BYTE>(blendValue(*d, ImgGreyOfBgr(s), coverage));
-        break;
-    case ImgPixelFormat::Rgb:
-        for (int k = 0; k < 3; ++k)
-            d[k] = static_cast<BYTE>(blendValue(d[k], s[k], coverage));
-        break;
-    case ImgPixelFormat::Pal8: {
-        BYTE mine[3];
-        ImgReadBgr(destination, x, y, mine);
-        BYTE mixed[3];
-        for (int k = 0; k < 3; ++k)
-            mixed[k] = static_cast<BYTE>(blendValue(mine[k], s[k], coverage));
-        int index = ImgTableIndexOf(destination->colorTable, mixed);
-        if (index >= 0)
-            *d = static_cast<BYTE>(index);
-        break;
-    }
-    case ImgPixelFormat::Bit: {
-        int mine = ImgReadIndex(destination, x, y) ? 255 : 0;
-        bool set;
-        if (sFormat == ImgPixelFormat::Rgb) {
-            int blue = blendValue(mine, s[0], coverage), green = blendValue(mine, s[1], coverage),
-                red = blendValue(mine, s[2], coverage);
-            set = 6 * green + 3 * red + blue >= 1280;
-        } else {
-            set = (mine * (255 - coverage) + s[0] * coverage) / 255 >= 128;
-        }
-        ImgWriteIndex(destination, x, y, set ? 1 : 0);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-// A pixel of grey, RGB or four channels changed by the source pixel of the same format under
-// a combine code other than 0, at the weight of the masks and opacity.
-bool combinePixel(ImgImage* destination, LONG x, LONG y, const ImgImage* source, LONG sx, LONG sy,
-                  ImgPixelFormat format, LONG code, int weight)
-{
-    BYTE* d = ImgPixelAddress(destination, x, y);
-    const BYTE* s = ImgPixelAddress(source, sx, sy);
-    switch (format) {
-    case ImgPixelFormat::Grey:
-        ImgCombineGrey(d, *s, code, weight);
-        return true;
-    case ImgPixelFormat::Rgb:
-        ImgCombineRgb(d, s, code, weight);
-        return true;
-    case ImgPixelFormat::Quad:
-        ImgCombineQuad(d, s, code, weight);
-        return true;
-    default:
-        return false;
-    }
-}
-
-// Whether the pair has a kernel for the number of masks and the opacity (the others walk and
-// change nothing).
-bool kernelExists(ImgPixelFormat dFormat, ImgPixelFormat sFormat, int masks, BYTE opacity)
-{
-    bool sameFormat = dFormat == sFormat;
-    bool byteFormat = sameFormat && (dFormat == ImgPixelFormat::Rgb || dFormat == ImgPixelFormat::Grey ||
-                                     dFormat == ImgPixelFormat::Quad);
-    if (opacity != 255)
-        return byteFormat;
-    switch (masks) {
-    case 0:
-        return true;
-    case 1:
-        return !(dFormat == ImgPixelFormat::Bit && sFormat == ImgPixelFormat::Pal8);
-    default:
-        return sameFormat;
-    }
 }
 
 // A mask plane that covers the image, or NULL.
@@ -198,47 +80,35 @@ BOOL pasteWithMasks(ImgPaintContext* context, ImgImage* destination, const ImgRe
     // Scaled pastes cannot clip or weight by the source's masks.
     if ((sourcePlane != nullptr || sourceSpan != nullptr) && !sameSize(destinationRect, sourceRect))
         return FALSE;
-    int masks = (sourcePlane != nullptr) + (destinationPlane != nullptr);
-    LONG spanRowY = -1;
-    const BYTE* spanRow = nullptr;
+    if (!ImgPairSupported(dFormat, ImgFormatOf(source)))
+        return FALSE;
+    if (sameSize(destinationRect, sourceRect))
+        return ImgWalkRowsSameSize(context, destination, destinationRect, source, sourceRect, maskFlags,
+                                   ImgChoosePasteKernel, ImgPasteRowCallback);
+    // Scaled: no source mask takes part here. Each pixel goes through the kernel of the pixels
+    // actually read (a smoothed row has its intermediate format).
+    const int masks = destinationPlane != nullptr ? 1 : 0;
+    const DWORD code = ImgGetBlendCode(context);
+    const ImgImage* kernelSource = nullptr;
+    ImgPasteKernel kernel = nullptr;
+    auto extraOf = [](const ImgImage* image, LONG x) {
+        return image->bitsPerPixel == 1 ? LONG_PTR{x & 7}
+               : image->bitsPerPixel == 8 ? reinterpret_cast<LONG_PTR>(image->colorTable)
+                                          : LONG_PTR{0};
+    };
     return ImgWalkPixelPairs(context, destination, destinationRect, source, sourceRect, maskFlags,
                              [&](LONG x, LONG y, const ImgImage* from, LONG sx, LONG sy) {
-                                 // The kernel is the one for the pixels actually read (a
-                                 // smoothed row has its intermediate format).
-                                 ImgPixelFormat sFormat = ImgFormatOf(from);
-                                 if (!kernelExists(dFormat, sFormat, masks, opacity))
-                                     return;
-                                 if (sourceSpan != nullptr) {
-                                     if (sy != spanRowY) {
-                                         spanRow = ImgSpanRowOf(sourceSpan, sy);
-                                         spanRowY = sy;
-                                     }
-                                     if (!ImgSpanRowContains(spanRow, sx))
-                                         return;
+                                 if (from != kernelSource) {
+                                     kernel = ImgChoosePasteKernel(destination, from, masks, opacity);
+                                     kernelSource = from;
                                  }
-                                 LONG code = static_cast<LONG>(ImgGetBlendCode(context));
-                                 if (code != IMG_COMBINE_REPLACE && sFormat == dFormat) {
-                                     BYTE m1 = 255, m2 = 255;
-                                     if (sourcePlane != nullptr)
-                                         m1 = sourcePlane->bytes[sy * sourcePlane->stride + sx];
-                                     if (destinationPlane != nullptr)
-                                         (sourcePlane != nullptr ? m2 : m1) =
-                                             destinationPlane->bytes[y * destinationPlane->stride + x];
-                                     if (combinePixel(destination, x, y, from, sx, sy, dFormat, code,
-                                                      ImgCombineWeight(masks, m1, m2, opacity)))
-                                         return;
-                                 }
-                                 if (masks == 0 && opacity == 255) {
-                                     pastePixel(destination, x, y, from, sx, sy, dFormat, sFormat);
-                                     return;
-                                 }
-                                 int coverage = opacity;
-                                 if (sourcePlane != nullptr)
-                                     coverage = coverage * sourcePlane->bytes[sy * sourcePlane->stride + sx] / 255;
-                                 if (destinationPlane != nullptr)
-                                     coverage =
-                                         coverage * destinationPlane->bytes[y * destinationPlane->stride + x] / 255;
-                                 blendPixel(destination, x, y, from, sx, sy, dFormat, sFormat, coverage);
+                                 const BYTE* coverage =
+                                     destinationPlane != nullptr
+                                         ? destinationPlane->bytes + static_cast<ptrdiff_t>(y) * destinationPlane->stride + x
+                                         : nullptr;
+                                 kernel(ImgPixelAddress(destination, x, y), extraOf(destination, x),
+                                        ImgPixelAddress(from, sx, sy), extraOf(from, sx), coverage, nullptr, opacity, 1,
+                                        code);
                              });
 }
 
@@ -326,6 +196,9 @@ BOOL ImgWalkPixelPairs(ImgPaintContext* context, ImgImage* destination, const Im
 BOOL ImgPasteRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
                   const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags)
 {
+    // Line art reduced by a whole factor into grey becomes grey levels rather than dropped bits.
+    if (ImgReduceBilevelToGrey(destination, destinationRect, source, sourceRect))
+        return TRUE;
     return pasteWithMasks(context, destination, destinationRect, source, sourceRect, maskFlags & IMG_MASK_DEST_SPAN);
 }
 

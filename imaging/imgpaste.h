@@ -3,6 +3,7 @@
 #pragma once
 
 #include "imaging/imgpaintcontext.h"
+#include "imaging/imgrowwalk.h"
 
 // Mask flags handed by the dispatcher to the drivers.
 enum : LONG {
@@ -51,3 +52,22 @@ BOOL ImgPasteSelected(ImgPaintContext* context, ImgImage* destination, const Img
 // source's span mask and the destination's plane when the flags ask and the images have them.
 BOOL ImgPasteWithSourceMask(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
                             const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags);
+
+// ===== imgpasterows.cpp ========================================================================
+
+// The kernel of the paste family for the pair's formats, the number of masks (0-2) and the
+// opacity; one that changes nothing when the pair has no kernel for them (see above).
+ImgPasteKernel ImgChoosePasteKernel(const ImgImage* destination, const ImgImage* source, int masks, BYTE opacity);
+// The per-row callback of the paste family: one kernel call for each run that the destination's
+// and then the source's span rows select (or for the whole row), pointers and masks advanced to
+// the run. TRUE always.
+BOOL ImgPasteRowCallback(const ImgOpRowContext* row, BYTE* dst, const BYTE* dstSpan, BYTE* dstMask, const BYTE* src,
+                         const BYTE* srcSpan, const BYTE* srcMask);
+
+// ===== imgbilevel.cpp ==========================================================================
+
+// A 1-bit source rectangle that is an exact fx x fy multiple of the grey destination rectangle
+// (fx at most 8, fx x fy below 256, not 1 x 1), into a grey image without span mask or mask
+// plane: each destination pixel becomes 255 x (set bits of its block) / (fx x fy). FALSE when
+// the case does not apply, and nothing is written. No context: no opacity, blend or progress.
+BOOL ImgReduceBilevelToGrey(ImgImage* grey, const ImgRect* greyRect, const ImgImage* bits, const ImgRect* bitsRect);
