@@ -2,6 +2,7 @@
 // attributes, uniform and fountain fills; pattern fills are in pspattern.cpp.
 #include "psengine/psengine_internal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -107,8 +108,20 @@ void PSWriteScreen(PrnJob* job, const ScreenSpec* screen, char letter)
             PSWrite(job, "1 ");
         PSWrite(job, "@%c\r\n", letter);
         break;
+    case 3: {
+        // A screen of the procedure library: its text defines the spot function named after it.
+        const std::string text = PSLoadLibraryEntry(screen->atom);
+        PSWriteBytes(job, text.data(), static_cast<DWORD>(text.size()));
+        char name[160] = {};
+        if (!PSGetLibraryEntryName(screen->atom, name, sizeof name))
+            break;
+        PSWrite(job, "%.14g %.14g %s ", screen->frequency, angle, PSNameToken(name + 1).c_str());
+        if (letter != 'D')
+            PSWrite(job, "1 ");
+        PSWrite(job, "@%c\r\n", letter);
+        break;
+    }
     default:
-        // Screens of the procedure library are not written: the device's default screen stays.
         break;
     }
 }
@@ -246,6 +259,27 @@ int PSWriteFountain(PrnJob* job, int steps, const FillFountain* f)
     return 1;
 }
 
+int PSWriteTextureFill(PrnJob* job, const FillPostScript* fill)
+{
+    const std::string text = PSLoadLibraryEntry(fill->texture);
+    char name[160] = {};
+    if (text.empty() || PSGetLibraryEntryName(fill->texture, name, sizeof name) < 2)
+        return 0;
+    psOpenBrace(job);
+    PSWriteBytes(job, text.data(), static_cast<DWORD>(text.size()));
+    PSWrite(job, " 0 O 0 @g ");
+    const ColorValue black = {ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 100}};
+    PSWriteColor(job, &black, TRUE, PSOperatorFill);
+    const int count = std::min<int>(fill->paramCount, PSLibraryMaxParams);
+    for (int i = 0; i < count; ++i)
+        PSWrite(job, "%d ", fill->params[i]);
+    // The name without its kind letter and its slash.
+    PSWrite(job, "%d %d /%s @P\r\n", count, PSTextHasColorOperator(text) ? 1 : 0, PSNameToken(name + 2).c_str());
+    if (psInArray(job))
+        PSWrite(job, "}\r\n");
+    return 1;
+}
+
 void PSSetFill(PrnJob* job, const FillRecord* fill)
 {
     if (!fill)
@@ -274,9 +308,12 @@ void PSSetFill(PrnJob* job, const FillRecord* fill)
         PSWrite(job, "pinfo @p\r\n");
         psCloseBrace(job);
         break;
+    case FillTypePostScript:
+        PSWriteTextureFill(job, reinterpret_cast<const FillPostScript*>(fill));
+        break;
     default:
-        // Vector patterns, textures and clip fills are drawn by the application (FIXME: the
-        // pattern procedures for types 9 and 10 are not written yet); other types write nothing.
+        // FIXME: vector patterns (types 9 and 10) are not written yet; clip fills are drawn by
+        // the application through the path; other types write nothing.
         break;
     }
 }

@@ -336,6 +336,41 @@ void PSWriteMatrix(PrnJob* job, const AffineMatrix* matrix, BOOL scaleToPoints);
 void PSSetOutline(PrnJob* job, const OutlineRecord* outline);
 void PSSetFill(PrnJob* job, const FillRecord* fill);
 int PSWriteFountain(PrnJob* job, int steps, const FillFountain* fountain);
+// A texture fill of the procedure library: its text and the call of its procedure. 0 when the
+// entry's text cannot be loaded (nothing written).
+int PSWriteTextureFill(PrnJob* job, const FillPostScript* fill);
+
+// ---------------------------------------------------------------------------------------------
+// Procedure library (pslibrary.cpp): screens and texture fills of the custom folder's library
+// file, by global atoms of the kind letter ("S" screen, "F" fill) and the procedure name
+// ---------------------------------------------------------------------------------------------
+
+constexpr int PSLibraryMaxParams = 5;
+constexpr int PSLibraryFills = 0x1;
+constexpr int PSLibraryScreens = 0x2;
+
+// Called per entry with its atom and display name; answers 0 to stop.
+typedef int (*PSLibraryEnumProc)(ATOM atom, const char* displayName, void* data);
+
+// Counts a use; the last close drops the index (the atoms stay). Both answer 1.
+int PSLibraryOpen();
+int PSLibraryClose();
+// The entries of the kinds (PSLibraryFills, PSLibraryScreens) in display-name order. 1.
+int PSEnumLibrary(int kinds, PSLibraryEnumProc callback, void* data);
+// The atom of the n-th entry of the kinds, from 0; 0 when there is none.
+ATOM PSGetLibraryEntryByIndex(int kinds, int n);
+// The atom of an entry's name (kind letter and procedure name); 0 when unknown.
+ATOM PSFindLibraryEntry(const char* name);
+// The entry's name (kind letter and procedure name) into buffer; its length, 0 for atom 0.
+int PSGetLibraryEntryName(ATOM atom, char* buffer, int size);
+// The entry's parameter values and names (the slots after them cleared); the parameter count.
+// 0 with the outputs untouched for an atom not in the index.
+int PSGetLibraryEntryParams(ATOM atom, SHORT values[PSLibraryMaxParams], char names[PSLibraryMaxParams][21]);
+// The entry's PostScript text with CR LF line ends, from its procedure name to the next entry;
+// empty when the file or the entry cannot be had, or the text is longer than 65535 bytes.
+std::string PSLoadLibraryEntry(ATOM atom);
+// True when the text sets colours itself (setrgbcolor, setcmykcolor or sethsbcolor).
+BOOL PSTextHasColorOperator(const std::string& text);
 
 // ---------------------------------------------------------------------------------------------
 // Paths (pspath.cpp)

@@ -1,0 +1,132 @@
+#include "psengine/psengine.h"
+#include "tests/psengine/pstestjob.h"
+#include "tests/udx/udxtestenv.h"
+#include "udx/udx.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class UdxPostScriptSinkTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_library.IsStarted());
+        m_head = UdxOpen(UdxDevicePostScript, &m_job.job);
+        ASSERT_NE(m_head, nullptr);
+        m_sink = m_head->FindLast();
+    }
+    void TearDown() override { UdxClose(m_head); }
+    // What the sink wrote since the last call.
+    std::string taken()
+    {
+        std::string text = m_job.text;
+        m_job.text.clear();
+        return text;
+    }
+
+    UdxTestLibrary m_library;
+    PSTestJob m_job;
+    WUdxHead* m_head = nullptr;
+    WUdxStage* m_sink = nullptr;
+};
+
+TEST_F(UdxPostScriptSinkTest, ClipRectangleIsAFivePointPathAndClearsOnce)
+{
+    UdxClipShape shape = {};
+    shape.kind = UdxClipRect;
+    shape.rect.top = 100;
+    shape.rect.left = 0;
+    shape.rect.bottom = 0;
+    shape.rect.right = 100;
+    ASSERT_EQ(m_sink->SetClipPath(&shape), UdxOk);
+    const std::string clip = taken();
+    EXPECT_EQ(clip.rfind("%SetClippingRegion: 5 points\r\n@rs\r\n@gs @np \r\n", 0), 0u);
+    EXPECT_NE(clip.find("eoclip @np\r\n@sv\r\n\r\n\r\n"), std::string::npos);
+    EXPECT_EQ(m_sink->ClearClip(), UdxOk);
+    EXPECT_EQ(taken(), "%ClearClipping\r\n@rs\r\n@gr\r\n@sv\r\n\r\n");
+    EXPECT_EQ(m_sink->ClearClip(), UdxOk);
+    EXPECT_EQ(taken(), "");
+    shape.kind = UdxClipXBand;
+    EXPECT_EQ(m_sink->SetClipPath(&shape), UdxClipFailed);
+    EXPECT_EQ(taken(), "");
+}
+
+TEST_F(UdxPostScriptSinkTest, RectanglesTouchingTheClipAreVisible)
+{
+    UdxClipShape shape = {};
+    shape.kind = UdxClipRect;
+    shape.rect.top = 100;
+    shape.rect.right = 100;
+    ASSERT_EQ(m_sink->SetClipPath(&shape), UdxOk);
+    struct Case {
+        const char* name;
+        POINT a;
+        POINT b;
+        int visible;
+    };
+    const Case cases[] = {
+        {"inside", {10, 10}, {20, 20}, 1},
+        {"touching the right edge", {100, 10}, {150, 20}, 1},
+        {"wholly right", {101, 10}, {150, 20}, 0},
+        {"wholly above", {10, 101}, {20, 150}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m_sink->IsRectVisible(&c.a, &c.b), c.visible) << c.name;
+}
+
+TEST_F(UdxPostScriptSinkTest, HalftoneScreensOutsideTheirRangesAreRefused)
+{
+    struct Case {
+        const char* name;
+        LONG angle;
+        WORD frequency;
+        bool written;
+    };
+    const Case cases[] = {
+        {"angle 360 and frequency 1000", 360000000, 1000, true},
+        {"frequency above 1000", 0, 1001, false},
+        {"angle above 360", 360000001, 60, false},
+    };
+    for (const Case& c : cases) {
+        PSOptions screen = {};
+        screen.screenType = 1;
+        screen.screenAngle = c.angle;
+        screen.screenFrequency = c.frequency;
+        EXPECT_EQ(m_sink->SetHalftoneScreen(&screen), UdxOk) << c.name;
+        EXPECT_EQ(!taken().empty(), c.written) << c.name;
+    }
+    EXPECT_EQ(m_sink->ClearHalftoneScreen(), UdxOk);
+    EXPECT_NE(taken(), "");
+    EXPECT_EQ(m_sink->ClearHalftoneScreen(), UdxOk);
+    EXPECT_EQ(taken(), "");
+}
+
+TEST_F(UdxPostScriptSinkTest, MappingOfNoWidthKeepsItsScaleAndArrayModeWrapsIt)
+{
+    const WorldRect source{0, 100, 0, 0};
+    const WorldRect target{0, 200, 0, 0};
+    m_job.state.ArrayMode = 1;
+    ASSERT_EQ(m_sink->PushMapping(&source, &target), UdxOk);
+    const std::string text = taken();
+    EXPECT_EQ(text.rfind("@sax [{%PushMappingMode\r\n", 0), 0u);
+    EXPECT_NE(text.find("1.000000 2.000000 scale"), std::string::npos);
+    EXPECT_NE(text.find("}] @eax\r\n"), std::string::npos);
+}
+
+TEST_F(UdxPostScriptSinkTest, RawLinesAndCapabilities)
+{
+    EXPECT_EQ(m_sink->WriteRawLine("%%Custom: yes", -1), UdxOk);
+    EXPECT_EQ(taken(), "%%Custom: yes\r\n");
+    const LONG yes = 1;
+    const LONG no = 0;
+    EXPECT_EQ(m_sink->QueryCapability(UdxCapImageFormats, &yes), 1);
+    EXPECT_EQ(m_sink->QueryCapability(UdxCapImageFormats, &no), 0);
+    EXPECT_EQ(m_sink->QueryCapability(UdxCapClipShapes, nullptr), 0);
+    EXPECT_EQ(m_sink->QueryCapability(UdxCapMappings, nullptr), 1);
+    EXPECT_EQ(m_sink->GetThinLineLimit(), 2147483647);
+}
+
+} // namespace

@@ -1,0 +1,112 @@
+#include "psengine/psengine.h"
+#include "tests/psengine/pstestjob.h"
+#include "tests/udx/udxtestenv.h"
+#include "udx/udx.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class UdxResourceScanTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_library.IsStarted()); }
+    void TearDown() override { UdxClose(m_head); }
+    // Opens a scan over the job (with its font list); the scan's own stage.
+    WUdxStage* openScan()
+    {
+        m_job.state.FontResources = &m_job.fonts;
+        m_head = UdxOpen(UdxDeviceResourceScan, &m_job.job);
+        return m_head ? m_head->FindLast() : nullptr;
+    }
+    // Closes the scan, which hands its bounds and image count to the job.
+    void closeScan()
+    {
+        UdxClose(m_head);
+        m_head = nullptr;
+    }
+    static FillUniform uniform(const ColorValue& colour)
+    {
+        FillUniform fill = {};
+        fill.header.type = FillTypeUniform;
+        fill.color = colour;
+        return fill;
+    }
+
+    UdxTestLibrary m_library;
+    PSTestJob m_job;
+    WUdxHead* m_head = nullptr;
+};
+
+TEST_F(UdxResourceScanTest, BoundsGrowWithWhatIsDrawnButNotPastAClip)
+{
+    WUdxStage* scan = openScan();
+    ASSERT_NE(scan, nullptr);
+    const FillUniform fill = uniform(ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 100}});
+    const UdxAttributePair pair = {&fill.header, nullptr, nullptr, 0, nullptr};
+    const POINT square[5] = {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {0, 0}};
+    const BYTE types[5] = {UdxNodeMove, UdxNodeLine, UdxNodeLine, UdxNodeLine, UdxNodeLine | UdxNodeClose};
+    ASSERT_EQ(scan->DrawPath(&pair, 5, square, types, nullptr, nullptr), UdxOk);
+    UdxClipShape clip = {};
+    clip.kind = UdxClipRect;
+    clip.rect.top = 50;
+    clip.rect.right = 50;
+    ASSERT_EQ(scan->SetClipPath(&clip), UdxOk);
+    const POINT far[5] = {{5000, 5000}, {5000, 6000}, {6000, 6000}, {6000, 5000}, {5000, 5000}};
+    ASSERT_EQ(scan->DrawPath(&pair, 5, far, types, nullptr, nullptr), UdxOk);
+    ASSERT_EQ(scan->ClearClip(), UdxOk);
+    closeScan();
+    EXPECT_EQ(m_job.job.DrawnBounds.left, 0);
+    EXPECT_EQ(m_job.job.DrawnBounds.top, 100);
+    EXPECT_EQ(m_job.job.DrawnBounds.right, 100);
+    EXPECT_EQ(m_job.job.DrawnBounds.bottom, 0);
+}
+
+TEST_F(UdxResourceScanTest, SpotInksGetPlatesOnceAndTextWithoutFillAddsNothing)
+{
+    WUdxStage* scan = openScan();
+    ASSERT_NE(scan, nullptr);
+    const FillUniform spot = uniform(ColorValue{ClrModelSpot, ClrPaletteSpot, 0, {7, 0, 40, 0}});
+    const UdxAttributePair pair = {&spot.header, nullptr, nullptr, 0, nullptr};
+    const POINT line[2] = {{0, 0}, {10, 10}};
+    const BYTE types[2] = {UdxNodeMove, UdxNodeLine};
+    ASSERT_EQ(scan->DrawPath(&pair, 2, line, types, nullptr, nullptr), UdxOk);
+    ASSERT_EQ(scan->DrawPath(&pair, 2, line, types, nullptr, nullptr), UdxOk);
+    OutlineRecord outline = {};
+    outline.flags = OutlineKindSolid;
+    const UdxAttributePair outlined = {nullptr, &outline, nullptr, 0, nullptr};
+    const WorldRect bounds{0, 100, 100, 0};
+    ASSERT_EQ(scan->BeginTextRun(&outlined, nullptr, &bounds), UdxOk);
+    ASSERT_EQ(scan->SelectFont(&outlined, 1, 0x40, 1000, 0), UdxOk);
+    ASSERT_EQ(scan->DrawGlyph('A', &line[0]), UdxOk);
+    ASSERT_EQ(scan->EndTextRun(), UdxOk);
+    closeScan();
+    ASSERT_EQ(m_job.plates.count, 5u);
+    EXPECT_EQ(m_job.plates.entries[4].color.comp[0], 7);
+    EXPECT_EQ(m_job.plates.entries[4].color.comp[2], 100) << "a plate is the ink at full strength";
+    EXPECT_EQ(m_job.fonts.count, 0);
+    EXPECT_EQ(m_job.job.DrawnBounds.right, 10);
+}
+
+TEST_F(UdxResourceScanTest, GlyphsEnterTheFontListOncePerCode)
+{
+    WUdxStage* scan = openScan();
+    ASSERT_NE(scan, nullptr);
+    const FillUniform fill = uniform(ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 100}});
+    const UdxAttributePair pair = {&fill.header, nullptr, nullptr, 0, nullptr};
+    const WorldRect bounds{0, 100, 100, 0};
+    const POINT at{0, 0};
+    ASSERT_EQ(scan->BeginTextRun(&pair, nullptr, &bounds), UdxOk);
+    ASSERT_EQ(scan->SelectFont(&pair, 3, 0x40 | 0x1000000, 2000, 0), UdxOk);
+    for (DWORD code : {DWORD('A'), DWORD('B'), DWORD('A'), DWORD(' ')})
+        ASSERT_EQ(scan->DrawGlyph(code, &at), UdxOk);
+    closeScan();
+    ASSERT_EQ(m_job.fonts.count, 1);
+    const PSFontResource& entry = m_job.fonts.entries[0];
+    EXPECT_EQ(entry.fontNumber, 3);
+    EXPECT_EQ(entry.style, 0x40u) << "only the low 18 bits of the style count";
+    EXPECT_EQ(entry.charCount, 3);
+    EXPECT_EQ(entry.flags & (PSFontUsed | PSFontPrintable), PSFontUsed | PSFontPrintable);
+    EXPECT_EQ(entry.bitmapCandidate, 1);
+}
+
+} // namespace
