@@ -6,6 +6,8 @@
 
 #include <cstring>
 
+IMPLEMENT_SERIAL(WSoundFileObject, CObject, VERSIONABLE_SCHEMA | 1)
+
 WSoundFileObject::WSoundFileObject(const std::string& fileName, int blockId, DWORD dataOffset)
     : name(fileName), block(blockId), dataStart(dataOffset), selStart(dataOffset), selEnd(dataOffset)
 {
@@ -21,7 +23,7 @@ WSoundFileObject::WSoundFileObject(const std::string& fileName, int blockId, DWO
 
 WSoundFileObject::WSoundFileObject(const WSoundFileObject& source)
     : name(source.name), block(source.block ? TmpAddRef(source.block) : 0), dataStart(source.dataStart),
-      dataEnd(source.dataEnd), position(source.position), selStart(source.selStart), selEnd(source.selEnd),
+      dataEnd(source.dataEnd), current(source.current), cursors(source.cursors), selStart(source.selStart), selEnd(source.selEnd),
       keepOpen(source.keepOpen), looping(source.looping), passesLeft(source.passesLeft)
 {
     if (keepOpen)
@@ -80,7 +82,7 @@ int WSoundFileObject::Seek(DWORD offset)
 
 LONG WSoundFileObject::Read(void* buffer, LONG count)
 {
-    if (!Seek(position))
+    if (!Seek(current.position))
         return 0;
     const LONG got = mmioRead(handle, static_cast<HPSTR>(buffer), count);
     return got < 0 ? 0 : got;
@@ -88,12 +90,12 @@ LONG WSoundFileObject::Read(void* buffer, LONG count)
 
 LONG WSoundFileObject::Write(const void* buffer, LONG count)
 {
-    if (!Seek(position))
+    if (!Seek(current.position))
         return 0;
     const LONG put = mmioWrite(handle, static_cast<const char*>(buffer), count);
     if (put <= 0)
         return 0;
-    position += static_cast<DWORD>(put);
+    current.position += static_cast<DWORD>(put);
     return put;
 }
 
@@ -123,18 +125,186 @@ DWORD WSoundFileObject::ReadSamples(void* buffer, DWORD n)
 {
     if (!keepOpen && !Open())
         return 0;
+    AdvanceCursors(n);
     DWORD done = 0;
-    while (done < n && position < selEnd) {
-        const DWORD want = n - done < selEnd - position ? n - done : selEnd - position;
-        const LONG got = Read(static_cast<BYTE*>(buffer) + done, static_cast<LONG>(want));
+    while (done < n) {
+        const DWORD left = current.position < selEnd ? selEnd - current.position : 0;
+        const DWORD want = n - done < left ? n - done : left;
+        const LONG got = want ? Read(static_cast<BYTE*>(buffer) + done, static_cast<LONG>(want)) : 0;
         if (got <= 0)
             break;
-        position += static_cast<DWORD>(got);
+        current.Advance(static_cast<DWORD>(got), selStart, selEnd);
         done += static_cast<DWORD>(got);
     }
     if (!keepOpen)
         Close(0);
     return done;
+}
+
+void SoundCursor::Advance(DWORD n, DWORD selStart, DWORD selEnd)
+{
+    if (!active)
+        return;
+    position = n > 0xFFFFFFFFu - position ? 0xFFFFFFFFu : position + n;
+    if (looping && selEnd <= selStart)
+        looping = 0;
+    if (!looping) {
+        if (position > selEnd)
+            position = selEnd;
+        return;
+    }
+    const DWORD length = selEnd - selStart;
+    while (position >= selEnd) {
+        position -= length;
+        if (passesLeft != 0 && --passesLeft == 0) {
+            looping = 0;
+            break;
+        }
+    }
+    // The last pass ends at the selection end, however far the advance went.
+    if (!looping && position > selEnd)
+        position = selEnd;
+}
+
+void SoundCursor::Assign(const SoundCursor& other)
+{
+    position = other.position;
+    looping = other.looping;
+    passesLeft = other.passesLeft;
+    active = other.active;
+}
+
+void WSoundFileObject::SetPlayCount(DWORD n)
+{
+    changed = 1;
+    passesLeft = n - 1;
+    looping = n == 1 ? 0 : 1;
+    ApplyLoopToCursors();
+}
+
+void WSoundFileObject::SetLoopForever(int flag)
+{
+    changed = 1;
+    if (flag == 1) {
+        passesLeft = 0;
+        looping = 1;
+    }
+    ApplyLoopToCursors();
+}
+
+void WSoundFileObject::ApplyLoopToCursors()
+{
+    changed = 1;
+    current.looping = looping;
+    current.passesLeft = passesLeft;
+    for (SoundCursor& c : cursors) {
+        c.looping = looping;
+        c.passesLeft = passesLeft;
+    }
+}
+
+int WSoundFileObject::AddCursor(bool active)
+{
+    int id = 1;
+    auto at = cursors.begin();
+    while (at != cursors.end() && at->id == id) {
+        ++at;
+        ++id;
+    }
+    SoundCursor cursor = current;
+    cursor.id = id;
+    cursor.active = active;
+    cursors.insert(at, cursor);
+    return id;
+}
+
+void WSoundFileObject::RemoveAllCursors()
+{
+    cursors.clear();
+}
+
+SoundCursor* WSoundFileObject::FindCursor(int id)
+{
+    if (cursors.empty()) {
+        error = SND_ERR_NO_CURSOR;
+        return nullptr;
+    }
+    for (SoundCursor& c : cursors)
+        if (c.id == id)
+            return &c;
+    error = SND_ERR_CURSOR_NOT_FOUND;
+    return nullptr;
+}
+
+int WSoundFileObject::LoadCursor(int id)
+{
+    const SoundCursor* found = FindCursor(id);
+    if (!found) {
+        error = SND_ERR_NO_CURSOR;
+        return SND_ERR_NO_CURSOR;
+    }
+    current.Assign(*found);
+    return 0;
+}
+
+int WSoundFileObject::SetPosition(DWORD offset)
+{
+    current.position = selStart;
+    current.looping = looping;
+    current.passesLeft = passesLeft;
+    current.Advance(offset, selStart, selEnd);
+    return 0;
+}
+
+int WSoundFileObject::SetCursorActive(int id, bool active)
+{
+    SoundCursor* c = FindCursor(id);
+    if (!c)
+        return error;
+    c->active = active;
+    return 0;
+}
+
+int WSoundFileObject::IsCursorFinished(int id)
+{
+    const SoundCursor* c = FindCursor(id);
+    return c && c->IsFinished(selEnd) ? 1 : 0;
+}
+
+DWORD WSoundFileObject::GetCursorPosition(int id)
+{
+    const SoundCursor* c = id == 0 ? &current : FindCursor(id);
+    return c ? c->position : 0;
+}
+
+int WSoundFileObject::IsCursorLooping(int id)
+{
+    const SoundCursor* c = id == 0 ? &current : FindCursor(id);
+    return c ? static_cast<int>(c->looping) : static_cast<int>(current.looping);
+}
+
+void WSoundFileObject::AdvanceCursors(DWORD n)
+{
+    for (SoundCursor& c : cursors)
+        c.Advance(n, selStart, selEnd);
+}
+
+void WSoundFileObject::AdvanceAll(DWORD n)
+{
+    current.Advance(n, selStart, selEnd);
+    AdvanceCursors(n);
+}
+
+void WSoundFileObject::SetKeepOpen(int flag)
+{
+    flag = flag ? 1 : 0;
+    if (flag == keepOpen)
+        return;
+    keepOpen = flag;
+    if (keepOpen)
+        Open();
+    else
+        Close(0);
 }
 
 int WSoundFileObject::CopyRange(HMMIO destination, DWORD offset, DWORD count)

@@ -3,11 +3,12 @@
 // selection inside them and the position of its current play cursor.
 #pragma once
 
-#include "platform/framework/forward.h"
+#include "platform/framework/object.h"
 #include "platform/system/mmio.h"
 #include "platform/system/types.h"
 
 #include <string>
+#include <vector>
 
 // Values of the error field; callers read it after a failed operation.
 enum : int {
@@ -18,17 +19,38 @@ enum : int {
     SND_ERR_ASCEND = 4,
     SND_ERR_NO_FMT = 5,
     SND_ERR_SHORT_READ = 7,
+    SND_ERR_NO_CURSOR = 9,
     SND_ERR_FORMAT = 10,
+    SND_ERR_CURSOR_NOT_FOUND = 11,
     SND_ERR_SHORT_WRITE = 12,
 };
 
-class WSoundFileObject {
+// A play position inside its file object's selection. Id 0 is the object's current cursor,
+// listed cursors have ids from 1. While looping, a cursor wraps from the selection end to its
+// start; passesLeft counts the wraps still allowed (0 while looping: endless).
+struct SoundCursor {
+    DWORD position = 0;
+    DWORD looping = 0;
+    DWORD passesLeft = 0;
+    int id = 0;
+    bool active = true;
+
+    // Moves by n inside [selStart, selEnd]; an inactive cursor stays. A looping cursor over an
+    // empty selection cannot wrap, so it stops at the end and counts as finished.
+    void Advance(DWORD n, DWORD selStart, DWORD selEnd);
+    bool IsFinished(DWORD selEnd) const { return !looping && position >= selEnd; }
+    // Position, loop settings and active flag; the id stays.
+    void Assign(const SoundCursor& other);
+};
+
+class WSoundFileObject : public CObject {
+    DECLARE_SERIAL(WSoundFileObject)
 public:
     WSoundFileObject() = default;
     // Takes the file's end as dataEnd and closes the file again; block 0 means a plain file.
     WSoundFileObject(const std::string& name, int block, DWORD dataOffset);
     // A block is closed and released; a plain file is closed, never deleted.
-    virtual ~WSoundFileObject();
+    ~WSoundFileObject() override;
 
     // A copy reads the same bytes as its source: it takes a reference of its own on the
     // source's block (or reopens the plain file), so it stays usable after the source is gone.
@@ -52,9 +74,9 @@ public:
     LONG Write(const void* buffer, LONG count);
     // Closes the handle; release also releases the block or deletes the plain file. Returns 1.
     int Close(int release);
-    // Reads up to n bytes from the current cursor, not past the selection end, and moves the
-    // cursor past them; opens and closes the file around it when keepOpen is clear. The bytes
-    // read.
+    // Reads up to n bytes from the current cursor and moves it past them: a looping cursor
+    // continues at the selection start, another stops at the selection end. The listed cursors
+    // move by n. Opens and closes the file around it when keepOpen is clear. The bytes read.
     DWORD ReadSamples(void* buffer, DWORD n);
     // Writes into a new temporary block of destination (a copy of this object) the bytes before
     // the selection, the given bytes and the bytes after the selection, and selects the given
@@ -65,7 +87,7 @@ public:
     // keepOpen, looping, passesLeft (each number u32). Loading writes the bytes into the open
     // file at dataStart; a stored range or byte run that does not hold together throws
     // CArchiveException.
-    void Serialize(CArchive& ar);
+    void Serialize(CArchive& ar) override;
 
     const std::string& GetName() const { return name; }
     HMMIO GetHandle() const { return handle; }
@@ -75,8 +97,41 @@ public:
     DWORD GetDataEnd() const { return dataEnd; }
     DWORD GetSelectionStart() const { return selStart; }
     DWORD GetSelectionEnd() const { return selEnd; }
-    DWORD GetPosition() const { return position; }
+    DWORD GetPosition() const { return current.position; }
+    DWORD GetLooping() const { return looping; }
+    DWORD GetPassesLeft() const { return passesLeft; }
     int GetKeepOpen() const { return keepOpen; }
+
+    // Loop settings: n passes (1 plays once), or endlessly for flag 1 (other values change
+    // nothing). Both mark the object changed and pass the settings to every cursor.
+    void SetPlayCount(DWORD n);
+    void SetLoopForever(int flag);
+    void ApplyLoopToCursors();
+    int IsChanged() const { return changed; }
+
+    // A new listed cursor with the first id missing from 1, 2, 3 ..., a copy of the current
+    // cursor otherwise; returns the id.
+    int AddCursor(bool active);
+    void RemoveAllCursors();
+    // The listed cursor, or null with error 9 (no listed cursor) or 11 (none with that id).
+    SoundCursor* FindCursor(int id);
+    // The current cursor takes the listed one's place; 0, or 9 when it is not found.
+    int LoadCursor(int id);
+    // The current cursor goes to selStart with the object's loop settings and advances by
+    // offset. Returns 0.
+    int SetPosition(DWORD offset);
+    // 0, or the error code when the cursor is not found.
+    int SetCursorActive(int id, bool active);
+    // The cursor's IsFinished; 0 for an id not in the list.
+    int IsCursorFinished(int id);
+    // Id 0 is the current cursor; 0 for an id not in the list.
+    DWORD GetCursorPosition(int id);
+    int IsCursorLooping(int id);
+    // Every listed cursor moves by n; AdvanceAll moves the current cursor too.
+    void AdvanceCursors(DWORD n);
+    void AdvanceAll(DWORD n);
+    // Opens the file when set, closes it (without release) when cleared.
+    void SetKeepOpen(int flag);
 
 protected:
     // The name of the file behind the block.
@@ -91,8 +146,9 @@ protected:
     int block = 0;
     DWORD dataStart = 0;
     DWORD dataEnd = 0;
-    // Position of the current play cursor.
-    DWORD position = 0;
+    // The current play cursor and the listed ones in ascending id order.
+    SoundCursor current;
+    std::vector<SoundCursor> cursors;
     int error = SND_ERR_NONE;
     DWORD selStart = 0;
     DWORD selEnd = 0;
@@ -100,4 +156,5 @@ protected:
     // Loop settings that play cursors take.
     DWORD looping = 0;
     DWORD passesLeft = 0;
+    int changed = 0;
 };

@@ -9,6 +9,8 @@
 #include <new>
 #include <vector>
 
+IMPLEMENT_SERIAL(WWaveFileObject, WSoundFileObject, VERSIONABLE_SCHEMA | 1)
+
 namespace {
 
 // The "fmt " fields this reader uses, little-endian as stored.
@@ -146,7 +148,7 @@ DWORD WWaveFileObject::GetSelectionEndTime() const
 
 DWORD WWaveFileObject::GetCursorTime() const
 {
-    return BytesToTime(position - selStart);
+    return BytesToTime(current.position - selStart);
 }
 
 std::unique_ptr<WWaveFileObject> WWaveFileObject::ReplaceSelection(const void* bytes, DWORD length)
@@ -272,7 +274,7 @@ void WWaveFileObject::Serialize(CArchive& ar)
     const DWORD last = first + format.byteCount;
     selStart = selStart < first ? first : selStart > last ? last : selStart;
     selEnd = selEnd < selStart ? selStart : selEnd > last ? last : selEnd;
-    position = selStart;
+    current.position = selStart;
     keepOpen = storedKeepOpen;
     if (!keepOpen)
         Close(0);
@@ -338,7 +340,7 @@ int WWaveFileObject::ReadHeader(int resetSelection)
         selStart = dataStart + headerSize;
         selEnd = selStart + format.byteCount;
     }
-    position = selStart;
+    current.position = selStart;
     if (!keepOpen)
         Close(0);
     return 0;
@@ -391,7 +393,7 @@ int WWaveFileObject::CreateWaveFile(const WaveFormatInfo* newFormat, DWORD n)
 
     dataStart = 0;
     selStart = headerSize;
-    position = headerSize;
+    current.position = headerSize;
     keepOpen = 1;
     dataEnd = selEnd = headerSize + n;
     format = target;

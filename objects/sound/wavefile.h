@@ -13,6 +13,7 @@ constexpr DWORD WAVE_MAX_TIME = 86399999;
 constexpr DWORD WAVE_HEADER_SIZE = 44;
 
 class WWaveFileObject : public WSoundFileObject {
+    DECLARE_SERIAL(WWaveFileObject)
 public:
     // An object without a file, default format (used when loading).
     WWaveFileObject() = default;
@@ -55,7 +56,7 @@ public:
     // Stored as the total size (u32) and the sound file part; loading puts the bytes into a
     // new temporary block and reads the header from them, keeping the stored selection inside
     // the sound.
-    void Serialize(CArchive& ar);
+    void Serialize(CArchive& ar) override;
 
     // Reads the RIFF header from dataStart. 0, or 1 with the error field set.
     int ReadHeader(int resetSelection);

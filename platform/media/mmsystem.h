@@ -3,8 +3,8 @@
 //
 // Conventions: every call returns an MMRESULT (MMSYSERR_NOERROR on success) and runs on the
 // user-interface thread. The device plays the buffers written to it in order and reads each
-// buffer's bytes when it starts playing it, so a buffer may still be changed after waveOutWrite
-// until the buffer before it has finished. Time is the platform clock: a buffer has finished
+// buffer's bytes as it plays them, so the part of a queued buffer not yet played may still be
+// changed after waveOutWrite (a real driver reads a tenth of a second ahead). Time is the platform clock: a buffer has finished
 // once its length in time has passed since it started, so on the virtual clock buffers finish
 // only when a test advances the clock. A finished buffer is marked WHDR_DONE and announced by
 // MM_WOM_DONE (wParam the device handle, lParam the header) posted to the callback window; the

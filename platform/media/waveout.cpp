@@ -23,6 +23,9 @@ namespace {
 // What a real driver may hold unplayed before the oldest bytes are dropped: two seconds keep
 // a clock that runs ahead of the sound card from piling up delay.
 constexpr DWORD REALTIME_BACKLOG_MS = 2000;
+// How far ahead of the clock a real driver is given bytes, so that it does not run dry
+// between two checks; a program-paced driver gets bytes exactly as the clock reaches them.
+constexpr DWORD REALTIME_LOOKAHEAD_MS = 100;
 // How often queued headers are checked while some are queued.
 constexpr UINT SERVICE_PERIOD_MS = 10;
 
@@ -63,10 +66,12 @@ struct Device {
     WAVEFORMATEX format{};
     HWND window = nullptr;
     std::deque<LPWAVEHDR> queue;
-    // The run of buffers played back to back: when it started and the bytes of its buffers that
-    // have finished.
+    // The run of buffers played back to back: when it started, the bytes of its buffers that
+    // have finished and the bytes handed to the sink.
     DWORD runStart = 0;
     unsigned long long runDone = 0;
+    unsigned long long runPushed = 0;
+    unsigned long long lookahead = 0;
     SDL_AudioDeviceID output = 0;
     std::unique_ptr<Sink> sink;
 };
@@ -108,11 +113,11 @@ bool programPaced()
     return driver && (std::strcmp(driver, "disk") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-void pushBytes(Device& d, const WAVEHDR& h)
+void pushBytes(Device& d, const char* bytes, size_t count)
 {
     Sink& sink = *d.sink;
     std::lock_guard<std::mutex> hold(sink.lock);
-    sink.bytes.insert(sink.bytes.end(), h.lpData, h.lpData + h.dwBufferLength);
+    sink.bytes.insert(sink.bytes.end(), bytes, bytes + count);
     if (!sink.paced && sink.bytes.size() > sink.backlog)
         sink.bytes.erase(sink.bytes.begin(), sink.bytes.end() - static_cast<std::ptrdiff_t>(sink.backlog));
     sink.ready.notify_all();
@@ -125,21 +130,31 @@ void finish(Device& d, LPWAVEHDR h)
         PostMessage(d.window, MM_WOM_DONE, d.id, reinterpret_cast<LPARAM>(h));
 }
 
-// Finishes the headers whose time has passed; each next header starts where the one before
-// ended, so the run keeps its own time however late the check comes.
+// Hands the sink the queued bytes the clock has reached (and the lookahead), then finishes
+// the headers whose time has passed. Times count from the start of the run, so the run keeps
+// its own time however late a check comes.
 void service(Device& d, DWORD now)
 {
-    unsigned long long elapsed = static_cast<DWORD>(now - d.runStart);
-    while (!d.queue.empty()) {
-        LPWAVEHDR h = d.queue.front();
-        unsigned long long end = d.runDone + h->dwBufferLength;
-        if (elapsed * d.format.nAvgBytesPerSec < end * 1000)
+    const unsigned long long played =
+        static_cast<unsigned long long>(static_cast<DWORD>(now - d.runStart)) * d.format.nAvgBytesPerSec / 1000;
+    const unsigned long long target = played + d.lookahead;
+    unsigned long long offset = d.runDone;
+    for (LPWAVEHDR h : d.queue) {
+        if (offset >= target)
             break;
+        const unsigned long long end = offset + h->dwBufferLength;
+        if (d.runPushed < end) {
+            const unsigned long long upTo = std::min(end, target);
+            pushBytes(d, h->lpData + (d.runPushed - offset), static_cast<size_t>(upTo - d.runPushed));
+            d.runPushed = upTo;
+        }
+        offset = end;
+    }
+    while (!d.queue.empty() && d.runDone + d.queue.front()->dwBufferLength <= played) {
+        LPWAVEHDR h = d.queue.front();
         d.queue.pop_front();
-        d.runDone = end;
+        d.runDone += h->dwBufferLength;
         finish(d, h);
-        if (!d.queue.empty())
-            pushBytes(d, *d.queue.front());
     }
 }
 
@@ -253,6 +268,8 @@ MMRESULT waveOutOpen(HWAVEOUT* out, UINT deviceId, const WAVEFORMATEX* format, D
     d->sink->paced = programPaced();
     d->sink->silence = format->wBitsPerSample == 8 ? 0x80 : 0;
     d->sink->backlog = static_cast<size_t>(d->format.nAvgBytesPerSec) * REALTIME_BACKLOG_MS / 1000;
+    if (!d->sink->paced)
+        d->lookahead = static_cast<unsigned long long>(d->format.nAvgBytesPerSec) * REALTIME_LOOKAHEAD_MS / 1000;
 
     SDL_AudioSpec want{};
     want.freq = static_cast<int>(format->nSamplesPerSec);
@@ -315,7 +332,8 @@ MMRESULT waveOutWrite(HWAVEOUT device, LPWAVEHDR header, UINT size)
         // The device was idle: a new run starts now with this buffer.
         d->runStart = GetTickCount();
         d->runDone = 0;
-        pushBytes(*d, *header);
+        d->runPushed = 0;
+        service(*d, d->runStart);
     }
     WaveOutState& s = waveOutState();
     if (!s.timer)

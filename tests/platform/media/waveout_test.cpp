@@ -3,6 +3,7 @@
 #include "tests/platform/window/wintest.h"
 #include "tests/support/tempdir.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -93,8 +94,9 @@ TEST_F(WaveOutTest, WithoutAnAudioDriverThereIsNoDevice)
 }
 
 // Buffers finish on the clock, one after the other, and each is announced to the window once;
-// the bytes of a queued buffer are read when it starts, so a late change is heard.
-TEST_F(WaveOutTest, BuffersFinishInTurnOnTheClockAndAreReadWhenTheyStart)
+// the bytes of a queued buffer are read as they are played, so a late change is heard, also
+// in the second half of the buffer playing now.
+TEST_F(WaveOutTest, BuffersFinishInTurnOnTheClockAndAreReadAsTheyPlay)
 {
     HWAVEOUT device = open(pcm(1, 11025, 8));
     ASSERT_NE(nullptr, device);
@@ -108,7 +110,9 @@ TEST_F(WaveOutTest, BuffersFinishInTurnOnTheClockAndAreReadWhenTheyStart)
     EXPECT_EQ(WAVERR_STILLPLAYING, waveOutWrite(device, &a, sizeof a));
     second.assign(441, '\x60');
 
-    run(30);
+    run(20);
+    std::fill(first.begin() + 300, first.end(), '\x44');
+    run(10);
     EXPECT_TRUE(doneHeaders().empty());
     run(10);
     ASSERT_EQ(std::vector<LPARAM>{reinterpret_cast<LPARAM>(&a)}, doneHeaders());
@@ -122,7 +126,8 @@ TEST_F(WaveOutTest, BuffersFinishInTurnOnTheClockAndAreReadWhenTheyStart)
     EXPECT_EQ(MMSYSERR_NOERROR, waveOutUnprepareHeader(device, &a, sizeof a));
     EXPECT_EQ(MMSYSERR_NOERROR, waveOutUnprepareHeader(device, &b, sizeof b));
     ASSERT_EQ(MMSYSERR_NOERROR, waveOutClose(device));
-    EXPECT_EQ(std::string(441, '\x40') + std::string(441, '\x60'), played(0x80).substr(0, 882));
+    EXPECT_EQ(std::string(300, '\x40') + std::string(141, '\x44') + std::string(441, '\x60'),
+        played(0x80).substr(0, 882));
 }
 
 TEST_F(WaveOutTest, ResetReturnsEveryQueuedBufferAndCloseNeedsIt)

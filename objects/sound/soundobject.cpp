@@ -1,0 +1,243 @@
+#include "objects/sound/soundobject.h"
+
+#include "foundation/res.h"
+#include "objects/sound/sounddevice.h"
+#include "objects/sound/soundmixer.h"
+#include "objects/sound/waveplayer.h"
+#include "objects/sound/wavefile.h"
+#include "platform/framework/archive.h"
+
+#include <algorithm>
+#include <cstring>
+
+IMPLEMENT_SERIAL(WSoundObject, CObject, VERSIONABLE_SCHEMA | 1)
+IMPLEMENT_SERIAL(WWaveObject, WSoundObject, VERSIONABLE_SCHEMA | 1)
+
+namespace {
+
+// The default name of a sound.
+constexpr UINT IDS_SOUND_DEFAULT_NAME = 3160;
+
+} // namespace
+
+WSoundObject::WSoundObject() : name(ResLoadString(IDS_SOUND_DEFAULT_NAME)) {}
+
+WSoundObject::~WSoundObject()
+{
+    CloseSound();
+}
+
+void WSoundObject::CloseSound()
+{
+    if (!registered)
+        return;
+    Stop();
+    registered = false;
+    SndLeaveDevice(static_cast<WWaveObject*>(this));
+    previous.reset();
+    current.reset();
+    saved.reset();
+}
+
+void WSoundObject::RegisterWithDevice()
+{
+    state = SND_STATE_STOPPED;
+    // Only wave sounds play through the devices.
+    if (registered || !IsKindOf(RUNTIME_CLASS(WWaveObject)))
+        return;
+    registered = true;
+    SndJoinDevice(static_cast<WWaveObject*>(this));
+}
+
+void WSoundObject::FinishFile()
+{
+    if (!current)
+        return;
+    if (current->GetFormat().channels == 1)
+        right.channel = 1;
+    if (current->GetHandle() && !current->IsFormatSupported()) {
+        std::unique_ptr<WWaveFileObject> converted = current->ConvertToSupported();
+        if (converted) {
+            previous = std::move(current);
+            current = std::move(converted);
+        }
+    }
+}
+
+int WSoundObject::ReplaceSelection(const void* bytes, DWORD length)
+{
+    if (!current)
+        return 0;
+    std::unique_ptr<WWaveFileObject> replaced = current->ReplaceSelection(bytes, length);
+    // A copy that holds no byte failed to be written: the sound keeps its file.
+    if (!replaced || replaced->GetDataEnd() == 0)
+        return 0;
+    previous = std::move(current);
+    current = std::move(replaced);
+    return 1;
+}
+
+int WSoundObject::SwapUndo()
+{
+    if (!previous)
+        return 0;
+    std::swap(previous, current);
+    return 1;
+}
+
+int WSoundObject::CommitEdits(const CString& newName)
+{
+    saved.reset();
+    previous.reset();
+    if (!newName.IsEmpty())
+        SetName(newName);
+    saved = current ? current->Duplicate() : nullptr;
+    return 1;
+}
+
+int WSoundObject::Revert()
+{
+    current.reset();
+    if (saved) {
+        current = saved->Duplicate();
+        saved.reset();
+    }
+    return 1;
+}
+
+int WSoundObject::IsModified() const
+{
+    return current && (previous || current->IsChanged()) ? 1 : 0;
+}
+
+void WSoundObject::SetName(const CString& path)
+{
+    SndTouchDevice(deviceNumber);
+    const int slash = path.ReverseFind('\\');
+    name = slash < 0 ? path : path.Mid(slash + 1);
+}
+
+int WSoundObject::SetVolume(int which, DWORD percent)
+{
+    const DWORD limited = std::clamp<DWORD>(percent, 1, 100);
+    if (which == 1)
+        left.volume = limited;
+    else if (which == 2)
+        right.volume = limited;
+    return 1;
+}
+
+void WSoundObject::SetPlayCount(DWORD n)
+{
+    SndTouchDevice(deviceNumber);
+    if (current)
+        current->SetPlayCount(n);
+}
+
+void WSoundObject::SetLoopForever(int flag)
+{
+    SndTouchDevice(deviceNumber);
+    if (current)
+        current->SetLoopForever(flag);
+}
+
+void WSoundObject::SetFilesKeepOpen(int flag)
+{
+    if (previous)
+        previous->SetKeepOpen(flag);
+    if (current)
+        current->SetKeepOpen(flag);
+}
+
+void WSoundObject::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << name << tag;
+        ar.WriteObject(current.get());
+        ar << static_cast<DWORD>(deviceNumber) << left.volume << static_cast<DWORD>(left.channel) << right.volume
+           << static_cast<DWORD>(right.channel) << priority << SndGetAdaptFormat() << bufferSize;
+        if (bufferSize)
+            ar.Write(sampleBuffer.get(), bufferSize);
+        return;
+    }
+    CloseSound();
+    DWORD device = 0, leftChannel = 0, rightChannel = 0, adapt = 0, size = 0;
+    ar >> name >> tag;
+    current.reset(static_cast<WWaveFileObject*>(ar.ReadHeldObject(RUNTIME_CLASS(WWaveFileObject))));
+    previous.reset();
+    ar >> device >> left.volume >> leftChannel >> right.volume >> rightChannel >> priority >> adapt >> size;
+    ar.EnsureAvailable(size);
+    deviceNumber = static_cast<LONG>(device);
+    // Volumes and source channels outside what the converter knows are brought into range.
+    left.volume = std::clamp<DWORD>(left.volume, 1, 100);
+    right.volume = std::clamp<DWORD>(right.volume, 1, 100);
+    left.channel = leftChannel == 2 ? 2 : 1;
+    right.channel = rightChannel == 1 ? 1 : 2;
+    SndSetAdaptFormat(adapt);
+    sampleBuffer.reset(size ? new BYTE[size]() : nullptr);
+    bufferSize = size;
+    if (size)
+        ar.Read(sampleBuffer.get(), size);
+    if (current)
+        RegisterWithDevice();
+}
+
+WWaveObject::WWaveObject(LONG bits, LONG channels, LONG rate)
+{
+    const WaveFormatInfo format(bits, channels, rate);
+    current = std::make_unique<WWaveFileObject>(&format);
+    RegisterWithDevice();
+    FinishFile();
+}
+
+WWaveObject::WWaveObject(const CString& fileName, int block, DWORD dataOffset, LONG device)
+{
+    deviceNumber = device;
+    current = std::make_unique<WWaveFileObject>(std::string(static_cast<LPCSTR>(fileName)), block, dataOffset);
+    RegisterWithDevice();
+    FinishFile();
+}
+
+WWaveObject::~WWaveObject()
+{
+    // Stop belongs to this class, so the sound leaves its device before this part is gone.
+    CloseSound();
+}
+
+void WWaveObject::Serialize(CArchive& ar)
+{
+    WSoundObject::Serialize(ar);
+}
+
+DWORD WWaveObject::ReadConverted(BYTE* destination, DWORD n, DWORD* written, const WaveFormatInfo* target,
+    const SoundChannelPair* leftPair, const SoundChannelPair* rightPair)
+{
+    *written = 0;
+    if (!current || n == 0)
+        return 0;
+    const WaveFormatInfo& own = current->GetFormat();
+    const SoundChannelPair identityLeft{100, 1};
+    const SoundChannelPair identityRight{100, own.channels == 1 ? 1 : 2};
+    const SoundChannelPair& l = leftPair ? *leftPair : identityLeft;
+    const SoundChannelPair& r = rightPair ? *rightPair : identityRight;
+    const WaveFormatInfo& to = target ? *target : own;
+    const bool identity = l.volume == 100 && l.channel == 1 && r.volume == 100 && r.channel == identityRight.channel;
+    if (to.SameFormat(own) && identity) {
+        const DWORD got = current->ReadSamples(destination, n);
+        *written = got;
+        return got;
+    }
+    // Whole frames of the sound for the bytes asked of the target.
+    DWORD sourceCount = to.SameFormat(own) ? n
+                                           : static_cast<DWORD>(static_cast<unsigned long long>(n) /
+                                                 std::max<LONG>(1, to.rateRatio) * std::max<LONG>(1, own.rateRatio));
+    sourceCount -= sourceCount % static_cast<DWORD>(std::max<LONG>(1, own.BytesPerFrame()));
+    if (sourceCount == 0)
+        return 0;
+    std::unique_ptr<BYTE[]> source(new (std::nothrow) BYTE[sourceCount]);
+    if (!source)
+        return 0;
+    const DWORD got = current->ReadSamples(source.get(), sourceCount);
+    *written = SndConvertSamples(source.get(), destination, got, own, to, l, r);
+    return got;
+}

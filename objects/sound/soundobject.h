@@ -1,0 +1,133 @@
+// Sound objects: a sound on a page (held by a sound frame) with its wave file, its output device
+// number, play state, channel volumes, priority and a sample buffer. Every edit replaces the
+// current file by a new one and keeps the one before for one level of undo. WWaveObject plays
+// through the software mixer (soundmixer.h) and edits its samples (sampleeffects.h).
+//
+// Every sound registers with the sound-device registry (sounddevice.h) while it has a file.
+// Playback operations return 0 or a small failure code (the file's error code, or the mixer's
+// SND_OUTPUT_... codes); the sound engine shows no message itself.
+#pragma once
+
+#include "objects/sound/samplecvt.h"
+#include "platform/framework/cstring.h"
+#include "platform/framework/object.h"
+
+#include <memory>
+
+class WWaveFileObject;
+
+// Play states.
+enum : int {
+    SND_STATE_NEW = 0,
+    SND_STATE_PLAYING = 1,
+    SND_STATE_PAUSED = 2,
+    SND_STATE_STOPPED = 3,
+};
+
+class WSoundObject : public CObject {
+    DECLARE_SERIAL(WSoundObject)
+public:
+    WSoundObject();
+    // Leaves the device (CloseSound does; derived classes call it in their destructors).
+    ~WSoundObject() override;
+    WSoundObject(const WSoundObject&) = delete;
+    WSoundObject& operator=(const WSoundObject&) = delete;
+
+    virtual int Play(DWORD /*startMs*/) { return 0; }
+    virtual int Pause() { return 0; }
+    virtual int Stop() { return 0; }
+    // Stops and leaves the device.
+    void CloseSound();
+
+    // Replaces the selection's bytes through a new file; the current file becomes the previous
+    // one (one level of undo). 1, or 0 with the sound unchanged when the new file could not be
+    // written.
+    virtual int ReplaceSelection(const void* bytes, DWORD length);
+    int DeleteSelection() { return ReplaceSelection(nullptr, 0); }
+    // Exchanges current and previous file (undo, and redo when repeated). 0 without a previous
+    // file.
+    virtual int SwapUndo();
+    // Drops the undo step and keeps a copy for Revert; a non-empty name renames the sound.
+    int CommitEdits(const CString& newName);
+    int Revert();
+    int IsModified() const;
+
+    // The text after the last backslash.
+    void SetName(const CString& path);
+    void GetName(CString& out) const { out = name; }
+    const CString& GetName() const { return name; }
+    int GetState() const { return state; }
+    LONG GetDeviceNumber() const { return deviceNumber; }
+    DWORD GetPriority() const { return priority; }
+    // which 1 left, 2 right; limited to 1..100. Returns 1.
+    int SetVolume(int which, DWORD percent);
+    const SoundChannelPair& GetLeft() const { return left; }
+    const SoundChannelPair& GetRight() const { return right; }
+    void SetPlayCount(DWORD n);
+    void SetLoopForever(int flag);
+    void SetFilesKeepOpen(int flag);
+
+    WWaveFileObject* GetFile() const { return current.get(); }
+    WWaveFileObject* GetPreviousFile() const { return previous.get(); }
+
+    // name, tag, the current file as an object, device number, volumes and source channels,
+    // priority, the mixer's adaptation setting, the sample buffer (u32 size and bytes).
+    void Serialize(CArchive& ar) override;
+
+protected:
+    // Joins the device entry of the sound's number (created when missing); state stopped.
+    void RegisterWithDevice();
+    // Both output sides read channel 1 of a mono file; an unsupported PCM layout is converted,
+    // the file as read becoming the previous one.
+    void FinishFile();
+
+    DWORD tag = 0;
+    std::unique_ptr<WWaveFileObject> previous;
+    std::unique_ptr<WWaveFileObject> current;
+    std::unique_ptr<WWaveFileObject> saved;
+    CString name;
+    LONG deviceNumber = 0;
+    int state = SND_STATE_NEW;
+    SoundChannelPair left{100, 1};
+    SoundChannelPair right{100, 2};
+    DWORD priority = 0;
+    std::unique_ptr<BYTE[]> sampleBuffer;
+    DWORD bufferSize = 0;
+    bool registered = false;
+};
+
+class WWaveObject : public WSoundObject {
+    DECLARE_SERIAL(WWaveObject)
+public:
+    // For loading.
+    WWaveObject() = default;
+    // A new empty sound of the format.
+    WWaveObject(LONG bits, LONG channels, LONG rate);
+    // A sound over a wave file (block 0: a plain file by name) from dataOffset.
+    WWaveObject(const CString& fileName, int block, DWORD dataOffset, LONG device);
+    ~WWaveObject() override;
+
+    // From stopped or paused: starts the mixer on the sound at startMs of the selection (a
+    // paused sound resumes where it was heard). 0, the file's error code, or the mixer's code.
+    int Play(DWORD startMs) override;
+    // Remove the sound from the queued output; the paused sound keeps its heard position.
+    int Pause() override;
+    int Stop() override;
+
+    // Reads n bytes from the current cursor converted to the target format (null: the sound's
+    // own) with the volume and channel pairs (null: identity). The bytes read from the file;
+    // *written receives the bytes written to destination.
+    DWORD ReadConverted(BYTE* destination, DWORD n, DWORD* written, const WaveFormatInfo* target,
+        const SoundChannelPair* leftPair, const SoundChannelPair* rightPair);
+
+    int GetQueueCursor() const { return queueCursor; }
+    int GetPlayCursor() const { return playCursor; }
+
+    void Serialize(CArchive& ar) override;
+
+private:
+    friend struct SndMixer;
+    int queueCursor = 0;
+    int playCursor = 0;
+    DWORD delay = 0;
+};

@@ -1,0 +1,72 @@
+#include "tests/objects/sound/soundtest.h"
+
+#include "objects/sound/soundmixer.h"
+#include "platform/media/mmsystem.h"
+#include "platform/system/clock.h"
+#include "platform/window/display.h"
+#include "tests/support/tempdir.h"
+
+#include <filesystem>
+
+namespace {
+
+std::string le(unsigned value, int bytes)
+{
+    std::string out;
+    for (int i = 0; i < bytes; ++i)
+        out += static_cast<char>((value >> (8 * i)) & 0xFF);
+    return out;
+}
+
+} // namespace
+
+void SoundPlayTest::SetUp()
+{
+    ConfigTest::SetUp();
+    std::filesystem::create_directories(host("private-tmp"));
+    writeAppIni("[TempPaths]\r\nCleanup=1\r\n");
+    MemInit();
+    SYSTEMTIME start{2026, 1, 4, 1, 12, 0, 0, 0};
+    ASSERT_TRUE(platform::ClockUseVirtual(start, 100000));
+    SndShutdown();
+    platform::WaveOutShutdown();
+    m_audioFile = host("played.raw");
+    testing_support::SetEnv("SDL_AUDIODRIVER", "disk");
+    testing_support::SetEnv("SDL_DISKAUDIOFILE", m_audioFile.c_str());
+    testing_support::SetEnv("SDL_DISKAUDIODELAY", "0");
+}
+
+void SoundPlayTest::TearDown()
+{
+    SndShutdown();
+    platform::WaveOutShutdown();
+    platform::WinPumpMessages();
+    platform::ClockUseReal();
+    MemTerm();
+    ConfigTest::TearDown();
+}
+
+void SoundPlayTest::run(DWORD ms)
+{
+    for (DWORD done = 0; done < ms; done += 10) {
+        platform::ClockAdvance(10);
+        platform::WinPumpMessages();
+    }
+}
+
+std::string SoundPlayTest::writeWave(const std::string& name, unsigned bits, unsigned channels, unsigned rate,
+    const std::string& samples)
+{
+    const unsigned align = bits / 8 * channels;
+    const std::string fmt = le(1, 2) + le(channels, 2) + le(rate, 4) + le(rate * align, 4) + le(align, 2) + le(bits, 2);
+    const std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(static_cast<unsigned>(samples.size()), 4) + samples;
+    testing_support::WriteHostFile(host(name), "RIFF" + le(static_cast<unsigned>(body.size()), 4) + body);
+    return "C:\\" + name;
+}
+
+std::string SoundPlayTest::played(char silence) const
+{
+    const std::string bytes = testing_support::ReadHostFile(m_audioFile);
+    const size_t first = bytes.find_first_not_of(silence);
+    return first == std::string::npos ? std::string() : bytes.substr(first);
+}

@@ -1,0 +1,23 @@
+// The fixture of the sound engine's playing tests: temporary storage, the virtual clock and
+// SDL's file-writing audio driver, so that what was played can be read back.
+#pragma once
+
+#include "tests/foundation/foundation_test_util.h"
+
+#include <string>
+
+class SoundPlayTest : public ConfigTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Advances the virtual clock in 10 ms steps, pumping messages after each.
+    void run(DWORD ms);
+    // A plain file C:\<name> holding a canonical WAVE file of the samples.
+    std::string writeWave(const std::string& name, unsigned bits, unsigned channels, unsigned rate,
+        const std::string& samples);
+    // What the audio device played: the output file from its first byte that is not silence.
+    std::string played(char silence) const;
+
+    std::string m_audioFile;
+};
