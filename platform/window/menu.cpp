@@ -600,11 +600,33 @@ BOOL SetMenu(HWND hwnd, HMENU menu)
     return TRUE;
 }
 
+RECT platform::MenuBarBand(HWND hwnd)
+{
+    Wnd* w = WndGet(hwnd);
+    if (!w)
+        return RECT{0, 0, 0, 0};
+    RECT insets = WndNonClientInsets(w->style, w->exStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), true);
+    int width = w->window.right - w->window.left;
+    return RECT{insets.left, insets.top - GetSystemMetrics(SM_CYMENU), width - insets.right, insets.top};
+}
+
+void platform::MenuRedrawBar(HWND hwnd, BOOL now)
+{
+    Wnd* w = WndGet(hwnd);
+    if (!w)
+        return;
+    // RedrawWindow takes client coordinates: the band lies above the client area.
+    RECT band = MenuBarBand(hwnd);
+    const RECT client = WndClientInWindow(w);
+    OffsetRect(&band, -client.left, -client.top);
+    RedrawWindow(hwnd, &band, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN | (now ? RDW_UPDATENOW : 0));
+}
+
 BOOL DrawMenuBar(HWND hwnd)
 {
     Wnd* w = WndCheck(hwnd);
     if (!w || WndIsChild(w))
         return FALSE;
-    RedrawWindow(hwnd, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_NOCHILDREN);
+    MenuRedrawBar(hwnd, FALSE);
     return TRUE;
 }

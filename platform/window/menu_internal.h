@@ -36,6 +36,12 @@ MenuRec* MenuCheck(HMENU menu); // null with ERROR_INVALID_MENU_HANDLE
 // null when there is none. *menu and *index (when given) tell where it is.
 MenuItemRec* MenuFindItem(HMENU menu, UINT item, UINT flags, MenuRec** where = nullptr, int* index = nullptr);
 
+// The band a window's menu bar takes in its non-client area (window coordinates), and its
+// repaint (menu.cpp): only the band is invalidated, at once with `now`, so that neither the
+// client area nor the child windows lose their pixels to the frame's repaint.
+RECT MenuBarBand(HWND hwnd);
+void MenuRedrawBar(HWND hwnd, BOOL now);
+
 // Menu bars (menutrack.cpp): drawn by the non-client painting into the band it reserves, and
 // opened by WM_SYSCOMMAND SC_KEYMENU (lParam: the character typed with Alt, 0 for Alt alone)
 // and SC_MOUSEMENU (lParam: the screen point).

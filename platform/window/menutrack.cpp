@@ -150,21 +150,11 @@ void layoutPopup(HWND owner, MenuRec& m)
     ReleaseDC(nullptr, dc);
 }
 
-RECT barRect(HWND hwnd)
-{
-    Wnd* w = WndGet(hwnd);
-    if (!w)
-        return RECT{0, 0, 0, 0};
-    RECT insets = WndNonClientInsets(w->style, w->exStyle & ~(WS_EX_CLIENTEDGE | WS_EX_STATICEDGE), true);
-    int width = w->window.right - w->window.left;
-    return RECT{insets.left, insets.top - GetSystemMetrics(SM_CYMENU), width - insets.right, insets.top};
-}
-
 // Lays out the items of a menu bar in its band (window coordinates); MF_HELP items and those
 // after them keep to the right.
 void layoutBar(HWND hwnd, MenuRec& m)
 {
-    RECT band = barRect(hwnd);
+    RECT band = MenuBarBand(hwnd);
     HDC dc = GetDC(nullptr);
     HGDIOBJ oldFont = SelectObject(dc, menuFont());
     int x = band.left;
@@ -365,7 +355,7 @@ const char* popupClass()
 void redrawBar(Tracker& t)
 {
     if (t.bar && IsWindow(t.owner))
-        RedrawWindow(t.owner, nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE | RDW_UPDATENOW | RDW_NOCHILDREN);
+        MenuRedrawBar(t.owner, TRUE);
 }
 
 void menuSelect(Tracker& t, HMENU menu, int index)
@@ -555,7 +545,7 @@ int hitTest(Tracker& t, POINT pt, int* item)
         RECT wr;
         GetWindowRect(t.owner, &wr);
         POINT c{pt.x - wr.left, pt.y - wr.top};
-        RECT band = barRect(t.owner);
+        RECT band = MenuBarBand(t.owner);
         if (PtInRect(&band, c)) {
             for (size_t i = 0; i < m->items.size(); ++i)
                 if (PtInRect(&m->items[i].rect, c))
@@ -835,7 +825,7 @@ void trackSystemMenu(HWND hwnd)
 void MenuDrawBar(HWND hwnd, HDC windowDc)
 {
     MenuRec* m = MenuGet(GetMenu(hwnd));
-    RECT band = barRect(hwnd);
+    RECT band = MenuBarBand(hwnd);
     WndFill(windowDc, band, COLOR_MENU);
     if (!m)
         return;

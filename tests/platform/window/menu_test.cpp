@@ -502,6 +502,60 @@ TEST_F(MenuTest, TheMenuBarOpensWithAltAndAMnemonic)
     DestroyMenu(bar);
 }
 
+// Repainting the menu bar, as the closing menu and DrawMenuBar do, repaints the bar alone: the
+// frame (without WS_CLIPCHILDREN) does not erase its client area over a child, which would
+// keep the frame's colour where the child was.
+TEST_F(MenuTest, RepaintingTheMenuBarLeavesTheClientAreaAndTheChildrenAlone)
+{
+    constexpr COLORREF kChild = RGB(255, 0, 0);
+    HWND frame = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
+    HMENU bar = LoadMenu(m_library, MAKEINTRESOURCE(IDM_TEST_MENU));
+    ASSERT_TRUE(SetMenu(frame, bar));
+    // Right of the popups of the bar's first items.
+    HWND child = create(WS_CHILD | WS_VISIBLE, 250, 150, 100, 100, frame);
+    // Each paints what it is asked to repaint: the frame black, the child red.
+    handler() = [frame, child](HWND hwnd, UINT msg, WPARAM, LPARAM, LRESULT* result) {
+        if ((hwnd != child && hwnd != frame) || msg != WM_PAINT)
+            return false;
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        HBRUSH brush = CreateSolidBrush(hwnd == child ? kChild : RGB(0, 0, 0));
+        FillRect(dc, &ps.rcPaint, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        *result = 0;
+        return true;
+    };
+    SetActiveWindow(frame);
+    platform::WinPumpMessages();
+    POINT inChild{50, 50};
+    ClientToScreen(child, &inChild);
+    ASSERT_EQ(screenPixel(inChild.x, inChild.y), kChild);
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"menu opened and closed", [] {
+             platform::WinInjectKey(VK_MENU, true);
+             key('F');
+             platform::WinInjectKey(VK_MENU, false);
+             key(VK_ESCAPE);
+             key(VK_ESCAPE);
+         }},
+        {"DrawMenuBar", [frame] { DrawMenuBar(frame); }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        platform::WinPumpMessages();
+        EXPECT_EQ(screenPixel(inChild.x, inChild.y), kChild) << step.name;
+    }
+    handler() = nullptr;
+    SetMenu(frame, nullptr);
+    DestroyMenu(bar);
+}
+
 TEST_F(MenuTest, TheMenuBarFollowsTheMouse)
 {
     HWND frame = create(WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300);
