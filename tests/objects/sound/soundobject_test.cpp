@@ -1,0 +1,114 @@
+// Sound objects: one level of undo by swapping files, volumes, names and the registration that
+// decides whether files stay open.
+#include "objects/sound/soundobject.h"
+
+#include "objects/sound/sounddevice.h"
+#include "objects/sound/wavefile.h"
+#include "tests/objects/sound/soundtest.h"
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class SoundObjectTest : public SoundPlayTest {
+protected:
+    std::string samplesOf(const WSoundObject& sound)
+    {
+        WWaveFileObject* file = sound.GetFile();
+        file->SetSelection(0, 0);
+        file->SetPosition(0);
+        std::string bytes(file->GetDataSize(), '\0');
+        bytes.resize(file->ReadSamples(bytes.data(), static_cast<DWORD>(bytes.size())));
+        return bytes;
+    }
+};
+
+TEST_F(SoundObjectTest, AnEditCanBeUndoneAndRedone)
+{
+    WWaveObject sound(CString(writeWave("u.wav", 8, 1, 11025, "abcdefgh").c_str()), 0, 0, 0);
+    EXPECT_FALSE(sound.IsModified());
+    EXPECT_EQ(0, sound.SwapUndo());
+    sound.GetFile()->SetSelection(2, 3);
+    ASSERT_EQ(1, sound.ReplaceSelection("XY", 2));
+    EXPECT_TRUE(sound.IsModified());
+    EXPECT_EQ("abXYfgh", samplesOf(sound));
+    ASSERT_EQ(1, sound.SwapUndo());
+    EXPECT_EQ("abcdefgh", samplesOf(sound));
+    ASSERT_EQ(1, sound.SwapUndo());
+    EXPECT_EQ("abXYfgh", samplesOf(sound));
+    // A second edit drops the oldest file: undo goes back one step only.
+    sound.GetFile()->SetSelection(0, 2);
+    ASSERT_EQ(1, sound.DeleteSelection());
+    EXPECT_EQ("XYfgh", samplesOf(sound));
+    ASSERT_EQ(1, sound.SwapUndo());
+    EXPECT_EQ("abXYfgh", samplesOf(sound));
+    sound.CommitEdits("");
+    EXPECT_FALSE(sound.IsModified());
+}
+
+TEST_F(SoundObjectTest, VolumesNamesAndChannels)
+{
+    WWaveObject mono(8, 1, 11025);
+    WWaveObject stereo(16, 2, 22050);
+    EXPECT_EQ(1, mono.GetRight().channel);
+    EXPECT_EQ(2, stereo.GetRight().channel);
+    struct Case {
+        int which;
+        DWORD percent;
+        DWORD left;
+        DWORD right;
+    };
+    for (const Case& c : {Case{1, 0, 1, 100}, Case{2, 250, 1, 100}, Case{2, 60, 1, 60}, Case{1, 100, 100, 60}}) {
+        EXPECT_EQ(1, mono.SetVolume(c.which, c.percent));
+        EXPECT_EQ(c.left, mono.GetLeft().volume);
+        EXPECT_EQ(c.right, mono.GetRight().volume);
+    }
+    mono.SetName("C:\\media\\sounds\\Bell");
+    EXPECT_STREQ("Bell", mono.GetName());
+    mono.SetName("Gong");
+    EXPECT_STREQ("Gong", mono.GetName());
+}
+
+// A 12-bit file is converted when the sound is made; the file as read stays as the undo step.
+TEST_F(SoundObjectTest, AnUnsupportedLayoutIsConvertedAtOnce)
+{
+    std::string samples;
+    for (int i = 0; i < 100; ++i)
+        samples += {static_cast<char>(0x10), static_cast<char>(i)};
+    WWaveObject sound(CString(writeWave("t.wav", 12, 1, 8000, samples).c_str()), 0, 0, 0);
+    ASSERT_NE(nullptr, sound.GetPreviousFile());
+    EXPECT_EQ(12, sound.GetPreviousFile()->GetFormat().bits);
+    EXPECT_EQ(16, sound.GetFile()->GetFormat().bits);
+    EXPECT_EQ(11025, sound.GetFile()->GetFormat().rate);
+}
+
+TEST_F(SoundObjectTest, FilesStayOpenWhileOneDeviceIsInUse)
+{
+    WWaveObject first(CString(writeWave("a.wav", 8, 1, 11025, "abcd").c_str()), 0, 0, 0);
+    ASSERT_EQ(1u, SndDevices().size());
+    EXPECT_EQ(1, first.GetFile()->GetKeepOpen());
+    EXPECT_NE(nullptr, SndNotifyWindow());
+    {
+        WWaveObject other(CString(writeWave("b.wav", 8, 1, 11025, "efgh").c_str()), 0, 0, 7);
+        EXPECT_EQ(2u, SndDevices().size());
+        EXPECT_EQ(0, first.GetFile()->GetKeepOpen());
+        EXPECT_EQ(0, other.GetFile()->GetKeepOpen());
+        EXPECT_EQ(nullptr, first.GetFile()->GetHandle());
+    }
+    EXPECT_EQ(1u, SndDevices().size());
+    EXPECT_EQ(1, first.GetFile()->GetKeepOpen());
+    EXPECT_NE(nullptr, first.GetFile()->GetHandle());
+}
+
+TEST_F(SoundObjectTest, TheLastSoundTakesTheNotificationWindowAway)
+{
+    {
+        WWaveObject sound(8, 1, 11025);
+        ASSERT_NE(nullptr, SndNotifyWindow());
+    }
+    EXPECT_TRUE(SndDevices().empty());
+    EXPECT_EQ(nullptr, SndNotifyWindow());
+}
+
+} // namespace
