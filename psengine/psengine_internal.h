@@ -57,3 +57,10 @@ void psWriteFontComments(PrnJob* job, const PSFontResources* list, bool dscForma
 // ---- Pattern fills (pspattern.cpp) ----
 // The definition of a two-colour bitmap pattern (its pinfo procedure and its rows).
 void psWriteBitmapPattern(PrnJob* job, const FillTwoColorPattern* pattern);
+
+// ---- Arrowheads (psarrow.cpp) ----
+// True when the outline is drawn and has a start or an end arrowhead.
+bool psHasArrowheads(const OutlineRecord* outline);
+// For every open subpath: pulls the ends of straight end segments back under the arrowheads
+// (in points) and, with draw, writes the arrowheads.
+void psArrowheads(PrnJob* job, const OutlineRecord* outline, int count, POINT* points, const BYTE* types, bool draw);

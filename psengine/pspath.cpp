@@ -128,6 +128,23 @@ void paintInPieces(PrnJob* job, int count, const POINT* points, const BYTE* type
     }
 }
 
+// The path painted whole, or in pieces when it is longer than the job's limit.
+void fillAndStroke(PrnJob* job, int count, const POINT* points, const BYTE* types, const FillRecord* fill,
+                   const OutlineRecord* outline)
+{
+    if (count <= job->PathPointLimit || (types[0] & kPaintMark)) {
+        writeAndPaint(job, count, points, types, fill, outline);
+        return;
+    }
+    const bool behind = outline && (outline->flags & OutlineBehindFill);
+    if (behind && psHasOutline(outline))
+        paintInPieces(job, count, points, types, nullptr, outline, job->PathPointLimit);
+    if (fill && fill->type != FillTypeNone)
+        paintInPieces(job, count, points, types, fill, nullptr, job->PathPointLimit);
+    if (!behind && psHasOutline(outline))
+        paintInPieces(job, count, points, types, nullptr, outline, job->PathPointLimit);
+}
+
 } // namespace
 
 bool psHasFill(const FillRecord* fill)
@@ -293,16 +310,20 @@ int PSDrawPath(PrnJob* job, int count, const POINT* points, const BYTE* types, c
     } else if (psInArray(job)) {
         PSWrite(job, "@sax [");
     }
-    if (count <= job->PathPointLimit || (types[0] & kPaintMark)) {
-        writeAndPaint(job, count, points, types, fill, outline);
+    if (psHasArrowheads(outline)) {
+        // The line ends go under the arrowheads; behind the fill they are drawn first.
+        std::vector<POINT> copy(points, points + count);
+        if (outline->flags & OutlineBehindFill) {
+            psArrowheads(job, outline, count, copy.data(), types, true);
+            fillAndStroke(job, count, copy.data(), types, fill, outline);
+        } else {
+            psArrowheads(job, outline, count, copy.data(), types, false);
+            fillAndStroke(job, count, copy.data(), types, fill, outline);
+            copy.assign(points, points + count);
+            psArrowheads(job, outline, count, copy.data(), types, true);
+        }
     } else {
-        const bool behind = outline && (outline->flags & OutlineBehindFill);
-        if (behind && psHasOutline(outline))
-            paintInPieces(job, count, points, types, nullptr, outline, job->PathPointLimit);
-        if (fill && fill->type != FillTypeNone)
-            paintInPieces(job, count, points, types, fill, nullptr, job->PathPointLimit);
-        if (!behind && psHasOutline(outline))
-            paintInPieces(job, count, points, types, nullptr, outline, job->PathPointLimit);
+        fillAndStroke(job, count, points, types, fill, outline);
     }
     if (psInArray(job))
         PSWrite(job, "] @eax");

@@ -160,25 +160,19 @@ TEST_F(PSEpsTest, PlacedFileRendersInsideItsBoxAndLeavesThePageAlone)
     if (!PSTestHaveGhostscript())
         GTEST_SKIP() << "Ghostscript is not installed";
     PSTestJob t;
-    ASSERT_EQ(PSStartJob(&t.job), 1);
-    ++t.job.PagesStarted;
-    PSBeginPlatePage(&t.job);
+    PSTestBeginPage(t);
     AffineMatrix place;
     MatSetIdentity(&place);
     MatTranslate(&place, -254000, -254000);
     ASSERT_EQ(PSPlaceEPS(&t.job, file("red.eps", kRedBox).c_str(), 254000, 127000, &place, nullptr, nullptr), 1);
     PSWrite(&t.job, "0 0 1 0 k 100 100 m 140 100 L 140 140 L 100 140 L @c F\r\n");
-    PSEndPlatePage(&t.job);
-    ASSERT_EQ(PSEndJob(&t.job), 1);
-    std::vector<PSTestPage> pages;
-    std::string messages;
-    ASSERT_EQ(PSTestRender(t.text, &pages, &messages), 0) << messages;
-    ASSERT_EQ(pages.size(), 1u);
+    PSTestPage page;
+    ASSERT_TRUE(PSTestEndAndRender(t, &page));
     // The box of 100 x 50 points fills an inch by half an inch at the page's corner.
-    EXPECT_EQ(PSTestColourClass(pages[0].AtPoint(30, 18)), "red");
-    EXPECT_EQ(PSTestColourClass(pages[0].AtPoint(100, 18)), "white");
-    EXPECT_EQ(PSTestColourClass(pages[0].AtPoint(30, 45)), "white");
-    EXPECT_EQ(PSTestColourClass(pages[0].AtPoint(120, 120)), "yellow");
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(30, 18)), "red");
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(100, 18)), "white");
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(30, 45)), "white");
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(120, 120)), "yellow");
 }
 
 } // namespace

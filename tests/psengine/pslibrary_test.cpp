@@ -103,25 +103,19 @@ TEST_F(PSLibraryTest, TextureFillPaintsWithItsProcedure)
     fill.texture = tint;
     fill.paramCount = 1;
     fill.params[0] = 50;
-    ASSERT_EQ(PSStartJob(&t.job), 1);
-    ++t.job.PagesStarted;
-    PSBeginPlatePage(&t.job);
+    PSTestBeginPage(t);
     POINT points[5];
     BYTE types[5];
     const WorldRect rect{-127000, 127000, 127000, -127000};
     PSRectToPath(points, types, &rect);
     ASSERT_EQ(PSDrawPath(&t.job, 5, points, types, &fill.header, nullptr, &rect, 0), 1);
-    PSEndPlatePage(&t.job);
-    PSEndJob(&t.job);
     EXPECT_NE(t.text.find("50 1 1 /Tint @P"), std::string::npos);
     if (!PSTestHaveGhostscript())
         GTEST_SKIP() << "Ghostscript is not installed";
-    std::vector<PSTestPage> pages;
-    std::string messages;
-    ASSERT_EQ(PSTestRender(t.text, &pages, &messages), 0) << messages;
-    ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(PSTestColourClass(pages[0].AtPoint(72, 72)), "magenta");
-    EXPECT_EQ(PSTestColourClass(pages[0].AtPoint(10, 10)), "white");
+    PSTestPage page;
+    ASSERT_TRUE(PSTestEndAndRender(t, &page));
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(72, 72)), "magenta");
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(10, 10)), "white");
 }
 
 } // namespace

@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr BYTE kMove = 0x00;
-constexpr BYTE kLine = 0x40;
-constexpr BYTE kCurve = 0x80;
-constexpr BYTE kControl = 0xC0;
-constexpr BYTE kClose = 0x08;
+constexpr BYTE kMove = PSTestMove;
+constexpr BYTE kLine = PSTestLine;
+constexpr BYTE kCurve = PSTestCurve;
+constexpr BYTE kControl = PSTestControl;
+constexpr BYTE kClose = PSTestClose;
 
 FillRecord* uniform(FillUniform* fill)
 {

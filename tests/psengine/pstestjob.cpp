@@ -127,6 +127,29 @@ std::string PSTestColourClass(const std::string& rrggbb)
     return rrggbb;
 }
 
+void PSTestBeginPage(PSTestJob& test)
+{
+    EXPECT_EQ(PSStartJob(&test.job), 1);
+    ++test.job.PagesStarted;
+    PSBeginPlatePage(&test.job);
+}
+
+::testing::AssertionResult PSTestEndAndRender(PSTestJob& test, PSTestPage* page)
+{
+    PSEndPlatePage(&test.job);
+    if (PSEndJob(&test.job) != 1)
+        return ::testing::AssertionFailure() << "the job ended with an error";
+    std::vector<PSTestPage> pages;
+    std::string messages;
+    const int code = PSTestRender(test.text, &pages, &messages);
+    if (code != 0 || !messages.empty())
+        return ::testing::AssertionFailure() << "Ghostscript answered " << code << ": " << messages;
+    if (pages.size() != 1)
+        return ::testing::AssertionFailure() << pages.size() << " pages";
+    *page = pages[0];
+    return ::testing::AssertionSuccess();
+}
+
 bool PSTestHaveGhostscript()
 {
     return access("/usr/bin/gs", X_OK) == 0;

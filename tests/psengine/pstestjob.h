@@ -5,6 +5,8 @@
 
 #include "psengine/psengine.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -41,6 +43,18 @@ struct PSTestPage {
 // The colour class of a "rrggbb" pixel: white, black, red, green, blue, yellow, cyan, magenta, or
 // the pixel itself when it is none of them.
 std::string PSTestColourClass(const std::string& rrggbb);
+// Node-type bytes of path data.
+constexpr BYTE PSTestMove = 0x00;
+constexpr BYTE PSTestLine = 0x40;
+constexpr BYTE PSTestCurve = 0x80;
+constexpr BYTE PSTestControl = 0xC0;
+constexpr BYTE PSTestClose = 0x08;
+
+// Starts the job's document and its first page.
+void PSTestBeginPage(PSTestJob& test);
+// Ends the page and the document and renders it: success when Ghostscript ran without a message
+// and gave one page (in *page).
+::testing::AssertionResult PSTestEndAndRender(PSTestJob& test, PSTestPage* page);
 // True when Ghostscript is installed.
 bool PSTestHaveGhostscript();
 // Renders the document with Ghostscript (png16m, 72 dpi, no anti-aliasing, -dSAFER) onto
