@@ -4,8 +4,28 @@
 #include "imaging/imgtypes.h"
 
 #include <functional>
+#include <memory>
 
 struct ImgPaintContext;
+struct ColorValue;
+
+// Owners of the engine's blocks and records inside the engine.
+struct ImgMemRelease {
+    void operator()(void* block) const;
+};
+template <typename T> using ImgMemOwner = std::unique_ptr<T, ImgMemRelease>;
+struct ImgImageRelease {
+    void operator()(ImgImage* image) const;
+};
+using ImgImageOwner = std::unique_ptr<ImgImage, ImgImageRelease>;
+struct ImgPlaneRelease {
+    void operator()(ImgMaskPlane* plane) const;
+};
+using ImgPlaneOwner = std::unique_ptr<ImgMaskPlane, ImgPlaneRelease>;
+struct ImgContextRelease {
+    void operator()(ImgPaintContext* context) const;
+};
+using ImgContextOwner = std::unique_ptr<ImgPaintContext, ImgContextRelease>;
 
 enum class ImgPixelFormat { None, Rgb, Quad, Grey, Bit, Pal1, Pal4, Pal8 };
 
@@ -76,6 +96,11 @@ void ImgReadBgr(const ImgImage* image, LONG x, LONG y, BYTE* bgr);
 // Stores a colour at (x, y) in the image's format: grey by the formula above, bits by the
 // threshold above, paletted pixels as the nearest entry of the table.
 void ImgWriteBgr(ImgImage* image, LONG x, LONG y, const BYTE* bgr);
+
+// Paints colour through a coverage plane whose pixel (0, 0) lands on (x, y) of the image, at
+// the context's opacity times each coverage byte, with its blend code.
+void ImgStampCoverage(ImgPaintContext* context, ImgImage* image, LONG x, LONG y, const ImgMaskPlane* plane,
+                      const ColorValue* colour);
 
 struct MappedImage;
 

@@ -1,5 +1,6 @@
 #include "imaging/imgdrawpath.h"
 
+#include "imaging/imaging_internal.h"
 #include "imaging/imgclip.h"
 #include "imaging/imgfillstyle.h"
 #include "imaging/imgimage.h"
@@ -18,22 +19,10 @@
 
 namespace {
 
-struct MemDeleter {
-    void operator()(void* block) const { ImgMemFree(block); }
-};
-template <typename T> using MemPtr = std::unique_ptr<T, MemDeleter>;
+template <typename T> using MemPtr = ImgMemOwner<T>;
 
 struct ListDeleter {
     void operator()(ImgPolygonList* list) const { ImgDestroyPolygonList(list); }
-};
-struct ImageDeleter {
-    void operator()(ImgImage* image) const { ImgDestroy(image); }
-};
-struct PlaneDeleter {
-    void operator()(ImgMaskPlane* plane) const { ImgDestroyMaskPlane(plane); }
-};
-struct ContextDeleter {
-    void operator()(ImgPaintContext* context) const { ImgDestroyPaintContext(context); }
 };
 
 bool hasPixels(const ImgImage* image)
@@ -94,9 +83,10 @@ bool flatten(FlatPath& flat, const ImgPaintContext* context, const ImgPath* path
     return true;
 }
 
-// Paints colour through a coverage plane whose pixel (0, 0) lands on (x, y) of the image.
-void stampCoverage(ImgPaintContext* context, ImgImage* image, LONG x, LONG y, const ImgMaskPlane* plane,
-                   const ColorValue* colour)
+} // namespace
+
+void ImgStampCoverage(ImgPaintContext* context, ImgImage* image, LONG x, LONG y, const ImgMaskPlane* plane,
+                      const ColorValue* colour)
 {
     for (LONG j = 0; j < plane->height; ++j) {
         const BYTE* row = plane->bytes + static_cast<ptrdiff_t>(j) * plane->stride;
@@ -107,6 +97,8 @@ void stampCoverage(ImgPaintContext* context, ImgImage* image, LONG x, LONG y, co
         }
     }
 }
+
+namespace {
 
 // The smoothed uniform fill of device points: supersampled into bits, reduced to coverage,
 // painted through it. Only the part of the polygon's bounds inside the image is sampled.
@@ -129,7 +121,7 @@ BOOL fillSmooth(ImgPaintContext* context, ImgImage* image, const ImgPoint* point
     bit.model = ClrModelBW;
     bit.paletteType = 5;
     bit.comp[0] = 1;
-    std::unique_ptr<ImgPaintContext, ContextDeleter> sampler(ImgCreatePaintContext());
+    ImgContextOwner sampler(ImgCreatePaintContext());
     if (!sampler)
         return FALSE;
     ImgGradient* uniform = ImgCreateGradient(IMG_FILL_UNIFORM, 0, 1, &bit, nullptr, nullptr, nullptr, 0, 0, 0, 0,
@@ -142,11 +134,11 @@ BOOL fillSmooth(ImgPaintContext* context, ImgImage* image, const ImgPoint* point
     ImgExchangeOrigin(nullptr, sampler.get(), &origin);
 
     MemPtr<ImgPoint> samples(static_cast<ImgPoint*>(ImgMemAlloc(sizeof(ImgPoint) * n)));
-    std::unique_ptr<ImgImage, ImageDeleter> bits(ImgCreate(IMG_TYPE_BIT, k * W, k * H, 0, 0));
-    std::unique_ptr<ImgMaskPlane, PlaneDeleter> plane(ImgCreateMaskPlane(W, H));
+    ImgImageOwner bits(ImgCreate(IMG_TYPE_BIT, k * W, k * H, 0, 0));
+    ImgPlaneOwner plane(ImgCreateMaskPlane(W, H));
     if (!samples || !bits || !plane)
         return FALSE;
-    std::unique_ptr<ImgImage, ImageDeleter> view(ImgCreateOnBits(IMG_TYPE_GREY, W, H, 0, 0, plane->bytes));
+    ImgImageOwner view(ImgCreateOnBits(IMG_TYPE_GREY, W, H, 0, 0, plane->bytes));
     if (!view)
         return FALSE;
     ImgMapPoints(samples.get(), sampler.get(), points, n);
@@ -166,7 +158,7 @@ BOOL fillSmooth(ImgPaintContext* context, ImgImage* image, const ImgPoint* point
     }
     ColorValue colour{};
     ImgColorForImage(&colour, image, &context->fillStyle->stopColors[0]);
-    stampCoverage(context, image, area.left, area.bottom, plane.get(), &colour);
+    ImgStampCoverage(context, image, area.left, area.bottom, plane.get(), &colour);
     return TRUE;
 }
 
@@ -177,7 +169,7 @@ BOOL paintThroughWork(ImgPaintContext* context, ImgImage* image, LONG width, LON
 {
     if (area == nullptr || position == nullptr)
         return FALSE;
-    std::unique_ptr<ImgImage, ImageDeleter> work(ImgCreateSimilar(image, width, height));
+    ImgImageOwner work(ImgCreateSimilar(image, width, height));
     if (!work)
         return FALSE;
     ImgRect destinationFull, workFull, source, destination;
@@ -339,8 +331,8 @@ BOOL ImgGradientFillPolygon(ImgPaintContext* context, ImgImage* image, const Img
     if (int64_t{area.right} - area.left >= IMG_SCAN_MAX_EXTENT || int64_t{area.top} - area.bottom >= IMG_SCAN_MAX_EXTENT)
         return FALSE;
     LONG W = area.right - area.left + 1, H = area.top - area.bottom + 1;
-    std::unique_ptr<ImgImage, ImageDeleter> bits(ImgCreate(IMG_TYPE_BIT, W, H, 0, 0));
-    std::unique_ptr<ImgPaintContext, ContextDeleter> white(ImgCreateWhiteFillContext(context));
+    ImgImageOwner bits(ImgCreate(IMG_TYPE_BIT, W, H, 0, 0));
+    ImgContextOwner white(ImgCreateWhiteFillContext(context));
     MemPtr<ImgPoint> moved(static_cast<ImgPoint*>(ImgMemAlloc(sizeof(ImgPoint) * n)));
     if (!bits || !white || !moved)
         return FALSE;

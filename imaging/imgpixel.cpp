@@ -5,6 +5,9 @@
 #include "imaging/imgcolorlookup.h"
 #include "imaging/imgcolortable.h"
 #include "imaging/imgimage.h"
+#include "imaging/imgmask.h"
+#include "imaging/imgmemory.h"
+#include "imaging/imgpaintcontext.h"
 
 #include <algorithm>
 #include <cstring>
@@ -163,4 +166,24 @@ int ImgTableIndexOf(const ImgColorTable* table, const BYTE* bgr)
     if (table->lookupKind == 1)
         return ImgLookupNearestIndex(table->lookup, bgr[2], bgr[1], bgr[0], ImgTableEntries(table));
     return -1;
+}
+
+void ImgMemRelease::operator()(void* block) const
+{
+    ImgMemFree(block);
+}
+
+void ImgImageRelease::operator()(ImgImage* image) const
+{
+    ImgDestroy(image);
+}
+
+void ImgPlaneRelease::operator()(ImgMaskPlane* plane) const
+{
+    ImgDestroyMaskPlane(plane);
+}
+
+void ImgContextRelease::operator()(ImgPaintContext* context) const
+{
+    ImgDestroyPaintContext(context);
 }

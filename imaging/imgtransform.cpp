@@ -2,10 +2,12 @@
 // general row walk in fixed point and the axis-aligned scaled paste with mirrors).
 #include "imaging/imgtransform.h"
 
+#include "imaging/imgimage.h"
 #include "imaging/imgmemory.h"
 #include "imaging/imgoperation.h"
 #include "imaging/imgprogress.h"
 #include "imaging/imgrect.h"
+#include "imaging/imgrectfill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -356,4 +358,35 @@ BOOL ImgTransform(ImgPaintContext* context, const ImgImage* source, ImgImage* de
     if (b != 0.0 || c != 0.0)
         return transformGeneral(context, source, destination, r, t, bilinear);
     return transformAxisAligned(context, source, destination, r, t);
+}
+
+ImgImage* ImgRotateImage(ImgPaintContext* context, const ImgImage* image, LONG angle, BOOL keepSize)
+{
+    return ImgRotateImageOnColour(context, image, angle, keepSize, nullptr);
+}
+
+ImgImage* ImgRotateImageOnColour(ImgPaintContext* context, const ImgImage* image, LONG angle, BOOL keepSize,
+                                 const ColorValue* background)
+{
+    if (image == nullptr || image->type == IMG_TYPE_PAL16)
+        return nullptr;
+    LONG width = 0, height = 0;
+    ImgMatrix m;
+    ImgRotationSetup(&width, &height, &m, image->width, image->height, angle, keepSize);
+    ImgImage* turned = ImgCreateSimilar(image, width, height);
+    if (turned == nullptr)
+        return nullptr;
+    BOOL filled = TRUE;
+    if (background != nullptr) {
+        ImgPaintContext* plain = ImgCreatePaintContext();
+        filled = plain != nullptr && ImgFillArea(plain, turned, 0, 0, width, height, background);
+        ImgDestroyPaintContext(plain);
+    } else {
+        ImgFill(turned, 0);
+    }
+    if (!filled || !ImgTransform(context, image, turned, nullptr, m.a, m.b, m.tx, m.c, m.d, m.ty)) {
+        ImgDestroy(turned);
+        return nullptr;
+    }
+    return turned;
 }

@@ -50,6 +50,15 @@ void ImgRotationSetup(LONG* outWidth, LONG* outHeight, ImgMatrix* outMatrix, LON
 BOOL ImgTransform(ImgPaintContext* context, const ImgImage* source, ImgImage* destination, const ImgRect* rect,
                   double a, double b, double tx, double c, double d, double ty);
 
+// A new image holding the image turned by angle whole degrees about its centre, resampled
+// under the context (NULL: nearest pixels): of the image's own size with keepSize, else of the
+// turned image's bounding box; the same type, resolution and colour table (shared). Pixels the
+// turned image does not cover are the background colour when one is given, else zero bytes.
+// NULL for NULL, a type-9 image, or when anything fails (nothing is left behind).
+ImgImage* ImgRotateImage(ImgPaintContext* context, const ImgImage* image, LONG angle, BOOL keepSize);
+ImgImage* ImgRotateImageOnColour(ImgPaintContext* context, const ImgImage* image, LONG angle, BOOL keepSize,
+                                 const ColorValue* background);
+
 // ===== imgtransformrows.cpp ====================================================================
 
 // A kernel writes destination columns S..U of one row. nx and ny are the numerators of the

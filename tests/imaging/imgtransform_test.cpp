@@ -3,6 +3,7 @@
 #include "imaging/imgcolortable.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmask.h"
+#include "tests/imaging/imgdraw_test_util.h"
 #include "tests/imaging/imgtest_util.h"
 
 #include <gtest/gtest.h>
@@ -369,6 +370,54 @@ TEST(ImgRotationSetup, TurnedImageFitsItsOutput)
     ImgImagePtr destination = background(IMG_TYPE_GREY, width, height);
     ASSERT_TRUE(ImgTransform(nullptr, source.get(), destination.get(), nullptr, m.a, m.b, m.tx, m.c, m.d, m.ty));
     EXPECT_EQ(greyRows(destination.get()), (std::vector<std::vector<int>>{{4, 1}, {5, 2}, {6, 3}}));
+}
+
+// --- Rotated copies ---------------------------------------------------------------------------
+
+TEST(ImgRotateImage, TurnedCopiesByAngleAndSize)
+{
+    ImgImagePtr source = greyImage({{1, 2, 3}, {4, 5, 6}});
+    const ColorValue background = greyColour(77);
+    struct {
+        const char* name;
+        LONG angle;
+        BOOL keep;
+        const ColorValue* background;
+        std::vector<std::vector<int>> expected;
+    } cases[] = {
+        {"quarter turn", 90, FALSE, nullptr, {{4, 1}, {5, 2}, {6, 3}}},
+        {"full turn is none", 360, FALSE, nullptr, {{1, 2, 3}, {4, 5, 6}}},
+        // Integer halves put the centre at (1, 1): row 0 turns to row 2, outside the copy.
+        {"half turn kept in size", 180, TRUE, &background, {{77, 77, 77}, {6, 5, 4}}},
+        {"half turn on zero bytes", 180, TRUE, nullptr, {{0, 0, 0}, {6, 5, 4}}},
+    };
+    for (const auto& c : cases) {
+        ImgImagePtr turned(ImgRotateImageOnColour(nullptr, source.get(), c.angle, c.keep, c.background));
+        ASSERT_NE(turned, nullptr) << c.name;
+        EXPECT_EQ(greyRows(turned.get()), c.expected) << c.name;
+    }
+}
+
+TEST(ImgRotateImage, SharesTheTableAndRefusesWhatItCannotTurn)
+{
+    ImgTablePtr table(ImgCreateColorTable(IMG_TABLE_GENERAL, 4));
+    ImgImagePtr paletted(ImgCreatePaletted(table.get(), 4, 2, 4, 1, 0, 0));
+    ImgFill(paletted.get(), 0x12);
+    ImgImagePtr turned(ImgRotateImage(nullptr, paletted.get(), 270, FALSE));
+    ASSERT_NE(turned, nullptr);
+    EXPECT_EQ(turned->colorTable, table.get());
+    EXPECT_EQ(turned->bitsPerPixel, 4);
+    EXPECT_EQ(turned->width, 2);
+    EXPECT_EQ(turned->height, 4);
+    EXPECT_EQ(ImgRotateImage(nullptr, nullptr, 90, FALSE), nullptr);
+    // A transform stopped by progress leaves no copy behind.
+    ImgImagePtr grey = greyImage(kSource);
+    ContextPtr context(ImgCreatePaintContext());
+    int calls = 0;
+    context->progressProc = stopAtOnce;
+    context->progressData = reinterpret_cast<LPARAM>(&calls);
+    EXPECT_EQ(ImgRotateImage(context.get(), grey.get(), 30, FALSE), nullptr);
+    EXPECT_EQ(calls, 1);
 }
 
 // --- Row kernels ----------------------------------------------------------------------------
