@@ -12,6 +12,7 @@
 #include "platform/framework/app.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
+#include "views/animview.h"
 #include "views/backgroundview.h"
 #include "views/handoutview.h"
 #include "views/masterview.h"
@@ -53,6 +54,7 @@ TEST_F(ShowAppTest, TheViewCommandsShowEachKindInThePresentationWindow)
         {ID_VIEW_HANDOUT, RUNTIME_CLASS(CHandoutView), "handout"},
         {ID_VIEW_MASTER2, RUNTIME_CLASS(CMasterView), "master"},
         {ID_VIEW_OUTLINE, RUNTIME_CLASS(COutlineView), "outline"},
+        {ID_VIEW_ANIMATION, RUNTIME_CLASS(WAnimView), "animation"},
         {ID_VIEW_SLIDE, RUNTIME_CLASS(CSlideView), "slide"},
     };
     for (const Case& c : cases) {
@@ -241,6 +243,41 @@ TEST_F(ShowAppTest, ContextHelpNamesTheViewKindOrTheFrameAtTheMenuPoint)
         EXPECT_EQ(helpCalls()[0].second, c.nExpected) << c.client.x;
     }
     AfxSetHelpHook(nullptr);
+}
+
+// A zoom picked from the View menu with the keyboard: once the menus have closed and the view
+// has zoomed, the screen is what a full repaint draws; nothing of the menus stays behind and
+// the bars keep their buttons.
+TEST_F(ShowAppTest, ZoomFromTheViewMenuLeavesNothingOfTheMenusBehind)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    ASSERT_NE(MainFrame()->GetActiveChildView(), nullptr);
+    platform::WinPumpMessages();
+    const auto screen = [] {
+        std::vector<COLORREF> pixels;
+        HDC hdc = ::GetDC(nullptr);
+        const int cx = ::GetSystemMetrics(SM_CXSCREEN), cy = ::GetSystemMetrics(SM_CYSCREEN);
+        for (int y = 0; y < cy; ++y)
+            for (int x = 0; x < cx; ++x)
+                pixels.push_back(::GetPixel(hdc, x, y));
+        ::ReleaseDC(nullptr, hdc);
+        return pixels;
+    };
+    // Alt+V, Z (the Zoom submenu), A (actual size).
+    const std::pair<int, bool> keys[] = {{VK_MENU, true}, {'V', true}, {'V', false}, {VK_MENU, false},
+                                         {'Z', true},     {'Z', false}, {'A', true}, {'A', false}};
+    for (const auto& k : keys)
+        platform::WinInjectKey(k.first, k.second);
+    platform::WinPumpMessages();
+    const std::vector<COLORREF> shown = screen();
+    Shoot("zoomed"); // repaints everything first
+    const std::vector<COLORREF> repainted = screen();
+    ASSERT_EQ(shown.size(), repainted.size());
+    size_t nDiffer = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        nDiffer += shown[i] != repainted[i] ? 1 : 0;
+    EXPECT_EQ(nDiffer, 0u);
 }
 
 } // namespace
