@@ -47,11 +47,6 @@ void drawMarker(ScaledDC* pSdc, const RECT& r, COLORREF crFill, COLORREF crPen, 
     DeleteObject(hBrush);
 }
 
-HWND windowOf(const CDrawEnv* pEnv)
-{
-    return pEnv->m_pView ? pEnv->m_pView->m_hWnd : pEnv->m_hOtherWnd;
-}
-
 } // namespace
 
 LONG WAnimObject::GetMarkerHalfSize()
@@ -229,7 +224,7 @@ void WAnimObject::InvalidateAt(CDrawEnv* pEnv, int bWithPath, POINT origin, cons
 {
     if (!pEnv || !pEnv->m_pRenderContext || !IsAliveAt(pTime))
         return;
-    HWND hWnd = windowOf(pEnv);
+    HWND hWnd = pEnv->GetWindow();
     if (!hWnd)
         return;
     WorldRect r;

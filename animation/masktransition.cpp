@@ -213,6 +213,8 @@ WBitmapObject* WMaskTransition::RenderMaskAt(const WTime* pProgress, const RECT*
         m_prevMaskRect = previous;
         m_maskRect = *pRect;
         m_bRectChanged = 1;
+        // A new mask holds no step yet: its first painting covers every step up to this one.
+        m_nPreviousStep = 0;
     } else {
         m_bRectChanged = 0;
     }

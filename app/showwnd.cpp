@@ -31,7 +31,6 @@ constexpr int kMenuCell = 20;
 // The pen widths of the width menu, in command order.
 constexpr int kPenWidths[] = {2, 6, 10};
 // The drawing environment's bits that the show sets or clears.
-constexpr DWORD kShowDrawing = 0x400;
 constexpr DWORD kSoundDevice = 0x1000;
 constexpr DWORD kClearedForShow = 0x4 | 0x40;
 // Pixels per inch to pixels per metre.
@@ -448,8 +447,6 @@ int CScreenShowWnd::NotifyMedia(MediaEvent event)
         if (CGroupFrame* pSounds = m_pDoc->GetSoundGroup())
             nResult &= pSounds->OnAnimEvent(kCodes[event][0], m_pDrawEnv);
     }
-    // The frames draw their content itself: the environment does not ask them for snapshots
-    // (CDrawEnv::BuildSnapshots), whose pictures do not yet show the frames.
     nResult &= m_pCurrentSlide->OnAnimEvent(kCodes[event][1], m_pDrawEnv);
     return nResult & 1;
 }
@@ -493,8 +490,11 @@ void CScreenShowWnd::PrepareImages()
     m_pDrawEnv = new CDrawEnv(m_pRenderContext);
     m_pDrawEnv->m_hOtherWnd = m_hWnd;
     m_pDrawEnv->m_nFlags &= ~kClearedForShow;
-    m_pDrawEnv->m_nFlags |= kShowDrawing | CDrawEnv::DrawPageBackgrounds |
-                            CDrawEnv::ApplyAnimationRecord | CDrawEnv::DrawThroughTransitions;
+    // Frames play from snapshots with masks of their own, which their transitions draw
+    // through step by step.
+    m_pDrawEnv->m_nFlags |= CDrawEnv::ShowMode | CDrawEnv::DrawPageBackgrounds |
+                            CDrawEnv::ApplyAnimationRecord | CDrawEnv::DrawThroughTransitions |
+                            CDrawEnv::BuildSnapshots | CDrawEnv::MaskPass;
     if (m_bSoundDevicePresent)
         m_pDrawEnv->m_nFlags |= kSoundDevice;
 }

@@ -94,4 +94,12 @@ void RequireSafeOwner(const WVistObject* pObject, const WVistObject* pOwner);
 // in the high-quality mode, both transitions prepare.
 void PrepareForPlayback(CFrame* pFrame, CDrawEnv* pEnv);
 
+// The time step of a frame that draws as one picture (a draw-object frame, or a group drawn
+// from its snapshot) from the environment's first time to its time: the animation
+// invalidates what it moves, and when a transition shows another step, or the frame appears
+// or goes, the frame's base rectangle at the first time is invalidated in the environment's
+// window without erasing. nWithoutWindow is answered when the environment has no window or
+// no render context; otherwise 1.
+int UpdatePictureForTime(CFrame* pFrame, CDrawEnv* pEnv, int nWithoutWindow);
+
 } // namespace document_internal

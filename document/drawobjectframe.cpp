@@ -312,6 +312,10 @@ int CDrawObjectFrame::SetRectAtTime(const WorldRect* pRect, const WTime* pTime)
         WorldRect current;
         GetRectAtTime(&current, pTime);
         FitContentTo(current, *pRect);
+        // A snapshot is a picture of the old size: one of another size is made when needed.
+        if (current.right - current.left != pRect->right - pRect->left ||
+            current.top - current.bottom != pRect->top - pRect->bottom)
+            SetSnapshot(nullptr);
     }
     return CFrame::SetRectAtTime(pRect, pTime);
 }
@@ -513,24 +517,36 @@ int CDrawObjectFrame::BuildSnapshot(CDrawEnv* pEnv, int /*nReason*/)
     }
     SetSnapshotMode(nMode);
     m_pContent->SetModified(0);
+    // The content draws into the environment's rectangle: it points at the rectangle the
+    // picture covers while the picture is made (a content without one draws nothing).
     const WorldRect* pSavedRect = pEnv->m_pRect;
     CDrawObject* pPicture;
     if (!(pEnv->m_nFlags & CDrawEnv::MetafileSnapshots)) {
         WorldRect base;
         GetBaseRect(&base, nullptr);
+        pEnv->m_pRect = &base;
         RECT device = pEnv->ToDevice(base);
-        WBitmapObject* pBitmap = m_pContent->RenderToBitmap(pEnv, &device);
-        if (pBitmap && (pEnv->m_nFlags & CDrawEnv::MaskPass))
+        // A picture with a mask of its own is drawn by and-ing the mask and or-ing the
+        // picture, so it must be black where the content leaves the page showing.
+        const int bMask = (pEnv->m_nFlags & CDrawEnv::MaskPass) != 0;
+        WBitmapObject* pBitmap = m_pContent->RenderToBitmap(pEnv, &device, bMask);
+        if (pBitmap && bMask)
             pBitmap->AttachMask(m_pContent->RenderToMask(pEnv, &device));
         pPicture = pBitmap;
     } else {
         WorldRect rect;
         GetRect(&rect, nullptr);
+        pEnv->m_pRect = &rect;
         pPicture = m_pContent->RenderToMetafile(pEnv, &rect);
     }
     SetSnapshot(pPicture);
     pEnv->m_pRect = pSavedRect;
     return pPicture ? 1 : 0;
+}
+
+int CDrawObjectFrame::UpdateForTime(CDrawEnv* pEnv)
+{
+    return document_internal::UpdatePictureForTime(this, pEnv, 0);
 }
 
 int CDrawObjectFrame::OnAnimEvent(int nEvent, CDrawEnv* pEnv)

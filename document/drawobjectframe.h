@@ -64,6 +64,9 @@ public:
     int SetReferencePoint(POINT pt) override;
     void GetReferencePoint(POINT* pOut) override;
     int OnAnimEvent(int nEvent, CDrawEnv* pEnv) override;
+    // Invalidates the frame in the environment's window when its animation moves it, a
+    // transition shows another step or the frame appears or goes; 0 without a window.
+    int UpdateForTime(CDrawEnv* pEnv) override;
     int Activate(int nVerb) override;
     int SetFill(WFillHandle* pFill) override;
     int SetOutline(WOutlineHandle* pOutline) override;

@@ -8,8 +8,11 @@
 #include "animation/wtime.h"
 #include "document/document_internal.h"
 #include "document/frame.h"
+#include "document/frameselection.h"
 #include "document/groupframe.h"
 #include "objects/bitmapobject.h"
+#include "objects/contentrender.h"
+#include "platform/window/window.h"
 #include "views/drawenv.h"
 
 namespace {
@@ -259,13 +262,21 @@ int CFrame::DrawThroughTransition(CDrawObject* pPicture, WTransition* pTransitio
     SavedEnvironment saved(pEnv);
     pEnv->m_pRect = pRect;
     pEnv->m_pPassThrough = pOut;
+    // A snapshot's bounds are its size in device pixels already; only a rectangle of the
+    // frame is mapped.
     WorldRect area;
-    if (m_pSnapshot)
+    RECT device;
+    if (m_pSnapshot) {
         m_pSnapshot->GetBounds(&area);
-    else
+        device = RECT{area.left, area.top, area.right, area.bottom};
+    } else {
         GetRectAtTime(&area, pTime);
-    RECT device = pEnv->ToDevice(area);
+        device = pEnv->ToDevice(area);
+    }
 
+    // Every drawing composes the frame afresh, so its mask must hold all the steps up to the
+    // progress, not only the change since the step drawn before.
+    pTransition->ReleaseCache();
     int bDrawn = 0;
     if (pPicture->IsKindOf(RUNTIME_CLASS(WBitmapObject))) {
         if (WBitmapObject* pMask = pTransition->RenderMaskAt(&progress, &device)) {
@@ -306,6 +317,51 @@ void document_internal::PrepareForPlayback(CFrame* pFrame, CDrawEnv* pEnv)
     }
 }
 
+int document_internal::UpdatePictureForTime(CFrame* pFrame, CDrawEnv* pEnv, int nWithoutWindow)
+{
+    HWND hWnd = pEnv ? pEnv->GetWindow() : nullptr;
+    if (!hWnd || !pEnv->m_pRenderContext)
+        return nWithoutWindow;
+    const WTime* pFirst = pEnv->m_pFirstTime;
+    const WTime* pTime = pEnv->m_pTime;
+    if (!pFirst || !pTime)
+        return 1;
+    if (WAnimObject* pAnimation = pFrame->GetAnimObject()) {
+        CFrameSelection* pSelection = pEnv->GetSelection();
+        WorldRect rect;
+        pFrame->GetRect(&rect, nullptr);
+        pAnimation->InvalidateIfChanged(pEnv, pSelection && pSelection->HasMember(pFrame),
+                                        POINT{rect.left, rect.top});
+    }
+    const int bIn1 = pFrame->IsTimeWithin(pFirst), bIn2 = pFrame->IsTimeWithin(pTime);
+    if (!bIn1 && !bIn2)
+        return 1;
+    const WTime start = timeOrZero(pFrame->GetStartTime()), end = timeOrZero(pFrame->GetEndTime());
+    // An entry shows nothing at time zero and an exit nothing at the frame's end (see
+    // DrawThroughTransition): leaving or reaching those times changes the picture as well.
+    auto isZero = [](const WTime* p) { return p->GetTotalFrames() == 0; };
+    auto isEnd = [&end](const WTime* p) { return p->GetTotalFrames() == end.GetTotalFrames(); };
+    bool bStepped = false;
+    if (WTransition* pEntry = pFrame->GetEntryTransition()) {
+        const WTime a = WTimeSubtract(*pFirst, start), b = WTimeSubtract(*pTime, start);
+        bStepped = pEntry->StepChanged(&a, &b) || isZero(pFirst) != isZero(pTime);
+    }
+    if (WTransition* pExit = pFrame->GetExitTransition(); pExit && !bStepped) {
+        const WTime a = WTimeSubtract(end, *pFirst), b = WTimeSubtract(end, *pTime);
+        bStepped = pExit->StepChanged(&a, &b) || isEnd(pFirst) != isEnd(pTime);
+    }
+    if (!bStepped && bIn1 == bIn2)
+        return 1;
+    WorldRect base;
+    pFrame->GetBaseRect(&base, pFirst);
+    // The pictures cover both corners' pixels.
+    RECT device = pEnv->ToDevice(base);
+    ++device.right;
+    ++device.bottom;
+    ::InvalidateRect(hWnd, &device, FALSE);
+    return 1;
+}
+
 int CFrame::BuildSnapshot(CDrawEnv* /*pEnv*/, int /*nReason*/)
 {
     return 1;
@@ -337,22 +393,32 @@ int CGroupFrame::BuildSnapshot(CDrawEnv* pEnv, int /*nReason*/)
     SavedEnvironment saved(pEnv);
     RecalcBounds(nullptr);
     RecalcBaseRect(nullptr);
-    // FIXME: the bitmap of the base rectangle's device size (and its one-bit mask) is selected
-    // into the environment's render context, whose origin moves to the base rectangle's
-    // top-left corner, with the views subsystem; until then the passes below run without
-    // pixels to draw into.
-    WBitmapObject* pBitmap = new WBitmapObject;
-    auto drawChildren = [this, pEnv]() {
+    WorldRect rect, base;
+    GetRect(&rect, nullptr);
+    GetBaseRect(&base, nullptr);
+    RECT device = pEnv->ToDevice(base);
+    // The children draw at rest, without the group's placement or a transition's mask, and
+    // build no snapshots of their own.
+    pEnv->m_pRect = &rect;
+    pEnv->m_pRecord = nullptr;
+    pEnv->m_pMask = nullptr;
+    pEnv->m_nFlags &= ~CDrawEnv::BuildSnapshots;
+    auto drawChildren = [this](CDrawEnv* pInto) {
         for (int i = 0; i < GetChildCount(); ++i) {
             if (CFrame* pChild = GetChildAt(i))
-                pChild->Draw(pEnv);
+                pChild->Draw(pInto);
         }
     };
-    pEnv->m_nFlags = (pEnv->m_nFlags & ~CDrawEnv::BuildSnapshots) | CDrawEnv::RenderingPicture;
-    drawChildren();
-    WBitmapObject* pMask = new WBitmapObject;
-    pEnv->m_nFlags |= CDrawEnv::RenderingPicture | CDrawEnv::RenderingMask;
-    drawChildren();
+    // On black, so that the picture can be or-ed through its mask.
+    WBitmapObject* pBitmap = RenderPictureToBitmap(pEnv, &device, BLACKNESS,
+                                                   CDrawEnv::RenderingPicture, drawChildren);
+    if (!pBitmap)
+        return 0;
+    WBitmapObject* pMask = RenderPictureToMask(pEnv, &device, CDrawEnv::RenderingPicture, drawChildren);
+    if (!pMask) {
+        pBitmap->Release();
+        return 0;
+    }
     pBitmap->AttachMask(pMask);
     SetSnapshot(pBitmap);
     return 1;

@@ -485,11 +485,8 @@ int CGroupFrame::SetTimeRangeScaled(const WTime* pStart, const WTime* pEnd)
 
 int CGroupFrame::UpdateForTime(CDrawEnv* pEnv)
 {
-    if (GetSnapshot()) {
-        // FIXME: a group drawn from its snapshot invalidates its rectangle in the view's
-        // window when a time step changes it; that comes with frame timing and the views.
-        return 1;
-    }
+    if (GetSnapshot())
+        return document_internal::UpdatePictureForTime(this, pEnv, 1);
     for (int i = 0; i < GetChildCount(); ++i) {
         CFrame* pChild = GetChildAt(i);
         if (!pChild)

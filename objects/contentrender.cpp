@@ -1,6 +1,8 @@
 // Rendering of any content object into a new picture: the content draws itself through its
 // own Draw into a memory context that shows the same area at the same scale as the
 // environment it is given.
+#include "objects/contentrender.h"
+
 #include "objects/bitmapobject.h"
 #include "objects/drawobject.h"
 
@@ -35,12 +37,9 @@ double ratioOf(LONG extent, LONG frameExtent)
     return frameExtent ? static_cast<double>(extent) / frameExtent : 0.0;
 }
 
-// Draws the content into the bitmap, which is filled with dwFill first: a memory context
-// compatible with the environment's takes the environment's mapping with its window origin
-// at the rectangle's world top-left, and a copy of the environment with the extra option
-// bits draws on it.
-void drawInto(CDrawObject* pContent, CDrawEnv* pEnv, const RECT& device, WBitmapObject* pBitmap,
-              DWORD dwFill, DWORD dwExtraFlags)
+// Draws into the bitmap, which is filled with dwFill first.
+void drawInto(const PictureDrawer& draw, CDrawEnv* pEnv, const RECT& device,
+              WBitmapObject* pBitmap, DWORD dwFill, DWORD dwExtraFlags)
 {
     ScaledDC* sdc = pEnv->m_pRenderContext->GetScaledDC();
     RECT world;
@@ -73,7 +72,7 @@ void drawInto(CDrawObject* pContent, CDrawEnv* pEnv, const RECT& device, WBitmap
         CDrawEnv env(&memory);
         copyDrawingState(*pEnv, env);
         env.m_nFlags |= dwExtraFlags;
-        pContent->Draw(&env);
+        draw(&env);
     }
     SelectObject(hdc, hOld);
 }
@@ -85,12 +84,8 @@ bool canRender(const CDrawEnv* pEnv, const RECT* pDeviceRect)
 
 } // namespace
 
-WBitmapObject* CDrawObject::RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect)
-{
-    return RenderToBitmap(pEnv, pDeviceRect, 0);
-}
-
-WBitmapObject* CDrawObject::RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect, int bBlack)
+WBitmapObject* RenderPictureToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect, DWORD dwFill,
+                                     DWORD dwExtraFlags, const PictureDrawer& draw)
 {
     if (!canRender(pEnv, pDeviceRect))
         return nullptr;
@@ -99,17 +94,29 @@ WBitmapObject* CDrawObject::RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRe
     pBitmap->CreateBitmap(std::abs(pDeviceRect->right - pDeviceRect->left) + 1,
                           std::abs(pDeviceRect->bottom - pDeviceRect->top) + 1,
                           GetDeviceCaps(hdcEnv, PLANES), GetDeviceCaps(hdcEnv, BITSPIXEL));
-    drawInto(this, pEnv, *pDeviceRect, pBitmap, bBlack ? BLACKNESS : WHITENESS, 0);
+    drawInto(draw, pEnv, *pDeviceRect, pBitmap, dwFill, dwExtraFlags);
     return pBitmap;
 }
 
-WBitmapObject* CDrawObject::RenderToMask(CDrawEnv* pEnv, const RECT* pDeviceRect)
+WBitmapObject* RenderPictureToMask(CDrawEnv* pEnv, const RECT* pDeviceRect, DWORD dwExtraFlags,
+                                   const PictureDrawer& draw)
 {
     if (!canRender(pEnv, pDeviceRect))
         return nullptr;
     WMaskBitmap* pMask = new WMaskBitmap;
     pMask->CreateMonoBitmap(std::abs(pDeviceRect->right + 1 - pDeviceRect->left),
                             std::abs(pDeviceRect->bottom + 1 - pDeviceRect->top));
-    drawInto(this, pEnv, *pDeviceRect, pMask, WHITENESS, CDrawEnv::RenderingMask);
+    drawInto(draw, pEnv, *pDeviceRect, pMask, WHITENESS, dwExtraFlags | CDrawEnv::RenderingMask);
     return pMask;
+}
+
+WBitmapObject* CDrawObject::RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect, int bBlack)
+{
+    return RenderPictureToBitmap(pEnv, pDeviceRect, bBlack ? BLACKNESS : WHITENESS, 0,
+                                 [this](CDrawEnv* pInto) { Draw(pInto); });
+}
+
+WBitmapObject* CDrawObject::RenderToMask(CDrawEnv* pEnv, const RECT* pDeviceRect)
+{
+    return RenderPictureToMask(pEnv, pDeviceRect, 0, [this](CDrawEnv* pInto) { Draw(pInto); });
 }

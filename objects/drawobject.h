@@ -70,9 +70,13 @@ public:
     // world rectangle as a recorded picture; the caller owns it. The content draws itself
     // through Draw at the environment's scale; the picture's draw scales relate the rectangle
     // to the one the environment points to. Null without a render context or rectangle.
-    // The bitmap's background is white (black with bBlack in the overload).
-    virtual WBitmapObject* RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect);
-    WBitmapObject* RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect, int bBlack);
+    // The bitmap's background is white, or black with bBlack: a picture drawn through a mask
+    // of its own must be black where the mask lets the destination show.
+    WBitmapObject* RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect)
+    {
+        return RenderToBitmap(pEnv, pDeviceRect, 0);
+    }
+    virtual WBitmapObject* RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect, int bBlack);
     virtual CDrawObject* RenderToMetafile(CDrawEnv* pEnv, const WorldRect* pRect);
     virtual WBitmapObject* RenderToMask(CDrawEnv* pEnv, const RECT* pDeviceRect);
     // The content takes the handle over (null for none). An empty content has no fill or

@@ -85,6 +85,11 @@ CFrameSelection* CDrawEnv::GetSelection() const
     return m_pView ? m_pView->GetSelection() : m_pViewSelection;
 }
 
+HWND CDrawEnv::GetWindow() const
+{
+    return m_pView ? m_pView->m_hWnd : m_hOtherWnd;
+}
+
 LONG CDrawEnv::GetConstructedCount()
 {
     return state().nConstructed;

@@ -30,7 +30,11 @@ public:
         // Only pages lacking either their own fill or a background page draw their background.
         DrawIncompleteBackgrounds = 0x100,
         RenderingPicture = 0x200,
+        // The slide show draws in show mode; with either of the two quality bits frames keep
+        // snapshots made in that mode and text frames draw theirs.
+        ShowMode = 0x400,
         PrintQuality = 0xc00,
+        // Frames may draw a cached picture (a snapshot) of their content.
         BuildSnapshots = 0x2000,
         MetafileSnapshots = 0x4000,
         DrawThroughTransitions = 0x10000,
@@ -54,6 +58,8 @@ public:
 
     // The view's current selection, else the selection given to the environment.
     CFrameSelection* GetSelection() const;
+    // The window drawn for: the view's, else the other window (the slide show), else null.
+    HWND GetWindow() const;
 
     // The world width of three device pixels at the mapping of the last view that built an
     // environment; tools use it as their hit tolerance.

@@ -250,6 +250,16 @@ TEST_F(MaskPainters, TheMaskIsKeptForTheSameRectangleAndMadeAnewForAnother)
     pThird->Release();
 }
 
+// An incremental mask painted anew for another rectangle holds every step up to the current
+// one, not only the change since the step painted on the old mask.
+TEST_F(MaskPainters, AnIncrementalMaskMadeForAnotherRectangleHoldsAllItsSteps)
+{
+    auto t = make(1, 4, 0, 1);
+    render(*t, 2, 50, 4);
+    // Three of five fifths of 50 columns, and the incremental band's one column more.
+    EXPECT_EQ(row(render(*t, 3, 50, 2), 0), run('X', 31) + run('.', 19));
+}
+
 TEST_F(MaskPainters, TheSharedSheetOutlivesOneOfItsUsers)
 {
     auto pKept = make(3, 1, 0, 0);

@@ -283,19 +283,27 @@ std::set<std::string> ShowAppTest::OleStreams(const std::string& hostFile)
     return streams;
 }
 
+CDrawObjectFrame* ShowAppTest::NewRectangle(const WorldRect& rect, COLORREF colour)
+{
+    auto* pShape = new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeRect, rect));
+    WorldRect at = rect;
+    pShape->SetRectAtTime(&at, nullptr);
+    ColorValue value{};
+    value.model = ClrModelRGB;
+    value.comp[0] = GetBValue(colour);
+    value.comp[1] = GetGValue(colour);
+    value.comp[2] = GetRValue(colour);
+    pShape->GetContent()->SetFill(WFillHandle::WFillHandleFromColor(&value));
+    return pShape;
+}
+
 CDrawObjectFrame* ShowAppTest::AddRedRectangle(CShowView* pView, const WorldRect& rect)
 {
     CShowDoc* pDoc = pView != nullptr ? pView->GetDocument() : nullptr;
     CPageFrame* pPage = pView != nullptr ? pView->GetActivePage() : nullptr;
     if (pDoc == nullptr || pPage == nullptr)
         return nullptr;
-    auto* pShape = new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeRect, rect));
-    WorldRect at = rect;
-    pShape->SetRectAtTime(&at, nullptr);
-    ColorValue red{};
-    red.model = ClrModelRGB;
-    red.comp[2] = 255;
-    pShape->GetContent()->SetFill(WFillHandle::WFillHandleFromColor(&red));
+    CDrawObjectFrame* pShape = NewRectangle(rect, RGB(255, 0, 0));
     // The page takes the new frame's reference.
     if (!pDoc->AddFrameToGroup(pShape, pPage, nullptr)) {
         pShape->Release();

@@ -46,6 +46,8 @@ protected:
     // TRUE when some pixel of the screen rectangle has that colour.
     bool HasPixelOf(const RECT& rect, COLORREF colour) const;
     static RECT ClientOnScreen(HWND hWnd);
+    // A new rectangle shape filled in the colour; the caller holds it.
+    static CDrawObjectFrame* NewRectangle(const WorldRect& rect, COLORREF colour);
     // A rectangle shape filled in red on the view's active page, not selected; the page holds
     // it. NULL without a page.
     static CDrawObjectFrame* AddRedRectangle(CShowView* pView, const WorldRect& rect);

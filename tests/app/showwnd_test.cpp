@@ -10,12 +10,11 @@
 #include "app/preferences.h"
 #include "app/showwnd.h"
 #include "document/drawobjectframe.h"
+#include "document/groupframe.h"
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
-#include "fills/fillhandle.h"
-#include "objects/minidrawobject.h"
 #include "platform/system/clock.h"
 #include "platform/window/display.h"
 #include "platform/window/window.h"
@@ -53,14 +52,7 @@ protected:
         const COLORREF colours[] = {kRed, kGreen, kBlue};
         for (int i = 0; i < 3; ++i) {
             CPageFrame* pSlide = m_pDoc->GetSlide(i);
-            const WorldRect unit = {0, 1000, 1000, 0};
-            auto* pFill = new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeRect, unit));
-            ColorValue value = {};
-            value.model = ClrModelRGB;
-            value.comp[0] = GetBValue(colours[i]);
-            value.comp[1] = GetGValue(colours[i]);
-            value.comp[2] = GetRValue(colours[i]);
-            pFill->GetContent()->SetFill(WFillHandle::WFillHandleFromColor(&value));
+            CDrawObjectFrame* pFill = NewRectangle({0, 1000, 1000, 0}, colours[i]);
             pSlide->SetFillFrame(pFill);
             pFill->Release();
             WTime end(0, 0, 1);
@@ -78,6 +70,14 @@ protected:
     {
         m_pDoc->GetSlide(nSlide)->SetTransitions(
             new WMaskTransition(nEffect, WTime(0, 0, 1), 1, 4, nOption), nullptr);
+    }
+    // A rectangle filled with the colour, put in front into the slide or group, which holds it.
+    CDrawObjectFrame* AddRectangle(CGroupFrame* pInto, const WorldRect& rect, COLORREF colour)
+    {
+        CDrawObjectFrame* pShape = NewRectangle(rect, colour);
+        pInto->InsertChild(pShape, nullptr, 1);
+        pShape->Release();
+        return pShape;
     }
     CScreenShowWnd* Show() const { return MainFrame()->GetShowWnd(); }
     // Lets the show clock tick n times.
@@ -257,17 +257,8 @@ TEST_F(ShowWindowTest, AnObjectAnimatedAlongAPathIsAtThePathsPositionsFrameByFra
     MakePresentation();
     // A white square of one inch at the page centre, moving three inches right and one down
     // over the slide's second.
-    CPageFrame* pSlide = m_pDoc->GetSlide(0);
-    const WorldRect square = {-127000, 127000, 127000, -127000};
-    auto* pShape = new CDrawObjectFrame(new CMiniDrawObject(CMiniDrawObject::ShapeRect, square));
-    WorldRect at = square;
-    pShape->SetRectAtTime(&at, nullptr);
-    ColorValue white = {};
-    white.model = ClrModelRGB;
-    white.comp[0] = white.comp[1] = white.comp[2] = 255;
-    pShape->GetContent()->SetFill(WFillHandle::WFillHandleFromColor(&white));
-    pSlide->InsertChild(pShape, nullptr, 1);
-    pShape->Release();
+    CDrawObjectFrame* pShape =
+        AddRectangle(m_pDoc->GetSlide(0), {-127000, 127000, 127000, -127000}, kWhite);
     auto* pActor = new WAnimActor(pShape);
     pShape->SetAnimObject(pActor, 1);
     pActor->Release();
@@ -293,6 +284,75 @@ TEST_F(ShowWindowTest, AnObjectAnimatedAlongAPathIsAtThePathsPositionsFrameByFra
         EXPECT_EQ(ScreenPixel(c.x - 60, c.y), kRed);
         EXPECT_EQ(ScreenPixel(c.x + 60, c.y), kRed);
         EXPECT_EQ(ScreenPixel(c.x, c.y + 60), kRed);
+    }
+    Key(VK_ESCAPE);
+}
+
+// An object's entry wipe in the show, for a shape drawn from its own snapshot (on the red
+// first slide) and for a group drawn from the group's (on the green second one): each step
+// shows one more fifth of the object's pixels from the left over the slide, and after the
+// transition the whole object shows.
+TEST_F(ShowWindowTest, AnObjectsEntryTransitionShowsItsPixelsStepByStep)
+{
+    MakePresentation();
+    // Four inches by two at the page centre: screen pixels 320 to 704 across, 288 to 480 down;
+    // each fifth is 76.8 pixels wide.
+    const WorldRect box = {-508000, 254000, 508000, -254000};
+    const WTime zero, end(0, 0, 2);
+    for (int i = 0; i < 2; ++i) {
+        CPageFrame* pSlide = m_pDoc->GetSlide(i);
+        pSlide->SetEndTime(&end);
+        CFrame* pObject;
+        if (i == 1) {
+            auto* pGroup = new CGroupFrame;
+            AddRectangle(pGroup, box, kBlue);
+            pSlide->InsertChild(pGroup, nullptr, 1);
+            pGroup->Release();
+            pObject = pGroup;
+        } else {
+            pObject = AddRectangle(pSlide, box, kBlue);
+        }
+        pObject->SetStartTime(&zero);
+        pObject->SetEndTime(&end);
+        pObject->SetTransitions(new WMaskTransition(1, WTime(0, 0, 1), 1, 4, 0), nullptr);
+    }
+    const int columns[] = {330, 420, 650};
+    const int nRow = 384;
+    // Over 18 frames in four steps, step k shows from frame 4.5 (k - 1) on; the object shows
+    // nothing at frame 0 and whole once the second is over.
+    struct Step {
+        int nFrame;
+        std::vector<bool> shown;
+    };
+    const Step steps[] = {
+        {0, {false, false, false}}, {1, {true, false, false}}, {5, {true, true, false}},
+        {14, {true, true, false}},  {19, {true, true, true}},
+    };
+
+    Command(ID_RUN_SHOW);
+    CScreenShowWnd* pShow = Show();
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i == 1 ? "group" : "shape");
+        const COLORREF slide = i == 1 ? kGreen : kRed;
+        ASSERT_EQ(pShow->GetCurrentIndex(), i);
+        int nDone = 0;
+        for (const Step& step : steps) {
+            Ticks(step.nFrame - nDone);
+            nDone = step.nFrame;
+            SCOPED_TRACE(step.nFrame);
+            ASSERT_EQ(pShow->GetSlideTime().GetTotalFrames(), step.nFrame);
+            std::vector<COLORREF> seen, expected;
+            for (size_t k = 0; k < 3; ++k) {
+                seen.push_back(ScreenPixel(columns[k], nRow));
+                expected.push_back(step.shown[k] ? kBlue : slide);
+            }
+            EXPECT_EQ(seen, expected);
+            // Outside the object the slide shows.
+            EXPECT_EQ(ScreenPixel(300, nRow), slide);
+            EXPECT_EQ(ScreenPixel(720, nRow), slide);
+        }
+        // On to the next slide after the two seconds.
+        Ticks(36 - nDone + 1);
     }
     Key(VK_ESCAPE);
 }

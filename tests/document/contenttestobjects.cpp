@@ -26,8 +26,12 @@ int TestContent::Draw(CDrawEnv* pEnv)
     return 1;
 }
 
-WBitmapObject* TestContent::RenderToBitmap(CDrawEnv* /*pEnv*/, const RECT* /*pDeviceRect*/)
+WBitmapObject* TestContent::RenderToBitmap(CDrawEnv* pEnv, const RECT* /*pDeviceRect*/, int bBlack)
 {
     ++m_nRenders;
+    m_bRenderedRect = pEnv->m_pRect != nullptr;
+    if (pEnv->m_pRect)
+        m_renderedRect = *pEnv->m_pRect;
+    m_bRenderedBlack = bBlack;
     return new WBitmapObject;
 }

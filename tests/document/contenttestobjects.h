@@ -44,7 +44,7 @@ public:
     // Transforms both corners and tells the observers that the geometry changed.
     int Transform(const WAffineMatrix* pMatrix) override;
     int Draw(CDrawEnv* pEnv) override;
-    WBitmapObject* RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect) override;
+    WBitmapObject* RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect, int bBlack) override;
     // Moves or sizes the content as an editing tool would, telling its observers.
     void SetBounds(const WorldRect& bounds);
 
@@ -52,6 +52,10 @@ public:
     int m_nKind = KindDrawObject;
     std::vector<DrawCall> m_draws;
     int m_nRenders = 0;
+    // The environment's rectangle and the background asked for at the last render.
+    bool m_bRenderedRect = false;
+    WorldRect m_renderedRect = {0, 0, 0, 0};
+    int m_bRenderedBlack = 0;
 };
 
 // A picture (a snapshot) that records its draws.

@@ -258,6 +258,14 @@ TEST(DrawObjectFrame, SnapshotsAreRenderedFromTheContentExceptForBitmaps)
     EXPECT_EQ(pFrame->BuildSnapshot(&env, 1), 1);
     EXPECT_EQ(pContent->m_nRenders, 1);
     EXPECT_EQ(pContent->GetModified(), 0);
+    // The content rendered into the frame's rectangle, on black since a mask goes with it;
+    // the environment points at its own rectangle again.
+    ASSERT_TRUE(pContent->m_bRenderedRect);
+    const WorldRect& r = pContent->m_renderedRect;
+    EXPECT_EQ((std::vector<LONG>{r.left, r.top, r.right, r.bottom}),
+              (std::vector<LONG>{0, 10, 10, 0}));
+    EXPECT_EQ(pContent->m_bRenderedBlack, 1);
+    EXPECT_EQ(env.m_pRect, nullptr);
     ASSERT_NE(pFrame->GetSnapshot(), nullptr);
     EXPECT_EQ(pFrame->GetSnapshotMode(), 0);
     // Kept while it fits; a changed content is rendered again.
@@ -266,6 +274,11 @@ TEST(DrawObjectFrame, SnapshotsAreRenderedFromTheContentExceptForBitmaps)
     pContent->SetModified(1);
     pFrame->BuildSnapshot(&env, 1);
     EXPECT_EQ(pContent->m_nRenders, 2);
+    // Without a mask the picture covers its rectangle on white.
+    env.m_nFlags = CDrawEnv::BuildSnapshots;
+    pContent->SetModified(1);
+    pFrame->BuildSnapshot(&env, 1);
+    EXPECT_EQ(pContent->m_bRenderedBlack, 0);
     pFrame->Release();
 
     CDrawObjectFrame* pBitmapFrame = new CDrawObjectFrame(new WBitmapObject);

@@ -10,6 +10,8 @@
 #include "graphics/transactionlist.h"
 #include "tests/document/contenttestobjects.h"
 #include "tests/document/doctestobjects.h"
+#include "views/drawenv.h"
+#include "views/rendercontext.h"
 
 namespace {
 
@@ -386,7 +388,9 @@ TEST_F(FrameTiming, GroupSnapshotIsDrawnInTwoPassesAndKeptForItsMode)
     pGroup->InsertChild(pChild, nullptr, 1);
     pParent->InsertChild(pGroup, nullptr, 1);
     pParent->SetSnapshot(new TestPicture);
-    CDrawEnv env;
+    CRenderContext context;
+    ASSERT_TRUE(context.CreateCompatible(nullptr));
+    CDrawEnv env(&context);
     EXPECT_EQ(pGroup->BuildSnapshot(&env, 1), 1);
     EXPECT_EQ(pGroup->GetSnapshot(), nullptr);
 
@@ -414,6 +418,13 @@ TEST_F(FrameTiming, GroupSnapshotIsDrawnInTwoPassesAndKeptForItsMode)
     EXPECT_EQ(pGroup->BuildSnapshot(&env, 1), 0);
     EXPECT_EQ(pGroup->GetSnapshot(), nullptr);
 
+    // Nothing to render into: no snapshot.
+    CDrawEnv bare;
+    bare.m_nFlags = CDrawEnv::BuildSnapshots | 0x400;
+    pGroup->SetSnapshot(nullptr);
+    EXPECT_EQ(pGroup->BuildSnapshot(&bare, 1), 0);
+    EXPECT_EQ(pGroup->GetSnapshot(), nullptr);
+
     // A page never builds one.
     TestPage* pPage = new TestPage(KindSlideFrame);
     env.m_nFlags = CDrawEnv::BuildSnapshots;
@@ -432,7 +443,9 @@ TEST_F(FrameTiming, GroupPlaybackEventsReachTheChildrenWithoutSnapshotBuilding)
     pInner->GetFirstChild()->Release();
     pGroup->InsertChild(pInner, nullptr, 1);
     pInner->Release();
-    CDrawEnv env;
+    CRenderContext context;
+    ASSERT_TRUE(context.CreateCompatible(nullptr));
+    CDrawEnv env(&context);
     env.m_nFlags = CDrawEnv::BuildSnapshots;
     EXPECT_EQ(pGroup->OnAnimEvent(CFrame::AnimEventStart, &env), 1);
     EXPECT_NE(pGroup->GetSnapshot(), nullptr);
