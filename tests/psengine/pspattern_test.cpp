@@ -1,0 +1,102 @@
+#include "foundation/mem.h"
+#include "psengine/psengine.h"
+#include "tests/psengine/pstestjob.h"
+#include "tests/udx/udxtestenv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+class PSPatternTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_configuration.IsReady()); }
+    void TearDown() override { MemFree(m_bitmap); }
+
+    // A pattern bitmap block: width and height in its second and third words, 1-bit rows from
+    // byte 48, each rounded up to an even byte count.
+    void bitmap(LONG width, LONG height, BYTE fill)
+    {
+        const LONG stride = ((width + 7) / 8 + 1) & ~1;
+        m_bitmap = MemAlloc(0, 0, static_cast<DWORD>(48 + stride * height));
+        BYTE* block = static_cast<BYTE*>(MemLock(m_bitmap, 0));
+        std::memcpy(block + 4, &width, 4);
+        std::memcpy(block + 8, &height, 4);
+        std::memset(block + 48, fill, static_cast<size_t>(stride * height));
+        MemUnlock(m_bitmap);
+    }
+    FillTwoColorPattern pattern(WORD tileHundredths)
+    {
+        FillTwoColorPattern fill = {};
+        fill.header.type = FillTypeTwoColorPattern;
+        fill.pattern = m_bitmap;
+        fill.tile.tileWidth = tileHundredths;
+        fill.tile.tileHeight = tileHundredths;
+        fill.foreground = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 100}};
+        fill.background = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 100, 0}};
+        return fill;
+    }
+
+    UdxTestConfiguration m_configuration;
+    MemHandle m_bitmap = 0;
+};
+
+TEST_F(PSPatternTest, RowsAreHexStringsInArraysOfThirty)
+{
+    struct Case {
+        LONG width;
+        LONG height;
+        const char* firstRow;
+        size_t arrays;
+    };
+    const Case cases[] = {{10, 60, "<ffff>\r\n", 2}, {20, 3, "<ffffff>\r\n", 1}};
+    for (const Case& c : cases) {
+        MemFree(m_bitmap);
+        bitmap(c.width, c.height, 0xFF);
+        PSTestJob t;
+        const FillTwoColorPattern fill = pattern(50);
+        PSSetFill(&t.job, &fill.header);
+        EXPECT_NE(t.text.find(std::string("[") + c.firstRow), std::string::npos) << c.width;
+        size_t arrays = 0;
+        for (size_t at = t.text.find("\r\n[<"); at != std::string::npos; at = t.text.find("\r\n[<", at + 1))
+            ++arrays;
+        EXPECT_EQ(arrays, c.arrays) << c.width;
+        EXPECT_NE(t.text.find("pinfo @p"), std::string::npos);
+    }
+}
+
+TEST_F(PSPatternTest, BitmapTooShortForItsRowsIsNotWritten)
+{
+    bitmap(64, 64, 0);
+    m_bitmap = MemReAlloc(m_bitmap, 60, 0);
+    PSTestJob t;
+    const FillTwoColorPattern fill = pattern(50);
+    PSSetFill(&t.job, &fill.header);
+    EXPECT_EQ(t.text.find("BmpPat"), std::string::npos);
+}
+
+TEST_F(PSPatternTest, PatternTilesTheFilledArea)
+{
+    if (!PSTestHaveGhostscript())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    // An 8 x 8 bitmap whose left half is set, tiled every 0.5 inch (36 points).
+    bitmap(8, 8, 0xF0);
+    const FillTwoColorPattern fill = pattern(50);
+    PSTestJob t;
+    PSTestBeginPage(t);
+    POINT points[5];
+    BYTE types[5];
+    const WorldRect rect{-254000, 254000, 254000, -254000};
+    PSRectToPath(points, types, &rect);
+    ASSERT_EQ(PSDrawPath(&t.job, 5, points, types, &fill.header, nullptr, &rect, 0), 1);
+    PSTestPage page;
+    ASSERT_TRUE(PSTestEndAndRender(t, &page));
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(9, 9)), "black");
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(27, 9)), "yellow");
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(45, 45)), "black");
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(63, 45)), "yellow");
+}
+
+} // namespace
