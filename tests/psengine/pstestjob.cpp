@@ -1,17 +1,15 @@
 #include "tests/psengine/pstestjob.h"
 
+#include "tests/support/program.h"
 #include "tests/support/tempdir.h"
 
 using testing_support::FreshTempDir;
-using testing_support::ReadHostFile;
 using testing_support::WriteHostFile;
 
 #include <png.h>
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -39,29 +37,6 @@ bool readPng(const std::string& path, PSTestPage* page)
     const bool ok = png_image_finish_read(&image, nullptr, page->rgb.data(), 0, nullptr) != 0;
     png_image_free(&image);
     return ok;
-}
-
-// Runs a program with an argument vector (no shell); its output goes to outputPath.
-int runProgram(const std::vector<std::string>& args, const std::string& outputPath)
-{
-    std::vector<char*> argv;
-    for (const std::string& a : args)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int fd = open(outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (fd >= 0) {
-            dup2(fd, 1);
-            dup2(fd, 2);
-        }
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid)
-        return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 } // namespace
@@ -160,13 +135,14 @@ int PSTestRender(const std::string& document, std::vector<PSTestPage>* pages, st
     const std::string dir = FreshTempDir("psrender");
     const std::string input = dir + "/job.ps";
     WriteHostFile(input, document);
-    const std::string log = dir + "/gs.log";
-    const int code = runProgram({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72",
-                                 "-dTextAlphaBits=1", "-dGraphicsAlphaBits=1", "-dDEVICEWIDTHPOINTS=144",
-                                 "-dDEVICEHEIGHTPOINTS=144", "-dFIXEDMEDIA", "-o", dir + "/page-%d.png", input},
-                                log);
+    std::string output;
+    const int code = testing_support::RunProgram(
+        {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72", "-dTextAlphaBits=1",
+         "-dGraphicsAlphaBits=1", "-dDEVICEWIDTHPOINTS=144", "-dDEVICEHEIGHTPOINTS=144", "-dFIXEDMEDIA", "-o",
+         dir + "/page-%d.png", input},
+        &output, true);
     if (messages)
-        *messages = ReadHostFile(log);
+        *messages = output;
     pages->clear();
     for (int n = 1;; ++n) {
         PSTestPage page;
