@@ -49,6 +49,12 @@ int WSoundFileObject::SetSelection(DWORD offset, DWORD length)
     return 1;
 }
 
+void WSoundFileObject::RestoreSelection(DWORD start, DWORD end)
+{
+    selStart = start < dataStart ? dataStart : start > dataEnd ? dataEnd : start;
+    selEnd = end < selStart ? selStart : end > dataEnd ? dataEnd : end;
+}
+
 int WSoundFileObject::Open()
 {
     error = SND_ERR_NONE;

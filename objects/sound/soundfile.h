@@ -62,6 +62,9 @@ public:
     DWORD GetSelectionSize() const { return selEnd - selStart; }
     // offset counts from dataStart; length 0 selects to dataEnd. Returns 1.
     virtual int SetSelection(DWORD offset, DWORD length);
+    // Puts back a selection read with GetSelectionStart and GetSelectionEnd (an empty one
+    // stays empty), kept inside the data.
+    void RestoreSelection(DWORD start, DWORD end);
 
     // Opens the file when it is not open: a block for reading and writing through temporary
     // storage (reading only for a registered file), a plain file for reading with a buffer. 0 with error 2 on failure.

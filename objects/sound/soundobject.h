@@ -120,6 +120,27 @@ public:
     DWORD ReadConverted(BYTE* destination, DWORD n, DWORD* written, const WaveFormatInfo* target,
         const SoundChannelPair* leftPair, const SoundChannelPair* rightPair);
 
+    // The editing operations (soundedit.cpp). The sample buffer receives the selection's bytes
+    // in the sound's own format; selection and cursor stay as they were.
+    void CopyToBuffer();
+    // CopyToBuffer, then the selection is deleted (one edit).
+    void CutToBuffer();
+    // The sample buffer replaces the selection (one edit); nothing without a buffer.
+    void PasteBuffer();
+    // Effects on the selection of a one-channel 8- or 16-bit sound, each one edit: 1 when
+    // applied, 0 when there was nothing to change, else the bits (other sample sizes) or the
+    // channel count (more than one channel) with nothing changed.
+    int Silence();
+    int Amplify(LONG percent);
+    int Reverse();
+    int Fade(LONG fromPercent, LONG toPercent);
+    // The delay is reckoned at the sound's own rate.
+    int Echo(DWORD delayMs);
+    // Converts the whole sound to the format as one file in place of the current one (the undo
+    // step stays as it was); the selection and cursor are kept. 0, or 1 with the sound
+    // unchanged when memory or a file could not be had.
+    int ChangeFormat(LONG bits, LONG channels, LONG rate);
+
     int GetQueueCursor() const { return queueCursor; }
     int GetPlayCursor() const { return playCursor; }
 
@@ -127,6 +148,10 @@ public:
 
 private:
     friend struct SndMixer;
+    // Applies an effect to the copied selection and makes it an edit when it changed samples.
+    template <typename Effect>
+    int ApplyEffect(Effect effect);
+
     int queueCursor = 0;
     int playCursor = 0;
     DWORD delay = 0;
