@@ -173,8 +173,8 @@ CScreenShowWnd::CScreenShowWnd()
     m_nScreenHeight = ::GetSystemMetrics(SM_CYSCREEN);
     m_cornerRect = RECT{m_nScreenWidth - kCornerSize, m_nScreenHeight - kCornerSize, m_nScreenWidth,
                         m_nScreenHeight};
-    // FIXME: the sound group's events wait for wave output in the platform layer; until then
-    // the show finds no sound device.
+    // FIXME: no sound in the show yet: the sound device check and the sound group's events
+    // come with the sound engine the media work builds on the platform's wave output.
     m_bSoundDevicePresent = 0;
 
     m_menuBar.CreatePopupMenu();

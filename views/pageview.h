@@ -125,6 +125,11 @@ public:
     BOOL SnapToGuides(CGuidelineArray* pGuidelines, LONG nOrientation, POINT* pPoint);
 
 protected:
+    // Points a paint's environment at the context drawn on (the off-screen one of the device
+    // clip, whose corner the offsets remove, with the view's off-screen bitmap), the page
+    // rectangle centred on the origin and the world clip; the rectangles are not copied.
+    void PreparePaintEnv(CDrawEnv* pEnv, CRenderContext* pDraw, const RECT& clip,
+                         const WorldRect* pPageRect, const WorldRect* pClipRect);
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnSize(UINT nType, int cx, int cy);
     void OnLButtonDown(UINT nFlags, CPoint point);

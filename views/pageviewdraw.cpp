@@ -59,13 +59,8 @@ void CPageView::OnDraw(CDC* pDC)
     BOOL bIncomplete = FALSE;
     {
         CDrawEnv env;
-        env.InitForViewContext(this, pDraw);
-        env.m_nOffsetX = -clip.left;
-        env.m_nOffsetY = -clip.top;
-        env.m_pTargetBitmap = m_pOffscreenBitmap;
-        env.m_pPageRect = &pageRect;
+        PreparePaintEnv(&env, pDraw, clip, &pageRect, &clipRect);
         env.m_nFlags = CDrawEnv::ScreenRendering | CDrawEnv::DrawPageBackgrounds;
-        env.m_pClipRect = &clipRect;
         env.m_pViewSelection = GetSelection();
         m_page.Draw(pDraw, GetPageFormat(), FALSE);
         bIncomplete = DrawPage(&env, pPage);
@@ -92,6 +87,17 @@ void CPageView::OnDraw(CDC* pDC)
         InvalidateRect(&again, FALSE);
     }
     ::SetCursor(hOldCursor);
+}
+
+void CPageView::PreparePaintEnv(CDrawEnv* pEnv, CRenderContext* pDraw, const RECT& clip,
+                                const WorldRect* pPageRect, const WorldRect* pClipRect)
+{
+    pEnv->InitForViewContext(this, pDraw);
+    pEnv->m_nOffsetX = -clip.left;
+    pEnv->m_nOffsetY = -clip.top;
+    pEnv->m_pTargetBitmap = m_pOffscreenBitmap;
+    pEnv->m_pPageRect = pPageRect;
+    pEnv->m_pClipRect = pClipRect;
 }
 
 int CPageView::DrawGrid(CRenderContext* pContext, const WorldRect* pRect)

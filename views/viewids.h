@@ -11,10 +11,29 @@
 #define ID_VIEW_SORTER 32790
 #define ID_VIEW_HANDOUT 32791
 #define ID_VIEW_OUTLINE 32792
+#define ID_VIEW_ANIMATION 32866
 #define ID_VIEW_MASTER1 33084
 #define ID_VIEW_MASTER2 33085
 #define ID_VIEW_MASTER3 33086
 #define ID_VIEW_REFRESH 33127
+
+// The animation view: playing and stepping, keys, and the commands that open the object
+// property sheet at its transition page (ID_SLIDE_PROPERTIES_PAGE) or its motion-path page.
+#define ID_ANIM_GO_TO_START 32935
+#define ID_ANIM_STEP_BACKWARD 32936
+#define ID_ANIM_PLAY_BACKWARD 32937
+#define ID_ANIM_STOP 32938
+#define ID_ANIM_PLAY_FORWARD 32939
+#define ID_ANIM_STEP_FORWARD 32940
+#define ID_ANIM_GO_TO_END 32941
+#define ID_ANIM_NEXT_KEY 33151
+#define ID_ANIM_PREVIOUS_KEY 33152
+#define ID_ANIM_ADD_KEY 33203
+#define ID_ANIM_TRANSITION_PAGE 33006
+#define ID_ANIM_MOTION_PATH_PAGE 33007
+#define ID_OBJECT_MOTION_PATH_PAGE 33074
+// The undo step of an added key.
+#define IDS_UNDO_ADD_KEY 61329
 
 // Editing.
 #define ID_VIEW_CLEAR 32783

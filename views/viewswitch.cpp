@@ -4,6 +4,7 @@
 #include "platform/framework/app.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/frame.h"
+#include "views/animview.h"
 #include "views/backgroundview.h"
 #include "document/masterpageframe.h"
 #include "document/objectkind.h"
@@ -50,6 +51,8 @@ const SwitchEntry* findSwitch(UINT nId)
          {32992, 518, 0}, {901, 11552, 11553, 0}},
         {ID_VIEW_HANDOUT, CShowView::TemplateHandout, RUNTIME_CLASS(CHandoutView),
          {32992, 518, 0}, {901, 11552, 11553, 0}},
+        {ID_VIEW_ANIMATION, CShowView::TemplateAnimation, RUNTIME_CLASS(WAnimView),
+         {32992, 518, 901, 0}, {11552, 11553, 0}},
         {ID_VIEW_OUTLINE, CShowView::TemplateOutline, RUNTIME_CLASS(COutlineView),
          {518, 11553, 0}, {32992, 901, 11552, 0}},
         {ID_VIEW_MASTER1, CShowView::TemplateSlide, RUNTIME_CLASS(CMasterView), {32992, 518, 0},

@@ -1,0 +1,368 @@
+// The animation view in the running application on the headless screen and the virtual clock:
+// playing forwards and backwards on the playback timer, stepping and jumping, what it
+// announces to the other views (hint 1009) and follows from them, an object on its motion
+// path at chosen frames, the key commands and adding a key as one undo step.
+#include "tests/app/apptestsupport.h"
+
+#include "animation/animactor.h"
+#include "app/mainframe.h"
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
+#include "document/groupframe.h"
+#include "document/grouppageframe.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "document/slideframe.h"
+#include "platform/framework/doctemplate.h"
+#include "platform/framework/view.h"
+#include "platform/system/clock.h"
+#include "platform/window/display.h"
+#include "platform/window/window.h"
+#include "views/animpreview.h"
+#include "views/animview.h"
+#include "views/viewids.h"
+
+#include <vector>
+
+namespace {
+
+constexpr UINT kFileNew = 33040;
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+// A view of the document that keeps the times announced to it.
+class TimeRecorder : public CView {
+public:
+    void OnDraw(CDC*) override {}
+    void OnUpdate(CView*, LPARAM lHint, CObject* pHint) override
+    {
+        if (lHint == WAnimView::HintCurrentTime)
+            m_frames.push_back(static_cast<WTime*>(pHint)->GetTotalFrames());
+    }
+    std::vector<LONG> m_frames;
+};
+
+class AnimViewTest : public ShowAppTest {
+protected:
+    // A new presentation of two slides of one second each, in the animation view, with a
+    // recorder of the announced times.
+    void SetUp() override
+    {
+        ShowAppTest::SetUp();
+        ASSERT_TRUE(Start());
+        Command(kFileNew);
+        Command(ID_VIEW_ANIMATION);
+        m_pView = dynamic_cast<WAnimView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(m_pView, nullptr);
+        m_pDoc = m_pView->GetDocument();
+        while (m_pDoc->GetSlideCount() < 2)
+            m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+        const WTime second(0, 0, 1);
+        for (int i = 0; i < 2; ++i)
+            m_pDoc->GetSlide(i)->SetEndTime(&second);
+        m_pDoc->AddView(&m_recorder);
+    }
+    void TearDown() override
+    {
+        if (m_pDoc)
+            m_pDoc->RemoveView(&m_recorder);
+        ShowAppTest::TearDown();
+    }
+    // Lets the playback timer tick n times.
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            platform::ClockAdvance(WAnimView::PlaybackPeriod);
+            platform::WinPumpMessages();
+        }
+    }
+    LONG Frames() const { return m_pView->GetCurrentTime()->GetTotalFrames(); }
+    void GoTo(LONG nFrames)
+    {
+        WTime time;
+        time.SetFrames(nFrames);
+        m_pView->SetCurrentTime(&time, FALSE);
+    }
+    // A blue square of half an inch a side centred on the page point, put into the group
+    // (which holds it); its actor moves it by the offset over one second.
+    static CDrawObjectFrame* NewMovingSquare(CGroupFrame* pInto, POINT centre, AnimPair offset)
+    {
+        const LONG h = 63500;
+        CDrawObjectFrame* pShape =
+            NewRectangle({centre.x - h, centre.y + h, centre.x + h, centre.y - h}, kBlue);
+        pInto->InsertChild(pShape, nullptr, 1);
+        pShape->Release();
+        const WTime zero, second(0, 0, 1);
+        pShape->SetStartTime(&zero);
+        pShape->SetEndTime(&second);
+        auto* pActor = new WAnimActor(pShape);
+        pShape->SetAnimObject(pActor, 1);
+        pActor->Release();
+        pActor->SetOffsetKey(offset, WTime(0, 0, 1));
+        return pShape;
+    }
+    // A moving square on the first slide, selected.
+    CDrawObjectFrame* AddMovingSquare(POINT centre, AnimPair offset)
+    {
+        CDrawObjectFrame* pShape = NewMovingSquare(m_pDoc->GetSlide(0), centre, offset);
+        m_pView->GetSelection()->Select(pShape, 0, 1, 1);
+        return pShape;
+    }
+    // The screen pixel at a page point of the view.
+    COLORREF PagePixel(CShowView* pView, POINT at) const
+    {
+        pView->LPtoDP(&at);
+        const RECT client = ClientOnScreen(pView->m_hWnd);
+        return ScreenPixel(client.left + at.x, client.top + at.y);
+    }
+    COLORREF PagePixel(POINT at) { return PagePixel(m_pView, at); }
+
+    // A preview of the document in a child window of the animation view, drawing the source.
+    CAnimPreview* NewPreview(CFrame* pSource)
+    {
+        auto* pPreview = new CAnimPreview(pSource);
+        CCreateContext context;
+        context.m_pCurrentDoc = m_pDoc;
+        const RECT rect{10, 10, 330, 250};
+        if (!pPreview->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, m_pView, 1, &context))
+            return nullptr;
+        pPreview->OnInitialUpdate();
+        platform::WinPumpMessages();
+        return pPreview;
+    }
+
+    WAnimView* m_pView = nullptr;
+    CShowDoc* m_pDoc = nullptr;
+    TimeRecorder m_recorder;
+};
+
+TEST_F(AnimViewTest, PlayingForwardsEndsAtTheSlidesEndWithoutAnnouncingIt)
+{
+    ASSERT_TRUE(m_pView->PlayForward());
+    EXPECT_EQ(m_pView->GetPlayState(), WAnimView::PlayingForward);
+    EXPECT_TRUE(WAnimView::IsDocumentPlaying(m_pDoc));
+    Ticks(18);
+    EXPECT_EQ(Frames(), 18);
+    EXPECT_EQ(m_pView->GetPlayState(), WAnimView::PlayingForward);
+    // The tick past the end stops at the end time and announces nothing.
+    Ticks(1);
+    EXPECT_EQ(Frames(), 18);
+    EXPECT_EQ(m_pView->GetPlayState(), WAnimView::Stopped);
+    EXPECT_FALSE(WAnimView::IsDocumentPlaying(m_pDoc));
+    std::vector<LONG> expected;
+    for (LONG f = 1; f <= 18; ++f)
+        expected.push_back(f);
+    EXPECT_EQ(m_recorder.m_frames, expected);
+    // The timer is gone: the clock moves nothing.
+    Ticks(3);
+    EXPECT_EQ(Frames(), 18);
+}
+
+TEST_F(AnimViewTest, PlayingBackwardsStopsAtZeroAfterAnnouncingIt)
+{
+    GoTo(3);
+    ASSERT_TRUE(m_pView->PlayBackward());
+    Ticks(3);
+    EXPECT_EQ(Frames(), 0);
+    EXPECT_EQ(m_pView->GetPlayState(), WAnimView::Stopped);
+    EXPECT_EQ(m_recorder.m_frames, (std::vector<LONG>{2, 1, 0}));
+    Ticks(2);
+    EXPECT_EQ(Frames(), 0);
+}
+
+TEST_F(AnimViewTest, StepsAndJumpsMoveTheTimeWithinTheSlide)
+{
+    struct Case {
+        const char* name;
+        LONG nFrom;
+        UINT nCommand;
+        LONG nTo;
+        std::vector<LONG> announced;
+    };
+    const Case cases[] = {
+        {"step forward", 5, ID_ANIM_STEP_FORWARD, 6, {6}},
+        {"step forward at the end", 18, ID_ANIM_STEP_FORWARD, 18, {}},
+        {"step backward", 5, ID_ANIM_STEP_BACKWARD, 4, {4}},
+        {"step backward at zero", 0, ID_ANIM_STEP_BACKWARD, 0, {}},
+        {"to the start", 7, ID_ANIM_GO_TO_START, 0, {0}},
+        {"to the end", 7, ID_ANIM_GO_TO_END, 18, {18}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoTo(c.nFrom);
+        m_recorder.m_frames.clear();
+        m_pView->SendMessage(WM_COMMAND, c.nCommand, 0);
+        EXPECT_EQ(Frames(), c.nTo);
+        EXPECT_EQ(m_recorder.m_frames, c.announced);
+        EXPECT_EQ(m_pView->GetPlayState(), WAnimView::Stopped);
+    }
+}
+
+TEST_F(AnimViewTest, ATimeAfterTheEndIsRefusedAndTheHintFromElsewhereIsFollowed)
+{
+    GoTo(4);
+    const WTime late(0, 0, 2);
+    m_pView->SetCurrentTime(&late, TRUE);
+    EXPECT_EQ(Frames(), 4);
+    m_pDoc->UpdateAllViews(nullptr, WAnimView::HintCurrentTime, const_cast<WTime*>(&late));
+    EXPECT_EQ(Frames(), 4);
+    WTime nine;
+    nine.SetFrames(9);
+    m_recorder.m_frames.clear();
+    m_pDoc->UpdateAllViews(&m_recorder, WAnimView::HintCurrentTime, &nine);
+    EXPECT_EQ(Frames(), 9);
+    EXPECT_EQ(m_pView->GetPreviousTime().GetTotalFrames(), 4);
+    // Following a hint announces nothing again.
+    EXPECT_TRUE(m_recorder.m_frames.empty());
+}
+
+TEST_F(AnimViewTest, AnotherSlideStartsAtZeroWithoutAnnouncing)
+{
+    GoTo(10);
+    m_recorder.m_frames.clear();
+    m_pDoc->SelectSlide(1);
+    platform::WinPumpMessages();
+    EXPECT_EQ(Frames(), 0);
+    EXPECT_TRUE(m_recorder.m_frames.empty());
+}
+
+TEST_F(AnimViewTest, AnObjectOnItsPathIsWhereThePathHasItAtEachFrame)
+{
+    // From the page centre two inches right and one down over the second.
+    AddMovingSquare(POINT{0, 0}, AnimPair{508000, -254000});
+    m_pView->GetSelection()->DeselectAll(1);
+    struct Case {
+        LONG nFrame;
+        POINT at;
+    } cases[] = {{0, {0, 0}}, {9, {254000, -127000}}, {18, {508000, -254000}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nFrame);
+        GoTo(c.nFrame);
+        platform::WinPumpMessages();
+        EXPECT_EQ(PagePixel(c.at), kBlue);
+        // Where the square was at the start it is gone later, and the reverse.
+        if (c.nFrame != 0)
+            EXPECT_NE(PagePixel(POINT{0, 0}), kBlue);
+        else
+            EXPECT_NE(PagePixel(POINT{508000, -254000}), kBlue);
+    }
+    // Playing draws the same frames on the timer.
+    GoTo(0);
+    platform::WinPumpMessages();
+    m_pView->PlayForward();
+    Ticks(9);
+    EXPECT_EQ(Frames(), 9);
+    EXPECT_EQ(PagePixel(POINT{254000, -127000}), kBlue);
+    EXPECT_NE(PagePixel(POINT{0, 0}), kBlue);
+    m_pView->Stop();
+}
+
+TEST_F(AnimViewTest, KeyCommandsGoToTheNearestKeyOfTheSelectedFrames)
+{
+    CDrawObjectFrame* pShape = AddMovingSquare(POINT{0, 0}, AnimPair{508000, 0});
+    // Keys at frames 0, 6 and 12 besides the one at the end.
+    auto* pActor = pShape->GetAnimObject();
+    WTime six, twelve;
+    six.SetFrames(6);
+    twelve.SetFrames(12);
+    pActor->SetOffsetKey(AnimPair{0, 0}, WTime());
+    pActor->SetOffsetKey(AnimPair{100000, 0}, six);
+    pActor->SetOffsetKey(AnimPair{200000, 0}, twelve);
+    struct Case {
+        const char* name;
+        LONG nFrom;
+        UINT nCommand;
+        LONG nTo;  // -1: the command changes nothing
+    };
+    // A key only counts when it lies strictly between the current time and the page's end
+    // (next) or zero (previous): the keys at the end and at zero are not proposed.
+    const Case cases[] = {
+        {"next from the start", 0, ID_ANIM_NEXT_KEY, 6},
+        {"next between keys", 7, ID_ANIM_NEXT_KEY, 12},
+        {"next before the key at the end", 12, ID_ANIM_NEXT_KEY, -1},
+        {"previous between keys", 10, ID_ANIM_PREVIOUS_KEY, 6},
+        {"previous after the key at zero", 6, ID_ANIM_PREVIOUS_KEY, -1},
+        {"previous from the end", 18, ID_ANIM_PREVIOUS_KEY, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoTo(c.nFrom);
+        m_recorder.m_frames.clear();
+        m_pView->SendMessage(WM_COMMAND, c.nCommand, 0);
+        EXPECT_EQ(Frames(), c.nTo < 0 ? c.nFrom : c.nTo);
+        EXPECT_EQ(m_recorder.m_frames, c.nTo < 0 ? std::vector<LONG>{} : std::vector<LONG>{c.nTo});
+    }
+}
+
+TEST_F(AnimViewTest, AddingAKeyIsOneUndoStepThatKeepsThePositionThere)
+{
+    CDrawObjectFrame* pShape = AddMovingSquare(POINT{0, 0}, AnimPair{360000, 0});
+    GoTo(6);
+    const LONG nKeys = pShape->GetAnimObject()->Orientation().GetKeyCount(WOrientation::TrackOffset);
+    const AnimPair before = pShape->GetAnimObject()->GetOffsetAt(m_pView->GetCurrentTime());
+    m_pView->SendMessage(WM_COMMAND, ID_ANIM_ADD_KEY, 0);
+    WAnimObject* pAnimation = pShape->GetAnimObject();
+    EXPECT_EQ(pAnimation->Orientation().GetKeyCount(WOrientation::TrackOffset), nKeys + 1);
+    EXPECT_EQ(pAnimation->GetOffsetAt(m_pView->GetCurrentTime()), before);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(pShape->GetAnimObject()->Orientation().GetKeyCount(WOrientation::TrackOffset), nKeys);
+}
+
+// A preview shows the source's children with the effects its owner chose, loops back to zero
+// at the end (announcing it) and plays on, and ignores clicks.
+TEST_F(AnimViewTest, APreviewLoopsOverItsSourceWithTheChosenEffects)
+{
+    auto* pSource = new CGroupFrame;
+    NewMovingSquare(pSource, POINT{0, 0}, AnimPair{508000, 0});
+    CAnimPreview* pPreview = NewPreview(pSource);
+    pSource->Release();
+    ASSERT_NE(pPreview, nullptr);
+    const POINT home{0, 0}, halfway{254000, 0};
+    struct Case {
+        const char* name;
+        DWORD dwOptions;
+        POINT shown, empty;
+    };
+    const Case cases[] = {
+        {"motion", CAnimPreview::PreviewMotion, halfway, home},
+        {"transitions only", CAnimPreview::PreviewTransitions, home, halfway},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pPreview->SetPreviewOptions(c.dwOptions);
+        WTime nine;
+        nine.SetFrames(9);
+        pPreview->SetCurrentTime(&nine, FALSE);
+        pPreview->Invalidate(FALSE);
+        platform::WinPumpMessages();
+        EXPECT_EQ(PagePixel(pPreview, c.shown), kBlue);
+        EXPECT_NE(PagePixel(pPreview, c.empty), kBlue);
+    }
+
+    pPreview->SetPreviewOptions(CAnimPreview::PreviewMotion);
+    pPreview->GoToStart();
+    ASSERT_TRUE(pPreview->PlayForward());
+    m_recorder.m_frames.clear();
+    Ticks(18);
+    EXPECT_EQ(pPreview->GetCurrentTime()->GetTotalFrames(), 18);
+    // Past the end: back to zero, stopped, zero announced; the next tick plays again.
+    Ticks(1);
+    EXPECT_EQ(pPreview->GetCurrentTime()->GetTotalFrames(), 0);
+    EXPECT_EQ(pPreview->GetPlayState(), WAnimView::Stopped);
+    EXPECT_EQ(m_recorder.m_frames, std::vector<LONG>{0});
+    Ticks(2);
+    EXPECT_EQ(pPreview->GetPlayState(), WAnimView::PlayingForward);
+    EXPECT_EQ(pPreview->GetCurrentTime()->GetTotalFrames(), 1);
+    pPreview->Stop();
+
+    // A click on the square selects nothing.
+    POINT at = home;
+    pPreview->LPtoDP(&at);
+    const RECT client = ClientOnScreen(pPreview->m_hWnd);
+    platform::WinInjectMouseButton(VK_LBUTTON, true, client.left + at.x, client.top + at.y);
+    platform::WinInjectMouseButton(VK_LBUTTON, false, client.left + at.x, client.top + at.y);
+    platform::WinPumpMessages();
+    EXPECT_EQ(pPreview->GetSelection()->GetChildCount(), 0);
+    pPreview->DestroyWindow();
+}
+
+} // namespace

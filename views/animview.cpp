@@ -1,0 +1,443 @@
+// The animation view: its times, playing, stepping, drawing at the current time and following
+// the other views' time.
+#include "views/animview.h"
+
+#include "animation/animobject.h"
+#include "document/frameselection.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "foundation/worldrect.h"
+#include "platform/framework/app.h"
+#include "platform/framework/mdi.h"
+#include "platform/framework/msgmap.h"
+#include "platform/window/window.h"
+#include "views/drawenv.h"
+#include "views/viewids.h"
+
+#include <set>
+
+namespace {
+
+// What all animation views share.
+struct AnimViewState {
+    // The slide index the views last showed; -1 before any.
+    int nLastSlide = -1;
+    // The frame counts last handed to the time controls; -1 before any.
+    LONG nLastCurrentFrames = -1;
+    LONG nLastEndFrames = -1;
+    // The documents one of whose animation views plays.
+    std::set<const CShowDoc*> playing;
+};
+
+AnimViewState& animState()
+{
+    static AnimViewState s;
+    return s;
+}
+
+bool sameTime(const WTime& a, const WTime& b)
+{
+    return !a.IsLess(b) && !a.IsGreater(b);
+}
+
+bool isZero(const WTime& time)
+{
+    return sameTime(time, WTime());
+}
+
+// The time one frame later.
+WTime nextFrame(const WTime& time)
+{
+    WTime next;
+    next.SetFrames(time.GetTotalFrames() + 1);
+    return next;
+}
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(WAnimView, CSlideView)
+
+// clang-format off
+BEGIN_MESSAGE_MAP(WAnimView, CSlideView)
+    ON_COMMAND(ID_ANIM_GO_TO_START, OnGoToStart)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_GO_TO_START, OnUpdateNotAtStart)
+    ON_COMMAND(ID_ANIM_STEP_BACKWARD, OnStepBackward)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_STEP_BACKWARD, OnUpdateNotAtStart)
+    ON_COMMAND(ID_ANIM_PLAY_BACKWARD, OnPlayBackward)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_PLAY_BACKWARD, OnUpdatePlayBackward)
+    ON_COMMAND(ID_ANIM_STOP, OnStop)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_STOP, OnUpdateStop)
+    ON_COMMAND(ID_ANIM_PLAY_FORWARD, OnPlayForward)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_PLAY_FORWARD, OnUpdatePlayForward)
+    ON_COMMAND(ID_ANIM_STEP_FORWARD, OnStepForward)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_STEP_FORWARD, OnUpdateNotAtEnd)
+    ON_COMMAND(ID_ANIM_GO_TO_END, OnGoToEnd)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_GO_TO_END, OnUpdateNotAtEnd)
+    ON_COMMAND(ID_ANIM_NEXT_KEY, OnNextKey)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_NEXT_KEY, OnUpdateNextKey)
+    ON_COMMAND(ID_ANIM_PREVIOUS_KEY, OnPreviousKey)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_PREVIOUS_KEY, OnUpdatePreviousKey)
+    ON_COMMAND(ID_ANIM_ADD_KEY, OnAddKey)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_ADD_KEY, OnUpdateAddKey)
+    ON_COMMAND(ID_ANIM_TRANSITION_PAGE, OnTransitionPage)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_TRANSITION_PAGE, OnUpdateSelectionNotEmpty)
+    ON_COMMAND(ID_ANIM_MOTION_PATH_PAGE, OnMotionPathPage)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_MOTION_PATH_PAGE, OnUpdateSelectionNotEmpty)
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+    ON_WM_SETFOCUS()
+END_MESSAGE_MAP()
+// clang-format on
+
+WAnimView::WAnimView()
+{
+    // FIXME: the sound flag asks the wave mapper for its device capabilities once the sound
+    // engine the media work builds on the platform's wave output offers it; until then no
+    // sound frame plays here.
+    m_bSound = 0;
+}
+
+WAnimView::~WAnimView()
+{
+    // FIXME: the status bar's selection categories (117, 118) are cleared here once the status
+    // bar shows them.
+}
+
+BOOL WAnimView::IsDocumentPlaying(const CShowDoc* pDoc)
+{
+    return animState().playing.count(pDoc) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Times
+
+WTime WAnimView::PageEndTime()
+{
+    CPageFrame* pPage = GetActivePage();
+    const WTime* pEnd = pPage ? pPage->GetEndTime() : nullptr;
+    return pEnd ? *pEnd : WTime();
+}
+
+void WAnimView::AnnounceTime()
+{
+    if (CShowDoc* pDoc = GetDocument())
+        pDoc->UpdateAllViews(this, HintCurrentTime, &m_currentTime);
+}
+
+void WAnimView::SetCurrentTime(const WTime* pTime, BOOL bAnnounce)
+{
+    if (!pTime)
+        return;
+    m_nPlayState = Stopped;
+    StopRunningAnimation();
+    if (sameTime(*pTime, m_currentTime))
+        return;
+    m_endTime = PageEndTime();
+    if (pTime->IsGreater(m_endTime))
+        return;
+    m_previousTime = m_currentTime;
+    m_currentTime = *pTime;
+    if (bAnnounce)
+        AnnounceTime();
+    DrawAnimationStep();
+}
+
+void WAnimView::StepForward()
+{
+    m_nPlayState = Stopped;
+    StopRunningAnimation();
+    m_previousTime = m_currentTime;
+    m_currentTime = nextFrame(m_currentTime);
+    m_endTime = PageEndTime();
+    if (m_currentTime.IsGreater(m_endTime)) {
+        m_currentTime = m_endTime;
+        return;
+    }
+    m_bTimeControls = 1;
+    AnnounceTime();
+    DrawAnimationStep();
+}
+
+void WAnimView::StepBackward()
+{
+    m_nPlayState = Stopped;
+    StopRunningAnimation();
+    m_endTime = PageEndTime();
+    m_previousTime = m_currentTime;
+    m_currentTime.StepBack();
+    if (isZero(m_currentTime) && isZero(m_previousTime))
+        return;
+    m_bTimeControls = 1;
+    AnnounceTime();
+    DrawAnimationStep();
+}
+
+void WAnimView::JumpTo(const WTime& time)
+{
+    m_nPlayState = Stopped;
+    StopRunningAnimation();
+    m_previousTime = m_currentTime;
+    m_currentTime = time;
+    m_bTimeControls = 1;
+    AnnounceTime();
+    DrawAnimationStep();
+}
+
+void WAnimView::GoToStart()
+{
+    JumpTo(WTime());
+}
+
+void WAnimView::GoToEnd()
+{
+    JumpTo(PageEndTime());
+}
+
+void WAnimView::UpdateTimeControls()
+{
+    AnimViewState& s = animState();
+    m_endTime = PageEndTime();
+    const LONG e = m_endTime.GetTotalFrames(), c = m_currentTime.GetTotalFrames();
+    if (!m_bTimeControls && e == s.nLastEndFrames) {
+        s.nLastCurrentFrames = c;
+        return;
+    }
+    // FIXME: the shared time sliders and time edits of the bars get (e, c) and (rate, e, c)
+    // here when the counts changed, once those controls exist.
+    s.nLastCurrentFrames = c;
+    s.nLastEndFrames = e;
+    m_bTimeControls = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Playing
+
+void WAnimView::NotifyPlayEvent(int nEvent)
+{
+    CPageFrame* pPage = GetActivePage();
+    if (!pPage || !m_hWnd)
+        return;
+    // Snapshots made now are made at the view's mapping, as the page is drawn.
+    CDrawEnv env(this);
+    env.m_nFlags |= CDrawEnv::ScreenRendering | CDrawEnv::BuildSnapshots | CDrawEnv::MaskPass;
+    env.m_pViewSelection = GetSelection();
+    pPage->OnAnimEvent(nEvent, &env);
+}
+
+void WAnimView::StopRunningAnimation()
+{
+    CShowDoc* pDoc = GetDocument();
+    if (!pDoc || !animState().playing.erase(pDoc))
+        return;
+    NotifyPlayEvent(CFrame::AnimEventStop);
+}
+
+void WAnimView::KillPlaybackTimer()
+{
+    if (m_nTimerId && m_hWnd)
+        KillTimer(m_nTimerId);
+    m_nTimerId = 0;
+}
+
+BOOL WAnimView::StartPlaying(PlayState nState)
+{
+    Invalidate(TRUE);
+    m_nPlayState = nState;
+    m_endTime = PageEndTime();
+    StopRunningAnimation();
+    if (CShowDoc* pDoc = GetDocument())
+        animState().playing.insert(pDoc);
+    NotifyPlayEvent(CFrame::AnimEventStart);
+    m_nTimerId = SetTimer(PlaybackTimerId, PlaybackPeriod);
+    return m_nTimerId != 0;
+}
+
+BOOL WAnimView::PlayForward()
+{
+    return StartPlaying(PlayingForward);
+}
+
+BOOL WAnimView::PlayBackward()
+{
+    return StartPlaying(PlayingBackward);
+}
+
+void WAnimView::Stop()
+{
+    if (CShowDoc* pDoc = GetDocument())
+        animState().playing.erase(pDoc);
+    NotifyPlayEvent(CFrame::AnimEventStop);
+    m_nPlayState = Stopped;
+    KillPlaybackTimer();
+    Invalidate(TRUE);
+}
+
+void WAnimView::OnTimer(UINT_PTR /*nIDEvent*/)
+{
+    m_bTimeControls = 1;
+    switch (m_nPlayState) {
+    case PlayingForward:
+        m_previousTime = m_currentTime;
+        m_currentTime = nextFrame(m_currentTime);
+        if (m_currentTime.IsGreater(m_endTime)) {
+            // The last frame is the end time; it is drawn but not announced.
+            m_currentTime = m_endTime;
+            Stop();
+            DrawAnimationStep();
+            return;
+        }
+        AnnounceTime();
+        DrawAnimationStep();
+        break;
+    case PlayingBackward:
+        m_previousTime = m_currentTime;
+        m_currentTime.StepBack();
+        if (isZero(m_currentTime))
+            Stop();
+        AnnounceTime();
+        DrawAnimationStep();
+        break;
+    default:
+        KillPlaybackTimer();
+        DrawAnimationStep();
+        break;
+    }
+}
+
+void WAnimView::OnDestroy()
+{
+    if (m_nPlayState != Stopped)
+        KillPlaybackTimer();
+    if (CShowDoc* pDoc = GetDocument())
+        animState().playing.erase(pDoc);
+    CSlideView::OnDestroy();
+}
+
+void WAnimView::OnSetFocus(CWnd* pOldWnd)
+{
+    CSlideView::OnSetFocus(pOldWnd);
+    CWnd* pMain = AfxGetMainWnd();
+    auto* pFrame = dynamic_cast<CMDIFrameWnd*>(pMain);
+    if (pFrame && pFrame->MDIGetActive()) {
+        WTime zero;
+        if (CShowDoc* pDoc = GetDocument())
+            pDoc->UpdateAllViews(nullptr, HintCurrentTime, &zero);
+        m_bTimeControls = 1;
+        UpdateTimeControls();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing and updates
+
+BOOL WAnimView::DrawPage(CDrawEnv* pEnv, CPageFrame* pPage)
+{
+    pEnv->m_pTime = &m_currentTime;
+    pEnv->m_nFlags |= CDrawEnv::ApplyAnimationRecord | CDrawEnv::DrawThroughTransitions |
+                      CDrawEnv::BuildSnapshots | CDrawEnv::MaskPass;
+    if (m_bSound)
+        pEnv->m_nFlags |= SoundOption;
+    return CSlideView::DrawPage(pEnv, pPage);
+}
+
+void WAnimView::DrawAnimationStep()
+{
+    if (sameTime(m_currentTime, m_previousTime))
+        return;
+    CPageFrame* pPage = GetActivePage();
+    if (pPage && m_hWnd) {
+        CDrawEnv env(this);
+        env.m_nFlags |= CDrawEnv::ScreenRendering;
+        if (m_bSound)
+            env.m_nFlags |= SoundOption;
+        env.m_pViewSelection = GetSelection();
+        env.m_pTime = &m_currentTime;
+        env.m_pFirstTime = &m_previousTime;
+        // A page that cannot tell what its step changed is drawn again whole.
+        if (!pPage->UpdateForTime(&env))
+            Invalidate(FALSE);
+    }
+    UpdateTimeControls();
+}
+
+void WAnimView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
+{
+    CSlideView::OnUpdate(pSender, lHint, pHint);
+    CShowDoc* pDoc = GetDocument();
+    if (!GetActivePage() || !pDoc)
+        return;
+    AnimViewState& s = animState();
+    const int nSlide = pDoc->GetCurrentSlideIndex();
+    if (nSlide != s.nLastSlide) {
+        // A newly shown slide starts at time zero.
+        if (s.nLastSlide != -1) {
+            m_bTimeControls = 1;
+            const WTime zero;
+            SetCurrentTime(&zero, FALSE);
+        }
+        s.nLastSlide = nSlide;
+    }
+    switch (lHint) {
+    case HintFrameAttribute:
+        if (m_currentTime.IsGreater(PageEndTime())) {
+            m_bTimeControls = 1;
+            const WTime end = PageEndTime();
+            SetCurrentTime(&end, FALSE);
+        }
+        // FIXME: the status bar shows a changed end time (category 120) once it shows it.
+        m_endTime = PageEndTime();
+        break;
+    case HintCurrentTime:
+        if (const auto* pTime = dynamic_cast<const WTime*>(pHint)) {
+            m_bTimeControls = 1;
+            SetCurrentTime(pTime, FALSE);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+BOOL WAnimView::GetObjectRect(CObject* pObject, LONG nHint, WorldRect* pRect)
+{
+    if (!CSlideView::GetObjectRect(pObject, nHint, pRect))
+        return FALSE;
+    auto* pFrame = dynamic_cast<CFrame*>(pObject);
+    CFrameSelection* pSelection = GetSelection();
+    WAnimObject* pAnimation = pFrame ? pFrame->GetAnimObject() : nullptr;
+    if (pAnimation && pSelection && pSelection->HasMember(pFrame)) {
+        WorldRect rect;
+        pFrame->GetRect(&rect, nullptr);
+        pAnimation->UnionKeyPositions(pRect, POINT{rect.left, rect.top});
+    }
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command states
+
+void WAnimView::OnUpdateNotAtStart(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!isZero(m_currentTime));
+}
+
+void WAnimView::OnUpdatePlayBackward(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!isZero(m_currentTime));
+    pCmdUI->SetCheck(m_nPlayState == PlayingBackward);
+}
+
+void WAnimView::OnUpdateStop(CCmdUI* /*pCmdUI*/)
+{
+}
+
+void WAnimView::OnUpdateNotAtEnd(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(m_currentTime.GetTotalFrames() != PageEndTime().GetTotalFrames());
+}
+
+void WAnimView::OnUpdatePlayForward(CCmdUI* pCmdUI)
+{
+    OnUpdateNotAtEnd(pCmdUI);
+    pCmdUI->SetCheck(m_nPlayState == PlayingForward);
+}

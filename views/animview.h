@@ -1,0 +1,117 @@
+// WAnimView: the slide view that shows the current slide at a current time and plays its
+// animation. It plays forwards or backwards on the playback timer (one frame per tick), steps
+// frame by frame, jumps to the start, the end, a key of the selected frames or by the
+// document's frame step, and adds keys. Every change of its time is announced to the
+// document's views with update hint 1009 (the time as the hint's object), and the hint from
+// elsewhere moves its own time. A step draws only what the page's frames invalidate between
+// the previous and the current time.
+#pragma once
+
+#include "animation/wtime.h"
+#include "views/slideview.h"
+
+class CDrawEnv;
+
+class WAnimView : public CSlideView {
+    DECLARE_DYNCREATE(WAnimView)
+public:
+    // The update hint that carries a new current time (a WTime) to all views.
+    enum : LONG { HintCurrentTime = 1009 };
+    enum PlayState : int { PlayingForward = 0, Stopped = 1, PlayingBackward = 2 };
+    // The playback timer's id and period.
+    enum : UINT { PlaybackTimerId = 42, PlaybackPeriod = 55 };
+    // The environment's option bit that lets sound frames play.
+    enum : DWORD { SoundOption = 0x1000 };
+
+    WAnimView();
+    ~WAnimView() override;
+
+    const WTime* GetCurrentTime() override { return &m_currentTime; }
+    const WTime& GetPreviousTime() const { return m_previousTime; }
+    int GetPlayState() const { return m_nPlayState; }
+    // Whether the document of the view has an animation view playing.
+    static BOOL IsDocumentPlaying(const CShowDoc* pDoc);
+
+    void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
+    // The object's rectangle at the current time; a selected animated frame's also holds every
+    // key point of its motion path.
+    BOOL GetObjectRect(CObject* pObject, LONG nHint, WorldRect* pRect) override;
+    // The graphic editor does not edit in the animation views.
+    BOOL CanEditSelection() override { return FALSE; }
+
+    virtual BOOL PlayForward();
+    BOOL PlayBackward();
+    virtual void Stop();
+    void StepForward();
+    void StepBackward();
+    void GoToStart();
+    void GoToEnd();
+    // Moves to the time (nothing for null, the current time or a time after the page's end)
+    // and draws the step; with bAnnounce the other views hear of it (hint 1009). Playing stops.
+    void SetCurrentTime(const WTime* pTime, BOOL bAnnounce);
+    // Remembers the frame counts last reported to the shared time controls.
+    virtual void UpdateTimeControls();
+
+protected:
+    // Draws the page at the current time, with the animation's records and transitions.
+    BOOL DrawPage(CDrawEnv* pEnv, CPageFrame* pPage) override;
+    // Lets the active page's frames invalidate what changed from the previous to the current
+    // time, then updates the time controls.
+    void DrawAnimationStep();
+    // Tells the active page that playback started (CFrame::AnimEventStart) or stopped.
+    void NotifyPlayEvent(int nEvent);
+    // Ends the document's running playback (in any of its animation views) with a stop event.
+    void StopRunningAnimation();
+    // The active page's end time, 0:00:00 without a page.
+    WTime PageEndTime();
+    // The document's views hear of the current time.
+    void AnnounceTime();
+    // Stops and moves to the time, announced and drawn (the start or the end).
+    void JumpTo(const WTime& time);
+    // Starts playing in the direction: the play event, then the timer.
+    BOOL StartPlaying(PlayState nState);
+    // Kills the playback timer and forgets it.
+    void KillPlaybackTimer();
+
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnDestroy();
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnGoToStart() { GoToStart(); }
+    void OnStepBackward() { StepBackward(); }
+    void OnPlayBackward() { PlayBackward(); }
+    void OnStop() { Stop(); }
+    void OnPlayForward() { PlayForward(); }
+    void OnStepForward() { StepForward(); }
+    void OnGoToEnd() { GoToEnd(); }
+    void OnUpdateNotAtStart(CCmdUI* pCmdUI);
+    void OnUpdatePlayBackward(CCmdUI* pCmdUI);
+    void OnUpdateStop(CCmdUI* pCmdUI);
+    void OnUpdateNotAtEnd(CCmdUI* pCmdUI);
+    void OnUpdatePlayForward(CCmdUI* pCmdUI);
+    // Editing commands (animviewcmds.cpp).
+    void OnNextKey() { GoToKey(true); }
+    void OnUpdateNextKey(CCmdUI* pCmdUI) { UpdateKeyCommand(pCmdUI, true); }
+    void OnPreviousKey() { GoToKey(false); }
+    void OnUpdatePreviousKey(CCmdUI* pCmdUI) { UpdateKeyCommand(pCmdUI, false); }
+    // Moves to the next (or previous) key the selected frames propose, announced.
+    void GoToKey(bool bNext);
+    // Enabled when some selected frame proposes a key time.
+    void UpdateKeyCommand(CCmdUI* pCmdUI, bool bNext);
+    void OnAddKey();
+    void OnUpdateAddKey(CCmdUI* pCmdUI);
+    void OnTransitionPage();
+    void OnMotionPathPage();
+    void OnUpdateSelectionNotEmpty(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
+    WTime m_currentTime;
+    WTime m_previousTime;
+    WTime m_endTime;
+    int m_nPlayState = Stopped;
+    // Set whenever a command, a tick or a hint changes the time; the time-controls update
+    // clears it.
+    int m_bTimeControls = 1;
+    UINT_PTR m_nTimerId = 0;
+    // Whether the system has a wave output device.
+    int m_bSound = 0;
+};
