@@ -311,9 +311,34 @@ void PSSetFill(PrnJob* job, const FillRecord* fill)
     case FillTypePostScript:
         PSWriteTextureFill(job, reinterpret_cast<const FillPostScript*>(fill));
         break;
+    case FillTypeFullColorPattern:
+    case FillTypeVectorPattern:
+    case FillTypeTexture:
+        // A clip fill (type 11) is a pattern only inside another pattern; elsewhere the path
+        // clips its content.
+        if (fill->type == FillTypeTexture && !psInArray(job))
+            break;
+        {
+            // Level 2 pattern procedures cannot hold the picture's own procedures.
+            const bool cleared = !psInArray(job) && (job->PSOptions & PSOptLevel2);
+            if (cleared) {
+                job->PSOptions &= ~PSOptLevel2;
+                PSWrite(job, "/UseLevel2 false def\r\n");
+            }
+            psWriteVectorPattern(job, reinterpret_cast<const FillPatternTile*>(fill));
+            // Set back in the document too, or later images would be read in the wrong encoding.
+            if (cleared) {
+                job->PSOptions |= PSOptLevel2;
+                PSWrite(job, "/UseLevel2 true def\r\n");
+            }
+        }
+        psOpenBrace(job);
+        PSWrite(job, " 0 O ");
+        PSWrite(job, "0 @g\r\n");
+        PSWrite(job, "pinfo @p\r\n");
+        psCloseBrace(job);
+        break;
     default:
-        // FIXME: vector patterns (types 9 and 10) are not written yet; clip fills are drawn by
-        // the application through the path; other types write nothing.
         break;
     }
 }

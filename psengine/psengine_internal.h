@@ -55,6 +55,9 @@ std::string psFileNamePart(const char* path);
 void psWriteFontComments(PrnJob* job, const PSFontResources* list, bool dscFormat);
 
 // ---- Pattern fills (pspattern.cpp) ----
+// The definition of a vector pattern: its pinfo procedure and its picture, which the job's
+// DrawCallback draws while the engine collects every element into the pattern's array.
+void psWriteVectorPattern(PrnJob* job, const FillPatternTile* pattern);
 // The definition of a two-colour bitmap pattern (its pinfo procedure and its rows).
 void psWriteBitmapPattern(PrnJob* job, const FillTwoColorPattern* pattern);
 

@@ -1,9 +1,11 @@
-// Two-colour bitmap pattern fills: the pattern's rows as hexadecimal strings and a pinfo
+// Pattern fills: a vector pattern's picture drawn by the application into an array of
+// procedures, a two-colour bitmap pattern's rows as hexadecimal strings; each with a pinfo
 // procedure that the prolog's @p tiles over the filled area.
 #include "psengine/psengine_internal.h"
 
 #include "foundation/mem.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -16,6 +18,45 @@ constexpr int kRowsPerArray = 30;
 constexpr double kHundredthToWorld = 254000 * 0.01;
 
 } // namespace
+
+void psWriteVectorPattern(PrnJob* job, const FillPatternTile* pattern)
+{
+    const LONG* ref = pattern->tileRect; // left, top, right, bottom
+    const double width = double(ref[2]) - ref[0];
+    const double height = double(ref[1]) - ref[3];
+    // A picture of no size cannot be tiled: the fill paints nothing.
+    if (width <= 0 || height <= 0)
+        return;
+    const FillTileParams& tile = pattern->tile;
+    const bool relative = (tile.tileFlags & FillTileRelativeSize) != 0;
+    const double tw = relative ? std::trunc(tile.tileWidth * width * 0.01) : tile.tileWidth;
+    const double th = relative ? std::trunc(tile.tileHeight * height * 0.01) : tile.tileHeight;
+    const bool columns = (tile.tileFlags & FillTileColumnOffset) != 0;
+    const double dx = columns ? std::trunc(tile.rowColumnOffset * width * 0.01) : 0;
+    const double dy = columns ? 0 : std::trunc(tile.rowColumnOffset * height * 0.01);
+    // The picture is drawn where it stands on the page; the matrix moves its lower-left corner
+    // to the tile's and scales it to the tile.
+    const float sx = static_cast<float>(tw / width);
+    const float sy = static_cast<float>(th / height);
+    const POINT lowerLeft{ref[0], ref[3]};
+    const POINT upperRight{ref[2], ref[1]};
+    ++job->State->ArrayMode;
+    PSWrite(job, "@sax[{(VectPat) ");
+    PSWritePoint(job, &lowerLeft, 1.0);
+    PSWritePoint(job, &upperRight, 1.0);
+    PSWrite(job, "[(no description)] _E\r\n");
+    PSWrite(job, "/pinfo { (VectPat) %.5lf %.5lf %.5lf %.5lf ", PSWorldToPoints(tw), PSWorldToPoints(th),
+            PSWorldToPoints(dx), PSWorldToPoints(dy));
+    PSWrite(job, "[%.5f 0 0 %.5f %.5f %.5f] 1 } bd\r\n", sx, sy, -sx * PSPointX(ref[0], 1.0, job),
+            -sy * PSPointY(ref[3], 1.0, job));
+    PSWrite(job, "/@ep {pop varr @eax} bd}\r\n");
+    PSWrite(job, "/varr [\r\n");
+    if (job->DrawCallback)
+        job->DrawCallback(job, pattern->patternObject, job->CallbackData);
+    if (job->State->ArrayMode > 0)
+        --job->State->ArrayMode;
+    PSWrite(job, "] {def}\r\n] @eax\r\n");
+}
 
 void psWriteBitmapPattern(PrnJob* job, const FillTwoColorPattern* pattern)
 {

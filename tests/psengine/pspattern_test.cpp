@@ -100,3 +100,55 @@ TEST_F(PSPatternTest, PatternTilesTheFilledArea)
 }
 
 } // namespace
+
+namespace {
+
+// The picture of a vector pattern: a black square in the lower-left quarter of its rectangle.
+void drawPicture(PrnJob* job, DWORD, void*)
+{
+    FillUniform black = {};
+    black.header.type = FillTypeUniform;
+    black.color = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 100}};
+    POINT points[5];
+    BYTE types[5];
+    const WorldRect square{0, 50000, 50000, 0};
+    PSRectToPath(points, types, &square);
+    PSDrawPath(job, 5, points, types, &black.header, nullptr, &square, 0);
+}
+
+TEST_F(PSPatternTest, VectorPatternTilesItsPicture)
+{
+    FillPatternTile fill = {};
+    fill.header.type = FillTypeVectorPattern;
+    fill.tile.tileWidth = 100;
+    fill.tile.tileHeight = 100;
+    fill.tile.tileFlags = FillTileRelativeSize;
+    // The picture's rectangle, 100000 units square, is one tile of the same size.
+    fill.tileRect[0] = 0;
+    fill.tileRect[1] = 100000;
+    fill.tileRect[2] = 100000;
+    fill.tileRect[3] = 0;
+    PSTestJob t;
+    t.job.DrawCallback = drawPicture;
+    t.job.PSOptions = PSOptLevel2;
+    PSTestBeginPage(t);
+    POINT points[5];
+    BYTE types[5];
+    const WorldRect rect{-254000, 254000, 254000, -254000};
+    PSRectToPath(points, types, &rect);
+    ASSERT_EQ(PSDrawPath(&t.job, 5, points, types, &fill.header, nullptr, &rect, 0), 1);
+    EXPECT_EQ(t.state.ArrayMode, 0);
+    EXPECT_NE(t.text.find("/UseLevel2 true def"), std::string::npos);
+    if (!PSTestHaveGhostscript())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    PSTestPage page;
+    ASSERT_TRUE(PSTestEndAndRender(t, &page));
+    // Tiles of 100000 units (28.35 points) from the page's lower-left corner; the square
+    // fills the lower-left half of each tile in both directions.
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(5, 5)), "black");
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(20, 5)), "white");
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(33, 33)), "black");
+    EXPECT_EQ(PSTestColourClass(page.AtPoint(33, 20)), "white");
+}
+
+} // namespace
