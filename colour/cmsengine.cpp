@@ -26,11 +26,6 @@ int stubApply(DWORD, int, const BYTE* const*, int, BYTE* const*, int) { return 0
 const CmsEngineEntries kStub = {stubNoArguments, stubNoArguments, stubOpen, stubSetDisplay,
                                 stubLoadTransform, stubFreeTransform, stubApply};
 
-const CmsEngineEntries* g_engine = &kStub;
-
-// The engine handle of each channel; empty while the engine is not started.
-std::vector<DWORD> g_slots;
-
 // Profile header flags: 1 not yet read, 2 header unreadable (enabled), else the byte. The kind:
 // -1 not yet read, 1 header unreadable, else the word.
 struct ProfileFlags {
@@ -39,7 +34,6 @@ struct ProfileFlags {
     int conversion = 1;
     int32_t kind = -1;
 };
-ProfileFlags g_flags;
 
 // The last look that found no profile to open. Looking again means reading the configuration
 // file and translating the paths in it, far too slow to do for every colour drawn, so the lazy
@@ -51,12 +45,28 @@ struct MissingProfile {
     DWORD tick = 0;   // GetTickCount at the look
     DWORD writes = 0; // platform::ProfileWriteCount at the look
 };
-MissingProfile g_missing;
+
+// The module's state: the engine's entry points, its channel handles, the profile flags read
+// and the last look that found no profile.
+struct EngineState {
+    const CmsEngineEntries* entries = &kStub;
+    // The engine handle of each channel; empty while the engine is not started.
+    std::vector<DWORD> slots;
+    ProfileFlags flags;
+    MissingProfile missing;
+};
+
+EngineState& engineState()
+{
+    static EngineState state;
+    return state;
+}
 
 bool lookAgain()
 {
-    return !g_missing.seen || platform::ProfileWriteCount() != g_missing.writes ||
-           GetTickCount() - g_missing.tick >= kLookAgainMs;
+    const MissingProfile& missing = engineState().missing;
+    return !missing.seen || platform::ProfileWriteCount() != missing.writes ||
+           GetTickCount() - missing.tick >= kLookAgainMs;
 }
 
 // Where a channel's transform comes from: its table string, the file string, and whether the
@@ -98,7 +108,7 @@ int lookForHeader(BYTE header[CLR_PROFILE_HEADER_SIZE])
 {
     MissingProfile look = {true, GetTickCount(), platform::ProfileWriteCount()};
     int read = readConfiguredHeader(header);
-    g_missing = read < 0 ? look : MissingProfile();
+    engineState().missing = read < 0 ? look : MissingProfile();
     return read;
 }
 
@@ -119,12 +129,12 @@ const CmsEngineEntries* CmsStub()
 
 void CmsSetEngine(const CmsEngineEntries* engine)
 {
-    g_engine = engine ? engine : &kStub;
+    engineState().entries = engine ? engine : &kStub;
 }
 
 const CmsEngineEntries& clrEngine()
 {
-    return *g_engine;
+    return *engineState().entries;
 }
 
 // --- the profile slot table -------------------------------------------------------------------
@@ -132,7 +142,7 @@ const CmsEngineEntries& clrEngine()
 int CmsAllocHandleTable()
 {
     try {
-        g_slots.assign(CMS_CHANNEL_COUNT, 0);
+        engineState().slots.assign(CMS_CHANNEL_COUNT, 0);
     } catch (const std::bad_alloc&) {
         return -3;
     }
@@ -141,41 +151,41 @@ int CmsAllocHandleTable()
 
 BOOL clrSlotTableAllocated()
 {
-    return g_slots.empty() ? FALSE : TRUE;
+    return engineState().slots.empty() ? FALSE : TRUE;
 }
 
 void clrSetSlotHandle(int slot, DWORD handle)
 {
-    if (slot >= 0 && static_cast<size_t>(slot) < g_slots.size())
-        g_slots[slot] = handle;
+    if (slot >= 0 && static_cast<size_t>(slot) < engineState().slots.size())
+        engineState().slots[slot] = handle;
 }
 
 void clrFreeSlotTable()
 {
-    std::vector<DWORD>().swap(g_slots);
+    std::vector<DWORD>().swap(engineState().slots);
 }
 
 DWORD CmsGetSlotHandle(int slot)
 {
-    if (slot < 0 || static_cast<size_t>(slot) >= g_slots.size())
+    if (slot < 0 || static_cast<size_t>(slot) >= engineState().slots.size())
         return 0;
-    return g_slots[slot];
+    return engineState().slots[slot];
 }
 
 // --- starting the engine ----------------------------------------------------------------------
 
 BOOL CmsStartEngine()
 {
-    if (g_engine->isBusy() != 0) {
+    if (engineState().entries->isBusy() != 0) {
         clrMessageBox(clrString(IDS_CLR_ENGINE_BUSY), "", MB_OK | MB_TASKMODAL);
         return FALSE;
     }
     if (CmsAllocHandleTable() != 0) {
-        g_engine->close();
+        engineState().entries->close();
         return FALSE;
     }
     std::string folder = profileFolder();
-    if (clrIsFile(clrJoinPath(folder, CMS_ENGINE_MARKER).c_str()) && g_engine->open(folder.c_str()) == 0) {
+    if (clrIsFile(clrJoinPath(folder, CMS_ENGINE_MARKER).c_str()) && engineState().entries->open(folder.c_str()) == 0) {
         CmsSetupEngine();
         return TRUE;
     }
@@ -189,7 +199,7 @@ void CmsSetupEngine()
 {
     static const float primaries[12] = {0.64f, 0.33f, 0, 0, 0.30f, 0.60f, 0, 0, 0.15f, 0.06f, 0, 0};
     static const float gamma[3] = {2.2f, 2.2f, 2.2f};
-    g_engine->setDisplay(primaries, CmsWhitePoint(), 1, gamma);
+    engineState().entries->setDisplay(primaries, CmsWhitePoint(), 1, gamma);
 }
 
 int CmsWhitePoint()
@@ -231,8 +241,8 @@ BOOL CmsLoadChannelTransform(UINT channelString, int channel)
 
 void clrResetProfileFlags()
 {
-    g_flags = ProfileFlags();
-    g_missing = MissingProfile();
+    engineState().flags = ProfileFlags();
+    engineState().missing = MissingProfile();
 }
 
 BOOL CmsGetProfileName(char buffer[MAX_PATH])
@@ -278,39 +288,40 @@ void CmsReadProfileFlags()
     int read = lookForHeader(header);
     if (read < 0)
         return;
+    ProfileFlags& flags = engineState().flags;
     if (read == 0) {
-        g_flags.other = g_flags.display = g_flags.conversion = 2;
+        flags.other = flags.display = flags.conversion = 2;
         return;
     }
-    g_flags.other = header[88];
-    g_flags.display = header[89];
-    g_flags.conversion = header[90];
+    flags.other = header[88];
+    flags.display = header[89];
+    flags.conversion = header[90];
 }
 
 BOOL CmsDisplayEnabled()
 {
-    if (g_flags.display == 1 && lookAgain())
+    if (engineState().flags.display == 1 && lookAgain())
         CmsReadProfileFlags();
-    return g_flags.display != 3;
+    return engineState().flags.display != 3;
 }
 
 BOOL CmsConversionEnabled()
 {
-    if (g_flags.conversion == 1 && lookAgain())
+    if (engineState().flags.conversion == 1 && lookAgain())
         CmsReadProfileFlags();
-    return g_flags.conversion != 3;
+    return engineState().flags.conversion != 3;
 }
 
 BOOL CmsProfileIsDirect()
 {
-    if (g_flags.kind == -1 && lookAgain()) {
+    if (engineState().flags.kind == -1 && lookAgain()) {
         BYTE header[CLR_PROFILE_HEADER_SIZE];
         int read = lookForHeader(header);
         if (read < 0)
             return FALSE;
-        g_flags.kind = read == 0 ? 1 : platform::LeGetI32(header + 92);
+        engineState().flags.kind = read == 0 ? 1 : platform::LeGetI32(header + 92);
     }
-    return g_flags.kind == 0;
+    return engineState().flags.kind == 0;
 }
 
 void CmsReadGamutColor(ColorValue* colour)

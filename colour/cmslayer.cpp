@@ -30,7 +30,11 @@ struct LayerState {
     BOOL gamutMarking = FALSE;
 };
 
-LayerState g_layer;
+LayerState& layerState()
+{
+    static LayerState state;
+    return state;
+}
 
 const UINT kChannelStrings[CMS_CHANNEL_COUNT] = {
     14810, 14811, 14815, 14814, 14817, 14816, 14813, 14812, 14819, 14826, 14825, 14828, 14827,
@@ -43,7 +47,7 @@ bool validChannel(int channel)
 
 void resetChannels()
 {
-    for (ChannelState& channel : g_layer.channels)
+    for (ChannelState& channel : layerState().channels)
         channel = ChannelState();
 }
 
@@ -116,7 +120,7 @@ bool engineCmykToRgbRows(int channel, BYTE* dst, const BYTE* src, int pixels, in
 
 bool tableRgbRows(int channel, BYTE* dst, const BYTE* src, int pixels, int rows)
 {
-    const std::vector<BYTE>* planes = g_layer.channels[channel].planes;
+    const std::vector<BYTE>* planes = layerState().channels[channel].planes;
     if (planes[0].size() != 32768) // no table: the caller falls back
         return false;
     static const int step[3] = {1, 32, 1024};
@@ -139,7 +143,7 @@ bool tableRgbRows(int channel, BYTE* dst, const BYTE* src, int pixels, int rows)
 
 bool tableCmykRows(int channel, BYTE* dst, const BYTE* src, int pixels, int rows)
 {
-    const std::vector<BYTE>* planes = g_layer.channels[channel].planes;
+    const std::vector<BYTE>* planes = layerState().channels[channel].planes;
     if (planes[0].size() != 65536)
         return false;
     size_t stride = ClrRgbRowStride(pixels);
@@ -165,10 +169,10 @@ void buildTable(int channel)
     if ((!rgb && !cmyk) || !CmsLoadChannel(channel))
         return;
     DWORD handle = CmsGetSlotHandle(channel);
-    std::vector<BYTE>* planes = g_layer.channels[channel].planes;
+    std::vector<BYTE>* planes = layerState().channels[channel].planes;
     try {
         if (rgb) {
-            for (std::vector<BYTE>& plane : g_layer.channels[channel].planes)
+            for (std::vector<BYTE>& plane : layerState().channels[channel].planes)
                 plane.assign(32768, 0);
             for (int i = 0; i < 32768; ++i) {
                 planes[0][i] = static_cast<BYTE>((i & 31) * 8);
@@ -185,14 +189,14 @@ void buildTable(int channel)
                 for (int i = 0; i < 65536; ++i)
                     input[k][i] = static_cast<BYTE>(((i >> (4 * k)) & 15) * 16);
             }
-            for (std::vector<BYTE>& plane : g_layer.channels[channel].planes)
+            for (std::vector<BYTE>& plane : layerState().channels[channel].planes)
                 plane.assign(65536, 0);
             const BYTE* in[4] = {input[0].data(), input[1].data(), input[2].data(), input[3].data()};
             BYTE* out[3] = {planes[2].data(), planes[1].data(), planes[0].data()};
             clrEngine().apply(handle, 65536, in, 1, out, 1);
         }
     } catch (const std::bad_alloc&) {
-        for (std::vector<BYTE>& plane : g_layer.channels[channel].planes)
+        for (std::vector<BYTE>& plane : layerState().channels[channel].planes)
             std::vector<BYTE>().swap(plane);
         clrErrReport(1000, "clrcms", 2816);
     }
@@ -277,7 +281,7 @@ BOOL CmsLoadChannel(int channel)
 {
     if (!validChannel(channel))
         return FALSE;
-    ChannelState& state = g_layer.channels[channel];
+    ChannelState& state = layerState().channels[channel];
     if (state.failed)
         return FALSE;
     if (!state.loaded) {
@@ -293,7 +297,7 @@ BOOL CmsLoadChannel(int channel)
 
 CmsTransform* CmsCreateTransform()
 {
-    if (g_layer.useCount == 0) {
+    if (layerState().useCount == 0) {
         clrResetProfileFlags();
         if (!CmsStartEngine())
             return nullptr;
@@ -301,33 +305,33 @@ CmsTransform* CmsCreateTransform()
     }
     CmsTransform* transform = new (std::nothrow) CmsTransform();
     if (transform == nullptr) {
-        if (g_layer.useCount == 0)
+        if (layerState().useCount == 0)
             ClrCloseAllProfiles();
         return nullptr;
     }
-    ++g_layer.useCount;
+    ++layerState().useCount;
     for (int channel = 0; channel < CMS_CHANNEL_COUNT; ++channel)
         CmsSetChannelMode(transform, channel, CmsModeCopy);
-    g_layer.savedOverride = CmsReadOverrideSetting();
-    g_layer.override = g_layer.savedOverride;
-    g_layer.gamutMarking = FALSE;
-    CmsReadGamutColor(&g_layer.gamutColour);
+    layerState().savedOverride = CmsReadOverrideSetting();
+    layerState().override = layerState().savedOverride;
+    layerState().gamutMarking = FALSE;
+    CmsReadGamutColor(&layerState().gamutColour);
     return transform;
 }
 
 BOOL CmsFreeTransform(CmsTransform* transform)
 {
-    if (transform == nullptr || g_layer.useCount <= 0)
+    if (transform == nullptr || layerState().useCount <= 0)
         return FALSE;
-    if (g_layer.useCount == 1) {
+    if (layerState().useCount == 1) {
         // An engine that refuses to close keeps the record and the use, so the caller can retry.
         if (clrEngine().close() != 0)
             return FALSE;
         ClrCloseAllProfiles();
         resetChannels();
-        CmsWriteGamutColor(&g_layer.gamutColour);
+        CmsWriteGamutColor(&layerState().gamutColour);
     }
-    --g_layer.useCount;
+    --layerState().useCount;
     delete transform;
     return TRUE;
 }
@@ -349,7 +353,7 @@ BOOL CmsSetChannelMode(CmsTransform* transform, int channel, int32_t mode)
             transform->mode[channel] = CmsModeEngine;
             break;
         default:
-            if (g_layer.channels[channel].planes[0].empty())
+            if (layerState().channels[channel].planes[0].empty())
                 buildTable(channel);
             transform->mode[channel] = CmsModeTable;
             break;
@@ -372,9 +376,9 @@ int32_t CmsSetSwitch(CmsTransform* transform, int32_t value)
     if (transform == nullptr)
         return 0;
     int32_t previous = transform->switchWord;
-    if (g_layer.override == 2)
+    if (layerState().override == 2)
         value = 1;
-    else if (g_layer.override == 1)
+    else if (layerState().override == 1)
         value = 0;
     transform->switchWord = value;
     return previous;
@@ -382,29 +386,29 @@ int32_t CmsSetSwitch(CmsTransform* transform, int32_t value)
 
 int32_t CmsGetSwitch(const CmsTransform* transform)
 {
-    if (g_layer.override == 2)
+    if (layerState().override == 2)
         return 1;
-    if (g_layer.override == 1)
+    if (layerState().override == 1)
         return 0;
     return transform ? transform->switchWord : 1;
 }
 
 int32_t CmsSetOverride(int32_t value)
 {
-    int32_t previous = g_layer.override;
-    g_layer.override = value;
+    int32_t previous = layerState().override;
+    layerState().override = value;
     return previous;
 }
 
 void CmsOverrideIfUnset(int32_t value)
 {
-    if (g_layer.savedOverride == 0)
-        g_layer.override = value;
+    if (layerState().savedOverride == 0)
+        layerState().override = value;
 }
 
 void CmsRestoreOverride()
 {
-    g_layer.override = g_layer.savedOverride;
+    layerState().override = layerState().savedOverride;
 }
 
 int32_t CmsReadOverrideSetting()
@@ -418,7 +422,7 @@ int32_t CmsReadOverrideSetting()
 
 BOOL CmsCreateGlobalTransforms()
 {
-    if (g_layer.defaultTransform)
+    if (layerState().defaultTransform)
         return TRUE;
     CmsTransform* defaultTransform = CmsCreateTransform();
     if (defaultTransform == nullptr)
@@ -430,31 +434,31 @@ BOOL CmsCreateGlobalTransforms()
     }
     for (int channel : {2, 3, 6, 7, 8, 9, 10, 13, 14, 15, 21, 22, 23})
         CmsSetChannelMode(outputTransform, channel, CmsModeEngine);
-    g_layer.defaultTransform = defaultTransform;
-    g_layer.outputTransform = outputTransform;
+    layerState().defaultTransform = defaultTransform;
+    layerState().outputTransform = outputTransform;
     return TRUE;
 }
 
 void CmsFreeGlobalTransforms()
 {
-    if (g_layer.outputTransform && CmsFreeTransform(g_layer.outputTransform))
-        g_layer.outputTransform = nullptr;
-    if (g_layer.defaultTransform && CmsFreeTransform(g_layer.defaultTransform))
-        g_layer.defaultTransform = nullptr;
+    if (layerState().outputTransform && CmsFreeTransform(layerState().outputTransform))
+        layerState().outputTransform = nullptr;
+    if (layerState().defaultTransform && CmsFreeTransform(layerState().defaultTransform))
+        layerState().defaultTransform = nullptr;
 }
 
-CmsTransform* CmsGetDefaultTransform() { return g_layer.defaultTransform; }
-CmsTransform* CmsGetOutputTransform() { return g_layer.outputTransform; }
+CmsTransform* CmsGetDefaultTransform() { return layerState().defaultTransform; }
+CmsTransform* CmsGetOutputTransform() { return layerState().outputTransform; }
 
 // --- gamut alarm ------------------------------------------------------------------------------
 
 void CmsSetGamutColor(const ColorValue* colour)
 {
-    ClrConvertColor(&g_layer.gamutColour, ClrModelRGB, colour);
+    ClrConvertColor(&layerState().gamutColour, ClrModelRGB, colour);
 }
 
-BOOL CmsGetGamutMarking() { return g_layer.gamutMarking; }
-void CmsClearGamutMarking() { g_layer.gamutMarking = FALSE; }
+BOOL CmsGetGamutMarking() { return layerState().gamutMarking; }
+void CmsClearGamutMarking() { layerState().gamutMarking = FALSE; }
 
 BOOL CmsCheckGamut(BYTE* first, BYTE* second)
 {

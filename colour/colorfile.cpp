@@ -7,9 +7,18 @@
 
 namespace {
 
-// Caption and error text, the message format, and the three prefixes.
-char g_messages[5][100];
-bool g_messagesLoaded = false;
+// The module's state: the file messages, loaded from the resources on first use.
+struct ColorFileState {
+    // Caption and error text, the message format, and the three prefixes.
+    char messages[5][100] = {};
+    bool messagesLoaded = false;
+};
+
+ColorFileState& fileState()
+{
+    static ColorFileState state;
+    return state;
+}
 
 enum { MsgError, MsgFormat, MsgOpen, MsgKind2, MsgOther };
 
@@ -21,9 +30,10 @@ void ClrLoadColorMessages()
                                 IDS_CLR_FILE_OTHER};
     for (int i = 0; i < 5; ++i) {
         std::string text = clrString(ids[i]);
-        std::snprintf(g_messages[i], sizeof g_messages[i], "%s", text.c_str());
+        char* message = fileState().messages[i];
+        std::snprintf(message, sizeof fileState().messages[i], "%s", text.c_str());
     }
-    g_messagesLoaded = true;
+    fileState().messagesLoaded = true;
 }
 
 FILE* ClrOpenColorFile(const char* path, int mode)
@@ -48,9 +58,10 @@ BOOL ClrCloseColorFile(FILE* stream)
 
 void ClrColorFileMessage(int kind, const char* fileName)
 {
-    if (!g_messagesLoaded)
+    ColorFileState& state = fileState();
+    if (!state.messagesLoaded)
         ClrLoadColorMessages();
-    const char* prefix = kind == 1 ? g_messages[MsgOpen] : kind == 2 ? g_messages[MsgKind2] : g_messages[MsgOther];
-    clrMessageBox(clrFormatText(g_messages[MsgFormat], {prefix, fileName ? fileName : ""}), g_messages[MsgError],
+    const char* prefix = kind == 1 ? state.messages[MsgOpen] : kind == 2 ? state.messages[MsgKind2] : state.messages[MsgOther];
+    clrMessageBox(clrFormatText(state.messages[MsgFormat], {prefix, fileName ? fileName : ""}), state.messages[MsgError],
                   MB_OK | MB_ICONEXCLAMATION | MB_TASKMODAL);
 }

@@ -18,15 +18,24 @@
 
 namespace {
 
-int g_coreUses = 0;
+// The module's state: how many contexts hold the colour core started.
+struct ContextState {
+    int coreUses = 0;
+};
+
+ContextState& contextState()
+{
+    static ContextState state;
+    return state;
+}
 
 // Starts the colour core for one more context: temporary storage, a level of the memory
 // manager, the two global transforms and the colour messages on the first use. Everything is
 // undone when a step fails, so a failed start leaves nothing running.
 bool coreStartup()
 {
-    if (g_coreUses > 0) {
-        ++g_coreUses;
+    if (contextState().coreUses > 0) {
+        ++contextState().coreUses;
         return true;
     }
     if (!TmpStartup())
@@ -43,13 +52,13 @@ bool coreStartup()
         return false;
     }
     ClrLoadColorMessages();
-    g_coreUses = 1;
+    contextState().coreUses = 1;
     return true;
 }
 
 void coreShutdown()
 {
-    if (g_coreUses <= 0 || --g_coreUses > 0)
+    if (contextState().coreUses <= 0 || --contextState().coreUses > 0)
         return;
     CmsFreeGlobalTransforms();
     clrReleaseDisplayPalettes();
@@ -120,7 +129,7 @@ void ClrFreeContext(ColorContext* context)
 {
     if (context == nullptr)
         return;
-    if (g_coreUses == 1)
+    if (contextState().coreUses == 1)
         PalSaveUserPaletteSetting(context);
     clrWriteSetting(IDS_CLR_CMS_SECTION, IDS_PAL_SAVED_OPTION_KEY, std::to_string(context->savedOption).c_str());
     PalFreeStores(context);
@@ -134,7 +143,7 @@ void ClrFreeContext(ColorContext* context)
 
 int ClrGetContextCount()
 {
-    return g_coreUses;
+    return contextState().coreUses;
 }
 
 int PalGetType(const ColorContext* context)

@@ -5,24 +5,36 @@
 #include "colour/palette_internal.h"
 
 #include "imaging/imgcolortable.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
 
 // The four display palettes, made on first need and kept until the colour core stops.
 enum { PalettePlain, PaletteCorrected, PaletteProfileOn, PaletteProfileOff, PaletteKinds };
-HPALETTE g_displayPalettes[PaletteKinds] = {};
-int g_bitsPerPixel = 0; // of the display, 0 until read
+
+// The module's state: the display palettes made so far and the display's depth.
+struct DisplayPaletteState {
+    HPALETTE displayPalettes[PaletteKinds] = {};
+    int bitsPerPixel = 0; // of the display, 0 until read
+};
+
+DisplayPaletteState& displayState()
+{
+    static DisplayPaletteState state;
+    return state;
+}
 
 int displayBitsPerPixel(HDC dc)
 {
-    if (g_bitsPerPixel == 0)
-        g_bitsPerPixel = GetDeviceCaps(dc, PLANES) * GetDeviceCaps(dc, BITSPIXEL);
-    return g_bitsPerPixel;
+    if (displayState().bitsPerPixel == 0)
+        displayState().bitsPerPixel = GetDeviceCaps(dc, PLANES) * GetDeviceCaps(dc, BITSPIXEL);
+    return displayState().bitsPerPixel;
 }
 
 // Corrects RGB entries in place as one row, the way the transform's kind and switch select.
@@ -56,39 +68,21 @@ UINT realizeAndRestore(HDC dc, HPALETTE palette)
     return count == GDI_ERROR ? 0 : count;
 }
 
-// A scoped screen DC for operations given no DC.
-class ScreenDc {
-public:
-    explicit ScreenDc(HDC dc) : m_dc(dc ? dc : GetDC(nullptr)), m_own(dc == nullptr) {}
-    ~ScreenDc()
-    {
-        if (m_own && m_dc)
-            ReleaseDC(nullptr, m_dc);
-    }
-    ScreenDc(const ScreenDc&) = delete;
-    ScreenDc& operator=(const ScreenDc&) = delete;
-    HDC get() const { return m_dc; }
-
-private:
-    HDC m_dc;
-    bool m_own;
-};
-
 } // namespace
 
 BOOL ClrIsPaletteDevice()
 {
-    ScreenDc screen(nullptr);
-    if (screen.get() == nullptr)
+    DcWindow screen(nullptr);
+    if (screen == nullptr)
         return FALSE;
-    int bits = GetDeviceCaps(screen.get(), PLANES) * GetDeviceCaps(screen.get(), BITSPIXEL);
-    return (GetDeviceCaps(screen.get(), RASTERCAPS) & RC_PALETTE) && bits <= 8 ? TRUE : FALSE;
+    int bits = GetDeviceCaps(screen, PLANES) * GetDeviceCaps(screen, BITSPIXEL);
+    return (GetDeviceCaps(screen, RASTERCAPS) & RC_PALETTE) && bits <= 8 ? TRUE : FALSE;
 }
 
 HPALETTE PalCreateLogicalPalette(int switchValue, BOOL correct, int kind)
 {
     ImgColorTable* table =
-        ImgCreateColorTable(g_bitsPerPixel == 4 ? IMG_TABLE_STANDARD_16 : IMG_TABLE_STANDARD_236, 0);
+        ImgCreateColorTable(displayState().bitsPerPixel == 4 ? IMG_TABLE_STANDARD_16 : IMG_TABLE_STANDARD_236, 0);
     if (table == nullptr)
         return nullptr;
     int count = table->count;
@@ -126,7 +120,7 @@ UINT PalCreateDisplayPalette(HDC dc, CmsTransform* transform, HPALETTE* out)
         break;
     default: return 0;
     }
-    HPALETTE& palette = g_displayPalettes[which];
+    HPALETTE& palette = displayState().displayPalettes[which];
     if (palette == nullptr) {
         switch (which) {
         case PalettePlain: palette = PalCreateLogicalPalette(switchValue, FALSE, 0); break;
@@ -146,19 +140,24 @@ UINT PalRealizePalette(ColorContext* context, HDC dc)
 {
     if (context == nullptr)
         return 0;
-    ScreenDc target(dc);
-    if (target.get() == nullptr)
+    // Without a DC of the caller's, the screen's for the call.
+    std::optional<DcWindow> screen;
+    if (dc == nullptr) {
+        screen.emplace(nullptr);
+        dc = *screen;
+    }
+    if (dc == nullptr)
         return 0;
     UINT count = 0;
     if (context->paletteRealized) {
         if (context->palette) {
-            SelectPalette(target.get(), context->palette, FALSE);
-            count = RealizePalette(target.get());
+            SelectPalette(dc, context->palette, FALSE);
+            count = RealizePalette(dc);
             count = count == GDI_ERROR ? 0 : count;
         }
         return count;
     }
-    count = PalCreateDisplayPalette(target.get(), context->transform, &context->palette);
+    count = PalCreateDisplayPalette(dc, context->transform, &context->palette);
     context->paletteCreated = context->palette != nullptr;
     context->paletteRealized = TRUE;
     // Display conversions give plain RGB once the palette stands on a palette device.
@@ -184,10 +183,10 @@ HPALETTE PalGetRealizedPalette(const ColorContext* context)
 
 void clrReleaseDisplayPalettes()
 {
-    for (HPALETTE& palette : g_displayPalettes) {
+    for (HPALETTE& palette : displayState().displayPalettes) {
         if (palette)
             DeleteObject(palette);
         palette = nullptr;
     }
-    g_bitsPerPixel = 0;
+    displayState().bitsPerPixel = 0;
 }

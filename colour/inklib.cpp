@@ -34,12 +34,21 @@ struct InkLibrary {
     int count = 0;
 };
 
-InkLibrary g_inks;
+// The module's state: the loaded ink library.
+struct InkLibState {
+    InkLibrary inks;
+};
+
+InkLibState& inkState()
+{
+    static InkLibState state;
+    return state;
+}
 
 // The loaded table, or null (also when its block has gone with the memory manager's last level).
 BYTE* tableBytes()
 {
-    return g_inks.table ? static_cast<BYTE*>(MemLock(g_inks.table, 0)) : nullptr;
+    return inkState().inks.table ? static_cast<BYTE*>(MemLock(inkState().inks.table, 0)) : nullptr;
 }
 
 int32_t getOffset(int at)
@@ -181,8 +190,8 @@ bool loadLibrary()
         clrErrReport(1002, "clrinks", __LINE__);
         return false;
     }
-    g_inks.table = handle;
-    g_inks.count = count;
+    inkState().inks.table = handle;
+    inkState().inks.count = count;
     return true;
 }
 
@@ -196,7 +205,7 @@ const BYTE* inkRecord(int ink)
 
 const BYTE* positionRecord(int position)
 {
-    if (position < 0 || ClrLockInkTable() == nullptr || position >= g_inks.count)
+    if (position < 0 || ClrLockInkTable() == nullptr || position >= inkState().inks.count)
         return nullptr;
     return tableBytes() + getOffset(kPositionTable + 4 * position);
 }
@@ -246,9 +255,9 @@ int oldInkNumber(int index)
 BOOL ClrInkLibraryAcquire()
 {
     // The first user loads the table; so does any user who finds its block gone.
-    ++g_inks.useCount;
+    ++inkState().inks.useCount;
     if (tableBytes() == nullptr && !loadLibrary()) {
-        --g_inks.useCount;
+        --inkState().inks.useCount;
         return FALSE;
     }
     return TRUE;
@@ -256,10 +265,10 @@ BOOL ClrInkLibraryAcquire()
 
 BOOL ClrInkLibraryRelease()
 {
-    if (g_inks.useCount > 0 && --g_inks.useCount == 0) {
-        MemFree(g_inks.table);
-        g_inks.table = 0;
-        g_inks.count = 0;
+    if (inkState().inks.useCount > 0 && --inkState().inks.useCount == 0) {
+        MemFree(inkState().inks.table);
+        inkState().inks.table = 0;
+        inkState().inks.count = 0;
     }
     return TRUE;
 }
@@ -275,7 +284,7 @@ const BYTE* ClrLockInkTable()
 
 int ClrGetInkCount()
 {
-    return ClrLockInkTable() ? g_inks.count : 0;
+    return ClrLockInkTable() ? inkState().inks.count : 0;
 }
 
 BOOL ClrGetInkName(int ink, char* buffer, size_t size)

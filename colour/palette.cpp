@@ -12,9 +12,18 @@
 
 namespace {
 
-// Whether the ink palette's build took a use of the ink library that the colour core's stop
-// gives back.
-bool g_inkPaletteUse = false;
+// The module's state: whether the ink palette is in use.
+struct PaletteState {
+    // Whether the ink palette's build took a use of the ink library that the colour core's stop
+    // gives back.
+    bool inkPaletteUse = false;
+};
+
+PaletteState& paletteState()
+{
+    static PaletteState state;
+    return state;
+}
 
 // The user palette block keeps room for one entry more than its count.
 PaletteEntry* lockUser(ColorContext* context, int line)
@@ -396,9 +405,9 @@ BOOL PalBuildInkPalette(ColorContext* context)
     if (ClrGetInkCount() == 0) {
         if (!ClrInkLibraryAcquire())
             return FALSE;
-        if (g_inkPaletteUse)
+        if (paletteState().inkPaletteUse)
             ClrInkLibraryRelease();
-        g_inkPaletteUse = true;
+        paletteState().inkPaletteUse = true;
     }
     PaletteStore& store = context->libraryPalette;
     if (store.type == PalTypeInks)
@@ -423,9 +432,9 @@ BOOL PalBuildInkPalette(ColorContext* context)
 
 void clrReleaseInkPalette()
 {
-    if (g_inkPaletteUse)
+    if (paletteState().inkPaletteUse)
         ClrInkLibraryRelease();
-    g_inkPaletteUse = false;
+    paletteState().inkPaletteUse = false;
 }
 
 BOOL PalNewUserPalette(ColorContext* context, LPCSTR path)

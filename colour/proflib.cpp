@@ -29,8 +29,17 @@ struct ClrProfileLibrary {
 
 namespace {
 
-char g_profileDirPath[MAX_PATH];
-char g_tempDirPath[MAX_PATH];
+// The module's state: the paths the two folder functions hand out, valid until their next call.
+struct ProfLibState {
+    char profileDirPath[MAX_PATH] = {};
+    char tempDirPath[MAX_PATH] = {};
+};
+
+ProfLibState& proflibState()
+{
+    static ProfLibState state;
+    return state;
+}
 
 FOURCC fourCC(const std::string& text)
 {
@@ -106,12 +115,12 @@ const char* ClrGetProfileDir(const char* fileName)
     char folder[MAX_PATH];
     if (!ClrReadProfileDirSetting(folder, sizeof folder))
         folder[0] = '\0';
-    return fillPath(g_profileDirPath, folder, fileName);
+    return fillPath(proflibState().profileDirPath, folder, fileName);
 }
 
 const char* ClrGetTempDir(const char* fileName)
 {
-    return fillPath(g_tempDirPath, tempFolder(), fileName);
+    return fillPath(proflibState().tempDirPath, tempFolder(), fileName);
 }
 
 int ClrOpenProfileLibrary(const char* path, ClrProfileLibrary** handle, BOOL* readOnly)

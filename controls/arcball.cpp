@@ -3,6 +3,7 @@
 
 #include "foundation/res.h"
 #include "platform/framework/msgmap.h"
+#include "platform/gdi/dcscope.h"
 
 #include <cmath>
 #include <memory>
@@ -257,8 +258,8 @@ void CArcball::TrackPoint(UINT flags, POINT point)
 
 void CArcball::DrawBall(CDC* dc)
 {
-    HGDIOBJ oldPen = dc->SelectObject(::GetStockObject(NULL_PEN));
-    HGDIOBJ oldBrush = dc->SelectObject(::GetStockObject(NULL_BRUSH));
+    DcSelect nullPen(dc->GetSafeHdc(), ::GetStockObject(NULL_PEN));
+    DcSelect nullBrush(dc->GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
     CRect client;
     GetClientRect(&client);
     ::FillRect(*dc, &client, arcballModule().arcResources.faceBrush);
@@ -279,8 +280,6 @@ void CArcball::DrawBall(CDC* dc)
         dc->Ellipse(x0 + rim.offset, y0 + rim.offset, x0 + rim.offset + b, y0 + rim.offset + b);
     }
     DrawContent(dc, m_mapping);
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
 }
 
 void CArcball::drawConstraintCircle(CDC* dc, const WVector3& a)
@@ -298,25 +297,26 @@ void CArcball::drawConstraintCircle(CDC* dc, const WVector3& a)
 void CArcball::DrawDragFrame()
 {
     CDC* dc = &m_frame;
-    HGDIOBJ oldPen = dc->SelectObject(::GetStockObject(NULL_PEN));
-    HGDIOBJ oldBrush = dc->SelectObject(::GetStockObject(NULL_BRUSH));
-    DrawBall(dc);
     COLORREF colour = GetArcColour();
     HPEN thick = ::CreatePen(PS_SOLID, 2, colour);
     HPEN thin = ::CreatePen(PS_SOLID, 0, RGB(GetRValue(colour) >> 1, GetGValue(colour) >> 1, GetBValue(colour) >> 1));
-    if (m_constrained) {
-        dc->SelectObject(thin);
-        drawConstraintCircle(dc, kArcAxes[m_axis]);
+    {
+        // The pens selected below are put back by these guards too.
+        DcSelect nullPen(dc->GetSafeHdc(), ::GetStockObject(NULL_PEN));
+        DcSelect nullBrush(dc->GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
+        DrawBall(dc);
+        if (m_constrained) {
+            dc->SelectObject(thin);
+            drawConstraintCircle(dc, kArcAxes[m_axis]);
+        }
+        dc->SelectObject(thick);
+        WVector3 axis{m_dragRotation.x, m_dragRotation.y, m_dragRotation.z};
+        double half = m_dragRotation.Angle() * 0.5;
+        if (axis.Normalize())
+            BallDrawArc(dc, m_mapping, m_from, axis, half);
+        else
+            BallDrawArc(dc, m_mapping, m_from, kArcAxes[m_axis], half);
     }
-    dc->SelectObject(thick);
-    WVector3 axis{m_dragRotation.x, m_dragRotation.y, m_dragRotation.z};
-    double half = m_dragRotation.Angle() * 0.5;
-    if (axis.Normalize())
-        BallDrawArc(dc, m_mapping, m_from, axis, half);
-    else
-        BallDrawArc(dc, m_mapping, m_from, kArcAxes[m_axis], half);
-    dc->SelectObject(oldPen);
-    dc->SelectObject(oldBrush);
     m_frame.Blit();
     ::DeleteObject(thick);
     ::DeleteObject(thin);

@@ -1,5 +1,6 @@
 // The arcball's preview cubes and cube ring.
 #include "controls/arcballmodel.h"
+#include "platform/gdi/dcscope.h"
 
 #include <cmath>
 
@@ -98,7 +99,7 @@ int WShadedCube::Draw(CDC* dc, const WBallMapping& mapping)
 {
     if (m_flags != 0)
         return -1;
-    HGDIOBJ oldPen = dc->SelectObject(::GetStockObject(NULL_PEN));
+    DcSelect nullPen(dc->GetSafeHdc(), ::GetStockObject(NULL_PEN));
     WVector3 corners[8];
     for (int k = 0; k < 8; ++k) {
         const int* n = kCubeCornerNormals[k];
@@ -111,12 +112,12 @@ int WShadedCube::Draw(CDC* dc, const WBallMapping& mapping)
         for (int i = 0; i < 4; ++i)
             points[i] = corners[kCubeFaceCorners[face][i]];
         HBRUSH brush = ::CreateSolidBrush(m_shaded[face]);
-        HGDIOBJ oldBrush = dc->SelectObject(brush);
-        BallDrawPolygon(dc, mapping, points, 4);
-        dc->SelectObject(oldBrush);
+        {
+            DcSelect selected(dc->GetSafeHdc(), brush);
+            BallDrawPolygon(dc, mapping, points, 4);
+        }
         ::DeleteObject(brush);
     }
-    dc->SelectObject(oldPen);
     return 1;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/framework/cmenu.h"
 #include "platform/framework/msgmap.h"
 #include "platform/window/resload.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 
@@ -305,20 +306,21 @@ int WDropDnGrid::ValueFromPoint(POINT pt)
 
 void WDropDnGrid::DrawNoneSwatch(HDC hdc, int left, int top, int right, int bottom)
 {
-    HGDIOBJ oldBrush = SelectObject(hdc, GetStockObject(WHITE_BRUSH));
-    HGDIOBJ oldPen = SelectObject(hdc, GetStockObject(NULL_PEN));
-    Rectangle(hdc, left, top, right, bottom);
     HPEN wide = CreatePen(PS_INSIDEFRAME, 2, GetSysColor(COLOR_BTNFACE));
     HPEN thin = CreatePen(PS_INSIDEFRAME, 1, GetSysColor(COLOR_BTNTEXT));
-    for (HPEN pen : {wide, thin}) {
-        SelectObject(hdc, pen);
-        MoveToEx(hdc, left + 1, top + 1, nullptr);
-        LineTo(hdc, right - 2, bottom - 2);
-        MoveToEx(hdc, left + 1, bottom - 2, nullptr);
-        LineTo(hdc, right - 2, top + 1);
+    {
+        DcSelect brush(hdc, GetStockObject(WHITE_BRUSH));
+        DcSelect nullPen(hdc, GetStockObject(NULL_PEN));
+        Rectangle(hdc, left, top, right, bottom);
+        for (HPEN pen : {wide, thin}) {
+            // The guard above puts the first pen back.
+            SelectObject(hdc, pen);
+            MoveToEx(hdc, left + 1, top + 1, nullptr);
+            LineTo(hdc, right - 2, bottom - 2);
+            MoveToEx(hdc, left + 1, bottom - 2, nullptr);
+            LineTo(hdc, right - 2, top + 1);
+        }
     }
-    SelectObject(hdc, oldPen);
-    SelectObject(hdc, oldBrush);
     DeleteObject(wide);
     DeleteObject(thin);
 }

@@ -4,6 +4,7 @@
 #include "foundation/look3d.h"
 #include "platform/framework/cmenu.h"
 #include "platform/framework/msgmap.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -447,20 +448,21 @@ void WGridPicker::PrepareDC(HDC hdc)
 void WGridPicker::DrawLeadingCell(HDC hdc, RECT r)
 {
     r.bottom += 1;
-    HGDIOBJ oldBrush = ::SelectObject(hdc, ::GetStockObject(WHITE_BRUSH));
-    HGDIOBJ oldPen = ::SelectObject(hdc, ::GetStockObject(NULL_PEN));
-    ::Rectangle(hdc, r.left, r.top, r.right, r.bottom);
     HPEN wide = ::CreatePen(PS_SOLID, 2, ::GetSysColor(COLOR_BTNFACE));
     HPEN thin = ::CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNTEXT));
-    for (HPEN pen : {wide, thin}) {
-        ::SelectObject(hdc, pen);
-        ::MoveToEx(hdc, r.left, r.top, nullptr);
-        ::LineTo(hdc, r.right, r.bottom);
-        ::MoveToEx(hdc, r.left - 2, r.bottom, nullptr);
-        ::LineTo(hdc, r.right, r.top - 2);
+    {
+        DcSelect brush(hdc, ::GetStockObject(WHITE_BRUSH));
+        DcSelect nullPen(hdc, ::GetStockObject(NULL_PEN));
+        ::Rectangle(hdc, r.left, r.top, r.right, r.bottom);
+        for (HPEN pen : {wide, thin}) {
+            // The guard above puts the first pen back.
+            ::SelectObject(hdc, pen);
+            ::MoveToEx(hdc, r.left, r.top, nullptr);
+            ::LineTo(hdc, r.right, r.bottom);
+            ::MoveToEx(hdc, r.left - 2, r.bottom, nullptr);
+            ::LineTo(hdc, r.right, r.top - 2);
+        }
     }
-    ::SelectObject(hdc, oldPen);
-    ::SelectObject(hdc, oldBrush);
     ::DeleteObject(wide);
     ::DeleteObject(thin);
 }
@@ -489,7 +491,7 @@ void WGridPicker::DrawCells(HDC hdc)
 {
     RECT paint;
     ::GetClipBox(hdc, &paint);
-    HGDIOBJ oldPen = ::SelectObject(hdc, ::GetStockObject(NULL_PEN));
+    DcSelect nullPen(hdc, ::GetStockObject(NULL_PEN));
     HBRUSH face = ::GetSysColorBrush(COLOR_BTNFACE);
     const int positions = m_rows * m_columns;
     for (int position = 0; position < positions; ++position) {
@@ -516,7 +518,6 @@ void WGridPicker::DrawCells(HDC hdc)
         else if (m_frameKind == 8)
             gridWell(hdc, m_pens, cell);
     }
-    ::SelectObject(hdc, oldPen);
 }
 
 void WGridPicker::DrawSelection(HDC hdc, int index, BOOL on)
@@ -525,14 +526,13 @@ void WGridPicker::DrawSelection(HDC hdc, int index, BOOL on)
     GetCellRect(PositionOf(index), &rc);
     if (::IsRectEmpty(&rc))
         return;
-    HGDIOBJ oldBrush = ::SelectObject(hdc, ::GetStockObject(NULL_BRUSH));
+    DcSelect nullBrush(hdc, ::GetStockObject(NULL_BRUSH));
     if (m_frameKind == 4) {
         const int L = rc.left, T = rc.top - 1, R = rc.right, B = rc.bottom;
         HPEN black = static_cast<HPEN>(::GetStockObject(BLACK_PEN));
         gridOutline(hdc, on ? black : m_pens[PEN_FACE], L, T, R, B);
-        const int oldRop = ::SetROP2(hdc, R2_NOTXORPEN);
+        DcRop2 inverting(hdc, R2_NOTXORPEN);
         gridOutline(hdc, black, L + 1, T + 1, R - 1, B - 1);
-        ::SetROP2(hdc, oldRop);
     } else if (m_frameKind == 8) {
         const int L = rc.left - 1, T = rc.top - 1, R = rc.right, B = rc.bottom + 1;
         if (on) {
@@ -548,7 +548,6 @@ void WGridPicker::DrawSelection(HDC hdc, int index, BOOL on)
             UiPolyline(hdc, m_pens[PEN_HIGHLIGHT], {{l, b}, {r - 1, b}, {r - 1, t - 1}});
         }
     }
-    ::SelectObject(hdc, oldBrush);
 }
 
 void WGridPicker::markOn(HDC hdc)
@@ -602,7 +601,7 @@ void WGridPicker::OnPaint()
         markOn(hdc);
     } else {
         HBRUSH face = ::GetSysColorBrush(COLOR_BTNFACE);
-        HGDIOBJ oldPen = ::SelectObject(hdc, ::GetStockObject(NULL_PEN));
+        DcSelect nullPen(hdc, ::GetStockObject(NULL_PEN));
         const int positions = m_rows * m_columns;
         const int shown = std::min(positions, m_count - m_first);
         for (int position = 0; position < shown; ++position) {
@@ -622,11 +621,9 @@ void WGridPicker::OnPaint()
             RECT last;
             positionRect(shown - 1, &last);
             RECT rest{last.right, last.top, m_columns * m_cellWidth + 2, last.bottom + 1};
-            HGDIOBJ oldBrush = ::SelectObject(hdc, ::GetStockObject(LTGRAY_BRUSH));
+            DcSelect brush(hdc, ::GetStockObject(LTGRAY_BRUSH));
             ::Rectangle(hdc, rest.left, rest.top, rest.right, rest.bottom);
-            ::SelectObject(hdc, oldBrush);
         }
-        ::SelectObject(hdc, oldPen);
         m_markDrawn = FALSE;
     }
     ::EndPaint(m_hWnd, &ps);

@@ -290,19 +290,19 @@ void paintMarker(HWND hwnd, HDC dc, BOOL vertical, const ScrollSliderMetrics& m)
     int height = r.bottom - r.top;
     int row = (vertical ? 32 : 0) + (m.along == 15 ? 16 : 0);
     HDC memory = CreateCompatibleDC(dc);
-    HGDIOBJ oldBitmap = SelectObject(memory, scrollSliderModule().markerBitmap);
     HBRUSH face = CreateSolidBrush(GetSysColor(COLOR_BTNFACE));
-    HGDIOBJ oldBrush = SelectObject(dc, face ? face : GetStockObject(WHITE_BRUSH));
-    // The first mask's black area becomes face colour, then the image is laid in through the
-    // second mask.
-    BitBlt(dc, r.left, r.top, width, height, memory, 32, row, SRCAND);
-    BitBlt(dc, r.left, r.top, width, height, memory, 32, row, ROP_DPSNAO);
-    BitBlt(dc, r.left, r.top, width, height, memory, 16, row, SRCAND);
-    BitBlt(dc, r.left, r.top, width, height, memory, 0, row, SRCPAINT);
-    SelectObject(dc, oldBrush);
+    {
+        DcSelect bitmap(memory, scrollSliderModule().markerBitmap);
+        DcSelect brush(dc, face ? face : GetStockObject(WHITE_BRUSH));
+        // The first mask's black area becomes face colour, then the image is laid in through
+        // the second mask.
+        BitBlt(dc, r.left, r.top, width, height, memory, 32, row, SRCAND);
+        BitBlt(dc, r.left, r.top, width, height, memory, 32, row, ROP_DPSNAO);
+        BitBlt(dc, r.left, r.top, width, height, memory, 16, row, SRCAND);
+        BitBlt(dc, r.left, r.top, width, height, memory, 0, row, SRCPAINT);
+    }
     if (face)
         DeleteObject(face);
-    SelectObject(memory, oldBitmap);
     DeleteDC(memory);
 }
 

@@ -5,6 +5,7 @@
 #include "foundation/uiutil.h"
 #include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/system/clock.h"
@@ -416,54 +417,55 @@ void WSheetTabWnd::OnPaint()
     COLORREF work = GetSysColor(COLOR_APPWORKSPACE);
     bool darkText = GetRValue(work) + GetGValue(work) + GetBValue(work) / 2 >= 190;
     int oldMode = SetBkMode(dc, TRANSPARENT);
-    HGDIOBJ oldFont = SelectObject(dc, m_normalFont);
-    UINT oldAlign = SetTextAlign(dc, TA_CENTER | TA_TOP);
+    {
+        // The tab fonts selected below are put back by this guard too.
+        DcSelect font(dc, m_normalFont);
+        UINT oldAlign = SetTextAlign(dc, TA_CENTER | TA_TOP);
 
-    auto drawTab = [&](int k) {
-        const SheetTab& tab = m_tabs[static_cast<size_t>(k)];
-        const bool current = k == m_selected;
-        POINT c[4];
-        GetTabCorners(k, c);
-        if (current) {
-            HRGN region = CreatePolygonRgn(c, 4, ALTERNATE);
-            HBRUSH brush = CreateSolidBrush(work);
-            FillRgn(dc, region, brush);
-            DeleteObject(brush);
-            DeleteObject(region);
+        auto drawTab = [&](int k) {
+            const SheetTab& tab = m_tabs[static_cast<size_t>(k)];
+            const bool current = k == m_selected;
+            POINT c[4];
+            GetTabCorners(k, c);
+            if (current) {
+                HRGN region = CreatePolygonRgn(c, 4, ALTERNATE);
+                HBRUSH brush = CreateSolidBrush(work);
+                FillRgn(dc, region, brush);
+                DeleteObject(brush);
+                DeleteObject(region);
+            }
+            RECT band{windowX(tab.left + m_slant), 0, windowX(tab.right - m_slant), m_tabHeight};
+            SelectObject(dc, current ? m_boldFont : m_normalFont);
+            SetTextColor(dc, current ? (darkText ? RGB(0, 0, 0) : RGB(255, 255, 255)) : GetSysColor(COLOR_BTNTEXT));
+            ExtTextOut(dc, (band.left + band.right) / 2, m_textTop, ETO_CLIPPED, &band, tab.text, tab.text.GetLength(),
+                       nullptr);
+            POINT start = c[0];
+            if (k != 0 && !current) {
+                // Seems to pass behind its left neighbour.
+                start.x += static_cast<int>(m_slant * 0.5 + 0.5);
+                start.y += static_cast<int>(m_tabHeight * 0.5 + 0.5);
+            }
+            UiLine(dc, start.x, start.y, c[1].x, c[1].y);
+            UiLine(dc, c[3].x, c[3].y, c[2].x, c[2].y);
+            UiPen shadow(dc, GetSysColor(COLOR_BTNSHADOW));
+            UiLine(dc, c[1].x + 1, c[1].y - 1, c[2].x, c[2].y - 1);
+            if (!current)
+                UiLine(dc, c[3].x - 1, c[3].y, c[2].x - 1, c[2].y);
+        };
+        // The current tab lies on top of its neighbours, so it is drawn last.
+        int sum = 0;
+        for (int k = std::max(m_firstVisible - 1, 0); k < m_count; ++k) {
+            if (k != m_selected)
+                drawTab(k);
+            const SheetTab& tab = m_tabs[static_cast<size_t>(k)];
+            sum += tab.right - tab.left;
+            if (sum > client.right)
+                break;
         }
-        RECT band{windowX(tab.left + m_slant), 0, windowX(tab.right - m_slant), m_tabHeight};
-        SelectObject(dc, current ? m_boldFont : m_normalFont);
-        SetTextColor(dc, current ? (darkText ? RGB(0, 0, 0) : RGB(255, 255, 255)) : GetSysColor(COLOR_BTNTEXT));
-        ExtTextOut(dc, (band.left + band.right) / 2, m_textTop, ETO_CLIPPED, &band, tab.text, tab.text.GetLength(),
-                   nullptr);
-        POINT start = c[0];
-        if (k != 0 && !current) {
-            // Seems to pass behind its left neighbour.
-            start.x += static_cast<int>(m_slant * 0.5 + 0.5);
-            start.y += static_cast<int>(m_tabHeight * 0.5 + 0.5);
-        }
-        UiLine(dc, start.x, start.y, c[1].x, c[1].y);
-        UiLine(dc, c[3].x, c[3].y, c[2].x, c[2].y);
-        UiPen shadow(dc, GetSysColor(COLOR_BTNSHADOW));
-        UiLine(dc, c[1].x + 1, c[1].y - 1, c[2].x, c[2].y - 1);
-        if (!current)
-            UiLine(dc, c[3].x - 1, c[3].y, c[2].x - 1, c[2].y);
-    };
-    // The current tab lies on top of its neighbours, so it is drawn last.
-    int sum = 0;
-    for (int k = std::max(m_firstVisible - 1, 0); k < m_count; ++k) {
-        if (k != m_selected)
-            drawTab(k);
-        const SheetTab& tab = m_tabs[static_cast<size_t>(k)];
-        sum += tab.right - tab.left;
-        if (sum > client.right)
-            break;
+        if (m_selected >= 0 && m_selected < m_count)
+            drawTab(m_selected);
+        SetTextAlign(dc, oldAlign);
     }
-    if (m_selected >= 0 && m_selected < m_count)
-        drawTab(m_selected);
-
-    SetTextAlign(dc, oldAlign);
-    SelectObject(dc, oldFont);
     SetBkMode(dc, oldMode);
     ::EndPaint(m_hWnd, &ps);
 }

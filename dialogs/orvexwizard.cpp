@@ -1,6 +1,7 @@
 // COrvexWizard: pages one at a time, the button row chosen by the pages' masks, Back and Next.
 #include "dialogs/orvexwizard.h"
 
+#include "foundation/look3d.h"
 #include "platform/framework/app.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/msgmap.h"
@@ -284,17 +285,13 @@ void COrvexWizard::OnPaint()
     ScreenToClient(&rect);
     rect.InflateRect(1, 1);
     dc.SetBkMode(TRANSPARENT);
-    CPen shadow;
-    CPen highlight;
-    shadow.CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNSHADOW));
-    highlight.CreatePen(PS_SOLID, 1, ::GetSysColor(COLOR_BTNHIGHLIGHT));
-    CPen* pOldPen = dc.SelectObject(&shadow);
-    dc.MoveTo(rect.left, rect.bottom);
-    dc.LineTo(rect.right - 1, rect.bottom);
-    dc.SelectObject(&highlight);
-    dc.MoveTo(rect.right - 1, rect.bottom + 1);
-    dc.LineTo(rect.left, rect.bottom + 1);
-    dc.SelectObject(pOldPen);
+    const HDC hdc = dc.GetSafeHdc();
+    {
+        UiPen shadow(hdc, ::GetSysColor(COLOR_BTNSHADOW));
+        UiLine(hdc, rect.left, rect.bottom, rect.right - 1, rect.bottom);
+    }
+    UiPen highlight(hdc, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+    UiLine(hdc, rect.right - 1, rect.bottom + 1, rect.left, rect.bottom + 1);
 }
 
 void COrvexWizard::OnBack()

@@ -4,6 +4,7 @@
 #include "colour/palette.h"
 #include "fills/outlinepreview_internal.h"
 #include "foundation/geom.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,24 +53,26 @@ void DrawNibPreview(HDC dc, const RECT* client, const OutlineRecord* record, Col
         p = POINT{static_cast<LONG>(std::lround(cx + xr)), static_cast<LONG>(std::lround(cy - yr))};
     }
 
-    int saved = SaveDC(dc);
-    if (context)
-        PalSelectPalette(context, dc);
-    FillRect(dc, client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    COLORREF display = context ? ClrToColorRef(context, &record->color, FALSE)
-                               : ClrToColorRefDefault(&record->color, FALSE);
-    HBRUSH brush = context ? ClrCreateBrush(context, dc, &record->color, ClrBrushNormal) : CreateSolidBrush(display);
+    HBRUSH brush = nullptr;
     HPEN pen = nullptr;
-    if (GetRValue(display) >= kNibLightComponent && GetGValue(display) >= kNibLightComponent &&
-        GetBValue(display) >= kNibLightComponent)
-        SelectObject(dc, GetStockObject(BLACK_PEN));
-    else if (record->stretch >= 4)
-        SelectObject(dc, GetStockObject(NULL_PEN));
-    else
-        SelectObject(dc, pen = CreatePen(PS_SOLID, 1, display));
-    SelectObject(dc, brush ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
-    Polygon(dc, points.data(), static_cast<int>(points.size()));
-    RestoreDC(dc, saved);
+    {
+        DcSave saved(dc);
+        if (context)
+            PalSelectPalette(context, dc);
+        FillRect(dc, client, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        COLORREF display = context ? ClrToColorRef(context, &record->color, FALSE)
+                                   : ClrToColorRefDefault(&record->color, FALSE);
+        brush = context ? ClrCreateBrush(context, dc, &record->color, ClrBrushNormal) : CreateSolidBrush(display);
+        if (GetRValue(display) >= kNibLightComponent && GetGValue(display) >= kNibLightComponent &&
+            GetBValue(display) >= kNibLightComponent)
+            SelectObject(dc, GetStockObject(BLACK_PEN));
+        else if (record->stretch >= 4)
+            SelectObject(dc, GetStockObject(NULL_PEN));
+        else
+            SelectObject(dc, pen = CreatePen(PS_SOLID, 1, display));
+        SelectObject(dc, brush ? static_cast<HGDIOBJ>(brush) : GetStockObject(NULL_BRUSH));
+        Polygon(dc, points.data(), static_cast<int>(points.size()));
+    }
     if (brush)
         DeleteObject(brush);
     if (pen)

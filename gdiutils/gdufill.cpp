@@ -4,6 +4,7 @@
 #include "gdiutils/gdufill_internal.h"
 
 #include "colour/colourfx.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cstring>
@@ -108,8 +109,8 @@ int paintPattern(GduDrawContext* context, const POINT* points, int pointCount,
     HBITMAP tile = CreateBitmap(bw, bh, 1, 1, nullptr);
     int result = 0;
     if (patternDc && tileDc && tile) {
-        HGDIOBJ oldPattern = SelectObject(patternDc, pattern);
-        HGDIOBJ oldTile = SelectObject(tileDc, tile);
+        DcSelect selectedPattern(patternDc, pattern);
+        DcSelect selectedTile(tileDc, tile);
         SetStretchBltMode(tileDc, BLACKONWHITE);
         StretchBlt(tileDc, tw < 0 ? bw - 1 : 0, th < 0 ? bh - 1 : 0, tw < 0 ? -bw : bw,
                    th < 0 ? -bh : bh, patternDc, 0, 0, pw, ph, SRCCOPY);
@@ -118,16 +119,16 @@ int paintPattern(GduDrawContext* context, const POINT* points, int pointCount,
         if (first && second) {
             result = 1;
             if (copyMode) {
-                GduDcState state(dc);
-                state.brush(second);
-                state.pen(GetStockObject(NULL_PEN));
+                DcSelect selectedBrush(dc, second);
+                DcSelect selectedPen(dc, GetStockObject(NULL_PEN));
                 SetPolyFillMode(dc, context->polyFillMode);
                 GduDrawPolygons(context, points, counts, polygonCount, pointCount);
             }
             const RECT area = gduDeviceRect(sdc, layout);
             const RECT shape = gduDeviceRect(sdc, shapeBounds);
             const int stepX = std::abs(tw), stepY = std::abs(th);
-            int saved = SaveDC(dc);
+            // The brushes the tiles are painted with go back with the rest of the state.
+            DcSave saved(dc);
             SetTextColor(dc, RGB(0, 0, 0));
             SetBkColor(dc, RGB(255, 255, 255));
             SetStretchBltMode(dc, COLORONCOLOR);
@@ -143,14 +144,11 @@ int paintPattern(GduDrawContext* context, const POINT* points, int pointCount,
                     blit(at, second, 0x6A01E9);
                 }
             }
-            RestoreDC(dc, saved);
         }
         if (first)
             DeleteObject(first);
         if (second)
             DeleteObject(second);
-        SelectObject(patternDc, oldPattern);
-        SelectObject(tileDc, oldTile);
     }
     if (tile)
         DeleteObject(tile);
@@ -259,8 +257,7 @@ int GduFillPolygonWithColor(GduDrawContext* context, const POINT* points, int co
     INT counts[2] = {count, 0};
     int result;
     {
-        GduDcState state(dc);
-        state.brush(brush);
+        DcSelect selectedBrush(dc, brush);
         result = GduDrawPolygons(context, points, counts, 1, count) ? 1 : 0;
     }
     DeleteObject(brush);
@@ -278,9 +275,8 @@ int CALLBACK GduFillBandProc(const POINT* points, const BYTE* types, int count, 
     if (!brush)
         return 0;
     {
-        GduDcState state(dc);
-        state.brush(brush);
-        state.pen(GetStockObject(NULL_PEN));
+        DcSelect selectedBrush(dc, brush);
+        DcSelect selectedPen(dc, GetStockObject(NULL_PEN));
         SetPolyFillMode(dc, context->polyFillMode);
         const POINT* polyPoints;
         const INT* counts;
@@ -347,9 +343,8 @@ int GduFillPolygonGroup(GduDrawContext* context, const POINT* points, int pointC
     }
     int result;
     {
-        GduDcState state(dc);
-        state.brush(brush);
-        state.pen(GetStockObject(NULL_PEN));
+        DcSelect selectedBrush(dc, brush);
+        DcSelect selectedPen(dc, GetStockObject(NULL_PEN));
         SetPolyFillMode(dc, context->polyFillMode);
         result = GduDrawPolygons(context, points, counts, polygonCount, pointCount) ? 1 : 0;
     }

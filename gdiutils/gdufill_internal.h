@@ -1,49 +1,18 @@
-// What the fill sources share: the fountain painters on a device context and small DC helpers.
+// What the fill sources share: the fountain painters on a device context and the tile layout.
 #pragma once
 
 #include "gdiutils/gdiutils_internal.h"
 
 #include <vector>
 
-// Restores a brush, pen and raster mode chosen for one drawing step (nothing for a null DC).
-class GduDcState {
-public:
-    explicit GduDcState(HDC dc) : m_dc(dc), m_brush(nullptr), m_pen(nullptr), m_rop(dc ? GetROP2(dc) : 0) {}
-    ~GduDcState()
-    {
-        if (!m_dc)
-            return;
-        if (m_brush)
-            SelectObject(m_dc, m_brush);
-        if (m_pen)
-            SelectObject(m_dc, m_pen);
-        SetROP2(m_dc, m_rop);
-    }
-    GduDcState(const GduDcState&) = delete;
-    GduDcState& operator=(const GduDcState&) = delete;
-    void brush(HGDIOBJ brush)
-    {
-        if (!m_dc)
-            return;
-        HGDIOBJ old = SelectObject(m_dc, brush);
-        if (!m_brush)
-            m_brush = old;
-    }
-    void pen(HGDIOBJ pen)
-    {
-        if (!m_dc)
-            return;
-        HGDIOBJ old = SelectObject(m_dc, pen);
-        if (!m_pen)
-            m_pen = old;
-    }
-
-private:
-    HDC m_dc;
-    HGDIOBJ m_brush;
-    HGDIOBJ m_pen;
-    int m_rop;
-};
+// The raster mode of a fill pass: exclusive-or for the mask passes (copyMode 0); else copying,
+// or the inverted copy the device already draws with.
+inline int gduPassRop(HDC dc, int copyMode)
+{
+    if (!copyMode)
+        return R2_XORPEN;
+    return GetROP2(dc) == R2_NOTCOPYPEN ? R2_NOTCOPYPEN : R2_COPYPEN;
+}
 
 // The four fountains painted over the layout rectangle on the context's device: copyMode 1
 // inside a clip, else the exclusive-or mask pass. 1, or 0 on failure.

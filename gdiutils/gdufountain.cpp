@@ -3,6 +3,7 @@
 #include "gdiutils/gdufill_internal.h"
 
 #include "colour/colourfx.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,22 +40,19 @@ struct StepColours {
     const ColorValue* at(int k) const { return &colours[std::clamp(k, 1, count) - 1]; }
 };
 
-// NULL_PEN, the fill mode and the raster mode of every band; restored on destruction.
+// NULL_PEN, the fill mode and the raster mode of every band; the pen and the raster mode are
+// restored on destruction.
 class BandMode {
 public:
-    BandMode(GduDrawContext* context, int copyMode) : m_state(context->dc->hdc)
+    BandMode(GduDrawContext* context, int copyMode)
+        : m_pen(context->dc->hdc, GetStockObject(NULL_PEN)), m_mode(context->dc->hdc, gduPassRop(context->dc->hdc, copyMode))
     {
-        HDC dc = context->dc->hdc;
-        m_state.pen(GetStockObject(NULL_PEN));
-        SetPolyFillMode(dc, context->polyFillMode);
-        if (!copyMode)
-            SetROP2(dc, R2_XORPEN);
-        else if (GetROP2(dc) != R2_NOTCOPYPEN)
-            SetROP2(dc, R2_COPYPEN);
+        SetPolyFillMode(context->dc->hdc, context->polyFillMode);
     }
 
 private:
-    GduDcState m_state;
+    DcSelect m_pen;
+    DcRop2 m_mode;
 };
 
 int requestedSteps(const GduDrawContext* context, const FillFountain* fill)

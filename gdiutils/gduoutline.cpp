@@ -599,15 +599,12 @@ int GduDrawOutline(GduDrawContext* context, const BYTE* types, const POINT* poin
             pen = CreatePen(PS_SOLID, SdcWorldToDeviceX(sdc, penWidth), colour);
     }
     {
-    GduDcState dcState(dc);
+    // Both guards do nothing without a DC, and the brush guard nothing without a brush.
+    DcSelect selectedPen(dc, thick || !pen ? GetStockObject(NULL_PEN) : pen);
+    DcSelect selectedBrush(dc, brush);
     int savedFill = 0;
-    if (dc) {
-        dcState.pen(thick || !pen ? GetStockObject(NULL_PEN) : pen);
-        if (brush)
-            dcState.brush(brush);
-        if (thick)
-            savedFill = SetPolyFillMode(dc, WINDING);
-    }
+    if (dc && thick)
+        savedFill = SetPolyFillMode(dc, WINDING);
     const double limitAngle = std::clamp(miterLimit, 0, 180000000) * kMillionthToRadian;
     Stroker stroker{outline, nib, outlineMode, std::sin(limitAngle), target};
     for (const Subpath& sub : subpaths) {

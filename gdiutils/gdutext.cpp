@@ -8,6 +8,7 @@
 #include "gdiutils/gdufill_internal.h"
 
 #include "colour/colourfx.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cstring>
@@ -187,9 +188,8 @@ int gdiText(const Run& run, HBRUSH brush)
 {
     ScaledDC* sdc = run.context ? run.context->dc : nullptr;
     HDC dc = sdc->hdc;
-    GduDcState state(dc);
-    state.pen(GetStockObject(NULL_PEN));
-    state.brush(brush);
+    DcSelect selectedPen(dc, GetStockObject(NULL_PEN));
+    DcSelect selectedBrush(dc, brush);
     SetPolyFillMode(dc, ALTERNATE);
     std::vector<uint16_t> codes;
     std::vector<POINT> where;

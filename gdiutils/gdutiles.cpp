@@ -4,6 +4,7 @@
 // tile position. The strips' bits stay cached from the first exclusive-or pass of the mask way
 // to the second, so the object is drawn once per fill.
 #include "gdiutils/gdufill_internal.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,19 +59,16 @@ int drawTilesDirectly(GduDrawContext* context, const FillPatternTile* fill, cons
     ScaledDC* sdc = context->dc;
     HDC dc = sdc->hdc;
     const int saved = SdcSaveDC(sdc);
-    const int rop = GetROP2(dc);
-    if (!copyMode)
-        SetROP2(dc, R2_XORPEN);
-    else if (rop != R2_NOTCOPYPEN)
-        SetROP2(dc, R2_COPYPEN);
-    for (POINT at : tiling.positions) {
-        if (tiling.skips(at))
-            continue;
-        mapObjectOntoTile(sdc, fill, tiling, at.x, at.y);
-        if (!callTileProc(context, fill, sdc))
-            break; // the procedure stops the tiling
+    {
+        DcRop2 mode(dc, gduPassRop(dc, copyMode));
+        for (POINT at : tiling.positions) {
+            if (tiling.skips(at))
+                continue;
+            mapObjectOntoTile(sdc, fill, tiling, at.x, at.y);
+            if (!callTileProc(context, fill, sdc))
+                break; // the procedure stops the tiling
+        }
     }
-    SetROP2(dc, rop);
     if (saved)
         SdcRestoreDC(sdc, -1);
     SelectObject(dc, GetStockObject(NULL_PEN));
@@ -132,47 +130,47 @@ int drawTilesOffScreen(GduDrawContext* context, const FillPatternTile* fill, con
         SdcDeleteDC(memory);
         return 0;
     }
-    HGDIOBJ oldBitmap = SelectObject(memory->hdc, bitmap);
-    const bool cacheStrips = strips <= kMaxCachedStrips;
     int result = 1;
-    const int saved = SaveDC(dc);
-    SetStretchBltMode(dc, COLORONCOLOR);
-    for (int strip = 0; strip < strips && result; ++strip) {
-        const int top = strip * stripHeight;
-        const int height = std::min(stripHeight, tiling.stepY - top);
-        if (height <= 0)
-            break;
-        if (!(cacheStrips && cachedStrip(fill, tiling, strips, strip, bitmap))) {
-            // White one pixel beyond every edge, then the object mapped onto the tile and
-            // moved up by the strip's top.
-            PatBlt(memory->hdc, -1, -1, tiling.stepX + 2, stripHeight + 2, WHITENESS);
-            const int memorySaved = SdcSaveDC(memory);
-            mapObjectOntoTile(memory, fill, tiling, 0, -top);
-            SetBrushOrgEx(memory->hdc, 0, -top, nullptr);
-            SetROP2(memory->hdc, R2_COPYPEN);
-            if (!callTileProc(context, fill, memory))
-                result = 0;
-            if (memorySaved)
-                SdcRestoreDC(memory, -1);
-            if (result && cacheStrips)
-                keepStrip(strip, bitmap);
+    {
+        DcSelect selectedBitmap(memory->hdc, bitmap);
+        const bool cacheStrips = strips <= kMaxCachedStrips;
+        DcSave saved(dc);
+        SetStretchBltMode(dc, COLORONCOLOR);
+        for (int strip = 0; strip < strips && result; ++strip) {
+            const int top = strip * stripHeight;
+            const int height = std::min(stripHeight, tiling.stepY - top);
+            if (height <= 0)
+                break;
+            if (!(cacheStrips && cachedStrip(fill, tiling, strips, strip, bitmap))) {
+                // White one pixel beyond every edge, then the object mapped onto the tile and
+                // moved up by the strip's top.
+                PatBlt(memory->hdc, -1, -1, tiling.stepX + 2, stripHeight + 2, WHITENESS);
+                const int memorySaved = SdcSaveDC(memory);
+                mapObjectOntoTile(memory, fill, tiling, 0, -top);
+                SetBrushOrgEx(memory->hdc, 0, -top, nullptr);
+                SetROP2(memory->hdc, R2_COPYPEN);
+                if (!callTileProc(context, fill, memory))
+                    result = 0;
+                if (memorySaved)
+                    SdcRestoreDC(memory, -1);
+                if (result && cacheStrips)
+                    keepStrip(strip, bitmap);
+            }
+            for (POINT at : tiling.positions) {
+                if (!result || tiling.skips(at))
+                    continue;
+                StretchBlt(dc, at.x, at.y + top, tiling.stepX, height, memory->hdc, 0, 0, tiling.stepX, height, rop);
+            }
         }
-        for (POINT at : tiling.positions) {
-            if (!result || tiling.skips(at))
-                continue;
-            StretchBlt(dc, at.x, at.y + top, tiling.stepX, height, memory->hdc, 0, 0, tiling.stepX, height, rop);
+        if (result && cacheStrips) {
+            auto& cache = gduState().tileCache;
+            cache.object = fill->patternObject;
+            cache.width = tiling.stepX;
+            cache.height = tiling.stepY;
+            cache.stripCount = strips;
+            cache.keyed = true;
         }
     }
-    if (result && cacheStrips) {
-        auto& cache = gduState().tileCache;
-        cache.object = fill->patternObject;
-        cache.width = tiling.stepX;
-        cache.height = tiling.stepY;
-        cache.stripCount = strips;
-        cache.keyed = true;
-    }
-    RestoreDC(dc, saved);
-    SelectObject(memory->hdc, oldBitmap);
     DeleteObject(bitmap);
     SdcDeleteDC(memory);
     return result;

@@ -17,23 +17,32 @@ WCustomizeSheet::WCustomizeSheet(LPCSTR caption, CWnd* parent, UINT firstPage)
 WCustomizeSheet::~WCustomizeSheet() = default;
 
 namespace {
-WCustomizeSheet* g_openSheet = nullptr;
+// The module's state: the sheet while it is open.
+struct CustomizeSheetState {
+    WCustomizeSheet* openSheet = nullptr;
+};
+
+CustomizeSheetState& sheetState()
+{
+    static CustomizeSheetState state;
+    return state;
+}
 }
 
-WCustomizeSheet* BarOpenCustomizeSheet() { return g_openSheet; }
+WCustomizeSheet* BarOpenCustomizeSheet() { return sheetState().openSheet; }
 
 void BarRunCustomizeSheet(CFrameWnd* frame, WCommandRegistry* registry)
 {
-    if (g_openSheet != nullptr)
+    if (sheetState().openSheet != nullptr)
         return;
     // FIXME: the keyboard, menu and palette pages (which come before and after the tool-bar
     // page) are not built yet; the sheet holds the tool-bar page alone.
     WToolPage toolPage(registry);
     const CString caption = ResLoadString(WCustomizeSheet::IDS_CAPTION);
     auto sheet = std::make_unique<WCustomizeSheet>(caption, frame, 0);
-    g_openSheet = sheet.get();
+    sheetState().openSheet = sheet.get();
     sheet->AddPage(&toolPage);
     sheet->DoModal();
-    g_openSheet = nullptr;
+    sheetState().openSheet = nullptr;
     sheet.reset();
 }

@@ -11,6 +11,7 @@
 #include "platform/system/clock.h"
 #include "platform/system/profile.h"
 #include "platform/window/window.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cmath>
@@ -149,22 +150,19 @@ HBITMAP copyBitmap(HBITMAP source)
     BITMAP info{};
     if (source == nullptr || ::GetObject(source, sizeof(info), &info) == 0)
         return nullptr;
-    HDC screen = ::GetDC(nullptr);
+    DcWindow screen(nullptr);
     HDC from = ::CreateCompatibleDC(screen);
     HDC to = ::CreateCompatibleDC(screen);
     HBITMAP copy = ::CreateCompatibleBitmap(screen, info.bmWidth, info.bmHeight);
     if (copy != nullptr && from != nullptr && to != nullptr) {
-        HGDIOBJ oldFrom = ::SelectObject(from, source);
-        HGDIOBJ oldTo = ::SelectObject(to, copy);
+        DcSelect selectedFrom(from, source);
+        DcSelect selectedTo(to, copy);
         ::BitBlt(to, 0, 0, info.bmWidth, info.bmHeight, from, 0, 0, SRCCOPY);
-        ::SelectObject(from, oldFrom);
-        ::SelectObject(to, oldTo);
     }
     if (from != nullptr)
         ::DeleteDC(from);
     if (to != nullptr)
         ::DeleteDC(to);
-    ::ReleaseDC(nullptr, screen);
     return copy;
 }
 
@@ -677,15 +675,15 @@ HFONT WStatusBar::TextFont(int height) const
 CSize WStatusBar::CalcFixedLayout(BOOL, BOOL)
 {
     int rowHeight = 0;
-    if (HDC hdc = ::GetDC(nullptr)) {
+    if (DcWindow hdc(nullptr); hdc) {
         HFONT font = TextFont(kTextFontHeight);
-        HGDIOBJ old = ::SelectObject(hdc, font);
         TEXTMETRIC tm{};
-        ::GetTextMetrics(hdc, &tm);
+        {
+            DcSelect selected(hdc, font);
+            ::GetTextMetrics(hdc, &tm);
+        }
         rowHeight = tm.tmHeight - tm.tmInternalLeading + 4;
-        ::SelectObject(hdc, old);
         ::DeleteObject(font);
-        ::ReleaseDC(nullptr, hdc);
     }
     if (m_twoRows)
         rowHeight *= 2;
@@ -736,11 +734,12 @@ void WStatusBar::DoPaint(CDC* pDC)
         CRect area(first.left, first.top, last.right, last.bottom);
         pDC->FillSolidRect(&area, ::GetSysColor(COLOR_BTNFACE));
         HFONT font = TextFont(kTextFontHeight);
-        HGDIOBJ old = pDC->SelectObject(font);
-        pDC->SetBkMode(TRANSPARENT);
-        pDC->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
-        pDC->DrawText(m_promptText, m_promptText.GetLength(), &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        pDC->SelectObject(old);
+        {
+            DcSelect selected(pDC->GetSafeHdc(), font);
+            pDC->SetBkMode(TRANSPARENT);
+            pDC->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+            pDC->DrawText(m_promptText, m_promptText.GetLength(), &area, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
         ::DeleteObject(font);
         return;
     }
@@ -771,52 +770,53 @@ void WStatusBar::DrawSlot(CDC* pDC, int slot)
         return;
     const int pane = slot / 2;
     const int align = pane == 0 ? ALIGN_LEFT : pane == m_paneCount - 1 ? ALIGN_RIGHT : ALIGN_CENTRE;
-    const int saved = pDC->SaveDC();
-    CRgn clip;
-    clip.CreateRectRgnIndirect(&rect);
-    pDC->SelectClipRgn(&clip);
-    pDC->FillSolidRect(&rect, ::GetSysColor(COLOR_BTNFACE));
     HFONT font = TextFont(kTextFontHeight);
-    pDC->SelectObject(font);
-    pDC->SetBkMode(TRANSPARENT);
-    pDC->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
-    if (CategoryShown(category)) {
-        switch (category) {
-        case SB_CAT_NONE:
-        case SB_CAT_ICONS:
-        case SB_CAT_PICTURES:
-            // Empty slots (this application never fills the icon and picture lists).
-            break;
-        case SB_CAT_KEYS:
-            DrawKeys(pDC, rect, align);
-            break;
-        case SB_CAT_SWATCHES:
-            DrawSwatches(pDC, rect);
-            break;
-        case SB_CAT_SWATCHES_TWO_ROWS:
-            if (m_twoRows)
-                DrawSwatchesTwoRows(pDC, rect, pane);
-            else
+    {
+        DcSave saved(pDC->GetSafeHdc());
+        CRgn clip;
+        clip.CreateRectRgnIndirect(&rect);
+        pDC->SelectClipRgn(&clip);
+        pDC->FillSolidRect(&rect, ::GetSysColor(COLOR_BTNFACE));
+        pDC->SelectObject(font);
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+        if (CategoryShown(category)) {
+            switch (category) {
+            case SB_CAT_NONE:
+            case SB_CAT_ICONS:
+            case SB_CAT_PICTURES:
+                // Empty slots (this application never fills the icon and picture lists).
+                break;
+            case SB_CAT_KEYS:
+                DrawKeys(pDC, rect, align);
+                break;
+            case SB_CAT_SWATCHES:
                 DrawSwatches(pDC, rect);
-            break;
-        default: {
-            const CString text = category == SB_CAT_CLOCK ? m_clockText : CategoryText(category);
-            UINT textAlign = TA_BOTTOM | TA_LEFT;
-            int x = rect.left;
-            if (align == ALIGN_RIGHT) {
-                textAlign = TA_BOTTOM | TA_RIGHT;
-                x = rect.right - kLastPaneMargin;
-            } else if (align == ALIGN_CENTRE) {
-                textAlign = TA_BOTTOM | TA_CENTER;
-                x = (rect.left + rect.right) / 2;
+                break;
+            case SB_CAT_SWATCHES_TWO_ROWS:
+                if (m_twoRows)
+                    DrawSwatchesTwoRows(pDC, rect, pane);
+                else
+                    DrawSwatches(pDC, rect);
+                break;
+            default: {
+                const CString text = category == SB_CAT_CLOCK ? m_clockText : CategoryText(category);
+                UINT textAlign = TA_BOTTOM | TA_LEFT;
+                int x = rect.left;
+                if (align == ALIGN_RIGHT) {
+                    textAlign = TA_BOTTOM | TA_RIGHT;
+                    x = rect.right - kLastPaneMargin;
+                } else if (align == ALIGN_CENTRE) {
+                    textAlign = TA_BOTTOM | TA_CENTER;
+                    x = (rect.left + rect.right) / 2;
+                }
+                pDC->SetTextAlign(textAlign);
+                pDC->TextOut(x, rect.bottom, text, text.GetLength());
+                break;
             }
-            pDC->SetTextAlign(textAlign);
-            pDC->TextOut(x, rect.bottom, text, text.GetLength());
-            break;
-        }
+            }
         }
     }
-    pDC->RestoreDC(saved);
     ::DeleteObject(font);
 }
 
@@ -829,16 +829,17 @@ void WStatusBar::DrawKeys(CDC* pDC, const CRect& rect, int align)
     else if (align == ALIGN_RIGHT)
         x = rect.right - kKeyBoxesFromRight;
     HFONT font = TextFont(kKeyFontHeight);
-    HGDIOBJ old = pDC->SelectObject(font);
-    for (int i = 0; i < 4; ++i) {
-        CRect box(x + i * kKeyBoxWidth, rect.top, x + (i + 1) * kKeyBoxWidth - kKeyBoxGap, rect.bottom);
-        ::DrawEdge(pDC->GetSafeHdc(), &box, BDR_SUNKENOUTER, BF_RECT);
-        pDC->SetTextColor(::GetSysColor(m_keyStates[i] ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-        const CString name = firstLine(IDS_KEY_FIRST + static_cast<UINT>(i));
-        CRect inner = box;
-        pDC->DrawText(name, name.GetLength(), &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    {
+        DcSelect selected(pDC->GetSafeHdc(), font);
+        for (int i = 0; i < 4; ++i) {
+            CRect box(x + i * kKeyBoxWidth, rect.top, x + (i + 1) * kKeyBoxWidth - kKeyBoxGap, rect.bottom);
+            ::DrawEdge(pDC->GetSafeHdc(), &box, BDR_SUNKENOUTER, BF_RECT);
+            pDC->SetTextColor(::GetSysColor(m_keyStates[i] ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+            const CString name = firstLine(IDS_KEY_FIRST + static_cast<UINT>(i));
+            CRect inner = box;
+            pDC->DrawText(name, name.GetLength(), &inner, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
     }
-    pDC->SelectObject(old);
     ::DeleteObject(font);
 }
 
@@ -857,7 +858,7 @@ void WStatusBar::DrawFill(CDC* pDC, const CRect& swatch)
     CDC memDC;
     if (!memDC.CreateCompatibleDC(pDC))
         return;
-    HGDIOBJ old = ::SelectObject(memDC.GetSafeHdc(), m_fillBitmap);
+    DcSelect selected(memDC.GetSafeHdc(), m_fillBitmap);
     int sx = 0, sy = 0, sw = bw, sh = bh;
     if (!m_fillStretch) {
         if (w < bw && h < bh) {
@@ -877,7 +878,6 @@ void WStatusBar::DrawFill(CDC* pDC, const CRect& swatch)
         sy = (bh - sh) / 2;
     }
     pDC->StretchBlt(swatch.left, swatch.top, w, h, &memDC, sx, sy, sw, sh, SRCCOPY);
-    ::SelectObject(memDC.GetSafeHdc(), old);
 }
 
 void WStatusBar::DrawSwatches(CDC* pDC, const CRect& rect)
@@ -922,13 +922,13 @@ void WStatusBar::DrawSwatchesTwoRows(CDC* pDC, const CRect& rect, int pane)
         int pen = 0, inset = 0;
         outlinePen(m_outlineWidth, pen, inset);
         HPEN hPen = ::CreatePen(PS_SOLID, pen, m_outlineColor);
-        HGDIOBJ oldPen = pDC->SelectObject(hPen);
-        HGDIOBJ oldBrush = pDC->SelectObject(::GetStockObject(NULL_BRUSH));
-        CRect frame = swatch;
-        frame.DeflateRect(inset, inset);
-        pDC->Rectangle(&frame);
-        pDC->SelectObject(oldBrush);
-        pDC->SelectObject(oldPen);
+        {
+            DcSelect selectedPen(pDC->GetSafeHdc(), hPen);
+            DcSelect selectedBrush(pDC->GetSafeHdc(), ::GetStockObject(NULL_BRUSH));
+            CRect frame = swatch;
+            frame.DeflateRect(inset, inset);
+            pDC->Rectangle(&frame);
+        }
         ::DeleteObject(hPen);
     }
 }
@@ -957,13 +957,14 @@ int WStatusBar::HitTestSlot(CPoint point, int slot, BOOL wantStringIds) const
         return 0;
     }
     if (category == SB_CAT_SWATCHES || (category == SB_CAT_SWATCHES_TWO_ROWS && !m_twoRows)) {
-        HDC hdc = ::GetDC(m_hWnd);
         HFONT font = TextFont(kTextFontHeight);
-        HGDIOBJ old = ::SelectObject(hdc, font);
-        const SwatchLayout layout = swatchLayout(hdc, rect, m_outlineText, m_fillText);
-        ::SelectObject(hdc, old);
+        SwatchLayout layout;
+        {
+            DcWindow hdc(m_hWnd);
+            DcSelect selected(hdc, font);
+            layout = swatchLayout(hdc, rect, m_outlineText, m_fillText);
+        }
         ::DeleteObject(font);
-        ::ReleaseDC(m_hWnd, hdc);
         if (layout.outlineSwatch.PtInRect(point))
             return kSubItemOutline;
         if (layout.fillSwatch.PtInRect(point))

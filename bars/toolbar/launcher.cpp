@@ -10,6 +10,7 @@
 #include "platform/system/profile.h"
 #include "platform/window/controls.h"
 #include "platform/window/resload.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cstring>
@@ -89,32 +90,32 @@ void RunLauncher(CPoint screen, CWnd* window)
     CMenu menu;
     if (!menu.CreatePopupMenu())
         return;
-    HDC hdc = ::GetDC(window != nullptr ? window->m_hWnd : nullptr);
-    HGDIOBJ oldFont = ::SelectObject(hdc, UiGetDialogFont());
-    const int iconSide = ::GetSystemMetrics(SM_CXSMICON);
-    state.entries.reserve(kLauncherMaxEntries);
-    for (const char* line = section.data(); *line != '\0' && static_cast<int>(state.entries.size()) < kLauncherMaxEntries;
-         line += std::strlen(line) + 1) {
-        const char* equals = std::strchr(line, '=');
-        if (equals == nullptr)
-            continue;
-        std::string name(line, equals);
-        std::string value(equals + 1);
-        if (name.size() >= kNameBuffer || value.size() >= kNameBuffer)
-            continue;
-        char resolved[kNameBuffer * 2] = {};
-        UtlResolvePath(baseDir.c_str(), value.c_str(), resolved);
-        LauncherEntry entry{name, resolved, smallIconOf(resolved)};
-        if (entry.icon == nullptr)
-            continue;
-        SIZE size{0, 0};
-        ::GetTextExtentPoint32(hdc, name.c_str(), static_cast<int>(name.size()), &size);
-        state.widest = std::max(state.widest, static_cast<int>(size.cx) + 2 * iconSide);
-        state.entries.push_back(std::move(entry));
-        menu.AppendMenu(MF_OWNERDRAW, state.entries.size(), reinterpret_cast<LPCSTR>(&state.entries.back()));
+    {
+        DcWindow hdc(window != nullptr ? window->m_hWnd : nullptr);
+        DcSelect font(hdc, UiGetDialogFont());
+        const int iconSide = ::GetSystemMetrics(SM_CXSMICON);
+        state.entries.reserve(kLauncherMaxEntries);
+        for (const char* line = section.data(); *line != '\0' && static_cast<int>(state.entries.size()) < kLauncherMaxEntries;
+             line += std::strlen(line) + 1) {
+            const char* equals = std::strchr(line, '=');
+            if (equals == nullptr)
+                continue;
+            std::string name(line, equals);
+            std::string value(equals + 1);
+            if (name.size() >= kNameBuffer || value.size() >= kNameBuffer)
+                continue;
+            char resolved[kNameBuffer * 2] = {};
+            UtlResolvePath(baseDir.c_str(), value.c_str(), resolved);
+            LauncherEntry entry{name, resolved, smallIconOf(resolved)};
+            if (entry.icon == nullptr)
+                continue;
+            SIZE size{0, 0};
+            ::GetTextExtentPoint32(hdc, name.c_str(), static_cast<int>(name.size()), &size);
+            state.widest = std::max(state.widest, static_cast<int>(size.cx) + 2 * iconSide);
+            state.entries.push_back(std::move(entry));
+            menu.AppendMenu(MF_OWNERDRAW, state.entries.size(), reinterpret_cast<LPCSTR>(&state.entries.back()));
+        }
     }
-    ::SelectObject(hdc, oldFont);
-    ::ReleaseDC(window != nullptr ? window->m_hWnd : nullptr, hdc);
     if (state.entries.empty())
         return;
     state.menu = menu.GetSafeHmenu();
@@ -148,7 +149,7 @@ BOOL LauncherMenuMessage(UINT message, LPARAM lParam)
     if (dis->itemID == static_cast<UINT>(-1) || dis->itemID == 0 || dis->itemID > state.entries.size())
         return TRUE;
     const LauncherEntry& entry = state.entries[dis->itemID - 1];
-    const int saved = ::SaveDC(dis->hDC);
+    DcSave saved(dis->hDC);
     ::SelectObject(dis->hDC, UiGetDialogFont());
     const bool selected = (dis->itemState & ODS_SELECTED) != 0;
     const COLORREF back = ::GetSysColor(selected ? COLOR_HIGHLIGHT : COLOR_MENU);
@@ -162,6 +163,5 @@ BOOL LauncherMenuMessage(UINT message, LPARAM lParam)
     text.left += 2 * iconSide;
     ::DrawText(dis->hDC, entry.name.c_str(), static_cast<int>(entry.name.size()), &text,
                DT_SINGLELINE | DT_VCENTER | DT_LEFT);
-    ::RestoreDC(dis->hDC, saved);
     return TRUE;
 }

@@ -17,7 +17,16 @@ constexpr int kCellSize = 16;
 constexpr int kGridRows = 8;
 constexpr int kGridColumns = 5;
 
-ClrColorDialogProc g_colorDialog = nullptr;
+// The module's state: the colour dialog handed in.
+struct ColorButtonState {
+    ClrColorDialogProc colorDialog = nullptr;
+};
+
+ColorButtonState& buttonState()
+{
+    static ColorButtonState state;
+    return state;
+}
 
 // The button's colour block (a fixed global block whose address is the item's user data).
 ColorValue* colourBlock(HWND item)
@@ -66,7 +75,7 @@ void drawColourCell(HDC dc, const RECT* rect, const ColorValue* colour, ColorCon
 
 void ClrSetColorDialogProc(ClrColorDialogProc proc)
 {
-    g_colorDialog = proc;
+    buttonState().colorDialog = proc;
 }
 
 int ClrSetupColorButton(ColorContext* context, HWND dialog, int itemId, const ColorValue* initial, DWORD,
@@ -117,9 +126,9 @@ BOOL ClrColorButtonCommand(ColorContext* context, HWND dialog, DWORD command, DW
         MruCtrlSetSel(item, currentCount(context));
         return FALSE;
     case CLR_BUTTON_CUSTOM: {
-        if (MruCtrlGetSel(item) >= -2 || colour == nullptr || g_colorDialog == nullptr)
+        if (MruCtrlGetSel(item) >= -2 || colour == nullptr || buttonState().colorDialog == nullptr)
             return FALSE;
-        const BOOL result = g_colorDialog(context, dialog, title, colour, screenRecord, flags & 0x7FFFFFFFu);
+        const BOOL result = buttonState().colorDialog(context, dialog, title, colour, screenRecord, flags & 0x7FFFFFFFu);
         if (result)
             ClrSetColorButtonColor(dialog, itemId, colour);
         return result;

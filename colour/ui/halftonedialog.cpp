@@ -23,7 +23,16 @@ constexpr double kMaxAngle = 360.0;
 constexpr double kMicroDegrees = 1000000.0;
 constexpr UINT kSpotFunctionKinds = 2;
 
-ClrEnumSpotFunctionsProc g_enumSpotFunctions = nullptr;
+// The module's state: the enumerator of the spot functions handed in.
+struct HalftoneDialogState {
+    ClrEnumSpotFunctionsProc enumSpotFunctions = nullptr;
+};
+
+HalftoneDialogState& halftoneState()
+{
+    static HalftoneDialogState state;
+    return state;
+}
 
 ClrHalftoneDialogData* dialogData(HWND dialog)
 {
@@ -80,9 +89,9 @@ void ClrHalftoneInit(HWND dialog, ClrHalftoneDialogData* data)
     for (UINT kind = 0; kind < ClrHalftoneFixedKinds; ++kind)
         ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ResLoadString(kFirstKindText + kind)));
     data->spotFunctions.clear();
-    if (g_enumSpotFunctions != nullptr) {
+    if (halftoneState().enumSpotFunctions != nullptr) {
         ListFill fill{list, &data->spotFunctions};
-        g_enumSpotFunctions(kSpotFunctionKinds, &addSpotFunction, reinterpret_cast<LPARAM>(&fill));
+        halftoneState().enumSpotFunctions(kSpotFunctionKinds, &addSpotFunction, reinterpret_cast<LPARAM>(&fill));
     }
     int selection = -1;
     if (screen.kind < ClrHalftoneFixedKinds) {
@@ -131,7 +140,7 @@ void ClrHalftoneRead(HWND dialog, ClrHalftoneDialogData* data)
 
 void ClrSetSpotFunctionEnumerator(ClrEnumSpotFunctionsProc enumerator)
 {
-    g_enumSpotFunctions = enumerator;
+    halftoneState().enumSpotFunctions = enumerator;
 }
 
 void ClrHalftoneSetDefaults(ClrHalftoneScreen* screen)

@@ -4,6 +4,7 @@
 #include "colour/palette.h"
 #include "colour/ui/cellswatch.h"
 #include "imaging/imgimage.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 
 #include <algorithm>
@@ -146,7 +147,7 @@ void ClrDrawHueWheel(ColorContext* context, HDC dc, const RECT* rect, LPARAM)
     const int w = std::abs(rect->right - rect->left);
     const int h = std::abs(rect->bottom - rect->top);
     const int r = std::min(w / 2, h / 2);
-    const int saved = ::SaveDC(dc);
+    DcSave saved(dc);
     PalSelectPalette(context, dc);
 
     ImgImage* image = ImgCreate(IMG_TYPE_RGB, w + 1, h + 1, 0, 0);
@@ -158,17 +159,17 @@ void ClrDrawHueWheel(ColorContext* context, HDC dc, const RECT* rect, LPARAM)
         HDC memory = ::CreateCompatibleDC(dc);
         HBITMAP bitmap = memory != nullptr ? ::CreateCompatibleBitmap(dc, w + 1, h + 1) : nullptr;
         if (bitmap != nullptr) {
-            HGDIOBJ old = ::SelectObject(memory, bitmap);
-            if (ClrShowImagePixels(context, image, ClrModelRGB, memory, 0, 0, w + 1, h + 1))
-                ::BitBlt(dc, rect->left, rect->top, w + 1, h + 1, memory, 0, 0, SRCCOPY);
-            ::SelectObject(memory, old);
+            {
+                DcSelect selected(memory, bitmap);
+                if (ClrShowImagePixels(context, image, ClrModelRGB, memory, 0, 0, w + 1, h + 1))
+                    ::BitBlt(dc, rect->left, rect->top, w + 1, h + 1, memory, 0, 0, SRCCOPY);
+            }
             ::DeleteObject(bitmap);
         }
         if (memory != nullptr)
             ::DeleteDC(memory);
         ImgDestroy(image);
     }
-    ::RestoreDC(dc, saved);
 }
 
 int ClrGetBlendPathPoints(const RECT* rect, const ColorValue* first, const ColorValue* last, int blendMode,
@@ -224,8 +225,9 @@ void ClrDrawBlendPath(HDC dc, const RECT* rect, const ColorValue* first, const C
     if (dc == nullptr || count == 0)
         return;
     HPEN pen = ::CreatePen(PS_SOLID, 1, RGB(0, 0, 0));
-    HGDIOBJ old = ::SelectObject(dc, pen);
-    ::Polyline(dc, points, count);
-    ::SelectObject(dc, old);
+    {
+        DcSelect selected(dc, pen);
+        ::Polyline(dc, points, count);
+    }
     ::DeleteObject(pen);
 }

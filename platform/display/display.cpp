@@ -2,6 +2,7 @@
 #include "platform/display/display.h"
 #include "platform/display/display_internal.h"
 
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/metafile.h"
 #include "platform/gdi/png.h"
 #include "platform/gdi/surface.h"
@@ -124,10 +125,7 @@ const char* DisplayBackendName()
 
 BOOL DisplaySaveScreenPng(const char* path)
 {
-    HDC dc = GetDC(nullptr);
-    BOOL ok = GdiSavePng(dc, path);
-    ReleaseDC(nullptr, dc);
-    return ok;
+    return GdiSavePng(DcWindow(nullptr), path);
 }
 
 } // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/framework/app.h"
 #include "platform/window/resload.h"
+#include "platform/gdi/dcscope.h"
 
 IMPLEMENT_DYNAMIC(CBitmapButton, CButton)
 
@@ -80,8 +81,7 @@ void CBitmapButton::DrawItem(LPDRAWITEMSTRUCT lpDIS)
     CDC memDC;
     if (!memDC.CreateCompatibleDC(pDC))
         return;
-    CBitmap* pOld = memDC.SelectObject(pBitmap);
+    DcSelect selected(memDC.GetSafeHdc(), pBitmap->GetSafeHandle());
     const CRect rect(lpDIS->rcItem);
     pDC->BitBlt(rect.left, rect.top, rect.Width(), rect.Height(), &memDC, 0, 0, SRCCOPY);
-    memDC.SelectObject(pOld);
 }

@@ -3,6 +3,7 @@
 #include "platform/framework/app.h"
 #include "platform/framework/dockbar.h"
 #include "platform/framework/msgmap.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,12 +64,10 @@ LRESULT CALLBACK tipWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lPara
         LRESULT lResult = ::DefWindowProc(hWnd, nMsg, wParam, lParam);
         LPCSTR lpszText = reinterpret_cast<LPCSTR>(lParam);
         SIZE size{0, 0};
-        if (HDC hdc = ::GetDC(hWnd)) {
-            HGDIOBJ hOld = ::SelectObject(hdc, ::GetStockObject(DEFAULT_GUI_FONT));
+        if (DcWindow hdc(hWnd); hdc) {
+            DcSelect font(hdc, ::GetStockObject(DEFAULT_GUI_FONT));
             ::GetTextExtentPoint32(hdc, lpszText != nullptr ? lpszText : "",
                                    lpszText != nullptr ? static_cast<int>(std::strlen(lpszText)) : 0, &size);
-            ::SelectObject(hdc, hOld);
-            ::ReleaseDC(hWnd, hdc);
         }
         RECT rect{0, 0, size.cx + 2 * kTipMargin, size.cy + 2 * kTipMargin};
         ::AdjustWindowRectEx(&rect, static_cast<DWORD>(::GetWindowLong(hWnd, GWL_STYLE)), FALSE,
@@ -86,11 +85,12 @@ LRESULT CALLBACK tipWindowProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lPara
         ::FillRect(hdc, &rect, ::GetSysColorBrush(COLOR_INFOBK));
         char text[256] = {};
         int nLen = ::GetWindowText(hWnd, text, sizeof(text));
-        HGDIOBJ hOld = ::SelectObject(hdc, ::GetStockObject(DEFAULT_GUI_FONT));
-        ::SetBkMode(hdc, TRANSPARENT);
-        ::SetTextColor(hdc, ::GetSysColor(COLOR_INFOTEXT));
-        ::TextOut(hdc, kTipMargin, kTipMargin, text, nLen);
-        ::SelectObject(hdc, hOld);
+        {
+            DcSelect font(hdc, ::GetStockObject(DEFAULT_GUI_FONT));
+            ::SetBkMode(hdc, TRANSPARENT);
+            ::SetTextColor(hdc, ::GetSysColor(COLOR_INFOTEXT));
+            ::TextOut(hdc, kTipMargin, kTipMargin, text, nLen);
+        }
         ::EndPaint(hWnd, &ps);
         return 0;
     }

@@ -1,6 +1,7 @@
 #include "platform/framework/scrollview.h"
 
 #include "platform/framework/msgmap.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,13 +21,12 @@ namespace {
 // A logical size in device units of the mapping mode (the screen's resolution).
 CSize logicalToDevice(int nMapMode, SIZE size)
 {
-    HDC hdc = ::GetDC(nullptr);
+    DcWindow hdc(nullptr);
     ::SetMapMode(hdc, nMapMode);
     POINT pt{size.cx, size.cy};
     ::LPtoDP(hdc, &pt, 1);
     POINT origin{0, 0};
     ::LPtoDP(hdc, &origin, 1);
-    ::ReleaseDC(nullptr, hdc);
     return CSize(std::abs(pt.x - origin.x), std::abs(pt.y - origin.y));
 }
 
@@ -82,10 +82,9 @@ CPoint CScrollView::GetScrollPosition() const
 {
     CPoint pt = GetDeviceScrollPosition();
     if (m_nMapMode != MM_TEXT) {
-        HDC hdc = ::GetDC(nullptr);
+        DcWindow hdc(nullptr);
         ::SetMapMode(hdc, m_nMapMode);
         ::DPtoLP(hdc, &pt, 1);
-        ::ReleaseDC(nullptr, hdc);
     }
     return pt;
 }
@@ -93,10 +92,11 @@ CPoint CScrollView::GetScrollPosition() const
 void CScrollView::ScrollToPosition(POINT pt)
 {
     if (m_nMapMode != MM_TEXT) {
-        HDC hdc = ::GetDC(nullptr);
-        ::SetMapMode(hdc, m_nMapMode);
-        ::LPtoDP(hdc, &pt, 1);
-        ::ReleaseDC(nullptr, hdc);
+        {
+            DcWindow hdc(nullptr);
+            ::SetMapMode(hdc, m_nMapMode);
+            ::LPtoDP(hdc, &pt, 1);
+        }
         pt.y = std::abs(pt.y);
     }
     CPoint current = GetDeviceScrollPosition();
@@ -197,7 +197,7 @@ void CScrollView::FillOutsideRect(CDC* pDC, CBrush* pBrush)
     GetClientRect(&rcClient);
     CPoint pt = GetDeviceScrollPosition();
     // In device units, without the viewport shift of OnPrepareDC.
-    int nSaved = pDC->SaveDC();
+    DcSave saved(pDC->GetSafeHdc());
     pDC->SetMapMode(MM_TEXT);
     pDC->SetViewportOrg(0, 0);
     CRect rcRight(m_totalDev.cx - pt.x, rcClient.top, rcClient.right, rcClient.bottom);
@@ -206,7 +206,6 @@ void CScrollView::FillOutsideRect(CDC* pDC, CBrush* pBrush)
     CRect rcBottom(rcClient.left, m_totalDev.cy - pt.y, std::min(rcClient.right, rcRight.left), rcClient.bottom);
     if (!rcBottom.IsRectEmpty())
         pDC->FillRect(&rcBottom, pBrush);
-    pDC->RestoreDC(nSaved);
 }
 
 BOOL CScrollView::OnScroll(UINT nScrollCode, UINT nPos, BOOL bDoScroll)

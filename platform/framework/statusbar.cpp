@@ -2,6 +2,7 @@
 
 #include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,14 +51,12 @@ BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) { return Crea
 
 int CStatusBar::TextWidth(const CString& text) const
 {
-    HDC hdc = ::GetDC(nullptr);
+    DcWindow hdc(nullptr);
     if (hdc == nullptr)
         return 0;
-    HGDIOBJ hOld = ::SelectObject(hdc, m_hFont);
+    DcSelect font(hdc, m_hFont);
     SIZE size{0, 0};
     ::GetTextExtentPoint32(hdc, text, text.GetLength(), &size);
-    ::SelectObject(hdc, hOld);
-    ::ReleaseDC(nullptr, hdc);
     return size.cx;
 }
 
@@ -266,13 +265,11 @@ CSize CStatusBar::CalcFixedLayout(BOOL bStretch, BOOL bHorz)
 {
     CSize size = CControlBar::CalcFixedLayout(bStretch, bHorz);
     int nTextHeight = 0;
-    if (HDC hdc = ::GetDC(nullptr)) {
-        HGDIOBJ hOld = ::SelectObject(hdc, m_hFont);
+    if (DcWindow hdc(nullptr); hdc) {
+        DcSelect font(hdc, m_hFont);
         TEXTMETRIC tm{};
         if (::GetTextMetrics(hdc, &tm))
             nTextHeight = tm.tmHeight;
-        ::SelectObject(hdc, hOld);
-        ::ReleaseDC(nullptr, hdc);
     }
     size.cy += nTextHeight + 2 * kPaneBorder;
     return size;
@@ -284,26 +281,27 @@ void CStatusBar::DoPaint(CDC* pDC)
     CRect rcClient;
     GetClientRect(&rcClient);
     std::vector<CRect> rects = LayoutPanes(rcClient);
-    HGDIOBJ hOldFont = pDC->SelectObject(m_hFont);
-    int nOldMode = pDC->SetBkMode(TRANSPARENT);
-    COLORREF clrOld = pDC->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
-    for (size_t i = 0; i < rects.size(); ++i) {
-        CRect rect = rects[i];
-        const Pane& pane = m_panes[i];
-        if (!pDC->RectVisible(&rect))
-            continue;
-        if (!(pane.nStyle & SBPS_NOBORDERS))
-            ::DrawEdge(pDC->GetSafeHdc(), &rect, (pane.nStyle & SBPS_POPOUT) ? BDR_RAISEDINNER : BDR_SUNKENOUTER,
-                       BF_RECT);
-        // A disabled pane shows no text (the key indicators while their key is off).
-        if (pane.nStyle & SBPS_DISABLED)
-            continue;
-        rect.DeflateRect(kPaneBorder, 0);
-        pDC->DrawText(pane.strText, pane.strText.GetLength(), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    {
+        DcSelect font(pDC->GetSafeHdc(), m_hFont);
+        int nOldMode = pDC->SetBkMode(TRANSPARENT);
+        COLORREF clrOld = pDC->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+        for (size_t i = 0; i < rects.size(); ++i) {
+            CRect rect = rects[i];
+            const Pane& pane = m_panes[i];
+            if (!pDC->RectVisible(&rect))
+                continue;
+            if (!(pane.nStyle & SBPS_NOBORDERS))
+                ::DrawEdge(pDC->GetSafeHdc(), &rect, (pane.nStyle & SBPS_POPOUT) ? BDR_RAISEDINNER : BDR_SUNKENOUTER,
+                           BF_RECT);
+            // A disabled pane shows no text (the key indicators while their key is off).
+            if (pane.nStyle & SBPS_DISABLED)
+                continue;
+            rect.DeflateRect(kPaneBorder, 0);
+            pDC->DrawText(pane.strText, pane.strText.GetLength(), &rect, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+        pDC->SetTextColor(clrOld);
+        pDC->SetBkMode(nOldMode);
     }
-    pDC->SetTextColor(clrOld);
-    pDC->SetBkMode(nOldMode);
-    pDC->SelectObject(hOldFont);
 
     // The grip: three pairs of diagonal lines, shadow and highlight, in the corner.
     CRect rcBox;

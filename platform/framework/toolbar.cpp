@@ -3,6 +3,7 @@
 #include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"
 #include "platform/window/resload.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 
@@ -284,35 +285,36 @@ void CToolBar::DrawButton(CDC* pDC, const CRect& rect, const Button& button)
     HDC hdcImage = ::CreateCompatibleDC(pDC->GetSafeHdc());
     if (hdcImage == nullptr)
         return;
-    HGDIOBJ hbmOld = ::SelectObject(hdcImage, m_hbmImageWell);
-    if (!bGrey) {
-        ::BitBlt(pDC->GetSafeHdc(), x, y, m_sizeImage.cx, m_sizeImage.cy, hdcImage, xSrc, 0, SRCCOPY);
-    } else {
-        // A greyed image: every pixel that is not the button face is painted in the shadow
-        // colour, through a mask made by blitting the image onto a monochrome bitmap with the
-        // face as the background colour.
-        HDC hdcMask = ::CreateCompatibleDC(pDC->GetSafeHdc());
-        HBITMAP hbmMask = ::CreateBitmap(m_sizeImage.cx, m_sizeImage.cy, 1, 1, nullptr);
-        if (hdcMask != nullptr && hbmMask != nullptr) {
-            HGDIOBJ hbmMaskOld = ::SelectObject(hdcMask, hbmMask);
-            ::SetBkColor(hdcImage, ::GetSysColor(COLOR_BTNFACE));
-            ::BitBlt(hdcMask, 0, 0, m_sizeImage.cx, m_sizeImage.cy, hdcImage, xSrc, 0, SRCCOPY);
-            COLORREF clrText = ::SetTextColor(pDC->GetSafeHdc(), RGB(0, 0, 0));
-            COLORREF clrBk = ::SetBkColor(pDC->GetSafeHdc(), RGB(255, 255, 255));
-            HGDIOBJ hbrOld = ::SelectObject(pDC->GetSafeHdc(), ::GetSysColorBrush(COLOR_BTNSHADOW));
-            // PSDPxax: the pattern where the mask is 0, the screen where it is 1.
-            ::BitBlt(pDC->GetSafeHdc(), x, y, m_sizeImage.cx, m_sizeImage.cy, hdcMask, 0, 0, 0x00B8074A);
-            ::SelectObject(pDC->GetSafeHdc(), hbrOld);
-            ::SetBkColor(pDC->GetSafeHdc(), clrBk);
-            ::SetTextColor(pDC->GetSafeHdc(), clrText);
-            ::SelectObject(hdcMask, hbmMaskOld);
+    {
+        DcSelect imageWell(hdcImage, m_hbmImageWell);
+        if (!bGrey) {
+            ::BitBlt(pDC->GetSafeHdc(), x, y, m_sizeImage.cx, m_sizeImage.cy, hdcImage, xSrc, 0, SRCCOPY);
+        } else {
+            // A greyed image: every pixel that is not the button face is painted in the shadow
+            // colour, through a mask made by blitting the image onto a monochrome bitmap with the
+            // face as the background colour.
+            HDC hdcMask = ::CreateCompatibleDC(pDC->GetSafeHdc());
+            HBITMAP hbmMask = ::CreateBitmap(m_sizeImage.cx, m_sizeImage.cy, 1, 1, nullptr);
+            if (hdcMask != nullptr && hbmMask != nullptr) {
+                DcSelect mask(hdcMask, hbmMask);
+                ::SetBkColor(hdcImage, ::GetSysColor(COLOR_BTNFACE));
+                ::BitBlt(hdcMask, 0, 0, m_sizeImage.cx, m_sizeImage.cy, hdcImage, xSrc, 0, SRCCOPY);
+                COLORREF clrText = ::SetTextColor(pDC->GetSafeHdc(), RGB(0, 0, 0));
+                COLORREF clrBk = ::SetBkColor(pDC->GetSafeHdc(), RGB(255, 255, 255));
+                {
+                    DcSelect shadow(pDC->GetSafeHdc(), ::GetSysColorBrush(COLOR_BTNSHADOW));
+                    // PSDPxax: the pattern where the mask is 0, the screen where it is 1.
+                    ::BitBlt(pDC->GetSafeHdc(), x, y, m_sizeImage.cx, m_sizeImage.cy, hdcMask, 0, 0, 0x00B8074A);
+                }
+                ::SetBkColor(pDC->GetSafeHdc(), clrBk);
+                ::SetTextColor(pDC->GetSafeHdc(), clrText);
+            }
+            if (hbmMask != nullptr)
+                ::DeleteObject(hbmMask);
+            if (hdcMask != nullptr)
+                ::DeleteDC(hdcMask);
         }
-        if (hbmMask != nullptr)
-            ::DeleteObject(hbmMask);
-        if (hdcMask != nullptr)
-            ::DeleteDC(hdcMask);
     }
-    ::SelectObject(hdcImage, hbmOld);
     ::DeleteDC(hdcImage);
 }
 

@@ -1,5 +1,6 @@
 // Rectangle drawing helpers of the user interface: FillRect, FrameRect, InvertRect,
 // DrawFocusRect and DrawEdge.
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/brush.h"
 #include "platform/gdi/metafile_internal.h"
 #include "platform/gdi/raster.h"
@@ -27,12 +28,10 @@ BOOL recordFill(HDC hdc, const RECT& r, HBRUSH brush, DWORD rop)
     auto value = reinterpret_cast<uintptr_t>(brush);
     if (value > 0 && value <= COLOR_INFOBK + 1)
         brush = GetSysColorBrush(static_cast<int>(value - 1));
-    HGDIOBJ old = brush ? SelectObject(hdc, brush) : nullptr;
-    if (brush && !old)
+    DcSelect selected(hdc, brush);
+    if (brush && !selected.previous())
         return FALSE;
     PatBlt(hdc, r.left, r.top, r.right - r.left, r.bottom - r.top, rop);
-    if (old)
-        SelectObject(hdc, old);
     return TRUE;
 }
 

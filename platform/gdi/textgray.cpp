@@ -1,6 +1,7 @@
 // GrayString: text (or what the caller's function draws) dimmed to every other pixel and
 // painted through a brush.
 
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/text_internal.h"
 
 #include <cstring>
@@ -68,30 +69,27 @@ BOOL GrayString(HDC hdc, HBRUSH brush, GRAYSTRINGPROC output, LPARAM data, int c
     res.checkerBrush = res.checker ? CreatePatternBrush(res.checker) : nullptr;
     if (!res.memory || !res.mask || !res.checkerBrush)
         return FALSE;
-    HGDIOBJ oldBitmap = SelectObject(res.memory, res.mask);
-    HGDIOBJ oldFont = SelectObject(res.memory, GetCurrentObject(hdc, OBJ_FONT));
+    DcSelect mask(res.memory, res.mask);
+    DcSelect font(res.memory, GetCurrentObject(hdc, OBJ_FONT));
     PatBlt(res.memory, 0, 0, width, height, WHITENESS);
     SetTextColor(res.memory, RGB(0, 0, 0));
     SetBkMode(res.memory, TRANSPARENT);
     BOOL drawn = output ? output(res.memory, data, count) : TextOut(res.memory, 0, 0, text, count);
-    HGDIOBJ oldBrush = SelectObject(res.memory, res.checkerBrush);
-    PatBlt(res.memory, 0, 0, width, height, kLightenWithPattern);
-    SelectObject(res.memory, oldBrush);
+    {
+        DcSelect checker(res.memory, res.checkerBrush);
+        PatBlt(res.memory, 0, 0, width, height, kLightenWithPattern);
+    }
 
     // Paint the brush (the text colour when none is given) through the mask.
     if (!brush) {
         res.ownBrush = CreateSolidBrush(GetTextColor(hdc));
         brush = res.ownBrush;
     }
-    HGDIOBJ previousBrush = SelectObject(hdc, brush);
+    DcSelect paint(hdc, brush);
     COLORREF textColour = SetTextColor(hdc, RGB(0, 0, 0));
     COLORREF bkColour = SetBkColor(hdc, RGB(255, 255, 255));
     BitBlt(hdc, x, y, width, height, res.memory, 0, 0, kPaintThroughMask);
     SetBkColor(hdc, bkColour);
     SetTextColor(hdc, textColour);
-    SelectObject(hdc, previousBrush);
-
-    SelectObject(res.memory, oldFont);
-    SelectObject(res.memory, oldBitmap);
     return drawn;
 }

@@ -2,6 +2,7 @@
 // buttons (automatic ones check themselves and clear the rest of their group), group boxes and
 // owner-drawn buttons that ask their parent to draw them with WM_DRAWITEM.
 #include "platform/window/control_internal.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 
@@ -243,9 +244,8 @@ void redraw(Button& b, UINT ownerAction)
 {
     if (!IsWindowVisible(b.hwnd))
         return;
-    HDC dc = GetDC(b.hwnd);
+    DcWindow dc(b.hwnd);
     paint(b, dc, ownerAction);
-    ReleaseDC(b.hwnd, dc);
 }
 
 void setPushed(Button& b, bool pushed)

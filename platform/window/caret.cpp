@@ -2,6 +2,7 @@
 // platform clock while shown.
 #include "platform/window/wnd_internal.h"
 
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/clock.h"
 
@@ -31,19 +32,19 @@ CaretState& caret()
 void invert()
 {
     CaretState& c = caret();
-    HDC dc = GetDC(c.owner);
+    DcWindow dc(c.owner);
     if (!dc)
         return;
     if (c.bitmap && c.bitmap != reinterpret_cast<HBITMAP>(1)) {
         HDC mem = CreateCompatibleDC(dc);
-        HGDIOBJ old = SelectObject(mem, c.bitmap);
-        BitBlt(dc, c.pos.x, c.pos.y, c.width, c.height, mem, 0, 0, SRCINVERT);
-        SelectObject(mem, old);
+        {
+            DcSelect selected(mem, c.bitmap);
+            BitBlt(dc, c.pos.x, c.pos.y, c.width, c.height, mem, 0, 0, SRCINVERT);
+        }
         DeleteDC(mem);
     } else {
         PatBlt(dc, c.pos.x, c.pos.y, c.width, c.height, DSTINVERT);
     }
-    ReleaseDC(c.owner, dc);
     c.on = !c.on;
 }
 

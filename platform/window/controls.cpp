@@ -5,6 +5,7 @@
 #include "platform/window/wndclass.h"
 
 #include "platform/system/codepage.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -262,25 +263,23 @@ HBRUSH CtlColor(const Control& ctl, HDC dc, UINT ctlColorMsg)
 
 int CtlLineHeight(HWND hwnd, HFONT font)
 {
-    HDC dc = GetDC(hwnd);
     TEXTMETRIC tm{};
     {
+        DcWindow dc(hwnd);
         DcSelect select(dc, font ? font : GetStockObject(SYSTEM_FONT));
         GetTextMetrics(dc, &tm);
     }
-    ReleaseDC(hwnd, dc);
     return std::max<int>(tm.tmHeight, 1);
 }
 
 int CtlTextWidth(HWND hwnd, HFONT font, const std::string& text)
 {
-    HDC dc = GetDC(hwnd);
     SIZE size{0, 0};
     {
+        DcWindow dc(hwnd);
         DcSelect select(dc, font ? font : GetStockObject(SYSTEM_FONT));
         GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
     }
-    ReleaseDC(hwnd, dc);
     return size.cx;
 }
 

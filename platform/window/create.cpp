@@ -18,7 +18,16 @@ namespace platform {
 
 namespace {
 
-int g_cascade = 0;
+// The module's state: how many overlapped windows took a default place, for the cascade.
+struct CreateState {
+    int cascade = 0;
+};
+
+CreateState& createState()
+{
+    static CreateState state;
+    return state;
+}
 
 // Places overlapped windows given CW_USEDEFAULT like the original: cascading positions and
 // three quarters of the screen.
@@ -29,7 +38,7 @@ void defaultPlacement(CREATESTRUCT& cs)
     int screenH = desktop->window.bottom;
     if (cs.x == CW_USEDEFAULT) {
         int step = GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFRAME);
-        int n = g_cascade++ % 8;
+        int n = createState().cascade++ % 8;
         cs.x = n * step;
         cs.y = n * step;
     }

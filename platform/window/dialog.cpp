@@ -3,6 +3,7 @@
 // default dialog procedure.
 #include "platform/window/dialog_internal.h"
 
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
@@ -194,9 +195,7 @@ HFONT createTemplateFont(const DlgTemplate& t, bool* owned)
         return nullptr;
     if (t.pointSize == kSystemFontPoints)
         return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    int dpi = GetDeviceCaps(DcWindow(nullptr), LOGPIXELSY);
     LOGFONT lf{};
     lf.lfHeight = -MulDiv(t.pointSize, dpi, 72);
     lf.lfWeight = t.extended ? t.weight : FW_NORMAL;
@@ -633,14 +632,14 @@ void DlgSetFocus(HWND dialog, HWND control)
 SIZE DlgBaseUnits(HFONT font)
 {
     static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
     TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
     SIZE extent{0, 0};
-    GetTextExtentPoint32(dc, kAlphabet, 52, &extent);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    {
+        DcWindow dc(nullptr);
+        DcSelect selected(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+        GetTextMetrics(dc, &tm);
+        GetTextExtentPoint32(dc, kAlphabet, 52, &extent);
+    }
     // The average width of the letters, rounded.
     SIZE base{(extent.cx / 26 + 1) / 2, tm.tmHeight};
     if (base.cx <= 0)

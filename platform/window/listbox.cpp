@@ -6,6 +6,7 @@
 #include "platform/window/control_internal.h"
 
 #include "platform/system/codepage.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cstring>
@@ -718,13 +719,12 @@ void setTabStops(ListBox& lb, int n, const int* stops)
 {
     lb.tabStops.clear();
     // Tab stops come in dialog units: a quarter of the font's average character width.
-    HDC dc = GetDC(lb.hwnd);
     TEXTMETRIC tm{};
     {
+        DcWindow dc(lb.hwnd);
         DcSelect font(dc, lb.currentFont());
         GetTextMetrics(dc, &tm);
     }
-    ReleaseDC(lb.hwnd, dc);
     int unit = std::max<int>(tm.tmAveCharWidth, 1);
     if (n == 1 && stops)
         lb.tabStops.push_back(MulDiv(stops[0], unit, 4));

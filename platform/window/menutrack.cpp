@@ -3,6 +3,7 @@
 // keyboard until an item is chosen or the menu is dismissed.
 #include "platform/window/menu_internal.h"
 
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 #include "platform/window/controls.h"
@@ -46,7 +47,16 @@ struct Tracker {
     UINT chosen = 0;
 };
 
-Tracker* g_tracker = nullptr;
+// The module's state: the menu being tracked, null between menus.
+struct MenuTrackState {
+    Tracker* tracker = nullptr;
+};
+
+MenuTrackState& trackState()
+{
+    static MenuTrackState state;
+    return state;
+}
 
 HFONT menuFont()
 {
@@ -94,8 +104,8 @@ SIZE bitmapSize(HBITMAP bitmap)
 // Lays out a popup menu's items in columns (MF_MENUBREAK and MF_MENUBARBREAK start new ones).
 void layoutPopup(HWND owner, MenuRec& m)
 {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ oldFont = SelectObject(dc, menuFont());
+    DcWindow dc(nullptr);
+    DcSelect font(dc, menuFont());
     TEXTMETRIC tm{};
     GetTextMetrics(dc, &tm);
     const int textHeight = std::max<int>(tm.tmHeight + 4, GetSystemMetrics(SM_CYMENUCHECK) + 4);
@@ -146,8 +156,6 @@ void layoutPopup(HWND owner, MenuRec& m)
     }
     closeColumn(m.items.size());
     m.size = SIZE{std::max(x, 8), std::max(height, 4)};
-    SelectObject(dc, oldFont);
-    ReleaseDC(nullptr, dc);
 }
 
 // Lays out the items of a menu bar in its band (window coordinates); MF_HELP items and those
@@ -155,8 +163,8 @@ void layoutPopup(HWND owner, MenuRec& m)
 void layoutBar(HWND hwnd, MenuRec& m)
 {
     RECT band = MenuBarBand(hwnd);
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ oldFont = SelectObject(dc, menuFont());
+    DcWindow dc(nullptr);
+    DcSelect font(dc, menuFont());
     int x = band.left;
     size_t right = m.items.size();
     for (size_t i = 0; i < m.items.size(); ++i)
@@ -180,17 +188,16 @@ void layoutBar(HWND hwnd, MenuRec& m)
         m.items[i].rect = RECT{xr - widths[i], band.top, xr, band.bottom};
         xr -= widths[i];
     }
-    SelectObject(dc, oldFont);
-    ReleaseDC(nullptr, dc);
 }
 
 void blitBitmap(HDC dc, HBITMAP bitmap, int x, int y)
 {
     SIZE b = bitmapSize(bitmap);
     HDC mem = CreateCompatibleDC(dc);
-    HGDIOBJ old = SelectObject(mem, bitmap);
-    BitBlt(dc, x, y, b.cx, b.cy, mem, 0, 0, SRCCOPY);
-    SelectObject(mem, old);
+    {
+        DcSelect selected(mem, bitmap);
+        BitBlt(dc, x, y, b.cx, b.cy, mem, 0, 0, SRCCOPY);
+    }
     DeleteDC(mem);
 }
 
@@ -209,11 +216,9 @@ void drawCheck(HDC dc, const MenuItemRec& item, const RECT& column, COLORREF col
         return;
     HBRUSH brush = CreateSolidBrush(colour);
     if (item.type & MFT_RADIOCHECK) {
-        HGDIOBJ oldBrush = SelectObject(dc, brush);
-        HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+        DcSelect selectedBrush(dc, brush);
+        DcSelect selectedPen(dc, GetStockObject(NULL_PEN));
         Ellipse(dc, cx - 3, cy - 3, cx + 4, cy + 4);
-        SelectObject(dc, oldPen);
-        SelectObject(dc, oldBrush);
     } else {
         // A tick: down to the right for three pixels, then up for four.
         for (int i = 0; i < 7; ++i) {
@@ -285,9 +290,9 @@ void drawItem(HDC dc, HWND owner, HMENU menu, const MenuItemRec& item, bool hot,
 
 Level* levelOf(HWND wnd)
 {
-    if (!g_tracker)
+    if (!trackState().tracker)
         return nullptr;
-    for (Level& l : g_tracker->levels)
+    for (Level& l : trackState().tracker->levels)
         if (l.wnd == wnd)
             return &l;
     return nullptr;
@@ -295,9 +300,9 @@ Level* levelOf(HWND wnd)
 
 Level* levelOfMenu(HMENU menu)
 {
-    if (!g_tracker)
+    if (!trackState().tracker)
         return nullptr;
-    for (Level& l : g_tracker->levels)
+    for (Level& l : trackState().tracker->levels)
         if (l.menu == menu)
             return &l;
     return nullptr;
@@ -319,15 +324,14 @@ LRESULT CALLBACK popupProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         Level* level = levelOf(hwnd);
         MenuRec* m = level ? MenuGet(level->menu) : nullptr;
         if (m) {
-            HGDIOBJ oldFont = SelectObject(dc, menuFont());
+            DcSelect font(dc, menuFont());
             for (size_t i = 0; i < m->items.size(); ++i) {
-                drawItem(dc, g_tracker->owner, m->handle, m->items[i], static_cast<int>(i) == level->hot, false);
+                drawItem(dc, trackState().tracker->owner, m->handle, m->items[i], static_cast<int>(i) == level->hot, false);
                 if (i > 0 && (m->items[i].type & MF_MENUBARBREAK)) {
                     RECT line{m->items[i].rect.left - 2, 0, m->items[i].rect.left, m->size.cy};
                     DrawEdge(dc, &line, EDGE_ETCHED, BF_LEFT);
                 }
             }
-            SelectObject(dc, oldFont);
         }
         EndPaint(hwnd, &ps);
         return 0;
@@ -770,7 +774,7 @@ UINT runLoop(Tracker& t)
 // Runs a menu from start to end with its notifications; the chosen command or 0.
 UINT track(Tracker& t, HMENU top, const std::function<bool()>& open)
 {
-    g_tracker = &t;
+    trackState().tracker = &t;
     HWND owner = t.owner;
     if (!(t.flags & TPM_NONOTIFY)) {
         SendMessage(owner, WM_ENTERMENULOOP, t.bar ? FALSE : TRUE, 0);
@@ -780,7 +784,7 @@ UINT track(Tracker& t, HMENU top, const std::function<bool()>& open)
     closeFrom(t, 0);
     t.barHot = -1;
     redrawBar(t);
-    g_tracker = nullptr;
+    trackState().tracker = nullptr;
     if (IsWindow(owner) && !(t.flags & TPM_NONOTIFY)) {
         SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
         SendMessage(owner, WM_EXITMENULOOP, t.bar ? FALSE : TRUE, 0);
@@ -804,7 +808,7 @@ void trackSystemMenu(HWND hwnd)
 {
     HMENU menu = GetSystemMenu(hwnd, FALSE);
     Wnd* w = WndGet(hwnd);
-    if (!menu || !w || g_tracker || !IsWindowEnabled(hwnd))
+    if (!menu || !w || trackState().tracker || !IsWindowEnabled(hwnd))
         return;
     SysMenuUpdate(hwnd, menu);
     RECT wr, box;
@@ -830,11 +834,10 @@ void MenuDrawBar(HWND hwnd, HDC windowDc)
     if (!m)
         return;
     layoutBar(hwnd, *m);
-    HGDIOBJ oldFont = SelectObject(windowDc, menuFont());
-    bool tracking = g_tracker && g_tracker->bar && g_tracker->owner == hwnd;
+    DcSelect font(windowDc, menuFont());
+    bool tracking = trackState().tracker && trackState().tracker->bar && trackState().tracker->owner == hwnd;
     for (size_t i = 0; i < m->items.size(); ++i)
-        drawItem(windowDc, hwnd, m->handle, m->items[i], tracking && g_tracker->barHot == static_cast<int>(i), true);
-    SelectObject(windowDc, oldFont);
+        drawItem(windowDc, hwnd, m->handle, m->items[i], tracking && trackState().tracker->barHot == static_cast<int>(i), true);
 }
 
 void MenuSysCommand(HWND hwnd, WPARAM command, LPARAM lParam)
@@ -849,7 +852,7 @@ void MenuSysCommand(HWND hwnd, WPARAM command, LPARAM lParam)
     }
     HWND frame = GetAncestor(hwnd, GA_ROOT);
     HMENU bar = GetMenu(frame);
-    if (!MenuGet(bar) || g_tracker || !IsWindowEnabled(frame))
+    if (!MenuGet(bar) || trackState().tracker || !IsWindowEnabled(frame))
         return;
     Tracker t;
     t.owner = frame;
@@ -895,7 +898,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, LPTPMPAR
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    if (g_tracker)
+    if (trackState().tracker)
         return FALSE; // one menu at a time
     Tracker t;
     t.owner = owner;
@@ -943,9 +946,9 @@ BOOL GetMenuItemRect(HWND hwnd, HMENU menu, UINT index, LPRECT rect)
 
 BOOL EndMenu()
 {
-    if (!g_tracker)
+    if (!trackState().tracker)
         return FALSE;
-    g_tracker->chosen = 0;
-    g_tracker->done = true;
+    trackState().tracker->chosen = 0;
+    trackState().tracker->done = true;
     return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "platform/window/testhooks.h"
 #include "platform/window/wndclass.h"
 
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
 
@@ -95,23 +96,23 @@ void drawIcon(HDC dc, const RECT& r, UINT icon)
 {
     if (!icon)
         return;
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
     COLORREF fill = icon == MB_ICONHAND ? RGB(255, 0, 0) : icon == MB_ICONEXCLAMATION ? RGB(255, 255, 0) : RGB(255, 255, 255);
     HBRUSH brush = CreateSolidBrush(fill);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    const char* glyph = icon == MB_ICONHAND ? "X" : icon == MB_ICONQUESTION ? "?" : icon == MB_ICONEXCLAMATION ? "!" : "i";
-    if (icon == MB_ICONEXCLAMATION) {
-        POINT tri[3] = {{(r.left + r.right) / 2, r.top + 1}, {r.right - 1, r.bottom - 2}, {r.left + 1, r.bottom - 2}};
-        Polygon(dc, tri, 3);
-    } else {
-        Ellipse(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+    {
+        DcSelect pen(dc, GetStockObject(BLACK_PEN));
+        DcSelect selectedBrush(dc, brush);
+        const char* glyph = icon == MB_ICONHAND ? "X" : icon == MB_ICONQUESTION ? "?" : icon == MB_ICONEXCLAMATION ? "!" : "i";
+        if (icon == MB_ICONEXCLAMATION) {
+            POINT tri[3] = {{(r.left + r.right) / 2, r.top + 1}, {r.right - 1, r.bottom - 2}, {r.left + 1, r.bottom - 2}};
+            Polygon(dc, tri, 3);
+        } else {
+            Ellipse(dc, r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+        }
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, icon == MB_ICONHAND ? RGB(255, 255, 255) : icon == MB_ICONQUESTION || icon == MB_ICONASTERISK ? RGB(0, 0, 255) : RGB(0, 0, 0));
+        RECT t = r;
+        DrawText(dc, glyph, 1, &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, icon == MB_ICONHAND ? RGB(255, 255, 255) : icon == MB_ICONQUESTION || icon == MB_ICONASTERISK ? RGB(0, 0, 255) : RGB(0, 0, 0));
-    RECT t = r;
-    DrawText(dc, glyph, 1, &t, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
     DeleteObject(brush);
 }
 
@@ -119,35 +120,36 @@ void paintBox(HWND hwnd, BoxState& s)
 {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd, &ps);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-    drawIcon(dc, s.iconRect, s.type & MB_ICONMASK);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
-    RECT t = s.textRect;
-    DrawText(dc, s.text.c_str(), -1, &t, DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-    for (size_t i = 0; i < s.buttons.size(); ++i) {
-        const Button& b = s.buttons[i];
-        RECT r = b.rect;
-        bool focused = i == s.focus;
-        if (focused) {
-            // The default button wears a dark outline.
-            FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
-            InflateRect(&r, -1, -1);
-        }
-        bool down = s.pressed == static_cast<int>(i) && s.pressedIn;
-        WndDrawButtonFace(dc, r, down);
-        RECT label = r;
-        if (down)
-            OffsetRect(&label, 1, 1);
-        SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
-        DrawText(dc, b.label, -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        if (focused) {
-            RECT f = r;
-            InflateRect(&f, -4, -4);
-            DrawFocusRect(dc, &f);
+    {
+        DcSelect font(dc, GetStockObject(DEFAULT_GUI_FONT));
+        drawIcon(dc, s.iconRect, s.type & MB_ICONMASK);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        RECT t = s.textRect;
+        DrawText(dc, s.text.c_str(), -1, &t, DT_LEFT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+        for (size_t i = 0; i < s.buttons.size(); ++i) {
+            const Button& b = s.buttons[i];
+            RECT r = b.rect;
+            bool focused = i == s.focus;
+            if (focused) {
+                // The default button wears a dark outline.
+                FrameRect(dc, &r, GetSysColorBrush(COLOR_WINDOWFRAME));
+                InflateRect(&r, -1, -1);
+            }
+            bool down = s.pressed == static_cast<int>(i) && s.pressedIn;
+            WndDrawButtonFace(dc, r, down);
+            RECT label = r;
+            if (down)
+                OffsetRect(&label, 1, 1);
+            SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+            DrawText(dc, b.label, -1, &label, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            if (focused) {
+                RECT f = r;
+                InflateRect(&f, -4, -4);
+                DrawFocusRect(dc, &f);
+            }
         }
     }
-    SelectObject(dc, oldFont);
     EndPaint(hwnd, &ps);
 }
 
@@ -272,12 +274,12 @@ const char* boxClass()
 // Lays out text, icon and buttons; returns the client size.
 SIZE layout(BoxState& s)
 {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ oldFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
     RECT measure{0, 0, GetSystemMetrics(SM_CXSCREEN) * 5 / 8, 0};
-    DrawText(dc, s.text.c_str(), -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
-    SelectObject(dc, oldFont);
-    ReleaseDC(nullptr, dc);
+    {
+        DcWindow dc(nullptr);
+        DcSelect font(dc, GetStockObject(DEFAULT_GUI_FONT));
+        DrawText(dc, s.text.c_str(), -1, &measure, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_NOPREFIX);
+    }
     int textWidth = measure.right - measure.left;
     int textHeight = std::max<int>(measure.bottom - measure.top, 8);
     bool icon = (s.type & MB_ICONMASK) != 0;

@@ -413,12 +413,22 @@ namespace {
 struct DeferBatch {
     std::vector<WINDOWPOS> items;
 };
+// The module's state: the open batches by handle, and the last handle given out.
+struct DeferState {
+    std::map<uintptr_t, DeferBatch> batches;
+    uintptr_t lastBatch = 0x20000;
+};
+
+DeferState& deferState()
+{
+    static DeferState state;
+    return state;
+}
+
 std::map<uintptr_t, DeferBatch>& batches()
 {
-    static std::map<uintptr_t, DeferBatch> b;
-    return b;
+    return deferState().batches;
 }
-uintptr_t g_nextBatch = 0x20000;
 } // namespace
 
 HDWP BeginDeferWindowPos(int count)
@@ -427,7 +437,7 @@ HDWP BeginDeferWindowPos(int count)
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    uintptr_t id = g_nextBatch += 4;
+    uintptr_t id = deferState().lastBatch += 4;
     batches()[id].items.reserve(static_cast<size_t>(count));
     return reinterpret_cast<HDWP>(id);
 }

@@ -1,6 +1,7 @@
 // Bitmaps from resources and files (LoadBitmap, LoadImage), and the standard OBM_ bitmaps.
 #include "platform/window/resload.h"
 
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/paths.h"
 #include "platform/system/resource.h"
@@ -104,17 +105,18 @@ HBITMAP bitmapFromDib(const BYTE* data, size_t size, int cx, int cy, UINT flags)
     mapColours(dib, d, flags);
     const auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
     const BYTE* bits = dib.data() + d.headerBytes;
-    HDC screen = GetDC(nullptr);
     HBITMAP bitmap = nullptr;
-    if (flags & LR_CREATEDIBSECTION) {
-        void* sectionBits = nullptr;
-        bitmap = CreateDIBSection(screen, info, DIB_RGB_COLORS, &sectionBits, nullptr, 0);
-        if (bitmap && sectionBits)
-            std::memcpy(sectionBits, bits, d.bitsBytes);
-    } else {
-        bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, bits, info, DIB_RGB_COLORS);
+    {
+        DcWindow screen(nullptr);
+        if (flags & LR_CREATEDIBSECTION) {
+            void* sectionBits = nullptr;
+            bitmap = CreateDIBSection(screen, info, DIB_RGB_COLORS, &sectionBits, nullptr, 0);
+            if (bitmap && sectionBits)
+                std::memcpy(sectionBits, bits, d.bitsBytes);
+        } else {
+            bitmap = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, bits, info, DIB_RGB_COLORS);
+        }
     }
-    ReleaseDC(nullptr, screen);
     if (bitmap && ((cx && cx != d.width) || (cy && cy != d.height))) {
         HBITMAP sized = ResCopyBitmap(bitmap, d.width, d.height, cx ? cx : d.width, cy ? cy : d.height);
         DeleteObject(bitmap);
@@ -159,21 +161,25 @@ HBITMAP bitmapFromResource(HINSTANCE instance, LPCSTR name, int cx, int cy, UINT
 
 HBITMAP ResCopyBitmap(HBITMAP source, int width, int height, int cx, int cy)
 {
-    HDC screen = GetDC(nullptr);
-    HBITMAP copy = CreateCompatibleBitmap(screen, cx, cy);
-    HDC from = CreateCompatibleDC(screen);
-    HDC to = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ oldFrom = SelectObject(from, source);
-    HGDIOBJ oldTo = SelectObject(to, copy);
-    if (cx == width && cy == height) {
-        BitBlt(to, 0, 0, cx, cy, from, 0, 0, SRCCOPY);
-    } else {
-        SetStretchBltMode(to, COLORONCOLOR);
-        StretchBlt(to, 0, 0, cx, cy, from, 0, 0, width, height, SRCCOPY);
+    HBITMAP copy = nullptr;
+    HDC from = nullptr;
+    HDC to = nullptr;
+    {
+        DcWindow screen(nullptr);
+        copy = CreateCompatibleBitmap(screen, cx, cy);
+        from = CreateCompatibleDC(screen);
+        to = CreateCompatibleDC(screen);
     }
-    SelectObject(from, oldFrom);
-    SelectObject(to, oldTo);
+    {
+        DcSelect selectedFrom(from, source);
+        DcSelect selectedTo(to, copy);
+        if (cx == width && cy == height) {
+            BitBlt(to, 0, 0, cx, cy, from, 0, 0, SRCCOPY);
+        } else {
+            SetStretchBltMode(to, COLORONCOLOR);
+            StretchBlt(to, 0, 0, cx, cy, from, 0, 0, width, height, SRCCOPY);
+        }
+    }
     DeleteDC(from);
     DeleteDC(to);
     return copy;

@@ -2,6 +2,7 @@
 // them through their masks.
 #include "platform/window/resload.h"
 
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/resource.h"
 #include "platform/window/resload_internal.h"
@@ -64,10 +65,7 @@ std::string nameKey(LPCSTR name)
 
 HBITMAP screenBitmapFromDib(const BITMAPINFO* info, const void* bits)
 {
-    HDC screen = GetDC(nullptr);
-    HBITMAP b = CreateDIBitmap(screen, &info->bmiHeader, CBM_INIT, bits, info, DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
-    return b;
+    return CreateDIBitmap(DcWindow(nullptr), &info->bmiHeader, CBM_INIT, bits, info, DIB_RGB_COLORS);
 }
 
 // Makes the image and mask bitmaps of one icon or cursor image (a packed DIB of double height:
@@ -200,32 +198,33 @@ HICON standardIcon(int id)
     default: SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND); return nullptr;
     }
     const int n = kStandardIconSize;
-    HDC screen = GetDC(nullptr);
     IconRec rec;
-    rec.image = CreateCompatibleBitmap(screen, n, n);
-    rec.mask = CreateCompatibleBitmap(screen, n, n);
+    HDC dc = nullptr;
+    {
+        DcWindow screen(nullptr);
+        rec.image = CreateCompatibleBitmap(screen, n, n);
+        rec.mask = CreateCompatibleBitmap(screen, n, n);
+        dc = CreateCompatibleDC(screen);
+    }
     rec.width = rec.height = n;
-    HDC dc = CreateCompatibleDC(screen);
-    ReleaseDC(nullptr, screen);
     RECT all{0, 0, n, n};
     for (int pass = 0; pass < 2; ++pass) {
         bool mask = pass == 0;
-        HGDIOBJ oldBitmap = SelectObject(dc, mask ? rec.mask : rec.image);
-        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(mask ? WHITE_BRUSH : BLACK_BRUSH)));
         HBRUSH brush = CreateSolidBrush(mask ? RGB(0, 0, 0) : fill);
-        HGDIOBJ oldBrush = SelectObject(dc, brush);
-        HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
-        if (id == 32515) {
-            POINT tri[3] = {{n / 2, 1}, {n - 2, n - 3}, {1, n - 3}};
-            Polygon(dc, tri, 3);
-        } else if (id == 32512 || id == 32517) {
-            Rectangle(dc, 2, 4, n - 2, n - 4);
-        } else {
-            Ellipse(dc, 1, 1, n - 1, n - 1);
+        {
+            DcSelect bitmap(dc, mask ? rec.mask : rec.image);
+            FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(mask ? WHITE_BRUSH : BLACK_BRUSH)));
+            DcSelect selectedBrush(dc, brush);
+            DcSelect pen(dc, GetStockObject(BLACK_PEN));
+            if (id == 32515) {
+                POINT tri[3] = {{n / 2, 1}, {n - 2, n - 3}, {1, n - 3}};
+                Polygon(dc, tri, 3);
+            } else if (id == 32512 || id == 32517) {
+                Rectangle(dc, 2, 4, n - 2, n - 4);
+            } else {
+                Ellipse(dc, 1, 1, n - 1, n - 1);
+            }
         }
-        SelectObject(dc, oldPen);
-        SelectObject(dc, oldBrush);
-        SelectObject(dc, oldBitmap);
         DeleteObject(brush);
     }
     DeleteDC(dc);
@@ -238,12 +237,13 @@ HICON standardIcon(int id)
 void blitThrough(HDC hdc, int x, int y, int cx, int cy, HBITMAP bitmap, const IconRec& rec, DWORD rop)
 {
     HDC mem = CreateCompatibleDC(hdc);
-    HGDIOBJ old = SelectObject(mem, bitmap);
-    if (cx == rec.width && cy == rec.height)
-        BitBlt(hdc, x, y, cx, cy, mem, 0, 0, rop);
-    else
-        StretchBlt(hdc, x, y, cx, cy, mem, 0, 0, rec.width, rec.height, rop);
-    SelectObject(mem, old);
+    {
+        DcSelect selected(mem, bitmap);
+        if (cx == rec.width && cy == rec.height)
+            BitBlt(hdc, x, y, cx, cy, mem, 0, 0, rop);
+        else
+            StretchBlt(hdc, x, y, cx, cy, mem, 0, 0, rec.width, rec.height, rop);
+    }
     DeleteDC(mem);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/window/control_internal.h"
 
 #include "platform/system/resource.h"
+#include "platform/gdi/dcscope.h"
 
 #include <string>
 #include <vector>
@@ -117,10 +118,9 @@ void showTip(ToolTip& t)
         return;
     SetWindowText(t.hwnd, text.c_str());
     SIZE size{0, 0};
-    if (HDC hdc = GetDC(t.hwnd)) {
+    if (DcWindow hdc(t.hwnd); hdc) {
         DcSelect font(hdc, t.currentFont());
         GetTextExtentPoint32(hdc, text.c_str(), static_cast<int>(text.size()), &size);
-        ReleaseDC(t.hwnd, hdc);
     }
     RECT rect{0, 0, size.cx + 2 * kMargin, size.cy + 2 * kMargin};
     AdjustWindowRectEx(&rect, static_cast<DWORD>(GetWindowLong(t.hwnd, GWL_STYLE)), FALSE,

@@ -6,33 +6,13 @@
 #include "colour/colourfx.h"
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi.h"
+#include "tests/support/canvas.h"
 
 #include <vector>
 
 using namespace colourtest;
 
 namespace {
-
-// An 8x8 32-bit memory canvas.
-class Canvas {
-public:
-    Canvas() : m_dc(CreateCompatibleDC(nullptr)), m_bitmap(CreateBitmap(8, 8, 1, 32, nullptr))
-    {
-        m_old = SelectObject(m_dc, m_bitmap);
-    }
-    ~Canvas()
-    {
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    HDC dc() const { return m_dc; }
-
-private:
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
-};
 
 class BrushTest : public ColourTest {
 protected:
@@ -59,7 +39,7 @@ protected:
         for (int i = 0; i < 256; ++i)
             log->palPalEntry[i] = PALETTEENTRY{static_cast<BYTE>(i), 0, 0, 0};
         HPALETTE palette = CreatePalette(log);
-        Canvas canvas;
+        Canvas canvas(8, 8);
         HPALETTE old = SelectPalette(canvas.dc(), palette, FALSE);
         RealizePalette(canvas.dc());
         RECT all = {0, 0, 8, 8};
@@ -110,7 +90,7 @@ TEST_F(BrushTest, SolidBrushes)
     };
     for (const auto& c : cases) {
         platform::GdiScreen().paletteDevice = c.paletteScreen;
-        Canvas canvas;
+        Canvas canvas(8, 8);
         ColorContext context;
         context.ditherOff = c.ditherOff;
         HBRUSH brush = ClrCreateBrush(&context, canvas.dc(), &c.colour, c.kind);
@@ -120,7 +100,7 @@ TEST_F(BrushTest, SolidBrushes)
         EXPECT_EQ(log.lbColor, c.expected) << c.what;
         DeleteObject(brush);
     }
-    Canvas canvas;
+    Canvas canvas(8, 8);
     ColorValue red = rgb(255, 0, 0);
     EXPECT_EQ(ClrCreateBrush(nullptr, canvas.dc(), &red, ClrBrushNone), nullptr);
 }
@@ -128,7 +108,7 @@ TEST_F(BrushTest, SolidBrushes)
 TEST_F(BrushTest, PaletteScreenDithersColoursBetweenPaletteLevels)
 {
     platform::GdiScreen().paletteDevice = true;
-    Canvas canvas;
+    Canvas canvas(8, 8);
     // 256 entries: a 6-level cube (216 entries) and 20 greys after it. The pixels of the lowest
     // `upper` dither ranks take the level above `lower`.
     struct Case {

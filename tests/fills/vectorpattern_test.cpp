@@ -6,28 +6,12 @@
 #include "tests/foundation/foundation_test_util.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
 namespace {
 
-class VectorPatternTest : public ConfigTest {
+class VectorPatternTest : public TmpStorageTest {
 protected:
-    void SetUp() override
-    {
-        ConfigTest::SetUp();
-        std::filesystem::create_directories(host("private-tmp"));
-        writeAppIni("[TempPaths]\r\nCleanup=1\r\n");
-        MemInit();
-        ASSERT_EQ(TmpStartup(), 1);
-    }
-    void TearDown() override
-    {
-        TmpShutdown();
-        MemTerm();
-        ConfigTest::TearDown();
-    }
-
     // A new temporary block holding the bytes.
     int makeBlock(const std::string& data)
     {

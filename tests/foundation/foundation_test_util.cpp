@@ -1,6 +1,7 @@
 #include "foundation_test_util.h"
 
 #include "foundation/foundation_internal.h"
+#include "foundation/tmp.h"
 #include "platform/system/paths.h"
 #include "platform/system/registry.h"
 
@@ -126,4 +127,20 @@ void ConfigTest::setConfigDir(const char* folder)
         RegDeleteValue(key, "ConfigDir");
     RegCloseKey(key);
     cfgResetState();
+}
+
+void TmpStorageTest::SetUp()
+{
+    ConfigTest::SetUp();
+    std::filesystem::create_directories(host("private-tmp"));
+    writeAppIni("[TempPaths]\r\nCleanup=1\r\n");
+    MemInit();
+    ASSERT_EQ(TmpStartup(), 1);
+}
+
+void TmpStorageTest::TearDown()
+{
+    TmpShutdown();
+    MemTerm();
+    ConfigTest::TearDown();
 }

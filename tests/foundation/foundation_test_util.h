@@ -73,3 +73,11 @@ private:
     std::string m_savedNamedObjects;
     bool m_hadNamedObjects = false;
 };
+
+// The shared configuration with temporary storage started over a memory level: the private
+// temporary folder exists and is cleaned up, for tests of what keeps data in temporary files.
+class TmpStorageTest : public ConfigTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};

@@ -1,13 +1,11 @@
 // The resource compiler refuses faulty scripts with the place of the fault and leaves an
 // existing library as it was.
+#include "tests/support/tempdir.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,27 +15,15 @@ class Compiler : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* base = std::getenv("VISTELLE_TEST_TMP");
-        std::string root = base ? base : "/tmp";
-        mkdir(root.c_str(), 0700);
-        std::string pattern = root + "/vstrc_XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        m_dir = testing_support::TestTempDir();
     }
 
     void write(const std::string& name, const std::string& content)
     {
-        std::ofstream out(m_dir + "/" + name, std::ios::binary | std::ios::trunc);
-        out << content;
+        testing_support::WriteHostFile(m_dir + "/" + name, content);
     }
 
-    std::string read(const std::string& name)
-    {
-        std::ifstream in(m_dir + "/" + name, std::ios::binary);
-        std::stringstream buffer;
-        buffer << in.rdbuf();
-        return buffer.str();
-    }
+    std::string read(const std::string& name) { return testing_support::ReadHostFile(m_dir + "/" + name); }
 
     // Runs the compiler on script.rc (no shell); returns its exit status, messages in m_errors.
     int compile()

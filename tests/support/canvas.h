@@ -55,6 +55,15 @@ public:
         return RGB(p[4 * x + 2], p[4 * x + 1], p[4 * x]);
     }
 
+    // Fills the canvas with one colour.
+    void fill(COLORREF colour)
+    {
+        RECT all{0, 0, m_width, m_height};
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(m_dc, &all, brush);
+        DeleteObject(brush);
+    }
+
     // Fills the canvas with a deterministic noise pattern so XOR tests see varied pixels.
     void noise(unsigned seed)
     {

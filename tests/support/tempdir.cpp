@@ -41,6 +41,12 @@ std::string FreshTempDir(const std::string& name)
     return std::filesystem::canonical(dir).string();
 }
 
+std::string TestTempDir()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return FreshTempDir(std::string(test->test_suite_name()) + "." + test->name());
+}
+
 void WriteHostFile(const std::string& path, const std::string& content)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -75,8 +81,7 @@ void DriveTest::SetUp()
         else
             m_unsetEnv.push_back(name);
     }
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    m_root = FreshTempDir(std::string(test->test_suite_name()) + "." + test->name());
+    m_root = TestTempDir();
     ASSERT_TRUE(platform::PathSetDriveRoot('D', m_root));
 }
 

@@ -12,6 +12,9 @@ namespace testing_support {
 // Creates (emptying first) the folder <test tmp>/<name> and returns its host path.
 std::string FreshTempDir(const std::string& name);
 
+// FreshTempDir for the running test: the folder is named after its suite and name.
+std::string TestTempDir();
+
 // Writes `content` to a host file, creating or truncating it.
 void WriteHostFile(const std::string& path, const std::string& content);
 

@@ -1,33 +1,15 @@
 // The framework objects of the common controls: the image list owns its list, and the tree,
 // list, slider, spin and progress wrappers reach their controls' items and values.
 #include "apptest.h"
+#include "controlparent.h"
 
 #include "platform/framework/commonctrls.h"
 #include "platform/framework/ctrls.h"
 #include "platform/framework/gdiobjects.h"
-#include "platform/system/clock.h"
-#include "platform/window/display.h"
 
 namespace {
 
-class CommonCtrlsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        SYSTEMTIME start{2026, 1, 4, 1, 12, 0, 0, 0};
-        ASSERT_TRUE(platform::ClockUseVirtual(start, 100000));
-        platform::WndRegisterControlClasses();
-        ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
-    }
-    void TearDown() override
-    {
-        m_parent.DestroyWindow();
-        platform::WinPumpMessages();
-        CWnd::DeleteTempMap();
-        platform::ClockUseReal();
-    }
-    CWnd m_parent;
-};
+class CommonCtrlsTest : public ControlParentTest {};
 
 TEST_F(CommonCtrlsTest, TheImageListObjectOwnsItsList)
 {

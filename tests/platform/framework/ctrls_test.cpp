@@ -1,11 +1,11 @@
 // The control wrappers: list and combo boxes, edits, and a bitmap button that draws the face
 // of its state through the owner-draw message its parent passes on.
 #include "apptest.h"
+#include "controlparent.h"
 
 #include "platform/framework/bitmapbutton.h"
 #include "platform/framework/ctrls.h"
 #include "platform/framework/msgmap.h"
-#include "platform/system/clock.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 
@@ -33,24 +33,7 @@ BEGIN_MESSAGE_MAP(CColouringParent, CWnd)
     ON_WM_CTLCOLOR()
 END_MESSAGE_MAP()
 
-class CtrlsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        SYSTEMTIME start{2026, 1, 4, 1, 12, 0, 0, 0};
-        ASSERT_TRUE(platform::ClockUseVirtual(start, 100000));
-        platform::WndRegisterControlClasses();
-        ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "parent", WS_POPUP | WS_VISIBLE, 0, 0, 300, 200, nullptr, nullptr));
-    }
-    void TearDown() override
-    {
-        m_parent.DestroyWindow();
-        platform::WinPumpMessages();
-        CWnd::DeleteTempMap();
-        platform::ClockUseReal();
-    }
-    CWnd m_parent;
-};
+class CtrlsTest : public ControlParentTest {};
 
 COLORREF ScreenPixel(CWnd* pWnd, int x, int y)
 {

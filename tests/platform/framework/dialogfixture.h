@@ -46,30 +46,14 @@ protected:
     }
 
     // Keys pressed and released in order; a key of `withCtrl`/`withShift` is held down around it.
-    static void Key(int vk, bool ctrl = false, bool shift = false)
-    {
-        if (ctrl)
-            platform::WinInjectKey(VK_CONTROL, true);
-        if (shift)
-            platform::WinInjectKey(VK_SHIFT, true);
-        platform::WinInjectKey(vk, true);
-        platform::WinInjectKey(vk, false);
-        if (shift)
-            platform::WinInjectKey(VK_SHIFT, false);
-        if (ctrl)
-            platform::WinInjectKey(VK_CONTROL, false);
-    }
+    static void Key(int vk, bool ctrl = false, bool shift = false) { testing_support::KeyStroke(vk, shift, ctrl); }
     static void Keys(std::initializer_list<int> keys)
     {
         for (int vk : keys)
             Key(vk);
     }
     // Types lower-case letters, digits, spaces and dots.
-    static void Type(const char* text)
-    {
-        for (const char* p = text; *p != '\0'; ++p)
-            platform::WinInjectChar(static_cast<unsigned char>(*p));
-    }
+    static void Type(const char* text) { testing_support::KeyText(text); }
     // A click of the left button at client coordinates of a window (handled by Pump).
     static void Click(HWND hWnd, int x, int y)
     {

@@ -8,6 +8,8 @@
 #include "platform/window/menu.h"
 #include "platform/window/resload.h"
 #include "tests/resources/vsttest.h"
+#include "tests/support/canvas.h"
+#include "platform/gdi/dcscope.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,42 +23,14 @@ namespace {
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-// A memory DC over a 32-bit bitmap of `size`, filled with `fill`.
-class Canvas {
-public:
-    Canvas(int width, int height, COLORREF fill)
-    {
-        HDC screen = GetDC(nullptr);
-        m_dc = CreateCompatibleDC(screen);
-        m_bitmap = CreateCompatibleBitmap(screen, width, height);
-        ReleaseDC(nullptr, screen);
-        m_old = SelectObject(m_dc, m_bitmap);
-        RECT all{0, 0, width, height};
-        HBRUSH brush = CreateSolidBrush(fill);
-        FillRect(m_dc, &all, brush);
-        DeleteObject(brush);
-    }
-    ~Canvas()
-    {
-        SelectObject(m_dc, m_old);
-        DeleteDC(m_dc);
-        DeleteObject(m_bitmap);
-    }
-    HDC dc() const { return m_dc; }
-    COLORREF at(int x, int y) const { return GetPixel(m_dc, x, y); }
-
-private:
-    HDC m_dc = nullptr;
-    HBITMAP m_bitmap = nullptr;
-    HGDIOBJ m_old = nullptr;
-};
-
 COLORREF pixelOf(HBITMAP bitmap, int x, int y)
 {
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    COLORREF c = GetPixel(dc, x, y);
-    SelectObject(dc, old);
+    COLORREF c = CLR_INVALID;
+    {
+        DcSelect selected(dc, bitmap);
+        c = GetPixel(dc, x, y);
+    }
     DeleteDC(dc);
     return c;
 }
@@ -232,14 +206,15 @@ TEST_F(ResLoadTest, IconsAndCursorsLoadFromTheirGroupsAndDrawThroughTheirMasks)
     DeleteObject(info.hbmColor);
     DeleteObject(info.hbmMask);
 
-    Canvas canvas(40, 40, RGB(0, 255, 0));
+    Canvas canvas(40, 40);
+    canvas.fill(RGB(0, 255, 0));
     ASSERT_TRUE(DrawIcon(canvas.dc(), 10, 10, icon));
     // Row t from the top is blue left of column 15 - t, red from there on; the mask is opaque.
-    EXPECT_EQ(canvas.at(10, 10), kBlue);
-    EXPECT_EQ(canvas.at(10 + 15, 10), kRed);
-    EXPECT_EQ(canvas.at(10, 10 + 15), kRed);
-    EXPECT_EQ(canvas.at(9, 10), RGB(0, 255, 0));
-    EXPECT_EQ(canvas.at(26, 10), RGB(0, 255, 0));
+    EXPECT_EQ(canvas.pixel(10, 10), kBlue);
+    EXPECT_EQ(canvas.pixel(10 + 15, 10), kRed);
+    EXPECT_EQ(canvas.pixel(10, 10 + 15), kRed);
+    EXPECT_EQ(canvas.pixel(9, 10), RGB(0, 255, 0));
+    EXPECT_EQ(canvas.pixel(26, 10), RGB(0, 255, 0));
 
     HICON small = static_cast<HICON>(LoadImage(m_library, MAKEINTRESOURCE(IDI_TEST), IMAGE_ICON, 8, 8, 0));
     ASSERT_NE(small, nullptr);
@@ -265,10 +240,11 @@ TEST_F(ResLoadTest, StandardIconsAndBitmapsComeWithoutAModule)
 {
     HICON hand = LoadIcon(nullptr, IDI_HAND);
     ASSERT_NE(hand, nullptr);
-    Canvas canvas(32, 32, RGB(0, 255, 0));
+    Canvas canvas(32, 32);
+    canvas.fill(RGB(0, 255, 0));
     DrawIcon(canvas.dc(), 0, 0, hand);
-    EXPECT_EQ(canvas.at(16, 16), kRed);
-    EXPECT_EQ(canvas.at(0, 0), RGB(0, 255, 0)); // outside the disc the background shows
+    EXPECT_EQ(canvas.pixel(16, 16), kRed);
+    EXPECT_EQ(canvas.pixel(0, 0), RGB(0, 255, 0)); // outside the disc the background shows
     EXPECT_EQ(LoadIcon(nullptr, MAKEINTRESOURCE(1)), nullptr);
 
     HBITMAP check = LoadBitmap(nullptr, MAKEINTRESOURCE(OBM_CHECK));

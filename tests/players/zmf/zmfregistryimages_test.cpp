@@ -4,27 +4,11 @@
 #include "foundation/tmp.h"
 #include "tests/foundation/foundation_test_util.h"
 
-#include <filesystem>
 
 namespace {
 
-class ZmfRegistryImageTest : public ConfigTest {
+class ZmfRegistryImageTest : public TmpStorageTest {
 protected:
-    void SetUp() override
-    {
-        ConfigTest::SetUp();
-        std::filesystem::create_directories(host("private-tmp"));
-        writeAppIni("[TempPaths]\r\nCleanup=1\r\n");
-        MemInit();
-        ASSERT_EQ(TmpStartup(), 1);
-    }
-    void TearDown() override
-    {
-        TmpShutdown();
-        MemTerm();
-        ConfigTest::TearDown();
-    }
-
     // A block of a caller's object with a user value.
     int Block(int userValue)
     {
