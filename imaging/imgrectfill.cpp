@@ -65,13 +65,20 @@ BOOL ImgDrawRect(ImgPaintContext* context, ImgImage* image, const ImgPoint* corn
         return FALSE;
     ImgRect rect;
     ImgMapRectToImage(&rect, context, corner->x, corner->y, width, height);
+    return ImgDrawImageRect(context, image, &rect);
+}
+
+BOOL ImgDrawImageRect(ImgPaintContext* context, ImgImage* image, const ImgRect* rect)
+{
+    if (!ready(context, image) || rect == nullptr || context->fillStyle == nullptr)
+        return FALSE;
     if (ImgIsPaintedFill(context->fillStyle->kind))
-        return ImgGradientFillRect(context, image, &rect);
+        return ImgGradientFillRect(context, image, rect);
     switch (context->fillStyle->kind) {
     case IMG_FILL_OUTLINE:
-        return ImgOutlineRect(context, image, &rect);
+        return ImgOutlineRect(context, image, rect);
     case IMG_FILL_UNIFORM:
-        return ImgFillRectColor(context, image, &rect, &context->fillStyle->stopColors[0]);
+        return ImgFillRectColor(context, image, rect, &context->fillStyle->stopColors[0]);
     default:
         return FALSE;
     }

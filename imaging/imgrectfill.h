@@ -16,6 +16,8 @@ BOOL ImgFillArea(ImgPaintContext* context, ImgImage* image, LONG x, LONG y, LONG
 // The mapped rectangle by the fill style's kind: 1 a one-pixel frame in the secondary colour,
 // 2 filled with the first stop colour, 3-8 ImgGradientFillRect; other kinds FALSE.
 BOOL ImgDrawRect(ImgPaintContext* context, ImgImage* image, const ImgPoint* corner, LONG width, LONG height);
+// The same for a rectangle already in image pixels.
+BOOL ImgDrawImageRect(ImgPaintContext* context, ImgImage* image, const ImgRect* rect);
 
 // A one-pixel frame: the bottom and top rows, then the columns between them. Rows or columns
 // that coincide (a rectangle one pixel high or wide) are drawn once.

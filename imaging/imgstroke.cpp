@@ -4,6 +4,7 @@
 
 #include "imaging/imaging_internal.h"
 #include "imaging/imgdrawpath.h"
+#include "imaging/imgellipse.h"
 #include "imaging/imgfillstyle.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmask.h"
@@ -186,9 +187,24 @@ BOOL ImgStrokeSegments(ImgPaintContext* context, ImgImage* image, const ImgPoint
 {
     const DWORD style = flags & IMG_JOIN_MASK;
     if (points == nullptr || n < 2 ||
-        (style != IMG_JOIN_PLAIN && style != IMG_JOIN_BEVEL && style != IMG_JOIN_MITER))
+        (style != IMG_JOIN_PLAIN && style != IMG_JOIN_BEVEL && style != IMG_JOIN_ROUND && style != IMG_JOIN_MITER))
         return FALSE;
     const LONG segments = segmentCount(n, flags);
+    if (style == IMG_JOIN_ROUND) {
+        // A disc of the pen's width at the first point and at the end of every segment.
+        ImgMoveTo(context, &points[0]);
+        if (!ImgPaintDot(context, image, width, width))
+            return FALSE;
+        for (LONG i = 0; i < segments; ++i) {
+            const ImgPoint& end = points[(i + 1) % n];
+            if (!fill(context, image, plainQuad(points[i], end, width).data()))
+                return FALSE;
+            ImgMoveTo(context, &end);
+            if (!ImgPaintDot(context, image, width, width))
+                return FALSE;
+        }
+        return TRUE;
+    }
     if (style == IMG_JOIN_MITER) {
         for (const Quad& quad : miterQuads(points, n, width, flags))
             if (!fill(context, image, quad.data()))

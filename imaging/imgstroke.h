@@ -37,10 +37,9 @@ BOOL ImgIntersectLines(double* outXY, const ImgLine* a, const ImgLine* b);
 BOOL ImgMiterJoin(ImgPoint previous, ImgPoint vertex, ImgPoint next, ImgPoint* incoming, ImgPoint* outgoing,
                   LONG width);
 
-// Fills the quads and joins of device points with the context's fill style. FALSE for a join
-// style other than exactly one of the four, or when a fill fails (drawing stops there).
-// FIXME: round joins need the filled discs of the ellipse drawing, which the engine lacks;
-// they answer FALSE and draw nothing.
+// Fills the quads and joins of device points with the context's fill style (round joins as
+// discs of the pen's width at the first point and every segment's end). FALSE for a join style
+// other than exactly one of the four, or when a fill fails (drawing stops there).
 BOOL ImgStrokeSegments(ImgPaintContext* context, ImgImage* image, const ImgPoint* points, LONG n, LONG width,
                        DWORD flags);
 // The bounding rectangle of the corners the miter style uses. FALSE for fewer than 2 points.

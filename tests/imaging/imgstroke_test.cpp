@@ -129,6 +129,21 @@ TEST(ImgStrokePolyline, ClosedSquareByJoinStyle)
     EXPECT_TRUE(result);
 }
 
+// Discs of the pen's width at both ends round the segment off.
+TEST(ImgStrokePolyline, RoundJoinsPutDiscsAtTheEnds)
+{
+    BOOL result = FALSE;
+    EXPECT_EQ(strokeOf({{4, 4}, {11, 4}}, 5, IMG_JOIN_ROUND, 16, &result).substr(9 * 17),
+              "...##########...\n"
+              "..############..\n"
+              "..############..\n"
+              "..############..\n"
+              "...##########...\n"
+              "................\n"
+              "................\n");
+    EXPECT_TRUE(result);
+}
+
 TEST(ImgStrokePolyline, UTurnUnderMiterDrawsNoSpike)
 {
     BOOL result = FALSE;
@@ -166,7 +181,6 @@ TEST(ImgStrokePolyline, RefusalsPaintNothing)
         {"width 0", {{1, 1}, {6, 6}}, 0, IMG_JOIN_PLAIN},
         {"two join styles", {{1, 1}, {6, 6}}, 3, IMG_JOIN_BEVEL | IMG_JOIN_ROUND},
         {"no join style", {{1, 1}, {6, 6}}, 3, 0},
-        {"round joins", {{1, 1}, {6, 6}}, 3, IMG_JOIN_ROUND},
     };
     for (const auto& c : cases) {
         BOOL result = TRUE;

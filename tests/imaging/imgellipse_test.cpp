@@ -1,0 +1,118 @@
+#include "imaging/imgellipse.h"
+
+#include "tests/imaging/imgdraw_test_util.h"
+#include "tests/imaging/imgtest_util.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+const ColorValue kWhite = greyColour(255);
+
+std::string filled(LONG width, LONG height, LONG size = 9)
+{
+    ImgImagePtr image = blankGrey(size, size);
+    ContextPtr context(ImgCreatePaintContext());
+    EXPECT_TRUE(ImgFillEllipse(context.get(), image.get(), width, height, &kWhite, size / 2, size / 2));
+    return picture(image.get());
+}
+
+std::string outlined(LONG width, LONG height, LONG size = 9)
+{
+    ImgImagePtr image = blankGrey(size, size);
+    ContextPtr context(ImgCreatePaintContext());
+    EXPECT_TRUE(ImgDrawEllipse(context.get(), image.get(), width, height, &kWhite, size / 2, size / 2));
+    return picture(image.get());
+}
+
+TEST(ImgFillEllipse, BoxesByParityAndOrientation)
+{
+    // 3 x 3: the five pixels of a plus sign.
+    EXPECT_EQ(filled(3, 3, 5), ".....\n"
+                               "..#..\n"
+                               ".###.\n"
+                               "..#..\n"
+                               ".....\n");
+    // 4 x 4 at (2, 2): even sides add the column and row below the centre, columns 0-3.
+    EXPECT_EQ(filled(4, 4, 5), ".....\n"
+                               ".##..\n"
+                               "####.\n"
+                               "####.\n"
+                               ".##..\n");
+    // Wider than tall: 9 columns by 5 rows, filled in vertical runs.
+    EXPECT_EQ(filled(9, 5, 11), "...........\n"
+                                "...........\n"
+                                "...........\n"
+                                "...#####...\n"
+                                "..#######..\n"
+                                ".#########.\n"
+                                "..#######..\n"
+                                "...#####...\n"
+                                "...........\n"
+                                "...........\n"
+                                "...........\n");
+    EXPECT_EQ(filled(1, 1, 3), "...\n.#.\n...\n");
+}
+
+TEST(ImgDrawEllipse, OutlineLiesInsideTheFillOfTheSameBox)
+{
+    for (LONG width : {3, 4, 5, 7, 8, 9, 12})
+        for (LONG height : {3, 4, 5, 9, 11}) {
+            const std::string outline = outlined(width, height, 15), fill = filled(width, height, 15);
+            bool inside = true;
+            int plotted = 0;
+            for (size_t i = 0; i < outline.size(); ++i) {
+                plotted += outline[i] == '#';
+                inside &= outline[i] != '#' || fill[i] == '#';
+            }
+            EXPECT_TRUE(inside) << width << " x " << height;
+            EXPECT_GT(plotted, 0) << width << " x " << height;
+        }
+    EXPECT_EQ(outlined(3, 3, 5), ".....\n"
+                                 "..#..\n"
+                                 ".#.#.\n"
+                                 "..#..\n"
+                                 ".....\n");
+}
+
+std::string dot(DWORD kind, LONG width, LONG height, BOOL* result)
+{
+    ImgImagePtr image = blankGrey(9, 9);
+    ContextPtr context(ImgCreatePaintContext());
+    setStyle(context.get(), kind, kWhite);
+    ImgExchangeSecondaryColor(nullptr, context.get(), &kWhite);
+    const ImgPoint centre{4, 4};
+    ImgMoveTo(context.get(), &centre);
+    *result = ImgPaintDot(context.get(), image.get(), width, height);
+    return picture(image.get());
+}
+
+TEST(ImgPaintDot, SmallDotsAreBoxesLargerOnesEllipses)
+{
+    BOOL result = FALSE;
+    // A side of 2 or less: the box from (cx - w / 2, cy - h / 2).
+    EXPECT_EQ(dot(IMG_FILL_UNIFORM, 2, 5, &result), ".........\n"
+                                                    ".........\n"
+                                                    "...##....\n"
+                                                    "...##....\n"
+                                                    "...##....\n"
+                                                    "...##....\n"
+                                                    "...##....\n"
+                                                    ".........\n"
+                                                    ".........\n");
+    EXPECT_TRUE(result);
+    EXPECT_EQ(dot(IMG_FILL_UNIFORM, 7, 7, &result), filled(7, 7));
+    EXPECT_TRUE(result);
+    EXPECT_EQ(dot(IMG_FILL_OUTLINE, 7, 7, &result), outlined(7, 7));
+    EXPECT_TRUE(result);
+    std::string blank;
+    for (int row = 0; row < 9; ++row)
+        blank += ".........\n";
+    EXPECT_EQ(dot(99, 7, 7, &result), blank);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(ImgPaintDot(nullptr, nullptr, 5, 5));
+}
+
+} // namespace
