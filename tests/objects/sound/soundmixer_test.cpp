@@ -112,6 +112,26 @@ TEST_F(SoundMixerTest, ASoundWithAnEmptySelectionStopsAtTheFirstRefill)
     EXPECT_EQ(0, SndPlayingCount());
 }
 
+// With the adaptation setting the output takes the largest format of the registered sounds, so
+// a 16-bit stereo sound is heard unconverted.
+TEST_F(SoundMixerTest, TheOutputCanFollowTheSounds)
+{
+    std::string samples;
+    for (int i = 0; i < 9000; ++i)
+        samples += static_cast<char>(1 + (i * 37) % 251);
+    WWaveObject sound(CString(writeWave("f.wav", 16, 2, 22050, samples).c_str()), 0, 0, 0);
+    WaveFormatInfo format;
+    SndComputeOutputFormat(format);
+    EXPECT_TRUE(format.SameFormat(WaveFormatInfo(16, 2, 22050)));
+    SndSetAdaptFormat(1);
+    ASSERT_EQ(0, sound.Play(0));
+    SndSetAdaptFormat(0);
+    EXPECT_TRUE(SndOutputPlayer().GetFormat().SameFormat(format));
+    runUntilQuiet();
+    // A mismatch is reported without printing 9000 bytes.
+    EXPECT_TRUE(samples == played('\0').substr(0, samples.size()));
+}
+
 TEST_F(SoundMixerTest, WithoutAnAudioDeviceASoundReportsTheOutput)
 {
     SndShutdown();

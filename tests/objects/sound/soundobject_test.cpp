@@ -2,9 +2,13 @@
 // decides whether files stay open.
 #include "objects/sound/soundobject.h"
 
+#include "animation/wtime.h"
 #include "objects/sound/sounddevice.h"
 #include "objects/sound/wavefile.h"
+#include "platform/framework/archive.h"
+#include "platform/framework/exceptions.h"
 #include "tests/objects/sound/soundtest.h"
+#include "tests/support/archivebytes.h"
 
 #include <memory>
 #include <string>
@@ -109,6 +113,41 @@ TEST_F(SoundObjectTest, TheLastSoundTakesTheNotificationWindowAway)
     }
     EXPECT_TRUE(SndDevices().empty());
     EXPECT_EQ(nullptr, SndNotifyWindow());
+}
+
+// A stored sound names its file's class and its buffer's size; neither is taken on trust.
+TEST_F(SoundObjectTest, BrokenStoredSoundsAreRefused)
+{
+    WWaveObject sound(CString(writeWave("h.wav", 8, 1, 11025, "abcd").c_str()), 0, 0, 0);
+    const Bytes stored = StoreBytes([&](CArchive& ar) { sound.Serialize(ar); });
+    auto load = [](const Bytes& bytes) {
+        return LoadCause(bytes, [](CArchive& ar) {
+            WWaveObject loaded;
+            loaded.Serialize(ar);
+        });
+    };
+    EXPECT_EQ(CArchiveException::none, load(stored));
+    // The sample buffer's size is the last field before its bytes: a size beyond the stream ends
+    // the load before anything is allocated.
+    Bytes huge = stored;
+    ASSERT_GE(huge.size(), 4u);
+    for (size_t i = huge.size() - 4; i < huge.size(); ++i)
+        huge[i] = 0xFF;
+    EXPECT_EQ(CArchiveException::endOfFile, load(huge));
+    EXPECT_EQ(1u, SndDevices().front()->sounds.size());
+}
+
+TEST_F(SoundObjectTest, AStoredSoundHoldsAWaveFileObject)
+{
+    const Bytes stored = StoreBytes([&](CArchive& ar) {
+        ar << CString("Bell") << DWORD{0};
+        WTime wrongClass;
+        ar << static_cast<const CObject*>(&wrongClass);
+    });
+    EXPECT_EQ(CArchiveException::badClass, LoadCause(stored, [](CArchive& ar) {
+        WWaveObject loaded;
+        loaded.Serialize(ar);
+    }));
 }
 
 } // namespace
