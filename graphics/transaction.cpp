@@ -20,10 +20,13 @@ WTransaction::~WTransaction()
     }
 }
 
+// Undo visits the objects backwards, redo forwards: a member that an observer derives from
+// another object's member is then given back after that member on both ways, or before it on
+// both ways, and either way ends with the value it had.
 void WTransaction::Undo()
 {
-    for (auto& entry : m_records)
-        entry.first->Undo(this);
+    for (auto it = m_records.rbegin(); it != m_records.rend(); ++it)
+        it->first->Undo(this);
     m_bUndone = TRUE;
 }
 

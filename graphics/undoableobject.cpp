@@ -20,14 +20,48 @@ WTransactionList* WUndoableObject::SetTransactionList(WTransactionList* pHistory
     return pHistory;
 }
 
+namespace {
+
+void swapRecorded(WUndoableObject* pObject, WTransaction* pTransaction, bool bBackwards)
+{
+    WTransaction::Record* pRecord = pTransaction->FindRecord(pObject);
+    if (!pRecord)
+        return;
+    // Exchange a copy: an observer may record into this transaction while SetAttribute
+    // notifies, which would move the record's entries.
+    WTransaction::Record changed = *pRecord;
+    if (bBackwards) {
+        for (auto it = changed.rbegin(); it != changed.rend(); ++it)
+            pObject->SetAttribute(it->nId, &it->value);
+    } else {
+        for (WTransaction::Entry& entry : changed)
+            pObject->SetAttribute(entry.nId, &entry.value);
+    }
+    pRecord = pTransaction->FindRecord(pObject);
+    if (!pRecord)
+        return;
+    for (const WTransaction::Entry& done : changed) {
+        for (WTransaction::Entry& entry : *pRecord) {
+            if (entry.nId == done.nId)
+                entry.value = done.value;
+        }
+    }
+}
+
+} // namespace
+
+// Undo exchanges the values backwards, redo forwards. A setter records the member it changes
+// before the members derived from it (a shape's geometry before its bounds): undoing the derived
+// member first keeps, for redo, the value it had after the step, and redoing the member it
+// derives from first lets the recorded derived value have the last word.
 void WUndoableObject::Undo(WTransaction* pTransaction)
 {
-    SwapRecordedAttributes(pTransaction);
+    swapRecorded(this, pTransaction, true);
 }
 
 void WUndoableObject::Redo(WTransaction* pTransaction)
 {
-    SwapRecordedAttributes(pTransaction);
+    swapRecorded(this, pTransaction, false);
 }
 
 void WUndoableObject::RecordAttribute(int nId)
@@ -75,23 +109,7 @@ void WUndoableObject::FreeAttribute(int /*nId*/, WAttrValue /*value*/)
 
 void WUndoableObject::SwapRecordedAttributes(WTransaction* pTransaction)
 {
-    WTransaction::Record* pRecord = pTransaction->FindRecord(this);
-    if (!pRecord)
-        return;
-    // Exchange a copy: an observer may record into this transaction while SetAttribute
-    // notifies, which would move the record's entries.
-    WTransaction::Record changed = *pRecord;
-    for (WTransaction::Entry& entry : changed)
-        SetAttribute(entry.nId, &entry.value);
-    pRecord = pTransaction->FindRecord(this);
-    if (!pRecord)
-        return;
-    for (const WTransaction::Entry& done : changed) {
-        for (WTransaction::Entry& entry : *pRecord) {
-            if (entry.nId == done.nId)
-                entry.value = done.value;
-        }
-    }
+    swapRecorded(this, pTransaction, false);
 }
 
 void WUndoableObject::DiscardRecorded(WTransaction* pTransaction)

@@ -4,6 +4,7 @@
 #include "platform/framework/frame.h"
 #include "platform/window/window.h"
 #include "tools/editor/edittoolmanager.h"
+#include "tools/editor/beziertool.h"
 #include "tools/editor/freehandtool.h"
 #include "tools/editor/shapeedittool.h"
 #include "tools/editor/shapetool.h"
@@ -33,12 +34,13 @@ CPageEditorHost::~CPageEditorHost()
 void CPageEditorHost::registerTools()
 {
     // FIXME: the page views' select tool does not yet hand moves to the view's drag source
-    // tool, and the Bezier and graphic text tools (ids 15, 20) are not registered yet.
+    // tool, and the graphic text tool (id 20) is not registered yet.
     m_pManager->Register(this, ToolPageSelect, new WPageSelectTool);
     m_pManager->Register(this, ToolRectangle, new WShapeTool(WShapeTool::ModeRectangle));
     m_pManager->Register(this, ToolStar, new WShapeTool(WShapeTool::ModeStar));
     m_pManager->Register(this, ToolEllipse, new WShapeTool(WShapeTool::ModeEllipse));
     m_pManager->Register(this, ToolFreehand, new WFreehandTool);
+    m_pManager->Register(this, ToolBezier, new WBezierTool);
     m_pManager->Register(this, ToolShapeEdit, new WShapeEditTool);
 }
 

@@ -17,10 +17,9 @@ CPageEditorHost* CPageSelectTool::hostOf(CShowView* pView, int bTellView)
     return pHost && pHost->GetToolManager() ? pHost : nullptr;
 }
 
-// FIXME: the Bezier tool snaps its presses and moves too once it is made.
 bool CPageSelectTool::snapsPresses() const
 {
-    return m_nEditorToolId == ToolFreehand;
+    return m_nEditorToolId == ToolFreehand || m_nEditorToolId == ToolBezier;
 }
 
 bool CPageSelectTool::snapsMoves() const

@@ -187,6 +187,7 @@ CShowTool* makeTool(ToolType nType)
     case ToolStar:
     case ToolShapeEdit:
     case ToolFreehand:
+    case ToolBezier:
         return new CPageSelectTool(nType);
     case ToolGuidelineDrag:
         return new CGuidelineDragTool;

@@ -28,6 +28,7 @@ enum ToolType : int32_t {
     ToolStar = 12,
     ToolShapeEdit = 13,
     ToolFreehand = 14,
+    ToolBezier = 15,
     ToolZoom = 18,
     ToolGuidelineDrag = 19,
     ToolTextEdit = 21,

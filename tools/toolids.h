@@ -7,6 +7,7 @@
 #define ID_TOOL_STAR 32888
 #define ID_TOOL_ELLIPSE 32889
 #define ID_TOOL_FREEHAND 32891
+#define ID_TOOL_BEZIER 32913
 #define ID_TOOL_SHAPE_EDIT 32892
 // The toolbox's flyout buttons that show, and pick again, the last line and shape tool.
 #define ID_FLYOUT_LINE_TOOLS 32981

@@ -22,6 +22,7 @@ ToolType toolOfCommand(UINT nId)
     case ID_TOOL_ELLIPSE: return ToolEllipse;
     case ID_TOOL_STAR: return ToolStar;
     case ID_TOOL_FREEHAND: return ToolFreehand;
+    case ID_TOOL_BEZIER: return ToolBezier;
     case ID_TOOL_SHAPE_EDIT: return ToolShapeEdit;
     default: return ToolPageSelect;
     }
@@ -93,7 +94,7 @@ void CPageView::OnDrawingTool(UINT nId)
     CreateTool(this, toolOfCommand(nId), 1);
     if (nId == ID_TOOL_RECTANGLE || nId == ID_TOOL_ELLIPSE || nId == ID_TOOL_STAR)
         m_nLastShapeTool = nId;
-    else if (nId == ID_TOOL_FREEHAND)
+    else if (nId == ID_TOOL_FREEHAND || nId == ID_TOOL_BEZIER)
         m_nLastLineTool = nId;
 }
 
@@ -113,7 +114,7 @@ void CPageView::OnUpdateToolFlyout(CCmdUI* pCmdUI)
     const int nType = GetCurrentToolType(this);
     pCmdUI->Enable(TRUE);
     pCmdUI->SetCheck(bShapes ? (nType >= ToolRectangle && nType <= ToolStar)
-                             : nType == ToolFreehand);
+                             : (nType == ToolFreehand || nType == ToolBezier));
     if (WToolBarCmdUI* pBarUI = dynamic_cast<WToolBarCmdUI*>(pCmdUI))
         pBarUI->SetCommand(static_cast<int>(bShapes ? m_nLastShapeTool : m_nLastLineTool));
 }

@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+#include <utility>
+
 namespace {
 
 bool IsAlive(const WObject* pObject)
@@ -69,6 +73,77 @@ TEST_F(HistoryTest, UndoAndRedoNotifyTheChangeCode)
     EXPECT_EQ(watcher.m_notices, (std::vector<Notice>{{m_pItem, 1, TestItem::ChangeNumber},
                                                       {m_pItem, 2, TestItem::ChangeNumber}}));
     m_pItem->RemoveObserver(&watcher);
+}
+
+// An item whose rectangle its number derives: the setter records the number, then the
+// rectangle; exchanging the number derives the rectangle again without recording it.
+class DerivingItem : public TestItem {
+public:
+    void SetNumberAndDerive(LONG nNumber)
+    {
+        SetNumber(nNumber);
+        SetRect(RECT{0, 0, nNumber, nNumber});
+    }
+    void SetAttribute(int nId, WAttrValue* pValue) override
+    {
+        TestItem::SetAttribute(nId, pValue);
+        if (nId == AttrNumber)
+            m_rect = RECT{0, 0, m_nNumber, m_nNumber};
+    }
+};
+
+// Undo and redo, twice over, give a member derived from another the value it had before and
+// after the step, whether it is derived within one object or, by an observer, in another
+// object that comes before or after the source in the history's order.
+TEST(HistoryOrder, DerivedMembersComeBackWithTheMembersTheyFollow)
+{
+    for (int nCase = 0; nCase < 3; ++nCase) {
+        SCOPED_TRACE(nCase);
+        auto pHistory = std::make_unique<WTransactionList>();
+        auto* pFirst = new DerivingItem;
+        auto* pSecond = new TestItem;
+        pFirst->SetTransactionList(pHistory.get());
+        pSecond->SetTransactionList(pHistory.get());
+        pFirst->SetNumberAndDerive(1);
+        // Case 1: the source is exchanged first on redo (the lower address); case 2: last.
+        TestItem* pLow = pFirst;
+        TestItem* pHigh = pSecond;
+        if (std::less<const void*>()(pHigh, pLow))
+            std::swap(pLow, pHigh);
+        TestItem* pSource = nCase == 0 ? pFirst : nCase == 1 ? pLow : pHigh;
+        TestItem* pFollower = nCase == 0 ? pFirst : nCase == 1 ? pHigh : pLow;
+        if (nCase > 0) {
+            pSource->SetNumber(1);
+            pFollower->SetRect(RECT{0, 0, 1, 1});
+        }
+        TestObserver link;
+        if (nCase > 0) {
+            link.m_action = [&](WObject*, int nPhase, int nChange) {
+                if (nPhase == WObject::PhaseAfter && nChange == TestItem::ChangeNumber)
+                    pFollower->SetRect(RECT{0, 0, pSource->m_nNumber, pSource->m_nNumber});
+            };
+            pSource->AddObserver(&link);
+        }
+        pHistory->Add(new WTransaction(1, 0));
+        if (nCase == 0)
+            pFirst->SetNumberAndDerive(5);
+        else
+            pSource->SetNumber(5);
+        for (int nRound = 0; nRound < 2; ++nRound) {
+            pHistory->Undo();
+            EXPECT_EQ(pSource->m_nNumber, 1) << nRound;
+            EXPECT_EQ(pFollower->m_rect.right, 1) << nRound;
+            pHistory->Redo();
+            EXPECT_EQ(pSource->m_nNumber, 5) << nRound;
+            EXPECT_EQ(pFollower->m_rect.right, 5) << nRound;
+        }
+        if (nCase > 0)
+            pSource->RemoveObserver(&link);
+        pHistory.reset();
+        pFirst->Release();
+        pSecond->Release();
+    }
+    EXPECT_TRUE(g_liveTestObjects.empty());
 }
 
 TEST_F(HistoryTest, HeapCopiedValuesAreExchangedAndFreed)

@@ -15,6 +15,7 @@
 #include "views/desktopsite.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
+#include "foundation/units.h"
 
 namespace {
 
@@ -87,6 +88,47 @@ TEST_F(GuidelineSnapTest, ARulerGuidelineIsWhereItWasDroppedAndSnapsTheNextRecta
         }
     }
     Shoot("snapped");
+}
+
+// A position typed into the guideline sheet (its horizontal page opens with the focus in the
+// position edit; Tab reaches Add, which the typing enabled, and Enter is OK) becomes a guideline
+// that snaps the next rectangle drawn beside it.
+TEST_F(GuidelineSnapTest, AGuidelineTypedIntoTheSheetSnapsTheNextRectangle)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    auto* pDoc = dynamic_cast<CShowDoc*>(pView->GetDocument());
+    ASSERT_NE(pDoc, nullptr);
+    CGuidelineArray* pGuidelines = pDoc->GetSlideGuidelines();
+    CShowDoc::DeleteAllGuidelines(pGuidelines);
+    pDoc->m_bSnapToGuidelines = 1;
+    pDoc->m_bSnapToGrid = 0;
+    UnitType h = -1;
+    UnitType v = -1;
+    pView->GetRulerUnits(h, v);
+    ASSERT_GE(v, 0);
+    testing_support::KeyText("0.5");
+    testing_support::KeyStroke(VK_TAB);
+    testing_support::KeyStroke(VK_SPACE);
+    testing_support::KeyStroke(VK_RETURN);
+    Command(ID_GUIDELINES);
+    ASSERT_EQ(pGuidelines->size(), 1u);
+    const LONG nGuide = pGuidelines->back()->GetPosition();
+    EXPECT_EQ(nGuide, static_cast<LONG>(UnitToInternal(v, 0.0, 0.5)));
+    EXPECT_EQ(pGuidelines->back()->GetOrientation(), 1);
+
+    POINT guide{0, nGuide};
+    pView->LPtoDP(&guide);
+    CPageFrame* pSlide = pView->GetActivePage();
+    ASSERT_NE(pSlide, nullptr);
+    Command(ID_TOOL_RECTANGLE);
+    const int nChildren = pSlide->GetChildCount();
+    screenDrag({onScreen(pView, POINT{120, guide.y - 60}), onScreen(pView, POINT{170, guide.y - 30}),
+                onScreen(pView, POINT{240, guide.y + 3})});
+    ASSERT_EQ(pSlide->GetChildCount(), nChildren + 1);
+    WorldRect r{0, 0, 0, 0};
+    pSlide->GetChildAt(nChildren)->GetRectAtTime(&r, nullptr);
+    EXPECT_EQ(r.bottom, nGuide);
 }
 
 } // namespace

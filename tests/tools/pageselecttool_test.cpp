@@ -3,8 +3,7 @@
 // snapping off and on, each one undo step that undo and redo take back and forth to the same
 // stored bytes; Escape and a lost capture end a drag with the document and the screen as they
 // were before it.
-#include "tests/views/viewtest.h"
-#include "tests/views/viewcmdtest.h"
+#include "tests/tools/pagetooltest.h"
 
 #include "tests/support/input.h"
 #include "document/drawobjectframe.h"
@@ -37,171 +36,6 @@
 
 namespace viewtest {
 namespace {
-
-using testing_support::MouseMoveTo;
-using testing_support::MousePress;
-using testing_support::MouseRelease;
-using testing_support::PassDoubleClickTime;
-
-WorldRect rectOf(CFrame* pFrame)
-{
-    WorldRect r{0, 0, 0, 0};
-    pFrame->GetRectAtTime(&r, nullptr);
-    return r;
-}
-
-class PageToolTest : public ViewTest {
-protected:
-    void SetUp() override
-    {
-        ViewTest::SetUp();
-        m_pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
-        ASSERT_NE(m_pView, nullptr);
-        m_hView = m_pView->GetSafeHwnd();
-        m_pSlide = m_pDoc->GetSlide(0);
-        m_pDoc->m_gridSpacing = POINT{127000, 127000};
-    }
-    POINT device(POINT world)
-    {
-        m_pView->LPtoDP(&world);
-        return world;
-    }
-    POINT world(POINT device)
-    {
-        m_pView->DPtoLP(&device);
-        return device;
-    }
-    // World units of one device pixel.
-    LONG pixel()
-    {
-        RECT r{0, 0, 100, 100};
-        m_pView->DPtoLPRect(&r);
-        return std::abs(r.right - r.left) / 100 + 1;
-    }
-    void command(UINT nId)
-    {
-        m_pView->SendMessage(WM_COMMAND, nId, 0);
-        Pump();
-    }
-    void key(int vk, bool down)
-    {
-        platform::WinInjectKey(vk, down);
-        Pump();
-    }
-    // Presses at the first device point, moves through the rest and, unless held, releases
-    // at the last.
-    void drag(std::initializer_list<POINT> points, bool bRelease = true)
-    {
-        PassDoubleClickTime();
-        const POINT first = *points.begin();
-        MousePress(m_hView, first.x, first.y);
-        Pump();
-        POINT last = first;
-        for (POINT p : points) {
-            if (p.x == first.x && p.y == first.y)
-                continue;
-            MouseMoveTo(m_hView, p.x, p.y);
-            Pump();
-            last = p;
-        }
-        if (bRelease) {
-            MouseRelease(m_hView, last.x, last.y);
-            Pump();
-        }
-    }
-    void click(POINT p) { drag({p}); }
-    // The stored form of the slide's frames (through one selection, whose own number is
-    // stored with them).
-    std::vector<BYTE> storedBytes()
-    {
-        CFrameSelection& all = m_stored;
-        for (int i = 0; i < m_pSlide->GetChildCount(); ++i)
-            all.Select(m_pSlide->GetChildAt(i), 1, 0, 1);
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store, 512);
-            m_pDoc->SerializeFrames(ar, &all);
-            ar.Close();
-        }
-        all.DeselectAll(0);
-        const auto nLength = static_cast<UINT>(file.GetLength());
-        BYTE* pBytes = file.Detach();
-        std::vector<BYTE> bytes(pBytes, pBytes + nLength);
-        std::free(pBytes);
-        return bytes;
-    }
-    // Screen pixels of the view's client area, every third one.
-    std::vector<COLORREF> pixels()
-    {
-        RECT client{0, 0, 0, 0};
-        m_pView->GetClientRect(&client);
-        std::vector<COLORREF> out;
-        for (LONG y = 0; y < client.bottom; y += 3)
-            for (LONG x = 0; x < client.right; x += 3)
-                out.push_back(PixelAtDevice(m_pView, POINT{x, y}));
-        return out;
-    }
-    // Undo and redo the newest step: the bytes go back to before and forward to after.
-    void expectUndoRedo(const std::vector<BYTE>& before, const char* name)
-    {
-        const std::vector<BYTE> after = storedBytes();
-        EXPECT_NE(after, before) << name;
-        command(ID_EDIT_UNDO);
-        EXPECT_EQ(storedBytes(), before) << name;
-        command(ID_EDIT_REDO);
-        EXPECT_EQ(storedBytes(), after) << name;
-    }
-    // The same where redo re-applies a scale by a factor that is not a power of two: the
-    // shape's kept matrix then differs in the last bits of its doubles (the transform
-    // transaction redoes by applying the matrix to the undone state), so the redone frame is
-    // checked by its rectangle.
-    void expectUndoRedoOfScale(const std::vector<BYTE>& before, const char* name)
-    {
-        const WorldRect after = rectOf(m_pShape);
-        EXPECT_NE(storedBytes(), before) << name;
-        command(ID_EDIT_UNDO);
-        EXPECT_EQ(storedBytes(), before) << name;
-        command(ID_EDIT_REDO);
-        const WorldRect redone = rectOf(m_pShape);
-        EXPECT_EQ(redone.left, after.left) << name;
-        EXPECT_EQ(redone.top, after.top) << name;
-        EXPECT_EQ(redone.right, after.right) << name;
-        EXPECT_EQ(redone.bottom, after.bottom) << name;
-    }
-    void selectShape()
-    {
-        CFrameSelection* pSelection = m_pView->GetSelection();
-        pSelection->DeselectAll(1);
-        click(shapeCentre());
-        ASSERT_EQ(pSelection->GetChildCount(), 1);
-        ASSERT_EQ(pSelection->GetChildAt(0), m_pShape);
-    }
-    POINT shapeCentre()
-    {
-        return device(POINT{(kShapeRect.left + kShapeRect.right) / 2,
-                            (kShapeRect.top + kShapeRect.bottom) / 2});
-    }
-    // The device place of a scale handle of the shape (5 pixels outside its bounds).
-    POINT handle(int nHandle)
-    {
-        RECT r{kShapeRect.left, kShapeRect.top, kShapeRect.right, kShapeRect.bottom};
-        m_pView->LPtoDPRect(&r);
-        ::InflateRect(&r, 5, 5);
-        const LONG c = r.left + (r.right - r.left) / 2;
-        const LONG m = r.top + (r.bottom - r.top) / 2;
-        switch (nHandle) {
-        case 2: return POINT{c, r.top};
-        case 3: return POINT{r.right, r.top};
-        case 5: return POINT{r.right, r.bottom};
-        default: return POINT{r.left, m};
-        }
-    }
-
-    CPageView* m_pView = nullptr;
-    HWND m_hView = nullptr;
-    CPageFrame* m_pSlide = nullptr;
-    CFrameSelection m_stored;
-};
 
 TEST_F(PageToolTest, TheViewStartsWithTheSelectToolAndCommandsPickTheShapeTools)
 {
@@ -283,7 +117,8 @@ TEST_F(PageToolTest, TheToolboxFlyoutsAreEnabledAndCheckedWhileOneOfTheirToolsIs
     };
     const Case cases[] = {
         {ID_TOOL_RECTANGLE, 1, 0}, {ID_TOOL_ELLIPSE, 1, 0}, {ID_TOOL_STAR, 1, 0},
-        {ID_TOOL_FREEHAND, 0, 1},  {ID_TOOL_SHAPE_EDIT, 0, 0}, {ID_SELECT_TOOL, 0, 0},
+        {ID_TOOL_FREEHAND, 0, 1},  {ID_TOOL_BEZIER, 0, 1},   {ID_TOOL_SHAPE_EDIT, 0, 0},
+        {ID_SELECT_TOOL, 0, 0},
     };
     for (const Case& c : cases) {
         command(c.nTool);
@@ -372,7 +207,7 @@ TEST_F(PageToolTest, ACornerHandleScalesInProportionAboutTheOppositeCorner)
             // The dragged corner snapped: one of its coordinates is on the grid.
             EXPECT_TRUE(scaled.right % 127000 == 0 || scaled.bottom % 127000 == 0);
         }
-        expectUndoRedoOfScale(before, bSnap ? "scale snapped" : "scale");
+        expectUndoRedo(before, bSnap ? "scale snapped" : "scale", bSnap != 0);
         command(ID_EDIT_UNDO);
     }
 }
@@ -403,6 +238,38 @@ TEST_F(PageToolTest, ASecondClickGivesRotateHandlesThatTurnAndSkew)
         EXPECT_GT(turned.right - turned.left, old.right - old.left) << c.name;
         expectUndoRedo(before, c.name);
         command(ID_EDIT_UNDO);
+    }
+}
+
+// Transforms by factors and angles that doubles do not hold exactly: undo and redo, twice
+// over, must give back the very bytes, not a recomputation of them (a scale's redo: see
+// expectUndoRedo).
+TEST_F(PageToolTest, UndoAndRedoOfOddTransformsGiveBackTheStoredBytes)
+{
+    struct Case {
+        const char* name;
+        int nHandle;
+        bool bRotateHandles;
+        POINT offset;
+        bool bExactRedo;
+    };
+    const Case cases[] = {
+        {"corner scale", 5, false, {23, 17}, false},
+        {"side scale", 4, false, {-13, 0}, true},
+        {"turn", 3, true, {-37, -11}, true},
+        {"skew", 2, true, {29, 0}, true},
+    };
+    for (const Case& c : cases) {
+        selectShape();
+        if (c.bRotateHandles)
+            click(shapeCentre());
+        const std::vector<BYTE> before = storedBytes();
+        const POINT h = handle(c.nHandle);
+        drag({h, {h.x + c.offset.x / 2 + 3, h.y + c.offset.y / 2 + 3},
+              {h.x + c.offset.x, h.y + c.offset.y}});
+        expectUndoRedo(before, c.name, c.bExactRedo);
+        command(ID_EDIT_UNDO);
+        command(ID_SELECT_TOOL);
     }
 }
 
@@ -656,14 +523,7 @@ TEST_F(PageToolTest, TheShapeEditToolDragsANodeOfTheSelectedCurveAsOneUndoStep)
     ASSERT_EQ(pPath->GetCount(), 2);
     const LONG nMoved = pPath->GetPoints()[1].y;
     EXPECT_LE(std::abs(nMoved - world(POINT{end.x, end.y + 40}).y), pixel());
-    // Undo restores the stored bytes; the redone geometry is checked by its node, since the
-    // graphics layer's redo of a changed geometry does not give back the same bytes yet.
-    command(ID_EDIT_UNDO);
-    EXPECT_EQ(storedBytes(), before);
-    command(ID_EDIT_REDO);
-    pPath.reset(pObject->CopyPath());
-    ASSERT_EQ(pPath->GetCount(), 2);
-    EXPECT_EQ(pPath->GetPoints()[1].y, nMoved);
+    expectUndoRedo(before, "node drag");
 }
 
 TEST_F(PageToolTest, ArrowKeysNudgeTheSelectionByTwoPixels)

@@ -33,7 +33,7 @@ public:
     virtual void EraseDrag(WEditHost* pHost) = 0;
     // Ends the gesture without a result (Escape, a lost capture); nothing once the release is
     // being handled. 1 when a gesture was cancelled.
-    int Cancel(WEditHost* pHost);
+    virtual int Cancel(WEditHost* pHost);
 
 protected:
     int m_bWaiting = 1;
