@@ -45,6 +45,7 @@ constexpr DWORD PrnFlagColorSeparations = 0x400;
 constexpr DWORD PrnFlagPortrait = 0x1000;      // the current sheet is portrait
 
 // Options bits.
+constexpr DWORD PrnOptNoBitmapFonts = 0x2 | 0x8; // either bit forbids bitmap fonts
 constexpr DWORD PrnOptTiling = 0x20;
 constexpr DWORD PrnOptNegative = 0x40;
 constexpr DWORD PrnOptAutoFlatness = 0x100;
@@ -139,6 +140,7 @@ struct PrnJob {
     LONG ResolutionX = 300;        // device pixels per inch
     LONG ResolutionY = 300;
     DWORD PrinterFlags = 0;
+    LONG LayoutStyle = 1;          // 1: one page per sheet
     LONG LayoutAcross = 1;
     LONG LayoutDown = 1;
     BOOL CropOuterSidesOnly = FALSE;
@@ -435,6 +437,8 @@ void PSRecheckFont(PrnJob* job);
 int PSDrawChar(PrnJob* job, int32_t font, const PSFontRecord* record, const FillRecord* fill,
                const OutlineRecord* outline, WORD code, const POINT* position, Angle angle);
 void PSEndTextRun(PrnJob* job);
+// World units to device pixels at the job's vertical resolution, rounded.
+LONG PSWorldToDevicePixels(const PrnJob* job, LONG n);
 // The key of a font opened from a description: minus |sum of char × (index + 1)|.
 LONG PSDescribedFontKey(const char* faceName);
 // The font section of the prolog.

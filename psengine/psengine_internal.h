@@ -54,6 +54,12 @@ std::string psFileNamePart(const char* path);
 // by the fonts' own names (the first names of the entries).
 void psWriteFontComments(PrnJob* job, const PSFontResources* list, bool dscFormat);
 
+// ---- Bitmap fonts (psbitmapfont.cpp) ----
+// Writes the entry's characters as a bitmap font at the device resolution; its name into *name
+// ("B" font number "-" size and the styled face name). 1 when every character was written; 0
+// when refused (nothing written) or stopped.
+int psMakeBitmapFont(PrnJob* job, const PSFontResource& entry, const std::string& face, std::string* name);
+
 // ---- Pattern fills (pspattern.cpp) ----
 // The definition of a vector pattern: its pinfo procedure and its picture, which the job's
 // DrawCallback draws while the engine collects every element into the pattern's array.

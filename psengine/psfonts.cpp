@@ -42,6 +42,23 @@ std::string withoutBlanks(const char* text)
     return out;
 }
 
+// The style suffix of bitmap font names, by the exact style mask; others (normal) add nothing.
+const char* styleSuffix(DWORD style)
+{
+    static const struct {
+        DWORD mask;
+        const char* suffix;
+    } suffixes[] = {{1, "-Thin"},         {2, "-ThinItalic"},     {4, "-ExtraLight"},     {8, "-ExtraLightItalic"},
+                    {16, "-Light"},       {32, "-LightItalic"},    {128, "-NormalItalic"}, {256, "-Medium"},
+                    {512, "-MediumItalic"}, {1024, "-SemiBold"},   {2048, "-SemiBoldItalic"}, {4096, "-Bold"},
+                    {8192, "-BoldItalic"}, {16384, "-ExtraBold"},  {32768, "-ExtraBoldItalic"}, {65536, "-Black"},
+                    {131072, "-BlackItalic"}};
+    for (const auto& s : suffixes)
+        if ((style & kFMStyleMask) == s.mask)
+            return s.suffix;
+    return "";
+}
+
 bool preparedByName(const PSFontResource& entry)
 {
     return (entry.flags & 0x5FF) == (PSFontUsed | PSFontPrintable | PSFontKindByName);
@@ -172,6 +189,7 @@ void PSWriteFontResources(PrnJob* job, BOOL inProlog)
         return;
     const bool printer = psIsPrinterRoute(job);
     const bool resourcesWritten = printer || (job->Options & PrnOptResourcesToFile);
+    int bitmapFonts = 0;
     for (int i = 0; i < list->count; ++i) {
         PSFontResource& entry = list->entries[i];
         // A font opened from a description has no font of the list behind it: its characters
@@ -195,8 +213,20 @@ void PSWriteFontResources(PrnJob* job, BOOL inProlog)
             copyName(entry.firstName, face);
             copyName(entry.psName, psName);
             entry.resourceKind = PSResourceNeither;
-            if (resident && resourcesWritten)
+            if (resident && resourcesWritten) {
                 reencode(job, font, list, i, info, psName);
+            } else if (psIsPrinterRoute(job) && (entry.flags & PSFontUsed) && (entry.flags & PSFontPrintable) &&
+                       entry.bitmapCandidate && bitmapFonts < job->State->MaxBitmapFonts) {
+                // Small plain text of a font the printer lacks goes as a font of glyph bitmaps.
+                std::string name;
+                if (psMakeBitmapFont(job, entry, face + styleSuffix(entry.style), &name)) {
+                    ++bitmapFonts;
+                    entry.flags = (entry.flags & ~0xFFu) | PSFontKindBitmap;
+                    copyName(entry.firstName, name);
+                    copyName(entry.psName, name);
+                    entry.resourceKind = PSResourceSupplied;
+                }
+            }
         }
         FMCloseFont(font);
     }

@@ -5,6 +5,7 @@
 #include "fonts/fontmanager.h"
 #include "foundation/mem.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -163,6 +164,14 @@ DWORD changeFont(PrnJob* job, FontHandle font, const PSFontRecord* record, const
         // The selection of a font the device lacks is only noted, on its own comment line.
         if (entry)
             PSWrite(job, "\r\n%% FontChange: /%s\r\n", PSNameToken(entry->psName).c_str());
+        state->SpaceAdvance = 0;
+    } else if (kind == PSFontKindBitmap) {
+        // The size rounded to whole device pixels.
+        const LONG pixels = PSWorldToDevicePixels(job, entry->size);
+        psOpenBrace(job);
+        PSWrite(job, "/%s %.5lf z\r\n", PSNameToken(entry->psName).c_str(),
+                std::trunc(double(pixels) / (job->ResolutionY > 0 ? job->ResolutionY : 1) * 254000));
+        psCloseBrace(job);
         state->SpaceAdvance = 0;
     } else if (kind == PSFontKindByName) {
         selectFontByName(job, font, entry);
