@@ -102,4 +102,8 @@ void PrepareForPlayback(CFrame* pFrame, CDrawEnv* pEnv);
 // no render context; otherwise 1.
 int UpdatePictureForTime(CFrame* pFrame, CDrawEnv* pEnv, int nWithoutWindow);
 
+// A selected animated frame drawn at a time for an animation view that is stopped shows its
+// motion path and keys, placed from its stored rectangle's corner.
+void DrawMotionPathWhenEditing(CFrame* pFrame, CDrawEnv* pEnv, int bSelected);
+
 } // namespace document_internal

@@ -493,8 +493,7 @@ int CDrawObjectFrame::Draw(CDrawEnv* pEnv)
                        !(nFlags & CDrawEnv::BuildSnapshots) || !GetSnapshot() ||
                        m_pContent->GetModified() || (bText && !(nFlags & CDrawEnv::PrintQuality));
     int nResult = bUseContent ? m_pContent->Draw(pEnv) : GetSnapshot()->Draw(pEnv);
-    // FIXME: a selected animated frame in a stopped animation view draws its motion path, with
-    // the views.
+    document_internal::DrawMotionPathWhenEditing(this, pEnv, bSelected);
     return restore(nResult);
 }
 

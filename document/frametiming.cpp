@@ -362,6 +362,19 @@ int document_internal::UpdatePictureForTime(CFrame* pFrame, CDrawEnv* pEnv, int 
     return 1;
 }
 
+void document_internal::DrawMotionPathWhenEditing(CFrame* pFrame, CDrawEnv* pEnv, int bSelected)
+{
+    WAnimObject* pAnimation = pFrame->GetAnimObject();
+    if (!bSelected || !pAnimation || !pEnv->m_pTime || !pEnv->IsAnimViewStopped())
+        return;
+    const WorldRect* pSavedRect = pEnv->m_pRect;
+    WorldRect stored;
+    pFrame->GetRect(&stored, nullptr);
+    pEnv->m_pRect = &stored;
+    pAnimation->DrawPathAndKeys(pEnv);
+    pEnv->m_pRect = pSavedRect;
+}
+
 int CFrame::BuildSnapshot(CDrawEnv* /*pEnv*/, int /*nReason*/)
 {
     return 1;

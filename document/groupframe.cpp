@@ -668,8 +668,6 @@ int CGroupFrame::Draw(CDrawEnv* pEnv)
             return 1;
         }
     }
-    // FIXME: the motion path of a selected group in a stopped animation view comes with the
-    // views.
     int bOk = 1;
     if (pSnapshot) {
         WorldRect rect;
@@ -688,8 +686,12 @@ int CGroupFrame::Draw(CDrawEnv* pEnv)
         }
         RecalcBaseRect(nullptr);
     }
-    if (pEnv)
+    if (pEnv) {
+        CFrameSelection* pSelection = pEnv->m_pViewSelection;
+        document_internal::DrawMotionPathWhenEditing(this, pEnv,
+                                                     pSelection && pSelection->HasMember(this));
         pEnv->m_pRecord = pSavedRecord;
+    }
     return bOk;
 }
 

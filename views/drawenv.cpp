@@ -2,6 +2,7 @@
 
 #include "foundation/worldrect.h"
 #include "udx/udx.h"
+#include "views/animview.h"
 #include "views/rendercontext.h"
 #include "views/showview.h"
 
@@ -88,6 +89,12 @@ CFrameSelection* CDrawEnv::GetSelection() const
 HWND CDrawEnv::GetWindow() const
 {
     return m_pView ? m_pView->m_hWnd : m_hOtherWnd;
+}
+
+BOOL CDrawEnv::IsAnimViewStopped() const
+{
+    const auto* pView = dynamic_cast<const WAnimView*>(m_pView);
+    return pView && pView->GetPlayState() == WAnimView::Stopped;
 }
 
 LONG CDrawEnv::GetConstructedCount()

@@ -60,6 +60,8 @@ public:
     CFrameSelection* GetSelection() const;
     // The window drawn for: the view's, else the other window (the slide show), else null.
     HWND GetWindow() const;
+    // TRUE when the view drawn for is an animation view that is not playing.
+    BOOL IsAnimViewStopped() const;
 
     // The world width of three device pixels at the mapping of the last view that built an
     // environment; tools use it as their hit tolerance.

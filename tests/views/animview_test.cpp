@@ -256,6 +256,36 @@ TEST_F(AnimViewTest, AnObjectOnItsPathIsWhereThePathHasItAtEachFrame)
     m_pView->Stop();
 }
 
+// A selected animated frame shows its motion path (red, through its keys placed from the
+// frame's corner) while the view stands, not once it is deselected or the view plays.
+TEST_F(AnimViewTest, TheSelectedFramesMotionPathShowsWhileTheViewStands)
+{
+    CDrawObjectFrame* pShape = AddMovingSquare(POINT{0, 0}, AnimPair{508000, -254000});
+    pShape->GetAnimObject()->SetOffsetKey(AnimPair{0, 0}, WTime());
+    // Three quarters of the way from the corner (-63500, 63500), clear of the square.
+    POINT at{317500, -127000};
+    m_pView->LPtoDP(&at);
+    const RECT client = ClientOnScreen(m_pView->m_hWnd);
+    const RECT near{client.left + at.x - 3, client.top + at.y - 3, client.left + at.x + 4,
+                    client.top + at.y + 4};
+    const COLORREF kPath = RGB(255, 0, 0);
+    auto repaint = [&] {
+        m_pView->Invalidate(FALSE);
+        platform::WinPumpMessages();
+    };
+    repaint();
+    EXPECT_TRUE(HasPixelOf(near, kPath));
+    m_pView->PlayForward();
+    repaint();
+    EXPECT_FALSE(HasPixelOf(near, kPath));
+    m_pView->Stop();
+    repaint();
+    EXPECT_TRUE(HasPixelOf(near, kPath));
+    m_pView->GetSelection()->DeselectAll(1);
+    repaint();
+    EXPECT_FALSE(HasPixelOf(near, kPath));
+}
+
 TEST_F(AnimViewTest, KeyCommandsGoToTheNearestKeyOfTheSelectedFrames)
 {
     CDrawObjectFrame* pShape = AddMovingSquare(POINT{0, 0}, AnimPair{508000, 0});
