@@ -5,6 +5,7 @@
 #include "tests/app/apptestsupport.h"
 
 #include "animation/animactor.h"
+#include "animation/tldataadapter.h"
 #include "app/mainframe.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
@@ -284,6 +285,41 @@ TEST_F(AnimViewTest, TheSelectedFramesMotionPathShowsWhileTheViewStands)
     m_pView->GetSelection()->DeselectAll(1);
     repaint();
     EXPECT_FALSE(HasPixelOf(near, kPath));
+}
+
+// Times changed through the timeline's adapter (one undo step each) show in the animation
+// view at its current time.
+TEST_F(AnimViewTest, TimesChangedThroughTheTimelineShowAtTheCurrentTime)
+{
+    CDrawObjectFrame* pShape = NewMovingSquare(m_pDoc->GetSlide(0), POINT{0, 0}, AnimPair{0, 0});
+    GoTo(9);
+    platform::WinPumpMessages();
+    const POINT centre{0, 0};
+    ASSERT_EQ(PagePixel(centre), kBlue);
+    CTLDataAdapter adapter(m_pDoc);
+    adapter.SelectItem(0, 0);
+    ASSERT_EQ(adapter.EnterSelectedSlide(), 1);
+    const int nItem = adapter.IndexOf(pShape);
+    ASSERT_GE(nItem, 0);
+    struct Case {
+        const char* name;
+        bool bStart;
+        LONG nFrames;
+    };
+    const Case cases[] = {{"ends before the current time", false, 6},
+                          {"starts after the current time", true, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bStart)
+            adapter.SetStartFrame(nItem, c.nFrames, 1);
+        else
+            adapter.SetEndFrame(nItem, c.nFrames, 1);
+        platform::WinPumpMessages();
+        EXPECT_NE(PagePixel(centre), kBlue);
+        Command(ID_EDIT_UNDO);
+        platform::WinPumpMessages();
+        EXPECT_EQ(PagePixel(centre), kBlue);
+    }
 }
 
 TEST_F(AnimViewTest, KeyCommandsGoToTheNearestKeyOfTheSelectedFrames)
