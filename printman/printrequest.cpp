@@ -225,6 +225,7 @@ int PrnShowPrintDialog(PrintRequest* request)
         return 0;
     }
     request->Job->Cancelled = 0;
+    PrnCheckOrientation(work);
     if (request->DialogOptions & (1u << 8))
         work->Flags2 |= 1u << 3;
     // FIXME: the print dialog (templates 0x3000 and 0x3001) is not built yet: the job prints

@@ -257,6 +257,10 @@ protected:
     void OnChangeCase();
     void OnUpdateChangeCase(CCmdUI* pCmdUI);
 
+    // The print command (showviewprint.cpp): prints the pages of the view's kind.
+    void OnFilePrint();
+    void OnUpdateFilePrint(CCmdUI* pCmdUI);
+
     // TRUE when the current tool took the command (or its update).
     BOOL OfferCommand(UINT nId);
     BOOL OfferUpdate(CCmdUI* pCmdUI);

@@ -18,6 +18,7 @@
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
+#include "tests/support/program.h"
 #include "views/showview.h"
 
 #include <cstdlib>
@@ -69,34 +70,10 @@ std::string testName()
 
 int ShowAppTest::RunProgram(const std::vector<std::string>& args, std::string* output)
 {
-    int fds[2];
-    if (::pipe(fds) != 0)
-        return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 2);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(fds[1]);
-    if (rc != 0) {
-        ::close(fds[0]);
-        return -1;
-    }
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
-        output->append(buffer, static_cast<size_t>(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::string text;
+    int rc = testing_support::RunProgram(args, &text, true);
+    output->append(text);
+    return rc;
 }
 
 void ShowAppTest::SetUp()

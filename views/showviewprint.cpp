@@ -1,0 +1,200 @@
+// The print command of the presentation views: a print request for the kind of page the view
+// shows, the print manager's dialog and run, and the callback that draws one page.
+#include "views/showview.h"
+
+#include "app/showapp.h"
+#include "document/frameselection.h"
+#include "document/pageformat.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "foundation/res.h"
+#include "foundation/scaleddc.h"
+#include "printman/printrequest.h"
+#include "printman/printrun.h"
+#include "views/drawenv.h"
+#include "views/handoutview.h"
+#include "views/outlineview.h"
+#include "views/rendercontext.h"
+#include "views/speakerview.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT kProgramName = 528;
+constexpr DWORD kDialogOptions = 0x23;
+constexpr int kTextSize = PrnRequestTextSize;
+
+enum PrintKind : int { KindSlides = 0, KindNotes = 1, KindHandouts = 2, KindOutline = 3 };
+
+// What the command hands the print manager with the request.
+struct PrintClient {
+    CShowView* view;
+    int kind;
+    int check;
+};
+
+CPageFormat* formatOf(CShowDoc* doc, int kind)
+{
+    switch (kind) {
+    case KindSlides: return doc->GetSlideFormat();
+    case KindNotes: return doc->GetSpeakerNoteFormat();
+    case KindHandouts: return doc->GetHandoutFormat();
+    default: return nullptr;
+    }
+}
+
+CPageFrame* pageOf(CShowDoc* doc, int kind, int index)
+{
+    switch (kind) {
+    case KindSlides: return doc->GetSlide(index);
+    case KindNotes: return doc->GetSpeakerNote(index);
+    case KindHandouts: return doc->GetHandout(index);
+    default: return nullptr;
+    }
+}
+
+WorldRect pageRectOf(const CPageFormat* format)
+{
+    LONG w = format->GetPageWidth();
+    LONG h = format->GetPageHeight();
+    return WorldRect{-w / 2, h / 2, w / 2, -h / 2};
+}
+
+// The page range, the page rectangle and the page list of the client's kind; the last page
+// number written, or 0 when the kind has no page format or no pages.
+int PrintSetPageRange(CShowDoc* doc, PrintRequest* request)
+{
+    auto* client = static_cast<PrintClient*>(request->AppData);
+    delete[] request->PageListIn;
+    request->PageListIn = nullptr;
+    CPageFormat* format = formatOf(doc, client->kind);
+    int count = 0;
+    switch (client->kind) {
+    case KindSlides: count = doc->GetSlideCount(); break;
+    case KindNotes: count = doc->GetSpeakerNoteCount(); break;
+    case KindHandouts: count = doc->GetHandoutCount(); break;
+    // FIXME: the outline prints through the outline text's printing, which is not built yet.
+    default: count = 0; break;
+    }
+    request->PageCount = count;
+    request->FirstPage = 1;
+    request->LastPage = count;
+    if (!format || count <= 0) {
+        request->HasPageFormat = 0;
+        request->HasSelection = 0;
+        request->ListCount = 0;
+        return 0;
+    }
+    request->PageRect = pageRectOf(format);
+    request->HasPageFormat = 1;
+    CFrameSelection* selection = client->view->GetSelection();
+    request->HasSelection = selection && selection->GetChildCount() > 0 ? 1 : 0;
+    request->PageListIn = new LONG[static_cast<size_t>(count)];
+    for (int i = 0; i < count; ++i)
+        request->PageListIn[i] = i + 1;
+    request->ListCount = count;
+    return count;
+}
+
+// Draws page n (1-based) of the client's kind into the print pipeline.
+int PrintRenderPage(WUdxHead* pipeline, LONG page, LONG selectionOnly, PrintRequest* request)
+{
+    auto* client = static_cast<PrintClient*>(request->AppData);
+    if (!client || !client->view)
+        return 0;
+    CShowDoc* doc = client->view->GetDocument();
+    CPageFrame* frame = doc ? pageOf(doc, client->kind, static_cast<int>(page - 1)) : nullptr;
+    CPageFormat* format = doc ? formatOf(doc, client->kind) : nullptr;
+    if (!frame || !format)
+        return 0;
+    const WorldRect pageRect = pageRectOf(format);
+    // Objects that draw on the device themselves get the printer's context and its mapping.
+    CRenderContext context;
+    if (ScaledDC* printer = PrnGetJobDC(request)) {
+        context.InitFromDC(CDC::FromHandle(printer->hdc));
+        context.SetMapMode(MM_ANISOTROPIC);
+        context.SetWindowOrg(printer->windowOrgX, printer->windowOrgY);
+        context.SetWindowExt(printer->windowExtX, printer->windowExtY);
+        context.SetViewportOrg(printer->viewportOrgX, printer->viewportOrgY);
+        context.SetViewportExt(printer->viewportExtX, printer->viewportExtY);
+    }
+    CDrawEnv env;
+    env.m_pRenderContext = context.GetDC() ? &context : nullptr;
+    env.m_pPipeline = pipeline;
+    env.m_pPageRect = &pageRect;
+    DWORD flags = CDrawEnv::DrawContentDirectly;
+    if (client->check)
+        flags |= CDrawEnv::DrawPageBackgrounds;
+    if (selectionOnly & 1)
+        flags |= CDrawEnv::DrawOnlySelected;
+    env.m_nFlags = flags;
+    env.m_pViewSelection = (selectionOnly & 1) ? client->view->GetSelection() : nullptr;
+    frame->Draw(&env);
+    // The pipeline is the print run's, not the environment's.
+    env.m_pPipeline = nullptr;
+    return 1;
+}
+
+char* newText(const char* text)
+{
+    char* buffer = new char[kTextSize]();
+    std::strncpy(buffer, text ? text : "", kTextSize - 1);
+    return buffer;
+}
+
+} // namespace
+
+void CShowView::OnUpdateFilePrint(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
+
+void CShowView::OnFilePrint()
+{
+    PrintRequest* request = PrnRequestCreate();
+    if (!request)
+        return;
+    CShowDoc* doc = GetDocument();
+    PrintClient client{this, KindSlides, 0};
+    if (IsKindOf(RUNTIME_CLASS(CSpeakerView)))
+        client.kind = KindNotes;
+    else if (IsKindOf(RUNTIME_CLASS(CHandoutView)))
+        client.kind = KindHandouts;
+    else if (IsKindOf(RUNTIME_CLASS(COutlineView)))
+        client.kind = KindOutline;
+    CWnd* main = AfxGetMainWnd();
+    request->Owner = main ? main->GetSafeHwnd() : nullptr;
+    request->UseDialog = 1;
+    request->ShowProgress = 1;
+    request->DialogOptions = kDialogOptions;
+    request->ClientKind = 255;
+    request->ColorContext = static_cast<CShowApp*>(AfxGetApp())->m_pColorContext;
+    request->Title = newText(ResLoadString(kProgramName));
+    request->DocName = newText(doc ? static_cast<LPCSTR>(doc->GetPathName()) : "");
+    request->OutputDir = newText("");
+    request->OutputFile = newText("");
+    request->DrawPage = PrintRenderPage;
+    request->AppData = &client;
+    request->CurrentPage = 1;
+    if (doc) {
+        switch (client.kind) {
+        case KindSlides: request->CurrentPage = doc->GetCurrentSlideIndex() + 1; break;
+        case KindNotes: request->CurrentPage = doc->GetCurrentSpeakerNoteIndex() + 1; break;
+        case KindHandouts: request->CurrentPage = doc->GetCurrentHandoutIndex() + 1; break;
+        default: break;
+        }
+        PrintSetPageRange(doc, request);
+    }
+    client.check = 1;
+    if (request->PageCount > 0 && PrnShowPrintDialog(request))
+        PrnPrint(request);
+    delete[] request->Title;
+    delete[] request->DocName;
+    delete[] request->OutputDir;
+    delete[] request->OutputFile;
+    delete[] request->PageListIn;
+    request->Title = request->DocName = request->OutputDir = request->OutputFile = nullptr;
+    request->PageListIn = nullptr;
+    PrnRequestFree(request);
+}
