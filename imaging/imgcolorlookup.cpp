@@ -5,10 +5,16 @@
 #include <new>
 #include <vector>
 
+// A candidate entry of a cell and its least squared distance to any colour of the cell.
+struct Candidate {
+    WORD index;
+    int least;
+};
+
 struct ImgColorLookup {
     LONG count = 0;
     // Per cell (five high bits of c2, c1, c0): the candidate entries, empty until built.
-    std::vector<std::vector<WORD>> cells;
+    std::vector<std::vector<Candidate>> cells;
 };
 
 namespace {
@@ -30,7 +36,7 @@ void cellDistances(int value, int low, int& nearest, int& farthest)
 
 // An entry can be the nearest for some colour of the cell only when its smallest distance to
 // the cell does not exceed the smallest of all entries' largest distances.
-std::vector<WORD> buildCell(int cell, LONG count, const BYTE* entries)
+std::vector<Candidate> buildCell(int cell, LONG count, const BYTE* entries)
 {
     int low2 = (cell >> 10) * 8, low1 = ((cell >> 5) & 31) * 8, low0 = (cell & 31) * 8;
     std::vector<int> nearest(static_cast<size_t>(count));
@@ -46,11 +52,18 @@ std::vector<WORD> buildCell(int cell, LONG count, const BYTE* entries)
         if (bound < 0 || farthest < bound)
             bound = farthest;
     }
+    // Nearest to the cell first: once an entry's least distance to the cell exceeds the best
+    // distance found, no later entry can be nearer.
     std::vector<WORD> candidates;
     for (LONG i = 0; i < count; ++i)
         if (nearest[static_cast<size_t>(i)] <= bound)
             candidates.push_back(static_cast<WORD>(i));
-    return candidates;
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [&](WORD a, WORD b) { return nearest[a] < nearest[b]; });
+    std::vector<Candidate> ordered;
+    for (WORD index : candidates)
+        ordered.push_back({index, nearest[index]});
+    return ordered;
 }
 
 } // namespace
@@ -79,7 +92,7 @@ BOOL ImgResetColorLookupCache(ImgColorLookup* lookup)
     if (lookup == nullptr)
         return FALSE;
     for (auto& cell : lookup->cells)
-        std::vector<WORD>().swap(cell);
+        std::vector<Candidate>().swap(cell);
     return TRUE;
 }
 
@@ -88,7 +101,7 @@ WORD ImgLookupNearestIndex(ImgColorLookup* lookup, BYTE c2, BYTE c1, BYTE c0, co
     if (lookup == nullptr || entries == nullptr)
         return 0;
     int cellIndex = ((c2 >> 3) << 10) | ((c1 >> 3) << 5) | (c0 >> 3);
-    std::vector<WORD>& cell = lookup->cells[static_cast<size_t>(cellIndex)];
+    std::vector<Candidate>& cell = lookup->cells[static_cast<size_t>(cellIndex)];
     if (cell.empty()) {
         try {
             cell = buildCell(cellIndex, lookup->count, entries);
@@ -97,14 +110,17 @@ WORD ImgLookupNearestIndex(ImgColorLookup* lookup, BYTE c2, BYTE c1, BYTE c0, co
         }
     }
     if (cell.size() == 1)
-        return cell[0];
+        return cell[0].index;
     WORD best = 0;
     int bestDistance = -1;
-    for (WORD index : cell) {
-        const BYTE* e = entries + 3 * index;
+    for (const Candidate& candidate : cell) {
+        if (bestDistance >= 0 && candidate.least > bestDistance)
+            break;
+        const BYTE* e = entries + 3 * candidate.index;
         int distance = squared(e[2] - c2) + squared(e[1] - c1) + squared(e[0] - c0);
-        if (bestDistance < 0 || distance < bestDistance) {
-            best = index;
+        // The lowest index wins a tie, whatever the order of the candidates.
+        if (bestDistance < 0 || distance < bestDistance || (distance == bestDistance && candidate.index < best)) {
+            best = candidate.index;
             bestDistance = distance;
         }
     }

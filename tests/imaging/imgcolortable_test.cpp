@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <memory>
 #include <vector>
 
@@ -147,6 +149,42 @@ TEST(ImgColorTable, NearestIndexMatchesAFullSearch)
                 ASSERT_EQ(ImgLookupColorIndex(table.get(), BYTE(r), BYTE(g), BYTE(b)), best) << r << "," << g << "," << b;
             }
     EXPECT_EQ(table->lookupKind, 1);
+}
+
+// Close and repeated entries: candidates are tried nearest to the cell first and the search
+// stops early, yet the answer is the full search's, the lowest index winning a tie.
+TEST(ImgColorTable, NearestIndexWithRepeatedEntriesMatchesAFullSearch)
+{
+    TablePtr table(ImgCreateColorTable(IMG_TABLE_GENERAL, 256));
+    unsigned seed = 7;
+    for (int i = 0; i < 256; ++i) {
+        if (i >= 97) {
+            std::memcpy(ImgTableEntries(table.get()) + 3 * i, ImgTableEntries(table.get()) + 3 * (i % 97), 3);
+            continue;
+        }
+        BYTE channel[3];
+        for (BYTE& c : channel) {
+            seed = seed * 214013u + 2531011u;
+            c = static_cast<BYTE>(96 + ((seed >> 16) & 63)); // crowded in one part of the cube
+        }
+        ImgSetColorTableEntry(table.get(), i, channel[2], channel[1], channel[0]);
+    }
+    ASSERT_TRUE(ImgAttachColorLookup(table.get(), 1));
+    const BYTE* e = ImgTableEntries(table.get());
+    for (int r = 0; r < 256; r += 5)
+        for (int g = 2; g < 256; g += 5)
+            for (int b = 4; b < 256; b += 5) {
+                int best = 0, bestDistance = 1 << 30;
+                for (int i = 0; i < 256; ++i) {
+                    int d = (e[3 * i + 2] - r) * (e[3 * i + 2] - r) + (e[3 * i + 1] - g) * (e[3 * i + 1] - g) +
+                            (e[3 * i] - b) * (e[3 * i] - b);
+                    if (d < bestDistance) {
+                        best = i;
+                        bestDistance = d;
+                    }
+                }
+                ASSERT_EQ(ImgLookupColorIndex(table.get(), BYTE(r), BYTE(g), BYTE(b)), best) << r << "," << g << "," << b;
+            }
 }
 
 TEST(ImgColorTable, LookupFollowsChangedEntriesAfterReset)
