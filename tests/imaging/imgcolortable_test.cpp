@@ -130,6 +130,25 @@ TEST(ImgColorTable, StandardTablesClassifyAsThemselvesUntilOneByteChanges)
     }
 }
 
+namespace {
+
+// The entry nearest to (r, g, b) by a full search, the lowest index winning a tie.
+int fullSearch(const BYTE* e, int count, int r, int g, int b)
+{
+    int best = 0, bestDistance = 1 << 30;
+    for (int i = 0; i < count; ++i) {
+        int d = (e[3 * i + 2] - r) * (e[3 * i + 2] - r) + (e[3 * i + 1] - g) * (e[3 * i + 1] - g) +
+                (e[3 * i] - b) * (e[3 * i] - b);
+        if (d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
 TEST(ImgColorTable, NearestIndexMatchesAFullSearch)
 {
     TablePtr table(ImgCreateColorTable(IMG_TABLE_STANDARD_236, 0));
@@ -137,16 +156,8 @@ TEST(ImgColorTable, NearestIndexMatchesAFullSearch)
     for (int r = 0; r < 256; r += 17)
         for (int g = 3; g < 256; g += 23)
             for (int b = 1; b < 256; b += 29) {
-                int best = 0, bestDistance = 1 << 30;
-                for (int i = 0; i < 236; ++i) {
-                    int d = (e[3 * i + 2] - r) * (e[3 * i + 2] - r) + (e[3 * i + 1] - g) * (e[3 * i + 1] - g) +
-                            (e[3 * i] - b) * (e[3 * i] - b);
-                    if (d < bestDistance) {
-                        best = i;
-                        bestDistance = d;
-                    }
-                }
-                ASSERT_EQ(ImgLookupColorIndex(table.get(), BYTE(r), BYTE(g), BYTE(b)), best) << r << "," << g << "," << b;
+                ASSERT_EQ(ImgLookupColorIndex(table.get(), BYTE(r), BYTE(g), BYTE(b)), fullSearch(e, 236, r, g, b))
+                    << r << "," << g << "," << b;
             }
     EXPECT_EQ(table->lookupKind, 1);
 }
@@ -174,16 +185,8 @@ TEST(ImgColorTable, NearestIndexWithRepeatedEntriesMatchesAFullSearch)
     for (int r = 0; r < 256; r += 5)
         for (int g = 2; g < 256; g += 5)
             for (int b = 4; b < 256; b += 5) {
-                int best = 0, bestDistance = 1 << 30;
-                for (int i = 0; i < 256; ++i) {
-                    int d = (e[3 * i + 2] - r) * (e[3 * i + 2] - r) + (e[3 * i + 1] - g) * (e[3 * i + 1] - g) +
-                            (e[3 * i] - b) * (e[3 * i] - b);
-                    if (d < bestDistance) {
-                        best = i;
-                        bestDistance = d;
-                    }
-                }
-                ASSERT_EQ(ImgLookupColorIndex(table.get(), BYTE(r), BYTE(g), BYTE(b)), best) << r << "," << g << "," << b;
+                ASSERT_EQ(ImgLookupColorIndex(table.get(), BYTE(r), BYTE(g), BYTE(b)), fullSearch(e, 256, r, g, b))
+                    << r << "," << g << "," << b;
             }
 }
 
