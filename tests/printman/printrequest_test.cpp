@@ -1,0 +1,216 @@
+// The print request and the job block: reset values, the copies between them, deep copies of the
+// block and the printer query.
+#include "printman/printrequest.h"
+
+#include "printman/printrun.h"
+#include "tests/udx/udxtestenv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+class PrintRequestTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::PrinterSetCupsEnabled(false);
+        ASSERT_TRUE(m_configuration.IsReady());
+    }
+    void TearDown() override { platform::PrinterSetCupsEnabled(true); }
+
+    UdxTestConfiguration m_configuration;
+};
+
+TEST_F(PrintRequestTest, CreateResetsTheRequestAndQueriesThePrinter)
+{
+    PrintRequest* request = PrnRequestCreate();
+    ASSERT_NE(request, nullptr);
+    ASSERT_NE(request->Job, nullptr);
+    EXPECT_EQ(request->UseDialog, 1);
+    EXPECT_EQ(request->Interactive, 1);
+    EXPECT_EQ(request->SheetOption, 1);
+    EXPECT_EQ(request->CurrentPage, 1);
+    const PrintJobBlock* job = request->Job;
+    EXPECT_STREQ(job->DeviceName, PRINTER_FILE_NAME);
+    EXPECT_STREQ(job->DriverName, PRINTER_DRIVER_NAME);
+    EXPECT_STREQ(job->PortName, PRINTER_FILE_PORT);
+    // Letter at 300 dpi in world units; the printable area less the quarter-inch edges and
+    // the tenth of an inch kept free.
+    EXPECT_EQ(job->PaperWidth, 2159000);
+    EXPECT_EQ(job->PaperHeight, 2794000);
+    EXPECT_EQ(job->PrintableLeft, 63500);
+    EXPECT_EQ(job->PrintableWidth, 2159000 - 2 * 63500 - 25400);
+    EXPECT_EQ(job->DpiX, 300);
+    EXPECT_TRUE(job->DeviceCaps & PrnCapsPostScript);
+    EXPECT_TRUE(job->DeviceCaps & PrnCapsColour);
+    EXPECT_FALSE(job->Flags & PrnFlagLandscape);
+    EXPECT_TRUE(job->Flags & PrnFlagToFile);
+    EXPECT_EQ(job->FountainSteps, 128);
+    EXPECT_EQ(job->GutterX, 63500);
+    EXPECT_EQ(job->Precision, 45000000);
+    PrnRequestFree(request);
+    PrnRequestFree(nullptr);
+}
+
+TEST_F(PrintRequestTest, ExtendedFlagsMapBothWays)
+{
+    struct Case {
+        DWORD ext;
+        DWORD PrintJobBlock::*word;
+        DWORD bit;
+    } cases[] = {
+        {1u << 0, &PrintJobBlock::Flags, 1u << 12},  {1u << 1, &PrintJobBlock::Flags2, 1u << 7},
+        {1u << 2, &PrintJobBlock::Flags2, 1u << 9},  {1u << 3, &PrintJobBlock::Flags2, 1u << 28},
+        {1u << 4, &PrintJobBlock::Flags2, 1u << 29}, {1u << 5, &PrintJobBlock::Flags3, 1u << 12},
+        {1u << 6, &PrintJobBlock::Flags3, 1u << 8},
+    };
+    for (const Case& c : cases) {
+        PrintRequest* request = PrnRequestCreate();
+        request->ExtValid = 1;
+        request->ExtFlags = c.ext;
+        request->ExtValue = 333;
+        PrnRequestToJob(request->Job, request);
+        EXPECT_TRUE(request->Job->*c.word & c.bit) << c.ext;
+        EXPECT_EQ(PrnJobOutputKind(request->Job), PrnOutputPsFile);
+        EXPECT_EQ(request->Job->FountainSteps, 333);
+        request->ExtFlags = 0;
+        request->ExtValue = 0;
+        PrnJobToRequest(request, request->Job);
+        EXPECT_EQ(request->ExtFlags, c.ext);
+        EXPECT_EQ(request->ExtValue, 333);
+        PrnRequestFree(request);
+    }
+}
+
+TEST_F(PrintRequestTest, TextsAreCutToTheirFields)
+{
+    PrintRequest* request = PrnRequestCreate();
+    std::string longTitle(100, 'T');
+    std::string longFile(200, 'f');
+    request->Title = longTitle.data();
+    request->OutputFile = longFile.data();
+    PrnRequestToJob(request->Job, request);
+    EXPECT_EQ(std::strlen(request->Job->Title), 53u);
+    EXPECT_EQ(std::strlen(request->Job->OutputFile), 79u);
+    request->Title = nullptr;
+    request->OutputFile = nullptr;
+    PrnRequestFree(request);
+}
+
+TEST_F(PrintRequestTest, NupLayoutWaitsForItsMargins)
+{
+    PrintRequest* request = PrnRequestCreate();
+    request->LayoutType = 8;
+    PrnRequestToJob(request->Job, request);
+    EXPECT_EQ(request->Job->NupRequested, 1);
+    EXPECT_EQ(request->Job->MarginsComputed, 0);
+    request->LayoutType = 1;
+    request->PagesAcross = request->PagesDown = 1;
+    request->PageRect = WorldRect{-1000000, 1000000, 1000000, -1000000};
+    request->Job->NupRequested = 0;
+    PrnRequestToJob(request->Job, request);
+    EXPECT_EQ(request->Job->MarginsComputed, 1);
+    // A two-inch page centred on Letter paper.
+    EXPECT_EQ(request->Job->MarginLeft, (2159000 - 2000000) / 2);
+    EXPECT_EQ(request->Job->MarginTop, (2794000 - 2000000) / 2);
+    PrintOptions options;
+    options.Rows = 2;
+    options.Columns = 3;
+    options.MarginLeft = 500;
+    options.GutterX = 250;
+    PrnApplyPrintOptions(request->Job, &options);
+    EXPECT_EQ(request->Job->PagesDown, 2);
+    EXPECT_EQ(request->Job->PagesAcross, 3);
+    EXPECT_EQ(request->Job->MarginLeft, 127000);
+    EXPECT_EQ(request->Job->GutterX, 63500);
+    PrnRequestFree(request);
+}
+
+TEST_F(PrintRequestTest, ACopyOwnsItsParts)
+{
+    PrintRequest* request = PrnRequestCreate();
+    PrintJobBlock* job = request->Job;
+    job->PageCount = 3;
+    job->PageList = new LONG[3]{4, 5, 6};
+    PrintJobBlock* copy = PrnJobDuplicate(job);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy->PageList, job->PageList);
+    EXPECT_EQ(copy->PageList[2], 6);
+    EXPECT_NE(copy->DevMode.get(), job->DevMode.get());
+    // The names point into the copy's own text.
+    EXPECT_GE(copy->DeviceName, copy->DeviceText);
+    EXPECT_LT(copy->PortName, copy->DeviceText + sizeof copy->DeviceText);
+    EXPECT_STREQ(copy->PortName, PRINTER_FILE_PORT);
+    copy->DevMode->dmOrientation = DMORIENT_LANDSCAPE;
+    EXPECT_EQ(job->DevMode->dmOrientation, DMORIENT_PORTRAIT);
+    PrnJobFree(copy);
+    PrnJobFree(nullptr);
+    PrnRequestFree(request);
+}
+
+TEST_F(PrintRequestTest, SmallQueries)
+{
+    EXPECT_EQ(PrnRectIsEmpty(0, 0, 0, 0), 1);
+    EXPECT_EQ(PrnRectIsEmpty(5, 5, 5, 5), 0);
+    EXPECT_EQ(PrnRectIsEmpty(0, 0, 0, 1), 0);
+    EXPECT_EQ(PrnGetJobDC(nullptr), nullptr);
+    PrintRequest request;
+    EXPECT_EQ(PrnGetJobDC(&request), nullptr);
+    EXPECT_EQ(PrnGetPaperInfo(&request, nullptr, nullptr, nullptr), 0);
+}
+
+TEST_F(PrintRequestTest, DeviceTextSplitsInPlace)
+{
+    struct Case {
+        const char* text;
+        const char* device;
+        const char* driver;
+        const char* port;
+    } cases[] = {
+        {"Laser,VSTPS,lp0:", "Laser", "VSTPS", "lp0:"},
+        {"Laser, VSTPS, lp0:", "Laser", "VSTPS", "lp0:"},
+        {"Laser,,lp0:", "Laser", nullptr, "lp0:"},
+        {"Laser", "Laser", nullptr, nullptr},
+        {"", nullptr, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        PrintJobBlock job;
+        std::strcpy(job.DeviceText, c.text);
+        PrnSplitDeviceText(&job);
+        auto text = [](const char* p) { return std::string(p ? p : "(none)"); };
+        EXPECT_EQ(text(job.DeviceName), text(c.device)) << c.text;
+        EXPECT_EQ(text(job.DriverName), text(c.driver)) << c.text;
+        EXPECT_EQ(text(job.PortName), text(c.port)) << c.text;
+    }
+}
+
+TEST_F(PrintRequestTest, PageListFromTheSelection)
+{
+    PrintRequest* request = PrnRequestCreate();
+    PrintJobBlock* job = request->Job;
+    PrnRequestToJob(job, request);
+    LONG listed[] = {2, 4};
+    struct Case {
+        DWORD selection;
+        std::vector<LONG> expected;
+    } cases[] = {{0, {1, 2, 3, 4, 5}}, {1u << 2, {2, 4}}, {2u << 2, {3}}};
+    for (const Case& c : cases) {
+        request->PageCount = 5;
+        request->ListCount = 2;
+        request->PageListIn = listed;
+        request->CurrentPage = 3;
+        job->FirstPage = 1;
+        job->LastPage = 5;
+        job->Flags = (job->Flags & ~DWORD(PrnFlagPageSelection)) | c.selection;
+        PrnPreparePageList(job);
+        ASSERT_EQ(job->PageCount, static_cast<LONG>(c.expected.size()));
+        EXPECT_EQ(std::vector<LONG>(job->PageList, job->PageList + job->PageCount), c.expected);
+        EXPECT_EQ(job->Pages[0].PageNumber, c.expected[0]);
+    }
+    request->PageListIn = nullptr;
+    PrnRequestFree(request);
+}
+
+} // namespace

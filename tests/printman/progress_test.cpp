@@ -1,0 +1,108 @@
+// Progress of a run: the client's callback, the dialog's bar and lines, and Cancel.
+#include "printman/ui/progress.h"
+
+#include "printman/printrequest.h"
+#include "printman/printrun.h"
+#include "platform/window/dialog.h"
+#include "platform/window/window.h"
+#include "tests/udx/udxtestenv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+std::vector<int> g_percents;
+
+int record(int percent, PrintRequest*)
+{
+    g_percents.push_back(percent);
+    return 0;
+}
+
+class ProgressTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::PrinterSetCupsEnabled(false);
+        ASSERT_TRUE(m_configuration.IsReady());
+        m_request = PrnRequestCreate();
+        ASSERT_NE(m_request, nullptr);
+        m_job = m_request->Job;
+        m_job->Request = m_request;
+        m_job->PageCount = 2;
+        ASSERT_EQ(PrnEngineStart(m_job), 1);
+        m_job->Pages[0].DrawCount = 3;
+        m_job->Pages[1].DrawCount = 1;
+        // Progress is counted while a pipeline draws.
+        m_job->Pipeline = reinterpret_cast<WUdxHead*>(this);
+        g_percents.clear();
+    }
+    void TearDown() override
+    {
+        m_job->Pipeline = nullptr;
+        PrnProgressClose(m_job);
+        PrnEngineStop(m_job);
+        PrnRequestFree(m_request);
+        platform::PrinterSetCupsEnabled(true);
+    }
+
+    UdxTestConfiguration m_configuration;
+    PrintRequest* m_request = nullptr;
+    PrintJobBlock* m_job = nullptr;
+};
+
+TEST_F(ProgressTest, AClientCallbackGetsThePercentagesAndNoDialog)
+{
+    m_request->ProgressProc = record;
+    ASSERT_EQ(PrnProgressOpen(nullptr, m_job), 1);
+    EXPECT_EQ(m_job->PsState->ProgressWindow, nullptr);
+    // Four units of the pages' draw counts.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(PrnProgressStep(m_job), 0);
+    EXPECT_EQ(g_percents, (std::vector<int>{25, 50, 75, 100}));
+}
+
+TEST_F(ProgressTest, ApplicationBandingNeverShowsAHundred)
+{
+    m_job->DeviceCaps |= PrnCapsAppBanding;
+    m_request->ProgressProc = record;
+    ASSERT_EQ(PrnProgressOpen(nullptr, m_job), 1);
+    for (int i = 0; i < 6; ++i)
+        PrnProgressStep(m_job);
+    EXPECT_EQ(g_percents.back(), 99);
+}
+
+TEST_F(ProgressTest, TheDialogShowsTheJobAndCancelStopsIt)
+{
+    std::strcpy(m_job->DocName, "C:\\talks\\deck.vst");
+    m_job->Flags &= ~DWORD(PrnFlagToFile);
+    std::strcpy(m_job->DeviceText, "Laser,VSTPS,lp0:");
+    PrnSplitDeviceText(m_job);
+    ASSERT_EQ(PrnProgressOpen(nullptr, m_job), 1);
+    HWND dialog = m_job->PsState->ProgressWindow;
+    ASSERT_TRUE(IsWindow(dialog));
+    EXPECT_EQ(PrnProgressOpen(nullptr, m_job), 0); // one dialog a job
+    char text[128];
+    GetDlgItemText(dialog, 5395, text, sizeof text);
+    EXPECT_STREQ(text, "deck.vst\nLaser\n(lp0)");
+
+    // The bar grows and never shrinks.
+    EXPECT_EQ(PrnProgressUpdate(m_job, 40, 1, 0, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(GetProp(dialog, "PercentDone")), 40);
+    EXPECT_EQ(PrnProgressUpdate(m_job, 20, 1, 0, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(reinterpret_cast<INT_PTR>(GetProp(dialog, "PercentDone")), 40);
+    GetDlgItemText(dialog, 5392, text, sizeof text);
+    EXPECT_STREQ(text, "Page 1");
+
+    SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(m_job->Cancelled, 1);
+    EXPECT_FALSE(IsWindow(dialog));
+    EXPECT_EQ(m_job->PsState->ProgressWindow, nullptr);
+    EXPECT_EQ(PrnProgressUpdate(m_job, 60, 1, 0, nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(PrnProgressStep(m_job), 1);
+}
+
+} // namespace
