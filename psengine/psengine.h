@@ -61,7 +61,10 @@ constexpr DWORD PrnOptMarksInside = 0x40000;
 constexpr DWORD PrnOptRegistration = 0x80000;
 constexpr DWORD PrnOptDensitometer = 0x100000;
 constexpr DWORD PrnOptCalibrationBar = 0x200000;
+constexpr DWORD PrnOptConvertTrueType = 0x4000000;  // TrueType fonts may be converted to Type 1
+constexpr DWORD PrnOptDownloadToPrinter = 0x8000000; // fonts are downloaded to printers
 constexpr DWORD PrnOptResourcesToFile = 0x10000000; // font resources written on the file route
+constexpr DWORD PrnOptDownloadToFile = 0x20000000;  // fonts are downloaded into files
 
 // PSOptions bits.
 constexpr DWORD PSOptRegistrationStyle = 0x1F;

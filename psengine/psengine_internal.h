@@ -5,6 +5,7 @@
 #include "psengine/psengine.h"
 
 #include <string>
+#include <vector>
 
 // ---- Resource texts (pswrite.cpp) ----
 // The text of a string id, copied at once (the shared ring reuses its space).
@@ -59,6 +60,14 @@ void psWriteFontComments(PrnJob* job, const PSFontResources* list, bool dscForma
 // ("B" font number "-" size and the styled face name). 1 when every character was written; 0
 // when refused (nothing written) or stopped.
 int psMakeBitmapFont(PrnJob* job, const PSFontResource& entry, const std::string& face, std::string* name);
+
+// ---- Type 1 fonts (pstype1.cpp) ----
+// A PFB font of the glyph outlines of the codes (the font open at size 1000), in memory.
+bool psType1Font(const std::string& name, int32_t font, const std::vector<WORD>& codes, bool symbol,
+                 std::string* pfb);
+// Copies a PFB font into the output as a font resource: text segments as they are, binary
+// segments as hexadecimal. 0 when a segment runs past the data.
+int psDownloadFontData(PrnJob* job, const std::string& pfb, const std::string& name);
 
 // ---- Pattern fills (pspattern.cpp) ----
 // The definition of a vector pattern: its pinfo procedure and its picture, which the job's

@@ -6,9 +6,11 @@
 #include "fonts/fontmanager.h"
 #include "foundation/cfg.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -121,6 +123,42 @@ void reencode(PrnJob* job, FontHandle font, PSFontResources* list, int index, co
     copyName(entry.psName, outName);
 }
 
+// A TrueType font converted to a Type 1 font of the characters that this entry and the later
+// entries of the same font and style use, copied into the prolog and re-encoded.
+void downloadAsType1(PrnJob* job, FontHandle font, PSFontResources* list, int index, const FMFontInfo& info,
+                     const std::string& name)
+{
+    PSFontResource& entry = list->entries[index];
+    for (int i = 0; i < index; ++i) {
+        const PSFontResource& earlier = list->entries[i];
+        if (earlier.fontNumber == entry.fontNumber && earlier.style == entry.style && preparedByName(earlier)) {
+            copyName(entry.firstName, earlier.firstName);
+            copyName(entry.psName, earlier.psName);
+            entry.flags = (entry.flags & ~0xFFu) | PSFontKindByName;
+            entry.resourceKind = PSResourceSupplied;
+            return;
+        }
+    }
+    std::vector<WORD> codes;
+    for (int i = index; i < list->count; ++i) {
+        const PSFontResource& other = list->entries[i];
+        if (other.fontNumber != entry.fontNumber || other.style != entry.style)
+            continue;
+        for (int k = 0; k < other.charCount && k < PSFontMaxChars; ++k) {
+            const WORD code = other.chars[k];
+            if (code > 32 && code < 256 && std::find(codes.begin(), codes.end(), code) == codes.end())
+                codes.push_back(code);
+        }
+    }
+    std::string pfb;
+    const std::string fontName = PSNameToken(name.c_str());
+    if (codes.empty() || !psType1Font(fontName, font, codes, (info.flags & kFMInfoSymbol) != 0, &pfb) ||
+        !psDownloadFontData(job, pfb, fontName))
+        return;
+    reencode(job, font, list, index, info, fontName);
+    entry.resourceKind = PSResourceSupplied;
+}
+
 } // namespace
 
 BOOL PSFindFontResource(const PSFontResources* list, LONG size, LONG font, DWORD style, int* index)
@@ -227,6 +265,11 @@ void PSWriteFontResources(PrnJob* job, BOOL inProlog)
                     entry.resourceKind = PSResourceSupplied;
                 }
             }
+            const bool download = (job->Options & PrnOptConvertTrueType) &&
+                                  (job->Options & (printer ? PrnOptDownloadToPrinter : PrnOptDownloadToFile));
+            if ((entry.flags & 0xFF) == PSFontKindOutlines && resourcesWritten && download &&
+                info.source == kFMSourceGdi && (entry.flags & PSFontUsed) && (entry.flags & PSFontPrintable))
+                downloadAsType1(job, font, list, i, info, face + styleSuffix(entry.style));
         }
         FMCloseFont(font);
     }

@@ -1,4 +1,4 @@
-#include "fonts/fonts_internal.h"
+#include "fonts/fontmanager.h"
 #include "psengine/psengine.h"
 #include "tests/psengine/pstestjob.h"
 #include "tests/udx/udxtestenv.h"
@@ -10,16 +10,6 @@
 
 namespace {
 
-int addArial(ScaledDC*)
-{
-    return FMAddListEntry("Arial", "", kFMStyleNormal, 0, 0, kFMSourceGdi, kFMValid);
-}
-
-int addNothing()
-{
-    return 1;
-}
-
 // 12 points in world units.
 constexpr LONG kTwelvePoints = 42333;
 
@@ -28,14 +18,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_library.IsStarted());
-        static const FMListSources sources = {addArial, addNothing};
-        FMSetListSources(&sources);
-        ASSERT_EQ(FMInitWithDC(nullptr), 1);
+        ASSERT_TRUE(m_fonts.Started());
         m_job.job.Flags = PrnRoutePrinter;
         m_job.state.FontResources = &m_job.fonts;
         PSFontResource& entry = m_job.fonts.entries[0];
         m_job.fonts.count = 1;
-        entry.fontNumber = 0;
+        entry.fontNumber = m_fonts.Number();
         entry.size = kTwelvePoints;
         entry.style = kFMStyleNormal;
         entry.flags = PSFontUsed | PSFontPrintable;
@@ -44,13 +32,8 @@ protected:
         entry.chars[0] = 'A';
         entry.chars[1] = 'I';
     }
-    void TearDown() override
-    {
-        FMTerm();
-        FMSetListSources(nullptr);
-    }
-
     UdxTestLibrary m_library;
+    PSTestArialScope m_fonts;
     PSTestJob m_job;
 };
 
@@ -84,8 +67,8 @@ TEST_F(PSBitmapFontTest, GlyphsAreAddedUnderTheirCodesAndRender)
     // The printer route's document up to its font section, which holds the bitmap font.
     ASSERT_EQ(PSStartJob(&m_job.job), 1);
     ASSERT_EQ(m_job.fonts.entries[0].flags & 0xFF, PSFontKindBitmap);
-    EXPECT_STREQ(m_job.fonts.entries[0].psName, ("B0-" + std::to_string(kTwelvePoints) + "Arial").c_str());
-    EXPECT_NE(m_job.text.find(" 65 /B41 /B0-"), std::string::npos);
+    EXPECT_STREQ(m_job.fonts.entries[0].psName, ("B" + std::to_string(m_fonts.Number()) + "-" + std::to_string(kTwelvePoints) + "Arial").c_str());
+    EXPECT_NE(m_job.text.find(" 65 /B41 /B" + std::to_string(m_fonts.Number()) + "-"), std::string::npos);
     EXPECT_NE(m_job.text.find("[50 0 0 0 0 0] [-50 -50 50 50] [1 50 div 0 0 1 50 div 0 0] ZB"), std::string::npos);
     if (!PSTestHaveGhostscript())
         GTEST_SKIP() << "Ghostscript is not installed";

@@ -1,6 +1,6 @@
 // Pages drawn through the output pipeline into the PostScript sink, rendered by Ghostscript:
 // the colours must land where they were drawn, and separations must give one plate per ink.
-#include "fonts/fonts_internal.h"
+#include "fonts/fontmanager.h"
 #include "foundation/cfg.h"
 #include "imaging/imgmapped.h"
 #include "psengine/psengine.h"
@@ -19,16 +19,6 @@
 
 namespace {
 
-int addArial(ScaledDC*)
-{
-    return FMAddListEntry("Arial", "", kFMStyleNormal, 0, 0, kFMSourceGdi, kFMValid);
-}
-
-int addNothing()
-{
-    return 1;
-}
-
 class PSRenderTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -36,27 +26,14 @@ protected:
         ASSERT_TRUE(m_library.IsStarted());
         if (!PSTestHaveGhostscript())
             GTEST_SKIP() << "Ghostscript is not installed";
-        static const FMListSources sources = {addArial, addNothing};
-        FMSetListSources(&sources);
-        ASSERT_EQ(FMInitWithDC(nullptr), 1);
-        m_font = -1;
-        for (FontNumber f = 0; FMIsValidFontNumber(f); ++f) {
-            FMFontInfo info{};
-            if (FMGetFontInfo(f, &info) && std::strcmp(info.faceName, "Arial") == 0)
-                m_font = f;
-        }
+        ASSERT_TRUE(m_fonts.Started());
+        m_font = m_fonts.Number();
         ASSERT_GE(m_font, 0);
         // The fonts configuration names the device's resident fonts.
         char path[MAX_PATH] = {};
         ASSERT_GT(CfgGetFntIniPath(path, sizeof path), 0);
         testing_support::WriteHostFile(platform::PathToHost(path), "[PSResidentFonts]\r\nArial=Helvetica,1\r\n");
     }
-    void TearDown() override
-    {
-        FMTerm();
-        FMSetListSources(nullptr);
-    }
-
     static FillUniform cmyk(BYTE c, BYTE m, BYTE y, BYTE k)
     {
         FillUniform fill = {};
@@ -133,6 +110,7 @@ protected:
     }
 
     UdxTestLibrary m_library;
+    PSTestArialScope m_fonts;
     FontNumber m_font = -1;
 };
 

@@ -1,5 +1,7 @@
 #include "tests/psengine/pstestjob.h"
 
+#include "fonts/fonts_internal.h"
+
 #include "tests/support/program.h"
 #include "tests/support/tempdir.h"
 
@@ -39,7 +41,36 @@ bool readPng(const std::string& path, PSTestPage* page)
     return ok;
 }
 
+int addArial(ScaledDC*)
+{
+    return FMAddListEntry("Arial", "", kFMStyleNormal, 0, 0, kFMSourceGdi, kFMValid);
+}
+
+int addNothing()
+{
+    return 1;
+}
+
 } // namespace
+
+PSTestArialScope::PSTestArialScope()
+{
+    static const FMListSources sources = {addArial, addNothing};
+    FMSetListSources(&sources);
+    m_started = FMInitWithDC(nullptr) == 1;
+    for (FontNumber f = 0; m_started && FMIsValidFontNumber(f); ++f) {
+        FMFontInfo info{};
+        if (FMGetFontInfo(f, &info) && std::strcmp(info.faceName, "Arial") == 0)
+            m_number = f;
+    }
+}
+
+PSTestArialScope::~PSTestArialScope()
+{
+    if (m_started)
+        FMTerm();
+    FMSetListSources(nullptr);
+}
 
 PSTestJob::PSTestJob()
 {

@@ -29,6 +29,21 @@ struct PSTestJob {
     static double ToPoints(long world) { return (world + 254000) * 72.0 / 254000.0; }
 };
 
+// The font manager started with one face, "Arial" (its number in Number()), while it lives.
+class PSTestArialScope {
+public:
+    PSTestArialScope();
+    ~PSTestArialScope();
+    PSTestArialScope(const PSTestArialScope&) = delete;
+    PSTestArialScope& operator=(const PSTestArialScope&) = delete;
+    bool Started() const { return m_started; }
+    int32_t Number() const { return m_number; }
+
+private:
+    bool m_started = false;
+    int32_t m_number = -1;
+};
+
 // Pixels of a rendered page, top row first, 3 bytes a pixel.
 struct PSTestPage {
     int width = 0;
