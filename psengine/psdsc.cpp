@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <string>
 #include <unistd.h>
 
@@ -242,7 +243,10 @@ bool replaceFile(const std::string& path, const std::string& text)
             break;
         written += static_cast<size_t>(n);
     }
-    const bool ok = written == text.size() && fsync(fd) == 0;
+    // The rewrite keeps the file's own permissions.
+    struct stat original;
+    const bool keptMode = stat(path.c_str(), &original) != 0 || fchmod(fd, original.st_mode & 07777) == 0;
+    const bool ok = written == text.size() && keptMode && fsync(fd) == 0;
     if (close(fd) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
         unlink(temp.c_str());
         return false;

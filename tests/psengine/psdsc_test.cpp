@@ -1,3 +1,4 @@
+#include "foundation/cfg.h"
 #include "platform/system/paths.h"
 #include "psengine/psengine.h"
 #include "tests/psengine/pstestjob.h"
@@ -105,6 +106,47 @@ TEST_F(PSDscTest, FilesWithoutTheMarkersAreLeftAlone)
     for (const auto& entry : std::filesystem::directory_iterator(m_dir))
         left.push_back(entry.path().filename().string());
     EXPECT_EQ(left, std::vector<std::string>{"print.ps"});
+}
+
+} // namespace
+
+namespace {
+
+// The engine's printer-route document inside a driver's wrapper, made conforming when the print
+// profile asks for it, still prints its page.
+TEST_F(PSDscTest, EngineOutputThroughADriverBecomesOneConformingDocument)
+{
+    char profile[MAX_PATH] = {};
+    ASSERT_GT(CfgGetPrnIniPath(profile, sizeof profile), 0);
+    WriteHostFile(platform::PathToHost(profile), "[PostScript]\r\nConformingPrintFiles=1\r\n");
+    PSTestJob t;
+    t.job.Flags = PrnRoutePrinter | PrnFlagToFile;
+    t.job.PaperWidth = t.job.PaperHeight = 508000;
+    std::strcpy(t.job.OutputDir, m_job.job.OutputDir);
+    std::strcpy(t.job.OutputPath, m_job.job.OutputPath);
+    t.text = "%!PS-Adobe-3.0\r\n%%Pages: 1\r\n%%EndComments\r\n%%BeginProlog\r\n%%EndProlog\r\n%%Page: 1 1\r\n";
+    ASSERT_EQ(PSStartJob(&t.job), 1);
+    ++t.job.PagesStarted;
+    PSBeginPlatePage(&t.job);
+    PSWrite(&t.job, "0 1 1 0 k 0 0 m 144 0 L 144 144 L 0 144 L @c F\r\n");
+    PSEndPlatePage(&t.job);
+    ASSERT_EQ(PSEndJob(&t.job), 1);
+    t.text += "showpage\r\n%%Trailer\r\n%%EOF\r\n";
+    WriteHostFile(path(), t.text);
+    ASSERT_EQ(PSMakeFileConforming(&t.job), TRUE);
+    const std::string text = ReadHostFile(path());
+    EXPECT_NE(text.find("%%Pages: (atend)"), std::string::npos);
+    EXPECT_NE(text.find("%%Pages: 1\r\n%%DocumentSuppliedResources: procset VistelleDict 6.0 0"), std::string::npos);
+    // The driver's page comment is dropped; the engine's stays.
+    EXPECT_EQ(text.find("%%Page: 1 1"), text.rfind("%%Page: 1 1"));
+    if (!PSTestHaveGhostscript())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    std::vector<PSTestPage> pages;
+    std::string messages;
+    ASSERT_EQ(PSTestRender(text, &pages, &messages), 0) << messages;
+    EXPECT_EQ(messages, "");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(PSTestColourClass(pages[0].AtPoint(72, 72)), "red");
 }
 
 } // namespace
