@@ -340,6 +340,16 @@ BOOL WAnimView::DrawPage(CDrawEnv* pEnv, CPageFrame* pPage)
     return CSlideView::DrawPage(pEnv, pPage);
 }
 
+void WAnimView::ApplyZoom()
+{
+    CSlideView::ApplyZoom();
+    CPageFrame* pPage = GetActivePage();
+    if (pPage && m_hWnd) {
+        CDrawEnv env(this);
+        pPage->OnAnimEvent(CFrame::AnimEventEnd, &env);
+    }
+}
+
 void WAnimView::DrawAnimationStep()
 {
     if (sameTime(m_currentTime, m_previousTime))

@@ -38,6 +38,8 @@ public:
     BOOL GetObjectRect(CObject* pObject, LONG nHint, WorldRect* pRect) override;
     // The graphic editor does not edit in the animation views.
     BOOL CanEditSelection() override { return FALSE; }
+    // A new zoom also drops the page's snapshots: they are pictures at the old scale.
+    void ApplyZoom() override;
 
     virtual BOOL PlayForward();
     BOOL PlayBackward();

@@ -322,6 +322,17 @@ TEST_F(AnimViewTest, TimesChangedThroughTheTimelineShowAtTheCurrentTime)
     }
 }
 
+// Playing leaves the frames' snapshots made at the view's scale; a new zoom drops them.
+TEST_F(AnimViewTest, ZoomingDropsTheSnapshotsMadeAtTheOldScale)
+{
+    CDrawObjectFrame* pShape = AddMovingSquare(POINT{0, 0}, AnimPair{254000, 0});
+    m_pView->PlayForward();
+    m_pView->Stop();
+    ASSERT_NE(pShape->GetSnapshot(), nullptr);
+    m_pView->SendMessage(WM_COMMAND, ID_ZOOM_ACTUAL_SIZE, 0);
+    EXPECT_EQ(pShape->GetSnapshot(), nullptr);
+}
+
 TEST_F(AnimViewTest, KeyCommandsGoToTheNearestKeyOfTheSelectedFrames)
 {
     CDrawObjectFrame* pShape = AddMovingSquare(POINT{0, 0}, AnimPair{508000, 0});
