@@ -73,6 +73,8 @@ void writeRow(PrnJob* job, const BYTE* bytes, int count, BOOL level2, LONG i, LO
 }
 
 // In array mode the image's call follows its rows and reads them from the arrays.
+// FIXME: the procedure set reads such rows only from a bitmap pattern's own arrays, so an image
+// inside a vector pattern's picture is not shown yet.
 void writeArrayCall(PrnJob* job, LONG w, LONG h, int bits, int components, LONG a, LONG b, int hasFill,
                     int hasOutline, const LONG* rect, const AffineMatrix* m)
 {
