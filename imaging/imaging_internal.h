@@ -8,6 +8,7 @@
 
 struct ImgPaintContext;
 struct ColorValue;
+struct ImgGradient;
 
 // Owners of the engine's blocks and records inside the engine.
 struct ImgMemRelease {
@@ -96,6 +97,11 @@ void ImgReadBgr(const ImgImage* image, LONG x, LONG y, BYTE* bgr);
 // Stores a colour at (x, y) in the image's format: grey by the formula above, bits by the
 // threshold above, paletted pixels as the nearest entry of the table.
 void ImgWriteBgr(ImgImage* image, LONG x, LONG y, const BYTE* bgr);
+
+// The set bit of a 1-bit image as a colour, and a new uniform fill style of it (NULL when out of
+// memory): what shapes are drawn with into 1-bit stencils.
+ColorValue ImgSetBitColour();
+ImgGradient* ImgCreateSetBitFill();
 
 // Paints colour through a coverage plane whose pixel (0, 0) lands on (x, y) of the image, at
 // the context's opacity times each coverage byte, with its blend code.

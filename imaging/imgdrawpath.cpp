@@ -117,15 +117,10 @@ BOOL fillSmooth(ImgPaintContext* context, ImgImage* image, const ImgPoint* point
         return FALSE;
     LONG W = area.right - area.left + 1, H = area.top - area.bottom + 1;
 
-    ColorValue bit{};
-    bit.model = ClrModelBW;
-    bit.paletteType = 5;
-    bit.comp[0] = 1;
     ImgContextOwner sampler(ImgCreatePaintContext());
     if (!sampler)
         return FALSE;
-    ImgGradient* uniform = ImgCreateGradient(IMG_FILL_UNIFORM, 0, 1, &bit, nullptr, nullptr, nullptr, 0, 0, 0, 0,
-                                             nullptr, nullptr, 0);
+    ImgGradient* uniform = ImgCreateSetBitFill();
     if (uniform == nullptr)
         return FALSE;
     ImgDestroyGradient(ImgSetGradient(sampler.get(), uniform));

@@ -1,11 +1,17 @@
 // Midpoint ellipses and pen dots.
 #include "imaging/imgellipse.h"
 
+#include "imaging/imaging_internal.h"
+#include "imaging/imgdrawpath.h"
 #include "imaging/imgfillstyle.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgmask.h"
+#include "imaging/imgoperation.h"
 #include "imaging/imgpixelpaint.h"
 #include "imaging/imgrectfill.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 namespace {
@@ -149,6 +155,92 @@ BOOL ImgFillEllipse(ImgPaintContext* context, ImgImage* image, LONG width, LONG 
     return TRUE;
 }
 
+namespace {
+
+// Smoothed dot: the filled ellipse k times larger in a 1-bit image, reduced to one coverage byte
+// a pixel, through which the fill paints. The context's paint mode, smoothing switch, fill
+// style and blend code are put back before it returns.
+BOOL softDot(ImgPaintContext* context, ImgImage* image, LONG w, LONG h, LONG cx, LONG cy)
+{
+    const LONG left = cx - w / 2, bottom = cy - h / 2;
+    const int64_t k = (int64_t{w} * h > 20000 || w > 1000 || h > 1000) ? 2 : 4;
+    if ((int64_t{w} + 1) * k > INT32_MAX || (int64_t{h} + 1) * k > INT32_MAX)
+        return FALSE;
+    const LONG K = static_cast<LONG>(k);
+    ImgContextOwner sampler(ImgCreatePaintContext());
+    ImgImageOwner bits(ImgCreate(IMG_TYPE_BIT, (w + 1) * K, (h + 1) * K, 0, 0));
+    ImgPlaneOwner plane(ImgCreateMaskPlane(w + 1, h + 1));
+    ImgImageOwner view(plane ? ImgWrapMaskPlane(plane.get()) : nullptr);
+    const ColorValue bit = ImgSetBitColour();
+    ImgGradient* uniform = ImgCreateSetBitFill();
+    if (!sampler || !bits || !plane || !view || uniform == nullptr) {
+        ImgDestroyGradient(uniform);
+        return FALSE;
+    }
+    ImgSetScale(sampler.get(), 1, 1, K, K);
+    const ImgPoint origin{left, bottom}, centre{cx, cy};
+    ImgExchangeOrigin(nullptr, sampler.get(), &origin);
+    ImgPoint mapped;
+    ImgMapPoint(&mapped, sampler.get(), &centre);
+    ImgFill(bits.get(), 0);
+    ImgFillMaskPlane(plane.get(), 0);
+
+    const DWORD paintMode = ImgSetPaintMode(context, 1);
+    const LONG antiAlias = context->antiAlias;
+    context->antiAlias = 0;
+    ImgGradient* style = ImgSetGradient(context, uniform);
+    ColorValue inBits{};
+    ImgColorForImage(&inBits, bits.get(), &bit);
+    ImgFillEllipse(context, bits.get(), w * K, h * K, &inBits, mapped.x, mapped.y);
+    ImgDestroyGradient(ImgSetGradient(context, style));
+    context->antiAlias = antiAlias;
+    ImgSetPaintMode(context, paintMode);
+
+    ImgSetResampleMode(sampler.get(), 2);
+    if (!ImgApplyOperation(sampler.get(), view.get(), 0, 0, w + 1, h + 1, bits.get(), 0, 0, (w + 1) * K, (h + 1) * K,
+                           IMG_OP_PASTE))
+        return FALSE;
+    bits.reset();
+    // Logical paint modes become the blend codes of the same operation for the coverage fill.
+    const DWORD blend = paintMode == 2 ? 20 : paintMode == 3 ? 19 : paintMode == 4 ? 18 : context->blendCode;
+    const DWORD oldBlend = ImgSetBlendCode(context, blend);
+    BOOL result = TRUE;
+    if (context->fillStyle->kind == IMG_FILL_UNIFORM) {
+        ColorValue colour{};
+        ImgColorForImage(&colour, image, &context->fillStyle->stopColors[0]);
+        ImgStampCoverage(context, image, left, bottom, plane.get(), &colour);
+    } else {
+        const ImgPoint position{left, bottom};
+        const ImgRect area{0, h, w, 0};
+        result = ImgGradientThroughMasks(context, image, nullptr, plane.get(), &position, &area);
+    }
+    ImgSetBlendCode(context, oldBlend);
+    return result;
+}
+
+// A dot of a painted fill: the ellipse as set bits of a w x h stencil through which the fill
+// paints.
+BOOL stencilDot(ImgPaintContext* context, ImgImage* image, LONG w, LONG h, LONG cx, LONG cy)
+{
+    ImgContextOwner stencilContext(ImgCreatePaintContext());
+    ImgImageOwner bits(ImgCreate(IMG_TYPE_BIT, w, h, 0, 0));
+    ImgGradient* uniform = ImgCreateSetBitFill();
+    if (!stencilContext || !bits || uniform == nullptr) {
+        ImgDestroyGradient(uniform);
+        return FALSE;
+    }
+    ImgDestroyGradient(ImgSetGradient(stencilContext.get(), uniform));
+    ImgFill(bits.get(), 0);
+    stencilContext->currentPoint = {w / 2, h / 2};
+    if (!ImgPaintDot(stencilContext.get(), bits.get(), w, h))
+        return FALSE;
+    const ImgPoint position{cx - w / 2, cy - h / 2};
+    const ImgRect area{0, h - 1, w - 1, 0};
+    return ImgGradientThroughBitmap(context, image, bits.get(), &position, &area);
+}
+
+} // namespace
+
 BOOL ImgPaintDot(ImgPaintContext* context, ImgImage* image, LONG width, LONG height)
 {
     if (context == nullptr || image == nullptr || image->pixels == nullptr || context->fillStyle == nullptr)
@@ -160,6 +252,11 @@ BOOL ImgPaintDot(ImgPaintContext* context, ImgImage* image, LONG width, LONG hei
         const ImgRect box{cx - w / 2, cy - h / 2 + h - 1, cx - w / 2 + w - 1, cy - h / 2};
         return ImgDrawImageRect(context, image, &box);
     }
+    if (context->antiAlias == 1 && kind != IMG_FILL_OUTLINE)
+        return softDot(context, image, w, h, cx, cy);
+    if (ImgIsPaintedFill(kind))
+        return stencilDot(context, image, w, h, cx, cy);
+    // FIXME: the smoothed outline needs the line filter table, which is not built.
     if (context->antiAlias == 1 || (kind != IMG_FILL_OUTLINE && kind != IMG_FILL_UNIFORM))
         return FALSE;
     ColorValue colour{};

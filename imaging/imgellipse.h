@@ -16,9 +16,12 @@ BOOL ImgDrawEllipse(ImgPaintContext* context, ImgImage* image, LONG width, LONG 
 BOOL ImgFillEllipse(ImgPaintContext* context, ImgImage* image, LONG width, LONG height, const ColorValue* colour,
                     LONG cx, LONG cy);
 // A dot of width x height (scaled like lengths by the context) at the context's current point:
-// a side of 2 or less fills the box by the fill's kind; otherwise kind 1 outlines the ellipse in
-// the secondary colour and kind 2 fills it with the first stop's colour. FALSE without a
-// context, image or pixels, and for other kinds.
-// FIXME: smoothed dots (antiAlias 1) and dots of the painted kinds 3-8 need the supersampled
-// and stencil dots, which are not built; they answer FALSE and paint nothing.
+// a side of 2 or less fills the box by the fill's kind. Otherwise, smoothed (antiAlias 1) and
+// not kind 1: the ellipse supersampled 4 times (2 times above 20000 pixels or a side above
+// 1000), reduced to coverage and painted through it by the fill, logical paint modes 2-4 as
+// blend codes 20, 19, 18; kind 1 outlines the ellipse in the secondary colour, kind 2 fills it
+// with the first stop's colour, kinds 3-8 paint through a stencil of it. FALSE without a
+// context, image or pixels, for other kinds, or when memory runs out; the context is as before.
+// FIXME: the smoothed outline (kind 1, antiAlias 1) needs the line filter table, which is not
+// built; it answers FALSE and paints nothing.
 BOOL ImgPaintDot(ImgPaintContext* context, ImgImage* image, LONG width, LONG height);

@@ -1,5 +1,7 @@
 #include "imaging/imgfillstyle.h"
 
+#include "imaging/imaging_internal.h"
+
 #include "imaging/imgmemory.h"
 
 #include <cstring>
@@ -122,4 +124,19 @@ void ImgExchangeGradientStop(ColorValue* oldOut, ImgGradient* style, const Color
     if (oldOut != nullptr)
         *oldOut = style->stopColors[i];
     style->stopColors[i] = *newColor;
+}
+
+ColorValue ImgSetBitColour()
+{
+    ColorValue bit{};
+    bit.model = ClrModelBW;
+    bit.paletteType = 5;
+    bit.comp[0] = 1;
+    return bit;
+}
+
+ImgGradient* ImgCreateSetBitFill()
+{
+    const ColorValue bit = ImgSetBitColour();
+    return ImgCreateGradient(IMG_FILL_UNIFORM, 0, 1, &bit, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
 }

@@ -272,12 +272,7 @@ BOOL ImgStrokePolyline(ImgPaintContext* context, ImgImage* image, const ImgPoint
         mapped.get()[i] = {static_cast<LONG>(k * (mapped.get()[i].x - int64_t{bounds.left})),
                            static_cast<LONG>(k * (mapped.get()[i].y - int64_t{bounds.bottom}))};
 
-    ColorValue bit{};
-    bit.model = ClrModelBW;
-    bit.paletteType = 5;
-    bit.comp[0] = 1;
-    ImgGradient* uniform =
-        ImgCreateGradient(IMG_FILL_UNIFORM, 0, 1, &bit, nullptr, nullptr, nullptr, 0, 0, 0, 0, nullptr, nullptr, 0);
+    ImgGradient* uniform = ImgCreateSetBitFill();
     ImgImageOwner stencil(
         ImgCreate(IMG_TYPE_BIT, static_cast<LONG>(k * W), static_cast<LONG>(k * H), 0, 0));
     ImgPlaneOwner plane(

@@ -81,7 +81,11 @@ std::string dot(DWORD kind, LONG width, LONG height, BOOL* result)
 {
     ImgImagePtr image = blankGrey(9, 9);
     ContextPtr context(ImgCreatePaintContext());
-    setStyle(context.get(), kind, kWhite);
+    // Tiles of one white pixel paint white wherever they reach.
+    ImgImagePtr tile = blankGrey(1, 1);
+    tile->pixels[0] = 255;
+    ImgDestroyGradient(ImgSetGradient(context.get(), ImgCreateGradient(kind, 0, 1, &kWhite, nullptr, nullptr, nullptr,
+                                                                       0, 0, 0, 0, tile.get(), nullptr, 0)));
     ImgExchangeSecondaryColor(nullptr, context.get(), &kWhite);
     const ImgPoint centre{4, 4};
     ImgMoveTo(context.get(), &centre);
@@ -113,6 +117,41 @@ TEST(ImgPaintDot, SmallDotsAreBoxesLargerOnesEllipses)
     EXPECT_EQ(dot(99, 7, 7, &result), blank);
     EXPECT_FALSE(result);
     EXPECT_FALSE(ImgPaintDot(nullptr, nullptr, 5, 5));
+}
+
+// A painted fill reaches exactly the pixels of the filled ellipse, through its stencil.
+TEST(ImgPaintDot, PaintedFillsGoThroughTheEllipse)
+{
+    BOOL result = FALSE;
+    EXPECT_EQ(dot(IMG_FILL_TILE, 7, 7, &result), filled(7, 7));
+    EXPECT_TRUE(result);
+}
+
+TEST(ImgPaintDot, SmoothedDotGivesCoverageAndPutsTheContextBack)
+{
+    for (DWORD mode : {1u, 4u}) {
+        ImgImagePtr image = blankGrey(15, 15);
+        ContextPtr context(ImgCreatePaintContext());
+        setStyle(context.get(), IMG_FILL_UNIFORM, kWhite);
+        ImgGradient* style = ImgGetGradient(context.get());
+        context->antiAlias = 1;
+        ImgSetPaintMode(context.get(), mode);
+        ImgSetBlendCode(context.get(), 0);
+        const ImgPoint centre{7, 7};
+        ImgMoveTo(context.get(), &centre);
+        ASSERT_TRUE(ImgPaintDot(context.get(), image.get(), 9, 9)) << mode;
+        EXPECT_EQ(greyAt(image.get(), 7, 7), 255) << mode; // XOR onto black gives white too
+        EXPECT_EQ(greyAt(image.get(), 0, 0), 0) << mode;
+        int partial = 0;
+        for (LONG y = 0; y < 15; ++y)
+            for (LONG x = 0; x < 15; ++x)
+                partial += greyAt(image.get(), x, y) > 0 && greyAt(image.get(), x, y) < 255;
+        EXPECT_GT(partial, 8) << mode;
+        EXPECT_EQ(ImgGetPaintMode(context.get()), mode);
+        EXPECT_EQ(ImgGetBlendCode(context.get()), 0u);
+        EXPECT_EQ(context->antiAlias, 1);
+        EXPECT_EQ(ImgGetGradient(context.get()), style);
+    }
 }
 
 } // namespace
