@@ -6,11 +6,13 @@
 #include "imaging/imgfillstyle.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmask.h"
+#include "imaging/imgmemory.h"
 #include "imaging/imgoperation.h"
 #include "imaging/imgpixelpaint.h"
 #include "imaging/imgrectfill.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -94,6 +96,106 @@ BOOL ImgDrawEllipse(ImgPaintContext* context, ImgImage* image, LONG width, LONG 
         }
         --y;
     }
+    return TRUE;
+}
+
+BOOL ImgBuildLineFilter(BYTE** outTable, LONG)
+{
+    *outTable = static_cast<BYTE*>(ImgMemAlloc(IMG_LINE_FILTER_ENTRIES));
+    if (*outTable == nullptr)
+        return FALSE;
+    // The share of a unit disc beyond a chord at b / 256 from its centre, under a falling weight.
+    auto F = [](int b) {
+        if (b < 0 || b > 255)
+            return 0.0;
+        const double pi = 3.141592;
+        double f = std::exp(-double(b) * b / 8192) *
+                   (0.5 - b * std::sqrt(65536.0 - double(b) * b) / (65536 * pi) - std::asin(b / 256.0) / pi);
+        return f < 0 ? 0.0 : f;
+    };
+    double v[IMG_LINE_FILTER_ENTRIES];
+    for (int i = 0; i < IMG_LINE_FILTER_ENTRIES; ++i) {
+        v[i] = i < 128 ? 1 - F(128 + i) - F(128 - i) : F(i - 128);
+        if (v[i] < 0 || v[i] > 1)
+            return FALSE;
+    }
+    const int t0 = static_cast<int>(v[0] * 255);
+    (*outTable)[0] = 255;
+    for (int i = 1; i < IMG_LINE_FILTER_ENTRIES; ++i)
+        (*outTable)[i] = static_cast<BYTE>(255 - t0 + v[i] * 255);
+    return TRUE;
+}
+
+BOOL ImgDrawAntialiasedEllipse(ImgPaintContext* context, ImgImage* image, LONG width, LONG height,
+                               const ColorValue* colour, LONG cx, LONG cy)
+{
+    BYTE* table = nullptr;
+    if (!ImgBuildLineFilter(&table, 1)) {
+        ImgMemFree(table);
+        return FALSE;
+    }
+    const Ellipse e(width, height, cx, cy);
+    // Pixel (x, y) at the entry for distance |v|. A distance at or beyond the table's end (a
+    // neighbour more than 1.5 pixels away) paints nothing rather than reading past it.
+    auto plot = [&](LONG x, LONG y, double v) {
+        const double index = std::fabs(std::trunc(v * 256));
+        if (!(index < IMG_LINE_FILTER_ENTRIES))
+            return;
+        const BYTE entry = table[static_cast<int>(index)];
+        if (entry == 0)
+            return;
+        const BYTE opacity = static_cast<BYTE>(ImgGetOpacity(context) * entry / 255);
+        plotFour(e, x, y, [&](ImgPoint p) {
+            ImgSetPixel(image, p.x, p.y, colour, opacity, ImgGetPaintMode(context), ImgGetBlendCode(context));
+        });
+    };
+    // A root of a negative number (rounding at the very ends of a region) counts as 0.
+    auto root = [](double value) { return std::sqrt(value > 0 ? value : 0.0); };
+    const double A = e.A, B = e.B;
+    LONG x = 0, y = e.b;
+    double t = 0, D = A / 4 + B - A * e.b, step = -2 * A * (e.b - 1);
+    bool diagonal = false;
+    while (A * (y - 0.5) > B * (x + 1)) {
+        plot(x, y, t);
+        plot(x, y + 1, 1 - t);
+        plot(x, y - 1, 1 + t);
+        t = root((y - 0.5) * (y - 0.5) - D / A) - (y - 0.5);
+        if (D < 0) {
+            t -= 0.5;
+            D += B * (2 * x + 3);
+            diagonal = false;
+        } else {
+            t += 0.5;
+            D += step + B * (2 * x + 3);
+            step += 2 * A;
+            --y;
+            diagonal = true;
+        }
+        ++x;
+    }
+    if (diagonal)
+        plot(x, y + 1, 1 - t);
+    if (y >= 0) {
+        D = ((y - 1.0) * (y - 1.0) - B) * A + (x + 0.5) * (x + 0.5) * B;
+        double s = 2 * B * (x + 1);
+        while (y >= 0) {
+            plot(x, y, t);
+            plot(x + 1, y, 1 - t);
+            plot(x - 1, y, 1 + t);
+            t = root((x + 0.5) * (x + 0.5) - D / B) - (x + 0.5);
+            if (D < 0) {
+                t -= 0.5;
+                D += s + (3 - 2.0 * y) * A;
+                s += 2 * B;
+                ++x;
+            } else {
+                t += 0.5;
+                D += (3 - 2.0 * y) * A;
+            }
+            --y;
+        }
+    }
+    ImgMemFree(table);
     return TRUE;
 }
 
@@ -256,12 +358,13 @@ BOOL ImgPaintDot(ImgPaintContext* context, ImgImage* image, LONG width, LONG hei
         return softDot(context, image, w, h, cx, cy);
     if (ImgIsPaintedFill(kind))
         return stencilDot(context, image, w, h, cx, cy);
-    // FIXME: the smoothed outline needs the line filter table, which is not built.
-    if (context->antiAlias == 1 || (kind != IMG_FILL_OUTLINE && kind != IMG_FILL_UNIFORM))
+    if (kind != IMG_FILL_OUTLINE && kind != IMG_FILL_UNIFORM)
         return FALSE;
     ColorValue colour{};
     if (kind == IMG_FILL_OUTLINE) {
         ImgColorForImage(&colour, image, &context->secondaryColor);
+        if (context->antiAlias == 1)
+            return ImgDrawAntialiasedEllipse(context, image, w, h, &colour, cx, cy);
         return ImgDrawEllipse(context, image, w, h, &colour, cx, cy);
     }
     ImgColorForImage(&colour, image, &context->fillStyle->stopColors[0]);

@@ -11,6 +11,11 @@
 // context's opacity, paint mode and blend code. TRUE.
 BOOL ImgDrawEllipse(ImgPaintContext* context, ImgImage* image, LONG width, LONG height, const ColorValue* colour,
                     LONG cx, LONG cy);
+// The outline smoothed through the line filter table: each step paints its pixel and the two
+// beside it across the curve at the context's opacity times their filter entries. TRUE; FALSE
+// when the filter table cannot be built.
+BOOL ImgDrawAntialiasedEllipse(ImgPaintContext* context, ImgImage* image, LONG width, LONG height,
+                               const ColorValue* colour, LONG cx, LONG cy);
 // The filled ellipse, painted as runs (vertical ones for an ellipse wider than tall); a 1 x 1
 // box is the single pixel. TRUE.
 BOOL ImgFillEllipse(ImgPaintContext* context, ImgImage* image, LONG width, LONG height, const ColorValue* colour,
@@ -22,6 +27,11 @@ BOOL ImgFillEllipse(ImgPaintContext* context, ImgImage* image, LONG width, LONG 
 // blend codes 20, 19, 18; kind 1 outlines the ellipse in the secondary colour, kind 2 fills it
 // with the first stop's colour, kinds 3-8 paint through a stencil of it. FALSE without a
 // context, image or pixels, for other kinds, or when memory runs out; the context is as before.
-// FIXME: the smoothed outline (kind 1, antiAlias 1) needs the line filter table, which is not
-// built; it answers FALSE and paints nothing.
+
+// The filter table of smoothed lines and ellipse outlines: IMG_LINE_FILTER_ENTRIES bytes indexed
+// by 256 x the distance from a pixel's centre to the curve, for a line of width 1 and a filter
+// of radius 1, raised so that entry 0 is 255. *outTable receives a block of ImgMemAlloc (the
+// caller frees it, also on failure). FALSE when memory runs out or a filter value leaves 0-1.
+enum : LONG { IMG_LINE_FILTER_ENTRIES = 384 };
+BOOL ImgBuildLineFilter(BYTE** outTable, LONG radius);
 BOOL ImgPaintDot(ImgPaintContext* context, ImgImage* image, LONG width, LONG height);

@@ -1,5 +1,7 @@
 #include "imaging/imgellipse.h"
 
+#include "imaging/imgmemory.h"
+
 #include "tests/imaging/imgdraw_test_util.h"
 #include "tests/imaging/imgtest_util.h"
 
@@ -152,6 +154,43 @@ TEST(ImgPaintDot, SmoothedDotGivesCoverageAndPutsTheContextBack)
         EXPECT_EQ(context->antiAlias, 1);
         EXPECT_EQ(ImgGetGradient(context.get()), style);
     }
+}
+
+// Values worked out from the filter's formula: the centre raised to 255, the far end left at
+// 255 - 241.
+TEST(ImgBuildLineFilter, EntriesOfTheRaisedFilter)
+{
+    BYTE* table = nullptr;
+    ASSERT_TRUE(ImgBuildLineFilter(&table, 1));
+    const struct {
+        int index;
+        int value;
+    } entries[] = {{0, 255}, {1, 255}, {64, 215}, {127, 142}, {128, 141}, {200, 57}, {383, 14}};
+    for (const auto& e : entries)
+        EXPECT_EQ(table[e.index], e.value) << e.index;
+    for (int i = 1; i < IMG_LINE_FILTER_ENTRIES; ++i)
+        EXPECT_LE(table[i], table[i - 1]) << i;
+    ImgMemFree(table);
+}
+
+TEST(ImgDrawAntialiasedEllipse, FollowsTheOutlineWithFainterNeighbours)
+{
+    ImgImagePtr smooth = blankGrey(15, 15);
+    ContextPtr context(ImgCreatePaintContext());
+    ASSERT_TRUE(ImgDrawAntialiasedEllipse(context.get(), smooth.get(), 9, 9, &kWhite, 7, 7));
+    const std::string plain = outlined(9, 9, 15);
+    int partial = 0, outline = 0, onOutline = 0;
+    for (LONG y = 0; y < 15; ++y)
+        for (LONG x = 0; x < 15; ++x) {
+            const BYTE v = greyAt(smooth.get(), x, y);
+            partial += v > 0 && v < 255;
+            outline += plain[(14 - y) * 16 + x] == '#';
+            onOutline += plain[(14 - y) * 16 + x] == '#' && v > 0;
+        }
+    EXPECT_GT(partial, 8);
+    EXPECT_GE(4 * onOutline, 3 * outline); // most of the aliased outline's pixels are painted too
+    EXPECT_EQ(greyAt(smooth.get(), 7, 7), 0);  // the inside stays clear
+    EXPECT_EQ(greyAt(smooth.get(), 0, 0), 0);  // and so does the far corner
 }
 
 } // namespace
