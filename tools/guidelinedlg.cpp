@@ -1,6 +1,7 @@
 #include "tools/guidelinedlg.h"
 
 #include "foundation/res.h"
+#include "tools/sheetbuttons.h"
 #include "platform/framework/geometry.h"
 #include "platform/framework/msgmap.h"
 #include "platform/window/winuser.h"
@@ -339,27 +340,12 @@ int WGuideLineDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (WProdSheet::OnCreate(lpCreateStruct) == -1)
         return -1;
-    auto placeOf = [this](int nId) {
-        CRect rect(0, 0, 0, 0);
-        if (HWND hButton = ::GetDlgItem(GetSafeHwnd(), nId)) {
-            ::GetWindowRect(hButton, &rect);
-            ScreenToClient(&rect);
-        }
-        return rect;
-    };
-    const CRect cancel = placeOf(IDCANCEL);
-    const CRect help = placeOf(ID_SHEET_HELP);
-    const CRect apply = placeOf(ID_APPLY_NOW);
+    RECT cancel{0, 0, 0, 0};
+    RECT apply{0, 0, 0, 0};
+    MoveSheetButtons(GetSafeHwnd(), &cancel, &apply);
     const WPARAM hFont = static_cast<WPARAM>(SendMessage(WM_GETFONT));
     m_clear.Create(ResLoadString(IDS_CLEAR), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
                    cancel, this, IdDeleteAll);
-    if (HWND hCancel = ::GetDlgItem(GetSafeHwnd(), IDCANCEL))
-        ::MoveWindow(hCancel, help.left, help.top, help.Width(), help.Height(), TRUE);
-    if (HWND hOk = ::GetDlgItem(GetSafeHwnd(), IDOK))
-        ::MoveWindow(hOk, apply.left, apply.top, apply.Width(), apply.Height(), TRUE);
-    for (int nId : {ID_APPLY_NOW, ID_SHEET_HELP})
-        if (HWND hButton = ::GetDlgItem(GetSafeHwnd(), nId))
-            ::DestroyWindow(hButton);
     // Plain check boxes: the handlers check them.
     const DWORD dwBox = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_CHECKBOX;
     m_showBox.Create(ResLoadString(IDS_SHOW), dwBox, CRect(8, apply.top - 4, 150, apply.bottom - 12),

@@ -1,55 +1,222 @@
 #include "tools/rulergriddlg.h"
 
+#include "controls/nbx.h"
+#include "tools/sheetbuttons.h"
+#include "platform/framework/ddx.h"
+#include "platform/framework/msgmap.h"
 #include "platform/window/winuser.h"
 
 #include <algorithm>
 
-WRulerGridDlg::WRulerGridDlg(LPCSTR pszCaption, int nFlags, CWnd* pParent)
-    : m_caption(pszCaption ? pszCaption : ""), m_pParent(pParent), m_nFlags(nFlags),
-      m_bShowScaleButton((nFlags & NoScaleButton) ? 0 : 1)
+namespace {
+
+// Number box styles of the pages.
+constexpr DWORD kOriginBoxStyle = 0xD0;
+constexpr DWORD kFrequencyBoxStyle = 0x50;
+// The unit of plain numbers and the step of the frequency boxes.
+constexpr UnitType kPlainNumber = 21;
+constexpr double kFrequencyStep = 0.1;
+// Values handed to and read from the boxes as they are, without a unit conversion.
+constexpr UnitType kNoConversion = -1;
+
+void showItem(HWND hDialog, int nId, bool bShow)
 {
+    if (HWND hItem = ::GetDlgItem(hDialog, nId))
+        ::ShowWindow(hItem, bShow ? SW_SHOW : SW_HIDE);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// WRulerPage
+
+BEGIN_MESSAGE_MAP(WRulerPage, WProdPage)
+    ON_CBN_SELCHANGE(IdUnitX, OnUnitChange)
+END_MESSAGE_MAP()
+
+WRulerPage::WRulerPage(WRulerGridDlg* pSheet)
+    : WProdPage(IDD, 0, nullptr, 0, 0), m_pSheet(pSheet)
+{
+}
+
+void WRulerPage::DoDataExchange(CDataExchange* pDX)
+{
+    WProdPage::DoDataExchange(pDX);
+    HWND hPage = GetSafeHwnd();
+    if (pDX->m_bSaveAndValidate) {
+        m_dOriginX = NbxGetValue(hPage, IdOriginX, kNoConversion);
+        m_dOriginY = NbxGetValue(hPage, IdOriginY, kNoConversion);
+        m_nUnitX = NbxGetUnit(hPage, IdOriginX);
+        m_nUnitY = NbxGetUnit(hPage, IdOriginY);
+        m_dScale = m_dWorkScale;
+        m_nScaleUnit = m_nWorkScaleUnit;
+        return;
+    }
+    const UnitType* pUnits = m_pSheet->GetUnitList();
+    NbxSetup(hPage, IdOriginX, kOriginBoxStyle, 0, IdUnitLabelX, IdUnitX, nullptr);
+    NbxSetRange(hPage, IdOriginX, m_dMinimumX, m_dMaximumX, m_dOriginX, pUnits, m_nUnitX, m_dScale,
+                0.0, kNoConversion);
+    NbxSetPrecision(hPage, IdOriginX, m_nPrecision);
+    NbxSetup(hPage, IdOriginY, kOriginBoxStyle, 0, IdUnitLabelY, IdUnitY, nullptr);
+    NbxSetRange(hPage, IdOriginY, m_dMinimumY, m_dMaximumY, m_dOriginY, pUnits, m_nUnitY, m_dScale,
+                0.0, kNoConversion);
+    NbxSetPrecision(hPage, IdOriginY, m_nPrecision);
+    // FIXME: the drawing-scale button opens the drawing scale dialog, which is not built yet;
+    // until then the button stays hidden whatever the sheet's show flag says.
+    showItem(hPage, IdScale, false);
+    m_dWorkScale = m_dScale;
+    m_nWorkScaleUnit = m_nScaleUnit;
+    lockUnits();
+}
+
+void WRulerPage::lockUnits()
+{
+    HWND hPage = GetSafeHwnd();
+    const UnitType nUnitX = NbxGetUnit(hPage, IdOriginX);
+    const bool bFree = m_dWorkScale == 1.0 && m_nWorkScaleUnit == nUnitX;
+    if (!bFree)
+        NbxSetScaleUnit(hPage, IdOriginY, nUnitX, 0.0);
+    ::EnableWindow(::GetDlgItem(hPage, IdUnitY), bFree);
+}
+
+void WRulerPage::OnUnitChange()
+{
+    HWND hPage = GetSafeHwnd();
+    NbxSetScaleUnitFromCombo(hPage, IdOriginX, IdUnitX, 0.0);
+    const UnitType nUnitX = NbxGetUnit(hPage, IdOriginX);
+    if (m_dWorkScale != 1.0) {
+        NbxSetScaleUnit(hPage, IdOriginY, nUnitX, 0.0);
+    } else {
+        m_nWorkScaleUnit = nUnitX;
+        m_pSheet->SetScaleUnit(nUnitX);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// WGridPage
+
+WGridPage::WGridPage(WRulerGridDlg* pSheet) : WProdPage(IDD, 0, nullptr, 0, 0), m_pSheet(pSheet)
+{
+}
+
+void WGridPage::showUnitNames()
+{
+    m_pSheet->GetUnits(&m_nUnitX, &m_nUnitY);
+    LPCSTR pszX = UnitGetName(m_nUnitX, 2);
+    LPCSTR pszY = UnitGetName(m_nUnitY, 2);
+    SetDlgItemText(IdUnitNameX, pszX ? pszX : "");
+    SetDlgItemText(IdUnitNameY, pszY ? pszY : "");
+}
+
+BOOL WGridPage::OnSetActive()
+{
+    const BOOL bResult = WProdPage::OnSetActive();
+    showUnitNames();
+    return bResult;
+}
+
+void WGridPage::DoDataExchange(CDataExchange* pDX)
+{
+    WProdPage::DoDataExchange(pDX);
+    HWND hPage = GetSafeHwnd();
+    if (pDX->m_bSaveAndValidate) {
+        m_dFrequencyX = NbxGetValue(hPage, IdFrequencyX, kNoConversion);
+        m_dFrequencyY = NbxGetValue(hPage, IdFrequencyY, kNoConversion);
+    } else {
+        const double dScale = m_pSheet->GetDrawingScale();
+        const double dFactor = dScale != 0.0 ? 1.0 / dScale : 1.0;
+        for (int nId : {static_cast<int>(IdFrequencyX), static_cast<int>(IdFrequencyY)}) {
+            NbxSetup(hPage, nId, kFrequencyBoxStyle, 0, 0, 0, nullptr);
+            NbxSetRange(hPage, nId, m_dMinimum, m_dMaximum,
+                        nId == IdFrequencyX ? m_dFrequencyX : m_dFrequencyY, nullptr, kPlainNumber,
+                        dFactor, kFrequencyStep, kNoConversion);
+            NbxSetPrecision(hPage, nId, m_nPrecision);
+        }
+        showUnitNames();
+        int nFlags = 0;
+        m_pSheet->GetPages(&nFlags);
+        for (int nId : {static_cast<int>(IdOption4), static_cast<int>(IdOption5),
+                        static_cast<int>(IdOption6)})
+            showItem(hPage, nId, (nFlags & WRulerGridDlg::MoreGridOptions) != 0);
+    }
+    DDX_Check(pDX, IdOption2, m_options[2]);
+    DDX_Check(pDX, IdOption5, m_options[5]);
+    DDX_Check(pDX, IdOption6, m_options[6]);
+    DDX_Check(pDX, IdOption4, m_options[4]);
+    DDX_Check(pDX, IdOption1, m_options[1]);
+}
+
+// ---------------------------------------------------------------------------------------------
+// WRulerGridDlg
+
+IMPLEMENT_DYNAMIC(WRulerGridDlg, WProdSheet)
+
+WRulerGridDlg::WRulerGridDlg(LPCSTR pszCaption, int nFlags, CWnd* pParent)
+    : WProdSheet(pszCaption ? pszCaption : "", 0, nullptr, FALSE, 0, pParent, 0), m_rulerPage(this),
+      m_gridPage(this), m_nFlags(nFlags), m_bShowScaleButton((nFlags & NoScaleButton) ? 0 : 1)
+{
+    m_gridPage.m_options[3] = m_bShowScaleButton;
+    if (!(nFlags & NoRulerPage))
+        AddPage(&m_rulerPage);
+    if (!(nFlags & NoGridPage))
+        AddPage(&m_gridPage);
+}
+
+int WRulerGridDlg::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (WProdSheet::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    MoveSheetButtons(GetSafeHwnd(), nullptr, nullptr);
+    return 0;
 }
 
 int WRulerGridDlg::SetPages(int nFlags)
 {
     m_nFlags = nFlags;
+    // Only a sheet without a window changes its pages.
+    if (!GetSafeHwnd()) {
+        if ((nFlags & NoRulerPage) && GetPageIndex(&m_rulerPage) >= 0)
+            RemovePage(&m_rulerPage);
+        if ((nFlags & NoGridPage) && GetPageIndex(&m_gridPage) >= 0)
+            RemovePage(&m_gridPage);
+    }
     return 1;
 }
 
 void WRulerGridDlg::SetUnits(UnitType nHorizontal, UnitType nVertical)
 {
-    m_nHorizontalUnit = nHorizontal;
-    m_nVerticalUnit = nVertical;
+    m_rulerPage.m_nUnitX = nHorizontal;
+    m_rulerPage.m_nUnitY = nVertical;
 }
 
 void WRulerGridDlg::GetUnits(UnitType* pHorizontal, UnitType* pVertical) const
 {
-    *pHorizontal = m_nHorizontalUnit;
-    *pVertical = m_nVerticalUnit;
+    *pHorizontal = m_rulerPage.m_nUnitX;
+    *pVertical = m_rulerPage.m_nUnitY;
 }
 
 void WRulerGridDlg::SetOrigin(int x, int y)
 {
-    m_dOriginX = std::clamp(static_cast<double>(x), -kOriginLimit, kOriginLimit);
-    m_dOriginY = std::clamp(static_cast<double>(y), -kOriginLimit, kOriginLimit);
+    m_rulerPage.m_dOriginX = std::clamp(static_cast<double>(x), -kOriginLimit, kOriginLimit);
+    m_rulerPage.m_dOriginY = std::clamp(static_cast<double>(y), -kOriginLimit, kOriginLimit);
 }
 
 void WRulerGridDlg::GetOrigin(int* pX, int* pY) const
 {
-    *pX = static_cast<int>(m_dOriginX);
-    *pY = static_cast<int>(m_dOriginY);
+    *pX = static_cast<int>(m_rulerPage.m_dOriginX);
+    *pY = static_cast<int>(m_rulerPage.m_dOriginY);
 }
 
 void WRulerGridDlg::SetGridFrequency(double dHorizontal, double dVertical)
 {
-    m_dFrequencyX = dHorizontal;
-    m_dFrequencyY = dVertical;
+    m_gridPage.m_dFrequencyX = dHorizontal;
+    m_gridPage.m_dFrequencyY = dVertical;
 }
 
 void WRulerGridDlg::GetGridFrequency(double* pHorizontal, double* pVertical) const
 {
-    *pHorizontal = m_dFrequencyX;
-    *pVertical = m_dFrequencyY;
+    *pHorizontal = m_gridPage.m_dFrequencyX;
+    *pVertical = m_gridPage.m_dFrequencyY;
 }
 
 BOOL WRulerGridDlg::SetGridOption(int nOption, int nValue)
@@ -58,7 +225,7 @@ BOOL WRulerGridDlg::SetGridOption(int nOption, int nValue)
         return FALSE;
     if (nOption == 3)
         m_bShowScaleButton = nValue;
-    m_options[nOption] = nValue;
+    m_gridPage.m_options[nOption] = nValue;
     return TRUE;
 }
 
@@ -66,17 +233,11 @@ int WRulerGridDlg::GetGridOption(int nOption) const
 {
     if (nOption < 1 || nOption > 6)
         return 0;
-    return nOption == 3 ? m_bShowScaleButton : m_options[nOption];
+    return nOption == 3 ? m_bShowScaleButton : m_gridPage.m_options[nOption];
 }
 
 int WRulerGridDlg::SetUnitList(const UnitType* pList)
 {
     m_pUnitList = pList;
     return 0;
-}
-
-INT_PTR WRulerGridDlg::DoModal()
-{
-    // FIXME: runs the ruler and grid pages once they exist (see the header).
-    return IDCANCEL;
 }

@@ -16,6 +16,9 @@
 #include "views/slideview.h"
 #include "views/viewids.h"
 #include "foundation/units.h"
+#include "controls/nbx.h"
+#include "tools/rulergriddlg.h"
+#include "views/behaviorgrid.h"
 
 namespace {
 
@@ -129,6 +132,67 @@ TEST_F(GuidelineSnapTest, AGuidelineTypedIntoTheSheetSnapsTheNextRectangle)
     WorldRect r{0, 0, 0, 0};
     pSlide->GetChildAt(nChildren)->GetRectAtTime(&r, nullptr);
     EXPECT_EQ(r.bottom, nGuide);
+}
+
+// The page view's grid setup with its sheet run as a user would: the frequency typed on the
+// grid page, then OK.
+class TypedGridSetup : public CVistGridSetupBehavior {
+public:
+    TypedGridSetup(CPageView* pView, double dFrequency)
+        : CVistGridSetupBehavior(pView), m_dFrequency(dFrequency)
+    {
+    }
+    BOOL DoModal() override
+    {
+        WRulerGridDlg* pSheet = GetDialog();
+        if (!pSheet->Create(nullptr))
+            return FALSE;
+        pSheet->SetActivePage(1);
+        HWND hPage = pSheet->GetGridPage().GetSafeHwnd();
+        NbxSetValue(hPage, WGridPage::IdFrequencyX, m_dFrequency, -1);
+        NbxSetValue(hPage, WGridPage::IdFrequencyY, m_dFrequency, -1);
+        pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                            reinterpret_cast<LPARAM>(::GetDlgItem(pSheet->GetSafeHwnd(), IDOK)));
+        pSheet->DestroyWindow();
+        return TRUE;
+    }
+
+private:
+    double m_dFrequency;
+};
+
+// A frequency given on the grid page of the ruler and grid sheet is the grid that the next
+// rectangle snaps to.
+TEST_F(GuidelineSnapTest, TheGridPagesFrequencyIsTheGridTheNextRectangleSnapsTo)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    auto* pDoc = dynamic_cast<CShowDoc*>(pView->GetDocument());
+    ASSERT_NE(pDoc, nullptr);
+    pDoc->m_bSnapToGrid = 1;
+    pDoc->m_bSnapToGuidelines = 0;
+    pDoc->m_bSnapToObjects = 0;
+    UnitType h = -1;
+    UnitType v = -1;
+    pView->GetRulerUnits(h, v);
+    ASSERT_GE(h, 0);
+    CPageFrame* pSlide = pView->GetActivePage();
+    ASSERT_NE(pSlide, nullptr);
+    for (double dFrequency : {0.75, 3.0}) {
+        TypedGridSetup setup(pView, dFrequency);
+        EXPECT_TRUE(setup.Run()) << dFrequency;
+        const LONG nSpacing = static_cast<LONG>(UnitToInternal(h, 0.0, 1.0 / dFrequency));
+        EXPECT_EQ(pDoc->m_gridSpacing.x, nSpacing) << dFrequency;
+        Command(ID_TOOL_RECTANGLE);
+        const int nChildren = pSlide->GetChildCount();
+        screenDrag({onScreen(pView, POINT{123, 111}), onScreen(pView, POINT{170, 150}),
+                    onScreen(pView, POINT{247, 209})});
+        ASSERT_EQ(pSlide->GetChildCount(), nChildren + 1) << dFrequency;
+        WorldRect r{0, 0, 0, 0};
+        pSlide->GetChildAt(nChildren)->GetRectAtTime(&r, nullptr);
+        for (LONG value : {r.left, r.top, r.right, r.bottom})
+            EXPECT_EQ(value % nSpacing, 0) << dFrequency << " " << value;
+    }
 }
 
 } // namespace

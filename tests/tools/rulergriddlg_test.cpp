@@ -1,0 +1,116 @@
+// The ruler and grid sheet made modeless over a frame: the values filled in show on its pages,
+// values edited on a page come back from the sheet after OK, the page flags leave pages out and
+// the sheet's buttons take the places of Help and Apply.
+#include "tests/views/viewtest.h"
+
+#include "controls/nbx.h"
+#include "platform/window/winuser.h"
+#include "tools/rulergriddlg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace viewtest {
+namespace {
+
+class RulerGridSheetTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        NbxRegisterClass();
+    }
+    void TearDown() override
+    {
+        if (m_pSheet && m_pSheet->GetSafeHwnd())
+            m_pSheet->DestroyWindow();
+        m_pSheet.reset();
+        NbxUnregisterClass();
+        ViewTest::TearDown();
+    }
+    void open(int nFlags)
+    {
+        m_pSheet = std::make_unique<WRulerGridDlg>("Rulers and Grid", nFlags, nullptr);
+        m_pSheet->SetUnitList(UnitGetUnitList(1));
+        m_pSheet->SetUnits(UNIT_INCH, UNIT_INCH);
+        m_pSheet->SetOrigin(254000, -127000);
+        m_pSheet->SetGridFrequency(4.0, 2.0);
+        m_pSheet->SetGridOption(2, 1);
+        ASSERT_TRUE(m_pSheet->Create(m_pFrame));
+        Pump();
+    }
+    void ok()
+    {
+        m_pSheet->SendMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                              reinterpret_cast<LPARAM>(::GetDlgItem(m_pSheet->GetSafeHwnd(), IDOK)));
+        Pump();
+    }
+
+    std::unique_ptr<WRulerGridDlg> m_pSheet;
+};
+
+TEST_F(RulerGridSheetTest, TheGridPageShowsTheFrequenciesAndOkReadsTheEditedOnesBack)
+{
+    open(0);
+    ASSERT_EQ(m_pSheet->GetPageCount(), 2);
+    ASSERT_TRUE(m_pSheet->SetActivePage(1));
+    Pump();
+    HWND hPage = m_pSheet->GetGridPage().GetSafeHwnd();
+    EXPECT_DOUBLE_EQ(NbxGetValue(hPage, WGridPage::IdFrequencyX, -1), 4.0);
+    EXPECT_DOUBLE_EQ(NbxGetValue(hPage, WGridPage::IdFrequencyY, -1), 2.0);
+    EXPECT_EQ(::IsDlgButtonChecked(hPage, WGridPage::IdOption2), static_cast<UINT>(BST_CHECKED));
+    // The extra check boxes show only with the flag.
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hPage, WGridPage::IdOption6)));
+    NbxSetValue(hPage, WGridPage::IdFrequencyX, 8.0, -1);
+    ::CheckDlgButton(hPage, WGridPage::IdOption2, BST_UNCHECKED);
+    ::CheckDlgButton(hPage, WGridPage::IdOption1, BST_CHECKED);
+    ok();
+    double dX = 0.0;
+    double dY = 0.0;
+    m_pSheet->GetGridFrequency(&dX, &dY);
+    EXPECT_DOUBLE_EQ(dX, 8.0);
+    EXPECT_DOUBLE_EQ(dY, 2.0);
+    EXPECT_EQ(m_pSheet->GetGridOption(2), 0);
+    EXPECT_EQ(m_pSheet->GetGridOption(1), 1);
+}
+
+TEST_F(RulerGridSheetTest, TheRulerPageShowsTheOriginInItsUnitAndOkReadsItBack)
+{
+    open(0);
+    HWND hPage = m_pSheet->GetRulerPage().GetSafeHwnd();
+    EXPECT_DOUBLE_EQ(NbxGetValue(hPage, WRulerPage::IdOriginX, UNIT_INCH), 1.0);
+    EXPECT_DOUBLE_EQ(NbxGetValue(hPage, WRulerPage::IdOriginY, UNIT_INCH), -0.5);
+    NbxSetValue(hPage, WRulerPage::IdOriginX, 2.0, UNIT_INCH);
+    ok();
+    int x = 0;
+    int y = 0;
+    m_pSheet->GetOrigin(&x, &y);
+    EXPECT_EQ(x, 508000);
+    EXPECT_EQ(y, -127000);
+}
+
+TEST_F(RulerGridSheetTest, PageFlagsLeaveOutPagesAndTheButtonsTakeTheHelpAndApplyPlaces)
+{
+    struct Case {
+        int nFlags;
+        int nPages;
+    };
+    const Case cases[] = {{0, 2}, {WRulerGridDlg::NoRulerPage, 1}, {WRulerGridDlg::NoGridPage, 1}};
+    for (const Case& c : cases) {
+        open(c.nFlags);
+        EXPECT_EQ(m_pSheet->GetPageCount(), c.nPages) << c.nFlags;
+        HWND hSheet = m_pSheet->GetSafeHwnd();
+        EXPECT_EQ(::GetDlgItem(hSheet, ID_APPLY_NOW), nullptr) << c.nFlags;
+        EXPECT_EQ(::GetDlgItem(hSheet, ID_SHEET_HELP), nullptr) << c.nFlags;
+        RECT okRect{0, 0, 0, 0};
+        RECT cancelRect{0, 0, 0, 0};
+        ::GetWindowRect(::GetDlgItem(hSheet, IDOK), &okRect);
+        ::GetWindowRect(::GetDlgItem(hSheet, IDCANCEL), &cancelRect);
+        EXPECT_GT(cancelRect.left, okRect.left) << c.nFlags;
+        m_pSheet->DestroyWindow();
+    }
+}
+
+} // namespace
+} // namespace viewtest
