@@ -2,6 +2,7 @@
 
 #include "foundation/geom.h"
 #include "foundation/mem.h"
+#include "udx/udx.h"
 #include "udx/udximage.h"
 
 #include <cstring>
@@ -16,7 +17,7 @@ bool isArrayMode(const PrnJob* job) { return job->State && job->State->ArrayMode
 
 } // namespace
 
-WUdxPostScriptSink::WUdxPostScriptSink(WUdxStage* head, PrnJob* job) : WUdxSink(head), m_pJob(job) {}
+WUdxPostScriptSink::WUdxPostScriptSink(WUdxStage* head, PrnJob* job) : WUdxHookedSink(head), m_pJob(job) {}
 
 WUdxPostScriptSink::~WUdxPostScriptSink()
 {
@@ -398,4 +399,20 @@ UdxResult WUdxPostScriptSink::ClearHalftoneScreen()
 UdxResult WUdxPostScriptSink::ApplyColorTransform(const ColorTransformChain*)
 {
     return UdxOk;
+}
+
+UdxResult WUdxPostScriptSink::CallWithSubPipeline(ScaledDC*, LONG value)
+{
+    if (!m_hooks.subPipelineProc)
+        return UdxOk;
+    WUdxHead* nested = UdxOpen(UdxDevicePostScript, m_pJob);
+    if (nested) {
+        // The nested sink hands the same procedures on to what it draws.
+        UdxExchangeClientHooks(nested, &m_hooks, nullptr);
+        if (m_pHead)
+            m_pHead->LinkSubPipeline(nested);
+    }
+    const UdxResult result = callHook(m_hooks.subPipelineProc, nested, value);
+    UdxClose(nested);
+    return result;
 }

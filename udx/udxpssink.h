@@ -12,9 +12,9 @@
 #include "fills/fillrecords.h"
 #include "fonts/fontmanager.h"
 #include "psengine/psengine.h"
-#include "udx/udxsink.h"
+#include "udx/udxhookedsink.h"
 
-class WUdxPostScriptSink : public WUdxSink {
+class WUdxPostScriptSink : public WUdxHookedSink {
 public:
     WUdxPostScriptSink(WUdxStage* head, PrnJob* job);
     ~WUdxPostScriptSink() override;
@@ -45,6 +45,9 @@ public:
     UdxResult SetHalftoneScreen(const void* screen) override;
     UdxResult ClearHalftoneScreen() override;
     UdxResult ApplyColorTransform(const ColorTransformChain* chain) override;
+    // The client's sub-pipeline procedure draws a pattern's content into a nested PostScript
+    // pipeline on the same job.
+    UdxResult CallWithSubPipeline(ScaledDC* device, LONG value) override;
 
 private:
     // Work copies of an attribute pair that the engine may change.

@@ -1,6 +1,7 @@
 #include "udx/udxresscan.h"
 
 #include "foundation/geom.h"
+#include "udx/udxhead.h"
 
 #include <algorithm>
 
@@ -28,7 +29,7 @@ WorldRect withOutline(const WorldRect& r, const OutlineRecord* outline)
 } // namespace
 
 WUdxResourceScan::WUdxResourceScan(WUdxStage* head, PrnJob* job, int deviceType)
-    : WUdxSink(head), m_pJob(job), m_deviceType(deviceType)
+    : WUdxHookedSink(head), m_pJob(job), m_deviceType(deviceType)
 {
 }
 
@@ -104,6 +105,15 @@ void WUdxResourceScan::addFillColours(const FillRecord* fill)
         const FillTwoColorPattern* pattern = reinterpret_cast<const FillTwoColorPattern*>(fill);
         addColour(&pattern->foreground);
         addColour(&pattern->background);
+        break;
+    }
+    case FillTypeFullColorPattern:
+    case FillTypeVectorPattern: {
+        // The pattern's content counts for its colours and fonts, not for the bounds.
+        const bool suppressed = m_clipSuppress;
+        m_clipSuppress = true;
+        (void)CallWithSubPipeline(nullptr, static_cast<LONG>(reinterpret_cast<const FillPatternTile*>(fill)->patternObject));
+        m_clipSuppress = suppressed;
         break;
     }
     default:
@@ -260,4 +270,9 @@ UdxResult WUdxResourceScan::PushMapping(const WorldRect*, const WorldRect*)
 UdxResult WUdxResourceScan::PopMapping()
 {
     return UdxOk;
+}
+
+UdxResult WUdxResourceScan::CallWithSubPipeline(ScaledDC*, LONG value)
+{
+    return callHook(m_hooks.subPipelineProc, static_cast<WUdxHead*>(m_pHead), value);
 }

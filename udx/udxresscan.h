@@ -6,9 +6,9 @@
 #pragma once
 
 #include "psengine/psengine.h"
-#include "udx/udxsink.h"
+#include "udx/udxhookedsink.h"
 
-class WUdxResourceScan : public WUdxSink {
+class WUdxResourceScan : public WUdxHookedSink {
 public:
     WUdxResourceScan(WUdxStage* head, PrnJob* job, int deviceType);
     // Gives the job the bounds of what was drawn and the images counted.
@@ -32,6 +32,9 @@ public:
     UdxResult ClearClip() override;
     UdxResult PushMapping(const WorldRect* source, const WorldRect* target) override;
     UdxResult PopMapping() override;
+    // The client's sub-pipeline procedure draws a pattern's content into this same scan, so it is
+    // scanned without a second pipeline.
+    UdxResult CallWithSubPipeline(ScaledDC* device, LONG value) override;
 
 private:
     void grow(const WorldRect& r);

@@ -130,3 +130,35 @@ TEST_F(UdxPostScriptSinkTest, RawLinesAndCapabilities)
 }
 
 } // namespace
+
+namespace {
+
+// Draws a square into the pipeline it is given; counts its calls.
+UdxResult drawSquare(WUdxHead* pipeline, LONG value, void* user)
+{
+    ++*static_cast<int*>(user);
+    FillUniform fill = {};
+    fill.header.type = FillTypeUniform;
+    const UdxAttributePair pair = {&fill.header, nullptr, nullptr, 0, nullptr};
+    const WorldRect square{0, value, value, 0};
+    return pipeline ? UdxDrawRectFromBounds(pipeline, &pair, &square, nullptr, nullptr) : UdxFailed;
+}
+
+TEST_F(UdxPostScriptSinkTest, ClientHooksDrawThroughThePipeline)
+{
+    int calls = 0;
+    const UdxClientHooks hooks = {drawSquare, drawSquare, nullptr, nullptr, &calls};
+    UdxClientHooks old = {};
+    EXPECT_EQ(m_sink->ExchangeClientHooks(&hooks, &old), 1);
+    EXPECT_EQ(old.hookA, nullptr);
+    EXPECT_EQ(m_sink->CallClientHookA(100), UdxOk);
+    EXPECT_EQ(m_sink->CallClientHookB(100), UdxOk) << "a missing hook answers 0";
+    EXPECT_EQ(calls, 1);
+    EXPECT_NE(taken().find("@rax"), std::string::npos);
+    // A pattern's content goes through a nested pipeline into the same job.
+    EXPECT_EQ(m_sink->CallWithSubPipeline(nullptr, 200), UdxOk);
+    EXPECT_EQ(calls, 2);
+    EXPECT_NE(taken().find("@rax"), std::string::npos);
+}
+
+} // namespace

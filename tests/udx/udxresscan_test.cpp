@@ -110,3 +110,36 @@ TEST_F(UdxResourceScanTest, GlyphsEnterTheFontListOncePerCode)
 }
 
 } // namespace
+
+namespace {
+
+// A pattern's picture: a square of a spot ink far away from everything else.
+UdxResult drawSpotSquare(WUdxHead* pipeline, LONG, void*)
+{
+    FillUniform fill = {};
+    fill.header.type = FillTypeUniform;
+    fill.color = ColorValue{ClrModelSpot, ClrPaletteSpot, 0, {9, 0, 100, 0}};
+    const UdxAttributePair pair = {&fill.header, nullptr, nullptr, 0, nullptr};
+    const WorldRect square{90000, 100000, 100000, 90000};
+    return UdxDrawRectFromBounds(pipeline, &pair, &square, nullptr, nullptr);
+}
+
+TEST_F(UdxResourceScanTest, PatternContentAddsItsColoursButNoBounds)
+{
+    WUdxStage* scan = openScan();
+    ASSERT_NE(scan, nullptr);
+    const UdxClientHooks hooks = {drawSpotSquare, nullptr, nullptr, nullptr, nullptr};
+    ASSERT_EQ(scan->ExchangeClientHooks(&hooks, nullptr), 1);
+    FillPatternTile pattern = {};
+    pattern.header.type = FillTypeVectorPattern;
+    const UdxAttributePair pair = {&pattern.header, nullptr, nullptr, 0, nullptr};
+    const POINT square[5] = {{0, 0}, {0, 100}, {100, 100}, {100, 0}, {0, 0}};
+    const BYTE types[5] = {UdxNodeMove, UdxNodeLine, UdxNodeLine, UdxNodeLine, UdxNodeLine | UdxNodeClose};
+    ASSERT_EQ(scan->DrawPath(&pair, 5, square, types, nullptr, nullptr), UdxOk);
+    closeScan();
+    ASSERT_EQ(m_job.plates.count, 5u);
+    EXPECT_EQ(m_job.plates.entries[4].color.comp[0], 9);
+    EXPECT_EQ(m_job.job.DrawnBounds.right, 100);
+}
+
+} // namespace
