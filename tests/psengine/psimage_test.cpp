@@ -1,0 +1,86 @@
+#include "imaging/imgmapped.h"
+#include "psengine/psengine.h"
+#include "tests/psengine/pstestjob.h"
+#include "tests/udx/udxtestenv.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+class PSImageTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_configuration.IsReady()); }
+    void TearDown() override { ImgFreeMappedImage(m_image); }
+
+    // A 2 x 1 image of the type: grey bytes 0 and 255, or RGB pure magenta (stored blue, green,
+    // red) and white.
+    void image(DWORD type)
+    {
+        m_image = ImgCreateMappedImage(type, nullptr, 2, 1, 72, 72);
+        ASSERT_NE(m_image, nullptr);
+        const BYTE grey[4] = {0, 255, 0, 0};
+        const BYTE rgb[8] = {255, 0, 255, 255, 255, 255, 0, 0};
+        ASSERT_TRUE(ImgPutMappedRows(m_image, type == 5 ? 8 : 24, type == 5 ? 4 : 8, 0, 0, 2, 1,
+                                     type == 5 ? grey : rgb));
+    }
+    int draw(PSTestJob& t)
+    {
+        const LONG rect[4] = {0, 100, 200, 0};
+        return PSDrawImage(&t.job, m_image, 2, -1, rect, nullptr, nullptr, nullptr);
+    }
+
+    UdxTestConfiguration m_configuration;
+    MappedImage* m_image = nullptr;
+};
+
+// Which plates an image reaches, and how many bytes a pixel it takes there.
+TEST_F(PSImageTest, ImagesByPlate)
+{
+    struct Case {
+        const char* name;
+        DWORD type;
+        int plate;          // -1 composite
+        DWORD colourSeps;   // PrnFlagColorSeparations or 0
+        int result;
+        const char* header; // bits and components, or "" when knocked out
+    };
+    const Case cases[] = {
+        {"grey on the cyan plate is knocked out", 5, 0, 0, 0, ""},
+        {"grey on the black plate", 5, 3, 0, 1, "2 1 8 1 "},
+        {"colour on a process plate: the plate's ink as grey", 1, 1, 0, 1, "2 1 8 1 "},
+        {"colour separations in colour: four components", 1, 1, PrnFlagColorSeparations, 1, "2 1 8 4 "},
+        {"composite colour: four components", 1, -1, 0, 1, "2 1 8 4 "},
+    };
+    for (const Case& c : cases) {
+        image(c.type);
+        PSTestJob t;
+        if (c.plate >= 0) {
+            t.job.Flags |= PrnFlagSeparations | c.colourSeps;
+            ASSERT_EQ(SepSelectPlate(c.plate, &t.plates, &t.state.CurPlate), 1);
+        }
+        EXPECT_EQ(draw(t), c.result) << c.name;
+        if (*c.header) {
+            EXPECT_NE(t.text.find(std::string(c.header) + "0 0 2 -1 "), std::string::npos) << c.name;
+        } else {
+            EXPECT_EQ(t.text.find("@BMP"), std::string::npos) << c.name;
+            EXPECT_NE(t.text.find("0.00 0.00 0.00 0.00 k"), std::string::npos) << c.name;
+        }
+        ImgFreeMappedImage(m_image);
+        m_image = nullptr;
+    }
+}
+
+TEST_F(PSImageTest, PlateInkIsWrittenAsItsNegative)
+{
+    image(1);
+    PSTestJob t;
+    t.job.Flags |= PrnFlagSeparations;
+    ASSERT_EQ(SepSelectPlate(1, &t.plates, &t.state.CurPlate), 1);
+    ASSERT_EQ(draw(t), 1);
+    // Magenta carries full magenta ink (byte 0 after 255 minus the ink); white carries none.
+    EXPECT_NE(t.text.find("@BMP\r\n00ff\r\n"), std::string::npos);
+}
+
+} // namespace
