@@ -14,6 +14,7 @@ constexpr char NOTIFY_CLASS[] = "OMSound50";
 struct RegistryState {
     std::vector<std::unique_ptr<SoundDevice>> devices;
     HWND window = nullptr;
+    WWaveEditWindow* editor = nullptr;
     // The registry holds one start of temporary storage while it has entries.
     bool tmpStarted = false;
 };
@@ -162,6 +163,16 @@ void SndLeaveDevice(WWaveObject* sound)
     if (r.tmpStarted)
         TmpShutdown();
     r.tmpStarted = false;
+}
+
+WWaveEditWindow* SndEditorWindow()
+{
+    return registry().editor;
+}
+
+void SndSetEditorWindow(WWaveEditWindow* window)
+{
+    registry().editor = window;
 }
 
 HWND SndNotifyWindow()

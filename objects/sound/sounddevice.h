@@ -51,6 +51,11 @@ int SndTouchDevice(LONG number);
 void SndJoinDevice(WWaveObject* sound);
 void SndLeaveDevice(WWaveObject* sound);
 
+// The one wave editor window, or null.
+class WWaveEditWindow;
+WWaveEditWindow* SndEditorWindow();
+void SndSetEditorWindow(WWaveEditWindow* window);
+
 // The hidden notification window, or null.
 HWND SndNotifyWindow();
 // MM_WOM_DONE of the open output device runs one refill; a message of a device closed since

@@ -112,6 +112,7 @@ int WWaveObject::ChangeFormat(LONG bits, LONG channels, LONG rate)
         return 1;
     }
     current = std::move(replaced);
+    NotifyEditor();
     if (current->GetFormat().channels == 1)
         right.channel = 1;
     else if (right.channel == 1 && left.channel == 1)

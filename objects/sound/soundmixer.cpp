@@ -3,6 +3,7 @@
 #include "objects/sound/sounddevice.h"
 #include "objects/sound/soundobject.h"
 #include "objects/sound/wavefile.h"
+#include "objects/sound/waveeditwnd.h"
 #include "objects/sound/waveplayer.h"
 
 #include <algorithm>
@@ -106,6 +107,8 @@ struct SndMixer {
                 }
             }
         } while (player.SubmitCurrent());
+        if (WWaveEditWindow* editor = SndEditorWindow())
+            editor->NotifyPosition();
     }
 
     static void Remix()

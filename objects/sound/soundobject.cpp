@@ -2,12 +2,15 @@
 
 #include "foundation/res.h"
 #include "objects/sound/sounddevice.h"
+#include "objects/sound/sounddoc.h"
+#include "objects/sound/waveeditwnd.h"
 #include "objects/sound/soundmixer.h"
 #include "objects/sound/waveplayer.h"
 #include "objects/sound/wavefile.h"
 #include "platform/framework/archive.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 IMPLEMENT_SERIAL(WSoundObject, CObject, VERSIONABLE_SCHEMA | 1)
@@ -17,6 +20,12 @@ namespace {
 
 // The default name of a sound.
 constexpr UINT IDS_SOUND_DEFAULT_NAME = 3160;
+// The parts of the format text and the time format.
+constexpr UINT IDS_FORMAT_BITS = 3150;
+constexpr UINT IDS_FORMAT_MONO = 3151;
+constexpr UINT IDS_FORMAT_STEREO = 3152;
+constexpr UINT IDS_FORMAT_RATE = 3155;
+constexpr UINT IDS_TIME_FORMAT = 3163;
 
 } // namespace
 
@@ -29,6 +38,13 @@ WSoundObject::~WSoundObject()
 
 void WSoundObject::CloseSound()
 {
+    // An editor showing the sound goes with it, without asking: there is nothing left to keep.
+    WWaveEditWindow* editor = SndEditorWindow();
+    if (editor && editor->GetWaveDoc() && editor->GetWaveDoc()->GetSound() == this) {
+        editor->GetWaveDoc()->SetSound(nullptr);
+        SndSetEditorWindow(nullptr);
+        editor->DestroyWindow();
+    }
     if (!registered)
         return;
     Stop();
@@ -74,6 +90,7 @@ int WSoundObject::ReplaceSelection(const void* bytes, DWORD length)
         return 0;
     previous = std::move(current);
     current = std::move(replaced);
+    NotifyEditor();
     return 1;
 }
 
@@ -82,7 +99,99 @@ int WSoundObject::SwapUndo()
     if (!previous)
         return 0;
     std::swap(previous, current);
+    NotifyEditor();
     return 1;
+}
+
+void WSoundObject::NotifyEditor()
+{
+    WWaveEditWindow* editor = SndEditorWindow();
+    if (editor && editor->GetWaveDoc() && editor->GetWaveDoc()->GetSound() == this)
+        editor->OnSoundNotify(SND_NOTIFY_CHANGED);
+}
+
+DWORD WSoundObject::GetSelectionStartBytes() const
+{
+    return current ? current->GetSelectionStart() - current->GetDataStart() - current->GetHeaderSize() : 0;
+}
+
+DWORD WSoundObject::GetSelectionEndBytes() const
+{
+    return current ? current->GetSelectionEnd() - current->GetDataStart() - current->GetHeaderSize() : 0;
+}
+
+void WSoundObject::SetSelectionBytes(DWORD start, DWORD end)
+{
+    if (!current)
+        return;
+    // An empty range stays empty: SetSelection would take a length of 0 as "to the end".
+    if (end <= start) {
+        const DWORD at = current->GetDataStart() + current->GetHeaderSize() + std::min(start, GetDataBytes());
+        current->RestoreSelection(at, at);
+        return;
+    }
+    current->SetSelection(start, end - start);
+}
+
+void WSoundObject::SelectAll()
+{
+    if (current)
+        current->SetSelection(0, current->GetDataSize());
+}
+
+DWORD WSoundObject::GetDataBytes() const
+{
+    return current ? current->GetDataSize() : 0;
+}
+
+int WSoundObject::IsLoopingForever() const
+{
+    SndTouchDevice(deviceNumber);
+    if (!current || current->GetPassesLeft() != 0)
+        return 0;
+    return current->IsCursorLooping(0);
+}
+
+DWORD WSoundObject::GetSelStartTime(CString* text, int digits) const
+{
+    const DWORD ms = current ? current->GetSelectionStartTime() : 0;
+    if (text)
+        FormatTime(ms, *text, digits);
+    return ms;
+}
+
+DWORD WSoundObject::GetSelEndTime(CString* text, int digits) const
+{
+    const DWORD ms = current ? current->GetSelectionEndTime() : 0;
+    if (text)
+        FormatTime(ms, *text, digits);
+    return ms;
+}
+
+void WSoundObject::GetFormatText(CString& out) const
+{
+    out.Empty();
+    if (!current)
+        return;
+    const WaveFormatInfo& f = current->GetFormat();
+    CString bits, rate;
+    bits.Format(ResLoadString(IDS_FORMAT_BITS), static_cast<int>(f.bits));
+    CString channels = ResLoadString(f.channels == 1 ? IDS_FORMAT_MONO : IDS_FORMAT_STEREO);
+    rate.Format(ResLoadString(IDS_FORMAT_RATE), static_cast<int>(f.rate / 1000));
+    out = bits + channels + rate;
+}
+
+void WSoundObject::FormatTime(DWORD ms, CString& out, int digits)
+{
+    char buffer[16] = {};
+    std::snprintf(buffer, sizeof buffer, ResLoadString(IDS_TIME_FORMAT), ms / 3600000, (ms / 60000) % 60,
+        (ms / 1000) % 60, ms % 1000);
+    for (char& c : buffer)
+        if (c == ' ')
+            c = '0';
+    const size_t length = std::strlen(buffer);
+    const size_t keep = digits == 0 ? 8 : digits <= 2 ? 9 + static_cast<size_t>(digits) : length;
+    out = CString(buffer).Left(static_cast<int>(std::min(keep, length)));
 }
 
 int WSoundObject::CommitEdits(const CString& newName)
@@ -240,4 +349,33 @@ DWORD WWaveObject::ReadConverted(BYTE* destination, DWORD n, DWORD* written, con
     const DWORD got = current->ReadSamples(source.get(), sourceCount);
     *written = SndConvertSamples(source.get(), destination, got, own, to, l, r);
     return got;
+}
+
+int WWaveObject::OpenEditor(CWnd* parent)
+{
+    if (WWaveEditWindow* editor = SndEditorWindow()) {
+        if (!editor->SetSound(this))
+            return 0;
+        editor->SetFocus();
+        editor->OnSoundNotify(SND_NOTIFY_CHANGED);
+        saved = current ? current->Duplicate() : nullptr;
+        return 1;
+    }
+    auto* editor = new WWaveEditWindow(this);
+    SndSetEditorWindow(editor);
+    if (!editor->CreateEditor(parent)) {
+        SndSetEditorWindow(nullptr);
+        // A window that never came to be is not deleted by its own destruction.
+        if (!editor->GetSafeHwnd())
+            delete editor;
+        return 0;
+    }
+    saved = current ? current->Duplicate() : nullptr;
+    return 1;
+}
+
+int WWaveObject::EditorClosed()
+{
+    SndSetEditorWindow(nullptr);
+    return 1;
 }

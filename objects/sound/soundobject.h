@@ -10,10 +10,12 @@
 
 #include "objects/sound/samplecvt.h"
 #include "platform/framework/cstring.h"
+#include "platform/framework/forward.h"
 #include "platform/framework/object.h"
 
 #include <memory>
 
+class CWnd;
 class WWaveFileObject;
 
 // Play states.
@@ -67,6 +69,23 @@ public:
     void SetLoopForever(int flag);
     void SetFilesKeepOpen(int flag);
 
+    // The selection counted in bytes from the first sample byte; setting it keeps 16-bit data
+    // on whole samples.
+    DWORD GetSelectionStartBytes() const;
+    DWORD GetSelectionEndBytes() const;
+    void SetSelectionBytes(DWORD start, DWORD end);
+    void SelectAll();
+    DWORD GetDataBytes() const;
+    // 1 while the sound loops endlessly.
+    int IsLoopingForever() const;
+    // The selection's start and end time; a text given receives FormatTime of it.
+    DWORD GetSelStartTime(CString* text, int digits) const;
+    DWORD GetSelEndTime(CString* text, int digits) const;
+    // Bits, channels and rate in kHz as the resource library words them.
+    void GetFormatText(CString& out) const;
+    // hh:mm:ss, with digits (1 or 2: that many, larger: all three) of the milliseconds.
+    static void FormatTime(DWORD ms, CString& out, int digits);
+
     WWaveFileObject* GetFile() const { return current.get(); }
     WWaveFileObject* GetPreviousFile() const { return previous.get(); }
 
@@ -75,6 +94,8 @@ public:
     void Serialize(CArchive& ar) override;
 
 protected:
+    // Change notification 3058 to the wave editor when it shows this sound.
+    void NotifyEditor();
     // Joins the device entry of the sound's number (created when missing); state stopped.
     void RegisterWithDevice();
     // Both output sides read channel 1 of a mono file; an unsupported PCM layout is converted,
@@ -140,6 +161,12 @@ public:
     // step stays as it was); the selection and cursor are kept. 0, or 1 with the sound
     // unchanged when memory or a file could not be had.
     int ChangeFormat(LONG bits, LONG channels, LONG rate);
+
+    // Opens the wave editor on the sound, or points the open one at it. 1, or 0 when the window
+    // cannot be made (or the open editor keeps its sound).
+    int OpenEditor(CWnd* parent);
+    // The editor window is gone.
+    int EditorClosed();
 
     int GetQueueCursor() const { return queueCursor; }
     int GetPlayCursor() const { return playCursor; }

@@ -23,17 +23,6 @@ protected:
             bytes += static_cast<char>(v);
         return bytes;
     }
-    std::string samplesOf(const WSoundObject& sound)
-    {
-        WWaveFileObject* file = sound.GetFile();
-        const DWORD start = file->GetSelectionStart(), end = file->GetSelectionEnd();
-        file->SetSelection(0, 0);
-        file->SetPosition(0);
-        std::string bytes(file->GetDataSize(), '\0');
-        bytes.resize(file->ReadSamples(bytes.data(), static_cast<DWORD>(bytes.size())));
-        file->RestoreSelection(start, end);
-        return bytes;
-    }
     // Selects count bytes from the first sample byte plus offset; count 0 is an insertion point.
     static void select(WWaveObject& sound, DWORD offset, DWORD count)
     {

@@ -15,18 +15,7 @@
 
 namespace {
 
-class SoundObjectTest : public SoundPlayTest {
-protected:
-    std::string samplesOf(const WSoundObject& sound)
-    {
-        WWaveFileObject* file = sound.GetFile();
-        file->SetSelection(0, 0);
-        file->SetPosition(0);
-        std::string bytes(file->GetDataSize(), '\0');
-        bytes.resize(file->ReadSamples(bytes.data(), static_cast<DWORD>(bytes.size())));
-        return bytes;
-    }
-};
+using SoundObjectTest = SoundPlayTest;
 
 TEST_F(SoundObjectTest, AnEditCanBeUndoneAndRedone)
 {

@@ -1,6 +1,8 @@
 #include "tests/objects/sound/soundtest.h"
 
 #include "objects/sound/soundmixer.h"
+#include "objects/sound/soundobject.h"
+#include "objects/sound/wavefile.h"
 #include "platform/media/mmsystem.h"
 #include "platform/system/clock.h"
 #include "platform/window/display.h"
@@ -69,4 +71,18 @@ std::string SoundPlayTest::played(char silence) const
     const std::string bytes = testing_support::ReadHostFile(m_audioFile);
     const size_t first = bytes.find_first_not_of(silence);
     return first == std::string::npos ? std::string() : bytes.substr(first);
+}
+
+std::string SoundPlayTest::samplesOf(const WSoundObject& sound)
+{
+    WWaveFileObject* file = sound.GetFile();
+    const DWORD start = file->GetSelectionStart(), end = file->GetSelectionEnd();
+    const DWORD cursor = file->GetPosition() - start;
+    file->SetSelection(0, 0);
+    file->SetPosition(0);
+    std::string bytes(file->GetDataSize(), '\0');
+    bytes.resize(file->ReadSamples(bytes.data(), static_cast<DWORD>(bytes.size())));
+    file->RestoreSelection(start, end);
+    file->SetPosition(cursor);
+    return bytes;
 }

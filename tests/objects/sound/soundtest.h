@@ -16,6 +16,8 @@ protected:
     // A plain file C:\<name> holding a canonical WAVE file of the samples.
     std::string writeWave(const std::string& name, unsigned bits, unsigned channels, unsigned rate,
         const std::string& samples);
+    // Every sample byte of the sound's current file; selection and cursor stay as they were.
+    static std::string samplesOf(const class WSoundObject& sound);
     // What the audio device played: the output file from its first byte that is not silence.
     std::string played(char silence) const;
 
