@@ -23,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct PrnJob;
 struct PSJobState;
@@ -477,6 +478,11 @@ int PSPlaceEPS(PrnJob* job, const char* path, LONG width, LONG height, const Aff
                const FillRecord* fill, const OutlineRecord* outline);
 // The bounding box of an EPS text (left, top, right, bottom with y up); FALSE when none.
 BOOL PSReadBoundingBox(const std::string& data, WorldRect* out);
+// The spot ink names of an EPS text's "%%DocumentCustomColors:" comment (taken from the end of the
+// text when it says "(atend)"): the first name, then one per "%%+" continuation line.
+std::vector<std::string> PSReadCustomColors(const std::string& data);
+// Reads a placed file (Windows-style path) of at most PSMaxEpsBytes; false when it cannot.
+bool PSReadFileHead(const char* path, std::string* data);
 // DCS kind of an EPS text's first 4096 bytes: 0 plain EPS, 1, 2 or 3.
 int PSDetectDCS(const std::string& data);
 // The current plate of a DCS file: placed as PSPlaceEPS; 1 with nothing written when there is

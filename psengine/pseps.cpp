@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -187,6 +188,45 @@ BOOL PSReadBoundingBox(const std::string& data, WorldRect* out)
     out->bottom = std::min(v[1], v[3]);
     out->top = std::max(v[1], v[3]);
     return TRUE;
+}
+
+std::vector<std::string> PSReadCustomColors(const std::string& data)
+{
+    const std::string key = "%%DocumentCustomColors:";
+    const std::string head = data.substr(0, kCommentWindow);
+    size_t at = head.find(key);
+    std::string text = head;
+    if (at != std::string::npos) {
+        const size_t open = text.find('(', at);
+        const size_t close = open == std::string::npos ? open : text.find(')', open);
+        if (close != std::string::npos && text.substr(open, close - open).find("atend") != std::string::npos) {
+            text = data.size() > kCommentWindow ? data.substr(data.size() - kCommentWindow) : data;
+            at = text.rfind(key);
+        }
+    }
+    std::vector<std::string> names;
+    if (at == std::string::npos)
+        return names;
+    // The first name after the comment, then one more for every continuation line "%%+".
+    size_t pos = at + key.size();
+    for (;;) {
+        const size_t open = text.find('(', pos);
+        if (open == std::string::npos)
+            break;
+        if (!names.empty() && text.substr(pos, open - pos).find("%%+") == std::string::npos)
+            break;
+        const size_t close = text.find(')', open + 1);
+        if (close == std::string::npos)
+            break;
+        names.push_back(text.substr(open + 1, std::min<size_t>(close - open - 1, 255)));
+        pos = close + 1;
+    }
+    return names;
+}
+
+bool PSReadFileHead(const char* path, std::string* data)
+{
+    return path && readFile(platform::PathToHost(path), data);
 }
 
 int PSDetectDCS(const std::string& data)

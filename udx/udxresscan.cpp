@@ -2,6 +2,7 @@
 
 #include "foundation/geom.h"
 #include "udx/udxhead.h"
+#include "udx/udximage.h"
 
 #include <algorithm>
 
@@ -213,9 +214,24 @@ UdxResult WUdxResourceScan::DrawPath(const UdxAttributePair* pair, int count, co
     return UdxOk;
 }
 
-UdxResult WUdxResourceScan::DrawBitmap(const UdxAttributePair* pair, UdxImage*, int kind, const WorldRect* imageRect,
-                                       const AffineMatrix* matrix, const WorldRect* part, LONG, LONG)
+UdxResult WUdxResourceScan::DrawBitmap(const UdxAttributePair* pair, UdxImage* image, int kind,
+                                       const WorldRect* imageRect, const AffineMatrix* matrix, const WorldRect* part,
+                                       LONG, LONG)
 {
+    if (kind == 1 || kind == 4) {
+        // A placed file's spot inks get plates; its process colours have theirs already.
+        char path[260] = {};
+        std::string data;
+        if (!UdxGetImageReference(image, path, sizeof path) || !path[0] || !PSReadFileHead(path, &data))
+            return UdxFailed;
+        for (std::string name : PSReadCustomColors(data)) {
+            const int ink = ClrFindInkByName(&name[0], FALSE);
+            const ColorValue spot = {ClrModelSpot, ClrPaletteSpot, 0,
+                                     {static_cast<BYTE>(ink & 0xFF), static_cast<BYTE>(ink >> 8), 100, 0}};
+            if (ink >= 0)
+                addColour(&spot);
+        }
+    }
     if (pair && kind != 1 && kind != 4) {
         addFillColours(pair->fill);
         addOutlineColour(pair->outline);

@@ -76,6 +76,25 @@ TEST_F(PSEpsTest, BoundingBoxTable)
     }
 }
 
+TEST_F(PSEpsTest, CustomColorsTable)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> inks;
+    };
+    const std::string farAway(9000, ' ');
+    const Case cases[] = {
+        {"one", "%%DocumentCustomColors: (Gold)\n", {"Gold"}},
+        {"two on one line: the first", "%%DocumentCustomColors: (Gold) (Silver)\n", {"Gold"}},
+        {"continuation line", "%%DocumentCustomColors: (Gold)\n%%+ (Silver)\n%%EndComments\n(x)", {"Gold", "Silver"}},
+        {"at the end", "%%DocumentCustomColors: (atend)\n" + farAway + "%%DocumentCustomColors: (Late)\n", {"Late"}},
+        {"none", "%!PS\n(Gold) pop\n", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PSReadCustomColors(c.text), c.inks) << c.name;
+}
+
 // Hostile or broken files are refused with nothing written.
 TEST_F(PSEpsTest, UnusableFilesWriteNothing)
 {

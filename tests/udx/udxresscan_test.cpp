@@ -1,7 +1,10 @@
 #include "psengine/psengine.h"
 #include "tests/psengine/pstestjob.h"
 #include "tests/udx/udxtestenv.h"
+#include "platform/system/paths.h"
+#include "tests/support/tempdir.h"
 #include "udx/udx.h"
+#include "udx/udximage.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +143,31 @@ TEST_F(UdxResourceScanTest, PatternContentAddsItsColoursButNoBounds)
     ASSERT_EQ(m_job.plates.count, 5u);
     EXPECT_EQ(m_job.plates.entries[4].color.comp[0], 9);
     EXPECT_EQ(m_job.job.DrawnBounds.right, 100);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(UdxResourceScanTest, PlacedFilesGiveTheirSpotInksPlates)
+{
+    char ink[64] = {};
+    ASSERT_TRUE(ClrGetInkNameByPosition(0, ink, sizeof ink));
+    const std::string dir = testing_support::FreshTempDir("psscan");
+    testing_support::WriteHostFile(dir + "/spot.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%DocumentCustomColors: (" +
+                                                          std::string(ink) + ")\n%%BoundingBox: 0 0 10 10\n");
+    UdxImage* image = UdxCreateImage(1, nullptr, 2, 2, 72, 72);
+    ASSERT_NE(image, nullptr);
+    const std::string path = platform::PathFromHost(dir + "/spot.eps");
+    ASSERT_EQ(UdxSetImageReference(image, path.c_str(), static_cast<int>(path.size())), 1);
+    WUdxStage* scan = openScan();
+    ASSERT_NE(scan, nullptr);
+    const WorldRect rect{0, 100, 100, 0};
+    EXPECT_EQ(scan->DrawBitmap(nullptr, image, 1, &rect, nullptr, nullptr, 0, 0), UdxOk);
+    closeScan();
+    UdxReleaseImage(image);
+    ASSERT_EQ(m_job.plates.count, 5u);
+    EXPECT_EQ(m_job.job.ImageCount, 1);
 }
 
 } // namespace
