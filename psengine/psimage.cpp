@@ -243,7 +243,8 @@ int PSDrawImage(PrnJob* job, MappedImage* mapped, LONG a, LONG b, const LONG* re
             out.assign(pixels, pixels + w);
             bytes = static_cast<size_t>(w);
         } else if (state == StateColourToGrey) {
-            std::vector<BYTE> rgb(static_cast<size_t>(w) * 3);
+            // The converter writes whole padded rows.
+            std::vector<BYTE> rgb(static_cast<size_t>(ClrRgbRowStride(w)));
             if (type == 3)
                 ClrConvertPixelRows(job->Color, pixels, ClrModelCMYK255, rgb.data(), ClrModelRGB, w, 1);
             else

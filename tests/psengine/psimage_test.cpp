@@ -22,8 +22,9 @@ protected:
         ASSERT_NE(m_image, nullptr);
         const BYTE grey[4] = {0, 255, 0, 0};
         const BYTE rgb[8] = {255, 0, 255, 255, 255, 255, 0, 0};
-        ASSERT_TRUE(ImgPutMappedRows(m_image, type == 5 ? 8 : 24, type == 5 ? 4 : 8, 0, 0, 2, 1,
-                                     type == 5 ? grey : rgb));
+        const BYTE quad[8] = {0, 255, 0, 0, 0, 0, 0, 0};
+        const BYTE* rows = type == 5 ? grey : type == 3 ? quad : rgb;
+        ASSERT_TRUE(ImgPutMappedRows(m_image, type == 5 ? 8 : type == 3 ? 32 : 24, type == 5 ? 4 : 8, 0, 0, 2, 1, rows));
     }
     int draw(PSTestJob& t)
     {
@@ -43,19 +44,23 @@ TEST_F(PSImageTest, ImagesByPlate)
         DWORD type;
         int plate;          // -1 composite
         DWORD colourSeps;   // PrnFlagColorSeparations or 0
+        DWORD options;
         int result;
         const char* header; // bits and components, or "" when knocked out
     };
     const Case cases[] = {
-        {"grey on the cyan plate is knocked out", 5, 0, 0, 0, ""},
-        {"grey on the black plate", 5, 3, 0, 1, "2 1 8 1 "},
-        {"colour on a process plate: the plate's ink as grey", 1, 1, 0, 1, "2 1 8 1 "},
-        {"colour separations in colour: four components", 1, 1, PrnFlagColorSeparations, 1, "2 1 8 4 "},
-        {"composite colour: four components", 1, -1, 0, 1, "2 1 8 4 "},
+        {"grey on the cyan plate is knocked out", 5, 0, 0, 0, 0, ""},
+        {"grey on the black plate", 5, 3, 0, 0, 1, "2 1 8 1 "},
+        {"colour on a process plate: the plate's ink as grey", 1, 1, 0, 0, 1, "2 1 8 1 "},
+        {"colour separations in colour: four components", 1, 1, PrnFlagColorSeparations, 0, 1, "2 1 8 4 "},
+        {"composite colour: four components", 1, -1, 0, 0, 1, "2 1 8 4 "},
+        {"colour made grey in files", 1, -1, 0, PrnOptGreyImagesInFiles, 1, "2 1 8 1 "},
+        {"four-channel image made grey in files", 3, -1, 0, PrnOptGreyImagesInFiles, 1, "2 1 8 1 "},
     };
     for (const Case& c : cases) {
         image(c.type);
         PSTestJob t;
+        t.job.Options = c.options;
         if (c.plate >= 0) {
             t.job.Flags |= PrnFlagSeparations | c.colourSeps;
             ASSERT_EQ(SepSelectPlate(c.plate, &t.plates, &t.state.CurPlate), 1);
