@@ -62,6 +62,9 @@ constexpr DWORD kTxtMarksFontBlock = 0x000007FCu; // marks 2-10
 constexpr DWORD kTxtMarksOffsets = 0x00003800u;   // marks 11-13
 constexpr DWORD kTxtMarksSpacing = 0x01FF8000u;   // marks 15-24
 constexpr DWORD kTxtMarksIndents = 0x78000000u;   // marks 27-30
+// The character attributes (marks 0-13) and the paragraph attributes (marks 14-31).
+constexpr DWORD kTxtMarksCharacter = 0x00003FFFu;
+constexpr DWORD kTxtMarksParagraph = ~kTxtMarksCharacter;
 
 // Bits of TextAttrSet::marks2.
 constexpr DWORD kTxtMarks2Effect = 1u << 0;
@@ -72,6 +75,8 @@ constexpr DWORD kTxtMarks2Kerning = 1u << 2;
 constexpr DWORD kTxtMarks2Relative = 1u << 3;
 // Offsets given in world units, to be turned into percent of the size.
 constexpr DWORD kTxtMarks2Absolute = 1u << 4;
+// The paragraph attributes of the second mark word.
+constexpr DWORD kTxtMarks2Paragraph = kTxtMarks2Effect | kTxtMarks2LineTable;
 
 // Bit fields of a style word.
 // Face: one bit of 0-17 (64 regular, 128 italic, 4096 bold, 8192 bold italic, ...).

@@ -181,6 +181,25 @@ LONG TxtChangeCase(CTextStory* story, LONG kind, LONG byFrames, LONG firstFrame,
 // type 24 (two nudges in a row are one step). Returns 1.
 LONG TxtNudgeKerning(CTextStory* story, BOOL increase, ScaledDC* context);
 
+// ---- Attributes of a range (textstoryattrs.cpp). The range is that of TxtChangeCase.
+
+// The attributes the range shares: every mark of the set says the whole range has its value
+// (a bullet among other characters is not counted). At a caret: the attributes of the
+// character before it (after a leading bullet, the first character), with the pending
+// attributes of the next typed character over them. clearChanged clears state flag 1. 1 when
+// characters gave the attributes; 0 when only the first paragraph's style did (no character
+// in the range) or the range cannot be resolved (the set zero).
+BOOL TxtGetRangeAttrs(CTextStory* story, TextAttrSet* set, LONG byFrames, LONG firstFrame,
+                      LONG lastFrame, BOOL clearChanged);
+// Applies the groups the partial set marks to the range as one undo record (the group's type,
+// 11 for several): character groups to the characters, paragraph groups to the styles of the
+// range's paragraphs (bullets put in or taken out with them, the selection following); a
+// paragraph holding at most its bullet takes the whole set into its style. At a caret inside
+// text the character groups wait for the next typed character. The lines are laid out again.
+// 1 done (also when the range cannot be resolved), 0 when a paragraph could not take it.
+BOOL TxtSetRangeAttrs(CTextStory* story, const TextAttrSet& set, LONG byFrames, LONG firstFrame,
+                      LONG lastFrame);
+
 // ---- Find and replace (textstoryfind.cpp). Strings are zero-terminated 16-bit codes.
 
 // Searches from the end of the selection (the story's start with fromStart) and selects the

@@ -328,6 +328,31 @@ public:
     // measures the whole paragraph; the result is the measuring's.
     [[nodiscard]] BOOL TidyCharRecords(BOOL truncate, const TextAttrSet& set);
 
+    // ---- Attributes of ranges (textparastyle.cpp).
+
+    // The attributes at the character: its record's over the style's (the style alone when
+    // there is no such character), every mark set.
+    void GetAttrsAt(LONG offset, TextAttrSet& set) const { FullAttrsAt(offset, set); }
+    // The paragraph attributes the partial set marks (alignment, spacing, tabs, bullet,
+    // indents, hyphenation, effect and line table) go into a style derived from the
+    // paragraph's, which it takes; the leading bullet cell then follows the style. Returns the
+    // bullet cell's change: 1 inserted, -1 removed, 0 none.
+    LONG ApplyParaAttrs(const TextAttrSet& request);
+    // Every attribute the partial set marks but rotation and the two offsets goes into the
+    // derived style (for a paragraph holding at most its bullet), the records are re-applied
+    // and the bullet follows. The bullet cell's change as ApplyParaAttrs.
+    LONG SetParaAttrs(const TextAttrSet& request);
+    // Applies the character attributes the partial set marks (and its kerning) to the cells
+    // from .. to - 1; a leading bullet cell among other cells is left out. What every
+    // character then shares moves into the style. FALSE when a record could not be had (the
+    // cells before it are changed).
+    [[nodiscard]] BOOL ApplyCharAttrs(const TextAttrSet& request, LONG from, LONG to);
+    // Brings the leading bullet cell in line with the style: inserted at offset 0 with the
+    // style's bullet character and look when the style has a bullet (the default bullet's
+    // character for one of 32 or less), removed when it has none. 1 inserted, -1 removed, 0
+    // otherwise (also when the cell cannot be inserted).
+    LONG UpdateBullet();
+
     // ---- Style and measuring.
 
     // The paragraph's resolved style, copied (handles borrowed from the style); FALSE, set

@@ -236,6 +236,8 @@ void CTextStory::Destruct()
 {
     LeaveReadBatch();
     FreeSettingsSets();
+    if (m_state)
+        ClearTypingAttributes();
     m_frames.clear();
     m_paragraphs.clear();
     m_lines.clear();

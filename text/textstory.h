@@ -94,6 +94,9 @@ struct TextStoryState {
     TextSavedSelection selectionStack[2] = {};
     LONG pendingWord = 0;
     TextAttrSet typingAttrs{};
+    // The handles of the pending typing attributes, owned.
+    WFillHandle* typingFill = nullptr;
+    WOutlineHandle* typingOutline = nullptr;
     LONG undoLimit = 0;
     LONG workingWords[4] = {};
     LONG lastLine = -1; // index of the last laid-out line
@@ -268,7 +271,7 @@ public:
     // Marks the lines from the paragraph's first one on for breaking again (every line when
     // the paragraph has none laid out).
     void MarkChangedFrom(LONG paragraph);
-    // Drops the pending typing attributes.
+    // Drops the pending typing attributes and frees their handles.
     void ClearTypingAttributes();
     // Records an undo step before an action (see textundo.h); -1 for first or last stands for
     // the selection's start or end paragraph. FALSE when nothing was recorded.

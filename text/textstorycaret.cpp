@@ -4,6 +4,7 @@
 
 #include "foundation/scaleddc.h"
 #include "foundation/worldrect.h"
+#include "text/text_internal.h"
 #include "text/textenvironment.h"
 
 #include <algorithm>
@@ -123,6 +124,10 @@ LONG CTextStory::LineCaretX(LONG lineIndex, LONG offset) const
 void CTextStory::ClearTypingAttributes()
 {
     m_state->stateFlags &= ~kTxtStatePendingTyping;
+    TxtFreeFill(m_state->typingFill);
+    TxtFreeOutline(m_state->typingOutline);
+    m_state->typingAttrs.fill = nullptr;
+    m_state->typingAttrs.outline = nullptr;
 }
 
 LONG CTextStory::MoveCaretPosition(LONG kind, LONG& paragraph, LONG& offset)

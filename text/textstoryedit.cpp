@@ -110,7 +110,8 @@ BOOL TxtBeginEdit(CTextStory* story, LONG mode, LONG frameIndex, ScaledDC* conte
     settings.editValue = hostValue;
     settings.editWord = (settings.editWord & ~kTxtStoryEditModeMask) | static_cast<DWORD>(mode);
     settings.flags &= ~kSettingsModeChanging;
-    state.stateFlags &= ~(kTxtStateChanged | kTxtStatePendingTyping | kTxtStateSelectionHidden);
+    story->ClearTypingAttributes();
+    state.stateFlags &= ~(kTxtStateChanged | kTxtStateSelectionHidden);
     state.stateFlags |= kTxtStateSelectionChanged;
     state.pendingWord = 0;
     state.undoSuspend = 0;

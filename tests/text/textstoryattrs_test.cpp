@@ -1,0 +1,271 @@
+// Attributes of a range of a story: reading what a selection shares, applying character groups
+// to selected characters, paragraph groups to whole paragraphs (bullets put in and taken out),
+// pending attributes at a caret, and the undo records of each change.
+#include "text/texteditops.h"
+
+#include "text/textenvironment.h"
+#include "text/textundo.h"
+#include "tests/text/textfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RangeAttrTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(resources.Loaded());
+        ASSERT_TRUE(fonts.Started());
+        env = TxtCreateEnv(&host);
+        ASSERT_NE(env, nullptr);
+        TextFrameShape shape{};
+        shape.frameFlags = kTxtFramePlain;
+        shape.frameId = 1;
+        MatSetIdentity(&shape.transform);
+        shape.columnCount = 1;
+        shape.columns[0][0] = 2540000;
+        shape.extent1 = -2540000;
+        story = std::make_unique<CTextStory>();
+        story->ConstructEmpty(env, shape, 12, FALSE);
+        ASSERT_TRUE(story->valid());
+        for (const char* text : {"Rent due", "Costs"})
+            ASSERT_TRUE(story->InsertParagraph(
+                story->ParagraphCount(),
+                std::make_unique<CTextPara>(env->paraContext, nullptr, text, 12)));
+        ASSERT_TRUE(story->RemoveParagraph(0));
+        story->InvalidateLayout();
+    }
+    void TearDown() override
+    {
+        story.reset();
+        TxtDestroyEnv(env);
+    }
+    void Edit()
+    {
+        TxtSetUndoLimit(story.get(), 20);
+        TxtEnableUndo(story.get(), TRUE);
+        ASSERT_TRUE(TxtBeginEdit(story.get(), 1, -1, nullptr, FALSE, FALSE, 0));
+    }
+    void Select(LONG sp, LONG so, LONG ep, LONG eo)
+    {
+        story->state()->selection = TextRange{sp, so, ep, eo};
+    }
+    TextAttrSet At(LONG paragraph, LONG offset) const
+    {
+        TextAttrSet set{};
+        story->Paragraph(paragraph)->GetAttrsAt(offset, set);
+        return set;
+    }
+    bool Bold(LONG paragraph, LONG offset) const
+    {
+        return (At(paragraph, offset).styleWord & kTxtStyleFace) == kTxtFaceBold;
+    }
+    // Which characters of the paragraph are bold, as 'B' and '.'.
+    std::string BoldMap(LONG paragraph) const
+    {
+        std::string map;
+        for (LONG i = 0; i < story->Paragraph(paragraph)->length(); ++i)
+            map += Bold(paragraph, i) ? 'B' : '.';
+        return map;
+    }
+    static TextAttrSet BoldRequest()
+    {
+        TextAttrSet set{};
+        set.marks = kTxtMarkFace;
+        set.styleWord = kTxtFaceBold;
+        return set;
+    }
+    TextAttrSet BulletRequest(DWORD on)
+    {
+        TextAttrSet set{};
+        story->Paragraph(0)->GetAttrsAt(0, set);
+        set.marks = kTxtMarkBullet;
+        set.marks2 = 0;
+        set.bulletOn = on;
+        return set;
+    }
+    LONG LastUndoType() const
+    {
+        const TextUndoStore* store = story->state()->undo.get();
+        return store && !store->undo.empty() ? store->undo.back()->type : -1;
+    }
+    LONG UndoCount() const
+    {
+        const TextUndoStore* store = story->state()->undo.get();
+        return store ? static_cast<LONG>(store->undo.size()) : 0;
+    }
+
+    texttest::ResourceScope resources;
+    // A face with a bold and an italic as well as its regular.
+    texttest::FontListScope fonts{
+        {{"Liberation Sans", false, kFMStyleNormal | kTxtFaceBold | kTxtFaceItalic}}};
+    TextHostCallbacks host{};
+    CTextEnv* env = nullptr;
+    std::unique_ptr<CTextStory> story;
+};
+
+TEST_F(RangeAttrTest, BoldOnASelectionChangesOnlyItsCharactersInOneUndoStep)
+{
+    Edit();
+    ASSERT_EQ(BoldMap(0), "........");
+    Select(0, 2, 1, 2);
+    EXPECT_EQ(TxtSetRangeAttrs(story.get(), BoldRequest(), 0, 0, -1), 1);
+    EXPECT_EQ(BoldMap(0), "..BBBBBB");
+    EXPECT_EQ(BoldMap(1), "BB...");
+    EXPECT_EQ(UndoCount(), 1);
+    EXPECT_EQ(LastUndoType(), 20);
+    EXPECT_TRUE(TxtUndo(story.get()));
+    EXPECT_EQ(BoldMap(0), "........");
+    EXPECT_EQ(BoldMap(1), ".....");
+}
+
+TEST_F(RangeAttrTest, AWholeStoryAtRestMovesTheSharedBoldIntoTheStyles)
+{
+    EXPECT_EQ(TxtSetRangeAttrs(story.get(), BoldRequest(), 1, 0, -1), 1);
+    for (LONG p = 0; p < story->ParagraphCount(); ++p) {
+        const CTextPara& para = *story->Paragraph(p);
+        TextAttrSet style{};
+        ASSERT_TRUE(para.ResolveStyle(style));
+        EXPECT_EQ(style.styleWord & kTxtStyleFace, kTxtFaceBold) << p;
+        for (LONG i = 0; i < para.length(); ++i)
+            EXPECT_EQ(TxtCellRecord(*para.CellAt(i)), 0) << p << "," << i;
+    }
+}
+
+TEST_F(RangeAttrTest, ReadingKeepsOnlyTheMarksTheWholeRangeShares)
+{
+    Edit();
+    Select(0, 0, 0, 4);
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), BoldRequest(), 0, 0, -1), 1);
+    struct Case {
+        LONG sp, so, ep, eo;
+        bool faceShared;
+        DWORD face;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 4, true, kTxtFaceBold},     // the bold characters
+        {0, 5, 1, 3, true, kTxtFaceRegular},  // only plain ones, across paragraphs
+        {0, 2, 0, 6, false, kTxtFaceBold},    // mixed: the first character's value, unmarked
+        {0, 3, 0, 3, true, kTxtFaceBold},     // a caret after a bold character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sp << "," << c.so << " " << c.ep << "," << c.eo);
+        Select(c.sp, c.so, c.ep, c.eo);
+        TextAttrSet set{};
+        EXPECT_EQ(TxtGetRangeAttrs(story.get(), &set, 0, 0, -1, TRUE), 1);
+        EXPECT_EQ((set.marks & kTxtMarkFace) != 0, c.faceShared);
+        EXPECT_EQ(set.styleWord & kTxtStyleFace, c.face);
+        EXPECT_TRUE(set.marks & kTxtMarkSize);
+        EXPECT_TRUE(set.marks & kTxtMarkFont);
+        EXPECT_FALSE(TxtSelectionChanged(story.get()));
+    }
+}
+
+TEST_F(RangeAttrTest, BoldAtACaretChangesNoTextButTheNextTypedCharacter)
+{
+    Edit();
+    Select(0, 4, 0, 4);
+    EXPECT_EQ(TxtSetRangeAttrs(story.get(), BoldRequest(), 0, 0, -1), 1);
+    EXPECT_EQ(BoldMap(0), "........");
+    TextAttrSet shown{};
+    EXPECT_EQ(TxtGetRangeAttrs(story.get(), &shown, 0, 0, -1, FALSE), 1);
+    EXPECT_EQ(shown.styleWord & kTxtStyleFace, kTxtFaceBold);
+    EXPECT_EQ(TxtInsertChar(story.get(), 'X', nullptr, nullptr), kTxtEditDone);
+    EXPECT_EQ(BoldMap(0), "....B....");
+    EXPECT_EQ(TxtInsertChar(story.get(), 'Y', nullptr, nullptr), kTxtEditDone);
+    EXPECT_EQ(BoldMap(0), "....BB....");
+}
+
+TEST_F(RangeAttrTest, BulletsComeAndGoWithTheParagraphsAndTheSelectionFollows)
+{
+    Edit();
+    Select(0, 2, 1, 3);
+    EXPECT_EQ(TxtSetRangeAttrs(story.get(), BulletRequest(1), 0, 0, -1), 1);
+    EXPECT_EQ(LastUndoType(), 15);
+    for (LONG p = 0; p < 2; ++p) {
+        EXPECT_TRUE(TxtHasBullet(story.get(), p)) << p;
+        TextAttrSet style{};
+        ASSERT_TRUE(story->Paragraph(p)->ResolveStyle(style));
+        EXPECT_EQ(style.bulletOn, 1u);
+    }
+    EXPECT_EQ(story->Paragraph(0)->length(), 9);
+    EXPECT_EQ(story->state()->selection, (TextRange{0, 3, 1, 4}));
+
+    // Reading at the caret right after the bullet gives the first letter's look.
+    Select(0, 1, 0, 1);
+    TextAttrSet set{};
+    EXPECT_EQ(TxtGetRangeAttrs(story.get(), &set, 0, 0, -1, FALSE), 1);
+    EXPECT_EQ(set.styleWord & kTxtStyleFace, At(0, 1).styleWord & kTxtStyleFace);
+
+    Select(0, 3, 1, 4);
+    EXPECT_EQ(TxtSetRangeAttrs(story.get(), BulletRequest(0), 0, 0, -1), 1);
+    EXPECT_FALSE(TxtHasBullet(story.get(), -1));
+    EXPECT_EQ(story->Paragraph(0)->length(), 8);
+    EXPECT_EQ(story->state()->selection, (TextRange{0, 2, 1, 3}));
+    EXPECT_TRUE(TxtUndo(story.get()));
+    EXPECT_TRUE(TxtHasBullet(story.get(), 0));
+}
+
+TEST_F(RangeAttrTest, BoldOverBulletedTextLeavesTheBulletAlone)
+{
+    Edit();
+    Select(0, 0, 1, 5);
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), BulletRequest(1), 0, 0, -1), 1);
+    Select(0, 0, 1, 6);
+    EXPECT_EQ(TxtSetRangeAttrs(story.get(), BoldRequest(), 0, 0, -1), 1);
+    EXPECT_EQ(BoldMap(0).substr(1), "BBBBBBBB");
+    EXPECT_FALSE(Bold(0, 0));
+    EXPECT_FALSE(Bold(1, 0));
+}
+
+TEST_F(RangeAttrTest, AlignmentGoesToWholeParagraphsOfThePartialRange)
+{
+    Edit();
+    Select(0, 6, 0, 7);
+    TextAttrSet centre{};
+    centre.marks = kTxtMarkAlignment;
+    centre.alignment = 2;
+    EXPECT_EQ(TxtSetRangeAttrs(story.get(), centre, 0, 0, -1), 1);
+    EXPECT_EQ(LastUndoType(), 12);
+    EXPECT_EQ(At(0, 0).alignment, 2u);
+    EXPECT_NE(At(1, 0).alignment, 2u);
+    EXPECT_EQ(BoldMap(0), "........");
+}
+
+TEST_F(RangeAttrTest, TheUndoTypeNamesTheOneGroupChangedOrElevenForSeveral)
+{
+    struct Case {
+        DWORD marks;
+        DWORD marks2;
+        LONG type;
+    };
+    const Case cases[] = {
+        {kTxtMarkSize, 0, 21},
+        {kTxtMarkSpaceBefore, 0, 13},
+        {kTxtMarkLeftIndent | kTxtMarkFirstIndent, 0, 16},
+        {kTxtMarkFill, 0, 18},
+        {kTxtMarkFont, 0, 19},
+        {kTxtMarkUnderline, 0, 20},
+        {kTxtMarkVertOffset, 0, 23},
+        {0, kTxtMarks2Kerning, 24},
+        {kTxtMarkSize | kTxtMarkLineSpacing, 0, 11},
+    };
+    Edit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Select(0, 0, 0, 2);
+        TextAttrSet set{};
+        story->Paragraph(0)->GetAttrsAt(0, set);
+        set.marks = c.marks;
+        set.marks2 = c.marks2;
+        EXPECT_EQ(TxtSetRangeAttrs(story.get(), set, 0, 0, -1), 1);
+        EXPECT_EQ(LastUndoType(), c.type);
+    }
+}
+
+} // namespace

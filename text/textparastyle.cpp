@@ -1,0 +1,128 @@
+// Attribute sets applied to a paragraph: character attributes to a run of cells, paragraph
+// attributes to its style, and the leading bullet cell kept in line with the style.
+#include "text/textpara.h"
+
+#include "text/defaultattrs.h"
+#include "text/text_internal.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Kerning of a cell is kept in steps of 5 percent of the size, within what nudging allows.
+constexpr LONG kKerningStep = 5;
+constexpr LONG kMinKerningSteps = -20;
+constexpr LONG kMaxKerningSteps = 2047;
+
+LONG kerningSteps(LONG percent)
+{
+    const LONG steps = static_cast<LONG>(std::lround(static_cast<double>(percent) / kKerningStep));
+    return std::clamp(steps, kMinKerningSteps, kMaxKerningSteps);
+}
+
+bool givesCharacters(const TextAttrSet& set)
+{
+    return (set.marks & kTxtMarksCharacter) || (set.marks2 & kTxtMarks2Kerning);
+}
+
+bool givesParagraph(const TextAttrSet& set)
+{
+    return (set.marks & kTxtMarksParagraph) || (set.marks2 & kTxtMarks2Paragraph);
+}
+
+} // namespace
+
+BOOL CTextPara::ApplyCharAttrs(const TextAttrSet& request, LONG from, LONG to)
+{
+    from = std::max<LONG>(from, 0);
+    to = std::min(to, length());
+    if (!givesCharacters(request) || from >= to)
+        return TRUE;
+    // A bullet among the selected characters keeps the bullet's look.
+    const TextCell* first = CellAt(0);
+    if (from == 0 && to - from > 1 && first && TxtCellKind(*first) == kCellKindBullet)
+        from = 1;
+    for (LONG i = from; i < to; ++i)
+        CellAt(i)->cellFlags |= kCellWalkMark;
+    TextAttrSet style{};
+    (void)ResolveStyle(style);
+    TextAttrSet characters = request;
+    characters.marks &= kTxtMarksCharacter;
+    characters.marks2 &= kTxtMarks2Kerning;
+    const BOOL applied = ReapplyCharAttrs(characters, style);
+    for (LONG i = 0; i < length(); ++i)
+        CellAt(i)->cellFlags &= ~(kCellWalkMark | kCellReapplyMark);
+    if (request.marks2 & kTxtMarks2Kerning)
+        for (LONG i = from; i < to; ++i)
+            TxtSetCellKerning(*CellAt(i), kerningSteps(request.kerning));
+    tidy(FALSE);
+    return applied;
+}
+
+LONG CTextPara::ApplyParaAttrs(const TextAttrSet& request)
+{
+    if (!givesParagraph(request))
+        return 0;
+    TextAttrSet paragraph = request;
+    paragraph.marks &= kTxtMarksParagraph;
+    paragraph.marks2 &= kTxtMarks2Paragraph;
+    deriveStyle(paragraph);
+    return UpdateBullet();
+}
+
+LONG CTextPara::SetParaAttrs(const TextAttrSet& request)
+{
+    TextAttrSet whole = request;
+    whole.marks &= ~(kTxtMarkRotation | kTxtMarkHorzOffset | kTxtMarkVertOffset);
+    deriveStyle(whole);
+    const LONG bullet = UpdateBullet();
+    tidy(TRUE);
+    return bullet;
+}
+
+LONG CTextPara::UpdateBullet()
+{
+    TextAttrSet style{};
+    if (!ResolveStyle(style))
+        return 0;
+    const TextCell* first = CellAt(0);
+    const bool has = first && TxtCellKind(*first) == kCellKindBullet;
+    if (!style.bulletOn) {
+        if (!has)
+            return 0;
+        RemoveCell(0);
+        (void)remeasure(0, length() - 1);
+        return -1;
+    }
+    TextAttrSet block = style;
+    if (block.bulletChar <= 32)
+        TxtDefaultBullet(block);
+    if (!has && !InsertCell(0, block.bulletChar, kCellKindBullet))
+        return 0;
+    CellAt(0)->code = block.bulletChar;
+
+    // The bullet's look: the block's font, size and offsets; its fill and outline, else those
+    // of the first character, else the style's.
+    TextAttrSet look{};
+    look.marks = kTxtMarksFontBlock | kTxtMarksOffsets | kTxtMarkFill | kTxtMarkOutline;
+    TxtSetFontBlock(look, block.bulletFont);
+    look.vertOffset = block.bulletVertOffset;
+    look.horzOffset = 0;
+    look.rotation = block.bulletRotation;
+    const TextCell* after = CellAt(1);
+    const CharAttrRecord* next = after ? &recordOf(*after) : nullptr;
+    look.fill = block.bulletFill         ? block.bulletFill
+                : next && (next->flags & kCharFill) ? next->fill
+                                                    : style.fill;
+    look.outline = block.bulletOutline                ? block.bulletOutline
+                   : next && (next->flags & kCharOutline) ? next->outline
+                                                          : style.outline;
+    if (!look.fill)
+        look.marks &= ~kTxtMarkFill;
+    if (!look.outline)
+        look.marks &= ~kTxtMarkOutline;
+    (void)ApplyCharAttrsToCell(0, look, style, TRUE);
+    (void)remeasure(0, std::min<LONG>(1, length() - 1));
+    return has ? 0 : 1;
+}
