@@ -1,6 +1,7 @@
 #include "tools/rulergriddlg.h"
 
 #include "controls/nbx.h"
+#include "tools/drawingscaledlg.h"
 #include "tools/sheetbuttons.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/msgmap.h"
@@ -32,6 +33,7 @@ void showItem(HWND hDialog, int nId, bool bShow)
 
 BEGIN_MESSAGE_MAP(WRulerPage, WProdPage)
     ON_CBN_SELCHANGE(IdUnitX, OnUnitChange)
+    ON_BN_CLICKED(IdScale, OnDrawingScale)
 END_MESSAGE_MAP()
 
 WRulerPage::WRulerPage(WRulerGridDlg* pSheet)
@@ -61,9 +63,7 @@ void WRulerPage::DoDataExchange(CDataExchange* pDX)
     NbxSetRange(hPage, IdOriginY, m_dMinimumY, m_dMaximumY, m_dOriginY, pUnits, m_nUnitY, m_dScale,
                 0.0, kNoConversion);
     NbxSetPrecision(hPage, IdOriginY, m_nPrecision);
-    // FIXME: the drawing-scale button opens the drawing scale dialog, which is not built yet;
-    // until then the button stays hidden whatever the sheet's show flag says.
-    showItem(hPage, IdScale, false);
+    showItem(hPage, IdScale, m_pSheet->ShowsScaleButton() != 0);
     m_dWorkScale = m_dScale;
     m_nWorkScaleUnit = m_nScaleUnit;
     lockUnits();
@@ -77,6 +77,24 @@ void WRulerPage::lockUnits()
     if (!bFree)
         NbxSetScaleUnit(hPage, IdOriginY, nUnitX, 0.0);
     ::EnableWindow(::GetDlgItem(hPage, IdUnitY), bFree);
+}
+
+void WRulerPage::OnDrawingScale()
+{
+    HWND hPage = GetSafeHwnd();
+    WDrawingScaleDlg dialog(this);
+    dialog.SetScaleUnit(m_nWorkScaleUnit);
+    dialog.SetScale(m_dWorkScale);
+    dialog.SetRulerUnit(NbxGetUnit(hPage, IdOriginX));
+    dialog.SetUnitList(m_pSheet->GetUnitList());
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_nWorkScaleUnit = dialog.GetScaleUnit();
+    m_dWorkScale = dialog.GetScale();
+    for (int nId : {static_cast<int>(IdOriginX), static_cast<int>(IdOriginY)})
+        if (WNumbox* pBox = NbxFromItem(hPage, nId))
+            pBox->SetScale(WNumbox::SCALE_FACTOR, m_dWorkScale);
+    lockUnits();
 }
 
 void WRulerPage::OnUnitChange()

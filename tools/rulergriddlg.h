@@ -50,6 +50,8 @@ public:
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     void OnUnitChange();
+    // Runs the drawing scale dialog; its scale becomes the origin boxes' display factor.
+    void OnDrawingScale();
     DECLARE_MESSAGE_MAP()
 
 private:

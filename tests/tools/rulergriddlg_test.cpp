@@ -29,9 +29,10 @@ protected:
         NbxUnregisterClass();
         ViewTest::TearDown();
     }
-    void open(int nFlags)
+    void open(int nFlags, int bScaleButton = 1)
     {
         m_pSheet = std::make_unique<WRulerGridDlg>("Rulers and Grid", nFlags, nullptr);
+        m_pSheet->SetGridOption(3, bScaleButton);
         m_pSheet->SetUnitList(UnitGetUnitList(1));
         m_pSheet->SetUnits(UNIT_INCH, UNIT_INCH);
         m_pSheet->SetOrigin(254000, -127000);
@@ -108,6 +109,16 @@ TEST_F(RulerGridSheetTest, PageFlagsLeaveOutPagesAndTheButtonsTakeTheHelpAndAppl
         ::GetWindowRect(::GetDlgItem(hSheet, IDOK), &okRect);
         ::GetWindowRect(::GetDlgItem(hSheet, IDCANCEL), &cancelRect);
         EXPECT_GT(cancelRect.left, okRect.left) << c.nFlags;
+        m_pSheet->DestroyWindow();
+    }
+}
+
+TEST_F(RulerGridSheetTest, GridOptionThreeShowsOrHidesTheDrawingScaleButton)
+{
+    for (int bShow : {1, 0}) {
+        open(0, bShow);
+        HWND hButton = ::GetDlgItem(m_pSheet->GetRulerPage().GetSafeHwnd(), WRulerPage::IdScale);
+        EXPECT_EQ(::IsWindowVisible(hButton) != 0, bShow != 0);
         m_pSheet->DestroyWindow();
     }
 }
