@@ -73,6 +73,7 @@ enum : DWORD {
     PrnFlag2Negative = 1u << 6,
     PrnFlag2Mirror = 1u << 10,
     PrnFlag2JobInfo = 1u << 14,
+    PrnFlag2ScaleToPrintable = 1u << 22, // every sheet's printed area scaled into the printable area
     PrnFlag2DeviceQueried = 1u << 24,
     PrnFlag2ScanCurrent = 1u << 25,
 };

@@ -83,6 +83,15 @@ void drawPageCell(PrintJobBlock* job, PrintRequest* temporary, const CellCursor&
         if (UdxPushMapping(pipeline, &source, &target) == 0)
             ++pushed;
     }
+    if (job->Flags2 & PrnFlag2ScaleToPrintable) {
+        double scale = 1.0;
+        POINT origin{0, 0};
+        PrnFitPrintedArea(job, &scale, &origin);
+        WorldRect fitted = target;
+        PrnScaleRectFrom(&fitted, scale, origin);
+        if (UdxPushMapping(pipeline, &target, &fitted) == 0)
+            ++pushed;
+    }
     PrnJobToRequest(temporary, job);
     temporary->Job = job;
     job->DrawPage(pipeline, page, (job->Flags & PrnFlagSelectionOnly) ? 1 : 0, temporary);

@@ -150,6 +150,36 @@ TEST_F(PrintRunTest, PagesPrintIntoTheFileWhereTheyWereDrawn)
     EXPECT_EQ(page.pixel(306 + 36, 396), 0xFFFFFFu);
 }
 
+// A page of 16 x 12 inches filled in red, scaled with everything printed into the printable area
+// of Letter paper (7.9 inches across once the edges are kept free).
+int drawLargePage(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
+{
+    FillUniform fill{};
+    fill.header.type = FillTypeUniform;
+    fill.color = rgb(255, 0, 0);
+    PSOptionsInit(&fill.psOptions);
+    UdxAttributePair pair{&fill.header, nullptr, nullptr, 0, nullptr};
+    WorldRect page{-8 * kInch, 6 * kInch, 8 * kInch, -6 * kInch};
+    return UdxDrawRectFromBounds(pipeline, &pair, &page, nullptr, nullptr);
+}
+
+TEST_F(PrintRunTest, ScalingToThePrintableAreaFitsAPageLargerThanThePaper)
+{
+    PrintRequest* r = request(1, "D:\\", "large.ps");
+    r->DrawPage = drawLargePage;
+    r->PageRect = WorldRect{-8 * kInch, 6 * kInch, 8 * kInch, -6 * kInch};
+    r->Job->Flags2 |= PrnFlag2ScaleToPrintable;
+    EXPECT_EQ(PrnPrint(r), 1);
+    PrnRequestFree(r);
+    RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(host("large.ps"), kDpi, 1, &page, &messages)) << messages;
+    EXPECT_EQ(page.pixel(306, 396), 0xFF0000u);
+    EXPECT_EQ(page.pixel(26, 396), 0xFF0000u);  // 0.36 inch from the left edge
+    EXPECT_EQ(page.pixel(14, 396), 0xFFFFFFu);  // 0.2 inch
+    EXPECT_EQ(page.pixel(306, 160), 0xFFFFFFu); // above the scaled page
+}
+
 TEST_F(PrintRunTest, CopiesAreSheetsAgain)
 {
     PrintRequest* r = request(2, "D:\\", "copies.ps");
