@@ -3,6 +3,8 @@
 #include "udx/prnglue/printersink.h"
 
 #include "colour/colour.h"
+#include "foundation/scaleddc.h"
+#include "tests/support/canvas.h"
 #include "tests/udx/udxtestenv.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +137,75 @@ TEST(PrinterSinkTest, CurrentPlate)
     client.flags = &none;
     client.currentPlate = &cases[0].plate;
     EXPECT_EQ(PrnCurrentPlate(&client), 5);
+}
+
+// The sink on a 100 dpi device: one pixel is 2540 world units, y up.
+class PrinterSinkDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_library.IsStarted());
+        m_sdc = SdcAttachDC(m_canvas.dc());
+        ASSERT_NE(m_sdc, nullptr);
+        SdcSetMapMode(m_sdc, MM_ANISOTROPIC);
+        SdcSetWindowExt(m_sdc, 254000, 254000, nullptr);
+        SdcSetViewportExt(m_sdc, 100, -100, nullptr);
+        ASSERT_EQ(GduInitDrawContext(&m_context, m_sdc, nullptr), 1);
+        m_client.flags = &m_flags;
+        m_client.flags2 = &m_flags2;
+        m_client.flags3 = &m_flags3;
+        m_client.currentPlate = &m_plate;
+        m_client.drawContext = &m_context;
+    }
+    void TearDown() override { SdcDetachDC(m_sdc); }
+
+    UdxTestLibrary m_library;
+    Canvas m_canvas{64, 64};
+    ScaledDC* m_sdc = nullptr;
+    GduDrawContext m_context{};
+    DWORD m_flags = 0, m_flags2 = 0, m_flags3 = 0;
+    ColorValue m_plate = cmyk(0, 100, 0, 0);
+    PrinterSinkClient m_client;
+};
+
+TEST_F(PrinterSinkDeviceTest, NothingIsCulled)
+{
+    WUdxPrinterSink sink(nullptr, &m_client);
+    POINT a{100000000, 100000000}, b{100002540, 100002540};
+    EXPECT_EQ(sink.IsRectVisible(&a, &b), 1);
+}
+
+TEST_F(PrinterSinkDeviceTest, Capabilities)
+{
+    WUdxPrinterSink sink(nullptr, &m_client);
+    for (int refused : {1, 2, 4, 6, 13, 14, 22})
+        EXPECT_EQ(sink.QueryCapability(refused, nullptr), 0) << refused;
+    EXPECT_EQ(sink.QueryCapability(UdxCapMappings, nullptr), 1);
+    EXPECT_EQ(sink.QueryCapability(UdxCapFill, nullptr), 0);
+    FillRecord fountain{FillTypeFountain, 0};
+    EXPECT_EQ(sink.QueryCapability(UdxCapFill, &fountain), 1);
+    m_flags = kSeparations;
+    EXPECT_EQ(sink.QueryCapability(UdxCapFill, &fountain), 0);
+    EXPECT_EQ(sink.QueryCapability(UdxCapTextComplexFill, nullptr), 0);
+    m_flags3 = 1u << 22;
+    EXPECT_EQ(sink.QueryCapability(UdxCapTextComplexFill, nullptr), 1);
+}
+
+TEST_F(PrinterSinkDeviceTest, VectorsSnapToWholePixels)
+{
+    WUdxPrinterSink sink(nullptr, &m_client);
+    struct Case {
+        LONG dx, dy;
+        LONG pixelsX, pixelsY; // expected length in whole pixels
+    } cases[] = {{0, 0, 1, 1}, {1000, -1000, 1, 1}, {6000, 6000, 2, 2}, {-6000, 2539, 2, 1}, {25400, 0, 10, 1}};
+    for (const Case& c : cases) {
+        POINT a{5000, 5000};
+        POINT b{a.x + c.dx, a.y + c.dy};
+        ASSERT_EQ(sink.WorldVectorToDevice(&a, &b), 1);
+        EXPECT_EQ(a.x % 2540, 0) << c.dx;
+        EXPECT_EQ(std::abs(b.x - a.x), c.pixelsX * 2540) << c.dx;
+        EXPECT_EQ(std::abs(b.y - a.y), c.pixelsY * 2540) << c.dy;
+    }
 }
 
 } // namespace
