@@ -21,8 +21,9 @@ void copyText(char* field, size_t size, const char* text)
 {
     if (!text)
         return;
-    std::strncpy(field, text, size - 1);
-    field[size - 1] = '\0';
+    const size_t length = strnlen(text, size - 1);
+    std::memcpy(field, text, length);
+    std::memset(field + length, 0, size - length);
 }
 
 void setBit(DWORD& word, DWORD bit, bool on)
