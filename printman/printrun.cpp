@@ -108,6 +108,8 @@ int PrnDrawSheetCells(PrintJobBlock* job, const WorldRect*, LONG)
     PrintRequest* temporary = PrnRequestCreate();
     if (!temporary)
         return 1;
+    // The temporary request lends its job slot to the running job while a page draws.
+    PrintJobBlock* own = temporary->Job;
     LONG lastPage = 1;
     while (PrnLayoutNextCell(job->Layout, job->Cell)) {
         if (job->Cancelled)
@@ -123,8 +125,7 @@ int PrnDrawSheetCells(PrintJobBlock* job, const WorldRect*, LONG)
         // FIXME: the printer's marks of the sheet and page marks cells are drawn by the
         // PostScript engine's marks code, which is not built yet; empty cells draw nothing.
     }
-    PrnJobFree(temporary->Job == job ? nullptr : temporary->Job);
-    temporary->Job = nullptr;
+    temporary->Job = own;
     PrnRequestFree(temporary);
     return 1;
 }
