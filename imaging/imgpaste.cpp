@@ -130,8 +130,13 @@ LONG ImgScaledRowCount(LONG s, LONG d, LONG i)
     if (s < 1 || d < 1 || i < 0 || i >= s)
         return 0;
     if (d >= s) {
-        auto ceilDiv = [](int64_t a, int64_t b) { return (a + b - 1) / b; };
-        return static_cast<LONG>(ceilDiv((int64_t{i} + 1) * d, s) - ceilDiv(int64_t{i} * d, s));
+        // The first destination row of source row k: k D / S, raised by one when the division
+        // leaves a remainder r with 2 r >= k.
+        auto first = [s, d](int64_t k) {
+            int64_t q = k * d / s, r = k * d % s;
+            return q + (r != 0 && 2 * r >= k ? 1 : 0);
+        };
+        return static_cast<LONG>(first(int64_t{i} + 1) - first(i));
     }
     if (d == 1)
         return i == 0 ? 1 : 0;

@@ -14,8 +14,9 @@ enum : LONG {
 };
 
 // Rows fed by source row i when S source rows are shown on D destination rows: with D >= S
-// ceil((i + 1) D / S) - ceil(i D / S); with D < S one or none, destination row j showing
-// source row j (S - 1) / (D - 1) (row 0 only when D is 1).
+// first(i + 1) - first(i), where first(k) = k D / S plus one when the remainder r of that
+// division is not 0 and 2 r >= k; with D < S one or none, destination row j showing source row
+// j (S - 1) / (D - 1) (row 0 only when D is 1).
 LONG ImgScaledRowCount(LONG s, LONG d, LONG i);
 
 // The paste family. Rectangles are clipped already. Pairs: every pair of RGB, grey, 1-bit and

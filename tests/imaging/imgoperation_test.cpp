@@ -235,7 +235,9 @@ TEST(ImgOperation, ScaledRowCounts)
     };
     const std::vector<Case> cases = {
         {3, 4, {2, 1, 1}}, {2, 3, {2, 1}}, {5, 3, {1, 0, 1, 0, 1}}, {10, 1, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-        {2, 4, {2, 2}}, {4, 4, {1, 1, 1, 1}},
+        {2, 4, {2, 2}}, {4, 4, {1, 1, 1, 1}}, {3, 7, {3, 2, 2}}, {4, 6, {2, 1, 2, 1}}, {6, 4, {1, 1, 0, 1, 0, 1}},
+        // Source row 7 starts at 91 / 10 = 9 remainder 1: 2 x 1 < 7, so it is not raised.
+        {10, 13, {2, 1, 1, 2, 1, 1, 1, 2, 1, 1}},
     };
     for (const Case& c : cases)
         for (LONG i = 0; i < c.s; ++i)
