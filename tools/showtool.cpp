@@ -1,6 +1,7 @@
 #include "tools/showtool.h"
 
 #include "platform/window/winuser.h"
+#include "tools/contextmenutool.h"
 #include "tools/guidelinedragtool.h"
 #include "tools/pageselecttool.h"
 #include "tools/pagesites.h"
@@ -196,6 +197,8 @@ CShowTool* makeTool(ToolType nType)
         return new CRubberBandTool(nType == ToolSelectingBand);
     case ToolZoom:
         return new CZoomTool;
+    case ToolContextMenu:
+        return new CContextMenuTool;
     default:
         return nullptr;
     }

@@ -235,6 +235,9 @@ TEST_F(ShowAppTest, ContextHelpNamesTheViewKindOrTheFrameAtTheMenuPoint)
         helpCalls().clear();
         POINT screen = c.client;
         pView->ClientToScreen(&screen);
+        // The right click's popup menu is closed again at once.
+        platform::WinInjectKey(VK_ESCAPE, true);
+        platform::WinInjectKey(VK_ESCAPE, false);
         pView->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pView->GetSafeHwnd()),
                            MAKELPARAM(screen.x, screen.y));
         Command(ID_CONTEXT_HELP_AT_MENU);
