@@ -599,6 +599,8 @@ void CFrame::SetAnimObject(WAnimObject* pAnimation, int bNoUndo)
     m_pAnimation = pAnimation;
     if (pAnimation) {
         AddReference(pAnimation);
+        // An animation attached again (or made without a frame) follows this frame's times.
+        pAnimation->SetFrame(this);
         // The frame's animation watches the frame, as undo of the animation leaves it.
         AddObserver(pAnimation);
         if (WTransactionList* pHistory = GetTransactionList())

@@ -3,6 +3,7 @@
 
 #include "animtestsupport.h"
 #include "document/frame.h"
+#include "document/vistobject.h"
 #include "graphics/affinematrix.h"
 #include "graphics/transaction.h"
 #include "graphics/transactionlist.h"
@@ -67,6 +68,26 @@ TEST_F(AnimObject, LifeFollowsTheFrameTimeObjects)
     m_pFrame->GetEndTime()->SetHMS(0, 0, 20);
     WTime late(0, 0, 15);
     EXPECT_TRUE(m_pAnimation->IsAliveAt(&late));
+}
+
+// An animation taken off its frame and attached again, or made without a frame, follows the
+// frame's times once attached (it lived nowhere before).
+TEST_F(AnimObject, AnAttachedAnimationFollowsItsFrame)
+{
+    const WTime late(0, 0, 5);
+    AddReference(m_pAnimation);
+    m_pFrame->SetAnimObject(nullptr, 1);
+    EXPECT_EQ(m_pAnimation->GetFrame(), nullptr);
+    m_pFrame->SetAnimObject(m_pAnimation, 1);
+    EXPECT_EQ(m_pAnimation->GetFrame(), m_pFrame);
+    EXPECT_TRUE(m_pAnimation->IsAliveAt(&late));
+    m_pAnimation->Release();
+
+    auto* pLoose = new WAnimObject;
+    m_pFrame->SetAnimObject(pLoose, 1);
+    EXPECT_EQ(pLoose->GetFrame(), m_pFrame);
+    EXPECT_TRUE(pLoose->IsAliveAt(&late));
+    pLoose->Release();
 }
 
 TEST_F(AnimObject, KeysAreRelativeToTheFrameStart)
