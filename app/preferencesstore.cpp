@@ -5,6 +5,7 @@
 #include "app/appids.h"
 #include "app/preferences.h"
 #include "platform/framework/app.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/dc.h"
 #include "platform/window/window.h"
 
@@ -100,11 +101,12 @@ CPreferencesStore::~CPreferencesStore()
 
 void CPreferencesStore::measureScreen()
 {
-    HDC hDC = ::GetDC(nullptr);
-    double dpiX = hDC ? ::GetDeviceCaps(hDC, LOGPIXELSX) : 96;
-    double dpiY = hDC ? ::GetDeviceCaps(hDC, LOGPIXELSY) : 96;
-    if (hDC)
-        ::ReleaseDC(nullptr, hDC);
+    double dpiX = 96;
+    double dpiY = 96;
+    if (DcWindow hDC(nullptr); hDC) {
+        dpiX = ::GetDeviceCaps(hDC, LOGPIXELSX);
+        dpiY = ::GetDeviceCaps(hDC, LOGPIXELSY);
+    }
     m_nScreenWidth = static_cast<LONG>(::GetSystemMetrics(SM_CXSCREEN) / dpiX * kWorldPerInch);
     m_nScreenHeight = static_cast<LONG>(::GetSystemMetrics(SM_CYSCREEN) / dpiY * kWorldPerInch);
 }

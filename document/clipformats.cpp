@@ -2,18 +2,19 @@
 
 #include "platform/window/clipboard.h"
 
-UINT g_nFrameFormat = 0;
-UINT g_nSlideFormat = 0;
-UINT g_nBackgroundFormat = 0;
-UINT g_nLayoutFormat = 0;
-UINT g_nChartInfoFormat = 0;
+FrameClipFormats& FrameClipboardFormats()
+{
+    static FrameClipFormats formats;
+    return formats;
+}
 
 void RegisterFrameClipboardFormats()
 {
-    g_nFrameFormat = ::RegisterClipboardFormat("Orvex Vistelle Frame Selection");
-    g_nSlideFormat = ::RegisterClipboardFormat("Orvex Vistelle Slide Selection");
-    g_nBackgroundFormat = ::RegisterClipboardFormat("Orvex Vistelle Background Selection");
+    FrameClipFormats& formats = FrameClipboardFormats();
+    formats.nFrame = ::RegisterClipboardFormat("Orvex Vistelle Frame Selection");
+    formats.nSlide = ::RegisterClipboardFormat("Orvex Vistelle Slide Selection");
+    formats.nBackground = ::RegisterClipboardFormat("Orvex Vistelle Background Selection");
     // One name, one number, for the layout, speaker-notes and handout selections.
-    g_nLayoutFormat = ::RegisterClipboardFormat("Orvex Vistelle Layout Selection");
-    g_nChartInfoFormat = ::RegisterClipboardFormat("CF_CHARTINFO");
+    formats.nLayout = ::RegisterClipboardFormat("Orvex Vistelle Layout Selection");
+    formats.nChartInfo = ::RegisterClipboardFormat("CF_CHARTINFO");
 }

@@ -4,18 +4,23 @@
 
 #include "platform/system/types.h"
 
-// "Orvex Vistelle Frame Selection": selections without pages.
-extern UINT g_nFrameFormat;
-// "Orvex Vistelle Slide Selection": the first page is a slide.
-extern UINT g_nSlideFormat;
-// "Orvex Vistelle Background Selection": the first page is a background, layout, master or
-// other plain page.
-extern UINT g_nBackgroundFormat;
-// "Orvex Vistelle Layout Selection": the first page is a speaker-notes or handout page.
-extern UINT g_nLayoutFormat;
+// The numbers the formats were registered under.
+struct FrameClipFormats {
+    // "Orvex Vistelle Frame Selection": selections without pages.
+    UINT nFrame = 0;
+    // "Orvex Vistelle Slide Selection": the first page is a slide.
+    UINT nSlide = 0;
+    // "Orvex Vistelle Background Selection": the first page is a background, layout, master or
+    // other plain page.
+    UINT nBackground = 0;
+    // "Orvex Vistelle Layout Selection": the first page is a speaker-notes or handout page.
+    UINT nLayout = 0;
+    // "CF_CHARTINFO": chart data handed to a chart server.
+    UINT nChartInfo = 0;
+};
 
 // Registers the four formats by name (and "CF_CHARTINFO"); registering again answers the same
 // numbers.
 void RegisterFrameClipboardFormats();
-// "CF_CHARTINFO": chart data handed to a chart server; 0 until registered.
-extern UINT g_nChartInfoFormat;
+// The module's record of the numbers; tests may set numbers of their own in it.
+FrameClipFormats& FrameClipboardFormats();

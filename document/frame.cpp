@@ -13,6 +13,7 @@
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 #include "platform/framework/gdiobjects.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
@@ -644,11 +645,10 @@ int CFrame::DrawThumbnail(CRenderContext* pContext, const WorldRect* pRect)
         CRenderContext memory;
         if (!hBitmap || !memory.CreateCompatible(pContext))
             return 0;
-        HGDIOBJ hOld = SelectObject(memory.GetDC(), hBitmap);
+        DcSelect selected(memory.GetDC(), hBitmap);
         BOOL bOk = pContext->StretchBlt(pRect->left, pRect->top, pRect->right - pRect->left,
                                         pRect->bottom - pRect->top, &memory, 0, 0, size.cx,
                                         size.cy, SRCCOPY);
-        SelectObject(memory.GetDC(), hOld);
         return bOk ? 1 : 0;
     }
     ScaledDC* sdc = pContext->GetScaledDC();

@@ -184,12 +184,12 @@ UINT CFrameSelection::GetClipboardFormat() const
         if (!pMember || !pMember->IsKind(KindPageFrame))
             continue;
         if (pMember->IsKind(KindSlideFrame))
-            return g_nSlideFormat;
+            return FrameClipboardFormats().nSlide;
         if (pMember->IsKind(KindSpeakerNoteFrame) || pMember->IsKind(KindHandoutFrame))
-            return g_nLayoutFormat;
-        return g_nBackgroundFormat;
+            return FrameClipboardFormats().nLayout;
+        return FrameClipboardFormats().nBackground;
     }
-    return g_nFrameFormat;
+    return FrameClipboardFormats().nFrame;
 }
 
 int CFrameSelection::IsEqual(const CFrameSelection& other) const

@@ -68,8 +68,9 @@ private:
 
 bool isSelectionFormat(UINT nFormat)
 {
-    return nFormat != 0 && (nFormat == g_nFrameFormat || nFormat == g_nSlideFormat ||
-                            nFormat == g_nBackgroundFormat || nFormat == g_nLayoutFormat);
+    const FrameClipFormats& formats = FrameClipboardFormats();
+    return nFormat != 0 && (nFormat == formats.nFrame || nFormat == formats.nSlide ||
+                            nFormat == formats.nBackground || nFormat == formats.nLayout);
 }
 
 // The format a selection is placed under: the class of its first page member decides.
@@ -80,12 +81,12 @@ UINT placementFormat(const CFrameSelection* pSelection)
         if (!pMember || !pMember->IsKind(KindPageFrame))
             continue;
         if (pMember->IsKind(KindSlideFrame))
-            return g_nSlideFormat;
+            return FrameClipboardFormats().nSlide;
         if (pMember->IsKind(KindLayoutPageFrame))
-            return g_nLayoutFormat;
-        return g_nBackgroundFormat;
+            return FrameClipboardFormats().nLayout;
+        return FrameClipboardFormats().nBackground;
     }
-    return g_nFrameFormat;
+    return FrameClipboardFormats().nFrame;
 }
 
 // The child that follows pAfter in the group (null: pAfter is the last or not a child, so the
@@ -254,7 +255,7 @@ LONG CShowDoc::PlacementCode(UINT nFormat, CFrame* pTarget) const
     if (nFormat == CF_TEXT)
         return PlaceText;
     const CFrame* pParent = pTarget->GetParent();
-    if (nFormat == g_nLayoutFormat) {
+    if (nFormat == FrameClipboardFormats().nLayout) {
         if (pTarget->IsKind(KindSlideFrame))
             return 1;
         if (pTarget->IsKind(KindHandoutFrame))
@@ -271,7 +272,7 @@ LONG CShowDoc::PlacementCode(UINT nFormat, CFrame* pTarget) const
                 return 7 + i;
         return 0;
     }
-    if (nFormat == g_nBackgroundFormat) {
+    if (nFormat == FrameClipboardFormats().nBackground) {
         if (pTarget->IsKind(KindBackgroundPageFrame))
             return 14;
         if (pTarget == GetSlideBackgroundGroup())
@@ -280,14 +281,14 @@ LONG CShowDoc::PlacementCode(UINT nFormat, CFrame* pTarget) const
             return 11;
         return 0;
     }
-    if (nFormat == g_nSlideFormat) {
+    if (nFormat == FrameClipboardFormats().nSlide) {
         if (pTarget->IsKind(KindSlideFrame))
             return PlaceSlideMiniatures;
         if (pTarget == GetSlideGroup())
             return PlaceSlidesInGroup;
         return 0;
     }
-    if (nFormat == g_nFrameFormat) {
+    if (nFormat == FrameClipboardFormats().nFrame) {
         if (pTarget->IsKind(KindLayoutPageFrame))
             return PlaceFramesInLayout;
         if (pTarget->IsKind(KindMasterPageFrame))
@@ -301,9 +302,9 @@ LONG CShowDoc::CanPasteFrom(COleDataObject* pData, CFrame* pTarget)
 {
     RegisterFrameClipboardFormats();
     DataSource data(pData);
-    UINT nFormat = g_nFrameFormat;
-    for (UINT nOffered : {static_cast<UINT>(CF_TEXT), g_nSlideFormat, g_nBackgroundFormat,
-                          g_nLayoutFormat}) {
+    const FrameClipFormats& formats = FrameClipboardFormats();
+    UINT nFormat = formats.nFrame;
+    for (UINT nOffered : {static_cast<UINT>(CF_TEXT), formats.nSlide, formats.nBackground, formats.nLayout}) {
         if (data->IsDataAvailable(static_cast<CLIPFORMAT>(nOffered))) {
             nFormat = nOffered;
             break;
@@ -366,7 +367,8 @@ int CShowDoc::ReadFramesFromData(COleDataObject* pData, CFrameSelection* pSelect
 {
     RegisterFrameClipboardFormats();
     DataSource data(pData);
-    for (UINT nFormat : {g_nFrameFormat, g_nSlideFormat, g_nBackgroundFormat, g_nLayoutFormat,
+    const FrameClipFormats& formats = FrameClipboardFormats();
+    for (UINT nFormat : {formats.nFrame, formats.nSlide, formats.nBackground, formats.nLayout,
                          static_cast<UINT>(CF_TEXT)}) {
         if (data->IsDataAvailable(static_cast<CLIPFORMAT>(nFormat)))
             return ReadFramesInFormat(data.get(), nFormat, pSelection);

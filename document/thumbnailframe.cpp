@@ -9,6 +9,7 @@
 #include "udx/udx.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 
@@ -124,11 +125,9 @@ int CThumbnailFrame::Draw(CDrawEnv* pEnv)
             m_pShown->DrawThumbnail(pEnv->m_pRenderContext, &dst);
         if (ScaledDC* sdc = pEnv->m_pRenderContext ? pEnv->m_pRenderContext->GetScaledDC()
                                                    : nullptr) {
-            HGDIOBJ hOldPen = SelectObject(sdc->hdc, GetStockObject(BLACK_PEN));
-            HGDIOBJ hOldBrush = SelectObject(sdc->hdc, GetStockObject(NULL_BRUSH));
+            DcSelect pen(sdc->hdc, GetStockObject(BLACK_PEN));
+            DcSelect brush(sdc->hdc, GetStockObject(NULL_BRUSH));
             SdcRectangle(sdc, dst.left, dst.top, dst.right, dst.bottom);
-            SelectObject(sdc->hdc, hOldBrush);
-            SelectObject(sdc->hdc, hOldPen);
         }
         return 1;
     }

@@ -39,35 +39,36 @@ int renderPage(CFrame* pPage, SIZE pageSize, int nDepth)
         pBitmap->Release();
         return 0;
     }
-    HDC hdc = context.GetDC();
-    HGDIOBJ hOld = SelectObject(hdc, pBitmap->GetBitmap()->GetSafeHandle());
-    PatBlt(hdc, 0, 0, bitmapSize.cx, bitmapSize.cy, WHITENESS);
-    // The page centre at the bitmap centre, the page onto the whole bitmap, y pointing up.
-    context.SetMapMode(MM_ANISOTROPIC);
-    context.SetWindowOrg(0, 0);
-    context.SetWindowExt(pageSize.cx, pageSize.cy);
-    context.SetViewportOrg(bitmapSize.cx / 2, bitmapSize.cy / 2);
-    context.SetViewportExt(bitmapSize.cx, -bitmapSize.cy);
-    IntersectClipRect(hdc, 0, 0, bitmapSize.cx, bitmapSize.cy);
-
-    const WorldRect pageRect = {-pageSize.cx / 2, pageSize.cy / 2, pageSize.cx / 2,
-                                -pageSize.cy / 2};
     {
-        CDrawEnv env(&context);
-        env.m_nFlags = (env.m_nFlags & ~DWORD(0x40)) | CDrawEnv::DrawIncompleteBackgrounds;
-        env.m_pPageRect = &pageRect;
-        env.m_pTime = nullptr;
-        CPageFrame* pBackground = pPage->IsKindOf(RUNTIME_CLASS(CPageFrame))
-                                      ? static_cast<CPageFrame*>(pPage)->GetBackground()
-                                      : nullptr;
-        if (pBackground && pBackground != pPage) {
-            if (pBackground->IsThumbnailDirty() && nDepth < kMaxBackgroundDepth)
-                renderPage(pBackground, pageSize, nDepth + 1);
-            pBackground->DrawThumbnail(&context, &pageRect);
+        HDC hdc = context.GetDC();
+        DcSelect selected(hdc, pBitmap->GetBitmap()->GetSafeHandle());
+        PatBlt(hdc, 0, 0, bitmapSize.cx, bitmapSize.cy, WHITENESS);
+        // The page centre at the bitmap centre, the page onto the whole bitmap, y pointing up.
+        context.SetMapMode(MM_ANISOTROPIC);
+        context.SetWindowOrg(0, 0);
+        context.SetWindowExt(pageSize.cx, pageSize.cy);
+        context.SetViewportOrg(bitmapSize.cx / 2, bitmapSize.cy / 2);
+        context.SetViewportExt(bitmapSize.cx, -bitmapSize.cy);
+        IntersectClipRect(hdc, 0, 0, bitmapSize.cx, bitmapSize.cy);
+
+        const WorldRect pageRect = {-pageSize.cx / 2, pageSize.cy / 2, pageSize.cx / 2,
+                                    -pageSize.cy / 2};
+        {
+            CDrawEnv env(&context);
+            env.m_nFlags = (env.m_nFlags & ~DWORD(0x40)) | CDrawEnv::DrawIncompleteBackgrounds;
+            env.m_pPageRect = &pageRect;
+            env.m_pTime = nullptr;
+            CPageFrame* pBackground = pPage->IsKindOf(RUNTIME_CLASS(CPageFrame))
+                                          ? static_cast<CPageFrame*>(pPage)->GetBackground()
+                                          : nullptr;
+            if (pBackground && pBackground != pPage) {
+                if (pBackground->IsThumbnailDirty() && nDepth < kMaxBackgroundDepth)
+                    renderPage(pBackground, pageSize, nDepth + 1);
+                pBackground->DrawThumbnail(&context, &pageRect);
+            }
+            pPage->Draw(&env);
         }
-        pPage->Draw(&env);
     }
-    SelectObject(hdc, hOld);
     pPage->SetThumbnail(pBitmap);
     return 1;
 }

@@ -9,7 +9,16 @@ IMPLEMENT_SERIAL(WVistObject, WUndoableObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
 
-LONG s_nLastObjectNumber = 0;
+// The module's state: the number the last object was given.
+struct VistObjectState {
+    LONG nLastObjectNumber = 0;
+};
+
+VistObjectState& objectState()
+{
+    static VistObjectState state;
+    return state;
+}
 
 WVistObject* asVistObject(WObject* pObject)
 {
@@ -20,12 +29,12 @@ WVistObject* asVistObject(WObject* pObject)
 
 } // namespace
 
-WVistObject::WVistObject() : m_nObjectNumber(++s_nLastObjectNumber)
+WVistObject::WVistObject() : m_nObjectNumber(++objectState().nLastObjectNumber)
 {
 }
 
 WVistObject::WVistObject(const WVistObject& other)
-    : WUndoableObject(), m_nObjectNumber(++s_nLastObjectNumber)
+    : WUndoableObject(), m_nObjectNumber(++objectState().nLastObjectNumber)
 {
     CopyFrom(other);
 }

@@ -10,8 +10,16 @@
 
 namespace {
 
-// Shared by every curve tracker for the rest of the run.
-int g_bElastic = 0;
+// The module's state, shared by every curve tracker for the rest of the run.
+struct CurveTrackerState {
+    int bElastic = 0;
+};
+
+CurveTrackerState& trackerState()
+{
+    static CurveTrackerState state;
+    return state;
+}
 
 enum : UINT { kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40, kKeyTab = 9, kKeyEnd = 35, kKeyHome = 36, kKeyEscape = 27 };
 
@@ -24,7 +32,7 @@ bool isArrow(UINT nKey)
 
 int WCurveTracker::IsElastic()
 {
-    return g_bElastic;
+    return trackerState().bElastic;
 }
 
 WCurveTracker::WCurveTracker(WGeoCurve* pCurve) : WTracker(pCurve), m_pCurve(pCurve)
@@ -229,7 +237,7 @@ int WCurveTracker::UpdateCommand(CCmdUI* pCmdUI)
             continue;
         pCmdUI->Enable((m_nSummary & e.bit) != 0);
         if (e.id == IdNodeElastic)
-            pCmdUI->SetCheck(g_bElastic);
+            pCmdUI->SetCheck(trackerState().bElastic);
         return 1;
     }
     return 0;
@@ -276,7 +284,7 @@ int WCurveTracker::DoCommand(UINT nID)
         nResult = path.SetSelectedContinuity(static_cast<int>(nID - IdNodeCusp));
         break;
     case IdNodeElastic:
-        g_bElastic = !g_bElastic;
+        trackerState().bElastic = !trackerState().bElastic;
         break;
     default: // joining is not offered; the other ids change nothing
         break;

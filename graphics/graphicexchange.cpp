@@ -25,16 +25,25 @@
 
 namespace {
 
-UINT g_nGraphicObjects = 0;
-UINT g_nExchange32 = 0;
-UINT g_nExchange16 = 0;
-UINT g_nRichText = 0;
+// The module's state: the clipboard formats it registered, 0 until then.
+struct ExchangeState {
+    UINT nGraphicObjects = 0;
+    UINT nExchange32 = 0;
+    UINT nExchange16 = 0;
+    UINT nRichText = 0;
+};
+
+ExchangeState& exchangeState()
+{
+    static ExchangeState state;
+    return state;
+}
 
 // The formats the importer reads, in its order of preference.
 std::vector<UINT> ReadFormats()
 {
     RegisterGraphicClipboardFormats();
-    return {g_nGraphicObjects, g_nExchange32, g_nExchange16};
+    return {exchangeState().nGraphicObjects, exchangeState().nExchange32, exchangeState().nExchange16};
 }
 
 // Loaded fills and outlines are interned once the transfer is complete.
@@ -75,36 +84,36 @@ private:
 
 void RegisterGraphicClipboardFormats()
 {
-    if (g_nGraphicObjects)
+    if (exchangeState().nGraphicObjects)
         return;
-    g_nGraphicObjects = RegisterClipboardFormat("Orvex Graphic Objects");
-    g_nExchange32 = RegisterClipboardFormat("Orvex 32-bit Presentation Exchange Data");
-    g_nExchange16 = RegisterClipboardFormat("Orvex Presentation Exchange Data");
-    g_nRichText = RegisterClipboardFormat("Rich Text Format");
+    exchangeState().nGraphicObjects = RegisterClipboardFormat("Orvex Graphic Objects");
+    exchangeState().nExchange32 = RegisterClipboardFormat("Orvex 32-bit Presentation Exchange Data");
+    exchangeState().nExchange16 = RegisterClipboardFormat("Orvex Presentation Exchange Data");
+    exchangeState().nRichText = RegisterClipboardFormat("Rich Text Format");
 }
 
 UINT GraphicObjectsClipboardFormat()
 {
     RegisterGraphicClipboardFormats();
-    return g_nGraphicObjects;
+    return exchangeState().nGraphicObjects;
 }
 
 UINT ExchangeData32ClipboardFormat()
 {
     RegisterGraphicClipboardFormats();
-    return g_nExchange32;
+    return exchangeState().nExchange32;
 }
 
 UINT ExchangeData16ClipboardFormat()
 {
     RegisterGraphicClipboardFormats();
-    return g_nExchange16;
+    return exchangeState().nExchange16;
 }
 
 UINT RichTextClipboardFormat()
 {
     RegisterGraphicClipboardFormats();
-    return g_nRichText;
+    return exchangeState().nRichText;
 }
 
 BOOL CanPasteGraphics(COleDataObject* pData, CLIPFORMAT nFormat)
@@ -269,7 +278,7 @@ int WGraphicImporter::ReadFrom(COleDataObject* pData, WUdxHead* pPipeline)
         if (!hData)
             continue;
         m_nFormat = nFormat;
-        if (nOffered == g_nGraphicObjects) {
+        if (nOffered == exchangeState().nGraphicObjects) {
             // Another process's bytes: any damage ends the read with nothing kept.
             WGraphicObjectList list;
             bool bRead = false;

@@ -4,31 +4,19 @@
 #include "foundation/scaleddc.h"
 #include "graphics/crv.h"
 #include "graphics/path.h"
+#include "platform/gdi/dcscope.h"
 
 namespace {
 
-// Selects a stock pen and brush and the inverting mode for the scope, restoring all three.
-class InvertScope {
-public:
+// A stock pen and brush and the inverting mode for the scope, all three restored after it.
+struct InvertScope {
     InvertScope(ScaledDC* pDC, int nPen, int nBrush)
-        : m_hdc(pDC->hdc), m_oldPen(SelectObject(m_hdc, GetStockObject(nPen))),
-          m_oldBrush(SelectObject(m_hdc, GetStockObject(nBrush))), m_oldMode(SetROP2(m_hdc, R2_NOT))
+        : pen(pDC->hdc, GetStockObject(nPen)), brush(pDC->hdc, GetStockObject(nBrush)), mode(pDC->hdc, R2_NOT)
     {
     }
-    ~InvertScope()
-    {
-        SetROP2(m_hdc, m_oldMode);
-        SelectObject(m_hdc, m_oldBrush);
-        SelectObject(m_hdc, m_oldPen);
-    }
-    InvertScope(const InvertScope&) = delete;
-    InvertScope& operator=(const InvertScope&) = delete;
-
-private:
-    HDC m_hdc;
-    HGDIOBJ m_oldPen;
-    HGDIOBJ m_oldBrush;
-    int m_oldMode;
+    DcSelect pen;
+    DcSelect brush;
+    DcRop2 mode;
 };
 
 bool samePoint(POINT a, POINT b)

@@ -12,6 +12,7 @@
 #include "platform/system/globalmem.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
+#include "platform/gdi/dcscope.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -75,19 +76,6 @@ void formatStreamName(char (&name)[32], LONG nNumber)
 {
     std::snprintf(name, sizeof name, "Bitmap%08d", static_cast<int>(nNumber));
 }
-
-// A bitmap selected into a memory context for the lifetime of the scope.
-class SelectedBitmap {
-public:
-    SelectedBitmap(HDC hdc, HBITMAP hBitmap) : m_hdc(hdc), m_hOld(SelectObject(hdc, hBitmap)) {}
-    ~SelectedBitmap() { SelectObject(m_hdc, m_hOld); }
-    SelectedBitmap(const SelectedBitmap&) = delete;
-    SelectedBitmap& operator=(const SelectedBitmap&) = delete;
-
-private:
-    HDC m_hdc;
-    HGDIOBJ m_hOld;
-};
 
 HBITMAP handleOf(WBitmapObject* pObject)
 {
@@ -603,7 +591,7 @@ BOOL WBitmapObject::FillRectWithRop(CRenderContext* pContext, const RECT* pRect,
         return FALSE;
     BOOL bDone;
     {
-        SelectedBitmap selected(hdc, static_cast<HBITMAP>(m_pBitmap->GetSafeHandle()));
+        DcSelect selected(hdc, static_cast<HBITMAP>(m_pBitmap->GetSafeHandle()));
         bDone = ::PatBlt(hdc, pRect->left, pRect->top, cx, cy, dwRop);
     }
     DeleteDC(hdc);
@@ -707,7 +695,7 @@ void WBitmapObject::drawRops(CDrawEnv* pEnv, CRenderContext& source, const RECT&
     auto pass = [&](HBITMAP hBitmap, DWORD dwRop) {
         if (!hBitmap)
             return;
-        SelectedBitmap selected(source.GetDC(), hBitmap);
+        DcSelect selected(source.GetDC(), hBitmap);
         pContext->StretchBlt(dest.left, dest.bottom, dest.right - dest.left, dest.top - dest.bottom,
                              &source, 0, 0, w, h, dwRop);
     };
@@ -727,12 +715,12 @@ void WBitmapObject::drawRops(CDrawEnv* pEnv, CRenderContext& source, const RECT&
         HDC hdcCombined = CreateCompatibleDC(nullptr);
         HDC hdcPart = CreateCompatibleDC(nullptr);
         if (hCombined && hdcCombined && hdcPart) {
-            SelectedBitmap combined(hdcCombined, hCombined);
+            DcSelect combined(hdcCombined, hCombined);
             {
-                SelectedBitmap part(hdcPart, hMask);
+                DcSelect part(hdcPart, hMask);
                 BitBlt(hdcCombined, 0, 0, w, h, hdcPart, 0, 0, SRCCOPY);
             }
-            SelectedBitmap part(hdcPart, hEnvMask);
+            DcSelect part(hdcPart, hEnvMask);
             BitBlt(hdcCombined, 0, 0, w, h, hdcPart, 0, 0, SRCPAINT);
         }
         if (hdcPart)

@@ -9,10 +9,10 @@
 #include "platform/system/profile.h"
 #include "platform/system/modules.h"
 #include "platform/window/display.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -24,12 +24,7 @@ protected:
     void SetUp() override
     {
         platform::WinScreenResize(1024, 768);
-        const char* root = std::getenv("VISTELLE_TEST_TMP");
-        std::string base = root && *root ? root : "/tmp";
-        std::filesystem::create_directories(base);
-        std::string pattern = base + "/storeXXXXXX";
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_hostDir = pattern;
+        m_hostDir = testing_support::TestTempDir();
         m_profile = platform::PathFromHost(m_hostDir + "/vistelle.ini");
         m_app.m_pszProfileName = m_profile.c_str();
         m_hLibrary = ::LoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());

@@ -113,10 +113,11 @@ TEST_F(SelectionTest, RectangleIsTheUnionOfTheMembersAndNothingIsStored)
 
 TEST_F(SelectionTest, ClipboardFormatIsDecidedByTheFirstPage)
 {
-    g_nFrameFormat = 0xC101;
-    g_nSlideFormat = 0xC102;
-    g_nBackgroundFormat = 0xC103;
-    g_nLayoutFormat = 0xC104;
+    FrameClipFormats& formats = FrameClipboardFormats();
+    formats.nFrame = 0xC101;
+    formats.nSlide = 0xC102;
+    formats.nBackground = 0xC103;
+    formats.nLayout = 0xC104;
     struct Case {
         std::vector<int> kinds;  // 0 for a plain frame
         UINT expected;

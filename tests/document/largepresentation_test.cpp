@@ -5,10 +5,10 @@
 #include "platform/window/testhooks.h"
 #include "tests/document/largepresentation.h"
 #include "tests/document/transactiontest.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -62,12 +62,7 @@ protected:
         // A failed save or open reports in a message box: answered, so the test fails rather
         // than waits.
         platform::WinTestAnswerMessageBox(nullptr, IDOK);
-        const char* root = std::getenv("VISTELLE_TEST_TMP");
-        std::string base = root && *root ? root : "/tmp";
-        std::filesystem::create_directories(base);
-        std::string pattern = base + "/largepresXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_hostDir = pattern;
+        m_hostDir = testing_support::TestTempDir();
     }
     void TearDown() override
     {

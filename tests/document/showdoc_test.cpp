@@ -29,6 +29,7 @@
 #include "tests/document/doctestobjects.h"
 #include "tests/document/largepresentation.h"
 #include "tests/document/transactiontest.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -65,12 +66,7 @@ protected:
     {
         platform::WinTestClearAnswers();
         platform::WinTestAnswerMessageBox(nullptr, IDOK);
-        const char* root = std::getenv("VISTELLE_TEST_TMP");
-        std::string base = root && *root ? root : "/tmp";
-        std::filesystem::create_directories(base);
-        std::string pattern = base + "/showdocXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_hostDir = pattern;
+        m_hostDir = testing_support::TestTempDir();
     }
     void TearDown() override
     {

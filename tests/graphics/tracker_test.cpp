@@ -11,7 +11,7 @@
 #include "graphics/trackmarks.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/window/window.h"
-#include "tests/foundation/canvas_test_util.h"
+#include "tests/support/canvas.h"
 
 #include <gtest/gtest.h>
 
@@ -116,8 +116,8 @@ protected:
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x)
                 if ((x / 3 + y / 5) % 2)
-                    SetPixel(m_canvas.hdc(), x, y, RGB(40 * (x % 5), 90, 200 - y));
-        m_dc = SdcAttachDC(m_canvas.hdc());
+                    SetPixel(m_canvas.dc(), x, y, RGB(40 * (x % 5), 90, 200 - y));
+        m_dc = SdcAttachDC(m_canvas.dc());
         SdcResetMapping(m_dc);
         SdcSetWindowExt(m_dc, 10, -10, nullptr);
         SdcSetViewportExt(m_dc, 1, 1, nullptr);
@@ -134,7 +134,7 @@ protected:
         return pixels;
     }
 
-    TestCanvas m_canvas{kSize, kSize};
+    Canvas m_canvas{kSize, kSize};
     ScaledDC* m_dc = nullptr;
 };
 
@@ -183,12 +183,12 @@ TEST_F(MarkCanvas, EveryMarkDrawnTwiceLeavesThePixelsAsTheyWere)
     };
     const std::vector<COLORREF> before = Pixels();
     for (size_t k = 0; k < marks.size(); ++k) {
-        const int mode = GetROP2(m_canvas.hdc());
-        const HGDIOBJ pen = GetCurrentObject(m_canvas.hdc(), OBJ_PEN);
+        const int mode = GetROP2(m_canvas.dc());
+        const HGDIOBJ pen = GetCurrentObject(m_canvas.dc(), OBJ_PEN);
         marks[k]();
         EXPECT_NE(Pixels(), before) << "mark " << k << " drew nothing";
-        EXPECT_EQ(GetROP2(m_canvas.hdc()), mode) << "mark " << k;
-        EXPECT_EQ(GetCurrentObject(m_canvas.hdc(), OBJ_PEN), pen) << "mark " << k;
+        EXPECT_EQ(GetROP2(m_canvas.dc()), mode) << "mark " << k;
+        EXPECT_EQ(GetCurrentObject(m_canvas.dc(), OBJ_PEN), pen) << "mark " << k;
         marks[k]();
         EXPECT_EQ(Pixels(), before) << "mark " << k << " not erased";
     }

@@ -9,6 +9,7 @@
 #include "udx/udxpaths.h"
 #include "udx/udxutils/udxtext.h"
 
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/text.h"
 
 #include <algorithm>
@@ -672,11 +673,12 @@ UdxResult WUdxDisplaySink::FillPolygon(const POINT* points, int count, const Col
     HBRUSH brush = ClrCreateBrush(m_pClient->colorContext, dc, colour, m_pClient->paletteMode);
     if (!brush)
         return UdxFailed;
-    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
-    BOOL ok = SdcPolygon(m_pClient->dc, points, count);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldPen);
+    BOOL ok = FALSE;
+    {
+        DcSelect nullPen(dc, GetStockObject(NULL_PEN));
+        DcSelect selectedBrush(dc, brush);
+        ok = SdcPolygon(m_pClient->dc, points, count);
+    }
     DeleteObject(brush);
     return ok ? UdxOk : UdxFailed;
 }
@@ -689,9 +691,11 @@ UdxResult WUdxDisplaySink::StrokePolyline(const POINT* points, int count, const 
     HPEN pen = CreatePen(PS_SOLID, 0, ClrToColorRef(m_pClient->colorContext, colour, m_pClient->paletteMode == 2));
     if (!pen)
         return UdxFailed;
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    BOOL ok = SdcPolyline(m_pClient->dc, points, count);
-    SelectObject(dc, oldPen);
+    BOOL ok = FALSE;
+    {
+        DcSelect selectedPen(dc, pen);
+        ok = SdcPolyline(m_pClient->dc, points, count);
+    }
     DeleteObject(pen);
     return ok ? UdxOk : UdxFailed;
 }
