@@ -1,10 +1,12 @@
 // WAnimView: the slide view that shows the current slide at a current time and plays its
 // animation. It plays forwards or backwards on the playback timer (one frame per tick), steps
-// frame by frame, jumps to the start, the end, a key of the selected frames or by the
-// document's frame step, and adds keys. Every change of its time is announced to the
-// document's views with update hint 1009 (the time as the hint's object), and the hint from
-// elsewhere moves its own time. A step draws only what the page's frames invalidate between
-// the previous and the current time.
+// frame by frame, jumps to the start, the end or a key of the selected frames, and adds keys.
+// Every change of its time is announced to the document's views with update hint 1009 (the
+// time as the hint's object), and the hint from elsewhere moves its own time. A step draws
+// only what the page's frames invalidate between the previous and the current time.
+// FIXME: the go-to-time command (33143) waits for the time-entry dialog, the frame-step command
+// (33153) for the frame step of the document's settings, and the path-editing commands (32892,
+// 33016, deleting keys, the disabled clipboard commands) for the path-editing tool.
 #pragma once
 
 #include "animation/wtime.h"
