@@ -8,6 +8,7 @@
 #include "platform/system/paths.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
+#include "tests/support/tempdir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -194,13 +195,7 @@ void AppTest::SetUp()
     ASSERT_TRUE(platform::ClockUseVirtual(start, 100000));
     platform::WinTestClearAnswers();
     RouteLog().clear();
-    const char* root = std::getenv("VISTELLE_TEST_TMP");
-    std::string base = root && *root ? root : "/tmp";
-    std::error_code error;
-    std::filesystem::create_directories(base, error);
-    std::string pattern = base + "/appXXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    m_hostDir = pattern;
+    m_hostDir = testing_support::TestTempDir();
     CTestMainFrame::HelpCalls().clear();
     AfxSetHelpHook([](LPCSTR, UINT nCmd, DWORD_PTR dwData) { CTestMainFrame::HelpCalls().emplace_back(nCmd, dwData); });
     m_app = new CTestApp;

@@ -8,6 +8,7 @@
 #include "platform/framework/fontdialog.h"
 #include "platform/framework/msgmap.h"
 #include "platform/system/paths.h"
+#include "tests/support/tempdir.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -74,12 +75,7 @@ protected:
         g_msgFindReplace = ::RegisterWindowMessage(FINDMSGSTRING);
         ASSERT_TRUE(m_dlgOwner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "Dialog owner",
                                         WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 640, 480, nullptr, nullptr));
-        const char* root = std::getenv("VISTELLE_TEST_TMP");
-        std::string base = root && *root ? root : "/tmp";
-        std::filesystem::create_directories(base);
-        std::string pattern = base + "/cdlgXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_hostDir = pattern;
+        m_hostDir = testing_support::TestTempDir();
         for (const char* name : {"a.txt", "b.txt", "c.dat"})
             std::ofstream(m_hostDir + "/" + name) << name;
         std::filesystem::create_directory(m_hostDir + "/sub");

@@ -6,6 +6,7 @@
 #include "platform/framework/sharedfile.h"
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,12 @@
 
 namespace {
 
-// A fresh folder under VISTELLE_TEST_TMP (or a mkdtemp folder), named as the program names
-// paths.
+// A fresh folder for the test, named as the program names paths.
 class FileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const char* root = std::getenv("VISTELLE_TEST_TMP");
-        std::string base = root && *root ? root : "/tmp";
-        std::error_code error;
-        std::filesystem::create_directories(base, error);
-        std::string pattern = base + "/fileXXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_hostDir = pattern;
+        m_hostDir = testing_support::TestTempDir();
     }
     void TearDown() override
     {

@@ -16,6 +16,7 @@
 #include "platform/window/controls.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
+#include "tests/support/tempdir.h"
 
 #include <cstring>
 #include <filesystem>
@@ -288,12 +289,7 @@ TEST_F(WndTest, DataExchangeMovesAndValidatesValues)
 TEST_F(WndTest, ApplicationProfileValuesAndRecentFiles)
 {
     CWinApp app("Profile Test");
-    const char* root = std::getenv("VISTELLE_TEST_TMP");
-    std::string base = root && *root ? root : "/tmp";
-    std::error_code error;
-    std::filesystem::create_directories(base, error);
-    std::string pattern = base + "/profileXXXXXX";
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string pattern = testing_support::TestTempDir();
     CString profile = CString(platform::PathFromHost(pattern + "/app.ini").c_str());
     app.m_pszProfileName = profile;
 
@@ -335,6 +331,7 @@ TEST_F(WndTest, ApplicationProfileValuesAndRecentFiles)
     app.SaveStdProfileSettings();
     EXPECT_EQ(app.GetProfileString("Recent File List", "File1"), "C:\\A.VST");
     EXPECT_EQ(app.GetProfileString("Recent File List", "File4", "none"), "none");
+    std::error_code error;
     std::filesystem::remove_all(pattern, error);
 }
 
