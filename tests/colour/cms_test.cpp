@@ -38,7 +38,7 @@ protected:
     // Writes the profile library with a header and the given chunks.
     void writeLibrary(const std::string& header, const std::string& chunks)
     {
-        writeFile(m_folder + "/lib.plb", riffFile("PLIB", riffChunk("head", header) + chunks));
+        testing_support::WriteHostFile(m_folder + "/lib.plb", riffFile("PLIB", riffChunk("head", header) + chunks));
     }
     std::string plainHeader() { return profileHeader("Monitor A", "Printer B", 0, 0, 1); }
 };
@@ -241,13 +241,13 @@ TEST_F(CmsTest, ProfileThatAppearsLaterIsRead)
         DWORD wait;
     } cases[] = {
         {"the program writes the profile setting",
-         [&](const std::string& folder) { writeFile(folder + "/lib.plb", library); },
+         [&](const std::string& folder) { testing_support::WriteHostFile(folder + "/lib.plb", library); },
          [](const std::string&) { setSetting("ColorManagement", "Profile", "lib.plb"); }, 0},
         {"the library is copied into the colour folder",
          [](const std::string&) { setSetting("ColorManagement", "Profile", "lib.plb"); },
-         [&](const std::string& folder) { writeFile(folder + "/lib.plb", library); }, 1000},
+         [&](const std::string& folder) { testing_support::WriteHostFile(folder + "/lib.plb", library); }, 1000},
         {"another program edits the configuration file",
-         [&](const std::string& folder) { writeFile(folder + "/lib.plb", library); },
+         [&](const std::string& folder) { testing_support::WriteHostFile(folder + "/lib.plb", library); },
          [](const std::string&) { appendToSettingsFile("[ColorManagement]\r\nProfile=lib.plb\r\n"); }, 1000},
     };
     for (const Case& c : cases) {
@@ -299,7 +299,7 @@ TEST_F(CmsEngineTest, ChannelFromTheProfileLibrary)
     EXPECT_TRUE(CmsPrinterRgbRows(t, out, row, 2, 1));
     const BYTE inverted[6] = {254, 253, 252, 251, 250, 249};
     EXPECT_EQ(0, std::memcmp(out, inverted, 6));
-    EXPECT_EQ(readFile(m_folder + "/p14851.prf"), "INVERT");
+    EXPECT_EQ(testing_support::ReadHostFile(m_folder + "/p14851.prf"), "INVERT");
 
     // The switch picks channel 9, whose chunk is missing: fallback copy.
     CmsSetSwitch(t, 1);
@@ -314,7 +314,7 @@ TEST_F(CmsEngineTest, ChannelFromTheProfileLibrary)
 
 TEST_F(CmsEngineTest, FailedChannelIsNotTriedAgain)
 {
-    writeFile(m_folder + "/p14858.prf", "NOT A PROFILE"); // the fixed Lab-to-RGB file
+    testing_support::WriteHostFile(m_folder + "/p14858.prf", "NOT A PROFILE"); // the fixed Lab-to-RGB file
     CmsTransform* t = CmsCreateTransform();
     ASSERT_NE(t, nullptr);
     const BYTE row[4] = {1, 2, 3, 0};
@@ -328,8 +328,8 @@ TEST_F(CmsEngineTest, FailedChannelIsNotTriedAgain)
 
 TEST_F(CmsEngineTest, LabConversionsThroughTheEngine)
 {
-    writeFile(m_folder + "/p14859.prf", "LAB"); // RGB to Lab
-    writeFile(m_folder + "/p14858.prf", "LAB"); // Lab to RGB
+    testing_support::WriteHostFile(m_folder + "/p14859.prf", "LAB"); // RGB to Lab
+    testing_support::WriteHostFile(m_folder + "/p14858.prf", "LAB"); // Lab to RGB
     CmsTransform* t = CmsCreateTransform();
     ASSERT_NE(t, nullptr);
     FakeEngine::get().labOutput[0] = 255;
@@ -408,7 +408,7 @@ TEST_F(CmsEngineTest, HeaderFlagsSwitchConversionsOff)
 
 TEST_F(CmsEngineTest, UnreadableHeaderLeavesEverythingEnabled)
 {
-    writeFile(m_folder + "/lib.plb", riffFile("PLIB", riffChunk("head", "short")));
+    testing_support::WriteHostFile(m_folder + "/lib.plb", riffFile("PLIB", riffChunk("head", "short")));
     CmsTransform* t = CmsCreateTransform();
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(CmsDisplayEnabled());

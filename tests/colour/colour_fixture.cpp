@@ -47,14 +47,14 @@ void setUpConfiguration()
 {
     if (!g_root.empty())
         return;
-    g_root = freshFolder("environment");
+    g_root = testing_support::FreshTempDir("environment");
     std::filesystem::create_directories(g_root + "/config");
     std::filesystem::create_directories(g_root + "/data");
     setenv("VISTELLE_REGISTRY", (g_root + "/registry.txt").c_str(), 1);
     setenv("VISTELLE_CONFIG_HOME", (g_root + "/home").c_str(), 1);
     setenv("VISTELLE_TEMP", (g_root + "/private-tmp").c_str(), 1);
     platform::RegistryReload();
-    writeFile(g_root + "/config/orvexapp.ini",
+    testing_support::WriteHostFile(g_root + "/config/orvexapp.ini",
               "[Config]\r\nDataDir=" + winPath(g_root + "/data") + "\r\n");
     ASSERT_EQ(CfgSeedConfigDir(winPath(g_root + "/config").c_str()), 1);
 }
@@ -129,40 +129,6 @@ HostRecord& installHost()
     platform::WinTestClearAnswers();
     platform::WinTestAnswerMessageBox(nullptr, IDOK);
     return g_record;
-}
-
-std::string freshFolder(const std::string& name)
-{
-    static std::string base;
-    if (base.empty()) {
-        const char* tmp = std::getenv("VISTELLE_TEST_TMP");
-        if (tmp && *tmp) {
-            base = tmp;
-        } else {
-            char pattern[] = "/tmp/test_colour_XXXXXX";
-            base = mkdtemp(pattern) ? pattern : "/tmp/test_colour";
-        }
-    }
-    std::filesystem::path folder = std::filesystem::path(base) / name;
-    std::error_code error;
-    std::filesystem::remove_all(folder, error);
-    std::filesystem::create_directories(folder, error);
-    EXPECT_FALSE(error) << folder;
-    return folder.string();
-}
-
-void writeFile(const std::string& path, const std::string& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 void setSetting(const char* section, const char* key, const char* value)
@@ -317,7 +283,7 @@ int fakeSetDisplay(const float*, int, int, const float*) { return 0; }
 DWORD fakeLoad(const char* path)
 {
     ++FakeEngine::get().loads;
-    std::string contents = readFile(platform::PathToHost(path));
+    std::string contents = testing_support::ReadHostFile(platform::PathToHost(path));
     if (contents == "INVERT")
         return kInvertHandle;
     if (contents == "LAB")
@@ -364,11 +330,11 @@ void ColourTest::SetUp()
     installHost();
     setUpConfiguration();
     unloadInks();
-    m_folder = freshFolder(::testing::UnitTest::GetInstance()->current_test_info()->name());
+    m_folder = testing_support::FreshTempDir(::testing::UnitTest::GetInstance()->current_test_info()->name());
     setSetting("ColorManagement", nullptr, nullptr);
     setSetting("Paths", nullptr, nullptr);
     setSetting("Paths", "ColorDir", winPath(m_folder).c_str());
-    writeFile(m_folder + "/" + CMS_ENGINE_MARKER, "");
+    testing_support::WriteHostFile(m_folder + "/" + CMS_ENGINE_MARKER, "");
     writeInks("1 0 0 0 \"Process Black\"\n"
               "185 255 0 0 \"185\"\n"
               "P 186 0 100 80 5 \"Warm Red\"\n"
@@ -396,7 +362,7 @@ void ColourTest::TearDown()
 void ColourTest::writeInks(const std::string& text)
 {
     unloadInks();
-    writeFile(dataFolder() + "/inks.txt", text);
+    testing_support::WriteHostFile(dataFolder() + "/inks.txt", text);
 }
 
 } // namespace colourtest

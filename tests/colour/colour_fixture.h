@@ -6,6 +6,7 @@
 
 #include "colour/cms.h"
 #include "colour/colour.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -34,11 +35,6 @@ std::string dataFolder();
 std::string dataDirSetting();
 // The Windows form of a host path.
 std::string winPath(const std::string& hostPath);
-
-// A fresh folder under VISTELLE_TEST_TMP (or a mkdtemp folder) for one test.
-std::string freshFolder(const std::string& name);
-void writeFile(const std::string& path, const std::string& bytes);
-std::string readFile(const std::string& path);
 
 // Settings of the test's configuration file; a null value deletes the key.
 void setSetting(const char* section, const char* key, const char* value);

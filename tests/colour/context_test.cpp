@@ -80,12 +80,12 @@ TEST_F(ContextTest, OnlyTheLastContextWritesTheUserPaletteSetting)
     ClrFreeContext(second);
     EXPECT_TRUE(samePath(userPaletteSetting(), path("SECOND.CPL"))) << userPaletteSetting();
     // Freeing never writes the palette file itself.
-    EXPECT_TRUE(readFile(m_folder + "/SECOND.CPL").empty());
+    EXPECT_TRUE(testing_support::ReadHostFile(m_folder + "/SECOND.CPL").empty());
 }
 
 TEST_F(ContextTest, CreationLoadsTheConfiguredUserPalette)
 {
-    writeFile(m_folder + "/MINE.CPL", paletteFile(0xDCCC, 2, namedEntry(rgb(1, 2, 3), "Dust") +
+    testing_support::WriteHostFile(m_folder + "/MINE.CPL", paletteFile(0xDCCC, 2, namedEntry(rgb(1, 2, 3), "Dust") +
                                                                namedEntry(cmyk(0, 100, 0, 0), "Magenta")));
     setConfig("UserPalette", path("MINE.CPL").c_str());
     ColorContext* context = create();
@@ -112,7 +112,7 @@ TEST_F(ContextTest, MissingUserPaletteGivesAnEmptyPaletteAndAMessage)
     ColorValue colour = rgb(9, 9, 9);
     EXPECT_EQ(PalAppendEntry(context, &colour, "Nine"), 0);
     EXPECT_TRUE(PalSaveUserPalette(context));
-    EXPECT_EQ(readFile(m_folder + "/GONE.CPL").size(), 4u + 12 + 1 + 4);
+    EXPECT_EQ(testing_support::ReadHostFile(m_folder + "/GONE.CPL").size(), 4u + 12 + 1 + 4);
 }
 
 TEST_F(ContextTest, CoreRefusesToStartWithoutTheEngineAndUndoesItsStart)
@@ -123,7 +123,7 @@ TEST_F(ContextTest, CoreRefusesToStartWithoutTheEngineAndUndoesItsStart)
     EXPECT_EQ(CmsGetDefaultTransform(), nullptr);
     // One message for the engine, not one per transform.
     EXPECT_EQ(boxes().size(), 1u);
-    writeFile(m_folder + "/" + CMS_ENGINE_MARKER, "");
+    testing_support::WriteHostFile(m_folder + "/" + CMS_ENGINE_MARKER, "");
     EXPECT_NE(create(), nullptr);
 }
 

@@ -162,7 +162,7 @@ TEST_F(InkLibraryTest, LastReleaseFreesTheTable)
     unloadInks();
     EXPECT_TRUE(ClrInkLibraryAcquire());
     EXPECT_TRUE(ClrInkLibraryAcquire());
-    writeFile(dataFolder() + "/inks.txt", "2 1 1 1\n");
+    testing_support::WriteHostFile(dataFolder() + "/inks.txt", "2 1 1 1\n");
     EXPECT_TRUE(ClrInkLibraryRelease());
     EXPECT_EQ(ClrGetInkCount(), 4); // still the table loaded first
     EXPECT_TRUE(ClrInkLibraryRelease());
@@ -288,7 +288,7 @@ namespace {
 
 TEST_F(InkLibraryTest, ShippedInkLibraryLoads)
 {
-    std::string shipped = readFile(std::string(VISTELLE_TEST_DATA) + "/../colour/data/spotinks.txt");
+    std::string shipped = testing_support::ReadHostFile(std::string(VISTELLE_TEST_DATA) + "/../colour/data/spotinks.txt");
     ASSERT_FALSE(shipped.empty());
     writeInks(shipped);
     EXPECT_EQ(ClrGetInkCount(), 94);

@@ -75,7 +75,7 @@ void PaletteTest::SetUp()
     record.strings[14489] = "Another colour has that name";
     record.strings[14611] = "SavedOption";
     m_config = path("test.ini");
-    writeFile(m_folder + "/test.ini", "[Config]\r\n");
+    testing_support::WriteHostFile(m_folder + "/test.ini", "[Config]\r\n");
     static bool registered = false;
     if (!registered) {
         WNDCLASS wc{};

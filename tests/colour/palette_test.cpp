@@ -41,7 +41,7 @@ protected:
     // A library file of the given type in the data folder.
     void writeLibrary(const std::string& file, const std::string& bytes)
     {
-        writeFile(dataFolder() + "/" + file, bytes);
+        testing_support::WriteHostFile(dataFolder() + "/" + file, bytes);
     }
 
     ColorContext* m_context = nullptr;

@@ -25,7 +25,7 @@ protected:
     // Loads a file of the test's folder as the user palette (by its extension).
     BOOL load(const std::string& name, const std::string& bytes)
     {
-        writeFile(m_folder + "/" + name, bytes);
+        testing_support::WriteHostFile(m_folder + "/" + name, bytes);
         return PalLoadUserPalette(m_context, path(name).c_str(), 0);
     }
     int count() { return PalGetCount(m_context, PalTypeUser); }
@@ -37,7 +37,7 @@ TEST_F(PaletteFileTest, SavedPaletteHasExactBytesAndReadsBack)
 {
     ASSERT_TRUE(PalNewUserPalette(m_context, path("SAVED.CPL").c_str()));
     ASSERT_TRUE(PalSaveUserPalette(m_context));
-    EXPECT_EQ(readFile(m_folder + "/SAVED.CPL"), std::string("\xCC\xDC\x00\x00", 4));
+    EXPECT_EQ(testing_support::ReadHostFile(m_folder + "/SAVED.CPL"), std::string("\xCC\xDC\x00\x00", 4));
 
     ColorValue a = rgb(10, 20, 30), b = spot(185, 40), c = cmyk(1, 2, 3, 4);
     ASSERT_EQ(PalAppendEntry(m_context, &a, "Navy"), 0);
@@ -51,7 +51,7 @@ TEST_F(PaletteFileTest, SavedPaletteHasExactBytesAndReadsBack)
                            std::string("\x01\x00\x03\x00\x00\x00\x00\x00\xb9\x00\x28\x00", 12) + std::string(1, '\0') +
                            std::string("\x02\x00\x05\x00\x00\x00\x00\x00\x01\x02\x03\x04", 12) + "\x1f" +
                            std::string(31, 'z');
-    EXPECT_EQ(readFile(m_folder + "/SAVED.CPL"), expected);
+    EXPECT_EQ(testing_support::ReadHostFile(m_folder + "/SAVED.CPL"), expected);
     EXPECT_FALSE(std::filesystem::exists(m_folder + "/SAVED.CPL.tmp"));
     // The configuration names the saved file.
     EXPECT_EQ(strcasecmp(userPaletteSetting().c_str(), path("SAVED.CPL").c_str()), 0) << userPaletteSetting();
@@ -157,7 +157,7 @@ TEST_F(PaletteFileTest, CmykTextPalette)
     ColorValue colour = grey(1);
     ASSERT_EQ(PalAppendEntry(m_context, &colour, "New"), 5);
     EXPECT_TRUE(PalSaveUserPalette(m_context));
-    EXPECT_EQ(readFile(m_folder + "/COLOURS.CMY"), text);
+    EXPECT_EQ(testing_support::ReadHostFile(m_folder + "/COLOURS.CMY"), text);
     EXPECT_FALSE(std::filesystem::exists(m_folder + "/COLOURS.CMY.tmp"));
     // Reloading from the palette's own path reads the file again.
     EXPECT_TRUE(PalLoadUserPalette(m_context, m_context->userPalette.path, 0));
@@ -175,7 +175,7 @@ TEST_F(PaletteFileTest, InkTextPalette)
                        "P 7\n"
                        "X 1 2\n"
                        "U 1 2 3 4\n";
-    writeFile(m_folder + "/INKS.INK", text);
+    testing_support::WriteHostFile(m_folder + "/INKS.INK", text);
     EXPECT_TRUE(PalLoadUserPalette(m_context, path("INKS.INK").c_str(), 0));
     ASSERT_EQ(count(), 3);
     EXPECT_EQ(entryColour(m_context, PalTypeUser, 0), cmyk(50, 25, 0, 0));
@@ -188,14 +188,14 @@ TEST_F(PaletteFileTest, InkTextPalette)
     EXPECT_FALSE(m_context->userPalette.modified);
 
     // The kind can be given whatever the extension.
-    writeFile(m_folder + "/PLAIN.TXT", "U 100 100 100 100 10\n");
+    testing_support::WriteHostFile(m_folder + "/PLAIN.TXT", "U 100 100 100 100 10\n");
     EXPECT_TRUE(PalLoadUserPalette(m_context, path("PLAIN.TXT").c_str(), 1));
     ASSERT_EQ(count(), 1);
     EXPECT_EQ(entryColour(m_context, PalTypeUser, 0), cmyk(10, 10, 10, 10));
     // Saving never writes the binary form over the text file it came from.
     m_context->userPalette.modified = TRUE;
     EXPECT_TRUE(PalSaveUserPalette(m_context));
-    EXPECT_EQ(readFile(m_folder + "/PLAIN.TXT"), "U 100 100 100 100 10\n");
+    EXPECT_EQ(testing_support::ReadHostFile(m_folder + "/PLAIN.TXT"), "U 100 100 100 100 10\n");
 }
 
 TEST_F(PaletteFileTest, TextPalettesStopAtTheUserPaletteLimit)
@@ -268,7 +268,7 @@ TEST_F(PaletteFileTest, RecognisingPaletteFiles)
         {"empty text", "", 1, FALSE},
     };
     for (const Case& c : cases) {
-        writeFile(m_folder + "/probe", c.bytes);
+        testing_support::WriteHostFile(m_folder + "/probe", c.bytes);
         EXPECT_EQ(PalIsPaletteFile(path("probe").c_str(), c.kind), c.result) << c.defect;
     }
     EXPECT_TRUE(boxes().empty());

@@ -19,7 +19,7 @@ protected:
     // Opens a library written from bytes; the handle is closed by the fixture.
     int open(const std::string& bytes)
     {
-        writeFile(m_folder + "/lib.plb", bytes);
+        testing_support::WriteHostFile(m_folder + "/lib.plb", bytes);
         ClrCloseProfileLibrary(m_library);
         m_library = nullptr;
         BOOL readOnly = TRUE;
@@ -131,13 +131,13 @@ TEST_F(ProfileLibraryTest, ExtractingALargeChunk)
                                         riffChunk("ch05", profile))),
               ClrProfOk);
     std::string target = m_folder + "/out.prf";
-    writeFile(target, std::string(100000, 'o')); // an existing file is replaced
+    testing_support::WriteHostFile(target, std::string(100000, 'o')); // an existing file is replaced
     EXPECT_EQ(ClrExtractChunkToFile(m_library, "ch05", target.c_str()), ClrProfOk);
-    EXPECT_EQ(readFile(target), profile);
+    EXPECT_EQ(testing_support::ReadHostFile(target), profile);
     // Identifiers shorter than four characters are padded with blanks.
     ASSERT_EQ(open(riffFile("PLIB", riffChunk("ab  ", "12345"))), ClrProfOk);
     EXPECT_EQ(ClrExtractChunkToFile(m_library, "ab", target.c_str()), ClrProfOk);
-    EXPECT_EQ(readFile(target), "12345");
+    EXPECT_EQ(testing_support::ReadHostFile(target), "12345");
 }
 
 TEST_F(ProfileLibraryTest, ExtractionFailures)
@@ -167,7 +167,7 @@ TEST_F(ProfileLibraryTest, ChunkLongerThanTheFileIsRefused)
 TEST_F(ProfileLibraryTest, ProfileSlotsWithTheNullEngine)
 {
     std::string target = m_folder + "/slot.prf";
-    writeFile(target, "INVERT");
+    testing_support::WriteHostFile(target, "INVERT");
     EXPECT_EQ(ClrOpenProfileSlot(target.c_str(), 3), ClrProfEngineRefused);
     ASSERT_EQ(open(riffFile("PLIB", riffChunk("ch05", "INVERT"))), ClrProfOk);
     host().strings[14815] = "ch05";
@@ -179,8 +179,8 @@ TEST_F(ProfileLibraryTest, ProfileSlotsWithTheNullEngine)
 TEST_F(ProfileLibraryTest, DeletingExtractedFilesTouchesOnlyTheirFolder)
 {
     host().strings[14849] = "p14849.prf";
-    writeFile(m_folder + "/p14849.prf", "x");
-    writeFile(m_folder + "/keep.prf", "x");
+    testing_support::WriteHostFile(m_folder + "/p14849.prf", "x");
+    testing_support::WriteHostFile(m_folder + "/keep.prf", "x");
     ClrDeleteProfileFiles(TRUE);
     EXPECT_FALSE(exists(m_folder + "/p14849.prf"));
     EXPECT_TRUE(exists(m_folder + "/keep.prf"));
@@ -190,7 +190,7 @@ TEST_F(ProfileLibraryTest, DeletingExtractedFilesTouchesOnlyTheirFolder)
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
     ASSERT_EQ(chdir(m_folder.c_str()), 0);
-    writeFile("p14849.prf", "x");
+    testing_support::WriteHostFile("p14849.prf", "x");
     ClrDeleteProfileFiles(TRUE);
     EXPECT_TRUE(exists("p14849.prf"));
     ASSERT_EQ(chdir(previous), 0);

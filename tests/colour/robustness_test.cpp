@@ -86,7 +86,7 @@ TEST_F(RobustnessTest, MutatedProfileLibraries)
         }
         if (random.next() % 4 == 0)
             bytes.resize(random.next() % bytes.size());
-        writeFile(library, bytes);
+        testing_support::WriteHostFile(library, bytes);
         ClrProfileLibrary* handle = nullptr;
         BOOL readOnly = FALSE;
         int opened = ClrOpenProfileLibrary(library.c_str(), &handle, &readOnly);
@@ -99,7 +99,7 @@ TEST_F(RobustnessTest, MutatedProfileLibraries)
             ASSERT_TRUE(extracted == ClrProfOk || extracted == ClrProfNotFound || extracted == ClrProfNoMemory)
                 << extracted;
             if (extracted == ClrProfOk) {
-                ASSERT_LE(readFile(target).size(), bytes.size());
+                ASSERT_LE(testing_support::ReadHostFile(target).size(), bytes.size());
                 std::remove(target.c_str());
             }
         }

@@ -35,7 +35,7 @@ protected:
     void SetUp() override
     {
         MemInit();
-        m_root = freshFolder("shipped-program");
+        m_root = testing_support::FreshTempDir("shipped-program");
         const std::filesystem::path bin(VISTELLE_BIN_DIR);
         const auto recursive = std::filesystem::copy_options::recursive;
         std::filesystem::copy(bin / "config", m_root + "/config", recursive);
