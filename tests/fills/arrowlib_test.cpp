@@ -10,6 +10,7 @@
 #include "platform/system/registry.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/winuser.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -71,17 +72,13 @@ std::string temporaryPath()
 
 void writeFile(const std::string& path, const Bytes& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    testing_support::WriteHostFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 Bytes readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    std::string bytes = text.str();
-    return Bytes(bytes.begin(), bytes.end());
+    std::string text = testing_support::ReadHostFile(path);
+    return Bytes(text.begin(), text.end());
 }
 
 // The configuration names the custom folder once per process: the configuration keeps what it

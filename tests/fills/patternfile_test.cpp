@@ -5,6 +5,7 @@
 
 #include "fills/blocklists.h"
 #include "tests/foundation/foundation_test_util.h"
+#include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
@@ -90,16 +91,12 @@ protected:
     std::string filePath() const { return host("app/custom/ORVEXTSL.BPT"); }
     void writeFile(const Bytes& bytes) const
     {
-        std::ofstream out(filePath(), std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        testing_support::WriteHostFile(filePath(), std::string(bytes.begin(), bytes.end()));
     }
     Bytes readFile() const
     {
-        std::ifstream in(filePath(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        std::string bytes = text.str();
-        return Bytes(bytes.begin(), bytes.end());
+        std::string text = testing_support::ReadHostFile(filePath());
+        return Bytes(text.begin(), text.end());
     }
     // Loads pattern index and returns its bytes (empty when it cannot be loaded).
     Bytes loaded(int index)
