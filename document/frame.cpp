@@ -9,6 +9,7 @@
 #include "document/showdoc.h"
 #include "fills/fillhandle.h"
 #include "graphics/affinematrix.h"
+#include "graphics/historyreplay.h"
 #include "objects/bitmapobject.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
@@ -481,11 +482,14 @@ int CFrame::Transform(const WAffineMatrix* pMatrix, const WTime* pTime)
         }
         return 1;
     }
-    WorldRect rect = RectAt(nullptr);
-    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
-    pMatrix->TransformPoints(corners, 2);
-    WorldRect moved = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
-    CFrame::SetRectAtTime(&moved, nullptr);
+    // Undo and redo of the step that transformed the frame give its rectangle back exactly.
+    if (!WIsRestoredByHistory(this, AttrRect)) {
+        WorldRect rect = RectAt(nullptr);
+        POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+        pMatrix->TransformPoints(corners, 2);
+        WorldRect moved = {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+        CFrame::SetRectAtTime(&moved, nullptr);
+    }
     if (MatIsScaledOrRotated(&m) || MatIsRotatedOrSkewed(&m)) {
         // A snapshot shows the frame as it was; SetSnapshot also drops the ancestors'.
         SetSnapshot(nullptr);

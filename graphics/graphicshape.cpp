@@ -5,6 +5,7 @@
 #include "graphics/affinematrix.h"
 #include "graphics/geocurve.h"
 #include "graphics/path.h"
+#include "graphics/historyreplay.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/lists.h"
 #include "udx/udx.h"
@@ -106,6 +107,14 @@ WAttrValue WGraphicShape::GetAttribute(int nId)
 }
 
 namespace {
+
+// Undo and redo of a step that moved or transformed the shape: the geometry and the centre the
+// step recorded come back exactly from the history.
+bool geometryRestoredByHistory(WGraphicShape* pShape)
+{
+    return WIsRestoredByHistory(pShape, WGraphicShape::AttrGeometry) &&
+           WIsRestoredByHistory(pShape, WGraphicShape::AttrShapeCentre);
+}
 
 template <class T>
 void exchangePointer(T*& member, WAttrValue* pValue)
@@ -235,7 +244,7 @@ void WGraphicShape::MoveTo(LONG x, LONG y)
 
 void WGraphicShape::Offset(LONG dx, LONG dy)
 {
-    if (!m_pGeometry)
+    if (!m_pGeometry || geometryRestoredByHistory(this))
         return;
     RecordAttribute(AttrGeometry);
     RecordAttribute(AttrShapeCentre);
@@ -249,6 +258,8 @@ int WGraphicShape::Transform(const WAffineMatrix& matrix)
 {
     if (!m_pGeometry)
         return 0;
+    if (geometryRestoredByHistory(this))
+        return 1;
     RecordAttribute(AttrGeometry);
     RecordAttribute(AttrShapeCentre);
     m_pGeometry->Transform(matrix);

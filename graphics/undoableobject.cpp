@@ -1,5 +1,6 @@
 // Recording, exchanging and discarding the attribute values of undoable objects.
 #include "graphics/undoableobject.h"
+#include "graphics/historyreplay.h"
 
 #include "graphics/transaction.h"
 #include "graphics/transactionlist.h"
@@ -124,4 +125,20 @@ void WUndoableObject::DiscardRecorded(WTransaction* pTransaction)
         --m_nRecordedRefs;
         Release();
     }
+}
+
+int WIsRestoredByHistory(WUndoableObject* pObject, int nId)
+{
+    WTransactionList* pHistory = pObject ? pObject->GetTransactionList() : nullptr;
+    if (!pHistory || !pHistory->IsBusy())
+        return 0;
+    WTransaction* pStep = pHistory->GetUndoTransaction();
+    const WTransaction::Record* pRecord = pStep ? pStep->FindRecord(pObject) : nullptr;
+    if (!pRecord)
+        return 0;
+    for (const WTransaction::Entry& entry : *pRecord) {
+        if (entry.nId == nId)
+            return 1;
+    }
+    return 0;
 }

@@ -1,5 +1,6 @@
 // Recording, undo and redo through the graphics undo history, and the lifetime of the objects
 // that transactions keep alive.
+#include "graphics/historyreplay.h"
 #include "graphics/transaction.h"
 #include "graphics/transactionlist.h"
 
@@ -144,6 +145,23 @@ TEST(HistoryOrder, DerivedMembersComeBackWithTheMembersTheyFollow)
         pSecond->Release();
     }
     EXPECT_TRUE(g_liveTestObjects.empty());
+}
+
+// A member counts as given back by the history only while the step that recorded it replays.
+TEST_F(HistoryTest, AMemberIsRestoredByTheHistoryOnlyWhileItsStepReplays)
+{
+    Step(1);
+    m_pItem->SetNumber(2);
+    EXPECT_EQ(WIsRestoredByHistory(m_pItem, TestItem::AttrNumber), 0);
+    m_pHistory->BeginReplay();
+    EXPECT_EQ(WIsRestoredByHistory(m_pItem, TestItem::AttrNumber), 1);
+    EXPECT_EQ(WIsRestoredByHistory(m_pItem, TestItem::AttrRect), 0);
+    m_pHistory->EndReplay();
+    m_pHistory->Undo();
+    // Nothing is left to undo: no step replays.
+    m_pHistory->BeginReplay();
+    EXPECT_EQ(WIsRestoredByHistory(m_pItem, TestItem::AttrNumber), 0);
+    m_pHistory->EndReplay();
 }
 
 TEST_F(HistoryTest, HeapCopiedValuesAreExchangedAndFreed)

@@ -207,7 +207,7 @@ TEST_F(PageToolTest, ACornerHandleScalesInProportionAboutTheOppositeCorner)
             // The dragged corner snapped: one of its coordinates is on the grid.
             EXPECT_TRUE(scaled.right % 127000 == 0 || scaled.bottom % 127000 == 0);
         }
-        expectUndoRedo(before, bSnap ? "scale snapped" : "scale", bSnap != 0);
+        expectUndoRedo(before, bSnap ? "scale snapped" : "scale");
         command(ID_EDIT_UNDO);
     }
 }
@@ -242,8 +242,7 @@ TEST_F(PageToolTest, ASecondClickGivesRotateHandlesThatTurnAndSkew)
 }
 
 // Transforms by factors and angles that doubles do not hold exactly: undo and redo, twice
-// over, must give back the very bytes, not a recomputation of them (a scale's redo: see
-// expectUndoRedo).
+// over, must give back the very bytes, not a recomputation of them.
 TEST_F(PageToolTest, UndoAndRedoOfOddTransformsGiveBackTheStoredBytes)
 {
     struct Case {
@@ -251,13 +250,12 @@ TEST_F(PageToolTest, UndoAndRedoOfOddTransformsGiveBackTheStoredBytes)
         int nHandle;
         bool bRotateHandles;
         POINT offset;
-        bool bExactRedo;
     };
     const Case cases[] = {
-        {"corner scale", 5, false, {23, 17}, false},
-        {"side scale", 4, false, {-13, 0}, true},
-        {"turn", 3, true, {-37, -11}, true},
-        {"skew", 2, true, {29, 0}, true},
+        {"corner scale", 5, false, {23, 17}},
+        {"side scale", 4, false, {-13, 0}},
+        {"turn", 3, true, {-37, -11}},
+        {"skew", 2, true, {29, 0}},
     };
     for (const Case& c : cases) {
         selectShape();
@@ -267,7 +265,7 @@ TEST_F(PageToolTest, UndoAndRedoOfOddTransformsGiveBackTheStoredBytes)
         const POINT h = handle(c.nHandle);
         drag({h, {h.x + c.offset.x / 2 + 3, h.y + c.offset.y / 2 + 3},
               {h.x + c.offset.x, h.y + c.offset.y}});
-        expectUndoRedo(before, c.name, c.bExactRedo);
+        expectUndoRedo(before, c.name);
         command(ID_EDIT_UNDO);
         command(ID_SELECT_TOOL);
     }

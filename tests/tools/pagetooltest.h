@@ -130,32 +130,16 @@ protected:
         return out;
     }
     // Undo and redo the newest step twice: the bytes go back to before and forward to after
-    // each time, so that no drift creeps in.
-    //
-    // FIXME: a scale is redone by applying its matrix to the state undo left, and undo applies
-    // the inverse matrix before the graphics history gives the shape's recorded geometry back;
-    // the history then keeps, for redo, the geometry with the inverse applied, whose kept matrix
-    // differs from the scaled one in the last bits of its doubles. Until the transform
-    // transaction leaves recorded members to the history, a redone scale (bExactRedo 0) is
-    // checked by the shape's rectangle.
-    void expectUndoRedo(const std::vector<BYTE>& before, const char* name, bool bExactRedo = true)
+    // each time, so that neither rounding nor drift creeps in.
+    void expectUndoRedo(const std::vector<BYTE>& before, const char* name)
     {
         const std::vector<BYTE> after = storedBytes();
-        const WorldRect afterRect = rectOf(m_pShape);
         EXPECT_NE(after, before) << name;
         for (int nRound = 0; nRound < 2; ++nRound) {
             command(ID_EDIT_UNDO);
             EXPECT_EQ(storedBytes(), before) << name << " undo " << nRound;
             command(ID_EDIT_REDO);
-            if (bExactRedo) {
-                EXPECT_EQ(storedBytes(), after) << name << " redo " << nRound;
-            } else {
-                const WorldRect redone = rectOf(m_pShape);
-                EXPECT_EQ(redone.left, afterRect.left) << name << " redo " << nRound;
-                EXPECT_EQ(redone.top, afterRect.top) << name << " redo " << nRound;
-                EXPECT_EQ(redone.right, afterRect.right) << name << " redo " << nRound;
-                EXPECT_EQ(redone.bottom, afterRect.bottom) << name << " redo " << nRound;
-            }
+            EXPECT_EQ(storedBytes(), after) << name << " redo " << nRound;
         }
     }
     void selectShape()
