@@ -124,11 +124,17 @@ int SndTouchDevice(LONG number)
     return list.front().get() == moved ? 1 : 0;
 }
 
+void SndHoldTempStorage()
+{
+    RegistryState& r = registry();
+    if (!r.tmpStarted)
+        r.tmpStarted = TmpStartup() != 0;
+}
+
 void SndJoinDevice(WWaveObject* sound)
 {
     RegistryState& r = registry();
-    if (r.devices.empty() && !r.tmpStarted)
-        r.tmpStarted = TmpStartup() != 0;
+    SndHoldTempStorage();
     SoundDevice* device = SndFindDevice(sound->GetDeviceNumber());
     if (!device) {
         auto made = std::make_unique<SoundDevice>(sound->GetDeviceNumber());

@@ -49,6 +49,9 @@ int SndTouchDevice(LONG number);
 // open, with more every access opens and closes its file. Leaving removes an entry that has no
 // sound left and, with the last entry, the window.
 void SndJoinDevice(WWaveObject* sound);
+// Starts temporary storage for the sounds when the registry holds no start yet; a sound calls
+// it before it makes its first file. The start ends when the last device entry goes.
+void SndHoldTempStorage();
 void SndLeaveDevice(WWaveObject* sound);
 
 // The one wave editor window, or null.

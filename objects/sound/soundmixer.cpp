@@ -345,15 +345,62 @@ void SndSetDeviceSettings(LONG deviceNumber, WaveFormatInfo& format, DWORD buffe
     SndTouchDevice(deviceNumber);
 }
 
-LONG SndGetDeviceRate(LONG deviceNumber)
+namespace {
+
+// The settings player of a device (the output player for a number below 0), or null.
+const WWavePlayer* deviceSettings(LONG deviceNumber)
 {
     if (deviceNumber < 0)
-        return SndOutputPlayer().GetFormat().rate;
+        return &SndOutputPlayer();
     SoundDevice* d = SndFindDevice(deviceNumber);
     if (!d)
-        return 0;
+        return nullptr;
     SndTouchDevice(deviceNumber);
-    return d->settings.GetFormat().rate;
+    return &d->settings;
+}
+
+} // namespace
+
+void SndGetDeviceFormat(WaveFormatInfo& format, LONG deviceNumber)
+{
+    if (const WWavePlayer* p = deviceSettings(deviceNumber))
+        format = p->GetFormat();
+}
+
+LONG SndGetDeviceBits(LONG deviceNumber)
+{
+    const WWavePlayer* p = deviceSettings(deviceNumber);
+    return p ? p->GetFormat().bits : 0;
+}
+
+LONG SndGetDeviceChannels(LONG deviceNumber)
+{
+    const WWavePlayer* p = deviceSettings(deviceNumber);
+    return p ? p->GetFormat().channels : 0;
+}
+
+LONG SndGetDeviceRate(LONG deviceNumber)
+{
+    const WWavePlayer* p = deviceSettings(deviceNumber);
+    return p ? p->GetFormat().rate : 0;
+}
+
+DWORD SndGetBufferTime(LONG deviceNumber)
+{
+    const WWavePlayer* p = deviceSettings(deviceNumber);
+    return p ? p->GetBufferTime() : 0;
+}
+
+DWORD SndGetBufferCount(LONG deviceNumber)
+{
+    const WWavePlayer* p = deviceSettings(deviceNumber);
+    return p ? p->GetBufferCount() : 0;
+}
+
+DWORD SndGetLead(LONG deviceNumber)
+{
+    const WWavePlayer* p = deviceSettings(deviceNumber);
+    return p ? p->GetLead() : 0;
 }
 
 void SndShutdown()

@@ -43,8 +43,15 @@ void SndComputeOutputFormat(WaveFormatInfo& format);
 // Settings of a registered device (a number below 0: the output player itself), limited and
 // negotiated as the player does; nothing for an unregistered number.
 void SndSetDeviceSettings(LONG deviceNumber, WaveFormatInfo& format, DWORD bufferTime, DWORD bufferCount, DWORD lead);
-// 0 for an unregistered number.
+// Settings of a registered device (a number below 0: the output player); 0 for an unregistered
+// number, whose format record stays as it was.
+void SndGetDeviceFormat(WaveFormatInfo& format, LONG deviceNumber);
+LONG SndGetDeviceBits(LONG deviceNumber);
+LONG SndGetDeviceChannels(LONG deviceNumber);
 LONG SndGetDeviceRate(LONG deviceNumber);
+DWORD SndGetBufferTime(LONG deviceNumber);
+DWORD SndGetBufferCount(LONG deviceNumber);
+DWORD SndGetLead(LONG deviceNumber);
 
 // Closes the output, frees the player and forgets the playing count (for tests that change the
 // audio driver; no sound may be registered).

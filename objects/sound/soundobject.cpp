@@ -3,6 +3,7 @@
 #include "foundation/res.h"
 #include "objects/sound/sounddevice.h"
 #include "objects/sound/sounddoc.h"
+#include "objects/sound/wavedialogs.h"
 #include "objects/sound/waveeditwnd.h"
 #include "objects/sound/soundmixer.h"
 #include "objects/sound/waveplayer.h"
@@ -29,7 +30,11 @@ constexpr UINT IDS_TIME_FORMAT = 3163;
 
 } // namespace
 
-WSoundObject::WSoundObject() : name(ResLoadString(IDS_SOUND_DEFAULT_NAME)) {}
+WSoundObject::WSoundObject() : name(ResLoadString(IDS_SOUND_DEFAULT_NAME))
+{
+    // The sound's files live in temporary storage, which must run before the first is made.
+    SndHoldTempStorage();
+}
 
 WSoundObject::~WSoundObject()
 {
@@ -378,4 +383,15 @@ int WWaveObject::EditorClosed()
 {
     SndSetEditorWindow(nullptr);
     return 1;
+}
+
+INT_PTR WWaveObject::ShowOutputDialog(CWnd* parent)
+{
+    WWaveOutputDialog dialog(parent, this);
+    return dialog.DoModal();
+}
+
+DWORD WWaveObject::GetSelectionTime() const
+{
+    return current ? current->GetSelectionEndTime() - current->GetSelectionStartTime() : 0;
 }

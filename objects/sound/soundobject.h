@@ -167,6 +167,10 @@ public:
     int OpenEditor(CWnd* parent);
     // The editor window is gone.
     int EditorClosed();
+    // The output-device dialog for the sound's device, run modally; its result.
+    INT_PTR ShowOutputDialog(CWnd* parent);
+    // The selection's length in milliseconds.
+    DWORD GetSelectionTime() const;
 
     int GetQueueCursor() const { return queueCursor; }
     int GetPlayCursor() const { return playCursor; }

@@ -3,6 +3,7 @@
 #include "foundation/res.h"
 #include "objects/sound/sounddevice.h"
 #include "objects/sound/sounddoc.h"
+#include "objects/sound/wavedialogs.h"
 #include "objects/sound/soundobject.h"
 #include "objects/sound/waveview.h"
 #include "platform/framework/app.h"
@@ -246,12 +247,12 @@ BEGIN_MESSAGE_MAP(WWaveEditWindow, WSndEditWindow)
     ON_COMMAND(ID_SND_SELECT_ALL, OnSelectAll)
     ON_COMMAND(ID_SND_SILENCE, OnSilence)
     ON_COMMAND(ID_SND_REVERSE, OnReverse)
+    ON_COMMAND(ID_SND_AMPLIFY, OnAmplify)
+    ON_COMMAND(ID_SND_ECHO, OnEcho)
+    ON_COMMAND(ID_SND_FADE_IN, OnFadeIn)
+    ON_COMMAND(ID_SND_FADE_OUT, OnFadeOut)
+    ON_COMMAND(ID_SND_FORMAT, OnFormat)
     ON_UPDATE_COMMAND_UI(ID_SND_UNDO, OnUpdateUndo)
-    ON_UPDATE_COMMAND_UI(ID_SND_FADE_IN, OnUpdateNeedsDialog)
-    ON_UPDATE_COMMAND_UI(ID_SND_FADE_OUT, OnUpdateNeedsDialog)
-    ON_UPDATE_COMMAND_UI(ID_SND_AMPLIFY, OnUpdateNeedsDialog)
-    ON_UPDATE_COMMAND_UI(ID_SND_ECHO, OnUpdateNeedsDialog)
-    ON_UPDATE_COMMAND_UI(ID_SND_FORMAT, OnUpdateNeedsDialog)
 END_MESSAGE_MAP()
 
 WWaveEditWindow::WWaveEditWindow(WWaveObject* sound)
@@ -398,9 +399,39 @@ void WWaveEditWindow::OnUpdateUndo(CCmdUI* pCmdUI)
         pCmdUI->Enable(s->IsModified());
 }
 
-void WWaveEditWindow::OnUpdateNeedsDialog(CCmdUI* pCmdUI)
+void WWaveEditWindow::OnAmplify()
 {
-    // FIXME: the effect and format dialogs are not built; their commands stay disabled. The
-    // sound's Fade, Amplify, Echo and ChangeFormat work.
-    pCmdUI->Enable(FALSE);
+    WAmplifyDlg dialog(this);
+    if (dialog.DoModal() == IDOK && Sound())
+        Sound()->Amplify(dialog.GetValue());
+}
+
+void WWaveEditWindow::OnEcho()
+{
+    if (!Sound())
+        return;
+    WEchoDlg dialog(this, Sound()->GetSelectionTime());
+    if (dialog.DoModal() == IDOK && Sound())
+        Sound()->Echo(static_cast<DWORD>(dialog.GetValue()));
+}
+
+void WWaveEditWindow::OnFadeIn()
+{
+    WFadeInDlg dialog(this);
+    if (dialog.DoModal() == IDOK && Sound())
+        Sound()->Fade(dialog.GetValue(), 100);
+}
+
+void WWaveEditWindow::OnFadeOut()
+{
+    WFadeOutDlg dialog(this);
+    if (dialog.DoModal() == IDOK && Sound())
+        Sound()->Fade(100, dialog.GetValue());
+}
+
+void WWaveEditWindow::OnFormat()
+{
+    WSoundFormatDlg dialog(nullptr, Sound());
+    if (dialog.DoModal() == IDOK && Sound())
+        Sound()->ChangeFormat(dialog.GetBits(), dialog.GetChannels(), dialog.GetRate());
 }

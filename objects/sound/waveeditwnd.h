@@ -116,8 +116,13 @@ protected:
     void OnSelectAll();
     void OnSilence();
     void OnReverse();
+    // The effects that ask for a number and the format change, applied on OK.
+    void OnAmplify();
+    void OnEcho();
+    void OnFadeIn();
+    void OnFadeOut();
+    void OnFormat();
     void OnUpdateUndo(CCmdUI* pCmdUI);
-    void OnUpdateNeedsDialog(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -40,6 +40,16 @@ TEST_F(SoundObjectTest, AnEditCanBeUndoneAndRedone)
     EXPECT_FALSE(sound.IsModified());
 }
 
+// The first sound starts temporary storage before it makes its file.
+TEST_F(SoundObjectTest, TheFirstNewSoundHasItsFile)
+{
+    ASSERT_TRUE(SndDevices().empty());
+    WWaveObject sound(16, 2, 44100);
+    ASSERT_NE(nullptr, sound.GetFile()->GetHandle());
+    EXPECT_TRUE(sound.GetFile()->GetFormat().SameFormat(WaveFormatInfo(16, 2, 44100)));
+    EXPECT_EQ(0u, sound.GetDataBytes());
+}
+
 TEST_F(SoundObjectTest, VolumesNamesAndChannels)
 {
     WWaveObject mono(8, 1, 11025);

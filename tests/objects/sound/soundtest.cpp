@@ -8,6 +8,9 @@
 #include "platform/window/display.h"
 #include "tests/support/tempdir.h"
 
+#include "platform/framework/app.h"
+#include "platform/system/modules.h"
+
 #include <filesystem>
 
 namespace {
@@ -85,4 +88,22 @@ std::string SoundPlayTest::samplesOf(const WSoundObject& sound)
     file->RestoreSelection(start, end);
     file->SetPosition(cursor);
     return bytes;
+}
+
+void SoundWindowTest::SetUp()
+{
+    SoundPlayTest::SetUp();
+    std::filesystem::copy_file(std::string(VISTELLE_BIN_DIR) + "/VistIntl.res", host("VistIntl.res"));
+    m_library = LoadLibrary("C:\\VistIntl");
+    ASSERT_NE(nullptr, m_library);
+    AfxSetResourceHandle(m_library);
+}
+
+void SoundWindowTest::TearDown()
+{
+    platform::WinPumpMessages();
+    AfxSetResourceHandle(nullptr);
+    if (m_library)
+        FreeLibrary(m_library);
+    SoundPlayTest::TearDown();
 }

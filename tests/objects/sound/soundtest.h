@@ -4,6 +4,8 @@
 
 #include "tests/foundation/foundation_test_util.h"
 
+#include "platform/system/types.h"
+
 #include <string>
 
 class SoundPlayTest : public ConfigTest {
@@ -22,4 +24,15 @@ protected:
     std::string played(char silence) const;
 
     std::string m_audioFile;
+};
+
+// The sound tests of windows: the resource library (menus, dialog templates) is loaded from
+// drive C:, where the configuration fixture leaves everything.
+class SoundWindowTest : public SoundPlayTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+private:
+    HMODULE m_library = nullptr;
 };

@@ -32,16 +32,11 @@ public:
     int checked = -1;
 };
 
-class WaveEditorTest : public SoundPlayTest {
+class WaveEditorTest : public SoundWindowTest {
 protected:
     void SetUp() override
     {
-        SoundPlayTest::SetUp();
-        // The menu and shortcuts come from the resource library, reached on drive C:.
-        std::filesystem::copy_file(std::string(VISTELLE_BIN_DIR) + "/VistIntl.res", host("VistIntl.res"));
-        m_library = LoadLibrary("C:\\VistIntl");
-        ASSERT_NE(nullptr, m_library);
-        AfxSetResourceHandle(m_library);
+        SoundWindowTest::SetUp();
         hooks.strings[3159] = "Sound Editor";
         hooks.strings[197] = "Keep the changes?";
         hooks.strings[3074] = "Start: %s";
@@ -56,9 +51,7 @@ protected:
         if (WWaveEditWindow* editor = SndEditorWindow())
             editor->DestroyWindow();
         platform::WinPumpMessages();
-        AfxSetResourceHandle(nullptr);
-        FreeLibrary(m_library);
-        SoundPlayTest::TearDown();
+        SoundWindowTest::TearDown();
     }
     WWaveObject* sound(const std::string& name, const std::string& samples)
     {
@@ -80,7 +73,6 @@ protected:
         return ui;
     }
 
-    HMODULE m_library = nullptr;
     std::vector<std::unique_ptr<WWaveObject>> m_sounds;
 };
 
