@@ -7,6 +7,11 @@
 
 #include "document/groupframe.h"
 
+class CTextAttributes;
+class CBulletAttributes;
+class CTextObject;
+struct TextAttrSet;
+
 class CFrameSelection : public CGroupFrame {
     DECLARE_SERIAL(CFrameSelection)
 public:
@@ -76,12 +81,28 @@ public:
     // The frame at the top of the parent chain.
     static CFrame* FindRoot(CFrame* pFrame);
 
+    // ---- Text (frameselectiontext.cpp): each operation formats the text objects of the
+    // members, groups searched, as their range is (the selection of the one being edited, else
+    // the whole text), and reads their embedded sets back.
+
+    // The marked fields of the character set.
+    int SetTextAttributes(const CTextAttributes& attrs);
+    // The groups the engine's partial set marks.
+    int ApplyCharacterAttributes(const TextAttrSet& set);
+    // The marked bullet fields.
+    int ApplyBulletAttributes(const CBulletAttributes& attrs);
+    // The case of the texts by the kind (kTxtCase... of the text engine).
+    int ChangeCase(LONG nKind);
+
     // That of the group: the members are stored as the children.
     void Serialize(CArchive& ar) override { CGroupFrame::Serialize(ar); }
 
 private:
     // The only member when it is a content frame, else null.
     CFrame* SoleContentFrame() const;
+    // Calls fn on the text object of every text frame among the members. Returns 1.
+    template <typename Fn>
+    int ForEachTextObject(Fn fn);
     // The root of the first member's parent chain, told directly of a selection change.
     void TellRoot(int nChange);
 

@@ -345,7 +345,7 @@ void CTextObject::SetAttribute(int nId, WAttrValue* pValue)
     OnNotify(this, PhaseBefore, ChangeFrameAttribute);
     if (TextContentSnapshot* pLive = TxtRestoreContent(m_pStory.get(), pRecorded))
         *pValue = reinterpret_cast<WAttrValue>(pLive);
-    RefreshEmpty();
+    UpdateAttributesFromText();
     SetModified(1);
     OnNotify(this, PhaseAfter, ChangeFrameAttribute);
 }
@@ -440,4 +440,110 @@ void CTextObject::Serialize(CArchive& ar)
     shape.columns[0][1] = 0;
     shape.extent1 = -(normal.top - normal.bottom);
     (void)TxtSetFrameShape(m_pStory.get(), 0, shape, TRUE);
+}
+
+namespace {
+
+// ---- Formatting: character, bullet and whole attribute sets applied through the text engine
+// to the selection being edited or to the whole text, and the embedded sets read back.
+
+// The range of the engine's attribute calls: the selection while edited, else the whole text.
+constexpr LONG kByFrames = 0;
+constexpr LONG kFirstFrame = -1;
+constexpr LONG kLastFrame = -1;
+
+// A zero working set holding the range's present character values (the font block) and
+// alignment, against which a CTextAttributes raises the marks of what it really changes.
+TextAttrSet characterWorkingSet(const TextAttrSet& range)
+{
+    TextAttrSet working{};
+    TxtSetFontBlock(working, TxtGetFontBlock(range));
+    working.alignment = range.alignment;
+    return working;
+}
+
+// The same for bullets: the range's bullet block, its fill kind word set.
+TextAttrSet bulletWorkingSet(const TextAttrSet& range)
+{
+    TextAttrSet working{};
+    working.bulletOn = range.bulletOn;
+    working.bulletFillKind = 1;
+    working.bulletFont = range.bulletFont;
+    working.bulletVertOffset = range.bulletVertOffset;
+    working.bulletHorzOffset = range.bulletHorzOffset;
+    working.bulletRotation = range.bulletRotation;
+    working.bulletFill = range.bulletFill;
+    working.bulletOutline = range.bulletOutline;
+    working.bulletChar = range.bulletChar;
+    return working;
+}
+
+} // namespace
+
+void CTextObject::UpdateAttributesFromText()
+{
+    if (!m_pStory)
+        return;
+    TextAttrSet set{};
+    (void)TxtGetRangeAttrs(m_pStory.get(), &set, kByFrames, kFirstFrame, kLastFrame, FALSE);
+    CTextAttributes text(set);
+    m_textAttrs.Assign(text);
+    CBulletAttributes bullets(set);
+    m_bulletAttrs.Assign(bullets);
+    RefreshEmpty();
+}
+
+void CTextObject::ApplyCharAttributes(const CTextAttributes& attrs, int bUpdate)
+{
+    if (!m_pStory)
+        return;
+    if (!IsEditing())
+        RecordAttribute(AttrStory);
+    OnNotify(this, PhaseBefore, ChangeFrameAttribute);
+    if (m_bOutlineMode && m_levelText.size() == 1)
+        m_levelText[0]->MergeFrom(attrs);
+    TextAttrSet range{};
+    (void)TxtGetRangeAttrs(m_pStory.get(), &range, kByFrames, kFirstFrame, kLastFrame, FALSE);
+    TextAttrSet working = characterWorkingSet(range);
+    if (attrs.ApplyToCharStyle(working))
+        (void)TxtSetRangeAttrs(m_pStory.get(), working, kByFrames, kFirstFrame, kLastFrame);
+    if (bUpdate)
+        UpdateAttributesFromText();
+    OnNotify(this, PhaseAfter, ChangeFrameAttribute);
+    SetModified(1);
+}
+
+void CTextObject::ApplyBulletAttributes(const CBulletAttributes& attrs, int bUpdate)
+{
+    if (!m_pStory)
+        return;
+    OnNotify(this, PhaseBefore, ChangeFrameAttribute);
+    if (!IsEditing())
+        RecordAttribute(AttrStory);
+    if (m_bOutlineMode && m_levelBullets.size() == 1)
+        m_levelBullets[0]->MergeBulletFrom(attrs);
+    TextAttrSet range{};
+    (void)TxtGetRangeAttrs(m_pStory.get(), &range, kByFrames, kFirstFrame, kLastFrame, FALSE);
+    TextAttrSet working = bulletWorkingSet(range);
+    if (attrs.ApplyToBulletStyle(working, FALSE))
+        (void)TxtSetRangeAttrs(m_pStory.get(), working, kByFrames, kFirstFrame, kLastFrame);
+    if (bUpdate)
+        UpdateAttributesFromText();
+    OnNotify(this, PhaseAfter, ChangeFrameAttribute);
+    RefreshEmpty();
+    SetModified(1);
+}
+
+void CTextObject::SetAttrSet(const TextAttrSet& set, int bUpdate)
+{
+    if (!m_pStory || m_bOutlineMode)
+        return;
+    if (!IsEditing())
+        RecordAttribute(AttrStory);
+    OnNotify(this, PhaseBefore, ChangeFrameAttribute);
+    (void)TxtSetRangeAttrs(m_pStory.get(), set, kByFrames, kFirstFrame, kLastFrame);
+    OnNotify(this, PhaseAfter, ChangeFrameAttribute);
+    if (bUpdate)
+        UpdateAttributesFromText();
+    SetModified(1);
 }

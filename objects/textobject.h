@@ -81,6 +81,27 @@ public:
     void SetAttribute(int nId, WAttrValue* pValue) override;
     void FreeAttribute(int nId, WAttrValue value) override;
 
+    // ---- Formatting. The range is the selection while the text is
+    // edited, else the whole text. Each operation records the story (attribute 116) in the
+    // open undo step when the text is not edited, tells the observers before and after, and
+    // sets the modified flag, also when nothing changed; with bUpdate the embedded sets are
+    // read again from the text.
+
+    // The marked fields of the set (bold, italic, underline, font, size, alignment, and the
+    // fill and outline with their marks) go to the range where they change it. In outline
+    // mode with one level the set is also merged into the level's text attributes.
+    void ApplyCharAttributes(const CTextAttributes& attrs, int bUpdate);
+    // The bullet fields the set marks (and its fill and outline) go to the bullets of the
+    // range's paragraphs, bullets put in or taken out as the value says. In outline mode with
+    // one level the set is also merged into the level's bullet attributes.
+    void ApplyBulletAttributes(const CBulletAttributes& attrs, int bUpdate);
+    // The groups the engine's partial set marks go to the range as they are. Nothing in
+    // outline mode.
+    void SetAttrSet(const TextAttrSet& set, int bUpdate);
+    // The embedded text and bullet sets (nothing marked) become the attributes the range
+    // shares.
+    void UpdateAttributesFromText();
+
     // Outline mode on (a level count of at least 1 with its attribute arrays) or off (no
     // levels). Returns 1.
     virtual int SetOutlineMode(int bOn);

@@ -289,9 +289,11 @@ protected:
 private:
     // The find and replace dialogs' registered message, registered by the first view made.
     static UINT s_nFindReplaceMessage;
-    // With a text selected the text commands only tell the user that its text cannot take
-    // them yet: TRUE then.
-    BOOL refuseTextSelection();
+    // With a text selected: opens the text undo step, lets change(selection) format the
+    // selection's texts and marks the view's attributes stale; TRUE then, FALSE (nothing done)
+    // without a selected text.
+    template <typename Fn>
+    BOOL formatTextSelection(Fn change);
     // Offers a mouse message to the current tool after the pre-filter.
     void mouseToTool(int (CShowTool::*pHandler)(CShowView*, UINT, POINT*), UINT nFlags,
                      CPoint point, BOOL bFocus);

@@ -80,26 +80,30 @@ void CShowView::RefreshViewAttributes()
                              : CBulletAttributes());
 }
 
-BOOL CShowView::refuseTextSelection()
+template <typename Fn>
+BOOL CShowView::formatTextSelection(Fn change)
 {
-    if (!m_bTextSelection)
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = GetSelection();
+    if (!m_bTextSelection || !pDoc || !pSelection)
         return FALSE;
-    // FIXME: the selection's text takes the characters' attributes and the paragraphs' bullets
-    // in undo step 214 once text objects format them through the text engine's range
-    // attributes; until then the user is told, and the view's copy is read again.
+    pDoc->BeginUndoStep(IDS_UNDO_TEXT);
+    change(*pSelection);
     m_bAttributesStale = TRUE;
-    OnNotAvailable(0);
     return TRUE;
 }
 
 void CShowView::ApplyViewAttributes(DWORD dwMark)
 {
     CShowDoc* pDoc = GetDocument();
-    if (!pDoc || refuseTextSelection())
+    if (!pDoc)
         return;
     CTextAttributes change;
     change.Assign(m_textAttrs);
     change.m_dwMarks |= dwMark;
+    if (formatTextSelection(
+            [&](CFrameSelection& selection) { selection.SetTextAttributes(change); }))
+        return;
     pDoc->ApplyDefaultTextAttributes(change);
     // The defaults are stored with the presentation.
     pDoc->SetModifiedFlag(TRUE);
@@ -160,6 +164,8 @@ void CShowView::OnBulletToggle()
 {
     if (OfferCommand(ID_TEXT_BULLET))
         return;
+    if (m_bAttributesStale)
+        RefreshViewAttributes();
     // FIXME: with Ctrl held the bullet dialog (command 32963) opens instead, once the dialogs
     // have it.
     m_bulletAttrs.m_nBulletValue = m_bulletAttrs.m_nBulletValue ? 0 : 1;
@@ -170,7 +176,9 @@ void CShowView::OnBulletToggle()
     change.m_dwBulletCharMark = m_bulletAttrs.m_dwBulletCharMark;
     change.m_nBulletChar = m_bulletAttrs.m_nBulletChar;
     CShowDoc* pDoc = GetDocument();
-    if (!pDoc || refuseTextSelection())
+    if (!pDoc || formatTextSelection([&](CFrameSelection& selection) {
+            selection.ApplyBulletAttributes(change);
+        }))
         return;
     pDoc->ApplyDefaultBulletAttributes(change);
     pDoc->SetModifiedFlag(TRUE);
@@ -199,15 +207,8 @@ void CShowView::OnChangeCase()
     LONG nKind = 0;
     if (!pDoc || !pSelection || !TxtRunChangeCaseDialog(&nKind, 0, nullptr))
         return;
-    CFrameSelection texts;
-    pSelection->CollectTextFrames(&texts);
     pDoc->BeginUndoStep(IDS_UNDO_TEXT);
-    for (int i = 0; i < texts.GetChildCount(); ++i) {
-        auto* pFrame = dynamic_cast<CDrawObjectFrame*>(texts.GetChildAt(i));
-        if (auto* pText = pFrame ? dynamic_cast<CTextObject*>(pFrame->GetContent()) : nullptr)
-            pText->ChangeCase(nKind);
-    }
-    texts.DeselectAll(0);
+    pSelection->ChangeCase(nKind);
 }
 
 void CShowView::OnUpdateChangeCase(CCmdUI* pCmdUI)

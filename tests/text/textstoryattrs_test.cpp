@@ -269,3 +269,15 @@ TEST_F(RangeAttrTest, TheUndoTypeNamesTheOneGroupChangedOrElevenForSeveral)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RangeAttrTest, ParagraphGroupsFollowABoldMovedIntoTheStyles)
+{
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), BoldRequest(), 1, 0, -1), 1);
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), BulletRequest(1), 1, 0, -1), 1);
+    EXPECT_TRUE(TxtHasBullet(story.get(), 0));
+    EXPECT_TRUE(Bold(0, 1));
+}
+
+} // namespace

@@ -1,7 +1,7 @@
 // The text bar's commands in a slide view: without a selected text they change the document's
 // attributes of new text (no undo step), the buttons show the attributes that apply, a selected
-// text object's attributes are the view's until the selection changes, and change case acts on
-// the selected texts in one undo step.
+// text object's attributes are the view's until the selection changes, with a selected text
+// they format it in one undo step, and change case acts on the selected texts in one undo step.
 #include "tests/views/viewtest.h"
 #include "tests/views/viewcmdtest.h"
 
@@ -10,10 +10,16 @@
 #include "document/pageframe.h"
 #include "document/transactionmanager.h"
 #include "objects/textobject.h"
+#include "objects/textservices.h"
 #include "platform/window/testhooks.h"
+#include "tests/text/textfixture.h"
+#include "text/texteditops.h"
 #include "views/pageview.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
+
+#include <string>
+#include <vector>
 
 namespace viewtest {
 namespace {
@@ -22,6 +28,10 @@ class ShowViewTextTest : public ViewTest {
 protected:
     void SetUp() override
     {
+        ASSERT_TRUE(m_fonts.Started());
+        // A fresh text environment, made while the test's faces are there: styles derived in
+        // an earlier test's environment do not outlive it.
+        ASSERT_TRUE(TextServicesShutdown());
         ViewTest::SetUp();
         m_pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
         ASSERT_NE(m_pView, nullptr);
@@ -34,6 +44,7 @@ protected:
     {
         platform::WinTestClearAnswers();
         ViewTest::TearDown();
+        TextServicesShutdown();
     }
     void command(UINT nId)
     {
@@ -55,6 +66,9 @@ protected:
     }
 
     CPageView* m_pView = nullptr;
+    // A face with its bold and italic.
+    texttest::FontListScope m_fonts{
+        {{"Liberation Sans", false, kFMStyleNormal | kTxtFaceBold | kTxtFaceItalic}}};
 };
 
 TEST_F(ShowViewTextTest, StyleTogglesChangeTheDefaultsOfNewTextWithoutAnUndoStep)
@@ -123,8 +137,8 @@ TEST_F(ShowViewTextTest, TheBulletToggleTurnsTheDefaultBulletOnAndOff)
     EXPECT_EQ(pBullets->m_nBulletValue, nBefore);
 }
 
-// A selected text object's attributes are shown; its text cannot take them yet, which the user
-// is told, and the defaults stay as they were.
+// A selected text object's attributes are shown; the commands format its text in the text
+// undo step, and the defaults stay as they were.
 TEST_F(ShowViewTextTest, ASelectedTextShowsItsOwnAttributesAndLeavesTheDefaults)
 {
     CTextObject* pTitle = title();
@@ -141,16 +155,113 @@ TEST_F(ShowViewTextTest, ASelectedTextShowsItsOwnAttributesAndLeavesTheDefaults)
     const int nSteps = undoSteps();
     command(ID_TEXT_BOLD);
     command(ID_TEXT_BULLET);
-    EXPECT_EQ(platform::WinTestMessageBoxes().size(), 2u);
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
     EXPECT_EQ(defaults()->m_bBold, 0);
     EXPECT_EQ(defaults()->m_bItalic, 0);
-    EXPECT_EQ(undoSteps(), nSteps);
+    EXPECT_EQ(undoSteps(), nSteps + 2);
 
     // Another selection: the shape holds no text, the defaults apply again.
     m_pView->GetSelection()->Select(m_pShape, 0, 1, 0);
     EXPECT_EQ(shown(ID_TEXT_ITALIC).m_nCheck, 0);
     EXPECT_EQ(shown(ID_TEXT_ALIGN_LEFT).m_nCheck, 1);
     EXPECT_FALSE(m_pView->HasTextSelection());
+}
+
+// Formatting selected text frames: the whole text, one undo step that gives back the stored
+// form exactly; in a text being edited only the selected characters.
+class ShowViewFormatTest : public ShowViewTextTest {
+protected:
+    void SetUp() override
+    {
+        ShowViewTextTest::SetUp();
+        m_pTitle = title();
+        ASSERT_NE(m_pTitle, nullptr);
+        m_pTitle->SetText("Costs\rRent due");
+        // The embedded sets say what the new text holds (no bullets), as after its creation.
+        m_pTitle->UpdateAttributesFromText();
+        m_pView->GetSelection()->Select(m_pDoc->GetSlide(0)->GetChildAt(2), 0, 1, 0);
+    }
+    // The story's stored form; a fill or outline stands as whether there is one.
+    std::vector<uint8_t> Stored() const
+    {
+        std::vector<uint8_t> bytes;
+        const TextStreamProc write = [](void* context, void* data, LONG size, LONG kind) -> BOOL {
+            auto& out = *static_cast<std::vector<uint8_t>*>(context);
+            if (kind != kTxtStreamBytes) {
+                out.push_back(*static_cast<void**>(data) ? 1 : 0);
+                return TRUE;
+            }
+            const auto* p = static_cast<const uint8_t*>(data);
+            out.insert(out.end(), p, p + size);
+            return TRUE;
+        };
+        EXPECT_TRUE(TxtWriteStory(m_pTitle->GetStory(), &bytes, write, nullptr, 0));
+        return bytes;
+    }
+    // Which characters of the paragraph are bold, as 'B' and '.'.
+    std::string BoldMap(LONG paragraph) const
+    {
+        const CTextPara& para = *m_pTitle->GetStory()->Paragraph(paragraph);
+        std::string map;
+        for (LONG i = 0; i < para.length(); ++i) {
+            TextAttrSet set{};
+            para.GetAttrsAt(i, set);
+            map += (set.styleWord & kTxtStyleFace) == kTxtFaceBold ? 'B' : '.';
+        }
+        return map;
+    }
+
+    CTextObject* m_pTitle = nullptr;
+};
+
+TEST_F(ShowViewFormatTest, BoldOnASelectedFrameIsOneUndoStepThatRestoresTheStoredForm)
+{
+    const std::vector<uint8_t> before = Stored();
+    ASSERT_EQ(BoldMap(0) + BoldMap(1), ".............");
+    const int nSteps = undoSteps();
+    command(ID_TEXT_BOLD);
+    EXPECT_EQ(BoldMap(0), "BBBBB");
+    EXPECT_EQ(BoldMap(1), "BBBBBBBB");
+    EXPECT_EQ(shown(ID_TEXT_BOLD).m_nCheck, 1);
+    EXPECT_EQ(undoSteps(), nSteps + 1);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_TEXT);
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(Stored(), before);
+    command(ID_EDIT_REDO);
+    EXPECT_EQ(BoldMap(1), "BBBBBBBB");
+}
+
+TEST_F(ShowViewFormatTest, InATextBeingEditedOnlyTheSelectedCharactersChange)
+{
+    ASSERT_TRUE(m_pTitle->BeginEdit(m_pView, nullptr));
+    CTextStory* story = m_pTitle->GetStory();
+    TxtSetCaret(story, nullptr, 0, 1);
+    TxtSetSelectionEnd(story, nullptr, 1, 4);
+    command(ID_TEXT_BOLD);
+    EXPECT_EQ(BoldMap(0), ".BBBB");
+    EXPECT_EQ(BoldMap(1), "BBBB....");
+    command(ID_TEXT_ITALIC);
+    const CTextPara& rent = *story->Paragraph(1);
+    TextAttrSet set{};
+    rent.GetAttrsAt(5, set);
+    EXPECT_EQ(set.styleWord & kTxtStyleFace, static_cast<DWORD>(kTxtFaceRegular));
+    m_pTitle->EndEdit();
+}
+
+TEST_F(ShowViewFormatTest, TheBulletToggleGivesEveryParagraphABulletAndTakesItAway)
+{
+    const std::vector<uint8_t> before = Stored();
+    command(ID_TEXT_BULLET);
+    EXPECT_TRUE(TxtHasBullet(m_pTitle->GetStory(), 0));
+    EXPECT_TRUE(TxtHasBullet(m_pTitle->GetStory(), 1));
+    EXPECT_EQ(m_pTitle->GetText(), CString("Costs\rRent due"));
+    EXPECT_EQ(shown(ID_TEXT_BULLET).m_nCheck, 1);
+    command(ID_TEXT_BULLET);
+    EXPECT_FALSE(TxtHasBullet(m_pTitle->GetStory(), -1));
+    command(ID_EDIT_UNDO);
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(Stored(), before);
 }
 
 TEST_F(ShowViewTextTest, TheUnusedTextCommandIsAlwaysDisabled)

@@ -1,0 +1,39 @@
+// The text operations of a selection: formatting the text objects of its text frames.
+#include "document/frameselection.h"
+
+#include "document/drawobjectframe.h"
+#include "objects/textobject.h"
+
+template <typename Fn>
+int CFrameSelection::ForEachTextObject(Fn fn)
+{
+    CFrameSelection texts;
+    CollectTextFrames(&texts);
+    for (int i = 0; i < texts.GetChildCount(); ++i) {
+        auto* pFrame = dynamic_cast<CDrawObjectFrame*>(texts.GetChildAt(i));
+        if (auto* pText = pFrame ? dynamic_cast<CTextObject*>(pFrame->GetContent()) : nullptr)
+            fn(*pText);
+    }
+    texts.DeselectAll(0);
+    return 1;
+}
+
+int CFrameSelection::SetTextAttributes(const CTextAttributes& attrs)
+{
+    return ForEachTextObject([&](CTextObject& text) { text.ApplyCharAttributes(attrs, 1); });
+}
+
+int CFrameSelection::ApplyCharacterAttributes(const TextAttrSet& set)
+{
+    return ForEachTextObject([&](CTextObject& text) { text.SetAttrSet(set, 1); });
+}
+
+int CFrameSelection::ApplyBulletAttributes(const CBulletAttributes& attrs)
+{
+    return ForEachTextObject([&](CTextObject& text) { text.ApplyBulletAttributes(attrs, 1); });
+}
+
+int CFrameSelection::ChangeCase(LONG nKind)
+{
+    return ForEachTextObject([&](CTextObject& text) { text.ChangeCase(nKind); });
+}
