@@ -192,10 +192,6 @@ void setTyping(TextStoryState& state, const TextAttrSet& set)
         typing.marks |= kTxtMarkOutline;
 }
 
-// Applies the set whose handles it owns; see TxtSetRangeAttrs.
-BOOL applyRangeAttrs(CTextStory* story, const TextAttrSet& set, LONG byFrames, LONG firstFrame,
-                     LONG lastFrame);
-
 } // namespace
 
 BOOL TxtGetRangeAttrs(CTextStory* story, TextAttrSet* set, LONG byFrames, LONG firstFrame,
@@ -252,25 +248,8 @@ BOOL TxtGetRangeAttrs(CTextStory* story, TextAttrSet* set, LONG byFrames, LONG f
     return 0;
 }
 
-BOOL TxtSetRangeAttrs(CTextStory* story, const TextAttrSet& request, LONG byFrames,
-                      LONG firstFrame, LONG lastFrame)
-{
-    // The request may borrow its handles from a paragraph's style, which a paragraph leaving
-    // that style can delete before the next paragraph reads them: the request's own copies
-    // are used.
-    TextAttrSet* owned = TxtNewOwnedSet(request);
-    if (!owned)
-        return 0;
-    const TextAttrSet& set = *owned;
-    const BOOL result = applyRangeAttrs(story, set, byFrames, firstFrame, lastFrame);
-    TxtFreeOwnedSet(owned);
-    return result;
-}
-
-namespace {
-
-BOOL applyRangeAttrs(CTextStory* story, const TextAttrSet& set, LONG byFrames, LONG firstFrame,
-                     LONG lastFrame)
+BOOL TxtSetRangeAttrs(CTextStory* story, const TextAttrSet& set, LONG byFrames, LONG firstFrame,
+                      LONG lastFrame)
 {
     TextRange range;
     if (!story->ResolveRange(byFrames, firstFrame, lastFrame, range))
@@ -333,5 +312,3 @@ BOOL applyRangeAttrs(CTextStory* story, const TextAttrSet& set, LONG byFrames, L
     }
     return complete;
 }
-
-} // namespace

@@ -3,6 +3,7 @@
 // pending attributes at a caret, and the undo records of each change.
 #include "text/texteditops.h"
 
+#include "text/text_internal.h"
 #include "text/textenvironment.h"
 #include "text/textundo.h"
 #include "tests/text/textfixture.h"
@@ -278,6 +279,43 @@ TEST_F(RangeAttrTest, ParagraphGroupsFollowABoldMovedIntoTheStyles)
     ASSERT_EQ(TxtSetRangeAttrs(story.get(), BulletRequest(1), 1, 0, -1), 1);
     EXPECT_TRUE(TxtHasBullet(story.get(), 0));
     EXPECT_TRUE(Bold(0, 1));
+}
+
+} // namespace
+
+namespace {
+
+// A set read back from a range (its fill borrowed from the paragraphs' style) applies to
+// paragraphs of that style and of another alike.
+TEST_F(RangeAttrTest, ASetReadFromARangeAppliesToParagraphsOfOtherStyles)
+{
+    ASSERT_TRUE(story->InsertParagraph(
+        2, std::make_unique<CTextPara>(env->paraContext, nullptr, "Tax", 12)));
+    Edit();
+    WFillHandle fill{TRUE};
+    TextAttrSet give = At(0, 0);
+    give.marks = kTxtMarkFill | kTxtMarkSize;
+    give.marks2 = 0;
+    give.fill = &fill;
+    give.size = 2000;
+    Select(0, 0, 1, 5);
+    ASSERT_EQ(TxtSetRangeAttrs(story.get(), give, 0, 0, -1), 1);
+    TextAttrSet style{};
+    ASSERT_TRUE(story->Paragraph(0)->ResolveStyle(style));
+    ASSERT_TRUE(TxtFillsEqual(style.fill, &fill));
+
+    TextAttrSet borrowed{};
+    ASSERT_EQ(TxtGetRangeAttrs(story.get(), &borrowed, 0, 0, -1, FALSE), 1);
+    ASSERT_EQ(borrowed.fill, style.fill);
+    borrowed.marks = kTxtMarkFill | kTxtMarkSize;
+    borrowed.marks2 = 0;
+    borrowed.size = 3000;
+    Select(0, 0, 2, 3);
+    EXPECT_EQ(TxtSetRangeAttrs(story.get(), borrowed, 0, 0, -1), 1);
+    for (LONG p = 0; p < 3; ++p) {
+        EXPECT_TRUE(TxtFillsEqual(At(p, 0).fill, &fill)) << p;
+        EXPECT_EQ(At(p, 0).size, 3000) << p;
+    }
 }
 
 } // namespace
