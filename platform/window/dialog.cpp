@@ -390,7 +390,7 @@ HWND createDialog(HINSTANCE instance, const void* data, size_t size, HWND parent
     if (SendMessage(dlg, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param) && IsWindow(dlg)) {
         // TRUE: the dialog manager gives the focus to the first tab stop (as it is after the
         // dialog procedure's changes); FALSE: the procedure has placed the focus itself.
-        if (HWND now = GetNextDlgTabItem(dlg, nullptr, FALSE))
+        if (HWND now = DlgNextTabTarget(dlg, nullptr, false))
             DlgSetFocus(dlg, now);
     }
     if (!IsWindow(dlg))
@@ -426,7 +426,7 @@ INT_PTR runModal(HINSTANCE instance, const void* data, size_t size, HWND parent,
     if (!s->ended) {
         ShowWindow(dlg, SW_SHOWNORMAL);
         if (!IsChild(dlg, GetFocus()) && GetFocus() != dlg)
-            if (HWND first = GetNextDlgTabItem(dlg, nullptr, FALSE))
+            if (HWND first = DlgNextTabTarget(dlg, nullptr, false))
                 DlgSetFocus(dlg, first);
     }
     bool idleMessages = !(GetWindowLong(dlg, GWL_STYLE) & DS_NOIDLEMSG);
@@ -483,7 +483,7 @@ HWND focusToRestore(HWND dlg, DialogState& s)
     if (s.savedFocus && IsChild(dlg, s.savedFocus) && IsWindowVisible(s.savedFocus) &&
         IsWindowEnabled(s.savedFocus))
         return s.savedFocus;
-    return GetNextDlgTabItem(dlg, nullptr, FALSE);
+    return DlgNextTabTarget(dlg, nullptr, false);
 }
 
 void setDefaultId(HWND dlg, DialogState& s, int id)
@@ -551,7 +551,7 @@ LRESULT defaultHandling(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
         if (LOWORD(lParam))
             to = reinterpret_cast<HWND>(wParam);
         else
-            to = GetNextDlgTabItem(dlg, GetFocus(), wParam != 0);
+            to = DlgNextTabTarget(dlg, GetFocus(), wParam != 0);
         if (to && (to == dlg || IsChild(dlg, to)))
             DlgSetFocus(dlg, to);
         return 0;

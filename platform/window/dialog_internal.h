@@ -29,6 +29,10 @@ UINT DlgCode(HWND control, const MSG* msg = nullptr);
 // the default push button's look to a focused push button (and back).
 void DlgSetFocus(HWND dialog, HWND control);
 
+// The control Tab (Shift+Tab when `previous`) moves the focus to from `from` (null: the first
+// tab stop). A group of radio buttons is entered at its checked button, if any.
+HWND DlgNextTabTarget(HWND dialog, HWND from, bool previous);
+
 // The character after the single '&' of a control's or menu item's text ("&&" is a plain
 // '&'), upper-cased; 0 when there is none.
 unsigned char DlgMnemonic(const std::string& text);

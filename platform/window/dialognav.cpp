@@ -201,6 +201,45 @@ unsigned char DlgMnemonic(const std::string& text)
     return 0;
 }
 
+namespace {
+
+// The control that takes the focus when the tab order reaches `control`: in a group of radio
+// buttons the checked one, so that taking the focus (which checks an automatic radio button)
+// leaves the group's choice alone.
+HWND tabTarget(HWND dialog, HWND control, size_t bound)
+{
+    if (!control || !(DlgCode(control) & DLGC_RADIOBUTTON))
+        return control;
+    // The group walk wraps back to `control`; the bound keeps a group that changes under the
+    // walk from looping.
+    HWND c = control;
+    for (size_t i = 0; c && i < bound; ++i) {
+        if ((DlgCode(c) & DLGC_RADIOBUTTON) && SendMessage(c, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            return c;
+        c = GetNextDlgGroupItem(dialog, c, FALSE);
+        if (c == control)
+            break;
+    }
+    return control;
+}
+
+} // namespace
+
+HWND DlgNextTabTarget(HWND dialog, HWND from, bool previous)
+{
+    // A radio group is one stop: a tab stop that leads back to `from` (the group's checked
+    // button) is passed over.
+    size_t bound = itemsOf(dialog).size();
+    HWND stop = from;
+    for (size_t i = 0; i < bound; ++i) {
+        stop = GetNextDlgTabItem(dialog, stop, previous);
+        HWND to = tabTarget(dialog, stop, bound);
+        if (!to || to != from)
+            return to;
+    }
+    return from;
+}
+
 } // namespace platform
 
 using namespace platform;

@@ -328,6 +328,53 @@ TEST_F(DialogTest, TabAndArrowsMoveByTabStopsAndGroups)
     DestroyWindow(dlg);
 }
 
+enum : WORD { kChoice1 = 130, kChoice2 = 131, kChoice3 = 132, kChoiceAfter = 133 };
+
+INT_PTR CALLBACK choiceProc(HWND dlg, UINT msg, WPARAM, LPARAM)
+{
+    if (msg != WM_INITDIALOG)
+        return FALSE;
+    CheckRadioButton(dlg, kChoice1, kChoice3, kChoice2);
+    return TRUE;
+}
+
+TEST_F(DialogTest, TheFocusEntersARadioGroupAtItsCheckedButtonWithoutMovingTheCheck)
+{
+    // Standard automatic radio buttons, which check themselves when they take the focus; the
+    // procedure checks the second one.
+    TemplateWriter t(WS_POPUP | WS_VISIBLE, 10, 10, 200, 100, "Choice");
+    t.item("Button", "&One", kChoice1, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 5, 5, 50, 10)
+        .item("Button", "&Two", kChoice2, BS_AUTORADIOBUTTON, 5, 17, 50, 10)
+        .item("Button", "T&hree", kChoice3, BS_AUTORADIOBUTTON, 5, 29, 50, 10)
+        .item("FakeEdit", "", kChoiceAfter, WS_TABSTOP | WS_GROUP, 60, 5, 50, 12);
+    HWND dlg = CreateDialogIndirectParam(nullptr, t.get(), nullptr, choiceProc, 0);
+    ASSERT_NE(dlg, nullptr);
+    struct Step {
+        int vk; // 0: as the dialog opened
+        int modifier;
+        int focus;
+        int checked;
+    };
+    const Step steps[] = {
+        {0, 0, kChoice2, kChoice2},
+        {VK_TAB, 0, kChoiceAfter, kChoice2},
+        {VK_TAB, 0, kChoice2, kChoice2}, // Tab wraps into the group at the checked button
+        {VK_TAB, VK_SHIFT, kChoiceAfter, kChoice2},
+        {VK_TAB, VK_SHIFT, kChoice2, kChoice2},
+        {VK_UP, 0, kChoice1, kChoice1}, // the arrows still move the check
+        {VK_TAB, 0, kChoiceAfter, kChoice1},
+        {VK_TAB, 0, kChoice1, kChoice1},
+    };
+    for (const Step& s : steps) {
+        if (s.vk)
+            press(dlg, s.vk, s.modifier);
+        EXPECT_EQ(focusId(), s.focus) << "key " << s.vk << " towards " << s.focus;
+        for (int id : {kChoice1, kChoice2, kChoice3})
+            EXPECT_EQ(IsDlgButtonChecked(dlg, id), id == s.checked ? 1u : 0u) << "key " << s.vk << ", button " << id;
+    }
+    DestroyWindow(dlg);
+}
+
 TEST_F(DialogTest, TabEntersAChildDialogWithDsControl)
 {
     TemplateWriter outer(WS_POPUP | WS_VISIBLE, 0, 0, 200, 100, "Outer");
