@@ -3,6 +3,7 @@
 
 #include "platform/gdi/fontengine.h"
 #include "platform/gdi/fontengine_internal.h"
+#include "platform/gdi/gdi_internal.h"
 #include "platform/system/codepage.h"
 
 #include <ft2build.h>
@@ -12,6 +13,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_ADVANCES_H
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <strings.h>
@@ -23,15 +25,21 @@ namespace {
 // Shear of simulated italic (about 12 degrees), 16.16.
 const FT_Fixed kObliqueShear = 0x0366A;
 
+// The largest em, in pixels, a face is realised at. FreeType keeps sizes in 16 bits of whole
+// pixels and a glyph's bitmap grows with the square of the size; the players already cap
+// their fonts at 4096 pixels, so the limit only tames absurd requests (billions of pixels), and
+// with it every metric and advance fits in 32 bits.
+constexpr double kMaxEmPixels = 16384;
+
+double clampEm(double pixels)
+{
+    return std::isnan(pixels) ? 1.0 : std::clamp(pixels, 1.0, kMaxEmPixels);
+}
+
 std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>>& faceCache()
 {
     static std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> cache;
     return cache;
-}
-
-long roundToLong(double value)
-{
-    return std::lround(value);
 }
 
 // Decomposes an outline for a FontOutlineSink, replacing each cubic curve by quadratic ones
@@ -107,8 +115,8 @@ int walkCubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, voi
             double q3 = point(t1, axis);
             double q1 = q0 + h * slope(t0, axis);
             double q2 = q3 - h * slope(t1, axis);
-            control[axis] = roundToLong((3 * (q1 + q2) - q0 - q3) / 4);
-            end[axis] = i + 1 == pieces ? (axis ? to->y : to->x) : roundToLong(q3);
+            control[axis] = RoundToLong((3 * (q1 + q2) - q0 - q3) / 4);
+            end[axis] = i + 1 == pieces ? (axis ? to->y : to->x) : RoundToLong(q3);
         }
         walk->sink->conicTo(control[0], control[1], end[0], end[1]);
     }
@@ -265,35 +273,35 @@ FontSize::FontSize(std::shared_ptr<FontFace> face, const FontSelection& selectio
         m_emHeight = deviceHeight * unitsPerEm / (ascent + descent);
     else
         m_emHeight = -deviceHeight;
-    m_emHeight = std::max(m_emHeight, 1.0);
+    m_emHeight = clampEm(m_emHeight);
     m_scaleY = m_emHeight / unitsPerEm;
     double averageUnits = haveOs2 && os2->xAvgCharWidth > 0 ? os2->xAvgCharWidth
                                                             : ft->max_advance_width / 2.0;
     if (deviceWidth > 0 && averageUnits > 0)
-        m_scaleX = deviceWidth / averageUnits;
+        m_scaleX = clampEm(deviceWidth / averageUnits * unitsPerEm) / unitsPerEm;
     else
         m_scaleX = m_scaleY;
     m_emWidth = m_scaleX * unitsPerEm;
     if (m_selection.simulateBold)
-        m_boldStrength = 64 * std::max(1L, roundToLong(m_emHeight / 24));
+        m_boldStrength = 64 * std::max<LONG>(1, RoundToLong(m_emHeight / 24));
 
     FT_New_Size(ft, &m_size);
     activate();
 
     TEXTMETRIC& tm = m_metrics;
-    tm.tmAscent = roundToLong(ascent * m_scaleY);
-    tm.tmDescent = roundToLong(descent * m_scaleY);
+    tm.tmAscent = RoundToLong(ascent * m_scaleY);
+    tm.tmDescent = RoundToLong(descent * m_scaleY);
     tm.tmHeight = tm.tmAscent + tm.tmDescent;
-    tm.tmInternalLeading = std::max(0L, static_cast<long>(tm.tmHeight - roundToLong(m_emHeight)));
+    tm.tmInternalLeading = std::max<LONG>(0, tm.tmHeight - RoundToLong(m_emHeight));
     TT_HoriHeader* hhea = static_cast<TT_HoriHeader*>(FT_Get_Sfnt_Table(ft, FT_SFNT_HHEA));
     if (haveOs2 && hhea) {
         double gap = hhea->Line_Gap - ((ascent + descent) - (hhea->Ascender - hhea->Descender));
-        tm.tmExternalLeading = std::max(0L, roundToLong(gap * m_scaleY));
+        tm.tmExternalLeading = std::max<LONG>(0, RoundToLong(gap * m_scaleY));
     }
     LONG boldExtra = static_cast<LONG>(m_boldStrength / 64);
-    tm.tmAveCharWidth = roundToLong(averageUnits * m_scaleX) + boldExtra;
+    tm.tmAveCharWidth = RoundToLong(averageUnits * m_scaleX) + boldExtra;
     double maxAdvance = hhea ? hhea->advance_Width_Max : ft->max_advance_width;
-    tm.tmMaxCharWidth = roundToLong(maxAdvance * m_scaleX) + boldExtra;
+    tm.tmMaxCharWidth = RoundToLong(maxAdvance * m_scaleX) + boldExtra;
     tm.tmWeight = m_selection.simulateBold ? FW_BOLD : m_selection.record->weight;
     tm.tmOverhang = 0;
     tm.tmDigitizedAspectX = 96;
@@ -312,13 +320,13 @@ FontSize::FontSize(std::shared_ptr<FontFace> face, const FontSelection& selectio
         tm.tmPitchAndFamily |= TMPF_VECTOR | TMPF_TRUETYPE;
     tm.tmCharSet = m_selection.record->symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
 
-    m_underlinePos = std::max(1L, roundToLong(-ft->underline_position * m_scaleY));
-    m_underlineSize = std::max(1L, roundToLong(ft->underline_thickness * m_scaleY));
+    m_underlinePos = std::max<LONG>(1, RoundToLong(-ft->underline_position * m_scaleY));
+    m_underlineSize = std::max<LONG>(1, RoundToLong(ft->underline_thickness * m_scaleY));
     if (haveOs2 && os2->yStrikeoutSize > 0) {
-        m_strikeoutPos = roundToLong(os2->yStrikeoutPosition * m_scaleY);
-        m_strikeoutSize = std::max(1L, roundToLong(os2->yStrikeoutSize * m_scaleY));
+        m_strikeoutPos = RoundToLong(os2->yStrikeoutPosition * m_scaleY);
+        m_strikeoutSize = std::max<LONG>(1, RoundToLong(os2->yStrikeoutSize * m_scaleY));
     } else {
-        m_strikeoutPos = roundToLong(m_emHeight * 0.26);
+        m_strikeoutPos = RoundToLong(m_emHeight * 0.26);
         m_strikeoutSize = m_underlineSize;
     }
 }
@@ -335,8 +343,8 @@ bool FontSize::activate()
         return false;
     FT_Size_RequestRec request{};
     request.type = FT_SIZE_REQUEST_TYPE_NOMINAL;
-    request.width = roundToLong(m_emWidth * 64);
-    request.height = roundToLong(m_emHeight * 64);
+    request.width = RoundToLong(m_emWidth * 64);
+    request.height = RoundToLong(m_emHeight * 64);
     return FT_Request_Size(m_face->face(), &request) == 0;
 }
 
@@ -353,7 +361,7 @@ int FontSize::glyphAdvance(UINT glyphIndex)
 {
     FT_Fixed units = 0;
     FT_Get_Advance(m_face->face(), glyphIndex, FT_LOAD_NO_SCALE, &units);
-    return static_cast<int>(roundToLong(units * m_scaleX) + m_boldStrength / 64);
+    return static_cast<int>(RoundToLong(units * m_scaleX) + m_boldStrength / 64);
 }
 
 ABC FontSize::abcWidths(BYTE byte)
@@ -412,7 +420,7 @@ bool FontSize::renderGlyph(UINT glyphIndex, const long matrix[4], FontGlyphBitma
         return false;
     FT_Fixed units = 0;
     FT_Get_Advance(m_face->face(), glyphIndex, FT_LOAD_NO_SCALE, &units);
-    FT_Vector pen{roundToLong(units * m_scaleX * 64) + m_boldStrength, 0};
+    FT_Vector pen{RoundToLong(units * m_scaleX * 64) + m_boldStrength, 0};
     FT_Vector_Transform(&pen, &transform);
     if (advanceX)
         *advanceX = pen.x;
@@ -456,8 +464,8 @@ FontGlyphBitmap FontSize::renderEscaped(UINT glyphIndex)
 {
     long matrix[4] = {0x10000, 0, 0, 0x10000};
     if (m_angle != 0.0) {
-        long c = roundToLong(std::cos(m_angle) * 65536);
-        long s = roundToLong(std::sin(m_angle) * 65536);
+        long c = RoundToLong(std::cos(m_angle) * 65536);
+        long s = RoundToLong(std::sin(m_angle) * 65536);
         matrix[0] = c;
         matrix[1] = -s;
         matrix[2] = s;
@@ -507,7 +515,7 @@ const std::vector<KERNINGPAIR>& FontSize::kerningPairs()
             if (!glyphs[second] ||
                 FT_Get_Kerning(ft, glyphs[first], glyphs[second], FT_KERNING_UNSCALED, &amount) != 0)
                 continue;
-            long pixels = roundToLong(amount.x * m_scaleX);
+            long pixels = RoundToLong(amount.x * m_scaleX);
             if (pixels != 0)
                 m_kerning->push_back({static_cast<WORD>(first), static_cast<WORD>(second),
                                       static_cast<int>(pixels)});

@@ -9,8 +9,11 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 namespace platform {
 
@@ -85,17 +88,19 @@ LONG TextCharWidth(const DeviceContext& dc, FontSize& font, BYTE byte)
 LONG TextRunWidth(DeviceContext& dc, FontSize& font, const BYTE* text, int count)
 {
     const DcState& state = dc.state();
-    LONG width = 0;
+    // Summed in 64 bits: a long run of wide characters (or a large extra) passes LONG.
+    int64_t width = 0;
     int breakIndex = 0;
     for (int i = 0; i < count; ++i) {
-        width += TextCharWidth(dc, font, text[i]) + state.charExtra;
+        width += int64_t{TextCharWidth(dc, font, text[i])} + state.charExtra;
         if (state.breakCount > 0 && text[i] == font.metrics().tmBreakChar) {
             width += state.breakExtra / state.breakCount +
                      (breakIndex < state.breakExtra % state.breakCount ? 1 : 0);
             ++breakIndex;
         }
     }
-    return width;
+    return static_cast<LONG>(std::clamp<int64_t>(width, std::numeric_limits<LONG>::min(),
+                                                 std::numeric_limits<LONG>::max()));
 }
 
 } // namespace platform

@@ -3,6 +3,8 @@
 
 #include "platform/gdi/dc.h"
 
+#include <limits>
+
 namespace platform {
 
 // The stock object with a GetStockObject index, as a slot ready to select.
@@ -30,9 +32,16 @@ BOOL DcGetState(HDC hdc, T DcState::*member, T* out)
     return TRUE;
 }
 
-// Rounds half away from zero, as coordinate conversions do.
+// Rounds half away from zero, as coordinate conversions do; values beyond LONG saturate and
+// NaN is 0.
 inline LONG RoundToLong(double value)
 {
+    constexpr double lowest = std::numeric_limits<LONG>::min();
+    constexpr double highest = std::numeric_limits<LONG>::max();
+    if (!(value > lowest))
+        return value <= lowest ? std::numeric_limits<LONG>::min() : 0;
+    if (value >= highest)
+        return std::numeric_limits<LONG>::max();
     return static_cast<LONG>(value < 0 ? value - 0.5 : value + 0.5);
 }
 

@@ -10,11 +10,22 @@
 #include "platform/gdi/region.h"
 #include "platform/system/codepage.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace platform {
 
 namespace {
+
+// A run's device points are kept within this many pixels of the origin, however long the run
+// or large the font, so that their 1/16-pixel forms and the glyph offsets added to them stay
+// inside 32 bits.
+constexpr double kRunLimit = double(1 << 26);
+
+double inRun(double device)
+{
+    return std::clamp(device, -kRunLimit, kRunLimit);
+}
 
 // Where a run lies on the device: its baseline origin and the unit vectors along the baseline
 // and down from it (device y grows downwards).
@@ -28,14 +39,14 @@ struct RunFrame {
 
     POINT at(double along, double down) const
     {
-        return POINT{RoundToLong(originX + along * alongX + down * downX),
-                     RoundToLong(originY + along * alongY + down * downY)};
+        return POINT{RoundToLong(inRun(originX + along * alongX + down * downX)),
+                     RoundToLong(inRun(originY + along * alongY + down * downY))};
     }
     // The same point in 1/16 pixel, for the polygon filler.
     POINT fixedAt(double along, double down) const
     {
-        return POINT{RoundToLong((originX + along * alongX + down * downX) * 16),
-                     RoundToLong((originY + along * alongY + down * downY) * 16)};
+        return POINT{RoundToLong(inRun(originX + along * alongX + down * downX) * 16),
+                     RoundToLong(inRun(originY + along * alongY + down * downY) * 16)};
     }
 };
 
@@ -133,7 +144,7 @@ public:
 private:
     POINT device(double x, double y) const
     {
-        return POINT{RoundToLong(m_penX + x / 64.0), RoundToLong(m_penY - y / 64.0)};
+        return POINT{RoundToLong(inRun(m_penX + x / 64.0)), RoundToLong(inRun(m_penY - y / 64.0))};
     }
 
     Path& m_path;
@@ -341,11 +352,11 @@ BOOL drawRun(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, co
     }
 
     if (align & TA_UPDATECP) {
-        LONG width = DcDeviceToLogicalX(dc, total);
+        double width = DcDeviceToLogicalX(dc, total);
         if ((align & TA_CENTER) == TA_LEFT)
-            state.currentPos.x += width;
+            state.currentPos.x = RoundToLong(state.currentPos.x + width);
         else if ((align & TA_CENTER) == TA_RIGHT)
-            state.currentPos.x -= width;
+            state.currentPos.x = RoundToLong(state.currentPos.x - width);
     }
     return TRUE;
 }

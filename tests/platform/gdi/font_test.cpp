@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -440,6 +441,63 @@ void checkOutline(const OutlineResult& outline, size_t contours, Curves expected
         EXPECT_LT(signedArea(outline.polygons[0]) * signedArea(outline.polygons[1]), 0.0);
     }
 }
+
+// Sizes far beyond any face: the metrics, extents and the pen stay positive and ordered
+// instead of wrapping around (nothing overflows), and drawing still works.
+struct ExtremeSize {
+    LONG height;
+    LONG width;
+    int logicalPerDevice; // window extent against a viewport extent of 1
+};
+
+class ExtremeFontSize : public ::testing::TestWithParam<ExtremeSize> {};
+
+TEST_P(ExtremeFontSize, MetricsExtentsAndThePenDoNotOverflow)
+{
+    const ExtremeSize& c = GetParam();
+    LOGFONT lf = makeLogFont("Arial", c.height);
+    lf.lfWidth = c.width;
+    FontDC font(lf);
+    HDC dc = font.dc();
+    HBITMAP bitmap = CreateBitmap(32, 32, 1, 32, nullptr);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowExtEx(dc, c.logicalPerDevice, c.logicalPerDevice, nullptr);
+    SetViewportExtEx(dc, 1, 1, nullptr);
+
+    TEXTMETRIC tm{};
+    ASSERT_TRUE(GetTextMetrics(dc, &tm));
+    EXPECT_GT(tm.tmAscent, 0);
+    EXPECT_GE(tm.tmDescent, 0);
+    EXPECT_GE(tm.tmHeight, tm.tmAscent);
+    EXPECT_GT(tm.tmAveCharWidth, 0);
+    EXPECT_GE(tm.tmMaxCharWidth, tm.tmAveCharWidth);
+
+    SIZE two{}, four{};
+    ASSERT_TRUE(GetTextExtentPoint32(dc, "WW", 2, &two));
+    ASSERT_TRUE(GetTextExtentPoint32(dc, "WWWW", 4, &four));
+    EXPECT_GT(two.cx, 0);
+    EXPECT_GE(four.cx, two.cx);
+
+    MoveToEx(dc, 0, 0, nullptr);
+    SetTextAlign(dc, TA_UPDATECP);
+    EXPECT_TRUE(TextOut(dc, 0, 0, "W W W", 5));
+    EXPECT_TRUE(TextOut(dc, 0, 0, "W W W", 5));
+    POINT pen{};
+    ASSERT_TRUE(GetCurrentPositionEx(dc, &pen));
+    EXPECT_GT(pen.x, 0);
+
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+}
+
+INSTANTIATE_TEST_SUITE_P(Font, ExtremeFontSize,
+                         ::testing::Values(ExtremeSize{std::numeric_limits<LONG>::min(), 0, 1},
+                                           ExtremeSize{std::numeric_limits<LONG>::max(), 0, 1},
+                                           ExtremeSize{-16, std::numeric_limits<LONG>::max(), 1},
+                                           ExtremeSize{-2000000000, 1, 1},
+                                           ExtremeSize{-3000000, 2000000000, 1},
+                                           ExtremeSize{-2000000000, 0, 100000}));
 
 TEST(GlyphOutline, LetterAOfATrueTypeFace)
 {
