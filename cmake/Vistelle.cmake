@@ -34,3 +34,16 @@ function(vistelle_test target)
     ENVIRONMENT "VISTELLE_TEST_TMP=${CMAKE_BINARY_DIR}/testtmp/${target};VISTELLE_DISPLAY=headless"
     TIMEOUT 600)
 endfunction()
+
+# vistelle_link_every_stored_class(<target>)
+# An archive may name any stored class: the libraries that define them are linked whole, so
+# that every class registers itself even when nothing else refers to it (a sound frame is
+# reached only through a presentation that holds one).
+function(vistelle_link_every_stored_class target)
+  set(archives)
+  foreach(library vst_animation vst_document vst_fills vst_graphics vst_objects)
+    list(APPEND archives $<TARGET_FILE:${library}>)
+  endforeach()
+  target_link_options(${target} PRIVATE
+    "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
+endfunction()
