@@ -7,6 +7,7 @@
 #include "platform/gdi/region.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 
@@ -159,6 +160,28 @@ void copyPixels(uint32_t* dst, const uint32_t* src, size_t n)
         dst[i] = src[i];
 }
 
+// Expands n pixels of a 1-bit row, from pixel `first` on, into 32-bit pixels: ink[0] for 0
+// bits, ink[1] for 1 bits. Built for the baseline and for AVX2 like the row loops above.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void expandMono(uint32_t* out, const uint8_t* bits, int64_t first, size_t n, const uint32_t* ink)
+{
+    uint32_t zero = ink[0], flip = ink[0] ^ ink[1];
+    for (size_t i = 0; i < n; ++i) {
+        int64_t x = first + static_cast<int64_t>(i);
+        uint32_t bit = (bits[x >> 3] >> (7 - (x & 7))) & 1u;
+        out[i] = zero ^ (flip & (0u - bit));
+    }
+}
+
+// The destination pixels for the 0 and 1 bits of a monochrome source taking the DC's text and
+// background colours.
+std::array<uint32_t, 2> dcMonoPixels(DeviceContext& dst)
+{
+    return {DcPixel(dst, dst.state().textColour), DcPixel(dst, dst.state().bkColour)};
+}
+
 } // namespace
 
 BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSource* src, int sx,
@@ -234,10 +257,12 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         return TRUE;
     }
 
-    // Unstretched colour to colour: rows read and written straight in memory. Destination
-    // column x reads source column x + dx, row y source row y + dy; the rest stays alone.
+    // Unstretched onto 32 bits from 32 or 1 bits: rows read and written straight in memory.
+    // Destination column x reads source column x + dx, row y source row y + dy; the rest stays
+    // alone. A 1-bit source row is first expanded to the colours its bits stand for.
     bool straight = sw == dw && sh == dh && !mirrorX && !mirrorY;
-    if (straight && source->bitCount() == 32 && target->bitCount() == 32) {
+    bool mono = source->bitCount() == 1;
+    if (straight && (mono || source->bitCount() == 32) && target->bitCount() == 32) {
         int64_t shiftX = int64_t(sx) - left, shiftY = int64_t(sy) - top;
         auto x0 = static_cast<int>(std::max<int64_t>(left + xFrom, -shiftX));
         auto x1 = static_cast<int>(std::min<int64_t>(left + xTo, source->width() - shiftX));
@@ -251,9 +276,22 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         std::unique_ptr<PatternRows> patternRows;
         if (!solid)
             patternRows = std::make_unique<PatternRows>(*target, pattern, x0, x1);
+        std::array<uint32_t, 2> ink{};
+        std::vector<uint32_t> expanded;
+        if (mono) {
+            if (src->monoUsesDcColours) {
+                ink = dcMonoPixels(dst);
+            } else {
+                PixelConverter table(*source, *target);
+                ink = {table(0), table(1)};
+            }
+            // A copy expands straight into the destination.
+            if (code != 0xCC)
+                expanded.resize(static_cast<size_t>(x1 - x0));
+        }
         // Whole rows of two surfaces without padding, unclipped: one run of memory.
         auto packed = [](const Surface& s) { return s.stride() == std::ptrdiff_t(s.width()) * 4; };
-        if (code == 0xCC && clip.isRectangle() && x0 == 0 && x1 == target->width() && shiftX == 0 &&
+        if (!mono && code == 0xCC && clip.isRectangle() && x0 == 0 && x1 == target->width() && shiftX == 0 &&
             source->width() == target->width() && packed(*target) && packed(*source)) {
             copyPixels(reinterpret_cast<uint32_t*>(target->row(y0)),
                        reinterpret_cast<const uint32_t*>(source->row(static_cast<int>(y0 + shiftY))),
@@ -263,9 +301,16 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         for (int y = y0; y < y1; ++y) {
             clip.forSpan(y, x0, x1, [&](int a, int b) {
                 auto* d = reinterpret_cast<uint32_t*>(target->row(y)) + a;
-                const auto* s = reinterpret_cast<const uint32_t*>(source->row(static_cast<int>(y + shiftY))) +
-                                (a + shiftX);
+                const uint8_t* sourceRow = source->row(static_cast<int>(y + shiftY));
                 auto n = static_cast<size_t>(b - a);
+                const uint32_t* s = reinterpret_cast<const uint32_t*>(sourceRow) + (a + shiftX);
+                if (mono) {
+                    uint32_t* e = code == 0xCC ? d : expanded.data();
+                    expandMono(e, sourceRow, a + shiftX, n, ink.data());
+                    if (code == 0xCC)
+                        return;
+                    s = e;
+                }
                 if (code == 0xCC) {
                     copyPixels(d, s, n);
                     return;
@@ -287,9 +332,8 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         uint32_t background = source->pixelFromColour(src->bkColour & 0xFFFFFF);
         convert = [background](uint32_t p) { return p == background ? 1u : 0u; };
     } else if (source->bitCount() == 1 && src->monoUsesDcColours && target->bitCount() != 1) {
-        uint32_t text = DcPixel(dst, dst.state().textColour);
-        uint32_t back = DcPixel(dst, dst.state().bkColour);
-        convert = [text, back](uint32_t p) { return p ? back : text; };
+        std::array<uint32_t, 2> ink = dcMonoPixels(dst);
+        convert = [ink](uint32_t p) { return ink[p & 1]; };
     } else if (source->bitCount() == 1 && src->monoUsesDcColours) {
         convert = [](uint32_t p) { return p; };
     } else {
