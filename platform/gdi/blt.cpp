@@ -182,6 +182,38 @@ std::array<uint32_t, 2> dcMonoPixels(DeviceContext& dst)
     return {DcPixel(dst, dst.state().textColour), DcPixel(dst, dst.state().bkColour)};
 }
 
+// The destination pixels for the 0 and 1 bits of a 1-bit source drawn onto 32 bits.
+std::array<uint32_t, 2> monoInk(DeviceContext& dst, const BltSource& src, const Surface& target)
+{
+    if (src.monoUsesDcColours)
+        return dcMonoPixels(dst);
+    PixelConverter table(*src.surface, target);
+    return {table(0), table(1)};
+}
+
+// The pattern of a row transfer over columns [x0, x1): a one-pixel brush is a constant, only a
+// real tile needs pattern rows.
+class RowPattern {
+public:
+    RowPattern(const Surface& target, const RealizedBrush* brush, int x0, int x1)
+    {
+        if (brush && brush->width == 1 && brush->height == 1)
+            m_constant = brush->pixels[0];
+        else if (brush)
+            m_rows = std::make_unique<PatternRows>(target, *brush, x0, x1);
+    }
+    uint32_t constant() const { return m_constant; }
+    // The pattern pixels of row y from column x on, or null for a constant.
+    const uint32_t* at(int y, int x) const
+    {
+        return m_rows ? reinterpret_cast<const uint32_t*>(m_rows->row(y)) + (x - m_rows->base()) : nullptr;
+    }
+
+private:
+    uint32_t m_constant = 0;
+    std::unique_ptr<PatternRows> m_rows;
+};
+
 } // namespace
 
 BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSource* src, int sx,
@@ -270,21 +302,11 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
         auto y1 = static_cast<int>(std::min<int64_t>(top + yTo, source->height() - shiftY));
         if (x0 >= x1 || y0 >= y1)
             return TRUE;
-        // A one-pixel brush is a constant; only a real tile needs pattern rows.
-        bool solid = !usesPattern || (pattern.width == 1 && pattern.height == 1);
-        uint32_t constant = usesPattern && solid ? pattern.pixels[0] : 0u;
-        std::unique_ptr<PatternRows> patternRows;
-        if (!solid)
-            patternRows = std::make_unique<PatternRows>(*target, pattern, x0, x1);
+        RowPattern rowPattern(*target, usesPattern ? &pattern : nullptr, x0, x1);
         std::array<uint32_t, 2> ink{};
         std::vector<uint32_t> expanded;
         if (mono) {
-            if (src->monoUsesDcColours) {
-                ink = dcMonoPixels(dst);
-            } else {
-                PixelConverter table(*source, *target);
-                ink = {table(0), table(1)};
-            }
+            ink = monoInk(dst, *src, *target);
             // A copy expands straight into the destination.
             if (code != 0xCC)
                 expanded.resize(static_cast<size_t>(x1 - x0));
@@ -315,10 +337,7 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
                     copyPixels(d, s, n);
                     return;
                 }
-                const uint32_t* p = nullptr;
-                if (patternRows)
-                    p = reinterpret_cast<const uint32_t*>(patternRows->row(y)) + (a - patternRows->base());
-                rop3Row(code, d, s, p, constant, n);
+                rop3Row(code, d, s, rowPattern.at(y, a), rowPattern.constant(), n);
             });
         }
         return TRUE;
@@ -326,6 +345,60 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
 
     std::vector<SourceRange> xs = axisMap(dw, sx, sw, mirrorX, source->width(), xFrom, xTo);
     std::vector<SourceRange> ys = axisMap(dh, sy, sh, mirrorY, source->height(), yFrom, yTo);
+    // Stretched or mirrored onto 32 bits from 32 or 1 bits, unless averaged: each destination
+    // row is gathered from its block of source rows and columns, then combined as a row.
+    if (target->bitCount() == 32 && (mono || source->bitCount() == 32) && stretchMode != HALFTONE) {
+        // Source columns outside the source leave the destination alone; they lie at the ends.
+        auto valid = [](const SourceRange& r) { return r.first >= 0; };
+        auto first = std::find_if(xs.begin(), xs.end(), valid);
+        if (first == xs.end())
+            return TRUE;
+        auto last = std::find_if(xs.rbegin(), xs.rend(), valid).base();
+        int x0 = left + xFrom + static_cast<int>(first - xs.begin());
+        int x1 = left + xFrom + static_cast<int>(last - xs.begin());
+        int s0 = source->width(), s1 = 0;
+        for (auto it = first; it != last; ++it) {
+            s0 = std::min(s0, it->first);
+            s1 = std::max(s1, it->end);
+        }
+        const bool firstOnly = stretchMode == COLORONCOLOR, andMode = stretchMode != WHITEONBLACK;
+        RowPattern rowPattern(*target, usesPattern ? &pattern : nullptr, x0, x1);
+        std::array<uint32_t, 2> ink{};
+        if (mono)
+            ink = monoInk(dst, *src, *target);
+        const uint32_t bits[2] = {0, 1};
+        std::vector<uint32_t> line(static_cast<size_t>(s1 - s0)), next(line.size()), gathered(size_t(x1 - x0));
+        auto readLine = [&](std::vector<uint32_t>& out, int sy) {
+            const uint8_t* raw = source->row(sy);
+            if (mono)
+                expandMono(out.data(), raw, s0, out.size(), bits);
+            else
+                copyPixels(out.data(), reinterpret_cast<const uint32_t*>(raw) + s0, out.size());
+        };
+        for (int y = top + yFrom; y < top + yTo; ++y) {
+            const SourceRange& yr = ys[static_cast<size_t>(y - top - yFrom)];
+            if (yr.first < 0)
+                continue;
+            readLine(line, yr.first);
+            for (int sy = yr.first + 1; !firstOnly && sy < yr.end; ++sy) {
+                readLine(next, sy);
+                for (size_t i = 0; i < line.size(); ++i)
+                    line[i] = andMode ? line[i] & next[i] : line[i] | next[i];
+            }
+            for (auto it = first; it != last; ++it) {
+                uint32_t v = line[static_cast<size_t>(it->first - s0)];
+                for (int sx = it->first + 1; !firstOnly && sx < it->end; ++sx)
+                    v = andMode ? v & line[static_cast<size_t>(sx - s0)] : v | line[static_cast<size_t>(sx - s0)];
+                gathered[static_cast<size_t>(it - first)] = mono ? ink[v & 1] : v;
+            }
+            clip.forSpan(y, x0, x1, [&](int a, int b) {
+                rop3Row(code, reinterpret_cast<uint32_t*>(target->row(y)) + a, gathered.data() + (a - x0),
+                        rowPattern.at(y, a), rowPattern.constant(), static_cast<size_t>(b - a));
+            });
+        }
+        return TRUE;
+    }
+
     std::function<uint32_t(uint32_t)> convert;
     std::unique_ptr<PixelConverter> converter;
     if (target->bitCount() == 1 && source->bitCount() != 1) {
