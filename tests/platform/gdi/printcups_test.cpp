@@ -28,8 +28,7 @@ constexpr const char* kDaemon = "/usr/sbin/cupsd";
 constexpr const char* kExecHelper = "/usr/lib/cups/daemon/cups-exec";
 constexpr const char* kQueue = "Spool";
 
-// The scheduler runs the backend as its own user: the job's file (or standard input) goes into
-// the file the device URI names.
+// The backend copies the job's file (or standard input) into the file the device URI names.
 constexpr const char* kBackend = "#!/bin/sh\n"
                                  "if [ $# -eq 0 ]; then echo 'direct vstfile \"Unknown\" \"Test file\"'; exit 0; fi\n"
                                  "cat \"${6:-/dev/stdin}\" > \"${DEVICE_URI#vstfile:}\"\n";
@@ -83,11 +82,13 @@ protected:
         m_root = testing_support::FreshTempDir("PrintCupsTest");
         for (const char* folder : {"spool", "tmp", "cache", "state", "log", "out", "bin/backend", "bin/daemon"})
             fs::create_directories(m_root + "/" + folder);
-        // The backend runs as the scheduler's user, which writes into "out".
+        // A scheduler run by another user than root runs the backend as that user.
         fs::permissions(m_root, fs::perms(0755));
         fs::permissions(m_root + "/out", fs::perms(0777));
         testing_support::WriteHostFile(m_root + "/bin/backend/vstfile", kBackend);
-        fs::permissions(m_root + "/bin/backend/vstfile", fs::perms(0755));
+        // A backend only its owner may run is run as that owner (root under a root scheduler),
+        // so it reaches "out" even when the test folder lies under a private directory.
+        fs::permissions(m_root + "/bin/backend/vstfile", fs::perms(0700));
         fs::create_symlink(kExecHelper, m_root + "/bin/daemon/cups-exec");
         m_port = freePort();
         ASSERT_NE(m_port, 0);
