@@ -1,6 +1,7 @@
 #include "text/textenvironment.h"
 
 #include "fills/fillmodule.h"
+#include "foundation/mem.h"
 #include "platform/system/profile.h"
 #include "text/defaultattrs.h"
 #include "text/stylesheet.h"
@@ -9,6 +10,7 @@
 #include <cctype>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -36,6 +38,27 @@ std::unique_ptr<CTextStyleSheet> MakeOwnSheet()
     return sheet;
 }
 
+// The environment's styles, lists and paragraphs are blocks of the memory manager, which frees
+// every block when its last level closes: the environment holds a level of its own for its
+// whole life, since the modules that happened to hold one when it was made (a document's fonts
+// or colours) may stop before it. The fill module is started for it as well.
+BOOL startModules()
+{
+    MemInit();
+    if (FillStartup())
+        return TRUE;
+    MemTerm();
+    return FALSE;
+}
+
+// Stops the fill module, frees what the environment made, then gives back its memory level.
+void stopModules(std::unique_ptr<CTextStyleSheet> ownSheet)
+{
+    FillShutdown();
+    ownSheet.reset();
+    MemTerm();
+}
+
 } // namespace
 
 BOOL TxtIsJapaneseLocale(const char* language, INT country)
@@ -51,11 +74,11 @@ BOOL TxtIsJapaneseLocale(const char* language, INT country)
 
 CTextEnv* TxtCreateEnv(TextHostCallbacks* host)
 {
-    if (!host || !FillStartup())
+    if (!host || !startModules())
         return nullptr;
     std::unique_ptr<CTextEnv> env(new (std::nothrow) CTextEnv);
     if (!env) {
-        FillShutdown();
+        stopModules(nullptr);
         return nullptr;
     }
     env->host = *host;
@@ -73,7 +96,7 @@ CTextEnv* TxtCreateEnv(TextHostCallbacks* host)
     if (env->flags & kTxtEnvOwnSheet) {
         ownSheet = MakeOwnSheet();
         if (!ownSheet) {
-            FillShutdown();
+            stopModules(nullptr);
             return nullptr;
         }
         env->host.styleSheet = ownSheet.get();
@@ -82,7 +105,7 @@ CTextEnv* TxtCreateEnv(TextHostCallbacks* host)
 
     env->paraContext = CreateParaContext(env.get());
     if (!env->paraContext) {
-        FillShutdown();
+        stopModules(std::move(ownSheet));
         return nullptr;
     }
     // Only now, when nothing can fail any more, does the host learn of the sheet.
@@ -102,6 +125,7 @@ void TxtDestroyEnv(CTextEnv* env)
     if (env->flags & kTxtEnvOwnSheet)
         delete env->styleSheet;
     delete env;
+    MemTerm();
 }
 
 BOOL TxtHostMayDraw(const CTextEnv* env, LONG frameId)

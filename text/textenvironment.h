@@ -8,11 +8,13 @@
 #include "text/textenv.h"
 
 // A new environment for the host's record, or null (nothing left allocated). The fill module
-// is started for it. When the environment makes its own sheet, the sheet is written into the
-// record's styleSheet so that the host can hold it.
+// is started for it and a level of the memory manager held open, so that its blocks outlive
+// the modules that hold levels of their own. When the environment makes its own sheet, the
+// sheet is written into the record's styleSheet so that the host can hold it.
 CTextEnv* TxtCreateEnv(TextHostCallbacks* host);
-// Frees everything the environment owns (its own sheet included) and stops the fill module
-// once. Every story of the environment must have been destroyed. Null is harmless.
+// Frees everything the environment owns (its own sheet included), stops the fill module once
+// and closes its memory level. Every story of the environment must have been destroyed. Null
+// is harmless.
 void TxtDestroyEnv(CTextEnv* env);
 
 // TRUE for a Japanese system: the [intl] language is "jpn" in any case and the country is 81.

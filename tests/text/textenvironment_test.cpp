@@ -4,11 +4,13 @@
 
 #include "fills/fillmodule.h"
 #include "text/stylesheet.h"
+#include "text/texteditops.h"
 #include "text/textparacontext.h"
 #include "tests/text/textfixture.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -169,6 +171,57 @@ TEST_F(TextEnvTest, WithoutAHostProcedureNothingIsAskedAndTheDefaultsHold)
     EXPECT_TRUE(env->flags & kTxtEnvOwnSheet);
     EXPECT_TRUE(TxtHostMayDraw(env, 3));
     EXPECT_FALSE(TxtHostShouldStop(env));
+    TxtDestroyEnv(env);
+}
+
+// One document's text in the environment: a story of one paragraph whose alignment is set
+// through the range attributes (deriving a paragraph style of the sheet), read back, and the
+// story destroyed.
+void FormatOneStory(CTextEnv* env, DWORD alignment)
+{
+    TextFrameShape shape{};
+    shape.frameFlags = kTxtFramePlain;
+    shape.frameId = 1;
+    MatSetIdentity(&shape.transform);
+    shape.columnCount = 1;
+    shape.columns[0][0] = 2540000;
+    shape.extent1 = -2540000;
+    CTextStory story;
+    story.ConstructEmpty(env, shape, 12, FALSE);
+    ASSERT_TRUE(story.valid());
+    ASSERT_TRUE(story.InsertParagraph(
+        0, std::make_unique<CTextPara>(env->paraContext, nullptr, "Rent due", 12)));
+    ASSERT_TRUE(story.RemoveParagraph(1));
+    TextAttrSet request{};
+    request.marks = kTxtMarkAlignment;
+    request.alignment = alignment;
+    ASSERT_EQ(TxtSetRangeAttrs(&story, request, 1, 0, -1), 1);
+    TextAttrSet style{};
+    ASSERT_TRUE(story.Paragraph(0)->ResolveStyle(style));
+    EXPECT_EQ(style.alignment, alignment);
+    EXPECT_EQ(style.font, texttest::FontListScope::NumberOf("Liberation Sans"));
+}
+
+// The program keeps one environment while documents come and go, and with them the modules
+// that hold the memory manager open (here the font manager, started per document): the sheet's
+// styles are memory blocks that must outlive every one of them.
+TEST(TextEnvLifetimeTest, TheSheetOutlivesTheModulesRunningWhenItWasMade)
+{
+    texttest::ResourceScope resources;
+    ASSERT_TRUE(resources.Loaded());
+    TextHostCallbacks record{};
+    CTextEnv* env = nullptr;
+    const std::vector<texttest::Face> faces{{"Liberation Sans"}, {"DejaVu Serif"}};
+    for (DWORD alignment : {2u, 1u}) {
+        texttest::FontListScope fonts(faces);
+        ASSERT_TRUE(fonts.Started());
+        if (!env)
+            env = TxtCreateEnv(&record);
+        ASSERT_NE(env, nullptr);
+        FormatOneStory(env, alignment);
+        const TextAttrSet* base = TxtStyleResolve(env->styleSheet, 12);
+        EXPECT_EQ(base->size, 84666) << alignment;
+    }
     TxtDestroyEnv(env);
 }
 
