@@ -179,15 +179,8 @@ TEST_F(TextEnvTest, WithoutAHostProcedureNothingIsAskedAndTheDefaultsHold)
 // story destroyed.
 void FormatOneStory(CTextEnv* env, DWORD alignment)
 {
-    TextFrameShape shape{};
-    shape.frameFlags = kTxtFramePlain;
-    shape.frameId = 1;
-    MatSetIdentity(&shape.transform);
-    shape.columnCount = 1;
-    shape.columns[0][0] = 2540000;
-    shape.extent1 = -2540000;
     CTextStory story;
-    story.ConstructEmpty(env, shape, 12, FALSE);
+    story.ConstructEmpty(env, texttest::OneColumnFrame(), 12, FALSE);
     ASSERT_TRUE(story.valid());
     ASSERT_TRUE(story.InsertParagraph(
         0, std::make_unique<CTextPara>(env->paraContext, nullptr, "Rent due", 12)));

@@ -50,6 +50,18 @@ void stopFonts()
 
 } // namespace
 
+TextFrameShape OneColumnFrame()
+{
+    TextFrameShape shape{};
+    shape.frameFlags = kTxtFramePlain;
+    shape.frameId = 1;
+    MatSetIdentity(&shape.transform);
+    shape.columnCount = 1;
+    shape.columns[0][0] = 2540000;
+    shape.extent1 = -2540000;
+    return shape;
+}
+
 ResourceScope::ResourceScope()
 {
     const std::string name = platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl");

@@ -53,6 +53,9 @@ private:
     bool m_started = false;
 };
 
+// Frame 1: a plain frame of one column 2540000 units wide and tall, untransformed.
+TextFrameShape OneColumnFrame();
+
 // Plain bytes in one buffer; handles kept aside in order, as the document archive would keep
 // them as objects. failAfter bytes (when set) make further plain moves fail.
 struct ParaStream {

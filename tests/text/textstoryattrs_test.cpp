@@ -24,15 +24,8 @@ protected:
         ASSERT_TRUE(fonts.Started());
         env = TxtCreateEnv(&host);
         ASSERT_NE(env, nullptr);
-        TextFrameShape shape{};
-        shape.frameFlags = kTxtFramePlain;
-        shape.frameId = 1;
-        MatSetIdentity(&shape.transform);
-        shape.columnCount = 1;
-        shape.columns[0][0] = 2540000;
-        shape.extent1 = -2540000;
         story = std::make_unique<CTextStory>();
-        story->ConstructEmpty(env, shape, 12, FALSE);
+        story->ConstructEmpty(env, texttest::OneColumnFrame(), 12, FALSE);
         ASSERT_TRUE(story->valid());
         for (const char* text : {"Rent due", "Costs"})
             ASSERT_TRUE(story->InsertParagraph(
