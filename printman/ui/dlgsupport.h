@@ -1,0 +1,41 @@
+// What the print dialogs share: the job block and request behind a dialog (window properties),
+// the message that tells the parent which dialog or page is open, the help item of the system
+// menu, check boxes mirrored to flag bits, and the PostScript preferences they write.
+#pragma once
+
+#include "printman/printjob.h"
+
+// Sent to the parent with (wParam) the dialog and (lParam) a context number when a print dialog
+// or page opens or changes page, and with 0 when it closes; a dialog that receives it passes it
+// on to its own parent.
+constexpr UINT PrnMsgDialogContext = 20624;
+// The system menu's help item.
+constexpr UINT PrnSysMenuHelp = 2;
+
+// The block held in "DWL_USER" of a dialog; null when there is none.
+PrintJobBlock* PrnDlgJob(HWND dialog);
+// Stores the block in "DWL_USER" and its request in "PRNPARMS" of the dialog (null: removes them).
+void PrnDlgAttach(HWND dialog, PrintJobBlock* job);
+// Sends PrnMsgDialogContext to the dialog's parent.
+void PrnDlgNotifyParent(HWND dialog, HWND window, LPARAM context);
+// Appends a separator and the help item (string 12671) to the system menu.
+void PrnDlgAddHelpItem(HWND dialog);
+// Shows (or hides) and enables (or disables) a control.
+void PrnDlgShow(HWND dialog, int id, bool show);
+void PrnDlgEnable(HWND dialog, int id, bool enable);
+// A check box from a bit, a bit from a check box.
+void PrnDlgCheck(HWND dialog, int id, bool checked);
+bool PrnDlgChecked(HWND dialog, int id);
+inline void PrnSetBits(DWORD* word, DWORD mask, bool on)
+{
+    *word = on ? (*word | mask) : (*word & ~mask);
+}
+// Writes a PostScript preference (key string `keyId` in the section of string 12493).
+void PrnWritePsPreference(UINT keyId, LONG value);
+// The messages every print dialog and page answers alike: the help item of the system menu and
+// context help (context `helpContext`), the context message and the waits of the dialogs opened
+// from it passed on to the parent (so the owner of the print sees them), and on WM_DESTROY the
+// closing context and the release of the properties. True when the message is answered.
+bool PrnDlgHandleCommon(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, DWORD helpContext);
+// Shows a task-modal warning captioned with the job's title.
+void PrnDlgWarn(const PrintJobBlock* job, const char* text);

@@ -1,0 +1,267 @@
+// The Layout page of the print options (template 0x3003): the sheet layout, one placement for
+// all pages, centring, fitting and proportions of the current page, tiling with its overlap and
+// the frame of the pages.
+#include "controls/nbx.h"
+#include "foundation/res.h"
+#include "foundation/units.h"
+#include "printman/printrequest.h"
+#include "printman/printrun.h"
+#include "printman/ui/dlgsupport.h"
+#include "printman/ui/printoptions.h"
+#include "platform/window/controls.h"
+#include "platform/window/dialog.h"
+#include "platform/window/window.h"
+
+#include <cmath>
+
+namespace {
+
+enum : int {
+    IdOverlap = 1000,
+    IdOverlapPercent = 1001,
+    IdFrameInset = 1003,
+    IdFramePages = 1004,
+    IdSamePlacement = 5210,
+    IdCentre = 5241,
+    IdFit = 5242,
+    IdKeepProportions = 5243,
+    IdTile = 5244,
+    IdLayout = 5245,
+};
+
+constexpr DWORD kHelpContext = 12291;
+constexpr UINT kFirstLayoutName = 13296;
+constexpr UINT kSamePlacementCaption = 12992; // plus the page kind
+constexpr LONG kLayoutCodes[] = {1, 2, 3, 4, 5, 6, 7, 9};
+constexpr LONG kLayoutPagesPerSheet = 9;
+constexpr DWORD kFlag2SamePlacement = 1u << 0;
+constexpr DWORD kEntryCentre = 1u << 0;
+constexpr DWORD kEntryFit = 1u << 1;
+constexpr DWORD kEntryKeep = 1u << 2;
+constexpr DWORD kBoxStyle = 0x10010031;
+constexpr UnitType kPercent = 16;
+constexpr LONG kDefaultOverlapPercent = 5;
+
+// The frame setting kept aside while tiling.
+struct LayoutPageState {
+    LONG keptFramePages = 0;
+};
+
+LayoutPageState& pageState()
+{
+    static LayoutPageState state;
+    return state;
+}
+
+bool oneUp(const PrintJobBlock* job)
+{
+    return PrnJobIsOneUp(job);
+}
+
+// The page the layout edits: the first page of the list.
+PrintPageEntry* currentEntry(PrintJobBlock* job)
+{
+    if (!job->Pages || job->PageCount < 1)
+        return nullptr;
+    return &job->Pages[job->PageList ? PrnFindPageEntry(job, job->PageList[0]) : 0];
+}
+
+DWORD entryBits(PrintJobBlock* job)
+{
+    PrintPageEntry* entry = currentEntry(job);
+    return entry ? entry->EntryFlags : kEntryKeep;
+}
+
+// The bit of the current entry (and of every entry with one placement for all pages) and its
+// Flags2 bit.
+void setEntryBit(PrintJobBlock* job, DWORD entryBit, DWORD flag2Bit, bool on)
+{
+    PrnSetBits(&job->Flags2, flag2Bit, on);
+    if (job->Flags2 & kFlag2SamePlacement) {
+        for (LONG i = 0; job->Pages && i < job->PageCount; ++i)
+            PrnSetBits(&job->Pages[i].EntryFlags, entryBit, on);
+    } else if (PrintPageEntry* entry = currentEntry(job)) {
+        PrnSetBits(&entry->EntryFlags, entryBit, on);
+    }
+}
+
+void updateControls(HWND page, PrintJobBlock* job)
+{
+    const DWORD bits = entryBits(job);
+    const bool fit = (bits & kEntryFit) != 0;
+    const bool centre = (bits & kEntryCentre) != 0;
+    const bool tiling = (job->Flags2 & PrnFlag2Tile) != 0;
+    const bool single = oneUp(job);
+    PrnDlgCheck(page, IdCentre, fit || centre);
+    PrnDlgEnable(page, IdCentre, !fit && !(tiling && single));
+    PrnDlgCheck(page, IdFit, fit);
+    PrnDlgEnable(page, IdFit, !(tiling && single));
+    PrnDlgCheck(page, IdKeepProportions, (bits & kEntryKeep) != 0);
+    PrnDlgCheck(page, IdTile, tiling);
+    const bool tileUsable = !fit && !centre && single;
+    PrnDlgEnable(page, IdTile, tileUsable);
+    for (int id : {IdOverlap, IdOverlapPercent}) {
+        NbxShow(page, id, tiling ? SW_SHOW : SW_HIDE);
+        NbxEnable(page, id, tiling && tileUsable);
+    }
+    NbxShow(page, IdFrameInset, tiling ? SW_HIDE : SW_SHOW);
+    NbxEnable(page, IdFrameInset, PrnDlgChecked(page, IdFramePages));
+}
+
+void showOverlap(HWND page, const PrintJobBlock* job)
+{
+    NbxSetValue(page, IdOverlap, job->TileOverlap, UNIT_NONE);
+    const double percent = job->PrintableWidth > 0 ? 100.0 * job->TileOverlap / job->PrintableWidth : 0;
+    NbxSetValue(page, IdOverlapPercent, percent, kPercent);
+}
+
+void fillLayouts(HWND page, PrintJobBlock* job)
+{
+    HWND combo = GetDlgItem(page, IdLayout);
+    SendMessage(combo, CB_RESETCONTENT, 0, 0);
+    int index = 0;
+    for (LONG code : kLayoutCodes) {
+        LRESULT at = SendMessage(combo, CB_ADDSTRING, 0,
+                                 reinterpret_cast<LPARAM>(ResLoadString(kFirstLayoutName + static_cast<UINT>(index))));
+        SendMessage(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), code);
+        if (code == job->LayoutType)
+            SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        ++index;
+    }
+    // FIXME: custom layouts join the list once their editor exists.
+}
+
+BOOL onInitDialog(HWND page, PrintJobBlock* job)
+{
+    PrnDlgAttach(page, job);
+    pageState() = LayoutPageState{};
+    const UnitType* inches = UnitGetUnitList(1);
+    NbxSetup(page, IdFrameInset, kBoxStyle, 0, 0, 0, nullptr);
+    NbxSetRange(page, IdFrameInset, 0, job->PaperWidth, job->FrameInset, inches, UNIT_INCH, 0, 0, UNIT_NONE);
+    NbxSetup(page, IdOverlap, kBoxStyle, 0, 0, 0, nullptr);
+    NbxSetRange(page, IdOverlap, 0, job->PaperWidth, job->PaperWidth * kDefaultOverlapPercent / 100, inches, UNIT_INCH,
+                0, 0, UNIT_NONE);
+    NbxSetup(page, IdOverlapPercent, kBoxStyle, 0, 0, 0, nullptr);
+    NbxSetRange(page, IdOverlapPercent, 0, 100, kDefaultOverlapPercent, nullptr, kPercent, 0, 1, kPercent);
+    if (job->Flags2 & PrnFlag2Tile)
+        showOverlap(page, job);
+    PrnDlgCheck(page, IdSamePlacement, (job->Flags2 & kFlag2SamePlacement) != 0);
+    PrnDlgCheck(page, IdFramePages, job->FramePages != 0);
+    fillLayouts(page, job);
+    const LONG kind = job->Request ? job->Request->PageKind : 0;
+    if (kind >= 0 && kind <= 4)
+        SetDlgItemText(page, IdSamePlacement, ResLoadString(kSamePlacementCaption + static_cast<UINT>(kind)));
+    updateControls(page, job);
+    return TRUE;
+}
+
+void onLayoutChosen(HWND page, PrintJobBlock* job)
+{
+    LRESULT at = SendDlgItemMessage(page, IdLayout, CB_GETCURSEL, 0, 0);
+    if (at < 0)
+        return;
+    job->LayoutType = static_cast<LONG>(SendDlgItemMessage(page, IdLayout, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+    if (!oneUp(job))
+        job->Flags2 &= ~DWORD(PrnFlag2Tile);
+    updateControls(page, job);
+    PrnOptionsUpdateMarks(page, job);
+    PrnOptionsRedrawPreview(page);
+}
+
+void onTile(HWND page, PrintJobBlock* job)
+{
+    const bool on = PrnDlgChecked(page, IdTile);
+    PrnSetBits(&job->Flags2, PrnFlag2Tile, on);
+    if (on) {
+        pageState().keptFramePages = job->FramePages;
+        job->FramePages = 0;
+        showOverlap(page, job);
+    } else {
+        job->FramePages = pageState().keptFramePages;
+    }
+    PrnDlgCheck(page, IdFramePages, job->FramePages != 0);
+    updateControls(page, job);
+    PrnOptionsRedrawPreview(page);
+}
+
+BOOL onCommand(HWND page, PrintJobBlock* job, int id, WORD code)
+{
+    switch (id) {
+    case IDOK:
+    case IDCANCEL:
+        PrnOptionsPassOn(page, id);
+        return TRUE;
+    case IdLayout:
+        if (code == CBN_SELCHANGE && !SendDlgItemMessage(page, IdLayout, CB_GETDROPPEDSTATE, 0, 0))
+            onLayoutChosen(page, job);
+        return TRUE;
+    case IdSamePlacement:
+        PrnSetBits(&job->Flags2, kFlag2SamePlacement, PrnDlgChecked(page, IdSamePlacement));
+        if (job->Flags2 & kFlag2SamePlacement)
+            for (LONG i = 0; job->Pages && i < job->PageCount; ++i)
+                job->Pages[i].EntryFlags = entryBits(job);
+        PrnOptionsRedrawPreview(page);
+        return TRUE;
+    case IdCentre:
+        setEntryBit(job, kEntryCentre, PrnFlag2Centre, PrnDlgChecked(page, IdCentre));
+        break;
+    case IdFit:
+        setEntryBit(job, kEntryFit, PrnFlag2Fit, PrnDlgChecked(page, IdFit));
+        break;
+    case IdKeepProportions:
+        setEntryBit(job, kEntryKeep, PrnFlag2KeepProportions, PrnDlgChecked(page, IdKeepProportions));
+        break;
+    case IdTile:
+        onTile(page, job);
+        return TRUE;
+    case IdFramePages:
+        job->FramePages = PrnDlgChecked(page, IdFramePages) ? 1 : 0;
+        break;
+    case IdFrameInset:
+        if (code == NBXN_UNITCHANGED)
+            return TRUE;
+        job->FrameInset = static_cast<LONG>(NbxGetValue(page, IdFrameInset, UNIT_NONE));
+        break;
+    case IdOverlap:
+        if (code == NBXN_UNITCHANGED)
+            return TRUE;
+        job->TileOverlap = static_cast<LONG>(NbxGetValue(page, IdOverlap, UNIT_NONE));
+        showOverlap(page, job);
+        break;
+    case IdOverlapPercent: {
+        if (code == NBXN_UNITCHANGED)
+            return TRUE;
+        // Whole percents only: 12.5 gives 12.
+        const LONG percent = static_cast<LONG>(std::trunc(NbxGetValue(page, IdOverlapPercent, kPercent)));
+        job->TileOverlap = static_cast<LONG>(static_cast<long long>(percent) * job->PrintableWidth / 100);
+        NbxSetValue(page, IdOverlap, job->TileOverlap, UNIT_NONE);
+        break;
+    }
+    default:
+        return FALSE;
+    }
+    updateControls(page, job);
+    PrnOptionsRedrawPreview(page);
+    return TRUE;
+}
+
+} // namespace
+
+INT_PTR CALLBACK PrnLayoutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        return onInitDialog(page, reinterpret_cast<PrintJobBlock*>(lParam));
+    PrintJobBlock* job = PrnDlgJob(page);
+    if (!job)
+        return FALSE;
+    switch (message) {
+    case WM_COMMAND:
+        return onCommand(page, job, LOWORD(wParam), HIWORD(wParam));
+    case WM_USER:
+        // Shown again: the other pages may have changed the block.
+        updateControls(page, job);
+        return TRUE;
+    default:
+        return PrnDlgHandleCommon(page, message, wParam, lParam, kHelpContext);
+    }
+}

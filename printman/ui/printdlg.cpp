@@ -1,0 +1,585 @@
+// The print dialog of templates 0x3000 and 0x3001.
+#include "printman/ui/printdlg.h"
+
+#include "controls/nbx.h"
+#include "foundation/help.h"
+#include "foundation/res.h"
+#include "foundation/uiutil.h"
+#include "printman/printprofile.h"
+#include "printman/printrequest.h"
+#include "printman/printrun.h"
+#include "printman/ui/dlgsupport.h"
+#include "printman/ui/outputfile.h"
+#include "printman/ui/pagerange.h"
+#include "printman/ui/printoptions.h"
+#include "platform/window/controls.h"
+#include "platform/window/dialog.h"
+#include "platform/window/window.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kMsgNoMemory = 12294;
+constexpr UINT kMsgNoPrinter = 12295;
+constexpr UINT kParityAll = 12302;
+constexpr UINT kParityEven = 12303;
+constexpr UINT kParityOdd = 12304;
+constexpr UINT kCurrentCaption = 12976; // plus the page kind
+constexpr UINT kRangeCaption = 12984;   // plus the page kind
+constexpr UINT kPrefColourTransform = 12504;
+constexpr DWORD kHelpContext = 12289;
+constexpr LPARAM kContextPrint = 0x41009;
+constexpr LPARAM kContextProperties = 0x4100B;
+constexpr LONG kMaxCopies = 999;
+constexpr LONG kMaxPageKind = 4;
+constexpr UnitType kPlainNumbers = 16;
+constexpr DWORD kCopiesBoxStyle = 0x10010031;
+// Dialog units by which the dialog shrinks without the style row and the colour transform box.
+constexpr int kShrinkNeither = 40;
+constexpr int kShrinkStylesOnly = 13;
+constexpr int kShrinkTransformOnly = 28;
+constexpr int kTransformMoveUp = 26;
+
+// The page selection of Flags bits 2 and 3.
+enum Selection : DWORD { SelectRange = 0, SelectRequest = 1, SelectCurrent = 2, SelectTyped = 3 };
+
+// One print dialog runs at a time: the guard is set while the dialog writes the range edit and
+// the parity combo itself, so that their notifications do not switch to the typed range.
+struct PrintDlgState {
+    bool guard = false;
+    LRESULT printerIndex = -1;
+};
+
+PrintDlgState& dlgState()
+{
+    static PrintDlgState state;
+    return state;
+}
+
+Selection selectionOf(const PrintJobBlock* job)
+{
+    return static_cast<Selection>((job->Flags & PrnFlagPageSelection) >> 2);
+}
+
+void setSelection(PrintJobBlock* job, DWORD setBits, DWORD clearBits)
+{
+    job->Flags = (job->Flags | setBits) & ~clearBits;
+}
+
+bool isPostScript(const PrintJobBlock* job)
+{
+    return (job->DeviceCaps & PrnCapsPostScript) != 0;
+}
+
+void setText(HWND dialog, int id, const std::string& text)
+{
+    SetDlgItemText(dialog, id, text.c_str());
+}
+
+// The range edit shows FirstPage, or "first-last"; the parity goes back to all pages.
+void fillRangeEdit(HWND dialog, PrintJobBlock* job)
+{
+    char text[32];
+    if (job->FirstPage == job->LastPage)
+        std::snprintf(text, sizeof text, "%ld", static_cast<long>(job->FirstPage));
+    else
+        std::snprintf(text, sizeof text, "%ld-%ld", static_cast<long>(job->FirstPage),
+                      static_cast<long>(job->LastPage));
+    dlgState().guard = true;
+    SetDlgItemText(dialog, PrnIdRangeText, text);
+    SendDlgItemMessage(dialog, PrnIdParity, CB_SETCURSEL, 0, 0);
+    dlgState().guard = false;
+    job->PageParity = PrnParityAll;
+}
+
+void setParityToAll(HWND dialog, PrintJobBlock* job)
+{
+    SendDlgItemMessage(dialog, PrnIdParity, CB_SETCURSEL, 0, 0);
+    job->PageParity = PrnParityAll;
+}
+
+void updateCollateEnabling(HWND dialog, const PrintJobBlock* job)
+{
+    PrnDlgEnable(dialog, PrnIdCollate, job->Copies > 1 && job->PageCount > 1);
+}
+
+void updateStripCtrlD(HWND dialog, const PrintJobBlock* job)
+{
+    bool usable = isPostScript(job) && PrnDlgChecked(dialog, PrnIdToFile);
+    if (!usable)
+        PrnDlgCheck(dialog, PrnIdStripCtrlD, false);
+    PrnDlgEnable(dialog, PrnIdStripCtrlD, usable);
+}
+
+// The driver and port of the chosen printer. FIXME: the platform's printers report no status
+// and no comment, so 5034 and 5037 stay empty.
+void showPrinterStatus(HWND dialog, const PrintJobBlock* job)
+{
+    setText(dialog, PrnIdDriver, job->DriverName ? job->DriverName : "");
+    setText(dialog, PrnIdPort, job->PortName ? job->PortName : "");
+}
+
+void rebuild(HWND dialog, PrintJobBlock* job)
+{
+    PrnBuildPageList(dialog, job);
+    updateCollateEnabling(dialog, job);
+}
+
+// Fits the dialog to the rows it shows (DialogOptions bits 4 and 5).
+void fitDialog(HWND dialog, DWORD options)
+{
+    const bool styles = (options & PrnDlgOptStyles) != 0;
+    const bool transform = (options & PrnDlgOptColourTransform) != 0;
+    // FIXME: the print styles are not built, so their combo and label stay hidden; the row
+    // keeps the Options button.
+    PrnDlgShow(dialog, PrnIdStyleCombo, false);
+    ShowWindow(GetDlgItem(dialog, PrnIdStyleLabel), SW_HIDE);
+    if (!styles)
+        PrnDlgShow(dialog, PrnIdOptions, false);
+    if (!transform)
+        PrnDlgShow(dialog, PrnIdColourTransform, false);
+    int shrink = styles && transform ? 0 : styles ? kShrinkStylesOnly : transform ? kShrinkTransformOnly : kShrinkNeither;
+    RECT units{0, 0, 0, shrink};
+    MapDialogRect(dialog, &units);
+    const int pixels = units.bottom;
+    auto moveUp = [&](int id, int by) {
+        HWND item = GetDlgItem(dialog, id);
+        RECT rect{};
+        GetWindowRect(item, &rect);
+        POINT topLeft{rect.left, rect.top};
+        ScreenToClient(dialog, &topLeft);
+        SetWindowPos(item, nullptr, topLeft.x, topLeft.y - by, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    };
+    if (transform && !styles) {
+        RECT move{0, 0, 0, kTransformMoveUp};
+        MapDialogRect(dialog, &move);
+        moveUp(PrnIdColourTransform, move.bottom);
+    }
+    // FIXME: a hosted child dialog of the client (DialogOptions bit 1) keeps the height; no
+    // client passes a child dialog template yet, so the dialog always shrinks.
+    if (pixels == 0)
+        return;
+    RECT window{};
+    GetWindowRect(dialog, &window);
+    SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left, window.bottom - window.top - pixels,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    for (int id : {IDCANCEL, IDOK, IDHELP})
+        moveUp(id, pixels);
+}
+
+void fillParityCombo(HWND dialog, const PrintJobBlock* job)
+{
+    HWND combo = GetDlgItem(dialog, PrnIdParity);
+    SendMessage(combo, CB_RESETCONTENT, 0, 0);
+    for (UINT id : {kParityAll, kParityOdd, kParityEven})
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ResLoadString(id)));
+    LONG parity = job->PageParity >= PrnParityAll && job->PageParity <= PrnParityEven ? job->PageParity : PrnParityAll;
+    SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(parity), 0);
+}
+
+BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
+{
+    PrnDlgAttach(dialog, job);
+    PrintRequest* request = job->Request;
+    PrintDlgState& state = dlgState();
+    state = PrintDlgState{};
+    UiSetDialogFontEx(dialog, 0, FALSE);
+    UiCenterOnParent(dialog);
+    PrnDlgAddHelpItem(dialog);
+
+    // 2-3: the printers.
+    PrnQueryDevice(job, 1, 0);
+    HWND printers = GetDlgItem(dialog, PrnIdPrinterList);
+    if (!PrnFillPrinterList(printers, job->DeviceName, job->PortName)) {
+        HWND parent = GetParent(dialog);
+        MessageBox(parent, ResLoadString(kMsgNoPrinter), job->Title, MB_OK | MB_ICONSTOP);
+        EnableWindow(parent, TRUE);
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    state.printerIndex = SendMessage(printers, CB_GETCURSEL, 0, 0);
+    showPrinterStatus(dialog, job);
+
+    // 4: the options by client kind, print to file.
+    DWORD options = request ? request->DialogOptions : 0;
+    switch (job->ClientKind) {
+    case 1: case 2: case 3: options |= 0x78; break;
+    case 5: options = (options | 0x38) & ~DWORD(0x40); break;
+    case 10: options &= ~DWORD(PrnDlgOptColourTransform | PrnDlgOptStyles); break;
+    default: break;
+    }
+    if (request)
+        request->DialogOptions = options;
+    PrnDlgCheck(dialog, PrnIdToFile, (job->Flags & PrnFlagToFile) != 0);
+    updateStripCtrlD(dialog, job);
+    PrnDlgCheck(dialog, PrnIdStripCtrlD, PrnDlgChecked(dialog, PrnIdToFile) && (job->Flags & PrnFlagStripCtrlD));
+
+    // 5-6: the pages. FIXME: the check list of names (DialogOptions bit 7) is not built; such a
+    // client chooses its pages by range like any other.
+    if (job->PageCount == 1) {
+        job->Flags |= PrnFlagAllPages;
+        for (int id : {PrnIdRange, PrnIdRangeText, PrnIdParity})
+            PrnDlgEnable(dialog, id, false);
+    }
+    if (job->Flags & PrnFlagAllPages) {
+        job->FirstPage = 1;
+        job->LastPage = job->PageCount;
+    }
+
+    // 7: copies.
+    NbxSetup(dialog, PrnIdCopies, kCopiesBoxStyle, 0, 0, 0, nullptr);
+    NbxSetRange(dialog, PrnIdCopies, 1, kMaxCopies, 1, nullptr, kPlainNumbers, 0, 1, kPlainNumbers);
+    PrnRefreshCopies(dialog, PrnIdCopies, PrnIdCollate, job, 0);
+
+    // 8: the range radios.
+    if (job->HasPageFormat) {
+        CheckRadioButton(dialog, PrnIdAll, PrnIdRange, (job->Flags & PrnFlagSelectionOnly) ? PrnIdSelection : PrnIdAll);
+        if (!(job->Flags & PrnFlagSelectionOnly))
+            fillRangeEdit(dialog, job);
+    } else if (job->ClientKind == 3) {
+        for (int id : {PrnIdAll, PrnIdCurrent, PrnIdRange, PrnIdRangeText, PrnIdParity})
+            PrnDlgEnable(dialog, id, false);
+        CheckRadioButton(dialog, PrnIdAll, PrnIdRange, PrnIdSelection);
+        job->Flags &= ~DWORD(PrnFlagSelectionOnly);
+    } else {
+        PrnDlgEnable(dialog, PrnIdSelection, false);
+        CheckRadioButton(dialog, PrnIdAll, PrnIdRange, PrnIdAll);
+        job->Flags &= ~DWORD(PrnFlagSelectionOnly);
+        fillRangeEdit(dialog, job);
+    }
+
+    // 9: the colour transform box shows the profile preference.
+    if (job->PsState)
+        job->PsState->CurrentPage = job->FirstPage;
+    if (options & PrnDlgOptColourTransform)
+        PrnDlgCheck(dialog, PrnIdColourTransform, PrnPsPreference(kPrefColourTransform, 1) != 0);
+    else if (job->ColorContext)
+        ClrSelectOutputTransform(job->ColorContext, 0);
+
+    // 10-11.
+    fillParityCombo(dialog, job);
+    fitDialog(dialog, options);
+    SendDlgItemMessage(dialog, PrnIdRangeText, EM_LIMITTEXT, sizeof job->PageRangeText - 1, 0);
+
+    // 13.
+    SendMessage(dialog, WM_COMMAND, PrnCmdPageKind, request ? request->PageKind : 0);
+    PrnDlgNotifyParent(dialog, dialog, kContextPrint);
+    return TRUE;
+}
+
+void onPrinterChosen(HWND dialog, PrintJobBlock* job)
+{
+    HWND printers = GetDlgItem(dialog, PrnIdPrinterList);
+    LRESULT index = SendMessage(printers, CB_GETCURSEL, 0, 0);
+    if (index < 0 || index == dlgState().printerIndex)
+        return;
+    dlgState().printerIndex = index;
+    PrnSelectListedPrinter(printers, static_cast<int>(index), job);
+    PrnQueryDevice(job, 1, 0);
+    PrnRefreshCopies(dialog, PrnIdCopies, PrnIdCollate, job, 0);
+    PrnDlgCheck(dialog, PrnIdToFile, (job->Flags & PrnFlagToFile) != 0);
+    updateStripCtrlD(dialog, job);
+    PrnCheckOrientation(job);
+    showPrinterStatus(dialog, job);
+}
+
+void onProperties(HWND dialog, PrintJobBlock* job)
+{
+    DEVMODE old = job->DevMode ? *job->DevMode : DEVMODE{};
+    PrnDlgNotifyParent(dialog, dialog, kContextProperties);
+    if (job->DevMode && job->DeviceName &&
+        DocumentProperties(dialog, nullptr, job->DeviceName, job->DevMode.get(), job->DevMode.get(),
+                           DM_IN_BUFFER | DM_IN_PROMPT | DM_OUT_BUFFER) == IDOK) {
+        PrnQueryDevice(job, 1, 1);
+        if (job->DevMode && std::memcmp(&old, job->DevMode.get(), sizeof old) != 0 && job->Pages)
+            for (LONG i = 0; i < job->PageCount; ++i)
+                job->Pages[i].Placement = RECT{};
+    }
+    PrnRefreshCopies(dialog, PrnIdCopies, PrnIdCollate, job, 0);
+    PrnDlgNotifyParent(dialog, nullptr, 0);
+}
+
+void onOptions(HWND dialog, PrintJobBlock* job)
+{
+    PrintRequest* request = job->Request;
+    if (!PrnBuildPageList(dialog, job) || !PrnScanResources(job, 1, request ? request->Owner : nullptr, 0))
+        return;
+    const LONG copies = job->Copies;
+    job->Copies = 1;
+    PrintJobBlock* copy = PrnJobDuplicate(job);
+    if (!copy) {
+        MessageBox(dialog, ResLoadString(kMsgNoMemory), job->Title, MB_OK | MB_ICONSTOP);
+        job->Copies = copies;
+        return;
+    }
+    // The run's records are the block's; the options work on them through the copy.
+    if (request)
+        request->OptionsJob = copy;
+    if (PrnRunOptionsDialog(dialog, copy) == IDOK) {
+        // The engine state moves back with the settings.
+        copy->PsState = std::move(job->PsState);
+        PrnJobCopy(job, copy);
+        job->PsState = std::move(copy->PsState);
+    }
+    if (request)
+        request->OptionsJob = nullptr;
+    PrnJobFree(copy);
+    job->Copies = copies;
+    PrnDlgNotifyParent(dialog, dialog, kContextPrint);
+}
+
+bool onOk(HWND dialog, PrintJobBlock* job)
+{
+    // A value typed into the copies box counts even before the box reports it.
+    LONG copies = static_cast<LONG>(std::trunc(NbxGetValue(dialog, PrnIdCopies, kPlainNumbers)));
+    job->Copies = copies > 0 ? std::min(copies, kMaxCopies) : 1;
+    if (!PrnBuildPageList(dialog, job))
+        return false;
+    PrnSetBits(&job->Flags, PrnFlagToFile, PrnDlgChecked(dialog, PrnIdToFile));
+    PrnSetBits(&job->Flags, PrnFlagStripCtrlD, PrnDlgChecked(dialog, PrnIdStripCtrlD));
+    if (IsWindowVisible(GetDlgItem(dialog, PrnIdColourTransform)))
+        PrnWritePsPreference(kPrefColourTransform, PrnDlgChecked(dialog, PrnIdColourTransform) ? 1 : 0);
+    return PrnAskOutputFile(dialog, job, 0) != 0;
+}
+
+void onRangeText(HWND dialog, PrintJobBlock* job, WORD code)
+{
+    char text[64] = {};
+    GetDlgItemText(dialog, PrnIdRangeText, text, sizeof text);
+    const bool stepped = std::strchr(text, '~') != nullptr;
+    std::vector<LONG> pages;
+    char bad = 0;
+    const bool several = PrnParseRangeList(text, job->LastPage - job->FirstPage + 1, PrnParityAll, &pages, &bad) ==
+                             PrnRangeOk &&
+                         pages.size() > 1;
+    PrnDlgEnable(dialog, PrnIdParity, !stepped && several);
+    if (stepped)
+        setParityToAll(dialog, job);
+    if (!dlgState().guard) {
+        setSelection(job, DWORD(SelectTyped) << 2, PrnFlagAllPages | PrnFlagSelectionOnly);
+        if (code == EN_CHANGE) {
+            dlgState().guard = true;
+            CheckRadioButton(dialog, PrnIdAll, PrnIdRange, PrnIdRange);
+            dlgState().guard = false;
+        }
+    }
+    job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+    if (code == EN_KILLFOCUS)
+        PrnBuildPageList(dialog, job);
+    updateCollateEnabling(dialog, job);
+}
+
+void switchToRange(HWND dialog, PrintJobBlock* job)
+{
+    setSelection(job, DWORD(SelectTyped) << 2, PrnFlagAllPages | PrnFlagSelectionOnly);
+    dlgState().guard = true;
+    CheckRadioButton(dialog, PrnIdAll, PrnIdRange, PrnIdRange);
+    dlgState().guard = false;
+    job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+}
+
+BOOL onCommand(HWND dialog, PrintJobBlock* job, WORD id, WORD code, LPARAM lParam)
+{
+    PrintRequest* request = job->Request;
+    PrintDlgState& state = dlgState();
+    switch (id) {
+    case IDOK:
+        if (onOk(dialog, job))
+            EndDialog(dialog, IDOK);
+        return TRUE;
+    case IDCANCEL:
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    case IDHELP:
+        HelpShowContext(nullptr, dialog, kHelpContext);
+        return TRUE;
+    case PrnIdPrinterList:
+        if (code == CBN_CLOSEUP ||
+            (code == CBN_SELCHANGE && !SendDlgItemMessage(dialog, PrnIdPrinterList, CB_GETDROPPEDSTATE, 0, 0)))
+            onPrinterChosen(dialog, job);
+        return TRUE;
+    case PrnIdToFile:
+        PrnSetBits(&job->Flags, PrnFlagToFile, PrnDlgChecked(dialog, PrnIdToFile));
+        updateStripCtrlD(dialog, job);
+        return TRUE;
+    case PrnIdStripCtrlD:
+        PrnSetBits(&job->Flags, PrnFlagStripCtrlD, PrnDlgChecked(dialog, PrnIdStripCtrlD));
+        return TRUE;
+    case PrnIdAll:
+        setSelection(job, PrnFlagAllPages, PrnFlagSelectionOnly | PrnFlagPageSelection);
+        CheckRadioButton(dialog, PrnIdAll, PrnIdRange, PrnIdAll);
+        fillRangeEdit(dialog, job);
+        job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+        rebuild(dialog, job);
+        return TRUE;
+    case PrnIdSelection:
+        if (job->ClientKind == 3)
+            return TRUE;
+        setSelection(job, PrnFlagSelectionOnly | (DWORD(SelectRequest) << 2), PrnFlagAllPages | (DWORD(2) << 2));
+        CheckRadioButton(dialog, PrnIdAll, PrnIdRange, PrnIdSelection);
+        state.guard = true;
+        if (request && request->ListCount == 1 && request->PageListIn)
+            SetDlgItemInt(dialog, PrnIdRangeText, static_cast<UINT>(request->PageListIn[0]), TRUE);
+        else
+            SetDlgItemText(dialog, PrnIdRangeText, "");
+        setParityToAll(dialog, job);
+        state.guard = false;
+        job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+        rebuild(dialog, job);
+        return TRUE;
+    case PrnIdCurrent:
+        setSelection(job, DWORD(SelectCurrent) << 2, PrnFlagAllPages | PrnFlagSelectionOnly | (DWORD(1) << 2));
+        CheckRadioButton(dialog, PrnIdAll, PrnIdRange, PrnIdCurrent);
+        state.guard = true;
+        SetDlgItemInt(dialog, PrnIdRangeText, static_cast<UINT>(request ? request->CurrentPage : 1), TRUE);
+        setParityToAll(dialog, job);
+        state.guard = false;
+        job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+        rebuild(dialog, job);
+        return TRUE;
+    case PrnIdRange:
+        setSelection(job, DWORD(SelectTyped) << 2, PrnFlagAllPages | PrnFlagSelectionOnly);
+        CheckRadioButton(dialog, PrnIdAll, PrnIdRange, PrnIdRange);
+        job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+        if (state.guard)
+            return TRUE;
+        if (GetWindowTextLength(GetDlgItem(dialog, PrnIdRangeText)) == 0) {
+            if (job->FirstPage == job->LastPage)
+                SetDlgItemInt(dialog, PrnIdRangeText, static_cast<UINT>(job->FirstPage), TRUE);
+            else
+                setText(dialog, PrnIdRangeText,
+                        std::to_string(job->FirstPage) + "-" + std::to_string(job->LastPage));
+        }
+        rebuild(dialog, job);
+        return TRUE;
+    case PrnIdRangeText:
+        if (code == EN_CHANGE || code == EN_KILLFOCUS)
+            onRangeText(dialog, job, code);
+        return TRUE;
+    case PrnIdProperties:
+        onProperties(dialog, job);
+        return TRUE;
+    case PrnIdOptions:
+        onOptions(dialog, job);
+        return TRUE;
+    case PrnIdCopies: {
+        if (code == NBXN_UNITCHANGED)
+            return TRUE;
+        LONG copies = static_cast<LONG>(std::trunc(NbxGetValue(dialog, PrnIdCopies, kPlainNumbers)));
+        if (copies > 0) {
+            job->Copies = std::min(copies, kMaxCopies);
+            PrnRefreshCopies(dialog, PrnIdCopies, PrnIdCollate, job, 1);
+        } else {
+            job->Copies = 1;
+            NbxSetValue(dialog, PrnIdCopies, 1, kPlainNumbers);
+        }
+        return TRUE;
+    }
+    case PrnIdCollate:
+        PrnSetBits(&job->Flags, PrnFlagCollate, PrnDlgChecked(dialog, PrnIdCollate));
+        return TRUE;
+    case PrnIdColourTransform:
+        if (job->ColorContext)
+            ClrSelectOutputTransform(job->ColorContext, PrnDlgChecked(dialog, PrnIdColourTransform) ? 1 : 0);
+        job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+        return TRUE;
+    case PrnIdParity:
+        if (code == CBN_SELENDOK || code == CBN_SELCHANGE) {
+            LRESULT entry = SendDlgItemMessage(dialog, PrnIdParity, CB_GETCURSEL, 0, 0);
+            // The list reads all, odd, even: the entry is the parity.
+            LONG parity = entry >= 0 ? static_cast<LONG>(entry) : PrnParityAll;
+            if (parity != job->PageParity && !state.guard) {
+                job->PageParity = parity;
+                switchToRange(dialog, job);
+                rebuild(dialog, job);
+            }
+            job->PageParity = parity;
+        }
+        return TRUE;
+    case PrnCmdPageKind:
+        if (lParam >= 0 && lParam <= kMaxPageKind) {
+            if (request)
+                request->PageKind = static_cast<LONG>(lParam);
+            SetDlgItemText(dialog, PrnIdCurrent, ResLoadString(kCurrentCaption + static_cast<UINT>(lParam)));
+            SetDlgItemText(dialog, PrnIdRange, ResLoadString(kRangeCaption + static_cast<UINT>(lParam)));
+        }
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+
+int PrnRunPrintDialog(HWND owner, PrintJobBlock* job)
+{
+    if (!job)
+        return 0;
+    const UINT id = job->ClientKind == 3 ? PrnPrintTemplateSelection : PrnPrintTemplate;
+    const bool registered = NbxRegisterClass() != 0;
+    INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(id), owner, PrnPrintDlgProc,
+                                    reinterpret_cast<LPARAM>(job));
+    if (registered)
+        NbxUnregisterClass();
+    return result == IDOK ? 1 : 0;
+}
+
+INT_PTR CALLBACK PrnPrintDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        return onInitDialog(dialog, reinterpret_cast<PrintJobBlock*>(lParam));
+    PrintJobBlock* job = PrnDlgJob(dialog);
+    if (!job)
+        return FALSE;
+    if (message == WM_COMMAND)
+        return onCommand(dialog, job, LOWORD(wParam), HIWORD(wParam), lParam);
+    return PrnDlgHandleCommon(dialog, message, wParam, lParam, kHelpContext);
+}
+
+int PrnBuildPageList(HWND dialog, PrintJobBlock* job)
+{
+    if (!job)
+        return 0;
+    if (job->Flags2 & PrnFlag2ScanCurrent)
+        return 1;
+    if (selectionOf(job) == SelectTyped) {
+        GetDlgItemText(dialog, PrnIdRangeText, job->PageRangeText, sizeof job->PageRangeText);
+        const PrintRequest* request = job->Request;
+        std::vector<LONG> pages;
+        if (!PrnParseRange(request ? request->Owner : nullptr, job->Title, job->PageRangeText,
+                           job->LastPage - job->FirstPage + 1, job->PageParity, &pages)) {
+            SetFocus(GetDlgItem(dialog, PrnIdRangeText));
+            return 0;
+        }
+    }
+    PrnPreparePageList(job);
+    return 1;
+}
+
+int PrnDlgSelectAll(HWND dialog)
+{
+    PrintJobBlock* job = PrnDlgJob(dialog);
+    if (!job)
+        return 0;
+    if (PrintRequest* request = job->Request) {
+        job->FirstPage = request->FirstPage;
+        request->LastPage = request->PageCount;
+        job->LastPage = request->LastPage;
+    }
+    SendMessage(dialog, WM_COMMAND, PrnIdAll, 0);
+    return 1;
+}
+
+void PrnRefreshCopies(HWND dialog, int copiesId, int collateId, PrintJobBlock* job, int keepBox)
+{
+    if (!keepBox)
+        NbxSetValue(dialog, copiesId, job->Copies, kPlainNumbers);
+    PrnDlgCheck(dialog, collateId, (job->Flags & PrnFlagCollate) != 0);
+    PrnDlgEnable(dialog, collateId, job->Copies > 1 && job->PageCount > 1);
+}

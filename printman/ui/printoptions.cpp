@@ -1,0 +1,456 @@
+// The print options dialog of template 0x3002 and its tab table.
+#include "printman/ui/printoptions.h"
+
+#include "controls/nbx.h"
+#include "foundation/help.h"
+#include "foundation/res.h"
+#include "foundation/uiutil.h"
+#include "printman/printrequest.h"
+#include "printman/ui/dlgsupport.h"
+#include "printman/ui/printdlg.h"
+#include "platform/window/commctrl.h"
+#include "platform/window/controls.h"
+#include "platform/window/dialog.h"
+#include "platform/window/window.h"
+
+#include <new>
+
+namespace {
+
+constexpr LPCSTR kTabsProp = "PTA";
+constexpr UINT kLayoutTemplate = 0x3003;
+constexpr UINT kSeparationsTemplate = 12292;
+constexpr UINT kPrepressTemplate = 12293;
+constexpr UINT kLayoutTitle = 12432;
+constexpr UINT kSeparationsTitle = 12433;
+constexpr UINT kPrepressTitle = 12434;
+constexpr UINT kCompositeText = 12297;
+constexpr DWORD kHelpContext = 12290;
+constexpr LPARAM kContextLayout = 8500;
+constexpr LPARAM kContextSeparations = 8511;
+constexpr LPARAM kContextPrepress = 8515;
+constexpr DWORD kFlag2MarksInside = 1u << 18;
+constexpr DWORD kFlag2PreviewSeparations = 1u << 23;
+constexpr DWORD kFlag2CropMarks = 1u << 15;
+constexpr DWORD kFlag3NoProcessColour = 1u << 24;
+constexpr LONG kLayoutPagesPerSheet = 9;
+
+// The Flags2 bit of each mark toggle, 5060 to 5067.
+constexpr DWORD kMarkBits[] = {1u << 16, 1u << 17, 1u << 15, 1u << 19, 1u << 21, 1u << 20, 1u << 6, 1u << 10};
+
+// The tab table and the page windows the host made for it.
+struct TabTable {
+    LONG kinds[PrnTabPositions] = {};
+    HWND pages[PrnTabPositions] = {};
+};
+
+TabTable* tabsOf(HWND dialog)
+{
+    return static_cast<TabTable*>(GetProp(dialog, kTabsProp));
+}
+
+// The state of the open options dialog: the tab shown and whether the pages are ready (a page
+// passes OK and Cancel on to the dialog only then).
+struct OptionsState {
+    int currentTab = 0;
+    bool pagesReady = false;
+};
+
+OptionsState& optionsState()
+{
+    static OptionsState state;
+    return state;
+}
+
+DWORD markBit(int id)
+{
+    return kMarkBits[id - PrnIdFirstMark];
+}
+
+// The page's rectangle inside the tab control's display area (dialog coordinates).
+RECT pageRect(HWND dialog)
+{
+    HWND tabs = GetDlgItem(dialog, PrnIdTabs);
+    RECT rect{};
+    GetWindowRect(tabs, &rect);
+    SendMessage(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&rect));
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    ScreenToClient(dialog, &corners[0]);
+    ScreenToClient(dialog, &corners[1]);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+bool addPage(HWND dialog, PrintJobBlock* job, int position, LONG kind, UINT templateId, DLGPROC proc, UINT title)
+{
+    TabTable* table = tabsOf(dialog);
+    HWND page = CreateDialogParam(ResGetResourceInstance(), MAKEINTRESOURCE(templateId), dialog, proc,
+                                  reinterpret_cast<LPARAM>(job));
+    if (!table || !page)
+        return false;
+    TCITEM item{};
+    item.mask = TCIF_TEXT | TCIF_PARAM;
+    item.pszText = ResLoadString(title);
+    item.lParam = kind;
+    SendDlgItemMessage(dialog, PrnIdTabs, TCM_INSERTITEM, static_cast<WPARAM>(position),
+                       reinterpret_cast<LPARAM>(&item));
+    RECT rect = pageRect(dialog);
+    SetWindowPos(page, HWND_TOP, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                 SWP_HIDEWINDOW | SWP_NOACTIVATE);
+    PrnTabsSet(dialog, kind, position);
+    table->pages[position] = page;
+    return true;
+}
+
+void showTab(HWND dialog, int position)
+{
+    TabTable* table = tabsOf(dialog);
+    if (!table)
+        return;
+    for (int i = 0; i < PrnTabPositions; ++i)
+        if (table->pages[i])
+            ShowWindow(table->pages[i], i == position ? SW_SHOW : SW_HIDE);
+}
+
+// Sends a command to every page.
+void broadcast(HWND dialog, WPARAM command)
+{
+    if (TabTable* table = tabsOf(dialog))
+        for (HWND page : table->pages)
+            if (page)
+                SendMessage(page, WM_COMMAND, command, 0);
+}
+
+bool usesNoProcessColour(const PrintJobBlock* job)
+{
+    // FIXME: the plate table of the engine is not part of the job block yet, so no process plate
+    // is known to print; spot colours converted to process always use them.
+    return !(job->Flags2 & (1u << 11));
+}
+
+void updateMarkEnabling(HWND dialog, PrintJobBlock* job)
+{
+    const bool cropMarks = (job->Flags2 & kFlag2CropMarks) != 0;
+    PrnDlgEnable(dialog, PrnIdMarksInside, (job->Flags2 & markBit(PrnIdFirstMark)) != 0);
+    PrnDlgEnable(dialog, PrnIdMarkOption, job->LayoutType != kLayoutPagesPerSheet && cropMarks);
+    // The second toggle applies only to one-page and pages-per-sheet layouts.
+    const bool second = job->LayoutType == kLayoutPagesPerSheet || job->LayoutType == 1;
+    if (!second && (job->Flags2 & markBit(PrnIdFirstMark + 1))) {
+        job->Flags2 &= ~markBit(PrnIdFirstMark + 1);
+        PrnDlgCheck(dialog, PrnIdFirstMark + 1, false);
+        PrnOptionsRedrawPreview(dialog);
+    }
+    PrnDlgEnable(dialog, PrnIdFirstMark + 1, second);
+}
+
+void onMarkToggle(HWND dialog, PrintJobBlock* job, int id)
+{
+    const bool on = PrnDlgChecked(dialog, id);
+    PrnSetBits(&job->Flags2, markBit(id), on);
+    if (id == PrnIdFirstMark) {
+        PrnDlgCheck(dialog, PrnIdMarksInside, on && (job->Flags2 & kFlag2MarksInside));
+        PrnDlgEnable(dialog, PrnIdMarksInside, on);
+    }
+    if (id == PrnIdFirstMark + 2) {
+        PrnDlgCheck(dialog, PrnIdMarkOption, on && job->MarkOption5070);
+        PrnDlgEnable(dialog, PrnIdMarkOption, on && job->LayoutType != kLayoutPagesPerSheet);
+    }
+    PrnOptionsRedrawPreview(dialog);
+}
+
+BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
+{
+    OptionsState& state = optionsState();
+    state = OptionsState{};
+    PrnDlgAttach(dialog, job);
+    PrintRequest* request = job->Request;
+    const DWORD options = request ? request->DialogOptions : 0;
+    PrnSetBits(&job->Flags3, kFlag3NoProcessColour, usesNoProcessColour(job));
+    PrnDlgCheck(dialog, PrnIdMarkOption, job->MarkOption5070 != 0);
+
+    if (!PrnTabsCreate(dialog)) {
+        MessageBox(dialog, ResLoadString(12294), job->Title, MB_OK | MB_ICONSTOP);
+        return TRUE;
+    }
+    int position = 0;
+    addPage(dialog, job, position++, PrnTabLayout, kLayoutTemplate, PrnLayoutPageProc, kLayoutTitle);
+    if (options & PrnDlgOptSeparations)
+        addPage(dialog, job, position++, PrnTabSeparations, kSeparationsTemplate, SepPageProc, kSeparationsTitle);
+    addPage(dialog, job, position++, PrnTabPrepress, kPrepressTemplate, PrepPageProc, kPrepressTitle);
+    // FIXME: the client's own page (DialogOptions bit 2) is not hosted; no client offers one yet.
+    SendDlgItemMessage(dialog, PrnIdTabs, TCM_SETCURSEL, 0, 0);
+    showTab(dialog, 0);
+    state.currentTab = 0;
+
+    UiSetDialogFontEx(dialog, 0, FALSE);
+    UiCenterOnParent(dialog);
+    SendDlgItemMessage(dialog, PrnIdPreview, WM_USER, 0, reinterpret_cast<LPARAM>(job));
+    PrnDlgCheck(dialog, PrnIdMarksInside, (job->Flags2 & kFlag2MarksInside) != 0);
+    PrnDlgCheck(dialog, PrnIdPreviewSeparations, (job->Flags2 & kFlag2PreviewSeparations) != 0);
+    if (options & PrnDlgOptSeparations) {
+        PrnFillPlateCombo(dialog, PrnIdPlateCombo, job);
+        PrnDlgEnable(dialog, PrnIdPlateCombo, PrnDlgChecked(dialog, PrnIdPreviewSeparations));
+    } else {
+        PrnDlgShow(dialog, PrnIdPlateCombo, false);
+    }
+    for (int id = PrnIdFirstMark; id <= PrnIdLastMark; ++id)
+        PrnDlgCheck(dialog, id, (job->Flags2 & markBit(id)) != 0);
+    updateMarkEnabling(dialog, job);
+    state.pagesReady = true;
+    PrnDlgAddHelpItem(dialog);
+    PrnDlgNotifyParent(dialog, dialog, kContextLayout);
+    return TRUE;
+}
+
+void onTabChanged(HWND dialog, PrintJobBlock* job)
+{
+    OptionsState& state = optionsState();
+    int selected = static_cast<int>(SendDlgItemMessage(dialog, PrnIdTabs, TCM_GETCURSEL, 0, 0));
+    if (selected == state.currentTab || selected < 0 || selected >= PrnTabPositions)
+        return;
+    if (!PrnOptionsValidatePage(dialog, state.currentTab, job)) {
+        SendDlgItemMessage(dialog, PrnIdTabs, TCM_SETCURSEL, static_cast<WPARAM>(state.currentTab), 0);
+        return;
+    }
+    showTab(dialog, selected);
+    state.currentTab = selected;
+    switch (PrnTabsKind(dialog, selected)) {
+    case PrnTabLayout: PrnDlgNotifyParent(dialog, dialog, kContextLayout); break;
+    case PrnTabSeparations: PrnDlgNotifyParent(dialog, dialog, kContextSeparations); break;
+    case PrnTabPrepress: PrnDlgNotifyParent(dialog, dialog, kContextPrepress); break;
+    default: break;
+    }
+    // The page shows the block as the other pages left it.
+    if (HWND page = tabsOf(dialog)->pages[selected])
+        SendMessage(page, WM_USER, 0, 0);
+}
+
+void endDialog(HWND dialog, PrintJobBlock* job, INT_PTR result)
+{
+    OptionsState& state = optionsState();
+    if (result == IDOK && !PrnOptionsValidatePage(dialog, state.currentTab, job))
+        return;
+    // The pages take the command without passing it back.
+    state.pagesReady = false;
+    broadcast(dialog, static_cast<WPARAM>(result));
+    if (result == IDOK)
+        PrnSetBits(&job->Flags2, kFlag2MarksInside, PrnDlgChecked(dialog, PrnIdMarksInside));
+    EndDialog(dialog, result);
+}
+
+BOOL onCommand(HWND dialog, PrintJobBlock* job, int id, WORD code)
+{
+    switch (id) {
+    case IDOK:
+    case IDCANCEL:
+        endDialog(dialog, job, id);
+        return TRUE;
+    case IDHELP:
+        HelpShowContext(nullptr, dialog, kHelpContext);
+        return TRUE;
+    case PrnIdPreviewSeparations:
+        PrnSetBits(&job->Flags2, kFlag2PreviewSeparations, PrnDlgChecked(dialog, PrnIdPreviewSeparations));
+        PrnOptionsRedrawPreview(dialog);
+        if (job->Request && (job->Request->DialogOptions & PrnDlgOptSeparations))
+            PrnDlgEnable(dialog, PrnIdPlateCombo, PrnDlgChecked(dialog, PrnIdPreviewSeparations));
+        return TRUE;
+    case PrnIdPlateCombo:
+        if (code == CBN_SELCHANGE && !SendDlgItemMessage(dialog, PrnIdPlateCombo, CB_GETDROPPEDSTATE, 0, 0)) {
+            LRESULT entry = SendDlgItemMessage(dialog, PrnIdPlateCombo, CB_GETCURSEL, 0, 0);
+            if (entry <= 0) {
+                job->PreviewPlateMode = 5;
+                job->PreviewPlate = 100;
+            } else {
+                LONG e = static_cast<LONG>(entry);
+                if ((job->Flags3 & kFlag3NoProcessColour) && !(job->Flags2 & (1u << 11)))
+                    e += 4;
+                job->PreviewPlateMode = e <= 4 ? e - 1 : 4;
+                job->PreviewPlate = e - 1;
+            }
+            PrnOptionsRedrawPreview(dialog);
+        }
+        return TRUE;
+    case PrnIdMarksInside:
+        PrnSetBits(&job->Flags2, kFlag2MarksInside, PrnDlgChecked(dialog, PrnIdMarksInside));
+        PrnOptionsRedrawPreview(dialog);
+        return TRUE;
+    case PrnIdMarkOption:
+        job->MarkOption5070 = PrnDlgChecked(dialog, PrnIdMarkOption) ? 1 : 0;
+        PrnOptionsRedrawPreview(dialog);
+        return TRUE;
+    default:
+        if (id >= PrnIdFirstMark && id <= PrnIdLastMark) {
+            onMarkToggle(dialog, job, id);
+            return TRUE;
+        }
+        return FALSE;
+    }
+}
+
+} // namespace
+
+INT_PTR PrnRunOptionsDialog(HWND parent, PrintJobBlock* job)
+{
+    if (!job)
+        return -1;
+    InitCommonControls();
+    const bool registered = NbxRegisterClass() != 0;
+    INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(PrnOptionsTemplate), parent,
+                                    PrnOptionsDlgProc, reinterpret_cast<LPARAM>(job));
+    if (registered)
+        NbxUnregisterClass();
+    return result;
+}
+
+INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        return onInitDialog(dialog, reinterpret_cast<PrintJobBlock*>(lParam));
+    PrintJobBlock* job = PrnDlgJob(dialog);
+    if (!job)
+        return FALSE;
+    switch (message) {
+    case WM_COMMAND:
+        return onCommand(dialog, job, LOWORD(wParam), HIWORD(wParam));
+    case WM_NOTIFY: {
+        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+        if (header && header->idFrom == PrnIdTabs && header->code == TCN_SELCHANGE)
+            onTabChanged(dialog, job);
+        return TRUE;
+    }
+    case WM_DESTROY:
+        PrnTabsFree(dialog);
+        return PrnDlgHandleCommon(dialog, message, wParam, lParam, kHelpContext);
+    default:
+        return PrnDlgHandleCommon(dialog, message, wParam, lParam, kHelpContext);
+    }
+}
+
+int PrnOptionsValidatePage(HWND dialog, int position, PrintJobBlock* job)
+{
+    TabTable* table = tabsOf(dialog);
+    if (!table || position < 0 || position >= PrnTabPositions)
+        return 1;
+    switch (table->kinds[position]) {
+    case PrnTabSeparations: return SepReadPage(table->pages[position], job);
+    case PrnTabPrepress: return PrepReadPage(table->pages[position], job);
+    default: return 1;
+    }
+}
+
+void PrnFillPlateCombo(HWND dialog, int comboId, PrintJobBlock* job)
+{
+    HWND combo = GetDlgItem(dialog, comboId);
+    SendMessage(combo, CB_RESETCONTENT, 0, 0);
+    SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ResLoadString(kCompositeText)));
+    SendMessage(combo, CB_SETCURSEL, 0, 0);
+    job->PreviewPlateMode = 5;
+    job->PreviewPlate = 100;
+    // FIXME: the plate names follow once the engine's plate table is part of the job block.
+}
+
+void PrnOptionsRedrawPreview(HWND dialog)
+{
+    HWND options = PrnOptionsOfPage(dialog);
+    if (HWND preview = GetDlgItem(options ? options : dialog, PrnIdPreview))
+        InvalidateRect(preview, nullptr, TRUE);
+}
+
+HWND PrnOptionsOfPage(HWND page)
+{
+    if (tabsOf(page))
+        return page;
+    HWND parent = GetParent(page);
+    return parent && tabsOf(parent) ? parent : nullptr;
+}
+
+void PrnOptionsPassOn(HWND page, int command)
+{
+    HWND options = PrnOptionsOfPage(page);
+    if (options && options != page && optionsState().pagesReady)
+        SendMessage(options, WM_COMMAND, static_cast<WPARAM>(command), 0);
+}
+
+void PrnOptionsUpdateMarks(HWND page, PrintJobBlock* job)
+{
+    if (HWND options = PrnOptionsOfPage(page)) {
+        if (job->LayoutType == kLayoutPagesPerSheet) {
+            job->MarkOption5070 = 0;
+            PrnDlgCheck(options, PrnIdMarkOption, false);
+        }
+        updateMarkEnabling(options, job);
+    }
+}
+
+void PrnOptionsFollowSeparations(HWND page, PrintJobBlock* job)
+{
+    HWND options = PrnOptionsOfPage(page);
+    if (!options)
+        return;
+    const bool separations = (job->Flags & PrnFlagSeparations) != 0;
+    // The ink marks belong to separations: their toggles are usable only with them.
+    for (int id = PrnIdFirstMark + 4; id <= PrnIdLastMark; ++id) {
+        PrnDlgEnable(options, id, separations);
+        PrnSetBits(&job->Flags2, markBit(id), PrnDlgChecked(options, id));
+    }
+    // Crop, registration and frame marks (and the fold marks where they apply) come with
+    // separations and go with them.
+    for (int id = PrnIdFirstMark; id < PrnIdFirstMark + 4; ++id) {
+        if (id == PrnIdFirstMark + 1 && !IsWindowEnabled(GetDlgItem(options, id)))
+            continue;
+        PrnDlgCheck(options, id, separations);
+        PrnSetBits(&job->Flags2, markBit(id), separations);
+    }
+    const bool inside = separations && (job->Flags2 & kFlag2MarksInside);
+    PrnDlgEnable(options, PrnIdMarksInside, separations);
+    PrnDlgCheck(options, PrnIdMarksInside, inside);
+    const bool markOption = separations && job->LayoutType != kLayoutPagesPerSheet;
+    PrnDlgEnable(options, PrnIdMarkOption, markOption);
+    PrnDlgCheck(options, PrnIdMarkOption, markOption && job->MarkOption5070);
+    PrnFillPlateCombo(options, PrnIdPlateCombo, job);
+    PrnOptionsRedrawPreview(options);
+}
+
+int PrnTabsCreate(HWND dialog)
+{
+    auto* table = new (std::nothrow) TabTable;
+    if (!table)
+        return 0;
+    if (!SetProp(dialog, kTabsProp, table)) {
+        delete table;
+        return 0;
+    }
+    return 1;
+}
+
+void PrnTabsSet(HWND dialog, LONG kind, int position)
+{
+    if (TabTable* table = tabsOf(dialog))
+        if (position >= 0 && position < PrnTabPositions)
+            table->kinds[position] = kind;
+}
+
+LONG PrnTabsKind(HWND dialog, int position)
+{
+    TabTable* table = tabsOf(dialog);
+    return table && position >= 0 && position < PrnTabPositions ? table->kinds[position] : PrnTabNone;
+}
+
+int PrnTabsIndexOf(HWND dialog, LONG kind)
+{
+    if (TabTable* table = tabsOf(dialog))
+        for (int i = 0; i < PrnTabPositions; ++i)
+            if (table->kinds[i] == kind)
+                return i;
+    return -1;
+}
+
+HWND PrnTabsPage(HWND dialog, LONG kind)
+{
+    int position = PrnTabsIndexOf(dialog, kind);
+    return position < 0 ? nullptr : tabsOf(dialog)->pages[position];
+}
+
+void PrnTabsFree(HWND dialog)
+{
+    delete static_cast<TabTable*>(RemoveProp(dialog, kTabsProp));
+}

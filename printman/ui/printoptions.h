@@ -1,0 +1,66 @@
+// The print options dialog (template 0x3002): a tabbed dialog on a duplicate of the print
+// dialog's job block with the pages Layout, Separations (when the client offers separations) and
+// Prepress, the printer's-mark toggles and the plate chooser of the preview. Its tab table
+// ("PTA") names the kind of page at each tab position. On OK the pages have written their
+// settings into the block; Cancel leaves the duplicate to be thrown away.
+#pragma once
+
+#include "printman/printjob.h"
+
+constexpr UINT PrnOptionsTemplate = 0x3002;
+
+// Controls of the options dialog.
+enum PrnOptionsItem : int {
+    PrnIdPreviewSeparations = 5054,
+    PrnIdPreview = 5055,
+    PrnIdPlateCombo = 5059,
+    PrnIdFirstMark = 5060, // the printer's-mark toggles 5060 to 5067
+    PrnIdLastMark = 5067,
+    PrnIdMarksInside = 5068,
+    PrnIdTabs = 5069,
+    PrnIdMarkOption = 5070,
+};
+
+// Kinds of page in the tab table.
+enum PrnTabKind : LONG { PrnTabNone = 0, PrnTabLayout = 1, PrnTabSeparations = 2, PrnTabPrepress = 3, PrnTabClient = 4 };
+constexpr int PrnTabPositions = 4;
+
+// Runs the modal options dialog on `job`; IDOK or IDCANCEL (-1 when it cannot be made).
+INT_PTR PrnRunOptionsDialog(HWND parent, PrintJobBlock* job);
+INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Reads back and checks the page at a tab position; the client's page and an empty position
+// always pass. 1 when valid.
+int PrnOptionsValidatePage(HWND dialog, int position, PrintJobBlock* job);
+// The plate chooser: "Composite" first and chosen.
+void PrnFillPlateCombo(HWND dialog, int comboId, PrintJobBlock* job);
+// Redraws the live preview of the options dialog that holds `page` (or is `page`).
+void PrnOptionsRedrawPreview(HWND dialog);
+// The options dialog a page belongs to (the page's parent), null for another window.
+HWND PrnOptionsOfPage(HWND page);
+// A page's OK or Cancel (Enter or Escape on the page) goes on to the options dialog while the
+// pages are ready; the dialog's own OK and Cancel reach the pages after it cleared the flag.
+void PrnOptionsPassOn(HWND page, int command);
+// The enabling of the mark controls after the layout changed.
+void PrnOptionsUpdateMarks(HWND page, PrintJobBlock* job);
+// The mark toggles after separations were switched on or off.
+void PrnOptionsFollowSeparations(HWND page, PrintJobBlock* job);
+
+// The tab table of the property "PTA".
+int PrnTabsCreate(HWND dialog);
+void PrnTabsSet(HWND dialog, LONG kind, int position);
+LONG PrnTabsKind(HWND dialog, int position);
+int PrnTabsIndexOf(HWND dialog, LONG kind);
+HWND PrnTabsPage(HWND dialog, LONG kind);
+void PrnTabsFree(HWND dialog);
+
+// The option pages: procedures and read-backs (optionpages.cpp).
+INT_PTR CALLBACK PrnLayoutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK SepPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+INT_PTR CALLBACK PrepPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);
+int SepReadPage(HWND page, PrintJobBlock* job);
+int PrepReadPage(HWND page, PrintJobBlock* job);
+// The Prepress page's colour mapping after separations were switched on or off.
+void PrepFollowSeparations(HWND page, PrintJobBlock* job);
+// The prepress options from and into the print profile.
+void PrepLoadOptions(PrintJobBlock* job);
+void PrepSaveOptions(PrintJobBlock* job);

@@ -1,0 +1,15 @@
+// The PostScript preferences dialog (template 0x300E): the largest number of points of a path,
+// the curve flatness and whether it is automatic, font downloading, PostScript Level 2, the
+// automatic fountain steps and further PostScript option bits of a job. OK stores the controls
+// into the job block; Cancel stores nothing.
+#pragma once
+
+#include "printman/printjob.h"
+
+constexpr UINT PsPrefTemplate = 0x300E;
+
+// Runs the dialog on the job; IDOK or IDCANCEL.
+INT_PTR PsPrefRunDialog(HWND parent, PrintJobBlock* job);
+INT_PTR CALLBACK PsPrefDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
+// Writes every control into the job.
+void PsPrefStore(HWND dialog, PrintJobBlock* job);

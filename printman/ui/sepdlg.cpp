@@ -1,0 +1,552 @@
+// The Separations and Prepress pages of the print options (templates 12292 and 12293).
+#include "controls/nbx.h"
+#include "foundation/cfg.h"
+#include "foundation/res.h"
+#include "foundation/units.h"
+#include "printman/printprofile.h"
+#include "printman/printrequest.h"
+#include "printman/ui/dlgsupport.h"
+#include "printman/ui/printoptions.h"
+#include "printman/ui/pspref.h"
+#include "platform/window/controls.h"
+#include "platform/window/dialog.h"
+#include "platform/window/window.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr DWORD kBoxStyle = 0x10010031;
+constexpr DWORD kNoRangeBoxStyle = kBoxStyle | 0x1000;
+constexpr UnitType kPlainNumbers = 16;
+constexpr double kWorldPerPoint = 254000.0 / 72.0;
+constexpr DWORD kSepHelpContext = 12292;
+constexpr DWORD kPrepHelpContext = 12293;
+
+bool isPostScript(const PrintJobBlock* job)
+{
+    return (job->DeviceCaps & PrnCapsPostScript) != 0;
+}
+
+bool separations(const PrintJobBlock* job)
+{
+    return (job->Flags & PrnFlagSeparations) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Separations
+
+enum : int {
+    IdSeparations = 6010,
+    IdEmptyPlates = 6011,
+    IdSpotToProcess = 6012,
+    IdCustomScreens = 6013,
+    IdOverprintBlack = 6015,
+    IdAutoSpread = 6016,
+    IdMaxSpread = 6017,
+    IdTextAbove = 6020,
+    IdEveryPlate = 6024,
+};
+constexpr DWORD kFlag2SpotToProcess = 1u << 11;
+constexpr DWORD kFlag2OverprintBlack = 1u << 12;
+constexpr DWORD kFlag2AutoSpread = 1u << 13;
+
+void sepPageEnable(HWND page, PrintJobBlock* job)
+{
+    for (int id : {IdEmptyPlates, IdSpotToProcess, IdCustomScreens, IdOverprintBlack, IdAutoSpread})
+        PrnDlgEnable(page, id, false);
+    NbxEnable(page, IdMaxSpread, FALSE);
+    NbxEnable(page, IdTextAbove, FALSE);
+    const bool on = separations(job);
+    if (HWND options = PrnOptionsOfPage(page))
+        for (int id = PrnIdFirstMark + 4; id <= PrnIdLastMark; ++id)
+            PrnDlgEnable(options, id, on);
+    PrnDlgEnable(page, IdEveryPlate, on);
+    if (!on)
+        return;
+    const bool toFile = (job->Flags & PrnFlagToFile) != 0;
+    PrnDlgEnable(page, IdEmptyPlates, toFile);
+    PrnDlgCheck(page, IdEmptyPlates, toFile && (job->Flags & PrnFlagSepOption6011));
+    // FIXME: converting spot colours needs the engine's plate table, which the job block does
+    // not hold yet; 6012 stays disabled as for a table of the four process plates.
+    if (isPostScript(job)) {
+        for (int id : {IdCustomScreens, IdOverprintBlack, IdAutoSpread})
+            PrnDlgEnable(page, id, true);
+        const bool spreading = PrnDlgChecked(page, IdAutoSpread);
+        NbxEnable(page, IdMaxSpread, spreading);
+        NbxEnable(page, IdTextAbove, spreading);
+    }
+}
+
+BOOL sepInit(HWND page, PrintJobBlock* job)
+{
+    PrnDlgAttach(page, job);
+    const UnitType* units = UnitGetUnitList(1);
+    NbxSetup(page, IdMaxSpread, kBoxStyle, 6018, 6019, 0, nullptr);
+    NbxSetRange(page, IdMaxSpread, 0, 10, job->MaxSpread / kWorldPerPoint, units, UNIT_POINT, 0, 0.1, UNIT_POINT);
+    NbxSetup(page, IdTextAbove, kBoxStyle, 6021, 6022, 0, nullptr);
+    NbxSetRange(page, IdTextAbove, 0, 200, job->TextAboveSize / kWorldPerPoint, units, UNIT_POINT, 0, 1, UNIT_POINT);
+    PrnDlgCheck(page, IdSeparations, separations(job));
+    PrnDlgCheck(page, IdCustomScreens, (job->Flags & PrnFlagCustomScreens) != 0);
+    PrnDlgCheck(page, IdOverprintBlack, (job->Flags2 & kFlag2OverprintBlack) != 0);
+    PrnDlgCheck(page, IdAutoSpread, (job->Flags2 & kFlag2AutoSpread) != 0);
+    PrnDlgCheck(page, IdSpotToProcess, (job->Flags2 & kFlag2SpotToProcess) != 0);
+    PrnDlgCheck(page, IdEveryPlate, (job->Flags & PrnFlagEveryPlate) != 0);
+    sepPageEnable(page, job);
+    return TRUE;
+}
+
+BOOL sepCommand(HWND page, PrintJobBlock* job, int id)
+{
+    switch (id) {
+    case IDOK:
+    case IDCANCEL:
+        PrnOptionsPassOn(page, id);
+        return TRUE;
+    case IdSeparations:
+        PrnSetBits(&job->Flags, PrnFlagSeparations, PrnDlgChecked(page, IdSeparations));
+        sepPageEnable(page, job);
+        PrnOptionsFollowSeparations(page, job);
+        if (HWND options = PrnOptionsOfPage(page))
+            PrepFollowSeparations(PrnTabsPage(options, PrnTabPrepress), job);
+        return TRUE;
+    case IdCustomScreens:
+        // FIXME: the saved advanced screens come back with the engine's plate table.
+        PrnSetBits(&job->Flags, PrnFlagCustomScreens, PrnDlgChecked(page, IdCustomScreens));
+        return TRUE;
+    case IdAutoSpread:
+        PrnSetBits(&job->Flags2, kFlag2AutoSpread, PrnDlgChecked(page, IdAutoSpread));
+        NbxEnable(page, IdMaxSpread, PrnDlgChecked(page, IdAutoSpread));
+        NbxEnable(page, IdTextAbove, PrnDlgChecked(page, IdAutoSpread));
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Prepress
+
+enum : int {
+    IdFountainSteps = 7002,
+    IdJobInfo = 7003,
+    IdFrequency = 7007,
+    IdPsPreferences = 7008,
+    IdOptionChooser = 7009,
+    IdOptionChoices = 7010,
+    IdOptionNumber = 7012,
+    IdPrintColours = 7013,
+    IdPrintImages = 7014,
+    IdMapColours = 7015,
+    IdGrey = 7016,
+    IdBlackAndWhite = 7017,
+    IdColour = 7019,
+    IdScaleToPrintable = 7024,
+    IdMapText = 7039,
+};
+constexpr DWORD kFlag3Grey = 1u << 16;
+constexpr DWORD kFlag3BlackAndWhite = 1u << 15;
+constexpr DWORD kFlag3MapText = 1u << 17;
+constexpr DWORD kFlag3NoMapColours = 1u << 18;
+constexpr DWORD kFlag3NoColours = 1u << 19;
+constexpr DWORD kFlag3NoImages = 1u << 21;
+constexpr DWORD kFlag2PreviewSeparations = 1u << 23;
+constexpr UINT kDefaultText = 12290;
+constexpr UINT kCustomText = 12460;
+constexpr UINT kMsgTooManySteps = 12456; // a format with the largest number
+constexpr LONG kFrequencies[] = {60, 75, 90, 100, 120, 133, 150, 200};
+constexpr LONG kMaxStepsPostScript = 2000;
+constexpr LONG kMaxSteps = 250;
+constexpr int kOptionClipFills = 11;
+constexpr int kOptionPreviewSeparations = 13;
+constexpr int kClipFillsBit = 0x2;
+
+// The prepress options: a choice list (kind 1) or a number (kind 2), kept under a key of the
+// PostScript preferences (option 11 in the shared configuration instead).
+struct PrepressOption {
+    UINT label;
+    int kind;
+    UINT choices[5];
+    int choiceCount;
+    LONG fallback;
+    LONG minimum;
+    LONG maximum;
+    UINT key;
+};
+constexpr int kChoiceList = 1;
+constexpr int kNumber = 2;
+constexpr PrepressOption kOptions[16] = {
+    {12630, kNumber, {}, 0, 8, 0, 100, 12511},
+    {12631, kNumber, {}, 0, 75, 0, 1000, 12513},
+    {12657, kChoiceList, {12658, 12659}, 2, 0, 0, 1, 12510},
+    {12663, kChoiceList, {12664, 12665}, 2, 1, 0, 1, 12499},
+    {12636, kChoiceList, {12637, 12638}, 2, 1, 0, 1, 12496},
+    {12632, kNumber, {}, 0, 95, 0, 100, 12514},
+    {12639, kChoiceList, {12640, 12641}, 2, 1, 0, 1, 12501},
+    {12666, kChoiceList, {12667, 12668}, 2, 1, 0, 1, 12566},
+    {12642, kChoiceList, {12643, 12644, 12645, 12646, 12650}, 5, 1, 0, 5, 12495},
+    {12624, kChoiceList, {12625, 12626}, 2, 1, 0, 1, 12516},
+    {12647, kChoiceList, {12648, 12649}, 2, 1, 0, 1, 12519},
+    {12633, kChoiceList, {12634, 12635}, 2, 1, 0, 1, 0},
+    {12654, kChoiceList, {12655, 12656}, 2, 1, 0, 1, 12515},
+    {12627, kChoiceList, {12628, 12629}, 2, 0, 0, 1, 12494},
+    {12651, kChoiceList, {12652, 12653}, 2, 1, 0, 1, 12497},
+    {12660, kChoiceList, {12662, 12661}, 2, 0, 0, 1, 12500},
+};
+
+LONG maxSteps(const PrintJobBlock* job)
+{
+    return isPostScript(job) ? kMaxStepsPostScript : kMaxSteps;
+}
+
+void showColourMapping(HWND page, PrintJobBlock* job)
+{
+    PrnDlgCheck(page, IdScaleToPrintable, (job->Flags2 & PrnFlag2ScaleToPrintable) != 0);
+    PrnDlgCheck(page, IdPrintColours, !(job->Flags3 & kFlag3NoColours));
+    PrnDlgCheck(page, IdPrintImages, !(job->Flags3 & kFlag3NoImages));
+    PrnDlgCheck(page, IdMapColours, !(job->Flags3 & kFlag3NoMapColours));
+    PrnDlgCheck(page, IdMapText, (job->Flags3 & kFlag3MapText) != 0);
+    PrnDlgEnable(page, IdMapText, PrnDlgChecked(page, IdMapColours));
+    int radio = IdColour;
+    if (separations(job)) {
+        PrnDlgEnable(page, IdGrey, false);
+        PrnDlgEnable(page, IdBlackAndWhite, false);
+    } else {
+        PrnDlgEnable(page, IdGrey, true);
+        PrnDlgEnable(page, IdBlackAndWhite, true);
+        radio = (job->Flags3 & kFlag3BlackAndWhite) ? IdBlackAndWhite : (job->Flags3 & kFlag3Grey) ? IdGrey : IdColour;
+    }
+    CheckRadioButton(page, IdGrey, IdColour, radio);
+}
+
+void readColourMapping(HWND page, PrintJobBlock* job)
+{
+    PrnSetBits(&job->Flags2, PrnFlag2ScaleToPrintable, PrnDlgChecked(page, IdScaleToPrintable));
+    PrnSetBits(&job->Flags3, kFlag3NoColours, !PrnDlgChecked(page, IdPrintColours));
+    PrnSetBits(&job->Flags3, kFlag3NoImages, !PrnDlgChecked(page, IdPrintImages));
+    PrnSetBits(&job->Flags3, kFlag3NoMapColours, !PrnDlgChecked(page, IdMapColours));
+    PrnSetBits(&job->Flags3, kFlag3MapText, PrnDlgChecked(page, IdMapText));
+    if (PrnDlgChecked(page, IdColour)) {
+        job->Flags3 &= ~(kFlag3Grey | kFlag3BlackAndWhite);
+    } else if (PrnDlgChecked(page, IdBlackAndWhite)) {
+        job->Flags3 = (job->Flags3 | kFlag3BlackAndWhite) & ~kFlag3Grey;
+    } else if (PrnDlgChecked(page, IdGrey)) {
+        job->Flags3 = (job->Flags3 | kFlag3Grey) & ~kFlag3BlackAndWhite;
+    }
+}
+
+// The scale-to-printable option does not go with tiling.
+void applyTilingRule(HWND page, PrintJobBlock* job)
+{
+    const bool tiling = (job->Flags2 & PrnFlag2Tile) != 0;
+    if (tiling && (job->Flags2 & PrnFlag2ScaleToPrintable)) {
+        job->Flags2 &= ~PrnFlag2ScaleToPrintable;
+        PrnDlgCheck(page, IdScaleToPrintable, false);
+        PrnOptionsRedrawPreview(page);
+    }
+    PrnDlgEnable(page, IdScaleToPrintable, !tiling);
+}
+
+void showFrequency(HWND page, const PrintJobBlock* job)
+{
+    HWND combo = GetDlgItem(page, IdFrequency);
+    const bool custom = (job->Flags & PrnFlagCustomScreens) != 0;
+    SendMessage(combo, CB_DELETESTRING, 0, 0);
+    SendMessage(combo, CB_INSERTSTRING, 0, reinterpret_cast<LPARAM>(ResLoadString(custom ? kCustomText : kDefaultText)));
+    SendMessage(combo, CB_SETCURSEL, 0, 0);
+    if (!custom && job->ScreenFrequency != 0)
+        SetWindowText(combo, std::to_string(job->ScreenFrequency).c_str());
+}
+
+const PrepressOption& shownOption(const PrintJobBlock* job)
+{
+    return kOptions[std::clamp<LONG>(job->PrepressCurrent, 0, 15)];
+}
+
+void showOption(HWND page, PrintJobBlock* job)
+{
+    LRESULT at = SendDlgItemMessage(page, IdOptionChooser, CB_GETCURSEL, 0, 0);
+    job->PrepressCurrent = at >= 0 && at < 16 ? static_cast<LONG>(at) : 0;
+    const PrepressOption& option = shownOption(job);
+    const LONG value = job->PrepressValues[job->PrepressCurrent];
+    if (option.kind == kChoiceList) {
+        HWND combo = GetDlgItem(page, IdOptionChoices);
+        SendMessage(combo, CB_RESETCONTENT, 0, 0);
+        for (int i = 0; i < option.choiceCount; ++i)
+            SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ResLoadString(option.choices[i])));
+        SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(value), 0);
+    } else {
+        NbxSetRange(page, IdOptionNumber, option.minimum, option.maximum, value, nullptr, kPlainNumbers, 0, 1,
+                    kPlainNumbers);
+    }
+    PrnDlgShow(page, IdOptionChoices, option.kind == kChoiceList);
+    NbxShow(page, IdOptionNumber, option.kind == kNumber ? SW_SHOW : SW_HIDE);
+    NbxEnable(page, IdOptionNumber, option.kind == kNumber);
+}
+
+void readOption(HWND page, PrintJobBlock* job)
+{
+    const PrepressOption& option = shownOption(job);
+    LONG value;
+    if (option.kind == kChoiceList) {
+        LRESULT at = SendDlgItemMessage(page, IdOptionChoices, CB_GETCURSEL, 0, 0);
+        value = at >= 0 ? static_cast<LONG>(at) : 0;
+    } else {
+        value = static_cast<LONG>(std::trunc(NbxGetValue(page, IdOptionNumber, kPlainNumbers)));
+    }
+    job->PrepressValues[job->PrepressCurrent] = std::clamp(value, option.minimum, option.maximum);
+    if (job->PrepressCurrent == kOptionPreviewSeparations) {
+        PrnSetBits(&job->Flags2, kFlag2PreviewSeparations, value != 0);
+        if (HWND options = PrnOptionsOfPage(page)) {
+            PrnDlgCheck(options, PrnIdPreviewSeparations, value % 2 != 0);
+            if (job->Request && (job->Request->DialogOptions & (1u << 3)))
+                PrnDlgEnable(options, PrnIdPlateCombo, value != 0);
+        }
+        PrnOptionsRedrawPreview(page);
+    }
+}
+
+BOOL prepInit(HWND page, PrintJobBlock* job)
+{
+    PrnDlgAttach(page, job);
+    NbxSetup(page, IdOptionNumber, kBoxStyle, 0, 0, 0, nullptr);
+    // The page checks the steps itself, to say what the printer takes.
+    NbxSetup(page, IdFountainSteps, kNoRangeBoxStyle, 0, 0, 0, nullptr);
+    if (job->FountainSteps == 0)
+        job->FountainSteps = isPostScript(job) ? 128 : 64;
+    NbxSetRange(page, IdFountainSteps, 2, maxSteps(job), job->FountainSteps, nullptr, kPlainNumbers, 0, 1,
+                kPlainNumbers);
+    HWND frequency = GetDlgItem(page, IdFrequency);
+    SendMessage(frequency, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ResLoadString(kDefaultText)));
+    for (LONG value : kFrequencies)
+        SendMessage(frequency, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(std::to_string(value).c_str()));
+    SendMessage(frequency, CB_SETCURSEL, 0, 0);
+    PrepLoadOptions(job);
+    HWND chooser = GetDlgItem(page, IdOptionChooser);
+    for (const PrepressOption& option : kOptions)
+        SendMessage(chooser, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ResLoadString(option.label)));
+    SendMessage(chooser, CB_SETCURSEL, 0, 0);
+    showOption(page, job);
+    PrnDlgEnable(page, IdFrequency, isPostScript(job));
+    PrnDlgEnable(page, IdPsPreferences, isPostScript(job));
+    showColourMapping(page, job);
+    PrnDlgCheck(page, IdJobInfo, (job->Flags2 & PrnFlag2JobInfo) != 0);
+    applyTilingRule(page, job);
+    showFrequency(page, job);
+    return TRUE;
+}
+
+void onFrequency(HWND page, PrintJobBlock* job, WORD code)
+{
+    if (code == CBN_SELCHANGE) {
+        LRESULT at = SendDlgItemMessage(page, IdFrequency, CB_GETCURSEL, 0, 0);
+        // FIXME: the plates' screens follow once the engine's plate table is part of the block.
+        if (at == 0)
+            job->ScreenFrequency = 0;
+        else if (at > 0 && at <= static_cast<LRESULT>(std::size(kFrequencies)))
+            job->ScreenFrequency = kFrequencies[at - 1];
+    }
+}
+
+BOOL prepCommand(HWND page, PrintJobBlock* job, int id, WORD code)
+{
+    switch (id) {
+    case IDOK:
+        readOption(page, job);
+        PrepSaveOptions(job);
+        PrnOptionsPassOn(page, id);
+        return TRUE;
+    case IDCANCEL:
+        PrnOptionsPassOn(page, id);
+        return TRUE;
+    case IdFountainSteps: {
+        if (code == NBXN_UNITCHANGED)
+            return TRUE;
+        const LONG steps = static_cast<LONG>(std::trunc(NbxGetValue(page, IdFountainSteps, kPlainNumbers)));
+        if (steps >= 2 && steps <= maxSteps(job))
+            job->FountainSteps = steps;
+        return TRUE;
+    }
+    case IdJobInfo:
+        PrnSetBits(&job->Flags2, PrnFlag2JobInfo, PrnDlgChecked(page, IdJobInfo));
+        return TRUE;
+    case IdFrequency:
+        onFrequency(page, job, code);
+        return TRUE;
+    case IdPsPreferences:
+        PsPrefRunDialog(page, job);
+        return TRUE;
+    case IdOptionChooser:
+        if (code == CBN_SELCHANGE) {
+            readOption(page, job);
+            showOption(page, job);
+        }
+        return TRUE;
+    case IdOptionChoices:
+    case IdOptionNumber:
+        if (code == CBN_SELCHANGE || (id == IdOptionNumber && code != NBXN_UNITCHANGED))
+            readOption(page, job);
+        return TRUE;
+    case IdMapColours:
+    case IdGrey:
+    case IdBlackAndWhite:
+    case IdColour:
+        PrnDlgEnable(page, IdMapText, id != IdGrey && PrnDlgChecked(page, IdMapColours));
+        [[fallthrough]];
+    case IdPrintColours:
+    case IdPrintImages:
+    case IdMapText:
+    case IdScaleToPrintable:
+        readColourMapping(page, job);
+        if (id == IdScaleToPrintable || (job->Flags2 & kFlag2PreviewSeparations))
+            PrnOptionsRedrawPreview(page);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+// Reads the number of a frequency text: the number, or 0 for the default and custom words;
+// false for any other text.
+bool frequencyOf(const char* text, LONG* value)
+{
+    const char* digits = text;
+    while (*digits == ' ')
+        ++digits;
+    if (std::isdigit(static_cast<unsigned char>(*digits))) {
+        *value = static_cast<LONG>(std::min(std::strtol(digits, nullptr, 10), 65535L));
+        return true;
+    }
+    *value = 0;
+    return std::strcmp(text, ResLoadString(kCustomText)) == 0 || std::strcmp(text, ResLoadString(kDefaultText)) == 0;
+}
+
+template <typename Init, typename Command>
+INT_PTR pageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam, DWORD helpContext, Init init,
+                 Command command)
+{
+    if (message == WM_INITDIALOG)
+        return init(page, reinterpret_cast<PrintJobBlock*>(lParam));
+    PrintJobBlock* job = PrnDlgJob(page);
+    if (!job)
+        return FALSE;
+    switch (message) {
+    case WM_COMMAND:
+        return command(page, job, LOWORD(wParam), HIWORD(wParam));
+    default:
+        return PrnDlgHandleCommon(page, message, wParam, lParam, helpContext);
+    }
+}
+
+} // namespace
+
+INT_PTR CALLBACK SepPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER) {
+        if (PrintJobBlock* job = PrnDlgJob(page))
+            sepPageEnable(page, job);
+        return TRUE;
+    }
+    return pageProc(page, message, wParam, lParam, kSepHelpContext, sepInit,
+                    [](HWND p, PrintJobBlock* job, int id, WORD) { return sepCommand(p, job, id); });
+}
+
+INT_PTR CALLBACK PrepPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_USER) {
+        if (PrintJobBlock* job = PrnDlgJob(page)) {
+            showFrequency(page, job);
+            applyTilingRule(page, job);
+        }
+        return TRUE;
+    }
+    return pageProc(page, message, wParam, lParam, kPrepHelpContext, prepInit, prepCommand);
+}
+
+int SepReadPage(HWND page, PrintJobBlock* job)
+{
+    if (!page || !job)
+        return 1;
+    PrnSetBits(&job->Flags, PrnFlagSeparations, PrnDlgChecked(page, IdSeparations));
+    PrnSetBits(&job->Flags, PrnFlagSepOption6011, PrnDlgChecked(page, IdEmptyPlates));
+    PrnSetBits(&job->Flags, PrnFlagEveryPlate, PrnDlgChecked(page, IdEveryPlate));
+    PrnSetBits(&job->Flags2, kFlag2SpotToProcess, PrnDlgChecked(page, IdSpotToProcess));
+    PrnSetBits(&job->Flags, PrnFlagCustomScreens, PrnDlgChecked(page, IdCustomScreens));
+    // FIXME: the plates to print (and the refusal of separations without a plate, string 12455)
+    // come with the engine's plate table.
+    PrnSetBits(&job->Flags2, kFlag2OverprintBlack, PrnDlgChecked(page, IdOverprintBlack));
+    PrnSetBits(&job->Flags2, kFlag2AutoSpread, PrnDlgChecked(page, IdAutoSpread));
+    if (PrnDlgChecked(page, IdAutoSpread)) {
+        job->MaxSpread = static_cast<LONG>(NbxGetValue(page, IdMaxSpread, UNIT_NONE));
+        job->TextAboveSize = static_cast<LONG>(NbxGetValue(page, IdTextAbove, UNIT_NONE));
+    }
+    if (separations(job))
+        job->Flags3 &= ~(kFlag3Grey | kFlag3BlackAndWhite);
+    return 1;
+}
+
+int PrepReadPage(HWND page, PrintJobBlock* job)
+{
+    if (!page || !job)
+        return 1;
+    const LONG limit = maxSteps(job);
+    const LONG steps = static_cast<LONG>(std::trunc(NbxGetValue(page, IdFountainSteps, kPlainNumbers)));
+    if (steps > limit) {
+        char text[256];
+        std::snprintf(text, sizeof text, ResLoadString(kMsgTooManySteps), static_cast<int>(limit));
+        PrnDlgWarn(job, text);
+        NbxSetValue(page, IdFountainSteps, limit, kPlainNumbers);
+        return 0;
+    }
+    char text[10] = {};
+    GetDlgItemText(page, IdFrequency, text, sizeof text);
+    LONG frequency = 0;
+    if (!frequencyOf(text, &frequency))
+        return 0;
+    job->FountainSteps = std::max<LONG>(steps, 2);
+    job->ScreenFrequency = frequency;
+    PrnSetBits(&job->Flags2, PrnFlag2JobInfo, PrnDlgChecked(page, IdJobInfo));
+    readColourMapping(page, job);
+    return 1;
+}
+
+void PrepFollowSeparations(HWND page, PrintJobBlock* job)
+{
+    if (!page || !job)
+        return;
+    if (separations(job))
+        job->Flags3 &= ~(kFlag3Grey | kFlag3BlackAndWhite);
+    showColourMapping(page, job);
+}
+
+void PrepLoadOptions(PrintJobBlock* job)
+{
+    for (int i = 0; i < 16; ++i) {
+        const PrepressOption& option = kOptions[i];
+        LONG value;
+        if (i == kOptionClipFills)
+            value = (CfgGetUseClippingForFills(0) & kClipFillsBit) ? 0 : 1;
+        else
+            value = std::clamp(PrnPsPreference(option.key, option.fallback), option.minimum, option.maximum);
+        job->PrepressValues[i] = value;
+    }
+}
+
+void PrepSaveOptions(PrintJobBlock* job)
+{
+    for (int i = 0; i < 16; ++i) {
+        const LONG value = job->PrepressValues[i];
+        if (i == kOptionClipFills) {
+            const int bits = CfgGetUseClippingForFills(0);
+            CfgSetUseClippingForFills(value ? (bits & ~kClipFillsBit) : (bits | kClipFillsBit));
+        } else {
+            PrnWritePsPreference(kOptions[i].key, value);
+        }
+    }
+}

@@ -1,0 +1,266 @@
+// The print dialog: it opens on the request's working copy, fills the job block on OK (pages,
+// copies, collation, print to file with its output file) and changes nothing on Cancel; a typed
+// range that is refused keeps it open with its message.
+#include "printman/ui/printdlg.h"
+
+#include "controls/nbx.h"
+#include "controls/numbox.h"
+#include "foundation/res.h"
+#include "printman/printrun.h"
+#include "platform/window/controls.h"
+#include "platform/window/dialog.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/window.h"
+#include "tests/printman/ui/printui_fixture.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace printui {
+namespace {
+
+constexpr UnitType kPlainNumbers = 16;
+
+std::vector<LONG> pageList(const PrintJobBlock* job)
+{
+    return job->PageList ? std::vector<LONG>(job->PageList, job->PageList + job->PageCount) : std::vector<LONG>{};
+}
+
+std::string comboText(HWND dialog, int id, int index)
+{
+    char text[256] = {};
+    SendDlgItemMessage(dialog, id, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+std::string itemText(HWND dialog, int id)
+{
+    char text[256] = {};
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+void setCopies(HWND dialog, int copies)
+{
+    NbxSetValue(dialog, PrnIdCopies, copies, kPlainNumbers);
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(PrnIdCopies, NBXN_COMMIT), 0);
+}
+
+using PrintDialogTest = PrintUiTest;
+
+TEST_F(PrintDialogTest, OkWithTheChoicesAsTheyOpenPrintsEveryPageToTheFileNamed)
+{
+    Then([](HWND dialog) {
+        // The built-in printer prints into a file.
+        ASSERT_GE(SendDlgItemMessage(dialog, PrnIdPrinterList, CB_GETCOUNT, 0, 0), 1);
+        EXPECT_EQ(comboText(dialog, PrnIdPrinterList, 0), std::string("PostScript File, ") + "FILE:");
+        EXPECT_TRUE(Checked(dialog, PrnIdToFile));
+        EXPECT_TRUE(Checked(dialog, PrnIdAll));
+        EXPECT_FALSE(Enabled(dialog, PrnIdSelection));
+        EXPECT_EQ(itemText(dialog, PrnIdRangeText), "1-10");
+        EXPECT_EQ(itemText(dialog, PrnIdCurrent), ResLoadString(12976));
+        EXPECT_EQ(NbxGetValue(dialog, PrnIdCopies, kPlainNumbers), 1.0);
+        EXPECT_FALSE(Enabled(dialog, PrnIdCollate));
+        ASSERT_EQ(SendDlgItemMessage(dialog, PrnIdParity, CB_GETCOUNT, 0, 0), 3);
+        EXPECT_EQ(comboText(dialog, PrnIdParity, 1), ResLoadString(12304));
+        // Styles and Options shown, no colour transform box.
+        EXPECT_TRUE(Visible(dialog, PrnIdOptions));
+        EXPECT_FALSE(Visible(dialog, PrnIdColourTransform));
+        PressOk(dialog);
+    });
+    Then([](HWND fileDialog) { TypeFileName(fileDialog, "D:\\deck.ps"); });
+    ASSERT_EQ(ShowPrintDialog(), 1);
+    const PrintJobBlock* job = m_request->Job;
+    EXPECT_EQ(pageList(job), (std::vector<LONG>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_TRUE(job->Flags & PrnFlagToFile);
+    EXPECT_EQ(job->Copies, 1);
+    EXPECT_STREQ(job->OutputFile, "deck.ps");
+    EXPECT_NE(job->PsState, nullptr); // the engine stays started for the print
+}
+
+struct TypedRange {
+    const char* name;
+    const char* text;
+    int parity; // the entry of the parity list: all, odd, even
+    std::vector<LONG> pages;
+};
+
+class TypedRangeTest : public PrintUiTest, public ::testing::WithParamInterface<TypedRange> {};
+
+TEST_P(TypedRangeTest, BecomesThePageListOfThePrint)
+{
+    const TypedRange& c = GetParam();
+    Then([&c](HWND dialog) {
+        if (c.parity)
+            Choose(dialog, PrnIdParity, c.parity);
+        Type(dialog, PrnIdRangeText, c.text);
+        EXPECT_TRUE(Checked(dialog, PrnIdRange));
+        EXPECT_FALSE(Checked(dialog, PrnIdAll));
+        PressOk(dialog);
+    });
+    Then([](HWND fileDialog) { TypeFileName(fileDialog, "D:\\range.ps"); });
+    ASSERT_EQ(ShowPrintDialog(), 1);
+    PrintJobBlock* job = m_request->Job;
+    EXPECT_EQ(pageList(job), c.pages);
+    EXPECT_EQ((job->Flags & PrnFlagPageSelection) >> 2, 3u);
+    EXPECT_STREQ(job->PageRangeText, c.text);
+    // The run lists the same pages again.
+    PrnPreparePageList(job);
+    EXPECT_EQ(pageList(job), c.pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, TypedRangeTest,
+                         ::testing::Values(TypedRange{"Valid", "2-4,7", 0, {2, 3, 4, 7}},
+                                           TypedRange{"Reversed", "8-5", 0, {8, 7, 6, 5}},
+                                           TypedRange{"BeyondTheDocument", "9-", 0, {9, 10}},
+                                           TypedRange{"Stepped", "2~", 0, {2, 4, 6, 8, 10}},
+                                           TypedRange{"OddPages", "1-6", 1, {1, 3, 5}},
+                                           TypedRange{"EvenPages", "1-6", 2, {2, 4, 6}}),
+                         [](const ::testing::TestParamInfo<TypedRange>& info) { return std::string(info.param.name); });
+
+struct RefusedRange {
+    const char* name;
+    const char* text;
+    UINT message;
+};
+
+class RefusedRangeTest : public PrintUiTest, public ::testing::WithParamInterface<RefusedRange> {};
+
+TEST_P(RefusedRangeTest, KeepsTheDialogOpenWithItsMessage)
+{
+    const RefusedRange& c = GetParam();
+    platform::WinTestAnswerMessageBox(m_title, IDOK);
+    bool stillOpen = false;
+    Then([&c](HWND dialog) {
+        Type(dialog, PrnIdRangeText, c.text);
+        PressOk(dialog);
+    });
+    Then([&stillOpen](HWND dialog) {
+        stillOpen = IsWindowVisible(dialog) && GetDlgItem(dialog, PrnIdRangeText);
+        EXPECT_EQ(GetFocus(), GetDlgItem(dialog, PrnIdRangeText));
+        PressCancel(dialog);
+    });
+    EXPECT_EQ(ShowPrintDialog(), 0);
+    EXPECT_TRUE(stillOpen);
+    bool shown = false;
+    for (const auto& box : platform::WinTestMessageBoxes())
+        if (box.caption == m_title && box.text.rfind(std::string(ResLoadString(c.message)).substr(0, 16), 0) == 0)
+            shown = true;
+    EXPECT_TRUE(shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, RefusedRangeTest,
+                         ::testing::Values(RefusedRange{"Junk", "3a", 12477}, RefusedRange{"NoPage", "12", 12478},
+                                           RefusedRange{"Empty", "", 12478}),
+                         [](const ::testing::TestParamInfo<RefusedRange>& info) { return std::string(info.param.name); });
+
+TEST_F(PrintDialogTest, CancelLeavesTheRequestsBlockAsItWas)
+{
+    PrnRequestToJob(m_request->Job, m_request);
+    PrintJobBlock* before = PrnJobDuplicate(m_request->Job);
+    ASSERT_NE(before, nullptr);
+    Then([](HWND dialog) {
+        setCopies(dialog, 4);
+        Click(dialog, PrnIdCollate);
+        Choose(dialog, PrnIdParity, 2);
+        Type(dialog, PrnIdRangeText, "3-5");
+        Click(dialog, PrnIdToFile);
+        PressCancel(dialog);
+    });
+    EXPECT_EQ(ShowPrintDialog(), 0);
+    const PrintJobBlock* after = m_request->Job;
+    EXPECT_EQ(after->Flags, before->Flags);
+    EXPECT_EQ(after->Flags2, before->Flags2);
+    EXPECT_EQ(after->Copies, before->Copies);
+    EXPECT_EQ(after->PageParity, before->PageParity);
+    EXPECT_STREQ(after->PageRangeText, before->PageRangeText);
+    EXPECT_STREQ(after->OutputFile, before->OutputFile);
+    EXPECT_EQ(after->PsState, nullptr);
+    PrnJobFree(before);
+}
+
+TEST_F(PrintDialogTest, CopiesEnableCollationWhichTheJobKeeps)
+{
+    Then([](HWND dialog) {
+        setCopies(dialog, 3);
+        EXPECT_TRUE(Enabled(dialog, PrnIdCollate));
+        Click(dialog, PrnIdCollate);
+        // A count below one goes back to one.
+        setCopies(dialog, 0);
+        EXPECT_EQ(NbxGetValue(dialog, PrnIdCopies, kPlainNumbers), 1.0);
+        EXPECT_FALSE(Enabled(dialog, PrnIdCollate));
+        setCopies(dialog, 3);
+        PressOk(dialog);
+    });
+    Then([](HWND fileDialog) { TypeFileName(fileDialog, "D:\\copies.ps"); });
+    ASSERT_EQ(ShowPrintDialog(), 1);
+    EXPECT_EQ(m_request->Job->Copies, 3);
+    EXPECT_TRUE(m_request->Job->Flags & PrnFlagCollate);
+}
+
+TEST_F(PrintDialogTest, CurrentPagePrintsThatPageOnly)
+{
+    Then([](HWND dialog) {
+        Click(dialog, PrnIdCurrent);
+        EXPECT_EQ(itemText(dialog, PrnIdRangeText), "3");
+        PressOk(dialog);
+    });
+    Then([](HWND fileDialog) { TypeFileName(fileDialog, "D:\\current.ps"); });
+    ASSERT_EQ(ShowPrintDialog(), 1);
+    EXPECT_EQ(pageList(m_request->Job), (std::vector<LONG>{3}));
+}
+
+TEST_F(PrintDialogTest, CancelInTheFileDialogKeepsThePrintDialogOpen)
+{
+    Then([](HWND dialog) { PressOk(dialog); });
+    Then([](HWND fileDialog) { PressCancel(fileDialog); });
+    Then([](HWND dialog) {
+        // Printing into a file is switched off: OK needs no file then.
+        Click(dialog, PrnIdToFile);
+        PressOk(dialog);
+    });
+    ASSERT_EQ(ShowPrintDialog(), 1);
+    EXPECT_FALSE(m_request->Job->Flags & PrnFlagToFile);
+}
+
+TEST_F(PrintDialogTest, AOnePageDocumentOffersNoRange)
+{
+    m_request->PageCount = 1;
+    m_request->LastPage = 1;
+    Then([](HWND dialog) {
+        EXPECT_TRUE(Checked(dialog, PrnIdAll));
+        EXPECT_FALSE(Enabled(dialog, PrnIdRange));
+        EXPECT_FALSE(Enabled(dialog, PrnIdRangeText));
+        EXPECT_FALSE(Enabled(dialog, PrnIdParity));
+        PressCancel(dialog);
+    });
+    EXPECT_EQ(ShowPrintDialog(), 0);
+}
+
+TEST_F(PrintDialogTest, ASelectionClientOpensTheSelectionTemplate)
+{
+    m_request->ClientKind = 3;
+    Then([this](HWND dialog) {
+        EXPECT_TRUE(Checked(dialog, PrnIdSelection));
+        EXPECT_FALSE(Enabled(dialog, PrnIdAll));
+        ExpectTemplateLayout(dialog, PrnPrintTemplateSelection, "printdialog-selection");
+        PressCancel(dialog);
+    });
+    EXPECT_EQ(ShowPrintDialog(), 0);
+}
+
+TEST_F(PrintDialogTest, ControlsLieAtTheTemplatesRectangles)
+{
+    Then([](HWND dialog) {
+        // Without the colour transform row the dialog is 13 dialog units shorter.
+        RECT shrink{0, 0, 0, 13};
+        MapDialogRect(dialog, &shrink);
+        ExpectTemplateLayout(dialog, PrnPrintTemplate, "printdialog", {IDOK, IDCANCEL, IDHELP}, shrink.bottom);
+        PressCancel(dialog);
+    });
+    EXPECT_EQ(ShowPrintDialog(), 0);
+}
+
+} // namespace
+} // namespace printui

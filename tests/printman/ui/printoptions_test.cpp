@@ -1,0 +1,227 @@
+// The print options dialog and its pages, opened from the print dialog's Options button: the tab
+// table, one changed value per page landing in the job block on OK and none on Cancel, the
+// checks that keep a page open, the mark toggles, and the PostScript preferences dialog opened
+// from the Prepress page.
+#include "printman/ui/printoptions.h"
+
+#include "controls/nbx.h"
+#include "controls/numbox.h"
+#include "foundation/res.h"
+#include "printman/printprofile.h"
+#include "printman/ui/dlgsupport.h"
+#include "printman/ui/printdlg.h"
+#include "printman/ui/pspref.h"
+#include "platform/window/commctrl.h"
+#include "platform/window/controls.h"
+#include "platform/window/dialog.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/window.h"
+#include "tests/printman/ui/printui_fixture.h"
+
+#include <string>
+
+namespace printui {
+namespace {
+
+constexpr UnitType kPlainNumbers = 16;
+constexpr int kTile = 5244;
+constexpr int kSeparations = 6010;
+constexpr int kFountainSteps = 7002;
+constexpr int kOptionChooser = 7009;
+constexpr int kOptionChoices = 7010;
+constexpr int kPsPreferences = 7008;
+constexpr int kRegistrationStyleOption = 8;
+constexpr UINT kRegistrationStyleKey = 12495;
+constexpr DWORD kFlag2FileInfo = 1u << 16;
+constexpr DWORD kFlag2MarksInside = 1u << 18;
+constexpr DWORD kFlag2Negative = 1u << 6;
+
+class PrintOptionsTest : public PrintUiTest {
+protected:
+    // Opens the options from the print dialog; `options` acts on them. The print dialog is then
+    // confirmed (with the output file) or cancelled.
+    int runOptions(std::function<void(HWND)> options, bool printOk = true)
+    {
+        Then([](HWND dialog) { PostMessage(dialog, WM_COMMAND, PrnIdOptions, 0); });
+        Then(std::move(options));
+        Then([printOk](HWND dialog) { printOk ? PressOk(dialog) : PressCancel(dialog); });
+        if (printOk)
+            Then([](HWND fileDialog) { TypeFileName(fileDialog, "D:\\options.ps"); });
+        return ShowPrintDialog();
+    }
+
+    // One value changed on each page.
+    static void changeOnePerPage(HWND options)
+    {
+        HWND layout = PrnTabsPage(options, PrnTabLayout);
+        HWND separations = PrnTabsPage(options, PrnTabSeparations);
+        HWND prepress = PrnTabsPage(options, PrnTabPrepress);
+        ASSERT_TRUE(layout && separations && prepress);
+        Click(layout, kTile);
+        SelectTab(options, 1);
+        Click(separations, kSeparations);
+        SelectTab(options, 2);
+        NbxSetValue(prepress, kFountainSteps, 200, kPlainNumbers);
+        Choose(prepress, kOptionChooser, kRegistrationStyleOption);
+        Choose(prepress, kOptionChoices, 3);
+        // The negative toggle, usable with separations.
+        Click(options, PrnIdFirstMark + 6);
+    }
+};
+
+TEST_F(PrintOptionsTest, TheTabTableNamesThePagesOffered)
+{
+    struct Case {
+        DWORD options;
+        LONG kinds[PrnTabPositions];
+    };
+    for (const Case& c : {Case{0x2B, {PrnTabLayout, PrnTabSeparations, PrnTabPrepress, PrnTabNone}},
+                          Case{0x23, {PrnTabLayout, PrnTabPrepress, PrnTabNone, PrnTabNone}}}) {
+        m_request->DialogOptions = c.options;
+        EXPECT_EQ(runOptions(
+                      [&c](HWND options) {
+                          for (int i = 0; i < PrnTabPositions; ++i)
+                              EXPECT_EQ(PrnTabsKind(options, i), c.kinds[i]) << i;
+                          EXPECT_EQ(PrnTabsIndexOf(options, PrnTabClient), -1);
+                          EXPECT_EQ(Visible(options, PrnIdPlateCombo), (c.options & 0x8) != 0);
+                          PressCancel(options);
+                      },
+                      false),
+                  0);
+    }
+}
+
+TEST_F(PrintOptionsTest, OneValuePerPageLandsInTheJobOnOk)
+{
+    ASSERT_EQ(runOptions([](HWND options) {
+                  changeOnePerPage(options);
+                  PressOk(options);
+              }),
+              1);
+    const PrintJobBlock* job = m_request->Job;
+    EXPECT_TRUE(job->Flags2 & PrnFlag2Tile);
+    EXPECT_TRUE(job->Flags & PrnFlagSeparations);
+    EXPECT_EQ(job->FountainSteps, 200);
+    EXPECT_EQ(job->PrepressValues[kRegistrationStyleOption], 3);
+    // The file information mark comes with separations; the negative toggle was pressed.
+    EXPECT_TRUE(job->Flags2 & kFlag2FileInfo);
+    EXPECT_TRUE(job->Flags2 & kFlag2Negative);
+    // The prepress options are kept in the print profile.
+    EXPECT_EQ(PrnPsPreference(kRegistrationStyleKey, -1), 3);
+}
+
+TEST_F(PrintOptionsTest, CancelLeavesTheJobAsItWas)
+{
+    ASSERT_EQ(runOptions([](HWND options) {
+                  changeOnePerPage(options);
+                  PressCancel(options);
+              }),
+              1);
+    const PrintJobBlock* job = m_request->Job;
+    EXPECT_FALSE(job->Flags2 & PrnFlag2Tile);
+    EXPECT_FALSE(job->Flags & PrnFlagSeparations);
+    EXPECT_EQ(job->FountainSteps, 128);
+    EXPECT_FALSE(job->Flags2 & kFlag2FileInfo);
+    EXPECT_FALSE(job->Flags2 & kFlag2Negative);
+    EXPECT_EQ(PrnPsPreference(kRegistrationStyleKey, -1), -1);
+}
+
+TEST_F(PrintOptionsTest, TooManyFountainStepsKeepThePrepressPageOpen)
+{
+    platform::WinTestAnswerMessageBox(m_title, IDOK);
+    EXPECT_EQ(runOptions(
+                  [](HWND options) {
+                      HWND prepress = PrnTabsPage(options, PrnTabPrepress);
+                      SelectTab(options, 2);
+                      NbxSetValue(prepress, kFountainSteps, 3000, kPlainNumbers);
+                      SelectTab(options, 0);
+                      EXPECT_EQ(SendDlgItemMessage(options, PrnIdTabs, TCM_GETCURSEL, 0, 0), 2);
+                      EXPECT_TRUE(IsWindowVisible(prepress));
+                      EXPECT_EQ(NbxGetValue(prepress, kFountainSteps, kPlainNumbers), 2000.0);
+                      PressCancel(options);
+                  },
+                  false),
+              0);
+    bool warned = false;
+    for (const auto& box : platform::WinTestMessageBoxes())
+        warned = warned || (box.caption == "Deck" && box.text.find("2000") != std::string::npos);
+    EXPECT_TRUE(warned);
+}
+
+TEST_F(PrintOptionsTest, TheFileInfoToggleGovernsMarksInside)
+{
+    EXPECT_EQ(runOptions(
+                  [](HWND options) {
+                      PrintJobBlock* job = PrnDlgJob(options);
+                      job->Flags2 |= kFlag2MarksInside;
+                      Click(options, PrnIdFirstMark);
+                      EXPECT_TRUE(Enabled(options, PrnIdMarksInside));
+                      EXPECT_TRUE(Checked(options, PrnIdMarksInside));
+                      Click(options, PrnIdFirstMark);
+                      EXPECT_FALSE(Enabled(options, PrnIdMarksInside));
+                      EXPECT_FALSE(Checked(options, PrnIdMarksInside));
+                      // The bit keeps its value while the box is off.
+                      EXPECT_TRUE(job->Flags2 & kFlag2MarksInside);
+                      PressCancel(options);
+                  },
+                  false),
+              0);
+}
+
+TEST_F(PrintOptionsTest, TheDialogAndItsPagesLieAtTheirTemplatesRectangles)
+{
+    EXPECT_EQ(runOptions(
+                  [](HWND options) {
+                      ExpectTemplateLayout(options, PrnOptionsTemplate, "printoptions");
+                      const struct {
+                          LONG kind;
+                          UINT templateId;
+                          const char* name;
+                      } pages[] = {{PrnTabLayout, 0x3003, "layoutpage"},
+                                   {PrnTabSeparations, 12292, "separationspage"},
+                                   {PrnTabPrepress, 12293, "prepresspage"}};
+                      for (const auto& page : pages) {
+                          SelectTab(options, PrnTabsIndexOf(options, page.kind));
+                          ExpectTemplateLayout(PrnTabsPage(options, page.kind), page.templateId, page.name);
+                      }
+                      PressCancel(options);
+                  },
+                  false),
+              0);
+}
+
+// The PostScript preferences: Cancel stores nothing; OK stores the flatness in hundredths and
+// the boxes as they stand, a disabled conversion box included.
+TEST_F(PrintOptionsTest, PostScriptPreferencesStoreOnOkOnly)
+{
+    for (bool ok : {false, true}) {
+        ASSERT_EQ(runOptions([ok](HWND options) {
+                      HWND prepress = PrnTabsPage(options, PrnTabPrepress);
+                      SelectTab(options, 2);
+                      PostMessage(prepress, WM_COMMAND, kPsPreferences, 0);
+                      ThenFirst([](HWND again) { PressOk(again); });
+                      ThenFirst([ok](HWND prefs) {
+                          ExpectTemplateLayout(prefs, PsPrefTemplate, "pspreferences");
+                          EXPECT_FALSE(Enabled(prefs, 1003));
+                          NbxSetValue(prefs, 1004, 1.25, 21);
+                          Click(prefs, 1001);
+                          Click(prefs, 1002);
+                          EXPECT_TRUE(Enabled(prefs, 1003));
+                          Click(prefs, 1003);
+                          Click(prefs, 1002);
+                          EXPECT_FALSE(Enabled(prefs, 1003));
+                          EXPECT_FALSE(Enabled(prefs, 1009)); // a job without named resources
+                          ok ? PressOk(prefs) : PressCancel(prefs);
+                      });
+                  }),
+                  1);
+        const PrintJobBlock* job = m_request->Job;
+        EXPECT_EQ(job->Flatness, ok ? 125 : 100);
+        EXPECT_EQ((job->Flags3 >> 11) & 1, ok ? 1u : 0u);
+        EXPECT_EQ((job->Flags2 >> 27) & 1, 0u);
+        EXPECT_EQ((job->Flags2 >> 26) & 1, ok ? 1u : 0u);
+    }
+}
+
+} // namespace
+} // namespace printui
