@@ -1,6 +1,7 @@
 // The metafile player fronts.
 #include "players/plyfront.h"
 
+#include "fonts/fontmanager.h"
 #include "foundation/mem.h"
 #include "foundation/prog.h"
 #include "platform/system/paths.h"
@@ -109,12 +110,47 @@ int PlyOutPath(WUdxHead* pipeline, int count, const POINT* points, const BYTE* t
     return 0;
 }
 
+int PlyOutText(WUdxHead* pipeline, int32_t font, const void*, LONG size, const FillRecord* fill,
+               const OutlineRecord* outline, const WorldRect* bounds, const AffineMatrix* matrix, int count,
+               const WORD* characters, const POINT* positions, int32_t angle)
+{
+    if (count == 0)
+        return 0;
+    FontNumber number = 0;
+    uint32_t style = 0;
+    FMGetFontNumberOfHandle(font, &number, &style);
+    const UdxAttributePair pair = {fill, outline, nullptr, 0, nullptr};
+    return UdxDrawTextW(pipeline, &pair, number, LONG(style), size, angle, matrix, positions, characters, count,
+                        bounds) == UdxOk
+               ? 0
+               : 1;
+}
+
+int PlyOutBitmap(WUdxHead* pipeline, UdxImage* image, LONG, LONG, const WorldRect* imageRect, const WorldRect* part,
+                 const AffineMatrix* matrix, const FillRecord* fill, const OutlineRecord* outline, int oneBit)
+{
+    const UdxAttributePair pair = {fill, outline, nullptr, 0, nullptr};
+    return UdxDrawBitmap(pipeline, &pair, image, oneBit ? 2 : 5, imageRect, matrix, part, 0, 0) == UdxOk ? 0 : 4;
+}
+
+namespace {
+
+// The output procedures of both players.
+void plugOutput(WmfParserState& parser, WUdxHead* pipeline)
+{
+    parser.pipeline = pipeline;
+    parser.output.drawPath = PlyOutPath;
+    parser.output.drawText = PlyOutText;
+    parser.output.drawBitmap = PlyOutBitmap;
+}
+
+} // namespace
+
 int WmfPlay(WUdxHead* pipeline, HMETAFILE metafile, const WorldRect* destination, int32_t flags)
 {
     WmfParserState parser;
     WmfParserInit(&parser, destination, flags);
-    parser.pipeline = pipeline;
-    parser.output.drawPath = PlyOutPath;
+    plugOutput(parser, pipeline);
     BOOL complete = EnumMetaFile(nullptr, metafile, wmfRecord, reinterpret_cast<LPARAM>(&parser));
     WmfParserFree(&parser);
     return complete ? kPlyComplete : kPlyStopped;
@@ -124,8 +160,7 @@ int EmfPlay(WUdxHead* pipeline, HENHMETAFILE metafile, const WorldRect* destinat
 {
     EmfParserState parser;
     EmfParserInit(&parser, destination, flags);
-    parser.pipeline = pipeline;
-    parser.output.drawPath = PlyOutPath;
+    plugOutput(parser, pipeline);
     BOOL complete = EnumEnhMetaFile(nullptr, metafile, emfRecord, &parser, nullptr);
     EmfParserFree(&parser);
     return complete ? kPlyComplete : kPlyStopped;

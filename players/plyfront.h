@@ -40,6 +40,17 @@ int PlyPlayFile(WUdxHead* pipeline, LPCSTR file, const WorldRect* destination, i
 int PlyOutPath(WUdxHead* pipeline, int count, const POINT* points, const BYTE* types, const FillRecord* fill,
                const OutlineRecord* outline, void* reserved, const WorldRect* bounds);
 
+// The text output of both players: a count of 0 draws nothing; else the font handle's number
+// and style go to the pipeline with the text. 0, or 1 when the pipeline refused the text.
+int PlyOutText(WUdxHead* pipeline, int32_t font, const void* reserved, LONG size, const FillRecord* fill,
+               const OutlineRecord* outline, const WorldRect* bounds, const AffineMatrix* matrix, int count,
+               const WORD* characters, const POINT* positions, int32_t angle);
+// The bitmap output of both players: a one-bit image is drawn as a mask (kind 2), any other as a
+// colour image (kind 5). 0, or 4 when the pipeline refused it.
+int PlyOutBitmap(WUdxHead* pipeline, UdxImage* image, LONG width, LONG minusHeight, const WorldRect* imageRect,
+                 const WorldRect* part, const AffineMatrix* matrix, const FillRecord* fill,
+                 const OutlineRecord* outline, int oneBit);
+
 // The progress counters of plays by file name, for tests: Windows metafiles in 16-bit words,
 // enhanced metafiles in bytes.
 struct PlyProgress {

@@ -72,6 +72,7 @@
 #define META_EXTTEXTOUT 0x0A32
 #define META_STRETCHBLT 0x0B23
 #define META_DIBSTRETCHBLT 0x0B41
+#define META_SETDIBTODEV 0x0D33
 #define META_STRETCHDIB 0x0F43
 
 // Enhanced metafile record types.

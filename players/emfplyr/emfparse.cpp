@@ -4,6 +4,7 @@
 #include "platform/gdi/metafile.h"
 #include "platform/system/codepage.h"
 #include "players/wmfplyr/wmfshapes.h"
+#include "players/wmfplyr/wmftext.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,6 +41,7 @@ public:
         }
         return m_data[offset];
     }
+    const BYTE* at(size_t offset) const { return m_data + offset; }
     bool bad() const { return m_bad; }
 
 private:
@@ -200,6 +202,43 @@ int headerRecord(EmfParserState& st, const BYTE* record, size_t size, Params& p)
     return kWmfGoOn;
 }
 
+// EMR_EXTTEXTOUTA and EMR_EXTTEXTOUTW: the reference point, the count, the string's offset, the
+// options and their rectangle; 8-bit characters are widened unsigned.
+int textRecord(EmfParserState& st, Params& p, bool wide)
+{
+    WmfTextRecord text;
+    text.reference = POINT{p.s32(36), p.s32(40)};
+    uint32_t count = p.u32(44), offset = p.u32(48);
+    text.options = p.u32(52);
+    RECT rect{p.s32(56), p.s32(60), p.s32(64), p.s32(68)};
+    size_t unit = wide ? 2 : 1;
+    if (p.bad() || count > 0x7FFFFFFF / unit || !p.has(offset, size_t(count) * unit))
+        return kWmfRefused;
+    if (text.options)
+        text.rect = &rect;
+    text.backgroundBox = true;
+    std::vector<WORD> characters(count);
+    for (uint32_t i = 0; i < count; ++i)
+        characters[i] = wide ? WORD(p.at(offset + 2 * size_t(i))[0] | p.at(offset + 2 * size_t(i))[1] << 8)
+                             : WORD(p.at(offset + i)[0]);
+    text.characters = characters.data();
+    text.count = int(count);
+    return WmfDrawText(st, text);
+}
+
+// EMR_STRETCHDIBITS: the DIB is its header and colour table (offset and size at 48 and 52)
+// followed by its bits (offset and size at 56 and 60), each inside the record.
+int stretchDibRecord(EmfParserState& st, Params& p)
+{
+    WmfDibPlacement d{p.s32(24), p.s32(28), p.s32(72), p.s32(76), p.s32(32), p.s32(36), p.s32(40), p.s32(44)};
+    uint32_t headerAt = p.u32(48), headerSize = p.u32(52), bitsAt = p.u32(56), bitsSize = p.u32(60);
+    if (p.bad() || !p.has(headerAt, headerSize) || !p.has(bitsAt, bitsSize))
+        return kWmfRefused;
+    std::vector<BYTE> dib(p.at(headerAt), p.at(headerAt) + headerSize);
+    dib.insert(dib.end(), p.at(bitsAt), p.at(bitsAt) + bitsSize);
+    return WmfDrawDib(st, dib.data(), dib.size(), d);
+}
+
 } // namespace
 
 void EmfParserInit(EmfParserState* st, const WorldRect* destination, int32_t flags)
@@ -307,8 +346,9 @@ int EmfParserDispatch(const BYTE* record, size_t size, EmfParserState* st)
     }
     case EMR_BITBLT:
     case EMR_STRETCHBLT: result = kWmfRefused; break;
-    // FIXME: text (EMR_EXTTEXTOUTA, EMR_EXTTEXTOUTW) and EMR_STRETCHDIBITS are not drawn yet;
-    // they are passed over like records without an effect.
+    case EMR_EXTTEXTOUTA:
+    case EMR_EXTTEXTOUTW: result = textRecord(*st, p, type == EMR_EXTTEXTOUTW); break;
+    case EMR_STRETCHDIBITS: result = stretchDibRecord(*st, p); break;
     default: break;
     }
     if (result == kWmfGoOn && p.bad())

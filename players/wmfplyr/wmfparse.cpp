@@ -2,6 +2,7 @@
 #include "players/wmfplyr/wmfparse.h"
 
 #include "players/wmfplyr/wmfshapes.h"
+#include "players/wmfplyr/wmftext.h"
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/metafile.h"
@@ -166,6 +167,65 @@ int shapeRecord(WmfParserState& st, Params& p, WORD function)
     }
 }
 
+// META_TEXTOUT: count, string, y, x; META_EXTTEXTOUT: y, x, count, options, the rectangle when
+// any option is set, string.
+int textRecord(WmfParserState& st, Params& p, WORD function)
+{
+    WmfTextRecord text;
+    RECT rect{};
+    size_t at;
+    if (function == META_TEXTOUT) {
+        text.count = p.s16(6);
+        at = 8;
+        size_t padded = (size_t(std::max(text.count, 0)) + 1) & ~size_t(1);
+        text.reference = POINT{p.s16(at + padded + 2), p.s16(at + padded)};
+        text.backgroundBox = true;
+    } else {
+        text.reference = POINT{p.s16(8), p.s16(6)};
+        text.count = p.s16(10);
+        text.options = p.u16(12);
+        at = 14;
+        if (text.options) {
+            rect = RECT{p.s16(14), p.s16(16), p.s16(18), p.s16(20)};
+            text.rect = &rect;
+            at = 22;
+        }
+    }
+    if (p.bad() || text.count < 0 || !p.has(at, size_t(text.count)))
+        return kWmfRefused;
+    std::vector<WORD> characters(p.at(at), p.at(at) + text.count);
+    text.characters = characters.data();
+    return WmfDrawText(st, text);
+}
+
+// The four DIB records: where their destination, source and bitmap lie.
+int dibRecord(WmfParserState& st, Params& p, WORD function)
+{
+    WmfDibPlacement d{};
+    size_t dib = 0;
+    switch (function) {
+    case META_DIBBITBLT:
+        d = {p.s16(20), p.s16(18), p.s16(16), p.s16(14), p.s16(12), p.s16(10), p.s16(16), p.s16(14)};
+        dib = 22;
+        break;
+    case META_SETDIBTODEV:
+        d = {p.s16(22), p.s16(20), p.s16(18), p.s16(16), p.s16(14), p.s16(12), p.s16(18), p.s16(16)};
+        dib = 24;
+        break;
+    case META_DIBSTRETCHBLT:
+        d = {p.s16(24), p.s16(22), p.s16(20), p.s16(18), p.s16(16), p.s16(14), p.s16(12), p.s16(10)};
+        dib = 26;
+        break;
+    default: // META_STRETCHDIB
+        d = {p.s16(26), p.s16(24), p.s16(22), p.s16(20), p.s16(18), p.s16(16), p.s16(14), p.s16(12)};
+        dib = 28;
+        break;
+    }
+    if (p.bad() || !p.has(dib, 0))
+        return kWmfRefused;
+    return WmfDrawDib(st, p.at(dib), p.size() - dib, d);
+}
+
 } // namespace
 
 void WmfParserInit(WmfParserState* st, const WorldRect* d, int32_t flags)
@@ -309,9 +369,12 @@ int WmfParserDispatch(const BYTE* record, size_t size, WmfParserState* st)
     }
     case META_BITBLT:
     case META_STRETCHBLT: result = kWmfRefused; break;
-    // FIXME: text (META_TEXTOUT, META_EXTTEXTOUT) and DIB records (META_DIBBITBLT,
-    // META_DIBSTRETCHBLT, META_SETDIBTODEV, META_STRETCHDIB) are not drawn yet; they are passed
-    // over like records without an effect.
+    case META_TEXTOUT:
+    case META_EXTTEXTOUT: result = textRecord(*st, p, function); break;
+    case META_DIBBITBLT:
+    case META_DIBSTRETCHBLT:
+    case META_SETDIBTODEV:
+    case META_STRETCHDIB: result = dibRecord(*st, p, function); break;
     default: result = shapeRecord(*st, p, function); break;
     }
     if (result == kWmfGoOn && p.bad())

@@ -5,8 +5,9 @@
 //
 // Results of WmfParserDispatch: kWmfGoOn to continue; kWmfRefused for a record that cannot be
 // played (a bad object index, a restore that cannot be done, a record whose counts pass its
-// end, the device-dependent bitmap records); kWmfNoMemory when a table cannot grow. Any
-// non-zero result ends the play.
+// end, the device-dependent bitmap records, a bitmap that is no readable DIB, text the pipeline
+// refused); kWmfNoMemory when a table or a pipeline image cannot be had; kWmfBitmapRefused when
+// the pipeline refused a bitmap. Any non-zero result ends the play.
 #pragma once
 
 #include "fills/fillrecords.h"
@@ -18,11 +19,13 @@
 #include <vector>
 
 class WUdxHead;
+struct UdxImage;
 
 enum WmfResult : int {
     kWmfGoOn = 0,
     kWmfRefused = 1,
     kWmfNoMemory = 2,
+    kWmfBitmapRefused = 4,
 };
 
 // Object table kinds.
@@ -34,12 +37,26 @@ enum WmfObjectKind : int32_t {
     kWmfObjectPlaceholder = 255, // palettes and regions: they keep later indices right
 };
 
-// Where the player's shapes go: a path of `count` points with node-type bytes, the fill and
-// outline records, a reserved null and the path's world bounds. 0 to go on.
+// Where the player's output goes. Each procedure answers 0 to go on.
 struct PlyOutputTable {
+    // A path of `count` points with node-type bytes, the fill and outline records, a reserved
+    // null and the path's world bounds.
     int (*drawPath)(WUdxHead* pipeline, int count, const POINT* points, const BYTE* types,
                     const FillRecord* fill, const OutlineRecord* outline, void* reserved,
                     const WorldRect* bounds);
+    // `count` characters of an open font (a font manager handle) at `size`, placed at
+    // `positions` under `matrix` (world positions under the identity, or font units under a
+    // matrix that carries the placement), turned by `angle`; bounds in world units. The
+    // outline may be null.
+    int (*drawText)(WUdxHead* pipeline, int32_t font, const void* reserved, LONG size, const FillRecord* fill,
+                    const OutlineRecord* outline, const WorldRect* bounds, const AffineMatrix* matrix, int count,
+                    const WORD* characters, const POINT* positions, int32_t angle);
+    // An image of width x height pixels (the height negative: rows counted down from 0),
+    // the image rectangle (0, 0, width, -height), the part of it to draw and the matrix that
+    // places image points in the world; oneBit for a one-bit image.
+    int (*drawBitmap)(WUdxHead* pipeline, UdxImage* image, LONG width, LONG minusHeight,
+                      const WorldRect* imageRect, const WorldRect* part, const AffineMatrix* matrix,
+                      const FillRecord* fill, const OutlineRecord* outline, int oneBit);
 };
 
 struct WmfObject {

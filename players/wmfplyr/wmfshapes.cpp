@@ -175,10 +175,12 @@ void WmfPathAdd(WmfParserState& st, POINT p, BYTE type)
 // Draws the path in the buffer (logical points) with the current pen and, when asked, brush.
 namespace {
 
-// Hands the path in the buffer, turned into world units, to the output procedure.
-int output(WmfParserState& st)
+// Hands the path in the buffer, turned into world units unless it is in them, to the output
+// procedure.
+int output(WmfParserState& st, bool world = false)
 {
-    MatTransformPoints(st.points.data(), &WmfMatrix(st), int(st.points.size()));
+    if (!world)
+        MatTransformPoints(st.points.data(), &WmfMatrix(st), int(st.points.size()));
     WorldRect bounds;
     GeomPointsBounds(st.points.data(), int(st.points.size()), &bounds);
     if (st.output.drawPath)
@@ -208,6 +210,16 @@ int WmfPathFill(WmfParserState& st, const COLORREF* colour)
     if (colour)
         st.fill.color = WmfColourOf(*colour);
     return output(st);
+}
+
+int WmfPathPaint(WmfParserState& st, COLORREF colour, bool world)
+{
+    std::memset(&st.outline, 0, sizeof st.outline);
+    st.outline.flags = OutlineKindNone;
+    std::memset(&st.fill, 0, sizeof st.fill);
+    st.fill.header.type = FillTypeUniform;
+    st.fill.color = WmfColourOf(colour);
+    return output(st, world);
 }
 
 int WmfRestore(WmfParserState& st, int level)

@@ -25,6 +25,9 @@ int WmfPathDraw(WmfParserState& state, bool withBrush);
 // Draws the path without an outline, filled as the current brush fills or, when `colour` is
 // given, in that colour. kWmfGoOn.
 int WmfPathFill(WmfParserState& state, const COLORREF* colour);
+// Draws the path as a uniform fill of the colour without an outline; its points are logical
+// units, or world units when `world` is set. kWmfGoOn.
+int WmfPathPaint(WmfParserState& state, COLORREF colour, bool world);
 
 enum class WmfArcKind { Arc, Chord, Pie, Ellipse };
 // The angle of a point about the centre of `box`, in millionths of a degree.
