@@ -1,0 +1,475 @@
+// The frames dialog and the go-to-page dialog opened from their commands in the running
+// program: what they list, what a change does to the presentation, and what closing or
+// cancelling leaves.
+#include "tests/app/apptestsupport.h"
+#include "tests/dialogs/dialogshot.h"
+
+#include "app/appids.h"
+#include "dialogs/bulletdialog.h"
+#include "dialogs/gotoslidedlg.h"
+#include "dialogs/objectattributespage.h"
+#include "dialogs/objectsheet.h"
+#include "dialogs/showframesdlg.h"
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
+#include "document/grouppageframe.h"
+#include "document/notesgrouppageframe.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "document/slideframe.h"
+#include "platform/window/display.h"
+#include "platform/window/testhooks.h"
+#include "tests/support/input.h"
+#include "tests/views/viewcmdtest.h"
+#include "views/showview.h"
+#include "views/slideview.h"
+#include "views/sorterview.h"
+#include "views/speakerview.h"
+#include "views/viewids.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kFileNew = 33040;
+
+// Steps run on modal dialogs of the main frame as they wait for input, one per dialog; the
+// application's own handling of the frame follows for anything else.
+std::vector<std::function<void(HWND)>> g_steps;
+WNDPROC g_previousProc = nullptr;
+
+LRESULT CALLBACK stepProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && !g_steps.empty()) {
+        auto step = g_steps.front();
+        g_steps.erase(g_steps.begin());
+        step(reinterpret_cast<HWND>(lParam));
+        return 0;
+    }
+    return ::CallWindowProc(g_previousProc, hWnd, msg, wParam, lParam);
+}
+
+class ObjectDialogsTest : public ShowAppTest {
+protected:
+    void SetUp() override
+    {
+        ShowAppTest::SetUp();
+        g_steps.clear();
+        ASSERT_TRUE(Start());
+        g_previousProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(MainFrame()->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&stepProc)));
+        Command(kFileNew);
+        m_pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(m_pView, nullptr);
+        m_pDoc = m_pView->GetDocument();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(g_steps.empty()) << "a dialog step was not used";
+        g_steps.clear();
+        ShowAppTest::TearDown();
+    }
+
+    static void Pump() { platform::WinPumpMessages(); }
+    // A click of the left button at client coordinates of a window.
+    static void Click(HWND hWnd, int x, int y)
+    {
+        testing_support::MousePress(hWnd, x, y);
+        testing_support::MouseRelease(hWnd, x, y);
+        Pump();
+        testing_support::PassDoubleClickTime();
+    }
+
+    // Slides up to the count, the ones after the first named by the names given (empty: none).
+    void makeSlides(const std::vector<std::string>& names)
+    {
+        while (m_pDoc->GetSlideCount() < static_cast<int>(names.size()) + 1)
+            m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+        for (size_t i = 0; i < names.size(); ++i)
+            if (!names[i].empty())
+                m_pDoc->GetSlide(static_cast<int>(i) + 1)->SetName(names[i].c_str());
+    }
+    static std::vector<std::string> listTexts(HWND hDlg, int nId)
+    {
+        std::vector<std::string> texts;
+        const int nCount = static_cast<int>(::SendDlgItemMessage(hDlg, nId, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < nCount; ++i) {
+            char text[128] = {};
+            ::SendDlgItemMessage(hDlg, nId, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+            texts.emplace_back(text);
+        }
+        return texts;
+    }
+
+    CShowView* m_pView = nullptr;
+    CShowDoc* m_pDoc = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The frames dialog
+
+TEST_F(ObjectDialogsTest, FramesDialogListsThePageAndTogglingHidesTheFrameInOneUndoStep)
+{
+    CDrawObjectFrame* pFirst = AddRedRectangle(m_pView, WorldRect{-500000, 500000, 0, 0});
+    CDrawObjectFrame* pSecond = AddRedRectangle(m_pView, WorldRect{100000, 500000, 600000, 0});
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    CPageFrame* pPage = m_pView->GetActivePage();
+    const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
+
+    Command(ID_FRAMES_DIALOG);
+    CShowFramesDlg* pDialog = MainFrame()->GetFramesDialog();
+    ASSERT_NE(pDialog, nullptr);
+    CCheckTreeCtrl& tree = pDialog->GetTree();
+    EXPECT_EQ(static_cast<int>(tree.GetCount()), pPage->GetChildCount());
+    HTREEITEM hFirst = tree.ItemOf(pFirst);
+    HTREEITEM hSecond = tree.ItemOf(pSecond);
+    ASSERT_NE(hFirst, nullptr);
+    ASSERT_NE(hSecond, nullptr);
+    EXPECT_EQ(tree.GetCheck(hFirst), WImageTree::CHECK_ON);
+    // Unnamed frames of one label are numbered in listing order.
+    const std::string first = static_cast<LPCSTR>(tree.GetItemText(hFirst));
+    const std::string second = static_cast<LPCSTR>(tree.GetItemText(hSecond));
+    EXPECT_EQ(first.substr(0, first.size() - 1), second.substr(0, second.size() - 1));
+    EXPECT_EQ(first.back() + 1, second.back());
+    ExpectDrawnAsTemplate(pDialog->m_hWnd, "frames", {{CShowFramesDlg::IDC_TREE, {5, 5, 140, 170}}});
+
+    // Closing without a change leaves the presentation alone.
+    pDialog->SendMessage(WM_CLOSE);
+    Pump();
+    EXPECT_EQ(MainFrame()->GetFramesDialog(), nullptr);
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore);
+    EXPECT_TRUE(pFirst->IsVisible());
+
+    Command(ID_FRAMES_DIALOG);
+    pDialog = MainFrame()->GetFramesDialog();
+    ASSERT_NE(pDialog, nullptr);
+    CCheckTreeCtrl& again = pDialog->GetTree();
+    hFirst = again.ItemOf(pFirst);
+    RECT rc{};
+    ASSERT_TRUE(again.GetItemRect(hFirst, &rc, FALSE));
+    int x = rc.left;
+    for (; x < rc.right; ++x) {
+        UINT flags = 0;
+        if (again.HitTest(CPoint(x, (rc.top + rc.bottom) / 2), &flags) == hFirst && (flags & TVHT_ONITEMSTATEICON))
+            break;
+    }
+    Click(again.m_hWnd, x, (rc.top + rc.bottom) / 2);
+    EXPECT_FALSE(pFirst->IsVisible());
+    EXPECT_TRUE(pSecond->IsVisible());
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), static_cast<LONG>(ID_FRAMES_DIALOG));
+    m_pDoc->Undo(nullptr);
+    EXPECT_TRUE(pFirst->IsVisible());
+
+    // The command closes the dialog it opened.
+    Command(ID_FRAMES_DIALOG);
+    EXPECT_EQ(MainFrame()->GetFramesDialog(), nullptr);
+}
+
+TEST_F(ObjectDialogsTest, FramesDialogFollowsThePageAtIdleTime)
+{
+    makeSlides({""});
+    AddRedRectangle(m_pView, WorldRect{-500000, 500000, 0, 0});
+    Command(ID_FRAMES_DIALOG);
+    CShowFramesDlg* pDialog = MainFrame()->GetFramesDialog();
+    ASSERT_NE(pDialog, nullptr);
+    const UINT nFirstCount = pDialog->GetTree().GetCount();
+    // Another slide with as many frames is listed anew.
+    m_pDoc->SelectSlide(1);
+    CDrawObjectFrame* pOther = AddRedRectangle(m_pView, WorldRect{0, 0, 300000, -300000});
+    while (m_pView->GetActivePage()->GetChildCount() < static_cast<int>(nFirstCount))
+        AddRedRectangle(m_pView, WorldRect{0, 0, 300000, -300000});
+    AfxGetApp()->OnIdle(0);
+    Pump();
+    EXPECT_NE(pDialog->GetTree().ItemOf(pOther), nullptr);
+    EXPECT_EQ(static_cast<int>(pDialog->GetTree().GetCount()), m_pView->GetActivePage()->GetChildCount());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The go-to-page dialog
+
+TEST_F(ObjectDialogsTest, GotoSlideListsNamesAndLabelsAndMakesTheChoiceCurrent)
+{
+    makeSlides({"Agenda", "", ""});
+    std::vector<std::string> texts;
+    g_steps.push_back([&](HWND hDlg) {
+        texts = listTexts(hDlg, CGotoSlideDlg::IDC_PAGES);
+        ExpectDrawnAsTemplate(hDlg, "goto", {{CGotoSlideDlg::IDC_PAGES, {7, 7, 118, 96}, true}, {IDOK, {131, 7, 48, 14}},
+                                             {IDCANCEL, {131, 24, 48, 14}}});
+        ::SendDlgItemMessage(hDlg, CGotoSlideDlg::IDC_PAGES, LB_SETCURSEL, 3, 0);
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(CGotoSlideDlg::IDC_PAGES, LBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, CGotoSlideDlg::IDC_PAGES)));
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_GOTO_SLIDE);
+    ASSERT_EQ(texts.size(), 4u);
+    EXPECT_EQ(texts[1], "Agenda");
+    EXPECT_EQ(texts[3], "Slide 4");
+    EXPECT_EQ(m_pDoc->GetCurrentSlideIndex(), 3);
+}
+
+TEST_F(ObjectDialogsTest, GotoSlideCancelLeavesTheCurrentSlide)
+{
+    makeSlides({"", ""});
+    g_steps.push_back([](HWND hDlg) {
+        ::SendDlgItemMessage(hDlg, CGotoSlideDlg::IDC_PAGES, LB_SETCURSEL, 2, 0);
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    Command(ID_GOTO_SLIDE);
+    EXPECT_EQ(m_pDoc->GetCurrentSlideIndex(), 0);
+}
+
+TEST_F(ObjectDialogsTest, GotoByDoubleClickChoosesAndEndsTheDialog)
+{
+    makeSlides({"", ""});
+    g_steps.push_back([](HWND hDlg) {
+        HWND hList = ::GetDlgItem(hDlg, CGotoSlideDlg::IDC_PAGES);
+        ::SendMessage(hList, LB_SETCURSEL, 1, 0);
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(CGotoSlideDlg::IDC_PAGES, LBN_DBLCLK), reinterpret_cast<LPARAM>(hList));
+    });
+    Command(ID_GOTO_SLIDE);
+    EXPECT_EQ(m_pDoc->GetCurrentSlideIndex(), 1);
+    EXPECT_TRUE(MainFrame()->GetActiveChildView()->IsKindOf(RUNTIME_CLASS(CSlideView)));
+}
+
+TEST_F(ObjectDialogsTest, GotoOnAnEmptyGroupAnswersNoPageAndChangesNothing)
+{
+    CGroupFrame* pHandouts = m_pDoc->GetHandoutGroup();
+    ASSERT_NE(pHandouts, nullptr);
+    while (pHandouts->GetChildCount() > 0)
+        pHandouts->RemoveChild(pHandouts->GetChildAt(0));
+    std::vector<std::string> texts{"x"};
+    g_steps.push_back([&](HWND hDlg) {
+        texts = listTexts(hDlg, CGotoSlideDlg::IDC_PAGES);
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_GOTO_HANDOUT);
+    EXPECT_TRUE(texts.empty());
+    // No page was chosen: the view stays where it was.
+    EXPECT_TRUE(MainFrame()->GetActiveChildView()->IsKindOf(RUNTIME_CLASS(CSlideView)));
+}
+
+TEST_F(ObjectDialogsTest, GotoSpeakerNotesSwitchesToTheirView)
+{
+    CGroupFrame* pNotes = m_pDoc->GetSpeakerNoteGroup();
+    ASSERT_NE(pNotes, nullptr);
+    ASSERT_GE(pNotes->GetChildCount(), 1);
+    std::vector<std::string> texts;
+    g_steps.push_back([&](HWND hDlg) {
+        texts = listTexts(hDlg, CGotoSlideDlg::IDC_PAGES);
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    Command(ID_GOTO_SPEAKER_NOTE);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts[0], "Notes 1");
+    EXPECT_EQ(m_pDoc->GetCurrentSpeakerNoteIndex(), 0);
+    EXPECT_TRUE(MainFrame()->GetActiveChildView()->IsKindOf(RUNTIME_CLASS(CSpeakerView)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The bullet dialog
+
+// A client point of a cell of the symbol grid.
+POINT cellPoint(int nRow, int nColumn)
+{
+    return POINT{nColumn * CBulletSymbolGrid::kCell + 7, nRow * CBulletSymbolGrid::kCell + 7};
+}
+
+TEST_F(ObjectDialogsTest, BulletDialogDoubleClickTakesTheCellAndKeepsSizeAndCheck)
+{
+    CBulletDialog dialog(m_pView);
+    dialog.m_strFace = "Symbol";
+    dialog.m_nChar = 'A';
+    dialog.m_nSize = 24;
+    dialog.m_nCheck = 1;
+    g_steps.push_back([&](HWND hDlg) {
+        ExpectDrawnAsTemplate(hDlg, "bullet",
+                              {{CBulletDialog::IDC_BULLET_FONT, {42, 7, 130, 14}, true}, {CBulletDialog::IDC_BULLET_SIZE, {42, 104, 50, 14}},
+                               {CBulletDialog::IDC_BULLET_CHECK, {10, 126, 120, 10}}, {IDOK, {226, 126, 50, 14}},
+                               {IDCANCEL, {282, 126, 50, 14}}});
+        ASSERT_NE(dialog.GetGrid(), nullptr);
+        EXPECT_EQ(dialog.GetGrid()->GetCurrentCell(), 'A' - CBulletSymbolGrid::kFirstChar);
+        HWND hGrid = dialog.GetGrid()->m_hWnd;
+        const POINT pt = cellPoint(2, 3);
+        testing_support::MousePress(hGrid, pt.x, pt.y);
+        testing_support::MouseRelease(hGrid, pt.x, pt.y);
+        testing_support::MousePress(hGrid, pt.x, pt.y);
+        testing_support::MouseRelease(hGrid, pt.x, pt.y);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.m_nChar, CBulletSymbolGrid::kFirstChar + 2 * CBulletSymbolGrid::kColumns + 3);
+    EXPECT_EQ(dialog.m_nSize, 24u);
+    EXPECT_EQ(dialog.m_nCheck, 1);
+}
+
+TEST_F(ObjectDialogsTest, BulletGridDragBeyondTheEdgeKeepsTheLastCellAndCancelChangesNothing)
+{
+    CBulletDialog dialog(m_pView);
+    dialog.m_nChar = 'A';
+    dialog.m_nSize = 12;
+    int nCellAfterDrag = -1;
+    g_steps.push_back([&](HWND) {
+        HWND hGrid = dialog.GetGrid()->m_hWnd;
+        const POINT pt = cellPoint(5, 30);
+        testing_support::MousePress(hGrid, pt.x, pt.y);
+        testing_support::MouseMoveTo(hGrid, CBulletSymbolGrid::kWidth + 40, CBulletSymbolGrid::kHeight + 40);
+        testing_support::MouseRelease(hGrid, CBulletSymbolGrid::kWidth + 40, CBulletSymbolGrid::kHeight + 40);
+    });
+    g_steps.push_back([&](HWND hDlg) {
+        nCellAfterDrag = dialog.GetGrid()->GetCurrentCell();
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(nCellAfterDrag, CBulletSymbolGrid::kColumns * CBulletSymbolGrid::kRows - 1);
+    EXPECT_EQ(dialog.m_nChar, 'A');
+    EXPECT_EQ(dialog.m_nSize, 12u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The object sheet
+
+class ObjectSheetTest : public ObjectDialogsTest {
+protected:
+    // Two rectangles, the first following the second (so its attribute boxes are enabled),
+    // the first selected.
+    void SetUp() override
+    {
+        ObjectDialogsTest::SetUp();
+        m_pFirst = AddRedRectangle(m_pView, WorldRect{-500000, 500000, 0, 0});
+        m_pSecond = AddRedRectangle(m_pView, WorldRect{100000, 500000, 600000, 0});
+        ASSERT_NE(m_pFirst, nullptr);
+        ASSERT_NE(m_pSecond, nullptr);
+        m_pFirst->SetOwner(m_pSecond);
+        select({m_pFirst});
+    }
+    void select(std::initializer_list<CFrame*> frames)
+    {
+        CFrameSelection* pSelection = m_pView->GetSelection();
+        pSelection->DeselectAll(0);
+        for (CFrame* pFrame : frames)
+            pSelection->Select(pFrame, 1, 0, 0);
+    }
+    CObjectSheet* sheet() const
+    {
+        CObjectSheetFrame* pFrame = CObjectSheetFrame::GetCurrent();
+        return pFrame ? pFrame->GetSheet() : nullptr;
+    }
+    CObjectAttributesPage* attributesPage() const
+    {
+        return sheet() ? static_cast<CObjectAttributesPage*>(sheet()->GetSlotPage(CObjectSheet::SlotObjectAttributes)) : nullptr;
+    }
+    // Clicks a check box of the page.
+    void clickBox(int nId)
+    {
+        HWND hBox = ::GetDlgItem(attributesPage()->m_hWnd, nId);
+        ASSERT_NE(hBox, nullptr);
+        ASSERT_TRUE(::IsWindowEnabled(hBox)) << nId;
+        RECT rc{};
+        ::GetClientRect(hBox, &rc);
+        Click(hBox, 4, rc.bottom / 2);
+    }
+    void idle()
+    {
+        AfxGetApp()->OnIdle(0);
+        Pump();
+    }
+
+    CDrawObjectFrame* m_pFirst = nullptr;
+    CDrawObjectFrame* m_pSecond = nullptr;
+};
+
+TEST_F(ObjectSheetTest, PropertiesShowsTheAttributesAndApplyWritesThemInOneUndoStep)
+{
+    const DWORD before = m_pFirst->FindAttribute(WVistObject::KeyPosition);
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_TRUE(sheet()->IsInSheet(CObjectSheet::SlotObjectAttributes));
+    EXPECT_EQ(sheet()->GetPageCount(), 1);
+    EXPECT_EQ(attributesPage()->GetObject(), m_pFirst);
+    ExpectDrawnAsTemplate(attributesPage()->m_hWnd, "attributes",
+                          {{1045, {16, 18, 160, 10}}, {1035, {16, 32, 160, 10}}, {1036, {16, 46, 160, 10}},
+                           {1039, {16, 60, 160, 10}}, {1040, {16, 74, 160, 10}}});
+    // A rectangle holds no text: the text box stays disabled.
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(attributesPage()->m_hWnd, 1085)));
+
+    clickBox(1035);
+    EXPECT_EQ(m_pFirst->FindAttribute(WVistObject::KeyPosition), before) << "nothing is written before Apply";
+    sheet()->SendMessage(WM_COMMAND, ID_APPLY_NOW, 0);
+    Pump();
+    EXPECT_EQ(m_pFirst->FindAttribute(WVistObject::KeyPosition), before ? 0u : 1u);
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), 33128);
+    m_pDoc->Undo(nullptr);
+    EXPECT_EQ(m_pFirst->FindAttribute(WVistObject::KeyPosition), before);
+}
+
+TEST_F(ObjectSheetTest, CloseLeavesTheFrameUnchangedAndOkApplies)
+{
+    const DWORD before = m_pFirst->FindAttribute(WVistObject::KeyFill);
+    const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_NE(sheet(), nullptr);
+    clickBox(1039);
+    sheet()->SendMessage(WM_COMMAND, IDCLOSE, 0);
+    Pump();
+    EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr);
+    EXPECT_EQ(m_pFirst->FindAttribute(WVistObject::KeyFill), before);
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore);
+
+    // A page command opens it again at its page; OK applies and closes.
+    Command(CObjectSheet::ID_PAGE_OBJECT_ATTRIBUTES);
+    ASSERT_NE(sheet(), nullptr);
+    clickBox(1039);
+    sheet()->SendMessage(WM_COMMAND, IDOK, 0);
+    Pump();
+    EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr);
+    EXPECT_EQ(m_pFirst->FindAttribute(WVistObject::KeyFill), before ? 0u : 1u);
+}
+
+TEST_F(ObjectSheetTest, ApplyWithoutChangesRecordsNothing)
+{
+    const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_NE(sheet(), nullptr);
+    sheet()->SendMessage(WM_COMMAND, ID_APPLY_NOW, 0);
+    Pump();
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore);
+}
+
+TEST_F(ObjectSheetTest, ThePageFollowsTheSelectionAtIdleTime)
+{
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_NE(sheet(), nullptr);
+    select({m_pFirst, m_pSecond});
+    idle();
+    EXPECT_FALSE(attributesPage()->IsWindowEnabled()) << "two frames disable the page";
+    select({m_pSecond});
+    idle();
+    sheet()->RefreshPages();
+    EXPECT_TRUE(attributesPage()->IsWindowEnabled());
+    EXPECT_EQ(attributesPage()->GetObject(), m_pSecond);
+    // A frame without an owner shows its values with every box disabled.
+    for (const CObjectAttributesPage::Box& box : CObjectAttributesPage::kBoxes)
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(attributesPage()->m_hWnd, box.nId))) << box.nId;
+}
+
+TEST_F(ObjectSheetTest, NoPageForTheViewOpensNothingAndClosingTheWindowClosesTheSheet)
+{
+    // Nothing selected on a slide: none of the pages the sheet offers fits.
+    select({});
+    Command(CObjectSheet::ID_PROPERTIES);
+    EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr);
+
+    select({m_pFirst});
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_NE(CObjectSheetFrame::GetCurrent(), nullptr);
+    // The last presentation window goes: the sheet closes at the next idle moment.
+    m_pDoc->SetModifiedFlag(FALSE);
+    MainFrame()->MDIGetActive()->SendMessage(WM_CLOSE);
+    Pump();
+    idle();
+    EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr);
+}
+
+} // namespace

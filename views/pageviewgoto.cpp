@@ -1,0 +1,57 @@
+// CPageView: going to a page chosen in the go-to-page dialog.
+#include "views/pageview.h"
+
+#include "dialogs/gotoslidedlg.h"
+#include "document/grouppageframe.h"
+#include "document/notesgrouppageframe.h"
+#include "document/showdoc.h"
+#include "views/handoutview.h"
+#include "views/slideview.h"
+#include "views/speakerview.h"
+#include "views/viewids.h"
+
+void CPageView::OnGotoPage(UINT nId)
+{
+    CShowDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return;
+    CGroupFrame* pGroup = nullptr;
+    int nCurrent = -1;
+    UINT nSwitch = 0;
+    bool bRightView = false;
+    if (nId == ID_GOTO_HANDOUT) {
+        pGroup = pDoc->GetHandoutGroup();
+        nCurrent = pDoc->GetCurrentHandoutIndex();
+        nSwitch = ID_VIEW_HANDOUT;
+        bRightView = IsKindOf(RUNTIME_CLASS(CHandoutView));
+    } else if (nId == ID_GOTO_SPEAKER_NOTE) {
+        pGroup = pDoc->GetSpeakerNoteGroup();
+        nCurrent = pDoc->GetCurrentSpeakerNoteIndex();
+        nSwitch = ID_VIEW_SPEAKER_NOTES;
+        bRightView = IsKindOf(RUNTIME_CLASS(CSpeakerView));
+    } else {
+        pGroup = pDoc->GetSlideGroup();
+        nCurrent = pDoc->GetCurrentSlideIndex();
+        nSwitch = ID_VIEW_SLIDE;
+        bRightView = IsKindOf(RUNTIME_CLASS(CSlideView));
+    }
+    CGotoSlideDlg dialog(nId, pGroup, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    // An empty list answers no page: there is nothing to go to.
+    const int nChosen = dialog.GetChosenIndex();
+    if (nChosen < 0)
+        return;
+    if (nChosen != nCurrent) {
+        if (nId == ID_GOTO_HANDOUT)
+            pDoc->SelectHandout(nChosen);
+        else if (nId == ID_GOTO_SPEAKER_NOTE)
+            pDoc->SelectSpeakerNote(nChosen);
+        else
+            pDoc->SelectSlide(nChosen);
+        Invalidate(TRUE);
+    }
+    // The switch replaces this view: nothing may follow it.
+    if (!bRightView)
+        SendMessage(WM_COMMAND, nSwitch, 0);
+}
