@@ -8,6 +8,7 @@
 #include "printman/printprofile.h"
 #include "printman/printrequest.h"
 #include "printman/printrun.h"
+#include "psengine/psengine.h"
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/outputfile.h"
 #include "printman/ui/pagerange.h"
@@ -318,15 +319,19 @@ void onOptions(HWND dialog, PrintJobBlock* job)
         job->Copies = copies;
         return;
     }
-    // The run's records are the block's; the options work on them through the copy.
+    // The engine state (with the plates the scan found) goes with the copy while the options
+    // run; their plate choices are undone on Cancel.
+    copy->PsState = std::move(job->PsState);
+    const PSPlateList* plates = PrnJobPlates(copy);
+    const PSPlateList keptPlates = plates ? *plates : PSPlateList{};
     if (request)
         request->OptionsJob = copy;
     if (PrnRunOptionsDialog(dialog, copy) == IDOK) {
-        // The engine state moves back with the settings.
-        copy->PsState = std::move(job->PsState);
         PrnJobCopy(job, copy);
-        job->PsState = std::move(copy->PsState);
+    } else if (PSPlateList* changed = PrnJobPlates(copy)) {
+        *changed = keptPlates;
     }
+    job->PsState = std::move(copy->PsState);
     if (request)
         request->OptionsJob = nullptr;
     PrnJobFree(copy);

@@ -6,6 +6,7 @@
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
 #include "printman/printrequest.h"
+#include "psengine/psengine.h"
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/printdlg.h"
 #include "platform/window/commctrl.h"
@@ -32,7 +33,6 @@ constexpr LPARAM kContextPrepress = 8515;
 constexpr DWORD kFlag2MarksInside = 1u << 18;
 constexpr DWORD kFlag2PreviewSeparations = 1u << 23;
 constexpr DWORD kFlag2CropMarks = 1u << 15;
-constexpr DWORD kFlag3NoProcessColour = 1u << 24;
 constexpr LONG kLayoutPagesPerSheet = 9;
 
 // The Flags2 bit of each mark toggle, 5060 to 5067.
@@ -120,12 +120,6 @@ void broadcast(HWND dialog, WPARAM command)
                 SendMessage(page, WM_COMMAND, command, 0);
 }
 
-bool usesNoProcessColour(const PrintJobBlock* job)
-{
-    // FIXME: the plate table of the engine is not part of the job block yet, so no process plate
-    // is known to print; spot colours converted to process always use them.
-    return !(job->Flags2 & (1u << 11));
-}
 
 void updateMarkEnabling(HWND dialog, PrintJobBlock* job)
 {
@@ -164,7 +158,7 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
     PrnDlgAttach(dialog, job);
     PrintRequest* request = job->Request;
     const DWORD options = request ? request->DialogOptions : 0;
-    PrnSetBits(&job->Flags3, kFlag3NoProcessColour, usesNoProcessColour(job));
+    PrnSetBits(&job->Flags3, PrnFlag3NoProcessColour, PrnUsesNoProcessColour(job));
     PrnDlgCheck(dialog, PrnIdMarkOption, job->MarkOption5070 != 0);
 
     if (!PrnTabsCreate(dialog)) {
@@ -261,7 +255,7 @@ BOOL onCommand(HWND dialog, PrintJobBlock* job, int id, WORD code)
                 job->PreviewPlate = 100;
             } else {
                 LONG e = static_cast<LONG>(entry);
-                if ((job->Flags3 & kFlag3NoProcessColour) && !(job->Flags2 & (1u << 11)))
+                if ((job->Flags3 & PrnFlag3NoProcessColour) && !(job->Flags2 & (1u << 11)))
                     e += 4;
                 job->PreviewPlateMode = e <= 4 ? e - 1 : 4;
                 job->PreviewPlate = e - 1;
@@ -345,7 +339,14 @@ void PrnFillPlateCombo(HWND dialog, int comboId, PrintJobBlock* job)
     SendMessage(combo, CB_SETCURSEL, 0, 0);
     job->PreviewPlateMode = 5;
     job->PreviewPlate = 100;
-    // FIXME: the plate names follow once the engine's plate table is part of the job block.
+    const PSPlateList* plates = PrnJobPlates(job);
+    if (!(job->Flags & PrnFlagSeparations) || !plates)
+        return;
+    const bool converted = (job->Flags2 & (1u << 11)) != 0;
+    const DWORD first = !converted && (job->Flags3 & PrnFlag3NoProcessColour) ? 4 : 0;
+    const DWORD last = converted ? 4 : plates->count;
+    for (DWORD i = first; i < last; ++i)
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(PrnPlateName(plates, static_cast<int>(i)).c_str()));
 }
 
 void PrnOptionsRedrawPreview(HWND dialog)

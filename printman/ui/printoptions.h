@@ -7,6 +7,13 @@
 
 #include "printman/printjob.h"
 
+#include <string>
+
+struct PSPlateList;
+
+// Flags3 bit 24: the job prints no process plate (its plate lists start at the spot plates).
+constexpr DWORD PrnFlag3NoProcessColour = 1u << 24;
+
 constexpr UINT PrnOptionsTemplate = 0x3002;
 
 // Controls of the options dialog.
@@ -61,6 +68,13 @@ int SepReadPage(HWND page, PrintJobBlock* job);
 int PrepReadPage(HWND page, PrintJobBlock* job);
 // The Prepress page's colour mapping after separations were switched on or off.
 void PrepFollowSeparations(HWND page, PrintJobBlock* job);
+// The name of plate `index` of the job's plates: a process ink, else the spot ink's name.
+std::string PrnPlateName(const PSPlateList* plates, int index);
+// True when spot colours print as spots, the job has spot plates and none of the four process
+// plates prints.
+bool PrnUsesNoProcessColour(const PrintJobBlock* job);
+// The job's plates, the colour list of the resource scan; null before the scan.
+PSPlateList* PrnJobPlates(const PrintJobBlock* job);
 // The prepress options from and into the print profile.
 void PrepLoadOptions(PrintJobBlock* job);
 void PrepSaveOptions(PrintJobBlock* job);

@@ -1,10 +1,12 @@
 // The Separations and Prepress pages of the print options (templates 12292 and 12293).
 #include "controls/nbx.h"
+#include "colour/colour.h"
 #include "foundation/cfg.h"
 #include "foundation/res.h"
 #include "foundation/units.h"
 #include "printman/printprofile.h"
 #include "printman/printrequest.h"
+#include "printman/psoutput.h"
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/printoptions.h"
 #include "printman/ui/pspref.h"
@@ -52,10 +54,92 @@ enum : int {
     IdMaxSpread = 6017,
     IdTextAbove = 6020,
     IdEveryPlate = 6024,
+    IdPlates = 6023,
 };
+constexpr UINT kMsgNoPlate = 12455;
+constexpr UINT kFirstProcessName = 12440; // cyan, magenta, yellow, black
+constexpr DWORD kPlateSavedPrint = 0x2;
 constexpr DWORD kFlag2SpotToProcess = 1u << 11;
 constexpr DWORD kFlag2OverprintBlack = 1u << 12;
 constexpr DWORD kFlag2AutoSpread = 1u << 13;
+
+// The job's plates: the four process plates first, then the spot plates (the colour list of the
+// resource scan); null before the scan.
+PSPlateList* platesOf(const PrintJobBlock* job)
+{
+    PrnPsOutput* ps = PrnPsOf(job);
+    return ps && ps->Colors.count >= 4 && ps->Colors.count <= PSMaxPlates ? &ps->Colors : nullptr;
+}
+
+// The plates the list shows: only the process plates while spot colours print as process, from
+// the first spot plate when the job uses no process colour.
+void listedRange(const PrintJobBlock* job, const PSPlateList* plates, DWORD* first, DWORD* last)
+{
+    const bool converted = (job->Flags2 & kFlag2SpotToProcess) != 0;
+    *first = !converted && (job->Flags3 & PrnFlag3NoProcessColour) ? 4 : 0;
+    *last = converted ? 4 : plates->count;
+}
+
+void fillPlateList(HWND page, PrintJobBlock* job)
+{
+    HWND list = GetDlgItem(page, IdPlates);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    const PSPlateList* plates = platesOf(job);
+    if (!plates)
+        return;
+    DWORD first = 0, last = 0;
+    listedRange(job, plates, &first, &last);
+    for (DWORD i = first; i < last; ++i) {
+        std::string name = PrnPlateName(plates, static_cast<int>(i));
+        LRESULT row = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(row), static_cast<LPARAM>(i));
+        SendMessage(list, LB_SETSEL, (plates->entries[i].flags & PSPlatePrinted) ? TRUE : FALSE, row);
+    }
+}
+
+// The print bits from the list's selection; the number of plates selected.
+int readPlateSelection(HWND page, PrintJobBlock* job)
+{
+    PSPlateList* plates = platesOf(job);
+    if (!plates)
+        return 0;
+    HWND list = GetDlgItem(page, IdPlates);
+    const LRESULT rows = SendMessage(list, LB_GETCOUNT, 0, 0);
+    int selected = 0;
+    for (LRESULT row = 0; row < rows; ++row) {
+        const LRESULT plate = SendMessage(list, LB_GETITEMDATA, static_cast<WPARAM>(row), 0);
+        if (plate < 0 || plate >= static_cast<LRESULT>(plates->count))
+            continue;
+        const bool on = SendMessage(list, LB_GETSEL, static_cast<WPARAM>(row), 0) > 0;
+        PrnSetBits(&plates->entries[plate].flags, PSPlatePrinted, on);
+        selected += on ? 1 : 0;
+    }
+    return selected;
+}
+
+// Spot colours printed as process: each spot plate's CMYK parts mark the process plates to
+// print, and the choice the user made comes back when they print as spots again.
+void applySpotConversion(PrintJobBlock* job)
+{
+    PSPlateList* plates = platesOf(job);
+    if (!plates)
+        return;
+    if (!(job->Flags2 & kFlag2SpotToProcess)) {
+        for (DWORD i = 0; i < plates->count; ++i)
+            PrnSetBits(&plates->entries[i].flags, PSPlatePrinted, (plates->entries[i].flags & kPlateSavedPrint) != 0);
+        return;
+    }
+    for (DWORD i = 0; i < plates->count; ++i)
+        PrnSetBits(&plates->entries[i].flags, kPlateSavedPrint, (plates->entries[i].flags & PSPlatePrinted) != 0);
+    for (DWORD i = 4; i < plates->count; ++i) {
+        ColorValue cmyk{};
+        if (!ClrConvertForOutput(job->ColorContext, &cmyk, ClrPurposeSeparation, &plates->entries[i].color))
+            continue;
+        for (int ink = 0; ink < 4; ++ink)
+            if (cmyk.comp[ink] != 0)
+                plates->entries[ink].flags |= PSPlatePrinted;
+    }
+}
 
 void sepPageEnable(HWND page, PrintJobBlock* job)
 {
@@ -68,13 +152,14 @@ void sepPageEnable(HWND page, PrintJobBlock* job)
         for (int id = PrnIdFirstMark + 4; id <= PrnIdLastMark; ++id)
             PrnDlgEnable(options, id, on);
     PrnDlgEnable(page, IdEveryPlate, on);
+    PrnDlgEnable(page, IdPlates, on);
     if (!on)
         return;
     const bool toFile = (job->Flags & PrnFlagToFile) != 0;
     PrnDlgEnable(page, IdEmptyPlates, toFile);
     PrnDlgCheck(page, IdEmptyPlates, toFile && (job->Flags & PrnFlagSepOption6011));
-    // FIXME: converting spot colours needs the engine's plate table, which the job block does
-    // not hold yet; 6012 stays disabled as for a table of the four process plates.
+    const PSPlateList* plates = platesOf(job);
+    PrnDlgEnable(page, IdSpotToProcess, plates && plates->count > 4);
     if (isPostScript(job)) {
         for (int id : {IdCustomScreens, IdOverprintBlack, IdAutoSpread})
             PrnDlgEnable(page, id, true);
@@ -98,6 +183,7 @@ BOOL sepInit(HWND page, PrintJobBlock* job)
     PrnDlgCheck(page, IdAutoSpread, (job->Flags2 & kFlag2AutoSpread) != 0);
     PrnDlgCheck(page, IdSpotToProcess, (job->Flags2 & kFlag2SpotToProcess) != 0);
     PrnDlgCheck(page, IdEveryPlate, (job->Flags & PrnFlagEveryPlate) != 0);
+    fillPlateList(page, job);
     sepPageEnable(page, job);
     return TRUE;
 }
@@ -115,6 +201,17 @@ BOOL sepCommand(HWND page, PrintJobBlock* job, int id)
         PrnOptionsFollowSeparations(page, job);
         if (HWND options = PrnOptionsOfPage(page))
             PrepFollowSeparations(PrnTabsPage(options, PrnTabPrepress), job);
+        return TRUE;
+    case IdSpotToProcess:
+        PrnSetBits(&job->Flags2, kFlag2SpotToProcess, PrnDlgChecked(page, IdSpotToProcess));
+        applySpotConversion(job);
+        fillPlateList(page, job);
+        if (HWND options = PrnOptionsOfPage(page))
+            PrnFillPlateCombo(options, PrnIdPlateCombo, job);
+        PrnOptionsRedrawPreview(page);
+        return TRUE;
+    case IdPlates:
+        readPlateSelection(page, job);
         return TRUE;
     case IdCustomScreens:
         // FIXME: the saved advanced screens come back with the engine's plate table.
@@ -478,8 +575,12 @@ int SepReadPage(HWND page, PrintJobBlock* job)
     PrnSetBits(&job->Flags, PrnFlagEveryPlate, PrnDlgChecked(page, IdEveryPlate));
     PrnSetBits(&job->Flags2, kFlag2SpotToProcess, PrnDlgChecked(page, IdSpotToProcess));
     PrnSetBits(&job->Flags, PrnFlagCustomScreens, PrnDlgChecked(page, IdCustomScreens));
-    // FIXME: the plates to print (and the refusal of separations without a plate, string 12455)
-    // come with the engine's plate table.
+    const int selected = readPlateSelection(page, job);
+    job->PlateCount = selected;
+    if (separations(job) && selected == 0) {
+        PrnDlgWarn(job, ResLoadString(kMsgNoPlate));
+        return 0;
+    }
     PrnSetBits(&job->Flags2, kFlag2OverprintBlack, PrnDlgChecked(page, IdOverprintBlack));
     PrnSetBits(&job->Flags2, kFlag2AutoSpread, PrnDlgChecked(page, IdAutoSpread));
     if (PrnDlgChecked(page, IdAutoSpread)) {
@@ -523,6 +624,37 @@ void PrepFollowSeparations(HWND page, PrintJobBlock* job)
     if (separations(job))
         job->Flags3 &= ~(kFlag3Grey | kFlag3BlackAndWhite);
     showColourMapping(page, job);
+}
+
+PSPlateList* PrnJobPlates(const PrintJobBlock* job)
+{
+    return platesOf(job);
+}
+
+std::string PrnPlateName(const PSPlateList* plates, int index)
+{
+    if (index < 4)
+        return ResLoadString(kFirstProcessName + static_cast<UINT>(index));
+    char name[128] = {};
+    const ColorValue& colour = plates->entries[index].color;
+    const int ink = colour.comp[0] | (colour.comp[1] << 8);
+    if (colour.model != ClrModelSpot || !ClrGetInkName(ink, name, sizeof name))
+        std::snprintf(name, sizeof name, "%d", index + 1);
+    return name;
+}
+
+bool PrnUsesNoProcessColour(const PrintJobBlock* job)
+{
+    if (job->Flags2 & kFlag2SpotToProcess)
+        return false;
+    // A job without spot plates keeps its process plates listed: there is nothing else to print.
+    const PSPlateList* plates = platesOf(job);
+    if (!plates || plates->count <= 4)
+        return false;
+    for (int i = 0; i < 4; ++i)
+        if (plates->entries[i].flags & PSPlatePrinted)
+            return false;
+    return true;
 }
 
 void PrepLoadOptions(PrintJobBlock* job)

@@ -8,6 +8,8 @@
 #include "controls/numbox.h"
 #include "foundation/res.h"
 #include "printman/printprofile.h"
+#include "printman/printrun.h"
+#include "printman/psoutput.h"
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/printdlg.h"
 #include "printman/ui/pspref.h"
@@ -60,6 +62,9 @@ protected:
         Click(layout, kTile);
         SelectTab(options, 1);
         Click(separations, kSeparations);
+        // Separations print the plates chosen: cyan.
+        SendDlgItemMessage(separations, 6023, LB_SETSEL, TRUE, 0);
+        SendMessage(separations, WM_COMMAND, MAKEWPARAM(6023, LBN_SELCHANGE), 0);
         SelectTab(options, 2);
         NbxSetValue(prepress, kFountainSteps, 200, kPlainNumbers);
         Choose(prepress, kOptionChooser, kRegistrationStyleOption);
@@ -221,6 +226,122 @@ TEST_F(PrintOptionsTest, PostScriptPreferencesStoreOnOkOnly)
         EXPECT_EQ((job->Flags2 >> 27) & 1, 0u);
         EXPECT_EQ((job->Flags2 >> 26) & 1, ok ? 1u : 0u);
     }
+}
+
+// The options dialog run straight on the request's block, whose engine holds the four process
+// plates and `spots` spot plates, those of `printed` (a bit per plate) marked for printing.
+class PlateListTest : public PrintUiTest {
+protected:
+    INT_PTR runOnPlates(DWORD printed, int spots, std::function<void(HWND)> step)
+    {
+        PrintJobBlock* job = m_request->Job;
+        PrnRequestToJob(job, m_request);
+        EXPECT_EQ(PrnEngineStart(job), 1);
+        PrnPsOutput* ps = PrnPsOf(job);
+        EXPECT_NE(ps, nullptr);
+        if (!ps)
+            return -1;
+        ps->Colors.count = static_cast<DWORD>(4 + spots);
+        for (DWORD i = 0; i < ps->Colors.count; ++i) {
+            PSPlateEntry& plate = ps->Colors.entries[i];
+            plate.flags = (printed >> i) & 1 ? PSPlatePrinted : 0;
+            plate.color.model = i < 4 ? ClrModelCMYK : ClrModelSpot;
+            if (i < 4)
+                plate.color.comp[i] = 100;
+        }
+        Then(std::move(step));
+        INT_PTR result = PrnRunOptionsDialog(m_owner, job);
+        m_plates = ps->Colors;
+        PrnEngineStop(job);
+        return result;
+    }
+
+    static std::vector<std::string> rows(HWND page)
+    {
+        std::vector<std::string> names;
+        const LRESULT count = SendDlgItemMessage(page, kPlateList, LB_GETCOUNT, 0, 0);
+        for (LRESULT i = 0; i < count; ++i) {
+            char text[128] = {};
+            SendDlgItemMessage(page, kPlateList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            names.push_back(text);
+        }
+        return names;
+    }
+
+    static constexpr int kPlateList = 6023;
+    static constexpr int kSpotToProcess = 6012;
+    PSPlateList m_plates;
+};
+
+TEST_F(PlateListTest, TheListShowsThePlatesAndConvertingSpotsAndBackKeepsTheChoice)
+{
+    // Cyan, black and the spot print.
+    EXPECT_EQ(runOnPlates(0x19, 1,
+                          [](HWND options) {
+                              HWND page = PrnTabsPage(options, PrnTabSeparations);
+                              SelectTab(options, 1);
+                              Click(page, kSeparations);
+                              const std::vector<std::string> all = rows(page);
+                              ASSERT_EQ(all.size(), 5u);
+                              EXPECT_EQ(all[0], ResLoadString(12440));
+                              EXPECT_EQ(all[3], ResLoadString(12443));
+                              for (int row = 0; row < 5; ++row)
+                                  EXPECT_EQ(SendDlgItemMessage(page, kPlateList, LB_GETSEL, row, 0) > 0,
+                                            row == 0 || row == 3 || row == 4)
+                                      << row;
+                              ASSERT_TRUE(Enabled(page, kSpotToProcess));
+                              Click(page, kSpotToProcess);
+                              EXPECT_EQ(rows(page).size(), 4u);
+                              Click(page, kSpotToProcess);
+                              EXPECT_EQ(rows(page).size(), 5u);
+                              PressOk(options);
+                          }),
+              IDOK);
+    for (DWORD i = 0; i < 5; ++i)
+        EXPECT_EQ(m_plates.entries[i].flags & PSPlatePrinted, (0x19u >> i) & 1) << i;
+}
+
+TEST_F(PlateListTest, SeparationsWithoutAPlateKeepThePageOpen)
+{
+    EXPECT_EQ(runOnPlates(0x1, 0,
+                          [](HWND options) {
+                              HWND page = PrnTabsPage(options, PrnTabSeparations);
+                              SelectTab(options, 1);
+                              Click(page, kSeparations);
+                              SendDlgItemMessage(page, kPlateList, LB_SETSEL, FALSE, -1);
+                              SendMessage(page, WM_COMMAND, MAKEWPARAM(kPlateList, LBN_SELCHANGE),
+                                          reinterpret_cast<LPARAM>(GetDlgItem(page, kPlateList)));
+                              SelectTab(options, 2);
+                              EXPECT_EQ(SendDlgItemMessage(options, PrnIdTabs, TCM_GETCURSEL, 0, 0), 1);
+                              PressOk(options);
+                              ThenFirst([](HWND stillOpen) { PressCancel(stillOpen); });
+                          }),
+              IDCANCEL);
+    int warnings = 0;
+    for (const auto& box : platform::WinTestMessageBoxes())
+        warnings += box.text == ResLoadString(12455) ? 1 : 0;
+    EXPECT_EQ(warnings, 2);
+}
+
+TEST_F(PlateListTest, AJobOfSpotsOnlyListsFromTheFirstSpot)
+{
+    EXPECT_EQ(runOnPlates(0x20, 2,
+                          [](HWND options) {
+                              PrintJobBlock* job = PrnDlgJob(options);
+                              EXPECT_TRUE(job->Flags3 & PrnFlag3NoProcessColour);
+                              HWND page = PrnTabsPage(options, PrnTabSeparations);
+                              SelectTab(options, 1);
+                              Click(page, kSeparations);
+                              EXPECT_EQ(rows(page).size(), 2u);
+                              // The plate chooser: Composite, then the spots; its first spot is
+                              // plate 4 in mode 4.
+                              ASSERT_EQ(SendDlgItemMessage(options, PrnIdPlateCombo, CB_GETCOUNT, 0, 0), 3);
+                              Choose(options, PrnIdPlateCombo, 1);
+                              EXPECT_EQ(job->PreviewPlateMode, 4);
+                              EXPECT_EQ(job->PreviewPlate, 4);
+                              PressCancel(options);
+                          }),
+              IDCANCEL);
 }
 
 } // namespace
