@@ -493,6 +493,24 @@ void CTextObject::UpdateAttributesFromText()
     RefreshEmpty();
 }
 
+void CTextObject::GetAttrSet(TextAttrSet* pSet) const
+{
+    *pSet = TextAttrSet{};
+    if (m_pStory)
+        (void)TxtGetRangeAttrs(m_pStory.get(), pSet, kByFrames, kFirstFrame, kLastFrame, FALSE);
+}
+
+LONG CTextObject::GetSampleText(WORD* pBuffer, LONG nCapacity) const
+{
+    if (!pBuffer || nCapacity <= 0)
+        return 0;
+    pBuffer[0] = 0;
+    if (!m_pStory)
+        return 0;
+    return TxtGetRangeText(m_pStory.get(), pBuffer, nCapacity, FALSE, TRUE, TRUE, kByFrames, kFirstFrame,
+                           kLastFrame);
+}
+
 void CTextObject::ApplyCharAttributes(const CTextAttributes& attrs, int bUpdate)
 {
     if (!m_pStory)

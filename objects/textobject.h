@@ -101,6 +101,13 @@ public:
     // The embedded text and bullet sets (nothing marked) become the attributes the range
     // shares.
     void UpdateAttributesFromText();
+    // The attributes the range shares: a mark says the whole range has the attribute's value
+    // (the set is zero without a story). The fill and outline handles are borrowed.
+    void GetAttrSet(TextAttrSet* pSet) const;
+    // The range's first characters (the selected ones while the text is edited; control
+    // characters and bullets left out), at most nCapacity - 1 and a terminating zero. The
+    // number of characters.
+    LONG GetSampleText(WORD* pBuffer, LONG nCapacity) const;
 
     // Outline mode on (a level count of at least 1 with its attribute arrays) or off (no
     // levels). Returns 1.

@@ -10,21 +10,20 @@
 IMPLEMENT_DYNAMIC(CDlgChangeCase, CDialog)
 
 // clang-format off
-BEGIN_MESSAGE_MAP(CDlgChangeCase, CDialog)
+BEGIN_MESSAGE_MAP(CDlgChangeCase, CTextDialog)
     ON_COMMAND(IDC_HELP_BUTTON, OnHelpButton)
     ON_CONTROL_RANGE(BN_CLICKED, IDC_FIRST_KIND, IDC_FIRST_KIND + KindCount - 1, OnKindClicked)
 END_MESSAGE_MAP()
 // clang-format on
 
-CDlgChangeCase::CDlgChangeCase(CWnd* pParentWnd) : CDialog(IDD, pParentWnd) {}
+CDlgChangeCase::CDlgChangeCase(CWnd* pParentWnd) : CTextDialog(IDD, pParentWnd) {}
 
 BOOL CDlgChangeCase::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    CTextDialog::OnInitDialog();
     if (m_nKind >= 0 && m_nKind < KindCount)
         ::CheckRadioButton(m_hWnd, IDC_FIRST_KIND, IDC_FIRST_KIND + KindCount - 1,
                            IDC_FIRST_KIND + static_cast<int>(m_nKind));
-    HelpGetAppHelpFile(m_szHelpFile, static_cast<int>(sizeof(m_szHelpFile)));
     UiCenterOnParent(m_hWnd);
     return TRUE;
 }
@@ -41,19 +40,6 @@ void CDlgChangeCase::OnOK()
         if (::IsDlgButtonChecked(m_hWnd, IDC_FIRST_KIND + static_cast<int>(nKind)) == BST_CHECKED)
             m_nKind = nKind;
     CDialog::OnOK();
-}
-
-LRESULT CDlgChangeCase::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    INT_PTR nResult = 0;
-    if (HelpHandleDialogMessage(message, wParam, lParam, IDD, &nResult))
-        return nResult;
-    return CDialog::WindowProc(message, wParam, lParam);
-}
-
-void CDlgChangeCase::OnHelpButton()
-{
-    HelpShowContext(m_szHelpFile, m_hWnd, IDD);
 }
 
 BOOL TxtRunChangeCaseDialog(LONG* pKind, LONG nInitialKind, HWND hParent)

@@ -3,9 +3,9 @@
 // button per kind. TxtRunChangeCaseDialog runs it for the text commands.
 #pragma once
 
-#include "platform/framework/cdialog.h"
+#include "textui/textdialog.h"
 
-class CDlgChangeCase : public CDialog {
+class CDlgChangeCase : public CTextDialog {
     DECLARE_DYNAMIC(CDlgChangeCase)
 public:
     // The template, the first kind's radio button (the kind's button is this plus the kind)
@@ -23,9 +23,6 @@ protected:
     BOOL OnInitDialog() override;
     // The checked button gives the kind; with none checked the kind is 0.
     void OnOK() override;
-    // WM_HELP and WM_CONTEXTMENU go to the help of the dialog's controls.
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void OnHelpButton();
     // The buttons are plain radio buttons, checked here when clicked: an automatic one would
     // check itself as it takes the focus, and the dialog's first focus would pick a kind.
     void OnKindClicked(UINT nId);
@@ -33,7 +30,6 @@ protected:
 
 private:
     LONG m_nKind = 0;
-    char m_szHelpFile[260] = {};
 };
 
 // Runs the dialog (with the parent window, or none) from the resource library with the initial

@@ -3,35 +3,17 @@
 // kind and answers FALSE.
 #include "textui/changecasedlg.h"
 
-#include "foundation/res.h"
 #include "platform/framework/app.h"
-#include "platform/system/modules.h"
-#include "platform/system/paths.h"
 #include "platform/window/dialog.h"
 #include "platform/window/winuser.h"
-#include "tests/platform/framework/dialogfixture.h"
+#include "tests/textui/textuitest.h"
 
 #include <string>
 
 namespace {
 
-class ChangeCaseDialogTest : public DialogFixture {
+class ChangeCaseDialogTest : public TextUiTest {
 protected:
-    void SetUp() override
-    {
-        DialogFixture::SetUp();
-        const std::string name = platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl");
-        m_library = LoadLibrary(name.c_str());
-        ASSERT_NE(m_library, nullptr);
-        ResSetResourceInstance(m_library);
-    }
-    void TearDown() override
-    {
-        ResSetResourceInstance(nullptr);
-        if (m_library)
-            FreeLibrary(m_library);
-        DialogFixture::TearDown();
-    }
     // The kind's button of the dialog.
     static int button(LONG nKind) { return CDlgChangeCase::IDC_FIRST_KIND + static_cast<int>(nKind); }
     // The buttons checked when the dialog shows.
@@ -42,8 +24,6 @@ protected:
             marks += ::IsDlgButtonChecked(hDialog, button(k)) == BST_CHECKED ? 'X' : '.';
         return marks;
     }
-
-    HINSTANCE m_library = nullptr;
 };
 
 TEST_F(ChangeCaseDialogTest, OkAnswersTheCheckedKind)

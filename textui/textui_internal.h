@@ -1,0 +1,31 @@
+// What the pages of the text formatting sheets share: reading a number box's value as a
+// change, rounding as the stored values want it, combos filled from runs of strings, and
+// groups of controls enabled, shown or hidden together.
+#pragma once
+
+#include "foundation/units.h"
+#include "platform/system/types.h"
+
+#include <initializer_list>
+
+// Units that number boxes take for plain numbers, and world units handed over unconverted.
+constexpr UnitType kTextUnitPlain = 21;
+constexpr UnitType kTextUnitWorld = -1;
+// The number box style of the sheets' boxes.
+constexpr DWORD kTextBoxStyle = 48;
+// World units of one point.
+constexpr double kWorldPerPoint = 254000.0 / 72.0;
+
+// Rounded half away from zero, kept within the 32-bit range.
+LONG TextRoundValue(double dValue);
+// Truncated toward zero, kept within the 32-bit range.
+LONG TextTruncValue(double dValue);
+
+// The box's value in the unit after a change: a box that showed no value shows it first.
+double TextBoxChangedValue(HWND hDialog, int nId, UnitType nUnit);
+
+// Empties the combo and adds the strings first .. first + count - 1 of the resource library.
+void TextFillComboStrings(HWND hDialog, int nId, UINT nFirst, int nCount);
+
+void TextEnableItems(HWND hDialog, std::initializer_list<int> ids, BOOL bEnable);
+void TextShowItems(HWND hDialog, std::initializer_list<int> ids, BOOL bShow);
