@@ -577,15 +577,22 @@ bool FuzzReadText(const uint8_t* data, size_t size)
     }
 }
 
-bool FuzzReadMetafile(const uint8_t* data, size_t size)
+HMMIO FuzzOpenMemoryFile(std::vector<uint8_t>* bytes)
 {
-    std::vector<uint8_t> bytes(data, data + size);
+    if (bytes->size() > 0x7FFFFFFF)
+        return nullptr;
     MMIOINFO info;
     std::memset(&info, 0, sizeof info);
     info.fccIOProc = FOURCC_MEM;
-    info.pchBuffer = reinterpret_cast<HPSTR>(bytes.data());
-    info.cchBuffer = static_cast<LONG>(bytes.size());
-    HMMIO hFile = mmioOpen(nullptr, &info, MMIO_READ);
+    info.pchBuffer = reinterpret_cast<HPSTR>(bytes->data());
+    info.cchBuffer = static_cast<LONG>(bytes->size());
+    return mmioOpen(nullptr, &info, MMIO_READ);
+}
+
+bool FuzzReadMetafile(const uint8_t* data, size_t size)
+{
+    std::vector<uint8_t> bytes(data, data + size);
+    HMMIO hFile = FuzzOpenMemoryFile(&bytes);
     if (!hFile)
         return false;
     bool bAccepted = false;

@@ -6,9 +6,12 @@
 // sanitizers report. Readers keep no state between inputs beyond what FuzzPrepare sets up.
 #pragma once
 
+#include "platform/system/mmio.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Sets up the process once: the headless display, message boxes answered, the resource
 // library, and a private folder (under VISTELLE_TEST_TMP or /tmp) holding the configuration
@@ -48,6 +51,11 @@ bool FuzzReadMetafile(const uint8_t* data, size_t size);
 // Byte 0 picks the format: even a Windows metafile, odd an enhanced metafile; the rest is the
 // file, taken by the platform, enumerated and played onto a small memory DC.
 bool FuzzPlayGdiMetafile(const uint8_t* data, size_t size);
+// A binary metafile opened by its player and every page played into a memory-image pipeline.
+bool FuzzPlayBinaryMetafile(const uint8_t* data, size_t size);
+
+// A read-only memory multimedia file over the bytes, which must outlive it; null on failure.
+HMMIO FuzzOpenMemoryFile(std::vector<uint8_t>* bytes);
 
 // The private folder of FuzzPrepare (host path, no trailing slash).
 const std::string& FuzzFolder();

@@ -360,9 +360,12 @@ Bytes writeMetafile(int nPlatform, bool bCompact)
 
 void metafileSeeds()
 {
-    writeSeed("metafile", "tagged.bin", writeMetafile(2, false));
-    writeSeed("metafile", "swapped.bin", writeMetafile(4, false));
-    writeSeed("metafile", "compact.bin", writeMetafile(2, true));
+    // The player's target starts from the same files as the reader's.
+    for (const char* target : {"metafile", "zmfplay"}) {
+        writeSeed(target, "tagged.bin", writeMetafile(2, false));
+        writeSeed(target, "swapped.bin", writeMetafile(4, false));
+        writeSeed(target, "compact.bin", writeMetafile(2, true));
+    }
 }
 
 // The same drawing recorded by the platform's Windows and enhanced metafile DCs: objects made,

@@ -1,0 +1,580 @@
+#include "players/zmf/zmfplayer.h"
+
+#include "players/zmf/zmfheader.h"
+#include "players/zmf/zmfobjectregistry.h"
+#include "players/zmf/zmfrecordreader.h"
+#include "udx/udxhead.h"
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint32_t kPageNoBracket = 0x01;
+constexpr uint32_t kPageMapped = 0x10;
+constexpr uint32_t kPlayerTag = 0x5A4D4650; // "ZMFP"
+
+// Master index entries.
+enum : size_t {
+    kEntryPages = 2,
+    kEntryBitmaps = 5,
+    kEntryArrowheads = 6,
+    kEntryFonts = 7,
+    kEntryExtent = 23,
+};
+
+// One open text group: its own attributes and those of the font chosen inside it.
+struct TextEntry {
+    ZmfAttributes group;
+    ZmfAttributes font;
+};
+
+UdxAttributePair pairOf(const ZmfAttributes& attributes)
+{
+    return {attributes.fill != nullptr ? &attributes.fill->header : nullptr, attributes.outline.get(), nullptr, 0,
+            nullptr};
+}
+
+WorldRect worldOf(const RECT& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+} // namespace
+
+struct ZmfPlayer {
+    ZmfPlayer(const StreamRec& stream) : in(stream, 0) {}
+
+    int open(const ZmfPlayOptions* options);
+    int loadTables();
+    int playPage(int page, WUdxHead* pipeline);
+    // Plays the records of the entered list up to and including the first of type stop.
+    int playRecords(int stop);
+    int dispatch(int type, bool* seeked);
+    int visible(const RECT& bounds);
+    // Goes on at offset, which must lie after the record being read and inside its list.
+    int jumpTo(int32_t offset);
+    int drawText(const ZmfWideTextBody& body);
+
+    uint32_t tag = kPlayerTag;
+    ZmfInputStream in;
+    ZmfHeader header;
+    std::unique_ptr<ZmfRecordReader> reader;
+    ZmfObjectRegistry registry{1, 0};
+    ZmfMasterIndex master;
+    std::vector<ZmfPageIndexEntry> pages;
+    ZmfProgress progress = {};
+
+    // Play state.
+    WUdxHead* target = nullptr;
+    std::vector<TextEntry> texts;
+    uint32_t pageFlags = 0;
+    int mappingDepth = 0;
+    int nesting = 0;
+    int failures = 0;
+    bool pageSkipped = false;
+};
+
+int ZmfPlayer::open(const ZmfPlayOptions* options)
+{
+    if (options != nullptr)
+        progress = options->progress;
+    if (ZmfReadHeader(&in, &header) != kZmfOk)
+        return kZmfUnreadable;
+    reader.reset(new (std::nothrow) ZmfRecordReader(&in, header.compact, header.scale));
+    if (reader == nullptr)
+        return kZmfNoMemory;
+    reader->SetRegistry(&registry);
+    if (header.words[3] < 1 || reader->ReadIndexIxmr(header.words[3], &master) != kZmfOk)
+        return kZmfUnreadable;
+    return loadTables();
+}
+
+int ZmfPlayer::loadTables()
+{
+    if (master[kEntryPages] > 0 && reader->ReadIndexIxpg(master[kEntryPages], &pages) != kZmfOk)
+        return kZmfUnreadable;
+    // Pattern bitmaps, arrowheads and fonts are found through their table indexes.
+    const size_t tables[] = {kEntryBitmaps, kEntryArrowheads, kEntryFonts};
+    for (size_t entry : tables) {
+        if (master[entry] < 1)
+            continue;
+        ZmfTableIndex index;
+        if (reader->ReadIndexIxtl(master[entry], &index) != kZmfOk || index.kind != static_cast<int>(entry))
+            return kZmfUnreadable;
+        if (entry == kEntryBitmaps) {
+            std::vector<ZmfEmbeddedIndexEntry> images;
+            for (int32_t offset : index.offsets)
+                images.push_back({offset, 0});
+            reader->SetImageIndex(images);
+        } else if (entry == kEntryArrowheads) {
+            reader->SetArrowheadIndex(index.offsets);
+        } else {
+            reader->SetFontIndex(index.offsets);
+            for (int n = 1; n <= static_cast<int>(index.offsets.size()); ++n) {
+                if (reader->ReadFont(n) != kZmfOk)
+                    return kZmfUnreadable;
+            }
+        }
+    }
+    struct Table {
+        size_t entry;
+        int (ZmfRecordReader::*load)();
+    };
+    static const Table kTables[] = {
+        {kZmfTableColour, &ZmfRecordReader::LoadColourTable},
+        {kZmfTableScreen, &ZmfRecordReader::LoadScreenTable},
+        {kZmfTableOutline, &ZmfRecordReader::LoadOutlineTable},
+        {kZmfTableStyle, &ZmfRecordReader::LoadOutlineKindTable},
+        {kZmfTableArrowPair, &ZmfRecordReader::LoadArrowPairTable},
+        {kZmfTablePen, &ZmfRecordReader::LoadPenTable},
+        {kZmfTableDash, &ZmfRecordReader::LoadDashTable},
+    };
+    for (const Table& table : kTables) {
+        const int32_t offset = master[table.entry];
+        if (offset < 1)
+            continue;
+        // Table kinds and chunk kinds differ by 600.
+        const int chunk = 600 + static_cast<int>(table.entry);
+        const LONG back = in.Tell();
+        int result = in.EnterChunk(chunk, offset);
+        if (result == kZmfOk) {
+            result = ((*reader).*table.load)();
+            if (in.LeaveChunk(chunk) != kZmfOk)
+                result = kZmfUnreadable;
+        }
+        if (result != kZmfOk || in.Seek(back) != back)
+            return kZmfUnreadable;
+    }
+    return kZmfOk;
+}
+
+int ZmfPlayer::visible(const RECT& bounds)
+{
+    const POINT a = {bounds.left, bounds.top};
+    const POINT b = {bounds.right, bounds.bottom};
+    return target->IsRectVisible(&a, &b);
+}
+
+int ZmfPlayer::jumpTo(int32_t offset)
+{
+    // Forward only and inside the list: a damaged offset cannot make the play go round.
+    const LONG here = in.Tell();
+    if (reader->EndRecord() != kZmfOk || here < 0 || offset < here || offset > reader->GetListEnd())
+        return kZmfUnreadable;
+    return in.Seek(offset) == offset ? kZmfOk : kZmfUnreadable;
+}
+
+int ZmfPlayer::drawText(const ZmfWideTextBody& body)
+{
+    if (!visible(body.bounds))
+        return kZmfOk;
+    const UdxAttributePair pair = pairOf(body.attributes);
+    const WorldRect bounds = worldOf(body.bounds);
+    return target->DrawTextW(&pair, body.font.fonts[0], static_cast<LONG>(body.font.attributes[0]), body.font.size,
+                             body.angle, &body.matrix, body.positions.data(), body.characters.data(),
+                             static_cast<int>(body.characters.size()), &bounds);
+}
+
+int ZmfPlayer::dispatch(int type, bool* seeked)
+{
+    *seeked = false;
+    switch (type) {
+    case kZmfRecComment: {
+        std::vector<uint8_t> data;
+        const int result = reader->ReadComment(&data);
+        return result != kZmfOk ? kZmfUnreadable
+                                : target->PassUserData(data.data(), static_cast<LONG>(data.size()));
+    }
+    case kZmfRecSetThumbnail:
+        return kZmfOk;
+    case kZmfRecBeginPage: {
+        ZmfBeginPageBody body;
+        if (reader->ReadBeginPage(&body) != kZmfOk)
+            return kZmfUnreadable;
+        pageFlags = body.flags;
+        if (progress.procedure != nullptr) {
+            progress.played = 0;
+            progress.total = static_cast<int32_t>(body.progressTotal);
+        }
+        if (!visible(body.bounds)) {
+            pageSkipped = true;
+            return kZmfOk;
+        }
+        int result = (pageFlags & kPageNoBracket) != 0 ? kZmfOk : target->BeginPage();
+        if (result == kZmfOk && (pageFlags & kPageMapped) != 0) {
+            const WorldRect source = worldOf(body.mapping.source);
+            const WorldRect mapped = worldOf(body.mapping.target);
+            result = target->PushMapping(&source, &mapped);
+        }
+        return result;
+    }
+    case kZmfRecEndPage: {
+        int result = (pageFlags & kPageMapped) != 0 ? target->PopMapping() : kZmfOk;
+        if ((pageFlags & kPageNoBracket) == 0) {
+            const int ended = target->EndPage();
+            result = result != kZmfOk ? result : ended;
+        }
+        return result;
+    }
+    case kZmfRecBeginLayer: {
+        ZmfBeginLayerBody body;
+        if (reader->ReadBeginLayer(&body) != kZmfOk)
+            return kZmfUnreadable;
+        return target->BeginLayer(std::strtol(body.name.c_str(), nullptr, 10));
+    }
+    case kZmfRecEndLayer:
+        return target->EndLayer();
+    case kZmfRecBeginGroup: {
+        ZmfBeginGroupBody body;
+        if (reader->ReadBeginGroup(&body) != kZmfOk)
+            return kZmfUnreadable;
+        if (visible(body.bounds))
+            return target->BeginGroup();
+        // The whole group, its end record included, is passed over.
+        *seeked = true;
+        return jumpTo(static_cast<int32_t>(body.end));
+    }
+    case kZmfRecEndGroup:
+        return target->EndGroup();
+    case kZmfRecEndSection:
+        return kZmfOk;
+    case kZmfRecDrawChars: {
+        ZmfDrawCharsBody body;
+        if (reader->ReadDrawChars(&body) != kZmfOk)
+            return kZmfUnreadable;
+        return target->DrawGlyphs(static_cast<int>(body.glyphs.size()), body.glyphs.data(), body.positions.data());
+    }
+    case kZmfRecEllipse: {
+        ZmfEllipseBody body;
+        if (reader->ReadEllipse(&body) != kZmfOk)
+            return kZmfUnreadable;
+        // The radii are plain values in file units.
+        const double rx = body.radii[0] * reader->Scale();
+        const double ry = body.radii[1] * reader->Scale();
+        if (rx < INT32_MIN || rx > INT32_MAX || ry < INT32_MIN || ry > INT32_MAX)
+            return kZmfUnreadable;
+        if (!visible(body.bounds))
+            return kZmfOk;
+        const UdxAttributePair pair = pairOf(body.attributes);
+        const WorldRect bounds = worldOf(body.bounds);
+        return target->DrawEllipse(&pair, body.centre.x, body.centre.y, static_cast<LONG>(rx), static_cast<LONG>(ry),
+                                   body.angles[0], body.angles[1], body.flag, body.angles[2], &bounds, nullptr);
+    }
+    case kZmfRecPolyCurve: {
+        ZmfPolyCurveBody body;
+        if (reader->ReadPolyCurve(&body) != kZmfOk)
+            return kZmfUnreadable;
+        if (!visible(body.bounds))
+            return kZmfOk;
+        const UdxAttributePair pair = pairOf(body.attributes);
+        const WorldRect bounds = worldOf(body.bounds);
+        return target->DrawPath(&pair, static_cast<int>(body.points.size()), body.points.data(), body.types.data(),
+                                &bounds, nullptr);
+    }
+    case kZmfRecRectangle: {
+        ZmfRectangleBody body;
+        if (reader->ReadRectangle(&body) != kZmfOk)
+            return kZmfUnreadable;
+        if (!visible(body.bounds))
+            return kZmfOk;
+        const int64_t width = static_cast<int64_t>(body.corners[1].x) - body.corners[0].x;
+        const int64_t height = static_cast<int64_t>(body.corners[1].y) - body.corners[0].y;
+        if (width < INT32_MIN || width > INT32_MAX || height < INT32_MIN || height > INT32_MAX)
+            return kZmfUnreadable;
+        const UdxAttributePair pair = pairOf(body.attributes);
+        const WorldRect bounds = worldOf(body.bounds);
+        return target->DrawRectangle(&pair, static_cast<LONG>(body.corners[0].x + width / 2),
+                                     static_cast<LONG>(body.corners[0].y + height / 2), static_cast<LONG>(width),
+                                     static_cast<LONG>(height), body.rounding, body.angle, &bounds, nullptr);
+    }
+    case kZmfRecBeginTextObject: {
+        uint32_t value = 0;
+        if (reader->ReadBeginTextObject(&value) != kZmfOk)
+            return kZmfUnreadable;
+        LONG word = static_cast<LONG>(value);
+        return target->BeginTextBlock(&word);
+    }
+    case kZmfRecEndTextObject:
+        return target->EndTextBlock();
+    case kZmfRecBeginTextGroup: {
+        TextEntry entry;
+        ZmfTextGroupBody body;
+        if (reader->ReadBeginTextGroup(&body) != kZmfOk)
+            return kZmfUnreadable;
+        entry.group = std::move(body.attributes);
+        texts.push_back(std::move(entry));
+        const UdxAttributePair pair = pairOf(texts.back().group);
+        const WorldRect bounds = worldOf(body.bounds);
+        return target->BeginTextRun(&pair, &body.matrix, &bounds);
+    }
+    case kZmfRecEndTextGroup: {
+        const int result = target->EndTextRun();
+        if (!texts.empty())
+            texts.pop_back();
+        return result;
+    }
+    case kZmfRecSetTextStyle:
+    case kZmfRecSetCharStyle: {
+        ZmfTextStyleBody body;
+        if (reader->ReadSetTextStyle(&body) != kZmfOk || texts.empty())
+            return kZmfUnreadable;
+        texts.back().font = std::move(body.attributes);
+        const UdxAttributePair pair = pairOf(texts.back().font);
+        return target->SelectFont(&pair, body.font.fonts[0], static_cast<LONG>(body.font.attributes[0]),
+                                  body.font.size, body.angle);
+    }
+    case kZmfRecSimpleWideText: {
+        ZmfWideTextBody body;
+        return reader->ReadSimpleWideText(&body) != kZmfOk ? kZmfUnreadable : drawText(body);
+    }
+    case kZmfRecAddClippingRegion: {
+        ZmfClipRegionBody body;
+        if (reader->ReadAddClippingRegion(&body) != kZmfOk)
+            return kZmfUnreadable;
+        UdxClipShape shape = {};
+        // The file keeps the two band kinds swapped.
+        const int32_t kind = body.shape.kind == 1 || body.shape.kind == 2 ? 3 - body.shape.kind : body.shape.kind;
+        shape.kind = kind;
+        switch (kind) {
+        case UdxClipXBand:
+            shape.xBand = {body.shape.values[0], body.shape.values[1]};
+            break;
+        case UdxClipYBand:
+            shape.yBand = {body.shape.values[0], body.shape.values[1]};
+            break;
+        case UdxClipRect:
+            shape.rect = {body.shape.values[0], body.shape.values[1], body.shape.values[2], body.shape.values[3]};
+            break;
+        case UdxClipPath:
+            shape.path.count = static_cast<LONG>(body.shape.points.size());
+            shape.path.points = body.shape.points.data();
+            shape.path.types = body.shape.types.data();
+            break;
+        default:
+            break;
+        }
+        return target->PushClipShape(&shape, body.first, 1);
+    }
+    case kZmfRecRemoveLastClippingRegion:
+        return target->PopClipShape();
+    case kZmfRecClearClipping:
+        return target->ClearClip();
+    case kZmfRecPushMappingMode: {
+        RECT source, mapped;
+        if (reader->ReadPushMappingMode(&source, &mapped) != kZmfOk)
+            return kZmfUnreadable;
+        const WorldRect from = worldOf(source);
+        const WorldRect to = worldOf(mapped);
+        const int result = target->PushMapping(&from, &to);
+        mappingDepth += result == kZmfOk;
+        return result;
+    }
+    case kZmfRecPopMappingMode:
+        if (mappingDepth < 1)
+            return kZmfOk;
+        --mappingDepth;
+        return target->PopMapping();
+    case kZmfRecSetGlobalTransfo:
+    case kZmfRecAddGlobalTransfo: {
+        AffineMatrix matrix;
+        MatSetIdentity(&matrix);
+        const int mode = type == kZmfRecAddGlobalTransfo ? 0 : 1;
+        if (reader->ReadGlobalTransfo(mode, &matrix) != kZmfOk)
+            return kZmfUnreadable;
+        return type == kZmfRecAddGlobalTransfo ? target->PushTransform(&matrix) : kZmfOk;
+    }
+    case kZmfRecRestoreLastGlobalTransfo:
+        return target->PopTransform();
+    case kZmfRecJumpAbsolute: {
+        int32_t offset = -1;
+        *seeked = true;
+        return reader->ReadJumpAbsolute(&offset) != kZmfOk ? kZmfUnreadable : jumpTo(offset);
+    }
+    default:
+        // FIXME: images, tints, structured text and procedures are not played yet; their
+        // records count as records that failed.
+        return kZmfBadArgument;
+    }
+}
+
+int ZmfPlayer::playRecords(int stop)
+{
+    for (;;) {
+        int type = 0, marker = 0, atEnd = 0;
+        if (reader->ReadRecordHeader(&type, &marker, &atEnd) != kZmfOk || atEnd)
+            return kZmfOk;
+        bool seeked = false;
+        const int result = dispatch(type, &seeked);
+        const bool uncounted = type == kZmfRecBeginEmbedded || type == kZmfRecEndEmbedded ||
+                               type == kZmfRecJumpAbsolute;
+        if (!seeked && reader->SkipRecord() != kZmfOk)
+            return kZmfUnreadable;
+        // A damaged jump or group end leaves no place to go on from.
+        if (seeked && result == kZmfUnreadable)
+            return kZmfUnreadable;
+        if (result != kZmfOk && result != UdxNoNextStage && !uncounted && ++failures >= kZmfFailureLimit)
+            return kZmfTooManyFailures;
+        if (type == kZmfRecBeginPage && pageSkipped)
+            return kZmfOk;
+        if (!uncounted && progress.procedure != nullptr) {
+            ++progress.played;
+            if (progress.procedure(&progress) != 0)
+                return kZmfStopped;
+        }
+        (void)marker;
+        if (type == stop)
+            return kZmfOk;
+    }
+}
+
+int ZmfPlayer::playPage(int page, WUdxHead* pipeline)
+{
+    if (page < 1 || static_cast<size_t>(page) > pages.size())
+        return kZmfUnreadable;
+    const int32_t offset = pages[static_cast<size_t>(page) - 1].page;
+    if (offset < 1 || in.EnterChunk(kZmfChunkPage, offset) != kZmfOk)
+        return kZmfUnreadable;
+    reader->SetListEnd(in.ChunkEnd());
+    target = pipeline;
+    texts.clear();
+    pageFlags = 0;
+    mappingDepth = 0;
+    failures = 0;
+    pageSkipped = false;
+    const int result = playRecords(kZmfRecEndPage);
+    // Text groups left open by a damaged page are not carried into the next.
+    texts.clear();
+    target = nullptr;
+    const int left = in.LeaveChunk(kZmfChunkPage);
+    return result != kZmfOk ? result : left;
+}
+
+namespace {
+
+ZmfPlayer* checked(ZmfPlayer* player)
+{
+    return player != nullptr && player->tag == kPlayerTag ? player : nullptr;
+}
+
+} // namespace
+
+ZmfPlayer* ZmfPlayerOpenWithOptions(const StreamRec* stream, const ZmfPlayOptions* options)
+{
+    if (stream == nullptr)
+        return nullptr;
+    auto* player = new (std::nothrow) ZmfPlayer(*stream);
+    if (player != nullptr && player->open(options) != kZmfOk) {
+        delete player;
+        player = nullptr;
+    }
+    return player;
+}
+
+ZmfPlayer* ZmfPlayerOpen(const StreamRec* stream)
+{
+    return ZmfPlayerOpenWithOptions(stream, nullptr);
+}
+
+void ZmfPlayerClose(ZmfPlayer* player)
+{
+    if (checked(player) == nullptr)
+        return;
+    player->tag = 0;
+    delete player;
+}
+
+int ZmfPlayerGetPageCount(ZmfPlayer* player, int* count)
+{
+    if (checked(player) == nullptr || count == nullptr)
+        return kZmfBadArgument;
+    *count = static_cast<int>(player->pages.size());
+    return kZmfOk;
+}
+
+int ZmfPlayerPlay(ZmfPlayer* player, WUdxHead* pipeline)
+{
+    if (checked(player) == nullptr || pipeline == nullptr)
+        return kZmfBadArgument;
+    if (player->progress.procedure != nullptr) {
+        player->progress.played = 0;
+        player->progress.total = player->header.recordCount;
+    }
+    for (int page = 1; page <= static_cast<int>(player->pages.size()); ++page) {
+        if (player->playPage(page, pipeline) != kZmfOk)
+            return kZmfUnreadable;
+    }
+    return kZmfOk;
+}
+
+int ZmfPlayerPlayPage(ZmfPlayer* player, int page, WUdxHead* pipeline)
+{
+    if (checked(player) == nullptr || pipeline == nullptr)
+        return kZmfBadArgument;
+    return player->playPage(page, pipeline);
+}
+
+int ZmfPlayerGetPageBounds(ZmfPlayer* player, int page, RECT* bounds)
+{
+    if (checked(player) == nullptr || bounds == nullptr)
+        return kZmfBadArgument;
+    if (page == 0) {
+        *bounds = player->header.bounds;
+        return kZmfOk;
+    }
+    if (page < 1 || static_cast<size_t>(page) > player->pages.size())
+        return kZmfUnreadable;
+    ZmfInputStream& in = player->in;
+    const LONG back = in.Tell();
+    if (in.EnterChunk(kZmfChunkPage, player->pages[static_cast<size_t>(page) - 1].page) != kZmfOk)
+        return kZmfUnreadable;
+    ZmfRecordReader& reader = *player->reader;
+    const int32_t listEnd = reader.GetListEnd();
+    reader.SetListEnd(in.ChunkEnd());
+    int type = 0, marker = 0, atEnd = 0;
+    ZmfBeginPageBody body;
+    int result = reader.ReadRecordHeader(&type, &marker, &atEnd);
+    if (result == kZmfOk && !atEnd) {
+        result = type == kZmfRecBeginPage ? reader.ReadBeginPage(&body) : kZmfUnreadable;
+        (void)reader.EndRecord();
+    } else {
+        result = kZmfUnreadable;
+    }
+    reader.SetListEnd(listEnd);
+    if (in.LeaveChunk(kZmfChunkPage) != kZmfOk || in.Seek(back) != back)
+        result = kZmfUnreadable;
+    if (result != kZmfOk)
+        return kZmfUnreadable;
+    *bounds = body.bounds;
+    return kZmfOk;
+}
+
+int ZmfPlayerGetExtent(ZmfPlayer* player, RECT* extent)
+{
+    if (checked(player) == nullptr || extent == nullptr)
+        return kZmfBadArgument;
+    const int32_t offset = player->master[kEntryExtent];
+    if (offset < 1) {
+        *extent = player->header.bounds;
+        return kZmfOk;
+    }
+    ZmfInputStream& in = player->in;
+    const LONG back = in.Tell();
+    int32_t values[4] = {};
+    int result = in.EnterChunk(kZmfChunkExtent, offset);
+    if (result == kZmfOk) {
+        for (int32_t& value : values) {
+            if (result == kZmfOk)
+                result = in.ReadI32(&value);
+        }
+        if (in.LeaveChunk(kZmfChunkExtent) != kZmfOk)
+            result = kZmfUnreadable;
+    }
+    if (in.Seek(back) != back || result != kZmfOk)
+        return kZmfUnreadable;
+    *extent = {values[0], values[1], values[2], values[3]};
+    return kZmfOk;
+}

@@ -1,0 +1,898 @@
+#include "players/zmf/zmfrecorder.h"
+
+#include "fonts/fontmanager.h"
+#include "players/zmf/zmfarrowpath.h"
+#include "players/zmf/zmfdefinitionwriter.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+// Bits of the attribute block's presence byte.
+enum : uint8_t {
+    kHasFill = 0x01,
+    kHasOutline = 0x02,
+};
+
+constexpr uint16_t kFormBitmap = 8;
+constexpr int kFileHeaderBytes = 14;
+constexpr uint8_t kImageField = 2;
+constexpr int kClassificationBytes = 10;
+// Bit fields of the stored font attribute word: (stored first bit, width, style first bit).
+struct BitField {
+    int from;
+    int width;
+    int to;
+};
+const BitField kAttributeFields[] = {
+    {0, 1, 31}, {1, 2, 29}, {3, 2, 27}, {5, 3, 24}, {8, 3, 21}, {11, 3, 18}, {14, 18, 0},
+};
+
+// Patch places, counted from a record's first byte: tagged records have a tag and a 16-bit
+// length in front of their first field.
+int32_t fieldStart(bool compact)
+{
+    return 4 + (compact ? 0 : 3);
+}
+
+// The colour characterisation of the output: sRGB primaries (D65) to CIE XYZ with 31 fraction
+// bits and gamma 2.2 with 16.
+void defaultProfile(int32_t words[18])
+{
+    static const double kPrimaries[9] = {0.4124, 0.2126, 0.0193, 0.3576, 0.7152, 0.1192, 0.1805, 0.0722, 0.9505};
+    const int32_t head[5] = {0x5050, 1024, 328, 0, 4};
+    std::memcpy(words, head, sizeof head);
+    for (int i = 0; i < 9; ++i)
+        words[5 + i] = static_cast<int32_t>(std::lround(kPrimaries[i] * 2147483648.0));
+    for (int i = 14; i < 17; ++i)
+        words[i] = 144179;
+    words[17] = 1;
+}
+
+// Compact files keep fountain kinds 1 to 4 as 0 to 3.
+uint16_t storedFountainKind(WORD kind)
+{
+    return kind >= 2 && kind <= 4 ? static_cast<uint16_t>(kind - 1) : 0;
+}
+
+} // namespace
+
+uint32_t ZmfStoredFontAttributes(uint32_t style)
+{
+    uint32_t stored = 0;
+    for (const BitField& field : kAttributeFields) {
+        const uint32_t mask = (1u << field.width) - 1;
+        stored |= ((style >> field.to) & mask) << field.from;
+    }
+    return stored;
+}
+
+ZmfRecorder::ZmfRecorder(const StreamRec& stream, ZmfObjectRegistry* registry, const ZmfWriterOptions& options)
+    : m_out(stream, options.platform), m_writer(&m_out, options.wide == 0), m_registry(registry), m_options(options)
+{
+    // Own copies: the texts' separators are replaced when they are written.
+    if (options.keywords != nullptr)
+        m_keywords = options.keywords;
+    if (options.comment != nullptr)
+        m_comment = options.comment;
+}
+
+int ZmfRecorder::endRecord(int32_t* start)
+{
+    int result = m_writer.EndRecord(start);
+    if (m_status != kZmfOk)
+        result = m_status;
+    m_status = kZmfOk;
+    if (result == kZmfOk) {
+        ++m_records;
+        // The writer puts a pad byte before a record that would start at an odd offset.
+        if (start != nullptr)
+            *start += *start % 2;
+    }
+    return result;
+}
+
+int ZmfRecorder::patch(int32_t position, const std::function<void()>& put)
+{
+    const LONG end = m_out.Tell();
+    if (end < 0 || m_out.Seek(position) != position)
+        return kZmfWriteFailed;
+    m_writer.BeginRecord(0);
+    put();
+    int result = m_writer.WriteBody();
+    if (m_out.Seek(end) != end)
+        result = kZmfWriteFailed;
+    return result;
+}
+
+int ZmfRecorder::Begin()
+{
+    const int form = m_options.platform == kZmfPlatformMacintosh ? kZmfChunkForm2 : kZmfChunkForm;
+    int32_t profile[18];
+    defaultProfile(profile);
+    int result = m_out.CreateForm(form, nullptr);
+    if (result == kZmfOk)
+        result = m_out.CreateChunk(kZmfChunkHeader, nullptr);
+    if (result == kZmfOk)
+        result = ZmfWriteHeaderBlock(&m_out, m_options.platform, Compact(), m_options.clientValue, &m_headerPatch);
+    if (result == kZmfOk)
+        result = m_out.CloseChunk(kZmfChunkHeader);
+    if (result == kZmfOk)
+        result = ZmfWriteColourProfile(&m_out, profile, &m_profile);
+    const RECT& e = m_options.extent;
+    if (result == kZmfOk && (e.left != 0 || e.top != 0 || e.right != 0 || e.bottom != 0)) {
+        const int32_t values[4] = {e.left, e.top, e.right, e.bottom};
+        result = m_out.CreateChunk(kZmfChunkExtent, &m_extentChunk);
+        if (result == kZmfOk)
+            result = m_out.Write32(reinterpret_cast<const uint32_t*>(values), 4);
+        if (result == kZmfOk)
+            result = m_out.CloseChunk(kZmfChunkExtent);
+    }
+    return result;
+}
+
+int ZmfRecorder::WritePreview(const void* data, LONG length)
+{
+    if (length <= 0 || m_preview >= 0)
+        return kZmfMisused;
+    int result = m_out.CreateChunk(kZmfChunkPreview, &m_preview);
+    if (result == kZmfOk)
+        result = m_out.WriteI32(8);
+    if (result == kZmfOk)
+        result = m_out.WriteBytes(data, length);
+    if (result == kZmfOk)
+        result = m_out.CloseChunk(kZmfChunkPreview);
+    return result;
+}
+
+// ---- Containers ----------------------------------------------------------------------------
+
+int ZmfRecorder::BeginPage(uint32_t flags, const AffineMatrix& matrix, const RECT* mapping, int* page)
+{
+    int32_t chunk = -1;
+    int result = m_out.CreateChunk(kZmfChunkPage, &chunk);
+    const int number = result == kZmfOk ? m_registry->AddPage(-1, chunk) : -1;
+    if (number <= 0)
+        return kZmfWriteFailed;
+    m_writer.BeginRecord(kZmfRecBeginPage);
+    m_writer.BeginField(1);
+    m_writer.PutU16(static_cast<uint16_t>(number));
+    m_writer.PutU32(flags);
+    m_writer.PutRect({0, 0, 0, 0});
+    m_writer.PutU32(0);
+    m_writer.PutU16(0);
+    m_writer.PutU32(0);
+    m_writer.EndField();
+    m_writer.BeginField(2);
+    m_writer.PutMatrix(matrix);
+    m_writer.EndField();
+    m_writer.BeginField(3);
+    m_writer.PutU8(mapping != nullptr ? 1 : 0);
+    if (mapping != nullptr) {
+        m_writer.PutRect(mapping[0]);
+        m_writer.PutRect(mapping[1]);
+    }
+    m_writer.EndField();
+    m_writer.EndFields();
+    int32_t record = -1;
+    result = endRecord(&record);
+    if (result != kZmfOk)
+        return result;
+    m_page = {number, chunk, record};
+    *page = number;
+    return kZmfOk;
+}
+
+int ZmfRecorder::EndPage(uint32_t flags, const RECT& bounds, int32_t count)
+{
+    if (m_page.number <= 0)
+        return kZmfMisused;
+    int32_t end = -1;
+    m_writer.BeginRecord(kZmfRecEndPage);
+    int result = endRecord(&end);
+    if (result == kZmfOk)
+        result = m_out.CloseChunk(kZmfChunkPage);
+    // After the page number: flags, bounds, the offset of the end record, a 16-bit value and the
+    // record count that progress reports take as their total.
+    if (result == kZmfOk)
+        result = patch(m_page.record + fieldStart(Compact()) + 2, [&] {
+            m_writer.PutU32(flags);
+            m_writer.PutRect(bounds);
+            m_writer.PutU32(static_cast<uint32_t>(end));
+            m_writer.PutU16(0);
+            m_writer.PutU32(static_cast<uint32_t>(count));
+        });
+    m_page = {0, -1, -1};
+    return result;
+}
+
+int ZmfRecorder::BeginLayer(const char* name, uint32_t flags, const AffineMatrix& matrix, int* layer)
+{
+    if (m_page.number <= 0)
+        return kZmfMisused;
+    const int32_t offset = m_out.Tell();
+    const int number = offset >= 0 ? m_registry->AddLayer(m_page.number, name, offset + offset % 2) : -1;
+    m_writer.BeginRecord(kZmfRecBeginLayer);
+    if (number <= 0) {
+        // The refused layer still closes its record: its length and type only.
+        (void)endRecord(nullptr);
+        return kZmfWriteFailed;
+    }
+    m_writer.BeginField(1);
+    m_writer.PutU16(static_cast<uint16_t>(m_page.number));
+    m_writer.PutU16(static_cast<uint16_t>(number));
+    m_writer.PutU32(flags);
+    m_writer.PutU32(0);
+    m_writer.PutString(name, static_cast<int>(std::strlen(name)));
+    m_writer.EndField();
+    m_writer.BeginField(2);
+    m_writer.PutMatrix(matrix);
+    m_writer.EndField();
+    m_writer.BeginField(3);
+    m_writer.PutU8(0);
+    m_writer.EndField();
+    m_writer.EndFields();
+    const int result = endRecord(&m_layerRecord);
+    if (result == kZmfOk)
+        *layer = number;
+    return result;
+}
+
+int ZmfRecorder::EndLayer(uint32_t flags, int32_t count)
+{
+    if (m_layerRecord < 0)
+        return kZmfMisused;
+    m_writer.BeginRecord(kZmfRecEndLayer);
+    int result = endRecord(nullptr);
+    // After the page and layer numbers: the flags and the record count.
+    if (result == kZmfOk)
+        result = patch(m_layerRecord + fieldStart(Compact()) + 4, [&] {
+            m_writer.PutU32(flags);
+            m_writer.PutU32(static_cast<uint32_t>(count));
+        });
+    m_layerRecord = -1;
+    return result;
+}
+
+int ZmfRecorder::BeginGroup()
+{
+    m_writer.BeginRecord(kZmfRecBeginGroup);
+    m_writer.BeginField(1);
+    m_writer.PutRect({0, 0, 0, 0});
+    m_writer.PutU16(0);
+    m_writer.PutU32(0);
+    m_writer.PutU32(0);
+    m_writer.EndField();
+    m_writer.EndFields();
+    int32_t start = -1;
+    const int result = endRecord(&start);
+    if (result == kZmfOk)
+        m_groups.push_back(start);
+    return result;
+}
+
+int ZmfRecorder::EndGroup(const RECT& bounds, int32_t count)
+{
+    if (m_groups.empty())
+        return kZmfMisused;
+    const int32_t start = m_groups.back();
+    m_groups.pop_back();
+    m_writer.BeginRecord(kZmfRecEndGroup);
+    int result = endRecord(nullptr);
+    const LONG after = m_out.Tell();
+    // A reader skips an invisible group by going on at the offset just after its end record.
+    if (result == kZmfOk)
+        result = patch(start + fieldStart(Compact()), [&] {
+            m_writer.PutRect(bounds);
+            m_writer.PutU16(0);
+            m_writer.PutU32(static_cast<uint32_t>(count));
+            m_writer.PutU32(static_cast<uint32_t>(after));
+        });
+    return result;
+}
+
+// ---- Attributes ------------------------------------------------------------------------------
+
+int ZmfRecorder::putNumber(int number)
+{
+    if (number <= 0 || number > 0xFFFF) {
+        m_status = kZmfWriteFailed;
+        return kZmfWriteFailed;
+    }
+    m_writer.PutU16(static_cast<uint16_t>(number));
+    return kZmfOk;
+}
+
+void ZmfRecorder::putColourRef(const ColorValue& colour)
+{
+    (void)putNumber(m_registry->InternColour(colour));
+}
+
+void ZmfRecorder::putScreenRef(const PSOptions& screen)
+{
+    (void)putNumber(m_registry->InternScreen(&screen));
+}
+
+int ZmfRecorder::putFill(const FillRecord& fill)
+{
+    // The type and its data in field 1 of a list of their own; the data is a list again.
+    m_writer.BeginField(1);
+    m_writer.PutU16(Compact() && fill.type == FillTypeFullColorPattern ? FillTypeVectorPattern : fill.type);
+    switch (fill.type) {
+    case FillTypeUniform: {
+        const auto& uniform = reinterpret_cast<const FillUniform&>(fill);
+        m_writer.BeginField(1);
+        putColourRef(uniform.color);
+        putScreenRef(uniform.psOptions);
+        m_writer.EndField();
+        m_writer.EndFields();
+        break;
+    }
+    case FillTypeFountain: {
+        const auto& fountain = reinterpret_cast<const FillFountain&>(fill);
+        if (fountain.stopCount > FILL_FOUNTAIN_MAX_STOPS)
+            return kZmfWriteFailed;
+        m_writer.BeginField(1);
+        m_writer.PutU16(storedFountainKind(fountain.kind));
+        putScreenRef(fountain.psOptions);
+        m_writer.PutU16(fountain.edgePad);
+        m_writer.PutAngle(fountain.angle);
+        m_writer.PutValue(fountain.centerX);
+        m_writer.PutValue(fountain.centerY);
+        m_writer.PutU16(fountain.steps);
+        m_writer.PutU16(fountain.blend <= 2 ? fountain.blend : 3);
+        if (!Compact()) {
+            m_writer.PutU16(fountain.midPointSwitch != 0 ? 1 : 0);
+            m_writer.PutU16(fountain.midPoint);
+        }
+        m_writer.EndField();
+        m_writer.BeginField(2);
+        m_writer.PutU16(fountain.stopCount);
+        for (int i = 0; i < fountain.stopCount; ++i) {
+            putColourRef(fountain.stops[i].color);
+            m_writer.PutU16(fountain.stops[i].position);
+        }
+        m_writer.EndField();
+        m_writer.EndFields();
+        break;
+    }
+    case FillTypeTwoColorPattern:
+    case FillTypeTwoColorPatternAlt: {
+        const auto& pattern = reinterpret_cast<const FillTwoColorPattern&>(fill);
+        m_writer.BeginField(1);
+        (void)putNumber(pattern.pattern != 0 ? m_registry->InternBlock(kZmfTableBitmap, pattern.pattern, 0) : -1);
+        m_writer.BeginField(1);
+        m_writer.PutCoord(pattern.tile.tileWidth);
+        m_writer.PutCoord(pattern.tile.tileHeight);
+        m_writer.PutU16(pattern.tile.firstOffsetX);
+        m_writer.PutU16(pattern.tile.firstOffsetY);
+        m_writer.PutU16(pattern.tile.rowColumnOffset);
+        m_writer.PutU16(static_cast<uint16_t>(pattern.tile.tileFlags & 0x0F));
+        m_writer.EndField();
+        m_writer.EndFields();
+        putColourRef(pattern.foreground);
+        putColourRef(pattern.background);
+        putScreenRef(pattern.psOptions);
+        m_writer.EndField();
+        m_writer.EndFields();
+        break;
+    }
+    case FillTypePostScript:
+    case FillTypeFullColorPattern:
+    case FillTypeVectorPattern:
+    case FillTypeTexture:
+        // FIXME: these fills need the procedure chunks of pattern objects and the PostScript
+        // library's names, which the recorder does not write yet.
+        return kZmfNotStorable;
+    default:
+        break;
+    }
+    m_writer.EndField();
+    m_writer.EndFields();
+    return kZmfOk;
+}
+
+int ZmfRecorder::putAttributes(const ZmfDrawAttributes& attributes)
+{
+    const bool fill = attributes.fill != nullptr && attributes.fill->type != FillTypeNone;
+    const bool outline = attributes.outline != nullptr && (attributes.outline->flags & OutlineKindNone) == 0;
+    m_writer.PutU8(static_cast<uint8_t>((fill ? kHasFill : 0) | (outline ? kHasOutline : 0)));
+    if (fill) {
+        const int result = putFill(*attributes.fill);
+        if (result != kZmfOk)
+            return result;
+    }
+    if (outline) {
+        m_writer.BeginField(1);
+        (void)putNumber(m_registry->InternOutline(*attributes.outline, 0));
+        m_writer.EndField();
+        m_writer.EndFields();
+    }
+    return m_status;
+}
+
+int ZmfRecorder::putFontRef(const ZmfFontChoice& font, const int32_t* angle)
+{
+    (void)putNumber(m_registry->InternFont(static_cast<int32_t>(font.style), font.font));
+    m_writer.PutCoord(font.size);
+    if (angle != nullptr)
+        m_writer.PutAngle(*angle);
+    return m_status;
+}
+
+// ---- Drawing records -----------------------------------------------------------------------
+
+int ZmfRecorder::PolyCurve(const ZmfDrawAttributes& attributes, int count, const POINT* points, const BYTE* types,
+                           const RECT& bounds)
+{
+    if (count > 0 && (points == nullptr || types == nullptr))
+        return kZmfWriteFailed;
+    m_writer.BeginRecord(kZmfRecPolyCurve);
+    m_writer.BeginField(1);
+    int result = putAttributes(attributes);
+    m_writer.EndField();
+    if (result != kZmfOk)
+        return result;
+    m_writer.BeginField(2);
+    m_writer.PutPath(count, points, types);
+    m_writer.EndField();
+    m_writer.BeginField(3);
+    m_writer.PutRect(bounds);
+    m_writer.EndField();
+    m_writer.EndFields();
+    return endRecord(nullptr);
+}
+
+int ZmfRecorder::Rectangle(const ZmfDrawAttributes& attributes, const POINT corners[2], int32_t rounding,
+                           int32_t angle, const RECT& bounds)
+{
+    m_writer.BeginRecord(kZmfRecRectangle);
+    m_writer.BeginField(1);
+    const int result = putAttributes(attributes);
+    m_writer.EndField();
+    if (result != kZmfOk)
+        return result;
+    m_writer.BeginField(2);
+    m_writer.PutPoint(corners[0]);
+    m_writer.PutPoint(corners[1]);
+    // A 32-bit length in both forms, in file units.
+    m_writer.PutI32(Compact() ? rounding / 254 : rounding);
+    m_writer.PutAngle(angle);
+    m_writer.PutRect(bounds);
+    m_writer.EndField();
+    m_writer.EndFields();
+    return endRecord(nullptr);
+}
+
+int ZmfRecorder::Ellipse(const ZmfDrawAttributes& attributes, const POINT& centre, const int32_t radii[2],
+                         const int32_t angles[3], int closing, const RECT& bounds)
+{
+    m_writer.BeginRecord(kZmfRecEllipse);
+    m_writer.BeginField(1);
+    const int result = putAttributes(attributes);
+    m_writer.EndField();
+    if (result != kZmfOk)
+        return result;
+    m_writer.BeginField(2);
+    m_writer.PutPoint(centre);
+    // Plain values in file units.
+    m_writer.PutValue(radii[0] / (Compact() ? 254 : 1));
+    m_writer.PutValue(radii[1] / (Compact() ? 254 : 1));
+    for (int i = 0; i < 3; ++i)
+        m_writer.PutAngle(angles[i]);
+    m_writer.PutU8(static_cast<uint8_t>(closing));
+    m_writer.PutRect(bounds);
+    m_writer.EndField();
+    m_writer.EndFields();
+    return endRecord(nullptr);
+}
+
+int ZmfRecorder::BeginTextGroup(const ZmfDrawAttributes& attributes, const AffineMatrix& matrix, const RECT& bounds)
+{
+    m_writer.BeginRecord(kZmfRecBeginTextGroup);
+    m_writer.BeginField(1);
+    const int result = putAttributes(attributes);
+    m_writer.EndField();
+    if (result != kZmfOk)
+        return result;
+    m_writer.BeginField(2);
+    m_writer.PutMatrix(matrix);
+    m_writer.EndField();
+    m_writer.BeginField(3);
+    m_writer.PutRect(bounds);
+    m_writer.EndField();
+    m_writer.EndFields();
+    return endRecord(nullptr);
+}
+
+int ZmfRecorder::SetCharStyle(const ZmfDrawAttributes& attributes, const ZmfFontChoice& font, int32_t angle)
+{
+    m_writer.BeginRecord(kZmfRecSetCharStyle);
+    m_writer.BeginField(1);
+    int result = putAttributes(attributes);
+    m_writer.EndField();
+    if (result != kZmfOk)
+        return result;
+    m_writer.BeginField(2);
+    result = putFontRef(font, &angle);
+    m_writer.EndField();
+    m_writer.EndFields();
+    return result != kZmfOk ? result : endRecord(nullptr);
+}
+
+int ZmfRecorder::DrawChars(int count, const WORD* glyphs, const POINT* positions)
+{
+    if (count < 0 || count > 0xFFFF || (count > 0 && (glyphs == nullptr || positions == nullptr)))
+        return kZmfWriteFailed;
+    m_writer.BeginRecord(kZmfRecDrawChars);
+    m_writer.BeginField(1);
+    m_writer.PutU16(static_cast<uint16_t>(count));
+    for (int i = 0; i < count; ++i)
+        m_writer.PutU16(glyphs[i]);
+    for (int i = 0; i < count; ++i)
+        m_writer.PutPoint(positions[i]);
+    m_writer.EndField();
+    m_writer.EndFields();
+    return endRecord(nullptr);
+}
+
+int ZmfRecorder::SimpleWideText(const ZmfDrawAttributes& attributes, const ZmfFontChoice& font, int32_t angle,
+                                const AffineMatrix& matrix, int count, const WORD* text, const POINT* positions,
+                                const RECT& bounds)
+{
+    if (count < 0 || count > 0xFFFF || (count > 0 && (text == nullptr || positions == nullptr)))
+        return kZmfWriteFailed;
+    m_writer.BeginRecord(kZmfRecSimpleWideText);
+    m_writer.BeginField(1);
+    int result = putAttributes(attributes);
+    m_writer.EndField();
+    if (result != kZmfOk)
+        return result;
+    m_writer.BeginField(2);
+    result = putFontRef(font, &angle);
+    m_writer.PutMatrix(matrix);
+    m_writer.EndField();
+    if (result != kZmfOk)
+        return result;
+    m_writer.BeginField(3);
+    m_writer.PutU16(static_cast<uint16_t>(count));
+    for (int i = 0; i < count; ++i)
+        m_writer.PutU16(text[i]);
+    for (int i = 0; i < count; ++i)
+        m_writer.PutPoint(positions[i]);
+    m_writer.EndField();
+    m_writer.BeginField(4);
+    m_writer.PutRect(bounds);
+    m_writer.EndField();
+    m_writer.EndFields();
+    return endRecord(nullptr);
+}
+
+int ZmfRecorder::BeginTextObject(int16_t value)
+{
+    m_writer.BeginRecord(kZmfRecBeginTextObject);
+    m_writer.BeginField(1);
+    m_writer.PutI16(value);
+    m_writer.EndField();
+    m_writer.EndFields();
+    return endRecord(nullptr);
+}
+
+int ZmfRecorder::AddClippingRegion(const ZmfClipShape& shape, int mode)
+{
+    if (shape.kind < 0 || shape.kind > 4)
+        return kZmfWriteFailed;
+    // The file keeps the two band kinds swapped.
+    ZmfClipShape stored = shape;
+    if (shape.kind == 1 || shape.kind == 2)
+        stored.kind = 3 - shape.kind;
+    m_writer.BeginRecord(kZmfRecAddClippingRegion);
+    m_writer.BeginField(1);
+    m_writer.PutClipShape(stored);
+    m_writer.EndField();
+    m_writer.BeginField(2);
+    m_writer.PutU16(mode == 0 ? 1 : mode == 1 ? 2 : 0);
+    m_writer.PutU16(1);
+    m_writer.EndField();
+    m_writer.EndFields();
+    return endRecord(nullptr);
+}
+
+int ZmfRecorder::PushMappingMode(const RECT& source, const RECT& target)
+{
+    m_writer.BeginRecord(kZmfRecPushMappingMode);
+    m_writer.BeginField(1);
+    m_writer.PutRect(source);
+    m_writer.PutRect(target);
+    m_writer.EndField();
+    m_writer.EndFields();
+    return endRecord(nullptr);
+}
+
+int ZmfRecorder::AddGlobalTransfo(const AffineMatrix& matrix)
+{
+    m_writer.BeginRecord(kZmfRecAddGlobalTransfo);
+    m_writer.BeginField(1);
+    m_writer.PutMatrix(matrix);
+    m_writer.EndField();
+    m_writer.EndFields();
+    return endRecord(nullptr);
+}
+
+int ZmfRecorder::Comment(const void* data, int length)
+{
+    if (length < 0 || length > 0x7FFF || (length > 0 && data == nullptr))
+        return kZmfWriteFailed;
+    m_writer.BeginRecord(kZmfRecComment);
+    m_writer.BeginField(1);
+    m_writer.PutI16(static_cast<int16_t>(length));
+    m_writer.PutBytes(data, static_cast<size_t>(length));
+    m_writer.EndField();
+    m_writer.EndFields();
+    return endRecord(nullptr);
+}
+
+int ZmfRecorder::BeginEmbedded(int32_t reference)
+{
+    m_writer.BeginRecord(kZmfRecBeginEmbedded);
+    m_writer.BeginField(1);
+    m_writer.PutI32(reference);
+    m_writer.PutI32(0);
+    m_writer.EndField();
+    m_writer.EndFields();
+    return endRecord(nullptr);
+}
+
+int ZmfRecorder::EmptyRecord(int type)
+{
+    m_writer.BeginRecord(type);
+    return endRecord(nullptr);
+}
+
+// ---- Definitions and indexes at the end --------------------------------------------------------
+
+int ZmfRecorder::writePatternBitmaps(std::vector<int32_t>* offsets)
+{
+    const int count = m_registry->GetTableCount(kZmfTableBitmap);
+    for (int n = 1; n <= count; ++n) {
+        const ZmfBlockEntry* entry = m_registry->GetBlockEntry(kZmfTableBitmap, n);
+        const DWORD size = entry != nullptr ? MemSize(entry->handle) : 0;
+        const void* dib = size > 0 ? MemLock(entry->handle, 0) : nullptr;
+        if (dib == nullptr)
+            return kZmfWriteFailed;
+        // A "BM" file of the packed bitmap: its 14-byte header, then the block.
+        const uint32_t total = size + kFileHeaderBytes;
+        uint8_t head[kFileHeaderBytes] = {'B', 'M'};
+        std::memcpy(head + 2, &total, 4);
+        int32_t list = -1;
+        int result = m_out.CreateList(kZmfChunkImage, &list);
+        if (result == kZmfOk)
+            result = m_out.CreateChunk(kZmfChunkImageInfo, nullptr);
+        if (result == kZmfOk) {
+            m_writer.BeginRecord(0);
+            m_writer.BeginField(1);
+            m_writer.PutU16(kFormBitmap);
+            m_writer.PutU16(0);
+            m_writer.PutU32(total);
+            m_writer.PutU32(total);
+            m_writer.EndField();
+            m_writer.EndFields();
+            result = m_writer.WriteBody();
+        }
+        if (result == kZmfOk)
+            result = m_out.CloseChunk(kZmfChunkImageInfo);
+        if (result == kZmfOk)
+            result = m_out.CreateChunk(kZmfChunkImageData, nullptr);
+        // Tagged files hold the file in field 2, with a 32-bit length (tag, length, data).
+        if (result == kZmfOk && !Compact()) {
+            result = m_out.WriteU8(kImageField);
+            if (result == kZmfOk)
+                result = m_out.WriteU32(total + 5);
+        }
+        if (result == kZmfOk)
+            result = m_out.WriteBytes(head, kFileHeaderBytes);
+        if (result == kZmfOk)
+            result = m_out.WriteBytes(dib, static_cast<LONG>(size));
+        if (result == kZmfOk && !Compact())
+            result = m_out.WriteU8(kZmfFieldListEnd);
+        MemUnlock(entry->handle);
+        if (result == kZmfOk)
+            result = m_out.CloseChunk(kZmfChunkImageData);
+        if (result == kZmfOk)
+            result = m_out.CloseChunk(kZmfChunkImage);
+        if (result != kZmfOk)
+            return result;
+        offsets->push_back(list);
+    }
+    return kZmfOk;
+}
+
+int ZmfRecorder::writeArrowheads(std::vector<int32_t>* offsets)
+{
+    const int count = m_registry->GetTableCount(kZmfTableArrowhead);
+    if (count <= 0)
+        return kZmfOk;
+    int result = m_out.CreateChunk(kZmfChunkArrowheads, nullptr);
+    for (int n = 1; n <= count && result == kZmfOk; ++n) {
+        const ZmfBlockEntry* entry = m_registry->GetBlockEntry(kZmfTableArrowhead, n);
+        uint8_t* pointer = nullptr;
+        if (entry == nullptr || ZmfArrowPathLock(entry->handle, &pointer) != kZmfOk)
+            return kZmfWriteFailed;
+        int nodes = 0;
+        uint8_t* points = nullptr;
+        uint8_t* types = nullptr;
+        ZmfArrowPathParts(pointer, &nodes, &points, &types);
+        std::vector<POINT> path(static_cast<size_t>(nodes));
+        for (int i = 0; i < nodes; ++i) {
+            int32_t x = 0, y = 0;
+            ZmfArrowPathGetPoint(points, i, &x, &y);
+            path[static_cast<size_t>(i)] = {x, y};
+        }
+        offsets->push_back(m_out.Tell());
+        m_writer.BeginRecord(0);
+        m_writer.BeginField(1);
+        m_writer.PutPath(nodes, path.data(), types);
+        m_writer.PutCoord(ZmfArrowPathLength(pointer));
+        m_writer.EndField();
+        m_writer.EndFields();
+        ZmfArrowPathUnlock(entry->handle);
+        result = m_writer.WriteBody();
+    }
+    if (result == kZmfOk)
+        result = m_out.CloseChunk(kZmfChunkArrowheads);
+    return result;
+}
+
+int ZmfRecorder::writeFonts(std::vector<int32_t>* offsets)
+{
+    const int count = m_registry->GetTableCount(kZmfTableFont);
+    if (count <= 0)
+        return kZmfOk;
+    int result = m_out.CreateChunk(kZmfChunkFonts, nullptr);
+    for (int n = 1; n <= count && result == kZmfOk; ++n) {
+        const ZmfFontEntry* entry = m_registry->GetFontEntry(n);
+        FMFontInfo info = {};
+        if (entry == nullptr || FMGetFontInfo(entry->fontKey, &info) != 1)
+            return kZmfWriteFailed;
+        info.faceName[sizeof info.faceName - 1] = 0;
+        // The classification bytes are not kept by the font manager: the reader finds the face
+        // by its name.
+        const uint8_t classification[kClassificationBytes] = {};
+        offsets->push_back(m_out.Tell());
+        m_writer.BeginRecord(0);
+        m_writer.BeginField(1);
+        m_writer.PutString(info.faceName, static_cast<int>(std::strlen(info.faceName)) + 1);
+        m_writer.PutU32(ZmfStoredFontAttributes(static_cast<uint32_t>(entry->styleKey)));
+        m_writer.EndField();
+        m_writer.BeginField(2);
+        m_writer.PutBytes(classification, kClassificationBytes);
+        m_writer.EndField();
+        m_writer.EndFields();
+        result = m_writer.WriteBody();
+    }
+    if (result == kZmfOk)
+        result = m_out.CloseChunk(kZmfChunkFonts);
+    return result;
+}
+
+int ZmfRecorder::writeTables(ZmfMasterIndex* master)
+{
+    static const int kTables[] = {kZmfTableOutline, kZmfTableStyle, kZmfTablePen,     kZmfTableDash,
+                                  kZmfTableArrowPair, kZmfTableColour, kZmfTableScreen};
+    for (int kind : kTables) {
+        if (m_registry->GetTableCount(kind) <= 0)
+            continue;
+        // Table kinds and chunk kinds differ by 600 (outlines 15 and "rotl" 615 ...).
+        const int chunk = 600 + kind;
+        int32_t offset = -1;
+        int result = m_out.CreateChunk(chunk, &offset);
+        if (result == kZmfOk) {
+            m_writer.BeginRecord(0);
+            result = ZmfPutDefinitionTable(m_writer, *m_registry, kind, nullptr);
+            if (result == kZmfOk)
+                result = m_writer.WriteBody();
+        }
+        if (result == kZmfOk)
+            result = m_out.CloseChunk(chunk);
+        if (result != kZmfOk)
+            return result;
+        (*master)[static_cast<size_t>(kind)] = offset;
+    }
+    return kZmfOk;
+}
+
+int ZmfRecorder::writeIndexes(const std::vector<int32_t>& bitmaps, const std::vector<int32_t>& arrowheads,
+                              const std::vector<int32_t>& fonts, ZmfMasterIndex* master)
+{
+    int result = m_out.CreateList(kZmfChunkIndex, nullptr);
+    const int pages = m_registry->GetTableCount(kZmfTablePage);
+    std::vector<ZmfPageIndexEntry> pageIndex(static_cast<size_t>(pages));
+    // One layer index per page, the last page first.
+    for (int n = pages; n >= 1 && result == kZmfOk; --n) {
+        ZmfLayerIndex layers;
+        layers.page = n;
+        const int count = m_registry->GetLayerCount(n);
+        for (int l = 1; l <= count; ++l) {
+            const char* name = nullptr;
+            ZmfLayerIndexEntry entry;
+            entry.layer = m_registry->GetLayer(n, l, &name);
+            entry.name = name != nullptr ? name : "";
+            layers.layers.push_back(entry);
+        }
+        ZmfPageIndexEntry& page = pageIndex[static_cast<size_t>(n) - 1];
+        page.page = m_registry->GetPageOffset(n);
+        result = ZmfWriteIndexIxlr(&m_out, Compact(), layers, &page.layers);
+    }
+    (*master)[2] = -1;
+    (*master)[3] = -1;
+    if (result == kZmfOk && pages > 0) {
+        ZmfTableIndex layerTables;
+        layerTables.kind = 3;
+        for (const ZmfPageIndexEntry& page : pageIndex)
+            layerTables.offsets.push_back(page.layers);
+        result = ZmfWriteIndexIxtl(&m_out, Compact(), layerTables, &(*master)[3]);
+        if (result == kZmfOk)
+            result = ZmfWriteIndexIxpg(&m_out, Compact(), pageIndex, &(*master)[2]);
+    }
+    const std::pair<int, const std::vector<int32_t>*> tables[] = {{5, &bitmaps}, {6, &arrowheads}, {7, &fonts}};
+    for (const auto& table : tables) {
+        if (result != kZmfOk || table.second->empty())
+            continue;
+        ZmfTableIndex index;
+        index.kind = table.first;
+        index.offsets = *table.second;
+        result = ZmfWriteIndexIxtl(&m_out, Compact(), index, &(*master)[static_cast<size_t>(table.first)]);
+    }
+    if (result == kZmfOk) {
+        // The master index names itself.
+        (*master)[1] = m_out.Tell();
+        result = ZmfWriteIndexIxmr(&m_out, *master, nullptr);
+    }
+    if (result == kZmfOk)
+        result = m_out.CloseChunk(kZmfChunkIndex);
+    return result;
+}
+
+int ZmfRecorder::writeInfo(int32_t* offset)
+{
+    std::vector<char> keywords(m_keywords.begin(), m_keywords.end());
+    std::vector<char> comment(m_comment.begin(), m_comment.end());
+    keywords.push_back(0);
+    comment.push_back(0);
+    int result = m_out.CreateList(kZmfChunkInfo, offset);
+    if (result == kZmfOk)
+        result = ZmfWriteInfoText(&m_out, kZmfChunkKeywords, m_options.keywords ? keywords.data() : nullptr, nullptr);
+    if (result == kZmfOk)
+        result = ZmfWriteInfoText(&m_out, kZmfChunkComment, m_options.comment ? comment.data() : nullptr, nullptr);
+    if (result == kZmfOk)
+        result = m_out.CloseChunk(kZmfChunkInfo);
+    return result;
+}
+
+int ZmfRecorder::Finish(const RECT& bounds)
+{
+    ZmfMasterIndex master(kZmfMasterIndexCapacity, 0);
+    std::vector<int32_t> bitmaps, arrowheads, fonts;
+    int32_t info = -1;
+    int result = writePatternBitmaps(&bitmaps);
+    if (result == kZmfOk)
+        result = writeArrowheads(&arrowheads);
+    if (result == kZmfOk)
+        result = writeFonts(&fonts);
+    if (result == kZmfOk)
+        result = writeTables(&master);
+    master[22] = m_profile;
+    master[23] = m_extentChunk;
+    if (result == kZmfOk)
+        result = writeIndexes(bitmaps, arrowheads, fonts, &master);
+    if (result == kZmfOk)
+        result = writeInfo(&info);
+    RECT extent = bounds;
+    if (result == kZmfOk)
+        result = ZmfPatchHeaderBlock(&m_out, m_headerPatch, Compact(), master[1], &extent, m_preview, info, m_records);
+    if (result == kZmfOk)
+        result = m_out.CloseChunk(m_options.platform == kZmfPlatformMacintosh ? kZmfChunkForm2 : kZmfChunkForm);
+    return result;
+}

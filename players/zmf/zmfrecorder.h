@@ -1,0 +1,143 @@
+// The drawing-call recorder: turns the calls of the pipeline's metafile writer into records of
+// the binary metafile. The writer decides when pages, layers and groups open and close and
+// calls one operation per step; the recorder encodes the values in the file's form (tagged
+// 32-bit or compact 16-bit, through ZmfRecordWriter), interns fills' colours and screens,
+// outlines, fonts, arrowheads and pattern bitmaps in the object registry and, at Finish, writes
+// the definition tables, the indexes, the information texts and the header's late fields.
+// Every operation answers 0, 301 for a failed write or interning, or 202 for a fill that the
+// file cannot hold (PostScript, object and texture patterns).
+#pragma once
+
+#include "fills/fillrecords.h"
+#include "foundation/affine.h"
+#include "players/zmf/zmfheader.h"
+#include "players/zmf/zmfobjectregistry.h"
+#include "players/zmf/zmfoutstream.h"
+#include "players/zmf/zmfrecordwriter.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// The options block with which a client opens the metafile writer.
+struct ZmfWriterOptions {
+    int32_t platform = 0;     // 0 or 2 little-endian "Windows 3.1", 4 byte-swapped "Macintosh"
+    int32_t wide = 1;         // non-zero: tagged 32-bit records; 0: compact 16-bit records
+    int32_t clientValue = 0;  // stored at header offset 76
+    const char* keywords = nullptr;
+    const char* comment = nullptr;
+    RECT extent = {};         // written as "xtnt" unless all zero
+};
+
+// The fill and outline of a drawing record (either may be null).
+struct ZmfDrawAttributes {
+    const FillRecord* fill;
+    const OutlineRecord* outline;
+};
+
+// The font of a text record: the font manager's number and style word, the size in world units.
+struct ZmfFontChoice {
+    int32_t font;
+    uint32_t style;
+    int32_t size;
+};
+
+class ZmfRecorder {
+public:
+    ZmfRecorder(const StreamRec& stream, ZmfObjectRegistry* registry, const ZmfWriterOptions& options);
+    ZmfRecorder(const ZmfRecorder&) = delete;
+    ZmfRecorder& operator=(const ZmfRecorder&) = delete;
+
+    bool Compact() const { return m_writer.Compact(); }
+
+    // The RIFF form, the header, the colour characterisation and the extent.
+    [[nodiscard]] int Begin();
+    // Everything after the last page: pattern bitmaps, arrowheads, fonts, definition tables,
+    // indexes, the INFO list, the header's late fields (bounds in world units, the number of
+    // records written) and the end of the form.
+    [[nodiscard]] int Finish(const RECT& bounds);
+    // The preview picture chunk "DISP" (a packed device-independent bitmap).
+    [[nodiscard]] int WritePreview(const void* data, LONG length);
+
+    // Containers. BeginPage opens the "page" chunk; page receives its number from 1.
+    [[nodiscard]] int BeginPage(uint32_t flags, const AffineMatrix& matrix, const RECT* mapping, int* page);
+    [[nodiscard]] int EndPage(uint32_t flags, const RECT& bounds, int32_t count);
+    // The layer's name is unique on its page (a repeated one is refused with 301).
+    [[nodiscard]] int BeginLayer(const char* name, uint32_t flags, const AffineMatrix& matrix, int* layer);
+    [[nodiscard]] int EndLayer(uint32_t flags, int32_t count);
+    // Groups nest; EndGroup closes the innermost and makes its record point past the group.
+    [[nodiscard]] int BeginGroup();
+    [[nodiscard]] int EndGroup(const RECT& bounds, int32_t count);
+
+    // Drawing records; rectangles are given by two opposite corners.
+    [[nodiscard]] int PolyCurve(const ZmfDrawAttributes& attributes, int count, const POINT* points, const BYTE* types,
+                                const RECT& bounds);
+    [[nodiscard]] int Rectangle(const ZmfDrawAttributes& attributes, const POINT corners[2], int32_t rounding,
+                                int32_t angle, const RECT& bounds);
+    [[nodiscard]] int Ellipse(const ZmfDrawAttributes& attributes, const POINT& centre, const int32_t radii[2],
+                              const int32_t angles[3], int closing, const RECT& bounds);
+    [[nodiscard]] int BeginTextGroup(const ZmfDrawAttributes& attributes, const AffineMatrix& matrix,
+                                     const RECT& bounds);
+    [[nodiscard]] int SetCharStyle(const ZmfDrawAttributes& attributes, const ZmfFontChoice& font, int32_t angle);
+    [[nodiscard]] int DrawChars(int count, const WORD* glyphs, const POINT* positions);
+    [[nodiscard]] int SimpleWideText(const ZmfDrawAttributes& attributes, const ZmfFontChoice& font, int32_t angle,
+                                     const AffineMatrix& matrix, int count, const WORD* text, const POINT* positions,
+                                     const RECT& bounds);
+    [[nodiscard]] int BeginTextObject(int16_t value);
+    // A clip shape with the pipeline's mode (0 or 1).
+    [[nodiscard]] int AddClippingRegion(const ZmfClipShape& shape, int mode);
+    [[nodiscard]] int PushMappingMode(const RECT& source, const RECT& target);
+    [[nodiscard]] int AddGlobalTransfo(const AffineMatrix& matrix);
+    [[nodiscard]] int Comment(const void* data, int length);
+    [[nodiscard]] int BeginEmbedded(int32_t reference);
+    // Records without a body: EndTextGroup, EndTextObject, RemoveLastClippingRegion,
+    // ClearClipping, PopMappingMode, RestoreLastGlobalTransfo, EndEmbedded.
+    [[nodiscard]] int EmptyRecord(int type);
+
+    // Records written so far (header's progress total).
+    int32_t RecordCount() const { return m_records; }
+
+private:
+    struct OpenPage {
+        int number;
+        int32_t chunk;
+        int32_t record;
+    };
+
+    int endRecord(int32_t* start);
+    int putAttributes(const ZmfDrawAttributes& attributes);
+    int putFill(const FillRecord& fill);
+    int putFontRef(const ZmfFontChoice& font, const int32_t* angle);
+    int putNumber(int number);
+    void putColourRef(const ColorValue& colour);
+    void putScreenRef(const PSOptions& screen);
+    // Seeks to position, writes what put gathers there (no record header) and returns to the end.
+    int patch(int32_t position, const std::function<void()>& put);
+    int writePatternBitmaps(std::vector<int32_t>* offsets);
+    int writeArrowheads(std::vector<int32_t>* offsets);
+    int writeFonts(std::vector<int32_t>* offsets);
+    int writeTables(ZmfMasterIndex* master);
+    int writeIndexes(const std::vector<int32_t>& bitmaps, const std::vector<int32_t>& arrowheads,
+                     const std::vector<int32_t>& fonts, ZmfMasterIndex* master);
+    int writeInfo(int32_t* offset);
+
+    ZmfOutStream m_out;
+    ZmfRecordWriter m_writer;
+    ZmfObjectRegistry* m_registry;
+    ZmfWriterOptions m_options;
+    std::string m_keywords;
+    std::string m_comment;
+    int m_status = 0; // the first failure of interning within the record being gathered
+    int32_t m_records = 0;
+    int32_t m_headerPatch = -1;
+    int32_t m_profile = 0;
+    int32_t m_extentChunk = 0;
+    int32_t m_preview = -1;
+    OpenPage m_page = {0, -1, -1};
+    int32_t m_layerRecord = -1;
+    std::vector<int32_t> m_groups; // record offsets of the open groups
+};
+
+// The font manager's style word as the font table stores it (the inverse of ZmfFontAttributes).
+uint32_t ZmfStoredFontAttributes(uint32_t style);
