@@ -18,42 +18,42 @@ constexpr UINT kDialogTitle = 12459;
 // Overwrite prompt, hide read-only, do not change folder, path must exist, no read-only return.
 constexpr DWORD kDialogFlags = 34830;
 
-// Splits a path after its last separator.
-void splitPath(const std::string& path, std::string* folder, std::string* name)
+} // namespace
+
+void PrnSplitPath(const std::string& path, std::string* folder, std::string* name)
 {
     size_t cut = path.find_last_of("\\/:");
     *folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
     *name = cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
-} // namespace
-
-int PrnOutputFileDialog(HWND dialog, PrintJobBlock* job, LPSTR path, int mode)
+int PrnSaveFileDialog(HWND owner, UINT titleId, UINT extensionId, UINT filterId, const char* folder, LPSTR path,
+                      int mode)
 {
     // Every "|" among the filter's first 80 characters ends a piece.
-    std::string filter = ResLoadString(kFilter);
+    std::string filter = ResLoadString(filterId);
     for (size_t i = 0; i < filter.size() && i < 80; ++i)
         if (filter[i] == '|')
             filter[i] = '\0';
     filter.push_back('\0');
-    std::string folder = job->OutputDir;
-    while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
-        folder.pop_back();
-    std::string title = ResLoadString(kDialogTitle);
-    std::string extension = ResLoadString(kDefaultExtension);
+    std::string start = folder ? folder : "";
+    while (start.size() > 1 && (start.back() == '\\' || start.back() == '/'))
+        start.pop_back();
+    std::string title = ResLoadString(titleId);
+    std::string extension = ResLoadString(extensionId);
     if (extension.size() > 11)
         extension.resize(11);
     char buffer[MAX_PATH];
     lstrcpyn(buffer, path, MAX_PATH);
     OPENFILENAME ofn{};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = dialog;
+    ofn.hwndOwner = owner;
     ofn.hInstance = ResGetResourceInstance();
     ofn.lpstrFilter = filter.c_str();
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = buffer;
     ofn.nMaxFile = MAX_PATH;
-    ofn.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+    ofn.lpstrInitialDir = start.empty() ? nullptr : start.c_str();
     ofn.lpstrTitle = title.c_str();
     ofn.lpstrDefExt = extension.c_str();
     ofn.Flags = kDialogFlags;
@@ -66,6 +66,11 @@ int PrnOutputFileDialog(HWND dialog, PrintJobBlock* job, LPSTR path, int mode)
     return 1;
 }
 
+int PrnOutputFileDialog(HWND dialog, PrintJobBlock* job, LPSTR path, int mode)
+{
+    return PrnSaveFileDialog(dialog, kDialogTitle, kDefaultExtension, kFilter, job->OutputDir, path, mode);
+}
+
 int PrnAskOutputFile(HWND dialog, PrintJobBlock* job, int mode)
 {
     if (!job)
@@ -73,7 +78,7 @@ int PrnAskOutputFile(HWND dialog, PrintJobBlock* job, int mode)
     if (!(job->Flags & PrnFlagToFile))
         return 1;
     std::string folder, name;
-    splitPath(job->DocName, &folder, &name);
+    PrnSplitPath(job->DocName, &folder, &name);
     // The proposed name: the document's file name with the output extension.
     if (!name.empty()) {
         std::string extension = ResLoadString(kOutputExtension);
@@ -89,7 +94,7 @@ int PrnAskOutputFile(HWND dialog, PrintJobBlock* job, int mode)
         return 0;
     // An existing file is not deleted here: the printer writes the new one beside it and renames
     // it over the old one once the job is complete, so a failed job keeps the old file.
-    splitPath(path, &folder, &name);
+    PrnSplitPath(path, &folder, &name);
     lstrcpyn(job->OutputDir, folder.c_str(), sizeof job->OutputDir);
     // The name stays in the program's character set: a conversion to the OEM set loses the
     // characters that set lacks and would print to another file than the one chosen.

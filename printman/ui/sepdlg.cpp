@@ -8,6 +8,7 @@
 #include "printman/printrequest.h"
 #include "printman/psoutput.h"
 #include "printman/ui/dlgsupport.h"
+#include "printman/ui/jobinfo.h"
 #include "printman/ui/printoptions.h"
 #include "printman/ui/pspref.h"
 #include "platform/window/controls.h"
@@ -245,8 +246,10 @@ enum : int {
     IdBlackAndWhite = 7017,
     IdColour = 7019,
     IdScaleToPrintable = 7024,
+    IdJobInfoDialog = 7038,
     IdMapText = 7039,
 };
+constexpr UINT kMsgNoJobInfoOutput = 12617;
 constexpr DWORD kFlag3Grey = 1u << 16;
 constexpr DWORD kFlag3BlackAndWhite = 1u << 15;
 constexpr DWORD kFlag3MapText = 1u << 17;
@@ -471,6 +474,18 @@ BOOL prepCommand(HWND page, PrintJobBlock* job, int id, WORD code)
         return TRUE;
     }
     case IdJobInfo:
+        // The sheet needs somewhere to go.
+        if (PrnDlgChecked(page, IdJobInfo) && job->JobInfo &&
+            !(job->JobInfo->InfoFlags & (JobInfoTextFile | JobInfoPrintSheet))) {
+            PrnDlgWarn(job, ResLoadString(kMsgNoJobInfoOutput));
+            PrnDlgCheck(page, IdJobInfo, false);
+        }
+        PrnSetBits(&job->Flags2, PrnFlag2JobInfo, PrnDlgChecked(page, IdJobInfo));
+        return TRUE;
+    case IdJobInfoDialog:
+        JobInfoRunDialog(page, job);
+        PrnDlgCheck(page, IdJobInfo,
+                    job->JobInfo && (job->JobInfo->InfoFlags & (JobInfoTextFile | JobInfoPrintSheet)));
         PrnSetBits(&job->Flags2, PrnFlag2JobInfo, PrnDlgChecked(page, IdJobInfo));
         return TRUE;
     case IdFrequency:

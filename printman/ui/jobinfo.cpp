@@ -1,0 +1,509 @@
+// The job information sheet: its report, text file and dialog.
+#include "printman/ui/jobinfo.h"
+
+#include "foundation/res.h"
+#include "foundation/uiutil.h"
+#include "foundation/units.h"
+#include "printman/printrequest.h"
+#include "printman/psoutput.h"
+#include "printman/ui/dlgsupport.h"
+#include "printman/ui/outputfile.h"
+#include "printman/ui/printoptions.h"
+#include "platform/system/codepage.h"
+#include "platform/system/files.h"
+#include "platform/window/controls.h"
+#include "platform/window/dialog.h"
+#include "platform/window/window.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+namespace {
+
+// Texts of the report.
+constexpr UINT kTitle = 12561;
+constexpr UINT kGeneralHeading = 12562;
+constexpr UINT kDocumentLabel = 12563;
+constexpr UINT kTitleLabel = 12564;
+constexpr UINT kProgramLabel = 12565;
+constexpr UINT kPrinterHeading = 12568;
+constexpr UINT kPrinterLabel = 12569;
+constexpr UINT kDriverLabel = 12570;
+constexpr UINT kQualityLabel = 12571;
+constexpr UINT kOptionsHeading = 12572;
+constexpr UINT kSeparationsHeading = 12589;
+constexpr UINT kPlateColumn = 12590;
+constexpr UINT kAngleColumn = 12591;
+constexpr UINT kFrequencyColumn = 12592;
+constexpr UINT kFontsHeading = 12596;
+constexpr UINT kFontsSentHeading = 12597;
+constexpr UINT kFontsResidentHeading = 12598;
+constexpr UINT kResourcesHeading = 12599;
+constexpr UINT kNone = 12600;
+constexpr UINT kOn = 12601;
+constexpr UINT kOff = 12602;
+constexpr UINT kYes = 12603;
+constexpr UINT kNo = 12604;
+constexpr UINT kNotGiven = 12613;
+constexpr UINT kLandscape = 12614;
+constexpr UINT kPortrait = 12615;
+constexpr UINT kNotApplicable = 12616;
+constexpr UINT kDefault = 12618;
+constexpr UINT kPointsFormat = 12492;     // label, points
+constexpr UINT kQualityFormat = 12489;    // label, dots per inch
+constexpr UINT kSizeFormat = 13291;       // label, width, height, unit
+constexpr UINT kLengthFormat = 13290;     // label, length, unit
+constexpr UINT kPageSizeLabel = 13272;    // plus the page kind
+constexpr UINT kOrientationLabel = 13280; // plus the page kind
+constexpr UINT kFirstQuality = 12473;     // high, medium, low, draft
+constexpr UINT kPlateNameFirst = 12440;
+constexpr UINT kTextExtension = 12472;
+constexpr UINT kTextTitle = 12465;
+constexpr UINT kTextDefaultExtension = 12466;
+constexpr UINT kTextFilter = 12467;
+constexpr DWORD kHelpContext = 12304;
+constexpr LPARAM kContextJobInfo = 8502;
+// Every section, no file (the printed sheet is not built).
+constexpr DWORD kDefaultInfoFlags = 0x3F;
+constexpr double kWorldPerPoint = 254000.0 / 72.0;
+
+// Controls of the dialog.
+enum : int {
+    IdFirstSection = 1008, // 1008 to 1013: the six sections
+    IdTextFile = 1014,
+    IdChooseFile = 1016,
+    IdPreview = 6024,
+};
+
+std::string text(UINT id)
+{
+    return ResLoadString(id);
+}
+
+std::string joined(UINT label, const std::string& value)
+{
+    return text(label) + value;
+}
+
+std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* pattern, ...)
+{
+    char buffer[512];
+    va_list args;
+    va_start(args, pattern);
+    std::vsnprintf(buffer, sizeof buffer, pattern, args);
+    va_end(args);
+    return buffer;
+}
+
+bool isPostScript(const PrintJobBlock* job)
+{
+    return (job->DeviceCaps & PrnCapsPostScript) != 0;
+}
+
+bool separations(const PrintJobBlock* job)
+{
+    return (job->Flags & PrnFlagSeparations) != 0;
+}
+
+UnitType unitOf(const PrintJobBlock*)
+{
+    return UNIT_INCH;
+}
+
+std::string length(UINT label, LONG world, const PrintJobBlock* job)
+{
+    char line[512];
+    std::snprintf(line, sizeof line, ResLoadString(kLengthFormat), ResLoadString(label),
+                  UnitFromInternal(unitOf(job), 0, world), UnitGetName(unitOf(job), 1));
+    return line;
+}
+
+LONG pageKind(const PrintJobBlock* job)
+{
+    const LONG kind = job->Request ? job->Request->PageKind : 0;
+    return kind >= 0 && kind <= 4 ? kind : 0;
+}
+
+void buildGeneral(JobInfoReportSection* section, const PrintJobBlock* job)
+{
+    section->heading = text(kGeneralHeading);
+    section->lines.push_back(joined(kDocumentLabel, job->DocName));
+    section->lines.push_back(joined(kTitleLabel, job->Title));
+    section->lines.push_back(joined(kProgramLabel, "Version 6.0"));
+    const LONG width = std::abs(job->PageRect.right - job->PageRect.left);
+    const LONG height = std::abs(job->PageRect.top - job->PageRect.bottom);
+    const UINT kind = static_cast<UINT>(pageKind(job));
+    char line[512];
+    std::snprintf(line, sizeof line, ResLoadString(kSizeFormat), ResLoadString(kPageSizeLabel + kind),
+                  UnitFromInternal(unitOf(job), 0, width), UnitFromInternal(unitOf(job), 0, height),
+                  UnitGetName(unitOf(job), 1));
+    section->lines.push_back(line);
+    section->lines.push_back(joined(kOrientationLabel + kind, text(width >= height ? kLandscape : kPortrait)));
+}
+
+void buildPrinter(JobInfoReportSection* section, const PrintJobBlock* job)
+{
+    section->heading = text(kPrinterHeading);
+    section->lines.push_back(joined(kPrinterLabel, job->DeviceName ? job->DeviceName : ""));
+    section->lines.push_back(joined(kDriverLabel, job->DriverName ? job->DriverName : ""));
+    char line[512];
+    std::snprintf(line, sizeof line, ResLoadString(kSizeFormat), ResLoadString(kPageSizeLabel + 1),
+                  UnitFromInternal(unitOf(job), 0, job->PaperWidth), UnitFromInternal(unitOf(job), 0, job->PaperHeight),
+                  UnitGetName(unitOf(job), 1));
+    section->lines.push_back(line);
+    const DEVMODE* mode = job->DevMode.get();
+    UINT orientation = kNotGiven;
+    if (mode && (mode->dmFields & DM_ORIENTATION))
+        orientation = mode->dmOrientation == DMORIENT_LANDSCAPE ? kLandscape : kPortrait;
+    section->lines.push_back(joined(kOrientationLabel + 1, text(orientation)));
+    const int quality = mode && (mode->dmFields & DM_PRINTQUALITY) ? mode->dmPrintQuality : 0;
+    if (quality >= -4 && quality <= -1) {
+        section->lines.push_back(joined(kQualityLabel, text(kFirstQuality + static_cast<UINT>(-1 - quality))));
+    } else if (quality <= 0) {
+        section->lines.push_back(joined(kQualityLabel, text(kNotGiven)));
+    } else {
+        std::snprintf(line, sizeof line, ResLoadString(kQualityFormat), ResLoadString(kQualityLabel), quality);
+        section->lines.push_back(line);
+    }
+}
+
+void buildOptions(JobInfoReportSection* section, const PrintJobBlock* job)
+{
+    section->heading = text(kOptionsHeading);
+    auto yesNo = [](bool on) { return text(on ? kYes : kNo); };
+    auto bit2 = [job](int bit) { return (job->Flags2 >> bit) & 1; };
+    auto bit3 = [job](int bit) { return (job->Flags3 >> bit) & 1; };
+    const bool ps = isPostScript(job);
+    const bool spread = bit2(13) && separations(job);
+    auto points = [](UINT label, LONG world) {
+        char line[256];
+        std::snprintf(line, sizeof line, ResLoadString(kPointsFormat), ResLoadString(label), world / kWorldPerPoint);
+        return std::string(line);
+    };
+    std::vector<std::string>& lines = section->lines;
+    lines.push_back(joined(12580, job->ColorContext ? text(12297) : text(kDefault)));
+    lines.push_back(joined(12573, text(separations(job) ? 12605 : 12297)));
+    lines.push_back(joined(12574, text(bit2(6) ? 12607 : 12606)));
+    lines.push_back(joined(12575, text(bit2(10) ? 12609 : 12608)));
+    lines.push_back(joined(12593, format("%.4f", job->Flatness / 100.0)));
+    lines.push_back(joined(12576, yesNo(bit2(8))));
+    lines.push_back(joined(12577, yesNo(spread)));
+    lines.push_back(spread ? points(12594, job->MaxSpread) : joined(12594, text(kNotApplicable)));
+    lines.push_back(spread ? points(12595, job->TextAboveSize) : joined(12595, text(kNotApplicable)));
+    lines.push_back(joined(12578, std::to_string(job->FountainSteps)));
+    lines.push_back(joined(12621, ps ? yesNo(bit3(12)) : text(kNotApplicable)));
+    lines.push_back(joined(12622, ps ? yesNo(bit3(13)) : text(kNotApplicable)));
+    lines.push_back(joined(12579, text((job->Flags & PrnFlagToFile) && (job->Flags & PrnFlagStripCtrlD) ? kOn : kOff)));
+    lines.push_back(joined(12581, separations(job) ? text(12610)
+                                  : job->ScreenFrequency ? std::to_string(job->ScreenFrequency)
+                                                         : text(kDefault)));
+    lines.push_back(job->FramePages ? length(12582, job->FrameInset, job) : joined(12582, text(kNo)));
+    lines.push_back(joined(12583, yesNo(bit2(15))));
+    lines.push_back(joined(12584, yesNo(bit2(19))));
+    lines.push_back(joined(12585, yesNo(bit2(16))));
+    lines.push_back(joined(12962, yesNo(bit2(17))));
+    lines.push_back(joined(12586, yesNo(bit2(20))));
+    lines.push_back(joined(12587, yesNo(bit2(21))));
+    lines.push_back(joined(12588, std::to_string(job->Copies)));
+    lines.push_back(joined(12619, ps ? text(bit3(11) ? kOn : kOff) : text(kNotApplicable)));
+    lines.push_back(joined(12620, ps ? text(bit3(7) ? 12960 : 12961) : text(kNotApplicable)));
+}
+
+void buildSeparations(JobInfoReportSection* section, const PrintJobBlock* job)
+{
+    section->heading = text(kSeparationsHeading);
+    section->columns = "     " + text(kAngleColumn) + text(kFrequencyColumn) + text(kPlateColumn);
+    const PSPlateList* plates = PrnJobPlates(job);
+    if (!plates)
+        return;
+    for (DWORD i = 0; i < plates->count; ++i) {
+        const PSPlateEntry& plate = plates->entries[i];
+        if (!(plate.flags & PSPlatePrinted))
+            continue;
+        section->lines.push_back(format("%.4f         \t%.4f           \t%s", plate.screenAngle / 1000000.0,
+                                        static_cast<double>(plate.screenFrequency),
+                                        PrnPlateName(plates, static_cast<int>(i)).c_str()));
+    }
+}
+
+// The fonts of the PostScript resources of a kind (0: all), each name once.
+void buildFonts(JobInfoReportSection* section, UINT heading, const PrintJobBlock* job, DWORD kind)
+{
+    section->heading = text(heading);
+    const PrnPsOutput* ps = PrnPsOf(job);
+    std::set<std::string> seen;
+    for (LONG i = 0; ps && ps->Fonts && i < ps->Fonts->count && i < PSMaxFontResources; ++i) {
+        const PSFontResource& font = ps->Fonts->entries[i];
+        if (kind && (font.flags & 0xFF) != kind)
+            continue;
+        std::string name(font.firstName, strnlen(font.firstName, sizeof font.firstName));
+        if (!name.empty() && seen.insert(name).second)
+            section->lines.push_back(name);
+    }
+    if (section->lines.empty())
+        section->heading = format("%s\t%s", ResLoadString(heading), ResLoadString(kNone));
+}
+
+} // namespace
+
+void PrnJobInfoOptionsInit(PrintJobBlock* job)
+{
+    if (job && !job->JobInfo) {
+        job->JobInfo.reset(new (std::nothrow) JobInfoOptions);
+        if (job->JobInfo)
+            job->JobInfo->InfoFlags = kDefaultInfoFlags;
+    }
+}
+
+void JobInfoBuild(JobInfoReport* report, const PrintJobBlock* job)
+{
+    *report = JobInfoReport{};
+    report->title = format("%s: %s", ResLoadString(kTitle), job->DocName);
+    JobInfoReportSection* s = report->sections;
+    buildGeneral(&s[JobInfoSectionGeneral], job);
+    buildPrinter(&s[JobInfoSectionPrinter], job);
+    buildOptions(&s[JobInfoSectionOptions], job);
+    s[JobInfoSectionGeneral].built = s[JobInfoSectionPrinter].built = s[JobInfoSectionOptions].built = true;
+    if (separations(job)) {
+        buildSeparations(&s[JobInfoSectionSeparations], job);
+        s[JobInfoSectionSeparations].built = true;
+    }
+    if (isPostScript(job)) {
+        buildFonts(&s[JobInfoSectionFontsSent], kFontsSentHeading, job, PSFontKindOutlines);
+        buildFonts(&s[JobInfoSectionFontsResident], kFontsResidentHeading, job, PSFontKindBitmap);
+        // FIXME: the engine's table of PostScript resource names is not kept by the print run, so
+        // that section lists none.
+        s[JobInfoSectionResources].heading = format("%s\t%s", ResLoadString(kResourcesHeading), ResLoadString(kNone));
+        s[JobInfoSectionFontsSent].built = s[JobInfoSectionFontsResident].built = true;
+        s[JobInfoSectionResources].built = true;
+    }
+    buildFonts(&s[JobInfoSectionFonts], kFontsHeading, job, 0);
+    s[JobInfoSectionFonts].built = true;
+}
+
+bool JobInfoSectionOutput(const PrintJobBlock* job, int section)
+{
+    const DWORD flags = job->JobInfo ? job->JobInfo->InfoFlags : 0;
+    const bool ps = isPostScript(job);
+    switch (section) {
+    case JobInfoSectionGeneral: return flags & JobInfoGeneral;
+    case JobInfoSectionPrinter: return flags & JobInfoPrinter;
+    case JobInfoSectionOptions: return flags & JobInfoOptionsSection;
+    case JobInfoSectionSeparations: return separations(job) && (flags & JobInfoSeparations);
+    case JobInfoSectionFontsSent:
+    case JobInfoSectionFontsResident: return ps && (flags & JobInfoFonts);
+    case JobInfoSectionFonts: return ps || (flags & JobInfoFonts);
+    case JobInfoSectionResources: return ps && (flags & JobInfoResources);
+    default: return false;
+    }
+}
+
+std::string JobInfoText(const JobInfoReport& report, const PrintJobBlock* job)
+{
+    std::string out = report.title + "\n\n\n";
+    for (int i = 0; i < JobInfoSectionCount; ++i) {
+        const JobInfoReportSection& section = report.sections[i];
+        if (!section.built || !JobInfoSectionOutput(job, i))
+            continue;
+        out += section.heading + "\n";
+        if (i == JobInfoSectionSeparations)
+            out += section.columns + "\n";
+        for (const std::string& line : section.lines)
+            out += "     " + line + "\n";
+        out += "\n";
+    }
+    return out;
+}
+
+int JobInfoWriteFile(const PrintJobBlock* job, const JobInfoReport& report, const char* file, const char* folder)
+{
+    if (!file || !*file)
+        return 0;
+    std::string path = folder ? folder : "";
+    if (!path.empty() && path.back() != '\\' && path.back() != '/')
+        path += '\\';
+    path += file;
+    const std::string content = JobInfoText(report, job);
+    // The old file stays until the new one is complete.
+    const std::string temporary = path + "~";
+    HANDLE handle = CreateFile(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return 0;
+    DWORD written = 0;
+    const BOOL ok = WriteFile(handle, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+                    written == content.size();
+    CloseHandle(handle);
+    if (!ok || !MoveFileEx(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+        DeleteFile(temporary.c_str());
+        return 0;
+    }
+    return 1;
+}
+
+int JobInfoOutput(PrintJobBlock* job)
+{
+    if (!job || !job->JobInfo)
+        return 0;
+    JobInfoReport report;
+    JobInfoBuild(&report, job);
+    const JobInfoOptions& options = *job->JobInfo;
+    int result = 1;
+    if (options.InfoFlags & JobInfoTextFile) {
+        std::string file = options.InfoTextFile;
+        std::string folder = options.InfoFolder;
+        if (file.empty() || folder.empty()) {
+            // The document's name with the text extension, in the output folder.
+            std::string name = job->DocName;
+            const size_t cut = name.find_last_of("\\/:");
+            if (cut != std::string::npos)
+                name = name.substr(cut + 1);
+            const std::string extension = text(kTextExtension);
+            const size_t dot = extension.rfind('.');
+            name = name.substr(0, name.rfind('.')) + (dot == std::string::npos ? std::string() : extension.substr(dot));
+            file = name;
+            folder = job->OutputDir;
+            while (folder.size() > 1 && (folder.back() == '\\' || folder.back() == '/'))
+                folder.pop_back();
+        }
+        result = JobInfoWriteFile(job, report, file.c_str(), folder.c_str());
+    }
+    // FIXME: the printed sheet (InfoFlags bit 7) is not built; the report goes to the file only.
+    return result;
+}
+
+namespace {
+
+// The report previewed by the open dialog.
+struct JobInfoDialogState {
+    JobInfoReport report;
+};
+
+JobInfoDialogState& dialogState()
+{
+    static JobInfoDialogState state;
+    return state;
+}
+
+void fillPreview(HWND dialog, const PrintJobBlock* job, const JobInfoReport& report)
+{
+    HWND list = GetDlgItem(dialog, IdPreview);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    auto add = [list](const std::string& line) {
+        SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
+    };
+    const int shown[] = {JobInfoSectionGeneral, JobInfoSectionPrinter, JobInfoSectionOptions,
+                         JobInfoSectionSeparations, JobInfoSectionFonts, JobInfoSectionResources};
+    for (int i : shown) {
+        const JobInfoReportSection& section = report.sections[i];
+        if (!section.built || (i == JobInfoSectionResources && !isPostScript(job)))
+            continue;
+        add(section.heading);
+        if (i == JobInfoSectionSeparations)
+            add(section.columns);
+        for (const std::string& line : section.lines)
+            add("     " + line);
+        add(" ");
+    }
+}
+
+BOOL onJobInfoInit(HWND dialog, PrintJobBlock* job)
+{
+    PrnDlgAttach(dialog, job);
+    PrnJobInfoOptionsInit(job);
+    if (!job->JobInfo) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    UiSetDialogFontEx(dialog, 0, FALSE);
+    UiCenterOnParent(dialog);
+    PrnDlgAddHelpItem(dialog);
+    DWORD& flags = job->JobInfo->InfoFlags;
+    if (!separations(job))
+        flags &= ~JobInfoSeparations;
+    if (!isPostScript(job))
+        flags &= ~JobInfoResources;
+    for (int i = 0; i <= IdTextFile - IdFirstSection; ++i)
+        PrnDlgCheck(dialog, IdFirstSection + i, (flags >> i) & 1);
+    PrnDlgEnable(dialog, IdFirstSection + 3, separations(job));
+    PrnDlgEnable(dialog, IdFirstSection + 5, isPostScript(job));
+    PrnDlgEnable(dialog, IdChooseFile, (flags & JobInfoTextFile) != 0);
+    JobInfoReport& report = dialogState().report;
+    JobInfoBuild(&report, job);
+    const int stops[] = {120, 160};
+    SendDlgItemMessage(dialog, IdPreview, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(stops));
+    fillPreview(dialog, job, report);
+    SetWindowText(dialog, report.title.c_str());
+    PrnDlgNotifyParent(dialog, dialog, kContextJobInfo);
+    return TRUE;
+}
+
+// The text file: proposed from the document's name, chosen with the save dialog.
+void chooseTextFile(HWND dialog, PrintJobBlock* job)
+{
+    std::string folder, name;
+    PrnSplitPath(job->DocName, &folder, &name);
+    const std::string extension = text(kTextExtension);
+    const size_t dot = name.rfind('.');
+    const size_t extensionDot = extension.rfind('.');
+    // A document name without an extension proposes no name.
+    name = dot == std::string::npos || extensionDot == std::string::npos
+               ? std::string()
+               : name.substr(0, dot) + extension.substr(extensionDot);
+    char path[MAX_PATH] = {};
+    lstrcpyn(path, name.c_str(), MAX_PATH);
+    if (!PrnSaveFileDialog(dialog, kTextTitle, kTextDefaultExtension, kTextFilter, job->OutputDir, path, 0))
+        return;
+    PrnSplitPath(path, &folder, &name);
+    job->JobInfo->InfoFolder = folder;
+    job->JobInfo->InfoTextFile = name;
+}
+
+} // namespace
+
+INT_PTR JobInfoRunDialog(HWND parent, PrintJobBlock* job)
+{
+    if (!job)
+        return IDCANCEL;
+    return DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(JobInfoTemplate), parent, JobInfoDlgProc,
+                          reinterpret_cast<LPARAM>(job));
+}
+
+INT_PTR CALLBACK JobInfoDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        return onJobInfoInit(dialog, reinterpret_cast<PrintJobBlock*>(lParam));
+    PrintJobBlock* job = PrnDlgJob(dialog);
+    if (!job || !job->JobInfo)
+        return FALSE;
+    if (message == WM_DESTROY)
+        dialogState().report = JobInfoReport{};
+    if (message != WM_COMMAND)
+        return PrnDlgHandleCommon(dialog, message, wParam, lParam, kHelpContext);
+    switch (LOWORD(wParam)) {
+    case IDOK: {
+        DWORD& flags = job->JobInfo->InfoFlags;
+        for (int i = 0; i <= IdTextFile - IdFirstSection; ++i)
+            PrnSetBits(&flags, 1u << i, PrnDlgChecked(dialog, IdFirstSection + i));
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    case IDCANCEL:
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    case IDHELP:
+        return PrnDlgHandleCommon(dialog, WM_SYSCOMMAND, PrnSysMenuHelp, 0, kHelpContext);
+    case IdTextFile:
+        PrnDlgEnable(dialog, IdChooseFile, PrnDlgChecked(dialog, IdTextFile));
+        return TRUE;
+    case IdChooseFile:
+        chooseTextFile(dialog, job);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}

@@ -1,0 +1,135 @@
+// The job information sheet: which sections a report holds and which its file takes, the text
+// file, and the dialog opened from the Prepress page.
+#include "printman/ui/jobinfo.h"
+
+#include "foundation/res.h"
+#include "printman/printrun.h"
+#include "printman/ui/dlgsupport.h"
+#include "printman/ui/printoptions.h"
+#include "platform/window/commdlg.h"
+#include "platform/window/controls.h"
+#include "platform/window/dialog.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/window.h"
+#include "tests/printman/ui/printui_fixture.h"
+
+#include <cstring>
+#include <string>
+
+namespace printui {
+namespace {
+
+using JobInfoTest = PrintUiTest;
+
+struct SectionCase {
+    const char* name;
+    bool postScript;
+    bool separations;
+    DWORD flags;
+    bool built[JobInfoSectionCount];
+    bool output[JobInfoSectionCount];
+};
+
+class JobInfoSectionTest : public PrintUiTest, public ::testing::WithParamInterface<SectionCase> {};
+
+TEST_P(JobInfoSectionTest, BuildsAndOutputsTheSectionsThatApply)
+{
+    const SectionCase& c = GetParam();
+    PrintJobBlock* job = m_request->Job;
+    PrnRequestToJob(job, m_request);
+    PrnSetBits(&job->DeviceCaps, PrnCapsPostScript, c.postScript);
+    PrnSetBits(&job->Flags, PrnFlagSeparations, c.separations);
+    PrnJobInfoOptionsInit(job);
+    ASSERT_TRUE(job->JobInfo);
+    job->JobInfo->InfoFlags = c.flags;
+    JobInfoReport report;
+    JobInfoBuild(&report, job);
+    for (int i = 0; i < JobInfoSectionCount; ++i) {
+        EXPECT_EQ(report.sections[i].built, c.built[i]) << i;
+        EXPECT_EQ(JobInfoSectionOutput(job, i), c.output[i]) << i;
+    }
+    EXPECT_EQ(report.title, std::string(ResLoadString(12561)) + ": " + m_docName);
+    EXPECT_EQ(report.sections[JobInfoSectionOptions].lines.size(), 24u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sections, JobInfoSectionTest,
+    ::testing::Values(
+        SectionCase{"OtherPrinterFontsUnderTheirBit", false, false, 0x17,
+                    {1, 1, 1, 0, 0, 0, 1, 0}, {1, 1, 1, 0, 0, 0, 1, 0}},
+        SectionCase{"OtherPrinterWithoutFonts", false, false, 0x07, {1, 1, 1, 0, 0, 0, 1, 0}, {1, 1, 1, 0, 0, 0, 0, 0}},
+        SectionCase{"PostScriptPrinterFontsAlways", true, false, 0x23, {1, 1, 1, 0, 1, 1, 1, 1}, {1, 1, 0, 0, 0, 0, 1, 1}},
+        SectionCase{"SeparationsUnderTheirBit", true, true, 0x3F, {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1}},
+        SectionCase{"NoSeparationsNoSection", true, false, 0x3F, {1, 1, 1, 0, 1, 1, 1, 1}, {1, 1, 1, 0, 1, 1, 1, 1}}),
+    [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.name); });
+
+TEST_F(JobInfoTest, TheRunWritesTheTextFileBesideTheOutput)
+{
+    PrintJobBlock* job = m_request->Job;
+    PrnRequestToJob(job, m_request);
+    std::strcpy(job->OutputDir, "D:\\");
+    PrnJobInfoOptionsInit(job);
+    job->JobInfo->InfoFlags = JobInfoGeneral | JobInfoTextFile;
+    EXPECT_EQ(JobInfoOutput(job), 1);
+    const std::string text = testing_support::ReadHostFile(host("deck.txt"));
+    EXPECT_EQ(text.rfind(std::string(ResLoadString(12561)) + ": " + m_docName + "\n\n\n", 0), 0u) << text;
+    EXPECT_NE(text.find(std::string(ResLoadString(12562)) + "\n     " + ResLoadString(12563) + m_docName), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find(ResLoadString(12572)), std::string::npos) << "the options section is not chosen";
+    // The chosen file and folder win.
+    job->JobInfo->InfoFolder = "D:\\";
+    job->JobInfo->InfoTextFile = "chosen.txt";
+    EXPECT_EQ(JobInfoOutput(job), 1);
+    EXPECT_FALSE(testing_support::ReadHostFile(host("chosen.txt")).empty());
+    // No options, no sheet.
+    job->JobInfo.reset();
+    EXPECT_EQ(JobInfoOutput(job), 0);
+}
+
+TEST_F(JobInfoTest, ThePrepressPageAsksForAnOutputBeforeTheSheet)
+{
+    platform::WinTestAnswerMessageBox(m_title, IDOK);
+    std::string proposed = "-";
+    Then([](HWND dialog) { PostMessage(dialog, WM_COMMAND, 5021, 0); });
+    Then([&proposed](HWND options) {
+        HWND prepress = PrnTabsPage(options, PrnTabPrepress);
+        SelectTab(options, 2);
+        PrintJobBlock* job = PrnDlgJob(options);
+        PrnJobInfoOptionsInit(job);
+        Click(prepress, 7003);
+        EXPECT_FALSE(Checked(prepress, 7003));
+        PostMessage(prepress, WM_COMMAND, 7038, 0);
+        ThenFirst([](HWND again) {
+            // With a file chosen the sheet is on.
+            EXPECT_TRUE(Checked(PrnTabsPage(again, PrnTabPrepress), 7003));
+            PressOk(again);
+        });
+        ThenFirst([&proposed](HWND info) {
+            ExpectTemplateLayout(info, JobInfoTemplate, "jobinfo");
+            // Without separations their section cannot be chosen.
+            EXPECT_FALSE(Enabled(info, 1011));
+            EXPECT_FALSE(Checked(info, 1011));
+            EXPECT_FALSE(Enabled(info, 1016));
+            Click(info, 1014);
+            EXPECT_TRUE(Enabled(info, 1016));
+            PostMessage(info, WM_COMMAND, 1016, 0);
+            ThenFirst([](HWND again) { PressOk(again); });
+            ThenFirst([&proposed](HWND file) {
+                char text[MAX_PATH] = {};
+                GetDlgItemText(file, IDC_FILE_NAME, text, sizeof text);
+                proposed = text;
+                TypeFileName(file, "D:\\sheet.txt");
+            });
+        });
+    });
+    Then([](HWND dialog) { PressCancel(dialog); });
+    EXPECT_EQ(ShowPrintDialog(), 0);
+    EXPECT_EQ(proposed, "deck.txt");
+    bool warned = false;
+    for (const auto& box : platform::WinTestMessageBoxes())
+        warned = warned || box.text == ResLoadString(12617);
+    EXPECT_TRUE(warned);
+}
+
+} // namespace
+} // namespace printui
