@@ -5,8 +5,12 @@
 #include "printman/printfit.h"
 #include "printman/printprofile.h"
 #include "printman/printrequest.h"
+#include "printman/psoutput.h"
+#include "printman/reslist.h"
 #include "printman/sheetlayout.h"
+#include "printman/ui/progress.h"
 #include "udx/udx.h"
+#include "udx/udxhead.h"
 #include "platform/window/window.h"
 
 #include <algorithm>
@@ -16,11 +20,9 @@ namespace {
 
 constexpr UINT kOrientationQuestion = 12291;
 constexpr UINT kPrefAskOrientation = 12515;
+constexpr UINT kMsgNoEngineState = 12294;
 constexpr LONG kFrameInset = 25400;
 constexpr int kAnswerYes = 6;
-// The device types of the resource-scan pipelines.
-constexpr int kScanDevice = 14;
-constexpr int kScanDeviceQuick = 18;
 
 LONG width(const WorldRect& r)
 {
@@ -47,7 +49,7 @@ int PrnEngineStart(PrintJobBlock* job)
     auto* cell = new (std::nothrow) CellCursor;
     LONG count = std::max<LONG>(job->PageCount, 0);
     PrintPageEntry* pages = count ? new (std::nothrow) PrintPageEntry[static_cast<size_t>(count)] : nullptr;
-    if (!state || !progress || !layout || !sheet || !cell || (count && !pages)) {
+    if (!state || !PrnPsCreate(state.get()) || !progress || !layout || !sheet || !cell || (count && !pages)) {
         PrnLayoutFree(layout);
         delete sheet;
         delete cell;
@@ -80,7 +82,7 @@ int PrnEngineStart(PrintJobBlock* job)
         job->FirstPage = 0;
     for (LONG i = 0; i < count; ++i)
         pages[i].PageNumber = job->FirstPage + i;
-    job->Flags2 &= ~DWORD(1u << 11);
+    job->Flags2 &= ~DWORD(PrnFlag2InksAsProcess);
     job->Flags &= ~DWORD(PrnFlagCustomScreens);
     bool fit = request && (request->DialogOptions & (1u << 8));
     job->Flags2 = fit ? (job->Flags2 | PrnFlag2Fit) : (job->Flags2 & ~DWORD(PrnFlag2Fit));
@@ -177,25 +179,40 @@ int PrnScanResources(PrintJobBlock* job, int scanType, HWND, int resetPlacements
 {
     if (job->Flags2 & PrnFlag2ScanCurrent)
         return 1;
+    PrnPsOutput* ps = PrnPsOf(job);
+    if (!ps) {
+        PrnRunMessage(ResLoadString(kMsgNoEngineState), job->Title);
+        job->Flags2 |= PrnFlag2ScanCurrent;
+        return 1;
+    }
+    ResListNewColors(&ps->Colors);
+    *ps->Fonts = PSFontResources{};
+    const size_t pages = job->Pages ? static_cast<size_t>(std::max<LONG>(job->PageCount, 0)) : 0;
+    ps->PageColors.assign(pages, PSPlateList{});
     job->ScanItemCount = 0;
+    PrnPsPrepare(job);
     int result = 1;
-    // FIXME: the colour, font and name lists of the scan wait for the resource lists; a page's
-    // bounds are its page until the scan sink measures them.
-    for (LONG i = 0; i < job->PageCount && job->Pages && !job->Cancelled; ++i) {
+    for (size_t i = 0; i < pages && !job->Cancelled; ++i) {
         PrintPageEntry& entry = job->Pages[i];
-        job->PrintArea = job->PageRect;
-        // FIXME: the scan sink takes the PostScript engine's job record; until the job block is
-        // handed over in that form the scan pipeline has no sink and measures nothing.
-        WUdxHead* pipeline = UdxOpen(scanType ? kScanDevice : kScanDeviceQuick, nullptr);
+        // The page's colours go into its own list, then into the job's.
+        ResListNewColors(&ps->PageColors[i]);
+        ps->State.PlateList = &ps->PageColors[i];
+        ps->Job.DrawnBounds = WorldRect{2147483647, -2147483647 - 1, -2147483647 - 1, 2147483647};
+        WUdxHead* pipeline = UdxOpen(scanType ? UdxDeviceResourceScan : UdxDeviceResourceScanDialog, &ps->Job);
         if (pipeline) {
-            if (job->DrawPage) {
-                PrintRequest* request = job->Request;
-                job->DrawPage(pipeline, job->PageList[i], (job->Flags & PrnFlagSelectionOnly) ? 1 : 0, request);
-            }
+            if (job->DrawPage)
+                job->DrawPage(pipeline, job->PageList[i], (job->Flags & PrnFlagSelectionOnly) ? 1 : 0, job->Request);
             entry.DrawCount = UdxGetDrawCount(pipeline);
+            job->ScanItemCount += entry.DrawCount;
+            // The scan gives the page what it drew when it closes.
             UdxClose(pipeline);
         }
-        entry.Bounds = job->PrintArea;
+        ps->State.PlateList = &ps->Colors;
+        ResListMergeColors(&ps->Colors, &ps->PageColors[i], job->ColorContext);
+        // A page that draws nothing keeps its page rectangle.
+        const WorldRect& drawn = ps->Job.DrawnBounds;
+        entry.Bounds = drawn.left <= drawn.right && drawn.bottom <= drawn.top ? drawn : job->PageRect;
+        job->PrintArea = entry.Bounds;
         if (resetPlacements)
             entry.Placement = RECT{};
         const RECT& p = entry.Placement;
@@ -225,8 +242,13 @@ int PrnScanResources(PrintJobBlock* job, int scanType, HWND, int resetPlacements
 
 void PrnFreeScanResults(PrintJobBlock* job)
 {
-    if (job && job->PsState)
-        job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+    PrnPsOutput* ps = PrnPsOf(job);
+    if (!ps || !(job->Flags2 & PrnFlag2ScanCurrent))
+        return;
+    ResListNewColors(&ps->Colors);
+    *ps->Fonts = PSFontResources{};
+    ps->PageColors.clear();
+    job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
 }
 
 LONG PrnFindPageEntry(const PrintJobBlock* job, LONG pageNumber)

@@ -20,6 +20,7 @@
 
 class WUdxHead;
 struct PrintRequest;
+struct PrnPsOutput;
 struct ScaledDC;
 struct SheetLayout;
 struct SheetCursor;
@@ -72,7 +73,15 @@ enum : DWORD {
     PrnFlag2Tile = 1u << 5,
     PrnFlag2Negative = 1u << 6,
     PrnFlag2Mirror = 1u << 10,
+    PrnFlag2InksAsProcess = 1u << 11, // spot colours print on the process plates
     PrnFlag2JobInfo = 1u << 14,
+    PrnFlag2CropMarks = 1u << 15,
+    PrnFlag2FileInfo = 1u << 16,
+    PrnFlag2PageNumbers = 1u << 17,
+    PrnFlag2MarksInside = 1u << 18,
+    PrnFlag2Registration = 1u << 19,
+    PrnFlag2Densitometer = 1u << 20,
+    PrnFlag2ColourBar = 1u << 21,
     PrnFlag2ScaleToPrintable = 1u << 22, // every sheet's printed area scaled into the printable area
     PrnFlag2DeviceQueried = 1u << 24,
     PrnFlag2ScanCurrent = 1u << 25,
@@ -115,6 +124,13 @@ struct PrnEngineState {
     LONG OffsetY = 0;
     AffineMatrix Matrix{};
     GduDrawContext DrawContext{};
+    // The PostScript engine's records of the job (printman/psoutput.h).
+    std::unique_ptr<PrnPsOutput> Ps;
+
+    PrnEngineState() = default;
+    PrnEngineState(const PrnEngineState&) = delete;
+    PrnEngineState& operator=(const PrnEngineState&) = delete;
+    ~PrnEngineState();
 };
 
 // The progress record of a run (ProgressTexts).

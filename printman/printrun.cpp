@@ -3,7 +3,10 @@
 
 #include "foundation/scaleddc.h"
 #include "printman/printfit.h"
+#include "printman/printprofile.h"
 #include "printman/printrequest.h"
+#include "printman/psoutput.h"
+#include "printman/reslist.h"
 #include "printman/router.h"
 #include "printman/sheetlayout.h"
 #include "printman/ui/progress.h"
@@ -14,6 +17,8 @@
 #include <cstring>
 
 namespace {
+
+constexpr UINT kPrefMarksFollowPlacement = 12508;
 
 // The device mapping of a printer-driver page: world units onto device pixels, y up, the paper's
 // centre at the origin, moved by the job's offset.
@@ -38,6 +43,12 @@ bool beginFramedPicture(WUdxHead* pipeline, const WorldRect& rect, LONG inset)
     header.rect.top = std::max(rect.top, rect.bottom) + inset;
     header.rect.bottom = std::min(rect.top, rect.bottom) - inset;
     return UdxBeginPicture(pipeline, &header, 1) == 0;
+}
+
+bool isPostScript(const PrintJobBlock* job)
+{
+    const int kind = PrnRouterKind(job);
+    return kind == PrnOutputPsPrinter || kind == PrnOutputPsFile;
 }
 
 bool driverWithoutTiling(const PrintJobBlock* job)
@@ -101,9 +112,46 @@ void drawPageCell(PrintJobBlock* job, PrintRequest* temporary, const CellCursor&
         UdxEndPicture(pipeline);
 }
 
+// The marks of the page cell before it: for the whole sheet (registration marks, file
+// information, densitometer, colour bar) or for the page (crop marks, page number).
+void drawMarksCell(PrintJobBlock* job, LONG plate, const CellCursor& cell, LONG lastPage)
+{
+    const DWORD sheetMarks = PrnFlag2FileInfo | PrnFlag2PageNumbers | PrnFlag2Registration | PrnFlag2Densitometer |
+                             PrnFlag2ColourBar;
+    const bool sheet = cell.PageIndex == PrnCellSheetMarks;
+    if ((sheet && !(job->Flags2 & sheetMarks)) ||
+        (!sheet && !(job->Flags2 & (PrnFlag2CropMarks | PrnFlag2PageNumbers))))
+        return;
+    WorldRect rect = cell.Rect;
+    LONG pageIndex = sheet ? 0 : cell.MarksPage;
+    if (PrnJobIsOneUp(job) && job->Pages && job->PageCount > 0) {
+        const LONG index = PrnFindPageEntry(job, lastPage);
+        const PrintPageEntry& entry = job->Pages[index];
+        pageIndex = index;
+        if (entry.EntryFlags & 2) {
+            rect = WorldRect{-job->PaperWidth / 2, job->PaperHeight / 2, job->PaperWidth / 2, -job->PaperHeight / 2};
+        } else if (job->ClientKind == 5 || PrnPsPreference(kPrefMarksFollowPlacement, 0)) {
+            const RECT& p = entry.Placement;
+            rect = PrnRectIsEmpty(p.left, p.top, p.right, p.bottom)
+                       ? entry.Bounds
+                       : WorldRect{p.left - job->PaperWidth / 2, job->PaperHeight / 2 - p.top,
+                                   p.right - job->PaperWidth / 2, job->PaperHeight / 2 - p.bottom};
+        }
+    }
+    PrnPsSetCell(job, rect, pageIndex);
+    if (sheet) {
+        PrnRouterSheetMarks(job, 0, plate);
+        return;
+    }
+    if (job->Flags2 & PrnFlag2CropMarks)
+        PrnRouterCropMarks(job);
+    if (job->Flags2 & PrnFlag2PageNumbers)
+        PrnRouterPageNumber(job);
+}
+
 } // namespace
 
-int PrnDrawSheetCells(PrintJobBlock* job, const WorldRect*, LONG)
+int PrnDrawSheetCells(PrintJobBlock* job, const WorldRect*, LONG plate)
 {
     PrintRequest* temporary = PrnRequestCreate();
     if (!temporary)
@@ -119,18 +167,19 @@ int PrnDrawSheetCells(PrintJobBlock* job, const WorldRect*, LONG)
             if (job->Flags2 & PrnFlag2Mirror)
                 PrnRouterTransform(job, 0, 0, -100, 100);
         }
-        if (job->Cell->PageIndex >= 0) {
-            drawPageCell(job, temporary, *job->Cell, &lastPage);
-        }
-        // FIXME: the printer's marks of the sheet and page marks cells are drawn by the
-        // PostScript engine's marks code, which is not built yet; empty cells draw nothing.
+        const CellCursor& cell = *job->Cell;
+        if (cell.PageIndex >= 0)
+            drawPageCell(job, temporary, cell, &lastPage);
+        else if (cell.PageIndex == PrnCellSheetMarks || cell.PageIndex == PrnCellGroupMarks)
+            drawMarksCell(job, plate, cell, lastPage);
+        // Empty cells draw nothing.
     }
     temporary->Job = own;
     PrnRequestFree(temporary);
     return 1;
 }
 
-int PrnPrintSheetPage(PrintJobBlock* job, LONG plate, LONG)
+int PrnPrintSheetPage(PrintJobBlock* job, LONG plate, LONG lastSheet)
 {
     bool driver = driverWithoutTiling(job);
     if (driver) {
@@ -149,8 +198,10 @@ int PrnPrintSheetPage(PrintJobBlock* job, LONG plate, LONG)
         }
         result = result && PrnRouterContinue(job);
     } while (result && more);
-    // FIXME: PostScript output separates sheets with the engine's sheet operator once the
-    // PostScript engine writes the pages.
+    // PostScript output shows every sheet but the last (the printer or the file shows that).
+    const bool lastPlate = !(job->Flags & PrnFlagSeparations) || plate + 1 >= job->PlateCount;
+    if (isPostScript(job) && !(lastSheet && lastPlate))
+        PrnPsWrite(job, " @gs spg @gr\r\n");
     if (driver)
         SdcRestoreDC(job->Output, -1);
     return result;
@@ -161,11 +212,18 @@ int PrnPrintSheet(PrintJobBlock* job)
     int result = PrnRouterBeginSheet(job);
     if (!result)
         return 0;
-    // FIXME: separations print one page per plate once the resource lists know the plates.
-    result = PrnRouterBeginPage(job, 0);
-    if (result) {
-        result = PrnPrintSheetPage(job, 0, job->Sheet->Last);
-        result = PrnRouterEndPage(job) && result;
+    // Separations print one page for every plate the sheet needs.
+    LONG plates = 1;
+    if (job->Flags & PrnFlagSeparations) {
+        ResListMarkSheetPlates(job);
+        plates = job->PlateCount;
+    }
+    for (LONG plate = 0; plate < plates && result; ++plate) {
+        result = PrnRouterBeginPage(job, plate);
+        if (result) {
+            result = PrnPrintSheetPage(job, plate, job->Sheet->Last);
+            result = PrnRouterEndPage(job) && result;
+        }
     }
     PrnRouterEndSheet(job, 9999);
     return result;
@@ -173,17 +231,22 @@ int PrnPrintSheet(PrintJobBlock* job)
 
 int PrnRunJob(PrintJobBlock* job)
 {
-    int kind = PrnRouterKind(job);
-    if (kind != PrnOutputDriver || !job->PsState || !job->Output)
+    const int kind = PrnRouterKind(job);
+    PrnPsOutput* ps = PrnPsOf(job);
+    if (!job->PsState || !ps)
         return 0;
     PrinterSinkClient client{};
-    client.flags = &job->Flags;
-    client.flags2 = &job->Flags2;
-    client.flags3 = &job->Flags3;
-    client.colorContext = job->ColorContext;
-    client.currentPlate = &job->PsState->CurrentPlate;
-    client.drawContext = &job->PsState->DrawContext;
-    job->Pipeline = UdxOpen(UdxDevicePrinter, &client);
+    if (kind == PrnOutputDriver && job->Output) {
+        client.flags = &job->Flags;
+        client.flags2 = &job->Flags2;
+        client.flags3 = &job->Flags3;
+        client.colorContext = job->ColorContext;
+        client.currentPlate = &job->PsState->CurrentPlate;
+        client.drawContext = &job->PsState->DrawContext;
+        job->Pipeline = UdxOpen(UdxDevicePrinter, &client);
+    } else if ((kind == PrnOutputPsPrinter && job->Output) || (kind == PrnOutputPsFile && PrnPsFileOf(job))) {
+        job->Pipeline = UdxOpen(UdxDevicePostScript, &ps->Job);
+    }
     if (!job->Pipeline)
         return 0;
     int result = 1;

@@ -5,10 +5,13 @@
 #include "foundation/res.h"
 #include "foundation/scaleddc.h"
 #include "printman/printprofile.h"
+#include "printman/ogemarks.h"
+#include "printman/psoutput.h"
 #include "printman/ui/progress.h"
 #include "platform/system/files.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -60,6 +63,28 @@ void reportUnwritten(const PrintJobBlock* job)
     PrnRunMessage(text, job->Title);
 }
 
+bool isPostScript(const PrintJobBlock* job)
+{
+    const int kind = PrnRouterKind(job);
+    return kind == PrnOutputPsPrinter || kind == PrnOutputPsFile;
+}
+
+// The device context, or the client's file for PostScript into a file.
+bool hasOutput(const PrintJobBlock* job)
+{
+    return PrnRouterKind(job) == PrnOutputPsFile ? PrnPsFileOf(job) != nullptr : job->Output != nullptr;
+}
+
+void resetCounters(PrintJobBlock* job)
+{
+    job->CellsDrawn = 0;
+    job->TilesStarted = 0;
+    job->PagesStarted = 0;
+    job->SheetsStarted = 0;
+    job->PsState->Matrix = AffineMatrix{};
+    job->PsState->OffsetX = job->PsState->OffsetY = 0;
+}
+
 void releaseOutput(PrintJobBlock* job)
 {
     if (job->Output) {
@@ -74,10 +99,7 @@ void releaseOutput(PrintJobBlock* job)
 
 int PrnRouterKind(const PrintJobBlock* job)
 {
-    int kind = PrnJobOutputKind(job);
-    // FIXME: PostScript sent through the printer waits for the PostScript engine's job start and
-    // sink; until they exist such jobs print through the printer driver.
-    return kind == PrnOutputPsPrinter ? PrnOutputDriver : kind;
+    return PrnJobOutputKind(job);
 }
 
 LONG PrnRouterLastCellsDrawn()
@@ -89,11 +111,22 @@ int PrnRouterStartDoc(HWND, PrintJobBlock* job)
 {
     if (!job || cancelled(job) || !job->PsState)
         return 0;
-    int kind = PrnRouterKind(job);
-    // FIXME: PostScript into a file (kind 2) waits for the PostScript engine.
-    if (kind == PrnOutputPsFile)
-        return 0;
+    const int kind = PrnRouterKind(job);
     PrnEngineState& state = *job->PsState;
+    PrnPsOutput* ps = PrnPsOf(job);
+    if (kind == PrnOutputPsFile) {
+        // PostScript into the client's open file: no device, no document of the spooler.
+        if (!ps || !PrnPsFileOf(job))
+            return 0;
+        PrnPsPrepare(job);
+        if (!PSStartJob(&ps->Job)) {
+            if (ps->WriteFailed)
+                reportUnwritten(job);
+            return 0;
+        }
+        resetCounters(job);
+        return 1;
+    }
     std::string docName = fileNamePart(job->DocName);
     char suffix[300];
     std::snprintf(suffix, sizeof suffix, ResLoadString(kDocNameFormat), job->Title);
@@ -106,7 +139,8 @@ int PrnRouterStartDoc(HWND, PrintJobBlock* job)
         if (job->OutputDir[0])
             SetCurrentDirectory(job->OutputDir);
     }
-    if ((job->DeviceCaps & PrnCapsDriverCopies) && !(job->Flags & PrnFlagCollate) && job->DevMode) {
+    if (kind == PrnOutputDriver && (job->DeviceCaps & PrnCapsDriverCopies) && !(job->Flags & PrnFlagCollate) &&
+        job->DevMode) {
         if (job->Copies > 1)
             job->DevMode->dmCopies = static_cast<short>(job->Copies);
         job->Copies = 1;
@@ -130,38 +164,78 @@ int PrnRouterStartDoc(HWND, PrintJobBlock* job)
     info.cbSize = sizeof info;
     info.lpszDocName = docName.c_str();
     info.lpszOutput = (job->Flags & PrnFlagToFile) ? output.c_str() : nullptr;
-    job->Flags3 = PrnPsPreference(kPrefTextAsGraphics, 1) ? (job->Flags3 | (1u << 22)) : (job->Flags3 & ~(1u << 22));
-    job->Flags3 = PrnPsPreference(kPrefFontFlag, 1) ? (job->Flags3 | (1u << 23)) : (job->Flags3 & ~(1u << 23));
-    // The printers here take whole pages, so the application never bands.
-    job->DeviceCaps &= ~DWORD(PrnCapsAppBanding);
-    if (StartDoc(hdc, &info) <= 0) {
+    if (kind == PrnOutputDriver) {
+        job->Flags3 = PrnPsPreference(kPrefTextAsGraphics, 1) ? (job->Flags3 | (1u << 22)) : (job->Flags3 & ~(1u << 22));
+        job->Flags3 = PrnPsPreference(kPrefFontFlag, 1) ? (job->Flags3 | (1u << 23)) : (job->Flags3 & ~(1u << 23));
+        // The printers here take whole pages, so the application never bands.
+        job->DeviceCaps &= ~DWORD(PrnCapsAppBanding);
+    } else if (kind == PrnOutputPsPrinter) {
+        // The printer makes the copies of uncollated sheets; the sheet loop then prints each once.
+        // A file keeps no copy count, so there the sheet loop prints the copies.
+        if (job->Copies > 1 && !(job->Flags & PrnFlagCollate) && !(job->Flags & PrnFlagToFile)) {
+            int copies = job->Copies;
+            if (Escape(hdc, SETCOPYCOUNT, sizeof copies, reinterpret_cast<LPCSTR>(&copies), nullptr) > 0)
+                job->Copies = 1;
+        }
+        info.lpszDatatype = "RAW";
+    }
+    if (kind != PrnOutputNone && StartDoc(hdc, &info) <= 0) {
         reportUnwritten(job);
         releaseOutput(job);
         return 0;
     }
-    PrnRouterInitDrawContext(job);
-    job->CellsDrawn = 0;
-    job->TilesStarted = 0;
-    job->PagesStarted = 0;
-    job->SheetsStarted = 0;
-    state.Matrix = AffineMatrix{};
-    state.OffsetX = state.OffsetY = 0;
+    if (kind == PrnOutputPsPrinter) {
+        PrnPsPrepare(job);
+        if (!ps || !PSStartJob(&ps->Job)) {
+            AbortDoc(hdc);
+            if (ps && ps->WriteFailed)
+                reportUnwritten(job);
+            releaseOutput(job);
+            return 0;
+        }
+    }
+    if (kind == PrnOutputDriver)
+        PrnRouterInitDrawContext(job);
+    resetCounters(job);
     return 1;
 }
 
 int PrnRouterEndDoc(PrintJobBlock* job)
 {
-    if (!job || !job->Output)
+    if (!job)
+        return 0;
+    const int kind = PrnRouterKind(job);
+    PrnPsOutput* ps = PrnPsOf(job);
+    if (kind == PrnOutputPsFile) {
+        int result = ps && !cancelled(job) ? PSEndJob(&ps->Job) : 0;
+        if (ps && ps->WriteFailed)
+            reportUnwritten(job);
+        return result;
+    }
+    if (!job->Output)
         return 0;
     int result = 1;
     HDC hdc = job->Output->hdc;
-    if (cancelled(job)) {
-        AbortDoc(hdc);
-    } else if (EndDoc(hdc) <= 0) {
-        reportUnwritten(job);
+    if (kind == PrnOutputNone) {
         result = 0;
+    } else if (cancelled(job)) {
+        AbortDoc(hdc);
+        if (ps && ps->WriteFailed)
+            reportUnwritten(job);
+    } else {
+        if (kind == PrnOutputPsPrinter)
+            result = ps ? PSEndJob(&ps->Job) : 0;
+        if (cancelled(job)) {
+            AbortDoc(hdc);
+            reportUnwritten(job);
+            result = 0;
+        } else if (EndDoc(hdc) <= 0) {
+            reportUnwritten(job);
+            result = 0;
+        }
     }
-    routerState().lastCellsDrawn = job->CellsDrawn;
+    if (kind == PrnOutputDriver)
+        routerState().lastCellsDrawn = job->CellsDrawn;
     releaseOutput(job);
     if (job->PsState)
         job->Copies = job->PsState->SavedCopies;
@@ -174,40 +248,78 @@ int PrnRouterBeginSheet(PrintJobBlock* job)
         return 0;
     ++job->SheetsStarted;
     PrnRouterComputeTiles(job, 1.0);
-    return 1;
+    if (!isPostScript(job))
+        return 1;
+    PrnPsOutput* ps = PrnPsOf(job);
+    if (!ps)
+        return 0;
+    ps->Job.SheetsStarted = job->SheetsStarted;
+    ps->Job.TileWidth = job->TileWidth;
+    ps->Job.TileHeight = job->TileHeight;
+    ps->Job.TileColumns = std::max<LONG>(job->TilesAcross, 1);
+    return PSBeginSheet(&ps->Job);
 }
 
 int PrnRouterEndSheet(PrintJobBlock* job, LONG)
 {
-    return job && !cancelled(job) && PrnRouterKind(job) != PrnOutputNone ? 1 : 0;
+    if (!job || cancelled(job) || PrnRouterKind(job) == PrnOutputNone)
+        return 0;
+    PrnPsOutput* ps = PrnPsOf(job);
+    if (isPostScript(job))
+        return ps ? PSEndSheet(&ps->Job) : 0;
+    return 1;
 }
 
-int PrnRouterBeginPage(PrintJobBlock* job, LONG)
+int PrnRouterBeginPage(PrintJobBlock* job, LONG plate)
 {
-    if (!job || cancelled(job) || !job->Output || PrnRouterKind(job) == PrnOutputNone)
+    if (!job || cancelled(job) || !hasOutput(job) || PrnRouterKind(job) == PrnOutputNone)
         return 0;
     ++job->PagesStarted;
     // A page is a unit of progress; the job may be cancelled there.
     if (PrnProgressStep(job))
         return 0;
-    // FIXME: the plate colour of separations comes from the job's colour list, which the
-    // resource lists keep; every page prints as the composite until they exist.
-    return StartPage(job->Output->hdc) > 0 ? 1 : 0;
+    PrnPsOutput* ps = PrnPsOf(job);
+    if (!ps)
+        return 0;
+    // The plate-th chosen colour of the job is the plate. Without separations the page is the
+    // composite, which prints also when the pages use no colour at all.
+    ColorValue colour{};
+    const bool separations = (job->Flags & PrnFlagSeparations) != 0;
+    if (!SepSelectPlate(separations ? plate : 0, &ps->Colors, &colour) && separations)
+        return 0;
+    job->PsState->CurrentPlate = colour;
+    ps->State.CurPlate = colour;
+    if (!isPostScript(job))
+        return StartPage(job->Output->hdc) > 0 ? 1 : 0;
+    ps->Job.PagesStarted = job->PagesStarted;
+    ps->Job.PlateCount = job->PlateCount;
+    PSSetupOverprint(&ps->Job);
+    PSBeginPlatePage(&ps->Job);
+    return cancelled(job) ? 0 : 1;
 }
 
 int PrnRouterEndPage(PrintJobBlock* job)
 {
-    if (!job || cancelled(job) || !job->Output || PrnRouterKind(job) == PrnOutputNone)
+    if (!job || cancelled(job) || !hasOutput(job) || PrnRouterKind(job) == PrnOutputNone)
         return 0;
-    return EndPage(job->Output->hdc) > 0 ? 1 : 0;
+    if (!isPostScript(job))
+        return EndPage(job->Output->hdc) > 0 ? 1 : 0;
+    PrnPsOutput* ps = PrnPsOf(job);
+    if (!ps)
+        return 0;
+    PSEndPlatePage(&ps->Job);
+    return cancelled(job) ? 0 : 1;
 }
 
 int PrnRouterNextBand(PrintJobBlock* job, LONG* more, WorldRect* cell)
 {
     if (more)
         *more = 0;
-    if (!job || cancelled(job) || !job->Output || PrnRouterKind(job) == PrnOutputNone)
+    if (!job || cancelled(job) || !hasOutput(job) || PrnRouterKind(job) == PrnOutputNone)
         return 0;
+    // PostScript pages are never banded.
+    if (isPostScript(job))
+        return 1;
     PrnEngineState& state = *job->PsState;
     // Without application banding the band is the device's clip box in world units.
     RECT clip{};
@@ -223,6 +335,40 @@ int PrnRouterNextBand(PrintJobBlock* job, LONG* more, WorldRect* cell)
 int PrnRouterContinue(PrintJobBlock* job)
 {
     return job && !cancelled(job) && PrnRouterKind(job) != PrnOutputNone ? 1 : 0;
+}
+
+namespace {
+
+// The marks go to the printer's driver (drawn) or to PostScript through the printer (written).
+template <typename Driver, typename PostScript>
+void routeMarks(PrintJobBlock* job, Driver driver, PostScript postscript)
+{
+    if (!job || cancelled(job) || !hasOutput(job))
+        return;
+    PrnPsOutput* ps = PrnPsOf(job);
+    if (PrnRouterKind(job) == PrnOutputDriver)
+        driver(job);
+    else if (PrnRouterKind(job) == PrnOutputPsPrinter && ps)
+        postscript(&ps->Job);
+}
+
+} // namespace
+
+void PrnRouterSheetMarks(PrintJobBlock* job, LONG, LONG platePosition)
+{
+    routeMarks(
+        job, [platePosition](PrintJobBlock* j) { MarkDrawPageMarks(j, 0, platePosition); },
+        [platePosition](PrnJob* j) { PSWriteMarks(j, static_cast<int>(platePosition)); });
+}
+
+void PrnRouterCropMarks(PrintJobBlock* job)
+{
+    routeMarks(job, MarkDrawCropMarks, PSWriteCropMarks);
+}
+
+void PrnRouterPageNumber(PrintJobBlock* job)
+{
+    routeMarks(job, MarkDrawPageNumber, PSWritePageNumber);
 }
 
 int PrnRouterTransform(PrintJobBlock* job, LONG dx, LONG dy, LONG sx, LONG sy)

@@ -22,6 +22,13 @@ int PrnRouterNextBand(PrintJobBlock* job, LONG* more, WorldRect* cell);
 int PrnRouterContinue(PrintJobBlock* job);
 // Moves and scales the device mapping (printer driver): offsets in world units, scales in percent.
 int PrnRouterTransform(PrintJobBlock* job, LONG dx, LONG dy, LONG sx, LONG sy);
+// The printer's marks around the current cell (the cell of the PostScript engine's job record):
+// registration marks, file information, densitometer strips and colour bar of the plate at
+// `platePosition`, the crop marks, the page number. A printer driver draws them on its device,
+// PostScript through the printer writes them; PostScript into a file has none.
+void PrnRouterSheetMarks(PrintJobBlock* job, LONG unused, LONG platePosition);
+void PrnRouterCropMarks(PrintJobBlock* job);
+void PrnRouterPageNumber(PrintJobBlock* job);
 // The tiles of the job's print area; 1 when TileCount changed.
 int PrnRouterComputeTiles(PrintJobBlock* job, double scale);
 // The printer's draw context (kind 0).

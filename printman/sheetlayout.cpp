@@ -1,7 +1,6 @@
 // Sheet layouts and their cursors.
 #include "printman/sheetlayout.h"
 
-#include "printman/router.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,10 +95,10 @@ void PrnLayoutDescribe(SheetLayoutSpec* spec, PrintJobBlock* job)
     spec->GutterY = job->GutterY;
     spec->PageCount = job->PageCount;
     spec->PrinterDuplex = (job->DeviceCaps & PrnCapsDuplex) ? 1 : 0;
-    // Copies count here only when the driver does not make them.
+    // Copies count here only when the printer does not make them (the driver's copies, or the
+    // copy count that the router gave a PostScript printer, which leaves Copies at 1).
     bool driverCopies = (job->DeviceCaps & PrnCapsDriverCopies) && !(job->Flags & PrnFlagCollate);
-    bool postscript = PrnRouterKind(job) != PrnOutputDriver;
-    spec->Copies = (driverCopies || postscript) ? 1 : std::max<LONG>(job->Copies, 1);
+    spec->Copies = driverCopies ? 1 : std::max<LONG>(job->Copies, 1);
     spec->Collate = spec->Copies > 1 && (job->Flags & PrnFlagCollate) ? 1 : 0;
     spec->Tiling = (job->Flags2 & PrnFlag2Tile) ? 1 : 0;
     spec->MarginsComputed = job->MarginsComputed;
@@ -217,7 +216,8 @@ int PrnLayoutNextSheet(SheetLayout* layout, SheetCursor* cursor)
             ++layout->CopyIndex;
         }
     }
-    bool lastCopy = !collate || layout->CopyIndex == layout->Copies - 1;
+    // The last sheet is the last copy of it, collated or not.
+    bool lastCopy = layout->Copies <= 1 || layout->CopyIndex == layout->Copies - 1;
     cursor->Last = (layout->SheetIndex + 1 == layout->SheetCount) && lastCopy ? 1 : 0;
     cursor->First = layout->SheetIndex == 0 ? 1 : 0;
     cursor->Index = layout->SheetIndex;

@@ -39,9 +39,9 @@ constexpr DWORD PrnRoutePrinter = 0x080; // pass-through to a PostScript printer
 constexpr DWORD PrnRouteFile = 0x100;    // a complete PostScript file
 
 // Flags bits.
-constexpr DWORD PrnFlagToFile = 0x10;          // printer output goes to a file
+constexpr DWORD PSFlagToFile = 0x10;          // printer output goes to a file
 constexpr DWORD PrnFlagDriverCopies = 0x40;    // copies are left to the printer driver
-constexpr DWORD PrnFlagSeparations = 0x200;
+constexpr DWORD PSFlagSeparations = 0x200;
 constexpr DWORD PrnFlagColorSeparations = 0x400;
 constexpr DWORD PrnFlagPortrait = 0x1000;      // the current sheet is portrait
 
@@ -318,12 +318,16 @@ int SepSelectPlate(int n, const PSPlateList* list, ColorValue* out);
 void SepGetPlateScreen(const PrnJob* job, const ColorValue* plate, ScreenSpec* out);
 // Separating: the current plate; otherwise CMYK black.
 void SepGetRegistrationColor(const PrnJob* job, ColorValue* out);
+// The local date and time in the C library's asctime form, without the line feed (the file
+// information of the marks).
+std::string PSAscTime();
 // 5 without separations; 4 on a spot plate; 0-3 the process plates.
 int PrnCurrentPlateKind(const PrnJob* job);
 // A new plate list with the four process plates printed and the job's default screen.
 void PSInitPlateList(PSPlateList* list);
-// Adds a plate for the colour (a spot ink once per ink; process colours mark their plates).
-// Registration colours add nothing. 1, or 0 when the list is full.
+// Adds a plate for the colour (a spot ink once per ink, printed) or marks the process plates of
+// the colour's components as printed. Registration colours add nothing. 1, or 0 when the list
+// is full.
 int PSAddPlateColor(PSPlateList* list, const ColorValue* colour, ColorContext* context);
 // Font resource list order: size, font number, style. TRUE and the index when found, else FALSE
 // and the insertion index.

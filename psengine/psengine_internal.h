@@ -22,7 +22,7 @@ int psProfileInt(UINT keyId, int defaultValue);
 // ---- Routes and colours ----
 inline bool psIsFileRoute(const PrnJob* job) { return (job->Flags & PrnRouteMask) == PrnRouteFile; }
 inline bool psIsPrinterRoute(const PrnJob* job) { return (job->Flags & PrnRouteMask) == PrnRoutePrinter; }
-inline bool psIsSeparating(const PrnJob* job) { return (job->Flags & PrnFlagSeparations) != 0; }
+inline bool psIsSeparating(const PrnJob* job) { return (job->Flags & PSFlagSeparations) != 0; }
 // The ink number and tint of a spot colour (16 bits each in its component bytes).
 inline WORD psInkOf(const ColorValue* colour) { return static_cast<WORD>(colour->comp[0] | (colour->comp[1] << 8)); }
 inline WORD psTintOf(const ColorValue* colour) { return static_cast<WORD>(colour->comp[2] | (colour->comp[3] << 8)); }
@@ -47,8 +47,6 @@ bool psHasFill(const FillRecord* fill);
 bool psHasOutline(const OutlineRecord* outline);
 
 // ---- Job (psjob.cpp) ----
-// The local date and time in the C library's asctime form, without the line feed.
-std::string psAscTime();
 // The file-name part of a Windows-style path (after the last backslash).
 std::string psFileNamePart(const char* path);
 // The font resource comments of the trailer (supplied continuation lines, then needed fonts),

@@ -78,7 +78,7 @@ void writeHeaderComments(PrnJob* job)
     PSWrite(job, "%s %s\r\n", psText(IdTitle).c_str(), PSCommentValue(job->Title).c_str());
     const std::string name = PSCommentValue(psFileNamePart(job->OutputPath).c_str());
     PSWrite(job, "%s\r\n", psFormatName(IdDocumentFile, name).c_str());
-    PSWrite(job, "%s %s\r\n", psText(IdCreationDate).c_str(), psAscTime().c_str());
+    PSWrite(job, "%s %s\r\n", psText(IdCreationDate).c_str(), PSAscTime().c_str());
     writePlateComments(job, job->State->PlateList);
     // The page count is known at the end; readers of the structure need it.
     PSWrite(job, "%%%%Pages: %s\r\n", psText(IdAtEnd).c_str());
@@ -258,7 +258,7 @@ bool isFirstResourceName(const PSFontResources* list, int index)
 
 } // namespace
 
-std::string psAscTime()
+std::string PSAscTime()
 {
     static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -354,7 +354,7 @@ int PSEndJob(PrnJob* job)
 {
     if (!job || !job->State)
         return 0;
-    if (psIsPrinterRoute(job) && (job->Flags & PrnFlagToFile) && psProfileInt(IdKeyConforming, 0) != 0)
+    if (psIsPrinterRoute(job) && (job->Flags & PSFlagToFile) && psProfileInt(IdKeyConforming, 0) != 0)
         psWriteLine(job, IdTrailerMarker);
     psWriteLine(job, IdTrailer);
     PSWrite(job, "@EndSysOrvexDict\r\n");

@@ -162,7 +162,7 @@ void writeFileInfo(PrnJob* job, int position)
     if (name.size() > 35)
         name = "..." + name.substr(name.size() - 32);
     writeTextLine(job, x, y, name);
-    writeTextLine(job, x, y - k01, psAscTime());
+    writeTextLine(job, x, y - k01, PSAscTime());
     if (psIsSeparating(job)) {
         // The plate line's format takes two integers and nothing else.
         char line[128];

@@ -188,11 +188,19 @@ void PSInitPlateList(PSPlateList* list)
 
 int PSAddPlateColor(PSPlateList* list, const ColorValue* colour, ColorContext* context)
 {
-    (void)context;
     if (!list || !colour || colour->model == ClrModelRegistration)
         return 1;
-    if (colour->model != ClrModelSpot)
+    if (colour->model == ClrModelNone)
         return 1;
+    if (colour->model != ClrModelSpot) {
+        // A process colour prints on the plates of the components it has.
+        ColorValue cmyk = {ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 0}};
+        ClrConvertForOutput(context, &cmyk, ClrPurposeSeparation, colour);
+        for (DWORD i = 0; i < 4 && i < list->count; ++i)
+            if (cmyk.comp[i] > 0)
+                list->entries[i].flags |= PSPlatePrinted;
+        return 1;
+    }
     for (DWORD i = 4; i < list->count; ++i)
         if (list->entries[i].color.model == ClrModelSpot && psInkOf(&list->entries[i].color) == psInkOf(colour))
             return 1;

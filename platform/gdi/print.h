@@ -8,6 +8,9 @@
 //  - A printer DC draws on a page raster at the device resolution, white at StartPage. At
 //    EndPage the raster is encoded as one PostScript page (an image), unless the page received
 //    PostScript through the pass-through escape: then what was passed through is the page.
+//    PostScript passed through outside StartPage and EndPage goes into a page of the DC's own,
+//    after the document header; that page is shown at the next StartPage or at EndDoc, so the
+//    PostScript shows every page but its last itself.
 //  - A job goes to a file when StartDoc names an output file (DOCINFO.lpszOutput), else to the
 //    printer's CUPS queue. The built-in printer has no queue and needs an output file. A file is
 //    written under a temporary name beside it and renamed over it by EndDoc, so a cancelled or

@@ -80,14 +80,22 @@ public:
     bool writePage(const Surface& raster, const PageGeometry& geometry, const std::string& title);
     // Bytes as they are.
     bool writeRaw(const void* data, size_t size);
+    // Opens the page that PostScript passed through outside StartPage and EndPage goes into: the
+    // document header first, unless something was written already, then the paper size.
+    bool beginPassedPage(const PageGeometry& geometry, const std::string& title);
+    // Shows the page opened by beginPassedPage, when one is open.
+    bool endPassedPage();
     // The trailer, when a page was written.
     bool finish();
     int pages() const { return m_pages; }
 
 private:
     bool put(const std::string& text);
+    bool writeHeader(const std::string& title);
     std::FILE* m_out;
     int m_pages = 0;
+    bool m_started = false;    // the header or passed-through bytes were written
+    bool m_passedPage = false; // a page of passed-through PostScript is open
 };
 
 // A title made safe for a DSC comment: printable ASCII only, at most 200 characters.

@@ -157,6 +157,8 @@ int PrinterDC::startPage()
         SetLastError(ERROR_INVALID_PARAMETER);
         return SP_ERROR;
     }
+    if (!m_writer.endPassedPage())
+        m_failed = true;
     clearPage();
     m_inPage = true;
     m_pagePassedThrough = false;
@@ -249,7 +251,9 @@ int PrinterDC::passThrough(int inputSize, LPCSTR input)
         SetLastError(ERROR_INVALID_PARAMETER);
         return SP_ERROR;
     }
-    if (!m_writer.writeRaw(input + 2, count)) {
+    // Outside StartPage and EndPage the bytes go into the driver's own page, as a PostScript
+    // driver does: the PostScript shows the pages it separates itself, the driver the last one.
+    if ((!m_inPage && !m_writer.beginPassedPage(m_geometry, m_title)) || !m_writer.writeRaw(input + 2, count)) {
         m_failed = true;
         SetLastError(ERROR_DISK_FULL);
         return SP_ERROR;

@@ -99,7 +99,41 @@ bool PsPageWriter::put(const std::string& text)
 
 bool PsPageWriter::writeRaw(const void* data, size_t size)
 {
-    return size == 0 || std::fwrite(data, 1, size, m_out) == size;
+    if (size == 0)
+        return true;
+    m_started = true;
+    return std::fwrite(data, 1, size, m_out) == size;
+}
+
+bool PsPageWriter::writeHeader(const std::string& title)
+{
+    if (m_started)
+        return true;
+    std::string header = "%!PS-Adobe-3.0\n%%Creator: Vistelle\n%%Title: " + PsCommentText(title) +
+                         "\n%%Pages: (atend)\n%%LanguageLevel: 3\n%%DocumentData: Clean7Bit\n"
+                         "%%EndComments\n%%BeginProlog\n%%EndProlog\n";
+    return put(header);
+}
+
+bool PsPageWriter::beginPassedPage(const PageGeometry& geometry, const std::string& title)
+{
+    if (m_passedPage)
+        return true;
+    if (!writeHeader(title))
+        return false;
+    m_passedPage = true;
+    const double paperW = geometry.paperWidth * 72.0 / geometry.dpiX;
+    const double paperH = geometry.paperHeight * 72.0 / geometry.dpiY;
+    return put("<< /PageSize [" + number(paperW) + " " + number(paperH) + "] >> setpagedevice\n");
+}
+
+bool PsPageWriter::endPassedPage()
+{
+    if (!m_passedPage)
+        return true;
+    m_passedPage = false;
+    ++m_pages;
+    return put("showpage\n");
 }
 
 bool PsPageWriter::writePage(const Surface& raster, const PageGeometry& geometry, const std::string& title)
@@ -109,13 +143,8 @@ bool PsPageWriter::writePage(const Surface& raster, const PageGeometry& geometry
     double sy = 72.0 / geometry.dpiY;
     double paperW = geometry.paperWidth * sx;
     double paperH = geometry.paperHeight * sy;
-    if (m_pages == 0) {
-        std::string header = "%!PS-Adobe-3.0\n%%Creator: Vistelle\n%%Title: " + PsCommentText(title) +
-                             "\n%%Pages: (atend)\n%%LanguageLevel: 3\n%%DocumentData: Clean7Bit\n"
-                             "%%EndComments\n%%BeginProlog\n%%EndProlog\n";
-        if (!put(header))
-            return false;
-    }
+    if (!endPassedPage() || !writeHeader(title))
+        return false;
     ++m_pages;
     int width = raster.width();
     int height = raster.height();
@@ -176,6 +205,8 @@ bool PsPageWriter::writePage(const Surface& raster, const PageGeometry& geometry
 
 bool PsPageWriter::finish()
 {
+    if (!endPassedPage())
+        return false;
     if (m_pages == 0)
         return true;
     return put("%%Trailer\n%%Pages: " + std::to_string(m_pages) + "\n%%EOF\n");

@@ -3,6 +3,7 @@
 
 #include "foundation/res.h"
 #include "printman/printrequest.h"
+#include "printman/psoutput.h"
 #include "printman/router.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
@@ -16,6 +17,7 @@ constexpr UINT kProgressTemplate = 12294;
 constexpr UINT kPercentFormat = 12296;
 constexpr UINT kPageFormat = 12289;
 constexpr UINT kCompositeText = 12297;
+constexpr UINT kPlateFormat = 12288;
 constexpr int kBar = 5390;
 constexpr int kPercentLine = 5391;
 constexpr int kPageLine = 5392;
@@ -80,9 +82,8 @@ INT_PTR CALLBACK progressProc(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     }
     case WM_COMMAND:
         if (LOWORD(wParam) == IDCANCEL && job) {
-            // FIXME: PostScript sent through the printer ends with a cancellation comment and
-            // quit once the PostScript engine writes it; such jobs go through the driver now.
-            job->Cancelled = 1;
+            // PostScript sent through the printer ends with a comment and quit first.
+            PrnPsCancel(job);
             PrnProgressClose(job);
             return TRUE;
         }
@@ -232,10 +233,22 @@ int PrnProgressUpdate(PrintJobBlock* job, int percent, LONG page, LONG, LPCSTR p
     }
     if (plateText) {
         SetDlgItemText(dialog, kPlateLine, plateText);
-    } else if (p && p->LastPlate != 5) {
-        // FIXME: plate names of separations come with the separations page.
-        SetDlgItemText(dialog, kPlateLine, ResLoadString(kCompositeText));
-        p->LastPlate = 5;
+    } else if (p) {
+        // A plate is known by its kind, a spot plate also by its ink.
+        const ColorValue& plate = job->PsState->CurrentPlate;
+        const int kind = PrnPlateKind(job, job->PsState.get());
+        const LONG key = kind == 4 ? 1000 + (plate.comp[0] | (plate.comp[1] << 8)) : kind;
+        if (key != p->LastPlate) {
+            char name[64] = {};
+            if (kind != 5 && SepGetColorName(&plate, name, sizeof name)) {
+                char line[128];
+                std::snprintf(line, sizeof line, ResLoadString(kPlateFormat), name);
+                SetDlgItemText(dialog, kPlateLine, line);
+            } else {
+                SetDlgItemText(dialog, kPlateLine, ResLoadString(kCompositeText));
+            }
+            p->LastPlate = key;
+        }
     }
     (void)thirdText;
     return 1;

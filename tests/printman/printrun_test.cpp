@@ -2,38 +2,23 @@
 // coloured rectangle each, printed to a file that Ghostscript renders; cancelled and failing jobs.
 #include "printman/printrequest.h"
 #include "printman/printrun.h"
+#include "tests/printman/printtest.h"
 
-#include "fills/fillrecords.h"
 #include "foundation/res.h"
 #include "platform/gdi/print.h"
 #include "platform/system/paths.h"
 #include "platform/window/testhooks.h"
 #include "tests/support/program.h"
-#include "tests/support/tempdir.h"
-#include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 
 #include <gtest/gtest.h>
-
-#include <filesystem>
 
 using testing_support::RenderedPage;
 
 namespace {
 
-// Letter paper at 72 dpi: 1 world unit is 72 / 254000 pixel.
-constexpr int kDpi = 72;
-constexpr LONG kInch = 254000;
-
-ColorValue rgb(BYTE r, BYTE g, BYTE b)
-{
-    ColorValue value{};
-    value.model = ClrModelRGB;
-    value.comp[0] = b;
-    value.comp[1] = g;
-    value.comp[2] = r;
-    return value;
-}
+constexpr int kDpi = kPrintTestDpi;
+constexpr LONG kInch = kPrintTestInch;
 
 struct Client {
     int drawn = 0;
@@ -47,14 +32,9 @@ int drawPage(WUdxHead* pipeline, LONG page, LONG, PrintRequest* request)
 {
     auto* client = static_cast<Client*>(request->AppData);
     ++client->drawn;
-    FillUniform fill{};
-    fill.header.type = FillTypeUniform;
-    fill.color = page == 1 ? rgb(255, 0, 0) : rgb(0, 0, 255);
-    PSOptionsInit(&fill.psOptions);
-    UdxAttributePair pair{&fill.header, nullptr, nullptr, 0, nullptr};
     LONG left = (page - 1) * kInch;
-    WorldRect square{left, kInch / 2, left + kInch, -kInch / 2};
-    return UdxDrawRectFromBounds(pipeline, &pair, &square, nullptr, nullptr);
+    return PrintTestRect(pipeline, page == 1 ? PrintTestRgb(255, 0, 0) : PrintTestRgb(0, 0, 255),
+                         WorldRect{left, kInch / 2, left + kInch, -kInch / 2});
 }
 
 int progress(int, PrintRequest* request)
@@ -63,67 +43,15 @@ int progress(int, PrintRequest* request)
     return client->progressCalls++ == client->cancelAtPercentCalls ? 1 : 0;
 }
 
-class PrintRunTest : public testing_support::DriveTest {
+class PrintRunTest : public PrintFileTest {
 protected:
-    void SetUp() override
-    {
-        DriveTest::SetUp();
-        platform::PrinterSetCupsEnabled(false);
-        platform::WinTestClearAnswers();
-        ASSERT_TRUE(m_library.IsStarted());
-    }
-    void TearDown() override
-    {
-        platform::WinTestClearAnswers();
-        platform::PrinterSetCupsEnabled(true);
-        DriveTest::TearDown();
-    }
-
-    // A request of `pages` pages printed without the dialog into D:\<file> at 72 dpi.
+    // A request of `pages` pages drawn by drawPage into D:\<file>.
     PrintRequest* request(int pages, const char* folder, const char* file)
     {
-        PrintRequest* r = PrnRequestCreate();
-        EXPECT_NE(r, nullptr);
-        DEVMODE mode{};
-        mode.dmFields = DM_PRINTQUALITY | DM_YRESOLUTION;
-        mode.dmPrintQuality = mode.dmYResolution = kDpi;
-        *r->Job->DevMode = mode;
-        ApplyDevMode(r->Job);
-        r->UseDialog = 0;
-        r->Interactive = 0;
-        r->DrawPage = drawPage;
-        r->AppData = &m_client;
-        r->PageCount = pages;
-        r->FirstPage = 1;
-        r->LastPage = pages;
-        r->LayoutType = 1;
-        r->PagesDown = r->PagesAcross = 1;
-        r->Precision = 45000000;
-        r->PageRect = WorldRect{-4 * kInch, 3 * kInch, 4 * kInch, -3 * kInch};
-        m_title = "Run test";
-        m_folder = folder;
-        m_file = file;
-        r->Title = m_title.data();
-        r->OutputDir = m_folder.data();
-        r->OutputFile = m_file.data();
-        return r;
+        return PrintFileTest::request(pages, folder, file, drawPage, &m_client);
     }
 
-    // Makes the job read its device mode and the device's resolution again, as the print dialog
-    // does after a change.
-    static void ApplyDevMode(PrintJobBlock* job) { ASSERT_EQ(PrnQueryDevice(job, 0, 1), 1); }
-
-    std::vector<std::string> folderNames() const
-    {
-        std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(m_root))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
-
-    UdxTestLibrary m_library;
     Client m_client;
-    std::string m_title, m_folder, m_file;
 };
 
 TEST_F(PrintRunTest, PagesPrintIntoTheFileWhereTheyWereDrawn)
@@ -139,14 +67,15 @@ TEST_F(PrintRunTest, PagesPrintIntoTheFileWhereTheyWereDrawn)
     RenderedPage page;
     std::string messages;
     ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, &page, &messages)) << messages;
-    // The page's centre is the paper's: Letter at 72 dpi is 612 x 792.
+    // The page's centre is the paper's: Letter at 72 dpi is 612 x 792. The colours reach the
+    // printer in CMYK.
     ASSERT_EQ(page.width, 612);
-    EXPECT_EQ(page.pixel(306 + 36, 396), 0xFF0000u);
-    EXPECT_EQ(page.pixel(306 + 4, 396 - 32), 0xFF0000u);
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(306 + 36, 396)), "red");
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(306 + 4, 396 - 32)), "red");
     EXPECT_EQ(page.pixel(306 - 4, 396), 0xFFFFFFu);
     EXPECT_EQ(page.pixel(306 + 76, 396), 0xFFFFFFu);
     ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 2, &page, &messages)) << messages;
-    EXPECT_EQ(page.pixel(306 + 72 + 36, 396), 0x0000FFu);
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(306 + 72 + 36, 396)), "blue");
     EXPECT_EQ(page.pixel(306 + 36, 396), 0xFFFFFFu);
 }
 
@@ -154,13 +83,7 @@ TEST_F(PrintRunTest, PagesPrintIntoTheFileWhereTheyWereDrawn)
 // of Letter paper (7.9 inches across once the edges are kept free).
 int drawLargePage(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
 {
-    FillUniform fill{};
-    fill.header.type = FillTypeUniform;
-    fill.color = rgb(255, 0, 0);
-    PSOptionsInit(&fill.psOptions);
-    UdxAttributePair pair{&fill.header, nullptr, nullptr, 0, nullptr};
-    WorldRect page{-8 * kInch, 6 * kInch, 8 * kInch, -6 * kInch};
-    return UdxDrawRectFromBounds(pipeline, &pair, &page, nullptr, nullptr);
+    return PrintTestRect(pipeline, PrintTestRgb(255, 0, 0), WorldRect{-8 * kInch, 6 * kInch, 8 * kInch, -6 * kInch});
 }
 
 TEST_F(PrintRunTest, ScalingToThePrintableAreaFitsAPageLargerThanThePaper)
@@ -174,8 +97,8 @@ TEST_F(PrintRunTest, ScalingToThePrintableAreaFitsAPageLargerThanThePaper)
     RenderedPage page;
     std::string messages;
     ASSERT_TRUE(testing_support::RenderPostScript(host("large.ps"), kDpi, 1, &page, &messages)) << messages;
-    EXPECT_EQ(page.pixel(306, 396), 0xFF0000u);
-    EXPECT_EQ(page.pixel(26, 396), 0xFF0000u);  // 0.36 inch from the left edge
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(306, 396)), "red");
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(26, 396)), "red");  // 0.36 inch from the left edge
     EXPECT_EQ(page.pixel(14, 396), 0xFFFFFFu);  // 0.2 inch
     EXPECT_EQ(page.pixel(306, 160), 0xFFFFFFu); // above the scaled page
 }

@@ -71,14 +71,18 @@ TEST(SheetLayoutTest, CopiesUncollatedAndCollated)
 
 TEST(SheetLayoutTest, TheLastSheetIsMarkedOnTheLastCopyOnly)
 {
-    SheetLayoutSpec s = spec(2, 1, 1, 2, 1);
-    SheetLayout layout;
-    ASSERT_EQ(PrnLayoutBuild(&layout, &s), 1);
-    std::vector<LONG> last;
-    SheetCursor cursor;
-    while (PrnLayoutNextSheet(&layout, &cursor))
-        last.push_back(cursor.Last);
-    EXPECT_EQ(last, (std::vector<LONG>{0, 0, 0, 1}));
+    // Collated or not, only the very last sheet printed is the last (PostScript output shows
+    // every other sheet itself).
+    for (LONG collate : {1, 0}) {
+        SheetLayoutSpec s = spec(2, 1, 1, 2, collate);
+        SheetLayout layout;
+        ASSERT_EQ(PrnLayoutBuild(&layout, &s), 1);
+        std::vector<LONG> last;
+        SheetCursor cursor;
+        while (PrnLayoutNextSheet(&layout, &cursor))
+            last.push_back(cursor.Last);
+        EXPECT_EQ(last, (std::vector<LONG>{0, 0, 0, 1})) << collate;
+    }
 }
 
 TEST(SheetLayoutTest, GroupsFitThePaperAndStandOnTheBottomMargin)

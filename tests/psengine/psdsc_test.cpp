@@ -40,7 +40,7 @@ protected:
         m_dir = FreshTempDir("psdsc");
         std::strcpy(m_job.job.OutputDir, platform::PathFromHost(m_dir).c_str());
         std::strcpy(m_job.job.OutputPath, "C:\\anywhere\\print.ps");
-        m_job.job.Flags = PrnRoutePrinter | PrnFlagToFile;
+        m_job.job.Flags = PrnRoutePrinter | PSFlagToFile;
         m_job.job.PagesStarted = 1;
         m_job.job.PSOptions = PSOptLevel2;
         m_job.state.FontResources = &m_job.fonts;
@@ -120,7 +120,7 @@ TEST_F(PSDscTest, EngineOutputThroughADriverBecomesOneConformingDocument)
     ASSERT_GT(CfgGetPrnIniPath(profile, sizeof profile), 0);
     WriteHostFile(platform::PathToHost(profile), "[PostScript]\r\nConformingPrintFiles=1\r\n");
     PSTestJob t;
-    t.job.Flags = PrnRoutePrinter | PrnFlagToFile;
+    t.job.Flags = PrnRoutePrinter | PSFlagToFile;
     t.job.PaperWidth = t.job.PaperHeight = 508000;
     std::strcpy(t.job.OutputDir, m_job.job.OutputDir);
     std::strcpy(t.job.OutputPath, m_job.job.OutputPath);

@@ -148,7 +148,7 @@ TEST_F(PSEpsTest, DcsPlatesAreFoundOnlyBesideTheComposite)
     };
     for (const Case& c : cases) {
         PSTestJob t;
-        t.job.Flags |= PrnFlagSeparations;
+        t.job.Flags |= PSFlagSeparations;
         ASSERT_EQ(SepSelectPlate(0, &t.plates, &t.state.CurPlate), 1);
         const std::string path = file("comp.eps", c.composite);
         const int kind = PSDetectDCS(c.composite);
@@ -165,7 +165,7 @@ TEST_F(PSEpsTest, DcsPlateInsideTheSameFile)
     composite.resize(200, ' ');
     composite += kRedBox;
     PSTestJob t;
-    t.job.Flags |= PrnFlagSeparations;
+    t.job.Flags |= PSFlagSeparations;
     ASSERT_EQ(SepSelectPlate(0, &t.plates, &t.state.CurPlate), 1);
     EXPECT_EQ(PSDetectDCS(composite), 2);
     EXPECT_EQ(PSPlaceDCSPlate(&t.job, file("one.eps", composite).c_str(), 254000, 127000, nullptr, nullptr, nullptr, 2),

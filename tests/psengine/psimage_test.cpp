@@ -62,7 +62,7 @@ TEST_F(PSImageTest, ImagesByPlate)
         PSTestJob t;
         t.job.Options = c.options;
         if (c.plate >= 0) {
-            t.job.Flags |= PrnFlagSeparations | c.colourSeps;
+            t.job.Flags |= PSFlagSeparations | c.colourSeps;
             ASSERT_EQ(SepSelectPlate(c.plate, &t.plates, &t.state.CurPlate), 1);
         }
         EXPECT_EQ(draw(t), c.result) << c.name;
@@ -81,7 +81,7 @@ TEST_F(PSImageTest, PlateInkIsWrittenAsItsNegative)
 {
     image(1);
     PSTestJob t;
-    t.job.Flags |= PrnFlagSeparations;
+    t.job.Flags |= PSFlagSeparations;
     ASSERT_EQ(SepSelectPlate(1, &t.plates, &t.state.CurPlate), 1);
     ASSERT_EQ(draw(t), 1);
     // Magenta carries full magenta ink (byte 0 after 255 minus the ink); white carries none.

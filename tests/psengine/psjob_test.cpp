@@ -113,7 +113,7 @@ TEST_F(PSJobTest, WithoutPlateListTheJobFailsAndWritesOnlyTheWrapper)
 TEST_F(PSJobTest, SeparatedPageNamesItsPlateAndSelectsIt)
 {
     PSTestJob t;
-    t.job.Flags |= PrnFlagSeparations;
+    t.job.Flags |= PSFlagSeparations;
     ASSERT_EQ(SepSelectPlate(1, &t.plates, &t.state.CurPlate), 1);
     PSBeginPlatePage(&t.job);
     const std::vector<std::string> lines = PSTestLines(t.text);
@@ -143,7 +143,7 @@ TEST_F(PSJobTest, SpreadWidthFollowsTheLightnessOfTheFill)
     const Case cases[] = {{"white", {0, 0, 0, 0}, 1000}, {"black", {0, 0, 0, 100}, 0}};
     for (const Case& c : cases) {
         PSTestJob t;
-        t.job.Flags |= PrnFlagSeparations;
+        t.job.Flags |= PSFlagSeparations;
         t.job.Options |= PrnOptAutoSpread;
         t.job.SpreadWidth = 1000;
         FillUniform fill = {};

@@ -162,7 +162,7 @@ TEST_F(PSRenderTest, CompositePageShowsEachObjectInItsColourAndPlace)
 TEST_F(PSRenderTest, SeparationsGiveOnePlatePerInk)
 {
     PSTestJob t;
-    t.job.Flags |= PrnFlagSeparations;
+    t.job.Flags |= PSFlagSeparations;
     ColorValue spot;
     ASSERT_EQ(ClrGetInkByPosition(0, &spot), 1);
     FillUniform spotFill = {};

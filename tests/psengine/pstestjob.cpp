@@ -108,29 +108,7 @@ std::string PSTestColourClass(const std::string& rrggbb)
 {
     if (rrggbb.size() != 6)
         return rrggbb;
-    const int r = std::stoi(rrggbb.substr(0, 2), nullptr, 16);
-    const int g = std::stoi(rrggbb.substr(2, 2), nullptr, 16);
-    const int b = std::stoi(rrggbb.substr(4, 2), nullptr, 16);
-    // Wide bands: Ghostscript converts CMYK to RGB through its default profiles.
-    if (r > 200 && g > 200 && b > 200)
-        return "white";
-    if (r < 60 && g < 60 && b < 60)
-        return "black";
-    const auto high = [](int v) { return v >= 140; };
-    const auto low = [](int v) { return v <= 100; };
-    if (high(r) && low(g) && low(b))
-        return "red";
-    if (low(r) && high(g) && low(b))
-        return "green";
-    if (low(r) && low(g) && high(b))
-        return "blue";
-    if (high(r) && high(g) && low(b))
-        return "yellow";
-    if (low(r) && high(g) && high(b))
-        return "cyan";
-    if (high(r) && low(g) && high(b))
-        return "magenta";
-    return rrggbb;
+    return testing_support::ColourClass(static_cast<unsigned>(std::stoul(rrggbb, nullptr, 16)));
 }
 
 void PSTestBeginPage(PSTestJob& test)

@@ -117,4 +117,32 @@ int CountPostScriptPages(const std::string& psFile)
     return pages;
 }
 
+std::string ColourClass(unsigned rgb)
+{
+    const int r = (rgb >> 16) & 0xFF;
+    const int g = (rgb >> 8) & 0xFF;
+    const int b = rgb & 0xFF;
+    if (r > 200 && g > 200 && b > 200)
+        return "white";
+    if (r < 60 && g < 60 && b < 60)
+        return "black";
+    const auto high = [](int v) { return v >= 140; };
+    const auto low = [](int v) { return v <= 100; };
+    if (high(r) && low(g) && low(b))
+        return "red";
+    if (low(r) && high(g) && low(b))
+        return "green";
+    if (low(r) && low(g) && high(b))
+        return "blue";
+    if (high(r) && high(g) && low(b))
+        return "yellow";
+    if (low(r) && high(g) && high(b))
+        return "cyan";
+    if (high(r) && low(g) && high(b))
+        return "magenta";
+    char text[8];
+    std::snprintf(text, sizeof text, "%06x", rgb & 0xFFFFFFu);
+    return text;
+}
+
 } // namespace testing_support

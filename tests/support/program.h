@@ -27,5 +27,9 @@ struct RenderedPage {
 bool RenderPostScript(const std::string& psFile, int dpi, int page, RenderedPage* out, std::string* messages);
 // The number of pages Ghostscript counts in a PostScript file, or -1 when it fails.
 int CountPostScriptPages(const std::string& psFile);
+// The colour class of a 0xRRGGBB pixel: "white", "black", "red", "green", "blue", "yellow",
+// "cyan", "magenta", or the pixel as six hexadecimal digits when it is none of them. The bands
+// are wide: Ghostscript turns CMYK into RGB through its default profiles.
+std::string ColourClass(unsigned rgb);
 
 } // namespace testing_support

@@ -285,6 +285,33 @@ TEST_F(PrintTest, PassThroughPostScriptIsThePage)
     EXPECT_EQ(page.pixel(300, 300), 0xFFFFFFu);
 }
 
+// PostScript passed through outside StartPage and EndPage shows its own pages but the last,
+// which the DC shows at EndDoc, after a header of its own.
+TEST_F(PrintTest, PassThroughOutsidePagesGoesIntoTheDriversPage)
+{
+    HDC dc = fileDC(72);
+    const auto pass = [dc](const std::string& ps) {
+        std::vector<char> block(2 + ps.size());
+        WORD count = static_cast<WORD>(ps.size());
+        std::memcpy(block.data(), &count, 2);
+        std::memcpy(block.data() + 2, ps.data(), ps.size());
+        return Escape(dc, PASSTHROUGH, static_cast<int>(block.size()), block.data(), nullptr);
+    };
+    ASSERT_GT(startDoc(dc, "D:\\driverpage.ps"), 0);
+    EXPECT_GT(pass("0 1 0 setrgbcolor 72 72 144 144 rectfill showpage\n"), 0);
+    EXPECT_GT(pass("1 0 0 setrgbcolor 72 72 144 144 rectfill\n"), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    const std::string text = testing_support::ReadHostFile(host("driverpage.ps"));
+    EXPECT_EQ(text.rfind("%!PS-Adobe-3.0\n", 0), 0u);
+    RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(host("driverpage.ps"), 72, 1, &page, &messages)) << messages;
+    EXPECT_EQ(page.pixel(100, 792 - 100), 0x00FF00u);
+    ASSERT_TRUE(testing_support::RenderPostScript(host("driverpage.ps"), 72, 2, &page, &messages)) << messages;
+    EXPECT_EQ(page.pixel(100, 792 - 100), 0xFF0000u);
+}
+
 TEST_F(PrintTest, BandsCoverThePageOnceAndEndIt)
 {
     HDC dc = fileDC(72);

@@ -1,0 +1,101 @@
+// Printer's marks on a printer that prints through its driver: a page of 4 x 3 inches printed
+// on Letter paper with crop marks, registration marks, the colour bar and the densitometer
+// strips, checked on the page the printer wrote.
+#include "printman/printrun.h"
+#include "tests/printman/printtest.h"
+
+#include "tests/support/program.h"
+
+#include <unistd.h>
+
+using testing_support::RenderedPage;
+
+namespace {
+
+constexpr LONG kInch = kPrintTestInch;
+constexpr LONG kHalfWidth = 2 * kInch;
+constexpr LONG kHalfHeight = 3 * kInch / 2;
+
+int drawNothing(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
+{
+    // A white page of the page's size, so that the page's bounds are the page.
+    return PrintTestRect(pipeline, PrintTestRgb(255, 255, 255),
+                         WorldRect{-kHalfWidth, kHalfHeight, kHalfWidth, -kHalfHeight});
+}
+
+class MarksTest : public PrintFileTest {
+protected:
+    void SetUp() override
+    {
+        PrintFileTest::SetUp();
+        if (access("/usr/bin/gs", X_OK) != 0)
+            GTEST_SKIP() << "Ghostscript is not installed";
+    }
+
+    // Prints the page through the printer's driver with the marks of `marks` (Flags2 bits).
+    void print(DWORD marks, RenderedPage* page)
+    {
+        PrintRequest* r = request(1, "D:\\", "marks.ps", drawNothing, nullptr);
+        r->PageRect = WorldRect{-kHalfWidth, kHalfHeight, kHalfWidth, -kHalfHeight};
+        PrnJobSetOutputKind(r->Job, PrnOutputDriver);
+        r->Job->Flags2 |= marks;
+        EXPECT_EQ(PrnPrint(r), 1);
+        PrnRequestFree(r);
+        std::string messages;
+        ASSERT_TRUE(testing_support::RenderPostScript(host("marks.ps"), kPrintTestDpi, 1, page, &messages))
+            << messages;
+    }
+};
+
+TEST_F(MarksTest, CropMarksStandOffTheCorners)
+{
+    RenderedPage page;
+    print(PrnFlag2CropMarks, &page);
+    // One block on the sheet: lines of 24 points (a third of an inch), 0.15 inch off each corner.
+    struct Probe {
+        const char* name;
+        LONG x, y;
+        bool inked;
+    };
+    const Probe probes[] = {
+        {"below the lower left", -kHalfWidth, -kHalfHeight - kInch / 4, true},
+        {"left of the lower left", -kHalfWidth - kInch / 4, -kHalfHeight, true},
+        {"above the upper right", kHalfWidth, kHalfHeight + kInch / 4, true},
+        {"right of the upper right", kHalfWidth + kInch / 4, kHalfHeight, true},
+        {"the corner itself", -kHalfWidth - kInch / 20, -kHalfHeight - kInch / 20, false},
+        {"beyond the line's end", -kHalfWidth, -kHalfHeight - kInch * 6 / 10, false},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(PrintTestInkedNear(page, p.x, p.y, 1), p.inked) << p.name;
+}
+
+TEST_F(MarksTest, RegistrationMarksColourBarAndDensitometer)
+{
+    RenderedPage page;
+    print(PrnFlag2Registration | PrnFlag2ColourBar | PrnFlag2Densitometer, &page);
+    // Registration marks 0.2 inch outside each corner and 0.2 inch inside the side's ends.
+    EXPECT_TRUE(PrintTestInkedNear(page, -kHalfWidth - kInch / 5, -kHalfHeight - kInch / 5, 3));
+    EXPECT_TRUE(PrintTestInkedNear(page, kHalfWidth + kInch / 5, kHalfHeight + kInch / 5, 3));
+    EXPECT_TRUE(PrintTestInkedNear(page, kHalfWidth + kInch / 5, kHalfHeight - kInch / 5, 3));
+    // The colour bar's squares of 20 points under the page's right part: cyan first, the
+    // cyan-magenta-yellow square last.
+    const LONG square = 70612;
+    const LONG barLeft = kHalfWidth - 7 * square - 50800 - square;
+    const LONG barY = -kHalfHeight - 50800 - square / 2;
+    const POINT first = PrintTestPixel(barLeft + square / 2, barY);
+    const POINT last = PrintTestPixel(barLeft + 6 * square + square / 2, barY);
+    EXPECT_EQ(page.pixel(first.x, first.y) & 0xFF0000u, 0u) << std::hex << page.pixel(first.x, first.y);
+    EXPECT_GT(page.pixel(first.x, first.y) & 0xFFu, 0x80u);
+    EXPECT_LT(page.pixel(last.x, last.y) & 0xFFu, 0x40u);
+    EXPECT_LT((page.pixel(last.x, last.y) >> 16) & 0xFFu, 0x40u);
+    // Without separations four strips of seven grey steps, the first strip left of the page's
+    // lower left corner: 0 % at the bottom is white, 100 % at the top black.
+    const LONG stripX = -kHalfWidth - 50800 - square / 2;
+    const LONG stripY = -kHalfHeight + 101600;
+    const POINT light = PrintTestPixel(stripX, stripY + square / 2);
+    const POINT dark = PrintTestPixel(stripX, stripY + 6 * square + square / 2);
+    EXPECT_EQ(page.pixel(light.x, light.y), 0xFFFFFFu);
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(dark.x, dark.y)), "black");
+}
+
+} // namespace
