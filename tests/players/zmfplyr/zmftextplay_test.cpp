@@ -1,0 +1,110 @@
+// The text-form player: pictures played through a display pipeline land on the pixels their
+// records describe, in the units of "@mp"; the bounds query.
+#include "players/zmfplyr/zmftextplay.h"
+
+#include "tests/players/playercanvas.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using namespace player_canvas;
+
+// Ten file units (thousandths of an inch) a pixel: the file's y counts up from the canvas's
+// bottom row, so file (x, y) is pixel column x / 10, row kSize - y / 10.
+class ZmfTextPlayerTest : public PlayerCanvasFixture {
+protected:
+    int play(const std::string& body)
+    {
+        std::string text = "@OrvexMF 401 0 0 1200 1200\r\n{\r\n" + body + "}\r\n";
+        MMIOINFO info{};
+        info.fccIOProc = FOURCC_MEM;
+        info.pchBuffer = text.data();
+        info.cchBuffer = LONG(text.size());
+        HMMIO mmio = mmioOpen(nullptr, &info, MMIO_READ);
+        int result = ZmfTextPlay(m_head, mmio);
+        mmioClose(mmio, 0);
+        return result;
+    }
+};
+
+const COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kBlack = RGB(0, 0, 0);
+
+TEST_F(ZmfTextPlayerTest, RecordsLandOnTheirPixels)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        COLORREF colour;
+        RECT box; // pixels: left, top row, right, bottom row (inclusive)
+    };
+    const std::string red = "@uF 0 255 255 0\r\n@xO\r\n";
+    const Case cases[] = {
+        {"rectangle", red + "@r 300 900 200 100 0 0\r\n", kRed, {20, 25, 39, 34}},
+        {"halved by the units", red + "@mp 2000\r\n@r 300 900 200 100 0 0\r\n", kRed, {10, 72, 19, 77}},
+        {"units restored", red + "@mp 2000\r\n@mp 1000\r\n@r 300 900 200 100 0 0\r\n", kRed, {20, 25, 39, 34}},
+        {"ellipse", red + "@e 600 600 400 200 0 0 0 0\r\n", kRed, {40, 50, 79, 69}},
+        {"closed path", red + "@m 100 100\r\n@l 500 100\r\n@l 500 300\r\n@l 100 300\r\n@cl\r\n@p\r\n", kRed,
+         {10, 90, 49, 109}},
+        {"turned rectangle", red + "@r 600 600 400 100 0 900\r\n", kRed, {55, 40, 64, 79}},
+        {"outline only", "@xF\r\n@uO 0 0 0 255\r\n@wd 20\r\n@r 600 600 400 400 0 0\r\n", kBlack, {39, 39, 80, 80}},
+        {"bitmap of 24 bits", "@b24 800 1100 1000 1000 2 1 0\r\n <ff00000000ff0000 >\r\n", kBlue, {90, 10, 99, 19}},
+        {"run-length bitmap", "@b24 800 1100 1000 1000 2 1 1\r\n <ffff0000 >\r\n", kRed, {80, 10, 99, 19}},
+        {"text", "@f \"DejaVu Sans\" 0 400 0\r\n@uF 0 0 0 255\r\n@xO\r\n@t 100 100 200 0 0 0 0 0 \"HH\"\r\n", kBlack,
+         {12, 95, 37, 109}}, // two capitals of 20 pixels on the baseline at row 110, from column 10
+    };
+    for (const Case& c : cases) {
+        m_canvas.fill(RGB(255, 255, 255));
+        EXPECT_EQ(play(c.body), 1) << c.name;
+        Ink ink = inkOf(m_canvas, c.colour);
+        ASSERT_FALSE(ink.empty()) << c.name;
+        EXPECT_NEAR(ink.box.left, c.box.left, 1) << c.name << ": " << boxText(ink.box);
+        EXPECT_NEAR(ink.box.top, c.box.top, 1) << c.name << ": " << boxText(ink.box);
+        EXPECT_NEAR(ink.box.right, c.box.right, 1) << c.name << ": " << boxText(ink.box);
+        EXPECT_NEAR(ink.box.bottom, c.box.bottom, 1) << c.name << ": " << boxText(ink.box);
+    }
+}
+
+TEST_F(ZmfTextPlayerTest, APictureThatDrawsNothingAnswers0)
+{
+    EXPECT_EQ(play("@uF 0 255 255 0\r\n@wd 5\r\n"), 0);
+    EXPECT_EQ(inkOf(m_canvas, kRed).count, 0);
+}
+
+TEST(ZmfTextGetBounds, TheHeaderScaledByTheUnits)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int result;
+        RECT bounds; // y up
+    };
+    const Case cases[] = {
+        {"units of 2000 halve the header", "@OrvexMF 401 10 20 110 220\r\n{\r\n@mp 2000\r\n@r 0 0 1 1 0 0\r\n}\r\n", 1,
+         {5, 110, 55, 10}},
+        {"plain units", "@OrvexMF 401 10 20 110 220\r\n{\r\n@mp 1000\r\n}\r\n", 1, {10, 220, 110, 20}},
+        {"without units the query fails", "@OrvexMF 401 10 20 110 220\r\n{\r\n@r 0 0 1 1 0 0\r\n}\r\n", 0, {}},
+        {"not a picture", "@r 0 0 1 1 0 0\r\n", 0, {}},
+    };
+    for (const Case& c : cases) {
+        std::string text = c.text;
+        MMIOINFO info{};
+        info.fccIOProc = FOURCC_MEM;
+        info.pchBuffer = text.data();
+        info.cchBuffer = LONG(text.size());
+        HMMIO mmio = mmioOpen(nullptr, &info, MMIO_READ);
+        RECT bounds{};
+        EXPECT_EQ(ZmfTextGetBounds(mmio, &bounds), c.result) << c.name;
+        mmioClose(mmio, 0);
+        if (!c.result)
+            continue;
+        EXPECT_EQ(bounds.left, c.bounds.left) << c.name;
+        EXPECT_EQ(bounds.top, c.bounds.top) << c.name;
+        EXPECT_EQ(bounds.right, c.bounds.right) << c.name;
+        EXPECT_EQ(bounds.bottom, c.bounds.bottom) << c.name;
+    }
+}
+
+} // namespace
