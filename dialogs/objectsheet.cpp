@@ -1,6 +1,7 @@
 #include "dialogs/objectsheet.h"
 
 #include "dialogs/objectattributespage.h"
+#include "dialogs/slidepropertiespage.h"
 #include "document/frameselection.h"
 #include "document/objectkind.h"
 #include "document/showdoc.h"
@@ -187,6 +188,7 @@ CObjectSheet::CObjectSheet(CWnd* pParent) : CShowPropertySheet(CObjectSheetFrame
 {
     // FIXME: the transition, path, text transition, header and footer, handout, notes,
     // background and layout, and media clip pages are not offered yet; their slots stay empty.
+    m_pages[SlotSlideProperties] = new CSlidePropertiesPage;
     m_pages[SlotObjectAttributes] = new CObjectAttributesPage;
 }
 

@@ -7,9 +7,13 @@
 #include "app/appids.h"
 #include "dialogs/bulletdialog.h"
 #include "dialogs/gotoslidedlg.h"
+#include "dialogs/newbackgrounddlg.h"
 #include "dialogs/objectattributespage.h"
 #include "dialogs/objectsheet.h"
 #include "dialogs/showframesdlg.h"
+#include "dialogs/slidepropertiespage.h"
+#include "controls/timepicedit.h"
+#include "animation/wtime.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
@@ -269,6 +273,36 @@ TEST_F(ObjectDialogsTest, GotoSpeakerNotesSwitchesToTheirView)
 }
 
 // ---------------------------------------------------------------------------------------------
+// The new-background dialog
+
+TEST_F(ObjectDialogsTest, NewBackgroundAnswersTheCheckedChoice)
+{
+    struct Case {
+        int nButton;
+        UINT nEnd;
+        int nChoice;
+    } const cases[] = {
+        {CNewBackgroundDlg::IDC_FIRST_CHOICE + 2, IDOK, 2},
+        {CNewBackgroundDlg::IDC_FIRST_CHOICE + 1, IDOK, 1},
+        {CNewBackgroundDlg::IDC_FIRST_CHOICE + 2, IDCANCEL, 0},
+    };
+    for (const Case& c : cases) {
+        CNewBackgroundDlg dialog(m_pView);
+        g_steps.push_back([&](HWND hDlg) {
+            if (c.nEnd == IDOK)
+                ExpectDrawnAsTemplate(hDlg, "newbackground",
+                                      {{CNewBackgroundDlg::IDC_FIRST_CHOICE, {14, 18, 106, 10}},
+                                       {CNewBackgroundDlg::IDC_FIRST_CHOICE + 1, {14, 34, 106, 10}},
+                                       {CNewBackgroundDlg::IDC_FIRST_CHOICE + 2, {14, 50, 106, 10}}});
+            ::CheckRadioButton(hDlg, CNewBackgroundDlg::IDC_FIRST_CHOICE, CNewBackgroundDlg::IDC_FIRST_CHOICE + 2, c.nButton);
+            ::PostMessage(hDlg, WM_COMMAND, c.nEnd, 0);
+        });
+        EXPECT_EQ(dialog.DoModal(), static_cast<INT_PTR>(c.nEnd));
+        EXPECT_EQ(dialog.m_nChoice, c.nChoice) << c.nButton;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // The bullet dialog
 
 // A client point of a cell of the symbol grid.
@@ -456,11 +490,20 @@ TEST_F(ObjectSheetTest, ThePageFollowsTheSelectionAtIdleTime)
 
 TEST_F(ObjectSheetTest, NoPageForTheViewOpensNothingAndClosingTheWindowClosesTheSheet)
 {
-    // Nothing selected on a slide: none of the pages the sheet offers fits.
-    select({});
+    // A handout page without a selection: none of the pages the sheet offers fits.
+    Command(ID_VIEW_HANDOUT);
+    auto* pHandout = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pHandout, nullptr);
+    pHandout->GetSelection()->DeselectAll(0);
     Command(CObjectSheet::ID_PROPERTIES);
     EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr);
+    if (CObjectSheetFrame* pOpened = CObjectSheetFrame::GetCurrent())
+        for (int i = 0; i < pOpened->GetSheet()->GetPageCount(); ++i)
+            ADD_FAILURE() << pOpened->GetSheet()->GetPage(i)->GetRuntimeClass()->m_lpszClassName;
 
+    Command(ID_VIEW_SLIDE);
+    m_pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(m_pView, nullptr);
     select({m_pFirst});
     Command(CObjectSheet::ID_PROPERTIES);
     ASSERT_NE(CObjectSheetFrame::GetCurrent(), nullptr);
@@ -469,6 +512,152 @@ TEST_F(ObjectSheetTest, NoPageForTheViewOpensNothingAndClosingTheWindowClosesThe
     MainFrame()->MDIGetActive()->SendMessage(WM_CLOSE);
     Pump();
     idle();
+    EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The slide properties page
+
+class SlidePropertiesTest : public ObjectDialogsTest {
+protected:
+    CSlidePropertiesPage* page() const
+    {
+        CObjectSheetFrame* pFrame = CObjectSheetFrame::GetCurrent();
+        CObjectSheet* pSheet = pFrame ? pFrame->GetSheet() : nullptr;
+        return pSheet ? static_cast<CSlidePropertiesPage*>(pSheet->GetSlotPage(CObjectSheet::SlotSlideProperties)) : nullptr;
+    }
+    void press(UINT nId)
+    {
+        CObjectSheetFrame::GetCurrent()->GetSheet()->SendMessage(WM_COMMAND, nId, 0);
+        Pump();
+    }
+    // Types a name into the page's name box as the user would.
+    void typeName(const char* name)
+    {
+        HWND hName = ::GetDlgItem(page()->m_hWnd, CSlidePropertiesPage::IDC_NAME);
+        ::SetFocus(hName);
+        ::SendMessage(hName, EM_SETSEL, 0, -1);
+        testing_support::KeyText(name);
+        Pump();
+    }
+    // Sets the display time as the time edit would after a change by the user.
+    void setDuration(int nFrames)
+    {
+        CTimePicEdit* pEdit = page()->GetDurationEdit();
+        pEdit->SetValue(nFrames);
+        pEdit->Notify();
+        Pump();
+    }
+    static LONG duration(CFrame* pSlide)
+    {
+        return pSlide->GetEndTime()->GetTotalFrames() - pSlide->GetStartTime()->GetTotalFrames();
+    }
+};
+
+TEST_F(SlidePropertiesTest, ASlideWithoutSelectionIsNamedAndTimedInOneUndoStep)
+{
+    CPageFrame* pSlide = m_pDoc->GetCurrentSlide();
+    ASSERT_NE(pSlide, nullptr);
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_NE(page(), nullptr);
+    ASSERT_NE(page()->m_hWnd, nullptr);
+    ExpectDrawnAsTemplate(page()->m_hWnd, "slideproperties",
+                          {{CSlidePropertiesPage::IDC_NAME, {40, 7, 100, 12}},
+                           {CSlidePropertiesPage::IDC_HIDDEN, {7, 56, 130, 10}},
+                           {CSlidePropertiesPage::IDC_DURATION, {60, 73, 70, 16}}});
+    EXPECT_EQ(page()->GetDurationEdit()->GetValue(), duration(pSlide));
+
+    typeName("agenda");
+    setDuration(3 * WTime::GetFrameRate());
+    press(ID_APPLY_NOW);
+    EXPECT_STREQ(pSlide->GetNameRef(), "agenda");
+    EXPECT_EQ(duration(pSlide), 3 * WTime::GetFrameRate());
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), 251);
+}
+
+TEST_F(SlidePropertiesTest, CloseLeavesTheSlideUnchanged)
+{
+    CPageFrame* pSlide = m_pDoc->GetCurrentSlide();
+    const LONG nBefore = duration(pSlide);
+    const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_NE(page(), nullptr);
+    typeName("other");
+    setDuration(nBefore + 10);
+    press(IDCLOSE);
+    EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr);
+    EXPECT_STREQ(pSlide->GetNameRef(), "");
+    EXPECT_EQ(duration(pSlide), nBefore);
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore);
+}
+
+TEST_F(SlidePropertiesTest, SlidesThatDisagreeShowMixedAndKeepTheirOwnValues)
+{
+    makeSlides({"First", "Second"});
+    CFrame* pA = m_pDoc->GetSlide(1);
+    CFrame* pB = m_pDoc->GetSlide(2);
+    pA->SetOptionFlag(1);
+    pB->SetOptionFlag(0);
+    WTime end;
+    end.SetFrames(pB->GetStartTime()->GetTotalFrames() + 2 * duration(pA));
+    pB->SetEndTime(&end);
+    const LONG nDurationA = duration(pA);
+    const LONG nDurationB = duration(pB);
+    ASSERT_NE(nDurationA, nDurationB);
+    Command(ID_VIEW_SORTER);
+    auto* pSorter = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pSorter, nullptr);
+    pSorter->GetSelection()->DeselectAll(0);
+    pSorter->GetSelection()->Select(pA, 1, 0, 0);
+    pSorter->GetSelection()->Select(pB, 1, 0, 0);
+
+    Command(CObjectSheet::ID_PAGE_SLIDE_PROPERTIES);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(::IsDlgButtonChecked(page()->m_hWnd, CSlidePropertiesPage::IDC_HIDDEN), static_cast<UINT>(BST_INDETERMINATE));
+    EXPECT_TRUE(page()->GetDurationEdit()->IsBlank());
+    EXPECT_STREQ(page()->GetName(), "");
+
+    // Only the show box changes: the names and times stay each slide's own.
+    HWND hHidden = ::GetDlgItem(page()->m_hWnd, CSlidePropertiesPage::IDC_HIDDEN);
+    ::SendMessage(hHidden, BM_SETCHECK, BST_CHECKED, 0);
+    ::SendMessage(page()->m_hWnd, WM_COMMAND, MAKEWPARAM(CSlidePropertiesPage::IDC_HIDDEN, BN_CLICKED),
+                  reinterpret_cast<LPARAM>(hHidden));
+    press(ID_APPLY_NOW);
+    EXPECT_EQ(pA->GetOptionFlag(), 0);
+    EXPECT_EQ(pB->GetOptionFlag(), 0);
+    EXPECT_STREQ(pA->GetNameRef(), "First");
+    EXPECT_STREQ(pB->GetNameRef(), "Second");
+    EXPECT_EQ(duration(pA), nDurationA);
+    EXPECT_EQ(duration(pB), nDurationB);
+
+    // A name typed for both goes to both.
+    typeName("same");
+    press(ID_APPLY_NOW);
+    EXPECT_STREQ(pA->GetNameRef(), "same");
+    EXPECT_STREQ(pB->GetNameRef(), "same");
+}
+
+TEST_F(SlidePropertiesTest, OneSlideSkipsTheThirdStateAndAnEmptySorterSelectionClosesTheSheet)
+{
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_NE(page(), nullptr);
+    HWND hHidden = ::GetDlgItem(page()->m_hWnd, CSlidePropertiesPage::IDC_HIDDEN);
+    const UINT nBefore = ::IsDlgButtonChecked(page()->m_hWnd, CSlidePropertiesPage::IDC_HIDDEN);
+    RECT rc{};
+    ::GetClientRect(hHidden, &rc);
+    for (int i = 0; i < 3; ++i) {
+        Click(hHidden, 4, rc.bottom / 2);
+        EXPECT_NE(::IsDlgButtonChecked(page()->m_hWnd, CSlidePropertiesPage::IDC_HIDDEN),
+                  static_cast<UINT>(BST_INDETERMINATE)) << i;
+    }
+    EXPECT_NE(::IsDlgButtonChecked(page()->m_hWnd, CSlidePropertiesPage::IDC_HIDDEN), nBefore);
+
+    Command(ID_VIEW_SORTER);
+    auto* pSorter = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pSorter, nullptr);
+    pSorter->GetSelection()->DeselectAll(0);
+    AfxGetApp()->OnIdle(0);
+    Pump();
     EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr);
 }
 
