@@ -6,7 +6,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -77,6 +79,18 @@ ZmfRecorder::ZmfRecorder(const StreamRec& stream, ZmfObjectRegistry* registry, c
         m_keywords = options.keywords;
     if (options.comment != nullptr)
         m_comment = options.comment;
+    // The variable's presence alone switches the statistics on.
+    if (options.statistics != 0 || std::getenv("VUZOZADIVADIV") != nullptr)
+        m_statistics.reset(new (std::nothrow) ZmfStatistics(registry));
+}
+
+ZmfRecorder::~ZmfRecorder() = default;
+
+void ZmfRecorder::beginRecord(int type)
+{
+    m_writer.BeginRecord(type);
+    if (m_statistics != nullptr)
+        m_statistics->CountRecord(type);
 }
 
 int ZmfRecorder::endRecord(int32_t* start)
@@ -156,7 +170,7 @@ int ZmfRecorder::BeginPage(uint32_t flags, const AffineMatrix& matrix, const REC
     const int number = result == kZmfOk ? m_registry->AddPage(-1, chunk) : -1;
     if (number <= 0)
         return kZmfWriteFailed;
-    m_writer.BeginRecord(kZmfRecBeginPage);
+    beginRecord(kZmfRecBeginPage);
     m_writer.BeginField(1);
     m_writer.PutU16(static_cast<uint16_t>(number));
     m_writer.PutU32(flags);
@@ -190,7 +204,7 @@ int ZmfRecorder::EndPage(uint32_t flags, const RECT& bounds, int32_t count)
     if (m_page.number <= 0)
         return kZmfMisused;
     int32_t end = -1;
-    m_writer.BeginRecord(kZmfRecEndPage);
+    beginRecord(kZmfRecEndPage);
     int result = endRecord(&end);
     if (result == kZmfOk)
         result = m_out.CloseChunk(kZmfChunkPage);
@@ -214,7 +228,7 @@ int ZmfRecorder::BeginLayer(const char* name, uint32_t flags, const AffineMatrix
         return kZmfMisused;
     const int32_t offset = m_out.Tell();
     const int number = offset >= 0 ? m_registry->AddLayer(m_page.number, name, offset + offset % 2) : -1;
-    m_writer.BeginRecord(kZmfRecBeginLayer);
+    beginRecord(kZmfRecBeginLayer);
     if (number <= 0) {
         // The refused layer still closes its record: its length and type only.
         (void)endRecord(nullptr);
@@ -244,7 +258,7 @@ int ZmfRecorder::EndLayer(uint32_t flags, int32_t count)
 {
     if (m_layerRecord < 0)
         return kZmfMisused;
-    m_writer.BeginRecord(kZmfRecEndLayer);
+    beginRecord(kZmfRecEndLayer);
     int result = endRecord(nullptr);
     // After the page and layer numbers: the flags and the record count.
     if (result == kZmfOk)
@@ -258,16 +272,15 @@ int ZmfRecorder::EndLayer(uint32_t flags, int32_t count)
 
 int ZmfRecorder::BeginGroup()
 {
-    m_writer.BeginRecord(kZmfRecBeginGroup);
-    m_writer.BeginField(1);
-    m_writer.PutRect({0, 0, 0, 0});
-    m_writer.PutU16(0);
-    m_writer.PutU32(0);
-    m_writer.PutU32(0);
-    m_writer.EndField();
-    m_writer.EndFields();
     int32_t start = -1;
-    const int result = endRecord(&start);
+    const int result = record(kZmfRecBeginGroup, {[&] {
+                                  m_writer.PutRect({0, 0, 0, 0});
+                                  m_writer.PutU16(0);
+                                  m_writer.PutU32(0);
+                                  m_writer.PutU32(0);
+                                  return kZmfOk;
+                              }},
+                              &start);
     if (result == kZmfOk)
         m_groups.push_back(start);
     return result;
@@ -279,7 +292,7 @@ int ZmfRecorder::EndGroup(const RECT& bounds, int32_t count)
         return kZmfMisused;
     const int32_t start = m_groups.back();
     m_groups.pop_back();
-    m_writer.BeginRecord(kZmfRecEndGroup);
+    beginRecord(kZmfRecEndGroup);
     int result = endRecord(nullptr);
     const LONG after = m_out.Tell();
     // A reader skips an invisible group by going on at the offset just after its end record.
@@ -396,6 +409,9 @@ int ZmfRecorder::putFill(const FillRecord& fill)
 
 int ZmfRecorder::putAttributes(const ZmfDrawAttributes& attributes)
 {
+    if (m_statistics != nullptr)
+        m_statistics->CountAttributes(
+            {attributes.fill, attributes.outline, attributes.lens, attributes.container});
     const bool fill = attributes.fill != nullptr && attributes.fill->type != FillTypeNone;
     const bool outline = attributes.outline != nullptr && (attributes.outline->flags & OutlineKindNone) == 0;
     m_writer.PutU8(static_cast<uint8_t>((fill ? kHasFill : 0) | (outline ? kHasOutline : 0)));
@@ -424,118 +440,108 @@ int ZmfRecorder::putFontRef(const ZmfFontChoice& font, const int32_t* angle)
 
 // ---- Drawing records -----------------------------------------------------------------------
 
+int ZmfRecorder::record(int type, std::initializer_list<Field> fields, int32_t* start)
+{
+    beginRecord(type);
+    uint8_t tag = 1;
+    for (const Field& field : fields) {
+        m_writer.BeginField(tag++);
+        const int result = field();
+        m_writer.EndField();
+        if (result != kZmfOk) {
+            // The record is not written.
+            m_status = kZmfOk;
+            return result;
+        }
+    }
+    m_writer.EndFields();
+    return endRecord(start);
+}
+
 int ZmfRecorder::PolyCurve(const ZmfDrawAttributes& attributes, int count, const POINT* points, const BYTE* types,
                            const RECT& bounds)
 {
     if (count > 0 && (points == nullptr || types == nullptr))
         return kZmfWriteFailed;
-    m_writer.BeginRecord(kZmfRecPolyCurve);
-    m_writer.BeginField(1);
-    int result = putAttributes(attributes);
-    m_writer.EndField();
-    if (result != kZmfOk)
-        return result;
-    m_writer.BeginField(2);
-    m_writer.PutPath(count, points, types);
-    m_writer.EndField();
-    m_writer.BeginField(3);
-    m_writer.PutRect(bounds);
-    m_writer.EndField();
-    m_writer.EndFields();
-    return endRecord(nullptr);
+    return record(kZmfRecPolyCurve, {[&] { return putAttributes(attributes); },
+                                     [&] {
+                                         m_writer.PutPath(count, points, types);
+                                         return kZmfOk;
+                                     },
+                                     [&] {
+                                         m_writer.PutRect(bounds);
+                                         return kZmfOk;
+                                     }});
 }
 
 int ZmfRecorder::Rectangle(const ZmfDrawAttributes& attributes, const POINT corners[2], int32_t rounding,
                            int32_t angle, const RECT& bounds)
 {
-    m_writer.BeginRecord(kZmfRecRectangle);
-    m_writer.BeginField(1);
-    const int result = putAttributes(attributes);
-    m_writer.EndField();
-    if (result != kZmfOk)
-        return result;
-    m_writer.BeginField(2);
-    m_writer.PutPoint(corners[0]);
-    m_writer.PutPoint(corners[1]);
-    // A 32-bit length in both forms, in file units.
-    m_writer.PutI32(Compact() ? rounding / 254 : rounding);
-    m_writer.PutAngle(angle);
-    m_writer.PutRect(bounds);
-    m_writer.EndField();
-    m_writer.EndFields();
-    return endRecord(nullptr);
+    return record(kZmfRecRectangle, {[&] { return putAttributes(attributes); },
+                                     [&] {
+                                         m_writer.PutPoint(corners[0]);
+                                         m_writer.PutPoint(corners[1]);
+                                         // A 32-bit length in both forms, in file units.
+                                         m_writer.PutI32(Compact() ? rounding / 254 : rounding);
+                                         m_writer.PutAngle(angle);
+                                         m_writer.PutRect(bounds);
+                                         return kZmfOk;
+                                     }});
 }
 
 int ZmfRecorder::Ellipse(const ZmfDrawAttributes& attributes, const POINT& centre, const int32_t radii[2],
                          const int32_t angles[3], int closing, const RECT& bounds)
 {
-    m_writer.BeginRecord(kZmfRecEllipse);
-    m_writer.BeginField(1);
-    const int result = putAttributes(attributes);
-    m_writer.EndField();
-    if (result != kZmfOk)
-        return result;
-    m_writer.BeginField(2);
-    m_writer.PutPoint(centre);
-    // Plain values in file units.
-    m_writer.PutValue(radii[0] / (Compact() ? 254 : 1));
-    m_writer.PutValue(radii[1] / (Compact() ? 254 : 1));
-    for (int i = 0; i < 3; ++i)
-        m_writer.PutAngle(angles[i]);
-    m_writer.PutU8(static_cast<uint8_t>(closing));
-    m_writer.PutRect(bounds);
-    m_writer.EndField();
-    m_writer.EndFields();
-    return endRecord(nullptr);
+    return record(kZmfRecEllipse, {[&] { return putAttributes(attributes); },
+                                   [&] {
+                                       m_writer.PutPoint(centre);
+                                       // Plain values in file units.
+                                       m_writer.PutValue(radii[0] / (Compact() ? 254 : 1));
+                                       m_writer.PutValue(radii[1] / (Compact() ? 254 : 1));
+                                       for (int i = 0; i < 3; ++i)
+                                           m_writer.PutAngle(angles[i]);
+                                       m_writer.PutU8(static_cast<uint8_t>(closing));
+                                       m_writer.PutRect(bounds);
+                                       return kZmfOk;
+                                   }});
 }
 
 int ZmfRecorder::BeginTextGroup(const ZmfDrawAttributes& attributes, const AffineMatrix& matrix, const RECT& bounds)
 {
-    m_writer.BeginRecord(kZmfRecBeginTextGroup);
-    m_writer.BeginField(1);
-    const int result = putAttributes(attributes);
-    m_writer.EndField();
-    if (result != kZmfOk)
-        return result;
-    m_writer.BeginField(2);
-    m_writer.PutMatrix(matrix);
-    m_writer.EndField();
-    m_writer.BeginField(3);
-    m_writer.PutRect(bounds);
-    m_writer.EndField();
-    m_writer.EndFields();
-    return endRecord(nullptr);
+    return record(kZmfRecBeginTextGroup, {[&] { return putAttributes(attributes); },
+                                          [&] {
+                                              m_writer.PutMatrix(matrix);
+                                              return kZmfOk;
+                                          },
+                                          [&] {
+                                              m_writer.PutRect(bounds);
+                                              return kZmfOk;
+                                          }});
 }
 
 int ZmfRecorder::SetCharStyle(const ZmfDrawAttributes& attributes, const ZmfFontChoice& font, int32_t angle)
 {
-    m_writer.BeginRecord(kZmfRecSetCharStyle);
-    m_writer.BeginField(1);
-    int result = putAttributes(attributes);
-    m_writer.EndField();
-    if (result != kZmfOk)
-        return result;
-    m_writer.BeginField(2);
-    result = putFontRef(font, &angle);
-    m_writer.EndField();
-    m_writer.EndFields();
-    return result != kZmfOk ? result : endRecord(nullptr);
+    return record(kZmfRecSetCharStyle,
+                  {[&] { return putAttributes(attributes); }, [&] { return putFontRef(font, &angle); }});
+}
+
+void ZmfRecorder::putRun(int count, const WORD* codes, const POINT* positions)
+{
+    m_writer.PutU16(static_cast<uint16_t>(count));
+    for (int i = 0; i < count; ++i)
+        m_writer.PutU16(codes[i]);
+    for (int i = 0; i < count; ++i)
+        m_writer.PutPoint(positions[i]);
 }
 
 int ZmfRecorder::DrawChars(int count, const WORD* glyphs, const POINT* positions)
 {
     if (count < 0 || count > 0xFFFF || (count > 0 && (glyphs == nullptr || positions == nullptr)))
         return kZmfWriteFailed;
-    m_writer.BeginRecord(kZmfRecDrawChars);
-    m_writer.BeginField(1);
-    m_writer.PutU16(static_cast<uint16_t>(count));
-    for (int i = 0; i < count; ++i)
-        m_writer.PutU16(glyphs[i]);
-    for (int i = 0; i < count; ++i)
-        m_writer.PutPoint(positions[i]);
-    m_writer.EndField();
-    m_writer.EndFields();
-    return endRecord(nullptr);
+    return record(kZmfRecDrawChars, {[&] {
+                      putRun(count, glyphs, positions);
+                      return kZmfOk;
+                  }});
 }
 
 int ZmfRecorder::SimpleWideText(const ZmfDrawAttributes& attributes, const ZmfFontChoice& font, int32_t angle,
@@ -544,40 +550,28 @@ int ZmfRecorder::SimpleWideText(const ZmfDrawAttributes& attributes, const ZmfFo
 {
     if (count < 0 || count > 0xFFFF || (count > 0 && (text == nullptr || positions == nullptr)))
         return kZmfWriteFailed;
-    m_writer.BeginRecord(kZmfRecSimpleWideText);
-    m_writer.BeginField(1);
-    int result = putAttributes(attributes);
-    m_writer.EndField();
-    if (result != kZmfOk)
-        return result;
-    m_writer.BeginField(2);
-    result = putFontRef(font, &angle);
-    m_writer.PutMatrix(matrix);
-    m_writer.EndField();
-    if (result != kZmfOk)
-        return result;
-    m_writer.BeginField(3);
-    m_writer.PutU16(static_cast<uint16_t>(count));
-    for (int i = 0; i < count; ++i)
-        m_writer.PutU16(text[i]);
-    for (int i = 0; i < count; ++i)
-        m_writer.PutPoint(positions[i]);
-    m_writer.EndField();
-    m_writer.BeginField(4);
-    m_writer.PutRect(bounds);
-    m_writer.EndField();
-    m_writer.EndFields();
-    return endRecord(nullptr);
+    return record(kZmfRecSimpleWideText, {[&] { return putAttributes(attributes); },
+                                          [&] {
+                                              const int result = putFontRef(font, &angle);
+                                              m_writer.PutMatrix(matrix);
+                                              return result;
+                                          },
+                                          [&] {
+                                              putRun(count, text, positions);
+                                              return kZmfOk;
+                                          },
+                                          [&] {
+                                              m_writer.PutRect(bounds);
+                                              return kZmfOk;
+                                          }});
 }
 
 int ZmfRecorder::BeginTextObject(int16_t value)
 {
-    m_writer.BeginRecord(kZmfRecBeginTextObject);
-    m_writer.BeginField(1);
-    m_writer.PutI16(value);
-    m_writer.EndField();
-    m_writer.EndFields();
-    return endRecord(nullptr);
+    return record(kZmfRecBeginTextObject, {[&] {
+                      m_writer.PutI16(value);
+                      return kZmfOk;
+                  }});
 }
 
 int ZmfRecorder::AddClippingRegion(const ZmfClipShape& shape, int mode)
@@ -588,66 +582,57 @@ int ZmfRecorder::AddClippingRegion(const ZmfClipShape& shape, int mode)
     ZmfClipShape stored = shape;
     if (shape.kind == 1 || shape.kind == 2)
         stored.kind = 3 - shape.kind;
-    m_writer.BeginRecord(kZmfRecAddClippingRegion);
-    m_writer.BeginField(1);
-    m_writer.PutClipShape(stored);
-    m_writer.EndField();
-    m_writer.BeginField(2);
-    m_writer.PutU16(mode == 0 ? 1 : mode == 1 ? 2 : 0);
-    m_writer.PutU16(1);
-    m_writer.EndField();
-    m_writer.EndFields();
-    return endRecord(nullptr);
+    return record(kZmfRecAddClippingRegion, {[&] {
+                                                 m_writer.PutClipShape(stored);
+                                                 return kZmfOk;
+                                             },
+                                             [&] {
+                                                 m_writer.PutU16(mode == 0 ? 1 : mode == 1 ? 2 : 0);
+                                                 m_writer.PutU16(1);
+                                                 return kZmfOk;
+                                             }});
 }
 
 int ZmfRecorder::PushMappingMode(const RECT& source, const RECT& target)
 {
-    m_writer.BeginRecord(kZmfRecPushMappingMode);
-    m_writer.BeginField(1);
-    m_writer.PutRect(source);
-    m_writer.PutRect(target);
-    m_writer.EndField();
-    m_writer.EndFields();
-    return endRecord(nullptr);
+    return record(kZmfRecPushMappingMode, {[&] {
+                      m_writer.PutRect(source);
+                      m_writer.PutRect(target);
+                      return kZmfOk;
+                  }});
 }
 
 int ZmfRecorder::AddGlobalTransfo(const AffineMatrix& matrix)
 {
-    m_writer.BeginRecord(kZmfRecAddGlobalTransfo);
-    m_writer.BeginField(1);
-    m_writer.PutMatrix(matrix);
-    m_writer.EndField();
-    m_writer.EndFields();
-    return endRecord(nullptr);
+    return record(kZmfRecAddGlobalTransfo, {[&] {
+                      m_writer.PutMatrix(matrix);
+                      return kZmfOk;
+                  }});
 }
 
 int ZmfRecorder::Comment(const void* data, int length)
 {
     if (length < 0 || length > 0x7FFF || (length > 0 && data == nullptr))
         return kZmfWriteFailed;
-    m_writer.BeginRecord(kZmfRecComment);
-    m_writer.BeginField(1);
-    m_writer.PutI16(static_cast<int16_t>(length));
-    m_writer.PutBytes(data, static_cast<size_t>(length));
-    m_writer.EndField();
-    m_writer.EndFields();
-    return endRecord(nullptr);
+    return record(kZmfRecComment, {[&] {
+                      m_writer.PutI16(static_cast<int16_t>(length));
+                      m_writer.PutBytes(data, static_cast<size_t>(length));
+                      return kZmfOk;
+                  }});
 }
 
 int ZmfRecorder::BeginEmbedded(int32_t reference)
 {
-    m_writer.BeginRecord(kZmfRecBeginEmbedded);
-    m_writer.BeginField(1);
-    m_writer.PutI32(reference);
-    m_writer.PutI32(0);
-    m_writer.EndField();
-    m_writer.EndFields();
-    return endRecord(nullptr);
+    return record(kZmfRecBeginEmbedded, {[&] {
+                      m_writer.PutI32(reference);
+                      m_writer.PutI32(0);
+                      return kZmfOk;
+                  }});
 }
 
 int ZmfRecorder::EmptyRecord(int type)
 {
-    m_writer.BeginRecord(type);
+    beginRecord(type);
     return endRecord(nullptr);
 }
 

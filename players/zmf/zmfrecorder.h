@@ -14,9 +14,12 @@
 #include "players/zmf/zmfobjectregistry.h"
 #include "players/zmf/zmfoutstream.h"
 #include "players/zmf/zmfrecordwriter.h"
+#include "players/zmf/zmfstatistics.h"
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,15 +28,19 @@ struct ZmfWriterOptions {
     int32_t platform = 0;     // 0 or 2 little-endian "Windows 3.1", 4 byte-swapped "Macintosh"
     int32_t wide = 1;         // non-zero: tagged 32-bit records; 0: compact 16-bit records
     int32_t clientValue = 0;  // stored at header offset 76
+    int32_t statistics = 0;   // non-zero: statistics of the recording are written (ZmfStatistics)
     const char* keywords = nullptr;
     const char* comment = nullptr;
     RECT extent = {};         // written as "xtnt" unless all zero
 };
 
-// The fill and outline of a drawing record (either may be null).
+// The fill and outline of a drawing record (either may be null); whether the drawing is a lens
+// or a container only counts in the statistics.
 struct ZmfDrawAttributes {
     const FillRecord* fill;
     const OutlineRecord* outline;
+    bool lens = false;
+    bool container = false;
 };
 
 // The font of a text record: the font manager's number and style word, the size in world units.
@@ -46,6 +53,8 @@ struct ZmfFontChoice {
 class ZmfRecorder {
 public:
     ZmfRecorder(const StreamRec& stream, ZmfObjectRegistry* registry, const ZmfWriterOptions& options);
+    // Writes the statistics' report when they are on.
+    ~ZmfRecorder();
     ZmfRecorder(const ZmfRecorder&) = delete;
     ZmfRecorder& operator=(const ZmfRecorder&) = delete;
 
@@ -105,7 +114,15 @@ private:
         int32_t record;
     };
 
+    typedef std::function<int()> Field;
+
+    void beginRecord(int type);
     int endRecord(int32_t* start);
+    // A record of type whose fields 1, 2 ... hold what each of fields puts; a field that
+    // answers a failure ends the record unwritten. start (when given) receives its offset.
+    int record(int type, std::initializer_list<Field> fields, int32_t* start = nullptr);
+    // A count, the 16-bit codes and a position for each.
+    void putRun(int count, const WORD* codes, const POINT* positions);
     int putAttributes(const ZmfDrawAttributes& attributes);
     int putFill(const FillRecord& fill);
     int putFontRef(const ZmfFontChoice& font, const int32_t* angle);
@@ -137,6 +154,7 @@ private:
     OpenPage m_page = {0, -1, -1};
     int32_t m_layerRecord = -1;
     std::vector<int32_t> m_groups; // record offsets of the open groups
+    std::unique_ptr<ZmfStatistics> m_statistics;
 };
 
 // The font manager's style word as the font table stores it (the inverse of ZmfFontAttributes).
