@@ -54,6 +54,12 @@ bool FuzzPlayGdiMetafile(const uint8_t* data, size_t size);
 // A binary metafile opened by its player and every page played into a memory-image pipeline.
 bool FuzzPlayBinaryMetafile(const uint8_t* data, size_t size);
 
+// Rich text played by the rich text player into a small memory-image pipeline.
+bool FuzzPlayRichText(const uint8_t* data, size_t size);
+// The metafile's text form: its bounds asked for, then played into a small memory-image
+// pipeline.
+bool FuzzPlayTextMetafile(const uint8_t* data, size_t size);
+
 // A read-only memory multimedia file over the bytes, which must outlive it; null on failure.
 HMMIO FuzzOpenMemoryFile(std::vector<uint8_t>* bytes);
 

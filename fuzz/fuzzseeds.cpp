@@ -27,6 +27,7 @@
 #include "platform/system/mmio.h"
 #include "platform/system/profile.h"
 #include "players/streamrec.h"
+#include "players/zmfplyr/zmfoutcb.h"
 #include "players/zmf/zmfformat.h"
 #include "players/zmf/zmfheader.h"
 #include "players/zmf/zmfoutstream.h"
@@ -368,6 +369,72 @@ void metafileSeeds()
     }
 }
 
+// A rich text with the tables, formatting and special characters the player takes, and a text
+// metafile written by the text-form writer with a record of every kind.
+void playerSeeds()
+{
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times Roman;}{\\f1\\fswiss Arial;}}"
+                            "{\\colortbl;\\red255\\green0\\blue0;}{\\stylesheet{\\s1\\b\\qc Title;}}"
+                            "{\\info{\\title T}}\\s1 Title\\par\\pard\\tqc\\tx1440\\li720\\fi-360 {\\b\\i\\cf1 bold} "
+                            "caf\\'e9\\~\\tab x\\line\\par\\trowd\\cellx1440 a\\cell b\\cell\\row}";
+    writeSeed("rtf", "sample.rtf", Bytes(rtf.begin(), rtf.end()));
+
+    MMIOINFO info = {};
+    info.fccIOProc = FOURCC_MEM;
+    info.adwInfo[0] = 4096;
+    HMMIO mmio = mmioOpen(nullptr, &info, MMIO_READWRITE | MMIO_ALLOCBUF);
+    if (mmio == nullptr)
+        return;
+    const ZmfTextProcTable* w = ZmfTextWriterOpen(mmio);
+    const RECT bounds = {0, 0, 1000, 1000};
+    const int32_t params[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, colour[4] = {0, 255, 0, 0};
+    const BYTE bits[8] = {0x80, 0, 0, 0, 0x40, 0, 0, 0};
+    const ZmfTextStop stops[2] = {{0, 0, 0, 0, 0, "", 0}, {0, 0, 0, 255, 100, "Ink", 50}};
+    const POINT corners[4] = {{0, 0}, {100, 0}, {100, 50}, {0, 50}};
+    const int32_t angles[2] = {0, 900};
+    const POINT positions[2] = {{0, 0}, {100, 0}};
+    const BYTE palette[768] = {};
+    const BYTE row[4] = {0xFF, 0x00, 0x00, 0xFF};
+    w->header(401, &bounds, nullptr);
+    w->openBrace(nullptr);
+    w->units(2000, nullptr);
+    w->uniformFill(0, 255, 255, 0, nullptr, 0, nullptr);
+    w->uniformOutline(0, 0, 0, 255, "Ink", 40, nullptr);
+    w->dashes(2, params, nullptr);
+    w->width(20, nullptr);
+    w->clip(0, 0, 900, 900, nullptr);
+    w->rectangle(500, 500, 200, 100, 10, 450, nullptr);
+    w->ellipse(300, 300, 200, 100, 0, 1800, 0, 0, nullptr);
+    w->moveTo(0, 0, nullptr);
+    w->lineTo(100, 0, 0, nullptr);
+    w->curveTo(100, 50, 50, 100, 0, 100, 1, nullptr);
+    w->closePath(nullptr);
+    w->paint(nullptr);
+    w->bitmapFill(params, colour, colour, 8, 2, bits, nullptr);
+    w->fountainFill(900, 0, 0, 10, 1, 0, 0, 2, stops, nullptr);
+    w->font("Arial", 0, 700, 1, nullptr);
+    w->text(100, 100, 120, 0, 2, params, "Text", nullptr);
+    w->textBox(corners, "Box", nullptr);
+    w->character(10, 10, 100, 0, 0xE9, nullptr);
+    w->perCharacterText(100, "ab", 2, angles, positions, nullptr);
+    w->beginGroup(nullptr);
+    w->vectorFill(params, nullptr);
+    w->rectangle(1, 1, 1, 1, 0, 0, nullptr);
+    w->vectorFillEnd(nullptr);
+    w->endGroup(nullptr);
+    w->bitmap(8, &bounds, 1, 1, 1, palette, nullptr);
+    w->rowsBegin(1, nullptr);
+    w->row(1, row, 4, nullptr);
+    w->rowsEnd(1, nullptr);
+    w->closeBrace(nullptr);
+    LONG size = mmioSeek(mmio, 0, SEEK_CUR);
+    Bytes text(size > 0 ? size_t(size) : 0);
+    mmioSeek(mmio, 0, SEEK_SET);
+    mmioRead(mmio, reinterpret_cast<HPSTR>(text.data()), LONG(text.size()));
+    mmioClose(mmio, 0);
+    writeSeed("zmftext", "picture.txt", text);
+}
+
 // The same drawing recorded by the platform's Windows and enhanced metafile DCs: objects made,
 // selected and deleted, shapes, text, a DIB and the mapping and state calls.
 void drawSeedPicture(HDC hdc)
@@ -446,6 +513,7 @@ int main(int argc, char** argv)
     textSeeds();
     metafileSeeds();
     gdiMetafileSeeds();
+    playerSeeds();
     std::error_code error;
     std::filesystem::remove_all(FuzzFolder(), error);
     MemTerm();
