@@ -62,6 +62,35 @@ CString loadString(UINT nId)
     return str;
 }
 
+// The display format when the resource library's is unfit.
+constexpr char kDisplayFormat[] = "%%%dd:%%%dd:%%%dd.%%%dd";
+
+} // namespace
+
+// The resource library is a separate file: a conversion of another kind than the caller's
+// integers would read or write what the caller never passed.
+BOOL CTimePicEdit::IsIntegerFormat(LPCSTR format, int count)
+{
+    int found = 0;
+    for (const char* p = format; *p; ++p) {
+        if (*p != '%')
+            continue;
+        if (p[1] == '%') {
+            ++p;
+            continue;
+        }
+        ++p;
+        while (*p >= '0' && *p <= '9')
+            ++p;
+        if (*p != 'd')
+            return FALSE;
+        ++found;
+    }
+    return found == count;
+}
+
+namespace {
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -215,9 +244,17 @@ BOOL CTimePicEdit::createEdit(int nId, DWORD dwStyle)
     lstrcpyn(lf.lfFaceName, loadString(IDS_FONT_FACE), LF_FACESIZE);
     m_font.CreateFontIndirect(&lf);
     m_edit.SetFont(&m_font);
+    // A format of formats: its four conversions take the widths of the four fields.
+    CString strFormat = loadString(IDS_DISPLAY_FORMAT);
+    if (!IsIntegerFormat(strFormat, 4))
+        strFormat = kDisplayFormat;
     char format[25] = {};
-    std::snprintf(format, sizeof(format), loadString(IDS_DISPLAY_FORMAT), 2, 2, 2, m_nFrameDigits);
-    m_strFormat = format;
+    std::snprintf(format, sizeof(format), strFormat, 2, 2, 2, m_nFrameDigits);
+    m_strFormat = IsIntegerFormat(format, 4) ? format : "";
+    if (m_strFormat.IsEmpty()) {
+        std::snprintf(format, sizeof(format), kDisplayFormat, 2, 2, 2, m_nFrameDigits);
+        m_strFormat = format;
+    }
     CString strMask = loadString(IDS_MASK);
     if (m_nFrameDigits > 0) {
         strMask += ".";
@@ -362,7 +399,9 @@ void CTimePicEdit::OnEditChar(UINT nChar, UINT nRepCnt, UINT nFlags)
     int nFrames = 0;
     GetFields(&nHours, &nMinutes, &nSeconds, &nFrames);
     const int nValue = GetValue();
-    if (nMinutes < 60 && nSeconds < 60 && nFrames < m_nFrameRate && nValue <= m_nLength) {
+    // Typed values obey the range the steps obey.
+    if (nMinutes < 60 && nSeconds < 60 && nFrames < m_nFrameRate && nValue >= m_nMinimum &&
+        nValue <= m_nMinimum + m_nLength) {
         if (nValue != nBefore)
             Notify();
         return;

@@ -59,6 +59,10 @@ public:
     static constexpr int kFramesField = 9;
     static constexpr LPCSTR kClassName = "TSL60_TimePicEdit";
 
+    // TRUE when the format holds exactly `count` integer conversions (% and optional width digits,
+    // then d) besides literal text and "%%". The display format from the resource library is
+    // used only when it passes, at both of its stages.
+    static BOOL IsIntegerFormat(LPCSTR format, int count);
     // Registers the class once (CS_GLOBALCLASS); TRUE also when it exists with our procedure.
     static BOOL RegisterClass();
 

@@ -150,6 +150,54 @@ TEST_F(TimePicEditTest, TypingAnInvalidFieldBeepsAndRestores)
     EXPECT_EQ(changes(), std::vector<int>{CTimePicEdit::NOTIFY_CHANGED});
 }
 
+TEST_F(TimePicEditTest, TypedValuesObeyTheRangeOfTheSteps)
+{
+    ::DestroyWindow(m_hControl);
+    m_hControl = ::CreateWindowEx(0, CTimePicEdit::kClassName, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 110, 120, 24,
+                                  m_hDialog, reinterpret_cast<HMENU>(IDC_TIME), nullptr, nullptr);
+    m_pControl = dynamic_cast<CTimePicEdit*>(CWnd::FromHandlePermanent(m_hControl));
+    ASSERT_NE(m_pControl, nullptr);
+    // Minimum 100 frames, 1000 above it.
+    ASSERT_TRUE(m_pControl->Setup(IDC_INNER, 1000, 25, 2, 100, 3));
+    struct Case {
+        int start;
+        int caret;
+        const char* typed;
+        int expected;
+    } const cases[] = {
+        {1000, 4, "2", 1050}, // 0:42 is above the length but within minimum + length
+        {1000, 4, "5", 1000}, // 0:45 passes minimum + length: refused
+        {150, 4, "0", 150},   // 0:00 lies below the minimum: refused
+    };
+    for (const Case& c : cases) {
+        m_pControl->SetValue(c.start);
+        caretAt(c.caret);
+        Type(c.typed);
+        Pump();
+        EXPECT_EQ(m_pControl->GetValue(), c.expected) << c.start << " " << c.typed;
+    }
+}
+
+TEST(TimePicEditFormat, OnlyIntegerConversionsPass)
+{
+    struct Case {
+        const char* format;
+        int count;
+        BOOL ok;
+    } const cases[] = {
+        {"%%%dd:%%%dd:%%%dd.%%%dd", 4, TRUE},
+        {"%2d:%2d:%2d.%2d", 4, TRUE},
+        {"%d:%d:%d", 4, FALSE},
+        {"%d:%d:%d.%d:%d", 4, FALSE},
+        {"%s:%d:%d.%d", 4, FALSE},
+        {"%d:%d:%d.%n", 4, FALSE},
+        {"100%% %d %d %d %d", 4, TRUE},
+        {"%d %d %d %", 4, FALSE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CTimePicEdit::IsIntegerFormat(c.format, c.count), c.ok) << c.format;
+}
+
 TEST_F(TimePicEditTest, DeletingNeverShiftsTheDigits)
 {
     m_pControl->SetValue(1510);
