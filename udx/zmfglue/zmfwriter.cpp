@@ -1,0 +1,680 @@
+#include "udx/zmfglue/zmfwriter.h"
+
+#include "fills/fillrecords.h"
+#include "gdiutils/gdiutils.h"
+#include "players/streamrec.h"
+#include "players/zmf/zmfobjectregistry.h"
+#include "players/zmf/zmfrecorder.h"
+#include "udx/udxhead.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+namespace {
+
+constexpr uint32_t kPageImplicit = 0x01;
+constexpr uint32_t kPageMapped = 0x10;
+
+RECT toRect(const WorldRect& r)
+{
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+WorldRect emptyBounds()
+{
+    WorldRect r;
+    WorldRectSetEmpty(&r);
+    return r;
+}
+
+// The box of the four corners of bounds carried through matrix.
+WorldRect mapBounds(const WorldRect& bounds, const AffineMatrix& m)
+{
+    POINT corners[4] = {{bounds.left, bounds.top}, {bounds.right, bounds.top}, {bounds.right, bounds.bottom},
+                        {bounds.left, bounds.bottom}};
+    MatTransformPoints(corners, &m, 4);
+    WorldRect out;
+    GduPointsBounds(corners, 4, &out);
+    return out;
+}
+
+// The scale and offset that carry source onto target.
+AffineMatrix mappingMatrix(const WorldRect& source, const WorldRect& target)
+{
+    AffineMatrix m;
+    MatSetIdentity(&m);
+    const double sx = static_cast<double>(target.right - target.left) / (static_cast<double>(source.right) - source.left);
+    const double sy = static_cast<double>(target.top - target.bottom) / (static_cast<double>(source.top) - source.bottom);
+    m.a = sx;
+    m.d = sy;
+    m.tx = target.left - sx * source.left;
+    m.ty = target.bottom - sy * source.bottom;
+    return m;
+}
+
+// Half the widest side of the outline's nib: what the outline adds around the shape.
+LONG outlineMargin(const UdxAttributePair* pair)
+{
+    const OutlineRecord* outline = pair != nullptr ? pair->outline : nullptr;
+    if (outline == nullptr || (outline->flags & OutlineKindNone) != 0)
+        return 0;
+    return std::max<LONG>(outline->width, 0) / 2 + 1;
+}
+
+ZmfDrawAttributes attributesOf(const UdxAttributePair* pair)
+{
+    if (pair == nullptr)
+        return {nullptr, nullptr};
+    return {pair->fill, pair->outline, pair->lens != nullptr, pair->container != nullptr};
+}
+
+} // namespace
+
+WUdxZmfWriter::WUdxZmfWriter(WUdxStage* head, const ZmfWriterBlock* block) : WUdxSink(head)
+{
+    if (block == nullptr || block->stream == nullptr)
+        return;
+    m_hooks = block->hooks;
+    ZmfWriterOptions options;
+    options.platform = block->platformKey;
+    options.wide = block->wide;
+    options.clientValue = block->clientValue;
+    options.statistics = block->statistics;
+    options.keywords = block->keywords;
+    options.comment = block->comment;
+    options.extent = {block->extent[0], block->extent[1], block->extent[2], block->extent[3]};
+    m_registry.reset(new (std::nothrow) ZmfObjectRegistry(0, 0));
+    if (m_registry != nullptr)
+        m_recorder.reset(new (std::nothrow) ZmfRecorder(*block->stream, m_registry.get(), options));
+    if (m_recorder == nullptr)
+        return;
+    m_valid = m_recorder->Begin() == 0;
+    pushScope(kScopeFile, nullptr);
+}
+
+WUdxZmfWriter::~WUdxZmfWriter()
+{
+    (void)Finish();
+}
+
+UdxResult WUdxZmfWriter::Finish()
+{
+    if (m_finished)
+        return m_finish;
+    m_finished = true;
+    m_finish = UdxZmfWriteFailed;
+    if (!m_valid)
+        return m_finish;
+    UdxResult result = m_page != 0 ? closePage() : UdxOk;
+    if (result == UdxOk && (m_scopes.size() != 1 || m_scopes[0].type != kScopeFile))
+        result = UdxZmfBadScope;
+    if (result == UdxOk) {
+        WorldRect bounds = m_scopes[0].bounds;
+        if (WorldRectIsEmpty(&bounds))
+            bounds = {0, 0, 0, 0};
+        result = m_recorder->Finish(toRect(bounds)) == 0 ? UdxOk : UdxZmfWriteFailed;
+    }
+    m_finish = result;
+    return m_finish;
+}
+
+int WUdxZmfWriter::IsValid()
+{
+    return 1;
+}
+
+int WUdxZmfWriter::GetDeviceType()
+{
+    return UdxDeviceZmfWriter;
+}
+
+int WUdxZmfWriter::IsRectVisible(const POINT*, const POINT*)
+{
+    return 1;
+}
+
+int WUdxZmfWriter::QueryCapability(int, const void*)
+{
+    // Everything is recorded as it comes; no emulation filter goes in front of the file.
+    return 1;
+}
+
+int WUdxZmfWriter::QueryClipCapture()
+{
+    return 0;
+}
+
+WUdxStage* WUdxZmfWriter::CloneChain(WUdxStage* end)
+{
+    return end;
+}
+
+int WUdxZmfWriter::ExchangeClientHooks(const UdxClientHooks* hooks, UdxClientHooks* old)
+{
+    if (old != nullptr)
+        *old = m_hooks;
+    if (hooks != nullptr)
+        m_hooks = *hooks;
+    return 1;
+}
+
+// ---- Scopes and bounds -------------------------------------------------------------------------
+
+void WUdxZmfWriter::pushScope(int32_t type, const AffineMatrix* matrix)
+{
+    Scope scope = {type, emptyBounds(), {}, 0};
+    if (matrix != nullptr)
+        scope.matrix = *matrix;
+    else
+        MatSetIdentity(&scope.matrix);
+    m_scopes.push_back(scope);
+}
+
+void WUdxZmfWriter::carry(WorldRect bounds, int32_t count, size_t below)
+{
+    for (size_t i = below; i-- > 0;) {
+        Scope& scope = m_scopes[i];
+        if (scope.type == kScopeMapping || scope.type == kScopeTransform) {
+            if (!WorldRectIsEmpty(&bounds))
+                bounds = mapBounds(bounds, scope.matrix);
+            continue;
+        }
+        WorldRectUnion(&scope.bounds, &bounds);
+        scope.count += count;
+        return;
+    }
+}
+
+void WUdxZmfWriter::account(const WorldRect* bounds)
+{
+    carry(bounds != nullptr ? *bounds : emptyBounds(), 1, m_scopes.size());
+}
+
+UdxResult WUdxZmfWriter::recorded(int result, const WorldRect* bounds)
+{
+    if (result == 0) {
+        account(bounds);
+        return UdxOk;
+    }
+    return result == kZmfNotStorable ? UdxNoNextStage : UdxZmfWriteFailed;
+}
+
+UdxResult WUdxZmfWriter::closeScope()
+{
+    if (m_scopes.size() < 2)
+        return UdxZmfBadScope;
+    const Scope scope = m_scopes.back();
+    int result = 0;
+    switch (scope.type) {
+    case kScopeClip:
+        result = m_recorder->EmptyRecord(kZmfRecRemoveLastClippingRegion);
+        break;
+    case kScopeMapping:
+        result = m_recorder->EmptyRecord(kZmfRecPopMappingMode);
+        break;
+    case kScopeTransform:
+        result = m_recorder->EmptyRecord(kZmfRecRestoreLastGlobalTransfo);
+        break;
+    case kScopeGroup:
+        result = m_recorder->EndGroup(toRect(scope.bounds), scope.count);
+        --m_groups;
+        break;
+    case kScopeLayer:
+        result = m_recorder->EndLayer(0, scope.count);
+        m_layer = 0;
+        break;
+    default:
+        return UdxZmfBadScope;
+    }
+    m_scopes.pop_back();
+    // The container's bounds and records count in the one around it; the end record too.
+    carry(scope.bounds, scope.count + 1, m_scopes.size());
+    return result == 0 ? UdxOk : UdxZmfWriteFailed;
+}
+
+UdxResult WUdxZmfWriter::closeScopesAbove(int32_t type)
+{
+    auto it = std::find_if(m_scopes.rbegin(), m_scopes.rend(), [&](const Scope& s) { return s.type == type; });
+    if (it == m_scopes.rend())
+        return UdxZmfBadScope;
+    const size_t keep = m_scopes.size() - static_cast<size_t>(it - m_scopes.rbegin());
+    while (m_scopes.size() > keep) {
+        const UdxResult result = closeScope();
+        if (result != UdxOk)
+            return result;
+    }
+    return UdxOk;
+}
+
+// ---- Pages, layers, groups ---------------------------------------------------------------------
+
+UdxResult WUdxZmfWriter::openPage(bool implicit)
+{
+    if (!m_valid)
+        return UdxZmfWriteFailed;
+    AffineMatrix identity;
+    MatSetIdentity(&identity);
+    int page = 0;
+    const uint32_t flags = implicit ? kPageImplicit : 0;
+    if (m_recorder->BeginPage(flags, identity, nullptr, &page) != 0)
+        return UdxZmfWriteFailed;
+    m_page = page;
+    m_pageImplicit = implicit;
+    pushScope(kScopePage, nullptr);
+    m_scopes.back().count = 1;
+    return UdxOk;
+}
+
+UdxResult WUdxZmfWriter::ensurePage()
+{
+    if (!m_valid)
+        return UdxZmfWriteFailed;
+    return m_page != 0 ? UdxOk : openPage(true);
+}
+
+UdxResult WUdxZmfWriter::closePage()
+{
+    // Whatever is still open inside the page ends with it, so the next page starts clean.
+    UdxResult result = closeScopesAbove(kScopePage);
+    if (result != UdxOk)
+        return result;
+    const Scope page = m_scopes.back();
+    m_scopes.pop_back();
+    const int32_t count = page.count + 1;
+    const WorldRect bounds = WorldRectIsEmpty(&page.bounds) ? WorldRect{0, 0, 0, 0} : page.bounds;
+    result = m_recorder->EndPage(m_pageImplicit ? kPageImplicit : 0, toRect(bounds), count) == 0 ? UdxOk
+                                                                                                 : UdxZmfWriteFailed;
+    carry(page.bounds, 0, m_scopes.size());
+    m_page = 0;
+    m_pageImplicit = false;
+    return result;
+}
+
+UdxResult WUdxZmfWriter::BeginPage()
+{
+    if (m_page == 0)
+        return openPage(false);
+    // A page inside a page is the page of an embedded reference.
+    if (m_openReferences.empty())
+        return UdxZmfNoReference;
+    m_openReferences.push_back(m_openReferences.back());
+    ++m_nestedPages;
+    return UdxOk;
+}
+
+UdxResult WUdxZmfWriter::EndPage()
+{
+    if (m_nestedPages > 0) {
+        m_openReferences.pop_back();
+        --m_nestedPages;
+        return UdxOk;
+    }
+    return m_page != 0 ? closePage() : UdxOk;
+}
+
+UdxResult WUdxZmfWriter::BeginLayer(LONG layer)
+{
+    if (!m_openReferences.empty())
+        return UdxOk;
+    if (m_layer != 0 && EndLayer() != UdxOk)
+        return UdxZmfWriteFailed;
+    UdxResult result = ensurePage();
+    if (result != UdxOk)
+        return result;
+    // The layer's name is its value as decimal text: unique on the page as the value is.
+    char name[16];
+    std::snprintf(name, sizeof name, "%ld", static_cast<long>(layer));
+    AffineMatrix identity;
+    MatSetIdentity(&identity);
+    int number = 0;
+    if (m_recorder->BeginLayer(name, 0, identity, &number) != 0)
+        return UdxZmfWriteFailed;
+    m_layer = number;
+    pushScope(kScopeLayer, nullptr);
+    return UdxOk;
+}
+
+UdxResult WUdxZmfWriter::EndLayer()
+{
+    if (!m_openReferences.empty() || m_layer == 0)
+        return UdxOk;
+    const UdxResult result = closeScopesAbove(kScopeLayer);
+    return result != UdxOk ? result : closeScope();
+}
+
+UdxResult WUdxZmfWriter::BeginGroup()
+{
+    UdxResult result = ensurePage();
+    if (result != UdxOk)
+        return result;
+    if (m_recorder->BeginGroup() != 0)
+        return UdxZmfWriteFailed;
+    ++m_groups;
+    pushScope(kScopeGroup, nullptr);
+    return UdxOk;
+}
+
+UdxResult WUdxZmfWriter::EndGroup()
+{
+    if (m_groups == 0)
+        return UdxOk;
+    const UdxResult result = closeScopesAbove(kScopeGroup);
+    return result != UdxOk ? result : closeScope();
+}
+
+// ---- Drawing -----------------------------------------------------------------------------------
+
+UdxResult WUdxZmfWriter::drawShape(const UdxAttributePair* pair, const WorldRect& bounds,
+                                   const std::function<int()>& record)
+{
+    const UdxResult result = ensurePage();
+    if (result != UdxOk)
+        return result;
+    // What an outline adds around the shape counts in the containers' bounds.
+    WorldRect outer = bounds;
+    const LONG margin = outlineMargin(pair);
+    outer.left -= margin;
+    outer.bottom -= margin;
+    outer.right += margin;
+    outer.top += margin;
+    return recorded(record(), &outer);
+}
+
+UdxResult WUdxZmfWriter::DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
+                                  const WorldRect* bounds, WorldRect*)
+{
+    if (count < 0 || (count > 0 && (points == nullptr || types == nullptr)))
+        return UdxFailed;
+    WorldRect box;
+    if (bounds != nullptr)
+        box = *bounds;
+    else
+        GduPointsBounds(points, count, &box);
+    return drawShape(pair, box, [&] {
+        return m_recorder->PolyCurve(attributesOf(pair), count, points, types, toRect(box));
+    });
+}
+
+UdxResult WUdxZmfWriter::DrawRectangle(const UdxAttributePair* pair, LONG cx, LONG cy, LONG width, LONG height,
+                                       LONG radius, Angle rotation, const WorldRect* bounds, WorldRect*)
+{
+    // Two opposite corners from which the player gives back the same centre and size.
+    const POINT corners[2] = {{cx - width / 2, cy - height / 2}, {cx - width / 2 + width, cy - height / 2 + height}};
+    WorldRect box;
+    if (bounds != nullptr) {
+        box = *bounds;
+    } else {
+        GduPointsBounds(corners, 2, &box);
+        if (rotation != 0) {
+            AffineMatrix turn;
+            MatSetIdentity(&turn);
+            MatRotateAbout(&turn, rotation, cx, cy);
+            box = mapBounds(box, turn);
+        }
+    }
+    return drawShape(pair, box, [&] {
+        return m_recorder->Rectangle(attributesOf(pair), corners, radius, rotation, toRect(box));
+    });
+}
+
+UdxResult WUdxZmfWriter::DrawEllipse(const UdxAttributePair* pair, LONG cx, LONG cy, LONG rx, LONG ry, Angle start,
+                                     Angle end, int closing, LONG further, const WorldRect* bounds, WorldRect*)
+{
+    WorldRect box;
+    if (bounds != nullptr) {
+        box = *bounds;
+    } else {
+        // The box of the whole turned ellipse covers every arc of it.
+        const LONG r = static_cast<LONG>(std::min<long long>(std::max(std::llabs(rx), std::llabs(ry)), 0x3FFFFFFF));
+        box = {cx - r, cy + r, cx + r, cy - r};
+    }
+    const POINT centre = {cx, cy};
+    const int32_t radii[2] = {rx, ry};
+    const int32_t angles[3] = {start, end, static_cast<int32_t>(further)};
+    return drawShape(pair, box, [&] {
+        return m_recorder->Ellipse(attributesOf(pair), centre, radii, angles, closing, toRect(box));
+    });
+}
+
+UdxResult WUdxZmfWriter::BeginTextBlock(LONG* word)
+{
+    const UdxResult result = ensurePage();
+    if (result != UdxOk)
+        return result;
+    return recorded(m_recorder->BeginTextObject(static_cast<int16_t>(word != nullptr ? *word : 0)), nullptr);
+}
+
+UdxResult WUdxZmfWriter::EndTextBlock()
+{
+    const UdxResult result = ensurePage();
+    return result != UdxOk ? result : recorded(m_recorder->EmptyRecord(kZmfRecEndTextObject), nullptr);
+}
+
+UdxResult WUdxZmfWriter::BeginTextRun(const UdxAttributePair* pair, const AffineMatrix* matrix,
+                                      const WorldRect* bounds)
+{
+    if (bounds == nullptr)
+        return UdxZmfWriteFailed;
+    AffineMatrix m;
+    if (matrix != nullptr)
+        m = *matrix;
+    else
+        MatSetIdentity(&m);
+    const WorldRect box = *bounds;
+    return drawShape(pair, box, [&] { return m_recorder->BeginTextGroup(attributesOf(pair), m, toRect(box)); });
+}
+
+UdxResult WUdxZmfWriter::EndTextRun()
+{
+    const UdxResult result = ensurePage();
+    return result != UdxOk ? result : recorded(m_recorder->EmptyRecord(kZmfRecEndTextGroup), nullptr);
+}
+
+UdxResult WUdxZmfWriter::SelectFont(const UdxAttributePair* pair, LONG font, LONG style, LONG size, Angle rotation)
+{
+    const UdxResult result = ensurePage();
+    if (result != UdxOk)
+        return result;
+    const ZmfFontChoice choice = {font, static_cast<uint32_t>(style), size};
+    return recorded(m_recorder->SetCharStyle(attributesOf(pair), choice, rotation), nullptr);
+}
+
+UdxResult WUdxZmfWriter::DrawGlyph(DWORD code, const POINT* position)
+{
+    const WORD glyph = static_cast<WORD>(code);
+    return DrawGlyphs(1, &glyph, position);
+}
+
+UdxResult WUdxZmfWriter::DrawGlyphs(int count, const WORD* codes, const POINT* positions)
+{
+    const UdxResult result = ensurePage();
+    return result != UdxOk ? result : recorded(m_recorder->DrawChars(count, codes, positions), nullptr);
+}
+
+UdxResult WUdxZmfWriter::DrawTextW(const UdxAttributePair* pair, LONG font, LONG style, LONG size, Angle rotation,
+                                   const AffineMatrix* matrix, const POINT* positions, const WORD* text, int length,
+                                   const WorldRect* bounds)
+{
+    if (length < 0 || (length > 0 && (text == nullptr || positions == nullptr)))
+        return UdxFailed;
+    AffineMatrix m;
+    if (matrix != nullptr)
+        m = *matrix;
+    else
+        MatSetIdentity(&m);
+    WorldRect box;
+    if (bounds != nullptr) {
+        box = *bounds;
+    } else {
+        // The positions widened by the size on every side hold the glyphs of the run.
+        GduPointsBounds(positions, length, &box);
+        box.left -= size;
+        box.bottom -= size;
+        box.right += size;
+        box.top += size;
+    }
+    const ZmfFontChoice choice = {font, static_cast<uint32_t>(style), size};
+    return drawShape(pair, box, [&] {
+        return m_recorder->SimpleWideText(attributesOf(pair), choice, rotation, m, length, text, positions,
+                                          toRect(box));
+    });
+}
+
+// ---- Clipping, mappings, transforms ------------------------------------------------------------
+
+UdxResult WUdxZmfWriter::PushClipShape(const UdxClipShape* shape, int mode, int)
+{
+    if (shape == nullptr)
+        return UdxFailed;
+    UdxResult result = ensurePage();
+    if (result != UdxOk)
+        return result;
+    ZmfClipShape stored;
+    stored.kind = shape->kind;
+    WorldRect bounds = emptyBounds();
+    switch (shape->kind) {
+    case UdxClipNone:
+        break;
+    case UdxClipXBand:
+        stored.values[0] = shape->xBand.left;
+        stored.values[1] = shape->xBand.right;
+        break;
+    case UdxClipYBand:
+        stored.values[0] = shape->yBand.lower;
+        stored.values[1] = shape->yBand.upper;
+        break;
+    case UdxClipRect:
+        stored.values[0] = shape->rect.top;
+        stored.values[1] = shape->rect.left;
+        stored.values[2] = shape->rect.bottom;
+        stored.values[3] = shape->rect.right;
+        bounds = {shape->rect.left, shape->rect.top, shape->rect.right, shape->rect.bottom};
+        break;
+    case UdxClipPath:
+        if (shape->path.count < 0 || (shape->path.count > 0 && (!shape->path.points || !shape->path.types)))
+            return UdxFailed;
+        stored.count = shape->path.count;
+        stored.points = shape->path.points;
+        stored.types = shape->path.types;
+        GduPointsBounds(shape->path.points, shape->path.count, &bounds);
+        break;
+    default:
+        return UdxZmfNoTranslation;
+    }
+    result = recorded(m_recorder->AddClippingRegion(stored, mode), nullptr);
+    if (result == UdxOk) {
+        pushScope(kScopeClip, nullptr);
+        m_scopes.back().bounds = bounds;
+    }
+    return result;
+}
+
+UdxResult WUdxZmfWriter::PopClipShape()
+{
+    if (m_scopes.empty() || m_scopes.back().type != kScopeClip)
+        return UdxZmfBadScope;
+    return closeScope();
+}
+
+UdxResult WUdxZmfWriter::ClearClip()
+{
+    const UdxResult result = ensurePage();
+    if (result != UdxOk)
+        return result;
+    // The clear ends every clip shape at once: their scopes go without their end records.
+    m_scopes.erase(std::remove_if(m_scopes.begin(), m_scopes.end(), [](const Scope& s) { return s.type == kScopeClip; }),
+                   m_scopes.end());
+    return recorded(m_recorder->EmptyRecord(kZmfRecClearClipping), nullptr);
+}
+
+UdxResult WUdxZmfWriter::PushMapping(const WorldRect* source, const WorldRect* target)
+{
+    if (source == nullptr || target == nullptr || source->right == source->left || source->top == source->bottom)
+        return UdxFailed;
+    UdxResult result = ensurePage();
+    if (result != UdxOk)
+        return result;
+    result = recorded(m_recorder->PushMappingMode(toRect(*source), toRect(*target)), nullptr);
+    if (result == UdxOk) {
+        const AffineMatrix m = mappingMatrix(*source, *target);
+        pushScope(kScopeMapping, &m);
+    }
+    return result;
+}
+
+UdxResult WUdxZmfWriter::PopMapping()
+{
+    if (m_scopes.empty() || m_scopes.back().type != kScopeMapping)
+        return UdxZmfBadScope;
+    return closeScope();
+}
+
+UdxResult WUdxZmfWriter::PushTransform(const AffineMatrix* matrix)
+{
+    if (matrix == nullptr)
+        return UdxFailed;
+    UdxResult result = ensurePage();
+    if (result != UdxOk)
+        return result;
+    result = recorded(m_recorder->AddGlobalTransfo(*matrix), nullptr);
+    if (result == UdxOk)
+        pushScope(kScopeTransform, matrix);
+    return result;
+}
+
+UdxResult WUdxZmfWriter::PopTransform()
+{
+    if (m_scopes.empty() || m_scopes.back().type != kScopeTransform)
+        return UdxZmfBadScope;
+    return closeScope();
+}
+
+// ---- Data, preview, references -------------------------------------------------------------------
+
+UdxResult WUdxZmfWriter::PassUserData(const void* data, LONG length)
+{
+    const UdxResult result = ensurePage();
+    return result != UdxOk ? result : recorded(m_recorder->Comment(data, static_cast<int>(length)), nullptr);
+}
+
+UdxResult WUdxZmfWriter::StoreDataBlock(const void* data, LONG length)
+{
+    if (length <= 0 || data == nullptr)
+        return UdxZmfMisused;
+    if (m_page != 0)
+        return UdxOk;
+    if (!m_valid)
+        return UdxZmfWriteFailed;
+    const int result = m_recorder->WritePreview(data, length);
+    return result == 0 ? UdxOk : result == kZmfMisused ? UdxZmfMisused : UdxZmfWriteFailed;
+}
+
+UdxResult WUdxZmfWriter::OpenReference(LONG key, LONG* token)
+{
+    UdxResult result = ensurePage();
+    if (result != UdxOk)
+        return result;
+    size_t index = m_references.size();
+    if (key != 0) {
+        auto it = std::find_if(m_references.begin(), m_references.end(), [&](const Reference& r) { return r.key == key; });
+        index = static_cast<size_t>(it - m_references.begin());
+    }
+    if (index == m_references.size())
+        m_references.push_back({key, static_cast<LONG>(m_references.size() + 1)});
+    if (token != nullptr)
+        *token = static_cast<LONG>(index + 1);
+    m_openReferences.push_back(index);
+    result = recorded(m_recorder->BeginEmbedded(m_references[index].procedure), nullptr);
+    return result == UdxOk ? UdxOk : UdxFailed;
+}
+
+UdxResult WUdxZmfWriter::CloseReference(LONG)
+{
+    if (m_openReferences.empty())
+        return UdxFailed;
+    m_openReferences.pop_back();
+    const UdxResult result = recorded(m_recorder->EmptyRecord(kZmfRecEndEmbedded), nullptr);
+    return result == UdxOk ? UdxOk : UdxFailed;
+}

@@ -1,0 +1,147 @@
+// The sink of device type 9: writes what is drawn into a binary metafile on a stream. It keeps
+// the writer's book-keeping (open page, layer, groups, clip shapes, mappings, transforms and
+// references; the bounds and record counts of every container) and hands each call to the
+// recorder, which encodes it. The file is finished when the pipeline is closed.
+#pragma once
+
+#include "udx/udxsink.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+struct StreamRec;
+class ZmfRecorder;
+class ZmfObjectRegistry;
+
+// The client data of UdxOpen for device type 9.
+struct ZmfWriterBlock {
+    StreamRec* stream;      // the output, written from its current position
+    UdxClientHooks hooks;
+    int32_t platformKey;    // 0 or 2 little-endian, 4 byte-swapped
+    int32_t wide;           // non-zero: tagged 32-bit records; 0: compact 16-bit records
+    int32_t clientValue;    // stored in the header
+    int32_t statistics;     // non-zero: the recording's statistics are written
+    const char* comment;    // "ICMT" text, or null
+    const char* keywords;   // "IKEY" text, or null
+    LONG extent[4];         // left, top, right, bottom; written as "xtnt" unless all zero
+};
+
+// Result of a failed write of the file.
+constexpr UdxResult UdxZmfWriteFailed = 301;
+// Result of a clip shape of a kind the file has no form for.
+constexpr UdxResult UdxZmfNoTranslation = 353;
+// Result of a BeginPage inside a page when no reference is open.
+constexpr UdxResult UdxZmfNoReference = 260;
+// Result of a preview stored twice or with no data.
+constexpr UdxResult UdxZmfMisused = 356;
+// Result of a container closed out of order.
+constexpr UdxResult UdxZmfBadScope = 354;
+
+class WUdxZmfWriter : public WUdxSink {
+public:
+    WUdxZmfWriter(WUdxStage* head, const ZmfWriterBlock* block);
+    // Finishes the file: the open page, the definition tables, the indexes and the header.
+    ~WUdxZmfWriter() override;
+
+    // The result of finishing the file (0 once the pipeline has been closed successfully);
+    // tests read it through Finish.
+    UdxResult Finish();
+
+    int IsValid() override;
+    int GetDeviceType() override;
+    int IsRectVisible(const POINT* a, const POINT* b) override;
+    int QueryCapability(int number, const void* detail) override;
+    int QueryClipCapture() override;
+    WUdxStage* CloneChain(WUdxStage* end) override;
+    int ExchangeClientHooks(const UdxClientHooks* hooks, UdxClientHooks* old) override;
+
+    UdxResult BeginPage() override;
+    UdxResult EndPage() override;
+    UdxResult BeginLayer(LONG layer) override;
+    UdxResult EndLayer() override;
+    UdxResult BeginGroup() override;
+    UdxResult EndGroup() override;
+
+    UdxResult BeginTextBlock(LONG* word) override;
+    UdxResult EndTextBlock() override;
+    UdxResult BeginTextRun(const UdxAttributePair* pair, const AffineMatrix* matrix, const WorldRect* bounds) override;
+    UdxResult EndTextRun() override;
+    UdxResult SelectFont(const UdxAttributePair* pair, LONG font, LONG style, LONG size, Angle rotation) override;
+    UdxResult DrawGlyph(DWORD code, const POINT* position) override;
+    UdxResult DrawGlyphs(int count, const WORD* codes, const POINT* positions) override;
+    UdxResult DrawTextW(const UdxAttributePair* pair, LONG font, LONG style, LONG size, Angle rotation,
+                        const AffineMatrix* matrix, const POINT* positions, const WORD* text, int length,
+                        const WorldRect* bounds) override;
+    UdxResult DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
+                       const WorldRect* bounds, WorldRect* extent) override;
+    UdxResult DrawRectangle(const UdxAttributePair* pair, LONG cx, LONG cy, LONG width, LONG height, LONG radius,
+                            Angle rotation, const WorldRect* bounds, WorldRect* extent) override;
+    UdxResult DrawEllipse(const UdxAttributePair* pair, LONG cx, LONG cy, LONG rx, LONG ry, Angle start, Angle end,
+                          int closing, LONG further, const WorldRect* bounds, WorldRect* extent) override;
+
+    UdxResult PushClipShape(const UdxClipShape* shape, int mode, int allowEmulation) override;
+    UdxResult PopClipShape() override;
+    UdxResult ClearClip() override;
+    UdxResult PushMapping(const WorldRect* source, const WorldRect* target) override;
+    UdxResult PopMapping() override;
+    UdxResult PushTransform(const AffineMatrix* matrix) override;
+    UdxResult PopTransform() override;
+
+    UdxResult PassUserData(const void* data, LONG length) override;
+    UdxResult StoreDataBlock(const void* data, LONG length) override;
+    UdxResult OpenReference(LONG key, LONG* token) override;
+    UdxResult CloseReference(LONG token) override;
+
+private:
+    enum ScopeType : int32_t {
+        kScopeFile = 0,
+        kScopePage = 9,
+        kScopeLayer = 11,
+        kScopeGroup = 13,
+        kScopeClip = 88,
+        kScopeMapping = 91,
+        kScopeTransform = 94,
+    };
+    struct Scope {
+        int32_t type;
+        WorldRect bounds; // bounding scopes: what was drawn inside, in the scope's coordinates
+        AffineMatrix matrix; // mapping and transform scopes: carries inner bounds outwards
+        int32_t count;
+    };
+    struct Reference {
+        LONG key;
+        LONG procedure;
+    };
+
+    UdxResult ensurePage();
+    UdxResult openPage(bool implicit);
+    UdxResult closePage();
+    // Closes the scopes above the innermost one of type (writing their end records); 354 when
+    // there is none.
+    UdxResult closeScopesAbove(int32_t type);
+    UdxResult closeScope();
+    void pushScope(int32_t type, const AffineMatrix* matrix);
+    // Adds bounds and one record to the innermost bounding scope, carried through the mapping
+    // and transform scopes on the way.
+    void account(const WorldRect* bounds);
+    void carry(WorldRect bounds, int32_t count, size_t below);
+    // The recorder's result as a pipeline result (301 for a failed write).
+    UdxResult recorded(int result, const WorldRect* bounds);
+    UdxResult drawShape(const UdxAttributePair* pair, const WorldRect& bounds, const std::function<int()>& record);
+
+    std::unique_ptr<ZmfObjectRegistry> m_registry;
+    std::unique_ptr<ZmfRecorder> m_recorder;
+    UdxClientHooks m_hooks = {};
+    std::vector<Scope> m_scopes;
+    std::vector<Reference> m_references; // every reference ever opened
+    std::vector<size_t> m_openReferences; // indexes into m_references
+    int m_page = 0;
+    int m_nestedPages = 0;
+    int m_layer = 0;
+    int m_groups = 0;
+    bool m_pageImplicit = false;
+    bool m_valid = false;
+    bool m_finished = false;
+    UdxResult m_finish = UdxOk;
+};
