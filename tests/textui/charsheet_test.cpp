@@ -178,6 +178,36 @@ TEST_F(CharSheetTest, OkWithoutAChangeMarksNothingAndMixedValuesShowBlank)
     }
 }
 
+// Values no list or control holds (a font outside the list, an unknown spacing kind and
+// alignment) open blank and come back untouched.
+TEST_F(CharSheetTest, ValuesOutsideTheControlsOpenBlankAndComeBackUntouched)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    TextAttrSet set = uniformSet();
+    set.font = 99;
+    set.spacingUnit = 7;
+    set.alignment = 9;
+    const TextAttrSet before = set;
+    LRESULT nFont = -2, nKind = -2;
+    int nChecked = 0;
+    ASSERT_TRUE(run(set, {[&](HWND hSheet) {
+                    nFont = ::SendDlgItemMessage(fontPage(hSheet), CDlgFontTab::IDC_FONT_LIST, LB_GETCURSEL, 0, 0);
+                    nKind = selection(algPage(hSheet), CDlgAlgTab::IDC_SPACING_KIND);
+                    for (int nId = CDlgAlgTab::IDC_ALIGN_FIRST; nId <= CDlgAlgTab::IDC_ALIGN_LAST; ++nId)
+                        if (::IsDlgButtonChecked(algPage(hSheet), nId) == BST_CHECKED)
+                            nChecked = nId;
+                    ok(hSheet);
+                }}));
+    EXPECT_EQ(nFont, LB_ERR);
+    EXPECT_EQ(nKind, -1);
+    EXPECT_EQ(nChecked, 0);
+    EXPECT_EQ(set.marks, 0u);
+    EXPECT_EQ(set.font, 99);
+    EXPECT_EQ(set.spacingUnit, 7);
+    EXPECT_EQ(set.alignment, 9u);
+    EXPECT_EQ(set.styleWord, before.styleWord);
+}
+
 // One value changed on a page marks that attribute and no other, with the value the page
 // stores for what the user did.
 TEST_F(CharSheetTest, EachChangeMarksItsAttributeAlone)
