@@ -35,6 +35,8 @@ constexpr UINT ID_NODE_EDIT_ROLLUP = 53430;
 // The slide show, and the show of the current slide alone.
 constexpr UINT ID_RUN_SHOW = 32774;
 constexpr UINT ID_RUN_CURRENT_SLIDE = 32894;
+// Shows or closes the frames dialog.
+constexpr UINT ID_FRAMES_DIALOG = 33146;
 
 // Results of the start-up dialogs (their buttons' ids).
 constexpr UINT IDC_STARTUP_OPEN = 1179;
