@@ -8,11 +8,13 @@
 #include "printman/printrun.h"
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/printoptions.h"
+#include "printman/ui/tiledlg.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -27,6 +29,7 @@ enum : int {
     IdKeepProportions = 5243,
     IdTile = 5244,
     IdLayout = 5245,
+    IdTiling = 5266,
 };
 
 constexpr DWORD kHelpContext = 12291;
@@ -195,6 +198,14 @@ BOOL onCommand(HWND page, PrintJobBlock* job, int id, WORD code)
         if (code == CBN_SELCHANGE && !SendDlgItemMessage(page, IdLayout, CB_GETDROPPEDSTATE, 0, 0))
             onLayoutChosen(page, job);
         return TRUE;
+    case IdTiling: {
+        std::string preset;
+        PrvRunTileDialog(page, job, &preset);
+        updateControls(page, job);
+        PrnOptionsUpdateMarks(page, job);
+        PrnOptionsRedrawPreview(page);
+        return TRUE;
+    }
     case IdSamePlacement:
         PrnSetBits(&job->Flags2, kFlag2SamePlacement, PrnDlgChecked(page, IdSamePlacement));
         if (job->Flags2 & kFlag2SamePlacement)
