@@ -4,6 +4,7 @@
 #include "foundation/res.h"
 #include "printman/printprofile.h"
 #include "platform/system/profile.h"
+#include "platform/window/controls.h"
 #include "platform/window/window.h"
 
 #include <cstdlib>
@@ -216,4 +217,43 @@ int PrnQueryDevice(PrintJobBlock* job, int listResolutions, int deviceResolution
     }
     job->DeviceCaps &= ~DWORD(PrnCapsQueryBit);
     return 1;
+}
+
+int PrnFillPrinterList(HWND combo, LPCSTR device, LPCSTR port)
+{
+    SendMessage(combo, CB_RESETCONTENT, 0, 0);
+    std::vector<Listed> list = listPrinters();
+    if (list.empty())
+        return 0;
+    std::string wanted = std::string(device ? device : "") + ", " + (port ? port : "");
+    LRESULT selected = 0;
+    for (const Listed& printer : list) {
+        std::string entry = printer.name + ", " + printer.port;
+        LRESULT index = SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(entry.c_str()));
+        if (entry == wanted)
+            selected = index;
+    }
+    SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(selected), 0);
+    return 1;
+}
+
+void PrnSelectListedPrinter(HWND combo, int index, PrintJobBlock* job)
+{
+    LRESULT length = SendMessage(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length <= 0 || length >= static_cast<LRESULT>(sizeof job->DeviceText))
+        return;
+    std::string entry(static_cast<size_t>(length) + 1, '\0');
+    SendMessage(combo, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&entry[0]));
+    entry.resize(std::strlen(entry.c_str()));
+    size_t comma = entry.find(',');
+    std::string device = entry.substr(0, comma);
+    std::string port = comma == std::string::npos ? std::string() : entry.substr(comma + 1);
+    port.erase(0, port.find_first_not_of(' '));
+    // No driver name: the next query looks the device up, keeps this port and fetches the
+    // device's own settings record.
+    std::string text = device + ",," + port;
+    std::strncpy(job->DeviceText, text.c_str(), sizeof job->DeviceText - 1);
+    job->DeviceText[sizeof job->DeviceText - 1] = '\0';
+    PrnSplitDeviceText(job);
+    job->DevMode.reset();
 }

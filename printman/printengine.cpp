@@ -8,6 +8,7 @@
 #include "printman/psoutput.h"
 #include "printman/reslist.h"
 #include "printman/sheetlayout.h"
+#include "printman/ui/pagerange.h"
 #include "printman/ui/progress.h"
 #include "udx/udx.h"
 #include "udx/udxhead.h"
@@ -118,9 +119,12 @@ void PrnPreparePageList(PrintJobBlock* job)
             list.push_back(request->PageListIn ? request->PageListIn[i] : i + 1);
     } else if (selection == 2 && request) {
         list.push_back(request->CurrentPage);
+    } else if (selection == 3 && PrnParseRangeList(job->PageRangeText, job->LastPage - job->FirstPage + 1,
+                                                   job->PageParity, &list, nullptr) == PrnRangeOk) {
+        // The typed range the print dialog accepted.
     } else {
-        // FIXME: a typed page range is parsed by the print dialog, which is not built yet; it
-        // falls back to the range from FirstPage to LastPage.
+        // A typed range that names no page any more prints the range from FirstPage to LastPage.
+        list.clear();
         job->Flags = (job->Flags & ~DWORD(PrnFlagPageSelection | PrnFlagSelectionOnly)) | PrnFlagAllPages;
         LONG count = std::max(job->LastPage - job->FirstPage + 1, request ? request->PageCount : job->PageCount);
         for (LONG i = 0; i < std::max<LONG>(count, 0); ++i)

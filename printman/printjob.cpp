@@ -1,11 +1,19 @@
 // Life of a job block: defaults, duplicates, deep copies and release.
 #include "printman/printjob.h"
 
+#include "printman/printprofile.h"
 #include "printman/printrequest.h"
 #include "printman/sheetlayout.h"
 
 #include <cstring>
 #include <new>
+
+namespace {
+
+// The PostScript preference of the largest number of points of a path.
+constexpr UINT kPrefPathPointLimit = 12512;
+
+} // namespace
 
 PrintJobBlock::~PrintJobBlock()
 {
@@ -49,6 +57,11 @@ void PrnJobSetDefaults(PrintJobBlock* job)
     job->DeviceName = job->DriverName = job->PortName = nullptr;
     PrnQueryDevice(job, 0, 0);
     job->Flatness = 100;
+    job->PageRangeText[0] = '\0';
+    job->ScreenFrequency = 0;
+    job->MaxSpread = 1763;
+    job->TextAboveSize = 63500;
+    job->PathPointLimit = PrnPsPreference(kPrefPathPointLimit, 1500);
     job->TilesAcross = 1;
     job->PlateCount = 1;
     job->FountainSteps = (job->DeviceCaps & PrnCapsPostScript) ? 128 : 64;
@@ -193,6 +206,15 @@ void PrnJobCopy(PrintJobBlock* destination, const PrintJobBlock* source)
     d.ProgressTexts.reset();
     d.NupRequested = s.NupRequested;
     d.NupFromRequest = s.NupFromRequest;
+    std::memcpy(d.PageRangeText, s.PageRangeText, sizeof d.PageRangeText);
+    d.PathPointLimit = s.PathPointLimit;
+    d.ScreenFrequency = s.ScreenFrequency;
+    d.MaxSpread = s.MaxSpread;
+    d.TextAboveSize = s.TextAboveSize;
+    std::memcpy(d.PrepressValues, s.PrepressValues, sizeof d.PrepressValues);
+    d.PrepressCurrent = s.PrepressCurrent;
+    d.MarkOption5070 = s.MarkOption5070;
+    d.JobInfo.reset(s.JobInfo ? new (std::nothrow) JobInfoOptions(*s.JobInfo) : nullptr);
 }
 
 PrintJobBlock* PrnJobDuplicate(const PrintJobBlock* job)

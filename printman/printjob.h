@@ -17,6 +17,7 @@
 #include "platform/system/types.h"
 
 #include <memory>
+#include <string>
 
 class WUdxHead;
 struct PrintRequest;
@@ -133,6 +134,13 @@ struct PrnEngineState {
     ~PrnEngineState();
 };
 
+// What the job information sheet holds and where it goes (printman/ui/jobinfo.h).
+struct JobInfoOptions {
+    DWORD InfoFlags = 0;
+    std::string InfoFolder;   // folder of the text file
+    std::string InfoTextFile; // the text file's name
+};
+
 // The progress record of a run (ProgressTexts).
 struct PrintProgress {
     LONG Total = 0;
@@ -238,6 +246,16 @@ struct PrintJobBlock {
     std::unique_ptr<PrintProgress> ProgressTexts;
     LONG NupRequested = 0;
     LONG NupFromRequest = 0;
+    // Settings of the print and options dialogs.
+    char PageRangeText[64] = {}; // the typed page range (Flags bits 2 and 3 both set)
+    LONG PathPointLimit = 1500;  // the largest number of points of a PostScript path
+    LONG ScreenFrequency = 0;    // lines per inch; 0: the plates' default screens
+    LONG MaxSpread = 1763;       // automatic spreading: the largest spread (world units)
+    LONG TextAboveSize = 63500;  // and the text size above which text is spread
+    LONG PrepressValues[16] = {}; // the prepress options, mirrored in the print profile
+    LONG PrepressCurrent = 0;    // the prepress option shown
+    LONG MarkOption5070 = 0;     // the crop-mark option of the options dialog
+    std::unique_ptr<JobInfoOptions> JobInfo; // the job information sheet; none until chosen
 
     PrintJobBlock() = default;
     PrintJobBlock(const PrintJobBlock&) = delete;
@@ -290,3 +308,9 @@ int PrnLookupDevice(PrintJobBlock* job);
 int PrnIsPostScript(PrintJobBlock* job, HDC informationContext);
 // Splits DeviceText in place into the device, driver and port names.
 void PrnSplitDeviceText(PrintJobBlock* job);
+// Fills a combo box with one entry "device, port" per printer and selects the entry of `device`
+// and `port` when it is listed, else the first; 0 when no printer is installed.
+int PrnFillPrinterList(HWND combo, LPCSTR device, LPCSTR port);
+// Makes the combo's entry `index` the job's printer (device and port; the driver is looked up
+// and the device mode fetched again by the next PrnQueryDevice).
+void PrnSelectListedPrinter(HWND combo, int index, PrintJobBlock* job);

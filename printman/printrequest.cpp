@@ -5,7 +5,7 @@
 #include "printman/printprofile.h"
 #include "printman/printrun.h"
 #include "printman/sheetlayout.h"
-#include "printman/ui/outputfile.h"
+#include "printman/ui/printdlg.h"
 
 #include <algorithm>
 #include <cstring>
@@ -229,9 +229,7 @@ int PrnShowPrintDialog(PrintRequest* request)
     PrnCheckOrientation(work);
     if (request->DialogOptions & (1u << 8))
         work->Flags2 |= 1u << 3;
-    // FIXME: the print dialog (templates 0x3000 and 0x3001) is not built yet: the job prints
-    // on the chosen printer as prepared, and print to file asks only for the output file.
-    int ok = PrnAskOutputFile(request->Owner, work, 0);
+    int ok = PrnRunPrintDialog(request->Owner, work);
     if (ok) {
         PrnJobToRequest(request, work);
         PrnJobCopy(request->Job, work);
