@@ -758,9 +758,9 @@ int32_t Session::lineHeight(int32_t font, uint32_t style, int32_t size)
         return size;
     const uint16_t space = ' ';
     FMCharBox box{};
-    int32_t height = FMGetCharBoxes(handle, &space, 1, &box) ? box.ascent + box.descent : size;
+    int64_t height = FMGetCharBoxes(handle, &space, 1, &box) ? int64_t(box.ascent) + box.descent : size;
     FMCloseFont(handle);
-    return height > 0 ? height : size;
+    return height > 0 ? int32_t(std::min<int64_t>(height, INT32_MAX)) : size;
 }
 
 int Session::beginParagraph()

@@ -22,6 +22,18 @@ namespace {
 // The size a font of no height is taken at.
 constexpr LONG kDefaultHeight = 333;
 
+// Sums of a damaged record's coordinates and a huge font's metrics held to 32 bits.
+LONG sat(int64_t v)
+{
+    return LONG(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// A character's box at its position, y up.
+WorldRect charBox(const POINT& at, const FMCharBox& box)
+{
+    return WorldRect{at.x, box.ascent, sat(int64_t(at.x) + box.advance), sat(-int64_t(box.descent))};
+}
+
 LONG heightOf(const LOGFONT& font)
 {
     return font.lfHeight ? std::abs(font.lfHeight) : kDefaultHeight;
@@ -170,21 +182,21 @@ int WmfDrawText(WmfParserState& st, const WmfTextRecord& r)
     std::vector<FMCharBox> boxes(n);
     if (!layOut(font.handle, s, codes, positions, widths) || !FMGetCharBoxes(font.handle, codes.data(), int(n), boxes.data()))
         return kWmfRefused;
-    WorldRect box{positions[0].x, boxes[0].ascent, positions[0].x + boxes[0].advance, -boxes[0].descent};
+    WorldRect box = charBox(positions[0], boxes[0]);
     for (size_t i = 1; i < n; ++i) {
-        WorldRect one{positions[i].x, boxes[i].ascent, positions[i].x + boxes[i].advance, -boxes[i].descent};
+        WorldRect one = charBox(positions[i], boxes[i]);
         WorldRectUnion(&box, &one);
     }
-    LONG textWidth = positions[n - 1].x + widths[n - 1];
+    LONG textWidth = sat(int64_t(positions[n - 1].x) + widths[n - 1]);
 
     POINT origin = (s.textAlign & TA_UPDATECP) ? s.current : r.reference;
     UINT horizontal = s.textAlign & TA_CENTER;
     if (horizontal == TA_CENTER)
-        origin.x -= textWidth / 2;
+        origin.x = sat(int64_t(origin.x) - textWidth / 2);
     else if (horizontal == TA_RIGHT)
-        origin.x -= textWidth;
+        origin.x = sat(int64_t(origin.x) - textWidth);
     if (s.textAlign & TA_UPDATECP)
-        s.current.x = origin.x + textWidth;
+        s.current.x = sat(int64_t(origin.x) + textWidth);
 
     Angle rotation = Angle(int64_t(s.font.lfEscapement) % 3600 * 100000);
     AffineMatrix m = textMatrix(st, rotation);
@@ -195,8 +207,8 @@ int WmfDrawText(WmfParserState& st, const WmfTextRecord& r)
         POINT down{0, ascentOf(s.font)};
         AffineMatrix linear = m;
         MatTransformPoints(&down, &linear, 1);
-        at.x -= down.x;
-        at.y -= down.y;
+        at.x = sat(int64_t(at.x) - down.x);
+        at.y = sat(int64_t(at.y) - down.y);
     }
     m.tx = at.x;
     m.ty = at.y;

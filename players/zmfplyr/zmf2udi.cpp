@@ -771,11 +771,12 @@ void contribute(Scan& s, const double (*points)[2], int count)
         r.bottom = std::min(r.bottom, y);
     }
     if (s.outline) {
-        LONG half = scaled(s, s.width / 2);
-        r.left -= half;
-        r.right += half;
-        r.top += half;
-        r.bottom -= half;
+        int64_t half = scaled(s, s.width / 2);
+        auto widen = [](LONG v, int64_t by) { return LONG(std::clamp<int64_t>(v + by, INT32_MIN, INT32_MAX)); };
+        r.left = widen(r.left, -half);
+        r.right = widen(r.right, half);
+        r.top = widen(r.top, half);
+        r.bottom = widen(r.bottom, -half);
     }
     WorldRectUnion(&s.result, &r);
 }

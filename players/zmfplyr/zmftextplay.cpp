@@ -106,7 +106,11 @@ int resultOf(UdxResult r)
 // The box of a centre and size, turned about the centre.
 WorldRect boxBounds(LONG x, LONG y, LONG w, LONG h, Angle angle)
 {
-    WorldRect r{x + (-w - 1) / 2, y + (h + 1) / 2, x + (w + 1) / 2, y + (-h - 1) / 2};
+    auto at = [](int64_t centre, int64_t offset) {
+        return LONG(std::clamp<int64_t>(centre + offset, INT32_MIN, INT32_MAX));
+    };
+    WorldRect r{at(x, (-int64_t(w) - 1) / 2), at(y, (int64_t(h) + 1) / 2), at(x, (int64_t(w) + 1) / 2),
+                at(y, (-int64_t(h) - 1) / 2)};
     if (angle == 0)
         return r;
     POINT corners[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};

@@ -257,6 +257,8 @@ TEST(ZmfTextReader, AHeaderWithoutBoundsTakesThoseOfItsRecords)
         {"scaled by the units", "@mp 2000\r\n@r 50 100 100 200 0 0\r\n", {0, 0, 50, 100}},
         {"widened by the outline", "@uO 0 0 0 255\r\n@wd 10\r\n@r 50 100 100 200 0 0\r\n", {-5, -5, 105, 205}},
         {"nothing to bound", "@xF\r\n@r\r\n", {0, 0, 0, 0}},
+        {"huge sizes saturate", "@uO 0 0 0 255\r\n@wd 2147483647\r\n@r 0 0 2147483647 2147483647 0 0\r\n",
+         {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}},
     };
     for (const Case& c : cases) {
         MemoryFile in(picture(c.body, "@OrvexMF 401 0 0 0 0"));
