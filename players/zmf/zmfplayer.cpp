@@ -3,9 +3,15 @@
 #include "players/zmf/zmfheader.h"
 #include "players/zmf/zmfobjectregistry.h"
 #include "players/zmf/zmfrecordreader.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgstream.h"
+#include "platform/system/mmio.h"
 #include "udx/udxhead.h"
+#include "udx/udximage.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -16,6 +22,10 @@ namespace {
 constexpr uint32_t kPageNoBracket = 0x01;
 constexpr uint32_t kPageMapped = 0x10;
 constexpr uint32_t kPlayerTag = 0x5A4D4650; // "ZMFP"
+constexpr uint16_t kFormRaster = 16;
+constexpr uint8_t kImageField = 2;
+// A tagged data field's tag and 32-bit length.
+constexpr uint32_t kLongFieldHead = 5;
 
 // Master index entries.
 enum : size_t {
@@ -23,6 +33,7 @@ enum : size_t {
     kEntryBitmaps = 5,
     kEntryArrowheads = 6,
     kEntryFonts = 7,
+    kEntryImages = 8,
     kEntryExtent = 23,
 };
 
@@ -58,6 +69,10 @@ struct ZmfPlayer {
     // Goes on at offset, which must lie after the record being read and inside its list.
     int jumpTo(int32_t offset);
     int drawText(const ZmfWideTextBody& body);
+    int drawImage();
+    // Image n of the file as a new pipeline image (the caller releases it); null when it cannot
+    // be read. The stream position is kept.
+    UdxImage* loadImage(int n);
 
     uint32_t tag = kPlayerTag;
     ZmfInputStream in;
@@ -66,6 +81,7 @@ struct ZmfPlayer {
     ZmfObjectRegistry registry{1, 0};
     ZmfMasterIndex master;
     std::vector<ZmfPageIndexEntry> pages;
+    std::vector<ZmfEmbeddedIndexEntry> images;
     ZmfProgress progress = {};
 
     // Play state.
@@ -96,6 +112,8 @@ int ZmfPlayer::open(const ZmfPlayOptions* options)
 int ZmfPlayer::loadTables()
 {
     if (master[kEntryPages] > 0 && reader->ReadIndexIxpg(master[kEntryPages], &pages) != kZmfOk)
+        return kZmfUnreadable;
+    if (master[kEntryImages] > 0 && reader->ReadIndexIxef(master[kEntryImages], &images) != kZmfOk)
         return kZmfUnreadable;
     // Pattern bitmaps, arrowheads and fonts are found through their table indexes.
     const size_t tables[] = {kEntryBitmaps, kEntryArrowheads, kEntryFonts};
@@ -177,6 +195,77 @@ int ZmfPlayer::drawText(const ZmfWideTextBody& body)
     return target->DrawTextW(&pair, body.font.fonts[0], static_cast<LONG>(body.font.attributes[0]), body.font.size,
                              body.angle, &body.matrix, body.positions.data(), body.characters.data(),
                              static_cast<int>(body.characters.size()), &bounds);
+}
+
+UdxImage* ZmfPlayer::loadImage(int n)
+{
+    if (n < 1 || static_cast<size_t>(n) > images.size())
+        return nullptr;
+    const LONG back = in.Tell();
+    if (back < 0 || in.EnterList(kZmfChunkImage, images[static_cast<size_t>(n) - 1].offset) != kZmfOk)
+        return nullptr;
+    ZmfImageInfo info;
+    std::vector<uint8_t> stream;
+    int result = reader->ReadImageInfo(&info);
+    if (result == kZmfOk && info.form != kFormRaster)
+        result = kZmfUnreadable;
+    if (result == kZmfOk)
+        result = in.EnterChunk(kZmfChunkImageData, -1);
+    if (result == kZmfOk) {
+        int64_t length = static_cast<int64_t>(in.ChunkEnd()) - in.Tell();
+        if (!reader->Compact()) {
+            uint8_t tag = 0;
+            uint32_t field = 0;
+            result = reader->ReadTag(&tag) == kZmfOk && tag == kImageField && reader->ReadU32(&field) == kZmfOk &&
+                             field >= kLongFieldHead
+                         ? kZmfOk
+                         : kZmfUnreadable;
+            length = std::min<int64_t>(length - kLongFieldHead, static_cast<int64_t>(field) - kLongFieldHead);
+        }
+        // Nothing is allocated beyond what the chunk and the file hold.
+        const LONG fileEnd = in.Length();
+        if (result == kZmfOk && (length <= 0 || fileEnd < 0 || length > static_cast<int64_t>(fileEnd) - in.Tell()))
+            result = kZmfUnreadable;
+        if (result == kZmfOk) {
+            stream.resize(static_cast<size_t>(length));
+            result = in.ReadBytes(stream.data(), static_cast<LONG>(length));
+        }
+        if (in.LeaveChunk(kZmfChunkImageData) != kZmfOk)
+            result = kZmfUnreadable;
+    }
+    if (in.LeaveChunk(kZmfChunkImage) != kZmfOk || in.Seek(back) != back)
+        result = kZmfUnreadable;
+    if (result != kZmfOk)
+        return nullptr;
+    MMIOINFO file;
+    std::memset(&file, 0, sizeof file);
+    file.fccIOProc = FOURCC_MEM;
+    file.pchBuffer = reinterpret_cast<HPSTR>(stream.data());
+    file.cchBuffer = static_cast<LONG>(stream.size());
+    HMMIO mmio = mmioOpen(nullptr, &file, MMIO_READ);
+    ImgImage* image = mmio != nullptr ? ImgReadImage(mmio) : nullptr;
+    if (mmio != nullptr)
+        mmioClose(mmio, 0);
+    UdxImage* copy = image != nullptr ? UdxCreateImageCopy(image) : nullptr;
+    if (image != nullptr)
+        ImgDestroy(image);
+    return copy;
+}
+
+int ZmfPlayer::drawImage()
+{
+    ZmfDrawImageBody body;
+    if (reader->ReadDrawImage(&body) != kZmfOk)
+        return kZmfUnreadable;
+    UdxImage* image = loadImage(body.image);
+    if (image == nullptr)
+        return kZmfUnreadable;
+    const UdxAttributePair pair = pairOf(body.attributes);
+    const WorldRect part = worldOf(body.rects[0]);
+    const WorldRect placed = worldOf(body.rects[1]);
+    const int result = target->DrawBitmap(&pair, image, body.kind, &placed, &body.matrix, &part, 0, 0);
+    UdxReleaseImage(image);
+    return result;
 }
 
 int ZmfPlayer::dispatch(int type, bool* seeked)
@@ -291,6 +380,8 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
                                      static_cast<LONG>(body.corners[0].y + height / 2), static_cast<LONG>(width),
                                      static_cast<LONG>(height), body.rounding, body.angle, &bounds, nullptr);
     }
+    case kZmfRecDrawImage:
+        return drawImage();
     case kZmfRecBeginTextObject: {
         uint32_t value = 0;
         if (reader->ReadBeginTextObject(&value) != kZmfOk)
@@ -395,7 +486,7 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
         return reader->ReadJumpAbsolute(&offset) != kZmfOk ? kZmfUnreadable : jumpTo(offset);
     }
     default:
-        // FIXME: images, tints, structured text and procedures are not played yet; their
+        // FIXME: tints, structured text and procedures are not played yet; their
         // records count as records that failed.
         return kZmfBadArgument;
     }

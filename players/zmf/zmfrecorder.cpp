@@ -2,7 +2,9 @@
 
 #include "fonts/fontmanager.h"
 #include "players/zmf/zmfarrowpath.h"
+#include "imaging/imgstream.h"
 #include "players/zmf/zmfdefinitionwriter.h"
+#include "platform/system/mmio.h"
 
 #include <cmath>
 #include <cstdio>
@@ -19,6 +21,7 @@ enum : uint8_t {
 };
 
 constexpr uint16_t kFormBitmap = 8;
+constexpr uint16_t kFormRaster = 16;
 constexpr int kFileHeaderBytes = 14;
 constexpr uint8_t kImageField = 2;
 constexpr int kClassificationBytes = 10;
@@ -60,6 +63,27 @@ uint16_t storedFountainKind(WORD kind)
 }
 
 } // namespace
+
+bool ZmfImageStream(const ImgImage* image, std::vector<uint8_t>* bytes)
+{
+    MMIOINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.fccIOProc = FOURCC_MEM;
+    info.cchBuffer = 65536;
+    info.adwInfo[0] = 65536;
+    HMMIO mmio = mmioOpen(nullptr, &info, MMIO_READWRITE | MMIO_CREATE | MMIO_ALLOCBUF);
+    if (mmio == nullptr)
+        return false;
+    bool done = ImgWriteImage(mmio, image) != FALSE;
+    const LONG size = done ? mmioSeek(mmio, 0, SEEK_CUR) : -1;
+    done = size > 0 && mmioSeek(mmio, 0, SEEK_SET) == 0;
+    if (done) {
+        bytes->resize(static_cast<size_t>(size));
+        done = mmioRead(mmio, reinterpret_cast<HPSTR>(bytes->data()), size) == size;
+    }
+    mmioClose(mmio, 0);
+    return done;
+}
 
 uint32_t ZmfStoredFontAttributes(uint32_t style)
 {
@@ -638,6 +662,47 @@ int ZmfRecorder::EmptyRecord(int type)
 
 // ---- Definitions and indexes at the end --------------------------------------------------------
 
+int ZmfRecorder::writeImageList(uint16_t form, uint16_t type, const void* head, uint32_t headSize, const void* data,
+                                uint32_t dataSize, int32_t* list)
+{
+    const uint32_t total = headSize + dataSize;
+    int result = m_out.CreateList(kZmfChunkImage, list);
+    if (result == kZmfOk)
+        result = m_out.CreateChunk(kZmfChunkImageInfo, nullptr);
+    if (result == kZmfOk) {
+        m_writer.BeginRecord(0);
+        m_writer.BeginField(1);
+        m_writer.PutU16(form);
+        m_writer.PutU16(type);
+        m_writer.PutU32(total);
+        m_writer.PutU32(total);
+        m_writer.EndField();
+        m_writer.EndFields();
+        result = m_writer.WriteBody();
+    }
+    if (result == kZmfOk)
+        result = m_out.CloseChunk(kZmfChunkImageInfo);
+    if (result == kZmfOk)
+        result = m_out.CreateChunk(kZmfChunkImageData, nullptr);
+    // Tagged files hold the data in field 2, with a 32-bit length (tag, length, data).
+    if (result == kZmfOk && !Compact()) {
+        result = m_out.WriteU8(kImageField);
+        if (result == kZmfOk)
+            result = m_out.WriteU32(total + 5);
+    }
+    if (result == kZmfOk && headSize > 0)
+        result = m_out.WriteBytes(head, static_cast<LONG>(headSize));
+    if (result == kZmfOk)
+        result = m_out.WriteBytes(data, static_cast<LONG>(dataSize));
+    if (result == kZmfOk && !Compact())
+        result = m_out.WriteU8(kZmfFieldListEnd);
+    if (result == kZmfOk)
+        result = m_out.CloseChunk(kZmfChunkImageData);
+    if (result == kZmfOk)
+        result = m_out.CloseChunk(kZmfChunkImage);
+    return result;
+}
+
 int ZmfRecorder::writePatternBitmaps(std::vector<int32_t>* offsets)
 {
     const int count = m_registry->GetTableCount(kZmfTableBitmap);
@@ -652,45 +717,55 @@ int ZmfRecorder::writePatternBitmaps(std::vector<int32_t>* offsets)
         uint8_t head[kFileHeaderBytes] = {'B', 'M'};
         std::memcpy(head + 2, &total, 4);
         int32_t list = -1;
-        int result = m_out.CreateList(kZmfChunkImage, &list);
-        if (result == kZmfOk)
-            result = m_out.CreateChunk(kZmfChunkImageInfo, nullptr);
-        if (result == kZmfOk) {
-            m_writer.BeginRecord(0);
-            m_writer.BeginField(1);
-            m_writer.PutU16(kFormBitmap);
-            m_writer.PutU16(0);
-            m_writer.PutU32(total);
-            m_writer.PutU32(total);
-            m_writer.EndField();
-            m_writer.EndFields();
-            result = m_writer.WriteBody();
-        }
-        if (result == kZmfOk)
-            result = m_out.CloseChunk(kZmfChunkImageInfo);
-        if (result == kZmfOk)
-            result = m_out.CreateChunk(kZmfChunkImageData, nullptr);
-        // Tagged files hold the file in field 2, with a 32-bit length (tag, length, data).
-        if (result == kZmfOk && !Compact()) {
-            result = m_out.WriteU8(kImageField);
-            if (result == kZmfOk)
-                result = m_out.WriteU32(total + 5);
-        }
-        if (result == kZmfOk)
-            result = m_out.WriteBytes(head, kFileHeaderBytes);
-        if (result == kZmfOk)
-            result = m_out.WriteBytes(dib, static_cast<LONG>(size));
-        if (result == kZmfOk && !Compact())
-            result = m_out.WriteU8(kZmfFieldListEnd);
+        const int result = writeImageList(kFormBitmap, 0, head, kFileHeaderBytes, dib, size, &list);
         MemUnlock(entry->handle);
-        if (result == kZmfOk)
-            result = m_out.CloseChunk(kZmfChunkImageData);
-        if (result == kZmfOk)
-            result = m_out.CloseChunk(kZmfChunkImage);
         if (result != kZmfOk)
             return result;
         offsets->push_back(list);
     }
+    return kZmfOk;
+}
+
+int ZmfRecorder::DrawImage(const ZmfDrawAttributes& attributes, const RECT& part, const RECT& imageRect,
+                           const AffineMatrix& matrix, int kind, const void* key, const ImgImage* image)
+{
+    if (image == nullptr || kind < 0 || kind > 0xFFFF)
+        return kZmfWriteFailed;
+    // An image drawn before keeps its number; a new one is written right after the record,
+    // behind a jump that readers of the page take over it.
+    size_t index = 0;
+    while (index < m_imageKeys.size() && m_imageKeys[index] != key)
+        ++index;
+    const bool fresh = index == m_imageKeys.size();
+    if (fresh && index >= 0xFFFF)
+        return kZmfWriteFailed;
+    int result = record(kZmfRecDrawImage, {[&] { return putAttributes(attributes); },
+                                           [&] {
+                                               m_writer.PutRect(part);
+                                               m_writer.PutRect(imageRect);
+                                               m_writer.PutMatrix(matrix);
+                                               m_writer.PutU16(static_cast<uint16_t>(kind));
+                                               m_writer.PutU16(static_cast<uint16_t>(index + 1));
+                                               m_writer.PutU16(0);
+                                               return kZmfOk;
+                                           }});
+    if (result != kZmfOk || !fresh)
+        return result;
+    std::vector<uint8_t> stream;
+    if (!ZmfImageStream(image, &stream))
+        return kZmfWriteFailed;
+    int32_t jump = -1;
+    int32_t list = -1;
+    result = m_writer.WriteJumpAbsolute(&jump);
+    if (result == kZmfOk)
+        result = writeImageList(kFormRaster, static_cast<uint16_t>(image->type), nullptr, 0, stream.data(),
+                                static_cast<uint32_t>(stream.size()), &list);
+    if (result == kZmfOk)
+        result = m_writer.PatchJump(jump, m_out.Tell());
+    if (result != kZmfOk)
+        return result;
+    m_imageKeys.push_back(key);
+    m_images.push_back(list);
     return kZmfOk;
 }
 
@@ -829,6 +904,12 @@ int ZmfRecorder::writeIndexes(const std::vector<int32_t>& bitmaps, const std::ve
         index.kind = table.first;
         index.offsets = *table.second;
         result = ZmfWriteIndexIxtl(&m_out, Compact(), index, &(*master)[static_cast<size_t>(table.first)]);
+    }
+    if (result == kZmfOk && !m_images.empty()) {
+        std::vector<ZmfEmbeddedIndexEntry> images;
+        for (size_t i = 0; i < m_images.size(); ++i)
+            images.push_back({m_images[i], static_cast<uint16_t>(i + 1)});
+        result = ZmfWriteIndexIxef(&m_out, Compact(), images, &(*master)[kZmfTableImage]);
     }
     if (result == kZmfOk) {
         // The master index names itself.

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+struct ImgImage;
+
 // The options block with which a client opens the metafile writer.
 struct ZmfWriterOptions {
     int32_t platform = 0;     // 0 or 2 little-endian "Windows 3.1", 4 byte-swapped "Macintosh"
@@ -94,6 +96,11 @@ public:
                                      const AffineMatrix& matrix, int count, const WORD* text, const POINT* positions,
                                      const RECT& bounds);
     [[nodiscard]] int BeginTextObject(int16_t value);
+    // An image of the pipeline: part of imageRect, which matrix places. key names the image: a
+    // key seen before draws the image already written (the caller keeps the image and its key
+    // alive until Finish).
+    [[nodiscard]] int DrawImage(const ZmfDrawAttributes& attributes, const RECT& part, const RECT& imageRect,
+                                const AffineMatrix& matrix, int kind, const void* key, const ImgImage* image);
     // A clip shape with the pipeline's mode (0 or 1).
     [[nodiscard]] int AddClippingRegion(const ZmfClipShape& shape, int mode);
     [[nodiscard]] int PushMappingMode(const RECT& source, const RECT& target);
@@ -131,6 +138,9 @@ private:
     void putScreenRef(const PSOptions& screen);
     // Seeks to position, writes what put gathers there (no record header) and returns to the end.
     int patch(int32_t position, const std::function<void()>& put);
+    // A LIST "imag": information, then the data (head, then data) in the data chunk.
+    int writeImageList(uint16_t form, uint16_t type, const void* head, uint32_t headSize, const void* data,
+                       uint32_t dataSize, int32_t* list);
     int writePatternBitmaps(std::vector<int32_t>* offsets);
     int writeArrowheads(std::vector<int32_t>* offsets);
     int writeFonts(std::vector<int32_t>* offsets);
@@ -155,7 +165,12 @@ private:
     int32_t m_layerRecord = -1;
     std::vector<int32_t> m_groups; // record offsets of the open groups
     std::unique_ptr<ZmfStatistics> m_statistics;
+    std::vector<const void*> m_imageKeys; // images written, by number from 1
+    std::vector<int32_t> m_images;        // their LIST offsets
 };
+
+// The engine's image stream ("RI") of the image; false when it cannot be written.
+bool ZmfImageStream(const ImgImage* image, std::vector<uint8_t>* bytes);
 
 // The font manager's style word as the font table stores it (the inverse of ZmfFontAttributes).
 uint32_t ZmfStoredFontAttributes(uint32_t style);

@@ -2,10 +2,12 @@
 
 #include "fills/fillrecords.h"
 #include "gdiutils/gdiutils.h"
+#include "imaging/imgmapped.h"
 #include "players/streamrec.h"
 #include "players/zmf/zmfobjectregistry.h"
 #include "players/zmf/zmfrecorder.h"
 #include "udx/udxhead.h"
+#include "udx/udximage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -97,6 +99,8 @@ WUdxZmfWriter::WUdxZmfWriter(WUdxStage* head, const ZmfWriterBlock* block) : WUd
 WUdxZmfWriter::~WUdxZmfWriter()
 {
     (void)Finish();
+    for (UdxImage* image : m_images)
+        UdxReleaseImage(image);
 }
 
 UdxResult WUdxZmfWriter::Finish()
@@ -435,6 +439,29 @@ UdxResult WUdxZmfWriter::DrawEllipse(const UdxAttributePair* pair, LONG cx, LONG
     const int32_t angles[3] = {start, end, static_cast<int32_t>(further)};
     return drawShape(pair, box, [&] {
         return m_recorder->Ellipse(attributesOf(pair), centre, radii, angles, closing, toRect(box));
+    });
+}
+
+UdxResult WUdxZmfWriter::DrawBitmap(const UdxAttributePair* pair, UdxImage* image, int kind,
+                                    const WorldRect* imageRect, const AffineMatrix* matrix, const WorldRect* part, LONG,
+                                    LONG)
+{
+    MappedImage* mapped = image != nullptr ? UdxGetImage(image) : nullptr;
+    if (mapped == nullptr || mapped->image == nullptr || imageRect == nullptr)
+        return UdxFailed;
+    AffineMatrix m;
+    if (matrix != nullptr)
+        m = *matrix;
+    else
+        MatSetIdentity(&m);
+    const WorldRect shown = part != nullptr ? *part : *imageRect;
+    if (std::find(m_images.begin(), m_images.end(), image) == m_images.end()) {
+        m_images.reserve(m_images.size() + 1);
+        m_images.push_back(UdxAddRefImage(image));
+    }
+    return drawShape(pair, mapBounds(*imageRect, m), [&] {
+        return m_recorder->DrawImage(attributesOf(pair), toRect(shown), toRect(*imageRect), m, kind, image,
+                                     mapped->image);
     });
 }
 

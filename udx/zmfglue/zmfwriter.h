@@ -79,6 +79,8 @@ public:
                             Angle rotation, const WorldRect* bounds, WorldRect* extent) override;
     UdxResult DrawEllipse(const UdxAttributePair* pair, LONG cx, LONG cy, LONG rx, LONG ry, Angle start, Angle end,
                           int closing, LONG further, const WorldRect* bounds, WorldRect* extent) override;
+    UdxResult DrawBitmap(const UdxAttributePair* pair, UdxImage* image, int kind, const WorldRect* imageRect,
+                         const AffineMatrix* matrix, const WorldRect* part, LONG value1, LONG value2) override;
 
     UdxResult PushClipShape(const UdxClipShape* shape, int mode, int allowEmulation) override;
     UdxResult PopClipShape() override;
@@ -136,6 +138,8 @@ private:
     std::vector<Scope> m_scopes;
     std::vector<Reference> m_references; // every reference ever opened
     std::vector<size_t> m_openReferences; // indexes into m_references
+    // The images drawn, held until the file is finished: the file names them by their address.
+    std::vector<UdxImage*> m_images;
     int m_page = 0;
     int m_nestedPages = 0;
     int m_layer = 0;
