@@ -337,6 +337,8 @@ UdxResult WUdxZmfWriter::BeginLayer(LONG layer)
         return UdxZmfWriteFailed;
     m_layer = number;
     pushScope(kScopeLayer, nullptr);
+    // The begin record counts in the container it opens.
+    m_scopes.back().count = 1;
     return UdxOk;
 }
 
@@ -357,6 +359,7 @@ UdxResult WUdxZmfWriter::BeginGroup()
         return UdxZmfWriteFailed;
     ++m_groups;
     pushScope(kScopeGroup, nullptr);
+    m_scopes.back().count = 1;
     return UdxOk;
 }
 
