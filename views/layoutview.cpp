@@ -38,6 +38,8 @@ BEGIN_MESSAGE_MAP(CLayoutView, CPageView)
     ON_UPDATE_COMMAND_UI_RANGE(33178, 33201, OnUpdateDisabled)
     ON_COMMAND_RANGE(32879, 32879, OnNotAvailable)
     ON_COMMAND_RANGE(32979, 32979, OnNotAvailable)
+    // Enabled here, over the character sheet's update of the base view.
+    ON_UPDATE_COMMAND_UI(32979, OnUpdateAlwaysEnabled)
     ON_COMMAND_RANGE(33073, 33075, OnNotAvailable)
 END_MESSAGE_MAP()
 // clang-format on

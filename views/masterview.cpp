@@ -32,6 +32,8 @@ BEGIN_MESSAGE_MAP(CMasterView, CPageView)
     ON_UPDATE_COMMAND_UI(32862, OnUpdateDisabled)
     ON_UPDATE_COMMAND_UI(33125, OnUpdateDisabled)
     ON_COMMAND_RANGE(32979, 32979, OnNotAvailable)
+    // Enabled here, over the character sheet's update of the base view.
+    ON_UPDATE_COMMAND_UI(32979, OnUpdateAlwaysEnabled)
     ON_COMMAND_RANGE(33073, 33075, OnNotAvailable)
     ON_COMMAND_RANGE(32879, 32879, OnNotAvailable)
 END_MESSAGE_MAP()

@@ -252,10 +252,18 @@ protected:
     void OnUpdateFontBoxes(CCmdUI* pCmdUI);
     void OnBulletToggle();
     void OnUpdateBulletToggle(CCmdUI* pCmdUI);
+    // The bullet dialog on the attributes that apply; on OK its font, size, bullet and
+    // character go to the selected text or to the defaults, as the toggle's change does.
+    void OnBulletDialog();
+    void ApplyBulletChange(const CBulletAttributes& change);
     void OnUpdateDisabled(CCmdUI* pCmdUI);
     // Change case of the selection's texts by the kind the change-case dialog gives.
     void OnChangeCase();
     void OnUpdateChangeCase(CCmdUI* pCmdUI);
+    // The character sheet on the one selected text; what the user changed applies to it in one
+    // undo step of editing text.
+    void OnCharacterSheet(UINT nId);
+    void OnUpdateCharacterSheet(CCmdUI* pCmdUI);
 
     // The print command (showviewprint.cpp): prints the pages of the view's kind.
     void OnFilePrint();

@@ -1,16 +1,26 @@
-// The text attribute commands of the views: bold, italic, underline, the alignments and the
-// bullet toggle of the text bar act on the view's copy of the attributes that apply, those of
-// the selected text object or else the document's defaults for new text, and the bar's
-// buttons show that copy.
+// The text attribute commands of the views: bold, italic, underline, the alignments, the
+// bullet toggle and the bullet dialog act on the view's copy of the attributes that apply, those
+// of the selected text object or else the document's defaults for new text, and the bar's
+// buttons show that copy. Change case and the character sheet format the selected text.
 #include "views/showview.h"
 
+#include "controls/fontbox.h"
+#include "dialogs/bulletdialog.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
+#include "fonts/fontmanager.h"
 #include "objects/drawobject.h"
 #include "objects/textobject.h"
 #include "platform/framework/cmdtarget.h"
+#include "platform/window/winuser.h"
+#include "text/textattrset.h"
 #include "textui/changecasedlg.h"
+#include "textui/charsheet.h"
 #include "views/viewids.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -52,6 +62,54 @@ const StyleCommand* styleOf(UINT nId)
         if (c.nId == nId)
             return &c;
     return nullptr;
+}
+
+// The sheet's sample: at most ten characters, none when two or fewer were read.
+constexpr LONG kSampleCapacity = 11;
+constexpr LONG kSampleMinimum = 3;
+// The attributes whose change makes the sheet's result worth applying.
+constexpr DWORD kSheetChangeMarks = 0x01FFFFFCu; // marks 2 to 24
+constexpr DWORD kSheetChangeMarks2 = kTxtMarks2LineTable | kTxtMarks2Kerning;
+
+// The text object of the selection's one member when the sheet may format it: a text frame
+// that is not a template placeholder.
+CTextObject* sheetTextOf(CFrameSelection* pSelection)
+{
+    if (!pSelection || pSelection->GetChildCount() != 1 || !pSelection->HasText())
+        return nullptr;
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pSelection->GetChildAt(0));
+    auto* pText = pFrame ? dynamic_cast<CTextObject*>(pFrame->GetContent()) : nullptr;
+    return pText && !pFrame->IsTemplate() ? pText : nullptr;
+}
+
+// A bullet change: the text attributes (values and marks) with the bullet fields.
+void bulletChangeOf(const CTextAttributes& text, const CBulletAttributes& bullets, CBulletAttributes& change)
+{
+    static_cast<CTextAttributes&>(change).Assign(text);
+    change.m_dwBulletMark = bullets.m_dwBulletMark | 1u;
+    change.m_nBulletValue = bullets.m_nBulletValue;
+    change.m_dwBulletCharMark = bullets.m_dwBulletCharMark;
+    change.m_nBulletChar = bullets.m_nBulletChar;
+}
+
+// The engine keeps the two shifts in percent of the size; the sheet shows world units. Both
+// ways stay within the 32-bit range whatever a stored text holds.
+LONG clampToLong(double dValue)
+{
+    return static_cast<LONG>(std::clamp(dValue, static_cast<double>(std::numeric_limits<LONG>::min()),
+                                        static_cast<double>(std::numeric_limits<LONG>::max())));
+}
+
+LONG percentToWorld(LONG nPercent, LONG nSize)
+{
+    return clampToLong(std::trunc(static_cast<double>(nPercent) * nSize / 100.0));
+}
+
+LONG worldToPercent(LONG nWorld, LONG nSize)
+{
+    if (nSize == 0)
+        return 0;
+    return clampToLong(std::floor(static_cast<double>(nWorld) / nSize * 100.0 + 0.5));
 }
 
 } // namespace
@@ -162,23 +220,54 @@ void CShowView::OnUpdateFontBoxes(CCmdUI* pCmdUI)
 
 void CShowView::OnBulletToggle()
 {
+    // With Ctrl held the bullet dialog opens instead.
+    if (::GetKeyState(VK_CONTROL) & 0x8000) {
+        OnBulletDialog();
+        return;
+    }
     if (OfferCommand(ID_TEXT_BULLET))
         return;
     if (m_bAttributesStale)
         RefreshViewAttributes();
-    // FIXME: with Ctrl held the bullet dialog (command 32963) opens instead, once the dialogs
-    // have it.
     m_bulletAttrs.m_nBulletValue = m_bulletAttrs.m_nBulletValue ? 0 : 1;
     CBulletAttributes change;
-    static_cast<CTextAttributes&>(change).Assign(m_textAttrs);
-    change.m_dwBulletMark = m_bulletAttrs.m_dwBulletMark | 1u;
-    change.m_nBulletValue = m_bulletAttrs.m_nBulletValue;
-    change.m_dwBulletCharMark = m_bulletAttrs.m_dwBulletCharMark;
-    change.m_nBulletChar = m_bulletAttrs.m_nBulletChar;
+    bulletChangeOf(m_textAttrs, m_bulletAttrs, change);
+    ApplyBulletChange(change);
+}
+
+void CShowView::OnBulletDialog()
+{
+    if (OfferCommand(ID_TEXT_BULLET_DIALOG))
+        return;
+    if (m_bAttributesStale)
+        RefreshViewAttributes();
+    CBulletAttributes change;
+    bulletChangeOf(m_textAttrs, m_bulletAttrs, change);
+    CBulletDialog dialog(this);
+    FMFontInfo info{};
+    if (FMGetFontInfo(change.m_nFont, &info))
+        dialog.m_strFace = info.faceName;
+    dialog.m_nSize = change.m_nSize > 0 ? static_cast<UINT>(change.m_nSize) : 0u;
+    dialog.m_nCheck = change.m_nBulletValue ? 1 : 0;
+    dialog.m_nChar = static_cast<int>(change.m_nBulletChar);
+    if (dialog.DoModal() != IDOK)
+        return;
+    m_bAttributesStale = TRUE;
+    change.m_nSize = static_cast<LONG>(dialog.m_nSize);
+    change.m_nBulletValue = dialog.m_nCheck;
+    change.m_nBulletChar = dialog.m_nChar;
+    change.m_nFont = FindFontIndexByName(dialog.m_strFace);
+    change.m_strFontName = dialog.m_strFace;
+    change.m_dwBulletMark |= 1u;
+    change.m_dwBulletCharMark |= 1u;
+    change.m_dwMarks |= CTextAttributes::MarkFont | CTextAttributes::MarkSize;
+    ApplyBulletChange(change);
+}
+
+void CShowView::ApplyBulletChange(const CBulletAttributes& change)
+{
     CShowDoc* pDoc = GetDocument();
-    if (!pDoc || formatTextSelection([&](CFrameSelection& selection) {
-            selection.ApplyBulletAttributes(change);
-        }))
+    if (!pDoc || formatTextSelection([&](CFrameSelection& selection) { selection.ApplyBulletAttributes(change); }))
         return;
     pDoc->ApplyDefaultBulletAttributes(change);
     pDoc->SetModifiedFlag(TRUE);
@@ -217,4 +306,43 @@ void CShowView::OnUpdateChangeCase(CCmdUI* pCmdUI)
         return;
     CFrameSelection* pSelection = GetSelection();
     pCmdUI->Enable(pSelection && pSelection->HasText());
+}
+
+void CShowView::OnCharacterSheet(UINT /*nId*/)
+{
+    if (OfferCommand(ID_TEXT_CHARACTER_SHEET))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = GetSelection();
+    CTextObject* pText = sheetTextOf(pSelection);
+    if (!pDoc || !pText)
+        return;
+    TextAttrSet set{};
+    pText->GetAttrSet(&set);
+    set.horzOffset = percentToWorld(set.horzOffset, set.size);
+    set.vertOffset = percentToWorld(set.vertOffset, set.size);
+    WORD sample[kSampleCapacity] = {};
+    const LONG nSample = pText->GetSampleText(sample, kSampleCapacity);
+    BYTE nUnit = CPSheetChar::DefaultUnit;
+    if (!TxtRunCharacterSheet(&set, &nUnit, FALSE, nSample >= kSampleMinimum ? sample : nullptr, m_hWnd, FALSE, FALSE,
+                              TRUE))
+        return;
+    if (!(set.marks & kSheetChangeMarks) && !(set.marks2 & kSheetChangeMarks2))
+        return;
+    // The fill and outline are not the sheet's; shifts come back in world units of the size
+    // the text will have.
+    set.marks &= kSheetChangeMarks;
+    set.marks2 &= kSheetChangeMarks2;
+    set.horzOffset = worldToPercent(set.horzOffset, set.size);
+    set.vertOffset = worldToPercent(set.vertOffset, set.size);
+    pDoc->BeginUndoStep(IDS_UNDO_TEXT);
+    pSelection->ApplyCharacterAttributes(set);
+    m_bAttributesStale = TRUE;
+}
+
+void CShowView::OnUpdateCharacterSheet(CCmdUI* pCmdUI)
+{
+    if (OfferUpdate(pCmdUI))
+        return;
+    pCmdUI->Enable(sheetTextOf(GetSelection()) != nullptr);
 }

@@ -186,3 +186,10 @@
 // Change case of the selection's texts, in one undo step of editing text.
 #define ID_TEXT_CHANGE_CASE 32978
 #define IDS_UNDO_TEXT 214
+// The bullet dialog (also the bullet toggle with Ctrl held).
+#define ID_TEXT_BULLET_DIALOG 32963
+// The character sheet of the selected text: its menu command and the text bar's font-name and
+// font-size controls.
+#define ID_TEXT_CHARACTER_SHEET 32979
+#define ID_TEXT_FONT_NAME_CONTROL 33001
+#define ID_TEXT_FONT_SIZE_CONTROL 33002

@@ -13,16 +13,67 @@
 #include "objects/textservices.h"
 #include "platform/window/testhooks.h"
 #include "tests/text/textfixture.h"
+#include "controls/nbx.h"
+#include "dialogs/bulletdialog.h"
+#include "foundation/res.h"
+#include "platform/framework/app.h"
+#include "platform/window/window.h"
 #include "text/texteditops.h"
+#include "textui/algtab.h"
+#include "textui/charsheet.h"
+#include "textui/fonttab.h"
 #include "views/pageview.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace viewtest {
 namespace {
+
+// Steps run on a modal sheet owned by the view's frame each time it waits for input.
+std::vector<std::function<void(HWND)>>& sheetSteps()
+{
+    static std::vector<std::function<void(HWND)>> steps;
+    return steps;
+}
+WNDPROC g_frameProc = nullptr;
+
+LRESULT CALLBACK frameIdleProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX) {
+        HWND hSheet = reinterpret_cast<HWND>(lParam);
+        if (sheetSteps().empty()) {
+            ADD_FAILURE() << "a modal window waits without a step";
+            ::PostMessage(hSheet, WM_COMMAND, IDCANCEL, 0);
+            return 0;
+        }
+        const std::function<void(HWND)> step = sheetSteps().front();
+        sheetSteps().erase(sheetSteps().begin());
+        step(hSheet);
+        return 0;
+    }
+    return ::CallWindowProc(g_frameProc, hWnd, message, wParam, lParam);
+}
+
+// For its life the frame window runs the steps on the modal windows it owns.
+class FrameIdleSteps {
+public:
+    explicit FrameIdleSteps(HWND hFrame) : m_hFrame(hFrame)
+    {
+        sheetSteps().clear();
+        g_frameProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(hFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&frameIdleProc)));
+    }
+    ~FrameIdleSteps() { ::SetWindowLongPtr(m_hFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc)); }
+    FrameIdleSteps(const FrameIdleSteps&) = delete;
+    FrameIdleSteps& operator=(const FrameIdleSteps&) = delete;
+
+private:
+    HWND m_hFrame;
+};
 
 class ShowViewTextTest : public ViewTest {
 protected:
@@ -298,6 +349,146 @@ TEST_F(ShowViewTextTest, ChangeCaseChangesTheSelectedTextsInOneStep)
     EXPECT_EQ(pTitle->GetText(), CString("hello WORLD. once more"));
     command(ID_EDIT_REDO);
     EXPECT_EQ(pTitle->GetText(), CString("Hello world. Once more"));
+}
+
+// The character sheet on a selected text: the font page's style and the alignment page's
+// alignment chosen, then OK, format the whole text in one undo step that gives back the stored
+// form; Cancel changes nothing. The commands want one text frame.
+TEST_F(ShowViewFormatTest, TheCharacterSheetFormatsTheSelectedTextInOneStep)
+{
+    FrameIdleSteps idle(m_hFrame);
+    for (UINT nId : {ID_TEXT_CHARACTER_SHEET, ID_TEXT_FONT_NAME_CONTROL, ID_TEXT_FONT_SIZE_CONTROL})
+        EXPECT_EQ(CommandState(m_pView, nId).m_bEnabled, TRUE) << nId;
+    const std::vector<uint8_t> before = Stored();
+    const int nSteps = undoSteps();
+
+    sheetSteps().push_back([](HWND hSheet) {
+        auto* pSheet = dynamic_cast<CPSheetChar*>(CWnd::FromHandlePermanent(hSheet));
+        ASSERT_NE(pSheet, nullptr);
+        ::SendDlgItemMessage(pSheet->GetAlgPage()->GetSafeHwnd(), 98, BM_CLICK, 0, 0);
+        ::PostMessage(hSheet, WM_COMMAND, IDCANCEL, 0);
+    });
+    command(ID_TEXT_CHARACTER_SHEET);
+    EXPECT_EQ(Stored(), before);
+    EXPECT_EQ(undoSteps(), nSteps);
+
+    sheetSteps().push_back([](HWND hSheet) {
+        auto* pSheet = dynamic_cast<CPSheetChar*>(CWnd::FromHandlePermanent(hSheet));
+        ASSERT_NE(pSheet, nullptr);
+        HWND hFont = pSheet->GetFontPage()->GetSafeHwnd();
+        // Normal, italic, bold: italic is the second style the face offers.
+        HWND hStyle = ::GetDlgItem(hFont, CDlgFontTab::IDC_STYLE);
+        ::SendMessage(hStyle, CB_SETCURSEL, 1, 0);
+        ::SendMessage(hFont, WM_COMMAND, MAKEWPARAM(CDlgFontTab::IDC_STYLE, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(hStyle));
+        ::SendDlgItemMessage(pSheet->GetAlgPage()->GetSafeHwnd(), 98, BM_CLICK, 0, 0);
+        ::PostMessage(hSheet, WM_COMMAND, IDOK, 0);
+    });
+    command(ID_TEXT_FONT_NAME_CONTROL);
+    EXPECT_TRUE(sheetSteps().empty());
+    TextAttrSet set{};
+    m_pTitle->GetAttrSet(&set);
+    EXPECT_TRUE(set.marks & kTxtMarkFace);
+    EXPECT_EQ(set.styleWord & kTxtStyleFace, static_cast<DWORD>(kTxtFaceItalic));
+    EXPECT_TRUE(set.marks & kTxtMarkAlignment);
+    EXPECT_EQ(set.alignment, 3u);
+    EXPECT_EQ(m_pTitle->GetText(), CString("Costs\rRent due"));
+    EXPECT_EQ(undoSteps(), nSteps + 1);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_TEXT);
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(Stored(), before);
+    command(ID_EDIT_REDO);
+    m_pTitle->GetAttrSet(&set);
+    EXPECT_EQ(set.styleWord & kTxtStyleFace, static_cast<DWORD>(kTxtFaceItalic));
+
+    // A shape, or two frames, give the sheet nothing to format.
+    m_pView->GetSelection()->Select(m_pShape, 0, 1, 0);
+    EXPECT_EQ(CommandState(m_pView, ID_TEXT_CHARACTER_SHEET).m_bEnabled, FALSE);
+    m_pView->GetSelection()->Select(m_pDoc->GetSlide(0)->GetChildAt(2), 1, 1, 0);
+    EXPECT_EQ(CommandState(m_pView, ID_TEXT_CHARACTER_SHEET).m_bEnabled, FALSE);
+}
+
+// The sheet shows the engine's shifts (percent of the size) in world units and hands back what
+// the user typed in world units: a tenth of the size down is stored as -10 % and shows again as
+// that length.
+TEST_F(ShowViewFormatTest, TheCharacterSheetShowsAndTakesShiftsInWorldUnits)
+{
+    FrameIdleSteps idle(m_hFrame);
+    TextAttrSet set{};
+    m_pTitle->GetAttrSet(&set);
+    ASSERT_GT(set.size, 0);
+    const LONG nTenth = set.size / 10;
+    sheetSteps().push_back([nTenth](HWND hSheet) {
+        auto* pSheet = dynamic_cast<CPSheetChar*>(CWnd::FromHandlePermanent(hSheet));
+        ASSERT_NE(pSheet, nullptr);
+        HWND hAlg = pSheet->GetAlgPage()->GetSafeHwnd();
+        NbxSetValue(hAlg, CDlgAlgTab::IDC_SHIFT2, -nTenth, -1);
+        ::SendMessage(hAlg, WM_COMMAND, MAKEWPARAM(CDlgAlgTab::IDC_SHIFT2, NBXN_COMMIT),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(hAlg, CDlgAlgTab::IDC_SHIFT2)));
+        ::PostMessage(hSheet, WM_COMMAND, IDOK, 0);
+    });
+    command(ID_TEXT_CHARACTER_SHEET);
+    m_pTitle->GetAttrSet(&set);
+    EXPECT_TRUE(set.marks & kTxtMarkVertOffset);
+    EXPECT_EQ(set.vertOffset, -10);
+
+    double dShown = 0;
+    sheetSteps().push_back([&dShown](HWND hSheet) {
+        auto* pSheet = dynamic_cast<CPSheetChar*>(CWnd::FromHandlePermanent(hSheet));
+        ASSERT_NE(pSheet, nullptr);
+        dShown = NbxGetValue(pSheet->GetAlgPage()->GetSafeHwnd(), CDlgAlgTab::IDC_SHIFT2, -1);
+        ::PostMessage(hSheet, WM_COMMAND, IDCANCEL, 0);
+    });
+    command(ID_TEXT_CHARACTER_SHEET);
+    EXPECT_NEAR(dShown, -nTenth, 1);
+}
+
+// The bullet dialog, from its command or from the bullet toggle with Ctrl held, gives the
+// selected text the bullet it is closed with, in one undo step; Cancel changes nothing.
+TEST_F(ShowViewFormatTest, TheBulletDialogGivesTheSelectedTextItsBullet)
+{
+    FrameIdleSteps idle(m_hFrame);
+    // The program's dialogs come from the resource library, as the application sets it up.
+    const HINSTANCE hPrevious = AfxGetResourceHandle();
+    AfxSetResourceHandle(ResGetResourceInstance());
+    EXPECT_EQ(CommandState(m_pView, ID_TEXT_BULLET_DIALOG).m_bEnabled, TRUE);
+    const std::vector<uint8_t> before = Stored();
+    const int nSteps = undoSteps();
+    auto close = [](bool bBullet, int nAnswer) {
+        sheetSteps().push_back([bBullet, nAnswer](HWND hDialog) {
+            ::CheckDlgButton(hDialog, CBulletDialog::IDC_BULLET_CHECK, bBullet ? BST_CHECKED : BST_UNCHECKED);
+            ::PostMessage(hDialog, WM_COMMAND, static_cast<WPARAM>(nAnswer), 0);
+        });
+    };
+
+    close(true, IDCANCEL);
+    command(ID_TEXT_BULLET_DIALOG);
+    EXPECT_TRUE(sheetSteps().empty());
+    EXPECT_EQ(Stored(), before);
+    EXPECT_EQ(undoSteps(), nSteps);
+
+    close(true, IDOK);
+    command(ID_TEXT_BULLET_DIALOG);
+    EXPECT_TRUE(sheetSteps().empty());
+    EXPECT_TRUE(TxtHasBullet(m_pTitle->GetStory(), 0));
+    EXPECT_TRUE(TxtHasBullet(m_pTitle->GetStory(), 1));
+    EXPECT_EQ(undoSteps(), nSteps + 1);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_TEXT);
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(Stored(), before);
+
+    // With Ctrl held the toggle opens the dialog: cancelled, no bullet comes.
+    BYTE keys[256] = {};
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    close(true, IDCANCEL);
+    command(ID_TEXT_BULLET);
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    EXPECT_TRUE(sheetSteps().empty());
+    EXPECT_EQ(Stored(), before);
+    AfxSetResourceHandle(hPrevious);
 }
 
 } // namespace
