@@ -2,6 +2,7 @@
 #include "players/zmfplyr/zmf2udi.h"
 
 #include "foundation/worldrect.h"
+#include "players/zmfplyr/zmfrle.h"
 
 #include <algorithm>
 #include <cctype>
@@ -311,41 +312,35 @@ int Reader::hexByte()
     }
 }
 
-// Fills a row (zero beyond what the block holds); run-length packets are cut at the row's end.
+// Fills a row (zero beyond what the block holds). Run-length rows are read packet by packet
+// until they fill the row, then decoded; packets are cut at the row's end.
 bool Reader::hexRow(BYTE* row, size_t size, bool runLength, size_t unit)
 {
     std::memset(row, 0, size);
-    size_t at = 0;
-    while (at < size) {
-        int h = hexByte();
-        if (h < 0)
-            return true;
-        if (!runLength) {
-            row[at++] = BYTE(h);
-            continue;
+    if (!runLength) {
+        for (size_t at = 0; at < size; ++at) {
+            int b = hexByte();
+            if (b < 0)
+                break;
+            row[at] = BYTE(b);
         }
-        if (h < 128) {
-            for (size_t n = 0; n < size_t(h + 1) * unit; ++n) {
-                int b = hexByte();
-                if (b < 0)
-                    return true;
-                if (at < size)
-                    row[at++] = BYTE(b);
-            }
-        } else {
-            BYTE piece[3] = {};
-            for (size_t i = 0; i < unit; ++i) {
-                int b = hexByte();
-                if (b < 0)
-                    return true;
-                piece[i] = BYTE(b);
-            }
-            int repeats = 1 - static_cast<signed char>(h);
-            for (int n = 0; n < repeats && at < size; ++n)
-                for (size_t i = 0; i < unit && at < size; ++i)
-                    row[at++] = piece[i];
-        }
+        return true;
     }
+    std::vector<BYTE> coded;
+    for (size_t decoded = 0; decoded < size;) {
+        int control = hexByte();
+        if (control < 0)
+            break;
+        coded.push_back(BYTE(control));
+        size_t follow = control < 128 ? size_t(control + 1) * unit : unit;
+        size_t got = 0;
+        for (int b; got < follow && (b = hexByte()) >= 0; ++got)
+            coded.push_back(BYTE(b));
+        decoded += control < 128 ? got : size_t(1 - static_cast<signed char>(control)) * unit;
+        if (got < follow)
+            break;
+    }
+    ZmfRleDecodeRow(unit == 3 ? kZmfRleMode24 : 1, coded.data(), coded.size(), row, size);
     return true;
 }
 

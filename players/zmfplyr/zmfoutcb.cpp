@@ -1,10 +1,13 @@
 // The text-form writer.
 #include "players/zmfplyr/zmfoutcb.h"
 
+#include "players/zmfplyr/zmfrle.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -71,12 +74,18 @@ std::string hexPair(BYTE b)
     return std::string{digits[b >> 4], digits[b & 15]};
 }
 
-// Bytes as hex pairs, "00" for each byte missing to a multiple of four.
-std::string hexBytes(const BYTE* bytes, size_t count)
+std::string hexRun(const BYTE* bytes, size_t count)
 {
     std::string out;
     for (size_t i = 0; i < count; ++i)
         out += hexPair(bytes[i]);
+    return out;
+}
+
+// Bytes as hex pairs, "00" for each byte missing to a multiple of four.
+std::string hexBytes(const BYTE* bytes, size_t count)
+{
+    std::string out = hexRun(bytes, count);
     for (size_t i = count; i % 4; ++i)
         out += "00";
     return out;
@@ -248,35 +257,21 @@ int vectorFillEnd(void*) { return result(put(std::string("}") + kEnd + kEnd)); }
 int beginTextBlock(const int32_t v[4], void*) { return record("@Ts", {v[0], v[1], v[2], v[3]}); }
 int endTextBlock(void*) { return record("@Te", {}); }
 int rowsBegin(int, void*) { return result(put(" <")); }
-// A plain row in run-length form, for a header whose packing says the rows are coded: literal
-// packets of at most 128 units (3 bytes each for 24 bits), the last unit filled with zeros.
-std::string literalPackets(const BYTE* bytes, size_t count)
-{
-    size_t unit = writer().bits == 24 ? 3 : 1;
-    size_t units = (count + unit - 1) / unit;
-    std::string out;
-    for (size_t first = 0; first < units; first += 128) {
-        size_t n = std::min<size_t>(128, units - first);
-        out += hexPair(BYTE(n - 1));
-        for (size_t i = first * unit; i < (first + n) * unit; ++i)
-            out += hexPair(i < count ? bytes[i] : 0);
-    }
-    return out;
-}
-
 // One row as hex: mode 1 rows as they are (coded when the header's packing asks for it), mode 2
 // rows already run-length coded, their padding to 32 bits following as one packet of zero bytes.
 int row(int mode, const BYTE* bytes, int count, void*)
 {
     if (count < 0)
         return kZmfTextWriteFailed;
-    if (mode != 2 && writer().packing != 0)
-        return result(put(literalPackets(bytes, size_t(count))));
+    if (mode != 2 && writer().packing != 0) {
+        // A plain row under a header that says the rows are coded: coded here.
+        std::vector<BYTE> coded(ZmfRleBound(size_t(count)));
+        size_t n = ZmfRleEncodeRow(writer().bits == 24 ? kZmfRleMode24 : 1, bytes, size_t(count), coded.data());
+        return result(put(hexRun(coded.data(), n)));
+    }
     if (mode != 2)
         return result(put(hexBytes(bytes, size_t(count))));
-    std::string line;
-    for (int i = 0; i < count; ++i)
-        line += hexPair(bytes[i]);
+    std::string line = hexRun(bytes, size_t(count));
     size_t pad = (4 - writer().rowBytes % 4) % 4;
     if (pad)
         line += hexPair(BYTE((1 - int(pad)) & 0xFF)) + "00";

@@ -145,7 +145,7 @@ TEST(ZmfTextReader, RecordsReadBackAsWritten)
         "@m 0 0\r\n@l 10 0\r\n@C 1 2 3 4 5 6\r\n@cl\r\n@p\r\n",
         "@b24 0 0 2 1 2 1 0\r\n <0102030405060000 >\r\n",
         "@b8 0 0 1 1 1 1 1\r\n",
-        " <030000ff00 >\r\n", // the row 0000ff00 coded again: a literal of four bytes
+        " <ff0001ff00 >\r\n", // the row 0000ff00 coded again: a run of two zeros, a literal of two
         "@ch 1 2 3 4 -23\r\n",
         "@fF 900 1 2 3 1 4 5 2 0 0 0 0 0 255 255 255 255 100\r\n",
         "@tx 12\r\n\"ab\"\r\n 1 2\r\n 10 20 30 40\r\n",
@@ -186,7 +186,7 @@ TEST(ZmfTextReader, OperandRulesAndStrayTokens)
          "@fF 0 0 0 0 0 0 0 2 1 2 3 4 \"A\" 50 0 5 6 7 8 \"B\" 60 100\r\n@r 0 0 1 1 0 0\r\n",
          "@fF 0 0 0 0 0 0 0 2 1 2 3 4 0 5 6 7 8 100 \"A\" 50 \"B\" 60\r\n@r 0 0 1 1 0 0\r\n"},
         {"run-length packets are cut at the row's end", "@b1 0 0 8 1 8 1 1\r\n <80ff 7f>\r\n",
-         "@b1 0 0 8 1 8 1 1\r\n <03ffffffff >\r\n"},
+         "@b1 0 0 8 1 8 1 1\r\n <fdff >\r\n"},
         {"a second closing brace ends the reading", "@r 0 0 1 1 0 0\r\n}\r\n@r 9 9 9 9 9 9\r\n",
          "@r 0 0 1 1 0 0\r\n"},
     };
