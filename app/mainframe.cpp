@@ -8,6 +8,7 @@
 #include "app/forwardcommandcontrol.h"
 #include "app/preferences.h"
 #include "app/pospalette.h"
+#include "app/preferencesdlg.h"
 #include "app/preferencesstore.h"
 #include "app/showapp.h"
 #include "app/showrollupmanager.h"
@@ -17,6 +18,9 @@
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/standardbars.h"
 #include "bars/toolbar/toolbaritem.h"
+#include "dialogs/pagesetupdialog.h"
+#include "dialogs/objectsheet.h"
+#include "dialogs/showframesdlg.h"
 #include "document/pageformat.h"
 #include "document/showdoc.h"
 #include "fonts/fontmanager.h"
@@ -117,6 +121,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, WOrvexMDIFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(ID_ALIGN_LEFT, ID_ALIGN_RIGHT, OnUpdateDefaultAlignment)
     ON_UPDATE_COMMAND_UI(ID_ALIGN_FOURTH, OnUpdateDefaultAlignment)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
+    ON_COMMAND(CPreferencesDlg::ID_OPTIONS, OnOptions)
     ON_COMMAND(ID_HELP_CONTENTS, OnHelpContents)
     ON_COMMAND(32799, OnNothing)
     ON_WM_CLOSE()
@@ -138,6 +144,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, WOrvexMDIFrameWnd)
     ON_COMMAND(ID_RUN_SHOW, OnRunShow)
     ON_COMMAND(ID_RUN_CURRENT_SLIDE, OnRunCurrentSlide)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateRollups)
+    ON_COMMAND(ID_FRAMES_DIALOG, OnFramesDialog)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------------------------------------
@@ -315,6 +322,8 @@ void CMainFrame::OnClose()
 
 void CMainFrame::OnDestroy()
 {
+    if (m_pFramesDlg != nullptr)
+        m_pFramesDlg->DestroyWindow();
     delete m_pShowWnd;
     m_pShowWnd = nullptr;
     WOrvexMDIFrameWnd::OnDestroy();
@@ -621,6 +630,16 @@ LRESULT CMainFrame::OnIdleUpdateRollups(WPARAM wParam, LPARAM lParam)
     CShowRollupManager* pManager = rollupManager();
     if (pManager != nullptr && pManager->IsRollupOpen(WNodeEditRollup::kRollupId))
         pManager->SendToRollup(WNodeEditRollup::kRollupId, WM_IDLEUPDATECMDUI, wParam, lParam);
+    // The object sheet floats outside the frame's children: it hears the idle update here.
+    if (CObjectSheetFrame* pSheetFrame = CObjectSheetFrame::GetCurrent())
+        if (CObjectSheet* pSheet = pSheetFrame->GetSheet(); pSheet != nullptr && pSheet->GetSafeHwnd() != nullptr)
+            pSheet->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
+    if (m_pFramesDlg != nullptr) {
+        if (CView* pView = GetActiveChildView())
+            m_pFramesDlg->Refresh(pView);
+        else
+            m_pFramesDlg->DestroyWindow();
+    }
     return WOrvexMDIFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
 }
 
@@ -652,4 +671,64 @@ void CMainFrame::OnRunCurrentSlide()
     CShowDoc* pDoc = nullptr;
     if (CScreenShowWnd* pShow = showWindowFor(&pDoc))
         pShow->StartFromCurrent(pDoc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frames dialog
+
+void CMainFrame::OnFramesDialog()
+{
+    if (m_pFramesDlg != nullptr) {
+        m_pFramesDlg->DestroyWindow();
+        return;
+    }
+    auto* pDialog = new CShowFramesDlg(this);
+    if (!pDialog->CreateFor(&m_pFramesDlg)) {
+        delete pDialog;
+        return;
+    }
+    pDialog->Refresh(GetActiveChildView());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The page setup of the default formats
+
+void CMainFrame::OnFilePageSetup()
+{
+    CPageSetupDialog dialog(this);
+    dialog.SetProgramPreferences(m_pPreferences);
+    dialog.SetFormats(m_pPageFormats, m_pCustomFormats[0], m_pCustomFormats[1], m_pCustomFormats[2],
+                      m_pCustomFormats[0], 1);
+    if (dialog.DoModal() != IDOK)
+        return;
+    for (int nKind = 0; nKind < 3; ++nKind) {
+        const CPageFormat* pFormat = m_pCustomFormats[nKind];
+        if (!pFormat)
+            continue;
+        PreferencesPageGroup& group = m_pPreferencesStore->m_pageGroups[nKind];
+        RECT margins = {};
+        pFormat->GetMargins(&margins);
+        group.nUseCode = pFormat->GetPageKind();
+        group.nPaperIndex = pFormat->GetPaperSize();
+        group.bOrientation = pFormat->GetOrientation();
+        group.nWidth = pFormat->GetPageWidth();
+        group.nHeight = pFormat->GetPageHeight();
+        group.nMargins[0] = margins.left;
+        group.nMargins[1] = margins.top;
+        group.nMargins[2] = margins.right;
+        group.nMargins[3] = margins.bottom;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The options sheet
+
+// FIXME: with a presentation open, OK also applies its tab spacing and paragraph measure to
+// all of its text, once the document can.
+void CMainFrame::OnOptions()
+{
+    const BOOL bProgramWide = GetActiveChildView() == nullptr;
+    CPreferencesDlg sheet(CPreferencesDlg::IDS_CAPTION, this);
+    if (sheet.DoModal() == IDOK && bProgramWide && m_pPreferences && m_pPreferencesStore->GetPreferences())
+        m_pPreferencesStore->GetPreferences()->CopyFrom(*m_pPreferences);
 }

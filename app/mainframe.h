@@ -15,6 +15,7 @@ class CPageFormatCollection;
 class CPreferences;
 class CPreferencesStore;
 class CScreenShowWnd;
+class CShowFramesDlg;
 class CShowDoc;
 class CTextAttributes;
 class CView;
@@ -47,6 +48,8 @@ public:
     CPOSPalette* GetOnScreenPalette() const { return m_pOnScreenPalette; }
     // The full-screen show window, made on the first run of a show; null before.
     CScreenShowWnd* GetShowWnd() const { return m_pShowWnd; }
+    // The frames dialog while it is shown (command 33146), else null.
+    CShowFramesDlg* GetFramesDialog() const { return m_pFramesDlg; }
     void RecalcLayout(BOOL bNotify = TRUE) override;
 
     // Moves the frame to the placement the settings store saved and shows it; a saved
@@ -94,10 +97,17 @@ protected:
     void OnCustomize(UINT nID);
     void OnCustomizeKeys();
     LRESULT OnIdleUpdateRollups(WPARAM wParam, LPARAM lParam);
+    // The page setup of the default formats of new presentations, kept in the settings.
+    void OnFilePageSetup();
+    // The options sheet over the active presentation's settings, or the program-wide ones
+    // (copied into the store on OK) when none is open.
+    void OnOptions();
     // The slide show of the active presentation (command 32774), or of its current slide
     // alone (command 32894).
     void OnRunShow();
     void OnRunCurrentSlide();
+    // Command 33146: shows the frames dialog, or closes it when it is shown.
+    void OnFramesDialog();
 
     DECLARE_MESSAGE_MAP()
 
@@ -120,6 +130,8 @@ private:
     CFindReplaceHelper* m_pFindReplace = nullptr;
     // Kept from the first show to the end of the program run.
     CScreenShowWnd* m_pShowWnd = nullptr;
+    // Cleared by the dialog when its window goes.
+    CShowFramesDlg* m_pFramesDlg = nullptr;
     // The show window (made when there is none) and the active presentation, or null.
     CScreenShowWnd* showWindowFor(CShowDoc** ppDoc);
 };

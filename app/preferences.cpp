@@ -6,6 +6,8 @@
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
 
+#include <iterator>
+
 IMPLEMENT_SERIAL(CPreferences, CObject, VERSIONABLE_SCHEMA | 1)
 
 namespace {
@@ -263,4 +265,11 @@ void CPreferences::Serialize(CArchive& ar)
         *pOutlines[i] = static_cast<WOutlineHandle*>(ar.ReadNewObject(RUNTIME_CLASS(WOutlineHandle)));
         *pFills[i] = static_cast<WFillHandle*>(ar.ReadNewObject(RUNTIME_CLASS(WFillHandle)));
     }
+}
+
+UnitType CPreferences::UnitOfIndex(LONG nIndex)
+{
+    static constexpr UnitType kUnits[] = {UNIT_INCH,       UNIT_MILLIMETRE, UNIT_PICA,   UNIT_POINT,
+                                          UNIT_CENTIMETRE, UNIT_PIXEL,      UNIT_CICERO, UNIT_DIDOT_POINT};
+    return nIndex >= 0 && nIndex < static_cast<LONG>(std::size(kUnits)) ? kUnits[nIndex] : UNIT_INCH;
 }

@@ -6,6 +6,7 @@
 // "Preferences").
 #pragma once
 
+#include "foundation/units.h"
 #include "platform/framework/cstring.h"
 #include "platform/framework/object.h"
 
@@ -33,6 +34,11 @@ public:
     CPreferences& CopyFrom(const CPreferences& other);
     // Deletes the six default attributes. Returns TRUE.
     BOOL FreeDefaultAttributes();
+
+    // The unit a unit index of the settings stands for (the display unit, the tab spacing and
+    // paragraph measure units): 0 to 7 are inch, millimetre, pica, point, centimetre, pixel,
+    // cicero and didot point; any other index is inch.
+    static UnitType UnitOfIndex(LONG nIndex);
 
     WOutlineHandle* GetGraphicTextOutline() const { return m_pGraphicTextOutline; }
     WFillHandle* GetGraphicTextFill() const { return m_pGraphicTextFill; }

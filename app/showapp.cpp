@@ -17,6 +17,8 @@
 #include "colour/ui/colourui.h"
 #include "controls/nbx.h"
 #include "controls/sharedclasses.h"
+#include "controls/timepicedit.h"
+#include "dialogs/presentationwizard.h"
 #include "document/companionmerger.h"
 #include "document/frame.h"
 #include "document/groupframe.h"
@@ -102,6 +104,7 @@ BEGIN_MESSAGE_MAP(CShowApp, CWinApp)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpenCommand)
     ON_COMMAND(ID_NEW_PRESENTATION, OnNewPresentation)
+    ON_COMMAND(ID_PRESENTATION_WIZARD, OnPresentationWizard)
 END_MESSAGE_MAP()
 
 CShowApp::CShowApp() : CWinApp("Vistelle") {}
@@ -309,9 +312,10 @@ BOOL CShowApp::InitInstance()
         return TRUE;
     }
     // FIXME: the text services of the content objects, the filter connection and the ruler
-    // and time-edit classes start here once their subsystems exist.
+    // class start here once their subsystems exist.
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     m_bClassesRegistered = NbxRegisterClass() != 0;
+    CTimePicEdit::RegisterClass();
     m_hWndFindReplace = nullptr;
     m_nFindReplaceMessage = ::RegisterWindowMessage(FINDMSGSTRING);
     RegisterShellFileTypes(TRUE);
@@ -354,12 +358,13 @@ void CShowApp::runStartupChoice(INT_PTR nResult, const CString& strRecent)
     case IDOK:
     case IDC_STARTUP_NEW: OnNewPresentation(); break;
     case IDC_STARTUP_OPEN: OnFileOpenCommand(); break;
+    case IDC_STARTUP_WIZARD: OnPresentationWizard(); break;
     case IDC_STARTUP_LAST:
         if (!strRecent.IsEmpty())
             OpenDocumentFile(strRecent);
         break;
-    // FIXME: the presentation wizard (33042) and the collection browser (33041) answer their
-    // choices once the dialogs subsystem has them; until then those choices do nothing.
+    // FIXME: the collection browser (33041) answers its choice once the dialogs subsystem has
+    // it; until then that choice does nothing.
     default: break;
     }
 }
@@ -568,6 +573,28 @@ void CShowApp::OnFileNew()
 void CShowApp::OnFileOpenCommand()
 {
     CWinApp::OnFileOpen();
+}
+
+void CShowApp::OnPresentationWizard()
+{
+    CPresentationWizard wizard;
+    const UINT nFile = CPresentationWizard::TemplateFileOf(wizard.DoModal());
+    if (nFile == 0)
+        return;
+    CString strPath = m_strProgramDir;
+    strPath += ResLoadString(CPresentationWizard::IDS_TEMPLATE_FOLDER);
+    strPath += ResLoadString(nFile);
+    CDocument* pDoc = OpenDocumentFile(strPath);
+    CDocTemplate* pTemplate = pDoc ? pDoc->GetDocTemplate() : nullptr;
+    if (!pTemplate)
+        return;
+    // The user works on an unnamed copy: no path, so that saving asks for a file instead of
+    // writing over the template or a file named after the document kind.
+    CString strName;
+    pTemplate->GetDocString(strName, CDocTemplate::docName);
+    pDoc->SetPathName("", FALSE);
+    pDoc->SetTitle(strName);
+    pDoc->SetModifiedFlag();
 }
 
 void CShowApp::OnNewPresentation()

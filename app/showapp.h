@@ -77,6 +77,9 @@ protected:
     void OnFileNew();
     void OnNewPresentation();
     void OnFileOpenCommand();
+    // The presentation wizard: the chosen kind's template presentation opened as an unnamed,
+    // modified copy.
+    void OnPresentationWizard();
 
     DECLARE_MESSAGE_MAP()
 

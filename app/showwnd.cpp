@@ -888,7 +888,7 @@ void CScreenShowWnd::OnPenWidth(UINT nID)
         m_pDoc->GetPreferences()->m_nPenWidth = m_nPenWidth;
 }
 
-void CScreenShowWnd::OnMeasureItem(int /*nIDCtl*/, LPMEASUREITEMSTRUCT lpMeasure)
+void PenMenuMeasureItem(LPMEASUREITEMSTRUCT lpMeasure)
 {
     if (lpMeasure->CtlType != ODT_MENU)
         return;
@@ -896,7 +896,7 @@ void CScreenShowWnd::OnMeasureItem(int /*nIDCtl*/, LPMEASUREITEMSTRUCT lpMeasure
     lpMeasure->itemHeight = kMenuCell;
 }
 
-void CScreenShowWnd::OnDrawItem(int /*nIDCtl*/, LPDRAWITEMSTRUCT lpDraw)
+void PenMenuDrawItem(LPDRAWITEMSTRUCT lpDraw)
 {
     if (lpDraw->CtlType != ODT_MENU)
         return;
@@ -904,8 +904,8 @@ void CScreenShowWnd::OnDrawItem(int /*nIDCtl*/, LPDRAWITEMSTRUCT lpDraw)
     const RECT& r = lpDraw->rcItem;
     const UINT nID = lpDraw->itemID;
     const bool bSelected = (lpDraw->itemState & ODS_SELECTED) != 0;
-    if (nID >= ID_PEN_COLOR_FIRST && nID <= ID_PEN_COLOR_LAST) {
-        const COLORREF cr = menuColour(static_cast<int>(nID - ID_PEN_COLOR_FIRST));
+    if (nID >= CScreenShowWnd::ID_PEN_COLOR_FIRST && nID <= CScreenShowWnd::ID_PEN_COLOR_LAST) {
+        const COLORREF cr = menuColour(static_cast<int>(nID - CScreenShowWnd::ID_PEN_COLOR_FIRST));
         HBRUSH hFill = CreateSolidBrush(cr);
         if (lpDraw->itemAction & ODA_DRAWENTIRE)
             FillRect(hdc, &r, hFill);
@@ -918,11 +918,11 @@ void CScreenShowWnd::OnDrawItem(int /*nIDCtl*/, LPDRAWITEMSTRUCT lpDraw)
         DeleteObject(hFill);
         return;
     }
-    if (nID < ID_PEN_WIDTH_FIRST || nID > ID_PEN_WIDTH_LAST)
+    if (nID < CScreenShowWnd::ID_PEN_WIDTH_FIRST || nID > CScreenShowWnd::ID_PEN_WIDTH_LAST)
         return;
     if (lpDraw->itemAction & ODA_DRAWENTIRE) {
         FillRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        const int d = kPenWidths[nID - ID_PEN_WIDTH_FIRST];
+        const int d = kPenWidths[nID - CScreenShowWnd::ID_PEN_WIDTH_FIRST];
         const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
         DcSelect brush(hdc, GetStockObject(BLACK_BRUSH));
         DcSelect pen(hdc, GetStockObject(BLACK_PEN));
@@ -933,6 +933,10 @@ void CScreenShowWnd::OnDrawItem(int /*nIDCtl*/, LPDRAWITEMSTRUCT lpDraw)
         InvertRect(hdc, &r);
     }
 }
+
+void CScreenShowWnd::OnMeasureItem(int /*nIDCtl*/, LPMEASUREITEMSTRUCT lpMeasure) { PenMenuMeasureItem(lpMeasure); }
+
+void CScreenShowWnd::OnDrawItem(int /*nIDCtl*/, LPDRAWITEMSTRUCT lpDraw) { PenMenuDrawItem(lpDraw); }
 
 // ---------------------------------------------------------------------------------------------
 // Closing

@@ -59,6 +59,11 @@ public:
     CPenWidthMenu();
 };
 
+// The owner-drawn items of the two pen menus, for the windows that show them (WM_MEASUREITEM
+// and WM_DRAWITEM of a menu; other items are left alone).
+void PenMenuMeasureItem(LPMEASUREITEMSTRUCT lpMeasure);
+void PenMenuDrawItem(LPDRAWITEMSTRUCT lpDraw);
+
 class CScreenShowWnd : public CWnd {
 public:
     // The window timer of the show clock.

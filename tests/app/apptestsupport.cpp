@@ -1,6 +1,7 @@
 #include "apptestsupport.h"
 
 #include "colour/colour.h"
+#include "controls/nbx.h"
 #include "document/drawobjectframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
@@ -29,35 +30,49 @@
 #include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 extern char** environ;
 
 namespace {
 
-// Names typed into the modal file dialogs to come, one each.
-std::vector<std::string> g_typedNames;
+// What the modal dialogs to come get done to them while they wait for input, one step each.
+std::vector<std::function<void(HWND)>> g_dialogSteps;
 WNDPROC g_frameProc = nullptr;
 
 LRESULT CALLBACK idleTypingProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX) {
         HWND hDlg = reinterpret_cast<HWND>(lParam);
-        if (g_typedNames.empty()) {
+        if (g_dialogSteps.empty()) {
             ADD_FAILURE() << "unexpected modal dialog";
             ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
             return 0;
         }
-        std::string name = g_typedNames.front();
-        g_typedNames.erase(g_typedNames.begin());
-        ::SendDlgItemMessage(hDlg, IDC_FILE_NAME, EM_SETSEL, 0, -1);
-        for (char c : name)
-            platform::WinInjectChar(static_cast<unsigned char>(c));
-        platform::WinInjectKey(VK_RETURN, true);
-        platform::WinInjectKey(VK_RETURN, false);
+        auto step = std::move(g_dialogSteps.front());
+        g_dialogSteps.erase(g_dialogSteps.begin());
+        step(hDlg);
         return 0;
     }
     return ::CallWindowProc(g_frameProc, hWnd, msg, wParam, lParam);
+}
+
+// Types the name into a file dialog. A dialog without a file name field comes before the file
+// dialog (the print dialog before the output file of print to file): it is confirmed as it
+// stands, and the name waits for the file dialog it opens.
+void typeFileName(HWND hDlg, const std::string& typed)
+{
+    if (::GetDlgItem(hDlg, IDC_FILE_NAME) == nullptr) {
+        g_dialogSteps.insert(g_dialogSteps.begin(), [typed](HWND next) { typeFileName(next, typed); });
+        ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+        return;
+    }
+    ::SendDlgItemMessage(hDlg, IDC_FILE_NAME, EM_SETSEL, 0, -1);
+    for (char c : typed)
+        platform::WinInjectChar(static_cast<unsigned char>(c));
+    platform::WinInjectKey(VK_RETURN, true);
+    platform::WinInjectKey(VK_RETURN, false);
 }
 
 std::string testName()
@@ -94,7 +109,7 @@ void ShowAppTest::SetUp()
     platform::RegistryReload();
     ASSERT_EQ(CfgSeedConfigDir(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/config").c_str()), 1);
     m_strLibrary = platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl");
-    g_typedNames.clear();
+    g_dialogSteps.clear();
     // A box nobody expected is answered, and the test sees it among the boxes asked for.
     platform::WinTestAnswerMessageBox(nullptr, IDOK);
 }
@@ -163,7 +178,21 @@ void ShowAppTest::Command(UINT nID)
 
 void ShowAppTest::TypeNameInNextFileDialog(const char* name)
 {
-    g_typedNames.push_back(name);
+    const std::string typed = name;
+    g_dialogSteps.push_back([typed](HWND hDlg) { typeFileName(hDlg, typed); });
+}
+
+void ShowAppTest::RunInNextDialog(std::function<void(HWND)> step)
+{
+    g_dialogSteps.push_back(std::move(step));
+}
+
+void ShowAppTest::TypeInNumbox(HWND hDlg, int nID, const char* text)
+{
+    WNumbox* pBox = NbxFromItem(hDlg, nID);
+    ASSERT_NE(pBox, nullptr) << "number box " << nID;
+    ::SetWindowText(::GetDlgItem(pBox->m_hWnd, WNumbox::IDC_INLINE_EDIT), text);
+    pBox->Notify(NBXN_TYPED);
 }
 
 std::string ShowAppTest::HostPath(const char* name) const

@@ -13,6 +13,7 @@ class CDrawObjectFrame;
 class CShowView;
 struct WorldRect;
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,8 +30,16 @@ protected:
     int Exit();
     // Sends a menu command to the main frame and pumps.
     void Command(UINT nID);
-    // The next modal file dialog gets the name typed and Enter.
+    // The next modal file dialog gets the name typed and Enter; a dialog without a file name
+    // field before it (the print dialog) is confirmed as it stands.
     void TypeNameInNextFileDialog(const char* name);
+    // The next modal dialog (of the main frame or a window it owns) runs the step once it
+    // waits for input; the step ends it or queues a step for a dialog of its own. A modal
+    // dialog with no step queued is cancelled and fails the test.
+    void RunInNextDialog(std::function<void(HWND)> step);
+    // Text typed into number box nID of a dialog: its inline edit takes the text and the box
+    // tells the dialog, as typing does.
+    static void TypeInNumbox(HWND hDlg, int nID, const char* text);
 
     CMainFrame* MainFrame() const { return m_app ? m_app->GetMainFrame() : nullptr; }
     std::string HostPath(const char* name) const;

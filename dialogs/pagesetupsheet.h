@@ -1,0 +1,29 @@
+// CPageSetupSheet: the modal sheet of the page views' page setup command. Its first page edits
+// the three page formats of the active presentation (CPgSetupPropPage). Only the page showing
+// is applied by OK or Apply Now; Cancel applies nothing.
+// FIXME: the header and footer page joins the sheet as its second page once the header and
+// footer text objects read and write their sections, fields and fonts.
+#pragma once
+
+#include "dialogs/pgsetuppropage.h"
+#include "dialogs/showpropertysheet.h"
+
+#include <memory>
+
+class CPageSetupSheet : public CShowPropertySheet {
+    DECLARE_DYNAMIC(CPageSetupSheet)
+public:
+    // The sheet's caption.
+    static constexpr UINT IDS_CAPTION = 420;
+
+    explicit CPageSetupSheet(CWnd* pParentView);
+    ~CPageSetupSheet() override;
+
+    // Passes the arguments to the setup page.
+    void SetFormats(CPageFormatCollection* pPaperList, CPageFormat* pSlide, CPageFormat* pNotes,
+                    CPageFormat* pHandout, CPageFormat* pFifth);
+    CPgSetupPropPage* GetSetupPage() const { return m_pSetupPage.get(); }
+
+private:
+    std::unique_ptr<CPgSetupPropPage> m_pSetupPage;
+};
