@@ -112,21 +112,21 @@ BEGIN_MESSAGE_MAP(CShowView, CScrollView)
     ON_UPDATE_COMMAND_UI_RANGE(ID_TEXT_FONT_NAME_BOX, ID_TEXT_FONT_SIZE_BOX, OnUpdateFontBoxes)
     ON_COMMAND(ID_TEXT_BULLET, OnBulletToggle)
     ON_UPDATE_COMMAND_UI(ID_TEXT_BULLET, OnUpdateBulletToggle)
+    ON_COMMAND(ID_TEXT_BULLET_DIALOG, OnBulletDialog)
+    ON_UPDATE_COMMAND_UI(ID_TEXT_BULLET_DIALOG, OnUpdateAlwaysEnabled)
     ON_UPDATE_COMMAND_UI(ID_TEXT_DISABLED, OnUpdateDisabled)
     ON_COMMAND(ID_TEXT_CHANGE_CASE, OnChangeCase)
     ON_UPDATE_COMMAND_UI(ID_TEXT_CHANGE_CASE, OnUpdateChangeCase)
-END_MESSAGE_MAP()
-// clang-format on
-
-    ON_COMMAND(ID_TEXT_BULLET_DIALOG, OnBulletDialog)
-    ON_UPDATE_COMMAND_UI(ID_TEXT_BULLET_DIALOG, OnUpdateAlwaysEnabled)
-UINT CShowView::s_nFindReplaceMessage = 0;
-
-CShowView::CShowView(CToolHelper* pSelectionPainter) : m_pSelectionPainter(pSelectionPainter)
     ON_COMMAND_RANGE(ID_TEXT_CHARACTER_SHEET, ID_TEXT_CHARACTER_SHEET, OnCharacterSheet)
     ON_COMMAND_RANGE(ID_TEXT_FONT_NAME_CONTROL, ID_TEXT_FONT_SIZE_CONTROL, OnCharacterSheet)
     ON_UPDATE_COMMAND_UI(ID_TEXT_CHARACTER_SHEET, OnUpdateCharacterSheet)
     ON_UPDATE_COMMAND_UI_RANGE(ID_TEXT_FONT_NAME_CONTROL, ID_TEXT_FONT_SIZE_CONTROL, OnUpdateCharacterSheet)
+END_MESSAGE_MAP()
+// clang-format on
+
+UINT CShowView::s_nFindReplaceMessage = 0;
+
+CShowView::CShowView(CToolHelper* pSelectionPainter) : m_pSelectionPainter(pSelectionPainter)
 {
     if (s_nFindReplaceMessage == 0)
         s_nFindReplaceMessage = ::RegisterWindowMessage(FINDMSGSTRING);
