@@ -4,6 +4,8 @@
 
 #include "app/appids.h"
 #include "document/createtransaction.h"
+#include "document/grouppageframe.h"
+#include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "foundation/res.h"
 #include "platform/gdi/print.h"
