@@ -105,5 +105,8 @@ private:
 // value; pSample (zero-terminated, may be null) is the preview's text; bFontOnly leaves out the
 // alignment page; bDisableMixed disables the controls of mixed attributes. Without a font for
 // text a message tells so and nothing runs. TRUE on OK.
+// FIXME: the preview paints the sample with the font manager; painting it as a small story of
+// the text environment, with the set's lines and spacing, waits for a way to render a story
+// onto a dialog's device context (stories draw through the output pipeline only).
 BOOL TxtRunCharacterSheet(TextAttrSet* pSet, BYTE* pUnit, BOOL bNoShifts, const WORD* pSample, HWND hParent,
                           BOOL bFontOnly, BOOL bDisableMixed, BOOL bNoScale);
