@@ -23,6 +23,7 @@ struct ZmfTextPlayer {
     WUdxHead* pipeline = nullptr;
     OutlineRecord outline{};
     FillFountain fill{}; // room for the largest fill the player makes
+    MemHandle pattern = 0; // the bitmap of a two-colour fill
     RECT bounds{};
     RECT clip{};
     FontNumber font = 0;
@@ -122,6 +123,15 @@ WorldRect boxBounds(LONG x, LONG y, LONG w, LONG h, Angle angle)
     return r;
 }
 
+// A new fill replaces the current one: the bitmap a two-colour fill held goes.
+void clearFill(ZmfTextPlayer& p)
+{
+    if (p.pattern)
+        MemFree(p.pattern);
+    p.pattern = 0;
+    std::memset(&p.fill, 0, sizeof p.fill);
+}
+
 int header(int, const RECT* r, void* user)
 {
     ZmfTextPlayer& p = playerOf(user);
@@ -164,19 +174,59 @@ int units(int n, void* user)
 
 int noFill(void* user)
 {
-    ZmfTextPlayer& p = playerOf(user);
-    std::memset(&p.fill, 0, sizeof p.fill);
+    clearFill(playerOf(user));
     return 0;
 }
 
 int uniformFill(int c, int m, int y, int k, const char* ink, int tint, void* user)
 {
     ZmfTextPlayer& p = playerOf(user);
-    std::memset(&p.fill, 0, sizeof p.fill);
+    clearFill(p);
     auto* uniform = reinterpret_cast<FillUniform*>(&p.fill);
     uniform->header.type = FillTypeUniform;
     uniform->color = colourOf(c, m, y, k, ink, tint);
     PSOptionsInit(&uniform->psOptions);
+    return 0;
+}
+
+// A two-colour bitmap fill: the rows (32-bit aligned) become a pattern block of the program's
+// form (the bitmap header, two colour entries, rows aligned to 16 bits) of at most 256 pixels a
+// side; a larger bitmap leaves no fill.
+int bitmapFill(const int32_t params[6], const int32_t fore[4], const int32_t back[4], int width, int height,
+               const BYTE* rows, void* user)
+{
+    ZmfTextPlayer& p = playerOf(user);
+    clearFill(p);
+    if (width < 1 || width > 256 || height < 1 || height > 256)
+        return 0;
+    DWORD source = DWORD(width + 31) / 32 * 4, target = DWORD(width + 15) / 16 * 2;
+    p.pattern = MemAlloc(0, 0, 48 + target * DWORD(height));
+    auto* block = p.pattern ? static_cast<BYTE*>(MemLock(p.pattern, 0)) : nullptr;
+    if (!block)
+        return kZmfTextPlayerNoMemory;
+    BITMAPINFOHEADER h{};
+    h.biSize = 40;
+    h.biWidth = width;
+    h.biHeight = height;
+    h.biPlanes = 1;
+    h.biBitCount = 1;
+    h.biSizeImage = target * DWORD(height);
+    std::memcpy(block, &h, sizeof h);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(block + 48 + target * DWORD(y), rows + source * DWORD(y), target);
+    MemUnlock(p.pattern);
+    auto* f = reinterpret_cast<FillTwoColorPattern*>(&p.fill);
+    f->header.type = FillTypeTwoColorPattern;
+    f->pattern = p.pattern;
+    f->tile.tileWidth = params[0];
+    f->tile.tileHeight = params[1];
+    f->tile.firstOffsetX = WORD(params[2]);
+    f->tile.firstOffsetY = WORD(params[3]);
+    f->tile.rowColumnOffset = WORD(params[5]);
+    f->tile.tileFlags = WORD(params[4]);
+    f->foreground = colourOf(fore[0], fore[1], fore[2], fore[3], nullptr, 0);
+    f->background = colourOf(back[0], back[1], back[2], back[3], nullptr, 0);
+    PSOptionsInit(&f->psOptions);
     return 0;
 }
 
@@ -388,6 +438,35 @@ int text(int x, int y, int size, int angle, int align, const int32_t*, const cha
     return drawCharacters(p, codes, positions, worldSize, m, 0);
 }
 
+// Text set into a quadrilateral: its base line from corner 0 to corner 1 gives the rotation, the
+// edge from corner 0 to corner 3 the slant, and the box's height with both removed the size.
+int textBox(const POINT corners[4], const char* s, void* user)
+{
+    ZmfTextPlayer& p = playerOf(user);
+    POINT c[4];
+    for (int i = 0; i < 4; ++i)
+        c[i] = POINT{convert(p, corners[i].x), convert(p, corners[i].y)};
+    double bx = double(c[1].x) - c[0].x, by = double(c[1].y) - c[0].y;
+    double rotation = bx == 0 ? (by > 0 ? M_PI / 2 : -M_PI / 2) : std::atan2(by, bx);
+    double ex = double(c[3].x) - c[0].x, ey = double(c[3].y) - c[0].y;
+    // The side edge in the frame of the base line.
+    double sx = ex * std::cos(rotation) + ey * std::sin(rotation), sy = -ex * std::sin(rotation) + ey * std::cos(rotation);
+    std::vector<uint16_t> codes = codesOf(s);
+    LONG size = LONG(std::clamp(std::round(sy), -2147483647.0, 2147483647.0));
+    if (codes.empty() || size <= 0)
+        return 0;
+    std::vector<POINT> positions;
+    LONG advance = 0;
+    if (!layOut(p, codes, size, positions, &advance))
+        return kZmfTextPlayerFailed;
+    AffineMatrix m;
+    MatSetIdentity(&m);
+    MatSetLinear(&m, 1, 0, sx / sy, 1);
+    MatRotate(&m, Angle(std::lround(rotation * 180000000.0 / M_PI)));
+    MatTranslate(&m, c[0].x, c[0].y);
+    return drawCharacters(p, codes, positions, size, m, 0);
+}
+
 int character(int x, int y, int size, int angle, int code, void* user)
 {
     ZmfTextPlayer& p = playerOf(user);
@@ -433,7 +512,7 @@ int fountainFill(int angle, int cx, int cy, int edge, int type, int p6, int p7, 
     static const WORD kinds[] = {1, 2, 0, 3, 4};
     if (type >= 0 && type <= 4 && type != 2)
         kind = kinds[type];
-    std::memset(&p.fill, 0, sizeof p.fill);
+    clearFill(p);
     FillFountain& f = p.fill;
     f.header.type = FillTypeFountain;
     f.kind = kind;
@@ -561,6 +640,7 @@ void fillTable(ZmfTextPlayer& p)
     t.outlineOrder = outlineOrder;
     t.noFill = noFill;
     t.uniformFill = uniformFill;
+    t.bitmapFill = bitmapFill;
     t.noOutline = noOutline;
     t.uniformOutline = uniformOutline;
     t.dashes = dashes;
@@ -573,6 +653,7 @@ void fillTable(ZmfTextPlayer& p)
     t.wholePath = wholePath;
     t.font = font;
     t.text = text;
+    t.textBox = textBox;
     t.character = character;
     t.perCharacterText = perCharacterText;
     t.beginGroup = beginGroup;
@@ -617,6 +698,7 @@ void ZmfTextPlayerFree(ZmfTextPlayer* player)
     if (!player)
         return;
     releaseImage(*player);
+    clearFill(*player);
     delete player;
 }
 

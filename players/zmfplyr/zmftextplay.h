@@ -4,8 +4,7 @@
 // of an inch, scaled by 1000 / n after "@mp" n).
 //
 // FIXME: "@vF" pattern pictures need the binary metafile writer as a pipeline; until the player
-// takes them their blocks play as the reader's uniform fill of 50 % black. "@mbF" two-colour
-// bitmap fills and "@tb" text boxes are read and not drawn yet.
+// takes them their blocks play as the reader's uniform fill of 50 % black.
 #pragma once
 
 #include "platform/system/mmio.h"

@@ -54,6 +54,10 @@ TEST_F(ZmfTextPlayerTest, RecordsLandOnTheirPixels)
         {"run-length bitmap", "@b24 800 1100 1000 1000 2 1 1\r\n <ffff0000 >\r\n", kRed, {80, 10, 99, 19}},
         {"text", "@f \"DejaVu Sans\" 0 400 0\r\n@uF 0 0 0 255\r\n@xO\r\n@t 100 100 200 0 0 0 0 0 \"HH\"\r\n", kBlack,
          {12, 95, 37, 109}}, // two capitals of 20 pixels on the baseline at row 110, from column 10
+        {"text box", "@f \"DejaVu Sans\" 0 400 0\r\n@uF 0 0 0 255\r\n@xO\r\n@tb 100 100 500 100 500 300 100 300 \"HH\"\r\n",
+         kBlack, {12, 95, 37, 109}},
+        {"text box turned a quarter", "@f \"DejaVu Sans\" 0 400 0\r\n@uF 0 0 0 255\r\n@xO\r\n"
+         "@tb 500 100 500 500 300 500 300 100 \"HH\"\r\n", kBlack, {35, 83, 49, 109}}, // up from column 50, row 110
     };
     for (const Case& c : cases) {
         m_canvas.fill(RGB(255, 255, 255));
@@ -65,6 +69,27 @@ TEST_F(ZmfTextPlayerTest, RecordsLandOnTheirPixels)
         EXPECT_NEAR(ink.box.right, c.box.right, 1) << c.name << ": " << boxText(ink.box);
         EXPECT_NEAR(ink.box.bottom, c.box.bottom, 1) << c.name << ": " << boxText(ink.box);
     }
+}
+
+TEST_F(ZmfTextPlayerTest, ATwoColourBitmapFillPaintsBothColours)
+{
+    // A checker of 2 x 2 pixels in tiles of 4 x 4 canvas pixels, red on blue.
+    ASSERT_EQ(play("@mbF 10160 10160 0 0 0 0 0 255 255 0 255 255 0 0 2 2 < 80000000 40000000 >\r\n\r\n"
+                   "@xO\r\n@r 600 600 400 400 0 0\r\n"),
+              1);
+    Ink red = inkOf(m_canvas, kRed), blue = inkOf(m_canvas, kBlue);
+    EXPECT_GT(red.count, 300);
+    EXPECT_GT(blue.count, 300);
+    EXPECT_NEAR(red.count + blue.count, 1600, 80);
+    EXPECT_NEAR(red.box.left, 40, 1);
+    EXPECT_NEAR(blue.box.right, 79, 1);
+    // A bitmap larger than a pattern leaves no fill.
+    m_canvas.fill(RGB(255, 255, 255));
+    std::string rows(8 * 300, '0');
+    ASSERT_EQ(play("@mbF 1 1 0 0 0 0 0 0 0 0 0 0 0 0 2 300 <" + rows + ">\r\n@uO 0 0 0 255\r\n@r 600 600 400 400 0 0\r\n"),
+              1);
+    EXPECT_EQ(inkOf(m_canvas, kRed).count + inkOf(m_canvas, kBlue).count, 0);
+    EXPECT_GT(inkOf(m_canvas, kBlack).count, 0);
 }
 
 TEST_F(ZmfTextPlayerTest, APictureThatDrawsNothingAnswers0)
