@@ -1,5 +1,7 @@
 #include "players/zmf/zmfplayer.h"
 
+#include "foundation/tmp.h"
+#include "players/streamrec.h"
 #include "players/zmf/zmfheader.h"
 #include "players/zmf/zmfobjectregistry.h"
 #include "players/zmf/zmfrecordreader.h"
@@ -83,6 +85,7 @@ struct ZmfPlayer {
     std::vector<ZmfPageIndexEntry> pages;
     std::vector<ZmfEmbeddedIndexEntry> images;
     ZmfProgress progress = {};
+    LONG reference = 0;
 
     // Play state.
     WUdxHead* target = nullptr;
@@ -96,8 +99,10 @@ struct ZmfPlayer {
 
 int ZmfPlayer::open(const ZmfPlayOptions* options)
 {
-    if (options != nullptr)
+    if (options != nullptr) {
         progress = options->progress;
+        reference = options->reference;
+    }
     if (ZmfReadHeader(&in, &header) != kZmfOk)
         return kZmfUnreadable;
     reader.reset(new (std::nothrow) ZmfRecordReader(&in, header.compact, header.scale));
@@ -527,8 +532,15 @@ int ZmfPlayer::playPage(int page, WUdxHead* pipeline)
     if (page < 1 || static_cast<size_t>(page) > pages.size())
         return kZmfUnreadable;
     const int32_t offset = pages[static_cast<size_t>(page) - 1].page;
-    if (offset < 1 || in.EnterChunk(kZmfChunkPage, offset) != kZmfOk)
+    // The page plays as a reference of its own, so that a writer records it as one.
+    LONG token = 0;
+    if (pipeline->OpenReference(reference, &token) != kZmfOk)
         return kZmfUnreadable;
+    if (offset < 1 || in.EnterChunk(kZmfChunkPage, offset) != kZmfOk) {
+        if (token != 0)
+            (void)pipeline->CloseReference(token);
+        return kZmfUnreadable;
+    }
     reader->SetListEnd(in.ChunkEnd());
     target = pipeline;
     texts.clear();
@@ -541,6 +553,8 @@ int ZmfPlayer::playPage(int page, WUdxHead* pipeline)
     texts.clear();
     target = nullptr;
     const int left = in.LeaveChunk(kZmfChunkPage);
+    if (token != 0)
+        (void)pipeline->CloseReference(token);
     return result != kZmfOk ? result : left;
 }
 
@@ -668,4 +682,36 @@ int ZmfPlayerGetExtent(ZmfPlayer* player, RECT* extent)
         return kZmfUnreadable;
     *extent = {values[0], values[1], values[2], values[3]};
     return kZmfOk;
+}
+
+int ZmfPlayPageInRect(int block, int page, const WorldRect* target, WUdxHead* pipeline)
+{
+    if (block == 0 || target == nullptr || pipeline == nullptr)
+        return kZmfBadArgument;
+    HMMIO mmio = TmpOpen(block, 0);
+    if (mmio == nullptr)
+        return kZmfBadArgument;
+    StreamRec stream;
+    if (StrmOpen(mmio, kStrmBorrowedHandle | kStrmKindMmio, 1, &stream) != 1) {
+        TmpClose(mmio);
+        return kZmfBadArgument;
+    }
+    ZmfPlayOptions options = {};
+    options.reference = block;
+    ZmfPlayer* player = ZmfPlayerOpenWithOptions(&stream, &options);
+    int result = player != nullptr ? kZmfOk : kZmfUnreadable;
+    RECT extent = {};
+    if (result == kZmfOk)
+        result = ZmfPlayerGetExtent(player, &extent);
+    if (result == kZmfOk) {
+        const WorldRect source = worldOf(extent);
+        const bool mapped = pipeline->PushMapping(&source, target) == kZmfOk;
+        result = ZmfPlayerPlayPage(player, page, pipeline);
+        if (mapped)
+            (void)pipeline->PopMapping();
+    }
+    ZmfPlayerClose(player);
+    StrmClose(&stream);
+    TmpClose(mmio);
+    return result;
 }

@@ -28,6 +28,8 @@ struct ZmfProgress {
 
 struct ZmfPlayOptions {
     ZmfProgress progress;
+    // Handed to the pipeline's OpenReference before each page is played.
+    LONG reference;
 };
 
 constexpr int kZmfTooManyFailures = 258;
@@ -52,3 +54,10 @@ int ZmfPlayerPlayPage(ZmfPlayer* player, int page, WUdxHead* pipeline);
 int ZmfPlayerGetPageBounds(ZmfPlayer* player, int page, RECT* bounds);
 // The extent chunk when the file has one, else the header's bounds.
 int ZmfPlayerGetExtent(ZmfPlayer* player, RECT* extent);
+
+struct WorldRect;
+
+// Plays page of the metafile kept in temporary-storage block so that its extent fills target;
+// the block is the reference key of the play. 100 for a missing argument or a block that does
+// not open.
+int ZmfPlayPageInRect(int block, int page, const WorldRect* target, WUdxHead* pipeline);
