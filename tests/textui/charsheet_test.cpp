@@ -282,6 +282,33 @@ TEST_F(CharSheetTest, EachChangeMarksItsAttributeAlone)
     }
 }
 
+// A blank (mixed) box that is typed into shows its value and marks its attribute; a font with a
+// single style disables the style combo and its label.
+TEST_F(CharSheetTest, TypingIntoAMixedBoxAndAOneStyleFont)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    TextAttrSet set = uniformSet();
+    set.marks &= ~kTxtMarkSize;
+    const FontNumber serif = texttest::FontListScope::NumberOf(kSerif);
+    bool bShownAfter = false;
+    std::string styleEnabled;
+    ASSERT_TRUE(run(set, {[&](HWND hSheet) {
+                    HWND hPage = fontPage(hSheet);
+                    typeInto(hPage, CDlgFontTab::IDC_SIZE_BOX, "36");
+                    bShownAfter = shown(hPage, CDlgFontTab::IDC_SIZE_BOX);
+                    for (int nId : {CDlgFontTab::IDC_STYLE, CDlgFontTab::IDC_STYLE_LABEL})
+                        styleEnabled += ::IsWindowEnabled(::GetDlgItem(hPage, nId)) ? 'E' : '.';
+                    pick(hPage, CDlgFontTab::IDC_FONT_LIST, listIndexOf(hPage, CDlgFontTab::IDC_FONT_LIST, serif), true);
+                    for (int nId : {CDlgFontTab::IDC_STYLE, CDlgFontTab::IDC_STYLE_LABEL})
+                        styleEnabled += ::IsWindowEnabled(::GetDlgItem(hPage, nId)) ? 'E' : '.';
+                    ok(hSheet);
+                }}));
+    EXPECT_TRUE(bShownAfter);
+    EXPECT_EQ(styleEnabled, "EE..");
+    EXPECT_TRUE(set.marks & kTxtMarkSize);
+    EXPECT_EQ(set.size, 127000);
+}
+
 // Switching to points and back gives the percentage again, within rounding.
 TEST_F(CharSheetTest, SpacingKindThereAndBackKeepsTheSpacing)
 {
