@@ -7,6 +7,7 @@
 #include "udx/udxmemorysink.h"
 #include "udx/udxpssink.h"
 #include "udx/udxresscan.h"
+#include "udx/zmfglue/zmfwriter.h"
 #include "udx/udxhead.h"
 
 #include <new>
@@ -32,9 +33,11 @@ WUdxStage* UdxCreateSink(int deviceType, WUdxStage* head, void* client)
     case UdxDeviceResourceScan:
     case UdxDeviceResourceScanDialog:
         return new (std::nothrow) WUdxResourceScan(head, static_cast<PrnJob*>(client), deviceType);
+    case UdxDeviceZmfWriter:
+        return new (std::nothrow) WUdxZmfWriter(head, static_cast<const ZmfWriterBlock*>(client));
     default:
-        // FIXME: the metafile sinks are not built yet; their pipelines answer every drawing
-        // with 202.
+        // FIXME: the metafile glue sink (device type 10) is not built yet; its pipelines
+        // answer every drawing with 202.
         return nullptr;
     }
 }

@@ -1,6 +1,7 @@
 #include "tests/udx/udxtestenv.h"
 
 #include "colour/colour.h"
+#include "fills/fillrecords.h"
 #include "foundation/cfg.h"
 #include "foundation/foundation_internal.h"
 #include "foundation/res.h"
@@ -102,6 +103,24 @@ std::string UdxTestBitRows(const ImgImage* image)
         text += '\n';
     }
     return text;
+}
+
+FillUniform UdxTestUniform(const ColorValue& colour)
+{
+    FillUniform fill = {};
+    fill.header.type = FillTypeUniform;
+    fill.color = colour;
+    PSOptionsInit(&fill.psOptions);
+    return fill;
+}
+
+OutlineRecord UdxTestOutline(LONG width, const ColorValue& colour)
+{
+    OutlineRecord outline;
+    OutlineRecordInitDefault(&outline, TRUE);
+    outline.width = width;
+    outline.color = colour;
+    return outline;
 }
 
 ColorValue UdxTestRgb(unsigned char red, unsigned char green, unsigned char blue)

@@ -67,6 +67,13 @@ struct ColorValue;
 
 // An RGB colour value with the components in the order the colour module keeps them.
 ColorValue UdxTestRgb(unsigned char red, unsigned char green, unsigned char blue);
+struct FillUniform;
+struct OutlineRecord;
+
+// A uniform fill of the colour with the default screen.
+FillUniform UdxTestUniform(const ColorValue& colour);
+// The default solid outline in the colour, width world units wide.
+OutlineRecord UdxTestOutline(LONG width, const ColorValue& colour);
 // "rrggbb" of the pixel of a 24-bit image (row 0 at the bottom).
 std::string UdxTestPixel(const ImgImage* image, long x, long y);
 

@@ -1,0 +1,146 @@
+// The binary metafile of a slide of 200 shapes (the shared benchmark slide, filled and outlined):
+// recording it through the pipeline's metafile writer into a memory file, and playing the file
+// back through a display pipeline into a 1920 x 1080 memory device context.
+#include "bench/benchshapes.h"
+#include "fills/fillrecords.h"
+#include "foundation/mem.h"
+#include "gdiutils/gdiutils.h"
+#include "platform/system/mmio.h"
+#include "players/streamrec.h"
+#include "players/zmf/zmfplayer.h"
+#include "tests/udx/udxtestenv.h"
+#include "udx/udx.h"
+#include "udx/udxhead.h"
+#include "udx/zmfglue/zmfwriter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = kBenchPageWidth, kHeight = kBenchPageHeight;
+constexpr LONG kUnit = 2540; // world units per pixel
+
+// The slide's shapes as world paths with their fills; one outline for all.
+struct Slide {
+    std::vector<std::vector<POINT>> paths;
+    std::vector<std::vector<BYTE>> types;
+    std::vector<FillUniform> fills;
+    OutlineRecord outline;
+
+    Slide()
+    {
+        for (const BenchShape& shape : BenchMakeShapes(kBenchShapes)) {
+            std::vector<POINT> world;
+            std::vector<BYTE> kinds;
+            for (const POINT& p : shape.points) {
+                world.push_back({p.x * kUnit, (kHeight - p.y) * kUnit});
+                kinds.push_back(kinds.empty() ? 0x0C : 0x44);
+            }
+            kinds.back() = 0x48;
+            paths.push_back(world);
+            types.push_back(kinds);
+            fills.push_back(UdxTestUniform(UdxTestRgb(shape.r, shape.g, shape.b)));
+        }
+        outline = UdxTestOutline(kUnit, UdxTestRgb(0, 0, 0));
+    }
+
+    void draw(WUdxHead* head) const
+    {
+        head->BeginPage();
+        for (size_t i = 0; i < paths.size(); ++i) {
+            const UdxAttributePair pair = {&fills[i].header, &outline, nullptr, 0, nullptr};
+            WorldRect bounds;
+            GduPointsBounds(paths[i].data(), static_cast<int>(paths[i].size()), &bounds);
+            UdxDrawPath(head, &pair, static_cast<int>(paths[i].size()), paths[i].data(), types[i].data(), &bounds,
+                        nullptr);
+        }
+        head->EndPage();
+    }
+};
+
+// A growing memory file under a stream record.
+class MemoryFile {
+public:
+    MemoryFile()
+    {
+        MMIOINFO info;
+        std::memset(&info, 0, sizeof info);
+        info.fccIOProc = FOURCC_MEM;
+        info.cchBuffer = 65536;
+        info.adwInfo[0] = 65536;
+        m_mmio = mmioOpen(nullptr, &info, MMIO_READWRITE | MMIO_CREATE | MMIO_ALLOCBUF);
+        m_open = StrmOpen(m_mmio, kStrmBorrowedHandle | kStrmKindMmio, 0, &m_stream) == 1;
+    }
+    ~MemoryFile()
+    {
+        if (m_open)
+            StrmClose(&m_stream);
+        mmioClose(m_mmio, 0);
+    }
+    StreamRec* stream() { return &m_stream; }
+    void rewind() { mmioSeek(m_mmio, 0, SEEK_SET); }
+
+private:
+    HMMIO m_mmio = nullptr;
+    bool m_open = false;
+    StreamRec m_stream;
+};
+
+void record(const Slide& slide, MemoryFile& file)
+{
+    file.rewind();
+    ZmfWriterBlock block = {};
+    block.stream = file.stream();
+    block.wide = 1;
+    WUdxHead* head = UdxOpen(UdxDeviceZmfWriter, &block);
+    slide.draw(head);
+    UdxClose(head);
+}
+
+void BM_RecordSlide(benchmark::State& state)
+{
+    UdxTestLibrary library;
+    const Slide slide;
+    MemoryFile file;
+    for (auto _ : state)
+        record(slide, file);
+}
+BENCHMARK(BM_RecordSlide)->Unit(benchmark::kMillisecond);
+
+void BM_PlaySlide(benchmark::State& state)
+{
+    UdxTestLibrary library;
+    const Slide slide;
+    MemoryFile file;
+    record(slide, file);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(kWidth, kHeight, 1, 32, nullptr);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    ScaledDC* sdc = SdcAttachDC(dc);
+    SdcSetMapMode(sdc, MM_ANISOTROPIC);
+    SdcSetWindowOrg(sdc, 0, 0, nullptr);
+    SdcSetWindowExt(sdc, kWidth * kUnit, kHeight * kUnit, nullptr);
+    SdcSetViewportOrg(sdc, 0, kHeight, nullptr);
+    SdcSetViewportExt(sdc, kWidth, -kHeight, nullptr);
+    GduDrawContext context;
+    GduInitDrawContext(&context, sdc, nullptr);
+    WUdxHead* head = UdxOpen(UdxDeviceDisplay, &context);
+    for (auto _ : state) {
+        file.rewind();
+        ZmfPlayer* player = ZmfPlayerOpen(file.stream());
+        if (player == nullptr || ZmfPlayerPlay(player, head) != 0)
+            state.SkipWithError("the slide did not play");
+        ZmfPlayerClose(player);
+    }
+    UdxClose(head);
+    SdcDetachDC(sdc);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+}
+BENCHMARK(BM_PlaySlide)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,772 @@
+// Drawings recorded through the metafile writer of the output pipeline, read back by the player
+// and drawn again: the pixels must be those of drawing the same calls directly. Damaged files
+// are refused or played in part, never with a crash, a hang or a runaway allocation.
+#include "fills/fillrecords.h"
+#include "fills/patternfile.h"
+#include "fonts/fontmanager.h"
+#include "foundation/tmp.h"
+#include "gdiutils/gdiutils.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgmapped.h"
+#include "players/zmf/zmfheader.h"
+#include "players/zmf/zmfplayer.h"
+#include "players/zmf/zmfrecorder.h"
+#include "tests/support/canvas.h"
+#include "tests/udx/udxtestenv.h"
+#include "udx/udx.h"
+#include "udx/udxhead.h"
+#include "udx/udximage.h"
+#include "udx/zmfglue/zmfwriter.h"
+#include "zmf_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+typedef std::vector<uint8_t> Bytes;
+
+constexpr int kWidth = 160, kHeight = 120;
+constexpr LONG kUnit = 2540; // world units per pixel
+
+// World coordinates of the lower-left corner of pixel column x and of the top of pixel row.
+LONG worldX(int x)
+{
+    return x * kUnit;
+}
+
+LONG worldY(int row)
+{
+    return (kHeight - row) * kUnit;
+}
+
+POINT at(int x, int row)
+{
+    return {worldX(x) + kUnit / 2, worldY(row) - kUnit / 2};
+}
+
+WorldRect box(int x0, int r0, int x1, int r1)
+{
+    return {worldX(x0), worldY(r0), worldX(x1), worldY(r1)};
+}
+
+ColorValue rgb(BYTE r, BYTE g, BYTE b)
+{
+    return UdxTestRgb(r, g, b);
+}
+
+FillUniform uniform(ColorValue colour)
+{
+    return UdxTestUniform(colour);
+}
+
+OutlineRecord outlineOf(int widthPixels, ColorValue colour)
+{
+    return UdxTestOutline(widthPixels * kUnit, colour);
+}
+
+void drawRectPath(WUdxHead* head, const WorldRect& r, const FillRecord* fill, const OutlineRecord* outline)
+{
+    const POINT points[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
+    const BYTE types[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
+    const UdxAttributePair pair = {fill, outline, nullptr, 0, nullptr};
+    // Fountains and patterns are laid out over the bounds.
+    EXPECT_EQ(UdxDrawPath(head, &pair, 5, points, types, &r, nullptr), UdxOk);
+}
+
+// ---- The drawings of the round trip ----
+
+void shapes(WUdxHead* head)
+{
+    EXPECT_EQ(head->BeginPage(), UdxOk);
+    FillUniform red = uniform(rgb(255, 0, 0));
+    OutlineRecord blue = outlineOf(3, rgb(0, 0, 255));
+    drawRectPath(head, box(10, 10, 60, 50), &red.header, &blue);
+    FillUniform green = uniform(rgb(0, 160, 0));
+    const UdxAttributePair rounded = {&green.header, &blue, nullptr, 0, nullptr};
+    EXPECT_EQ(head->DrawRectangle(&rounded, 100 * kUnit, 90 * kUnit, 50 * kUnit, 30 * kUnit, 8 * kUnit, 30000000,
+                                  nullptr, nullptr),
+              UdxOk);
+    const UdxAttributePair pie = {&red.header, nullptr, nullptr, 0, nullptr};
+    EXPECT_EQ(head->DrawEllipse(&pie, 40 * kUnit, 30 * kUnit, 25 * kUnit, 15 * kUnit, 0, 270000000, 2, 0, nullptr,
+                                nullptr),
+              UdxOk);
+    OutlineRecord dashed = outlineOf(2, rgb(0, 0, 0));
+    dashed.flags = OutlineKindDashed;
+    dashed.dashCount = 2;
+    dashed.dashes[0] = 3;
+    dashed.dashes[1] = 2;
+    const POINT line[2] = {at(10, 110), at(150, 70)};
+    const BYTE lineTypes[2] = {0x00, 0x40};
+    const UdxAttributePair stroke = {nullptr, &dashed, nullptr, 0, nullptr};
+    EXPECT_EQ(UdxDrawPath(head, &stroke, 2, line, lineTypes, nullptr, nullptr), UdxOk);
+    EXPECT_EQ(head->EndPage(), UdxOk);
+}
+
+void fills(WUdxHead* head)
+{
+    // No BeginPage: the first drawing opens one.
+    FillFountain fountain = {};
+    fountain.header.type = FillTypeFountain;
+    fountain.kind = 2;
+    fountain.steps = 12;
+    fountain.stopCount = 2;
+    fountain.stops[0] = {rgb(0, 0, 0), 0, 0};
+    fountain.stops[1] = {rgb(255, 255, 0), 100, 0};
+    PSOptionsInit(&fountain.psOptions);
+    drawRectPath(head, box(5, 5, 75, 70), &fountain.header, nullptr);
+    static const BYTE checker[16] = {0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0, 0xAA, 0, 0x55, 0};
+    FillTwoColorPattern pattern = {};
+    pattern.header.type = FillTypeTwoColorPattern;
+    pattern.pattern = PatternCreate(8, 8, checker);
+    ASSERT_NE(pattern.pattern, 0u);
+    pattern.tile = {8 * kUnit, 8 * kUnit, 0, 0, 0, 0};
+    pattern.foreground = rgb(0, 0, 255);
+    pattern.background = rgb(255, 255, 0);
+    PSOptionsInit(&pattern.psOptions);
+    drawRectPath(head, box(85, 5, 155, 70), &pattern.header, nullptr);
+    MemFree(pattern.pattern);
+}
+
+void text(WUdxHead* head)
+{
+    FontNumber font = 0;
+    uint32_t style = 0;
+    ASSERT_TRUE(FMGetDefaultFont(&font, &style));
+    FillUniform blue = uniform(rgb(0, 0, 255));
+    const UdxAttributePair pair = {&blue.header, nullptr, nullptr, 0, nullptr};
+    const WORD characters[4] = {'Z', 'e', 'f', '!'};
+    const POINT positions[4] = {at(10, 60), at(40, 60), at(60, 60), at(80, 60)};
+    EXPECT_EQ(head->DrawTextW(&pair, font, LONG(style), 30 * kUnit, 0, nullptr, positions, characters, 4, nullptr),
+              UdxOk);
+    // A run of glyphs of its own.
+    AffineMatrix identity;
+    MatSetIdentity(&identity);
+    const WorldRect bounds = box(90, 70, 150, 110);
+    EXPECT_EQ(head->BeginTextRun(&pair, &identity, &bounds), UdxOk);
+    EXPECT_EQ(head->SelectFont(&pair, font, LONG(style), 25 * kUnit, 0), UdxOk);
+    const WORD glyphs[2] = {'A', 'W'};
+    const POINT glyphPositions[2] = {at(95, 105), at(120, 105)};
+    EXPECT_EQ(head->DrawGlyphs(2, glyphs, glyphPositions), UdxOk);
+    EXPECT_EQ(head->EndTextRun(), UdxOk);
+}
+
+void containers(WUdxHead* head)
+{
+    FillUniform red = uniform(rgb(255, 0, 0));
+    FillUniform grey = uniform(rgb(128, 128, 128));
+    EXPECT_EQ(head->BeginPage(), UdxOk);
+    EXPECT_EQ(head->BeginLayer(7), UdxOk);
+    EXPECT_EQ(head->BeginGroup(), UdxOk);
+    drawRectPath(head, box(10, 10, 40, 40), &red.header, nullptr);
+    EXPECT_EQ(head->BeginGroup(), UdxOk);
+    drawRectPath(head, box(30, 30, 70, 70), &grey.header, nullptr);
+    EXPECT_EQ(head->EndGroup(), UdxOk);
+    EXPECT_EQ(head->EndGroup(), UdxOk);
+    // A second layer closes the first; its group is closed with it.
+    EXPECT_EQ(head->BeginLayer(8), UdxOk);
+    EXPECT_EQ(head->BeginGroup(), UdxOk);
+    drawRectPath(head, box(90, 50, 150, 110), &grey.header, nullptr);
+    EXPECT_EQ(head->EndLayer(), UdxOk);
+    EXPECT_EQ(head->EndPage(), UdxOk);
+}
+
+void clipsAndTransforms(WUdxHead* head)
+{
+    FillUniform red = uniform(rgb(255, 0, 0));
+    FillUniform blue = uniform(rgb(0, 0, 255));
+    UdxClipShape clip = {};
+    clip.kind = UdxClipRect;
+    const WorldRect r = box(20, 20, 60, 60);
+    clip.rect = {r.top, r.left, r.bottom, r.right};
+    EXPECT_EQ(head->PushClipShape(&clip, 0, 1), UdxOk);
+    drawRectPath(head, box(0, 0, 80, 80), &red.header, nullptr);
+    EXPECT_EQ(head->PopClipShape(), UdxOk);
+    UdxClipShape band = {};
+    band.kind = UdxClipXBand;
+    band.xBand = {100 * kUnit, 110 * kUnit};
+    EXPECT_EQ(head->PushClipShape(&band, 0, 1), UdxOk);
+    drawRectPath(head, box(90, 10, 150, 40), &blue.header, nullptr);
+    EXPECT_EQ(head->PopClipShape(), UdxOk);
+    AffineMatrix turn;
+    MatSetIdentity(&turn);
+    MatRotateAbout(&turn, 30000000, 110 * kUnit, 40 * kUnit);
+    EXPECT_EQ(head->PushTransform(&turn), UdxOk);
+    drawRectPath(head, box(90, 60, 130, 100), &blue.header, nullptr);
+    EXPECT_EQ(head->PopTransform(), UdxOk);
+}
+
+void bitmaps(WUdxHead* head)
+{
+    // A colour image with a pattern of its own, drawn twice (the second time turned and in
+    // part), beside a shape.
+    UdxImage* image = UdxCreateImage(IMG_TYPE_RGB, nullptr, 16, 12, 0, 0);
+    ASSERT_NE(image, nullptr);
+    ImgImage* pixels = UdxGetImage(image)->image;
+    for (LONG y = 0; y < 12; ++y)
+        for (LONG x = 0; x < 16; ++x) {
+            BYTE* p = ImgPixelAddress(pixels, x, y);
+            p[0] = BYTE(x * 16), p[1] = BYTE(y * 20), p[2] = BYTE((x ^ y) & 1 ? 255 : 0);
+        }
+    const UdxAttributePair pair = {nullptr, nullptr, nullptr, 0, nullptr};
+    const WorldRect placed = box(10, 10, 74, 58);
+    EXPECT_EQ(UdxDrawBitmap(head, &pair, image, 5, &placed, nullptr, nullptr, 0, 0), UdxOk);
+    AffineMatrix turn;
+    MatSetIdentity(&turn);
+    MatRotateAbout(&turn, 20000000, 110 * kUnit, 60 * kUnit);
+    const WorldRect half = box(10, 34, 74, 58);
+    EXPECT_EQ(UdxDrawBitmap(head, &pair, image, 5, &placed, &turn, &half, 0, 0), UdxOk);
+    UdxReleaseImage(image);
+    FillUniform red = uniform(rgb(255, 0, 0));
+    drawRectPath(head, box(90, 90, 150, 110), &red.header, nullptr);
+}
+
+// ---- Recording and playing ----
+
+// A display pipeline on a white canvas: kUnit world units a pixel, y up from the bottom row.
+class Screen {
+public:
+    Screen()
+    {
+        m_sdc = SdcAttachDC(m_canvas.dc());
+        SdcSetMapMode(m_sdc, MM_ANISOTROPIC);
+        SdcSetWindowOrg(m_sdc, 0, 0, nullptr);
+        SdcSetWindowExt(m_sdc, kWidth * kUnit, kHeight * kUnit, nullptr);
+        SdcSetViewportOrg(m_sdc, 0, kHeight, nullptr);
+        SdcSetViewportExt(m_sdc, kWidth, -kHeight, nullptr);
+        GduInitDrawContext(&m_context, m_sdc, nullptr);
+        m_head = UdxOpen(UdxDeviceDisplay, &m_context);
+    }
+    ~Screen()
+    {
+        UdxClose(m_head);
+        SdcDetachDC(m_sdc);
+    }
+    WUdxHead* head() const { return m_head; }
+    std::vector<uint8_t> bits() const { return m_canvas.bits(); }
+    int differing(const Screen& other) const
+    {
+        const std::vector<uint8_t> a = bits(), b = other.bits();
+        int n = 0;
+        for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+            n += std::memcmp(&a[i], &b[i], 3) != 0;
+        return n;
+    }
+    // Pixels that are not white.
+    int inked() const
+    {
+        const std::vector<uint8_t> a = bits();
+        int n = 0;
+        for (size_t i = 0; i + 3 < a.size(); i += 4)
+            n += !(a[i] == 255 && a[i + 1] == 255 && a[i + 2] == 255);
+        return n;
+    }
+
+private:
+    Canvas m_canvas{kWidth, kHeight};
+    ScaledDC* m_sdc = nullptr;
+    GduDrawContext m_context = {};
+    WUdxHead* m_head = nullptr;
+};
+
+// The bytes of a metafile recorded through a pipeline of device type 9.
+Bytes record(const std::function<void(WUdxHead*)>& draw, int platform, bool wide, const char* keywords = nullptr)
+{
+    ZmfMemFile file;
+    ZmfWriterBlock block = {};
+    block.stream = const_cast<StreamRec*>(&file.Stream());
+    block.platformKey = platform;
+    block.wide = wide ? 1 : 0;
+    block.keywords = keywords;
+    WUdxHead* head = UdxOpen(UdxDeviceZmfWriter, &block);
+    EXPECT_NE(head, nullptr);
+    if (head == nullptr)
+        return {};
+    EXPECT_EQ(UdxGetDeviceType(head), UdxDeviceZmfWriter);
+    draw(head);
+    UdxClose(head);
+    const LONG end = mmioSeek(file.Mmio(), 0, SEEK_END);
+    return end > 0 ? file.Bytes(end) : Bytes();
+}
+
+// Opens the bytes and plays every page into the screen; the player's result, or -1 when the
+// file was refused at opening.
+int play(const Bytes& bytes, Screen& screen, int* pages = nullptr)
+{
+    ZmfMemFile file(bytes);
+    ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+    if (player == nullptr)
+        return -1;
+    if (pages != nullptr) {
+        EXPECT_EQ(ZmfPlayerGetPageCount(player, pages), 0);
+    }
+    const int result = ZmfPlayerPlay(player, screen.head());
+    ZmfPlayerClose(player);
+    return result;
+}
+
+class ZmfPlayerTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_library.IsStarted()); }
+
+    UdxTestLibrary m_library;
+};
+
+struct Drawing {
+    const char* name;
+    void (*draw)(WUdxHead*);
+    int pages;
+};
+
+const Drawing kDrawings[] = {
+    {"shapes", shapes, 1},
+    {"fills", fills, 1},
+    {"text", text, 1},
+    {"containers", containers, 1},
+    {"clips and transforms", clipsAndTransforms, 1},
+    {"bitmaps", bitmaps, 1},
+};
+
+} // namespace
+
+// Tagged files keep world units exactly: the replay is pixel for pixel the direct drawing.
+// Compact files keep thousandths of an inch (254 world units, a tenth of a pixel here), so edges
+// may move by a pixel: at most 2% of the inked pixels may differ.
+TEST_F(ZmfPlayerTest, RecordedDrawingsPlayBackAsDrawnDirectly)
+{
+    for (const Drawing& drawing : kDrawings) {
+        for (int platform : {2, 4}) {
+            for (bool wide : {true, false}) {
+                SCOPED_TRACE(testing::Message() << drawing.name << " platform " << platform << " wide " << wide);
+                Screen direct;
+                drawing.draw(direct.head());
+                ASSERT_GT(direct.inked(), 100);
+                const Bytes bytes = record(drawing.draw, platform, wide);
+                ASSERT_GT(bytes.size(), 200u);
+                Screen replay;
+                int pages = 0;
+                ASSERT_EQ(play(bytes, replay, &pages), 0);
+                EXPECT_EQ(pages, drawing.pages);
+                if (wide)
+                    EXPECT_EQ(direct.differing(replay), 0);
+                else
+                    EXPECT_LE(direct.differing(replay), direct.inked() / 50);
+            }
+        }
+    }
+}
+
+TEST_F(ZmfPlayerTest, RecordingTheSameDrawingTwiceGivesTheSameBytes)
+{
+    for (const Drawing& drawing : kDrawings) {
+        SCOPED_TRACE(drawing.name);
+        EXPECT_EQ(record(drawing.draw, 2, true), record(drawing.draw, 2, true));
+        EXPECT_EQ(record(drawing.draw, 4, false), record(drawing.draw, 4, false));
+    }
+}
+
+TEST_F(ZmfPlayerTest, HeaderCarriesBoundsRecordCountAndTexts)
+{
+    const Bytes bytes = record(containers, 2, true, "one,two");
+    ZmfMemFile file(bytes);
+    ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+    ASSERT_NE(player, nullptr);
+    RECT bounds = {};
+    ASSERT_EQ(ZmfPlayerGetPageBounds(player, 0, &bounds), 0);
+    // Everything drawn: pixels 10..150 across, rows 10..110.
+    EXPECT_EQ(bounds.left, 10 * kUnit);
+    EXPECT_EQ(bounds.right, 150 * kUnit);
+    EXPECT_EQ(bounds.top, (kHeight - 10) * kUnit);
+    EXPECT_EQ(bounds.bottom, (kHeight - 110) * kUnit);
+    RECT page = {};
+    ASSERT_EQ(ZmfPlayerGetPageBounds(player, 1, &page), 0);
+    EXPECT_EQ(std::memcmp(&page, &bounds, sizeof page), 0);
+    EXPECT_EQ(ZmfPlayerGetPageBounds(player, 2, &page), kZmfUnreadable);
+    RECT extent = {};
+    ASSERT_EQ(ZmfPlayerGetExtent(player, &extent), 0);
+    EXPECT_EQ(std::memcmp(&extent, &bounds, sizeof extent), 0);
+    ZmfPlayerClose(player);
+    // The keywords, separators replaced, in the INFO list.
+    const std::string all(bytes.begin(), bytes.end());
+    EXPECT_NE(all.find("IKEY"), std::string::npos);
+    EXPECT_NE(all.find("one;two"), std::string::npos);
+}
+
+TEST_F(ZmfPlayerTest, WriterBookKeeping)
+{
+    ZmfMemFile file;
+    ZmfWriterBlock block = {};
+    block.stream = const_cast<StreamRec*>(&file.Stream());
+    block.wide = 1;
+    WUdxHead* head = UdxOpen(UdxDeviceZmfWriter, &block);
+    ASSERT_NE(head, nullptr);
+    const BYTE preview[4] = {1, 2, 3, 4};
+    // A preview outside pages is written once; a second one is refused; inside a page it is
+    // passed over.
+    EXPECT_EQ(head->StoreDataBlock(preview, 4), UdxOk);
+    EXPECT_EQ(head->StoreDataBlock(preview, 4), UdxZmfMisused);
+    EXPECT_EQ(head->StoreDataBlock(preview, 0), UdxZmfMisused);
+    EXPECT_EQ(head->EndGroup(), UdxOk); // no group open: nothing
+    EXPECT_EQ(head->BeginPage(), UdxOk);
+    EXPECT_EQ(head->StoreDataBlock(preview, 4), UdxOk);
+    // A page in a page belongs to a reference.
+    EXPECT_EQ(head->BeginPage(), UdxZmfNoReference);
+    LONG first = 0, second = 0, third = 0;
+    EXPECT_EQ(head->OpenReference(77, &first), UdxOk);
+    EXPECT_EQ(head->BeginPage(), UdxOk);
+    EXPECT_EQ(head->EndPage(), UdxOk);
+    EXPECT_EQ(head->CloseReference(first), UdxOk);
+    EXPECT_EQ(head->OpenReference(77, &second), UdxOk);
+    EXPECT_EQ(head->CloseReference(second), UdxOk);
+    EXPECT_EQ(head->OpenReference(0, &third), UdxOk);
+    EXPECT_EQ(head->CloseReference(third), UdxOk);
+    EXPECT_EQ(head->CloseReference(third), UdxFailed);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(first, third);
+    // A layer of the same value twice on a page is refused.
+    EXPECT_EQ(head->BeginLayer(3), UdxOk);
+    EXPECT_EQ(head->EndLayer(), UdxOk);
+    EXPECT_EQ(head->BeginLayer(3), UdxZmfWriteFailed);
+    // Pops without their push are refused; an unknown clip kind has no stored form.
+    EXPECT_EQ(head->PopClipShape(), UdxZmfBadScope);
+    EXPECT_EQ(head->PopTransform(), UdxZmfBadScope);
+    UdxClipShape odd = {};
+    odd.kind = 9;
+    EXPECT_EQ(head->PushClipShape(&odd, 0, 1), UdxZmfNoTranslation);
+    EXPECT_EQ(head->EndPage(), UdxOk);
+    UdxClose(head);
+
+    const LONG end = mmioSeek(file.Mmio(), 0, SEEK_END);
+    const Bytes bytes = file.Bytes(end);
+    const std::string all(bytes.begin(), bytes.end());
+    EXPECT_EQ(all.find("DISP"), all.rfind("DISP"));
+    ZmfMemFile again(bytes);
+    ZmfPlayer* player = ZmfPlayerOpen(&again.Stream());
+    ASSERT_NE(player, nullptr);
+    int pages = 0;
+    EXPECT_EQ(ZmfPlayerGetPageCount(player, &pages), 0);
+    EXPECT_EQ(pages, 1);
+    ZmfPlayerClose(player);
+}
+
+TEST_F(ZmfPlayerTest, PlayerRefusesBadHandlesAndArguments)
+{
+    const Bytes bytes = record(shapes, 2, true);
+    ZmfMemFile file(bytes);
+    ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+    ASSERT_NE(player, nullptr);
+    Screen screen;
+    EXPECT_EQ(ZmfPlayerPlay(nullptr, screen.head()), kZmfBadArgument);
+    EXPECT_EQ(ZmfPlayerPlay(player, nullptr), kZmfBadArgument);
+    EXPECT_EQ(ZmfPlayerPlayPage(player, 0, screen.head()), kZmfUnreadable);
+    EXPECT_EQ(ZmfPlayerPlayPage(player, 2, screen.head()), kZmfUnreadable);
+    EXPECT_EQ(ZmfPlayerPlayPage(player, 1, screen.head()), 0);
+    ZmfPlayerClose(player);
+    ZmfPlayerClose(nullptr);
+    EXPECT_EQ(ZmfPlayerOpen(nullptr), nullptr);
+}
+
+namespace {
+
+// A file of one page holding the records that write puts through a recorder.
+Bytes recordDirect(bool wide, const std::function<void(ZmfRecorder&)>& write)
+{
+    ZmfMemFile file;
+    {
+        ZmfObjectRegistry registry(0, 0);
+        ZmfWriterOptions options;
+        options.wide = wide ? 1 : 0;
+        ZmfRecorder recorder(file.Stream(), &registry, options);
+        EXPECT_EQ(recorder.Begin(), 0);
+        AffineMatrix identity;
+        MatSetIdentity(&identity);
+        int page = 0;
+        EXPECT_EQ(recorder.BeginPage(0, identity, nullptr, &page), 0);
+        write(recorder);
+        EXPECT_EQ(recorder.EndPage(0, {0, 100000, 100000, 0}, 1), 0);
+        EXPECT_EQ(recorder.Finish({0, 100000, 100000, 0}), 0);
+    }
+    const LONG end = mmioSeek(file.Mmio(), 0, SEEK_END);
+    return file.Bytes(end);
+}
+
+int progressStops(const ZmfProgress* progress)
+{
+    return progress->played >= 3;
+}
+
+} // namespace
+
+TEST_F(ZmfPlayerTest, TooManyUnplayableRecordsStopThePlay)
+{
+    // Record type 5 is no record the player knows.
+    const Bytes bytes = recordDirect(true, [](ZmfRecorder& r) {
+        for (int i = 0; i < 600; ++i)
+            ASSERT_EQ(r.EmptyRecord(5), 0);
+    });
+    Screen screen;
+    ZmfMemFile file(bytes);
+    ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(ZmfPlayerPlayPage(player, 1, screen.head()), kZmfTooManyFailures);
+    // The whole play reports a failed page as unreadable.
+    EXPECT_EQ(ZmfPlayerPlay(player, screen.head()), kZmfUnreadable);
+    ZmfPlayerClose(player);
+}
+
+TEST_F(ZmfPlayerTest, ProgressProcedureStopsThePlay)
+{
+    const Bytes bytes = record(containers, 2, true);
+    ZmfMemFile file(bytes);
+    ZmfPlayOptions options = {};
+    options.progress.procedure = progressStops;
+    ZmfPlayer* player = ZmfPlayerOpenWithOptions(&file.Stream(), &options);
+    ASSERT_NE(player, nullptr);
+    Screen screen;
+    EXPECT_EQ(ZmfPlayerPlayPage(player, 1, screen.head()), kZmfStopped);
+    EXPECT_EQ(ZmfPlayerPlay(player, screen.head()), kZmfUnreadable);
+    ZmfPlayerClose(player);
+}
+
+namespace {
+
+// Puts value little-endian at offset.
+void poke(Bytes& bytes, size_t offset, uint32_t value, int width)
+{
+    for (int i = 0; i < width && offset + i < bytes.size(); ++i)
+        bytes[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+}
+
+size_t find(const Bytes& bytes, const char* code, size_t from = 0)
+{
+    const std::string all(bytes.begin(), bytes.end());
+    return all.find(code, from);
+}
+
+// The offset of the first record of type in the first page chunk of a tagged file.
+size_t recordOf(const Bytes& bytes, int type)
+{
+    size_t at = find(bytes, "page") + 8;
+    while (at + 4 <= bytes.size()) {
+        const int size = bytes[at] | bytes[at + 1] << 8;
+        const int stored = static_cast<int16_t>(bytes[at + 2] | bytes[at + 3] << 8);
+        if (stored == type)
+            return at;
+        if (size < 4)
+            break;
+        at += static_cast<size_t>(size);
+    }
+    ADD_FAILURE() << "no record " << type;
+    return 0;
+}
+
+} // namespace
+
+// Each damage either refuses the file at opening (-1), fails the play, or plays what is sound;
+// what matters is that none of them crashes, hangs or allocates without bound (ASan runs).
+TEST_F(ZmfPlayerTest, DamagedFilesAreRefusedOrPlayedInPart)
+{
+    const Bytes sound = record(containers, 2, true);
+    struct Damage {
+        const char* name;
+        std::function<void(Bytes&)> apply;
+        int expected; // -1 refused at opening; else the play's result
+    };
+    const Damage damages[] = {
+        {"header cut short", [](Bytes& b) { b.resize(60); }, -1},
+        {"file cut in the page", [](Bytes& b) { b.resize(recordOf(b, kZmfRecEndGroup)); }, -1},
+        {"width text 3", [](Bytes& b) { b[20 + 52] = '3'; }, -1},
+        {"unknown platform", [](Bytes& b) { std::memcpy(&b[20 + 32], "Unknown\0\0\0\0", 12); }, -1},
+        {"master index far away", [](Bytes& b) { poke(b, 20 + 84, 0x7FFFFFF0, 4); }, -1},
+        {"page index count huge", [](Bytes& b) { poke(b, find(b, "ixpg") + 8, 0xFFFF, 2); }, -1},
+        {"colour table count huge", [](Bytes& b) { poke(b, find(b, "rclr") + 8, 0xFFFF, 2); }, -1},
+        {"page chunk size huge", [](Bytes& b) { poke(b, find(b, "page") + 4, 0x7FFFFFFF, 4); }, kZmfUnreadable},
+        {"record size beyond the page",
+         [](Bytes& b) { poke(b, recordOf(b, kZmfRecPolyCurve), 0x7FFF, 2); }, kZmfOk},
+        {"record size below its header",
+         [](Bytes& b) { poke(b, recordOf(b, kZmfRecPolyCurve), 2, 2); }, kZmfOk},
+        // Field 2 of the path: tag, length, then the node count.
+        {"path node count huge",
+         [](Bytes& b) {
+             const size_t rec = recordOf(b, kZmfRecPolyCurve);
+             const size_t field2 = rec + 4 + (b[rec + 5] | b[rec + 6] << 8);
+             poke(b, field2 + 3, 0xFFFF, 2);
+         },
+         kZmfOk},
+        // Field 1 of a path record: tag, length, flag byte, then the fill list: its field 1 tag
+        // and length, the fill type, then the uniform fill's list: tag, length, colour number.
+        {"colour number beyond the table",
+         [](Bytes& b) { poke(b, recordOf(b, kZmfRecPolyCurve) + 4 + 3 + 1 + 3 + 2 + 3, 999, 2); }, kZmfOk},
+        // A group record turned into a jump back to the page's first record: played as it
+        // says, the page would go round for ever.
+        {"jump backwards",
+         [](Bytes& b) {
+             const size_t rec = recordOf(b, kZmfRecBeginGroup);
+             poke(b, rec + 2, kZmfRecJumpAbsolute, 2);
+             poke(b, rec + 7, static_cast<uint32_t>(find(b, "page") + 8), 4);
+         },
+         kZmfUnreadable},
+        {"jump beyond the page",
+         [](Bytes& b) {
+             const size_t rec = recordOf(b, kZmfRecBeginGroup);
+             poke(b, rec + 2, kZmfRecJumpAbsolute, 2);
+             poke(b, rec + 7, static_cast<uint32_t>(b.size() - 8), 4);
+         },
+         kZmfUnreadable},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        Bytes bytes = sound;
+        damage.apply(bytes);
+        Screen screen;
+        EXPECT_EQ(play(bytes, screen), damage.expected);
+    }
+}
+
+// Every byte of a small file set to other values in turn: opening and playing never
+// crashes (the sanitizers watch) and always ends.
+TEST_F(ZmfPlayerTest, EveryByteDamagedInTurnEndsCleanly)
+{
+    // Every image played makes a temporary file: the files with images take one value only.
+    struct Sample {
+        void (*draw)(WUdxHead*);
+        int platform;
+        bool wide;
+        std::vector<uint8_t> values;
+    };
+    const std::vector<uint8_t> all = {0x00, 0xFF, 0x80};
+    for (const Sample& sample : {Sample{containers, 2, true, all}, Sample{containers, 4, false, all},
+                                 Sample{bitmaps, 2, true, {0xFF}}, Sample{bitmaps, 4, false, {0xFF}}}) {
+        const Bytes sound = record(sample.draw, sample.platform, sample.wide);
+        Screen screen;
+        for (size_t i = 0; i < sound.size(); ++i) {
+            for (uint8_t value : sample.values) {
+                Bytes bytes = sound;
+                bytes[i] = value;
+                const int result = play(bytes, screen);
+                EXPECT_TRUE(result == -1 || result == 0 || result == kZmfUnreadable || result == kZmfTooManyFailures)
+                    << "byte " << i << " result " << result;
+            }
+        }
+    }
+}
+
+// The recorded records read back one by one: compact files store every type negated, every
+// group's begin record points just past its end record, the page record holds the page's
+// bounds, and the header counts every record.
+TEST_F(ZmfPlayerTest, ContainerRecordsArePatchedWhenTheyClose)
+{
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "tagged" : "compact");
+        ZmfMemFile file(record(containers, 2, wide));
+        ZmfInputStream in(file.Stream(), 0);
+        ZmfHeader header;
+        ASSERT_EQ(ZmfReadHeader(&in, &header), kZmfOk);
+        ZmfRecordReader reader(&in, header.compact, header.scale);
+        ZmfMasterIndex master;
+        std::vector<ZmfPageIndexEntry> pages;
+        ASSERT_EQ(reader.ReadIndexIxmr(header.words[3], &master), kZmfOk);
+        ASSERT_EQ(reader.ReadIndexIxpg(master[2], &pages), kZmfOk);
+        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(in.EnterChunk(kZmfChunkPage, pages[0].page), kZmfOk);
+        reader.SetListEnd(in.ChunkEnd());
+        std::vector<uint32_t> groupEnds;
+        std::vector<LONG> afterEndGroups;
+        int records = 0;
+        for (;;) {
+            int type = 0, marker = 0, atEnd = 0;
+            ASSERT_EQ(reader.ReadRecordHeader(&type, &marker, &atEnd), kZmfOk);
+            if (atEnd)
+                break;
+            ++records;
+            EXPECT_EQ(marker, wide ? 0 : 1) << "type " << type;
+            if (type == kZmfRecBeginPage) {
+                ZmfBeginPageBody page;
+                ASSERT_EQ(reader.ReadBeginPage(&page), kZmfOk);
+                EXPECT_EQ(std::memcmp(&page.bounds, &header.bounds, sizeof page.bounds), 0);
+                EXPECT_EQ(page.progressTotal, static_cast<uint32_t>(header.recordCount));
+            } else if (type == kZmfRecBeginGroup) {
+                ZmfBeginGroupBody group;
+                ASSERT_EQ(reader.ReadBeginGroup(&group), kZmfOk);
+                groupEnds.push_back(group.end);
+            }
+            ASSERT_EQ(reader.SkipRecord(), kZmfOk);
+            if (type == kZmfRecEndGroup)
+                afterEndGroups.push_back(in.Tell());
+        }
+        EXPECT_EQ(records, header.recordCount);
+        // Groups nest: the first opened closes last.
+        ASSERT_EQ(groupEnds.size(), 3u);
+        ASSERT_EQ(afterEndGroups.size(), 3u);
+        EXPECT_EQ(groupEnds[0], static_cast<uint32_t>(afterEndGroups[1]));
+        EXPECT_EQ(groupEnds[1], static_cast<uint32_t>(afterEndGroups[0]));
+        EXPECT_EQ(groupEnds[2], static_cast<uint32_t>(afterEndGroups[2]));
+    }
+}
+
+// A metafile kept in temporary storage plays one page fitted into a rectangle: the same pixels
+// as drawing the page under the mapping of its bounds onto the rectangle.
+TEST_F(ZmfPlayerTest, PageInRectFitsTheDrawingIntoTheTarget)
+{
+    ASSERT_EQ(TmpStartup(), 1);
+    const Bytes bytes = record(shapes, 2, true);
+    int block = 0;
+    HMMIO file = TmpCreateFile(&block, static_cast<DWORD>(bytes.size()));
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(TmpWrite(file, reinterpret_cast<const char*>(bytes.data()), static_cast<LONG>(bytes.size())),
+              static_cast<LONG>(bytes.size()));
+    TmpClose(file);
+
+    RECT extent = {};
+    {
+        ZmfMemFile copy(bytes);
+        ZmfPlayer* player = ZmfPlayerOpen(&copy.Stream());
+        ASSERT_NE(player, nullptr);
+        ASSERT_EQ(ZmfPlayerGetExtent(player, &extent), 0);
+        ZmfPlayerClose(player);
+    }
+    const WorldRect source = {extent.left, extent.top, extent.right, extent.bottom};
+    const WorldRect target = box(20, 20, 100, 80);
+    Screen direct;
+    ASSERT_EQ(direct.head()->PushMapping(&source, &target), UdxOk);
+    shapes(direct.head());
+    ASSERT_EQ(direct.head()->PopMapping(), UdxOk);
+    Screen fitted;
+    EXPECT_EQ(ZmfPlayPageInRect(block, 1, &target, fitted.head()), 0);
+    EXPECT_GT(direct.inked(), 100);
+    EXPECT_EQ(direct.differing(fitted), 0);
+
+    EXPECT_EQ(ZmfPlayPageInRect(0, 1, &target, fitted.head()), kZmfBadArgument);
+    EXPECT_EQ(ZmfPlayPageInRect(block + 100, 1, &target, fitted.head()), kZmfBadArgument);
+    EXPECT_EQ(ZmfPlayPageInRect(block, 1, nullptr, fitted.head()), kZmfBadArgument);
+    EXPECT_EQ(ZmfPlayPageInRect(block, 2, &target, fitted.head()), kZmfUnreadable);
+    TmpRelease(block);
+    TmpShutdown();
+}
+
+// A metafile played into the metafile writer is recorded as a reference inside the writer's
+// page; the new file draws what the first one drew.
+TEST_F(ZmfPlayerTest, PlayingIntoTheWriterRecordsTheDrawingAgain)
+{
+    const Bytes first = record(shapes, 2, true);
+    const Bytes second = record(
+        [&](WUdxHead* head) {
+            ZmfMemFile file(first);
+            ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+            ASSERT_NE(player, nullptr);
+            EXPECT_EQ(ZmfPlayerPlay(player, head), 0);
+            ZmfPlayerClose(player);
+        },
+        2, true);
+    Screen direct;
+    shapes(direct.head());
+    Screen replay;
+    int pages = 0;
+    ASSERT_EQ(play(second, replay, &pages), 0);
+    EXPECT_EQ(pages, 1);
+    EXPECT_EQ(direct.differing(replay), 0);
+}
