@@ -12,6 +12,8 @@
 #include "dialogs/objectsheet.h"
 #include "dialogs/showframesdlg.h"
 #include "dialogs/slidepropertiespage.h"
+#include "dialogs/vcrpiceditbuddydlg.h"
+#include "views/animview.h"
 #include "controls/timepicedit.h"
 #include "animation/wtime.h"
 #include "document/drawobjectframe.h"
@@ -299,6 +301,39 @@ TEST_F(ObjectDialogsTest, NewBackgroundAnswersTheCheckedChoice)
         });
         EXPECT_EQ(dialog.DoModal(), static_cast<INT_PTR>(c.nEnd));
         EXPECT_EQ(dialog.m_nChoice, c.nChoice) << c.nButton;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The time-entry dialog of the animation view
+
+TEST_F(ObjectDialogsTest, GoToTimeMovesTheAnimationViewOrOnCancelLeavesIt)
+{
+    Command(ID_VIEW_ANIMATION);
+    auto* pAnim = dynamic_cast<WAnimView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pAnim, nullptr);
+    const LONG nRate = WTime::GetFrameRate();
+    struct Case {
+        UINT nEnd;
+        LONG nTyped;
+        LONG nExpected;
+    } const cases[] = {
+        {IDCANCEL, 2 * nRate, 0},
+        {IDOK, 2 * nRate + 3, 2 * nRate + 3},
+    };
+    for (const Case& c : cases) {
+        g_steps.push_back([&](HWND hDlg) {
+            if (c.nEnd == IDOK)
+                ExpectDrawnAsTemplate(hDlg, "gototime", {{CVCRPicEditBuddyDlg::IDC_TIME, {40, 7, 70, 16}},
+                                                         {IDOK, {32, 31, 50, 14}}, {IDCANCEL, {88, 31, 50, 14}}});
+            auto* pEdit = dynamic_cast<CTimePicEdit*>(CWnd::FromHandlePermanent(::GetDlgItem(hDlg, CVCRPicEditBuddyDlg::IDC_TIME)));
+            ASSERT_NE(pEdit, nullptr);
+            EXPECT_EQ(pEdit->GetValue(), pAnim->GetCurrentTime()->GetTotalFrames()) << "opens at the current time";
+            pEdit->SetValue(c.nTyped);
+            ::PostMessage(hDlg, WM_COMMAND, c.nEnd, 0);
+        });
+        Command(ID_ANIM_GO_TO_TIME);
+        EXPECT_EQ(pAnim->GetCurrentTime()->GetTotalFrames(), c.nExpected) << c.nEnd;
     }
 }
 
