@@ -75,6 +75,16 @@ std::string PrnPlateName(const PSPlateList* plates, int index);
 bool PrnUsesNoProcessColour(const PrintJobBlock* job);
 // The job's plates, the colour list of the resource scan; null before the scan.
 PSPlateList* PrnJobPlates(const PrintJobBlock* job);
+// The registration-mark flyout of the Prepress page: 74 pixels a side, its top-left corner 37
+// pixels left of the choices' right edge and below their bottom, kept inside the work area and
+// never left of 0 (screen coordinates).
+constexpr int PrepFlyoutSize = 74;
+POINT PrepFlyoutPosition(const RECT& choices, const RECT& workArea);
+// Moves and shows the flyout (made hidden on first use); the window, null when it cannot be made.
+HWND PrepShowFlyout(PrintJobBlock* job, HWND page, int x, int y);
+void PrepHideFlyout();
+// Destroys the flyout and unregisters its class.
+void PrepDestroyFlyout();
 // The prepress options from and into the print profile.
 void PrepLoadOptions(PrintJobBlock* job);
 void PrepSaveOptions(PrintJobBlock* job);

@@ -11,11 +11,13 @@
 #include "printman/ui/jobinfo.h"
 #include "printman/ui/printoptions.h"
 #include "printman/ui/pspref.h"
+#include "platform/window/commctrl.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
 
 #include <algorithm>
+#include <new>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -31,6 +33,8 @@ constexpr UnitType kPlainNumbers = 16;
 constexpr double kWorldPerPoint = 254000.0 / 72.0;
 constexpr DWORD kSepHelpContext = 12292;
 constexpr DWORD kPrepHelpContext = 12293;
+// The flyout's corner lies this far left of the choices' right edge and below their bottom.
+constexpr LONG kFlyoutCentre = 37;
 
 bool isPostScript(const PrintJobBlock* job)
 {
@@ -300,6 +304,85 @@ constexpr PrepressOption kOptions[16] = {
     {12660, kChoiceList, {12662, 12661}, 2, 0, 0, 1, 12500},
 };
 
+// The registration-mark flyout: a small top-most window beside the choices of option 8 with a
+// picture of the highlighted style.
+constexpr char kFlyoutClass[] = "TSL60_RegMarkFlyout";
+constexpr UINT kFlyoutPictures = 0x300A;
+constexpr int kFlyoutPicture = 64;
+constexpr int kOptionRegistrationStyle = 8;
+
+struct FlyoutRecord {
+    PrintJobBlock* job = nullptr;
+    HIMAGELIST pictures = nullptr;
+};
+
+// The flyout of the open Prepress page; null until it is first shown.
+struct FlyoutState {
+    HWND window = nullptr;
+    bool registered = false;
+};
+
+FlyoutState& flyoutState()
+{
+    static FlyoutState state;
+    return state;
+}
+
+LRESULT CALLBACK flyoutProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* record = reinterpret_cast<FlyoutRecord*>(GetWindowLongPtr(window, GWLP_USERDATA));
+    switch (message) {
+    case WM_CREATE: {
+        const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+        auto* made = new (std::nothrow) FlyoutRecord{static_cast<PrintJobBlock*>(create->lpCreateParams), nullptr};
+        if (!made)
+            return -1;
+        made->pictures = ImageList_LoadBitmap(ResGetResourceInstance(), MAKEINTRESOURCE(kFlyoutPictures),
+                                              kFlyoutPicture, 5, RGB(255, 255, 255));
+        SetWindowLongPtr(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(made));
+        return 0;
+    }
+    case WM_PAINT: {
+        PAINTSTRUCT paint;
+        HDC dc = BeginPaint(window, &paint);
+        if (record && record->pictures && IsWindowVisible(window)) {
+            RECT client{};
+            GetClientRect(window, &client);
+            FillRect(dc, &client, GetSysColorBrush(COLOR_INFOBK));
+            const LONG style = std::clamp<LONG>(record->job->PrepressValues[kOptionRegistrationStyle], 0, 4);
+            ImageList_Draw(record->pictures, style, dc, (client.right - kFlyoutPicture) / 2,
+                           (client.bottom - kFlyoutPicture) / 2, ILD_TRANSPARENT);
+        }
+        EndPaint(window, &paint);
+        return 0;
+    }
+    case WM_DESTROY:
+        if (record) {
+            ImageList_Destroy(record->pictures);
+            delete record;
+            SetWindowLongPtr(window, GWLP_USERDATA, 0);
+        }
+        return 0;
+    default:
+        return DefWindowProc(window, message, wParam, lParam);
+    }
+}
+
+void showFlyoutBeside(HWND page, PrintJobBlock* job)
+{
+    RECT choices{};
+    GetWindowRect(GetDlgItem(page, IdOptionChoices), &choices);
+    RECT work{};
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &work, 0);
+    const POINT at = PrepFlyoutPosition(choices, work);
+    PrepShowFlyout(job, page, at.x, at.y);
+}
+
+bool registrationStyleShown(const PrintJobBlock* job)
+{
+    return job->PrepressCurrent == kOptionRegistrationStyle;
+}
+
 LONG maxSteps(const PrintJobBlock* job)
 {
     return isPostScript(job) ? kMaxStepsPostScript : kMaxSteps;
@@ -501,8 +584,18 @@ BOOL prepCommand(HWND page, PrintJobBlock* job, int id, WORD code)
         }
         return TRUE;
     case IdOptionChoices:
+        if (code == CBN_SELCHANGE) {
+            readOption(page, job);
+            if (registrationStyleShown(job) && flyoutState().window)
+                InvalidateRect(flyoutState().window, nullptr, TRUE);
+        } else if (code == CBN_DROPDOWN && registrationStyleShown(job)) {
+            showFlyoutBeside(page, job);
+        } else if (code == CBN_CLOSEUP && registrationStyleShown(job)) {
+            PrepHideFlyout();
+        }
+        return TRUE;
     case IdOptionNumber:
-        if (code == CBN_SELCHANGE || (id == IdOptionNumber && code != NBXN_UNITCHANGED))
+        if (code != NBXN_UNITCHANGED)
             readOption(page, job);
         return TRUE;
     case IdMapColours:
@@ -571,6 +664,8 @@ INT_PTR CALLBACK SepPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lPar
 
 INT_PTR CALLBACK PrepPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_DESTROY)
+        PrepDestroyFlyout();
     if (message == WM_USER) {
         if (PrintJobBlock* job = PrnDlgJob(page)) {
             showFrequency(page, job);
@@ -696,4 +791,57 @@ void PrepSaveOptions(PrintJobBlock* job)
             PrnWritePsPreference(kOptions[i].key, value);
         }
     }
+}
+
+POINT PrepFlyoutPosition(const RECT& choices, const RECT& workArea)
+{
+    POINT at{choices.right - kFlyoutCentre, choices.bottom + kFlyoutCentre};
+    if (at.x + PrepFlyoutSize > workArea.right)
+        at.x = workArea.right - PrepFlyoutSize;
+    if (at.y + PrepFlyoutSize > workArea.bottom)
+        at.y = workArea.bottom - PrepFlyoutSize;
+    at.x = std::max<LONG>(at.x, 0);
+    return at;
+}
+
+HWND PrepShowFlyout(PrintJobBlock* job, HWND page, int x, int y)
+{
+    FlyoutState& state = flyoutState();
+    if (!state.window) {
+        if (!state.registered) {
+            WNDCLASS wc{};
+            wc.style = CS_SAVEBITS;
+            wc.lpfnWndProc = flyoutProc;
+            wc.hInstance = ResGetResourceInstance();
+            wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_INFOBK + 1);
+            wc.lpszClassName = kFlyoutClass;
+            state.registered = RegisterClass(&wc) != 0;
+            if (!state.registered)
+                return nullptr;
+        }
+        state.window = CreateWindowEx(WS_EX_TOPMOST | WS_EX_CONTEXTHELP, kFlyoutClass, "", WS_POPUP | WS_BORDER, x,
+                                      y, PrepFlyoutSize, PrepFlyoutSize, page, nullptr, ResGetResourceInstance(), job);
+        if (!state.window)
+            return nullptr;
+    }
+    SetWindowPos(state.window, HWND_TOPMOST, x, y, PrepFlyoutSize, PrepFlyoutSize, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    InvalidateRect(state.window, nullptr, TRUE);
+    return state.window;
+}
+
+void PrepHideFlyout()
+{
+    if (HWND window = flyoutState().window)
+        ShowWindow(window, SW_HIDE);
+}
+
+void PrepDestroyFlyout()
+{
+    FlyoutState& state = flyoutState();
+    if (state.window)
+        DestroyWindow(state.window);
+    state.window = nullptr;
+    if (state.registered)
+        UnregisterClass(kFlyoutClass, ResGetResourceInstance());
+    state.registered = false;
 }

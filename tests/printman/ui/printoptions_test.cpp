@@ -13,6 +13,7 @@
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/printdlg.h"
 #include "printman/ui/pspref.h"
+#include "platform/gdi/gdi.h"
 #include "platform/window/commctrl.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
@@ -226,6 +227,62 @@ TEST_F(PrintOptionsTest, PostScriptPreferencesStoreOnOkOnly)
         EXPECT_EQ((job->Flags2 >> 27) & 1, 0u);
         EXPECT_EQ((job->Flags2 >> 26) & 1, ok ? 1u : 0u);
     }
+}
+
+TEST(FlyoutPositionTest, SitsBesideTheChoicesInsideTheWorkArea)
+{
+    const RECT screen{0, 0, 1024, 768};
+    const struct {
+        const char* name;
+        RECT choices;
+        RECT work;
+        POINT at;
+    } cases[] = {
+        {"BelowTheRightEnd", {100, 100, 200, 120}, screen, {163, 157}},
+        {"MovedLeftAtTheRightEdge", {900, 100, 1020, 120}, screen, {950, 157}},
+        {"MovedUpAtTheBottom", {100, 700, 200, 740}, screen, {163, 694}},
+        {"NeverLeftOfTheScreen", {0, 100, 30, 120}, {0, 0, 60, 768}, {0, 157}},
+    };
+    for (const auto& c : cases) {
+        const POINT at = PrepFlyoutPosition(c.choices, c.work);
+        EXPECT_EQ(at.x, c.at.x) << c.name;
+        EXPECT_EQ(at.y, c.at.y) << c.name;
+    }
+}
+
+TEST_F(PrintOptionsTest, TheRegistrationStyleShowsItsPictureWhileTheChoicesAreOpen)
+{
+    EXPECT_EQ(runOptions(
+                  [](HWND options) {
+                      HWND prepress = PrnTabsPage(options, PrnTabPrepress);
+                      SelectTab(options, 2);
+                      Choose(prepress, kOptionChooser, kRegistrationStyleOption);
+                      Choose(prepress, kOptionChoices, 2);
+                      HWND choices = GetDlgItem(prepress, kOptionChoices);
+                      SendMessage(prepress, WM_COMMAND, MAKEWPARAM(kOptionChoices, CBN_DROPDOWN),
+                                  reinterpret_cast<LPARAM>(choices));
+                      HWND flyout = FindWindow("TSL60_RegMarkFlyout", nullptr);
+                      ASSERT_TRUE(flyout);
+                      EXPECT_TRUE(IsWindowVisible(flyout));
+                      UpdateWindow(flyout);
+                      RECT box{};
+                      GetWindowRect(flyout, &box);
+                      EXPECT_EQ(box.right - box.left, PrepFlyoutSize);
+                      // The cross of style 2 through the middle, on the tool-tip colour.
+                      HDC screen = GetDC(nullptr);
+                      const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+                      EXPECT_EQ(GetPixel(screen, cx + 10, cy), RGB(0, 0, 0));
+                      EXPECT_EQ(GetPixel(screen, cx + 10, cy + 10), GetSysColor(COLOR_INFOBK));
+                      ReleaseDC(nullptr, screen);
+                      SendMessage(prepress, WM_COMMAND, MAKEWPARAM(kOptionChoices, CBN_CLOSEUP),
+                                  reinterpret_cast<LPARAM>(choices));
+                      EXPECT_FALSE(IsWindowVisible(flyout));
+                      PressCancel(options);
+                  },
+                  false),
+              0);
+    // The flyout goes with the page.
+    EXPECT_EQ(FindWindow("TSL60_RegMarkFlyout", nullptr), nullptr);
 }
 
 // The options dialog run straight on the request's block, whose engine holds the four process
