@@ -4,7 +4,9 @@
 #include "app/preferences.h"
 #include "app/preferencesstore.h"
 #include "app/showwnd.h"
+#include "animation/wtime.h"
 #include "controls/nbx.h"
+#include "controls/timepicedit.h"
 #include "document/pageformat.h"
 #include "document/showdoc.h"
 #include "document/transaction.h"
@@ -16,6 +18,7 @@
 #include "platform/media/mmsystem.h"
 #include "platform/window/controls.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,6 +30,9 @@ constexpr UINT kUnitCount = 8;
 // The pen colour a colour command gives: palette index i.
 constexpr COLORREF kPaletteIndexFlag = 0x01000000;
 constexpr LONG kPenWidths[] = {2, 6, 10};
+// The time boxes show seconds and two-digit frames; the hours are left out.
+constexpr int kFrameDigits = 2;
+constexpr int kHiddenChars = 3;
 
 } // namespace
 
@@ -348,13 +354,29 @@ IMPLEMENT_DYNCREATE(WOptAnimPropPage, WOptPropPage)
 void WOptAnimPropPage::LoadValues()
 {
     m_nFrameRate = m_pPreferences->m_nFrameRate;
+    m_nDurationA = m_pPreferences->m_nDefaultDurationA;
+    m_nDurationB = m_pPreferences->m_nDefaultDurationB;
     m_nOption = m_pPreferences->m_nAnimationOption ? 1 : 0;
     m_bSound = m_pStore ? m_pStore->m_bSoundFlag : 0;
+}
+
+CTimePicEdit* WOptAnimPropPage::timeBox(int nID) const
+{
+    return dynamic_cast<CTimePicEdit*>(CWnd::FromHandlePermanent(::GetDlgItem(m_hWnd, nID)));
 }
 
 void WOptAnimPropPage::SetupControls()
 {
     SetupCountBox(IDC_FRAME_RATE, 1, 18, m_nFrameRate);
+    m_nShownRate = WTime::GetFrameRate();
+    const struct {
+        int nID;
+        LONG nValue;
+    } boxes[] = {{IDC_DURATION_A, m_nDurationA}, {IDC_DURATION_B, m_nDurationB}};
+    for (const auto& box : boxes)
+        if (CTimePicEdit* pBox = timeBox(box.nID);
+            pBox && pBox->Setup(box.nID, kMaxDuration, m_nShownRate, kFrameDigits, 0, kHiddenChars))
+            pBox->SetValue(box.nValue, m_nShownRate);
     WAVEOUTCAPS caps = {};
     ::EnableWindow(::GetDlgItem(m_hWnd, IDC_SOUND),
                    ::waveOutGetDevCaps(WAVE_MAPPER, &caps, sizeof caps) == MMSYSERR_NOERROR);
@@ -365,6 +387,45 @@ void WOptAnimPropPage::DoDataExchange(CDataExchange* pDX)
     WOptPropPage::DoDataExchange(pDX);
     DDX_Radio(pDX, IDC_OPTION_OFF, m_nOption);
     DDX_Check(pDX, IDC_SOUND, m_bSound);
+}
+
+void WOptAnimPropPage::readDurations()
+{
+    if (CTimePicEdit* pBox = timeBox(IDC_DURATION_A))
+        m_nDurationA = pBox->GetValue();
+    if (CTimePicEdit* pBox = timeBox(IDC_DURATION_B))
+        m_nDurationB = pBox->GetValue();
+}
+
+BOOL WOptAnimPropPage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(wParam) == CTimePicEdit::NOTIFY_CHANGED &&
+        (LOWORD(wParam) == IDC_DURATION_A || LOWORD(wParam) == IDC_DURATION_B)) {
+        readDurations();
+        SetModified(TRUE);
+    }
+    return WOptPropPage::OnCommand(wParam, lParam);
+}
+
+void WOptAnimPropPage::OnNumboxChanged(int nID)
+{
+    if (nID != IDC_FRAME_RATE)
+        return;
+    const LONG nRate = CountOf(IDC_FRAME_RATE);
+    if (nRate < 1 || nRate == m_nShownRate)
+        return;
+    // The seconds stay; the frames are kept within the new rate.
+    for (int nBox : {IDC_DURATION_A, IDC_DURATION_B}) {
+        CTimePicEdit* pBox = timeBox(nBox);
+        if (!pBox)
+            continue;
+        int nHours = 0, nMinutes = 0, nSeconds = 0, nFrames = 0;
+        pBox->GetFields(&nHours, &nMinutes, &nSeconds, &nFrames);
+        const int nTotalSeconds = (nHours * 60 + nMinutes) * 60 + nSeconds;
+        pBox->SetValue(nTotalSeconds * nRate + std::min<int>(nFrames, nRate), nRate);
+    }
+    m_nShownRate = nRate;
+    readDurations();
 }
 
 // FIXME: a changed animation option sets the animation objects' program-wide flag once the
@@ -378,6 +439,9 @@ void WOptAnimPropPage::OnOK()
     if (m_nFrameRate != m_pPreferences->m_nFrameRate && m_pDoc)
         m_pDoc->SetFrameRate(m_nFrameRate);
     m_pPreferences->m_nFrameRate = m_nFrameRate;
+    readDurations();
+    m_pPreferences->m_nDefaultDurationA = m_nDurationA;
+    m_pPreferences->m_nDefaultDurationB = m_nDurationB;
     m_pPreferences->m_nAnimationOption = m_nOption;
     if (m_pStore)
         m_pStore->m_bSoundFlag = m_bSound;

@@ -11,6 +11,7 @@
 #include <memory>
 
 class CPreferences;
+class CTimePicEdit;
 class CPreferencesStore;
 class CShowDoc;
 class CView;
@@ -156,23 +157,36 @@ private:
     CString m_strInfo[3];
 };
 
-// FIXME: the default durations A and B (fields 27 and 28) join this page with the time boxes
-// once the application registers their window class at start-up.
+// The default durations are shown as seconds and frames at the program's frame rate; a new
+// frame rate in the page converts them, keeping their seconds.
 class WOptAnimPropPage : public WOptPropPage {
     DECLARE_DYNCREATE(WOptAnimPropPage)
 public:
-    enum : UINT { IDD = 488, IDC_FRAME_RATE = 1217, IDC_OPTION_OFF = 1001, IDC_OPTION_ON = 1002,
-                  IDC_SOUND = 1238 };
+    enum : UINT { IDD = 488, IDC_FRAME_RATE = 1217, IDC_DURATION_A = 1220, IDC_DURATION_B = 1223,
+                  IDC_OPTION_OFF = 1001, IDC_OPTION_ON = 1002, IDC_SOUND = 1238 };
+    // The longest default duration, in frames at the highest frame rate (an hour).
+    static constexpr int kMaxDuration = 3600 * 18;
     WOptAnimPropPage() : WOptPropPage(IDD) {}
 
 protected:
     void LoadValues() override;
     void SetupControls() override;
     void DoDataExchange(CDataExchange* pDX) override;
+    // A time box's new value is read back.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnNumboxChanged(int nID) override;
     void OnOK() override;
 
 private:
+    // The time box of a duration, or null.
+    CTimePicEdit* timeBox(int nID) const;
+    void readDurations();
+
     LONG m_nFrameRate = 0;
+    // The rate the time boxes show their durations at.
+    LONG m_nShownRate = 0;
+    LONG m_nDurationA = 0;
+    LONG m_nDurationB = 0;
     int m_nOption = 0;
     int m_bSound = 0;
 };

@@ -6,6 +6,7 @@
 #include "app/preferences.h"
 #include "app/preferencesstore.h"
 #include "controls/nbx.h"
+#include "controls/timepicedit.h"
 #include "document/showdoc.h"
 #include "document/transactionmanager.h"
 #include "tests/app/apptestsupport.h"
@@ -104,7 +105,7 @@ protected:
                  ::SendDlgItemMessage(h, WOptAnimPropPage::IDC_OPTION_ON, BM_CLICK, 0, 0);
              },
              {{WOptAnimPropPage::IDC_FRAME_RATE, {86, 8, 40, 13}},
-              {WOptAnimPropPage::IDC_OPTION_ON, {8, 46, 200, 10}}}},
+              {WOptAnimPropPage::IDC_DURATION_A, {86, 26, 60, 14}}}},
         };
         int i = 0;
         for (const auto& page : pages) {
@@ -189,6 +190,34 @@ TEST_F(PreferencesDlgTest, PagesNeverOpenedOrLeftUnchangedWriteNothing)
     EXPECT_EQ(pPrefs->m_nCurveTolerance[0], 50) << "the graphics page was never opened";
     EXPECT_EQ(pPrefs->m_nFrameRate, 30) << "the animation page was opened but not changed";
     EXPECT_EQ(std::string(pPrefs->GetUserInfo1()), "Ada");
+}
+
+// Durations keep their seconds at a new frame rate; their frames stay within it.
+TEST_F(PreferencesDlgTest, ANewFrameRateConvertsTheDefaultDurations)
+{
+    OpenPresentation();
+    m_pDoc->SetFrameRate(10);
+    CPreferences* pPrefs = m_pDoc->GetPreferences();
+    pPrefs->m_nDefaultDurationA = 28; // 2 seconds 8 frames
+    pPrefs->m_nDefaultDurationB = 31; // 3 seconds 1 frame
+    RunSheet([](CPreferencesDlg& sheet) {
+        ASSERT_TRUE(sheet.SetActivePage(5));
+        HWND hPage = sheet.GetAnimPage()->m_hWnd;
+        auto* pBox = dynamic_cast<CTimePicEdit*>(
+            CWnd::FromHandlePermanent(::GetDlgItem(hPage, WOptAnimPropPage::IDC_DURATION_A)));
+        ASSERT_NE(pBox, nullptr);
+        int h = 0, m = 0, s = 0, f = 0;
+        pBox->GetFields(&h, &m, &s, &f);
+        EXPECT_EQ(s * 100 + f, 208) << "2 seconds 8 frames at 10 frames a second";
+        TypeInNumbox(hPage, WOptAnimPropPage::IDC_FRAME_RATE, "5");
+        // 2 seconds and the 8 frames kept to 5: 15 frames, which show as 3 seconds.
+        pBox->GetFields(&h, &m, &s, &f);
+        EXPECT_EQ(s * 100 + f, 300);
+        ::PostMessage(sheet.m_hWnd, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(pPrefs->m_nDefaultDurationA, 15);
+    EXPECT_EQ(pPrefs->m_nDefaultDurationB, 16) << "3 seconds 1 frame";
+    EXPECT_EQ(m_pDoc->GetFrameRate(), 5);
 }
 
 TEST_F(PreferencesDlgTest, NegativeTypedCountsBecomeTheLowestValue)
