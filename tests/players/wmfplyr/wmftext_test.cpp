@@ -63,10 +63,10 @@ protected:
 
 };
 
-// Draws "HIH" in red in a 30-unit font with the alignment at (60, 60).
-void redText(HDC dc, UINT align)
+// Draws "HIH" in red in a 30-unit font turned by the escapement, with the alignment at (60, 60).
+void redText(HDC dc, UINT align, int escapement)
 {
-    HFONT font = CreateFont(-30, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+    HFONT font = CreateFont(-30, 0, escapement, escapement, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
     SelectObject(dc, font);
     SetTextColor(dc, RGB(255, 0, 0));
     SetBkMode(dc, TRANSPARENT);
@@ -79,19 +79,22 @@ TEST_F(PlayerCanvasTest, TextLandsWhereThePlatformDrawsIt)
     struct Case {
         const char* name;
         UINT align;
+        int escapement; // tenths of a degree
     };
     const Case cases[] = {
-        {"top left", TA_TOP | TA_LEFT},
-        {"baseline", TA_BASELINE | TA_LEFT},
-        {"centred", TA_TOP | TA_CENTER},
-        {"right", TA_BOTTOM | TA_RIGHT},
+        {"top left", TA_TOP | TA_LEFT, 0},
+        {"baseline", TA_BASELINE | TA_LEFT, 0},
+        {"centred", TA_TOP | TA_CENTER, 0},
+        {"right", TA_BOTTOM | TA_RIGHT, 0},
+        {"turned a quarter", TA_BASELINE | TA_LEFT, 900},
+        {"turned upside down", TA_BASELINE | TA_LEFT, 1800},
     };
     for (bool enhanced : {false, true})
         for (const Case& c : cases) {
             std::string name = std::string(c.name) + (enhanced ? " (enhanced)" : " (windows)");
             m_canvas.fill(RGB(255, 255, 255));
             Canvas reference(kSize, kSize);
-            auto draw = [&](HDC dc) { redText(dc, c.align); };
+            auto draw = [&](HDC dc) { redText(dc, c.align, c.escapement); };
             ASSERT_EQ(enhanced ? playEmf(draw, reference) : playWmf(draw, reference), kPlyComplete) << name;
             Ink played = inkOf(m_canvas, RGB(255, 0, 0)), expected = inkOf(reference, RGB(255, 0, 0));
             ASSERT_FALSE(expected.empty()) << name;
