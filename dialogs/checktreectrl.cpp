@@ -1,6 +1,8 @@
 #include "dialogs/checktreectrl.h"
 
 #include "document/frame.h"
+#include "document/groupframe.h"
+#include "document/objectkind.h"
 #include "document/showdoc.h"
 
 IMPLEMENT_DYNAMIC(CCheckTreeCtrl, WImageTree)
@@ -9,6 +11,21 @@ namespace {
 
 // The undo name of showing or hiding a frame from the frames dialog (the dialog's command).
 constexpr LONG kUndoShowFrame = 33146;
+
+// TRUE when the frame is one of the group's descendants; only the group's own frames are
+// touched, never the one looked for.
+bool holds(CGroupFrame* pGroup, const CFrame* pFrame)
+{
+    for (int i = 0; i < pGroup->GetChildCount(); ++i) {
+        CFrame* pChild = pGroup->GetChildAt(i);
+        if (pChild == pFrame)
+            return true;
+        auto* pSub = pChild && pChild->IsKind(KindGroupFrame) ? dynamic_cast<CGroupFrame*>(pChild) : nullptr;
+        if (pSub && holds(pSub, pFrame))
+            return true;
+    }
+    return false;
+}
 
 } // namespace
 
@@ -47,7 +64,7 @@ HTREEITEM CCheckTreeCtrl::ItemOf(const CFrame* pFrame) const
 void CCheckTreeCtrl::OnUserToggled(HTREEITEM hItem, int nCheck)
 {
     CFrame* pFrame = FrameOf(hItem);
-    if (!pFrame)
+    if (!pFrame || !m_pRoot || !holds(m_pRoot, pFrame))
         return;
     // Each toggle is a change of its own that the user can undo.
     if (auto* pDoc = dynamic_cast<CShowDoc*>(pFrame->GetDocument()))

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CFrame;
+class CGroupFrame;
 
 class CCheckTreeCtrl : public WImageTree {
     DECLARE_DYNAMIC(CCheckTreeCtrl)
@@ -22,6 +23,10 @@ public:
     CFrame* FrameOf(HTREEITEM hItem) const;
     // The item paired with a frame, or null.
     HTREEITEM ItemOf(const CFrame* pFrame) const;
+    // The group whose frames the items stand for. A toggled item's frame is told only while it
+    // still lies in that group: the list is rebuilt when the number of frames changes, so a
+    // frame deleted and replaced by another in between would otherwise be told after its end.
+    void SetRoot(CGroupFrame* pRoot) { m_pRoot = pRoot; }
 
 protected:
     void OnUserToggled(HTREEITEM hItem, int nCheck) override;
@@ -29,4 +34,5 @@ protected:
 private:
     using CTreeCtrl::InsertItem;
     std::vector<std::pair<CFrame*, HTREEITEM>> m_items;
+    CGroupFrame* m_pRoot = nullptr;
 };

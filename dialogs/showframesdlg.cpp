@@ -98,6 +98,7 @@ void CShowFramesDlg::Refresh(CView* pActiveView)
     if (pPage != m_pListedPage || nCount != m_nChildCount) {
         m_nChildCount = nCount;
         m_tree.Empty();
+        m_tree.SetRoot(pPage);
         if (pPage)
             listGroup(pPage, TVI_ROOT);
     }

@@ -79,6 +79,7 @@ protected:
     }
 
     static void Pump() { platform::WinPumpMessages(); }
+    static void Key(int vk) { testing_support::KeyStroke(vk); }
     // A click of the left button at client coordinates of a window.
     static void Click(HWND hWnd, int x, int y)
     {
@@ -191,6 +192,35 @@ TEST_F(ObjectDialogsTest, FramesDialogFollowsThePageAtIdleTime)
     Pump();
     EXPECT_NE(pDialog->GetTree().ItemOf(pOther), nullptr);
     EXPECT_EQ(static_cast<int>(pDialog->GetTree().GetCount()), m_pView->GetActivePage()->GetChildCount());
+}
+
+TEST_F(ObjectDialogsTest, FramesDialogLeavesAFrameAloneOnceItLeftThePage)
+{
+    CDrawObjectFrame* pGone = AddRedRectangle(m_pView, WorldRect{-500000, 500000, 0, 0});
+    ASSERT_NE(pGone, nullptr);
+    Command(ID_FRAMES_DIALOG);
+    CShowFramesDlg* pDialog = MainFrame()->GetFramesDialog();
+    ASSERT_NE(pDialog, nullptr);
+    HTREEITEM hGone = pDialog->GetTree().ItemOf(pGone);
+    ASSERT_NE(hGone, nullptr);
+    // Removed and replaced: the page keeps its number of frames, so the list stays as it was.
+    CPageFrame* pPage = m_pView->GetActivePage();
+    AddReference(pGone);
+    pPage->RemoveChild(pGone);
+    CDrawObjectFrame* pNew = AddRedRectangle(m_pView, WorldRect{0, 0, 300000, -300000});
+    AfxGetApp()->OnIdle(0);
+    Pump();
+    ASSERT_EQ(pDialog->GetTree().ItemOf(pGone), hGone);
+    const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
+    pDialog->GetTree().SelectItem(hGone);
+    ::SetFocus(pDialog->GetTree().m_hWnd);
+    Key(VK_SPACE);
+    Pump();
+    EXPECT_EQ(pDialog->GetTree().GetCheck(hGone), WImageTree::CHECK_OFF) << "the box toggled";
+    EXPECT_TRUE(pGone->IsVisible()) << "a frame outside the page is not told";
+    EXPECT_TRUE(pNew->IsVisible());
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore);
+    pGone->Release();
 }
 
 // ---------------------------------------------------------------------------------------------
