@@ -1,6 +1,5 @@
 // Definitions that point into the registry's tables: colour and screen references, screens,
 // the table chunks loaded into the registry, arrowheads and the outline assembly.
-#include "players/zmf/zmfarrowpath.h"
 #include "players/zmf/zmfobjectregistry.h"
 #include "players/zmf/zmfrecordreader.h"
 
@@ -203,7 +202,7 @@ int ZmfRecordReader::GetArrowhead(int number, MemHandle* path)
         return result;
     // The registry keeps its own copy.
     result = m_registry->SetBlockEntry(kZmfTableArrowhead, number, read, 0) == 0 ? kZmfOk : kZmfNoMemory;
-    ZmfArrowPathRelease(&read);
+    MemFree(read);
     if (result == kZmfOk)
         *path = m_registry->GetBlockEntry(kZmfTableArrowhead, number)->handle;
     return result;

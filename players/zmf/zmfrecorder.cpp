@@ -1,9 +1,10 @@
 #include "players/zmf/zmfrecorder.h"
 
 #include "fonts/fontmanager.h"
-#include "players/zmf/zmfarrowpath.h"
+#include "fills/arrowlib.h"
 #include "imaging/imgstream.h"
 #include "players/zmf/zmfdefinitionwriter.h"
+#include "platform/system/littleendian.h"
 #include "platform/system/mmio.h"
 
 #include <cmath>
@@ -777,27 +778,25 @@ int ZmfRecorder::writeArrowheads(std::vector<int32_t>* offsets)
     int result = m_out.CreateChunk(kZmfChunkArrowheads, nullptr);
     for (int n = 1; n <= count && result == kZmfOk; ++n) {
         const ZmfBlockEntry* entry = m_registry->GetBlockEntry(kZmfTableArrowhead, n);
-        uint8_t* pointer = nullptr;
-        if (entry == nullptr || ZmfArrowPathLock(entry->handle, &pointer) != kZmfOk)
+        BYTE* points = nullptr;
+        BYTE* types = nullptr;
+        if (entry == nullptr || !ArrowShapeArrays(entry->handle, &points, &types))
             return kZmfWriteFailed;
-        int nodes = 0;
-        uint8_t* points = nullptr;
-        uint8_t* types = nullptr;
-        ZmfArrowPathParts(pointer, &nodes, &points, &types);
+        const BYTE* shape = static_cast<const BYTE*>(MemLock(entry->handle, 0));
+        const int nodes = platform::LeGet16(shape + kArrowShapeNodeCount);
         std::vector<POINT> path(static_cast<size_t>(nodes));
-        for (int i = 0; i < nodes; ++i) {
-            int32_t x = 0, y = 0;
-            ZmfArrowPathGetPoint(points, i, &x, &y);
-            path[static_cast<size_t>(i)] = {x, y};
-        }
+        for (int i = 0; i < nodes; ++i)
+            path[static_cast<size_t>(i)] = {static_cast<LONG>(platform::LeGet32(points + 8 * i)),
+                                            static_cast<LONG>(platform::LeGet32(points + 8 * i + 4))};
         offsets->push_back(m_out.Tell());
         m_writer.BeginRecord(0);
         m_writer.BeginField(1);
         m_writer.PutPath(nodes, path.data(), types);
-        m_writer.PutCoord(ZmfArrowPathLength(pointer));
+        m_writer.PutCoord(static_cast<int32_t>(platform::LeGet32(shape + kArrowShapeLineEnd)));
         m_writer.EndField();
         m_writer.EndFields();
-        ZmfArrowPathUnlock(entry->handle);
+        MemUnlock(entry->handle);
+        MemUnlock(entry->handle);
         result = m_writer.WriteBody();
     }
     if (result == kZmfOk)

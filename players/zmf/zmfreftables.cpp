@@ -1,8 +1,10 @@
 // Entries of the reference-table chunks, reference lists, arrowheads and the display picture.
-#include "players/zmf/zmfarrowpath.h"
+#include "fills/arrowlib.h"
 #include "players/zmf/zmfrecordreader.h"
 
 #include "platform/system/globalmem.h"
+
+#include <vector>
 
 namespace {
 
@@ -145,38 +147,28 @@ int ZmfRecordReader::ReadArrowhead(int32_t offset, MemHandle* path)
     const LONG back = m_in->Tell();
     if (back < 0 || m_in->Seek(offset) != offset)
         return kZmfUnreadable;
-    MemHandle block = 0;
+    std::vector<POINT> points;
+    std::vector<BYTE> types;
+    int32_t length = 0;
     const int result = ReadFields({[&]() -> int {
         uint16_t count = 0;
-        uint8_t* pointer = nullptr;
         if (ReadU16(&count) != kZmfOk || !fits(count, m_compact ? 5 : 9))
             return kZmfUnreadable;
-        block = ZmfArrowPathCreate(count);
-        if (block == 0 || ZmfArrowPathLock(block, &pointer) != kZmfOk)
-            return kZmfNoMemory;
-        int n = 0;
-        uint8_t* points = nullptr;
-        uint8_t* types = nullptr;
-        ZmfArrowPathParts(pointer, &n, &points, &types);
-        for (int i = 0; i < n; ++i) {
-            POINT point = {};
+        points.resize(count);
+        types.resize(count);
+        for (POINT& point : points) {
             if (ReadPoint(&point) != kZmfOk)
                 return kZmfUnreadable;
-            ZmfArrowPathSetPoint(points, i, point.x, point.y);
         }
-        int32_t length = 0;
-        if ((n > 0 && m_in->ReadBytes(types, n) != kZmfOk) || ReadCoord(&length) != kZmfOk)
+        if ((count > 0 && m_in->ReadBytes(types.data(), count) != kZmfOk) || ReadCoord(&length) != kZmfOk)
             return kZmfUnreadable;
-        ZmfArrowPathSetLength(pointer, length);
         return kZmfOk;
     }});
-    if (m_in->Seek(back) != back || result != kZmfOk) {
-        ZmfArrowPathRelease(&block);
+    if (m_in->Seek(back) != back || result != kZmfOk)
         return result != kZmfOk ? result : kZmfUnreadable;
-    }
-    ZmfArrowPathUnlock(block);
-    *path = block;
-    return kZmfOk;
+    // The outline draws its arrowheads from blocks of the arrowhead library's form.
+    *path = ArrowShapeCreate(length, static_cast<WORD>(points.size()), types.data(), points.data());
+    return *path != 0 ? kZmfOk : kZmfNoMemory;
 }
 
 int ZmfRecordReader::ReadDisplayPicture(int32_t offset, HGLOBAL* picture, DWORD* size)

@@ -1,4 +1,4 @@
-#include "players/zmf/zmfarrowpath.h"
+#include "fills/arrowlib.h"
 #include "players/zmf/zmfdefinitionwriter.h"
 #include "players/zmf/zmfobjectregistry.h"
 #include "zmfrecord_test_util.h"
@@ -360,15 +360,12 @@ TEST_F(ZmfDefinitionsTest, ArrowheadsAreReadOnceThroughTheIndex)
     EXPECT_EQ(again, first);
     EXPECT_EQ(registry.GetTableCount(kZmfTableArrowhead), 1);
 
-    uint8_t* path = nullptr;
-    ASSERT_EQ(ZmfArrowPathLock(first, &path), kZmfOk);
-    int count = 0;
-    uint8_t* pathPoints = nullptr;
-    uint8_t* pathTypes = nullptr;
-    ZmfArrowPathParts(path, &count, &pathPoints, &pathTypes);
-    EXPECT_EQ(count, 2);
+    BYTE* pathPoints = nullptr;
+    BYTE* pathTypes = nullptr;
+    ASSERT_TRUE(ArrowShapeArrays(first, &pathPoints, &pathTypes));
+    EXPECT_EQ(MemSize(first), ArrowShapeSize(2));
     EXPECT_EQ(pathTypes[1], 1);
-    ZmfArrowPathUnlock(first);
+    MemUnlock(first);
 
     MemHandle missing = 0;
     EXPECT_EQ(over.reader.GetArrowhead(2, &missing), kZmfUnreadable);

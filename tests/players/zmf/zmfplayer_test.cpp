@@ -1,6 +1,7 @@
 // Drawings recorded through the metafile writer of the output pipeline, read back by the player
 // and drawn again: the pixels must be those of drawing the same calls directly. Damaged files
 // are refused or played in part, never with a crash, a hang or a runaway allocation.
+#include "fills/arrowlib.h"
 #include "fills/fillrecords.h"
 #include "fills/patternfile.h"
 #include "fonts/fontmanager.h"
@@ -104,6 +105,16 @@ void shapes(WUdxHead* head)
     const BYTE lineTypes[2] = {0x00, 0x40};
     const UdxAttributePair stroke = {nullptr, &dashed, nullptr, 0, nullptr};
     EXPECT_EQ(UdxDrawPath(head, &stroke, 2, line, lineTypes, nullptr, nullptr), UdxOk);
+    // An arrowhead at the end of a line: the outline's arrowheads go into their own table.
+    const BYTE arrowTypes[4] = {0x0C, 0x44, 0x44, 0x48};
+    const POINT arrowPoints[4] = {{0, 190500}, {254000, 0}, {0, -190500}, {0, 190500}};
+    OutlineRecord arrowed = outlineOf(4, rgb(0, 0, 255));
+    arrowed.endArrow = ArrowShapeCreate(0, 4, arrowTypes, arrowPoints);
+    ASSERT_NE(arrowed.endArrow, 0u);
+    const POINT shaft[2] = {at(20, 100), at(90, 100)};
+    const UdxAttributePair arrow = {nullptr, &arrowed, nullptr, 0, nullptr};
+    EXPECT_EQ(UdxDrawPath(head, &arrow, 2, shaft, lineTypes, nullptr, nullptr), UdxOk);
+    MemFree(arrowed.endArrow);
     EXPECT_EQ(head->EndPage(), UdxOk);
 }
 

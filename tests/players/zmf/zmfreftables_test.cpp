@@ -1,4 +1,5 @@
-#include "players/zmf/zmfarrowpath.h"
+#include "fills/arrowlib.h"
+#include "platform/system/littleendian.h"
 #include "platform/system/globalmem.h"
 #include "zmfrecord_test_util.h"
 
@@ -226,48 +227,21 @@ TEST(ZmfRefTablesTest, ArrowheadIsReadIntoAPathBlock)
         MemHandle path = 0;
         ASSERT_EQ(over.reader.ReadArrowhead(2, &path), kZmfOk) << compact;
         EXPECT_EQ(over.in.Tell(), 0);
-        EXPECT_EQ(MemSize(path), 12u + 27u);
-        uint8_t* pointer = nullptr;
-        ASSERT_EQ(ZmfArrowPathLock(path, &pointer), kZmfOk);
-        int count = 0;
-        uint8_t* points = nullptr;
-        uint8_t* types = nullptr;
-        ZmfArrowPathParts(pointer, &count, &points, &types);
-        EXPECT_EQ(count, 3);
-        EXPECT_EQ(points - pointer, 15);
+        // The block of the arrowhead library's form, which outlines draw.
+        EXPECT_EQ(MemSize(path), ArrowShapeSize(3));
+        BYTE* points = nullptr;
+        BYTE* types = nullptr;
+        ASSERT_TRUE(ArrowShapeArrays(path, &points, &types));
+        const BYTE* shape = static_cast<const BYTE*>(MemLock(path, 0));
+        EXPECT_EQ(platform::LeGet16(shape + kArrowShapeNodeCount), 3);
         EXPECT_EQ(types[2], 0x41);
-        int32_t x = 0, y = 0;
-        ZmfArrowPathGetPoint(points, 2, &x, &y);
-        EXPECT_EQ(x, -2540);
-        EXPECT_EQ(y, -1270);
-        EXPECT_EQ(ZmfArrowPathLength(pointer), 5080);
-        uint16_t header[3] = {};
-        memcpy(header, pointer + 4, 6);
-        EXPECT_EQ(header[1], 11);
-        ZmfArrowPathRelease(&path);
-        EXPECT_EQ(path, 0u);
+        EXPECT_EQ(static_cast<int32_t>(platform::LeGet32(points + 16)), -2540);
+        EXPECT_EQ(static_cast<int32_t>(platform::LeGet32(points + 20)), -1270);
+        EXPECT_EQ(static_cast<int32_t>(platform::LeGet32(shape + kArrowShapeLineEnd)), 5080);
+        MemUnlock(path);
+        MemUnlock(path);
+        MemFree(path);
     }
-}
-
-TEST(ZmfRefTablesTest, EmptyArrowPathHasNoParts)
-{
-    MemInit();
-    MemHandle path = ZmfArrowPathCreate(0);
-    ASSERT_NE(path, 0u);
-    uint8_t* pointer = nullptr;
-    ASSERT_EQ(ZmfArrowPathLock(path, &pointer), kZmfOk);
-    int count = -1;
-    uint8_t* points = pointer;
-    uint8_t* types = pointer;
-    ZmfArrowPathParts(pointer, &count, &points, &types);
-    EXPECT_EQ(count, 0);
-    EXPECT_EQ(points, nullptr);
-    EXPECT_EQ(types, nullptr);
-    ZmfArrowPathRelease(&path);
-    EXPECT_EQ(ZmfArrowPathLock(0, &pointer), kZmfBadArgument);
-    EXPECT_EQ(ZmfArrowPathUnlock(0), kZmfBadArgument);
-    EXPECT_EQ(ZmfArrowPathCreate(70000), 0u);
-    MemTerm();
 }
 
 Bytes previewChunk(int32_t format, const Bytes& dib, int32_t sizeAdjust)
