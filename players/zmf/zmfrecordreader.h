@@ -478,7 +478,8 @@ public:
     [[nodiscard]] int ReadOutlineTable(std::vector<ZmfOutlineEntry>* table);
     // The "rlst" chunk at offset; the stream position is kept.
     [[nodiscard]] int ReadReferenceList(int32_t offset, std::vector<ZmfReferenceEntry>* entries);
-    // The arrowhead entry at offset into a new path block (ZmfArrowPath); position kept.
+    // The arrowhead entry at offset into a new block of the arrowhead library's form (an outline's
+    // arrowhead); position kept.
     [[nodiscard]] int ReadArrowhead(int32_t offset, MemHandle* path);
     // The "DISP" chunk at offset: a packed bitmap in movable global memory and its size. The
     // chunk's first word must be 8; position kept; nothing stays allocated on failure.
