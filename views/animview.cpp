@@ -3,6 +3,7 @@
 #include "views/animview.h"
 
 #include "animation/animobject.h"
+#include "dialogs/vcrpiceditbuddydlg.h"
 #include "document/frameselection.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
@@ -72,6 +73,7 @@ BEGIN_MESSAGE_MAP(WAnimView, CSlideView)
     ON_COMMAND(ID_ANIM_STEP_FORWARD, OnStepForward)
     ON_UPDATE_COMMAND_UI(ID_ANIM_STEP_FORWARD, OnUpdateNotAtEnd)
     ON_COMMAND(ID_ANIM_GO_TO_END, OnGoToEnd)
+    ON_COMMAND(ID_GO_TO_TIME, OnGoToTime)
     ON_UPDATE_COMMAND_UI(ID_ANIM_GO_TO_END, OnUpdateNotAtEnd)
     ON_COMMAND(ID_ANIM_NEXT_KEY, OnNextKey)
     ON_UPDATE_COMMAND_UI(ID_ANIM_NEXT_KEY, OnUpdateNextKey)
@@ -450,4 +452,16 @@ void WAnimView::OnUpdatePlayForward(CCmdUI* pCmdUI)
 {
     OnUpdateNotAtEnd(pCmdUI);
     pCmdUI->SetCheck(m_nPlayState == PlayingForward);
+}
+
+void WAnimView::OnGoToTime()
+{
+    CVCRPicEditBuddyDlg dialog(static_cast<WORD>(WTime::GetFrameRate()), PageEndTime().GetTotalFrames(),
+                               m_currentTime.GetTotalFrames(), this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    WTime time;
+    time.SetFrames(dialog.GetValue());
+    m_bTimeControls = 1;
+    SetCurrentTime(&time, TRUE);
 }

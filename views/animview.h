@@ -4,9 +4,9 @@
 // Every change of its time is announced to the document's views with update hint 1009 (the
 // time as the hint's object), and the hint from elsewhere moves its own time. A step draws
 // only what the page's frames invalidate between the previous and the current time.
-// FIXME: the go-to-time command (33143) waits for the time-entry dialog, the frame-step command
-// (33153) for the frame step of the document's settings, and the path-editing commands (32892,
-// 33016, deleting keys, the disabled clipboard commands) for the path-editing tool.
+// FIXME: the frame-step command (33153) waits for the frame step of the document's settings,
+// and the path-editing commands (32892, 33016, deleting keys, the disabled clipboard commands)
+// for the path-editing tool.
 #pragma once
 
 #include "animation/wtime.h"
@@ -20,6 +20,8 @@ public:
     // The update hint that carries a new current time (a WTime) to all views.
     enum : LONG { HintCurrentTime = 1009 };
     enum PlayState : int { PlayingForward = 0, Stopped = 1, PlayingBackward = 2 };
+    // The go-to-time command.
+    enum : UINT { ID_GO_TO_TIME = 33143 };
     // The playback timer's id and period.
     enum : UINT { PlaybackTimerId = 42, PlaybackPeriod = 55 };
     // The environment's option bit that lets sound frames play.
@@ -87,6 +89,8 @@ protected:
     void OnPlayForward() { PlayForward(); }
     void OnStepForward() { StepForward(); }
     void OnGoToEnd() { GoToEnd(); }
+    // Command ID_GO_TO_TIME: the time typed in the time-entry dialog becomes the current time.
+    void OnGoToTime();
     void OnUpdateNotAtStart(CCmdUI* pCmdUI);
     void OnUpdatePlayBackward(CCmdUI* pCmdUI);
     void OnUpdateStop(CCmdUI* pCmdUI);

@@ -362,7 +362,7 @@ TEST_F(ObjectDialogsTest, GoToTimeMovesTheAnimationViewOrOnCancelLeavesIt)
             pEdit->SetValue(c.nTyped);
             ::PostMessage(hDlg, WM_COMMAND, c.nEnd, 0);
         });
-        Command(ID_ANIM_GO_TO_TIME);
+        Command(WAnimView::ID_GO_TO_TIME);
         EXPECT_EQ(pAnim->GetCurrentTime()->GetTotalFrames(), c.nExpected) << c.nEnd;
     }
 }
