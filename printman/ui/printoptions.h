@@ -75,6 +75,12 @@ std::string PrnPlateName(const PSPlateList* plates, int index);
 bool PrnUsesNoProcessColour(const PrintJobBlock* job);
 // The job's plates, the colour list of the resource scan; null before the scan.
 PSPlateList* PrnJobPlates(const PrintJobBlock* job);
+// The screen frequency the print profile gives for a resolution ([PSScreenFreqDefaults]: the
+// key nearest to it); 60 without one.
+LONG PrnDefaultScreenFrequency(LONG resolution);
+// The default screens: cyan 15, magenta 75, yellow 0, black and every spot plate 45 degrees, all
+// at the job's screen frequency or the default for its resolution.
+void PrnSetDefaultScreens(const PrintJobBlock* job, PSPlateList* plates);
 // The registration-mark flyout of the Prepress page: 74 pixels a side, its top-left corner 37
 // pixels left of the choices' right edge and below their bottom, kept inside the work area and
 // never left of 0 (screen coordinates).

@@ -14,6 +14,7 @@
 #include "platform/window/commctrl.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
+#include "platform/system/profile.h"
 #include "platform/window/window.h"
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -35,6 +37,8 @@ constexpr DWORD kSepHelpContext = 12292;
 constexpr DWORD kPrepHelpContext = 12293;
 // The flyout's corner lies this far left of the choices' right edge and below their bottom.
 constexpr LONG kFlyoutCentre = 37;
+constexpr char kScreenDefaultsSection[] = "PSScreenFreqDefaults";
+constexpr LONG kDefaultScreenFrequency = 60;
 
 bool isPostScript(const PrintJobBlock* job)
 {
@@ -64,6 +68,7 @@ enum : int {
 constexpr UINT kMsgNoPlate = 12455;
 constexpr UINT kFirstProcessName = 12440; // cyan, magenta, yellow, black
 constexpr DWORD kPlateSavedPrint = 0x2;
+constexpr DWORD kPlateOverprints = PSPlateTextOverprints | PSPlateGraphicsOverprints;
 constexpr DWORD kFlag2SpotToProcess = 1u << 11;
 constexpr DWORD kFlag2OverprintBlack = 1u << 12;
 constexpr DWORD kFlag2AutoSpread = 1u << 13;
@@ -146,6 +151,42 @@ void applySpotConversion(PrintJobBlock* job)
     }
 }
 
+// The plates' screens as the page found them: the custom screens come back from here when they
+// are switched on again.
+struct SavedScreens {
+    PSPlateList plates;
+    bool valid = false;
+};
+
+SavedScreens& savedScreens()
+{
+    static SavedScreens saved;
+    return saved;
+}
+
+void saveScreens(const PrintJobBlock* job)
+{
+    const PSPlateList* plates = platesOf(job);
+    savedScreens().valid = plates != nullptr;
+    if (plates)
+        savedScreens().plates = *plates;
+}
+
+void restoreScreens(PrintJobBlock* job)
+{
+    PSPlateList* plates = platesOf(job);
+    const SavedScreens& saved = savedScreens();
+    if (!plates || !saved.valid)
+        return;
+    for (DWORD i = 0; i < plates->count && i < saved.plates.count; ++i) {
+        PSPlateEntry& plate = plates->entries[i];
+        const PSPlateEntry& kept = saved.plates.entries[i];
+        plate.screenAngle = kept.screenAngle;
+        plate.screenFrequency = kept.screenFrequency;
+        plate.flags = (plate.flags & ~kPlateOverprints) | (kept.flags & kPlateOverprints);
+    }
+}
+
 void sepPageEnable(HWND page, PrintJobBlock* job)
 {
     for (int id : {IdEmptyPlates, IdSpotToProcess, IdCustomScreens, IdOverprintBlack, IdAutoSpread})
@@ -189,6 +230,7 @@ BOOL sepInit(HWND page, PrintJobBlock* job)
     PrnDlgCheck(page, IdSpotToProcess, (job->Flags2 & kFlag2SpotToProcess) != 0);
     PrnDlgCheck(page, IdEveryPlate, (job->Flags & PrnFlagEveryPlate) != 0);
     fillPlateList(page, job);
+    saveScreens(job);
     sepPageEnable(page, job);
     return TRUE;
 }
@@ -219,8 +261,15 @@ BOOL sepCommand(HWND page, PrintJobBlock* job, int id)
         readPlateSelection(page, job);
         return TRUE;
     case IdCustomScreens:
-        // FIXME: the saved advanced screens come back with the engine's plate table.
         PrnSetBits(&job->Flags, PrnFlagCustomScreens, PrnDlgChecked(page, IdCustomScreens));
+        if (PrnDlgChecked(page, IdCustomScreens)) {
+            restoreScreens(job);
+        } else if (PSPlateList* plates = platesOf(job)) {
+            PrnSetDefaultScreens(job, plates);
+            for (DWORD i = 0; i < plates->count; ++i)
+                plates->entries[i].flags &= ~kPlateOverprints;
+        }
+        fillPlateList(page, job);
         return TRUE;
     case IdAutoSpread:
         PrnSetBits(&job->Flags2, kFlag2AutoSpread, PrnDlgChecked(page, IdAutoSpread));
@@ -525,15 +574,34 @@ BOOL prepInit(HWND page, PrintJobBlock* job)
     return TRUE;
 }
 
+bool frequencyOf(const char* text, LONG* value);
+
+void setFrequency(PSPlateList* plates, LONG frequency)
+{
+    for (DWORD i = 0; plates && i < plates->count; ++i)
+        plates->entries[i].screenFrequency = frequency;
+}
+
 void onFrequency(HWND page, PrintJobBlock* job, WORD code)
 {
+    PSPlateList* plates = platesOf(job);
     if (code == CBN_SELCHANGE) {
         LRESULT at = SendDlgItemMessage(page, IdFrequency, CB_GETCURSEL, 0, 0);
-        // FIXME: the plates' screens follow once the engine's plate table is part of the block.
-        if (at == 0)
+        if (at == 0) {
             job->ScreenFrequency = 0;
-        else if (at > 0 && at <= static_cast<LRESULT>(std::size(kFrequencies)))
+            if (plates)
+                PrnSetDefaultScreens(job, plates);
+        } else if (at > 0 && at <= static_cast<LRESULT>(std::size(kFrequencies))) {
             job->ScreenFrequency = kFrequencies[at - 1];
+            setFrequency(plates, job->ScreenFrequency);
+        }
+    } else if (code == CBN_EDITCHANGE) {
+        // A number typed gives every plate that frequency at once; the page keeps it on leaving.
+        char text[10] = {};
+        GetDlgItemText(page, IdFrequency, text, sizeof text);
+        LONG typed = 0;
+        if (frequencyOf(text, &typed) && typed != 0)
+            setFrequency(plates, typed);
     }
 }
 
@@ -844,4 +912,36 @@ void PrepDestroyFlyout()
     if (state.registered)
         UnregisterClass(kFlyoutClass, ResGetResourceInstance());
     state.registered = false;
+}
+
+LONG PrnDefaultScreenFrequency(LONG resolution)
+{
+    char file[260];
+    if (!PrnProfilePath(file, sizeof file))
+        return kDefaultScreenFrequency;
+    std::vector<char> keys(4096, '\0');
+    GetPrivateProfileString(kScreenDefaultsSection, nullptr, "", keys.data(), static_cast<DWORD>(keys.size()), file);
+    const char* nearest = nullptr;
+    long distance = 0;
+    for (const char* key = keys.data(); *key; key += std::strlen(key) + 1) {
+        const long d = std::labs(std::strtol(key, nullptr, 10) - resolution);
+        // A distance of 32000 or more never beats the first key.
+        if (!nearest || (d < distance && d < 32000)) {
+            nearest = key;
+            distance = d;
+        }
+    }
+    if (!nearest)
+        return kDefaultScreenFrequency;
+    return static_cast<LONG>(GetPrivateProfileInt(kScreenDefaultsSection, nearest, kDefaultScreenFrequency, file));
+}
+
+void PrnSetDefaultScreens(const PrintJobBlock* job, PSPlateList* plates)
+{
+    static const Angle kProcessAngles[] = {15000000, 75000000, 0, 45000000};
+    const LONG frequency = job->ScreenFrequency ? job->ScreenFrequency : PrnDefaultScreenFrequency(job->DpiX);
+    for (DWORD i = 0; i < plates->count; ++i) {
+        plates->entries[i].screenAngle = i < 4 ? kProcessAngles[i] : kProcessAngles[3];
+        plates->entries[i].screenFrequency = frequency;
+    }
 }

@@ -14,6 +14,7 @@
 #include "printman/ui/printdlg.h"
 #include "printman/ui/pspref.h"
 #include "platform/gdi/gdi.h"
+#include "platform/system/profile.h"
 #include "platform/window/commctrl.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
@@ -289,7 +290,8 @@ TEST_F(PrintOptionsTest, TheRegistrationStyleShowsItsPictureWhileTheChoicesAreOp
 // plates and `spots` spot plates, those of `printed` (a bit per plate) marked for printing.
 class PlateListTest : public PrintUiTest {
 protected:
-    INT_PTR runOnPlates(DWORD printed, int spots, std::function<void(HWND)> step)
+    INT_PTR runOnPlates(DWORD printed, int spots, std::function<void(HWND)> step,
+                        std::function<void(PrintJobBlock*, PSPlateList*)> prepare = {})
     {
         PrintJobBlock* job = m_request->Job;
         PrnRequestToJob(job, m_request);
@@ -306,6 +308,8 @@ protected:
             if (i < 4)
                 plate.color.comp[i] = 100;
         }
+        if (prepare)
+            prepare(job, &ps->Colors);
         Then(std::move(step));
         INT_PTR result = PrnRunOptionsDialog(m_owner, job);
         m_plates = ps->Colors;
@@ -356,6 +360,78 @@ TEST_F(PlateListTest, TheListShowsThePlatesAndConvertingSpotsAndBackKeepsTheChoi
               IDOK);
     for (DWORD i = 0; i < 5; ++i)
         EXPECT_EQ(m_plates.entries[i].flags & PSPlatePrinted, (0x19u >> i) & 1) << i;
+}
+
+TEST_F(PlateListTest, CustomScreensOffGiveTheDefaultScreensAndOnAgainTheCustomOnes)
+{
+    EXPECT_EQ(runOnPlates(0x1F, 1,
+                          [](HWND options) {
+                              PSPlateList* plates = PrnJobPlates(PrnDlgJob(options));
+                              ASSERT_NE(plates, nullptr);
+                              HWND page = PrnTabsPage(options, PrnTabSeparations);
+                              SelectTab(options, 1);
+                              Click(page, kSeparations);
+                              ASSERT_TRUE(Checked(page, 6013));
+                              Click(page, 6013);
+                              const Angle defaults[] = {15000000, 75000000, 0, 45000000, 45000000};
+                              for (int i = 0; i < 5; ++i)
+                                  EXPECT_EQ(plates->entries[i].screenAngle, defaults[i]) << i;
+                              EXPECT_EQ(plates->entries[0].flags & PSPlateTextOverprints, 0u);
+                              Click(page, 6013);
+                              for (int i = 0; i < 5; ++i)
+                                  EXPECT_EQ(plates->entries[i].screenAngle, 30000000) << i;
+                              EXPECT_EQ(plates->entries[0].flags & PSPlateTextOverprints, PSPlateTextOverprints);
+                              PressCancel(options);
+                          },
+                          [](PrintJobBlock* job, PSPlateList* plates) {
+                              // Custom screens as the advanced dialog leaves them: 30 degrees, 99
+                              // lines, the text of cyan overprinting.
+                              job->Flags |= PrnFlagCustomScreens;
+                              for (DWORD i = 0; i < plates->count; ++i) {
+                                  plates->entries[i].screenAngle = 30000000;
+                                  plates->entries[i].screenFrequency = 99;
+                              }
+                              plates->entries[0].flags |= PSPlateTextOverprints;
+                          }),
+              IDCANCEL);
+}
+
+TEST_F(PlateListTest, AFrequencyTypedGoesToEveryPlateAtOnceAndToTheJobOnLeaving)
+{
+    EXPECT_EQ(runOnPlates(0x1F, 1,
+                          [](HWND options) {
+                              PrintJobBlock* job = PrnDlgJob(options);
+                              HWND prepress = PrnTabsPage(options, PrnTabPrepress);
+                              SelectTab(options, 2);
+                              HWND frequency = GetDlgItem(prepress, 7007);
+                              // Typed into the combo's edit.
+                              SetWindowText(GetWindow(frequency, GW_CHILD), "85");
+                              SendMessage(prepress, WM_COMMAND, MAKEWPARAM(7007, CBN_EDITCHANGE),
+                                          reinterpret_cast<LPARAM>(frequency));
+                              const PSPlateList* plates = PrnJobPlates(job);
+                              for (DWORD i = 0; i < plates->count; ++i)
+                                  EXPECT_EQ(plates->entries[i].screenFrequency, 85) << i;
+                              EXPECT_EQ(job->ScreenFrequency, 0);
+                              SelectTab(options, 0);
+                              EXPECT_EQ(job->ScreenFrequency, 85);
+                              PressCancel(options);
+                          }),
+              IDCANCEL);
+}
+
+TEST_F(PlateListTest, TheDefaultFrequencyIsThatOfTheNearestResolution)
+{
+    char file[260];
+    ASSERT_TRUE(PrnProfilePath(file, sizeof file));
+    WritePrivateProfileString("PSScreenFreqDefaults", "300", "60", file);
+    WritePrivateProfileString("PSScreenFreqDefaults", "600", "85", file);
+    WritePrivateProfileString("PSScreenFreqDefaults", "1200", "133", file);
+    EXPECT_EQ(PrnDefaultScreenFrequency(1000), 133);
+    EXPECT_EQ(PrnDefaultScreenFrequency(600), 85);
+    // Equally near: the first key.
+    EXPECT_EQ(PrnDefaultScreenFrequency(450), 60);
+    WritePrivateProfileString("PSScreenFreqDefaults", nullptr, nullptr, file);
+    EXPECT_EQ(PrnDefaultScreenFrequency(600), 60);
 }
 
 TEST_F(PlateListTest, SeparationsWithoutAPlateKeepThePageOpen)
