@@ -8,15 +8,41 @@
 #include "foundation/prog.h"
 #include "imaging/imgcolortable.h"
 #include "imaging/imgmapped.h"
+#include "players/streamrec.h"
+#include "players/zmf/zmfplayer.h"
 #include "players/zmfplyr/zmf2udi.h"
+#include "udx/zmfglue/zmfwriter.h"
 #include "udx/udx.h"
 #include "udx/udximage.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
+
+// A pattern picture: the records of an "@vF" block recorded as a binary metafile in memory,
+// played into the pipeline whenever it paints a tile of the fill that names it.
+struct ZmfTextPattern {
+    LONG key = 0;
+    HMMIO memory = nullptr;
+    StreamRec stream;
+    ZmfWriterBlock block{};
+    WUdxHead* writer = nullptr;   // while the block is being recorded
+    WUdxHead* previous = nullptr; // the target before the block
+    bool complete = false;
+    FillPatternTile fill{};
+
+    ~ZmfTextPattern()
+    {
+        if (writer)
+            UdxClose(writer);
+        StrmClose(&stream);
+        if (memory)
+            mmioClose(memory, 0);
+    }
+};
 
 struct ZmfTextPlayer {
     ZmfTextProcTable table{};
@@ -35,6 +61,12 @@ struct ZmfTextPlayer {
     int imageBits = 0;
     LONG imageWidth = 0, imageHeight = 0, rowsDone = 0;
     UdxImage* image = nullptr;
+    // Pattern pictures: all of them, and those still being recorded (innermost last).
+    std::vector<std::unique_ptr<ZmfTextPattern>> patterns;
+    std::vector<ZmfTextPattern*> recording;
+    LONG nextKey = 1;
+    UdxClientHooks previousHooks{};
+    bool hooksInstalled = false;
     // The bounds query.
     bool boundsOnly = false;
     bool headerSeen = false, unitsSeen = false;
@@ -535,6 +567,82 @@ int fountainFill(int angle, int cx, int cy, int edge, int type, int p6, int p7, 
     return 0;
 }
 
+// Starts recording a pattern picture: the records up to the block's end go into a binary
+// metafile in memory instead of the pipeline.
+int vectorFill(const int32_t v[10], void* user)
+{
+    ZmfTextPlayer& p = playerOf(user);
+    auto pattern = std::make_unique<ZmfTextPattern>();
+    MMIOINFO info{};
+    info.fccIOProc = FOURCC_MEM;
+    info.adwInfo[0] = 8192;
+    pattern->memory = mmioOpen(nullptr, &info, MMIO_READWRITE | MMIO_ALLOCBUF);
+    if (!pattern->memory ||
+        StrmOpen(pattern->memory, kStrmBorrowedHandle | kStrmKindMmio, 0, &pattern->stream) != 1)
+        return kZmfTextPlayerFailed;
+    pattern->block.stream = &pattern->stream;
+    pattern->block.wide = 1;
+    pattern->writer = UdxOpen(UdxDeviceZmfWriter, &pattern->block);
+    if (!pattern->writer || UdxBeginPage(pattern->writer) != UdxOk)
+        return kZmfTextPlayerFailed;
+    pattern->key = p.nextKey++;
+    FillPatternTile& f = pattern->fill;
+    f.header.type = FillTypeVectorPattern;
+    f.patternObject = MemHandle(pattern->key);
+    f.tile.tileWidth = v[0];
+    f.tile.tileHeight = v[1];
+    f.tile.firstOffsetX = WORD(v[2]);
+    f.tile.firstOffsetY = WORD(v[3]);
+    f.tile.rowColumnOffset = WORD(v[4]);
+    f.tile.tileFlags = WORD(v[5]);
+    std::copy(v + 6, v + 10, f.tileRect);
+    pattern->previous = p.pipeline;
+    p.pipeline = pattern->writer;
+    p.recording.push_back(pattern.get());
+    p.patterns.push_back(std::move(pattern));
+    return 0;
+}
+
+// Ends the innermost pattern picture: its metafile is finished and its fill becomes current.
+int vectorFillEnd(void* user)
+{
+    ZmfTextPlayer& p = playerOf(user);
+    if (p.recording.empty())
+        return kZmfTextPlayerFailed;
+    ZmfTextPattern* pattern = p.recording.back();
+    p.recording.pop_back();
+    p.pipeline = pattern->previous;
+    UdxResult ended = UdxEndPage(pattern->writer);
+    UdxClose(pattern->writer);
+    pattern->writer = nullptr;
+    StrmClose(&pattern->stream);
+    pattern->complete = ended == UdxOk;
+    clearFill(p);
+    std::memcpy(&p.fill, &pattern->fill, sizeof pattern->fill);
+    return pattern->complete ? 0 : kZmfTextPlayerFailed;
+}
+
+// The pipeline's call for the tile of a pattern fill: the pattern picture of that key played
+// into the pipeline it gives.
+UdxResult playPattern(WUdxHead* pipeline, LONG key, void* user)
+{
+    ZmfTextPlayer& p = playerOf(user);
+    auto found = std::find_if(p.patterns.begin(), p.patterns.end(),
+                              [&](const std::unique_ptr<ZmfTextPattern>& n) { return n->key == key && n->complete; });
+    if (found == p.patterns.end())
+        return UdxFailed;
+    ZmfTextPattern& pattern = **found;
+    StreamRec stream;
+    if (mmioSeek(pattern.memory, 0, SEEK_SET) != 0 ||
+        StrmOpen(pattern.memory, kStrmBorrowedHandle | kStrmKindMmio, 1, &stream) != 1)
+        return UdxFailed;
+    ZmfPlayer* player = ZmfPlayerOpen(&stream);
+    int result = player ? ZmfPlayerPlay(player, pipeline) : 1;
+    ZmfPlayerClose(player);
+    StrmClose(&stream);
+    return result == 0 ? UdxOk : UdxFailed;
+}
+
 int penShape(int stretch, int angle, void* user)
 {
     ZmfTextPlayer& p = playerOf(user);
@@ -660,6 +768,8 @@ void fillTable(ZmfTextPlayer& p)
     t.endGroup = endGroup;
     t.fountainFill = fountainFill;
     t.penShape = penShape;
+    t.vectorFill = vectorFill;
+    t.vectorFillEnd = vectorFillEnd;
     t.beginTextBlock = beginTextBlock;
     t.endTextBlock = endTextBlock;
     t.bitmap = bitmap;
@@ -690,6 +800,13 @@ ZmfTextPlayer* ZmfTextPlayerCreate(WUdxHead* pipeline, bool boundsOnly)
     p->outline.color = colourOf(0, 0, 0, 255, nullptr, 0);
     FMGetDefaultFont(&p->font, &p->style);
     fillTable(*p);
+    if (pipeline && !boundsOnly) {
+        // The pipeline asks the player for the tiles of its pattern fills.
+        UdxClientHooks hooks{};
+        hooks.subPipelineProc = playPattern;
+        hooks.user = p;
+        p->hooksInstalled = UdxExchangeClientHooks(pipeline, &hooks, &p->previousHooks) != 0;
+    }
     return p;
 }
 
@@ -699,6 +816,13 @@ void ZmfTextPlayerFree(ZmfTextPlayer* player)
         return;
     releaseImage(*player);
     clearFill(*player);
+    // Blocks left open end with the play; the pipeline gets its hooks back.
+    while (!player->recording.empty()) {
+        player->pipeline = player->recording.back()->previous;
+        player->recording.pop_back();
+    }
+    if (player->hooksInstalled)
+        UdxExchangeClientHooks(player->pipeline, &player->previousHooks, nullptr);
     delete player;
 }
 

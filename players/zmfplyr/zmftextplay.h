@@ -2,9 +2,8 @@
 // fill, outline, font, path and bitmap and draws through the output pipeline while the reader
 // (zmf2udi.h) walks the text. File units become world units of 1/254000 inch (254 a thousandth
 // of an inch, scaled by 1000 / n after "@mp" n).
-//
-// FIXME: "@vF" pattern pictures need the binary metafile writer as a pipeline; until the player
-// takes them their blocks play as the reader's uniform fill of 50 % black.
+// The records of an "@vF" block are recorded as a binary metafile in memory, and the pipeline
+// plays it through the player's client hooks for every tile of the pattern fill.
 #pragma once
 
 #include "platform/system/mmio.h"

@@ -92,6 +92,21 @@ TEST_F(ZmfTextPlayerTest, ATwoColourBitmapFillPaintsBothColours)
     EXPECT_GT(inkOf(m_canvas, kBlack).count, 0);
 }
 
+TEST_F(ZmfTextPlayerTest, AVectorPatternFillTilesItsPicture)
+{
+    // Tiles of 200 file units (20 pixels) whose picture is a red square over their lower-left
+    // quarter; a 40 x 40 pixel rectangle filled with them.
+    ASSERT_EQ(play("@vF 50800 50800 0 0 0 0 0 50800 50800 0\r\n{\r\n\r\n@uF 0 255 255 0\r\n@xO\r\n"
+                   "@r 50 50 100 100 0 0\r\n}\r\n\r\n@xO\r\n@r 600 600 400 400 0 0\r\n"),
+              1);
+    Ink red = inkOf(m_canvas, kRed);
+    EXPECT_NEAR(red.count, 400, 60);
+    EXPECT_GE(red.box.left, 39);
+    EXPECT_LE(red.box.right, 80);
+    EXPECT_GE(red.box.top, 39);
+    EXPECT_LE(red.box.bottom, 80); // the pattern picture itself is not drawn on the canvas
+}
+
 TEST_F(ZmfTextPlayerTest, APictureThatDrawsNothingAnswers0)
 {
     EXPECT_EQ(play("@uF 0 255 255 0\r\n@wd 5\r\n"), 0);
