@@ -2,6 +2,7 @@
 
 #include "colour/colourfx.h"
 #include "fills/fillrecords.h"
+#include "players/zmf/zmfplayer.h"
 #include "udx/udxpaths.h"
 
 #include <cstring>
@@ -105,10 +106,15 @@ UdxResult WUdxSink::DrawEllipse(const UdxAttributePair* pair, LONG cx, LONG cy, 
 
 UdxResult WUdxSink::PlayMetafile(StreamRec* stream)
 {
-    // FIXME: stored metafiles are played once the binary metafile player exists; until then
-    // every stream is reported as unreadable.
-    (void)stream;
-    return UdxBadMetafile;
+    if (stream == nullptr)
+        return UdxFailed;
+    ZmfPlayer* player = ZmfPlayerOpen(stream);
+    if (player == nullptr)
+        return UdxBadMetafile;
+    // The pages go through the whole pipeline, its filters included, as any drawing does.
+    const int result = ZmfPlayerPlay(player, m_pHead != nullptr ? m_pHead : this);
+    ZmfPlayerClose(player);
+    return result;
 }
 
 UdxResult WUdxSink::PushMapping(const WorldRect* source, const WorldRect* target)

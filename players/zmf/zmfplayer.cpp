@@ -8,7 +8,7 @@
 #include "imaging/imgimage.h"
 #include "imaging/imgstream.h"
 #include "platform/system/mmio.h"
-#include "udx/udxhead.h"
+#include "udx/udxstage.h"
 #include "udx/udximage.h"
 
 #include <algorithm>
@@ -63,7 +63,7 @@ struct ZmfPlayer {
 
     int open(const ZmfPlayOptions* options);
     int loadTables();
-    int playPage(int page, WUdxHead* pipeline);
+    int playPage(int page, WUdxStage* pipeline);
     // Plays the records of the entered list up to and including the first of type stop.
     int playRecords(int stop);
     int dispatch(int type, bool* seeked);
@@ -88,7 +88,7 @@ struct ZmfPlayer {
     LONG reference = 0;
 
     // Play state.
-    WUdxHead* target = nullptr;
+    WUdxStage* target = nullptr;
     std::vector<TextEntry> texts;
     uint32_t pageFlags = 0;
     int mappingDepth = 0;
@@ -527,7 +527,7 @@ int ZmfPlayer::playRecords(int stop)
     }
 }
 
-int ZmfPlayer::playPage(int page, WUdxHead* pipeline)
+int ZmfPlayer::playPage(int page, WUdxStage* pipeline)
 {
     if (page < 1 || static_cast<size_t>(page) > pages.size())
         return kZmfUnreadable;
@@ -600,7 +600,7 @@ int ZmfPlayerGetPageCount(ZmfPlayer* player, int* count)
     return kZmfOk;
 }
 
-int ZmfPlayerPlay(ZmfPlayer* player, WUdxHead* pipeline)
+int ZmfPlayerPlay(ZmfPlayer* player, WUdxStage* pipeline)
 {
     if (checked(player) == nullptr || pipeline == nullptr)
         return kZmfBadArgument;
@@ -615,7 +615,7 @@ int ZmfPlayerPlay(ZmfPlayer* player, WUdxHead* pipeline)
     return kZmfOk;
 }
 
-int ZmfPlayerPlayPage(ZmfPlayer* player, int page, WUdxHead* pipeline)
+int ZmfPlayerPlayPage(ZmfPlayer* player, int page, WUdxStage* pipeline)
 {
     if (checked(player) == nullptr || pipeline == nullptr)
         return kZmfBadArgument;
@@ -684,7 +684,7 @@ int ZmfPlayerGetExtent(ZmfPlayer* player, RECT* extent)
     return kZmfOk;
 }
 
-int ZmfPlayPageInRect(int block, int page, const WorldRect* target, WUdxHead* pipeline)
+int ZmfPlayPageInRect(int block, int page, const WorldRect* target, WUdxStage* pipeline)
 {
     if (block == 0 || target == nullptr || pipeline == nullptr)
         return kZmfBadArgument;

@@ -1,5 +1,6 @@
 // The binary metafile player: opens a metafile on a stream record, loads its indexes and
-// definition tables, and plays its pages record by record into an output pipeline. Every entry
+// definition tables, and plays its pages record by record into an output pipeline (any stage of
+// one: the sinks play stored metafiles through their pipeline's head). Every entry
 // point answers 0, 50 when the progress procedure stopped the play, 100 for bad arguments or a
 // handle that is not a player's, 258 when a play met 512 records it could not play, or 350 for a
 // file that cannot be read. The file is untrusted: every count, offset and jump is checked
@@ -12,7 +13,7 @@
 #include <cstdint>
 
 struct StreamRec;
-class WUdxHead;
+class WUdxStage;
 
 // The progress block: the procedure sees its own client word, the depth of procedures being
 // played, the records played so far and the total it counts towards.
@@ -47,9 +48,9 @@ void ZmfPlayerClose(ZmfPlayer* player);
 
 int ZmfPlayerGetPageCount(ZmfPlayer* player, int* count);
 // Every page in order; a page that fails ends the play with 350.
-int ZmfPlayerPlay(ZmfPlayer* player, WUdxHead* pipeline);
+int ZmfPlayerPlay(ZmfPlayer* player, WUdxStage* pipeline);
 // One page, from 1.
-int ZmfPlayerPlayPage(ZmfPlayer* player, int page, WUdxHead* pipeline);
+int ZmfPlayerPlayPage(ZmfPlayer* player, int page, WUdxStage* pipeline);
 // Page 0: the drawing's bounds from the header; page n: the bounds of its BeginPage record.
 int ZmfPlayerGetPageBounds(ZmfPlayer* player, int page, RECT* bounds);
 // The extent chunk when the file has one, else the header's bounds.
@@ -60,4 +61,4 @@ struct WorldRect;
 // Plays page of the metafile kept in temporary-storage block so that its extent fills target;
 // the block is the reference key of the play. 100 for a missing argument or a block that does
 // not open.
-int ZmfPlayPageInRect(int block, int page, const WorldRect* target, WUdxHead* pipeline);
+int ZmfPlayPageInRect(int block, int page, const WorldRect* target, WUdxStage* pipeline);

@@ -781,3 +781,17 @@ TEST_F(ZmfPlayerTest, PlayingIntoTheWriterRecordsTheDrawingAgain)
     EXPECT_EQ(pages, 1);
     EXPECT_EQ(direct.differing(replay), 0);
 }
+
+// The pipeline's own play of a stored metafile draws every page through the pipeline.
+TEST_F(ZmfPlayerTest, PipelinePlaysAStoredMetafile)
+{
+    const Bytes bytes = record(containers, 2, true);
+    Screen direct;
+    containers(direct.head());
+    Screen played;
+    ZmfMemFile file(bytes);
+    EXPECT_EQ(UdxPlayMetafile(played.head(), const_cast<StreamRec*>(&file.Stream())), UdxOk);
+    EXPECT_EQ(direct.differing(played), 0);
+    ZmfMemFile garbage(Bytes(64, 0x41));
+    EXPECT_EQ(UdxPlayMetafile(played.head(), const_cast<StreamRec*>(&garbage.Stream())), UdxBadMetafile);
+}
