@@ -1,10 +1,15 @@
-// A deck of 300 slides (a title, five bullet lines and three shapes each) scanned for its
-// resources and written as one PostScript document through the output pipeline's PostScript
-// sink; beside it, once, Ghostscript's time to render the document (-sDEVICE=nullpage).
-// Goal: the document under 1.5 s in a Release build.
+// A deck of 300 slides (a title, five bullet lines and three shapes each) written as one
+// PostScript document: scanned for its resources and drawn through the output pipeline's
+// PostScript sink directly, and printed through the print manager (print request, resource
+// scan, router, sheets) to the PostScript-file printer; beside them, once each, Ghostscript's
+// time to render the documents (-sDEVICE=nullpage). Goal: each document under 1.5 s in a Release
+// build.
 #include "fonts/fonts_internal.h"
 #include "foundation/cfg.h"
+#include "platform/gdi/print.h"
 #include "platform/system/paths.h"
+#include "printman/printrequest.h"
+#include "printman/printrun.h"
 #include "psengine/psengine.h"
 #include "tests/support/program.h"
 #include "tests/support/tempdir.h"
@@ -128,6 +133,42 @@ std::string printDeck()
     return text;
 }
 
+// The print manager's page callback: slide n of the deck.
+int drawDeckPage(WUdxHead* pipeline, LONG page, LONG, PrintRequest*)
+{
+    drawSlide(pipeline, static_cast<int>(page - 1));
+    return 1;
+}
+
+// The deck printed to the PostScript-file printer into `file` (a host path); the document.
+std::string printDeckThroughPrintManager(const std::string& file)
+{
+    PrintRequest* request = PrnRequestCreate();
+    if (!request)
+        return std::string();
+    std::string title = "Performance deck";
+    std::string folder = platform::PathFromHost(file.substr(0, file.rfind('/')));
+    std::string name = file.substr(file.rfind('/') + 1);
+    request->UseDialog = 0;
+    request->Interactive = 0;
+    request->DrawPage = drawDeckPage;
+    request->PageCount = kSlides;
+    request->FirstPage = 1;
+    request->LastPage = kSlides;
+    request->LayoutType = 1;
+    request->PagesDown = request->PagesAcross = 1;
+    request->Precision = 45000000;
+    request->PageRect = WorldRect{-kHalfWidth, kHalfHeight, kHalfWidth, -kHalfHeight};
+    request->Title = title.data();
+    request->OutputDir = folder.data();
+    request->OutputFile = name.data();
+    // The slides are wider than the paper: it is turned.
+    request->Job->OrientationAnswer = IDYES;
+    PrnPrint(request);
+    PrnRequestFree(request);
+    return testing_support::ReadHostFile(file);
+}
+
 struct DeckEnvironment {
     DeckEnvironment()
     {
@@ -159,24 +200,47 @@ void BM_DeckToPostScript(benchmark::State& state)
 }
 BENCHMARK(BM_DeckToPostScript)->Unit(benchmark::kMillisecond);
 
+std::string g_printedDocument;
+
+void BM_DeckThroughPrintManager(benchmark::State& state)
+{
+    DeckEnvironment environment;
+    platform::PrinterSetCupsEnabled(false);
+    const std::string file = testing_support::FreshTempDir("psbenchprint") + "/deck.ps";
+    for (auto _ : state) {
+        g_printedDocument = printDeckThroughPrintManager(file);
+        benchmark::DoNotOptimize(g_printedDocument.data());
+    }
+    state.counters["bytes"] = static_cast<double>(g_printedDocument.size());
+    platform::PrinterSetCupsEnabled(true);
+}
+BENCHMARK(BM_DeckThroughPrintManager)->Unit(benchmark::kMillisecond);
+
+// Ghostscript's time to render a document, printed with its size.
+void reportGhostscript(const char* what, const std::string& document)
+{
+    if (document.empty())
+        return;
+    const std::string dir = testing_support::FreshTempDir("psbench");
+    const std::string file = dir + "/deck.ps";
+    testing_support::WriteHostFile(file, document);
+    std::string output;
+    const auto start = std::chrono::steady_clock::now();
+    const int code = testing_support::RunProgram(
+        {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", file}, &output, true);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("Ghostscript rendering the %d pages %s (%zu bytes): %.3f s, exit %d%s%s\n", kSlides, what,
+                document.size(), seconds, code, output.empty() ? "" : ", ", output.c_str());
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
-    if (g_lastDocument.empty())
-        return 0;
-    const std::string dir = testing_support::FreshTempDir("psbench");
-    const std::string file = dir + "/deck.ps";
-    testing_support::WriteHostFile(file, g_lastDocument);
-    std::string output;
-    const auto start = std::chrono::steady_clock::now();
-    const int code = testing_support::RunProgram(
-        {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=nullpage", file}, &output, true);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("Ghostscript rendering the %d pages (%zu bytes): %.3f s, exit %d%s%s\n", kSlides,
-                g_lastDocument.size(), seconds, code, output.empty() ? "" : ", ", output.c_str());
+    reportGhostscript("written by the engine", g_lastDocument);
+    reportGhostscript("printed through the print manager", g_printedDocument);
     benchmark::Shutdown();
     return 0;
 }

@@ -58,6 +58,16 @@ DWORD writeFile(void* data, const void* bytes, DWORD count)
     return count;
 }
 
+// Copies a text field of the job block into a field of the engine's job that is as large or
+// larger; the copy ends with a zero.
+template <size_t To, size_t From>
+void copyField(char (&to)[To], const char (&from)[From])
+{
+    static_assert(To >= From, "the engine's field holds the block's");
+    std::memcpy(to, from, From);
+    to[To - 1] = '\0';
+}
+
 } // namespace
 
 PrnEngineState::~PrnEngineState() = default;
@@ -100,7 +110,7 @@ void PrnPsPrepare(PrintJobBlock* job)
     if (!ps)
         return;
     PrnJob& out = ps->Job;
-    std::strncpy(out.Title, job->Title, sizeof out.Title - 1);
+    copyField(out.Title, job->Title);
     out.PageLeft = job->PageRect.left;
     out.PageTop = job->PageRect.top;
     out.PageRight = job->PageRect.right;
@@ -124,8 +134,8 @@ void PrnPsPrepare(PrintJobBlock* job)
     out.TileWidth = job->TileWidth;
     out.TileHeight = job->TileHeight;
     out.TileColumns = std::max<LONG>(job->TilesAcross, 1);
-    std::strncpy(out.OutputPath, job->OutputFile, sizeof out.OutputPath - 1);
-    std::strncpy(out.OutputDir, job->OutputDir, sizeof out.OutputDir - 1);
+    copyField(out.OutputPath, job->OutputFile);
+    copyField(out.OutputDir, job->OutputDir);
     out.PaperWidth = job->PaperWidth;
     out.PaperHeight = job->PaperHeight;
     out.PrintableX = job->PrintableLeft;

@@ -1,11 +1,12 @@
-// File > Print in the running program: a two-slide presentation printed to the PostScript-file
-// printer, checked with Ghostscript.
+// File > Print in the running program: presentations printed to the PostScript-file printer as
+// slides, notes and handouts, checked with Ghostscript against the pages drawn as on screen.
 #include "tests/app/apptestsupport.h"
 
 #include "app/appids.h"
 #include "document/createtransaction.h"
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
+#include "document/pageformat.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "foundation/res.h"
@@ -15,8 +16,13 @@
 #include "platform/window/testhooks.h"
 #include "platform/window/winuser.h"
 #include "tests/support/program.h"
+#include "platform/gdi/dcscope.h"
+#include "views/drawenv.h"
+#include "views/rendercontext.h"
 #include "views/showview.h"
+#include "views/viewids.h"
 
+#include <cmath>
 #include <filesystem>
 
 using testing_support::RenderedPage;
@@ -44,22 +50,36 @@ protected:
     {
         return POINT{page.width / 2 + MulDiv(x, kDpi, 254000), page.height / 2 - MulDiv(y, kDpi, 254000)};
     }
+
+    // The program started with a new presentation of one slide: its view, null on failure.
+    CShowView* startWithNewPresentation()
+    {
+        if (!Start())
+            return nullptr;
+        Command(ID_NEW_PRESENTATION);
+        auto* view = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+        return view && view->GetDocument() && view->GetDocument()->GetSlideCount() == 1 ? view : nullptr;
+    }
+
+    // A new slide after the last one.
+    static void addSlide(CShowView* view)
+    {
+        CShowDoc* doc = view->GetDocument();
+        const int count = doc->GetSlideCount();
+        auto* create = new CCreateSlideTransaction(1, doc->GetSlideGroup(), doc->GetSlide(count - 1), doc, 1);
+        create->Do(view);
+        doc->AddTransaction(create);
+    }
 };
 
 TEST_F(PrintCommandTest, TwoSlidesPrintToThePostScriptFilePrinter)
 {
-    ASSERT_TRUE(Start());
-    Command(ID_NEW_PRESENTATION);
-    auto* view = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    CShowView* view = startWithNewPresentation();
     ASSERT_NE(view, nullptr);
     CShowDoc* doc = view->GetDocument();
-    ASSERT_NE(doc, nullptr);
-    ASSERT_EQ(doc->GetSlideCount(), 1);
     const WorldRect red = {-1000000, 700000, 0, 0};
     ASSERT_NE(AddRedRectangle(view, red), nullptr);
-    auto* create = new CCreateSlideTransaction(1, doc->GetSlideGroup(), doc->GetSlide(0), doc, 1);
-    create->Do(view);
-    doc->AddTransaction(create);
+    addSlide(view);
     ASSERT_EQ(doc->GetSlideCount(), 2);
     const WorldRect blue = {0, 0, 1000000, -700000};
     CDrawObjectFrame* shape = NewRectangle(blue, RGB(0, 0, 255));
@@ -80,12 +100,152 @@ TEST_F(PrintCommandTest, TwoSlidesPrintToThePostScriptFilePrinter)
     EXPECT_GT(page.width, page.height); // landscape
     POINT inRed = pixelOf(page, -500000, 350000);
     POINT outside = pixelOf(page, 500000, 350000);
-    EXPECT_EQ(page.pixel(inRed.x, inRed.y), 0xFF0000u);
-    EXPECT_NE(page.pixel(outside.x, outside.y), 0xFF0000u);
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(inRed.x, inRed.y)), "red");
+    EXPECT_NE(testing_support::ColourClass(page.pixel(outside.x, outside.y)), "red");
     ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 2, &page, &messages)) << messages;
     POINT inBlue = pixelOf(page, 500000, -350000);
-    EXPECT_EQ(page.pixel(inBlue.x, inBlue.y), 0x0000FFu);
-    EXPECT_NE(page.pixel(inRed.x, inRed.y), 0xFF0000u);
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(inBlue.x, inBlue.y)), "blue");
+    EXPECT_NE(testing_support::ColourClass(page.pixel(inRed.x, inRed.y)), "red");
+    EXPECT_EQ(Exit(), 0);
+}
+
+// A presentation of three slides, each with three shapes of its own colours, printed as slides,
+// notes pages and handouts. Ghostscript renders every file without a message (png16m), and each
+// printed page matches the page drawn through the views' drawing as on the screen, placed on the
+// paper as printed: the peak signal-to-noise ratio of the two pictures is above kMinimumPsnr dB.
+// The colours reach the printer in CMYK; the pages are rendered with the plain CMYK to RGB
+// formula so that a colour comes back as drawn (a level off at most), and what is left are the
+// shapes' edges. A shape missing or out of place falls far below. Outline printing is not
+// covered here.
+constexpr double kMinimumPsnr = 22.0;
+
+// The page drawn through the views' drawing onto white paper of width x height pixels at the
+// test's resolution, the page's centre at the paper's.
+std::vector<unsigned> drawnAsOnScreen(CPageFrame* frame, const WorldRect& pageRect, int width, int height)
+{
+    std::vector<unsigned> pixels;
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    CRenderContext context;
+    if (!bitmap || !context.CreateCompatible(nullptr))
+        return pixels;
+    {
+        HDC hdc = context.GetDC();
+        DcSelect selected(hdc, bitmap);
+        PatBlt(hdc, 0, 0, width, height, WHITENESS);
+        context.SetMapMode(MM_ANISOTROPIC);
+        context.SetWindowOrg(0, 0);
+        context.SetWindowExt(254000, 254000);
+        context.SetViewportOrg(width / 2, height / 2);
+        context.SetViewportExt(kDpi, -kDpi);
+        CDrawEnv env(&context);
+        env.m_pPageRect = &pageRect;
+        env.m_nFlags |= CDrawEnv::DrawContentDirectly | CDrawEnv::DrawPageBackgrounds;
+        frame->Draw(&env);
+        GdiFlush();
+        const auto* row = static_cast<const uint32_t*>(bits);
+        pixels.assign(row, row + static_cast<size_t>(width) * height);
+    }
+    DeleteObject(bitmap);
+    return pixels;
+}
+
+double psnr(const RenderedPage& printed, const std::vector<unsigned>& drawn)
+{
+    double sum = 0;
+    const size_t count = static_cast<size_t>(printed.width) * printed.height;
+    for (size_t i = 0; i < count && i < drawn.size(); ++i) {
+        const unsigned a = printed.pixel(static_cast<int>(i % printed.width), static_cast<int>(i / printed.width));
+        const unsigned b = drawn[i] & 0xFFFFFFu;
+        for (int shift : {0, 8, 16}) {
+            const double d = double((a >> shift) & 0xFF) - double((b >> shift) & 0xFF);
+            sum += d * d;
+        }
+    }
+    const double mse = sum / (3.0 * count);
+    return mse == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mse);
+}
+
+// Ghostscript's png16m run of the whole file: its messages (empty when there are none).
+std::string pngMessages(const std::string& file, const std::string& folder)
+{
+    std::string output;
+    const int code = testing_support::RunProgram({"/usr/bin/gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH",
+                                                  "-sDEVICE=png16m", "-r72", "-sOutputFile=" + folder + "/png-%d.png",
+                                                  file},
+                                                 &output, true);
+    return code == 0 ? output : "exit " + std::to_string(code) + ": " + output;
+}
+
+TEST_F(PrintCommandTest, SlidesNotesAndHandoutsPrintAsTheyAreDrawn)
+{
+    CShowView* view = startWithNewPresentation();
+    ASSERT_NE(view, nullptr);
+    CShowDoc* doc = view->GetDocument();
+    addSlide(view);
+    addSlide(view);
+    ASSERT_EQ(doc->GetSlideCount(), 3);
+    const COLORREF colours[3][3] = {{RGB(255, 0, 0), RGB(0, 128, 0), RGB(0, 0, 255)},
+                                    {RGB(255, 200, 0), RGB(128, 0, 128), RGB(0, 160, 160)},
+                                    {RGB(40, 40, 40), RGB(255, 128, 128), RGB(100, 200, 50)}};
+    for (int i = 0; i < 3; ++i) {
+        const WorldRect shapes[3] = {{-1100000 + i * 50000, 800000, -300000, 100000},
+                                     {-200000, 600000 - i * 40000, 500000, -300000},
+                                     {600000, -200000, 1150000 - i * 60000, -850000}};
+        for (int s = 0; s < 3; ++s)
+            ASSERT_TRUE(doc->AddFrameToGroup(NewRectangle(shapes[s], colours[i][s]), doc->GetSlide(i), nullptr));
+    }
+
+    struct Kind {
+        const char* name;
+        UINT viewCommand;
+        int (CShowDoc::*count)() const;
+        CPageFrame* (CShowDoc::*page)(int) const;
+        CPageFormat* (CShowDoc::*format)() const;
+    };
+    const Kind kinds[] = {
+        {"slides", 0, &CShowDoc::GetSlideCount, &CShowDoc::GetSlide, &CShowDoc::GetSlideFormat},
+        {"notes", ID_VIEW_SPEAKER_NOTES, &CShowDoc::GetSpeakerNoteCount, &CShowDoc::GetSpeakerNote,
+         &CShowDoc::GetSpeakerNoteFormat},
+        {"handouts", ID_VIEW_HANDOUT, &CShowDoc::GetHandoutCount, &CShowDoc::GetHandout, &CShowDoc::GetHandoutFormat},
+    };
+    const std::string title = ResLoadString(kProgramName);
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        if (kind.viewCommand)
+            Command(kind.viewCommand);
+        // Pages wider than high turn the paper when asked.
+        platform::WinTestAnswerMessageBox(title.c_str(), IDYES);
+        const std::string out = HostPath((std::string(kind.name) + ".ps").c_str());
+        TypeNameInNextFileDialog(platform::PathFromHost(out).c_str());
+        Command(ID_FILE_PRINT);
+        ASSERT_TRUE(std::filesystem::exists(out));
+        EXPECT_EQ(pngMessages(out, m_hostDir), "");
+        const int pages = (doc->*kind.count)();
+        ASSERT_GT(pages, 0);
+        ASSERT_EQ(testing_support::CountPostScriptPages(out), pages);
+        const CPageFormat* format = (doc->*kind.format)();
+        const LONG w = format->GetPageWidth();
+        const LONG h = format->GetPageHeight();
+        const WorldRect pageRect{-w / 2, h / 2, w / 2, -h / 2};
+        for (int n = 1; n <= pages; ++n) {
+            SCOPED_TRACE(n);
+            RenderedPage printed;
+            std::string messages;
+            ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, n, &printed, &messages, {"-dUseFastColor=true"}))
+                << messages;
+            const std::vector<unsigned> drawn =
+                drawnAsOnScreen((doc->*kind.page)(n - 1), pageRect, printed.width, printed.height);
+            ASSERT_FALSE(drawn.empty());
+            EXPECT_GT(psnr(printed, drawn), kMinimumPsnr);
+        }
+    }
     EXPECT_EQ(Exit(), 0);
 }
 

@@ -90,14 +90,17 @@ bool readPpm(const std::string& bytes, RenderedPage* out)
 
 } // namespace
 
-bool RenderPostScript(const std::string& psFile, int dpi, int page, RenderedPage* out, std::string* messages)
+bool RenderPostScript(const std::string& psFile, int dpi, int page, RenderedPage* out, std::string* messages,
+                      const std::vector<std::string>& options)
 {
     std::string ppm = psFile + ".page" + std::to_string(page) + ".ppm";
     std::string text;
-    int rc = RunProgram({"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw",
-                         "-r" + std::to_string(dpi), "-dFirstPage=" + std::to_string(page),
-                         "-dLastPage=" + std::to_string(page), "-sOutputFile=" + ppm, psFile},
-                        &text, true);
+    std::vector<std::string> argv = {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=ppmraw",
+                                     "-r" + std::to_string(dpi), "-dFirstPage=" + std::to_string(page),
+                                     "-dLastPage=" + std::to_string(page), "-sOutputFile=" + ppm};
+    argv.insert(argv.end(), options.begin(), options.end());
+    argv.push_back(psFile);
+    int rc = RunProgram(argv, &text, true);
     if (messages)
         *messages = text;
     bool ok = rc == 0 && text.empty() && readPpm(ReadHostFile(ppm), out);

@@ -24,7 +24,10 @@ struct RenderedPage {
         return (unsigned(rgb[i]) << 16) | (unsigned(rgb[i + 1]) << 8) | rgb[i + 2];
     }
 };
-bool RenderPostScript(const std::string& psFile, int dpi, int page, RenderedPage* out, std::string* messages);
+// `options` go to Ghostscript before the file (such as "-dUseFastColor=true", which turns CMYK
+// into RGB by the plain formula instead of colour profiles).
+bool RenderPostScript(const std::string& psFile, int dpi, int page, RenderedPage* out, std::string* messages,
+                      const std::vector<std::string>& options = {});
 // The number of pages Ghostscript counts in a PostScript file, or -1 when it fails.
 int CountPostScriptPages(const std::string& psFile);
 // The colour class of a 0xRRGGBB pixel: "white", "black", "red", "green", "blue", "yellow",
