@@ -138,8 +138,7 @@ void PrnRequestToJob(PrintJobBlock* job, PrintRequest* request)
         job->Flags2 |= 1u << 8;
         setBit(job->Flags, PrnFlagSelectionOnly, request->HasSelection != 0);
         PrnJobSetOutputKind(job, PrnOutputPsFile);
-        // FIXME: PostScript into an open multimedia file waits for the PostScript engine's
-        // output front; the handle is kept for it.
+        // The PostScript is written into the request's open file (ExtOutput).
         job->FountainSteps = request->ExtValue;
         for (const ExtFlagMap& map : kExtFlags)
             setBit(jobWord(job, map.word), map.jobBit, request->ExtFlags & map.extBit);

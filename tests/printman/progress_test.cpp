@@ -105,4 +105,31 @@ TEST_F(ProgressTest, TheDialogShowsTheJobAndCancelStopsIt)
     EXPECT_EQ(PrnProgressStep(m_job), 1);
 }
 
+TEST_F(ProgressTest, ThePlateLineNamesThePlateBeingPrinted)
+{
+    ASSERT_EQ(PrnProgressOpen(nullptr, m_job), 1);
+    HWND dialog = m_job->PsState->ProgressWindow;
+    ASSERT_TRUE(IsWindow(dialog));
+    struct Step {
+        DWORD separations;
+        ColorValue plate;
+        const char* line;
+    };
+    const Step steps[] = {
+        {0, ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {100, 0, 0, 0}}, "Composite"},
+        {PrnFlagSeparations, ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {100, 0, 0, 0}}, "Plate: Cyan"},
+        {PrnFlagSeparations, ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 100, 0, 0}}, "Plate: Magenta"},
+        {PrnFlagSeparations, ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 100}}, "Plate: Black"},
+    };
+    for (const Step& step : steps) {
+        m_job->Flags = (m_job->Flags & ~DWORD(PrnFlagSeparations)) | step.separations;
+        m_job->PsState->CurrentPlate = step.plate;
+        EXPECT_EQ(PrnProgressUpdate(m_job, 10, 1, 0, nullptr, nullptr, nullptr), 1);
+        char text[128];
+        GetDlgItemText(dialog, 5393, text, sizeof text);
+        EXPECT_STREQ(text, step.line);
+    }
+    PrnProgressClose(m_job);
+}
+
 } // namespace
