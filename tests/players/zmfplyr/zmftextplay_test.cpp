@@ -2,11 +2,16 @@
 // records describe, in the units of "@mp"; the bounds query.
 #include "players/zmfplyr/zmftextplay.h"
 
+#include "players/streamrec.h"
+#include "players/zmf/zmfplayer.h"
 #include "tests/players/playercanvas.h"
+#include "udx/zmfglue/zmfwriter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,7 +21,7 @@ using namespace player_canvas;
 // bottom row, so file (x, y) is pixel column x / 10, row kSize - y / 10.
 class ZmfTextPlayerTest : public PlayerCanvasFixture {
 protected:
-    int play(const std::string& body)
+    int play(const std::string& body, WUdxHead* pipeline = nullptr)
     {
         std::string text = "@OrvexMF 401 0 0 1200 1200\r\n{\r\n" + body + "}\r\n";
         MMIOINFO info{};
@@ -24,10 +29,12 @@ protected:
         info.pchBuffer = text.data();
         info.cchBuffer = LONG(text.size());
         HMMIO mmio = mmioOpen(nullptr, &info, MMIO_READ);
-        int result = ZmfTextPlay(m_head, mmio);
+        int result = ZmfTextPlay(pipeline ? pipeline : m_head, mmio);
         mmioClose(mmio, 0);
         return result;
     }
+
+    std::vector<uint8_t> pixels() const { return m_canvas.bits(); }
 };
 
 const COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kBlack = RGB(0, 0, 0);
@@ -105,6 +112,52 @@ TEST_F(ZmfTextPlayerTest, AVectorPatternFillTilesItsPicture)
     EXPECT_LE(red.box.right, 80);
     EXPECT_GE(red.box.top, 39);
     EXPECT_LE(red.box.bottom, 80); // the pattern picture itself is not drawn on the canvas
+}
+
+TEST_F(ZmfTextPlayerTest, APictureRecordedIntoABinaryMetafilePlaysTheSame)
+{
+    const std::string picture =
+        "@uF 0 255 255 0\r\n@uO 0 0 0 255\r\n@wd 20\r\n@r 300 900 200 100 0 0\r\n@xO\r\n"
+        "@uF 255 255 0 0\r\n@e 600 600 400 200 0 0 0 0\r\n"
+        "@m 100 100\r\n@l 500 100\r\n@C 500 200 400 300 300 300\r\n@cl\r\n@p\r\n"
+        "@f \"DejaVu Sans\" 0 700 0\r\n@uF 0 0 0 255\r\n@t 700 200 150 0 0 0 0 0 \"Ab\"\r\n";
+    ASSERT_EQ(play(picture), 1);
+    std::vector<uint8_t> direct = pixels();
+
+    MMIOINFO info{};
+    info.fccIOProc = FOURCC_MEM;
+    info.adwInfo[0] = 8192;
+    HMMIO memory = mmioOpen(nullptr, &info, MMIO_READWRITE | MMIO_ALLOCBUF);
+    ASSERT_NE(memory, nullptr);
+    StreamRec stream;
+    ASSERT_EQ(StrmOpen(memory, kStrmBorrowedHandle | kStrmKindMmio, 0, &stream), 1);
+    ZmfWriterBlock block = {};
+    block.stream = &stream;
+    block.wide = 1;
+    WUdxHead* writer = UdxOpen(UdxDeviceZmfWriter, &block);
+    ASSERT_NE(writer, nullptr);
+    ASSERT_EQ(UdxBeginPage(writer), UdxOk);
+    EXPECT_EQ(play(picture, writer), 1);
+    ASSERT_EQ(UdxEndPage(writer), UdxOk);
+    UdxClose(writer);
+    StrmClose(&stream);
+
+    m_canvas.fill(RGB(255, 255, 255));
+    ASSERT_EQ(mmioSeek(memory, 0, SEEK_SET), 0);
+    ASSERT_EQ(StrmOpen(memory, kStrmBorrowedHandle | kStrmKindMmio, 1, &stream), 1);
+    ZmfPlayer* player = ZmfPlayerOpen(&stream);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(ZmfPlayerPlay(player, m_head), 0);
+    ZmfPlayerClose(player);
+    StrmClose(&stream);
+    mmioClose(memory, 0);
+    size_t differing = 0;
+    std::vector<uint8_t> replayed = pixels();
+    ASSERT_EQ(replayed.size(), direct.size());
+    for (size_t i = 0; i < direct.size(); i += 4)
+        differing += std::memcmp(&direct[i], &replayed[i], 3) != 0;
+    EXPECT_EQ(differing, 0u);
+    EXPECT_GT(inkOf(m_canvas, kRed).count, 100);
 }
 
 TEST_F(ZmfTextPlayerTest, APictureThatDrawsNothingAnswers0)
