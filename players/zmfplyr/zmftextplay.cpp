@@ -74,9 +74,16 @@ struct ZmfTextPlayer {
 
 namespace {
 
+// The process-wide player of the procedures called without user data.
+ZmfTextPlayer*& sharedPlayer()
+{
+    static ZmfTextPlayer* shared = nullptr;
+    return shared;
+}
+
 ZmfTextPlayer& playerOf(void* user)
 {
-    return *static_cast<ZmfTextPlayer*>(user);
+    return user ? *static_cast<ZmfTextPlayer*>(user) : *sharedPlayer();
 }
 
 constexpr double kWorldPerThousandth = 254;
@@ -856,4 +863,21 @@ int ZmfTextGetBounds(HMMIO mmio, RECT* bounds)
     }
     ZmfTextPlayerFree(player);
     return ok ? 1 : 0;
+}
+
+ZmfTextPlayer* ZmfTextPlayerBeginShared(WUdxHead* pipeline)
+{
+    if (sharedPlayer())
+        return nullptr;
+    sharedPlayer() = ZmfTextPlayerCreate(pipeline, false);
+    return sharedPlayer();
+}
+
+int ZmfTextPlayerEndShared()
+{
+    if (!sharedPlayer())
+        return 0;
+    ZmfTextPlayerFree(sharedPlayer());
+    sharedPlayer() = nullptr;
+    return 1;
 }

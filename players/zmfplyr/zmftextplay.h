@@ -31,3 +31,8 @@ ZmfTextPlayer* ZmfTextPlayerCreate(WUdxHead* pipeline, bool boundsOnly);
 void ZmfTextPlayerFree(ZmfTextPlayer* player);
 // Its table; the player is the user data of every procedure.
 const ZmfTextProcTable* ZmfTextPlayerTable(ZmfTextPlayer* player);
+
+// The shared player, which the procedures use when they get no user data: created on the
+// pipeline unless one exists (then null), and freed (1, or 0 when there was none).
+ZmfTextPlayer* ZmfTextPlayerBeginShared(WUdxHead* pipeline);
+int ZmfTextPlayerEndShared();

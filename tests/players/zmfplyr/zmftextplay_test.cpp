@@ -160,6 +160,22 @@ TEST_F(ZmfTextPlayerTest, APictureRecordedIntoABinaryMetafilePlaysTheSame)
     EXPECT_GT(inkOf(m_canvas, kRed).count, 100);
 }
 
+TEST_F(ZmfTextPlayerTest, TheSharedPlayerTakesProceduresWithoutUserData)
+{
+    ZmfTextPlayer* shared = ZmfTextPlayerBeginShared(m_head);
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(ZmfTextPlayerBeginShared(m_head), nullptr); // one at a time
+    const ZmfTextProcTable* table = ZmfTextPlayerTable(shared);
+    EXPECT_EQ(table->uniformFill(0, 255, 255, 0, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(table->noOutline(nullptr), 0);
+    EXPECT_EQ(table->rectangle(300, 900, 200, 100, 0, 0, nullptr), 0);
+    EXPECT_EQ(ZmfTextPlayerEndShared(), 1);
+    EXPECT_EQ(ZmfTextPlayerEndShared(), 0);
+    Ink red = inkOf(m_canvas, kRed);
+    EXPECT_NEAR(red.box.left, 20, 1);
+    EXPECT_NEAR(red.box.bottom, 34, 1);
+}
+
 TEST_F(ZmfTextPlayerTest, APictureThatDrawsNothingAnswers0)
 {
     EXPECT_EQ(play("@uF 0 255 255 0\r\n@wd 5\r\n"), 0);
