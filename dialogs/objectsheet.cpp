@@ -440,6 +440,11 @@ LRESULT CObjectSheet::OnIdleUpdateCmdUI(WPARAM, LPARAM)
         return 0;
     }
     rebuild();
+    // A view for which no page of the sheet fits leaves nothing to show, as at opening.
+    if (GetPageCount() == 0) {
+        closeFrame();
+        return 0;
+    }
     if (auto* pPage = dynamic_cast<CShowPropertyPage*>(GetActivePage()))
         pPage->RefreshFromSelection(FALSE);
     return 0;

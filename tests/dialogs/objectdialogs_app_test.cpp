@@ -572,6 +572,20 @@ TEST_F(ObjectSheetTest, NoPageForTheViewOpensNothingAndClosingTheWindowClosesThe
     select({m_pFirst});
     Command(CObjectSheet::ID_PROPERTIES);
     ASSERT_NE(CObjectSheetFrame::GetCurrent(), nullptr);
+    // A view for which no page fits closes the sheet at the next idle moment.
+    Command(ID_VIEW_HANDOUT);
+    auto* pHandoutAgain = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pHandoutAgain, nullptr);
+    pHandoutAgain->GetSelection()->DeselectAll(0);
+    idle();
+    EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr);
+
+    Command(ID_VIEW_SLIDE);
+    m_pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(m_pView, nullptr);
+    select({m_pFirst});
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_NE(CObjectSheetFrame::GetCurrent(), nullptr);
     // The last presentation window goes: the sheet closes at the next idle moment.
     m_pDoc->SetModifiedFlag(FALSE);
     MainFrame()->MDIGetActive()->SendMessage(WM_CLOSE);
