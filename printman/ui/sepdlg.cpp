@@ -10,6 +10,7 @@
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/jobinfo.h"
 #include "printman/ui/printoptions.h"
+#include "printman/ui/sepscreens.h"
 #include "printman/ui/pspref.h"
 #include "platform/window/commctrl.h"
 #include "platform/window/controls.h"
@@ -58,6 +59,7 @@ enum : int {
     IdEmptyPlates = 6011,
     IdSpotToProcess = 6012,
     IdCustomScreens = 6013,
+    IdAdvanced = 6014,
     IdOverprintBlack = 6015,
     IdAutoSpread = 6016,
     IdMaxSpread = 6017,
@@ -67,6 +69,7 @@ enum : int {
 };
 constexpr UINT kMsgNoPlate = 12455;
 constexpr UINT kFirstProcessName = 12440; // cyan, magenta, yellow, black
+constexpr LPARAM kContextSeparations = 8511;
 constexpr DWORD kPlateSavedPrint = 0x2;
 constexpr DWORD kPlateOverprints = PSPlateTextOverprints | PSPlateGraphicsOverprints;
 constexpr DWORD kFlag2SpotToProcess = 1u << 11;
@@ -189,7 +192,7 @@ void restoreScreens(PrintJobBlock* job)
 
 void sepPageEnable(HWND page, PrintJobBlock* job)
 {
-    for (int id : {IdEmptyPlates, IdSpotToProcess, IdCustomScreens, IdOverprintBlack, IdAutoSpread})
+    for (int id : {IdEmptyPlates, IdSpotToProcess, IdCustomScreens, IdAdvanced, IdOverprintBlack, IdAutoSpread})
         PrnDlgEnable(page, id, false);
     NbxEnable(page, IdMaxSpread, FALSE);
     NbxEnable(page, IdTextAbove, FALSE);
@@ -207,7 +210,7 @@ void sepPageEnable(HWND page, PrintJobBlock* job)
     const PSPlateList* plates = platesOf(job);
     PrnDlgEnable(page, IdSpotToProcess, plates && plates->count > 4);
     if (isPostScript(job)) {
-        for (int id : {IdCustomScreens, IdOverprintBlack, IdAutoSpread})
+        for (int id : {IdCustomScreens, IdAdvanced, IdOverprintBlack, IdAutoSpread})
             PrnDlgEnable(page, id, true);
         const bool spreading = PrnDlgChecked(page, IdAutoSpread);
         NbxEnable(page, IdMaxSpread, spreading);
@@ -270,6 +273,16 @@ BOOL sepCommand(HWND page, PrintJobBlock* job, int id)
                 plates->entries[i].flags &= ~kPlateOverprints;
         }
         fillPlateList(page, job);
+        return TRUE;
+    case IdAdvanced:
+        if (SepRunScreenDialog(page, job) == IDOK) {
+            const bool custom = SepCustomScreensChosen(platesOf(job));
+            PrnSetBits(&job->Flags, PrnFlagCustomScreens, custom);
+            PrnDlgCheck(page, IdCustomScreens, custom);
+            saveScreens(job);
+            fillPlateList(page, job);
+            PrnDlgNotifyParent(page, page, kContextSeparations);
+        }
         return TRUE;
     case IdAutoSpread:
         PrnSetBits(&job->Flags2, kFlag2AutoSpread, PrnDlgChecked(page, IdAutoSpread));
@@ -938,10 +951,5 @@ LONG PrnDefaultScreenFrequency(LONG resolution)
 
 void PrnSetDefaultScreens(const PrintJobBlock* job, PSPlateList* plates)
 {
-    static const Angle kProcessAngles[] = {15000000, 75000000, 0, 45000000};
-    const LONG frequency = job->ScreenFrequency ? job->ScreenFrequency : PrnDefaultScreenFrequency(job->DpiX);
-    for (DWORD i = 0; i < plates->count; ++i) {
-        plates->entries[i].screenAngle = i < 4 ? kProcessAngles[i] : kProcessAngles[3];
-        plates->entries[i].screenFrequency = frequency;
-    }
+    SepLoadDefaultScreens(plates, job->ScreenFrequency ? job->ScreenFrequency : PrnDefaultScreenFrequency(job->DpiX));
 }

@@ -294,25 +294,15 @@ protected:
                         std::function<void(PrintJobBlock*, PSPlateList*)> prepare = {})
     {
         PrintJobBlock* job = m_request->Job;
-        PrnRequestToJob(job, m_request);
-        EXPECT_EQ(PrnEngineStart(job), 1);
-        PrnPsOutput* ps = PrnPsOf(job);
-        EXPECT_NE(ps, nullptr);
-        if (!ps)
+        PSPlateList* plates = StartWithPlates(printed, spots);
+        EXPECT_NE(plates, nullptr);
+        if (!plates)
             return -1;
-        ps->Colors.count = static_cast<DWORD>(4 + spots);
-        for (DWORD i = 0; i < ps->Colors.count; ++i) {
-            PSPlateEntry& plate = ps->Colors.entries[i];
-            plate.flags = (printed >> i) & 1 ? PSPlatePrinted : 0;
-            plate.color.model = i < 4 ? ClrModelCMYK : ClrModelSpot;
-            if (i < 4)
-                plate.color.comp[i] = 100;
-        }
         if (prepare)
-            prepare(job, &ps->Colors);
+            prepare(job, plates);
         Then(std::move(step));
         INT_PTR result = PrnRunOptionsDialog(m_owner, job);
-        m_plates = ps->Colors;
+        m_plates = *plates;
         PrnEngineStop(job);
         return result;
     }

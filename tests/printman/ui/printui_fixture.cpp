@@ -1,6 +1,8 @@
 #include "tests/printman/ui/printui_fixture.h"
 
 #include "controls/nbx.h"
+#include "printman/printrun.h"
+#include "printman/psoutput.h"
 #include "foundation/res.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png.h"
@@ -169,6 +171,24 @@ void PrintUiTest::TearDown()
     platform::WinTestClearAnswers();
     platform::PrinterSetCupsEnabled(true);
     DriveTest::TearDown();
+}
+
+PSPlateList* PrintUiTest::StartWithPlates(DWORD printed, int spots)
+{
+    PrintJobBlock* job = m_request->Job;
+    PrnRequestToJob(job, m_request);
+    if (!PrnEngineStart(job) || !PrnPsOf(job))
+        return nullptr;
+    PSPlateList& plates = PrnPsOf(job)->Colors;
+    plates.count = static_cast<DWORD>(4 + spots);
+    for (DWORD i = 0; i < plates.count; ++i) {
+        PSPlateEntry& plate = plates.entries[i];
+        plate.flags = (printed >> i) & 1 ? PSPlatePrinted : 0;
+        plate.color.model = i < 4 ? ClrModelCMYK : ClrModelSpot;
+        if (i < 4)
+            plate.color.comp[i] = 100;
+    }
+    return &plates;
 }
 
 void PrintUiTest::Then(std::function<void(HWND)> step)

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+struct PSPlateList;
+
 namespace printui {
 
 class PrintUiTest : public testing_support::DriveTest {
@@ -52,6 +54,11 @@ protected:
     // screen as `name`.png in the test folder.
     static void ExpectTemplateLayout(HWND dialog, UINT templateId, const char* name, std::vector<int> moved = {},
                                      int dy = 0);
+
+    // Starts the engine on the request's block and gives it the four process plates and `spots`
+    // spot plates, those of `printed` (a bit per plate) marked for printing; the plates, null
+    // when the engine did not start.
+    PSPlateList* StartWithPlates(DWORD printed, int spots);
 
     PrintRequest* m_request = nullptr;
     HWND m_owner = nullptr;
