@@ -5,6 +5,8 @@
 
 #include "fonts/fontmanager.h"
 #include "platform/system/globalmem.h"
+#include "platform/system/files.h"
+#include "tests/support/tempdir.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 #include "udx/udxcallbacksink.h"
@@ -392,6 +394,29 @@ TEST(RtfParse, ProgressIsReportedAndAZeroAnswerEndsTheInput)
     ASSERT_EQ(stopped.played().paragraphs.size(), 1u);
     EXPECT_EQ(stopped.paragraph(0).text(), "one");
     g_stopAfter = -1;
+}
+
+class RtfFileTest : public testing_support::DriveTest {};
+
+TEST_F(RtfFileTest, AFileIsPlayedFromItsPositionWithProgressOverWhatIsLeft)
+{
+    // Text before the position the file is opened at is not read.
+    const std::string text = "junk{\\rtf1 from a file\\par second\\par}";
+    testing_support::WriteHostFile(host("sample.rtf"), text);
+    HANDLE file = CreateFile("D:\\sample.rtf", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(SetFilePointer(file, 4, nullptr, FILE_BEGIN), 4u);
+    RtfPlayer player;
+    g_percentages.clear();
+    g_stopAfter = -1;
+    EXPECT_EQ(UdxPlayRtfFile(player.head(), file, progress), kRtfOk);
+    CloseHandle(file);
+    ASSERT_EQ(player.played().paragraphs.size(), 2u);
+    EXPECT_EQ(player.paragraph(0).text(), "from a file");
+    EXPECT_EQ(player.paragraph(1).text(), "second");
+    ASSERT_GE(g_percentages.size(), 2u);
+    EXPECT_EQ(g_percentages[g_percentages.size() - 2], 90); // everything after the position read
+    EXPECT_EQ(RtfPlay(nullptr, player.head(), nullptr), kRtfNotRtf);
 }
 
 TEST(RtfParse, ThePipelinesTextEntryPlaysAGlobalBlock)
