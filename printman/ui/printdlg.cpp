@@ -13,6 +13,7 @@
 #include "printman/ui/outputfile.h"
 #include "printman/ui/pagerange.h"
 #include "printman/ui/printoptions.h"
+#include "platform/window/commctrl.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
@@ -34,6 +35,9 @@ constexpr UINT kParityOdd = 12304;
 constexpr UINT kCurrentCaption = 12976; // plus the page kind
 constexpr UINT kRangeCaption = 12984;   // plus the page kind
 constexpr UINT kPrefColourTransform = 12504;
+constexpr UINT kUncollatedPicture = 12295;
+constexpr UINT kCollatedPicture = 12296;
+constexpr int kCollatePictureWidth = 98;
 constexpr DWORD kHelpContext = 12289;
 constexpr LPARAM kContextPrint = 0x41009;
 constexpr LPARAM kContextProperties = 0x4100B;
@@ -488,6 +492,7 @@ BOOL onCommand(HWND dialog, PrintJobBlock* job, WORD id, WORD code, LPARAM lPara
     }
     case PrnIdCollate:
         PrnSetBits(&job->Flags, PrnFlagCollate, PrnDlgChecked(dialog, PrnIdCollate));
+        InvalidateRect(GetDlgItem(dialog, PrnIdCollatePicture), nullptr, TRUE);
         return TRUE;
     case PrnIdColourTransform:
         if (job->ColorContext)
@@ -520,6 +525,20 @@ BOOL onCommand(HWND dialog, PrintJobBlock* job, WORD id, WORD code, LPARAM lPara
     }
 }
 
+// The collate picture: copies one after the other, or each page's copies together; its pure
+// blue shows the button face.
+void drawCollatePicture(const DRAWITEMSTRUCT* item, const PrintJobBlock* job)
+{
+    FillRect(item->hDC, &item->rcItem, GetSysColorBrush(COLOR_BTNFACE));
+    const UINT picture = (job->Flags & PrnFlagCollate) ? kCollatedPicture : kUncollatedPicture;
+    HIMAGELIST list = ImageList_LoadBitmap(ResGetResourceInstance(), MAKEINTRESOURCE(picture), kCollatePictureWidth,
+                                           0, RGB(0, 0, 255));
+    if (!list)
+        return;
+    ImageList_Draw(list, 0, item->hDC, item->rcItem.left, item->rcItem.top, ILD_TRANSPARENT);
+    ImageList_Destroy(list);
+}
+
 } // namespace
 
 int PrnRunPrintDialog(HWND owner, PrintJobBlock* job)
@@ -544,6 +563,10 @@ INT_PTR CALLBACK PrnPrintDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return FALSE;
     if (message == WM_COMMAND)
         return onCommand(dialog, job, LOWORD(wParam), HIWORD(wParam), lParam);
+    if (message == WM_DRAWITEM && wParam == PrnIdCollatePicture) {
+        drawCollatePicture(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), job);
+        return TRUE;
+    }
     return PrnDlgHandleCommon(dialog, message, wParam, lParam, kHelpContext);
 }
 

@@ -34,6 +34,7 @@ enum PrnPrintDlgItem : int {
     PrnIdPort = 5036,
     PrnIdComment = 5037,
     PrnIdParity = 5038,
+    PrnIdCollatePicture = 5039,
     // A private command: the page kind 0 to 4 in lParam sets the captions of 5012 and 5013.
     PrnCmdPageKind = 5045,
 };

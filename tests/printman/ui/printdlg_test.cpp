@@ -7,12 +7,14 @@
 #include "controls/numbox.h"
 #include "foundation/res.h"
 #include "printman/printrun.h"
+#include "platform/gdi/gdi.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
 #include "tests/printman/ui/printui_fixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -197,6 +199,40 @@ TEST_F(PrintDialogTest, CopiesEnableCollationWhichTheJobKeeps)
     ASSERT_EQ(ShowPrintDialog(), 1);
     EXPECT_EQ(m_request->Job->Copies, 3);
     EXPECT_TRUE(m_request->Job->Flags & PrnFlagCollate);
+}
+
+// The pictures of the collate box: screen pixels of the control's area.
+std::vector<COLORREF> collatePicture(HWND dialog)
+{
+    HWND picture = GetDlgItem(dialog, PrnIdCollatePicture);
+    RedrawWindow(picture, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT box{};
+    GetWindowRect(picture, &box);
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            pixels.push_back(GetPixel(screen, x, y));
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+TEST_F(PrintDialogTest, TheCollatePictureFollowsTheBox)
+{
+    Then([](HWND dialog) {
+        setCopies(dialog, 2);
+        const std::vector<COLORREF> apart = collatePicture(dialog);
+        ASSERT_FALSE(apart.empty());
+        // The picture's blue shows the button face.
+        EXPECT_EQ(apart.front(), GetSysColor(COLOR_BTNFACE));
+        EXPECT_NE(std::count(apart.begin(), apart.end(), RGB(0, 0, 0)), 0);
+        Click(dialog, PrnIdCollate);
+        EXPECT_NE(collatePicture(dialog), apart);
+        Click(dialog, PrnIdCollate);
+        EXPECT_EQ(collatePicture(dialog), apart);
+        PressCancel(dialog);
+    });
+    EXPECT_EQ(ShowPrintDialog(), 0);
 }
 
 TEST_F(PrintDialogTest, CurrentPagePrintsThatPageOnly)
