@@ -117,10 +117,7 @@ void PrnPrintedBounds(const PrintJobBlock* job, WorldRect* out)
     *out = WorldRect{};
     if (!job->Layout)
         return;
-    SheetLayout walk = *job->Layout;
-    walk.SheetIndex = -1;
-    walk.CopyIndex = 0;
-    walk.Copies = 1;
+    SheetLayout walk = PrnLayoutWalkCopy(job->Layout);
     SheetCursor sheet;
     CellCursor cell;
     DWORD f2 = job->Flags2;

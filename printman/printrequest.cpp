@@ -205,7 +205,7 @@ void PrnApplyPrintOptions(PrintJobBlock* job, const PrintOptions* options)
     job->GutterY = options->GutterY * 254;
 }
 
-int PrnShowPrintDialog(PrintRequest* request)
+int PrnRunOnWorkingCopy(PrintRequest* request, int (*ask)(HWND owner, PrintJobBlock* work))
 {
     if (!request || !request->Job)
         return 0;
@@ -228,7 +228,7 @@ int PrnShowPrintDialog(PrintRequest* request)
     PrnCheckOrientation(work);
     if (request->DialogOptions & (1u << 8))
         work->Flags2 |= 1u << 3;
-    int ok = PrnRunPrintDialog(request->Owner, work);
+    int ok = ask(request->Owner, work);
     if (ok) {
         PrnJobToRequest(request, work);
         PrnJobCopy(request->Job, work);
@@ -239,6 +239,11 @@ int PrnShowPrintDialog(PrintRequest* request)
     }
     PrnJobFree(work);
     return ok ? 1 : 0;
+}
+
+int PrnShowPrintDialog(PrintRequest* request)
+{
+    return PrnRunOnWorkingCopy(request, PrnRunPrintDialog);
 }
 
 ScaledDC* PrnGetJobDC(const PrintRequest* request)

@@ -96,6 +96,9 @@ void PrnApplyPrintOptions(PrintJobBlock* job, const PrintOptions* options);
 // Prepares a working copy of the job block, runs the print dialog on it and, on OK, copies it
 // back; 1 for OK, else 0 (the request's block keeps its settings).
 int PrnShowPrintDialog(PrintRequest* request);
+// The same preparation for any question asked on the working copy (the print dialog, the print
+// preview): `ask` answers 1 to keep the copy's settings.
+int PrnRunOnWorkingCopy(PrintRequest* request, int (*ask)(HWND owner, PrintJobBlock* work));
 // The printer's scaled device context while a printer-driver job runs; null otherwise.
 ScaledDC* PrnGetJobDC(const PrintRequest* request);
 // 1 when all four coordinates are 0.

@@ -249,3 +249,12 @@ int PrnLayoutNextCell(SheetLayout* layout, CellCursor* cursor)
     ++layout->CellIndex;
     return 1;
 }
+
+SheetLayout PrnLayoutWalkCopy(const SheetLayout* layout)
+{
+    SheetLayout walk = *layout;
+    walk.SheetIndex = -1;
+    walk.CopyIndex = 0;
+    walk.Copies = 1;
+    return walk;
+}

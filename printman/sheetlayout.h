@@ -88,6 +88,9 @@ int PrnLayoutSetType(SheetLayoutSpec* spec, LONG layoutType, LONG rows, LONG col
 int PrnLayoutBuild(SheetLayout* layout, const SheetLayoutSpec* spec);
 // Moves to the next sheet (or copy of it); 1 while there is one.
 int PrnLayoutNextSheet(SheetLayout* layout, SheetCursor* cursor);
+// A copy of the plan to walk its sheets once, from before the first sheet, without copies (for
+// looking at the sheets without moving the job's own cursors).
+SheetLayout PrnLayoutWalkCopy(const SheetLayout* layout);
 // Moves to the next cell of the current sheet; 1 while there is one, 0 (and back to the first
 // cell) after the last.
 int PrnLayoutNextCell(SheetLayout* layout, CellCursor* cursor);

@@ -2,6 +2,7 @@
 
 #include "gdiutils/gdiutils.h"
 #include "udx/dispglue/displaysink.h"
+#include "udx/prnglue/previewsink.h"
 #include "udx/prnglue/printersink.h"
 #include "udx/udxcallbacksink.h"
 #include "udx/udxmemorysink.h"
@@ -28,6 +29,8 @@ WUdxStage* UdxCreateSink(int deviceType, WUdxStage* head, void* client)
         return new (std::nothrow) WUdxMemorySink(head, static_cast<MemorySinkBlock*>(client));
     case UdxDevicePrinter:
         return new (std::nothrow) WUdxPrinterSink(head, static_cast<PrinterSinkClient*>(client));
+    case UdxDevicePreviewPlate:
+        return new (std::nothrow) WUdxPreviewSink(head, static_cast<PreviewSinkClient*>(client));
     case UdxDevicePostScript:
         return new (std::nothrow) WUdxPostScriptSink(head, static_cast<PrnJob*>(client));
     case UdxDeviceResourceScan:
@@ -50,6 +53,9 @@ Angle UdxSinkMiterLimit(int deviceType, const void* client)
     // The printer's miter limit is the one of the job's own draw context.
     if (client && deviceType == UdxDevicePrinter && static_cast<const PrinterSinkClient*>(client)->drawContext)
         return static_cast<const PrinterSinkClient*>(client)->drawContext->miterLimit;
+    if (client && deviceType == UdxDevicePreviewPlate &&
+        static_cast<const PreviewSinkClient*>(client)->printer.drawContext)
+        return static_cast<const PreviewSinkClient*>(client)->printer.drawContext->miterLimit;
     if (client && deviceType == UdxDeviceMemory)
         return static_cast<const MemorySinkBlock*>(client)->miterLimit;
     return GduDefaultMiterLimit;

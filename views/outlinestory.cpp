@@ -490,6 +490,31 @@ LONG COutlineStory::xOf(const Line& line, LONG offset) const
     return x;
 }
 
+LONG COutlineStory::LineCount() const
+{
+    Layout();
+    return static_cast<LONG>(m_lines.size());
+}
+
+BOOL COutlineStory::GetLine(LONG index, LaidLine* pLine) const
+{
+    Layout();
+    if (index < 0 || index >= LineCount())
+        return FALSE;
+    const Line& line = m_lines[static_cast<size_t>(index)];
+    pLine->fontKind = fontKind(line.para);
+    pLine->text = m_paras[line.para].text.Mid(line.start, line.end - line.start);
+    pLine->x.clear();
+    LONG x = line.x;
+    for (int i = 0; i < pLine->text.GetLength(); ++i) {
+        pLine->x.push_back(x);
+        x += m_metrics[pLine->fontKind].advance[static_cast<BYTE>(pLine->text[i])];
+    }
+    pLine->baseline = line.baseline;
+    pLine->bottom = line.bottom;
+    return TRUE;
+}
+
 POINT COutlineStory::PointOf(OutlinePos pos) const
 {
     Layout();

@@ -136,6 +136,19 @@ public:
     void ParagraphsBetween(LONG top, LONG bottom, LONG* pFirst, LONG* pLast) const;
     // The world height of the font of a paragraph.
     LONG FontHeight(LONG para) const;
+    // The laid-out lines, for drawing the story elsewhere (the printed outline): the font kind
+    // of the line's paragraph (0 title, 1 body, 2 plain), its bytes, the left x of each byte and
+    // the baseline and bottom.
+    struct LaidLine {
+        int fontKind = 0;
+        CString text;
+        std::vector<LONG> x;
+        LONG baseline = 0;
+        LONG bottom = 0;
+    };
+    LONG LineCount() const;
+    // FALSE out of range.
+    BOOL GetLine(LONG index, LaidLine* pLine) const;
 
     // ---- Painting
     // Paints the lines meeting the world clip rectangle (left < right, top > bottom): black

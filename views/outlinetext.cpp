@@ -65,13 +65,13 @@ CString COutlineText::JoinParagraphs(LONG first, LONG last, BOOL bBody) const
     return text;
 }
 
-void COutlineText::appendSlide(CPageFrame* pSlide)
+void COutlineText::appendSlideTo(COutlineStory* pStory, CPageFrame* pSlide)
 {
     CDrawObjectFrame* pTitle = pSlide ? pSlide->GetTitleFrame() : nullptr;
     if (pTitle)
         pTitle->UpdateFromOwner();
     CTextObject* pTitleText = TextOf(pTitle);
-    m_story.AppendParagraph(pTitleText ? pTitleText->GetText() : CString(), kOutlineTitleLevel,
+    pStory->AppendParagraph(pTitleText ? pTitleText->GetText() : CString(), kOutlineTitleLevel,
                             pSlide);
     CDrawObjectFrame* pBody = pSlide ? pSlide->GetBodyFrame() : nullptr;
     if (!pBody)
@@ -80,7 +80,7 @@ void COutlineText::appendSlide(CPageFrame* pSlide)
     if (ShowsPrompt(pBody))
         return;
     for (const OutlineParagraph& para : SplitBody(TextOf(pBody)->GetText()))
-        m_story.AppendParagraph(para.text, para.level);
+        pStory->AppendParagraph(para.text, para.level);
 }
 
 void COutlineText::Rebuild()

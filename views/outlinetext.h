@@ -18,6 +18,24 @@ class CDrawObjectFrame;
 class CPageFrame;
 class CShowDoc;
 class CTextObject;
+class WUdxHead;
+
+// One printed page of the outline (outlineprint.cpp): whole slides laid out in their own story
+// at the outline's print scale. Lengths are world units of the page, its centre at 0, y up.
+struct OutlinePrintPage {
+    COutlineStory story;              // story units: the page's text before scaling
+    LONG firstSlide = 0;              // index of the first slide on the page
+    std::vector<LONG> numberPositions; // per slide: the baseline y of its title's first line
+    LONG numberX = 0;                 // left edge of the slide numbers
+    LONG ruleX = 0;                   // left edge of the rule between numbers and text
+    LONG textTop = 0;
+    LONG textBottom = 0;
+    // Story units to page units: page = story x scale + textOrigin.
+    double scale = 1.0;
+    POINT textOrigin{0, 0};
+    // Lines reaching below this story depth are not printed (a slide taller than a page).
+    LONG clipDepth = 0;
+};
 
 // One paragraph of a text object's plain text.
 struct OutlineParagraph {
@@ -63,10 +81,26 @@ public:
     // 13 10, a terminating 0. Empty without a selection.
     CString GetSelectedPlainText() const;
 
+    // ---- Printing (outlineprint.cpp)
+    // The outline's print scale: a master title of 46 points prints at 0.3 of its size.
+    double GetPrintScale() const;
+    // Cuts the outline into printed pages of whole slides for a page of `pageSize` (world
+    // units); answers the page count. Valid pages are answered without work.
+    LONG Paginate(SIZE pageSize);
+    // Draws printed page `index` (0-based) into the pipeline; nothing outside the pages.
+    void DrawPrintPage(WUdxHead* pPipeline, LONG index) const;
+    // Forgets the printed pages.
+    void FreePrintPages();
+    LONG GetPrintPageCount() const { return static_cast<LONG>(m_printPages.size()); }
+    const OutlinePrintPage* GetPrintPage(LONG index) const;
+
 protected:
     // Appends a slide's title (one paragraph, empty when the slide has none) and its body.
-    void appendSlide(CPageFrame* pSlide);
+    void appendSlide(CPageFrame* pSlide) { appendSlideTo(&m_story, pSlide); }
+    static void appendSlideTo(COutlineStory* pStory, CPageFrame* pSlide);
 
     CShowDoc* m_pDocument;
     COutlineStory m_story;
+    std::vector<OutlinePrintPage> m_printPages;
+    BOOL m_bPrintPagesValid = FALSE;
 };

@@ -267,6 +267,8 @@ protected:
 
     // The print command (showviewprint.cpp): prints the pages of the view's kind.
     void OnFilePrint();
+    // The print preview of the same pages; its Print prints them.
+    void OnFilePrintPreview();
     void OnUpdateFilePrint(CCmdUI* pCmdUI);
 
     // TRUE when the current tool took the command (or its update).

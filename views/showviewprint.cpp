@@ -11,8 +11,10 @@
 #include "foundation/scaleddc.h"
 #include "printman/printrequest.h"
 #include "printman/printrun.h"
+#include "printman/ui/preview.h"
 #include "views/drawenv.h"
 #include "views/handoutview.h"
+#include "views/outlinetext.h"
 #include "views/outlineview.h"
 #include "views/rendercontext.h"
 #include "views/speakerview.h"
@@ -54,11 +56,21 @@ CPageFrame* pageOf(CShowDoc* doc, int kind, int index)
     }
 }
 
+WorldRect pageRectOf(LONG w, LONG h)
+{
+    return WorldRect{-w / 2, h / 2, w / 2, -h / 2};
+}
+
 WorldRect pageRectOf(const CPageFormat* format)
 {
-    LONG w = format->GetPageWidth();
-    LONG h = format->GetPageHeight();
-    return WorldRect{-w / 2, h / 2, w / 2, -h / 2};
+    return pageRectOf(format->GetPageWidth(), format->GetPageHeight());
+}
+
+// The outline text of an outline view; the outline prints its own pages on the paper.
+COutlineText* outlineOf(CShowView* view)
+{
+    auto* outline = dynamic_cast<COutlineView*>(view);
+    return outline ? outline->GetOutlineText() : nullptr;
 }
 
 // The page range, the page rectangle and the page list of the client's kind; the last page
@@ -69,24 +81,28 @@ int PrintSetPageRange(CShowDoc* doc, PrintRequest* request)
     delete[] request->PageListIn;
     request->PageListIn = nullptr;
     CPageFormat* format = formatOf(doc, client->kind);
+    COutlineText* outline = client->kind == KindOutline ? outlineOf(client->view) : nullptr;
+    const PrintJobBlock* job = request->Job;
     int count = 0;
     switch (client->kind) {
     case KindSlides: count = doc->GetSlideCount(); break;
     case KindNotes: count = doc->GetSpeakerNoteCount(); break;
     case KindHandouts: count = doc->GetHandoutCount(); break;
-    // FIXME: the outline prints through the outline text's printing, which is not built yet.
-    default: count = 0; break;
+    default:
+        if (outline && job)
+            count = outline->Paginate(SIZE{job->PaperWidth, job->PaperHeight});
+        break;
     }
     request->PageCount = count;
     request->FirstPage = 1;
     request->LastPage = count;
-    if (!format || count <= 0) {
+    if ((!format && !outline) || count <= 0) {
         request->HasPageFormat = 0;
         request->HasSelection = 0;
         request->ListCount = 0;
         return 0;
     }
-    request->PageRect = pageRectOf(format);
+    request->PageRect = format ? pageRectOf(format) : pageRectOf(job->PaperWidth, job->PaperHeight);
     request->HasPageFormat = 1;
     CFrameSelection* selection = client->view->GetSelection();
     request->HasSelection = selection && selection->GetChildCount() > 0 ? 1 : 0;
@@ -103,6 +119,13 @@ int PrintRenderPage(WUdxHead* pipeline, LONG page, LONG selectionOnly, PrintRequ
     auto* client = static_cast<PrintClient*>(request->AppData);
     if (!client || !client->view)
         return 0;
+    if (client->kind == KindOutline) {
+        COutlineText* outline = outlineOf(client->view);
+        if (!outline)
+            return 0;
+        outline->DrawPrintPage(pipeline, page - 1);
+        return 1;
+    }
     CShowDoc* doc = client->view->GetDocument();
     CPageFrame* frame = doc ? pageOf(doc, client->kind, static_cast<int>(page - 1)) : nullptr;
     CPageFormat* format = doc ? formatOf(doc, client->kind) : nullptr;
@@ -150,18 +173,22 @@ void CShowView::OnUpdateFilePrint(CCmdUI* pCmdUI)
     pCmdUI->Enable(TRUE);
 }
 
-void CShowView::OnFilePrint()
+namespace {
+
+// Prepares the request of the view's page kind, asks (the print dialog, or the preview) and
+// prints on OK.
+void printFromView(CShowView* view, int (*ask)(PrintRequest*))
 {
     PrintRequest* request = PrnRequestCreate();
     if (!request)
         return;
-    CShowDoc* doc = GetDocument();
-    PrintClient client{this, KindSlides, 0};
-    if (IsKindOf(RUNTIME_CLASS(CSpeakerView)))
+    CShowDoc* doc = view->GetDocument();
+    PrintClient client{view, KindSlides, 0};
+    if (view->IsKindOf(RUNTIME_CLASS(CSpeakerView)))
         client.kind = KindNotes;
-    else if (IsKindOf(RUNTIME_CLASS(CHandoutView)))
+    else if (view->IsKindOf(RUNTIME_CLASS(CHandoutView)))
         client.kind = KindHandouts;
-    else if (IsKindOf(RUNTIME_CLASS(COutlineView)))
+    else if (view->IsKindOf(RUNTIME_CLASS(COutlineView)))
         client.kind = KindOutline;
     CWnd* main = AfxGetMainWnd();
     request->Owner = main ? main->GetSafeHwnd() : nullptr;
@@ -187,8 +214,10 @@ void CShowView::OnFilePrint()
         PrintSetPageRange(doc, request);
     }
     client.check = 1;
-    if (request->PageCount > 0 && PrnShowPrintDialog(request))
+    if (request->PageCount > 0 && ask(request))
         PrnPrint(request);
+    if (COutlineText* outline = client.kind == KindOutline ? outlineOf(view) : nullptr)
+        outline->FreePrintPages();
     delete[] request->Title;
     delete[] request->DocName;
     delete[] request->OutputDir;
@@ -197,4 +226,16 @@ void CShowView::OnFilePrint()
     request->Title = request->DocName = request->OutputDir = request->OutputFile = nullptr;
     request->PageListIn = nullptr;
     PrnRequestFree(request);
+}
+
+} // namespace
+
+void CShowView::OnFilePrint()
+{
+    printFromView(this, PrnShowPrintDialog);
+}
+
+void CShowView::OnFilePrintPreview()
+{
+    printFromView(this, PrnShowPreview);
 }

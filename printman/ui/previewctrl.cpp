@@ -1,0 +1,642 @@
+// The preview control ("TSL60_PreviewCtrl"): it shows the job's current sheet, selects cells by
+// click, Shift-click and rubber band, and moves and resizes the image of the current page with
+// its handles. Its one job block is attached with PrnMsgPreviewAttach; the control owns the
+// PreviewState it makes for it. The modal preview window hosts one control with Print, Close and
+// the sheet buttons.
+#include "printman/ui/preview.h"
+
+#include "foundation/res.h"
+#include "platform/gdi/dcscope.h"
+#include "platform/window/dialog.h"
+#include "platform/window/menu.h"
+#include "platform/window/window.h"
+#include "platform/window/winuser.h"
+#include "printman/printrequest.h"
+#include "printman/printrun.h"
+#include "printman/router.h"
+#include "printman/sheetlayout.h"
+#include "printman/ui/outputfile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+namespace {
+
+constexpr char kClassName[] = "TSL60_PreviewCtrl";
+constexpr int kJobWord = 0;
+constexpr int kStateWord = static_cast<int>(sizeof(LONG_PTR));
+constexpr UINT kContextMenu = 12288;
+constexpr UINT kCmdShowContents = 20480;
+constexpr UINT kCmdFullRedraw = 20482;
+constexpr UINT kCmdPrint = 20483;
+constexpr UINT kCmdFullScreen = 5071;
+constexpr int kControlId = 5055;
+constexpr DWORD kShowContents = 1u << 23;
+constexpr LONG kMinimumSize = 2540; // 0.01 inch
+constexpr UINT kPreviewTemplate = 12320;
+constexpr int kIdPrevious = 5080;
+constexpr int kIdNext = 5081;
+
+// What every preview control shares: one drags at a time.
+struct PreviewShared {
+    LONG dragCode = 0;
+    POINT lastPoint{0, 0};
+    bool bandActive = false;
+    POINT bandAnchor{0, 0};
+    RECT band{};
+};
+
+PreviewShared& shared()
+{
+    static PreviewShared record;
+    return record;
+}
+
+PrintJobBlock* jobOf(HWND hwnd)
+{
+    return reinterpret_cast<PrintJobBlock*>(GetWindowLongPtr(hwnd, kJobWord));
+}
+
+bool inside(const RECT& r, POINT p)
+{
+    return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+}
+
+LONG widthOf(const RECT& r) { return r.right - r.left; }
+LONG heightOf(const RECT& r) { return r.bottom - r.top; }
+
+RECT normalised(POINT a, POINT b)
+{
+    return RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+void drawBand(HWND hwnd, const RECT& band)
+{
+    if (band.right <= band.left && band.bottom <= band.top)
+        return;
+    DcWindow dc(hwnd);
+    HPEN dotted = CreatePen(PS_DOT, 1, RGB(0, 0, 255));
+    {
+        DcSelect pen(dc, dotted);
+        DcSelect brush(dc, GetStockObject(NULL_BRUSH));
+        DcRop2 invert(dc, R2_NOTXORPEN);
+        Rectangle(dc, band.left, band.top, band.right, band.bottom);
+    }
+    DeleteObject(dotted);
+}
+
+// The cursor of a handle: arrows along the directions it moves the image.
+LPCSTR cursorOf(LONG code)
+{
+    switch (code) {
+    case PrnHandleMove: return IDC_SIZEALL;
+    case PrnHandleBottom:
+    case PrnHandleTop: return IDC_SIZENS;
+    case PrnHandleRight:
+    case PrnHandleLeft: return IDC_SIZEWE;
+    case PrnHandleBottomRight:
+    case PrnHandleTopLeft: return IDC_SIZENWSE;
+    case PrnHandleTopRight:
+    case PrnHandleBottomLeft: return IDC_SIZENESW;
+    default: return IDC_ARROW;
+    }
+}
+
+// Builds the sheet layout of the job for the preview; 0 when it cannot be built.
+int buildLayout(PrintJobBlock* job)
+{
+    if (!job->Layout)
+        return 0;
+    SheetLayoutSpec spec;
+    PrnLayoutDescribe(&spec, job);
+    return PrnLayoutSetType(&spec, job->LayoutType, job->PagesDown, job->PagesAcross) && PrnLayoutBuild(job->Layout, &spec)
+               ? 1
+               : 0;
+}
+
+void attach(HWND hwnd, PrintJobBlock* job)
+{
+    delete PrnPreviewStateOf(hwnd);
+    SetWindowLongPtr(hwnd, kStateWord, 0);
+    SetWindowLongPtr(hwnd, kJobWord, reinterpret_cast<LONG_PTR>(job));
+    if (!job)
+        return;
+    auto* state = new (std::nothrow) PreviewState;
+    if (!state)
+        return;
+    SetWindowLongPtr(hwnd, kStateWord, reinterpret_cast<LONG_PTR>(state));
+    // The pages' bounds come from the scan; a scan already made keeps its placements.
+    if (!(job->Flags2 & PrnFlag2ScanCurrent) && job->PsState)
+        PrnScanResources(job, 1, GetParent(hwnd), 0);
+    buildLayout(job);
+    if (job->Pages && job->PageList && job->PageCount > 0)
+        state->CurrentEntry = PrnFindPageEntry(job, job->PageList[0]);
+    PrnPlaceInit(job, state, 0, 1);
+    state->DragMoved = 0;
+    InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+// The mouse movement since the drag began in world units, y up.
+POINT dragDelta(const PreviewState* state, POINT point)
+{
+    const PreviewMapping& m = state->Mapping;
+    LONG dx = MulDiv(point.x - state->DragStart.x, m.Extent, m.Pixels);
+    const LONG dy = -MulDiv(point.y - state->DragStart.y, m.Extent, m.Pixels);
+    if (m.Mirrored)
+        dx = -dx;
+    return POINT{dx, dy};
+}
+
+void onButtonDown(HWND hwnd, POINT point, bool shift)
+{
+    PrintJobBlock* job = jobOf(hwnd);
+    PreviewState* state = PrnPreviewStateOf(hwnd);
+    if (!job || !state)
+        return;
+    SetFocus(hwnd);
+    PreviewShared& s = shared();
+    LONG code = PrnPreviewHandleAt(state, point);
+    bool changed = false;
+    if (!code || shift) {
+        changed = PrnPreviewSelectAt(state, point, shift ? 1 : 0) != 0;
+        if (changed) {
+            state->NeedsRelayout = 1;
+            InvalidateRect(hwnd, nullptr, FALSE);
+            UpdateWindow(hwnd);
+            if (!IsWindow(hwnd))
+                return;
+        }
+        code = PrnPreviewHandleAt(state, point);
+    }
+    if (code) {
+        // On a mirrored page the left and right edges trade places.
+        if (job->Flags2 & PrnFlag2Mirror) {
+            if ((code & PrnHandleLeft) && !(code & PrnHandleRight))
+                code = (code & ~PrnHandleLeft) | PrnHandleRight;
+            else if ((code & PrnHandleRight) && !(code & PrnHandleLeft))
+                code = (code & ~PrnHandleRight) | PrnHandleLeft;
+        }
+        const RECT& r = state->ImageRect;
+        state->DragStart = point;
+        state->DragRect = RECT{r.left, r.top, widthOf(r), heightOf(r)};
+        s.dragCode = code;
+        SetCapture(hwnd);
+        if (!state->PrepressOption14 || state->FullScreen) {
+            for (PreviewItem& item : state->Items)
+                item.SavedRect = RECT{};
+            state->DragMoved = 1;
+        }
+        return;
+    }
+    if (changed && state->Selected >= 0)
+        return;
+    s.bandActive = true;
+    s.bandAnchor = point;
+    s.band = RECT{};
+    SetCapture(hwnd);
+}
+
+void onMouseMove(HWND hwnd, POINT point)
+{
+    PrintJobBlock* job = jobOf(hwnd);
+    PreviewState* state = PrnPreviewStateOf(hwnd);
+    PreviewShared& s = shared();
+    s.lastPoint = point;
+    if (!job || !state)
+        return;
+    if (s.dragCode && GetCapture() == hwnd) {
+        if (s.dragCode >= PrnHandleMarkBottomRight)
+            return; // markers have no drag action
+        if (state->DragMoved) {
+            // Outline dragging: the last full picture stays and outlines move over it.
+            InvalidateRect(hwnd, nullptr, FALSE);
+            UpdateWindow(hwnd);
+            state->Dragging = 1;
+            state->DragMoved = 0;
+        }
+        const POINT d = dragDelta(state, point);
+        RECT next;
+        if (PrnPreviewDragRect(job, state, s.dragCode, d.x, d.y, &next)) {
+            state->ImageRect = next;
+            PrnPlaceStoreCurrent(job, state);
+        }
+        InvalidateRect(hwnd, nullptr, FALSE);
+        UpdateWindow(hwnd);
+        return;
+    }
+    if (s.bandActive) {
+        drawBand(hwnd, s.band);
+        s.band = normalised(s.bandAnchor, point);
+        drawBand(hwnd, s.band);
+        return;
+    }
+    SetCursor(LoadCursor(nullptr, cursorOf(PrnPreviewHandleAt(state, point))));
+}
+
+void onButtonUp(HWND hwnd)
+{
+    PrintJobBlock* job = jobOf(hwnd);
+    PreviewState* state = PrnPreviewStateOf(hwnd);
+    PreviewShared& s = shared();
+    if (!job || !state)
+        return;
+    if (s.dragCode) {
+        s.dragCode = 0;
+        ReleaseCapture();
+        state->Dragging = 0;
+        state->DragMoved = 0;
+        if (job->Flags2 & PrnFlag2Tile) {
+            const RECT& r = state->ImageRect;
+            job->PrintArea = WorldRect{r.left - job->PaperWidth / 2, job->PaperHeight / 2 - r.top,
+                                       r.right - job->PaperWidth / 2, job->PaperHeight / 2 - r.bottom};
+            if (PrnRouterComputeTiles(job, 1.0)) {
+                const LONG w = widthOf(state->ImageRect), h = heightOf(state->ImageRect);
+                state->ImageRect = RECT{job->PrintableLeft, job->PrintableTop, job->PrintableLeft + w,
+                                        job->PrintableTop + h};
+                PrnPlaceStoreCurrent(job, state);
+            }
+        }
+        InvalidateRect(hwnd, nullptr, FALSE);
+        return;
+    }
+    if (s.bandActive) {
+        drawBand(hwnd, s.band);
+        for (LONG i = 0; i < state->ItemCount; ++i) {
+            PreviewItem& item = state->Items[static_cast<size_t>(i)];
+            const RECT& r = item.DeviceRect;
+            if (r.left >= s.band.left && r.right <= s.band.right && r.top >= s.band.top && r.bottom <= s.band.bottom) {
+                item.IsSelected = 1;
+                state->Selected = i;
+            }
+        }
+        s.bandActive = false;
+        s.band = RECT{};
+        ReleaseCapture();
+        InvalidateRect(hwnd, nullptr, FALSE);
+    }
+}
+
+void onCommand(HWND hwnd, UINT id)
+{
+    PrintJobBlock* job = jobOf(hwnd);
+    PreviewState* state = PrnPreviewStateOf(hwnd);
+    if (!job || !state)
+        return;
+    switch (id) {
+    case kCmdShowContents:
+        job->Flags2 ^= kShowContents;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        break;
+    case kCmdFullRedraw:
+        state->PrepressOption14 = state->PrepressOption14 ? 0 : 1;
+        break;
+    case kCmdPrint:
+        // The window that hosts the preview prints (its Print command).
+        PostMessage(GetParent(hwnd), WM_COMMAND, IDOK, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void contextMenu(HWND hwnd, POINT point)
+{
+    PrintJobBlock* job = jobOf(hwnd);
+    PreviewState* state = PrnPreviewStateOf(hwnd);
+    if (!job || !state || GetCapture())
+        return;
+    HMENU menu = LoadMenu(ResGetResourceInstance(), MAKEINTRESOURCE(kContextMenu));
+    if (!menu)
+        return;
+    if (HMENU popup = GetSubMenu(menu, 0)) {
+        CheckMenuItem(popup, kCmdShowContents, (job->Flags2 & kShowContents) ? MF_CHECKED : MF_UNCHECKED);
+        CheckMenuItem(popup, kCmdFullRedraw,
+                      state->PrepressOption14 && !state->FullScreen ? MF_CHECKED : MF_UNCHECKED);
+        EnableMenuItem(popup, kCmdFullRedraw, state->FullScreen ? MF_GRAYED : MF_ENABLED);
+        ClientToScreen(hwnd, &point);
+        const UINT chosen = static_cast<UINT>(TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN,
+                                                             point.x, point.y, 0, hwnd, nullptr));
+        if (chosen && IsWindow(hwnd))
+            onCommand(hwnd, chosen);
+    }
+    DestroyMenu(menu);
+}
+
+LRESULT CALLBACK previewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_CREATE:
+        shared().dragCode = 0;
+        return 0;
+    case PrnMsgPreviewAttach:
+        attach(hwnd, reinterpret_cast<PrintJobBlock*>(lParam));
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC hdc = BeginPaint(hwnd, &ps);
+        PrintJobBlock* job = jobOf(hwnd);
+        PreviewState* state = PrnPreviewStateOf(hwnd);
+        if (hdc && job && state && IsWindowVisible(hwnd)) {
+            if (!shared().dragCode)
+                state->Dragging = 0;
+            RECT client;
+            GetClientRect(hwnd, &client);
+            PrnPreviewPaint(hdc, client.right, client.bottom, job, state);
+        }
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_SETCURSOR:
+        return TRUE;
+    case WM_KEYDOWN:
+        if (wParam == VK_SPACE) {
+            PreviewState* state = PrnPreviewStateOf(hwnd);
+            if (state && state->FullScreen)
+                SendMessage(GetParent(hwnd), WM_COMMAND, kCmdFullScreen, 0);
+        }
+        return 0;
+    case WM_MOUSEMOVE:
+        onMouseMove(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        onButtonDown(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, (wParam & MK_SHIFT) != 0);
+        return 0;
+    case WM_LBUTTONUP:
+        onButtonUp(hwnd);
+        return 0;
+    case WM_RBUTTONUP:
+        contextMenu(hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_COMMAND:
+        onCommand(hwnd, LOWORD(wParam));
+        return 0;
+    case WM_DESTROY:
+        delete PrnPreviewStateOf(hwnd);
+        SetWindowLongPtr(hwnd, kStateWord, 0);
+        SetWindowLongPtr(hwnd, kJobWord, 0);
+        return 0;
+    default:
+        return DefWindowProc(hwnd, message, wParam, lParam);
+    }
+}
+
+// The preview window's sheet buttons follow the sheet shown.
+void enableSheetButtons(HWND dialog, const PrintJobBlock* job, const PreviewState* state)
+{
+    const LONG sheets = job->Layout ? job->Layout->SheetCount : 1;
+    EnableWindow(GetDlgItem(dialog, kIdPrevious), state->CurrentSheet > 0);
+    EnableWindow(GetDlgItem(dialog, kIdNext), state->CurrentSheet + 1 < sheets);
+}
+
+INT_PTR CALLBACK previewWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    HWND control = GetDlgItem(dialog, kControlId);
+    switch (message) {
+    case WM_INITDIALOG: {
+        auto* job = reinterpret_cast<PrintJobBlock*>(lParam);
+        SendMessage(control, PrnMsgPreviewAttach, 0, lParam);
+        if (PreviewState* state = PrnPreviewStateOf(control))
+            enableSheetButtons(dialog, job, state);
+        return TRUE;
+    }
+    case WM_COMMAND:
+        switch (LOWORD(wParam)) {
+        case IDOK:
+        case kCmdPrint:
+            EndDialog(dialog, 1);
+            return TRUE;
+        case IDCANCEL:
+            EndDialog(dialog, 0);
+            return TRUE;
+        case kIdPrevious:
+        case kIdNext: {
+            PrintJobBlock* job = jobOf(control);
+            PreviewState* state = PrnPreviewStateOf(control);
+            if (!job || !state)
+                return TRUE;
+            const LONG sheets = job->Layout ? job->Layout->SheetCount : 1;
+            const LONG next = state->CurrentSheet + (LOWORD(wParam) == kIdNext ? 1 : -1);
+            if (next >= 0 && next < sheets) {
+                state->CurrentSheet = next;
+                InvalidateRect(control, nullptr, FALSE);
+            }
+            enableSheetButtons(dialog, job, state);
+            return TRUE;
+        }
+        default:
+            return FALSE;
+        }
+    default:
+        return FALSE;
+    }
+}
+
+} // namespace
+
+int PrnPreviewRegisterClass()
+{
+    HINSTANCE instance = ResGetResourceInstance();
+    WNDCLASS wc{};
+    if (GetClassInfo(instance, kClassName, &wc))
+        return wc.lpfnWndProc == &previewProc ? 1 : 0;
+    wc = WNDCLASS{};
+    wc.lpfnWndProc = &previewProc;
+    wc.cbWndExtra = 2 * static_cast<int>(sizeof(LONG_PTR));
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+    wc.lpszClassName = kClassName;
+    return RegisterClass(&wc) ? 1 : 0;
+}
+
+void PrnPreviewUnregisterClass()
+{
+    UnregisterClass(kClassName, ResGetResourceInstance());
+}
+
+PreviewState* PrnPreviewStateOf(HWND control)
+{
+    return control ? reinterpret_cast<PreviewState*>(GetWindowLongPtr(control, kStateWord)) : nullptr;
+}
+
+LONG PrnPreviewHandleAt(PreviewState* state, POINT point)
+{
+    for (LONG i = 0; i < state->ItemCount; ++i) {
+        const PreviewItem& item = state->Items[static_cast<size_t>(i)];
+        if (!item.IsSelected)
+            continue;
+        for (const PreviewHandle& handle : item.Handles)
+            if (handle.Active && inside(handle.Rect, point))
+                return handle.Code;
+    }
+    return 0;
+}
+
+int PrnPreviewSelectAt(PreviewState* state, POINT point, int toggle)
+{
+    LONG hit = -1;
+    for (LONG i = state->ItemCount - 1; i >= 0 && hit < 0; --i)
+        if (inside(state->Items[static_cast<size_t>(i)].DeviceRect, point))
+            hit = i;
+    bool changed = false;
+    if (!toggle) {
+        for (LONG i = 0; i < state->ItemCount; ++i) {
+            PreviewItem& item = state->Items[static_cast<size_t>(i)];
+            const LONG want = i == hit ? 1 : 0;
+            changed = changed || item.IsSelected != want;
+            item.IsSelected = want;
+        }
+        if (hit >= 0) {
+            changed = changed || state->Selected != hit;
+            state->Selected = hit;
+        } else if (state->Selected >= 0) {
+            state->Selected = -1;
+            changed = true;
+        }
+        return changed ? 1 : 0;
+    }
+    if (hit < 0)
+        return 0;
+    PreviewItem& item = state->Items[static_cast<size_t>(hit)];
+    item.IsSelected = item.IsSelected ? 0 : 1;
+    if (item.IsSelected) {
+        state->Selected = hit;
+    } else if (state->Selected == hit) {
+        state->Selected = -1;
+        for (LONG i = 0; i < state->ItemCount && state->Selected < 0; ++i)
+            if (state->Items[static_cast<size_t>(i)].IsSelected)
+                state->Selected = i;
+    }
+    return 1;
+}
+
+int PrnPreviewDragRect(PrintJobBlock* job, PreviewState* state, LONG code, LONG dx, LONG dy, RECT* out)
+{
+    const RECT& start = state->DragRect; // left, top, width, height
+    const LONG signW = start.right < 0 ? -1 : 1;
+    const LONG signH = start.bottom < 0 ? -1 : 1;
+    const LONG L = start.left, T = start.top, W = std::abs(start.right), H = std::abs(start.bottom);
+    LONG left = L, top = T, width = W, height = H;
+    const bool moves = code == PrnHandleMove;
+    const bool leftEdge = !moves && (code & PrnHandleLeft);
+    const bool rightEdge = !moves && (code & PrnHandleRight);
+    const bool topEdge = !moves && (code & PrnHandleTop);
+    const bool bottomEdge = !moves && (code & PrnHandleBottom);
+    if (moves) {
+        left = L + dx;
+        top = T - dy;
+    }
+    if (rightEdge)
+        width = W + dx;
+    if (leftEdge) {
+        left = L + dx;
+        width = W - dx;
+    }
+    if (bottomEdge)
+        height = H - dy;
+    if (topEdge) {
+        top = T - dy;
+        height = H + dy;
+    }
+    const bool widthChanged = leftEdge || rightEdge;
+    const bool heightChanged = topEdge || bottomEdge;
+    const bool corner = widthChanged && heightChanged;
+    const bool keep = job->LayoutType == 9 || PrnPlaceSelectionState(job, state, 2) != 0;
+    if (!moves && (keep || corner)) {
+        LONG widthFromHeight, heightFromWidth;
+        if (keep) {
+            const LONG naturalW = state->NaturalRect.right - state->NaturalRect.left;
+            const LONG naturalH = state->NaturalRect.bottom - state->NaturalRect.top;
+            widthFromHeight = MulDiv(naturalW, PrnPlacePercent(height, naturalH), 100);
+            heightFromWidth = MulDiv(naturalH, PrnPlacePercent(width, naturalW), 100);
+        } else {
+            widthFromHeight = H == 0 ? width : static_cast<LONG>(double(height) * W / H);
+            heightFromWidth = W == 0 ? height : static_cast<LONG>(double(width) * H / W);
+        }
+        bool widthFollows = !widthChanged;
+        if (widthChanged && heightChanged)
+            widthFollows = widthFromHeight - width < heightFromWidth - height;
+        if (widthFollows) {
+            width = widthFromHeight;
+            if (leftEdge)
+                left = L + W - width;
+        } else {
+            height = heightFromWidth;
+            if (topEdge)
+                top = T + H - height;
+        }
+    }
+    if (!moves) {
+        if (width < kMinimumSize) {
+            width = kMinimumSize;
+            if (leftEdge)
+                left = L + W - width;
+        }
+        if (height < kMinimumSize) {
+            height = kMinimumSize;
+            if (topEdge)
+                top = T + H - height;
+        }
+    }
+    // The image keeps an overlap with the printable area.
+    const LONG printLeft = (job->PaperWidth - job->PrintableWidth) / 2;
+    const LONG printTop = (job->PaperHeight - job->PrintableHeight) / 2;
+    const LONG printRight = printLeft + job->PrintableWidth;
+    const LONG printBottom = printTop + job->PrintableHeight;
+    const bool outside = left < printLeft - width || left > printRight || top < printTop - height || top > printBottom;
+    if (outside) {
+        if (moves) {
+            left = std::clamp(left, printLeft - width, printRight);
+            top = std::clamp(top, printTop - height, printBottom);
+        } else if (keep) {
+            return 0;
+        } else {
+            if (left > printRight) {
+                left = printRight;
+                width = L + W - left;
+            }
+            if (left + width < printLeft)
+                width = printLeft - left;
+            if (top > printBottom) {
+                top = printBottom;
+                height = T + H - top;
+            }
+            if (top + height < printTop)
+                height = printTop - top;
+        }
+    }
+    *out = RECT{left, top, left + width * signW, top + height * signH};
+    return 1;
+}
+
+int PrnPreviewRun(HWND owner, PrintJobBlock* job)
+{
+    if (!job || !PrnPreviewRegisterClass())
+        return 0;
+    const INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(kPreviewTemplate), owner,
+                                          previewWindowProc, reinterpret_cast<LPARAM>(job));
+    return result == 1 ? 1 : 0;
+}
+
+namespace {
+
+// The preview on the print's working copy: its Print asks for the output file of a print to file.
+int previewAndAskFile(HWND owner, PrintJobBlock* work)
+{
+    PrnPreparePageList(work);
+    work->Flags2 |= kShowContents;
+    const int print = PrnPreviewRun(owner, work) && PrnAskOutputFile(owner, work, 0);
+    // FIXME: the print run makes new page entries and scans them again, so placements changed
+    // in the preview do not reach the printout yet.
+    work->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+    return print;
+}
+
+} // namespace
+
+int PrnShowPreview(PrintRequest* request)
+{
+    return PrnRunOnWorkingCopy(request, previewAndAskFile);
+}

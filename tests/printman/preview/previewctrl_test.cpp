@@ -1,0 +1,182 @@
+// The preview control: selection by click and Shift-click, the image rectangle a handle drag
+// gives (sides, corners with and without proportions, the minimum size, the printable area),
+// and drags made with the mouse on the control, also on a mirrored page.
+#include "tests/printman/preview/previewjob.h"
+
+#include "platform/window/window.h"
+#include "platform/window/winuser.h"
+
+namespace previewtest {
+namespace {
+
+class DragRectTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        MakeLetterJob(&m_job, 1);
+        ASSERT_EQ(PrnPreviewAddItem(&m_state, WorldRect{0, 10, 10, 0}, 0, 0), 1);
+        m_state.NaturalRect = RECT{0, 0, 4 * kInch, 3 * kInch};
+        m_state.DragRect = RECT{kInch, kInch, 4 * kInch, 3 * kInch}; // left, top, width, height
+    }
+
+    PrintJobBlock m_job;
+    PreviewState m_state;
+};
+
+TEST_F(DragRectTest, HandlesChangeTheirEdges)
+{
+    struct Case {
+        const char* name;
+        LONG code;
+        DWORD flags;
+        LONG dx, dy;
+        RECT expected;
+    } cases[] = {
+        {"right edge", PrnHandleRight, 0, kInch, 0, {kInch, kInch, 6 * kInch, 4 * kInch}},
+        {"left edge", PrnHandleLeft, 0, kInch, 0, {2 * kInch, kInch, 5 * kInch, 4 * kInch}},
+        {"top edge up", PrnHandleTop, 0, 0, kInch, {kInch, 0, 5 * kInch, 4 * kInch}},
+        {"bottom edge down", PrnHandleBottom, 0, 0, -kInch, {kInch, kInch, 5 * kInch, 5 * kInch}},
+        {"move", PrnHandleMove, 0, kInch, kInch, {2 * kInch, 0, 6 * kInch, 3 * kInch}},
+        // A corner keeps the dragged rectangle's proportions: the side that grows less follows.
+        {"corner", PrnHandleBottomRight, 0, 2 * kInch, -kInch, {kInch, kInch, kInch + 1354666, 5 * kInch}},
+        // With proportions kept the page's own proportions rule (percents of the natural size).
+        {"corner kept", PrnHandleBottomRight, 4, 2 * kInch, -kInch, {kInch, kInch, kInch + 1351280, 5 * kInch}},
+        {"side kept", PrnHandleRight, 4, kInch, 0, {kInch, kInch, 6 * kInch, kInch + 952500}},
+        {"top-left kept keeps the right edge", PrnHandleTopLeft, 4, kInch, -kInch,
+         {5 * kInch - 680720, 2 * kInch, 5 * kInch, 4 * kInch}},
+        {"minimum size", PrnHandleRight, 0, -4 * kInch - 1000, 0, {kInch, kInch, kInch + 2540, 4 * kInch}},
+        {"minimum size on the left keeps the right", PrnHandleLeft, 0, 4 * kInch + 1000, 0,
+         {5 * kInch - 2540, kInch, 5 * kInch, 4 * kInch}},
+        {"a move stops where the image leaves the printable area", PrnHandleMove, 0, -20 * kInch, 0,
+         {kInch / 4 - 4 * kInch, kInch, kInch / 4, 4 * kInch}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_job.Pages[0].EntryFlags = c.flags;
+        RECT out{};
+        ASSERT_EQ(PrnPreviewDragRect(&m_job, &m_state, c.code, c.dx, c.dy, &out), 1);
+        EXPECT_EQ(out.left, c.expected.left);
+        EXPECT_EQ(out.top, c.expected.top);
+        EXPECT_EQ(out.right, c.expected.right);
+        EXPECT_EQ(out.bottom, c.expected.bottom);
+    }
+}
+
+TEST_F(DragRectTest, AResizePastThePrintableAreaShrinksOrWithProportionsIsRefused)
+{
+    // The image reaches beyond the printable right edge (8.25 inches); its left edge is dragged
+    // two inches further right.
+    m_state.DragRect = RECT{7 * kInch, kInch, 4 * kInch, 3 * kInch};
+    RECT out{1, 2, 3, 4};
+    ASSERT_EQ(PrnPreviewDragRect(&m_job, &m_state, PrnHandleLeft, 2 * kInch, 0, &out), 1);
+    EXPECT_EQ(out.left, 33 * kInch / 4);
+    EXPECT_EQ(out.right, 11 * kInch);
+    m_job.Pages[0].EntryFlags = 4;
+    out = RECT{1, 2, 3, 4};
+    EXPECT_EQ(PrnPreviewDragRect(&m_job, &m_state, PrnHandleLeft, 2 * kInch, 0, &out), 0);
+    EXPECT_EQ(out.left, 1);
+}
+
+TEST_F(DragRectTest, ClicksSelectAndShiftToggles)
+{
+    ASSERT_EQ(PrnPreviewAddItem(&m_state, WorldRect{20, 10, 30, 0}, 1, 0), 1);
+    m_state.Items[0].DeviceRect = RECT{0, 0, 10, 10};
+    m_state.Items[1].DeviceRect = RECT{20, 0, 30, 10};
+    m_state.Selected = 0;
+    // A click on the second selects it alone.
+    EXPECT_EQ(PrnPreviewSelectAt(&m_state, POINT{25, 5}, 0), 1);
+    EXPECT_EQ(m_state.Items[0].IsSelected, 0);
+    EXPECT_EQ(m_state.Items[1].IsSelected, 1);
+    EXPECT_EQ(m_state.Selected, 1);
+    EXPECT_EQ(PrnPreviewSelectAt(&m_state, POINT{25, 5}, 0), 0);
+    // Shift-clicking the only selected cell deselects it: none is current.
+    EXPECT_EQ(PrnPreviewSelectAt(&m_state, POINT{25, 5}, 1), 1);
+    EXPECT_EQ(m_state.Items[1].IsSelected, 0);
+    EXPECT_EQ(m_state.Selected, -1);
+    // Shift adds; taking the current one out makes the first still selected current.
+    PrnPreviewSelectAt(&m_state, POINT{5, 5}, 1);
+    PrnPreviewSelectAt(&m_state, POINT{25, 5}, 1);
+    EXPECT_EQ(m_state.Selected, 1);
+    PrnPreviewSelectAt(&m_state, POINT{25, 5}, 1);
+    EXPECT_EQ(m_state.Selected, 0);
+    // A click beside every cell deselects them all.
+    EXPECT_EQ(PrnPreviewSelectAt(&m_state, POINT{15, 5}, 0), 1);
+    EXPECT_EQ(m_state.Items[0].IsSelected, 0);
+    EXPECT_EQ(m_state.Selected, -1);
+}
+
+class PreviewMouseTest : public PreviewJobTest {
+protected:
+    static LPARAM at(POINT p) { return MAKELPARAM(p.x, p.y); }
+    // The control painted once with its one page; the state of the control.
+    PreviewState* Shown()
+    {
+        CreateControl(400, 400);
+        UpdateWindow(m_control);
+        PreviewState* state = State();
+        EXPECT_EQ(state->ItemCount, 1);
+        return state;
+    }
+    LONG World(int pixels) const { return MulDiv(pixels, State()->Mapping.Extent, State()->Mapping.Pixels); }
+    void Drag(POINT from, POINT to)
+    {
+        SendMessage(m_control, WM_LBUTTONDOWN, MK_LBUTTON, at(from));
+        SendMessage(m_control, WM_MOUSEMOVE, MK_LBUTTON, at(to));
+        SendMessage(m_control, WM_LBUTTONUP, 0, at(to));
+    }
+};
+
+TEST_F(PreviewMouseTest, DraggingTheImageMovesItsPlacement)
+{
+    StartJob(1);
+    PreviewState* state = Shown();
+    const RECT before = state->ImageRect;
+    const RECT& r = state->Items[0].DeviceRect;
+    const POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    Drag(centre, POINT{centre.x + 20, centre.y + 10});
+    EXPECT_EQ(state->ImageRect.left, before.left + World(20));
+    EXPECT_EQ(state->ImageRect.top, before.top + World(10));
+    EXPECT_EQ(state->ImageRect.right - state->ImageRect.left, before.right - before.left);
+    EXPECT_EQ(m_job->Pages[0].Placement.left, state->ImageRect.left); // stored in the page
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(state->Dragging, 0);
+}
+
+TEST_F(PreviewMouseTest, OnAMirroredPageTheRightHandleMovesTheLeftEdge)
+{
+    StartJob(1);
+    m_job->Flags2 |= PrnFlag2Mirror;
+    m_job->Pages[0].EntryFlags = 0; // sides are offered without kept proportions
+    PreviewState* state = Shown();
+    const RECT before = state->ImageRect;
+    const RECT& r = state->Items[0].DeviceRect;
+    // The handle on the drawn right edge.
+    const POINT handle{r.right, (r.top + r.bottom) / 2};
+    ASSERT_EQ(PrnPreviewHandleAt(state, handle), PrnHandleRight);
+    Drag(handle, POINT{handle.x + 10, handle.y});
+    EXPECT_EQ(state->ImageRect.right, before.right);
+    EXPECT_EQ(state->ImageRect.left, before.left - World(10));
+}
+
+TEST_F(PreviewMouseTest, AClickBesideTheOnlyPageSelectsNothing)
+{
+    StartJob(1);
+    Shown();
+    SendMessage(m_control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessage(m_control, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    EXPECT_EQ(State()->Items[0].IsSelected, 0);
+    EXPECT_EQ(State()->Selected, -1);
+    EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(PreviewMouseTest, ContentsCommandFlipsThePageImages)
+{
+    StartJob(1);
+    CreateControl(200, 200);
+    const DWORD before = m_job->Flags2;
+    SendMessage(m_control, WM_COMMAND, 20480, 0);
+    EXPECT_EQ(m_job->Flags2 ^ before, 1u << 23);
+}
+
+} // namespace
+} // namespace previewtest

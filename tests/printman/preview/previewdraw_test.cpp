@@ -1,0 +1,217 @@
+// Drawing the preview: the desk, the paper with its folded corner and printable area, the page
+// images at the placement of their pages (one page a sheet and two across), the placeholder, the
+// negative, plates, the handles and the page image cache.
+#include "tests/printman/preview/previewjob.h"
+
+#include "tests/support/canvas.h"
+
+namespace previewtest {
+namespace {
+
+constexpr int kSize = 400;
+constexpr COLORREF kDesk = RGB(128, 128, 128);
+constexpr COLORREF kPaper = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kPlaceholder = RGB(192, 192, 192);
+
+class PreviewDrawTest : public PreviewJobTest {
+protected:
+    void Paint(Canvas& canvas)
+    {
+        PrnPreviewPaint(canvas.dc(), canvas.width(), canvas.height(), m_job, State());
+    }
+    // The pixel of a page-frame world point (the paper centred, y up).
+    COLORREF At(const Canvas& canvas, LONG x, LONG y) const
+    {
+        const POINT p = PrnPreviewToDevice(State()->Mapping, POINT{x, y});
+        return canvas.pixel(p.x, p.y);
+    }
+    // The centre of page n's square where a page entry's placement puts it.
+    POINT SquareCentreOnSheet(int page) const
+    {
+        const PrintPageEntry& entry = m_job->Pages[page - 1];
+        const RECT& p = entry.Placement; // paper frame
+        // The square's centre in the page's bounds, carried to the placement.
+        const LONG bx = (page - 1) * kInch + kInch / 2 - entry.Bounds.left;
+        const LONG by = entry.Bounds.top;
+        const LONG x = p.left + MulDiv(bx, p.right - p.left, entry.Bounds.right - entry.Bounds.left);
+        const LONG y = p.top + MulDiv(by, p.bottom - p.top, entry.Bounds.top - entry.Bounds.bottom);
+        return POINT{x - m_job->PaperWidth / 2, m_job->PaperHeight / 2 - y};
+    }
+};
+
+TEST_F(PreviewDrawTest, MappingFitsTheSheetWithAMargin)
+{
+    StartJob(1);
+    CreateControl(kSize, kSize);
+    const PreviewMapping m = PrnPreviewMapping(m_job, kSize, kSize);
+    // The longer side (11 inches) spans the window less 21/400 of it.
+    const LONG reference = std::max(m_job->PaperWidth, m_job->PaperHeight);
+    EXPECT_EQ(m.Extent, reference + static_cast<LONG>(21.0 / kSize * reference));
+    EXPECT_EQ(PrnPreviewToDevice(m, POINT{0, 0}).x, kSize / 2);
+    const POINT top = PrnPreviewToDevice(m, POINT{0, m_job->PaperHeight / 2});
+    EXPECT_NEAR(top.y, kSize / 2 - kSize / 2 * reference / m.Extent, 1);
+    m_job->Flags2 |= PrnFlag2Mirror;
+    EXPECT_EQ(PrnPreviewToDevice(PrnPreviewMapping(m_job, kSize, kSize), POINT{kInch, 0}).x,
+              kSize - PrnPreviewToDevice(m, POINT{kInch, 0}).x);
+}
+
+TEST_F(PreviewDrawTest, OnePageSheetShowsPaperFoldAndThePageAtItsPlacement)
+{
+    StartJob(1);
+    CreateControl(kSize, kSize);
+    m_job->Flags2 |= 1u << 23; // page contents
+    Canvas canvas(kSize, kSize);
+    Paint(canvas);
+    const LONG halfW = m_job->PaperWidth / 2, halfH = m_job->PaperHeight / 2;
+    EXPECT_EQ(canvas.pixel(2, 2), kDesk);
+    EXPECT_EQ(At(canvas, -halfW + kInch / 4, -halfH + kInch / 4), kPaper);
+    // The folded corner is cut off the paper: the desk shows at the paper's corner point.
+    EXPECT_EQ(At(canvas, halfW - kInch / 20, halfH - kInch / 20), kDesk);
+    EXPECT_EQ(At(canvas, -halfW + kInch / 20, halfH - kInch / 20), kPaper);
+    const POINT centre = SquareCentreOnSheet(1);
+    EXPECT_EQ(At(canvas, centre.x, centre.y), kPageColours[0]);
+    EXPECT_EQ(At(canvas, centre.x - kInch, centre.y), kPaper);
+    // The page's item carries its placement on the sheet, selected, with black corner handles.
+    ASSERT_EQ(State()->ItemCount, 1);
+    const PreviewItem& item = State()->Items[0];
+    EXPECT_EQ(item.IsSelected, 1);
+    const RECT& r = item.DeviceRect;
+    EXPECT_EQ(canvas.pixel(r.left, r.top), kBlack);
+    EXPECT_EQ(canvas.pixel(r.right, r.bottom), kBlack);
+    if (m_job->PrintableWidth < m_job->PaperWidth) {
+        // The printable area's left side is dotted.
+        const POINT a = PrnPreviewToDevice(State()->Mapping, POINT{-m_job->PrintableWidth / 2, 0});
+        int black = 0;
+        for (int y = a.y - 20; y < a.y + 20; ++y)
+            black += canvas.pixel(a.x, y) == kBlack;
+        EXPECT_GT(black, 5);
+        EXPECT_LT(black, 40);
+    }
+}
+
+TEST_F(PreviewDrawTest, WithoutContentsAPageIsACrossedPlaceholder)
+{
+    StartJob(1);
+    CreateControl(kSize, kSize);
+    Canvas canvas(kSize, kSize);
+    Paint(canvas);
+    EXPECT_EQ(m_client.drawn, 1); // the scan only: no image was rendered
+    const RECT& r = State()->Items[0].DeviceRect;
+    EXPECT_EQ(canvas.pixel((r.left + r.right) / 2, r.top + (r.bottom - r.top) / 4), kPlaceholder);
+    EXPECT_EQ(canvas.pixel(r.left + 1, r.top + 1), kBlack); // diagonal from the corner
+}
+
+TEST_F(PreviewDrawTest, TwoAcrossPutsEachPageInItsCell)
+{
+    StartJob(2, 2, 1);
+    CreateControl(kSize, kSize);
+    m_job->Flags2 |= 1u << 23;
+    Canvas canvas(kSize, kSize);
+    Paint(canvas);
+    ASSERT_EQ(State()->ItemCount, 2);
+    const WorldRect& pageRect = m_job->PageRect;
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const PreviewItem& item = State()->Items[i];
+        EXPECT_EQ(item.Page, i);
+        // The page rectangle is mapped onto the cell: the centre of page n's square, at
+        // (n - 0.5 inch, 0) on its page, lands at the same place of the cell.
+        const WorldRect& cell = item.CellRect;
+        const LONG x = cell.left + MulDiv(i * kInch + kInch / 2 - pageRect.left, cell.right - cell.left,
+                                          pageRect.right - pageRect.left);
+        const LONG y = cell.top - MulDiv(pageRect.top, cell.top - cell.bottom, pageRect.top - pageRect.bottom);
+        EXPECT_EQ(At(canvas, x, y), kPageColours[i]);
+        // Nothing of the other page is inside the cell (its dotted outline aside).
+        int other = 0;
+        const RECT& r = item.DeviceRect;
+        for (int py = r.top + 2; py < r.bottom - 2; ++py)
+            for (int px = r.left + 2; px < r.right - 2; ++px)
+                other += canvas.pixel(px, py) == kPageColours[1 - i];
+        EXPECT_EQ(other, 0);
+    }
+    EXPECT_LE(State()->Items[0].DeviceRect.right, State()->Items[1].DeviceRect.left);
+    // A multi-page sheet offers only the marker corners.
+    for (const PreviewHandle& h : State()->Items[0].Handles)
+        EXPECT_EQ(h.Active, h.Code >= PrnHandleMarkBottomRight ? 1 : 0) << h.Code;
+}
+
+TEST_F(PreviewDrawTest, TheNextSheetShowsItsPageAtItsOwnPlacement)
+{
+    StartJob(2);
+    CreateControl(kSize, kSize);
+    m_job->Flags2 |= 1u << 23;
+    Canvas canvas(kSize, kSize);
+    Paint(canvas);
+    const RECT first = m_job->Pages[0].Placement;
+    State()->CurrentSheet = 1;
+    Paint(canvas);
+    EXPECT_EQ(State()->CurrentEntry, 1);
+    const RECT& second = m_job->Pages[1].Placement;
+    EXPECT_EQ(State()->ImageRect.left, second.left);
+    EXPECT_EQ(State()->ImageRect.top, second.top);
+    EXPECT_EQ(m_job->Pages[0].Placement.left, first.left); // the first page keeps its own
+    const POINT centre = SquareCentreOnSheet(2);
+    EXPECT_EQ(At(canvas, centre.x, centre.y), kPageColours[1]);
+}
+
+TEST_F(PreviewDrawTest, ContentLeftOutOfThePrintIsLeftOutOfThePreview)
+{
+    StartJob(1);
+    CreateControl(kSize, kSize);
+    m_job->Flags2 |= 1u << 23;
+    m_job->Flags3 |= 1u << 21; // no vector shapes
+    Canvas canvas(kSize, kSize);
+    Paint(canvas);
+    const POINT centre = SquareCentreOnSheet(1);
+    EXPECT_EQ(At(canvas, centre.x, centre.y), kPaper);
+}
+
+TEST_F(PreviewDrawTest, NegativeInvertsThePaperButNotTheDesk)
+{
+    StartJob(1);
+    CreateControl(kSize, kSize);
+    m_job->Flags2 |= PrnFlag2Negative;
+    Canvas canvas(kSize, kSize);
+    Paint(canvas);
+    EXPECT_EQ(canvas.pixel(2, 2), kDesk);
+    EXPECT_EQ(At(canvas, -m_job->PaperWidth / 2 + kInch / 4, -m_job->PaperHeight / 2 + kInch / 4), kBlack);
+}
+
+TEST_F(PreviewDrawTest, PageImagesAreCachedPerPlate)
+{
+    StartJob(1);
+    CreateControl(kSize, kSize);
+    m_job->Flags2 |= 1u << 23;
+    Canvas canvas(kSize, kSize);
+    const int scanned = m_client.drawn;
+    Paint(canvas);
+    Paint(canvas);
+    EXPECT_EQ(m_client.drawn, scanned + 1);
+    const POINT centre = SquareCentreOnSheet(1);
+    EXPECT_EQ(At(canvas, centre.x, centre.y), kPageColours[0]);
+    // The magenta plate in its own colour: red has magenta, so the square shows magenta.
+    m_job->PreviewPlateMode = 1;
+    m_job->PreviewPlate = 1;
+    Paint(canvas);
+    EXPECT_EQ(m_client.drawn, scanned + 2);
+    const COLORREF plate = At(canvas, centre.x, centre.y);
+    EXPECT_NE(plate, kPageColours[0]);
+    EXPECT_GT(GetBValue(plate), 128);
+    EXPECT_GT(GetRValue(plate), 128);
+    // The cyan plate has nothing of red.
+    m_job->PreviewPlate = 0;
+    Paint(canvas);
+    EXPECT_EQ(At(canvas, centre.x, centre.y), kPaper);
+    EXPECT_EQ(m_client.drawn, scanned + 3);
+    // Back to a plate already shown and to the composite: both cached.
+    m_job->PreviewPlate = 1;
+    Paint(canvas);
+    m_job->PreviewPlateMode = 5;
+    m_job->PreviewPlate = 100;
+    Paint(canvas);
+    EXPECT_EQ(m_client.drawn, scanned + 4);
+}
+
+} // namespace
+} // namespace previewtest

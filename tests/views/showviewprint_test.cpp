@@ -1,0 +1,154 @@
+// The print commands of the running program's views: File > Print from the outline view prints
+// the outline of a three-slide presentation to the PostScript-file printer, rendered by
+// Ghostscript: the titles, the slide numbers and the rule appear where the outline's pagination
+// puts them. The print preview command prints only when its window is left with Print.
+#include "tests/app/fileprinterapptest.h"
+
+#include "app/appids.h"
+#include "document/drawobjectframe.h"
+#include "document/grouppageframe.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "document/slideframe.h"
+#include "objects/placeholdertext.h"
+#include "foundation/res.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/system/paths.h"
+#include "platform/window/testhooks.h"
+#include "printman/printrequest.h"
+#include "tests/support/program.h"
+#include "views/outlinetext.h"
+#include "views/outlineview.h"
+#include "views/showview.h"
+#include "views/viewids.h"
+
+#include <filesystem>
+
+using testing_support::RenderedPage;
+
+namespace {
+
+constexpr int kDpi = 100;
+constexpr LONG kInch = 254000;
+
+class ViewPrintCommandTest : public FilePrinterAppTest {
+protected:
+    static void setTitle(CPageFrame* slide, const char* title)
+    {
+        if (CTextObject* text = COutlineText::TextOf(slide->GetTitleFrame())) {
+            text->SetText(title);
+            return;
+        }
+        auto* text = new CTitleTextObject(WorldRect{-1000000, 800000, 1000000, 500000});
+        text->SetText(title);
+        auto* frame = new CDrawObjectFrame(text);
+        WorldRect at{-1000000, 800000, 1000000, 500000};
+        frame->SetRectAtTime(&at, nullptr);
+        slide->InsertChild(frame, nullptr, 1);
+        frame->Release();
+    }
+
+    // Whether some pixel of the world box (left, top, right, bottom on the page) is dark.
+    static bool darkIn(const RenderedPage& page, LONG left, LONG top, LONG right, LONG bottom)
+    {
+        const int x0 = page.width / 2 + MulDiv(left, kDpi, kInch);
+        const int x1 = page.width / 2 + MulDiv(right, kDpi, kInch);
+        const int y0 = page.height / 2 - MulDiv(top, kDpi, kInch);
+        const int y1 = page.height / 2 - MulDiv(bottom, kDpi, kInch);
+        for (int y = std::max(y0, 0); y <= std::min(y1, page.height - 1); ++y)
+            for (int x = std::max(x0, 0); x <= std::min(x1, page.width - 1); ++x) {
+                const unsigned p = page.pixel(x, y);
+                if (((p >> 16) & 255) < 128 && ((p >> 8) & 255) < 128 && (p & 255) < 128)
+                    return true;
+            }
+        return false;
+    }
+};
+
+TEST_F(ViewPrintCommandTest, ThreeSlideOutlinePrintsTitlesNumbersAndRule)
+{
+    ASSERT_TRUE(Start());
+    Command(ID_NEW_PRESENTATION);
+    CView* first = MainFrame()->GetActiveChildView();
+    ASSERT_NE(first, nullptr);
+    auto* doc = dynamic_cast<CShowDoc*>(first->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    while (doc->GetSlideCount() < 3)
+        ASSERT_TRUE(doc->AddFrameToGroup(new CSlideFrame, doc->GetSlideGroup(), nullptr));
+    const char* titles[3] = {"Harbour", "Lighthouse", "Mooring"};
+    for (int i = 0; i < 3; ++i)
+        setTitle(doc->GetSlide(i), titles[i]);
+    Command(ID_VIEW_OUTLINE);
+    ASSERT_NE(dynamic_cast<COutlineView*>(MainFrame()->GetActiveChildView()), nullptr);
+
+    std::string out = HostPath("outline.ps");
+    TypeNameInNextFileDialog(platform::PathFromHost(out).c_str());
+    Command(ID_FILE_PRINT);
+    ASSERT_TRUE(std::filesystem::exists(out));
+    ASSERT_EQ(testing_support::CountPostScriptPages(out), 1);
+    RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, &page, &messages)) << messages;
+
+    // The same pagination on the printer's paper says where everything is.
+    PrintRequest* request = PrnRequestCreate();
+    ASSERT_NE(request, nullptr);
+    const SIZE paper{request->Job->PaperWidth, request->Job->PaperHeight};
+    PrnRequestFree(request);
+    EXPECT_NEAR(page.width, MulDiv(paper.cx, kDpi, kInch), 1);
+    COutlineText outline(doc);
+    ASSERT_EQ(outline.Paginate(paper), 1);
+    const OutlinePrintPage* record = outline.GetPrintPage(0);
+    ASSERT_EQ(record->numberPositions.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const LONG baseline = record->numberPositions[i];
+        // The slide number in its column and the title one inch from the left edge.
+        EXPECT_TRUE(darkIn(page, record->numberX, baseline + kInch / 8, record->ruleX - kInch / 50, baseline))
+            << "number " << i + 1;
+        EXPECT_TRUE(darkIn(page, record->textOrigin.x, baseline + kInch / 8, record->textOrigin.x + kInch,
+                           baseline))
+            << titles[i];
+    }
+    // The rule runs beside the text, and nothing is printed below the text.
+    const LONG ruleMiddle = record->ruleX + 1984;
+    EXPECT_TRUE(darkIn(page, ruleMiddle, (record->textTop + record->textBottom) / 2, ruleMiddle,
+                       (record->textTop + record->textBottom) / 2));
+    EXPECT_FALSE(darkIn(page, -paper.cx / 2, record->textBottom - kInch / 10, paper.cx / 2, -paper.cy / 2));
+    EXPECT_FALSE(darkIn(page, -paper.cx / 2, paper.cy / 2, paper.cx / 2, record->textTop + kInch / 10));
+    EXPECT_EQ(Exit(), 0);
+}
+
+TEST_F(ViewPrintCommandTest, PreviewPrintsOnlyWhenLeftWithPrint)
+{
+    constexpr UINT kPreviewWindow = 12320;
+    constexpr UINT kProgramName = 528;
+    ASSERT_TRUE(Start());
+    Command(ID_NEW_PRESENTATION);
+    auto* view = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(AddRedRectangle(view, WorldRect{-1000000, 700000, 0, 0}), nullptr);
+    // The slides are wider than high: the paper is turned when asked.
+    platform::WinTestAnswerMessageBox(ResLoadString(kProgramName), IDYES);
+
+    // Closed: nothing is asked and nothing printed.
+    platform::WinTestAnswerDialog(kPreviewWindow, 0);
+    Command(ID_FILE_PRINT_PREVIEW);
+    auto printouts = [this] {
+        int n = 0;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(m_hostDir))
+            n += entry.path().extension() == ".ps";
+        return n;
+    };
+    EXPECT_EQ(printouts(), 0);
+
+    platform::WinTestAnswerDialog(kPreviewWindow, 1);
+    const std::string printed = HostPath("printed.ps");
+    TypeNameInNextFileDialog(platform::PathFromHost(printed).c_str());
+    Command(ID_FILE_PRINT_PREVIEW);
+    ASSERT_TRUE(std::filesystem::exists(printed));
+    EXPECT_EQ(testing_support::CountPostScriptPages(printed), 1);
+    EXPECT_EQ(printouts(), 1);
+    EXPECT_EQ(Exit(), 0);
+}
+
+} // namespace

@@ -1,0 +1,38 @@
+// The preview sink (device type 20): the display sink on the preview's draw context, with the
+// printer's plate mapping always on for the plate the print preview shows. The preview fills its
+// client record for the plate it shows before it opens the pipeline.
+#pragma once
+
+#include "udx/prnglue/printersink.h"
+
+// The plates the preview can show (the job's PreviewPlate): 0 cyan, 1 magenta, 2 yellow, 3 black,
+// 4 the spot plate; any other value shows the composite.
+enum : int { UdxPreviewSpotPlate = 4, UdxPreviewComposite = 100 };
+
+// The client data of device type 20. `printer` is what the plate mapping reads; it points at
+// `plateFlags` and `plate` of the same record, so the record must stay where it was prepared
+// until the pipeline closes.
+struct PreviewSinkClient {
+    PrinterSinkClient printer;
+    DWORD plateFlags = 0;
+    ColorValue plate{};
+};
+
+// Prepares the client for `plate`: a process plate (0 to 3) is the plate of that process colour,
+// the spot plate is `spot` (a spot colour value; without one the spot plate shows nothing of the
+// process colours and only spot colours of ink 0), anything else the composite. Plates show in
+// their own colour unless `monochrome`. flags2 and flags3 are the job's flag words, read at every
+// operation as the printer sink reads them.
+void UdxPreviewSinkPrepare(PreviewSinkClient* client, int plate, int monochrome, const ColorValue* spot,
+                           const DWORD* flags2, const DWORD* flags3, ColorContext* colorContext,
+                           GduDrawContext* drawContext);
+
+class WUdxPreviewSink : public WUdxPrinterSink {
+public:
+    WUdxPreviewSink(WUdxStage* head, PreviewSinkClient* client);
+
+    // The display's answers: the preview culls, keeps sub-pixel vectors and has no band.
+    int IsRectVisible(const POINT* a, const POINT* b) override;
+    int WorldVectorToDevice(POINT* a, POINT* b) override;
+    int SetMapping(const UdxMapping* mapping) override;
+};
