@@ -1,9 +1,14 @@
 #include "app/showmdichildwnd.h"
 
+#include "app/appids.h"
 #include "app/mainframe.h"
 #include "app/preferencesstore.h"
 #include "app/vistellestatusbar.h"
 #include "bars/toolbar/barmodule.h"
+#include "dialogs/insertslidewizard.h"
+#include "dialogs/pagesetupsheet.h"
+#include "document/showdoc.h"
+#include "foundation/res.h"
 #include "platform/framework/app.h"
 #include "platform/framework/doctemplate.h"
 #include "platform/framework/msgmap.h"
@@ -11,6 +16,7 @@
 #include "views/backgroundview.h"
 #include "views/masterview.h"
 #include "views/pageview.h"
+#include "views/viewids.h"
 
 #include <cstdlib>
 
@@ -41,6 +47,8 @@ BEGIN_MESSAGE_MAP(CShowMDIChildWnd, CMDIChildWnd)
     ON_WM_CREATE()
     ON_WM_DESTROY()
     ON_WM_MDIACTIVATE()
+    ON_COMMAND(ID_PAGE_SETUP, OnPageSetup)
+    ON_COMMAND(ID_INSERT_SLIDES, OnInsertSlides)
 END_MESSAGE_MAP()
 
 CShowMDIChildWnd::CShowMDIChildWnd() = default;
@@ -143,4 +151,27 @@ void CShowMDIChildWnd::OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* p
     // The status bar names the kind of the view that became active.
     if (bActivate && pMainFrame != nullptr && pMainFrame->GetStatusBar() != nullptr)
         pMainFrame->GetStatusBar()->SetViewName(GetActiveView());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page setup and inserting slides
+
+void CShowMDIChildWnd::OnPageSetup()
+{
+    auto* pView = dynamic_cast<CPageView*>(GetActiveView());
+    CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr;
+    if (!pDoc)
+        return;
+    pView->SendMessage(WM_COMMAND, ID_SELECT_TOOL, 0);
+    CPageSetupSheet sheet(pView);
+    sheet.SetFormats(pDoc->GetPageFormats(), pDoc->GetSlideFormat(), pDoc->GetSpeakerNoteFormat(),
+                     pDoc->GetHandoutFormat(), pDoc->GetSlideFormat());
+    if (sheet.DoModal() == IDOK)
+        pDoc->UpdateAllViews(nullptr, CShowView::HintPageFormats);
+}
+
+void CShowMDIChildWnd::OnInsertSlides()
+{
+    CInsertSlideWizard wizard(ResLoadString(CInsertSlideWizard::IDS_CAPTION), GetActiveView());
+    wizard.DoModal();
 }

@@ -1,7 +1,8 @@
 // CShowMDIChildWnd: the frame of every presentation window inside the main frame. It puts the
 // view into the desktop page window its kind needs, remembers the show state (normal or
 // maximised) of the last presentation window across sessions, and remembers per window which
-// tool bars were visible, so that switching windows brings each window's bars back.
+// tool bars were visible, so that switching windows brings each window's bars back. It runs
+// the page setup sheet and the insert-slide wizard for its view.
 #pragma once
 
 #include "app/desktoppageview.h"
@@ -27,6 +28,11 @@ protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnDestroy();
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+    // The page setup sheet over the presentation's page formats, for a page view, with the
+    // view's pick tool made current first; OK updates the views with the page-format hint.
+    void OnPageSetup();
+    // The insert-slide wizard, which inserts the slides itself when it is finished.
+    void OnInsertSlides();
 
     DECLARE_MESSAGE_MAP()
 

@@ -1,0 +1,302 @@
+// The presentation wizard opened by its command in the running program: its two pages, the
+// kind chosen by Finish or a double click, and the template presentation of that kind opened
+// as an unnamed, modified copy; Cancel and Finish without a choice open nothing. The
+// insert-slide wizard of the views: slides inserted before or after the current one in one
+// undo step, the last choice remembered, typed counts corrected.
+#include "tests/app/apptestsupport.h"
+#include "tests/dialogs/dialogshot.h"
+
+#include "app/appids.h"
+#include "controls/nbx.h"
+#include "dialogs/insertslidewizard.h"
+#include "dialogs/presentationwizard.h"
+#include "dialogs/wizardbitmap.h"
+#include "document/grouppageframe.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "document/slideframe.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/system/paths.h"
+#include "platform/window/testhooks.h"
+#include "tests/views/viewcmdtest.h"
+#include "views/showview.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kFileNew = 33040;
+
+std::string nameOf(const CPageFrame* pPage)
+{
+    CString name;
+    pPage->GetName(name);
+    return static_cast<LPCSTR>(name);
+}
+
+class PresentationWizardTest : public ShowAppTest {
+protected:
+    void SetUp() override
+    {
+        ShowAppTest::SetUp();
+        ASSERT_TRUE(Start());
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        if (!m_template.empty())
+            std::filesystem::remove(m_template, error);
+        ShowAppTest::TearDown();
+    }
+    // Saves a presentation with named slides after the first as the training course's
+    // template, in the templates folder of the program directory, and closes it.
+    void MakeTrainingTemplate(const std::vector<std::string>& names)
+    {
+        Command(kFileNew);
+        auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(pView, nullptr);
+        CShowDoc* pDoc = pView->GetDocument();
+        for (const std::string& name : names) {
+            pDoc->AddFrameToGroup(new CSlideFrame, pDoc->GetSlideGroup(), nullptr);
+            pDoc->GetSlide(pDoc->GetSlideCount() - 1)->SetName(name.c_str());
+        }
+        const std::string folder = std::string(VISTELLE_BIN_DIR) + "/wizard";
+        std::filesystem::create_directories(folder);
+        m_template = folder + "/training.vst";
+        ASSERT_TRUE(pDoc->OnSaveDocument(platform::PathFromHost(m_template).c_str()));
+        Command(ID_FILE_CLOSE);
+        ASSERT_EQ(MainFrame()->GetActiveChildView(), nullptr);
+    }
+    // Runs the wizard; the step gets it on its first page.
+    void RunWizard(std::function<void(CPresentationWizard&)> step)
+    {
+        RunInNextDialog([step](HWND hWizard) {
+            auto* pWizard = dynamic_cast<CPresentationWizard*>(CWnd::FromHandlePermanent(hWizard));
+            ASSERT_NE(pWizard, nullptr);
+            step(*pWizard);
+        });
+        Command(ID_PRESENTATION_WIZARD);
+    }
+    static HWND TypeList(CPresentationWizard& wizard)
+    {
+        return ::GetDlgItem(wizard.GetTypePage()->m_hWnd, CWizardVstType::IDC_TYPES);
+    }
+    static void Next(CPresentationWizard& wizard) { wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_NEXT, 0); }
+    static void Back(CPresentationWizard& wizard) { wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_BACK, 0); }
+    static void Finish(CPresentationWizard& wizard)
+    {
+        wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_FINISH, 0);
+    }
+
+    std::string m_template;
+};
+
+TEST_F(PresentationWizardTest, FinishOpensAnUnnamedModifiedCopyOfTheChosenTemplate)
+{
+    MakeTrainingTemplate({"Agenda", "Exercises"});
+    std::vector<std::string> kinds;
+    RunWizard([&](CPresentationWizard& wizard) {
+        EXPECT_EQ(wizard.GetCurrentIndex(), 0);
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(wizard.m_hWnd, COrvexWizard::ID_NEXT)));
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(wizard.m_hWnd, COrvexWizard::ID_FINISH)));
+        HWND hWelcome = wizard.GetPage(0)->m_hWnd;
+        ExpectDrawnAsTemplate(hWelcome, "wizard-welcome", {{kWizardBitmapPlaceholder, {6, 6, 54, 108}}});
+        Next(wizard);
+        HWND hList = TypeList(wizard);
+        for (int i = 0; i < 6; ++i) {
+            char text[64] = {};
+            ::SendMessage(hList, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            kinds.emplace_back(text);
+            EXPECT_EQ(::SendMessage(hList, LB_GETITEMDATA, static_cast<WPARAM>(i), 0),
+                      static_cast<LRESULT>(CWizardVstType::kTypes[i]));
+        }
+        EXPECT_EQ(::SendMessage(hList, LB_GETCURSEL, 0, 0), LB_ERR) << "nothing chosen at first";
+        EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(wizard.m_hWnd, COrvexWizard::ID_FINISH)));
+        ExpectDrawnAsTemplate(wizard.GetTypePage()->m_hWnd, "wizard-type",
+                              {{kWizardBitmapPlaceholder, {6, 6, 54, 108}}, {CWizardVstType::IDC_TYPES, {70, 20, 164, 94}}});
+        ::SendMessage(hList, LB_SETCURSEL, 2, 0);
+        Finish(wizard);
+    });
+    ASSERT_EQ(kinds.size(), 6u);
+    EXPECT_EQ(kinds[2], "Training course");
+
+    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr) << "the template was opened";
+    CShowDoc* pDoc = pView->GetDocument();
+    ASSERT_EQ(pDoc->GetSlideCount(), 3);
+    EXPECT_EQ(nameOf(pDoc->GetSlide(1)), "Agenda");
+    EXPECT_EQ(nameOf(pDoc->GetSlide(2)), "Exercises");
+    EXPECT_TRUE(pDoc->GetPathName().IsEmpty()) << "saving asks for a name";
+    EXPECT_STREQ(pDoc->GetTitle(), "Presentation");
+    EXPECT_TRUE(pDoc->IsModified());
+}
+
+TEST_F(PresentationWizardTest, DoubleClickChoosesBackAndNextKeepTheListAndCancelOrNoChoiceOpenNothing)
+{
+    MakeTrainingTemplate({"Only"});
+    const struct {
+        const char* name;
+        std::function<void(CPresentationWizard&)> step;
+        bool bOpens;
+    } runs[] = {
+        {"cancel on the type page",
+         [](CPresentationWizard& wizard) {
+             Next(wizard);
+             ::SendMessage(TypeList(wizard), LB_SETCURSEL, 2, 0);
+             wizard.SendMessage(WM_COMMAND, IDCANCEL, 0);
+         },
+         false},
+        {"finish with nothing chosen",
+         [](CPresentationWizard& wizard) {
+             Next(wizard);
+             Finish(wizard);
+         },
+         false},
+        {"back and next keep the list; a double click finishes",
+         [](CPresentationWizard& wizard) {
+             Next(wizard);
+             Back(wizard);
+             Next(wizard);
+             HWND hList = TypeList(wizard);
+             EXPECT_EQ(::SendMessage(hList, LB_GETCOUNT, 0, 0), 6);
+             ::SendMessage(hList, LB_SETCURSEL, 2, 0);
+             wizard.GetTypePage()->SendMessage(WM_COMMAND, MAKEWPARAM(CWizardVstType::IDC_TYPES, LBN_DBLCLK),
+                                               reinterpret_cast<LPARAM>(hList));
+         },
+         true},
+    };
+    for (const auto& run : runs) {
+        RunWizard(run.step);
+        EXPECT_EQ(MainFrame()->GetActiveChildView() != nullptr, run.bOpens) << run.name;
+    }
+}
+
+TEST(PresentationWizardResultTest, EachKindNamesItsTemplateAndNothingElseDoes)
+{
+    const struct {
+        INT_PTR nResult;
+        UINT nFile;
+    } rows[] = {{3164, 3168}, {3165, 3169}, {3173, 3170}, {3174, 3171}, {3175, 3172},
+                {3177, 3178}, {IDCANCEL, 0},  {-1, 0},      {3176, 0}};
+    for (const auto& row : rows)
+        EXPECT_EQ(CPresentationWizard::TemplateFileOf(row.nResult), row.nFile) << row.nResult;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The insert-slide wizard
+
+namespace {
+
+class InsertSlideWizardTest : public ShowAppTest {
+protected:
+    void SetUp() override
+    {
+        ShowAppTest::SetUp();
+        ASSERT_TRUE(Start());
+        Command(kFileNew);
+        auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(pView, nullptr);
+        m_pDoc = pView->GetDocument();
+        // Three named slides, the second current.
+        m_pDoc->GetSlide(0)->SetName("one");
+        for (const char* name : {"two", "three"}) {
+            m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+            m_pDoc->GetSlide(m_pDoc->GetSlideCount() - 1)->SetName(name);
+        }
+    }
+    std::vector<std::string> names() const
+    {
+        std::vector<std::string> result;
+        for (int i = 0; i < m_pDoc->GetSlideCount(); ++i)
+            result.emplace_back(nameOf(m_pDoc->GetSlide(i)));
+        return result;
+    }
+    // Runs the wizard on slide nCurrent; the step gets its page.
+    void RunWizard(int nCurrent, std::function<void(CInsertSlideWizard&, HWND)> step)
+    {
+        m_pDoc->SelectSlide(nCurrent);
+        RunInNextDialog([step](HWND hWizard) {
+            auto* pWizard = dynamic_cast<CInsertSlideWizard*>(CWnd::FromHandlePermanent(hWizard));
+            ASSERT_NE(pWizard, nullptr);
+            step(*pWizard, pWizard->GetInsertPage()->m_hWnd);
+        });
+        Command(ID_INSERT_SLIDES);
+    }
+
+    CShowDoc* m_pDoc = nullptr;
+};
+
+TEST_F(InsertSlideWizardTest, FinishInsertsTheCountBeforeOrAfterInOneUndoStep)
+{
+    const struct {
+        const char* name;
+        int nCurrent;
+        bool bBefore;
+        const char* typed;
+        std::vector<std::string> expected;
+    } cases[] = {
+        {"two after the second", 1, false, "2", {"one", "two", "", "", "three"}},
+        {"one before the second", 1, true, "1", {"one", "", "two", "three"}},
+        {"before the first: at the start", 0, true, "1", {"", "one", "two", "three"}},
+    };
+    for (const auto& c : cases) {
+        RunWizard(c.nCurrent, [&](CInsertSlideWizard& wizard, HWND hPage) {
+            if (&c == &cases[0])
+                ExpectDrawnAsTemplate(hPage, "insert-slides",
+                                      {{kWizardBitmapPlaceholder, {6, 6, 54, 108}},
+                                       {CInsertSlidesPage::IDC_COUNT, {144, 8, 44, 13}},
+                                       {CInsertSlidesPage::IDC_BEFORE, {70, 48, 160, 10}}});
+            TypeInNumbox(hPage, CInsertSlidesPage::IDC_COUNT, c.typed);
+            ::SendDlgItemMessage(hPage, c.bBefore ? CInsertSlidesPage::IDC_BEFORE : CInsertSlidesPage::IDC_AFTER,
+                                 BM_CLICK, 0, 0);
+            wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_FINISH, 0);
+        });
+        EXPECT_EQ(names(), c.expected) << c.name;
+        EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), CInsertSlideWizard::IDS_UNDO_NEW_SLIDE) << c.name;
+        m_pDoc->Undo(nullptr);
+        EXPECT_EQ(names(), (std::vector<std::string>{"one", "two", "three"})) << c.name;
+    }
+}
+
+TEST_F(InsertSlideWizardTest, TheLastChoiceComesBackAndCancelInsertsNothing)
+{
+    RunWizard(1, [](CInsertSlideWizard& wizard, HWND hPage) {
+        EXPECT_EQ(NbxGetValue(hPage, CInsertSlidesPage::IDC_COUNT, UNIT_LAST), 1.0) << "a new presentation: 1";
+        EXPECT_EQ(::IsDlgButtonChecked(hPage, CInsertSlidesPage::IDC_AFTER), BST_CHECKED) << "and after";
+        TypeInNumbox(hPage, CInsertSlidesPage::IDC_COUNT, "3");
+        ::SendDlgItemMessage(hPage, CInsertSlidesPage::IDC_BEFORE, BM_CLICK, 0, 0);
+        wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_FINISH, 0);
+    });
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 6);
+    RunWizard(1, [](CInsertSlideWizard& wizard, HWND hPage) {
+        EXPECT_EQ(NbxGetValue(hPage, CInsertSlidesPage::IDC_COUNT, UNIT_LAST), 3.0);
+        EXPECT_EQ(::IsDlgButtonChecked(hPage, CInsertSlidesPage::IDC_BEFORE), BST_CHECKED);
+        wizard.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(m_pDoc->GetSlideCount(), 6);
+}
+
+TEST_F(InsertSlideWizardTest, CountsTypedOutsideTheRangeAreCorrectedWithABeep)
+{
+    const struct {
+        const char* typed;
+        double shown;
+        bool bBeep;
+    } rows[] = {{"0", 1, true}, {"", 1, true}, {"1001", 1000, true}, {"-5", 1, true}, {"12", 12, false}};
+    RunWizard(1, [&](CInsertSlideWizard& wizard, HWND hPage) {
+        for (const auto& row : rows) {
+            const size_t nBeeps = platform::WinTestBeeps().size();
+            TypeInNumbox(hPage, CInsertSlidesPage::IDC_COUNT, row.typed);
+            EXPECT_EQ(NbxGetValue(hPage, CInsertSlidesPage::IDC_COUNT, UNIT_LAST), row.shown) << '"' << row.typed << '"';
+            EXPECT_EQ(platform::WinTestBeeps().size() > nBeeps, row.bBeep) << '"' << row.typed << '"';
+        }
+        wizard.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+}
+
+} // namespace
