@@ -9,6 +9,7 @@
 #include "printman/reslist.h"
 #include "printman/router.h"
 #include "printman/sheetlayout.h"
+#include "printman/ui/jobinfo.h"
 #include "printman/ui/progress.h"
 #include "udx/prnglue/printersink.h"
 #include "udx/udx.h"
@@ -302,6 +303,9 @@ int PrnPrint(PrintRequest* request)
     if (PrnRouterStartDoc(request->Owner, job)) {
         PrnRunJob(job);
         PrnRouterEndDoc(job);
+        // A finished print writes its job information sheet when asked for one.
+        if ((job->Flags2 & PrnFlag2JobInfo) && !job->Cancelled)
+            JobInfoOutput(job);
     }
     if (progress) {
         PrnProgressUpdate(job, 100, 0, 0, " ", " ", " ");

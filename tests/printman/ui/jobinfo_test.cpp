@@ -86,6 +86,28 @@ TEST_F(JobInfoTest, TheRunWritesTheTextFileBesideTheOutput)
     EXPECT_EQ(JobInfoOutput(job), 0);
 }
 
+int drawNothing(WUdxHead*, LONG, LONG, PrintRequest*)
+{
+    return 1;
+}
+
+TEST_F(JobInfoTest, APrintAskingForTheSheetWritesItAfterTheDocument)
+{
+    m_request->UseDialog = 0;
+    m_request->DrawPage = drawNothing;
+    std::strcpy(m_outputDir, "D:\\");
+    std::strcpy(m_outputFile, "deck.ps");
+    PrintJobBlock* job = m_request->Job;
+    PrnJobInfoOptionsInit(job);
+    job->JobInfo->InfoFlags = JobInfoGeneral | JobInfoTextFile;
+    job->Flags |= PrnFlagToFile;
+    job->Flags2 |= PrnFlag2JobInfo;
+    EXPECT_EQ(PrnPrint(m_request), 1);
+    EXPECT_FALSE(testing_support::ReadHostFile(host("deck.ps")).empty());
+    const std::string sheet = testing_support::ReadHostFile(host("deck.txt"));
+    EXPECT_EQ(sheet.rfind(std::string(ResLoadString(12561)) + ": " + m_docName, 0), 0u) << sheet;
+}
+
 TEST_F(JobInfoTest, ThePrepressPageAsksForAnOutputBeforeTheSheet)
 {
     platform::WinTestAnswerMessageBox(m_title, IDOK);
