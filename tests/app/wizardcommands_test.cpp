@@ -30,6 +30,18 @@ namespace {
 
 constexpr UINT kFileNew = 33040;
 
+// The colour of the picture's first bar (wizardimages.py): 30 pixels in from the left and
+// 33 down from the top of the placeholder.
+COLORREF pictureBar(HWND hPage)
+{
+    RECT rc = {};
+    ::GetWindowRect(::GetDlgItem(hPage, kWizardBitmapPlaceholder), &rc);
+    HDC hdc = ::GetDC(nullptr);
+    const COLORREF colour = ::GetPixel(hdc, rc.left + 30, rc.top + 33);
+    ::ReleaseDC(nullptr, hdc);
+    return colour & 0xFFFFFF;
+}
+
 std::string nameOf(const CPageFrame* pPage)
 {
     CString name;
@@ -104,6 +116,7 @@ TEST_F(PresentationWizardTest, FinishOpensAnUnnamedModifiedCopyOfTheChosenTempla
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(wizard.m_hWnd, COrvexWizard::ID_FINISH)));
         HWND hWelcome = wizard.GetPage(0)->m_hWnd;
         ExpectDrawnAsTemplate(hWelcome, "wizard-welcome", {{kWizardBitmapPlaceholder, {6, 6, 54, 108}}});
+        EXPECT_EQ(pictureBar(hWelcome), RGB(192, 0, 0)) << "the welcome picture";
         Next(wizard);
         HWND hList = TypeList(wizard);
         for (int i = 0; i < 6; ++i) {
@@ -117,6 +130,7 @@ TEST_F(PresentationWizardTest, FinishOpensAnUnnamedModifiedCopyOfTheChosenTempla
         EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(wizard.m_hWnd, COrvexWizard::ID_FINISH)));
         ExpectDrawnAsTemplate(wizard.GetTypePage()->m_hWnd, "wizard-type",
                               {{kWizardBitmapPlaceholder, {6, 6, 54, 108}}, {CWizardVstType::IDC_TYPES, {70, 20, 164, 94}}});
+        EXPECT_EQ(pictureBar(wizard.GetTypePage()->m_hWnd), RGB(0, 160, 0)) << "the kinds' picture";
         ::SendMessage(hList, LB_SETCURSEL, 2, 0);
         Finish(wizard);
     });
@@ -246,11 +260,13 @@ TEST_F(InsertSlideWizardTest, FinishInsertsTheCountBeforeOrAfterInOneUndoStep)
     };
     for (const auto& c : cases) {
         RunWizard(c.nCurrent, [&](CInsertSlideWizard& wizard, HWND hPage) {
-            if (&c == &cases[0])
+            if (&c == &cases[0]) {
                 ExpectDrawnAsTemplate(hPage, "insert-slides",
                                       {{kWizardBitmapPlaceholder, {6, 6, 54, 108}},
                                        {CInsertSlidesPage::IDC_COUNT, {144, 8, 44, 13}},
                                        {CInsertSlidesPage::IDC_BEFORE, {70, 48, 160, 10}}});
+                EXPECT_EQ(pictureBar(hPage), RGB(0, 0, 192)) << "the insert picture";
+            }
             TypeInNumbox(hPage, CInsertSlidesPage::IDC_COUNT, c.typed);
             ::SendDlgItemMessage(hPage, c.bBefore ? CInsertSlidesPage::IDC_BEFORE : CInsertSlidesPage::IDC_AFTER,
                                  BM_CLICK, 0, 0);
