@@ -152,6 +152,11 @@ void drawMarksCell(PrintJobBlock* job, LONG plate, const CellCursor& cell, LONG 
 
 } // namespace
 
+void PrnDrawMarksCell(PrintJobBlock* job, LONG plate, const CellCursor& cell, LONG lastPage)
+{
+    drawMarksCell(job, plate, cell, lastPage);
+}
+
 int PrnDrawSheetCells(PrintJobBlock* job, const WorldRect*, LONG plate)
 {
     PrintRequest* temporary = PrnRequestCreate();

@@ -37,3 +37,7 @@ int PrnPrintSheet(PrintJobBlock* job);
 int PrnPrintSheetPage(PrintJobBlock* job, LONG plate, LONG lastSheet);
 // Every cell of the current sheet; 1.
 int PrnDrawSheetCells(PrintJobBlock* job, const WorldRect* band, LONG plate);
+// The printer's marks of a marks cell (sheet marks, or a page's crop marks and number) as its
+// options ask, around the placement of `lastPage` on a one-page sheet; the print preview draws
+// them the same way.
+void PrnDrawMarksCell(PrintJobBlock* job, LONG plate, const CellCursor& cell, LONG lastPage);

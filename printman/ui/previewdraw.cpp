@@ -502,6 +502,27 @@ void cellPlacement(PrintJobBlock* job, const CellCursor& cell, const PrintPageEn
     *item = cell.Rect;
 }
 
+// The printer's marks of a marks cell, drawn by the print run's own marks code on the preview.
+void drawMarks(HDC hdc, PrintJobBlock* job, PreviewState* state, const CellCursor& cell, LONG lastPage)
+{
+    DcSave saved(hdc);
+    ScaledDC* sdc = SdcAttachDC(hdc);
+    if (!sdc)
+        return;
+    const PreviewMapping& m = state->Mapping;
+    SdcSetMapMode(sdc, MM_ANISOTROPIC);
+    SdcSetWindowOrg(sdc, 0, 0, nullptr);
+    SdcSetWindowExt(sdc, m.Extent, m.Extent, nullptr);
+    SdcSetViewportOrg(sdc, m.Origin.x, m.Origin.y, nullptr);
+    SdcSetViewportExt(sdc, m.Mirrored ? -m.Pixels : m.Pixels, -m.Pixels, nullptr);
+    {
+        BorrowedJob borrowed(job, sdc, MulDiv(254000, m.Pixels, m.Extent), MulDiv(254000, m.Pixels, m.Extent));
+        PrnRouterInitDrawContext(job);
+        PrnDrawMarksCell(job, 0, cell, lastPage);
+    }
+    SdcDetachDC(sdc);
+}
+
 void drawCells(HDC hdc, PrintJobBlock* job, PreviewState* state)
 {
     state->ItemCount = 0;
@@ -514,10 +535,17 @@ void drawCells(HDC hdc, PrintJobBlock* job, PreviewState* state)
         if (!PrnLayoutNextSheet(&walk, &sheet))
             return;
     bool first = true;
+    LONG lastPage = job->PageList[0];
     while (PrnLayoutNextCell(&walk, &cell)) {
+        if (cell.PageIndex == PrnCellSheetMarks || cell.PageIndex == PrnCellGroupMarks) {
+            if (!state->Dragging)
+                drawMarks(hdc, job, state, cell, lastPage);
+            continue;
+        }
         if (cell.PageIndex < 0 || cell.PageIndex >= job->PageCount)
-            continue; // FIXME: the printer's marks cells draw nothing in the preview yet
-        const LONG entryIndex = PrnFindPageEntry(job, job->PageList[cell.PageIndex]);
+            continue;
+        lastPage = job->PageList[cell.PageIndex];
+        const LONG entryIndex = PrnFindPageEntry(job, lastPage);
         // Another sheet's page becomes the current page with its own placement.
         if (first && PrnPlaceOnePageSheet(job) && entryIndex != state->CurrentEntry) {
             state->CurrentEntry = entryIndex;

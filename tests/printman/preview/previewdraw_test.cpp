@@ -167,6 +167,24 @@ TEST_F(PreviewDrawTest, ContentLeftOutOfThePrintIsLeftOutOfThePreview)
     EXPECT_EQ(At(canvas, centre.x, centre.y), kPaper);
 }
 
+TEST_F(PreviewDrawTest, CropMarksShowOffTheCornersOfThePage)
+{
+    StartJob(1);
+    CreateControl(kSize, kSize);
+    // The page rectangle is 8 x 6 inches: the crop line under its lower left corner starts 0.15
+    // inch below it and runs a third of an inch down.
+    const WorldRect& page = m_job->PageRect;
+    const POINT onLine{page.left, page.bottom - kInch / 4};
+    Canvas canvas(kSize, kSize);
+    Paint(canvas);
+    EXPECT_EQ(At(canvas, onLine.x, onLine.y), kPaper);
+    m_job->Flags2 |= PrnFlag2CropMarks;
+    Paint(canvas);
+    EXPECT_EQ(At(canvas, onLine.x, onLine.y), kBlack);
+    EXPECT_EQ(At(canvas, page.left, page.bottom - kInch / 20), kPaper); // the gap at the corner
+    EXPECT_EQ(At(canvas, page.right, page.bottom - kInch / 4), kBlack);
+}
+
 TEST_F(PreviewDrawTest, NegativeInvertsThePaperButNotTheDesk)
 {
     StartJob(1);
