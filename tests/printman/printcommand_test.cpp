@@ -115,8 +115,8 @@ TEST_F(PrintCommandTest, TwoSlidesPrintToThePostScriptFilePrinter)
 // paper as printed: the peak signal-to-noise ratio of the two pictures is above kMinimumPsnr dB.
 // The colours reach the printer in CMYK; the pages are rendered with the plain CMYK to RGB
 // formula so that a colour comes back as drawn (a level off at most), and what is left are the
-// shapes' edges. A shape missing or out of place falls far below. Outline printing is not
-// covered here.
+// shapes' edges. A shape missing or out of place falls far below. The outline is printed too
+// and rendered without a message.
 constexpr double kMinimumPsnr = 22.0;
 
 // The page drawn through the views' drawing onto white paper of width x height pixels at the
@@ -183,7 +183,7 @@ std::string pngMessages(const std::string& file, const std::string& folder)
     return code == 0 ? output : "exit " + std::to_string(code) + ": " + output;
 }
 
-TEST_F(PrintCommandTest, SlidesNotesAndHandoutsPrintAsTheyAreDrawn)
+TEST_F(PrintCommandTest, SlidesNotesHandoutsAndOutlinePrint)
 {
     CShowView* view = startWithNewPresentation();
     ASSERT_NE(view, nullptr);
@@ -246,6 +246,14 @@ TEST_F(PrintCommandTest, SlidesNotesAndHandoutsPrintAsTheyAreDrawn)
             EXPECT_GT(psnr(printed, drawn), kMinimumPsnr);
         }
     }
+    // The outline prints from the outline view; it has no page of its own to compare with.
+    Command(ID_VIEW_OUTLINE);
+    const std::string outline = HostPath("outline.ps");
+    TypeNameInNextFileDialog(platform::PathFromHost(outline).c_str());
+    Command(ID_FILE_PRINT);
+    ASSERT_TRUE(std::filesystem::exists(outline));
+    EXPECT_EQ(pngMessages(outline, m_hostDir), "");
+    EXPECT_GE(testing_support::CountPostScriptPages(outline), 1);
     EXPECT_EQ(Exit(), 0);
 }
 
