@@ -21,6 +21,7 @@ IMPLEMENT_DYNCREATE(CPageView, CShowView)
 // clang-format off
 BEGIN_MESSAGE_MAP(CPageView, CShowView)
     ON_COMMAND(ID_FIND, OnFind)
+    ON_COMMAND_RANGE(ID_GOTO_SLIDE, ID_GOTO_SPEAKER_NOTE, OnGotoPage)
     ON_UPDATE_COMMAND_UI(ID_FIND, OnUpdateFindReplace)
     ON_COMMAND(ID_REPLACE, OnReplace)
     ON_UPDATE_COMMAND_UI(ID_REPLACE, OnUpdateFindReplace)

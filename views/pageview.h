@@ -194,6 +194,8 @@ protected:
     void OnUpdateSnapToGuidelines(CCmdUI* pCmdUI);
     void OnClearTransformations();
     void OnUpdateClearTransformations(CCmdUI* pCmdUI);
+    // Go to a slide, handout page or speaker-notes page chosen in a list (pageviewgoto.cpp).
+    void OnGotoPage(UINT nId);
     DECLARE_MESSAGE_MAP()
 
     // The world point at the centre of a client area of the given size.

@@ -89,6 +89,10 @@ BEGIN_MESSAGE_MAP(CShowView, CScrollView)
     ON_UPDATE_COMMAND_UI(ID_SLIDE_DELETE, OnUpdateDeleteSlide)
     ON_UPDATE_COMMAND_UI(ID_SLIDE_DELETE2, OnUpdateDeleteSlide)
     ON_COMMAND(ID_VIEW_REFRESH, OnRefresh)
+    ON_COMMAND_RANGE(ID_OBJECT_PROPERTIES, ID_OBJECT_PROPERTIES, OnObjectSheet)
+    ON_COMMAND_RANGE(ID_OBJECT_ATTRIBUTES_PAGE, ID_OBJECT_ATTRIBUTES_PAGE, OnObjectSheet)
+    ON_COMMAND_RANGE(ID_SLIDE_PAGE_FIRST, ID_SLIDE_PAGE_LAST, OnObjectSheet)
+    ON_COMMAND_RANGE(ID_HANDOUT_PAGE, ID_NOTES_PAGE, OnObjectSheet)
     ON_UPDATE_COMMAND_UI(ID_VIEW_REFRESH, OnUpdateAlwaysEnabled)
     ON_COMMAND_RANGE(3076, 3078, OnNothing)
     ON_UPDATE_COMMAND_UI(32980, OnUpdateAlwaysEnabled)
@@ -263,6 +267,8 @@ void CShowView::OnDraw(CDC* /*pDC*/)
 void CShowView::OnUpdate(CView* /*pSender*/, LPARAM lHint, CObject* pHint)
 {
     CGroupFrame* pActive = GetActiveGroup();
+    if (lHint == CShowDoc::HintUndoRedo)
+        RefreshObjectSheet();
     switch (lHint) {
     case HintPageFormats:
         Invalidate(FALSE);

@@ -271,6 +271,12 @@ protected:
     void OnFilePrintPreview();
     void OnUpdateFilePrint(CCmdUI* pCmdUI);
 
+    // The Properties command and the page commands: the object sheet for this view
+    // (showviewsheet.cpp).
+    void OnObjectSheet(UINT nId);
+    // The object sheet, when one is open, re-reads the selection.
+    static void RefreshObjectSheet();
+
     // TRUE when the current tool took the command (or its update).
     BOOL OfferCommand(UINT nId);
     BOOL OfferUpdate(CCmdUI* pCmdUI);

@@ -106,6 +106,18 @@
 
 // Find and replace.
 #define ID_FIND 32832
+// Go to a slide, a handout page, a speaker-notes page chosen in a list.
+#define ID_GOTO_SLIDE 33098
+#define ID_GOTO_HANDOUT 33099
+#define ID_GOTO_SPEAKER_NOTE 33100
+// The object sheet: the Properties command, and the commands that bring a page of it to front
+// (object attributes; slide properties to text transition; handout and notes).
+#define ID_OBJECT_PROPERTIES 32879
+#define ID_OBJECT_ATTRIBUTES_PAGE 33068
+#define ID_SLIDE_PAGE_FIRST 33071
+#define ID_SLIDE_PAGE_LAST 33075
+#define ID_HANDOUT_PAGE 33128
+#define ID_NOTES_PAGE 33129
 #define ID_REPLACE 32833
 
 // Arrangement and structure of the selection.
@@ -182,12 +194,12 @@
 #define ID_TEXT_FONT_NAME_BOX 114
 #define ID_TEXT_FONT_SIZE_BOX 115
 #define ID_TEXT_BULLET 119
+// The bullet dialog (also the bullet toggle with Ctrl held).
+#define ID_TEXT_BULLET_DIALOG 32963
 #define ID_TEXT_DISABLED 32827
 // Change case of the selection's texts, in one undo step of editing text.
 #define ID_TEXT_CHANGE_CASE 32978
 #define IDS_UNDO_TEXT 214
-// The bullet dialog (also the bullet toggle with Ctrl held).
-#define ID_TEXT_BULLET_DIALOG 32963
 // The character sheet of the selected text: its menu command and the text bar's font-name and
 // font-size controls.
 #define ID_TEXT_CHARACTER_SHEET 32979
