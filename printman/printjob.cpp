@@ -215,6 +215,8 @@ void PrnJobCopy(PrintJobBlock* destination, const PrintJobBlock* source)
     d.PrepressCurrent = s.PrepressCurrent;
     d.MarkOption5070 = s.MarkOption5070;
     d.JobInfo.reset(s.JobInfo ? new (std::nothrow) JobInfoOptions(*s.JobInfo) : nullptr);
+    std::memcpy(d.NupPresetName, s.NupPresetName, sizeof d.NupPresetName);
+    d.NupPresetIndex = s.NupPresetIndex;
 }
 
 PrintJobBlock* PrnJobDuplicate(const PrintJobBlock* job)

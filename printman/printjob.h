@@ -256,6 +256,8 @@ struct PrintJobBlock {
     LONG PrepressCurrent = 0;    // the prepress option shown
     LONG MarkOption5070 = 0;     // the crop-mark option of the options dialog
     std::unique_ptr<JobInfoOptions> JobInfo; // the job information sheet; none until chosen
+    char NupPresetName[31] = {}; // the tiling preset chosen on the Layout page
+    LONG NupPresetIndex = 0;     // its position in the page's list (0: none)
 
     PrintJobBlock() = default;
     PrintJobBlock(const PrintJobBlock&) = delete;

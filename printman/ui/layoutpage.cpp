@@ -9,11 +9,13 @@
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/printoptions.h"
 #include "printman/ui/tiledlg.h"
+#include "platform/system/codepage.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -29,11 +31,14 @@ enum : int {
     IdKeepProportions = 5243,
     IdTile = 5244,
     IdLayout = 5245,
+    IdPresets = 5265,
     IdTiling = 5266,
+    IdPresetLabel = 5267,
 };
 
 constexpr DWORD kHelpContext = 12291;
 constexpr UINT kFirstLayoutName = 13296;
+constexpr UINT kNoPreset = 12290;
 constexpr UINT kSamePlacementCaption = 12992; // plus the page kind
 constexpr LONG kLayoutCodes[] = {1, 2, 3, 4, 5, 6, 7, 9};
 constexpr LONG kLayoutPagesPerSheet = 9;
@@ -108,6 +113,9 @@ void updateControls(HWND page, PrintJobBlock* job)
         NbxEnable(page, id, tiling && tileUsable);
     }
     NbxShow(page, IdFrameInset, tiling ? SW_HIDE : SW_SHOW);
+    const bool presets = job->LayoutType != kLayoutPagesPerSheet;
+    for (int id : {IdPresets, IdTiling, IdPresetLabel})
+        ShowWindow(GetDlgItem(page, id), presets ? SW_SHOW : SW_HIDE);
     NbxEnable(page, IdFrameInset, PrnDlgChecked(page, IdFramePages));
 }
 
@@ -134,6 +142,53 @@ void fillLayouts(HWND page, PrintJobBlock* job)
     // FIXME: custom layouts join the list once their editor exists.
 }
 
+// The tiling presets: "Default" (one block, no margins) first, then the presets of the print
+// profile; the job's preset is chosen.
+void fillPresets(HWND page, PrintJobBlock* job)
+{
+    HWND combo = GetDlgItem(page, IdPresets);
+    SendMessage(combo, CB_RESETCONTENT, 0, 0);
+    SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ResLoadString(kNoPreset)));
+    for (const std::string& name : PrvListPresets())
+        SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    LRESULT at = job->NupPresetName[0] ? SendMessage(combo, CB_FINDSTRING, static_cast<WPARAM>(-1),
+                                                     reinterpret_cast<LPARAM>(job->NupPresetName))
+                                       : 0;
+    SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(at < 0 ? 0 : at), 0);
+}
+
+// A one-page grid without margins.
+void resetTiling(PrintJobBlock* job)
+{
+    job->PagesDown = job->PagesAcross = 1;
+    job->MarginLeft = job->MarginTop = job->MarginRight = job->MarginBottom = 0;
+    job->NupRequested = 0;
+    job->LayoutOption = 0;
+}
+
+void onPresetChosen(HWND page, PrintJobBlock* job)
+{
+    const LRESULT at = SendDlgItemMessage(page, IdPresets, CB_GETCURSEL, 0, 0);
+    if (at < 0)
+        return;
+    char name[sizeof job->NupPresetName] = {};
+    if (SendDlgItemMessage(page, IdPresets, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0) < static_cast<LRESULT>(sizeof name))
+        SendDlgItemMessage(page, IdPresets, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
+    job->NupPresetIndex = static_cast<LONG>(at);
+    if (at == 0) {
+        job->NupPresetName[0] = '\0';
+        if (job->NupFromRequest && job->Request)
+            PrnApplyPrintOptions(job, &job->Request->Options);
+        else
+            resetTiling(job);
+    } else if (PrvLoadPreset(job, name)) {
+        std::memcpy(job->NupPresetName, name, sizeof job->NupPresetName);
+    }
+    updateControls(page, job);
+    PrnOptionsUpdateMarks(page, job);
+    PrnOptionsRedrawPreview(page);
+}
+
 BOOL onInitDialog(HWND page, PrintJobBlock* job)
 {
     PrnDlgAttach(page, job);
@@ -151,6 +206,7 @@ BOOL onInitDialog(HWND page, PrintJobBlock* job)
     PrnDlgCheck(page, IdSamePlacement, (job->Flags2 & kFlag2SamePlacement) != 0);
     PrnDlgCheck(page, IdFramePages, job->FramePages != 0);
     fillLayouts(page, job);
+    fillPresets(page, job);
     const LONG kind = job->Request ? job->Request->PageKind : 0;
     if (kind >= 0 && kind <= 4)
         SetDlgItemText(page, IdSamePlacement, ResLoadString(kSamePlacementCaption + static_cast<UINT>(kind)));
@@ -198,9 +254,17 @@ BOOL onCommand(HWND page, PrintJobBlock* job, int id, WORD code)
         if (code == CBN_SELCHANGE && !SendDlgItemMessage(page, IdLayout, CB_GETDROPPEDSTATE, 0, 0))
             onLayoutChosen(page, job);
         return TRUE;
+    case IdPresets:
+        if (code == CBN_SELCHANGE && !SendDlgItemMessage(page, IdPresets, CB_GETDROPPEDSTATE, 0, 0))
+            onPresetChosen(page, job);
+        return TRUE;
     case IdTiling: {
         std::string preset;
-        PrvRunTileDialog(page, job, &preset);
+        if (PrvRunTileDialog(page, job, &preset) == IDOK) {
+            lstrcpyn(job->NupPresetName, preset.c_str(), sizeof job->NupPresetName);
+            fillPresets(page, job);
+            job->NupPresetIndex = static_cast<LONG>(SendDlgItemMessage(page, IdPresets, CB_GETCURSEL, 0, 0));
+        }
         updateControls(page, job);
         PrnOptionsUpdateMarks(page, job);
         PrnOptionsRedrawPreview(page);

@@ -8,6 +8,7 @@
 #include "printman/printprofile.h"
 #include "printman/printrun.h"
 #include "printman/ui/dlgsupport.h"
+#include "printman/ui/printoptions.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/testhooks.h"
@@ -137,6 +138,33 @@ TEST_F(TileDialogTest, SavingAPresetAsksForANameAndBeforeReplacingOne)
     // No keeps the stored preset; the list selects it by the name typed, and OK takes its entry.
     EXPECT_EQ(m_preset, "Cards");
     EXPECT_EQ(PrvListPresets(), std::vector<std::string>{"Cards"});
+}
+
+TEST_F(TileDialogTest, TheLayoutPagesPresetListAppliesAPresetAndDefaultResets)
+{
+    m_job->PagesDown = 2;
+    m_job->PagesAcross = 3;
+    PrvSavePreset(m_job, "Cards");
+    m_job->PagesDown = m_job->PagesAcross = 1;
+    Then([](HWND dialog) { PostMessage(dialog, WM_COMMAND, 5021, 0); });
+    Then([](HWND options) {
+        PrintJobBlock* job = PrnDlgJob(options);
+        HWND layout = PrnTabsPage(options, PrnTabLayout);
+        ASSERT_TRUE(layout);
+        ASSERT_EQ(SendDlgItemMessage(layout, 5265, CB_GETCOUNT, 0, 0), 2);
+        Choose(layout, 5265, 1);
+        EXPECT_EQ(job->PagesDown, 2);
+        EXPECT_EQ(job->PagesAcross, 3);
+        EXPECT_STREQ(job->NupPresetName, "Cards");
+        Choose(layout, 5265, 0);
+        EXPECT_EQ(job->PagesDown, 1);
+        EXPECT_EQ(job->PagesAcross, 1);
+        EXPECT_EQ(job->MarginLeft, 0);
+        Choose(layout, 5265, 1);
+        PressOk(options);
+    });
+    Then([](HWND dialog) { PressCancel(dialog); });
+    EXPECT_EQ(ShowPrintDialog(), 0);
 }
 
 } // namespace
