@@ -15,7 +15,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -66,12 +65,7 @@ class MemoryFile {
 public:
     MemoryFile()
     {
-        MMIOINFO info;
-        std::memset(&info, 0, sizeof info);
-        info.fccIOProc = FOURCC_MEM;
-        info.cchBuffer = 65536;
-        info.adwInfo[0] = 65536;
-        m_mmio = mmioOpen(nullptr, &info, MMIO_READWRITE | MMIO_CREATE | MMIO_ALLOCBUF);
+        m_mmio = StrmCreateMemoryFile(65536);
         m_open = StrmOpen(m_mmio, kStrmBorrowedHandle | kStrmKindMmio, 0, &m_stream) == 1;
     }
     ~MemoryFile()

@@ -166,3 +166,30 @@ void StrmClose(StreamRec* record)
     }
     record->handle = 0;
 }
+
+HMMIO StrmCreateMemoryFile(LONG step)
+{
+    MMIOINFO info;
+    std::memset(&info, 0, sizeof info);
+    info.fccIOProc = FOURCC_MEM;
+    info.cchBuffer = step;
+    info.adwInfo[0] = static_cast<DWORD>(step);
+    return mmioOpen(nullptr, &info, MMIO_READWRITE | MMIO_CREATE | MMIO_ALLOCBUF);
+}
+
+HGLOBAL StrmCopyToGlobal(HMMIO file)
+{
+    const LONG size = file != nullptr ? mmioSeek(file, 0, SEEK_END) : -1;
+    if (size <= 0 || mmioSeek(file, 0, SEEK_SET) != 0)
+        return nullptr;
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, static_cast<DWORD>(size));
+    void* bytes = block != nullptr ? GlobalLock(block) : nullptr;
+    const bool read = bytes != nullptr && mmioRead(file, static_cast<HPSTR>(bytes), size) == size;
+    if (bytes != nullptr)
+        GlobalUnlock(block);
+    if (!read && block != nullptr) {
+        GlobalFree(block);
+        block = nullptr;
+    }
+    return block;
+}

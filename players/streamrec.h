@@ -44,3 +44,10 @@ struct StreamRec {
 // Closes what StrmOpen opened. A borrowed handle stays open and is handed back in keptHandle;
 // a memory block stays the caller's in memory. Closing a closed record does nothing.
 void StrmClose(StreamRec* record);
+
+// A new, empty memory file for writing and reading back through multimedia I/O, growing by step
+// bytes at a time; null on failure. Close it with mmioClose.
+HMMIO StrmCreateMemoryFile(LONG step);
+// The whole content of a multimedia file in a new movable global block (shareable with the
+// clipboard); null for an empty file or on failure.
+HGLOBAL StrmCopyToGlobal(HMMIO file);

@@ -20,7 +20,11 @@
 #include "platform/framework/exceptions.h"
 #include "platform/framework/oledata.h"
 #include "platform/framework/sharedfile.h"
+#include "players/streamrec.h"
+#include "platform/system/mmio.h"
 #include "udx/udx.h"
+#include "udx/udxhead.h"
+#include "udx/zmfglue/zmfwriter.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
 #include "views/viewids.h"
@@ -141,6 +145,40 @@ HGLOBAL makeSelectionPicture(CShowView* pView, CFrameSelection* pSelection)
     return hPicture;
 }
 
+// The drawing of the selection as a binary metafile in global memory, the exchange data of a
+// copy; null when it cannot be made.
+HGLOBAL makeSelectionMetafile(CShowView* pView, CFrameSelection* pSelection)
+{
+    HMMIO hFile = StrmCreateMemoryFile(4096);
+    StreamRec stream;
+    if (!hFile || StrmOpen(hFile, kStrmBorrowedHandle | kStrmKindMmio, 0, &stream) != 1) {
+        if (hFile)
+            mmioClose(hFile, 0);
+        return nullptr;
+    }
+    // The writer's block outlives the pipeline the environment closes, which finishes the file.
+    ZmfWriterBlock block = {};
+    block.stream = &stream;
+    block.wide = 1;
+    if (CRenderContext* pContext = pView->CreateRenderContext()) {
+        {
+            CDrawEnv env;
+            env.m_pView = pView;
+            env.m_pRenderContext = pContext;
+            env.m_pPipeline = UdxOpen(UdxDeviceZmfWriter, &block);
+            if (env.m_pPipeline) {
+                env.m_nFlags = CDrawEnv::DrawContentDirectly | CDrawEnv::RenderingPicture;
+                pSelection->Draw(&env);
+            }
+        }
+        CShowView::DeleteRenderContext(pContext);
+    }
+    StrmClose(&stream);
+    HGLOBAL hData = StrmCopyToGlobal(hFile);
+    mmioClose(hFile, 0);
+    return hData;
+}
+
 // The plain text of a text frame for CF_TEXT: its paragraphs, a carriage return between
 // them, zero-terminated; null for other frames and for an empty text.
 HGLOBAL makePlainText(CFrame* pFrame)
@@ -190,14 +228,16 @@ void CShowView::OnEditCopy()
     auto pSource = std::make_unique<COleDataSource>();
     pSource->CacheGlobalData(static_cast<CLIPFORMAT>(nFormat), file.Detach());
     // FIXME: an embedded object adds its own formats (without the pictures) once the embedding
-    // layer exists, and the drawing also goes as exchange data once the pipeline has its binary
-    // metafile writer.
+    // layer exists.
     if (pSelection->GetChildCount() == 1)
         if (HGLOBAL hText = makePlainText(pSelection->GetChildAt(0)))
             pSource->CacheGlobalData(CF_TEXT, hText);
-    if (pSelection->GetChildCount() > 0)
+    if (pSelection->GetChildCount() > 0) {
+        if (HGLOBAL hDrawing = makeSelectionMetafile(this, pSelection))
+            pSource->CacheGlobalData(static_cast<CLIPFORMAT>(formatOf(kExchange32)), hDrawing);
         if (HGLOBAL hPicture = makeSelectionPicture(this, pSelection))
             pSource->CacheGlobalData(CF_METAFILEPICT, hPicture);
+    }
     pSource->SetClipboard();
     pDoc->GetFrameClipboard()->SetFrames(pSelection);
 }

@@ -6,6 +6,7 @@
 #include "players/zmf/zmfdefinitionwriter.h"
 #include "platform/system/littleendian.h"
 #include "platform/system/mmio.h"
+#include "players/streamrec.h"
 
 #include <cmath>
 #include <cstdio>
@@ -67,12 +68,7 @@ uint16_t storedFountainKind(WORD kind)
 
 bool ZmfImageStream(const ImgImage* image, std::vector<uint8_t>* bytes)
 {
-    MMIOINFO info;
-    std::memset(&info, 0, sizeof info);
-    info.fccIOProc = FOURCC_MEM;
-    info.cchBuffer = 65536;
-    info.adwInfo[0] = 65536;
-    HMMIO mmio = mmioOpen(nullptr, &info, MMIO_READWRITE | MMIO_CREATE | MMIO_ALLOCBUF);
+    HMMIO mmio = StrmCreateMemoryFile(65536);
     if (mmio == nullptr)
         return false;
     bool done = ImgWriteImage(mmio, image) != FALSE;

@@ -28,6 +28,8 @@
 #include "platform/gdi/metafile.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/testhooks.h"
+#include "players/streamrec.h"
+#include "players/zmf/zmfplayer.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
 
@@ -70,6 +72,12 @@ std::vector<UINT> clipboardFormats()
         formats.push_back(n);
     CloseClipboard();
     return formats;
+}
+
+// The drawing of a copy as a binary metafile.
+UINT exchangeFormat()
+{
+    return RegisterClipboardFormat("Orvex 32-bit Presentation Exchange Data");
 }
 
 // The selection formats, registered by their names.
@@ -172,8 +180,8 @@ TEST_F(ShowViewClipTest, CopyOffersTheFrameSelectionFormatAndKeepsTheFramesInThe
     selectOnly(m_pShape);
     command(ID_EDIT_COPY);
     const UINT nFrameFormat = frameFormat();
-    // The frames in their format first, then a picture of them.
-    EXPECT_EQ(clipboardFormats(), (std::vector<UINT>{nFrameFormat, CF_METAFILEPICT}));
+    // The frames in their format first, then their drawing as exchange data and a picture.
+    EXPECT_EQ(clipboardFormats(), (std::vector<UINT>{nFrameFormat, exchangeFormat(), CF_METAFILEPICT}));
     EXPECT_TRUE(CFrameClipboard::AreGlobalFramesValid());
     CFrameSelection* pKept = m_pDoc->GetFrameClipboard()->GetFrames();
     ASSERT_EQ(pKept->GetChildCount(), 1);
@@ -229,6 +237,33 @@ TEST_F(ShowViewClipTest, CopyAddsAMetafilePictureOfTheSelectionWithItsMargin)
     DeleteDC(hdc);
 }
 
+// The exchange data of a copy: a binary metafile of one page whose bounds are the shape's.
+TEST_F(ShowViewClipTest, CopyAddsTheDrawingAsABinaryMetafile)
+{
+    selectOnly(m_pShape);
+    command(ID_EDIT_COPY);
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL hData = GetClipboardData(exchangeFormat());
+    ASSERT_NE(hData, nullptr);
+    StreamRec stream;
+    ASSERT_EQ(StrmOpen(hData, kStrmMemory | kStrmKindMmio, 1, &stream), 1);
+    ZmfPlayer* pPlayer = ZmfPlayerOpen(&stream);
+    ASSERT_NE(pPlayer, nullptr);
+    int nPages = 0;
+    EXPECT_EQ(ZmfPlayerGetPageCount(pPlayer, &nPages), 0);
+    EXPECT_EQ(nPages, 1);
+    RECT bounds = {};
+    EXPECT_EQ(ZmfPlayerGetPageBounds(pPlayer, 0, &bounds), 0);
+    // The shape's outline may reach a little beyond its rectangle.
+    EXPECT_NEAR(bounds.left, kShapeRect.left, 3810);
+    EXPECT_NEAR(bounds.right, kShapeRect.right, 3810);
+    EXPECT_NEAR(bounds.top, kShapeRect.top, 3810);
+    EXPECT_NEAR(bounds.bottom, kShapeRect.bottom, 3810);
+    ZmfPlayerClose(pPlayer);
+    StrmClose(&stream);
+    CloseClipboard();
+}
+
 // A single text frame also goes as plain text; a selection of several frames does not.
 TEST_F(ShowViewClipTest, CopyOfOneTextFrameOffersItsPlainText)
 {
@@ -238,9 +273,9 @@ TEST_F(ShowViewClipTest, CopyOfOneTextFrameOffersItsPlainText)
     const UINT nFrameFormat = frameFormat();
     // The clipboard makes the other text formats from CF_TEXT after the formats given.
     std::vector<UINT> formats = clipboardFormats();
-    ASSERT_GE(formats.size(), 3u);
-    formats.resize(3);
-    EXPECT_EQ(formats, (std::vector<UINT>{nFrameFormat, CF_TEXT, CF_METAFILEPICT}));
+    ASSERT_GE(formats.size(), 4u);
+    formats.resize(4);
+    EXPECT_EQ(formats, (std::vector<UINT>{nFrameFormat, CF_TEXT, exchangeFormat(), CF_METAFILEPICT}));
     ASSERT_TRUE(OpenClipboard(nullptr));
     HGLOBAL hText = GetClipboardData(CF_TEXT);
     ASSERT_NE(hText, nullptr);
@@ -250,7 +285,7 @@ TEST_F(ShowViewClipTest, CopyOfOneTextFrameOffersItsPlainText)
 
     m_pView->GetSelection()->Select(m_pShape, 1, 0, 1);
     command(ID_EDIT_COPY);
-    EXPECT_EQ(clipboardFormats(), (std::vector<UINT>{nFrameFormat, CF_METAFILEPICT}));
+    EXPECT_EQ(clipboardFormats(), (std::vector<UINT>{nFrameFormat, exchangeFormat(), CF_METAFILEPICT}));
 }
 
 TEST_F(ShowViewClipTest, KeptFramesGoWithTheirDocument)
@@ -338,7 +373,7 @@ TEST_F(ShowViewClipTest, CutTakesTheFramesAwayAndPasteBringsCopiesBack)
     command(ID_EDIT_CUT);
     EXPECT_EQ(m_pSlide->GetChildCount(), 2);
     EXPECT_FALSE(m_pSlide->HasChild(m_pShape));
-    EXPECT_EQ(clipboardFormats(), (std::vector<UINT>{frameFormat(), CF_METAFILEPICT}));
+    EXPECT_EQ(clipboardFormats(), (std::vector<UINT>{frameFormat(), exchangeFormat(), CF_METAFILEPICT}));
     command(ID_EDIT_PASTE);
     ASSERT_EQ(m_pSlide->GetChildCount(), 3);
     EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PASTE);
