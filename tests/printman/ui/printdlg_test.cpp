@@ -274,6 +274,30 @@ TEST_F(PrintDialogTest, AOnePageDocumentOffersNoRange)
     EXPECT_EQ(ShowPrintDialog(), 0);
 }
 
+TEST_F(PrintDialogTest, AListedPrinterIsLookedUpAgainWithItsPort)
+{
+    HWND combo = CreateWindowEx(0, "ComboBox", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 200, 100, m_owner, nullptr,
+                                nullptr, nullptr);
+    ASSERT_TRUE(combo);
+    PrintJobBlock* job = m_request->Job;
+    ASSERT_EQ(PrnFillPrinterList(combo, "PostScript File", "FILE:"), 1);
+    EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), 0);
+    PrnSelectListedPrinter(combo, 0, job);
+    EXPECT_STREQ(job->DeviceName, "PostScript File");
+    EXPECT_STREQ(job->PortName, "FILE:");
+    EXPECT_EQ(job->DriverName, nullptr);
+    EXPECT_EQ(job->DevMode, nullptr);
+    // The query finds the driver, keeps the port and fetches the printer's settings.
+    ASSERT_EQ(PrnQueryDevice(job, 1, 0), 1);
+    EXPECT_NE(job->DriverName, nullptr);
+    EXPECT_STREQ(job->PortName, "FILE:");
+    EXPECT_NE(job->DevMode, nullptr);
+    // An index beyond the list changes nothing.
+    PrnSelectListedPrinter(combo, 5, job);
+    EXPECT_NE(job->DriverName, nullptr);
+    DestroyWindow(combo);
+}
+
 TEST_F(PrintDialogTest, ASelectionClientOpensTheSelectionTemplate)
 {
     m_request->ClientKind = 3;
