@@ -1,6 +1,7 @@
 // Engine start and stop, the page list, the orientation question and the resource scan.
 #include "printman/printrun.h"
 
+#include "foundation/prog.h"
 #include "foundation/res.h"
 #include "printman/printfit.h"
 #include "printman/printprofile.h"
@@ -22,6 +23,8 @@ namespace {
 constexpr UINT kOrientationQuestion = 12291;
 constexpr UINT kPrefAskOrientation = 12515;
 constexpr UINT kMsgNoEngineState = 12294;
+constexpr UINT kMsgScanning = 12301;
+constexpr size_t kPagesWithoutProgress = 4;
 constexpr LONG kFrameInset = 25400;
 constexpr int kAnswerYes = 6;
 
@@ -179,7 +182,7 @@ void PrnCheckOrientation(PrintJobBlock* job)
     PrnQueryDevice(job, 0, 0);
 }
 
-int PrnScanResources(PrintJobBlock* job, int scanType, HWND, int resetPlacements)
+int PrnScanResources(PrintJobBlock* job, int scanType, HWND owner, int resetPlacements)
 {
     if (job->Flags2 & PrnFlag2ScanCurrent)
         return 1;
@@ -196,6 +199,14 @@ int PrnScanResources(PrintJobBlock* job, int scanType, HWND, int resetPlacements
     job->ScanItemCount = 0;
     PrnPsPrepare(job);
     int result = 1;
+    // A long job shows how far the scan has got and may be cancelled there.
+    const bool progress = pages > kPagesWithoutProgress && PrnJobOutputKind(job) != PrnOutputPsFile &&
+                          ProgOpen(owner, ResLoadString(kMsgScanning), nullptr, nullptr, 0, static_cast<int>(pages),
+                                   TRUE);
+    if (progress) {
+        ProgSetRangeEnd(static_cast<int>(pages));
+        ProgSetPosition(0);
+    }
     for (size_t i = 0; i < pages && !job->Cancelled; ++i) {
         PrintPageEntry& entry = job->Pages[i];
         // The page's colours go into its own list, then into the job's.
@@ -237,7 +248,14 @@ int PrnScanResources(PrintJobBlock* job, int scanType, HWND, int resetPlacements
             }
             entry.Placement = placed;
         }
+        if (progress) {
+            ProgSetPosition(static_cast<int>(i + 1));
+            if (ProgIsCancelled())
+                job->Cancelled = 1;
+        }
     }
+    if (progress)
+        ProgClose();
     if (job->Cancelled)
         result = 0;
     job->Flags2 = result ? (job->Flags2 | PrnFlag2ScanCurrent) : (job->Flags2 & ~DWORD(PrnFlag2ScanCurrent));

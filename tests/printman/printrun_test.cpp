@@ -4,6 +4,7 @@
 #include "printman/printrun.h"
 #include "tests/printman/printtest.h"
 
+#include "foundation/prog.h"
 #include "foundation/res.h"
 #include "platform/gdi/print.h"
 #include "platform/system/paths.h"
@@ -24,6 +25,8 @@ struct Client {
     int drawn = 0;
     int cancelAtPercentCalls = -1; // the progress call that asks to stop; -1 never
     int progressCalls = 0;
+    int scanProgressSeen = 0;      // pages drawn while a progress was open
+    int cancelScanAtDrawn = -1;    // the drawing at which the progress is cancelled; -1 never
 };
 
 // Page n draws a square of an inch at (n - 1) inches right of the page centre, red on page 1
@@ -32,6 +35,12 @@ int drawPage(WUdxHead* pipeline, LONG page, LONG, PrintRequest* request)
 {
     auto* client = static_cast<Client*>(request->AppData);
     ++client->drawn;
+    ProgDialogState state;
+    if (ProgGetDialogState(&state)) {
+        ++client->scanProgressSeen;
+        if (client->drawn == client->cancelScanAtDrawn)
+            ProgOnCancelButton();
+    }
     LONG left = (page - 1) * kInch;
     return PrintTestRect(pipeline, page == 1 ? PrintTestRgb(255, 0, 0) : PrintTestRgb(0, 0, 255),
                          WorldRect{left, kInch / 2, left + kInch, -kInch / 2});
@@ -146,6 +155,36 @@ TEST_F(PrintRunTest, AnUnwritableOutputIsReportedAndLeavesNothing)
     EXPECT_NE(boxes[0].text.find("out.ps"), std::string::npos) << boxes[0].text;
     EXPECT_EQ(m_client.drawn, 2); // the scan only
     EXPECT_TRUE(folderNames().empty());
+}
+
+// Scanning more than four pages shows a progress, whose Cancel stops the job before it prints.
+TEST_F(PrintRunTest, ALongScanShowsItsProgressAndMayBeCancelled)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        int pages;
+        int cancelAt;
+        int seen;
+        int drawn;
+        bool printed;
+    };
+    const Case cases[] = {
+        {"four pages", "four.ps", 4, -1, 0, 8, true},
+        {"five pages", "five.ps", 5, -1, 5, 10, true},
+        {"five pages, cancelled at the second", "cancelled.ps", 5, 2, 2, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Client client;
+        client.cancelScanAtDrawn = c.cancelAt;
+        PrintRequest* r = PrintFileTest::request(c.pages, "D:\\", c.file, drawPage, &client);
+        EXPECT_EQ(PrnPrint(r), 1);
+        PrnRequestFree(r);
+        EXPECT_EQ(client.scanProgressSeen, c.seen);
+        EXPECT_EQ(client.drawn, c.drawn);
+        EXPECT_EQ(hostExists(c.file), c.printed);
+    }
 }
 
 } // namespace
