@@ -98,6 +98,7 @@ struct PreviewState {
     LONG MarkToggles[8] = {};
     // Which sheet is shown, and the page entry (index into Pages) of its current page.
     LONG CurrentSheet = 0;
+    LONG CurrentSide = 0; // of a two-sided layout: 0 front, 1 back
     LONG CurrentEntry = 0;
     PreviewMapping Mapping;
     std::vector<PreviewPageImages> Images; // per page entry
@@ -195,6 +196,9 @@ void PrnPreviewUnregisterClass();
 constexpr UINT PrnMsgPreviewAttach = 0x0400;
 // The preview state of a control's job; null when none is attached.
 PreviewState* PrnPreviewStateOf(HWND control);
+// Writes the caption of the sheet and page shown ("Sheet 2 of 3 (Slide 4)", or the document's
+// name on a single sheet) into the caption control, when it differs from the text there.
+void PrnPreviewCaption(HWND caption, PrintJobBlock* job, PreviewState* state);
 // The handle code under a client point, 0 when none.
 LONG PrnPreviewHandleAt(PreviewState* state, POINT point);
 // Selects the item under the point (toggle: Shift); 1 when the selection changed.

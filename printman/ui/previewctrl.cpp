@@ -19,6 +19,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 #include <new>
 
 namespace {
@@ -37,6 +39,17 @@ constexpr LONG kMinimumSize = 2540; // 0.01 inch
 constexpr UINT kPreviewTemplate = 12320;
 constexpr int kIdPrevious = 5080;
 constexpr int kIdNext = 5081;
+constexpr int kCaptionControl = 5058;
+constexpr DWORD kNamedPages = 1u << 7;  // DialogOptions: the request names its pages
+constexpr size_t kCaptionNameLength = 103;
+constexpr UINT kCaptionSheet = 12479;
+constexpr UINT kCaptionFront = 12480;
+constexpr UINT kCaptionBack = 12481;
+constexpr UINT kCaptionPages = 12482;
+constexpr UINT kCaptionOnePage = 12483;
+constexpr UINT kCaptionName = 12484;
+constexpr UINT kCaptionPageKind = 13264; // plus the request's page kind
+constexpr LONG kPageKinds = 5;
 
 // What every preview control shares: one drags at a time.
 struct PreviewShared {
@@ -101,6 +114,20 @@ LPCSTR cursorOf(LONG code)
     case PrnHandleBottomLeft: return IDC_SIZENESW;
     default: return IDC_ARROW;
     }
+}
+
+// A resource string used as a format.
+std::string formatted(UINT id, LONG a, LONG b = 0)
+{
+    char text[160] = {};
+    std::snprintf(text, sizeof text, ResLoadString(id), static_cast<int>(a), static_cast<int>(b));
+    return text;
+}
+std::string formatted(UINT id, const std::string& a)
+{
+    char text[256] = {};
+    std::snprintf(text, sizeof text, ResLoadString(id), a.c_str());
+    return text;
 }
 
 // Builds the sheet layout of the job for the preview; 0 when it cannot be built.
@@ -345,6 +372,8 @@ LRESULT CALLBACK previewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             PrnPreviewPaint(hdc, client.right, client.bottom, job, state);
         }
         EndPaint(hwnd, &ps);
+        if (job && state && IsWindowVisible(hwnd))
+            PrnPreviewCaption(GetDlgItem(GetParent(hwnd), kCaptionControl), job, state);
         return 0;
     }
     case WM_SETCURSOR:
@@ -459,6 +488,54 @@ void PrnPreviewUnregisterClass()
 PreviewState* PrnPreviewStateOf(HWND control)
 {
     return control ? reinterpret_cast<PreviewState*>(GetWindowLongPtr(control, kStateWord)) : nullptr;
+}
+
+void PrnPreviewCaption(HWND caption, PrintJobBlock* job, PreviewState* state)
+{
+    if (!caption || !job || !state || !job->Pages || !job->PageList || job->PageCount <= 0)
+        return;
+    const PrintRequest* request = job->Request;
+    const bool pageNames = request && (request->DialogOptions & kNamedPages);
+    // The page shown: the current sheet's on one-page sheets, else the selected cell's.
+    LONG page = job->Pages[std::clamp<LONG>(state->CurrentEntry, 0, job->PageCount - 1)].PageNumber;
+    LONG pages = 1;
+    if (!PrnPlaceOnePageSheet(job)) {
+        pages = 0;
+        for (LONG i = 0; i < state->ItemCount; ++i)
+            pages += state->Items[static_cast<size_t>(i)].IsSelected ? 1 : 0;
+        if (state->Selected >= 0 && state->Selected < state->ItemCount) {
+            const LONG index = state->Items[static_cast<size_t>(state->Selected)].Page;
+            if (index >= 0 && index < job->PageCount)
+                page = job->PageList[index];
+        }
+    }
+    std::string name;
+    if (pageNames) {
+        if (request->NameList && page >= 1 && page <= request->NameCount && request->NameList[page - 1])
+            name = request->NameList[page - 1];
+    } else {
+        name = job->DocName;
+        const size_t slash = name.find_last_of("\\/:");
+        if (slash != std::string::npos)
+            name = name.substr(slash + 1);
+    }
+    name = name.substr(0, kCaptionNameLength);
+    const LONG sheets = job->Layout ? job->Layout->SheetCount : 1;
+    std::string text;
+    if (job->Layout && job->Layout->TwoSided)
+        text = formatted(state->CurrentSide ? kCaptionBack : kCaptionFront, state->CurrentSheet + 1, sheets);
+    else if (sheets > 1)
+        text = formatted(kCaptionSheet, state->CurrentSheet + 1, sheets);
+    else
+        text = formatted(kCaptionName, name);
+    const LONG kind = request ? std::clamp<LONG>(request->PageKind, 0, kPageKinds - 1) : 0;
+    const std::string pageText = pageNames ? name : formatted(kCaptionPageKind + static_cast<UINT>(kind), page);
+    if (pages > 0)
+        text += formatted(pages == 1 ? kCaptionOnePage : kCaptionPages, pageText);
+    char current[512] = {};
+    GetWindowText(caption, current, sizeof current);
+    if (text != current)
+        SetWindowText(caption, text.c_str());
 }
 
 LONG PrnPreviewHandleAt(PreviewState* state, POINT point)

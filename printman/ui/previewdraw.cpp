@@ -534,6 +534,7 @@ void drawCells(HDC hdc, PrintJobBlock* job, PreviewState* state)
     for (LONG s = 0; s <= state->CurrentSheet; ++s)
         if (!PrnLayoutNextSheet(&walk, &sheet))
             return;
+    state->CurrentSide = walk.Side;
     bool first = true;
     LONG lastPage = job->PageList[0];
     while (PrnLayoutNextCell(&walk, &cell)) {

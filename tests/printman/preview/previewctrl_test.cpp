@@ -5,6 +5,10 @@
 
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
+#include "printman/sheetlayout.h"
+
+#include <cstring>
+#include <string>
 
 namespace previewtest {
 namespace {
@@ -167,6 +171,42 @@ TEST_F(PreviewMouseTest, AClickBesideTheOnlyPageSelectsNothing)
     EXPECT_EQ(State()->Items[0].IsSelected, 0);
     EXPECT_EQ(State()->Selected, -1);
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+TEST_F(PreviewMouseTest, CaptionNamesTheSheetAndItsPage)
+{
+    StartJob(2);
+    std::strcpy(m_job->DocName, "C:\\talks\\harbour.vst");
+    m_request->PageKind = 1;
+    Shown();
+    HWND caption = CreateWindowEx(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10, m_parent, nullptr, nullptr, nullptr);
+    ASSERT_NE(caption, nullptr);
+    auto text = [caption] {
+        char buffer[256] = {};
+        GetWindowText(caption, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    PrnPreviewCaption(caption, m_job, State());
+    EXPECT_EQ(text(), "Sheet 1 of 2 (Notes page 1)");
+    State()->CurrentSheet = 1;
+    InvalidateRect(m_control, nullptr, FALSE);
+    UpdateWindow(m_control);
+    PrnPreviewCaption(caption, m_job, State());
+    EXPECT_EQ(text(), "Sheet 2 of 2 (Notes page 2)");
+    // Pages named by the request show their names; a single sheet shows the document's name.
+    static char first[] = "Harbour", second[] = "Lighthouse";
+    static char* names[] = {first, second};
+    m_request->NameList = names;
+    m_request->NameCount = 2;
+    m_request->DialogOptions |= 1u << 7;
+    PrnPreviewCaption(caption, m_job, State());
+    EXPECT_EQ(text(), "Sheet 2 of 2 (Lighthouse)");
+    m_request->NameList = nullptr;
+    m_request->NameCount = 0;
+    m_request->DialogOptions &= ~(1u << 7);
+    m_job->Layout->SheetCount = 1;
+    PrnPreviewCaption(caption, m_job, State());
+    EXPECT_EQ(text(), "harbour.vst (Notes page 2)");
 }
 
 TEST_F(PreviewMouseTest, ContentsCommandFlipsThePageImages)
