@@ -526,6 +526,28 @@ TEST_F(ObjectSheetTest, CloseLeavesTheFrameUnchangedAndOkApplies)
     EXPECT_EQ(m_pFirst->FindAttribute(WVistObject::KeyFill), before ? 0u : 1u);
 }
 
+TEST_F(ObjectSheetTest, TheCaptionAndPagesFollowWhatTheViewShows)
+{
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_NE(sheet(), nullptr);
+    CWnd* pFrame = CObjectSheetFrame::GetCurrent();
+    CString strCaption;
+    pFrame->GetWindowText(strCaption);
+    EXPECT_STREQ(strCaption, "Object Properties");
+    // Nothing selected: the slide's page takes the place of the object's.
+    select({});
+    idle();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_TRUE(sheet()->IsInSheet(CObjectSheet::SlotSlideProperties));
+    EXPECT_FALSE(sheet()->IsInSheet(CObjectSheet::SlotObjectAttributes));
+    pFrame->GetWindowText(strCaption);
+    EXPECT_STREQ(strCaption, "Slide Properties");
+    // The page command brings its page to front.
+    select({m_pFirst});
+    Command(CObjectSheet::ID_PAGE_OBJECT_ATTRIBUTES);
+    EXPECT_EQ(sheet()->GetActivePage(), sheet()->GetSlotPage(CObjectSheet::SlotObjectAttributes));
+}
+
 TEST_F(ObjectSheetTest, ApplyWithoutChangesRecordsNothing)
 {
     const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
