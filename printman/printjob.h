@@ -139,6 +139,9 @@ struct JobInfoOptions {
     DWORD InfoFlags = 0;
     std::string InfoFolder;   // folder of the text file
     std::string InfoTextFile; // the text file's name
+    std::string InfoDevice;   // the printer of the printed sheet (with InfoDriver; empty: the job's)
+    std::string InfoDriver;
+    std::string InfoOutput;   // the file the printed sheet goes to; empty: the printer itself
 };
 
 // The progress record of a run (ProgressTexts).

@@ -10,6 +10,10 @@
 #include "printman/ui/outputfile.h"
 #include "printman/ui/printoptions.h"
 #include "platform/system/codepage.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/print.h"
+#include "platform/gdi/text.h"
 #include "platform/system/files.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
@@ -67,8 +71,8 @@ constexpr UINT kTextDefaultExtension = 12466;
 constexpr UINT kTextFilter = 12467;
 constexpr DWORD kHelpContext = 12304;
 constexpr LPARAM kContextJobInfo = 8502;
-// Every section, no file (the printed sheet is not built).
-constexpr DWORD kDefaultInfoFlags = 0x3F;
+// Every section and the printed sheet, no file.
+constexpr DWORD kDefaultInfoFlags = 0xBF;
 constexpr double kWorldPerPoint = 254000.0 / 72.0;
 
 // Controls of the dialog.
@@ -76,6 +80,7 @@ enum : int {
     IdFirstSection = 1008, // 1008 to 1013: the six sections
     IdTextFile = 1014,
     IdChooseFile = 1016,
+    IdPrintSheet = 6025,
     IdPreview = 6024,
 };
 
@@ -345,6 +350,113 @@ int JobInfoWriteFile(const PrintJobBlock* job, const JobInfoReport& report, cons
     return 1;
 }
 
+namespace {
+
+constexpr LONG kWorldPerInch = 254000;
+constexpr LONG kSheetFontHeight = 30480;
+constexpr LONG kSheetStart = 100;
+constexpr LONG kLineGap = 10;
+
+// One printed page after another: the mapping, the font and the title on each.
+class SheetPrinter {
+public:
+    SheetPrinter(HDC dc, const std::string& title) : m_dc(dc), m_title(title)
+    {
+        const int dpiY = std::max(GetDeviceCaps(dc, LOGPIXELSY), 1);
+        m_height = MulDiv(GetDeviceCaps(dc, PHYSICALHEIGHT), kWorldPerInch, dpiY);
+    }
+    ~SheetPrinter()
+    {
+        if (m_font)
+            DeleteObject(m_font);
+    }
+    bool start()
+    {
+        if (StartPage(m_dc) <= 0)
+            return false;
+        SetMapMode(m_dc, MM_ANISOTROPIC);
+        SetWindowExtEx(m_dc, kWorldPerInch, kWorldPerInch, nullptr);
+        SetViewportExtEx(m_dc, GetDeviceCaps(m_dc, LOGPIXELSX), GetDeviceCaps(m_dc, LOGPIXELSY), nullptr);
+        if (!m_font)
+            m_font = CreateFont(kSheetFontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET,
+                                OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, FIXED_PITCH | FF_MODERN,
+                                "Courier New");
+        SelectObject(m_dc, m_font);
+        SetTextAlign(m_dc, TA_LEFT | TA_TOP);
+        m_y = kSheetStart;
+        write(m_title);
+        return true;
+    }
+    // Writes a line and moves down; a full page ends and the next begins.
+    bool line(const std::string& text)
+    {
+        write(text);
+        if (m_y < m_height)
+            return true;
+        return EndPage(m_dc) > 0 && start();
+    }
+    bool skip()
+    {
+        m_y += kSheetFontHeight + kLineGap;
+        return true;
+    }
+
+private:
+    void write(const std::string& text)
+    {
+        TextOut(m_dc, kSheetStart, m_y, text.c_str(), static_cast<int>(text.size()));
+        m_y += kSheetFontHeight + kLineGap;
+    }
+
+    HDC m_dc;
+    std::string m_title;
+    HFONT m_font = nullptr;
+    LONG m_height = 0;
+    LONG m_y = kSheetStart;
+};
+
+} // namespace
+
+int JobInfoPrint(const PrintJobBlock* job, const JobInfoReport& report)
+{
+    const JobInfoOptions* options = job->JobInfo.get();
+    const bool own = options && !options->InfoDevice.empty() && !options->InfoDriver.empty();
+    const std::string device = own ? options->InfoDevice : job->DeviceName ? job->DeviceName : "";
+    const std::string driver = own ? options->InfoDriver : job->DriverName ? job->DriverName : "";
+    const std::string port = own || !job->PortName ? std::string() : job->PortName;
+    HDC dc = CreateDC(driver.c_str(), device.c_str(), port.empty() ? nullptr : port.c_str(),
+                      own ? nullptr : job->DevMode.get());
+    if (!dc)
+        return 0;
+    const std::string output = options ? options->InfoOutput : std::string();
+    DOCINFO info{};
+    info.cbSize = sizeof info;
+    info.lpszDocName = ResLoadString(kTitle);
+    info.lpszOutput = output.empty() ? nullptr : output.c_str();
+    bool ok = StartDoc(dc, &info) > 0;
+    if (ok) {
+        SheetPrinter sheet(dc, report.title);
+        ok = sheet.start();
+        for (int i = 0; ok && i < JobInfoSectionCount; ++i) {
+            const JobInfoReportSection& section = report.sections[i];
+            if (!section.built || !JobInfoSectionOutput(job, i))
+                continue;
+            ok = sheet.skip() && sheet.line(section.heading);
+            if (ok && i == JobInfoSectionSeparations)
+                ok = sheet.line(section.columns);
+            for (size_t l = 0; ok && l < section.lines.size(); ++l)
+                ok = sheet.line("     " + section.lines[l]);
+        }
+        ok = ok && EndPage(dc) > 0;
+        if (ok)
+            ok = EndDoc(dc) > 0;
+        else
+            AbortDoc(dc);
+    }
+    DeleteDC(dc);
+    return ok ? 1 : 0;
+}
+
 int JobInfoOutput(PrintJobBlock* job)
 {
     if (!job || !job->JobInfo)
@@ -372,7 +484,8 @@ int JobInfoOutput(PrintJobBlock* job)
         }
         result = JobInfoWriteFile(job, report, file.c_str(), folder.c_str());
     }
-    // FIXME: the printed sheet (InfoFlags bit 7) is not built; the report goes to the file only.
+    if ((options.InfoFlags & JobInfoPrintSheet) && !JobInfoPrint(job, report))
+        result = 0;
     return result;
 }
 
@@ -429,6 +542,7 @@ BOOL onJobInfoInit(HWND dialog, PrintJobBlock* job)
         flags &= ~JobInfoResources;
     for (int i = 0; i <= IdTextFile - IdFirstSection; ++i)
         PrnDlgCheck(dialog, IdFirstSection + i, (flags >> i) & 1);
+    PrnDlgCheck(dialog, IdPrintSheet, (flags & JobInfoPrintSheet) != 0);
     PrnDlgEnable(dialog, IdFirstSection + 3, separations(job));
     PrnDlgEnable(dialog, IdFirstSection + 5, isPostScript(job));
     PrnDlgEnable(dialog, IdChooseFile, (flags & JobInfoTextFile) != 0);
@@ -489,6 +603,7 @@ INT_PTR CALLBACK JobInfoDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM
         DWORD& flags = job->JobInfo->InfoFlags;
         for (int i = 0; i <= IdTextFile - IdFirstSection; ++i)
             PrnSetBits(&flags, 1u << i, PrnDlgChecked(dialog, IdFirstSection + i));
+        PrnSetBits(&flags, JobInfoPrintSheet, PrnDlgChecked(dialog, IdPrintSheet));
         EndDialog(dialog, IDOK);
         return TRUE;
     }

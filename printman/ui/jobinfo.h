@@ -48,7 +48,7 @@ struct JobInfoReport {
     JobInfoReportSection sections[JobInfoSectionCount];
 };
 
-// Creates the job's options when it has none: every section, no file.
+// Creates the job's options when it has none: every section and the printed sheet, no file.
 void PrnJobInfoOptionsInit(PrintJobBlock* job);
 // Fills the title and every section that applies to the job.
 void JobInfoBuild(JobInfoReport* report, const PrintJobBlock* job);
@@ -59,7 +59,13 @@ std::string JobInfoText(const JobInfoReport& report, const PrintJobBlock* job);
 // Writes the report into `file` of `folder` (a file beside it first, renamed over it once
 // complete); 0 when it cannot be written.
 int JobInfoWriteFile(const PrintJobBlock* job, const JobInfoReport& report, const char* file, const char* folder);
-// At the end of a run: the text file when the options ask for it; 0 without options.
+// Prints the report on the sheet's printer (the job's when the options name none), into
+// InfoOutput when it is set: the title, then each section output; a page that fills up ends and
+// the next starts with the title again. 0 when the printer cannot be opened or the document
+// fails.
+int JobInfoPrint(const PrintJobBlock* job, const JobInfoReport& report);
+// At the end of a run: the text file and the printed sheet as the options ask; 0 without
+// options or when one of them fails.
 int JobInfoOutput(PrintJobBlock* job);
 // The job information dialog on a job block; IDOK or IDCANCEL.
 INT_PTR JobInfoRunDialog(HWND parent, PrintJobBlock* job);

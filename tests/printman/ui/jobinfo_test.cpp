@@ -12,6 +12,7 @@
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
 #include "tests/printman/ui/printui_fixture.h"
+#include "tests/support/program.h"
 
 #include <cstring>
 #include <string>
@@ -108,6 +109,34 @@ TEST_F(JobInfoTest, APrintAskingForTheSheetWritesItAfterTheDocument)
     EXPECT_EQ(sheet.rfind(std::string(ResLoadString(12561)) + ": " + m_docName, 0), 0u) << sheet;
 }
 
+TEST_F(JobInfoTest, ALongSheetGoesOnOnFurtherPagesEachWithTheTitle)
+{
+    PrintJobBlock* job = m_request->Job;
+    PrnRequestToJob(job, m_request);
+    PrnJobInfoOptionsInit(job);
+    EXPECT_EQ(job->JobInfo->InfoFlags, 0xBFu) << "every section and the printed sheet";
+    job->JobInfo->InfoFlags = JobInfoGeneral | JobInfoPrintSheet;
+    job->JobInfo->InfoOutput = "D:\\sheet.ps";
+    JobInfoReport report;
+    JobInfoBuild(&report, job);
+    EXPECT_EQ(JobInfoPrint(job, report), 1);
+    EXPECT_EQ(testing_support::CountPostScriptPages(host("sheet.ps")), 1);
+    // Two hundred lines of 0.13 inch do not fit on one page.
+    for (int i = 0; i < 200; ++i)
+        report.sections[JobInfoSectionGeneral].lines.push_back("line " + std::to_string(i));
+    job->JobInfo->InfoOutput = "D:\\long.ps";
+    EXPECT_EQ(JobInfoPrint(job, report), 1);
+    const int pages = testing_support::CountPostScriptPages(host("long.ps"));
+    EXPECT_GE(pages, 2);
+    testing_support::RenderedPage page;
+    std::string messages;
+    EXPECT_TRUE(testing_support::RenderPostScript(host("long.ps"), 36, pages, &page, &messages)) << messages;
+    // A printer that cannot be opened prints nothing.
+    job->JobInfo->InfoDevice = "No such printer";
+    job->JobInfo->InfoDriver = "VSTPS";
+    EXPECT_EQ(JobInfoPrint(job, report), 0);
+}
+
 TEST_F(JobInfoTest, ThePrepressPageAsksForAnOutputBeforeTheSheet)
 {
     platform::WinTestAnswerMessageBox(m_title, IDOK);
@@ -118,6 +147,7 @@ TEST_F(JobInfoTest, ThePrepressPageAsksForAnOutputBeforeTheSheet)
         SelectTab(options, 2);
         PrintJobBlock* job = PrnDlgJob(options);
         PrnJobInfoOptionsInit(job);
+        job->JobInfo->InfoFlags &= ~DWORD(JobInfoTextFile | JobInfoPrintSheet);
         Click(prepress, 7003);
         EXPECT_FALSE(Checked(prepress, 7003));
         PostMessage(prepress, WM_COMMAND, 7038, 0);
