@@ -63,8 +63,11 @@ enum PreviewSlot : int {
     PrnSlotGreySelection,
     PrnSlotCount
 };
+// The image is a device bitmap, or in DIB mode (a display without DIB stretching, or BadPreview
+// set in the print profile's [Config]) a packed DIB.
 struct PreviewImage {
     HBITMAP Bitmap = nullptr;
+    HGLOBAL Dib = nullptr;
     RECT Source{}; // x, y, width, height in pixels
     LONG Plate = -1;
 };
@@ -176,8 +179,8 @@ RECT PrnPreviewRectToDevice(const PreviewMapping& mapping, const WorldRect& worl
 // Paints the preview of the job's current sheet into `hdc` (a client area of width x height).
 void PrnPreviewPaint(HDC hdc, int width, int height, PrintJobBlock* job, PreviewState* state);
 // The image of the page entry, rendered through the client's page drawing when not cached; null
-// when it cannot be made. *source gets its pixel rectangle.
-HBITMAP PrnPreviewPageImage(HDC hdc, PrintJobBlock* job, PreviewState* state, LONG entry, RECT* source);
+// when it cannot be made. The state keeps it.
+const PreviewImage* PrnPreviewPageImage(HDC hdc, PrintJobBlock* job, PreviewState* state, LONG entry);
 // Releases every cached image.
 void PrnPreviewFreeImages(PreviewState* state);
 // Appends an item for the world rectangle; 0 when the array cannot grow.

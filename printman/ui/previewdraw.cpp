@@ -4,8 +4,12 @@
 // drawing into a preview pipeline and kept in the state.
 #include "printman/ui/preview.h"
 
+#include "foundation/cfg.h"
+#include "foundation/dib.h"
 #include "foundation/scaleddc.h"
 #include "platform/gdi/dcscope.h"
+#include "platform/system/globalmem.h"
+#include "platform/system/profile.h"
 #include "printman/printfit.h"
 #include "printman/printrequest.h"
 #include "printman/printrun.h"
@@ -29,6 +33,8 @@ constexpr LONG kNoProgress = 2;
 // Page images are rendered at the preview's size, at most this many pixels a side.
 constexpr LONG kLargestImage = 4000;
 constexpr COLORREF kHandleBlue = RGB(0, 0, 255);
+constexpr char kConfigSection[] = "Config";
+constexpr char kBadPreviewKey[] = "BadPreview";
 const LONG kHandleOrder[PrnPreviewHandleCount] = {
     PrnHandleMove,       PrnHandleTopLeft, PrnHandleTopRight, PrnHandleBottomRight, PrnHandleBottomLeft,
     PrnHandleLeft,       PrnHandleRight,   PrnHandleTop,      PrnHandleBottom,      PrnHandleMarkTopLeft,
@@ -281,6 +287,23 @@ void drawPage(PrintJobBlock* job, WUdxHead* pipeline, LONG page)
     PrnRequestFree(temporary);
 }
 
+void freeImage(PreviewImage* image)
+{
+    if (image->Bitmap)
+        DeleteObject(image->Bitmap);
+    DibFreeGlobal(&image->Dib);
+    *image = PreviewImage{};
+}
+
+// DIB mode: the display cannot stretch DIBs, or the print profile asks for it.
+bool dibMode(HDC hdc)
+{
+    if (!(GetDeviceCaps(hdc, RASTERCAPS) & RC_STRETCHDIB))
+        return true;
+    char path[MAX_PATH] = {};
+    return CfgGetPrnIniPath(path, sizeof path) > 0 && GetPrivateProfileInt(kConfigSection, kBadPreviewKey, 0, path) != 0;
+}
+
 } // namespace
 
 SIZE PrnPreviewSheetSize(const PrintJobBlock* job)
@@ -330,11 +353,8 @@ void PrnPreviewFreeImages(PreviewState* state)
     if (!state)
         return;
     for (PreviewPageImages& page : state->Images)
-        for (PreviewImage& image : page.Slots) {
-            if (image.Bitmap)
-                DeleteObject(image.Bitmap);
-            image = PreviewImage{};
-        }
+        for (PreviewImage& image : page.Slots)
+            freeImage(&image);
 }
 
 int PrnPreviewAddItem(PreviewState* state, const WorldRect& world, LONG cell, LONG page)
@@ -401,22 +421,17 @@ void PrnPreviewActivateHandles(PrintJobBlock* job, PreviewState* state, PreviewI
     }
 }
 
-HBITMAP PrnPreviewPageImage(HDC hdc, PrintJobBlock* job, PreviewState* state, LONG entryIndex, RECT* source)
+const PreviewImage* PrnPreviewPageImage(HDC hdc, PrintJobBlock* job, PreviewState* state, LONG entryIndex)
 {
-    *source = RECT{};
     if (!job->Pages || entryIndex < 0 || entryIndex >= job->PageCount || !job->DrawPage || !job->PsState)
         return nullptr;
     if (state->Images.size() < static_cast<size_t>(job->PageCount))
         state->Images.resize(static_cast<size_t>(job->PageCount));
     PreviewImage& slot = state->Images[static_cast<size_t>(entryIndex)].Slots[slotOf(job)];
     const bool plate = job->PreviewPlateMode != kCompositeMode;
-    if (slot.Bitmap && (!plate || slot.Plate == job->PreviewPlate)) {
-        *source = slot.Source;
-        return slot.Bitmap;
-    }
-    if (slot.Bitmap)
-        DeleteObject(slot.Bitmap);
-    slot = PreviewImage{};
+    if ((slot.Bitmap || slot.Dib) && (!plate || slot.Plate == job->PreviewPlate))
+        return &slot;
+    freeImage(&slot);
 
     const PrintPageEntry& entry = job->Pages[entryIndex];
     const WorldRect& b = entry.Bounds;
@@ -464,16 +479,36 @@ HBITMAP PrnPreviewPageImage(HDC hdc, PrintJobBlock* job, PreviewState* state, LO
     }
     DeleteDC(memory);
     slot.Bitmap = bitmap;
+    if (dibMode(hdc)) {
+        slot.Dib = DibFromBitmap(bitmap, false, 0, nullptr);
+        if (slot.Dib) {
+            DeleteObject(bitmap);
+            slot.Bitmap = nullptr;
+        }
+    }
     slot.Source = RECT{0, 0, w + 1, h + 1};
     slot.Plate = job->PreviewPlate;
-    *source = slot.Source;
-    return bitmap;
+    return &slot;
 }
 
 namespace {
 
-void drawImage(HDC hdc, const RECT& destination, HBITMAP bitmap, const RECT& source)
+void drawImage(HDC hdc, const RECT& destination, const PreviewImage& image)
 {
+    const RECT& source = image.Source;
+    if (image.Dib) {
+        auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(image.Dib));
+        if (!header)
+            return;
+        const int mode = SetStretchBltMode(hdc, COLORONCOLOR);
+        StretchDIBits(hdc, destination.left, destination.top, destination.right - destination.left,
+                      destination.bottom - destination.top, 0, 0, header->biWidth, std::abs(header->biHeight),
+                      DibGetBits(header), reinterpret_cast<BITMAPINFO*>(header), DIB_RGB_COLORS, SRCCOPY);
+        SetStretchBltMode(hdc, mode);
+        GlobalUnlock(image.Dib);
+        return;
+    }
+    HBITMAP bitmap = image.Bitmap;
     HDC memory = CreateCompatibleDC(hdc);
     if (!memory)
         return;
@@ -576,12 +611,11 @@ void drawCells(HDC hdc, PrintJobBlock* job, PreviewState* state)
             if (!(job->Flags2 & kShowContents)) {
                 drawPlaceholder(hdc, destination);
             } else {
-                RECT source;
-                if (HBITMAP bitmap = PrnPreviewPageImage(hdc, job, state, entryIndex, &source)) {
+                if (const PreviewImage* image = PrnPreviewPageImage(hdc, job, state, entryIndex)) {
                     RECT target = destination;
                     if (state->Mapping.Mirrored)
                         std::swap(target.left, target.right);
-                    drawImage(hdc, target, bitmap, source);
+                    drawImage(hdc, target, *image);
                 }
             }
         } else if (added.IsSelected) {

@@ -3,6 +3,8 @@
 // negative, plates, the handles and the page image cache.
 #include "tests/printman/preview/previewjob.h"
 
+#include "foundation/cfg.h"
+#include "platform/system/profile.h"
 #include "tests/support/canvas.h"
 
 namespace previewtest {
@@ -183,6 +185,29 @@ TEST_F(PreviewDrawTest, CropMarksShowOffTheCornersOfThePage)
     EXPECT_EQ(At(canvas, onLine.x, onLine.y), kBlack);
     EXPECT_EQ(At(canvas, page.left, page.bottom - kInch / 20), kPaper); // the gap at the corner
     EXPECT_EQ(At(canvas, page.right, page.bottom - kInch / 4), kBlack);
+}
+
+TEST_F(PreviewDrawTest, BadPreviewKeepsPageImagesAsDibs)
+{
+    StartJob(1);
+    CreateControl(kSize, kSize);
+    m_job->Flags2 |= 1u << 23;
+    char path[MAX_PATH] = {};
+    ASSERT_GT(CfgGetPrnIniPath(path, sizeof path), 0);
+    Canvas canvas(kSize, kSize);
+    const bool stretches = (GetDeviceCaps(canvas.dc(), RASTERCAPS) & RC_STRETCHDIB) != 0;
+    const POINT centre = SquareCentreOnSheet(1);
+    for (const char* value : {"0", "1"}) {
+        SCOPED_TRACE(value);
+        ASSERT_TRUE(WritePrivateProfileString("Config", "BadPreview", value, path));
+        PrnPreviewFreeImages(State());
+        Paint(canvas);
+        const PreviewImage& image = State()->Images[0].Slots[PrnSlotComposite];
+        const bool dib = value[0] == '1' || !stretches;
+        EXPECT_EQ(image.Dib != nullptr, dib);
+        EXPECT_EQ(image.Bitmap != nullptr, !dib);
+        EXPECT_EQ(At(canvas, centre.x, centre.y), kPageColours[0]);
+    }
 }
 
 TEST_F(PreviewDrawTest, NegativeInvertsThePaperButNotTheDesk)
