@@ -1,6 +1,6 @@
 // File > Print in the running program: presentations printed to the PostScript-file printer as
 // slides, notes and handouts, checked with Ghostscript against the pages drawn as on screen.
-#include "tests/app/apptestsupport.h"
+#include "tests/app/fileprinterapptest.h"
 
 #include "app/appids.h"
 #include "document/createtransaction.h"
@@ -11,12 +11,12 @@
 #include "document/showdoc.h"
 #include "foundation/res.h"
 #include "platform/framework/frameworkids.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/print.h"
 #include "platform/system/paths.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/winuser.h"
 #include "tests/support/program.h"
-#include "platform/gdi/dcscope.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
 #include "views/showview.h"
@@ -32,19 +32,8 @@ namespace {
 constexpr UINT kProgramName = 528;
 constexpr int kDpi = 72;
 
-class PrintCommandTest : public ShowAppTest {
+class PrintCommandTest : public FilePrinterAppTest {
 protected:
-    void SetUp() override
-    {
-        ShowAppTest::SetUp();
-        platform::PrinterSetCupsEnabled(false);
-    }
-    void TearDown() override
-    {
-        platform::PrinterSetCupsEnabled(true);
-        ShowAppTest::TearDown();
-    }
-
     // Pixel of a world point of the page on the rendered paper, the page centred on it.
     static POINT pixelOf(const RenderedPage& page, LONG x, LONG y)
     {
