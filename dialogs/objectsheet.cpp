@@ -140,6 +140,8 @@ int CObjectSheetFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CMiniFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
+    // A new frame shows its title, whatever caption an earlier frame was given last.
+    sheetState().nLastCaption = 0;
     m_pSheet = new CObjectSheet(this);
     if (!m_pSheet->Create(this, WS_CHILD | WS_VISIBLE | WS_SYSMENU))
         return -1;
