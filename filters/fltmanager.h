@@ -1,0 +1,116 @@
+// The filter manager: one object for the process that reads the filter configuration, keeps
+// the filter lists and the library cache, recognises file types and drives a filter module
+// through open, prepare, convert and close on one FilterRequest.
+//
+// Callers use the guarded entries (FltMgr...): each runs one operation with faults inside a
+// module turned into error codes, returns 1 on success and 0 on failure with the code in the
+// request's errorCode. Everything runs on the user-interface thread; only library loading is
+// locked.
+#pragma once
+
+#include "filters/fltrequest.h"
+
+// A filter as the configuration describes it. Texts are owned by the manager.
+struct FilterDescriptor {
+    const char* libraryFolder;
+    const char* libraryPath;
+    const char* filterName;
+    const char* detailText1;
+    const char* detailText2;
+    const char* detailText3;
+    const char* detailText4;
+    const char* extensions;
+    LONG filterNumber;
+    LONG typeId;
+    LONG enabled;
+    DWORD primaryCategory;
+    DWORD categories;
+    LONG extraValue;
+    LONG subItemCount;
+    const BYTE* const* subItems; // each a code byte followed by a NUL-terminated text
+    LONG reserved;
+    FilterEntryProc entryPoint;
+};
+
+// The start-up block.
+struct FilterStartup {
+    LONG size; // FILTER_STARTUP_SIZE
+    DWORD flags;
+    char* folderList;
+    char* libraryList;
+    LONG reserved;
+    HANDLE clientHandle;
+    LONG queryWord;
+    LONG optionalValues[4];
+    LONG value44;
+    LONG value48;
+    const char* productName;
+    const char* profileFile;
+    void* colourContext;
+};
+
+constexpr LONG FILTER_STARTUP_SIZE = 64;
+
+enum : DWORD {
+    FLT_START_RASTER = 0x2,
+    FLT_START_VECTOR = 0x4,
+    FLT_START_RASTER_OUTPUT = 0x8,
+    FLT_START_DRAW_EXPORT = 0x10,
+    FLT_START_NO_OUTPUT = 0x20,
+    FLT_START_FAIL_AFTER_SETUP = 0x800,
+    FLT_START_DISABLE_EPS = 0x2000,
+};
+
+// The program's start-up flags and names.
+constexpr DWORD FLT_PROGRAM_START_FLAGS = 0x43E;
+#define FLT_PROGRAM_PRODUCT_NAME "Orvex Vistelle 6.0"
+#define FLT_PROGRAM_PROFILE_FILE "vistelle.ini"
+
+// The file name of the filter configuration in the configuration folder.
+#define FLT_CONFIGURATION_FILE "ORVEXFLT.INI"
+
+// ---- guarded entries (fltentries.cpp) --------------------------------------------------------
+
+// Sets the manager up on the first call (configuration, lists), then applies the block's
+// categories. 1 on success, 0 when the set-up fails or the block asks to fail.
+LONG FltMgrStartup(FilterStartup* block);
+// Frees the lists and unloads every module; a later start-up sets the manager up again. 1.
+LONG FltMgrShutdown();
+
+// Open (message 3): maps the source named by fileName (or the file handle / global block in
+// sourceHandle), settles the type by extension and content, makes the state block and lets
+// the module describe the source.
+[[nodiscard]] LONG FltMgrOpenSource(FilterRequest* request);
+// Prepare (message 10).
+[[nodiscard]] LONG FltMgrPrepare(FilterRequest* request);
+// Convert (message 1). With FLT_REQ_IMAGE_SINK the module's rows build an ImgImage which,
+// on success, is put into request->outputView; the caller takes it over (ImgDestroy).
+[[nodiscard]] LONG FltMgrConvert(FilterRequest* request);
+// Close (message 6): frees the state block, lets the module release the source, unmaps it and
+// closes the file the manager opened.
+LONG FltMgrCloseSource(FilterRequest* request);
+
+// Copies the descriptor of the first enabled filter of the type; 0 when there is none.
+LONG FltMgrGetDescriptor(LONG typeId, FilterDescriptor* destination);
+
+// ---- manager operations (fltmanager.cpp) -----------------------------------------------------
+
+// The entry name of a filter number: "FilterEntry", or "FilterEntry" and two digits for 1-99.
+// False for a number outside 0-99.
+bool FltMgrEntryName(LONG filterNumber, char* destination, size_t size);
+
+// The type id whose enabled filter's pattern holds the name's extension (of at most three
+// letters) right after a "."; 0 when none.
+LONG FltMgrTypeIdByExtension(const char* fileName);
+
+// The manager's library cache size.
+constexpr int FLT_LIBRARY_SLOTS = 93;
+
+// Test support: the folders (Windows-style, ending in a backslash) of the configuration file
+// and of the filter modules, in place of the program directory's "config\" and "modules\".
+// Empty strings restore the defaults. Takes effect at the next set-up.
+void FltMgrSetFolders(const char* configFolder, const char* filtersFolder);
+// The number of filters in the first and the second list.
+int FltMgrListCount(int list);
+// The number of libraries the cache holds loaded.
+int FltMgrLoadedLibraries();

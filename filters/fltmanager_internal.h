@@ -1,0 +1,66 @@
+// What the filter manager's sources share: the manager record and its operations.
+#pragma once
+
+#include "filters/fltmanager.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// A filter descriptor with the storage its texts point into.
+struct FilterRecord {
+    FilterDescriptor descriptor{};
+    std::string folder, path, name, details[4], extensions;
+    std::vector<std::vector<BYTE>> itemStorage;
+    std::vector<const BYTE*> items;
+};
+
+struct LibrarySlot {
+    HMODULE module = nullptr;
+    bool inUse = false;
+    LONG typeId = 0;
+};
+
+// The manager: one record behind CFilterManager::Get().
+class CFilterManager {
+public:
+    static CFilterManager& Get();
+
+    bool IsSetUp() const { return m_setUp; }
+    bool SetUp(const char* productName, const char* profileFile);
+    void ApplyCategories(DWORD startFlags);
+    void ShutDown();
+
+    // First list (1) or second (0) and index of the first enabled filter of the type.
+    FilterRecord* FindFilter(LONG typeId);
+    LONG TypeIdByExtension(const char* fileName) const;
+    // Loads the filter's module into the cache; false with the last error FLT_ERR_LIBRARY.
+    bool LoadFilter(FilterRecord& filter);
+
+    LONG OpenSource(FilterRequest* request);
+    LONG PrepareConversion(FilterRequest* request);
+    LONG Convert(FilterRequest* request);
+    LONG CloseSource(FilterRequest* request);
+
+    LONG m_lastError = 0;
+    std::string m_configFolder, m_filtersFolder; // test overrides
+    std::vector<std::unique_ptr<FilterRecord>> m_lists[2]; // [0] second list, [1] first list
+    LibrarySlot m_slots[FLT_LIBRARY_SLOTS];
+
+private:
+    bool readConfiguration(const std::string& productName);
+    void readFilterSection(const std::string& configFile, const std::string& section, const std::string& path);
+    void fillRequest(FilterRequest* request);
+    LONG callFilter(LONG message, FilterRequest* request);
+    bool mapSource(FilterRequest* request);
+    void unmapSource(FilterRequest* request);
+
+    bool m_setUp = false;
+    std::string m_profileFile;
+    std::mutex m_loadLock;
+};
+
+// The image-building row sink (fltrowsink.cpp).
+LONG FilterImageRowSink(const void* pixels, LONG stride, LONG width, LONG rowCount, LONG bitsPerPixel,
+                        LONG firstRow, LONG progress, LONG firstColumn, FilterState* state);

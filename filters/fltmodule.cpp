@@ -1,0 +1,43 @@
+#include "filters/fltmodule.h"
+
+#include <cstdlib>
+#include <cstring>
+
+bool FltModuleSizeAllowed(int64_t width, int64_t height)
+{
+    return width > 0 && height > 0 && width <= FLT_MAX_SIDE && height <= FLT_MAX_SIDE &&
+           width * height <= FLT_MAX_PIXELS;
+}
+
+bool FltModuleSetPalette(FilterRequest* request, const BYTE* rgb, LONG count)
+{
+    FltModuleRelease(request);
+    if (count <= 0) return true;
+    auto* copy = static_cast<BYTE*>(malloc(static_cast<size_t>(count) * 3));
+    if (!copy) return false;
+    memcpy(copy, rgb, static_cast<size_t>(count) * 3);
+    request->palette = copy;
+    request->paletteCount = count;
+    return true;
+}
+
+void FltModuleRelease(FilterRequest* request)
+{
+    free(const_cast<BYTE*>(request->palette));
+    request->palette = nullptr;
+    request->paletteCount = 0;
+}
+
+bool FltModuleSendHeader(FilterRequest* request)
+{
+    auto sink = reinterpret_cast<FilterRowProc>(request->rowProc);
+    return sink && sink(request, 0, request->width, 0, request->bitsPerPixel, 0, 0, 0, request->filterState) != 0;
+}
+
+bool FltModuleSendRows(FilterRequest* request, const BYTE* rows, LONG stride, LONG firstRow, LONG count)
+{
+    auto sink = reinterpret_cast<FilterRowProc>(request->rowProc);
+    LONG progress = request->height > 0 ? static_cast<LONG>((int64_t(firstRow + count) * 100) / request->height) : 100;
+    return sink && sink(rows, stride, request->width, count, request->bitsPerPixel, firstRow, progress, 0,
+                        request->filterState) != 0;
+}

@@ -1,0 +1,27 @@
+// What every filter module shares: bounds on what a file may ask for, the module-owned palette
+// of a request, and delivery of decoded rows through the request's row sink.
+#pragma once
+
+#include "filters/fltrequest.h"
+
+#include <cstddef>
+
+// The largest image a module accepts: each side and the pixel count are bounded before any
+// allocation, so a damaged header cannot ask for unbounded memory.
+constexpr LONG FLT_MAX_SIDE = 32768;
+constexpr int64_t FLT_MAX_PIXELS = int64_t(1) << 25;
+
+// Whether an image of the size may be decoded.
+bool FltModuleSizeAllowed(int64_t width, int64_t height);
+
+// Puts a copy of count red, green, blue entries into the request's palette (owned by the
+// module until FltModuleRelease). False when out of memory.
+bool FltModuleSetPalette(FilterRequest* request, const BYTE* rgb, LONG count);
+// Frees what FltModuleSetPalette made for the request.
+void FltModuleRelease(FilterRequest* request);
+
+// The header call of the row sink. False when there is no sink or it refuses the header.
+bool FltModuleSendHeader(FilterRequest* request);
+// Delivers rows [firstRow, firstRow + count) of the request's width, stride bytes apart. False
+// when the sink stops (its error code, if any, is in the request).
+bool FltModuleSendRows(FilterRequest* request, const BYTE* rows, LONG stride, LONG firstRow, LONG count);

@@ -1,0 +1,192 @@
+// The PNG filter module: opens a PNG source that the manager mapped, reports its size, depth
+// and palette, and on conversion decodes it with libpng and delivers the rows to the request's
+// row sink. Paletted images stay paletted (8 bits), grey images are 8-bit grey, colour images
+// 24-bit in the image engine's blue, green, red order.
+
+#include "filters/fltmodule.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+struct MemoryReader {
+    const BYTE* data;
+    size_t size;
+    size_t position;
+};
+
+void readFromMemory(png_structp png, png_bytep out, size_t count)
+{
+    auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
+    if (count > reader->size - reader->position) png_error(png, "truncated");
+    memcpy(out, reader->data + reader->position, count);
+    reader->position += count;
+}
+
+[[noreturn]] void onError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void onWarning(png_structp, png_const_charp) {}
+
+// One decoding session over the request's source; all clean-up is in finish() because libpng
+// leaves the reading function by longjmp.
+struct Session {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    MemoryReader reader{};
+    BYTE* pixels = nullptr;
+    BYTE** rows = nullptr;
+
+    bool start(const FilterRequest* request)
+    {
+        if (!request->sourceView || request->sourceSize < 8) return false;
+        reader = {static_cast<const BYTE*>(request->sourceView), request->sourceSize, 0};
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning);
+        info = png ? png_create_info_struct(png) : nullptr;
+        if (!info) return false;
+        png_set_read_fn(png, &reader, readFromMemory);
+        // The manager bounds sizes itself; libpng's own limits are set to the same values.
+        png_set_user_limits(png, FLT_MAX_SIDE, FLT_MAX_SIDE);
+        return true;
+    }
+
+    void finish()
+    {
+        free(rows);
+        free(pixels);
+        png_destroy_read_struct(png ? &png : nullptr, info ? &info : nullptr, nullptr);
+    }
+};
+
+LONG fail(FilterRequest* request, LONG code)
+{
+    request->errorCode = code;
+    return 0;
+}
+
+// Reads the header into the request. Called inside the session's setjmp frame.
+bool describe(FilterRequest* request, Session& s)
+{
+    png_read_info(s.png, s.info);
+    png_uint_32 width = 0, height = 0;
+    int depth = 0, colourType = 0;
+    png_get_IHDR(s.png, s.info, &width, &height, &depth, &colourType, nullptr, nullptr, nullptr);
+    if (!FltModuleSizeAllowed(width, height)) return false;
+    request->width = static_cast<LONG>(width);
+    request->height = static_cast<LONG>(height);
+    request->sourceBitsPerPixel = depth * png_get_channels(s.png, s.info);
+    request->pageCount = 1;
+    png_uint_32 xRes = 0, yRes = 0;
+    int unit = 0;
+    if (png_get_pHYs(s.png, s.info, &xRes, &yRes, &unit) && unit == PNG_RESOLUTION_METER && xRes <= 2000000 &&
+        yRes <= 2000000) {
+        request->xResolution = static_cast<LONG>(xRes * 1000);
+        request->yResolution = static_cast<LONG>(yRes * 1000);
+    }
+    BYTE table[256 * 3];
+    if (colourType == PNG_COLOR_TYPE_PALETTE) {
+        png_colorp palette = nullptr;
+        int count = 0;
+        if (!png_get_PLTE(s.png, s.info, &palette, &count) || count < 1 || count > 256) return false;
+        for (int i = 0; i < count; ++i) {
+            table[i * 3] = palette[i].red;
+            table[i * 3 + 1] = palette[i].green;
+            table[i * 3 + 2] = palette[i].blue;
+        }
+        request->bitsPerPixel = 8;
+        return FltModuleSetPalette(request, table, count);
+    }
+    if (!(colourType & PNG_COLOR_MASK_COLOR)) {
+        for (int i = 0; i < 256; ++i) table[i * 3] = table[i * 3 + 1] = table[i * 3 + 2] = static_cast<BYTE>(i);
+        request->bitsPerPixel = 8;
+        return FltModuleSetPalette(request, table, 256);
+    }
+    request->bitsPerPixel = 24;
+    return FltModuleSetPalette(request, nullptr, 0);
+}
+
+typedef bool (*SessionStep)(FilterRequest* request, Session& s);
+
+// Starts the session and runs the step inside libpng's error frame; false when either fails.
+// The caller calls s.finish() after using what the step made.
+bool runSession(FilterRequest* request, Session& s, SessionStep step)
+{
+    if (!s.start(request)) return false;
+    bool done = false;
+    if (setjmp(png_jmpbuf(s.png)) == 0) done = step(request, s);
+    return done;
+}
+
+LONG openSource(FilterRequest* request)
+{
+    Session s;
+    bool described = runSession(request, s, describe);
+    s.finish();
+    return described ? 1 : fail(request, FLT_ERR_UNKNOWN_TYPE);
+}
+
+// Decodes the whole image into the session's buffer. Called inside the setjmp frame.
+bool decode(FilterRequest* request, Session& s)
+{
+    if (!describe(request, s)) return false;
+    int colourType = png_get_color_type(s.png, s.info);
+    png_set_strip_16(s.png);
+    png_set_packing(s.png);
+    // FIXME: transparency (an alpha channel or a tRNS chunk) is dropped; the mask image that
+    // would carry it is not written yet.
+    png_set_strip_alpha(s.png);
+    if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        png_set_expand_gray_1_2_4_to_8(s.png);
+    if (colourType & PNG_COLOR_MASK_COLOR && colourType != PNG_COLOR_TYPE_PALETTE) png_set_bgr(s.png);
+    png_set_interlace_handling(s.png);
+    png_read_update_info(s.png, s.info);
+    size_t rowBytes = png_get_rowbytes(s.png, s.info);
+    size_t height = static_cast<size_t>(request->height);
+    if (rowBytes != static_cast<size_t>(request->width) * (request->bitsPerPixel / 8)) return false;
+    s.pixels = static_cast<BYTE*>(malloc(rowBytes * height));
+    s.rows = static_cast<BYTE**>(malloc(sizeof(BYTE*) * height));
+    if (!s.pixels || !s.rows) {
+        request->errorCode = FLT_ERR_MEMORY;
+        return false;
+    }
+    for (size_t y = 0; y < height; ++y) s.rows[y] = s.pixels + y * rowBytes;
+    png_read_image(s.png, s.rows);
+    return true;
+}
+
+LONG convert(FilterRequest* request)
+{
+    Session s;
+    bool decoded = runSession(request, s, decode);
+    LONG result = 0;
+    if (!decoded) {
+        if (request->errorCode == 0) request->errorCode = FLT_ERR_UNKNOWN_TYPE;
+    } else if (FltModuleSendHeader(request)) {
+        LONG stride = request->width * (request->bitsPerPixel / 8);
+        result = FltModuleSendRows(request, s.pixels, stride, 0, request->height) ? 1 : 0;
+    }
+    s.finish();
+    return result;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) LONG FilterEntry(LONG message, FilterRequest* request)
+{
+    if (!request) return 0;
+    switch (message) {
+    case FILTER_MSG_OPEN:
+        return openSource(request);
+    case FILTER_MSG_PREPARE:
+        return 1;
+    case FILTER_MSG_CONVERT:
+        return convert(request);
+    case FILTER_MSG_CLOSE:
+        FltModuleRelease(request);
+        return 1;
+    default:
+        return 0;
+    }
+}

@@ -1,0 +1,97 @@
+#include "tests/filters/filterfixture.h"
+
+#include "imaging/imgimage.h"
+#include "platform/system/paths.h"
+
+#include <cstring>
+
+namespace {
+
+std::string windowsFolder(const std::string& host) { return platform::PathFromHost(host) + "\\"; }
+
+} // namespace
+
+FilterSection PngSection()
+{
+    FilterSection png;
+    png.name = "PNG Import";
+    png.library = "fltpng.so";
+    png.typeId = "794";
+    png.extensions = "*.PNG";
+    return png;
+}
+
+void FilterTest::TearDown()
+{
+    FltMgrShutdown();
+    FltMgrSetFolders("", "");
+}
+
+void FilterTest::startWith(const std::vector<FilterSection>& sections, const std::string& productName)
+{
+    m_folder = testing_support::TestTempDir();
+    std::string text = "[" + std::string(FLT_PROGRAM_PRODUCT_NAME) + "]\n";
+    for (size_t i = 0; i < sections.size(); ++i)
+        text += "Filter" + std::to_string(i + 1) + "=" + sections[i].name + "," + sections[i].library + "\n";
+    for (const FilterSection& s : sections) {
+        text += "[" + s.name + "]\nMarker=" + s.marker + "\nFilterNumber=" + s.number + "\nFilterName=" + s.name +
+                "\nDetail1=a\nDetail2=b\nDetail3=c\nDetail4=d\nExtensions=" + s.extensions + "\nTypeId=" + s.typeId +
+                "\nCategories=" + s.categories + "\nExtraValue=0\n" + s.extraItems;
+        if (s.extraItems.find("SubItemCount") == std::string::npos) text += "SubItemCount=0\n";
+    }
+    testing_support::WriteHostFile(m_folder + "/" + FLT_CONFIGURATION_FILE, text);
+    // The program's modules and the test modules share one folder for the tests: the test
+    // modules' folder gets a copy of the PNG module.
+    std::string modules = VISTELLE_FILTER_TEST_MODULES;
+    testing_support::WriteHostFile(modules + "/fltpng.so",
+                                   testing_support::ReadHostFile(std::string(VISTELLE_BIN_DIR) + "/modules/fltpng.so"));
+    FltMgrSetFolders(windowsFolder(m_folder).c_str(), windowsFolder(modules).c_str());
+    FilterStartup block{};
+    block.size = FILTER_STARTUP_SIZE;
+    block.flags = FLT_PROGRAM_START_FLAGS;
+    block.productName = productName.c_str();
+    block.profileFile = FLT_PROGRAM_PROFILE_FILE;
+    ASSERT_EQ(FltMgrStartup(&block), 1);
+}
+
+void FilterTest::startProgramFilters()
+{
+    m_folder = testing_support::TestTempDir();
+    FltMgrSetFolders(windowsFolder(std::string(PROJECT_DATA_CONFIG)).c_str(),
+                     windowsFolder(std::string(VISTELLE_BIN_DIR) + "/modules").c_str());
+    FilterStartup block{};
+    block.size = FILTER_STARTUP_SIZE;
+    block.flags = FLT_PROGRAM_START_FLAGS;
+    block.productName = FLT_PROGRAM_PRODUCT_NAME;
+    block.profileFile = FLT_PROGRAM_PROFILE_FILE;
+    ASSERT_EQ(FltMgrStartup(&block), 1);
+}
+
+std::string FilterTest::writeFile(const std::string& name, const std::vector<unsigned char>& bytes)
+{
+    testing_support::WriteHostFile(m_folder + "/" + name, std::string(bytes.begin(), bytes.end()));
+    return platform::PathFromHost(m_folder + "/" + name);
+}
+
+FilterRequest FilterTest::requestFor(const std::string& path, DWORD flags)
+{
+    FilterRequest request{};
+    request.size = FILTER_REQUEST_SIZE;
+    request.flags = flags;
+    request.fileName = path.c_str();
+    return request;
+}
+
+FilterTest::ImportResult FilterTest::import(const std::string& path)
+{
+    FilterRequest request = requestFor(path, FLT_IMPORT_COMMAND_FLAGS);
+    ImportResult out;
+    out.result = FltMgrOpenSource(&request);
+    if (out.result) out.result = FltMgrPrepare(&request);
+    if (out.result) out.result = FltMgrConvert(&request);
+    out.errorCode = request.errorCode;
+    out.typeId = request.typeId;
+    out.image = static_cast<ImgImage*>(request.outputView);
+    (void)FltMgrCloseSource(&request);
+    return out;
+}

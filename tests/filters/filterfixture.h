@@ -1,0 +1,53 @@
+// A filter manager started on a configuration file written by the test, with the program's
+// filter modules and the test modules in reach.
+#pragma once
+
+#include "filters/fltmanager.h"
+#include "imaging/imgtypes.h"
+#include "tests/support/tempdir.h"
+
+#include <string>
+#include <vector>
+
+struct FilterSection {
+    std::string name;
+    std::string library; // the main-section value after the comma
+    std::string marker = "ORVEXFILTER - A";
+    std::string number = "0";
+    std::string typeId;
+    std::string extensions;
+    std::string categories = "20480";
+    std::string extraItems; // further lines of the section
+};
+
+class FilterTest : public ::testing::Test {
+protected:
+    void TearDown() override;
+
+    // Writes the configuration (entries Filter1... in order), points the manager at it and
+    // starts it with the program's flags.
+    void startWith(const std::vector<FilterSection>& sections, const std::string& productName = FLT_PROGRAM_PRODUCT_NAME);
+    // Starts with the PNG module as the data folder's configuration lists it.
+    void startProgramFilters();
+
+    // Writes a file into the test folder; returns its Windows-style path.
+    std::string writeFile(const std::string& name, const std::vector<unsigned char>& bytes);
+
+    // A zeroed request for the file with the flags.
+    static FilterRequest requestFor(const std::string& path, DWORD flags);
+
+    // Opens, prepares, converts and closes the file as the import command does. The image (or
+    // null) and the request's final error code come back.
+    struct ImportResult {
+        LONG result = 0;
+        LONG errorCode = 0;
+        LONG typeId = 0;
+        ImgImage* image = nullptr;
+    };
+    ImportResult import(const std::string& path);
+
+    std::string m_folder; // host path
+};
+
+// The PNG section of the program's configuration, pointing at the built module.
+FilterSection PngSection();

@@ -1,0 +1,212 @@
+#include "tests/filters/filterfixture.h"
+
+#include "filters/fltdetect.h"
+#include "imaging/imgimage.h"
+
+#include <png.h>
+#include <zlib.h>
+
+#include <cstring>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+void appendBytes(png_structp png, png_bytep data, size_t count)
+{
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + count);
+}
+
+// A PNG of the given kind; rows are in PNG order (RGB, 16-bit big-endian, packed sub-byte).
+Bytes writePng(int width, int height, int colourType, int depth, const Bytes& pixels,
+               const std::vector<png_color>& palette = {}, bool interlaced = false)
+{
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendBytes, nullptr);
+    png_set_IHDR(png, info, width, height, depth, colourType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    if (!palette.empty()) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    png_set_pHYs(png, info, 3780, 3780, PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    size_t rowBytes = png_get_rowbytes(png, info);
+    std::vector<png_bytep> rows(height);
+    Bytes copy = pixels;
+    for (int y = 0; y < height; ++y) rows[y] = copy.data() + y * rowBytes;
+    png_write_image(png, rows.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+Bytes rgb2x2()
+{
+    return {255, 0, 0, 0, 255, 0, /**/ 0, 0, 255, 10, 20, 30};
+}
+
+// Rows of the imported image as bytes, each cut to the pixels' width.
+std::vector<Bytes> rowsOf(const ImgImage* image)
+{
+    std::vector<Bytes> rows;
+    size_t bytes = (static_cast<size_t>(image->width) * image->bitsPerPixel + 7) / 8;
+    for (LONG y = 0; y < image->height; ++y) {
+        const BYTE* row = image->pixels + y * image->rowBytes;
+        rows.emplace_back(row, row + bytes);
+    }
+    return rows;
+}
+
+struct ImportCase {
+    const char* name;
+    Bytes file;
+    const char* fileName;
+    DWORD imageType;
+    std::vector<Bytes> rows; // blue, green, red for colour images
+};
+
+class PngImport : public FilterTest, public ::testing::WithParamInterface<ImportCase> {};
+
+TEST_P(PngImport, PixelsArriveInTheImage)
+{
+    const ImportCase& c = GetParam();
+    startWith({PngSection()});
+    ImportResult r = import(writeFile(c.fileName, c.file));
+    ASSERT_EQ(r.result, 1) << std::hex << r.errorCode;
+    ASSERT_NE(r.image, nullptr);
+    EXPECT_EQ(r.typeId, FLT_TYPE_PNG);
+    EXPECT_EQ(r.image->type, c.imageType);
+    EXPECT_EQ(r.image->xResolution, 3780000); // 96 dots per inch in dots per kilometre
+    EXPECT_EQ(rowsOf(r.image), c.rows);
+    ImgDestroy(r.image);
+}
+
+const std::vector<Bytes> kRgbRows = {{0, 0, 255, 0, 255, 0}, {255, 0, 0, 30, 20, 10}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, PngImport,
+    ::testing::Values(
+        ImportCase{"Rgb8", writePng(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb2x2()), "a.png", IMG_TYPE_RGB, kRgbRows},
+        ImportCase{"Rgb8Interlaced", writePng(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb2x2(), {}, true), "a.png", IMG_TYPE_RGB,
+                   kRgbRows},
+        ImportCase{"Rgb16KeepsHighBytes",
+                   writePng(1, 1, PNG_COLOR_TYPE_RGB, 16, Bytes{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}), "a.png",
+                   IMG_TYPE_RGB, {{0x9A, 0x56, 0x12}}},
+        // FIXME: the alpha channel is dropped until the mask image is written.
+        ImportCase{"RgbaDropsAlpha", writePng(1, 1, PNG_COLOR_TYPE_RGBA, 8, Bytes{1, 2, 3, 0}), "a.png", IMG_TYPE_RGB,
+                   {{3, 2, 1}}},
+        ImportCase{"Grey8", writePng(3, 1, PNG_COLOR_TYPE_GRAY, 8, Bytes{0, 128, 255}), "a.png", IMG_TYPE_GREY,
+                   {{0, 128, 255}}},
+        ImportCase{"Grey1ExpandsToFullRange", writePng(3, 1, PNG_COLOR_TYPE_GRAY, 1, Bytes{0xA0}), "a.png",
+                   IMG_TYPE_GREY, {{255, 0, 255}}},
+        ImportCase{"Palette4", writePng(3, 2, PNG_COLOR_TYPE_PALETTE, 4, Bytes{0x01, 0x20, 0x21, 0x00},
+                                        {{0, 0, 0}, {255, 0, 0}, {0, 0, 255}}),
+                   "a.png", IMG_TYPE_PALETTED, {{0, 1, 2}, {2, 1, 0}}},
+        // The content decides: a PNG named as a JPEG is imported as a PNG.
+        ImportCase{"ContentBeatsExtension", writePng(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb2x2()), "photo.jpg",
+                   IMG_TYPE_RGB, kRgbRows}),
+    [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+
+// A valid one-pixel PNG whose header then claims the given size (with a correct CRC).
+Bytes withSize(uint32_t width, uint32_t height)
+{
+    Bytes png = writePng(1, 1, PNG_COLOR_TYPE_GRAY, 8, Bytes{7});
+    const size_t ihdr = 8 + 8; // signature, chunk length and type
+    for (int i = 0; i < 4; ++i) {
+        png[ihdr + i] = static_cast<unsigned char>(width >> (24 - 8 * i));
+        png[ihdr + 4 + i] = static_cast<unsigned char>(height >> (24 - 8 * i));
+    }
+    uLong crc = crc32(0, png.data() + 12, 17);
+    for (int i = 0; i < 4; ++i) png[ihdr + 13 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+    return png;
+}
+
+Bytes truncated(Bytes file, size_t keep)
+{
+    file.resize(keep);
+    return file;
+}
+
+Bytes withFlippedByte(Bytes file, size_t fromEnd)
+{
+    file[file.size() - fromEnd] ^= 0xFF;
+    return file;
+}
+
+struct DamagedCase {
+    const char* name;
+    Bytes file; // empty with fileName "missing.png": no file is written
+    const char* fileName;
+    LONG errorCode;
+};
+
+class PngDamaged : public FilterTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(PngDamaged, FailsWithItsCodeAndNoImage)
+{
+    const DamagedCase& c = GetParam();
+    startWith({PngSection()});
+    std::string path = std::string(c.fileName) == "missing.png" ? writeFile("other", {}) : writeFile(c.fileName, c.file);
+    if (std::string(c.fileName) == "missing.png") path.replace(path.rfind("other"), 5, "missing.png");
+    ImportResult r = import(path);
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.errorCode, c.errorCode);
+    EXPECT_EQ(r.image, nullptr);
+}
+
+const Bytes kGood = writePng(16, 16, PNG_COLOR_TYPE_RGB, 8, Bytes(16 * 16 * 3, 90));
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, PngDamaged,
+    ::testing::Values(DamagedCase{"TruncatedInData", truncated(kGood, kGood.size() - 20), "a.png", FLT_ERR_UNKNOWN_TYPE},
+                      DamagedCase{"TruncatedInHeader", truncated(kGood, 20), "a.png", FLT_ERR_UNKNOWN_TYPE},
+                      DamagedCase{"DataCrcBroken", withFlippedByte(kGood, 14), "a.png", FLT_ERR_UNKNOWN_TYPE},
+                      DamagedCase{"HugeSides", withSize(100000, 100000), "a.png", FLT_ERR_UNKNOWN_TYPE},
+                      DamagedCase{"SideAboveBound", withSize(40000, 1), "a.png", FLT_ERR_UNKNOWN_TYPE},
+                      DamagedCase{"PixelCountAboveBound", withSize(30000, 30000), "a.png", FLT_ERR_UNKNOWN_TYPE},
+                      DamagedCase{"SizeClaimsMoreThanData", withSize(64, 64), "a.png", FLT_ERR_UNKNOWN_TYPE},
+                      DamagedCase{"TextNamedPng", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}, "a.png",
+                                  FLT_ERR_UNKNOWN_TYPE},
+                      DamagedCase{"EmptyFile", Bytes{}, "a.png", FLT_ERR_FILE_SIZE},
+                      DamagedCase{"MissingFile", Bytes{}, "missing.png", FLT_ERR_OPEN_FILE}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+// The configuration file the program ships names the PNG module.
+TEST_F(FilterTest, ProgramConfigurationLoadsThePngModule)
+{
+    startProgramFilters();
+    ImportResult r = import(writeFile("a.png", writePng(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb2x2())));
+    ASSERT_EQ(r.result, 1) << std::hex << r.errorCode;
+    EXPECT_EQ(rowsOf(r.image), kRgbRows);
+    ImgDestroy(r.image);
+}
+
+// A request without the image sink is refused: only the image-building sink exists.
+TEST_F(FilterTest, ConversionWithoutImageSinkIsRefused)
+{
+    startWith({PngSection()});
+    std::string path = writeFile("a.png", writePng(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb2x2()));
+    FilterRequest request = requestFor(path, FLT_REQ_OUTPUT_FILE);
+    ASSERT_EQ(FltMgrOpenSource(&request), 1);
+    EXPECT_EQ(FltMgrConvert(&request), 0);
+    EXPECT_EQ(request.errorCode, FLT_ERR_NO_TYPE_ID);
+    EXPECT_EQ(FltMgrCloseSource(&request), 1);
+}
+
+// A progress procedure that answers 0 cancels the conversion.
+TEST_F(FilterTest, ProgressCancelStopsTheImport)
+{
+    startWith({PngSection()});
+    std::string path = writeFile("a.png", writePng(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb2x2()));
+    FilterRequest request = requestFor(path, FLT_IMPORT_COMMAND_FLAGS);
+    request.progressProc = [](LONG, LONG_PTR) -> LONG { return 0; };
+    ASSERT_EQ(FltMgrOpenSource(&request), 1);
+    EXPECT_EQ(FltMgrConvert(&request), 0);
+    EXPECT_EQ(request.errorCode, FLT_ERR_CANCELLED);
+    EXPECT_EQ(request.outputView, nullptr);
+    EXPECT_EQ(FltMgrCloseSource(&request), 1);
+}
+
+} // namespace
