@@ -1,6 +1,6 @@
 // File > Print in the running program opens the print dialog: the pages chosen there are the
 // pages printed, and Cancel prints nothing.
-#include "tests/app/apptestsupport.h"
+#include "tests/app/fileprinterapptest.h"
 
 #include "app/appids.h"
 #include "document/createtransaction.h"
@@ -8,7 +8,6 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "foundation/res.h"
-#include "platform/gdi/print.h"
 #include "platform/system/paths.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
@@ -25,19 +24,8 @@ namespace {
 
 constexpr UINT kProgramName = 528;
 
-class PrintDialogAppTest : public ShowAppTest {
+class PrintDialogAppTest : public FilePrinterAppTest {
 protected:
-    void SetUp() override
-    {
-        ShowAppTest::SetUp();
-        platform::PrinterSetCupsEnabled(false);
-    }
-    void TearDown() override
-    {
-        platform::PrinterSetCupsEnabled(true);
-        ShowAppTest::TearDown();
-    }
-
     // A new presentation of three slides.
     void makeThreeSlides()
     {
