@@ -419,7 +419,16 @@ void CPageSetupEditor::onNumboxCommand(WORD nCode, int nId)
         {IDC_BOTTOM, &m_dBottom, FALSE}, {IDC_LEFT, &m_dLeft, FALSE},  {IDC_RIGHT, &m_dRight, FALSE},
     };
     for (const auto& box : boxes) {
-        const double dValue = NbxGetValue(h, box.nId, kWorldUnits);
+        // A box still showing its value as rounded for display holds no change: writing the
+        // rounded value back would resize the page when only a margin was typed.
+        WNumbox* pBox = NbxFromItem(h, box.nId);
+        if (!pBox)
+            continue;
+        CString shown;
+        pBox->GetText(shown);
+        if (shown == pBox->FormatValue(*box.pMember))
+            continue;
+        const double dValue = pBox->GetValue(kWorldUnits);
         if (dValue == *box.pMember)
             continue;
         *box.pMember = dValue;

@@ -209,6 +209,22 @@ TEST_F(PageSetupTest, TypedMarginsStayWithinWhatTheOppositeMarginLeaves)
     });
 }
 
+// The screen's size shows rounded to two decimals (10.67 inches); typing a margin must not
+// write the rounded width back and so resize the page.
+TEST_F(PageSetupTest, TypingAMarginLeavesASizeShownRoundedAsItWas)
+{
+    const Format before = slides();
+    ASSERT_NE(before.nWidth % (kInch / 100), 0) << "the screen's width is no whole hundredth of an inch";
+    RunSheet([](CPageSetupSheet& sheet, HWND hPage) {
+        TypeInNumbox(hPage, E::IDC_LEFT, "2");
+        ::PostMessage(sheet.m_hWnd, WM_COMMAND, IDOK, 0);
+    });
+    const Format after = slides();
+    EXPECT_EQ(after.nWidth, before.nWidth);
+    EXPECT_EQ(after.nHeight, before.nHeight);
+    EXPECT_EQ(after.nLeft, 2 * kInch);
+}
+
 TEST_F(PageSetupTest, KindSwitchShowsThatCopyWithItsOwnOrientationCorrected)
 {
     // A notes format whose size disagrees with its orientation is corrected when shown.
