@@ -12,6 +12,7 @@
 #include "printman/ui/jobinfo.h"
 #include "printman/ui/progress.h"
 #include "udx/prnglue/printersink.h"
+#include "udx/sepglue/udx2sep.h"
 #include "udx/udx.h"
 
 #include <algorithm>
@@ -255,6 +256,8 @@ int PrnRunJob(PrintJobBlock* job)
     }
     if (!job->Pipeline)
         return 0;
+    // What the job's options leave out of the print does not reach the device.
+    UdxInsertPrintContentFilter(job->Pipeline, job->Flags3);
     int result = 1;
     if (job->PreviewOwned) {
         job->Sheet->Last = 1;

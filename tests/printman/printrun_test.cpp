@@ -112,6 +112,18 @@ TEST_F(PrintRunTest, ScalingToThePrintableAreaFitsAPageLargerThanThePaper)
     EXPECT_EQ(page.pixel(306, 160), 0xFFFFFFu); // above the scaled page
 }
 
+TEST_F(PrintRunTest, ContentLeftOutByTheOptionsIsNotPrinted)
+{
+    PrintRequest* r = request(1, "D:\\", "noshapes.ps");
+    r->Job->Flags3 |= 1u << 21; // no vector shapes
+    EXPECT_EQ(PrnPrint(r), 1);
+    PrnRequestFree(r);
+    RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(host("noshapes.ps"), kDpi, 1, &page, &messages)) << messages;
+    EXPECT_EQ(page.pixel(306 + 36, 396), 0xFFFFFFu);
+}
+
 TEST_F(PrintRunTest, CopiesAreSheetsAgain)
 {
     PrintRequest* r = request(2, "D:\\", "copies.ps");
