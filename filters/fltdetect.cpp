@@ -93,7 +93,8 @@ bool testJpeg(const BYTE* d, size_t n)
                    (code >= 0xE0 && code <= 0xEE) || code == 0xFE) {
             if (i + 4 > n) return false;
             advance = 2 + ((d[i + 2] << 8) | d[i + 3]);
-        } else if (code == 0xC0) {
+        } else if (code == 0xC0 || code == 0xC1 || code == 0xC2) {
+            // Extended and progressive frames are as much JPEG as baseline ones.
             return started && i + 9 < n && (d[i + 9] == 1 || d[i + 9] == 3);
         } else {
             return false;

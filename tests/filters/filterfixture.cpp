@@ -11,14 +11,29 @@ std::string windowsFolder(const std::string& host) { return platform::PathFromHo
 
 } // namespace
 
-FilterSection PngSection()
+FilterSection ModuleSection(const char* name, const char* library, const char* typeId, const char* extensions)
 {
-    FilterSection png;
-    png.name = "PNG Import";
-    png.library = "fltpng.so";
-    png.typeId = "794";
-    png.extensions = "*.PNG";
-    return png;
+    FilterSection section;
+    section.name = name;
+    section.library = library;
+    section.typeId = typeId;
+    section.extensions = extensions;
+    return section;
+}
+
+FilterSection PngSection() { return ModuleSection("PNG Import", "fltpng.so", "794", "*.PNG"); }
+
+FilterSection JpegSection() { return ModuleSection("JPEG Import", "fltjpeg.so", "774", "*.JPG;*.JPEG"); }
+
+std::vector<std::vector<unsigned char>> RowsOf(const ImgImage* image)
+{
+    std::vector<std::vector<unsigned char>> rows;
+    size_t bytes = (static_cast<size_t>(image->width) * image->bitsPerPixel + 7) / 8;
+    for (LONG y = 0; y < image->height; ++y) {
+        const BYTE* row = image->pixels + y * image->rowBytes;
+        rows.emplace_back(row, row + bytes);
+    }
+    return rows;
 }
 
 void FilterTest::TearDown()
@@ -43,8 +58,9 @@ void FilterTest::startWith(const std::vector<FilterSection>& sections, const std
     // The program's modules and the test modules share one folder for the tests: the test
     // modules' folder gets a copy of the PNG module.
     std::string modules = VISTELLE_FILTER_TEST_MODULES;
-    testing_support::WriteHostFile(modules + "/fltpng.so",
-                                   testing_support::ReadHostFile(std::string(VISTELLE_BIN_DIR) + "/modules/fltpng.so"));
+    for (const char* module : {"/fltpng.so", "/fltjpeg.so"})
+        testing_support::WriteHostFile(modules + module,
+                                       testing_support::ReadHostFile(std::string(VISTELLE_BIN_DIR) + "/modules" + module));
     FltMgrSetFolders(windowsFolder(m_folder).c_str(), windowsFolder(modules).c_str());
     FilterStartup block{};
     block.size = FILTER_STARTUP_SIZE;

@@ -49,5 +49,11 @@ protected:
     std::string m_folder; // host path
 };
 
-// The PNG section of the program's configuration, pointing at the built module.
+// A first-list raster section of the filter number 0 in the module.
+FilterSection ModuleSection(const char* name, const char* library, const char* typeId, const char* extensions);
+// The sections of the program's configuration, pointing at the built modules.
 FilterSection PngSection();
+FilterSection JpegSection();
+
+// Rows of an imported image as bytes, each cut to the pixels' width.
+std::vector<std::vector<unsigned char>> RowsOf(const ImgImage* image);

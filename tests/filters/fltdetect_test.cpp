@@ -24,16 +24,16 @@ Bytes bmpHeader(BYTE headerSize, size_t total)
     return b;
 }
 
-// SOI, an APP0 of length 16, then a baseline frame header with 3 components.
-Bytes jpegStart(bool withStart)
+// SOI, an APP0 of length 16, then a frame header (baseline C0, progressive C2) with 3 components.
+Bytes jpegStart(bool withStart, BYTE frame = 0xC0)
 {
     Bytes b;
     if (withStart) b = {0xFF, 0xD8};
     Bytes app0 = {0xFF, 0xE0, 0x00, 0x10};
     b.insert(b.end(), app0.begin(), app0.end());
     b.resize(b.size() + 14, 0);
-    Bytes frame = {0xFF, 0xC0, 0x00, 0x11, 8, 0, 1, 0, 1, 3};
-    b.insert(b.end(), frame.begin(), frame.end());
+    Bytes header = {0xFF, frame, 0x00, 0x11, 8, 0, 1, 0, 1, 3};
+    b.insert(b.end(), header.begin(), header.end());
     return b;
 }
 
@@ -72,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DetectCase{"Png", padded(kPngSignature, 40), 0, FLT_TYPE_PNG},
                       DetectCase{"PngSignatureCutShort", Bytes(kPngSignature.begin(), kPngSignature.begin() + 7), 0, 0},
                       DetectCase{"JpegWithStart", jpegStart(true), 0, FLT_TYPE_JPEG},
+                      DetectCase{"JpegProgressive", jpegStart(true, 0xC2), 0, FLT_TYPE_JPEG},
+                      DetectCase{"JpegLosslessFrameIsNotTaken", jpegStart(true, 0xC3), 0, 0},
                       DetectCase{"JpegFrameWithoutStart", jpegStart(false), 0, 0},
                       DetectCase{"JpegCutInsideMarker", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0x00}, 0, 0},
                       DetectCase{"TiffLittle", padded(Bytes{0x49, 0x49, 0x2A, 0x00}, 16), 0, FLT_TYPE_TIFF},

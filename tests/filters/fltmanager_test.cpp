@@ -26,12 +26,8 @@ TEST(FltMgrEntryName, NamesFollowTheFilterNumber)
 
 FilterSection fault(const char* name, const char* number, const char* typeId)
 {
-    FilterSection s;
-    s.name = name;
-    s.library = "fltfault.so";
+    FilterSection s = ModuleSection(name, "fltfault.so", typeId, "*.FLT");
     s.number = number;
-    s.typeId = typeId;
-    s.extensions = "*.FLT";
     return s;
 }
 

@@ -47,18 +47,6 @@ Bytes rgb2x2()
     return {255, 0, 0, 0, 255, 0, /**/ 0, 0, 255, 10, 20, 30};
 }
 
-// Rows of the imported image as bytes, each cut to the pixels' width.
-std::vector<Bytes> rowsOf(const ImgImage* image)
-{
-    std::vector<Bytes> rows;
-    size_t bytes = (static_cast<size_t>(image->width) * image->bitsPerPixel + 7) / 8;
-    for (LONG y = 0; y < image->height; ++y) {
-        const BYTE* row = image->pixels + y * image->rowBytes;
-        rows.emplace_back(row, row + bytes);
-    }
-    return rows;
-}
-
 struct ImportCase {
     const char* name;
     Bytes file;
@@ -79,7 +67,7 @@ TEST_P(PngImport, PixelsArriveInTheImage)
     EXPECT_EQ(r.typeId, FLT_TYPE_PNG);
     EXPECT_EQ(r.image->type, c.imageType);
     EXPECT_EQ(r.image->xResolution, 3780000); // 96 dots per inch in dots per kilometre
-    EXPECT_EQ(rowsOf(r.image), c.rows);
+    EXPECT_EQ(RowsOf(r.image), c.rows);
     ImgDestroy(r.image);
 }
 
@@ -179,7 +167,7 @@ TEST_F(FilterTest, ProgramConfigurationLoadsThePngModule)
     startProgramFilters();
     ImportResult r = import(writeFile("a.png", writePng(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb2x2())));
     ASSERT_EQ(r.result, 1) << std::hex << r.errorCode;
-    EXPECT_EQ(rowsOf(r.image), kRgbRows);
+    EXPECT_EQ(RowsOf(r.image), kRgbRows);
     ImgDestroy(r.image);
 }
 

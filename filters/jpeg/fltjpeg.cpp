@@ -1,0 +1,151 @@
+// The JPEG filter module: opens a JPEG source that the manager mapped, reports its size and
+// depth, and on conversion decodes it with libjpeg and delivers the rows one by one to the
+// request's row sink: grey images as 8-bit grey, colour images as 24-bit blue, green, red.
+// A warning about damaged data (a stream that ends early, a bad marker) fails the conversion
+// instead of filling the rest of the picture with grey.
+
+#include "filters/fltmodule.h"
+
+#include <cstdio> // jpeglib.h needs FILE and size_t first
+#include <jpeglib.h>
+
+#include <csetjmp>
+#include <cstdlib>
+
+namespace {
+
+// libjpeg's working memory for one picture is bounded as its size is.
+constexpr long kMaxDecoderMemory = 256L * 1024 * 1024;
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    jmp_buf jump;
+};
+
+[[noreturn]] void onError(j_common_ptr info) { longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1); }
+
+void onMessage(j_common_ptr info, int level)
+{
+    if (level < 0) onError(info); // a warning means damaged data
+}
+
+struct Session {
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    bool created = false;
+    JSAMPLE* row = nullptr;
+
+    void finish()
+    {
+        free(row);
+        if (created) jpeg_destroy_decompress(&info);
+    }
+};
+
+typedef bool (*SessionStep)(FilterRequest* request, Session& s);
+
+LONG dotsPerKilometre(int unit, unsigned density)
+{
+    if (unit == 1) return static_cast<LONG>(density * 39370.07874015748);
+    if (unit == 2) return static_cast<LONG>(density * 100000.0);
+    return 0;
+}
+
+// Reads the header into the request. Called inside the session's error frame.
+bool describe(FilterRequest* request, Session& s)
+{
+    jpeg_read_header(&s.info, TRUE);
+    if (!FltModuleSizeAllowed(s.info.image_width, s.info.image_height)) return false;
+    request->width = static_cast<LONG>(s.info.image_width);
+    request->height = static_cast<LONG>(s.info.image_height);
+    request->sourceBitsPerPixel = 8 * s.info.num_components;
+    request->pageCount = 1;
+    request->xResolution = dotsPerKilometre(s.info.density_unit, s.info.X_density);
+    request->yResolution = dotsPerKilometre(s.info.density_unit, s.info.Y_density);
+    if (s.info.jpeg_color_space == JCS_GRAYSCALE) {
+        BYTE ramp[256 * 3];
+        for (int i = 0; i < 256; ++i) ramp[i * 3] = ramp[i * 3 + 1] = ramp[i * 3 + 2] = static_cast<BYTE>(i);
+        request->bitsPerPixel = 8;
+        s.info.out_color_space = JCS_GRAYSCALE;
+        return FltModuleSetPalette(request, ramp, 256);
+    }
+    // FIXME: four-component (ink) pictures are not converted yet.
+    if (s.info.num_components != 3) return false;
+    request->bitsPerPixel = 24;
+    s.info.out_color_space = JCS_EXT_BGR;
+    return FltModuleSetPalette(request, nullptr, 0);
+}
+
+// Decodes and delivers the rows. Called inside the session's error frame.
+bool decode(FilterRequest* request, Session& s)
+{
+    if (!describe(request, s)) return false;
+    jpeg_start_decompress(&s.info);
+    size_t rowBytes = static_cast<size_t>(s.info.output_width) * s.info.output_components;
+    if (rowBytes != static_cast<size_t>(request->width) * (request->bitsPerPixel / 8)) return false;
+    s.row = static_cast<JSAMPLE*>(malloc(rowBytes));
+    if (!s.row) {
+        request->errorCode = FLT_ERR_MEMORY;
+        return false;
+    }
+    if (!FltModuleSendHeader(request)) return false;
+    while (s.info.output_scanline < s.info.output_height) {
+        LONG y = static_cast<LONG>(s.info.output_scanline);
+        JSAMPROW rows[1] = {s.row};
+        if (jpeg_read_scanlines(&s.info, rows, 1) != 1) return false;
+        if (!FltModuleSendRows(request, s.row, static_cast<LONG>(rowBytes), y, 1)) {
+            // The sink stopped; its code (or none) stays in the request.
+            if (request->errorCode == 0) request->errorCode = FLT_ERR_NO_TYPE_ID;
+            return false;
+        }
+    }
+    jpeg_finish_decompress(&s.info);
+    return true;
+}
+
+// Starts the session on the mapped source and runs the step inside libjpeg's error frame.
+bool runSession(FilterRequest* request, Session& s, SessionStep step)
+{
+    if (!request->sourceView || request->sourceSize < 4) return false;
+    s.info.err = jpeg_std_error(&s.errors.base);
+    s.errors.base.error_exit = onError;
+    s.errors.base.emit_message = onMessage;
+    if (setjmp(s.errors.jump) != 0) return false;
+    jpeg_create_decompress(&s.info);
+    s.created = true;
+    s.info.mem->max_memory_to_use = kMaxDecoderMemory;
+    jpeg_mem_src(&s.info, static_cast<const unsigned char*>(request->sourceView), request->sourceSize);
+    return step(request, s);
+}
+
+LONG finishWith(FilterRequest* request, Session& s, bool done)
+{
+    s.finish();
+    if (done) return 1;
+    if (request->errorCode == 0) request->errorCode = FLT_ERR_UNKNOWN_TYPE;
+    return 0;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) LONG FilterEntry(LONG message, FilterRequest* request)
+{
+    if (!request) return 0;
+    switch (message) {
+    case FILTER_MSG_OPEN: {
+        Session s;
+        return finishWith(request, s, runSession(request, s, describe));
+    }
+    case FILTER_MSG_PREPARE:
+        return 1;
+    case FILTER_MSG_CONVERT: {
+        Session s;
+        return finishWith(request, s, runSession(request, s, decode));
+    }
+    case FILTER_MSG_CLOSE:
+        FltModuleRelease(request);
+        return 1;
+    default:
+        return 0;
+    }
+}
