@@ -10,6 +10,7 @@
 #include "printman/reslist.h"
 #include "printman/sheetlayout.h"
 #include "printman/ui/pagerange.h"
+#include "printman/ui/preview.h"
 #include "printman/ui/progress.h"
 #include "udx/udx.h"
 #include "udx/udxhead.h"
@@ -90,6 +91,9 @@ int PrnEngineStart(PrintJobBlock* job)
     job->Flags &= ~DWORD(PrnFlagCustomScreens);
     bool fit = request && (request->DialogOptions & (1u << 8));
     job->Flags2 = fit ? (job->Flags2 | PrnFlag2Fit) : (job->Flags2 & ~DWORD(PrnFlag2Fit));
+    // The print options dialog and the preview window hold the preview control. The class stays
+    // registered: the engines of a job and of its working copy start and stop in turn.
+    PrnPreviewRegisterClass();
     return 1;
 }
 

@@ -57,7 +57,6 @@ void PreviewJobTest::SetUp()
     platform::PrinterSetCupsEnabled(false);
     platform::WinTestClearAnswers();
     ASSERT_TRUE(m_library.IsStarted());
-    ASSERT_EQ(PrnPreviewRegisterClass(), 1);
 }
 
 void PreviewJobTest::TearDown()
@@ -97,6 +96,7 @@ void PreviewJobTest::StartJob(int pages, LONG across, LONG down)
 
 HWND PreviewJobTest::CreateControl(int width, int height)
 {
+    // The engine start registered the control's class.
     WNDCLASS wc{};
     wc.lpfnWndProc = DefWindowProc;
     wc.lpszClassName = "PreviewTestParent";
