@@ -3,6 +3,7 @@
 #include "app/mainframe.h"
 
 #include "app/appids.h"
+#include "app/appmenus.h"
 #include "app/appwelcome.h"
 #include "app/nodeeditrollup.h"
 #include "app/forwardcommandcontrol.h"
@@ -600,7 +601,8 @@ void CMainFrame::OnCustomize(UINT)
         return;
     m_bCustomising = TRUE;
     CShowApp* pApp = ShowApp();
-    BarRunCustomizeSheet(this, pApp != nullptr ? &pApp->GetCommandTable() : nullptr);
+    BarRunCustomizeSheet(this, pApp != nullptr ? &pApp->GetCommandTable() : nullptr,
+                         pApp != nullptr ? pApp->GetKeyboardManager() : nullptr, AppMenus(pApp, this));
     m_bCustomising = FALSE;
 }
 

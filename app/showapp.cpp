@@ -2,6 +2,7 @@
 #include "app/showapp.h"
 
 #include "app/appids.h"
+#include "app/appmenus.h"
 #include "app/appwelcome.h"
 #include "app/mainframe.h"
 #include "app/preferences.h"
@@ -270,13 +271,7 @@ BOOL CShowApp::createMainFrame()
     m_shortcutFilter.SetKeyboardManager(m_pKeyboardManager);
     // A saved menu configuration replaces the resource menus; without one their shortcut
     // texts follow the keyboard manager.
-    MenuConfigMenus menus;
-    menus.documentMenu = GetDocTemplate()->m_hMenuShared;
-    menus.defaultMenu = pMainFrame->m_hMenuDefault;
-    menus.inPlaceMenu = GetDocTemplate()->m_hMenuInPlace;
-    menus.mdiClient = pMainFrame->m_hWndMDIClient;
-    menus.mainWindow = pMainFrame->m_hWnd;
-    ApplyMenuConfiguration(menus, m_pKeyboardManager, &m_commandTable, 0);
+    ApplyMenuConfiguration(AppMenus(this, pMainFrame), m_pKeyboardManager, &m_commandTable, 0);
 
     m_pRollupManager = new CShowRollupManager(pMainFrame, m_buttonCache);
     m_pRollupManager->Initialise(1, 1);

@@ -1,6 +1,8 @@
 // The customisation sheet and the sequence that runs it.
 #include "bars/customize/customizesheet.h"
 
+#include "bars/customize/keypage.h"
+#include "bars/customize/menupage.h"
 #include "bars/customize/toolpage.h"
 #include "foundation/res.h"
 
@@ -17,6 +19,9 @@ WCustomizeSheet::WCustomizeSheet(LPCSTR caption, CWnd* parent, UINT firstPage)
 WCustomizeSheet::~WCustomizeSheet() = default;
 
 namespace {
+// The menu the menu page's Reset restores.
+constexpr UINT kDefaultMenu = 3;
+
 // The module's state: the sheet while it is open.
 struct CustomizeSheetState {
     WCustomizeSheet* openSheet = nullptr;
@@ -31,16 +36,20 @@ CustomizeSheetState& sheetState()
 
 WCustomizeSheet* BarOpenCustomizeSheet() { return sheetState().openSheet; }
 
-void BarRunCustomizeSheet(CFrameWnd* frame, WCommandRegistry* registry)
+void BarRunCustomizeSheet(CFrameWnd* frame, WCommandRegistry* registry, WKeyboardManager* keyboard,
+                          const MenuConfigMenus& menus)
 {
     if (sheetState().openSheet != nullptr)
         return;
-    // FIXME: the keyboard, menu and palette pages (which come before and after the tool-bar
-    // page) are not built yet; the sheet holds the tool-bar page alone.
+    // FIXME: the palette page (after the tool-bar page) is not built yet.
+    WKeyPage keyPage(menus, keyboard, registry);
+    WMenuPage menuPage(menus, keyboard, registry, kDefaultMenu);
     WToolPage toolPage(registry);
     const CString caption = ResLoadString(WCustomizeSheet::IDS_CAPTION);
     auto sheet = std::make_unique<WCustomizeSheet>(caption, frame, 0);
     sheetState().openSheet = sheet.get();
+    sheet->AddPage(&keyPage);
+    sheet->AddPage(&menuPage);
     sheet->AddPage(&toolPage);
     sheet->DoModal();
     sheetState().openSheet = nullptr;

@@ -4,8 +4,11 @@
 
 #include "dialogs/prodsheet.h"
 
+#include "bars/menuconfig.h"
+
 class CFrameWnd;
 class WCommandRegistry;
+class WKeyboardManager;
 
 class WCustomizeSheet : public WProdSheet {
     DECLARE_DYNAMIC(WCustomizeSheet)
@@ -16,8 +19,10 @@ public:
     ~WCustomizeSheet() override;
 };
 
-// Runs the customisation sheet for the frame with the registry's commands; a request while
-// a sheet is open is ignored. The open sheet is reachable through BarOpenCustomizeSheet.
-void BarRunCustomizeSheet(CFrameWnd* frame, WCommandRegistry* registry);
+// Runs the customisation sheet for the frame with the registry's commands, the keyboard
+// manager's shortcuts and the program's menus; a request while a sheet is open is ignored.
+// The open sheet is reachable through BarOpenCustomizeSheet.
+void BarRunCustomizeSheet(CFrameWnd* frame, WCommandRegistry* registry, WKeyboardManager* keyboard,
+                          const MenuConfigMenus& menus);
 // The sheet while it runs, else null.
 WCustomizeSheet* BarOpenCustomizeSheet();

@@ -222,7 +222,7 @@ BOOL WCommandTreeCtrl::IncludeEntry(CString&, CString&, UINT)
     return TRUE;
 }
 
-void WCommandTreeCtrl::EnsureImages()
+void WCustomizeTreeCtrl::EnsureImages()
 {
     if (!m_imagesCreated) {
         m_imagesCreated = m_images.Create(IDB_IMAGES, 16, 0, RGB(0, 255, 0));

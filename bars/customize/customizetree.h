@@ -67,10 +67,15 @@ public:
     HTREEITEM TrackContextMenu(CMenu* popup, CPoint point);
 
 protected:
+    // Creates the image list once and attaches it.
+    void EnsureImages();
     void OnContextMenu(CWnd* pWnd, CPoint point);
     void OnWhatsThis();
     LRESULT OnHelp(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
+
+    CImageList m_images;
+    BOOL m_imagesCreated = FALSE;
 };
 
 class WCommandTreeCtrl : public WCustomizeTreeCtrl {
@@ -102,10 +107,6 @@ public:
     BOOL m_showEmptyCategories = FALSE;
 
 protected:
-    // Creates the image list once and attaches it.
-    void EnsureImages();
-    CImageList m_images;
-    BOOL m_imagesCreated = FALSE;
     HTREEITEM m_lastMenuItem = nullptr;
     HTREEITEM m_lastCommandItem = nullptr;
 };
