@@ -44,11 +44,12 @@ struct Session {
 
 typedef bool (*SessionStep)(FilterRequest* request, Session& s);
 
+// The header's density in dots per kilometre; 0 (unknown) when the unit is none or the value
+// does not fit the request's 32-bit field.
 LONG dotsPerKilometre(int unit, unsigned density)
 {
-    if (unit == 1) return static_cast<LONG>(density * 39370.07874015748);
-    if (unit == 2) return static_cast<LONG>(density * 100000.0);
-    return 0;
+    double perKilometre = unit == 1 ? density * 39370.07874015748 : unit == 2 ? density * 100000.0 : 0.0;
+    return perKilometre <= 2147483647.0 ? static_cast<LONG>(perKilometre) : 0;
 }
 
 // Reads the header into the request. Called inside the session's error frame.

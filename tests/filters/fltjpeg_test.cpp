@@ -12,8 +12,10 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// A JPEG of one flat colour (grey when components is 1), at quality 95 and 150 dots per inch.
-Bytes writeJpeg(int width, int height, int components, const unsigned char* colour, bool progressive = false)
+// A JPEG of one flat colour (grey when components is 1), at quality 95 and the density in dots
+// per inch.
+Bytes writeJpeg(int width, int height, int components, const unsigned char* colour, bool progressive = false,
+                unsigned dotsPerInch = 150)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr errors{};
@@ -29,7 +31,7 @@ Bytes writeJpeg(int width, int height, int components, const unsigned char* colo
     jpeg_set_defaults(&info);
     jpeg_set_quality(&info, 95, TRUE);
     info.density_unit = 1;
-    info.X_density = info.Y_density = 150;
+    info.X_density = info.Y_density = static_cast<UINT16>(dotsPerInch);
     if (progressive) jpeg_simple_progression(&info);
     jpeg_start_compress(&info, TRUE);
     Bytes row;
@@ -138,5 +140,15 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedJpeg{"SizeClaimsMoreThanData", withSize(kJpeg, 640, 640), FLT_ERR_UNKNOWN_TYPE},
                       DamagedJpeg{"ZeroWidth", withSize(kJpeg, 0, 64), FLT_ERR_UNKNOWN_TYPE}),
     [](const ::testing::TestParamInfo<DamagedJpeg>& info) { return std::string(info.param.name); });
+
+// A density whose dots per kilometre do not fit 32 bits is reported as unknown.
+TEST_F(FilterTest, JpegDensityBeyondRangeIsUnknown)
+{
+    startWith({JpegSection()});
+    ImportResult r = import(writeFile("a.jpg", writeJpeg(8, 8, 1, kGrey, false, 60000)));
+    ASSERT_EQ(r.result, 1);
+    EXPECT_EQ(r.image->xResolution, 0);
+    ImgDestroy(r.image);
+}
 
 } // namespace
