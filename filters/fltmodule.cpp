@@ -41,3 +41,21 @@ bool FltModuleSendRows(FilterRequest* request, const BYTE* rows, LONG stride, LO
     return sink && sink(rows, stride, request->width, count, request->bitsPerPixel, firstRow, progress, 0,
                         request->filterState) != 0;
 }
+
+LONG FltModuleDispatch(LONG message, FilterRequest* request, FltModuleStep open, FltModuleStep convert)
+{
+    if (!request) return 0;
+    switch (message) {
+    case FILTER_MSG_OPEN:
+        return open(request);
+    case FILTER_MSG_PREPARE:
+        return 1;
+    case FILTER_MSG_CONVERT:
+        return convert(request);
+    case FILTER_MSG_CLOSE:
+        FltModuleRelease(request);
+        return 1;
+    default:
+        return 0;
+    }
+}

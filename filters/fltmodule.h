@@ -20,6 +20,11 @@ bool FltModuleSetPalette(FilterRequest* request, const BYTE* rgb, LONG count);
 // Frees what FltModuleSetPalette made for the request.
 void FltModuleRelease(FilterRequest* request);
 
+// A module's answer to the messages of import: open and convert by the module's procedures,
+// prepare succeeds, close frees the palette; any other message fails.
+typedef LONG (*FltModuleStep)(FilterRequest* request);
+LONG FltModuleDispatch(LONG message, FilterRequest* request, FltModuleStep open, FltModuleStep convert);
+
 // The header call of the row sink. False when there is no sink or it refuses the header.
 bool FltModuleSendHeader(FilterRequest* request);
 // Delivers rows [firstRow, firstRow + count) of the request's width, stride bytes apart. False

@@ -127,26 +127,21 @@ LONG finishWith(FilterRequest* request, Session& s, bool done)
     return 0;
 }
 
+LONG openSource(FilterRequest* request)
+{
+    Session s;
+    return finishWith(request, s, runSession(request, s, describe));
+}
+
+LONG convert(FilterRequest* request)
+{
+    Session s;
+    return finishWith(request, s, runSession(request, s, decode));
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) LONG FilterEntry(LONG message, FilterRequest* request)
 {
-    if (!request) return 0;
-    switch (message) {
-    case FILTER_MSG_OPEN: {
-        Session s;
-        return finishWith(request, s, runSession(request, s, describe));
-    }
-    case FILTER_MSG_PREPARE:
-        return 1;
-    case FILTER_MSG_CONVERT: {
-        Session s;
-        return finishWith(request, s, runSession(request, s, decode));
-    }
-    case FILTER_MSG_CLOSE:
-        FltModuleRelease(request);
-        return 1;
-    default:
-        return 0;
-    }
+    return FltModuleDispatch(message, request, openSource, convert);
 }

@@ -175,18 +175,5 @@ LONG convert(FilterRequest* request)
 
 extern "C" __attribute__((visibility("default"))) LONG FilterEntry(LONG message, FilterRequest* request)
 {
-    if (!request) return 0;
-    switch (message) {
-    case FILTER_MSG_OPEN:
-        return openSource(request);
-    case FILTER_MSG_PREPARE:
-        return 1;
-    case FILTER_MSG_CONVERT:
-        return convert(request);
-    case FILTER_MSG_CLOSE:
-        FltModuleRelease(request);
-        return 1;
-    default:
-        return 0;
-    }
+    return FltModuleDispatch(message, request, openSource, convert);
 }

@@ -23,6 +23,8 @@ FilterSection ModuleSection(const char* name, const char* library, const char* t
 
 FilterSection PngSection() { return ModuleSection("PNG Import", "fltpng.so", "794", "*.PNG"); }
 
+FilterSection BmpSection() { return ModuleSection("BMP Import", "fltbmp.so", "769", "*.BMP"); }
+
 FilterSection JpegSection() { return ModuleSection("JPEG Import", "fltjpeg.so", "774", "*.JPG;*.JPEG"); }
 
 std::vector<std::vector<unsigned char>> RowsOf(const ImgImage* image)
@@ -58,7 +60,7 @@ void FilterTest::startWith(const std::vector<FilterSection>& sections, const std
     // The program's modules and the test modules share one folder for the tests: the test
     // modules' folder gets a copy of the PNG module.
     std::string modules = VISTELLE_FILTER_TEST_MODULES;
-    for (const char* module : {"/fltpng.so", "/fltjpeg.so"})
+    for (const char* module : {"/fltpng.so", "/fltjpeg.so", "/fltbmp.so"})
         testing_support::WriteHostFile(modules + module,
                                        testing_support::ReadHostFile(std::string(VISTELLE_BIN_DIR) + "/modules" + module));
     FltMgrSetFolders(windowsFolder(m_folder).c_str(), windowsFolder(modules).c_str());
@@ -110,4 +112,14 @@ FilterTest::ImportResult FilterTest::import(const std::string& path)
     out.image = static_cast<ImgImage*>(request.outputView);
     (void)FltMgrCloseSource(&request);
     return out;
+}
+
+std::string DamagedFileName(const ::testing::TestParamInfo<DamagedFile>& info) { return info.param.name; }
+
+void FilterTest::expectRefused(const std::string& fileName, const DamagedFile& damaged)
+{
+    ImportResult r = import(writeFile(fileName, damaged.file));
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.errorCode, damaged.errorCode);
+    EXPECT_EQ(r.image, nullptr);
 }

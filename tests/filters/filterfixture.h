@@ -20,6 +20,15 @@ struct FilterSection {
     std::string extraItems; // further lines of the section
 };
 
+// A damaged file and the error code its import ends with.
+struct DamagedFile {
+    const char* name;
+    std::vector<unsigned char> file;
+    LONG errorCode;
+};
+
+std::string DamagedFileName(const ::testing::TestParamInfo<DamagedFile>& info);
+
 class FilterTest : public ::testing::Test {
 protected:
     void TearDown() override;
@@ -45,6 +54,8 @@ protected:
         ImgImage* image = nullptr;
     };
     ImportResult import(const std::string& path);
+    // Imports the damaged file under the name and expects failure with its code and no image.
+    void expectRefused(const std::string& fileName, const DamagedFile& damaged);
 
     std::string m_folder; // host path
 };
@@ -54,6 +65,7 @@ FilterSection ModuleSection(const char* name, const char* library, const char* t
 // The sections of the program's configuration, pointing at the built modules.
 FilterSection PngSection();
 FilterSection JpegSection();
+FilterSection BmpSection();
 
 // Rows of an imported image as bytes, each cut to the pixels' width.
 std::vector<std::vector<unsigned char>> RowsOf(const ImgImage* image);

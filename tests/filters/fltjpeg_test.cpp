@@ -113,33 +113,24 @@ Bytes cut(Bytes file, size_t keep)
     return file;
 }
 
-struct DamagedJpeg {
-    const char* name;
-    Bytes file;
-    LONG errorCode;
-};
-
-class JpegDamaged : public FilterTest, public ::testing::WithParamInterface<DamagedJpeg> {};
+class JpegDamaged : public FilterTest, public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(JpegDamaged, FailsWithItsCodeAndNoImage)
 {
     startWith({JpegSection()});
-    ImportResult r = import(writeFile("a.jpg", GetParam().file));
-    EXPECT_EQ(r.result, 0);
-    EXPECT_EQ(r.errorCode, GetParam().errorCode);
-    EXPECT_EQ(r.image, nullptr);
+    expectRefused("a.jpg", GetParam());
 }
 
 const Bytes kJpeg = writeJpeg(64, 64, 3, kOrange);
 
 INSTANTIATE_TEST_SUITE_P(
     Files, JpegDamaged,
-    ::testing::Values(DamagedJpeg{"TruncatedInScan", cut(kJpeg, kJpeg.size() - 40), FLT_ERR_UNKNOWN_TYPE},
-                      DamagedJpeg{"TruncatedBeforeFrame", cut(kJpeg, frameHeight(kJpeg) + 2), FLT_ERR_UNKNOWN_TYPE},
-                      DamagedJpeg{"HugeSides", withSize(kJpeg, 65000, 65000), FLT_ERR_UNKNOWN_TYPE},
-                      DamagedJpeg{"SizeClaimsMoreThanData", withSize(kJpeg, 640, 640), FLT_ERR_UNKNOWN_TYPE},
-                      DamagedJpeg{"ZeroWidth", withSize(kJpeg, 0, 64), FLT_ERR_UNKNOWN_TYPE}),
-    [](const ::testing::TestParamInfo<DamagedJpeg>& info) { return std::string(info.param.name); });
+    ::testing::Values(DamagedFile{"TruncatedInScan", cut(kJpeg, kJpeg.size() - 40), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"TruncatedBeforeFrame", cut(kJpeg, frameHeight(kJpeg) + 2), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"HugeSides", withSize(kJpeg, 65000, 65000), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"SizeClaimsMoreThanData", withSize(kJpeg, 640, 640), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"ZeroWidth", withSize(kJpeg, 0, 64), FLT_ERR_UNKNOWN_TYPE}),
+    DamagedFileName);
 
 // A density whose dots per kilometre do not fit 32 bits is reported as unknown.
 TEST_F(FilterTest, JpegDensityBeyondRangeIsUnknown)

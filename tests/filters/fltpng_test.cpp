@@ -123,43 +123,38 @@ Bytes withFlippedByte(Bytes file, size_t fromEnd)
     return file;
 }
 
-struct DamagedCase {
-    const char* name;
-    Bytes file; // empty with fileName "missing.png": no file is written
-    const char* fileName;
-    LONG errorCode;
-};
-
-class PngDamaged : public FilterTest, public ::testing::WithParamInterface<DamagedCase> {};
+class PngDamaged : public FilterTest, public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(PngDamaged, FailsWithItsCodeAndNoImage)
 {
-    const DamagedCase& c = GetParam();
     startWith({PngSection()});
-    std::string path = std::string(c.fileName) == "missing.png" ? writeFile("other", {}) : writeFile(c.fileName, c.file);
-    if (std::string(c.fileName) == "missing.png") path.replace(path.rfind("other"), 5, "missing.png");
+    expectRefused("a.png", GetParam());
+}
+
+TEST_F(FilterTest, MissingFileCannotBeOpened)
+{
+    startWith({PngSection()});
+    std::string path = writeFile("other", {});
+    path.replace(path.rfind("other"), 5, "missing.png");
     ImportResult r = import(path);
     EXPECT_EQ(r.result, 0);
-    EXPECT_EQ(r.errorCode, c.errorCode);
-    EXPECT_EQ(r.image, nullptr);
+    EXPECT_EQ(r.errorCode, FLT_ERR_OPEN_FILE);
 }
 
 const Bytes kGood = writePng(16, 16, PNG_COLOR_TYPE_RGB, 8, Bytes(16 * 16 * 3, 90));
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PngDamaged,
-    ::testing::Values(DamagedCase{"TruncatedInData", truncated(kGood, kGood.size() - 20), "a.png", FLT_ERR_UNKNOWN_TYPE},
-                      DamagedCase{"TruncatedInHeader", truncated(kGood, 20), "a.png", FLT_ERR_UNKNOWN_TYPE},
-                      DamagedCase{"DataCrcBroken", withFlippedByte(kGood, 14), "a.png", FLT_ERR_UNKNOWN_TYPE},
-                      DamagedCase{"HugeSides", withSize(100000, 100000), "a.png", FLT_ERR_UNKNOWN_TYPE},
-                      DamagedCase{"SideAboveBound", withSize(40000, 1), "a.png", FLT_ERR_UNKNOWN_TYPE},
-                      DamagedCase{"PixelCountAboveBound", withSize(30000, 30000), "a.png", FLT_ERR_UNKNOWN_TYPE},
-                      DamagedCase{"SizeClaimsMoreThanData", withSize(64, 64), "a.png", FLT_ERR_UNKNOWN_TYPE},
-                      DamagedCase{"TextNamedPng", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}, "a.png",
-                                  FLT_ERR_UNKNOWN_TYPE},
-                      DamagedCase{"EmptyFile", Bytes{}, "a.png", FLT_ERR_FILE_SIZE},
-                      DamagedCase{"MissingFile", Bytes{}, "missing.png", FLT_ERR_OPEN_FILE}),
-    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+    ::testing::Values(DamagedFile{"TruncatedInData", truncated(kGood, kGood.size() - 20), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"TruncatedInHeader", truncated(kGood, 20), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"DataCrcBroken", withFlippedByte(kGood, 14), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"HugeSides", withSize(100000, 100000), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"SideAboveBound", withSize(40000, 1), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"PixelCountAboveBound", withSize(30000, 30000), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"SizeClaimsMoreThanData", withSize(64, 64), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"TextNamedPng", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'}, FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"EmptyFile", Bytes{}, FLT_ERR_FILE_SIZE}),
+    DamagedFileName);
 
 // The configuration file the program ships names the PNG module.
 TEST_F(FilterTest, ProgramConfigurationLoadsThePngModule)

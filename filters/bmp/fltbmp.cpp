@@ -1,0 +1,143 @@
+// The BMP filter module: reads uncompressed device-independent bitmap files (a 14-byte file
+// header, a 12-byte core or 40-byte or larger info header, the colour table, the rows) of 1, 4,
+// 8, 24 and 32 bits a pixel, bottom-up or top-down, and delivers the rows to the request's row
+// sink: paletted depths as they are, 24 bits as blue, green, red, 32 bits with the fourth byte
+// dropped. Every size and offset is checked against the file before it is used.
+
+#include "filters/fltmodule.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr size_t kFileHeader = 14;
+constexpr DWORD kCoreHeader = 12;
+constexpr DWORD kInfoHeader = 40;
+constexpr DWORD kCompressionNone = 0;
+
+DWORD le16(const BYTE* p) { return p[0] | (p[1] << 8); }
+DWORD le32(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (DWORD(p[3]) << 24); }
+
+struct BmpLayout {
+    LONG width = 0;
+    LONG height = 0;
+    bool topDown = false;
+    LONG depth = 0;
+    size_t rowBytes = 0;
+    size_t bitsOffset = 0;
+    LONG paletteCount = 0;
+    BYTE palette[256 * 3];
+};
+
+// Reads and checks the headers of the file in the request's view.
+bool readLayout(const FilterRequest* request, BmpLayout& layout)
+{
+    const BYTE* d = static_cast<const BYTE*>(request->sourceView);
+    size_t n = request->sourceSize;
+    if (!d || n < kFileHeader + kCoreHeader || d[0] != 'B' || d[1] != 'M') return false;
+    DWORD headerSize = le32(d + kFileHeader);
+    if (headerSize < kCoreHeader || headerSize > n - kFileHeader) return false;
+    const BYTE* h = d + kFileHeader;
+    int64_t width, height;
+    DWORD planes, depth, used = 0;
+    size_t entryBytes;
+    if (headerSize == kCoreHeader) {
+        width = le16(h + 4);
+        height = static_cast<int16_t>(le16(h + 6));
+        planes = le16(h + 8);
+        depth = le16(h + 10);
+        entryBytes = 3;
+    } else {
+        if (headerSize < kInfoHeader) return false;
+        width = static_cast<int32_t>(le32(h + 4));
+        height = static_cast<int32_t>(le32(h + 8));
+        planes = le16(h + 12);
+        depth = le16(h + 14);
+        // FIXME: run-length and bit-field files are not read yet.
+        if (le32(h + 16) != kCompressionNone) return false;
+        used = le32(h + 32);
+        entryBytes = 4;
+    }
+    layout.topDown = height < 0;
+    if (height < 0) height = -height;
+    if (planes != 1 || !FltModuleSizeAllowed(width, height)) return false;
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32) return false;
+    layout.width = static_cast<LONG>(width);
+    layout.height = static_cast<LONG>(height);
+    layout.depth = static_cast<LONG>(depth);
+    layout.rowBytes = ((static_cast<size_t>(width) * depth + 31) / 32) * 4;
+    if (depth <= 8) {
+        LONG most = 1L << depth;
+        layout.paletteCount = used == 0 || used > static_cast<DWORD>(most) ? most : static_cast<LONG>(used);
+        size_t tableEnd = kFileHeader + headerSize + static_cast<size_t>(layout.paletteCount) * entryBytes;
+        if (tableEnd > n) return false;
+        const BYTE* entry = h + headerSize;
+        for (LONG i = 0; i < layout.paletteCount; ++i, entry += entryBytes) {
+            layout.palette[i * 3] = entry[2];
+            layout.palette[i * 3 + 1] = entry[1];
+            layout.palette[i * 3 + 2] = entry[0];
+        }
+    }
+    layout.bitsOffset = le32(d + 10);
+    if (layout.bitsOffset < kFileHeader + headerSize || layout.bitsOffset > n) return false;
+    return layout.rowBytes * static_cast<size_t>(layout.height) <= n - layout.bitsOffset;
+}
+
+bool describe(FilterRequest* request, const BmpLayout& layout)
+{
+    request->width = layout.width;
+    request->height = layout.height;
+    request->sourceBitsPerPixel = layout.depth;
+    request->bitsPerPixel = layout.depth == 32 ? 24 : layout.depth;
+    request->pageCount = 1;
+    return FltModuleSetPalette(request, layout.palette, layout.paletteCount);
+}
+
+LONG fail(FilterRequest* request, LONG code)
+{
+    if (request->errorCode == 0) request->errorCode = code;
+    return 0;
+}
+
+LONG openSource(FilterRequest* request)
+{
+    BmpLayout layout;
+    if (!readLayout(request, layout)) return fail(request, FLT_ERR_UNKNOWN_TYPE);
+    return describe(request, layout) ? 1 : fail(request, FLT_ERR_MEMORY);
+}
+
+LONG convert(FilterRequest* request)
+{
+    BmpLayout layout;
+    if (!readLayout(request, layout)) return fail(request, FLT_ERR_UNKNOWN_TYPE);
+    if (!describe(request, layout)) return fail(request, FLT_ERR_MEMORY);
+    if (!FltModuleSendHeader(request)) return fail(request, FLT_ERR_NO_TYPE_ID);
+    const BYTE* bits = static_cast<const BYTE*>(request->sourceView) + layout.bitsOffset;
+    if (layout.depth != 32) {
+        // The file's rows are already in the sink's layout; a bottom-up file is sent with its
+        // last row first.
+        LONG stride = static_cast<LONG>(layout.rowBytes);
+        const BYTE* first = layout.topDown ? bits : bits + layout.rowBytes * (layout.height - 1);
+        bool sent = FltModuleSendRows(request, first, layout.topDown ? stride : -stride, 0, layout.height);
+        return sent ? 1 : fail(request, FLT_ERR_NO_TYPE_ID);
+    }
+    auto* row = static_cast<BYTE*>(malloc(static_cast<size_t>(layout.width) * 3));
+    if (!row) return fail(request, FLT_ERR_MEMORY);
+    bool sent = true;
+    for (LONG y = 0; y < layout.height && sent; ++y) {
+        LONG fileRow = layout.topDown ? y : layout.height - 1 - y;
+        const BYTE* source = bits + layout.rowBytes * fileRow;
+        for (LONG x = 0; x < layout.width; ++x) memcpy(row + x * 3, source + x * 4, 3);
+        sent = FltModuleSendRows(request, row, 0, y, 1);
+    }
+    free(row);
+    return sent ? 1 : fail(request, FLT_ERR_NO_TYPE_ID);
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) LONG FilterEntry(LONG message, FilterRequest* request)
+{
+    return FltModuleDispatch(message, request, openSource, convert);
+}
