@@ -163,9 +163,11 @@ LONG convert(FilterRequest* request)
     LONG result = 0;
     if (!decoded) {
         if (request->errorCode == 0) request->errorCode = FLT_ERR_UNKNOWN_TYPE;
-    } else if (FltModuleSendHeader(request)) {
+    } else {
         LONG stride = request->width * (request->bitsPerPixel / 8);
-        result = FltModuleSendRows(request, s.pixels, stride, 0, request->height) ? 1 : 0;
+        result = FltModuleSendHeader(request) && FltModuleSendRows(request, s.pixels, stride, 0, request->height);
+        // A sink that stops without a code of its own (cancelling leaves one) refused the rows.
+        if (!result && request->errorCode == 0) request->errorCode = FLT_ERR_NO_TYPE_ID;
     }
     s.finish();
     return result;
