@@ -5,7 +5,6 @@
 #include "app/preferences.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
-#include "document/frametransactions.h"
 #include "document/groupframe.h"
 #include "document/pageframe.h"
 #include "graphics/graphicobject.h"
@@ -73,14 +72,7 @@ int CPageView::InsertPendingObject(const RECT* pDeviceRect)
     DPtoLPRect(&world);
     WorldRect at{world.left, world.top, world.right, world.bottom};
     pCopy->SetRectAtTime(&at, nullptr);
-    CFrameSelection pending;
-    pending.Select(pCopy, 1, 0, 1);
-    pDoc->BeginUndoStep(IDS_UNDO_NEW_OBJECT);
-    auto* pInsert = new CInsertTransaction(&pending, pPage, nullptr, 1, pDoc, 1, 1);
-    pInsert->Do(this);
-    pDoc->AddTransaction(pInsert);
-    pCopy->Release();
-    pending.DeselectAll(0);
+    InsertNewFrame(pCopy, pPage);
     return 1;
 }
 

@@ -127,6 +127,9 @@ BEGIN_MESSAGE_MAP(CShowView, CScrollView)
     ON_COMMAND_RANGE(ID_TEXT_FONT_NAME_CONTROL, ID_TEXT_FONT_SIZE_CONTROL, OnCharacterSheet)
     ON_UPDATE_COMMAND_UI(ID_TEXT_CHARACTER_SHEET, OnUpdateCharacterSheet)
     ON_UPDATE_COMMAND_UI_RANGE(ID_TEXT_FONT_NAME_CONTROL, ID_TEXT_FONT_SIZE_CONTROL, OnUpdateCharacterSheet)
+    ON_COMMAND(ID_SOUND_NEW, OnNewSound)
+    ON_COMMAND(ID_SOUND_EDIT, OnEditSound)
+    ON_COMMAND(ID_SOUND_OUTPUT, OnSoundOutput)
 END_MESSAGE_MAP()
 // clang-format on
 
@@ -740,6 +743,19 @@ LRESULT CShowView::OnSetMessageString(WPARAM wParam, LPARAM lParam)
 
 // ---------------------------------------------------------------------------------------------
 // Commands
+
+void CShowView::InsertNewFrame(CFrame* pFrame, CGroupFrame* pGroup)
+{
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection pending;
+    pending.Select(pFrame, 1, 0, 1);
+    pDoc->BeginUndoStep(IDS_UNDO_NEW_OBJECT);
+    auto* pInsert = new CInsertTransaction(&pending, pGroup, nullptr, 0, pDoc, 1, 1);
+    pInsert->Do(this);
+    pDoc->AddTransaction(pInsert);
+    pFrame->Release();
+    pending.DeselectAll(0);
+}
 
 BOOL CShowView::OfferCommand(UINT nId)
 {

@@ -22,6 +22,7 @@ class CDocTemplate;
 class CPageDocumentSite;
 class COleDataObject;
 class WBitmapObject;
+class WWaveObject;
 struct tagFINDREPLACE;
 class WTime;
 struct WorldRect;
@@ -265,6 +266,16 @@ protected:
     void OnCharacterSheet(UINT nId);
     void OnUpdateCharacterSheet(CCmdUI* pCmdUI);
 
+    // Sound commands (showviewsound.cpp). The sound they act on: the first member of the
+    // selection, or with an empty selection the first selected sound of the document's sound
+    // group; null when that is not a wave sound's frame.
+    WWaveObject* GetTargetSound();
+    // A new empty sound of one second last on the current slide, as one undo step; its editor
+    // opens.
+    void OnNewSound();
+    void OnEditSound();
+    void OnSoundOutput();
+
     // The print command (showviewprint.cpp): prints the pages of the view's kind.
     void OnFilePrint();
     // The print preview of the same pages; its Print prints them.
@@ -277,6 +288,9 @@ protected:
     // The object sheet, when one is open, re-reads the selection.
     static void RefreshObjectSheet();
 
+    // Puts a newly made frame last into the group as one undo step of a new object; the
+    // transaction takes the caller's reference.
+    void InsertNewFrame(CFrame* pFrame, CGroupFrame* pGroup);
     // TRUE when the current tool took the command (or its update).
     BOOL OfferCommand(UINT nId);
     BOOL OfferUpdate(CCmdUI* pCmdUI);

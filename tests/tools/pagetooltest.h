@@ -100,24 +100,7 @@ protected:
     void click(POINT p) { drag({p}); }
     // The stored form of the slide's frames (through one selection, whose own number is
     // stored with them).
-    std::vector<BYTE> storedBytes()
-    {
-        CFrameSelection& all = m_stored;
-        for (int i = 0; i < m_pSlide->GetChildCount(); ++i)
-            all.Select(m_pSlide->GetChildAt(i), 1, 0, 1);
-        CMemFile file;
-        {
-            CArchive ar(&file, CArchive::store, 512);
-            m_pDoc->SerializeFrames(ar, &all);
-            ar.Close();
-        }
-        all.DeselectAll(0);
-        const auto nLength = static_cast<UINT>(file.GetLength());
-        BYTE* pBytes = file.Detach();
-        std::vector<BYTE> bytes(pBytes, pBytes + nLength);
-        std::free(pBytes);
-        return bytes;
-    }
+    std::vector<BYTE> storedBytes() { return StoredFrames(m_pDoc, m_pSlide, m_stored); }
     // Screen pixels of the view's client area, every third one.
     std::vector<COLORREF> pixels()
     {
