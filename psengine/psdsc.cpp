@@ -5,14 +5,12 @@
 // file and renamed over it, so the file is either replaced whole or left as it was.
 #include "psengine/psengine_internal.h"
 
+#include "platform/system/files.h"
 #include "platform/system/paths.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
@@ -227,33 +225,6 @@ bool readAll(const std::string& path, std::string* out)
     return ok;
 }
 
-// Writes the text to a new file beside path and renames it over path.
-bool replaceFile(const std::string& path, const std::string& text)
-{
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : path.substr(0, slash);
-    std::string temp = dir + "/.psdscXXXXXX";
-    const int fd = mkstemp(&temp[0]);
-    if (fd < 0)
-        return false;
-    size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n <= 0)
-            break;
-        written += static_cast<size_t>(n);
-    }
-    // The rewrite keeps the file's own permissions.
-    struct stat original;
-    const bool keptMode = stat(path.c_str(), &original) != 0 || fchmod(fd, original.st_mode & 07777) == 0;
-    const bool ok = written == text.size() && keptMode && fsync(fd) == 0;
-    if (close(fd) != 0 || !ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-        unlink(temp.c_str());
-        return false;
-    }
-    return true;
-}
-
 } // namespace
 
 BOOL PSMakeFileConforming(PrnJob* job)
@@ -270,5 +241,6 @@ BOOL PSMakeFileConforming(PrnJob* job)
     if (!copyHeader(job, data, &out) || !copyProlog(job, data, &out, &pos) || !copyBody(data, &pos, &out))
         return FALSE;
     copyTrailer(job, data, pos, &out);
-    return replaceFile(path, out) ? TRUE : FALSE;
+    // The rewrite keeps the file's own permissions and leaves it whole when it fails.
+    return platform::FileWriteAtomically(path, out, 0644) ? TRUE : FALSE;
 }

@@ -6,6 +6,7 @@
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi_internal.h"
 #include "platform/system/codepage.h"
+#include "platform/system/files.h"
 #include "platform/system/paths.h"
 
 #include <cmath>
@@ -208,17 +209,8 @@ bool MetaWriteFile(const std::string& file, const std::vector<uint8_t>& bytes)
 {
     // Written beside the target and renamed over it, so a failed write keeps the old file.
     std::string host = PathToHost(file.c_str());
-    std::string temporary = host + ".partial";
-    FILE* f = std::fopen(temporary.c_str(), "wbx");
-    if (!f)
-        return false;
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (ok)
-        ok = std::rename(temporary.c_str(), host.c_str()) == 0;
-    if (!ok)
-        std::remove(temporary.c_str());
-    return ok;
+    return !host.empty() &&
+           FileWriteAtomically(host, std::string(bytes.begin(), bytes.end()), 0644);
 }
 
 int MetaStockIndex(HGDIOBJ handle)

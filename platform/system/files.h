@@ -8,6 +8,8 @@
 #include "platform/system/kernelobject.h"
 #include "platform/system/security.h"
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace platform {
@@ -29,6 +31,12 @@ std::string ConfigHomeHost();
 // pattern ending in ".*" also matches names without an extension (so "*.*" matches every
 // name) and one ending in '.' only names without one.
 bool WildcardMatch(const std::string& pattern, const std::string& name);
+
+// Replaces a host file's content safely: the text goes to a new file beside it, which is
+// flushed and renamed over the old one, so that a failure leaves the old file whole. An
+// existing file keeps its permission bits; a new one gets `newMode`. A link is followed to the
+// file it names. False with the last error set on failure.
+bool FileWriteAtomically(const std::string& hostPath, const std::string& content, mode_t newMode);
 
 // FILETIME (100 ns since 1601) of a host time, and back.
 FILETIME FileTimeFromUnix(int64_t seconds, long nanoseconds);

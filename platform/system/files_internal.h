@@ -30,10 +30,4 @@ std::string FileHostFolder(const std::string& hostPath);
 // nothing more fits). *written (when given) receives the bytes written.
 bool FileWriteAll(int fd, const char* data, size_t count, size_t* written);
 
-// Replaces a host file's content safely: the text goes to a new file beside it, which is
-// flushed and renamed over the old one, so that a failure leaves the old file whole. An
-// existing file keeps its permission bits; a new one gets `newMode`. A link is followed to the
-// file it names. False with the last error set on failure.
-bool FileWriteAtomically(const std::string& hostPath, const std::string& content, mode_t newMode);
-
 } // namespace platform
