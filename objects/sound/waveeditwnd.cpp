@@ -231,6 +231,10 @@ void WSndEditWindow::OnClose()
 
 void WSndEditWindow::PostNcDestroy()
 {
+    // A window destroyed outside its close protocol (its owner going, a direct DestroyWindow)
+    // must not stay the program's editor, or the next sound that closes would reach it.
+    if (static_cast<WSndEditWindow*>(SndEditorWindow()) == this)
+        SndSetEditorWindow(nullptr);
     delete this;
 }
 

@@ -270,4 +270,17 @@ TEST_F(WaveEditorTest, TheEditorGoesWithItsSound)
     EXPECT_EQ(nullptr, SndEditorWindow());
 }
 
+// An editor destroyed without its close protocol stops being the editor, so a sound closed
+// afterwards does not reach the deleted window.
+TEST_F(WaveEditorTest, AnEditorDestroyedDirectlyIsForgotten)
+{
+    WWaveObject* s = sound("Direct", "abcd");
+    ASSERT_EQ(1, s->OpenEditor(nullptr));
+    SndEditorWindow()->DestroyWindow();
+    platform::WinPumpMessages();
+    EXPECT_EQ(nullptr, SndEditorWindow());
+    m_sounds.clear();
+    platform::WinPumpMessages();
+}
+
 } // namespace
