@@ -301,6 +301,9 @@ int PrnPrint(PrintRequest* request)
     }
     if (!job->PsState && !PrnEngineStart(job))
         return 1;
+    // A client that gives no way of drawing its pages has nothing to print.
+    if (!job->DrawPage)
+        return 1;
     PrnPreparePageList(job);
     job->Cancelled = 0;
     PrnScanResources(job, 1, request->Owner, 1);

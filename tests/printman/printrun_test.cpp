@@ -169,6 +169,14 @@ TEST_F(PrintRunTest, AnUnwritableOutputIsReportedAndLeavesNothing)
     EXPECT_TRUE(folderNames().empty());
 }
 
+TEST_F(PrintRunTest, ARequestWithoutPageDrawingPrintsNothing)
+{
+    PrintRequest* r = PrintFileTest::request(2, "D:\\", "none.ps", nullptr, &m_client);
+    EXPECT_EQ(PrnPrint(r), 1);
+    PrnRequestFree(r);
+    EXPECT_TRUE(folderNames().empty());
+}
+
 // Scanning more than four pages shows a progress, whose Cancel stops the job before it prints.
 TEST_F(PrintRunTest, ALongScanShowsItsProgressAndMayBeCancelled)
 {
