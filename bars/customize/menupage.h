@@ -58,6 +58,8 @@ private:
     DWORD_PTR m_nextKey = 1;
 };
 
+// FIXME: the trees' clipboard (Cut, Copy and Paste from their context menus and Ctrl+X, C,
+// V), a double click on a command to add it and the Delete key in the menu tree are not built.
 class WMenuPage : public WProdPage {
     DECLARE_DYNAMIC(WMenuPage)
 public:

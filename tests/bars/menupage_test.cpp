@@ -196,6 +196,43 @@ TEST_F(MenuPageTest, MovingAnEntryKeepsItsCommand)
     EXPECT_EQ(m_page->m_menu.RecordOf(Entry(0, 1))->command, 57665);
 }
 
+TEST_F(MenuPageTest, AnAddedListCommandIsBracketedAndCannotBeRenamedAndReplacesAPlaceholder)
+{
+    OpenSheet();
+    // Empty the Edit menu: a placeholder stands in it.
+    Select(Entry(1, 0));
+    m_page->OnRemove();
+    HTREEITEM recent = nullptr;
+    for (HTREEITEM root = m_page->m_commands.GetRootItem(); root != nullptr && recent == nullptr;
+         root = m_page->m_commands.GetNextSiblingItem(root)) {
+        for (HTREEITEM item = m_page->m_commands.GetChildItem(root); item != nullptr;
+             item = m_page->m_commands.GetNextSiblingItem(item)) {
+            if (m_page->m_commands.GetItemData(item) == 57616)
+                recent = item;
+        }
+    }
+    ASSERT_NE(recent, nullptr) << "the first recent file is offered";
+    m_page->m_commands.SelectItem(recent);
+    Select(Entry(1, 0));
+    m_page->OnAdd();
+    const std::string label = "<<" + std::string(m_page->m_commands.GetLabel(recent)) + ">>";
+    EXPECT_EQ(Labels().back(), "  " + label);
+    EXPECT_EQ(Labels().size(), 6u) << "the placeholder went";
+    int image = -1;
+    int selected = -1;
+    m_page->m_menu.GetItemImage(Entry(1, 0), image, selected);
+    EXPECT_EQ(image, TREEIMG_LIST_COMMAND);
+    m_page->m_menu.SetFocus();
+    EXPECT_EQ(m_page->m_menu.EditLabel(Entry(1, 0)), nullptr) << "a run-time list is not renamed";
+    // The file keeps the default label, which the program fills in.
+    m_page->OnOK();
+    const std::vector<MenuConfigItem> items = ReadFile();
+    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(items[1].children.size(), 1u);
+    EXPECT_EQ(items[1].children[0].command, 57616u);
+    EXPECT_EQ(items[1].children[0].text, "Recent File");
+}
+
 TEST_F(MenuPageTest, ResetThenOkWritesTheDefaultMenu)
 {
     OpenSheet();
