@@ -1,6 +1,7 @@
 // Helpers shared by the print dialogs.
 #include "printman/ui/dlgsupport.h"
 
+#include "controls/nbx.h"
 #include "foundation/help.h"
 #include "foundation/res.h"
 #include "printman/printprofile.h"
@@ -117,4 +118,14 @@ bool PrnDlgHandleCommon(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
 void PrnDlgWarn(const PrintJobBlock* job, const char* text)
 {
     MessageBox(nullptr, text, job ? job->Title : "", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+INT_PTR PrnDlgRun(HWND owner, UINT templateId, DLGPROC proc, PrintJobBlock* job)
+{
+    const bool registered = NbxRegisterClass() != 0;
+    INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(templateId), owner, proc,
+                                    reinterpret_cast<LPARAM>(job));
+    if (registered)
+        NbxUnregisterClass();
+    return result;
 }

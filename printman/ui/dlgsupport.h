@@ -4,6 +4,7 @@
 #pragma once
 
 #include "printman/printjob.h"
+#include "platform/window/dialog.h"
 
 // Sent to the parent with (wParam) the dialog and (lParam) a context number when a print dialog
 // or page opens or changes page, and with 0 when it closes; a dialog that receives it passes it
@@ -37,5 +38,8 @@ void PrnWritePsPreference(UINT keyId, LONG value);
 // from it passed on to the parent (so the owner of the print sees them), and on WM_DESTROY the
 // closing context and the release of the properties. True when the message is answered.
 bool PrnDlgHandleCommon(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, DWORD helpContext);
+// Runs a print dialog of the resource library's template on the job, with the number box class
+// registered for as long as it runs; the dialog's result.
+INT_PTR PrnDlgRun(HWND owner, UINT templateId, DLGPROC proc, PrintJobBlock* job);
 // Shows a task-modal warning captioned with the job's title.
 void PrnDlgWarn(const PrintJobBlock* job, const char* text);

@@ -546,12 +546,7 @@ int PrnRunPrintDialog(HWND owner, PrintJobBlock* job)
     if (!job)
         return 0;
     const UINT id = job->ClientKind == 3 ? PrnPrintTemplateSelection : PrnPrintTemplate;
-    const bool registered = NbxRegisterClass() != 0;
-    INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(id), owner, PrnPrintDlgProc,
-                                    reinterpret_cast<LPARAM>(job));
-    if (registered)
-        NbxUnregisterClass();
-    return result == IDOK ? 1 : 0;
+    return PrnDlgRun(owner, id, PrnPrintDlgProc, job) == IDOK ? 1 : 0;
 }
 
 INT_PTR CALLBACK PrnPrintDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

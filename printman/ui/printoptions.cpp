@@ -1,7 +1,6 @@
 // The print options dialog of template 0x3002 and its tab table.
 #include "printman/ui/printoptions.h"
 
-#include "controls/nbx.h"
 #include "foundation/help.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
@@ -287,12 +286,7 @@ INT_PTR PrnRunOptionsDialog(HWND parent, PrintJobBlock* job)
     if (!job)
         return -1;
     InitCommonControls();
-    const bool registered = NbxRegisterClass() != 0;
-    INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(PrnOptionsTemplate), parent,
-                                    PrnOptionsDlgProc, reinterpret_cast<LPARAM>(job));
-    if (registered)
-        NbxUnregisterClass();
-    return result;
+    return PrnDlgRun(parent, PrnOptionsTemplate, PrnOptionsDlgProc, job);
 }
 
 INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

@@ -82,12 +82,7 @@ INT_PTR PsPrefRunDialog(HWND parent, PrintJobBlock* job)
 {
     if (!job)
         return IDCANCEL;
-    const bool registered = NbxRegisterClass() != 0;
-    INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(PsPrefTemplate), parent,
-                                    PsPrefDialogProc, reinterpret_cast<LPARAM>(job));
-    if (registered)
-        NbxUnregisterClass();
-    return result;
+    return PrnDlgRun(parent, PsPrefTemplate, PsPrefDialogProc, job);
 }
 
 INT_PTR CALLBACK PsPrefDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

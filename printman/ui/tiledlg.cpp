@@ -502,16 +502,12 @@ INT_PTR PrvRunTileDialog(HWND parent, PrintJobBlock* job, std::string* presetNam
 {
     if (!job)
         return IDCANCEL;
-    const bool registered = NbxRegisterClass() != 0;
     const bool preview = PrvRegisterPreviewClass() != 0;
     tileState().presetName = presetName;
-    INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(PrvTileTemplate), parent,
-                                    PrvTileDialogProc, reinterpret_cast<LPARAM>(job));
+    INT_PTR result = PrnDlgRun(parent, PrvTileTemplate, PrvTileDialogProc, job);
     tileState().presetName = nullptr;
     if (preview)
         PrvUnregisterPreviewClass();
-    if (registered)
-        NbxUnregisterClass();
     return result;
 }
 
