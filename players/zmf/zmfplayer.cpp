@@ -29,15 +29,8 @@ constexpr uint8_t kImageField = 2;
 // A tagged data field's tag and 32-bit length.
 constexpr uint32_t kLongFieldHead = 5;
 
-// Master index entries.
-enum : size_t {
-    kEntryPages = 2,
-    kEntryBitmaps = 5,
-    kEntryArrowheads = 6,
-    kEntryFonts = 7,
-    kEntryImages = 8,
-    kEntryExtent = 23,
-};
+// The master index entry of the extent chunk; the other entries are numbered by table kind.
+constexpr size_t kEntryExtent = 23;
 
 // One open text group: its own attributes and those of the font chosen inside it.
 struct TextEntry {
@@ -116,24 +109,24 @@ int ZmfPlayer::open(const ZmfPlayOptions* options)
 
 int ZmfPlayer::loadTables()
 {
-    if (master[kEntryPages] > 0 && reader->ReadIndexIxpg(master[kEntryPages], &pages) != kZmfOk)
+    if (master[kZmfTablePage] > 0 && reader->ReadIndexIxpg(master[kZmfTablePage], &pages) != kZmfOk)
         return kZmfUnreadable;
-    if (master[kEntryImages] > 0 && reader->ReadIndexIxef(master[kEntryImages], &images) != kZmfOk)
+    if (master[kZmfTableImage] > 0 && reader->ReadIndexIxef(master[kZmfTableImage], &images) != kZmfOk)
         return kZmfUnreadable;
     // Pattern bitmaps, arrowheads and fonts are found through their table indexes.
-    const size_t tables[] = {kEntryBitmaps, kEntryArrowheads, kEntryFonts};
-    for (size_t entry : tables) {
+    const int tables[] = {kZmfTableBitmap, kZmfTableArrowhead, kZmfTableFont};
+    for (int entry : tables) {
         if (master[entry] < 1)
             continue;
         ZmfTableIndex index;
-        if (reader->ReadIndexIxtl(master[entry], &index) != kZmfOk || index.kind != static_cast<int>(entry))
+        if (reader->ReadIndexIxtl(master[entry], &index) != kZmfOk || index.kind != entry)
             return kZmfUnreadable;
-        if (entry == kEntryBitmaps) {
+        if (entry == kZmfTableBitmap) {
             std::vector<ZmfEmbeddedIndexEntry> images;
             for (int32_t offset : index.offsets)
                 images.push_back({offset, 0});
             reader->SetImageIndex(images);
-        } else if (entry == kEntryArrowheads) {
+        } else if (entry == kZmfTableArrowhead) {
             reader->SetArrowheadIndex(index.offsets);
         } else {
             reader->SetFontIndex(index.offsets);
