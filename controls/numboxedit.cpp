@@ -36,6 +36,22 @@ void WNumboxEdit::OnKillFocus(CWnd*)
     m_pOwner->Notify(NBXN_COMMIT);
 }
 
+// The dialog whose buttons Escape and Enter stand for: a box on a page of a property sheet sits
+// in a child dialog that takes part in its parent's navigation, and the page has no OK or Cancel
+// of its own, so the keys go to the sheet around it.
+static HWND ButtonOwner(HWND hParent)
+{
+    for (int depth = 0; depth < 16; ++depth) {
+        HWND hUp = ::GetParent(hParent);
+        const LONG exStyle = ::GetWindowLong(hParent, GWL_EXSTYLE);
+        const LONG style = ::GetWindowLong(hParent, GWL_STYLE);
+        if (hUp == nullptr || !(exStyle & WS_EX_CONTROLPARENT) || !(style & WS_CHILD))
+            break;
+        hParent = hUp;
+    }
+    return hParent;
+}
+
 void WNumboxEdit::OnKeyDown(UINT nChar, UINT, UINT)
 {
     if (m_pOwner == nullptr) {
@@ -46,7 +62,7 @@ void WNumboxEdit::OnKeyDown(UINT nChar, UINT, UINT)
     switch (nChar) {
     case VK_ESCAPE:
     case VK_CANCEL:
-        ::SendMessage(hParent, WM_COMMAND, IDCANCEL, 0);
+        ::SendMessage(ButtonOwner(hParent), WM_COMMAND, IDCANCEL, 0);
         break;
     case VK_TAB:
         ::SendMessage(hParent, WM_NEXTDLGCTL, (::GetKeyState(VK_SHIFT) & 0x8000) ? 1 : 0, 0);
@@ -60,8 +76,9 @@ void WNumboxEdit::OnKeyDown(UINT nChar, UINT, UINT)
         m_pOwner->Notify(NBXN_COMMIT);
         if (!::IsWindow(hParent))
             return;
-        WORD id = LOWORD(::SendMessage(hParent, DM_GETDEFID, 0, 0));
-        ::SendMessage(hParent, WM_COMMAND, id != 0 ? id : IDOK, 0);
+        HWND hOwner = ButtonOwner(hParent);
+        WORD id = LOWORD(::SendMessage(hOwner, DM_GETDEFID, 0, 0));
+        ::SendMessage(hOwner, WM_COMMAND, id != 0 ? id : IDOK, 0);
         break;
     }
     case VK_DELETE:

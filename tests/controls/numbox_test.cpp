@@ -6,6 +6,7 @@
 #include "platform/system/codepage.h"
 #include "platform/system/resource.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -445,6 +446,39 @@ TEST_F(NumboxTest, EnterCommitsAndPressesTheDefaultButton)
     commands = TakeCommands();
     ASSERT_FALSE(commands.empty());
     EXPECT_EQ(commands[0], Command(IDCANCEL, 0));
+}
+
+TEST_F(NumboxTest, OnAPageEnterAndEscapeGoToTheDialogAroundIt)
+{
+    // A page of a property sheet: a child dialog that takes part in its parent's navigation and
+    // has no buttons of its own. A page that saw these keys as commands would neither close the
+    // sheet nor stay unchanged.
+    HWND hPage = ::CreateWindowEx(WS_EX_CONTROLPARENT, "Static", "", WS_CHILD | WS_VISIBLE, 0, 0, 200, 100, m_hDialog,
+                                  nullptr, nullptr, nullptr);
+    ASSERT_NE(hPage, nullptr);
+    HWND hBox = ::CreateWindowEx(0, kNumboxClassName, "", WS_CHILD | WS_VISIBLE, 10, 10, 80, 22, hPage,
+                                 reinterpret_cast<HMENU>(IDC_MADE_BOX), nullptr, nullptr);
+    ASSERT_NE(hBox, nullptr);
+    WNumbox* box = NbxFromItem(hPage, IDC_MADE_BOX);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->Setup(nullptr, 0, -1, -1, -1, nullptr));
+    ASSERT_TRUE(box->SetRange(0, 10 * kInch, kInch, kLengths, UNIT_INCH, 0, 0, -1));
+    HWND hEdit = ::GetDlgItem(hBox, WNumbox::IDC_INLINE_EDIT);
+    const struct {
+        int key;
+        Command command;
+    } rows[] = {{VK_RETURN, Command(IDOK, 0)}, {VK_ESCAPE, Command(IDCANCEL, 0)}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.key);
+        ::SetFocus(hEdit);
+        Pump();
+        TakeCommands();
+        Key(row.key);
+        Pump();
+        const std::vector<Command> commands = TakeCommands();
+        EXPECT_NE(std::find(commands.begin(), commands.end(), row.command), commands.end());
+    }
+    ::DestroyWindow(hPage);
 }
 
 TEST_F(NumboxTest, ABoxWithoutValueShowsNothingAndReadsZero)
