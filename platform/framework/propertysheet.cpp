@@ -282,6 +282,11 @@ void CPropertySheet::Layout()
     int contentBottom = area.bottom;
     int contentRight = area.right;
     if (CWnd* pTab = GetTabControl()) {
+        // The tabs stand in one row: the sheet is at least as wide as that row, so none is cut.
+        const int nTabs = static_cast<int>(pTab->SendMessage(TCM_GETITEMCOUNT));
+        RECT last{};
+        if (nTabs > 0 && pTab->SendMessage(TCM_GETITEMRECT, static_cast<WPARAM>(nTabs - 1), reinterpret_cast<LPARAM>(&last)))
+            page.cx = std::max(page.cx, last.right);
         CRect tab(0, 0, page.cx, page.cy);
         pTab->SendMessage(TCM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&tab));
         tab.OffsetRect(kMargin - tab.left, kMargin - tab.top);

@@ -187,6 +187,28 @@ TEST_F(PropertySheetTest, TheStandardButtonsSitInARowBelowTheTabsAndHelpAsksTheC
     sheet.DestroyWindow();
 }
 
+TEST_F(PropertySheetTest, TheSheetIsWideEnoughForEveryTab)
+{
+    CTestPage pages[] = {CTestPage("General settings"), CTestPage("Viewing and editing"), CTestPage("Saving files"),
+                         CTestPage("Printing and output"), CTestPage("Animation timing")};
+    CPropertySheet sheet("Options", &m_owner);
+    for (CTestPage& page : pages)
+        sheet.AddPage(&page);
+    ASSERT_TRUE(sheet.Create(&m_owner));
+    Pump();
+    CWnd* pTab = sheet.GetTabControl();
+    CRect client;
+    pTab->GetClientRect(&client);
+    RECT last{};
+    ASSERT_TRUE(pTab->SendMessage(TCM_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&last)));
+    EXPECT_LE(last.right, client.right) << "the last tab is cut";
+    CRect page;
+    pages[0].GetWindowRect(&page);
+    sheet.ScreenToClient(&page);
+    EXPECT_GE(page.Width(), last.right - 8) << "the page area follows the tab row";
+    sheet.DestroyWindow();
+}
+
 TEST_F(PropertySheetTest, PagesAddedAndRemovedWhileTheSheetIsShownKeepTabsAndSelectionInStep)
 {
     CTestPage general("General"), view("View"), extra("Extra");
