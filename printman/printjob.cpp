@@ -214,6 +214,10 @@ void PrnJobCopy(PrintJobBlock* destination, const PrintJobBlock* source)
     std::memcpy(d.PrepressValues, s.PrepressValues, sizeof d.PrepressValues);
     d.PrepressCurrent = s.PrepressCurrent;
     d.MarkOption5070 = s.MarkOption5070;
+    std::memcpy(d.StyleItems, s.StyleItems, sizeof d.StyleItems);
+    std::memcpy(d.StyleName, s.StyleName, sizeof d.StyleName);
+    d.StyleModified = s.StyleModified;
+    std::memcpy(d.LayoutName, s.LayoutName, sizeof d.LayoutName);
     d.JobInfo.reset(s.JobInfo ? new (std::nothrow) JobInfoOptions(*s.JobInfo) : nullptr);
     std::memcpy(d.NupPresetName, s.NupPresetName, sizeof d.NupPresetName);
     d.NupPresetIndex = s.NupPresetIndex;

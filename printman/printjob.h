@@ -258,6 +258,12 @@ struct PrintJobBlock {
     LONG PrepressValues[16] = {}; // the prepress options, mirrored in the print profile
     LONG PrepressCurrent = 0;    // the prepress option shown
     LONG MarkOption5070 = 0;     // the crop-mark option of the options dialog
+    // The print style (printman/printstyle.h): the items it records (item i is bit i % 8 of byte
+    // i / 8), its name, and whether an item it records changed since it was loaded or saved.
+    BYTE StyleItems[10] = {};
+    char StyleName[61] = {};
+    LONG StyleModified = 0;
+    char LayoutName[31] = {};    // the name the layout was chosen by
     std::unique_ptr<JobInfoOptions> JobInfo; // the job information sheet; none until chosen
     char NupPresetName[31] = {}; // the tiling preset chosen on the Layout page
     LONG NupPresetIndex = 0;     // its position in the page's list (0: none)

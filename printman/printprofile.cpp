@@ -48,9 +48,9 @@ void PrnProfileSectionName(LPCSTR name, LPCSTR prefix, LPSTR output, int size)
     std::snprintf(output, static_cast<size_t>(size), "%s%s", prefix ? prefix : "", name ? name : "");
 }
 
-void PrnProfileDeleteSection(LPCSTR file, LPCSTR section)
+int PrnProfileDeleteSection(LPCSTR file, LPCSTR section)
 {
-    WritePrivateProfileString(section, nullptr, nullptr, file);
+    return WritePrivateProfileString(section, nullptr, nullptr, file) ? 1 : 0;
 }
 
 int PrnProfileReadText(LPCSTR file, LPCSTR section, UINT keyId, LPSTR buffer, int size)
@@ -79,19 +79,19 @@ int PrnProfileReadIntM1(LPCSTR file, LPCSTR section, UINT keyId, LONG* out)
     return readIntWithSentinel(file, section, keyId, -1, out);
 }
 
-void PrnProfileWriteText(LPCSTR file, LPCSTR section, UINT keyId, LPCSTR text)
+int PrnProfileWriteText(LPCSTR file, LPCSTR section, UINT keyId, LPCSTR text)
 {
-    WritePrivateProfileString(section, keyName(keyId).c_str(), text ? text : "", file);
+    return WritePrivateProfileString(section, keyName(keyId).c_str(), text ? text : "", file) ? 1 : 0;
 }
 
-void PrnProfileWriteInt(LPCSTR file, LPCSTR section, UINT keyId, LONG value)
+int PrnProfileWriteInt(LPCSTR file, LPCSTR section, UINT keyId, LONG value)
 {
-    PrnProfileWriteText(file, section, keyId, std::to_string(value).c_str());
+    return PrnProfileWriteText(file, section, keyId, std::to_string(value).c_str());
 }
 
-void PrnProfileWriteUInt(LPCSTR file, LPCSTR section, UINT keyId, DWORD value)
+int PrnProfileWriteUInt(LPCSTR file, LPCSTR section, UINT keyId, DWORD value)
 {
-    PrnProfileWriteText(file, section, keyId, std::to_string(value).c_str());
+    return PrnProfileWriteText(file, section, keyId, std::to_string(value).c_str());
 }
 
 int PrnProfileEnumSections(LPCSTR file, LPCSTR prefix, void* context, PrnSectionProc callback)

@@ -9,8 +9,8 @@
 int PrnProfilePath(LPSTR buffer, int size);
 // output = prefix followed by name (output holds at least 64 bytes; longer results are cut).
 void PrnProfileSectionName(LPCSTR name, LPCSTR prefix, LPSTR output, int size);
-// Removes the whole section.
-void PrnProfileDeleteSection(LPCSTR file, LPCSTR section);
+// Removes the whole section; 1, or 0 when the file could not be written.
+int PrnProfileDeleteSection(LPCSTR file, LPCSTR section);
 // Reads the text of key `keyId`; 0 when the key is absent (its text equals the sentinel string
 // 12689, or the buffer came back full and empty), else 1.
 int PrnProfileReadText(LPCSTR file, LPCSTR section, UINT keyId, LPSTR buffer, int size);
@@ -19,10 +19,11 @@ int PrnProfileReadText(LPCSTR file, LPCSTR section, UINT keyId, LPSTR buffer, in
 int PrnProfileReadInt(LPCSTR file, LPCSTR section, UINT keyId, LONG* out);
 // The same with the sentinel -1.
 int PrnProfileReadIntM1(LPCSTR file, LPCSTR section, UINT keyId, LONG* out);
-// Writes a text (an empty one for null), a signed or an unsigned decimal.
-void PrnProfileWriteText(LPCSTR file, LPCSTR section, UINT keyId, LPCSTR text);
-void PrnProfileWriteInt(LPCSTR file, LPCSTR section, UINT keyId, LONG value);
-void PrnProfileWriteUInt(LPCSTR file, LPCSTR section, UINT keyId, DWORD value);
+// Writes a text (an empty one for null), a signed or an unsigned decimal; 1, or 0 when the file
+// could not be written.
+int PrnProfileWriteText(LPCSTR file, LPCSTR section, UINT keyId, LPCSTR text);
+int PrnProfileWriteInt(LPCSTR file, LPCSTR section, UINT keyId, LONG value);
+int PrnProfileWriteUInt(LPCSTR file, LPCSTR section, UINT keyId, DWORD value);
 // Calls callback(context, rest) for every section whose name begins with `prefix`
 // (case-sensitive), in file order; 1 when the section list was read.
 typedef void (*PrnSectionProc)(void* context, LPCSTR rest);

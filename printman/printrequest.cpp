@@ -4,6 +4,7 @@
 
 #include "printman/printprofile.h"
 #include "printman/printrun.h"
+#include "printman/printstyle.h"
 #include "printman/sheetlayout.h"
 #include "printman/ui/printdlg.h"
 
@@ -241,9 +242,20 @@ int PrnRunOnWorkingCopy(PrintRequest* request, int (*ask)(HWND owner, PrintJobBl
     return ok ? 1 : 0;
 }
 
+namespace {
+
+// The print command makes sure the job has a current style before its dialog opens.
+int printDialogWithStyle(HWND owner, PrintJobBlock* work)
+{
+    PrnStyleEnsureCurrent(work);
+    return PrnRunPrintDialog(owner, work);
+}
+
+} // namespace
+
 int PrnShowPrintDialog(PrintRequest* request)
 {
-    return PrnRunOnWorkingCopy(request, PrnRunPrintDialog);
+    return PrnRunOnWorkingCopy(request, printDialogWithStyle);
 }
 
 ScaledDC* PrnGetJobDC(const PrintRequest* request)

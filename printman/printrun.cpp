@@ -296,6 +296,8 @@ int PrnPrint(PrintRequest* request)
         }
         if (!PrnEngineStart(job))
             return 1;
+        // The engine start made new page entries: nothing scanned before describes them.
+        job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
         if (!request->Interactive)
             PrnCheckOrientation(job);
     }
@@ -304,7 +306,12 @@ int PrnPrint(PrintRequest* request)
     // A client that gives no way of drawing its pages has nothing to print.
     if (!job->DrawPage)
         return 1;
-    PrnPreparePageList(job);
+    // Pages scanned and placed by the dialogs or the preview keep their entries, so they print
+    // where the preview showed them; any change of the page selection cleared the scan.
+    if (!(job->Flags2 & PrnFlag2ScanCurrent) || !job->Pages || !job->PageList) {
+        job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+        PrnPreparePageList(job);
+    }
     job->Cancelled = 0;
     PrnScanResources(job, 1, request->Owner, 1);
     job->PsState->ProgressWindow = nullptr;

@@ -157,15 +157,6 @@ void fillPresets(HWND page, PrintJobBlock* job)
     SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(at < 0 ? 0 : at), 0);
 }
 
-// A one-page grid without margins.
-void resetTiling(PrintJobBlock* job)
-{
-    job->PagesDown = job->PagesAcross = 1;
-    job->MarginLeft = job->MarginTop = job->MarginRight = job->MarginBottom = 0;
-    job->NupRequested = 0;
-    job->LayoutOption = 0;
-}
-
 void onPresetChosen(HWND page, PrintJobBlock* job)
 {
     const LRESULT at = SendDlgItemMessage(page, IdPresets, CB_GETCURSEL, 0, 0);
@@ -180,7 +171,7 @@ void onPresetChosen(HWND page, PrintJobBlock* job)
         if (job->NupFromRequest && job->Request)
             PrnApplyPrintOptions(job, &job->Request->Options);
         else
-            resetTiling(job);
+            PrnNupReset(job);
     } else if (PrvLoadPreset(job, name)) {
         std::memcpy(job->NupPresetName, name, sizeof job->NupPresetName);
     }
@@ -339,4 +330,12 @@ INT_PTR CALLBACK PrnLayoutPageProc(HWND page, UINT message, WPARAM wParam, LPARA
     default:
         return PrnDlgHandleCommon(page, message, wParam, lParam, kHelpContext);
     }
+}
+
+void PrnNupReset(PrintJobBlock* job)
+{
+    job->PagesDown = job->PagesAcross = 1;
+    job->MarginLeft = job->MarginTop = job->MarginRight = job->MarginBottom = 0;
+    job->NupRequested = 0;
+    job->LayoutOption = 0;
 }

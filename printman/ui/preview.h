@@ -14,6 +14,11 @@
 
 #include <vector>
 
+// Bits of the job's Flags2 that the preview keeps: it draws the pages' contents (else
+// placeholders), and it shows plates in colour (else in grey), which every device query turns on.
+constexpr DWORD PrnFlag2ContentsShown = 1u << 23;
+constexpr DWORD PrnFlag2PreviewColour = PrnFlag2DeviceQueried;
+
 // ---------------------------------------------------------------------------------------------
 // Records
 

@@ -30,11 +30,11 @@ constexpr int kJobWord = 0;
 constexpr int kStateWord = static_cast<int>(sizeof(LONG_PTR));
 constexpr UINT kContextMenu = 12288;
 constexpr UINT kCmdShowContents = 20480;
+constexpr UINT kCmdPlateColour = 20481;
 constexpr UINT kCmdFullRedraw = 20482;
 constexpr UINT kCmdPrint = 20483;
 constexpr UINT kCmdFullScreen = 5071;
 constexpr int kControlId = 5055;
-constexpr DWORD kShowContents = 1u << 23;
 constexpr LONG kMinimumSize = 2540; // 0.01 inch
 constexpr UINT kPreviewTemplate = 12320;
 constexpr int kIdPrevious = 5080;
@@ -133,13 +133,7 @@ std::string formatted(UINT id, const std::string& a)
 // Builds the sheet layout of the job for the preview; 0 when it cannot be built.
 int buildLayout(PrintJobBlock* job)
 {
-    if (!job->Layout)
-        return 0;
-    SheetLayoutSpec spec;
-    PrnLayoutDescribe(&spec, job);
-    return PrnLayoutSetType(&spec, job->LayoutType, job->PagesDown, job->PagesAcross) && PrnLayoutBuild(job->Layout, &spec)
-               ? 1
-               : 0;
+    return PrnLayoutBuildForJob(job);
 }
 
 void attach(HWND hwnd, PrintJobBlock* job)
@@ -312,7 +306,11 @@ void onCommand(HWND hwnd, UINT id)
         return;
     switch (id) {
     case kCmdShowContents:
-        job->Flags2 ^= kShowContents;
+        job->Flags2 ^= PrnFlag2ContentsShown;
+        InvalidateRect(hwnd, nullptr, FALSE);
+        break;
+    case kCmdPlateColour:
+        job->Flags2 ^= PrnFlag2PreviewColour;
         InvalidateRect(hwnd, nullptr, FALSE);
         break;
     case kCmdFullRedraw:
@@ -337,7 +335,9 @@ void contextMenu(HWND hwnd, POINT point)
     if (!menu)
         return;
     if (HMENU popup = GetSubMenu(menu, 0)) {
-        CheckMenuItem(popup, kCmdShowContents, (job->Flags2 & kShowContents) ? MF_CHECKED : MF_UNCHECKED);
+        CheckMenuItem(popup, kCmdShowContents, (job->Flags2 & PrnFlag2ContentsShown) ? MF_CHECKED : MF_UNCHECKED);
+        CheckMenuItem(popup, kCmdPlateColour, (job->Flags2 & PrnFlag2PreviewColour) ? MF_CHECKED : MF_UNCHECKED);
+        EnableMenuItem(popup, kCmdPlateColour, (job->Flags2 & PrnFlag2ContentsShown) ? MF_ENABLED : MF_GRAYED);
         CheckMenuItem(popup, kCmdFullRedraw,
                       state->PrepressOption14 && !state->FullScreen ? MF_CHECKED : MF_UNCHECKED);
         EnableMenuItem(popup, kCmdFullRedraw, state->FullScreen ? MF_GRAYED : MF_ENABLED);
@@ -703,12 +703,9 @@ namespace {
 int previewAndAskFile(HWND owner, PrintJobBlock* work)
 {
     PrnPreparePageList(work);
-    work->Flags2 |= kShowContents;
-    const int print = PrnPreviewRun(owner, work) && PrnAskOutputFile(owner, work, 0);
-    // FIXME: the print run makes new page entries and scans them again, so placements changed
-    // in the preview do not reach the printout yet.
-    work->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
-    return print;
+    work->Flags2 = (work->Flags2 | PrnFlag2ContentsShown) & ~DWORD(PrnFlag2ScanCurrent);
+    // The pages stay scanned and placed: the print run prints them where the preview shows them.
+    return PrnPreviewRun(owner, work) && PrnAskOutputFile(owner, work, 0);
 }
 
 } // namespace

@@ -27,7 +27,6 @@ namespace {
 constexpr LONG kFold = 177800;      // 0.7 inch
 constexpr LONG kTileInset = 25400;  // 0.1 inch
 constexpr LONG kMinimumCell = 2;
-constexpr DWORD kShowContents = 1u << 23;
 constexpr LONG kCompositeMode = 5;
 constexpr LONG kNoProgress = 2;
 // Page images are rendered at the preview's size, at most this many pixels a side.
@@ -261,16 +260,22 @@ private:
     GduDrawContext m_drawContext{};
 };
 
+// Plates show in their own colour unless the preview shows them in grey: on a negative, or with
+// the preview's colour switch off.
+int monochrome(const PrintJobBlock* job)
+{
+    return job->PreviewPlate != UdxPreviewComposite &&
+                   ((job->Flags2 & PrnFlag2Negative) || !(job->Flags2 & PrnFlag2PreviewColour))
+               ? 1
+               : 0;
+}
+
 int slotOf(const PrintJobBlock* job)
 {
     const int selection = (job->Flags & PrnFlagSelectionOnly) ? 1 : 0;
-    return (job->PreviewPlateMode == kCompositeMode ? PrnSlotComposite : PrnSlotPlate) + selection;
-}
-
-// Plates show in their own colour unless the preview shows plates in grey.
-int monochrome(const PrintJobBlock* job)
-{
-    return (job->Flags2 & PrnFlag2Negative) && job->PreviewPlate != UdxPreviewComposite ? 1 : 0;
+    if (job->PreviewPlateMode == kCompositeMode)
+        return PrnSlotComposite + selection;
+    return (monochrome(job) ? PrnSlotGrey : PrnSlotPlate) + selection;
 }
 
 // Draws the page into the pipeline as the print run does, with a request lent the job.
@@ -608,7 +613,7 @@ void drawCells(HDC hdc, PrintJobBlock* job, PreviewState* state)
         }
         const RECT destination = PrnPreviewRectToDevice(state->Mapping, image);
         if (!state->Dragging) {
-            if (!(job->Flags2 & kShowContents)) {
+            if (!(job->Flags2 & PrnFlag2ContentsShown)) {
                 drawPlaceholder(hdc, destination);
             } else {
                 if (const PreviewImage* image = PrnPreviewPageImage(hdc, job, state, entryIndex)) {

@@ -13,6 +13,7 @@
 #include "printman/ui/outputfile.h"
 #include "printman/ui/pagerange.h"
 #include "printman/ui/printoptions.h"
+#include "printman/ui/styledlg.h"
 #include "platform/window/commctrl.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr UINT kMsgNoMemory = 12294;
+constexpr UINT kMsgStyleNotLoaded = 12682;
 constexpr UINT kMsgNoPrinter = 12295;
 constexpr UINT kParityAll = 12302;
 constexpr UINT kParityEven = 12303;
@@ -141,12 +143,11 @@ void fitDialog(HWND dialog, DWORD options)
 {
     const bool styles = (options & PrnDlgOptStyles) != 0;
     const bool transform = (options & PrnDlgOptColourTransform) != 0;
-    // FIXME: the print styles are not built, so their combo and label stay hidden; the row
-    // keeps the Options button.
-    PrnDlgShow(dialog, PrnIdStyleCombo, false);
-    ShowWindow(GetDlgItem(dialog, PrnIdStyleLabel), SW_HIDE);
-    if (!styles)
-        PrnDlgShow(dialog, PrnIdOptions, false);
+    if (!styles) {
+        for (int id : {PrnIdStyleCombo, PrnIdOptions})
+            PrnDlgShow(dialog, id, false);
+        ShowWindow(GetDlgItem(dialog, PrnIdStyleLabel), SW_HIDE);
+    }
     if (!transform)
         PrnDlgShow(dialog, PrnIdColourTransform, false);
     int shrink = styles && transform ? 0 : styles ? kShrinkStylesOnly : transform ? kShrinkTransformOnly : kShrinkNeither;
@@ -270,6 +271,8 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
     // 10-11.
     fillParityCombo(dialog, job);
     fitDialog(dialog, options);
+    if (options & PrnDlgOptStyles)
+        PrnStyleFillCombo(dialog, PrnIdStyleCombo, job);
     SendDlgItemMessage(dialog, PrnIdRangeText, EM_LIMITTEXT, sizeof job->PageRangeText - 1, 0);
 
     // 13.
@@ -335,6 +338,9 @@ void onOptions(HWND dialog, PrintJobBlock* job)
     } else if (PSPlateList* changed = PrnJobPlates(copy)) {
         *changed = keptPlates;
     }
+    // The options may have saved, deleted or changed styles.
+    if (IsWindowVisible(GetDlgItem(dialog, PrnIdStyleCombo)))
+        PrnStyleFillCombo(dialog, PrnIdStyleCombo, job);
     job->PsState = std::move(copy->PsState);
     if (request)
         request->OptionsJob = nullptr;
@@ -512,6 +518,12 @@ BOOL onCommand(HWND dialog, PrintJobBlock* job, WORD id, WORD code, LPARAM lPara
             job->PageParity = parity;
         }
         return TRUE;
+    case PrnIdStyleCombo:
+        if ((code == CBN_SELENDOK || (code == CBN_SELCHANGE && !SendDlgItemMessage(dialog, PrnIdStyleCombo,
+                                                                                    CB_GETDROPPEDSTATE, 0, 0))) &&
+            !PrnStyleLoadChoice(job, dialog, PrnIdStyleCombo))
+            MessageBox(dialog, ResLoadString(kMsgStyleNotLoaded), job->Title, MB_OK | MB_ICONWARNING);
+        return TRUE;
     case PrnCmdPageKind:
         if (lParam >= 0 && lParam <= kMaxPageKind) {
             if (request)
@@ -560,6 +572,10 @@ INT_PTR CALLBACK PrnPrintDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         return onCommand(dialog, job, LOWORD(wParam), HIWORD(wParam), lParam);
     if (message == WM_DRAWITEM && wParam == PrnIdCollatePicture) {
         drawCollatePicture(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), job);
+        return TRUE;
+    }
+    if (message == WM_DRAWITEM && wParam == PrnIdStyleCombo) {
+        PrnStyleDrawComboItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     }
     return PrnDlgHandleCommon(dialog, message, wParam, lParam, kHelpContext);

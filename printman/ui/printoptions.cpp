@@ -8,6 +8,7 @@
 #include "psengine/psengine.h"
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/printdlg.h"
+#include "printman/ui/styledlg.h"
 #include "platform/window/commctrl.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
@@ -188,6 +189,8 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
     for (int id = PrnIdFirstMark; id <= PrnIdLastMark; ++id)
         PrnDlgCheck(dialog, id, (job->Flags2 & markBit(id)) != 0);
     updateMarkEnabling(dialog, job);
+    PrnStyleFillCombo(dialog, PrnIdStyleChoice, job);
+    PrnStyleUpdateDelete(dialog);
     state.pagesReady = true;
     PrnDlgAddHelpItem(dialog);
     PrnDlgNotifyParent(dialog, dialog, kContextLayout);
@@ -264,15 +267,28 @@ BOOL onCommand(HWND dialog, PrintJobBlock* job, int id, WORD code)
         return TRUE;
     case PrnIdMarksInside:
         PrnSetBits(&job->Flags2, kFlag2MarksInside, PrnDlgChecked(dialog, PrnIdMarksInside));
+        PrnStyleMarkModified(job, dialog, PrnStyleItemOfMark(id));
         PrnOptionsRedrawPreview(dialog);
         return TRUE;
     case PrnIdMarkOption:
         job->MarkOption5070 = PrnDlgChecked(dialog, PrnIdMarkOption) ? 1 : 0;
+        PrnStyleMarkModified(job, dialog, PrnStyleItemOfMark(id));
         PrnOptionsRedrawPreview(dialog);
+        return TRUE;
+    case PrnIdStyleChoice:
+        if (code == CBN_EDITCHANGE || code == CBN_SELENDOK)
+            PrnStyleSelect(dialog, job, code);
+        return TRUE;
+    case PrnIdStyleSaveAs:
+        PrnStyleRunDialog(dialog, job);
+        return TRUE;
+    case PrnIdStyleDelete:
+        PrnStyleDeleteCurrent(dialog, job);
         return TRUE;
     default:
         if (id >= PrnIdFirstMark && id <= PrnIdLastMark) {
             onMarkToggle(dialog, job, id);
+            PrnStyleMarkModified(job, dialog, PrnStyleItemOfMark(id));
             return TRUE;
         }
         return FALSE;
@@ -299,6 +315,11 @@ INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
     switch (message) {
     case WM_COMMAND:
         return onCommand(dialog, job, LOWORD(wParam), HIWORD(wParam));
+    case WM_DRAWITEM:
+        if (wParam != PrnIdStyleChoice)
+            return PrnDlgHandleCommon(dialog, message, wParam, lParam, kHelpContext);
+        PrnStyleDrawComboItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        return TRUE;
     case WM_NOTIFY: {
         const auto* header = reinterpret_cast<const NMHDR*>(lParam);
         if (header && header->idFrom == PrnIdTabs && header->code == TCN_SELCHANGE)
@@ -311,6 +332,20 @@ INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
     default:
         return PrnDlgHandleCommon(dialog, message, wParam, lParam, kHelpContext);
     }
+}
+
+void PrnOptionsRefresh(HWND dialog, PrintJobBlock* job)
+{
+    if (TabTable* table = tabsOf(dialog))
+        for (HWND page : table->pages)
+            if (page)
+                SendMessage(page, WM_USER, 0, 0);
+    for (int id = PrnIdFirstMark; id <= PrnIdLastMark; ++id)
+        PrnDlgCheck(dialog, id, (job->Flags2 & markBit(id)) != 0);
+    PrnDlgCheck(dialog, PrnIdMarksInside, (job->Flags2 & markBit(PrnIdFirstMark)) && (job->Flags2 & kFlag2MarksInside));
+    PrnDlgCheck(dialog, PrnIdMarkOption, (job->Flags2 & kFlag2CropMarks) && job->MarkOption5070);
+    updateMarkEnabling(dialog, job);
+    PrnOptionsRedrawPreview(dialog);
 }
 
 int PrnOptionsValidatePage(HWND dialog, int position, PrintJobBlock* job)

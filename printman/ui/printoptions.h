@@ -38,6 +38,8 @@ INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
 // Reads back and checks the page at a tab position; the client's page and an empty position
 // always pass. 1 when valid.
 int PrnOptionsValidatePage(HWND dialog, int position, PrintJobBlock* job);
+// Every page and the printer's-mark controls show the job block again (after a style was loaded).
+void PrnOptionsRefresh(HWND dialog, PrintJobBlock* job);
 // The plate chooser: "Composite" first and chosen.
 void PrnFillPlateCombo(HWND dialog, int comboId, PrintJobBlock* job);
 // Redraws the live preview of the options dialog that holds `page` (or is `page`).
@@ -59,6 +61,9 @@ LONG PrnTabsKind(HWND dialog, int position);
 int PrnTabsIndexOf(HWND dialog, LONG kind);
 HWND PrnTabsPage(HWND dialog, LONG kind);
 void PrnTabsFree(HWND dialog);
+
+// The n-up grid back to one page a sheet without margins.
+void PrnNupReset(PrintJobBlock* job);
 
 // The option pages: procedures and read-backs (optionpages.cpp).
 INT_PTR CALLBACK PrnLayoutPageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam);

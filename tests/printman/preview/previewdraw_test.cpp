@@ -5,6 +5,7 @@
 
 #include "foundation/cfg.h"
 #include "platform/system/profile.h"
+#include "platform/window/window.h"
 #include "tests/support/canvas.h"
 
 namespace previewtest {
@@ -254,6 +255,28 @@ TEST_F(PreviewDrawTest, PageImagesAreCachedPerPlate)
     m_job->PreviewPlate = 100;
     Paint(canvas);
     EXPECT_EQ(m_client.drawn, scanned + 4);
+}
+
+TEST_F(PreviewDrawTest, TheColourCommandShowsPlatesInGreyAndBack)
+{
+    StartJob(1);
+    CreateControl(kSize, kSize);
+    m_job->Flags2 |= PrnFlag2ContentsShown;
+    ASSERT_TRUE(m_job->Flags2 & PrnFlag2PreviewColour) << "the device query turns plate colours on";
+    m_job->PreviewPlateMode = 1;
+    m_job->PreviewPlate = 1; // magenta, which the red square has
+    const POINT centre = SquareCentreOnSheet(1);
+    Canvas canvas(kSize, kSize);
+    auto isGrey = [](COLORREF c) { return GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c); };
+    for (bool colour : {false, true}) {
+        SCOPED_TRACE(colour);
+        SendMessage(m_control, WM_COMMAND, 20481, 0);
+        EXPECT_EQ((m_job->Flags2 & PrnFlag2PreviewColour) != 0, colour);
+        Paint(canvas);
+        const COLORREF shown = At(canvas, centre.x, centre.y);
+        EXPECT_NE(shown, kPaper);
+        EXPECT_EQ(isGrey(shown), !colour);
+    }
 }
 
 } // namespace
