@@ -177,7 +177,30 @@ LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM)
     // The dialog procedure prepares the controls first (that of a common dialog fills them);
     // the framework's own procedure does nothing here.
     Default();
-    return OnInitDialog();
+    CRect before;
+    GetWindowRect(&before);
+    const DWORD dwStyleBefore = GetStyle();
+    const LRESULT result = OnInitDialog();
+    CenterModalDialog(before, dwStyleBefore);
+    return result;
+}
+
+void CDialog::CenterModalDialog(const CRect& before, DWORD dwStyleBefore)
+{
+    // A modal dialog that its initialisation left where its template put it is centred over
+    // its owner: most templates say nothing of their place and would open at the owner's
+    // top left corner. Shown, child and moved dialogs and those of a still enabled owner (not
+    // modal) stay where they are.
+    if (m_hWnd == nullptr || (dwStyleBefore & WS_VISIBLE) || (GetStyle() & (WS_VISIBLE | WS_CHILD)))
+        return;
+    CRect after;
+    GetWindowRect(&after);
+    if (after.left != before.left || after.top != before.top)
+        return;
+    HWND hWndOwner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (hWndOwner != nullptr && ::IsWindowEnabled(hWndOwner))
+        return;
+    CenterWindow();
 }
 
 BOOL CDialog::OnInitDialog()

@@ -64,6 +64,7 @@ protected:
     // The modal loop: TRUE when EndDialog ended it, FALSE at WM_QUIT (posted again).
     BOOL RunModalLoop();
     LRESULT HandleInitDialog(WPARAM wParam, LPARAM lParam);
+    void CenterModalDialog(const CRect& before, DWORD dwStyleBefore);
 
     DECLARE_MESSAGE_MAP()
 

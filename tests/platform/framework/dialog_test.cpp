@@ -95,6 +95,48 @@ TEST_F(DialogTest, WhileModalTheOwnerIsDisabledAndHearsWhenTheDialogWaits)
     EXPECT_TRUE(m_owner.IsWindowEnabled());
 }
 
+TEST_F(DialogTest, AModalDialogOpensCentredOverItsOwnerUnlessItPlacedItself)
+{
+    // The owner fills the left part of the screen; a modal dialog that its template alone
+    // places would open at the owner's top left corner.
+    m_owner.MoveWindow(0, 0, 600, 400);
+    platform::DlgTemplateWriter t = FormTemplate();
+    struct Row {
+        bool placesItself;
+        bool centred;
+    } rows[] = {{false, true}, {true, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.placesItself);
+        struct CPlacedDialog : CFormDialog {
+            bool m_placesItself = false;
+            BOOL OnInitDialog() override
+            {
+                BOOL result = CFormDialog::OnInitDialog();
+                if (m_placesItself)
+                    SetWindowPos(nullptr, 3, 4, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+                return result;
+            }
+        } dlg;
+        dlg.m_placesItself = row.placesItself;
+        ASSERT_TRUE(dlg.InitModalIndirect(t.Get(), &m_owner));
+        CRect placed;
+        m_owner.m_steps.push_back([&](HWND hDlg) {
+            ::GetWindowRect(hDlg, &placed);
+            dlg.EndDialog(IDCANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+        CRect owner;
+        m_owner.GetWindowRect(&owner);
+        const CPoint middle = placed.CenterPoint();
+        if (row.centred) {
+            EXPECT_NEAR(middle.x, owner.CenterPoint().x, 1);
+            EXPECT_NEAR(middle.y, owner.CenterPoint().y, 1);
+        } else {
+            EXPECT_EQ(placed.TopLeft(), CPoint(3, 4));
+        }
+    }
+}
+
 TEST_F(DialogTest, CancelLeavesTheMembersAlone)
 {
     platform::DlgTemplateWriter t = FormTemplate();
