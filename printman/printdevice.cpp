@@ -202,7 +202,7 @@ int PrnQueryDevice(PrintJobBlock* job, int listResolutions, int deviceResolution
     job->DeviceCaps = GetDeviceCaps(ic, NUMCOLORS) > 3 ? (job->DeviceCaps | PrnCapsColour)
                                                        : (job->DeviceCaps & ~DWORD(PrnCapsColour));
     PrnJobSetOutputKind(job, postscript ? PrnOutputPsPrinter : PrnOutputDriver);
-    job->Flags2 |= PrnFlag2DeviceQueried;
+    job->Flags2 |= PrnFlag2PreviewColour;
     if (!postscript)
         job->Flags &= ~DWORD(PrnFlagCustomScreens);
     // A printer on the file port prints into a file that the user names.

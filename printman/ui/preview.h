@@ -14,10 +14,8 @@
 
 #include <vector>
 
-// Bits of the job's Flags2 that the preview keeps: it draws the pages' contents (else
-// placeholders), and it shows plates in colour (else in grey), which every device query turns on.
+// The bit of the job's Flags2 with which the preview draws the pages' contents (else placeholders).
 constexpr DWORD PrnFlag2ContentsShown = 1u << 23;
-constexpr DWORD PrnFlag2PreviewColour = PrnFlag2DeviceQueried;
 
 // ---------------------------------------------------------------------------------------------
 // Records

@@ -519,7 +519,7 @@ BOOL onCommand(HWND dialog, PrintJobBlock* job, WORD id, WORD code, LPARAM lPara
         }
         return TRUE;
     case PrnIdStyleCombo:
-        if ((code == CBN_SELENDOK || (code == CBN_SELCHANGE && !SendDlgItemMessage(dialog, PrnIdStyleCombo,
+        if ((code == CBN_CLOSEUP || (code == CBN_SELCHANGE && !SendDlgItemMessage(dialog, PrnIdStyleCombo,
                                                                                     CB_GETDROPPEDSTATE, 0, 0))) &&
             !PrnStyleLoadChoice(job, dialog, PrnIdStyleCombo))
             MessageBox(dialog, ResLoadString(kMsgStyleNotLoaded), job->Title, MB_OK | MB_ICONWARNING);
