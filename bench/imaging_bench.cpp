@@ -140,9 +140,12 @@ void ditherOurs(benchmark::State& state)
     ImgFill(destination.get(), 0);
     ImgPaintContext context;
     context.ditherMode = 2;
-    for (auto _ : state)
+    // Every run starts from an empty look-up, as Pillow starts each quantize with an empty cache.
+    for (auto _ : state) {
+        ImgResetColorLookup(photoTable());
         if (!ImgCopyConvert(&context, destination.get(), 0, 0, photo(), 0, 0, kSize, kSize))
             state.SkipWithError("conversion refused");
+    }
 }
 
 // --- Mask-weighted paste --------------------------------------------------------------------

@@ -1,23 +1,32 @@
 #include "imaging/imgcolorlookup.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
 
-// A candidate entry of a cell and its least squared distance to any colour of the cell.
-struct Candidate {
-    WORD index;
-    int least;
-};
-
-struct ImgColorLookup {
-    LONG count = 0;
-    // Per cell (five high bits of c2, c1, c0): the candidate entries, empty until built.
-    std::vector<std::vector<Candidate>> cells;
-};
-
 namespace {
+
+// Candidates are searched eight at a time: a block holds the colours and entry indices of eight
+// candidates of a cell, column by column, in the order of the entries. Lanes beyond a cell's
+// candidates repeat its first candidate, which changes no answer.
+struct alignas(64) CandidateBlock {
+    int16_t c2[8], c1[8], c0[8];
+    uint16_t index[8];
+};
+
+// A search key is the squared distance (at most 3 x 255 x 255) above the entry index; the
+// smallest key is the answer.
+constexpr int kIndexBits = 13;
+
+// A cell's number of candidates (0 until the cell is built) and where its blocks after the
+// first lie in the look-up's store; a cell of one candidate keeps its index in place of them.
+struct CellSpan {
+    uint32_t more;
+    uint32_t size;
+};
 
 constexpr int kCellCount = 32 * 32 * 32;
 
@@ -34,10 +43,36 @@ void cellDistances(int value, int low, int& nearest, int& farthest)
     farthest = std::max(squared(value - low), squared(value - high));
 }
 
+} // namespace
+
+// Per cell (five high bits of c2, c1, c0) its span and its first block side by side in two
+// tables, so that a find reads both at once; further blocks sit in one store.
+struct ImgColorLookup {
+    LONG count = 0;
+    std::vector<CellSpan> cells;
+    std::unique_ptr<CandidateBlock[]> firstBlocks;
+    std::vector<CandidateBlock> store;
+};
+
+namespace {
+
+void fillBlock(CandidateBlock& block, const WORD* candidates, size_t n, const BYTE* entries)
+{
+    for (size_t lane = 0; lane < 8; ++lane) {
+        const WORD index = candidates[lane < n ? lane : 0];
+        const BYTE* e = entries + 3 * index;
+        block.c2[lane] = e[2];
+        block.c1[lane] = e[1];
+        block.c0[lane] = e[0];
+        block.index[lane] = index;
+    }
+}
+
 // An entry can be the nearest for some colour of the cell only when its smallest distance to
 // the cell does not exceed the smallest of all entries' largest distances.
-std::vector<Candidate> buildCell(int cell, LONG count, const BYTE* entries)
+void buildCell(ImgColorLookup& lookup, int cell, const BYTE* entries)
 {
+    const LONG count = lookup.count;
     int low2 = (cell >> 10) * 8, low1 = ((cell >> 5) & 31) * 8, low0 = (cell & 31) * 8;
     std::vector<int> nearest(static_cast<size_t>(count));
     int bound = -1;
@@ -52,30 +87,70 @@ std::vector<Candidate> buildCell(int cell, LONG count, const BYTE* entries)
         if (bound < 0 || farthest < bound)
             bound = farthest;
     }
-    // Nearest to the cell first: once an entry's least distance to the cell exceeds the best
-    // distance found, no later entry can be nearer.
     std::vector<WORD> candidates;
     for (LONG i = 0; i < count; ++i)
         if (nearest[static_cast<size_t>(i)] <= bound)
             candidates.push_back(static_cast<WORD>(i));
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [&](WORD a, WORD b) { return nearest[a] < nearest[b]; });
-    std::vector<Candidate> ordered;
-    for (WORD index : candidates)
-        ordered.push_back({index, nearest[index]});
-    return ordered;
+    const size_t n = candidates.size();
+    const auto more = static_cast<uint32_t>(lookup.store.size());
+    for (size_t i = 8; i < n; i += 8) {
+        lookup.store.emplace_back();
+        fillBlock(lookup.store.back(), candidates.data() + i, n - i, entries);
+    }
+    fillBlock(lookup.firstBlocks[static_cast<size_t>(cell)], candidates.data(), n, entries);
+    lookup.cells[static_cast<size_t>(cell)] = {n == 1 ? candidates[0] : more, static_cast<uint32_t>(n)};
+}
+
+// The nearest of a cell's candidates to (c2, c1, c0), the lowest index winning a tie: each lane
+// keeps its smallest key over the blocks, then the lanes are compared. Built for the baseline
+// and for AVX2, picked at load.
+#if defined(__x86_64__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+WORD searchBlocks(const CandidateBlock* first, const CandidateBlock* more, size_t moreBlocks, int c2, int c1, int c0)
+{
+    using Lanes = int32_t __attribute__((vector_size(32)));
+    using Column = int16_t __attribute__((vector_size(16)));
+    using IndexColumn = uint16_t __attribute__((vector_size(16)));
+    Lanes best = Lanes{} + INT32_MAX;
+    const CandidateBlock* block = first;
+    for (size_t i = 0;; ++i) {
+        Column colour2, colour1, colour0;
+        IndexColumn indices;
+        std::memcpy(&colour2, block->c2, sizeof colour2);
+        std::memcpy(&colour1, block->c1, sizeof colour1);
+        std::memcpy(&colour0, block->c0, sizeof colour0);
+        std::memcpy(&indices, block->index, sizeof indices);
+        Lanes d2 = __builtin_convertvector(colour2, Lanes) - c2;
+        Lanes d1 = __builtin_convertvector(colour1, Lanes) - c1;
+        Lanes d0 = __builtin_convertvector(colour0, Lanes) - c0;
+        Lanes distance = d2 * d2 + d1 * d1 + d0 * d0;
+        Lanes key = distance << kIndexBits | __builtin_convertvector(indices, Lanes);
+        best = key < best ? key : best;
+        if (i == moreBlocks)
+            break;
+        block = more + i;
+    }
+    using Half = int32_t __attribute__((vector_size(16)));
+    Half low = {best[0], best[1], best[2], best[3]}, high = {best[4], best[5], best[6], best[7]};
+    Half m = low < high ? low : high;
+    Half swapped = __builtin_shuffle(m, Half{2, 3, 0, 1});
+    m = m < swapped ? m : swapped;
+    int32_t key = std::min(m[0], m[1]);
+    return static_cast<WORD>(key & ((1 << kIndexBits) - 1));
 }
 
 } // namespace
 
 ImgColorLookup* ImgCreateColorLookup(LONG count)
 {
-    if (count < 1)
+    if (count < 1 || count > (1 << kIndexBits))
         return nullptr;
     try {
         auto lookup = std::make_unique<ImgColorLookup>();
         lookup->count = count;
-        lookup->cells.resize(kCellCount);
+        lookup->cells.assign(kCellCount, CellSpan{0, 0});
+        lookup->firstBlocks.reset(new CandidateBlock[kCellCount]);
         return lookup.release();
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -91,8 +166,8 @@ BOOL ImgResetColorLookupCache(ImgColorLookup* lookup)
 {
     if (lookup == nullptr)
         return FALSE;
-    for (auto& cell : lookup->cells)
-        std::vector<Candidate>().swap(cell);
+    std::fill(lookup->cells.begin(), lookup->cells.end(), CellSpan{0, 0});
+    std::vector<CandidateBlock>().swap(lookup->store);
     return TRUE;
 }
 
@@ -100,29 +175,18 @@ WORD ImgLookupNearestIndex(ImgColorLookup* lookup, BYTE c2, BYTE c1, BYTE c0, co
 {
     if (lookup == nullptr || entries == nullptr)
         return 0;
-    int cellIndex = ((c2 >> 3) << 10) | ((c1 >> 3) << 5) | (c0 >> 3);
-    std::vector<Candidate>& cell = lookup->cells[static_cast<size_t>(cellIndex)];
-    if (cell.empty()) {
+    const size_t cellIndex = static_cast<size_t>(((c2 >> 3) << 10) | ((c1 >> 3) << 5) | (c0 >> 3));
+    const CellSpan& cell = lookup->cells[cellIndex];
+    if (cell.size == 0) {
+        // The store only grows; a failed build leaves the cell unbuilt.
         try {
-            cell = buildCell(cellIndex, lookup->count, entries);
+            buildCell(*lookup, static_cast<int>(cellIndex), entries);
         } catch (const std::bad_alloc&) {
             return 0;
         }
     }
-    if (cell.size() == 1)
-        return cell[0].index;
-    WORD best = 0;
-    int bestDistance = -1;
-    for (const Candidate& candidate : cell) {
-        if (bestDistance >= 0 && candidate.least > bestDistance)
-            break;
-        const BYTE* e = entries + 3 * candidate.index;
-        int distance = squared(e[2] - c2) + squared(e[1] - c1) + squared(e[0] - c0);
-        // The lowest index wins a tie, whatever the order of the candidates.
-        if (bestDistance < 0 || distance < bestDistance || (distance == bestDistance && candidate.index < best)) {
-            best = candidate.index;
-            bestDistance = distance;
-        }
-    }
-    return best;
+    if (cell.size == 1)
+        return static_cast<WORD>(cell.more);
+    return searchBlocks(&lookup->firstBlocks[cellIndex], lookup->store.data() + cell.more, (cell.size - 1) / 8, c2,
+                        c1, c0);
 }

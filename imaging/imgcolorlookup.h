@@ -1,12 +1,13 @@
 // Inverse colour look-up of a colour table: the nearest entry to a colour, with the candidate
-// entries of each 32 x 32 x 32 cell of colour space built on first use and cached.
+// entries of each of the 32 x 32 x 32 cells of colour space built on first use and cached.
 #pragma once
 
 #include "platform/system/types.h"
 
 struct ImgColorLookup;
 
-// A look-up for a table of count entries; NULL when out of memory or count is below 1.
+// A look-up for a table of count entries; NULL when out of memory or count is below 1 or
+// above 8192.
 ImgColorLookup* ImgCreateColorLookup(LONG count);
 // Frees the look-up and its cells; NULL accepted.
 void ImgDestroyColorLookup(ImgColorLookup* lookup);

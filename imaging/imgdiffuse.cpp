@@ -9,6 +9,34 @@ int clampByte(int v)
     return v < 0 ? 0 : v > 255 ? 255 : v;
 }
 
+// One row through the diffusion step, left to right or (Reverse) right to left; the direction is
+// a template argument so that the inner loop carries no test of it.
+template <bool Reverse, typename Source, typename Kernel>
+void diffuseRow(const Source& source, Kernel& k, SHORT* const* slots, LONG width, const BYTE* in, BYTE* out,
+                bool output, int* left)
+{
+    constexpr int kChannels = Kernel::kChannels;
+    int bgr[3], v[3], corrected[3], error[3];
+    for (LONG n = 0; n < width; ++n) {
+        const LONG x = Reverse ? width - 1 - n : n;
+        source.bgr(in, x, bgr);
+        k.value(bgr, v);
+        for (int c = 0; c < kChannels; ++c) {
+            SHORT* s = slots[c] + x;
+            const int above = Reverse ? s[2] + 5 * s[1] + 3 * s[0] : s[0] + 5 * s[1] + 3 * s[2];
+            corrected[c] = (16 * v[c] + 7 * left[c] + above) / 16;
+            s[Reverse ? 2 : 0] = static_cast<SHORT>(left[c]);
+        }
+        LONG result = k.quantise(corrected, error);
+        if (output)
+            k.write(out, x, result);
+        for (int c = 0; c < kChannels; ++c)
+            left[c] = error[c];
+    }
+    for (int c = 0; c < kChannels; ++c)
+        slots[c][Reverse ? 1 : width] = static_cast<SHORT>(left[c]);
+}
+
 // How a kernel reads, quantises and writes; the diffusion walk below is common to all.
 // channels: error rows in use; value: the channel values of a source colour; start: the
 // error of a pixel quantised on its own (primed kernels); quantise: the output for the
@@ -25,35 +53,16 @@ template <typename Source, typename Kernel> BOOL diffuse(const ImgDitherRows& a,
         const BYTE* in = a.sourceRow(row);
         BYTE* out = a.destinationRow(row);
         int left[3] = {0, 0, 0};
-        int bgr[3], v[3], corrected[3], error[3];
         if (primedStart && width > 0) {
+            int bgr[3], v[3];
             source.bgr(in, 0, bgr);
             k.value(bgr, v);
             k.start(v, left);
         }
-        bool reverse = Kernel::kSerpentine && (row & 1) != 0;
-        for (LONG n = 0; n < width; ++n) {
-            LONG x = reverse ? width - 1 - n : n;
-            source.bgr(in, x, bgr);
-            k.value(bgr, v);
-            for (int c = 0; c < Kernel::kChannels; ++c) {
-                SHORT* s = slots[c];
-                if (reverse) {
-                    corrected[c] = (16 * v[c] + 7 * left[c] + s[x + 2] + 5 * s[x + 1] + 3 * s[x]) / 16;
-                    s[x + 2] = static_cast<SHORT>(left[c]);
-                } else {
-                    corrected[c] = (16 * v[c] + 7 * left[c] + s[x] + 5 * s[x + 1] + 3 * s[x + 2]) / 16;
-                    s[x] = static_cast<SHORT>(left[c]);
-                }
-            }
-            LONG result = k.quantise(corrected, error);
-            if (output)
-                k.write(out, x, result);
-            for (int c = 0; c < Kernel::kChannels; ++c)
-                left[c] = error[c];
-        }
-        for (int c = 0; c < Kernel::kChannels; ++c)
-            slots[c][reverse ? 1 : width] = static_cast<SHORT>(left[c]);
+        if (Kernel::kSerpentine && (row & 1) != 0)
+            diffuseRow<true>(source, k, slots, width, in, out, output, left);
+        else
+            diffuseRow<false>(source, k, slots, width, in, out, output, left);
     };
     return ImgForEachDitherRow(a, [&](LONG row) {
         if (Kernel::kPrimed && row == 0)

@@ -190,6 +190,46 @@ TEST(ImgColorTable, NearestIndexWithRepeatedEntriesMatchesAFullSearch)
             }
 }
 
+// Many entries tie for a cell (more than one block of candidates): the lowest index wins, also
+// for the equal entries found in a later block, and again after the look-up was reset.
+TEST(ImgColorTable, NearestIndexAmongManyEqualEntries)
+{
+    std::vector<Rgb> colours(20, Rgb{200, 200, 200});
+    colours.push_back({120, 130, 140});
+    colours.insert(colours.end(), 20, Rgb{40, 40, 40});
+    colours.push_back({40, 40, 40});
+    TablePtr table = tableOf(IMG_TABLE_GENERAL, colours);
+    ASSERT_TRUE(ImgAttachColorLookup(table.get(), 1));
+    const BYTE* e = ImgTableEntries(table.get());
+    const LONG count = static_cast<LONG>(colours.size());
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int r = 0; r < 256; r += 3)
+            for (int g = 1; g < 256; g += 7)
+                for (int b = 2; b < 256; b += 11)
+                    ASSERT_EQ(ImgLookupColorIndex(table.get(), BYTE(r), BYTE(g), BYTE(b)), fullSearch(e, count, r, g, b))
+                        << pass << ": " << r << "," << g << "," << b;
+        ImgResetColorLookup(table.get());
+    }
+    EXPECT_EQ(ImgLookupColorIndex(table.get(), 120, 130, 141), 20);
+    EXPECT_EQ(ImgLookupColorIndex(table.get(), 44, 40, 36), 21);
+}
+
+// The look-up serves tables of up to 8192 entries, the highest index included.
+TEST(ImgColorTable, LookupOfTheLargestTable)
+{
+    std::vector<Rgb> colours(8192, Rgb{0, 0, 0});
+    colours[8191] = {255, 255, 255};
+    colours[8190] = {250, 0, 0};
+    TablePtr table = tableOf(IMG_TABLE_GENERAL, colours);
+    ASSERT_TRUE(ImgAttachColorLookup(table.get(), 1));
+    EXPECT_EQ(ImgLookupColorIndex(table.get(), 240, 250, 245), 8191);
+    EXPECT_EQ(ImgLookupColorIndex(table.get(), 200, 10, 0), 8190);
+    EXPECT_EQ(ImgLookupColorIndex(table.get(), 10, 10, 10), 0);
+    colours.push_back({1, 1, 1});
+    TablePtr larger = tableOf(IMG_TABLE_GENERAL, colours);
+    EXPECT_FALSE(ImgAttachColorLookup(larger.get(), 1));
+}
+
 TEST(ImgColorTable, LookupFollowsChangedEntriesAfterReset)
 {
     TablePtr table = tableOf(IMG_TABLE_GENERAL, {{0, 0, 0}, {255, 255, 255}});
