@@ -259,25 +259,7 @@ UdxResult WUdxEmulationFilter::emulateFountain(const FillRecord* fill, int count
         return result;
     // Bands overlap their neighbours so that no seam of the device's rounding shows.
     const int overlap = 1;
-    POINT frame[4];
-    int start = 0, end = 1000;
-    int painted = 0;
-    switch (fountain->kind) {
-    case 1:
-        UdxFountainFrame(points, count, &box, nullptr, fountain, frame, &start, &end);
-        painted = UdxLinearFountainBands(m_pNext, frame, start, end, fountain, steps, overlap);
-        break;
-    case 2:
-        painted = UdxRadialFountainBands(m_pNext, fountain, &box, overlap, steps, m_flattenLevel);
-        break;
-    case 3:
-        painted = UdxConicalFountainBands(m_pNext, &box, fountain, steps);
-        break;
-    default:
-        UdxFountainFrame(points, count, &box, nullptr, fountain, frame, &start, &end);
-        painted = UdxSquareFountainBands(m_pNext, frame, &box, fountain, overlap, steps);
-        break;
-    }
+    const int painted = UdxFountainBands(m_pNext, fountain, points, count, &box, steps, overlap, m_flattenLevel);
     PopClipShape();
     return painted ? UdxOk : UdxFailed;
 }

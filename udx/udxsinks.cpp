@@ -8,6 +8,7 @@
 #include "udx/udxmemorysink.h"
 #include "udx/udxpssink.h"
 #include "udx/udxresscan.h"
+#include "udx/zmfglue/udx2zmf.h"
 #include "udx/zmfglue/zmfwriter.h"
 #include "udx/udxhead.h"
 
@@ -38,9 +39,9 @@ WUdxStage* UdxCreateSink(int deviceType, WUdxStage* head, void* client)
         return new (std::nothrow) WUdxResourceScan(head, static_cast<PrnJob*>(client), deviceType);
     case UdxDeviceZmfWriter:
         return new (std::nothrow) WUdxZmfWriter(head, static_cast<const ZmfWriterBlock*>(client));
+    case UdxDeviceZmfGlue:
+        return new (std::nothrow) WUdxZmfGlue(head, static_cast<ZmfGlueBlock*>(client));
     default:
-        // FIXME: the metafile glue sink (device type 10) is not built yet; its pipelines
-        // answer every drawing with 202.
         return nullptr;
     }
 }

@@ -380,6 +380,27 @@ int UdxSquareFountainBands(WUdxStage* stage, const POINT frame[4], const WorldRe
     return 1;
 }
 
+int UdxFountainBands(WUdxStage* stage, const FillFountain* fountain, const POINT* points, int count,
+                     const WorldRect* box, int steps, int overlap, int reduction)
+{
+    POINT frame[4];
+    int start = 0, end = 1000;
+    switch (fountain->kind) {
+    case 1:
+        UdxFountainFrame(points, count, box, nullptr, fountain, frame, &start, &end);
+        return UdxLinearFountainBands(stage, frame, start, end, fountain, steps, overlap);
+    case 2:
+        return UdxRadialFountainBands(stage, fountain, box, overlap, steps, reduction);
+    case 3:
+        return UdxConicalFountainBands(stage, box, fountain, steps);
+    case 4:
+        UdxFountainFrame(points, count, box, nullptr, fountain, frame, &start, &end);
+        return UdxSquareFountainBands(stage, frame, box, fountain, overlap, steps);
+    default:
+        return 0;
+    }
+}
+
 LONG UdxDeviceUnitSize(WUdxStage* stage)
 {
     const POINT device[2] = {{0, 0}, {1, 1}};

@@ -59,6 +59,12 @@ int UdxConicalFountainBands(WUdxStage* stage, const WorldRect* bounds, const Fil
 int UdxSquareFountainBands(WUdxStage* stage, const POINT frame[4], const WorldRect* bounds,
                            const FillFountain* fountain, int overlap, int defaultSteps);
 
+// The bands of the fountain's kind over box (the path's points narrow a linear fountain's
+// range), handed to the stage's FillPolygon. 1 when painted, 0 for a kind outside 1 to 4 or
+// when a band fails.
+int UdxFountainBands(WUdxStage* stage, const FillFountain* fountain, const POINT* points, int count,
+                     const WorldRect* box, int steps, int overlap, int reduction);
+
 // World units per device unit: the larger extent of one device unit mapped back through the
 // stage's DeviceToWorld; at least 1.
 LONG UdxDeviceUnitSize(WUdxStage* stage);
