@@ -221,6 +221,8 @@ void PrnJobCopy(PrintJobBlock* destination, const PrintJobBlock* source)
     d.JobInfo.reset(s.JobInfo ? new (std::nothrow) JobInfoOptions(*s.JobInfo) : nullptr);
     std::memcpy(d.NupPresetName, s.NupPresetName, sizeof d.NupPresetName);
     d.NupPresetIndex = s.NupPresetIndex;
+    d.CustomLayout = s.CustomLayout;
+    d.CustomLayoutCode = s.CustomLayoutCode;
 }
 
 PrintJobBlock* PrnJobDuplicate(const PrintJobBlock* job)

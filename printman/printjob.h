@@ -13,6 +13,7 @@
 #include "foundation/affine.h"
 #include "foundation/worldrect.h"
 #include "gdiutils/gdiutils.h"
+#include "printman/customlayout.h"
 #include "platform/gdi/print.h"
 #include "platform/system/types.h"
 
@@ -267,6 +268,8 @@ struct PrintJobBlock {
     std::unique_ptr<JobInfoOptions> JobInfo; // the job information sheet; none until chosen
     char NupPresetName[31] = {}; // the tiling preset chosen on the Layout page
     LONG NupPresetIndex = 0;     // its position in the page's list (0: none)
+    ::CustomLayout CustomLayout; // the grid of layout 4096 (and of a built-in layout chosen)
+    LONG CustomLayoutCode = 0;   // 4096 + the chosen custom layout's position in the list
 
     PrintJobBlock() = default;
     PrintJobBlock(const PrintJobBlock&) = delete;

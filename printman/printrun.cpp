@@ -21,6 +21,8 @@
 namespace {
 
 constexpr UINT kPrefMarksFollowPlacement = 12508;
+// The request's dialog option that keeps the pages of a custom layout inside their cells.
+constexpr DWORD kDialogClipCustomCells = 1u << 9;
 
 // The device mapping of a printer-driver page: world units onto device pixels, y up, the paper's
 // centre at the origin, moved by the job's offset.
@@ -69,20 +71,30 @@ void drawPageCell(PrintJobBlock* job, PrintRequest* temporary, const CellCursor&
     *lastPage = page;
     job->PsState->CurrentPage = page;
     PrintPageEntry& entry = job->Pages[PrnFindPageEntry(job, page)];
-    job->PrintArea = entry.Bounds;
+    // The tiled area stays what the run made it; the tiles are cut from it.
+    if (!tiling)
+        job->PrintArea = entry.Bounds;
     WUdxHead* pipeline = job->Pipeline;
     int pushed = 0;
     bool picture = false;
     WorldRect source, target;
     if (PrnJobIsOneUp(job)) {
         PrnPageTarget(job, &entry, &source, &target);
+        // A placed page is tiled where the run moved it: from the printable area's corner.
+        const RECT& p = entry.Placement;
+        if (tiling && !PrnRectIsEmpty(p.left, p.top, p.right, p.bottom))
+            target = job->PrintArea;
         if (job->FramePages)
             picture = beginFramedPicture(pipeline, target, job->FrameInset);
         if (PrnJobOutputKind(job) != PrnOutputPsFile && UdxPushMapping(pipeline, &source, &target) == 0)
             ++pushed;
     } else {
-        if (job->FramePages)
-            picture = beginFramedPicture(pipeline, cell.Rect, job->FrameInset);
+        // The folding cards keep every page inside its own cell.
+        const bool clipToCell = job->LayoutType == 3 || job->LayoutType == 5 ||
+                                (job->LayoutType == PrnLayoutCustom && job->Request &&
+                                 (job->Request->DialogOptions & kDialogClipCustomCells));
+        if (clipToCell || job->FramePages)
+            picture = beginFramedPicture(pipeline, cell.Rect, clipToCell ? 0 : job->FrameInset);
         if (UdxPushMapping(pipeline, &job->PageRect, &cell.Rect) == 0)
             ++pushed;
         source = entry.Bounds;
@@ -149,6 +161,25 @@ void drawMarksCell(PrintJobBlock* job, LONG plate, const CellCursor& cell, LONG 
         PrnRouterCropMarks(job);
     if (job->Flags2 & PrnFlag2PageNumbers)
         PrnRouterPageNumber(job);
+}
+
+// The area that tiling prints: page 1 where it was placed, its top-left corner moved to the
+// printable area's, or its drawn bounds when it has no placement.
+void setTiledArea(PrintJobBlock* job)
+{
+    if (!job->Pages || job->PageCount < 1)
+        return;
+    const PrintPageEntry& entry = job->Pages[PrnFindPageEntry(job, 1)];
+    const RECT& p = entry.Placement;
+    if (PrnRectIsEmpty(p.left, p.top, p.right, p.bottom)) {
+        job->PrintArea = entry.Bounds;
+    } else {
+        const LONG left = job->PrintableLeft, top = job->PrintableTop;
+        const LONG right = left + (p.right - p.left), bottom = top + (p.bottom - p.top);
+        job->PrintArea = WorldRect{left - job->PaperWidth / 2, job->PaperHeight / 2 - top,
+                                   right - job->PaperWidth / 2, job->PaperHeight / 2 - bottom};
+    }
+    PrnRouterComputeTiles(job, 1.0);
 }
 
 } // namespace
@@ -225,10 +256,18 @@ int PrnPrintSheet(PrintJobBlock* job)
         ResListMarkSheetPlates(job);
         plates = job->PlateCount;
     }
+    // With tiling every sheet is one tile of the page.
+    const bool tiling = (job->Flags2 & PrnFlag2Tile) != 0;
+    const LONG tile = job->Sheet->Index;
     for (LONG plate = 0; plate < plates && result; ++plate) {
         result = PrnRouterBeginPage(job, plate);
         if (result) {
-            result = PrnPrintSheetPage(job, plate, job->Sheet->Last);
+            if (tiling)
+                result = PrnRouterBeginTile(job, tile, nullptr);
+            if (result)
+                result = PrnPrintSheetPage(job, plate, job->Sheet->Last);
+            if (tiling)
+                result = PrnRouterEndTile(job, tile, plate) && result;
             result = PrnRouterEndPage(job) && result;
         }
     }
@@ -263,12 +302,9 @@ int PrnRunJob(PrintJobBlock* job)
         job->Sheet->Last = 1;
         result = PrnPrintSheet(job);
     } else {
-        SheetLayoutSpec spec;
-        PrnLayoutDescribe(&spec, job);
         if (job->Flags2 & PrnFlag2Tile)
             PrnProgressScaleForTiles(job);
-        if (!PrnLayoutSetType(&spec, job->LayoutType, job->PagesDown, job->PagesAcross) ||
-            !PrnLayoutBuild(job->Layout, &spec)) {
+        if (!PrnLayoutBuildForJob(job)) {
             result = 0;
         } else {
             while (result && PrnLayoutNextSheet(job->Layout, job->Sheet))
@@ -318,6 +354,8 @@ int PrnPrint(PrintRequest* request)
     job->PsState->ForPreview = false;
     bool progress = (request->UseDialog || request->ShowProgress) && PrnProgressOpen(request->Owner, job);
     job->PsState->CurrentPage = job->FirstPage;
+    if (job->Flags2 & PrnFlag2Tile)
+        setTiledArea(job);
     if (PrnRouterStartDoc(request->Owner, job)) {
         PrnRunJob(job);
         PrnRouterEndDoc(job);

@@ -7,6 +7,7 @@
 #include "printman/printprofile.h"
 #include "printman/ogemarks.h"
 #include "printman/psoutput.h"
+#include "printman/sheetlayout.h"
 #include "printman/ui/progress.h"
 #include "platform/system/files.h"
 
@@ -36,6 +37,47 @@ RouterState& routerState()
 bool cancelled(const PrintJobBlock* job)
 {
     return job->Cancelled != 0;
+}
+
+// Maps a tile of the tiled area (or, without tiling, the page) onto the paper of a printer
+// driver, from the printable area's corner plus a tenth of an inch; `shown` receives the part
+// of the page the tile shows.
+void tileMapping(PrintJobBlock* job, LONG tile, WorldRect* shown)
+{
+    ScaledDC* sdc = job->Output;
+    SdcSetMapMode(sdc, MM_ANISOTROPIC);
+    const LONG across = std::max<LONG>(job->TilesAcross, 1);
+    const LONG row = tile / across, column = tile % across;
+    LONG ox, oy;
+    if (job->Flags2 & PrnFlag2Tile) {
+        ox = job->PrintArea.left + column * job->TileWidth - job->PrintableLeft - 25400;
+        oy = job->PrintArea.top - (row * job->TileHeight - job->PrintableTop - 25400);
+        const DWORD marks = PrnFlag2CropMarks | PrnFlag2Registration | PrnFlag2Densitometer | PrnFlag2ColourBar;
+        if ((job->Flags2 & marks) || ((job->Flags2 & PrnFlag2FileInfo) && !(job->Flags2 & PrnFlag2MarksInside))) {
+            ox -= 152400;
+            oy -= 152400;
+        }
+        const LONG w = job->TileWidth < 0 ? kLargestCoordinate : std::min(job->TileWidth, kLargestCoordinate);
+        const LONG h = job->TileHeight < 0 ? kLargestCoordinate : std::min(job->TileHeight, kLargestCoordinate);
+        shown->left = job->PrintArea.left + column * w;
+        shown->right = shown->left + w;
+        shown->top = job->PrintArea.top - row * h;
+        shown->bottom = shown->top - h;
+    } else {
+        ox = -job->PaperWidth / 2 - job->OffsetX;
+        oy = job->PaperHeight / 2 - job->OffsetY;
+        shown->left = -std::min(job->PaperWidth / 2 + job->OffsetX, kLargestCoordinate);
+        shown->bottom = -std::min(job->PaperHeight / 2 + job->OffsetY, kLargestCoordinate);
+        shown->right = std::min(shown->left + job->PaperWidth, kLargestCoordinate);
+        shown->top = std::min(shown->bottom + job->PaperHeight, kLargestCoordinate);
+    }
+    SdcSetWindowExt(sdc, 254000, 254000, nullptr);
+    SdcSetViewportExt(sdc, job->DpiX, -job->DpiY, nullptr);
+    SdcSetWindowOrg(sdc, ox, oy, nullptr);
+    SdcSetViewportOrg(sdc, -MulDiv(job->PrintableLeft, job->DpiX, 254000), -MulDiv(job->PrintableTop, job->DpiY, 254000),
+                      nullptr);
+    if (job->Flags2 & PrnFlag2Mirror)
+        PrnRouterTransform(job, 0, 0, -100, 100);
 }
 
 std::string fileNamePart(const char* path)
@@ -247,6 +289,8 @@ int PrnRouterBeginSheet(PrintJobBlock* job)
     if (!job || cancelled(job) || PrnRouterKind(job) == PrnOutputNone)
         return 0;
     ++job->SheetsStarted;
+    if (PrnOrientationDiffers(job, PrnFirstPageOfSheet(job)))
+        PrnRouterResetOrientation(job);
     PrnRouterComputeTiles(job, 1.0);
     if (!isPostScript(job))
         return 1;
@@ -309,6 +353,84 @@ int PrnRouterEndPage(PrintJobBlock* job)
         return 0;
     PSEndPlatePage(&ps->Job);
     return cancelled(job) ? 0 : 1;
+}
+
+int PrnRouterBeginTile(PrintJobBlock* job, LONG tile, WorldRect* rect)
+{
+    if (!job || cancelled(job) || !hasOutput(job) || PrnRouterKind(job) == PrnOutputNone)
+        return 0;
+    ++job->TilesStarted;
+    if (isPostScript(job)) {
+        PrnPsOutput* ps = PrnPsOf(job);
+        return ps && PSStartTile(&ps->Job, static_cast<int>(tile), rect) && !cancelled(job) ? 1 : 0;
+    }
+    SdcSaveDC(job->Output);
+    WorldRect shown{};
+    tileMapping(job, tile, &shown);
+    if (rect)
+        *rect = shown;
+    return 1;
+}
+
+int PrnRouterEndTile(PrintJobBlock* job, LONG tile, LONG)
+{
+    if (!job || cancelled(job) || !hasOutput(job) || PrnRouterKind(job) == PrnOutputNone)
+        return 0;
+    if (isPostScript(job)) {
+        PrnPsOutput* ps = PrnPsOf(job);
+        return ps && PSEndTile(&ps->Job, static_cast<int>(tile)) && !cancelled(job) ? 1 : 0;
+    }
+    // The page end shows the tile (the printers here take whole pages).
+    SdcRestoreDC(job->Output, -1);
+    return 1;
+}
+
+LONG PrnFirstPageOfSheet(const PrintJobBlock* job)
+{
+    if (!job || !job->Layout || !PrnJobIsOneUp(job) || !job->PageList)
+        return 0;
+    SheetLayout walk = *job->Layout;
+    walk.CellIndex = 0;
+    CellCursor cell;
+    while (PrnLayoutNextCell(&walk, &cell))
+        if (cell.PageIndex >= 0 && cell.PageIndex < job->PageCount)
+            return job->PageList[cell.PageIndex];
+    return 0;
+}
+
+int PrnOrientationDiffers(PrintJobBlock* job, LONG page)
+{
+    if (!job || !job->PageOrientation || page < 1)
+        return 0;
+    const int wanted = job->PageOrientation(job->Pipeline, page, job->Request) ? 1 : 0;
+    return wanted != ((job->Flags & PrnFlagLandscape) ? 1 : 0) ? 1 : 0;
+}
+
+void PrnRouterResetOrientation(PrintJobBlock* job)
+{
+    if (!job || !PrnJobIsOneUp(job))
+        return;
+    const bool landscape = (job->Flags & PrnFlagLandscape) != 0;
+    const int kind = PrnRouterKind(job);
+    if (job->DevMode) {
+        job->DevMode->dmOrientation = landscape ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
+        job->DevMode->dmFields |= DM_ORIENTATION;
+    }
+    if (kind == PrnOutputDriver) {
+        if (job->DevMode && job->Output && ResetDC(job->Output->hdc, job->DevMode.get()))
+            PrnQueryDevice(job, 0, 0);
+        return;
+    }
+    PrnPsOutput* ps = PrnPsOf(job);
+    if (kind != PrnOutputPsPrinter || !ps)
+        return;
+    PSChangeOrientation(&ps->Job);
+    // The job's paper turns with the engine's, so that the pages are placed on the turned paper
+    // and the next sheet is compared with it.
+    std::swap(job->PaperWidth, job->PaperHeight);
+    std::swap(job->PrintableWidth, job->PrintableHeight);
+    std::swap(job->PrintableLeft, job->PrintableTop);
+    job->Flags ^= PrnFlagLandscape;
 }
 
 int PrnRouterNextBand(PrintJobBlock* job, LONG* more, WorldRect* cell)

@@ -15,6 +15,12 @@ int PrnRouterEndDoc(PrintJobBlock* job);
 int PrnRouterBeginSheet(PrintJobBlock* job);
 int PrnRouterEndSheet(PrintJobBlock* job, LONG sheetCode);
 int PrnRouterBeginPage(PrintJobBlock* job, LONG plate);
+// A tile of the current page: the printer driver maps the tile onto the paper (saving the device
+// context's state), PostScript starts the tile pass. `rect` (optional) receives the part of the
+// page the tile shows, world units.
+int PrnRouterBeginTile(PrintJobBlock* job, LONG tile, WorldRect* rect);
+// Ends the tile: the printer driver's state comes back, PostScript ends the tile pass.
+int PrnRouterEndTile(PrintJobBlock* job, LONG tile, LONG plate);
 int PrnRouterEndPage(PrintJobBlock* job);
 // The next band of the page into `cell` (world units); *more = 0 after the last.
 int PrnRouterNextBand(PrintJobBlock* job, LONG* more, WorldRect* cell);
@@ -29,6 +35,15 @@ int PrnRouterTransform(PrintJobBlock* job, LONG dx, LONG dy, LONG sx, LONG sy);
 void PrnRouterSheetMarks(PrintJobBlock* job, LONG unused, LONG platePosition);
 void PrnRouterCropMarks(PrintJobBlock* job);
 void PrnRouterPageNumber(PrintJobBlock* job);
+// The page number of the first page cell of the current sheet on a one-page-a-sheet layout; 0
+// otherwise.
+LONG PrnFirstPageOfSheet(const PrintJobBlock* job);
+// 1 when the client wants `page` in the other orientation than the paper's.
+int PrnOrientationDiffers(PrintJobBlock* job, LONG page);
+// Turns the paper for the coming sheet (one page a sheet only): the printer driver takes the
+// other orientation in its device mode, PostScript through the printer turns its coordinates.
+// The job's paper follows, so that the next sheet is compared with the turned paper.
+void PrnRouterResetOrientation(PrintJobBlock* job);
 // The tiles of the job's print area; 1 when TileCount changed.
 int PrnRouterComputeTiles(PrintJobBlock* job, double scale);
 // The printer's draw context (kind 0).

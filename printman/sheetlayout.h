@@ -7,11 +7,10 @@
 // PrnCellSheetMarks.
 #pragma once
 
+#include "printman/customlayout.h"
 #include "printman/printjob.h"
 
 #include <vector>
-
-enum : LONG { PrnCellEmpty = -5, PrnCellGroupMarks = -15, PrnCellSheetMarks = -20 };
 
 // What a build starts from (filled by PrnLayoutDescribe and PrnLayoutSetType).
 struct SheetLayoutSpec {
@@ -25,16 +24,17 @@ struct SheetLayoutSpec {
     LONG Collate = 0;
     LONG TemplateCode = 1;
     LONG TemplateAcross = 1, TemplateDown = 1;
+    LONG TemplateOptionB = 0; // the template prints on one side only
     LONG Tiling = 0;
+    LONG SheetOption = 1;     // the request's: the book template keeps one-sided pages in order
+    LONG TemplateGapX = 0;
+    LONG CustomGapX = 0, CustomGapY = 0; // the custom layout's gaps, inset on every cell
     WorldRect PageRect{};
     LONG PageCount = 0;
     LONG MarginsComputed = 0;
+    LONG TemplateGapY = 0;
+    std::vector<PrnCellEntry> CustomFront, CustomBack; // the custom layout's cells
     LONG NupRequested = 0;
-};
-
-struct PrnCellEntry {
-    LONG PageIndex = PrnCellEmpty;
-    LONG Rotation = 0; // 0 or 180
 };
 
 struct SheetLayout {
@@ -50,8 +50,10 @@ struct SheetLayout {
     LONG CellsPerSheet = 0;
     LONG GroupWidth = 0, GroupHeight = 0;
     LONG CellCount = 0;
-    std::vector<WorldRect> FrontRects; // CellsPerSheet rectangles, the same on every sheet
-    std::vector<PrnCellEntry> FrontCells; // CellCount entries
+    // CellsPerSheet rectangles of each side, the same on every sheet; no back when one-sided.
+    std::vector<WorldRect> FrontRects, BackRects;
+    // CellCount entries of each side: page cells, then group marks cells, then the sheet marks.
+    std::vector<PrnCellEntry> FrontCells, BackCells;
     WorldRect SheetBounds{};
     LONG PageCount = 0;
     LONG PagesPerSheet = 0;
@@ -72,6 +74,9 @@ struct CellCursor {
     LONG MarksPage = 0;
 };
 
+// The layout type of a custom layout (the job block's CustomLayout).
+constexpr LONG PrnLayoutCustom = 4096;
+
 constexpr DWORD PrnLayoutSameOrder = 1;
 constexpr DWORD PrnLayoutPrinterDuplex = 2;
 constexpr DWORD PrnLayoutCollate = 4;
@@ -84,8 +89,13 @@ SheetLayout* PrnLayoutDuplicate(const SheetLayout* layout);
 void PrnLayoutDescribe(SheetLayoutSpec* spec, PrintJobBlock* job);
 // The template of a layout type with the groups of an n-up grid; 0 for a type not built here.
 int PrnLayoutSetType(SheetLayoutSpec* spec, LONG layoutType, LONG rows, LONG columns);
-// Builds the plan; 0 when the spec's template cannot be made.
+// Builds the plan; 0 when the spec's template cannot be made. The fold layouts place their pages
+// turned and ordered for folding; the book layout prints both sides. Free placement (layout 9)
+// keeps the cells placed before and gives a layout without cells one cell, the page centred.
 int PrnLayoutBuild(SheetLayout* layout, const SheetLayoutSpec* spec);
+// Describes, types and builds the job's own layout; with tiling the sheets are the tiles. 0 when
+// the job's layout type has no plan or memory runs out.
+int PrnLayoutBuildForJob(PrintJobBlock* job);
 // Moves to the next sheet (or copy of it); 1 while there is one.
 int PrnLayoutNextSheet(SheetLayout* layout, SheetCursor* cursor);
 // A copy of the plan to walk its sheets once, from before the first sheet, without copies (for

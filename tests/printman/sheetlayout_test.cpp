@@ -1,8 +1,11 @@
 // Sheet layouts: the plan of sheets and cells, copies and collation.
 #include "printman/sheetlayout.h"
 
+#include "printman/imposition.h"
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -107,12 +110,143 @@ TEST(SheetLayoutTest, GroupsFitThePaperAndStandOnTheBottomMargin)
 TEST(SheetLayoutTest, TypesWithoutATemplateAreRefused)
 {
     SheetLayoutSpec s;
-    for (LONG type : {2, 5, 9, 4096, 12})
+    for (LONG type : {0, 8, 10, 12})
         EXPECT_EQ(PrnLayoutSetType(&s, type, 1, 1), 0) << type;
     s.Tiling = 1;
     s.PageRect = WorldRect{-10, 10, 10, -10};
     EXPECT_EQ(PrnLayoutSetType(&s, 5, 1, 1), 1);
     EXPECT_EQ(s.PaperRect.right, 10);
+}
+
+// The page cells of every sheet side printed, in the order the sheets come: "s0F: 1 0^ ..." with
+// ^ for a page turned upside down and - for an empty cell.
+std::string plan(SheetLayout& layout)
+{
+    std::string out;
+    SheetCursor sheet;
+    CellCursor cell;
+    while (PrnLayoutNextSheet(&layout, &sheet)) {
+        out += "s" + std::to_string(sheet.Index) + (layout.TwoSided && layout.Side ? "B:" : "F:");
+        for (LONG i = 0; PrnLayoutNextCell(&layout, &cell) && i < layout.PagesPerSheet; ++i) {
+            out += cell.PageIndex >= 0 ? " " + std::to_string(cell.PageIndex) : std::string(" -");
+            if (cell.Rotation == 180) {
+                out += "^";
+                // A turned cell comes with its corners exchanged.
+                EXPECT_GT(cell.Rect.left, cell.Rect.right);
+                EXPECT_LT(cell.Rect.top, cell.Rect.bottom);
+            }
+        }
+        while (PrnLayoutNextCell(&layout, &cell)) {
+        }
+        out += sheet.Last ? " (last) " : " ";
+    }
+    return out;
+}
+
+SheetLayoutSpec foldSpec(LONG type, LONG pages, LONG rows = 1, LONG columns = 1, LONG duplex = 0, LONG book = 1)
+{
+    SheetLayoutSpec s;
+    s.PaperRect = WorldRect{-1079500, 1397000, 1079500, -1397000};
+    s.PageRect = WorldRect{-254000, 190500, 254000, -190500}; // 2 x 1.5 inches
+    s.PageCount = pages;
+    s.PrinterDuplex = duplex;
+    s.SheetOption = book;
+    EXPECT_EQ(PrnLayoutSetType(&s, type, rows, columns), 1) << type;
+    return s;
+}
+
+TEST(SheetLayoutTest, FoldLayoutsPlaceTheirPagesOnTheSheets)
+{
+    struct Case {
+        const char* name;
+        SheetLayoutSpec spec;
+        const char* expected;
+    } cases[] = {
+        {"book, one side", foldSpec(2, 3), "s0F: 0 1 s1F: 2 - (last) "},
+        {"book, one side, blank first", foldSpec(2, 4, 1, 1, 0, 0), "s0F: - 0 s1F: 1 2 s2F: 3 - (last) "},
+        {"booklet: fronts, then backs", foldSpec(3, 8), "s0F: 7 0 s1F: 5 2 s0B: 1 6 s1B: 3 4 (last) "},
+        {"booklet on a duplex printer", foldSpec(3, 8, 1, 1, 1), "s0F: 7 0 s0B: 1 6 s1F: 5 2 s1B: 3 4 (last) "},
+        {"tent card", foldSpec(4, 3), "s0F: 1^ 0 s1F: -^ 2 (last) "},
+        {"side-fold card", foldSpec(5, 4), "s0F: 2^ 1^ 3 0 (last) "},
+        {"top-fold card", foldSpec(6, 4), "s0F: 2^ 3 1^ 0 (last) "},
+        {"brochure", foldSpec(7, 4), "s0F: 0 1 2 s1F: 3 - - (last) "},
+        {"tent cards two across", foldSpec(4, 4, 1, 2), "s0F: 1^ 0 3^ 2 (last) "},
+    };
+    for (Case& c : cases) {
+        SheetLayout layout;
+        ASSERT_EQ(PrnLayoutBuild(&layout, &c.spec), 1) << c.name;
+        EXPECT_EQ(plan(layout), c.expected) << c.name;
+    }
+}
+
+TEST(SheetLayoutTest, FoldCellsLieInTheirGroup)
+{
+    // A tent card: the turned page above the upright one, both the page's size, inside the group.
+    SheetLayoutSpec s = foldSpec(4, 2);
+    s.MarginLeft = s.MarginTop = s.MarginRight = s.MarginBottom = 127000;
+    SheetLayout layout;
+    ASSERT_EQ(PrnLayoutBuild(&layout, &s), 1);
+    ASSERT_EQ(layout.CellsPerSheet, 4); // two page cells, the group's marks, the sheet's marks
+    const WorldRect& upper = layout.FrontRects[0];
+    const WorldRect& lower = layout.FrontRects[1];
+    const WorldRect& group = layout.FrontRects[2];
+    EXPECT_EQ(upper.bottom, lower.top);
+    EXPECT_EQ(upper.right - upper.left, 508000);
+    EXPECT_EQ(upper.top - upper.bottom, 381000);
+    EXPECT_EQ(upper.top, group.top);
+    EXPECT_EQ(lower.bottom, group.bottom);
+    EXPECT_EQ(group.left, -1079500 + 127000);
+    EXPECT_EQ(layout.FrontRects[3].top, upper.top); // the sheet's marks around the pages
+    EXPECT_EQ(layout.FrontRects[3].bottom, lower.bottom);
+}
+
+TEST(SheetLayoutTest, CustomLayoutOfTheJob)
+{
+    // Two cells across, a gap of a tenth of an inch: the second page turned, both sides.
+    PrintJobBlock job;
+    job.PaperWidth = 2159000;
+    job.PaperHeight = 2794000;
+    job.PageRect = WorldRect{-254000, 190500, 254000, -190500};
+    job.PageCount = 6;
+    job.LayoutType = PrnLayoutCustom;
+    job.MarginsComputed = 0;
+    job.CustomLayout.Across = 2;
+    job.CustomLayout.Down = 1;
+    job.CustomLayout.GapAcross = 25400;
+    job.CustomLayout.TwoSided = 1;
+    job.CustomLayout.FrontCells = {{1, 0}, {4, 180}};
+    job.CustomLayout.BackCells = {{2, 0}, {3, 0}};
+    SheetLayoutSpec s;
+    PrnLayoutDescribe(&s, &job);
+    ASSERT_EQ(PrnLayoutSetType(&s, job.LayoutType, 1, 1), 1);
+    SheetLayout layout;
+    ASSERT_EQ(PrnLayoutBuild(&layout, &s), 1);
+    EXPECT_EQ(plan(layout), "s0F: 0 3^ s1F: 4 - s0B: 1 2 s1B: 5 - (last) ");
+    const WorldRect& first = layout.FrontRects[0];
+    const WorldRect& second = layout.FrontRects[1];
+    EXPECT_EQ(second.left - first.right, 25400);
+    EXPECT_EQ(SIZE(PrnLayoutGroupSize(&job)).cx, 2 * 508000 + job.GutterX);
+}
+
+TEST(SheetLayoutTest, FreePlacementKeepsItsCells)
+{
+    // A fresh layout gets one cell, the page centred; a cell placed stays through a new build
+    // for more pages, which only adds sheets.
+    SheetLayoutSpec s = foldSpec(9, 2);
+    SheetLayout layout;
+    ASSERT_EQ(PrnLayoutBuild(&layout, &s), 1);
+    EXPECT_EQ(layout.PagesPerSheet, 1);
+    EXPECT_EQ(layout.SheetCount, 2);
+    EXPECT_EQ(layout.FrontRects[0].left, -254000);
+    EXPECT_EQ(layout.FrontRects[0].top, 190500);
+    ASSERT_EQ(LaySetCellCount(&layout, 2), 1);
+    ASSERT_EQ(LaySetCellRect(&layout, 1, WorldRect{0, 0, 100000, -100000}), 1);
+    s.PageCount = 5;
+    ASSERT_EQ(PrnLayoutBuild(&layout, &s), 1);
+    EXPECT_EQ(layout.PagesPerSheet, 2);
+    EXPECT_EQ(layout.SheetCount, 3);
+    EXPECT_EQ(layout.FrontRects[1].right, 100000);
+    EXPECT_EQ(plan(layout), "s0F: 0 1 s1F: 2 3 s2F: 4 - (last) ");
 }
 
 TEST(SheetLayoutTest, Gap)
