@@ -70,7 +70,7 @@ void fillBlock(CandidateBlock& block, const WORD* candidates, size_t n, const BY
 
 // An entry can be the nearest for some colour of the cell only when its smallest distance to
 // the cell does not exceed the smallest of all entries' largest distances.
-void buildCell(ImgColorLookup& lookup, int cell, const BYTE* entries)
+void addCell(ImgColorLookup& lookup, int cell, const BYTE* entries)
 {
     const LONG count = lookup.count;
     int low2 = (cell >> 10) * 8, low1 = ((cell >> 5) & 31) * 8, low0 = (cell & 31) * 8;
@@ -99,6 +99,18 @@ void buildCell(ImgColorLookup& lookup, int cell, const BYTE* entries)
     }
     fillBlock(lookup.firstBlocks[static_cast<size_t>(cell)], candidates.data(), n, entries);
     lookup.cells[static_cast<size_t>(cell)] = {n == 1 ? candidates[0] : more, static_cast<uint32_t>(n)};
+}
+
+// Builds a cell on its first use, away from the finds' path; false when memory ran out (the
+// store only grows, and the cell stays unbuilt).
+[[gnu::noinline]] bool buildCell(ImgColorLookup& lookup, int cell, const BYTE* entries)
+{
+    try {
+        addCell(lookup, cell, entries);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 // The nearest of a cell's candidates to (c2, c1, c0), the lowest index winning a tie: each lane
@@ -177,14 +189,8 @@ WORD ImgLookupNearestIndex(ImgColorLookup* lookup, BYTE c2, BYTE c1, BYTE c0, co
         return 0;
     const size_t cellIndex = static_cast<size_t>(((c2 >> 3) << 10) | ((c1 >> 3) << 5) | (c0 >> 3));
     const CellSpan& cell = lookup->cells[cellIndex];
-    if (cell.size == 0) {
-        // The store only grows; a failed build leaves the cell unbuilt.
-        try {
-            buildCell(*lookup, static_cast<int>(cellIndex), entries);
-        } catch (const std::bad_alloc&) {
-            return 0;
-        }
-    }
+    if (cell.size == 0 && !buildCell(*lookup, static_cast<int>(cellIndex), entries))
+        return 0;
     if (cell.size == 1)
         return static_cast<WORD>(cell.more);
     return searchBlocks(&lookup->firstBlocks[cellIndex], lookup->store.data() + cell.more, (cell.size - 1) / 8, c2,

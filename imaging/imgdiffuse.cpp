@@ -1,5 +1,6 @@
 #include "imaging/imgdiffuse.h"
 
+#include "imaging/imgcolorlookup.h"
 #include "imaging/imgditherrows.h"
 
 namespace {
@@ -176,13 +177,15 @@ struct Vga4 : ThreeChannels {
 struct Palette : ThreeChannels, ByteWriter {
     static constexpr bool kPrimed = false;
     static constexpr bool kSerpentine = true;
-    ImgColorTable* table;
+    ImgColorLookup* lookup;
+    const BYTE* entries;
     void start(const int*, int*) const {}
     LONG quantise(const int* corrected, int* error) const
     {
         int v[3] = {clampByte(corrected[0]), clampByte(corrected[1]), clampByte(corrected[2])};
-        LONG index = ImgNearestEntry(table, v[2], v[1], v[0]);
-        const BYTE* e = ImgTableEntries(table) + 3 * index;
+        LONG index = ImgLookupNearestIndex(lookup, static_cast<BYTE>(v[2]), static_cast<BYTE>(v[1]),
+                                           static_cast<BYTE>(v[0]), entries);
+        const BYTE* e = entries + 3 * index;
         for (int c = 0; c < 3; ++c)
             error[c] = v[c] - e[c];
         return index;
@@ -218,7 +221,8 @@ template <typename Source> BOOL diffuseToPalette(const ImgDitherRows& a, const S
     if (!ImgPrepareNearest(a.destinationTable))
         return FALSE;
     Palette kernel;
-    kernel.table = a.destinationTable;
+    kernel.lookup = a.destinationTable->lookup;
+    kernel.entries = ImgTableEntries(a.destinationTable);
     return diffuse(a, source, kernel);
 }
 
