@@ -1,7 +1,7 @@
 #include "filters/fltmanager_internal.h"
 
 #include "filters/fltdetect.h"
-#include "imaging/imgimage.h"
+#include "udx/udximage.h"
 #include "platform/system/filemapping.h"
 #include "platform/system/files.h"
 #include "platform/system/globalmem.h"
@@ -95,7 +95,7 @@ bool FltMgrEntryName(LONG filterNumber, char* destination, size_t size)
 bool CFilterManager::SetUp(const char* productName, const char* profileFile)
 {
     m_profileFile = profileFile ? profileFile : "";
-    if (!readConfiguration(productName ? productName : "")) return false;
+    if (!readConfiguration(productName ? productName : "") || !BuildTables()) return false;
     m_setUp = true;
     return true;
 }
@@ -209,6 +209,7 @@ void CFilterManager::ShutDown()
         slot = LibrarySlot();
     }
     for (auto& list : m_lists) list.clear();
+    FreeTables();
     m_profileFile.clear();
     m_setUp = false;
 }
@@ -285,6 +286,7 @@ bool CFilterManager::LoadFilter(FilterRecord& filter)
 void CFilterManager::fillRequest(FilterRequest* request)
 {
     if (!request->iniFileName) request->iniFileName = m_profileFile.c_str();
+    request->services = m_services.get();
 }
 
 // Finds and loads the filter of the request's type and sends it the message.
@@ -398,8 +400,8 @@ LONG CFilterManager::Convert(FilterRequest* request)
     m_lastError = 0;
     request->errorCode = 0;
     fillRequest(request);
-    // FIXME: only the image-building row sink exists; the memory and file sinks, the
-    // rasterising pipeline and drawing raster results into drawTable are not built yet.
+    // FIXME: only the image-building row sink exists; the memory and file sinks and the
+    // rasterising pipeline are not built yet.
     if (!(request->flags & FLT_REQ_IMAGE_SINK)) {
         request->errorCode = FLT_ERR_NO_TYPE_ID;
         return 0;
@@ -416,9 +418,15 @@ LONG CFilterManager::Convert(FilterRequest* request)
             return 0;
         }
     }
-    if (!FindFilter(request->typeId)) {
+    FilterRecord* filter = FindFilter(request->typeId);
+    if (!filter) {
         request->errorCode = FLT_ERR_UNKNOWN_TYPE;
         return 0;
+    }
+    if (!request->drawTable) {
+        m_clientTable = nullptr;
+        m_drawing->receiver = request->drawTarget;
+        request->drawTable = m_drawing.get();
     }
     if (!request->sourceView && !mapSource(request)) return 0;
     FilterState* state = request->filterState;
@@ -432,19 +440,23 @@ LONG CFilterManager::Convert(FilterRequest* request)
     }
     if (state->progressData == 0) state->progressData = request->progressData;
     state->headerPending = 1;
-    LONG result = callFilter(FILTER_MSG_CONVERT, request);
-    auto* image = static_cast<ImgImage*>(state->targetImage);
     state->targetImage = nullptr;
-    if (result && image) {
-        request->outputView = image;
-    } else {
-        ImgDestroy(image);
+    request->resultObject = nullptr;
+    LONG result = callFilter(FILTER_MSG_CONVERT, request);
+    state->targetImage = nullptr;
+    auto* image = static_cast<UdxImage*>(request->resultObject);
+    if (!result || !image) {
+        if (image) m_services->UdxReleaseImage(image);
+        request->resultObject = nullptr;
         if (result) {
             // A module that reports success without delivering a header built nothing.
             request->errorCode = FLT_ERR_NO_TYPE_ID;
             result = 0;
         }
+        return result;
     }
+    if (request->flags & FLT_REQ_DRAW_RASTER && filter->descriptor.categories & FLT_CAT_RASTER)
+        result = FilterDrawRasterResult(request);
     return result;
 }
 
@@ -454,7 +466,6 @@ LONG CFilterManager::CloseSource(FilterRequest* request)
     request->errorCode = 0;
     fillRequest(request);
     if (request->filterState) {
-        ImgDestroy(static_cast<ImgImage*>(request->filterState->targetImage));
         free(request->filterState);
         request->filterState = nullptr;
     }

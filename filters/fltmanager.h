@@ -83,8 +83,11 @@ LONG FltMgrShutdown();
 [[nodiscard]] LONG FltMgrOpenSource(FilterRequest* request);
 // Prepare (message 10).
 [[nodiscard]] LONG FltMgrPrepare(FilterRequest* request);
-// Convert (message 1). With FLT_REQ_IMAGE_SINK the module's rows build an ImgImage which,
-// on success, is put into request->outputView; the caller takes it over (ImgDestroy).
+// Convert (message 1). With FLT_REQ_IMAGE_SINK the module's rows build a shared image
+// (UdxImage) through the services table, left in request->resultObject for the caller, who
+// releases it (UdxReleaseImage). With FLT_REQ_DRAW_RASTER as well, and a raster filter, the
+// image is drawn into request->drawTable (the manager's default table on request->drawTarget
+// when the caller gives none) and released; resultObject is then null.
 [[nodiscard]] LONG FltMgrConvert(FilterRequest* request);
 // Close (message 6): frees the state block, lets the module release the source, unmaps it and
 // closes the file the manager opened.
@@ -92,6 +95,23 @@ LONG FltMgrCloseSource(FilterRequest* request);
 
 // Copies the descriptor of the first enabled filter of the type; 0 when there is none.
 LONG FltMgrGetDescriptor(LONG typeId, FilterDescriptor* destination);
+
+// ---- the tables handed to filters (fltservices.cpp) ------------------------------------------
+
+struct FilterServiceTable;
+struct FilterDrawingTable;
+struct FilterCallbackTable;
+
+// The services table and the default drawing table of the started manager; null before the
+// first start-up and after a shut-down.
+const FilterServiceTable* FltMgrGetServiceTable();
+FilterDrawingTable* FltMgrGetDefaultDrawingTable();
+// The client table whose procedures the default drawing table calls for the operations the
+// pipeline lacks (not owned); cleared, those operations answer 0 or go to the head. 1.
+LONG FltMgrSetClientTable(const FilterCallbackTable* table);
+LONG FltMgrClearClientTable();
+// 1 when the request's palette is the 256-step grey ramp, entry i being (i, i, i).
+LONG FltMgrIsGreyPalette(const FilterRequest* request);
 
 // ---- manager operations (fltmanager.cpp) -----------------------------------------------------
 

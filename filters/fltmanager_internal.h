@@ -2,6 +2,7 @@
 #pragma once
 
 #include "filters/fltmanager.h"
+#include "filters/fltservices.h"
 
 #include <memory>
 #include <mutex>
@@ -43,7 +44,14 @@ public:
     LONG Convert(FilterRequest* request);
     LONG CloseSource(FilterRequest* request);
 
+    // The services table and the default drawing table (fltservices.cpp), made at set-up.
+    bool BuildTables();
+    void FreeTables();
+
     LONG m_lastError = 0;
+    std::unique_ptr<FilterServiceTable> m_services;
+    std::unique_ptr<FilterDrawingTable> m_drawing;
+    const FilterCallbackTable* m_clientTable = nullptr;
     std::string m_configFolder, m_filtersFolder; // test overrides
     std::vector<std::unique_ptr<FilterRecord>> m_lists[2]; // [0] second list, [1] first list
     LibrarySlot m_slots[FLT_LIBRARY_SLOTS];
@@ -60,6 +68,10 @@ private:
     std::string m_profileFile;
     std::mutex m_loadLock;
 };
+
+// Draws the shared image a conversion left in resultObject into the request's drawing table
+// as one bitmap centred on the origin, then drops the request's use of the image (fltrowsink.cpp).
+LONG FilterDrawRasterResult(FilterRequest* request);
 
 // The image-building row sink (fltrowsink.cpp).
 LONG FilterImageRowSink(const void* pixels, LONG stride, LONG width, LONG rowCount, LONG bitsPerPixel,

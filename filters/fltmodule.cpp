@@ -38,8 +38,10 @@ bool FltModuleSendRows(FilterRequest* request, const BYTE* rows, LONG stride, LO
 {
     auto sink = reinterpret_cast<FilterRowProc>(request->rowProc);
     LONG progress = request->height > 0 ? static_cast<LONG>((int64_t(firstRow + count) * 100) / request->height) : 100;
-    return sink && sink(rows, stride, request->width, count, request->bitsPerPixel, firstRow, progress, 0,
-                        request->filterState) != 0;
+    // The target's row 0 is the picture's bottom row: rows counted from the top go downward
+    // from the target row of the first one, which a negative width says.
+    return sink && sink(rows, stride, -request->width, count, request->bitsPerPixel, request->height - 1 - firstRow,
+                        progress, 0, request->filterState) != 0;
 }
 
 LONG FltModuleDispatch(LONG message, FilterRequest* request, FltModuleStep open, FltModuleStep convert)

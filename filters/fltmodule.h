@@ -27,6 +27,7 @@ LONG FltModuleDispatch(LONG message, FilterRequest* request, FltModuleStep open,
 
 // The header call of the row sink. False when there is no sink or it refuses the header.
 bool FltModuleSendHeader(FilterRequest* request);
-// Delivers rows [firstRow, firstRow + count) of the request's width, stride bytes apart. False
-// when the sink stops (its error code, if any, is in the request).
+// Delivers rows [firstRow, firstRow + count) of the request's width, stride bytes apart, counted
+// from the top of the picture. False when the sink stops (its error code, if any, is in the
+// request).
 bool FltModuleSendRows(FilterRequest* request, const BYTE* rows, LONG stride, LONG firstRow, LONG count);

@@ -9,6 +9,7 @@
 
 #include "platform/system/types.h"
 
+struct FilterServiceTable;
 struct FilterState;
 struct FilterRequest;
 
@@ -121,11 +122,11 @@ struct FilterRequest {
     HWND parentWindow;
     LONG reserved212[6];
     LONG pageBounds[4];
-    void* resultObject;
+    void* resultObject; // the shared image (UdxImage) of an image-sink conversion
     FilterState* filterState;
     LONG_PTR progressData;
     const char* iniFileName;
-    const void* services;
+    const FilterServiceTable* services; // set by the manager before every message
     LONG reserved272[4];
     const void* paletteRecord;
 };

@@ -2,19 +2,16 @@
 
 #include "imaging/imgcolortable.h"
 #include "imaging/imgimage.h"
+#include "imaging/imgmapped.h"
+#include "foundation/affine.h"
+#include "foundation/worldrect.h"
 
 #include <cstring>
 
-namespace {
+// The image-building row sink makes the shared image through the services table, as a module's
+// own sink would, and writes the rows the module delivers into its master.
 
-bool isGreyRamp(const FilterRequest& request)
-{
-    if (request.paletteCount != 256 || !request.palette) return false;
-    for (int i = 0; i < 256; ++i)
-        for (int c = 0; c < 3; ++c)
-            if (request.palette[i * 3 + c] != i) return false;
-    return true;
-}
+namespace {
 
 bool isBlackWhite(const FilterRequest& request)
 {
@@ -22,48 +19,65 @@ bool isBlackWhite(const FilterRequest& request)
     return request.paletteCount == 2 && request.palette && memcmp(request.palette, kBlackWhite, 6) == 0;
 }
 
-ImgImage* paletted(const FilterRequest& request, LONG width, LONG height)
+// A colour table of the request's palette, classified; null when the palette does not fit the
+// depth.
+ImgColorTable* tableOfPalette(const FilterServiceTable& services, const FilterRequest& request)
 {
     LONG limit = 1L << request.bitsPerPixel;
     if (!request.palette || request.paletteCount < 1 || request.paletteCount > limit) return nullptr;
-    ImgColorTable* table = ImgCreateColorTable(IMG_TABLE_GENERAL, request.paletteCount);
+    ImgColorTable* table = services.ImgCreateColorTable(IMG_TABLE_GENERAL, request.paletteCount);
     if (!table) return nullptr;
     for (LONG i = 0; i < request.paletteCount; ++i) {
         const BYTE* rgb = request.palette + i * 3;
-        ImgSetColorTableEntry(table, static_cast<UINT>(i), rgb[0], rgb[1], rgb[2]);
+        services.ImgSetColorTableEntry(table, static_cast<UINT>(i), rgb[0], rgb[1], rgb[2]);
     }
-    ImgClassifyColorTable(table);
-    ImgImage* image = ImgCreatePaletted(table, width, height, request.bitsPerPixel, 1, request.xResolution,
-                                        request.yResolution);
-    if (!image) ImgDestroyColorTable(table);
-    return image;
+    services.ImgClassifyColorTable(table);
+    return table;
 }
 
-// The header call: the image the rows go into, of the request's depth and size.
-ImgImage* imageOfHeader(const FilterRequest& request)
+// The header call: the shared image the rows go into, of the request's depth and size.
+UdxImage* imageOfHeader(const FilterServiceTable& services, const FilterRequest& request)
 {
     // FIXME: a crop rectangle in bounds is not applied yet; the sink builds the whole image.
     if (request.bounds[1] != request.bounds[3]) return nullptr;
     LONG width = request.width;
     LONG height = request.height;
     if (width <= 0 || height <= 0) return nullptr;
-    LONG xRes = request.xResolution, yRes = request.yResolution;
+    DWORD type = 0;
+    ImgColorTable* table = nullptr;
     switch (request.bitsPerPixel) {
     case 1:
-        return isBlackWhite(request) ? ImgCreate(IMG_TYPE_BIT, width, height, xRes, yRes)
-                                     : paletted(request, width, height);
+        if (isBlackWhite(request)) {
+            type = IMG_TYPE_BIT;
+            break;
+        }
+        [[fallthrough]];
     case 4:
-        return paletted(request, width, height);
+        type = IMG_TYPE_PALETTED;
+        break;
     case 8:
-        return isGreyRamp(request) ? ImgCreate(IMG_TYPE_GREY, width, height, xRes, yRes)
-                                   : paletted(request, width, height);
+        type = FltMgrIsGreyPalette(&request) ? IMG_TYPE_GREY : IMG_TYPE_PALETTED;
+        break;
     case 24:
-        return ImgCreate(IMG_TYPE_RGB, width, height, xRes, yRes);
+        type = IMG_TYPE_RGB;
+        break;
     case 32:
-        return ImgCreate(IMG_TYPE_QUAD, width, height, xRes, yRes);
+        type = IMG_TYPE_QUAD;
+        break;
     default:
         return nullptr;
     }
+    if (type == IMG_TYPE_PALETTED && !(table = tableOfPalette(services, request))) return nullptr;
+    UdxImage* image = services.UdxCreateImage(type, table, width, height, request.xResolution, request.yResolution);
+    // The shared image keeps a copy of the table.
+    if (table) ImgDestroyColorTable(table);
+    return image;
+}
+
+// The 32-bit aligned size of a row of the image engine.
+size_t alignedRowBytes(LONG width, LONG bitsPerPixel)
+{
+    return (static_cast<size_t>(width) * bitsPerPixel + 31) / 32 * 4;
 }
 
 } // namespace
@@ -74,36 +88,86 @@ LONG FilterImageRowSink(const void* pixels, LONG stride, LONG width, LONG rowCou
     if (!state) return 0;
     if (rowCount == 0) {
         auto* request = static_cast<FilterRequest*>(const_cast<void*>(pixels));
-        if (!request || !state->headerPending || state->targetImage) return 0;
-        ImgImage* image = imageOfHeader(*request);
+        if (!request || !request->services || !state->headerPending || state->targetImage) return 0;
+        const FilterServiceTable& services = *request->services;
+        UdxImage* image = imageOfHeader(services, *request);
         if (!image) return 0;
+        request->resultObject = image;
         state->request = request;
         state->requestCopy = *request;
         state->progressProc = request->progressProc;
-        state->targetImage = image;
+        state->targetImage = services.UdxGetImage(image);
         state->headerPending = 0;
         return 1;
     }
-    auto* image = static_cast<ImgImage*>(state->targetImage);
-    if (!image || !pixels || rowCount < 0 || bitsPerPixel != image->bitsPerPixel) return 0;
-    LONG count = width < 0 ? -static_cast<int64_t>(width) : width;
-    if (firstColumn < 0 || count > image->width - firstColumn) return 0;
-    // Only whole bytes are copied, so a row that starts inside a byte is refused.
-    if ((static_cast<int64_t>(firstColumn) * bitsPerPixel) % 8 != 0) return 0;
-    size_t offset = static_cast<size_t>(firstColumn) * bitsPerPixel / 8;
-    size_t bytes = (static_cast<size_t>(count) * bitsPerPixel + 7) / 8;
-    if (stride >= 0 && static_cast<size_t>(stride) < bytes && rowCount > 1) return 0;
-    int direction = width < 0 ? -1 : 1;
-    for (LONG r = 0; r < rowCount; ++r) {
-        int64_t target = firstRow + static_cast<int64_t>(direction) * r;
-        if (target < 0 || target >= image->height) return 0;
-        const BYTE* source = static_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(r) * stride;
-        memcpy(image->pixels + target * image->rowBytes + offset, source, bytes);
-    }
+    auto* mapped = static_cast<MappedImage*>(state->targetImage);
     FilterRequest* request = state->request;
-    if (state->progressProc && request && !state->progressProc(progress, state->progressData)) {
-        request->errorCode = FLT_ERR_CANCELLED;
+    // The rows must have the depth the header announced and fall inside the image.
+    if (!mapped || !request || !request->services || !pixels || rowCount < 0 ||
+        bitsPerPixel != state->requestCopy.bitsPerPixel)
         return 0;
+    const FilterServiceTable& services = *request->services;
+    const ImgImage* header = mapped->image;
+    LONG count = width < 0 ? -static_cast<int64_t>(width) : width;
+    if (firstColumn < 0 || count > header->width - firstColumn) return 0;
+    int64_t lastRow = firstRow + static_cast<int64_t>(width < 0 ? -1 : 1) * (rowCount - 1);
+    if (firstRow < 0 || firstRow >= header->height || lastRow < 0 || lastRow >= header->height) return 0;
+    size_t rowBytes = alignedRowBytes(count, bitsPerPixel);
+    if (width >= 0 && stride >= 0 && static_cast<size_t>(stride) == rowBytes) {
+        if (!services.ImgPutMappedRows(mapped, bitsPerPixel, stride, firstColumn, firstRow, count, rowCount,
+                                       static_cast<const BYTE*>(pixels)))
+            return 0;
+    } else {
+        int direction = width < 0 ? -1 : 1;
+        for (LONG r = 0; r < rowCount; ++r) {
+            const BYTE* source = static_cast<const BYTE*>(pixels) + static_cast<ptrdiff_t>(r) * stride;
+            if (!services.ImgPutMappedRows(mapped, bitsPerPixel, stride, firstColumn,
+                                           firstRow + direction * r, count, 1, source))
+                return 0;
+        }
+    }
+    if (state->progressProc) {
+        LONG pages = request->pageCount < 1 ? 1 : request->pageCount;
+        LONG value = ((request->pageNumber - 1) * 100 + progress) / pages;
+        if (!state->progressProc(value, state->progressData)) {
+            request->errorCode = FLT_ERR_CANCELLED;
+            return 0;
+        }
     }
     return 1;
+}
+
+LONG FilterDrawRasterResult(FilterRequest* request)
+{
+    auto* image = static_cast<UdxImage*>(request->resultObject);
+    auto* table = static_cast<FilterDrawingTable*>(request->drawTable);
+    if (!image || !request->services) return 0;
+    const FilterServiceTable& services = *request->services;
+    // FIXME: the mask page of a multi-page source and a mask file's companion image are not
+    // drawn yet; the modules deliver neither.
+    LONG width = request->width, height = request->height;
+    if (request->bounds[1] != request->bounds[3]) {
+        width = request->bounds[2] - request->bounds[0] + 1;
+        height = request->bounds[3] - request->bounds[1] + 1;
+    }
+    // 10^10 / dots per kilometre is world units per pixel; an unknown resolution counts as
+    // 96 dots per inch so that the picture still gets a size.
+    constexpr double kDefaultResolution = 96 / 0.0254 * 1000;
+    double xResolution = request->xResolution > 0 ? request->xResolution : kDefaultResolution;
+    double yResolution = request->yResolution > 0 ? request->yResolution : kDefaultResolution;
+    auto halfWidth = static_cast<LONG>(width * 0.5 / xResolution * 1e10);
+    auto halfHeight = static_cast<LONG>(height * 0.5 / yResolution * 1e10);
+    WorldRect world{-halfWidth, halfHeight, halfWidth, -halfHeight};
+    if (request->flags & FLT_REQ_ATTACH_NAME && request->fileName)
+        services.UdxSetImageName(image, request->fileName, static_cast<int>(strlen(request->fileName)));
+    AffineMatrix identity;
+    services.MatSetIdentity(&identity);
+    // FIXME: a one-bit picture is drawn without its black fill and white outline records.
+    int kind = request->bitsPerPixel == 1 ? 2 : 5;
+    LONG drawn = table && table->DrawBitmap
+                     ? table->DrawBitmap(table->receiver, nullptr, image, kind, &world, &identity, nullptr, 0, 0)
+                     : 1;
+    services.UdxReleaseImage(image);
+    request->resultObject = nullptr;
+    return drawn == 0 ? 1 : 0;
 }

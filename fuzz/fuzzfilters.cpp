@@ -3,7 +3,7 @@
 // module named by VISTELLE_FUZZ_FILTER_TYPE, as the import command does. The manager reads the
 // program's own filter configuration from the program directory.
 #include "filters/fltmanager.h"
-#include "imaging/imgimage.h"
+#include "udx/udximage.h"
 #include "platform/system/globalmem.h"
 #include "platform/system/paths.h"
 
@@ -31,11 +31,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GlobalUnlock(source);
     FilterRequest request{};
     request.size = FILTER_REQUEST_SIZE;
-    request.flags = FLT_IMPORT_COMMAND_FLAGS;
+    // The shared image stays in the request instead of being drawn.
+    request.flags = FLT_IMPORT_COMMAND_FLAGS & ~FLT_REQ_DRAW_RASTER;
     request.sourceHandle = source;
     request.typeId = VISTELLE_FUZZ_FILTER_TYPE;
     if (FltMgrOpenSource(&request) && FltMgrPrepare(&request) && FltMgrConvert(&request))
-        ImgDestroy(static_cast<ImgImage*>(request.outputView));
+        UdxReleaseImage(static_cast<UdxImage*>(request.resultObject));
     (void)FltMgrCloseSource(&request);
     GlobalFree(source);
     return 0;

@@ -1,6 +1,9 @@
 #include "tests/filters/filterfixture.h"
 
+#include "filters/fltservices.h"
+#include "foundation/affine.h"
 #include "imaging/imgimage.h"
+#include "udx/udximage.h"
 #include "platform/system/paths.h"
 
 #include <cstring>
@@ -31,7 +34,7 @@ std::vector<std::vector<unsigned char>> RowsOf(const ImgImage* image)
 {
     std::vector<std::vector<unsigned char>> rows;
     size_t bytes = (static_cast<size_t>(image->width) * image->bitsPerPixel + 7) / 8;
-    for (LONG y = 0; y < image->height; ++y) {
+    for (LONG y = image->height - 1; y >= 0; --y) {
         const BYTE* row = image->pixels + y * image->rowBytes;
         rows.emplace_back(row, row + bytes);
     }
@@ -40,6 +43,8 @@ std::vector<std::vector<unsigned char>> RowsOf(const ImgImage* image)
 
 void FilterTest::TearDown()
 {
+    for (DrawnBitmap& drawn : m_drawn) UdxReleaseImage(drawn.image);
+    m_drawn.clear();
     FltMgrShutdown();
     FltMgrSetFolders("", "");
 }
@@ -100,16 +105,52 @@ FilterRequest FilterTest::requestFor(const std::string& path, DWORD flags)
     return request;
 }
 
+namespace {
+
+// A drawing table that keeps the bitmaps a conversion draws, as a receiver of the program would.
+struct BitmapCatcher {
+    std::vector<FilterTest::DrawnBitmap>* drawn;
+};
+
+LONG catchBitmap(void* receiver, const UdxAttributePair*, UdxImage* image, int kind, const WorldRect* imageRect,
+                 const AffineMatrix* matrix, const WorldRect*, LONG, LONG)
+{
+    auto* catcher = static_cast<BitmapCatcher*>(receiver);
+    FilterTest::DrawnBitmap drawn;
+    drawn.image = UdxAddRefImage(image);
+    drawn.kind = kind;
+    drawn.rect = imageRect ? *imageRect : WorldRect{};
+    drawn.identity = matrix && MatIsIdentity(matrix);
+    catcher->drawn->push_back(drawn);
+    return 0;
+}
+
+} // namespace
+
 FilterTest::ImportResult FilterTest::import(const std::string& path)
 {
     FilterRequest request = requestFor(path, FLT_IMPORT_COMMAND_FLAGS);
+    BitmapCatcher catcher{&m_drawn};
+    FilterDrawingTable table{};
+    table.receiver = &catcher;
+    table.DrawBitmap = &catchBitmap;
+    request.drawTarget = &catcher;
+    request.drawTable = &table;
+    size_t before = m_drawn.size();
     ImportResult out;
     out.result = FltMgrOpenSource(&request);
     if (out.result) out.result = FltMgrPrepare(&request);
     if (out.result) out.result = FltMgrConvert(&request);
     out.errorCode = request.errorCode;
     out.typeId = request.typeId;
-    out.image = static_cast<ImgImage*>(request.outputView);
+    EXPECT_EQ(request.resultObject, nullptr) << "the drawn image is released by the conversion";
+    if (m_drawn.size() == before + 1) {
+        out.drawn = m_drawn.back();
+        MappedImage* mapped = UdxGetImage(out.drawn.image);
+        out.image = mapped ? mapped->image : nullptr;
+    } else {
+        EXPECT_EQ(m_drawn.size(), before) << "one conversion draws at most one bitmap";
+    }
     (void)FltMgrCloseSource(&request);
     return out;
 }

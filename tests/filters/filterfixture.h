@@ -3,7 +3,10 @@
 #pragma once
 
 #include "filters/fltmanager.h"
+#include "foundation/worldrect.h"
 #include "imaging/imgtypes.h"
+
+struct UdxImage;
 #include "tests/support/tempdir.h"
 
 #include <string>
@@ -45,12 +48,24 @@ protected:
     // A zeroed request for the file with the flags.
     static FilterRequest requestFor(const std::string& path, DWORD flags);
 
-    // Opens, prepares, converts and closes the file as the import command does. The image (or
-    // null) and the request's final error code come back.
+public:
+    // A bitmap drawn into the test's drawing table; the fixture holds a use of the image.
+    struct DrawnBitmap {
+        UdxImage* image = nullptr;
+        int kind = 0;
+        WorldRect rect{};
+        bool identity = false;
+    };
+
+protected:
+    // Opens, prepares, converts and closes the file as the import command does, with a drawing
+    // table of the test. The drawn bitmap and its master's pixels (or null), and the request's
+    // final error code come back; the images live until the test ends.
     struct ImportResult {
         LONG result = 0;
         LONG errorCode = 0;
         LONG typeId = 0;
+        DrawnBitmap drawn;
         ImgImage* image = nullptr;
     };
     ImportResult import(const std::string& path);
@@ -58,6 +73,7 @@ protected:
     void expectRefused(const std::string& fileName, const DamagedFile& damaged);
 
     std::string m_folder; // host path
+    std::vector<DrawnBitmap> m_drawn;
 };
 
 // A first-list raster section of the filter number 0 in the module.
@@ -67,5 +83,6 @@ FilterSection PngSection();
 FilterSection JpegSection();
 FilterSection BmpSection();
 
-// Rows of an imported image as bytes, each cut to the pixels' width.
+// Rows of an imported image as bytes, each cut to the pixels' width, the top row (the image's
+// last) first.
 std::vector<std::vector<unsigned char>> RowsOf(const ImgImage* image);

@@ -65,7 +65,6 @@ TEST_P(BmpImport, RowsArriveTopFirst)
     EXPECT_EQ(r.typeId, FLT_TYPE_BMP);
     EXPECT_EQ(r.image->type, c.imageType);
     EXPECT_EQ(RowsOf(r.image), c.rows);
-    ImgDestroy(r.image);
 }
 
 const std::vector<Bytes> kRgbRows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
@@ -77,8 +76,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BmpCase{"Rgb32DropsFourthByte",
                               writeBmp(1, 2, 32, {{1, 2, 3, 99}, {4, 5, 6, 99}}), IMG_TYPE_RGB, {{1, 2, 3}, {4, 5, 6}}},
                       BmpCase{"Paletted8", writeBmp(3, 1, 8, {{2, 0, 1}}, kThreeColours), IMG_TYPE_PALETTED, {{2, 0, 1}}},
+                      // A paletted master keeps one byte a pixel.
                       BmpCase{"Paletted4", writeBmp(3, 2, 4, {{0x12, 0x00}, {0x00, 0x20}}, kThreeColours),
-                              IMG_TYPE_PALETTED, {{0x12, 0x00}, {0x00, 0x20}}},
+                              IMG_TYPE_PALETTED, {{1, 2, 0}, {0, 0, 2}}},
                       BmpCase{"BlackWhite1", writeBmp(10, 1, 1, {{0xA5, 0x80}}, kTwoColours), IMG_TYPE_BIT,
                               {{0xA5, 0x80}}}),
     [](const ::testing::TestParamInfo<BmpCase>& info) { return std::string(info.param.name); });

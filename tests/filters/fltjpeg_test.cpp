@@ -78,7 +78,6 @@ TEST_P(JpegImport, FlatColourArrivesInEveryPixel)
             EXPECT_NEAR(row[i], c.pixel[i % c.pixel.size()], 3) << i;
         }
     }
-    ImgDestroy(r.image);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -139,7 +138,6 @@ TEST_F(FilterTest, JpegDensityBeyondRangeIsUnknown)
     ImportResult r = import(writeFile("a.jpg", writeJpeg(8, 8, 1, kGrey, false, 60000)));
     ASSERT_EQ(r.result, 1);
     EXPECT_EQ(r.image->xResolution, 0);
-    ImgDestroy(r.image);
 }
 
 } // namespace

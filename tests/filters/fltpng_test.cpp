@@ -68,7 +68,6 @@ TEST_P(PngImport, PixelsArriveInTheImage)
     EXPECT_EQ(r.image->type, c.imageType);
     EXPECT_EQ(r.image->xResolution, 3780000); // 96 dots per inch in dots per kilometre
     EXPECT_EQ(RowsOf(r.image), c.rows);
-    ImgDestroy(r.image);
 }
 
 const std::vector<Bytes> kRgbRows = {{0, 0, 255, 0, 255, 0}, {255, 0, 0, 30, 20, 10}};
@@ -163,7 +162,6 @@ TEST_F(FilterTest, ProgramConfigurationLoadsThePngModule)
     ImportResult r = import(writeFile("a.png", writePng(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb2x2())));
     ASSERT_EQ(r.result, 1) << std::hex << r.errorCode;
     EXPECT_EQ(RowsOf(r.image), kRgbRows);
-    ImgDestroy(r.image);
 }
 
 // A request without the image sink is refused: only the image-building sink exists.
@@ -188,7 +186,7 @@ TEST_F(FilterTest, ProgressCancelStopsTheImport)
     ASSERT_EQ(FltMgrOpenSource(&request), 1);
     EXPECT_EQ(FltMgrConvert(&request), 0);
     EXPECT_EQ(request.errorCode, FLT_ERR_CANCELLED);
-    EXPECT_EQ(request.outputView, nullptr);
+    EXPECT_EQ(request.resultObject, nullptr);
     EXPECT_EQ(FltMgrCloseSource(&request), 1);
 }
 
