@@ -375,21 +375,42 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
             else
                 copyPixels(out.data(), reinterpret_cast<const uint32_t*>(raw) + s0, out.size());
         };
+        // Each destination column's first source column in a line, the same for every row; when no
+        // column takes more than one, a row is gathered by these offsets alone.
+        std::vector<uint32_t> offsets(gathered.size());
+        bool oneEach = true;
+        for (auto it = first; it != last; ++it) {
+            offsets[static_cast<size_t>(it - first)] = static_cast<uint32_t>(it->first - s0);
+            oneEach = oneEach && (firstOnly || it->end - it->first == 1);
+        }
+        const SourceRange* gatheredFrom = nullptr;
         for (int y = top + yFrom; y < top + yTo; ++y) {
             const SourceRange& yr = ys[static_cast<size_t>(y - top - yFrom)];
             if (yr.first < 0)
                 continue;
-            readLine(line, yr.first);
-            for (int sy = yr.first + 1; !firstOnly && sy < yr.end; ++sy) {
-                readLine(next, sy);
-                for (size_t i = 0; i < line.size(); ++i)
-                    line[i] = andMode ? line[i] & next[i] : line[i] | next[i];
-            }
-            for (auto it = first; it != last; ++it) {
-                uint32_t v = line[static_cast<size_t>(it->first - s0)];
-                for (int sx = it->first + 1; !firstOnly && sx < it->end; ++sx)
-                    v = andMode ? v & line[static_cast<size_t>(sx - s0)] : v | line[static_cast<size_t>(sx - s0)];
-                gathered[static_cast<size_t>(it - first)] = mono ? ink[v & 1] : v;
+            // Rows enlarged from the same source rows combine the row gathered for the last one.
+            if (!gatheredFrom || gatheredFrom->first != yr.first || gatheredFrom->end != yr.end) {
+                gatheredFrom = &yr;
+                readLine(line, yr.first);
+                for (int sy = yr.first + 1; !firstOnly && sy < yr.end; ++sy) {
+                    readLine(next, sy);
+                    for (size_t i = 0; i < line.size(); ++i)
+                        line[i] = andMode ? line[i] & next[i] : line[i] | next[i];
+                }
+                if (oneEach) {
+                    for (size_t i = 0; i < gathered.size(); ++i)
+                        gathered[i] = line[offsets[i]];
+                } else {
+                    for (auto it = first; it != last; ++it) {
+                        uint32_t v = line[static_cast<size_t>(it->first - s0)];
+                        for (int sx = it->first + 1; !firstOnly && sx < it->end; ++sx)
+                            v = andMode ? v & line[static_cast<size_t>(sx - s0)] : v | line[static_cast<size_t>(sx - s0)];
+                        gathered[static_cast<size_t>(it - first)] = v;
+                    }
+                }
+                if (mono)
+                    for (uint32_t& v : gathered)
+                        v = ink[v & 1];
             }
             clip.forSpan(y, x0, x1, [&](int a, int b) {
                 rop3Row(code, reinterpret_cast<uint32_t*>(target->row(y)) + a, gathered.data() + (a - x0),
