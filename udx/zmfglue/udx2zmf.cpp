@@ -238,18 +238,14 @@ UdxResult WUdxZmfGlue::drawTextForm(int count, const WORD* codes, const POINT* p
         break;
     }
     default: {
-        // The run's box: from the first position to the end of the last character, from the
-        // lowest descent to the highest ascent, carried by the run matrix.
-        std::vector<FMCharBox> boxes(static_cast<size_t>(count));
-        std::vector<uint16_t> chars(codes, codes + count);
-        FMGetCharBoxes(font, chars.data(), count, boxes.data());
-        LONG top = positions[0].y, bottom = positions[0].y;
-        for (int i = 0; i < count; ++i) {
-            top = std::max<LONG>(top, positions[i].y + boxes[size_t(i)].ascent);
-            bottom = std::min<LONG>(bottom, positions[i].y - boxes[size_t(i)].descent);
-        }
-        const LONG left = positions[0].x, right = positions[count - 1].x + boxes[size_t(count) - 1].advance;
-        POINT corners[4] = {{left, bottom}, {right, bottom}, {right, top}, {left, top}};
+        // The run's box as the text form reads it back: from the first position to the end of
+        // the last character, from the base line up by the font size, carried by the run matrix.
+        int32_t last = 0;
+        const uint16_t lastCode = codes[count - 1];
+        FMGetCharWidths(font, &lastCode, 1, &last);
+        const LONG left = positions[0].x, right = positions[count - 1].x + last;
+        const LONG base = positions[0].y, top = base + m_size;
+        POINT corners[4] = {{left, base}, {right, base}, {right, top}, {left, top}};
         MatTransformPoints(corners, &m_run.matrix, 4);
         result = ZmfOutTextInBox(m_pGenerator, corners, text.c_str(), &attributes);
         break;
@@ -286,15 +282,17 @@ UdxResult WUdxZmfGlue::DrawBitmap(const UdxAttributePair* pair, UdxImage* image,
         MatTransformPoints(corners, matrix, 4);
     WorldRect target;
     GduPointsBounds(corners, 4, &target);
+    // Row 0 lies at the image rectangle's top edge; a matrix may turn it to the bottom.
+    const int rowZeroAtBottom = corners[0].y < corners[3].y ? 1 : 0;
     const FillRecord* fill = pair ? pair->fill : nullptr;
     if (kind >= 3)
-        return check(ZmfGenDrawBitmap(m_pGenerator, &target, variant->image));
+        return check(ZmfGenDrawBitmap(m_pGenerator, &target, variant->image, rowZeroAtBottom));
     ZmfOutColourRecord colour{};
     if (pair && pair->outline) {
         colour.present = 1;
         colour.colour = pair->outline->color;
     }
-    return check(ZmfGenDrawOneBitBitmap(m_pGenerator, &target, variant->image, fill, &colour));
+    return check(ZmfGenDrawOneBitBitmap(m_pGenerator, &target, variant->image, rowZeroAtBottom, fill, &colour));
 }
 
 UdxResult WUdxZmfGlue::DrawRectangle(const UdxAttributePair* pair, LONG cx, LONG cy, LONG width, LONG height,

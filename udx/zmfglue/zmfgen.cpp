@@ -506,11 +506,15 @@ std::vector<int32_t> crossings(const Path& path, LONG y)
 {
     std::vector<int32_t> xs;
     for (const auto& range : subpathsOf(path.types.data(), path.count())) {
-        const int n = range.second - range.first;
+        int n = range.second - range.first;
+        const POINT* p = path.points.data() + range.first;
+        const bool repeated = n > 1 && p[0].x == p[n - 1].x && p[0].y == p[n - 1].y;
+        const bool closed = subpathClosed(path.types.data(), range) || repeated;
+        // A repeated start is one vertex, so that a line through it sees both its neighbours.
+        if (repeated)
+            --n;
         if (n < 2)
             continue;
-        const POINT* p = path.points.data() + range.first;
-        const bool closed = subpathClosed(path.types.data(), range) || (p[0].x == p[n - 1].x && p[0].y == p[n - 1].y);
         const int segments = closed ? n : n - 1;
         for (int i = 0; i < segments; ++i) {
             const POINT a = p[i], b = p[(i + 1) % n];
@@ -859,9 +863,9 @@ ImgImage* toEightBits(const ImgImage* image)
     return out;
 }
 
-int sendImage(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image)
+int sendImage(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom)
 {
-    return ZmfOutBitmap(gen, rect, image, gen->options.packing, gen->options.rawBitmaps);
+    return ZmfOutBitmap(gen, rect, image, rowZeroAtBottom, gen->options.packing, gen->options.rawBitmaps);
 }
 
 } // namespace
@@ -1000,7 +1004,7 @@ int ZmfGenDrawPath(ZmfGenerator* gen, int count, const POINT* points, const BYTE
     }
 }
 
-int ZmfGenDrawBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image)
+int ZmfGenDrawBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom)
 {
     if (!gen || !image || !rect)
         return -1;
@@ -1008,9 +1012,9 @@ int ZmfGenDrawBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* i
     const LONG bits = image->bitsPerPixel;
     ImageOwner converted;
     if (bits == 24 && o.bitmaps24)
-        return sendImage(gen, rect, image);
+        return sendImage(gen, rect, image, rowZeroAtBottom);
     if (bits == 8 && o.bitmaps8 && image->type != IMG_TYPE_GREY)
-        return sendImage(gen, rect, image);
+        return sendImage(gen, rect, image, rowZeroAtBottom);
     if ((bits == 4 || bits == 8) && o.bitmaps8) {
         converted.image = toEightBits(image);
     } else if ((bits == 4 || bits == 8 || bits == 32) && o.bitmaps24) {
@@ -1020,17 +1024,17 @@ int ZmfGenDrawBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* i
         // is not built; such images are left out.
         return 1;
     }
-    return converted.image ? sendImage(gen, rect, converted.image) : -1;
+    return converted.image ? sendImage(gen, rect, converted.image, rowZeroAtBottom) : -1;
 }
 
-int ZmfGenDrawOneBitBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, const FillRecord* fill,
-                           const ZmfOutColourRecord* colour)
+int ZmfGenDrawOneBitBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom,
+                           const FillRecord* fill, const ZmfOutColourRecord* colour)
 {
     if (!gen || !image || !rect || image->bitsPerPixel != 1)
         return -1;
     const ZmfGenOptions& o = gen->options;
     if (o.bitmaps1)
-        return ZmfOutBitmapWithColour(gen, rect, image, o.packing, o.rawBitmaps, fill, colour);
+        return ZmfOutBitmapWithColour(gen, rect, image, rowZeroAtBottom, o.packing, o.rawBitmaps, fill, colour);
     ImageOwner converted;
     if (o.bitmaps8)
         converted.image = toEightBits(image);
@@ -1038,7 +1042,7 @@ int ZmfGenDrawOneBitBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgIm
         converted.image = toRgb(image);
     else
         return 1;
-    return converted.image ? sendImage(gen, rect, converted.image) : -1;
+    return converted.image ? sendImage(gen, rect, converted.image, rowZeroAtBottom) : -1;
 }
 
 void ZmfGenDecomposeMatrix(const AffineMatrix* matrix, ZmfGenMatrixParts* parts)

@@ -118,11 +118,12 @@ int ZmfGenDrawPath(ZmfGenerator* gen, int count, const POINT* points, const BYTE
 // A colour image on rect, in the depth the client takes nearest to the image's (4 bits to 8,
 // else 24, else 1; 8 stays, else 24, else 1; 24 stays, else 8, else 1; 32 to 24, else 8, else
 // 1). An image no capability allows is not sent (1).
-int ZmfGenDrawBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image);
+// Row 0 of the image lies at the rectangle's top, or at its bottom with rowZeroAtBottom.
+int ZmfGenDrawBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom);
 // A one-bit image whose set pixels are painted in the colour: as it is for a client of one-bit
 // bitmaps, else expanded to 8 or 24 bits; not sent (1) when the client takes none of them.
-int ZmfGenDrawOneBitBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, const FillRecord* fill,
-                           const ZmfOutColourRecord* colour);
+int ZmfGenDrawOneBitBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom,
+                           const FillRecord* fill, const ZmfOutColourRecord* colour);
 
 // The matrix taken apart: translation, rotation, skew and scales.
 void ZmfGenDecomposeMatrix(const AffineMatrix* matrix, ZmfGenMatrixParts* parts);

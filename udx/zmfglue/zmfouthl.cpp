@@ -303,7 +303,7 @@ RECT thousandthsRect(const WorldRect& r)
 // Row modes of the client: raw bytes, hex, run-length coded hex.
 constexpr int kRowsRaw = 0, kRowsHex = 1, kRowsRunLength = 2;
 
-bool sendRows(const ImgImage* image, int mode)
+bool sendRows(const ImgImage* image, bool rowZeroAtBottom, int mode)
 {
     const int bits = int(image->bitsPerPixel);
     // The client pads every row itself, so rows go out without their padding.
@@ -320,7 +320,8 @@ bool sendRows(const ImgImage* image, int mode)
     }
     if (!call(&ZmfTextProcTable::rowsBegin, mode))
         return false;
-    for (LONG y = image->height - 1; y >= 0; --y) {
+    for (LONG i = 0; i < image->height; ++i) {
+        const LONG y = rowZeroAtBottom ? image->height - 1 - i : i;
         std::memcpy(row.data(), image->pixels + stride * size_t(y), rowBytes);
         if (bits == 24)
             for (size_t i = 0; i + 2 < rowBytes; i += 3)
@@ -338,7 +339,7 @@ bool sendRows(const ImgImage* image, int mode)
     return call(&ZmfTextProcTable::rowsEnd, mode);
 }
 
-bool sendBitmap(const WorldRect* rect, const ImgImage* image, int packing, int raw)
+bool sendBitmap(const WorldRect* rect, const ImgImage* image, bool rowZeroAtBottom, int packing, int raw)
 {
     if (!image || !rect || !image->pixels)
         return false;
@@ -357,7 +358,7 @@ bool sendBitmap(const WorldRect* rect, const ImgImage* image, int packing, int r
     if (!call(&ZmfTextProcTable::bitmap, bits, static_cast<const RECT*>(&r), int(image->width), int(image->height),
               packing, static_cast<const BYTE*>(bits == 8 ? palette : nullptr)))
         return false;
-    return sendRows(image, raw ? kRowsRaw : packing ? kRowsRunLength : kRowsHex);
+    return sendRows(image, rowZeroAtBottom, raw ? kRowsRaw : packing ? kRowsRunLength : kRowsHex);
 }
 
 } // namespace
@@ -485,13 +486,14 @@ int ZmfOutPath(ZmfGenerator* gen, int count, const POINT* points, const BYTE* ty
     return result(sendSteps(count, converted.data(), types));
 }
 
-int ZmfOutBitmap(ZmfGenerator*, const WorldRect* rect, const ImgImage* image, int packing, int raw)
+int ZmfOutBitmap(ZmfGenerator*, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom, int packing,
+                 int raw)
 {
-    return result(sendBitmap(rect, image, packing, raw));
+    return result(sendBitmap(rect, image, rowZeroAtBottom != 0, packing, raw));
 }
 
-int ZmfOutBitmapWithColour(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int packing, int raw,
-                           const FillRecord* fill, const ZmfOutColourRecord* colour)
+int ZmfOutBitmapWithColour(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom,
+                           int packing, int raw, const FillRecord* fill, const ZmfOutColourRecord* colour)
 {
     if (!sendFill(gen, fill))
         return -1;
@@ -500,7 +502,7 @@ int ZmfOutBitmapWithColour(ZmfGenerator* gen, const WorldRect* rect, const ImgIm
     ClientColour c = clientColour(colour->colour);
     if (!call(&ZmfTextProcTable::uniformOutline, c.cmyk[0], c.cmyk[1], c.cmyk[2], c.cmyk[3], c.inkOrNull(), c.tint))
         return -1;
-    return result(sendBitmap(rect, image, packing, raw));
+    return result(sendBitmap(rect, image, rowZeroAtBottom != 0, packing, raw));
 }
 
 int ZmfOutText(ZmfGenerator* gen, LONG x, LONG y, LONG size, LONG angle, const char* text,

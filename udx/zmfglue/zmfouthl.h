@@ -67,13 +67,15 @@ int ZmfOutEndObject(ZmfGenerator* gen);
 // Fewer than 2 nodes send nothing. A fill of type 6 or 8 fails.
 int ZmfOutPath(ZmfGenerator* gen, int count, const POINT* points, const BYTE* types, const FillRecord* fill,
                const OutlineRecord* outline);
-// The image's rows, last row (the top) first, in hex, run-length coded (packing not 0) or raw
-// rows; depths other than 1, 8 and 24 are refused by the client.
-int ZmfOutBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int packing, int raw);
+// The image's rows, the top row first, in hex, run-length coded (packing not 0) or raw rows; the
+// image's row 0 lies at the rectangle's top as the pipeline places images, or at its bottom when
+// rowZeroAtBottom is set. Depths other than 1, 8 and 24 are refused by the client.
+int ZmfOutBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom, int packing,
+                 int raw);
 // A one-bit bitmap with the fill state and its colour as the outline colour; without a colour
 // only "no outline" is sent.
-int ZmfOutBitmapWithColour(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int packing, int raw,
-                           const FillRecord* fill, const ZmfOutColourRecord* colour);
+int ZmfOutBitmapWithColour(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom,
+                           int packing, int raw, const FillRecord* fill, const ZmfOutColourRecord* colour);
 int ZmfOutText(ZmfGenerator* gen, LONG x, LONG y, LONG size, LONG angle, const char* text,
                const ZmfOutTextAttributes* attributes);
 int ZmfOutTextWithPositions(ZmfGenerator* gen, LONG size, const char* text, int count, const LONG* angles,

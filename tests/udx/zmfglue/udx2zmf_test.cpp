@@ -9,6 +9,8 @@
 #include "udx/udxhead.h"
 #include "udx/udxsinks.h"
 #include "udx/udximage.h"
+#include "fonts/fontmanager.h"
+#include "imaging/imgmapped.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +28,15 @@ const COLORREF kRed = RGB(255, 0, 0), kBlue = RGB(0, 0, 255), kBlack = RGB(0, 0,
 
 using Drawing = std::function<void(WUdxHead*)>;
 
+// The block of a glue that writes the text form into memory.
+ZmfGlueBlock textBlock(const ZmfGenOptions* options, MemoryText& memory)
+{
+    ZmfGlueBlock block{};
+    block.options = options;
+    block.context = memory.handle();
+    return block;
+}
+
 // The canvas is kSize pixels of kUnit world units; every drawing below sits on whole pixels.
 LONG px(int pixels)
 {
@@ -40,10 +51,8 @@ protected:
     {
         MemoryText memory;
         WorldRect picture{0, px(kSize), px(kSize), 0};
-        ZmfGlueBlock block{};
-        block.options = &options;
+        ZmfGlueBlock block = textBlock(&options, memory);
         block.pictureRect = &picture;
-        block.context = memory.handle();
         WUdxHead* glue = UdxOpen(UdxDeviceZmfGlue, &block);
         EXPECT_NE(glue, nullptr);
         if (!glue)
@@ -89,6 +98,22 @@ void drawSquare(WUdxHead* h, const UdxAttributePair& pair, int left, int bottom,
     UdxDrawPath(h, &pair, 5, points, types, &bounds, nullptr);
 }
 
+// "HH" in 20-pixel capitals, laid out by the font's widths, placed by the matrix.
+void drawTwoCapitals(WUdxHead* h, const FillUniform& fill, const AffineMatrix& m, const WorldRect& bounds)
+{
+    FontNumber font = -1;
+    FMFindFontNumber("DejaVu Sans", &font, nullptr);
+    const WORD codes[2] = {'H', 'H'};
+    const LONG size = px(20);
+    FontHandle handle = FMOpenFont(nullptr, font, kFMStyleNormal, size, nullptr, 0, 0);
+    int32_t widths[2] = {};
+    FMGetCharWidths(handle, codes, 2, widths);
+    FMCloseFont(handle);
+    const POINT positions[2] = {{0, 0}, {widths[0], 0}};
+    const UdxAttributePair pair{&fill.header, nullptr, nullptr, 0, nullptr};
+    UdxDrawTextW(h, &pair, font, kFMStyleNormal, size, 0, &m, positions, codes, 2, &bounds);
+}
+
 TEST_F(ZmfGlueTest, DrawingsPlayBackOnTheirPixels)
 {
     static const FillUniform red = UdxTestUniform(UdxTestRgb(255, 0, 0));
@@ -98,7 +123,8 @@ TEST_F(ZmfGlueTest, DrawingsPlayBackOnTheirPixels)
         const char* name;
         Drawing draw;
         ZmfGenOptions options;
-        size_t tolerance; // pixels that may differ where the client's units round
+        size_t tolerance;    // pixels that may differ where the client's units round
+        const char* keyword; // a record the text form must hold
     };
     const Drawing square = [](WUdxHead* h) {
         const UdxAttributePair pair{&red.header, nullptr, nullptr, 0, nullptr};
@@ -118,13 +144,15 @@ TEST_F(ZmfGlueTest, DrawingsPlayBackOnTheirPixels)
         WorldRect bounds{px(10), px(90), px(90), px(10)};
         UdxDrawPath(h, &pair, 10, points, types, &bounds, nullptr);
     };
+    // The head's emulation filter turns shapes into paths, so the shapes go to the sink itself.
     const Drawing shapes = [](WUdxHead* h) {
+        WUdxStage* sink = h->FindLast();
         const UdxAttributePair pair{&red.header, nullptr, nullptr, 0, nullptr};
         WorldRect rb{px(10), px(50), px(50), px(30)};
-        UdxDrawRectangle(h, &pair, px(30), px(40), px(40), px(20), 0, 0, &rb, nullptr);
+        sink->DrawRectangle(&pair, px(30), px(40), px(40), px(20), 0, 0, &rb, nullptr);
         const UdxAttributePair bluePair{&blue.header, nullptr, nullptr, 0, nullptr};
         WorldRect eb{px(60), px(100), px(100), px(80)};
-        UdxDrawEllipse(h, &bluePair, px(80), px(90), px(20), px(10), 0, 0, 0, 0, &eb, nullptr);
+        sink->DrawEllipse(&bluePair, px(80), px(90), px(20), px(10), 0, 0, 0, 0, &eb, nullptr);
     };
     const Drawing curve = [](WUdxHead* h) {
         POINT points[5] = {{px(10), px(10)}, {px(10), px(100)}, {px(100), px(100)}, {px(100), px(10)}, {px(10), px(10)}};
@@ -133,25 +161,80 @@ TEST_F(ZmfGlueTest, DrawingsPlayBackOnTheirPixels)
         WorldRect bounds{px(10), px(100), px(100), px(10)};
         UdxDrawPath(h, &pair, 5, points, types, &bounds, nullptr);
     };
+    const Drawing picture = [](WUdxHead* h) {
+        // Four by two pixels, top row red, red, blue, blue, bottom row the other way round,
+        // each pixel ten canvas pixels wide.
+        UdxImage* image = UdxCreateImage(IMG_TYPE_RGB, nullptr, 4, 2, 72000, 72000);
+        ASSERT_NE(image, nullptr);
+        const BYTE top[12] = {0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 0, 0};
+        const BYTE bottom[12] = {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255};
+        MappedImage* variant = UdxGetLargestImageVariant(image, nullptr);
+        ASSERT_TRUE(ImgPutMappedRows(variant, 24, 12, 0, 0, 4, 1, top));
+        ASSERT_TRUE(ImgPutMappedRows(variant, 24, 12, 0, 1, 4, 1, bottom));
+        AffineMatrix m;
+        MatSetIdentity(&m);
+        MatSetLinear(&m, px(10), 0, 0, px(10));
+        m.tx = px(20);
+        m.ty = px(80);
+        const WorldRect rect{0, 0, 4, -2};
+        const UdxAttributePair pair{nullptr, nullptr, nullptr, 0, nullptr};
+        UdxDrawBitmap(h, &pair, image, 5, &rect, &m, &rect, 0, 0);
+        UdxReleaseImage(image);
+    };
+    const Drawing text = [](WUdxHead* h) {
+        AffineMatrix m;
+        MatSetIdentity(&m);
+        MatTranslate(&m, px(10), px(10));
+        drawTwoCapitals(h, red, m, WorldRect{px(10), px(30), px(40), px(10)});
+    };
+    const Drawing turnedText = [](WUdxHead* h) {
+        AffineMatrix m;
+        MatSetIdentity(&m);
+        MatRotate(&m, 90000000);
+        MatTranslate(&m, px(60), px(20));
+        drawTwoCapitals(h, red, m, WorldRect{px(40), px(60), px(60), px(20)});
+    };
+    ZmfGenOptions boxes = richOptions();
+    boxes.textBoxes[1] = 1;
     ZmfGenOptions shapesOn = richOptions();
     shapesOn.shapes = 1;
+    ZmfGenOptions strings = richOptions();
+    strings.textStrings = 1;
+    ZmfGenOptions glyphs = richOptions();
+    glyphs.textGlyphs = 1;
+    ZmfGenOptions positions = richOptions();
+    positions.textPositions = 1;
     const Case cases[] = {
-        {"filled square, plain client", square, plainOptions(), 0},
-        {"filled square, rich client", square, richOptions(), 0},
-        {"outlined square", outlined, richOptions(), 0},
-        {"two subpaths for a one-subpath client", twoSquares, plainOptions(), 0},
-        {"two subpaths for a several-subpath client", twoSquares, richOptions(), 0},
-        {"rectangle and ellipse as paths", shapes, richOptions(), 0},
-        {"rectangle and ellipse by the client", shapes, shapesOn, 40},
-        {"curve kept", curve, richOptions(), 0},
-        {"curve flattened", curve, plainOptions(), 150},
+        {"filled square, plain client", square, plainOptions(), 0, "@L"},
+        {"filled square, rich client", square, richOptions(), 0, "@L"},
+        {"outlined square", outlined, richOptions(), 0, "@uO"},
+        {"two subpaths for a one-subpath client", twoSquares, plainOptions(), 0, "@u"},
+        {"two subpaths for a several-subpath client", twoSquares, richOptions(), 0, "@m"},
+        {"rectangle and ellipse as paths", shapes, richOptions(), 0, "@c"},
+        {"rectangle and ellipse by the client", shapes, shapesOn, 0, "@e"},
+        {"curve kept", curve, richOptions(), 0, "@C"},
+        {"curve flattened", curve, plainOptions(), 150, "@L"},
+        {"24-bit picture", picture, richOptions(), 0, "@b24"},
+        {"text as outlines", text, richOptions(), 20, "@L"},
+        {"text as a string", text, strings, 20, "@t"},
+        {"text a glyph at a time", text, glyphs, 20, "@ch"},
+        {"text with a position a glyph", text, positions, 20, "@tx"},
+        // Turned glyphs are rasterised from outlines by one side and from the font by the other.
+        {"turned text in a box", turnedText, boxes, 200, "@tb"},
     };
     for (const Case& c : cases) {
         const std::vector<uint8_t> expected = direct(c.draw);
+        const Ink directRed = inkOf(m_canvas, kRed);
         std::string text;
         const std::vector<uint8_t> played = roundTrip(c.draw, c.options, &text);
+        const Ink playedRed = inkOf(m_canvas, kRed);
+        EXPECT_NEAR(playedRed.count, directRed.count, int(c.tolerance)) << c.name;
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR((&playedRed.box.left)[i], (&directRed.box.left)[i], 2)
+                << c.name << ": " << boxText(directRed.box) << " / " << boxText(playedRed.box);
         EXPECT_LE(differing(expected, played), c.tolerance) << c.name << "\n" << text;
         EXPECT_GT(inkOf(m_canvas, kRed).count + inkOf(m_canvas, kBlue).count, 100) << c.name;
+        EXPECT_GT(countRecords(text, c.keyword), 0) << c.name << "\n" << text;
     }
 }
 
@@ -187,9 +270,7 @@ TEST_F(ZmfGlueTest, CapabilitiesFollowTheOptionWords)
         {"clip shapes", UdxCapClipShapes, nullptr, 0, 0},
     };
     for (const ZmfGenOptions* options : {&plain, &rich}) {
-        ZmfGlueBlock block{};
-        block.options = options;
-        block.context = memory.handle();
+        ZmfGlueBlock block = textBlock(options, memory);
         WUdxStage* glue = UdxCreateSink(UdxDeviceZmfGlue, nullptr, &block);
         ASSERT_NE(glue, nullptr);
         for (const Case& c : cases)
@@ -259,9 +340,7 @@ TEST_F(ZmfGlueTest, PolygonsAreFilledAndPolylinesStayOpen)
 {
     MemoryText memory;
     const ZmfGenOptions options = plainOptions();
-    ZmfGlueBlock block{};
-    block.options = &options;
-    block.context = memory.handle();
+    ZmfGlueBlock block = textBlock(&options, memory);
     WUdxHead* glue = UdxOpen(UdxDeviceZmfGlue, &block);
     ASSERT_NE(glue, nullptr);
     const ColorValue red = UdxTestRgb(255, 0, 0);
@@ -275,6 +354,51 @@ TEST_F(ZmfGlueTest, PolygonsAreFilledAndPolylinesStayOpen)
     EXPECT_EQ(countRecords(text, "@cl"), 1) << text;
     EXPECT_EQ(countRecords(text, "@p"), 2) << text;
     EXPECT_EQ(countRecords(text, "@uO"), 1) << text;
+}
+
+TEST_F(ZmfGlueTest, EveryCutOfAWrittenPicturePlaysWithoutFault)
+{
+    const FillUniform red = UdxTestUniform(UdxTestRgb(255, 0, 0));
+    const OutlineRecord black = UdxTestOutline(px(1), UdxTestRgb(0, 0, 0));
+    std::string text;
+    roundTrip(
+        [&](WUdxHead* h) {
+            const UdxAttributePair pair{&red.header, &black, nullptr, 0, nullptr};
+            drawSquare(h, pair, 10, 10, 40);
+        },
+        richOptions(), &text);
+    ASSERT_GT(text.size(), 50u);
+    for (size_t length = 0; length < text.size(); ++length) {
+        std::string cut = text.substr(0, length);
+        MMIOINFO info{};
+        info.fccIOProc = FOURCC_MEM;
+        info.pchBuffer = cut.data();
+        info.cchBuffer = LONG(cut.size());
+        HMMIO mmio = mmioOpen(nullptr, &info, MMIO_READ);
+        ASSERT_NE(mmio, nullptr);
+        const int result = ZmfTextPlay(m_head, mmio);
+        EXPECT_TRUE(result == 0 || result == 1) << length;
+        mmioClose(mmio, 0);
+    }
+}
+
+TEST_F(ZmfGlueTest, BadDrawingArgumentsAreRefused)
+{
+    MemoryText memory;
+    const ZmfGenOptions options = richOptions();
+    ZmfGlueBlock block = textBlock(&options, memory);
+    WUdxStage* glue = UdxCreateSink(UdxDeviceZmfGlue, nullptr, &block);
+    ASSERT_NE(glue, nullptr);
+    const FillUniform red = UdxTestUniform(UdxTestRgb(255, 0, 0));
+    const UdxAttributePair pair{&red.header, nullptr, nullptr, 0, nullptr};
+    const BYTE types[3] = {kClosedStart, UdxNodeLine, kClosedEnd};
+    EXPECT_EQ(glue->DrawPath(&pair, 3, nullptr, types, nullptr, nullptr), UdxGlueGeneratorFailed);
+    EXPECT_EQ(glue->DrawPath(&pair, 0, nullptr, nullptr, nullptr, nullptr), UdxOk);
+    const WorldRect rect{0, 0, 4, -2};
+    EXPECT_EQ(glue->DrawBitmap(&pair, nullptr, 5, &rect, nullptr, &rect, 0, 0), UdxFailed);
+    EXPECT_EQ(glue->DrawBitmap(&pair, nullptr, 9, &rect, nullptr, &rect, 0, 0), UdxOk); // kinds above 5 ignored
+    EXPECT_EQ(glue->DrawGlyphs(2, nullptr, nullptr), UdxOk);
+    delete glue;
 }
 
 } // namespace

@@ -301,7 +301,7 @@ TEST_F(ZmfGenTest, BitmapsGoInTheDepthTheClientTakes)
         ZmfGenSetClient(ZmfTextWriterOpen(memory.handle()), nullptr);
         ZmfGenerator* gen = ZmfGenCreate(nullptr, &options);
         ASSERT_NE(gen, nullptr);
-        EXPECT_EQ(ZmfGenDrawBitmap(gen, &rect, image), 1) << c.name;
+        EXPECT_EQ(ZmfGenDrawBitmap(gen, &rect, image, 0), 1) << c.name;
         ZmfGenDestroy(gen);
         const std::string text = memory.text();
         if (c.keyword)
@@ -311,6 +311,59 @@ TEST_F(ZmfGenTest, BitmapsGoInTheDepthTheClientTakes)
     }
     ZmfGenSetClient(nullptr, nullptr);
     ImgDestroy(image);
+}
+
+TEST_F(ZmfGenTest, AHatchLineThroughTheStartVertexCrossesItOnce)
+{
+    // A diamond whose start is its left corner: the middle hatch line runs through that corner.
+    ZmfGenOptions options = plainOptions();
+    options.penPlotter = 1;
+    options.hatchKind = 1;
+    options.hatchSpacing = 500;
+    const Shape diamond{{{0, kInch}, {kInch, 0}, {2 * kInch, kInch}, {kInch, 2 * kInch}, {0, kInch}},
+                        {kClosedStart, UdxNodeLine, UdxNodeLine, UdxNodeLine, kClosedEnd}};
+    const std::string text = drawn(options, diamond, &m_red.header, nullptr);
+    EXPECT_NE(text.find("@m 2000 1000\r\n@L 0 1000\r\n@p"), std::string::npos) << text; // the second line, backwards
+    EXPECT_EQ(countRecords(text, "@p"), 4) << text; // the outline and three lines
+}
+
+TEST_F(ZmfGenTest, DamagedCallsAreRefused)
+{
+    MemoryText memory;
+    ZmfGenSetClient(ZmfTextWriterOpen(memory.handle()), nullptr);
+    const ZmfGenOptions options = richOptions();
+    ZmfGenerator* gen = ZmfGenCreate(nullptr, &options);
+    ASSERT_NE(gen, nullptr);
+    const Shape s = square(0, 0, kInch);
+    // Control nodes with no curve end, and a curve end with no control nodes.
+    const Shape dangling{{{0, 0}, {kInch, 0}, {kInch, kInch}, {0, kInch}},
+                         {UdxNodeMove, UdxNodeControl, UdxNodeCurve, UdxNodeControl}};
+    struct Case {
+        const char* name;
+        ZmfGenerator* gen;
+        int count;
+        const POINT* points;
+        const BYTE* types;
+        int result;
+    };
+    const Case cases[] = {
+        {"no generator", nullptr, 5, s.points.data(), s.types.data(), -1},
+        {"negative count", gen, -1, s.points.data(), s.types.data(), -1},
+        {"no points", gen, 5, nullptr, s.types.data(), -1},
+        {"no node types", gen, 5, s.points.data(), nullptr, -1},
+        {"nothing to draw", gen, 0, nullptr, nullptr, 1},
+        {"dangling curve nodes", gen, 4, dangling.points.data(), dangling.types.data(), 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ZmfGenDrawPath(c.gen, c.count, c.points, c.types, &m_red.header, nullptr), c.result) << c.name;
+    const WorldRect rect{0, kInch, kInch, 0};
+    EXPECT_EQ(ZmfGenDrawBitmap(gen, &rect, nullptr, 0), -1);
+    ImgImage* colour = ImgCreate(IMG_TYPE_RGB, 2, 2, 72000, 72000);
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(ZmfGenDrawOneBitBitmap(gen, &rect, colour, 0, nullptr, nullptr), -1); // not a one-bit image
+    ImgDestroy(colour);
+    ZmfGenDestroy(gen);
+    ZmfGenSetClient(nullptr, nullptr);
 }
 
 TEST(ZmfGenDecomposeMatrix, TheMatrixTakenApart)

@@ -232,28 +232,29 @@ TEST_F(ZmfOutTest, FountainAndPatternFillsCarryTheirRecords)
 
 TEST_F(ZmfOutTest, BitmapRowsGoTopFirstInTheirMode)
 {
-    // Two rows of two 24-bit pixels: bottom row blue, red; top row green, white.
+    // Two rows of two 24-bit pixels: row 0 blue, red; row 1 green, white.
     ImgImage* image = ImgCreate(IMG_TYPE_RGB, 2, 2, 72000, 72000);
     ASSERT_NE(image, nullptr);
-    const BYTE bottom[6] = {255, 0, 0, 0, 0, 255}, top[6] = {0, 255, 0, 255, 255, 255};
-    std::memcpy(image->pixels, bottom, 6);
-    std::memcpy(image->pixels + image->rowBytes, top, 6);
+    const BYTE row0[6] = {255, 0, 0, 0, 0, 255}, row1[6] = {0, 255, 0, 255, 255, 255};
+    std::memcpy(image->pixels, row0, 6);
+    std::memcpy(image->pixels + image->rowBytes, row1, 6);
     const WorldRect rect{0, 2 * kTen, 2 * kTen, 0};
     struct Case {
         const char* name;
-        int packing;
+        int rowZeroAtBottom, packing;
         std::string expected;
     };
     const Case cases[] = {
         // Red and blue exchanged, every row padded to four bytes.
-        {"hex rows", 0, "@b24 0 20 20 0 2 2 0\r\n <00ff00ffffff00000000ffff00000000 >\r\n"},
+        {"hex rows", 0, 0, "@b24 0 20 20 0 2 2 0\r\n <0000ffff0000000000ff00ffffff0000 >\r\n"},
+        {"row 0 at the bottom", 1, 0, "@b24 0 20 20 0 2 2 0\r\n <00ff00ffffff00000000ffff00000000 >\r\n"},
         // A literal of two pixels, then the padding as a repeat of two zero bytes.
-        {"run-length rows", 1, "@b24 0 20 20 0 2 2 1\r\n <0100ff00ffffffff00010000ffff0000ff00 >\r\n"},
+        {"run-length rows", 0, 1, "@b24 0 20 20 0 2 2 1\r\n <010000ffff0000ff000100ff00ffffffff00 >\r\n"},
     };
     for (const Case& c : cases) {
         MemoryText memory;
         ZmfOutSetClient(ZmfTextWriterOpen(memory.handle()), nullptr);
-        EXPECT_EQ(ZmfOutBitmap(&m_gen, &rect, image, c.packing, 0), 1) << c.name;
+        EXPECT_EQ(ZmfOutBitmap(&m_gen, &rect, image, c.rowZeroAtBottom, c.packing, 0), 1) << c.name;
         EXPECT_EQ(memory.text(), c.expected) << c.name;
     }
     ImgDestroy(image);
@@ -261,7 +262,7 @@ TEST_F(ZmfOutTest, BitmapRowsGoTopFirstInTheirMode)
     // A depth the client does not take stops the entry with its code.
     ImgImage* grey4 = ImgCreate(IMG_TYPE_PAL16, 2, 2, 72000, 72000);
     ASSERT_NE(grey4, nullptr);
-    EXPECT_EQ(ZmfOutBitmap(&m_gen, &rect, grey4, 0, 0), -1);
+    EXPECT_EQ(ZmfOutBitmap(&m_gen, &rect, grey4, 0, 0, 0), -1);
     EXPECT_EQ(ZmfOutLastCode(), DWORD(kZmfTextBadDepth));
     ImgDestroy(grey4);
 }
