@@ -2,6 +2,7 @@
 #include "printman/printrun.h"
 
 #include "foundation/scaleddc.h"
+#include "printman/duplex.h"
 #include "printman/printfit.h"
 #include "printman/printprofile.h"
 #include "printman/printrequest.h"
@@ -307,8 +308,13 @@ int PrnRunJob(PrintJobBlock* job)
         if (!PrnLayoutBuildForJob(job)) {
             result = 0;
         } else {
-            while (result && PrnLayoutNextSheet(job->Layout, job->Sheet))
-                result = PrnPrintSheet(job);
+            if (job->Layout->TwoSided && !(job->DeviceCaps & PrnCapsDuplex)) {
+                // Both sides on a printer that cannot turn the paper: the user turns it.
+                result = PrnPrintSheetsTwoSided(job);
+            } else {
+                while (result && PrnLayoutNextSheet(job->Layout, job->Sheet))
+                    result = PrnPrintSheet(job);
+            }
         }
     }
     UdxClose(job->Pipeline);

@@ -2,6 +2,7 @@
 #include "printman/psoutput.h"
 
 #include "foundation/scaleddc.h"
+#include "printman/duplex.h"
 #include "printman/printrequest.h"
 #include "printman/reslist.h"
 #include "platform/gdi/print.h"
@@ -185,11 +186,7 @@ void PrnPsCancel(PrintJobBlock* job)
 {
     if (!job || job->Cancelled)
         return;
-    if (PrnJobOutputKind(job) == PrnOutputPsPrinter && job->Output) {
-        PrnPsOutput* ps = PrnPsOf(job);
-        if (ps && ps->State.StringOpen)
-            PrnPsWrite(job, ")\r\n");
-        PrnPsWrite(job, "%%Job cancelled\r\nquit\r\n\r\n");
-    }
+    if (PrnJobOutputKind(job) == PrnOutputPsPrinter && job->Output)
+        PrnWriteCancelTrailer(job, job->PsState.get());
     job->Cancelled = 1;
 }

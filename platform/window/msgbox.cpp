@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <deque>
 #include <map>
 
 namespace platform {
@@ -19,6 +20,7 @@ namespace platform {
 namespace {
 
 struct Answers {
+    std::map<std::string, std::deque<int>> onceByCaption;
     std::map<std::string, int> byCaption;
     bool hasCatchAll = false;
     int catchAll = 0;
@@ -306,8 +308,14 @@ SIZE layout(BoxState& s)
 int registeredAnswer(const std::string& caption, bool* found)
 {
     Answers& a = answers();
-    auto it = a.byCaption.find(caption);
     *found = true;
+    auto once = a.onceByCaption.find(caption);
+    if (once != a.onceByCaption.end() && !once->second.empty()) {
+        const int answer = once->second.front();
+        once->second.pop_front();
+        return answer;
+    }
+    auto it = a.byCaption.find(caption);
     if (it != a.byCaption.end())
         return it->second;
     if (a.hasCatchAll)
@@ -327,6 +335,12 @@ void WinTestAnswerMessageBox(LPCSTR caption, int answer)
         a.hasCatchAll = true;
         a.catchAll = answer;
     }
+}
+
+void WinTestAnswerMessageBoxOnce(LPCSTR caption, int answer)
+{
+    if (caption)
+        answers().onceByCaption[caption].push_back(answer);
 }
 
 void WinTestAnswerDialog(UINT templateId, INT_PTR answer)

@@ -13,6 +13,9 @@ namespace platform {
 // once, without a window. Later registrations for the same caption replace earlier ones; an
 // exact caption wins over the catch-all.
 void WinTestAnswerMessageBox(LPCSTR caption, int answer);
+// The next message box with that caption returns `answer` at once; answers queued for a caption
+// are used in order, each once, before any standing answer.
+void WinTestAnswerMessageBoxOnce(LPCSTR caption, int answer);
 // A modal dialog made from template `templateId` ends at once with `answer`.
 void WinTestAnswerDialog(UINT templateId, INT_PTR answer);
 // For the dialog manager: TRUE with the answer when one is registered for the template.
