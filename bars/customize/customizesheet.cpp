@@ -4,6 +4,10 @@
 #include "bars/customize/keypage.h"
 #include "bars/customize/menupage.h"
 #include "bars/customize/toolpage.h"
+#include "bars/palette/celpalette.h"
+#include "bars/palette/palprop.h"
+#include "bars/toolbar/barconfig.h"
+#include "bars/toolbar/barmodule.h"
 #include "foundation/res.h"
 
 #include <memory>
@@ -32,6 +36,14 @@ CustomizeSheetState& sheetState()
     static CustomizeSheetState state;
     return state;
 }
+
+// The palette bar registered for the frame, or null.
+WCelPalette* framePalette(CFrameWnd* frame)
+{
+    const auto& palettes = BarModule().framePalette;
+    auto found = palettes.find(frame);
+    return found != palettes.end() ? dynamic_cast<WCelPalette*>(CWnd::FromHandlePermanent(found->second)) : nullptr;
+}
 }
 
 WCustomizeSheet* BarOpenCustomizeSheet() { return sheetState().openSheet; }
@@ -41,17 +53,19 @@ void BarRunCustomizeSheet(CFrameWnd* frame, WCommandRegistry* registry, WKeyboar
 {
     if (sheetState().openSheet != nullptr)
         return;
-    // FIXME: the palette page (after the tool-bar page) is not built yet.
     WKeyPage keyPage(menus, keyboard, registry);
     WMenuPage menuPage(menus, keyboard, registry, kDefaultMenu);
     WToolPage toolPage(registry);
+    WPalProp paletteProperties(framePalette(frame));
     const CString caption = ResLoadString(WCustomizeSheet::IDS_CAPTION);
     auto sheet = std::make_unique<WCustomizeSheet>(caption, frame, 0);
     sheetState().openSheet = sheet.get();
     sheet->AddPage(&keyPage);
     sheet->AddPage(&menuPage);
     sheet->AddPage(&toolPage);
-    sheet->DoModal();
+    sheet->AddPage(&paletteProperties);
+    if (sheet->DoModal() == IDOK)
+        BarUserSavedLayout();
     sheetState().openSheet = nullptr;
     sheet.reset();
 }

@@ -20,8 +20,9 @@ public:
 };
 
 // Runs the customisation sheet for the frame with the registry's commands, the keyboard
-// manager's shortcuts and the program's menus; a request while a sheet is open is ignored.
-// The open sheet is reachable through BarOpenCustomizeSheet.
+// manager's shortcuts, the program's menus and the palette bar registered for the frame; a
+// request while a sheet is open is ignored. The open sheet is reachable through
+// BarOpenCustomizeSheet.
 void BarRunCustomizeSheet(CFrameWnd* frame, WCommandRegistry* registry, WKeyboardManager* keyboard,
                           const MenuConfigMenus& menus);
 // The sheet while it runs, else null.

@@ -75,9 +75,7 @@ HTREEITEM WCustomizeTreeCtrl::InsertRelative(int mode, LPCSTR text, HTREEITEM pa
     HTREEITEM item;
     HTREEITEM neighbour;
     const BOOL hasChildren = reference != nullptr && ItemHasChildren(reference);
-    const BOOL expanded = hasChildren && GetNextVisibleItem(reference) == GetChildItem(reference) &&
-                          (GetItemState(reference, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
-    if (hasChildren && (expanded || ((mode & 2) == 0 && parent == nullptr))) {
+    if (hasChildren && (IsExpanded(reference) || ((mode & 2) == 0 && parent == nullptr))) {
         item = InsertItemAt(text, reference, TVI_FIRST, children, image, selectedImage, data);
         neighbour = item != nullptr ? GetNextSiblingItem(item) : nullptr;
     } else {
@@ -85,7 +83,7 @@ HTREEITEM WCustomizeTreeCtrl::InsertRelative(int mode, LPCSTR text, HTREEITEM pa
                             selectedImage, data);
         neighbour = reference;
     }
-    if (item != nullptr && neighbour != nullptr && GetLabel(neighbour) == ResLoadString(IDS_PLACEHOLDER))
+    if (item != nullptr && neighbour != nullptr && IsPlaceholder(neighbour))
         DeleteItem(neighbour);
     return item;
 }
@@ -134,8 +132,40 @@ BOOL WCustomizeTreeCtrl::IsAncestorOf(HTREEITEM ancestor, HTREEITEM item) const
     return FALSE;
 }
 
+BOOL WCustomizeTreeCtrl::IsExpanded(HTREEITEM item) const
+{
+    return item != nullptr && ItemHasChildren(item) && GetNextVisibleItem(item) == GetChildItem(item) &&
+           (GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
+}
+
+BOOL WCustomizeTreeCtrl::IsPlaceholder(HTREEITEM item) const
+{
+    return item != nullptr && GetLabel(item) == ResLoadString(IDS_PLACEHOLDER);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Context menu and help
+
+HTREEITEM WCustomizeTreeCtrl::hitAt(CPoint screen) const
+{
+    CPoint client = screen;
+    ScreenToClient(&client);
+    UINT flags = 0;
+    HTREEITEM hit = HitTest(client, &flags);
+    return (flags & (TVHT_ABOVE | TVHT_BELOW | TVHT_NOWHERE)) != 0 ? nullptr : hit;
+}
+
+HTREEITEM WCustomizeTreeCtrl::ContextEntry(CPoint point) const
+{
+    if ((point.x & 0xFFFF) == 0xFFFF || (point.y & 0xFFFF) == 0xFFFF)
+        return GetSelectedItem();
+    return hitAt(point);
+}
+
+CMenu* WCustomizeTreeCtrl::LoadContextPopup(CMenu& menu)
+{
+    return menu.LoadMenu(IDR_CONTEXT_MENU) ? menu.GetSubMenu(0) : nullptr;
+}
 
 HTREEITEM WCustomizeTreeCtrl::TrackContextMenu(CMenu* popup, CPoint point)
 {
@@ -161,12 +191,8 @@ HTREEITEM WCustomizeTreeCtrl::TrackContextMenu(CMenu* popup, CPoint point)
             }
         }
     } else {
-        CPoint client = point;
-        ScreenToClient(&client);
-        UINT flags = 0;
-        hit = HitTest(client, &flags);
-        if (hit == nullptr || (flags & (TVHT_ABOVE | TVHT_BELOW | TVHT_NOWHERE)) != 0) {
-            hit = nullptr;
+        hit = hitAt(point);
+        if (hit == nullptr) {
             while (popup->GetMenuItemCount() > 1)
                 popup->DeleteMenu(0, MF_BYPOSITION);
         } else if (hit != GetSelectedItem()) {
@@ -181,9 +207,7 @@ HTREEITEM WCustomizeTreeCtrl::TrackContextMenu(CMenu* popup, CPoint point)
 void WCustomizeTreeCtrl::OnContextMenu(CWnd*, CPoint point)
 {
     CMenu menu;
-    if (!menu.LoadMenu(IDR_CONTEXT_MENU))
-        return;
-    CMenu* popup = menu.GetSubMenu(0);
+    CMenu* popup = LoadContextPopup(menu);
     if (popup == nullptr)
         return;
     popup->DeleteMenu(ID_CUT, MF_BYCOMMAND);

@@ -24,8 +24,12 @@ enum : int {
     TREEIMG_LINE = 2,
     TREEIMG_MENU = 7,
     TREEIMG_MENU_OPEN = 8,
+    TREEIMG_MENU_CUT = 9,
+    TREEIMG_MENU_OPEN_CUT = 10,
     TREEIMG_COMMAND = 11,
+    TREEIMG_COMMAND_CUT = 12,
     TREEIMG_LIST_COMMAND = 13,
+    TREEIMG_LIST_COMMAND_CUT = 14,
 };
 
 class WCustomizeTreeCtrl : public CTreeCtrl {
@@ -62,11 +66,21 @@ public:
     HTREEITEM MoveItem(HTREEITEM item, HTREEITEM insertAfter, HTREEITEM parent);
     HTREEITEM CopySubtree(HTREEITEM item, HTREEITEM parent, HTREEITEM insertAfter);
     BOOL IsAncestorOf(HTREEITEM ancestor, HTREEITEM item) const;
+    // Whether the item has children and shows them.
+    BOOL IsExpanded(HTREEITEM item) const;
+    // Whether the item is the placeholder that stands in an empty menu.
+    BOOL IsPlaceholder(HTREEITEM item) const;
+    // The entry a context menu at the point is about: the one under the mouse, or the selected
+    // one when the menu was asked for from the keyboard (0xFFFF coordinates); null over no entry.
+    HTREEITEM ContextEntry(CPoint point) const;
     // Shows the popup at the point (0xFFFF coordinates: asked for from the keyboard) and
     // returns the item under the mouse, or null.
     HTREEITEM TrackContextMenu(CMenu* popup, CPoint point);
 
 protected:
+    // The first popup of the trees' context menu (Cut, Copy, Paste, a separator, What's this),
+    // loaded into `menu`; null when the resource is missing.
+    static CMenu* LoadContextPopup(CMenu& menu);
     // Creates the image list once and attaches it.
     void EnsureImages();
     void OnContextMenu(CWnd* pWnd, CPoint point);
@@ -76,6 +90,10 @@ protected:
 
     CImageList m_images;
     BOOL m_imagesCreated = FALSE;
+
+private:
+    // The item under a screen point, null when the point lies beside, above or below the items.
+    HTREEITEM hitAt(CPoint screen) const;
 };
 
 class WCommandTreeCtrl : public WCustomizeTreeCtrl {

@@ -26,6 +26,12 @@ constexpr UINT kLastVerb = 57887;
 constexpr UINT kFirstWindow = 65280;
 // The buttons a maximised child window puts on the menu bar.
 constexpr UINT kFrameButtons[] = {61472, 61536, 61728};
+// The characters that Ctrl+C, Ctrl+V and Ctrl+X type.
+constexpr UINT kCtrlC = 0x03;
+constexpr UINT kCtrlV = 0x16;
+constexpr UINT kCtrlX = 0x18;
+
+bool IsCtrlHeld() { return (::GetKeyState(VK_CONTROL) & 0x8000) != 0; }
 
 UINT DefaultMenuResource()
 {
@@ -59,8 +65,75 @@ BOOL WMenuCommand::IncludeEntry(CString& menuText, CString& entryText, UINT)
     return TRUE;
 }
 
+BEGIN_MESSAGE_MAP(WMenuCommand, WCommandTreeCtrl)
+    ON_WM_CONTEXTMENU()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_COMMAND(ID_COPY, OnCopy)
+END_MESSAGE_MAP()
+
+void WMenuCommand::OnContextMenu(CWnd*, CPoint point)
+{
+    CMenu menu;
+    CMenu* popup = LoadContextPopup(menu);
+    if (popup == nullptr)
+        return;
+    popup->DeleteMenu(ID_CUT, MF_BYCOMMAND);
+    popup->DeleteMenu(ID_PASTE, MF_BYCOMMAND);
+    HTREEITEM entry = ContextEntry(point);
+    if (entry != nullptr && GetParentItem(entry) == nullptr) {
+        // A menu or category node is not a command to copy.
+        popup->DeleteMenu(ID_COPY, MF_BYCOMMAND);
+        popup->DeleteMenu(0, MF_BYPOSITION);
+    }
+    m_contextItem = TrackContextMenu(popup, point);
+}
+
+void WMenuCommand::OnLButtonDblClk(UINT nFlags, CPoint point)
+{
+    HTREEITEM selected = GetSelectedItem();
+    if (m_page != nullptr && selected != nullptr && GetParentItem(selected) != nullptr)
+        m_page->OnAdd();
+    WCommandTreeCtrl::OnLButtonDblClk(nFlags, point);
+}
+
+void WMenuCommand::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar == 'C' && IsCtrlHeld()) {
+        m_contextItem = nullptr;
+        OnCopy();
+        return;
+    }
+    WCommandTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void WMenuCommand::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar != kCtrlC)
+        WCommandTreeCtrl::OnChar(nChar, nRepCnt, nFlags);
+}
+
+void WMenuCommand::OnCopy()
+{
+    HTREEITEM item = m_contextItem != nullptr ? m_contextItem : GetSelectedItem();
+    m_contextItem = nullptr;
+    if (m_page != nullptr && item != nullptr && GetParentItem(item) != nullptr)
+        m_page->CopyEntry(this, item);
+}
+
 // ---------------------------------------------------------------------------------------------
 // WMenuTreeCtrl
+
+BEGIN_MESSAGE_MAP(WMenuTreeCtrl, WCustomizeTreeCtrl)
+    ON_WM_CONTEXTMENU()
+    ON_WM_KEYDOWN()
+    ON_WM_CHAR()
+    ON_WM_DESTROY()
+    ON_COMMAND(ID_CUT, OnCut)
+    ON_COMMAND(ID_COPY, OnCopy)
+    ON_COMMAND(ID_PASTE, OnPaste)
+END_MESSAGE_MAP()
 
 BOOL WMenuTreeCtrl::IsListCommand(UINT id) { return id == kFirstRecentFile || id == kFirstVerb; }
 
@@ -103,6 +176,108 @@ HTREEITEM WMenuTreeCtrl::InsertItemCopy(const TVITEM& item, HTREEITEM parent, HT
     if (m_moving)
         m_records.erase(source);
     return WCustomizeTreeCtrl::InsertItemCopy(item, parent, insertAfter, NewRecord(record.command, record.text));
+}
+
+void WMenuTreeCtrl::ShowCut(HTREEITEM item, BOOL cut)
+{
+    const MenuItemRecord* record = RecordOf(item);
+    if (record != nullptr && record->command > 0 && IsListCommand(static_cast<UINT>(record->command))) {
+        const int image = cut ? TREEIMG_LIST_COMMAND_CUT : TREEIMG_LIST_COMMAND;
+        SetItemImages(item, image, image);
+    } else if (ItemHasChildren(item)) {
+        SetItemImages(item, cut ? TREEIMG_MENU_CUT : TREEIMG_MENU, cut ? TREEIMG_MENU_OPEN_CUT : TREEIMG_MENU_OPEN);
+    } else if (record != nullptr) {
+        const int image = cut ? TREEIMG_COMMAND_CUT : TREEIMG_COMMAND;
+        SetItemImages(item, image, image);
+    } else {
+        SetItemImages(item, TREEIMG_LINE, TREEIMG_LINE);
+    }
+}
+
+void WMenuTreeCtrl::OnContextMenu(CWnd*, CPoint point)
+{
+    CMenu menu;
+    CMenu* popup = LoadContextPopup(menu);
+    if (popup == nullptr || m_page == nullptr)
+        return;
+    HTREEITEM entry = ContextEntry(point);
+    const BOOL noPaste = !m_page->CanPasteAt(entry);
+    if (noPaste)
+        popup->DeleteMenu(ID_PASTE, MF_BYCOMMAND);
+    if (IsPlaceholder(entry)) {
+        popup->DeleteMenu(ID_CUT, MF_BYCOMMAND);
+        popup->DeleteMenu(ID_COPY, MF_BYCOMMAND);
+        if (noPaste)
+            popup->DeleteMenu(0, MF_BYPOSITION);
+    }
+    if (HTREEITEM shown = entry != nullptr ? entry : GetSelectedItem())
+        EnsureVisible(shown);
+    m_contextItem = TrackContextMenu(popup, point);
+}
+
+void WMenuTreeCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    HTREEITEM selected = GetSelectedItem();
+    if (m_page != nullptr && (nChar == VK_DELETE || IsCtrlHeld())) {
+        m_contextItem = nullptr;
+        switch (nChar) {
+        case VK_DELETE:
+            if (selected != nullptr && !IsPlaceholder(selected))
+                m_page->OnRemove();
+            return;
+        case 'X':
+            if (selected != nullptr && !IsPlaceholder(selected) && !m_page->IsCutPending())
+                m_page->CutEntry(selected);
+            return;
+        case 'C':
+            if (selected != nullptr && !IsPlaceholder(selected))
+                m_page->CopyEntry(this, selected);
+            return;
+        case 'V':
+            if (m_page->CanPasteAt(selected))
+                m_page->PasteAt(selected);
+            return;
+        default: break;
+        }
+    }
+    WCustomizeTreeCtrl::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void WMenuTreeCtrl::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
+{
+    if (nChar != kCtrlC && nChar != kCtrlV && nChar != kCtrlX)
+        WCustomizeTreeCtrl::OnChar(nChar, nRepCnt, nFlags);
+}
+
+void WMenuTreeCtrl::OnDestroy()
+{
+    FreeAllRecords();
+    WCustomizeTreeCtrl::OnDestroy();
+}
+
+// The context menu's commands act on the entry under the mouse, or on the selected one.
+void WMenuTreeCtrl::OnCut()
+{
+    HTREEITEM item = m_contextItem != nullptr ? m_contextItem : GetSelectedItem();
+    m_contextItem = nullptr;
+    if (m_page != nullptr && item != nullptr && !IsPlaceholder(item))
+        m_page->CutEntry(item);
+}
+
+void WMenuTreeCtrl::OnCopy()
+{
+    HTREEITEM item = m_contextItem != nullptr ? m_contextItem : GetSelectedItem();
+    m_contextItem = nullptr;
+    if (m_page != nullptr && item != nullptr && !IsPlaceholder(item))
+        m_page->CopyEntry(this, item);
+}
+
+void WMenuTreeCtrl::OnPaste()
+{
+    HTREEITEM target = m_contextItem != nullptr ? m_contextItem : GetSelectedItem();
+    if (m_page != nullptr && m_page->CanPasteAt(target))
+        m_page->PasteAt(target);
+    m_contextItem = nullptr;
 }
 
 void WMenuTreeCtrl::BuildFromMenu(HMENU menu, HTREEITEM parent, BOOL skipFrameButtons)
@@ -169,6 +344,8 @@ WMenuPage::WMenuPage(const MenuConfigMenus& menus, WKeyboardManager* keyboard, W
     : WProdPage(IDD, 0, nullptr, 0, 0), m_menus(menus), m_pKeyboard(keyboard), m_pRegistry(registry),
       m_defaultMenuId(defaultMenuId)
 {
+    m_commands.m_page = this;
+    m_menu.m_page = this;
 }
 
 void WMenuPage::DoDataExchange(CDataExchange* pDX)
@@ -265,14 +442,15 @@ void WMenuPage::OnRemove()
     }
     HTREEITEM parent = m_menu.GetParentItem(item);
     HTREEITEM select = m_menu.GetNextSiblingItem(item) == nullptr ? m_menu.GetPrevSiblingItem(item) : nullptr;
+    ForgetClipboardIn(item);
+    m_menu.m_contextItem = nullptr;
     m_menu.FreeRecords(item);
     m_menu.DeleteItem(item);
     if (select != nullptr)
         m_menu.SelectItem(select);
     if (!CanRemove(nullptr))
         EnableItem(IDC_REMOVE, FALSE);
-    if (parent != nullptr && m_menu.GetChildItem(parent) == nullptr)
-        m_menu.InsertItemAt(ResLoadString(kIdsMenuPlaceholder), parent, TVI_FIRST, 0, TREEIMG_LINE, TREEIMG_LINE, 0);
+    PlaceholderIfEmpty(parent);
     m_modified = TRUE;
 }
 
@@ -287,6 +465,7 @@ void WMenuPage::OnMoveDown()
         EnableItem(IDC_DOWN, FALSE);
         return;
     }
+    ForgetClipboardIn(item);
     m_menu.m_moving = TRUE;
     HTREEITEM moved = m_menu.MoveItem(item, next, m_menu.GetParentItem(item));
     m_menu.m_moving = FALSE;
@@ -306,6 +485,7 @@ void WMenuPage::OnMoveUp()
         return;
     }
     HTREEITEM before = m_menu.GetPrevSiblingItem(previous);
+    ForgetClipboardIn(item);
     m_menu.m_moving = TRUE;
     HTREEITEM moved = m_menu.MoveItem(item, before != nullptr ? before : TVI_FIRST, m_menu.GetParentItem(item));
     m_menu.m_moving = FALSE;
@@ -360,6 +540,9 @@ void WMenuPage::OnResetMenu()
     m_menu.SetRedraw(FALSE);
     CMenu menu;
     const BOOL loaded = menu.LoadMenu(m_defaultMenuId);
+    if (m_clipTree == &m_menu)
+        EmptyClipboard();
+    m_menu.m_contextItem = nullptr;
     m_menu.DeleteAllItems();
     m_menu.FreeAllRecords();
     m_menu.BuildFromMenu(loaded ? menu.GetSafeHmenu() : nullptr, TVI_ROOT, FALSE);
@@ -410,7 +593,7 @@ void WMenuPage::OnMenuSelChanged(NMHDR*, LRESULT* pResult)
     EnableItem(IDC_SEPARATOR, m_menu.GetParentItem(item) != nullptr);
     EnableItem(IDC_DOWN, m_menu.GetNextSiblingItem(item) != nullptr);
     EnableItem(IDC_UP, m_menu.GetPrevSiblingItem(item) != nullptr);
-    EnableItem(IDC_REMOVE, m_menu.GetLabel(item) != ResLoadString(kIdsMenuPlaceholder) && CanRemove(item));
+    EnableItem(IDC_REMOVE, !m_menu.IsPlaceholder(item) && CanRemove(item));
 }
 
 void WMenuPage::OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
@@ -424,7 +607,7 @@ void WMenuPage::OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
     }
     const CString label = m_menu.GetLabel(item);
     const MenuItemRecord* record = m_menu.RecordOf(item);
-    const BOOL refused = label == ResLoadString(kIdsMenuPlaceholder) || label == ResLoadString(kIdsMenuSeparator) ||
+    const BOOL refused = m_menu.IsPlaceholder(item) || label == ResLoadString(kIdsMenuSeparator) ||
                          (record != nullptr && record->command > 0 &&
                           WMenuTreeCtrl::IsListCommand(static_cast<UINT>(record->command)));
     *pResult = refused;
@@ -481,6 +664,140 @@ void WMenuPage::CollectItems(HTREEITEM first, std::vector<MenuConfigItem>& items
             CollectItems(child, out.children);
         items.push_back(std::move(out));
     }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The clipboard
+
+void WMenuPage::PlaceholderIfEmpty(HTREEITEM parent)
+{
+    if (parent != nullptr && m_menu.GetChildItem(parent) == nullptr)
+        m_menu.InsertItemAt(ResLoadString(kIdsMenuPlaceholder), parent, TVI_FIRST, 0, TREEIMG_LINE, TREEIMG_LINE, 0);
+}
+
+void WMenuPage::EndPendingCut()
+{
+    if (m_clipCut && m_clipItem != nullptr)
+        m_menu.ShowCut(m_clipItem, FALSE);
+    m_clipCut = FALSE;
+}
+
+void WMenuPage::EmptyClipboard()
+{
+    m_clipItem = nullptr;
+    m_clipTree = nullptr;
+    m_clipCut = FALSE;
+}
+
+void WMenuPage::ForgetClipboardIn(HTREEITEM item)
+{
+    // Moving copies the entries and deletes the originals, so the clipboard's handle would
+    // name an entry that is gone.
+    if (m_clipTree != &m_menu || m_clipItem == nullptr)
+        return;
+    if (m_clipItem == item || m_menu.IsAncestorOf(item, m_clipItem)) {
+        EndPendingCut();
+        EmptyClipboard();
+    }
+}
+
+void WMenuPage::CopyEntry(WCustomizeTreeCtrl* tree, HTREEITEM item)
+{
+    EndPendingCut();
+    m_clipItem = item;
+    m_clipTree = tree;
+}
+
+void WMenuPage::CutEntry(HTREEITEM item)
+{
+    EndPendingCut();
+    m_menu.ShowCut(item, TRUE);
+    m_clipItem = item;
+    m_clipTree = &m_menu;
+    m_clipCut = TRUE;
+}
+
+BOOL WMenuPage::CanPasteAt(HTREEITEM target) const
+{
+    if (m_clipItem == nullptr || target == nullptr)
+        return FALSE;
+    return m_clipTree != &m_menu || !m_menu.IsAncestorOf(m_clipItem, target);
+}
+
+HTREEITEM WMenuPage::PasteMenu(HTREEITEM target)
+{
+    HTREEITEM clip = m_clipItem;
+    const BOOL asFirstChild = target != clip && m_menu.IsExpanded(target);
+    HTREEITEM parent = asFirstChild ? target : m_menu.GetParentItem(target);
+    if (parent == nullptr)
+        parent = TVI_ROOT;
+    HTREEITEM after = asFirstChild ? TVI_FIRST : target;
+    HTREEITEM made;
+    if (m_clipCut) {
+        m_menu.ShowCut(clip, FALSE);
+        HTREEITEM former = m_menu.GetParentItem(clip);
+        m_menu.m_moving = TRUE;
+        made = m_menu.MoveItem(clip, after, parent);
+        m_menu.m_moving = FALSE;
+        PlaceholderIfEmpty(former);
+    } else {
+        made = m_menu.CopySubtree(clip, parent, after);
+    }
+    if (made != nullptr) {
+        HTREEITEM beside = asFirstChild ? m_menu.GetNextSiblingItem(made) : m_menu.GetPrevSiblingItem(made);
+        if (m_menu.IsPlaceholder(beside))
+            m_menu.DeleteItem(beside);
+    }
+    return made;
+}
+
+void WMenuPage::PasteAt(HTREEITEM target)
+{
+    if (!CanPasteAt(target))
+        return;
+    HTREEITEM clip = m_clipItem;
+    const BOOL fromMenu = m_clipTree == &m_menu;
+    if (target == clip && m_clipCut) {
+        m_menu.ShowCut(clip, FALSE);
+        EmptyClipboard();
+        return;
+    }
+    const CString text = m_clipTree->GetLabel(clip);
+    HTREEITEM made;
+    if (fromMenu && m_menu.ItemHasChildren(clip)) {
+        made = PasteMenu(target);
+    } else {
+        int command = 0;
+        DWORD_PTR data = 0;
+        if (!fromMenu) {
+            const DWORD_PTR source = m_commands.GetItemData(clip);
+            command = source == WCommandTreeCtrl::kCategoryItem ? -1 : static_cast<int>(source);
+            data = m_menu.NewRecord(command, std::string(text));
+        } else if (const MenuItemRecord* record = m_menu.RecordOf(clip)) {
+            command = record->command;
+            data = m_menu.NewRecord(record->command, record->text);
+        }
+        // Paste keeps the text: no brackets around a run-time list command.
+        int image = TREEIMG_COMMAND;
+        if (command > 0 && WMenuTreeCtrl::IsListCommand(static_cast<UINT>(command)))
+            image = TREEIMG_LIST_COMMAND;
+        else if (text == ResLoadString(kIdsMenuSeparator))
+            image = TREEIMG_LINE;
+        made = m_menu.InsertRelative(1, text, m_menu.GetParentItem(target), target, image, image, 0, data);
+        if (made != nullptr && m_clipCut) {
+            HTREEITEM former = m_menu.GetParentItem(clip);
+            m_menu.FreeRecords(clip);
+            m_menu.DeleteItem(clip);
+            PlaceholderIfEmpty(former);
+        }
+    }
+    m_menu.m_contextItem = nullptr;
+    if (made == nullptr)
+        return;
+    m_menu.SelectItem(made);
+    m_modified = TRUE;
+    if (m_clipCut)
+        EmptyClipboard();
 }
 
 void WMenuPage::OnOK()

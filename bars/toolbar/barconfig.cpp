@@ -134,6 +134,7 @@ std::unique_ptr<BarCfgFile> BarCfgOpenArchive(BOOL load)
         }
         if (kind != 0) {
             BarCfgReport(path, TRUE, kind);
+            BarModule().keepRefusedFile = true;
             return nullptr;
         }
         return file;
@@ -320,6 +321,7 @@ BOOL BarLoadBars(CFrameWnd* frame, CWnd* owner)
 {
     if (frame == nullptr)
         return FALSE;
+    BarModule().keepRefusedFile = false;
     std::unique_ptr<BarCfgFile> file = BarCfgOpenArchive(TRUE);
     BarSetList(frame, owner != nullptr ? owner->m_hWnd : frame->m_hWnd);
     BOOL made = TRUE;
@@ -330,6 +332,7 @@ BOOL BarLoadBars(CFrameWnd* frame, CWnd* owner)
             // A cut-off or damaged body would leave a partial set of bars that the next save
             // makes permanent: the file is refused as a whole and the built-in bars are used.
             BarCfgReport(file->m_path, TRUE, kBarCfgDamaged);
+            BarModule().keepRefusedFile = true;
             dropBars(frame);
             file.reset();
             made = loadDefaults(frame);
@@ -361,8 +364,12 @@ void WOrvexToolBar::OverrideVisibility(const int* visibleIds, const int* hiddenI
     }
 }
 
+void BarUserSavedLayout() { BarModule().keepRefusedFile = false; }
+
 BOOL BarSaveBars(const int* visibleIds, const int* hiddenIds, CFrameWnd* frame)
 {
+    if (BarModule().keepRefusedFile)
+        return FALSE;
     if (frame == nullptr)
         frame = BarGetMainFrame();
     std::unique_ptr<BarCfgFile> file = BarCfgOpenArchive(FALSE);

@@ -59,5 +59,10 @@ void BarCfgReport(const std::string& path, BOOL loading, int kind);
 // the file or the definitions, and places them. 0 when a bar window could not be made.
 BOOL BarLoadBars(CFrameWnd* frame, CWnd* owner);
 // Writes every bar of the frame's list (null: the main frame); the bars of the first
-// zero-terminated list are stored as visible and those of the second as hidden. 1 when written.
+// zero-terminated list are stored as visible and those of the second as hidden. 1 when written;
+// 0 when the file could not be opened, and when the start refused the file and the user has not
+// saved a layout since (BarUserSavedLayout): a damaged file is not replaced behind the user's back.
 BOOL BarSaveBars(const int* visibleIds, const int* hiddenIds, CFrameWnd* frame);
+// The user confirmed a layout of their own (the customisation sheet's OK): the next save writes
+// the bar file even when the start refused it.
+void BarUserSavedLayout();

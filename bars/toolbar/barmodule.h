@@ -135,6 +135,9 @@ struct BarModuleState {
     int uniformCells = 1;
     int statusHelp = 1;
     int arranging = 0;
+    // The bar file was refused at the start (damaged, or of another version): saving leaves it
+    // for the user to mend or replace until the user saves a layout of their own.
+    bool keepRefusedFile = false;
     // The tool-tip state shared by all bars: the command and bar last hit (-1: none), the screen
     // point of the last filtered message.
     struct {

@@ -1,7 +1,9 @@
 // The customisation sheet in the running program: a button dragged from the tool-bar page onto
 // the standard bar, Ctrl+Shift+K assigned to File Close on the keyboard page (saved to the
-// user's own shortcut file) and a menu entry renamed on the
-// menu page are all there after an exit and a second start; the resets bring the defaults back.
+// user's own shortcut file) and a menu entry renamed on the menu page are all there after an
+// exit and a second start, where pressing the keys closes the presentation; the resets bring the
+// defaults back. Damaged bar, menu and shortcut files give the defaults with a message at every
+// start and stay as they were.
 #include "apptestsupport.h"
 
 #include "bars/customize/customizesheet.h"
@@ -15,12 +17,16 @@
 #include "bars/toolbar/toolbaritem.h"
 #include "platform/window/display.h"
 #include "platform/window/menu.h"
+#include "platform/window/testhooks.h"
 #include "platform/window/window.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,6 +99,18 @@ protected:
                 return true;
         }
         return false;
+    }
+    // The keys pressed down in order and released in reverse, through the program's own message
+    // loop (its key translator and accelerator tables).
+    void PressInTheProgram(std::initializer_list<int> keys)
+    {
+        for (int vk : keys)
+            platform::WinInjectKey(vk, true);
+        for (auto vk = std::rbegin(keys); vk != std::rend(keys); ++vk)
+            platform::WinInjectKey(*vk, false);
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
+            m_app->PumpMessage();
     }
     bool HasCloseShortcut() const
     {
@@ -173,9 +191,9 @@ TEST_F(CustomizeSheetAppTest, ButtonShortcutAndMenuTextComeBackAfterARestartAndR
     Command(kFileNew);
     ASSERT_NE(MainFrame()->GetActiveChildView(), nullptr);
     EXPECT_TRUE(MenuHolds(::GetMenu(MainFrame()->m_hWnd), kRenamed)) << "the renamed entry";
-    // FIXME: an injected Ctrl+Shift+K does not reach the accelerator table yet; the table holds
-    // the shortcut.
     EXPECT_TRUE(HasCloseShortcut()) << "the accelerator table holds Ctrl+Shift+K for File Close";
+    PressInTheProgram({VK_CONTROL, VK_SHIFT, 'K'});
+    EXPECT_EQ(MainFrame()->GetActiveChildView(), nullptr) << "Ctrl+Shift+K closed the presentation";
 
     // The resets: the default shortcuts and menu on the pages, the standard bar's own Reset.
     Command(kFileNew);
@@ -204,6 +222,65 @@ TEST_F(CustomizeSheetAppTest, ButtonShortcutAndMenuTextComeBackAfterARestartAndR
     EXPECT_FALSE(HasCloseShortcut());
     EXPECT_EQ(Ids(BarFindById(kStandard, MainFrame())), standardIds);
     EXPECT_EQ(Exit(), 0);
+}
+
+// Each damaged file, written before a start: the start reports it and works with the
+// defaults, and the file is not touched by the start nor by the exit.
+TEST_F(CustomizeSheetAppTest, DamagedBarMenuAndShortcutFilesGiveTheDefaultsWithAMessageAtEveryStart)
+{
+    // The defaults of a first start, and a shortcut file and a bar file as the program writes them.
+    ASSERT_TRUE(Start());
+    const std::vector<int> standardIds = Ids(BarFindById(kStandard, MainFrame()));
+    const size_t shortcuts = m_app->GetKeyboardManager()->GetKeyList().size();
+    EXPECT_EQ(Exit(), 0);
+    const auto readBytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string acl = readBytes(HostPath("user/vstdef.acl"));
+    const std::string bars = readBytes(HostPath("user/vstbars.cfg"));
+    ASSERT_GT(acl.size(), 2u + 108u);
+    ASSERT_GT(bars.size(), 60u);
+    std::string otherProgram = acl;
+    otherProgram[2] = 'X'; // the title, after the record count
+
+    struct Case {
+        const char* name;
+        const char* file;
+        std::string bytes;
+        const char* message;
+    };
+    const std::string damagedCfg = "The file is not a configuration file of this program, or it is damaged.";
+    const Case cases[] = {
+        {"bar file of another program", "vstbars.cfg", "\x0f" "Another program\x04" "6.00", "vstbars.cfg"},
+        {"bar file cut in its bars", "vstbars.cfg", bars.substr(0, bars.size() - 7), "vstbars.cfg"},
+        {"menu file of another program", "vstmenu.cfg", "\x0f" "Another program\x04" "6.00\x17Menu Configuration File",
+         "vstmenu.cfg"},
+        {"shortcut file of another program", "vstdef.acl", otherProgram, "vstdef.acl holds the shortcuts of another program."},
+        {"shortcut file cut in a record", "vstdef.acl", acl.substr(0, acl.size() - 50), "vstdef.acl is not a shortcut file."},
+    };
+    for (const Case& c : cases) {
+        // Only the damaged file differs from a first start.
+        for (const char* name : {"vstbars.cfg", "vstmenu.cfg", "vstdef.acl"})
+            std::filesystem::remove(HostPath((std::string("user/") + name).c_str()));
+        const std::string path = HostPath((std::string("user/") + c.file).c_str());
+        std::ofstream(path, std::ios::binary) << c.bytes;
+        for (int start = 1; start <= 2; ++start) {
+            platform::WinTestClearAnswers();
+            platform::WinTestAnswerMessageBox(nullptr, IDOK);
+            ASSERT_TRUE(Start()) << c.name;
+            EXPECT_TRUE(SawMessageBox(c.message)) << c.name << ", start " << start;
+            if (std::string(c.file) != "vstdef.acl") {
+                EXPECT_TRUE(SawMessageBox(damagedCfg.c_str())) << c.name << ", start " << start;
+            }
+            EXPECT_EQ(Ids(BarFindById(kStandard, MainFrame())), standardIds) << c.name;
+            EXPECT_EQ(m_app->GetKeyboardManager()->GetKeyList().size(), shortcuts) << c.name;
+            Command(kFileNew);
+            EXPECT_TRUE(MenuHolds(::GetMenu(MainFrame()->m_hWnd), "Page Set&up...")) << c.name;
+            EXPECT_EQ(Exit(), 0) << c.name;
+            EXPECT_EQ(readBytes(path), c.bytes) << c.name << ": the damaged file is left as it was";
+        }
+    }
 }
 
 } // namespace

@@ -133,6 +133,30 @@ TEST_F(BarConfigTest, UnusableFilesGiveTheirMessageAndTheBuiltInBars)
     }
 }
 
+TEST_F(BarConfigTest, ARefusedFileStaysUntilTheUserSavesALayout)
+{
+    const std::string damaged = std::string(kHeader, kHeaderSize).substr(0, 30);
+    WriteBytes(damaged);
+    CloseFrame(FALSE);
+    for (int start = 1; start <= 2; ++start) {
+        TakeBoxes();
+        OpenFrame();
+        EXPECT_EQ(TakeBoxes().size(), 1u) << "start " << start;
+        ExpectBuiltInBars();
+        EXPECT_FALSE(BarSaveBars(nullptr, nullptr, Frame())) << "start " << start;
+        CloseFrame(TRUE);
+        EXPECT_EQ(FileBytes(), damaged) << "closing leaves the refused file, start " << start;
+    }
+    TakeBoxes();
+    OpenFrame();
+    TakeBoxes();
+    BarUserSavedLayout();
+    CloseFrame(TRUE);
+    EXPECT_NE(FileBytes(), damaged);
+    OpenFrame();
+    EXPECT_TRUE(TakeBoxes().empty()) << "the layout the user saved is read again";
+}
+
 TEST_F(BarConfigTest, AReadOnlyFileIsUsedButNotReplaced)
 {
     BarFloat(Frame(), Bar(11550), 300, 300, CBRS_ALIGN_TOP);
