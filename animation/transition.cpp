@@ -103,6 +103,15 @@ LONG WTransition::EffectIdOf(int nEffect, int bEntry)
     return 0;
 }
 
+int WTransition::DirectionSetOf(int nEffect)
+{
+    for (const EffectRow& row : kEffectTable) {
+        if (row.nEffect == nEffect)
+            return row.nFlags;
+    }
+    return 0;
+}
+
 WBitmapObject* WTransition::RenderMaskAt(const WTime* /*pProgress*/, const RECT* /*pRect*/)
 {
     return nullptr;

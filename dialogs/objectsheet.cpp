@@ -1,7 +1,10 @@
 #include "dialogs/objectsheet.h"
 
 #include "dialogs/objectattributespage.h"
+#include "dialogs/pathproppage.h"
 #include "dialogs/slidepropertiespage.h"
+#include "dialogs/texttransitionpage.h"
+#include "dialogs/transitionproppage.h"
 #include "document/frameselection.h"
 #include "document/objectkind.h"
 #include "document/showdoc.h"
@@ -155,9 +158,11 @@ int CObjectSheetFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     return 0;
 }
 
-// FIXME: the pages with previews stop them here once the preview pages exist.
 void CObjectSheetFrame::OnClose()
 {
+    for (int s = 0; m_pSheet && s < CObjectSheet::SlotCount; ++s)
+        if (auto* pPage = dynamic_cast<CFrameObjectPropPage*>(m_pSheet->GetSlotPage(static_cast<CObjectSheet::Slot>(s))))
+            pPage->StopPreview();
     DestroyWindow();
 }
 
@@ -188,8 +193,12 @@ END_MESSAGE_MAP()
 
 CObjectSheet::CObjectSheet(CWnd* pParent) : CShowPropertySheet(CObjectSheetFrame::IDS_TITLE, pParent, 0)
 {
-    // FIXME: the transition, path, text transition, header and footer, handout, notes,
-    // background and layout, and media clip pages are not offered yet; their slots stay empty.
+    // FIXME: the header and footer, handout, notes, background and layout, and media clip
+    // pages are not offered yet; their slots stay empty.
+    CShowView* pView = GetActiveView();
+    m_pages[SlotTransition] = new CTransitionPropPage(pView);
+    m_pages[SlotPath] = new CPathPropPage(pView);
+    m_pages[SlotTextTransition] = new CTextTransitionPage(pView);
     m_pages[SlotSlideProperties] = new CSlidePropertiesPage;
     m_pages[SlotObjectAttributes] = new CObjectAttributesPage;
 }

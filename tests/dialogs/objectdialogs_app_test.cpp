@@ -485,7 +485,9 @@ TEST_F(ObjectSheetTest, PropertiesShowsTheAttributesAndApplyWritesThemInOneUndoS
     Command(CObjectSheet::ID_PROPERTIES);
     ASSERT_NE(sheet(), nullptr);
     EXPECT_TRUE(sheet()->IsInSheet(CObjectSheet::SlotObjectAttributes));
-    EXPECT_EQ(sheet()->GetPageCount(), 1);
+    // A rectangle: transition, path and attributes.
+    EXPECT_EQ(sheet()->GetPageCount(), 3);
+    Command(CObjectSheet::ID_PAGE_OBJECT_ATTRIBUTES);
     EXPECT_EQ(attributesPage()->GetObject(), m_pFirst);
     ExpectDrawnAsTemplate(attributesPage()->m_hWnd, "attributes",
                           {{1045, {16, 18, 160, 10}}, {1035, {16, 32, 160, 10}}, {1036, {16, 46, 160, 10}},
@@ -560,7 +562,7 @@ TEST_F(ObjectSheetTest, ApplyWithoutChangesRecordsNothing)
 
 TEST_F(ObjectSheetTest, ThePageFollowsTheSelectionAtIdleTime)
 {
-    Command(CObjectSheet::ID_PROPERTIES);
+    Command(CObjectSheet::ID_PAGE_OBJECT_ATTRIBUTES);
     ASSERT_NE(sheet(), nullptr);
     select({m_pFirst, m_pSecond});
     idle();
@@ -740,7 +742,7 @@ TEST_F(SlidePropertiesTest, SlidesThatDisagreeShowMixedAndKeepTheirOwnValues)
 
 TEST_F(SlidePropertiesTest, OneSlideSkipsTheThirdStateAndAnEmptySorterSelectionClosesTheSheet)
 {
-    Command(CObjectSheet::ID_PROPERTIES);
+    Command(CObjectSheet::ID_PAGE_SLIDE_PROPERTIES);
     ASSERT_NE(page(), nullptr);
     HWND hHidden = ::GetDlgItem(page()->m_hWnd, CSlidePropertiesPage::IDC_HIDDEN);
     const UINT nBefore = ::IsDlgButtonChecked(page()->m_hWnd, CSlidePropertiesPage::IDC_HIDDEN);

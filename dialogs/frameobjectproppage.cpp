@@ -1,0 +1,220 @@
+#include "dialogs/frameobjectproppage.h"
+
+#include "animation/wtime.h"
+#include "dialogs/collectionframewnd.h"
+#include "dialogs/objectsheet.h"
+#include "document/frameselection.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "platform/framework/app.h"
+#include "platform/framework/doctemplate.h"
+#include "platform/framework/msgmap.h"
+#include "views/animpreview.h"
+#include "views/showview.h"
+#include "views/slideview.h"
+
+IMPLEMENT_DYNAMIC(CFrameObjectPropPage, CShowPropertyPage)
+
+BEGIN_MESSAGE_MAP(CFrameObjectPropPage, CShowPropertyPage)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CFrameObjectPropPage::CFrameObjectPropPage(CShowView* pView, UINT nIDTemplate, UINT nIDCaption)
+    : CShowPropertyPage(nIDTemplate, nIDCaption), m_pSelection(new CFrameSelection), m_pView(pView)
+{
+    m_pDoc = pView ? pView->GetDocument() : nullptr;
+}
+
+CFrameObjectPropPage::~CFrameObjectPropPage()
+{
+    ReleasePreviewCopies(m_pPreviewCopies);
+    m_pSelection->DeselectAll(0);
+    m_pSelection->Release();
+}
+
+BOOL CFrameObjectPropPage::OnInitDialog()
+{
+    const BOOL bResult = CShowPropertyPage::OnInitDialog();
+    m_pSelection->DeselectAll(0);
+    m_pPreviewed = nullptr;
+    m_pCurrentPage = nullptr;
+    CShowView* pView = CObjectSheet::GetActiveView();
+    if (pView && pView->IsKindOf(RUNTIME_CLASS(CSlideView))) {
+        if (CFrameSelection* pActive = pView->GetSelection())
+            m_pSelection->CopyFrom(*pActive);
+        if (m_pSelection->GetChildCount() > 0) {
+            m_pPreviewed = m_pSelection->GetChildAt(0);
+        } else if (m_pDoc) {
+            m_pCurrentPage = m_pDoc->GetCurrentSlide();
+            m_pPreviewed = m_pCurrentPage;
+        }
+    }
+    buildPreview();
+    return bResult;
+}
+
+void CFrameObjectPropPage::buildPreview()
+{
+    CWnd* pPane = GetDlgItem(IDC_PREVIEW_PANE);
+    if (!pPane || !m_pDoc)
+        return;
+    CRect rcPane;
+    pPane->GetWindowRect(&rcPane);
+    ScreenToClient(&rcPane);
+    m_pPreviewFrame = new CCollectionFrameWnd;
+    if (!m_pPreviewFrame->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rcPane, this, nullptr, WS_EX_TRANSPARENT)) {
+        // A frame whose window failed has deleted itself.
+        m_pPreviewFrame = nullptr;
+        return;
+    }
+    m_pPreview = new CAnimPreview(m_pSelection);
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CAnimPreview);
+    context.m_pCurrentDoc = m_pDoc;
+    CRect rcClient;
+    m_pPreviewFrame->GetClientRect(&rcClient);
+    if (!m_pPreview->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rcClient, m_pPreviewFrame, 0, &context)) {
+        // A view whose window failed has deleted itself.
+        m_pPreview = nullptr;
+        return;
+    }
+    m_pPreview->SetFitPage(TRUE);
+    m_pPreview->OnInitialUpdate();
+}
+
+void CFrameObjectPropPage::destroyPreview()
+{
+    StopPreview();
+    if (m_pPreviewFrame && m_pPreviewFrame->GetSafeHwnd())
+        m_pPreviewFrame->DestroyWindow();
+    m_pPreviewFrame = nullptr;
+    m_pPreview = nullptr;
+}
+
+void CFrameObjectPropPage::StopPreview()
+{
+    if (m_pPreview && GetSafeHwnd() && m_pPreview->GetSafeHwnd())
+        m_pPreview->Stop();
+}
+
+BOOL CFrameObjectPropPage::OnSetActive()
+{
+    if (!CShowPropertyPage::OnSetActive())
+        return FALSE;
+    if (m_bPlayPreview && m_pPreview)
+        m_pPreview->PlayForward();
+    return TRUE;
+}
+
+BOOL CFrameObjectPropPage::OnKillActive()
+{
+    // Leaving the page validates nothing.
+    StopPreview();
+    return TRUE;
+}
+
+void CFrameObjectPropPage::RefreshFromSelection(BOOL)
+{
+    CShowView* pView = CObjectSheet::GetActiveView();
+    CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr;
+    if (pDoc == m_pDoc)
+        return;
+    m_pDoc = pDoc;
+    m_pView = pView;
+    // The preview's copies and frames belong to the old document.
+    ReplacePreviewCopies(nullptr);
+    m_pSelection->DeselectAll(0);
+    m_pPreviewed = nullptr;
+    m_pCurrentPage = nullptr;
+    if (GetSafeHwnd()) {
+        destroyPreview();
+        buildPreview();
+    }
+}
+
+LONG CFrameObjectPropPage::DisplayFrames(const CFrame* pFrame)
+{
+    const WTime* pStart = pFrame->GetStartTime();
+    const WTime* pEnd = pFrame->GetEndTime();
+    return pStart && pEnd ? pEnd->GetTotalFrames() - pStart->GetTotalFrames() : -1;
+}
+
+void CFrameObjectPropPage::WarnDoesNotFit()
+{
+    CString strWarning;
+    AfxLoadString(IDS_DOES_NOT_FIT, strWarning);
+    AfxMessageBox(strWarning, MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL CFrameObjectPropPage::TakeViewSelection(BOOL bForced)
+{
+    CShowView* pView = CObjectSheet::GetActiveView();
+    CFrameSelection* pViewSelection =
+        pView && pView->IsKindOf(RUNTIME_CLASS(CSlideView)) ? pView->GetSelection() : nullptr;
+    if (!m_hWnd || !pViewSelection || (!bForced && m_pSelection->IsEqual(*pViewSelection)))
+        return FALSE;
+    m_pSelection->CopyFrom(*pViewSelection);
+    return TRUE;
+}
+
+void CFrameObjectPropPage::SetPreviewFrame(CFrame* pFrame)
+{
+    if (!pFrame || !m_pPreview)
+        return;
+    m_pPreview->SetSource(pFrame);
+    if (m_pPreview->GetSafeHwnd())
+        m_pPreview->Invalidate(TRUE);
+}
+
+void CFrameObjectPropPage::PlayPreview(DWORD dwPlayMode)
+{
+    if (!m_pPreview || !m_pPreview->GetSafeHwnd())
+        return;
+    m_pPreview->Stop();
+    m_pPreview->SetPreviewOptions(dwPlayMode);
+    m_pPreview->GoToStart();
+    m_pPreview->PlayForward();
+}
+
+CFrameSelection* CFrameObjectPropPage::MakePreviewCopies(const CFrameSelection* pSelection, CPageFrame*)
+{
+    if (!pSelection)
+        return nullptr;
+    auto* pCopies = new CFrameSelection;
+    for (int i = 0; i < pSelection->GetChildCount(); ++i) {
+        CFrame* pMember = pSelection->GetChildAt(i);
+        CFrame* pCopy = pMember ? pMember->Clone() : nullptr;
+        if (!pCopy)
+            continue;
+        pCopies->Select(pCopy, 1, 0, 1);
+        pCopy->SetDocument(pMember->GetDocument());
+        // The selection holds its own reference.
+        pCopy->Release();
+    }
+    return pCopies;
+}
+
+void CFrameObjectPropPage::ReleasePreviewCopies(CFrameSelection* pSelection)
+{
+    if (!pSelection)
+        return;
+    pSelection->DeselectAll(0);
+    pSelection->Release();
+}
+
+void CFrameObjectPropPage::ReplacePreviewCopies(CFrameSelection* pCopies)
+{
+    ReleasePreviewCopies(m_pPreviewCopies);
+    m_pPreviewCopies = pCopies;
+}
+
+void CFrameObjectPropPage::OnDestroy()
+{
+    StopPreview();
+    if (m_pPreview)
+        m_pPreview->SetSource(nullptr);
+    ReplacePreviewCopies(nullptr);
+    m_pPreview = nullptr;
+    m_pPreviewFrame = nullptr;
+    CShowPropertyPage::OnDestroy();
+}
