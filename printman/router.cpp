@@ -6,6 +6,7 @@
 #include "foundation/scaleddc.h"
 #include "printman/printprofile.h"
 #include "printman/ogemarks.h"
+#include "printman/printrequest.h"
 #include "printman/psoutput.h"
 #include "printman/sheetlayout.h"
 #include "printman/ui/progress.h"
@@ -135,6 +136,19 @@ void releaseOutput(PrintJobBlock* job)
     }
     if (job->PsState && (job->Flags & PrnFlagToFile) && job->PsState->SavedDir[0])
         SetCurrentDirectory(job->PsState->SavedDir);
+}
+
+// The pages placed on the paper keep their places from its centre when the paper turns (the
+// placements count from its top left corner).
+void keepPlacements(PrintJobBlock* job, LONG oldWidth, LONG oldHeight)
+{
+    const LONG dx = job->PaperWidth / 2 - oldWidth / 2;
+    const LONG dy = job->PaperHeight / 2 - oldHeight / 2;
+    for (LONG i = 0; job->Pages && i < job->PageCount; ++i) {
+        RECT& p = job->Pages[i].Placement;
+        if (!PrnRectIsEmpty(p.left, p.top, p.right, p.bottom))
+            OffsetRect(&p, dx, dy);
+    }
 }
 
 } // namespace
@@ -412,13 +426,18 @@ void PrnRouterResetOrientation(PrintJobBlock* job)
         return;
     const bool landscape = (job->Flags & PrnFlagLandscape) != 0;
     const int kind = PrnRouterKind(job);
+    const LONG oldWidth = job->PaperWidth, oldHeight = job->PaperHeight;
     if (job->DevMode) {
         job->DevMode->dmOrientation = landscape ? DMORIENT_PORTRAIT : DMORIENT_LANDSCAPE;
         job->DevMode->dmFields |= DM_ORIENTATION;
     }
     if (kind == PrnOutputDriver) {
-        if (job->DevMode && job->Output && ResetDC(job->Output->hdc, job->DevMode.get()))
+        // The paper is read again; the document goes on to the output it was started for.
+        if (job->DevMode && job->Output && ResetDC(job->Output->hdc, job->DevMode.get())) {
             PrnQueryDevice(job, 0, 0);
+            PrnJobSetOutputKind(job, kind);
+            keepPlacements(job, oldWidth, oldHeight);
+        }
         return;
     }
     PrnPsOutput* ps = PrnPsOf(job);
@@ -431,6 +450,7 @@ void PrnRouterResetOrientation(PrintJobBlock* job)
     std::swap(job->PrintableWidth, job->PrintableHeight);
     std::swap(job->PrintableLeft, job->PrintableTop);
     job->Flags ^= PrnFlagLandscape;
+    keepPlacements(job, oldWidth, oldHeight);
 }
 
 int PrnRouterNextBand(PrintJobBlock* job, LONG* more, WorldRect* cell)

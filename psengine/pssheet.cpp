@@ -29,13 +29,13 @@ void PSChangeOrientation(PrnJob* job)
         PSWrite(job, "%.5lf 0.00 Tl\r\n", PSWorldToPoints(job->PaperWidth));
         PSWrite(job, "90 rotate\r\n");
     }
-    const bool wasPortrait = job->PaperWidth < job->PaperHeight;
     std::swap(job->PageLeft, job->PageBottom);
     std::swap(job->PageTop, job->PageRight);
     std::swap(job->PaperWidth, job->PaperHeight);
     std::swap(job->PrintableWidth, job->PrintableHeight);
     std::swap(job->PrintableX, job->PrintableY);
-    if (wasPortrait)
+    // The bit tells the turned sheet: the next change turns back the other way.
+    if (job->PaperWidth < job->PaperHeight)
         job->Flags |= PrnFlagPortrait;
     else
         job->Flags &= ~PrnFlagPortrait;

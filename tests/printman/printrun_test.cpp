@@ -207,4 +207,59 @@ TEST_F(PrintRunTest, ALongScanShowsItsProgressAndMayBeCancelled)
     }
 }
 
+// Pages of 4 x 3 inches, each an inch square in its upper left quarter: page 1 red, 2 blue,
+// 3 green, 4 black.
+int drawCornerSquare(WUdxHead* pipeline, LONG page, LONG, PrintRequest*)
+{
+    static const ColorValue colours[] = {PrintTestRgb(255, 0, 0), PrintTestRgb(0, 0, 255), PrintTestRgb(0, 255, 0),
+                                         PrintTestRgb(0, 0, 0)};
+    return PrintTestRect(pipeline, colours[(page - 1) % 4],
+                         WorldRect{-3 * kInch / 2, 5 * kInch / 4, -kInch / 2, kInch / 4});
+}
+
+TEST_F(PrintRunTest, FoldLayoutsPrintTheirPagesTurnedAndInOrder)
+{
+    // Probes in inches from the paper's centre (y up) with the colour expected on each printed
+    // page. The tent card stands on the margins centred for its group of 4 x 6.25 inches (with
+    // the gutter): page 2 turned above page 1. The booklet prints pages 4 and 1 on the front,
+    // 2 and 3 on the back.
+    struct Probe {
+        double x, y;
+        std::vector<std::string> colours;
+    };
+    struct Case {
+        const char* name;
+        LONG layout;
+        int pages;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"tent card", 4, 2, {{-1, -0.625, {"red"}}, {1, 0.875, {"blue"}}, {-1, 2.375, {"white"}}}},
+        {"booklet", 3, 4, {{-3.125, 0.75, {"black", "blue"}}, {0.875, 0.75, {"red", "green"}}}},
+    };
+    for (const Case& c : cases) {
+        for (int output : {PrnOutputDriver, PrnOutputPsPrinter}) {
+            SCOPED_TRACE(std::string(c.name) + (output == PrnOutputDriver ? ", driver" : ", PostScript"));
+            PrintRequest* r = PrintFileTest::request(c.pages, "D:\\", "fold.ps", drawCornerSquare, nullptr);
+            r->PageRect = WorldRect{-2 * kInch, 3 * kInch / 2, 2 * kInch, -3 * kInch / 2};
+            r->LayoutType = c.layout;
+            PrnJobSetOutputKind(r->Job, output);
+            EXPECT_EQ(PrnPrint(r), 1);
+            PrnRequestFree(r);
+            const int printed = static_cast<int>(c.probes.front().colours.size());
+            ASSERT_EQ(testing_support::CountPostScriptPages(host("fold.ps")), printed);
+            for (int i = 0; i < printed; ++i) {
+                RenderedPage page;
+                std::string messages;
+                ASSERT_TRUE(testing_support::RenderPostScript(host("fold.ps"), kDpi, i + 1, &page, &messages))
+                    << messages;
+                for (const Probe& p : c.probes) {
+                    const POINT at = PrintTestPixel(static_cast<LONG>(p.x * kInch), static_cast<LONG>(p.y * kInch));
+                    EXPECT_EQ(testing_support::ColourClass(page.pixel(at.x, at.y)), p.colours[static_cast<size_t>(i)])
+                        << "page " << i + 1 << " at " << p.x << ", " << p.y;
+                }
+            }
+        }
+    }
+}
+
 } // namespace

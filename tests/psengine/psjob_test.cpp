@@ -176,10 +176,17 @@ TEST_F(PSJobTest, TwoOrientationChangesGiveTheGeometryBack)
     PSTestJob t;
     t.job.PaperWidth = 300000;
     t.job.PrintableX = 100;
+    t.job.Flags |= PrnFlagPortrait; // the paper is higher than wide
     const PrnJob before = t.job;
+    const bool portrait = true;
     PSChangeOrientation(&t.job);
     EXPECT_EQ(t.job.PaperWidth, before.PaperHeight);
+    // The sheet's bit follows the turned paper, so the second change turns the other way.
+    EXPECT_EQ((t.job.Flags & PrnFlagPortrait) != 0, !portrait);
     PSChangeOrientation(&t.job);
+    const std::vector<std::string> lines = PSTestLines(t.text);
+    EXPECT_EQ(count(lines, "-90 rotate"), 1);
+    EXPECT_EQ(count(lines, "90 rotate"), 1);
     EXPECT_EQ(t.job.PaperWidth, before.PaperWidth);
     EXPECT_EQ(t.job.PaperHeight, before.PaperHeight);
     EXPECT_EQ(t.job.PageLeft, before.PageLeft);
