@@ -8,6 +8,7 @@
 #include "imaging/imgimage.h"
 #include "imaging/imgstream.h"
 #include "platform/system/mmio.h"
+#include "psengine/psengine.h"
 #include "udx/udxstage.h"
 #include "udx/udximage.h"
 
@@ -102,6 +103,8 @@ int ZmfPlayer::open(const ZmfPlayOptions* options)
     if (reader == nullptr)
         return kZmfNoMemory;
     reader->SetRegistry(&registry);
+    // PostScript fills and screens name their procedure; the library gives its id back.
+    reader->SetProcedureLookup([](const char* name) { return int(PSFindLibraryEntry(name)); });
     if (header.words[3] < 1 || reader->ReadIndexIxmr(header.words[3], &master) != kZmfOk)
         return kZmfUnreadable;
     return loadTables();

@@ -27,6 +27,7 @@ constexpr uint16_t kFormRaster = 16;
 constexpr int kFileHeaderBytes = 14;
 constexpr uint8_t kImageField = 2;
 constexpr int kClassificationBytes = 10;
+constexpr int kPostScriptParams = 5;
 // Bit fields of the stored font attribute word: (stored first bit, width, style first bit).
 struct BitField {
     int from;
@@ -413,12 +414,29 @@ int ZmfRecorder::putFill(const FillRecord& fill)
         m_writer.EndFields();
         break;
     }
-    case FillTypePostScript:
+    case FillTypePostScript: {
+        // The procedure goes by its name (field 2), which a reader turns back into its own id.
+        const auto& postScript = reinterpret_cast<const FillPostScript&>(fill);
+        const char* name = m_procedureNames != nullptr ? m_procedureNames(postScript.texture) : nullptr;
+        if (name == nullptr || postScript.paramCount > kPostScriptParams)
+            return kZmfNotStorable;
+        m_writer.BeginField(1);
+        m_writer.PutI32(postScript.texture);
+        m_writer.PutU16(postScript.paramCount);
+        for (int i = 0; i < postScript.paramCount; ++i)
+            m_writer.PutU16(static_cast<uint16_t>(postScript.params[i]));
+        m_writer.EndField();
+        m_writer.BeginField(2);
+        m_writer.PutString(name, static_cast<int>(std::strlen(name)) + 1); // with its terminating zero
+        m_writer.EndField();
+        m_writer.EndFields();
+        break;
+    }
     case FillTypeFullColorPattern:
     case FillTypeVectorPattern:
     case FillTypeTexture:
-        // FIXME: these fills need the procedure chunks of pattern objects and the PostScript
-        // library's names, which the recorder does not write yet.
+        // FIXME: these fills need the procedure chunks of pattern objects, which the recorder
+        // does not write yet.
         return kZmfNotStorable;
     default:
         break;
@@ -845,7 +863,7 @@ int ZmfRecorder::writeTables(ZmfMasterIndex* master)
         int result = m_out.CreateChunk(chunk, &offset);
         if (result == kZmfOk) {
             m_writer.BeginRecord(0);
-            result = ZmfPutDefinitionTable(m_writer, *m_registry, kind, nullptr);
+            result = ZmfPutDefinitionTable(m_writer, *m_registry, kind, m_procedureNames);
             if (result == kZmfOk)
                 result = m_writer.WriteBody();
         }

@@ -5,11 +5,12 @@
 // outlines, fonts, arrowheads and pattern bitmaps in the object registry and, at Finish, writes
 // the definition tables, the indexes, the information texts and the header's late fields.
 // Every operation answers 0, 301 for a failed write or interning, or 202 for a fill that the
-// file cannot hold (PostScript, object and texture patterns).
+// file cannot hold (object and texture patterns, a PostScript fill whose procedure has no name).
 #pragma once
 
 #include "fills/fillrecords.h"
 #include "foundation/affine.h"
+#include "players/zmf/zmfdefinitionwriter.h"
 #include "players/zmf/zmfheader.h"
 #include "players/zmf/zmfobjectregistry.h"
 #include "players/zmf/zmfoutstream.h"
@@ -61,6 +62,9 @@ public:
     ZmfRecorder& operator=(const ZmfRecorder&) = delete;
 
     bool Compact() const { return m_writer.Compact(); }
+    // The names of PostScript procedures (fills and screens) by id, which the file stores in
+    // place of the ids; without them such fills and screens are refused with 202.
+    void SetProcedureNames(ZmfProcedureName names) { m_procedureNames = names; }
 
     // The RIFF form, the header, the colour characterisation and the extent.
     [[nodiscard]] int Begin();
@@ -152,6 +156,7 @@ private:
     ZmfOutStream m_out;
     ZmfRecordWriter m_writer;
     ZmfObjectRegistry* m_registry;
+    ZmfProcedureName m_procedureNames = nullptr;
     ZmfWriterOptions m_options;
     std::string m_keywords;
     std::string m_comment;

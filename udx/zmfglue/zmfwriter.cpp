@@ -6,6 +6,7 @@
 #include "players/streamrec.h"
 #include "players/zmf/zmfobjectregistry.h"
 #include "players/zmf/zmfrecorder.h"
+#include "psengine/psengine.h"
 #include "udx/udxhead.h"
 #include "udx/udximage.h"
 
@@ -18,6 +19,14 @@ namespace {
 
 constexpr uint32_t kPageImplicit = 0x01;
 constexpr uint32_t kPageMapped = 0x10;
+
+// The name of a PostScript procedure of the library by its id (an atom of the library's index);
+// null when it has none.
+const char* procedureName(int id)
+{
+    static char name[256];
+    return id > 0 && id <= 0xFFFF && PSGetLibraryEntryName(ATOM(id), name, sizeof name) > 0 ? name : nullptr;
+}
 
 RECT toRect(const WorldRect& r)
 {
@@ -92,6 +101,7 @@ WUdxZmfWriter::WUdxZmfWriter(WUdxStage* head, const ZmfWriterBlock* block) : WUd
         m_recorder.reset(new (std::nothrow) ZmfRecorder(*block->stream, m_registry.get(), options));
     if (m_recorder == nullptr)
         return;
+    m_recorder->SetProcedureNames(procedureName);
     m_valid = m_recorder->Begin() == 0;
     pushScope(kScopeFile, nullptr);
 }
