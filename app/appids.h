@@ -30,6 +30,8 @@ constexpr UINT IDR_DEFAULT_ACCELERATORS = 475;
 constexpr UINT ID_NEW_PRESENTATION = 33040;
 constexpr UINT ID_COLLECTION_BROWSER = 33041;
 constexpr UINT ID_PRESENTATION_WIZARD = 33042;
+// File Import: a foreign file into the active presentation.
+constexpr UINT ID_FILE_IMPORT = 32862;
 // Opens the node-editing roll-up.
 constexpr UINT ID_NODE_EDIT_ROLLUP = 53430;
 // The slide show, and the show of the current slide alone.

@@ -106,6 +106,8 @@ BEGIN_MESSAGE_MAP(CShowApp, CWinApp)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpenCommand)
     ON_COMMAND(ID_NEW_PRESENTATION, OnNewPresentation)
     ON_COMMAND(ID_PRESENTATION_WIZARD, OnPresentationWizard)
+    ON_COMMAND(ID_FILE_IMPORT, OnFileImport)
+    ON_UPDATE_COMMAND_UI(ID_FILE_IMPORT, OnUpdateFileImport)
 END_MESSAGE_MAP()
 
 CShowApp::CShowApp() : CWinApp("Vistelle") {}
@@ -428,6 +430,7 @@ void CShowApp::stopModules()
 
 int CShowApp::ExitInstance()
 {
+    m_filterConnection.Close();
     stopModules();
     int nCode = CWinApp::ExitInstance();
     return m_bStartFailed ? 1 : nCode;
@@ -591,6 +594,23 @@ void CShowApp::OnPresentationWizard()
     pDoc->SetTitle(strName);
     pDoc->SetModifiedFlag();
 }
+
+namespace {
+
+CShowView* activeShowView(CMainFrame* pFrame)
+{
+    return pFrame ? dynamic_cast<CShowView*>(pFrame->GetActiveChildView()) : nullptr;
+}
+
+} // namespace
+
+void CShowApp::OnFileImport()
+{
+    if (CShowView* pView = activeShowView(GetMainFrame()))
+        m_filterConnection.Import(pView, nullptr);
+}
+
+void CShowApp::OnUpdateFileImport(CCmdUI* pCmdUI) { pCmdUI->Enable(activeShowView(GetMainFrame()) != nullptr); }
 
 void CShowApp::OnNewPresentation()
 {

@@ -7,9 +7,11 @@
 
 #include "bars/commandregistry.h"
 #include "bars/keytranslator.h"
+#include "filters/filterconnection.h"
 #include "foundation/look3d.h"
 #include "platform/framework/app.h"
 
+class CCmdUI;
 class CGroupFrame;
 class CMainFrame;
 class CPalette;
@@ -63,6 +65,8 @@ public:
     const CString& GetUserDir() const { return m_strUserDir; }
     CMainFrame* GetMainFrame() const;
     CPalette* GetPalette() const { return m_pPalette; }
+    // The connection to the filter manager, started by the first import, closed at exit.
+    CFilterConnection& GetFilterConnection() { return m_filterConnection; }
     // The roll-up manager of the main frame, from the frame's creation to the exit.
     CShowRollupManager* GetRollupManager() const { return m_pRollupManager; }
 
@@ -80,6 +84,9 @@ protected:
     // The presentation wizard: the chosen kind's template presentation opened as an unnamed,
     // modified copy.
     void OnPresentationWizard();
+    // File Import into the active presentation view; enabled while one is active.
+    void OnFileImport();
+    void OnUpdateFileImport(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
@@ -97,6 +104,7 @@ private:
     // Stops what a (possibly partial) start-up started, in reverse order.
     void stopModules();
 
+    CFilterConnection m_filterConnection;
     WCommandRegistry m_commandTable;
     WKeyTranslator m_shortcutFilter;
     WKeyboardManager* m_pKeyboardManager = nullptr;

@@ -1,0 +1,172 @@
+#include "filters/filterconnection.h"
+
+#include "filters/fltmanager.h"
+#include "filters/importids.h"
+#include "filters/importsink.h"
+
+#include "foundation/res.h"
+#include "platform/system/kernelobject.h"
+#include "platform/window/commdlg.h"
+#include "platform/window/winuser.h"
+#include "views/showview.h"
+
+#include <cctype>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// File type ids the command treats in a special way.
+enum : LONG {
+    TYPE_PAGE_DESCRIPTION_A = 1289,
+    TYPE_PAGE_DESCRIPTION_B = 1290,
+    TYPE_VIDEO = 1536,
+    TYPE_MULTI_FRAME = 1539,
+};
+
+// The request flag a filter sets when it left rich text in tempFileName.
+constexpr DWORD kRichTextOutput = 0x20000000;
+
+// Closes the source without losing the error code of the step that failed.
+void closeSource(FilterRequest& request)
+{
+    const LONG errorCode = request.errorCode;
+    (void)FltMgrCloseSource(&request);
+    if (errorCode) request.errorCode = errorCode;
+}
+
+std::string loadString(UINT id)
+{
+    LPCSTR text = ResLoadString(id);
+    return text ? text : "";
+}
+
+} // namespace
+
+LONG CFilterConnection::Start()
+{
+    if (m_started) return m_started;
+    FilterStartup block{};
+    block.size = FILTER_STARTUP_SIZE;
+    block.flags = FLT_PROGRAM_START_FLAGS;
+    block.clientHandle = m_clientHandle;
+    block.productName = FLT_PROGRAM_PRODUCT_NAME;
+    block.profileFile = FLT_PROGRAM_PROFILE_FILE;
+    // FIXME: the application's colour context is not handed over; the filters do not use it.
+    m_started = FltMgrStartup(&block);
+    return m_started;
+}
+
+void CFilterConnection::Close()
+{
+    if (m_clientHandle) {
+        CloseHandle(m_clientHandle);
+        m_clientHandle = nullptr;
+    }
+    if (m_started) FltMgrShutdown();
+    m_started = 0;
+}
+
+BOOL CFilterConnection::chooseFile(HWND hOwner, char* buffer, DWORD size)
+{
+    // FIXME: the filter file dialog (type list, preview, import modes) is not built; the
+    // standard open dialog lists all files, and the file's content chooses the filter.
+    const std::string name = loadString(IDS_IMPORT_ALL_FILES);
+    const std::string pattern = loadString(IDS_IMPORT_ALL_FILES_PATTERN);
+    std::string filter = name + '\0' + pattern + '\0' + '\0';
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = hOwner;
+    ofn.lpstrFilter = filter.c_str();
+    ofn.nFilterIndex = 1;
+    ofn.lpstrFile = buffer;
+    ofn.nMaxFile = size;
+    ofn.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    return GetOpenFileName(&ofn);
+}
+
+LONG CFilterConnection::convertIntoView(CShowView* pView, FilterRequest& request, char* fileName)
+{
+    CImportSink sink;
+    FilterDescriptor descriptor{};
+    (void)FltMgrGetDescriptor(request.typeId, &descriptor);
+    DWORD categories = descriptor.categories;
+    int bMultiLayer = 0;
+    if (request.typeId == TYPE_MULTI_FRAME) {
+        categories |= IMPORT_CAT_SEPARATE_FRAMES;
+        size_t length = strlen(fileName);
+        for (size_t i = 0; i < length; ++i) fileName[i] = static_cast<char>(toupper(static_cast<unsigned char>(fileName[i])));
+        bMultiLayer = length >= 3 && strcmp(fileName + length - 3, "MLB") == 0;
+    }
+    // A file chosen or dropped goes onto the current slide.
+    FilterDrawingTable* pTable = sink.Begin(pView, IMPORT_PLACE_CURRENT_SLIDE, categories, bMultiLayer);
+    sink.GetPageBounds(request.pageBounds);
+    if (!pTable) {
+        request.errorText = nullptr;
+        closeSource(request);
+        return 0;
+    }
+    request.drawTarget = pTable->receiver;
+    request.drawTable = pTable;
+    LONG result = FltMgrConvert(&request);
+    // FIXME: rich text that a filter leaves in tempFileName is not replayed into the sink; no
+    // filter of this program writes any.
+    if (result && request.flags & kRichTextOutput) result = 0;
+    closeSource(request);
+    // What the filter drew before a failure is placed as well; a conversion that failed
+    // before drawing anything remains a failure, so that its error is reported.
+    const bool bDrawn = sink.HasFrames();
+    int bPlaced = sink.PlaceFrames(0);
+    return bPlaced && (result || bDrawn) ? 1 : 0;
+}
+
+int CFilterConnection::Import(CShowView* pView, LPCSTR lpszFileName)
+{
+    if (!m_started) Start();
+    if (!m_started) return 0;
+    FilterRequest request{};
+    request.size = FILTER_REQUEST_SIZE;
+    request.clientHandle = m_clientHandle;
+    request.parentWindow = pView ? pView->GetSafeHwnd() : nullptr;
+    request.flags = FLT_IMPORT_COMMAND_FLAGS;
+    request.typeId = 0;
+    const bool bNameGiven = lpszFileName != nullptr;
+    char fileName[MAX_PATH] = {};
+    LONG result = 0;
+    if (bNameGiven) {
+        strncpy(fileName, lpszFileName, sizeof fileName - 1);
+        request.fileName = fileName;
+        result = FltMgrOpenSource(&request);
+    } else if (chooseFile(request.parentWindow, fileName, sizeof fileName)) {
+        request.fileName = fileName;
+        result = FltMgrOpenSource(&request);
+    } else {
+        request.errorCode = FLT_ERR_CANCELLED;
+    }
+    if (request.fileName && result) {
+        if (request.typeId == TYPE_PAGE_DESCRIPTION_A) request.typeId = TYPE_PAGE_DESCRIPTION_B;
+        if (request.typeId == TYPE_VIDEO && request.pageNumber == 0) {
+            const std::string text = loadString(IDS_IMPORT_VIDEO_PAGES);
+            const std::string caption = loadString(IDS_IMPORT_QUESTION_CAPTION);
+            if (MessageBox(request.parentWindow, text.c_str(), caption.c_str(), MB_ICONQUESTION | MB_YESNO) != IDYES) {
+                request.errorCode = FLT_ERR_CANCELLED;
+                result = 0;
+            }
+        }
+        if (result) result = FltMgrOpenSource(&request);
+        if (result) result = FltMgrPrepare(&request);
+        if (result) {
+            result = convertIntoView(pView, request, fileName);
+        } else {
+            closeSource(request);
+        }
+    } else if (request.fileName) {
+        closeSource(request);
+    }
+    if (result) return result;
+    if (request.errorCode == 0 || request.errorCode == FLT_ERR_CANCELLED || bNameGiven) return result;
+    const std::string caption = loadString(IDS_IMPORT_ERROR_CAPTION);
+    const std::string text = request.errorText ? request.errorText : loadString(IDS_IMPORT_ERROR);
+    MessageBox(request.parentWindow, text.c_str(), caption.c_str(), MB_ICONERROR | MB_OK);
+    return result;
+}

@@ -1,0 +1,38 @@
+// CFilterConnection: the application's one connection to the filter manager and the road by
+// which a foreign file becomes frames of a presentation. The manager starts on the first import
+// and stops when the application closes the connection at exit.
+#pragma once
+
+#include "platform/system/types.h"
+
+class CShowView;
+struct FilterRequest;
+
+class CFilterConnection {
+public:
+    CFilterConnection() = default;
+    CFilterConnection(const CFilterConnection&) = delete;
+    CFilterConnection& operator=(const CFilterConnection&) = delete;
+
+    // Starts the manager with the program's start-up block unless it runs; the start-up's
+    // result, kept (0 when the manager could not start).
+    LONG Start();
+    // Stops the manager when it was started.
+    void Close();
+    LONG IsStarted() const { return m_started; }
+
+    // Imports a file into the view's presentation as one undo step. Without a name the user
+    // chooses the file; the filter is chosen by the file's content. Non-zero on success. A
+    // failure with a chosen file shows the filter's error text (or the generic one) unless
+    // the user cancelled; a failure with a given name shows nothing: the caller decides.
+    int Import(CShowView* pView, LPCSTR lpszFileName);
+
+private:
+    // Asks for the file to import; FALSE when cancelled.
+    static BOOL chooseFile(HWND hOwner, char* buffer, DWORD size);
+    // Runs the conversion into a sink on the view's target page; the result of the import.
+    static LONG convertIntoView(CShowView* pView, FilterRequest& request, char* fileName);
+
+    LONG m_started = 0;
+    HANDLE m_clientHandle = nullptr; // nothing in this program sets it
+};

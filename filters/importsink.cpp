@@ -1,0 +1,488 @@
+#include "filters/importsink.h"
+
+#include "filters/importids.h"
+
+#include "document/backgroundpageframe.h"
+#include "document/createtransaction.h"
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
+#include "document/frametransactions.h"
+#include "document/grouppageframe.h"
+#include "document/pageformat.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "document/vistobject.h"
+#include "imaging/imgconvert.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgmapped.h"
+#include "imaging/imgmirror.h"
+#include "imaging/imgpaintcontext.h"
+#include "imaging/imgrect.h"
+#include "objects/bitmapobject.h"
+#include "platform/framework/app.h"
+#include "platform/system/globalmem.h"
+#include "platform/gdi/gdi.h"
+#include "udx/udximage.h"
+#include "views/showview.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+CImportSink* sinkOf(void* receiver) { return static_cast<CImportSink*>(receiver); }
+
+// A bottom-up 24-bit packed DIB holding the image's pixels, in global memory; null on failure.
+HGLOBAL dibOfImage(const ImgImage* image)
+{
+    const size_t rowBytes = (static_cast<size_t>(image->width) * 24 + 31) / 32 * 4;
+    const size_t bytes = sizeof(BITMAPINFOHEADER) + rowBytes * image->height;
+    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    void* memory = dib ? GlobalLock(dib) : nullptr;
+    if (!memory) {
+        if (dib) GlobalFree(dib);
+        return nullptr;
+    }
+    auto* header = static_cast<BITMAPINFOHEADER*>(memory);
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = image->width;
+    header->biHeight = image->height;
+    header->biPlanes = 1;
+    header->biBitCount = 24;
+    header->biCompression = BI_RGB;
+    header->biSizeImage = static_cast<DWORD>(rowBytes * image->height);
+    ImgPaintContext* context = ImgCreatePaintContext();
+    BOOL pasted = context && ImgPastePackedDib(context, memory, image);
+    ImgDestroyPaintContext(context);
+    GlobalUnlock(dib);
+    if (!pasted) {
+        GlobalFree(dib);
+        return nullptr;
+    }
+    return dib;
+}
+
+// The two corners of a world rectangle through a matrix, as a rectangle again.
+WorldRect transformRect(const WorldRect& rect, const AffineMatrix& matrix)
+{
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    MatTransformPoints(corners, &matrix, 2);
+    return WorldRect{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+} // namespace
+
+CImportSink::CImportSink()
+{
+    MatSetIdentity(&m_identity);
+    m_pCollection = newCollection();
+    m_pTopCollection = newCollection();
+    m_pNested = newCollection();
+}
+
+CImportSink::~CImportSink()
+{
+    for (CGroupFrame* pGroup : {m_pCollection, m_pTopCollection, m_pNested})
+        if (pGroup) pGroup->Release();
+    if (m_bWaiting) AfxGetApp()->EndWaitCursor();
+}
+
+CGroupFrame* CImportSink::newCollection() { return new CGroupFrame(1); }
+
+void CImportSink::moveChildren(CGroupFrame* pFrom, CGroupFrame* pTo)
+{
+    while (pFrom->GetChildCount() > 0) {
+        CFrame* pChild = pFrom->GetChildAt(0);
+        pTo->InsertChild(pChild, nullptr, 1);
+        pFrom->RemoveChild(pChild);
+    }
+}
+
+CFrame* CImportSink::GetTarget() const { return m_pTarget; }
+
+CPageFrame* CImportSink::newSlide()
+{
+    auto* pCreate = new CCreateSlideTransaction(1, m_pDoc->GetSlideGroup(), m_pDoc->GetCurrentSlide(), m_pDoc, 1);
+    pCreate->Do(m_pView);
+    auto* pSlide = dynamic_cast<CPageFrame*>(pCreate->GetLastCreated());
+    m_pDoc->AddTransaction(pCreate);
+    return pSlide;
+}
+
+FilterDrawingTable* CImportSink::Begin(CShowView* pView, int nPlacement, DWORD dwCategories, int bMultiLayer)
+{
+    m_pView = pView;
+    m_pDoc = pView ? pView->GetDocument() : nullptr;
+    if (!m_pDoc) return nullptr;
+    m_pDoc->BeginUndoStep(IDS_IMPORT_UNDO);
+    AfxGetApp()->BeginWaitCursor();
+    m_bWaiting = 1;
+    m_bMultiLayer = bMultiLayer;
+    if (dwCategories & IMPORT_CAT_SEPARATE_FRAMES) m_bSeparateFrames = 1;
+
+    CFrame* pActive = pView->GetActivePage();
+    const bool bBackground = pActive && pActive->IsKind(KindBackgroundPageFrame);
+    const DWORD dwSlideBits = IMPORT_CAT_SLIDE_TARGET | IMPORT_CAT_SEPARATE_FRAMES;
+    m_pTarget = nullptr;
+    if (pActive && (!bBackground || dwCategories & (dwSlideBits | IMPORT_CAT_SOUNDS_TO_PRESENTATION))) {
+        if (nPlacement == IMPORT_PLACE_NEW_SLIDE) {
+            m_pTarget = newSlide();
+        } else if (nPlacement != IMPORT_PLACE_CURRENT_PAGE || dwCategories & dwSlideBits) {
+            m_pTarget = m_pDoc->GetCurrentSlide();
+        } else if (dwCategories & IMPORT_CAT_SOUNDS_TO_PRESENTATION) {
+            m_pTarget = m_pDoc->GetCurrentSlide();
+            m_bSoundsToPresentation = 1;
+        } else if (CPageFrame* pSlide = m_pDoc->GetCurrentSlide()) {
+            m_pTarget = pSlide->GetBackground();
+        }
+    } else if (bBackground && nPlacement == IMPORT_PLACE_CURRENT_PAGE) {
+        m_pTarget = pActive;
+    }
+    // FIXME: with a background page active, placements 0 and 1 make a new background page for
+    // the current slide; that is not built, and the import finds no target.
+    if (auto* pGroup = dynamic_cast<CGroupPageFrame*>(m_pTarget)) {
+        CFrameSelection* pOwn = pGroup->GetOwnSelection();
+        m_pTarget = pOwn && pOwn->GetChildCount() > 0
+                        ? pOwn->GetChildAt(0)
+                        : (pGroup->GetChildCount() > 0 ? pGroup->GetChildAt(0) : nullptr);
+    }
+    if (!m_pTarget || !m_pTarget->IsKind(KindPageFrame)) {
+        AfxGetApp()->EndWaitCursor();
+        m_bWaiting = 0;
+        return nullptr;
+    }
+    fillTable();
+    return &m_table;
+}
+
+void CImportSink::GetPageBounds(LONG* pBounds) const
+{
+    memset(pBounds, 0, 4 * sizeof(LONG));
+    CPageFrame* pSlide = m_pDoc ? m_pDoc->GetCurrentSlide() : nullptr;
+    CPageFormat* pFormat = pSlide ? pSlide->GetPageFormat() : nullptr;
+    if (!pFormat) return;
+    pBounds[0] = -pFormat->GetPageWidth() / 2;
+    pBounds[1] = pFormat->GetPageHeight() / 2;
+    pBounds[2] = pFormat->GetPageWidth() / 2;
+    pBounds[3] = -pFormat->GetPageHeight() / 2;
+}
+
+int CImportSink::PlaceFrames(int bAgain)
+{
+    if (!m_pCollection || !m_pTopCollection) return 0;
+    if (m_pTopCollection->GetChildCount() > 0) {
+        if (m_pCollection->GetChildCount() > 0) {
+            m_pTopCollection->InsertChild(m_pCollection, nullptr, 1);
+            m_pCollection->Release();
+        } else {
+            m_pCollection->Release();
+        }
+    } else {
+        m_pTopCollection->Release();
+        m_pTopCollection = m_pCollection;
+    }
+    m_pCollection = nullptr;
+    int nResult = 1;
+    CGroupFrame* pTop = m_pTopCollection;
+    m_pTopCollection = nullptr;
+    if (pTop->GetChildCount() > 0) {
+        CFrameSelection selection;
+        if (pTop->GetChildCount() > 1 && m_bSeparateFrames) {
+            while (pTop->GetChildCount() > 0) {
+                CFrame* pChild = pTop->GetChildAt(0);
+                selection.Select(pChild, 1, 0, 1);
+                pTop->RemoveChild(pChild);
+            }
+        } else if (pTop->GetChildCount() > 1) {
+            selection.Select(pTop, 1, 0, 1);
+        } else {
+            CFrame* pChild = pTop->GetChildAt(0);
+            selection.Select(pChild, 1, 0, 1);
+            pTop->RemoveChild(pChild);
+        }
+        auto* pTarget = static_cast<CGroupFrame*>(m_pTarget);
+        auto* pInsert = new CInsertTransaction(&selection, pTarget, nullptr, 0, m_pDoc, 1, 1);
+        if (pInsert->Do(m_pView)) {
+            m_pDoc->AddTransaction(pInsert);
+        } else {
+            delete pInsert;
+            nResult = 0;
+        }
+        selection.DeselectAll(0);
+    }
+    pTop->Release();
+    if (bAgain) {
+        m_pCollection = newCollection();
+        m_pTopCollection = newCollection();
+    } else {
+        if (m_bWaiting) AfxGetApp()->EndWaitCursor();
+        m_bWaiting = 0;
+        m_bSeparateFrames = 0;
+    }
+    return nResult;
+}
+
+BOOL CImportSink::HasFrames() const
+{
+    return (m_pCollection && m_pCollection->GetChildCount() > 0) ||
+           (m_pTopCollection && m_pTopCollection->GetChildCount() > 0);
+}
+
+void CImportSink::addFrame(CFrame* pFrame)
+{
+    if (!m_pCollection) {
+        pFrame->Release();
+        return;
+    }
+    m_pCollection->InsertChild(pFrame, nullptr, 1);
+    pFrame->Release();
+}
+
+LONG CImportSink::BeginDocument(const FilterDocumentRecord* pRecord)
+{
+    // FIXME: the document's time mode and rate scale the times of timed groups and sounds,
+    // which are not imported yet; only the file title is kept.
+    m_fileTitle.clear();
+    if (pRecord && pRecord->fileName) {
+        const char* pName = pRecord->fileName;
+        for (const char* p = pName; *p; ++p)
+            if (*p == '\\' || *p == '/' || *p == ':') pName = p + 1;
+        m_fileTitle.assign(pName, strnlen(pName, 128));
+    }
+    return 0;
+}
+
+LONG CImportSink::BeginSlide(const FilterPageRecord* pRecord)
+{
+    // FIXME: background pages (layer and fill backgrounds, their combinations) and page
+    // transitions are not built; such a page record fails.
+    if (!pRecord || pRecord->kind == 1 || pRecord->kind == 2 || pRecord->fillBackground != 0 ||
+        pRecord->layerCount != 0 || pRecord->timing)
+        return 1;
+    if (m_bSlideBegun) {
+        m_pTarget = newSlide();
+    } else {
+        m_bSlideBegun = 1;
+    }
+    return m_pTarget ? 0 : 1;
+}
+
+LONG CImportSink::EndSlide() { return PlaceFrames(1) ? 0 : 1; }
+
+LONG CImportSink::BeginObject(const FilterObjectRecord* pRecord)
+{
+    if (!pRecord) return 1;
+    m_groups.push_back(GroupRecord{pRecord->type});
+    // FIXME: timed groups, actor groups, slide, title and body text, placeholders and object
+    // rectangles are not built; their records only open a group.
+    if (pRecord->type != 1) return 0;
+    if (!m_pCollection || !m_pTopCollection || !m_pNested) return 1;
+    ++m_nDepth;
+    if (m_nDepth >= 2) {
+        m_pNested->InsertChild(m_pCollection, nullptr, 1);
+        m_pCollection->Release();
+        m_pCollection = newCollection();
+    } else {
+        moveChildren(m_pCollection, m_pTopCollection);
+    }
+    return 0;
+}
+
+LONG CImportSink::EndObject()
+{
+    if (m_groups.empty() || !m_pCollection || !m_pTopCollection || !m_pNested) return 1;
+    GroupRecord record = m_groups.back();
+    m_groups.pop_back();
+    if (record.type != 1) {
+        moveChildren(m_pCollection, m_pTopCollection);
+        return 0;
+    }
+    // The nested group's collection: two or more frames as a group, one frame alone.
+    CGroupFrame* pFinished = m_pCollection;
+    CGroupFrame* pParent = m_nDepth > 1 ? static_cast<CGroupFrame*>(m_pNested->GetLastChild()) : m_pTopCollection;
+    if (!pParent) return 1;
+    if (pFinished->GetChildCount() >= 2) {
+        pParent->InsertChild(pFinished, nullptr, 1);
+    } else if (pFinished->GetChildCount() == 1) {
+        CFrame* pChild = pFinished->GetChildAt(0);
+        pParent->InsertChild(pChild, nullptr, 1);
+        pFinished->RemoveChild(pChild);
+    }
+    pFinished->Release();
+    if (m_nDepth > 1) {
+        // The nested group's last child becomes the current collection again.
+        AddReference(pParent);
+        m_pNested->RemoveChild(pParent);
+        m_pCollection = pParent;
+    } else {
+        m_pCollection = newCollection();
+    }
+    if (m_nDepth > 0) --m_nDepth;
+    return 0;
+}
+
+LONG CImportSink::SetTransform(const AffineMatrix* pMatrix)
+{
+    m_matrices.clear();
+    return PushTransform(pMatrix);
+}
+
+LONG CImportSink::PushTransform(const AffineMatrix* pMatrix)
+{
+    if (!pMatrix) return 1;
+    AffineMatrix product = *pMatrix;
+    MatMultiply(&product, &GetCurrentMatrix());
+    m_matrices.push_back(product);
+    return 0;
+}
+
+LONG CImportSink::PopTransform()
+{
+    if (m_matrices.empty()) return 1;
+    m_matrices.pop_back();
+    return 0;
+}
+
+LONG CImportSink::DrawBitmap(UdxImage* pImage, const WorldRect* pRect, const AffineMatrix* pMatrix)
+{
+    MappedImage* pMask = nullptr;
+    MappedImage* pLargest = UdxGetLargestImageVariant(pImage, &pMask);
+    if (!pLargest || !pRect) return 1;
+    // FIXME: the image's mask is not carried into the bitmap object yet.
+    ImgImage* pPixels = ImgCreateImageLike(pLargest);
+    if (!pPixels) return 1;
+    const AffineMatrix& current = GetCurrentMatrix();
+    ImgRect whole;
+    ImgGetRect(&whole, pPixels);
+    if ((pMatrix && pMatrix->d < 0) || current.d < 0) ImgFlipRect(nullptr, pPixels, &whole);
+    if ((pMatrix && pMatrix->a < 0) || current.a < 0) ImgMirrorRect(nullptr, pPixels, &whole);
+    HGLOBAL hDib = dibOfImage(pPixels);
+    ImgDestroy(pPixels);
+    if (!hDib) return 1;
+    // FIXME: bitmaps drawn inside an actor group become cels of the actor; actor groups are
+    // not built.
+    auto* pBitmap = new WBitmapObject(hDib);
+    GlobalFree(hDib);
+    auto* pFrame = new CDrawObjectFrame(pBitmap);
+    WorldRect rect = transformRect(*pRect, current);
+    pFrame->SetRectAtTime(&rect, nullptr);
+    addFrame(pFrame);
+    return 0;
+}
+
+LONG CImportSink::Query(LONG nKind, const void* pData)
+{
+    if (nKind == 6) return 1;
+    if (nKind != 0 || !pData) return 0;
+    switch (*static_cast<const LONG*>(pData)) {
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 14:
+    case 15:
+    case 18:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+void CImportSink::fillTable()
+{
+    FilterDrawingTable& t = m_table;
+    t = FilterDrawingTable{};
+    t.receiver = this;
+    t.BeginDocument = [](void* r, const void* record) -> LONG {
+        return sinkOf(r)->BeginDocument(static_cast<const FilterDocumentRecord*>(record));
+    };
+    t.EndDocument = [](void*) -> LONG { return 0; };
+    t.BeginSlide = [](void* r, const void* record) -> LONG {
+        return sinkOf(r)->BeginSlide(static_cast<const FilterPageRecord*>(record));
+    };
+    t.EndSlide = [](void* r) -> LONG { return sinkOf(r)->EndSlide(); };
+    t.BeginObject = [](void* r, const void* record) -> LONG {
+        return sinkOf(r)->BeginObject(static_cast<const FilterObjectRecord*>(record));
+    };
+    t.EndObject = [](void* r) -> LONG { return sinkOf(r)->EndObject(); };
+    t.BeginPage = [](void* r) -> LONG {
+        const FilterDocumentRecord document{601, {0, 1}, 1, 1, 0, nullptr, 0};
+        FilterPageRecord page{};
+        page.id = 1;
+        page.reserved40[0] = 1;
+        sinkOf(r)->BeginDocument(&document);
+        return sinkOf(r)->BeginSlide(&page);
+    };
+    t.EndPage = [](void* r) -> LONG { return sinkOf(r)->EndSlide(); };
+    t.BeginLayer = [](void* r, LONG layer) -> LONG {
+        FilterObjectRecord record{};
+        record.type = 1;
+        record.id = layer;
+        return sinkOf(r)->BeginObject(&record);
+    };
+    t.EndLayer = [](void* r) -> LONG { return sinkOf(r)->EndObject(); };
+    t.BeginGroup = [](void* r) -> LONG {
+        FilterObjectRecord record{};
+        record.type = 1;
+        return sinkOf(r)->BeginObject(&record);
+    };
+    t.EndGroup = [](void* r) -> LONG { return sinkOf(r)->EndObject(); };
+    t.Extension13 = [](void*, LONG) -> LONG { return 0; };
+    // FIXME: sounds and embedded or linked objects are not imported yet.
+    t.AddSound = [](void*, const void*) -> LONG { return 1; };
+    t.Extension15 = [](void*, LONG) -> LONG { return 0; };
+    t.AddOleObject = [](void*, LONG kind, const void*, LONG) -> LONG { return kind < 0 ? 0 : 1; };
+    // Nothing is clipped or mapped.
+    t.PushClipRegion = [](void*, const UdxClipShape*) -> LONG { return 0; };
+    t.PopClipRegion = [](void*) -> LONG { return 0; };
+    t.BeginPicture = [](void*, const UdxClipShape*, int) -> LONG { return 0; };
+    t.EndPicture = [](void*) -> LONG { return 0; };
+    t.ClearClip = [](void*) -> LONG { return 0; };
+    t.PushMapping = [](void*, const WorldRect*, const WorldRect*) -> LONG { return 0; };
+    t.PopMapping = [](void*) -> LONG { return 0; };
+    t.WorldToDevice = [](void*, int, const POINT*, POINT*) -> LONG { return 0; };
+    t.DeviceToWorld = [](void*, int, const POINT*, POINT*) -> LONG { return 0; };
+    t.WorldVectorToDevice = [](void*, POINT*, POINT*) -> LONG { return 0; };
+    t.Op57 = [](void* r, const AffineMatrix* matrix) -> LONG { return sinkOf(r)->SetTransform(matrix); };
+    t.PushTransform = [](void* r, const AffineMatrix* matrix) -> LONG { return sinkOf(r)->PushTransform(matrix); };
+    t.PopTransform = [](void* r) -> LONG { return sinkOf(r)->PopTransform(); };
+    t.Reserved30 = [](void*, LONG, LONG, LONG, LONG, LONG, LONG, LONG) -> LONG { return 0; };
+    t.DrawBitmap = [](void* r, const UdxAttributePair*, UdxImage* image, int, const WorldRect* rect,
+                      const AffineMatrix* matrix, const WorldRect*, LONG, LONG) -> LONG {
+        return sinkOf(r)->DrawBitmap(image, rect, matrix);
+    };
+    // FIXME: vector shapes and text are not imported yet; these slots make nothing.
+    t.DrawRectangle = [](void*, const UdxAttributePair*, LONG, LONG, LONG, LONG, LONG, int32_t, const WorldRect*,
+                         WorldRect*) -> LONG { return 1; };
+    t.DrawEllipse = [](void*, const UdxAttributePair*, LONG, LONG, LONG, LONG, int32_t, int32_t, int, LONG,
+                       const WorldRect*, WorldRect*) -> LONG { return 1; };
+    t.DrawPath = [](void*, const UdxAttributePair*, int, const POINT*, const BYTE*, const WorldRect*,
+                    WorldRect*) -> LONG { return 1; };
+    t.DrawTextW = [](void*, const UdxAttributePair*, LONG, LONG, LONG, int32_t, const AffineMatrix*, const POINT*,
+                     const WORD*, int, const WorldRect*) -> LONG { return 1; };
+    t.DrawTextA = [](void*, const UdxAttributePair*, LONG, LONG, LONG, int32_t, const AffineMatrix*, const POINT*,
+                     const char*, int, const WorldRect*) -> LONG { return 1; };
+    // Glyph-level text is not imported.
+    t.BeginTextBlock = [](void*, LONG*) -> LONG { return 0; };
+    t.EndTextBlock = [](void*) -> LONG { return 0; };
+    t.BeginTextRun = [](void*, const UdxAttributePair*, const AffineMatrix*, const WorldRect*) -> LONG { return 0; };
+    t.EndTextRun = [](void*) -> LONG { return 0; };
+    t.SelectFont = [](void*, const UdxAttributePair*, LONG, LONG, LONG, int32_t) -> LONG { return 0; };
+    t.DrawGlyphs = [](void*, int, const WORD*, const POINT*) -> LONG { return 0; };
+    t.DrawGlyph = [](void*, DWORD, const POINT*) -> LONG { return 0; };
+    t.BeginTextDefinition = [](void*, const void*) -> LONG { return 1; };
+    t.EndTextDefinition = [](void*) -> LONG { return 1; };
+    t.AddTextFrame = [](void*, const WorldRect*, LONG, LONG, const void*) -> LONG { return 1; };
+    t.BeginParagraph = [](void*, const void*) -> LONG { return 1; };
+    t.EndParagraph = [](void*) -> LONG { return 1; };
+    t.SetCharacterStyle = [](void*, const void*) -> LONG { return 1; };
+    t.AddCharacters = [](void*, int, const WORD*, const void*) -> LONG { return 1; };
+    t.PassUserData = [](void*, const void*, LONG) -> LONG { return 0; };
+    t.Query = [](void*, LONG kind, const void* data) -> LONG { return Query(kind, data); };
+    // The detail is the filters' convention; the answer depends on the number alone.
+    t.QueryCapability = [](void*, LONG number, const void*) -> LONG {
+        return Query(0, &number);
+    };
+    t.IsRectVisible = [](void*, const POINT* corners) -> LONG { return Query(6, corners); };
+    t.Op44 = [](void*, LONG, LONG) -> LONG { return 0; };
+}

@@ -1,0 +1,142 @@
+// CImportSink: the receiver an import filter draws into. The import command makes one for each
+// import; the sink chooses the target page and opens the document's undo step, hands its
+// drawing table to the filter, collects what the filter draws as frames, and finally inserts
+// them into the target page, all as transactions of that one undo step.
+#pragma once
+
+#include "filters/fltservices.h"
+#include "foundation/affine.h"
+
+#include <string>
+#include <vector>
+
+class CFrame;
+class CGroupFrame;
+class CPageFrame;
+class CShowDoc;
+class CShowView;
+
+// Where the imported content goes (CImportSink::Begin).
+enum : int {
+    IMPORT_PLACE_NEW_SLIDE = 0,
+    IMPORT_PLACE_CURRENT_SLIDE = 1,
+    IMPORT_PLACE_CURRENT_PAGE = 2,
+};
+
+// Bits of a file type's categories that change the target.
+enum : DWORD {
+    IMPORT_CAT_SEPARATE_FRAMES = 0x20000,
+    IMPORT_CAT_SOUNDS_TO_PRESENTATION = 0x40000,
+    IMPORT_CAT_SLIDE_TARGET = 0x80000,
+};
+
+// The records a filter hands to the bracket operations; pointer fields are pointer-sized.
+struct FilterDocumentRecord {
+    LONG kind;
+    LONG reserved4[2];
+    LONG timeMode;
+    LONG rate;
+    LONG reserved20;
+    const char* fileName;
+    LONG reserved28;
+};
+
+struct FilterPageRecord {
+    LONG id;
+    LONG kind; // 1 layer background, 2 fill background, other values a slide
+    const void* timing;
+    LONG fillRect[4];
+    LONG reserved32;
+    const void* fill;
+    LONG reserved40[3];
+    LONG fillBackground;
+    LONG reserved56;
+    LONG layerCount;
+    const LONG* layers;
+};
+
+struct FilterObjectRecord {
+    LONG type; // 1 nested group, 15 object rectangle; see CImportSink::BeginObject
+    LONG id;
+    const char* name;
+    const void* timing;
+    LONG placeholder;
+    LONG rect[4];
+    const void* actorPath;
+};
+
+class CImportSink {
+public:
+    CImportSink();
+    // Removes the collections and frees the matrices.
+    ~CImportSink();
+    CImportSink(const CImportSink&) = delete;
+    CImportSink& operator=(const CImportSink&) = delete;
+
+    // Opens the document's undo step (named by IDS_IMPORT_UNDO) and the wait cursor, chooses the
+    // target page by placement and the file type's categories, and answers the drawing table;
+    // null (and the wait cursor ended) when there is no usable page.
+    FilterDrawingTable* Begin(CShowView* pView, int nPlacement, DWORD dwCategories, int bMultiLayer);
+    // The current slide's page rectangle centred on the origin (left, top, right, bottom, y up);
+    // zeros without a slide.
+    void GetPageBounds(LONG* pBounds) const;
+    // Inserts what was collected into the target page as one transaction: one frame alone, two
+    // or more as one group, or one by one with the separate-frames flag. With bAgain fresh
+    // collections are made for a next page; without it the wait cursor ends. 1, or 0 without
+    // collections or when the insertion cannot be made.
+    int PlaceFrames(int bAgain);
+    // TRUE when frames wait to be placed.
+    BOOL HasFrames() const;
+    // The frames collected for the page so far, before any group closed.
+    const CGroupFrame* GetCollection() const { return m_pCollection; }
+
+    // The operations of the drawing table; each answers 0 on success, 1 when what it should
+    // make could not be made.
+    LONG BeginDocument(const FilterDocumentRecord* pRecord);
+    LONG BeginSlide(const FilterPageRecord* pRecord);
+    LONG EndSlide();
+    LONG BeginObject(const FilterObjectRecord* pRecord);
+    LONG EndObject();
+    LONG SetTransform(const AffineMatrix* pMatrix);
+    LONG PushTransform(const AffineMatrix* pMatrix);
+    LONG PopTransform();
+    LONG DrawBitmap(UdxImage* pImage, const WorldRect* pRect, const AffineMatrix* pMatrix);
+    // Kind 0: 1 for the capability numbers 5, 7, 8, 10, 14, 15 and 18; kind 6: 1; else 0.
+    static LONG Query(LONG nKind, const void* pData);
+
+    const AffineMatrix& GetCurrentMatrix() const { return m_matrices.empty() ? m_identity : m_matrices.back(); }
+    CFrame* GetTarget() const;
+
+private:
+    struct GroupRecord {
+        LONG type;
+    };
+
+    // Adds a frame of the content at the rectangle to the current collection; the collection
+    // takes the frame's reference.
+    void addFrame(CFrame* pFrame);
+    CPageFrame* newSlide();
+    // A new collection with its own selection.
+    static CGroupFrame* newCollection();
+    // Moves every child of one group to the end of another.
+    static void moveChildren(CGroupFrame* pFrom, CGroupFrame* pTo);
+    void fillTable();
+
+    FilterDrawingTable m_table{};
+    CShowDoc* m_pDoc = nullptr;
+    CShowView* m_pView = nullptr;
+    CFrame* m_pTarget = nullptr;
+    CGroupFrame* m_pCollection = nullptr;
+    CGroupFrame* m_pTopCollection = nullptr;
+    CGroupFrame* m_pNested = nullptr;
+    int m_nDepth = 0;
+    std::vector<GroupRecord> m_groups;
+    std::vector<AffineMatrix> m_matrices;
+    AffineMatrix m_identity;
+    int m_bSlideBegun = 0;
+    int m_bSeparateFrames = 0;
+    int m_bMultiLayer = 0;
+    int m_bSoundsToPresentation = 0;
+    int m_bWaiting = 0;
+    std::string m_fileTitle;
+};

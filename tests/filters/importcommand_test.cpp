@@ -1,0 +1,208 @@
+// File Import in the running program: a picture chosen in the file dialog becomes one bitmap
+// frame on the current slide in one undo step; a damaged file is reported and changes nothing.
+#include "tests/app/apptestsupport.h"
+
+#include "app/appids.h"
+#include "document/drawobjectframe.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "filters/filterconnection.h"
+#include "filters/fltmanager.h"
+#include "objects/bitmapobject.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/gdi/gdi.h"
+#include "platform/system/paths.h"
+#include "views/showview.h"
+
+#include <png.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr UINT kFileNew = 33040;
+
+void appendBytes(png_structp png, png_bytep data, size_t count)
+{
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + count);
+}
+
+// An RGB PNG at 96 dots an inch; rows top first, pixels as 0xRRGGBB.
+Bytes writePng(int width, int height, const std::vector<unsigned>& pixels)
+{
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendBytes, nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_pHYs(png, info, 3780, 3780, PNG_RESOLUTION_METER);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        Bytes row;
+        for (int x = 0; x < width; ++x) {
+            unsigned p = pixels[static_cast<size_t>(y * width + x)];
+            row.insert(row.end(), {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
+                                   static_cast<unsigned char>(p)});
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+const std::vector<unsigned> kPicture = {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF,  // top row
+                                        0x000000, 0xFFFF00, 0x00FFFF, 0xFF00FF}; // bottom row
+
+// The pixels of a bitmap object, top row first, as 0xRRGGBB.
+std::vector<unsigned> pixelsOf(WBitmapObject& bitmap)
+{
+    std::vector<unsigned> pixels;
+    CBitmap* pBitmap = bitmap.GetBitmap();
+    if (!pBitmap) return pixels;
+    SIZE size = bitmap.GetSize();
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hdc, pBitmap->GetSafeHandle());
+    for (int y = 0; y < size.cy; ++y) {
+        for (int x = 0; x < size.cx; ++x) {
+            COLORREF c = GetPixel(hdc, x, y);
+            pixels.push_back((unsigned(GetRValue(c)) << 16) | (unsigned(GetGValue(c)) << 8) | GetBValue(c));
+        }
+    }
+    SelectObject(hdc, hOld);
+    DeleteDC(hdc);
+    return pixels;
+}
+
+class ImportCommandTest : public ShowAppTest {
+protected:
+    void SetUp() override
+    {
+        ShowAppTest::SetUp();
+        ASSERT_TRUE(Start());
+        // The application's filter connection finds the program directory's configuration and
+        // modules; the test executable lives elsewhere.
+        FltMgrSetFolders((platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/config") + "\\").c_str(),
+                         (platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/modules") + "\\").c_str());
+        Command(kFileNew);
+        m_pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(m_pView, nullptr);
+        m_pDoc = m_pView->GetDocument();
+        m_pSlide = m_pDoc->GetCurrentSlide();
+        ASSERT_NE(m_pSlide, nullptr);
+    }
+    void TearDown() override
+    {
+        ShowAppTest::TearDown();
+        FltMgrSetFolders("", "");
+    }
+
+    std::string write(const char* name, const Bytes& bytes)
+    {
+        std::string host = HostPath(name);
+        std::ofstream(host, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                     static_cast<std::streamsize>(bytes.size()));
+        return platform::PathFromHost(host);
+    }
+    void importFile(const std::string& path)
+    {
+        TypeNameInNextFileDialog(path.c_str());
+        Command(ID_FILE_IMPORT);
+    }
+
+    CShowView* m_pView = nullptr;
+    CShowDoc* m_pDoc = nullptr;
+    CPageFrame* m_pSlide = nullptr;
+};
+
+TEST_F(ImportCommandTest, APictureBecomesOneBitmapFrameOnTheSlideUndoneInOneStep)
+{
+    const int nBefore = m_pSlide->GetChildCount();
+    importFile(write("picture.png", writePng(4, 2, kPicture)));
+    EXPECT_FALSE(SawMessageBox(""));
+    ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild());
+    ASSERT_NE(pFrame, nullptr);
+    auto* pBitmap = dynamic_cast<WBitmapObject*>(pFrame->GetContent());
+    ASSERT_NE(pBitmap, nullptr);
+    EXPECT_EQ(pBitmap->GetPixelWidth(), 4);
+    EXPECT_EQ(pBitmap->GetPixelHeight(), 2);
+    EXPECT_EQ(pixelsOf(*pBitmap), kPicture);
+    // Four pixels at 96 dots an inch are 4/96 inch wide, centred on the slide's middle.
+    WorldRect rect{};
+    pFrame->GetRectAtTime(&rect, nullptr);
+    EXPECT_EQ(rect.left, -5291);
+    EXPECT_EQ(rect.top, 2645);
+    EXPECT_EQ(rect.right, 5291);
+    EXPECT_EQ(rect.bottom, -2645);
+
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
+}
+
+// A name given by the caller (a dropped file) is imported without the dialog, and a failure
+// shows nothing: the caller decides what to do with the file.
+TEST_F(ImportCommandTest, AGivenNameImportsWithoutDialogAndFailsSilently)
+{
+    CFilterConnection& connection = m_app->GetFilterConnection();
+    const int nBefore = m_pSlide->GetChildCount();
+    EXPECT_NE(connection.Import(m_pView, write("dropped.png", writePng(4, 2, kPicture)).c_str()), 0);
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
+    EXPECT_EQ(connection.Import(m_pView, write("notes.txt", Bytes{'h', 'e', 'l', 'l', 'o'}).c_str()), 0);
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
+    EXPECT_FALSE(SawMessageBox(""));
+}
+
+struct DamagedCase {
+    const char* name;
+    Bytes file;
+};
+
+class ImportDamagedFile : public ImportCommandTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+// Each damaged file is reported with the import's error text and leaves the slide as it was.
+TEST_P(ImportDamagedFile, IsReportedAndChangesNothing)
+{
+    const int nBefore = m_pSlide->GetChildCount();
+    importFile(write(GetParam().name, GetParam().file));
+    EXPECT_TRUE(SawMessageBox("could not be imported"));
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
+}
+
+Bytes truncated(Bytes bytes, size_t keep)
+{
+    bytes.resize(keep);
+    return bytes;
+}
+
+Bytes bmpHeaderOnly()
+{
+    // "BM", a size, an offset past the end and a 40-byte header of a 2 by 2 24-bit bitmap.
+    Bytes b = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 200, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0};
+    b.resize(54, 0);
+    return b;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ImportDamagedFile,
+    ::testing::Values(DamagedCase{"png_truncated.png", truncated(writePng(4, 2, kPicture), 60)},
+                      DamagedCase{"png_signature_only.png", truncated(writePng(4, 2, kPicture), 8)},
+                      DamagedCase{"bmp_pixels_missing.bmp", bmpHeaderOnly()},
+                      DamagedCase{"jpeg_start_only.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0}},
+                      DamagedCase{"not_a_picture.png", Bytes{'h', 'e', 'l', 'l', 'o'}}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            if (c == '.') c = '_';
+        return name;
+    });
+
+} // namespace
