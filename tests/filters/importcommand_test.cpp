@@ -7,6 +7,9 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "filters/filterconnection.h"
+#include "filters/importsink.h"
+#include "imaging/imgtypes.h"
+#include "udx/udximage.h"
 #include "filters/fltmanager.h"
 #include "objects/bitmapobject.h"
 #include "platform/framework/frameworkids.h"
@@ -159,6 +162,80 @@ TEST_F(ImportCommandTest, AGivenNameImportsWithoutDialogAndFailsSilently)
     EXPECT_EQ(connection.Import(m_pView, write("notes.txt", Bytes{'h', 'e', 'l', 'l', 'o'}).c_str()), 0);
     EXPECT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
     EXPECT_FALSE(SawMessageBox(""));
+}
+
+// A filter drawing straight into a sink on the view, as a conversion does.
+class ImportSinkOnSlideTest : public ImportCommandTest {
+protected:
+    void SetUp() override
+    {
+        ImportCommandTest::SetUp();
+        m_image = UdxCreateImage(IMG_TYPE_RGB, nullptr, 2, 2, 0, 0);
+        ASSERT_NE(m_image, nullptr);
+    }
+    void TearDown() override
+    {
+        UdxReleaseImage(m_image);
+        ImportCommandTest::TearDown();
+    }
+    LONG draw(FilterDrawingTable* table, LONG left)
+    {
+        const WorldRect rect{left, 100, left + 100, 0};
+        return table->DrawBitmap(table->receiver, nullptr, m_image, 5, &rect, nullptr, nullptr, 0, 0);
+    }
+    // The frames of the slide after the ones it had.
+    int added(CPageFrame* pSlide, int nBefore) const { return pSlide->GetChildCount() - nBefore; }
+
+    UdxImage* m_image = nullptr;
+};
+
+// Two frames of one page become one group; with the separate-frames bit each goes alone.
+TEST_F(ImportSinkOnSlideTest, TwoFramesOfAPageAreOneGroupUnlessSeparate)
+{
+    const struct {
+        DWORD categories;
+        int frames;
+        bool group;
+    } cases[] = {{0, 1, true}, {IMPORT_CAT_SEPARATE_FRAMES, 2, false}};
+    for (const auto& c : cases) {
+        const int nBefore = m_pSlide->GetChildCount();
+        CImportSink sink;
+        FilterDrawingTable* table = sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, c.categories, 0);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(draw(table, 0), 0);
+        EXPECT_EQ(draw(table, 200), 0);
+        EXPECT_EQ(sink.PlaceFrames(0), 1);
+        ASSERT_EQ(added(m_pSlide, nBefore), c.frames);
+        EXPECT_EQ(dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild()) == nullptr, c.group);
+    }
+}
+
+// A filter that brackets its pages gets one slide a page: the first on the current slide, the
+// next on a new slide after it.
+TEST_F(ImportSinkOnSlideTest, EveryPageAfterTheFirstGoesOnANewSlide)
+{
+    const int nSlides = m_pDoc->GetSlideCount();
+    const int nBefore = m_pSlide->GetChildCount();
+    {
+        CImportSink sink;
+        FilterDrawingTable* table = sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0);
+        ASSERT_NE(table, nullptr);
+        for (int page = 0; page < 2; ++page) {
+            EXPECT_EQ(table->BeginPage(table->receiver), 0);
+            EXPECT_EQ(draw(table, 0), 0);
+            EXPECT_EQ(table->EndPage(table->receiver), 0);
+        }
+        EXPECT_EQ(sink.PlaceFrames(0), 1);
+    }
+    ASSERT_EQ(m_pDoc->GetSlideCount(), nSlides + 1);
+    EXPECT_EQ(added(m_pSlide, nBefore), 1);
+    CPageFrame* pNew = m_pDoc->GetSlide(m_pDoc->GetSlideCount() - 1);
+    ASSERT_NE(pNew, m_pSlide);
+    EXPECT_TRUE(dynamic_cast<CDrawObjectFrame*>(pNew->GetLastChild()) != nullptr);
+    // The whole import is one undo step.
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pDoc->GetSlideCount(), nSlides);
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
 }
 
 struct DamagedCase {
