@@ -1,5 +1,6 @@
 #include "players/zmf/zmfplayer.h"
 
+#include "colour/colourfx.h"
 #include "foundation/tmp.h"
 #include "players/streamrec.h"
 #include "players/zmf/zmfheader.h"
@@ -65,6 +66,10 @@ struct ZmfPlayer {
     // Goes on at offset, which must lie after the record being read and inside its list.
     int jumpTo(int32_t offset);
     int drawText(const ZmfWideTextBody& body);
+    // A tint as the colour effect of its values until its PopTint; tints left open at the end of
+    // the play are popped then.
+    int pushTint(const ZmfTintBody& body);
+    int popTint();
     int drawImage();
     // Image n of the file as a new pipeline image (the caller releases it); null when it cannot
     // be read. The stream position is kept.
@@ -86,6 +91,7 @@ struct ZmfPlayer {
     std::vector<TextEntry> texts;
     uint32_t pageFlags = 0;
     int mappingDepth = 0;
+    std::vector<std::unique_ptr<ColorTransformStep, void (*)(ColorTransformStep*)>> tints;
     int nesting = 0;
     int failures = 0;
     bool pageSkipped = false;
@@ -481,16 +487,52 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
     }
     case kZmfRecRestoreLastGlobalTransfo:
         return target->PopTransform();
+    case kZmfRecPushTint: {
+        ZmfTintBody body;
+        if (reader->ReadPushTint(&body) != kZmfOk)
+            return kZmfUnreadable;
+        return pushTint(body);
+    }
+    case kZmfRecPopTint:
+        return popTint();
     case kZmfRecJumpAbsolute: {
         int32_t offset = -1;
         *seeked = true;
         return reader->ReadJumpAbsolute(&offset) != kZmfOk ? kZmfUnreadable : jumpTo(offset);
     }
     default:
-        // FIXME: tints, structured text and procedures are not played yet; their
-        // records count as records that failed.
+        // FIXME: structured text and procedures are not played yet; their records count as
+        // records that failed.
         return kZmfBadArgument;
     }
+}
+
+int ZmfPlayer::pushTint(const ZmfTintBody& body)
+{
+    std::unique_ptr<ColorTransformStep, void (*)(ColorTransformStep*)> step(new (std::nothrow) ColorTransformStep(),
+                                                                         ClrFreeTransformStep);
+    if (step == nullptr)
+        return kZmfNoMemory;
+    step->key = body.value;
+    step->kind = body.kind;
+    int* fields[9] = {&step->red1,   &step->green1, &step->blue1,  &step->red2,         &step->green2,
+                      &step->blue2,  &step->amount, &step->weight, &step->inverseWeight};
+    for (int i = 0; i < 9; ++i)
+        *fields[i] = body.values[i];
+    ClrSetupTransformStep(step.get());
+    const int result = target->PushColorEffect(step.get());
+    if (result == kZmfOk)
+        tints.push_back(std::move(step));
+    return result;
+}
+
+int ZmfPlayer::popTint()
+{
+    if (tints.empty())
+        return kZmfOk;
+    const int result = target->PopColorEffect();
+    tints.pop_back();
+    return result;
 }
 
 int ZmfPlayer::playRecords(int stop)
@@ -545,8 +587,11 @@ int ZmfPlayer::playPage(int page, WUdxStage* pipeline)
     failures = 0;
     pageSkipped = false;
     const int result = playRecords(kZmfRecEndPage);
-    // Text groups left open by a damaged page are not carried into the next.
+    // Text groups and tints left open by a damaged page are not carried into the next, nor
+    // tints left in the pipeline.
     texts.clear();
+    while (!tints.empty())
+        (void)popTint();
     target = nullptr;
     const int left = in.LeaveChunk(kZmfChunkPage);
     if (token != 0)

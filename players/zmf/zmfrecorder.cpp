@@ -28,6 +28,9 @@ constexpr int kFileHeaderBytes = 14;
 constexpr uint8_t kImageField = 2;
 constexpr int kClassificationBytes = 10;
 constexpr int kPostScriptParams = 5;
+// The colour-effect kinds each form stores; others are stored as 0.
+constexpr int kCompactTintKinds = 7;
+constexpr int kTaggedTintKinds = 10;
 // Bit fields of the stored font attribute word: (stored first bit, width, style first bit).
 struct BitField {
     int from;
@@ -495,6 +498,24 @@ int ZmfRecorder::record(int type, std::initializer_list<Field> fields, int32_t* 
     }
     m_writer.EndFields();
     return endRecord(start);
+}
+
+int ZmfRecorder::PushTint(const ColorTransformStep& step)
+{
+    const int32_t values[9] = {step.red1, step.green1, step.blue1, step.red2,          step.green2,
+                               step.blue2, step.amount, step.weight, step.inverseWeight};
+    // Compact files keep colour 1, the amount and the two weights.
+    static const int kCompactValues[6] = {0, 1, 2, 6, 7, 8};
+    const int count = Compact() ? 6 : 9;
+    const int highestKind = Compact() ? kCompactTintKinds : kTaggedTintKinds;
+    return record(kZmfRecPushTint, {[&] {
+                      m_writer.PutU8(step.kind >= 1 && step.kind <= highestKind ? static_cast<uint8_t>(step.kind) : 0);
+                      m_writer.PutU8(0);
+                      for (int i = 0; i < count; ++i)
+                          m_writer.PutI16(static_cast<int16_t>(values[Compact() ? kCompactValues[i] : i]));
+                      m_writer.PutU32(step.key);
+                      return kZmfOk;
+                  }});
 }
 
 int ZmfRecorder::PolyCurve(const ZmfDrawAttributes& attributes, int count, const POINT* points, const BYTE* types,

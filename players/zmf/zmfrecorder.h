@@ -8,6 +8,7 @@
 // file cannot hold (object and texture patterns, a PostScript fill whose procedure has no name).
 #pragma once
 
+#include "colour/colourfx.h"
 #include "fills/fillrecords.h"
 #include "foundation/affine.h"
 #include "players/zmf/zmfdefinitionwriter.h"
@@ -110,9 +111,13 @@ public:
     [[nodiscard]] int PushMappingMode(const RECT& source, const RECT& target);
     [[nodiscard]] int AddGlobalTransfo(const AffineMatrix& matrix);
     [[nodiscard]] int Comment(const void* data, int length);
+    // A colour effect until the matching PopTint (an empty record): its kind (kinds the file's
+    // form lacks become 0), its colours, amount and weights (compact files keep the first
+    // colour, the amount and the weights) and its key.
+    [[nodiscard]] int PushTint(const ColorTransformStep& step);
     [[nodiscard]] int BeginEmbedded(int32_t reference);
     // Records without a body: EndTextGroup, EndTextObject, RemoveLastClippingRegion,
-    // ClearClipping, PopMappingMode, RestoreLastGlobalTransfo, EndEmbedded.
+    // ClearClipping, PopMappingMode, RestoreLastGlobalTransfo, EndEmbedded, PopTint.
     [[nodiscard]] int EmptyRecord(int type);
 
     // Records written so far (header's progress total).

@@ -629,6 +629,20 @@ UdxResult WUdxZmfWriter::ClearClip()
     return recorded(m_recorder->EmptyRecord(kZmfRecClearClipping), nullptr);
 }
 
+UdxResult WUdxZmfWriter::PushColorEffect(const ColorTransformStep* effect)
+{
+    if (effect == nullptr)
+        return UdxFailed;
+    const UdxResult result = ensurePage();
+    return result != UdxOk ? result : recorded(m_recorder->PushTint(*effect), nullptr);
+}
+
+UdxResult WUdxZmfWriter::PopColorEffect()
+{
+    const UdxResult result = ensurePage();
+    return result != UdxOk ? result : recorded(m_recorder->EmptyRecord(kZmfRecPopTint), nullptr);
+}
+
 UdxResult WUdxZmfWriter::PushMapping(const WorldRect* source, const WorldRect* target)
 {
     if (source == nullptr || target == nullptr || source->right == source->left || source->top == source->bottom)

@@ -85,6 +85,8 @@ public:
     UdxResult PushClipShape(const UdxClipShape* shape, int mode, int allowEmulation) override;
     UdxResult PopClipShape() override;
     UdxResult ClearClip() override;
+    UdxResult PushColorEffect(const ColorTransformStep* effect) override;
+    UdxResult PopColorEffect() override;
     UdxResult PushMapping(const WorldRect* source, const WorldRect* target) override;
     UdxResult PopMapping() override;
     UdxResult PushTransform(const AffineMatrix* matrix) override;

@@ -1,13 +1,17 @@
-// PostScript texture fills and procedure screens recorded through the pipeline's metafile
-// writer: the procedure goes into the file by its library name and comes back as the reading
-// library's id with its parameters; fills the file cannot name are refused, and a file naming a
-// procedure the reading library lacks does not play the drawing.
+// What the recorder writes for the pipeline's metafile writer, played back by the player.
+// PostScript texture fills and procedure screens: the procedure goes into the file by its
+// library name and comes back as the reading library's id with its parameters; fills the file
+// cannot name are refused, and a file naming a procedure the reading library lacks does not play
+// the drawing. Tints: colour effects recorded and played change the pixels as drawing them
+// directly does, and a tint a damaged page leaves open does not stay in the pipeline.
 #include "colour/colour.h"
+#include "colour/colourfx.h"
 #include "foundation/cfg.h"
 #include "fills/fillrecords.h"
 #include "platform/system/paths.h"
 #include "players/zmf/zmfplayer.h"
 #include "psengine/psengine.h"
+#include "tests/players/playercanvas.h"
 #include "tests/support/tempdir.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
@@ -19,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -66,8 +71,19 @@ FillPostScript textureFill(ATOM atom, std::vector<SHORT> params)
     return fill;
 }
 
-// A square drawn with the fill through a writer pipeline; the bytes and the drawing's result.
-Bytes recordSquare(const FillRecord* fill, bool wide, UdxResult* result)
+// A closed square from (x, y) of the side, in world units.
+UdxResult drawSquare(WUdxHead* head, const FillRecord* fill, LONG x, LONG y, LONG side)
+{
+    const POINT points[5] = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}, {x, y}};
+    const BYTE close = UdxNodeClose;
+    const BYTE types[5] = {BYTE(UdxNodeMove | close), UdxNodeLine, UdxNodeLine, UdxNodeLine, BYTE(UdxNodeLine | close)};
+    const UdxAttributePair pair{fill, nullptr, nullptr, 0, nullptr};
+    const WorldRect bounds{x, y + side, x + side, y};
+    return UdxDrawPath(head, &pair, 5, points, types, &bounds, nullptr);
+}
+
+// What draw does through a writer pipeline, as metafile bytes.
+Bytes recordDrawing(const std::function<void(WUdxHead*)>& draw, bool wide)
 {
     ZmfMemFile file;
     ZmfWriterBlock block = {};
@@ -77,15 +93,16 @@ Bytes recordSquare(const FillRecord* fill, bool wide, UdxResult* result)
     EXPECT_NE(head, nullptr);
     if (!head)
         return {};
-    const POINT points[5] = {{0, 0}, {254000, 0}, {254000, 254000}, {0, 254000}, {0, 0}};
-    const BYTE close = UdxNodeClose;
-    const BYTE types[5] = {BYTE(UdxNodeMove | close), UdxNodeLine, UdxNodeLine, UdxNodeLine, BYTE(UdxNodeLine | close)};
-    const UdxAttributePair pair{fill, nullptr, nullptr, 0, nullptr};
-    const WorldRect bounds{0, 254000, 254000, 0};
-    *result = UdxDrawPath(head, &pair, 5, points, types, &bounds, nullptr);
+    draw(head);
     UdxClose(head);
     const LONG end = mmioSeek(file.Mmio(), 0, SEEK_END);
     return end > 0 ? file.Bytes(end) : Bytes();
+}
+
+// A square inch drawn with the fill through a writer pipeline; the bytes and the drawing's result.
+Bytes recordSquare(const FillRecord* fill, bool wide, UdxResult* result)
+{
+    return recordDrawing([&](WUdxHead* head) { *result = drawSquare(head, fill, 0, 0, 254000); }, wide);
 }
 
 // The fills of the paths a metafile plays, each in a record with room for any fill.
@@ -193,6 +210,81 @@ TEST_F(ZmfPostScriptFillTest, AScreenProcedureTravelsByItsName)
     const auto& played = reinterpret_cast<const FillUniform&>(fills[0]);
     EXPECT_EQ(played.psOptions.screenType, 3);
     EXPECT_EQ(WORD(played.psOptions.screenParam), round);
+}
+
+using player_canvas::PlayerCanvasFixture;
+
+class ZmfTintTest : public PlayerCanvasFixture {
+protected:
+    void play(const Bytes& bytes)
+    {
+        ZmfMemFile file(bytes);
+        ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(ZmfPlayerPlay(player, m_head), 0);
+        ZmfPlayerClose(player);
+    }
+};
+
+TEST_F(ZmfTintTest, TintedDrawingPlaysAsDrawnDirectly)
+{
+    const ColorValue blue = UdxTestRgb(0, 0, 255), red = UdxTestRgb(255, 0, 0), green = UdxTestRgb(0, 255, 0);
+    const FillUniform blueFill = UdxTestUniform(blue);
+    struct Case {
+        const char* name;
+        int kind;
+        int amount;
+        bool wide;
+    };
+    const Case cases[] = {
+        {"tint towards red, tagged", ClrStepTint, 500, true},
+        {"tint towards red, compact", ClrStepTint, 500, false},
+        {"colourise, compact", ClrStepColorize, 300, false},
+        {"filter, tagged", ClrStepFilter, 700, true},
+        {"brightness down, tagged", ClrStepBrightness, -400, true},
+    };
+    for (const Case& c : cases) {
+        ColorTransformStep* step = ClrNewTransformStepPair(&red, c.amount, c.kind, &green);
+        ASSERT_NE(step, nullptr);
+        // A tinted square, then an untinted one beside it.
+        auto draw = [&](WUdxHead* head) {
+            ASSERT_EQ(UdxPushColorEffect(head, step), UdxOk);
+            drawSquare(head, &blueFill.header, 10 * player_canvas::kUnit, 10 * player_canvas::kUnit,
+                       30 * player_canvas::kUnit);
+            ASSERT_EQ(UdxPopColorEffect(head), UdxOk);
+            drawSquare(head, &blueFill.header, 60 * player_canvas::kUnit, 10 * player_canvas::kUnit,
+                       30 * player_canvas::kUnit);
+        };
+        m_canvas.fill(RGB(255, 255, 255));
+        draw(m_head);
+        const std::vector<uint8_t> direct = m_canvas.bits();
+        const Bytes bytes = recordDrawing(draw, c.wide);
+        m_canvas.fill(RGB(255, 255, 255));
+        play(bytes);
+        EXPECT_TRUE(m_canvas.bits() == direct) << c.name;
+        EXPECT_EQ(player_canvas::inkOf(m_canvas, RGB(0, 0, 255)).count, 900) << c.name; // the untinted square
+        ClrFreeTransformStep(step);
+    }
+}
+
+TEST_F(ZmfTintTest, ATintLeftOpenEndsWithThePage)
+{
+    const ColorValue red = UdxTestRgb(255, 0, 0);
+    const FillUniform blueFill = UdxTestUniform(UdxTestRgb(0, 0, 255));
+    ColorTransformStep* step = ClrNewTransformStepPair(&red, 1000, ClrStepTint, nullptr);
+    ASSERT_NE(step, nullptr);
+    const Bytes bytes = recordDrawing(
+        [&](WUdxHead* head) {
+            ASSERT_EQ(UdxPushColorEffect(head, step), UdxOk);
+            drawSquare(head, &blueFill.header, 0, 0, 10 * player_canvas::kUnit);
+        },
+        true);
+    ClrFreeTransformStep(step);
+    play(bytes);
+    // Drawing after the play is not tinted.
+    m_canvas.fill(RGB(255, 255, 255));
+    drawSquare(m_head, &blueFill.header, 0, 0, 10 * player_canvas::kUnit);
+    EXPECT_EQ(player_canvas::inkOf(m_canvas, RGB(0, 0, 255)).count, 100);
 }
 
 } // namespace
