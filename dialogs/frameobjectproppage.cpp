@@ -61,48 +61,50 @@ void CFrameObjectPropPage::buildPreview()
     CRect rcPane;
     pPane->GetWindowRect(&rcPane);
     ScreenToClient(&rcPane);
-    m_pPreviewFrame = new CCollectionFrameWnd;
-    if (!m_pPreviewFrame->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rcPane, this, nullptr, WS_EX_TRANSPARENT)) {
-        // A frame whose window failed has deleted itself.
-        m_pPreviewFrame = nullptr;
+    auto* pFrame = new CCollectionFrameWnd;
+    // A frame or view whose window failed has deleted itself.
+    if (!pFrame->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rcPane, this, nullptr, WS_EX_TRANSPARENT))
         return;
-    }
-    m_pPreview = new CAnimPreview(m_pSelection);
+    m_hPreviewFrame = pFrame->m_hWnd;
+    auto* pPreview = new CAnimPreview(m_pSelection);
     CCreateContext context;
     context.m_pNewViewClass = RUNTIME_CLASS(CAnimPreview);
     context.m_pCurrentDoc = m_pDoc;
     CRect rcClient;
-    m_pPreviewFrame->GetClientRect(&rcClient);
-    if (!m_pPreview->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rcClient, m_pPreviewFrame, 0, &context)) {
-        // A view whose window failed has deleted itself.
-        m_pPreview = nullptr;
+    pFrame->GetClientRect(&rcClient);
+    if (!pPreview->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rcClient, pFrame, 0, &context))
         return;
-    }
-    m_pPreview->SetFitPage(TRUE);
-    m_pPreview->OnInitialUpdate();
+    m_hPreview = pPreview->m_hWnd;
+    pPreview->SetFitPage(TRUE);
+    pPreview->OnInitialUpdate();
+}
+
+CAnimPreview* CFrameObjectPropPage::GetPreview() const
+{
+    return m_hPreview ? dynamic_cast<CAnimPreview*>(CWnd::FromHandlePermanent(m_hPreview)) : nullptr;
 }
 
 void CFrameObjectPropPage::destroyPreview()
 {
     StopPreview();
-    if (m_pPreviewFrame && m_pPreviewFrame->GetSafeHwnd())
-        m_pPreviewFrame->DestroyWindow();
-    m_pPreviewFrame = nullptr;
-    m_pPreview = nullptr;
+    if (m_hPreviewFrame && ::IsWindow(m_hPreviewFrame))
+        ::DestroyWindow(m_hPreviewFrame);
+    m_hPreviewFrame = nullptr;
+    m_hPreview = nullptr;
 }
 
 void CFrameObjectPropPage::StopPreview()
 {
-    if (m_pPreview && GetSafeHwnd() && m_pPreview->GetSafeHwnd())
-        m_pPreview->Stop();
+    if (CAnimPreview* pPreview = GetSafeHwnd() ? GetPreview() : nullptr)
+        pPreview->Stop();
 }
 
 BOOL CFrameObjectPropPage::OnSetActive()
 {
     if (!CShowPropertyPage::OnSetActive())
         return FALSE;
-    if (m_bPlayPreview && m_pPreview)
-        m_pPreview->PlayForward();
+    if (CAnimPreview* pPreview = m_bPlayPreview ? GetPreview() : nullptr)
+        pPreview->PlayForward();
     return TRUE;
 }
 
@@ -159,21 +161,22 @@ BOOL CFrameObjectPropPage::TakeViewSelection(BOOL bForced)
 
 void CFrameObjectPropPage::SetPreviewFrame(CFrame* pFrame)
 {
-    if (!pFrame || !m_pPreview)
+    CAnimPreview* pPreview = GetPreview();
+    if (!pFrame || !pPreview)
         return;
-    m_pPreview->SetSource(pFrame);
-    if (m_pPreview->GetSafeHwnd())
-        m_pPreview->Invalidate(TRUE);
+    pPreview->SetSource(pFrame);
+    pPreview->Invalidate(TRUE);
 }
 
 void CFrameObjectPropPage::PlayPreview(DWORD dwPlayMode)
 {
-    if (!m_pPreview || !m_pPreview->GetSafeHwnd())
+    CAnimPreview* pPreview = GetPreview();
+    if (!pPreview)
         return;
-    m_pPreview->Stop();
-    m_pPreview->SetPreviewOptions(dwPlayMode);
-    m_pPreview->GoToStart();
-    m_pPreview->PlayForward();
+    pPreview->Stop();
+    pPreview->SetPreviewOptions(dwPlayMode);
+    pPreview->GoToStart();
+    pPreview->PlayForward();
 }
 
 CFrameSelection* CFrameObjectPropPage::MakePreviewCopies(const CFrameSelection* pSelection, CPageFrame*)
@@ -211,10 +214,10 @@ void CFrameObjectPropPage::ReplacePreviewCopies(CFrameSelection* pCopies)
 void CFrameObjectPropPage::OnDestroy()
 {
     StopPreview();
-    if (m_pPreview)
-        m_pPreview->SetSource(nullptr);
+    if (CAnimPreview* pPreview = GetPreview())
+        pPreview->SetSource(nullptr);
     ReplacePreviewCopies(nullptr);
-    m_pPreview = nullptr;
-    m_pPreviewFrame = nullptr;
+    m_hPreview = nullptr;
+    m_hPreviewFrame = nullptr;
     CShowPropertyPage::OnDestroy();
 }

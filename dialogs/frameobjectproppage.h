@@ -9,7 +9,6 @@
 #include "dialogs/showpropertypage.h"
 
 class CAnimPreview;
-class CCollectionFrameWnd;
 class CFrame;
 class CFrameSelection;
 class CPageFrame;
@@ -45,7 +44,8 @@ public:
     // Stops the preview when the page has one and a window.
     void StopPreview();
 
-    CAnimPreview* GetPreview() const { return m_pPreview; }
+    // The preview view while it exists: closing the presentation destroys it from outside.
+    CAnimPreview* GetPreview() const;
     CShowDoc* GetDocument() const { return m_pDoc; }
     CFrameSelection* GetSelection() const { return m_pSelection; }
     CFrame* GetPreviewedFrame() const { return m_pPreviewed; }
@@ -71,9 +71,10 @@ protected:
     CFrameSelection* m_pSelection = nullptr;
     // The document's current slide when nothing is selected (not counted).
     CPageFrame* m_pCurrentPage = nullptr;
-    CCollectionFrameWnd* m_pPreviewFrame = nullptr;
+    // The preview's frame and view, by window: both may go with the presentation.
+    HWND m_hPreviewFrame = nullptr;
     CShowDoc* m_pDoc = nullptr;
-    CAnimPreview* m_pPreview = nullptr;
+    HWND m_hPreview = nullptr;
     // The first selected frame, else the current slide (not counted).
     CFrame* m_pPreviewed = nullptr;
     CShowView* m_pView = nullptr;

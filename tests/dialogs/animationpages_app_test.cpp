@@ -27,6 +27,8 @@
 #include "document/frametiming.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
+#include "document/grouppageframe.h"
+#include "document/slideframe.h"
 #include "objects/textobject.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/window/display.h"
@@ -35,6 +37,7 @@
 #include "tests/views/viewcmdtest.h"
 #include "views/animpreview.h"
 #include "views/showview.h"
+#include "views/viewids.h"
 
 #include <algorithm>
 #include <functional>
@@ -412,6 +415,52 @@ TEST_F(TransitionPageTest, ThePageFollowsTheSelectionAtIdleTime)
     EXPECT_EQ(page()->GetEntry().nSteps, 20);
     EXPECT_EQ(page()->GetEntry().nDirection, 2);
     EXPECT_FALSE(page()->IsModified());
+}
+
+TEST_F(TransitionPageTest, TheSortersSelectedSlidesTakeTheEntryTogether)
+{
+    m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+    Command(ID_VIEW_SORTER);
+    auto* pSorter = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pSorter, nullptr);
+    CFrameSelection* pSelection = pSorter->GetSelection();
+    pSelection->DeselectAll(0);
+    for (int i = 0; i < 2; ++i)
+        pSelection->Select(m_pDoc->GetSlide(i), 1, 0, 1);
+    open();
+    EXPECT_FALSE(::IsWindowEnabled(item(CTransitionPropPage::IDC_EXIT_EFFECT))) << "slides have no exit";
+    chooseEffect(CTransitionPropPage::IDC_ENTRY_EFFECT, kScan);
+    press(ID_APPLY_NOW);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(entryEffect(m_pDoc->GetSlide(i)), 2) << i;
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), 225);
+}
+
+TEST_F(TransitionPageTest, AnotherPresentationGetsAPreviewOfItsOwn)
+{
+    open();
+    ASSERT_NE(page()->GetPreview(), nullptr);
+    EXPECT_EQ(page()->GetPreview()->GetDocument(), m_pDoc);
+    Command(kFileNew);
+    auto* pOther = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pOther, nullptr);
+    ASSERT_NE(pOther->GetDocument(), m_pDoc);
+    AfxGetApp()->OnIdle(0);
+    Pump();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(page()->GetDocument(), pOther->GetDocument());
+    ASSERT_NE(page()->GetPreview(), nullptr);
+    EXPECT_EQ(page()->GetPreview()->GetDocument(), pOther->GetDocument());
+    // Closing that presentation takes its preview with it; the first one's comes back.
+    pOther->GetDocument()->SetModifiedFlag(FALSE);
+    MainFrame()->MDIGetActive()->SendMessage(WM_CLOSE);
+    Pump();
+    AfxGetApp()->OnIdle(0);
+    Pump();
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_EQ(page()->GetDocument(), m_pDoc);
+    ASSERT_NE(page()->GetPreview(), nullptr);
+    EXPECT_EQ(page()->GetPreview()->GetDocument(), m_pDoc);
 }
 
 // ---------------------------------------------------------------------------------------------
