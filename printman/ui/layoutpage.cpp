@@ -1,11 +1,14 @@
-// The Layout page of the print options (template 0x3003): the sheet layout, one placement for
-// all pages, centring, fitting and proportions of the current page, tiling with its overlap and
-// the frame of the pages.
+// The Layout page of the print options (template 0x3003): the sheet layout (the built-in ones
+// and the stored custom layouts), one placement for all pages, centring, fitting and
+// proportions of the current page, tiling with its overlap, the frame of the pages, and for the
+// layout of placed cells how many pages a sheet takes and whether one page fills every cell.
 #include "controls/nbx.h"
 #include "foundation/res.h"
 #include "foundation/units.h"
 #include "printman/printrequest.h"
+#include "printman/imposition.h"
 #include "printman/printrun.h"
+#include "printman/sheetlayout.h"
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/printoptions.h"
 #include "printman/ui/tiledlg.h"
@@ -14,6 +17,7 @@
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -34,12 +38,16 @@ enum : int {
     IdPresets = 5265,
     IdTiling = 5266,
     IdPresetLabel = 5267,
+    IdPagesLabel = 5259,
+    IdPagesLaidOut = 5260,
+    IdRepeatPage = 5268,
 };
 
 constexpr DWORD kHelpContext = 12291;
 constexpr UINT kFirstLayoutName = 13296;
 constexpr UINT kNoPreset = 12290;
 constexpr UINT kSamePlacementCaption = 12992; // plus the page kind
+constexpr UINT kPagesLaidOutCaption = 13000;  // plus the page kind
 constexpr LONG kLayoutCodes[] = {1, 2, 3, 4, 5, 6, 7, 9};
 constexpr LONG kLayoutPagesPerSheet = 9;
 constexpr DWORD kFlag2SamePlacement = 1u << 0;
@@ -49,6 +57,13 @@ constexpr DWORD kEntryKeep = 1u << 2;
 constexpr DWORD kBoxStyle = 0x10010031;
 constexpr UnitType kPercent = 16;
 constexpr LONG kDefaultOverlapPercent = 5;
+constexpr UnitType kPlainNumbers = 16;
+constexpr DWORD kCountStyle = 2097;
+// With one page repeated in every cell, as many cells as that may be laid out.
+constexpr LONG kMostRepeatedCells = 1000;
+// The list: the built-in layouts, then at most this many custom layouts.
+constexpr int kMostCustomLayouts = 22;
+constexpr BYTE kClientKindPlacedCells = 5;
 
 // The frame setting kept aside while tiling.
 struct LayoutPageState {
@@ -117,6 +132,17 @@ void updateControls(HWND page, PrintJobBlock* job)
     for (int id : {IdPresets, IdTiling, IdPresetLabel})
         ShowWindow(GetDlgItem(page, id), presets ? SW_SHOW : SW_HIDE);
     NbxEnable(page, IdFrameInset, PrnDlgChecked(page, IdFramePages));
+    // How many pages the placed cells take, for a client that does not place the cells itself.
+    const bool pagesLaidOut = !presets && job->ClientKind != kClientKindPlacedCells;
+    ShowWindow(GetDlgItem(page, IdPagesLabel), pagesLaidOut ? SW_SHOW : SW_HIDE);
+    ShowWindow(GetDlgItem(page, IdRepeatPage), pagesLaidOut ? SW_SHOW : SW_HIDE);
+    NbxShow(page, IdPagesLaidOut, pagesLaidOut ? SW_SHOW : SW_HIDE);
+    if (pagesLaidOut) {
+        PrnDlgCheck(page, IdRepeatPage, job->LayoutOption != 0);
+        const LONG most = job->LayoutOption ? kMostRepeatedCells : std::max<LONG>(job->PageCount, 1);
+        NbxSetRange(page, IdPagesLaidOut, 1, most, std::max<LONG>(LayGetCellCount(job->Layout), 1), nullptr,
+                    kPlainNumbers, 1.0, 1.0, kPlainNumbers);
+    }
 }
 
 void showOverlap(HWND page, const PrintJobBlock* job)
@@ -139,7 +165,17 @@ void fillLayouts(HWND page, PrintJobBlock* job)
             SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
         ++index;
     }
-    // FIXME: custom layouts join the list once their editor exists.
+    // The stored custom layouts follow, each with its own code.
+    int custom = 0;
+    for (const std::string& name : PrnCustomNames()) {
+        if (custom == kMostCustomLayouts)
+            break;
+        const LONG code = PrnLayoutCustom + custom++;
+        LRESULT at = SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        SendMessage(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), code);
+        if (job->LayoutType == PrnLayoutCustom && code == job->CustomLayoutCode)
+            SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
+    }
 }
 
 // The tiling presets: "Default" (one block, no margins) first, then the presets of the print
@@ -198,9 +234,13 @@ BOOL onInitDialog(HWND page, PrintJobBlock* job)
     PrnDlgCheck(page, IdFramePages, job->FramePages != 0);
     fillLayouts(page, job);
     fillPresets(page, job);
+    NbxSetup(page, IdPagesLaidOut, kCountStyle, 0, 0, 0, nullptr);
+    NbxLimitText(page, IdPagesLaidOut, 4);
     const LONG kind = job->Request ? job->Request->PageKind : 0;
-    if (kind >= 0 && kind <= 4)
+    if (kind >= 0 && kind <= 4) {
         SetDlgItemText(page, IdSamePlacement, ResLoadString(kSamePlacementCaption + static_cast<UINT>(kind)));
+        SetDlgItemText(page, IdPagesLabel, ResLoadString(kPagesLaidOutCaption + static_cast<UINT>(kind)));
+    }
     updateControls(page, job);
     return TRUE;
 }
@@ -210,9 +250,23 @@ void onLayoutChosen(HWND page, PrintJobBlock* job)
     LRESULT at = SendDlgItemMessage(page, IdLayout, CB_GETCURSEL, 0, 0);
     if (at < 0)
         return;
-    job->LayoutType = static_cast<LONG>(SendDlgItemMessage(page, IdLayout, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+    const LONG code = static_cast<LONG>(SendDlgItemMessage(page, IdLayout, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+    if (code >= PrnLayoutCustom) {
+        char name[64] = {};
+        if (SendDlgItemMessage(page, IdLayout, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0) < LRESULT(sizeof name))
+            SendDlgItemMessage(page, IdLayout, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
+        // A custom layout that cannot be read keeps the layout chosen before.
+        if (PrnCustomLoad(&job->CustomLayout, name)) {
+            job->LayoutType = PrnLayoutCustom;
+            job->CustomLayoutCode = code;
+        }
+    } else {
+        job->LayoutType = code;
+        PrnCustomFromBuiltIn(&job->CustomLayout, code);
+    }
     if (!oneUp(job))
         job->Flags2 &= ~DWORD(PrnFlag2Tile);
+    PrnLayoutBuildForJob(job);
     updateControls(page, job);
     PrnOptionsUpdateMarks(page, job);
     PrnOptionsRedrawPreview(page);
@@ -282,6 +336,15 @@ BOOL onCommand(HWND page, PrintJobBlock* job, int id, WORD code)
         return TRUE;
     case IdFramePages:
         job->FramePages = PrnDlgChecked(page, IdFramePages) ? 1 : 0;
+        break;
+    case IdPagesLaidOut:
+        if (code == NBXN_UNITCHANGED)
+            return TRUE;
+        LaySetCellCount(job->Layout, static_cast<LONG>(NbxGetValue(page, IdPagesLaidOut, kPlainNumbers)));
+        break;
+    case IdRepeatPage:
+        job->LayoutOption = PrnDlgChecked(page, IdRepeatPage) ? 1 : 0;
+        LaySetRepeatPage(job->Layout, job->LayoutOption);
         break;
     case IdFrameInset:
         if (code == NBXN_UNITCHANGED)

@@ -620,6 +620,11 @@ void drawCells(HDC hdc, PrintJobBlock* job, PreviewState* state)
                     RECT target = destination;
                     if (state->Mapping.Mirrored)
                         std::swap(target.left, target.right);
+                    // A page turned in its cell is drawn upside down.
+                    if (cell.Rotation == 180) {
+                        std::swap(target.left, target.right);
+                        std::swap(target.top, target.bottom);
+                    }
                     drawImage(hdc, target, *image);
                 }
             }

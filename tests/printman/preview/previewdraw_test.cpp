@@ -3,7 +3,10 @@
 // negative, plates, the handles and the page image cache.
 #include "tests/printman/preview/previewjob.h"
 
+#include "fills/fillrecords.h"
 #include "foundation/cfg.h"
+#include "printman/printrun.h"
+#include "udx/udx.h"
 #include "platform/system/profile.h"
 #include "platform/window/window.h"
 #include "tests/support/canvas.h"
@@ -137,6 +140,49 @@ TEST_F(PreviewDrawTest, TwoAcrossPutsEachPageInItsCell)
     // A multi-page sheet offers only the marker corners.
     for (const PreviewHandle& h : State()->Items[0].Handles)
         EXPECT_EQ(h.Active, h.Code >= PrnHandleMarkBottomRight ? 1 : 0) << h.Code;
+}
+
+// A page of two halves: red left of its centre, blue right of it.
+int drawHalves(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
+{
+    const COLORREF colours[2] = {RGB(255, 0, 0), RGB(0, 0, 255)};
+    for (int half = 0; half < 2; ++half) {
+        FillUniform fill{};
+        fill.header.type = FillTypeUniform;
+        fill.color.model = ClrModelRGB;
+        fill.color.comp[0] = GetBValue(colours[half]);
+        fill.color.comp[1] = GetGValue(colours[half]);
+        fill.color.comp[2] = GetRValue(colours[half]);
+        PSOptionsInit(&fill.psOptions);
+        UdxAttributePair pair{&fill.header, nullptr, nullptr, 0, nullptr};
+        const WorldRect rect{(half - 1) * kInch, kInch / 2, half * kInch, -kInch / 2};
+        UdxDrawRectFromBounds(pipeline, &pair, &rect, nullptr, nullptr);
+    }
+    return 0;
+}
+
+TEST_F(PreviewDrawTest, AFoldLayoutShowsItsTurnedPageUpsideDown)
+{
+    // The tent card: page 2 turned above page 1.
+    StartJob(2, 1, 1, 4);
+    m_job->DrawPage = drawHalves;
+    m_job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+    ASSERT_EQ(PrnScanResources(m_job, 1, nullptr, 1), 1);
+    CreateControl(kSize, kSize);
+    m_job->Flags2 |= 1u << 23;
+    Canvas canvas(kSize, kSize);
+    Paint(canvas);
+    ASSERT_EQ(State()->ItemCount, 2);
+    for (int i = 0; i < 2; ++i) {
+        const PreviewItem& item = State()->Items[i];
+        SCOPED_TRACE(item.Page);
+        const WorldRect& cell = item.CellRect;
+        const LONG x = (cell.left + cell.right) / 2, y = (cell.top + cell.bottom) / 2;
+        const bool turned = item.Page == 1;
+        EXPECT_EQ(turned, cell.left > cell.right);
+        EXPECT_EQ(At(canvas, x - kInch / 2, y), turned ? RGB(0, 0, 255) : RGB(255, 0, 0));
+        EXPECT_EQ(At(canvas, x + kInch / 2, y), turned ? RGB(255, 0, 0) : RGB(0, 0, 255));
+    }
 }
 
 TEST_F(PreviewDrawTest, TheNextSheetShowsItsPageAtItsOwnPlacement)

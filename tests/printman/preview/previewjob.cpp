@@ -70,7 +70,7 @@ void PreviewJobTest::TearDown()
     platform::PrinterSetCupsEnabled(true);
 }
 
-void PreviewJobTest::StartJob(int pages, LONG across, LONG down)
+void PreviewJobTest::StartJob(int pages, LONG across, LONG down, LONG layout)
 {
     m_request = PrnRequestCreate();
     ASSERT_NE(m_request, nullptr);
@@ -81,7 +81,7 @@ void PreviewJobTest::StartJob(int pages, LONG across, LONG down)
     m_request->PageCount = pages;
     m_request->FirstPage = 1;
     m_request->LastPage = pages;
-    m_request->LayoutType = 1;
+    m_request->LayoutType = layout;
     m_request->PagesAcross = across;
     m_request->PagesDown = down;
     m_request->Precision = 45000000;

@@ -33,8 +33,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts the job with `pages` pages laid out `across` x `down` a sheet.
-    void StartJob(int pages, LONG across = 1, LONG down = 1);
+    // Starts the job with `pages` pages laid out `across` x `down` a sheet, in sheet layout
+    // `layout`.
+    void StartJob(int pages, LONG across = 1, LONG down = 1, LONG layout = 1);
     // A preview control of width x height pixels on a parent popup, with the job attached.
     HWND CreateControl(int width, int height);
     PreviewState* State() const { return PrnPreviewStateOf(m_control); }

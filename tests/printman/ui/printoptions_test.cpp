@@ -8,7 +8,9 @@
 #include "controls/numbox.h"
 #include "foundation/res.h"
 #include "printman/printprofile.h"
+#include "printman/customlayout.h"
 #include "printman/printrun.h"
+#include "printman/sheetlayout.h"
 #include "printman/psoutput.h"
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/printdlg.h"
@@ -29,6 +31,10 @@ namespace {
 
 constexpr UnitType kPlainNumbers = 16;
 constexpr int kTile = 5244;
+constexpr int kLayoutList = 5245;
+constexpr int kPagesLaidOut = 5260;
+constexpr int kRepeatPage = 5268;
+constexpr int kTilingPresets = 5265;
 constexpr int kSeparations = 6010;
 constexpr int kFountainSteps = 7002;
 constexpr int kOptionChooser = 7009;
@@ -115,6 +121,45 @@ TEST_F(PrintOptionsTest, OneValuePerPageLandsInTheJobOnOk)
     EXPECT_TRUE(job->Flags2 & kFlag2Negative);
     // The prepress options are kept in the print profile.
     EXPECT_EQ(PrnPsPreference(kRegistrationStyleKey, -1), 3);
+}
+
+TEST_F(PrintOptionsTest, TheLayoutOfPlacedCellsAsksHowManyPagesASheetTakes)
+{
+    // A custom layout stored in the print profile is listed after the built-in layouts.
+    CustomLayout card;
+    card.Across = 2;
+    card.FrontCells = {{2, 180}, {1, 0}};
+    ASSERT_EQ(PrnCustomSave(&card, "Card"), 1);
+    ASSERT_EQ(runOptions([](HWND options) {
+                  HWND layout = PrnTabsPage(options, PrnTabLayout);
+                  ASSERT_TRUE(layout);
+                  PrintJobBlock* job = PrnDlgJob(layout);
+                  ASSERT_TRUE(job && job->Layout);
+                  EXPECT_FALSE(Visible(layout, kPagesLaidOut));
+                  EXPECT_TRUE(Visible(layout, kTilingPresets));
+                  // Pages per sheet: the count, the repeat check, no tiling presets.
+                  Choose(layout, kLayoutList, 7);
+                  EXPECT_EQ(job->LayoutType, 9);
+                  EXPECT_TRUE(Visible(layout, kPagesLaidOut));
+                  EXPECT_TRUE(Visible(layout, kRepeatPage));
+                  EXPECT_FALSE(Visible(layout, kTilingPresets));
+                  EXPECT_EQ(NbxGetValue(layout, kPagesLaidOut, kPlainNumbers), 1.0);
+                  NbxSetValue(layout, kPagesLaidOut, 3, kPlainNumbers);
+                  SendMessage(layout, WM_COMMAND, MAKEWPARAM(kPagesLaidOut, 0), 0);
+                  EXPECT_EQ(job->Layout->PagesPerSheet, 3);
+                  EXPECT_EQ(job->Layout->SheetCount, 4); // ten pages
+                  Click(layout, kRepeatPage);
+                  EXPECT_EQ(job->LayoutOption, 1);
+                  EXPECT_EQ(job->Layout->SheetCount, 10); // a sheet for every page
+                  // The stored layout.
+                  Choose(layout, kLayoutList, 8);
+                  EXPECT_EQ(job->LayoutType, PrnLayoutCustom);
+                  EXPECT_EQ(job->CustomLayout.Across, 2);
+                  EXPECT_EQ(job->CustomLayout.FrontCells[0].Rotation, 180);
+                  EXPECT_FALSE(Visible(layout, kPagesLaidOut));
+                  PressCancel(options);
+              }),
+              1);
 }
 
 TEST_F(PrintOptionsTest, CancelLeavesTheJobAsItWas)
