@@ -27,13 +27,30 @@ enum : LONG {
 // The request flag a filter sets when it left rich text in tempFileName.
 constexpr DWORD kRichTextOutput = 0x20000000;
 
-// Closes the source without losing the error code of the step that failed.
+// Closes the source without losing the error code and text of the step that failed.
 void closeSource(FilterRequest& request)
 {
     const LONG errorCode = request.errorCode;
+    char* errorText = request.errorText;
+    request.errorText = nullptr;
     (void)FltMgrCloseSource(&request);
-    if (errorCode) request.errorCode = errorCode;
+    if (errorCode) {
+        FltMgrFreeErrorText(&request);
+        request.errorCode = errorCode;
+        request.errorText = errorText;
+    } else {
+        char* closeText = request.errorText;
+        request.errorText = errorText;
+        FltMgrFreeErrorText(&request);
+        request.errorText = closeText;
+    }
 }
+
+// Frees the request's error text when the import ends.
+struct ErrorTextRelease {
+    FilterRequest& request;
+    ~ErrorTextRelease() { FltMgrFreeErrorText(&request); }
+};
 
 std::string loadString(UINT id)
 {
@@ -130,6 +147,7 @@ int CFilterConnection::Import(CShowView* pView, LPCSTR lpszFileName)
     request.parentWindow = pView ? pView->GetSafeHwnd() : nullptr;
     request.flags = FLT_IMPORT_COMMAND_FLAGS;
     request.typeId = 0;
+    ErrorTextRelease release{request};
     const bool bNameGiven = lpszFileName != nullptr;
     char fileName[MAX_PATH] = {};
     LONG result = 0;

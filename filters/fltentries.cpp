@@ -1,5 +1,8 @@
 #include "filters/fltmanager_internal.h"
 
+#include "foundation/res.h"
+#include "platform/system/globalmem.h"
+
 #include <csetjmp>
 #include <csignal>
 #include <cstring>
@@ -14,6 +17,7 @@ struct GuardState {
     sigjmp_buf jump;
     volatile sig_atomic_t active = 0;
     volatile sig_atomic_t code = 0;
+    LONG faults = 0; // faults caught so far
 };
 
 GuardState& guardState()
@@ -69,8 +73,9 @@ template <typename Op> LONG guarded(FilterRequest* request, Op op)
     if (sigsetjmp(guard.jump, 1) == 0) {
         guard.active = 1;
         result = op(request);
-    } else if (request && guard.code != 0) {
-        request->errorCode = guard.code;
+    } else {
+        ++guard.faults;
+        if (request && guard.code != 0) request->errorCode = guard.code;
     }
     guard.active = 0;
     for (int i = 0; i < 4; ++i) sigaction(kSignals[i], &previous[i], nullptr);
@@ -78,6 +83,46 @@ template <typename Op> LONG guarded(FilterRequest* request, Op op)
 }
 
 CFilterManager& manager() { return CFilterManager::Get(); }
+
+constexpr size_t kErrorTextBytes = 1024;
+
+// The text of the request's error code from the resource library, in a locked block of global
+// memory that the caller frees (FltMgrFreeErrorText); null when the code has no text.
+void loadErrorText(FilterRequest* request)
+{
+    request->errorText = nullptr;
+    const char* text = request->errorCode > 0 ? ResLoadString(static_cast<UINT>(request->errorCode)) : nullptr;
+    if (!text || !*text) return;
+    const size_t length = strnlen(text, kErrorTextBytes - 1);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, length + 1);
+    auto* copy = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
+    if (!copy) {
+        if (block) GlobalFree(block);
+        return;
+    }
+    memcpy(copy, text, length);
+    request->errorText = copy;
+}
+
+// Runs a manager operation as a guarded entry. A failure leaves the text of its code, unless a
+// fault ended it or wantsText refuses the code.
+template <LONG (CFilterManager::*Operation)(FilterRequest*)>
+LONG entry(FilterRequest* request, bool (*wantsText)(LONG code))
+{
+    if (!request) return 0;
+    const LONG faultsBefore = guardState().faults;
+    LONG result = guarded(request, [](FilterRequest* r) { return (manager().*Operation)(r); });
+    if (!result && guardState().faults == faultsBefore && wantsText(request->errorCode)) {
+        FltMgrFreeErrorText(request);
+        loadErrorText(request);
+    }
+    return result;
+}
+
+bool everyCode(LONG) { return true; }
+
+// Opening loads no text for codes the filter itself wrote above the manager's range.
+bool managerCode(LONG code) { return code != 0 && code < 0x8000; }
 
 } // namespace
 
@@ -98,24 +143,22 @@ LONG FltMgrShutdown()
     return 1;
 }
 
-LONG FltMgrOpenSource(FilterRequest* request)
-{
-    return guarded(request, [](FilterRequest* r) { return manager().OpenSource(r); });
-}
+LONG FltMgrOpenSource(FilterRequest* request) { return entry<&CFilterManager::OpenSource>(request, managerCode); }
 
-LONG FltMgrPrepare(FilterRequest* request)
-{
-    return guarded(request, [](FilterRequest* r) { return manager().PrepareConversion(r); });
-}
+LONG FltMgrPrepare(FilterRequest* request) { return entry<&CFilterManager::PrepareConversion>(request, everyCode); }
 
-LONG FltMgrConvert(FilterRequest* request)
-{
-    return guarded(request, [](FilterRequest* r) { return manager().Convert(r); });
-}
+LONG FltMgrConvert(FilterRequest* request) { return entry<&CFilterManager::Convert>(request, everyCode); }
 
-LONG FltMgrCloseSource(FilterRequest* request)
+LONG FltMgrCloseSource(FilterRequest* request) { return entry<&CFilterManager::CloseSource>(request, everyCode); }
+
+void FltMgrFreeErrorText(FilterRequest* request)
 {
-    return guarded(request, [](FilterRequest* r) { return manager().CloseSource(r); });
+    if (!request || !request->errorText) return;
+    if (HGLOBAL block = GlobalHandle(request->errorText)) {
+        GlobalUnlock(block);
+        GlobalFree(block);
+    }
+    request->errorText = nullptr;
 }
 
 LONG FltMgrGetDescriptor(LONG typeId, FilterDescriptor* destination)

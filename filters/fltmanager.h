@@ -93,6 +93,12 @@ LONG FltMgrShutdown();
 // closes the file the manager opened.
 LONG FltMgrCloseSource(FilterRequest* request);
 
+// A failing entry (other than by a fault inside a module) leaves the text of its error code in
+// errorText, in a locked block of global memory, or null when the code has no text; opening
+// loads none for codes of 0x8000 and above. The caller frees it with FltMgrFreeErrorText,
+// also before reusing the request.
+void FltMgrFreeErrorText(FilterRequest* request);
+
 // Copies the descriptor of the first enabled filter of the type; 0 when there is none.
 LONG FltMgrGetDescriptor(LONG typeId, FilterDescriptor* destination);
 

@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (FltMgrOpenSource(&request) && FltMgrPrepare(&request) && FltMgrConvert(&request))
         UdxReleaseImage(static_cast<UdxImage*>(request.resultObject));
     (void)FltMgrCloseSource(&request);
+    FltMgrFreeErrorText(&request);
     GlobalFree(source);
     return 0;
 }

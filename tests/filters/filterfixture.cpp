@@ -152,6 +152,7 @@ FilterTest::ImportResult FilterTest::import(const std::string& path)
         EXPECT_EQ(m_drawn.size(), before) << "one conversion draws at most one bitmap";
     }
     (void)FltMgrCloseSource(&request);
+    FltMgrFreeErrorText(&request);
     return out;
 }
 

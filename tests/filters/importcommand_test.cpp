@@ -245,12 +245,14 @@ struct DamagedCase {
 
 class ImportDamagedFile : public ImportCommandTest, public ::testing::WithParamInterface<DamagedCase> {};
 
-// Each damaged file is reported with the import's error text and leaves the slide as it was.
+// Each damaged file is reported with the filter manager's error text and leaves the slide as it
+// was.
 TEST_P(ImportDamagedFile, IsReportedAndChangesNothing)
 {
     const int nBefore = m_pSlide->GetChildCount();
     importFile(write(GetParam().name, GetParam().file));
-    EXPECT_TRUE(SawMessageBox("could not be imported"));
+    // The text of the manager's code for a file no filter reads.
+    EXPECT_TRUE(SawMessageBox("The file is damaged"));
     EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
 }
 
