@@ -20,6 +20,7 @@
 #include "bars/toolbar/standardbars.h"
 #include "bars/toolbar/toolbaritem.h"
 #include "dialogs/pagesetupdialog.h"
+#include "dialogs/collectionsheet.h"
 #include "dialogs/objectsheet.h"
 #include "dialogs/showframesdlg.h"
 #include "document/pageformat.h"
@@ -146,6 +147,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, WOrvexMDIFrameWnd)
     ON_COMMAND(ID_RUN_CURRENT_SLIDE, OnRunCurrentSlide)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateRollups)
     ON_COMMAND(ID_FRAMES_DIALOG, OnFramesDialog)
+    ON_COMMAND_RANGE(CCollectionSheetFrame::ID_BACKGROUNDS, CCollectionSheetFrame::ID_LAYOUTS, OnCollectionSheet)
+    ON_UPDATE_COMMAND_UI_RANGE(CCollectionSheetFrame::ID_BACKGROUNDS, CCollectionSheetFrame::ID_LAYOUTS, OnUpdateCollectionSheet)
 END_MESSAGE_MAP()
 
 // ---------------------------------------------------------------------------------------------
@@ -636,6 +639,9 @@ LRESULT CMainFrame::OnIdleUpdateRollups(WPARAM wParam, LPARAM lParam)
     if (CObjectSheetFrame* pSheetFrame = CObjectSheetFrame::GetCurrent())
         if (CObjectSheet* pSheet = pSheetFrame->GetSheet(); pSheet != nullptr && pSheet->GetSafeHwnd() != nullptr)
             pSheet->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
+    if (CCollectionSheetFrame* pCollections = CCollectionSheetFrame::GetCurrent())
+        if (CCollectionSheet* pSheet = pCollections->GetSheet(); pSheet != nullptr && pSheet->GetSafeHwnd() != nullptr)
+            pSheet->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
     if (m_pFramesDlg != nullptr) {
         if (CView* pView = GetActiveChildView())
             m_pFramesDlg->Refresh(pView);
@@ -690,6 +696,23 @@ void CMainFrame::OnFramesDialog()
         return;
     }
     pDialog->Refresh(GetActiveChildView());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The collection sheet
+
+void CMainFrame::OnCollectionSheet(UINT)
+{
+    CCollectionSheetFrame::Open(this);
+}
+
+void CMainFrame::OnUpdateCollectionSheet(CCmdUI* pCmdUI)
+{
+    const BOOL bView = GetActiveChildView() != nullptr;
+    pCmdUI->Enable(bView);
+    if (!bView)
+        if (CCollectionSheetFrame* pFrame = CCollectionSheetFrame::GetCurrent())
+            pFrame->DestroyWindow();
 }
 
 // ---------------------------------------------------------------------------------------------

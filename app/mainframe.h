@@ -108,6 +108,10 @@ protected:
     void OnRunCurrentSlide();
     // Command 33146: shows the frames dialog, or closes it when it is shown.
     void OnFramesDialog();
+    // Commands 32970 and 32971: the collection sheet, opened once; enabled while a view is
+    // active, and without one an open sheet goes.
+    void OnCollectionSheet(UINT nID);
+    void OnUpdateCollectionSheet(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 

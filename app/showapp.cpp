@@ -19,6 +19,7 @@
 #include "controls/nbx.h"
 #include "controls/sharedclasses.h"
 #include "controls/timepicedit.h"
+#include "dialogs/collectionbrowserdlg.h"
 #include "dialogs/presentationwizard.h"
 #include "document/companionmerger.h"
 #include "document/frame.h"
@@ -106,6 +107,7 @@ BEGIN_MESSAGE_MAP(CShowApp, CWinApp)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpenCommand)
     ON_COMMAND(ID_NEW_PRESENTATION, OnNewPresentation)
     ON_COMMAND(ID_PRESENTATION_WIZARD, OnPresentationWizard)
+    ON_COMMAND(ID_COLLECTION_BROWSER, OnCollectionBrowser)
     ON_COMMAND(ID_FILE_IMPORT, OnFileImport)
     ON_UPDATE_COMMAND_UI(ID_FILE_IMPORT, OnUpdateFileImport)
 END_MESSAGE_MAP()
@@ -356,12 +358,11 @@ void CShowApp::runStartupChoice(INT_PTR nResult, const CString& strRecent)
     case IDC_STARTUP_NEW: OnNewPresentation(); break;
     case IDC_STARTUP_OPEN: OnFileOpenCommand(); break;
     case IDC_STARTUP_WIZARD: OnPresentationWizard(); break;
+    case IDC_STARTUP_BROWSER: OnCollectionBrowser(); break;
     case IDC_STARTUP_LAST:
         if (!strRecent.IsEmpty())
             OpenDocumentFile(strRecent);
         break;
-    // FIXME: the collection browser (33041) answers its choice once the dialogs subsystem has
-    // it; until then that choice does nothing.
     default: break;
     }
 }
@@ -611,6 +612,14 @@ void CShowApp::OnFileImport()
 }
 
 void CShowApp::OnUpdateFileImport(CCmdUI* pCmdUI) { pCmdUI->Enable(activeShowView(GetMainFrame()) != nullptr); }
+
+void CShowApp::OnCollectionBrowser()
+{
+    CCollectionBrowserDlg browser(m_pMainWnd);
+    // The browser recorded the look the new presentation takes.
+    if (browser.DoModal() == IDOK)
+        OnNewPresentation();
+}
 
 void CShowApp::OnNewPresentation()
 {

@@ -84,6 +84,8 @@ protected:
     // The presentation wizard: the chosen kind's template presentation opened as an unnamed,
     // modified copy.
     void OnPresentationWizard();
+    // Command 33041: the collection browser; OK makes a new presentation with the look chosen.
+    void OnCollectionBrowser();
     // File Import into the active presentation view; enabled while one is active.
     void OnFileImport();
     void OnUpdateFileImport(CCmdUI* pCmdUI);

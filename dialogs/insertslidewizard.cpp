@@ -1,11 +1,13 @@
 #include "dialogs/insertslidewizard.h"
 
 #include "controls/nbx.h"
+#include "dialogs/collectionproppage.h"
 #include "dialogs/wizardbitmap.h"
 #include "document/createtransaction.h"
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
+#include "foundation/res.h"
 #include "platform/framework/app.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/frame.h"
@@ -14,6 +16,8 @@
 #include "platform/window/window.h"
 
 #include <cstdlib>
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -123,25 +127,61 @@ void CInsertSlidesPage::OnPaint() { WizardPaintBitmap(this, IDB_PICTURE); }
 // The wizard
 
 CInsertSlideWizard::CInsertSlideWizard(LPCSTR lpszCaption, CWnd* pParentWnd, UINT iSelectPage)
-    : COrvexWizard(lpszCaption, pParentWnd, iSelectPage), m_pInsertPage(std::make_unique<CInsertSlidesPage>())
+    : COrvexWizard(lpszCaption, pParentWnd, iSelectPage),
+      m_pInsertPage(std::make_unique<CInsertSlidesPage>()),
+      m_pLayoutPage(std::make_unique<CLayoutPropPage>(1)),
+      m_pBackgroundPage(std::make_unique<CBackgroundPropPage>(1))
 {
-    AddPage(m_pInsertPage.get(), BUTTON_FINISH | BUTTON_CANCEL);
+    AddPage(m_pInsertPage.get(), BUTTON_NEXT | BUTTON_FINISH | BUTTON_CANCEL);
+    AddPage(m_pLayoutPage.get(), BUTTON_BACK | BUTTON_NEXT | BUTTON_FINISH | BUTTON_CANCEL);
+    AddPage(m_pBackgroundPage.get(), BUTTON_BACK | BUTTON_FINISH | BUTTON_CANCEL);
 }
 
 CInsertSlideWizard::~CInsertSlideWizard() = default;
+
+void CInsertSlideWizard::OnBack()
+{
+    COrvexWizard::OnBack();
+    updateCaption();
+}
+
+void CInsertSlideWizard::OnNext()
+{
+    COrvexWizard::OnNext();
+    updateCaption();
+}
+
+void CInsertSlideWizard::updateCaption()
+{
+    CPropertyPage* pPage = GetPage(GetCurrentIndex());
+    CString strCaption;
+    if (pPage == m_pInsertPage.get()) {
+        strCaption = ResLoadString(IDS_CAPTION);
+    } else if (pPage == m_pLayoutPage.get() || pPage == m_pBackgroundPage.get()) {
+        const CString strName = ResLoadString(IDS_CAPTION);
+        strCaption.Format(ResLoadString(pPage == m_pLayoutPage.get() ? IDS_LAYOUT_CAPTION : IDS_BACKGROUND_CAPTION),
+                          static_cast<LPCSTR>(strName));
+    }
+    SetWindowText(strCaption);
+}
 
 void CInsertSlideWizard::OnFinish()
 {
     CShowDoc* pDoc = InsertSlideDocument();
     int nCount = 1;
+    // The collection pages the user reached give their pick to the new slides.
+    std::vector<CCollectionPropPage*> picks;
     for (int i = 0; i <= GetCurrentIndex() && i < GetPageCount(); ++i) {
         CPropertyPage* pPage = GetPage(i);
-        if (pPage == m_pInsertPage.get() && pPage->m_hWnd) {
+        if (!pPage->m_hWnd)
+            continue;
+        if (pPage == m_pInsertPage.get()) {
             nCount = m_pInsertPage->GetCount();
             m_pInsertPage->GetBefore();
-        }
-        if (pPage->m_hWnd)
             pPage->OnOK();
+        } else if (auto* pCollection = dynamic_cast<CCollectionPropPage*>(pPage)) {
+            picks.push_back(pCollection);
+        }
     }
     if (!pDoc)
         return;
@@ -151,10 +191,19 @@ void CInsertSlideWizard::OnFinish()
     CFrame* pReference = pCurrent;
     if (pCurrent && pDoc->GetInsertSlidePosition() && pGroup)
         pReference = pGroup->GetPrevChild(pCurrent);
+    std::set<CFrame*> present;
+    for (int i = 0; pGroup && i < pGroup->GetChildCount(); ++i)
+        present.insert(pGroup->GetChildAt(i));
     auto* pCreate = new CCreateSlideTransaction(nCount, pGroup, pReference, pDoc, 1);
     AfxDoWaitCursor(1);
     pCreate->Do(nullptr);
     AfxDoWaitCursor(-1);
     pDoc->AddTransaction(pCreate);
+    std::vector<CPageFrame*> newSlides;
+    for (int i = 0; pGroup && i < pGroup->GetChildCount(); ++i)
+        if (auto* pSlide = dynamic_cast<CPageFrame*>(pGroup->GetChildAt(i)); pSlide && !present.count(pSlide))
+            newSlides.push_back(pSlide);
+    for (CCollectionPropPage* pPick : picks)
+        pPick->ApplyChosenTo(pDoc, newSlides);
     EndDialog(1);
 }

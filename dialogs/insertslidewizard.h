@@ -1,9 +1,9 @@
 // The insert-slide wizard of the views' command 32813: it inserts a number of new slides before
 // or after the current slide of the active presentation, with the presentation's background and
 // layout, in one undo step when the user finishes it; Cancel changes nothing. The insert-slides
-// page remembers the last count and place in the presentation.
-// FIXME: the layout and background collection pages follow the insert-slides page once the
-// collection pages exist; until then Finish is the only way on.
+// page remembers the last count and place in the presentation. The layout and background pages
+// that follow it give the new slides the layout and background picked there, when the user
+// reached them, inside the same undo step.
 #pragma once
 
 #include "dialogs/orvexwizard.h"
@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class CBackgroundPropPage;
+class CLayoutPropPage;
 class CShowDoc;
 
 class CInsertSlidesPage : public CShowWizardPage {
@@ -45,21 +47,34 @@ private:
 
 class CInsertSlideWizard : public COrvexWizard {
 public:
-    // The caption and the name of the undo step.
+    // The caption, the caption formats of the layout and background pages, and the name of the
+    // undo step.
     static constexpr UINT IDS_CAPTION = 576;
+    static constexpr UINT IDS_LAYOUT_CAPTION = 971;
+    static constexpr UINT IDS_BACKGROUND_CAPTION = 972;
     static constexpr LONG IDS_UNDO_NEW_SLIDE = 207;
 
     CInsertSlideWizard(LPCSTR lpszCaption, CWnd* pParentWnd, UINT iSelectPage = 0);
     ~CInsertSlideWizard() override;
 
     CInsertSlidesPage* GetInsertPage() const { return m_pInsertPage.get(); }
+    CLayoutPropPage* GetLayoutPage() const { return m_pLayoutPage.get(); }
+    CBackgroundPropPage* GetBackgroundPage() const { return m_pBackgroundPage.get(); }
 
 protected:
-    // Applies the pages up to the active one, then inserts the slides in one undo step.
+    // The caption names the page shown.
+    void OnBack() override;
+    void OnNext() override;
+    // Confirms the pages up to the active one, inserts the slides and gives them the layout and
+    // background picked on the pages reached, all in one undo step.
     void OnFinish() override;
 
 private:
+    void updateCaption();
+
     std::unique_ptr<CInsertSlidesPage> m_pInsertPage;
+    std::unique_ptr<CLayoutPropPage> m_pLayoutPage;
+    std::unique_ptr<CBackgroundPropPage> m_pBackgroundPage;
 };
 
 // The presentation of the main frame's active view, or null.

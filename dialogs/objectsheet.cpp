@@ -1,5 +1,6 @@
 #include "dialogs/objectsheet.h"
 
+#include "dialogs/backgroundlayoutproperties.h"
 #include "dialogs/objectattributespage.h"
 #include "dialogs/pathproppage.h"
 #include "dialogs/slidepropertiespage.h"
@@ -193,14 +194,15 @@ END_MESSAGE_MAP()
 
 CObjectSheet::CObjectSheet(CWnd* pParent) : CShowPropertySheet(CObjectSheetFrame::IDS_TITLE, pParent, 0)
 {
-    // FIXME: the header and footer, handout, notes, background and layout, and media clip
-    // pages are not offered yet; their slots stay empty.
+    // FIXME: the header and footer, handout, notes and media clip pages are not offered yet;
+    // their slots stay empty.
     CShowView* pView = GetActiveView();
     m_pages[SlotTransition] = new CTransitionPropPage(pView);
     m_pages[SlotPath] = new CPathPropPage(pView);
     m_pages[SlotTextTransition] = new CTextTransitionPage(pView);
     m_pages[SlotSlideProperties] = new CSlidePropertiesPage;
     m_pages[SlotObjectAttributes] = new CObjectAttributesPage;
+    m_pages[SlotBackgroundLayout] = new CBackgroundLayoutProperties;
 }
 
 CShowView* CObjectSheet::GetActiveView()

@@ -1,0 +1,668 @@
+// The collection sheet, the insert-slide wizard's collection pages, the import-collection
+// dialog and the collection browser opened from their commands in the running program: what
+// they show, what a confirmed pick does to the presentation in its undo step, and what
+// closing or cancelling leaves.
+#include "tests/app/apptestsupport.h"
+#include "tests/dialogs/dialogshot.h"
+
+#include "app/appids.h"
+#include "dialogs/backgroundlayoutproperties.h"
+#include "dialogs/collectionbrowserdlg.h"
+#include "dialogs/collectionproppage.h"
+#include "dialogs/collectionsheet.h"
+#include "dialogs/importcollectiondlg.h"
+#include "dialogs/insertslidewizard.h"
+#include "dialogs/objectsheet.h"
+#include "dialogs/orvexwizard.h"
+#include "document/backgroundpageframe.h"
+#include "document/docgroupframe.h"
+#include "document/frameselection.h"
+#include "document/grouppageframe.h"
+#include "document/layoutpageframe.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "document/slideframe.h"
+#include "foundation/res.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/system/paths.h"
+#include "platform/window/commctrl.h"
+#include "platform/window/display.h"
+#include "platform/window/testhooks.h"
+#include "tests/views/viewcmdtest.h"
+#include "views/showview.h"
+#include "views/sorterview.h"
+#include "views/thumbnailview.h"
+#include "views/viewids.h"
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kFileNew = 33040;
+
+// Modal dialogs owned by the collection sheet's frame (the import-collection dialog) wait for
+// input there, not in the main frame: their steps run from this hook.
+std::vector<std::function<void(HWND)>> g_sheetSteps;
+WNDPROC g_sheetFrameProc = nullptr;
+
+LRESULT CALLBACK sheetFrameProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && !g_sheetSteps.empty()) {
+        auto step = g_sheetSteps.front();
+        g_sheetSteps.erase(g_sheetSteps.begin());
+        step(reinterpret_cast<HWND>(lParam));
+        return 0;
+    }
+    return ::CallWindowProc(g_sheetFrameProc, hWnd, msg, wParam, lParam);
+}
+
+class CollectionTest : public ShowAppTest {
+protected:
+    void SetUp() override
+    {
+        ShowAppTest::SetUp();
+        g_sheetSteps.clear();
+        ASSERT_TRUE(Start());
+        Command(kFileNew);
+        m_pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(m_pView, nullptr);
+        m_pDoc = m_pView->GetDocument();
+    }
+    void TearDown() override
+    {
+        EXPECT_TRUE(g_sheetSteps.empty()) << "a step for a dialog of the sheet was not used";
+        g_sheetSteps.clear();
+        for (const std::string& file : m_madeFiles)
+            std::filesystem::remove(file);
+        ShowAppTest::TearDown();
+    }
+
+    static void Pump() { platform::WinPumpMessages(); }
+    static void Idle()
+    {
+        AfxGetApp()->OnIdle(0);
+        Pump();
+    }
+
+    // A second slide background: a copy of the default one, added to the background group.
+    CPageFrame* AddBackground()
+    {
+        CFrame* pCopy = m_pDoc->GetDefaultSlideBackground()->Clone();
+        pCopy->SetTemplateId(0);
+        m_pDoc->AddFrameToGroup(pCopy, m_pDoc->GetSlideBackgroundGroup(), nullptr);
+        return static_cast<CPageFrame*>(pCopy);
+    }
+    // Makes the page the only one picked in the page's thumbnails.
+    static void Pick(CCollectionPropPage* pPage, CFrame* pPick)
+    {
+        CGroupFrame* pGroup = pPage->GetSortView()->GetPageGroup();
+        ASSERT_NE(pGroup, nullptr);
+        ASSERT_NE(pGroup->GetOwnSelection(), nullptr);
+        pGroup->GetOwnSelection()->DeselectAll(0);
+        if (pPick)
+            pGroup->GetOwnSelection()->Select(pPick, 1, 0, 1);
+    }
+    // A layout of the shared collection that the slide does not have.
+    CFrame* OtherSharedLayout(CPageFrame* pSlide) const
+    {
+        CGroupFrame* pGallery = m_pDoc->GetSlideLayoutGallery();
+        for (int i = 0; pGallery && i < pGallery->GetChildCount(); ++i)
+            if (pGallery->GetChildAt(i)->GetTemplateId() != pSlide->GetLayout()->GetTemplateId())
+                return pGallery->GetChildAt(i);
+        return nullptr;
+    }
+
+    CCollectionSheet* Sheet() const
+    {
+        CCollectionSheetFrame* pFrame = CCollectionSheetFrame::GetCurrent();
+        return pFrame ? pFrame->GetSheet() : nullptr;
+    }
+    void SheetCommand(UINT nId) const { Sheet()->SendMessage(WM_COMMAND, nId, 0); }
+
+    // Saves the presentation as a file of the program directory's folder (made by the test and
+    // removed after it); the Windows-style path.
+    std::string SaveInProgramDir(CShowDoc* pDoc, const std::string& folder, const std::string& name)
+    {
+        const std::string hostFolder = std::string(VISTELLE_BIN_DIR) + "/" + folder;
+        std::filesystem::create_directories(hostFolder);
+        const std::string host = hostFolder + "/" + name;
+        m_madeFiles.push_back(host);
+        const std::string path = platform::PathFromHost(host);
+        EXPECT_TRUE(pDoc->OnSaveDocument(path.c_str())) << host;
+        return path;
+    }
+
+    CShowView* m_pView = nullptr;
+    CShowDoc* m_pDoc = nullptr;
+    std::vector<std::string> m_madeFiles;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The collection sheet
+
+TEST_F(CollectionTest, SheetOpensOnceAndOkGivesTheSlideThePickedBackgroundInOneStep)
+{
+    CPageFrame* pSlide = m_pDoc->GetSlide(0);
+    CPageFrame* pOriginal = pSlide->GetBackground();
+    CPageFrame* pOther = AddBackground();
+    const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
+
+    Command(CCollectionSheetFrame::ID_BACKGROUNDS);
+    CCollectionSheetFrame* pFrame = CCollectionSheetFrame::GetCurrent();
+    ASSERT_NE(pFrame, nullptr);
+    // A second command neither opens another sheet nor disturbs this one.
+    Command(CCollectionSheetFrame::ID_LAYOUTS);
+    EXPECT_EQ(CCollectionSheetFrame::GetCurrent(), pFrame);
+
+    CBackgroundPropPage* pPage = Sheet()->GetBackgroundPage();
+    ASSERT_EQ(Sheet()->GetActivePage(), pPage);
+    EXPECT_EQ(pPage->GetShownGroup(), m_pDoc->GetSlideBackgroundGroup());
+    ASSERT_NE(pPage->GetSortView(), nullptr);
+    EXPECT_TRUE(pPage->GetSortView()->HasViewFlags(CCollectionPropPage::FLAGS_OWN));
+    EXPECT_EQ(pPage->GetSortView()->GetPageCount(), 2);
+    ExpectDrawnAsTemplate(pPage->m_hWnd, "background-page",
+                          {{CCollectionPropPage::IDC_SOURCE, {70, 5, 110, 80}, true},
+                           {CCollectionPropPage::IDC_IMPORT, {186, 4, 48, 14}},
+                           {CCollectionPropPage::IDC_PLACEHOLDER, {6, 24, 228, 90}}});
+
+    // Close leaves the presentation alone.
+    Pick(pPage, pOther);
+    SheetCommand(IDCLOSE);
+    EXPECT_EQ(CCollectionSheetFrame::GetCurrent(), nullptr);
+    EXPECT_EQ(pSlide->GetBackground(), pOriginal);
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore);
+
+    Command(CCollectionSheetFrame::ID_BACKGROUNDS);
+    ASSERT_NE(Sheet(), nullptr);
+    Pick(Sheet()->GetBackgroundPage(), pOther);
+    SheetCommand(IDOK);
+    EXPECT_EQ(CCollectionSheetFrame::GetCurrent(), nullptr);
+    EXPECT_EQ(pSlide->GetBackground(), pOther);
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), static_cast<LONG>(CBackgroundPropPage::IDS_UNDO));
+    m_pDoc->Undo(nullptr);
+    EXPECT_EQ(pSlide->GetBackground(), pOriginal);
+}
+
+TEST_F(CollectionTest, LayoutPageAppliesASharedLayoutAsACopyInThePresentation)
+{
+    CPageFrame* pSlide = m_pDoc->GetSlide(0);
+    CLayoutPageFrame* pOriginal = pSlide->GetLayout();
+    ASSERT_NE(pOriginal, nullptr);
+    CFrame* pShared = OtherSharedLayout(pSlide);
+    ASSERT_NE(pShared, nullptr) << "the shared collection offers another layout";
+    const int nLayouts = m_pDoc->GetSlideLayoutGroup()->GetChildCount();
+
+    Command(CCollectionSheetFrame::ID_LAYOUTS);
+    ASSERT_NE(Sheet(), nullptr);
+    Sheet()->SetActivePage(1);
+    CLayoutPropPage* pPage = Sheet()->GetLayoutPage();
+    ASSERT_EQ(Sheet()->GetActivePage(), pPage);
+    EXPECT_EQ(pPage->GetShownGroup(), m_pDoc->GetSlideLayoutGroup());
+    ExpectDrawnAsTemplate(pPage->m_hWnd, "layout-page",
+                          {{CLayoutPropPage::IDC_OWN_LAYOUTS, {6, 6, 80, 10}},
+                           {CLayoutPropPage::IDC_SHARED_LAYOUTS, {90, 6, 80, 10}},
+                           {CCollectionPropPage::IDC_PLACEHOLDER, {6, 24, 228, 90}}});
+    ::SendDlgItemMessage(pPage->m_hWnd, CLayoutPropPage::IDC_SHARED_LAYOUTS, BM_CLICK, 0, 0);
+    EXPECT_EQ(pPage->GetShownGroup(), m_pDoc->GetSlideLayoutGallery());
+    EXPECT_TRUE(pPage->GetSortView()->HasViewFlags(CCollectionPropPage::FLAGS_COLLECTION));
+    EXPECT_FALSE(pPage->GetSortView()->HasViewFlags(CCollectionPropPage::FLAGS_OWN));
+
+    Pick(pPage, pShared);
+    SheetCommand(ID_APPLY_NOW);
+    // The slide takes a copy that joined the presentation's layouts, never the shared page.
+    CLayoutPageFrame* pApplied = pSlide->GetLayout();
+    ASSERT_NE(pApplied, nullptr);
+    EXPECT_NE(pApplied, static_cast<CFrame*>(pShared));
+    EXPECT_EQ(pApplied->GetTemplateId(), pShared->GetTemplateId());
+    EXPECT_TRUE(m_pDoc->GetSlideLayoutGroup()->HasChild(pApplied));
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), static_cast<LONG>(CLayoutPropPage::IDS_UNDO));
+    EXPECT_NE(CCollectionSheetFrame::GetCurrent(), nullptr) << "Apply keeps the sheet open";
+
+    // Back to the presentation's own layouts.
+    ::SendDlgItemMessage(pPage->m_hWnd, CLayoutPropPage::IDC_OWN_LAYOUTS, BM_CLICK, 0, 0);
+    EXPECT_EQ(pPage->GetShownGroup(), m_pDoc->GetSlideLayoutGroup());
+    EXPECT_TRUE(pPage->GetSortView()->HasViewFlags(CCollectionPropPage::FLAGS_OWN));
+
+    m_pDoc->Undo(nullptr);
+    EXPECT_EQ(pSlide->GetLayout(), pOriginal);
+    EXPECT_EQ(m_pDoc->GetSlideLayoutGroup()->GetChildCount(), nLayouts);
+}
+
+TEST_F(CollectionTest, ApplyWithNothingPickedRecordsNothing)
+{
+    CPageFrame* pOriginal = m_pDoc->GetSlide(0)->GetBackground();
+    AddBackground();
+    const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
+    Command(CCollectionSheetFrame::ID_BACKGROUNDS);
+    ASSERT_NE(Sheet(), nullptr);
+    Pick(Sheet()->GetBackgroundPage(), nullptr);
+    SheetCommand(ID_APPLY_NOW);
+    SheetCommand(IDOK);
+    EXPECT_EQ(m_pDoc->GetSlide(0)->GetBackground(), pOriginal);
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore);
+}
+
+TEST_F(CollectionTest, SheetClosesAtIdleWithoutAViewAndAModifiedPresentationIsStillAskedFor)
+{
+    Command(CCollectionSheetFrame::ID_BACKGROUNDS);
+    ASSERT_NE(Sheet(), nullptr);
+    Idle();
+    EXPECT_NE(CCollectionSheetFrame::GetCurrent(), nullptr) << "a view is active";
+
+    // The sheet's thumbnails show the presentation too; closing its window must still ask
+    // about the changes before the presentation goes.
+    m_pDoc->SetModifiedFlag(TRUE);
+    platform::WinTestAnswerMessageBox(nullptr, IDNO);
+    const size_t nBoxes = platform::WinTestMessageBoxes().size();
+    MainFrame()->MDIGetActive()->SendMessage(WM_CLOSE);
+    Pump();
+    Idle();
+    EXPECT_EQ(CCollectionSheetFrame::GetCurrent(), nullptr);
+    EXPECT_EQ(platform::WinTestMessageBoxes().size(), nBoxes + 1) << "one question about saving";
+    EXPECT_EQ(MainFrame()->GetActiveChildView(), nullptr);
+}
+
+TEST_F(CollectionTest, BackgroundSourcesListTheCollectionFilesAndRefuseOneOpenAsAPresentation)
+{
+    // Two background collections: one opened as a presentation, one not.
+    AddBackground();
+    SaveInProgramDir(m_pDoc, "backgrnd", "zz-open.vtp");
+    SaveInProgramDir(m_pDoc, "backgrnd", "zz-spare.vtp");
+    CDocument* pOpen = AfxGetApp()->OpenDocumentFile(
+        platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/backgrnd/zz-open.vtp").c_str());
+    ASSERT_NE(pOpen, nullptr);
+    Command(kFileNew);
+    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    CShowDoc* pDoc = pView->GetDocument();
+
+    Command(CCollectionSheetFrame::ID_BACKGROUNDS);
+    ASSERT_NE(Sheet(), nullptr);
+    CBackgroundPropPage* pPage = Sheet()->GetBackgroundPage();
+    HWND hCombo = ::GetDlgItem(pPage->m_hWnd, CCollectionPropPage::IDC_SOURCE);
+    const auto entry = [hCombo](const char* name) {
+        return static_cast<int>(::SendMessage(hCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                              reinterpret_cast<LPARAM>(name)));
+    };
+    const auto choose = [&](int nEntry) {
+        ::SendMessage(hCombo, CB_SETCURSEL, nEntry, 0);
+        pPage->SendMessage(WM_COMMAND, MAKEWPARAM(CCollectionPropPage::IDC_SOURCE, CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(hCombo));
+    };
+    EXPECT_EQ(::SendMessage(hCombo, CB_GETCURSEL, 0, 0), 0) << "this presentation first";
+    ASSERT_GT(entry("zz-spare.vtp"), 0);
+    ASSERT_GT(entry("zz-open.vtp"), 0);
+
+    choose(entry("zz-spare.vtp"));
+    EXPECT_EQ(pPage->GetShownGroup(), pDoc->GetRoot()->GetBackgroundGallery());
+    EXPECT_EQ(pPage->GetSortView()->GetPageCount(), 2) << "the file's two backgrounds";
+    EXPECT_TRUE(pPage->GetSortView()->HasViewFlags(CCollectionPropPage::FLAGS_COLLECTION));
+
+    const size_t nBoxes = platform::WinTestMessageBoxes().size();
+    choose(entry("zz-open.vtp"));
+    ASSERT_EQ(platform::WinTestMessageBoxes().size(), nBoxes + 1);
+    EXPECT_NE(platform::WinTestMessageBoxes().back().text.find("zz-open.vtp"), std::string::npos);
+    EXPECT_EQ(::SendMessage(hCombo, CB_GETCURSEL, 0, 0), entry("zz-spare.vtp")) << "the source before";
+
+    choose(0);
+    EXPECT_EQ(pPage->GetShownGroup(), pDoc->GetSlideBackgroundGroup());
+    EXPECT_TRUE(pPage->GetSortView()->HasViewFlags(CCollectionPropPage::FLAGS_OWN));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The import-collection dialog
+
+class ImportCollectionTest : public CollectionTest {
+protected:
+    // A file with the default background and one more, then a new presentation with the sheet
+    // open on its background page, whose frame runs the steps of its dialogs.
+    void SetUp() override
+    {
+        CollectionTest::SetUp();
+        AddBackground();
+        m_strFile = platform::PathFromHost(HostPath("source.vst"));
+        ASSERT_TRUE(m_pDoc->OnSaveDocument(m_strFile.c_str()));
+        Command(kFileNew);
+        m_pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(m_pView, nullptr);
+        m_pDoc = m_pView->GetDocument();
+        Command(CCollectionSheetFrame::ID_BACKGROUNDS);
+        ASSERT_NE(Sheet(), nullptr);
+        g_sheetFrameProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(
+            CCollectionSheetFrame::GetCurrent()->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&sheetFrameProc)));
+    }
+    int Backgrounds() const { return m_pDoc->GetSlideBackgroundGroup()->GetChildCount(); }
+    void PressImport() { Sheet()->GetBackgroundPage()->SendMessage(WM_COMMAND, CCollectionPropPage::IDC_IMPORT, 0); }
+
+    std::string m_strFile;
+};
+
+TEST_F(ImportCollectionTest, PickedBackgroundsJoinThePresentationInOneStepAndClosingImportsNothing)
+{
+    const struct {
+        const char* name;
+        UINT nEnd;  // the command that ends the dialog, WM_CLOSE for the close box
+        bool bPickAll;
+        int nAdded;
+    } cases[] = {
+        {"import all", CImportCollectionDlg::IDC_IMPORT, true, 1},
+        {"the other button", CImportCollectionDlg::IDC_IMPORT_ALT, true, 1},
+        {"nothing picked", CImportCollectionDlg::IDC_IMPORT, false, 0},
+        {"close box", WM_CLOSE, true, 0},
+    };
+    for (const auto& c : cases) {
+        const int nBefore = Backgrounds();
+        const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
+        TypeNameInNextFileDialog(m_strFile.c_str());
+        CShowDoc* pScratch = nullptr;
+        g_sheetSteps.push_back([&](HWND hDlg) {
+            auto* pDialog = dynamic_cast<CImportCollectionDlg*>(CWnd::FromHandlePermanent(hDlg));
+            ASSERT_NE(pDialog, nullptr);
+            pScratch = pDialog->GetScratchDocument();
+            ASSERT_NE(pScratch, nullptr);
+            ASSERT_NE(pDialog->GetSourceView(), nullptr);
+            EXPECT_EQ(pDialog->GetSourceView()->GetPageCount(), 2) << c.name;
+            if (&c == &cases[0])
+                ExpectDrawnAsTemplate(hDlg, "import",
+                                      {{CImportCollectionDlg::IDC_PLACEHOLDER, {6, 6, 248, 126}},
+                                       {CImportCollectionDlg::IDC_IMPORT, {144, 140, 52, 14}},
+                                       {CImportCollectionDlg::IDC_IMPORT_ALT, {202, 140, 52, 14}}});
+            CFrameSelection* pPicked = pScratch->GetSlideBackgroundGroup()->GetOwnSelection();
+            pPicked->DeselectAll(0);
+            if (c.bPickAll)
+                pPicked->Select(pScratch->GetSlideBackgroundGroup()->GetChildAt(1), 1, 0, 1);
+            if (c.nEnd == WM_CLOSE)
+                ::PostMessage(hDlg, WM_CLOSE, 0, 0);
+            else
+                ::PostMessage(hDlg, WM_COMMAND, c.nEnd, 0);
+        });
+        PressImport();
+        EXPECT_EQ(Backgrounds(), nBefore + c.nAdded) << c.name;
+        if (c.nEnd == WM_CLOSE) {
+            EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore) << c.name;
+            continue;
+        }
+        EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), static_cast<LONG>(CImportCollectionDlg::IDS_UNDO_IMPORT)) << c.name;
+        m_pDoc->Undo(nullptr);
+        EXPECT_EQ(Backgrounds(), nBefore) << c.name;
+    }
+}
+
+TEST_F(ImportCollectionTest, AFileThatIsNoPresentationEndsTheDialogAndImportsNothing)
+{
+    const std::string host = HostPath("notes.vst");
+    {
+        std::FILE* pFile = std::fopen(host.c_str(), "wb");
+        ASSERT_NE(pFile, nullptr);
+        std::fputs("not a presentation", pFile);
+        std::fclose(pFile);
+    }
+    const int nBefore = Backgrounds();
+    const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
+    const size_t nBoxes = platform::WinTestMessageBoxes().size();
+    TypeNameInNextFileDialog(platform::PathFromHost(host).c_str());
+    PressImport();
+    EXPECT_EQ(Backgrounds(), nBefore);
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore);
+    EXPECT_GT(platform::WinTestMessageBoxes().size(), nBoxes) << "the failed open is reported";
+    EXPECT_NE(CCollectionSheetFrame::GetCurrent(), nullptr);
+}
+
+TEST_F(ImportCollectionTest, ThePresentationsOwnFileIsRefused)
+{
+    ASSERT_TRUE(m_pDoc->OnSaveDocument(m_strFile.c_str()));
+    m_pDoc->SetPathName(m_strFile.c_str(), FALSE);
+    std::string otherCase = m_strFile;
+    for (char& ch : otherCase)
+        ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    for (const std::string& typed : {m_strFile, otherCase}) {
+        const size_t nBoxes = platform::WinTestMessageBoxes().size();
+        TypeNameInNextFileDialog(typed.c_str());
+        PressImport();
+        ASSERT_EQ(platform::WinTestMessageBoxes().size(), nBoxes + 1) << typed;
+        EXPECT_EQ(platform::WinTestMessageBoxes().back().text, ResLoadString(CCollectionPropPage::IDS_SAME_FILE));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The insert-slide wizard's collection pages
+
+class InsertWizardPagesTest : public CollectionTest {
+protected:
+    void RunWizard(std::function<void(CInsertSlideWizard&)> step)
+    {
+        RunInNextDialog([step](HWND hWizard) {
+            auto* pWizard = dynamic_cast<CInsertSlideWizard*>(CWnd::FromHandlePermanent(hWizard));
+            ASSERT_NE(pWizard, nullptr);
+            step(*pWizard);
+        });
+        Command(ID_INSERT_SLIDES);
+    }
+    static std::string Caption(CWnd& wnd)
+    {
+        CString text;
+        wnd.GetWindowText(text);
+        return static_cast<LPCSTR>(text);
+    }
+};
+
+TEST_F(InsertWizardPagesTest, TheNewSlidesTakeThePicksOfThePagesReachedInTheInsertStep)
+{
+    CPageFrame* pFirst = m_pDoc->GetSlide(0);
+    CLayoutPageFrame* pFirstLayout = pFirst->GetLayout();
+    CPageFrame* pDefaultBackground = pFirst->GetBackground();
+    CPageFrame* pOther = AddBackground();
+    CFrame* pShared = OtherSharedLayout(pFirst);
+    ASSERT_NE(pShared, nullptr);
+    const LONG nSharedId = pShared->GetTemplateId();
+
+    const struct {
+        const char* name;
+        int nLastPage;  // the page Finish is pressed on
+        bool bLayout;
+        bool bBackground;
+    } cases[] = {
+        {"finish on the first page", 0, false, false},
+        {"finish on the layout page", 1, true, false},
+        {"finish on the background page", 2, true, true},
+    };
+    for (const auto& c : cases) {
+        RunWizard([&](CInsertSlideWizard& wizard) {
+            TypeInNumbox(wizard.GetInsertPage()->m_hWnd, CInsertSlidesPage::IDC_COUNT, "2");
+            const std::string strInsert = Caption(wizard);
+            for (int i = 0; i < c.nLastPage; ++i)
+                wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_NEXT, 0);
+            if (c.nLastPage >= 1) {
+                CLayoutPropPage* pLayouts = wizard.GetLayoutPage();
+                ::SendDlgItemMessage(pLayouts->m_hWnd, CLayoutPropPage::IDC_SHARED_LAYOUTS, BM_CLICK, 0, 0);
+                EXPECT_EQ(pLayouts->GetShownGroup(), m_pDoc->GetSlideLayoutGallery());
+                Pick(pLayouts, pShared);
+            }
+            if (c.nLastPage == 2) {
+                EXPECT_EQ(Caption(wizard), strInsert + " - Background");
+                ExpectDrawnAsTemplate(wizard.GetBackgroundPage()->m_hWnd, "wizard-background",
+                                      {{CCollectionPropPage::IDC_IMPORT, {186, 4, 48, 14}},
+                                       {CCollectionPropPage::IDC_PLACEHOLDER, {6, 24, 228, 90}}});
+                Pick(wizard.GetBackgroundPage(), pOther);
+                // Back names the layout page, Next the background page again.
+                wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_BACK, 0);
+                EXPECT_EQ(Caption(wizard), strInsert + " - Layout");
+                wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_NEXT, 0);
+            }
+            wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_FINISH, 0);
+        });
+        ASSERT_EQ(m_pDoc->GetSlideCount(), 3) << c.name;
+        EXPECT_EQ(m_pDoc->GetSlide(0), pFirst) << c.name;
+        EXPECT_EQ(pFirst->GetLayout(), pFirstLayout) << c.name << ": the current slide keeps its layout";
+        EXPECT_EQ(pFirst->GetBackground(), pDefaultBackground) << c.name;
+        for (int i = 1; i < 3; ++i) {
+            CPageFrame* pNew = m_pDoc->GetSlide(i);
+            ASSERT_NE(pNew->GetLayout(), nullptr) << c.name;
+            EXPECT_EQ(pNew->GetLayout()->GetTemplateId() == nSharedId, c.bLayout) << c.name;
+            EXPECT_EQ(pNew->GetBackground() == pOther, c.bBackground) << c.name;
+        }
+        EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), CInsertSlideWizard::IDS_UNDO_NEW_SLIDE) << c.name;
+        m_pDoc->Undo(nullptr);
+        EXPECT_EQ(m_pDoc->GetSlideCount(), 1) << c.name;
+        EXPECT_EQ(pFirst->GetLayout(), pFirstLayout) << c.name;
+    }
+}
+
+TEST_F(InsertWizardPagesTest, CancelOnTheLayoutPageChangesNothing)
+{
+    CFrame* pShared = OtherSharedLayout(m_pDoc->GetSlide(0));
+    ASSERT_NE(pShared, nullptr);
+    const int nLayouts = m_pDoc->GetSlideLayoutGroup()->GetChildCount();
+    RunWizard([&](CInsertSlideWizard& wizard) {
+        const std::string strInsert = Caption(wizard);
+        wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_NEXT, 0);
+        EXPECT_EQ(Caption(wizard), strInsert + " - Layout");
+        ExpectDrawnAsTemplate(wizard.GetLayoutPage()->m_hWnd, "wizard-layout",
+                              {{CLayoutPropPage::IDC_OWN_LAYOUTS, {6, 6, 80, 10}},
+                               {CCollectionPropPage::IDC_PLACEHOLDER, {6, 24, 228, 90}}});
+        ::SendDlgItemMessage(wizard.GetLayoutPage()->m_hWnd, CLayoutPropPage::IDC_SHARED_LAYOUTS, BM_CLICK, 0, 0);
+        Pick(wizard.GetLayoutPage(), pShared);
+        wizard.SendMessage(WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(m_pDoc->GetSlideCount(), 1);
+    EXPECT_EQ(m_pDoc->GetSlideLayoutGroup()->GetChildCount(), nLayouts);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The collection browser
+
+TEST_F(CollectionTest, BrowserShowsTheCollectionsThatLoadAndOkStartsAPresentationWithTheLook)
+{
+    // Collections 2 and 3 of the five exist; the others are reported and left out.
+    CPageFrame* pSlide = m_pDoc->GetSlide(0);
+    pSlide->SetName("second collection");
+    CPageFrame* pBackground = AddBackground();
+    pBackground->SetTemplateId(4711);
+    pSlide->SetBackground(pBackground);
+    const auto fileOf = [](int n) {
+        std::string path = static_cast<LPCSTR>(CCollectionBrowserDlg::CollectionPath(n));
+        return path.substr(path.find_last_of('\\') + 1);
+    };
+    SaveInProgramDir(m_pDoc, "wizard", fileOf(1));
+    pSlide->SetName("third collection");
+    SaveInProgramDir(m_pDoc, "wizard", fileOf(2));
+
+    const struct {
+        const char* name;
+        UINT nEnd;
+    } cases[] = {{"cancel", IDCANCEL}, {"ok", IDOK}};
+    for (const auto& c : cases) {
+        const size_t nBoxes = platform::WinTestMessageBoxes().size();
+        CView* pBefore = MainFrame()->GetActiveChildView();
+        RunInNextDialog([&](HWND hDlg) {
+            auto* pDialog = dynamic_cast<CCollectionBrowserDlg*>(CWnd::FromHandlePermanent(hDlg));
+            ASSERT_NE(pDialog, nullptr);
+            HWND hTabs = ::GetDlgItem(hDlg, CCollectionBrowserDlg::IDC_TABS);
+            ASSERT_EQ(::SendMessage(hTabs, TCM_GETITEMCOUNT, 0, 0), 2) << c.name;
+            EXPECT_EQ(pDialog->CollectionOfTab(0), 1);
+            EXPECT_EQ(pDialog->CollectionOfTab(1), 2) << "a tab after a missing collection shows its own";
+            ASSERT_NE(pDialog->GetSorter(), nullptr);
+            EXPECT_EQ(pDialog->GetSorter()->GetDocument(), pDialog->GetCollection(1));
+            if (c.nEnd == IDCANCEL)
+                ExpectDrawnAsTemplate(hDlg, "browser",
+                                      {{CCollectionBrowserDlg::IDC_TABS, {6, 6, 288, 156}},
+                                       {CCollectionBrowserDlg::IDC_PLACEHOLDER, {12, 24, 276, 132}},
+                                       {IDOK, {188, 170, 50, 14}},
+                                       {IDCANCEL, {244, 170, 50, 14}}});
+            ::SendMessage(hTabs, TCM_SETCURSEL, 1, 0);
+            NMHDR notify{hTabs, static_cast<UINT_PTR>(CCollectionBrowserDlg::IDC_TABS), static_cast<UINT>(TCN_SELCHANGE)};
+            ::SendMessage(hDlg, WM_NOTIFY, CCollectionBrowserDlg::IDC_TABS, reinterpret_cast<LPARAM>(&notify));
+            CShowDoc* pShown = pDialog->GetSorter()->GetDocument();
+            EXPECT_EQ(pShown, pDialog->GetCollection(2));
+            ASSERT_NE(pShown, nullptr);
+            CString name;
+            pShown->GetSlide(0)->GetName(name);
+            EXPECT_STREQ(name, "third collection");
+            ::PostMessage(hDlg, WM_COMMAND, c.nEnd, 0);
+        });
+        Command(ID_COLLECTION_BROWSER);
+        EXPECT_EQ(platform::WinTestMessageBoxes().size(), nBoxes + 3) << c.name << ": three collections missing";
+        CView* pAfter = MainFrame()->GetActiveChildView();
+        if (c.nEnd == IDCANCEL) {
+            EXPECT_EQ(pAfter, pBefore) << "no new presentation";
+            continue;
+        }
+        ASSERT_NE(pAfter, pBefore) << "a new presentation";
+        auto* pNewDoc = dynamic_cast<CShowDoc*>(pAfter->GetDocument());
+        ASSERT_NE(pNewDoc, nullptr);
+        ASSERT_NE(pNewDoc->GetSlide(0)->GetBackground(), nullptr);
+        EXPECT_EQ(pNewDoc->GetSlide(0)->GetBackground()->GetTemplateId(), 4711) << "the shown slide's background";
+        EXPECT_NE(pNewDoc, m_pDoc);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The background and layout page
+
+TEST_F(CollectionTest, BackgroundPageListsTheSlidesThatUseTheBackground)
+{
+    CPageFrame* pBackground = m_pDoc->GetSlide(0)->GetBackground();
+    CPageFrame* pOther = AddBackground();
+    for (const char* name : {"", "named", ""}) {
+        m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+        m_pDoc->GetSlide(m_pDoc->GetSlideCount() - 1)->SetName(name);
+        m_pDoc->GetSlide(m_pDoc->GetSlideCount() - 1)->SetBackground(pBackground);
+    }
+    m_pDoc->GetSlide(2)->SetBackground(pOther);
+    const struct {
+        CPageFrame* pPage;
+        const char* expected;
+    } rows[] = {
+        {pBackground, "Slide 1, Slide 2, Slide 4"},
+        {pOther, "named"},
+        {nullptr, "None"},
+    };
+    for (const auto& row : rows)
+        EXPECT_STREQ(CBackgroundLayoutProperties::SlideList(m_pDoc, row.pPage), row.expected);
+    const struct {
+        int nType;
+        const char* expected;
+    } kinds[] = {{0, "None"}, {1, "Uniform"}, {2, "Fountain"}, {3, ""}, {9, "Pattern"}, {10, ""}, {11, "Texture"}, {12, ""}};
+    for (const auto& kind : kinds)
+        EXPECT_STREQ(CBackgroundLayoutProperties::FillKindName(kind.nType), kind.expected) << kind.nType;
+}
+
+TEST_F(CollectionTest, PropertiesInTheBackgroundViewShowTheFillAndTheSlidesOfTheBackground)
+{
+    m_pDoc->GetSlide(0)->SetName("opening");
+    m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+    m_pDoc->GetSlide(1)->SetBackground(m_pDoc->GetSlide(0)->GetBackground());
+    Command(ID_VIEW_BACKGROUND);
+    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    ASSERT_EQ(pView->GetActivePage(), m_pDoc->GetSlide(0)->GetBackground());
+    const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
+
+    Command(CObjectSheet::ID_PROPERTIES);
+    CObjectSheetFrame* pFrame = CObjectSheetFrame::GetCurrent();
+    ASSERT_NE(pFrame, nullptr);
+    CObjectSheet* pSheet = pFrame->GetSheet();
+    ASSERT_TRUE(pSheet->IsInSheet(CObjectSheet::SlotBackgroundLayout));
+    CShowPropertyPage* pPage = pSheet->GetSlotPage(CObjectSheet::SlotBackgroundLayout);
+    ASSERT_EQ(pSheet->GetActivePage(), pPage);
+    CString kind;
+    CString slides;
+    pPage->GetDlgItemText(CBackgroundLayoutProperties::IDC_KIND, kind);
+    pPage->GetDlgItemText(CBackgroundLayoutProperties::IDC_SLIDES, slides);
+    EXPECT_STREQ(slides, "Used by: opening, Slide 2");
+    EXPECT_EQ(std::string(static_cast<LPCSTR>(kind)).rfind("Shows: ", 0), 0u) << static_cast<LPCSTR>(kind);
+    ExpectDrawnAsTemplate(pPage->m_hWnd, "background-layout",
+                          {{CBackgroundLayoutProperties::IDC_KIND, {6, 8, 208, 20}},
+                           {CBackgroundLayoutProperties::IDC_SLIDES, {6, 34, 208, 80}}});
+    // The page edits nothing: OK records no step.
+    pSheet->SendMessage(WM_COMMAND, IDOK, 0);
+    Pump();
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore);
+}
+
+} // namespace
