@@ -214,6 +214,122 @@ private:
     std::unique_ptr<PatternRows> m_rows;
 };
 
+// into[i] = into[i] AND from[i] (keeping black) or OR (keeping white) over n values.
+template <class T> void mergeRow(T* into, const T* from, size_t n, bool keepBlack)
+{
+    if (keepBlack) {
+        for (size_t i = 0; i < n; ++i)
+            into[i] &= from[i];
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            into[i] |= from[i];
+    }
+}
+
+// The source rows of a stretched transfer onto 32 bits from a 32-bit or 1-bit source: each
+// destination row from its block of source rows, each column from its block of source columns,
+// kept black (AND), kept white (OR) or the first pixel only, as the stretch mode says. A 1-bit
+// row ends as its inks. The columns' offsets are worked out once for all rows, and a single
+// source row is read where it lies.
+class StretchRows {
+public:
+    StretchRows(const Surface& source, int stretchMode, const SourceRange* columns, size_t count, int s0, int s1,
+                std::array<uint32_t, 2> ink)
+        : m_source(source), m_mono(source.bitCount() == 1), m_firstOnly(stretchMode == COLORONCOLOR),
+          m_keepBlack(stretchMode != WHITEONBLACK), m_s0(s0), m_ink(ink), m_gathered(count), m_firstOf(count),
+          m_lastOf(count)
+    {
+        for (size_t i = 0; i < count; ++i) {
+            m_firstOf[i] = static_cast<uint32_t>(columns[i].first - s0);
+            m_lastOf[i] = static_cast<uint32_t>((m_firstOnly ? columns[i].first : columns[i].end - 1) - s0);
+            m_widest = std::max(m_widest, m_lastOf[i] - m_firstOf[i] + 1);
+        }
+        if (m_mono) {
+            m_byte0 = static_cast<size_t>(s0 >> 3);
+            m_bytes.resize(static_cast<size_t>((s1 - 1) >> 3) + 1 - m_byte0);
+        } else {
+            m_line.resize(static_cast<size_t>(s1 - s0));
+        }
+    }
+
+    // The destination row for source rows yr; rows enlarged from the same source rows share it.
+    const uint32_t* gather(const SourceRange& yr)
+    {
+        if (m_from && m_from->first == yr.first && m_from->end == yr.end)
+            return m_gathered.data();
+        m_from = &yr;
+        const int from = yr.first, to = m_firstOnly ? yr.first + 1 : yr.end;
+        if (m_mono) {
+            // Rows are combined as bytes and columns read as bits, then turned into inks.
+            const uint8_t* bits = m_source.row(from);
+            int64_t shift = m_s0;
+            if (to > from + 1) {
+                std::memcpy(m_bytes.data(), bits + m_byte0, m_bytes.size());
+                for (int y = from + 1; y < to; ++y)
+                    mergeRow(m_bytes.data(), m_source.row(y) + m_byte0, m_bytes.size(), m_keepBlack);
+                bits = m_bytes.data();
+                shift -= static_cast<int64_t>(8 * m_byte0);
+            }
+            gatherWith([bits, shift](uint32_t k) {
+                int64_t x = shift + k;
+                return (bits[x >> 3] >> (7 - (x & 7))) & 1u;
+            });
+            const uint32_t zero = m_ink[0], flip = m_ink[0] ^ m_ink[1];
+            for (uint32_t& v : m_gathered)
+                v = zero ^ (flip & (0u - v));
+        } else {
+            const uint32_t* line = reinterpret_cast<const uint32_t*>(m_source.row(from)) + m_s0;
+            if (to > from + 1) {
+                copyPixels(m_line.data(), line, m_line.size());
+                for (int y = from + 1; y < to; ++y)
+                    mergeRow(m_line.data(), reinterpret_cast<const uint32_t*>(m_source.row(y)) + m_s0, m_line.size(),
+                             m_keepBlack);
+                line = m_line.data();
+            }
+            gatherWith([line](uint32_t k) { return line[k]; });
+        }
+        return m_gathered.data();
+    }
+
+private:
+    // Each column from its block of values read(first) .. read(last) of a combined row.
+    template <class Read> void gatherWith(Read read)
+    {
+        const size_t n = m_gathered.size();
+        if (m_widest == 1) {
+            for (size_t i = 0; i < n; ++i)
+                m_gathered[i] = read(m_firstOf[i]);
+        } else if (m_widest == 2) {
+            // AND and OR of a value with itself leave it: two reads cover blocks of one and two.
+            if (m_keepBlack) {
+                for (size_t i = 0; i < n; ++i)
+                    m_gathered[i] = read(m_firstOf[i]) & read(m_lastOf[i]);
+            } else {
+                for (size_t i = 0; i < n; ++i)
+                    m_gathered[i] = read(m_firstOf[i]) | read(m_lastOf[i]);
+            }
+        } else {
+            for (size_t i = 0; i < n; ++i) {
+                uint32_t v = read(m_firstOf[i]);
+                for (uint32_t k = m_firstOf[i] + 1; k <= m_lastOf[i]; ++k)
+                    v = m_keepBlack ? v & read(k) : v | read(k);
+                m_gathered[i] = v;
+            }
+        }
+    }
+
+    const Surface& m_source;
+    const bool m_mono, m_firstOnly, m_keepBlack;
+    const int m_s0;
+    const std::array<uint32_t, 2> m_ink;
+    std::vector<uint32_t> m_line, m_gathered;
+    std::vector<uint32_t> m_firstOf, m_lastOf; // each column's first and last source pixel in the line
+    uint32_t m_widest = 1;
+    size_t m_byte0 = 0;
+    std::vector<uint8_t> m_bytes;
+    const SourceRange* m_from = nullptr;
+};
+
 } // namespace
 
 BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSource* src, int sx,
@@ -361,59 +477,16 @@ BOOL BltTransfer(DeviceContext& dst, int dx, int dy, int dw, int dh, const BltSo
             s0 = std::min(s0, it->first);
             s1 = std::max(s1, it->end);
         }
-        const bool firstOnly = stretchMode == COLORONCOLOR, andMode = stretchMode != WHITEONBLACK;
         RowPattern rowPattern(*target, usesPattern ? &pattern : nullptr, x0, x1);
-        std::array<uint32_t, 2> ink{};
-        if (mono)
-            ink = monoInk(dst, *src, *target);
-        const uint32_t bits[2] = {0, 1};
-        std::vector<uint32_t> line(static_cast<size_t>(s1 - s0)), next(line.size()), gathered(size_t(x1 - x0));
-        auto readLine = [&](std::vector<uint32_t>& out, int sy) {
-            const uint8_t* raw = source->row(sy);
-            if (mono)
-                expandMono(out.data(), raw, s0, out.size(), bits);
-            else
-                copyPixels(out.data(), reinterpret_cast<const uint32_t*>(raw) + s0, out.size());
-        };
-        // Each destination column's first source column in a line, the same for every row; when no
-        // column takes more than one, a row is gathered by these offsets alone.
-        std::vector<uint32_t> offsets(gathered.size());
-        bool oneEach = true;
-        for (auto it = first; it != last; ++it) {
-            offsets[static_cast<size_t>(it - first)] = static_cast<uint32_t>(it->first - s0);
-            oneEach = oneEach && (firstOnly || it->end - it->first == 1);
-        }
-        const SourceRange* gatheredFrom = nullptr;
+        StretchRows rows(*source, stretchMode, &*first, static_cast<size_t>(last - first), s0, s1,
+                         mono ? monoInk(dst, *src, *target) : std::array<uint32_t, 2>{});
         for (int y = top + yFrom; y < top + yTo; ++y) {
             const SourceRange& yr = ys[static_cast<size_t>(y - top - yFrom)];
             if (yr.first < 0)
                 continue;
-            // Rows enlarged from the same source rows combine the row gathered for the last one.
-            if (!gatheredFrom || gatheredFrom->first != yr.first || gatheredFrom->end != yr.end) {
-                gatheredFrom = &yr;
-                readLine(line, yr.first);
-                for (int sy = yr.first + 1; !firstOnly && sy < yr.end; ++sy) {
-                    readLine(next, sy);
-                    for (size_t i = 0; i < line.size(); ++i)
-                        line[i] = andMode ? line[i] & next[i] : line[i] | next[i];
-                }
-                if (oneEach) {
-                    for (size_t i = 0; i < gathered.size(); ++i)
-                        gathered[i] = line[offsets[i]];
-                } else {
-                    for (auto it = first; it != last; ++it) {
-                        uint32_t v = line[static_cast<size_t>(it->first - s0)];
-                        for (int sx = it->first + 1; !firstOnly && sx < it->end; ++sx)
-                            v = andMode ? v & line[static_cast<size_t>(sx - s0)] : v | line[static_cast<size_t>(sx - s0)];
-                        gathered[static_cast<size_t>(it - first)] = v;
-                    }
-                }
-                if (mono)
-                    for (uint32_t& v : gathered)
-                        v = ink[v & 1];
-            }
+            const uint32_t* gathered = rows.gather(yr);
             clip.forSpan(y, x0, x1, [&](int a, int b) {
-                rop3Row(code, reinterpret_cast<uint32_t*>(target->row(y)) + a, gathered.data() + (a - x0),
+                rop3Row(code, reinterpret_cast<uint32_t*>(target->row(y)) + a, gathered + (a - x0),
                         rowPattern.at(y, a), rowPattern.constant(), static_cast<size_t>(b - a));
             });
         }
