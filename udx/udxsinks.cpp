@@ -19,6 +19,9 @@ WUdxStage* UdxCreateSink(int deviceType, WUdxStage* head, void* client)
     // A callback sink without a table still answers like the sink base.
     if (deviceType == UdxDeviceCallbacks)
         return new (std::nothrow) WUdxCallbackSink(head, static_cast<const UdxCallbackTable*>(client));
+    // A metafile glue without a block feeds the generator of the glue drawing a pattern.
+    if (deviceType == UdxDeviceZmfGlue)
+        return new (std::nothrow) WUdxZmfGlue(head, static_cast<ZmfGlueBlock*>(client));
     if (!client)
         return nullptr;
     switch (deviceType) {
@@ -39,8 +42,6 @@ WUdxStage* UdxCreateSink(int deviceType, WUdxStage* head, void* client)
         return new (std::nothrow) WUdxResourceScan(head, static_cast<PrnJob*>(client), deviceType);
     case UdxDeviceZmfWriter:
         return new (std::nothrow) WUdxZmfWriter(head, static_cast<const ZmfWriterBlock*>(client));
-    case UdxDeviceZmfGlue:
-        return new (std::nothrow) WUdxZmfGlue(head, static_cast<ZmfGlueBlock*>(client));
     default:
         return nullptr;
     }

@@ -84,10 +84,30 @@ OutlineRecord hairlineOf(const ColorValue& colour)
     return o;
 }
 
+// The glue whose pattern object is being drawn: nested glues opened without a block feed its
+// generator.
+WUdxZmfGlue*& patternGlue()
+{
+    static WUdxZmfGlue* glue = nullptr;
+    return glue;
+}
+
 } // namespace
 
 WUdxZmfGlue::WUdxZmfGlue(WUdxStage* head, ZmfGlueBlock* block) : WUdxSink(head), m_pBlock(block)
 {
+    if (!block) {
+        const WUdxZmfGlue* owner = patternGlue();
+        if (!owner)
+            return;
+        m_pBlock = owner->m_pBlock;
+        m_pGenerator = owner->m_pGenerator;
+        m_bBorrowed = true;
+        m_bStarted = owner->m_bStarted;
+        m_hooks = owner->m_hooks;
+        m_fountainSteps = owner->m_fountainSteps;
+        return;
+    }
     m_previousClipGrid = GduSetClipGrid(GduClipGridCoarse);
     m_hooks = block->hooks;
     m_fountainSteps = block->fountainSteps;
@@ -106,6 +126,8 @@ WUdxZmfGlue::WUdxZmfGlue(WUdxStage* head, ZmfGlueBlock* block) : WUdxSink(head),
 
 WUdxZmfGlue::~WUdxZmfGlue()
 {
+    if (m_bBorrowed || !m_pBlock)
+        return;
     if (m_bStarted && ZmfGenEndPicture(m_pGenerator) != 1)
         m_pBlock->errorCode = int16_t(ZmfGenLastCode());
     m_run.Begin(nullptr, nullptr, nullptr);
@@ -209,6 +231,9 @@ UdxResult WUdxZmfGlue::drawTextForm(int count, const WORD* codes, const POINT* p
     const int form = wide || !taken ? kFormOutlines : chooseForm(options(), parts, m_rotation);
     if (form == kFormOutlines)
         return drawOutlines(count, codes, positions);
+    const UdxResult prepared = prepareFill(pair.fill);
+    if (prepared != UdxOk)
+        return prepared;
 
     FontHandle font = FMOpenFont(nullptr, m_font, uint32_t(m_style), m_size, nullptr, 0, 0);
     if (!font)
@@ -255,12 +280,46 @@ UdxResult WUdxZmfGlue::drawTextForm(int count, const WORD* codes, const POINT* p
     return check(result);
 }
 
+UdxResult WUdxZmfGlue::prepareFill(const FillRecord* fill)
+{
+    if (!fill || options().unchanged || fill->type < FillTypeFullColorPattern || fill->type > FillTypeTexture)
+        return UdxOk;
+    const auto* pattern = reinterpret_cast<const FillPatternTile*>(fill);
+    const FillTileParams& t = pattern->tile;
+    const int32_t params[10] = {t.tileWidth,          t.tileHeight,         t.firstOffsetX,       t.firstOffsetY,
+                                t.rowColumnOffset,    t.tileFlags,          pattern->tileRect[0], pattern->tileRect[1],
+                                pattern->tileRect[2], pattern->tileRect[3]};
+    UdxResult result = check(ZmfGenBeginVectorFill(m_pGenerator, params));
+    if (result != UdxOk)
+        return result;
+    WUdxZmfGlue* previous = patternGlue();
+    patternGlue() = this;
+    WUdxHead* nested = UdxOpen(UdxDeviceZmfGlue, nullptr);
+    bool drawn = false;
+    if (nested && m_hooks.subPipelineProc) {
+        if (m_pHead)
+            m_pHead->LinkSubPipeline(nested);
+        m_bInsideHook = true;
+        drawn = m_hooks.subPipelineProc(nested, LONG(pattern->patternObject), m_hooks.user) == UdxOk;
+        m_bInsideHook = false;
+    }
+    UdxClose(nested);
+    patternGlue() = previous;
+    // The definition is closed even when its object failed, so that the client's output stays
+    // well formed.
+    result = check(ZmfGenEndVectorFill(m_pGenerator));
+    return drawn ? result : UdxGlueGeneratorFailed;
+}
+
 UdxResult WUdxZmfGlue::DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
                                 const WorldRect*, WorldRect*)
 {
     UDX_GLUE_STARTED();
     if (count <= 0)
         return UdxOk;
+    const UdxResult prepared = prepareFill(pair ? pair->fill : nullptr);
+    if (prepared != UdxOk)
+        return prepared;
     return check(ZmfGenDrawPath(m_pGenerator, count, points, types, pair ? pair->fill : nullptr,
                                 pair ? pair->outline : nullptr));
 }
@@ -301,6 +360,9 @@ UdxResult WUdxZmfGlue::DrawRectangle(const UdxAttributePair* pair, LONG cx, LONG
     UDX_GLUE_STARTED();
     if (!options().shapes)
         return WUdxSink::DrawRectangle(pair, cx, cy, width, height, radius, rotation, bounds, extent);
+    const UdxResult prepared = prepareFill(pair ? pair->fill : nullptr);
+    if (prepared != UdxOk)
+        return prepared;
     return check(ZmfOutRectangle(m_pGenerator, cx, cy, width, height, radius, rotation, pair ? pair->fill : nullptr,
                                  pair ? pair->outline : nullptr));
 }
@@ -311,6 +373,9 @@ UdxResult WUdxZmfGlue::DrawEllipse(const UdxAttributePair* pair, LONG cx, LONG c
     UDX_GLUE_STARTED();
     if (!options().shapes)
         return WUdxSink::DrawEllipse(pair, cx, cy, rx, ry, start, end, closing, further, bounds, extent);
+    const UdxResult prepared = prepareFill(pair ? pair->fill : nullptr);
+    if (prepared != UdxOk)
+        return prepared;
     // The client's ellipse has a width and a height, the pipeline's radii.
     return check(ZmfOutEllipse(m_pGenerator, cx, cy, 2 * rx, 2 * ry, start, end, closing, further,
                                pair ? pair->fill : nullptr, pair ? pair->outline : nullptr));
@@ -335,9 +400,11 @@ int WUdxZmfGlue::QueryCapability(int number, const void* detail)
         case FillTypeTwoColorPattern:
         case FillTypeTwoColorPatternAlt:
             return o.twoColourPatterns ? 1 : 0;
+        case FillTypeFullColorPattern:
+        case FillTypeVectorPattern:
+        case FillTypeTexture:
+            return o.fullColourPatterns ? 1 : 0;
         default:
-            // FIXME: pattern definitions (fill types 9 to 11 drawn into a nested pipeline that
-            // shares the generator) are not built; the head's emulation paints those fills.
             return 0;
         }
     }

@@ -6,7 +6,9 @@
 //
 // Every operation answers 0, 701 when the generator did not accept its start, or 700 when a
 // generator call failed (the generator's last client code is then stored in the block's
-// errorCode). Runs on the user-interface thread.
+// errorCode). Pattern fills (types 9 to 11) are sent as pattern definitions: the client hooks'
+// sub-pipeline procedure draws the pattern's object into a nested glue opened without a block,
+// which feeds the same generator. Runs on the user-interface thread.
 #pragma once
 
 #include "udx/udxsink.h"
@@ -26,12 +28,14 @@ struct ZmfGlueBlock {
     const ZmfTextProcTable* hostTable; // the client's record procedures, or null for the text-form writer
     void* context;                 // with hostTable its user data, else the HMMIO the text form is written to
     int16_t errorCode;             // the generator's last client code after a failure; 0 when built
-    UdxClientHooks hooks;          // carried for the client; exchanged by ExchangeClientHooks
+    UdxClientHooks hooks;          // its sub-pipeline procedure draws the objects of pattern fills
     int32_t fountainSteps;         // answered by GetFountainSteps; 0 means 30
 };
 
 class WUdxZmfGlue : public WUdxSink {
 public:
+    // Without a block the glue feeds the generator of the glue drawing a pattern's object, and
+    // answers IsValid with 0 when there is none.
     WUdxZmfGlue(WUdxStage* head, ZmfGlueBlock* block);
     ~WUdxZmfGlue() override;
 
@@ -78,10 +82,14 @@ private:
     UdxResult drawTextForm(int count, const WORD* codes, const POINT* positions);
     UdxResult drawOutlines(int count, const WORD* codes, const POINT* positions);
     UdxResult callHook(UdxHookProc hook, LONG value);
+    // A pattern fill (types 9 to 11, unless fills go unchanged) sent as a pattern definition
+    // before the drawing that uses it.
+    UdxResult prepareFill(const FillRecord* fill);
     const ZmfGenOptions& options() const { return m_pGenerator->options; }
 
     ZmfGlueBlock* m_pBlock;
     ZmfGenerator* m_pGenerator = nullptr;
+    bool m_bBorrowed = false; // the generator belongs to the glue that drew the pattern
     int m_previousClipGrid = 0;
     bool m_bStarted = false;
     bool m_bInsideHook = false;

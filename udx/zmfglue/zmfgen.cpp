@@ -836,7 +836,8 @@ ImgImage* toEightBits(const ImgImage* image)
     if (!table)
         return nullptr;
     for (int i = 0; i < colours; ++i) {
-        BYTE row[1] = {BYTE(image->bitsPerPixel == 1 ? (i ? 0x80 : 0) : image->bitsPerPixel == 4 ? i << 4 : i)};
+        // As wide as the widest pixel the colour reader knows, though only the first byte counts.
+        BYTE row[4] = {BYTE(image->bitsPerPixel == 1 ? (i ? 0x80 : 0) : image->bitsPerPixel == 4 ? i << 4 : i)};
         BYTE c[3];
         pixelColour(image, row, 0, c);
         ImgSetColorTableEntry(table, UINT(i), c[2], c[1], c[0]);

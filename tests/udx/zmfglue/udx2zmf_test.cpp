@@ -242,6 +242,7 @@ TEST_F(ZmfGlueTest, CapabilitiesFollowTheOptionWords)
 {
     ZmfGenOptions plain = plainOptions(), rich = richOptions();
     rich.textStrings = 1;
+    rich.fullColourPatterns = 1;
     rich.bitmaps8 = 1;
     MemoryText memory;
     FillFountain fountain{};
@@ -260,7 +261,7 @@ TEST_F(ZmfGlueTest, CapabilitiesFollowTheOptionWords)
     const Case cases[] = {
         {"no fill detail", UdxCapFill, nullptr, 1, 1},
         {"fountain", UdxCapFill, &fountain.header, 0, 1},
-        {"full-colour pattern", UdxCapFill, &pattern, 0, 0},
+        {"full-colour pattern", UdxCapFill, &pattern, 0, 1},
         {"text", UdxCapTextTransform, nullptr, 0, 1},
         {"bitmaps", UdxCapClientFeature, nullptr, 0, 1},
         {"stretched pen", UdxCapOutline, &stretched, 0, 1},
@@ -354,6 +355,69 @@ TEST_F(ZmfGlueTest, PolygonsAreFilledAndPolylinesStayOpen)
     EXPECT_EQ(countRecords(text, "@cl"), 1) << text;
     EXPECT_EQ(countRecords(text, "@p"), 2) << text;
     EXPECT_EQ(countRecords(text, "@uO"), 1) << text;
+}
+
+// Draws a red square over the lower-left quarter of a pattern tile of 50800 world units; a
+// failing object when the user data says so.
+UdxResult drawPatternObject(WUdxHead* pipeline, LONG, void* user)
+{
+    if (user)
+        return UdxFailed;
+    static const FillUniform red = UdxTestUniform(UdxTestRgb(255, 0, 0));
+    const POINT points[5] = {{0, 0}, {25400, 0}, {25400, 25400}, {0, 25400}, {0, 0}};
+    const BYTE types[5] = {kClosedStart, UdxNodeLine, UdxNodeLine, UdxNodeLine, kClosedEnd};
+    const UdxAttributePair pair{&red.header, nullptr, nullptr, 0, nullptr};
+    const WorldRect bounds{0, 25400, 25400, 0};
+    return UdxDrawPath(pipeline, &pair, 5, points, types, &bounds, nullptr);
+}
+
+TEST_F(ZmfGlueTest, PatternFillsAreSentAsPatternDefinitions)
+{
+    FillPatternTile pattern{};
+    pattern.header.type = FillTypeVectorPattern;
+    pattern.patternObject = 7;
+    pattern.tile.tileWidth = pattern.tile.tileHeight = 50800;
+    pattern.tileRect[1] = pattern.tileRect[2] = 50800;
+    ZmfGenOptions options = richOptions();
+    options.fullColourPatterns = 1;
+    struct Case {
+        const char* name;
+        void* failing;
+        UdxResult result;
+        int redPixels;
+    };
+    const Case cases[] = {
+        {"the object tiles the square", nullptr, UdxOk, 400},
+        {"a failing object fails the drawing", &options, UdxGlueGeneratorFailed, 0},
+    };
+    for (const Case& c : cases) {
+        MemoryText memory;
+        ZmfGlueBlock block = textBlock(&options, memory);
+        block.hooks.subPipelineProc = drawPatternObject;
+        block.hooks.user = c.failing;
+        WUdxHead* glue = UdxOpen(UdxDeviceZmfGlue, &block);
+        ASSERT_NE(glue, nullptr);
+        const UdxAttributePair pair{&pattern.header, nullptr, nullptr, 0, nullptr};
+        POINT points[5] = {{px(40), px(40)}, {px(80), px(40)}, {px(80), px(80)}, {px(40), px(80)}, {px(40), px(40)}};
+        const BYTE types[5] = {kClosedStart, UdxNodeLine, UdxNodeLine, UdxNodeLine, kClosedEnd};
+        const WorldRect bounds{px(40), px(80), px(80), px(40)};
+        EXPECT_EQ(UdxDrawPath(glue, &pair, 5, points, types, &bounds, nullptr), c.result) << c.name;
+        UdxClose(glue);
+        const std::string text = memory.text();
+        EXPECT_NE(text.find("@vF 50800 50800 0 0 0 0 0 50800 50800 0\r\n{"), std::string::npos) << c.name << text;
+        // The definition is closed either way.
+        EXPECT_EQ(countRecords(text, "{"), countRecords(text, "}")) << c.name << text;
+        m_canvas.fill(RGB(255, 255, 255));
+        ZmfTextPlay(m_head, memory.handle());
+        const Ink red = inkOf(m_canvas, kRed);
+        EXPECT_NEAR(red.count, c.redPixels, 60) << c.name << text;
+        if (c.redPixels) {
+            EXPECT_GE(red.box.left, 39);
+            EXPECT_LE(red.box.right, 80);
+        }
+    }
+    // Without a glue drawing a pattern, a glue cannot be opened without a block.
+    EXPECT_EQ(UdxOpen(UdxDeviceZmfGlue, nullptr), nullptr);
 }
 
 TEST_F(ZmfGlueTest, EveryCutOfAWrittenPicturePlaysWithoutFault)
