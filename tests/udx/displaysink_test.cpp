@@ -624,14 +624,8 @@ TEST_F(SlideTest, ATurnedImageReportsProgressByTilesAndStopsWhenAsked)
         counter.answer = c.answer;
         m_context.printHook = countProgress;
         m_context.printHookData = &counter;
-        UdxImage* image = UdxCreateImage(IMG_TYPE_RGB, nullptr, 50, 4, 0, 0);
+        UdxImage* image = UdxTestSolidImage(50, 4, 255, 0, 0);
         ASSERT_NE(image, nullptr);
-        ImgImage* pixels = UdxGetImage(image)->image;
-        for (LONG y = 0; y < 4; ++y)
-            for (LONG x = 0; x < 50; ++x) {
-                BYTE* p = ImgPixelAddress(pixels, x, y);
-                p[0] = 0, p[1] = 0, p[2] = 255;
-            }
         const UdxAttributePair pair = {nullptr, nullptr, nullptr, 0, nullptr};
         EXPECT_EQ(UdxDrawBitmap(m_head, &pair, image, 5, &r, &turned, nullptr, 0, 0), UdxOk);
         UdxReleaseImage(image);

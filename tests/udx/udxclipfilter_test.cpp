@@ -19,14 +19,8 @@ TEST(ClippedImages, AnImageUnderAPolygonClipIsDrawnAsATiledFillInsideTheClip)
     WUdxHead* head = UdxOpen(UdxDeviceMemory, &block);
     ASSERT_NE(head, nullptr);
     // A red image over (0, 0)-(4000, 4000) under the triangle (0, 0), (4000, 0), (0, 4000).
-    UdxImage* image = UdxCreateImage(IMG_TYPE_RGB, nullptr, 8, 8, 0, 0);
+    UdxImage* image = UdxTestSolidImage(8, 8, 255, 0, 0);
     ASSERT_NE(image, nullptr);
-    ImgImage* pixels = UdxGetImage(image)->image;
-    for (LONG y = 0; y < 8; ++y)
-        for (LONG x = 0; x < 8; ++x) {
-            BYTE* p = ImgPixelAddress(pixels, x, y);
-            p[0] = 0, p[1] = 0, p[2] = 255;
-        }
     POINT triangle[4] = {{0, 0}, {4000, 0}, {0, 4000}, {0, 0}};
     BYTE types[4] = {0x0C, 0x44, 0x44, 0x48};
     UdxClipShape clip = {};

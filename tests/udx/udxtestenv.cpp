@@ -10,6 +10,7 @@
 #include "platform/system/paths.h"
 #include "platform/system/registry.h"
 #include "udx/udx.h"
+#include "udx/udximage.h"
 #include "udx/udxmemorysink.h"
 
 #include <cstdio>
@@ -167,4 +168,18 @@ int UdxTestScaledStage::DeviceToWorld(int count, const POINT* in, POINT* out)
     for (int i = 0; i < count; ++i)
         out[i] = {in[i].x * 100, in[i].y * 100};
     return 1;
+}
+
+UdxImage* UdxTestSolidImage(LONG width, LONG height, unsigned char red, unsigned char green, unsigned char blue)
+{
+    UdxImage* image = UdxCreateImage(IMG_TYPE_RGB, nullptr, width, height, 0, 0);
+    if (!image)
+        return nullptr;
+    ImgImage* pixels = UdxGetImage(image)->image;
+    for (LONG y = 0; y < height; ++y)
+        for (LONG x = 0; x < width; ++x) {
+            BYTE* p = ImgPixelAddress(pixels, x, y);
+            p[0] = blue, p[1] = green, p[2] = red;
+        }
+    return image;
 }

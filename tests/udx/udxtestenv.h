@@ -77,6 +77,12 @@ OutlineRecord UdxTestOutline(LONG width, const ColorValue& colour);
 // "rrggbb" of the pixel of a 24-bit image (row 0 at the bottom).
 std::string UdxTestPixel(const ImgImage* image, long x, long y);
 
+struct UdxImage;
+
+// A new RGB image of width x height pixels all of one colour (the caller releases it); null when
+// it cannot be made.
+UdxImage* UdxTestSolidImage(LONG width, LONG height, unsigned char red, unsigned char green, unsigned char blue);
+
 struct MemorySinkBlock;
 
 // Sets up a block for a fresh 40 x 40 pixel RGB memory pipeline over the world (0, 0)-(4000, 4000)

@@ -7,6 +7,7 @@
 #include "udx/udxhead.h"
 #include "udx/udximage.h"
 #include "udx/udxpaths.h"
+#include "udx/prnglue/imageprogress.h"
 #include "udx/udxutils/udxtext.h"
 
 #include "platform/gdi/dcscope.h"
@@ -220,9 +221,9 @@ UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* im
 {
     if (kind < 0 || kind > 5 || !m_pClient || !imageRect)
         return UdxOk;
-    // FIXME: the printer painters (row-band bitmap output with overlapping tiles), progress of
-    // upright images through the print hook and the variant chosen by the device size come with
-    // the printer sink; turned images report progress already.
+    // FIXME: the printer painters of overlapping tiles with masks and clip paths resampled by the
+    // image engine, the one-stretch path of printers that take large bitmaps, and the variant
+    // chosen by the device size are not built; images report progress by tiles or bands.
     MappedImage* mask = nullptr;
     MappedImage* mapped = UdxGetLargestImageVariant(image, &mask);
     if (!mapped)
@@ -300,10 +301,7 @@ UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* im
             } else if (mask) {
                 paintMaskRuns(mask->image, work, info, *imageRect, placing, px0, py0, px1, py1);
             } else {
-                // Source rows counted from the bottom of the bottom-up DIB.
-                SdcStretchDIBits(m_pClient->dc, corners[0].x, corners[0].y, corners[1].x - corners[0].x,
-                                 corners[1].y - corners[0].y, px0, py0, px1 - px0, py1 - py0, work->pixels, info,
-                                 DIB_RGB_COLORS, SRCCOPY);
+                paintBands(work, info, *imageRect, placing, px0, py0, px1, py1);
             }
             if (saved)
                 GduRestorePolygonClip(m_pClient, saved);
@@ -314,6 +312,36 @@ UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* im
     }
     ImgDestroy(work);
     return result;
+}
+
+void WUdxDisplaySink::paintBands(const ImgImage* work, const BITMAPINFO* info, const WorldRect& imageRect,
+                                 const AffineMatrix& placing, LONG px0, LONG py0, LONG px1, LONG py1)
+{
+    const LONG width = work->width, height = work->height;
+    const LONG rectWidth = imageRect.right - imageRect.left, rectHeight = imageRect.top - imageRect.bottom;
+    auto worldX = [&](LONG x) { return imageRect.left + LONG((long long)x * rectWidth / width); };
+    auto worldY = [&](LONG y) { return imageRect.bottom + LONG((long long)y * rectHeight / height); };
+    POINT whole[2] = {{worldX(px0), worldY(py1)}, {worldX(px1), worldY(py0)}};
+    MatTransformPoints(whole, &placing, 2);
+    SdcLPtoDP(m_pClient->dc, whole, whole, 2);
+    // On a print the image goes out in bands of source rows, each a progress step, so that a
+    // large image can be stopped; neighbouring bands share their edges, so no seams open.
+    const LONG deviceRows = std::max<LONG>(std::abs(whole[1].y - whole[0].y), 1);
+    const LONG rows = py1 - py0;
+    const LONG bands = m_pClient->printHook ? std::max<LONG>(1, (deviceRows + UdxImageBandRows - 1) / UdxImageBandRows) : 1;
+    const LONG perBand = std::max<LONG>(1, (rows + bands - 1) / bands);
+    UdxImageProgress progress(m_pClient, (rows + perBand - 1) / perBand);
+    for (LONG y = py0; y < py1; y += perBand) {
+        const LONG top = std::min(py1, y + perBand);
+        POINT corners[2] = {{worldX(px0), worldY(top)}, {worldX(px1), worldY(y)}};
+        MatTransformPoints(corners, &placing, 2);
+        // Source rows counted from the bottom of the bottom-up DIB.
+        SdcStretchDIBits(m_pClient->dc, corners[0].x, corners[0].y, corners[1].x - corners[0].x,
+                         corners[1].y - corners[0].y, px0, y, px1 - px0, top - y, work->pixels, info, DIB_RGB_COLORS,
+                         SRCCOPY);
+        if (progress.Step())
+            return;
+    }
 }
 
 void WUdxDisplaySink::paintMaskRuns(const ImgImage* mask, const ImgImage* work, const BITMAPINFO* info,
@@ -464,16 +492,7 @@ void WUdxDisplaySink::paintTurned(const ImgImage* mask, const ImgImage* work, co
     // Progress: at most 50 steps an image, spread over its tiles; a non-zero answer stops it.
     // The box lies inside the device's clip box, so the count is small.
     const long long tiles = ((long long)(x1 - x0) + tile - 1) / tile * (((long long)(y1 - y0) + tile - 1) / tile);
-    long long tileNumber = 0, stepsReported = 0;
-    auto progressStops = [&]() {
-        if (!m_pClient->printHook)
-            return false;
-        const long long target = MulDiv(50, int(tileNumber++), int(tiles));
-        int answer = 0;
-        for (; stepsReported < target; ++stepsReported)
-            answer |= m_pClient->printHook(m_pClient->printHookData);
-        return answer != 0;
-    };
+    UdxImageProgress progress(m_pClient, tiles);
     for (LONG ty = y0; ty < y1; ty += tile) {
         for (LONG tx = x0; tx < x1; tx += tile) {
             const LONG tw = std::min(tile, x1 - tx), th = std::min(tile, y1 - ty);
@@ -513,7 +532,7 @@ void WUdxDisplaySink::paintTurned(const ImgImage* mask, const ImgImage* work, co
                 }
             }
             // After each tile, painted or not.
-            if (progressStops())
+            if (progress.Step())
                 return;
         }
     }

@@ -67,6 +67,10 @@ protected:
                          const AffineMatrix* matrix, const WorldRect* part, int clipCount, const POINT* clipPoints,
                          const BYTE* clipTypes);
     // Copies the visible pixels (px0..px1, py0..py1, rows from the bottom) of the bottom-up DIB
+    // work of an upright image: at once, or on a print in bands of rows with progress.
+    void paintBands(const ImgImage* work, const BITMAPINFO* info, const WorldRect& imageRect,
+                    const AffineMatrix& placing, LONG px0, LONG py0, LONG px1, LONG py1);
+    // Copies the visible pixels (px0..px1, py0..py1, rows from the bottom) of the bottom-up DIB
     // work only where the mask's bits are set, one row run at a time.
     void paintMaskRuns(const ImgImage* mask, const ImgImage* work, const BITMAPINFO* info, const WorldRect& imageRect,
                        const AffineMatrix& placing, LONG px0, LONG py0, LONG px1, LONG py1);
