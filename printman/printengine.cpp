@@ -49,25 +49,28 @@ int PrnEngineStart(PrintJobBlock* job)
         PrnJobSetDefaults(job);
     std::unique_ptr<PrnEngineState> state(new (std::nothrow) PrnEngineState);
     std::unique_ptr<PrintProgress> progress(new (std::nothrow) PrintProgress);
-    SheetLayout* layout = PrnLayoutNew();
+    // A sheet layout the job has already keeps the cells placed on it (free placement); every
+    // run builds the others again.
+    SheetLayout* layout = job->Layout ? nullptr : PrnLayoutNew();
     auto* sheet = new (std::nothrow) SheetCursor;
     auto* cell = new (std::nothrow) CellCursor;
     LONG count = std::max<LONG>(job->PageCount, 0);
     PrintPageEntry* pages = count ? new (std::nothrow) PrintPageEntry[static_cast<size_t>(count)] : nullptr;
-    if (!state || !PrnPsCreate(state.get()) || !progress || !layout || !sheet || !cell || (count && !pages)) {
+    if (!state || !PrnPsCreate(state.get()) || !progress || (!job->Layout && !layout) || !sheet || !cell ||
+        (count && !pages)) {
         PrnLayoutFree(layout);
         delete sheet;
         delete cell;
         delete[] pages;
         return 0;
     }
-    PrnLayoutFree(job->Layout);
     delete job->Sheet;
     delete job->Cell;
     delete[] job->Pages;
     job->PsState = std::move(state);
     job->ProgressTexts = std::move(progress);
-    job->Layout = layout;
+    if (layout)
+        job->Layout = layout;
     job->Sheet = sheet;
     job->Cell = cell;
     job->Pages = pages;

@@ -1,7 +1,9 @@
 // The print run end to end on the built-in PostScript-file printer: a request whose pages draw a
 // coloured rectangle each, printed to a file that Ghostscript renders; cancelled and failing jobs.
 #include "printman/printrequest.h"
+#include "printman/imposition.h"
 #include "printman/printrun.h"
+#include "printman/sheetlayout.h"
 #include "tests/printman/printtest.h"
 
 #include "foundation/prog.h"
@@ -260,6 +262,37 @@ TEST_F(PrintRunTest, FoldLayoutsPrintTheirPagesTurnedAndInOrder)
             }
         }
     }
+}
+
+TEST_F(PrintRunTest, CellsPlacedInTheDialogsPrintWhereTheyWerePlaced)
+{
+    // Pages per sheet on the dialogs' working copy: two cells, the second moved to the upper
+    // left of the paper. The copy goes back to the request, which prints it.
+    PrintRequest* r = PrintFileTest::request(2, "D:\\", "placed.ps", drawCornerSquare, nullptr);
+    r->PageRect = WorldRect{-2 * kInch, 3 * kInch / 2, 2 * kInch, -3 * kInch / 2};
+    r->LayoutType = 9;
+    PrnRequestToJob(r->Job, r);
+    PrintJobBlock* copy = PrnJobDuplicate(r->Job);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_EQ(PrnEngineStart(copy), 1);
+    PrnPreparePageList(copy);
+    ASSERT_EQ(PrnLayoutBuildForJob(copy), 1);
+    ASSERT_EQ(LaySetCellCount(copy->Layout, 2), 1);
+    ASSERT_EQ(LaySetCellRect(copy->Layout, 1, WorldRect{-4 * kInch, 5 * kInch, 0, 2 * kInch}), 1);
+    PrnJobCopy(r->Job, copy);
+    PrnJobFree(copy);
+    r->UseDialog = 1;
+    EXPECT_EQ(PrnPrint(r), 1);
+    PrnRequestFree(r);
+    ASSERT_EQ(testing_support::CountPostScriptPages(host("placed.ps")), 1);
+    RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(host("placed.ps"), kDpi, 1, &page, &messages)) << messages;
+    // Page 1's square in the centred cell, page 2's in the moved one.
+    const POINT first = PrintTestPixel(-kInch, 3 * kInch / 4);
+    const POINT second = PrintTestPixel(-3 * kInch, 17 * kInch / 4);
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(first.x, first.y)), "red");
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(second.x, second.y)), "blue");
 }
 
 } // namespace
