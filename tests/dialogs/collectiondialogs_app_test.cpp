@@ -555,7 +555,7 @@ TEST_F(CollectionTest, BrowserShowsTheCollectionsThatLoadAndOkStartsAPresentatio
     const struct {
         const char* name;
         UINT nEnd;
-    } cases[] = {{"cancel", IDCANCEL}, {"ok", IDOK}};
+    } cases[] = {{"cancel", IDCANCEL}, {"close box", WM_CLOSE}, {"ok", IDOK}};
     for (const auto& c : cases) {
         const size_t nBoxes = platform::WinTestMessageBoxes().size();
         CView* pBefore = MainFrame()->GetActiveChildView();
@@ -583,13 +583,16 @@ TEST_F(CollectionTest, BrowserShowsTheCollectionsThatLoadAndOkStartsAPresentatio
             CString name;
             pShown->GetSlide(0)->GetName(name);
             EXPECT_STREQ(name, "third collection");
-            ::PostMessage(hDlg, WM_COMMAND, c.nEnd, 0);
+            if (c.nEnd == WM_CLOSE)
+                ::PostMessage(hDlg, WM_CLOSE, 0, 0);
+            else
+                ::PostMessage(hDlg, WM_COMMAND, c.nEnd, 0);
         });
         Command(ID_COLLECTION_BROWSER);
         EXPECT_EQ(platform::WinTestMessageBoxes().size(), nBoxes + 3) << c.name << ": three collections missing";
         CView* pAfter = MainFrame()->GetActiveChildView();
-        if (c.nEnd == IDCANCEL) {
-            EXPECT_EQ(pAfter, pBefore) << "no new presentation";
+        if (c.nEnd != IDOK) {
+            EXPECT_EQ(pAfter, pBefore) << c.name << ": no new presentation";
             continue;
         }
         ASSERT_NE(pAfter, pBefore) << "a new presentation";
@@ -599,6 +602,26 @@ TEST_F(CollectionTest, BrowserShowsTheCollectionsThatLoadAndOkStartsAPresentatio
         EXPECT_EQ(pNewDoc->GetSlide(0)->GetBackground()->GetTemplateId(), 4711) << "the shown slide's background";
         EXPECT_NE(pNewDoc, m_pDoc);
     }
+}
+
+TEST_F(CollectionTest, BrowserWithoutAnyCollectionOffersOnlyCancel)
+{
+    for (int i = 0; i < CCollectionBrowserDlg::kCollectionCount; ++i)
+        if (std::filesystem::exists(platform::PathToHost(static_cast<LPCSTR>(CCollectionBrowserDlg::CollectionPath(i)))))
+            GTEST_SKIP() << "the program folder holds collections";
+    const size_t nBoxes = platform::WinTestMessageBoxes().size();
+    CView* pBefore = MainFrame()->GetActiveChildView();
+    RunInNextDialog([](HWND hDlg) {
+        auto* pDialog = dynamic_cast<CCollectionBrowserDlg*>(CWnd::FromHandlePermanent(hDlg));
+        ASSERT_NE(pDialog, nullptr);
+        EXPECT_EQ(pDialog->GetSorter(), nullptr);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(hDlg, IDOK)));
+        EXPECT_EQ(::SendDlgItemMessage(hDlg, CCollectionBrowserDlg::IDC_TABS, TCM_GETITEMCOUNT, 0, 0), 0);
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    Command(ID_COLLECTION_BROWSER);
+    EXPECT_EQ(platform::WinTestMessageBoxes().size(), nBoxes + CCollectionBrowserDlg::kCollectionCount);
+    EXPECT_EQ(MainFrame()->GetActiveChildView(), pBefore);
 }
 
 // ---------------------------------------------------------------------------------------------
