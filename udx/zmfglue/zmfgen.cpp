@@ -7,6 +7,7 @@
 #include "foundation/geom.h"
 #include "gdiutils/gdiutils.h"
 #include "imaging/imgcolortable.h"
+#include "imaging/imgconvert.h"
 #include "imaging/imgimage.h"
 #include "udx/udxstage.h"
 #include "udx/udxutils/udxfountain.h"
@@ -780,21 +781,10 @@ struct ImageOwner {
     ~ImageOwner() { ImgDestroy(image); }
 };
 
-// The colour of pixel x of a row as blue, green, red.
+// The colour of pixel x of a row of a paletted, grey or one-bit image as blue, green, red.
 void pixelColour(const ImgImage* image, const BYTE* row, LONG x, BYTE out[3])
 {
     const int bits = int(image->bitsPerPixel);
-    if (image->type == IMG_TYPE_RGB) {
-        std::memcpy(out, row + 3 * x, 3);
-        return;
-    }
-    if (image->type == IMG_TYPE_QUAD) {
-        // Four ink channels: each colour is what its two inks and black leave.
-        const BYTE* p = row + 4 * x;
-        for (int i = 0; i < 3; ++i)
-            out[2 - i] = BYTE(std::max(0, 255 - p[i] - p[3]));
-        return;
-    }
     int index;
     if (bits == 8)
         index = row[x];
@@ -817,13 +807,9 @@ void pixelColour(const ImgImage* image, const BYTE* row, LONG x, BYTE out[3])
 ImgImage* toRgb(const ImgImage* image)
 {
     ImgImage* rgb = ImgCreate(IMG_TYPE_RGB, image->width, image->height, image->xResolution, image->yResolution);
-    if (!rgb)
-        return nullptr;
-    for (LONG y = 0; y < image->height; ++y) {
-        const BYTE* in = image->pixels + size_t(image->rowBytes) * size_t(y);
-        BYTE* out = rgb->pixels + size_t(rgb->rowBytes) * size_t(y);
-        for (LONG x = 0; x < image->width; ++x)
-            pixelColour(image, in, x, out + 3 * x);
+    if (rgb && !ImgCopyConvert(nullptr, rgb, 0, 0, image, 0, 0, image->width, image->height)) {
+        ImgDestroy(rgb);
+        rgb = nullptr;
     }
     return rgb;
 }
@@ -864,9 +850,33 @@ ImgImage* toEightBits(const ImgImage* image)
     return out;
 }
 
-int sendImage(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom)
+int sendImage(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom,
+              int reduction = 0)
 {
-    return ZmfOutBitmap(gen, rect, image, rowZeroAtBottom, gen->options.packing, gen->options.rawBitmaps);
+    return ZmfOutBitmap(gen, rect, image, rowZeroAtBottom, gen->options.packing, gen->options.rawBitmaps, reduction);
+}
+
+// The depth an image of bits goes to the client in: 0 when the client takes none that fits.
+int clientDepth(const ZmfGenOptions& o, LONG bits)
+{
+    switch (bits) {
+    case 4:
+    case 8:
+        return o.bitmaps8 ? 8 : o.bitmaps24 ? 24 : o.bitmaps1 ? 1 : 0;
+    case 24:
+    case 32:
+        return o.bitmaps24 ? 24 : o.bitmaps8 ? 8 : o.bitmaps1 ? 1 : 0;
+    default:
+        return 0;
+    }
+}
+
+// A one-bit image painted black where its pixels are set.
+int sendOneBit(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom,
+               const FillRecord* fill, const ZmfOutColourRecord* colour)
+{
+    return ZmfOutBitmapWithColour(gen, rect, image, rowZeroAtBottom, gen->options.packing, gen->options.rawBitmaps,
+                                  fill, colour);
 }
 
 } // namespace
@@ -1009,21 +1019,32 @@ int ZmfGenDrawBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* i
 {
     if (!gen || !image || !rect)
         return -1;
-    const ZmfGenOptions& o = gen->options;
     const LONG bits = image->bitsPerPixel;
+    const int depth = clientDepth(gen->options, bits);
     ImageOwner converted;
-    if (bits == 24 && o.bitmaps24)
-        return sendImage(gen, rect, image, rowZeroAtBottom);
-    if (bits == 8 && o.bitmaps8 && image->type != IMG_TYPE_GREY)
-        return sendImage(gen, rect, image, rowZeroAtBottom);
-    if ((bits == 4 || bits == 8) && o.bitmaps8) {
-        converted.image = toEightBits(image);
-    } else if ((bits == 4 || bits == 8 || bits == 32) && o.bitmaps24) {
+    switch (depth) {
+    case 24:
+        if (image->type == IMG_TYPE_RGB)
+            return sendImage(gen, rect, image, rowZeroAtBottom);
         converted.image = toRgb(image);
-    } else {
-        // FIXME: reducing an image to fewer colours (24 or 32 bits to 8, anything to one bit)
-        // is not built; such images are left out.
-        return 1;
+        break;
+    case 8:
+        if (bits == 8 && image->type == IMG_TYPE_PALETTED)
+            return sendImage(gen, rect, image, rowZeroAtBottom);
+        if (bits >= 24)
+            return sendImage(gen, rect, image, rowZeroAtBottom, 8);
+        converted.image = toEightBits(image);
+        break;
+    case 1: {
+        converted.image = ZmfOutReduceImage(image, 1);
+        if (!converted.image)
+            return -1;
+        ZmfOutColourRecord black{1, {}};
+        ClrInitRgbBlack(&black.colour);
+        return sendOneBit(gen, rect, converted.image, rowZeroAtBottom, nullptr, &black);
+    }
+    default:
+        return 1; // no depth the client takes
     }
     return converted.image ? sendImage(gen, rect, converted.image, rowZeroAtBottom) : -1;
 }
@@ -1035,7 +1056,7 @@ int ZmfGenDrawOneBitBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgIm
         return -1;
     const ZmfGenOptions& o = gen->options;
     if (o.bitmaps1)
-        return ZmfOutBitmapWithColour(gen, rect, image, rowZeroAtBottom, o.packing, o.rawBitmaps, fill, colour);
+        return sendOneBit(gen, rect, image, rowZeroAtBottom, fill, colour);
     ImageOwner converted;
     if (o.bitmaps8)
         converted.image = toEightBits(image);

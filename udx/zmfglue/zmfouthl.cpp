@@ -5,6 +5,9 @@
 #include "fills/blocklists.h"
 #include "foundation/err.h"
 #include "foundation/mem.h"
+#include "imaging/imgcolortable.h"
+#include "imaging/imgconvert.h"
+#include "imaging/imgimage.h"
 #include "imaging/imgtypes.h"
 #include "players/zmfplyr/zmfrle.h"
 #include "udx/udxstage.h"
@@ -486,10 +489,41 @@ int ZmfOutPath(ZmfGenerator* gen, int count, const POINT* points, const BYTE* ty
     return result(sendSteps(count, converted.data(), types));
 }
 
-int ZmfOutBitmap(ZmfGenerator*, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom, int packing,
-                 int raw)
+ImgImage* ZmfOutReduceImage(const ImgImage* image, int bits)
 {
-    return result(sendBitmap(rect, image, rowZeroAtBottom != 0, packing, raw));
+    if (!image || (bits != 1 && bits != 8))
+        return nullptr;
+    ImgImage* reduced = nullptr;
+    if (bits == 1) {
+        reduced = ImgCreate(IMG_TYPE_BIT, image->width, image->height, image->xResolution, image->yResolution);
+    } else {
+        ImgColorTable* table = ImgMakeColorTableForImage(image, 0, 256);
+        if (!table)
+            return nullptr;
+        reduced = ImgCreatePaletted(table, image->width, image->height, 8, 1, image->xResolution, image->yResolution);
+        if (!reduced)
+            ImgDestroyColorTable(table);
+        else
+            reduced->flags &= ~DWORD(IMG_FLAG_SHARED_TABLE); // the image owns the table made for it
+    }
+    if (reduced && !ImgCopyConvert(nullptr, reduced, 0, 0, image, 0, 0, image->width, image->height)) {
+        ImgDestroy(reduced);
+        reduced = nullptr;
+    }
+    return reduced;
+}
+
+int ZmfOutBitmap(ZmfGenerator*, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom, int packing,
+                 int raw, int reduction)
+{
+    if (reduction == 0)
+        return result(sendBitmap(rect, image, rowZeroAtBottom != 0, packing, raw));
+    ImgImage* reduced = ZmfOutReduceImage(image, reduction);
+    if (!reduced)
+        return -1;
+    const bool sent = sendBitmap(rect, reduced, rowZeroAtBottom != 0, packing, raw);
+    ImgDestroy(reduced);
+    return result(sent);
 }
 
 int ZmfOutBitmapWithColour(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom,

@@ -69,13 +69,18 @@ int ZmfOutPath(ZmfGenerator* gen, int count, const POINT* points, const BYTE* ty
                const OutlineRecord* outline);
 // The image's rows, the top row first, in hex, run-length coded (packing not 0) or raw rows; the
 // image's row 0 lies at the rectangle's top as the pipeline places images, or at its bottom when
-// rowZeroAtBottom is set. Depths other than 1, 8 and 24 are refused by the client.
+// rowZeroAtBottom is set. With a reduction of 1 or 8 the image first becomes an image of 2 or
+// 256 colours (ZmfOutReduceImage). Depths other than 1, 8 and 24 are refused by the client.
 int ZmfOutBitmap(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom, int packing,
-                 int raw);
+                 int raw, int reduction);
 // A one-bit bitmap with the fill state and its colour as the outline colour; without a colour
 // only "no outline" is sent.
 int ZmfOutBitmapWithColour(ZmfGenerator* gen, const WorldRect* rect, const ImgImage* image, int rowZeroAtBottom,
                            int packing, int raw, const FillRecord* fill, const ZmfOutColourRecord* colour);
+// A new image of the pixels reduced to bits 1 (black and white) or 8 (a palette of 256 colours
+// chosen for the image), colours matched to the nearest; null for another depth or without
+// memory. The caller destroys it (ImgDestroy).
+ImgImage* ZmfOutReduceImage(const ImgImage* image, int bits);
 int ZmfOutText(ZmfGenerator* gen, LONG x, LONG y, LONG size, LONG angle, const char* text,
                const ZmfOutTextAttributes* attributes);
 int ZmfOutTextWithPositions(ZmfGenerator* gen, LONG size, const char* text, int count, const LONG* angles,

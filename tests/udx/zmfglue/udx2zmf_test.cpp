@@ -196,6 +196,8 @@ TEST_F(ZmfGlueTest, DrawingsPlayBackOnTheirPixels)
     };
     ZmfGenOptions boxes = richOptions();
     boxes.textBoxes[1] = 1;
+    ZmfGenOptions eightBits = richOptions();
+    eightBits.bitmaps24 = 0;
     ZmfGenOptions shapesOn = richOptions();
     shapesOn.shapes = 1;
     ZmfGenOptions strings = richOptions();
@@ -215,6 +217,7 @@ TEST_F(ZmfGlueTest, DrawingsPlayBackOnTheirPixels)
         {"curve kept", curve, richOptions(), 0, "@C"},
         {"curve flattened", curve, plainOptions(), 150, "@L"},
         {"24-bit picture", picture, richOptions(), 0, "@b24"},
+        {"24-bit picture reduced for an 8-bit client", picture, eightBits, 0, "@b8"},
         {"text as outlines", text, richOptions(), 20, "@L"},
         {"text as a string", text, strings, 20, "@t"},
         {"text a glyph at a time", text, glyphs, 20, "@ch"},

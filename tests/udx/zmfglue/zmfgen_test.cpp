@@ -278,21 +278,29 @@ TEST_F(ZmfGenTest, HiddenPartsOfPenPlotterObjectsAreLeftOut)
 
 TEST_F(ZmfGenTest, BitmapsGoInTheDepthTheClientTakes)
 {
-    ImgImage* image = ImgCreate(IMG_TYPE_PAL16, 3, 2, 72000, 72000);
-    ASSERT_NE(image, nullptr);
-    std::fill(image->pixels, image->pixels + image->pixelBytes, 0x12);
     const WorldRect rect{0, kInch, kInch, 0};
     struct Case {
         const char* name;
+        DWORD type; // of the image engine: 9 four bits on 16 colours, 1 RGB, 3 four channels
         int bitmaps1, bitmaps8, bitmaps24;
         const char* keyword;
     };
     const Case cases[] = {
-        {"4 bits to 24 for a 24-bit client", 0, 0, 1, "@b24"},
-        {"4 bits to 8 first", 1, 1, 1, "@b8"},
-        {"nothing taken, nothing sent", 1, 0, 0, nullptr},
+        {"4 bits to 24 for a 24-bit client", IMG_TYPE_PAL16, 0, 0, 1, "@b24"},
+        {"4 bits to 8 first", IMG_TYPE_PAL16, 1, 1, 1, "@b8"},
+        {"4 bits to one bit last", IMG_TYPE_PAL16, 1, 0, 0, "@b1"},
+        {"24 bits stay", IMG_TYPE_RGB, 1, 1, 1, "@b24"},
+        {"24 bits reduced to 8", IMG_TYPE_RGB, 1, 1, 0, "@b8"},
+        {"24 bits reduced to one bit", IMG_TYPE_RGB, 1, 0, 0, "@b1"},
+        {"four channels to 24", IMG_TYPE_QUAD, 0, 1, 1, "@b24"},
+        {"four channels reduced to 8", IMG_TYPE_QUAD, 0, 1, 0, "@b8"},
+        {"nothing taken, nothing sent", IMG_TYPE_RGB, 0, 0, 0, nullptr},
     };
     for (const Case& c : cases) {
+        ImgImage* image = ImgCreate(c.type, 3, 2, 72000, 72000);
+        ASSERT_NE(image, nullptr) << c.name;
+        for (DWORD i = 0; i < image->pixelBytes; ++i)
+            image->pixels[i] = BYTE(i * 37);
         ZmfGenOptions options = plainOptions();
         options.bitmaps1 = c.bitmaps1;
         options.bitmaps8 = c.bitmaps8;
@@ -308,9 +316,9 @@ TEST_F(ZmfGenTest, BitmapsGoInTheDepthTheClientTakes)
             EXPECT_EQ(countRecords(text, c.keyword), 1) << c.name << "\n" << text;
         else
             EXPECT_EQ(text, "") << c.name;
+        ImgDestroy(image);
     }
     ZmfGenSetClient(nullptr, nullptr);
-    ImgDestroy(image);
 }
 
 TEST_F(ZmfGenTest, AHatchLineThroughTheStartVertexCrossesItOnce)

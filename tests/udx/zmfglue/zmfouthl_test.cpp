@@ -254,7 +254,7 @@ TEST_F(ZmfOutTest, BitmapRowsGoTopFirstInTheirMode)
     for (const Case& c : cases) {
         MemoryText memory;
         ZmfOutSetClient(ZmfTextWriterOpen(memory.handle()), nullptr);
-        EXPECT_EQ(ZmfOutBitmap(&m_gen, &rect, image, c.rowZeroAtBottom, c.packing, 0), 1) << c.name;
+        EXPECT_EQ(ZmfOutBitmap(&m_gen, &rect, image, c.rowZeroAtBottom, c.packing, 0, 0), 1) << c.name;
         EXPECT_EQ(memory.text(), c.expected) << c.name;
     }
     ImgDestroy(image);
@@ -262,7 +262,7 @@ TEST_F(ZmfOutTest, BitmapRowsGoTopFirstInTheirMode)
     // A depth the client does not take stops the entry with its code.
     ImgImage* grey4 = ImgCreate(IMG_TYPE_PAL16, 2, 2, 72000, 72000);
     ASSERT_NE(grey4, nullptr);
-    EXPECT_EQ(ZmfOutBitmap(&m_gen, &rect, grey4, 0, 0, 0), -1);
+    EXPECT_EQ(ZmfOutBitmap(&m_gen, &rect, grey4, 0, 0, 0, 0), -1);
     EXPECT_EQ(ZmfOutLastCode(), DWORD(kZmfTextBadDepth));
     ImgDestroy(grey4);
 }
