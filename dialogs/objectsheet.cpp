@@ -1,6 +1,7 @@
 #include "dialogs/objectsheet.h"
 
 #include "dialogs/backgroundlayoutproperties.h"
+#include "dialogs/handoutpropertypage.h"
 #include "dialogs/objectattributespage.h"
 #include "dialogs/pathproppage.h"
 #include "dialogs/slidepropertiespage.h"
@@ -194,13 +195,15 @@ END_MESSAGE_MAP()
 
 CObjectSheet::CObjectSheet(CWnd* pParent) : CShowPropertySheet(CObjectSheetFrame::IDS_TITLE, pParent, 0)
 {
-    // FIXME: the header and footer, handout, notes and media clip pages are not offered yet;
-    // their slots stay empty.
+    // FIXME: the header and footer and media clip pages are not offered yet; their slots stay
+    // empty.
     CShowView* pView = GetActiveView();
     m_pages[SlotTransition] = new CTransitionPropPage(pView);
     m_pages[SlotPath] = new CPathPropPage(pView);
     m_pages[SlotTextTransition] = new CTextTransitionPage(pView);
     m_pages[SlotSlideProperties] = new CSlidePropertiesPage;
+    m_pages[SlotHandout] = new CHandoutPropertyPage;
+    m_pages[SlotNotes] = new CNotesPropertyPage;
     m_pages[SlotObjectAttributes] = new CObjectAttributesPage;
     m_pages[SlotBackgroundLayout] = new CBackgroundLayoutProperties;
 }

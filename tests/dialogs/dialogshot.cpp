@@ -18,7 +18,12 @@ std::string shotPath(const char* step)
     std::string folder = std::string(root && *root ? root : "/tmp") + "/shots";
     std::filesystem::create_directories(folder);
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return folder + "/" + (info ? info->name() : "dialog") + "-" + step + ".png";
+    // A parameterised test's name holds slashes: the shot stays one file in the folder.
+    std::string name = info ? info->name() : "dialog";
+    for (char& c : name)
+        if (c == '/')
+            c = '-';
+    return folder + "/" + name + "-" + step + ".png";
 }
 
 } // namespace

@@ -579,30 +579,14 @@ TEST_F(ObjectSheetTest, ThePageFollowsTheSelectionAtIdleTime)
 
 TEST_F(ObjectSheetTest, NoPageForTheViewOpensNothingAndClosingTheWindowClosesTheSheet)
 {
-    // A handout page without a selection: none of the pages the sheet offers fits.
-    Command(ID_VIEW_HANDOUT);
-    auto* pHandout = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
-    ASSERT_NE(pHandout, nullptr);
-    pHandout->GetSelection()->DeselectAll(0);
+    // The outline view: none of the pages the sheet offers serves it.
+    Command(ID_VIEW_OUTLINE);
+    ASSERT_NE(dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView()), nullptr);
     Command(CObjectSheet::ID_PROPERTIES);
     EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr);
     if (CObjectSheetFrame* pOpened = CObjectSheetFrame::GetCurrent())
         for (int i = 0; i < pOpened->GetSheet()->GetPageCount(); ++i)
             ADD_FAILURE() << pOpened->GetSheet()->GetPage(i)->GetRuntimeClass()->m_lpszClassName;
-
-    Command(ID_VIEW_SLIDE);
-    m_pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
-    ASSERT_NE(m_pView, nullptr);
-    select({m_pFirst});
-    Command(CObjectSheet::ID_PROPERTIES);
-    ASSERT_NE(CObjectSheetFrame::GetCurrent(), nullptr);
-    // A view for which no page fits closes the sheet at the next idle moment.
-    Command(ID_VIEW_HANDOUT);
-    auto* pHandoutAgain = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
-    ASSERT_NE(pHandoutAgain, nullptr);
-    pHandoutAgain->GetSelection()->DeselectAll(0);
-    idle();
-    EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr);
 
     Command(ID_VIEW_SLIDE);
     m_pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());

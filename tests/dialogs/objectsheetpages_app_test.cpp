@@ -1,7 +1,7 @@
-// The object sheet's animation pages opened from their commands in the running program: what
-// they show for the selected frames or the slide, what Apply writes (one undo step), what
-// Close leaves, the previews on copies of the frames, and the direction buttons with their
-// menu.
+// The object sheet's pages with live views opened from their commands in the running program:
+// what they show for the selected frames, the slide or the handout and notes page, what Apply
+// writes (one undo step), what Close leaves, the previews on copies of the frames, and the
+// direction buttons with their menu and picker.
 #include "tests/app/apptestsupport.h"
 #include "tests/dialogs/dialogshot.h"
 
@@ -17,6 +17,7 @@
 #include "dialogs/bulletdlg.h"
 #include "dialogs/directionbutton.h"
 #include "dialogs/directionmenu.h"
+#include "dialogs/handoutpropertypage.h"
 #include "dialogs/directionpictures.h"
 #include "dialogs/objectsheet.h"
 #include "dialogs/pathproppage.h"
@@ -36,7 +37,9 @@
 #include "tests/support/input.h"
 #include "tests/views/viewcmdtest.h"
 #include "views/animpreview.h"
+#include "views/handoutview.h"
 #include "views/showview.h"
+#include "views/speakerview.h"
 #include "views/viewids.h"
 
 #include <algorithm>
@@ -979,5 +982,111 @@ TEST_F(TextTransitionPageTest, TheBulletOptionsComeBackOnOkAndMixedStaysMixed)
     EXPECT_EQ(dialog.m_nSecondDirection, -1);
     ::SetWindowLongPtr(hOwner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_ownerProc));
 }
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The handout and speaker-notes pages
+
+namespace {
+
+struct NotesPageCase {
+    const char* name;
+    UINT nViewCommand;
+    CObjectSheet::Slot slot;
+    LONG nUndoName;
+    const char* caption;
+    CRuntimeClass* pViewClass;
+    CPageFrame* (CShowDoc::*current)() const;
+};
+
+class HandoutNotesPageTest : public TransitionPageTest, public ::testing::WithParamInterface<NotesPageCase> {
+protected:
+    // The page of the case, opened from its view with nothing selected.
+    CHandoutNotesPage* openNotesPage()
+    {
+        Command(GetParam().nViewCommand);
+        auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+        EXPECT_NE(pView, nullptr);
+        if (!pView)
+            return nullptr;
+        pView->GetSelection()->DeselectAll(0);
+        Command(CObjectSheet::ID_PROPERTIES);
+        auto* pPage = slotPage<CHandoutNotesPage>(GetParam().slot);
+        EXPECT_NE(pPage, nullptr);
+        EXPECT_TRUE(sheet() && sheet()->IsInSheet(GetParam().slot));
+        if (pPage && !pPage->m_hWnd)
+            sheet()->SetActivePage(pPage);
+        return pPage;
+    }
+    CPageFrame* current() const { return (m_pDoc->*GetParam().current)(); }
+    void typeName(CHandoutNotesPage* pPage, const char* name)
+    {
+        HWND hName = ::GetDlgItem(pPage->m_hWnd, CHandoutNotesPage::IDC_NAME);
+        ::SetFocus(hName);
+        ::SendMessage(hName, EM_SETSEL, 0, -1);
+        testing_support::KeyText(name);
+        Pump();
+    }
+};
+
+TEST_P(HandoutNotesPageTest, ShowsTheCurrentPageAndItsMiniatureAndNamesItInOneUndoStep)
+{
+    CHandoutNotesPage* pPage = openNotesPage();
+    ASSERT_NE(pPage, nullptr);
+    ASSERT_NE(current(), nullptr);
+    CString strCaption;
+    CObjectSheetFrame::GetCurrent()->GetWindowText(strCaption);
+    EXPECT_STREQ(strCaption, GetParam().caption);
+    EXPECT_EQ(pPage->GetShownPage(), current());
+    ASSERT_NE(pPage->GetMiniature(), nullptr);
+    EXPECT_TRUE(pPage->GetMiniature()->IsKindOf(GetParam().pViewClass));
+    ExpectDrawnAsTemplate(pPage->m_hWnd, GetParam().name, {{1073, {40, 7, 96, 12}}, {1094, {144, 8, 68, 96}}});
+
+    const CString strBefore = current()->GetNameRef();
+    typeName(pPage, "Week one");
+    EXPECT_STREQ(current()->GetNameRef(), strBefore) << "nothing is written before Apply";
+    press(ID_APPLY_NOW);
+    EXPECT_STREQ(current()->GetNameRef(), "Week one");
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), GetParam().nUndoName);
+    // A second Apply without a change records nothing more.
+    m_pDoc->Undo(nullptr);
+    EXPECT_STREQ(current()->GetNameRef(), strBefore);
+    press(ID_APPLY_NOW);
+    EXPECT_STREQ(current()->GetNameRef(), strBefore);
+}
+
+TEST_P(HandoutNotesPageTest, CloseLeavesTheNameAndOnlyAForcedLoadReplacesWhatWasTyped)
+{
+    CHandoutNotesPage* pPage = openNotesPage();
+    ASSERT_NE(pPage, nullptr);
+    const CString strBefore = current()->GetNameRef();
+    auto shownName = [&] {
+        CString strShown;
+        pPage->GetDlgItemText(CHandoutNotesPage::IDC_NAME, strShown);
+        return strShown;
+    };
+    typeName(pPage, "Typed");
+    pPage->RefreshFromSelection(FALSE);
+    EXPECT_STREQ(shownName(), "Typed") << "the same page: what was typed stays";
+    EXPECT_TRUE(pPage->IsModified());
+    pPage->RefreshFromSelection(TRUE);
+    EXPECT_STREQ(shownName(), strBefore);
+    EXPECT_FALSE(pPage->IsModified());
+
+    typeName(pPage, "Dropped");
+    press(IDCLOSE);
+    EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr);
+    EXPECT_STREQ(current()->GetNameRef(), strBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, HandoutNotesPageTest,
+                         ::testing::Values(NotesPageCase{"handout", ID_VIEW_HANDOUT, CObjectSheet::SlotHandout, 253,
+                                                         "Handout Properties", RUNTIME_CLASS(CHandoutView),
+                                                         &CShowDoc::GetCurrentHandout},
+                                           NotesPageCase{"notes", ID_VIEW_SPEAKER_NOTES, CObjectSheet::SlotNotes, 252,
+                                                         "Speaker Notes Properties", RUNTIME_CLASS(CSpeakerView),
+                                                         &CShowDoc::GetCurrentSpeakerNote}),
+                         [](const ::testing::TestParamInfo<NotesPageCase>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,0 +1,146 @@
+#include "dialogs/handoutnotespage.h"
+
+#include "dialogs/collectionframewnd.h"
+#include "dialogs/objectsheet.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "platform/framework/ddx.h"
+#include "platform/framework/doctemplate.h"
+#include "platform/framework/msgmap.h"
+#include "views/pageview.h"
+
+IMPLEMENT_DYNAMIC(CHandoutNotesPage, CShowPropertyPage)
+
+BEGIN_MESSAGE_MAP(CHandoutNotesPage, CShowPropertyPage)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+namespace {
+
+CPageView* activePageView()
+{
+    return dynamic_cast<CPageView*>(CObjectSheet::GetActiveView());
+}
+
+} // namespace
+
+CHandoutNotesPage::CHandoutNotesPage(UINT nIDTemplate, CRuntimeClass* pViewClass)
+    : CShowPropertyPage(nIDTemplate, 0), m_pViewClass(pViewClass)
+{
+}
+
+CWnd* CHandoutNotesPage::GetMiniature() const
+{
+    return m_hMiniature ? CWnd::FromHandlePermanent(m_hMiniature) : nullptr;
+}
+
+void CHandoutNotesPage::DoDataExchange(CDataExchange* pDX)
+{
+    CShowPropertyPage::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_NAME, m_strName);
+    DDX_Check(pDX, IDC_FOOTER, m_bFooter);
+    DDX_Check(pDX, IDC_HEADER, m_bHeader);
+}
+
+BOOL CHandoutNotesPage::OnInitDialog()
+{
+    m_bLoading = TRUE;
+    CShowPropertyPage::OnInitDialog();
+    m_hMiniature = nullptr;
+    m_pShownPage = nullptr;
+    // FIXME: the header and footer boxes show and hide the page's header and footer frames
+    // once the page frame tells which of its frames they are; until then they are disabled.
+    for (int nId : {IDC_FOOTER, IDC_HEADER})
+        if (CWnd* pBox = GetDlgItem(nId))
+            pBox->EnableWindow(FALSE);
+    CPageView* pView = activePageView();
+    CWnd* pPlace = GetDlgItem(IDC_MINIATURE);
+    if (pView && pPlace) {
+        CRect rcPlace;
+        pPlace->GetWindowRect(&rcPlace);
+        ScreenToClient(&rcPlace);
+        auto* pFrame = new CCollectionFrameWnd;
+        // A frame or view whose window failed has deleted itself.
+        if (pFrame->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rcPlace, this, nullptr, WS_EX_TRANSPARENT)) {
+            m_hMiniatureFrame = pFrame->m_hWnd;
+            CCreateContext context;
+            context.m_pNewViewClass = m_pViewClass;
+            context.m_pCurrentDoc = pView->GetDocument();
+            context.m_pLastView = pView;
+            CRect rcClient;
+            pFrame->GetClientRect(&rcClient);
+            auto* pMiniature = dynamic_cast<CPageView*>(m_pViewClass->CreateObject());
+            if (pMiniature && pMiniature->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rcClient, pFrame, 0, &context)) {
+                m_hMiniature = pMiniature->m_hWnd;
+                pMiniature->OnInitialUpdate();
+                pMiniature->SetFitPage(TRUE);
+            }
+        }
+        load(FALSE);
+    }
+    SetModified(FALSE);
+    m_bLoading = FALSE;
+    return TRUE;
+}
+
+void CHandoutNotesPage::load(BOOL bForced)
+{
+    CPageView* pView = activePageView();
+    CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr;
+    CPageFrame* pPage = pDoc ? CurrentPage(pDoc) : nullptr;
+    if (!pPage || (pPage == m_pShownPage && !bForced))
+        return;
+    m_pShownPage = pPage;
+    m_strName = pPage->GetNameRef();
+    const BOOL bWasLoading = m_bLoading;
+    m_bLoading = TRUE;
+    UpdateData(FALSE);
+    m_bLoading = bWasLoading;
+    if (CWnd* pMiniature = GetMiniature()) {
+        pMiniature->Invalidate(TRUE);
+        pMiniature->UpdateWindow();
+    }
+    SetModified(FALSE);
+}
+
+void CHandoutNotesPage::RefreshFromSelection(BOOL bForced)
+{
+    if (m_hWnd)
+        load(bForced);
+}
+
+BOOL CHandoutNotesPage::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const WORD nCode = HIWORD(wParam);
+    if (!m_bLoading && (nCode == BN_CLICKED || nCode == EN_CHANGE))
+        SetModified(TRUE);
+    return CShowPropertyPage::OnCommand(wParam, lParam);
+}
+
+void CHandoutNotesPage::Apply()
+{
+    CPageView* pView = activePageView();
+    if (!IsModified() || !pView || !m_hWnd)
+        return;
+    CPageFrame* pPage = CurrentPage(pView->GetDocument());
+    if (!pPage)
+        return;
+    UpdateData(TRUE);
+    pPage->SetName(m_strName);
+    SetModified(FALSE);
+}
+
+void CHandoutNotesPage::OnOK()
+{
+    Apply();
+    CShowPropertyPage::OnOK();
+}
+
+void CHandoutNotesPage::OnDestroy()
+{
+    if (m_hMiniatureFrame && ::IsWindow(m_hMiniatureFrame))
+        ::DestroyWindow(m_hMiniatureFrame);
+    m_hMiniatureFrame = nullptr;
+    m_hMiniature = nullptr;
+    CShowPropertyPage::OnDestroy();
+}
