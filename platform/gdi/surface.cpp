@@ -2,6 +2,8 @@
 #include "platform/gdi/surface.h"
 
 #include <climits>
+#include <cstdlib>
+#include <new>
 
 namespace platform {
 namespace {
@@ -30,11 +32,19 @@ Surface::Surface(int width, int height, int bitCount, int rowAlign)
     // The first row starts on a cache line, so whole-vector moves over rows of two surfaces
     // never split a line.
     constexpr size_t kLine = 64;
-    m_owned.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(height) + kLine - 1, 0);
-    auto address = reinterpret_cast<uintptr_t>(m_owned.data());
-    m_firstRow = m_owned.data() + ((kLine - address % kLine) % kLine);
+    const size_t bytes = static_cast<size_t>(m_stride) * static_cast<size_t>(height) + kLine - 1;
+    m_owned.reset(static_cast<uint8_t*>(std::calloc(bytes, 1)));
+    if (!m_owned)
+        throw std::bad_alloc();
+    auto address = reinterpret_cast<uintptr_t>(m_owned.get());
+    m_firstRow = m_owned.get() + ((kLine - address % kLine) % kLine);
     if (bitCount == 1)
         m_colours = {RGBQUAD{0, 0, 0, 0}, RGBQUAD{255, 255, 255, 0}};
+}
+
+void Surface::FreeMemory::operator()(uint8_t* p) const
+{
+    std::free(p);
 }
 
 Surface::Surface(int width, int height, int bitCount, uint8_t* firstRow, std::ptrdiff_t stride)

@@ -58,7 +58,11 @@ private:
     int m_bitCount;
     std::ptrdiff_t m_stride;
     uint8_t* m_firstRow;
-    std::vector<uint8_t> m_owned;
+    // Zeroed by the allocator: fresh pages of a large surface are not written twice.
+    struct FreeMemory {
+        void operator()(uint8_t* p) const;
+    };
+    std::unique_ptr<uint8_t, FreeMemory> m_owned;
     std::vector<RGBQUAD> m_colours;
     bool m_rgb565 = false;
 };
