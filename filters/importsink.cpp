@@ -12,6 +12,16 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "document/vistobject.h"
+#include "fills/fillhandle.h"
+#include "foundation/geom.h"
+#include "fills/fillrecords.h"
+#include "fills/outlinehandle.h"
+#include "graphics/affinematrix.h"
+#include "graphics/geocurve.h"
+#include "graphics/geoellipse.h"
+#include "graphics/georect.h"
+#include "graphics/graphicshape.h"
+#include "graphics/path.h"
 #include "imaging/imgconvert.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmapped.h"
@@ -19,14 +29,18 @@
 #include "imaging/imgpaintcontext.h"
 #include "imaging/imgrect.h"
 #include "objects/bitmapobject.h"
+#include "objects/minidrawobject.h"
 #include "platform/framework/app.h"
 #include "platform/system/globalmem.h"
 #include "platform/gdi/gdi.h"
 #include "udx/udximage.h"
+#include "udx/udxstage.h"
 #include "views/showview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -68,6 +82,15 @@ WorldRect transformRect(const WorldRect& rect, const AffineMatrix& matrix)
     POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
     MatTransformPoints(corners, &matrix, 2);
     return WorldRect{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+// The geometry turned about the centre by a rotation in millionths of a degree.
+void rotateAbout(WGeoShape* pGeometry, LONG rotation, POINT centre)
+{
+    if (rotation == 0) return;
+    WAffineMatrix turn;
+    turn.RotateAbout(rotation / 100000, centre.x, centre.y);
+    pGeometry->Transform(turn);
 }
 
 } // namespace
@@ -370,6 +393,83 @@ LONG CImportSink::DrawBitmap(UdxImage* pImage, const WorldRect* pRect, const Aff
     return 0;
 }
 
+LONG CImportSink::addShape(WGeoShape* pGeometry, const UdxAttributePair* pPair)
+{
+    // The filter's outline is copied before its width follows the matrix's vertical scale; a
+    // missing outline is none, a missing fill no fill.
+    OutlineRecord outline{};
+    outline.flags = OutlineKindNone;
+    if (pPair && pPair->outline) {
+        outline = *pPair->outline;
+        if (outline.stretch == 0) outline.stretch = 100;
+        outline.width = static_cast<LONG>(outline.width * std::fabs(GetCurrentMatrix().d));
+    }
+    static const FillRecord kNoFill{FillTypeNone, 0};
+    const FillRecord* pFill = pPair && pPair->fill ? pPair->fill : &kNoFill;
+    WFillHandle* pFillHandle = WFillHandle::WFillHandleFromRecord(pFill, TRUE);
+    WOutlineHandle* pOutlineHandle = WOutlineHandle::WOutlineHandleFromRecord(&outline, TRUE);
+    auto* pShape = new WGraphicShape(pGeometry, FALSE, pFillHandle, pOutlineHandle);
+    auto* pObject = new CMiniDrawObject(pShape);
+    WorldRect bounds{};
+    pObject->GetBounds(&bounds);
+    auto* pFrame = new CDrawObjectFrame(pObject);
+    pFrame->SetRectAtTime(&bounds, nullptr);
+    addFrame(pFrame);
+    return 0;
+}
+
+void CImportSink::shapeRect(LONG x, LONG y, LONG width, LONG height, WorldRect* pRect, POINT* pCentre) const
+{
+    const LONG left = x - width / 2;
+    const LONG top = y + height / 2;
+    POINT points[3] = {{left, top}, {left + width, top - height}, {x, y}};
+    MatTransformPoints(points, &GetCurrentMatrix(), 3);
+    *pRect = WorldRect{points[0].x, points[0].y, points[1].x, points[1].y};
+    *pCentre = points[2];
+}
+
+LONG CImportSink::DrawRectangle(const UdxAttributePair* pPair, LONG x, LONG y, LONG width, LONG height, LONG radius,
+                                LONG rotation)
+{
+    WorldRect rect;
+    POINT centre;
+    shapeRect(x, y, width, height, &rect, &centre);
+    auto* pGeometry = new WGeoRect(rect, FALSE);
+    if (radius != 0) {
+        POINT corner{radius, 0};
+        MatTransformPoints(&corner, &GetCurrentMatrix(), 1);
+        pGeometry->SetRadius(static_cast<DWORD>(std::max<LONG>(corner.x, 0)));
+    }
+    rotateAbout(pGeometry, rotation, centre);
+    return addShape(pGeometry, pPair);
+}
+
+LONG CImportSink::DrawEllipse(const UdxAttributePair* pPair, LONG x, LONG y, LONG width, LONG height,
+                              LONG startAngle, LONG endAngle, LONG arcKind, LONG rotation)
+{
+    WorldRect rect;
+    POINT centre;
+    shapeRect(x, y, width, height, &rect, &centre);
+    auto* pGeometry = new WGeoEllipse(rect);
+    pGeometry->SetAngles(-endAngle, -startAngle, arcKind);
+    rotateAbout(pGeometry, rotation, centre);
+    return addShape(pGeometry, pPair);
+}
+
+LONG CImportSink::DrawPath(const UdxAttributePair* pPair, int nCount, const POINT* pPoints, const BYTE* pTypes)
+{
+    if (nCount <= 0 || !pPoints || !pTypes) return 1;
+    std::vector<POINT> points(pPoints, pPoints + nCount);
+    MatTransformPoints(points.data(), &GetCurrentMatrix(), nCount);
+    WorldRect bounds;
+    GeomPointsBounds(points.data(), nCount, &bounds);
+    if (bounds.top == bounds.bottom) ++points[0].y;
+    GeomPointsBounds(points.data(), nCount, &bounds);
+    if (bounds.left == bounds.right) ++points[0].x;
+    auto* pPath = new WPath(points.data(), pTypes, nCount);
+    return addShape(new WGeoCurve(pPath), pPair);
+}
+
 LONG CImportSink::Query(LONG nKind, const void* pData)
 {
     if (nKind == 6) return 1;
@@ -451,13 +551,17 @@ void CImportSink::fillTable()
                       const AffineMatrix* matrix, const WorldRect*, LONG, LONG) -> LONG {
         return sinkOf(r)->DrawBitmap(image, rect, matrix);
     };
-    // FIXME: vector shapes and text are not imported yet; these slots make nothing.
-    t.DrawRectangle = [](void*, const UdxAttributePair*, LONG, LONG, LONG, LONG, LONG, int32_t, const WorldRect*,
-                         WorldRect*) -> LONG { return 1; };
-    t.DrawEllipse = [](void*, const UdxAttributePair*, LONG, LONG, LONG, LONG, int32_t, int32_t, int, LONG,
-                       const WorldRect*, WorldRect*) -> LONG { return 1; };
-    t.DrawPath = [](void*, const UdxAttributePair*, int, const POINT*, const BYTE*, const WorldRect*,
-                    WorldRect*) -> LONG { return 1; };
+    t.DrawRectangle = [](void* r, const UdxAttributePair* pair, LONG x, LONG y, LONG width, LONG height,
+                         LONG radius, int32_t rotation, const WorldRect*, WorldRect*) -> LONG {
+        return sinkOf(r)->DrawRectangle(pair, x, y, width, height, radius, rotation);
+    };
+    t.DrawEllipse = [](void* r, const UdxAttributePair* pair, LONG x, LONG y, LONG width, LONG height,
+                       int32_t start, int32_t end, int kind, LONG rotation, const WorldRect*, WorldRect*) -> LONG {
+        return sinkOf(r)->DrawEllipse(pair, x, y, width, height, start, end, kind, rotation);
+    };
+    t.DrawPath = [](void* r, const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
+                    const WorldRect*, WorldRect*) -> LONG { return sinkOf(r)->DrawPath(pair, count, points, types); };
+    // FIXME: text is not imported yet; these slots make nothing.
     t.DrawTextW = [](void*, const UdxAttributePair*, LONG, LONG, LONG, int32_t, const AffineMatrix*, const POINT*,
                      const WORD*, int, const WorldRect*) -> LONG { return 1; };
     t.DrawTextA = [](void*, const UdxAttributePair*, LONG, LONG, LONG, int32_t, const AffineMatrix*, const POINT*,

@@ -15,6 +15,7 @@ class CGroupFrame;
 class CPageFrame;
 class CShowDoc;
 class CShowView;
+class WGeoShape;
 
 // Where the imported content goes (CImportSink::Begin).
 enum : int {
@@ -101,6 +102,15 @@ public:
     LONG PushTransform(const AffineMatrix* pMatrix);
     LONG PopTransform();
     LONG DrawBitmap(UdxImage* pImage, const WorldRect* pRect, const AffineMatrix* pMatrix);
+    // Shapes centred on (x, y) at the size, through the current matrix, turned by the rotation
+    // (millionths of a degree) about their centre.
+    LONG DrawRectangle(const UdxAttributePair* pPair, LONG x, LONG y, LONG width, LONG height, LONG radius,
+                       LONG rotation);
+    LONG DrawEllipse(const UdxAttributePair* pPair, LONG x, LONG y, LONG width, LONG height, LONG startAngle,
+                     LONG endAngle, LONG arcKind, LONG rotation);
+    // A curve of the points and node types through the current matrix; a path without height or
+    // width gets its first point moved by one unit so that its bounds are not empty.
+    LONG DrawPath(const UdxAttributePair* pPair, int nCount, const POINT* pPoints, const BYTE* pTypes);
     // Kind 0: 1 for the capability numbers 5, 7, 8, 10, 14, 15 and 18; kind 6: 1; else 0.
     static LONG Query(LONG nKind, const void* pData);
 
@@ -115,6 +125,11 @@ private:
     // Adds a frame of the content at the rectangle to the current collection; the collection
     // takes the frame's reference.
     void addFrame(CFrame* pFrame);
+    // A frame of a shape of the geometry (taken over) with the pair's fill and outline, at the
+    // shape's bounds; 1 when it cannot be made.
+    LONG addShape(WGeoShape* pGeometry, const UdxAttributePair* pPair);
+    // The rectangle of a shape centred on (x, y) through the current matrix, with its centre.
+    void shapeRect(LONG x, LONG y, LONG width, LONG height, WorldRect* pRect, POINT* pCentre) const;
     CPageFrame* newSlide();
     // A new collection with its own selection.
     static CGroupFrame* newCollection();

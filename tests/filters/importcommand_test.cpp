@@ -10,6 +10,7 @@
 #include "filters/importsink.h"
 #include "imaging/imgtypes.h"
 #include "udx/udximage.h"
+#include "udx/udxstage.h"
 #include "filters/fltmanager.h"
 #include "objects/bitmapobject.h"
 #include "platform/framework/frameworkids.h"
@@ -20,6 +21,7 @@
 #include <png.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -207,6 +209,50 @@ TEST_F(ImportSinkOnSlideTest, TwoFramesOfAPageAreOneGroupUnlessSeparate)
         EXPECT_EQ(sink.PlaceFrames(0), 1);
         ASSERT_EQ(added(m_pSlide, nBefore), c.frames);
         EXPECT_EQ(dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild()) == nullptr, c.group);
+    }
+}
+
+// Shapes become frames at their bounds: a rectangle of width 3 and height 5 at (10, 10) has the
+// corners (9, 12) and (12, 7); a path along one line gets its first point one unit off it.
+TEST_F(ImportSinkOnSlideTest, ShapesBecomeFramesAtTheirBounds)
+{
+    const POINT line[2] = {{0, 0}, {100, 0}};
+    const BYTE lineTypes[2] = {UdxNodeMove, UdxNodeLine};
+    const struct {
+        const char* name;
+        std::function<LONG(FilterDrawingTable*)> draw;
+        WorldRect bounds;
+    } cases[] = {
+        {"rectangle",
+         [](FilterDrawingTable* t) {
+             return t->DrawRectangle(t->receiver, nullptr, 10, 10, 3, 5, 0, 0, nullptr, nullptr);
+         },
+         {9, 12, 12, 7}},
+        {"ellipse",
+         [](FilterDrawingTable* t) {
+             return t->DrawEllipse(t->receiver, nullptr, 0, 0, 20, 10, 0, 0, 0, 0, nullptr, nullptr);
+         },
+         {-10, 5, 10, -5}},
+        {"horizontal path",
+         [&](FilterDrawingTable* t) {
+             return t->DrawPath(t->receiver, nullptr, 2, line, lineTypes, nullptr, nullptr);
+         },
+         {0, 1, 100, 0}},
+    };
+    for (const auto& c : cases) {
+        const int nBefore = m_pSlide->GetChildCount();
+        CImportSink sink;
+        FilterDrawingTable* table = sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(c.draw(table), 0) << c.name;
+        EXPECT_EQ(sink.PlaceFrames(0), 1) << c.name;
+        ASSERT_EQ(added(m_pSlide, nBefore), 1) << c.name;
+        WorldRect rect{};
+        m_pSlide->GetLastChild()->GetRectAtTime(&rect, nullptr);
+        EXPECT_EQ(rect.left, c.bounds.left) << c.name;
+        EXPECT_EQ(rect.top, c.bounds.top) << c.name;
+        EXPECT_EQ(rect.right, c.bounds.right) << c.name;
+        EXPECT_EQ(rect.bottom, c.bounds.bottom) << c.name;
     }
 }
 
