@@ -14,6 +14,7 @@
 class CArchive;
 class CDC;
 class CMenu;
+class CWnd;
 class WOrvexToolBar;
 
 class WToolBarItem {
@@ -89,13 +90,33 @@ protected:
 };
 
 // The base of the controls hosted on a bar (combo boxes, edits, sliders, pickers), which the bar
-// walks with Tab and commits with Enter or restores with Escape.
+// walks with Tab and commits with Enter or restores with Escape. The item's placement, font,
+// visibility, enabling and text go to the control's window (toolbarcontrol.cpp); the window
+// draws itself and takes its own mouse input.
 class WToolBarControl : public WToolBarItem {
 public:
+    // x and y are ignored: the bar places the window.
+    void Attach(WOrvexToolBar* bar, BOOL horizontal, int horizontalId, int verticalId, int imageRow, int imageColumn,
+                int x, int y) override;
     BOOL IsWindowControl() const override { return TRUE; }
-    virtual void TakeFocus() = 0;
-    virtual void ApplyValue() = 0;
-    virtual void RestoreValue() = 0;
+    // The window's rectangle in its parent's client coordinates.
+    void GetRect(CRect& rect) const override;
+    // Moves the window to the top of the z-order, its size kept, without redrawing.
+    void SetPosition(int x, int y) override;
+    void SetFont(HFONT font) override;
+    void Show(BOOL show) override;
+    void SetEnabled(BOOL enabled) override;
+    BOOL IsEnabled() const override;
+    void SetText(LPCSTR text) override;
+    // Tab gives the next control the focus, Enter commits the value shown, Escape restores the
+    // value in force; the concrete controls do these.
+    virtual void TakeFocus() {}
+    virtual void ApplyValue() {}
+    virtual void RestoreValue() {}
+
+protected:
+    // The wrapper's own window object, set by its Attach.
+    CWnd* m_control = nullptr;
 };
 
 // A gap between groups of items: 7 x 21 pixels, drawn as nothing.

@@ -501,6 +501,17 @@ LRESULT comboMessage(Combo& c, UINT msg, WPARAM wParam, LPARAM lParam)
     }
     case WM_PAINT: return CtlPaint(c, paint);
     case WM_SIZE: layout(c); return 0;
+    case WM_WINDOWPOSCHANGING: {
+        // A height asked for a drop-down combo is the height of field and dropped list together:
+        // it becomes the list's, and the window keeps the field's height.
+        auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+        if (!c.simple() && c.list != nullptr && pos != nullptr && !(pos->flags & SWP_NOSIZE) &&
+            pos->cy != c.fieldHeight) {
+            c.droppedHeight = pos->cy;
+            pos->cy = c.fieldHeight;
+        }
+        return CtlDefault(&c, hwnd, msg, wParam, lParam);
+    }
     case WM_SETFONT:
         CtlDefault(&c, hwnd, msg, wParam, lParam);
         if (c.edit)
