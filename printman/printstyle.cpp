@@ -285,6 +285,24 @@ void PrnStyleSetDefaultItems(PrintJobBlock* job)
         PrnStyleSetItem(job, item, item != 19 && item != 23 && item != 31 && item != 48);
 }
 
+std::vector<std::string> PrnStyleItemValues(PrintJobBlock* job)
+{
+    std::vector<std::string> values(PrnStyleItemCount);
+    for (int item = 0; item < PrnStyleItemCount; ++item) {
+        const Item& entry = kItems[item];
+        for (int k = 0; k < entry.keyCount; ++k) {
+            const Key& key = entry.keys[k];
+            if (key.target == Target::LayoutName)
+                values[item] += std::to_string(job->LayoutType) + ":" + job->LayoutName;
+            else if (key.target == Target::NupPreset)
+                values[item] += job->NupPresetName;
+            else
+                values[item] += std::to_string(keyValue(job, key)) + ",";
+        }
+    }
+    return values;
+}
+
 int PrnStyleItemCategory(int item)
 {
     return item >= 0 && item < PrnStyleItemCount ? kItems[item].category : -1;

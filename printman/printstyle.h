@@ -28,6 +28,10 @@ int PrnStyleItemCategory(int item);
 UINT PrnStyleItemText(int item);
 UINT PrnStyleCategoryText(int category);
 
+// The values of every item as the job block holds them (the texts a save would write), to tell
+// which items changed since.
+std::vector<std::string> PrnStyleItemValues(PrintJobBlock* job);
+
 // 1 when the name can name a style: 1 to 60 characters, no "[", "]" or control character (the
 // profile's own syntax).
 int PrnStyleNameValid(const char* name);

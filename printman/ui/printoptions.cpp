@@ -191,6 +191,7 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
     updateMarkEnabling(dialog, job);
     PrnStyleFillCombo(dialog, PrnIdStyleChoice, job);
     PrnStyleUpdateDelete(dialog);
+    PrnStyleRemember(dialog, job);
     state.pagesReady = true;
     PrnDlgAddHelpItem(dialog);
     PrnDlgNotifyParent(dialog, dialog, kContextLayout);
@@ -207,6 +208,7 @@ void onTabChanged(HWND dialog, PrintJobBlock* job)
         SendDlgItemMessage(dialog, PrnIdTabs, TCM_SETCURSEL, static_cast<WPARAM>(state.currentTab), 0);
         return;
     }
+    PrnStyleCheckChanges(dialog, job);
     showTab(dialog, selected);
     state.currentTab = selected;
     switch (PrnTabsKind(dialog, selected)) {
@@ -228,8 +230,10 @@ void endDialog(HWND dialog, PrintJobBlock* job, INT_PTR result)
     // The pages take the command without passing it back.
     state.pagesReady = false;
     broadcast(dialog, static_cast<WPARAM>(result));
-    if (result == IDOK)
+    if (result == IDOK) {
         PrnSetBits(&job->Flags2, kFlag2MarksInside, PrnDlgChecked(dialog, PrnIdMarksInside));
+        PrnStyleCheckChanges(dialog, job);
+    }
     EndDialog(dialog, result);
 }
 

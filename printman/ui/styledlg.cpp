@@ -39,6 +39,18 @@ constexpr int kImageCollapsed = 0, kImageExpanded = 1, kImageItem = 2;
 constexpr int kMarkItems[] = {3, 5, 6, 8, 9, 10, 29, 30, 4};
 constexpr int kMarkOptionItem = 7;
 
+// The items' values the open options dialog remembers.
+struct Remembered {
+    HWND options = nullptr;
+    std::vector<std::string> values;
+};
+
+Remembered& remembered()
+{
+    static Remembered state;
+    return state;
+}
+
 std::string formatted(UINT id, const char* name)
 {
     char text[512];
@@ -194,6 +206,7 @@ bool saveAs(HWND dialog, PrintJobBlock* job)
         warn(dialog, job, kMsgSaveFailed, name);
         return false;
     }
+    PrnStyleRemember(options, job);
     HWND combo = GetDlgItem(options, PrnIdStyleChoice);
     if (combo) {
         LRESULT at = SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
@@ -277,6 +290,7 @@ void PrnStyleSelect(HWND options, PrintJobBlock* job, WORD code)
                                                         reinterpret_cast<LPARAM>(name.c_str()))),
                         0);
             PrnOptionsRefresh(options, job);
+            PrnStyleRemember(options, job);
         }
     }
     PrnStyleUpdateDelete(options);
@@ -319,6 +333,23 @@ int PrnStyleLoadChoice(PrintJobBlock* job, HWND dialog, int comboId)
     if (at < 0)
         return 1;
     return PrnStyleLoad(job, comboItem(combo, at).c_str());
+}
+
+void PrnStyleRemember(HWND options, PrintJobBlock* job)
+{
+    remembered() = Remembered{options, PrnStyleItemValues(job)};
+}
+
+void PrnStyleCheckChanges(HWND options, PrintJobBlock* job)
+{
+    Remembered& state = remembered();
+    if (state.options != options || !job)
+        return;
+    const std::vector<std::string> now = PrnStyleItemValues(job);
+    for (int item = 0; item < PrnStyleItemCount; ++item)
+        if (now[static_cast<size_t>(item)] != state.values[static_cast<size_t>(item)])
+            PrnStyleMarkModified(job, options, item);
+    state.values = now;
 }
 
 void PrnStyleMarkModified(PrintJobBlock* job, HWND options, int item)

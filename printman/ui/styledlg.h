@@ -31,10 +31,13 @@ void PrnStyleUpdateDelete(HWND options);
 // Loads the style selected in the combo (nothing selected: nothing to do, 1); 0 when it fails.
 int PrnStyleLoadChoice(PrintJobBlock* job, HWND dialog, int comboId);
 // An option of item `item` changed in the options dialog: a style that records the item is
-// marked modified and the combo shows no style. FIXME: only the options dialog's own mark
-// controls report their changes; the Layout, Separations and Prepress pages and the PostScript
-// preferences do not call it yet.
+// marked modified and the combo shows no style.
 void PrnStyleMarkModified(PrintJobBlock* job, HWND options, int item);
+// The options dialog remembers the items' values (when it opens and when a style is loaded or
+// saved); checking marks the style modified when an item it records has changed since, as the
+// option pages leave their values in the job block (on a change of page and on OK).
+void PrnStyleRemember(HWND options, PrintJobBlock* job);
+void PrnStyleCheckChanges(HWND options, PrintJobBlock* job);
 // The style item of a printer's-mark control of the options dialog (5060 to 5068, 5070); -1 for
 // another control.
 int PrnStyleItemOfMark(int controlId);

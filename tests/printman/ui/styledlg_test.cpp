@@ -244,5 +244,31 @@ TEST_F(StyleDialogTest, ThePrintDialogWarnsOfAStyleItCannotLoad)
     EXPECT_EQ(BoxTexts(boxes), std::vector<std::string>{ResLoadString(12682)});
 }
 
+TEST_F(StyleDialogTest, APageOptionLeavesTheStyleOnlyWhenTheStyleRecordsIt)
+{
+    constexpr int kTile = 5244; // the Layout page's tile check: item 16
+    for (bool recordsTile : {false, true}) {
+        SCOPED_TRACE(recordsTile);
+        PrintJobBlock* saved = PrnJobNew();
+        ASSERT_NE(saved, nullptr);
+        PrnStyleSetItem(saved, 6, true);
+        PrnStyleSetItem(saved, 16, recordsTile);
+        ASSERT_EQ(PrnStyleSave(saved, "Layout"), 1);
+        PrnJobFree(saved);
+        InOptions([recordsTile](HWND options) {
+            HWND combo = GetDlgItem(options, PrnIdStyleChoice);
+            const LRESULT at = SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>("Layout"));
+            ASSERT_GE(at, 0);
+            Choose(options, PrnIdStyleChoice, static_cast<int>(at));
+            Click(PrnTabsPage(options, PrnTabLayout), kTile);
+            SelectTab(options, 1); // the page's values are checked when the page changes
+            EXPECT_EQ(PrnDlgJob(options)->StyleModified, recordsTile ? 1 : 0);
+            EXPECT_EQ(ComboText(options, PrnIdStyleChoice), recordsTile ? "" : "Layout");
+            PressCancel(options);
+        });
+    }
+}
+
 } // namespace
 } // namespace printui
