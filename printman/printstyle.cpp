@@ -3,7 +3,9 @@
 #include "printman/printstyle.h"
 
 #include "foundation/res.h"
+#include "printman/customlayout.h"
 #include "printman/printprofile.h"
+#include "printman/sheetlayout.h"
 #include "printman/ui/jobinfo.h"
 #include "printman/ui/preview.h"
 #include "printman/ui/printoptions.h"
@@ -242,11 +244,19 @@ void applyText(PrintJobBlock* job, const Found& f)
         return;
     if (f.key->target == Target::LayoutName) {
         const int index = builtInIndexOfName(f.text.c_str());
-        // FIXME: a name that is not a built-in layout's would load the custom layout of that
-        // name; until custom layouts are stored, such a style leaves the layout as it is.
-        if (index < 0)
-            return;
-        job->LayoutType = kLayoutCodes[index];
+        if (index >= 0) {
+            job->LayoutType = kLayoutCodes[index];
+            PrnCustomFromBuiltIn(&job->CustomLayout, job->LayoutType);
+        } else {
+            // A stored custom layout of that name; a name of neither leaves the layout as it is.
+            const std::string listed = PrnCustomFind(f.text.c_str());
+            if (listed.empty() || !PrnCustomLoad(&job->CustomLayout, listed.c_str()))
+                return;
+            const std::vector<std::string> names = PrnCustomNames();
+            job->LayoutType = PrnLayoutCustom;
+            job->CustomLayoutCode =
+                PrnLayoutCustom + static_cast<LONG>(std::find(names.begin(), names.end(), listed) - names.begin());
+        }
         std::snprintf(job->LayoutName, sizeof job->LayoutName, "%s", f.text.c_str());
         return;
     }

@@ -7,7 +7,9 @@
 #include "foundation/res.h"
 #include "platform/gdi/print.h"
 #include "platform/system/profile.h"
+#include "printman/customlayout.h"
 #include "printman/printprofile.h"
+#include "printman/sheetlayout.h"
 #include "tests/support/tempdir.h"
 #include "tests/udx/udxtestenv.h"
 
@@ -173,6 +175,23 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const PrintJobBlock* job) {
                       EXPECT_EQ(job->LayoutType, 2);
                       EXPECT_TRUE(PrnStyleHasItem(job, 19));
+                  }},
+        HandStyle{"CustomLayoutNameLoadsTheLayout",
+                  {{12691, "cards"}},
+                  0,
+                  [](PrintJobBlock* job) {
+                      CustomLayout cards;
+                      PrnCustomFromBuiltIn(&cards, 3);
+                      ASSERT_EQ(PrnCustomSave(&cards, "Cards"), 1);
+                      job->LayoutType = 1;
+                  },
+                  [](const PrintJobBlock* job) {
+                      EXPECT_EQ(job->LayoutType, PrnLayoutCustom);
+                      CustomLayout cards;
+                      PrnCustomFromBuiltIn(&cards, 3);
+                      EXPECT_EQ(job->CustomLayout.Across, cards.Across);
+                      EXPECT_EQ(job->CustomLayout.Down, cards.Down);
+                      EXPECT_STREQ(job->LayoutName, "cards");
                   }},
         HandStyle{"BuiltInLayoutNameSetsTheLayout",
                   {{12691, "@13303"}},
