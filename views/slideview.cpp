@@ -4,10 +4,17 @@
 #include "platform/framework/msgmap.h"
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
+#include "dialogs/textproppage.h"
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
 #include "document/slideframe.h"
 #include "views/viewids.h"
 
 IMPLEMENT_DYNCREATE(CSlideView, CPageView)
+
+namespace {
+constexpr UINT ID_TEXT_PROPERTIES = 32883;
+} // namespace
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CSlideView, CPageView)
@@ -16,10 +23,22 @@ BEGIN_MESSAGE_MAP(CSlideView, CPageView)
     ON_COMMAND(ID_PAGE_PREVIOUS, OnPreviousPage)
     ON_UPDATE_COMMAND_UI(ID_PAGE_PREVIOUS, OnUpdatePreviousPage)
     ON_COMMAND_RANGE(ID_SLIDE_NOT_HERE, ID_SLIDE_NOT_HERE, OnNotAvailable)
+    ON_COMMAND(ID_TEXT_PROPERTIES, OnTextProperties)
 END_MESSAGE_MAP()
 // clang-format on
 
 CSlideView::CSlideView() = default;
+
+void CSlideView::OnTextProperties()
+{
+    // A copy of the selection: the sheet runs modally while the selection may change.
+    CFrameSelection* pSelection = GetSelection();
+    CFrameSelection* pCopy = pSelection ? pSelection->CloneSelection() : nullptr;
+    auto* pFrame = pCopy ? dynamic_cast<CDrawObjectFrame*>(pCopy->GetFirstChild()) : nullptr;
+    RunTextPropertiesSheet(this, pFrame ? pFrame->GetContent() : nullptr);
+    if (pCopy)
+        pCopy->Release();
+}
 
 
 CPageFrame* CSlideView::GetActivePage()

@@ -21,5 +21,8 @@ public:
     int GetPageCount() override;
 
 protected:
+    // Command 32883: the text attributes of the first selected frame's content, shown alone in
+    // a modal sheet; nothing changes.
+    void OnTextProperties();
     DECLARE_MESSAGE_MAP()
 };

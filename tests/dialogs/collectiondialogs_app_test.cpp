@@ -14,8 +14,10 @@
 #include "dialogs/insertslidewizard.h"
 #include "dialogs/objectsheet.h"
 #include "dialogs/orvexwizard.h"
+#include "dialogs/textproppage.h"
 #include "document/backgroundpageframe.h"
 #include "document/docgroupframe.h"
+#include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
 #include "document/layoutpageframe.h"
@@ -23,7 +25,10 @@
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "foundation/res.h"
+#include "objects/textattributes.h"
+#include "objects/textobject.h"
 #include "platform/framework/frameworkids.h"
+#include "platform/framework/propertysheet.h"
 #include "platform/system/paths.h"
 #include "platform/window/commctrl.h"
 #include "platform/window/display.h"
@@ -686,6 +691,66 @@ TEST_F(CollectionTest, PropertiesInTheBackgroundViewShowTheFillAndTheSlidesOfThe
     pSheet->SendMessage(WM_COMMAND, IDOK, 0);
     Pump();
     EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The text page
+
+TEST_F(CollectionTest, TextPropertiesShowTheSelectedTextsAttributesAndChangeNothing)
+{
+    auto* pText = new CTextObject(WorldRect{-400000, 300000, 400000, 0});
+    pText->SetText("Heading");
+    auto* pFrame = new CDrawObjectFrame(pText);
+    WorldRect rect{-400000, 300000, 400000, 0};
+    pFrame->SetRectAtTime(&rect, nullptr);
+    ASSERT_TRUE(m_pDoc->AddFrameToGroup(pFrame, m_pView->GetActivePage(), nullptr));
+    CTextAttributes* pAttributes = pText->GetTextAttributes();
+    const struct {
+        const char* name;
+        LONG bBold, bItalic, bUnderline;
+        LONG nAlignment;
+        int nAlignmentIndex;
+    } cases[] = {
+        {"bold, centred", 1, 0, 0, CTextAttributes::AlignCentre, 0},
+        {"italic and underlined, an alignment the list does not show", 0, 1, 1, 5, -1},
+    };
+    for (const auto& c : cases) {
+        pAttributes->m_bBold = c.bBold;
+        pAttributes->m_bItalic = c.bItalic;
+        pAttributes->m_bUnderline = c.bUnderline;
+        pAttributes->m_nAlignment = c.nAlignment;
+        m_pView->GetSelection()->DeselectAll(0);
+        m_pView->GetSelection()->Select(pFrame, 1, 0, 0);
+        const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
+        bool bShown = false;
+        RunInNextDialog([&](HWND hSheet) {
+            bShown = true;
+            auto* pSheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(hSheet));
+            ASSERT_NE(pSheet, nullptr);
+            auto* pPage = dynamic_cast<CTextPropPage*>(pSheet->GetActivePage());
+            ASSERT_NE(pPage, nullptr);
+            HWND hPage = pPage->m_hWnd;
+            EXPECT_EQ(::IsDlgButtonChecked(hPage, CTextPropPage::IDC_BOLD), static_cast<UINT>(c.bBold)) << c.name;
+            EXPECT_EQ(::IsDlgButtonChecked(hPage, CTextPropPage::IDC_ITALIC), static_cast<UINT>(c.bItalic)) << c.name;
+            EXPECT_EQ(::IsDlgButtonChecked(hPage, CTextPropPage::IDC_UNDERLINE), static_cast<UINT>(c.bUnderline)) << c.name;
+            EXPECT_EQ(pPage->GetAlignmentIndex(), c.nAlignmentIndex) << c.name;
+            EXPECT_EQ(::SendDlgItemMessage(hPage, CTextPropPage::IDC_SIZES, CB_GETCOUNT, 0, 0),
+                      CTextPropPage::kLastSize - CTextPropPage::kFirstSize + 1);
+            if (&c == &cases[0])
+                ExpectDrawnAsTemplate(hPage, "text",
+                                      {{CTextPropPage::IDC_SIZES, {50, 24, 60, 80}, true},
+                                       {CTextPropPage::IDC_BOLD, {6, 64, 80, 10}},
+                                       {CTextPropPage::IDC_UNDERLINE, {6, 92, 80, 10}}});
+            // Even a changed box and OK write nothing back.
+            ::SendDlgItemMessage(hPage, CTextPropPage::IDC_BOLD, BM_CLICK, 0, 0);
+            ::PostMessage(hSheet, WM_COMMAND, IDOK, 0);
+        });
+        m_pView->SendMessage(WM_COMMAND, 32883, 0);
+        Pump();
+        EXPECT_TRUE(bShown) << c.name;
+        EXPECT_EQ(pAttributes->m_bBold, c.bBold) << c.name;
+        EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore) << c.name;
+    }
 }
 
 } // namespace
