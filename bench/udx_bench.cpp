@@ -4,6 +4,7 @@
 #include "colour/colour.h"
 #include "fills/fillrecords.h"
 #include "fonts/fontmanager.h"
+#include "bench/benchcanvas.h"
 #include "bench/benchmedians.h"
 #include "bench/benchshapes.h"
 #include "gdiutils/gdiutils.h"
@@ -47,41 +48,7 @@ ColorValue rgb(BYTE r, BYTE g, BYTE b)
     return {ClrModelRGB, 0, 0, {b, g, r, 0}};
 }
 
-class PipelineCanvas {
-public:
-    PipelineCanvas()
-    {
-        m_dc = CreateCompatibleDC(nullptr);
-        m_bitmap = CreateBitmap(kWidth, kHeight, 1, 32, nullptr);
-        m_old = SelectObject(m_dc, m_bitmap);
-        m_sdc = SdcAttachDC(m_dc);
-        SdcSetMapMode(m_sdc, MM_ANISOTROPIC);
-        SdcSetWindowOrg(m_sdc, 0, 0, nullptr);
-        SdcSetWindowExt(m_sdc, kWidth * kUnit, kHeight * kUnit, nullptr);
-        SdcSetViewportOrg(m_sdc, 0, kHeight, nullptr);
-        SdcSetViewportExt(m_sdc, kWidth, -kHeight, nullptr);
-        GduInitDrawContext(&m_context, m_sdc, nullptr);
-        m_head = UdxOpen(UdxDeviceDisplay, &m_context);
-    }
-    ~PipelineCanvas()
-    {
-        UdxClose(m_head);
-        SdcDetachDC(m_sdc);
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_bitmap);
-        DeleteDC(m_dc);
-    }
-    void clear() { PatBlt(m_dc, 0, 0, kWidth, kHeight, WHITENESS); }
-    WUdxHead* head() const { return m_head; }
-
-private:
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
-    ScaledDC* m_sdc;
-    GduDrawContext m_context = {};
-    WUdxHead* m_head;
-};
+using PipelineCanvas = BenchPipelineCanvas;
 
 struct PipelineShape {
     std::vector<POINT> points;

@@ -1,6 +1,8 @@
 // The binary metafile of a slide of 200 shapes (the shared benchmark slide, filled and outlined):
 // recording it through the pipeline's metafile writer into a memory file, and playing the file
-// back through a display pipeline into a 1920 x 1080 memory device context.
+// back through a display pipeline into a 1920 x 1080 memory device context. The same slide
+// written as the metafile's text form through the metafile glue, and that text played back.
+#include "bench/benchcanvas.h"
 #include "bench/benchshapes.h"
 #include "fills/fillrecords.h"
 #include "foundation/mem.h"
@@ -8,9 +10,11 @@
 #include "platform/system/mmio.h"
 #include "players/streamrec.h"
 #include "players/zmf/zmfplayer.h"
+#include "players/zmfplyr/zmftextplay.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 #include "udx/udxhead.h"
+#include "udx/zmfglue/udx2zmf.h"
 #include "udx/zmfglue/zmfwriter.h"
 
 #include <benchmark/benchmark.h>
@@ -19,8 +23,8 @@
 
 namespace {
 
-constexpr int kWidth = kBenchPageWidth, kHeight = kBenchPageHeight;
-constexpr LONG kUnit = 2540; // world units per pixel
+constexpr int kHeight = kBenchPageHeight;
+constexpr LONG kUnit = kBenchWorldUnit;
 
 // The slide's shapes as world paths with their fills; one outline for all.
 struct Slide {
@@ -104,24 +108,55 @@ void BM_RecordSlide(benchmark::State& state)
 }
 BENCHMARK(BM_RecordSlide)->Unit(benchmark::kMillisecond);
 
+// The slide as text form through the metafile glue, for a client of curves and several subpaths.
+void generate(const Slide& slide, HMMIO mmio)
+{
+    mmioSeek(mmio, 0, SEEK_SET);
+    ZmfGenOptions options{};
+    options.curves = options.subpaths = 1;
+    ZmfGlueBlock block{};
+    block.options = &options;
+    block.context = mmio;
+    WUdxHead* head = UdxOpen(UdxDeviceZmfGlue, &block);
+    slide.draw(head);
+    UdxClose(head);
+}
+
+void BM_GenerateSlide(benchmark::State& state)
+{
+    UdxTestLibrary library;
+    const Slide slide;
+    HMMIO mmio = StrmCreateMemoryFile(65536);
+    for (auto _ : state)
+        generate(slide, mmio);
+    mmioClose(mmio, 0);
+}
+BENCHMARK(BM_GenerateSlide)->Unit(benchmark::kMillisecond);
+
+void BM_PlayGeneratedSlide(benchmark::State& state)
+{
+    UdxTestLibrary library;
+    const Slide slide;
+    HMMIO mmio = StrmCreateMemoryFile(65536);
+    generate(slide, mmio);
+    BenchPipelineCanvas canvas;
+    for (auto _ : state) {
+        mmioSeek(mmio, 0, SEEK_SET);
+        if (ZmfTextPlay(canvas.head(), mmio) != 1)
+            state.SkipWithError("the text form did not play");
+    }
+    mmioClose(mmio, 0);
+}
+BENCHMARK(BM_PlayGeneratedSlide)->Unit(benchmark::kMillisecond);
+
 void BM_PlaySlide(benchmark::State& state)
 {
     UdxTestLibrary library;
     const Slide slide;
     MemoryFile file;
     record(slide, file);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateBitmap(kWidth, kHeight, 1, 32, nullptr);
-    HGDIOBJ old = SelectObject(dc, bitmap);
-    ScaledDC* sdc = SdcAttachDC(dc);
-    SdcSetMapMode(sdc, MM_ANISOTROPIC);
-    SdcSetWindowOrg(sdc, 0, 0, nullptr);
-    SdcSetWindowExt(sdc, kWidth * kUnit, kHeight * kUnit, nullptr);
-    SdcSetViewportOrg(sdc, 0, kHeight, nullptr);
-    SdcSetViewportExt(sdc, kWidth, -kHeight, nullptr);
-    GduDrawContext context;
-    GduInitDrawContext(&context, sdc, nullptr);
-    WUdxHead* head = UdxOpen(UdxDeviceDisplay, &context);
+    BenchPipelineCanvas canvas;
+    WUdxHead* head = canvas.head();
     for (auto _ : state) {
         file.rewind();
         ZmfPlayer* player = ZmfPlayerOpen(file.stream());
@@ -129,11 +164,6 @@ void BM_PlaySlide(benchmark::State& state)
             state.SkipWithError("the slide did not play");
         ZmfPlayerClose(player);
     }
-    UdxClose(head);
-    SdcDetachDC(sdc);
-    SelectObject(dc, old);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
 }
 BENCHMARK(BM_PlaySlide)->Unit(benchmark::kMillisecond);
 
