@@ -144,6 +144,16 @@ TEST_F(ZmfGlueTest, DrawingsPlayBackOnTheirPixels)
         WorldRect bounds{px(10), px(90), px(90), px(10)};
         UdxDrawPath(h, &pair, 10, points, types, &bounds, nullptr);
     };
+    const Drawing ring = [](WUdxHead* h) {
+        // A square with a square hole: the hole's subpath lies inside the outer one.
+        POINT points[10] = {{px(10), px(10)}, {px(90), px(10)}, {px(90), px(90)}, {px(10), px(90)}, {px(10), px(10)},
+                            {px(30), px(30)}, {px(30), px(70)}, {px(70), px(70)}, {px(70), px(30)}, {px(30), px(30)}};
+        const BYTE types[10] = {kClosedStart, UdxNodeLine, UdxNodeLine, UdxNodeLine, kClosedEnd,
+                                kClosedStart, UdxNodeLine, UdxNodeLine, UdxNodeLine, kClosedEnd};
+        const UdxAttributePair pair{&red.header, nullptr, nullptr, 0, nullptr};
+        WorldRect bounds{px(10), px(90), px(90), px(10)};
+        UdxDrawPath(h, &pair, 10, points, types, &bounds, nullptr);
+    };
     // The head's emulation filter turns shapes into paths, so the shapes go to the sink itself.
     const Drawing shapes = [](WUdxHead* h) {
         WUdxStage* sink = h->FindLast();
@@ -212,6 +222,8 @@ TEST_F(ZmfGlueTest, DrawingsPlayBackOnTheirPixels)
         {"outlined square", outlined, richOptions(), 0, "@uO"},
         {"two subpaths for a one-subpath client", twoSquares, plainOptions(), 0, "@u"},
         {"two subpaths for a several-subpath client", twoSquares, richOptions(), 0, "@m"},
+        {"a ring cut into strips for a one-subpath client", ring, plainOptions(), 0, "@u"},
+        {"a ring for a several-subpath client", ring, richOptions(), 0, "@m"},
         {"rectangle and ellipse as paths", shapes, richOptions(), 0, "@c"},
         {"rectangle and ellipse by the client", shapes, shapesOn, 0, "@e"},
         {"curve kept", curve, richOptions(), 0, "@C"},
