@@ -871,6 +871,24 @@ TEST_F(TextTransitionPageTest, EffectsThatDoNotFitTheDisplayTimeLeaveTheFrameAnd
     EXPECT_TRUE(hasTextActor(m_pText));
 }
 
+TEST_F(TextTransitionPageTest, WithThePreviewOnAChangePlaysOnCopiesAndLeavesTheDocument)
+{
+    const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
+    openText();
+    ::CheckDlgButton(textPage()->m_hWnd, CFrameObjectPropPage::IDC_PREVIEW, BST_CHECKED);
+    chooseText(TT::IDC_ENTRY_EFFECT, kFadeIn);
+    CAnimPreview* pPreview = textPage()->GetPreview();
+    ASSERT_NE(pPreview, nullptr);
+    auto* pShown = dynamic_cast<CFrameSelection*>(pPreview->GetSource());
+    ASSERT_NE(pShown, nullptr);
+    ASSERT_EQ(pShown->GetChildCount(), 1);
+    EXPECT_NE(pShown->GetChildAt(0), m_pText) << "a copy";
+    EXPECT_EQ(setting(pShown->GetChildAt(0), TT::EntryEffect), kFadeIn);
+    EXPECT_EQ(pPreview->GetPlayState(), WAnimView::PlayingForward);
+    EXPECT_FALSE(hasTextActor(m_pText));
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndoBefore);
+}
+
 TEST_F(TextTransitionPageTest, OneFrameSkipsTheThirdStateOfItsBoxes)
 {
     openText();
@@ -971,6 +989,9 @@ TEST_F(TextTransitionPageTest, TheBulletOptionsComeBackOnOkAndMixedStaysMixed)
     CBulletDlg dialog(textPage());
     bool bMixedShown = false;
     g_dialogSteps.push_back([&](HWND hDlg) {
+        ExpectDrawnAsTemplate(hDlg, "bulletoptions",
+                              {{1161, {40, 7, 80, 60}, true}, {1160, {40, 27, 14, 13}}, {1009, {100, 27, 14, 13}},
+                               {IDOK, {66, 46, 50, 14}}, {IDCANCEL, {122, 46, 50, 14}}});
         bMixedShown = ::SendDlgItemMessage(hDlg, CBulletDlg::IDC_EFFECT, CB_GETCURSEL, 0, 0) == CB_ERR &&
                       dialog.GetDirectionButton(0).IsMixed() && dialog.GetDirectionButton(1).IsMixed();
         ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
