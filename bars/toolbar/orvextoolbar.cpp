@@ -792,6 +792,15 @@ LRESULT WOrvexToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
             return pOwner->SendMessage(message, wParam, lParam);
         return 0;
     }
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        // A hosted slider hears its own scroll notifications.
+        LRESULT result = 0;
+        CWnd* pChild = lParam != 0 ? CWnd::FromHandlePermanent(reinterpret_cast<HWND>(lParam)) : nullptr;
+        if (pChild != nullptr && pChild->OnChildNotify(message, wParam, lParam, &result))
+            return result;
+        return CControlBar::WindowProc(message, wParam, lParam);
+    }
     default:
         return CControlBar::WindowProc(message, wParam, lParam);
     }

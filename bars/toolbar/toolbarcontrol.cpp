@@ -9,12 +9,6 @@
 // ---------------------------------------------------------------------------------------------
 // WToolBarControl
 
-void WToolBarControl::Attach(WOrvexToolBar* bar, BOOL horizontal, int horizontalId, int verticalId, int imageRow,
-                             int imageColumn, int x, int y)
-{
-    WToolBarItem::Attach(bar, horizontal, horizontalId, verticalId, imageRow, imageColumn, x, y);
-}
-
 void WToolBarControl::GetRect(CRect& rect) const
 {
     rect.SetRectEmpty();
@@ -90,16 +84,6 @@ BOOL BarControlCustomizeMessage(WToolBarControl* item, CWnd* window, UINT messag
     }
 }
 
-namespace {
-
-BOOL createHidden(CREATESTRUCT& cs)
-{
-    cs.style &= ~WS_VISIBLE;
-    return TRUE;
-}
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // WDropSizeCombo
 
@@ -146,16 +130,10 @@ LRESULT WOrvexToolBarComboEdit::WindowProc(UINT message, WPARAM wParam, LPARAM l
     return CEdit::WindowProc(message, wParam, lParam);
 }
 
-BOOL WOrvexToolBarCombo::PreCreateWindow(CREATESTRUCT& cs)
-{
-    return createHidden(cs) && WDropSizeCombo::PreCreateWindow(cs);
-}
-
 void WOrvexToolBarCombo::Attach(WOrvexToolBar* bar, BOOL horizontal, int horizontalId, int verticalId, int imageRow,
                                 int imageColumn, int x, int y)
 {
-    WToolBarControl::Attach(bar, horizontal, horizontalId, verticalId, imageRow, imageColumn, x, y);
-    m_control = this;
+    WToolBarWrapper::Attach(bar, horizontal, horizontalId, verticalId, imageRow, imageColumn, x, y);
     if (m_hWnd == nullptr)
         return;
     SendMessage(CB_SETEXTENDEDUI, 1);
@@ -172,12 +150,6 @@ void WOrvexToolBarCombo::SubclassEdit(HWND edit)
 {
     m_edit.m_combo = this;
     m_edit.SubclassWindow(edit);
-}
-
-void WOrvexToolBarCombo::TakeFocus()
-{
-    if (m_hWnd != nullptr)
-        SetFocus();
 }
 
 int WOrvexToolBarCombo::GetMaxDropHeight() const { return ::GetSystemMetrics(SM_CYSCREEN) * 2 / 3; }
@@ -217,33 +189,8 @@ BOOL WOrvexToolBarCombo::OnChildNotify(UINT message, WPARAM wParam, LPARAM lPara
     }
 }
 
-LRESULT WOrvexToolBarCombo::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT result = 0;
-    if (BarControlCustomizeMessage(this, this, message, lParam, &result))
-        return result;
-    if (message == WM_SETFOCUS)
-        return DefWindowProc(message, wParam, lParam);
-    return WDropSizeCombo::WindowProc(message, wParam, lParam);
-}
-
 // ---------------------------------------------------------------------------------------------
 // WToolBarEdit
-
-BOOL WToolBarEdit::PreCreateWindow(CREATESTRUCT& cs) { return createHidden(cs) && CEdit::PreCreateWindow(cs); }
-
-void WToolBarEdit::Attach(WOrvexToolBar* bar, BOOL horizontal, int horizontalId, int verticalId, int imageRow,
-                          int imageColumn, int x, int y)
-{
-    WToolBarControl::Attach(bar, horizontal, horizontalId, verticalId, imageRow, imageColumn, x, y);
-    m_control = this;
-}
-
-void WToolBarEdit::TakeFocus()
-{
-    if (m_hWnd != nullptr)
-        SetFocus();
-}
 
 BOOL WToolBarEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
@@ -262,32 +209,23 @@ BOOL WToolBarEdit::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRE
     }
 }
 
-LRESULT WToolBarEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT result = 0;
-    if (BarControlCustomizeMessage(this, this, message, lParam, &result))
-        return result;
-    if (message == WM_SETFOCUS)
-        return DefWindowProc(message, wParam, lParam);
-    return CEdit::WindowProc(message, wParam, lParam);
-}
-
 // ---------------------------------------------------------------------------------------------
-// WToolBarMruCtrl
+// WToolBarSlider
 
-BOOL WToolBarMruCtrl::PreCreateWindow(CREATESTRUCT& cs) { return createHidden(cs) && WMruCtrl::PreCreateWindow(cs); }
-
-void WToolBarMruCtrl::Attach(WOrvexToolBar* bar, BOOL horizontal, int horizontalId, int verticalId, int imageRow,
-                             int imageColumn, int x, int y)
+BOOL WToolBarSlider::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    WToolBarControl::Attach(bar, horizontal, horizontalId, verticalId, imageRow, imageColumn, x, y);
-    m_control = this;
-}
-
-LRESULT WToolBarMruCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT result = 0;
-    if (BarControlCustomizeMessage(this, this, message, lParam, &result))
-        return result;
-    return WMruCtrl::WindowProc(message, wParam, lParam);
+    if (message != WM_HSCROLL && message != WM_VSCROLL)
+        return CSliderCtrl::OnChildNotify(message, wParam, lParam, pResult);
+    switch (LOWORD(wParam)) {
+    case TB_BOTTOM: return OnBottom();
+    case TB_ENDTRACK: return OnEndTrack();
+    case TB_LINEDOWN: return OnLineDown();
+    case TB_LINEUP: return OnLineUp();
+    case TB_PAGEDOWN: return OnPageDown();
+    case TB_PAGEUP: return OnPageUp();
+    case TB_THUMBPOSITION: return OnThumbPosition();
+    case TB_THUMBTRACK: return OnThumbTrack();
+    case TB_TOP: return OnTop();
+    default: return FALSE;
+    }
 }

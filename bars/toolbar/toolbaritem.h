@@ -95,9 +95,6 @@ protected:
 // draws itself and takes its own mouse input.
 class WToolBarControl : public WToolBarItem {
 public:
-    // x and y are ignored: the bar places the window.
-    void Attach(WOrvexToolBar* bar, BOOL horizontal, int horizontalId, int verticalId, int imageRow, int imageColumn,
-                int x, int y) override;
     BOOL IsWindowControl() const override { return TRUE; }
     // The window's rectangle in its parent's client coordinates.
     void GetRect(CRect& rect) const override;

@@ -21,12 +21,14 @@ using bars_test::BarFrameTest;
 
 constexpr int kComboId = 45101;
 constexpr int kEditId = 45102;
+constexpr int kSliderId = 45103;
 
 // What the concrete controls saw.
 struct ControlLog {
     std::vector<bool> visibleAtCreation;
     int applied = 0;
     int restored = 0;
+    std::vector<std::string> scrolls;
 };
 
 ControlLog& controlLog()
@@ -61,6 +63,30 @@ public:
     }
 };
 
+class CTestSlider : public WToolBarSlider {
+public:
+    static WToolBarItem* Make() { return new CTestSlider; }
+    void Attach(WOrvexToolBar* bar, BOOL horizontal, int horizontalId, int verticalId, int imageRow, int imageColumn,
+                int x, int y) override
+    {
+        Create(WS_CHILD | WS_VISIBLE | TBS_HORZ, CRect(0, 0, 80, 22), bar, kSliderId);
+        controlLog().visibleAtCreation.push_back((GetStyle() & WS_VISIBLE) != 0);
+        SetRange(0, 10);
+        WToolBarSlider::Attach(bar, horizontal, horizontalId, verticalId, imageRow, imageColumn, x, y);
+    }
+    BOOL OnLineDown() override { return note("line down"); }
+    BOOL OnLineUp() override { return note("line up"); }
+    BOOL OnEndTrack() override { return note("end"); }
+    BOOL OnBottom() override { return note("bottom"); }
+
+private:
+    static BOOL note(const char* what)
+    {
+        controlLog().scrolls.emplace_back(what);
+        return TRUE;
+    }
+};
+
 class ToolBarControlTest : public BarFrameTest {
 protected:
     void SetUp() override
@@ -69,17 +95,20 @@ protected:
         controlLog() = ControlLog{};
         BarModule().catalogue.push_back({kComboId, 0, &CTestCombo::Make, 0, 0});
         BarModule().catalogue.push_back({kEditId, 0, &CTestEdit::Make, 0, 0});
+        BarModule().catalogue.push_back({kSliderId, 0, &CTestSlider::Make, 0, 0});
         m_bar = Bar(11552);
         m_bar->ClearItems();
-        const int ids[] = {kComboId, 0, kEditId};
-        m_bar->SetItems(ids, 3);
+        const int ids[] = {kComboId, 0, kEditId, kSliderId};
+        m_bar->SetItems(ids, 4);
         m_bar->ShowBar(TRUE, FALSE);
         Frame()->RecalcLayout();
         Pump();
         m_combo = dynamic_cast<CTestCombo*>(m_bar->GetItem(0));
         m_edit = dynamic_cast<CTestEdit*>(m_bar->GetItem(2));
+        m_slider = dynamic_cast<CTestSlider*>(m_bar->GetItem(3));
         ASSERT_NE(m_combo, nullptr);
         ASSERT_NE(m_edit, nullptr);
+        ASSERT_NE(m_slider, nullptr);
     }
     void TearDown() override
     {
@@ -96,16 +125,17 @@ protected:
     WOrvexToolBar* m_bar = nullptr;
     CTestCombo* m_combo = nullptr;
     CTestEdit* m_edit = nullptr;
+    CTestSlider* m_slider = nullptr;
 };
 
 TEST_F(ToolBarControlTest, ControlsAreCreatedHiddenAndFollowTheItemInterface)
 {
-    EXPECT_EQ(controlLog().visibleAtCreation, (std::vector<bool>{false, false})) << "the bar shows them";
+    EXPECT_EQ(controlLog().visibleAtCreation, (std::vector<bool>{false, false, false})) << "the bar shows them";
     EXPECT_TRUE(m_combo->IsWindowVisible());
     EXPECT_EQ(m_combo->SendMessage(CB_GETEXTENDEDUI), 1);
     EXPECT_TRUE(m_combo->IsEditSubclassed());
 
-    WToolBarItem* const items[] = {m_combo, m_edit};
+    WToolBarItem* const items[] = {m_combo, m_edit, m_slider};
     for (WToolBarItem* item : items) {
         CWnd* window = dynamic_cast<CWnd*>(item);
         ASSERT_NE(window, nullptr);
@@ -193,6 +223,27 @@ TEST_F(ToolBarControlTest, WhileCustomisingAPressOnTheEditDragsTheComboInstead)
     ::SendMessage(edit, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
     Pump();
     EXPECT_EQ(::GetFocus(), edit) << "without customising the edit takes the press";
+}
+
+TEST_F(ToolBarControlTest, TheSliderHearsItsOwnScrolling)
+{
+    m_slider->TakeFocus();
+    ASSERT_EQ(::GetFocus(), m_slider->m_hWnd);
+    const struct {
+        UINT key;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {VK_RIGHT, {"line down", "end"}},
+        {VK_LEFT, {"line up", "end"}},
+        {VK_END, {"bottom", "end"}},
+    };
+    for (const auto& c : cases) {
+        controlLog().scrolls.clear();
+        m_slider->SendMessage(WM_KEYDOWN, c.key, 0);
+        m_slider->SendMessage(WM_KEYUP, c.key, 0);
+        Pump();
+        EXPECT_EQ(controlLog().scrolls, c.heard) << c.key;
+    }
 }
 
 }  // namespace
