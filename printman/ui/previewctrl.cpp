@@ -33,6 +33,7 @@ constexpr UINT kCmdShowContents = 20480;
 constexpr UINT kCmdPlateColour = 20481;
 constexpr UINT kCmdFullRedraw = 20482;
 constexpr UINT kCmdPrint = 20483;
+constexpr UINT kCmdHelp = 20484;
 constexpr UINT kCmdFullScreen = 5071;
 constexpr int kControlId = 5055;
 constexpr LONG kMinimumSize = 2540; // 0.01 inch
@@ -320,6 +321,17 @@ void onCommand(HWND hwnd, UINT id)
         // The window that hosts the preview prints (its Print command).
         PostMessage(GetParent(hwnd), WM_COMMAND, IDOK, 0);
         break;
+    case kCmdHelp: {
+        // The help of the control is the host's to give.
+        HELPINFO info{};
+        info.cbSize = sizeof info;
+        info.iContextType = HELPINFO_WINDOW;
+        info.iCtrlId = kControlId;
+        info.hItemHandle = hwnd;
+        GetCursorPos(&info.MousePos);
+        SendMessage(GetParent(hwnd), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        break;
+    }
     default:
         break;
     }

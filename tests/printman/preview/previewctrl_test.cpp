@@ -218,5 +218,24 @@ TEST_F(PreviewMouseTest, ContentsCommandFlipsThePageImages)
     EXPECT_EQ(m_job->Flags2 ^ before, 1u << 23);
 }
 
+// The host of the control hears the help request of the context menu's What's This.
+int g_helpControl = 0;
+LRESULT CALLBACK helpHost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_HELP)
+        g_helpControl = reinterpret_cast<const HELPINFO*>(lParam)->iCtrlId;
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(PreviewMouseTest, WhatsThisAsksTheHostForTheControlsHelp)
+{
+    StartJob(1);
+    CreateControl(200, 200);
+    SetWindowLongPtr(m_parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(helpHost));
+    g_helpControl = 0;
+    SendMessage(m_control, WM_COMMAND, 20484, 0);
+    EXPECT_EQ(g_helpControl, 5055);
+}
+
 } // namespace
 } // namespace previewtest
