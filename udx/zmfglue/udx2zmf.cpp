@@ -225,7 +225,9 @@ UdxResult WUdxZmfGlue::drawTextForm(int count, const WORD* codes, const POINT* p
     const UdxAttributePair& pair = m_run.pair;
     ZmfGenMatrixParts parts;
     ZmfGenDecomposeMatrix(&m_run.matrix, &parts);
-    const bool wide = std::any_of(codes, codes + count, [](WORD c) { return c >= 256; });
+    // The generator's text is a string of bytes: codes of 256 or more, and a zero that would end
+    // the string early, go as outlines.
+    const bool wide = std::any_of(codes, codes + count, [](WORD c) { return c >= 256 || c == 0; });
     const bool taken =
         QueryCapability(UdxCapFill, pair.fill) && (!pair.outline || QueryCapability(UdxCapOutline, pair.outline));
     const int form = wide || !taken ? kFormOutlines : chooseForm(options(), parts, m_rotation);

@@ -478,6 +478,37 @@ TEST_F(ZmfGlueTest, BadDrawingArgumentsAreRefused)
     EXPECT_EQ(glue->DrawBitmap(&pair, nullptr, 9, &rect, nullptr, &rect, 0, 0), UdxOk); // kinds above 5 ignored
     EXPECT_EQ(glue->DrawGlyphs(2, nullptr, nullptr), UdxOk);
     delete glue;
+
+    // Text whose codes a string of bytes cannot hold goes as glyph outlines.
+    ZmfGenOptions strings = richOptions();
+    strings.textStrings = 1;
+    struct Case {
+        const char* name;
+        WORD codes[2];
+    };
+    const Case cases[] = {{"a code of 256 or more", {'H', 0x410}}, {"a zero code", {'H', 0}}};
+    for (const Case& c : cases) {
+        MemoryText text;
+        block = textBlock(&strings, text);
+        glue = UdxCreateSink(UdxDeviceZmfGlue, nullptr, &block);
+        ASSERT_NE(glue, nullptr);
+        FontNumber font = -1;
+        FMFindFontNumber("DejaVu Sans", &font, nullptr);
+        AffineMatrix m;
+        MatSetIdentity(&m);
+        const WorldRect bounds{0, px(20), px(20), 0};
+        ASSERT_EQ(glue->BeginTextRun(&pair, &m, &bounds), UdxOk);
+        ASSERT_EQ(glue->SelectFont(&pair, font, kFMStyleNormal, px(20), 0), UdxOk);
+        const POINT positions[2] = {{0, 0}, {px(10), 0}};
+        // A glyph the font has no outline for ends the run with the outline drawing's result.
+        const UdxResult result = glue->DrawGlyphs(2, c.codes, positions);
+        EXPECT_TRUE(result == UdxOk || result == UdxClipFailed) << c.name << " " << result;
+        ASSERT_EQ(glue->EndTextRun(), UdxOk);
+        delete glue;
+        const std::string written = text.text();
+        EXPECT_EQ(countRecords(written, "@t"), 0) << c.name << written;
+        EXPECT_GT(countRecords(written, "@p"), 0) << c.name << written;
+    }
 }
 
 } // namespace
