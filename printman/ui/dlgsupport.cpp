@@ -10,6 +10,8 @@
 #include "platform/window/menu.h"
 #include "platform/window/window.h"
 
+#include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -128,4 +130,46 @@ INT_PTR PrnDlgRun(HWND owner, UINT templateId, DLGPROC proc, PrintJobBlock* job)
     if (registered)
         NbxUnregisterClass();
     return result;
+}
+
+INT_PTR PrnDlgNameProc(const PrnNameDialog& spec, const std::string& initial, HWND dialog, UINT message,
+                       WPARAM wParam, LPARAM lParam)
+{
+    constexpr int kNameEdit = 1048;
+    constexpr UINT kMsgEmptyName = 13008;
+    if (message == WM_INITDIALOG) {
+        PrnDlgAttach(dialog, reinterpret_cast<PrintJobBlock*>(lParam));
+        SetDlgItemText(dialog, kNameEdit, initial.c_str());
+        SendDlgItemMessage(dialog, kNameEdit, EM_LIMITTEXT, static_cast<WPARAM>(spec.maxLength), 0);
+        return TRUE;
+    }
+    PrintJobBlock* job = PrnDlgJob(dialog);
+    if (!job)
+        return FALSE;
+    if (message != WM_COMMAND)
+        return PrnDlgHandleCommon(dialog, message, wParam, lParam, spec.helpContext);
+    if (LOWORD(wParam) == IDCANCEL) {
+        EndDialog(dialog, IDCANCEL);
+        return TRUE;
+    }
+    if (LOWORD(wParam) != IDOK)
+        return FALSE;
+    std::string name(static_cast<size_t>(spec.maxLength) + 1, '\0');
+    GetDlgItemText(dialog, kNameEdit, name.data(), spec.maxLength + 1);
+    name.resize(std::strlen(name.c_str()));
+    if (name.empty()) {
+        MessageBox(dialog, ResLoadString(kMsgEmptyName), job->Title, MB_OK | MB_ICONERROR);
+        return TRUE;
+    }
+    bool save = true;
+    if (spec.exists(name.c_str())) {
+        char question[256];
+        std::snprintf(question, sizeof question, ResLoadString(spec.replaceQuestion), name.c_str());
+        save = MessageBox(dialog, question, job->Title, MB_YESNO | MB_ICONQUESTION) == IDYES;
+    }
+    if (save)
+        spec.save(job, name.c_str());
+    spec.taken(job, name.c_str());
+    EndDialog(dialog, IDOK);
+    return TRUE;
 }

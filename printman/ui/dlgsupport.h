@@ -6,6 +6,8 @@
 #include "printman/printjob.h"
 #include "platform/window/dialog.h"
 
+#include <string>
+
 // Sent to the parent with (wParam) the dialog and (lParam) a context number when a print dialog
 // or page opens or changes page, and with 0 when it closes; a dialog that receives it passes it
 // on to its own parent.
@@ -43,3 +45,19 @@ bool PrnDlgHandleCommon(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam,
 INT_PTR PrnDlgRun(HWND owner, UINT templateId, DLGPROC proc, PrintJobBlock* job);
 // Shows a task-modal warning captioned with the job's title.
 void PrnDlgWarn(const PrintJobBlock* job, const char* text);
+
+// A dialog that asks for the name to save something under (its edit 1048 starts with
+// `initial`): OK with an empty name shows error 13008 and stays; a name that `exists` is saved
+// only when the question `replaceQuestion` (a format with the name) is answered Yes; either way
+// `taken` gets the name and the dialog ends with IDOK.
+struct PrnNameDialog {
+    DWORD helpContext;
+    int maxLength;
+    UINT replaceQuestion;
+    bool (*exists)(const char* name);
+    void (*save)(PrintJobBlock* job, const char* name);
+    void (*taken)(PrintJobBlock* job, const char* name);
+};
+// The dialog procedure's work for such a dialog; the job block comes with WM_INITDIALOG.
+INT_PTR PrnDlgNameProc(const PrnNameDialog& spec, const std::string& initial, HWND dialog, UINT message,
+                       WPARAM wParam, LPARAM lParam);

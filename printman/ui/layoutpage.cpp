@@ -10,6 +10,7 @@
 #include "printman/printrun.h"
 #include "printman/sheetlayout.h"
 #include "printman/ui/dlgsupport.h"
+#include "printman/ui/layouteditor.h"
 #include "printman/ui/printoptions.h"
 #include "printman/ui/tiledlg.h"
 #include "platform/system/codepage.h"
@@ -38,6 +39,7 @@ enum : int {
     IdPresets = 5265,
     IdTiling = 5266,
     IdPresetLabel = 5267,
+    IdCustomEditor = 5258,
     IdPagesLabel = 5259,
     IdPagesLaidOut = 5260,
     IdRepeatPage = 5268,
@@ -132,6 +134,7 @@ void updateControls(HWND page, PrintJobBlock* job)
     for (int id : {IdPresets, IdTiling, IdPresetLabel})
         ShowWindow(GetDlgItem(page, id), presets ? SW_SHOW : SW_HIDE);
     NbxEnable(page, IdFrameInset, PrnDlgChecked(page, IdFramePages));
+    PrnDlgEnable(page, IdCustomEditor, presets);
     // How many pages the placed cells take, for a client that does not place the cells itself.
     const bool pagesLaidOut = !presets && job->ClientKind != kClientKindPlacedCells;
     ShowWindow(GetDlgItem(page, IdPagesLabel), pagesLaidOut ? SW_SHOW : SW_HIDE);
@@ -173,7 +176,7 @@ void fillLayouts(HWND page, PrintJobBlock* job)
         const LONG code = PrnLayoutCustom + custom++;
         LRESULT at = SendMessage(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
         SendMessage(combo, CB_SETITEMDATA, static_cast<WPARAM>(at), code);
-        if (job->LayoutType == PrnLayoutCustom && code == job->CustomLayoutCode)
+        if (job->LayoutType == PrnLayoutCustom && (code == job->CustomLayoutCode || name == job->LayoutName))
             SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(at), 0);
     }
 }
@@ -251,19 +254,20 @@ void onLayoutChosen(HWND page, PrintJobBlock* job)
     if (at < 0)
         return;
     const LONG code = static_cast<LONG>(SendDlgItemMessage(page, IdLayout, CB_GETITEMDATA, static_cast<WPARAM>(at), 0));
+    char name[sizeof job->LayoutName] = {};
+    if (SendDlgItemMessage(page, IdLayout, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0) < LRESULT(sizeof name))
+        SendDlgItemMessage(page, IdLayout, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
     if (code >= PrnLayoutCustom) {
-        char name[64] = {};
-        if (SendDlgItemMessage(page, IdLayout, CB_GETLBTEXTLEN, static_cast<WPARAM>(at), 0) < LRESULT(sizeof name))
-            SendDlgItemMessage(page, IdLayout, CB_GETLBTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(name));
         // A custom layout that cannot be read keeps the layout chosen before.
-        if (PrnCustomLoad(&job->CustomLayout, name)) {
-            job->LayoutType = PrnLayoutCustom;
-            job->CustomLayoutCode = code;
-        }
+        if (!PrnCustomLoad(&job->CustomLayout, name))
+            return;
+        job->LayoutType = PrnLayoutCustom;
+        job->CustomLayoutCode = code;
     } else {
         job->LayoutType = code;
         PrnCustomFromBuiltIn(&job->CustomLayout, code);
     }
+    std::memcpy(job->LayoutName, name, sizeof name);
     if (!oneUp(job))
         job->Flags2 &= ~DWORD(PrnFlag2Tile);
     PrnLayoutBuildForJob(job);
@@ -336,6 +340,17 @@ BOOL onCommand(HWND page, PrintJobBlock* job, int id, WORD code)
         return TRUE;
     case IdFramePages:
         job->FramePages = PrnDlgChecked(page, IdFramePages) ? 1 : 0;
+        break;
+    case IdCustomEditor:
+        // The editor starts from the grid of the built-in layout chosen.
+        if (job->LayoutType != PrnLayoutCustom)
+            PrnCustomFromBuiltIn(&job->CustomLayout, job->LayoutType);
+        PrnCustomEditor(page, job);
+        if (!oneUp(job))
+            job->Flags2 &= ~DWORD(PrnFlag2Tile);
+        PrnLayoutBuildForJob(job);
+        fillLayouts(page, job);
+        PrnOptionsUpdateMarks(page, job);
         break;
     case IdPagesLaidOut:
         if (code == NBXN_UNITCHANGED)

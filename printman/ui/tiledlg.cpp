@@ -40,7 +40,6 @@ enum : int {
     IdPresets = 1111,
     IdSavePreset = 1112,
     IdDeletePreset = 1113,
-    IdPresetName = 1048,
 };
 
 constexpr char kPreviewClass[] = "PRN_PREVIEW_CLASS";
@@ -56,7 +55,6 @@ constexpr UINT kKeyBottom = 12876;
 constexpr UINT kKeyRepeat = 12877;
 constexpr UINT kKeyFullSize = 12878;
 constexpr UINT kMsgDeletePreset = 12858;
-constexpr UINT kMsgEmptyName = 13008;
 constexpr UINT kMsgReplacePreset = 13014; // a format with the name
 constexpr UINT kScaleLabel = 13305;
 constexpr UINT kOverflowLabel = 13304;
@@ -525,41 +523,14 @@ INT_PTR CALLBACK PrvTileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPA
 
 INT_PTR CALLBACK PrvSavePresetDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_INITDIALOG) {
-        PrnDlgAttach(dialog, reinterpret_cast<PrintJobBlock*>(lParam));
-        SetDlgItemText(dialog, IdPresetName, comboText(GetParent(dialog)).c_str());
-        SendDlgItemMessage(dialog, IdPresetName, EM_LIMITTEXT, kSavedNameLength, 0);
-        return TRUE;
-    }
-    PrintJobBlock* job = PrnDlgJob(dialog);
-    if (!job)
-        return FALSE;
-    if (message != WM_COMMAND)
-        return PrnDlgHandleCommon(dialog, message, wParam, lParam, kSaveHelpContext);
-    if (LOWORD(wParam) == IDCANCEL) {
-        EndDialog(dialog, IDCANCEL);
-        return TRUE;
-    }
-    if (LOWORD(wParam) != IDOK)
-        return FALSE;
-    char name[kSavedNameLength + 1] = {};
-    GetDlgItemText(dialog, IdPresetName, name, sizeof name);
-    if (!name[0]) {
-        MessageBox(dialog, ResLoadString(kMsgEmptyName), job->Title, MB_OK | MB_ICONERROR);
-        return TRUE;
-    }
-    bool save = true;
-    if (PrvPresetExists(name)) {
-        char question[256];
-        std::snprintf(question, sizeof question, ResLoadString(kMsgReplacePreset), name);
-        save = MessageBox(dialog, question, job->Title, MB_YESNO | MB_ICONQUESTION) == IDYES;
-    }
-    if (save)
-        PrvSavePreset(job, name);
-    if (tileState().presetName)
-        *tileState().presetName = name;
-    EndDialog(dialog, IDOK);
-    return TRUE;
+    static const PrnNameDialog spec{kSaveHelpContext, kSavedNameLength, kMsgReplacePreset, PrvPresetExists,
+                                    [](PrintJobBlock* job, const char* name) { PrvSavePreset(job, name); },
+                                    [](PrintJobBlock*, const char* name) {
+                                        if (tileState().presetName)
+                                            *tileState().presetName = name;
+                                    }};
+    const std::string initial = message == WM_INITDIALOG ? comboText(GetParent(dialog)) : std::string();
+    return PrnDlgNameProc(spec, initial, dialog, message, wParam, lParam);
 }
 
 std::vector<std::string> PrvListPresets()
