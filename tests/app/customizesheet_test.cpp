@@ -6,11 +6,14 @@
 // start and stay as they were.
 #include "apptestsupport.h"
 
+#include "app/pospalette.h"
+
 #include "bars/customize/customizesheet.h"
 #include "bars/customize/keypage.h"
 #include "bars/customize/menupage.h"
 #include "bars/customize/toolpage.h"
 #include "bars/keyboardmanager.h"
+#include "bars/palette/palprop.h"
 #include "bars/toolbar/barframe.h"
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/orvextoolbar.h"
@@ -281,6 +284,30 @@ TEST_F(CustomizeSheetAppTest, DamagedBarMenuAndShortcutFilesGiveTheDefaultsWithA
             EXPECT_EQ(readBytes(path), c.bytes) << c.name << ": the damaged file is left as it was";
         }
     }
+}
+
+TEST_F(CustomizeSheetAppTest, ThePalettePageOfTheSheetSetsTheOnScreenPalette)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(MainFrame()->GetOnScreenPalette(), nullptr);
+    ASSERT_EQ(MainFrame()->GetOnScreenPalette()->GetCellSize(), 16);
+    RunInNextDialog([&](HWND) {
+        WCustomizeSheet* sheet = BarOpenCustomizeSheet();
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->GetPageCount(), 4) << "keyboard, menus, tool bars and the palette";
+        ASSERT_TRUE(sheet->SetActivePage(3));
+        auto* palette = dynamic_cast<WPalProp*>(sheet->GetActivePage());
+        ASSERT_NE(palette, nullptr);
+        palette->m_large.SendMessage(BM_CLICK);
+        Pump();
+        sheet->PressButton(PSBTN_OK);
+    });
+    Command(kCustomize);
+    EXPECT_EQ(MainFrame()->GetOnScreenPalette()->GetCellSize(), 32) << "OK applied the large swatches";
+    EXPECT_EQ(Exit(), 0);
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(MainFrame()->GetOnScreenPalette()->GetCellSize(), 32) << "and they were kept";
+    EXPECT_EQ(Exit(), 0);
 }
 
 } // namespace
