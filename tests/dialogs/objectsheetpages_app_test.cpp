@@ -917,6 +917,24 @@ TEST_F(TextTransitionPageTest, ThePickerTakesTheCellPressedAndEndsTheMixedLook)
     clickIn(button.m_hWnd, rc.right / 2, rc.bottom / 2);
     CBitmapDlg* pPicker = button.GetPicker();
     ASSERT_NE(pPicker, nullptr);
+    // Each cell's picture (white around its arrow) sits a quarter of its size into the cell;
+    // the button's own direction is drawn inverted, and the cell under the mouse is inverted.
+    auto pixel = [&](int x, int y) {
+        pPicker->UpdateWindow();
+        HDC hdc = ::GetDC(pPicker->m_hWnd);
+        const COLORREF c = ::GetPixel(hdc, x, y);
+        ::ReleaseDC(pPicker->m_hWnd, hdc);
+        return c;
+    };
+    const CRect first = pPicker->CellRect(0), second = pPicker->CellRect(1), third = pPicker->CellRect(2);
+    const int nInset = first.Width() / 6 + 1;
+    EXPECT_EQ(pixel(second.left + nInset, second.top + nInset), RGB(255, 255, 255));
+    EXPECT_EQ(pixel(third.left + nInset, third.top + nInset), RGB(255, 255, 255));
+    testing_support::MouseMoveTo(pPicker->m_hWnd, third.CenterPoint().x, third.CenterPoint().y);
+    Pump();
+    EXPECT_EQ(pPicker->GetHighlight(), 2);
+    EXPECT_EQ(pixel(third.left + nInset, third.top + nInset), RGB(0, 0, 0));
+    EXPECT_EQ(pixel(second.left + nInset, second.top + nInset), RGB(255, 255, 255));
     // The top right cell: direction 1.
     const CRect cell = pPicker->CellRect(2);
     testing_support::MousePress(pPicker->m_hWnd, cell.CenterPoint().x, cell.CenterPoint().y);
@@ -951,7 +969,19 @@ TEST_F(TextTransitionPageTest, APressOutsideThePickerClosesItAndReachesTheWindow
     RECT rc{};
     ::GetClientRect(button.m_hWnd, &rc);
     clickIn(button.m_hWnd, rc.right / 2, rc.bottom / 2);
-    ASSERT_NE(button.GetPicker(), nullptr);
+    CBitmapDlg* pPicker = button.GetPicker();
+    ASSERT_NE(pPicker, nullptr);
+    // The button's direction (1 without text effects: the top right cell) is drawn inverted
+    // over the picker's face: its white reads as the face's inverse.
+    {
+        pPicker->UpdateWindow();
+        const CRect current = pPicker->CellRect(DirTextCell(nBefore)), other = pPicker->CellRect(4);
+        const int nInset = current.Width() / 6 + 1;
+        HDC hdc = ::GetDC(pPicker->m_hWnd);
+        EXPECT_EQ(::GetPixel(hdc, current.left + nInset, current.top + nInset), RGB(255, 255, 255) ^ ::GetSysColor(COLOR_BTNFACE));
+        EXPECT_EQ(::GetPixel(hdc, other.left + nInset, other.top + nInset), RGB(255, 255, 255));
+        ::ReleaseDC(pPicker->m_hWnd, hdc);
+    }
     HWND hUnit = textItem(TT::IDC_UNIT_CHECK);
     g_nPresses = 0;
     g_countedProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtr(hUnit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&countPresses)));
