@@ -2,8 +2,9 @@
 // the first two entering through a wipe and a box of 18 steps. Each iteration is one tick of
 // the show clock followed by a whole repaint of the window, so every frame is composed
 // off-screen and copied; the transitions' steps are timed as frames too. The counters give the
-// frames drawn per second of drawing and the slowest frame in milliseconds (goal: every frame
-// under 1/18 s, the median under 10 ms). Under xvfb-run the SDL display shows the frames.
+// frames drawn per second of drawing and the slowest and median frame in milliseconds (goal:
+// every frame under 1/18 s, the median under 10 ms), by the clock and in processor time. Under
+// xvfb-run the SDL display shows the frames.
 #include "animation/masktransition.h"
 #include "benchdocument.h"
 #include "app/preferences.h"
@@ -24,11 +25,20 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
 
 constexpr int kShapes = 60;
+
+// Processor time of the calling thread in milliseconds.
+double cpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
+}
 
 void addShape(CPageFrame* pSlide, int i, LONG w, LONG h)
 {
@@ -87,26 +97,33 @@ void BM_ShowFrames(benchmark::State& state)
     pDoc->GetPreferences()->m_bLoopShow = 1;
 
     using Clock = std::chrono::steady_clock;
-    std::vector<double> frames;
+    std::vector<double> frames, cpuFrames;
     Clock::time_point stepStart = Clock::now();
-    auto* pShow = new CScreenShowWnd;
-    pShow->SetStepObserver([&](int) {
+    double cpuStart = cpuMs();
+    // A frame ends at each step of a transition and at the end of each repaint.
+    auto endFrame = [&] {
         Clock::time_point now = Clock::now();
+        double cpu = cpuMs();
         frames.push_back(std::chrono::duration<double, std::milli>(now - stepStart).count());
+        cpuFrames.push_back(cpu - cpuStart);
         stepStart = now;
-    });
+        cpuStart = cpu;
+    };
+    auto* pShow = new CScreenShowWnd;
+    pShow->SetStepObserver([&](int) { endFrame(); });
     pShow->StartShow(pDoc);
     platform::WinPumpMessages();
     for (auto _ : state) {
-        const Clock::time_point begin = Clock::now();
-        stepStart = begin;
+        stepStart = Clock::now();
+        cpuStart = cpuMs();
         platform::ClockAdvance(CScreenShowWnd::GetTimerPeriod());
         platform::WinPumpMessages();
         pShow->Invalidate(FALSE);
         pShow->UpdateWindow();
-        frames.push_back(std::chrono::duration<double, std::milli>(Clock::now() - stepStart).count());
+        endFrame();
     }
     std::sort(frames.begin(), frames.end());
+    std::sort(cpuFrames.begin(), cpuFrames.end());
     double total = 0;
     for (double ms : frames)
         total += ms;
@@ -114,6 +131,10 @@ void BM_ShowFrames(benchmark::State& state)
     state.counters["frames_per_s"] = total > 0 ? frames.size() * 1000.0 / total : 0;
     state.counters["slowest_ms"] = frames.empty() ? 0 : frames.back();
     state.counters["median_ms"] = frames.empty() ? 0 : frames[frames.size() / 2];
+    // The same in processor time of this thread, which time spent waiting for a busy machine
+    // does not inflate.
+    state.counters["slowest_cpu_ms"] = cpuFrames.empty() ? 0 : cpuFrames.back();
+    state.counters["median_cpu_ms"] = cpuFrames.empty() ? 0 : cpuFrames[cpuFrames.size() / 2];
     pShow->EndShow();
     delete pShow;
     platform::WinPumpMessages();
