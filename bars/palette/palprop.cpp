@@ -54,10 +54,11 @@ void WPalProp::DoDataExchange(CDataExchange* pDX)
 BOOL WPalProp::OnInitDialog()
 {
     WProdPage::OnInitDialog();
-    m_settings = std::make_unique<PaletteSettings>();
     if (!NbxSetup(m_hWnd, IDC_ROWS, kRowsBoxStyle, 0, 0, 0, nullptr) ||
         !NbxSetRange(m_hWnd, IDC_ROWS, kMinRows, kMaxRows, kMinRows, nullptr, kPlainNumber, 0, 0, kPlainNumber))
         return FALSE;
+    // Made only now: a page without its rows box has no record, so its OK stores nothing.
+    m_settings = std::make_unique<PaletteSettings>();
     // Written first, so that closing with Cancel still leaves a complete section.
     if (!PalSettingsExist(m_path)) {
         *m_settings = PageDefaults();
