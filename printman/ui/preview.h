@@ -138,6 +138,12 @@ void PrnPlaceSetHeight(PrintJobBlock* job, PreviewState* state, LONG height, LON
 void PrnPlaceApplyLimits(PreviewState* state);
 // ImageRect into the current page's Placement.
 void PrnPlaceStoreCurrent(PrintJobBlock* job, PreviewState* state);
+// Sheets of several pages: ImageRect becomes the selected item's cell and NaturalRect the page
+// rectangle, both in the paper frame (nothing on a one-page sheet; 0 without a selection);
+// PrnPlaceToSelection moves and scales the cells of every selected item of the sheet layout as
+// ImageRect moved and scaled the selected item's cell.
+int PrnPlaceFromSelection(PrintJobBlock* job, PreviewState* state);
+void PrnPlaceToSelection(PrintJobBlock* job, PreviewState* state);
 // The Placement of the entry of that page number (the first entry when none matches); 0 without
 // pages.
 int PrnPageGetPlacement(const PrintJobBlock* job, LONG pageNumber, RECT* out);

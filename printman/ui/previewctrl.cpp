@@ -199,6 +199,8 @@ void onButtonDown(HWND hwnd, POINT point, bool shift)
             else if ((code & PrnHandleRight) && !(code & PrnHandleLeft))
                 code = (code & ~PrnHandleRight) | PrnHandleLeft;
         }
+        // On a sheet of several pages the drag moves the selected cells.
+        PrnPlaceFromSelection(job, state);
         const RECT& r = state->ImageRect;
         state->DragStart = point;
         state->DragRect = RECT{r.left, r.top, widthOf(r), heightOf(r)};
@@ -241,7 +243,10 @@ void onMouseMove(HWND hwnd, POINT point)
         RECT next;
         if (PrnPreviewDragRect(job, state, s.dragCode, d.x, d.y, &next)) {
             state->ImageRect = next;
-            PrnPlaceStoreCurrent(job, state);
+            if (PrnPlaceOnePageSheet(job))
+                PrnPlaceStoreCurrent(job, state);
+            else
+                PrnPlaceToSelection(job, state);
         }
         InvalidateRect(hwnd, nullptr, FALSE);
         UpdateWindow(hwnd);

@@ -598,7 +598,8 @@ void drawCells(HDC hdc, PrintJobBlock* job, PreviewState* state)
         cellPlacement(job, cell, entry, &image, &item);
         if (std::abs(item.right - item.left) < kMinimumCell || std::abs(item.top - item.bottom) < kMinimumCell)
             continue;
-        if (!PrnPreviewAddItem(state, item, walk.CellIndex, cell.PageIndex))
+        // The walk has moved past the cell: its index is one less.
+        if (!PrnPreviewAddItem(state, item, walk.CellIndex - 1, cell.PageIndex))
             break;
         PreviewItem& added = state->Items[static_cast<size_t>(state->ItemCount - 1)];
         DcSave saved(hdc);

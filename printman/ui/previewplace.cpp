@@ -2,6 +2,8 @@
 // limits and applying one page's placement to the others.
 #include "printman/ui/preview.h"
 
+#include "printman/imposition.h"
+
 #include "printman/printfit.h"
 #include "printman/printrun.h"
 #include "printman/router.h"
@@ -143,6 +145,62 @@ void PrnPlaceStoreCurrent(PrintJobBlock* job, PreviewState* state)
 {
     if (PrintPageEntry* entry = PrnPlaceCurrentEntry(job, state))
         entry->Placement = state->ImageRect;
+}
+
+namespace {
+
+// A world rectangle (y up, its corners in either order) in the paper frame (y down, ordered).
+RECT toPaper(const PrintJobBlock* job, const WorldRect& w)
+{
+    return RECT{std::min(w.left, w.right) + job->PaperWidth / 2, job->PaperHeight / 2 - std::max(w.top, w.bottom),
+                std::max(w.left, w.right) + job->PaperWidth / 2, job->PaperHeight / 2 - std::min(w.top, w.bottom)};
+}
+
+WorldRect toWorld(const PrintJobBlock* job, const RECT& r)
+{
+    return WorldRect{r.left - job->PaperWidth / 2, job->PaperHeight / 2 - r.top, r.right - job->PaperWidth / 2,
+                     job->PaperHeight / 2 - r.bottom};
+}
+
+} // namespace
+
+int PrnPlaceFromSelection(PrintJobBlock* job, PreviewState* state)
+{
+    if (PrnPlaceOnePageSheet(job))
+        return 1;
+    if (state->Selected < 0 || state->Selected >= state->ItemCount)
+        return 0;
+    const PreviewItem& item = state->Items[static_cast<size_t>(state->Selected)];
+    state->ImageRect = toPaper(job, item.CellRect);
+    const bool ownBounds = job->ClientKind == 5 && job->Pages && item.Page >= 0 && item.Page < job->PageCount;
+    state->NaturalRect = toPaper(job, ownBounds ? job->Pages[item.Page].Bounds : job->PageRect);
+    return 1;
+}
+
+void PrnPlaceToSelection(PrintJobBlock* job, PreviewState* state)
+{
+    if (PrnPlaceOnePageSheet(job) || !job->Layout || state->Selected < 0 || state->Selected >= state->ItemCount)
+        return;
+    PreviewItem& chosen = state->Items[static_cast<size_t>(state->Selected)];
+    const RECT old = toPaper(job, chosen.CellRect);
+    const RECT& now = state->ImageRect;
+    const LONG dx = now.left - old.left, dy = now.top - old.top;
+    const double sx = widthOf(old) ? double(widthOf(now)) / widthOf(old) : 1.0;
+    const double sy = heightOf(old) ? double(heightOf(now)) / heightOf(old) : 1.0;
+    chosen.CellRect = toWorld(job, now);
+    for (LONG i = 0; i < state->ItemCount; ++i) {
+        const PreviewItem& item = state->Items[static_cast<size_t>(i)];
+        if (!item.IsSelected)
+            continue;
+        const LONG index = state->CurrentSide ? -1 - item.Cell : item.Cell;
+        WorldRect cell;
+        if (!LayGetCellRect(job->Layout, index, &cell))
+            continue;
+        RECT r = toPaper(job, cell);
+        const LONG w = static_cast<LONG>(widthOf(r) * sx), h = static_cast<LONG>(heightOf(r) * sy);
+        r = RECT{r.left + dx, r.top + dy, r.left + dx + w, r.top + dy + h};
+        LaySetCellRect(job->Layout, index, toWorld(job, r));
+    }
 }
 
 int PrnPageGetPlacement(const PrintJobBlock* job, LONG pageNumber, RECT* out)
