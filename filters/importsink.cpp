@@ -16,6 +16,8 @@
 #include "foundation/geom.h"
 #include "fills/fillrecords.h"
 #include "fills/outlinehandle.h"
+#include "animation/masktransition.h"
+#include "animation/wtime.h"
 #include "graphics/affinematrix.h"
 #include "graphics/geocurve.h"
 #include "graphics/geoellipse.h"
@@ -38,6 +40,7 @@
 #include "views/showview.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -105,6 +108,7 @@ CImportSink::CImportSink()
 
 CImportSink::~CImportSink()
 {
+    for (GroupRecord& record : m_groups) releaseGroup(record);
     for (CGroupFrame* pGroup : {m_pCollection, m_pTopCollection, m_pNested})
         if (pGroup) pGroup->Release();
     if (m_bWaiting) AfxGetApp()->EndWaitCursor();
@@ -263,8 +267,12 @@ void CImportSink::addFrame(CFrame* pFrame)
 
 LONG CImportSink::BeginDocument(const FilterDocumentRecord* pRecord)
 {
-    // FIXME: the document's time mode and rate scale the times of timed groups and sounds,
-    // which are not imported yet; only the file title is kept.
+    m_nTimeNumerator = 1;
+    m_nTimeDenominator = 1;
+    if (pRecord && pRecord->timeMode == 1) {
+        m_nTimeNumerator = pRecord->rate * WTime::GetFrameRate();
+        m_nTimeDenominator = 1000;
+    }
     m_fileTitle.clear();
     if (pRecord && pRecord->fileName) {
         const char* pName = pRecord->fileName;
@@ -292,13 +300,77 @@ LONG CImportSink::BeginSlide(const FilterPageRecord* pRecord)
 
 LONG CImportSink::EndSlide() { return PlaceFrames(1) ? 0 : 1; }
 
+LONG CImportSink::ScaleTime(LONG time) const
+{
+    if (m_nTimeDenominator == 0) return 0;
+    const int64_t frames = int64_t(time) * m_nTimeNumerator / m_nTimeDenominator;
+    return static_cast<LONG>(std::max<int64_t>(INT32_MIN, std::min<int64_t>(INT32_MAX, frames)));
+}
+
+WTransition* CImportSink::MakeTransition(const FilterTransitionRecord* pRecord, int bEntry, LONG fromFrame,
+                                         LONG toFrame)
+{
+    if (!pRecord) return nullptr;
+    // Imported transition types and the mask effects they become.
+    static const LONG kEffects[][2] = {{2, 32}, {3, 31}, {4, 3}, {5, 25}, {6, 1},
+                                       {11, 17}, {12, 20}, {13, 35}, {15, 26}};
+    for (const auto& pair : kEffects) {
+        if (pair[0] != pRecord->type) continue;
+        const WTime duration(0, 0, 0, toFrame - fromFrame);
+        auto* pTransition = new WMaskTransition(pair[1], duration, bEntry, pRecord->setting, 1);
+        if (pRecord->option != 0) pTransition->SetOption(pRecord->option);
+        return pTransition;
+    }
+    return nullptr;
+}
+
+void CImportSink::releaseGroup(GroupRecord& record)
+{
+    if (record.entry) record.entry->Release();
+    if (record.exit) record.exit->Release();
+    record.entry = record.exit = nullptr;
+}
+
+void CImportSink::applyGroup(CFrame* pFrame, bool bTimed) const
+{
+    if (!m_groups.empty()) {
+        const GroupRecord& top = m_groups.back();
+        if (top.entry || top.exit)
+            pFrame->SetTransitions(top.entry ? top.entry->Clone() : nullptr, top.exit ? top.exit->Clone() : nullptr);
+    }
+    if (bTimed && m_times.set) {
+        const WTime start(0, 0, 0, m_times.start), end(0, 0, 0, m_times.end);
+        pFrame->SetStartTime(&start);
+        pFrame->SetEndTime(&end);
+    }
+}
+
 LONG CImportSink::BeginObject(const FilterObjectRecord* pRecord)
 {
     if (!pRecord) return 1;
-    m_groups.push_back(GroupRecord{pRecord->type});
-    // FIXME: timed groups, actor groups, slide, title and body text, placeholders and object
-    // rectangles are not built; their records only open a group.
+    GroupRecord group;
+    group.type = pRecord->type;
+    const FilterTimingBlock* pTiming = pRecord->timing;
+    if (pTiming) {
+        const LONG start = ScaleTime(pTiming->start), end = ScaleTime(pTiming->end);
+        if (pTiming->entry) group.entry = MakeTransition(pTiming->entry, 1, start, start + ScaleTime(pTiming->entry->duration));
+        if (pTiming->exit) group.exit = MakeTransition(pTiming->exit, 0, end - ScaleTime(pTiming->exit->duration), end);
+    }
+    m_groups.push_back(group);
+    if (pRecord->type == 0) {
+        m_times = TimeSpan{};
+        const CFrame* pTarget = m_pTarget;
+        if (m_bMultiLayer && pTarget && pTarget->GetStartTime() && pTarget->GetEndTime()) {
+            m_times = TimeSpan{pTarget->GetStartTime()->GetTotalFrames(), pTarget->GetEndTime()->GetTotalFrames(), true};
+        } else if (pTiming) {
+            m_times = TimeSpan{ScaleTime(pTiming->start), ScaleTime(pTiming->end), true};
+        }
+        return 0;
+    }
+    // FIXME: actor groups, slide, title and body text, placeholders and object rectangles are
+    // not built; their records only open a group.
     if (pRecord->type != 1) return 0;
+    m_times = TimeSpan{};
     if (!m_pCollection || !m_pTopCollection || !m_pNested) return 1;
     ++m_nDepth;
     if (m_nDepth >= 2) {
@@ -316,6 +388,7 @@ LONG CImportSink::EndObject()
     if (m_groups.empty() || !m_pCollection || !m_pTopCollection || !m_pNested) return 1;
     GroupRecord record = m_groups.back();
     m_groups.pop_back();
+    releaseGroup(record);
     if (record.type != 1) {
         moveChildren(m_pCollection, m_pTopCollection);
         return 0;
@@ -389,6 +462,7 @@ LONG CImportSink::DrawBitmap(UdxImage* pImage, const WorldRect* pRect, const Aff
     auto* pFrame = new CDrawObjectFrame(pBitmap);
     WorldRect rect = transformRect(*pRect, current);
     pFrame->SetRectAtTime(&rect, nullptr);
+    applyGroup(pFrame, true);
     addFrame(pFrame);
     return 0;
 }
@@ -414,6 +488,7 @@ LONG CImportSink::addShape(WGeoShape* pGeometry, const UdxAttributePair* pPair)
     pObject->GetBounds(&bounds);
     auto* pFrame = new CDrawObjectFrame(pObject);
     pFrame->SetRectAtTime(&bounds, nullptr);
+    applyGroup(pFrame, false);
     addFrame(pFrame);
     return 0;
 }

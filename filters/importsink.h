@@ -16,6 +16,7 @@ class CPageFrame;
 class CShowDoc;
 class CShowView;
 class WGeoShape;
+class WTransition;
 
 // Where the imported content goes (CImportSink::Begin).
 enum : int {
@@ -56,11 +57,27 @@ struct FilterPageRecord {
     const LONG* layers;
 };
 
+// A transition a filter gives with a timing block; times in the document's units.
+struct FilterTransitionRecord {
+    LONG type;
+    LONG duration;
+    LONG option; // 0: none
+    LONG reserved12[2];
+    LONG setting;
+};
+
+struct FilterTimingBlock {
+    LONG start;
+    LONG end;
+    const FilterTransitionRecord* entry; // or null
+    const FilterTransitionRecord* exit;  // or null
+};
+
 struct FilterObjectRecord {
-    LONG type; // 1 nested group, 15 object rectangle; see CImportSink::BeginObject
+    LONG type; // 0 timed group, 1 nested group; see CImportSink::BeginObject
     LONG id;
     const char* name;
-    const void* timing;
+    const FilterTimingBlock* timing;
     LONG placeholder;
     LONG rect[4];
     const void* actorPath;
@@ -114,17 +131,38 @@ public:
     // Kind 0: 1 for the capability numbers 5, 7, 8, 10, 14, 15 and 18; kind 6: 1; else 0.
     static LONG Query(LONG nKind, const void* pData);
 
+    // An imported time in frames of the global rate: time x numerator / denominator of the
+    // document's scale (0 until the document information gives one).
+    LONG ScaleTime(LONG time) const;
+    // The mask transition of an imported transition record over the frames from-to, or null for
+    // a type without an effect. bEntry: entry (1) or exit (0).
+    static WTransition* MakeTransition(const FilterTransitionRecord* pRecord, int bEntry, LONG fromFrame,
+                                       LONG toFrame);
+
     const AffineMatrix& GetCurrentMatrix() const { return m_matrices.empty() ? m_identity : m_matrices.back(); }
     CFrame* GetTarget() const;
 
 private:
+    // An open object group and the transitions its frames get (owned).
     struct GroupRecord {
-        LONG type;
+        LONG type = 0;
+        WTransition* entry = nullptr;
+        WTransition* exit = nullptr;
+    };
+    // The open timed group's times, or null.
+    struct TimeSpan {
+        LONG start = 0;
+        LONG end = 0;
+        bool set = false;
     };
 
     // Adds a frame of the content at the rectangle to the current collection; the collection
     // takes the frame's reference.
     void addFrame(CFrame* pFrame);
+    // Gives the frame copies of the innermost group's transitions, and with bTimed the open timed
+    // group's times.
+    void applyGroup(CFrame* pFrame, bool bTimed) const;
+    static void releaseGroup(GroupRecord& record);
     // A frame of a shape of the geometry (taken over) with the pair's fill and outline, at the
     // shape's bounds; 1 when it cannot be made.
     LONG addShape(WGeoShape* pGeometry, const UdxAttributePair* pPair);
@@ -146,6 +184,9 @@ private:
     CGroupFrame* m_pNested = nullptr;
     int m_nDepth = 0;
     std::vector<GroupRecord> m_groups;
+    TimeSpan m_times;
+    LONG m_nTimeNumerator = 0;
+    LONG m_nTimeDenominator = 1;
     std::vector<AffineMatrix> m_matrices;
     AffineMatrix m_identity;
     int m_bSlideBegun = 0;

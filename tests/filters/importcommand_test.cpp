@@ -2,6 +2,8 @@
 // frame on the current slide in one undo step; a damaged file is reported and changes nothing.
 #include "tests/app/apptestsupport.h"
 
+#include "animation/transition.h"
+#include "animation/wtime.h"
 #include "app/appids.h"
 #include "document/drawobjectframe.h"
 #include "document/pageframe.h"
@@ -254,6 +256,43 @@ TEST_F(ImportSinkOnSlideTest, ShapesBecomeFramesAtTheirBounds)
         EXPECT_EQ(rect.right, c.bounds.right) << c.name;
         EXPECT_EQ(rect.bottom, c.bounds.bottom) << c.name;
     }
+}
+
+// A timed group's frames get its start and end and its transitions, the times scaled from the
+// document's units (milliseconds at rate 1) to frames; a transition of type 7 has no effect and
+// is left out, one of type 13 becomes effect 35.
+TEST_F(ImportSinkOnSlideTest, ATimedGroupGivesItsFramesTimesAndTransitions)
+{
+    const int nBefore = m_pSlide->GetChildCount();
+    const LONG rate = WTime::GetFrameRate();
+    {
+        CImportSink sink;
+        FilterDrawingTable* table = sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0);
+        ASSERT_NE(table, nullptr);
+        const FilterDocumentRecord document{601, {0, 0}, 1, 1, 0, nullptr, 0};
+        EXPECT_EQ(table->BeginDocument(table->receiver, &document), 0);
+        const FilterTransitionRecord entry{13, 500, 0, {0, 0}, 0};
+        const FilterTransitionRecord exit{7, 500, 0, {0, 0}, 0};
+        const FilterTimingBlock timing{1000, 3000, &entry, &exit};
+        FilterObjectRecord object{};
+        object.type = 0;
+        object.timing = &timing;
+        EXPECT_EQ(table->BeginObject(table->receiver, &object), 0);
+        EXPECT_EQ(draw(table, 0), 0);
+        EXPECT_EQ(table->EndObject(table->receiver), 0);
+        EXPECT_EQ(sink.PlaceFrames(0), 1);
+    }
+    ASSERT_EQ(added(m_pSlide, nBefore), 1);
+    CFrame* pFrame = m_pSlide->GetLastChild();
+    ASSERT_NE(pFrame->GetStartTime(), nullptr);
+    ASSERT_NE(pFrame->GetEndTime(), nullptr);
+    EXPECT_EQ(pFrame->GetStartTime()->GetTotalFrames(), rate);
+    EXPECT_EQ(pFrame->GetEndTime()->GetTotalFrames(), 3 * rate);
+    WTransition* pEntry = pFrame->GetEntryTransition();
+    ASSERT_NE(pEntry, nullptr);
+    EXPECT_EQ(pEntry->GetEffect(), 35);
+    EXPECT_EQ(pEntry->GetDuration().GetTotalFrames(), rate / 2);
+    EXPECT_EQ(pFrame->GetExitTransition(), nullptr);
 }
 
 // A filter that brackets its pages gets one slide a page: the first on the current slide, the
