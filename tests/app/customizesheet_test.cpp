@@ -130,6 +130,8 @@ TEST_F(CustomizeSheetAppTest, ButtonShortcutAndMenuTextComeBackAfterARestartAndR
     ASSERT_TRUE(Start());
     Command(kFileNew);
     ASSERT_NE(MainFrame()->GetActiveChildView(), nullptr);
+    PressInTheProgram({VK_CONTROL, VK_SHIFT, 'K'});
+    ASSERT_NE(MainFrame()->GetActiveChildView(), nullptr) << "no shortcut yet";
     WOrvexToolBar* standard = BarFindById(kStandard, MainFrame());
     ASSERT_NE(standard, nullptr);
     const std::vector<int> standardIds = Ids(standard);
@@ -223,6 +225,8 @@ TEST_F(CustomizeSheetAppTest, ButtonShortcutAndMenuTextComeBackAfterARestartAndR
     Command(kFileNew);
     EXPECT_FALSE(MenuHolds(::GetMenu(MainFrame()->m_hWnd), kRenamed));
     EXPECT_FALSE(HasCloseShortcut());
+    PressInTheProgram({VK_CONTROL, VK_SHIFT, 'K'});
+    EXPECT_NE(MainFrame()->GetActiveChildView(), nullptr) << "the shortcut is gone after Reset";
     EXPECT_EQ(Ids(BarFindById(kStandard, MainFrame())), standardIds);
     EXPECT_EQ(Exit(), 0);
 }
