@@ -64,7 +64,7 @@ static_assert(offsetof(ZmfGenOptions, shapes) == 11 * 4 && offsetof(ZmfGenOption
 
 // One generator context.
 struct ZmfGenerator {
-    void* drawContext; // the glue's, handed back unchanged
+    void* drawContext; // the glue stage (a WUdxStage), asked for the fountain step count; or null
     ZmfGenOptions options;
     // The fill and outline of the path being drawn, for the geometry's callbacks.
     const FillRecord* fill;
@@ -91,9 +91,9 @@ struct ZmfGenMatrixParts {
 void* ZmfGenSetClient(const ZmfTextProcTable* table, void* user);
 // The 16-bit code the client answered last.
 WORD ZmfGenLastCode();
-// A new context for the glue's drawing context with a copy of the options (pen-plotter mode
-// clears every capability but the several-subpaths one; with hiding it takes the pools). Null
-// when memory runs out.
+// A new context for the glue stage (null: 30 fountain steps) with a copy of the options
+// (pen-plotter mode clears every capability but the several-subpaths one; with hiding it takes
+// the pools). Null when memory runs out.
 ZmfGenerator* ZmfGenCreate(void* drawContext, const ZmfGenOptions* options);
 // Frees the context (null accepted) and, when it had hiding on, the pools.
 void ZmfGenDestroy(ZmfGenerator* gen);
