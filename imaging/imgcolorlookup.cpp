@@ -52,6 +52,9 @@ struct ImgColorLookup {
     std::vector<CellSpan> cells;
     std::unique_ptr<CandidateBlock[]> firstBlocks;
     std::vector<CandidateBlock> store;
+    // Room for building a cell: each entry's least distance to it, and its candidates.
+    std::vector<int> nearest;
+    std::vector<WORD> candidates;
 };
 
 namespace {
@@ -74,7 +77,8 @@ void addCell(ImgColorLookup& lookup, int cell, const BYTE* entries)
 {
     const LONG count = lookup.count;
     int low2 = (cell >> 10) * 8, low1 = ((cell >> 5) & 31) * 8, low0 = (cell & 31) * 8;
-    std::vector<int> nearest(static_cast<size_t>(count));
+    std::vector<int>& nearest = lookup.nearest;
+    nearest.resize(static_cast<size_t>(count));
     int bound = -1;
     for (LONG i = 0; i < count; ++i) {
         const BYTE* e = entries + 3 * i;
@@ -87,7 +91,8 @@ void addCell(ImgColorLookup& lookup, int cell, const BYTE* entries)
         if (bound < 0 || farthest < bound)
             bound = farthest;
     }
-    std::vector<WORD> candidates;
+    std::vector<WORD>& candidates = lookup.candidates;
+    candidates.clear();
     for (LONG i = 0; i < count; ++i)
         if (nearest[static_cast<size_t>(i)] <= bound)
             candidates.push_back(static_cast<WORD>(i));
