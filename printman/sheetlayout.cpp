@@ -351,17 +351,20 @@ int PrnLayoutNextSheet(SheetLayout* layout, SheetCursor* cursor)
 {
     const bool collate = (layout->LayoutFlags & PrnLayoutCollate) != 0;
     const bool duplex = (layout->LayoutFlags & PrnLayoutPrinterDuplex) && layout->TwoSided;
-    if (layout->Copies > 1 && !collate && layout->CopyIndex < layout->Copies - 1 && layout->SheetIndex >= 0) {
+    const bool uncollated = layout->Copies > 1 && !collate;
+    // A duplex printer takes the copies of a sheet front and back together.
+    if (uncollated && layout->CopyIndex < layout->Copies - 1 && layout->SheetIndex >= 0 &&
+        (!duplex || layout->Side == 1)) {
         ++layout->CopyIndex;
+        if (duplex)
+            layout->Side = 0;
+    } else if (duplex && layout->Side == 0 && layout->SheetIndex >= 0) {
+        // The printer prints the back of a sheet right after its front.
+        layout->Side = 1;
     } else {
         if (duplex) {
-            // The printer prints the back of a sheet right after its front.
-            if (layout->Side == 0) {
-                layout->Side = 1;
-            } else {
-                ++layout->SheetIndex;
-                layout->Side = 0;
-            }
+            ++layout->SheetIndex;
+            layout->Side = 0;
         } else {
             ++layout->SheetIndex;
             // All fronts first, then the backs from the first sheet.
@@ -370,7 +373,7 @@ int PrnLayoutNextSheet(SheetLayout* layout, SheetCursor* cursor)
                 layout->Side = 1;
             }
         }
-        if (layout->Copies > 1 && !collate)
+        if (uncollated)
             layout->CopyIndex = 0;
         if (collate && layout->CopyIndex < layout->Copies - 1 && layout->SheetIndex >= layout->SheetCount) {
             layout->SheetIndex = 0;

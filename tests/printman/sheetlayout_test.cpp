@@ -155,6 +155,13 @@ SheetLayoutSpec foldSpec(LONG type, LONG pages, LONG rows = 1, LONG columns = 1,
     return s;
 }
 
+SheetLayoutSpec withCopies(SheetLayoutSpec s, LONG copies, LONG collate)
+{
+    s.Copies = copies;
+    s.Collate = collate;
+    return s;
+}
+
 TEST(SheetLayoutTest, FoldLayoutsPlaceTheirPagesOnTheSheets)
 {
     struct Case {
@@ -166,6 +173,10 @@ TEST(SheetLayoutTest, FoldLayoutsPlaceTheirPagesOnTheSheets)
         {"book, one side, blank first", foldSpec(2, 4, 1, 1, 0, 0), "s0F: - 0 s1F: 1 2 s2F: 3 - (last) "},
         {"booklet: fronts, then backs", foldSpec(3, 8), "s0F: 7 0 s1F: 5 2 s0B: 1 6 s1B: 3 4 (last) "},
         {"booklet on a duplex printer", foldSpec(3, 8, 1, 1, 1), "s0F: 7 0 s0B: 1 6 s1F: 5 2 s1B: 3 4 (last) "},
+        {"booklet, two copies on a duplex printer", withCopies(foldSpec(3, 4, 1, 1, 1), 2, 0),
+         "s0F: 3 0 s0B: 1 2 s0F: 3 0 s0B: 1 2 (last) "},
+        {"booklet, two copies collated", withCopies(foldSpec(3, 4), 2, 1), "s0F: 3 0 s0B: 1 2 s0F: 3 0 s0B: 1 2 (last) "},
+        {"booklet, two copies", withCopies(foldSpec(3, 4), 2, 0), "s0F: 3 0 s0F: 3 0 s0B: 1 2 s0B: 1 2 (last) "},
         {"tent card", foldSpec(4, 3), "s0F: 1^ 0 s1F: -^ 2 (last) "},
         {"side-fold card", foldSpec(5, 4), "s0F: 2^ 1^ 3 0 (last) "},
         {"top-fold card", foldSpec(6, 4), "s0F: 2^ 3 1^ 0 (last) "},
