@@ -303,7 +303,7 @@ int PrnRouterBeginSheet(PrintJobBlock* job)
     if (!job || cancelled(job) || PrnRouterKind(job) == PrnOutputNone)
         return 0;
     ++job->SheetsStarted;
-    if (PrnOrientationDiffers(job, PrnFirstPageOfSheet(job)))
+    if (job->PageOrientation && PrnOrientationDiffers(job, PrnFirstPageOfSheet(job)))
         PrnRouterResetOrientation(job);
     PrnRouterComputeTiles(job, 1.0);
     if (!isPostScript(job))
@@ -403,12 +403,15 @@ LONG PrnFirstPageOfSheet(const PrintJobBlock* job)
 {
     if (!job || !job->Layout || !PrnJobIsOneUp(job) || !job->PageList)
         return 0;
-    SheetLayout walk = *job->Layout;
-    walk.CellIndex = 0;
-    CellCursor cell;
-    while (PrnLayoutNextCell(&walk, &cell))
-        if (cell.PageIndex >= 0 && cell.PageIndex < job->PageCount)
-            return job->PageList[cell.PageIndex];
+    const SheetLayout& layout = *job->Layout;
+    const std::vector<PrnCellEntry>& cells = layout.TwoSided && layout.Side ? layout.BackCells : layout.FrontCells;
+    const LONG first = layout.SheetIndex * layout.CellsPerSheet;
+    for (LONG i = 0; first >= 0 && i < layout.PagesPerSheet; ++i) {
+        const size_t at = static_cast<size_t>(first + i);
+        const LONG page = at < cells.size() ? cells[at].PageIndex : -1;
+        if (page >= 0 && page < job->PageCount)
+            return job->PageList[page];
+    }
     return 0;
 }
 
