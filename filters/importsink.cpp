@@ -96,6 +96,15 @@ void rotateAbout(WGeoShape* pGeometry, LONG rotation, POINT centre)
     pGeometry->Transform(turn);
 }
 
+// A shape object of the geometry (taken over) with the fill (none when null) and outline.
+CMiniDrawObject* newShapeObject(WGeoShape* pGeometry, const FillRecord* pFill, const OutlineRecord& outline)
+{
+    static const FillRecord kNoFill{FillTypeNone, 0};
+    WFillHandle* pFillHandle = WFillHandle::WFillHandleFromRecord(pFill ? pFill : &kNoFill, TRUE);
+    WOutlineHandle* pOutlineHandle = WOutlineHandle::WOutlineHandleFromRecord(&outline, TRUE);
+    return new CMiniDrawObject(new WGraphicShape(pGeometry, FALSE, pFillHandle, pOutlineHandle));
+}
+
 } // namespace
 
 CImportSink::CImportSink()
@@ -283,19 +292,135 @@ LONG CImportSink::BeginDocument(const FilterDocumentRecord* pRecord)
     return 0;
 }
 
+CPageFrame* CImportSink::newBackground()
+{
+    CGroupPageFrame* pGroup = m_pDoc->GetSlideBackgroundGroup();
+    if (!pGroup) return nullptr;
+    auto* pCreate = new CCreateBackgroundTransaction(1, pGroup, pGroup->GetLastChild(), m_pDoc);
+    pCreate->Do(m_pView);
+    auto* pPage = dynamic_cast<CPageFrame*>(pCreate->GetLastCreated());
+    m_pDoc->AddTransaction(pCreate);
+    return pPage;
+}
+
+CDrawObjectFrame* CImportSink::newFillFrame(const FilterPageRecord& record)
+{
+    const WorldRect rect{record.fillRect[0], record.fillRect[1], record.fillRect[2], record.fillRect[3]};
+    OutlineRecord outline{};
+    outline.flags = OutlineKindNone;
+    auto* pFrame = new CDrawObjectFrame(newShapeObject(new WGeoRect(rect, FALSE), record.fill, outline));
+    WorldRect bounds = rect;
+    pFrame->SetRectAtTime(&bounds, nullptr);
+    return pFrame;
+}
+
+void CImportSink::copyPage(const CPageFrame* pFrom, CPageFrame* pTo, bool bFill)
+{
+    for (int i = 0; i < pFrom->GetChildCount(); ++i) {
+        if (CFrame* pCopy = pFrom->GetChildAt(i)->Clone()) {
+            pTo->InsertChild(pCopy, nullptr, 1);
+            pCopy->Release();
+        }
+    }
+    if (bFill && pFrom->GetFillFrame()) {
+        if (auto* pFill = dynamic_cast<CDrawObjectFrame*>(pFrom->GetFillFrame()->Clone())) {
+            pTo->SetFillFrame(pFill);
+            pFill->Release();
+        }
+    }
+}
+
+CPageFrame* CImportSink::backgroundOf(const FilterPageRecord& record)
+{
+    const LONG count = record.layerCount;
+    if (count <= 0) {
+        auto it = m_fillBackgrounds.find(record.fillBackground);
+        return it == m_fillBackgrounds.end() ? nullptr : it->second;
+    }
+    // At most nine layers: the key of more would not fit its decimal places.
+    if (count > 9 || !record.layers) return nullptr;
+    int64_t key = 0;
+    for (LONG i = 0; i < count; ++i) key = key * 10 + record.layers[i];
+    int64_t power = 1;
+    for (LONG i = 0; i < count; ++i) power *= 10;
+    if (record.fillBackground != 0) key += int64_t(record.fillBackground) * power;
+    auto& combinations = record.fillBackground != 0 ? m_combinedBackgrounds : m_layerBackgrounds;
+    if (auto it = combinations.find(key); it != combinations.end()) return it->second;
+    CPageFrame* pFill = nullptr;
+    if (record.fillBackground != 0) {
+        auto it = m_fillBackgrounds.find(record.fillBackground);
+        if (it == m_fillBackgrounds.end()) return nullptr;
+        pFill = it->second;
+    }
+    std::vector<CPageFrame*> layers;
+    for (LONG i = 0; i < count; ++i) {
+        auto it = m_layerBackgrounds.find(record.layers[i]);
+        if (it == m_layerBackgrounds.end()) return nullptr;
+        layers.push_back(it->second);
+    }
+    CPageFrame* pBackground = newBackground();
+    if (!pBackground) return nullptr;
+    for (CPageFrame* pLayer : layers) copyPage(pLayer, pBackground, false);
+    if (pFill && pFill->GetFillFrame()) {
+        if (auto* pCopy = dynamic_cast<CDrawObjectFrame*>(pFill->GetFillFrame()->Clone())) {
+            pBackground->SetFillFrame(pCopy);
+            pCopy->Release();
+        }
+    }
+    combinations[key] = pBackground;
+    return pBackground;
+}
+
 LONG CImportSink::BeginSlide(const FilterPageRecord* pRecord)
 {
-    // FIXME: background pages (layer and fill backgrounds, their combinations) and page
-    // transitions are not built; such a page record fails.
-    if (!pRecord || pRecord->kind == 1 || pRecord->kind == 2 || pRecord->fillBackground != 0 ||
-        pRecord->layerCount != 0 || pRecord->timing)
-        return 1;
+    if (!pRecord) return 1;
+    if (pRecord->kind == 1 || pRecord->kind == 2) {
+        CPageFrame* pBackground = newBackground();
+        if (!pBackground) return 1;
+        m_pTarget = pBackground;
+        if (pRecord->kind == 1) {
+            m_layerBackgrounds[pRecord->id] = pBackground;
+            return 0;
+        }
+        CDrawObjectFrame* pFill = newFillFrame(*pRecord);
+        pBackground->SetFillFrame(pFill);
+        pFill->Release();
+        m_fillBackgrounds[pRecord->id] = pBackground;
+        return 0;
+    }
+    const bool bNamesBackground = pRecord->fillBackground != 0 || pRecord->layerCount > 0;
     if (m_bSlideBegun) {
         m_pTarget = newSlide();
     } else {
         m_bSlideBegun = 1;
+        if (bNamesBackground) m_pTarget = m_pDoc ? m_pDoc->GetCurrentSlide() : nullptr;
     }
-    return m_pTarget ? 0 : 1;
+    auto* pSlide = dynamic_cast<CPageFrame*>(m_pTarget);
+    if (!pSlide) return 1;
+    if (bNamesBackground) {
+        CPageFrame* pBackground = backgroundOf(*pRecord);
+        if (!pBackground) return 1;
+        pSlide->SetBackground(pBackground);
+    }
+    if (pRecord->fill && pRecord->fillRect[1] != pRecord->fillRect[3]) {
+        // The slide's own fill: a further background with that fill over the slide's one.
+        CPageFrame* pBackground = newBackground();
+        if (!pBackground) return 1;
+        CDrawObjectFrame* pFill = newFillFrame(*pRecord);
+        pBackground->SetFillFrame(pFill);
+        pFill->Release();
+        if (CPageFrame* pOld = pSlide->GetBackground()) copyPage(pOld, pBackground, false);
+        pSlide->SetBackground(pBackground);
+    }
+    if (const FilterTimingBlock* pTiming = pRecord->timing) {
+        const LONG start = ScaleTime(pTiming->start), end = ScaleTime(pTiming->end);
+        WTransition* pEntry =
+            pTiming->entry ? MakeTransition(pTiming->entry, 1, start, start + ScaleTime(pTiming->entry->duration)) : nullptr;
+        WTransition* pExit =
+            pTiming->exit ? MakeTransition(pTiming->exit, 0, end - ScaleTime(pTiming->exit->duration), end) : nullptr;
+        pSlide->SetTransitions(pEntry, pExit);
+    }
+    return 0;
 }
 
 LONG CImportSink::EndSlide() { return PlaceFrames(1) ? 0 : 1; }
@@ -478,12 +603,7 @@ LONG CImportSink::addShape(WGeoShape* pGeometry, const UdxAttributePair* pPair)
         if (outline.stretch == 0) outline.stretch = 100;
         outline.width = static_cast<LONG>(outline.width * std::fabs(GetCurrentMatrix().d));
     }
-    static const FillRecord kNoFill{FillTypeNone, 0};
-    const FillRecord* pFill = pPair && pPair->fill ? pPair->fill : &kNoFill;
-    WFillHandle* pFillHandle = WFillHandle::WFillHandleFromRecord(pFill, TRUE);
-    WOutlineHandle* pOutlineHandle = WOutlineHandle::WOutlineHandleFromRecord(&outline, TRUE);
-    auto* pShape = new WGraphicShape(pGeometry, FALSE, pFillHandle, pOutlineHandle);
-    auto* pObject = new CMiniDrawObject(pShape);
+    CMiniDrawObject* pObject = newShapeObject(pGeometry, pPair ? pPair->fill : nullptr, outline);
     WorldRect bounds{};
     pObject->GetBounds(&bounds);
     auto* pFrame = new CDrawObjectFrame(pObject);

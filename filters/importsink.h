@@ -7,6 +7,8 @@
 #include "filters/fltservices.h"
 #include "foundation/affine.h"
 
+#include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,8 @@ class CFrame;
 class CGroupFrame;
 class CPageFrame;
 class CShowDoc;
+class CDrawObjectFrame;
+struct FillRecord;
 class CShowView;
 class WGeoShape;
 class WTransition;
@@ -43,13 +47,15 @@ struct FilterDocumentRecord {
     LONG reserved28;
 };
 
+struct FilterTimingBlock;
+
 struct FilterPageRecord {
     LONG id;
     LONG kind; // 1 layer background, 2 fill background, other values a slide
-    const void* timing;
+    const FilterTimingBlock* timing;
     LONG fillRect[4];
     LONG reserved32;
-    const void* fill;
+    const FillRecord* fill;
     LONG reserved40[3];
     LONG fillBackground;
     LONG reserved56;
@@ -169,6 +175,17 @@ private:
     // The rectangle of a shape centred on (x, y) through the current matrix, with its centre.
     void shapeRect(LONG x, LONG y, LONG width, LONG height, WorldRect* pRect, POINT* pCentre) const;
     CPageFrame* newSlide();
+    // A new background page appended to the slide backgrounds.
+    CPageFrame* newBackground();
+    // A frame of a rectangle shape over the page record's fill rectangle with its fill; null
+    // when it cannot be made.
+    CDrawObjectFrame* newFillFrame(const FilterPageRecord& record);
+    // Copies every child of the page into the target page and, with bFill, a copy of its fill
+    // frame.
+    static void copyPage(const CPageFrame* pFrom, CPageFrame* pTo, bool bFill);
+    // The background a slide record names (layers and fill combined); null and 1 when a named
+    // background is missing.
+    CPageFrame* backgroundOf(const FilterPageRecord& record);
     // A new collection with its own selection.
     static CGroupFrame* newCollection();
     // Moves every child of one group to the end of another.
@@ -184,6 +201,12 @@ private:
     CGroupFrame* m_pNested = nullptr;
     int m_nDepth = 0;
     std::vector<GroupRecord> m_groups;
+    // Fill backgrounds by page id; layer backgrounds by page id and by the combination key of
+    // their layers; backgrounds of layers with a fill by combination key. The pages are the
+    // document's.
+    std::map<int64_t, CPageFrame*> m_fillBackgrounds;
+    std::map<int64_t, CPageFrame*> m_layerBackgrounds;
+    std::map<int64_t, CPageFrame*> m_combinedBackgrounds;
     TimeSpan m_times;
     LONG m_nTimeNumerator = 0;
     LONG m_nTimeDenominator = 1;

@@ -295,6 +295,53 @@ TEST_F(ImportSinkOnSlideTest, ATimedGroupGivesItsFramesTimesAndTransitions)
     EXPECT_EQ(pFrame->GetExitTransition(), nullptr);
 }
 
+// Layer backgrounds 3 and 12 with fill background 7 make the combination 742: the first slide
+// that names it gets a new background holding both layers' frames and the fill, and a later
+// slide naming it again uses the same page.
+TEST_F(ImportSinkOnSlideTest, ACombinationOfBackgroundsIsMadeOnceAndShared)
+{
+    const int nSlides = m_pDoc->GetSlideCount();
+    CPageFrame* pBackgrounds[2] = {};
+    {
+        CImportSink sink;
+        FilterDrawingTable* table = sink.Begin(m_pView, IMPORT_PLACE_CURRENT_SLIDE, 0, 0);
+        ASSERT_NE(table, nullptr);
+        auto page = [&](LONG id, LONG kind, LONG fill, std::vector<LONG> layers, bool drawn) {
+            FilterPageRecord record{};
+            record.id = id;
+            record.kind = kind;
+            record.fillRect[1] = 100; // a fill background's rectangle
+            record.fillBackground = fill;
+            record.layerCount = static_cast<LONG>(layers.size());
+            record.layers = layers.data();
+            EXPECT_EQ(table->BeginSlide(table->receiver, &record), 0) << id;
+            if (drawn) {
+                EXPECT_EQ(draw(table, 0), 0);
+            }
+            CPageFrame* pTarget = dynamic_cast<CPageFrame*>(sink.GetTarget());
+            EXPECT_EQ(table->EndSlide(table->receiver), 0) << id;
+            return pTarget;
+        };
+        page(3, 1, 0, {}, true);
+        page(12, 1, 0, {}, true);
+        page(7, 2, 0, {}, false);
+        CPageFrame* pFirst = page(1, 0, 7, {3, 12}, false);
+        CPageFrame* pSecond = page(2, 0, 7, {3, 12}, false);
+        ASSERT_NE(pFirst, nullptr);
+        ASSERT_NE(pSecond, nullptr);
+        EXPECT_EQ(pFirst, m_pSlide);
+        EXPECT_NE(pSecond, pFirst);
+        pBackgrounds[0] = pFirst->GetBackground();
+        pBackgrounds[1] = pSecond->GetBackground();
+        EXPECT_EQ(sink.PlaceFrames(0), 1);
+    }
+    EXPECT_EQ(m_pDoc->GetSlideCount(), nSlides + 1);
+    ASSERT_NE(pBackgrounds[0], nullptr);
+    EXPECT_EQ(pBackgrounds[1], pBackgrounds[0]);
+    EXPECT_EQ(pBackgrounds[0]->GetChildCount(), 2);
+    EXPECT_NE(pBackgrounds[0]->GetFillFrame(), nullptr);
+}
+
 // A filter that brackets its pages gets one slide a page: the first on the current slide, the
 // next on a new slide after it.
 TEST_F(ImportSinkOnSlideTest, EveryPageAfterTheFirstGoesOnANewSlide)
