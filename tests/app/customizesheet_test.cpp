@@ -18,6 +18,7 @@
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/orvextoolbar.h"
 #include "bars/toolbar/toolbaritem.h"
+#include "platform/window/commdlg.h"
 #include "platform/window/display.h"
 #include "platform/window/menu.h"
 #include "platform/window/testhooks.h"
@@ -34,6 +35,25 @@
 #include <vector>
 
 namespace {
+
+// The sheet's procedure while a file dialog of one of its pages waits: the dialog gets the name
+// typed and OK.
+WNDPROC g_sheetProc = nullptr;
+const char* g_fileName = nullptr;
+
+LRESULT CALLBACK sheetIdleProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && g_fileName != nullptr) {
+        HWND hDlg = reinterpret_cast<HWND>(lParam);
+        if (::GetDlgItem(hDlg, IDC_FILE_NAME) != nullptr) {
+            ::SetDlgItemText(hDlg, IDC_FILE_NAME, g_fileName);
+            g_fileName = nullptr;
+            ::PostMessage(hDlg, WM_COMMAND, IDOK, 0);
+            return 0;
+        }
+    }
+    return ::CallWindowProc(g_sheetProc, hWnd, msg, wParam, lParam);
+}
 
 constexpr UINT kCustomize = 53350;
 constexpr UINT kFileNew = 33040;
@@ -311,6 +331,52 @@ TEST_F(CustomizeSheetAppTest, ThePalettePageOfTheSheetSetsTheOnScreenPalette)
     EXPECT_EQ(Exit(), 0);
     ASSERT_TRUE(Start());
     EXPECT_EQ(MainFrame()->GetOnScreenPalette()->GetCellSize(), 32) << "and they were kept";
+    EXPECT_EQ(Exit(), 0);
+}
+
+// With the default shortcuts active, OK asks for a file of the user's own and leaves the default
+// file as it was.
+TEST_F(CustomizeSheetAppTest, OkOnTheDefaultShortcutsSavesThemUnderANewName)
+{
+    ASSERT_TRUE(Start());
+    const std::string defaultFile = HostPath("user/vstdef.acl");
+    const auto readBytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string defaults = readBytes(defaultFile);
+    ASSERT_FALSE(defaults.empty());
+    ASSERT_EQ(m_app->GetKeyboardManager()->GetOpenFileTitle(), "vstdef.acl");
+    RunInNextDialog([&](HWND) {
+        WCustomizeSheet* sheet = BarOpenCustomizeSheet();
+        ASSERT_NE(sheet, nullptr);
+        auto* keys = dynamic_cast<WKeyPage*>(sheet->GetActivePage());
+        ASSERT_NE(keys, nullptr);
+        HTREEITEM close = Find(keys->m_tree, "File", "Close");
+        ASSERT_NE(close, nullptr);
+        keys->m_tree.SelectItem(close);
+        Pump();
+        for (UINT vk : std::initializer_list<UINT>{VK_CONTROL, VK_SHIFT, 'K'})
+            keys->m_edit.OnKeyDown(vk);
+        Click(keys, WKeyPage::IDC_ASSIGN);
+        g_fileName = "mine.acl";
+        g_sheetProc = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(sheet->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sheetIdleProc)));
+        sheet->PressButton(PSBTN_OK);
+    });
+    Command(kCustomize);
+    EXPECT_EQ(g_fileName, nullptr) << "the file dialog was shown";
+    EXPECT_EQ(m_app->GetKeyboardManager()->GetOpenFileTitle(), "mine.acl");
+    EXPECT_TRUE(HasCloseShortcut());
+    EXPECT_EQ(readBytes(defaultFile), defaults) << "the default shortcuts stay as they were";
+    EXPECT_TRUE(std::filesystem::exists(HostPath("user/mine.acl")));
+    EXPECT_EQ(Exit(), 0);
+
+    ASSERT_TRUE(Start());
+    EXPECT_EQ(m_app->GetKeyboardManager()->GetOpenFileTitle(), "mine.acl");
+    Command(kFileNew);
+    PressInTheProgram({VK_CONTROL, VK_SHIFT, 'K'});
+    EXPECT_EQ(MainFrame()->GetActiveChildView(), nullptr) << "the saved shortcut works after a restart";
     EXPECT_EQ(Exit(), 0);
 }
 
