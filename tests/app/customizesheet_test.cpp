@@ -135,6 +135,22 @@ protected:
         while (::PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) && msg.message != WM_QUIT)
             m_app->PumpMessage();
     }
+    // Ctrl+Shift+K typed into the keyboard page's shortcut edit for File Close, and Assign.
+    static void AssignCloseShortcut(WKeyPage* keys)
+    {
+        HTREEITEM close = Find(keys->m_tree, "File", "Close");
+        ASSERT_NE(close, nullptr);
+        keys->m_tree.SelectItem(close);
+        Pump();
+        for (UINT vk : std::initializer_list<UINT>{VK_CONTROL, VK_SHIFT, 'K'})
+            keys->m_edit.OnKeyDown(vk);
+        Click(keys, WKeyPage::IDC_ASSIGN);
+    }
+    static std::string ReadBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }
     bool HasCloseShortcut() const
     {
         for (const ACCEL& entry : m_app->GetKeyboardManager()->GetAccelEntries()) {
@@ -166,13 +182,7 @@ TEST_F(CustomizeSheetAppTest, ButtonShortcutAndMenuTextComeBackAfterARestartAndR
         ASSERT_NE(sheet, nullptr);
         auto* keys = dynamic_cast<WKeyPage*>(sheet->GetActivePage());
         ASSERT_NE(keys, nullptr) << "the sheet opens on the keyboard page";
-        HTREEITEM close = Find(keys->m_tree, "File", "Close");
-        ASSERT_NE(close, nullptr);
-        keys->m_tree.SelectItem(close);
-        Pump();
-        for (UINT vk : std::initializer_list<UINT>{VK_CONTROL, VK_SHIFT, 'K'})
-            keys->m_edit.OnKeyDown(vk);
-        Click(keys, WKeyPage::IDC_ASSIGN);
+        AssignCloseShortcut(keys);
 
         ASSERT_TRUE(sheet->SetActivePage(1));
         auto* menus = dynamic_cast<WMenuPage*>(sheet->GetActivePage());
@@ -260,12 +270,8 @@ TEST_F(CustomizeSheetAppTest, DamagedBarMenuAndShortcutFilesGiveTheDefaultsWithA
     const std::vector<int> standardIds = Ids(BarFindById(kStandard, MainFrame()));
     const size_t shortcuts = m_app->GetKeyboardManager()->GetKeyList().size();
     EXPECT_EQ(Exit(), 0);
-    const auto readBytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    const std::string acl = readBytes(HostPath("user/vstdef.acl"));
-    const std::string bars = readBytes(HostPath("user/vstbars.cfg"));
+    const std::string acl = ReadBytes(HostPath("user/vstdef.acl"));
+    const std::string bars = ReadBytes(HostPath("user/vstbars.cfg"));
     ASSERT_GT(acl.size(), 2u + 108u);
     ASSERT_GT(bars.size(), 60u);
     std::string otherProgram = acl;
@@ -305,7 +311,7 @@ TEST_F(CustomizeSheetAppTest, DamagedBarMenuAndShortcutFilesGiveTheDefaultsWithA
             Command(kFileNew);
             EXPECT_TRUE(MenuHolds(::GetMenu(MainFrame()->m_hWnd), "Page Set&up...")) << c.name;
             EXPECT_EQ(Exit(), 0) << c.name;
-            EXPECT_EQ(readBytes(path), c.bytes) << c.name << ": the damaged file is left as it was";
+            EXPECT_EQ(ReadBytes(path), c.bytes) << c.name << ": the damaged file is left as it was";
         }
     }
 }
@@ -340,11 +346,7 @@ TEST_F(CustomizeSheetAppTest, OkOnTheDefaultShortcutsSavesThemUnderANewName)
 {
     ASSERT_TRUE(Start());
     const std::string defaultFile = HostPath("user/vstdef.acl");
-    const auto readBytes = [](const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    };
-    const std::string defaults = readBytes(defaultFile);
+    const std::string defaults = ReadBytes(defaultFile);
     ASSERT_FALSE(defaults.empty());
     ASSERT_EQ(m_app->GetKeyboardManager()->GetOpenFileTitle(), "vstdef.acl");
     RunInNextDialog([&](HWND) {
@@ -352,13 +354,7 @@ TEST_F(CustomizeSheetAppTest, OkOnTheDefaultShortcutsSavesThemUnderANewName)
         ASSERT_NE(sheet, nullptr);
         auto* keys = dynamic_cast<WKeyPage*>(sheet->GetActivePage());
         ASSERT_NE(keys, nullptr);
-        HTREEITEM close = Find(keys->m_tree, "File", "Close");
-        ASSERT_NE(close, nullptr);
-        keys->m_tree.SelectItem(close);
-        Pump();
-        for (UINT vk : std::initializer_list<UINT>{VK_CONTROL, VK_SHIFT, 'K'})
-            keys->m_edit.OnKeyDown(vk);
-        Click(keys, WKeyPage::IDC_ASSIGN);
+        AssignCloseShortcut(keys);
         g_fileName = "mine.acl";
         g_sheetProc = reinterpret_cast<WNDPROC>(
             ::SetWindowLongPtr(sheet->m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(sheetIdleProc)));
@@ -368,7 +364,7 @@ TEST_F(CustomizeSheetAppTest, OkOnTheDefaultShortcutsSavesThemUnderANewName)
     EXPECT_EQ(g_fileName, nullptr) << "the file dialog was shown";
     EXPECT_EQ(m_app->GetKeyboardManager()->GetOpenFileTitle(), "mine.acl");
     EXPECT_TRUE(HasCloseShortcut());
-    EXPECT_EQ(readBytes(defaultFile), defaults) << "the default shortcuts stay as they were";
+    EXPECT_EQ(ReadBytes(defaultFile), defaults) << "the default shortcuts stay as they were";
     EXPECT_TRUE(std::filesystem::exists(HostPath("user/mine.acl")));
     EXPECT_EQ(Exit(), 0);
 
