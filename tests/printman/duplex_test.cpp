@@ -240,4 +240,44 @@ INSTANTIATE_TEST_SUITE_P(
         DuplexRun{"APrinterThatTurnsThePaperNeverAsks", "0000000", false, true, {}, {}, {0, 1}, 4}),
     [](const ::testing::TestParamInfo<DuplexRun>& info) { return std::string(info.param.name); });
 
+TEST_F(PrintFileTest, ABookletOnAPrinterThatCannotTurnThePaperPrintsItsSidesByHand)
+{
+    UdxTestConfiguration configuration;
+    ASSERT_TRUE(configuration.IsReady());
+    const std::string path = platform::PathFromHost(host("booklet.ps"));
+    std::vector<char> name(path.begin(), path.end());
+    name.push_back('\0');
+    HMMIO file = mmioOpen(name.data(), nullptr, MMIO_CREATE | MMIO_WRITE);
+    ASSERT_NE(file, nullptr);
+    DrawLog log;
+    PrintRequest* r = request(8, "D:\\", "unused.ps", logFront, &log);
+    r->LayoutType = 3; // a booklet: two sheets, each printed on both sides
+    r->ExtValid = 1;
+    r->ExtOutput = static_cast<LONG>(reinterpret_cast<uintptr_t>(file));
+    r->ExtValue = 64;
+    PrintJobBlock* job = r->Job;
+    job->Flags &= ~DWORD(PrnFlagToFile);
+    ASSERT_FALSE(job->DeviceCaps & PrnCapsDuplex);
+    char ini[260];
+    ASSERT_GT(CfgGetPrnIniPath(ini, sizeof ini), 0);
+    ASSERT_TRUE(WritePrivateProfileString(ResLoadString(kSetupSection), job->DeviceName, "1000000", ini));
+    const std::string caption = ResLoadString(kCaption);
+    platform::WinTestAnswerMessageBoxOnce(caption.c_str(), IDOK);
+    platform::WinTestAnswerMessageBoxOnce(caption.c_str(), IDOK);
+    EXPECT_EQ(PrnPrint(r), 1);
+    PrnRequestFree(r);
+    mmioClose(file, 0);
+    std::vector<std::string> asked;
+    for (const auto& box : platform::WinTestMessageBoxes())
+        asked.push_back(box.text);
+    EXPECT_EQ(asked, (std::vector<std::string>{ResLoadString(kStartQuestion), ResLoadString(kTurnQuestion)}));
+    // The scan drew every page once; then each front of the two sheets, the last sheet first.
+    ASSERT_GE(log.fronts.size(), 8u);
+    const std::vector<LONG> fronts(log.fronts.begin() + 8, log.fronts.end());
+    ASSERT_FALSE(fronts.empty());
+    EXPECT_EQ(fronts.front(), 1);
+    EXPECT_EQ(fronts.back(), 0);
+    EXPECT_EQ(testing_support::CountPostScriptPages(host("booklet.ps")), 4);
+}
+
 } // namespace
