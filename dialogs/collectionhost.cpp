@@ -68,17 +68,7 @@ CThumbnailView* CollectionHostedView(HWND hFrame)
 
 void CollectionDestroyHost(HWND hFrame)
 {
-    if (!hFrame || !::IsWindow(hFrame))
-        return;
-    CThumbnailView* pView = CollectionHostedView(hFrame);
-    CDocument* pDoc = pView ? pView->GetDocument() : nullptr;
-    if (pDoc && pDoc->m_bAutoDelete) {
-        POSITION pos = pDoc->GetFirstViewPosition();
-        const bool bOnlyView = pos && pDoc->GetNextView(pos) == pView && !pos;
-        if (bOnlyView)
-            pDoc->SaveModified();
-    }
-    ::DestroyWindow(hFrame);
+    CCollectionFrameWnd::DestroyHost(hFrame);
 }
 
 void CollectionMakeThumbnails(CGroupFrame* pGroup, CPageFormat* pFormat)

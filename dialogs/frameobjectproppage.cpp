@@ -87,8 +87,15 @@ CAnimPreview* CFrameObjectPropPage::GetPreview() const
 void CFrameObjectPropPage::destroyPreview()
 {
     StopPreview();
-    if (m_hPreviewFrame && ::IsWindow(m_hPreviewFrame))
-        ::DestroyWindow(m_hPreviewFrame);
+    if (CAnimPreview* pPreview = GetPreview())
+        pPreview->SetSource(nullptr);
+    // The preview may be the last view of its presentation, which then closes: nothing of it
+    // may be held after that.
+    ReplacePreviewCopies(nullptr);
+    m_pSelection->DeselectAll(0);
+    m_pPreviewed = nullptr;
+    m_pCurrentPage = nullptr;
+    CCollectionFrameWnd::DestroyHost(m_hPreviewFrame);
     m_hPreviewFrame = nullptr;
     m_hPreview = nullptr;
 }
@@ -121,17 +128,12 @@ void CFrameObjectPropPage::RefreshFromSelection(BOOL)
     CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr;
     if (pDoc == m_pDoc)
         return;
+    // The preview's copies and frames belong to the old document.
+    destroyPreview();
     m_pDoc = pDoc;
     m_pView = pView;
-    // The preview's copies and frames belong to the old document.
-    ReplacePreviewCopies(nullptr);
-    m_pSelection->DeselectAll(0);
-    m_pPreviewed = nullptr;
-    m_pCurrentPage = nullptr;
-    if (GetSafeHwnd()) {
-        destroyPreview();
+    if (GetSafeHwnd())
         buildPreview();
-    }
 }
 
 LONG CFrameObjectPropPage::DisplayFrames(const CFrame* pFrame)
@@ -213,11 +215,6 @@ void CFrameObjectPropPage::ReplacePreviewCopies(CFrameSelection* pCopies)
 
 void CFrameObjectPropPage::OnDestroy()
 {
-    StopPreview();
-    if (CAnimPreview* pPreview = GetPreview())
-        pPreview->SetSource(nullptr);
-    ReplacePreviewCopies(nullptr);
-    m_hPreview = nullptr;
-    m_hPreviewFrame = nullptr;
+    destroyPreview();
     CShowPropertyPage::OnDestroy();
 }

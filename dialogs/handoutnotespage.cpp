@@ -138,8 +138,7 @@ void CHandoutNotesPage::OnOK()
 
 void CHandoutNotesPage::OnDestroy()
 {
-    if (m_hMiniatureFrame && ::IsWindow(m_hMiniatureFrame))
-        ::DestroyWindow(m_hMiniatureFrame);
+    CCollectionFrameWnd::DestroyHost(m_hMiniatureFrame);
     m_hMiniatureFrame = nullptr;
     m_hMiniature = nullptr;
     CShowPropertyPage::OnDestroy();

@@ -8,6 +8,7 @@
 #include "document/showdoc.h"
 #include "platform/framework/app.h"
 #include "platform/framework/ddx.h"
+#include "platform/framework/msgmap.h"
 #include "platform/system/resource.h"
 #include "views/showview.h"
 
@@ -15,6 +16,10 @@
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CPathPropPage, CFrameObjectPropPage)
+
+BEGIN_MESSAGE_MAP(CPathPropPage, CFrameObjectPropPage)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -90,6 +95,16 @@ CPathPropPage::~CPathPropPage()
 {
     if (m_pSavedAnimation)
         m_pSavedAnimation->Release();
+}
+
+void CPathPropPage::OnDestroy()
+{
+    // Nothing of the presentation is held once the page's window, and with it perhaps the
+    // presentation's last view, is gone.
+    if (m_pSavedAnimation)
+        m_pSavedAnimation->Release();
+    m_pSavedAnimation = nullptr;
+    CFrameObjectPropPage::OnDestroy();
 }
 
 void CPathPropPage::DoDataExchange(CDataExchange* pDX)

@@ -40,6 +40,8 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
 
 private:
     void showPath();

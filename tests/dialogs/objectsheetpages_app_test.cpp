@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <functional>
 #include <initializer_list>
+#include <ostream>
 #include <vector>
 
 namespace {
@@ -464,6 +465,29 @@ TEST_F(TransitionPageTest, AnotherPresentationGetsAPreviewOfItsOwn)
     EXPECT_EQ(page()->GetDocument(), m_pDoc);
     ASSERT_NE(page()->GetPreview(), nullptr);
     EXPECT_EQ(page()->GetPreview()->GetDocument(), m_pDoc);
+}
+
+// The preview's frame shows the presentation too, so closing its last window does not ask about
+// its changes; the question comes when the preview goes, before the presentation closes.
+TEST_F(TransitionPageTest, AChangedPresentationLeftOnlyToThePreviewIsAskedAboutItsChanges)
+{
+    platform::WinTestAnswerMessageBox(nullptr, IDNO);
+    open();
+    ASSERT_NE(page()->GetPreview(), nullptr);
+    auto asked = [] {
+        int nAsked = 0;
+        for (const platform::WinTestMessageBoxRecord& box : platform::WinTestMessageBoxes())
+            nAsked += box.text.find("Save changes") != std::string::npos;
+        return nAsked;
+    };
+    m_pDoc->SetModifiedFlag(TRUE);
+    MainFrame()->MDIGetActive()->SendMessage(WM_CLOSE);
+    Pump();
+    EXPECT_EQ(asked(), 0) << "the preview still shows the presentation";
+    AfxGetApp()->OnIdle(0);
+    Pump();
+    EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr) << "no presentation window is left";
+    EXPECT_EQ(asked(), 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1050,6 +1074,11 @@ struct NotesPageCase {
     CRuntimeClass* pViewClass;
     CPageFrame* (CShowDoc::*current)() const;
 };
+
+void PrintTo(const NotesPageCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class HandoutNotesPageTest : public TransitionPageTest, public ::testing::WithParamInterface<NotesPageCase> {
 protected:
