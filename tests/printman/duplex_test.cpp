@@ -16,6 +16,7 @@
 #include "tests/printman/printtest.h"
 #include "tests/support/canvas.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -154,23 +155,54 @@ int logFront(WUdxHead* pipeline, LONG, LONG, PrintRequest* request)
     return PrintTestRect(pipeline, PrintTestRgb(0, 0, 255), WorldRect{-half, half, half, -half});
 }
 
-class DuplexRunTest : public PrintFileTest, public ::testing::WithParamInterface<DuplexRun> {};
+// Requests that print into a client's open file of the test's folder, with the print profile
+// of the test's configuration.
+class ClientFileTest : public PrintFileTest {
+protected:
+    void SetUp() override
+    {
+        PrintFileTest::SetUp();
+        m_configuration = std::make_unique<UdxTestConfiguration>();
+        ASSERT_TRUE(m_configuration->IsReady());
+    }
+    void TearDown() override
+    {
+        closeOutput();
+        m_configuration.reset();
+        PrintFileTest::TearDown();
+    }
+    PrintRequest* clientRequest(int pages, const char* fileName, DrawLog* log)
+    {
+        const std::string path = platform::PathFromHost(host(fileName));
+        std::vector<char> name(path.begin(), path.end());
+        name.push_back('\0');
+        m_output = mmioOpen(name.data(), nullptr, MMIO_CREATE | MMIO_WRITE);
+        EXPECT_NE(m_output, nullptr);
+        PrintRequest* r = request(pages, "D:\\", "unused.ps", logFront, log);
+        r->ExtValid = 1;
+        r->ExtOutput = static_cast<LONG>(reinterpret_cast<uintptr_t>(m_output));
+        r->ExtValue = 64;
+        return r;
+    }
+    void closeOutput()
+    {
+        if (m_output)
+            mmioClose(m_output, 0);
+        m_output = nullptr;
+    }
+
+    std::unique_ptr<UdxTestConfiguration> m_configuration;
+    HMMIO m_output = nullptr;
+};
+
+class DuplexRunTest : public ClientFileTest, public ::testing::WithParamInterface<DuplexRun> {};
 
 TEST_P(DuplexRunTest, PrintsTheSidesInTheSetupsOrder)
 {
     const DuplexRun& c = GetParam();
-    UdxTestConfiguration configuration;
-    ASSERT_TRUE(configuration.IsReady());
-    const std::string path = platform::PathFromHost(host("two.ps"));
-    std::vector<char> name(path.begin(), path.end());
-    name.push_back('\0');
-    HMMIO file = mmioOpen(name.data(), nullptr, MMIO_CREATE | MMIO_WRITE);
-    ASSERT_NE(file, nullptr);
     DrawLog log;
-    PrintRequest* r = request(2, "D:\\", "unused.ps", logFront, &log);
-    r->ExtValid = 1;
-    r->ExtOutput = static_cast<LONG>(reinterpret_cast<uintptr_t>(file));
-    r->ExtValue = 64;
+    PrintRequest* r = clientRequest(2, "two.ps", &log);
+    ASSERT_NE(m_output, nullptr);
     PrintJobBlock* job = r->Job;
     job->Request = r;
     PrnRequestToJob(job, r);
@@ -209,7 +241,7 @@ TEST_P(DuplexRunTest, PrintsTheSidesInTheSetupsOrder)
     PrnFreeScanResults(job);
     PrnEngineStop(job);
     PrnRequestFree(r);
-    mmioClose(file, 0);
+    closeOutput();
 
     std::vector<UINT> asked;
     for (const auto& box : platform::WinTestMessageBoxes()) {
@@ -240,21 +272,12 @@ INSTANTIATE_TEST_SUITE_P(
         DuplexRun{"APrinterThatTurnsThePaperNeverAsks", "0000000", false, true, {}, {}, {0, 1}, 4}),
     [](const ::testing::TestParamInfo<DuplexRun>& info) { return std::string(info.param.name); });
 
-TEST_F(PrintFileTest, ABookletOnAPrinterThatCannotTurnThePaperPrintsItsSidesByHand)
+TEST_F(ClientFileTest, ABookletOnAPrinterThatCannotTurnThePaperPrintsItsSidesByHand)
 {
-    UdxTestConfiguration configuration;
-    ASSERT_TRUE(configuration.IsReady());
-    const std::string path = platform::PathFromHost(host("booklet.ps"));
-    std::vector<char> name(path.begin(), path.end());
-    name.push_back('\0');
-    HMMIO file = mmioOpen(name.data(), nullptr, MMIO_CREATE | MMIO_WRITE);
-    ASSERT_NE(file, nullptr);
     DrawLog log;
-    PrintRequest* r = request(8, "D:\\", "unused.ps", logFront, &log);
+    PrintRequest* r = clientRequest(8, "booklet.ps", &log);
+    ASSERT_NE(m_output, nullptr);
     r->LayoutType = 3; // a booklet: two sheets, each printed on both sides
-    r->ExtValid = 1;
-    r->ExtOutput = static_cast<LONG>(reinterpret_cast<uintptr_t>(file));
-    r->ExtValue = 64;
     PrintJobBlock* job = r->Job;
     job->Flags &= ~DWORD(PrnFlagToFile);
     ASSERT_FALSE(job->DeviceCaps & PrnCapsDuplex);
@@ -266,7 +289,7 @@ TEST_F(PrintFileTest, ABookletOnAPrinterThatCannotTurnThePaperPrintsItsSidesByHa
     platform::WinTestAnswerMessageBoxOnce(caption.c_str(), IDOK);
     EXPECT_EQ(PrnPrint(r), 1);
     PrnRequestFree(r);
-    mmioClose(file, 0);
+    closeOutput();
     std::vector<std::string> asked;
     for (const auto& box : platform::WinTestMessageBoxes())
         asked.push_back(box.text);

@@ -579,22 +579,6 @@ TEST_F(SlideTest, ATurnedImageCoversExactlyItsParallelogram)
     m_canvas.dump("displaysink_turned");
 }
 
-namespace {
-
-struct ProgressCounter {
-    int calls = 0;
-    int answer = 0;
-};
-
-int CALLBACK countProgress(void* data)
-{
-    auto* counter = static_cast<ProgressCounter*>(data);
-    ++counter->calls;
-    return counter->answer;
-}
-
-} // namespace
-
 TEST_F(SlideTest, ATurnedImageReportsProgressByTilesAndStopsWhenAsked)
 {
     // A 500 x 40 pixel image over columns 60-559, rows 200-239, turned by 10 degrees about its
@@ -620,9 +604,9 @@ TEST_F(SlideTest, ATurnedImageReportsProgressByTilesAndStopsWhenAsked)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
         ASSERT_TRUE(PatBlt(m_canvas.dc(), 0, 0, kWidth, kHeight, WHITENESS));
-        ProgressCounter counter;
+        UdxTestProgress counter;
         counter.answer = c.answer;
-        m_context.printHook = countProgress;
+        m_context.printHook = UdxTestCountProgress;
         m_context.printHookData = &counter;
         UdxImage* image = UdxTestSolidImage(50, 4, 255, 0, 0);
         ASSERT_NE(image, nullptr);

@@ -16,18 +16,6 @@ constexpr int kWidth = 60, kHeight = 450;
 constexpr LONG kUnit = 2540; // one pixel at 100 dpi
 constexpr COLORREF kRed = RGB(255, 0, 0), kWhite = RGB(255, 255, 255);
 
-struct Counter {
-    int calls = 0;
-    int answer = 0;
-};
-
-int CALLBACK count(void* data)
-{
-    auto* counter = static_cast<Counter*>(data);
-    ++counter->calls;
-    return counter->answer;
-}
-
 struct BandCase {
     const char* name;
     bool hook;
@@ -54,10 +42,10 @@ TEST_P(ImageBandsTest, PaintsBandByBandAndStopsWhenAsked)
     SdcSetViewportOrg(sdc, 0, kHeight, nullptr);
     GduDrawContext context{};
     ASSERT_EQ(GduInitDrawContext(&context, sdc, nullptr), 1);
-    Counter counter;
+    UdxTestProgress counter;
     counter.answer = c.answer;
     if (c.hook) {
-        context.printHook = count;
+        context.printHook = UdxTestCountProgress;
         context.printHookData = &counter;
     }
     WUdxHead* head = UdxOpen(UdxDeviceDisplay, &context);

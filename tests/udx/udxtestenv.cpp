@@ -183,3 +183,10 @@ UdxImage* UdxTestSolidImage(LONG width, LONG height, unsigned char red, unsigned
         }
     return image;
 }
+
+int CALLBACK UdxTestCountProgress(void* progress)
+{
+    auto* counter = static_cast<UdxTestProgress*>(progress);
+    ++counter->calls;
+    return counter->answer;
+}

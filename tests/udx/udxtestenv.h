@@ -83,6 +83,13 @@ struct UdxImage;
 // it cannot be made.
 UdxImage* UdxTestSolidImage(LONG width, LONG height, unsigned char red, unsigned char green, unsigned char blue);
 
+// A print hook for drawing contexts that counts its calls and answers `answer`.
+struct UdxTestProgress {
+    int calls = 0;
+    int answer = 0;
+};
+int CALLBACK UdxTestCountProgress(void* progress);
+
 struct MemorySinkBlock;
 
 // Sets up a block for a fresh 40 x 40 pixel RGB memory pipeline over the world (0, 0)-(4000, 4000)
