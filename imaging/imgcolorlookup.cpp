@@ -7,6 +7,10 @@
 #include <new>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // Candidates are searched eight at a time: a block holds the colours and entry indices of eight
@@ -119,12 +123,9 @@ void addCell(ImgColorLookup& lookup, int cell, const BYTE* entries)
 }
 
 // The nearest of a cell's candidates to (c2, c1, c0), the lowest index winning a tie: each lane
-// keeps its smallest key over the blocks, then the lanes are compared. Built for the baseline
-// and for AVX2, picked at load.
-#if defined(__x86_64__)
-__attribute__((target_clones("avx2", "default")))
-#endif
-WORD searchBlocks(const CandidateBlock* first, const CandidateBlock* more, size_t moreBlocks, int c2, int c1, int c0)
+// keeps its smallest key over the blocks, then the lanes are compared.
+WORD searchBlocksPortable(const CandidateBlock* first, const CandidateBlock* more, size_t moreBlocks, int c2, int c1,
+                          int c0)
 {
     using Lanes = int32_t __attribute__((vector_size(32)));
     using Column = int16_t __attribute__((vector_size(16)));
@@ -155,6 +156,46 @@ WORD searchBlocks(const CandidateBlock* first, const CandidateBlock* more, size_
     m = m < swapped ? m : swapped;
     int32_t key = std::min(m[0], m[1]);
     return static_cast<WORD>(key & ((1 << kIndexBits) - 1));
+}
+
+#if defined(__x86_64__)
+// The same with AVX2: eight columns widened and searched by whole-register steps.
+__attribute__((target("avx2"))) WORD searchBlocksAvx2(const CandidateBlock* first, const CandidateBlock* more,
+                                                      size_t moreBlocks, int c2, int c1, int c0)
+{
+    auto column = [](const void* values) { return _mm_loadu_si128(static_cast<const __m128i*>(values)); };
+    const __m256i x2 = _mm256_set1_epi32(c2), x1 = _mm256_set1_epi32(c1), x0 = _mm256_set1_epi32(c0);
+    __m256i best = _mm256_set1_epi32(INT32_MAX);
+    const CandidateBlock* block = first;
+    for (size_t i = 0;; ++i) {
+        __m256i d2 = _mm256_sub_epi32(_mm256_cvtepi16_epi32(column(block->c2)), x2);
+        __m256i d1 = _mm256_sub_epi32(_mm256_cvtepi16_epi32(column(block->c1)), x1);
+        __m256i d0 = _mm256_sub_epi32(_mm256_cvtepi16_epi32(column(block->c0)), x0);
+        __m256i distance = _mm256_add_epi32(_mm256_add_epi32(_mm256_mullo_epi32(d2, d2), _mm256_mullo_epi32(d1, d1)),
+                                            _mm256_mullo_epi32(d0, d0));
+        __m256i key =
+            _mm256_or_si256(_mm256_slli_epi32(distance, kIndexBits), _mm256_cvtepu16_epi32(column(block->index)));
+        best = _mm256_min_epi32(best, key);
+        if (i == moreBlocks)
+            break;
+        block = more + i;
+    }
+    __m128i m = _mm_min_epi32(_mm256_castsi256_si128(best), _mm256_extracti128_si256(best, 1));
+    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(1, 0, 3, 2)));
+    m = _mm_min_epi32(m, _mm_shuffle_epi32(m, _MM_SHUFFLE(2, 3, 0, 1)));
+    return static_cast<WORD>(_mm_cvtsi128_si32(m) & ((1 << kIndexBits) - 1));
+}
+#endif
+
+// The search the processor runs best.
+WORD searchBlocks(const CandidateBlock* first, const CandidateBlock* more, size_t moreBlocks, int c2, int c1, int c0)
+{
+#if defined(__x86_64__)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        return searchBlocksAvx2(first, more, moreBlocks, c2, c1, c0);
+#endif
+    return searchBlocksPortable(first, more, moreBlocks, c2, c1, c0);
 }
 
 } // namespace

@@ -206,7 +206,8 @@ TEST(ImgColorTable, NearestIndexAmongManyEqualEntries)
         for (int r = 0; r < 256; r += 3)
             for (int g = 1; g < 256; g += 7)
                 for (int b = 2; b < 256; b += 11)
-                    ASSERT_EQ(ImgLookupColorIndex(table.get(), BYTE(r), BYTE(g), BYTE(b)), fullSearch(e, count, r, g, b))
+                    ASSERT_EQ(ImgLookupColorIndex(table.get(), BYTE(r), BYTE(g), BYTE(b)),
+                              fullSearch(e, count, r, g, b))
                         << pass << ": " << r << "," << g << "," << b;
         ImgResetColorLookup(table.get());
     }
