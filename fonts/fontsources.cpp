@@ -4,7 +4,9 @@
 
 #include "fonts/fonts_internal.h"
 
+#include "fonts/atm.h"
 #include "foundation/scaleddc.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 
 #include <cmath>
@@ -29,6 +31,15 @@ bool isTrueTypeFace(DWORD fontType)
     return (fontType & TRUETYPE_FONTTYPE) && !(fontType & RASTER_FONTTYPE);
 }
 
+// An underlined or struck-out font sets the single kind of the line.
+void addLineKinds(const LOGFONTA* logFont, uint32_t* mask)
+{
+    if (logFont->lfUnderline)
+        *mask = (*mask & ~kFMUnderlineKinds) | kFMUnderlineSingle;
+    if (logFont->lfStrikeOut)
+        *mask = (*mask & ~kFMStrikeOutKinds) | kFMStrikeOutSingle;
+}
+
 // The styles of one face, collected over the fonts its enumeration reports.
 int CALLBACK collectFaceStyle(const LOGFONTA* logFont, const TEXTMETRICA*, DWORD fontType,
                               LPARAM lParam)
@@ -37,10 +48,7 @@ int CALLBACK collectFaceStyle(const LOGFONTA* logFont, const TEXTMETRICA*, DWORD
     if (!isTrueTypeFace(fontType))
         return 1;
     mask |= FMStyleBitOfLogFont(logFont);
-    if (logFont->lfUnderline)
-        mask = (mask & ~kFMUnderlineKinds) | kFMUnderlineSingle;
-    if (logFont->lfStrikeOut)
-        mask = (mask & ~kFMStrikeOutKinds) | kFMStrikeOutSingle;
+    addLineKinds(logFont, &mask);
     return 1;
 }
 
@@ -66,6 +74,51 @@ int CALLBACK addGdiFace(const LOGFONTA* logFont, const TEXTMETRICA*, DWORD fontT
     // A symbol face is added a second time as a text face, which merges into its entry.
     if (!FMAddListEntry(face, "", mask, symbol, dbcs, kFMSourceGdi, kFMValid) ||
         (symbol && !FMAddListEntry(face, "", mask, 0, dbcs, kFMSourceGdi, kFMValid))) {
+        run.added = false;
+        return 0;
+    }
+    return 1;
+}
+
+// The styles of one Type 1 family: its scalable members that the type manager has (the platform
+// reports every scalable face, whatever its format, with the TrueType font type, so the type
+// manager alone tells its faces), at the exact weights 100, 200 .. 900 (italic takes the odd
+// bit); other weights add no style.
+int CALLBACK collectAtmStyle(const LOGFONTA* logFont, const TEXTMETRICA*, DWORD fontType, LPARAM lParam)
+{
+    uint32_t& mask = *reinterpret_cast<uint32_t*>(lParam);
+    int32_t available = 0;
+    if (!isTrueTypeFace(fontType) ||
+        !ATMFontAvailable16(logFont->lfFaceName, static_cast<uint16_t>(logFont->lfWeight), logFont->lfItalic,
+                            logFont->lfUnderline, logFont->lfStrikeOut, &available) ||
+        !available)
+        return 1;
+    if (logFont->lfWeight >= 100 && logFont->lfWeight <= 900 && logFont->lfWeight % 100 == 0)
+        mask |= FMStyleBitOfLogFont(logFont);
+    addLineKinds(logFont, &mask);
+    return 1;
+}
+
+struct AtmEnumeration {
+    HDC hdc;
+    bool added;
+};
+
+int CALLBACK addAtmFamily(const LOGFONTA* logFont, const TEXTMETRICA*, DWORD fontType, LPARAM lParam)
+{
+    AtmEnumeration& run = *reinterpret_cast<AtmEnumeration*>(lParam);
+    if (fontType & RASTER_FONTTYPE)
+        return 1;
+    char face[LF_FACESIZE] = {};
+    std::memcpy(face, logFont->lfFaceName, LF_FACESIZE - 1);
+    uint32_t mask = 0;
+    EnumFontFamilies(run.hdc, face, collectAtmStyle, reinterpret_cast<LPARAM>(&mask));
+    if (mask == 0)
+        return 1;
+    const int dbcs = logFont->lfCharSet == SHIFTJIS_CHARSET;
+    const int symbol = logFont->lfCharSet == SYMBOL_CHARSET || (logFont->lfPitchAndFamily & 0xF0) == FF_DECORATIVE;
+    if (!FMAddListEntry(face, "", mask, symbol, dbcs, kFMSourceTypeManager, kFMValid) ||
+        (symbol && !FMAddListEntry(face, "", mask, 0, dbcs, kFMSourceTypeManager, kFMValid))) {
         run.added = false;
         return 0;
     }
@@ -181,9 +234,14 @@ int FMEnumGdiFonts(ScaledDC* sdc)
 
 int FMEnumAtmFamilies()
 {
-    // No type manager runs beside the graphics device interface here: the GDI source already
-    // lists the Type 1 faces, so this source has nothing to add.
-    return 1;
+    if (!AtmStart())
+        return 1;
+    DcWindow screen(nullptr);
+    if (!screen.dc())
+        return 0;
+    AtmEnumeration run = {screen.dc(), true};
+    const int result = EnumFontFamilies(screen.dc(), nullptr, addAtmFamily, reinterpret_cast<LPARAM>(&run));
+    return result != 0 && run.added ? 1 : 0;
 }
 
 int FMMarkFontsUnverified()

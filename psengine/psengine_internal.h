@@ -2,7 +2,11 @@
 // keys, and the array-mode brackets every writer puts around its pieces.
 #pragma once
 
+#include "fonts/atmrecords.h"
+#include "fonts/fontmanager.h"
 #include "psengine/psengine.h"
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -66,6 +70,29 @@ bool psType1Font(const std::string& name, int32_t font, const std::vector<WORD>&
 // Copies a PFB font into the output as a font resource: text segments as they are, binary
 // segments as hexadecimal. 0 when a segment runs past the data.
 int psDownloadFontData(PrnJob* job, const std::string& pfb, const std::string& name);
+
+// ---- Font resources (psfonts.cpp) ----
+// True when the entry is used, printable and prepared as a font shown by name.
+bool psPreparedByName(const PSFontResource& entry);
+// The face's PostScript name from the profile's resident fonts: true when the device has it.
+bool psResidentFontName(const char* face, DWORD style, std::string* psName);
+// Prepares the entry as the font psName re-encoded (or shares an earlier entry's re-encoding).
+void psReencodeFont(PrnJob* job, FontHandle font, PSFontResources* list, int index, const FMFontInfo& info,
+                    const std::string& psName);
+
+// ---- Type 1 fonts of the type manager (psatmfont.cpp) ----
+// Prepares a used entry of a type manager font: shown by name when the device has it (or file
+// output does not download fonts), else its font file is downloaded; 1 when prepared, 0 when it
+// stays drawn as outlines.
+int PSLoadType1Font(PrnJob* job, FontHandle font, PSFontResources* list, int index, const FMFontInfo& info);
+// Where the font comes from: 0 unknown to the type manager, 1 download its file, 2 available by
+// name; the PostScript name and the names' resource kind (for 2) come back.
+int PSChooseType1Source(PrnJob* job, const AtmFontSpec* spec, const PSFontResources* list, int index,
+                        std::string* psName, LONG* resourceKind);
+// Copies a font file (PFB or PFA, told by the text at offset 6) into the output as a font
+// resource: text as it is, binary segments as hexadecimal, 128 digits a line. 0 on a read error
+// or a damaged segment header (the partial copy stays, without its closing line).
+int PSDownloadFontFile(PrnJob* job, FILE* file, const char* fontName);
 
 // ---- Pattern fills (pspattern.cpp) ----
 // The definition of a vector pattern: its pinfo procedure and its picture, which the job's

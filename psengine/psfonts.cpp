@@ -61,14 +61,16 @@ const char* styleSuffix(DWORD style)
     return "";
 }
 
-bool preparedByName(const PSFontResource& entry)
+} // namespace
+
+bool psPreparedByName(const PSFontResource& entry)
 {
     return (entry.flags & 0x5FF) == (PSFontUsed | PSFontPrintable | PSFontKindByName);
 }
 
 // The face's PostScript name from [PSResidentFonts] ("Name[, flag]"): true when the device has
 // it (a flag other than 0, or no flag at all).
-bool residentName(const char* face, DWORD style, std::string* psName)
+bool psResidentFontName(const char* face, DWORD style, std::string* psName)
 {
     char value[128] = {};
     const std::string key = std::string(face) + styleName(style);
@@ -82,8 +84,8 @@ bool residentName(const char* face, DWORD style, std::string* psName)
     return *rest == '\0' || std::atoi(rest) != 0;
 }
 
-void reencode(PrnJob* job, FontHandle font, PSFontResources* list, int index, const FMFontInfo& info,
-              const std::string& psName)
+void psReencodeFont(PrnJob* job, FontHandle font, PSFontResources* list, int index, const FMFontInfo& info,
+                    const std::string& psName)
 {
     PSFontResource& entry = list->entries[index];
     entry.flags = (entry.flags & ~0xFFu) | PSFontKindByName;
@@ -91,7 +93,7 @@ void reencode(PrnJob* job, FontHandle font, PSFontResources* list, int index, co
         return;
     for (int i = 0; i < index; ++i) {
         const PSFontResource& earlier = list->entries[i];
-        if (earlier.fontNumber == entry.fontNumber && earlier.style == entry.style && preparedByName(earlier)) {
+        if (earlier.fontNumber == entry.fontNumber && earlier.style == entry.style && psPreparedByName(earlier)) {
             copyName(entry.firstName, psName);
             copyName(entry.psName, earlier.psName);
             entry.resourceKind = PSResourceNeeded;
@@ -123,6 +125,8 @@ void reencode(PrnJob* job, FontHandle font, PSFontResources* list, int index, co
     copyName(entry.psName, outName);
 }
 
+namespace {
+
 // A TrueType font converted to a Type 1 font of the characters that this entry and the later
 // entries of the same font and style use, copied into the prolog and re-encoded.
 void downloadAsType1(PrnJob* job, FontHandle font, PSFontResources* list, int index, const FMFontInfo& info,
@@ -131,7 +135,7 @@ void downloadAsType1(PrnJob* job, FontHandle font, PSFontResources* list, int in
     PSFontResource& entry = list->entries[index];
     for (int i = 0; i < index; ++i) {
         const PSFontResource& earlier = list->entries[i];
-        if (earlier.fontNumber == entry.fontNumber && earlier.style == entry.style && preparedByName(earlier)) {
+        if (earlier.fontNumber == entry.fontNumber && earlier.style == entry.style && psPreparedByName(earlier)) {
             copyName(entry.firstName, earlier.firstName);
             copyName(entry.psName, earlier.psName);
             entry.flags = (entry.flags & ~0xFFu) | PSFontKindByName;
@@ -155,7 +159,7 @@ void downloadAsType1(PrnJob* job, FontHandle font, PSFontResources* list, int in
     if (codes.empty() || !psType1Font(fontName, font, codes, (info.flags & kFMInfoSymbol) != 0, &pfb) ||
         !psDownloadFontData(job, pfb, fontName))
         return;
-    reencode(job, font, list, index, info, fontName);
+    psReencodeFont(job, font, list, index, info, fontName);
     entry.resourceKind = PSResourceSupplied;
 }
 
@@ -244,15 +248,18 @@ void PSWriteFontResources(PrnJob* job, BOOL inProlog)
         FMFontInfo info = {};
         if (FMGetFontInfo(entry.fontNumber, &info)) {
             std::string psName;
-            const bool resident = residentName(info.faceName, entry.style, &psName);
+            const bool resident = psResidentFontName(info.faceName, entry.style, &psName);
             const std::string face = withoutBlanks(info.faceName);
             psName = psName.empty() ? face : withoutBlanks(psName.c_str());
             entry.flags = (entry.flags & ~0xFFu) | PSFontKindOutlines;
             copyName(entry.firstName, face);
             copyName(entry.psName, psName);
             entry.resourceKind = PSResourceNeither;
-            if (resident && resourcesWritten) {
-                reencode(job, font, list, i, info, psName);
+            if (info.source == kFMSourceTypeManager && resourcesWritten && (entry.flags & PSFontUsed) &&
+                (entry.flags & PSFontPrintable) && PSLoadType1Font(job, font, list, i, info)) {
+                // The type manager's font is on the device or downloaded from its file.
+            } else if (resident && resourcesWritten) {
+                psReencodeFont(job, font, list, i, info, psName);
             } else if (psIsPrinterRoute(job) && (entry.flags & PSFontUsed) && (entry.flags & PSFontPrintable) &&
                        entry.bitmapCandidate && bitmapFonts < job->State->MaxBitmapFonts) {
                 // Small plain text of a font the printer lacks goes as a font of glyph bitmaps.

@@ -14,12 +14,6 @@
 
 namespace {
 
-enum : UINT {
-    IdBeginResource = 13077,
-    IdEndResource = 13078,
-    IdFont = 13079,
-};
-
 constexpr WORD kEexecKey = 55665;
 constexpr WORD kCharstringKey = 4330;
 constexpr WORD kC1 = 52845;
@@ -246,40 +240,12 @@ bool psType1Font(const std::string& name, FontHandle font, const std::vector<WOR
 
 int psDownloadFontData(PrnJob* job, const std::string& pfb, const std::string& name)
 {
-    PSWrite(job, "%s %s %s\r\n", psText(IdBeginResource).c_str(), psText(IdFont).c_str(), name.c_str());
-    size_t at = 0;
-    int result = 1;
-    while (at + 6 <= pfb.size() && static_cast<BYTE>(pfb[at]) == 0x80) {
-        const BYTE type = static_cast<BYTE>(pfb[at + 1]);
-        if (type >= 3)
-            break;
-        uint32_t length = 0;
-        for (int i = 0; i < 4; ++i)
-            length |= static_cast<uint32_t>(static_cast<BYTE>(pfb[at + 2 + i])) << (8 * i);
-        at += 6;
-        if (length > pfb.size() - at) {
-            result = 0;
-            break;
-        }
-        if (type == 1) {
-            PSWriteBytes(job, pfb.data() + at, length);
-            PSWrite(job, "\r\n");
-        } else {
-            // Binary segments as upper-case hexadecimal, 128 digits a line.
-            static const char digits[] = "0123456789ABCDEF";
-            std::string hex;
-            for (uint32_t i = 0; i < length; ++i) {
-                const BYTE b = static_cast<BYTE>(pfb[at + i]);
-                hex += digits[b >> 4];
-                hex += digits[b & 15];
-                if ((i + 1) % 64 == 0)
-                    hex += "\r\n";
-            }
-            hex += "\r\n";
-            PSWriteBytes(job, hex.data(), static_cast<DWORD>(hex.size()));
-        }
-        at += length;
-    }
-    psWriteLine(job, IdEndResource);
+    // The font goes through the copier of font files, read from memory.
+    std::string data = pfb;
+    FILE* file = data.empty() ? nullptr : fmemopen(&data[0], data.size(), "rb");
+    if (!file)
+        return 0;
+    const int result = PSDownloadFontFile(job, file, name.c_str());
+    std::fclose(file);
     return result;
 }

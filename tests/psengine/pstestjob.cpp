@@ -51,26 +51,29 @@ int addNothing()
     return 1;
 }
 
+const FMListSources arialSources = {addArial, addNothing};
+
 } // namespace
 
-PSTestArialScope::PSTestArialScope()
+PSTestFontScope::PSTestFontScope(const FMListSources* sources, const char* face)
 {
-    static const FMListSources sources = {addArial, addNothing};
-    FMSetListSources(&sources);
+    FMSetListSources(sources);
     m_started = FMInitWithDC(nullptr) == 1;
     for (FontNumber f = 0; m_started && FMIsValidFontNumber(f); ++f) {
         FMFontInfo info{};
-        if (FMGetFontInfo(f, &info) && std::strcmp(info.faceName, "Arial") == 0)
+        if (FMGetFontInfo(f, &info) && std::strcmp(info.faceName, face) == 0)
             m_number = f;
     }
 }
 
-PSTestArialScope::~PSTestArialScope()
+PSTestFontScope::~PSTestFontScope()
 {
     if (m_started)
         FMTerm();
     FMSetListSources(nullptr);
 }
+
+PSTestArialScope::PSTestArialScope() : PSTestFontScope(&arialSources, "Arial") {}
 
 PSTestJob::PSTestJob()
 {

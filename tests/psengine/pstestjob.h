@@ -29,19 +29,28 @@ struct PSTestJob {
     static double ToPoints(long world) { return (world + 254000) * 72.0 / 254000.0; }
 };
 
-// The font manager started with one face, "Arial" (its number in Number()), while it lives.
-class PSTestArialScope {
+struct FMListSources;
+
+// The font manager started on the given list sources while it lives; Number() is the font of
+// the named face.
+class PSTestFontScope {
 public:
-    PSTestArialScope();
-    ~PSTestArialScope();
-    PSTestArialScope(const PSTestArialScope&) = delete;
-    PSTestArialScope& operator=(const PSTestArialScope&) = delete;
+    PSTestFontScope(const FMListSources* sources, const char* face);
+    ~PSTestFontScope();
+    PSTestFontScope(const PSTestFontScope&) = delete;
+    PSTestFontScope& operator=(const PSTestFontScope&) = delete;
     bool Started() const { return m_started; }
     int32_t Number() const { return m_number; }
 
 private:
     bool m_started = false;
     int32_t m_number = -1;
+};
+
+// The font manager started with one face, "Arial" (its number in Number()), while it lives.
+class PSTestArialScope : public PSTestFontScope {
+public:
+    PSTestArialScope();
 };
 
 // Pixels of a rendered page, top row first, 3 bytes a pixel.
