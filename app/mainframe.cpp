@@ -19,6 +19,7 @@
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/standardbars.h"
 #include "bars/toolbar/toolbaritem.h"
+#include "colour/ui/mrupicker.h"
 #include "dialogs/pagesetupdialog.h"
 #include "dialogs/collectionsheet.h"
 #include "dialogs/objectsheet.h"
@@ -260,6 +261,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     if (!SharedStartup())
         return -1;
     m_bSharedStarted = TRUE;
+    MruCtrlRegisterClass(); // the dialogs' recent-value picker controls
     EnableDocking(CBRS_ALIGN_ANY);
     // The tool definitions, the default bars and the bars of the bar configuration file.
     if (!BarMainFrameCreate(this, kShellItems, static_cast<int>(sizeof kShellItems / sizeof kShellItems[0])))

@@ -89,7 +89,7 @@ int ClrSetupColorButton(ColorContext* context, HWND dialog, int itemId, const Co
     setup.count = currentCount(context);
     setup.rows = kGridRows;
     setup.columns = kGridColumns;
-    const int result = MruCtrlSetup(&setup, dialog, itemId);
+    const int result = MruCtrlCreate(&setup, dialog, itemId);
     if (result == 0)
         return 0;
     HWND item = ::GetDlgItem(dialog, itemId);
@@ -98,7 +98,7 @@ int ClrSetupColorButton(ColorContext* context, HWND dialog, int itemId, const Co
     if (block == nullptr)
         return result;
     if (initial != nullptr) {
-        MruCtrlSelect(item, CLR_BUTTON_CUSTOM_CELL);
+        MruCtrlSetValue(item, CLR_BUTTON_CUSTOM_CELL);
         *block = *initial;
     }
     ::SetWindowLongPtr(item, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(block));

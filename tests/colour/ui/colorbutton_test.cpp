@@ -1,6 +1,8 @@
 #include "colour/ui/colourui.h"
 #include "colour/ui/mrupicker.h"
 #include "controls/dropdngrid.h"
+#include "controls/griddropdn.h"
+#include "controls/mrudropdn.h"
 #include "imaging/imgtypes.h"
 #include "tests/colour/ui/colourui_fixture.h"
 
@@ -67,8 +69,9 @@ protected:
         return ClrColorButtonCommand(&m_context, m_parent.m_hWnd, MAKELONG(kItem, code), 0, "Fill colour", colour,
                                      nullptr, flags);
     }
-    // The swatch of value i in the button's row (its middle).
-    int swatchX(int i) const { return 3 + i * kCell + kCell / 2; }
+    // A point of the button's one swatch (the current colour).
+    static constexpr int kSwatchX = 40;
+    static constexpr int kSwatchY = 12;
 
     HWND m_item = nullptr;
 };
@@ -100,8 +103,9 @@ TEST_F(ColorButtonTest, MissingItemIsRefused)
     EXPECT_EQ(ClrSetupColorButton(&m_context, m_parent.m_hWnd, kItem + 1, nullptr, 0, FALSE), 0);
     EXPECT_EQ(MruCtrlGetSel(m_item), -1); // untouched item has no picker
     EXPECT_EQ(MruCtrlGetSel(nullptr), -1);
-    EXPECT_FALSE(MruCtrlSelect(m_item, 1));
-    EXPECT_FALSE(MruCtrlSetSel(m_item, 1));
+    EXPECT_FALSE(MruCtrlSetValue(m_item, 1));
+    MruCtrlSetSel(m_item, 1);
+    EXPECT_EQ(MruCtrlGetSel(m_item), -1); // still no picker
 }
 
 TEST_F(ColorButtonTest, SettingTheColourNeedsTheBlock)
@@ -117,14 +121,22 @@ TEST_F(ColorButtonTest, SettingTheColourNeedsTheBlock)
     ClrFreeColorButton(m_parent.m_hWnd, kItem); // twice: nothing
 }
 
-// A click on a swatch reaches the dialog as a command; passing it on sets the colour.
+// A click on the button opens the palette grid; a click on a cell reaches the dialog as a
+// command, and passing it on sets the colour.
 TEST_F(ColorButtonTest, ChoosingAnEntryGivesTheCallerAndTheButtonItsColour)
 {
     ASSERT_EQ(ClrSetupColorButton(&m_context, m_parent.m_hWnd, kItem, nullptr, 0, FALSE), 1);
     Pump();
     Forget();
-    Press(m_item, swatchX(2), 12);
-    Release(m_item, swatchX(2), 12);
+    Press(m_item, kSwatchX, kSwatchY);
+    Release(m_item, kSwatchX, kSwatchY);
+    WMruDropDn* popup = WDropDnGrid::GetOpenDropDown();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetGrid(), nullptr);
+    Press(popup->GetGrid()->m_hWnd, 2 * kCell + kCell / 2, kCell / 2);
+    Release(popup->GetGrid()->m_hWnd, 2 * kCell + kCell / 2, kCell / 2);
+    Pump();
+    EXPECT_EQ(WDropDnGrid::GetOpenDropDown(), nullptr);
     WPARAM chosen = 0;
     for (const GridMessage& m : m_parent.m_log)
         if (m.message == WM_COMMAND && LOWORD(m.wParam) == kItem && HIWORD(m.wParam) == CLR_BUTTON_CHOSEN)
@@ -144,7 +156,7 @@ TEST_F(ColorButtonTest, ChosenWithoutAnEntryAnswersOneAndKeepsTheColour)
     ColorValue colour = rgb(1, 2, 3);
     EXPECT_TRUE(command(CLR_BUTTON_DOUBLECLICK, &colour)); // the custom cell is selected
     EXPECT_TRUE(sameColour(colour, rgb(1, 2, 3)));
-    MruCtrlSelect(m_item, 9); // past the palette's end
+    MruCtrlSetValue(m_item, 9); // past the palette's end
     EXPECT_TRUE(command(CLR_BUTTON_CHOSEN, &colour));
     EXPECT_TRUE(sameColour(colour, rgb(1, 2, 3)));
     EXPECT_TRUE(sameColour(*block(), initial));
@@ -173,7 +185,7 @@ TEST_F(ColorButtonTest, CustomCellRunsTheColourDialog)
     for (const CustomCase& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(ClrSetupColorButton(&m_context, m_parent.m_hWnd, kItem, &initial, 0, FALSE), 1);
-        MruCtrlSelect(m_item, c.selection);
+        MruCtrlSetValue(m_item, c.selection);
         ClrSetColorDialogProc(c.dialogInstalled ? &fakeDialog : nullptr);
         g_dialog = DialogCall{};
         g_dialog.answer = c.dialogAnswer;
@@ -204,7 +216,7 @@ TEST_F(ColorButtonTest, OpeningTellsThePickerTheCurrentCount)
 TEST_F(ColorButtonTest, OtherNotificationsAreNotTheButtons)
 {
     ASSERT_EQ(ClrSetupColorButton(&m_context, m_parent.m_hWnd, kItem, nullptr, 0, FALSE), 1);
-    MruCtrlSelect(m_item, 0);
+    MruCtrlSetValue(m_item, 0);
     ClrSetColorDialogProc(&fakeDialog);
     for (UINT code : {0u, 2u, 4u, 10u, 12u}) {
         ColorValue colour = rgb(1, 2, 3);
@@ -315,14 +327,16 @@ TEST_F(ColourUiTest, SameSizedCellsReuseTheCellImages)
     EXPECT_EQ(canvasPixel(40, 10), ClrToColorRef(&m_context, &green, FALSE));
 }
 
-TEST_F(ColorButtonTest, ButtonShowsThePaletteInItsSwatches)
+TEST_F(ColorButtonTest, ButtonShowsTheChosenEntryInItsSwatch)
 {
     ASSERT_EQ(ClrSetupColorButton(&m_context, m_parent.m_hWnd, kItem, nullptr, 0, FALSE), 1);
     ::UpdateWindow(m_item);
     Pump();
-    EXPECT_EQ(Pixel(m_item, swatchX(0), 12), RGB(255, 0, 0));
-    EXPECT_EQ(Pixel(m_item, swatchX(1), 12), RGB(0, 128, 0));
-    EXPECT_EQ(Pixel(m_item, swatchX(2), 12), RGB(0, 0, 255));
+    EXPECT_EQ(Pixel(m_item, kSwatchX, kSwatchY), RGB(255, 0, 0)); // entry 0 at first
+    MruCtrlSetValue(m_item, 2);
+    ::UpdateWindow(m_item);
+    Pump();
+    EXPECT_EQ(Pixel(m_item, kSwatchX, kSwatchY), RGB(0, 0, 255));
 }
 
 TEST_F(ColorButtonTest, InitialColourShowsAsTheNewestSwatch)
@@ -334,9 +348,8 @@ TEST_F(ColorButtonTest, InitialColourShowsAsTheNewestSwatch)
     const std::vector<int>& recent = picker()->GetRecentValues();
     ASSERT_FALSE(recent.empty());
     ASSERT_EQ(recent.back(), CLR_BUTTON_CUSTOM_CELL);
-    const int last = static_cast<int>(recent.size()) - 1;
-    EXPECT_EQ(Pixel(m_item, swatchX(last), 12), ClrToColorRef(&m_context, &initial, FALSE));
-    EXPECT_EQ(Pixel(m_item, swatchX(0), 12), RGB(0, 128, 0)); // entry 0 dropped out
+    EXPECT_EQ(recent.size(), 1u); // entry 0 dropped out
+    EXPECT_EQ(Pixel(m_item, kSwatchX, kSwatchY), ClrToColorRef(&m_context, &initial, FALSE));
 }
 
 } // namespace
