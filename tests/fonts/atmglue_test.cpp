@@ -151,5 +151,33 @@ TEST_F(InstalledFontTest, Type1FacesComeFromTheTypeManagerWhenItRuns)
     AtmUseLibrary(nullptr);
 }
 
+TEST_F(InstalledFontTest, Type1SourceTakesOnlyExactWeights)
+{
+    static const FMListSources type1Only = {[](ScaledDC*) { return 1; }, FMEnumAtmFamilies};
+    FMSetListSources(&type1Only);
+    AtmUseLibrary(programModule().c_str());
+    ASSERT_EQ(FMInit(), 1);
+    // URW Gothic has Book (weight 380) and Demi (600) faces, upright and oblique: only Demi
+    // adds its styles. URW Bookman has Light (300) and Demi (600).
+    const struct {
+        const char* face;
+        uint32_t styles;
+    } cases[] = {
+        {"URW Gothic", 0x400 | 0x800},
+        {"URW Bookman", 0x10 | 0x20 | 0x400 | 0x800},
+        {"Nimbus Sans", 0x40 | 0x80 | 0x1000 | 0x2000},
+    };
+    for (const auto& c : cases) {
+        FontNumber font = -1;
+        ASSERT_TRUE(FMFindFontNumber(c.face, &font, nullptr)) << c.face;
+        EXPECT_EQ(info(font).style & kFMStyleMask, c.styles) << c.face;
+        EXPECT_EQ(info(font).source, kFMSourceTypeManager) << c.face;
+    }
+    FontNumber font = -1;
+    EXPECT_FALSE(FMFindFontNumber("Liberation Sans", &font, nullptr)) << "TrueType faces are not the type manager's";
+    FMTerm();
+    AtmUseLibrary(nullptr);
+}
+
 } // namespace
 } // namespace fonttest
