@@ -150,6 +150,26 @@ TEST_F(PSAtmJobTest, DownloadedFontFileRendersOnce)
     EXPECT_EQ(PSTestColourClass(page.AtPoint(40, 40)), "white");
 }
 
+TEST_F(PSAtmJobTest, PrinterGetsTheFontFileOnceForBothEntries)
+{
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    PSTestFontScope fonts(&type1Sources, "Nimbus Sans");
+    ASSERT_TRUE(fonts.Started());
+    PSTestJob t;
+    t.job.Flags = (t.job.Flags & ~PrnRouteMask) | PrnRoutePrinter;
+    addTwoSizes(t, fonts.Number());
+    PSTestBeginPage(t);
+    // The second entry finds the first prepared by name and shares its names.
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(t.fonts.entries[i].flags & 0xFF, PSFontKindByName) << i;
+        EXPECT_STREQ(t.fonts.entries[i].firstName, "NimbusSans-Regular") << i;
+        EXPECT_EQ(t.fonts.entries[i].resourceKind, PSResourceSupplied) << i;
+    }
+    EXPECT_STREQ(t.fonts.entries[0].psName, t.fonts.entries[1].psName);
+    EXPECT_EQ(countOf(t.text, "%%BeginResource: font NimbusSans-Regular\r\n"), 1u);
+}
+
 TEST_F(PSAtmJobTest, FileOutputWithoutDownloadsShowsTheFontByName)
 {
     UdxTestLibrary library;
