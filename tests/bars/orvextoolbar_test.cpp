@@ -8,23 +8,74 @@
 #include "bars/toolbar/toolbaritem.h"
 #include "platform/framework/dockbar.h"
 #include "platform/window/display.h"
+#include "platform/window/resload.h"
 #include "platform/window/testhooks.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using bars_test::BarFrameTest;
 
-// The colours the test strips give a cell (row, column) at its centre (resources/images).
-COLORREF CellColour(int row, int column)
+// A cell of an image strip of the resource library as a button shows it: black, the greys and
+// white of the strip follow the button colours. Row-major, `cell` x `cell` pixels.
+std::vector<COLORREF> StripCell(HINSTANCE library, UINT bitmapId, int cell, int row, int column)
 {
-    static const COLORREF kColours[] = {RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(0, 0, 255),   RGB(255, 0, 255),
-                                        RGB(0, 255, 255), RGB(255, 255, 0), RGB(128, 0, 0),  RGB(0, 128, 0),
-                                        RGB(0, 0, 128),   RGB(128, 0, 128), RGB(0, 128, 128), RGB(128, 128, 0)};
-    return kColours[(row * 10 + column) % 12];
+    const std::pair<COLORREF, int> followers[] = {{RGB(0, 0, 0), COLOR_BTNTEXT},
+                                                  {RGB(128, 128, 128), COLOR_BTNSHADOW},
+                                                  {RGB(192, 192, 192), COLOR_BTNFACE},
+                                                  {RGB(255, 255, 255), COLOR_BTNHIGHLIGHT}};
+    std::vector<COLORREF> pixels;
+    HBITMAP bitmap = ::LoadBitmap(library, MAKEINTRESOURCE(bitmapId));
+    if (bitmap == nullptr)
+        return pixels;
+    HDC dc = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(dc, bitmap);
+    for (int y = 0; y < cell; ++y) {
+        for (int x = 0; x < cell; ++x) {
+            COLORREF colour = ::GetPixel(dc, column * cell + x, row * cell + y);
+            for (const auto& follower : followers) {
+                if (colour == follower.first)
+                    colour = ::GetSysColor(follower.second);
+            }
+            pixels.push_back(colour);
+        }
+    }
+    ::SelectObject(dc, old);
+    ::DeleteDC(dc);
+    ::DeleteObject(bitmap);
+    return pixels;
+}
+
+// Whether the screen shows `image` (a cell of `cell` pixels, drawn `scale` times its size) inside
+// the item's rectangle with its centre at most a pixel from the rectangle's centre.
+bool ShowsCentred(WOrvexToolBar* bar, int index, const std::vector<COLORREF>& image, int cell, int scale)
+{
+    CRect rect;
+    bar->GetItem(index)->GetRect(rect);
+    bar->ClientToScreen(&rect);
+    const int drawn = cell * scale;
+    HDC screen = ::GetDC(nullptr);
+    bool found = false;
+    for (int top = rect.top; !found && top + drawn <= rect.bottom; ++top) {
+        for (int left = rect.left; !found && left + drawn <= rect.right; ++left) {
+            if (std::abs(2 * left + drawn - rect.left - rect.right) > 2 ||
+                std::abs(2 * top + drawn - rect.top - rect.bottom) > 2)
+                continue;
+            found = true;
+            for (int y = 0; found && y < drawn; ++y) {
+                for (int x = 0; found && x < drawn; ++x)
+                    found = ::GetPixel(screen, left + x, top + y) == image[(y / scale) * cell + x / scale];
+            }
+        }
+    }
+    ::ReleaseDC(nullptr, screen);
+    return found;
 }
 
 int IndexOf(WOrvexToolBar* bar, int id)
@@ -92,17 +143,50 @@ TEST_F(BarFrameTest, ItemsComeFromTheCatalogueAndUnknownIdsAreSkipped)
 
 TEST_F(BarFrameTest, ButtonsShowTheirCellsOfTheStrips)
 {
-    WOrvexToolBar* standard = Bar(11550);
-    // 57600 is shared cell 1005/0, 57601 shared 1005/1: the small strip in size mode 0.
-    EXPECT_EQ(ScreenPixel(ItemCentre(standard, 0)), CellColour(5, 0));
-    EXPECT_EQ(ScreenPixel(ItemCentre(standard, 1)), CellColour(5, 1));
-    // The large strip in size mode 1: the buttons grow to 32 x 30.
-    standard->SetSizeMode(1);
-    Frame()->RecalcLayout();
+    // Rows from 1000 on are rows of the shared strips (21520 small, 21519 large), the others of the
+    // application strips (138 small, 139 large). Size mode 1 draws from the large strips; mode 2
+    // doubles the small ones.
+    struct Case {
+        int barId;
+        int itemId;
+        int sizeMode;
+        int row;
+        int column;
+    };
+    const Case cases[] = {
+        {11550, 57600, 0, 1005, 0}, {11550, 57601, 0, 1005, 1}, {11550, 57600, 1, 1005, 0},
+        {11550, 32789, 0, 4, 0},    {11550, 32789, 1, 4, 0},    {11550, 32790, 2, 4, 1},
+        {518, 105, 0, 1015, 0},     {32992, 32980, 0, 1000, 7},
+        // Last-used flyout buttons: one shows its initial command (32891), one its own cell.
+        {32992, 32981, 0, 1000, 4}, {32992, 61225, 1, 8, 0},
+    };
+    std::vector<std::vector<COLORREF>> images;
+    for (const Case& c : cases) {
+        const bool shared = c.row >= 1000;
+        const bool large = c.sizeMode == 1;
+        const UINT bitmapId = shared ? (large ? 21519 : 21520) : (large ? 139 : 138);
+        const int cell = large ? 24 : 16;
+        const std::vector<COLORREF> image = StripCell(m_library, bitmapId, cell, c.row % 1000, c.column);
+        ASSERT_EQ(image.size(), static_cast<size_t>(cell * cell)) << c.itemId;
+        // Cells of the same size that look alike would hide a button showing the wrong one.
+        for (const std::vector<COLORREF>& other : images)
+            EXPECT_NE(image, other) << c.itemId;
+        images.push_back(image);
+        WOrvexToolBar* bar = Bar(c.barId);
+        bar->SetSizeMode(c.sizeMode);
+        Frame()->RecalcLayout();
+        Pump();
+        const int index = IndexOf(bar, c.itemId);
+        ASSERT_GE(index, 0) << c.itemId;
+        EXPECT_TRUE(ShowsCentred(bar, index, image, cell, c.sizeMode == 2 ? 2 : 1))
+            << c.itemId << " in size mode " << c.sizeMode;
+    }
+    // The large buttons are 32 x 30.
     CRect rect;
-    standard->GetItem(0)->GetRect(rect);
+    Bar(11550)->SetSizeMode(1);
+    Frame()->RecalcLayout();
+    Bar(11550)->GetItem(0)->GetRect(rect);
     EXPECT_EQ(rect.Size(), CSize(32, 30));
-    EXPECT_EQ(ScreenPixel(ItemCentre(standard, 0)), CellColour(5, 0));
 }
 
 // Layout: sizes of bars by their items and state.
