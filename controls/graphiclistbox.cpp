@@ -453,10 +453,12 @@ void WGraphicListBox::drawItem(const DRAWITEMSTRUCT& dis)
     if (dis.itemAction != ODA_DRAWENTIRE && m_bDragging)
         return;
     if (dis.itemAction == ODA_FOCUS) {
-        drawFocus(hdc, dis.rcItem);
+        if (m_edit.m_hWnd == nullptr)
+            drawFocus(hdc, dis.rcItem);
         return;
     }
-    bool selected = (dis.itemState & ODS_SELECTED) && !m_bDragging;
+    bool renaming = m_edit.m_hWnd != nullptr && m_edit.m_nItem == row;
+    bool selected = (dis.itemState & ODS_SELECTED) && !m_bDragging && !renaming;
     RECT client{};
     GetClientRect(&client);
     RECT rcRow{client.left, dis.rcItem.top, client.right, dis.rcItem.bottom};
@@ -502,7 +504,7 @@ void WGraphicListBox::drawItem(const DRAWITEMSTRUCT& dis)
             ::DeleteObject(frame);
         }
     }
-    if (dis.itemState & ODS_FOCUS)
+    if ((dis.itemState & ODS_FOCUS) && m_edit.m_hWnd == nullptr)
         drawFocus(hdc, dis.rcItem);
 }
 
@@ -574,12 +576,17 @@ void WGraphicListBox::onNcCreate(CREATESTRUCT* cs)
 
 void WGraphicListBox::onLButtonDown(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (!CommitRename())
+        return; // a refused rename swallows the click
     POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     if (pt.x < GlyphAreaWidth())
         return; // a glyph acts on the release
     if (RowAt(pt.y) < 0)
         return;
-    m_nPressItem = static_cast<int>(SendMessage(LB_GETCARETINDEX));
+    // A second click needs a caret row that was selected: a fresh list's caret sits on row 0
+    // without any selection.
+    int caret = static_cast<int>(SendMessage(LB_GETCARETINDEX));
+    m_nPressItem = caret >= 0 && GetSel(caret) > 0 ? caret : -1;
     DefWindowProc(message, wParam, lParam);
     if (m_dwStyle & GLBS_DRAGDROP) {
         m_bDragArmed = TRUE;
@@ -700,16 +707,110 @@ void WGraphicListBox::onLButtonUp(WPARAM wParam, LPARAM lParam)
         return;
     }
     DefWindowProc(WM_LBUTTONUP, wParam, lParam);
-    if (m_dwStyle & GLBS_GRAPHICCELL) {
-        RECT rc{};
-        SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rc));
-        RECT cell = cellRect(rc);
-        if (::PtInRect(&cell, pt)) {
-            GLBNOTIFY block{};
-            block.nItem = static_cast<int>(SendMessage(LB_GETCARETINDEX));
-            notify(GLBN_CELLCLICK, block);
+    int caret = static_cast<int>(SendMessage(LB_GETCARETINDEX));
+    RECT rc{};
+    SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rc));
+    RECT cell = cellRect(rc);
+    if ((m_dwStyle & GLBS_GRAPHICCELL) && ::PtInRect(&cell, pt)) {
+        GLBNOTIFY block{};
+        block.nItem = caret;
+        notify(GLBN_CELLCLICK, block);
+    } else if ((m_dwStyle & GLBS_EDITLABELS) && caret == m_nPressItem && itemAt(caret) && itemAt(caret)->editable &&
+               m_edit.m_hWnd == nullptr) {
+        StartRename(caret); // a second click on the caret row
+    }
+}
+
+// --- renaming ---
+
+LRESULT WInPlaceEdit::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_GETDLGCODE: return CEdit::WindowProc(message, wParam, lParam) | DLGC_WANTALLKEYS;
+    case WM_CHAR:
+        if (wParam == VK_RETURN) {
+            m_list.CommitRename();
+            return 0;
+        }
+        if (wParam == VK_ESCAPE || wParam == VK_CANCEL) {
+            if (HWND dialog = ::GetParent(m_list.m_hWnd))
+                ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+            return 0;
+        }
+        break;
+    case WM_KILLFOCUS:
+        if (reinterpret_cast<HWND>(wParam) != m_list.m_hWnd && m_nItem >= 0)
+            m_list.CommitRename();
+        break;
+    case WM_DESTROY: m_nItem = -1; break;
+    default: break;
+    }
+    return CEdit::WindowProc(message, wParam, lParam);
+}
+
+BOOL WGraphicListBox::StartRename(int row)
+{
+    Item* item = itemAt(row);
+    if (item == nullptr)
+        return FALSE;
+    if (m_edit.m_hWnd != nullptr)
+        m_edit.DestroyWindow();
+    if (m_bMultipleSel)
+        SetSel(-1, FALSE);
+    if (row != static_cast<int>(SendMessage(LB_GETCARETINDEX)) || !GetSel(row)) {
+        selectRow(row);
+        notifySelChange();
+    }
+    redrawRow(row);
+    RECT rc{};
+    SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(&rc));
+    HFONT font = reinterpret_cast<HFONT>(SendMessage(WM_GETFONT));
+    int fontHeight = 0;
+    {
+        DcWindow dc(m_hWnd);
+        DcSelect select(dc, font);
+        TEXTMETRIC tm{};
+        ::GetTextMetrics(dc, &tm);
+        fontHeight = tm.tmHeight;
+    }
+    int top = rc.top + (rc.bottom - rc.top - fontHeight) / 2 + 1;
+    RECT editRect{GlyphAreaWidth() + kLabelGap, top, LabelAreaEnd() - 1, top + fontHeight};
+    if (!m_edit.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, editRect, this, WInPlaceEdit::IDC_RENAME))
+        return FALSE;
+    m_edit.m_nItem = row;
+    if (font)
+        m_edit.SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(font));
+    m_edit.SetWindowText(item->label);
+    m_edit.SetSel(0, -1);
+    m_edit.SetFocus();
+    return TRUE;
+}
+
+BOOL WGraphicListBox::CommitRename()
+{
+    if (m_edit.m_hWnd == nullptr || m_edit.m_nItem < 0)
+        return TRUE;
+    char text[kLabelMax] = {};
+    m_edit.GetWindowText(text, kLabelMax);
+    BOOL modified = m_edit.GetModify();
+    int row = m_edit.m_nItem;
+    if (modified) {
+        GLBNOTIFY block{};
+        block.nItem = row;
+        block.pszText = text;
+        notify(GLBN_RENAME, block);
+        if (!block.bAllow) {
+            m_edit.SetSel(0, -1);
+            return FALSE;
+        }
+        if (Item* item = itemAt(row)) {
+            std::memset(item->label, 0, sizeof item->label);
+            std::strncpy(item->label, text, kLabelMax);
         }
     }
+    redrawRow(row);
+    m_edit.DestroyWindow();
+    return TRUE;
 }
 
 // --- messages ---
@@ -855,6 +956,7 @@ LRESULT WGraphicListBox::privateMessage(UINT message, WPARAM wParam, LPARAM lPar
     case GLBM_SETCOLUMNTEXT: return FALSE; // the control has no text columns
     case GLBM_GETCOLUMNTEXT:
     case GLBM_GETCOLUMNTEXTLEN: return -1;
+    case GLBM_RENAME: return itemAt(item) ? StartRename(item) : 0;
     case GLBM_SETEDITABLE:
         if (Item* record = itemAt(item))
             record->editable = static_cast<int>(lParam);
@@ -908,6 +1010,27 @@ LRESULT WGraphicListBox::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN: onLButtonDown(message, wParam, lParam); return 0;
     case WM_MOUSEMOVE: onMouseMove(wParam, lParam); return 0;
     case WM_LBUTTONUP: onLButtonUp(wParam, lParam); return 0;
+    case WM_RBUTTONUP:
+        if (!CommitRename())
+            return 0;
+        break;
+    case WM_SIZE:
+        if (m_edit.m_hWnd != nullptr) {
+            int caret = static_cast<int>(SendMessage(LB_GETCARETINDEX));
+            RECT rc{};
+            SendMessage(LB_GETITEMRECT, static_cast<WPARAM>(caret), reinterpret_cast<LPARAM>(&rc));
+            RECT edit{};
+            m_edit.GetWindowRect(&edit);
+            int height = edit.bottom - edit.top;
+            int top = rc.top + (rc.bottom - rc.top - height) / 2 + 1;
+            m_edit.MoveWindow(GlyphAreaWidth() + kLabelGap, top, LabelAreaEnd() - 1 - GlyphAreaWidth() - kLabelGap,
+                              height);
+        }
+        {
+            LRESULT result = CListBox::WindowProc(message, wParam, lParam);
+            RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+            return result;
+        }
     case WM_LBUTTONDBLCLK:
         if (GET_X_LPARAM(lParam) < GlyphAreaWidth())
             return 0;

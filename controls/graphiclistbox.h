@@ -76,6 +76,7 @@ enum : UINT {
     GLBM_SETCOLUMNTEXT = 1078,
     GLBM_GETCOLUMNTEXT = 1079,
     GLBM_GETCOLUMNTEXTLEN = 1080,
+    GLBM_RENAME = 1081,
     GLBM_SETEDITABLE = 1082,
     GLBM_ISEDITABLE = 1083,
     GLBM_SETSEL = 1084,
@@ -116,6 +117,24 @@ BOOL GraphicListboxUnregister();
 // the window is not a graphic list box or the columns cannot be set.
 BOOL GraphicListboxSetColumns(HWND window, const int* keys, int count, UINT bitmapId);
 
+class WGraphicListBox;
+
+// The edit over a row's label while it is renamed: Enter commits, Escape and Ctrl+Break cancel
+// the dialog that holds the list, losing the focus to another window commits.
+class WInPlaceEdit : public CEdit {
+public:
+    enum : UINT { IDC_RENAME = 1359 };
+    explicit WInPlaceEdit(WGraphicListBox& list) : m_list(list) {}
+    // The row being renamed, -1 when no label is being edited.
+    int m_nItem = -1;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    WGraphicListBox& m_list;
+};
+
 class WGraphicListBox : public CListBox {
     DECLARE_DYNAMIC(WGraphicListBox)
 public:
@@ -138,6 +157,12 @@ public:
     int GetCellValue(int key, int item) const;
     // Frees every row; the columns stay.
     void DeleteAllItems();
+
+    // Opens the rename edit over the row's label; FALSE for a missing row.
+    BOOL StartRename(int row);
+    // Commits an open rename (GLBN_RENAME may refuse it, leaving the edit open): TRUE when no
+    // rename stays open.
+    BOOL CommitRename();
 
     // Geometry of a row in client coordinates.
     int GlyphAreaWidth() const;
@@ -209,6 +234,7 @@ private:
     void selectRow(int row);
     BOOL readColumnBitmap(Column& column);
 
+    WInPlaceEdit m_edit{*this};
     std::vector<Column> m_columns;
     int m_nItemHeight = 14;
     int m_nPressItem = -1;

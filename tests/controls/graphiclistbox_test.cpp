@@ -20,12 +20,16 @@ public:
     std::vector<GLBNOTIFY> m_notes;
     std::vector<int> m_selChanges;
     std::set<UINT> m_refuse;
+    std::vector<std::string> m_renames;
+    int m_nCancels = 0;
 
 protected:
     BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) override
     {
         auto* block = reinterpret_cast<GLBNOTIFY*>(lParam);
         m_notes.push_back(*block);
+        if (block->hdr.code == GLBN_RENAME)
+            m_renames.emplace_back(block->pszText);
         if (m_refuse.count(block->hdr.code))
             block->bAllow = 0;
         *pResult = 0;
@@ -33,6 +37,8 @@ protected:
     }
     BOOL OnCommand(WPARAM wParam, LPARAM) override
     {
+        if (LOWORD(wParam) == IDCANCEL)
+            ++m_nCancels;
         if (LOWORD(wParam) == IDC_GLB && HIWORD(wParam) == LBN_SELCHANGE)
             m_selChanges.push_back(1);
         return TRUE;
@@ -88,8 +94,10 @@ protected:
         return buffer;
     }
     int glyph(int key, int row) const { return static_cast<int>(send(GLBM_GETGLYPH, static_cast<WPARAM>(key), row)); }
+    // A single click: apart enough from the one before not to make a double click.
     void click(int x, int y)
     {
+        Wait(600);
         Press(m_hList, {x, y});
         Release(m_hList, {x, y});
         Pump();
@@ -365,6 +373,50 @@ TEST_F(GraphicListBoxTest, DragMovesARowUnlessRefused)
         EXPECT_EQ(send(GLBM_GETCURSEL), c.selected);
         EXPECT_NE(::GetCapture(), m_hList);
     }
+}
+
+TEST_F(GraphicListBoxTest, SecondClickOnTheCaretRowRenames)
+{
+    make(GLBS_EDITLABELS);
+    addRows({"alpha", "beta"});
+    auto edit = [this] { return ::GetDlgItem(m_hList, WInPlaceEdit::IDC_RENAME); };
+    click(80, 5);
+    EXPECT_EQ(edit(), nullptr) << "a first click only selects";
+    click(80, 20);
+    EXPECT_EQ(edit(), nullptr) << "nor does a first click on another row";
+    click(80, 20);
+    ASSERT_NE(edit(), nullptr);
+    EXPECT_EQ(::GetFocus(), edit());
+    // Refused: the edit stays with its text selected; allowed: the label changes.
+    m_parent.m_refuse.insert(GLBN_RENAME);
+    Type("gamma");
+    Key(VK_RETURN);
+    Pump();
+    ASSERT_NE(edit(), nullptr);
+    EXPECT_EQ(label(1), "beta");
+    m_parent.m_refuse.clear();
+    Key(VK_RETURN);
+    Pump();
+    EXPECT_EQ(edit(), nullptr);
+    EXPECT_EQ(label(1), "gamma");
+    EXPECT_EQ(m_parent.m_renames, (std::vector<std::string>{"gamma", "gamma"}));
+    // A row that is not editable does not open; message 1081 opens any row.
+    ASSERT_EQ(send(GLBM_SETEDITABLE, 1, 0), 1);
+    click(80, 20);
+    EXPECT_EQ(edit(), nullptr);
+    EXPECT_EQ(send(GLBM_RENAME, 5), 0);
+    EXPECT_EQ(send(GLBM_RENAME, 0), 1);
+    ASSERT_NE(edit(), nullptr);
+    EXPECT_EQ(send(GLBM_GETCURSEL), 0);
+    // Escape cancels the dialog that holds the list; an unchanged text commits nothing.
+    Key(VK_ESCAPE);
+    Pump();
+    EXPECT_EQ(m_parent.m_nCancels, 1);
+    ::SetFocus(m_parent.m_hWnd);
+    Pump();
+    EXPECT_EQ(edit(), nullptr);
+    EXPECT_EQ(label(0), "alpha");
+    EXPECT_EQ(m_parent.m_renames.size(), 2u);
 }
 
 TEST_F(GraphicListBoxTest, DrawsSeparatorsAndTheCrossedCell)
