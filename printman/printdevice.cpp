@@ -7,6 +7,7 @@
 #include "platform/window/controls.h"
 #include "platform/window/window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -138,12 +139,33 @@ int PrnIsPostScript(PrintJobBlock* job, HDC informationContext)
     return setting == 1;
 }
 
+namespace {
+
+// The most resolutions taken from a driver's list; a driver answering more is not believed.
+constexpr int kMaxResolutions = 256;
+
+// The driver's resolutions for device and port; the job's own when the driver lists none.
+void listDriverResolutions(PrintJobBlock* job)
+{
+    job->Resolutions.clear();
+    int count = DeviceCapabilities(job->DeviceName, job->PortName, DC_ENUMRESOLUTIONS, nullptr, job->DevMode.get());
+    if (count > 0 && count <= kMaxResolutions) {
+        std::vector<LONG> pairs(2 * static_cast<size_t>(count));
+        int listed = DeviceCapabilities(job->DeviceName, job->PortName, DC_ENUMRESOLUTIONS,
+                                        reinterpret_cast<LPSTR>(pairs.data()), job->DevMode.get());
+        for (int i = 0; i < std::min(listed, count); ++i)
+            job->Resolutions.push_back(POINT{pairs[2 * i], pairs[2 * i + 1]});
+    }
+    if (job->Resolutions.empty())
+        job->Resolutions.push_back(POINT{job->DpiX, job->DpiY});
+}
+
+} // namespace
+
 int PrnQueryDevice(PrintJobBlock* job, int listResolutions, int deviceResolution)
 {
     if (!job)
         return 0;
-    // FIXME: the resolution list of the options dialog waits for the preview state.
-    (void)listResolutions;
     bool known = job->DriverName && *job->DriverName;
     if (!job->DeviceName || !*job->DeviceName) {
         if (!PrnGetDefaultPrinter(job))
@@ -215,7 +237,11 @@ int PrnQueryDevice(PrintJobBlock* job, int listResolutions, int deviceResolution
         job->DpiX = mode.dmPrintQuality;
         job->DpiY = mode.dmYResolution;
     }
+    if (listResolutions || deviceResolution)
+        job->DriverResolution = (mode.dmFields & DM_PRINTQUALITY) ? mode.dmPrintQuality : 0;
     job->DeviceCaps &= ~DWORD(PrnCapsQueryBit);
+    if (listResolutions)
+        listDriverResolutions(job);
     return 1;
 }
 

@@ -14,6 +14,7 @@
 #include "printman/ui/progress.h"
 #include "udx/udx.h"
 #include "udx/udxhead.h"
+#include "udx/udxresscan.h"
 #include "platform/window/window.h"
 
 #include <algorithm>
@@ -37,6 +38,13 @@ LONG width(const WorldRect& r)
 LONG height(const WorldRect& r)
 {
     return std::abs(r.top - r.bottom);
+}
+
+// The scan's file names go into the job's name list.
+int addFileName(void* list, const char* name)
+{
+    ResListAddName(static_cast<ResNameList*>(list), name);
+    return 1;
 }
 
 } // namespace
@@ -201,6 +209,7 @@ int PrnScanResources(PrintJobBlock* job, int scanType, HWND owner, int resetPlac
     }
     ResListNewColors(&ps->Colors);
     *ps->Fonts = PSFontResources{};
+    ps->FileNames = ResNameList{};
     const size_t pages = job->Pages ? static_cast<size_t>(std::max<LONG>(job->PageCount, 0)) : 0;
     ps->PageColors.assign(pages, PSPlateList{});
     job->ScanItemCount = 0;
@@ -222,6 +231,7 @@ int PrnScanResources(PrintJobBlock* job, int scanType, HWND owner, int resetPlac
         ps->Job.DrawnBounds = WorldRect{2147483647, -2147483647 - 1, -2147483647 - 1, 2147483647};
         WUdxHead* pipeline = UdxOpen(scanType ? UdxDeviceResourceScan : UdxDeviceResourceScanDialog, &ps->Job);
         if (pipeline) {
+            UdxResScanSetNameProc(pipeline, addFileName, &ps->FileNames);
             if (job->DrawPage)
                 job->DrawPage(pipeline, job->PageList[i], (job->Flags & PrnFlagSelectionOnly) ? 1 : 0, job->Request);
             entry.DrawCount = UdxGetDrawCount(pipeline);
@@ -276,6 +286,7 @@ void PrnFreeScanResults(PrintJobBlock* job)
         return;
     ResListNewColors(&ps->Colors);
     *ps->Fonts = PSFontResources{};
+    ps->FileNames = ResNameList{};
     ps->PageColors.clear();
     job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
 }

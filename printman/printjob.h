@@ -19,8 +19,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 class WUdxHead;
+struct ColorTransformStep;
 struct PrintRequest;
 struct PrnPsOutput;
 struct ScaledDC;
@@ -87,6 +89,12 @@ enum : DWORD {
     PrnFlag2ScaleToPrintable = 1u << 22, // every sheet's printed area scaled into the printable area
     PrnFlag2PreviewColour = 1u << 24, // the preview shows plates in colour, else grey; every device query sets it
     PrnFlag2ScanCurrent = 1u << 25,
+};
+
+// The colour mapping of the print (bits 15 and 16 of Flags3; neither: colours print as they are).
+enum : DWORD {
+    PrnFlag3MapGrey = 1u << 15,  // every colour prints as its grey level
+    PrnFlag3MapBlack = 1u << 16, // everything drawn prints black
 };
 
 enum : DWORD {
@@ -223,6 +231,11 @@ struct PrintJobBlock {
     LONG PrintableLeft = 0;
     LONG PrintableTop = 0;
     LONG PaperCode = 0;
+    // The driver's print quality setting (0 when its settings record has none) and the resolutions
+    // (dots per inch across, down) the driver offers; the device query fills them when asked to
+    // list the resolutions.
+    LONG DriverResolution = 0;
+    std::vector<POINT> Resolutions;
     // The printer's scaled device context while a printer-driver job runs (not owned: the router
     // creates and deletes it).
     ScaledDC* Output = nullptr;

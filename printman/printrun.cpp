@@ -1,6 +1,7 @@
 // The print run and its page loop.
 #include "printman/printrun.h"
 
+#include "colour/colourfx.h"
 #include "foundation/scaleddc.h"
 #include "printman/duplex.h"
 #include "printman/printfit.h"
@@ -276,6 +277,33 @@ int PrnPrintSheet(PrintJobBlock* job)
     return result;
 }
 
+ColorTransformStep* PrnPushColorMapping(PrintJobBlock* job, WUdxHead* pipeline, int force)
+{
+    ColorTransformStep* mapping = nullptr;
+    if (pipeline && (force || (job->Flags3 & (PrnFlag3MapGrey | PrnFlag3MapBlack)))) {
+        // From black: brightness taken all the way down blackens everything, colourising with
+        // black leaves each colour's grey level.
+        ColorValue black{ClrModelGrey, 5, 0, {0, 0, 0, 0}};
+        mapping = (job->Flags3 & PrnFlag3MapBlack) ? ClrNewTransformStep(&black, -1000, ClrStepBrightness)
+                                                   : ClrNewTransformStep(&black, 0, ClrStepColorize);
+        if (mapping && UdxPushColorEffect(pipeline, mapping) != UdxOk) {
+            ClrFreeTransformStep(mapping);
+            mapping = nullptr;
+        }
+    }
+    // What the job's options leave out of the print does not reach the device.
+    UdxInsertPrintContentFilter(pipeline, job->Flags3);
+    return mapping;
+}
+
+void PrnPopColorMapping(PrintJobBlock*, WUdxHead* pipeline, ColorTransformStep* mapping)
+{
+    if (!pipeline || !mapping)
+        return;
+    UdxPopColorEffect(pipeline);
+    ClrFreeTransformStep(mapping);
+}
+
 int PrnRunJob(PrintJobBlock* job)
 {
     const int kind = PrnRouterKind(job);
@@ -296,8 +324,7 @@ int PrnRunJob(PrintJobBlock* job)
     }
     if (!job->Pipeline)
         return 0;
-    // What the job's options leave out of the print does not reach the device.
-    UdxInsertPrintContentFilter(job->Pipeline, job->Flags3);
+    ColorTransformStep* mapping = PrnPushColorMapping(job, job->Pipeline, 0);
     int result = 1;
     if (job->PreviewOwned) {
         job->Sheet->Last = 1;
@@ -317,6 +344,7 @@ int PrnRunJob(PrintJobBlock* job)
             }
         }
     }
+    PrnPopColorMapping(job, job->Pipeline, mapping);
     UdxClose(job->Pipeline);
     job->Pipeline = nullptr;
     if (job->Layout)

@@ -31,6 +31,12 @@ int PrnPrint(PrintRequest* request);
 // Opens the output pipeline and walks the sheets; 1 to go on, 0 when the pipeline does not open
 // or printing failed.
 int PrnRunJob(PrintJobBlock* job);
+// Pushes the job's colour mapping into the pipeline (also without one in Flags3 when `force` is
+// set: grey then) and inserts the stage that leaves out what the job's options do not print.
+// The mapping pushed, for PrnPopColorMapping; null when none was pushed.
+ColorTransformStep* PrnPushColorMapping(PrintJobBlock* job, WUdxHead* pipeline, int force);
+// Pops and frees a mapping PrnPushColorMapping pushed; nothing when either is null.
+void PrnPopColorMapping(PrintJobBlock* job, WUdxHead* pipeline, ColorTransformStep* mapping);
 // One sheet (all plates); the result of the last page.
 int PrnPrintSheet(PrintJobBlock* job);
 // One plate of the current sheet.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "printman/printjob.h"
+#include "printman/reslist.h"
 #include "psengine/psengine.h"
 
 #include <memory>
@@ -18,6 +19,7 @@ struct PrnPsOutput {
     PSJobState State;
     PSPlateList Colors; // the job's colour list (printman/reslist.h)
     std::unique_ptr<PSFontResources> Fonts;
+    ResNameList FileNames; // the files that the pages' images are linked to
     std::vector<PSPlateList> PageColors; // the colour list of each page entry
     std::vector<WorldRect> PageBounds;   // the bounds of each page entry
     std::vector<LONG> PageNumbers;       // the number printed for each page entry

@@ -4,6 +4,9 @@
 #include "printman/psoutput.h"
 #include "printman/sheetlayout.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr DWORD kProcessPlates = 4;
@@ -145,4 +148,19 @@ LONG PrnCountPlates(PrintJobBlock* job)
         if (colors.entries[i].flags & ResColorChosen)
             ++count;
     return count;
+}
+
+int ResListHasName(const ResNameList* list, const char* name)
+{
+    if (!list || !name)
+        return 0;
+    return std::find(list->Names.begin(), list->Names.end(), name) != list->Names.end() ? 1 : 0;
+}
+
+int ResListAddName(ResNameList* list, const char* name)
+{
+    if (!list || !name || !*name || std::strlen(name) > ResMaxNameLength || ResListHasName(list, name))
+        return 0;
+    list->Names.emplace_back(name);
+    return 1;
 }

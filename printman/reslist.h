@@ -9,6 +9,22 @@
 #include "printman/printjob.h"
 #include "psengine/psengine.h"
 
+#include <string>
+#include <vector>
+
+// The names of the external files the pages use (images linked to a file), each once, in the
+// order met.
+struct ResNameList {
+    std::vector<std::string> Names;
+};
+// The longest name kept; a longer one is refused.
+constexpr size_t ResMaxNameLength = 259;
+
+// 1 when the list holds the name (exact, case-sensitive comparison).
+int ResListHasName(const ResNameList* list, const char* name);
+// Adds the name: 1, or 0 when it is listed already, empty, too long or there is no list.
+int ResListAddName(ResNameList* list, const char* name);
+
 // Flag bits of a colour list entry beside the engine's overprint bits.
 constexpr DWORD ResColorChosen = PSPlatePrinted;
 constexpr DWORD ResColorRemembered = 0x2;

@@ -232,9 +232,17 @@ UdxResult WUdxResourceScan::DrawBitmap(const UdxAttributePair* pair, UdxImage* i
                 addColour(&spot);
         }
     }
-    if (pair && kind != 1 && kind != 4) {
-        addFillColours(pair->fill);
-        addOutlineColour(pair->outline);
+    if (kind != 1 && kind != 4) {
+        if (pair) {
+            addFillColours(pair->fill);
+            addOutlineColour(pair->outline);
+        }
+        // An image that stands for a file by its name needs that file.
+        if (m_nameProc && UdxIsImageReferencedByName(image)) {
+            char path[260] = {};
+            if (!UdxGetImageReference(image, path, sizeof path) || !m_nameProc(m_nameData, path))
+                return UdxFailed;
+        }
     }
     const WorldRect* shown = part ? part : imageRect;
     if (shown) {
@@ -291,4 +299,19 @@ UdxResult WUdxResourceScan::PopMapping()
 UdxResult WUdxResourceScan::CallWithSubPipeline(ScaledDC*, LONG value)
 {
     return callHook(m_hooks.subPipelineProc, static_cast<WUdxHead*>(m_pHead), value);
+}
+
+void WUdxResourceScan::SetNameProc(UdxResScanNameProc proc, void* data)
+{
+    m_nameProc = proc;
+    m_nameData = data;
+}
+
+int UdxResScanSetNameProc(WUdxHead* pipeline, UdxResScanNameProc proc, void* data)
+{
+    auto* scan = pipeline ? dynamic_cast<WUdxResourceScan*>(pipeline->FindLast()) : nullptr;
+    if (!scan)
+        return 0;
+    scan->SetNameProc(proc, data);
+    return 1;
 }

@@ -8,6 +8,11 @@
 #include "psengine/psengine.h"
 #include "udx/udxhookedsink.h"
 
+class WUdxHead;
+
+// Takes a file name an image of the scanned pages is linked to; 0 when it could not be kept.
+typedef int (*UdxResScanNameProc)(void* data, const char* name);
+
 class WUdxResourceScan : public WUdxHookedSink {
 public:
     WUdxResourceScan(WUdxStage* head, PrnJob* job, int deviceType);
@@ -35,6 +40,8 @@ public:
     // The client's sub-pipeline procedure draws a pattern's content into this same scan, so it is
     // scanned without a second pipeline.
     UdxResult CallWithSubPipeline(ScaledDC* device, LONG value) override;
+    // Where the names of linked image files go (none: they are not collected).
+    void SetNameProc(UdxResScanNameProc proc, void* data);
 
 private:
     void grow(const WorldRect& r);
@@ -53,4 +60,10 @@ private:
     WorldRect m_textBounds = {};
     PSFontRecord m_font = {};
     Angle m_rotation = 0;
+    UdxResScanNameProc m_nameProc = nullptr;
+    void* m_nameData = nullptr;
 };
+
+// Gives the resource scan ending the pipeline its receiver of file names; 1, or 0 when the
+// pipeline does not end in a resource scan.
+int UdxResScanSetNameProc(WUdxHead* pipeline, UdxResScanNameProc proc, void* data);

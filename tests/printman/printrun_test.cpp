@@ -3,6 +3,7 @@
 #include "printman/printrequest.h"
 #include "printman/imposition.h"
 #include "printman/printrun.h"
+#include "printman/psoutput.h"
 #include "printman/sheetlayout.h"
 #include "tests/printman/printtest.h"
 
@@ -13,6 +14,7 @@
 #include "platform/window/testhooks.h"
 #include "tests/support/program.h"
 #include "udx/udx.h"
+#include "udx/udximage.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +126,86 @@ TEST_F(PrintRunTest, ContentLeftOutByTheOptionsIsNotPrinted)
     std::string messages;
     ASSERT_TRUE(testing_support::RenderPostScript(host("noshapes.ps"), kDpi, 1, &page, &messages)) << messages;
     EXPECT_EQ(page.pixel(306 + 36, 396), 0xFFFFFFu);
+}
+
+// The colour mapping of the job turns the red square of page 1 grey or black; the paper around
+// it stays white, and with both mapping bits set black wins.
+TEST_F(PrintRunTest, TheColourMappingPrintsColoursGreyOrBlack)
+{
+    const struct {
+        DWORD flags3;
+        const char* expected; // colour class, or "grey" for an even middle grey
+    } cases[] = {
+        {0, "red"},
+        {PrnFlag3MapGrey, "grey"},
+        {PrnFlag3MapBlack, "black"},
+        {PrnFlag3MapGrey | PrnFlag3MapBlack, "black"},
+        {PrnFlag3MapGrey | (1u << 21), "white"}, // the shapes left out are not mapped back in
+    };
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(index);
+        std::string file = "mapped" + std::to_string(index++) + ".ps";
+        PrintRequest* r = request(1, "D:\\", file.c_str());
+        r->Job->Flags3 |= c.flags3;
+        EXPECT_EQ(PrnPrint(r), 1);
+        PrnRequestFree(r);
+        RenderedPage page;
+        std::string messages;
+        ASSERT_TRUE(testing_support::RenderPostScript(host(file), kDpi, 1, &page, &messages)) << messages;
+        const unsigned inside = page.pixel(306 + 36, 396);
+        if (std::string(c.expected) == "grey") {
+            const int red = (inside >> 16) & 0xFF, green = (inside >> 8) & 0xFF, blue = inside & 0xFF;
+            EXPECT_NEAR(red, green, 12) << std::hex << inside;
+            EXPECT_NEAR(green, blue, 12) << std::hex << inside;
+            EXPECT_NEAR(red, 85, 30) << std::hex << inside; // the grey level of pure red
+        } else {
+            EXPECT_EQ(testing_support::ColourClass(inside), c.expected);
+        }
+        EXPECT_EQ(page.pixel(306 - 4, 396), 0xFFFFFFu);
+    }
+}
+
+// Page n draws three images: one linked to a file of its own, one linked to a file every page
+// shares, and one that stands for no file.
+int drawLinkedImages(WUdxHead* pipeline, LONG page, LONG, PrintRequest*)
+{
+    const std::string names[] = {"D:\\page" + std::to_string(page) + ".bmp", "D:\\shared.bmp", ""};
+    const WorldRect r{0, kInch, kInch, 0};
+    UdxResult result = UdxOk;
+    for (const std::string& name : names) {
+        UdxImage* image = UdxTestSolidImage(4, 4, 0, 0, 255);
+        if (!image)
+            return UdxOutOfMemory;
+        if (!name.empty())
+            UdxSetImageReference(image, name.c_str(), static_cast<int>(name.size()));
+        UdxAttributePair pair{};
+        if (result == UdxOk)
+            result = UdxDrawBitmap(pipeline, &pair, image, 5, &r, nullptr, nullptr, 0, 0);
+        UdxReleaseImage(image);
+    }
+    return result;
+}
+
+TEST_F(PrintRunTest, TheScanListsTheFilesImagesAreLinkedToOnceEach)
+{
+    PrintRequest* r = request(2, "D:\\", "linked.ps");
+    r->DrawPage = drawLinkedImages;
+    PrintJobBlock* job = r->Job;
+    PrnRequestToJob(job, r);
+    ASSERT_EQ(PrnEngineStart(job), 1);
+    PrnPreparePageList(job);
+    ASSERT_EQ(PrnScanResources(job, 1, nullptr, 1), 1);
+    PrnPsOutput* ps = PrnPsOf(job);
+    ASSERT_NE(ps, nullptr);
+    EXPECT_EQ(ps->FileNames.Names, (std::vector<std::string>{"D:\\page1.bmp", "D:\\shared.bmp", "D:\\page2.bmp"}));
+    // A new scan starts a new list; forgetting the scan forgets the names.
+    ASSERT_EQ(PrnScanResources(job, 1, nullptr, 1), 1);
+    EXPECT_EQ(ps->FileNames.Names.size(), 3u);
+    PrnFreeScanResults(job);
+    EXPECT_TRUE(ps->FileNames.Names.empty());
+    PrnEngineStop(job);
+    PrnRequestFree(r);
 }
 
 TEST_F(PrintRunTest, CopiesAreSheetsAgain)

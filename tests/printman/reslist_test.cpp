@@ -36,6 +36,31 @@ PSPlateList pageOf(std::initializer_list<ColorValue> colours)
     return list;
 }
 
+TEST(ResListTest, AFileNameIsListedOnce)
+{
+    ResNameList list;
+    const std::string longest(ResMaxNameLength, 'x');
+    const struct {
+        std::string name;
+        int added;
+    } cases[] = {
+        {"C:\\pics\\one.bmp", 1},
+        {"C:\\pics\\one.bmp", 0},
+        {"C:\\PICS\\ONE.BMP", 1}, // names are compared exactly
+        {"", 0},
+        {longest + "x", 0},
+        {longest, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.size());
+        EXPECT_EQ(ResListAddName(&list, c.name.c_str()), c.added);
+    }
+    EXPECT_EQ(list.Names, (std::vector<std::string>{"C:\\pics\\one.bmp", "C:\\PICS\\ONE.BMP", longest}));
+    EXPECT_EQ(ResListHasName(&list, "C:\\pics\\one.bmp"), 1);
+    EXPECT_EQ(ResListHasName(&list, "one.bmp"), 0);
+    EXPECT_EQ(ResListAddName(nullptr, "a"), 0);
+}
+
 TEST(ResListTest, APageChoosesThePlatesOfItsColours)
 {
     struct Case {
