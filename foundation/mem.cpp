@@ -75,6 +75,9 @@ MemState& memState()
     return *state;
 }
 
+// Hands the heap's free memory back to the system. Only worth it after an allocation failed or
+// once the last level has closed: every page given back faults in again on its next use, and
+// levels open and close all the time while drawing.
 void memCompactHeap()
 {
     malloc_trim(0);
@@ -178,7 +181,6 @@ void memFreeAll()
 int MemInit()
 {
     ++memState().levels;
-    memCompactHeap();
     return 1;
 }
 
@@ -186,9 +188,10 @@ int MemTerm()
 {
     MemState& state = memState();
     // A close without an open level leaves the count at 0, so later pairs still free.
-    if (state.levels > 0 && state.levels-- == 1)
+    if (state.levels > 0 && state.levels-- == 1) {
         memFreeAll();
-    memCompactHeap();
+        memCompactHeap();
+    }
     return 1;
 }
 

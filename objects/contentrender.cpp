@@ -37,7 +37,8 @@ double ratioOf(LONG extent, LONG frameExtent)
     return frameExtent ? static_cast<double>(extent) / frameExtent : 0.0;
 }
 
-// Draws into the bitmap, which is filled with dwFill first.
+// Draws into the new bitmap, which is filled with dwFill first. Its bits start out zero, which
+// is black at every depth, so a black fill is already there.
 void drawInto(const PictureDrawer& draw, CDrawEnv* pEnv, const RECT& device,
               WBitmapObject* pBitmap, DWORD dwFill, DWORD dwExtraFlags)
 {
@@ -58,7 +59,8 @@ void drawInto(const PictureDrawer& draw, CDrawEnv* pEnv, const RECT& device,
     HDC hdc = memory.GetDC();
     HGDIOBJ hOld = SelectObject(hdc, pPixels->GetSafeHandle());
     const SIZE size = pBitmap->GetSize();
-    ::PatBlt(hdc, 0, 0, size.cx, size.cy, dwFill);
+    if (dwFill != BLACKNESS)
+        ::PatBlt(hdc, 0, 0, size.cx, size.cy, dwFill);
 
     SIZE windowExt, viewportExt;
     SdcGetWindowExt(sdc, &windowExt);

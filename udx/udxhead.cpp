@@ -1,6 +1,5 @@
 #include "udx/udxhead.h"
 
-#include "platform/system/clock.h"
 #include "udx/udxclipfilter.h"
 #include "udx/udxcolorfilter.h"
 #include "udx/udxcontainer.h"
@@ -9,7 +8,6 @@
 #include "udx/udxsinks.h"
 #include "udx/udxtransform.h"
 
-#include <malloc.h>
 #include <new>
 
 WUdxHead::WUdxHead(int deviceType, void* client) : m_deviceType(deviceType)
@@ -426,15 +424,7 @@ WUdxHead* UdxOpen(int deviceType, void* client)
 int UdxClose(WUdxHead* pipeline)
 {
     delete pipeline;
-    // Handing memory back costs a system call per free run, and every page given back faults in
-    // again when the next paint opens a pipeline; views close one on every paint. So it is done
-    // at most once a second (0: nothing handed back).
-    static bool s_trimmed = false;
-    static DWORD s_lastTrim = 0;
-    const DWORD now = GetTickCount();
-    if (s_trimmed && now - s_lastTrim < 1000)
-        return 0;
-    s_trimmed = true;
-    s_lastTrim = now;
-    return malloc_trim(0);
+    // The free heap memory stays with the process: views and pictures close a pipeline on every
+    // paint, and each page handed back would fault in again on the next one.
+    return 0;
 }

@@ -121,6 +121,6 @@ private:
 // Opens a pipeline for the device type with its client block; null when the sink reports
 // itself unusable or memory runs out. Every other device type gives a pipeline without sink.
 WUdxHead* UdxOpen(int deviceType, void* client);
-// Destroys the pipeline and every stage (null allowed), then hands free heap memory back to the
-// system, at most once a second; returns that call's result (0 when it was not made).
+// Destroys the pipeline and every stage (null allowed); returns 0 (no heap memory is handed
+// back to the system here).
 int UdxClose(WUdxHead* pipeline);
