@@ -202,11 +202,6 @@ def import_(c):
     arrow(c, (1, 0))
 
 
-def export(c):
-    page(c, 1, 1, 9, 14)
-    c.polygon([(7, 6), (11, 6), (11, 3.5), (15.4, 7.5), (11, 11.5), (11, 9), (7, 9)], GREEN)
-
-
 def print_(c):
     c.rect(4, 1, 11, 6, WHITE)
     c.rect(1, 6, 14, 11, GREY)
@@ -703,7 +698,7 @@ SHARED_CELLS = {
     (2, 4): outline_plain(BLACK),
     (3, 0): fill_flyout, (3, 1): uniform_fill, (3, 2): no_fill, (3, 3): fill_plain(WHITE), (3, 4): fill_plain(BLACK),
     (3, 8): fill_plain(GREY),
-    (5, 0): new, (5, 1): open_, (5, 2): save, (5, 4): import_, (5, 5): export, (5, 6): print_,
+    (5, 0): new, (5, 1): open_, (5, 2): save, (5, 4): import_, (5, 6): print_,
     (6, 1): cut, (6, 2): copy, (6, 3): paste, (9, 9): spelling,
     (11, 1): fountain_fill, (11, 2): pattern_fill, (11, 3): texture_fill, (11, 4): hatch_fill,
     (15, 0): bold, (15, 1): italic, (15, 2): underline,

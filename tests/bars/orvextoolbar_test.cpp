@@ -181,6 +181,17 @@ TEST_F(BarFrameTest, ButtonsShowTheirCellsOfTheStrips)
         EXPECT_TRUE(ShowsCentred(bar, index, image, cell, c.sizeMode == 2 ? 2 : 1))
             << c.itemId << " in size mode " << c.sizeMode;
     }
+    // No button of the bars shown at first draws the mark of an unused cell (application row 1,
+    // column 0).
+    const std::vector<COLORREF> unused = StripCell(m_library, 138, 16, 1, 0);
+    for (int barId : {32992, 11550, 518}) {
+        WOrvexToolBar* bar = Bar(barId);
+        bar->SetSizeMode(0);
+        Frame()->RecalcLayout();
+        Pump();
+        for (int i = 0; i < bar->GetItemCount(); ++i)
+            EXPECT_FALSE(ShowsCentred(bar, i, unused, 16, 1)) << bar->GetItem(i)->GetItemId();
+    }
     // The large buttons are 32 x 30.
     CRect rect;
     Bar(11550)->SetSizeMode(1);
