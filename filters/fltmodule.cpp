@@ -44,6 +44,12 @@ bool FltModuleSendRows(FilterRequest* request, const BYTE* rows, LONG stride, LO
                         progress, 0, request->filterState) != 0;
 }
 
+LONG FltModuleFail(FilterRequest* request, LONG code)
+{
+    if (request->errorCode == 0) request->errorCode = code;
+    return 0;
+}
+
 LONG FltModuleDispatch(LONG message, FilterRequest* request, FltModuleStep open, FltModuleStep convert)
 {
     if (!request) return 0;
@@ -60,4 +66,19 @@ LONG FltModuleDispatch(LONG message, FilterRequest* request, FltModuleStep open,
     default:
         return 0;
     }
+}
+
+bool FltModuleStartReader(const FilterRequest* request, FltModuleReader& reader)
+{
+    reader = {static_cast<const BYTE*>(request->sourceView), request->sourceView ? request->sourceSize : 0, 0};
+    return reader.data != nullptr;
+}
+
+size_t FltModuleRead(FltModuleReader& reader, void* out, size_t count)
+{
+    size_t left = reader.position < reader.size ? reader.size - reader.position : 0;
+    if (count > left) count = left;
+    memcpy(out, reader.data + reader.position, count);
+    reader.position += count;
+    return count;
 }

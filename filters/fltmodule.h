@@ -20,6 +20,9 @@ bool FltModuleSetPalette(FilterRequest* request, const BYTE* rgb, LONG count);
 // Frees what FltModuleSetPalette made for the request.
 void FltModuleRelease(FilterRequest* request);
 
+// Fails the request with the code unless an earlier step left one; returns 0.
+LONG FltModuleFail(FilterRequest* request, LONG code);
+
 // A module's answer to the messages of import: open and convert by the module's procedures,
 // prepare succeeds, close frees the palette; any other message fails.
 typedef LONG (*FltModuleStep)(FilterRequest* request);
@@ -31,3 +34,16 @@ bool FltModuleSendHeader(FilterRequest* request);
 // from the top of the picture. False when the sink stops (its error code, if any, is in the
 // request).
 bool FltModuleSendRows(FilterRequest* request, const BYTE* rows, LONG stride, LONG firstRow, LONG count);
+
+// A read position in the request's source view, for decoder libraries that read through a
+// callback.
+struct FltModuleReader {
+    const BYTE* data;
+    size_t size;
+    size_t position;
+};
+// A reader at the start of the request's source; false when the request has no source.
+bool FltModuleStartReader(const FilterRequest* request, FltModuleReader& reader);
+// Copies up to count bytes from the read position on and moves past them; returns the number
+// copied, fewer at the end of the source.
+size_t FltModuleRead(FltModuleReader& reader, void* out, size_t count);

@@ -94,25 +94,19 @@ bool describe(FilterRequest* request, const BmpLayout& layout)
     return FltModuleSetPalette(request, layout.palette, layout.paletteCount);
 }
 
-LONG fail(FilterRequest* request, LONG code)
-{
-    if (request->errorCode == 0) request->errorCode = code;
-    return 0;
-}
-
 LONG openSource(FilterRequest* request)
 {
     BmpLayout layout;
-    if (!readLayout(request, layout)) return fail(request, FLT_ERR_UNKNOWN_TYPE);
-    return describe(request, layout) ? 1 : fail(request, FLT_ERR_MEMORY);
+    if (!readLayout(request, layout)) return FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+    return describe(request, layout) ? 1 : FltModuleFail(request, FLT_ERR_MEMORY);
 }
 
 LONG convert(FilterRequest* request)
 {
     BmpLayout layout;
-    if (!readLayout(request, layout)) return fail(request, FLT_ERR_UNKNOWN_TYPE);
-    if (!describe(request, layout)) return fail(request, FLT_ERR_MEMORY);
-    if (!FltModuleSendHeader(request)) return fail(request, FLT_ERR_NO_TYPE_ID);
+    if (!readLayout(request, layout)) return FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+    if (!describe(request, layout)) return FltModuleFail(request, FLT_ERR_MEMORY);
+    if (!FltModuleSendHeader(request)) return FltModuleFail(request, FLT_ERR_NO_TYPE_ID);
     const BYTE* bits = static_cast<const BYTE*>(request->sourceView) + layout.bitsOffset;
     if (layout.depth != 32) {
         // The file's rows are already in the sink's layout; a bottom-up file is sent with its
@@ -120,10 +114,10 @@ LONG convert(FilterRequest* request)
         LONG stride = static_cast<LONG>(layout.rowBytes);
         const BYTE* first = layout.topDown ? bits : bits + layout.rowBytes * (layout.height - 1);
         bool sent = FltModuleSendRows(request, first, layout.topDown ? stride : -stride, 0, layout.height);
-        return sent ? 1 : fail(request, FLT_ERR_NO_TYPE_ID);
+        return sent ? 1 : FltModuleFail(request, FLT_ERR_NO_TYPE_ID);
     }
     auto* row = static_cast<BYTE*>(malloc(static_cast<size_t>(layout.width) * 3));
-    if (!row) return fail(request, FLT_ERR_MEMORY);
+    if (!row) return FltModuleFail(request, FLT_ERR_MEMORY);
     bool sent = true;
     for (LONG y = 0; y < layout.height && sent; ++y) {
         LONG fileRow = layout.topDown ? y : layout.height - 1 - y;
@@ -132,7 +126,7 @@ LONG convert(FilterRequest* request)
         sent = FltModuleSendRows(request, row, 0, y, 1);
     }
     free(row);
-    return sent ? 1 : fail(request, FLT_ERR_NO_TYPE_ID);
+    return sent ? 1 : FltModuleFail(request, FLT_ERR_NO_TYPE_ID);
 }
 
 } // namespace

@@ -1,0 +1,158 @@
+// The GIF filter module: reads the first picture of a GIF file with giflib and delivers it as
+// an 8-bit paletted image of the file's screen size. The picture's own colour table wins over
+// the global one; screen pixels outside the picture take the background colour; interlaced
+// pictures are put back into row order. Transparency is ignored, as the PNG module drops alpha.
+// Sizes are checked before anything is allocated and every colour index is bounded.
+
+#include "filters/fltmodule.h"
+
+#include <gif_lib.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+int readFromMemory(GifFileType* gif, GifByteType* out, int count)
+{
+    if (count <= 0) return 0;
+    return static_cast<int>(FltModuleRead(*static_cast<FltModuleReader*>(gif->UserData), out, static_cast<size_t>(count)));
+}
+
+// The first picture's placement and colours, read up to the start of its pixel data.
+struct Frame {
+    GifFileType* gif = nullptr;
+    FltModuleReader reader{};
+    LONG width = 0;  // the screen's
+    LONG height = 0;
+    BYTE palette[256 * 3] = {};
+    LONG paletteCount = 0;
+    BYTE background = 0;
+
+    ~Frame()
+    {
+        int error = 0;
+        if (gif) DGifCloseFile(gif, &error);
+    }
+};
+
+// Skips the extension blocks before the first picture.
+bool skipExtension(GifFileType* gif)
+{
+    int code = 0;
+    GifByteType* block = nullptr;
+    if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
+    while (block)
+        if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
+    return true;
+}
+
+// Opens the file in the request's view and reads up to the first picture's pixel data.
+bool readFrame(const FilterRequest* request, Frame& f)
+{
+    if (!FltModuleStartReader(request, f.reader)) return false;
+    int error = 0;
+    f.gif = DGifOpen(&f.reader, readFromMemory, &error);
+    if (!f.gif || !FltModuleSizeAllowed(f.gif->SWidth, f.gif->SHeight)) return false;
+    f.width = f.gif->SWidth;
+    f.height = f.gif->SHeight;
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(f.gif, &record) == GIF_ERROR) return false;
+        if (record == IMAGE_DESC_RECORD_TYPE) break;
+        if (record != EXTENSION_RECORD_TYPE || !skipExtension(f.gif)) return false;
+    }
+    if (DGifGetImageDesc(f.gif) == GIF_ERROR) return false;
+    const GifImageDesc& image = f.gif->Image;
+    if (!FltModuleSizeAllowed(image.Width, image.Height) || image.Left < 0 || image.Top < 0) return false;
+    const ColorMapObject* colours = image.ColorMap ? image.ColorMap : f.gif->SColorMap;
+    if (!colours || colours->ColorCount < 1 || colours->ColorCount > 256 || !colours->Colors) return false;
+    f.paletteCount = colours->ColorCount;
+    for (LONG i = 0; i < f.paletteCount; ++i) {
+        f.palette[i * 3] = colours->Colors[i].Red;
+        f.palette[i * 3 + 1] = colours->Colors[i].Green;
+        f.palette[i * 3 + 2] = colours->Colors[i].Blue;
+    }
+    f.background = f.gif->SBackGroundColor < f.paletteCount ? static_cast<BYTE>(f.gif->SBackGroundColor) : 0;
+    return true;
+}
+
+bool describe(FilterRequest* request, const Frame& f)
+{
+    request->width = f.width;
+    request->height = f.height;
+    request->sourceBitsPerPixel = f.gif->SColorResolution > 0 ? f.gif->SColorResolution : 8;
+    request->bitsPerPixel = 8;
+    request->pageCount = 1;
+    return FltModuleSetPalette(request, f.palette, f.paletteCount);
+}
+
+LONG openSource(FilterRequest* request)
+{
+    Frame f;
+    if (!readFrame(request, f)) return FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+    return describe(request, f) ? 1 : FltModuleFail(request, FLT_ERR_MEMORY);
+}
+
+// The picture row that the n-th stored row is: interlaced pictures store every eighth row from
+// 0, then every eighth from 4, every fourth from 2 and every second from 1.
+LONG pictureRow(LONG n, LONG height, bool interlaced)
+{
+    if (!interlaced) return n;
+    static const LONG kStart[] = {0, 4, 2, 1};
+    static const LONG kStep[] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass) {
+        LONG rows = height > kStart[pass] ? (height - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
+        if (n < rows) return kStart[pass] + n * kStep[pass];
+        n -= rows;
+    }
+    return -1;
+}
+
+// Decodes the picture's rows into the screen-sized canvas; parts outside the screen are cut.
+bool decodeInto(Frame& f, BYTE* canvas, BYTE* line)
+{
+    const GifImageDesc& image = f.gif->Image;
+    for (LONG n = 0; n < image.Height; ++n) {
+        if (DGifGetLine(f.gif, line, image.Width) == GIF_ERROR) return false;
+        LONG y = image.Top + pictureRow(n, image.Height, image.Interlace);
+        if (y >= f.height || image.Left >= f.width) continue;
+        LONG count = image.Width < f.width - image.Left ? image.Width : f.width - image.Left;
+        BYTE* out = canvas + static_cast<size_t>(y) * f.width + image.Left;
+        // The code size may allow indices past the colour table: those take the first colour.
+        for (LONG x = 0; x < count; ++x) out[x] = line[x] < f.paletteCount ? line[x] : 0;
+    }
+    return true;
+}
+
+LONG convert(FilterRequest* request)
+{
+    Frame f;
+    if (!readFrame(request, f)) return FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+    if (!describe(request, f)) return FltModuleFail(request, FLT_ERR_MEMORY);
+    size_t size = static_cast<size_t>(f.width) * f.height;
+    auto* canvas = static_cast<BYTE*>(malloc(size));
+    auto* line = static_cast<BYTE*>(malloc(static_cast<size_t>(f.gif->Image.Width)));
+    LONG result = 0;
+    if (!canvas || !line) {
+        FltModuleFail(request, FLT_ERR_MEMORY);
+    } else {
+        memset(canvas, f.background, size);
+        if (!decodeInto(f, canvas, line))
+            FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+        else if (FltModuleSendHeader(request) && FltModuleSendRows(request, canvas, f.width, 0, f.height))
+            result = 1;
+        else
+            FltModuleFail(request, FLT_ERR_NO_TYPE_ID);
+    }
+    free(line);
+    free(canvas);
+    return result;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) LONG FilterEntry(LONG message, FilterRequest* request)
+{
+    return FltModuleDispatch(message, request, openSource, convert);
+}

@@ -1,0 +1,234 @@
+// The TIFF filter module: reads the first page of a TIFF file with libtiff. 8-bit grey pages
+// arrive as 8-bit grey and 8-bit paletted pages as 8-bit paletted images, read by rows; every
+// other kind libtiff can turn into colour (RGB, other depths, tiled pages, CMYK, YCbCr) arrives
+// as 24-bit blue, green, red through libtiff's RGBA reader, with any alpha dropped as the PNG
+// module drops it. Sizes are checked before anything is allocated, and libtiff's own
+// allocations are bounded.
+
+#include "filters/fltmodule.h"
+
+#include <tiffio.h>
+
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// libtiff's largest single allocation: the largest image's RGBA raster and some room.
+constexpr tmsize_t kLargestAllocation = tmsize_t(256) << 20;
+
+tmsize_t readProc(thandle_t handle, void* out, tmsize_t count)
+{
+    if (count <= 0) return 0;
+    return static_cast<tmsize_t>(FltModuleRead(*static_cast<FltModuleReader*>(handle), out, static_cast<size_t>(count)));
+}
+
+tmsize_t writeProc(thandle_t, void*, tmsize_t) { return -1; }
+
+toff_t seekProc(thandle_t handle, toff_t offset, int whence)
+{
+    auto* reader = static_cast<FltModuleReader*>(handle);
+    toff_t base = whence == SEEK_CUR ? reader->position : whence == SEEK_END ? reader->size : 0;
+    if (whence != SEEK_SET && whence != SEEK_CUR && whence != SEEK_END) return static_cast<toff_t>(-1);
+    // Offsets past the end are kept: reads there return nothing, which libtiff reports.
+    if (offset > static_cast<toff_t>(-1) - base) return static_cast<toff_t>(-1);
+    reader->position = static_cast<size_t>(base + offset);
+    return base + offset;
+}
+
+int closeProc(thandle_t) { return 0; }
+toff_t sizeProc(thandle_t handle) { return static_cast<FltModuleReader*>(handle)->size; }
+
+// The source is in memory already: libtiff reads strips straight from it.
+int mapProc(thandle_t handle, void** base, toff_t* size)
+{
+    auto* reader = static_cast<FltModuleReader*>(handle);
+    *base = const_cast<BYTE*>(reader->data);
+    *size = reader->size;
+    return 1;
+}
+
+void unmapProc(thandle_t, void*, toff_t) {}
+
+// libtiff's messages are not shown: a failed call is reported through the request's code.
+int quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+enum class PageKind { Grey, Paletted, Colour };
+
+struct Page {
+    FltModuleReader reader{};
+    TIFF* tiff = nullptr;
+    LONG width = 0;
+    LONG height = 0;
+    LONG sourceBits = 0;
+    PageKind kind = PageKind::Colour;
+    bool whiteIsZero = false;
+    BYTE palette[256 * 3] = {};
+    LONG paletteCount = 0;
+
+    ~Page()
+    {
+        if (tiff) TIFFClose(tiff);
+    }
+};
+
+bool openTiff(const FilterRequest* request, Page& p)
+{
+    if (!FltModuleStartReader(request, p.reader)) return false;
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    if (!options) return false;
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, kLargestAllocation);
+    TIFFOpenOptionsSetErrorHandlerExtR(options, quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, quiet, nullptr);
+    p.tiff = TIFFClientOpenExt("source", "r", &p.reader, readProc, writeProc, seekProc, closeProc, sizeProc, mapProc,
+                               unmapProc, options);
+    TIFFOpenOptionsFree(options);
+    return p.tiff != nullptr;
+}
+
+// Colour maps hold 16-bit values; some writers store 8-bit values in them, which shows as no
+// entry reaching 256.
+void readColourMap(Page& p)
+{
+    uint16_t *red = nullptr, *green = nullptr, *blue = nullptr;
+    if (!TIFFGetField(p.tiff, TIFFTAG_COLORMAP, &red, &green, &blue)) return;
+    int shift = 0;
+    for (int i = 0; i < 256; ++i)
+        if (red[i] >= 256 || green[i] >= 256 || blue[i] >= 256) shift = 8;
+    for (int i = 0; i < 256; ++i) {
+        p.palette[i * 3] = static_cast<BYTE>(red[i] >> shift);
+        p.palette[i * 3 + 1] = static_cast<BYTE>(green[i] >> shift);
+        p.palette[i * 3 + 2] = static_cast<BYTE>(blue[i] >> shift);
+    }
+    p.paletteCount = 256;
+}
+
+// Opens the file in the request's view and reads its first page's description.
+bool readPage(const FilterRequest* request, Page& p)
+{
+    if (!openTiff(request, p)) return false;
+    uint32_t width = 0, height = 0;
+    uint16_t bits = 0, samples = 0, photometric = 0, orientation = 0;
+    if (!TIFFGetField(p.tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(p.tiff, TIFFTAG_IMAGELENGTH, &height) ||
+        !TIFFGetField(p.tiff, TIFFTAG_PHOTOMETRIC, &photometric))
+        return false;
+    TIFFGetFieldDefaulted(p.tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(p.tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(p.tiff, TIFFTAG_ORIENTATION, &orientation);
+    if (!FltModuleSizeAllowed(width, height)) return false;
+    p.width = static_cast<LONG>(width);
+    p.height = static_cast<LONG>(height);
+    p.sourceBits = bits * samples;
+    // Rows are read as stored only when stored top row first, left to right; the RGBA reader
+    // turns other pages round.
+    bool byRows = bits == 8 && samples == 1 && orientation == ORIENTATION_TOPLEFT && !TIFFIsTiled(p.tiff) &&
+                  TIFFScanlineSize(p.tiff) == static_cast<tmsize_t>(width);
+    if (byRows && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE)) {
+        p.kind = PageKind::Grey;
+        p.whiteIsZero = photometric == PHOTOMETRIC_MINISWHITE;
+        for (int i = 0; i < 256; ++i) p.palette[i * 3] = p.palette[i * 3 + 1] = p.palette[i * 3 + 2] = static_cast<BYTE>(i);
+        p.paletteCount = 256;
+        return true;
+    }
+    if (byRows && photometric == PHOTOMETRIC_PALETTE) {
+        readColourMap(p);
+        p.kind = PageKind::Paletted;
+        return p.paletteCount == 256;
+    }
+    char message[1024];
+    p.kind = PageKind::Colour;
+    return TIFFRGBAImageOK(p.tiff, message) != 0;
+}
+
+// Dots per inch or centimetre as dots per kilometre; 0 (unknown) when missing or absurd.
+LONG dotsPerKilometre(TIFF* tiff, ttag_t tag)
+{
+    float resolution = 0;
+    uint16_t unit = RESUNIT_INCH;
+    if (!TIFFGetField(tiff, tag, &resolution)) return 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (!(resolution > 0 && resolution <= 50000)) return 0;
+    if (unit == RESUNIT_INCH) return static_cast<LONG>(resolution * 1000000.0 / 25.4 + 0.5);
+    if (unit == RESUNIT_CENTIMETER) return static_cast<LONG>(resolution * 100000.0 + 0.5);
+    return 0;
+}
+
+bool describe(FilterRequest* request, const Page& p)
+{
+    request->width = p.width;
+    request->height = p.height;
+    request->sourceBitsPerPixel = p.sourceBits;
+    request->bitsPerPixel = p.kind == PageKind::Colour ? 24 : 8;
+    request->pageCount = 1;
+    request->xResolution = dotsPerKilometre(p.tiff, TIFFTAG_XRESOLUTION);
+    request->yResolution = dotsPerKilometre(p.tiff, TIFFTAG_YRESOLUTION);
+    return FltModuleSetPalette(request, p.palette, p.kind == PageKind::Colour ? 0 : p.paletteCount);
+}
+
+LONG openSource(FilterRequest* request)
+{
+    Page p;
+    if (!readPage(request, p)) return FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+    return describe(request, p) ? 1 : FltModuleFail(request, FLT_ERR_MEMORY);
+}
+
+// Reads the 8-bit rows of a grey or paletted page; grey pages whose 0 is white are turned
+// round so 0 is black.
+bool readRows(Page& p, BYTE* pixels)
+{
+    for (LONG y = 0; y < p.height; ++y) {
+        BYTE* row = pixels + static_cast<size_t>(y) * p.width;
+        if (TIFFReadScanline(p.tiff, row, static_cast<uint32_t>(y), 0) < 0) return false;
+        if (p.whiteIsZero)
+            for (LONG x = 0; x < p.width; ++x) row[x] = static_cast<BYTE>(255 - row[x]);
+    }
+    return true;
+}
+
+// Reads the page as RGBA top row first and packs it in place into blue, green, red rows.
+bool readColour(Page& p, BYTE* pixels)
+{
+    auto* raster = reinterpret_cast<uint32_t*>(pixels);
+    if (!TIFFReadRGBAImageOriented(p.tiff, static_cast<uint32_t>(p.width), static_cast<uint32_t>(p.height), raster,
+                                   ORIENTATION_TOPLEFT, 1))
+        return false;
+    size_t count = static_cast<size_t>(p.width) * p.height;
+    // Each pixel's three bytes go no further than its own four, so nothing is overwritten
+    // before it is read.
+    for (size_t i = 0; i < count; ++i) {
+        uint32_t v = raster[i];
+        pixels[i * 3] = static_cast<BYTE>(TIFFGetB(v));
+        pixels[i * 3 + 1] = static_cast<BYTE>(TIFFGetG(v));
+        pixels[i * 3 + 2] = static_cast<BYTE>(TIFFGetR(v));
+    }
+    return true;
+}
+
+LONG convert(FilterRequest* request)
+{
+    Page p;
+    if (!readPage(request, p)) return FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+    if (!describe(request, p)) return FltModuleFail(request, FLT_ERR_MEMORY);
+    bool colour = p.kind == PageKind::Colour;
+    size_t count = static_cast<size_t>(p.width) * p.height;
+    auto* pixels = static_cast<BYTE*>(malloc(count * (colour ? 4 : 1)));
+    if (!pixels) return FltModuleFail(request, FLT_ERR_MEMORY);
+    LONG result = 0;
+    if (!(colour ? readColour(p, pixels) : readRows(p, pixels)))
+        FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+    else if (FltModuleSendHeader(request) &&
+             FltModuleSendRows(request, pixels, p.width * (request->bitsPerPixel / 8), 0, p.height))
+        result = 1;
+    else
+        FltModuleFail(request, FLT_ERR_NO_TYPE_ID);
+    free(pixels);
+    return result;
+}
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) LONG FilterEntry(LONG message, FilterRequest* request)
+{
+    return FltModuleDispatch(message, request, openSource, convert);
+}
