@@ -308,16 +308,14 @@ enum : int {
     IdPrintColours = 7013,
     IdPrintImages = 7014,
     IdMapColours = 7015,
-    IdGrey = 7016,
-    IdBlackAndWhite = 7017,
+    IdBlackAndWhite = 7016,
+    IdGrey = 7017,
     IdColour = 7019,
     IdScaleToPrintable = 7024,
     IdJobInfoDialog = 7038,
     IdMapText = 7039,
 };
 constexpr UINT kMsgNoJobInfoOutput = 12617;
-constexpr DWORD kFlag3Grey = 1u << 16;
-constexpr DWORD kFlag3BlackAndWhite = 1u << 15;
 constexpr DWORD kFlag3MapText = 1u << 17;
 constexpr DWORD kFlag3NoMapColours = 1u << 18;
 constexpr DWORD kFlag3NoColours = 1u << 19;
@@ -465,9 +463,9 @@ void showColourMapping(HWND page, PrintJobBlock* job)
     } else {
         PrnDlgEnable(page, IdGrey, true);
         PrnDlgEnable(page, IdBlackAndWhite, true);
-        radio = (job->Flags3 & kFlag3BlackAndWhite) ? IdBlackAndWhite : (job->Flags3 & kFlag3Grey) ? IdGrey : IdColour;
+        radio = (job->Flags3 & PrnFlag3MapBlack) ? IdBlackAndWhite : (job->Flags3 & PrnFlag3MapGrey) ? IdGrey : IdColour;
     }
-    CheckRadioButton(page, IdGrey, IdColour, radio);
+    CheckRadioButton(page, IdBlackAndWhite, IdColour, radio);
 }
 
 void readColourMapping(HWND page, PrintJobBlock* job)
@@ -478,11 +476,11 @@ void readColourMapping(HWND page, PrintJobBlock* job)
     PrnSetBits(&job->Flags3, kFlag3NoMapColours, !PrnDlgChecked(page, IdMapColours));
     PrnSetBits(&job->Flags3, kFlag3MapText, PrnDlgChecked(page, IdMapText));
     if (PrnDlgChecked(page, IdColour)) {
-        job->Flags3 &= ~(kFlag3Grey | kFlag3BlackAndWhite);
+        job->Flags3 &= ~(PrnFlag3MapGrey | PrnFlag3MapBlack);
     } else if (PrnDlgChecked(page, IdBlackAndWhite)) {
-        job->Flags3 = (job->Flags3 | kFlag3BlackAndWhite) & ~kFlag3Grey;
+        job->Flags3 = (job->Flags3 | PrnFlag3MapBlack) & ~PrnFlag3MapGrey;
     } else if (PrnDlgChecked(page, IdGrey)) {
-        job->Flags3 = (job->Flags3 | kFlag3Grey) & ~kFlag3BlackAndWhite;
+        job->Flags3 = (job->Flags3 | PrnFlag3MapGrey) & ~PrnFlag3MapBlack;
     }
 }
 
@@ -779,7 +777,7 @@ int SepReadPage(HWND page, PrintJobBlock* job)
         job->TextAboveSize = static_cast<LONG>(NbxGetValue(page, IdTextAbove, UNIT_NONE));
     }
     if (separations(job))
-        job->Flags3 &= ~(kFlag3Grey | kFlag3BlackAndWhite);
+        job->Flags3 &= ~(PrnFlag3MapGrey | PrnFlag3MapBlack);
     return 1;
 }
 
@@ -813,7 +811,7 @@ void PrepFollowSeparations(HWND page, PrintJobBlock* job)
     if (!page || !job)
         return;
     if (separations(job))
-        job->Flags3 &= ~(kFlag3Grey | kFlag3BlackAndWhite);
+        job->Flags3 &= ~(PrnFlag3MapGrey | PrnFlag3MapBlack);
     showColourMapping(page, job);
 }
 

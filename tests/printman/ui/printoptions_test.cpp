@@ -162,6 +162,40 @@ TEST_F(PrintOptionsTest, TheLayoutOfPlacedCellsAsksHowManyPagesASheetTakes)
               1);
 }
 
+TEST_F(PrintOptionsTest, TheColourMappingRadiosPrintWhatTheirLabelsSay)
+{
+    // Grey keeps each colour's grey level; black and white blackens everything drawn.
+    const struct {
+        const char* label;
+        DWORD set;
+        DWORD clear;
+    } rows[] = {{"&Grey", PrnFlag3MapGrey, PrnFlag3MapBlack},
+                {"&Black and white", PrnFlag3MapBlack, PrnFlag3MapGrey},
+                {"C&olour", 0, PrnFlag3MapGrey | PrnFlag3MapBlack}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::string label = row.label;
+        ASSERT_EQ(runOptions([label](HWND options) {
+                      SelectTab(options, 2);
+                      HWND prepress = PrnTabsPage(options, PrnTabPrepress);
+                      ASSERT_TRUE(prepress);
+                      HWND radio = nullptr;
+                      for (HWND child = GetWindow(prepress, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                          char text[64] = "";
+                          GetWindowText(child, text, sizeof(text));
+                          if (label == text)
+                              radio = child;
+                      }
+                      ASSERT_TRUE(radio);
+                      Click(prepress, GetDlgCtrlID(radio));
+                      PressOk(options);
+                  }),
+                  1);
+        const PrintJobBlock* job = m_request->Job;
+        EXPECT_EQ(job->Flags3 & (row.set | row.clear), row.set);
+    }
+}
+
 TEST_F(PrintOptionsTest, CancelLeavesTheJobAsItWas)
 {
     ASSERT_EQ(runOptions([](HWND options) {
