@@ -486,6 +486,15 @@ void CScreenShowWnd::PrepareImages()
     }
     m_hPreviousBitmap = SelectObject(m_pRenderContext->GetDC(), bitmapOf(m_pScreenImage));
     PatBlt(m_pRenderContext->GetDC(), 0, 0, m_nScreenWidth, m_nScreenHeight, WHITENESS);
+    // The transition picture is made and written once before the show runs: made at the first
+    // transition, its fresh memory cost that step several frames' time.
+    if (!m_pTransitionPicture)
+        m_pTransitionPicture = newScreenBitmap(m_nScreenWidth, m_nScreenHeight);
+    if (HBITMAP hPicture = bitmapOf(m_pTransitionPicture)) {
+        HDC hPictureDC = CreateCompatibleDC(m_pRenderContext->GetDC());
+        DcSelect select(hPictureDC, hPicture);
+        PatBlt(hPictureDC, 0, 0, m_nScreenWidth, m_nScreenHeight, WHITENESS);
+    }
     SetPageMapping(m_pRenderContext);
     m_pDrawEnv = new CDrawEnv(m_pRenderContext);
     m_pDrawEnv->m_hOtherWnd = m_hWnd;
