@@ -51,11 +51,13 @@ Bytes writePng(int width, int height, const std::vector<unsigned>& pixels)
     png_set_pHYs(png, info, 3780, 3780, PNG_RESOLUTION_METER);
     png_write_info(png, info);
     for (int y = 0; y < height; ++y) {
-        Bytes row;
+        Bytes row(static_cast<size_t>(width) * 3);
         for (int x = 0; x < width; ++x) {
-            unsigned p = pixels[static_cast<size_t>(y * width + x)];
-            row.insert(row.end(), {static_cast<unsigned char>(p >> 16), static_cast<unsigned char>(p >> 8),
-                                   static_cast<unsigned char>(p)});
+            const unsigned p = pixels[static_cast<size_t>(y * width + x)];
+            unsigned char* rgb = &row[static_cast<size_t>(x) * 3];
+            rgb[0] = static_cast<unsigned char>(p >> 16);
+            rgb[1] = static_cast<unsigned char>(p >> 8);
+            rgb[2] = static_cast<unsigned char>(p);
         }
         png_write_row(png, row.data());
     }
