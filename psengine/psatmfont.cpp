@@ -19,7 +19,7 @@ enum : UINT {
     IdFont = 13079,
 };
 
-// The naming and path entries take the font as a specification.
+// The naming and path entries take the font as a face-and-style record.
 constexpr uint16_t kAtmBySpec = 3;
 // Italic: any of the italic style bits.
 constexpr DWORD kItalicStyles = 0x2AAAA;

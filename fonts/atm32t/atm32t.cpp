@@ -59,7 +59,7 @@ std::vector<Type1Face> type1Faces(const char* family)
     return faces;
 }
 
-// The face of a font specification: the family's face of the asked slant whose weight is
+// The face a face-and-style record names: the family's face of the asked slant whose weight is
 // nearest to bold (700) or regular (400). Null when the family has none.
 const Type1Face* specFace(const std::vector<Type1Face>& faces, uint16_t style)
 {
@@ -72,7 +72,7 @@ const Type1Face* specFace(const std::vector<Type1Face>& faces, uint16_t style)
     return best;
 }
 
-// The font file of a specification: kAtmOk, kAtmUnknownFont, or kBadArgument for an option
+// The font file a face-and-style record names: kAtmOk, kAtmUnknownFont, or kBadArgument for an option
 // other than kOptionBySpec or a missing pointer.
 int32_t specFile(uint16_t option, const AtmFontSpec* spec, const void* out, std::string* file)
 {

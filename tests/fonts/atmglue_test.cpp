@@ -106,7 +106,7 @@ TEST_F(AtmGlueTest, ProgramModuleNamesAndLocatesType1Faces)
     }
     const AtmFontSpec font = spec("Nimbus Sans", kAtmStylePlain);
     AtmFontPaths paths = {};
-    EXPECT_EQ(ATMGetFontPaths16(1, &font, &paths), -1) << "only fonts given by specification";
+    EXPECT_EQ(ATMGetFontPaths16(1, &font, &paths), -1) << "only fonts given by face and style";
 
     const struct {
         const char* face;
