@@ -1,5 +1,8 @@
 #include "platform/framework/oledata.h"
 
+#include "platform/framework/exceptions.h"
+#include "platform/framework/sharedfile.h"
+
 #include <cstring>
 
 namespace {
@@ -21,89 +24,9 @@ private:
     BOOL m_bOpen;
 };
 
-} // namespace
-
-// ---------------------------------------------------------------------------------------------
-// COleDataSource
-
-COleDataSource::~COleDataSource()
+// A copy of a whole block; null when it cannot be made.
+HGLOBAL copyBlock(HGLOBAL hSource)
 {
-    for (auto& entry : m_entries)
-        GlobalFree(entry.second);
-}
-
-void COleDataSource::CacheGlobalData(CLIPFORMAT cfFormat, HGLOBAL hGlobal)
-{
-    if (cfFormat == 0 || !hGlobal)
-        return;
-    for (auto& entry : m_entries) {
-        if (entry.first == cfFormat) {
-            if (entry.second != hGlobal)
-                GlobalFree(entry.second);
-            entry.second = hGlobal;
-            return;
-        }
-    }
-    m_entries.emplace_back(cfFormat, hGlobal);
-}
-
-BOOL COleDataSource::HasFormat(CLIPFORMAT cfFormat) const
-{
-    for (const auto& entry : m_entries)
-        if (entry.first == cfFormat)
-            return TRUE;
-    return FALSE;
-}
-
-BOOL COleDataSource::SetClipboard()
-{
-    ClipboardScope clipboard;
-    if (!clipboard.IsOpen() || !::EmptyClipboard())
-        return FALSE;
-    BOOL bAll = TRUE;
-    for (auto& entry : m_entries) {
-        if (!::SetClipboardData(entry.first, entry.second)) {
-            GlobalFree(entry.second);
-            bAll = FALSE;
-        }
-        entry.second = nullptr;
-    }
-    m_entries.clear();
-    return bAll;
-}
-
-// ---------------------------------------------------------------------------------------------
-// COleDataObject
-
-BOOL COleDataObject::AttachClipboard()
-{
-    Release();
-    m_bClipboard = TRUE;
-    return TRUE;
-}
-
-void COleDataObject::Release()
-{
-    m_bClipboard = FALSE;
-    m_enumFormats.clear();
-    m_nEnumNext = 0;
-}
-
-BOOL COleDataObject::IsDataAvailable(CLIPFORMAT cfFormat) const
-{
-    return m_bClipboard && cfFormat != 0 && ::IsClipboardFormatAvailable(cfFormat);
-}
-
-HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT cfFormat) const
-{
-    if (!IsDataAvailable(cfFormat))
-        return nullptr;
-    ClipboardScope clipboard;
-    if (!clipboard.IsOpen())
-        return nullptr;
-    HGLOBAL hSource = static_cast<HGLOBAL>(::GetClipboardData(cfFormat));
-    if (!hSource)
-        return nullptr;
     const size_t nSize = GlobalSize(hSource);
     const void* pSource = GlobalLock(hSource);
     if (!pSource)
@@ -121,10 +44,184 @@ HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT cfFormat) const
     return hCopy;
 }
 
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// COleDataSource
+
+COleDataSource::~COleDataSource()
+{
+    for (auto& entry : m_entries)
+        if (entry.hGlobal)
+            GlobalFree(entry.hGlobal);
+}
+
+COleDataSource::Entry* COleDataSource::find(CLIPFORMAT cfFormat)
+{
+    for (auto& entry : m_entries)
+        if (entry.cfFormat == cfFormat)
+            return &entry;
+    return nullptr;
+}
+
+void COleDataSource::CacheGlobalData(CLIPFORMAT cfFormat, HGLOBAL hGlobal)
+{
+    if (cfFormat == 0 || !hGlobal)
+        return;
+    if (Entry* pEntry = find(cfFormat)) {
+        if (pEntry->hGlobal && pEntry->hGlobal != hGlobal)
+            GlobalFree(pEntry->hGlobal);
+        pEntry->hGlobal = hGlobal;
+        pEntry->bDelayed = FALSE;
+        return;
+    }
+    m_entries.push_back(Entry{cfFormat, hGlobal, FALSE});
+}
+
+void COleDataSource::DelayRenderFileData(CLIPFORMAT cfFormat)
+{
+    if (cfFormat == 0 || find(cfFormat))
+        return;
+    m_entries.push_back(Entry{cfFormat, nullptr, TRUE});
+}
+
+BOOL COleDataSource::HasFormat(CLIPFORMAT cfFormat) const
+{
+    for (const auto& entry : m_entries)
+        if (entry.cfFormat == cfFormat)
+            return TRUE;
+    return FALSE;
+}
+
+CLIPFORMAT COleDataSource::GetFormatAt(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetFormatCount())
+        return 0;
+    return m_entries[static_cast<size_t>(nIndex)].cfFormat;
+}
+
+HGLOBAL COleDataSource::GetDataCopy(CLIPFORMAT cfFormat)
+{
+    Entry* pEntry = cfFormat != 0 ? find(cfFormat) : nullptr;
+    if (!pEntry)
+        return nullptr;
+    if (!pEntry->hGlobal && pEntry->bDelayed) {
+        CSharedFile file(GMEM_DDESHARE | GMEM_MOVEABLE, 4096);
+        BOOL bRendered = FALSE;
+        try {
+            bRendered = OnRenderFileData(cfFormat, &file);
+        } catch (CException&) {
+            // A rendering that throws offers nothing; the reader sees the format as empty.
+            bRendered = FALSE;
+        }
+        const DWORD nLength = file.GetLength();
+        HGLOBAL hData = file.Detach();
+        // The file's block grows in steps; the reader gets exactly what was written.
+        if (hData && GlobalSize(hData) > nLength && nLength > 0)
+            if (HGLOBAL hTrimmed = GlobalReAlloc(hData, nLength, GMEM_MOVEABLE))
+                hData = hTrimmed;
+        if (!bRendered || !hData) {
+            if (hData)
+                GlobalFree(hData);
+            return nullptr;
+        }
+        // The entry may have moved if the rendering offered further formats.
+        pEntry = find(cfFormat);
+        if (!pEntry) {
+            GlobalFree(hData);
+            return nullptr;
+        }
+        pEntry->hGlobal = hData;
+    }
+    return pEntry->hGlobal ? copyBlock(pEntry->hGlobal) : nullptr;
+}
+
+BOOL COleDataSource::OnRenderFileData(CLIPFORMAT /*cfFormat*/, CFile* /*pFile*/)
+{
+    return FALSE;
+}
+
+BOOL COleDataSource::SetClipboard()
+{
+    ClipboardScope clipboard;
+    if (!clipboard.IsOpen() || !::EmptyClipboard())
+        return FALSE;
+    BOOL bAll = TRUE;
+    for (auto& entry : m_entries) {
+        // A delayed format goes to the clipboard rendered; the clipboard renders nothing later.
+        if (!entry.hGlobal && entry.bDelayed) {
+            HGLOBAL hCopy = GetDataCopy(entry.cfFormat);
+            if (entry.hGlobal)
+                GlobalFree(entry.hGlobal);
+            entry.hGlobal = hCopy;
+        }
+        if (!entry.hGlobal || !::SetClipboardData(entry.cfFormat, entry.hGlobal)) {
+            if (entry.hGlobal)
+                GlobalFree(entry.hGlobal);
+            bAll = FALSE;
+        }
+        entry.hGlobal = nullptr;
+    }
+    m_entries.clear();
+    return bAll;
+}
+
+// ---------------------------------------------------------------------------------------------
+// COleDataObject
+
+BOOL COleDataObject::AttachClipboard()
+{
+    Release();
+    m_bClipboard = TRUE;
+    return TRUE;
+}
+
+BOOL COleDataObject::Attach(COleDataSource* pSource)
+{
+    Release();
+    m_pSource = pSource;
+    return pSource ? TRUE : FALSE;
+}
+
+void COleDataObject::Release()
+{
+    m_bClipboard = FALSE;
+    m_pSource = nullptr;
+    m_enumFormats.clear();
+    m_nEnumNext = 0;
+}
+
+BOOL COleDataObject::IsDataAvailable(CLIPFORMAT cfFormat) const
+{
+    if (cfFormat == 0)
+        return FALSE;
+    if (m_pSource)
+        return m_pSource->HasFormat(cfFormat);
+    return m_bClipboard && ::IsClipboardFormatAvailable(cfFormat);
+}
+
+HGLOBAL COleDataObject::GetGlobalData(CLIPFORMAT cfFormat) const
+{
+    if (!IsDataAvailable(cfFormat))
+        return nullptr;
+    if (m_pSource)
+        return m_pSource->GetDataCopy(cfFormat);
+    ClipboardScope clipboard;
+    if (!clipboard.IsOpen())
+        return nullptr;
+    HGLOBAL hSource = static_cast<HGLOBAL>(::GetClipboardData(cfFormat));
+    return hSource ? copyBlock(hSource) : nullptr;
+}
+
 void COleDataObject::BeginEnumFormats()
 {
     m_enumFormats.clear();
     m_nEnumNext = 0;
+    if (m_pSource) {
+        for (int i = 0; i < m_pSource->GetFormatCount(); ++i)
+            m_enumFormats.push_back(m_pSource->GetFormatAt(i));
+        return;
+    }
     if (!m_bClipboard)
         return;
     ClipboardScope clipboard;

@@ -122,6 +122,14 @@ void CView::OnActivateFrame(UINT, CFrameWnd*) {}
 
 BOOL CView::IsSelected(const CObject*) const { return FALSE; }
 
+DWORD CView::OnDragEnter(COleDataObject*, DWORD, CPoint) { return 0; }
+
+DWORD CView::OnDragOver(COleDataObject*, DWORD, CPoint) { return 0; }
+
+void CView::OnDragLeave() {}
+
+BOOL CView::OnDrop(COleDataObject*, DWORD, CPoint) { return FALSE; }
+
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
 {
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))

@@ -7,6 +7,7 @@
 #include "platform/framework/wnd.h"
 
 class CDocument;
+class COleDataObject;
 
 // The style of the views a frame makes.
 #define AFX_WS_DEFAULT_VIEW (WS_CHILD | WS_VISIBLE | WS_BORDER)
@@ -28,6 +29,12 @@ public:
     virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
     virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd);
     virtual BOOL IsSelected(const CObject* pDocItem) const;
+    // A drag over the view, as its registered drop target (COleDropTarget) passes it on; the
+    // point is in client coordinates. The defaults take nothing.
+    virtual DWORD OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual DWORD OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point);
+    virtual void OnDragLeave();
+    virtual BOOL OnDrop(COleDataObject* pDataObject, DWORD dropEffect, CPoint point);
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     // A bar the view's own style does not show is the one its parent window shares with it
