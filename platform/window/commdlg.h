@@ -15,7 +15,8 @@
 #include <string>
 #include <vector>
 
-// Hooks are not supported: the ENABLEHOOK and ENABLETEMPLATE flags fail the call with
+// Hooks and templates are supported by the Explorer-style file dialog only (OFN_EXPLORER with
+// OFN_ENABLEHOOK and/or OFN_ENABLETEMPLATE); elsewhere those flags fail the call with
 // CDERR_NOHOOK / CDERR_NOTEMPLATE.
 typedef UINT_PTR(CALLBACK* LPCCHOOKPROC)(HWND, UINT, WPARAM, LPARAM);
 
@@ -70,6 +71,7 @@ typedef struct tagOFN {
 #define OFN_ENABLETEMPLATE 0x00000040
 #define OFN_ENABLETEMPLATEHANDLE 0x00000080
 #define OFN_NOVALIDATE 0x00000100
+#define OFN_ALLOWMULTISELECT 0x00000200
 #define OFN_EXTENSIONDIFFERENT 0x00000400
 #define OFN_PATHMUSTEXIST 0x00000800
 #define OFN_FILEMUSTEXIST 0x00001000
@@ -85,6 +87,41 @@ typedef struct tagOFN {
 #define IDC_FILE_TYPES 1136 // cmb1: the filters
 #define IDC_FILE_PATH 1088  // stc1: the current folder
 #define IDC_FILE_READONLY 1040 // chx1
+
+// The Explorer-style extension. With OFN_EXPLORER and OFN_ENABLETEMPLATE a child dialog made
+// from template lpTemplateName of hInstance (styles WS_CHILD | DS_CONTROL) sits below the
+// standard controls, and the dialog grows to hold it; with OFN_ENABLEHOOK alone the child is
+// empty. lpfnHook, when OFN_ENABLEHOOK is set, is the child's dialog procedure: it gets
+// WM_INITDIALOG with the record as lParam, the messages of the child's controls and the
+// notifications below (WM_NOTIFY with an OFNOTIFY whose hwndFrom is the file dialog). A hook
+// refuses CDN_FILEOK by returning TRUE with a nonzero DWLP_MSGRESULT.
+//
+// With OFN_ALLOWMULTISELECT several files can be chosen; several come back as the folder and
+// the names, each ending in a NUL, and a second NUL (nFileOffset is the first name's).
+#define CDN_FIRST (0U - 601U)
+#define CDN_INITDONE (CDN_FIRST - 0)
+#define CDN_SELCHANGE (CDN_FIRST - 1)
+#define CDN_FOLDERCHANGE (CDN_FIRST - 2)
+#define CDN_FILEOK (CDN_FIRST - 5)
+#define CDN_TYPECHANGE (CDN_FIRST - 6)
+
+typedef struct tagOFNOTIFY {
+    NMHDR hdr;
+    LPOPENFILENAME lpOFN;
+    LPSTR pszFile;
+} OFNOTIFY, *LPOFNOTIFY;
+
+// Messages the hook sends to the file dialog (the child's parent). The three queries take the
+// buffer size in wParam and the buffer in lParam and return the length with the NUL, or the
+// length needed when the buffer is too small (nothing is written then); a negative value when
+// there is no answer. The selection's path holds each name in double quotes when several files
+// are selected.
+#define CDM_FIRST (WM_USER + 100)
+#define CDM_GETSPEC (CDM_FIRST + 0)
+#define CDM_GETFILEPATH (CDM_FIRST + 1)
+#define CDM_GETFOLDERPATH (CDM_FIRST + 2)
+#define CDM_SETCONTROLTEXT (CDM_FIRST + 4) // wParam the control id, lParam the text
+#define CDM_HIDECONTROL (CDM_FIRST + 5)    // wParam the control id
 
 // TRUE with the chosen path in lpstrFile; FALSE when cancelled or on an error.
 BOOL GetOpenFileName(LPOPENFILENAME ofn);

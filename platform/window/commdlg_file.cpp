@@ -1,6 +1,8 @@
 // GetOpenFileName and GetSaveFileName: a modal dialog with the typed name, the files of the
 // current folder that match the chosen filter, the folders to move to, the list of filters and
 // the read-only box. The folder is the dialog's own: the process's current folder is left alone.
+// In the Explorer style a caller's child dialog joins it below the standard controls, and the
+// caller's hook hears of the selection, the folder, the file type and the confirmation.
 #include "platform/window/commdlg_internal.h"
 
 #include "platform/system/codepage.h"
@@ -22,7 +24,50 @@ struct FileDialog {
     std::string folder; // the listed folder, a full program path
     std::vector<std::pair<std::string, std::string>> filters; // description, patterns (';' between)
     size_t filter = 0;
+    HWND child = nullptr; // the caller's child dialog of the Explorer style
+    bool ready = false;   // set up: notifications go out from now on
 };
+
+bool explorerStyle(const OPENFILENAME& ofn)
+{
+    return (ofn.Flags & OFN_EXPLORER) && (ofn.Flags & (OFN_ENABLEHOOK | OFN_ENABLETEMPLATE));
+}
+
+// Tells the child dialog's hook; the hook's answer (nonzero refuses a confirmation).
+LRESULT notify(HWND dlg, FileDialog& st, UINT code)
+{
+    if (!st.child || !st.ready || !IsWindow(st.child))
+        return 0;
+    OFNOTIFY n{};
+    n.hdr.hwndFrom = dlg;
+    n.hdr.idFrom = 0;
+    n.hdr.code = code;
+    n.lpOFN = st.ofn;
+    return SendMessage(st.child, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&n));
+}
+
+// The names of a typed text that holds several in double quotes ("a" "b"); empty when the text
+// does not begin with a quote.
+std::vector<std::string> quotedNames(const std::string& text)
+{
+    std::vector<std::string> names;
+    if (text.empty() || text[0] != '"')
+        return names;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t open = text.find('"', i);
+        if (open == std::string::npos)
+            break;
+        size_t close = text.find('"', open + 1);
+        std::string name = text.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
+        if (!name.empty())
+            names.push_back(name);
+        if (close == std::string::npos)
+            break;
+        i = close + 1;
+    }
+    return names;
+}
 
 bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
@@ -164,6 +209,37 @@ void changeFolder(HWND dlg, FileDialog& st, const std::string& folder, const std
     st.folder = fullPath(folder);
     listFolders(dlg, st);
     listFiles(dlg, st, patterns);
+    notify(dlg, st, CDN_FOLDERCHANGE);
+}
+
+DLGPROC childProcOf(const OPENFILENAME& ofn);
+
+// Makes the caller's child dialog and places it below the standard controls, the dialog grown
+// to hold it. False when it cannot be made.
+bool makeChild(HWND dlg, FileDialog& st)
+{
+    LPOPENFILENAME ofn = st.ofn;
+    DLGPROC proc = childProcOf(*ofn);
+    if (ofn->Flags & OFN_ENABLETEMPLATE) {
+        st.child = CreateDialogParam(ofn->hInstance, ofn->lpTemplateName, dlg, proc, reinterpret_cast<LPARAM>(ofn));
+    } else {
+        DlgTemplateWriter t(WS_CHILD | DS_CONTROL | DS_3DLOOK, 0, 0, 0, 0, "");
+        st.child = CreateDialogIndirectParam(ofn->hInstance, t.Get(), dlg, proc, reinterpret_cast<LPARAM>(ofn));
+    }
+    if (!st.child || !IsWindow(dlg))
+        return false;
+    RECT client{}, childRect{}, window{};
+    GetClientRect(dlg, &client);
+    GetWindowRect(st.child, &childRect);
+    GetWindowRect(dlg, &window);
+    const int childWidth = childRect.right - childRect.left;
+    const int childHeight = childRect.bottom - childRect.top;
+    SetWindowPos(st.child, nullptr, 0, client.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const int grow = childWidth > client.right ? childWidth - client.right : 0;
+    SetWindowPos(dlg, nullptr, 0, 0, window.right - window.left + grow, window.bottom - window.top + childHeight,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ShowWindow(st.child, SW_SHOWNA);
+    return true;
 }
 
 void initDialog(HWND dlg, FileDialog& st)
@@ -191,6 +267,16 @@ void initDialog(HWND dlg, FileDialog& st)
     CdlgHideOrDisable(dlg, IDC_FILE_READONLY, ofn->Flags & OFN_HIDEREADONLY, false);
     CheckDlgButton(dlg, IDC_FILE_READONLY, (ofn->Flags & OFN_READONLY) ? BST_CHECKED : BST_UNCHECKED);
     changeFolder(dlg, st, folder, currentPatterns(st));
+    if (explorerStyle(*ofn)) {
+        if (!makeChild(dlg, st)) {
+            CdlgSetError(CDERR_INITIALIZATION);
+            EndDialog(dlg, IDABORT);
+            return;
+        }
+        st.ready = true;
+        notify(dlg, st, CDN_INITDONE);
+        notify(dlg, st, CDN_FOLDERCHANGE);
+    }
 }
 
 // Writes the chosen path into the record; FALSE (with the extended error) when it does not fit.
@@ -227,6 +313,40 @@ bool storeResult(HWND dlg, FileDialog& st, const std::string& path)
     return true;
 }
 
+// Several names of the folder: "folder\0name\0name\0\0" in the record.
+bool storeSeveral(FileDialog& st, const std::vector<std::string>& names)
+{
+    LPOPENFILENAME ofn = st.ofn;
+    std::string block = st.folder;
+    block.push_back('\0');
+    for (const std::string& name : names) {
+        block += name;
+        block.push_back('\0');
+    }
+    if (block.size() + 1 > ofn->nMaxFile) {
+        CdlgSetError(FNERR_BUFFERTOOSMALL);
+        return false;
+    }
+    std::memcpy(ofn->lpstrFile, block.data(), block.size());
+    ofn->lpstrFile[block.size()] = '\0';
+    ofn->nFileOffset = static_cast<WORD>(st.folder.size() + 1);
+    ofn->nFileExtension = 0;
+    ofn->nFilterIndex = static_cast<DWORD>(st.filter + 1);
+    return true;
+}
+
+// Ends the dialog with the stored choice unless the hook refuses it.
+void confirm(HWND dlg, FileDialog& st, bool stored)
+{
+    if (!stored) {
+        EndDialog(dlg, IDABORT);
+        return;
+    }
+    if (notify(dlg, st, CDN_FILEOK) != 0 || !IsWindow(dlg))
+        return;
+    EndDialog(dlg, IDOK);
+}
+
 int message(HWND dlg, const std::string& text, UINT type)
 {
     std::string caption(static_cast<size_t>(GetWindowTextLength(dlg)) + 1, '\0');
@@ -243,6 +363,22 @@ void onOk(HWND dlg, FileDialog& st)
         typed.erase(0, 1);
     if (typed.empty())
         return;
+    if (st.ofn->Flags & OFN_ALLOWMULTISELECT) {
+        std::vector<std::string> names = quotedNames(typed);
+        if (names.size() > 1) {
+            for (const std::string& name : names) {
+                if (!st.save && GetFileAttributes(joinPath(st.folder, name).c_str()) == INVALID_FILE_ATTRIBUTES) {
+                    message(dlg, joinPath(st.folder, name) + "\nFile not found.\nPlease verify the correct file name was given.",
+                            MB_OK | MB_ICONEXCLAMATION);
+                    return;
+                }
+            }
+            confirm(dlg, st, storeSeveral(st, names));
+            return;
+        }
+        if (names.size() == 1)
+            typed = names[0];
+    }
     std::string path = isAbsolute(typed) ? fullPath(typed) : fullPath(joinPath(st.folder, typed));
     if (hasWildcard(typed)) {
         // A pattern lists the files it matches, in the folder it names.
@@ -276,7 +412,25 @@ void onOk(HWND dlg, FileDialog& st)
     if (st.save && (flags & OFN_OVERWRITEPROMPT) && exists &&
         message(dlg, path + " already exists.\nDo you want to replace it?", MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
         return;
-    EndDialog(dlg, storeResult(dlg, st, path) ? IDOK : IDABORT);
+    confirm(dlg, st, storeResult(dlg, st, path));
+}
+
+// The names selected in the file list: one as it stands, several each in double quotes.
+std::string selectedNames(HWND list)
+{
+    LRESULT count = SendMessage(list, LB_GETSELCOUNT, 0, 0);
+    if (count == LB_ERR || count < 2)
+        return std::string();
+    std::vector<int> items(static_cast<size_t>(count));
+    SendMessage(list, LB_GETSELITEMS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(items.data()));
+    std::string text;
+    for (int i : items) {
+        std::string name(static_cast<size_t>(SendMessage(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0)) + 1, '\0');
+        SendMessage(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name.data()));
+        name.resize(std::strlen(name.c_str()));
+        text += (text.empty() ? "\"" : " \"") + name + "\"";
+    }
+    return text;
 }
 
 std::string selectedText(HWND list)
@@ -303,12 +457,17 @@ void onCommand(HWND dlg, FileDialog& st, int id, int code)
             if (typed.empty() || hasWildcard(typed))
                 SetDlgItemText(dlg, IDC_FILE_NAME, currentPatterns(st).c_str());
             listFiles(dlg, st, currentPatterns(st));
+            st.ofn->nFilterIndex = static_cast<DWORD>(st.filter + 1);
+            notify(dlg, st, CDN_TYPECHANGE);
         }
         break;
     case IDC_FILE_LIST:
-        if (code == LBN_SELCHANGE)
-            SetDlgItemText(dlg, IDC_FILE_NAME, selectedText(GetDlgItem(dlg, IDC_FILE_LIST)).c_str());
-        else if (code == LBN_DBLCLK)
+        if (code == LBN_SELCHANGE) {
+            HWND list = GetDlgItem(dlg, IDC_FILE_LIST);
+            std::string several = selectedNames(list);
+            SetDlgItemText(dlg, IDC_FILE_NAME, several.empty() ? selectedText(list).c_str() : several.c_str());
+            notify(dlg, st, CDN_SELCHANGE);
+        } else if (code == LBN_DBLCLK)
             onOk(dlg, st);
         break;
     case IDC_FILE_DIRS:
@@ -326,6 +485,54 @@ void onCommand(HWND dlg, FileDialog& st, int id, int code)
     }
 }
 
+INT_PTR CALLBACK emptyChildProc(HWND, UINT msg, WPARAM, LPARAM) { return msg == WM_INITDIALOG; }
+
+DLGPROC childProcOf(const OPENFILENAME& ofn)
+{
+    if ((ofn.Flags & OFN_ENABLEHOOK) && ofn.lpfnHook)
+        return reinterpret_cast<DLGPROC>(ofn.lpfnHook);
+    return emptyChildProc;
+}
+
+// Copies a text answer of a CDM_ query into the caller's buffer: the length with the NUL.
+LRESULT answerText(const std::string& text, WPARAM size, LPARAM buffer)
+{
+    const LRESULT needed = static_cast<LRESULT>(text.size() + 1);
+    if (buffer && static_cast<LRESULT>(size) >= needed)
+        std::memcpy(reinterpret_cast<char*>(buffer), text.c_str(), text.size() + 1);
+    return needed;
+}
+
+// The path of the selection: the folder and the typed text (several names stay quoted).
+std::string selectionPath(HWND dlg, const FileDialog& st)
+{
+    std::string typed = CdlgItemText(dlg, IDC_FILE_NAME);
+    if (typed.empty() || hasWildcard(typed))
+        return st.folder;
+    if (typed[0] == '"')
+        return joinPath(st.folder, typed);
+    return isAbsolute(typed) ? fullPath(typed) : fullPath(joinPath(st.folder, typed));
+}
+
+// The answers to the hook's CDM_ messages; false for other messages.
+bool onQuery(HWND dlg, const FileDialog& st, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    switch (msg) {
+    case CDM_GETSPEC: *result = answerText(CdlgItemText(dlg, IDC_FILE_NAME), wParam, lParam); return true;
+    case CDM_GETFILEPATH: *result = answerText(selectionPath(dlg, st), wParam, lParam); return true;
+    case CDM_GETFOLDERPATH: *result = answerText(st.folder, wParam, lParam); return true;
+    case CDM_SETCONTROLTEXT:
+        SetDlgItemText(dlg, static_cast<int>(wParam), reinterpret_cast<LPCSTR>(lParam));
+        *result = 0;
+        return true;
+    case CDM_HIDECONTROL:
+        ShowWindow(GetDlgItem(dlg, static_cast<int>(wParam)), SW_HIDE);
+        *result = 0;
+        return true;
+    default: return false;
+    }
+}
+
 INT_PTR CALLBACK fileDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_INITDIALOG) {
@@ -337,16 +544,23 @@ INT_PTR CALLBACK fileDialogProc(HWND dlg, UINT msg, WPARAM wParam, LPARAM lParam
         onCommand(dlg, *st, LOWORD(wParam), HIWORD(wParam));
         return TRUE;
     }
+    LRESULT answer = 0;
+    if (st && onQuery(dlg, *st, msg, wParam, lParam, &answer)) {
+        SetWindowLongPtr(dlg, DWLP_MSGRESULT, answer);
+        return TRUE;
+    }
     return FALSE;
 }
 
-DlgTemplateWriter fileTemplate(LPCSTR caption)
+DlgTemplateWriter fileTemplate(LPCSTR caption, DWORD flags)
 {
+    const DWORD listStyle = (flags & OFN_ALLOWMULTISELECT) ? LBS_EXTENDEDSEL : 0;
     DlgTemplateWriter t(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK, 20, 20, 264, 134, caption,
                         "MS Sans Serif");
     t.Add("Static", "File &name:", 0, 6, 6, 76, 9, -1);
     t.Add("Edit", "", WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, 6, 16, 90, 12, IDC_FILE_NAME);
-    t.Add("ListBox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 6, 32, 90, 68, IDC_FILE_LIST);
+    t.Add("ListBox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY | listStyle, 6, 32, 90, 68,
+          IDC_FILE_LIST);
     t.Add("Static", "&Folders:", 0, 110, 6, 92, 9, -1);
     t.Add("Static", "", SS_NOPREFIX, 110, 16, 92, 9, IDC_FILE_PATH);
     t.Add("ListBox", "", WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_SORT | LBS_NOTIFY, 110, 32, 92, 68, IDC_FILE_DIRS);
@@ -360,8 +574,10 @@ DlgTemplateWriter fileTemplate(LPCSTR caption)
 
 BOOL runFileDialog(LPOPENFILENAME ofn, bool save)
 {
-    if (!CdlgCheckRecord(ofn, ofn ? ofn->lStructSize : 0, sizeof(OPENFILENAME), ofn ? ofn->Flags : 0, OFN_ENABLEHOOK,
-                         OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE))
+    const bool explorer = ofn && (ofn->Flags & OFN_EXPLORER);
+    if (!CdlgCheckRecord(ofn, ofn ? ofn->lStructSize : 0, sizeof(OPENFILENAME), ofn ? ofn->Flags : 0,
+                         explorer ? 0 : OFN_ENABLEHOOK,
+                         explorer ? OFN_ENABLETEMPLATEHANDLE : OFN_ENABLETEMPLATE | OFN_ENABLETEMPLATEHANDLE))
         return FALSE;
     if (!ofn->lpstrFile || ofn->nMaxFile == 0) {
         CdlgSetError(CDERR_INITIALIZATION);
@@ -370,7 +586,7 @@ BOOL runFileDialog(LPOPENFILENAME ofn, bool save)
     FileDialog st;
     st.ofn = ofn;
     st.save = save;
-    DlgTemplateWriter t = fileTemplate(ofn->lpstrTitle ? ofn->lpstrTitle : save ? "Save As" : "Open");
+    DlgTemplateWriter t = fileTemplate(ofn->lpstrTitle ? ofn->lpstrTitle : save ? "Save As" : "Open", ofn->Flags);
     INT_PTR result = DialogBoxIndirectParam(ofn->hInstance, t.Get(), ofn->hwndOwner, fileDialogProc,
                                             reinterpret_cast<LPARAM>(&st));
     if (result == -1)

@@ -355,3 +355,96 @@ TEST_F(CommonDialogTest, TheFontDialogOffersTheInstalledFacesAndReturnsTheChoice
 }
 
 } // namespace
+
+// What the Explorer-style hook of the file dialog hears: set-up, folder, selection and type
+// changes and the confirmation, which it may refuse; its queries of the dialog answer with the
+// selection's path (several names quoted) and the folder.
+namespace {
+
+struct HookLog {
+    std::vector<UINT> codes;
+    std::vector<std::string> paths; // CDM_GETFILEPATH at each selection change
+    std::string folder;             // CDM_GETFOLDERPATH at the confirmation
+    HWND child = nullptr;
+    LPARAM initParam = 0;
+    int refusals = 0; // confirmations still to refuse
+};
+HookLog* g_hookLog = nullptr;
+
+std::string queryText(HWND dialog, UINT msg)
+{
+    char buffer[MAX_PATH] = {};
+    LRESULT length = ::SendMessage(dialog, msg, sizeof buffer, reinterpret_cast<LPARAM>(buffer));
+    return length > 0 ? std::string(buffer) : std::string("?");
+}
+
+UINT_PTR CALLBACK recordingHook(HWND child, UINT msg, WPARAM, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG) {
+        g_hookLog->child = child;
+        g_hookLog->initParam = lParam;
+        return TRUE;
+    }
+    if (msg != WM_NOTIFY)
+        return FALSE;
+    const auto* n = reinterpret_cast<const OFNOTIFY*>(lParam);
+    g_hookLog->codes.push_back(n->hdr.code);
+    if (n->hdr.code == CDN_SELCHANGE)
+        g_hookLog->paths.push_back(queryText(n->hdr.hwndFrom, CDM_GETFILEPATH));
+    if (n->hdr.code == CDN_FILEOK) {
+        g_hookLog->folder = queryText(::GetParent(child), CDM_GETFOLDERPATH);
+        if (g_hookLog->refusals > 0) {
+            --g_hookLog->refusals;
+            ::SetWindowLongPtr(child, DWLP_MSGRESULT, 1);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+} // namespace
+
+TEST_F(CommonDialogTest, TheExplorerStyleHookHearsTheDialogAndMayRefuseTheChoice)
+{
+    char buffer[MAX_PATH] = {};
+    OPENFILENAME ofn{};
+    ofn.lStructSize = sizeof ofn;
+    ofn.hwndOwner = m_dlgOwner.m_hWnd;
+    ofn.lpstrFilter = "Text files\0*.txt\0All files\0*.*\0";
+    ofn.lpstrFile = buffer;
+    ofn.nMaxFile = sizeof buffer;
+    ofn.lpstrInitialDir = m_folder.c_str();
+    ofn.Flags = OFN_EXPLORER | OFN_ENABLEHOOK | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT;
+    ofn.lpfnHook = recordingHook;
+    HookLog log;
+    log.refusals = 1;
+    g_hookLog = &log;
+    bool childInside = false;
+    m_dlgOwner.m_steps.push_back([&](HWND hDlg) {
+        childInside = ::GetParent(log.child) == hDlg;
+        HWND types = ::GetDlgItem(hDlg, IDC_FILE_TYPES);
+        ::SendMessage(types, CB_SETCURSEL, 1, 0);
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_FILE_TYPES, CBN_SELCHANGE), reinterpret_cast<LPARAM>(types));
+        HWND list = ::GetDlgItem(hDlg, IDC_FILE_LIST);
+        ::SendMessage(list, LB_SETSEL, TRUE, 0);
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_FILE_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        ::SendMessage(list, LB_SETSEL, TRUE, 2);
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_FILE_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        // The first confirmation is refused and the dialog stays; the second ends it.
+        Key(VK_RETURN);
+        Key(VK_RETURN);
+    });
+    ASSERT_TRUE(GetOpenFileName(&ofn));
+    g_hookLog = nullptr;
+    EXPECT_TRUE(childInside);
+    EXPECT_EQ(log.initParam, reinterpret_cast<LPARAM>(&ofn));
+    EXPECT_EQ(log.codes, (std::vector<UINT>{CDN_INITDONE, CDN_FOLDERCHANGE, CDN_TYPECHANGE, CDN_SELCHANGE,
+                                            CDN_SELCHANGE, CDN_FILEOK, CDN_FILEOK}));
+    EXPECT_EQ(log.paths, (std::vector<std::string>{m_folder + "\\a.txt", m_folder + "\\\"a.txt\" \"c.dat\""}));
+    EXPECT_EQ(log.folder, m_folder);
+    // Several names come back as the folder and the names, each ended by a NUL, and one more.
+    const std::string expected = m_folder + '\0' + "a.txt" + '\0' + "c.dat" + '\0' + '\0';
+    EXPECT_EQ(std::string(buffer, expected.size()), expected);
+    EXPECT_EQ(ofn.nFileOffset, m_folder.size() + 1);
+    EXPECT_EQ(ofn.nFilterIndex, 2u);
+}
