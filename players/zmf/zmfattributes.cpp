@@ -2,7 +2,10 @@
 // the bodies of the records that begin with it.
 #include "players/zmf/zmfrecordreader.h"
 
+#include "players/zmf/zmfobjectregistry.h"
+
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 namespace {
@@ -58,6 +61,56 @@ int ZmfRecordReader::readBitmapPattern(FillTwoColorPattern* fill)
     }});
 }
 
+int ZmfRecordReader::readTexture(FillTexture* fill)
+{
+    BYTE* t = fill->texture;
+    int32_t flag = 0;
+    uint32_t number = 0;
+    int16_t value = 0;
+    uint16_t groups = 0;
+    if (ReadFlag8(&flag) != kZmfOk || ReadU32(&number) != kZmfOk || ReadI16(&value) != kZmfOk)
+        return kZmfUnreadable;
+    for (int i = 0; i < 3; ++i) {
+        if (ReadString(reinterpret_cast<char*>(t + kZmfTextureNames + i * kZmfTextureNameSize), kZmfTextureNameSize,
+                       nullptr) != kZmfOk)
+            return kZmfUnreadable;
+    }
+    // No more groups than the description has room for.
+    if (ReadU16(&groups) != kZmfOk ||
+        groups > (FILL_TEXTURE_RECORD_SIZE - kZmfTextureGroups) / kZmfTextureGroupSize || !fits(groups, 8))
+        return kZmfUnreadable;
+    const uint16_t kept = static_cast<uint16_t>(number);
+    std::memcpy(t + kZmfTextureFlag, &flag, sizeof flag);
+    std::memcpy(t + kZmfTextureNumber, &kept, sizeof kept);
+    std::memcpy(t + kZmfTextureValue, &value, sizeof value);
+    std::memcpy(t + kZmfTextureGroupCount, &groups, sizeof groups);
+    for (int i = 0; i < groups * 4; ++i) {
+        int16_t parameter = 0;
+        if (ReadI16(&parameter) != kZmfOk)
+            return kZmfUnreadable;
+        std::memcpy(t + kZmfTextureGroups + i * 2, &parameter, sizeof parameter);
+    }
+    return kZmfOk;
+}
+
+int ZmfRecordReader::readProcedurePattern(FillPatternTile* fill)
+{
+    return ReadFields({[&]() -> int {
+        uint16_t number = 0;
+        RECT tile = {};
+        // The object is a procedure of the file, which the player draws for the tiles.
+        if (ReadU16(&number) != kZmfOk || m_registry == nullptr || m_registry->GetObjectEntry(number) == nullptr ||
+            readTile(&fill->tile) != kZmfOk || ReadRect(&tile) != kZmfOk)
+            return kZmfUnreadable;
+        fill->patternObject = static_cast<MemHandle>(m_procedureKeys + number);
+        fill->tileRect[0] = tile.left;
+        fill->tileRect[1] = tile.top;
+        fill->tileRect[2] = tile.right;
+        fill->tileRect[3] = tile.bottom;
+        return fill->header.type == FillTypeTexture ? readTexture(reinterpret_cast<FillTexture*>(fill)) : kZmfOk;
+    }});
+}
+
 int ZmfRecordReader::settleShapeAttributes(int result, ZmfAttributes* attributes, const RECT* bounds)
 {
     if (result != kZmfOk)
@@ -71,10 +124,12 @@ void ZmfRecordReader::correctCompactTile(ZmfAttributes* attributes, const RECT* 
 {
     if (!m_compact || attributes->fill == nullptr)
         return;
+    // Compact files store full-colour patterns as vector patterns.
     const WORD type = attributes->fill->header.type;
-    if (type != FillTypeTwoColorPattern && type != FillTypeTwoColorPatternAlt)
+    if (type != FillTypeTwoColorPattern && type != FillTypeTwoColorPatternAlt && type != FillTypeVectorPattern)
         return;
     FillTileParams& tile = reinterpret_cast<FillTwoColorPattern*>(attributes->fill.get())->tile;
+    static_assert(offsetof(FillTwoColorPattern, tile) == offsetof(FillPatternTile, tile), "one tile place");
     if ((tile.tileFlags & kTileRelative) == 0)
         return;
     if (bounds == nullptr || bounds->right == bounds->left || bounds->top == bounds->bottom) {
@@ -179,7 +234,7 @@ int ZmfRecordReader::ReadFill(std::unique_ptr<FillFountain>* fill)
         case FillTypeFullColorPattern:
         case FillTypeVectorPattern:
         case FillTypeTexture:
-            return kZmfUnreadable;
+            return readProcedurePattern(reinterpret_cast<FillPatternTile*>(record));
         default:
             return kZmfOk;
         }

@@ -122,6 +122,18 @@ FOURCC ZmfChunkCode(int kind);
 // True for the kinds whose chunk is a RIFF form or a LIST (the code then goes in the type).
 bool ZmfChunkIsList(int kind);
 
+// The texture description of a type-11 fill (the bytes after its tile): a flag word, a
+// 16-bit number, a 16-bit value, three names of 32 bytes, the count of parameter groups and
+// the groups of four 16-bit values, as many as the description has room for.
+constexpr int kZmfTextureFlag = 0;
+constexpr int kZmfTextureNumber = 4;
+constexpr int kZmfTextureValue = 6;
+constexpr int kZmfTextureNames = 8;
+constexpr int kZmfTextureNameSize = 32;
+constexpr int kZmfTextureGroupCount = 104;
+constexpr int kZmfTextureGroups = 106;
+constexpr int kZmfTextureGroupSize = 8;
+
 // Form type, master index capacity and the last byte of a tagged field list.
 constexpr int kZmfMasterIndexCapacity = 24;
 constexpr uint8_t kZmfFieldListEnd = 255;

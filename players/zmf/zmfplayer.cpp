@@ -10,6 +10,7 @@
 #include "imaging/imgstream.h"
 #include "platform/system/mmio.h"
 #include "psengine/psengine.h"
+#include "udx/udxhead.h"
 #include "udx/udxstage.h"
 #include "udx/udximage.h"
 
@@ -33,6 +34,24 @@ constexpr uint32_t kLongFieldHead = 5;
 
 // The master index entry of the extent chunk; the other entries are numbered by table kind.
 constexpr size_t kEntryExtent = 23;
+// Procedures drawn inside procedures (patterns filled with patterns): deeper ones, which only
+// a file whose patterns refer to each other in a ring would ask for, are not played.
+constexpr int kMaxProcedureDepth = 4;
+constexpr int kProcedureKeyShift = 16;
+constexpr int32_t kProcedureSerials = 0x7FFF;
+
+// Process-wide state of the players: the serial that gives every opened player keys of its own
+// for the objects of its pattern fills, so that pipelines and their tile caches do not take one
+// player's procedure for another's.
+struct PlayersState {
+    int32_t serial = 0;
+};
+
+PlayersState& playersState()
+{
+    static PlayersState state;
+    return state;
+}
 
 // One open text group: its own attributes and those of the font chosen inside it.
 struct TextEntry {
@@ -71,6 +90,9 @@ struct ZmfPlayer {
     int pushTint(const ZmfTintBody& body);
     int popTint();
     int drawImage();
+    // Plays procedure number into pipeline (a pattern's tile, or a writer recording the
+    // pattern), keeping the stream position and the play state of the record being played.
+    int playProcedure(int number, WUdxStage* pipeline);
     // Image n of the file as a new pipeline image (the caller releases it); null when it cannot
     // be read. The stream position is kept.
     UdxImage* loadImage(int n);
@@ -83,6 +105,13 @@ struct ZmfPlayer {
     ZmfMasterIndex master;
     std::vector<ZmfPageIndexEntry> pages;
     std::vector<ZmfEmbeddedIndexEntry> images;
+    std::vector<ZmfProcIndexEntry> procedures;
+    // Pattern objects of this player have the keys procedureKeys + their procedure's number.
+    int32_t procedureKeys = 0;
+    // The client hooks that the player's own replaced, newest last; keys that are not the
+    // player's and the other hooks go to the newest that are not the player's.
+    std::vector<UdxClientHooks> savedHooks;
+    int depth = 0;
     ZmfProgress progress = {};
     LONG reference = 0;
 
@@ -97,6 +126,135 @@ struct ZmfPlayer {
     bool pageSkipped = false;
 };
 
+namespace {
+
+// The newest hooks the player replaced that are not its own; null when there are none.
+const UdxClientHooks* foreignHooks(const ZmfPlayer& player);
+
+UdxResult playPatternObject(WUdxHead* pipeline, LONG key, void* user)
+{
+    ZmfPlayer& player = *static_cast<ZmfPlayer*>(user);
+    const int64_t number = static_cast<int64_t>(key) - player.procedureKeys;
+    if (number >= 1 && number <= static_cast<int64_t>(player.procedures.size()))
+        return player.playProcedure(static_cast<int>(number), pipeline) == kZmfOk ? UdxOk : UdxFailed;
+    const UdxClientHooks* other = foreignHooks(player);
+    return other != nullptr && other->subPipelineProc != nullptr ? other->subPipelineProc(pipeline, key, other->user)
+                                                                 : UdxFailed;
+}
+
+UdxResult forwardHookA(WUdxHead* pipeline, LONG value, void* user)
+{
+    const UdxClientHooks* other = foreignHooks(*static_cast<ZmfPlayer*>(user));
+    return other != nullptr && other->hookA != nullptr ? other->hookA(pipeline, value, other->user) : UdxOk;
+}
+
+UdxResult forwardHookB(WUdxHead* pipeline, LONG value, void* user)
+{
+    const UdxClientHooks* other = foreignHooks(*static_cast<ZmfPlayer*>(user));
+    return other != nullptr && other->hookB != nullptr ? other->hookB(pipeline, value, other->user) : UdxOk;
+}
+
+const UdxClientHooks* foreignHooks(const ZmfPlayer& player)
+{
+    for (auto it = player.savedHooks.rbegin(); it != player.savedHooks.rend(); ++it) {
+        if (it->subPipelineProc != playPatternObject || it->user != &player)
+            return &*it;
+    }
+    return nullptr;
+}
+
+// The player's hooks on a pipeline while it plays into it: the pipeline asks them for the
+// content of the file's pattern fills.
+class PlayerHooks {
+public:
+    PlayerHooks(ZmfPlayer& player, WUdxStage* pipeline) : m_player(player), m_pipeline(pipeline)
+    {
+        UdxClientHooks old = {};
+        if (pipeline == nullptr || pipeline->ExchangeClientHooks(nullptr, &old) == 0)
+            return;
+        const UdxClientHooks mine = {playPatternObject, forwardHookA, forwardHookB, old.fourth, &player};
+        player.savedHooks.push_back(old);
+        m_installed = pipeline->ExchangeClientHooks(&mine, nullptr) != 0;
+        if (!m_installed)
+            player.savedHooks.pop_back();
+    }
+    ~PlayerHooks()
+    {
+        if (!m_installed)
+            return;
+        (void)m_pipeline->ExchangeClientHooks(&m_player.savedHooks.back(), nullptr);
+        m_player.savedHooks.pop_back();
+    }
+    PlayerHooks(const PlayerHooks&) = delete;
+    PlayerHooks& operator=(const PlayerHooks&) = delete;
+
+private:
+    ZmfPlayer& m_player;
+    WUdxStage* m_pipeline;
+    bool m_installed = false;
+};
+
+} // namespace
+
+int ZmfPlayer::playProcedure(int number, WUdxStage* pipeline)
+{
+    if (number < 1 || static_cast<size_t>(number) > procedures.size() || pipeline == nullptr ||
+        depth >= kMaxProcedureDepth)
+        return kZmfUnreadable;
+    // What the record being played has set up comes back when the procedure ends.
+    const LONG back = in.Tell();
+    const int32_t listEnd = reader->GetListEnd();
+    WUdxStage* const outerTarget = target;
+    std::vector<TextEntry> outerTexts = std::move(texts);
+    texts.clear();
+    const uint32_t outerFlags = pageFlags;
+    const int outerMappings = mappingDepth;
+    const size_t outerTints = tints.size();
+    const int outerFailures = failures;
+    const bool outerSkipped = pageSkipped;
+    const ZmfProgress outerProgress = progress;
+    ZmfProcedureHeader header;
+    int result = back < 0 ? kZmfUnreadable
+                          : reader->ReadProcedureHeader(procedures[static_cast<size_t>(number) - 1].chunk, &header);
+    if (result == kZmfOk) {
+        ++depth;
+        target = pipeline;
+        mappingDepth = 0;
+        failures = 0;
+        pageSkipped = false;
+        if (progress.procedure != nullptr) {
+            progress.depth = depth;
+            progress.played = 0;
+            progress.total = static_cast<int32_t>(header.value4);
+        }
+        {
+            PlayerHooks hooks(*this, pipeline);
+            result = playRecords(kZmfRecEndSection);
+            // Mappings and tints the content left open end with it.
+            while (mappingDepth > 0) {
+                --mappingDepth;
+                (void)target->PopMapping();
+            }
+            while (tints.size() > outerTints)
+                (void)popTint();
+        }
+        --depth;
+        if (reader->LeaveProcedure() != kZmfOk && result == kZmfOk)
+            result = kZmfUnreadable;
+    }
+    texts = std::move(outerTexts);
+    target = outerTarget;
+    pageFlags = outerFlags;
+    mappingDepth = outerMappings;
+    failures = outerFailures;
+    pageSkipped = outerSkipped;
+    progress = outerProgress;
+    reader->SetListEnd(listEnd);
+    if (back >= 0 && in.Seek(back) != back)
+        result = kZmfUnreadable;
+    return result;
+}
+
 int ZmfPlayer::open(const ZmfPlayOptions* options)
 {
     if (options != nullptr) {
@@ -109,6 +267,10 @@ int ZmfPlayer::open(const ZmfPlayOptions* options)
     if (reader == nullptr)
         return kZmfNoMemory;
     reader->SetRegistry(&registry);
+    PlayersState& state = playersState();
+    state.serial = state.serial % kProcedureSerials + 1;
+    procedureKeys = state.serial << kProcedureKeyShift;
+    reader->SetProcedureKeys(procedureKeys);
     // PostScript fills and screens name their procedure; the library gives its id back.
     reader->SetProcedureLookup([](const char* name) { return int(PSFindLibraryEntry(name)); });
     if (header.words[3] < 1 || reader->ReadIndexIxmr(header.words[3], &master) != kZmfOk)
@@ -122,6 +284,15 @@ int ZmfPlayer::loadTables()
         return kZmfUnreadable;
     if (master[kZmfTableImage] > 0 && reader->ReadIndexIxef(master[kZmfTableImage], &images) != kZmfOk)
         return kZmfUnreadable;
+    // Procedures are objects of the registry, which fills name by number.
+    if (master[kZmfTableObject] > 0 && reader->ReadIndexIxpc(master[kZmfTableObject], &procedures) != kZmfOk)
+        return kZmfUnreadable;
+    for (size_t i = 0; i < procedures.size(); ++i) {
+        const ZmfObjectEntry entry = {0, 0, 0, kZmfTableProcedure2, 1, procedures[i].chunk, procedures[i].references,
+                                      nullptr};
+        if (registry.SetObjectEntry(static_cast<int>(i) + 1, entry) != 0)
+            return kZmfNoMemory;
+    }
     // Pattern bitmaps, arrowheads and fonts are found through their table indexes.
     const int tables[] = {kZmfTableBitmap, kZmfTableArrowhead, kZmfTableFont};
     for (int entry : tables) {
@@ -586,7 +757,11 @@ int ZmfPlayer::playPage(int page, WUdxStage* pipeline)
     mappingDepth = 0;
     failures = 0;
     pageSkipped = false;
-    const int result = playRecords(kZmfRecEndPage);
+    int result = kZmfOk;
+    {
+        PlayerHooks hooks(*this, pipeline);
+        result = playRecords(kZmfRecEndPage);
+    }
     // Text groups and tints left open by a damaged page are not carried into the next, nor
     // tints left in the pipeline.
     texts.clear();

@@ -62,6 +62,11 @@ void defaultProfile(int32_t words[18])
     words[17] = 1;
 }
 
+// The tile of a relative pattern in a compact file whose record has no area to size it by:
+// one inch.
+constexpr LONG kCompactDefaultTile = 254000;
+constexpr int kTextureMaxGroups = (FILL_TEXTURE_RECORD_SIZE - kZmfTextureGroups) / kZmfTextureGroupSize;
+
 // Compact files keep fountain kinds 1 to 4 as 0 to 3.
 uint16_t storedFountainKind(WORD kind)
 {
@@ -220,6 +225,7 @@ int ZmfRecorder::BeginPage(uint32_t flags, const AffineMatrix& matrix, const REC
     if (result != kZmfOk)
         return result;
     m_page = {number, chunk, record};
+    m_contexts.push_back({kZmfTablePage, number, 0});
     *page = number;
     return kZmfOk;
 }
@@ -243,6 +249,12 @@ int ZmfRecorder::EndPage(uint32_t flags, const RECT& bounds, int32_t count)
             m_writer.PutU16(0);
             m_writer.PutU32(static_cast<uint32_t>(count));
         });
+    // The page's reference list and those of its layers follow the page chunk.
+    if (result == kZmfOk)
+        result = writeReferenceList(kZmfTablePage, m_page.number, 0);
+    for (int layer = 1; result == kZmfOk && layer <= m_registry->GetLayerCount(m_page.number); ++layer)
+        result = writeReferenceList(kZmfTableLayer, m_page.number, layer);
+    m_contexts.clear();
     m_page = {0, -1, -1};
     return result;
 }
@@ -274,8 +286,11 @@ int ZmfRecorder::BeginLayer(const char* name, uint32_t flags, const AffineMatrix
     m_writer.EndField();
     m_writer.EndFields();
     const int result = endRecord(&m_layerRecord);
-    if (result == kZmfOk)
+    if (result == kZmfOk) {
         *layer = number;
+        m_layer = number;
+        m_contexts.push_back({kZmfTableLayer, m_page.number, number});
+    }
     return result;
 }
 
@@ -292,6 +307,9 @@ int ZmfRecorder::EndLayer(uint32_t flags, int32_t count)
             m_writer.PutU32(static_cast<uint32_t>(count));
         });
     m_layerRecord = -1;
+    if (!m_contexts.empty() && m_contexts.back().kind == kZmfTableLayer)
+        m_contexts.pop_back();
+    m_layer = 0;
     return result;
 }
 
@@ -331,6 +349,130 @@ int ZmfRecorder::EndGroup(const RECT& bounds, int32_t count)
     return result;
 }
 
+// ---- Procedures and references -----------------------------------------------------------------
+
+int ZmfRecorder::registerObject(int kind, int32_t key, int32_t secondKey)
+{
+    if (key == 0)
+        return -1;
+    const int number = m_registry->InternObject(kind, 0, key, secondKey);
+    if (number <= 0 || number > 0x7FFF)
+        return -1;
+    if (!m_contexts.empty()) {
+        const Context& context = m_contexts.back();
+        const ZmfReferenceItem item = {2, static_cast<uint16_t>(kind), number};
+        if (m_registry->AddListEntry(context.kind, context.number, item, context.layer) != 0)
+            return -1;
+    }
+    return number;
+}
+
+int ZmfRecorder::writeReferenceList(int kind, int n, int layer)
+{
+    const ZmfArray* list = m_registry->GetReferenceList(kind, n, layer);
+    const int count = list != nullptr ? list->GetCount() : 0;
+    if (count <= 0)
+        return kZmfOk;
+    int32_t offset = -1;
+    int result = m_out.CreateChunk(kZmfChunkRefList, &offset);
+    if (result == kZmfOk) {
+        m_writer.BeginRecord(0);
+        m_writer.PutU16(static_cast<uint16_t>(count));
+        for (int i = 0; i < count; ++i) {
+            const auto* item = static_cast<const ZmfReferenceItem*>(list->ElementAt(i));
+            m_writer.PutU16(item->key);
+            m_writer.PutU16(item->kind);
+            // Objects go by their 16-bit number, records by their 32-bit offset.
+            if (item->key == 2)
+                m_writer.PutU16(static_cast<uint16_t>(item->value));
+            else
+                m_writer.PutI32(item->value);
+        }
+        result = m_writer.WriteBody();
+    }
+    if (result == kZmfOk)
+        result = m_out.CloseChunk(kZmfChunkRefList);
+    if (result == kZmfOk && m_registry->SetListValue(kind, n, offset, layer) != 0)
+        result = kZmfWriteFailed;
+    if (result == kZmfOk)
+        (void)m_registry->ClearReferences(kind, n, layer);
+    return result;
+}
+
+bool ZmfRecorder::NextPendingProcedure(ZmfPendingProcedure* pending) const
+{
+    const int number = m_registry->NextUnwritten(kZmfTableProcedure2);
+    const ZmfObjectEntry* entry = number > 0 ? m_registry->GetObjectEntry(number) : nullptr;
+    if (entry == nullptr)
+        return false;
+    *pending = {number, entry->kind, entry->key};
+    return true;
+}
+
+int ZmfRecorder::BeginDefinitions(int32_t* jump)
+{
+    return m_writer.WriteJumpAbsolute(jump);
+}
+
+int ZmfRecorder::EndDefinitions(int32_t jump)
+{
+    return m_writer.PatchJump(jump, m_out.Tell());
+}
+
+int ZmfRecorder::BeginProcedure(int number)
+{
+    int32_t chunk = -1;
+    int result = m_out.CreateChunk(kZmfChunkProcedure, &chunk);
+    // Written or not, the procedure is not asked for again.
+    if (m_registry->SetEntryValue(kZmfTableProcedure2, number, result == kZmfOk ? chunk : 0) != 0)
+        result = kZmfWriteFailed;
+    if (result != kZmfOk)
+        return kZmfWriteFailed;
+    int32_t start = -1;
+    result = record(kZmfRecBeginProcedure, {[&] {
+                        m_writer.PutU32(0);
+                        m_writer.PutRect({0, 0, 0, 0});
+                        m_writer.PutU32(0);
+                        m_writer.PutU16(0);
+                        m_writer.PutU32(0);
+                        return kZmfOk;
+                    }},
+                    &start);
+    if (result != kZmfOk)
+        return result;
+    m_procedures.push_back({number, chunk, start});
+    m_contexts.push_back({kZmfTableProcedure2, number, 0});
+    return kZmfOk;
+}
+
+int ZmfRecorder::EndProcedure(const RECT& bounds, int32_t count)
+{
+    if (m_procedures.empty())
+        return kZmfMisused;
+    const OpenProcedure procedure = m_procedures.back();
+    m_procedures.pop_back();
+    if (!m_contexts.empty() && m_contexts.back().kind == kZmfTableProcedure2)
+        m_contexts.pop_back();
+    int32_t end = -1;
+    beginRecord(kZmfRecEndSection);
+    int result = endRecord(&end);
+    if (result == kZmfOk)
+        result = m_out.CloseChunk(kZmfChunkProcedure);
+    // Flags, the bounds of the content, the offset of its end record, a 16-bit value and the
+    // records of the content, which progress reports take as their total.
+    if (result == kZmfOk)
+        result = patch(procedure.record + fieldStart(Compact()), [&] {
+            m_writer.PutU32(0);
+            m_writer.PutRect(bounds);
+            m_writer.PutU32(static_cast<uint32_t>(end));
+            m_writer.PutU16(0);
+            m_writer.PutU32(static_cast<uint32_t>(count));
+        });
+    if (result == kZmfOk)
+        result = writeReferenceList(kZmfTableProcedure2, procedure.number, 0);
+    return result;
+}
+
 // ---- Attributes ------------------------------------------------------------------------------
 
 int ZmfRecorder::putNumber(int number)
@@ -353,7 +495,69 @@ void ZmfRecorder::putScreenRef(const PSOptions& screen)
     (void)putNumber(m_registry->InternScreen(&screen));
 }
 
-int ZmfRecorder::putFill(const FillRecord& fill)
+void ZmfRecorder::putTile(const FillTileParams& tile, const RECT* bounds)
+{
+    LONG width = tile.tileWidth;
+    LONG height = tile.tileHeight;
+    // Compact files hold a tile sized in percent of the object in world units of the bounds
+    // the record carries; a reader turns them back into percent of the same bounds.
+    if (Compact() && (tile.tileFlags & FillTileRelativeSize) != 0) {
+        const double across = bounds != nullptr ? static_cast<double>(bounds->right) - bounds->left : 0;
+        const double down = bounds != nullptr ? static_cast<double>(bounds->top) - bounds->bottom : 0;
+        if (across == 0 || down == 0 || width == 0 || height == 0) {
+            width = kCompactDefaultTile;
+            height = kCompactDefaultTile;
+        } else {
+            width = static_cast<LONG>(std::min(std::fabs(across * width * 0.01), 2147483647.0));
+            height = static_cast<LONG>(std::min(std::fabs(down * height * 0.01), 2147483647.0));
+        }
+    }
+    m_writer.BeginField(1);
+    m_writer.PutCoord(width);
+    m_writer.PutCoord(height);
+    m_writer.PutU16(tile.firstOffsetX);
+    m_writer.PutU16(tile.firstOffsetY);
+    m_writer.PutU16(tile.rowColumnOffset);
+    m_writer.PutU16(static_cast<uint16_t>(tile.tileFlags & 0x0F));
+    m_writer.EndField();
+    m_writer.EndFields();
+}
+
+void ZmfRecorder::putTexture(const FillTexture& texture)
+{
+    const BYTE* t = texture.texture;
+    int32_t flag = 0;
+    uint16_t number = 0;
+    int16_t value = 0;
+    uint16_t groups = 0;
+    std::memcpy(&flag, t + kZmfTextureFlag, sizeof flag);
+    std::memcpy(&number, t + kZmfTextureNumber, sizeof number);
+    std::memcpy(&value, t + kZmfTextureValue, sizeof value);
+    std::memcpy(&groups, t + kZmfTextureGroupCount, sizeof groups);
+    if (groups > kTextureMaxGroups) {
+        m_status = kZmfWriteFailed;
+        return;
+    }
+    m_writer.PutU8(flag != 0 ? 1 : 0);
+    m_writer.PutU32(number);
+    m_writer.PutI16(value);
+    for (int i = 0; i < 3; ++i) {
+        const char* name = reinterpret_cast<const char*>(t + kZmfTextureNames + i * kZmfTextureNameSize);
+        // At most 31 characters and the terminating zero, which the name's room always has.
+        const size_t length = strnlen(name, kZmfTextureNameSize - 1);
+        char stored[kZmfTextureNameSize] = {};
+        std::memcpy(stored, name, length);
+        m_writer.PutString(stored, static_cast<int>(length) + 1);
+    }
+    m_writer.PutU16(groups);
+    for (int i = 0; i < groups * 4; ++i) {
+        int16_t parameter = 0;
+        std::memcpy(&parameter, t + kZmfTextureGroups + i * 2, sizeof parameter);
+        m_writer.PutI16(parameter);
+    }
+}
+
+int ZmfRecorder::putFill(const FillRecord& fill, const RECT* bounds)
 {
     // The type and its data in field 1 of a list of their own; the data is a list again.
     m_writer.BeginField(1);
@@ -401,15 +605,7 @@ int ZmfRecorder::putFill(const FillRecord& fill)
         const auto& pattern = reinterpret_cast<const FillTwoColorPattern&>(fill);
         m_writer.BeginField(1);
         (void)putNumber(pattern.pattern != 0 ? m_registry->InternBlock(kZmfTableBitmap, pattern.pattern, 0) : -1);
-        m_writer.BeginField(1);
-        m_writer.PutCoord(pattern.tile.tileWidth);
-        m_writer.PutCoord(pattern.tile.tileHeight);
-        m_writer.PutU16(pattern.tile.firstOffsetX);
-        m_writer.PutU16(pattern.tile.firstOffsetY);
-        m_writer.PutU16(pattern.tile.rowColumnOffset);
-        m_writer.PutU16(static_cast<uint16_t>(pattern.tile.tileFlags & 0x0F));
-        m_writer.EndField();
-        m_writer.EndFields();
+        putTile(pattern.tile, bounds);
         putColourRef(pattern.foreground);
         putColourRef(pattern.background);
         putScreenRef(pattern.psOptions);
@@ -437,10 +633,21 @@ int ZmfRecorder::putFill(const FillRecord& fill)
     }
     case FillTypeFullColorPattern:
     case FillTypeVectorPattern:
-    case FillTypeTexture:
-        // FIXME: these fills need the procedure chunks of pattern objects, which the recorder
-        // does not write yet.
-        return kZmfNotStorable;
+    case FillTypeTexture: {
+        // The object is drawn once into a procedure of its own, which the record names.
+        const auto& pattern = reinterpret_cast<const FillPatternTile&>(fill);
+        const int number = registerObject(kZmfTableProcedure2, static_cast<int32_t>(pattern.patternObject),
+                                          static_cast<int32_t>(pattern.imageId));
+        m_writer.BeginField(1);
+        (void)putNumber(number);
+        putTile(pattern.tile, bounds);
+        m_writer.PutRect({pattern.tileRect[0], pattern.tileRect[1], pattern.tileRect[2], pattern.tileRect[3]});
+        if (fill.type == FillTypeTexture)
+            putTexture(reinterpret_cast<const FillTexture&>(fill));
+        m_writer.EndField();
+        m_writer.EndFields();
+        break;
+    }
     default:
         break;
     }
@@ -449,7 +656,7 @@ int ZmfRecorder::putFill(const FillRecord& fill)
     return kZmfOk;
 }
 
-int ZmfRecorder::putAttributes(const ZmfDrawAttributes& attributes)
+int ZmfRecorder::putAttributes(const ZmfDrawAttributes& attributes, const RECT* bounds)
 {
     if (m_statistics != nullptr)
         m_statistics->CountAttributes(
@@ -458,7 +665,7 @@ int ZmfRecorder::putAttributes(const ZmfDrawAttributes& attributes)
     const bool outline = attributes.outline != nullptr && (attributes.outline->flags & OutlineKindNone) == 0;
     m_writer.PutU8(static_cast<uint8_t>((fill ? kHasFill : 0) | (outline ? kHasOutline : 0)));
     if (fill) {
-        const int result = putFill(*attributes.fill);
+        const int result = putFill(*attributes.fill, bounds);
         if (result != kZmfOk)
             return result;
     }
@@ -523,7 +730,7 @@ int ZmfRecorder::PolyCurve(const ZmfDrawAttributes& attributes, int count, const
 {
     if (count > 0 && (points == nullptr || types == nullptr))
         return kZmfWriteFailed;
-    return record(kZmfRecPolyCurve, {[&] { return putAttributes(attributes); },
+    return record(kZmfRecPolyCurve, {[&] { return putAttributes(attributes, &bounds); },
                                      [&] {
                                          m_writer.PutPath(count, points, types);
                                          return kZmfOk;
@@ -537,7 +744,7 @@ int ZmfRecorder::PolyCurve(const ZmfDrawAttributes& attributes, int count, const
 int ZmfRecorder::Rectangle(const ZmfDrawAttributes& attributes, const POINT corners[2], int32_t rounding,
                            int32_t angle, const RECT& bounds)
 {
-    return record(kZmfRecRectangle, {[&] { return putAttributes(attributes); },
+    return record(kZmfRecRectangle, {[&] { return putAttributes(attributes, &bounds); },
                                      [&] {
                                          m_writer.PutPoint(corners[0]);
                                          m_writer.PutPoint(corners[1]);
@@ -552,7 +759,7 @@ int ZmfRecorder::Rectangle(const ZmfDrawAttributes& attributes, const POINT corn
 int ZmfRecorder::Ellipse(const ZmfDrawAttributes& attributes, const POINT& centre, const int32_t radii[2],
                          const int32_t angles[3], int closing, const RECT& bounds)
 {
-    return record(kZmfRecEllipse, {[&] { return putAttributes(attributes); },
+    return record(kZmfRecEllipse, {[&] { return putAttributes(attributes, &bounds); },
                                    [&] {
                                        m_writer.PutPoint(centre);
                                        // Plain values in file units.
@@ -568,7 +775,7 @@ int ZmfRecorder::Ellipse(const ZmfDrawAttributes& attributes, const POINT& centr
 
 int ZmfRecorder::BeginTextGroup(const ZmfDrawAttributes& attributes, const AffineMatrix& matrix, const RECT& bounds)
 {
-    return record(kZmfRecBeginTextGroup, {[&] { return putAttributes(attributes); },
+    return record(kZmfRecBeginTextGroup, {[&] { return putAttributes(attributes, &bounds); },
                                           [&] {
                                               m_writer.PutMatrix(matrix);
                                               return kZmfOk;
@@ -582,7 +789,7 @@ int ZmfRecorder::BeginTextGroup(const ZmfDrawAttributes& attributes, const Affin
 int ZmfRecorder::SetCharStyle(const ZmfDrawAttributes& attributes, const ZmfFontChoice& font, int32_t angle)
 {
     return record(kZmfRecSetCharStyle,
-                  {[&] { return putAttributes(attributes); }, [&] { return putFontRef(font, &angle); }});
+                  {[&] { return putAttributes(attributes, nullptr); }, [&] { return putFontRef(font, &angle); }});
 }
 
 void ZmfRecorder::putRun(int count, const WORD* codes, const POINT* positions)
@@ -610,7 +817,7 @@ int ZmfRecorder::SimpleWideText(const ZmfDrawAttributes& attributes, const ZmfFo
 {
     if (count < 0 || count > 0xFFFF || (count > 0 && (text == nullptr || positions == nullptr)))
         return kZmfWriteFailed;
-    return record(kZmfRecSimpleWideText, {[&] { return putAttributes(attributes); },
+    return record(kZmfRecSimpleWideText, {[&] { return putAttributes(attributes, nullptr); },
                                           [&] {
                                               const int result = putFontRef(font, &angle);
                                               m_writer.PutMatrix(matrix);
@@ -775,7 +982,7 @@ int ZmfRecorder::DrawImage(const ZmfDrawAttributes& attributes, const RECT& part
     const bool fresh = index == m_imageKeys.size();
     if (fresh && index >= 0xFFFF)
         return kZmfWriteFailed;
-    int result = record(kZmfRecDrawImage, {[&] { return putAttributes(attributes); },
+    int result = record(kZmfRecDrawImage, {[&] { return putAttributes(attributes, nullptr); },
                                            [&] {
                                                m_writer.PutRect(part);
                                                m_writer.PutRect(imageRect);
@@ -913,10 +1120,12 @@ int ZmfRecorder::writeIndexes(const std::vector<int32_t>& bitmaps, const std::ve
             ZmfLayerIndexEntry entry;
             entry.layer = m_registry->GetLayer(n, l, &name);
             entry.name = name != nullptr ? name : "";
+            entry.references = m_registry->GetListValue(kZmfTableLayer, n, l);
             layers.layers.push_back(entry);
         }
         ZmfPageIndexEntry& page = pageIndex[static_cast<size_t>(n) - 1];
         page.page = m_registry->GetPageOffset(n);
+        page.references = m_registry->GetListValue(kZmfTablePage, n);
         result = ZmfWriteIndexIxlr(&m_out, Compact(), layers, &page.layers);
     }
     (*master)[2] = -1;
@@ -929,6 +1138,16 @@ int ZmfRecorder::writeIndexes(const std::vector<int32_t>& bitmaps, const std::ve
         result = ZmfWriteIndexIxtl(&m_out, Compact(), layerTables, &(*master)[3]);
         if (result == kZmfOk)
             result = ZmfWriteIndexIxpg(&m_out, Compact(), pageIndex, &(*master)[2]);
+    }
+    // Procedures: every object's list and chunk, object 1 first.
+    const int objects = m_registry->GetTableCount(kZmfTableObject);
+    if (result == kZmfOk && objects > 0) {
+        std::vector<ZmfProcIndexEntry> procedures(static_cast<size_t>(objects));
+        for (int n = 1; n <= objects; ++n) {
+            procedures[static_cast<size_t>(n) - 1].references = m_registry->GetListValue(kZmfTableObject, n);
+            procedures[static_cast<size_t>(n) - 1].chunk = m_registry->GetEntryValue(kZmfTableObject, n);
+        }
+        result = ZmfWriteIndexIxpc(&m_out, Compact(), procedures, &(*master)[kZmfTableObject]);
     }
     const std::pair<int, const std::vector<int32_t>*> tables[] = {{5, &bitmaps}, {6, &arrowheads}, {7, &fonts}};
     for (const auto& table : tables) {

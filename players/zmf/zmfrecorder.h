@@ -4,8 +4,12 @@
 // 32-bit or compact 16-bit, through ZmfRecordWriter), interns fills' colours and screens,
 // outlines, fonts, arrowheads and pattern bitmaps in the object registry and, at Finish, writes
 // the definition tables, the indexes, the information texts and the header's late fields.
+// Pattern fills of objects (types 9 to 11) register their object as a procedure; the writer
+// draws each new procedure into a "proc" chunk of its own right after the record that
+// introduced it (BeginProcedure ... EndProcedure, behind a jump), and objects are filed in the
+// reference list of the page, layer or procedure they were drawn in.
 // Every operation answers 0, 301 for a failed write or interning, or 202 for a fill that the
-// file cannot hold (object and texture patterns, a PostScript fill whose procedure has no name).
+// file cannot hold (a PostScript fill whose procedure has no name).
 #pragma once
 
 #include "colour/colourfx.h"
@@ -45,6 +49,15 @@ struct ZmfDrawAttributes {
     const OutlineRecord* outline;
     bool lens = false;
     bool container = false;
+};
+
+// A procedure that a drawing record introduced and that has no "proc" chunk yet: its number
+// in the object table, its kind (12: the object of a pattern fill) and the key the client
+// draws it by.
+struct ZmfPendingProcedure {
+    int number;
+    int kind;
+    int32_t key;
 };
 
 // The font of a text record: the font manager's number and style word, the size in world units.
@@ -116,6 +129,18 @@ public:
     // colour, the amount and the weights) and its key.
     [[nodiscard]] int PushTint(const ColorTransformStep& step);
     [[nodiscard]] int BeginEmbedded(int32_t reference);
+    // Procedures. NextPendingProcedure finds the first object not written yet. Inside a page
+    // the writer brackets the procedures it writes after a record with BeginDefinitions (a
+    // JumpAbsolute record) and EndDefinitions (which points it past them). BeginProcedure opens
+    // the "proc" chunk and its BeginProcedure record; what is recorded until EndProcedure is the
+    // procedure's content; EndProcedure closes it with its bounds and record count and writes
+    // its reference list.
+    [[nodiscard]] bool NextPendingProcedure(ZmfPendingProcedure* pending) const;
+    [[nodiscard]] int BeginDefinitions(int32_t* jump);
+    [[nodiscard]] int EndDefinitions(int32_t jump);
+    [[nodiscard]] int BeginProcedure(int number);
+    [[nodiscard]] int EndProcedure(const RECT& bounds, int32_t count);
+
     // Records without a body: EndTextGroup, EndTextObject, RemoveLastClippingRegion,
     // ClearClipping, PopMappingMode, RestoreLastGlobalTransfo, EndEmbedded, PopTint.
     [[nodiscard]] int EmptyRecord(int type);
@@ -125,6 +150,18 @@ public:
 
 private:
     struct OpenPage {
+        int number;
+        int32_t chunk;
+        int32_t record;
+    };
+    // A container that references are filed under: a page (2, its number), a layer (9, its
+    // page and number) or a procedure (4, its object number).
+    struct Context {
+        int kind;
+        int number;
+        int layer;
+    };
+    struct OpenProcedure {
         int number;
         int32_t chunk;
         int32_t record;
@@ -139,8 +176,17 @@ private:
     int record(int type, std::initializer_list<Field> fields, int32_t* start = nullptr);
     // A count, the 16-bit codes and a position for each.
     void putRun(int count, const WORD* codes, const POINT* positions);
-    int putAttributes(const ZmfDrawAttributes& attributes);
-    int putFill(const FillRecord& fill);
+    // bounds (null for records without) size the tiles of compact files' relative patterns.
+    int putAttributes(const ZmfDrawAttributes& attributes, const RECT* bounds);
+    int putFill(const FillRecord& fill, const RECT* bounds);
+    // Tile geometry; compact files hold a tile relative to the object in world units.
+    void putTile(const FillTileParams& tile, const RECT* bounds);
+    void putTexture(const FillTexture& texture);
+    // Interns an object of kind and files it under the innermost context; its number, or -1.
+    int registerObject(int kind, int32_t key, int32_t secondKey);
+    // The "rlst" chunk of a container's list (nothing for an empty list); the list is cleared
+    // and its offset becomes the container's list value.
+    int writeReferenceList(int kind, int n, int layer);
     int putFontRef(const ZmfFontChoice& font, const int32_t* angle);
     int putNumber(int number);
     void putColourRef(const ColorValue& colour);
@@ -173,6 +219,9 @@ private:
     int32_t m_preview = -1;
     OpenPage m_page = {0, -1, -1};
     int32_t m_layerRecord = -1;
+    int m_layer = 0;
+    std::vector<Context> m_contexts;
+    std::vector<OpenProcedure> m_procedures;
     std::vector<int32_t> m_groups; // record offsets of the open groups
     std::unique_ptr<ZmfStatistics> m_statistics;
     std::vector<const void*> m_imageKeys; // images written, by number from 1

@@ -418,6 +418,9 @@ public:
     // Offsets of the arrowhead entries, arrowhead 1 first (the table index of kind 6).
     void SetArrowheadIndex(const std::vector<int32_t>& offsets) { m_arrowheadOffsets = offsets; }
 
+    // The keys of the objects of pattern fills are this value plus their procedure's number.
+    void SetProcedureKeys(int32_t base) { m_procedureKeys = base; }
+
     void SetListEnd(int32_t end) { m_listEnd = end; }
     int32_t GetListEnd() const { return m_listEnd; }
     int32_t GetRecordStart() const { return m_recordStart; }
@@ -517,9 +520,10 @@ public:
     // index and then served from the registry's bitmap table (which owns it). Only images
     // stored in the "BM" form give a pattern.
     [[nodiscard]] int GetPatternImage(int number, MemHandle* dib);
-    // Fill definition: uniform, fountain, PostScript and two-colour bitmap pattern fills; the
-    // other stored types without data carry none. Full-colour, vector and texture patterns
-    // (9 to 11) need the player's procedures and are refused.
+    // Fill definition: uniform, fountain, PostScript, two-colour bitmap patterns, and pattern
+    // and texture fills of objects (9 to 11), whose object is a procedure of the file: its
+    // number must name an object-table entry and is delivered as the object's key plus the
+    // base that SetProcedureKeys gives. Other stored types carry no data.
     [[nodiscard]] int ReadFill(std::unique_ptr<FillFountain>* fill);
     [[nodiscard]] int ReadThirdAttribute(std::unique_ptr<ZmfThirdAttribute>* third);
     [[nodiscard]] int ReadObjectRef(std::unique_ptr<ZmfObjectRef>* object);
@@ -594,6 +598,8 @@ private:
     int readUniformFill(FillUniform* fill);
     int readBitmapPattern(FillTwoColorPattern* fill);
     int readTile(FillTileParams* tile);
+    int readProcedurePattern(FillPatternTile* fill);
+    int readTexture(FillTexture* fill);
     // Compact files: the tile size of a pattern fill relative to the object is stored in world
     // units; with bounds it is turned into percent of them, without it is taken as absolute.
     void correctCompactTile(ZmfAttributes* attributes, const RECT* bounds);
@@ -612,6 +618,7 @@ private:
     std::vector<int32_t> m_fontOffsets;
     std::vector<ZmfEmbeddedIndexEntry> m_images;
     std::vector<int32_t> m_arrowheadOffsets;
+    int32_t m_procedureKeys = 0;
     bool m_compact;
     double m_scale;
     ZmfStack m_recordEnds;

@@ -122,6 +122,9 @@ UdxResult WUdxZmfWriter::Finish()
     if (!m_valid)
         return m_finish;
     UdxResult result = m_page != 0 ? closePage() : UdxOk;
+    // Procedures still pending (their records failed after registering them) go in last.
+    if (result == UdxOk)
+        result = writePending(false);
     if (result == UdxOk && (m_scopes.size() != 1 || m_scopes[0].type != kScopeFile))
         result = UdxZmfBadScope;
     if (result == UdxOk) {
@@ -285,7 +288,7 @@ UdxResult WUdxZmfWriter::ensurePage()
 {
     if (!m_valid)
         return UdxZmfWriteFailed;
-    return m_page != 0 ? UdxOk : openPage(true);
+    return m_page != 0 || m_writingProcedures ? UdxOk : openPage(true);
 }
 
 UdxResult WUdxZmfWriter::closePage()
@@ -308,6 +311,11 @@ UdxResult WUdxZmfWriter::closePage()
 
 UdxResult WUdxZmfWriter::BeginPage()
 {
+    // The pages of a procedure's content belong to the page it is drawn for.
+    if (m_writingProcedures) {
+        ++m_procedurePages;
+        return UdxOk;
+    }
     if (m_page == 0)
         return openPage(false);
     // A page inside a page is the page of an embedded reference.
@@ -320,6 +328,10 @@ UdxResult WUdxZmfWriter::BeginPage()
 
 UdxResult WUdxZmfWriter::EndPage()
 {
+    if (m_writingProcedures) {
+        m_procedurePages -= m_procedurePages > 0;
+        return UdxOk;
+    }
     if (m_nestedPages > 0) {
         m_openReferences.pop_back();
         --m_nestedPages;
@@ -330,7 +342,7 @@ UdxResult WUdxZmfWriter::EndPage()
 
 UdxResult WUdxZmfWriter::BeginLayer(LONG layer)
 {
-    if (!m_openReferences.empty())
+    if (!m_openReferences.empty() || m_writingProcedures)
         return UdxOk;
     if (m_layer != 0 && EndLayer() != UdxOk)
         return UdxZmfWriteFailed;
@@ -354,7 +366,7 @@ UdxResult WUdxZmfWriter::BeginLayer(LONG layer)
 
 UdxResult WUdxZmfWriter::EndLayer()
 {
-    if (!m_openReferences.empty() || m_layer == 0)
+    if (!m_openReferences.empty() || m_writingProcedures || m_layer == 0)
         return UdxOk;
     const UdxResult result = closeScopesAbove(kScopeLayer);
     return result != UdxOk ? result : closeScope();
@@ -396,7 +408,57 @@ UdxResult WUdxZmfWriter::drawShape(const UdxAttributePair* pair, const WorldRect
     outer.bottom -= margin;
     outer.right += margin;
     outer.top += margin;
-    return recorded(record(), &outer);
+    const UdxResult drawn = recorded(record(), &outer);
+    return drawn != UdxOk ? drawn : writePending(true);
+}
+
+UdxResult WUdxZmfWriter::writePending(bool jump)
+{
+    ZmfPendingProcedure pending;
+    // Procedures that the content of a procedure introduces are written after it, by the
+    // loop that writes it.
+    if (m_writingProcedures || !m_valid || !m_recorder->NextPendingProcedure(&pending))
+        return UdxOk;
+    m_writingProcedures = true;
+    int32_t target = -1;
+    UdxResult result = jump && m_recorder->BeginDefinitions(&target) != 0 ? UdxZmfWriteFailed : UdxOk;
+    const bool jumped = jump && result == UdxOk;
+    while (result == UdxOk && m_recorder->NextPendingProcedure(&pending))
+        result = writeProcedure(pending);
+    // The jump goes past what was written, also after a procedure failed, so that readers of
+    // the page go on after it.
+    if (jumped && m_recorder->EndDefinitions(target) != 0)
+        result = UdxZmfWriteFailed;
+    m_writingProcedures = false;
+    return result;
+}
+
+UdxResult WUdxZmfWriter::writeProcedure(const ZmfPendingProcedure& pending)
+{
+    if (m_recorder->BeginProcedure(pending.number) != 0)
+        return UdxZmfWriteFailed;
+    const int groups = m_groups;
+    const size_t outerScope = m_procedureScope;
+    m_groups = 0;
+    m_procedurePages = 0;
+    pushScope(kScopeProcedure, nullptr);
+    m_procedureScope = m_scopes.size() - 1;
+    const UdxSubPipelineProc draw = m_hooks.subPipelineProc;
+    UdxResult drawn = draw != nullptr ? draw(static_cast<WUdxHead*>(m_pHead), pending.key, m_hooks.user) : UdxFailed;
+    // What the content left open ends with it.
+    UdxResult result = closeScopesAbove(kScopeProcedure);
+    const Scope scope = m_scopes.back();
+    m_scopes.resize(m_procedureScope);
+    m_procedureScope = outerScope;
+    m_groups = groups;
+    const WorldRect bounds = WorldRectIsEmpty(&scope.bounds) ? WorldRect{0, 0, 0, 0} : scope.bounds;
+    const int ended = m_recorder->EndProcedure(toRect(bounds), scope.count);
+    if (result == UdxOk && ended != 0)
+        result = UdxZmfWriteFailed;
+    // A client that cannot draw the object leaves the fill without its content.
+    if (result == UdxOk && drawn != UdxOk)
+        result = UdxZmfWriteFailed;
+    return result;
 }
 
 UdxResult WUdxZmfWriter::DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
@@ -518,7 +580,8 @@ UdxResult WUdxZmfWriter::SelectFont(const UdxAttributePair* pair, LONG font, LON
     if (result != UdxOk)
         return result;
     const ZmfFontChoice choice = {font, static_cast<uint32_t>(style), size};
-    return recorded(m_recorder->SetCharStyle(attributesOf(pair), choice, rotation), nullptr);
+    const UdxResult chosen = recorded(m_recorder->SetCharStyle(attributesOf(pair), choice, rotation), nullptr);
+    return chosen != UdxOk ? chosen : writePending(true);
 }
 
 UdxResult WUdxZmfWriter::DrawGlyph(DWORD code, const POINT* position)
@@ -623,8 +686,11 @@ UdxResult WUdxZmfWriter::ClearClip()
     const UdxResult result = ensurePage();
     if (result != UdxOk)
         return result;
-    // The clear ends every clip shape at once: their scopes go without their end records.
-    m_scopes.erase(std::remove_if(m_scopes.begin(), m_scopes.end(), [](const Scope& s) { return s.type == kScopeClip; }),
+    // The clear ends every clip shape at once (inside a procedure those of its content): their
+    // scopes go without their end records.
+    const size_t first = m_writingProcedures ? m_procedureScope : 0;
+    m_scopes.erase(std::remove_if(m_scopes.begin() + static_cast<std::ptrdiff_t>(first), m_scopes.end(),
+                                  [](const Scope& s) { return s.type == kScopeClip; }),
                    m_scopes.end());
     return recorded(m_recorder->EmptyRecord(kZmfRecClearClipping), nullptr);
 }

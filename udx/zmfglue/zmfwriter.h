@@ -13,6 +13,7 @@
 struct StreamRec;
 class ZmfRecorder;
 class ZmfObjectRegistry;
+struct ZmfPendingProcedure;
 
 // The client data of UdxOpen for device type 9.
 struct ZmfWriterBlock {
@@ -103,6 +104,7 @@ private:
         kScopePage = 9,
         kScopeLayer = 11,
         kScopeGroup = 13,
+        kScopeProcedure = 17,
         kScopeClip = 88,
         kScopeMapping = 91,
         kScopeTransform = 94,
@@ -133,6 +135,11 @@ private:
     // The recorder's result as a pipeline result (301 for a failed write).
     UdxResult recorded(int result, const WorldRect* bounds);
     UdxResult drawShape(const UdxAttributePair* pair, const WorldRect& bounds, const std::function<int()>& record);
+    // Draws every procedure that the records so far introduced and that is not in the file
+    // yet (the objects of pattern fills, through the client's sub-pipeline procedure), each
+    // into its own "proc" chunk; inside a page behind a jump that readers of the page take.
+    UdxResult writePending(bool jump);
+    UdxResult writeProcedure(const ZmfPendingProcedure& pending);
 
     std::unique_ptr<ZmfObjectRegistry> m_registry;
     std::unique_ptr<ZmfRecorder> m_recorder;
@@ -147,6 +154,11 @@ private:
     int m_layer = 0;
     int m_groups = 0;
     bool m_pageImplicit = false;
+    // While procedures are written: their content goes into their chunk, pages and layers
+    // drawn there are passed over, and groups and clip shapes stay inside the procedure.
+    bool m_writingProcedures = false;
+    int m_procedurePages = 0;
+    size_t m_procedureScope = 0; // index of the procedure's scope
     bool m_valid = false;
     bool m_finished = false;
     UdxResult m_finish = UdxOk;

@@ -36,6 +36,35 @@ void putFill(ZmfRecordWriter& w, uint16_t type, const std::function<void()>& dat
     });
 }
 
+// A pattern fill of an object (types 9 to 11): the procedure's number, the tile, the picture's
+// rectangle and, for a texture, its parameters with groups of four values.
+void putObjectPattern(ZmfRecordWriter& w, uint16_t type, uint16_t number, int groups)
+{
+    putFill(w, type, [&] { fieldList(w, [&] {
+        w.PutU16(number);
+        fieldList(w, [&] {
+            w.PutCoord(2540);
+            w.PutCoord(5080);
+            w.PutU16(10);
+            w.PutU16(20);
+            w.PutU16(30);
+            w.PutU16(0xF2); // only the four low flag bits are kept
+        });
+        w.PutRect({0, 2540, 2540, 0});
+        if (type != FillTypeTexture)
+            return;
+        w.PutU8(1);
+        w.PutU32(0x10007); // the low 16 bits are the number
+        w.PutI16(-4);
+        w.PutString("Bricks", 7);
+        w.PutString("0123456789012345678901234567890123456789", 41);
+        w.PutString("", 1);
+        w.PutU16(static_cast<uint16_t>(groups));
+        for (int i = 0; i < groups * 4; ++i)
+            w.PutI16(static_cast<int16_t>(i - 3));
+    }); });
+}
+
 class ZmfAttributesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -54,6 +83,8 @@ protected:
         registry->SetArrowPairEntry(1, ZmfArrowPairEntry{0, 0});
         registry->SetPenEntry(1, ZmfPenValues{254, 100, 0, 1, {1, 0, 0, 0, 1, 0}});
         registry->SetDashEntry(1, ZmfDashValues{});
+        // Procedure 1, whose chunk the player would find at 100.
+        registry->SetObjectEntry(1, ZmfObjectEntry{0, 0, 0, kZmfTableProcedure2, 1, 100, -1, nullptr});
     }
     void TearDown() override
     {
@@ -262,6 +293,29 @@ TEST_F(ZmfAttributesTest, DamagedFillsAreRefused)
          false},
         {"pattern fill", [](ZmfRecordWriter& w) { putFill(w, 7, [&] { fieldList(w, [&] { w.PutU16(1); }); }); },
          false},
+        {"vector pattern of a procedure", [](ZmfRecordWriter& w) { putObjectPattern(w, 10, 1, 0); }, true},
+        {"full-colour pattern naming no procedure", [](ZmfRecordWriter& w) { putObjectPattern(w, 9, 2, 0); },
+         false},
+        {"pattern naming procedure 0", [](ZmfRecordWriter& w) { putObjectPattern(w, 10, 0, 0); }, false},
+        {"texture with as many groups as it holds", [](ZmfRecordWriter& w) { putObjectPattern(w, 11, 1, 12); },
+         true},
+        {"texture with a group more than it holds", [](ZmfRecordWriter& w) { putObjectPattern(w, 11, 1, 13); },
+         false},
+        {"texture count beyond the bytes",
+         [](ZmfRecordWriter& w) {
+             putFill(w, 11, [&] { fieldList(w, [&] {
+                 w.PutU16(1);
+                 fieldList(w, [&] { w.PutCoord(1); w.PutCoord(1); w.PutU16(0); w.PutU16(0); w.PutU16(0); w.PutU16(0); });
+                 w.PutRect({0, 1, 1, 0});
+                 w.PutU8(0);
+                 w.PutU32(0);
+                 w.PutI16(0);
+                 for (int i = 0; i < 3; ++i)
+                     w.PutString("", 1);
+                 w.PutU16(10);
+             }); });
+         },
+         false},
     };
     for (const Case& c : cases) {
         for (bool compact : {false, true}) {
@@ -271,6 +325,44 @@ TEST_F(ZmfAttributesTest, DamagedFillsAreRefused)
             EXPECT_EQ(result == kZmfOk, c.ok) << c.name << " compact " << compact;
             EXPECT_EQ(fill != nullptr, c.ok) << c.name;
         }
+    }
+}
+
+TEST_F(ZmfAttributesTest, ObjectPatternsNameTheirProcedureByKey)
+{
+    for (bool compact : {false, true}) {
+        SCOPED_TRACE(compact);
+        auto over = Over(compact, [](ZmfRecordWriter& w) { putObjectPattern(w, 11, 1, 2); });
+        over->reader.SetProcedureKeys(0x30000);
+        std::unique_ptr<FillFountain> fill;
+        ASSERT_EQ(over->reader.ReadFill(&fill), kZmfOk);
+        const auto& texture = reinterpret_cast<const FillTexture&>(*fill);
+        EXPECT_EQ(texture.head.header.type, FillTypeTexture);
+        EXPECT_EQ(texture.head.patternObject, 0x30001u);
+        EXPECT_EQ(texture.head.tile.tileWidth, 2540);
+        EXPECT_EQ(texture.head.tile.tileHeight, 5080);
+        EXPECT_EQ(texture.head.tile.rowColumnOffset, 30);
+        EXPECT_EQ(texture.head.tile.tileFlags, 0x2);
+        EXPECT_EQ(texture.head.tileRect[1], 2540);
+        EXPECT_EQ(texture.head.tileRect[2], 2540);
+        const BYTE* t = texture.texture;
+        int32_t flag = 0;
+        uint16_t number = 0, groups = 0;
+        int16_t value = 0, last = 0;
+        std::memcpy(&flag, t + kZmfTextureFlag, 4);
+        std::memcpy(&number, t + kZmfTextureNumber, 2);
+        std::memcpy(&value, t + kZmfTextureValue, 2);
+        std::memcpy(&groups, t + kZmfTextureGroupCount, 2);
+        std::memcpy(&last, t + kZmfTextureGroups + 7 * 2, 2);
+        EXPECT_EQ(flag, 1);
+        EXPECT_EQ(number, 7);
+        EXPECT_EQ(value, -4);
+        EXPECT_EQ(groups, 2);
+        EXPECT_EQ(last, 4);
+        EXPECT_STREQ(reinterpret_cast<const char*>(t + kZmfTextureNames), "Bricks");
+        // A name longer than its room keeps 31 characters.
+        EXPECT_STREQ(reinterpret_cast<const char*>(t + kZmfTextureNames + kZmfTextureNameSize),
+                     "0123456789012345678901234567890");
     }
 }
 

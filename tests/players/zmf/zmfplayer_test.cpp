@@ -12,6 +12,7 @@
 #include "players/zmf/zmfheader.h"
 #include "players/zmf/zmfplayer.h"
 #include "players/zmf/zmfrecorder.h"
+#include "players/zmf/zmfrecordreader.h"
 #include "tests/support/canvas.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
@@ -24,6 +25,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -236,6 +238,79 @@ void bitmaps(WUdxHead* head)
     drawRectPath(head, box(90, 90, 150, 110), &red.header, nullptr);
 }
 
+// ---- Pattern fills of objects ----
+
+constexpr LONG kPatternSquare = 1;
+constexpr LONG kPatternTriangle = 2;
+constexpr LONG kPatternOfItself = 5;
+
+FillPatternTile patternFill(WORD type, LONG key)
+{
+    FillPatternTile fill = {};
+    fill.header.type = type;
+    fill.patternObject = static_cast<MemHandle>(key);
+    fill.tile = {16 * kUnit, 16 * kUnit, 0, 0, 0, 0};
+    // The object's picture lies in a rectangle of 10 pixels, which each tile shows.
+    fill.tileRect[1] = 10 * kUnit;
+    fill.tileRect[2] = 10 * kUnit;
+    return fill;
+}
+
+// The client's pattern objects, drawn into the pipeline that a tile or a recording gives:
+// a red square with a blue corner, a green triangle, and a square filled with its own pattern.
+UdxResult drawPatternObject(WUdxHead* pipeline, LONG key, void*)
+{
+    FillUniform red = uniform(rgb(255, 0, 0));
+    FillUniform blue = uniform(rgb(0, 0, 255));
+    FillUniform green = uniform(rgb(0, 160, 0));
+    const WorldRect picture = {0, 10 * kUnit, 10 * kUnit, 0};
+    switch (key) {
+    case kPatternSquare:
+        drawRectPath(pipeline, picture, &red.header, nullptr);
+        drawRectPath(pipeline, {0, 4 * kUnit, 4 * kUnit, 0}, &blue.header, nullptr);
+        return UdxOk;
+    case kPatternTriangle: {
+        const POINT points[4] = {{0, 0}, {10 * kUnit, 0}, {5 * kUnit, 10 * kUnit}, {0, 0}};
+        const BYTE types[4] = {0x0C, 0x44, 0x44, 0x48};
+        const UdxAttributePair pair = {&green.header, nullptr, nullptr, 0, nullptr};
+        return UdxDrawPath(pipeline, &pair, 4, points, types, &picture, nullptr);
+    }
+    case kPatternOfItself: {
+        FillPatternTile self = patternFill(FillTypeVectorPattern, kPatternOfItself);
+        drawRectPath(pipeline, picture, &blue.header, nullptr);
+        drawRectPath(pipeline, {2 * kUnit, 8 * kUnit, 8 * kUnit, 2 * kUnit}, &self.header, nullptr);
+        return UdxOk;
+    }
+    default:
+        return UdxFailed;
+    }
+}
+
+void useClientPatterns(WUdxHead* head)
+{
+    const UdxClientHooks hooks = {drawPatternObject, nullptr, nullptr, nullptr, nullptr};
+    EXPECT_NE(UdxExchangeClientHooks(head, &hooks, nullptr), 0);
+}
+
+void patterns(WUdxHead* head)
+{
+    useClientPatterns(head);
+    FillPatternTile vector = patternFill(FillTypeVectorPattern, kPatternSquare);
+    drawRectPath(head, box(5, 5, 75, 70), &vector.header, nullptr);
+    // A full-colour pattern whose tiles are a quarter of the shape each way.
+    FillPatternTile full = patternFill(FillTypeFullColorPattern, kPatternTriangle);
+    full.tile = {25, 25, 0, 50, 0, FillTileRelativeSize};
+    drawRectPath(head, box(85, 10, 155, 70), &full.header, nullptr);
+    // The first pattern again: its object is in the file once.
+    OutlineRecord black = outlineOf(1, rgb(0, 0, 0));
+    drawRectPath(head, box(10, 80, 60, 110), &vector.header, &black);
+    FillTexture texture = {};
+    texture.head = patternFill(FillTypeTexture, kPatternTriangle);
+    texture.head.header.type = FillTypeTexture;
+    std::memcpy(texture.texture + kZmfTextureNames, "Bricks", 7);
+    drawRectPath(head, box(90, 80, 150, 110), &texture.head.header, nullptr);
+}
+
 // ---- Recording and playing ----
 
 // A display pipeline on a white canvas: kUnit world units a pixel, y up from the bottom row.
@@ -265,6 +340,15 @@ public:
         int n = 0;
         for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
             n += std::memcmp(&a[i], &b[i], 3) != 0;
+        return n;
+    }
+    // Pixels of one colour.
+    int count(BYTE r, BYTE g, BYTE b) const
+    {
+        const std::vector<uint8_t> a = bits();
+        int n = 0;
+        for (size_t i = 0; i + 3 < a.size(); i += 4)
+            n += a[i] == b && a[i + 1] == g && a[i + 2] == r;
         return n;
     }
     // Pixels that are not white.
@@ -340,6 +424,7 @@ const Drawing kDrawings[] = {
     {"containers", containers, 1},
     {"clips and transforms", clipsAndTransforms, 1},
     {"bitmaps", bitmaps, 1},
+    {"patterns", patterns, 1},
 };
 
 } // namespace
@@ -651,7 +736,8 @@ TEST_F(ZmfPlayerTest, EveryByteDamagedInTurnEndsCleanly)
     };
     const std::vector<uint8_t> all = {0x00, 0xFF, 0x80};
     for (const Sample& sample : {Sample{containers, 2, true, all}, Sample{containers, 4, false, all},
-                                 Sample{bitmaps, 2, true, {0xFF}}, Sample{bitmaps, 4, false, {0xFF}}}) {
+                                 Sample{bitmaps, 2, true, {0xFF}}, Sample{bitmaps, 4, false, {0xFF}},
+                                 Sample{patterns, 2, true, {0x80}}}) {
         const Bytes sound = record(sample.draw, sample.platform, sample.wide);
         Screen screen;
         for (size_t i = 0; i < sound.size(); ++i) {
@@ -669,21 +755,39 @@ TEST_F(ZmfPlayerTest, EveryByteDamagedInTurnEndsCleanly)
 // The recorded records read back one by one: compact files store every type negated, every
 // group's begin record points just past its end record, the page record holds the page's
 // bounds, and the header counts every record.
+namespace {
+
+// A recorded file of one page opened for reading record by record: its header, master index
+// and page index.
+struct RecordedFile {
+    explicit RecordedFile(const Bytes& bytes) : file(bytes), in(file.Stream(), 0)
+    {
+        EXPECT_EQ(ZmfReadHeader(&in, &header), kZmfOk);
+        reader.reset(new ZmfRecordReader(&in, header.compact, header.scale));
+        EXPECT_EQ(reader->ReadIndexIxmr(header.words[3], &master), kZmfOk);
+        EXPECT_EQ(reader->ReadIndexIxpg(master[2], &pages), kZmfOk);
+        EXPECT_EQ(pages.size(), 1u);
+        pages.resize(1);
+    }
+    ZmfMemFile file;
+    ZmfInputStream in;
+    ZmfHeader header;
+    std::unique_ptr<ZmfRecordReader> reader;
+    ZmfMasterIndex master;
+    std::vector<ZmfPageIndexEntry> pages;
+};
+
+} // namespace
+
 TEST_F(ZmfPlayerTest, ContainerRecordsArePatchedWhenTheyClose)
 {
     for (bool wide : {true, false}) {
         SCOPED_TRACE(wide ? "tagged" : "compact");
-        ZmfMemFile file(record(containers, 2, wide));
-        ZmfInputStream in(file.Stream(), 0);
-        ZmfHeader header;
-        ASSERT_EQ(ZmfReadHeader(&in, &header), kZmfOk);
-        ZmfRecordReader reader(&in, header.compact, header.scale);
-        ZmfMasterIndex master;
-        std::vector<ZmfPageIndexEntry> pages;
-        ASSERT_EQ(reader.ReadIndexIxmr(header.words[3], &master), kZmfOk);
-        ASSERT_EQ(reader.ReadIndexIxpg(master[2], &pages), kZmfOk);
-        ASSERT_EQ(pages.size(), 1u);
-        ASSERT_EQ(in.EnterChunk(kZmfChunkPage, pages[0].page), kZmfOk);
+        RecordedFile recorded(record(containers, 2, wide));
+        ZmfInputStream& in = recorded.in;
+        ZmfRecordReader& reader = *recorded.reader;
+        const ZmfHeader& header = recorded.header;
+        ASSERT_EQ(in.EnterChunk(kZmfChunkPage, recorded.pages[0].page), kZmfOk);
         reader.SetListEnd(in.ChunkEnd());
         std::vector<uint32_t> groupEnds;
         std::vector<LONG> afterEndGroups;
@@ -761,25 +865,133 @@ TEST_F(ZmfPlayerTest, PageInRectFitsTheDrawingIntoTheTarget)
 
 // A metafile played into the metafile writer is recorded as a reference inside the writer's
 // page; the new file draws what the first one drew.
+// Pattern objects are drawn for the new file by the first file's procedures.
 TEST_F(ZmfPlayerTest, PlayingIntoTheWriterRecordsTheDrawingAgain)
 {
-    const Bytes first = record(shapes, 2, true);
-    const Bytes second = record(
-        [&](WUdxHead* head) {
-            ZmfMemFile file(first);
-            ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
-            ASSERT_NE(player, nullptr);
-            EXPECT_EQ(ZmfPlayerPlay(player, head), 0);
-            ZmfPlayerClose(player);
+    for (auto draw : {shapes, patterns}) {
+        const Bytes first = record(draw, 2, true);
+        const Bytes second = record(
+            [&](WUdxHead* head) {
+                ZmfMemFile file(first);
+                ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+                ASSERT_NE(player, nullptr);
+                EXPECT_EQ(ZmfPlayerPlay(player, head), 0);
+                ZmfPlayerClose(player);
+            },
+            2, true);
+        Screen direct;
+        draw(direct.head());
+        Screen replay;
+        int pages = 0;
+        ASSERT_EQ(play(second, replay, &pages), 0);
+        EXPECT_EQ(pages, 1);
+        EXPECT_EQ(direct.differing(replay), 0);
+        if (draw == patterns) {
+            // The objects' colours are there: the tiles were drawn.
+            EXPECT_GT(replay.count(255, 0, 0), 500);
+            EXPECT_GT(replay.count(0, 0, 255), 100);
+            EXPECT_GT(replay.count(0, 160, 0), 500);
+        }
+    }
+}
+
+namespace {
+
+int g_objectsDrawn = 0;
+
+UdxResult countPatternObject(WUdxHead* pipeline, LONG key, void* user)
+{
+    ++g_objectsDrawn;
+    return drawPatternObject(pipeline, key, user);
+}
+
+// The procedure index and the reference list of page 1 of a recorded file.
+void readStructure(const Bytes& bytes, std::vector<ZmfProcIndexEntry>* procedures,
+                   std::vector<ZmfReferenceEntry>* references)
+{
+    RecordedFile recorded(bytes);
+    ASSERT_GT(recorded.master[4], 0);
+    ASSERT_EQ(recorded.reader->ReadIndexIxpc(recorded.master[4], procedures), kZmfOk);
+    ASSERT_GT(recorded.pages[0].references, 0);
+    ASSERT_EQ(recorded.reader->ReadReferenceList(recorded.pages[0].references, references), kZmfOk);
+}
+
+} // namespace
+
+// Each pattern object is drawn once, into a procedure of the file that lies inside the page
+// behind a jump, and the page's reference list names it.
+TEST_F(ZmfPlayerTest, PatternObjectsBecomeProceduresOfTheFile)
+{
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "tagged" : "compact");
+        g_objectsDrawn = 0;
+        const Bytes bytes = record(
+            [](WUdxHead* head) {
+                patterns(head);
+                const UdxClientHooks counting = {countPatternObject, nullptr, nullptr, nullptr, nullptr};
+                EXPECT_NE(UdxExchangeClientHooks(head, &counting, nullptr), 0);
+                // Both objects are in the file already.
+                FillPatternTile again = patternFill(FillTypeVectorPattern, kPatternTriangle);
+                drawRectPath(head, box(0, 0, 20, 20), &again.header, nullptr);
+            },
+            2, wide);
+        EXPECT_EQ(g_objectsDrawn, 0);
+        std::vector<ZmfProcIndexEntry> procedures;
+        std::vector<ZmfReferenceEntry> references;
+        readStructure(bytes, &procedures, &references);
+        ASSERT_EQ(procedures.size(), 2u);
+        const size_t page = find(bytes, "page");
+        const size_t firstProcedure = find(bytes, "proc");
+        // The triangle serves the full-colour pattern and the texture: one object.
+        ASSERT_EQ(references.size(), 2u);
+        for (size_t i = 0; i < references.size(); ++i) {
+            EXPECT_EQ(references[i].key, 2);
+            EXPECT_EQ(references[i].kind, kZmfTableProcedure2);
+            EXPECT_EQ(references[i].value, static_cast<int32_t>(i) + 1);
+            EXPECT_EQ(procedures[i].chunk, static_cast<int32_t>(find(bytes, "proc", procedures[i].chunk)));
+            EXPECT_GT(static_cast<size_t>(procedures[i].chunk), page);
+        }
+        EXPECT_EQ(static_cast<size_t>(procedures[0].chunk), firstProcedure);
+        // The record before the first procedure is the jump over it.
+        const size_t jump = recordOf(bytes, wide ? kZmfRecJumpAbsolute : -kZmfRecJumpAbsolute);
+        EXPECT_LT(jump, firstProcedure);
+    }
+}
+
+// A pattern whose object is filled with the pattern itself: the player stops going deeper
+// after a few levels instead of drawing tiles of tiles for ever.
+TEST_F(ZmfPlayerTest, PatternFilledWithItselfPlaysToAnEnd)
+{
+    const Bytes bytes = record(
+        [](WUdxHead* head) {
+            useClientPatterns(head);
+            FillPatternTile self = patternFill(FillTypeVectorPattern, kPatternOfItself);
+            drawRectPath(head, box(10, 10, 100, 100), &self.header, nullptr);
         },
         2, true);
-    Screen direct;
-    shapes(direct.head());
     Screen replay;
-    int pages = 0;
-    ASSERT_EQ(play(second, replay, &pages), 0);
-    EXPECT_EQ(pages, 1);
-    EXPECT_EQ(direct.differing(replay), 0);
+    EXPECT_EQ(play(bytes, replay), 0);
+    EXPECT_GT(replay.inked(), 1000);
+}
+
+// A client that cannot draw a pattern's object fails the drawing that uses it; the file is
+// still finished and plays.
+TEST_F(ZmfPlayerTest, PatternObjectTheClientCannotDraw)
+{
+    UdxResult drawn = UdxOk;
+    const Bytes bytes = record(
+        [&](WUdxHead* head) {
+            useClientPatterns(head);
+            FillPatternTile unknown = patternFill(FillTypeVectorPattern, 99);
+            const POINT points[3] = {at(1, 1), at(50, 1), at(1, 50)};
+            const BYTE types[3] = {0x0C, 0x44, 0x48};
+            const UdxAttributePair pair = {&unknown.header, nullptr, nullptr, 0, nullptr};
+            drawn = UdxDrawPath(head, &pair, 3, points, types, nullptr, nullptr);
+        },
+        2, true);
+    EXPECT_EQ(drawn, UdxZmfWriteFailed);
+    Screen replay;
+    EXPECT_EQ(play(bytes, replay), 0);
 }
 
 // The pipeline's own play of a stored metafile draws every page through the pipeline.
