@@ -151,6 +151,12 @@ LONG FltMgrConvert(FilterRequest* request) { return entry<&CFilterManager::Conve
 
 LONG FltMgrCloseSource(FilterRequest* request) { return entry<&CFilterManager::CloseSource>(request, everyCode); }
 
+LONG FltMgrExport(FilterRequest* request) { return entry<&CFilterManager::ExportFile>(request, everyCode); }
+
+LONG FltMgrEndExport(FilterRequest* request) { return entry<&CFilterManager::EndExport>(request, everyCode); }
+
+LONG FltMgrQueryPages(FilterRequest* request) { return entry<&CFilterManager::QueryPages>(request, everyCode); }
+
 void FltMgrFreeErrorText(FilterRequest* request)
 {
     if (!request || !request->errorText) return;

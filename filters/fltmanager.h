@@ -93,6 +93,22 @@ LONG FltMgrShutdown();
 // closes the file the manager opened.
 LONG FltMgrCloseSource(FilterRequest* request);
 
+// Export (message 2): writes fileName (created anew into sourceHandle unless the caller gives
+// the handle) through the filter of typeId, or of the name's extension when typeId is 0. The
+// filter writes through the FilterWriteProc and FilterSeekProc put into rowProc and seekProc.
+// With FLT_REQ_EXPORT_DRAWING (type 1289 aside) the call only installs the drawing route
+// (message 5): the caller then draws through the drawing table left in drawTable, onto
+// drawTarget (a pipeline to the filter's own callback table when the caller gives none).
+// FLT_ERR_LIBRARY for a type without an export filter, FLT_ERR_NO_TYPE_ID without a type,
+// FLT_ERR_OPEN_FILE when the target cannot be created.
+[[nodiscard]] LONG FltMgrExport(FilterRequest* request);
+// End of an export (message 7): frees the state block, closes the pipeline the drawing route
+// opened and the target the manager created. FLT_ERR_NO_TYPE_ID for a type without a
+// detection entry.
+LONG FltMgrEndExport(FilterRequest* request);
+// Page query (message 8): the filter answers in reportFlags (FLT_REPORT_PAGES).
+[[nodiscard]] LONG FltMgrQueryPages(FilterRequest* request);
+
 // A failing entry (other than by a fault inside a module) leaves the text of its error code in
 // errorText, in a locked block of global memory, or null when the code has no text; opening
 // loads none for codes of 0x8000 and above. The caller frees it with FltMgrFreeErrorText,

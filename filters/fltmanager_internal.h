@@ -44,6 +44,11 @@ public:
     LONG Convert(FilterRequest* request);
     LONG CloseSource(FilterRequest* request);
 
+    // Export and the other messages (fltexport.cpp).
+    LONG ExportFile(FilterRequest* request);
+    LONG EndExport(FilterRequest* request);
+    LONG QueryPages(FilterRequest* request);
+
     // The services table and the default drawing table (fltservices.cpp), made at set-up.
     bool BuildTables();
     void FreeTables();
@@ -63,6 +68,10 @@ private:
     LONG callFilter(LONG message, FilterRequest* request);
     bool mapSource(FilterRequest* request);
     void unmapSource(FilterRequest* request);
+    bool ensureExportState(FilterRequest* request);
+    bool openExportTarget(FilterRequest* request);
+    LONG beginDrawingExport(FilterRecord& filter, FilterRequest* request);
+    LONG exportRaster(FilterRecord& filter, FilterRequest* request);
 
     bool m_setUp = false;
     std::string m_profileFile;

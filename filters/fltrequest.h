@@ -51,8 +51,15 @@ enum : DWORD {
     FLT_REQ_OUTPUT_FILE = 0x80,
     FLT_REQ_MASK_FILE = 0x100,
     FLT_REQ_BOUNDS_AS_GIVEN = 0x800,
-    FLT_REQ_SOURCE_FILE_HANDLE = 0x2000000,
+    FLT_REQ_EXPORT_DRAWING = 0x2000,
+    FLT_REQ_EXPORT_RASTER = 0x4000,
+    FLT_REQ_SOURCE_FILE_HANDLE = 0x2000000, // on export: the target is a framework file object in sourceView
     FLT_REQ_IMAGE_SINK = 0x4000000,
+};
+
+// ---- report flags a module sets (FilterRequest::reportFlags) ---------------------------------
+enum : DWORD {
+    FLT_REPORT_PAGES = 0x100, // the source's pages can be browsed
 };
 
 // The request flags of the program's import command.
@@ -160,3 +167,12 @@ typedef LONG (*FilterEntryProc)(LONG message, FilterRequest* request);
 // target when width is negative). Returns 1 to go on, 0 to stop.
 typedef LONG (*FilterRowProc)(const void* pixels, LONG stride, LONG width, LONG rowCount, LONG bitsPerPixel,
                               LONG firstRow, LONG progress, LONG firstColumn, FilterState* state);
+
+// The write and seek procedures an export finds in FilterRequest::rowProc and seekProc. The
+// writer writes count bytes to the target and then reports progress (the request's
+// progressProc with progress and the state's progressData); it returns 0 when not every byte
+// was written or when progress asked to stop (FLT_ERR_CANCELLED). The seeker moves the target's
+// position as SetFilePointer does (origin FILE_BEGIN, FILE_CURRENT or FILE_END); 0 on failure.
+typedef LONG (*FilterWriteProc)(const void* data, FilterRequest* request, LONG count, LONG progress,
+                                FilterState* state);
+typedef LONG (*FilterSeekProc)(LONG distance, LONG origin, FilterRequest* request);

@@ -85,11 +85,10 @@ BOOL isImageBlank(UdxImage* image)
 void fillServices(FilterServiceTable& t)
 {
     t.FltMgrConvert = &FltMgrConvert;
-    // FIXME: exports through filters (messages 2, 5 and 7) are not built; both entries fail.
-    setUnavailable(t.FltMgrExport);
+    t.FltMgrExport = &FltMgrExport;
     t.FltMgrOpenSource = &FltMgrOpenSource;
     t.FltMgrCloseSource = &FltMgrCloseSource;
-    setUnavailable(t.FltMgrEndExport);
+    t.FltMgrEndExport = &FltMgrEndExport;
     t.UdxOpen = &UdxOpen;
     t.UdxClose = &UdxClose;
     t.PlyPlayMetafileFile = &PlyPlayFile;
