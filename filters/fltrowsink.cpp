@@ -80,6 +80,44 @@ size_t alignedRowBytes(LONG width, LONG bitsPerPixel)
     return (static_cast<size_t>(width) * bitsPerPixel + 31) / 32 * 4;
 }
 
+// The mask page a source names (FilterRequest::maskPage): its page number and kind.
+constexpr LONG kMaskPageKindMask = 2;
+constexpr LONG kPassMask = 2;
+
+// Converts the source's mask page through a copy of the request and gives the image the result
+// as its mask. A mask that cannot be had leaves the image without one: the picture itself is
+// still drawn.
+void applyMaskPage(FilterRequest* request, UdxImage* image)
+{
+    const FilterServiceTable& services = *request->services;
+    FilterRequest copy = *request;
+    // The copy opens the page anew, with a state and a palette of its own, and leaves the
+    // mask's image in its result instead of drawing it.
+    copy.pageNumber = request->maskPage[0];
+    copy.flags &= ~FLT_REQ_DRAW_RASTER;
+    copy.filterState = nullptr;
+    copy.palette = nullptr;
+    copy.paletteCount = 0;
+    copy.errorText = nullptr;
+    copy.resultObject = nullptr;
+    if (FltMgrOpenSource(&copy)) {
+        copy.passKind = kPassMask;
+        if (FltMgrConvert(&copy)) {
+            auto* mask = static_cast<UdxImage*>(copy.resultObject);
+            services.UdxSetImageMask(image, mask);
+            services.UdxReleaseImage(mask);
+            copy.resultObject = nullptr;
+        }
+    }
+    // Closing the copy frees its state and palette; the source stays mapped and open for the
+    // request.
+    copy.sourceView = nullptr;
+    copy.fileName = nullptr;
+    copy.sourceHandle = nullptr;
+    (void)FltMgrCloseSource(&copy);
+    FltMgrFreeErrorText(&copy);
+}
+
 } // namespace
 
 LONG FilterImageRowSink(const void* pixels, LONG stride, LONG width, LONG rowCount, LONG bitsPerPixel,
@@ -143,8 +181,16 @@ LONG FilterDrawRasterResult(FilterRequest* request)
     auto* table = static_cast<FilterDrawingTable*>(request->drawTable);
     if (!image || !request->services) return 0;
     const FilterServiceTable& services = *request->services;
-    // FIXME: the mask page of a multi-page source and a mask file's companion image are not
-    // drawn yet; the modules deliver neither.
+    if (request->maskPage && request->maskPage[1] == kMaskPageKindMask) {
+        if (request->pageNumber > 1) {
+            // The mask page is not a picture of its own.
+            services.UdxReleaseImage(image);
+            request->resultObject = nullptr;
+            return 1;
+        }
+        applyMaskPage(request, image);
+    }
+    // FIXME: a mask file's companion image is not drawn yet; no module writes one.
     LONG width = request->width, height = request->height;
     if (request->bounds[1] != request->bounds[3]) {
         width = request->bounds[2] - request->bounds[0] + 1;

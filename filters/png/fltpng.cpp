@@ -1,7 +1,9 @@
 // The PNG filter module: opens a PNG source that the manager mapped, reports its size, depth
 // and palette, and on conversion decodes it with libpng and delivers the rows to the request's
 // row sink. Paletted images stay paletted (8 bits), grey images are 8-bit grey, colour images
-// 24-bit in the image engine's blue, green, red order.
+// 24-bit in the image engine's blue, green, red order. A picture with transparency (an alpha
+// channel or a tRNS chunk) names a second page as its mask: converted in the mask pass, that
+// page is a 1-bit picture whose set pixels are the ones at least half opaque.
 
 #include "filters/fltmodule.h"
 
@@ -60,6 +62,16 @@ struct Session {
     }
 };
 
+// The mask page of a transparent picture: page 2, a mask to combine with page 1.
+const LONG kMaskPage[2] = {2, 2};
+constexpr LONG kPassMask = 2;
+
+bool hasTransparency(Session& s)
+{
+    return (png_get_color_type(s.png, s.info) & PNG_COLOR_MASK_ALPHA) != 0 ||
+           png_get_valid(s.png, s.info, PNG_INFO_tRNS) != 0;
+}
+
 LONG fail(FilterRequest* request, LONG code)
 {
     request->errorCode = code;
@@ -78,6 +90,11 @@ bool describe(FilterRequest* request, Session& s)
     request->height = static_cast<LONG>(height);
     request->sourceBitsPerPixel = depth * png_get_channels(s.png, s.info);
     request->pageCount = 1;
+    request->maskPage = nullptr;
+    if (hasTransparency(s)) {
+        request->pageCount = 2;
+        request->maskPage = kMaskPage;
+    }
     png_uint_32 xRes = 0, yRes = 0;
     int unit = 0;
     if (png_get_pHYs(s.png, s.info, &xRes, &yRes, &unit) && unit == PNG_RESOLUTION_METER && xRes <= 2000000 &&
@@ -134,8 +151,7 @@ bool decode(FilterRequest* request, Session& s)
     int colourType = png_get_color_type(s.png, s.info);
     png_set_strip_16(s.png);
     png_set_packing(s.png);
-    // FIXME: transparency (an alpha channel or a tRNS chunk) is dropped; the mask image that
-    // would carry it is not written yet.
+    // The picture's transparency comes as its mask page.
     png_set_strip_alpha(s.png);
     if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
         png_set_expand_gray_1_2_4_to_8(s.png);
@@ -156,16 +172,51 @@ bool decode(FilterRequest* request, Session& s)
     return true;
 }
 
+// Decodes the opacity of a transparent picture into the session's buffer as 1-bit rows, set
+// where the alpha is 128 or more, and makes the request describe that black-and-white picture.
+// Called inside the setjmp frame.
+bool decodeMask(FilterRequest* request, Session& s)
+{
+    if (!describe(request, s) || !hasTransparency(s)) return false;
+    png_set_expand(s.png);
+    png_set_strip_16(s.png);
+    png_set_gray_to_rgb(s.png);
+    png_set_add_alpha(s.png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(s.png);
+    png_read_update_info(s.png, s.info);
+    const size_t width = static_cast<size_t>(request->width), height = static_cast<size_t>(request->height);
+    if (png_get_rowbytes(s.png, s.info) != width * 4) return false;
+    const size_t maskRowBytes = (width + 7) / 8;
+    s.pixels = static_cast<BYTE*>(calloc(width * 4 * height + maskRowBytes * height, 1));
+    s.rows = static_cast<BYTE**>(malloc(sizeof(BYTE*) * height));
+    if (!s.pixels || !s.rows) {
+        request->errorCode = FLT_ERR_MEMORY;
+        return false;
+    }
+    for (size_t y = 0; y < height; ++y) s.rows[y] = s.pixels + y * width * 4;
+    png_read_image(s.png, s.rows);
+    BYTE* mask = s.pixels + width * 4 * height;
+    for (size_t y = 0; y < height; ++y)
+        for (size_t x = 0; x < width; ++x)
+            if (s.rows[y][4 * x + 3] >= 128) mask[y * maskRowBytes + x / 8] |= static_cast<BYTE>(0x80 >> (x & 7));
+    static const BYTE kBlackWhite[6] = {0, 0, 0, 255, 255, 255};
+    request->bitsPerPixel = 1;
+    return FltModuleSetPalette(request, kBlackWhite, 2);
+}
+
 LONG convert(FilterRequest* request)
 {
     Session s;
-    bool decoded = runSession(request, s, decode);
+    const bool maskPass = request->passKind == kPassMask;
+    bool decoded = runSession(request, s, maskPass ? decodeMask : decode);
     LONG result = 0;
     if (!decoded) {
         if (request->errorCode == 0) request->errorCode = FLT_ERR_UNKNOWN_TYPE;
     } else {
-        LONG stride = request->width * (request->bitsPerPixel / 8);
-        result = FltModuleSendHeader(request) && FltModuleSendRows(request, s.pixels, stride, 0, request->height);
+        const size_t width = static_cast<size_t>(request->width);
+        const LONG stride = static_cast<LONG>(maskPass ? (width + 7) / 8 : width * (request->bitsPerPixel / 8));
+        const BYTE* rows = maskPass ? s.pixels + width * 4 * static_cast<size_t>(request->height) : s.pixels;
+        result = FltModuleSendHeader(request) && FltModuleSendRows(request, rows, stride, 0, request->height);
         // A sink that stops without a code of its own (cancelling leaves one) refused the rows.
         if (!result && request->errorCode == 0) request->errorCode = FLT_ERR_NO_TYPE_ID;
     }

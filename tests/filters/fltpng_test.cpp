@@ -2,6 +2,8 @@
 
 #include "filters/fltdetect.h"
 #include "imaging/imgimage.h"
+#include "imaging/imgmapped.h"
+#include "udx/udximage.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -81,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"Rgb16KeepsHighBytes",
                    writePng(1, 1, PNG_COLOR_TYPE_RGB, 16, Bytes{0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC}), "a.png",
                    IMG_TYPE_RGB, {{0x9A, 0x56, 0x12}}},
-        // FIXME: the alpha channel is dropped until the mask image is written.
-        ImportCase{"RgbaDropsAlpha", writePng(1, 1, PNG_COLOR_TYPE_RGBA, 8, Bytes{1, 2, 3, 0}), "a.png", IMG_TYPE_RGB,
+        // The alpha channel comes as the picture's mask (below).
+        ImportCase{"RgbaKeepsColours", writePng(1, 1, PNG_COLOR_TYPE_RGBA, 8, Bytes{1, 2, 3, 0}), "a.png", IMG_TYPE_RGB,
                    {{3, 2, 1}}},
         ImportCase{"Grey8", writePng(3, 1, PNG_COLOR_TYPE_GRAY, 8, Bytes{0, 128, 255}), "a.png", IMG_TYPE_GREY,
                    {{0, 128, 255}}},
@@ -95,6 +97,38 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"ContentBeatsExtension", writePng(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb2x2()), "photo.jpg",
                    IMG_TYPE_RGB, kRgbRows}),
     [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
+
+// The rows of the drawn picture's mask, top first; none without a mask.
+std::vector<Bytes> maskRowsOf(UdxImage* image)
+{
+    MappedImage* mask = nullptr;
+    UdxGetLargestImageVariant(image, &mask);
+    return mask ? RowsOf(mask->image) : std::vector<Bytes>{};
+}
+
+// Transparency becomes the picture's mask, set where a pixel is at least half opaque.
+TEST_F(FilterTest, TransparentPngGetsItsMask)
+{
+    startWith({PngSection()});
+    png_color grey{7, 7, 7};
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::vector<Bytes> mask;
+    } cases[] = {
+        {"alpha", writePng(3, 2, PNG_COLOR_TYPE_RGBA, 8, Bytes{1, 2, 3, 255, 1, 2, 3, 0, 1, 2, 3, 128, /**/
+                                                                  1, 2, 3, 127, 1, 2, 3, 200, 1, 2, 3, 0}),
+         {{0xA0}, {0x40}}},
+        {"grey alpha", writePng(2, 1, PNG_COLOR_TYPE_GRAY_ALPHA, 8, Bytes{9, 0, 9, 255}), {{0x40}}},
+        {"opaque", writePng(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb2x2()), {}},
+        {"palette", writePng(2, 1, PNG_COLOR_TYPE_PALETTE, 8, Bytes{0, 0}, {grey}), {}},
+    };
+    for (const Case& c : cases) {
+        ImportResult r = import(writeFile("t.png", c.file));
+        ASSERT_EQ(r.result, 1) << c.name << std::hex << r.errorCode;
+        EXPECT_EQ(maskRowsOf(r.drawn.image), c.mask) << c.name;
+    }
+}
 
 // A valid one-pixel PNG whose header then claims the given size (with a correct CRC).
 Bytes withSize(uint32_t width, uint32_t height)
