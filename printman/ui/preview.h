@@ -211,6 +211,12 @@ PreviewState* PrnPreviewStateOf(HWND control);
 // Writes the caption of the sheet and page shown ("Sheet 2 of 3 (Slide 4)", or the document's
 // name on a single sheet) into the caption control, when it differs from the text there.
 void PrnPreviewCaption(HWND caption, PrintJobBlock* job, PreviewState* state);
+// The sheets the preview steps through: every sheet, and of a two-sided layout every front and
+// then every back.
+LONG PrnPreviewSheetSteps(const PrintJobBlock* job);
+// Moves the control's preview by `step` sheets, after keeping the current page's placement;
+// 0 when there is no such sheet.
+int PrnPreviewMoveSheet(HWND control, int step);
 // The handle code under a client point, 0 when none.
 LONG PrnPreviewHandleAt(PreviewState* state, POINT point);
 // Selects the item under the point (toggle: Shift); 1 when the selection changed.

@@ -34,6 +34,7 @@ constexpr UINT kCmdPlateColour = 20481;
 constexpr UINT kCmdFullRedraw = 20482;
 constexpr UINT kCmdPrint = 20483;
 constexpr UINT kCmdHelp = 20484;
+constexpr int kPrepressFullRedraw = 14; // the prepress option of redrawing while dragging
 constexpr UINT kCmdFullScreen = 5071;
 constexpr int kControlId = 5055;
 constexpr LONG kMinimumSize = 2540; // 0.01 inch
@@ -148,9 +149,9 @@ void attach(HWND hwnd, PrintJobBlock* job)
     if (!state)
         return;
     SetWindowLongPtr(hwnd, kStateWord, reinterpret_cast<LONG_PTR>(state));
-    // The pages' bounds come from the scan; a scan already made keeps its placements.
-    if (!(job->Flags2 & PrnFlag2ScanCurrent) && job->PsState)
-        PrnScanResources(job, 1, GetParent(hwnd), 0);
+    // NOTE: the pages come scanned: their bounds and placements, and the plates the option pages
+    // list, are the job's as the window that hosts the preview prepared them. Scanning here would
+    // replace the plates under the pages that show them.
     buildLayout(job);
     if (job->Pages && job->PageList && job->PageCount > 0)
         state->CurrentEntry = PrnFindPageEntry(job, job->PageList[0]);
@@ -320,7 +321,9 @@ void onCommand(HWND hwnd, UINT id)
         InvalidateRect(hwnd, nullptr, FALSE);
         break;
     case kCmdFullRedraw:
+        // The prepress page shows the same switch.
         state->PrepressOption14 = state->PrepressOption14 ? 0 : 1;
+        job->PrepressValues[kPrepressFullRedraw] = state->PrepressOption14;
         break;
     case kCmdPrint:
         // The window that hosts the preview prints (its Print command).
@@ -431,9 +434,8 @@ LRESULT CALLBACK previewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 // The preview window's sheet buttons follow the sheet shown.
 void enableSheetButtons(HWND dialog, const PrintJobBlock* job, const PreviewState* state)
 {
-    const LONG sheets = job->Layout ? job->Layout->SheetCount : 1;
     EnableWindow(GetDlgItem(dialog, kIdPrevious), state->CurrentSheet > 0);
-    EnableWindow(GetDlgItem(dialog, kIdNext), state->CurrentSheet + 1 < sheets);
+    EnableWindow(GetDlgItem(dialog, kIdNext), state->CurrentSheet + 1 < PrnPreviewSheetSteps(job));
 }
 
 INT_PTR CALLBACK previewWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
@@ -458,17 +460,9 @@ INT_PTR CALLBACK previewWindowProc(HWND dialog, UINT message, WPARAM wParam, LPA
             return TRUE;
         case kIdPrevious:
         case kIdNext: {
-            PrintJobBlock* job = jobOf(control);
-            PreviewState* state = PrnPreviewStateOf(control);
-            if (!job || !state)
-                return TRUE;
-            const LONG sheets = job->Layout ? job->Layout->SheetCount : 1;
-            const LONG next = state->CurrentSheet + (LOWORD(wParam) == kIdNext ? 1 : -1);
-            if (next >= 0 && next < sheets) {
-                state->CurrentSheet = next;
-                InvalidateRect(control, nullptr, FALSE);
-            }
-            enableSheetButtons(dialog, job, state);
+            PrnPreviewMoveSheet(control, LOWORD(wParam) == kIdNext ? 1 : -1);
+            if (PrintJobBlock* job = jobOf(control))
+                enableSheetButtons(dialog, job, PrnPreviewStateOf(control));
             return TRUE;
         }
         default:
@@ -553,6 +547,28 @@ void PrnPreviewCaption(HWND caption, PrintJobBlock* job, PreviewState* state)
     GetWindowText(caption, current, sizeof current);
     if (text != current)
         SetWindowText(caption, text.c_str());
+}
+
+LONG PrnPreviewSheetSteps(const PrintJobBlock* job)
+{
+    if (!job || !job->Layout)
+        return 1;
+    return std::max<LONG>(job->Layout->SheetCount, 1) * (job->Layout->TwoSided ? 2 : 1);
+}
+
+int PrnPreviewMoveSheet(HWND control, int step)
+{
+    PrintJobBlock* job = jobOf(control);
+    PreviewState* state = PrnPreviewStateOf(control);
+    if (!job || !state)
+        return 0;
+    const LONG next = state->CurrentSheet + step;
+    if (next < 0 || next >= PrnPreviewSheetSteps(job))
+        return 0;
+    PrnPlaceStoreCurrent(job, state);
+    state->CurrentSheet = next;
+    InvalidateRect(control, nullptr, FALSE);
+    return 1;
 }
 
 LONG PrnPreviewHandleAt(PreviewState* state, POINT point)
@@ -722,6 +738,8 @@ int previewAndAskFile(HWND owner, PrintJobBlock* work)
     PrnPreparePageList(work);
     work->Flags2 = (work->Flags2 | PrnFlag2ContentsShown) & ~DWORD(PrnFlag2ScanCurrent);
     // The pages stay scanned and placed: the print run prints them where the preview shows them.
+    if (!PrnScanResources(work, 1, owner, 0))
+        return 0;
     return PrnPreviewRun(owner, work) && PrnAskOutputFile(owner, work, 0);
 }
 

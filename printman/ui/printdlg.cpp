@@ -61,6 +61,7 @@ enum Selection : DWORD { SelectRange = 0, SelectRequest = 1, SelectCurrent = 2, 
 struct PrintDlgState {
     bool guard = false;
     LRESULT printerIndex = -1;
+    HWND child = nullptr; // the client's hosted child dialog
 };
 
 PrintDlgState& dlgState()
@@ -138,8 +139,16 @@ void rebuild(HWND dialog, PrintJobBlock* job)
     updateCollateEnabling(dialog, job);
 }
 
-// Fits the dialog to the rows it shows (DialogOptions bits 4 and 5).
-void fitDialog(HWND dialog, DWORD options)
+// True when the request asks for its child dialog to be hosted and gives one.
+bool hostsChild(const PrintJobBlock* job, DWORD options)
+{
+    const PrintRequest* request = job->Request;
+    return (options & PrnDlgOptChildDialog) && request && request->ChildDialogProc && request->ChildDialogTemplate;
+}
+
+// Fits the dialog to the rows it shows (DialogOptions bits 4 and 5); a hosted child dialog
+// keeps the room below them.
+void fitDialog(HWND dialog, DWORD options, bool keepHeight)
 {
     const bool styles = (options & PrnDlgOptStyles) != 0;
     const bool transform = (options & PrnDlgOptColourTransform) != 0;
@@ -167,9 +176,8 @@ void fitDialog(HWND dialog, DWORD options)
         MapDialogRect(dialog, &move);
         moveUp(PrnIdColourTransform, move.bottom);
     }
-    // FIXME: a hosted child dialog of the client (DialogOptions bit 1) keeps the height; no
-    // client passes a child dialog template yet, so the dialog always shrinks.
-    if (pixels == 0)
+    // The client's child dialog takes the room below the rows.
+    if (pixels == 0 || keepHeight)
         return;
     RECT window{};
     GetWindowRect(dialog, &window);
@@ -177,6 +185,42 @@ void fitDialog(HWND dialog, DWORD options)
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     for (int id : {IDCANCEL, IDOK, IDHELP})
         moveUp(id, pixels);
+}
+
+// The rectangle of a control in the dialog's client coordinates.
+RECT itemRect(HWND dialog, int id)
+{
+    RECT rect{};
+    GetWindowRect(GetDlgItem(dialog, id), &rect);
+    POINT corners[2] = {{rect.left, rect.top}, {rect.right, rect.bottom}};
+    ScreenToClient(dialog, &corners[0]);
+    ScreenToClient(dialog, &corners[1]);
+    return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
+}
+
+// The client's child dialog (its template, procedure and module from the request) in the room
+// from the range group's left edge to OK's, and from 4 pixels below the lowest row shown down
+// to OK's bottom. Null when it cannot be made.
+HWND hostChildDialog(HWND dialog, PrintJobBlock* job)
+{
+    const PrintRequest* request = job->Request;
+    HWND child = CreateDialogParam(request->ChildDialogInstance, MAKEINTRESOURCE(request->ChildDialogTemplate), dialog,
+                                   reinterpret_cast<DLGPROC>(request->ChildDialogProc), reinterpret_cast<LPARAM>(job));
+    if (!child)
+        return nullptr;
+    // The dialog is not shown yet: a control's own visible style tells whether it shows.
+    auto shows = [dialog](int id) { return (GetWindowLong(GetDlgItem(dialog, id), GWL_STYLE) & WS_VISIBLE) != 0; };
+    int above = PrnIdRangeGroup;
+    if (shows(PrnIdColourTransform))
+        above = PrnIdColourTransform;
+    else if (shows(PrnIdOptions))
+        above = PrnIdOptions;
+    const RECT group = itemRect(dialog, PrnIdRangeGroup);
+    const RECT ok = itemRect(dialog, IDOK);
+    const int top = itemRect(dialog, above).bottom + 4;
+    SetWindowPos(child, HWND_TOP, group.left, top, ok.left - group.left, ok.bottom - top,
+                 SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    return child;
 }
 
 void fillParityCombo(HWND dialog, const PrintJobBlock* job)
@@ -270,10 +314,14 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
 
     // 10-11.
     fillParityCombo(dialog, job);
-    fitDialog(dialog, options);
+    fitDialog(dialog, options, hostsChild(job, options));
     if (options & PrnDlgOptStyles)
         PrnStyleFillCombo(dialog, PrnIdStyleCombo, job);
     SendDlgItemMessage(dialog, PrnIdRangeText, EM_LIMITTEXT, sizeof job->PageRangeText - 1, 0);
+
+    // 12: the client's child dialog.
+    if (hostsChild(job, options))
+        state.child = hostChildDialog(dialog, job);
 
     // 13.
     SendMessage(dialog, WM_COMMAND, PrnCmdPageKind, request ? request->PageKind : 0);
@@ -577,6 +625,12 @@ INT_PTR CALLBACK PrnPrintDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
     if (message == WM_DRAWITEM && wParam == PrnIdStyleCombo) {
         PrnStyleDrawComboItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
+    }
+    if (message == WM_DESTROY) {
+        PrintDlgState& state = dlgState();
+        if (state.child && IsWindow(state.child))
+            DestroyWindow(state.child);
+        state.child = nullptr;
     }
     return PrnDlgHandleCommon(dialog, message, wParam, lParam, kHelpContext);
 }

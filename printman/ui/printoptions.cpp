@@ -2,19 +2,25 @@
 #include "printman/ui/printoptions.h"
 
 #include "foundation/help.h"
+#include "foundation/look3d.h"
 #include "foundation/res.h"
 #include "foundation/uiutil.h"
+#include "printman/printprofile.h"
 #include "printman/printrequest.h"
 #include "psengine/psengine.h"
 #include "printman/ui/dlgsupport.h"
+#include "printman/ui/preview.h"
 #include "printman/ui/printdlg.h"
 #include "printman/ui/styledlg.h"
 #include "platform/window/commctrl.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
+#include "platform/system/codepage.h"
+#include "platform/system/process.h"
 #include "platform/window/window.h"
 
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -34,6 +40,21 @@ constexpr DWORD kFlag2MarksInside = 1u << 18;
 constexpr DWORD kFlag2PreviewSeparations = 1u << 23;
 constexpr DWORD kFlag2CropMarks = 1u << 15;
 constexpr LONG kLayoutPagesPerSheet = 9;
+constexpr LPCSTR kRequestProp = "PRNPARMS";
+constexpr UINT kPrefFullRedraw = 12497;
+constexpr UINT kMarkBitmap = 0x3000;
+constexpr UINT kSheetBitmap = 12289;
+constexpr UINT kStyleBitmap = 12294;
+constexpr int kStyleCell = 16;
+constexpr int kMarkCell = 23;
+constexpr int kEmulsionOnCell = 184;
+constexpr int kSheetCell = 12;
+constexpr int kPreviousSheet = 5056;
+constexpr int kNextSheet = 5057;
+constexpr int kMarksLabel = 5072;
+constexpr UINT kCmdFullScreen = 5071;
+constexpr int kFocusInset = 2;
+constexpr int kFocusInsetSheet = 1;
 
 // The Flags2 bit of each mark toggle, 5060 to 5067.
 constexpr DWORD kMarkBits[] = {1u << 16, 1u << 17, 1u << 15, 1u << 19, 1u << 21, 1u << 20, 1u << 6, 1u << 10};
@@ -49,11 +70,18 @@ TabTable* tabsOf(HWND dialog)
     return static_cast<TabTable*>(GetProp(dialog, kTabsProp));
 }
 
-// The state of the open options dialog: the tab shown and whether the pages are ready (a page
-// passes OK and Cancel on to the dialog only then).
+// The state of the open options dialog: the tab shown, whether the pages are ready (a page
+// passes OK and Cancel on to the dialog only then), the pictures of its buttons, the F9 hook and
+// the geometry the full-screen preview replaced (with the controls it hid).
 struct OptionsState {
+    HWND dialog = nullptr;
     int currentTab = 0;
     bool pagesReady = false;
+    BtnCache buttons = 0;
+    HHOOK hook = nullptr;
+    RECT savedWindow{};
+    RECT savedPreview{};
+    std::vector<HWND> hidden;
 };
 
 OptionsState& optionsState()
@@ -66,6 +94,35 @@ DWORD markBit(int id)
 {
     return kMarkBits[id - PrnIdFirstMark];
 }
+
+bool isMark(int id)
+{
+    return id >= PrnIdFirstMark && id <= PrnIdLastMark;
+}
+
+// A toggle is on while its Flags2 bit is set; the button shows the bit.
+bool markOn(const PrintJobBlock* job, int id)
+{
+    return (job->Flags2 & markBit(id)) != 0;
+}
+
+void setMark(HWND dialog, PrintJobBlock* job, int id, bool on)
+{
+    PrnSetBits(&job->Flags2, markBit(id), on);
+    InvalidateRect(GetDlgItem(dialog, id), nullptr, FALSE);
+}
+
+void redrawMarks(HWND dialog)
+{
+    for (int id = PrnIdFirstMark; id <= PrnIdLastMark; ++id)
+        InvalidateRect(GetDlgItem(dialog, id), nullptr, FALSE);
+}
+
+// Everything but the preview goes while the preview fills the dialog.
+constexpr int kHiddenInFullScreen[] = {kMarksLabel, PrnIdTabs, IDOK, IDCANCEL, IDHELP, PrnIdStyleChoice,
+                                       PrnIdStyleSaveAs, PrnIdStyleDelete, 5060, 5061, 5062, 5063, 5064, 5065,
+                                       5066, 5067, PrnIdMarksInside, PrnIdMarkOption, kPreviousSheet, kNextSheet,
+                                       5058, PrnIdPreviewSeparations, PrnIdPlateCombo};
 
 // The page's rectangle inside the tab control's display area (dialog coordinates).
 RECT pageRect(HWND dialog)
@@ -80,16 +137,29 @@ RECT pageRect(HWND dialog)
     return RECT{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
-bool addPage(HWND dialog, PrintJobBlock* job, int position, LONG kind, UINT templateId, DLGPROC proc, UINT title)
+// One page of the tab host: a modeless dialog of `module`'s template on the job, with its tab.
+struct PageSpec {
+    LONG kind;
+    HINSTANCE module;
+    LPCSTR templateName;
+    DLGPROC proc;
+    LPCSTR title;
+};
+
+bool addPage(HWND dialog, PrintJobBlock* job, int position, const PageSpec& spec)
 {
     TabTable* table = tabsOf(dialog);
-    HWND page = CreateDialogParam(ResGetResourceInstance(), MAKEINTRESOURCE(templateId), dialog, proc,
-                                  reinterpret_cast<LPARAM>(job));
+    HWND page = spec.proc ? CreateDialogParam(spec.module, spec.templateName, dialog, spec.proc,
+                                              reinterpret_cast<LPARAM>(job))
+                          : nullptr;
     if (!table || !page)
         return false;
+    const LONG kind = spec.kind;
     TCITEM item{};
     item.mask = TCIF_TEXT | TCIF_PARAM;
-    item.pszText = ResLoadString(title);
+    char title[32] = {};
+    lstrcpyn(title, spec.title ? spec.title : "", sizeof title);
+    item.pszText = title;
     item.lParam = kind;
     SendDlgItemMessage(dialog, PrnIdTabs, TCM_INSERTITEM, static_cast<WPARAM>(position),
                        reinterpret_cast<LPARAM>(&item));
@@ -128,9 +198,8 @@ void updateMarkEnabling(HWND dialog, PrintJobBlock* job)
     PrnDlgEnable(dialog, PrnIdMarkOption, job->LayoutType != kLayoutPagesPerSheet && cropMarks);
     // The second toggle applies only to one-page and pages-per-sheet layouts.
     const bool second = job->LayoutType == kLayoutPagesPerSheet || job->LayoutType == 1;
-    if (!second && (job->Flags2 & markBit(PrnIdFirstMark + 1))) {
-        job->Flags2 &= ~markBit(PrnIdFirstMark + 1);
-        PrnDlgCheck(dialog, PrnIdFirstMark + 1, false);
+    if (!second && markOn(job, PrnIdFirstMark + 1)) {
+        setMark(dialog, job, PrnIdFirstMark + 1, false);
         PrnOptionsRedrawPreview(dialog);
     }
     PrnDlgEnable(dialog, PrnIdFirstMark + 1, second);
@@ -138,8 +207,8 @@ void updateMarkEnabling(HWND dialog, PrintJobBlock* job)
 
 void onMarkToggle(HWND dialog, PrintJobBlock* job, int id)
 {
-    const bool on = PrnDlgChecked(dialog, id);
-    PrnSetBits(&job->Flags2, markBit(id), on);
+    const bool on = !markOn(job, id);
+    setMark(dialog, job, id, on);
     if (id == PrnIdFirstMark) {
         PrnDlgCheck(dialog, PrnIdMarksInside, on && (job->Flags2 & kFlag2MarksInside));
         PrnDlgEnable(dialog, PrnIdMarksInside, on);
@@ -151,10 +220,136 @@ void onMarkToggle(HWND dialog, PrintJobBlock* job, int id)
     PrnOptionsRedrawPreview(dialog);
 }
 
+// The sheet buttons follow the sheet the preview shows.
+void updateSheetButtons(HWND dialog, const PrintJobBlock* job)
+{
+    const PreviewState* state = PrnPreviewStateOf(GetDlgItem(dialog, PrnIdPreview));
+    const LONG sheet = state ? state->CurrentSheet : 0;
+    PrnDlgEnable(dialog, kPreviousSheet, sheet > 0);
+    PrnDlgEnable(dialog, kNextSheet, sheet + 1 < PrnPreviewSheetSteps(job));
+}
+
+// The previous or next sheet; the focus leaves a button that the move disabled for the other.
+void moveSheet(HWND dialog, PrintJobBlock* job, int id)
+{
+    HWND preview = GetDlgItem(dialog, PrnIdPreview);
+    if (!PrnPreviewMoveSheet(preview, id == kNextSheet ? 1 : -1))
+        return;
+    if (HWND layout = PrnTabsPage(dialog, PrnTabLayout))
+        SendMessage(layout, WM_USER, 0, 0);
+    updateSheetButtons(dialog, job);
+    if (!IsWindowEnabled(GetDlgItem(dialog, id)))
+        SetFocus(GetDlgItem(dialog, id == kNextSheet ? kPreviousSheet : kNextSheet));
+}
+
+// Command 5071: the preview fills the whole screen, or goes back into the dialog.
+void switchFullScreen(HWND dialog)
+{
+    OptionsState& options = optionsState();
+    HWND preview = GetDlgItem(dialog, PrnIdPreview);
+    PreviewState* state = PrnPreviewStateOf(preview);
+    if (!state)
+        return;
+    if (!state->FullScreen) {
+        GetWindowRect(dialog, &options.savedWindow);
+        GetWindowRect(preview, &options.savedPreview);
+        POINT corner{options.savedPreview.left, options.savedPreview.top};
+        ScreenToClient(dialog, &corner);
+        options.savedPreview = RECT{corner.x, corner.y, corner.x + options.savedPreview.right - options.savedPreview.left,
+                                    corner.y + options.savedPreview.bottom - options.savedPreview.top};
+        ShowWindow(preview, SW_HIDE);
+        options.hidden.clear();
+        for (int id : kHiddenInFullScreen) {
+            HWND control = GetDlgItem(dialog, id);
+            if (control && IsWindowVisible(control)) {
+                ShowWindow(control, SW_HIDE);
+                options.hidden.push_back(control);
+            }
+        }
+        state->FullScreen = 1;
+        MoveWindow(dialog, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), TRUE);
+        RECT client{};
+        GetClientRect(dialog, &client);
+        MoveWindow(preview, 0, 0, client.right, client.bottom, TRUE);
+        ShowWindow(preview, SW_SHOW);
+        SetFocus(preview);
+        return;
+    }
+    state->FullScreen = 0;
+    const RECT& w = options.savedWindow;
+    MoveWindow(dialog, w.left, w.top, w.right - w.left, w.bottom - w.top, TRUE);
+    const RECT& p = options.savedPreview;
+    MoveWindow(preview, p.left, p.top, p.right - p.left, p.bottom - p.top, TRUE);
+    for (HWND control : options.hidden)
+        ShowWindow(control, SW_SHOW);
+    options.hidden.clear();
+    InvalidateRect(preview, nullptr, FALSE);
+}
+
+// F9 while the options dialog is the active window switches its full-screen preview. NOTE: the
+// hook sees each message once, so every press (not its auto-repeats) switches.
+LRESULT CALLBACK f9Hook(int code, WPARAM wParam, LPARAM lParam)
+{
+    const OptionsState& state = optionsState();
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (code >= 0 && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_F9 && !(msg->lParam & (1L << 30)) &&
+        state.dialog && GetActiveWindow() == state.dialog) {
+        SendMessage(state.dialog, WM_COMMAND, kCmdFullScreen, 0);
+        return 1;
+    }
+    return CallNextHookEx(state.hook, code, wParam, lParam);
+}
+
+bool isBitmapButton(int id)
+{
+    return isMark(id) || id == kPreviousSheet || id == kNextSheet || id == PrnIdStyleSaveAs || id == PrnIdStyleDelete;
+}
+
+// The owner-drawn toggles, sheet and style buttons: their cell of the bitmap, pressed while
+// selected (the toggles also while on), greyed while disabled, with an inset focus rectangle.
+void drawButton(const DRAWITEMSTRUCT* item, const PrintJobBlock* job)
+{
+    const int id = static_cast<int>(item->CtlID);
+    const bool mark = isMark(id);
+    const bool sheet = id == kPreviousSheet || id == kNextSheet;
+    UINT look = 0;
+    if (item->itemState & ODS_SELECTED)
+        look |= BTN_PRESSED;
+    if (mark && markOn(job, id))
+        look |= BTN_CHECKED;
+    if (item->itemState & ODS_DISABLED)
+        look |= BTN_DISABLED;
+    int x = 0;
+    int size = kStyleCell;
+    UINT bitmap = kStyleBitmap;
+    if (mark) {
+        x = id == PrnIdLastMark && markOn(job, id) ? kEmulsionOnCell : kMarkCell * (id - PrnIdFirstMark);
+        size = kMarkCell;
+        bitmap = kMarkBitmap;
+    } else if (sheet) {
+        x = id == kNextSheet ? kSheetCell : 0;
+        size = kSheetCell;
+        bitmap = kSheetBitmap;
+    } else {
+        x = id == PrnIdStyleDelete ? kStyleCell : 0;
+    }
+    BtnDrawBitmapButton(optionsState().buttons, item->hDC, &item->rcItem, bitmap, x, 0, size, size, look);
+    if (item->itemState & ODS_FOCUS) {
+        RECT focus = item->rcItem;
+        const int inset = sheet ? kFocusInsetSheet : kFocusInset;
+        InflateRect(&focus, -inset, -inset);
+        DrawFocusRect(item->hDC, &focus);
+    }
+}
+
 BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
 {
     OptionsState& state = optionsState();
     state = OptionsState{};
+    state.dialog = dialog;
+    state.buttons = BtnCacheCreate(ResGetResourceInstance());
+    for (UINT bitmap : {kMarkBitmap, kSheetBitmap, kStyleBitmap})
+        BtnCacheLoadBitmap(state.buttons, bitmap);
     PrnDlgAttach(dialog, job);
     PrintRequest* request = job->Request;
     const DWORD options = request ? request->DialogOptions : 0;
@@ -165,19 +360,35 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
         MessageBox(dialog, ResLoadString(12294), job->Title, MB_OK | MB_ICONSTOP);
         return TRUE;
     }
+    SetProp(GetDlgItem(dialog, PrnIdTabs), kRequestProp, request);
+    const HINSTANCE library = ResGetResourceInstance();
     int position = 0;
-    addPage(dialog, job, position++, PrnTabLayout, kLayoutTemplate, PrnLayoutPageProc, kLayoutTitle);
+    addPage(dialog, job, position++,
+            {PrnTabLayout, library, MAKEINTRESOURCE(kLayoutTemplate), PrnLayoutPageProc, ResLoadString(kLayoutTitle)});
     if (options & PrnDlgOptSeparations)
-        addPage(dialog, job, position++, PrnTabSeparations, kSeparationsTemplate, SepPageProc, kSeparationsTitle);
-    addPage(dialog, job, position++, PrnTabPrepress, kPrepressTemplate, PrepPageProc, kPrepressTitle);
-    // FIXME: the client's own page (DialogOptions bit 2) is not hosted; no client offers one yet.
+        addPage(dialog, job, position++,
+                {PrnTabSeparations, library, MAKEINTRESOURCE(kSeparationsTemplate), SepPageProc,
+                 ResLoadString(kSeparationsTitle)});
+    addPage(dialog, job, position++,
+            {PrnTabPrepress, library, MAKEINTRESOURCE(kPrepressTemplate), PrepPageProc, ResLoadString(kPrepressTitle)});
+    // The client's own page, from its own module.
+    if ((options & PrnDlgOptClientPage) && request)
+        addPage(dialog, job, position++,
+                {PrnTabClient, request->ChildDialogInstance, MAKEINTRESOURCE(request->ClientPageTemplate),
+                 reinterpret_cast<DLGPROC>(request->ClientPageProc), request->ClientPageTitle});
     SendDlgItemMessage(dialog, PrnIdTabs, TCM_SETCURSEL, 0, 0);
     showTab(dialog, 0);
     state.currentTab = 0;
 
     UiSetDialogFontEx(dialog, 0, FALSE);
     UiCenterOnParent(dialog);
-    SendDlgItemMessage(dialog, PrnIdPreview, WM_USER, 0, reinterpret_cast<LPARAM>(job));
+    // The preview is shown once the dialog is ready.
+    HWND preview = GetDlgItem(dialog, PrnIdPreview);
+    ShowWindow(preview, SW_HIDE);
+    SendMessage(preview, PrnMsgPreviewAttach, 0, reinterpret_cast<LPARAM>(job));
+    // The preview's redraw-while-dragging switch is the prepress option of the preference.
+    if (PreviewState* shown = PrnPreviewStateOf(preview))
+        shown->PrepressOption14 = PrnPsPreference(kPrefFullRedraw, 1) != 0 ? 1 : 0;
     PrnDlgCheck(dialog, PrnIdMarksInside, (job->Flags2 & kFlag2MarksInside) != 0);
     PrnDlgCheck(dialog, PrnIdPreviewSeparations, (job->Flags2 & kFlag2PreviewSeparations) != 0);
     if (options & PrnDlgOptSeparations) {
@@ -186,13 +397,14 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
     } else {
         PrnDlgShow(dialog, PrnIdPlateCombo, false);
     }
-    for (int id = PrnIdFirstMark; id <= PrnIdLastMark; ++id)
-        PrnDlgCheck(dialog, id, (job->Flags2 & markBit(id)) != 0);
     updateMarkEnabling(dialog, job);
+    updateSheetButtons(dialog, job);
     PrnStyleFillCombo(dialog, PrnIdStyleChoice, job);
     PrnStyleUpdateDelete(dialog);
     PrnStyleRemember(dialog, job);
     state.pagesReady = true;
+    ShowWindow(preview, SW_SHOW);
+    state.hook = SetWindowsHookEx(WH_MSGFILTER, f9Hook, nullptr, GetCurrentThreadId());
     PrnDlgAddHelpItem(dialog);
     PrnDlgNotifyParent(dialog, dialog, kContextLayout);
     return TRUE;
@@ -241,8 +453,23 @@ BOOL onCommand(HWND dialog, PrintJobBlock* job, int id, WORD code)
 {
     switch (id) {
     case IDOK:
-    case IDCANCEL:
         endDialog(dialog, job, id);
+        return TRUE;
+    case IDCANCEL: {
+        // Cancel in the full-screen preview only brings the dialog back.
+        const PreviewState* state = PrnPreviewStateOf(GetDlgItem(dialog, PrnIdPreview));
+        if (state && state->FullScreen)
+            switchFullScreen(dialog);
+        else
+            endDialog(dialog, job, id);
+        return TRUE;
+    }
+    case kCmdFullScreen:
+        switchFullScreen(dialog);
+        return TRUE;
+    case kPreviousSheet:
+    case kNextSheet:
+        moveSheet(dialog, job, id);
         return TRUE;
     case IDHELP:
         HelpShowContext(nullptr, dialog, kHelpContext);
@@ -320,6 +547,10 @@ INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
     case WM_COMMAND:
         return onCommand(dialog, job, LOWORD(wParam), HIWORD(wParam));
     case WM_DRAWITEM:
+        if (isBitmapButton(static_cast<int>(wParam))) {
+            drawButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), job);
+            return TRUE;
+        }
         if (wParam != PrnIdStyleChoice)
             return PrnDlgHandleCommon(dialog, message, wParam, lParam, kHelpContext);
         PrnStyleDrawComboItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
@@ -330,9 +561,17 @@ INT_PTR CALLBACK PrnOptionsDlgProc(HWND dialog, UINT message, WPARAM wParam, LPA
             onTabChanged(dialog, job);
         return TRUE;
     }
-    case WM_DESTROY:
+    case WM_DESTROY: {
         PrnTabsFree(dialog);
+        RemoveProp(GetDlgItem(dialog, PrnIdTabs), kRequestProp);
+        OptionsState& state = optionsState();
+        if (state.hook)
+            UnhookWindowsHookEx(state.hook);
+        if (state.buttons)
+            BtnCacheDestroy(state.buttons);
+        state = OptionsState{};
         return PrnDlgHandleCommon(dialog, message, wParam, lParam, kHelpContext);
+    }
     default:
         return PrnDlgHandleCommon(dialog, message, wParam, lParam, kHelpContext);
     }
@@ -344,8 +583,7 @@ void PrnOptionsRefresh(HWND dialog, PrintJobBlock* job)
         for (HWND page : table->pages)
             if (page)
                 SendMessage(page, WM_USER, 0, 0);
-    for (int id = PrnIdFirstMark; id <= PrnIdLastMark; ++id)
-        PrnDlgCheck(dialog, id, (job->Flags2 & markBit(id)) != 0);
+    redrawMarks(dialog);
     PrnDlgCheck(dialog, PrnIdMarksInside, (job->Flags2 & markBit(PrnIdFirstMark)) && (job->Flags2 & kFlag2MarksInside));
     PrnDlgCheck(dialog, PrnIdMarkOption, (job->Flags2 & kFlag2CropMarks) && job->MarkOption5070);
     updateMarkEnabling(dialog, job);
@@ -422,17 +660,14 @@ void PrnOptionsFollowSeparations(HWND page, PrintJobBlock* job)
         return;
     const bool separations = (job->Flags & PrnFlagSeparations) != 0;
     // The ink marks belong to separations: their toggles are usable only with them.
-    for (int id = PrnIdFirstMark + 4; id <= PrnIdLastMark; ++id) {
+    for (int id = PrnIdFirstMark + 4; id <= PrnIdLastMark; ++id)
         PrnDlgEnable(options, id, separations);
-        PrnSetBits(&job->Flags2, markBit(id), PrnDlgChecked(options, id));
-    }
     // Crop, registration and frame marks (and the fold marks where they apply) come with
     // separations and go with them.
     for (int id = PrnIdFirstMark; id < PrnIdFirstMark + 4; ++id) {
         if (id == PrnIdFirstMark + 1 && !IsWindowEnabled(GetDlgItem(options, id)))
             continue;
-        PrnDlgCheck(options, id, separations);
-        PrnSetBits(&job->Flags2, markBit(id), separations);
+        setMark(options, job, id, separations);
     }
     const bool inside = separations && (job->Flags2 & kFlag2MarksInside);
     PrnDlgEnable(options, PrnIdMarksInside, separations);

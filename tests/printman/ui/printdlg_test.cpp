@@ -7,6 +7,7 @@
 #include "controls/numbox.h"
 #include "foundation/res.h"
 #include "printman/printrun.h"
+#include "printman/ui/dlgsupport.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
@@ -320,6 +321,50 @@ TEST_F(PrintDialogTest, ControlsLieAtTheTemplatesRectangles)
         PressCancel(dialog);
     });
     EXPECT_EQ(ShowPrintDialog(), 0);
+}
+
+// The client's panel of the print dialog: it keeps what it was opened with and the request it
+// finds on its parent.
+struct ChildPanel {
+    HWND window = nullptr;
+    PrintJobBlock* job = nullptr;
+    void* request = nullptr;
+};
+ChildPanel g_panel;
+
+INT_PTR CALLBACK childPanelProc(HWND panel, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    g_panel = ChildPanel{panel, reinterpret_cast<PrintJobBlock*>(lParam), GetProp(GetParent(panel), "PRNPARMS")};
+    return TRUE;
+}
+
+TEST_F(PrintDialogTest, TheClientsChildDialogTakesTheRoomBelowTheRows)
+{
+    g_panel = ChildPanel{};
+    m_request->ChildDialogInstance = ResGetResourceInstance();
+    m_request->ChildDialogTemplate = 12292;
+    m_request->ChildDialogProc = reinterpret_cast<void*>(&childPanelProc);
+    Then([this](HWND dialog) {
+        ASSERT_TRUE(g_panel.window);
+        EXPECT_EQ(GetParent(g_panel.window), dialog);
+        EXPECT_TRUE(IsWindowVisible(g_panel.window));
+        EXPECT_EQ(g_panel.job, PrnDlgJob(dialog));
+        EXPECT_EQ(g_panel.request, m_request);
+        // From the range group's left edge to OK's, from below the Options row to OK's bottom.
+        const RECT panel = ChildRect(dialog, g_panel.window);
+        const RECT ok = ChildRect(dialog, GetDlgItem(dialog, IDOK));
+        EXPECT_EQ(panel.left, ChildRect(dialog, GetDlgItem(dialog, PrnIdRangeGroup)).left);
+        EXPECT_EQ(panel.right, ok.left);
+        EXPECT_EQ(panel.top, ChildRect(dialog, GetDlgItem(dialog, PrnIdOptions)).bottom + 4);
+        EXPECT_EQ(panel.bottom, ok.bottom);
+        // The dialog keeps its height for the panel.
+        ExpectTemplateLayout(dialog, PrnPrintTemplate, "printdialog-child");
+        PressCancel(dialog);
+    });
+    EXPECT_EQ(ShowPrintDialog(), 0);
+    EXPECT_FALSE(IsWindow(g_panel.window));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "controls/nbx.h"
 #include "controls/numbox.h"
+#include "fills/fillrecords.h"
 #include "foundation/res.h"
 #include "printman/printprofile.h"
 #include "printman/customlayout.h"
@@ -13,6 +14,7 @@
 #include "printman/sheetlayout.h"
 #include "printman/psoutput.h"
 #include "printman/ui/dlgsupport.h"
+#include "printman/ui/preview.h"
 #include "printman/ui/printdlg.h"
 #include "printman/ui/pspref.h"
 #include "platform/gdi/gdi.h"
@@ -20,11 +22,14 @@
 #include "platform/window/commctrl.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
+#include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
 #include "tests/printman/ui/printui_fixture.h"
+#include "udx/udx.h"
 
 #include <string>
+#include <vector>
 
 namespace printui {
 namespace {
@@ -45,6 +50,64 @@ constexpr UINT kRegistrationStyleKey = 12495;
 constexpr DWORD kFlag2FileInfo = 1u << 16;
 constexpr DWORD kFlag2MarksInside = 1u << 18;
 constexpr DWORD kFlag2Negative = 1u << 6;
+constexpr int kPreviousSheet = 5056;
+constexpr int kNextSheet = 5057;
+constexpr int kPreviewCaption = 5058;
+constexpr UINT kCmdFullScreen = 5071;
+constexpr COLORREF kDesk = RGB(128, 128, 128);
+constexpr COLORREF kPlaceholder = RGB(192, 192, 192);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+// Every page is a red rectangle over its whole page rectangle.
+int drawRedPage(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
+{
+    FillUniform fill{};
+    fill.header.type = FillTypeUniform;
+    fill.color.model = ClrModelRGB;
+    fill.color.comp[2] = 255;
+    PSOptionsInit(&fill.psOptions);
+    UdxAttributePair pair{&fill.header, nullptr, nullptr, 0, nullptr};
+    const WorldRect page{-1270000, 952500, 1270000, -952500}; // the fixture's page rectangle
+    return UdxDrawRectFromBounds(pipeline, &pair, &page, nullptr, nullptr);
+}
+
+// A screen pixel of a window's client point.
+COLORREF clientPixel(HWND window, POINT point)
+{
+    ClientToScreen(window, &point);
+    HDC screen = GetDC(nullptr);
+    const COLORREF colour = GetPixel(screen, point.x, point.y);
+    ReleaseDC(nullptr, screen);
+    return colour;
+}
+
+std::string itemText(HWND dialog, int id)
+{
+    char text[256] = {};
+    GetDlgItemText(dialog, id, text, sizeof text);
+    return text;
+}
+
+RECT windowRect(HWND window)
+{
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+bool sameRect(const RECT& a, const RECT& b)
+{
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// A page of the client's own: it keeps the block it was opened on.
+PrintJobBlock* g_clientPageJob = nullptr;
+INT_PTR CALLBACK clientPageProc(HWND, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == WM_INITDIALOG)
+        g_clientPageJob = reinterpret_cast<PrintJobBlock*>(lParam);
+    return message == WM_INITDIALOG ? TRUE : FALSE;
+}
 
 class PrintOptionsTest : public PrintUiTest {
 protected:
@@ -88,20 +151,45 @@ TEST_F(PrintOptionsTest, TheTabTableNamesThePagesOffered)
         DWORD options;
         LONG kinds[PrnTabPositions];
     };
+    char clientTitle[] = "Mine";
+    m_request->ClientPageTitle = clientTitle;
+    m_request->ClientPageTemplate = 12292;
+    m_request->ClientPageProc = reinterpret_cast<void*>(&clientPageProc);
+    m_request->ChildDialogInstance = ResGetResourceInstance();
     for (const Case& c : {Case{0x2B, {PrnTabLayout, PrnTabSeparations, PrnTabPrepress, PrnTabNone}},
-                          Case{0x23, {PrnTabLayout, PrnTabPrepress, PrnTabNone, PrnTabNone}}}) {
+                          Case{0x23, {PrnTabLayout, PrnTabPrepress, PrnTabNone, PrnTabNone}},
+                          Case{0x2F, {PrnTabLayout, PrnTabSeparations, PrnTabPrepress, PrnTabClient}},
+                          Case{0x27, {PrnTabLayout, PrnTabPrepress, PrnTabClient, PrnTabNone}}}) {
+        SCOPED_TRACE(c.options);
         m_request->DialogOptions = c.options;
+        g_clientPageJob = nullptr;
         EXPECT_EQ(runOptions(
                       [&c](HWND options) {
                           for (int i = 0; i < PrnTabPositions; ++i)
                               EXPECT_EQ(PrnTabsKind(options, i), c.kinds[i]) << i;
-                          EXPECT_EQ(PrnTabsIndexOf(options, PrnTabClient), -1);
                           EXPECT_EQ(Visible(options, PrnIdPlateCombo), (c.options & 0x8) != 0);
+                          const int client = PrnTabsIndexOf(options, PrnTabClient);
+                          ASSERT_EQ(client >= 0, (c.options & 0x4) != 0);
+                          if (client >= 0) {
+                              // The client's page has its tab and gets the options' block.
+                              EXPECT_EQ(g_clientPageJob, PrnDlgJob(options));
+                              char text[32] = {};
+                              TCITEM item{};
+                              item.mask = TCIF_TEXT;
+                              item.pszText = text;
+                              item.cchTextMax = sizeof text;
+                              SendDlgItemMessage(options, PrnIdTabs, TCM_GETITEM, static_cast<WPARAM>(client),
+                                                 reinterpret_cast<LPARAM>(&item));
+                              EXPECT_STREQ(text, "Mine");
+                              SelectTab(options, client);
+                              EXPECT_TRUE(IsWindowVisible(PrnTabsPage(options, PrnTabClient)));
+                          }
                           PressCancel(options);
                       },
                       false),
                   0);
     }
+    m_request->ClientPageTitle = nullptr;
 }
 
 TEST_F(PrintOptionsTest, OneValuePerPageLandsInTheJobOnOk)
@@ -234,16 +322,37 @@ TEST_F(PrintOptionsTest, TooManyFountainStepsKeepThePrepressPageOpen)
     EXPECT_TRUE(warned);
 }
 
+// The screen pixels of a control.
+std::vector<COLORREF> controlPixels(HWND dialog, int id)
+{
+    HWND control = GetDlgItem(dialog, id);
+    RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT box = windowRect(control);
+    std::vector<COLORREF> pixels;
+    HDC screen = GetDC(nullptr);
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            pixels.push_back(GetPixel(screen, x, y));
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 TEST_F(PrintOptionsTest, TheFileInfoToggleGovernsMarksInside)
 {
     EXPECT_EQ(runOptions(
                   [](HWND options) {
                       PrintJobBlock* job = PrnDlgJob(options);
                       job->Flags2 |= kFlag2MarksInside;
+                      // The toggle shows its bit: pressed while on.
+                      const std::vector<COLORREF> off = controlPixels(options, PrnIdFirstMark);
                       Click(options, PrnIdFirstMark);
+                      EXPECT_TRUE(job->Flags2 & kFlag2FileInfo);
+                      EXPECT_NE(controlPixels(options, PrnIdFirstMark), off);
                       EXPECT_TRUE(Enabled(options, PrnIdMarksInside));
                       EXPECT_TRUE(Checked(options, PrnIdMarksInside));
                       Click(options, PrnIdFirstMark);
+                      EXPECT_FALSE(job->Flags2 & kFlag2FileInfo);
+                      EXPECT_EQ(controlPixels(options, PrnIdFirstMark), off);
                       EXPECT_FALSE(Enabled(options, PrnIdMarksInside));
                       EXPECT_FALSE(Checked(options, PrnIdMarksInside));
                       // The bit keeps its value while the box is off.
@@ -307,6 +416,162 @@ TEST_F(PrintOptionsTest, PostScriptPreferencesStoreOnOkOnly)
         EXPECT_EQ((job->Flags2 >> 27) & 1, 0u);
         EXPECT_EQ((job->Flags2 >> 26) & 1, ok ? 1u : 0u);
     }
+}
+
+// The live preview shows the sheet with the pages, as placeholders or with their contents, and
+// the sheet buttons step through the sheets with the caption naming them.
+TEST_F(PrintOptionsTest, ThePreviewShowsEachSheetWithItsPage)
+{
+    // The pages draw through the output pipeline's display stages.
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    m_request->DrawPage = drawRedPage;
+    EXPECT_EQ(runOptions(
+                  [](HWND options) {
+                      HWND preview = GetDlgItem(options, PrnIdPreview);
+                      ASSERT_TRUE(preview && IsWindowVisible(preview));
+                      PreviewState* state = PrnPreviewStateOf(preview);
+                      ASSERT_NE(state, nullptr);
+                      PrintJobBlock* job = PrnDlgJob(options);
+                      job->Flags2 &= ~PrnFlag2ContentsShown;
+                      PrnDlgCheck(options, PrnIdPreviewSeparations, false);
+                      RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+                      EXPECT_EQ(clientPixel(preview, POINT{2, 2}), kDesk);
+                      ASSERT_EQ(state->ItemCount, 1);
+                      const RECT cell = state->Items[0].DeviceRect;
+                      const POINT inside{cell.left + (cell.right - cell.left) / 4, (cell.top + cell.bottom) / 2};
+                      EXPECT_EQ(clientPixel(preview, inside), kPlaceholder);
+                      // The page's contents.
+                      Click(options, PrnIdPreviewSeparations);
+                      EXPECT_TRUE(job->Flags2 & PrnFlag2ContentsShown);
+                      UpdateWindow(preview);
+                      EXPECT_EQ(clientPixel(preview, inside), kRed);
+                      // Ten sheets of one slide each.
+                      EXPECT_EQ(itemText(options, kPreviewCaption), "Sheet 1 of 10 (Slide 1)");
+                      EXPECT_FALSE(Enabled(options, kPreviousSheet));
+                      EXPECT_TRUE(Enabled(options, kNextSheet));
+                      Click(options, kNextSheet);
+                      UpdateWindow(preview);
+                      EXPECT_EQ(state->CurrentSheet, 1);
+                      EXPECT_EQ(itemText(options, kPreviewCaption), "Sheet 2 of 10 (Slide 2)");
+                      EXPECT_TRUE(Enabled(options, kPreviousSheet));
+                      // Back at the first sheet the focus leaves the button that went grey.
+                      SetFocus(GetDlgItem(options, kPreviousSheet));
+                      Click(options, kPreviousSheet);
+                      EXPECT_EQ(state->CurrentSheet, 0);
+                      EXPECT_FALSE(Enabled(options, kPreviousSheet));
+                      EXPECT_EQ(GetFocus(), GetDlgItem(options, kNextSheet));
+                      PressCancel(options);
+                  },
+                  false),
+              0);
+}
+
+// The full-screen preview: entered and left by the command, F9, Space in the preview or Cancel
+// (which then leaves the dialog open); F9 does nothing while another window is active.
+struct FullScreenCase {
+    const char* name;
+    int enter; // 0 the command, 1 F9
+    int leave; // 0 Cancel, 1 F9, 2 Space in the preview
+};
+
+class FullScreenTest : public PrintOptionsTest, public ::testing::WithParamInterface<FullScreenCase> {
+protected:
+    static void press(int vk)
+    {
+        platform::WinInjectKey(vk, true);
+        platform::WinInjectKey(vk, false);
+    }
+};
+
+TEST_P(FullScreenTest, FillsTheScreenAndComesBack)
+{
+    const FullScreenCase& c = GetParam();
+    struct Saved {
+        RECT dialog{}, preview{};
+    };
+    static Saved saved;
+    EXPECT_EQ(runOptions(
+                  [&c](HWND options) {
+                      saved.dialog = windowRect(options);
+                      saved.preview = windowRect(GetDlgItem(options, PrnIdPreview));
+                      if (c.enter == 0)
+                          SendMessage(options, WM_COMMAND, kCmdFullScreen, 0);
+                      else
+                          press(VK_F9);
+                      ThenFirst([&c](HWND full) {
+                          HWND preview = GetDlgItem(full, PrnIdPreview);
+                          const PreviewState* state = PrnPreviewStateOf(preview);
+                          ASSERT_TRUE(state && state->FullScreen);
+                          EXPECT_TRUE(sameRect(windowRect(full), RECT{0, 0, GetSystemMetrics(SM_CXSCREEN),
+                                                                       GetSystemMetrics(SM_CYSCREEN)}));
+                          RECT client{};
+                          GetClientRect(full, &client);
+                          const RECT area = windowRect(preview);
+                          POINT corner{area.left, area.top};
+                          ScreenToClient(full, &corner);
+                          EXPECT_EQ(corner.x, 0);
+                          EXPECT_EQ(corner.y, 0);
+                          EXPECT_EQ(area.right - area.left, client.right);
+                          EXPECT_EQ(area.bottom - area.top, client.bottom);
+                          for (int id : {int(PrnIdTabs), IDOK, IDCANCEL, int(PrnIdFirstMark), kNextSheet, int(PrnIdPlateCombo)})
+                              EXPECT_FALSE(Visible(full, id)) << id;
+                          EXPECT_EQ(GetFocus(), preview);
+                          if (c.leave == 0)
+                              PressCancel(full);
+                          else
+                              press(c.leave == 1 ? VK_F9 : VK_SPACE);
+                          ThenFirst([](HWND back) {
+                              const PreviewState* again = PrnPreviewStateOf(GetDlgItem(back, PrnIdPreview));
+                              ASSERT_TRUE(again);
+                              EXPECT_FALSE(again->FullScreen);
+                              EXPECT_TRUE(sameRect(windowRect(back), saved.dialog));
+                              EXPECT_TRUE(sameRect(windowRect(GetDlgItem(back, PrnIdPreview)), saved.preview));
+                              // The preview's place in the dialog.
+                              const RECT area = windowRect(GetDlgItem(back, PrnIdPreview));
+                              POINT corner{area.left, area.top};
+                              ScreenToClient(back, &corner);
+                              EXPECT_EQ(corner.x, 11);
+                              EXPECT_EQ(corner.y, 33);
+                              for (int id : {int(PrnIdTabs), IDOK, IDCANCEL, int(PrnIdFirstMark), kNextSheet, int(PrnIdPlateCombo)})
+                                  EXPECT_TRUE(Visible(back, id)) << id;
+                              PressCancel(back);
+                          });
+                      });
+                  },
+                  false),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, FullScreenTest,
+                         ::testing::Values(FullScreenCase{"CommandThenCancel", 0, 0}, FullScreenCase{"F9ThenF9", 1, 1},
+                                           FullScreenCase{"F9ThenSpace", 1, 2}),
+                         [](const ::testing::TestParamInfo<FullScreenCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(PrintOptionsTest, F9WhileAnotherWindowIsActiveDoesNothing)
+{
+    static HWND other = nullptr;
+    EXPECT_EQ(runOptions(
+                  [](HWND options) {
+                      other = CreateWindowEx(0, "Static", "Other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                             nullptr, nullptr, nullptr);
+                      ASSERT_TRUE(other);
+                      SetActiveWindow(other);
+                      ASSERT_NE(GetActiveWindow(), options);
+                      platform::WinInjectKey(VK_F9, true);
+                      platform::WinInjectKey(VK_F9, false);
+                      ThenFirst([](HWND same) {
+                          const PreviewState* state = PrnPreviewStateOf(GetDlgItem(same, PrnIdPreview));
+                          ASSERT_TRUE(state);
+                          EXPECT_FALSE(state->FullScreen);
+                          DestroyWindow(other);
+                          PressCancel(same);
+                      });
+                  },
+                  false),
+              0);
 }
 
 TEST(FlyoutPositionTest, SitsBesideTheChoicesInsideTheWorkArea)
@@ -544,6 +809,21 @@ TEST_F(PlateListTest, AJobOfSpotsOnlyListsFromTheFirstSpot)
                               PressCancel(options);
                           }),
               IDCANCEL);
+}
+
+// The attached preview leaves the plates of the job's scan to the separations page.
+TEST_F(PlateListTest, ThePreviewKeepsThePlatesTheScanFound)
+{
+    EXPECT_EQ(runOnPlates(0x3, 2,
+                          [](HWND options) {
+                              ASSERT_NE(PrnPreviewStateOf(GetDlgItem(options, PrnIdPreview)), nullptr);
+                              const PSPlateList* plates = PrnJobPlates(PrnDlgJob(options));
+                              ASSERT_NE(plates, nullptr);
+                              EXPECT_EQ(plates->count, 6u);
+                              PressCancel(options);
+                          }),
+              IDCANCEL);
+    EXPECT_EQ(m_plates.count, 6u);
 }
 
 } // namespace

@@ -273,6 +273,11 @@ bool PrintUiTest::Checked(HWND dialog, int id)
     return IsDlgButtonChecked(dialog, id) == BST_CHECKED;
 }
 
+RECT PrintUiTest::ChildRect(HWND dialog, HWND child)
+{
+    return childRect(dialog, child);
+}
+
 void PrintUiTest::ExpectTemplateLayout(HWND dialog, UINT templateId, const char* name, std::vector<int> moved, int dy)
 {
     std::vector<TemplateItem> items = templateItems(templateId);

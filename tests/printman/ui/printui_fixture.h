@@ -47,6 +47,8 @@ protected:
     static bool Enabled(HWND dialog, int id);
     static bool Visible(HWND dialog, int id);
     static bool Checked(HWND dialog, int id);
+    // A child window's rectangle in the dialog's client coordinates.
+    static RECT ChildRect(HWND dialog, HWND child);
 
     // Expects every control of the template to lie at its rectangle in the dialog (combo boxes
     // by their top, left and width), except the ids of `moved` which lie `dy` pixels higher,

@@ -184,16 +184,16 @@ TEST_F(StyleDialogTest, ChoosingAStyleShowsItAndAChangedMarkLeavesIt)
 {
     SaveMarksStyle("Marks");
     InOptions([](HWND options) {
-        EXPECT_FALSE(Checked(options, kCropMarks));
+        // The toggles show the job's mark bits.
+        EXPECT_FALSE(PrnDlgJob(options)->Flags2 & PrnFlag2CropMarks);
         HWND combo = GetDlgItem(options, PrnIdStyleChoice);
         const LRESULT at = SendMessage(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                        reinterpret_cast<LPARAM>("Marks"));
         ASSERT_GE(at, 0);
         Choose(options, PrnIdStyleChoice, static_cast<int>(at));
         PrintJobBlock* job = PrnDlgJob(options);
-        EXPECT_TRUE(Checked(options, kCropMarks));
-        EXPECT_TRUE(Checked(options, kRegistration));
         EXPECT_TRUE(job->Flags2 & PrnFlag2CropMarks);
+        EXPECT_TRUE(job->Flags2 & PrnFlag2Registration);
         EXPECT_STREQ(job->StyleName, "Marks");
         EXPECT_TRUE(Enabled(options, PrnIdStyleDelete));
         // A recorded mark changed: the style is no longer what the dialog shows.
