@@ -1,6 +1,7 @@
 #include "udx/udxresscan.h"
 
 #include "foundation/geom.h"
+#include "imaging/imgmapped.h"
 #include "udx/udxhead.h"
 #include "udx/udximage.h"
 
@@ -255,6 +256,15 @@ UdxResult WUdxResourceScan::DrawBitmap(const UdxAttributePair* pair, UdxImage* i
         grow(r);
     }
     ++m_imageCount;
+    // An image in its own colours needs every process plate, a grey one the black plate.
+    if (kind != 1 && kind != 2 && kind != 4) {
+        MappedImage* mapped = UdxGetImage(image);
+        if (!mapped)
+            return UdxFailed;
+        const BYTE ink = ImgGetMappedType(mapped) == IMG_TYPE_GREY ? 0 : 100;
+        const ColorValue process{ClrModelCMYK, ClrPaletteUser, 0, {ink, ink, ink, 100}};
+        addColour(&process);
+    }
     return UdxOk;
 }
 

@@ -7,7 +7,12 @@
 #include "printman/sheetlayout.h"
 #include "tests/printman/printtest.h"
 
+#include "colour/colour.h"
+#include "fills/fillrecords.h"
+#include "fills/patternfile.h"
+#include "foundation/mem.h"
 #include "foundation/prog.h"
+#include "imaging/imgimage.h"
 #include "foundation/res.h"
 #include "platform/gdi/print.h"
 #include "platform/system/paths.h"
@@ -206,6 +211,127 @@ TEST_F(PrintRunTest, TheScanListsTheFilesImagesAreLinkedToOnceEach)
     EXPECT_TRUE(ps->FileNames.Names.empty());
     PrnEngineStop(job);
     PrnRequestFree(r);
+}
+
+// A page of three squares, each 1.5 inches wide, whose colours go to different plates: a square
+// fountain from cyan to light cyan, a checked pattern of a spot ink on yellow, and a picture of
+// cyan ink alone.
+constexpr LONG kPlateSquare = kInch * 3 / 2;
+constexpr LONG kFountainX = -3 * kInch, kPatternX = -kInch / 2 + kInch / 4, kImageX = 2 * kInch;
+
+struct PlatePage {
+    ColorValue spot{};
+    MemHandle pattern = 0;
+};
+
+WorldRect plateSquare(LONG left)
+{
+    return WorldRect{left, kPlateSquare / 2, left + kPlateSquare, -kPlateSquare / 2};
+}
+
+int drawPlatePage(WUdxHead* pipeline, LONG, LONG, PrintRequest* request)
+{
+    const auto* page = static_cast<const PlatePage*>(request->AppData);
+    FillFountain fountain{};
+    fountain.header.type = FillTypeFountain;
+    fountain.kind = 4; // square: drawn by the printer sink itself, stop by stop
+    PSOptionsInit(&fountain.psOptions);
+    fountain.stopCount = 2;
+    fountain.stops[0] = {PrintTestCmyk(100, 0, 0, 0), 0, 0};
+    fountain.stops[1] = {PrintTestCmyk(40, 0, 0, 0), 100, 0};
+    UdxAttributePair pair{&fountain.header, nullptr, nullptr, 0, nullptr};
+    WorldRect square = plateSquare(kFountainX);
+    UdxResult result = UdxDrawRectFromBounds(pipeline, &pair, &square, nullptr, nullptr);
+
+    FillTwoColorPattern pattern{};
+    pattern.header.type = FillTypeTwoColorPattern;
+    pattern.pattern = page->pattern;
+    pattern.tile = {kInch / 8, kInch / 8, 0, 0, 0, 0};
+    pattern.foreground = page->spot;
+    pattern.background = PrintTestCmyk(0, 0, 100, 0);
+    PSOptionsInit(&pattern.psOptions);
+    pair.fill = &pattern.header;
+    square = plateSquare(kPatternX);
+    if (result == UdxOk)
+        result = UdxDrawRectFromBounds(pipeline, &pair, &square, nullptr, nullptr);
+
+    // Four ink channels: cyan full, the others none.
+    ImgImage* cyan = ImgCreate(IMG_TYPE_QUAD, 8, 8, 0, 0);
+    if (!cyan)
+        return UdxOutOfMemory;
+    for (LONG y = 0; y < 8; ++y)
+        for (LONG x = 0; x < 8; ++x) {
+            BYTE* p = ImgPixelAddress(cyan, x, y);
+            p[0] = 255;
+            p[1] = p[2] = p[3] = 0;
+        }
+    UdxImage* image = UdxCreateImageCopy(cyan);
+    ImgDestroy(cyan);
+    square = plateSquare(kImageX);
+    UdxAttributePair none{};
+    if (image && result == UdxOk)
+        result = UdxDrawBitmap(pipeline, &none, image, 5, &square, nullptr, nullptr, 0, 0);
+    if (image)
+        UdxReleaseImage(image);
+    return image ? result : UdxOutOfMemory;
+}
+
+// Inked pixels inside a square, a few pixels in from its edges.
+int inkInside(const RenderedPage& page, LONG left)
+{
+    const WorldRect r = plateSquare(left);
+    const POINT a = PrintTestPixel(r.left, r.top), b = PrintTestPixel(r.right, r.bottom);
+    int inked = 0;
+    for (LONG y = a.y + 4; y < b.y - 4; ++y)
+        for (LONG x = a.x + 4; x < b.x - 4; ++x)
+            inked += page.pixel(x, y) != 0xFFFFFFu;
+    return inked;
+}
+
+// Separations through the printer driver: a fountain, a two-colour pattern and a picture print
+// one plate per ink, and Ghostscript finds each square's ink on its own plates only.
+TEST_F(PrintRunTest, SeparationsOnThePrinterPutEachInkOnItsPlateOnly)
+{
+    static const BYTE checker[16] = {0xF0, 0, 0xF0, 0, 0xF0, 0, 0xF0, 0, 0x0F, 0, 0x0F, 0, 0x0F, 0, 0x0F, 0};
+    PlatePage page;
+    ASSERT_EQ(ClrGetInkByPosition(0, &page.spot), 1);
+    page.pattern = PatternCreate(8, 8, checker);
+    ASSERT_NE(page.pattern, 0u);
+    PrintRequest* r = request(1, "D:\\", "driverplates.ps");
+    r->DrawPage = drawPlatePage;
+    r->AppData = &page;
+    r->Job->Flags |= PrnFlagSeparations;
+    EXPECT_EQ(PrnPrint(r), 1);
+    // The picture's four channels choose every process plate; the pattern adds the spot ink.
+    EXPECT_EQ(r->Job->PlateCount, 5);
+    PrnRequestFree(r);
+    MemFree(page.pattern);
+    const std::string file = host("driverplates.ps");
+    ASSERT_EQ(testing_support::CountPostScriptPages(file), 5);
+    struct Plate {
+        const char* name;
+        bool fountain, pattern, image;
+    } plates[] = {{"cyan", true, false, true},
+                  {"magenta", false, false, false},
+                  {"yellow", false, true, false},
+                  {"black", false, false, false},
+                  {"spot", false, true, false}};
+    const int all = (MulDiv(kPlateSquare, kDpi, kInch) - 8) * (MulDiv(kPlateSquare, kDpi, kInch) - 8);
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(plates[i].name);
+        RenderedPage rendered;
+        std::string messages;
+        ASSERT_TRUE(testing_support::RenderPostScript(file, kDpi, i + 1, &rendered, &messages)) << messages;
+        EXPECT_EQ(messages, "");
+        const int fountain = inkInside(rendered, kFountainX), pattern = inkInside(rendered, kPatternX),
+                  image = inkInside(rendered, kImageX);
+        EXPECT_EQ(fountain, plates[i].fountain ? all : 0);
+        EXPECT_EQ(image, plates[i].image ? all : 0);
+        // Neither of the pattern's colours reaches the other plates.
+        if (!plates[i].pattern) {
+            EXPECT_EQ(pattern, 0);
+        }
+    }
 }
 
 TEST_F(PrintRunTest, CopiesAreSheetsAgain)

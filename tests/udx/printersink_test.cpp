@@ -4,12 +4,21 @@
 
 #include "colour/colour.h"
 #include "foundation/scaleddc.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgmemory.h"
+#include "udx/prnglue/previewsink.h"
+#include "udx/udx.h"
+#include "udx/udxhead.h"
+#include "udx/udximage.h"
 #include "tests/support/canvas.h"
 #include "tests/udx/udxtestenv.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <initializer_list>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -55,6 +64,16 @@ const ColorValue kWhite = [] {
     return v;
 }();
 
+// A client without a device that reads these flag words and this plate.
+PrinterSinkClient plateClient(const DWORD* flags, const DWORD* flags2, const ColorValue* plate)
+{
+    PrinterSinkClient client;
+    client.flags = flags;
+    client.flags2 = flags2;
+    client.currentPlate = plate;
+    return client;
+}
+
 bool same(const ColorValue& a, const ColorValue& b)
 {
     return a.model == b.model && std::memcmp(a.comp, b.comp, 4) == 0;
@@ -86,12 +105,8 @@ TEST(PrinterSinkTest, PlateColours)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DWORD flags = c.flags;
-        DWORD flags2 = 0;
-        PrinterSinkClient client;
-        client.flags = &flags;
-        client.flags2 = &flags2;
-        client.currentPlate = &c.plate;
+        const DWORD flags = c.flags, flags2 = 0;
+        const PrinterSinkClient client = plateClient(&flags, &flags2, &c.plate);
         ColorValue colour = c.colour;
         PrnPlateColor(&client, &colour);
         EXPECT_TRUE(same(colour, c.expected))
@@ -116,6 +131,77 @@ TEST(PrinterSinkTest, SpotColoursConvertedToProcessReachTheProcessPlates)
     PrnPlateColor(&client, &colour);
     // Whatever the ink converts to, only black survives on the black plate.
     EXPECT_EQ(colour.comp[0] + colour.comp[1] + colour.comp[2], colour.model == ClrModelRGB ? 765 : 0);
+}
+
+FillFountain fountainOf(std::initializer_list<ColorValue> colours, WORD kind = 4)
+{
+    FillFountain fill{};
+    fill.header.type = FillTypeFountain;
+    fill.kind = kind;
+    for (const ColorValue& c : colours)
+        fill.stops[fill.stopCount++].color = c;
+    return fill;
+}
+
+// Every colour of a fill is reduced to the plate; in a fountain mixing spot and process colours,
+// or of more than two stops, the spot colours print as process colours first.
+TEST(PrinterSinkTest, FillsReduceEveryColourToThePlate)
+{
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    const ColorValue magentaPlate = cmyk(0, 100, 0, 0);
+    const ColorValue inkPlate = spot(7, 100);
+    FillUniform uniform{};
+    uniform.header.type = FillTypeUniform;
+    uniform.color = cmyk(20, 60, 0, 10);
+    FillTwoColorPattern pattern{};
+    pattern.header.type = FillTypeTwoColorPattern;
+    pattern.foreground = spot(7, 40);
+    pattern.background = cmyk(0, 30, 0, 0);
+    const FillFountain process = fountainOf({cmyk(20, 60, 0, 10), cmyk(0, 80, 30, 0)});
+    const FillFountain twoSpots = fountainOf({spot(7, 100), spot(8, 100)});
+    const FillFountain mixed = fountainOf({spot(7, 100), cmyk(0, 0, 0, 50)});
+    const FillFountain threeSpots = fountainOf({spot(7, 100), spot(7, 50), spot(7, 20)});
+    struct Case {
+        const char* name;
+        DWORD flags;
+        ColorValue plate;
+        const FillRecord* fill;
+        std::vector<ColorValue> expected; // the record's colours in order
+    } cases[] = {
+        {"uniform on magenta", kSeparations | kPlatesInColour, magentaPlate, &uniform.header, {cmyk(0, 60, 0, 0)}},
+        {"process stops on magenta", kSeparations | kPlatesInColour, magentaPlate, &process.header,
+         {cmyk(0, 60, 0, 0), cmyk(0, 80, 0, 0)}},
+        {"process stops as black", kSeparations, magentaPlate, &process.header,
+         {cmyk(0, 0, 0, 60), cmyk(0, 0, 0, 80)}},
+        {"two spot stops keep their inks", kSeparations, inkPlate, &twoSpots.header, {cmyk(0, 0, 0, 100), kWhite}},
+        {"a spot stop beside a process stop is process", kSeparations, inkPlate, &mixed.header, {kWhite, kWhite}},
+        {"three spot stops are process", kSeparations, inkPlate, &threeSpots.header, {kWhite, kWhite, kWhite}},
+        {"pattern on its ink's plate", kSeparations, inkPlate, &pattern.header, {cmyk(0, 0, 0, 40), kWhite}},
+        {"pattern on magenta", kSeparations | kPlatesInColour, magentaPlate, &pattern.header,
+         {kWhite, cmyk(0, 30, 0, 0)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DWORD flags = c.flags, flags2 = 0;
+        const PrinterSinkClient client = plateClient(&flags, &flags2, &c.plate);
+        FillFountain work{};
+        PrnPlateFill(&client, c.fill, &work);
+        std::vector<ColorValue> colours;
+        if (work.header.type == FillTypeUniform)
+            colours = {reinterpret_cast<FillUniform*>(&work)->color};
+        else if (work.header.type == FillTypeTwoColorPattern)
+            colours = {reinterpret_cast<FillTwoColorPattern*>(&work)->foreground,
+                       reinterpret_cast<FillTwoColorPattern*>(&work)->background};
+        else
+            for (int i = 0; i < work.stopCount; ++i)
+                colours.push_back(work.stops[i].color);
+        ASSERT_EQ(colours.size(), c.expected.size());
+        for (size_t i = 0; i < colours.size(); ++i)
+            EXPECT_TRUE(same(colours[i], c.expected[i]))
+                << i << ": " << int(colours[i].model) << ": " << int(colours[i].comp[0]) << " "
+                << int(colours[i].comp[1]) << " " << int(colours[i].comp[2]) << " " << int(colours[i].comp[3]);
+    }
 }
 
 TEST(PrinterSinkTest, CurrentPlate)
@@ -182,10 +268,15 @@ TEST_F(PrinterSinkDeviceTest, Capabilities)
         EXPECT_EQ(sink.QueryCapability(refused, nullptr), 0) << refused;
     EXPECT_EQ(sink.QueryCapability(UdxCapMappings, nullptr), 1);
     EXPECT_EQ(sink.QueryCapability(UdxCapFill, nullptr), 0);
-    FillRecord fountain{FillTypeFountain, 0};
-    EXPECT_EQ(sink.QueryCapability(UdxCapFill, &fountain), 1);
-    m_flags = kSeparations;
-    EXPECT_EQ(sink.QueryCapability(UdxCapFill, &fountain), 0);
+    // Linear and radial fountains are refused only while separating; conical and square ones the
+    // sink draws with its stops reduced to the plate.
+    for (WORD kind = 1; kind <= 4; ++kind) {
+        const FillFountain fountain = fountainOf({cmyk(100, 0, 0, 0), cmyk(0, 100, 0, 0)}, kind);
+        m_flags = 0;
+        EXPECT_EQ(sink.QueryCapability(UdxCapFill, &fountain.header), 1) << kind;
+        m_flags = kSeparations;
+        EXPECT_EQ(sink.QueryCapability(UdxCapFill, &fountain.header), kind <= 2 ? 0 : 1) << kind;
+    }
     EXPECT_EQ(sink.QueryCapability(UdxCapTextComplexFill, nullptr), 0);
     m_flags3 = 1u << 22;
     EXPECT_EQ(sink.QueryCapability(UdxCapTextComplexFill, nullptr), 1);
@@ -209,3 +300,134 @@ TEST_F(PrinterSinkDeviceTest, VectorsSnapToWholePixels)
 }
 
 } // namespace
+
+namespace {
+
+// A 4 x 4 image of one RGB colour.
+UdxImage* solidImage(DWORD type, BYTE r, BYTE g, BYTE b)
+{
+    ImgImage* image = ImgCreate(type, 4, 4, 0, 0);
+    if (!image)
+        return nullptr;
+    for (LONG y = 0; y < 4; ++y)
+        for (LONG x = 0; x < 4; ++x) {
+            BYTE* p = ImgPixelAddress(image, x, y);
+            if (type == IMG_TYPE_RGB) {
+                p[0] = b;
+                p[1] = g;
+                p[2] = r;
+            } else {
+                p[0] = r;
+            }
+        }
+    UdxImage* wrapped = UdxCreateImageCopy(image);
+    ImgDestroy(image);
+    return wrapped;
+}
+
+} // namespace
+
+// A red image (magenta and yellow ink) drawn on each plate over pixels 8..24 of the canvas: in
+// the plate's colour, as grey, left out on the printer's spot plate and black on the preview's.
+TEST_F(PrinterSinkDeviceTest, ImagesPrintTheirPlatesChannel)
+{
+    ASSERT_TRUE(ImgStartup());
+    UdxImage* red = solidImage(IMG_TYPE_RGB, 255, 0, 0);
+    UdxImage* grey = solidImage(IMG_TYPE_GREY, 128, 0, 0);
+    ASSERT_NE(red, nullptr);
+    ASSERT_NE(grey, nullptr);
+    const WorldRect rect{8 * 2540, -8 * 2540, 24 * 2540, -24 * 2540};
+    enum Expect { White, Ink, Grey, Black };
+    struct Case {
+        const char* name;
+        DWORD flags;
+        ColorValue plate;
+        bool preview;
+        UdxImage* image;
+        Expect expected;
+    } cases[] = {
+        {"composite", 0, cmyk(0, 100, 0, 0), false, red, Ink},
+        {"cyan plate", kSeparations | kPlatesInColour, cmyk(100, 0, 0, 0), false, red, White},
+        {"magenta plate in colour", kSeparations | kPlatesInColour, cmyk(0, 100, 0, 0), false, red, Ink},
+        {"magenta plate as grey", kSeparations, cmyk(0, 100, 0, 0), false, red, Grey},
+        {"spot plate leaves it out", kSeparations | kPlatesInColour, spot(7, 100), false, red, White},
+        {"spot plate of the preview", kSeparations | kPlatesInColour, spot(7, 100), true, red, Black},
+        {"grey image on the black plate", kSeparations, cmyk(0, 0, 0, 100), false, grey, Grey},
+        {"grey image on magenta", kSeparations, cmyk(0, 100, 0, 0), false, grey, White},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_canvas.fill(RGB(255, 255, 255));
+        m_flags = c.flags;
+        m_plate = c.plate;
+        PreviewSinkClient previewClient;
+        previewClient.printer = m_client;
+        std::unique_ptr<WUdxPrinterSink> sink(c.preview ? new WUdxPreviewSink(nullptr, &previewClient)
+                                                        : new WUdxPrinterSink(nullptr, &m_client));
+        ASSERT_EQ(sink->DrawBitmap(nullptr, c.image, 3, &rect, nullptr, nullptr, 0, 0), UdxOk);
+        const COLORREF inside = m_canvas.pixel(16, 16);
+        EXPECT_EQ(m_canvas.pixel(40, 40), RGB(255, 255, 255));
+        switch (c.expected) {
+        case White:
+            EXPECT_EQ(inside, RGB(255, 255, 255));
+            break;
+        case Ink: // magenta ink: red and blue stay high, green is low
+            EXPECT_GT(GetRValue(inside), 200);
+            EXPECT_LT(GetGValue(inside), 80);
+            break;
+        case Grey:
+            EXPECT_EQ(GetRValue(inside), GetGValue(inside));
+            EXPECT_EQ(GetGValue(inside), GetBValue(inside));
+            EXPECT_LT(GetRValue(inside), 200);
+            break;
+        case Black:
+            EXPECT_EQ(inside, RGB(0, 0, 0));
+            break;
+        }
+    }
+    UdxReleaseImage(red);
+    UdxReleaseImage(grey);
+    ImgShutdown();
+}
+
+namespace {
+
+struct NestedDrawing {
+    int deviceType = 0;
+};
+
+// Draws a square of cyan ink over pixels 8..24 into the nested pipeline.
+UdxResult drawCyanSquare(WUdxHead* nested, LONG, void* user)
+{
+    static_cast<NestedDrawing*>(user)->deviceType = UdxGetDeviceType(nested);
+    FillUniform fill{};
+    fill.header.type = FillTypeUniform;
+    fill.color = cmyk(100, 0, 0, 0);
+    UdxAttributePair pair{&fill.header, nullptr, nullptr, 0, nullptr};
+    const WorldRect square{8 * 2540, -8 * 2540, 24 * 2540, -24 * 2540};
+    return UdxDrawRectFromBounds(nested, &pair, &square, nullptr, nullptr);
+}
+
+} // namespace
+
+// A pattern's picture drawn through the client's nested pipeline is a print of the same kind,
+// reduced to the same plate.
+TEST_F(PrinterSinkDeviceTest, NestedPicturesPrintOnTheirPlatesOnly)
+{
+    NestedDrawing drawing;
+    const UdxClientHooks hooks{drawCyanSquare, nullptr, nullptr, nullptr, &drawing};
+    struct Case {
+        ColorValue plate;
+        bool inked;
+    } cases[] = {{cmyk(0, 100, 0, 0), false}, {cmyk(100, 0, 0, 0), true}};
+    for (const Case& c : cases) {
+        m_canvas.fill(RGB(255, 255, 255));
+        m_flags = kSeparations | kPlatesInColour;
+        m_plate = c.plate;
+        WUdxPrinterSink sink(nullptr, &m_client);
+        ASSERT_EQ(sink.ExchangeClientHooks(&hooks, nullptr), 1);
+        ASSERT_EQ(sink.CallWithSubPipeline(m_sdc, 0), UdxOk);
+        EXPECT_EQ(drawing.deviceType, UdxDevicePrinter);
+        EXPECT_EQ(m_canvas.pixel(16, 16) != RGB(255, 255, 255), c.inked);
+    }
+}

@@ -171,3 +171,36 @@ TEST_F(UdxResourceScanTest, PlacedFilesGiveTheirSpotInksPlates)
 }
 
 } // namespace
+
+namespace {
+
+// A colour image chooses every process plate, a grey one only black; a one-bit image painted as
+// a mask (kind 2) adds only its pair's colours.
+TEST_F(UdxResourceScanTest, ImagesChooseTheProcessPlatesTheyNeed)
+{
+    struct Case {
+        const char* name;
+        DWORD type;
+        int kind;
+        const char* plates; // cyan, magenta, yellow, black: X chosen
+    } cases[] = {{"colour", 1, 5, "XXXX"}, {"grey", 5, 3, "...X"}, {"mask", 6, 2, "...."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (DWORD i = 0; i < m_job.plates.count; ++i)
+            m_job.plates.entries[i].flags &= ~PSPlatePrinted;
+        UdxImage* image = UdxCreateImage(c.type, nullptr, 2, 2, 72, 72);
+        ASSERT_NE(image, nullptr);
+        WUdxStage* scan = openScan();
+        ASSERT_NE(scan, nullptr);
+        const WorldRect rect{0, 100, 100, 0};
+        EXPECT_EQ(scan->DrawBitmap(nullptr, image, c.kind, &rect, nullptr, nullptr, 0, 0), UdxOk);
+        closeScan();
+        UdxReleaseImage(image);
+        std::string plates;
+        for (DWORD i = 0; i < 4; ++i)
+            plates += (m_job.plates.entries[i].flags & PSPlatePrinted) ? 'X' : '.';
+        EXPECT_EQ(plates, c.plates);
+    }
+}
+
+} // namespace

@@ -1,5 +1,11 @@
 #include "udx/prnglue/previewsink.h"
 
+#include "imaging/imgimage.h"
+#include "imaging/imgmapped.h"
+#include "udx/udxhead.h"
+#include "udx/udximage.h"
+
+
 namespace {
 
 constexpr DWORD kSeparations = 0x200;
@@ -38,7 +44,7 @@ void UdxPreviewSinkPrepare(PreviewSinkClient* client, int plate, int monochrome,
 }
 
 WUdxPreviewSink::WUdxPreviewSink(WUdxStage* head, PreviewSinkClient* client)
-    : WUdxPrinterSink(head, client ? &client->printer : nullptr)
+    : WUdxPrinterSink(head, client ? &client->printer : nullptr), m_pPreview(client)
 {
 }
 
@@ -55,4 +61,38 @@ int WUdxPreviewSink::WorldVectorToDevice(POINT* a, POINT* b)
 int WUdxPreviewSink::SetMapping(const UdxMapping* mapping)
 {
     return WUdxDisplaySink::SetMapping(mapping);
+}
+
+UdxResult WUdxPreviewSink::drawPlateImage(const UdxAttributePair* pair, UdxImage* image, int kind,
+                                          const WorldRect* imageRect, const AffineMatrix* matrix,
+                                          const WorldRect* part)
+{
+    if (PrnCurrentPlate(m_pJob) != UdxPreviewSpotPlate)
+        return WUdxPrinterSink::drawPlateImage(pair, image, kind, imageRect, matrix, part);
+    MappedImage* mapped = UdxGetLargestImageVariant(image, nullptr);
+    ImgRect rect;
+    if (!mapped || !ImgGetMappedRect(mapped, &rect))
+        return UdxFailed;
+    const DWORD type = ImgGetMappedType(mapped);
+    if (type == IMG_TYPE_GREY || type == IMG_TYPE_BIT)
+        return UdxOk;
+    ImgImage* black = ImgCreate(IMG_TYPE_RGB, rect.right - rect.left + 1, rect.top - rect.bottom + 1, 0, 0);
+    if (!black || !ImgFill(black, 0)) {
+        ImgDestroy(black);
+        return UdxFailed;
+    }
+    return drawMadeImage(pair, black, imageRect, matrix, part);
+}
+
+bool WUdxPreviewSink::skipTiledFills() const
+{
+    return PrnCurrentPlate(m_pJob) == UdxPreviewSpotPlate;
+}
+
+UdxResult WUdxPreviewSink::callNested(GduDrawContext* context, LONG value)
+{
+    // The copy's plate words stay those of this preview's record, which outlives the call.
+    PreviewSinkClient job = *m_pPreview;
+    job.printer.drawContext = context;
+    return runNested(UdxDevicePreviewPlate, &job, value);
 }

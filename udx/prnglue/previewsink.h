@@ -35,4 +35,15 @@ public:
     int IsRectVisible(const POINT* a, const POINT* b) override;
     int WorldVectorToDevice(POINT* a, POINT* b) override;
     int SetMapping(const UdxMapping* mapping) override;
+
+protected:
+    // On the spot plate a colour image shows as a black rectangle where the printer leaves it
+    // out; the process plates as the printer.
+    UdxResult drawPlateImage(const UdxAttributePair* pair, UdxImage* image, int kind, const WorldRect* imageRect,
+                             const AffineMatrix* matrix, const WorldRect* part) override;
+    bool skipTiledFills() const override;
+    UdxResult callNested(GduDrawContext* context, LONG value) override;
+
+private:
+    PreviewSinkClient* m_pPreview;
 };

@@ -2,11 +2,19 @@
 #include "udx/prnglue/printersink.h"
 
 #include "foundation/scaleddc.h"
+#include "imaging/imgchannel.h"
+#include "imaging/imgconvert.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgmapped.h"
+#include "imaging/imgmemory.h"
+#include "udx/udxhead.h"
+#include "udx/udximage.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -110,6 +118,43 @@ void PrnPlateColor(const PrinterSinkClient* client, ColorValue* colour)
     *colour = work;
 }
 
+void PrnPlateFill(const PrinterSinkClient* client, const FillRecord* fill, FillFountain* work)
+{
+    const DWORD size = FillRecordStoredSize(fill);
+    std::memcpy(work, fill, size);
+    switch (fill->type) {
+    case FillTypeUniform:
+        PrnPlateColor(client, &reinterpret_cast<FillUniform*>(work)->color);
+        break;
+    case FillTypeFountain: {
+        work->stopCount = std::min<WORD>(work->stopCount, FILL_FOUNTAIN_MAX_STOPS);
+        const int count = work->stopCount;
+        // A fountain between two spot colours, or between two process colours, keeps its
+        // colours; in any other the spot colours print as process colours on the process plates.
+        const bool keepSpots = count == 2 && (work->stops[0].color.model == ClrModelSpot) ==
+                                                 (work->stops[1].color.model == ClrModelSpot);
+        for (int i = 0; i < count; ++i) {
+            ColorValue& colour = work->stops[i].color;
+            if (!keepSpots && colour.model == ClrModelSpot) {
+                const ColorValue source = colour;
+                ClrConvertForOutput(client->colorContext, &colour, ClrPurposeSeparation, &source);
+            }
+            PrnPlateColor(client, &colour);
+        }
+        break;
+    }
+    case FillTypeTwoColorPattern:
+    case FillTypeTwoColorPatternAlt: {
+        auto* pattern = reinterpret_cast<FillTwoColorPattern*>(work);
+        PrnPlateColor(client, &pattern->foreground);
+        PrnPlateColor(client, &pattern->background);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 WUdxPrinterSink::WUdxPrinterSink(WUdxStage* head, PrinterSinkClient* client)
     : WUdxDisplaySink(head, client ? client->drawContext : nullptr), m_pJob(client)
 {
@@ -135,10 +180,12 @@ int WUdxPrinterSink::QueryCapability(int number, const void* detail)
         if (!detail)
             return 0;
         const auto* fill = static_cast<const FillRecord*>(detail);
+        // Linear and radial fountains are split into bands of one colour each while separating,
+        // so that every band is reduced to the plate.
         if (fill->type == FillTypeFountain && separations()) {
-            // FIXME: the fountain kind (1 and 2 are refused while separating) is read from the
-            // fountain record once the separations page exists; every fountain is refused now.
-            return 0;
+            const WORD kind = reinterpret_cast<const FillFountain*>(fill)->kind;
+            if (kind == 1 || kind == 2)
+                return 0;
         }
         if (fill->type == FillTypePostScript && m_pClient && m_pClient->emulatePostScriptFills)
             return 0;
@@ -192,20 +239,17 @@ int WUdxPrinterSink::SetMapping(const UdxMapping* mapping)
     return result;
 }
 
-UdxAttributePair WUdxPrinterSink::mapPair(const UdxAttributePair* pair)
+UdxAttributePair WUdxPrinterSink::mapPair(const UdxAttributePair* pair, FillFountain* fill, OutlineRecord* outline)
 {
     UdxAttributePair mapped = *pair;
-    // FIXME: fountain and two-colour pattern fills are mapped stop by stop once the separations
-    // page can turn separations on; only uniform fills and outlines are mapped now.
-    if (pair->fill && pair->fill->type == FillTypeUniform) {
-        m_plateFill = *reinterpret_cast<const FillUniform*>(pair->fill);
-        PrnPlateColor(m_pJob, &m_plateFill.color);
-        mapped.fill = &m_plateFill.header;
+    if (pair->fill) {
+        PrnPlateFill(m_pJob, pair->fill, fill);
+        mapped.fill = &fill->header;
     }
     if (pair->outline) {
-        m_plateOutline = *pair->outline;
-        PrnPlateColor(m_pJob, &m_plateOutline.color);
-        mapped.outline = &m_plateOutline;
+        *outline = *pair->outline;
+        PrnPlateColor(m_pJob, &outline->color);
+        mapped.outline = outline;
     }
     return mapped;
 }
@@ -215,7 +259,7 @@ UdxResult WUdxPrinterSink::BeginTextRun(const UdxAttributePair* pair, const Affi
 {
     if (!pair || !separations())
         return WUdxDisplaySink::BeginTextRun(pair, matrix, bounds);
-    UdxAttributePair mapped = mapPair(pair);
+    UdxAttributePair mapped = mapPair(pair, &m_runFill, &m_runOutline);
     return WUdxDisplaySink::BeginTextRun(&mapped, matrix, bounds);
 }
 
@@ -234,7 +278,9 @@ UdxResult WUdxPrinterSink::DrawPath(const UdxAttributePair* pair, int count, con
         if (UdxResult result = WUdxDisplaySink::DrawPath(&pass, count, points, types, bounds, extent))
             return result;
     }
-    if (mapped.fill && mapped.fill->type != 0) {
+    const WORD fillType = mapped.fill ? mapped.fill->type : FillTypeNone;
+    const bool tiled = fillType >= FillTypeFullColorPattern && fillType <= FillTypeTexture;
+    if (fillType != FillTypeNone && !(tiled && skipTiledFills())) {
         pass = UdxAttributePair{};
         pass.fill = mapped.fill;
         pass.container = mapped.container;
@@ -249,6 +295,136 @@ UdxResult WUdxPrinterSink::DrawPath(const UdxAttributePair* pair, int count, con
         return WUdxDisplaySink::DrawPath(&pass, count, points, types, bounds, extent);
     }
     return 0;
+}
+
+UdxResult WUdxPrinterSink::DrawBitmap(const UdxAttributePair* pair, UdxImage* image, int kind,
+                                      const WorldRect* imageRect, const AffineMatrix* matrix, const WorldRect* part,
+                                      LONG value1, LONG value2)
+{
+    if (!separations())
+        return WUdxDisplaySink::DrawBitmap(pair, image, kind, imageRect, matrix, part, value1, value2);
+    if (kind >= 0 && kind <= 2) {
+        // One-bit images are painted in the pair's colours.
+        UdxAttributePair mapped = pair ? mapPair(pair) : UdxAttributePair{};
+        return WUdxDisplaySink::DrawBitmap(pair ? &mapped : nullptr, image, kind, imageRect, matrix, part, value1,
+                                           value2);
+    }
+    return drawPlateImage(pair, image, kind, imageRect, matrix, part);
+}
+
+UdxResult WUdxPrinterSink::drawPlateImage(const UdxAttributePair* pair, UdxImage* image, int kind,
+                                          const WorldRect* imageRect, const AffineMatrix* matrix,
+                                          const WorldRect* part)
+{
+    const int plate = PrnCurrentPlate(m_pJob);
+    if (plate == 4)
+        return UdxOk;
+    MappedImage* mapped = UdxGetLargestImageVariant(image, nullptr);
+    if (!mapped)
+        return UdxFailed;
+    const DWORD type = ImgGetMappedType(mapped);
+    if (type == IMG_TYPE_GREY || type == IMG_TYPE_BIT)
+        return plate == 3 ? WUdxDisplaySink::DrawBitmap(pair, image, kind, imageRect, matrix, part, 0, 0) : UdxOk;
+    ImgImage* made = makePlateImage(mapped, plate, (*m_pJob->flags & kPlatesInColour) != 0);
+    return made ? drawMadeImage(pair, made, imageRect, matrix, part) : UdxFailed;
+}
+
+ImgImage* WUdxPrinterSink::makePlateImage(MappedImage* mapped, int plate, bool inColour)
+{
+    ImgRect rect;
+    if (!ImgGetMappedRect(mapped, &rect))
+        return nullptr;
+    const LONG width = rect.right - rect.left + 1, height = rect.top - rect.bottom + 1;
+    if (width <= 0 || height <= 0 || !ImgStartup())
+        return nullptr;
+    ImgPaintContext* context = ImgCreatePaintContext();
+    ImgImage* source = nullptr;
+    bool ownSource = false;
+    if (ImgGetMappedType(mapped) == IMG_TYPE_QUAD) {
+        source = ImgCreateImageLike(mapped);
+    } else {
+        source = ImgCreate(IMG_TYPE_RGB, width, height, 0, 0);
+        ownSource = true;
+        if (source && !ImgPasteMappedImage(source, 0, 0, width, height, mapped, 0, 0)) {
+            ImgDestroy(source);
+            source = nullptr;
+        }
+    }
+    ImgImage* four = nullptr;
+    if (source && ImgGetMappedType(mapped) == IMG_TYPE_QUAD) {
+        four = ImgDuplicate(source);
+    } else if (source) {
+        four = ImgCreate(IMG_TYPE_QUAD, width, height, 0, 0);
+        if (four && !ImgCopyConvert(context, four, 0, 0, source, 0, 0, width, height)) {
+            ImgDestroy(four);
+            four = nullptr;
+        }
+    }
+    ImgImage* grey = four ? ImgCreate(IMG_TYPE_GREY, width, height, 0, 0) : nullptr;
+    ImgImage* result = nullptr;
+    if (grey && ImgExtractChannel(context, grey, 0, 0, width, height, four, 0, 0, plate)) {
+        if (!inColour) {
+            result = grey;
+            grey = nullptr;
+        } else if (ImgFill(four, 0) && ImgInsertChannel(context, four, 0, 0, width, height, grey, 0, 0, plate)) {
+            result = ImgCreate(IMG_TYPE_RGB, width, height, 0, 0);
+            if (result && !ImgCopyConvert(context, result, 0, 0, four, 0, 0, width, height)) {
+                ImgDestroy(result);
+                result = nullptr;
+            }
+        }
+    }
+    if (grey)
+        ImgDestroy(grey);
+    if (four)
+        ImgDestroy(four);
+    if (source && (ownSource || source != result))
+        ImgDestroy(source);
+    ImgDestroyPaintContext(context);
+    ImgShutdown();
+    return result;
+}
+
+UdxResult WUdxPrinterSink::drawMadeImage(const UdxAttributePair* pair, ImgImage* made, const WorldRect* imageRect,
+                                         const AffineMatrix* matrix, const WorldRect* part)
+{
+    UdxImage* wrapped = UdxCreateImageCopy(made);
+    ImgDestroy(made);
+    if (!wrapped)
+        return UdxFailed;
+    const UdxResult result = WUdxDisplaySink::DrawBitmap(pair, wrapped, 5, imageRect, matrix, part, 0, 0);
+    UdxReleaseImage(wrapped);
+    return result;
+}
+
+UdxResult WUdxPrinterSink::CallWithSubPipeline(ScaledDC* device, LONG value)
+{
+    if (!m_pClient || !m_savedHooks.subPipelineProc)
+        return UdxOk;
+    GduDrawContext context = *m_pClient;
+    std::memcpy(&context.hooks, &m_savedHooks, sizeof m_savedHooks);
+    context.dc = device;
+    context.imageFlag = 1;
+    return callNested(&context, value);
+}
+
+UdxResult WUdxPrinterSink::callNested(GduDrawContext* context, LONG value)
+{
+    PrinterSinkClient job = *m_pJob;
+    job.drawContext = context;
+    return runNested(UdxDevicePrinter, &job, value);
+}
+
+UdxResult WUdxPrinterSink::runNested(int deviceType, void* client, LONG value)
+{
+    auto* nested = new (std::nothrow) WUdxHead(deviceType, client);
+    if (!nested)
+        return UdxOutOfMemory;
+    if (m_pHead)
+        m_pHead->LinkSubPipeline(nested);
+    const UdxResult result = m_savedHooks.subPipelineProc(nested, value, m_savedHooks.user);
+    delete nested;
+    return result;
 }
 
 const ColorValue* WUdxPrinterSink::plateCopy(const ColorValue* colour)

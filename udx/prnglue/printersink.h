@@ -7,6 +7,9 @@
 
 #include "udx/dispglue/displaysink.h"
 
+struct ImgImage;
+struct MappedImage;
+
 // The client data of device type 16, filled by the print run. The flag words and the current
 // plate are read on every operation, so a plate changed between pages needs no new pipeline.
 struct PrinterSinkClient {
@@ -24,6 +27,11 @@ int PrnCurrentPlate(const PrinterSinkClient* client);
 // Reduces `colour` to the current plate: its component of that plate (in the plate's colour, or
 // as black without plates in colour), RGB white where the plate has nothing.
 void PrnPlateColor(const PrinterSinkClient* client, ColorValue* colour);
+// Reduces every colour of a copy of `fill` to the current plate: a uniform fill's colour, each
+// colour stop of a fountain and both colours of a two-colour pattern; other fills are copied
+// unchanged. In a fountain that mixes spot and process colours, or that has more than two
+// stops, the spot colours print as their process colours. `work` has room for any fill record.
+void PrnPlateFill(const PrinterSinkClient* client, const FillRecord* fill, FillFountain* work);
 
 class WUdxPrinterSink : public WUdxDisplaySink {
 public:
@@ -36,20 +44,53 @@ public:
     UdxResult BeginTextRun(const UdxAttributePair* pair, const AffineMatrix* matrix, const WorldRect* bounds) override;
     UdxResult DrawPath(const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
                        const WorldRect* bounds, WorldRect* extent) override;
+    UdxResult DrawBitmap(const UdxAttributePair* pair, UdxImage* image, int kind, const WorldRect* imageRect,
+                         const AffineMatrix* matrix, const WorldRect* part, LONG value1, LONG value2) override;
     UdxResult FillPolygon(const POINT* points, int count, const ColorValue* colour) override;
     UdxResult StrokePolyline(const POINT* points, int count, const ColorValue* colour) override;
     UdxResult FillPathRaw(const POINT* points, const BYTE* types, int count, const ColorValue* colour) override;
     UdxResult StrokePathRaw(const POINT* points, const BYTE* types, int count, const ColorValue* colour) override;
+    // The client's content (a pattern's picture) is drawn through a nested pipeline of the same
+    // kind on copies of the job and the draw context, so that it is reduced to the plate too.
+    UdxResult CallWithSubPipeline(ScaledDC* device, LONG value) override;
+
+protected:
+    bool separations() const;
+    // Draws a colour image (kinds 3 to 6) reduced to the current plate: the plate's channel of
+    // the image, in the plate's colour or as grey. On a spot plate the printer leaves colour
+    // images out; grey and one-bit images print unchanged on the black plate only.
+    virtual UdxResult drawPlateImage(const UdxAttributePair* pair, UdxImage* image, int kind,
+                                     const WorldRect* imageRect, const AffineMatrix* matrix, const WorldRect* part);
+    // The plate image of the mapped image for process plate `plate` (0 to 3): its channel as
+    // grey, or put back alone into a four-channel image and shown in RGB when in colour. Null
+    // when an image cannot be made.
+    static ImgImage* makePlateImage(MappedImage* mapped, int plate, bool inColour);
+    // Draws an image made here through the display and destroys it.
+    UdxResult drawMadeImage(const UdxAttributePair* pair, ImgImage* made, const WorldRect* imageRect,
+                            const AffineMatrix* matrix, const WorldRect* part);
+    // Runs the client's nested-pipeline procedure on a new pipeline of this sink's kind drawing
+    // with `context`.
+    virtual UdxResult callNested(GduDrawContext* context, LONG value);
+    // Opens a pipeline of the device type on the client, links it below this one, hands it to
+    // the client's nested-pipeline procedure and closes it; the procedure's result.
+    UdxResult runNested(int deviceType, void* client, LONG value);
+    // Tiled pattern and texture fills (types 9 to 11) are left out of the plate when true.
+    virtual bool skipTiledFills() const { return false; }
+
+    PrinterSinkClient* m_pJob;
 
 private:
-    bool separations() const;
-    // Plate-mapped copies of the pair's uniform fill and outline in the work records.
-    UdxAttributePair mapPair(const UdxAttributePair* pair);
+    // Plate-mapped copies of the pair's fill and outline in the work records given.
+    UdxAttributePair mapPair(const UdxAttributePair* pair, FillFountain* fill, OutlineRecord* outline);
+    // The same in the work records of single drawings.
+    UdxAttributePair mapPair(const UdxAttributePair* pair) { return mapPair(pair, &m_plateFill, &m_plateOutline); }
     // A plate-mapped copy of a colour of the raw operations (null stays null).
     const ColorValue* plateCopy(const ColorValue* colour);
 
-    PrinterSinkClient* m_pJob;
-    FillUniform m_plateFill = {};
+    FillFountain m_plateFill = {};
     OutlineRecord m_plateOutline = {};
+    // The current text run's mapped attributes, which its glyphs' drawings must not overwrite.
+    FillFountain m_runFill = {};
+    OutlineRecord m_runOutline = {};
     ColorValue m_rawColour = {};
 };
