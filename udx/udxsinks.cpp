@@ -2,8 +2,10 @@
 
 #include "gdiutils/gdiutils.h"
 #include "udx/dispglue/displaysink.h"
+#include "udx/prnglue/metafilerendersink.h"
 #include "udx/prnglue/previewsink.h"
 #include "udx/prnglue/printersink.h"
+#include "udx/prnglue/wireframesink.h"
 #include "udx/udxcallbacksink.h"
 #include "udx/udxmemorysink.h"
 #include "udx/udxpssink.h"
@@ -29,6 +31,12 @@ WUdxStage* UdxCreateSink(int deviceType, WUdxStage* head, void* client)
         return new (std::nothrow) WUdxDisplaySink(head, static_cast<GduDrawContext*>(client));
     case UdxDeviceMetafileDC:
         return new (std::nothrow) WUdxMetafileDCSink(head, static_cast<GduDrawContext*>(client));
+    case UdxDeviceMetafileRender:
+        return new (std::nothrow) WUdxMetafileRenderSink(head, static_cast<GduDrawContext*>(client));
+    case UdxDeviceWireframe:
+    case UdxDeviceWireframeGreek:
+        return new (std::nothrow)
+            WUdxWireframeSink(head, static_cast<const WireframeSinkClient*>(client), deviceType);
     case UdxDeviceMemory:
         return new (std::nothrow) WUdxMemorySink(head, static_cast<MemorySinkBlock*>(client));
     case UdxDevicePrinter:
