@@ -72,13 +72,19 @@ void writeRow(PrnJob* job, const BYTE* bytes, int count, BOOL level2, LONG i, LO
     PSWrite(job, "\r\n");
 }
 
-// In array mode the image's call follows its rows and reads them from the arrays.
-// FIXME: the procedure set reads such rows only from a bitmap pattern's own arrays, so an image
-// inside a vector pattern's picture is not shown yet.
+// In array mode (a vector pattern's picture) the image is one procedure of the picture's array:
+// it gathers its own rows, written inside it as arrays of strings, into $rows, where the data
+// source of its call reads them, so that every tile the pattern lays draws the image again.
+// Literal arrays in the picture's array would only be left on the operand stack when it runs.
+void writeArrayRowsStart(PrnJob* job)
+{
+    PSWrite(job, "{@sv\r\n}{/$rows [[[");
+}
+
 void writeArrayCall(PrnJob* job, LONG w, LONG h, int bits, int components, LONG a, LONG b, int hasFill,
                     int hasOutline, const LONG* rect, const AffineMatrix* m)
 {
-    PSWrite(job, "]\r\n{");
+    PSWrite(job, "]] {aload pop} forall] def /$ri 0 def\r\n");
     writeCall(job, w, -h, bits, components, a, b, hasFill, hasOutline, rect, m, "@daq");
     PSWrite(job, " @rs\r\n} ] @eax\r\n");
 }
@@ -210,7 +216,7 @@ int PSDrawImage(PrnJob* job, MappedImage* mapped, LONG a, LONG b, const LONG* re
     const int hasFill = fill ? 1 : 0;
     const int hasOutline = outline ? 1 : 0;
     if (psInArray(job)) {
-        PSWrite(job, "{@sv\r\n}[");
+        writeArrayRowsStart(job);
     } else if (inClip) {
         PSWrite(job, "%d %d ", static_cast<int>(w), static_cast<int>(-h));
         PSWrite(job, "%d %d ", 8, components);
@@ -320,7 +326,7 @@ int PSDrawMaskImage(PrnJob* job, MappedImage* mapped, LONG a, LONG b, const LONG
         PSWriteMatrix(job, &m, FALSE);
         PSWrite(job, "/@cc load @BMP\r\n");
     } else {
-        PSWrite(job, "{@sv\r\n}[");
+        writeArrayRowsStart(job);
     }
     int result = 1;
     for (LONG i = 0; i < h; ++i) {

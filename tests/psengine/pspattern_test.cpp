@@ -1,4 +1,5 @@
 #include "foundation/mem.h"
+#include "imaging/imgmapped.h"
 #include "psengine/psengine.h"
 #include "tests/psengine/pstestjob.h"
 #include "tests/udx/udxtestenv.h"
@@ -103,6 +104,31 @@ TEST_F(PSPatternTest, PatternTilesTheFilledArea)
 
 namespace {
 
+// A vector pattern whose picture's rectangle, 100000 units square, is one tile of the same size.
+FillPatternTile pictureTiles()
+{
+    FillPatternTile fill = {};
+    fill.header.type = FillTypeVectorPattern;
+    fill.tile.tileWidth = 100;
+    fill.tile.tileHeight = 100;
+    fill.tile.tileFlags = FillTileRelativeSize;
+    fill.tileRect[0] = 0;
+    fill.tileRect[1] = 100000;
+    fill.tileRect[2] = 100000;
+    fill.tileRect[3] = 0;
+    return fill;
+}
+
+// Fills the whole 2 x 2 inch page with the fill; the engine's result.
+int fillPage(PSTestJob& t, const FillRecord* fill)
+{
+    POINT points[5];
+    BYTE types[5];
+    const WorldRect rect{-254000, 254000, 254000, -254000};
+    PSRectToPath(points, types, &rect);
+    return PSDrawPath(&t.job, 5, points, types, fill, nullptr, &rect, 0);
+}
+
 // The picture of a vector pattern: a black square in the lower-left quarter of its rectangle.
 void drawPicture(PrnJob* job, DWORD, void*)
 {
@@ -118,25 +144,12 @@ void drawPicture(PrnJob* job, DWORD, void*)
 
 TEST_F(PSPatternTest, VectorPatternTilesItsPicture)
 {
-    FillPatternTile fill = {};
-    fill.header.type = FillTypeVectorPattern;
-    fill.tile.tileWidth = 100;
-    fill.tile.tileHeight = 100;
-    fill.tile.tileFlags = FillTileRelativeSize;
-    // The picture's rectangle, 100000 units square, is one tile of the same size.
-    fill.tileRect[0] = 0;
-    fill.tileRect[1] = 100000;
-    fill.tileRect[2] = 100000;
-    fill.tileRect[3] = 0;
+    const FillPatternTile fill = pictureTiles();
     PSTestJob t;
     t.job.DrawCallback = drawPicture;
     t.job.PSOptions = PSOptLevel2;
     PSTestBeginPage(t);
-    POINT points[5];
-    BYTE types[5];
-    const WorldRect rect{-254000, 254000, 254000, -254000};
-    PSRectToPath(points, types, &rect);
-    ASSERT_EQ(PSDrawPath(&t.job, 5, points, types, &fill.header, nullptr, &rect, 0), 1);
+    ASSERT_EQ(fillPage(t, &fill.header), 1);
     EXPECT_EQ(t.state.ArrayMode, 0);
     EXPECT_NE(t.text.find("/UseLevel2 true def"), std::string::npos);
     if (!PSTestHaveGhostscript())
@@ -149,6 +162,65 @@ TEST_F(PSPatternTest, VectorPatternTilesItsPicture)
     EXPECT_EQ(PSTestColourClass(page.AtPoint(20, 5)), "white");
     EXPECT_EQ(PSTestColourClass(page.AtPoint(33, 33)), "black");
     EXPECT_EQ(PSTestColourClass(page.AtPoint(33, 20)), "white");
+}
+
+} // namespace
+
+namespace {
+
+// The picture of a vector pattern: a black grey-scale image over the lower-left quarter of its
+// rectangle and a one-bit mask image over the upper-right quarter.
+struct ImagePicture {
+    MappedImage* grey = nullptr;
+    MappedImage* mask = nullptr;
+};
+
+void drawImagePicture(PrnJob* job, DWORD, void* data)
+{
+    const auto* picture = static_cast<const ImagePicture*>(data);
+    const LONG lowerLeft[4] = {0, 50000, 50000, 0};
+    PSDrawImage(job, picture->grey, 2, -2, lowerLeft, nullptr, nullptr, nullptr);
+    const LONG upperRight[4] = {50000, 100000, 100000, 50000};
+    OutlineRecord ink = {};
+    OutlineRecordInitDefault(&ink, TRUE);
+    ink.color = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {100, 0, 0, 0}};
+    PSDrawMaskImage(job, picture->mask, 2, -2, upperRight, nullptr, nullptr, &ink);
+}
+
+// Images inside a vector pattern's picture carry their own rows, so each tile draws them.
+TEST(PSPatternImageTest, ImagesOfAVectorPatternsPictureAreTiled)
+{
+    UdxTestConfiguration configuration;
+    ASSERT_TRUE(configuration.IsReady());
+    ImagePicture picture;
+    picture.grey = ImgCreateMappedImage(5, nullptr, 2, 2, 72, 72);
+    picture.mask = ImgCreateMappedImage(6, nullptr, 2, 2, 72, 72);
+    ASSERT_NE(picture.grey, nullptr);
+    ASSERT_NE(picture.mask, nullptr);
+    const BYTE black[8] = {0, 0, 0, 0, 0, 0, 0, 0};
+    ASSERT_TRUE(ImgPutMappedRows(picture.grey, 8, 4, 0, 0, 2, 2, black));
+    ASSERT_TRUE(ImgPutMappedRows(picture.mask, 1, 4, 0, 0, 2, 2, black));
+    const FillPatternTile fill = pictureTiles();
+    PSTestJob t;
+    t.job.DrawCallback = drawImagePicture;
+    t.job.CallbackData = &picture;
+    PSTestBeginPage(t);
+    ASSERT_EQ(fillPage(t, &fill.header), 1);
+    EXPECT_EQ(t.state.ArrayMode, 0);
+    ImgFreeMappedImage(picture.grey);
+    ImgFreeMappedImage(picture.mask);
+    if (!PSTestHaveGhostscript())
+        GTEST_SKIP() << "Ghostscript is not installed";
+    PSTestPage page;
+    ASSERT_TRUE(PSTestEndAndRender(t, &page));
+    // Tiles of 28.35 points from the page's lower-left corner: the grey image in the lower-left
+    // quarter of every tile, nothing in the upper-left quarter.
+    for (double tile : {0.0, 28.35, 56.7}) {
+        SCOPED_TRACE(tile);
+        EXPECT_EQ(PSTestColourClass(page.AtPoint(tile + 5, tile + 5)), "black");
+        EXPECT_EQ(PSTestColourClass(page.AtPoint(tile + 5, tile + 20)), "white");
+        EXPECT_NE(PSTestColourClass(page.AtPoint(tile + 20, tile + 20)), "black");
+    }
 }
 
 } // namespace
