@@ -271,6 +271,9 @@ int PrnScanResources(PrintJobBlock* job, int scanType, HWND owner, int resetPlac
                 job->Cancelled = 1;
         }
     }
+    // Spot colours printed as process colours choose the process plates they are made of.
+    if (job->Flags2 & PrnFlag2InksAsProcess)
+        SepApplySpotConversion(job);
     if (progress)
         ProgClose();
     if (job->Cancelled)

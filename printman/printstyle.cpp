@@ -5,6 +5,7 @@
 #include "foundation/res.h"
 #include "printman/customlayout.h"
 #include "printman/printprofile.h"
+#include "printman/reslist.h"
 #include "printman/sheetlayout.h"
 #include "printman/ui/jobinfo.h"
 #include "printman/ui/preview.h"
@@ -374,11 +375,17 @@ int PrnStyleLoad(PrintJobBlock* job, const char* name)
     DWORD given = 0; // PrnApply bits of the placement items found
     for (const Found& f : found) {
         PrnStyleSetItem(job, f.item, true);
+        const DWORD inksAsProcess = job->Flags2 & PrnFlag2InksAsProcess;
         switch (f.key->target) {
         case Target::LayoutName:
         case Target::NupPreset: applyText(job, f); break;
         default: setKeyValue(job, *f.key, f.value); break;
         }
+        // Spot colours turned to process colours, or back, choose the plates again once the
+        // pages' colours are known.
+        if (f.item == 23 && (job->Flags2 & PrnFlag2InksAsProcess) != inksAsProcess &&
+            (job->Flags2 & PrnFlag2ScanCurrent))
+            SepApplySpotConversion(job);
         switch (f.item) {
         case 11: scaleX = true; break;
         case 12: scaleY = true; break;

@@ -131,6 +131,33 @@ int ResListMarkSheetPlates(PrintJobBlock* job)
     return result;
 }
 
+void SepApplySpotConversion(PrintJobBlock* job)
+{
+    PrnPsOutput* ps = job ? PrnPsOf(job) : nullptr;
+    if (!ps)
+        return;
+    PSPlateList& plates = ps->Colors;
+    const auto setChosen = [](PSPlateEntry& entry, bool on) {
+        entry.flags = on ? (entry.flags | ResColorChosen) : (entry.flags & ~ResColorChosen);
+    };
+    if (!(job->Flags2 & PrnFlag2InksAsProcess)) {
+        for (DWORD i = 0; i < plates.count; ++i)
+            setChosen(plates.entries[i], (plates.entries[i].flags & ResColorRemembered) != 0);
+        return;
+    }
+    for (DWORD i = 0; i < plates.count; ++i)
+        plates.entries[i].flags = (plates.entries[i].flags & ~ResColorRemembered) |
+                                  ((plates.entries[i].flags & ResColorChosen) ? ResColorRemembered : 0);
+    for (DWORD i = kProcessPlates; i < plates.count; ++i) {
+        ColorValue cmyk{};
+        if (!ClrConvertForOutput(job->ColorContext, &cmyk, ClrPurposeSeparation, &plates.entries[i].color))
+            continue;
+        for (DWORD ink = 0; ink < kProcessPlates; ++ink)
+            if (cmyk.comp[ink] != 0)
+                plates.entries[ink].flags |= ResColorChosen;
+    }
+}
+
 LONG PrnCountPlates(PrintJobBlock* job)
 {
     PrnPsOutput* ps = PrnPsOf(job);

@@ -47,6 +47,11 @@ int ResListPageUsesColor(const PrintJobBlock* job, const PSPlateList* pageList, 
 // remembered plates when every plate prints on every sheet) and sets PlateCount to their number.
 // 1, or 0 when a page cell has no colour list.
 int ResListMarkSheetPlates(PrintJobBlock* job);
+// Spot colours printed as process colours (Flags2 bit 11) or as their own plates: turning the
+// conversion on saves each entry's chosen bit in its remembered bit and chooses every process
+// plate that a spot ink's process colour has a part of; turning it off chooses the plates
+// remembered. Nothing without an engine state.
+void SepApplySpotConversion(PrintJobBlock* job);
 // The plates to print: with inks printed as process colours the four process plates (chosen,
 // inks not chosen), else the chosen entries.
 LONG PrnCountPlates(PrintJobBlock* job);

@@ -9,6 +9,9 @@
 #include "platform/system/profile.h"
 #include "printman/customlayout.h"
 #include "printman/printprofile.h"
+#include "printman/printrun.h"
+#include "printman/psoutput.h"
+#include "printman/reslist.h"
 #include "printman/sheetlayout.h"
 #include "tests/support/tempdir.h"
 #include "tests/udx/udxtestenv.h"
@@ -305,6 +308,51 @@ TEST_F(PrintStyleTest, ListingAndDeleting)
     ASSERT_TRUE(PrnStyleList(&names));
     EXPECT_EQ(names, (std::vector<std::string>{"Draft", "Film"}));
     EXPECT_EQ(PrnStyleLoad(m_job, "Final"), 0);
+}
+
+// A style that prints spot colours as process colours chooses, once the pages are scanned, the
+// process plates its inks are made of; a style that turns that off brings back the plates chosen
+// before. Before the scan nothing is chosen again.
+TEST_F(PrintStyleTest, SpotColoursAsProcessChooseThePlatesAgain)
+{
+    ASSERT_EQ(PrnEngineStart(m_job), 1);
+    PrnPsOutput* ps = PrnPsOf(m_job);
+    ASSERT_NE(ps, nullptr);
+    ColorValue ink{}, cmyk{};
+    ASSERT_EQ(ClrGetInkByPosition(0, &ink), 1);
+    ASSERT_TRUE(ClrConvertForOutput(m_job->ColorContext, &cmyk, ClrPurposeSeparation, &ink));
+    ResListNewColors(&ps->Colors);
+    PSAddPlateColor(&ps->Colors, &ink, m_job->ColorContext);
+    ASSERT_EQ(ps->Colors.count, 5u);
+    const DWORD chosen = ResColorChosen | ResColorRemembered;
+    ps->Colors.entries[4].flags |= chosen; // the ink; no process colour is used
+    Store("Process", 12706, "1");
+    Store("Spots", 12706, "0");
+    const auto chosenPlates = [&] {
+        std::string plates;
+        for (DWORD i = 0; i < ps->Colors.count; ++i)
+            plates += (ps->Colors.entries[i].flags & ResColorChosen) ? 'X' : '.';
+        return plates;
+    };
+    std::string expected = "....X";
+    for (int i = 0; i < 4; ++i)
+        if (cmyk.comp[i])
+            expected[size_t(i)] = 'X';
+    ASSERT_NE(expected, "....X") << "the ink has process parts";
+
+    ASSERT_EQ(PrnStyleLoad(m_job, "Process"), 1);
+    EXPECT_TRUE(m_job->Flags2 & PrnFlag2InksAsProcess);
+    EXPECT_EQ(chosenPlates(), "....X") << "not scanned yet";
+    m_job->Flags2 &= ~DWORD(PrnFlag2InksAsProcess);
+    m_job->Flags2 |= PrnFlag2ScanCurrent;
+    ASSERT_EQ(PrnStyleLoad(m_job, "Process"), 1);
+    EXPECT_EQ(chosenPlates(), expected);
+    ASSERT_EQ(PrnStyleLoad(m_job, "Process"), 1); // no change of the setting: nothing again
+    EXPECT_EQ(chosenPlates(), expected);
+    ASSERT_EQ(PrnStyleLoad(m_job, "Spots"), 1);
+    EXPECT_FALSE(m_job->Flags2 & PrnFlag2InksAsProcess);
+    EXPECT_EQ(chosenPlates(), "....X");
+    PrnEngineStop(m_job);
 }
 
 } // namespace
