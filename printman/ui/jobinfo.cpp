@@ -254,6 +254,17 @@ void buildFonts(JobInfoReportSection* section, UINT heading, const PrintJobBlock
         section->heading = format("%s\t%s", ResLoadString(heading), ResLoadString(kNone));
 }
 
+// The external files the pages need (images linked to a file), as the resource scan listed them.
+void buildResources(JobInfoReportSection* section, const PrintJobBlock* job)
+{
+    section->heading = text(kResourcesHeading);
+    if (const PrnPsOutput* ps = PrnPsOf(job))
+        for (const std::string& name : ps->FileNames.Names)
+            section->lines.push_back(name);
+    if (section->lines.empty())
+        section->heading = format("%s\t%s", ResLoadString(kResourcesHeading), ResLoadString(kNone));
+}
+
 } // namespace
 
 void PrnJobInfoOptionsInit(PrintJobBlock* job)
@@ -281,9 +292,7 @@ void JobInfoBuild(JobInfoReport* report, const PrintJobBlock* job)
     if (isPostScript(job)) {
         buildFonts(&s[JobInfoSectionFontsSent], kFontsSentHeading, job, PSFontKindOutlines);
         buildFonts(&s[JobInfoSectionFontsResident], kFontsResidentHeading, job, PSFontKindBitmap);
-        // FIXME: the engine's table of PostScript resource names is not kept by the print run, so
-        // that section lists none.
-        s[JobInfoSectionResources].heading = format("%s\t%s", ResLoadString(kResourcesHeading), ResLoadString(kNone));
+        buildResources(&s[JobInfoSectionResources], job);
         s[JobInfoSectionFontsSent].built = s[JobInfoSectionFontsResident].built = true;
         s[JobInfoSectionResources].built = true;
     }

@@ -4,6 +4,8 @@
 
 #include "foundation/res.h"
 #include "printman/printrun.h"
+#include "printman/psoutput.h"
+#include "printman/reslist.h"
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/printoptions.h"
 #include "platform/window/commdlg.h"
@@ -16,6 +18,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace printui {
 namespace {
@@ -63,6 +66,30 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{"SeparationsUnderTheirBit", true, true, 0x3F, {1, 1, 1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1}},
         SectionCase{"NoSeparationsNoSection", true, false, 0x3F, {1, 1, 1, 0, 1, 1, 1, 1}, {1, 1, 1, 0, 1, 1, 1, 1}}),
     [](const ::testing::TestParamInfo<SectionCase>& info) { return std::string(info.param.name); });
+
+// The PostScript resources section names the files the scan found the pages' images linked to,
+// each once; without any it says so in its heading.
+TEST_F(JobInfoTest, TheResourcesSectionNamesTheLinkedFiles)
+{
+    PrintJobBlock* job = m_request->Job;
+    PrnRequestToJob(job, m_request);
+    PrnSetBits(&job->DeviceCaps, PrnCapsPostScript, true);
+    ASSERT_EQ(PrnEngineStart(job), 1);
+    PrnPsOutput* ps = PrnPsOf(job);
+    ASSERT_NE(ps, nullptr);
+    JobInfoReport report;
+    JobInfoBuild(&report, job);
+    const JobInfoReportSection& empty = report.sections[JobInfoSectionResources];
+    EXPECT_TRUE(empty.lines.empty());
+    EXPECT_EQ(empty.heading, std::string(ResLoadString(12599)) + "\t" + ResLoadString(12600));
+    ASSERT_EQ(ResListAddName(&ps->FileNames, "D:\\art\\harbour.tif"), 1);
+    ASSERT_EQ(ResListAddName(&ps->FileNames, "D:\\art\\logo.eps"), 1);
+    JobInfoBuild(&report, job);
+    const JobInfoReportSection& named = report.sections[JobInfoSectionResources];
+    EXPECT_EQ(named.heading, ResLoadString(12599));
+    EXPECT_EQ(named.lines, (std::vector<std::string>{"D:\\art\\harbour.tif", "D:\\art\\logo.eps"}));
+    PrnEngineStop(job);
+}
 
 TEST_F(JobInfoTest, TheRunWritesTheTextFileBesideTheOutput)
 {
