@@ -42,6 +42,9 @@ constexpr UINT kPreviewTemplate = 12320;
 constexpr int kIdPrevious = 5080;
 constexpr int kIdNext = 5081;
 constexpr int kCaptionControl = 5058;
+constexpr int kContentsBox = 5054;
+constexpr int kPlateChooser = 5059;
+constexpr DWORD kSeparationsOffered = 1u << 3; // DialogOptions
 constexpr DWORD kNamedPages = 1u << 7;  // DialogOptions: the request names its pages
 constexpr size_t kCaptionNameLength = 103;
 constexpr UINT kCaptionSheet = 12479;
@@ -312,10 +315,19 @@ void onCommand(HWND hwnd, UINT id)
     if (!job || !state)
         return;
     switch (id) {
-    case kCmdShowContents:
+    case kCmdShowContents: {
         job->Flags2 ^= PrnFlag2ContentsShown;
         InvalidateRect(hwnd, nullptr, FALSE);
+        // The host's contents box shows the bit; with separations offered the plate chooser
+        // goes with it.
+        const bool shown = (job->Flags2 & PrnFlag2ContentsShown) != 0;
+        HWND host = GetParent(hwnd);
+        if (GetDlgItem(host, kContentsBox))
+            CheckDlgButton(host, kContentsBox, shown ? BST_CHECKED : BST_UNCHECKED);
+        if (job->Request && (job->Request->DialogOptions & kSeparationsOffered))
+            EnableWindow(GetDlgItem(host, kPlateChooser), shown);
         break;
+    }
     case kCmdPlateColour:
         job->Flags2 ^= PrnFlag2PreviewColour;
         InvalidateRect(hwnd, nullptr, FALSE);

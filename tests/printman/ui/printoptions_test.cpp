@@ -54,6 +54,7 @@ constexpr int kPreviousSheet = 5056;
 constexpr int kNextSheet = 5057;
 constexpr int kPreviewCaption = 5058;
 constexpr UINT kCmdFullScreen = 5071;
+constexpr UINT kCmdShowContents = 20480;
 constexpr COLORREF kDesk = RGB(128, 128, 128);
 constexpr COLORREF kPlaceholder = RGB(192, 192, 192);
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -461,6 +462,13 @@ TEST_F(PrintOptionsTest, ThePreviewShowsEachSheetWithItsPage)
                       EXPECT_EQ(state->CurrentSheet, 0);
                       EXPECT_FALSE(Enabled(options, kPreviousSheet));
                       EXPECT_EQ(GetFocus(), GetDlgItem(options, kNextSheet));
+                      // The preview's context menu command switches the contents off: the box
+                      // and the plate chooser follow.
+                      ASSERT_TRUE(Enabled(options, PrnIdPlateCombo));
+                      SendMessage(preview, WM_COMMAND, kCmdShowContents, 0);
+                      EXPECT_FALSE(job->Flags2 & PrnFlag2ContentsShown);
+                      EXPECT_FALSE(Checked(options, PrnIdPreviewSeparations));
+                      EXPECT_FALSE(Enabled(options, PrnIdPlateCombo));
                       PressCancel(options);
                   },
                   false),
