@@ -44,6 +44,31 @@ bool FltModuleSendRows(FilterRequest* request, const BYTE* rows, LONG stride, LO
                         progress, 0, request->filterState) != 0;
 }
 
+namespace {
+
+// Page 2, a mask to combine with page 1.
+const LONG kMaskPage[2] = {2, 2};
+constexpr LONG kPassMask = 2;
+
+} // namespace
+
+void FltModuleNameMaskPage(FilterRequest* request)
+{
+    request->pageCount = 2;
+    request->maskPage = kMaskPage;
+}
+
+bool FltModuleIsMaskPass(const FilterRequest* request) { return request->passKind == kPassMask; }
+
+bool FltModuleSendMask(FilterRequest* request, const BYTE* rows)
+{
+    static const BYTE kBlackWhite[6] = {0, 0, 0, 255, 255, 255};
+    request->bitsPerPixel = 1;
+    if (!FltModuleSetPalette(request, kBlackWhite, 2)) return false;
+    const LONG stride = (request->width + 7) / 8;
+    return FltModuleSendHeader(request) && FltModuleSendRows(request, rows, stride, 0, request->height);
+}
+
 LONG FltModuleFail(FilterRequest* request, LONG code)
 {
     if (request->errorCode == 0) request->errorCode = code;

@@ -35,6 +35,15 @@ bool FltModuleSendHeader(FilterRequest* request);
 // request).
 bool FltModuleSendRows(FilterRequest* request, const BYTE* rows, LONG stride, LONG firstRow, LONG count);
 
+// Transparency comes as a mask page: a module whose picture has some names page 2 as its mask
+// when it opens the source, and in the mask pass (the manager converts that page with passKind
+// 2) delivers a black-and-white picture of the same size whose set pixels are shown.
+void FltModuleNameMaskPage(FilterRequest* request);
+bool FltModuleIsMaskPass(const FilterRequest* request);
+// Makes the request describe the mask picture and delivers its rows, top first, (width + 7) / 8
+// bytes each, most significant bit first. False when memory or the sink fails.
+bool FltModuleSendMask(FilterRequest* request, const BYTE* rows);
+
 // A read position in the request's source view, for decoder libraries that read through a
 // callback.
 struct FltModuleReader {

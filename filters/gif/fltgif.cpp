@@ -1,8 +1,9 @@
 // The GIF filter module: reads the first picture of a GIF file with giflib and delivers it as
 // an 8-bit paletted image of the file's screen size. The picture's own colour table wins over
 // the global one; screen pixels outside the picture take the background colour; interlaced
-// pictures are put back into row order. Transparency is ignored, as the PNG module drops alpha.
-// Sizes are checked before anything is allocated and every colour index is bounded.
+// pictures are put back into row order. The transparent colour that a graphics control block
+// before the picture names makes the second page the picture's mask: every screen pixel of
+// another colour is shown. Sizes are checked before anything is allocated and every colour index is bounded.
 
 #include "filters/fltmodule.h"
 
@@ -28,6 +29,7 @@ struct Frame {
     BYTE palette[256 * 3] = {};
     LONG paletteCount = 0;
     BYTE background = 0;
+    int transparent = NO_TRANSPARENT_COLOR; // from the last graphics control block
 
     ~Frame()
     {
@@ -36,12 +38,16 @@ struct Frame {
     }
 };
 
-// Skips the extension blocks before the first picture.
-bool skipExtension(GifFileType* gif)
+// Reads past an extension before the first picture, keeping a graphics control block's
+// transparent colour.
+bool readExtension(GifFileType* gif, int* transparent)
 {
     int code = 0;
     GifByteType* block = nullptr;
     if (DGifGetExtension(gif, &code, &block) == GIF_ERROR) return false;
+    GraphicsControlBlock control;
+    if (code == GRAPHICS_EXT_FUNC_CODE && block && DGifExtensionToGCB(block[0], block + 1, &control) == GIF_OK)
+        *transparent = control.TransparentColor;
     while (block)
         if (DGifGetExtensionNext(gif, &block) == GIF_ERROR) return false;
     return true;
@@ -60,7 +66,7 @@ bool readFrame(const FilterRequest* request, Frame& f)
         GifRecordType record = UNDEFINED_RECORD_TYPE;
         if (DGifGetRecordType(f.gif, &record) == GIF_ERROR) return false;
         if (record == IMAGE_DESC_RECORD_TYPE) break;
-        if (record != EXTENSION_RECORD_TYPE || !skipExtension(f.gif)) return false;
+        if (record != EXTENSION_RECORD_TYPE || !readExtension(f.gif, &f.transparent)) return false;
     }
     if (DGifGetImageDesc(f.gif) == GIF_ERROR) return false;
     const GifImageDesc& image = f.gif->Image;
@@ -84,6 +90,9 @@ bool describe(FilterRequest* request, const Frame& f)
     request->sourceBitsPerPixel = f.gif->SColorResolution > 0 ? f.gif->SColorResolution : 8;
     request->bitsPerPixel = 8;
     request->pageCount = 1;
+    request->maskPage = nullptr;
+    // A transparent colour past the table matches no pixel: those take the first colour.
+    if (f.transparent >= 0 && f.transparent < f.paletteCount) FltModuleNameMaskPage(request);
     return FltModuleSetPalette(request, f.palette, f.paletteCount);
 }
 
@@ -125,6 +134,22 @@ bool decodeInto(Frame& f, BYTE* canvas, BYTE* line)
     return true;
 }
 
+// The mask page: the screen's pixels of another colour than the transparent one are shown.
+bool sendMask(FilterRequest* request, const Frame& f, const BYTE* canvas)
+{
+    if (f.transparent < 0) return false;
+    const size_t rowBytes = (static_cast<size_t>(f.width) + 7) / 8;
+    auto* mask = static_cast<BYTE*>(calloc(rowBytes * f.height, 1));
+    if (!mask) return false;
+    for (LONG y = 0; y < f.height; ++y)
+        for (LONG x = 0; x < f.width; ++x)
+            if (canvas[static_cast<size_t>(y) * f.width + x] != f.transparent)
+                mask[y * rowBytes + x / 8] |= static_cast<BYTE>(0x80 >> (x & 7));
+    bool sent = FltModuleSendMask(request, mask);
+    free(mask);
+    return sent;
+}
+
 LONG convert(FilterRequest* request)
 {
     Frame f;
@@ -140,7 +165,9 @@ LONG convert(FilterRequest* request)
         memset(canvas, f.background, size);
         if (!decodeInto(f, canvas, line))
             FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
-        else if (FltModuleSendHeader(request) && FltModuleSendRows(request, canvas, f.width, 0, f.height))
+        else if (FltModuleIsMaskPass(request) ? sendMask(request, f, canvas)
+                                               : FltModuleSendHeader(request) &&
+                                                     FltModuleSendRows(request, canvas, f.width, 0, f.height))
             result = 1;
         else
             FltModuleFail(request, FLT_ERR_NO_TYPE_ID);

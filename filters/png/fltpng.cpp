@@ -62,10 +62,6 @@ struct Session {
     }
 };
 
-// The mask page of a transparent picture: page 2, a mask to combine with page 1.
-const LONG kMaskPage[2] = {2, 2};
-constexpr LONG kPassMask = 2;
-
 bool hasTransparency(Session& s)
 {
     return (png_get_color_type(s.png, s.info) & PNG_COLOR_MASK_ALPHA) != 0 ||
@@ -91,10 +87,7 @@ bool describe(FilterRequest* request, Session& s)
     request->sourceBitsPerPixel = depth * png_get_channels(s.png, s.info);
     request->pageCount = 1;
     request->maskPage = nullptr;
-    if (hasTransparency(s)) {
-        request->pageCount = 2;
-        request->maskPage = kMaskPage;
-    }
+    if (hasTransparency(s)) FltModuleNameMaskPage(request);
     png_uint_32 xRes = 0, yRes = 0;
     int unit = 0;
     if (png_get_pHYs(s.png, s.info, &xRes, &yRes, &unit) && unit == PNG_RESOLUTION_METER && xRes <= 2000000 &&
@@ -172,9 +165,8 @@ bool decode(FilterRequest* request, Session& s)
     return true;
 }
 
-// Decodes the opacity of a transparent picture into the session's buffer as 1-bit rows, set
-// where the alpha is 128 or more, and makes the request describe that black-and-white picture.
-// Called inside the setjmp frame.
+// Decodes the opacity of a transparent picture into the session's buffer, after its RGBA rows,
+// as 1-bit rows set where the alpha is 128 or more. Called inside the setjmp frame.
 bool decodeMask(FilterRequest* request, Session& s)
 {
     if (!describe(request, s) || !hasTransparency(s)) return false;
@@ -199,24 +191,22 @@ bool decodeMask(FilterRequest* request, Session& s)
     for (size_t y = 0; y < height; ++y)
         for (size_t x = 0; x < width; ++x)
             if (s.rows[y][4 * x + 3] >= 128) mask[y * maskRowBytes + x / 8] |= static_cast<BYTE>(0x80 >> (x & 7));
-    static const BYTE kBlackWhite[6] = {0, 0, 0, 255, 255, 255};
-    request->bitsPerPixel = 1;
-    return FltModuleSetPalette(request, kBlackWhite, 2);
+    return true;
 }
 
 LONG convert(FilterRequest* request)
 {
     Session s;
-    const bool maskPass = request->passKind == kPassMask;
+    const bool maskPass = FltModuleIsMaskPass(request);
     bool decoded = runSession(request, s, maskPass ? decodeMask : decode);
     LONG result = 0;
     if (!decoded) {
         if (request->errorCode == 0) request->errorCode = FLT_ERR_UNKNOWN_TYPE;
     } else {
         const size_t width = static_cast<size_t>(request->width);
-        const LONG stride = static_cast<LONG>(maskPass ? (width + 7) / 8 : width * (request->bitsPerPixel / 8));
-        const BYTE* rows = maskPass ? s.pixels + width * 4 * static_cast<size_t>(request->height) : s.pixels;
-        result = FltModuleSendHeader(request) && FltModuleSendRows(request, rows, stride, 0, request->height);
+        LONG stride = request->width * (request->bitsPerPixel / 8);
+        result = maskPass ? FltModuleSendMask(request, s.pixels + width * 4 * static_cast<size_t>(request->height))
+                          : FltModuleSendHeader(request) && FltModuleSendRows(request, s.pixels, stride, 0, request->height);
         // A sink that stops without a code of its own (cancelling leaves one) refused the rows.
         if (!result && request->errorCode == 0) request->errorCode = FLT_ERR_NO_TYPE_ID;
     }

@@ -41,6 +41,13 @@ std::vector<std::vector<unsigned char>> RowsOf(const ImgImage* image)
     return rows;
 }
 
+std::vector<std::vector<unsigned char>> MaskRowsOf(UdxImage* image)
+{
+    MappedImage* mask = nullptr;
+    UdxGetLargestImageVariant(image, &mask);
+    return mask ? RowsOf(mask->image) : std::vector<std::vector<unsigned char>>{};
+}
+
 void FilterTest::TearDown()
 {
     for (DrawnBitmap& drawn : m_drawn) UdxReleaseImage(drawn.image);

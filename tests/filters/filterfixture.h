@@ -86,3 +86,5 @@ FilterSection BmpSection();
 // Rows of an imported image as bytes, each cut to the pixels' width, the top row (the image's
 // last) first.
 std::vector<std::vector<unsigned char>> RowsOf(const ImgImage* image);
+// The rows of a shared image's mask (set = shown) as RowsOf gives them; none without a mask.
+std::vector<std::vector<unsigned char>> MaskRowsOf(UdxImage* image);

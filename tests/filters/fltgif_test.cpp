@@ -164,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {{3, 3, 3, 3}, {3, 1, 2, 3}, {3, 3, 3, 3}}, rgbOf(table(4))},
         GifCase{"PictureCutAtScreenEdge", writeGif(2, 2, table(4), 2, placed(1, 1, {{1, 1, 1}, {1, 1, 1}})),
                 {{2, 2}, {2, 1}}, rgbOf(table(4))},
-        GifCase{"TransparencyIgnored", writeGif(3, 2, table(4), 0, transparent(plain(kRows), 1)), kRows,
+        // The transparent colour comes as the mask (below); the picture keeps its indices.
+        GifCase{"TransparentColourKeepsIndices", writeGif(3, 2, table(4), 0, transparent(plain(kRows), 1)), kRows,
                 rgbOf(table(4))},
         // Written with 8-bit codes, then its table cut to two colours: indices past the table
         // take the first colour.
@@ -172,6 +173,28 @@ INSTANTIATE_TEST_SUITE_P(
                 withGlobalTableBits(writeGif(3, 1, table(256), 0, plain({{1, 200, 0}})), 1), {{1, 0, 0}},
                 rgbOf(table(2))}),
     [](const ::testing::TestParamInfo<GifCase>& info) { return std::string(info.param.name); });
+
+// The transparent colour of a graphics control block makes the mask: every screen pixel of
+// another colour is shown, the background around the picture included.
+TEST_F(FilterTest, TransparentGifGetsItsMask)
+{
+    startWith({ModuleSection("GIF Import", "fltgif.so", "773", "*.GIF")});
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::vector<Bytes> mask;
+    } cases[] = {
+        {"colour 1", writeGif(3, 2, table(4), 0, transparent(plain(kRows), 1)), {{0xA0}, {0xC0}}},
+        {"background", writeGif(4, 3, table(4), 3, transparent(placed(1, 1, {{1, 2}}), 3)), {{0x00}, {0x60}, {0x00}}},
+        {"none", writeGif(3, 2, table(4), 0, plain(kRows)), {}},
+        {"past the table", writeGif(3, 2, table(4), 0, transparent(plain(kRows), 9)), {}},
+    };
+    for (const Case& c : cases) {
+        ImportResult r = import(writeFile("t.gif", c.file));
+        ASSERT_EQ(r.result, 1) << c.name << std::hex << r.errorCode;
+        EXPECT_EQ(MaskRowsOf(r.drawn.image), c.mask) << c.name;
+    }
+}
 
 void put16(Bytes& b, size_t at, unsigned v)
 {

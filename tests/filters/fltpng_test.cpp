@@ -2,8 +2,6 @@
 
 #include "filters/fltdetect.h"
 #include "imaging/imgimage.h"
-#include "imaging/imgmapped.h"
-#include "udx/udximage.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -98,14 +96,6 @@ INSTANTIATE_TEST_SUITE_P(
                    IMG_TYPE_RGB, kRgbRows}),
     [](const ::testing::TestParamInfo<ImportCase>& info) { return std::string(info.param.name); });
 
-// The rows of the drawn picture's mask, top first; none without a mask.
-std::vector<Bytes> maskRowsOf(UdxImage* image)
-{
-    MappedImage* mask = nullptr;
-    UdxGetLargestImageVariant(image, &mask);
-    return mask ? RowsOf(mask->image) : std::vector<Bytes>{};
-}
-
 // Transparency becomes the picture's mask, set where a pixel is at least half opaque.
 TEST_F(FilterTest, TransparentPngGetsItsMask)
 {
@@ -126,7 +116,7 @@ TEST_F(FilterTest, TransparentPngGetsItsMask)
     for (const Case& c : cases) {
         ImportResult r = import(writeFile("t.png", c.file));
         ASSERT_EQ(r.result, 1) << c.name << std::hex << r.errorCode;
-        EXPECT_EQ(maskRowsOf(r.drawn.image), c.mask) << c.name;
+        EXPECT_EQ(MaskRowsOf(r.drawn.image), c.mask) << c.name;
     }
 }
 
