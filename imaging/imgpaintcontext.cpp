@@ -1,5 +1,6 @@
 #include "imaging/imgpaintcontext.h"
 
+#include "imaging/imgbrush.h"
 #include "imaging/imgfillstyle.h"
 #include "imaging/imgmemory.h"
 
@@ -102,6 +103,7 @@ ImgPaintContext* ImgCreatePaintContext()
 BOOL ImgDestroyPaintContext(ImgPaintContext* context)
 {
     if (context != nullptr) {
+        ImgDestroyBrush(context->brush);
         ImgDestroyGradient(context->fillStyle);
         context->~ImgPaintContext();
         ImgMemFree(context);

@@ -37,10 +37,10 @@ struct ImgPaintContext {
 
 // A new context owns an outline fill style (ImgCreateGradient kind 1, one green stop, even-odd);
 // NULL when out of memory.
-// FIXME: the brush and the stamp cache stay NULL until brushes are built; no setter for them
-// exists yet, so destroying a context frees only its fill style and itself.
+// The stamp cache stays NULL: no operation of the engine sets it.
 ImgPaintContext* ImgCreatePaintContext();
-BOOL ImgDestroyPaintContext(ImgPaintContext* context); // TRUE, also for NULL; frees the fill style
+// TRUE, also for NULL; frees the brush (imgbrush.h) and the fill style.
+BOOL ImgDestroyPaintContext(ImgPaintContext* context);
 
 // The context owns its fill style: the setter hands the previous one back to the caller (not
 // freed) and takes ownership of the new one. NULL for a NULL context.

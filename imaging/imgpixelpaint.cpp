@@ -200,6 +200,24 @@ void ImgColorToIndexColor(ColorValue* out, ImgColorTable* table, const ColorValu
     out->comp[1] = static_cast<BYTE>(index >> 8);
 }
 
+void ImgColorToTableRgb(ColorValue* out, const ImgColorTable* table, const ColorValue* colour)
+{
+    if (colour->model != IMG_MODEL_INDEX) {
+        ClrConvertColor(out, ClrModelRGB, colour);
+        return;
+    }
+    const WORD index = static_cast<WORD>(colour->comp[0] | (colour->comp[1] << 8));
+    *out = ColorValue{};
+    out->model = ClrModelRGB;
+    out->paletteType = 5;
+    if (table != nullptr && index < table->count) {
+        const BYTE* e = ImgTableEntries(table) + 3 * index;
+        out->comp[0] = e[0];
+        out->comp[1] = e[1];
+        out->comp[2] = e[2];
+    }
+}
+
 void ImgColorForImage(ColorValue* out, ImgImage* image, const ColorValue* colour)
 {
     if (image != nullptr && image->type == IMG_TYPE_PALETTED)

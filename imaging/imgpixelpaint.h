@@ -13,6 +13,9 @@ void ImgColorToImageModel(ColorValue* out, const ImgImage* image, const ColorVal
 // out = model 13 with the index of the table's nearest entry (a model-13 colour keeps its
 // index).
 void ImgColorToIndexColor(ColorValue* out, ImgColorTable* table, const ColorValue* colour);
+// out = model 5 (palette type 5, word 0): a model-13 colour takes its table entry's bytes
+// (black for an index beyond the table), any other colour is converted.
+void ImgColorToTableRgb(ColorValue* out, const ImgColorTable* table, const ColorValue* colour);
 // The colour a pixel writer of the image takes: the index colour for a paletted image, else
 // ImgColorToImageModel.
 void ImgColorForImage(ColorValue* out, ImgImage* image, const ColorValue* colour);
