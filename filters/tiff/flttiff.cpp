@@ -1,8 +1,8 @@
 // The TIFF filter module: reads the first page of a TIFF file with libtiff. 8-bit grey pages
 // arrive as 8-bit grey and 8-bit paletted pages as 8-bit paletted images, read by rows; every
 // other kind libtiff can turn into colour (RGB, other depths, tiled pages, CMYK, YCbCr) arrives
-// as 24-bit blue, green, red through libtiff's RGBA reader, with any alpha dropped as the PNG
-// module drops it. Sizes are checked before anything is allocated, and libtiff's own
+// as 24-bit blue, green, red through libtiff's RGBA reader; an alpha sample makes the second page
+// the picture's mask, set where a pixel is at least half opaque. Sizes are checked before anything is allocated, and libtiff's own
 // allocations are bounded.
 
 #include "filters/fltmodule.h"
@@ -64,6 +64,7 @@ struct Page {
     LONG sourceBits = 0;
     PageKind kind = PageKind::Colour;
     bool whiteIsZero = false;
+    bool alpha = false; // a colour page with an alpha sample
     BYTE palette[256 * 3] = {};
     LONG paletteCount = 0;
 
@@ -138,6 +139,11 @@ bool readPage(const FilterRequest* request, Page& p)
     }
     char message[1024];
     p.kind = PageKind::Colour;
+    uint16_t extraCount = 0;
+    uint16_t* extra = nullptr;
+    if (TIFFGetField(p.tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra) && extra)
+        for (uint16_t i = 0; i < extraCount; ++i)
+            p.alpha = p.alpha || extra[i] == EXTRASAMPLE_ASSOCALPHA || extra[i] == EXTRASAMPLE_UNASSALPHA;
     return TIFFRGBAImageOK(p.tiff, message) != 0;
 }
 
@@ -161,6 +167,8 @@ bool describe(FilterRequest* request, const Page& p)
     request->sourceBitsPerPixel = p.sourceBits;
     request->bitsPerPixel = p.kind == PageKind::Colour ? 24 : 8;
     request->pageCount = 1;
+    request->maskPage = nullptr;
+    if (p.alpha) FltModuleNameMaskPage(request);
     request->xResolution = dotsPerKilometre(p.tiff, TIFFTAG_XRESOLUTION);
     request->yResolution = dotsPerKilometre(p.tiff, TIFFTAG_YRESOLUTION);
     return FltModuleSetPalette(request, p.palette, p.kind == PageKind::Colour ? 0 : p.paletteCount);
@@ -186,13 +194,17 @@ bool readRows(Page& p, BYTE* pixels)
     return true;
 }
 
+bool readRgba(Page& p, uint32_t* raster)
+{
+    return TIFFReadRGBAImageOriented(p.tiff, static_cast<uint32_t>(p.width), static_cast<uint32_t>(p.height), raster,
+                                     ORIENTATION_TOPLEFT, 1) != 0;
+}
+
 // Reads the page as RGBA top row first and packs it in place into blue, green, red rows.
 bool readColour(Page& p, BYTE* pixels)
 {
     auto* raster = reinterpret_cast<uint32_t*>(pixels);
-    if (!TIFFReadRGBAImageOriented(p.tiff, static_cast<uint32_t>(p.width), static_cast<uint32_t>(p.height), raster,
-                                   ORIENTATION_TOPLEFT, 1))
-        return false;
+    if (!readRgba(p, raster)) return false;
     size_t count = static_cast<size_t>(p.width) * p.height;
     // Each pixel's three bytes go no further than its own four, so nothing is overwritten
     // before it is read.
@@ -205,11 +217,37 @@ bool readColour(Page& p, BYTE* pixels)
     return true;
 }
 
+// The mask page of a page with alpha: the pixels at least half opaque are shown.
+LONG convertMask(FilterRequest* request, Page& p)
+{
+    if (!p.alpha) return FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+    const size_t count = static_cast<size_t>(p.width) * p.height;
+    const size_t rowBytes = (static_cast<size_t>(p.width) + 7) / 8;
+    auto* raster = static_cast<uint32_t*>(malloc(count * 4));
+    auto* mask = static_cast<BYTE*>(calloc(rowBytes * p.height, 1));
+    LONG result = 0;
+    if (!raster || !mask) {
+        FltModuleFail(request, FLT_ERR_MEMORY);
+    } else if (!readRgba(p, raster)) {
+        FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
+    } else {
+        for (LONG y = 0; y < p.height; ++y)
+            for (LONG x = 0; x < p.width; ++x)
+                if (TIFFGetA(raster[static_cast<size_t>(y) * p.width + x]) >= 128)
+                    mask[y * rowBytes + x / 8] |= static_cast<BYTE>(0x80 >> (x & 7));
+        result = FltModuleSendMask(request, mask) ? 1 : FltModuleFail(request, FLT_ERR_NO_TYPE_ID);
+    }
+    free(mask);
+    free(raster);
+    return result;
+}
+
 LONG convert(FilterRequest* request)
 {
     Page p;
     if (!readPage(request, p)) return FltModuleFail(request, FLT_ERR_UNKNOWN_TYPE);
     if (!describe(request, p)) return FltModuleFail(request, FLT_ERR_MEMORY);
+    if (FltModuleIsMaskPass(request)) return convertMask(request, p);
     bool colour = p.kind == PageKind::Colour;
     size_t count = static_cast<size_t>(p.width) * p.height;
     auto* pixels = static_cast<BYTE*>(malloc(count * (colour ? 4 : 1)));

@@ -59,6 +59,7 @@ struct TiffPage {
     uint32_t tileSide = 0; // tiled when not 0
     bool bigEndian = false;
     std::vector<uint16_t> colourMap; // red, green, blue runs of 256 each
+    std::vector<uint16_t> extraSamples;
     std::vector<Bytes> rows;
 };
 
@@ -78,6 +79,8 @@ Bytes writeTiff(const TiffPage& p)
     TIFFSetField(tiff, TIFFTAG_XRESOLUTION, 96.0f);
     TIFFSetField(tiff, TIFFTAG_YRESOLUTION, 96.0f);
     TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    if (!p.extraSamples.empty())
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, static_cast<uint16_t>(p.extraSamples.size()), p.extraSamples.data());
     if (!p.colourMap.empty())
         TIFFSetField(tiff, TIFFTAG_COLORMAP, p.colourMap.data(), p.colourMap.data() + 256, p.colourMap.data() + 512);
     if (p.tileSide) {
@@ -283,6 +286,35 @@ INSTANTIATE_TEST_SUITE_P(
     DamagedFileName);
 
 // The configuration file the program ships names the TIFF module.
+TiffPage withAlpha(uint16_t kind, std::vector<Bytes> rows)
+{
+    TiffPage p = page(PHOTOMETRIC_RGB, 4, std::move(rows));
+    p.extraSamples = {kind};
+    return p;
+}
+
+// An alpha sample becomes the picture's mask, set where a pixel is at least half opaque; other
+// extra samples make none.
+TEST_F(FilterTest, TiffAlphaBecomesTheMask)
+{
+    startWith({ModuleSection("TIFF Import", "flttiff.so", "772", "*.TIF")});
+    const std::vector<Bytes> rows = {{1, 2, 3, 255, 1, 2, 3, 0, 1, 2, 3, 128}, {1, 2, 3, 127, 1, 2, 3, 200, 1, 2, 3, 0}};
+    struct Case {
+        const char* name;
+        TiffPage page;
+        std::vector<Bytes> mask;
+    } cases[] = {
+        {"unassociated", withAlpha(EXTRASAMPLE_UNASSALPHA, rows), {{0xA0}, {0x40}}},
+        {"associated", withAlpha(EXTRASAMPLE_ASSOCALPHA, rows), {{0xA0}, {0x40}}},
+        {"unspecified", withAlpha(EXTRASAMPLE_UNSPECIFIED, rows), {}},
+    };
+    for (const Case& c : cases) {
+        ImportResult r = import(writeFile("t.tif", writeTiff(c.page)));
+        ASSERT_EQ(r.result, 1) << c.name << std::hex << r.errorCode;
+        EXPECT_EQ(MaskRowsOf(r.drawn.image), c.mask) << c.name;
+    }
+}
+
 TEST_F(FilterTest, ProgramConfigurationLoadsTheTiffModule)
 {
     startProgramFilters();
