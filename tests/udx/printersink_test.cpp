@@ -431,3 +431,36 @@ TEST_F(PrinterSinkDeviceTest, NestedPicturesPrintOnTheirPlatesOnly)
         EXPECT_EQ(m_canvas.pixel(16, 16) != RGB(255, 255, 255), c.inked);
     }
 }
+
+// A pattern fill while separating: its picture, drawn by the client into the tile, is laid at
+// every tile position reduced to the plate, inside the path.
+TEST_F(PrinterSinkDeviceTest, PatternFillsPrintTheirPicturesOnTheirPlatesOnly)
+{
+    NestedDrawing drawing;
+    const UdxClientHooks hooks{drawCyanSquare, nullptr, nullptr, nullptr, &drawing};
+    FillPatternTile pattern{};
+    pattern.header.type = FillTypeVectorPattern;
+    pattern.patternObject = 1;
+    pattern.tile = {16 * 2540, 16 * 2540, 0, 0, 0, 0};
+    const LONG picture[4] = {8 * 2540, -8 * 2540, 24 * 2540, -24 * 2540}; // the cyan square
+    std::memcpy(pattern.tileRect, picture, sizeof picture);
+    UdxAttributePair pair{&pattern.header, nullptr, nullptr, 0, nullptr};
+    const POINT square[5] = {{0, 0}, {40 * 2540, 0}, {40 * 2540, -40 * 2540}, {0, -40 * 2540}, {0, 0}};
+    const BYTE types[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
+    struct Case {
+        ColorValue plate;
+        bool inked;
+    } cases[] = {{cmyk(0, 100, 0, 0), false}, {cmyk(100, 0, 0, 0), true}};
+    for (const Case& c : cases) {
+        m_canvas.fill(RGB(255, 255, 255));
+        m_flags = kSeparations | kPlatesInColour;
+        m_plate = c.plate;
+        WUdxHead* pipeline = UdxOpen(UdxDevicePrinter, &m_client);
+        ASSERT_NE(pipeline, nullptr);
+        ASSERT_EQ(UdxExchangeClientHooks(pipeline, &hooks, nullptr), 1);
+        EXPECT_EQ(UdxDrawPath(pipeline, &pair, 5, square, types, nullptr, nullptr), UdxOk);
+        UdxClose(pipeline);
+        EXPECT_EQ(m_canvas.pixel(20, 20) != RGB(255, 255, 255), c.inked);
+        EXPECT_EQ(m_canvas.pixel(50, 50), RGB(255, 255, 255)); // outside the path
+    }
+}

@@ -1,6 +1,7 @@
 // The printer sink.
 #include "udx/prnglue/printersink.h"
 
+#include "foundation/geom.h"
 #include "foundation/scaleddc.h"
 #include "imaging/imgchannel.h"
 #include "imaging/imgconvert.h"
@@ -9,6 +10,7 @@
 #include "imaging/imgmemory.h"
 #include "udx/udxhead.h"
 #include "udx/udximage.h"
+#include "udx/udxutils/udxtiles.h"
 
 #include <algorithm>
 #include <climits>
@@ -280,7 +282,10 @@ UdxResult WUdxPrinterSink::DrawPath(const UdxAttributePair* pair, int count, con
     }
     const WORD fillType = mapped.fill ? mapped.fill->type : FillTypeNone;
     const bool tiled = fillType >= FillTypeFullColorPattern && fillType <= FillTypeTexture;
-    if (fillType != FillTypeNone && !(tiled && skipTiledFills())) {
+    if (tiled && separations() && !skipTiledFills()) {
+        if (UdxResult result = drawTiledFill(mapped.fill, count, points, types, bounds))
+            return result;
+    } else if (fillType != FillTypeNone && !(tiled && skipTiledFills())) {
         pass = UdxAttributePair{};
         pass.fill = mapped.fill;
         pass.container = mapped.container;
@@ -324,7 +329,7 @@ UdxResult WUdxPrinterSink::drawPlateImage(const UdxAttributePair* pair, UdxImage
         return UdxFailed;
     const DWORD type = ImgGetMappedType(mapped);
     if (type == IMG_TYPE_GREY || type == IMG_TYPE_BIT)
-        return plate == 3 ? WUdxDisplaySink::DrawBitmap(pair, image, kind, imageRect, matrix, part, 0, 0) : UdxOk;
+        return plate == 3 ? paintClipped(pair, image, kind, imageRect, matrix, part) : UdxOk;
     ImgImage* made = makePlateImage(mapped, plate, (*m_pJob->flags & kPlatesInColour) != 0);
     return made ? drawMadeImage(pair, made, imageRect, matrix, part) : UdxFailed;
 }
@@ -392,8 +397,74 @@ UdxResult WUdxPrinterSink::drawMadeImage(const UdxAttributePair* pair, ImgImage*
     ImgDestroy(made);
     if (!wrapped)
         return UdxFailed;
-    const UdxResult result = WUdxDisplaySink::DrawBitmap(pair, wrapped, 5, imageRect, matrix, part, 0, 0);
+    const UdxResult result = paintClipped(pair, wrapped, 5, imageRect, matrix, part);
     UdxReleaseImage(wrapped);
+    return result;
+}
+
+UdxResult WUdxPrinterSink::paintClipped(const UdxAttributePair* pair, UdxImage* image, int kind,
+                                        const WorldRect* imageRect, const AffineMatrix* matrix, const WorldRect* part)
+{
+    (void)paintImage(pair, image, kind, imageRect, matrix, part, m_bandClip.count, m_bandClip.points,
+                     m_bandClip.types);
+    return UdxOk;
+}
+
+UdxResult WUdxPrinterSink::drawTiledFill(const FillRecord* fill, int count, const POINT* points, const BYTE* types,
+                                         const WorldRect* bounds)
+{
+    if (!m_pClient || count <= 0 || !points || !types)
+        return UdxOk;
+    WorldRect box;
+    if (!bounds) {
+        GeomPointsBounds(points, count, &box);
+        bounds = &box;
+    }
+    // The path becomes the device's clip where it can; else each band is clipped to it.
+    WUdxStage* clipStage = m_pHead ? m_pHead->GetClipStage() : nullptr;
+    UdxClipShape shape{};
+    shape.kind = UdxClipPath;
+    shape.path.count = count;
+    shape.path.points = const_cast<POINT*>(points);
+    shape.path.types = const_cast<BYTE*>(types);
+    const bool clipped = clipStage && clipStage->PushClipShape(&shape, 1, 0) == UdxOk;
+    const int32_t imageFlag = m_pClient->imageFlag;
+    m_pClient->imageFlag = 1;
+    const UdxResult result =
+        UdxDrawTiledFillBanded(this, m_pHead ? m_pHead : this, clipped ? 0 : count, points, types, fill, bounds);
+    m_pClient->imageFlag = imageFlag;
+    if (clipped)
+        (void)clipStage->PopClipShape();
+    return result;
+}
+
+UdxResult WUdxPrinterSink::FillPathWithImageBanded(UdxImage* image, const FillRecord* fill, const LONG*,
+                                                   const POINT* points, const BYTE* types, int count,
+                                                   const WorldRect* bounds)
+{
+    if (!image || !fill || !bounds || fill->type < FillTypeFullColorPattern || fill->type > FillTypeTexture)
+        return UdxFailed;
+    const auto* tile = reinterpret_cast<const FillPatternTile*>(fill);
+    UdxTileIterator* tiles = UdxBeginTiles(&tile->tile, this, bounds, fill->type == FillTypeTexture);
+    if (!tiles)
+        return UdxOutOfMemory;
+    UdxResult result = UdxOk;
+    WorldRect rect;
+    while (result == UdxOk && UdxNextTile(tiles, &rect))
+        result = FillBandWithImage(image, count, points, types, nullptr, nullptr, &rect);
+    UdxEndTiles(tiles);
+    return result;
+}
+
+UdxResult WUdxPrinterSink::FillBandWithImage(UdxImage* image, int count, const POINT* points, const BYTE* types,
+                                             const ColorValue*, const ColorValue*, const WorldRect* band)
+{
+    if (!image || !band)
+        return UdxFailed;
+    m_bandClip = BandClip{count > 0 && points && types ? count : 0, points, types};
+    const UdxResult result = separations() ? drawPlateImage(nullptr, image, 5, band, nullptr, nullptr)
+                                           : paintClipped(nullptr, image, 5, band, nullptr, nullptr);
+    m_bandClip = BandClip{};
     return result;
 }
 

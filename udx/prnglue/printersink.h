@@ -53,6 +53,15 @@ public:
     // The client's content (a pattern's picture) is drawn through a nested pipeline of the same
     // kind on copies of the job and the draw context, so that it is reduced to the plate too.
     UdxResult CallWithSubPipeline(ScaledDC* device, LONG value) override;
+    // Pattern and texture fills while separating: the tile's picture, rendered in its own
+    // colours, is laid at every tile position through the plate image path, inside the path
+    // (count 0: inside the device's clip).
+    UdxResult FillPathWithImageBanded(UdxImage* image, const FillRecord* fill, const LONG* placement,
+                                      const POINT* points, const BYTE* types, int count,
+                                      const WorldRect* bounds) override;
+    UdxResult FillBandWithImage(UdxImage* image, int count, const POINT* points, const BYTE* types,
+                                const ColorValue* foreground, const ColorValue* background,
+                                const WorldRect* band) override;
 
 protected:
     bool separations() const;
@@ -65,6 +74,9 @@ protected:
     // grey, or put back alone into a four-channel image and shown in RGB when in colour. Null
     // when an image cannot be made.
     static ImgImage* makePlateImage(MappedImage* mapped, int plate, bool inColour);
+    // Paints an image through the display, inside the clip path of the band being laid.
+    UdxResult paintClipped(const UdxAttributePair* pair, UdxImage* image, int kind, const WorldRect* imageRect,
+                           const AffineMatrix* matrix, const WorldRect* part);
     // Draws an image made here through the display and destroys it.
     UdxResult drawMadeImage(const UdxAttributePair* pair, ImgImage* made, const WorldRect* imageRect,
                             const AffineMatrix* matrix, const WorldRect* part);
@@ -80,6 +92,17 @@ protected:
     PrinterSinkClient* m_pJob;
 
 private:
+    // A tiled fill of the pair painted through the plate image path, clipped to the path.
+    UdxResult drawTiledFill(const FillRecord* fill, int count, const POINT* points, const BYTE* types,
+                            const WorldRect* bounds);
+
+    // The path that the images of a band being laid are clipped to (count 0: none).
+    struct BandClip {
+        int count = 0;
+        const POINT* points = nullptr;
+        const BYTE* types = nullptr;
+    };
+    BandClip m_bandClip;
     // Plate-mapped copies of the pair's fill and outline in the work records given.
     UdxAttributePair mapPair(const UdxAttributePair* pair, FillFountain* fill, OutlineRecord* outline);
     // The same in the work records of single drawings.
