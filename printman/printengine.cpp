@@ -11,6 +11,7 @@
 #include "printman/sheetlayout.h"
 #include "printman/ui/pagerange.h"
 #include "printman/ui/preview.h"
+#include "printman/ui/printoptions.h"
 #include "printman/ui/progress.h"
 #include "udx/udx.h"
 #include "udx/udxhead.h"
@@ -271,6 +272,8 @@ int PrnScanResources(PrintJobBlock* job, int scanType, HWND owner, int resetPlac
                 job->Cancelled = 1;
         }
     }
+    // The plates start with the default screens of the job's frequency or resolution.
+    PrnSetDefaultScreens(job, &ps->Colors);
     // Spot colours printed as process colours choose the process plates they are made of.
     if (job->Flags2 & PrnFlag2InksAsProcess)
         SepApplySpotConversion(job);

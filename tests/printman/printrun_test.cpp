@@ -5,6 +5,7 @@
 #include "printman/printrun.h"
 #include "printman/psoutput.h"
 #include "printman/sheetlayout.h"
+#include "printman/ui/printoptions.h"
 #include "tests/printman/printtest.h"
 
 #include "colour/colour.h"
@@ -331,6 +332,32 @@ TEST_F(PrintRunTest, SeparationsOnThePrinterPutEachInkOnItsPlateOnly)
         if (!plates[i].pattern) {
             EXPECT_EQ(pattern, 0);
         }
+    }
+}
+
+// After the scan every plate has the default screen: the process angles 15, 75, 0 and 45
+// degrees at the job's frequency, or at the default for the printer's resolution without one.
+TEST_F(PrintRunTest, TheScanGivesThePlatesTheirDefaultScreens)
+{
+    for (LONG frequency : {0, 85}) {
+        SCOPED_TRACE(frequency);
+        PrintRequest* r = request(1, "D:\\", "screens.ps");
+        PrintJobBlock* job = r->Job;
+        PrnRequestToJob(job, r);
+        job->ScreenFrequency = frequency;
+        ASSERT_EQ(PrnEngineStart(job), 1);
+        PrnPreparePageList(job);
+        ASSERT_EQ(PrnScanResources(job, 1, nullptr, 1), 1);
+        const PSPlateList& plates = PrnPsOf(job)->Colors;
+        const LONG expected = frequency ? frequency : PrnDefaultScreenFrequency(job->DpiX);
+        ASSERT_GE(plates.count, 4u);
+        const Angle angles[4] = {15000000, 75000000, 0, 45000000};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(plates.entries[i].screenAngle, angles[i]) << i;
+            EXPECT_EQ(plates.entries[i].screenFrequency, expected) << i;
+        }
+        PrnEngineStop(job);
+        PrnRequestFree(r);
     }
 }
 
