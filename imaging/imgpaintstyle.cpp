@@ -2,6 +2,7 @@
 
 #include "imaging/imgconvert.h"
 #include "imaging/imgfillstyle.h"
+#include "imaging/imgfountain.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgoperation.h"
 #include "imaging/imgpixelpaint.h"
@@ -22,9 +23,8 @@ BOOL ImgPaintFillStyle(ImgPaintContext* context, ImgImage* image)
     case IMG_FILL_GENERATED_TILE:
         return ImgPaintGeneratedTile(context, image, 0, 0, image->width, image->height);
     default:
-        if (style->steps == 0 || style->stopCount == 0)
-            return TRUE;
-        return FALSE; // fountains: see the header
+        // Fountains; a kind outside 1-8 paints nothing and fails.
+        return ImgPaintFountain(context, image);
     }
 }
 

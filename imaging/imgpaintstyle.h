@@ -4,10 +4,9 @@
 
 #include "imaging/imgpaintcontext.h"
 
-// Kind 2 paints uniform rows, kind 7 tiles the style's picture, kind 8 tiles a picture its
-// generator makes. A style without steps or stops paints nothing (TRUE).
-// FIXME: the fountains (kinds 3-6) need the colour ramp and index maps, which are not built
-// yet; with steps and stops they answer FALSE and paint nothing.
+// Kind 2 paints uniform rows, kinds 3-6 the fountains (imgfountain.h), kind 7 tiles the
+// style's picture, kind 8 tiles a picture its generator makes. A fountain without steps or
+// stops paints nothing (TRUE); other kinds FALSE.
 BOOL ImgPaintFillStyle(ImgPaintContext* context, ImgImage* image);
 // The first stop colour in rows y .. y + height - 1 from column x, through ImgFillRun. TRUE.
 BOOL ImgPaintUniform(ImgPaintContext* context, ImgImage* image, LONG x, LONG y, LONG width, LONG height);

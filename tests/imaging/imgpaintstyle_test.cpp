@@ -109,8 +109,11 @@ TEST(ImgPaintStyleTest, FountainsAndEmptyStyles)
                                                                        nullptr, 0, 0, 0, 0, nullptr, nullptr, 0)));
     EXPECT_TRUE(ImgPaintFillStyle(context.get(), image.get())); // no steps: nothing to paint
     context->fillStyle->steps = 4;
-    EXPECT_FALSE(ImgPaintFillStyle(context.get(), image.get()));
-    EXPECT_EQ(countSet(image.get()), 0);
+    EXPECT_TRUE(ImgPaintFillStyle(context.get(), image.get())); // steps 0, 2 and 3 across
+    EXPECT_EQ(0, greyAt(image.get(), 0, 2));
+    EXPECT_EQ(255, greyAt(image.get(), 2, 0));
+    context->fillStyle->kind = 9;
+    EXPECT_FALSE(ImgPaintFillStyle(context.get(), image.get())) << "an unknown kind";
 }
 
 TEST(ImgPaintStyleTest, ThroughMasksNeedsAMask)
