@@ -10,6 +10,7 @@
 #include "imaging/imgstream.h"
 #include "platform/system/mmio.h"
 #include "psengine/psengine.h"
+#include "udx/udxcontainer.h"
 #include "udx/udxhead.h"
 #include "udx/udxstage.h"
 #include "udx/udximage.h"
@@ -59,11 +60,30 @@ struct TextEntry {
     ZmfAttributes font;
 };
 
-UdxAttributePair pairOf(const ZmfAttributes& attributes)
-{
-    return {attributes.fill != nullptr ? &attributes.fill->header : nullptr, attributes.outline.get(), nullptr, 0,
-            nullptr};
-}
+// The pipeline's attributes of a record. An object reference that names one of the file's
+// procedures makes the drawing a container whose contents are that procedure, under the
+// player's key for it; one that names none is not followed.
+class PlayedPair {
+public:
+    PlayedPair(const ZmfAttributes& attributes, int32_t keys, size_t procedures)
+    {
+        const ZmfObjectRef* object = attributes.object.get();
+        const bool contents = object != nullptr && object->number >= 1 &&
+                              static_cast<size_t>(object->number) <= procedures;
+        if (contents)
+            m_container = {keys + object->number, object->flag, 0};
+        m_pair = {attributes.fill != nullptr ? &attributes.fill->header : nullptr, attributes.outline.get(), nullptr,
+                  0, contents ? &m_container : nullptr};
+    }
+    PlayedPair(const PlayedPair&) = delete;
+    PlayedPair& operator=(const PlayedPair&) = delete;
+    const UdxAttributePair* get() const { return &m_pair; }
+
+private:
+    // The pipeline clears the record's pass word after every pass.
+    mutable UdxContainerRecord m_container = {};
+    UdxAttributePair m_pair = {};
+};
 
 WorldRect worldOf(const RECT& r)
 {
@@ -142,16 +162,21 @@ UdxResult playPatternObject(WUdxHead* pipeline, LONG key, void* user)
                                                                  : UdxFailed;
 }
 
-UdxResult forwardHookA(WUdxHead* pipeline, LONG value, void* user)
+// Hook A draws a container's contents and answers non-zero to go on.
+UdxResult playContents(WUdxHead* pipeline, LONG key, void* user)
 {
-    const UdxClientHooks* other = foreignHooks(*static_cast<ZmfPlayer*>(user));
-    return other != nullptr && other->hookA != nullptr ? other->hookA(pipeline, value, other->user) : UdxOk;
+    ZmfPlayer& player = *static_cast<ZmfPlayer*>(user);
+    const int64_t number = static_cast<int64_t>(key) - player.procedureKeys;
+    if (number >= 1 && number <= static_cast<int64_t>(player.procedures.size()))
+        return player.playProcedure(static_cast<int>(number), pipeline) == kZmfOk ? 1 : 0;
+    const UdxClientHooks* other = foreignHooks(player);
+    return other != nullptr && other->hookA != nullptr ? other->hookA(pipeline, key, other->user) : 1;
 }
 
 UdxResult forwardHookB(WUdxHead* pipeline, LONG value, void* user)
 {
     const UdxClientHooks* other = foreignHooks(*static_cast<ZmfPlayer*>(user));
-    return other != nullptr && other->hookB != nullptr ? other->hookB(pipeline, value, other->user) : UdxOk;
+    return other != nullptr && other->hookB != nullptr ? other->hookB(pipeline, value, other->user) : 1;
 }
 
 const UdxClientHooks* foreignHooks(const ZmfPlayer& player)
@@ -172,7 +197,7 @@ public:
         UdxClientHooks old = {};
         if (pipeline == nullptr || pipeline->ExchangeClientHooks(nullptr, &old) == 0)
             return;
-        const UdxClientHooks mine = {playPatternObject, forwardHookA, forwardHookB, old.fourth, &player};
+        const UdxClientHooks mine = {playPatternObject, playContents, forwardHookB, old.fourth, &player};
         player.savedHooks.push_back(old);
         m_installed = pipeline->ExchangeClientHooks(&mine, nullptr) != 0;
         if (!m_installed)
@@ -368,9 +393,9 @@ int ZmfPlayer::drawText(const ZmfWideTextBody& body)
 {
     if (!visible(body.bounds))
         return kZmfOk;
-    const UdxAttributePair pair = pairOf(body.attributes);
+    const PlayedPair pair(body.attributes, procedureKeys, procedures.size());
     const WorldRect bounds = worldOf(body.bounds);
-    return target->DrawTextW(&pair, body.font.fonts[0], static_cast<LONG>(body.font.attributes[0]), body.font.size,
+    return target->DrawTextW(pair.get(), body.font.fonts[0], static_cast<LONG>(body.font.attributes[0]), body.font.size,
                              body.angle, &body.matrix, body.positions.data(), body.characters.data(),
                              static_cast<int>(body.characters.size()), &bounds);
 }
@@ -438,10 +463,10 @@ int ZmfPlayer::drawImage()
     UdxImage* image = loadImage(body.image);
     if (image == nullptr)
         return kZmfUnreadable;
-    const UdxAttributePair pair = pairOf(body.attributes);
+    const PlayedPair pair(body.attributes, procedureKeys, procedures.size());
     const WorldRect part = worldOf(body.rects[0]);
     const WorldRect placed = worldOf(body.rects[1]);
-    const int result = target->DrawBitmap(&pair, image, body.kind, &placed, &body.matrix, &part, 0, 0);
+    const int result = target->DrawBitmap(pair.get(), image, body.kind, &placed, &body.matrix, &part, 0, 0);
     UdxReleaseImage(image);
     return result;
 }
@@ -526,9 +551,9 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
             return kZmfUnreadable;
         if (!visible(body.bounds))
             return kZmfOk;
-        const UdxAttributePair pair = pairOf(body.attributes);
+        const PlayedPair pair(body.attributes, procedureKeys, procedures.size());
         const WorldRect bounds = worldOf(body.bounds);
-        return target->DrawEllipse(&pair, body.centre.x, body.centre.y, static_cast<LONG>(rx), static_cast<LONG>(ry),
+        return target->DrawEllipse(pair.get(), body.centre.x, body.centre.y, static_cast<LONG>(rx), static_cast<LONG>(ry),
                                    body.angles[0], body.angles[1], body.flag, body.angles[2], &bounds, nullptr);
     }
     case kZmfRecPolyCurve: {
@@ -537,9 +562,9 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
             return kZmfUnreadable;
         if (!visible(body.bounds))
             return kZmfOk;
-        const UdxAttributePair pair = pairOf(body.attributes);
+        const PlayedPair pair(body.attributes, procedureKeys, procedures.size());
         const WorldRect bounds = worldOf(body.bounds);
-        return target->DrawPath(&pair, static_cast<int>(body.points.size()), body.points.data(), body.types.data(),
+        return target->DrawPath(pair.get(), static_cast<int>(body.points.size()), body.points.data(), body.types.data(),
                                 &bounds, nullptr);
     }
     case kZmfRecRectangle: {
@@ -552,9 +577,9 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
         const int64_t height = static_cast<int64_t>(body.corners[1].y) - body.corners[0].y;
         if (width < INT32_MIN || width > INT32_MAX || height < INT32_MIN || height > INT32_MAX)
             return kZmfUnreadable;
-        const UdxAttributePair pair = pairOf(body.attributes);
+        const PlayedPair pair(body.attributes, procedureKeys, procedures.size());
         const WorldRect bounds = worldOf(body.bounds);
-        return target->DrawRectangle(&pair, static_cast<LONG>(body.corners[0].x + width / 2),
+        return target->DrawRectangle(pair.get(), static_cast<LONG>(body.corners[0].x + width / 2),
                                      static_cast<LONG>(body.corners[0].y + height / 2), static_cast<LONG>(width),
                                      static_cast<LONG>(height), body.rounding, body.angle, &bounds, nullptr);
     }
@@ -576,9 +601,9 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
             return kZmfUnreadable;
         entry.group = std::move(body.attributes);
         texts.push_back(std::move(entry));
-        const UdxAttributePair pair = pairOf(texts.back().group);
+        const PlayedPair pair(texts.back().group, procedureKeys, procedures.size());
         const WorldRect bounds = worldOf(body.bounds);
-        return target->BeginTextRun(&pair, &body.matrix, &bounds);
+        return target->BeginTextRun(pair.get(), &body.matrix, &bounds);
     }
     case kZmfRecEndTextGroup: {
         const int result = target->EndTextRun();
@@ -592,8 +617,8 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
         if (reader->ReadSetTextStyle(&body) != kZmfOk || texts.empty())
             return kZmfUnreadable;
         texts.back().font = std::move(body.attributes);
-        const UdxAttributePair pair = pairOf(texts.back().font);
-        return target->SelectFont(&pair, body.font.fonts[0], static_cast<LONG>(body.font.attributes[0]),
+        const PlayedPair pair(texts.back().font, procedureKeys, procedures.size());
+        return target->SelectFont(pair.get(), body.font.fonts[0], static_cast<LONG>(body.font.attributes[0]),
                                   body.font.size, body.angle);
     }
     case kZmfRecSimpleWideText: {

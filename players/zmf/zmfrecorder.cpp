@@ -20,6 +20,7 @@ namespace {
 enum : uint8_t {
     kHasFill = 0x01,
     kHasOutline = 0x02,
+    kHasObject = 0x10,
 };
 
 constexpr uint16_t kFormBitmap = 8;
@@ -401,7 +402,10 @@ int ZmfRecorder::writeReferenceList(int kind, int n, int layer)
 
 bool ZmfRecorder::NextPendingProcedure(ZmfPendingProcedure* pending) const
 {
-    const int number = m_registry->NextUnwritten(kZmfTableProcedure2);
+    // The first by number of either kind.
+    const int contents = m_registry->NextUnwritten(kZmfTableProcedure);
+    const int object = m_registry->NextUnwritten(kZmfTableProcedure2);
+    const int number = contents > 0 && (object <= 0 || contents < object) ? contents : object;
     const ZmfObjectEntry* entry = number > 0 ? m_registry->GetObjectEntry(number) : nullptr;
     if (entry == nullptr)
         return false;
@@ -424,7 +428,7 @@ int ZmfRecorder::BeginProcedure(int number)
     int32_t chunk = -1;
     int result = m_out.CreateChunk(kZmfChunkProcedure, &chunk);
     // Written or not, the procedure is not asked for again.
-    if (m_registry->SetEntryValue(kZmfTableProcedure2, number, result == kZmfOk ? chunk : 0) != 0)
+    if (m_registry->SetEntryValue(kZmfTableObject, number, result == kZmfOk ? chunk : 0) != 0)
         result = kZmfWriteFailed;
     if (result != kZmfOk)
         return kZmfWriteFailed;
@@ -441,7 +445,7 @@ int ZmfRecorder::BeginProcedure(int number)
     if (result != kZmfOk)
         return result;
     m_procedures.push_back({number, chunk, start});
-    m_contexts.push_back({kZmfTableProcedure2, number, 0});
+    m_contexts.push_back({kZmfTableObject, number, 0});
     return kZmfOk;
 }
 
@@ -451,7 +455,7 @@ int ZmfRecorder::EndProcedure(const RECT& bounds, int32_t count)
         return kZmfMisused;
     const OpenProcedure procedure = m_procedures.back();
     m_procedures.pop_back();
-    if (!m_contexts.empty() && m_contexts.back().kind == kZmfTableProcedure2)
+    if (!m_contexts.empty() && m_contexts.back().kind == kZmfTableObject)
         m_contexts.pop_back();
     int32_t end = -1;
     beginRecord(kZmfRecEndSection);
@@ -469,7 +473,7 @@ int ZmfRecorder::EndProcedure(const RECT& bounds, int32_t count)
             m_writer.PutU32(static_cast<uint32_t>(count));
         });
     if (result == kZmfOk)
-        result = writeReferenceList(kZmfTableProcedure2, procedure.number, 0);
+        result = writeReferenceList(kZmfTableObject, procedure.number, 0);
     return result;
 }
 
@@ -663,7 +667,9 @@ int ZmfRecorder::putAttributes(const ZmfDrawAttributes& attributes, const RECT* 
             {attributes.fill, attributes.outline, attributes.lens, attributes.container});
     const bool fill = attributes.fill != nullptr && attributes.fill->type != FillTypeNone;
     const bool outline = attributes.outline != nullptr && (attributes.outline->flags & OutlineKindNone) == 0;
-    m_writer.PutU8(static_cast<uint8_t>((fill ? kHasFill : 0) | (outline ? kHasOutline : 0)));
+    const bool contents = attributes.containerKey != 0;
+    m_writer.PutU8(static_cast<uint8_t>((fill ? kHasFill : 0) | (outline ? kHasOutline : 0) |
+                                        (contents ? kHasObject : 0)));
     if (fill) {
         const int result = putFill(*attributes.fill, bounds);
         if (result != kZmfOk)
@@ -672,6 +678,13 @@ int ZmfRecorder::putAttributes(const ZmfDrawAttributes& attributes, const RECT* 
     if (outline) {
         m_writer.BeginField(1);
         (void)putNumber(m_registry->InternOutline(*attributes.outline, 0));
+        m_writer.EndField();
+        m_writer.EndFields();
+    }
+    if (contents) {
+        m_writer.BeginField(1);
+        (void)putNumber(registerObject(kZmfTableProcedure, attributes.containerKey, 0));
+        m_writer.PutU8(attributes.containerFlag != 0 ? 1 : 0);
         m_writer.EndField();
         m_writer.EndFields();
     }

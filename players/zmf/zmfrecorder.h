@@ -4,7 +4,8 @@
 // 32-bit or compact 16-bit, through ZmfRecordWriter), interns fills' colours and screens,
 // outlines, fonts, arrowheads and pattern bitmaps in the object registry and, at Finish, writes
 // the definition tables, the indexes, the information texts and the header's late fields.
-// Pattern fills of objects (types 9 to 11) register their object as a procedure; the writer
+// Pattern fills of objects (types 9 to 11) and containers register their object or contents
+// as a procedure; the writer
 // draws each new procedure into a "proc" chunk of its own right after the record that
 // introduced it (BeginProcedure ... EndProcedure, behind a jump), and objects are filed in the
 // reference list of the page, layer or procedure they were drawn in.
@@ -43,17 +44,20 @@ struct ZmfWriterOptions {
 };
 
 // The fill and outline of a drawing record (either may be null); whether the drawing is a lens
-// or a container only counts in the statistics.
+// only counts in the statistics. A container's contents are the procedure of containerKey,
+// which the client draws through its hook A.
 struct ZmfDrawAttributes {
     const FillRecord* fill;
     const OutlineRecord* outline;
     bool lens = false;
     bool container = false;
+    int32_t containerKey = 0;
+    int32_t containerFlag = 0;
 };
 
 // A procedure that a drawing record introduced and that has no "proc" chunk yet: its number
-// in the object table, its kind (12: the object of a pattern fill) and the key the client
-// draws it by.
+// in the object table, its kind (11: the contents of a container, 12: the object of a pattern
+// fill) and the key the client draws it by.
 struct ZmfPendingProcedure {
     int number;
     int kind;

@@ -7,6 +7,7 @@
 #include "players/zmf/zmfobjectregistry.h"
 #include "players/zmf/zmfrecorder.h"
 #include "psengine/psengine.h"
+#include "udx/udxcontainer.h"
 #include "udx/udxhead.h"
 #include "udx/udximage.h"
 
@@ -78,7 +79,13 @@ ZmfDrawAttributes attributesOf(const UdxAttributePair* pair)
 {
     if (pair == nullptr)
         return {nullptr, nullptr};
-    return {pair->fill, pair->outline, pair->lens != nullptr, pair->container != nullptr};
+    const UdxContainerRecord* container = pair->container;
+    return {pair->fill,
+            pair->outline,
+            pair->lens != nullptr,
+            container != nullptr,
+            container != nullptr ? static_cast<int32_t>(container->value) : 0,
+            container != nullptr ? static_cast<int32_t>(container->reserved) : 0};
 }
 
 } // namespace
@@ -443,8 +450,14 @@ UdxResult WUdxZmfWriter::writeProcedure(const ZmfPendingProcedure& pending)
     m_procedurePages = 0;
     pushScope(kScopeProcedure, nullptr);
     m_procedureScope = m_scopes.size() - 1;
-    const UdxSubPipelineProc draw = m_hooks.subPipelineProc;
-    UdxResult drawn = draw != nullptr ? draw(static_cast<WUdxHead*>(m_pHead), pending.key, m_hooks.user) : UdxFailed;
+    // Pattern objects come from the sub-pipeline procedure; a container's contents from hook A,
+    // which answers non-zero when it drew them.
+    WUdxHead* head = static_cast<WUdxHead*>(m_pHead);
+    UdxResult drawn = UdxFailed;
+    if (pending.kind == kZmfTableProcedure)
+        drawn = m_hooks.hookA != nullptr && m_hooks.hookA(head, pending.key, m_hooks.user) != 0 ? UdxOk : UdxFailed;
+    else if (m_hooks.subPipelineProc != nullptr)
+        drawn = m_hooks.subPipelineProc(head, pending.key, m_hooks.user);
     // What the content left open ends with it.
     UdxResult result = closeScopesAbove(kScopeProcedure);
     const Scope scope = m_scopes.back();

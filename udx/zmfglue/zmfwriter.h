@@ -136,8 +136,9 @@ private:
     UdxResult recorded(int result, const WorldRect* bounds);
     UdxResult drawShape(const UdxAttributePair* pair, const WorldRect& bounds, const std::function<int()>& record);
     // Draws every procedure that the records so far introduced and that is not in the file
-    // yet (the objects of pattern fills, through the client's sub-pipeline procedure), each
-    // into its own "proc" chunk; inside a page behind a jump that readers of the page take.
+    // yet (the objects of pattern fills through the client's sub-pipeline procedure, the
+    // contents of containers through its hook A), each into its own "proc" chunk; inside a
+    // page behind a jump that readers of the page take.
     UdxResult writePending(bool jump);
     UdxResult writeProcedure(const ZmfPendingProcedure& pending);
 

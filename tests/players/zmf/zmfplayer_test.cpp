@@ -16,6 +16,7 @@
 #include "tests/support/canvas.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
+#include "udx/udxcontainer.h"
 #include "udx/udxhead.h"
 #include "udx/udximage.h"
 #include "udx/zmfglue/zmfwriter.h"
@@ -311,6 +312,42 @@ void patterns(WUdxHead* head)
     drawRectPath(head, box(90, 80, 150, 110), &texture.head.header, nullptr);
 }
 
+// The client's container contents (hook A): stripes across the whole canvas, which the
+// container's shape clips.
+constexpr LONG kStripes = 3;
+
+UdxResult drawContents(WUdxHead* pipeline, LONG key, void*)
+{
+    if (key != kStripes)
+        return 0;
+    FillUniform green = uniform(rgb(0, 160, 0));
+    for (int row = 0; row < kHeight; row += 12)
+        drawRectPath(pipeline, box(0, row, kWidth, row + 5), &green.header, nullptr);
+    return 1;
+}
+
+void containerContents(WUdxHead* head)
+{
+    const UdxClientHooks hooks = {drawPatternObject, drawContents, nullptr, nullptr, nullptr};
+    EXPECT_NE(UdxExchangeClientHooks(head, &hooks, nullptr), 0);
+    FillUniform yellow = uniform(rgb(255, 255, 0));
+    OutlineRecord blue = outlineOf(2, rgb(0, 0, 255));
+    UdxContainerRecord container = {kStripes, 0, 0};
+    const POINT triangle[4] = {at(10, 110), at(80, 110), at(45, 10), at(10, 110)};
+    const BYTE types[4] = {0x0C, 0x44, 0x44, 0x48};
+    const UdxAttributePair pair = {&yellow.header, &blue, nullptr, 0, &container};
+    EXPECT_EQ(UdxDrawPath(head, &pair, 4, triangle, types, nullptr, nullptr), UdxOk);
+    // The same contents in a second container, filled with a pattern.
+    FillPatternTile vector = patternFill(FillTypeVectorPattern, kPatternSquare);
+    const UdxAttributePair patterned = {&vector.header, nullptr, nullptr, 0, &container};
+    const POINT square[5] = {at(90, 20), at(150, 20), at(150, 100), at(90, 100), at(90, 20)};
+    const BYTE squareTypes[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
+    // Patterns are laid out over the bounds.
+    WorldRect bounds;
+    GduPointsBounds(square, 5, &bounds);
+    EXPECT_EQ(UdxDrawPath(head, &patterned, 5, square, squareTypes, &bounds, nullptr), UdxOk);
+}
+
 // ---- Recording and playing ----
 
 // A display pipeline on a white canvas: kUnit world units a pixel, y up from the bottom row.
@@ -425,6 +462,7 @@ const Drawing kDrawings[] = {
     {"clips and transforms", clipsAndTransforms, 1},
     {"bitmaps", bitmaps, 1},
     {"patterns", patterns, 1},
+    {"container contents", containerContents, 1},
 };
 
 } // namespace
@@ -664,15 +702,30 @@ size_t recordOf(const Bytes& bytes, int type)
 
 // Each damage either refuses the file at opening (-1), fails the play, or plays what is sound;
 // what matters is that none of them crashes, hangs or allocates without bound (ASan runs).
+namespace {
+
+struct Damage {
+    const char* name;
+    std::function<void(Bytes&)> apply;
+    int expected; // -1 refused at opening; else the play's result
+};
+
+void expectDamages(const Bytes& sound, const std::vector<Damage>& damages)
+{
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        Bytes bytes = sound;
+        damage.apply(bytes);
+        Screen screen;
+        EXPECT_EQ(play(bytes, screen), damage.expected);
+    }
+}
+
+} // namespace
+
 TEST_F(ZmfPlayerTest, DamagedFilesAreRefusedOrPlayedInPart)
 {
-    const Bytes sound = record(containers, 2, true);
-    struct Damage {
-        const char* name;
-        std::function<void(Bytes&)> apply;
-        int expected; // -1 refused at opening; else the play's result
-    };
-    const Damage damages[] = {
+    expectDamages(record(containers, 2, true), {
         {"header cut short", [](Bytes& b) { b.resize(60); }, -1},
         {"file cut in the page", [](Bytes& b) { b.resize(recordOf(b, kZmfRecEndGroup)); }, -1},
         {"width text 3", [](Bytes& b) { b[20 + 52] = '3'; }, -1},
@@ -713,14 +766,35 @@ TEST_F(ZmfPlayerTest, DamagedFilesAreRefusedOrPlayedInPart)
              poke(b, rec + 7, static_cast<uint32_t>(b.size() - 8), 4);
          },
          kZmfUnreadable},
-    };
-    for (const Damage& damage : damages) {
-        SCOPED_TRACE(damage.name);
-        Bytes bytes = sound;
-        damage.apply(bytes);
-        Screen screen;
-        EXPECT_EQ(play(bytes, screen), damage.expected);
-    }
+    });
+}
+
+// Damaged pattern fills and procedures: a fill whose procedure cannot be played is not drawn,
+// and the rest of the page is.
+TEST_F(ZmfPlayerTest, DamagedPatternFilesArePlayedInPart)
+{
+    const Bytes sound = record(patterns, 2, true);
+    // The procedure number of the first pattern fill: after the record header, the path
+    // record's field 1 (tag and length), its presence byte, the fill's list (tag, length,
+    // type), the pattern's list (tag, length).
+    const size_t number = recordOf(sound, kZmfRecPolyCurve) + 4 + 3 + 1 + 5 + 3;
+    ASSERT_EQ(sound[number], 1);
+    // The first entry of the tagged procedure index: count, entry length, list offset, chunk.
+    const size_t firstChunk = find(sound, "ixpc") + 8 + 2 + 2 + 4;
+    // The texture's group count follows its three names ("Bricks" and two empty ones).
+    const size_t groups = find(sound, "Bricks") + 7 + 3 + 3;
+    ASSERT_EQ(sound[groups - 6], 1);
+    ASSERT_EQ(sound[groups - 3], 1);
+    expectDamages(sound, {
+        {"fill naming a procedure the file lacks", [&](Bytes& b) { poke(b, number, 999, 2); }, kZmfOk},
+        {"procedure index count huge", [](Bytes& b) { poke(b, find(b, "ixpc") + 8, 0xFFFF, 2); }, -1},
+        {"procedure chunk on the page", [&](Bytes& b) { poke(b, firstChunk, uint32_t(find(b, "page")), 4); },
+         kZmfOk},
+        {"procedure chunk beyond the file", [&](Bytes& b) { poke(b, firstChunk, 0x7FFFFFF0, 4); }, kZmfOk},
+        {"procedure opening with another record", [](Bytes& b) { poke(b, find(b, "proc") + 8 + 2, 5, 2); },
+         kZmfOk},
+        {"texture group count huge", [&](Bytes& b) { poke(b, groups, 0xFFFF, 2); }, kZmfOk},
+    });
 }
 
 // Every byte of a small file set to other values in turn: opening and playing never
@@ -868,7 +942,7 @@ TEST_F(ZmfPlayerTest, PageInRectFitsTheDrawingIntoTheTarget)
 // Pattern objects are drawn for the new file by the first file's procedures.
 TEST_F(ZmfPlayerTest, PlayingIntoTheWriterRecordsTheDrawingAgain)
 {
-    for (auto draw : {shapes, patterns}) {
+    for (auto draw : {shapes, patterns, containerContents}) {
         const Bytes first = record(draw, 2, true);
         const Bytes second = record(
             [&](WUdxHead* head) {
@@ -886,6 +960,10 @@ TEST_F(ZmfPlayerTest, PlayingIntoTheWriterRecordsTheDrawingAgain)
         ASSERT_EQ(play(second, replay, &pages), 0);
         EXPECT_EQ(pages, 1);
         EXPECT_EQ(direct.differing(replay), 0);
+        if (draw == containerContents) {
+            EXPECT_GT(replay.count(0, 160, 0), 500);
+            EXPECT_GT(replay.count(255, 0, 0), 500);
+        }
         if (draw == patterns) {
             // The objects' colours are there: the tiles were drawn.
             EXPECT_GT(replay.count(255, 0, 0), 500);
