@@ -70,6 +70,14 @@ const Finding kFindings[] = {
     {"gdimeta", "found-slow-wide-pie", FuzzPlayGdiMetafile, Outcome::Bounded},
     {"gdimeta", "found-slow-wide-ellipse-pen", FuzzPlayGdiMetafile, Outcome::Bounded},
     {"res", "repro-ub-negate-res", FuzzLoadResourceLibrary, Outcome::Accepted},
+    // Binary metafiles with pattern fills, damaged by hand: a pattern filled with itself plays
+    // a few levels deep; a fill whose procedure is missing or unreadable is not drawn and the
+    // page plays on; a procedure index longer than its chunk refuses the file.
+    {"zmfplay", "made-pattern-of-itself", FuzzPlayBinaryMetafile, Outcome::Bounded},
+    {"zmfplay", "made-pattern-unknown-procedure", FuzzPlayBinaryMetafile, Outcome::Accepted},
+    {"zmfplay", "made-procedure-on-page", FuzzPlayBinaryMetafile, Outcome::Accepted},
+    {"zmfplay", "made-texture-groups-huge", FuzzPlayBinaryMetafile, Outcome::Accepted},
+    {"zmfplay", "made-procedure-index-huge", FuzzPlayBinaryMetafile, Outcome::Refused},
     {"wave", "repro-ub-wave-size", FuzzOpenWave, Outcome::Refused},
 };
 
