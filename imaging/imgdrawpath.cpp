@@ -41,7 +41,7 @@ using LineDrawer = BOOL (*)(ImgPaintContext*, ImgImage*, const ImgPoint*, const 
 // Smooth lines when the context smooths edges, else plain ones.
 LineDrawer lineDrawer(const ImgPaintContext* context)
 {
-    return context->antiAlias == 1 ? ImgDrawSmoothLine : ImgDrawLine;
+    return context->antiAlias == 1 ? ImgDrawAntialiasedLine : ImgDrawLine;
 }
 
 // Lines from each point to the next (and back to the first when closed), each leaving out its

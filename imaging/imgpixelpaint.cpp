@@ -2,10 +2,13 @@
 
 #include "imaging/imaging_internal.h"
 #include "imaging/imgcolortable.h"
+#include "imaging/imgellipse.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmask.h"
+#include "imaging/imgmemory.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -349,21 +352,129 @@ BOOL ImgDrawLine(ImgPaintContext* context, ImgImage* image, const ImgPoint* from
                         });
 }
 
-BOOL ImgDrawSmoothLine(ImgPaintContext* context, ImgImage* image, const ImgPoint* from, const ImgPoint* to,
-                       LONG skipStart, LONG skipEnd, const ColorValue* colour)
+namespace {
+
+// Whether any point of the segment lies in the closed rectangle from (-1, -1) to (width,
+// height): an end inside, or bounding boxes that meet and rectangle corners on both sides of
+// the line (products of differences compared exactly in 128 bits).
+bool segmentVisible(const ImgImage* image, const ImgPoint& p, const ImgPoint& q)
 {
-    return drawLineWith(context, image, from, to, skipStart, skipEnd, colour,
-                        [](auto plot, int64_t minorFrom, int64_t num, int64_t den, BYTE opacity) {
-                            // The two pixels either side of the ideal line share it by their
-                            // distance from it; untouched pixels stay so in every paint mode.
-                            int64_t whole = den == 0 ? 0 : (num >= 0 ? num / den : -((-num + den - 1) / den));
-                            int64_t rest = den == 0 ? 0 : num - whole * den; // 0 <= rest < den
-                            int64_t near = den == 0 ? 255 : 255 - (255 * rest + den / 2) / den;
-                            BYTE nearOpacity = static_cast<BYTE>(opacity * near / 255);
-                            BYTE farOpacity = static_cast<BYTE>(opacity * (255 - near) / 255);
-                            if (nearOpacity != 0)
-                                plot(minorFrom + whole, nearOpacity);
-                            if (farOpacity != 0)
-                                plot(minorFrom + whole + 1, farOpacity);
-                        });
+    const int64_t left = -1, bottom = -1, right = image->width, top = image->height;
+    auto inside = [&](const ImgPoint& a) { return a.x >= left && a.x <= right && a.y >= bottom && a.y <= top; };
+    if (inside(p) || inside(q))
+        return true;
+    if (std::max(p.x, q.x) < left || std::min(p.x, q.x) > right || std::max(p.y, q.y) < bottom ||
+        std::min(p.y, q.y) > top)
+        return false;
+    const __int128 dx = int64_t{q.x} - p.x, dy = int64_t{q.y} - p.y;
+    int below = 0, above = 0;
+    for (int64_t cx : {left, right})
+        for (int64_t cy : {bottom, top}) {
+            const __int128 cross = dx * (cy - p.y) - dy * (cx - p.x);
+            below += cross < 0, above += cross > 0;
+        }
+    return below < 4 && above < 4;
+}
+
+// Paints (x, y) at the context's opacity scaled by the filter entry; entries outside the table,
+// negative or 0 paint nothing.
+struct FilterPainter {
+    ImgImage* image;
+    const ColorValue* colour;
+    const BYTE* table;
+    BYTE opacity;
+    DWORD mode;
+    DWORD blend;
+    void paint(int64_t x, int64_t y, long double index) const
+    {
+        const int64_t i = static_cast<int64_t>(index);
+        if (i < 0 || i >= IMG_LINE_FILTER_ENTRIES || table[i] == 0)
+            return;
+        if (x >= 0 && y >= 0 && x < image->width && y < image->height)
+            ImgSetPixel(image, static_cast<LONG>(x), static_cast<LONG>(y), colour,
+                        static_cast<BYTE>(opacity * table[i] / 255), mode, blend);
+    }
+};
+
+} // namespace
+
+BOOL ImgDrawAntialiasedLine(ImgPaintContext* context, ImgImage* image, const ImgPoint* from, const ImgPoint* to,
+                            LONG skipStart, LONG skipEnd, const ColorValue* colour)
+{
+    if (image == nullptr || from == nullptr || to == nullptr || colour == nullptr)
+        return FALSE;
+    if (!segmentVisible(image, *from, *to))
+        return TRUE;
+    ImgPoint a = *from, b = *to;
+    LONG trimA = skipStart, trimB = skipEnd;
+    if (a.y > b.y) {
+        std::swap(a, b);
+        std::swap(trimA, trimB);
+    }
+    if (a.x == b.x || a.y == b.y)
+        return ImgDrawLine(context, image, &a, &b, trimA, trimB, colour);
+    BYTE* table = nullptr;
+    if (!ImgBuildLineFilter(&table, 1)) {
+        ImgMemFree(table);
+        return FALSE;
+    }
+    const FilterPainter painter{image, colour, table, context != nullptr ? context->opacity : BYTE{255},
+                                context != nullptr ? context->paintMode : 1, context != nullptr ? context->blendCode : 0};
+    const int64_t sx = b.x > a.x ? 1 : -1;
+    const int64_t dx = std::llabs(int64_t{b.x} - a.x), dy = int64_t{b.y} - a.y;
+    if (dx == dy) {
+        // The diagonal's pixels at entry 0, their neighbours across at entry 181.
+        for (int64_t i = trimA; i <= dy - trimB; ++i) {
+            const int64_t x = a.x + sx * i, y = a.y + i;
+            painter.paint(x, y, 0);
+            if (i != dy - trimB) {
+                painter.paint(x + sx, y, 181);
+                painter.paint(x, y + 1, 181);
+            }
+        }
+    } else {
+        // Gupta-Sproull along the major axis; the minor axis steps by the decision variable.
+        const bool xMajor = dx > dy;
+        const int64_t major = xMajor ? dx : dy, minor = xMajor ? dy : dx;
+        const long double inverse = 1.0L / (2.0L * std::sqrt(static_cast<long double>(dx * dx + dy * dy)));
+        const long double spread = 2.0L * major * inverse;
+        int64_t d = 2 * minor - major, v = 0;
+        const int64_t east = 2 * minor, northEast = 2 * (minor - major);
+        int64_t x = a.x, y = a.y;
+        auto stepMinor = [&] {
+            if (xMajor)
+                ++y;
+            else
+                x += sx;
+        };
+        if (trimA != 0) {
+            if (d < 0) {
+                v = east, d += east;
+            } else {
+                v = northEast, d += northEast;
+                stepMinor();
+            }
+        }
+        for (int64_t i = trimA; i <= major - trimB; ++i) {
+            const int64_t px = xMajor ? a.x + sx * i : x, py = xMajor ? y : a.y + i;
+            const long double offset = v * inverse;
+            painter.paint(px, py, std::fabs(offset * 256));
+            if (xMajor) {
+                painter.paint(px, py + 1, (spread - offset) * 256);
+                painter.paint(px, py - 1, (spread + offset) * 256);
+            } else {
+                painter.paint(px + sx, py, (spread - offset) * 256);
+                painter.paint(px - sx, py, (spread + offset) * 256);
+            }
+            if (d < 0) {
+                v = d + major, d += east;
+            } else {
+                v = d - major, d += northEast;
+                stepMinor();
+            }
+        }
+    }
+    ImgMemFree(table);
+    moveAlongSlant(context, from, to);
+    return TRUE;
 }

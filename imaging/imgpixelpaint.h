@@ -41,7 +41,11 @@ BOOL ImgFillRun(const ImgPaintContext* context, ImgImage* image, LONG row, LONG 
 // context's current point to its end. TRUE (also when nothing lies in the image).
 BOOL ImgDrawLine(ImgPaintContext* context, ImgImage* image, const ImgPoint* from, const ImgPoint* to,
                  LONG skipStart, LONG skipEnd, const ColorValue* colour);
-// The same walk with smoothed edges: each step paints the two pixels either side of the ideal
-// line, each at the context's opacity scaled by its closeness to the line.
-BOOL ImgDrawSmoothLine(ImgPaintContext* context, ImgImage* image, const ImgPoint* from, const ImgPoint* to,
-                       LONG skipStart, LONG skipEnd, const ColorValue* colour);
+// The antialiased line: nothing when no point of it lies within a pixel of the image; rows or
+// columns as ImgDrawLine; diagonals at full opacity with their neighbours across at the line
+// filter's entry 181; other slopes by the Gupta-Sproull walk, the pixel on the line and its two
+// neighbours across at the filter entries of their distances from the centre line (the
+// context's opacity times entry / 255). A slanted line moves the pen to its end. FALSE when
+// the filter table cannot be built (nothing drawn).
+BOOL ImgDrawAntialiasedLine(ImgPaintContext* context, ImgImage* image, const ImgPoint* from, const ImgPoint* to,
+                            LONG skipStart, LONG skipEnd, const ColorValue* colour);

@@ -336,7 +336,7 @@ BOOL ImgScanFillPolygon(ImgPaintContext* context, ImgImage* image, const ImgPoin
                 ImgSetPixel(image, polygon->x, polygon->y, &colour, context->opacity, context->paintMode,
                             context->blendCode);
         } else if (count == 2) {
-            ok = (context->antiAlias == 1 ? ImgDrawSmoothLine : ImgDrawLine)(context, image, &polygon[0],
+            ok = (context->antiAlias == 1 ? ImgDrawAntialiasedLine : ImgDrawLine)(context, image, &polygon[0],
                                                                               &polygon[1], 0, 0, &colour);
         } else {
             ok = ImgRasterPolygonEdges(context, image, table, pool, polygon, count, &colour);

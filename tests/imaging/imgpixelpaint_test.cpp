@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 TEST(ImgPixelPaintTest, SetPixelBoundsAndSelection)
 {
     ImgImagePtr image = blankGrey(4, 2);
@@ -77,18 +79,46 @@ TEST(ImgPixelPaintTest, LinesLeaveOutEndsAndClip)
     EXPECT_EQ(picture(image.get()), "......\n######\n......\n");
 }
 
-TEST(ImgPixelPaintTest, SmoothLineSharesPixelsAcrossTheIdealLine)
+TEST(ImgPixelPaintTest, AntialiasedLines)
 {
     ContextPtr context(ImgCreatePaintContext());
     ColorValue white = greyColour(255);
-    ImgImagePtr image = blankGrey(5, 3);
+
+    // (0, 0) to (4, 2): the pixels on the line at full paint, and at x = 1, where the line
+    // passes between rows 0 and 1, both rows alike.
+    ImgImagePtr image = blankGrey(5, 4);
     ImgPoint a{0, 0}, b{4, 2};
-    ASSERT_TRUE(ImgDrawSmoothLine(context.get(), image.get(), &a, &b, 0, 0, &white));
-    EXPECT_EQ(greyAt(image.get(), 0, 0), 255);
-    EXPECT_EQ(greyAt(image.get(), 1, 0), 127); // the ideal line passes at y = 0.5
-    EXPECT_EQ(greyAt(image.get(), 1, 1), 128);
-    EXPECT_EQ(greyAt(image.get(), 2, 1), 255);
-    EXPECT_EQ(greyAt(image.get(), 2, 2), 0);
-    EXPECT_EQ(greyAt(image.get(), 4, 2), 255);
-    EXPECT_EQ(greyAt(image.get(), 0, 1), 0);
+    ASSERT_TRUE(ImgDrawAntialiasedLine(context.get(), image.get(), &a, &b, 0, 0, &white));
+    EXPECT_EQ(255, greyAt(image.get(), 0, 0));
+    EXPECT_EQ(255, greyAt(image.get(), 2, 1));
+    EXPECT_EQ(255, greyAt(image.get(), 4, 2));
+    EXPECT_EQ(greyAt(image.get(), 1, 0), greyAt(image.get(), 1, 1));
+    EXPECT_GT(greyAt(image.get(), 1, 0), 0);
+    EXPECT_LT(greyAt(image.get(), 1, 0), 255);
+    EXPECT_EQ(0, greyAt(image.get(), 4, 0));
+
+    // Drawn from the other end with the trims exchanged: the same pixels.
+    ImgImagePtr forward = blankGrey(7, 5), backward = blankGrey(7, 5);
+    ImgPoint p{0, 0}, q{6, 4};
+    ASSERT_TRUE(ImgDrawAntialiasedLine(context.get(), forward.get(), &p, &q, 1, 2, &white));
+    ASSERT_TRUE(ImgDrawAntialiasedLine(context.get(), backward.get(), &q, &p, 2, 1, &white));
+    EXPECT_EQ(0, std::memcmp(forward->pixels, backward->pixels, forward->pixelBytes));
+    EXPECT_EQ(0, greyAt(forward.get(), 0, 0)) << "the first trim leaves the start out";
+
+    // A diagonal: centre pixels at the paint's full opacity (entry 0 is 255), neighbours less.
+    image = blankGrey(4, 4);
+    ImgPoint d1{0, 0}, d2{3, 3};
+    ASSERT_TRUE(ImgDrawAntialiasedLine(context.get(), image.get(), &d1, &d2, 0, 0, &white));
+    for (LONG i = 0; i < 4; ++i)
+        EXPECT_EQ(255, greyAt(image.get(), i, i));
+    EXPECT_GT(greyAt(image.get(), 1, 0), 0);
+    EXPECT_EQ(greyAt(image.get(), 1, 0), greyAt(image.get(), 0, 1));
+    EXPECT_EQ(0, greyAt(image.get(), 3, 0));
+
+    // Rows and columns are plain spans; a line beyond the image's one-pixel margin draws nothing.
+    image = blankGrey(4, 2);
+    ImgPoint h1{0, 1}, h2{3, 1}, o1{-5, 9}, o2{-2, 30};
+    ASSERT_TRUE(ImgDrawAntialiasedLine(context.get(), image.get(), &h1, &h2, 0, 0, &white));
+    ASSERT_TRUE(ImgDrawAntialiasedLine(context.get(), image.get(), &o1, &o2, 0, 0, &white));
+    EXPECT_EQ("####\n....\n", picture(image.get()));
 }
