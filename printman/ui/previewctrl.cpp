@@ -338,8 +338,8 @@ void onCommand(HWND hwnd, UINT id)
         job->PrepressValues[kPrepressFullRedraw] = state->PrepressOption14;
         break;
     case kCmdPrint:
-        // The window that hosts the preview prints (its Print command).
-        PostMessage(GetParent(hwnd), WM_COMMAND, IDOK, 0);
+        // The window that hosts the preview prints.
+        PostMessage(GetParent(hwnd), WM_COMMAND, kCmdPrint, 0);
         break;
     case kCmdHelp: {
         // The help of the control is the host's to give.

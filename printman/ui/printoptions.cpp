@@ -7,8 +7,11 @@
 #include "foundation/uiutil.h"
 #include "printman/printprofile.h"
 #include "printman/printrequest.h"
+#include "printman/printrun.h"
+#include "printman/sheetlayout.h"
 #include "psengine/psengine.h"
 #include "printman/ui/dlgsupport.h"
+#include "printman/ui/outputfile.h"
 #include "printman/ui/preview.h"
 #include "printman/ui/printdlg.h"
 #include "printman/ui/styledlg.h"
@@ -53,6 +56,8 @@ constexpr int kPreviousSheet = 5056;
 constexpr int kNextSheet = 5057;
 constexpr int kMarksLabel = 5072;
 constexpr UINT kCmdFullScreen = 5071;
+constexpr UINT kCmdPrintFromPreview = 20483;
+constexpr LONG kCompositePlateMode = 5;
 constexpr int kFocusInset = 2;
 constexpr int kFocusInsetSheet = 1;
 
@@ -342,6 +347,69 @@ void drawButton(const DRAWITEMSTRUCT* item, const PrintJobBlock* job)
     }
 }
 
+// Moves the copy's sheet cursor to the sheet the preview shows; 0 when it has no such sheet.
+int showSheetOf(PrintJobBlock* copy, const PreviewState* state)
+{
+    if (!copy->Layout && !PrnLayoutBuildForJob(copy))
+        return 0;
+    if (!copy->Sheet && !(copy->Sheet = new (std::nothrow) SheetCursor))
+        return 0;
+    *copy->Layout = PrnLayoutWalkCopy(copy->Layout);
+    for (LONG s = 0; s <= state->CurrentSheet; ++s)
+        if (!PrnLayoutNextSheet(copy->Layout, copy->Sheet))
+            return 0;
+    return 1;
+}
+
+// The preview's Print: the pages read back into the block, then the sheet shown printed at once
+// from a copy of the block (only the plate shown when the preview shows one), on the engine the
+// dialog's block lends it. The client's progress call hears -1 at the end.
+void printFromPreview(HWND dialog, PrintJobBlock* job)
+{
+    const PreviewState* state = PrnPreviewStateOf(GetDlgItem(dialog, PrnIdPreview));
+    PrintRequest* request = job->Request;
+    if (!state || !request || !job->PsState)
+        return;
+    HWND separations = PrnTabsPage(dialog, PrnTabSeparations);
+    HWND prepress = PrnTabsPage(dialog, PrnTabPrepress);
+    if ((separations && !SepReadPage(separations, job)) || (prepress && !PrepReadPage(prepress, job)))
+        return;
+    PrintJobBlock* copy = PrnJobDuplicate(job);
+    if (!copy || !showSheetOf(copy, state)) {
+        PrnJobFree(copy);
+        MessageBox(dialog, ResLoadString(12294), job->Title, MB_OK | MB_ICONSTOP);
+        return;
+    }
+    // The request's copy lends the client's texts and callbacks to the print.
+    PrintRequest lent = *request;
+    lent.Job = copy;
+    lent.OptionsJob = nullptr;
+    lent.Owner = dialog;
+    copy->Request = &lent;
+    copy->PreviewOwned = 1;
+    copy->Flags2 &= ~DWORD(PrnFlag2JobInfo);
+    copy->PsState = std::move(job->PsState);
+    PSPlateList* plates = PrnJobPlates(copy);
+    std::vector<DWORD> plateFlags;
+    if (plates && (copy->Flags & PrnFlagSeparations) && copy->PreviewPlateMode != kCompositePlateMode) {
+        for (DWORD i = 0; i < plates->count; ++i) {
+            plateFlags.push_back(plates->entries[i].flags);
+            const bool shown = static_cast<LONG>(i) == copy->PreviewPlate;
+            plates->entries[i].flags = shown ? (plates->entries[i].flags | PSPlatePrinted)
+                                             : (plates->entries[i].flags & ~PSPlatePrinted);
+        }
+    }
+    if (!(copy->Flags & PrnFlagToFile) || PrnAskOutputFile(dialog, copy, 0))
+        PrnPrint(&lent);
+    for (size_t i = 0; i < plateFlags.size(); ++i)
+        plates->entries[i].flags = plateFlags[i];
+    job->PsState = std::move(copy->PsState);
+    if (request->ProgressProc)
+        request->ProgressProc(-1, request);
+    lent.Job = nullptr;
+    PrnJobFree(copy);
+}
+
 BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
 {
     OptionsState& state = optionsState();
@@ -466,6 +534,9 @@ BOOL onCommand(HWND dialog, PrintJobBlock* job, int id, WORD code)
     }
     case kCmdFullScreen:
         switchFullScreen(dialog);
+        return TRUE;
+    case kCmdPrintFromPreview:
+        printFromPreview(dialog, job);
         return TRUE;
     case kPreviousSheet:
     case kNextSheet:

@@ -25,6 +25,7 @@
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
+#include "tests/printman/printtest.h"
 #include "tests/printman/ui/printui_fixture.h"
 #include "udx/udx.h"
 
@@ -55,6 +56,7 @@ constexpr int kNextSheet = 5057;
 constexpr int kPreviewCaption = 5058;
 constexpr UINT kCmdFullScreen = 5071;
 constexpr UINT kCmdShowContents = 20480;
+constexpr UINT kCmdPrintFromPreview = 20483;
 constexpr COLORREF kDesk = RGB(128, 128, 128);
 constexpr COLORREF kPlaceholder = RGB(192, 192, 192);
 constexpr COLORREF kRed = RGB(255, 0, 0);
@@ -817,6 +819,50 @@ TEST_F(PlateListTest, AJobOfSpotsOnlyListsFromTheFirstSpot)
                               PressCancel(options);
                           }),
               IDCANCEL);
+}
+
+// Page 2 is a blue square of an inch around the page's centre, every other page a red one.
+int drawSquareOfPage(WUdxHead* pipeline, LONG page, LONG, PrintRequest*)
+{
+    const LONG half = kPrintTestInch / 2;
+    return PrintTestRect(pipeline, page == 2 ? PrintTestRgb(0, 0, 255) : PrintTestRgb(255, 0, 0),
+                         WorldRect{-half, half, half, -half});
+}
+
+// The client's progress: 0 lets the print go on.
+int g_lastProgress = 0;
+int countProgress(int percent, PrintRequest*)
+{
+    g_lastProgress = percent;
+    return 0;
+}
+
+// The preview's Print prints the sheet it shows at once, into the file asked for, and leaves the
+// options open; the client's progress call hears -1.
+TEST_F(PrintOptionsTest, ThePreviewsPrintPrintsTheSheetShown)
+{
+    m_request->DrawPage = drawSquareOfPage;
+    m_request->ProgressProc = countProgress;
+    g_lastProgress = 0;
+    EXPECT_EQ(runOptions(
+                  [](HWND options) {
+                      Click(options, kNextSheet);
+                      SendMessage(GetDlgItem(options, PrnIdPreview), WM_COMMAND, kCmdPrintFromPreview, 0);
+                      ThenFirst([](HWND stillOpen) {
+                          EXPECT_EQ(g_lastProgress, -1);
+                          // The engine the print borrowed is the options' again.
+                          EXPECT_NE(PrnDlgJob(stillOpen)->PsState, nullptr);
+                          PressCancel(stillOpen);
+                      });
+                      ThenFirst([](HWND fileDialog) { TypeFileName(fileDialog, "D:\\sheet.ps"); });
+                  },
+                  false),
+              0);
+    EXPECT_EQ(testing_support::CountPostScriptPages(host("sheet.ps")), 1);
+    testing_support::RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(host("sheet.ps"), kPrintTestDpi, 1, &page, &messages)) << messages;
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(page.width / 2, page.height / 2)), "blue");
 }
 
 // The attached preview leaves the plates of the job's scan to the separations page.
