@@ -697,8 +697,8 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
         return reader->ReadJumpAbsolute(&offset) != kZmfOk ? kZmfUnreadable : jumpTo(offset);
     }
     default:
-        // FIXME: structured text and procedures are not played yet; their records count as
-        // records that failed.
+        // FIXME: structured text (text streams, frames, paragraphs, character styles and
+        // characters) is not played yet; its records count as records that failed.
         return kZmfBadArgument;
     }
 }

@@ -63,6 +63,11 @@ void defaultProfile(int32_t words[18])
     words[17] = 1;
 }
 
+// The first word of a reference-list entry: an object by its number, or a mapping or
+// transform record by its offset.
+constexpr uint16_t kReferenceObject = 2;
+constexpr uint16_t kReferenceRecord = 3;
+
 // The tile of a relative pattern in a compact file whose record has no area to size it by:
 // one inch.
 constexpr LONG kCompactDefaultTile = 254000;
@@ -361,11 +366,27 @@ int ZmfRecorder::registerObject(int kind, int32_t key, int32_t secondKey)
         return -1;
     if (!m_contexts.empty()) {
         const Context& context = m_contexts.back();
-        const ZmfReferenceItem item = {2, static_cast<uint16_t>(kind), number};
+        const ZmfReferenceItem item = {kReferenceObject, static_cast<uint16_t>(kind), number};
         if (m_registry->AddListEntry(context.kind, context.number, item, context.layer) != 0)
             return -1;
     }
     return number;
+}
+
+int ZmfRecorder::addReference(int kind, int32_t offset)
+{
+    if (m_contexts.empty())
+        return kZmfOk;
+    const Context& context = m_contexts.back();
+    const ZmfReferenceItem item = {static_cast<uint16_t>(kind), 0, offset};
+    return m_registry->AddListEntry(context.kind, context.number, item, context.layer) == 0 ? kZmfOk
+                                                                                            : kZmfWriteFailed;
+}
+
+int32_t ZmfRecorder::nextRecordStart()
+{
+    const int32_t here = m_out.Tell();
+    return here + here % 2;
 }
 
 int ZmfRecorder::writeReferenceList(int kind, int n, int layer)
@@ -384,7 +405,7 @@ int ZmfRecorder::writeReferenceList(int kind, int n, int layer)
             m_writer.PutU16(item->key);
             m_writer.PutU16(item->kind);
             // Objects go by their 16-bit number, records by their 32-bit offset.
-            if (item->key == 2)
+            if (item->key == kReferenceObject)
                 m_writer.PutU16(static_cast<uint16_t>(item->value));
             else
                 m_writer.PutI32(item->value);
@@ -873,17 +894,25 @@ int ZmfRecorder::AddClippingRegion(const ZmfClipShape& shape, int mode)
                                              }});
 }
 
+// Mapping and transform records are referenced from their container's list: the push after
+// its record, the others before theirs.
 int ZmfRecorder::PushMappingMode(const RECT& source, const RECT& target)
 {
-    return record(kZmfRecPushMappingMode, {[&] {
-                      m_writer.PutRect(source);
-                      m_writer.PutRect(target);
-                      return kZmfOk;
-                  }});
+    int32_t start = -1;
+    const int result = record(kZmfRecPushMappingMode,
+                              {[&] {
+                                  m_writer.PutRect(source);
+                                  m_writer.PutRect(target);
+                                  return kZmfOk;
+                              }},
+                              &start);
+    return result == kZmfOk ? addReference(kReferenceRecord, start) : result;
 }
 
 int ZmfRecorder::AddGlobalTransfo(const AffineMatrix& matrix)
 {
+    if (addReference(kReferenceRecord, nextRecordStart()) != kZmfOk)
+        return kZmfWriteFailed;
     return record(kZmfRecAddGlobalTransfo, {[&] {
                       m_writer.PutMatrix(matrix);
                       return kZmfOk;
@@ -912,6 +941,9 @@ int ZmfRecorder::BeginEmbedded(int32_t reference)
 
 int ZmfRecorder::EmptyRecord(int type)
 {
+    if ((type == kZmfRecPopMappingMode || type == kZmfRecRestoreLastGlobalTransfo) &&
+        addReference(kReferenceRecord, nextRecordStart()) != kZmfOk)
+        return kZmfWriteFailed;
     beginRecord(type);
     return endRecord(nullptr);
 }

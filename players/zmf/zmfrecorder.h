@@ -188,6 +188,11 @@ private:
     void putTexture(const FillTexture& texture);
     // Interns an object of kind and files it under the innermost context; its number, or -1.
     int registerObject(int kind, int32_t key, int32_t secondKey);
+    // Files a reference of kind (3: a mapping or transform record) to the record at offset
+    // under the innermost context.
+    int addReference(int kind, int32_t offset);
+    // The offset at which the next record starts (after the pad byte an odd offset takes).
+    int32_t nextRecordStart();
     // The "rlst" chunk of a container's list (nothing for an empty list); the list is cleared
     // and its offset becomes the container's list value.
     int writeReferenceList(int kind, int n, int layer);

@@ -1036,6 +1036,44 @@ TEST_F(ZmfPlayerTest, PatternObjectsBecomeProceduresOfTheFile)
     }
 }
 
+// Mapping and transform records are named by offset in the reference list of their page.
+TEST_F(ZmfPlayerTest, MappingAndTransformRecordsAreReferencedByTheirPage)
+{
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "tagged" : "compact");
+        const Bytes bytes = record(
+            [](WUdxHead* head) {
+                FillUniform red = uniform(rgb(255, 0, 0));
+                const WorldRect source = box(0, 0, 80, 60);
+                const WorldRect target = box(0, 0, 160, 120);
+                EXPECT_EQ(head->PushMapping(&source, &target), UdxOk);
+                drawRectPath(head, box(10, 10, 20, 20), &red.header, nullptr);
+                EXPECT_EQ(head->PopMapping(), UdxOk);
+                AffineMatrix turn;
+                MatSetIdentity(&turn);
+                MatRotateAbout(&turn, 30000000, 50 * kUnit, 50 * kUnit);
+                EXPECT_EQ(head->PushTransform(&turn), UdxOk);
+                drawRectPath(head, box(30, 30, 60, 60), &red.header, nullptr);
+                EXPECT_EQ(head->PopTransform(), UdxOk);
+            },
+            2, wide);
+        RecordedFile recorded(bytes);
+        ASSERT_GT(recorded.pages[0].references, 0);
+        std::vector<ZmfReferenceEntry> references;
+        ASSERT_EQ(recorded.reader->ReadReferenceList(recorded.pages[0].references, &references), kZmfOk);
+        const int types[4] = {kZmfRecPushMappingMode, kZmfRecPopMappingMode, kZmfRecAddGlobalTransfo,
+                              kZmfRecRestoreLastGlobalTransfo};
+        ASSERT_EQ(references.size(), 4u);
+        for (size_t i = 0; i < 4; ++i) {
+            EXPECT_EQ(references[i].key, 3);
+            const size_t at = static_cast<size_t>(references[i].value);
+            ASSERT_LT(at + 4, bytes.size());
+            const int stored = static_cast<int16_t>(bytes[at + 2] | bytes[at + 3] << 8);
+            EXPECT_EQ(stored, wide ? types[i] : -types[i]) << i;
+        }
+    }
+}
+
 // A pattern whose object is filled with the pattern itself: the player stops going deeper
 // after a few levels instead of drawing tiles of tiles for ever.
 TEST_F(ZmfPlayerTest, PatternFilledWithItselfPlaysToAnEnd)
