@@ -6,6 +6,8 @@
 #include "foundation/scaleddc.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmemory.h"
+#include "fills/patternfile.h"
+#include "foundation/mem.h"
 #include "udx/prnglue/previewsink.h"
 #include "udx/udx.h"
 #include "udx/udxhead.h"
@@ -463,4 +465,49 @@ TEST_F(PrinterSinkDeviceTest, PatternFillsPrintTheirPicturesOnTheirPlatesOnly)
         EXPECT_EQ(m_canvas.pixel(20, 20) != RGB(255, 255, 255), c.inked);
         EXPECT_EQ(m_canvas.pixel(50, 50), RGB(255, 255, 255)); // outside the path
     }
+}
+
+// A two-colour pattern is laid tile by tile as its bitmap: its dark pixels in the foreground,
+// its light ones in the background, each reduced to the plate while separating.
+TEST_F(PrinterSinkDeviceTest, TwoColourPatternsAreLaidAsTheirBitmap)
+{
+    // Left half of the top rows light, right half of the bottom rows light.
+    static const BYTE bits[16] = {0xF0, 0, 0xF0, 0, 0xF0, 0, 0xF0, 0, 0x0F, 0, 0x0F, 0, 0x0F, 0, 0x0F, 0};
+    FillTwoColorPattern pattern{};
+    pattern.header.type = FillTypeTwoColorPattern;
+    pattern.pattern = PatternCreate(8, 8, bits);
+    ASSERT_NE(pattern.pattern, 0u);
+    pattern.tile = {16 * 2540, 16 * 2540, 0, 0, 0, 0};
+    pattern.foreground = cmyk(100, 0, 0, 0);
+    pattern.background = cmyk(0, 0, 100, 0);
+    UdxAttributePair pair{&pattern.header, nullptr, nullptr, 0, nullptr};
+    const POINT square[5] = {{0, 0}, {40 * 2540, 0}, {40 * 2540, -40 * 2540}, {0, -40 * 2540}, {0, 0}};
+    const BYTE types[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
+    const COLORREF white = RGB(255, 255, 255), cyan = RGB(0, 255, 255), yellow = RGB(255, 255, 0);
+    struct Case {
+        const char* name;
+        DWORD flags;
+        ColorValue plate;
+        COLORREF light, dark; // pixels (4, 4) and (12, 4); (4, 13) and (12, 13) the other way
+    } cases[] = {
+        {"composite", 0, cmyk(100, 0, 0, 0), yellow, cyan},
+        {"cyan plate", kSeparations | kPlatesInColour, cmyk(100, 0, 0, 0), white, cyan},
+        {"magenta plate", kSeparations | kPlatesInColour, cmyk(0, 100, 0, 0), white, white},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_canvas.fill(white);
+        m_flags = c.flags;
+        m_plate = c.plate;
+        WUdxHead* pipeline = UdxOpen(UdxDevicePrinter, &m_client);
+        ASSERT_NE(pipeline, nullptr);
+        EXPECT_EQ(UdxDrawPath(pipeline, &pair, 5, square, types, nullptr, nullptr), UdxOk);
+        UdxClose(pipeline);
+        EXPECT_EQ(m_canvas.pixel(4, 4), c.light);
+        EXPECT_EQ(m_canvas.pixel(12, 4), c.dark);
+        EXPECT_EQ(m_canvas.pixel(4, 13), c.dark);
+        EXPECT_EQ(m_canvas.pixel(12, 13), c.light);
+        EXPECT_EQ(m_canvas.pixel(50, 50), white);
+    }
+    MemFree(pattern.pattern);
 }

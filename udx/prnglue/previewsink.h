@@ -42,6 +42,7 @@ protected:
     UdxResult drawPlateImage(const UdxAttributePair* pair, UdxImage* image, int kind, const WorldRect* imageRect,
                              const AffineMatrix* matrix, const WorldRect* part) override;
     bool skipTiledFills() const override;
+    bool layTwoColourPatterns() const override { return false; }
     UdxResult callNested(GduDrawContext* context, LONG value) override;
 
 private:

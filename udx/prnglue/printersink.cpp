@@ -1,7 +1,9 @@
 // The printer sink.
 #include "udx/prnglue/printersink.h"
 
+#include "fills/patternfile.h"
 #include "foundation/geom.h"
+#include "foundation/mem.h"
 #include "foundation/scaleddc.h"
 #include "imaging/imgchannel.h"
 #include "imaging/imgconvert.h"
@@ -282,7 +284,12 @@ UdxResult WUdxPrinterSink::DrawPath(const UdxAttributePair* pair, int count, con
     }
     const WORD fillType = mapped.fill ? mapped.fill->type : FillTypeNone;
     const bool tiled = fillType >= FillTypeFullColorPattern && fillType <= FillTypeTexture;
-    if (tiled && separations() && !skipTiledFills()) {
+    const bool twoColour = fillType == FillTypeTwoColorPattern || fillType == FillTypeTwoColorPatternAlt;
+    if (twoColour && layTwoColourPatterns()) {
+        if (UdxResult result = drawTwoColourPattern(reinterpret_cast<const FillTwoColorPattern*>(mapped.fill),
+                                                    count, points, types, bounds))
+            return result;
+    } else if (tiled && separations() && !skipTiledFills()) {
         if (UdxResult result = drawTiledFill(mapped.fill, count, points, types, bounds))
             return result;
     } else if (fillType != FillTypeNone && !(tiled && skipTiledFills())) {
@@ -410,6 +417,22 @@ UdxResult WUdxPrinterSink::paintClipped(const UdxAttributePair* pair, UdxImage* 
     return UdxOk;
 }
 
+template <typename Paint>
+UdxResult WUdxPrinterSink::insidePath(int count, const POINT* points, const BYTE* types, Paint paint)
+{
+    WUdxStage* clipStage = m_pHead ? m_pHead->GetClipStage() : nullptr;
+    UdxClipShape shape{};
+    shape.kind = UdxClipPath;
+    shape.path.count = count;
+    shape.path.points = const_cast<POINT*>(points);
+    shape.path.types = const_cast<BYTE*>(types);
+    const bool clipped = clipStage && clipStage->PushClipShape(&shape, 1, 0) == UdxOk;
+    const UdxResult result = paint(clipped ? 0 : count);
+    if (clipped)
+        (void)clipStage->PopClipShape();
+    return result;
+}
+
 UdxResult WUdxPrinterSink::drawTiledFill(const FillRecord* fill, int count, const POINT* points, const BYTE* types,
                                          const WorldRect* bounds)
 {
@@ -420,21 +443,71 @@ UdxResult WUdxPrinterSink::drawTiledFill(const FillRecord* fill, int count, cons
         GeomPointsBounds(points, count, &box);
         bounds = &box;
     }
-    // The path becomes the device's clip where it can; else each band is clipped to it.
-    WUdxStage* clipStage = m_pHead ? m_pHead->GetClipStage() : nullptr;
-    UdxClipShape shape{};
-    shape.kind = UdxClipPath;
-    shape.path.count = count;
-    shape.path.points = const_cast<POINT*>(points);
-    shape.path.types = const_cast<BYTE*>(types);
-    const bool clipped = clipStage && clipStage->PushClipShape(&shape, 1, 0) == UdxOk;
     const int32_t imageFlag = m_pClient->imageFlag;
     m_pClient->imageFlag = 1;
-    const UdxResult result =
-        UdxDrawTiledFillBanded(this, m_pHead ? m_pHead : this, clipped ? 0 : count, points, types, fill, bounds);
+    const UdxResult result = insidePath(count, points, types, [&](int clipCount) {
+        return UdxDrawTiledFillBanded(this, m_pHead ? m_pHead : this, clipCount, points, types, fill, bounds);
+    });
     m_pClient->imageFlag = imageFlag;
-    if (clipped)
-        (void)clipStage->PopClipShape();
+    return result;
+}
+
+UdxResult WUdxPrinterSink::drawTwoColourPattern(const FillTwoColorPattern* fill, int count, const POINT* points,
+                                                const BYTE* types, const WorldRect* bounds)
+{
+    if (!m_pClient || count <= 0 || !points || !types)
+        return UdxOk;
+    // The pattern block: width and height in its second and third words, rows of 16-bit words
+    // from the top after the header; a set bit is light.
+    const BYTE* block = static_cast<const BYTE*>(MemLock(fill->pattern, 0));
+    const DWORD size = block ? MemSize(fill->pattern) : 0;
+    LONG width = 0, height = 0;
+    if (size >= kPatternHeadSize) {
+        std::memcpy(&width, block + 4, 4);
+        std::memcpy(&height, block + 8, 4);
+    }
+    const bool usable = width >= 1 && width <= 256 && height >= 1 && height <= 256 &&
+                        kPatternHeadSize + PatternBitsSize(DWORD(width), DWORD(height)) <= size;
+    ImgImage* bits = usable && ImgStartup() ? ImgCreate(IMG_TYPE_BIT, width, height, 0, 0) : nullptr;
+    if (bits) {
+        const DWORD stride = PatternBitsSize(DWORD(width), 1);
+        for (LONG row = 0; row < height; ++row)
+            std::memcpy(ImgPixelAddress(bits, 0, height - 1 - row), block + kPatternHeadSize + stride * DWORD(row),
+                        size_t(width + 7) / 8);
+    }
+    if (block)
+        MemUnlock(fill->pattern);
+    UdxImage* image = bits ? UdxCreateImageCopy(bits) : nullptr;
+    if (bits) {
+        ImgDestroy(bits);
+        ImgShutdown();
+    }
+    if (!image)
+        return usable ? UdxOutOfMemory : UdxOk;
+    WorldRect box;
+    if (!bounds) {
+        GeomPointsBounds(points, count, &box);
+        bounds = &box;
+    }
+    // A one-bit picture shows its set (light) pixels in the pair's fill colour and its clear
+    // (dark) pixels in the outline's: the background and the foreground of the pattern.
+    FillUniform background{};
+    background.header.type = FillTypeUniform;
+    background.color = fill->background;
+    OutlineRecord foreground{};
+    foreground.color = fill->foreground;
+    const UdxAttributePair pair{&background.header, &foreground, nullptr, 0, nullptr};
+    UdxTileIterator* tiles = UdxBeginTiles(&fill->tile, this, bounds, false);
+    const UdxResult result = !tiles ? UdxOutOfMemory : insidePath(count, points, types, [&](int clipCount) {
+        m_bandClip = BandClip{clipCount, points, types};
+        WorldRect rect;
+        while (UdxNextTile(tiles, &rect))
+            (void)paintClipped(&pair, image, 0, &rect, nullptr, nullptr);
+        m_bandClip = BandClip{};
+        return UdxOk;
+    });
+    UdxEndTiles(tiles);
+    UdxReleaseImage(image);
     return result;
 }
 

@@ -86,6 +86,9 @@ protected:
     // Opens a pipeline of the device type on the client, links it below this one, hands it to
     // the client's nested-pipeline procedure and closes it; the procedure's result.
     UdxResult runNested(int deviceType, void* client, LONG value);
+    // Two-colour patterns are laid tile by tile as one-bit pictures in their two colours when
+    // true; the display's pattern brush paints them when false.
+    virtual bool layTwoColourPatterns() const { return true; }
     // Tiled pattern and texture fills (types 9 to 11) are left out of the plate when true.
     virtual bool skipTiledFills() const { return false; }
 
@@ -95,6 +98,13 @@ private:
     // A tiled fill of the pair painted through the plate image path, clipped to the path.
     UdxResult drawTiledFill(const FillRecord* fill, int count, const POINT* points, const BYTE* types,
                             const WorldRect* bounds);
+    // A two-colour pattern laid as its bitmap over every tile, clipped to the path.
+    UdxResult drawTwoColourPattern(const FillTwoColorPattern* fill, int count, const POINT* points,
+                                   const BYTE* types, const WorldRect* bounds);
+    // Makes the path the device's clip for `paint`, which gets 0 as its node count when that
+    // worked and the path's count when it must clip by itself.
+    template <typename Paint>
+    UdxResult insidePath(int count, const POINT* points, const BYTE* types, Paint paint);
 
     // The path that the images of a band being laid are clipped to (count 0: none).
     struct BandClip {
