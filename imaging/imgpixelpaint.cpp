@@ -6,6 +6,7 @@
 #include "imaging/imgimage.h"
 #include "imaging/imgmask.h"
 #include "imaging/imgmemory.h"
+#include "imaging/imgspan.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,7 +231,7 @@ void ImgColorForImage(ColorValue* out, ImgImage* image, const ColorValue* colour
 }
 
 BOOL ImgSetPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
-                 DWORD /*blendCode*/)
+                 DWORD blendCode)
 {
     if (image == nullptr || colour == nullptr || x < 0 || y < 0 || x >= image->width || y >= image->height)
         return FALSE;
@@ -241,7 +242,16 @@ BOOL ImgSetPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE
         return TRUE;
     ColorValue converted{};
     ImgColorForImage(&converted, image, colour);
-    if (isPaletted(format) || paintMode == 1)
+    const bool direct = format == ImgPixelFormat::Rgb || format == ImgPixelFormat::Quad || format == ImgPixelFormat::Grey;
+    if (paintMode == 1 && blendCode != 0 && direct) {
+        // Combine codes: the span kernel of one pixel, weighted by the opacity and the mask
+        // plane's byte when the plane covers the pixel.
+        const ImgMaskPlane* plane = image->mask;
+        const bool covered = plane != nullptr && plane->bytes != nullptr && x < plane->width && y < plane->height;
+        const BYTE* maskByte = covered ? plane->bytes + static_cast<ptrdiff_t>(y) * plane->stride + x : nullptr;
+        ImgSelectSpanKernelFor(image, covered ? 1 : 0, opacity)(ImgPixelAddress(image, x, y), 0, &converted, maskByte,
+                                                               nullptr, opacity, 1, static_cast<LONG>(blendCode));
+    } else if (isPaletted(format) || paintMode == 1)
         paintPixel(image, format, x, y, converted, coverageAt(image, x, y, opacity));
     else if (paintMode >= 2 && paintMode <= 4)
         combinePixel(image, format, x, y, converted, paintMode);

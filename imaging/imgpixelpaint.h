@@ -21,10 +21,10 @@ void ImgColorToTableRgb(ColorValue* out, const ImgColorTable* table, const Color
 void ImgColorForImage(ColorValue* out, ImgImage* image, const ColorValue* colour);
 
 // Paints one pixel: FALSE only when (x, y) lies outside the image; a pixel outside the span
-// mask is skipped. Paint mode 1 blends by opacity and the mask plane's coverage; 2, 3 and 4
-// combine the pixel's bytes (or bit) with the colour's by AND, OR and XOR; paletted images
-// always paint (4-bit ones without opacity or coverage).
-// FIXME: blend codes other than 0 are not built; mode 1 always blends as a plain paint.
+// mask is skipped. Paint mode 1 blends by opacity and the mask plane's coverage, with a blend
+// code other than 0 by the combine arithmetic (imgcombine.h) in grey, RGB and four-channel
+// images; 2, 3 and 4 combine the pixel's bytes (or bit) with the colour's by AND, OR and XOR;
+// paletted images always paint (4-bit ones without opacity or coverage).
 BOOL ImgSetPixel(ImgImage* image, LONG x, LONG y, const ColorValue* colour, BYTE opacity, DWORD paintMode,
                  DWORD blendCode);
 

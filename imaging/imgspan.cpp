@@ -220,8 +220,14 @@ LONG ImgSpanKernelVariant(const ImgPaintContext* context, const ImgImage* image,
 
 ImgSpanKernel ImgSelectSpanKernel(const ImgPaintContext* context, const ImgImage* image, BOOL coverage)
 {
+    const int masks = (coverage ? 1 : 0) + (image != nullptr && image->mask != nullptr ? 1 : 0);
+    return ImgSelectSpanKernelFor(image, masks, context != nullptr ? context->opacity : BYTE{255});
+}
+
+ImgSpanKernel ImgSelectSpanKernelFor(const ImgImage* image, int masks, BYTE opacity)
+{
     const ImgSpanKernel* row = image != nullptr ? kernelRow(image) : nullptr;
-    return row != nullptr ? row[ImgSpanKernelVariant(context, image, coverage)] : spanNoop;
+    return row != nullptr ? row[ImgKernelVariant(masks, opacity)] : spanNoop;
 }
 
 void ImgSetBitRun(BYTE* row, LONG position, LONG count, int value)

@@ -36,6 +36,8 @@ LONG ImgKernelVariant(int masks, BYTE opacity);
 // (variant 0) or blend through the table (variant 1, the standard 236 colours or a table with
 // its look-up). Every other type or variant selects the kernel that paints nothing.
 ImgSpanKernel ImgSelectSpanKernel(const ImgPaintContext* context, const ImgImage* image, BOOL coverage);
+// The same for a count of masks (0-2) and an opacity.
+ImgSpanKernel ImgSelectSpanKernelFor(const ImgImage* image, int masks, BYTE opacity);
 LONG ImgSpanKernelVariant(const ImgPaintContext* context, const ImgImage* image, BOOL coverage);
 
 // Paints columns first .. first + length - 1 of the row, clipped to the image, in the pieces

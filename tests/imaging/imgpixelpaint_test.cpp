@@ -1,4 +1,6 @@
 #include "imaging/imgpixelpaint.h"
+#include "imaging/imgcombine.h"
+#include "imaging/imgmask.h"
 #include "tests/imaging/imgdraw_test_util.h"
 
 #include <gtest/gtest.h>
@@ -121,4 +123,32 @@ TEST(ImgPixelPaintTest, AntialiasedLines)
     ASSERT_TRUE(ImgDrawAntialiasedLine(context.get(), image.get(), &h1, &h2, 0, 0, &white));
     ASSERT_TRUE(ImgDrawAntialiasedLine(context.get(), image.get(), &o1, &o2, 0, 0, &white));
     EXPECT_EQ("####\n....\n", picture(image.get()));
+}
+
+TEST(ImgPixelPaintTest, BlendCodesCombineThePixel)
+{
+    struct Case {
+        const char* name;
+        BYTE opacity;
+        int maskByte; // -1: no mask plane
+        BYTE expected;
+    } cases[] = {
+        {"add at full opacity", 255, -1, 150},
+        {"add at half opacity: 100 + 50 x 128 / 255", 128, -1, 125},
+        {"a mask byte of 0 leaves the pixel", 255, 0, 100},
+        {"a full mask byte adds fully", 255, 255, 150},
+    };
+    for (const Case& c : cases) {
+        ImgImagePtr image = blankGrey(2, 1);
+        ImgFill(image.get(), 100);
+        if (c.maskByte >= 0) {
+            ImgMaskPlane* plane = ImgCreateMaskPlane(2, 1);
+            ImgFillMaskPlane(plane, static_cast<UINT>(c.maskByte));
+            ImgSetMask(image.get(), plane);
+        }
+        const ColorValue colour = greyColour(50);
+        ASSERT_TRUE(ImgSetPixel(image.get(), 1, 0, &colour, c.opacity, 1, IMG_COMBINE_ADD)) << c.name;
+        EXPECT_EQ(c.expected, greyAt(image.get(), 1, 0)) << c.name;
+        EXPECT_EQ(100, greyAt(image.get(), 0, 0)) << c.name;
+    }
 }
