@@ -33,8 +33,7 @@ CPageEditorHost::~CPageEditorHost()
 
 void CPageEditorHost::registerTools()
 {
-    // FIXME: the page views' select tool does not yet hand moves to the view's drag source
-    // tool, and the graphic text tool (id 20) is not registered yet.
+    // FIXME: the graphic text tool (id 20) is not registered yet.
     m_pManager->Register(this, ToolPageSelect, new WPageSelectTool);
     m_pManager->Register(this, ToolRectangle, new WShapeTool(WShapeTool::ModeRectangle));
     m_pManager->Register(this, ToolStar, new WShapeTool(WShapeTool::ModeStar));
@@ -158,4 +157,27 @@ void CPageEditorHost::SnapDevicePoint(POINT* pPoint)
 {
     if (snapping())
         m_pView->SnapDevicePoint(pPoint);
+}
+
+int CPageEditorHost::HandPressToViewTool(POINT* pPoint, WPageSelectTool* pTool)
+{
+    CShowTool* pSource = m_pView->CreateTool2(0);
+    if (!pSource)
+        return 0;
+    m_pHandedOver = pTool;
+    if (pSource->OnLButtonDown(m_pView, 0, pPoint))
+        return 1;
+    m_pHandedOver = nullptr;
+    PopTool(m_pView);
+    return 0;
+}
+
+int CPageEditorHost::ResumeEditorTool(int bDropped)
+{
+    WPageSelectTool* pTool = m_pHandedOver;
+    m_pHandedOver = nullptr;
+    if (!pTool)
+        return 0;
+    pTool->ResumeFromViewTool(this, bDropped);
+    return 1;
 }

@@ -14,6 +14,7 @@ class CPageDocumentSite;
 class CPageSelectionSite;
 class CPageView;
 class CRenderContext;
+class WPageSelectTool;
 
 class CPageEditorHost : public WEditHost {
 public:
@@ -45,11 +46,18 @@ public:
     void SnapDevicePoint(POINT* pPoint) override;
 
     CPageDocumentSite* GetPageDocumentSite() const;
+    // Gives the editor tool's press (device point) to the view's drag source, pushed over the
+    // current tool; the source's answer, 0 when no source was made.
+    int HandPressToViewTool(POINT* pPoint, WPageSelectTool* pTool);
+    // The view's drag source ended (bDropped: after its drag loop, else on a plain release):
+    // the tool that handed its press over goes on. 1 when one was waiting.
+    int ResumeEditorTool(int bDropped);
 
 private:
     void registerTools();
     bool snapping() const;
 
     CPageView* m_pView; // the owner
+    WPageSelectTool* m_pHandedOver = nullptr; // the editor's, while the view's tool has its press
     std::vector<CRenderContext*> m_scaledContexts; // open scaled DCs
 };

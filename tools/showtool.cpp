@@ -2,11 +2,14 @@
 
 #include "platform/window/winuser.h"
 #include "tools/contextmenutool.h"
+#include "tools/dragsourcetool.h"
+#include "tools/framedragtool.h"
 #include "tools/guidelinedragtool.h"
 #include "tools/pageselecttool.h"
 #include "tools/pagesites.h"
 #include "tools/rubberbandtool.h"
 #include "tools/texttool.h"
+#include "tools/thumbnaildragtools.h"
 #include "tools/thumbnailtool.h"
 #include "tools/toolstack.h"
 #include "tools/zoomtool.h"
@@ -199,6 +202,14 @@ CShowTool* makeTool(ToolType nType)
         return new CZoomTool;
     case ToolContextMenu:
         return new CContextMenuTool;
+    case ToolDragSource:
+        return new CFrameDragSourceTool;
+    case ToolFrameDrag:
+        return new CFrameDragTool;
+    case ToolThumbnailDragSource:
+        return new CThumbnailDragSourceTool;
+    case ToolThumbnailDrop:
+        return new CThumbnailDropTool;
     default:
         return nullptr;
     }

@@ -29,9 +29,9 @@ int CThumbnailTool::OnLButtonDown(CShowView* pView, UINT nFlags, POINT* pPoint)
             selectRange(pView, pPage);
         else if (!pSelection->HasMember(pPage))
             pSelection->Select(pPage, bCtrl ? 1 : 0, 1, 0);
-        m_bPressed = TRUE;
-        m_bDragging = FALSE;
-        m_pressDevice = *pPoint;
+        // Pages are always pressed through the drag source, which pops itself on the release.
+        if (CShowTool* pSource = pView->CreateTool2(0))
+            pSource->OnLButtonDown(pView, nFlags, pPoint);
     } else {
         pSelection->DeselectAll(1);
         if (CFrame* pFirst = pThumbs->PageAt(0))
@@ -41,35 +41,9 @@ int CThumbnailTool::OnLButtonDown(CShowView* pView, UINT nFlags, POINT* pPoint)
     return 1;
 }
 
-int CThumbnailTool::OnMouseMove(CShowView* /*pView*/, UINT /*nFlags*/, POINT* pPoint)
-{
-    if (m_bPressed && (std::abs(pPoint->x - m_pressDevice.x) >= kDragDistance ||
-                       std::abs(pPoint->y - m_pressDevice.y) >= kDragDistance))
-        m_bDragging = TRUE;
-    return 1;
-}
-
-int CThumbnailTool::OnLButtonUp(CShowView* pView, UINT /*nFlags*/, POINT* pPoint)
+int CThumbnailTool::OnLButtonUp(CShowView* /*pView*/, UINT /*nFlags*/, POINT* /*pPoint*/)
 {
     ::ReleaseCapture();
-    const BOOL bDrop = m_bPressed && m_bDragging;
-    m_bPressed = FALSE;
-    m_bDragging = FALSE;
-    auto* pSorter = dynamic_cast<CSorterView*>(pView);
-    if (!bDrop || !pSorter)
-        return 1;
-    POINT at = *pPoint;
-    pView->DPtoLP(&at);
-    if (at.x < pSorter->GetGridLeft()) {
-        // Left of the grid: before the first page of the row.
-        if (CFrame* pRowPage = pSorter->HitTest(at, CThumbnailView::HitNearestRow))
-            pSorter->MoveSelectionBefore(pRowPage);
-        return 1;
-    }
-    CFrame* pAfter = pSorter->HitTest(at, CThumbnailView::HitRightOfLeft);
-    if (!pAfter || pView->GetSelection()->HasMember(pAfter))
-        return 1;
-    pSorter->MoveSelectionBefore(pSorter->PageAt(pSorter->IndexOfPage(pAfter) + 1));
     return 1;
 }
 

@@ -1,6 +1,8 @@
 #include "tools/wpageselecttool.h"
 
+#include "tools/editor/dragtool.h"
 #include "tools/guidelinedragtool.h"
+#include "tools/pageeditorhost.h"
 #include "views/pageview.h"
 
 int WPageSelectTool::OnButtonDown(WEditHost* pHost, UINT nFlags, POINT* pPoint)
@@ -17,4 +19,28 @@ int WPageSelectTool::OnButtonDown(WEditHost* pHost, UINT nFlags, POINT* pPoint)
         }
     }
     return WSelectTool::OnButtonDown(pHost, nFlags, pPoint);
+}
+
+void WPageSelectTool::StartMove(WEditHost* pHost, UINT nFlags, POINT* pPoint)
+{
+    if (!HandToViewTool(pHost, nFlags, pPoint))
+        WSelectTool::StartMove(pHost, nFlags, pPoint);
+}
+
+int WPageSelectTool::HandToViewTool(WEditHost* pHost, UINT /*nFlags*/, POINT* pPoint)
+{
+    auto* pPageHost = dynamic_cast<CPageEditorHost*>(pHost);
+    if (!pPageHost)
+        return 0;
+    prepare(pHost, 0);
+    if (pPageHost->HandPressToViewTool(pPoint, this))
+        return 1;
+    finish(pHost, 0, WDragTool::TrackerCancelled);
+    return 0;
+}
+
+int WPageSelectTool::ResumeFromViewTool(WEditHost* pHost, int bDropped)
+{
+    finish(pHost, 0, bDropped ? WDragTool::TrackerCancelled : 0);
+    return 1;
 }

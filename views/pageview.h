@@ -52,6 +52,7 @@ public:
 
     // The graphic editor's host and sites and the snapping helper, made in the initial update.
     CPageEditorHost* GetEditorHost() const { return m_pEditorHost; }
+    CSnapHelper* GetSnapHelper() const { return m_pSnapHelper; }
     CPageDocumentSite* GetDocumentSite() override { return m_pDocumentSite; }
     int SnapPoint(POINT* pPoint) override;
     int SnapRect(RECT* pRect) override;

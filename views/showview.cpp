@@ -209,7 +209,7 @@ int CShowView::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CScrollView::OnCreate(lpcs) == -1)
         return -1;
-    // FIXME: the drop target is registered here once the platform offers drag and drop.
+    m_dropTarget.Register(this);
     m_pThumbnailGenerator = new CThumbnailGenerator;
     return 0;
 }
@@ -227,6 +227,7 @@ void CShowView::OnDestroy()
     // A find or replace dialog reporting to this view goes with it.
     if (CFindReplaceHelper* pHelper = CFindReplaceHelper::GetCurrent())
         pHelper->OnViewDestroyed(this);
+    m_dropTarget.Revoke();
     CScrollView::OnDestroy();
     PopAllTools(this);
     delete m_pSelectionPainter;

@@ -7,6 +7,7 @@
 
 #include "document/showdoc.h"
 #include "objects/textattributes.h"
+#include "platform/framework/oledragdrop.h"
 #include "platform/framework/scrollview.h"
 #include "tools/toolstack.h"
 
@@ -79,6 +80,12 @@ public:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
     void OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) override;
     void OnDraw(CDC* pDC) override;
+    // Drags over the view go to the current tool (showviewdrop.cpp); without a tool the view
+    // takes nothing.
+    DWORD OnDragEnter(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    DWORD OnDragOver(COleDataObject* pDataObject, DWORD dwKeyState, CPoint point) override;
+    void OnDragLeave() override;
+    BOOL OnDrop(COleDataObject* pDataObject, DWORD dropEffect, CPoint point) override;
 
     // The shared virtual interface; the defaults are the base behaviour.
     virtual void GetHitTolerance(SIZE* pSize);
@@ -305,6 +312,7 @@ protected:
     POINT m_contextMenuPoint = {0, 0};
     CObject* m_pPendingInsertDialog = nullptr; // owned
     CToolStack m_toolStack;
+    COleDropTarget m_dropTarget; // registered on the window while it exists
     WBitmapObject* m_pOffscreenBitmap = nullptr; // one reference while a paint runs
     HBITMAP m_hReplacedBitmap = nullptr;
     CRenderContext* m_pOffscreenContext = nullptr; // owned while a paint runs

@@ -12,7 +12,6 @@
 IMPLEMENT_DYNCREATE(CSorterView, CThumbnailView)
 
 namespace {
-constexpr UINT IDS_UNDO_DROP = 200;
 constexpr UINT kKeypadPlus = 0x6B;
 } // namespace
 
@@ -68,21 +67,6 @@ CPageFormat* CSorterView::GetPageFormat()
 {
     CShowDoc* pDoc = GetDocument();
     return pDoc ? pDoc->GetSlideFormat() : nullptr;
-}
-
-BOOL CSorterView::MoveSelectionBefore(CFrame* pReference)
-{
-    CShowDoc* pDoc = GetDocument();
-    CFrameSelection* pSelection = GetSelection();
-    if (!pDoc || !pSelection || pSelection->GetChildCount() == 0 ||
-        (pReference && pSelection->HasMember(pReference)))
-        return FALSE;
-    pDoc->BeginUndoStep(IDS_UNDO_DROP);
-    auto* pMove = new CReorderInParentTransaction(pSelection, pReference, pDoc);
-    pMove->Do(this);
-    pDoc->AddTransaction(pMove);
-    Invalidate(TRUE);
-    return TRUE;
 }
 
 void CSorterView::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags)

@@ -12,10 +12,6 @@ public:
     CString GetLabelPrefix() override;
     CPageFormat* GetPageFormat() override;
 
-    // Moves the selected slides before the reference slide (to the end for null) in one undo
-    // step; FALSE when nothing moves.
-    BOOL MoveSelectionBefore(CFrame* pReference);
-
 protected:
     // The show-timings choice goes back into the document's preferences.
     void OnDestroy();

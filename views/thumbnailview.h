@@ -88,6 +88,13 @@ public:
     BOOL DrawItems(CRenderContext* pContext);
     // Repaints the frames of the visible selected pages in the selected or normal state.
     BOOL DrawVisibleItems(CRenderContext* pContext, BOOL bSelected);
+    // Drop markers of a drag of pages (thumbnailviewdrop.cpp): DropOnPage shows the page's
+    // frame as the drop target (on) or as it was (off); DropAfter and DropBefore draw an
+    // exclusive-or line at the right or left edge of the page's cell, which a second drawing
+    // removes. A context is made on the window for null. FALSE for another type or a page not
+    // shown here.
+    enum DropMarker { DropOnPage = 0, DropAfter = 1, DropBefore = 2 };
+    BOOL DrawDropFeedback(CRenderContext* pContext, CFrame* pPage, int nType, BOOL bOn);
 
 protected:
     void OnSize(UINT nType, int cx, int cy);

@@ -97,7 +97,10 @@ public:
             if (COleDropTarget* pTarget = target())
                 m_effect = allowed(pTarget->OnDragEnter(CWnd::FromHandle(m_hTarget), m_pData,
                                                         dwKeyState, clientPoint(m_hTarget, screen)));
-        } else if (COleDropTarget* pTarget = target()) {
+        }
+        // Every step also goes over the target, the entered one too, so that it tracks the
+        // pointer from where the drag came in.
+        if (COleDropTarget* pTarget = target()) {
             m_effect = allowed(pTarget->OnDragOver(CWnd::FromHandle(m_hTarget), m_pData,
                                                    dwKeyState, clientPoint(m_hTarget, screen)));
         }
@@ -343,6 +346,10 @@ DROPEFFECT COleDataSource::DoDragDrop(DWORD dwEffects, const RECT* lpRectStartDr
             const DWORD dwKeyState = static_cast<DWORD>(msg.wParam) & kMouseKeys;
             const SCODE sc = pDropSource->QueryContinueDrag(FALSE, dwKeyState);
             if (sc == DRAGDROP_S_DROP) {
+                // The target sees the pointer where the button came up before the drop.
+                const POINT last = session.Screen();
+                if (last.x != msg.pt.x || last.y != msg.pt.y)
+                    session.Track(msg.pt, dwKeyState);
                 result = session.Drop(msg.pt);
                 bDone = true;
             } else if (sc == DRAGDROP_S_CANCEL) {

@@ -167,11 +167,16 @@ TEST_F(PageToolTest, TheSelectToolMovesTheSelectionWithAndWithoutSnapping)
         EXPECT_EQ(moved.right - moved.left, old.right - old.left) << bSnap;
         EXPECT_EQ(moved.top - moved.bottom, old.top - old.bottom) << bSnap;
         if (bSnap) {
-            // The left-top corner is on the grid up to the pixel it was placed at.
-            const LONG dx = std::abs(moved.left - (moved.left / 127000) * 127000);
-            const LONG dy = std::abs(moved.top - (moved.top / 127000) * 127000);
-            EXPECT_LE(std::min(dx, 127000 - dx), pixel()) << moved.left;
-            EXPECT_LE(std::min(dy, 127000 - dy), pixel()) << moved.top;
+            // A corner, the left-top or the right-bottom one, is on the grid up to the pixel
+            // it was placed at.
+            const auto offGrid = [](LONG v) {
+                const LONG d = std::abs(v - (v / 127000) * 127000);
+                return std::min(d, 127000 - d);
+            };
+            const bool bLeftTop = offGrid(moved.left) <= pixel() && offGrid(moved.top) <= pixel();
+            const bool bRightBottom =
+                offGrid(moved.right) <= pixel() && offGrid(moved.bottom) <= pixel();
+            EXPECT_TRUE(bLeftTop || bRightBottom) << moved.left << ", " << moved.top;
         } else {
             const POINT delta{world(to).x - world(from).x, world(to).y - world(from).y};
             EXPECT_LE(std::abs(moved.left - old.left - delta.x), pixel());
@@ -281,10 +286,10 @@ TEST_F(PageToolTest, EscapeDuringADragLeavesTheDocumentAndTheScreenAsBefore)
         bool bRotateHandles;
     };
     const Case cases[] = {
+        // Moving the selection is a drag and drop, whose Escape framedragtool_test.cpp tries.
         {"drawing a rectangle", ID_TOOL_RECTANGLE, false, 0, false},
         {"drawing a star", ID_TOOL_STAR, false, 0, false},
         {"a freehand stroke", ID_TOOL_FREEHAND, false, 0, false},
-        {"moving", ID_SELECT_TOOL, true, 0, false},
         {"scaling", ID_SELECT_TOOL, true, 5, false},
         {"turning", ID_SELECT_TOOL, true, 3, true},
         {"skewing", ID_SELECT_TOOL, true, 2, true},
@@ -322,7 +327,8 @@ TEST_F(PageToolTest, ALostCaptureEndsADragWithoutAChange)
     selectShape();
     const std::vector<BYTE> before = storedBytes();
     const std::vector<COLORREF> screen = pixels();
-    const POINT from = shapeCentre();
+    // A scaling drag; a moving one is a drag and drop (framedragtool_test.cpp).
+    const POINT from = handle(5);
     drag({from, {from.x + 30, from.y + 30}}, false);
     ::SetCapture(m_pFrame->GetSafeHwnd());
     Pump();

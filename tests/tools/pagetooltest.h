@@ -77,25 +77,27 @@ protected:
         Pump();
     }
     // Presses at the first device point, moves through the rest and, unless held, releases
-    // at the last.
+    // at the last. A whole gesture is queued before it is handled, as a user's would be by
+    // the time a drag and drop loop reads it; a held one is handled step by step.
     void drag(std::initializer_list<POINT> points, bool bRelease = true)
     {
         PassDoubleClickTime();
         const POINT first = *points.begin();
         MousePress(m_hView, first.x, first.y);
-        Pump();
+        if (!bRelease)
+            Pump();
         POINT last = first;
         for (POINT p : points) {
             if (p.x == first.x && p.y == first.y)
                 continue;
             MouseMoveTo(m_hView, p.x, p.y);
-            Pump();
+            if (!bRelease)
+                Pump();
             last = p;
         }
-        if (bRelease) {
+        if (bRelease)
             MouseRelease(m_hView, last.x, last.y);
-            Pump();
-        }
+        Pump();
     }
     void click(POINT p) { drag({p}); }
     // The stored form of the slide's frames (through one selection, whose own number is

@@ -123,17 +123,25 @@ CShowView* ViewTest::Show(CRuntimeClass* pViewClass)
 {
     destroyFrame(m_pFrame, m_hFrame);
     Pump();
-    m_pFrame = new CFrameWnd;
-    CCreateContext context;
-    context.m_pNewViewClass = pViewClass;
-    context.m_pCurrentDoc = m_pDoc;
-    if (!m_pFrame->Create(nullptr, "Views", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                          CRect(0, 0, 640, 480), nullptr, nullptr, 0, &context))
+    m_pFrame = OpenFrame(m_pDoc, pViewClass, CRect(0, 0, 640, 480));
+    if (!m_pFrame)
         return nullptr;
     m_hFrame = m_pFrame->GetSafeHwnd();
-    m_pFrame->InitialUpdateFrame(m_pDoc, TRUE);
     Pump();
     return dynamic_cast<CShowView*>(m_pFrame->GetActiveView());
+}
+
+CFrameWnd* ViewTest::OpenFrame(CShowDoc* pDoc, CRuntimeClass* pViewClass, const RECT& rect)
+{
+    auto* pFrame = new CFrameWnd;
+    CCreateContext context;
+    context.m_pNewViewClass = pViewClass;
+    context.m_pCurrentDoc = pDoc;
+    if (!pFrame->Create(nullptr, "Views", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(rect), nullptr,
+                        nullptr, 0, &context))
+        return nullptr;
+    pFrame->InitialUpdateFrame(pDoc, TRUE);
+    return pFrame;
 }
 
 void ViewTest::Pump()

@@ -37,6 +37,9 @@ protected:
     // Shows a view of the class in a new frame window of 640 by 480 pixels at the screen's
     // origin and pumps until it is painted; the view is answered.
     CShowView* Show(CRuntimeClass* pViewClass);
+    // A frame window at the rectangle showing a new view of the class on the document, not
+    // yet painted; null when it could not be made (the frame deletes itself then).
+    static CFrameWnd* OpenFrame(CShowDoc* pDoc, CRuntimeClass* pViewClass, const RECT& rect);
     void Pump();
     // The screen pixel under a world point of the view.
     COLORREF PixelAt(CShowView* pView, POINT world);

@@ -177,8 +177,8 @@ TEST_F(OleDragDropTest, DropOnAnotherWindowTellsEachTargetInTurnAndReadsTheData)
     EXPECT_EQ(DROPEFFECT_MOVE, m_source.DoDragDrop(DROPEFFECT_COPY | DROPEFFECT_MOVE, &started));
 
     const std::vector<std::string> expected = {
-        "left enter 20,20", "left over 40,30", "left leave",  "right enter 10,15",
-        "right over 12,16", "right drop 2 12,16",
+        "left enter 20,20",  "left over 20,20",  "left over 40,30",    "left leave",
+        "right enter 10,15", "right over 10,15", "right over 12,16", "right drop 2 12,16",
     };
     EXPECT_EQ(expected, m_log);
     EXPECT_EQ("abc+late", m_rightTarget.m_dropped);
@@ -190,11 +190,13 @@ TEST_F(OleDragDropTest, AChildWithoutTargetPassesTheDragToItsRegisteredParent)
 {
     PressInLeft(20, 20);
     MouseMoveTo(m_child.m_hWnd, 5, 5);
-    MouseRelease(m_child.m_hWnd, 5, 5);
+    MouseRelease(m_child.m_hWnd, 6, 6);
     EXPECT_EQ(DROPEFFECT_MOVE, m_source.DoDragDrop(DROPEFFECT_MOVE, nullptr));
     ASSERT_FALSE(m_log.empty());
     // The child lies at (100, 100) of the right window: the point is the parent's.
-    EXPECT_EQ("right drop 2 105,105", m_log.back());
+    const std::vector<std::string> tail(m_log.end() - 2, m_log.end());
+    const std::vector<std::string> expected = {"right over 106,106", "right drop 2 106,106"};
+    EXPECT_EQ(expected, tail) << "the release's own point is tracked before the drop";
 }
 
 struct EffectCase {
@@ -249,7 +251,7 @@ TEST_F(OleDragDropTest, ControlPressedWithThePointerStillAsksTheTargetAgain)
     platform::WinInjectKey(VK_CONTROL, false);
     platform::WinPumpMessages();
     const std::vector<std::string> tail(m_log.end() - 3, m_log.end());
-    const std::vector<std::string> expected = {"right enter 30,30", "right over 30,30 ctrl", "right drop 1 30,30"};
+    const std::vector<std::string> expected = {"right over 30,30", "right over 30,30 ctrl", "right drop 1 30,30"};
     EXPECT_EQ(expected, tail);
 }
 
@@ -283,7 +285,7 @@ TEST_F(OleDragDropTest, ALostCaptureEndsTheDragWithALeave)
     // window still when the capture goes.
     const RECT started{0, 0, 0, 0};
     EXPECT_EQ(DROPEFFECT_NONE, m_source.DoDragDrop(DROPEFFECT_MOVE, &started));
-    const std::vector<std::string> expected = {"left enter 20,20", "left leave"};
+    const std::vector<std::string> expected = {"left enter 20,20", "left over 20,20", "left leave"};
     EXPECT_EQ(expected, m_log);
     EXPECT_EQ(thief.m_hWnd, ::GetCapture());
     ::ReleaseCapture();

@@ -1,0 +1,132 @@
+// Dragging slides by drag and drop in the slide sorter: a Control-drag within the sorter adds
+// copies where the marker shows, and slides dragged to another presentation's sorter are
+// inserted there and removed here, each presentation recording one undo step.
+#include "tests/views/viewcmdtest.h"
+#include "tests/views/viewtest.h"
+
+#include "document/grouppageframe.h"
+#include "document/pageframe.h"
+#include "document/slideframe.h"
+#include "platform/window/display.h"
+#include "tests/support/input.h"
+#include "tools/showtool.h"
+#include "views/sorterview.h"
+#include "views/viewids.h"
+
+namespace viewtest {
+namespace {
+
+using testing_support::MouseMoveTo;
+using testing_support::MousePress;
+using testing_support::MouseRelease;
+using testing_support::PassDoubleClickTime;
+
+class SlideDragTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        m_pSorter = dynamic_cast<CSorterView*>(Show(RUNTIME_CLASS(CSorterView)));
+        ASSERT_NE(m_pSorter, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_pOtherFrame && ::IsWindow(m_hOtherFrame))
+            m_pOtherFrame->DestroyWindow();
+        Pump();
+        delete m_pOtherDoc;
+        ViewTest::TearDown();
+    }
+    // The centre of a slide's picture, in client coordinates of the sorter.
+    static POINT imageCentre(CSorterView* pView, int nIndex)
+    {
+        const RECT image = pView->GetImageRect(nIndex);
+        POINT p{(image.left + image.right) / 2, (image.top + image.bottom) / 2};
+        pView->LPtoDP(&p);
+        return p;
+    }
+    // Presses on a slide of the first sorter, drags to a client point of the target sorter
+    // (Control going down once the drag began) and releases; handled at once.
+    void dragSlide(int nIndex, CSorterView* pTarget, POINT to, bool bCtrl)
+    {
+        PassDoubleClickTime();
+        const POINT from = imageCentre(m_pSorter, nIndex);
+        HWND hFrom = m_pSorter->GetSafeHwnd();
+        MousePress(hFrom, from.x, from.y);
+        MouseMoveTo(hFrom, from.x + 10, from.y + 10);
+        if (bCtrl)
+            platform::WinInjectKey(VK_CONTROL, true);
+        MouseMoveTo(pTarget->GetSafeHwnd(), to.x, to.y);
+        MouseRelease(pTarget->GetSafeHwnd(), to.x, to.y);
+        if (bCtrl)
+            platform::WinInjectKey(VK_CONTROL, false);
+        Pump();
+    }
+
+    CSorterView* m_pSorter = nullptr;
+    CShowDoc* m_pOtherDoc = nullptr;
+    CFrameWnd* m_pOtherFrame = nullptr;
+    HWND m_hOtherFrame = nullptr;
+};
+
+TEST_F(SlideDragTest, AControlDragInTheSorterInsertsACopyAfterTheMarkedSlide)
+{
+    CPageFrame* pFirst = m_pDoc->GetSlide(0);
+    CPageFrame* pSecond = m_pDoc->GetSlide(1);
+    CPageFrame* pThird = m_pDoc->GetSlide(2);
+    // Slide 1 dragged onto slide 2: the after marker there, the copy between slides 2 and 3.
+    dragSlide(0, m_pSorter, imageCentre(m_pSorter, 1), true);
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 4);
+    EXPECT_EQ(m_pDoc->GetSlide(0), pFirst);
+    EXPECT_EQ(m_pDoc->GetSlide(1), pSecond);
+    CPageFrame* pCopy = m_pDoc->GetSlide(2);
+    EXPECT_NE(pCopy, pFirst);
+    EXPECT_EQ(pCopy->GetChildCount(), pFirst->GetChildCount());
+    EXPECT_EQ(m_pDoc->GetSlide(3), pThird);
+    EXPECT_EQ(m_pSorter->GetCurrentTool(), m_pSorter->GetBaseTool());
+    m_pSorter->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    Pump();
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 3);
+    EXPECT_EQ(m_pDoc->GetSlide(2), pThird);
+}
+
+TEST_F(SlideDragTest, SlidesDraggedToAnotherPresentationMoveThereEachSideOneUndoStep)
+{
+    m_pOtherDoc = new CShowDoc;
+    m_pOtherDoc->m_bAutoDelete = FALSE;
+    ASSERT_TRUE(m_pOtherDoc->OnNewDocument());
+    while (m_pOtherDoc->GetSlideCount() < 2)
+        m_pOtherDoc->AddFrameToGroup(new CSlideFrame, m_pOtherDoc->GetSlideGroup(), nullptr);
+    m_pOtherDoc->SelectSlide(0);
+    CPageFrame* pOtherFirst = m_pOtherDoc->GetSlide(0);
+    CPageFrame* pOtherSecond = m_pOtherDoc->GetSlide(1);
+    m_pOtherFrame = OpenFrame(m_pOtherDoc, RUNTIME_CLASS(CSorterView), RECT{640, 0, 1024, 480});
+    ASSERT_NE(m_pOtherFrame, nullptr);
+    m_hOtherFrame = m_pOtherFrame->GetSafeHwnd();
+    Pump();
+    auto* pOther = dynamic_cast<CSorterView*>(m_pOtherFrame->GetActiveView());
+    ASSERT_NE(pOther, nullptr);
+    CPageFrame* pFirst = m_pDoc->GetSlide(0);
+    CPageFrame* pThird = m_pDoc->GetSlide(2);
+    const int nShapes = pFirst->GetChildCount();
+
+    // Slide 1 with its shapes onto the other sorter's first slide, which is selected there.
+    dragSlide(0, pOther, imageCentre(pOther, 0), false);
+    ASSERT_EQ(m_pOtherDoc->GetSlideCount(), 3);
+    EXPECT_EQ(m_pOtherDoc->GetSlide(0), pOtherFirst);
+    EXPECT_EQ(m_pOtherDoc->GetSlide(1)->GetChildCount(), nShapes);
+    EXPECT_EQ(m_pOtherDoc->GetSlide(2), pOtherSecond);
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 2);
+    EXPECT_EQ(m_pDoc->GetSlide(1), pThird);
+
+    m_pSorter->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    Pump();
+    ASSERT_EQ(m_pDoc->GetSlideCount(), 3);
+    EXPECT_EQ(m_pDoc->GetSlide(0), pFirst);
+    pOther->SendMessage(WM_COMMAND, ID_EDIT_UNDO, 0);
+    Pump();
+    EXPECT_EQ(m_pOtherDoc->GetSlideCount(), 2);
+}
+
+} // namespace
+} // namespace viewtest

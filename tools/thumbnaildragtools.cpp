@@ -1,0 +1,270 @@
+#include "tools/thumbnaildragtools.h"
+
+#include "document/frameclipboard.h"
+#include "document/frameselection.h"
+#include "document/frametransactions.h"
+#include "document/groupframe.h"
+#include "document/showdoc.h"
+#include "foundation/worldrect.h"
+#include "platform/framework/oledragdrop.h"
+#include "views/thumbnailview.h"
+#include "views/viewids.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// TRUE when the data offers pages of the group's own kind: the format a selection of its
+// first page is copied in.
+bool offersGroupPages(COleDataObject* pData, CGroupFrame* pGroup)
+{
+    CFrame* pFirst = pGroup && pGroup->GetChildCount() > 0 ? pGroup->GetChildAt(0) : nullptr;
+    if (!pData || !pFirst)
+        return false;
+    CFrameSelection one;
+    one.Select(pFirst, 1, 0, 1);
+    const UINT nFormat = one.GetClipboardFormat();
+    one.DeselectAll(0);
+    return pData->IsDataAvailable(static_cast<CLIPFORMAT>(nFormat)) != FALSE;
+}
+
+int indexIn(CGroupFrame* pGroup, const CFrame* pPage)
+{
+    for (int i = 0; i < pGroup->GetChildCount(); ++i)
+        if (pGroup->GetChildAt(i) == pPage)
+            return i;
+    return -1;
+}
+
+// Pastes the data into the group before the page (null: at the end) in the open undo step.
+void pasteBefore(CShowView* pView, COleDataObject* pData, CGroupFrame* pGroup, CFrame* pBefore)
+{
+    CShowDoc* pDoc = pView->GetDocument();
+    const int nBefore = pBefore ? indexIn(pGroup, pBefore) : -1;
+    if (nBefore != 0) {
+        CFrame* pAfter = nBefore > 0 ? pGroup->GetChildAt(nBefore - 1) : nullptr;
+        pDoc->Paste(pData, pGroup, pAfter);
+        return;
+    }
+    // The document pastes after a page or at the end; pages for the very front are pasted at
+    // the end and moved before the first page in the same step.
+    std::vector<CFrame*> existing;
+    for (int i = 0; i < pGroup->GetChildCount(); ++i)
+        existing.push_back(pGroup->GetChildAt(i));
+    if (!pDoc->Paste(pData, pGroup, nullptr))
+        return;
+    CFrameSelection pasted;
+    for (int i = 0; i < pGroup->GetChildCount(); ++i) {
+        CFrame* pPage = pGroup->GetChildAt(i);
+        if (std::find(existing.begin(), existing.end(), pPage) == existing.end())
+            pasted.Select(pPage, 1, 0, 1);
+    }
+    if (pasted.GetChildCount() > 0) {
+        auto* pMove = new CReorderInParentTransaction(&pasted, pBefore, pDoc);
+        if (pMove->Do(pView))
+            pDoc->AddTransaction(pMove);
+        else
+            delete pMove;
+    }
+    pasted.DeselectAll(0);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// CThumbnailDragSourceTool
+
+CDropTargetTool* CThumbnailDragSourceTool::CreateInnerTarget(CShowView* pView)
+{
+    CGroupFrame* pGroup = pView->GetActiveGroup();
+    if (!pGroup)
+        return nullptr;
+    WorldRect bounds{0, 0, 0, 0};
+    pGroup->GetRectAtTime(&bounds, pView->GetCurrentTime());
+    return new CThumbnailDropTool(m_pressPoint, RECT{bounds.left, bounds.top, bounds.right, bounds.bottom});
+}
+
+int CThumbnailDragSourceTool::DropCompleted(CShowView* pView, DWORD dwEffect)
+{
+    CGroupFrame* pGroup = pView->GetActiveGroup();
+    // The group keeps at least one page: a move of all of them leaves them here as a copy.
+    if (!m_bDroppedOnSelf && dwEffect == DROPEFFECT_MOVE && m_pDragged && pGroup &&
+        m_pDragged->GetChildCount() < pGroup->GetChildCount()) {
+        if (!RemoveMovedFrames(pView)) {
+            CDragSourceTool::DropCompleted(pView, dwEffect);
+            return 0;
+        }
+    }
+    return CDragSourceTool::DropCompleted(pView, dwEffect);
+}
+
+// ---------------------------------------------------------------------------------------------
+// CThumbnailDropTool
+
+int CThumbnailDropTool::EnterImpl(CShowView* pView, COleDataObject* pData, DWORD dwKeyState,
+                                  POINT* pPoint)
+{
+    m_pPageMarker = nullptr;
+    return CDropTargetTool::EnterImpl(pView, pData, dwKeyState, pPoint);
+}
+
+DWORD CThumbnailDropTool::OverImpl(CShowView* pView, COleDataObject* pData, DWORD dwKeyState,
+                                   POINT* pPoint)
+{
+    auto* pThumbs = dynamic_cast<CThumbnailView*>(pView);
+    if (!m_bTracking || !pThumbs)
+        return DROPEFFECT_NONE;
+    m_currentPoint = *pPoint;
+    pView->DPtoLP(&m_currentPoint);
+    // The marker moves first, so that the effect answered is the one for the page marked.
+    if (m_currentPoint.x != m_pressPoint.x || m_currentPoint.y != m_pressPoint.y) {
+        CFrame* pPage = nullptr;
+        int nKind = CThumbnailView::DropOnPage;
+        if (offersGroupPages(pData, pThumbs->GetPageGroup())) {
+            pPage = pThumbs->HitTest(m_currentPoint, CThumbnailView::HitRightOfLeft);
+            nKind = CThumbnailView::DropAfter;
+            if (!pPage) {
+                pPage = pThumbs->HitTest(m_currentPoint, CThumbnailView::HitNearestRow);
+                nKind = CThumbnailView::DropBefore;
+            }
+        } else {
+            pPage = pThumbs->HitTest(m_currentPoint, CThumbnailView::HitNearest);
+        }
+        if (pPage)
+            setMarker(pThumbs, pPage, nKind);
+    }
+    return DecideEffect(pView, pData, dwKeyState, pPoint);
+}
+
+int CThumbnailDropTool::LeaveImpl(CShowView* pView)
+{
+    eraseMarker(pView);
+    return CDropTargetTool::LeaveImpl(pView);
+}
+
+CFrame* CThumbnailDropTool::GetDestination(CShowView* pView, COleDataObject* pData)
+{
+    auto* pThumbs = dynamic_cast<CThumbnailView*>(pView);
+    CGroupFrame* pGroup = pThumbs ? pThumbs->GetPageGroup() : nullptr;
+    if (pGroup && offersGroupPages(pData, pGroup))
+        return pGroup;
+    return m_pPageMarker;
+}
+
+void CThumbnailDropTool::setMarker(CThumbnailView* pView, CFrame* pPage, int nKind)
+{
+    CFrame* const pOld = m_pPageMarker ? m_pPageMarker : m_pAfterMarker ? m_pAfterMarker : m_pBeforeMarker;
+    const int nOldKind = m_pPageMarker   ? CThumbnailView::DropOnPage
+                         : m_pAfterMarker ? CThumbnailView::DropAfter
+                                          : CThumbnailView::DropBefore;
+    if (pOld == pPage && nOldKind == nKind)
+        return;
+    eraseMarker(pView);
+    CFrame** const markers[] = {&m_pPageMarker, &m_pAfterMarker, &m_pBeforeMarker};
+    *markers[nKind] = pPage;
+    pView->DrawDropFeedback(nullptr, pPage, nKind, TRUE);
+}
+
+void CThumbnailDropTool::eraseMarker(CShowView* pView)
+{
+    auto* pThumbs = dynamic_cast<CThumbnailView*>(pView);
+    if (pThumbs) {
+        if (m_pPageMarker)
+            pThumbs->DrawDropFeedback(nullptr, m_pPageMarker, CThumbnailView::DropOnPage, FALSE);
+        else if (m_pAfterMarker)
+            pThumbs->DrawDropFeedback(nullptr, m_pAfterMarker, CThumbnailView::DropAfter, FALSE);
+        else if (m_pBeforeMarker)
+            pThumbs->DrawDropFeedback(nullptr, m_pBeforeMarker, CThumbnailView::DropBefore, FALSE);
+    }
+    m_pPageMarker = nullptr;
+    m_pAfterMarker = nullptr;
+    m_pBeforeMarker = nullptr;
+}
+
+CFrame* CThumbnailDropTool::GetInsertionPosition(CShowView* pView)
+{
+    CGroupFrame* pGroup = pView->GetActiveGroup();
+    CShowDoc* pDoc = pView->GetDocument();
+    // The selected pages are the dragged ones when the drag comes from this presentation;
+    // pages selected in a presentation the drag comes into are places like any other.
+    CFrameSelection* pSelection =
+        pDoc && pDoc->GetFrameClipboard()->IsDragging() ? pView->GetSelection() : nullptr;
+    if (!pGroup)
+        return nullptr;
+    const auto unselected = [pGroup, pSelection](int i) {
+        CFrame* pPage = pGroup->GetChildAt(i);
+        return pPage && !(pSelection && pSelection->HasMember(pPage)) ? pPage : nullptr;
+    };
+    const auto firstUnselectedFrom = [pGroup, &unselected](int nStart) -> CFrame* {
+        for (int i = nStart; i < pGroup->GetChildCount(); ++i)
+            if (CFrame* pPage = unselected(i))
+                return pPage;
+        return nullptr;
+    };
+    CFrame* pMarked = m_pPageMarker ? m_pPageMarker : m_pAfterMarker;
+    if (pMarked)
+        return firstUnselectedFrom(indexIn(pGroup, pMarked) + 1);
+    if (m_pBeforeMarker) {
+        const int nMarked = indexIn(pGroup, m_pBeforeMarker);
+        for (int i = nMarked; i >= 0; --i)
+            if (CFrame* pPage = unselected(i))
+                return pPage;
+        return firstUnselectedFrom(nMarked + 1);
+    }
+    return firstUnselectedFrom(0);
+}
+
+int CThumbnailDropTool::RedirectDrop(CShowView* pView, COleDataObject* pData, DWORD dwEffect,
+                                     POINT* pPoint)
+{
+    CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr;
+    if (pDoc) {
+        CFrame* pDestination = GetDestination(pView, pData);
+        CFrame* pBefore = GetInsertionPosition(pView);
+        eraseMarker(pView);
+        delete m_pPending;
+        m_pPending = nullptr;
+        pDoc->BeginUndoStep(IDS_UNDO_PASTE);
+        CGroupFrame* pGroup = pView->GetActiveGroup();
+        if (pDestination && pDestination != pGroup) {
+            if (CFrameSelection* pSelection = pView->GetSelection())
+                pSelection->Select(pDestination, 0, 1, 0);
+            pDoc->Paste(pData, pDestination, nullptr);
+        } else if (pGroup) {
+            pasteBefore(pView, pData, pGroup, pBefore);
+        }
+    }
+    return CDropTargetTool::RedirectDrop(pView, pData, dwEffect, pPoint);
+}
+
+int CThumbnailDropTool::DelegatedDrop(CShowView* pView, COleDataObject* pData, DWORD dwEffect,
+                                      POINT* pPoint)
+{
+    CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr;
+    CGroupFrame* pGroup = pView ? pView->GetActiveGroup() : nullptr;
+    if (!pDoc || !pGroup)
+        return 0;
+    CFrame* pBefore = GetInsertionPosition(pView);
+    eraseMarker(pView);
+    delete m_pPending;
+    m_pPending = nullptr;
+    CTransaction* pPlace = nullptr;
+    if (dwEffect == DROPEFFECT_MOVE) {
+        pPlace = new CReorderInParentTransaction(pView->GetSelection(), pBefore, pDoc);
+    } else if (dwEffect == DROPEFFECT_COPY) {
+        // Copies are read from the drag's data: new pages, never the dragged ones again.
+        auto* pCopies = new CFrameSelection;
+        pDoc->ReadFramesFromData(pData, pCopies);
+        if (pCopies->GetChildCount() > 0)
+            pPlace = new CInsertTransaction(pCopies, pGroup, pBefore, 1, pDoc, 1, 1);
+        pCopies->DeselectAll(0);
+        pCopies->Release();
+    }
+    if (pPlace && pPlace->Do(pView))
+        m_pPending = pPlace;
+    else
+        delete pPlace;
+    pView->Invalidate(TRUE);
+    return CDropTargetTool::DelegatedDrop(pView, pData, dwEffect, pPoint);
+}
