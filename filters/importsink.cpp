@@ -27,9 +27,7 @@
 #include "imaging/imgconvert.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmapped.h"
-#include "imaging/imgmirror.h"
 #include "imaging/imgpaintcontext.h"
-#include "imaging/imgrect.h"
 #include "objects/bitmapobject.h"
 #include "objects/minidrawobject.h"
 #include "platform/framework/app.h"
@@ -76,6 +74,78 @@ HGLOBAL dibOfImage(const ImgImage* image)
         GlobalFree(dib);
         return nullptr;
     }
+    return dib;
+}
+
+// Pixel x of row y of a bottom-up 24-bit DIB's bits.
+BYTE* dibPixel(BYTE* bits, size_t rowBytes, LONG x, LONG y)
+{
+    return bits + static_cast<size_t>(y) * rowBytes + 3 * static_cast<size_t>(x);
+}
+
+size_t dibRowBytes(LONG width, int bitsPerPixel)
+{
+    return (static_cast<size_t>(width) * bitsPerPixel + 31) / 32 * 4;
+}
+
+// Turns the rows of a 24-bit DIB (dibOfImage) upside down and/or each row right to left.
+void mirrorDib(HGLOBAL dib, bool flip, bool mirror)
+{
+    auto* header = static_cast<BITMAPINFOHEADER*>(GlobalLock(dib));
+    if (!header) return;
+    BYTE* bits = reinterpret_cast<BYTE*>(header + 1);
+    const LONG width = header->biWidth, height = header->biHeight;
+    const size_t rowBytes = dibRowBytes(width, 24);
+    for (LONG y = 0; flip && y < height / 2; ++y)
+        std::swap_ranges(bits + y * rowBytes, bits + (y + 1) * rowBytes, bits + (height - 1 - y) * rowBytes);
+    for (LONG y = 0; mirror && y < height; ++y)
+        for (LONG x = 0; x < width / 2; ++x)
+            std::swap_ranges(dibPixel(bits, rowBytes, x, y), dibPixel(bits, rowBytes, x, y) + 3,
+                             dibPixel(bits, rowBytes, width - 1 - x, y));
+    GlobalUnlock(dib);
+}
+
+// The bitmap object's mask for a picture DIB (dibOfImage, already mirrored) from the image's
+// 1-bit mask of its size, whose set bits are shown, read through the same mirroring: a 1-bit DIB,
+// black then white, whose set bits are transparent. The picture's hidden pixels become black,
+// since the object draws through its mask by masking the page and then adding the picture.
+// Null when memory runs out.
+HGLOBAL transparencyOf(HGLOBAL pictureDib, const ImgImage* mask, bool flip, bool mirror)
+{
+    const LONG width = mask->width, height = mask->height;
+    const size_t rowBytes = dibRowBytes(width, 1);
+    const size_t headerBytes = sizeof(BITMAPINFOHEADER) + 2 * sizeof(RGBQUAD);
+    HGLOBAL dib = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, headerBytes + rowBytes * height);
+    auto* header = dib ? static_cast<BITMAPINFOHEADER*>(GlobalLock(dib)) : nullptr;
+    auto* picture = header ? static_cast<BITMAPINFOHEADER*>(GlobalLock(pictureDib)) : nullptr;
+    if (!picture) {
+        if (header) GlobalUnlock(dib);
+        if (dib) GlobalFree(dib);
+        return nullptr;
+    }
+    header->biSize = sizeof(BITMAPINFOHEADER);
+    header->biWidth = width;
+    header->biHeight = height;
+    header->biPlanes = 1;
+    header->biBitCount = 1;
+    header->biCompression = BI_RGB;
+    header->biSizeImage = static_cast<DWORD>(rowBytes * height);
+    auto* colours = reinterpret_cast<RGBQUAD*>(header + 1);
+    colours[1] = RGBQUAD{255, 255, 255, 0};
+    BYTE* bits = reinterpret_cast<BYTE*>(header) + headerBytes;
+    BYTE* pixels = reinterpret_cast<BYTE*>(picture + 1);
+    const size_t pictureRowBytes = dibRowBytes(width, 24);
+    for (LONG y = 0; y < height; ++y) {
+        const BYTE* maskRow = mask->pixels + static_cast<size_t>(flip ? height - 1 - y : y) * mask->rowBytes;
+        for (LONG x = 0; x < width; ++x) {
+            const LONG from = mirror ? width - 1 - x : x;
+            if (maskRow[from >> 3] & (0x80 >> (from & 7))) continue;
+            bits[y * rowBytes + (x >> 3)] |= static_cast<BYTE>(0x80 >> (x & 7));
+            memset(dibPixel(pixels, pictureRowBytes, x, y), 0, 3);
+        }
+    }
+    GlobalUnlock(pictureDib);
+    GlobalUnlock(dib);
     return dib;
 }
 
@@ -569,21 +639,34 @@ LONG CImportSink::DrawBitmap(UdxImage* pImage, const WorldRect* pRect, const Aff
     MappedImage* pMask = nullptr;
     MappedImage* pLargest = UdxGetLargestImageVariant(pImage, &pMask);
     if (!pLargest || !pRect) return 1;
-    // FIXME: the image's mask is not carried into the bitmap object yet.
+    // Headers over the shared image's own pixels: the mirroring is done on the copies, so that
+    // an image the filter draws twice or keeps is not turned over.
     ImgImage* pPixels = ImgCreateImageLike(pLargest);
     if (!pPixels) return 1;
-    const AffineMatrix& current = GetCurrentMatrix();
-    ImgRect whole;
-    ImgGetRect(&whole, pPixels);
-    if ((pMatrix && pMatrix->d < 0) || current.d < 0) ImgFlipRect(nullptr, pPixels, &whole);
-    if ((pMatrix && pMatrix->a < 0) || current.a < 0) ImgMirrorRect(nullptr, pPixels, &whole);
     HGLOBAL hDib = dibOfImage(pPixels);
+    const LONG nWidth = pPixels->width, nHeight = pPixels->height;
     ImgDestroy(pPixels);
     if (!hDib) return 1;
+    const AffineMatrix& current = GetCurrentMatrix();
+    const bool bFlip = (pMatrix && pMatrix->d < 0) || current.d < 0;
+    const bool bMirror = (pMatrix && pMatrix->a < 0) || current.a < 0;
+    mirrorDib(hDib, bFlip, bMirror);
+    HGLOBAL hMaskDib = nullptr;
+    if (ImgImage* pMaskPixels = ImgCreateImageLike(pMask)) {
+        if (pMaskPixels->type == IMG_TYPE_BIT && pMaskPixels->width == nWidth && pMaskPixels->height == nHeight)
+            hMaskDib = transparencyOf(hDib, pMaskPixels, bFlip, bMirror);
+        ImgDestroy(pMaskPixels);
+    }
     // FIXME: bitmaps drawn inside an actor group become cels of the actor; actor groups are
     // not built.
     auto* pBitmap = new WBitmapObject(hDib);
     GlobalFree(hDib);
+    if (hMaskDib) {
+        auto* pTransparency = new WMaskBitmap;
+        pTransparency->SetFromDib(hMaskDib);
+        GlobalFree(hMaskDib);
+        pBitmap->SetMask(pTransparency);
+    }
     auto* pFrame = new CDrawObjectFrame(pBitmap);
     WorldRect rect = transformRect(*pRect, current);
     pFrame->SetRectAtTime(&rect, nullptr);

@@ -2,13 +2,21 @@
 // stack, and bitmaps collected at their transformed rectangles.
 #include "filters/importsink.h"
 
+#include "document/drawobjectframe.h"
 #include "document/frame.h"
 #include "document/groupframe.h"
 #include "foundation/worldrect.h"
 #include "imaging/imgtypes.h"
+#include "objects/bitmapobject.h"
+#include "objects/dibpalette.h"
+#include "platform/framework/gdiobjects.h"
+#include "platform/gdi/gdi.h"
 #include "udx/udximage.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -88,6 +96,85 @@ TEST(ImportSink, ABitmapIsCollectedAtItsRectangleThroughTheCurrentMatrix)
     EXPECT_EQ(at.bottom, -10);
     // Without an image there is nothing to make.
     EXPECT_EQ(sink.DrawBitmap(nullptr, &rect, nullptr), 1);
+    UdxReleaseImage(image);
+}
+
+// Bitmaps become device bitmaps only with the application palette, which the program sets at
+// start-up; these tests set one for their duration.
+class ImportSinkPixels : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_hPalette = DefaultPalette332();
+        SetApplicationPalette(m_hPalette);
+    }
+    void TearDown() override
+    {
+        SetApplicationPalette(nullptr);
+        DeleteObject(m_hPalette);
+    }
+
+    // The pixels of a bitmap object, rows from the top.
+    static std::vector<COLORREF> pixelsOf(WBitmapObject* pObject)
+    {
+        std::vector<COLORREF> pixels;
+        CBitmap* pBitmap = pObject ? pObject->GetBitmap() : nullptr;
+        if (!pBitmap) return pixels;
+        SIZE size = pObject->GetSize();
+        HDC hdc = CreateCompatibleDC(nullptr);
+        HGDIOBJ hOld = SelectObject(hdc, pBitmap->GetSafeHandle());
+        for (int y = 0; y < size.cy; ++y)
+            for (int x = 0; x < size.cx; ++x) pixels.push_back(GetPixel(hdc, x, y) & 0xFFFFFF);
+        SelectObject(hdc, hOld);
+        DeleteDC(hdc);
+        return pixels;
+    }
+
+    HPALETTE m_hPalette = nullptr;
+};
+
+// Row y of a shared image's master (0 the bottom row).
+BYTE* masterRow(UdxImage* image, LONG y)
+{
+    const ImgImage* pixels = image->variants[0].image->image;
+    return pixels->pixels + static_cast<size_t>(y) * pixels->rowBytes;
+}
+
+// A 2 x 2 picture, red and green above blue and white, whose mask hides the green pixel; drawn
+// mirrored left to right it keeps its transparency in the bitmap object, the hidden pixel black
+// in the picture, and the shared image is not turned over.
+TEST_F(ImportSinkPixels, MaskedBitmapIsTransparentWhereTheMaskHidesIt)
+{
+    UdxImage* image = UdxCreateImage(IMG_TYPE_RGB, nullptr, 2, 2, 0, 0);
+    UdxImage* mask = UdxCreateImage(IMG_TYPE_BIT, nullptr, 2, 2, 0, 0);
+    ASSERT_TRUE(image && mask);
+    const BYTE top[6] = {0, 0, 255, 0, 255, 0}, bottom[6] = {255, 0, 0, 255, 255, 255}; // blue, green, red
+    memcpy(masterRow(image, 1), top, 6);
+    memcpy(masterRow(image, 0), bottom, 6);
+    masterRow(mask, 1)[0] = 0x80; // shown, hidden
+    masterRow(mask, 0)[0] = 0xC0;
+    ASSERT_EQ(UdxSetImageMask(image, mask), 1);
+    UdxReleaseImage(mask);
+
+    CImportSink sink;
+    AffineMatrix mirror;
+    MatSetIdentity(&mirror);
+    mirror.a = -1;
+    const WorldRect rect{0, 2, 2, 0};
+    for (int draw = 0; draw < 2; ++draw) {
+        ASSERT_EQ(sink.DrawBitmap(image, &rect, &mirror), 0);
+        auto* pFrame = static_cast<CDrawObjectFrame*>(sink.GetCollection()->GetChildAt(draw));
+        auto* pBitmap = static_cast<WBitmapObject*>(pFrame->GetContent());
+        EXPECT_EQ(pixelsOf(pBitmap), (std::vector<COLORREF>{RGB(0, 0, 0), RGB(255, 0, 0), RGB(255, 255, 255),
+                                                            RGB(0, 0, 255)}))
+            << "draw " << draw;
+        // Set (white) bits of the object's mask are transparent.
+        EXPECT_EQ(pixelsOf(pBitmap->GetMask()), (std::vector<COLORREF>{RGB(255, 255, 255), RGB(0, 0, 0),
+                                                                        RGB(0, 0, 0), RGB(0, 0, 0)}))
+            << "draw " << draw;
+    }
+    EXPECT_EQ(memcmp(masterRow(image, 1), top, 6), 0);
+    EXPECT_EQ(memcmp(masterRow(image, 0), bottom, 6), 0);
     UdxReleaseImage(image);
 }
 
