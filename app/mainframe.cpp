@@ -20,7 +20,9 @@
 #include "bars/toolbar/standardbars.h"
 #include "bars/toolbar/toolbaritem.h"
 #include "colour/ui/mrupicker.h"
+#include "controls/timetoolctrl.h"
 #include "dialogs/pagesetupdialog.h"
+#include "dialogs/recentcolourpicker.h"
 #include "dialogs/collectionsheet.h"
 #include "dialogs/objectsheet.h"
 #include "dialogs/showframesdlg.h"
@@ -36,6 +38,7 @@
 #include "platform/framework/msgmap.h"
 #include "platform/framework/view.h"
 #include "platform/window/window.h"
+#include "views/animview.h"
 #include "views/findreplacehelper.h"
 
 #include <cstdlib>
@@ -97,10 +100,15 @@ constexpr IdRange kFormattingCommands[] = {
 };
 
 // The items of the bars that the application makes itself: the two tool buttons of the toolbox
-// whose double click forwards the select-all and roll-up commands.
+// whose double click forwards the select-all and roll-up commands, and the animation bar's time
+// field and position slider (replaced on vertical bars by the go-to-time command and 504), and
+// the empty frame window of command 33014.
 const BarCatalogueEntry kShellItems[] = {
     {32834, 0, &CForwardCommandControl::Make, 1000, 0},
     {32892, 0, &CForwardCommandControl::Make, 1000, 1},
+    {902, 33143, &CTimeToolEdit::Make, 0, 9},
+    {903, 504, &CTimeToolSlider::Make, 0, 9},
+    {33014, 0, &CToolBarFrameWnd::Make, 0, 0},
 };
 
 } // namespace
@@ -266,6 +274,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     // The tool definitions, the default bars and the bars of the bar configuration file.
     if (!BarMainFrameCreate(this, kShellItems, static_cast<int>(sizeof kShellItems / sizeof kShellItems[0])))
         return -1;
+    // The animation views tell the bars' time controls of their length and time, also before
+    // the animation bar first shows them.
+    WAnimView::SetTimeControlsProc(&TimeToolSyncFromView);
     m_bBarsMade = TRUE;
     // The on-screen colour palette, at the bottom unless its settings say otherwise.
     m_pOnScreenPalette = new CPOSPalette;

@@ -534,7 +534,7 @@ int SelImageSetImage(HWND dialog, int id, const ImgImage* image, LONG sourceWidt
 {
     HWND hwnd = GetDlgItem(dialog, id);
     SelImageState* s = SelImageGetState(hwnd);
-    // Only the plain selection is specified; the mode that repeats it as a pattern is refused.
+    // Only the plain selection is offered; the mode that repeats it as a pattern is refused.
     if (s == nullptr || image == nullptr || image->width <= 0 || image->height <= 0 || sourceWidth <= 0 ||
         sourceHeight <= 0 || patternMode != 0)
         return 0;

@@ -43,6 +43,7 @@ enum : UINT {
 };
 // The inner edit's styles: from a dialog (centred, multi-line, scrolling) and in a bar.
 constexpr DWORD kDialogEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_CENTER | ES_MULTILINE | ES_AUTOHSCROLL;
+constexpr DWORD kBarEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL;
 // Full positions of the fields: hours, minutes, seconds.
 constexpr int kMinutesField = 3;
 constexpr int kSecondsField = 6;
@@ -159,6 +160,11 @@ void CTimeFieldEdit::OnChar(UINT nChar, UINT nRepCnt, UINT nFlags)
 
 void CTimeFieldEdit::OnLButtonDown(UINT nFlags, CPoint point)
 {
+    if (m_pOwner && m_pOwner->IsCustomizing()) {
+        ClientToScreen(&point);
+        m_pOwner->HandOffCustomizePress(point);
+        return;
+    }
     SetBlank(FALSE);
     CPicEdit::OnLButtonDown(nFlags, point);
 }
@@ -223,6 +229,26 @@ BOOL CTimePicEdit::Setup(int nItemId, int nLength, int nFrameRate, int nFrameDig
         return FALSE;
     ShowWindow(SW_SHOW);
     return TRUE;
+}
+
+BOOL CTimePicEdit::CreateInBar(CWnd* pBar, const RECT& rect, UINT nId, int nLength, int nFrameRate, int nFrameDigits,
+                               int nHidden)
+{
+    m_nLength = nLength;
+    m_nFrameRate = nFrameRate > 0 ? nFrameRate : 1;
+    m_nFrameDigits = nFrameDigits;
+    m_nMinimum = 0;
+    m_nHidden = nHidden;
+    if (!Create(nullptr, "", WS_VISIBLE | WS_TABSTOP, rect, pBar, nId))
+        return FALSE;
+    return createEdit(static_cast<int>(nId), kBarEditStyle);
+}
+
+void CTimePicEdit::SetRange(int nFrameRate, int nLength)
+{
+    if (nFrameRate > 0)
+        m_nFrameRate = nFrameRate;
+    m_nLength = nLength;
 }
 
 BOOL CTimePicEdit::createEdit(int nId, DWORD dwStyle)
@@ -433,6 +459,11 @@ void CTimePicEdit::drawArrows(UINT nUpState, UINT nDownState)
 
 void CTimePicEdit::OnLButtonDown(UINT, CPoint point)
 {
+    if (IsCustomizing()) {
+        ClientToScreen(&point);
+        HandOffCustomizePress(point);
+        return;
+    }
     m_edit.SetBlank(FALSE);
     SetFocus();
     layoutArrows();

@@ -72,6 +72,18 @@ public:
 
     // Completes a control of a dialog template: FALSE without a control id or inner edit.
     BOOL Setup(int nItemId, int nLength, int nFrameRate, int nFrameDigits, int nMinimum, int nHidden);
+    // Creates the control inside a tool bar at rect (visible, a tab stop) with its inner edit;
+    // both take the id. FALSE when either window cannot be made.
+    BOOL CreateInBar(CWnd* pBar, const RECT& rect, UINT nId, int nLength, int nFrameRate, int nFrameDigits,
+                     int nHidden);
+    // While tool bars are being customised a press on the control or its inner edit is handed
+    // to the owner (screen point) and does nothing else; a plain control is never customised.
+    virtual BOOL IsCustomizing() const { return FALSE; }
+    virtual void HandOffCustomizePress(CPoint /*ptScreen*/) {}
+    int GetFrameRate() const { return m_nFrameRate; }
+    int GetLength() const { return m_nLength; }
+    // A rate of 0 keeps the rate in force.
+    void SetRange(int nFrameRate, int nLength);
     void SetValue(int nValue, int nFrameRate = 0);
     void SetValueRate(int nValue, int nFrameRate) { SetValue(nValue, nFrameRate); }
     int GetValue() const;

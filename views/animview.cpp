@@ -28,6 +28,7 @@ struct AnimViewState {
     LONG nLastEndFrames = -1;
     // The documents one of whose animation views plays.
     std::set<const CShowDoc*> playing;
+    WAnimView::TimeControlsProc pfnTimeControls = nullptr;
 };
 
 AnimViewState& animState()
@@ -195,6 +196,11 @@ void WAnimView::GoToEnd()
     JumpTo(PageEndTime());
 }
 
+void WAnimView::SetTimeControlsProc(TimeControlsProc pfnProc)
+{
+    animState().pfnTimeControls = pfnProc;
+}
+
 void WAnimView::UpdateTimeControls()
 {
     AnimViewState& s = animState();
@@ -204,8 +210,8 @@ void WAnimView::UpdateTimeControls()
         s.nLastCurrentFrames = c;
         return;
     }
-    // FIXME: the shared time sliders and time edits of the bars get (e, c) and (rate, e, c)
-    // here when the counts changed, once those controls exist.
+    if (s.pfnTimeControls != nullptr)
+        s.pfnTimeControls(WTime::GetFrameRate(), e, c);
     s.nLastCurrentFrames = c;
     s.nLastEndFrames = e;
     m_bTimeControls = 0;

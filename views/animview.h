@@ -55,8 +55,13 @@ public:
     // Moves to the time (nothing for null, the current time or a time after the page's end)
     // and draws the step; with bAnnounce the other views hear of it (hint 1009). Playing stops.
     void SetCurrentTime(const WTime* pTime, BOOL bAnnounce);
-    // Remembers the frame counts last reported to the shared time controls.
+    // Hands the page's length and the current frame to the shared time controls of the tool
+    // bars when either changed, and remembers them.
     virtual void UpdateTimeControls();
+    // The routine that hands them on (frame rate, length, current frame); the bars' time
+    // controls set it when the first of them is made. Null: nobody to tell.
+    typedef void (*TimeControlsProc)(LONG nFrameRate, LONG nLength, LONG nCurrent);
+    static void SetTimeControlsProc(TimeControlsProc pfnProc);
 
 protected:
     // Draws the page at the current time, with the animation's records and transitions.

@@ -78,6 +78,11 @@ void ClrSetColorDialogProc(ClrColorDialogProc proc)
     buttonState().colorDialog = proc;
 }
 
+ClrColorDialogProc ClrGetColorDialogProc()
+{
+    return buttonState().colorDialog;
+}
+
 int ClrSetupColorButton(ColorContext* context, HWND dialog, int itemId, const ColorValue* initial, DWORD,
                         BOOL wide)
 {

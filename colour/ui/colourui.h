@@ -102,6 +102,8 @@ enum : UINT {
 typedef BOOL (*ClrColorDialogProc)(ColorContext* context, HWND owner, LPCSTR title, ColorValue* colour,
                                    BYTE* screenRecord, DWORD flags);
 void ClrSetColorDialogProc(ClrColorDialogProc proc);
+// The colour dialog handed in, or null while none is.
+ClrColorDialogProc ClrGetColorDialogProc();
 
 // Makes the dialog item a colour button: a recent-value picker with 16-pixel cells, style 520
 // (1544 wide), the current palette's entries and a 12-byte zeroed colour block in the item's
