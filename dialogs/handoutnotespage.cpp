@@ -48,11 +48,6 @@ BOOL CHandoutNotesPage::OnInitDialog()
     CShowPropertyPage::OnInitDialog();
     m_hMiniature = nullptr;
     m_pShownPage = nullptr;
-    // FIXME: the header and footer boxes show and hide the page's header and footer frames
-    // once the page frame tells which of its frames they are; until then they are disabled.
-    for (int nId : {IDC_FOOTER, IDC_HEADER})
-        if (CWnd* pBox = GetDlgItem(nId))
-            pBox->EnableWindow(FALSE);
     CPageView* pView = activePageView();
     CWnd* pPlace = GetDlgItem(IDC_MINIATURE);
     if (pView && pPlace) {
@@ -92,6 +87,8 @@ void CHandoutNotesPage::load(BOOL bForced)
         return;
     m_pShownPage = pPage;
     m_strName = pPage->GetNameRef();
+    m_bFooter = pPage->IsSecondaryHFShown();
+    m_bHeader = pPage->IsPrimaryHFShown();
     const BOOL bWasLoading = m_bLoading;
     m_bLoading = TRUE;
     UpdateData(FALSE);
@@ -127,6 +124,8 @@ void CHandoutNotesPage::Apply()
         return;
     UpdateData(TRUE);
     pPage->SetName(m_strName);
+    pPage->ShowSecondaryHF(m_bFooter);
+    pPage->ShowPrimaryHF(m_bHeader);
     SetModified(FALSE);
 }
 

@@ -17,7 +17,8 @@ public:
 
     // Loads the current page's values unless they are shown already (bForced: always).
     void RefreshFromSelection(BOOL bForced) override;
-    // Writes the name to the current page when the page was changed.
+    // Writes the name to the current page and shows or hides its footer and header frames,
+    // when the page was changed.
     void Apply() override;
 
     const CString& GetName() const { return m_strName; }

@@ -1160,6 +1160,47 @@ TEST_P(HandoutNotesPageTest, CloseLeavesTheNameAndOnlyAForcedLoadReplacesWhatWas
     EXPECT_STREQ(current()->GetNameRef(), strBefore);
 }
 
+TEST_P(HandoutNotesPageTest, TheHeaderAndFooterBoxesTakeAwayAndBringBackThePagesOwnFrames)
+{
+    CHandoutNotesPage* pPage = openNotesPage();
+    ASSERT_NE(pPage, nullptr);
+    CPageFrame* pShown = current();
+    ASSERT_NE(pShown, nullptr);
+    const struct {
+        int nBox;
+        int (CPageFrame::*shown)() const;
+        CDrawObjectFrame* (CPageFrame::*frame)() const;
+    } boxes[] = {
+        {CHandoutNotesPage::IDC_HEADER, &CPageFrame::IsPrimaryHFShown, &CPageFrame::GetPrimaryHFFrame},
+        {CHandoutNotesPage::IDC_FOOTER, &CPageFrame::IsSecondaryHFShown, &CPageFrame::GetSecondaryHFFrame},
+    };
+    auto clickBox = [&](int nBox) {
+        HWND hBox = ::GetDlgItem(pPage->m_hWnd, nBox);
+        ASSERT_TRUE(::IsWindowEnabled(hBox));
+        ::SendMessage(hBox, BM_CLICK, 0, 0);
+        Pump();
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.nBox);
+        const int bBefore = (pShown->*box.shown)() ? 1 : 0;
+        CDrawObjectFrame* pFrame = (pShown->*box.frame)();
+        EXPECT_EQ(static_cast<int>(pPage->IsDlgButtonChecked(box.nBox)), bBefore);
+        clickBox(box.nBox);
+        press(ID_APPLY_NOW);
+        EXPECT_EQ((pShown->*box.shown)() ? 1 : 0, 1 - bBefore);
+        EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), GetParam().nUndoName);
+        clickBox(box.nBox);
+        press(ID_APPLY_NOW);
+        EXPECT_EQ((pShown->*box.shown)() ? 1 : 0, bBefore);
+        EXPECT_EQ((pShown->*box.frame)(), pFrame) << "the same frame comes back";
+        m_pDoc->Undo(nullptr);
+        EXPECT_EQ((pShown->*box.shown)() ? 1 : 0, 1 - bBefore) << "each Apply is one undo step";
+        m_pDoc->Undo(nullptr);
+        EXPECT_EQ((pShown->*box.shown)() ? 1 : 0, bBefore);
+        pPage->RefreshFromSelection(TRUE);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Pages, HandoutNotesPageTest,
                          ::testing::Values(NotesPageCase{"handout", ID_VIEW_HANDOUT, CObjectSheet::SlotHandout, 253,
                                                          "Handout Properties", RUNTIME_CLASS(CHandoutView),
