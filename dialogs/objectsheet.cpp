@@ -4,6 +4,7 @@
 #include "dialogs/handoutpropertypage.h"
 #include "dialogs/objectattributespage.h"
 #include "dialogs/pathproppage.h"
+#include "dialogs/pghdfter.h"
 #include "dialogs/slidepropertiespage.h"
 #include "dialogs/texttransitionpage.h"
 #include "dialogs/transitionproppage.h"
@@ -195,13 +196,13 @@ END_MESSAGE_MAP()
 
 CObjectSheet::CObjectSheet(CWnd* pParent) : CShowPropertySheet(CObjectSheetFrame::IDS_TITLE, pParent, 0)
 {
-    // FIXME: the header and footer and media clip pages are not offered yet; their slots stay
-    // empty.
+    // FIXME: the media clip page is not offered yet; its slot stays empty.
     CShowView* pView = GetActiveView();
     m_pages[SlotTransition] = new CTransitionPropPage(pView);
     m_pages[SlotPath] = new CPathPropPage(pView);
     m_pages[SlotTextTransition] = new CTextTransitionPage(pView);
     m_pages[SlotSlideProperties] = new CSlidePropertiesPage;
+    m_pages[SlotHeaderFooter] = new CPgHdFter(FALSE);
     m_pages[SlotHandout] = new CHandoutPropertyPage;
     m_pages[SlotNotes] = new CNotesPropertyPage;
     m_pages[SlotObjectAttributes] = new CObjectAttributesPage;

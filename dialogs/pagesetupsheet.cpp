@@ -3,9 +3,11 @@
 IMPLEMENT_DYNAMIC(CPageSetupSheet, CShowPropertySheet)
 
 CPageSetupSheet::CPageSetupSheet(CWnd* pParentView)
-    : CShowPropertySheet(IDS_CAPTION, pParentView, 0), m_pSetupPage(std::make_unique<CPgSetupPropPage>())
+    : CShowPropertySheet(IDS_CAPTION, pParentView, 0), m_pSetupPage(std::make_unique<CPgSetupPropPage>()),
+      m_pHeaderFooterPage(std::make_unique<CPgHdFter>(TRUE))
 {
     AddPage(m_pSetupPage.get());
+    AddPage(m_pHeaderFooterPage.get());
 }
 
 CPageSetupSheet::~CPageSetupSheet() = default;

@@ -1,10 +1,10 @@
 // CPageSetupSheet: the modal sheet of the page views' page setup command. Its first page edits
-// the three page formats of the active presentation (CPgSetupPropPage). Only the page showing
-// is applied by OK or Apply Now; Cancel applies nothing.
-// FIXME: the header and footer page joins the sheet as its second page once the header and
-// footer text objects read and write their sections, fields and fonts.
+// the three page formats of the active presentation (CPgSetupPropPage), its second the header
+// and footer of one kind of page (CPgHdFter in sheet mode). Only the page showing is applied by
+// OK or Apply Now; Cancel applies nothing.
 #pragma once
 
+#include "dialogs/pghdfter.h"
 #include "dialogs/pgsetuppropage.h"
 #include "dialogs/showpropertysheet.h"
 
@@ -23,7 +23,9 @@ public:
     void SetFormats(CPageFormatCollection* pPaperList, CPageFormat* pSlide, CPageFormat* pNotes,
                     CPageFormat* pHandout, CPageFormat* pFifth);
     CPgSetupPropPage* GetSetupPage() const { return m_pSetupPage.get(); }
+    CPgHdFter* GetHeaderFooterPage() const { return m_pHeaderFooterPage.get(); }
 
 private:
     std::unique_ptr<CPgSetupPropPage> m_pSetupPage;
+    std::unique_ptr<CPgHdFter> m_pHeaderFooterPage;
 };

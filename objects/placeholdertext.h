@@ -1,11 +1,11 @@
 // The placeholder text objects of pages: the title (kind 21), the body (kind 23) and the
 // header/footer text (kind 25 when created with its flag set, 26 with it clear). Pages find
 // their title and body placeholders by these classes and their header/footer frames by kind.
-// Least needed so far: the classes, kinds and copies; their placeholder texts come with the
-// content objects subsystem.
+// The title and body objects are the least needed so far: their classes, kinds and copies.
 #pragma once
 
 #include "objects/textobject.h"
+#include "platform/gdi/font.h"
 
 class CTitleTextObject : public CTextObject {
     DECLARE_SERIAL(CTitleTextObject)
@@ -35,11 +35,36 @@ public:
     CDrawObject* Clone() const override { return new CBodyTextObject(*this); }
 };
 
+// The header or footer of a page: its text is made from a template of up to three parts
+// separated by semicolons, shown left-aligned, centred and right-aligned in three equal
+// columns, with fields in braces (a date in a picture, the slide number and count, the three
+// texts of the presentation's settings) evaluated again at every drawing. Locked against
+// typing.
 class CHFTextObject : public CTextObject {
     DECLARE_SERIAL(CHFTextObject)
 public:
-    CHFTextObject() = default;
-    CHFTextObject(const WorldRect& rect, int bPrimary) : CTextObject(rect), m_bPrimary(bPrimary) {}
+    // The template's undo attribute and the texts of the resource library the object uses.
+    enum : int { AttrTemplate = 304 };
+    enum : UINT {
+        IDS_NONE_MARKER = 136,      // a template equal to it is stored but shows nothing
+        IDS_DATE_FIELD = 138,       // its first four characters start a date field
+        IDS_DEFAULT_PICTURE = 139,  // the picture of a date field without one
+        IDS_SLIDE_NUMBER = 140,
+        IDS_SLIDE_COUNT = 141,
+        IDS_SETTINGS_TEXT1 = 142,
+        IDS_SETTINGS_TEXT2 = 143,
+        IDS_SETTINGS_TEXT3 = 4010,
+        IDS_NO_HEADER_FOOTER = 439, // the entry meaning no header or footer
+        IDS_HEADER_PLACEHOLDER = 11628,
+        IDS_FOOTER_PLACEHOLDER = 11629,
+    };
+    static constexpr int kParts = 3;
+    static constexpr int kFieldLength = 128;
+
+    CHFTextObject() : CHFTextObject(TRUE) {}
+    explicit CHFTextObject(int bHeader);
+    CHFTextObject(const WorldRect& rect, int bHeader);
+    CHFTextObject(const CHFTextObject& other);
 
     int GetKind() const override { return m_bPrimary ? KindPrimaryHFText : KindSecondaryHFText; }
     BOOL IsKind(int nKind) const override
@@ -47,13 +72,53 @@ public:
         return nKind == GetKind() || nKind == KindHeaderFooterText || CTextObject::IsKind(nKind);
     }
     CDrawObject* Clone() const override { return new CHFTextObject(*this); }
-
     // The text part, the template and the second text, then the flag as int32.
-    // FIXME: the template's columns and fields are not built into the text yet.
     void Serialize(CArchive& ar) override;
+    WAttrValue GetAttribute(int nId) override;
+    void SetAttribute(int nId, WAttrValue* pValue) override;
+    void FreeAttribute(int nId, WAttrValue value) override;
+    // The text is made from the template for the rectangle drawn into.
+    int Draw(CDrawEnv* pEnv) override;
+    // The text frame gets three equal columns.
+    void SetTextRect(const WorldRect& rect) override;
+    int SetOutlineMode(int bOn) override;
+
+    int IsHeader() const { return m_bPrimary; }
+    const CString& GetTemplate() const { return m_strTemplate; }
+    // Records the template for undo and takes it (the entry meaning none empties it); the
+    // text is made again. TRUE.
+    BOOL SetTemplate(const CString& strTemplate);
+    // The font of the default text attributes as a logical font record whose height is the
+    // size in points, and its font number.
+    void GetFontDescription(LOGFONT* pFont, int32_t* pFontNumber) const;
+    // Applies the described font (height in points, bold at weight 800) to the whole text.
+    void ApplyFontDescription(const LOGFONT& font, int32_t nFontNumber);
+    // Makes the text from the template: three paragraphs, one for each part, aligned left,
+    // centre and right, the parts padded to the same number of lines and their fields
+    // expanded.
+    void Rebuild();
+    // Lines of the tallest part after the last Rebuild (0 when no part has text).
+    int GetLineCount() const { return m_nLineCount; }
+
+    // Cuts a template at its semicolons into at most three parts; a template that is the none
+    // marker gives three empty parts.
+    static void SplitTemplate(const CString& strText, CString parts[kParts]);
+    // Pads each part with line breaks (a line feed and a carriage return each) to the line
+    // count of the tallest; returns that count, 0 when every part is empty after its last line
+    // feed.
+    static int PadParts(const CString in[kParts], CString out[kParts]);
+    // Replaces each field in braces by its value; an opening brace without its closing one is
+    // taken as plain text.
+    static CString ExpandFields(const CString& strText);
+    // The value of a field name (lower-cased first): a date in a picture, the slide number or
+    // count, a settings text; any other name comes back in braces.
+    static CString EvaluateField(const CString& strName);
 
 private:
     CString m_strTemplate;
     CString m_strSecondText;
-    int m_bPrimary = 0;
+    CString m_strParts[kParts];
+    int m_bPrimary = 1;
+    int m_bTemplateChanged = 0;
+    int m_nLineCount = 0;
 };

@@ -270,6 +270,35 @@ void CTextObject::SetText(const CString& strText)
     SetModified(1);
 }
 
+void CTextObject::SetAlignedParagraphs(const CString* pTexts, const DWORD* pAlignments, int nCount)
+{
+    if (!m_pStory || nCount < 1)
+        return;
+    CTextEnv* env = m_pStory->environment();
+    const CTextPara* first = m_pStory->Paragraph(0);
+    const LONG style = first ? first->style() : TxtDefaultParaStyle(env, FALSE);
+    const LONG oldCount = m_pStory->ParagraphCount();
+    for (int i = 0; i < nCount; ++i) {
+        std::string text = static_cast<LPCSTR>(pTexts[i]);
+        if (text.size() > static_cast<size_t>(CTextPara::kMaxLength))
+            text.resize(static_cast<size_t>(CTextPara::kMaxLength));
+        auto para = std::make_unique<CTextPara>(env->paraContext, nullptr, text.c_str(), style);
+        if (!para->valid())
+            break;
+        TextAttrSet request{};
+        request.marks = kTxtMarkAlignment;
+        request.alignment = pAlignments[i];
+        (void)para->ApplyParaAttrs(request);
+        if (!m_pStory->InsertParagraph(m_pStory->ParagraphCount(), std::move(para)))
+            break;
+    }
+    if (m_pStory->ParagraphCount() > oldCount)
+        for (LONG i = 0; i < oldCount; ++i)
+            (void)m_pStory->RemoveParagraph(0);
+    RefreshEmpty();
+    SetModified(1);
+}
+
 BOOL CTextObject::SetStory(const CString& strText)
 {
     RecordAttribute(AttrStory);

@@ -174,6 +174,10 @@ public:
 
 protected:
     void SetLocked(int bLocked) { m_bLocked = bLocked; }
+    // Replaces the whole text by count paragraphs, paragraph i holding texts[i] as it stands
+    // (a 10 and 13 inside it are line breaks, not paragraph ends) with the engine's paragraph
+    // alignment alignments[i]. Nothing without a story or for a count below 1.
+    void SetAlignedParagraphs(const CString* pTexts, const DWORD* pAlignments, int nCount);
     // Rebuilds the level arrays with count default pairs (none for 0).
     void ResetLevels(int nCount);
 

@@ -1,0 +1,227 @@
+// Headers and footers in the running application: the header and footer page of the object
+// sheet and of the page setup sheet, applied to every page of a kind as one undo step or left
+// alone on Cancel, and the custom editor that writes a new header with field codes and a font.
+#include "tests/app/apptestsupport.h"
+
+#include "dialogs/custhdrftr.h"
+#include "dialogs/objectsheet.h"
+#include "dialogs/pagesetupsheet.h"
+#include "dialogs/pghdfter.h"
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
+#include "document/notesgrouppageframe.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "document/slideframe.h"
+#include "objects/placeholdertext.h"
+#include "platform/window/display.h"
+#include "platform/window/window.h"
+#include "tests/dialogs/dialogshot.h"
+#include "tests/views/viewcmdtest.h"
+#include "views/showview.h"
+
+#include <string>
+
+namespace {
+
+constexpr UINT kFileNew = 33040;
+constexpr UINT kPageSetup = 32835;
+
+class HeaderFooterTest : public ShowAppTest {
+protected:
+    void SetUp() override
+    {
+        ShowAppTest::SetUp();
+        ASSERT_TRUE(Start());
+        Command(kFileNew);
+        m_pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(m_pView, nullptr);
+        m_pDoc = m_pView->GetDocument();
+        while (m_pDoc->GetSlideCount() < 2)
+            m_pDoc->AddFrameToGroup(new CSlideFrame, m_pDoc->GetSlideGroup(), nullptr);
+        m_pView->GetSelection()->DeselectAll(0);
+    }
+    static void Pump() { platform::WinPumpMessages(); }
+    static CHFTextObject* TextOf(CPageFrame* pPage, bool bHeader)
+    {
+        CDrawObjectFrame* pFrame = bHeader ? pPage->GetPrimaryHFFrame() : pPage->GetSecondaryHFFrame();
+        return pFrame ? dynamic_cast<CHFTextObject*>(pFrame->GetContent()) : nullptr;
+    }
+    CString Template(int nSlide, bool bHeader) const
+    {
+        CHFTextObject* pText = TextOf(m_pDoc->GetSlide(nSlide), bHeader);
+        return pText ? pText->GetTemplate() : CString("(none)");
+    }
+    // The object sheet's header and footer page, opened from its command.
+    CPgHdFter* OpenPage()
+    {
+        Command(CObjectSheet::ID_PAGE_HEADER_FOOTER);
+        CObjectSheetFrame* pFrame = CObjectSheetFrame::GetCurrent();
+        CObjectSheet* pSheet = pFrame ? pFrame->GetSheet() : nullptr;
+        EXPECT_NE(pSheet, nullptr);
+        auto* pPage = pSheet ? dynamic_cast<CPgHdFter*>(pSheet->GetSlotPage(CObjectSheet::SlotHeaderFooter)) : nullptr;
+        EXPECT_NE(pPage, nullptr);
+        EXPECT_TRUE(pPage && pPage->m_hWnd);
+        return pPage;
+    }
+    static void ChooseEntry(CWnd* pPage, UINT nList, int nIndex)
+    {
+        pPage->SendDlgItemMessage(nList, CB_SETCURSEL, nIndex, 0);
+        pPage->SendMessage(WM_COMMAND, MAKEWPARAM(nList, CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(pPage->m_hWnd, nList)));
+        Pump();
+    }
+    static void PressIn(HWND hDlg, UINT nId)
+    {
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(nId, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, nId)));
+        Pump();
+    }
+    // Whether the sample area holds a pixel of text (black).
+    bool SampleHasText(CWnd* pPage, UINT nSample) const
+    {
+        RECT rect{};
+        ::GetWindowRect(::GetDlgItem(pPage->m_hWnd, nSample), &rect);
+        return HasPixelOf(rect, RGB(0, 0, 0));
+    }
+
+    CShowView* m_pView = nullptr;
+    CShowDoc* m_pDoc = nullptr;
+};
+
+TEST_F(HeaderFooterTest, TheObjectSheetPageAppliesAFooterToEverySlideInOneUndoStep)
+{
+    CPgHdFter* pPage = OpenPage();
+    ASSERT_NE(pPage, nullptr);
+    EXPECT_FALSE(pPage->IsSheetMode());
+    const size_t nChoices = pPage->GetChoices(CPgHdFter::Footer).size();
+    ASSERT_GE(nChoices, 2u);
+    EXPECT_EQ(pPage->SendDlgItemMessage(CPgHdFter::IDC_FOOTER_LIST, CB_GETCOUNT), static_cast<LRESULT>(nChoices));
+    EXPECT_STREQ(pPage->GetText(CPgHdFter::Footer), "None");
+    ExpectDrawnAsTemplate(pPage->m_hWnd, "page",
+                          {{CPgHdFter::IDC_HEADER_LIST, {7, 17, 150, 12}, true},
+                           {CPgHdFter::IDC_CUSTOM_HEADER, {163, 16, 50, 14}},
+                           {CPgHdFter::IDC_FOOTER_LIST, {7, 70, 150, 12}, true},
+                           {CPgHdFter::IDC_CUSTOM_FOOTER, {163, 69, 50, 14}}});
+
+    const CString strBefore = Template(1, false);
+    const BOOL bShownBefore = m_pDoc->GetSlide(1)->IsSecondaryHFShown();
+    ChooseEntry(pPage, CPgHdFter::IDC_FOOTER_LIST, 1);
+    const CString strChosen = pPage->GetChoices(CPgHdFter::Footer)[1];
+    EXPECT_TRUE(SampleHasText(pPage, CPgHdFter::IDC_FOOTER_SAMPLE));
+    EXPECT_STREQ(Template(1, false), strBefore) << "nothing is written before Apply";
+    CObjectSheetFrame::GetCurrent()->GetSheet()->SendMessage(WM_COMMAND, ID_APPLY_NOW, 0);
+    Pump();
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_STREQ(Template(i, false), strChosen) << i;
+        EXPECT_TRUE(m_pDoc->GetSlide(i)->IsSecondaryHFShown()) << i;
+    }
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), static_cast<LONG>(CPgHdFter::IDS_UNDO));
+    m_pDoc->Undo(nullptr);
+    EXPECT_EQ(m_pDoc->GetSlide(1)->IsSecondaryHFShown(), bShownBefore);
+    if (bShownBefore) {
+        EXPECT_STREQ(Template(1, false), strBefore);
+    }
+}
+
+TEST_F(HeaderFooterTest, ThePageSetupSheetAppliesTheKindChosenOnOkAndNothingOnCancel)
+{
+    for (UINT nEnd : {static_cast<UINT>(IDCANCEL), static_cast<UINT>(IDOK)}) {
+        SCOPED_TRACE(nEnd);
+        CString strChosen;
+        RunInNextDialog([&](HWND hSheet) {
+            auto* pSheet = dynamic_cast<CPageSetupSheet*>(CWnd::FromHandlePermanent(hSheet));
+            ASSERT_NE(pSheet, nullptr);
+            pSheet->SetActivePage(1);
+            Pump();
+            CPgHdFter* pPage = pSheet->GetHeaderFooterPage();
+            ASSERT_TRUE(pPage->m_hWnd);
+            EXPECT_TRUE(pPage->IsSheetMode());
+            EXPECT_EQ(pPage->GetPageKind(), CPgHdFter::KindSlides);
+            EXPECT_EQ(::IsDlgButtonChecked(pPage->m_hWnd, CPgHdFter::IDC_SLIDES), BST_CHECKED);
+            if (nEnd == IDOK)
+                ExpectDrawnAsTemplate(pPage->m_hWnd, "sheet",
+                                      {{CPgHdFter::IDC_SLIDES, {15, 16, 60, 10}},
+                                       {CPgHdFter::IDC_HEADER_LIST, {7, 50, 190, 12}, true},
+                                       {CPgHdFter::IDC_CUSTOM_FOOTER, {203, 107, 50, 14}}});
+            ChooseEntry(pPage, CPgHdFter::IDC_HEADER_LIST, 2);
+            strChosen = pPage->GetChoices(CPgHdFter::Header)[2];
+            ::PostMessage(hSheet, WM_COMMAND, nEnd, 0);
+        });
+        const CString strBefore = Template(0, true);
+        Command(kPageSetup);
+        if (nEnd == IDCANCEL) {
+            EXPECT_STREQ(Template(0, true), strBefore);
+        } else {
+            EXPECT_STREQ(Template(0, true), strChosen);
+            EXPECT_STREQ(Template(1, true), strChosen);
+            EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), static_cast<LONG>(CPgHdFter::IDS_UNDO));
+        }
+    }
+}
+
+TEST_F(HeaderFooterTest, TheCustomEditorWritesANewHeaderWithFieldsAndAFont)
+{
+    CPgHdFter* pPage = OpenPage();
+    ASSERT_NE(pPage, nullptr);
+    const size_t nChoices = pPage->GetChoices(CPgHdFter::Header).size();
+    // Cancel changes nothing; OK with a section holding the separator and a field code.
+    for (UINT nEnd : {static_cast<UINT>(IDCANCEL), static_cast<UINT>(IDOK)}) {
+        RunInNextDialog([&](HWND hDlg) {
+            auto* pEditor = dynamic_cast<CCustHdrFtr*>(CWnd::FromHandlePermanent(hDlg));
+            ASSERT_NE(pEditor, nullptr);
+            // Opened from the none entry: three empty sections.
+            char text[64] = {};
+            ::GetDlgItemText(hDlg, CCustHdrFtr::IDC_FIRST, text, sizeof text);
+            EXPECT_STREQ(text, "");
+            if (nEnd == IDOK)
+                ExpectDrawnAsTemplate(hDlg, "editor",
+                                      {{CCustHdrFtr::IDC_FIRST, {50, 7, 180, 12}},
+                                       {CCustHdrFtr::IDC_FONT, {50, 59, 120, 12}, true},
+                                       {CCustHdrFtr::IDC_BOLD, {50, 78, 16, 15}},
+                                       {CCustHdrFtr::IDC_SLIDE_NUMBER, {50, 98, 16, 15}},
+                                       {IDOK, {243, 7, 50, 14}}});
+            ::SetDlgItemText(hDlg, CCustHdrFtr::IDC_FIRST, "Week;1 ");
+            PressIn(hDlg, CCustHdrFtr::IDC_SLIDE_NUMBER); // appended to the first section
+            ::SetDlgItemText(hDlg, CCustHdrFtr::IDC_THIRD, "x");
+            PressIn(hDlg, CCustHdrFtr::IDC_BOLD);
+            PressIn(hDlg, CCustHdrFtr::IDC_BOLD);
+            PressIn(hDlg, CCustHdrFtr::IDC_BOLD); // three toggles: on
+            EXPECT_EQ(pEditor->m_bBold, 1);
+            ::PostMessage(hDlg, WM_COMMAND, nEnd, 0);
+        });
+        PressIn(pPage->m_hWnd, CPgHdFter::IDC_CUSTOM_HEADER);
+        if (nEnd == IDCANCEL) {
+            EXPECT_EQ(pPage->GetChoices(CPgHdFter::Header).size(), nChoices);
+            EXPECT_STREQ(pPage->GetText(CPgHdFter::Header), "None");
+        }
+    }
+    EXPECT_EQ(pPage->GetChoices(CPgHdFter::Header).size(), nChoices + 1);
+    EXPECT_STREQ(pPage->GetText(CPgHdFter::Header), "Week1 {page};;x");
+    EXPECT_EQ(pPage->GetFont(CPgHdFter::Header).lfWeight, 800);
+    EXPECT_EQ(pPage->SendDlgItemMessage(CPgHdFter::IDC_HEADER_LIST, CB_GETCURSEL), static_cast<LRESULT>(nChoices));
+    CObjectSheetFrame::GetCurrent()->GetSheet()->SendMessage(WM_COMMAND, ID_APPLY_NOW, 0);
+    Pump();
+    EXPECT_STREQ(Template(0, true), "Week1 {page};;x");
+    LOGFONT font{};
+    int32_t nFont = 0;
+    TextOf(m_pDoc->GetSlide(0), true)->GetFontDescription(&font, &nFont);
+    EXPECT_EQ(font.lfWeight, 800);
+}
+
+TEST_F(HeaderFooterTest, SectionsAreJoinedWithoutTheSeparator)
+{
+    const struct {
+        const char* sections[3];
+        const char* joined;
+    } cases[] = {
+        {{" a ", "b;c", ""}, "a;bc;"},
+        {{"", "", ""}, ";;"},
+        {{"{page}", "", "{date yyyy}"}, "{page};;{date yyyy}"},
+    };
+    for (const auto& c : cases) {
+        const CString sections[3] = {c.sections[0], c.sections[1], c.sections[2]};
+        EXPECT_STREQ(CPgHdFter::JoinSections(sections), c.joined);
+    }
+}
+
+} // namespace
