@@ -11,14 +11,10 @@ namespace {
 constexpr int kFaceNameCapacity = 32;
 constexpr int kClassificationBytes = 10;
 
-enum : uint16_t {
-    kCharFont = 0x03,
-    kCharSize = 0x04,
-    kCharAngle = 0x08,
-    kCharAttributes = 0x30,
-    kCharFirstValue = 0x40,
-    kCharSecondValue = 0x80,
-};
+// A font number follows for a font, a style or both; an attribute block for a fill, an
+// outline or both.
+constexpr uint32_t kCharFontNumber = kZmfCharFont | kZmfCharStyle;
+constexpr uint32_t kCharAttributes = kZmfCharFill | kZmfCharOutline;
 
 // (stored first bit, width, delivered first bit) of each bit field of the attribute word.
 struct BitField {
@@ -171,11 +167,11 @@ int ZmfRecordReader::ReadCharInfo(ZmfCharInfoBody* body)
         if (ReadU16(&flags) != kZmfOk)
             return kZmfWriteFailed;
         body->flags = flags;
-        if ((flags & kCharFont) != 0 && readFontNumber(&body->font, &body->fontAttributes) != kZmfOk)
+        if ((flags & kCharFontNumber) != 0 && readFontNumber(&body->font, &body->fontAttributes) != kZmfOk)
             return kZmfWriteFailed;
-        if ((flags & kCharSize) != 0 && ReadCoord(&body->size) != kZmfOk)
+        if ((flags & kZmfCharSize) != 0 && ReadCoord(&body->size) != kZmfOk)
             return kZmfWriteFailed;
-        if ((flags & kCharAngle) != 0 && ReadAngles(&body->angle, 1) != kZmfOk)
+        if ((flags & kZmfCharAngle) != 0 && ReadAngles(&body->angle, 1) != kZmfOk)
             return kZmfWriteFailed;
         if ((flags & kCharAttributes) != 0) {
             // Only the fill and outline of the block are kept.
@@ -185,9 +181,9 @@ int ZmfRecordReader::ReadCharInfo(ZmfCharInfoBody* body)
             body->attributes.object.reset();
             correctCompactTile(&body->attributes, nullptr);
         }
-        if ((flags & kCharFirstValue) != 0 && ReadCoord(&body->values[0]) != kZmfOk)
+        if ((flags & kZmfCharFirstValue) != 0 && ReadCoord(&body->values[0]) != kZmfOk)
             return kZmfWriteFailed;
-        if ((flags & kCharSecondValue) != 0 && ReadCoord(&body->values[1]) != kZmfOk)
+        if ((flags & kZmfCharSecondValue) != 0 && ReadCoord(&body->values[1]) != kZmfOk)
             return kZmfWriteFailed;
         return kZmfOk;
     }});

@@ -122,6 +122,18 @@ FOURCC ZmfChunkCode(int kind);
 // True for the kinds whose chunk is a RIFF form or a LIST (the code then goes in the type).
 bool ZmfChunkIsList(int kind);
 
+// Flags of a CharInfo record: which of its values follow.
+enum ZmfCharFlags : uint32_t {
+    kZmfCharFont = 0x01,
+    kZmfCharStyle = 0x02,
+    kZmfCharSize = 0x04,
+    kZmfCharAngle = 0x08,
+    kZmfCharFill = 0x10,
+    kZmfCharOutline = 0x20,
+    kZmfCharFirstValue = 0x40,
+    kZmfCharSecondValue = 0x80,
+};
+
 // The texture description of a type-11 fill (the bytes after its tile): a flag word, a
 // 16-bit number, a 16-bit value, three names of 32 bytes, the count of parameter groups and
 // the groups of four 16-bit values, as many as the description has room for.

@@ -2,6 +2,8 @@
 
 #include "colour/colourfx.h"
 #include "foundation/tmp.h"
+#include "gdiutils/gdiutils.h"
+#include "players/rtfplyr/rtfparse.h"
 #include "players/streamrec.h"
 #include "players/zmf/zmfheader.h"
 #include "players/zmf/zmfobjectregistry.h"
@@ -110,6 +112,7 @@ struct ZmfPlayer {
     int pushTint(const ZmfTintBody& body);
     int popTint();
     int drawImage();
+    int beginParagraph();
     // Plays procedure number into pipeline (a pattern's tile, or a writer recording the
     // pattern), keeping the stream position and the play state of the record being played.
     int playProcedure(int number, WUdxStage* pipeline);
@@ -471,6 +474,49 @@ int ZmfPlayer::drawImage()
     return result;
 }
 
+int ZmfPlayer::beginParagraph()
+{
+    ZmfParagraphStyle body;
+    if (reader->ReadParagraphStyle(&body) != kZmfOk)
+        return kZmfUnreadable;
+    // The pipeline's paragraph record as the rich text player makes it: the text's fill, then
+    // numbered words (a single font; bullets and drop capitals have no place in it).
+    auto style = std::make_unique<RtfParagraphStyle>();
+    std::memset(style.get(), 0, sizeof *style);
+    int32_t* f = style->fields;
+    style->fill = body.attributes.fill != nullptr ? &body.attributes.fill->header : nullptr;
+    f[kRtfParaFont] = body.font.fonts[0];
+    f[kRtfParaSize] = body.font.size;
+    f[kRtfParaStyle] = static_cast<int32_t>(body.font.attributes[0]);
+    f[10] = body.placement.position.x;
+    f[11] = body.placement.position.y;
+    f[12] = body.placement.angle;
+    f[kRtfParaAlignment] = body.code;
+    std::copy(body.spacing, body.spacing + 9, f + 14);
+    f[kRtfParaSpacingMode] = body.spacingCode;
+    for (int i = 0; i < ZmfParagraphStyle::kRules; ++i) {
+        f[24 + 3 * i] = body.rules[i].flag;
+        f[25 + 3 * i] = body.rules[i].values[0];
+        f[26 + 3 * i] = body.rules[i].values[1];
+    }
+    const int stops = std::min(static_cast<int>(body.stops.size()), kRtfTabStops);
+    f[kRtfParaTabCount] = stops;
+    for (int i = 0; i < stops; ++i) {
+        f[kRtfParaTabCount + 1 + 3 * i] = body.stops[static_cast<size_t>(i)].kind;
+        f[kRtfParaTabCount + 2 + 3 * i] = body.stops[static_cast<size_t>(i)].position;
+    }
+    f[kRtfParaOutdent] = body.rect.left;
+    f[kRtfParaRightIndent] = body.rect.top;
+    f[kRtfParaFirstLine] = body.rect.right;
+    f[kRtfParaLeftIndent] = body.rect.bottom;
+    f[274] = body.indent.flag;
+    f[275] = body.indent.second;
+    for (int i = 0; i < 3; ++i)
+        f[276 + i] = static_cast<int32_t>(body.indent.values[i]);
+    f[279] = body.indent.indent;
+    return target->BeginParagraph(style.get());
+}
+
 int ZmfPlayer::dispatch(int type, bool* seeked)
 {
     *seeked = false;
@@ -696,9 +742,47 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
         *seeked = true;
         return reader->ReadJumpAbsolute(&offset) != kZmfOk ? kZmfUnreadable : jumpTo(offset);
     }
+    case kZmfRecBeginTextStream: {
+        ZmfTextStreamBody body;
+        if (reader->ReadBeginTextStream(&body) != kZmfOk)
+            return kZmfUnreadable;
+        return target->BeginTextDefinition(body.flag != 0 ? &body : nullptr);
+    }
+    case kZmfRecEndTextStream:
+        return target->EndTextDefinition();
+    case kZmfRecTextFrame: {
+        ZmfTextFrameBody body;
+        if (reader->ReadTextFrame(&body) != kZmfOk || body.points.empty())
+            return kZmfUnreadable;
+        WorldRect frame;
+        GduPointsBounds(body.points.data(), static_cast<int>(body.points.size()), &frame);
+        return target->AddTextFrame(&frame, body.origin.x, body.origin.y, &body.matrix);
+    }
+    case kZmfRecBeginParagraph:
+        return beginParagraph();
+    case kZmfRecEndParagraph:
+        return target->EndParagraph();
+    case kZmfRecCharInfo: {
+        ZmfCharInfoBody body;
+        if (reader->ReadCharInfo(&body) != kZmfOk)
+            return kZmfUnreadable;
+        RtfCharacterStyle style = {};
+        style.flags = body.flags;
+        style.font = body.font;
+        style.style = body.fontAttributes;
+        style.size = body.size;
+        style.reserved0 = body.angle;
+        style.fill = body.attributes.fill != nullptr ? &body.attributes.fill->header : nullptr;
+        return target->SetCharacterStyle(&style);
+    }
+    case kZmfRecCharacters: {
+        ZmfCharactersBody body;
+        if (reader->ReadCharacters(&body) != kZmfOk)
+            return kZmfUnreadable;
+        return target->AddCharacters(static_cast<int>(body.characters.size()), body.characters.data(),
+                                     body.values.data());
+    }
     default:
-        // FIXME: structured text (text streams, frames, paragraphs, character styles and
-        // characters) is not played yet; its records count as records that failed.
         return kZmfBadArgument;
     }
 }

@@ -8,6 +8,7 @@
 #include "platform/system/mmio.h"
 #include "players/streamrec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -67,6 +68,8 @@ void defaultProfile(int32_t words[18])
 // transform record by its offset.
 constexpr uint16_t kReferenceObject = 2;
 constexpr uint16_t kReferenceRecord = 3;
+
+constexpr int kMaxTextFramePoints = 8;
 
 // The tile of a relative pattern in a compact file whose record has no area to size it by:
 // one inch.
@@ -865,6 +868,178 @@ int ZmfRecorder::SimpleWideText(const ZmfDrawAttributes& attributes, const ZmfFo
                                               m_writer.PutRect(bounds);
                                               return kZmfOk;
                                           }});
+}
+
+// ---- Structured text ----------------------------------------------------------------------------
+
+int ZmfRecorder::BeginTextStream(bool flag)
+{
+    return record(kZmfRecBeginTextStream, {[&] {
+                      m_writer.PutU8(flag ? 1 : 0);
+                      m_writer.PutU8(0);
+                      m_writer.PutRect({0, 0, 0, 0});
+                      m_writer.PutU16(0);
+                      m_writer.PutU16(0);
+                      m_writer.PutU32(0);
+                      return kZmfOk;
+                  }},
+                  &m_textStream);
+}
+
+int ZmfRecorder::EndTextStream(const RECT& bounds, int frames, int paragraphs, uint32_t value)
+{
+    if (m_textStream < 0)
+        return kZmfMisused;
+    const int32_t start = m_textStream;
+    m_textStream = -1;
+    beginRecord(kZmfRecEndTextStream);
+    int result = endRecord(nullptr);
+    // After the flag and the dropped byte.
+    if (result == kZmfOk)
+        result = patch(start + fieldStart(Compact()) + 2, [&] {
+            m_writer.PutRect(bounds);
+            m_writer.PutU16(static_cast<uint16_t>(std::min(frames, 0xFFFF)));
+            m_writer.PutU16(static_cast<uint16_t>(std::min(paragraphs, 0xFFFF)));
+            m_writer.PutU32(value);
+        });
+    return result;
+}
+
+int ZmfRecorder::TextFrame(int count, const POINT* points, const POINT& values, const AffineMatrix& matrix)
+{
+    if (count < 0 || count > kMaxTextFramePoints || (count > 0 && points == nullptr))
+        return kZmfWriteFailed;
+    return record(kZmfRecTextFrame, {[&] {
+                                         m_writer.PutU16(static_cast<uint16_t>(count));
+                                         for (int i = 0; i < count; ++i)
+                                             m_writer.PutPoint(points[i]);
+                                         return kZmfOk;
+                                     },
+                                     [&] {
+                                         m_writer.PutPoint(values);
+                                         m_writer.PutMatrix(matrix);
+                                         return kZmfOk;
+                                     }});
+}
+
+int ZmfRecorder::BeginParagraph(const ZmfParagraphRecord& style)
+{
+    if (style.stopCount < 0 || style.stopCount > ZmfParagraphRecord::kMaxStops)
+        return kZmfWriteFailed;
+    const ZmfDrawAttributes text = {style.attributes.fill, style.attributes.outline};
+    return record(
+        kZmfRecBeginParagraph,
+        {[&] { return putAttributes(text, nullptr); },
+         [&] { return putFontRef(style.font, nullptr); },
+         [&] {
+             m_writer.PutPoint(style.offset);
+             m_writer.PutAngle(style.angle);
+             return kZmfOk;
+         },
+         [&] {
+             m_writer.PutU8(style.code >= 0 && style.code <= 4 ? static_cast<uint8_t>(style.code) : 255);
+             return kZmfOk;
+         },
+         [&] {
+             if (Compact()) {
+                 // Values 1, 3, 4, 5 and 6: thousandths of an inch or percent.
+                 static const int kKept[5] = {0, 2, 3, 4, 5};
+                 for (int i : kKept) {
+                     const double value = style.spacingCode == 1 ? style.spacing[i] / 254.0 : style.spacing[i] * 0.0001;
+                     m_writer.PutU16(static_cast<uint16_t>(std::lround(value)));
+                 }
+             } else {
+                 for (int32_t value : style.spacing)
+                     m_writer.PutCoord(value);
+             }
+             m_writer.PutU8(style.spacingCode >= 0 && style.spacingCode <= 2 ? static_cast<uint8_t>(style.spacingCode)
+                                                                              : 255);
+             if (!Compact()) {
+                 for (const ZmfParagraphRecord::Rule& rule : style.rules) {
+                     m_writer.PutU8(rule.flag != 0 ? 1 : 0);
+                     m_writer.PutCoord(rule.values[0]);
+                     m_writer.PutCoord(rule.values[1]);
+                 }
+             }
+             return kZmfOk;
+         },
+         [&] {
+             m_writer.PutU16(static_cast<uint16_t>(style.stopCount));
+             for (int i = 0; i < style.stopCount; ++i) {
+                 const ZmfParagraphRecord::Stop& stop = style.stops[i];
+                 if (stop.kind < 0 || stop.kind > 3)
+                     return kZmfWriteFailed;
+                 m_writer.PutCoord(stop.position);
+                 m_writer.PutU8(static_cast<uint8_t>(stop.kind));
+             }
+             return kZmfOk;
+         },
+         [&] {
+             m_writer.PutU8(0); // no bullet
+             return kZmfOk;
+         },
+         [&] {
+             m_writer.PutRect(style.rect);
+             return kZmfOk;
+         },
+         [&] {
+             m_writer.PutU8(style.indentFlags[0] != 0 ? 1 : 0);
+             if (!Compact()) {
+                 m_writer.PutU8(style.indentFlags[1] != 0 ? 1 : 0);
+                 for (uint32_t value : style.indentValues)
+                     m_writer.PutU32(value);
+             }
+             m_writer.PutCoord(style.indent);
+             return kZmfOk;
+         },
+         [&] {
+             // No drop capital; compact files have no room for one.
+             if (!Compact())
+                 m_writer.PutU8(0);
+             return kZmfOk;
+         }});
+}
+
+int ZmfRecorder::CharInfo(const ZmfCharacterRecord& style, const ZmfFontChoice& paragraphFont)
+{
+    const uint32_t flags = style.flags & 0xFF;
+    const ZmfDrawAttributes text = {(flags & kZmfCharFill) != 0 ? style.fill : nullptr,
+                                    (flags & kZmfCharOutline) != 0 ? style.outline : nullptr};
+    return record(kZmfRecCharInfo, {[&] {
+                      m_writer.PutU16(static_cast<uint16_t>(flags));
+                      if ((flags & (kZmfCharFont | kZmfCharStyle)) != 0) {
+                          const int32_t font = (flags & kZmfCharFont) != 0 ? style.font : paragraphFont.font;
+                          const uint32_t styleKey = (flags & kZmfCharStyle) != 0 ? style.style : paragraphFont.style;
+                          if (putNumber(m_registry->InternFont(static_cast<int32_t>(styleKey), font)) != kZmfOk)
+                              return kZmfWriteFailed;
+                      }
+                      if ((flags & kZmfCharSize) != 0)
+                          m_writer.PutCoord(style.size);
+                      if ((flags & kZmfCharAngle) != 0)
+                          m_writer.PutAngle(style.angle);
+                      if ((flags & (kZmfCharFill | kZmfCharOutline)) != 0 && putAttributes(text, nullptr) != kZmfOk)
+                          return kZmfWriteFailed;
+                      if ((flags & kZmfCharFirstValue) != 0)
+                          m_writer.PutCoord(style.values[0]);
+                      if ((flags & kZmfCharSecondValue) != 0)
+                          m_writer.PutCoord(style.values[1]);
+                      return kZmfOk;
+                  }});
+}
+
+int ZmfRecorder::Characters(int count, const WORD* characters, const int32_t* values)
+{
+    if (count < 0 || (count > 0 && characters == nullptr))
+        return kZmfWriteFailed;
+    return record(kZmfRecCharacters, {[&] {
+                      m_writer.PutU32(static_cast<uint32_t>(count));
+                      for (int i = 0; i < count; ++i)
+                          m_writer.PutU16(characters[i]);
+                      // The values are kept as 16 bits.
+                      for (int i = 0; i < count; ++i)
+                          m_writer.PutI16(static_cast<int16_t>(values != nullptr ? values[i] : 0));
+                      return kZmfOk;
+                  }});
 }
 
 int ZmfRecorder::BeginTextObject(int16_t value)

@@ -71,6 +71,52 @@ struct ZmfFontChoice {
     int32_t size;
 };
 
+// A paragraph's style as the recorder stores it: the text's fill and outline, its font, the
+// offset and angle of its first line, the paragraph code, nine spacing values (values 1, 3, 4,
+// 5 and 6 are what compact files keep: percent x 10000, or world units when the code is 1), the
+// rule entries, the tab stops, the rectangle and the indent block. Bullets and drop capitals are
+// stored as absent.
+struct ZmfParagraphRecord {
+    static constexpr int kRules = 12;
+    static constexpr int kMaxStops = 64;
+    struct Rule {
+        int32_t flag;
+        int32_t values[2];
+    };
+    struct Stop {
+        int32_t kind; // 0 to 3
+        int32_t position;
+    };
+    ZmfDrawAttributes attributes = {nullptr, nullptr};
+    ZmfFontChoice font = {};
+    POINT offset = {};
+    int32_t angle = 0;
+    int32_t code = 0;
+    int32_t spacing[9] = {};
+    int32_t spacingCode = 0;
+    Rule rules[kRules] = {};
+    int stopCount = 0;
+    Stop stops[kMaxStops] = {};
+    RECT rect = {};
+    int32_t indentFlags[2] = {};
+    uint32_t indentValues[3] = {};
+    int32_t indent = 0;
+};
+
+// The character style of a CharInfo record: flags (1 font, 2 style, 4 size, 8 angle, 16 fill,
+// 32 outline, 64 and 128 two further coordinates) and the values they name. A font without a
+// style, or a style without a font, is completed from the paragraph's font.
+struct ZmfCharacterRecord {
+    uint32_t flags = 0;
+    int32_t font = 0;
+    uint32_t style = 0;
+    int32_t size = 0;
+    int32_t angle = 0;
+    const FillRecord* fill = nullptr;
+    const OutlineRecord* outline = nullptr;
+    int32_t values[2] = {};
+};
+
 class ZmfRecorder {
 public:
     ZmfRecorder(const StreamRec& stream, ZmfObjectRegistry* registry, const ZmfWriterOptions& options);
@@ -133,6 +179,17 @@ public:
     // colour, the amount and the weights) and its key.
     [[nodiscard]] int PushTint(const ColorTransformStep& step);
     [[nodiscard]] int BeginEmbedded(int32_t reference);
+    // Structured text. BeginTextStream opens a stream's record with placeholders that
+    // EndTextStream fills with the bounds of its frames, the frame and paragraph counts and a
+    // value. A text frame has at most eight points.
+    [[nodiscard]] int BeginTextStream(bool flag);
+    [[nodiscard]] int EndTextStream(const RECT& bounds, int frames, int paragraphs, uint32_t value);
+    [[nodiscard]] int TextFrame(int count, const POINT* points, const POINT& values, const AffineMatrix& matrix);
+    [[nodiscard]] int BeginParagraph(const ZmfParagraphRecord& style);
+    [[nodiscard]] int CharInfo(const ZmfCharacterRecord& style, const ZmfFontChoice& paragraphFont);
+    // Characters with a value each, which the file keeps as 16 bits.
+    [[nodiscard]] int Characters(int count, const WORD* characters, const int32_t* values);
+
     // Procedures. NextPendingProcedure finds the first object not written yet. Inside a page
     // the writer brackets the procedures it writes after a record with BeginDefinitions (a
     // JumpAbsolute record) and EndDefinitions (which points it past them). BeginProcedure opens
@@ -228,6 +285,7 @@ private:
     int32_t m_preview = -1;
     OpenPage m_page = {0, -1, -1};
     int32_t m_layerRecord = -1;
+    int32_t m_textStream = -1; // record offset of the open text stream
     int m_layer = 0;
     std::vector<Context> m_contexts;
     std::vector<OpenProcedure> m_procedures;

@@ -3,6 +3,7 @@
 #include "fills/fillrecords.h"
 #include "gdiutils/gdiutils.h"
 #include "imaging/imgmapped.h"
+#include "players/rtfplyr/rtfparse.h"
 #include "players/streamrec.h"
 #include "players/zmf/zmfobjectregistry.h"
 #include "players/zmf/zmfrecorder.h"
@@ -636,6 +637,128 @@ UdxResult WUdxZmfWriter::DrawTextW(const UdxAttributePair* pair, LONG font, LONG
         return m_recorder->SimpleWideText(attributesOf(pair), choice, rotation, m, length, text, positions,
                                           toRect(box));
     });
+}
+
+// ---- Structured text ---------------------------------------------------------------------------
+
+UdxResult WUdxZmfWriter::BeginTextDefinition(const void* record)
+{
+    UdxResult result = ensurePage();
+    if (result != UdxOk)
+        return result;
+    if (m_textStream)
+        return UdxZmfBadScope;
+    result = recorded(m_recorder->BeginTextStream(record != nullptr), nullptr);
+    if (result == UdxOk) {
+        m_textStream = true;
+        m_textBounds = emptyBounds();
+        m_textFrames = 0;
+        m_textParagraphs = 0;
+    }
+    return result;
+}
+
+UdxResult WUdxZmfWriter::EndTextDefinition()
+{
+    if (!m_textStream)
+        return UdxZmfBadScope;
+    m_textStream = false;
+    const WorldRect bounds = WorldRectIsEmpty(&m_textBounds) ? WorldRect{0, 0, 0, 0} : m_textBounds;
+    return recorded(m_recorder->EndTextStream(toRect(bounds), m_textFrames, m_textParagraphs, 0), &m_textBounds);
+}
+
+UdxResult WUdxZmfWriter::AddTextFrame(const WorldRect* frame, LONG value1, LONG value2, const void*)
+{
+    if (frame == nullptr)
+        return UdxFailed;
+    const UdxResult result = ensurePage();
+    if (result != UdxOk)
+        return result;
+    // The frame as the polygon of its corners; the client's further data has no stored form.
+    const POINT corners[4] = {{frame->left, frame->top}, {frame->right, frame->top}, {frame->right, frame->bottom},
+                              {frame->left, frame->bottom}};
+    AffineMatrix identity;
+    MatSetIdentity(&identity);
+    const UdxResult framed = recorded(m_recorder->TextFrame(4, corners, {value1, value2}, identity), nullptr);
+    if (framed == UdxOk) {
+        ++m_textFrames;
+        WorldRectUnion(&m_textBounds, frame);
+    }
+    return framed;
+}
+
+UdxResult WUdxZmfWriter::BeginParagraph(const void* style)
+{
+    if (style == nullptr)
+        return UdxFailed;
+    UdxResult result = ensurePage();
+    if (result != UdxOk)
+        return result;
+    const auto& in = *static_cast<const RtfParagraphStyle*>(style);
+    const int32_t* f = in.fields;
+    ZmfParagraphRecord record;
+    record.attributes = {in.fill, nullptr};
+    record.font = {f[kRtfParaFont], static_cast<uint32_t>(f[kRtfParaStyle]), f[kRtfParaSize]};
+    record.offset = {f[10], f[11]};
+    record.angle = f[12];
+    record.code = f[kRtfParaAlignment];
+    std::copy(f + 14, f + 23, record.spacing);
+    record.spacingCode = f[kRtfParaSpacingMode];
+    for (int i = 0; i < ZmfParagraphRecord::kRules; ++i)
+        record.rules[i] = {f[24 + 3 * i], {f[25 + 3 * i], f[26 + 3 * i]}};
+    // The record has room for its own stops only.
+    record.stopCount = std::clamp(f[kRtfParaTabCount], 0, kRtfTabStops);
+    for (int i = 0; i < record.stopCount; ++i)
+        record.stops[i] = {f[kRtfParaTabCount + 1 + 3 * i], f[kRtfParaTabCount + 2 + 3 * i]};
+    record.rect = {f[kRtfParaOutdent], f[kRtfParaRightIndent], f[kRtfParaFirstLine], f[kRtfParaLeftIndent]};
+    record.indentFlags[0] = f[274];
+    record.indentFlags[1] = f[275];
+    for (int i = 0; i < 3; ++i)
+        record.indentValues[i] = static_cast<uint32_t>(f[276 + i]);
+    record.indent = f[279];
+    result = recorded(m_recorder->BeginParagraph(record), nullptr);
+    if (result != UdxOk)
+        return result;
+    ++m_textParagraphs;
+    m_paragraphFont[0] = record.font.font;
+    m_paragraphFont[1] = static_cast<LONG>(record.font.style);
+    m_paragraphFont[2] = record.font.size;
+    return writePending(true);
+}
+
+UdxResult WUdxZmfWriter::EndParagraph()
+{
+    const UdxResult result = ensurePage();
+    return result != UdxOk ? result : recorded(m_recorder->EmptyRecord(kZmfRecEndParagraph), nullptr);
+}
+
+UdxResult WUdxZmfWriter::SetCharacterStyle(const void* style)
+{
+    if (style == nullptr)
+        return UdxFailed;
+    UdxResult result = ensurePage();
+    if (result != UdxOk)
+        return result;
+    const auto& in = *static_cast<const RtfCharacterStyle*>(style);
+    ZmfCharacterRecord record;
+    record.flags = in.flags;
+    record.font = in.font;
+    record.style = in.style;
+    record.size = in.size;
+    record.angle = in.reserved0;
+    record.fill = in.fill;
+    const ZmfFontChoice paragraph = {m_paragraphFont[0], static_cast<uint32_t>(m_paragraphFont[1]),
+                                     m_paragraphFont[2]};
+    result = recorded(m_recorder->CharInfo(record, paragraph), nullptr);
+    return result != UdxOk ? result : writePending(true);
+}
+
+UdxResult WUdxZmfWriter::AddCharacters(int count, const WORD* characters, const void* data)
+{
+    const UdxResult result = ensurePage();
+    return result != UdxOk ? result
+                           : recorded(m_recorder->Characters(count, characters, static_cast<const int32_t*>(data)),
+                                      nullptr);
 }
 
 // ---- Clipping, mappings, transforms ------------------------------------------------------------

@@ -83,6 +83,16 @@ public:
     UdxResult DrawBitmap(const UdxAttributePair* pair, UdxImage* image, int kind, const WorldRect* imageRect,
                          const AffineMatrix* matrix, const WorldRect* part, LONG value1, LONG value2) override;
 
+    // Structured text, with the character and paragraph style records that the rich text
+    // player hands the pipeline (RtfCharacterStyle, RtfParagraphStyle).
+    UdxResult BeginTextDefinition(const void* record) override;
+    UdxResult EndTextDefinition() override;
+    UdxResult AddTextFrame(const WorldRect* frame, LONG value1, LONG value2, const void* data) override;
+    UdxResult BeginParagraph(const void* style) override;
+    UdxResult EndParagraph() override;
+    UdxResult SetCharacterStyle(const void* style) override;
+    UdxResult AddCharacters(int count, const WORD* characters, const void* data) override;
+
     UdxResult PushClipShape(const UdxClipShape* shape, int mode, int allowEmulation) override;
     UdxResult PopClipShape() override;
     UdxResult ClearClip() override;
@@ -150,6 +160,12 @@ private:
     std::vector<size_t> m_openReferences; // indexes into m_references
     // The images drawn, held until the file is finished: the file names them by their address.
     std::vector<UdxImage*> m_images;
+    // The open text stream: its frames' bounds and counts, and the font of its paragraph.
+    bool m_textStream = false;
+    WorldRect m_textBounds = {};
+    int m_textFrames = 0;
+    int m_textParagraphs = 0;
+    LONG m_paragraphFont[3] = {}; // font, style, size
     int m_page = 0;
     int m_nestedPages = 0;
     int m_layer = 0;

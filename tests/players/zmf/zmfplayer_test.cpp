@@ -9,6 +9,7 @@
 #include "gdiutils/gdiutils.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmapped.h"
+#include "players/rtfplyr/rtfparse.h"
 #include "players/zmf/zmfheader.h"
 #include "players/zmf/zmfplayer.h"
 #include "players/zmf/zmfrecorder.h"
@@ -16,6 +17,7 @@
 #include "tests/support/canvas.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
+#include "udx/udxcallbacksink.h"
 #include "udx/udxcontainer.h"
 #include "udx/udxhead.h"
 #include "udx/udximage.h"
@@ -1122,4 +1124,149 @@ TEST_F(ZmfPlayerTest, PipelinePlaysAStoredMetafile)
     EXPECT_EQ(direct.differing(played), 0);
     ZmfMemFile garbage(Bytes(64, 0x41));
     EXPECT_EQ(UdxPlayMetafile(played.head(), const_cast<StreamRec*>(&garbage.Stream())), UdxBadMetafile);
+}
+
+namespace {
+
+// ---- Structured text ----
+
+// The structured-text calls a pipeline receives, one line each; detailed lines carry every
+// value that the file stores (compact files keep fewer of them exactly).
+struct TextCalls {
+    bool detailed = true;
+    std::vector<std::string> lines;
+};
+
+TextCalls& callsOf(void* user)
+{
+    return *static_cast<TextCalls*>(user);
+}
+
+std::string colourOf(const FillRecord* fill)
+{
+    if (fill == nullptr || fill->type != FillTypeUniform)
+        return " no colour";
+    const ColorValue& c = reinterpret_cast<const FillUniform*>(fill)->color;
+    return " colour " + std::to_string(c.comp[2]) + "," + std::to_string(c.comp[1]) + "," + std::to_string(c.comp[0]);
+}
+
+LONG textStream(void* user, const void*)
+{
+    callsOf(user).lines.push_back("stream");
+    return 0;
+}
+
+LONG textStreamEnd(void* user)
+{
+    callsOf(user).lines.push_back("end stream");
+    return 0;
+}
+
+LONG paragraph(void* user, const void* style)
+{
+    const auto& s = *static_cast<const RtfParagraphStyle*>(style);
+    std::string line = "paragraph" + colourOf(s.fill);
+    const int32_t* f = s.fields;
+    line += " font " + std::to_string(f[kRtfParaFont]) + " style " + std::to_string(f[kRtfParaStyle]) +
+            " alignment " + std::to_string(f[kRtfParaAlignment]);
+    if (callsOf(user).detailed) {
+        // Size, spacing, rules, tab stops, the indents' rectangle and the indent block.
+        for (int i : {kRtfParaSize})
+            line += " " + std::to_string(f[i]);
+        for (int i = 14; i < 60; ++i)
+            line += " " + std::to_string(f[i]);
+        for (int i = kRtfParaTabCount; i <= kRtfParaTabCount + 3 * kRtfTabStops; ++i)
+            line += " " + std::to_string(f[i]);
+        for (int i = kRtfParaOutdent; i < 280; ++i)
+            line += " " + std::to_string(f[i]);
+    }
+    callsOf(user).lines.push_back(line);
+    return 0;
+}
+
+LONG paragraphEnd(void* user)
+{
+    callsOf(user).lines.push_back("end paragraph");
+    return 0;
+}
+
+LONG characterStyle(void* user, const void* style)
+{
+    const auto& s = *static_cast<const RtfCharacterStyle*>(style);
+    std::string line = "style " + std::to_string(s.flags);
+    if (s.flags & kRtfCharFont)
+        line += " font " + std::to_string(s.font);
+    if (s.flags & kRtfCharStyle)
+        line += " style " + std::to_string(s.style);
+    if ((s.flags & kRtfCharSize) && callsOf(user).detailed)
+        line += " size " + std::to_string(s.size);
+    if (s.flags & kRtfCharColour)
+        line += colourOf(s.fill);
+    callsOf(user).lines.push_back(line);
+    return 0;
+}
+
+LONG characters(void* user, int count, const WORD* text, const void* data)
+{
+    const auto* values = static_cast<const int32_t*>(data);
+    std::string line = "characters ";
+    for (int i = 0; i < count; ++i)
+        line += std::to_string(text[i]) + ":" + std::to_string(values[i]) + " ";
+    callsOf(user).lines.push_back(line);
+    return 0;
+}
+
+// A pipeline that notes the structured-text calls it gets.
+class TextCapture {
+public:
+    explicit TextCapture(bool detailed)
+    {
+        m_calls.detailed = detailed;
+        m_table.beginTextDefinition = textStream;
+        m_table.endTextDefinition = textStreamEnd;
+        m_table.beginParagraph = paragraph;
+        m_table.endParagraph = paragraphEnd;
+        m_table.setCharacterStyle = characterStyle;
+        m_table.addCharacters = characters;
+        m_table.user = &m_calls;
+        m_head = UdxOpen(UdxDeviceCallbacks, &m_table);
+    }
+    ~TextCapture() { UdxClose(m_head); }
+    WUdxHead* head() const { return m_head; }
+    const std::vector<std::string>& lines() const { return m_calls.lines; }
+
+private:
+    UdxCallbackTable m_table = {};
+    TextCalls m_calls;
+    WUdxHead* m_head = nullptr;
+};
+
+const char kRichText[] = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+                         "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                         "\\pard\\qc\\sb120\\sa60\\fs28 Hello \\b bold\\b0  \\cf1 red\\cf0\\par"
+                         "\\pard\\li720\\fi-360\\tx1440\\sl-300\\f1 second\\tab {\\cf2\\i line}\\par}";
+
+} // namespace
+
+// Structured text recorded from a rich text and played back reaches the pipeline as the rich
+// text player gave it: the same paragraphs, styles and characters, in tagged files with every
+// stored value.
+TEST_F(ZmfPlayerTest, StructuredTextPlaysBackAsRecorded)
+{
+    for (bool wide : {true, false}) {
+        SCOPED_TRACE(wide ? "tagged" : "compact");
+        TextCapture direct(wide);
+        ASSERT_EQ(RtfPlayMemory(kRichText, sizeof kRichText - 1, direct.head(), nullptr), kRtfOk);
+        ASSERT_GT(direct.lines().size(), 6u);
+        const Bytes bytes = record(
+            [](WUdxHead* head) { EXPECT_EQ(RtfPlayMemory(kRichText, sizeof kRichText - 1, head, nullptr), kRtfOk); }, 2,
+            wide);
+        ZmfMemFile file(bytes);
+        ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+        ASSERT_NE(player, nullptr);
+        TextCapture replay(wide);
+        EXPECT_EQ(ZmfPlayerPlay(player, replay.head()), 0);
+        ZmfPlayerClose(player);
+        EXPECT_EQ(replay.lines(), direct.lines());
+    }
 }
