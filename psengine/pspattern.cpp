@@ -14,8 +14,6 @@ namespace {
 // rows begin 48 bytes in, each (width + 7) / 8 bytes rounded up to an even count.
 constexpr DWORD kRowsOffset = 48;
 constexpr int kRowsPerArray = 30;
-// Tile sizes are hundredths of an inch.
-constexpr double kHundredthToWorld = 254000 * 0.01;
 
 } // namespace
 
@@ -85,11 +83,13 @@ void psWriteBitmapPattern(PrnJob* job, const FillTwoColorPattern* pattern)
     PSMakeScreen(&pattern->psOptions, &screen);
     PSWriteScreen(job, &screen, 'G');
     PSWriteColor(job, &pattern->foreground, TRUE, PSOperatorOutline);
+    // The tile's size is in world units, as every device reads it; the shift of alternate rows
+    // (or columns) is a percentage of the tile's width (or height).
     const FillTileParams& tile = pattern->tile;
-    const LONG tw = static_cast<LONG>(tile.tileWidth * kHundredthToWorld);
-    const LONG th = static_cast<LONG>(tile.tileHeight * kHundredthToWorld);
-    const LONG offset = static_cast<LONG>(tile.rowColumnOffset * kHundredthToWorld);
+    const LONG tw = tile.tileWidth;
+    const LONG th = tile.tileHeight;
     const bool columns = (tile.tileFlags & FillTileColumnOffset) != 0;
+    const LONG offset = static_cast<LONG>(std::trunc(tile.rowColumnOffset * (columns ? double(th) : double(tw)) * 0.01));
     const float sx = static_cast<float>(tw / 254000.0);
     const float sy = static_cast<float>(th / 254000.0);
     PSWrite(job, " %d O ", pattern->psOptions.overprint ? 1 : 0);

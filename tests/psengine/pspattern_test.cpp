@@ -28,13 +28,14 @@ protected:
         std::memset(block + 48, fill, static_cast<size_t>(stride * height));
         MemUnlock(m_bitmap);
     }
-    FillTwoColorPattern pattern(WORD tileHundredths)
+    // A pattern of tiles `tile` world units square.
+    FillTwoColorPattern pattern(LONG tile)
     {
         FillTwoColorPattern fill = {};
         fill.header.type = FillTypeTwoColorPattern;
         fill.pattern = m_bitmap;
-        fill.tile.tileWidth = tileHundredths;
-        fill.tile.tileHeight = tileHundredths;
+        fill.tile.tileWidth = tile;
+        fill.tile.tileHeight = tile;
         fill.foreground = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 100}};
         fill.background = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 100, 0}};
         return fill;
@@ -57,7 +58,7 @@ TEST_F(PSPatternTest, RowsAreHexStringsInArraysOfThirty)
         MemFree(m_bitmap);
         bitmap(c.width, c.height, 0xFF);
         PSTestJob t;
-        const FillTwoColorPattern fill = pattern(50);
+        const FillTwoColorPattern fill = pattern(127000);
         PSSetFill(&t.job, &fill.header);
         EXPECT_NE(t.text.find(std::string("[") + c.firstRow), std::string::npos) << c.width;
         size_t arrays = 0;
@@ -73,7 +74,7 @@ TEST_F(PSPatternTest, BitmapTooShortForItsRowsIsNotWritten)
     bitmap(64, 64, 0);
     m_bitmap = MemReAlloc(m_bitmap, 60, 0);
     PSTestJob t;
-    const FillTwoColorPattern fill = pattern(50);
+    const FillTwoColorPattern fill = pattern(127000);
     PSSetFill(&t.job, &fill.header);
     EXPECT_EQ(t.text.find("BmpPat"), std::string::npos);
 }
@@ -84,7 +85,7 @@ TEST_F(PSPatternTest, PatternTilesTheFilledArea)
         GTEST_SKIP() << "Ghostscript is not installed";
     // An 8 x 8 bitmap whose left half is set, tiled every 0.5 inch (36 points).
     bitmap(8, 8, 0xF0);
-    const FillTwoColorPattern fill = pattern(50);
+    const FillTwoColorPattern fill = pattern(127000);
     PSTestJob t;
     PSTestBeginPage(t);
     POINT points[5];
