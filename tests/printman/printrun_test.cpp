@@ -289,26 +289,16 @@ int inkInside(const RenderedPage& page, LONG left)
     return inked;
 }
 
-// Separations through the printer driver: a fountain, a two-colour pattern and a picture print
-// one plate per ink, and Ghostscript finds each square's ink on its own plates only.
-TEST_F(PrintRunTest, SeparationsOnThePrinterPutEachInkOnItsPlateOnly)
+// Separations through the printer driver and as PostScript: a fountain, a two-colour pattern and
+// a picture print one plate per ink, and Ghostscript finds each square's ink on its own plates
+// only.
+TEST_F(PrintRunTest, SeparationsPutEachInkOnItsPlateOnly)
 {
     static const BYTE checker[16] = {0xF0, 0, 0xF0, 0, 0xF0, 0, 0xF0, 0, 0x0F, 0, 0x0F, 0, 0x0F, 0, 0x0F, 0};
     PlatePage page;
     ASSERT_EQ(ClrGetInkByPosition(0, &page.spot), 1);
     page.pattern = PatternCreate(8, 8, checker);
     ASSERT_NE(page.pattern, 0u);
-    PrintRequest* r = request(1, "D:\\", "driverplates.ps");
-    r->DrawPage = drawPlatePage;
-    r->AppData = &page;
-    r->Job->Flags |= PrnFlagSeparations;
-    EXPECT_EQ(PrnPrint(r), 1);
-    // The picture's four channels choose every process plate; the pattern adds the spot ink.
-    EXPECT_EQ(r->Job->PlateCount, 5);
-    PrnRequestFree(r);
-    MemFree(page.pattern);
-    const std::string file = host("driverplates.ps");
-    ASSERT_EQ(testing_support::CountPostScriptPages(file), 5);
     struct Plate {
         const char* name;
         bool fountain, pattern, image;
@@ -318,25 +308,41 @@ TEST_F(PrintRunTest, SeparationsOnThePrinterPutEachInkOnItsPlateOnly)
                   {"black", false, false, false},
                   {"spot", false, true, false}};
     const int all = (MulDiv(kPlateSquare, kDpi, kInch) - 8) * (MulDiv(kPlateSquare, kDpi, kInch) - 8);
-    for (int i = 0; i < 5; ++i) {
-        SCOPED_TRACE(plates[i].name);
-        RenderedPage rendered;
-        std::string messages;
-        ASSERT_TRUE(testing_support::RenderPostScript(file, kDpi, i + 1, &rendered, &messages)) << messages;
-        EXPECT_EQ(messages, "");
-        const int fountain = inkInside(rendered, kFountainX), pattern = inkInside(rendered, kPatternX),
-                  image = inkInside(rendered, kImageX);
-        EXPECT_EQ(fountain, plates[i].fountain ? all : 0);
-        EXPECT_EQ(image, plates[i].image ? all : 0);
-        // Neither of the pattern's colours reaches the other plates.
-        if (!plates[i].pattern) {
-            EXPECT_EQ(pattern, 0);
+    for (int route : {PrnOutputDriver, PrnOutputPsPrinter}) {
+        SCOPED_TRACE(route);
+        PrintRequest* r = request(1, "D:\\", "plates.ps");
+        r->DrawPage = drawPlatePage;
+        r->AppData = &page;
+        r->Job->Flags |= PrnFlagSeparations;
+        PrnJobSetOutputKind(r->Job, route);
+        EXPECT_EQ(PrnPrint(r), 1);
+        // The picture's four channels choose every process plate; the pattern adds the spot ink.
+        EXPECT_EQ(r->Job->PlateCount, 5);
+        PrnRequestFree(r);
+        const std::string file = host("plates.ps");
+        ASSERT_EQ(testing_support::CountPostScriptPages(file), 5);
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(plates[i].name);
+            RenderedPage rendered;
+            std::string messages;
+            ASSERT_TRUE(testing_support::RenderPostScript(file, kDpi, i + 1, &rendered, &messages)) << messages;
+            EXPECT_EQ(messages, "");
+            const int fountain = inkInside(rendered, kFountainX), pattern = inkInside(rendered, kPatternX),
+                      image = inkInside(rendered, kImageX);
+            EXPECT_EQ(fountain, plates[i].fountain ? all : 0);
+            EXPECT_EQ(image, plates[i].image ? all : 0);
+            // The pattern's ink covers half the square on the plate of each of its two colours.
+            if (plates[i].pattern) {
+                EXPECT_GT(pattern, all / 3);
+                EXPECT_LT(pattern, all * 2 / 3);
+            } else {
+                EXPECT_EQ(pattern, 0);
+            }
         }
     }
+    MemFree(page.pattern);
 }
 
-// After the scan every plate has the default screen: the process angles 15, 75, 0 and 45
-// degrees at the job's frequency, or at the default for the printer's resolution without one.
 TEST_F(PrintRunTest, TheScanGivesThePlatesTheirDefaultScreens)
 {
     for (LONG frequency : {0, 85}) {
