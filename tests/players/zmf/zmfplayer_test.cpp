@@ -350,6 +350,17 @@ void containerContents(WUdxHead* head)
     EXPECT_EQ(UdxDrawPath(head, &patterned, 5, square, squareTypes, &bounds, nullptr), UdxOk);
 }
 
+const char kRichText[] = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
+                         "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                         "\\pard\\qc\\sb120\\sa60\\fs28 Hello \\b bold\\b0  \\cf1 red\\cf0\\par"
+                         "\\pard\\li720\\fi-360\\tx1440\\sl-300\\f1 second\\tab {\\cf2\\i line}\\par}";
+
+// Structured text of two paragraphs, as the rich text player hands it to the pipeline.
+void richText(WUdxHead* head)
+{
+    EXPECT_EQ(RtfPlayMemory(kRichText, sizeof kRichText - 1, head, nullptr), kRtfOk);
+}
+
 // ---- Recording and playing ----
 
 // A display pipeline on a white canvas: kUnit world units a pixel, y up from the bottom row.
@@ -813,7 +824,8 @@ TEST_F(ZmfPlayerTest, EveryByteDamagedInTurnEndsCleanly)
     const std::vector<uint8_t> all = {0x00, 0xFF, 0x80};
     for (const Sample& sample : {Sample{containers, 2, true, all}, Sample{containers, 4, false, all},
                                  Sample{bitmaps, 2, true, {0xFF}}, Sample{bitmaps, 4, false, {0xFF}},
-                                 Sample{patterns, 2, true, {0x80}}}) {
+                                 Sample{patterns, 2, true, {0x80}}, Sample{containerContents, 4, false, {0x80}},
+                                 Sample{richText, 2, true, {0xFF}}, Sample{richText, 4, false, {0xFF}}}) {
         const Bytes sound = record(sample.draw, sample.platform, sample.wide);
         Screen screen;
         for (size_t i = 0; i < sound.size(); ++i) {
@@ -1241,11 +1253,6 @@ private:
     WUdxHead* m_head = nullptr;
 };
 
-const char kRichText[] = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
-                         "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
-                         "\\pard\\qc\\sb120\\sa60\\fs28 Hello \\b bold\\b0  \\cf1 red\\cf0\\par"
-                         "\\pard\\li720\\fi-360\\tx1440\\sl-300\\f1 second\\tab {\\cf2\\i line}\\par}";
-
 } // namespace
 
 // Structured text recorded from a rich text and played back reaches the pipeline as the rich
@@ -1256,11 +1263,9 @@ TEST_F(ZmfPlayerTest, StructuredTextPlaysBackAsRecorded)
     for (bool wide : {true, false}) {
         SCOPED_TRACE(wide ? "tagged" : "compact");
         TextCapture direct(wide);
-        ASSERT_EQ(RtfPlayMemory(kRichText, sizeof kRichText - 1, direct.head(), nullptr), kRtfOk);
+        richText(direct.head());
         ASSERT_GT(direct.lines().size(), 6u);
-        const Bytes bytes = record(
-            [](WUdxHead* head) { EXPECT_EQ(RtfPlayMemory(kRichText, sizeof kRichText - 1, head, nullptr), kRtfOk); }, 2,
-            wide);
+        const Bytes bytes = record(richText, 2, wide);
         ZmfMemFile file(bytes);
         ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
         ASSERT_NE(player, nullptr);
