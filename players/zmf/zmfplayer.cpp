@@ -934,8 +934,10 @@ int ZmfPlayerPlay(ZmfPlayer* player, WUdxStage* pipeline)
         player->progress.total = player->header.recordCount;
     }
     for (int page = 1; page <= static_cast<int>(player->pages.size()); ++page) {
-        if (player->playPage(page, pipeline) != kZmfOk)
-            return kZmfUnreadable;
+        // A play the progress procedure stopped is no damaged file.
+        const int result = player->playPage(page, pipeline);
+        if (result != kZmfOk)
+            return result == kZmfStopped ? kZmfStopped : kZmfUnreadable;
     }
     return kZmfOk;
 }

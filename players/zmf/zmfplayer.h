@@ -47,7 +47,8 @@ ZmfPlayer* ZmfPlayerOpen(const StreamRec* stream);
 void ZmfPlayerClose(ZmfPlayer* player);
 
 int ZmfPlayerGetPageCount(ZmfPlayer* player, int* count);
-// Every page in order; a page that fails ends the play with 350.
+// Every page in order; a page that fails ends the play with 350, one the progress procedure
+// stopped with 50.
 int ZmfPlayerPlay(ZmfPlayer* player, WUdxStage* pipeline);
 // One page, from 1.
 int ZmfPlayerPlayPage(ZmfPlayer* player, int page, WUdxStage* pipeline);

@@ -675,7 +675,8 @@ TEST_F(ZmfPlayerTest, ProgressProcedureStopsThePlay)
     ASSERT_NE(player, nullptr);
     Screen screen;
     EXPECT_EQ(ZmfPlayerPlayPage(player, 1, screen.head()), kZmfStopped);
-    EXPECT_EQ(ZmfPlayerPlay(player, screen.head()), kZmfUnreadable);
+    // Stopping is not reported as a damaged file.
+    EXPECT_EQ(ZmfPlayerPlay(player, screen.head()), kZmfStopped);
     ZmfPlayerClose(player);
 }
 
