@@ -177,6 +177,9 @@ int CFrameDragTool::RedirectDrop(CShowView* pView, COleDataObject* pData, DWORD 
 {
     eraseFeedback(pView);
     CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr;
+    // Only a drop that placed something is taken: the source of a move removes its frames
+    // when the drop succeeded, and they must not be lost on a layout or master page here.
+    int bPlaced = 0;
     if (pDoc && !m_bForceMove) {
         POINT drop = *pPoint;
         pView->DPtoLP(&drop);
@@ -186,7 +189,7 @@ int CFrameDragTool::RedirectDrop(CShowView* pView, COleDataObject* pData, DWORD 
         CFrameSelection* pSelection = pView->GetSelection();
         if (pSelection)
             pSelection->DeselectAll(1);
-        pDoc->Paste(pData, GetDestination(pView, pData), nullptr);
+        bPlaced = pDoc->Paste(pData, GetDestination(pView, pData), nullptr);
         pSelection = pView->GetSelection();
         if (pSelection && pSelection->GetChildCount() > 0) {
             WorldRect rect{0, 0, 0, 0};
@@ -202,5 +205,5 @@ int CFrameDragTool::RedirectDrop(CShowView* pView, COleDataObject* pData, DWORD 
                     pDoc->AddTransaction(pCentre);
         }
     }
-    return CDropTargetTool::RedirectDrop(pView, pData, dwEffect, pPoint);
+    return CDropTargetTool::RedirectDrop(pView, pData, dwEffect, pPoint) && bPlaced;
 }

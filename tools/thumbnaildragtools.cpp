@@ -38,14 +38,14 @@ int indexIn(CGroupFrame* pGroup, const CFrame* pPage)
 }
 
 // Pastes the data into the group before the page (null: at the end) in the open undo step.
-void pasteBefore(CShowView* pView, COleDataObject* pData, CGroupFrame* pGroup, CFrame* pBefore)
+// 1 when the data was placed.
+int pasteBefore(CShowView* pView, COleDataObject* pData, CGroupFrame* pGroup, CFrame* pBefore)
 {
     CShowDoc* pDoc = pView->GetDocument();
     const int nBefore = pBefore ? indexIn(pGroup, pBefore) : -1;
     if (nBefore != 0) {
         CFrame* pAfter = nBefore > 0 ? pGroup->GetChildAt(nBefore - 1) : nullptr;
-        pDoc->Paste(pData, pGroup, pAfter);
-        return;
+        return pDoc->Paste(pData, pGroup, pAfter);
     }
     // The document pastes after a page or at the end; pages for the very front are pasted at
     // the end and moved before the first page in the same step.
@@ -53,7 +53,7 @@ void pasteBefore(CShowView* pView, COleDataObject* pData, CGroupFrame* pGroup, C
     for (int i = 0; i < pGroup->GetChildCount(); ++i)
         existing.push_back(pGroup->GetChildAt(i));
     if (!pDoc->Paste(pData, pGroup, nullptr))
-        return;
+        return 0;
     CFrameSelection pasted;
     for (int i = 0; i < pGroup->GetChildCount(); ++i) {
         CFrame* pPage = pGroup->GetChildAt(i);
@@ -68,6 +68,7 @@ void pasteBefore(CShowView* pView, COleDataObject* pData, CGroupFrame* pGroup, C
             delete pMove;
     }
     pasted.DeselectAll(0);
+    return 1;
 }
 
 } // namespace
@@ -219,6 +220,9 @@ int CThumbnailDropTool::RedirectDrop(CShowView* pView, COleDataObject* pData, DW
                                      POINT* pPoint)
 {
     CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr;
+    // Only a drop that placed something is taken, so that the source of a move keeps what
+    // went nowhere.
+    int bPlaced = 0;
     if (pDoc) {
         CFrame* pDestination = GetDestination(pView, pData);
         CFrame* pBefore = GetInsertionPosition(pView);
@@ -230,12 +234,12 @@ int CThumbnailDropTool::RedirectDrop(CShowView* pView, COleDataObject* pData, DW
         if (pDestination && pDestination != pGroup) {
             if (CFrameSelection* pSelection = pView->GetSelection())
                 pSelection->Select(pDestination, 0, 1, 0);
-            pDoc->Paste(pData, pDestination, nullptr);
+            bPlaced = pDoc->Paste(pData, pDestination, nullptr);
         } else if (pGroup) {
-            pasteBefore(pView, pData, pGroup, pBefore);
+            bPlaced = pasteBefore(pView, pData, pGroup, pBefore);
         }
     }
-    return CDropTargetTool::RedirectDrop(pView, pData, dwEffect, pPoint);
+    return CDropTargetTool::RedirectDrop(pView, pData, dwEffect, pPoint) && bPlaced;
 }
 
 int CThumbnailDropTool::DelegatedDrop(CShowView* pView, COleDataObject* pData, DWORD dwEffect,

@@ -6,8 +6,10 @@
 
 #include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
+#include "document/masterpageframe.h"
 #include "document/slideframe.h"
 #include "tools/showtool.h"
+#include "views/masterview.h"
 
 #include <string>
 
@@ -26,7 +28,7 @@ protected:
     }
     // A second slide view beside the first, of the same presentation or of a new one with
     // one empty slide.
-    CPageView* ShowSecond(bool bSameDocument)
+    CPageView* ShowSecond(bool bSameDocument, CRuntimeClass* pViewClass = RUNTIME_CLASS(CSlideView))
     {
         CShowDoc* pDoc = m_pDoc;
         if (!bSameDocument) {
@@ -39,7 +41,7 @@ protected:
             m_pOtherDoc->SelectSlide(0);
             pDoc = m_pOtherDoc;
         }
-        m_pOtherFrame = OpenFrame(pDoc, RUNTIME_CLASS(CSlideView), RECT{640, 0, 1024, 480});
+        m_pOtherFrame = OpenFrame(pDoc, pViewClass, RECT{640, 0, 1024, 480});
         if (!m_pOtherFrame)
             return nullptr;
         m_hOtherFrame = m_pOtherFrame->GetSafeHwnd();
@@ -215,6 +217,30 @@ TEST_P(FrameDropTest, ADropOnAnotherWindowMovesTheFramesThereCentredOnTheDropPoi
         pOtherDoc->Undo(pOther);
         EXPECT_EQ(pOtherPage->GetChildCount(), nThere) << c.name;
     }
+}
+
+TEST_F(FrameDragTest, AMoveOntoAMasterInAnotherWindowPlacesNothingAndLosesNothing)
+{
+    auto* pFirstMaster = new CMasterPageFrame;
+    pFirstMaster->SetTemplateId(CMasterView::kFirstMasterId);
+    m_pDoc->AddFrameToGroup(pFirstMaster, m_pDoc->GetMasterGroup(), nullptr);
+    CPageView* pOther = ShowSecond(true, RUNTIME_CLASS(CMasterView));
+    ASSERT_NE(pOther, nullptr);
+    CPageFrame* pMaster = pOther->GetActivePage();
+    ASSERT_NE(pMaster, nullptr);
+    ASSERT_TRUE(pMaster->IsKind(KindMasterPageFrame));
+    selectShape();
+    const int nThere = pMaster->GetChildCount();
+    const std::vector<BYTE> before = storedBytes();
+    RECT client{0, 0, 0, 0};
+    pOther->GetClientRect(&client);
+    POINT drop{client.right / 2, client.bottom / 2};
+    pOther->ClientToScreen(&drop);
+    m_pView->ScreenToClient(&drop);
+    drag({shapeCentre(), {shapeCentre().x + 30, shapeCentre().y}, drop});
+    EXPECT_EQ(pMaster->GetChildCount(), nThere);
+    EXPECT_EQ(storedBytes(), before) << "the shape stays where it was";
+    EXPECT_NE(m_pShape->GetParent(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, FrameDropTest,
