@@ -147,6 +147,11 @@ struct ZmfPlayer {
     int nesting = 0;
     int failures = 0;
     bool pageSkipped = false;
+    // A callback pipeline that takes structured text gets no drawn copy of it: after a text
+    // stream was delivered, the next text object of a tagged file is passed over.
+    bool takesStructuredText = false;
+    bool textDelivered = false;
+    bool skippingText = false;
 };
 
 namespace {
@@ -748,8 +753,11 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
             return kZmfUnreadable;
         return target->BeginTextDefinition(body.flag != 0 ? &body : nullptr);
     }
-    case kZmfRecEndTextStream:
-        return target->EndTextDefinition();
+    case kZmfRecEndTextStream: {
+        const int result = target->EndTextDefinition();
+        textDelivered = result == kZmfOk;
+        return result;
+    }
     case kZmfRecTextFrame: {
         ZmfTextFrameBody body;
         if (reader->ReadTextFrame(&body) != kZmfOk || body.points.empty())
@@ -821,6 +829,18 @@ int ZmfPlayer::playRecords(int stop)
         int type = 0, marker = 0, atEnd = 0;
         if (reader->ReadRecordHeader(&type, &marker, &atEnd) != kZmfOk || atEnd)
             return kZmfOk;
+        // Records of compact files carry the marker and are never passed over.
+        if (takesStructuredText && marker == 0 && type != kZmfRecJumpAbsolute) {
+            skippingText = skippingText || (textDelivered && type == kZmfRecBeginTextObject);
+            if (skippingText) {
+                if (type == kZmfRecEndTextObject)
+                    skippingText = textDelivered = false;
+                // Neither played nor counted.
+                if (reader->SkipRecord() != kZmfOk)
+                    return kZmfUnreadable;
+                continue;
+            }
+        }
         bool seeked = false;
         const int result = dispatch(type, &seeked);
         const bool uncounted = type == kZmfRecBeginEmbedded || type == kZmfRecEndEmbedded ||
@@ -839,8 +859,7 @@ int ZmfPlayer::playRecords(int stop)
             if (progress.procedure(&progress) != 0)
                 return kZmfStopped;
         }
-        (void)marker;
-        if (type == stop)
+            if (type == stop)
             return kZmfOk;
     }
 }
@@ -861,6 +880,9 @@ int ZmfPlayer::playPage(int page, WUdxStage* pipeline)
     }
     reader->SetListEnd(in.ChunkEnd());
     target = pipeline;
+    takesStructuredText =
+        pipeline->GetDeviceType() == UdxDeviceCallbacks && pipeline->QueryCapability(UdxCapPlayerQuery, nullptr) != 0;
+    textDelivered = skippingText = false;
     texts.clear();
     pageFlags = 0;
     mappingDepth = 0;

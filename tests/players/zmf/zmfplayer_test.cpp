@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -1147,6 +1148,7 @@ namespace {
 // value that the file stores (compact files keep fewer of them exactly).
 struct TextCalls {
     bool detailed = true;
+    bool takesStructuredText = false;
     std::vector<std::string> lines;
 };
 
@@ -1229,12 +1231,27 @@ LONG characters(void* user, int count, const WORD* text, const void* data)
     return 0;
 }
 
-// A pipeline that notes the structured-text calls it gets.
+LONG textBlock(void* user, LONG*)
+{
+    callsOf(user).lines.push_back("text block");
+    return 0;
+}
+
+// The player asks whether the pipeline takes structured text (and then needs no drawn copy).
+LONG playerQuery(void* user, int number, const void*)
+{
+    return number == UdxCapPlayerQuery && callsOf(user).takesStructuredText ? 1 : 0;
+}
+
+// A pipeline that notes the structured-text calls and the text blocks it gets.
 class TextCapture {
 public:
-    explicit TextCapture(bool detailed)
+    explicit TextCapture(bool detailed, bool takesStructuredText = false)
     {
         m_calls.detailed = detailed;
+        m_calls.takesStructuredText = takesStructuredText;
+        m_table.beginTextBlock = textBlock;
+        m_table.queryCapability = playerQuery;
         m_table.beginTextDefinition = textStream;
         m_table.endTextDefinition = textStreamEnd;
         m_table.beginParagraph = paragraph;
@@ -1274,5 +1291,49 @@ TEST_F(ZmfPlayerTest, StructuredTextPlaysBackAsRecorded)
         EXPECT_EQ(ZmfPlayerPlay(player, replay.head()), 0);
         ZmfPlayerClose(player);
         EXPECT_EQ(replay.lines(), direct.lines());
+    }
+}
+
+// A pipeline that takes structured text is not given the drawn text that follows a text
+// stream in a tagged file; compact files mark every record and are played whole.
+TEST_F(ZmfPlayerTest, DrawnCopyOfStructuredTextIsPassedOver)
+{
+    const auto drawing = [](WUdxHead* head) {
+        richText(head);
+        FontNumber font = 0;
+        uint32_t style = 0;
+        ASSERT_TRUE(FMGetDefaultFont(&font, &style));
+        FillUniform blue = uniform(rgb(0, 0, 255));
+        const UdxAttributePair pair = {&blue.header, nullptr, nullptr, 0, nullptr};
+        LONG word = 0;
+        EXPECT_EQ(head->BeginTextBlock(&word), UdxOk);
+        const WORD glyphs[2] = {'O', 'K'};
+        const POINT positions[2] = {at(10, 60), at(30, 60)};
+        EXPECT_EQ(head->DrawTextW(&pair, font, LONG(style), 20 * kUnit, 0, nullptr, positions, glyphs, 2, nullptr),
+                  UdxOk);
+        EXPECT_EQ(head->EndTextBlock(), UdxOk);
+        // A second text object is drawn again.
+        EXPECT_EQ(head->BeginTextBlock(&word), UdxOk);
+        EXPECT_EQ(head->EndTextBlock(), UdxOk);
+    };
+    struct Case {
+        bool wide;
+        bool takesStructuredText;
+        int textBlocks;
+    };
+    // A pipeline without a text call of its own draws text in a text block of its own: the
+    // drawn copy counts two blocks.
+    for (const Case& c : {Case{true, true, 1}, Case{false, true, 3}, Case{true, false, 3}}) {
+        SCOPED_TRACE(testing::Message() << "wide " << c.wide << " structured " << c.takesStructuredText);
+        const Bytes bytes = record(drawing, 2, c.wide);
+        ZmfMemFile file(bytes);
+        ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+        ASSERT_NE(player, nullptr);
+        TextCapture capture(false, c.takesStructuredText);
+        EXPECT_EQ(ZmfPlayerPlay(player, capture.head()), 0);
+        ZmfPlayerClose(player);
+        const auto& lines = capture.lines();
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "text block"), c.textBlocks);
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "end stream"), 1);
     }
 }
