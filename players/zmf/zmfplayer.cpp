@@ -99,6 +99,7 @@ struct ZmfPlayer {
 
     int open(const ZmfPlayOptions* options);
     int loadTables();
+    int loadPages();
     int playPage(int page, WUdxStage* pipeline);
     // Plays the records of the entered list up to and including the first of type stop.
     int playRecords(int stop);
@@ -317,6 +318,8 @@ int ZmfPlayer::loadTables()
         return kZmfUnreadable;
     if (master[kZmfTableImage] > 0 && reader->ReadIndexIxef(master[kZmfTableImage], &images) != kZmfOk)
         return kZmfUnreadable;
+    if (loadPages() != kZmfOk)
+        return kZmfUnreadable;
     // Procedures are objects of the registry, which fills name by number.
     if (master[kZmfTableObject] > 0 && reader->ReadIndexIxpc(master[kZmfTableObject], &procedures) != kZmfOk)
         return kZmfUnreadable;
@@ -377,6 +380,30 @@ int ZmfPlayer::loadTables()
         }
         if (result != kZmfOk || in.Seek(back) != back)
             return kZmfUnreadable;
+    }
+    return kZmfOk;
+}
+
+int ZmfPlayer::loadPages()
+{
+    // Pages and their layers into the registry, the last page first, each with the offset of
+    // its reference list.
+    for (int n = static_cast<int>(pages.size()); n >= 1; --n) {
+        const ZmfPageIndexEntry& page = pages[static_cast<size_t>(n) - 1];
+        if (registry.SetEntryValue(kZmfTablePage, n, page.page) != 0 ||
+            registry.SetEntryValue(kZmfTablePageValue, n, page.value) != 0 ||
+            registry.SetListValue(kZmfTablePage, n, page.references) != 0)
+            return kZmfUnreadable;
+        if (page.layers < 1)
+            continue;
+        ZmfLayerIndex layers;
+        if (reader->ReadIndexIxlr(page.layers, &layers) != kZmfOk)
+            return kZmfUnreadable;
+        for (const ZmfLayerIndexEntry& layer : layers.layers) {
+            const int number = registry.AddLayer(n, layer.name.c_str(), layer.layer);
+            if (number <= 0 || registry.SetListValue(kZmfTableLayer, n, layer.references, number) != 0)
+                return kZmfUnreadable;
+        }
     }
     return kZmfOk;
 }

@@ -294,10 +294,14 @@ int ZmfRecorder::BeginLayer(const char* name, uint32_t flags, const AffineMatrix
     m_writer.PutU8(0);
     m_writer.EndField();
     m_writer.EndFields();
-    const int result = endRecord(&m_layerRecord);
+    int result = endRecord(&m_layerRecord);
     if (result == kZmfOk) {
         *layer = number;
         m_layer = number;
+        // The page's list names its layers.
+        const ZmfReferenceItem item = {kReferenceObject, kZmfTableLayer, number};
+        if (m_registry->AddListEntry(kZmfTablePage, m_page.number, item) != 0)
+            result = kZmfWriteFailed;
         m_contexts.push_back({kZmfTableLayer, m_page.number, number});
     }
     return result;

@@ -747,6 +747,9 @@ TEST_F(ZmfPlayerTest, DamagedFilesAreRefusedOrPlayedInPart)
         {"unknown platform", [](Bytes& b) { std::memcpy(&b[20 + 32], "Unknown\0\0\0\0", 12); }, -1},
         {"master index far away", [](Bytes& b) { poke(b, 20 + 84, 0x7FFFFFF0, 4); }, -1},
         {"page index count huge", [](Bytes& b) { poke(b, find(b, "ixpg") + 8, 0xFFFF, 2); }, -1},
+        {"layer index count huge", [](Bytes& b) { poke(b, find(b, "ixlr") + 8, 0xFFFF, 2); }, -1},
+        {"layer index of the page elsewhere",
+         [](Bytes& b) { poke(b, find(b, "ixpg") + 8 + 2 + 2 + 4, uint32_t(find(b, "page")), 4); }, -1},
         {"colour table count huge", [](Bytes& b) { poke(b, find(b, "rclr") + 8, 0xFFFF, 2); }, -1},
         {"page chunk size huge", [](Bytes& b) { poke(b, find(b, "page") + 4, 0x7FFFFFFF, 4); }, kZmfUnreadable},
         {"record size beyond the page",
@@ -1049,6 +1052,21 @@ TEST_F(ZmfPlayerTest, PatternObjectsBecomeProceduresOfTheFile)
         // The record before the first procedure is the jump over it.
         const size_t jump = recordOf(bytes, wide ? kZmfRecJumpAbsolute : -kZmfRecJumpAbsolute);
         EXPECT_LT(jump, firstProcedure);
+    }
+}
+
+// A page's reference list names its layers.
+TEST_F(ZmfPlayerTest, PageListNamesItsLayers)
+{
+    RecordedFile recorded(record(containers, 2, true));
+    ASSERT_GT(recorded.pages[0].references, 0);
+    std::vector<ZmfReferenceEntry> references;
+    ASSERT_EQ(recorded.reader->ReadReferenceList(recorded.pages[0].references, &references), kZmfOk);
+    ASSERT_EQ(references.size(), 2u);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(references[size_t(i)].key, 2);
+        EXPECT_EQ(references[size_t(i)].kind, kZmfTableLayer);
+        EXPECT_EQ(references[size_t(i)].value, i + 1);
     }
 }
 
