@@ -54,7 +54,6 @@ constexpr int kEmulsionOnCell = 184;
 constexpr int kSheetCell = 12;
 constexpr int kPreviousSheet = 5056;
 constexpr int kNextSheet = 5057;
-constexpr int kMarksLabel = 5072;
 constexpr UINT kCmdFullScreen = 5071;
 constexpr UINT kCmdPrintFromPreview = 20483;
 constexpr LONG kCompositePlateMode = 5;
@@ -123,11 +122,6 @@ void redrawMarks(HWND dialog)
         InvalidateRect(GetDlgItem(dialog, id), nullptr, FALSE);
 }
 
-// Everything but the preview goes while the preview fills the dialog.
-constexpr int kHiddenInFullScreen[] = {kMarksLabel, PrnIdTabs, IDOK, IDCANCEL, IDHELP, PrnIdStyleChoice,
-                                       PrnIdStyleSaveAs, PrnIdStyleDelete, 5060, 5061, 5062, 5063, 5064, 5065,
-                                       5066, 5067, PrnIdMarksInside, PrnIdMarkOption, kPreviousSheet, kNextSheet,
-                                       5058, PrnIdPreviewSeparations, PrnIdPlateCombo};
 
 // The page's rectangle inside the tab control's display area (dialog coordinates).
 RECT pageRect(HWND dialog)
@@ -263,14 +257,14 @@ void switchFullScreen(HWND dialog)
         options.savedPreview = RECT{corner.x, corner.y, corner.x + options.savedPreview.right - options.savedPreview.left,
                                     corner.y + options.savedPreview.bottom - options.savedPreview.top};
         ShowWindow(preview, SW_HIDE);
+        // Everything else goes while the preview fills the dialog: the controls, their labels
+        // and the option page shown.
         options.hidden.clear();
-        for (int id : kHiddenInFullScreen) {
-            HWND control = GetDlgItem(dialog, id);
-            if (control && IsWindowVisible(control)) {
-                ShowWindow(control, SW_HIDE);
-                options.hidden.push_back(control);
-            }
-        }
+        for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            if (child != preview && IsWindowVisible(child))
+                options.hidden.push_back(child);
+        for (HWND child : options.hidden)
+            ShowWindow(child, SW_HIDE);
         state->FullScreen = 1;
         MoveWindow(dialog, 0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), TRUE);
         RECT client{};

@@ -526,6 +526,7 @@ TEST_P(FullScreenTest, FillsTheScreenAndComesBack)
                           EXPECT_EQ(area.bottom - area.top, client.bottom);
                           for (int id : {int(PrnIdTabs), IDOK, IDCANCEL, int(PrnIdFirstMark), kNextSheet, int(PrnIdPlateCombo)})
                               EXPECT_FALSE(Visible(full, id)) << id;
+                          EXPECT_FALSE(IsWindowVisible(PrnTabsPage(full, PrnTabLayout)));
                           EXPECT_EQ(GetFocus(), preview);
                           if (c.leave == 0)
                               PressCancel(full);
@@ -545,6 +546,8 @@ TEST_P(FullScreenTest, FillsTheScreenAndComesBack)
                               EXPECT_EQ(corner.y, 33);
                               for (int id : {int(PrnIdTabs), IDOK, IDCANCEL, int(PrnIdFirstMark), kNextSheet, int(PrnIdPlateCombo)})
                                   EXPECT_TRUE(Visible(back, id)) << id;
+                              EXPECT_TRUE(IsWindowVisible(PrnTabsPage(back, PrnTabLayout)));
+                              EXPECT_FALSE(IsWindowVisible(PrnTabsPage(back, PrnTabPrepress)));
                               PressCancel(back);
                           });
                       });
