@@ -90,6 +90,31 @@ TEST_F(SlideDragTest, AControlDragInTheSorterInsertsACopyAfterTheMarkedSlide)
     EXPECT_EQ(m_pDoc->GetSlide(2), pThird);
 }
 
+TEST_F(SlideDragTest, InsertionMarkersAreLinesAtTheCellEdgeThatASecondDrawingRemoves)
+{
+    struct Case {
+        const char* name;
+        int nKind;
+        bool bRightEdge;
+    };
+    for (const Case& c : {Case{"after", CThumbnailView::DropAfter, true},
+                          Case{"before", CThumbnailView::DropBefore, false}}) {
+        CFrame* pSlide = m_pDoc->GetSlide(1);
+        const RECT cell = m_pSorter->GetCellRect(1);
+        const RECT image = m_pSorter->GetImageRect(1);
+        const POINT at{c.bRightEdge ? cell.right : cell.left, (image.top + image.bottom) / 2};
+        POINT device = at;
+        m_pSorter->LPtoDP(&device);
+        const COLORREF before = PixelAtDevice(m_pSorter, device);
+        ASSERT_TRUE(m_pSorter->DrawDropFeedback(nullptr, pSlide, c.nKind, TRUE)) << c.name;
+        // White drawn in exclusive-or: every channel of the pixel inverted.
+        EXPECT_EQ(PixelAtDevice(m_pSorter, device), before ^ RGB(255, 255, 255)) << c.name;
+        ASSERT_TRUE(m_pSorter->DrawDropFeedback(nullptr, pSlide, c.nKind, FALSE)) << c.name;
+        EXPECT_EQ(PixelAtDevice(m_pSorter, device), before) << c.name;
+    }
+    EXPECT_FALSE(m_pSorter->DrawDropFeedback(nullptr, m_pDoc->GetSlide(1), 3, TRUE));
+}
+
 TEST_F(SlideDragTest, SlidesDraggedToAnotherPresentationMoveThereEachSideOneUndoStep)
 {
     m_pOtherDoc = new CShowDoc;
