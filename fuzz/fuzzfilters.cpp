@@ -1,9 +1,11 @@
 // A libFuzzer target per filter module: every input is a source in a global memory block,
 // opened, prepared, converted and closed through the filter manager with the type of the
-// module named by VISTELLE_FUZZ_FILTER_TYPE, as the import command does. The manager reads the
-// program's own filter configuration from the program directory.
+// module named by VISTELLE_FUZZ_FILTER_TYPE, as the import command does, and drawn into a
+// drawing table that takes the bitmap and does nothing with it (drawing converts the mask page
+// a source names). The manager reads the program's own filter configuration from the program
+// directory.
 #include "filters/fltmanager.h"
-#include "udx/udximage.h"
+#include "filters/fltservices.h"
 #include "platform/system/globalmem.h"
 #include "platform/system/paths.h"
 
@@ -25,18 +27,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    static FilterDrawingTable table = [] {
+        FilterDrawingTable t{};
+        t.DrawBitmap = [](void*, const UdxAttributePair*, UdxImage*, int, const WorldRect*, const AffineMatrix*,
+                          const WorldRect*, LONG, LONG) -> LONG { return 0; };
+        return t;
+    }();
     HGLOBAL source = GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
     if (!source) return 0;
     memcpy(GlobalLock(source), data, size);
     GlobalUnlock(source);
     FilterRequest request{};
     request.size = FILTER_REQUEST_SIZE;
-    // The shared image stays in the request instead of being drawn.
-    request.flags = FLT_IMPORT_COMMAND_FLAGS & ~FLT_REQ_DRAW_RASTER;
+    request.flags = FLT_IMPORT_COMMAND_FLAGS;
     request.sourceHandle = source;
     request.typeId = VISTELLE_FUZZ_FILTER_TYPE;
-    if (FltMgrOpenSource(&request) && FltMgrPrepare(&request) && FltMgrConvert(&request))
-        UdxReleaseImage(static_cast<UdxImage*>(request.resultObject));
+    request.drawTable = &table;
+    if (FltMgrOpenSource(&request) && FltMgrPrepare(&request)) (void)FltMgrConvert(&request);
     (void)FltMgrCloseSource(&request);
     FltMgrFreeErrorText(&request);
     GlobalFree(source);
