@@ -8,6 +8,7 @@
 #include "tests/players/zmf/zmf_test_util.h"
 #include "tests/players/playercanvas.h"
 #include "tests/udx/zmfglue/zmfgluetest.h"
+#include "udx/udxcontainer.h"
 #include "udx/udxhead.h"
 #include "udx/udxsinks.h"
 #include "udx/zmfglue/zmfwriter.h"
@@ -438,61 +439,83 @@ TEST_F(ZmfGlueTest, PatternFillsAreSentAsPatternDefinitions)
     EXPECT_EQ(UdxOpen(UdxDeviceZmfGlue, nullptr), nullptr);
 }
 
-// A binary metafile's pattern fill played into the glue: the text form gets the pattern's
-// definition, drawn by the metafile's own procedure, and plays back as the pattern drawn
-// through the glue directly.
-TEST_F(ZmfGlueTest, PatternsOfABinaryMetafileReachTheTextForm)
+// A container's contents: red over the whole canvas, which the container's shape clips.
+UdxResult drawContainerContents(WUdxHead* pipeline, LONG, void*)
+{
+    static const FillUniform red = UdxTestUniform(UdxTestRgb(255, 0, 0));
+    drawSquare(pipeline, UdxAttributePair{&red.header, nullptr, nullptr, 0, nullptr}, 0, 0, kSize);
+    return 1; // go on
+}
+
+// A binary metafile's pattern fill or container played into the glue reaches the text form
+// drawn by the metafile's own procedure, and plays back as the drawing sent through the glue
+// directly with the client drawing the pattern's object or the contents.
+TEST_F(ZmfGlueTest, ProceduresOfABinaryMetafileReachTheTextForm)
 {
     FillPatternTile pattern{};
     pattern.header.type = FillTypeVectorPattern;
     pattern.patternObject = 7;
     pattern.tile.tileWidth = pattern.tile.tileHeight = 50800;
     pattern.tileRect[1] = pattern.tileRect[2] = 50800;
-    const Drawing square = [&](WUdxHead* h) {
-        drawSquare(h, UdxAttributePair{&pattern.header, nullptr, nullptr, 0, nullptr}, 40, 40, 40);
+    UdxContainerRecord container = {9, 0, 0};
+    const FillUniform blue = UdxTestUniform(UdxTestRgb(0, 0, 255));
+    struct Case {
+        const char* name;
+        UdxAttributePair pair;
+        const char* definition; // in the text form
+    };
+    const Case cases[] = {
+        {"pattern", {&pattern.header, nullptr, nullptr, 0, nullptr}, "@vF 50800 50800 0 0 0 0 0 50800 50800 0\r\n{"},
+        {"container", {&blue.header, nullptr, nullptr, 0, &container}, "@uF 0 255 255 0"},
     };
     ZmfGenOptions options = richOptions();
     options.fullColourPatterns = 1;
-    // Straight through the glue, with the client drawing the pattern's object.
-    MemoryText straight;
-    ZmfGlueBlock block = textBlock(&options, straight);
-    block.hooks.subPipelineProc = drawPatternObject;
-    WUdxHead* glue = UdxOpen(UdxDeviceZmfGlue, &block);
-    ASSERT_NE(glue, nullptr);
-    square(glue);
-    UdxClose(glue);
-    // Reading the text puts the handle back at the picture's start.
-    EXPECT_NE(straight.text().find("@vF"), std::string::npos);
-    m_canvas.fill(RGB(255, 255, 255));
-    ZmfTextPlay(m_head, straight.handle());
-    const std::vector<uint8_t> expected = m_canvas.bits();
-    ASSERT_GT(inkOf(m_canvas, kRed).count, 300);
+    UdxClientHooks client{};
+    client.subPipelineProc = drawPatternObject;
+    client.hookA = drawContainerContents;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Drawing square = [&](WUdxHead* h) { drawSquare(h, c.pair, 40, 40, 40); };
+        MemoryText straight;
+        ZmfGlueBlock block = textBlock(&options, straight);
+        block.hooks = client;
+        WUdxHead* glue = UdxOpen(UdxDeviceZmfGlue, &block);
+        ASSERT_NE(glue, nullptr);
+        square(glue);
+        UdxClose(glue);
+        // Reading the text puts the handle back at the picture's start.
+        EXPECT_NE(straight.text().find(c.definition), std::string::npos);
+        m_canvas.fill(RGB(255, 255, 255));
+        ZmfTextPlay(m_head, straight.handle());
+        const std::vector<uint8_t> expected = m_canvas.bits();
+        ASSERT_GT(inkOf(m_canvas, kRed).count, 300);
 
-    // Recorded into a binary metafile first, then played into a glue that has no client.
-    ZmfMemFile file;
-    ZmfWriterBlock writer{};
-    writer.stream = const_cast<StreamRec*>(&file.Stream());
-    writer.wide = 1;
-    writer.hooks.subPipelineProc = drawPatternObject;
-    WUdxHead* recording = UdxOpen(UdxDeviceZmfWriter, &writer);
-    ASSERT_NE(recording, nullptr);
-    square(recording);
-    UdxClose(recording);
-    ZmfMemFile recorded(file.Bytes(mmioSeek(file.Mmio(), 0, SEEK_END)));
-    ZmfPlayer* player = ZmfPlayerOpen(&recorded.Stream());
-    ASSERT_NE(player, nullptr);
-    MemoryText replayed;
-    ZmfGlueBlock second = textBlock(&options, replayed);
-    glue = UdxOpen(UdxDeviceZmfGlue, &second);
-    ASSERT_NE(glue, nullptr);
-    EXPECT_EQ(ZmfPlayerPlay(player, glue), 0);
-    UdxClose(glue);
-    ZmfPlayerClose(player);
-    const std::string text = replayed.text();
-    EXPECT_NE(text.find("@vF 50800 50800 0 0 0 0 0 50800 50800 0\r\n{"), std::string::npos) << text;
-    m_canvas.fill(RGB(255, 255, 255));
-    ZmfTextPlay(m_head, replayed.handle());
-    EXPECT_EQ(differing(m_canvas.bits(), expected), 0u);
+        // Recorded into a binary metafile first, then played into a glue that has no client.
+        ZmfMemFile file;
+        ZmfWriterBlock writer{};
+        writer.stream = const_cast<StreamRec*>(&file.Stream());
+        writer.wide = 1;
+        writer.hooks = client;
+        WUdxHead* recording = UdxOpen(UdxDeviceZmfWriter, &writer);
+        ASSERT_NE(recording, nullptr);
+        square(recording);
+        UdxClose(recording);
+        ZmfMemFile recorded(file.Bytes(mmioSeek(file.Mmio(), 0, SEEK_END)));
+        ZmfPlayer* player = ZmfPlayerOpen(&recorded.Stream());
+        ASSERT_NE(player, nullptr);
+        MemoryText replayed;
+        ZmfGlueBlock second = textBlock(&options, replayed);
+        glue = UdxOpen(UdxDeviceZmfGlue, &second);
+        ASSERT_NE(glue, nullptr);
+        EXPECT_EQ(ZmfPlayerPlay(player, glue), 0);
+        UdxClose(glue);
+        ZmfPlayerClose(player);
+        const std::string text = replayed.text();
+        EXPECT_NE(text.find(c.definition), std::string::npos) << text;
+        m_canvas.fill(RGB(255, 255, 255));
+        ZmfTextPlay(m_head, replayed.handle());
+        EXPECT_EQ(differing(m_canvas.bits(), expected), 0u);
+    }
 }
 
 TEST_F(ZmfGlueTest, EveryCutOfAWrittenPicturePlaysWithoutFault)
