@@ -122,7 +122,6 @@ void redrawMarks(HWND dialog)
         InvalidateRect(GetDlgItem(dialog, id), nullptr, FALSE);
 }
 
-
 // The page's rectangle inside the tab control's display area (dialog coordinates).
 RECT pageRect(HWND dialog)
 {

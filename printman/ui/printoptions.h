@@ -1,7 +1,8 @@
 // The print options dialog (template 0x3002): a tabbed dialog on a duplicate of the print
-// dialog's job block with the pages Layout, Separations (when the client offers separations) and
-// Prepress, the printer's-mark toggles and the plate chooser of the preview. Its tab table
-// ("PTA") names the kind of page at each tab position. On OK the pages have written their
+// dialog's job block with the pages Layout, Separations (when the client offers separations),
+// Prepress and the client's own page, the printer's-mark toggles, and the live preview of the
+// sheet with its sheet buttons, plate chooser and full-screen switch (command 5071, F9). Its tab
+// table ("PTA") names the kind of page at each tab position. On OK the pages have written their
 // settings into the block; Cancel leaves the duplicate to be thrown away.
 #pragma once
 
