@@ -3,10 +3,11 @@
 #include "filters/fltmanager.h"
 #include "filters/importids.h"
 #include "filters/importsink.h"
+#include "filters/ui/fltdialogs.h"
 
 #include "foundation/res.h"
 #include "platform/system/kernelobject.h"
-#include "platform/window/commdlg.h"
+#include "platform/system/globalmem.h"
 #include "platform/window/winuser.h"
 #include "views/showview.h"
 
@@ -84,25 +85,7 @@ void CFilterConnection::Close()
     m_started = 0;
 }
 
-BOOL CFilterConnection::chooseFile(HWND hOwner, char* buffer, DWORD size)
-{
-    // FIXME: the filter file dialog (type list, preview, import modes) is not built; the
-    // standard open dialog lists all files, and the file's content chooses the filter.
-    const std::string name = loadString(IDS_IMPORT_ALL_FILES);
-    const std::string pattern = loadString(IDS_IMPORT_ALL_FILES_PATTERN);
-    std::string filter = name + '\0' + pattern + '\0' + '\0';
-    OPENFILENAME ofn{};
-    ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = hOwner;
-    ofn.lpstrFilter = filter.c_str();
-    ofn.nFilterIndex = 1;
-    ofn.lpstrFile = buffer;
-    ofn.nMaxFile = size;
-    ofn.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
-    return GetOpenFileName(&ofn);
-}
-
-LONG CFilterConnection::convertIntoView(CShowView* pView, FilterRequest& request, char* fileName)
+LONG CFilterConnection::convertIntoView(CShowView* pView, FilterRequest& request, char* fileName, int nPlacement)
 {
     CImportSink sink;
     FilterDescriptor descriptor{};
@@ -115,8 +98,7 @@ LONG CFilterConnection::convertIntoView(CShowView* pView, FilterRequest& request
         for (size_t i = 0; i < length; ++i) fileName[i] = static_cast<char>(toupper(static_cast<unsigned char>(fileName[i])));
         bMultiLayer = length >= 3 && strcmp(fileName + length - 3, "MLB") == 0;
     }
-    // A file chosen or dropped goes onto the current slide.
-    FilterDrawingTable* pTable = sink.Begin(pView, IMPORT_PLACE_CURRENT_SLIDE, categories, bMultiLayer);
+    FilterDrawingTable* pTable = sink.Begin(pView, nPlacement, categories, bMultiLayer);
     sink.GetPageBounds(request.pageBounds);
     if (!pTable) {
         request.errorText = nullptr;
@@ -151,15 +133,27 @@ int CFilterConnection::Import(CShowView* pView, LPCSTR lpszFileName)
     const bool bNameGiven = lpszFileName != nullptr;
     char fileName[MAX_PATH] = {};
     LONG result = 0;
+    // A dropped file goes onto the current slide; a chosen one where the dialog says.
+    int nPlacement = IMPORT_PLACE_CURRENT_SLIDE;
     if (bNameGiven) {
         strncpy(fileName, lpszFileName, sizeof fileName - 1);
         request.fileName = fileName;
         result = FltMgrOpenSource(&request);
-    } else if (chooseFile(request.parentWindow, fileName, sizeof fileName)) {
-        request.fileName = fileName;
-        result = FltMgrOpenSource(&request);
     } else {
-        request.errorCode = FLT_ERR_CANCELLED;
+        // One import converts one file, so the dialog offers no choice of several: their
+        // names would come as a folder and a list, which no filter opens.
+        FilterDialogState state{};
+        state.options = FILTER_DLG_IMPORT_OPTIONS & ~FILTER_DLG_SEVERAL_FILES;
+        result = FltMgrSelectFile(&request, request.parentWindow, &state);
+        if (const char* chosen = request.fileName) {
+            strncpy(fileName, chosen, sizeof fileName - 1);
+            if (HGLOBAL block = GlobalHandle(chosen)) {
+                GlobalUnlock(block);
+                GlobalFree(block);
+            }
+            request.fileName = fileName;
+        }
+        nPlacement = state.placement;
     }
     if (request.fileName && result) {
         if (request.typeId == TYPE_PAGE_DESCRIPTION_A) request.typeId = TYPE_PAGE_DESCRIPTION_B;
@@ -174,7 +168,7 @@ int CFilterConnection::Import(CShowView* pView, LPCSTR lpszFileName)
         if (result) result = FltMgrOpenSource(&request);
         if (result) result = FltMgrPrepare(&request);
         if (result) {
-            result = convertIntoView(pView, request, fileName);
+            result = convertIntoView(pView, request, fileName, nPlacement);
         } else {
             closeSource(request);
         }

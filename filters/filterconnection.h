@@ -28,10 +28,9 @@ public:
     int Import(CShowView* pView, LPCSTR lpszFileName);
 
 private:
-    // Asks for the file to import; FALSE when cancelled.
-    static BOOL chooseFile(HWND hOwner, char* buffer, DWORD size);
-    // Runs the conversion into a sink on the view's target page; the result of the import.
-    static LONG convertIntoView(CShowView* pView, FilterRequest& request, char* fileName);
+    // Runs the conversion into a sink on the view's target page (an IMPORT_PLACE_ value); the
+    // result of the import.
+    static LONG convertIntoView(CShowView* pView, FilterRequest& request, char* fileName, int nPlacement);
 
     LONG m_started = 0;
     HANDLE m_clientHandle = nullptr; // nothing in this program sets it

@@ -234,7 +234,8 @@ bool makeChild(HWND dlg, FileDialog& st)
     GetWindowRect(dlg, &window);
     const int childWidth = childRect.right - childRect.left;
     const int childHeight = childRect.bottom - childRect.top;
-    SetWindowPos(st.child, nullptr, 0, client.bottom, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    // Last in the tab order: the standard controls come first, the name field first of all.
+    SetWindowPos(st.child, HWND_BOTTOM, 0, client.bottom, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
     const int grow = childWidth > client.right ? childWidth - client.right : 0;
     SetWindowPos(dlg, nullptr, 0, 0, window.right - window.left + grow, window.bottom - window.top + childHeight,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -1,0 +1,321 @@
+// File Import through the filter file dialog in the running program: the selected file's size
+// and format lines, the preview, the settings the dialog remembers, and what a damaged or a
+// cancelled choice leaves of the presentation.
+#include "tests/app/apptestsupport.h"
+
+#include "app/appids.h"
+#include "document/drawobjectframe.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "filters/fltmanager.h"
+#include "filters/ui/filterfiledialog.h"
+#include "filters/ui/fltdlgids.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/system/paths.h"
+#include "platform/system/profile.h"
+#include "platform/window/commdlg.h"
+#include "platform/window/testhooks.h"
+#include "views/showview.h"
+
+#include <png.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr UINT kFileNew = 33040;
+
+void appendBytes(png_structp png, png_bytep data, size_t count)
+{
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + count);
+}
+
+// An RGB PNG of one colour (0xRRGGBB).
+Bytes writePng(int width, int height, unsigned colour)
+{
+    Bytes out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendBytes, nullptr);
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    Bytes row(static_cast<size_t>(width) * 3);
+    for (int x = 0; x < width; ++x) {
+        row[x * 3] = static_cast<unsigned char>(colour >> 16);
+        row[x * 3 + 1] = static_cast<unsigned char>(colour >> 8);
+        row[x * 3 + 2] = static_cast<unsigned char>(colour);
+    }
+    for (int y = 0; y < height; ++y) png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// The child dialog of ours inside the file dialog: the one holding our OK button.
+HWND templateChild(HWND hDlg)
+{
+    for (HWND h = ::GetWindow(hDlg, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+        if (::GetDlgItem(h, IDC_FLT_OK)) return h;
+    return nullptr;
+}
+
+std::string textOf(HWND hChild, int nID)
+{
+    char text[256] = {};
+    ::GetDlgItemText(hChild, nID, text, sizeof text);
+    return text;
+}
+
+// The file dialog lists the folder, as typing its name and Enter does.
+void openFolder(HWND hDlg, const std::string& folder)
+{
+    ::SetDlgItemText(hDlg, IDC_FILE_NAME, folder.c_str());
+    ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+}
+
+// The file is selected in the file list, as a click does.
+void selectFile(HWND hDlg, const char* name)
+{
+    HWND list = ::GetDlgItem(hDlg, IDC_FILE_LIST);
+    LRESULT index = ::SendMessage(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
+    ASSERT_NE(index, LB_ERR) << name;
+    ::SendMessage(list, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_FILE_LIST, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+void click(HWND hChild, int nID)
+{
+    ::SendMessage(hChild, WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(hChild, nID)));
+}
+
+int profileInt(const char* key)
+{
+    return static_cast<int>(GetPrivateProfileInt("Import Dialog", key, -1, FLT_PROGRAM_PROFILE_FILE));
+}
+
+class FilterFileDialogTest : public ShowAppTest {
+protected:
+    void SetUp() override
+    {
+        ShowAppTest::SetUp();
+        ASSERT_TRUE(Start());
+        FltMgrSetFolders((platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/config") + "\\").c_str(),
+                         (platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/modules") + "\\").c_str());
+        FltMgrResetImportSettings();
+        Command(kFileNew);
+        m_pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(m_pView, nullptr);
+        m_pDoc = m_pView->GetDocument();
+        m_pSlide = m_pDoc->GetCurrentSlide();
+        ASSERT_NE(m_pSlide, nullptr);
+        m_folder = platform::PathFromHost(m_hostDir);
+        write("picture.png", writePng(4, 2, 0xFF0000));
+    }
+    void TearDown() override
+    {
+        ShowAppTest::TearDown();
+        FltMgrSetFolders("", "");
+        FltMgrResetImportSettings();
+    }
+
+    void write(const char* name, const Bytes& bytes)
+    {
+        std::ofstream(HostPath(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    // What the dialog showed for a selected file.
+    struct Shown {
+        std::string sizeLine, formatLine;
+        bool previewEnabled = false;
+        bool modeEnabled = false;
+    };
+
+    // File Import: the file is selected in the dialog, what the dialog shows of it recorded, and
+    // the dialog confirmed with its own OK button.
+    Shown importThroughDialog(const char* name)
+    {
+        Shown shown;
+        RunInNextDialog([&, name](HWND hDlg) {
+            HWND hChild = templateChild(hDlg);
+            ASSERT_NE(hChild, nullptr);
+            openFolder(hDlg, m_folder);
+            selectFile(hDlg, name);
+            shown.sizeLine = textOf(hChild, IDC_FLT_SIZE_LINE);
+            shown.formatLine = textOf(hChild, IDC_FLT_FORMAT_LINE);
+            shown.previewEnabled = ::IsWindowEnabled(::GetDlgItem(hChild, IDC_FLT_PREVIEW_CHECK)) != 0;
+            shown.modeEnabled = ::IsWindowEnabled(::GetDlgItem(hChild, IDC_FLT_MODE)) != 0;
+            click(hChild, IDC_FLT_OK);
+        });
+        Command(ID_FILE_IMPORT);
+        return shown;
+    }
+
+    CShowView* m_pView = nullptr;
+    CShowDoc* m_pDoc = nullptr;
+    CPageFrame* m_pSlide = nullptr;
+    std::string m_folder;
+};
+
+} // namespace
+
+TEST_F(FilterFileDialogTest, ASelectedPictureIsDescribedAndImportedOntoTheCurrentSlide)
+{
+    const int nBefore = m_pSlide->GetChildCount();
+    const Shown shown = importThroughDialog("picture.png");
+    EXPECT_EQ(shown.sizeLine, "4 X 2 Millions of colours");
+    EXPECT_EQ(shown.formatLine.rfind("Portable Network Graphics ", 0), 0u) << shown.formatLine;
+    EXPECT_TRUE(shown.previewEnabled);
+    EXPECT_TRUE(shown.modeEnabled);
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
+    ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
+    EXPECT_NE(dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild()), nullptr);
+}
+
+// A damaged file picked in the dialog: the dialog finds nothing to describe, the import reports
+// the filter's error, and the presentation stays as it was.
+TEST_F(FilterFileDialogTest, ADamagedFilePickedInTheDialogIsReportedAndChangesNothing)
+{
+    Bytes truncated = writePng(16, 16, 0x00FF00);
+    truncated.resize(40);
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* text; // the error box's text; null: any text of the filter
+    } cases[] = {
+        {"truncated.png", truncated, nullptr},
+        {"garbage.png", Bytes(64, 0x5A), "The file is damaged, or no installed filter reads its kind."},
+    };
+    for (const auto& c : cases) {
+        write(c.name, c.bytes);
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        m_pDoc->SetModifiedFlag(FALSE);
+        const int nBefore = m_pSlide->GetChildCount();
+        const Shown shown = importThroughDialog(c.name);
+        EXPECT_EQ(shown.sizeLine, "") << c.name;
+        EXPECT_FALSE(shown.previewEnabled) << c.name;
+        const auto& boxes = platform::WinTestMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u) << c.name;
+        EXPECT_EQ(boxes[0].caption, "Import") << c.name;
+        EXPECT_EQ(boxes[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR)) << c.name;
+        if (c.text) {
+            EXPECT_EQ(boxes[0].text, c.text) << c.name;
+        }
+        EXPECT_FALSE(boxes[0].text.empty()) << c.name;
+        EXPECT_EQ(m_pSlide->GetChildCount(), nBefore) << c.name;
+        EXPECT_FALSE(m_pDoc->IsModified()) << c.name;
+    }
+}
+
+TEST_F(FilterFileDialogTest, CancellingTheDialogChangesNothingAndSaysNothing)
+{
+    const int nBefore = m_pSlide->GetChildCount();
+    RunInNextDialog([&](HWND hDlg) {
+        openFolder(hDlg, m_folder);
+        selectFile(hDlg, "picture.png");
+        click(templateChild(hDlg), IDC_FLT_CANCEL);
+    });
+    Command(ID_FILE_IMPORT);
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
+}
+
+// The folder, the preview box, the details and the placement chosen at one import are where the
+// next import's dialog starts.
+TEST_F(FilterFileDialogTest, TheDialogStartsWhereTheLastConfirmationLeftIt)
+{
+    RunInNextDialog([&](HWND hDlg) {
+        HWND hChild = templateChild(hDlg);
+        openFolder(hDlg, m_folder);
+        ::CheckDlgButton(hChild, IDC_FLT_PREVIEW_CHECK, BST_CHECKED);
+        click(hChild, IDC_FLT_PREVIEW_CHECK);
+        click(hChild, IDC_FLT_DETAILS);
+        selectFile(hDlg, "picture.png");
+        click(hChild, IDC_FLT_OK);
+    });
+    Command(ID_FILE_IMPORT);
+    EXPECT_EQ(profileInt("Preview"), 1);
+    EXPECT_EQ(profileInt("Details"), 0);
+    EXPECT_EQ(profileInt("Mode"), 0);
+    EXPECT_EQ(profileInt("Placement"), 1);
+    char folder[MAX_PATH] = {};
+    GetPrivateProfileString("Import Dialog", "Folder", "", folder, sizeof folder, FLT_PROGRAM_PROFILE_FILE);
+    EXPECT_EQ(std::string(folder), m_folder);
+
+    bool bPreviewChecked = false, bSizeLineShown = true, bSlideChosen = false;
+    std::string shownFolder;
+    RunInNextDialog([&](HWND hDlg) {
+        HWND hChild = templateChild(hDlg);
+        bPreviewChecked = ::IsDlgButtonChecked(hChild, IDC_FLT_PREVIEW_CHECK) == BST_CHECKED;
+        bSizeLineShown = ::IsWindowVisible(::GetDlgItem(hChild, IDC_FLT_SIZE_LINE)) != 0;
+        bSlideChosen = ::IsDlgButtonChecked(hChild, IDC_FLT_PLACE_SLIDE) == BST_CHECKED;
+        shownFolder = textOf(hDlg, IDC_FILE_PATH);
+        click(hChild, IDC_FLT_CANCEL);
+    });
+    Command(ID_FILE_IMPORT);
+    EXPECT_TRUE(bPreviewChecked);
+    EXPECT_FALSE(bSizeLineShown);
+    EXPECT_TRUE(bSlideChosen);
+    EXPECT_EQ(shownFolder, m_folder);
+}
+
+// A picture 10 wide and 40 high takes 24 of the 96 columns of the preview, centred; the empty
+// preview shows its diagonals.
+TEST_F(FilterFileDialogTest, ThePreviewKeepsThePictureProportions)
+{
+    write("tall.png", writePng(10, 40, 0xFF0000));
+    std::vector<COLORREF> middleRow;
+    COLORREF emptyCorner = 0, emptyCentre = 0;
+    RunInNextDialog([&](HWND hDlg) {
+        HWND hChild = templateChild(hDlg);
+        HWND hPreview = ::GetDlgItem(hChild, IDC_FLT_PREVIEW);
+        openFolder(hDlg, m_folder);
+        ::CheckDlgButton(hChild, IDC_FLT_PREVIEW_CHECK, BST_CHECKED);
+        click(hChild, IDC_FLT_PREVIEW_CHECK);
+        ::UpdateWindow(hPreview);
+        const RECT rcEmpty = ClientOnScreen(hPreview);
+        emptyCorner = ScreenPixel(rcEmpty.left, rcEmpty.top);
+        emptyCentre = ScreenPixel(rcEmpty.left + 47, rcEmpty.top + 40);
+        selectFile(hDlg, "tall.png");
+        ::UpdateWindow(hPreview);
+        const RECT rc = ClientOnScreen(hPreview);
+        ASSERT_EQ(rc.right - rc.left, 96);
+        ASSERT_EQ(rc.bottom - rc.top, 96);
+        for (int x : {35, 36, 59, 60}) middleRow.push_back(ScreenPixel(rc.left + x, rc.top + 48));
+        click(hChild, IDC_FLT_CANCEL);
+    });
+    Command(ID_FILE_IMPORT);
+    const COLORREF window = ::GetSysColor(COLOR_WINDOW);
+    EXPECT_EQ(middleRow, (std::vector<COLORREF>{window, RGB(255, 0, 0), RGB(255, 0, 0), window}));
+    EXPECT_EQ(emptyCorner, RGB(0, 0, 0)) << "a diagonal starts in the corner";
+    EXPECT_EQ(emptyCentre, window);
+}
+
+TEST_F(FilterFileDialogTest, TheFilterInformationShowsTheFiltersOwnTexts)
+{
+    ASSERT_NE(m_app->GetFilterConnection().Start(), 0);
+    const struct {
+        LONG typeId;
+        std::vector<std::string> texts;
+    } cases[] = {
+        {794, {"PNG import filter", "Reads 1 to 16-bit grey, paletted and colour images", "Version 1.0", "Vistelle"}},
+        {0, {"", "", "", ""}},    // recognise by content: no filter to describe
+        {4711, {"", "", "", ""}}, // a type no filter has
+    };
+    for (const auto& c : cases) {
+        CFilterInfoDialog dialog(c.typeId, nullptr);
+        ASSERT_TRUE(dialog.Create(IDD_FILTER_INFO));
+        std::vector<std::string> texts;
+        for (int nID : {IDC_FLT_DETAIL1, IDC_FLT_DETAIL2, IDC_FLT_DETAIL3, IDC_FLT_DETAIL4})
+            texts.push_back(textOf(dialog.m_hWnd, nID));
+        EXPECT_EQ(texts, c.texts) << c.typeId;
+        dialog.DestroyWindow();
+    }
+}
