@@ -359,8 +359,9 @@ void CFilterFileDialog::toggleDetails()
     ::GetWindowRect(m_hOuter, &rcWindow);
     ::SetFocus(::GetDlgItem(m_hOuter, IDC_FILE_LIST));
     LONG bottom = rcWindow.bottom;
+    // The button's caption tells the state the toggle leaves.
     if (m_bDetailsShown) {
-        setText(IDC_FLT_DETAILS, loadString(IDS_FLT_DETAILS_SHOWN).c_str());
+        setText(IDC_FLT_DETAILS, loadString(IDS_FLT_DETAILS_HIDDEN).c_str());
         for (int nID : kDetailControls) show(nID, false);
         RECT rc{};
         if (HWND h = item(IDC_FLT_DETAILS)) {
@@ -382,7 +383,7 @@ void CFilterFileDialog::toggleDetails()
                 lowest = rc.bottom;
         }
         if (lowest) bottom = lowest + 10;
-        setText(IDC_FLT_DETAILS, loadString(IDS_FLT_DETAILS_HIDDEN).c_str());
+        setText(IDC_FLT_DETAILS, loadString(IDS_FLT_DETAILS_SHOWN).c_str());
     }
     m_bDetailsShown = !m_bDetailsShown;
     ::SetWindowPos(m_hOuter, nullptr, 0, 0, rcWindow.right - rcWindow.left, bottom - rcWindow.top,

@@ -250,13 +250,14 @@ TEST_F(FilterFileDialogTest, TheDialogStartsWhereTheLastConfirmationLeftIt)
     EXPECT_EQ(std::string(folder), m_folder);
 
     bool bPreviewChecked = false, bSizeLineShown = true, bSlideChosen = false;
-    std::string shownFolder;
+    std::string shownFolder, detailsCaption;
     RunInNextDialog([&](HWND hDlg) {
         HWND hChild = templateChild(hDlg);
         bPreviewChecked = ::IsDlgButtonChecked(hChild, IDC_FLT_PREVIEW_CHECK) == BST_CHECKED;
         bSizeLineShown = ::IsWindowVisible(::GetDlgItem(hChild, IDC_FLT_SIZE_LINE)) != 0;
         bSlideChosen = ::IsDlgButtonChecked(hChild, IDC_FLT_PLACE_SLIDE) == BST_CHECKED;
         shownFolder = textOf(hDlg, IDC_FILE_PATH);
+        detailsCaption = textOf(hChild, IDC_FLT_DETAILS);
         click(hChild, IDC_FLT_CANCEL);
     });
     Command(ID_FILE_IMPORT);
@@ -264,6 +265,7 @@ TEST_F(FilterFileDialogTest, TheDialogStartsWhereTheLastConfirmationLeftIt)
     EXPECT_FALSE(bSizeLineShown);
     EXPECT_TRUE(bSlideChosen);
     EXPECT_EQ(shownFolder, m_folder);
+    EXPECT_EQ(detailsCaption, "Details >>");
 }
 
 // A picture 10 wide and 40 high takes 24 of the 96 columns of the preview, centred; the empty
