@@ -442,4 +442,33 @@ TEST_F(AnimViewTest, APreviewLoopsOverItsSourceWithTheChosenEffects)
     pPreview->DestroyWindow();
 }
 
+// Dragging the selected animated frame in the view moves it at the current time only: the
+// frame stays where its path has it at the start.
+TEST_F(AnimViewTest, DraggingAFrameMovesItAtTheCurrentTime)
+{
+    AddMovingSquare(POINT{0, 0}, AnimPair{508000, -254000});
+    GoTo(9);
+    platform::WinPumpMessages();
+    ASSERT_EQ(PagePixel(POINT{254000, -127000}), kBlue);
+    POINT from{254000, -127000};
+    m_pView->LPtoDP(&from);
+    const RECT client = ClientOnScreen(m_pView->m_hWnd);
+    const int x = client.left + from.x;
+    const int y = client.top + from.y;
+    platform::ClockAdvance(GetDoubleClickTime() + 10);
+    platform::WinInjectMouseMove(x, y);
+    platform::WinInjectMouseButton(VK_LBUTTON, true, x, y);
+    platform::WinInjectMouseMove(x + 20, y);
+    platform::WinInjectMouseMove(x + 60, y);
+    platform::WinInjectMouseButton(VK_LBUTTON, false, x + 60, y);
+    platform::WinPumpMessages();
+    POINT moved{from.x + 60, from.y};
+    m_pView->DPtoLP(&moved);
+    EXPECT_EQ(PagePixel(moved), kBlue);
+    EXPECT_NE(PagePixel(POINT{254000, -127000}), kBlue);
+    GoTo(0);
+    platform::WinPumpMessages();
+    EXPECT_EQ(PagePixel(POINT{0, 0}), kBlue) << "the start of the path stays";
+}
+
 } // namespace
