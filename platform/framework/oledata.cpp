@@ -147,14 +147,16 @@ BOOL COleDataSource::SetClipboard()
     if (!clipboard.IsOpen() || !::EmptyClipboard())
         return FALSE;
     BOOL bAll = TRUE;
+    // A delayed format goes to the clipboard rendered; the clipboard renders nothing later.
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].hGlobal || !m_entries[i].bDelayed)
+            continue;
+        HGLOBAL hCopy = GetDataCopy(m_entries[i].cfFormat);
+        if (m_entries[i].hGlobal)
+            GlobalFree(m_entries[i].hGlobal);
+        m_entries[i].hGlobal = hCopy;
+    }
     for (auto& entry : m_entries) {
-        // A delayed format goes to the clipboard rendered; the clipboard renders nothing later.
-        if (!entry.hGlobal && entry.bDelayed) {
-            HGLOBAL hCopy = GetDataCopy(entry.cfFormat);
-            if (entry.hGlobal)
-                GlobalFree(entry.hGlobal);
-            entry.hGlobal = hCopy;
-        }
         if (!entry.hGlobal || !::SetClipboardData(entry.cfFormat, entry.hGlobal)) {
             if (entry.hGlobal)
                 GlobalFree(entry.hGlobal);

@@ -1,6 +1,8 @@
 // The framework's data source and data object over the clipboard.
 #include "platform/framework/oledata.h"
 
+#include "platform/framework/file.h"
+
 #include "platform/window/window.h"
 
 #include <gtest/gtest.h>
@@ -91,3 +93,44 @@ TEST_F(OleDataTest, AClipboardHeldByAnotherWindowRefusesTheSource)
 }
 
 } // namespace
+
+namespace {
+
+// Renders "late" for the format it was made with and refuses every other.
+class CLateSource : public COleDataSource {
+public:
+    explicit CLateSource(CLIPFORMAT cfRendered) : m_cfRendered(cfRendered) {}
+
+protected:
+    BOOL OnRenderFileData(CLIPFORMAT cfFormat, CFile* pFile) override
+    {
+        if (cfFormat != m_cfRendered)
+            return FALSE;
+        pFile->Write("late", 4);
+        return TRUE;
+    }
+
+private:
+    CLIPFORMAT m_cfRendered;
+};
+
+} // namespace
+
+TEST_F(OleDataTest, DelayedFormatsAreRenderedForTheClipboardAndARefusedOneIsLeftOut)
+{
+    const auto nRendered = static_cast<CLIPFORMAT>(RegisterClipboardFormat("Ole Data Test Late"));
+    const auto nRefused = static_cast<CLIPFORMAT>(RegisterClipboardFormat("Ole Data Test Refused"));
+    CLateSource source(nRendered);
+    source.DelayRenderFileData(nRendered);
+    source.DelayRenderFileData(nRefused);
+    EXPECT_EQ(source.GetFormatCount(), 2);
+    EXPECT_FALSE(source.SetClipboard()) << "one format could not be rendered";
+
+    COleDataObject data;
+    data.AttachClipboard();
+    EXPECT_FALSE(data.IsDataAvailable(nRefused));
+    HGLOBAL hCopy = data.GetGlobalData(nRendered);
+    ASSERT_NE(hCopy, nullptr);
+    EXPECT_EQ(textOf(hCopy), "late") << "exactly the bytes written";
+    GlobalFree(hCopy);
+}
