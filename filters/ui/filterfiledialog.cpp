@@ -97,6 +97,8 @@ bool FilterNamesFile(const std::string& path)
 
 void FilterCloseQuiet(FilterRequest& request)
 {
+    // A failing close leaves a text of its own in place of the one the request holds.
+    FltMgrFreeErrorText(&request);
     (void)FltMgrCloseSource(&request);
     FltMgrFreeErrorText(&request);
 }
@@ -495,9 +497,8 @@ void CFilterFileDialog::fillInformation()
     }
     if (query.pageCount < 2) {
         show(IDC_FLT_PAGE_BAR, false);
-    } else if (descriptor.categories & FLT_CAT_RASTER && query.reportFlags & FLT_UI_PAGES_BROWSABLE) {
-        // FIXME: the pages are taken as the filter reported them on opening; the manager's
-        // page query is not asked.
+    } else if (descriptor.categories & FLT_CAT_RASTER && FltMgrQueryPages(&query) &&
+               query.reportFlags & FLT_REPORT_PAGES) {
         FilterSetUpPageBar(query.pageCount);
     }
     if (m_pState->options & FILTER_DLG_LENGTH) {

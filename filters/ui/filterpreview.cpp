@@ -120,7 +120,7 @@ void CFilterFileDialog::FilterUpdatePreview()
     if (request.pageCount > 1) {
         if (hBar && ::IsWindowVisible(hBar)) request.pageNumber = ::GetScrollPos(hBar, SB_CTL) + 1;
         if (request.typeId != FLT_TYPE_VIDEO && hBar) ::ShowWindow(hBar, SW_HIDE);
-        if (categories & FLT_CAT_RASTER && request.reportFlags & FLT_UI_PAGES_BROWSABLE) {
+        if (categories & FLT_CAT_RASTER && FltMgrQueryPages(&request) && request.reportFlags & FLT_REPORT_PAGES) {
             if (hBar) ::ShowWindow(hBar, SW_SHOWNA);
             if (!FilterReopen(request)) {
                 ::ShowWindow(hPreview, SW_SHOWNA);

@@ -21,9 +21,6 @@ enum : LONG {
     FLT_TYPE_OWN_DRAWING_B = 1795,
 };
 
-// Report flag of a filter whose pages can be chosen.
-constexpr DWORD FLT_UI_PAGES_BROWSABLE = 0x100;
-
 // One filter file dialog at a time: the dialog, its child, the outer dialog for the preview's
 // key test, the progress bar and the flag that swallows the IDCANCEL after a stopped preview.
 struct FilterDialogGlobals {
