@@ -321,3 +321,25 @@ TEST_F(FilterFileDialogTest, TheFilterInformationShowsTheFiltersOwnTexts)
         dialog.DestroyWindow();
     }
 }
+
+// Escape pressed while a preview is made stops the preview; the dialog stays open, and the next
+// Escape closes it.
+TEST_F(FilterFileDialogTest, EscapeStopsAPreviewAndLeavesTheDialogOpen)
+{
+    LONG stopped = -1, goesOn = -1;
+    bool bStillOpen = false;
+    RunInNextDialog([&](HWND hDlg) {
+        goesOn = CFilterFileDialog::FilterPreviewProgress(10, 0);
+        ::PostMessage(hDlg, WM_KEYDOWN, VK_ESCAPE, 0);
+        stopped = CFilterFileDialog::FilterPreviewProgress(20, 0);
+    });
+    RunInNextDialog([&](HWND hDlg) {
+        bStillOpen = true;
+        ::PostMessage(hDlg, WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    Command(ID_FILE_IMPORT);
+    EXPECT_EQ(goesOn, 1);
+    EXPECT_EQ(stopped, 0);
+    EXPECT_TRUE(bStillOpen);
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
+}
