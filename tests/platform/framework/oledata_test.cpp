@@ -2,7 +2,6 @@
 #include "platform/framework/oledata.h"
 
 #include "platform/framework/file.h"
-
 #include "platform/window/window.h"
 
 #include <gtest/gtest.h>
