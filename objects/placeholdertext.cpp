@@ -136,24 +136,6 @@ int CHFTextObject::SetOutlineMode(int bOn)
     return nResult;
 }
 
-void CHFTextObject::SetTextRect(const WorldRect& rect)
-{
-    CTextObject::SetTextRect(rect);
-    CTextStory* pStory = GetStory();
-    if (!pStory)
-        return;
-    TextFrameShape shape;
-    TxtGetFrameShape(pStory, 0, &shape);
-    const LONG width = rect.right > rect.left ? rect.right - rect.left : rect.left - rect.right;
-    shape.columnCount = kParts;
-    shape.equalColumns = 1;
-    for (int i = 0; i < kParts; ++i) {
-        shape.columns[i][0] = width / kParts;
-        shape.columns[i][1] = 0;
-    }
-    (void)TxtSetFrameShape(pStory, 0, shape, TRUE);
-}
-
 int CHFTextObject::Draw(CDrawEnv* pEnv)
 {
     Rebuild();
@@ -198,10 +180,15 @@ void CHFTextObject::Rebuild()
         }
         bAnyText = bAnyText || !padded[i].IsEmpty();
     }
+    // A text that is already the one the template makes stays: drawing changes nothing then.
     if (!bAnyText) {
-        SetText("");
+        if (!IsEmpty())
+            SetText("");
         return;
     }
+    const CTextStory* pStory = GetStory();
+    if (pStory && pStory->ParagraphCount() == kParts && GetText() == texts[0] + "\r" + texts[1] + "\r" + texts[2])
+        return;
     const DWORD alignments[kParts] = {1, 2, 3};
     SetAlignedParagraphs(texts, alignments, kParts);
 }

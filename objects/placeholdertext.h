@@ -36,8 +36,7 @@ public:
 };
 
 // The header or footer of a page: its text is made from a template of up to three parts
-// separated by semicolons, shown left-aligned, centred and right-aligned in three equal
-// columns, with fields in braces (a date in a picture, the slide number and count, the three
+// separated by semicolons, shown left-aligned, centred and right-aligned, with fields in braces (a date in a picture, the slide number and count, the three
 // texts of the presentation's settings) evaluated again at every drawing. Locked against
 // typing.
 class CHFTextObject : public CTextObject {
@@ -78,9 +77,10 @@ public:
     void SetAttribute(int nId, WAttrValue* pValue) override;
     void FreeAttribute(int nId, WAttrValue value) override;
     // The text is made from the template for the rectangle drawn into.
+    // FIXME: the three parts stand as three paragraphs of one column; the frame's three equal
+    // columns wait until the stored frame shape of a new header can change with them (saved
+    // presentations would then differ from those of a text that was never drawn).
     int Draw(CDrawEnv* pEnv) override;
-    // The text frame gets three equal columns.
-    void SetTextRect(const WorldRect& rect) override;
     int SetOutlineMode(int bOn) override;
 
     int IsHeader() const { return m_bPrimary; }
