@@ -8,6 +8,7 @@
 #include "udx/udximage.h"
 #include "udx/udxpaths.h"
 #include "udx/prnglue/imageprogress.h"
+#include "udx/prnglue/paintimage.h"
 #include "udx/udxutils/udxtext.h"
 
 #include "platform/gdi/dcscope.h"
@@ -221,13 +222,29 @@ UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* im
 {
     if (kind < 0 || kind > 5 || !m_pClient || !imageRect)
         return UdxOk;
-    // FIXME: the printer painters of overlapping tiles with masks and clip paths resampled by the
-    // image engine, the one-stretch path of printers that take large bitmaps, and the variant
-    // chosen by the device size are not built; images report progress by tiles or bands.
+    // FIXME: on printers, one-bit images and images clipped to a path are still painted from the
+    // whole largest variant here.
     MappedImage* mask = nullptr;
     MappedImage* mapped = UdxGetLargestImageVariant(image, &mask);
     if (!mapped)
         return UdxOk;
+    if (kind >= 3 && clipCount <= 0 && ImgGetMappedBitsPerPixel(mapped) != 1 &&
+        UdxIsPrinterDC(m_pClient->dc->hdc)) {
+        // Colour images on a printer go out in overlapping device tiles resampled from the
+        // variant that suits their device size; the painter turns the matrix about the
+        // destination's lower-left corner, ours applies to the world.
+        const WorldRect& shownPart = part ? *part : *imageRect;
+        AffineMatrix about = {1, 0, double(shownPart.left), 0, 1, double(shownPart.bottom)};
+        if (matrix) {
+            const AffineMatrix back = {1, 0, -double(shownPart.left), 0, 1, -double(shownPart.bottom)};
+            MatMultiply(&about, matrix);
+            MatMultiply(&about, &back);
+        } else {
+            MatSetIdentity(&about);
+        }
+        (void)UdxPaintColourImage(m_pClient, image, imageRect, &about, part);
+        return UdxOk;
+    }
     ImgRect pixels;
     ImgGetMappedRect(mapped, &pixels);
     const LONG width = pixels.right - pixels.left + 1, height = pixels.top - pixels.bottom + 1;
@@ -374,29 +391,7 @@ void WUdxDisplaySink::paintMaskRuns(const ImgImage* mask, const ImgImage* work, 
 
 namespace {
 
-// An affine map of the plane in doubles: x' = a x + b y + tx, y' = c x + d y + ty.
-struct PlaneMap {
-    double a, b, tx, c, d, ty;
-
-    PlaneMap then(const PlaneMap& next) const
-    {
-        return {next.a * a + next.b * c,  next.a * b + next.b * d,  next.a * tx + next.b * ty + next.tx,
-                next.c * a + next.d * c,  next.c * b + next.d * d,  next.c * tx + next.d * ty + next.ty};
-    }
-    bool invert(PlaneMap* out) const
-    {
-        const double det = a * d - b * c;
-        if (det == 0 || !std::isfinite(det))
-            return false;
-        *out = {d / det, -b / det, (b * ty - d * tx) / det, -c / det, a / det, (c * tx - a * ty) / det};
-        return true;
-    }
-    void apply(double x, double y, double* ox, double* oy) const
-    {
-        *ox = a * x + b * y + tx;
-        *oy = c * x + d * y + ty;
-    }
-};
+using PlaneMap = UdxPlaneMap;
 
 // The blue, green and red of a pixel of a bottom-up DIB's image, whatever its depth.
 void readPixel(const ImgImage* image, const BITMAPINFO* info, LONG x, LONG y, BYTE* bgr)

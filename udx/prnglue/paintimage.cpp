@@ -1,0 +1,378 @@
+#include "udx/prnglue/paintimage.h"
+
+#include "colour/colour.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgmapped.h"
+#include "imaging/imgmirror.h"
+#include "imaging/imgstream.h"
+#include "imaging/imgtransform.h"
+#include "udx/prnglue/imageprogress.h"
+#include "udx/udximage.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Map = UdxPlaneMap;
+
+// The bounding box of a rectangle's corners through a map: x0 <= x1, y0 <= y1.
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+Box mapBox(const Map& m, double left, double bottom, double right, double top)
+{
+    Box box{1e300, 1e300, -1e300, -1e300};
+    const double xs[4] = {left, right, right, left}, ys[4] = {bottom, bottom, top, top};
+    for (int i = 0; i < 4; ++i) {
+        double x, y;
+        m.apply(xs[i], ys[i], &x, &y);
+        box.x0 = std::min(box.x0, x);
+        box.x1 = std::max(box.x1, x);
+        box.y0 = std::min(box.y0, y);
+        box.y1 = std::max(box.y1, y);
+    }
+    return box;
+}
+
+LONG roundHalfAway(double v) { return LONG(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+
+// The real device context's mapping, set to MM_TEXT with zero origins while the scope lives.
+class TextMapping {
+public:
+    explicit TextMapping(HDC dc) : m_dc(dc)
+    {
+        m_mode = GetMapMode(dc);
+        GetWindowOrgEx(dc, &m_windowOrg);
+        GetWindowExtEx(dc, &m_windowExt);
+        GetViewportOrgEx(dc, &m_viewportOrg);
+        GetViewportExtEx(dc, &m_viewportExt);
+        SetMapMode(dc, MM_TEXT);
+        SetWindowOrgEx(dc, 0, 0, nullptr);
+        SetViewportOrgEx(dc, 0, 0, nullptr);
+    }
+    ~TextMapping()
+    {
+        SetMapMode(m_dc, m_mode);
+        if (m_mode == MM_ISOTROPIC || m_mode == MM_ANISOTROPIC) {
+            SetWindowExtEx(m_dc, m_windowExt.cx, m_windowExt.cy, nullptr);
+            SetViewportExtEx(m_dc, m_viewportExt.cx, m_viewportExt.cy, nullptr);
+        }
+        SetWindowOrgEx(m_dc, m_windowOrg.x, m_windowOrg.y, nullptr);
+        SetViewportOrgEx(m_dc, m_viewportOrg.x, m_viewportOrg.y, nullptr);
+    }
+    TextMapping(const TextMapping&) = delete;
+    TextMapping& operator=(const TextMapping&) = delete;
+
+private:
+    HDC m_dc;
+    int m_mode = MM_TEXT;
+    POINT m_windowOrg = {}, m_viewportOrg = {};
+    SIZE m_windowExt = {1, 1}, m_viewportExt = {1, 1};
+};
+
+// World to device pixels through the ScaledDC (the real context being in MM_TEXT at zero).
+bool deviceMap(const ScaledDC* sdc, Map* out)
+{
+    if (sdc->windowExtX == 0 || sdc->windowExtY == 0)
+        return false;
+    const double sx = double(sdc->viewportExtX) / sdc->windowExtX, sy = double(sdc->viewportExtY) / sdc->windowExtY;
+    *out = Map::translate(-double(sdc->windowOrgX), -double(sdc->windowOrgY))
+               .then(Map::scale(sx, sy))
+               .then(Map::translate(sdc->viewportOrgX, sdc->viewportOrgY));
+    return true;
+}
+
+// The matrix turning about (x, y), then the device mapping.
+Map worldToDevice(const AffineMatrix* matrix, double x, double y, const Map& device)
+{
+    Map m = Map::translate(-x, -y);
+    if (matrix)
+        m = m.then(Map::of(*matrix));
+    return m.then(Map::translate(x, y)).then(device);
+}
+
+struct ImageRelease {
+    void operator()(ImgImage* image) const { ImgDestroy(image); }
+};
+using ImageOwner = std::unique_ptr<ImgImage, ImageRelease>;
+
+UdxSwitchReader s_oneStretchSwitch = nullptr;
+
+bool maskBit(const ImgImage* mask, LONG x, LONG y)
+{
+    if (x < 0 || y < 0 || x >= mask->width || y >= mask->height)
+        return false;
+    return (ImgPixelAddress(mask, 0, y)[x >> 3] >> (7 - (x & 7))) & 1;
+}
+
+// The visible image pixels (inclusive) pasted into one RGB image and stretched once over the
+// destination's device rectangle; a negative device extent flips or mirrors the pixels, so the
+// device receives positive extents.
+void paintOneStretch(GduDrawContext* context, MappedImage* mapped, const Map& W, const WorldRect& dest, LONG left,
+                     LONG bottom, LONG right, LONG top)
+{
+    const LONG width = right - left + 1, height = top - bottom + 1;
+    ImageOwner work(ImgCreate(1, width, height, 0, 0));
+    if (!work || !ImgPasteMappedImage(work.get(), 0, 0, width, height, mapped, left, bottom))
+        return;
+    double x0, y0, x1, y1;
+    W.apply(dest.left, dest.top, &x0, &y0);
+    W.apply(dest.right, dest.bottom, &x1, &y1);
+    const LONG dx = roundHalfAway(x0), dy = roundHalfAway(y0);
+    const LONG dw = roundHalfAway(x1) - dx, dh = roundHalfAway(y1) - dy;
+    ImgRect all = {0, height - 1, width - 1, 0};
+    if (dh < 0 && !ImgFlipRect(nullptr, work.get(), &all))
+        return;
+    if (dw < 0 && !ImgMirrorRect(nullptr, work.get(), &all))
+        return;
+    std::unique_ptr<BITMAPINFO, decltype(&std::free)> info(ImgMakeBitmapInfo(1, width, height, work.get()),
+                                                          &std::free);
+    if (!info)
+        return;
+    StretchDIBits(context->dc->hdc, dw < 0 ? dx + dw : dx, dh < 0 ? dy + dh : dy, std::abs(dw), std::abs(dh), 0, 0,
+                  width, height, work->pixels, info.get(), DIB_RGB_COLORS, SRCCOPY);
+    UdxImageProgress(context, 1).Step();
+}
+
+} // namespace
+
+void UdxSetOneStretchSwitch(UdxSwitchReader reader) { s_oneStretchSwitch = reader; }
+
+bool UdxIsPrinterDC(HDC dc)
+{
+    const int technology = GetDeviceCaps(dc, TECHNOLOGY);
+    return technology == DT_RASPRINTER || technology == 11;
+}
+
+int UdxMapBandToDevice(ScaledDC* sdc, UdxImage*, const WorldRect* rect, const AffineMatrix* matrix,
+                       const WorldRect* pivot, RECT* out)
+{
+    if (!sdc || !rect || !out)
+        return 0;
+    TextMapping text(sdc->hdc);
+    Map device;
+    if (!deviceMap(sdc, &device))
+        device = Map{};
+    const WorldRect& about = pivot ? *pivot : *rect;
+    const Box box = mapBox(worldToDevice(matrix, about.left, about.bottom, device), rect->left, rect->bottom,
+                           rect->right, rect->top);
+    *out = {roundHalfAway(box.x0), roundHalfAway(box.y0), roundHalfAway(box.x1), roundHalfAway(box.y1)};
+    return 0;
+}
+
+UdxTilePlan UdxPlanImageTiles(bool printer, const RECT& visible, const AffineMatrix& deviceToImage)
+{
+    UdxTilePlan plan;
+    plan.margin = printer ? UdxTileOverlap : 0;
+    const LONG side = UdxTileSide - plan.margin;
+    LONG width = side, height = side;
+    const double ia = std::fabs(deviceToImage.a), ib = std::fabs(deviceToImage.b);
+    const double ic = std::fabs(deviceToImage.c), id = std::fabs(deviceToImage.d);
+    for (;;) {
+        const double w = double(width) + plan.margin, h = double(height) + plan.margin;
+        const double needed = (ia * w + ib * h) * (ic * w + id * h);
+        if (!(needed > double(side) * side) || width < 64 || height < 64)
+            break;
+        width /= 2;
+        height /= 2;
+    }
+    plan.width = width + plan.margin;
+    plan.height = height + plan.margin;
+    // Widened outward to multiples of 32: low edges down, high edges to one less than one.
+    auto down = [](LONG v) { return LONG(std::floor(v / 32.0) * 32); };
+    plan.area = {down(visible.left), down(visible.top), down(visible.right - 1) + 31, down(visible.bottom - 1) + 31};
+    const long long columns = (plan.area.right - plan.area.left) / width + 1;
+    const long long rows = (plan.area.bottom - plan.area.top) / height + 1;
+    plan.count = columns * rows;
+    return plan;
+}
+
+int UdxPaintColourImage(GduDrawContext* context, UdxImage* image, const WorldRect* source, const AffineMatrix* matrix,
+                        const WorldRect* destination)
+{
+    if (!context || !context->dc || !image || !source)
+        return 0;
+    const WorldRect dest = destination ? *destination : *source;
+    ScaledDC* sdc = context->dc;
+    HDC dc = sdc->hdc;
+    const bool printer = UdxIsPrinterDC(dc);
+    RECT clip = {};
+    if (!printer) {
+        RECT clipWorld;
+        if (SdcGetClipBox(sdc, &clipWorld) == NULLREGION)
+            return 1;
+        SdcWorldToDeviceRect(sdc, &clipWorld, &clip);
+        clip = {std::min(clip.left, clip.right), std::min(clip.top, clip.bottom), std::max(clip.left, clip.right),
+                std::max(clip.top, clip.bottom)};
+    }
+    TextMapping text(dc);
+    Map device;
+    if (!deviceMap(sdc, &device))
+        return 0;
+    const Map W = worldToDevice(matrix, dest.left, dest.bottom, device);
+    const Box destBox = mapBox(W, dest.left, dest.bottom, dest.right, dest.top);
+    RECT visible = {roundHalfAway(destBox.x0), roundHalfAway(destBox.y0), roundHalfAway(destBox.x1),
+                    roundHalfAway(destBox.y1)};
+    if (!printer && !IntersectRect(&visible, &visible, &clip))
+        return 0;
+    if (visible.right <= visible.left || visible.bottom <= visible.top)
+        return 0;
+
+    // The variant suited to the destination's device size.
+    MappedImage* variantMask = nullptr;
+    MappedImage* mapped =
+        UdxGetImageVariant(image, visible.right - visible.left, visible.bottom - visible.top, &variantMask);
+    if (!mapped || ImgGetMappedBitsPerPixel(mapped) == 1)
+        return 0;
+    ImgRect pixels;
+    ImgGetMappedRect(mapped, &pixels);
+    const LONG imageWidth = pixels.right - pixels.left + 1, imageHeight = pixels.top - pixels.bottom + 1;
+    if (imageWidth <= 0 || imageHeight <= 0)
+        return 0;
+    // Image pixels onto the device; a zero extent counts as 1.
+    const double sourceWidth = double(source->right) - source->left, sourceHeight = double(source->top) - source->bottom;
+    const Map P = Map::translate(-0.25, -0.25)
+                      .then(Map::scale(sourceWidth / std::max<LONG>(imageWidth - 1, 1),
+                                       sourceHeight / std::max<LONG>(imageHeight - 1, 1)))
+                      .then(Map::translate(source->left, source->bottom))
+                      .then(W);
+    Map inverseP;
+    if (!P.invert(&inverseP))
+        return 0;
+    // The visible image pixels (inclusive).
+    LONG visLeft = 0, visBottom = 0, visRight = imageWidth - 1, visTop = imageHeight - 1;
+    if (!EqualRect(reinterpret_cast<const RECT*>(&dest), reinterpret_cast<const RECT*>(source))) {
+        const Map toImage = Map::translate(-double(source->left), -double(source->bottom))
+                                .then(Map::scale((imageWidth - 1) / (sourceWidth ? sourceWidth : 1),
+                                                 (imageHeight - 1) / (sourceHeight ? sourceHeight : 1)));
+        const Box box = mapBox(toImage, dest.left, dest.bottom, dest.right, dest.top);
+        visLeft = std::max<LONG>(visLeft, LONG(std::floor(box.x0)));
+        visBottom = std::max<LONG>(visBottom, LONG(std::floor(box.y0)));
+        visRight = std::min<LONG>(visRight, LONG(std::ceil(box.x1)));
+        visTop = std::min<LONG>(visTop, LONG(std::ceil(box.y1)));
+        if (visRight < visLeft || visTop < visBottom)
+            return 0;
+    }
+
+    const bool upright = P.axisParallel();
+    // The variant's own mask leaves its clear pixels unpainted.
+    const ImgImage* maskImage = variantMask ? variantMask->image : nullptr;
+    if (upright && printer && !variantMask && (GetDeviceCaps(dc, RASTERCAPS) & RC_BITMAP64) && s_oneStretchSwitch &&
+        s_oneStretchSwitch() != 0) {
+        const COLORREF oldBackground = SetBkColor(dc, RGB(255, 255, 255));
+        const int oldStretch = SetStretchBltMode(dc, COLORONCOLOR);
+        paintOneStretch(context, mapped, W, dest, visLeft, visBottom, visRight, visTop);
+        SetStretchBltMode(dc, oldStretch);
+        SetBkColor(dc, oldBackground);
+        return 0;
+    }
+    AffineMatrix inverseMatrix = {inverseP.a, inverseP.b, inverseP.tx, inverseP.c, inverseP.d, inverseP.ty};
+    const UdxTilePlan plan = UdxPlanImageTiles(printer, visible, inverseMatrix);
+    const LONG stepX = plan.width - plan.margin, stepY = plan.height - plan.margin;
+    // The source work image: the image pixels of the largest tile, plus 6.
+    const Box most = mapBox(inverseP, 0, 0, plan.width, plan.height);
+    const LONG workWidth = LONG(std::ceil(most.x1 - most.x0)) + 8, workHeight = LONG(std::ceil(most.y1 - most.y0)) + 8;
+    ImageOwner work(ImgCreateCompatibleRgbImage(mapped, workWidth, workHeight));
+    ImageOwner tile(ImgCreate(1, plan.width, plan.height, 0, 0));
+    if (!work || !tile || work->type != 1)
+        return 0;
+    std::unique_ptr<BITMAPINFO, decltype(&std::free)> info(ImgMakeBitmapInfo(1, plan.width, plan.height, tile.get()),
+                                                          &std::free);
+    if (!info)
+        return 0;
+    const COLORREF oldBackground = SetBkColor(dc, RGB(255, 255, 255));
+    const int oldStretch = SetStretchBltMode(dc, COLORONCOLOR);
+    std::vector<BYTE> covered(size_t(plan.width) * plan.height);
+
+    UdxImageProgress progress(context, plan.count);
+    bool stop = false;
+    // From the last row of tiles back and, within a row, from the right end to the left.
+    const LONG lastRow = plan.area.top + LONG((plan.area.bottom - plan.area.top) / stepY) * stepY;
+    const LONG lastColumn = plan.area.left + LONG((plan.area.right - plan.area.left) / stepX) * stepX;
+    for (LONG y = lastRow; !stop && y >= plan.area.top; y -= stepY) {
+        for (LONG x = lastColumn; !stop && x >= plan.area.left; x -= stepX) {
+            RECT t = {x - plan.margin, y - plan.margin, x - plan.margin + plan.width, y - plan.margin + plan.height};
+            if (!IntersectRect(&t, &t, &visible)) {
+                stop = progress.Step();
+                continue;
+            }
+            const LONG tw = t.right - t.left, th = t.bottom - t.top;
+            const Box needBox = mapBox(inverseP, t.left, t.top, t.right, t.bottom);
+            const LONG nl = std::max(visLeft, LONG(std::floor(needBox.x0)) - 3);
+            const LONG nb = std::max(visBottom, LONG(std::floor(needBox.y0)) - 3);
+            const LONG nr = std::min({visRight, LONG(std::ceil(needBox.x1)) + 3, nl + workWidth - 1});
+            const LONG nt = std::min({visTop, LONG(std::ceil(needBox.y1)) + 3, nb + workHeight - 1});
+            if (nr < nl || nt < nb) {
+                stop = progress.Step();
+                continue;
+            }
+            // Which tile pixels the visible parallelogram covers (by their centres).
+            bool any = false;
+            for (LONG dy = 0; dy < th; ++dy) {
+                for (LONG dx = 0; dx < tw; ++dx) {
+                    bool in = true;
+                    if (!upright || maskImage) {
+                        double u, v;
+                        inverseP.apply(t.left + dx + 0.5, t.top + dy + 0.5, &u, &v);
+                        in = u >= visLeft - 0.5 && u < visRight + 0.5 && v >= visBottom - 0.5 && v < visTop + 0.5;
+                        if (in && maskImage)
+                            in = maskBit(maskImage, std::clamp(roundHalfAway(u), visLeft, visRight),
+                                         std::clamp(roundHalfAway(v), visBottom, visTop));
+                    }
+                    covered[size_t(dy) * plan.width + dx] = in;
+                    any |= in;
+                }
+            }
+            if (any && ImgPasteMappedImage(work.get(), 0, 0, nr - nl + 1, nt - nb + 1, mapped, nl, nb)) {
+                // Work pixels to tile pixels: rows of the tile counted from its bottom edge.
+                const Map toTile = Map::translate(nl, nb)
+                                       .then(P)
+                                       .then(Map::translate(-double(t.left), -double(t.top)))
+                                       .then(Map::scale(1, -1))
+                                       .then(Map::translate(0, plan.height - 1));
+                ImgFill(tile.get(), 0xFF);
+                if (ImgTransform(nullptr, work.get(), tile.get(), nullptr, toTile.a, toTile.b, toTile.tx, toTile.c,
+                                 toTile.d, toTile.ty)) {
+                    // Rows fully covered go out together; other rows run by run.
+                    for (LONG dy = 0; dy < th;) {
+                        const BYTE* row = &covered[size_t(dy) * plan.width];
+                        LONG rows = 0;
+                        while (dy + rows < th &&
+                               std::all_of(row + size_t(rows) * plan.width, row + size_t(rows) * plan.width + tw,
+                                           [](BYTE b) { return b != 0; }))
+                            ++rows;
+                        if (rows > 0) {
+                            StretchDIBits(dc, t.left, t.top + dy, tw, rows, 0, plan.height - dy - rows, tw, rows,
+                                          tile->pixels, info.get(), DIB_RGB_COLORS, SRCCOPY);
+                            dy += rows;
+                            continue;
+                        }
+                        for (LONG dx = 0; dx < tw;) {
+                            if (!row[dx]) {
+                                ++dx;
+                                continue;
+                            }
+                            LONG run = 1;
+                            while (dx + run < tw && row[dx + run])
+                                ++run;
+                            StretchDIBits(dc, t.left + dx, t.top + dy, run, 1, dx, plan.height - 1 - dy, run, 1,
+                                          tile->pixels, info.get(), DIB_RGB_COLORS, SRCCOPY);
+                            dx += run;
+                        }
+                        ++dy;
+                    }
+                }
+            }
+            // After each tile, painted or not.
+            stop = progress.Step();
+        }
+    }
+    SetStretchBltMode(dc, oldStretch);
+    SetBkColor(dc, oldBackground);
+    return 0;
+}
