@@ -13,6 +13,7 @@
 #include "printman/sheetlayout.h"
 #include "printman/ui/jobinfo.h"
 #include "printman/ui/progress.h"
+#include "udx/prnglue/paintimage.h"
 #include "udx/prnglue/printersink.h"
 #include "udx/sepglue/udx2sep.h"
 #include "udx/udx.h"
@@ -318,6 +319,8 @@ int PrnRunJob(PrintJobBlock* job)
         client.colorContext = job->ColorContext;
         client.currentPlate = &job->PsState->CurrentPlate;
         client.drawContext = &job->PsState->DrawContext;
+        // Whether printers that take large bitmaps receive upright images in one stretch.
+        UdxSetOneStretchSwitch([] { return int(PrnPsPreference(12516, 0)); });
         job->Pipeline = UdxOpen(UdxDevicePrinter, &client);
     } else if ((kind == PrnOutputPsPrinter && job->Output) || (kind == PrnOutputPsFile && PrnPsFileOf(job))) {
         job->Pipeline = UdxOpen(UdxDevicePostScript, &ps->Job);
