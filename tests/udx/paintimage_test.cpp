@@ -8,6 +8,7 @@
 #include "tests/support/canvas.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
+#include "udx/udxhead.h"
 #include "udx/udximage.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +257,28 @@ TEST_F(PrinterImageTest, DestinationPaintsItsPartOnly)
     EXPECT_EQ(at(390, 300), kWhite);
     EXPECT_EQ(at(410, 300), RGB(0, 0, 255));
     EXPECT_EQ(at(690, 300), RGB(0, 0, 255));
+}
+
+// The sinks place an image by a matrix applied to the world; the painter turns it about the
+// destination's corner, so the sink converts between the two.
+TEST_F(PrinterImageTest, SinkPlacesATurnedImageAsOnTheScreen)
+{
+    UdxImage* image = halvesImage(20, 10);
+    ASSERT_NE(image, nullptr);
+    WUdxHead* head = UdxOpen(UdxDeviceDisplay, &m_context);
+    ASSERT_NE(head, nullptr);
+    // 200 x 100 device pixels at (100, 100), a quarter turn about the origin and 600 across:
+    // x' = 600 - y, y' = x, so the image stands over 400..500 by 100..300, red below.
+    const WorldRect r = rect(100, 200, 300, 100);
+    const AffineMatrix turn{0, -1, 600.0 * 254, 1, 0, 0};
+    const UdxAttributePair pair = {nullptr, nullptr, nullptr, 0, nullptr};
+    EXPECT_EQ(UdxDrawBitmap(head, &pair, image, 5, &r, &turn, nullptr, 0, 0), UdxOk);
+    UdxClose(head);
+    UdxReleaseImage(image);
+    EXPECT_EQ(at(450, 150), RGB(255, 0, 0));
+    EXPECT_EQ(at(450, 250), RGB(0, 0, 255));
+    EXPECT_EQ(at(350, 200), kWhite);
+    EXPECT_EQ(at(150, 150), kWhite);
 }
 
 struct StretchCase {
