@@ -128,12 +128,19 @@ int PrnEngineStop(PrintJobBlock* job)
 
 void PrnPreparePageList(PrintJobBlock* job)
 {
+    const PrintRequest* request = job->Request;
+    std::vector<LONG> list;
+    // Pages chosen by name in the print dialog (the entries of its list, from 0) stay chosen.
+    const bool chosenByName = request && request->UseDialog && (request->DialogOptions & (1u << 7)) &&
+                              job->PageList && job->PageCount > 0;
+    if (chosenByName)
+        list.assign(job->PageList, job->PageList + job->PageCount);
     delete[] job->PageList;
     job->PageList = nullptr;
-    const PrintRequest* request = job->Request;
     LONG selection = static_cast<LONG>((job->Flags & PrnFlagPageSelection) >> 2);
-    std::vector<LONG> list;
-    if (selection == 1 && request) {
+    if (chosenByName) {
+        // The names checked.
+    } else if (selection == 1 && request) {
         for (LONG i = 0; i < std::max<LONG>(request->ListCount, 0); ++i)
             list.push_back(request->PageListIn ? request->PageListIn[i] : i + 1);
     } else if (selection == 2 && request) {

@@ -1,6 +1,7 @@
 // The print dialog of templates 0x3000 and 0x3001.
 #include "printman/ui/printdlg.h"
 
+#include "controls/checklist.h"
 #include "controls/nbx.h"
 #include "foundation/help.h"
 #include "foundation/res.h"
@@ -23,6 +24,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,6 +38,11 @@ constexpr UINT kParityEven = 12303;
 constexpr UINT kParityOdd = 12304;
 constexpr UINT kCurrentCaption = 12976; // plus the page kind
 constexpr UINT kRangeCaption = 12984;   // plus the page kind
+constexpr UINT kNamesCaption = 12963;
+constexpr UINT kNamesHeading = 12303;
+constexpr int kNameColumn = 999;
+// The check list's messages address an entry by a 16-bit number.
+constexpr LONG kMaxNames = 0xFFFF;
 constexpr UINT kPrefColourTransform = 12504;
 constexpr UINT kUncollatedPicture = 12295;
 constexpr UINT kCollatedPicture = 12296;
@@ -131,6 +138,64 @@ void showPrinterStatus(HWND dialog, const PrintJobBlock* job)
 {
     setText(dialog, PrnIdDriver, job->DriverName ? job->DriverName : "");
     setText(dialog, PrnIdPort, job->PortName ? job->PortName : "");
+}
+
+bool choosesByName(const PrintJobBlock* job)
+{
+    return job->Request && (job->Request->DialogOptions & PrnDlgOptCheckList);
+}
+
+// The indices of the checked names, from 0.
+std::vector<LONG> checkedNames(HWND dialog)
+{
+    HWND list = GetDlgItem(dialog, PrnIdNameList);
+    std::vector<LONG> checked;
+    const LRESULT count = SendMessage(list, CLM_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i)
+        if (SendMessage(list, CLM_GETCHECK, MAKEWPARAM(kNameColumn, i), 0) == 1)
+            checked.push_back(static_cast<LONG>(i));
+    return checked;
+}
+
+// OK and Options need a checked name.
+void updateNameChoice(HWND dialog, const PrintJobBlock* job)
+{
+    const bool any = !checkedNames(dialog).empty();
+    PrnDlgEnable(dialog, IDOK, any);
+    PrnDlgEnable(dialog, PrnIdOptions, any && (job->Request->DialogOptions & PrnDlgOptStyles));
+}
+
+// The file-name part of a path.
+const char* fileNamePart(const char* path)
+{
+    const char* name = path;
+    for (const char* p = path; *p; ++p)
+        if (*p == '\\' || *p == '/' || *p == ':')
+            name = p + 1;
+    return name;
+}
+
+// The names of the request in the check list instead of the range controls, the current one
+// (the first when the current one is no entry) checked.
+void fillNameList(HWND dialog, PrintJobBlock* job)
+{
+    for (int id : {PrnIdAll, PrnIdSelection, PrnIdCurrent, PrnIdRange, PrnIdRangeText, PrnIdParity})
+        PrnDlgShow(dialog, id, false);
+    SetDlgItemText(dialog, PrnIdRangeGroup, ResLoadString(kNamesCaption));
+    HWND list = GetDlgItem(dialog, PrnIdNameList);
+    const int column = kNameColumn;
+    CheckListSetup(list, &column, 1, kNamesHeading);
+    const PrintRequest* request = job->Request;
+    const LONG count = request->NameList ? std::clamp<LONG>(request->NameCount, 0, kMaxNames) : 0;
+    const LONG current = request->CurrentPage >= 0 && request->CurrentPage < count ? request->CurrentPage : 0;
+    for (LONG i = 0; i < count; ++i) {
+        const char* path = request->NameList[i] ? request->NameList[i] : "";
+        const LRESULT entry = SendMessage(list, CLM_ADDENTRY, 0, reinterpret_cast<LPARAM>(fileNamePart(path)));
+        if (i == current)
+            SendMessage(list, CLM_SETCHECK, MAKEWPARAM(kNameColumn, entry), 1);
+    }
+    PrnDlgShow(dialog, PrnIdNameList, true);
+    updateNameChoice(dialog, job);
 }
 
 void rebuild(HWND dialog, PrintJobBlock* job)
@@ -270,12 +335,16 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
     updateStripCtrlD(dialog, job);
     PrnDlgCheck(dialog, PrnIdStripCtrlD, PrnDlgChecked(dialog, PrnIdToFile) && (job->Flags & PrnFlagStripCtrlD));
 
-    // 5-6: the pages. FIXME: the check list of names (DialogOptions bit 7) is not built; such a
-    // client chooses its pages by range like any other.
-    if (job->PageCount == 1) {
-        job->Flags |= PrnFlagAllPages;
-        for (int id : {PrnIdRange, PrnIdRangeText, PrnIdParity})
-            PrnDlgEnable(dialog, id, false);
+    // 5-6: the pages.
+    if (options & PrnDlgOptCheckList) {
+        fillNameList(dialog, job);
+    } else {
+        PrnDlgShow(dialog, PrnIdNameList, false);
+        if (job->PageCount == 1) {
+            job->Flags |= PrnFlagAllPages;
+            for (int id : {PrnIdRange, PrnIdRangeText, PrnIdParity})
+                PrnDlgEnable(dialog, id, false);
+        }
     }
     if (job->Flags & PrnFlagAllPages) {
         job->FirstPage = 1;
@@ -522,7 +591,8 @@ BOOL onCommand(HWND dialog, PrintJobBlock* job, WORD id, WORD code, LPARAM lPara
         rebuild(dialog, job);
         return TRUE;
     case PrnIdRangeText:
-        if (code == EN_CHANGE || code == EN_KILLFOCUS)
+        // Chosen by name, the hidden range edit only follows what the dialog writes into it.
+        if ((code == EN_CHANGE || code == EN_KILLFOCUS) && !choosesByName(job))
             onRangeText(dialog, job, code);
         return TRUE;
     case PrnIdProperties:
@@ -572,6 +642,12 @@ BOOL onCommand(HWND dialog, PrintJobBlock* job, WORD id, WORD code, LPARAM lPara
             !PrnStyleLoadChoice(job, dialog, PrnIdStyleCombo))
             MessageBox(dialog, ResLoadString(kMsgStyleNotLoaded), job->Title, MB_OK | MB_ICONWARNING);
         return TRUE;
+    case PrnIdNameList:
+        if (code == CLN_CHECKCHANGE && choosesByName(job)) {
+            updateNameChoice(dialog, job);
+            job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+        }
+        return TRUE;
     case PrnCmdPageKind:
         if (lParam >= 0 && lParam <= kMaxPageKind) {
             if (request)
@@ -606,6 +682,8 @@ int PrnRunPrintDialog(HWND owner, PrintJobBlock* job)
     if (!job)
         return 0;
     const UINT id = job->ClientKind == 3 ? PrnPrintTemplateSelection : PrnPrintTemplate;
+    if (!CheckListRegisterClass())
+        return 0;
     return PrnDlgRun(owner, id, PrnPrintDlgProc, job) == IDOK ? 1 : 0;
 }
 
@@ -641,6 +719,21 @@ int PrnBuildPageList(HWND dialog, PrintJobBlock* job)
         return 0;
     if (job->Flags2 & PrnFlag2ScanCurrent)
         return 1;
+    if (choosesByName(job)) {
+        const std::vector<LONG> pages = checkedNames(dialog);
+        if (pages.empty())
+            return 0;
+        LONG* list = new (std::nothrow) LONG[pages.size()];
+        if (!list)
+            return 0;
+        std::copy(pages.begin(), pages.end(), list);
+        delete[] job->PageList;
+        job->PageList = list;
+        job->PageCount = static_cast<LONG>(pages.size());
+        // Keeps the list chosen and gives it its page entries.
+        PrnPreparePageList(job);
+        return 1;
+    }
     if (selectionOf(job) == SelectTyped) {
         GetDlgItemText(dialog, PrnIdRangeText, job->PageRangeText, sizeof job->PageRangeText);
         const PrintRequest* request = job->Request;

@@ -18,6 +18,9 @@ enum PrnPrintDlgItem : int {
     PrnIdStyleLabel = 5003,
     PrnIdToFile = 5005,
     PrnIdStripCtrlD = 5006,
+    // A check list of the request's names, shown instead of the range controls with
+    // DialogOptions bit 7.
+    PrnIdNameList = 5007,
     PrnIdRangeGroup = 5008,
     PrnIdAll = 5010,
     PrnIdSelection = 5011,
@@ -55,7 +58,8 @@ int PrnRunPrintDialog(HWND owner, PrintJobBlock* job);
 // The dialog procedure of both templates; the opening argument is the job block.
 INT_PTR CALLBACK PrnPrintDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 // Turns the page choice into PageList and PageCount; 0 when the typed range is refused (after its
-// message, with the focus on the range edit).
+// message, with the focus on the range edit) or no name of the check list is checked. Chosen by
+// name, the pages are the indices of the checked names, counted from 0.
 int PrnBuildPageList(HWND dialog, PrintJobBlock* job);
 // For the client's child dialog: the request's first page and page count become the range and
 // All is chosen; 0 when the window has no block.
