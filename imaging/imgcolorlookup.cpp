@@ -152,7 +152,7 @@ WORD searchBlocksPortable(const CandidateBlock* first, const CandidateBlock* mor
     using Half = int32_t __attribute__((vector_size(16)));
     Half low = {best[0], best[1], best[2], best[3]}, high = {best[4], best[5], best[6], best[7]};
     Half m = low < high ? low : high;
-    Half swapped = __builtin_shuffle(m, Half{2, 3, 0, 1});
+    Half swapped = {m[2], m[3], m[0], m[1]};
     m = m < swapped ? m : swapped;
     int32_t key = std::min(m[0], m[1]);
     return static_cast<WORD>(key & ((1 << kIndexBits) - 1));
