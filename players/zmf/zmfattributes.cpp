@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -101,6 +102,11 @@ int ZmfRecordReader::readProcedurePattern(FillPatternTile* fill)
         // The object is a procedure of the file, which the player draws for the tiles.
         if (ReadU16(&number) != kZmfOk || m_registry == nullptr || m_registry->GetObjectEntry(number) == nullptr ||
             readTile(&fill->tile) != kZmfOk || ReadRect(&tile) != kZmfOk)
+            return kZmfUnreadable;
+        // The picture's width and height are taken as 32-bit numbers where the tiles are laid.
+        const int64_t across = static_cast<int64_t>(tile.right) - tile.left;
+        const int64_t down = static_cast<int64_t>(tile.top) - tile.bottom;
+        if (across < INT32_MIN || across > INT32_MAX || down < INT32_MIN || down > INT32_MAX)
             return kZmfUnreadable;
         fill->patternObject = static_cast<MemHandle>(m_procedureKeys + number);
         fill->tileRect[0] = tile.left;

@@ -797,6 +797,7 @@ TEST_F(ZmfPlayerTest, DamagedPatternFilesArePlayedInPart)
     // type), the pattern's list (tag, length).
     const size_t number = recordOf(sound, kZmfRecPolyCurve) + 4 + 3 + 1 + 5 + 3;
     ASSERT_EQ(sound[number], 1);
+    ASSERT_EQ(sound[number + 2 + 3 + 16 + 1 + 4], 0x38); // the picture's top: 25400, 0x6338
     // The first entry of the tagged procedure index: count, entry length, list offset, chunk.
     const size_t firstChunk = find(sound, "ixpc") + 8 + 2 + 2 + 4;
     // The texture's group count follows its three names ("Bricks" and two empty ones).
@@ -805,6 +806,10 @@ TEST_F(ZmfPlayerTest, DamagedPatternFilesArePlayedInPart)
     ASSERT_EQ(sound[groups - 3], 1);
     expectDamages(sound, {
         {"fill naming a procedure the file lacks", [&](Bytes& b) { poke(b, number, 999, 2); }, kZmfOk},
+        // After the number: the tile's list (tag, length, 16 bytes, 255), then the picture's
+        // left, which makes it wider than 32 bits.
+        {"pattern picture wider than a 32-bit number",
+         [&](Bytes& b) { poke(b, number + 2 + 3 + 16 + 1, 0x80000000u, 4); }, kZmfOk},
         {"procedure index count huge", [](Bytes& b) { poke(b, find(b, "ixpc") + 8, 0xFFFF, 2); }, -1},
         {"procedure chunk on the page", [&](Bytes& b) { poke(b, firstChunk, uint32_t(find(b, "page")), 4); },
          kZmfOk},
