@@ -1,0 +1,150 @@
+// WFillPage: the fill property page. A column of fill-type buttons chooses the type; one pane per
+// type (a child dialog stacked at the same place) edits it. The page edits a private copy of a
+// fill record and hands it to its host through the apply callback; it never changes a document
+// object itself. The panes and the page share the working record, the FillDialogContext.
+#pragma once
+
+#include "dialogs/wdialog.h"
+#include "dialogs/wpropertypage.h"
+#include "fills/fillmodule.h"
+#include "fills/fillrecords.h"
+
+// The host's apply callback: receives the edited record.
+typedef void (*FillPageApplyProc)(const FillRecord* record);
+// The host's picker action (the pane's command 103): the current record and 1.
+typedef void (*FillPagePickerProc)(const FillRecord* record, int action);
+
+// The working record of the fill page and its panes. One per attribute context while a page
+// lives (FillAttrContext::fillPageContext).
+struct FillDialogContext {
+    FillAttrContext* attrContext;
+    HWND paneWindow;    // the pane shown for the current type, 0 when none
+    HWND ownerWindow;   // the host window given to Init
+    UINT currentButton; // type button of the current type, 0 before the first refresh
+    union {
+        FillRecord header;
+        FillUniform uniform;
+        FillFountain fountain;
+        BYTE bytes[sizeof(FillFountain)];
+    } record;
+    FillUniform lastUniform; // restored when the user switches back to uniform
+    FillPagePickerProc pickerAction;
+    BOOL hideVectorButton;
+    HWND paletteWindow; // the uniform pane's palette grid, 0 when none
+};
+
+// A pane: a modeless child dialog of the page that works on the page's context (also kept as
+// the window's user data).
+class WFillTypePane : public WDialog {
+    DECLARE_DYNAMIC(WFillTypePane)
+public:
+    // Refresh from the context (sent by the page).
+    static constexpr UINT WM_FILL_REFRESH = 0x5094;
+    static constexpr int IDC_EDIT = 6001;
+
+    FillDialogContext* Context() const { return m_pContext; }
+
+protected:
+    BOOL OnInitDialog() override;
+    // Tells the page that its record changed.
+    void markPageModified();
+
+    FillDialogContext* m_pContext = nullptr;
+};
+
+class WNoFillPane : public WFillTypePane {
+    DECLARE_DYNAMIC(WNoFillPane)
+public:
+    static constexpr UINT IDD = 22551;
+};
+
+// The uniform colour pane: a palette grid over control 6018 and a swatch of the colour on 6038.
+// Edit opens the colour dialog on the record's colour.
+class WUniformFillPane : public WFillTypePane {
+    DECLARE_DYNAMIC(WUniformFillPane)
+public:
+    static constexpr UINT IDD = 22542;
+    static constexpr int IDC_PALETTE = 6018;
+    static constexpr int IDC_SWATCH = 6038;
+    // From the palette grid: wParam the palette entry picked.
+    static constexpr UINT WM_PALETTE_PICK = 0x4800;
+    static constexpr UINT WM_PALETTE_CHANGED = 0x4803;
+    static constexpr UINT WM_PALETTE_RELOADED = 0x4804;
+
+protected:
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPalettePick(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPaletteChanged(WPARAM wParam, LPARAM lParam);
+    void OnPaint();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void paintSwatch();
+    bool isCurrent() const;
+};
+
+class WFillPage : public WPropertyPage {
+    DECLARE_DYNAMIC(WFillPage)
+public:
+    static constexpr UINT IDD = 22549;
+    // Load the record of GetFillRecord and refresh; wParam kHideApply hides Apply first.
+    static constexpr UINT WM_FILL_REFRESH = 0x5094;
+    static constexpr WPARAM kHideApply = 1001;
+
+    enum : int {
+        IDC_APPLY = 6000,
+        IDC_EDIT = 6001,
+        IDC_FOUNTAIN = 6004,
+        IDC_TWO_COLOR = 6005,
+        IDC_VECTOR = 6006,
+        IDC_TEXTURE = 6007,
+        IDC_TILE = 6016,
+        IDC_NONE = 6019,
+        IDC_UNIFORM = 6020,
+        IDC_POSTSCRIPT = 6021,
+        IDC_FULL_COLOR = 6023,
+        IDC_PANE_PLACE = 2999,
+        IDC_APPLY_NOW = 59904,
+    };
+
+    WFillPage();
+    ~WFillPage() override;
+
+    // Before the page is created: the owner (null for none), the attribute context and the host
+    // callbacks (any may be null).
+    void Init(CWnd* pOwner, FillAttrContext* pContext, FillPageApplyProc apply, FillPagePickerProc pickerAction,
+              BOOL bHideVectorButton);
+
+    // The record a refresh loads: here the context's current record.
+    virtual const FillRecord* GetFillRecord();
+    // Hands the working record to the apply callback and unmarks the page. Without a callback
+    // nothing happens and the page stays modified.
+    virtual void Apply();
+
+    FillDialogContext* Context() const { return m_pDialog; }
+    // The page's reaction to a pane's edit.
+    void MarkModified();
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
+    void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void refresh();
+    void switchType(WORD type);
+    void rememberLast();
+    WFillTypePane* paneOf(WORD type) const;
+
+    FillAttrContext* m_pAttr = nullptr;
+    FillDialogContext* m_pDialog = nullptr;
+    FillPageApplyProc m_pfnApply = nullptr;
+    WORD m_nShownType = 0xFFFF;
+    WNoFillPane* m_pNoFill = nullptr;
+    WUniformFillPane* m_pUniform = nullptr;
+};

@@ -1,0 +1,234 @@
+// The fill property page: a loaded record chooses the type button and pane, type switches keep
+// the last record of each type, and the sheet's OK hands the edited record to the host while
+// Cancel leaves the host's record alone.
+#include "fills/fillpage.h"
+#include "fillstest.h"
+#include "pentest.h"
+
+#include "colour/ui/colourui.h"
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// What the host's apply callback saw.
+int g_nApplied = 0;
+FillUniform g_applied = {};
+
+void RecordApply(const FillRecord* record)
+{
+    ++g_nApplied;
+    std::memset(&g_applied, 0, sizeof g_applied);
+    std::memcpy(&g_applied, record, FillRecordStoredSize(record));
+}
+
+// The colour dialog stand-in: answers with the colour below, or cancels.
+BOOL g_bDialogAnswer = TRUE;
+ColorValue g_dialogColour = {};
+int g_nDialogRuns = 0;
+
+BOOL AnswerColourDialog(ColorContext*, HWND, LPCSTR, ColorValue* colour, BYTE*, DWORD)
+{
+    ++g_nDialogRuns;
+    if (g_bDialogAnswer)
+        *colour = g_dialogColour;
+    return g_bDialogAnswer;
+}
+
+// A host page whose record is the shape's fill the test sets.
+class HostFillPage : public WFillPage {
+public:
+    const FillRecord* GetFillRecord() override { return &m_host.header; }
+    union {
+        FillRecord header;
+        FillUniform uniform;
+        FillFountain fountain;
+    } m_host = {};
+};
+
+class FillPageTest : public PenUiTest {
+protected:
+    void SetUp() override
+    {
+        PenUiTest::SetUp();
+        g_nApplied = 0;
+        g_nDialogRuns = 0;
+        g_bDialogAnswer = TRUE;
+        g_dialogColour = Rgb(10, 20, 30);
+        m_prevDialog = ClrGetColorDialogProc();
+        ClrSetColorDialogProc(AnswerColourDialog);
+        m_pPage = std::make_unique<HostFillPage>();
+        m_pPage->m_host.uniform.header.type = FillTypeUniform;
+        m_pPage->m_host.uniform.color = Rgb(200, 100, 50);
+    }
+    void TearDown() override
+    {
+        if (m_pPage && m_pPage->m_hWnd)
+            m_pPage->DestroyWindow();
+        m_pPage.reset();
+        ClrSetColorDialogProc(m_prevDialog);
+        PenUiTest::TearDown();
+    }
+    void open(FillPageApplyProc apply = RecordApply)
+    {
+        m_pPage->Init(&m_owner, &m_context, apply, nullptr, FALSE);
+        ASSERT_TRUE(m_pPage->Create(MAKEINTRESOURCE(WFillPage::IDD), &m_owner));
+    }
+    HWND page() const { return m_pPage->m_hWnd; }
+    bool enabled(int id) const { return ::IsWindowEnabled(::GetDlgItem(page(), id)) != FALSE; }
+    FillDialogContext& context() const { return *m_pPage->Context(); }
+    // The window of the pane shown, checked to be the only visible one.
+    HWND shownPane() const
+    {
+        HWND shown = nullptr;
+        for (HWND child = ::GetWindow(page(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+            if (::GetDlgCtrlID(child) == 0 && (::GetWindowLong(child, GWL_STYLE) & WS_VISIBLE)) {
+                EXPECT_EQ(shown, nullptr) << "two panes are shown";
+                shown = child;
+            }
+        return shown;
+    }
+    void chooseColourByEdit() { command(page(), WFillPage::IDC_EDIT); }
+
+    ClrColorDialogProc m_prevDialog = nullptr;
+    std::unique_ptr<HostFillPage> m_pPage;
+};
+
+bool SameColour(const ColorValue& a, const ColorValue& b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+TEST_F(FillPageTest, TheLoadedRecordLightsItsTypeButtonAndShowsItsPane)
+{
+    struct Case {
+        WORD type;
+        UINT button;
+        bool pane;
+        bool edit;
+    } cases[] = {
+        {FillTypeNone, WFillPage::IDC_NONE, true, false},
+        {FillTypeUniform, WFillPage::IDC_UNIFORM, true, true},
+        // Types without an editor here are shown by their button only.
+        {FillTypeFountain, WFillPage::IDC_FOUNTAIN, false, false},
+        {FillTypeTwoColorPattern, WFillPage::IDC_TWO_COLOR, false, false},
+        {FillTypeTwoColorPatternAlt, WFillPage::IDC_TWO_COLOR, false, false},
+        {FillTypePostScript, WFillPage::IDC_POSTSCRIPT, false, false},
+    };
+    open();
+    for (const Case& c : cases) {
+        std::memset(&m_pPage->m_host, 0, sizeof m_pPage->m_host);
+        m_pPage->m_host.header.type = c.type;
+        if (c.type == FillTypeFountain)
+            m_pPage->m_host.fountain.stopCount = 2;
+        ASSERT_EQ(::SendMessage(page(), WFillPage::WM_FILL_REFRESH, 0, 0), 1) << c.type;
+        EXPECT_EQ(context().currentButton, c.button) << c.type;
+        EXPECT_EQ(shownPane() != nullptr, c.pane) << c.type;
+        EXPECT_EQ(context().paneWindow, shownPane()) << c.type;
+        EXPECT_EQ(enabled(WFillPage::IDC_EDIT), c.edit) << c.type;
+    }
+    EXPECT_FALSE(visible(page(), WFillPage::IDC_POSTSCRIPT));
+    for (int id : {WFillPage::IDC_FOUNTAIN, WFillPage::IDC_TWO_COLOR, WFillPage::IDC_FULL_COLOR,
+                   WFillPage::IDC_VECTOR, WFillPage::IDC_TEXTURE})
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_TRUE(enabled(WFillPage::IDC_NONE));
+    EXPECT_TRUE(enabled(WFillPage::IDC_UNIFORM));
+}
+
+TEST_F(FillPageTest, OkHandsTheHostTheChosenTypeAndColour)
+{
+    m_pPage->m_host.header.type = FillTypeNone;
+    open();
+    EXPECT_FALSE(enabled(WFillPage::IDC_APPLY));
+    command(page(), WFillPage::IDC_UNIFORM);
+    chooseColourByEdit();
+    EXPECT_EQ(g_nDialogRuns, 1);
+    EXPECT_TRUE(m_pPage->IsModified());
+    EXPECT_TRUE(enabled(WFillPage::IDC_APPLY));
+    EXPECT_EQ(g_nApplied, 0) << "nothing reaches the host before OK";
+
+    EXPECT_TRUE(m_pPage->OnApply());
+    ASSERT_EQ(g_nApplied, 1);
+    EXPECT_EQ(g_applied.header.type, FillTypeUniform);
+    EXPECT_TRUE(SameColour(g_applied.color, g_dialogColour));
+    EXPECT_FALSE(m_pPage->IsModified());
+    EXPECT_FALSE(enabled(WFillPage::IDC_APPLY));
+    // A second OK without a change hands nothing more.
+    m_pPage->OnApply();
+    EXPECT_EQ(g_nApplied, 1);
+}
+
+TEST_F(FillPageTest, CancelLeavesTheHostsRecord)
+{
+    open();
+    const auto original = m_pPage->m_host;
+    chooseColourByEdit();
+    command(page(), WFillPage::IDC_NONE);
+    m_pPage->OnReset();
+    EXPECT_EQ(g_nApplied, 0);
+    EXPECT_EQ(std::memcmp(&m_pPage->m_host, &original, sizeof original), 0);
+}
+
+TEST_F(FillPageTest, ACancelledColourDialogChangesNothing)
+{
+    open();
+    g_bDialogAnswer = FALSE;
+    chooseColourByEdit();
+    EXPECT_EQ(g_nDialogRuns, 1);
+    m_pPage->OnApply();
+    ASSERT_EQ(g_nApplied, 1) << "Edit counts as a change even when cancelled";
+    EXPECT_TRUE(SameColour(g_applied.color, Rgb(200, 100, 50)));
+}
+
+TEST_F(FillPageTest, SwitchingAwayAndBackRestoresTheUniformColour)
+{
+    open();
+    chooseColourByEdit();
+    command(page(), WFillPage::IDC_NONE);
+    EXPECT_EQ(context().record.header.type, FillTypeNone);
+    EXPECT_EQ(context().currentButton, static_cast<UINT>(WFillPage::IDC_NONE));
+    command(page(), WFillPage::IDC_UNIFORM);
+    EXPECT_TRUE(SameColour(context().record.uniform.color, g_dialogColour));
+    // A type whose editor is missing cannot be chosen, even by a stray command.
+    command(page(), WFillPage::IDC_FOUNTAIN);
+    EXPECT_EQ(context().record.header.type, FillTypeUniform);
+}
+
+TEST_F(FillPageTest, ANewPageOffersBlackWhenUniformIsChosen)
+{
+    m_pPage->m_host.header.type = FillTypeNone;
+    open();
+    command(page(), WFillPage::IDC_UNIFORM);
+    EXPECT_EQ(context().record.uniform.color.model, ClrModelCMYK);
+    EXPECT_EQ(context().record.uniform.color.comp[3], 100);
+    EXPECT_EQ(context().record.uniform.psOptions.screenFrequency, 60);
+}
+
+TEST_F(FillPageTest, WithoutAnApplyCallbackThePageStaysModified)
+{
+    open(nullptr);
+    command(page(), WFillPage::IDC_NONE);
+    command(page(), WFillPage::IDC_APPLY);
+    EXPECT_TRUE(m_pPage->IsModified());
+    EXPECT_TRUE(enabled(WFillPage::IDC_APPLY));
+}
+
+TEST_F(FillPageTest, RefreshWithHideApplyHidesTheApplyButton)
+{
+    open();
+    EXPECT_TRUE(visible(page(), WFillPage::IDC_APPLY));
+    ::SendMessage(page(), WFillPage::WM_FILL_REFRESH, WFillPage::kHideApply, 0);
+    EXPECT_FALSE(visible(page(), WFillPage::IDC_APPLY));
+}
+
+TEST_F(FillPageTest, TheContextIsTheAttributeContextsWhileThePageLives)
+{
+    open();
+    EXPECT_EQ(m_context.fillPageContext, m_pPage->Context());
+    m_pPage->DestroyWindow();
+    m_pPage.reset();
+    EXPECT_EQ(m_context.fillPageContext, nullptr);
+}
+
+} // namespace
