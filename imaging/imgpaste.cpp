@@ -12,20 +12,14 @@
 
 namespace {
 
-// Source column (from the rectangle's left) of each destination column: with W >= w source
-// column i fills floor((i + 1) W / w) - floor(i W / w) columns; with W < w column j shows
-// j (w - 1) / (W - 1).
+// Source column (from the rectangle's left) of each destination column, as the row
+// stretchers lay them: source column i fills floor((i + 1) W / w) - floor(i W / w) columns.
 std::vector<LONG> columnMap(LONG w, LONG W)
 {
     std::vector<LONG> map(static_cast<size_t>(W));
-    if (W >= w) {
-        for (LONG i = 0, j = 0; i < w; ++i)
-            for (int64_t end = (int64_t{i} + 1) * W / w; j < end; ++j)
-                map[static_cast<size_t>(j)] = i;
-    } else {
-        for (LONG j = 0; j < W; ++j)
-            map[static_cast<size_t>(j)] = W == 1 ? 0 : static_cast<LONG>(int64_t{j} * (w - 1) / (W - 1));
-    }
+    for (LONG i = 0, j = 0; i < w; ++i)
+        for (int64_t end = (int64_t{i} + 1) * W / w; j < end; ++j)
+            map[static_cast<size_t>(j)] = i;
     return map;
 }
 
@@ -53,11 +47,6 @@ bool hasSpanRows(const ImgImage* image)
     return image->spanMask != nullptr && image->spanMask->rows != nullptr;
 }
 
-bool sameSize(const ImgRect* a, const ImgRect* b)
-{
-    return a->right - a->left == b->right - b->left && a->top - a->bottom == b->top - b->bottom;
-}
-
 // The paste family: the masks of the flags that the images have take part (a plane that does
 // not cover its image fails the paste rather than be read past its end).
 BOOL pasteWithMasks(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
@@ -65,51 +54,16 @@ BOOL pasteWithMasks(ImgPaintContext* context, ImgImage* destination, const ImgRe
 {
     if (destination == nullptr || source == nullptr || destinationRect == nullptr || sourceRect == nullptr)
         return FALSE;
-    ImgPixelFormat dFormat = ImgFormatOf(destination);
-    BYTE opacity = ImgGetOpacity(context);
-    const ImgMaskPlane* sourcePlane = nullptr;
-    const ImgMaskPlane* destinationPlane = nullptr;
-    if ((maskFlags & IMG_MASK_SOURCE_PLANE) != 0 && source->mask != nullptr &&
-        (sourcePlane = planeOf(source)) == nullptr)
+    if ((maskFlags & IMG_MASK_SOURCE_PLANE) != 0 && source->mask != nullptr && planeOf(source) == nullptr)
         return FALSE;
-    if ((maskFlags & IMG_MASK_DEST_PLANE) != 0 && destination->mask != nullptr &&
-        (destinationPlane = planeOf(destination)) == nullptr)
+    if ((maskFlags & IMG_MASK_DEST_PLANE) != 0 && destination->mask != nullptr && planeOf(destination) == nullptr)
         return FALSE;
-    const ImgSpanMask* sourceSpan =
-        (maskFlags & IMG_MASK_SOURCE_SPAN) != 0 && hasSpanRows(source) ? source->spanMask : nullptr;
-    // Scaled pastes cannot clip or weight by the source's masks.
-    if ((sourcePlane != nullptr || sourceSpan != nullptr) && !sameSize(destinationRect, sourceRect))
+    // The pair's row walk; a scaled one refuses to clip or weight by the source's masks.
+    ImgRowWalk walk = ImgRowWalkFor(destination, source);
+    if (walk == nullptr)
         return FALSE;
-    if (!ImgPairSupported(dFormat, ImgFormatOf(source)))
-        return FALSE;
-    if (sameSize(destinationRect, sourceRect))
-        return ImgWalkRowsSameSize(context, destination, destinationRect, source, sourceRect, maskFlags,
-                                   ImgChoosePasteKernel, ImgPasteRowCallback);
-    // Scaled: no source mask takes part here. Each pixel goes through the kernel of the pixels
-    // actually read (a smoothed row has its intermediate format).
-    const int masks = destinationPlane != nullptr ? 1 : 0;
-    const DWORD code = ImgGetBlendCode(context);
-    const ImgImage* kernelSource = nullptr;
-    ImgPasteKernel kernel = nullptr;
-    auto extraOf = [](const ImgImage* image, LONG x) {
-        return image->bitsPerPixel == 1 ? LONG_PTR{x & 7}
-               : image->bitsPerPixel == 8 ? reinterpret_cast<LONG_PTR>(image->colorTable)
-                                          : LONG_PTR{0};
-    };
-    return ImgWalkPixelPairs(context, destination, destinationRect, source, sourceRect, maskFlags,
-                             [&](LONG x, LONG y, const ImgImage* from, LONG sx, LONG sy) {
-                                 if (from != kernelSource) {
-                                     kernel = ImgChoosePasteKernel(destination, from, masks, opacity);
-                                     kernelSource = from;
-                                 }
-                                 const BYTE* coverage =
-                                     destinationPlane != nullptr
-                                         ? destinationPlane->bytes + static_cast<ptrdiff_t>(y) * destinationPlane->stride + x
-                                         : nullptr;
-                                 kernel(ImgPixelAddress(destination, x, y), extraOf(destination, x),
-                                        ImgPixelAddress(from, sx, sy), extraOf(from, sx), coverage, nullptr, opacity, 1,
-                                        code);
-                             });
+    return walk(context, destination, destinationRect, source, sourceRect, maskFlags, ImgChoosePasteKernel,
+                ImgPasteRowCallback, ImgPasteRowCallback);
 }
 
 } // namespace

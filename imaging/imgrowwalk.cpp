@@ -108,16 +108,25 @@ BOOL ImgWalkRowsSameSize(ImgPaintContext* context, ImgImage* destination, const 
             if (stopOnFailure)
                 return FALSE;
         }
-        p.dst += destination->rowBytes;
-        p.src += source->rowBytes;
-        if (p.dstSpan != nullptr)
-            p.dstSpan = nextSpanRow(destination->spanMask, p.dstSpan);
-        if (p.srcSpan != nullptr)
-            p.srcSpan = nextSpanRow(source->spanMask, p.srcSpan);
-        if (p.dstMask != nullptr)
-            p.dstMask += destination->mask->stride;
-        if (p.srcMask != nullptr)
-            p.srcMask += source->mask->stride;
+        ImgNextRowPointers(&p, destination, source);
     }
     return result;
+}
+
+void ImgNextRowPointers(ImgRowPointers* p, const ImgImage* destination, const ImgImage* source)
+{
+    if (destination != nullptr) {
+        p->dst += destination->rowBytes;
+        if (p->dstSpan != nullptr)
+            p->dstSpan = nextSpanRow(destination->spanMask, p->dstSpan);
+        if (p->dstMask != nullptr)
+            p->dstMask += destination->mask->stride;
+    }
+    if (source != nullptr) {
+        p->src += source->rowBytes;
+        if (p->srcSpan != nullptr)
+            p->srcSpan = nextSpanRow(source->spanMask, p->srcSpan);
+        if (p->srcMask != nullptr)
+            p->srcMask += source->mask->stride;
+    }
 }

@@ -68,6 +68,67 @@ BOOL ImgWalkRowsSameSize(ImgPaintContext* context, ImgImage* destination, const 
                          const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags, ImgKernelChooser kernelFor,
                          ImgRowCallback callback);
 
+// Moves the pointers in use one row up: row pointers by their image's row bytes, span rows by
+// their own sizes, mask pointers by their plane's stride. A side whose image is NULL stays.
+void ImgNextRowPointers(ImgRowPointers* pointers, const ImgImage* destination, const ImgImage* source);
+
+// ===== imgscaledwalk.cpp =======================================================================
+
+// A row walk of one format pair (destination <- source): the same-size walk with c1 when the
+// rectangles have the same size; else, when the context's resampling mode is not 1 and the
+// source rectangle has more than one row, the smoothing walk; else the nearest-pixel walk.
+// The scaled walks bring every source row to the destination's width in the pair's
+// intermediate format (expanded first where the pair needs it) and hand it, at bit 0, to c1,
+// or to c2 (the callback for destination <- intermediate) when the intermediate differs from
+// the source format. The callback gets the destination's row context, row, span row and mask
+// pointer, the prepared row and no source span row or mask.
+//
+// Nearest: source row i feeds ImgScaledRowCount(S, D, i) destination rows and is stretched
+// once by the row stretchers (imgrowscale.h). Smoothing: each source row is reduced (when the
+// destination is at most as wide) or enlarged along the row once, then the rows are reduced
+// by area average (when the destination is at most as tall) or interpolated as the row
+// resamplers do along a row; a side of equal size is copied, never shifted by half a pixel.
+//
+// TRUE for an empty destination rectangle. FALSE when the images are not of the pair, for an
+// empty source rectangle, when a scaled walk would have to clip or weight by the source's
+// span mask or mask plane, when its buffers cannot be had (nothing is written then), when a
+// smoothing walk meets a size of IMG_SMOOTH_SIZE_LIMIT or more, when the callback it needs is
+// NULL, or when progress asks to stop (rows done stay done). Otherwise the AND of the
+// callbacks' results.
+#define IMG_ROW_WALK_PARAMS                                                                                    \
+    ImgPaintContext *context, ImgImage *destination, const ImgRect *destinationRect, const ImgImage *source,   \
+        const ImgRect *sourceRect, LONG maskFlags, ImgKernelChooser kernelFor, ImgRowCallback c1, ImgRowCallback c2
+typedef BOOL (*ImgRowWalk)(IMG_ROW_WALK_PARAMS);
+
+// The walks, named destination <- source. Intermediates (smoothing; nearest): Bit <- Bit grey
+// of 0/255 bytes (c2; c2); Grey <- Grey grey; Pal <- Pal RGB of the table's colours (c2), the
+// indices themselves; Q32 <- Q32 four channels; Bit <- Grey grey; Bit <- Pal RGB (c2), the
+// indices; Bit <- RGB RGB; Grey <- Bit grey of 0/255 bytes (c2), the bits; Grey <- Pal the
+// entries' greys (c2), the indices; Grey <- RGB RGB; RGB <- Bit black and white RGB (c2), the
+// bits; RGB <- Grey grey; RGB <- Pal RGB (c2), the indices; Pal <- RGB RGB; Pal <- Bit grey of
+// 0/255 bytes (c2), the bits; Pal <- Grey grey; RGB <- RGB RGB.
+BOOL ImgWalkBitToBit(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkGreyToGrey(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkPalToPal(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkQ32ToQ32(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkGreyToBit(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkPalToBit(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkRgbToBit(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkBitToGrey(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkPalToGrey(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkRgbToGrey(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkBitToRgb(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkGreyToRgb(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkPalToRgb(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkRgbToPal(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkBitToPal(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkGreyToPal(IMG_ROW_WALK_PARAMS);
+BOOL ImgWalkRgbToRgb(IMG_ROW_WALK_PARAMS);
+
+// The walk of the images' pair, NULL for a pair without one (four channels with any other
+// format, paletted images of other than 8 bits, unknown types).
+ImgRowWalk ImgRowWalkFor(const ImgImage* destination, const ImgImage* source);
+
 // Calls work(offset, length) for each selected run of a span row that overlaps x0 .. x0 +
 // count - 1, offset counted from x0; the whole range once without a span row. A run that
 // starts before the range is cut at x0.

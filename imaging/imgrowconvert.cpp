@@ -1,0 +1,52 @@
+// Row converters from 1-bit and index rows.
+#include "imaging/imgrowconvert.h"
+
+#include "imaging/imaging_internal.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+bool bitAt(const BYTE* src, LONG bit)
+{
+    return (src[bit >> 3] & (0x80 >> (bit & 7))) != 0;
+}
+
+const BYTE kBlack[3] = {0, 0, 0};
+
+const BYTE* entryOf(const ImgColorTable* table, BYTE index)
+{
+    return index < table->count ? ImgTableEntries(table) + 3 * index : kBlack;
+}
+
+} // namespace
+
+void ImgBitsToBytes(BYTE* dst, const BYTE* src, LONG srcBit, LONG n)
+{
+    for (LONG k = 0; k < n; ++k)
+        dst[k] = bitAt(src, srcBit + k) ? 255 : 0;
+}
+
+void ImgBitsToRgb(BYTE* dst, const BYTE* src, LONG srcBit, LONG n)
+{
+    for (LONG k = 0; k < n; ++k, dst += 3)
+        std::memset(dst, bitAt(src, srcBit + k) ? 255 : 0, 3);
+}
+
+void ImgIndexToRgb(BYTE* dst, const BYTE* src, const ImgColorTable* table, LONG n)
+{
+    for (LONG k = 0; k < n; ++k, dst += 3)
+        std::memcpy(dst, entryOf(table, src[k]), 3);
+}
+
+void ImgIndexToGrey(BYTE* dst, const BYTE* src, const ImgColorTable* table, LONG n)
+{
+    BYTE greys[256];
+    const LONG count = std::clamp<LONG>(table->count, 0, 256);
+    for (LONG i = 0; i < count; ++i)
+        greys[i] = ImgGreyOfBgr(ImgTableEntries(table) + 3 * i);
+    std::memset(greys + count, 0, static_cast<size_t>(256 - count));
+    for (LONG k = 0; k < n; ++k)
+        dst[k] = greys[src[k]];
+}
