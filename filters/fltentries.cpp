@@ -167,6 +167,11 @@ void FltMgrFreeErrorText(FilterRequest* request)
     request->errorText = nullptr;
 }
 
+const char* FltMgrGetProfileFile()
+{
+    return manager().IsSetUp() ? manager().ProfileFile().c_str() : nullptr;
+}
+
 LONG FltMgrGetDescriptor(LONG typeId, FilterDescriptor* destination)
 {
     FilterRecord* filter = manager().FindFilter(typeId);

@@ -33,6 +33,15 @@ const char kFirstListMarker[] = "ORVEXFILTER - A";
 constexpr size_t kMarkerLength = 15;
 constexpr DWORD kTextMax = 260;
 constexpr LONG kMissing = -1;
+// Raster outputs in files are named "OFL" and four hexadecimal digits.
+const char kRasterTempPrefix[] = "OFLT";
+
+// Leaves the code in the request; false.
+bool fail(FilterRequest* request, LONG code)
+{
+    request->errorCode = code;
+    return false;
+}
 
 const DWORD kCategoryOrder[] = {FLT_CAT_RASTER, FLT_CAT_VECTOR, FLT_CAT_NO_OUTPUT, FLT_CAT_RASTER_OUTPUT,
                                 FLT_CAT_DRAW_EXPORT};
@@ -400,13 +409,12 @@ LONG CFilterManager::Convert(FilterRequest* request)
     m_lastError = 0;
     request->errorCode = 0;
     fillRequest(request);
-    // FIXME: only the image-building row sink exists; the memory and file sinks and the
-    // rasterising pipeline are not built yet.
-    if (!(request->flags & FLT_REQ_IMAGE_SINK)) {
-        request->errorCode = FLT_ERR_NO_TYPE_ID;
-        return 0;
-    }
-    request->rowProc = reinterpret_cast<void*>(&FilterImageRowSink);
+    // FIXME: the rasterising pipeline of vector sources is not built; no vector filter exists.
+    const bool imageSink = (request->flags & FLT_REQ_IMAGE_SINK) != 0;
+    const bool fileSink = !imageSink && (request->flags & FLT_REQ_OUTPUT_FILE) != 0;
+    request->rowProc = imageSink  ? reinterpret_cast<void*>(&FilterImageRowSink)
+                       : fileSink ? reinterpret_cast<void*>(&FilterFileRowSink)
+                                  : reinterpret_cast<void*>(&FilterMemoryRowSink);
     if (!request->filterState) {
         if (request->typeId == 0 && request->fileName) {
             if (!OpenSource(request)) {
@@ -429,6 +437,7 @@ LONG CFilterManager::Convert(FilterRequest* request)
         request->drawTable = m_drawing.get();
     }
     if (!request->sourceView && !mapSource(request)) return 0;
+    if (!imageSink && !prepareRasterOutput(request)) return 0;
     FilterState* state = request->filterState;
     if (!state) {
         state = static_cast<FilterState*>(calloc(1, sizeof(FilterState)));
@@ -444,6 +453,19 @@ LONG CFilterManager::Convert(FilterRequest* request)
     request->resultObject = nullptr;
     LONG result = callFilter(FILTER_MSG_CONVERT, request);
     state->targetImage = nullptr;
+    if (!imageSink) {
+        if (fileSink && request->outputHandle) {
+            FlushFileBuffers(request->outputHandle);
+            CloseHandle(request->outputHandle);
+            request->outputHandle = nullptr;
+        }
+        if (result && request->filterState && request->filterState->headerPending) {
+            // A module that reports success without delivering a header wrote nothing.
+            request->errorCode = FLT_ERR_NO_TYPE_ID;
+            result = 0;
+        }
+        return result;
+    }
     auto* image = static_cast<UdxImage*>(request->resultObject);
     if (!result || !image) {
         if (image) m_services->UdxReleaseImage(image);
@@ -458,6 +480,56 @@ LONG CFilterManager::Convert(FilterRequest* request)
     if (request->flags & FLT_REQ_DRAW_RASTER && filter->descriptor.categories & FLT_CAT_RASTER)
         result = FilterDrawRasterResult(request);
     return result;
+}
+
+// The raster output of the memory and file sinks: the caller's block or file with
+// FLT_REQ_CALLER_OUTPUT, else a new zeroed block of global memory locked into outputView, or
+// with FLT_REQ_OUTPUT_FILE a new file in the private temporary folder (its name in
+// tempFileName, a block of global memory the caller frees) open in outputHandle.
+bool CFilterManager::prepareRasterOutput(FilterRequest* request)
+{
+    const bool file = (request->flags & FLT_REQ_OUTPUT_FILE) != 0;
+    if (request->flags & FLT_REQ_CALLER_OUTPUT) {
+        if (file) return request->outputHandle != nullptr || fail(request, FLT_ERR_FILE_SIZE);
+        void* block = request->outputView ? request->outputView : nullptr;
+        return block != nullptr || fail(request, FLT_ERR_MEMORY);
+    }
+    const size_t size = FilterRasterOutputSize(*request);
+    if (size == 0) return fail(request, FLT_ERR_NO_TYPE_ID);
+    if (!file) {
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+        request->outputView = block ? GlobalLock(block) : nullptr;
+        if (!request->outputView) {
+            if (block) GlobalFree(block);
+            return fail(request, FLT_ERR_MEMORY);
+        }
+        return true;
+    }
+    if (!request->tempFileName) {
+        // The name is made, and the file created empty and exclusively, in the user's private
+        // temporary folder; it is then opened as it stands, never created over.
+        char folder[MAX_PATH] = {}, name[MAX_PATH] = {};
+        if (GetTempPath(sizeof folder, folder) == 0 || GetTempFileName(folder, kRasterTempPrefix, 0, name) == 0)
+            return fail(request, FLT_ERR_FILE_SIZE);
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, strlen(name) + 1);
+        auto* text = block ? static_cast<char*>(GlobalLock(block)) : nullptr;
+        if (!text) {
+            if (block) GlobalFree(block);
+            DeleteFile(name);
+            return fail(request, FLT_ERR_MEMORY);
+        }
+        memcpy(text, name, strlen(name) + 1);
+        request->tempFileName = text;
+        request->outputHandle = CreateFile(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    } else {
+        request->outputHandle =
+            CreateFile(request->tempFileName, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    }
+    if (request->outputHandle == INVALID_HANDLE_VALUE || !request->outputHandle) {
+        request->outputHandle = nullptr;
+        return fail(request, FLT_ERR_FILE_SIZE);
+    }
+    return true;
 }
 
 LONG CFilterManager::CloseSource(FilterRequest* request)

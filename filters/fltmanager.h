@@ -85,7 +85,13 @@ LONG FltMgrShutdown();
 [[nodiscard]] LONG FltMgrPrepare(FilterRequest* request);
 // Convert (message 1). With FLT_REQ_IMAGE_SINK the module's rows build a shared image
 // (UdxImage) through the services table, left in request->resultObject for the caller, who
-// releases it (UdxReleaseImage). With FLT_REQ_DRAW_RASTER as well, and a raster filter, the
+// releases it (UdxReleaseImage); non-empty bounds crop the picture to them, or (with
+// FLT_REQ_BOUNDS_AS_GIVEN or FLT_REQ_PREVIEW) resample it to their size. Without it the rows
+// go to a raster output: with FLT_REQ_OUTPUT_FILE the raster file ("RI", the image engine's
+// stream) in a new temporary file named in tempFileName (a locked block of global memory the
+// caller frees, as it deletes the file) unless the caller names one; else a 68-byte image
+// header and the rows in a new locked block of global memory in outputView, which the caller
+// frees. With FLT_REQ_CALLER_OUTPUT the caller's outputHandle or outputView takes them. With FLT_REQ_DRAW_RASTER as well, and a raster filter, the
 // image is drawn into request->drawTable (the manager's default table on request->drawTarget
 // when the caller gives none) and released; resultObject is then null.
 [[nodiscard]] LONG FltMgrConvert(FilterRequest* request);
@@ -114,6 +120,10 @@ LONG FltMgrEndExport(FilterRequest* request);
 // loads none for codes of 0x8000 and above. The caller frees it with FltMgrFreeErrorText,
 // also before reusing the request.
 void FltMgrFreeErrorText(FilterRequest* request);
+
+// The profile file the first start-up named (the program's settings); null before the first
+// start-up and after a shut-down.
+const char* FltMgrGetProfileFile();
 
 // Copies the descriptor of the first enabled filter of the type; 0 when there is none.
 LONG FltMgrGetDescriptor(LONG typeId, FilterDescriptor* destination);

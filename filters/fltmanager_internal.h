@@ -3,6 +3,7 @@
 
 #include "filters/fltmanager.h"
 #include "filters/fltservices.h"
+#include "imaging/imgtypes.h"
 
 #include <memory>
 #include <mutex>
@@ -29,6 +30,7 @@ public:
     static CFilterManager& Get();
 
     bool IsSetUp() const { return m_setUp; }
+    const std::string& ProfileFile() const { return m_profileFile; }
     bool SetUp(const char* productName, const char* profileFile);
     void ApplyCategories(DWORD startFlags);
     void ShutDown();
@@ -67,6 +69,7 @@ private:
     void fillRequest(FilterRequest* request);
     LONG callFilter(LONG message, FilterRequest* request);
     bool mapSource(FilterRequest* request);
+    bool prepareRasterOutput(FilterRequest* request);
     void unmapSource(FilterRequest* request);
     bool ensureExportState(FilterRequest* request);
     bool openExportTarget(FilterRequest* request);
@@ -82,6 +85,24 @@ private:
 // as one bitmap centred on the origin, then drops the request's use of the image (fltrowsink.cpp).
 LONG FilterDrawRasterResult(FilterRequest* request);
 
-// The image-building row sink (fltrowsink.cpp).
+// The row sinks (fltrowsink.cpp). The image-building sink writes the rows of the picture as the
+// file holds it into a shared image of the size bounds asks for (the part bounds names, or the
+// whole picture resampled to the size of bounds when they are taken as given or for a preview).
+// The memory sink writes a 68-byte image header and the rows into outputView; the file sink
+// writes the raster file (the image engine's "RI" stream of the image: file header, image
+// header, colour table, rows) to outputHandle. These two take rows of the image they describe.
 LONG FilterImageRowSink(const void* pixels, LONG stride, LONG width, LONG rowCount, LONG bitsPerPixel,
                         LONG firstRow, LONG progress, LONG firstColumn, FilterState* state);
+LONG FilterMemoryRowSink(const void* pixels, LONG stride, LONG width, LONG rowCount, LONG bitsPerPixel,
+                         LONG firstRow, LONG progress, LONG firstColumn, FilterState* state);
+LONG FilterFileRowSink(const void* pixels, LONG stride, LONG width, LONG rowCount, LONG bitsPerPixel,
+                       LONG firstRow, LONG progress, LONG firstColumn, FilterState* state);
+// The raster file's leading block of an image: the 14-byte file header, the image header with
+// offsets for pointers and the colour table. The offset of the first row and the file's total
+// size; the colour table's bytes (12 + 3 entries, 0 without a table).
+LONG FilterBuildRasterFileHeader(std::vector<BYTE>* block, const ImgImage* image);
+LONG FilterRasterHeaderSizes(const ImgImage* image, DWORD* outPixelOffset, DWORD* outTotal);
+LONG FilterColorTableBytes(const ImgImage* image);
+// The bytes of the raster output a conversion of the request fills (image header and rows;
+// with FLT_REQ_OUTPUT_FILE also the file header and colour table); 0 for a depth without one.
+size_t FilterRasterOutputSize(const FilterRequest& request);

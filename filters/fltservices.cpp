@@ -1,5 +1,6 @@
 #include "filters/fltcolor.h"
 #include "filters/fltcolormask.h"
+#include "filters/fltdrawimage.h"
 #include "filters/fltfile.h"
 #include "filters/fltmanager_internal.h"
 
@@ -182,15 +183,20 @@ void fillServices(FilterServiceTable& t)
     t.ImgWrapPackedDib = &ImgWrapPackedDib;
     t.ImgCreatePaintContext = &ImgCreatePaintContext;
     t.ImgDestroyPaintContext = &ImgDestroyPaintContext;
-    // FIXME: drawing images on devices for filters and the image engine's screen context are
-    // not built; these three slots fail.
-    setUnavailable(t.FltDrawImageOnDevice);
-    setUnavailable(t.ImgCreateScreenContext);
+    // A screen context is the engine's record; filters hold it as an opaque pointer.
+    t.FltDrawImageOnDevice = [](void* screen, ImgPaintContext* context, HDC dc, LONG x, LONG y, LONG width,
+                                LONG height, const ImgImage* image) {
+        return FltDrawImageOnDevice(static_cast<ImgScreenContext*>(screen), context, dc, x, y, width, height, image);
+    };
+    t.ImgCreateScreenContext = []() -> void* { return ImgCreateScreenContext(); };
     t.ImgExchangeOffset = &ImgExchangeOffset;
     t.ImgExchangeOrigin = &ImgExchangeOrigin;
     t.ImgSetScale = &ImgSetScale;
     t.ImgFillArea = &ImgFillArea;
-    setUnavailable(t.ImgDisplayImage);
+    t.ImgDisplayImage = [](void* screen, HDC dc, const ImgImage* image, const RECT* destination,
+                           const ImgRect* source) {
+        return ImgDisplayImage(static_cast<ImgScreenContext*>(screen), dc, image, destination, source);
+    };
     // No embedding servers of other programs run here, so no file can be read through one.
     setUnavailable(t.OleImportViaServer);
     t.ClrLabToRgb = &ClrLabToRgb;

@@ -147,7 +147,7 @@ struct FilterServiceTable {
     ImgPaintContext* (*ImgCreatePaintContext)();
     BOOL (*ImgDestroyPaintContext)(ImgPaintContext* context);
     BOOL (*FltDrawImageOnDevice)(void* screen, ImgPaintContext* context, HDC dc, LONG x, LONG y, LONG width,
-                                 LONG height, ImgImage* image);
+                                 LONG height, const ImgImage* image);
     void* (*ImgCreateScreenContext)();
     void (*ImgExchangeOffset)(ImgPoint* previous, ImgPaintContext* context, const ImgPoint* offset);
     void (*ImgExchangeOrigin)(ImgPoint* previous, ImgPaintContext* context, const ImgPoint* origin);
@@ -155,7 +155,10 @@ struct FilterServiceTable {
                         LONG yDenominator);
     BOOL (*ImgFillArea)(ImgPaintContext* context, ImgImage* image, LONG x, LONG y, LONG width, LONG height,
                         const ColorValue* colour);
-    BOOL (*ImgDisplayImage)(void* screen, HDC dc, ImgImage* image, const RECT* source, const RECT* destination);
+    // The screen context's drawing of the source rectangle (NULL: the whole image) into the
+    // inclusive device rectangle.
+    BOOL (*ImgDisplayImage)(void* screen, HDC dc, const ImgImage* image, const RECT* destination,
+                            const ImgRect* source);
     // 92: embedding and colour.
     HGLOBAL (*OleImportViaServer)(LPCSTR fileName);
     void (*ClrLabToRgb)(ColorValue* result, const ColorValue* source);

@@ -6,6 +6,7 @@
 #include "udx/udximage.h"
 #include "platform/system/paths.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -134,9 +135,10 @@ LONG catchBitmap(void* receiver, const UdxAttributePair*, UdxImage* image, int k
 
 } // namespace
 
-FilterTest::ImportResult FilterTest::import(const std::string& path)
+FilterTest::ImportResult FilterTest::import(const std::string& path, const LONG* bounds, DWORD extraFlags)
 {
-    FilterRequest request = requestFor(path, FLT_IMPORT_COMMAND_FLAGS);
+    FilterRequest request = requestFor(path, FLT_IMPORT_COMMAND_FLAGS | extraFlags);
+    if (bounds) std::copy(bounds, bounds + 4, request.bounds);
     BitmapCatcher catcher{&m_drawn};
     FilterDrawingTable table{};
     table.receiver = &catcher;
@@ -172,3 +174,43 @@ void FilterTest::expectRefused(const std::string& fileName, const DamagedFile& d
     EXPECT_EQ(r.errorCode, damaged.errorCode);
     EXPECT_EQ(r.image, nullptr);
 }
+
+namespace {
+
+void put16(std::vector<unsigned char>& b, size_t at, unsigned v)
+{
+    b[at] = static_cast<unsigned char>(v);
+    b[at + 1] = static_cast<unsigned char>(v >> 8);
+}
+
+void put32(std::vector<unsigned char>& b, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+} // namespace
+
+std::vector<unsigned char> WriteBmp(int width, int height, int depth, const std::vector<std::vector<unsigned char>>& rows,
+                                    const std::vector<unsigned char>& palette, bool topDown)
+{
+    size_t rowBytes = ((static_cast<size_t>(width) * depth + 31) / 32) * 4;
+    size_t offset = 14 + 40 + palette.size();
+    std::vector<unsigned char> b(offset + rowBytes * height, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    put32(b, 2, static_cast<uint32_t>(b.size()));
+    put32(b, 10, static_cast<uint32_t>(offset));
+    put32(b, 14, 40);
+    put32(b, 18, width);
+    put32(b, 22, topDown ? -height : height);
+    put16(b, 26, 1);
+    put16(b, 28, depth);
+    put32(b, 46, static_cast<uint32_t>(palette.size() / 4)); // colours used
+    std::copy(palette.begin(), palette.end(), b.begin() + 54);
+    for (int y = 0; y < height; ++y) {
+        size_t fileRow = topDown ? y : height - 1 - y;
+        std::copy(rows[y].begin(), rows[y].end(), b.begin() + offset + fileRow * rowBytes);
+    }
+    return b;
+}
+

@@ -68,7 +68,8 @@ protected:
         DrawnBitmap drawn;
         ImgImage* image = nullptr;
     };
-    ImportResult import(const std::string& path);
+    // bounds (left, top, right, bottom), when given, and extraFlags go into the request.
+    ImportResult import(const std::string& path, const LONG* bounds = nullptr, DWORD extraFlags = 0);
     // Imports the damaged file under the name and expects failure with its code and no image.
     void expectRefused(const std::string& fileName, const DamagedFile& damaged);
 
@@ -88,3 +89,8 @@ FilterSection BmpSection();
 std::vector<std::vector<unsigned char>> RowsOf(const ImgImage* image);
 // The rows of a shared image's mask (set = shown) as RowsOf gives them; none without a mask.
 std::vector<std::vector<unsigned char>> MaskRowsOf(UdxImage* image);
+
+// A bitmap file with a 40-byte header; rows are given top row first, padded by the builder,
+// and stored bottom-up unless topDown. palette holds blue, green, red, 0 entries.
+std::vector<unsigned char> WriteBmp(int width, int height, int depth, const std::vector<std::vector<unsigned char>>& rows,
+                                    const std::vector<unsigned char>& palette = {}, bool topDown = false);

@@ -7,43 +7,6 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-void put16(Bytes& b, size_t at, unsigned v)
-{
-    b[at] = static_cast<unsigned char>(v);
-    b[at + 1] = static_cast<unsigned char>(v >> 8);
-}
-
-void put32(Bytes& b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
-}
-
-// A bitmap file with a 40-byte header; rows are given top row first, padded by the builder,
-// and stored bottom-up unless topDown. palette holds blue, green, red, 0 entries.
-Bytes writeBmp(int width, int height, int depth, const std::vector<Bytes>& rows, const Bytes& palette = {},
-               bool topDown = false)
-{
-    size_t rowBytes = ((static_cast<size_t>(width) * depth + 31) / 32) * 4;
-    size_t offset = 14 + 40 + palette.size();
-    Bytes b(offset + rowBytes * height, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(b, 2, static_cast<uint32_t>(b.size()));
-    put32(b, 10, static_cast<uint32_t>(offset));
-    put32(b, 14, 40);
-    put32(b, 18, width);
-    put32(b, 22, topDown ? -height : height);
-    put16(b, 26, 1);
-    put16(b, 28, depth);
-    put32(b, 46, static_cast<uint32_t>(palette.size() / 4)); // colours used
-    std::copy(palette.begin(), palette.end(), b.begin() + 54);
-    for (int y = 0; y < height; ++y) {
-        size_t fileRow = topDown ? y : height - 1 - y;
-        std::copy(rows[y].begin(), rows[y].end(), b.begin() + offset + fileRow * rowBytes);
-    }
-    return b;
-}
-
 const Bytes kTwoColours = {0, 0, 0, 0, 255, 255, 255, 0};
 const Bytes kThreeColours = {0, 0, 255, 0, 0, 255, 0, 0, 255, 0, 0, 0};
 
@@ -71,21 +34,21 @@ const std::vector<Bytes> kRgbRows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, BmpImport,
-    ::testing::Values(BmpCase{"Rgb24BottomUp", writeBmp(2, 2, 24, kRgbRows), IMG_TYPE_RGB, kRgbRows},
-                      BmpCase{"Rgb24TopDown", writeBmp(2, 2, 24, kRgbRows, {}, true), IMG_TYPE_RGB, kRgbRows},
+    ::testing::Values(BmpCase{"Rgb24BottomUp", WriteBmp(2, 2, 24, kRgbRows), IMG_TYPE_RGB, kRgbRows},
+                      BmpCase{"Rgb24TopDown", WriteBmp(2, 2, 24, kRgbRows, {}, true), IMG_TYPE_RGB, kRgbRows},
                       BmpCase{"Rgb32DropsFourthByte",
-                              writeBmp(1, 2, 32, {{1, 2, 3, 99}, {4, 5, 6, 99}}), IMG_TYPE_RGB, {{1, 2, 3}, {4, 5, 6}}},
-                      BmpCase{"Paletted8", writeBmp(3, 1, 8, {{2, 0, 1}}, kThreeColours), IMG_TYPE_PALETTED, {{2, 0, 1}}},
+                              WriteBmp(1, 2, 32, {{1, 2, 3, 99}, {4, 5, 6, 99}}), IMG_TYPE_RGB, {{1, 2, 3}, {4, 5, 6}}},
+                      BmpCase{"Paletted8", WriteBmp(3, 1, 8, {{2, 0, 1}}, kThreeColours), IMG_TYPE_PALETTED, {{2, 0, 1}}},
                       // A paletted master keeps one byte a pixel.
-                      BmpCase{"Paletted4", writeBmp(3, 2, 4, {{0x12, 0x00}, {0x00, 0x20}}, kThreeColours),
+                      BmpCase{"Paletted4", WriteBmp(3, 2, 4, {{0x12, 0x00}, {0x00, 0x20}}, kThreeColours),
                               IMG_TYPE_PALETTED, {{1, 2, 0}, {0, 0, 2}}},
-                      BmpCase{"BlackWhite1", writeBmp(10, 1, 1, {{0xA5, 0x80}}, kTwoColours), IMG_TYPE_BIT,
+                      BmpCase{"BlackWhite1", WriteBmp(10, 1, 1, {{0xA5, 0x80}}, kTwoColours), IMG_TYPE_BIT,
                               {{0xA5, 0x80}}}),
     [](const ::testing::TestParamInfo<BmpCase>& info) { return std::string(info.param.name); });
 
 Bytes patched32(Bytes b, size_t at, uint32_t v)
 {
-    put32(b, at, v);
+    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
     return b;
 }
 
@@ -103,7 +66,7 @@ TEST_P(BmpDamaged, RefusedAsUnreadable)
     expectRefused("a.bmp", GetParam());
 }
 
-const Bytes kBmp = writeBmp(4, 4, 24, std::vector<Bytes>(4, Bytes(12, 7)));
+const Bytes kBmp = WriteBmp(4, 4, 24, std::vector<Bytes>(4, Bytes(12, 7)));
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BmpDamaged,
@@ -114,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedFile{"BitsOffsetPastEnd", patched32(kBmp, 10, 0xFFFFFFF0), FLT_ERR_UNKNOWN_TYPE},
                       DamagedFile{"BitsOffsetInsideHeader", patched32(kBmp, 10, 20), FLT_ERR_UNKNOWN_TYPE},
                       DamagedFile{"RunLengthNotRead", patched32(kBmp, 30, 1), FLT_ERR_UNKNOWN_TYPE},
-                      DamagedFile{"PaletteCutShort", cut(writeBmp(2, 1, 8, {{0, 1}}, kThreeColours), 60), FLT_ERR_UNKNOWN_TYPE}),
+                      DamagedFile{"PaletteCutShort", cut(WriteBmp(2, 1, 8, {{0, 1}}, kThreeColours), 60), FLT_ERR_UNKNOWN_TYPE}),
     DamagedFileName);
 
 } // namespace

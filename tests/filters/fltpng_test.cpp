@@ -188,18 +188,6 @@ TEST_F(FilterTest, ProgramConfigurationLoadsThePngModule)
     EXPECT_EQ(RowsOf(r.image), kRgbRows);
 }
 
-// A request without the image sink is refused: only the image-building sink exists.
-TEST_F(FilterTest, ConversionWithoutImageSinkIsRefused)
-{
-    startWith({PngSection()});
-    std::string path = writeFile("a.png", writePng(2, 2, PNG_COLOR_TYPE_RGB, 8, rgb2x2()));
-    FilterRequest request = requestFor(path, FLT_REQ_OUTPUT_FILE);
-    ASSERT_EQ(FltMgrOpenSource(&request), 1);
-    EXPECT_EQ(FltMgrConvert(&request), 0);
-    EXPECT_EQ(request.errorCode, FLT_ERR_NO_TYPE_ID);
-    EXPECT_EQ(FltMgrCloseSource(&request), 1);
-}
-
 // A progress procedure that answers 0 cancels the conversion.
 TEST_F(FilterTest, ProgressCancelStopsTheImport)
 {
