@@ -129,13 +129,14 @@ UdxAttributePair pairOf(const ZmfTextPlayer& p)
     return UdxAttributePair{&p.fill.header, &p.outline, nullptr, 0, nullptr};
 }
 
-// Pipeline results as the player's.
+// Pipeline results as the player's. An operation that no stage of the pipeline takes (202) is
+// no failure: the picture plays on without it.
 int resultOf(UdxResult r)
 {
     switch (int(r)) {
-    case 0: return 0;
+    case 0:
+    case 202: return 0;
     case 50:
-    case 202:
     case 353: return kZmfTextPlayerStopped;
     case 201:
     case 302: return kZmfTextPlayerNoMemory;

@@ -5,6 +5,7 @@
 #include "players/streamrec.h"
 #include "players/zmf/zmfplayer.h"
 #include "tests/players/playercanvas.h"
+#include "udx/udxfilter.h"
 #include "udx/zmfglue/zmfwriter.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +181,26 @@ TEST_F(ZmfTextPlayerTest, APictureThatDrawsNothingAnswers0)
 {
     EXPECT_EQ(play("@uF 0 255 255 0\r\n@wd 5\r\n"), 0);
     EXPECT_EQ(inkOf(m_canvas, kRed).count, 0);
+}
+
+// A stage that takes no groups: they reach the end of its chain unanswered (202).
+class NoGroupStage : public WUdxFilter {
+public:
+    using WUdxFilter::WUdxFilter;
+    UdxResult BeginGroup() override { return UdxNoNextStage; }
+    UdxResult EndGroup() override { return UdxNoNextStage; }
+};
+
+TEST_F(ZmfTextPlayerTest, OperationsNoStageTakesDoNotStopThePicture)
+{
+    // The group brackets reach no stage; the rectangle inside and after them is still drawn
+    // and the picture counts as played.
+    m_head->InsertAfter(new NoGroupStage(m_head, nullptr));
+    EXPECT_EQ(play("@uF 0 255 255 0\r\n@xO\r\n@u\r\n@r 300 900 200 100 0 0\r\n@U\r\n"
+                   "@uF 255 255 0 0\r\n@r 600 600 400 200 0 0\r\n"),
+              1);
+    EXPECT_FALSE(inkOf(m_canvas, kRed).empty());
+    EXPECT_FALSE(inkOf(m_canvas, kBlue).empty());
 }
 
 TEST(ZmfTextGetBounds, TheHeaderScaledByTheUnits)
