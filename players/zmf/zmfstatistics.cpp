@@ -5,6 +5,11 @@
 #include "platform/system/paths.h"
 #include "players/zmf/zmfobjectregistry.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
 namespace {
 
 struct RecordName {
@@ -81,10 +86,20 @@ const LevelStep kLevelSteps[] = {
     {92, 2, -1}, {93, 3, 1},  {94, 3, 1},  {95, 3, -1}, {103, 4, 1}, {104, 4, -1},
 };
 
+// The report files have fixed names: a link put in their place is not followed, and a file
+// made for them is readable by its owner only.
 FILE* openFile(const char* windowsPath)
 {
     const std::string host = platform::PathToHost(windowsPath);
-    return host.empty() ? nullptr : std::fopen(host.c_str(), "w");
+    if (host.empty())
+        return nullptr;
+    const int descriptor = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (descriptor < 0)
+        return nullptr;
+    FILE* file = ::fdopen(descriptor, "w");
+    if (file == nullptr)
+        ::close(descriptor);
+    return file;
 }
 
 double seconds()

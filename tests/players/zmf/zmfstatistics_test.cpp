@@ -10,6 +10,9 @@
 
 #include <string>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using testing_support::DriveTest;
 using testing_support::ReadHostFile;
 
@@ -116,4 +119,24 @@ TEST_F(ZmfStatisticsTest, WithoutTheReportFileNothingIsWritten)
         statistics.CountRecord(kZmfRecBeginPage);
     }
     EXPECT_NE(ReadHostFile(host("vezi.log")).find("\t1  BeginPage Instructions\n"), std::string::npos);
+}
+
+// The report files have fixed names: a link in the place of one is not followed, so the file it
+// points at keeps what it held, and a report file is made for its owner only.
+TEST_F(ZmfStatisticsTest, ReportFilesFollowNoLinks)
+{
+    testing_support::WriteHostFile(host("kept.txt"), "kept");
+    ASSERT_EQ(::symlink(host("kept.txt").c_str(), host("vezi.log").c_str()), 0);
+    {
+        ZmfStatistics statistics(registry.get(), "d:\\vezi.log", "d:\\vezi.txt");
+        statistics.CountRecord(kZmfRecBeginPage);
+    }
+    EXPECT_EQ(ReadHostFile(host("kept.txt")), "kept");
+    {
+        ZmfStatistics statistics(registry.get(), "d:\\made.log", "d:\\made.txt");
+        statistics.CountRecord(kZmfRecBeginPage);
+    }
+    struct stat report = {};
+    ASSERT_EQ(::stat(host("made.log").c_str(), &report), 0);
+    EXPECT_EQ(report.st_mode & 0777, 0600u);
 }
