@@ -95,6 +95,14 @@ struct ZmfLayerEntry {
     int32_t value;
 };
 
+// The keys of reference-list entries: the record of a lens (by its offset), an object (by its
+// kind and number) and a mapping or transform record (by its offset).
+enum : uint16_t {
+    kZmfReferenceLens = 1,
+    kZmfReferenceObject = 2,
+    kZmfReferenceRecord = 3,
+};
+
 // An entry of a reference list, compared as its 8 bytes.
 struct ZmfReferenceItem {
     uint16_t key;

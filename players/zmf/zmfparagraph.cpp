@@ -33,6 +33,11 @@ int ZmfRecordReader::readFillAndOutline(ZmfAttributes* attributes)
     attributes->third.reset();
     attributes->object.reset();
     correctCompactTile(attributes, nullptr);
+    // A compact texture keeps only its tile's size here.
+    if (m_compact && attributes->fill != nullptr && attributes->fill->header.type == FillTypeTexture) {
+        FillTileParams& tile = reinterpret_cast<FillPatternTile*>(attributes->fill.get())->tile;
+        tile.firstOffsetX = tile.firstOffsetY = tile.rowColumnOffset = tile.tileFlags = 0;
+    }
     return kZmfOk;
 }
 

@@ -14,12 +14,15 @@
 #include "psengine/psengine.h"
 #include "udx/udxcontainer.h"
 #include "udx/udxhead.h"
+#include "udx/udxlens.h"
 #include "udx/udxstage.h"
 #include "udx/udximage.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <new>
 #include <string>
@@ -64,7 +67,9 @@ struct TextEntry {
 
 // The pipeline's attributes of a record. An object reference that names one of the file's
 // procedures makes the drawing a container whose contents are that procedure, under the
-// player's key for it; one that names none is not followed.
+// player's key for it; one that names none is not followed. A colour or magnifying lens that
+// names one of the file's objects (its region) is a lens under the player's key for that
+// object, which the pipeline hands back when it asks for what lies beneath the lens.
 class PlayedPair {
 public:
     PlayedPair(const ZmfAttributes& attributes, int32_t keys, size_t procedures)
@@ -74,8 +79,22 @@ public:
                               static_cast<size_t>(object->number) <= procedures;
         if (contents)
             m_container = {keys + object->number, object->flag, 0};
-        m_pair = {attributes.fill != nullptr ? &attributes.fill->header : nullptr, attributes.outline.get(), nullptr,
-                  0, contents ? &m_container : nullptr};
+        const ZmfThirdAttribute* third = attributes.third.get();
+        const bool lens = third != nullptr && (third->kind == UdxLensColor || third->kind == UdxLensMagnify) &&
+                          third->value >= 1 && static_cast<size_t>(third->value) <= procedures;
+        if (lens) {
+            m_lens.kind = static_cast<BYTE>(third->kind);
+            m_lens.key = static_cast<DWORD>(keys + third->value);
+            if (third->kind == UdxLensColor) {
+                m_lens.colour.operation = static_cast<BYTE>(third->subKind);
+                m_lens.colour.rate = static_cast<SHORT>(third->value2);
+                m_lens.colour.color1 = third->colour;
+            } else {
+                m_lens.magnify.magnification = static_cast<WORD>(third->value2);
+            }
+        }
+        m_pair = {attributes.fill != nullptr ? &attributes.fill->header : nullptr, attributes.outline.get(),
+                  lens ? &m_lens : nullptr, 0, contents ? &m_container : nullptr};
     }
     PlayedPair(const PlayedPair&) = delete;
     PlayedPair& operator=(const PlayedPair&) = delete;
@@ -84,6 +103,7 @@ public:
 private:
     // The pipeline clears the record's pass word after every pass.
     mutable UdxContainerRecord m_container = {};
+    UdxLensRecord m_lens = {};
     UdxAttributePair m_pair = {};
 };
 
@@ -117,6 +137,27 @@ struct ZmfPlayer {
     // Plays procedure number into pipeline (a pattern's tile, or a writer recording the
     // pattern), keeping the stream position and the play state of the record being played.
     int playProcedure(int number, WUdxStage* pipeline);
+    // Plays the drawing beneath the lens of region number (its page, layer or procedure from its
+    // start up to the lens's record) into pipeline, in the same way.
+    int playRegion(int number, WUdxStage* pipeline);
+    // From inside the play of a record: enter sets the reader at the first record of another
+    // part of the file, whose records are then played into pipeline up to stop (or the list's
+    // end); leave (called whenever enter was) leaves the part. The play state of the record
+    // being played comes back afterwards, and what the part left open in the pipeline is closed.
+    int playNested(WUdxStage* pipeline, int stop, const std::function<int()>& enter,
+                   const std::function<int()>& leave);
+    // Notes the brackets a played record opens or closes in the pipeline; closes those opened
+    // after the first count.
+    void track(int type, int result, bool seeked);
+    void unwind(size_t count);
+    // The objects of the procedure index that are regions (their "plns" chunks' heads).
+    int loadRegions();
+    // Plays the lenses of the page (and of its layers) into a lens capture of head, with the
+    // mappings and transforms around them, so that the head draws each lens when its record is
+    // played. Nothing happens for a page without lenses.
+    int captureLenses(WUdxHead* head);
+    // The entries of the page's reference list with its layers' lists spliced in.
+    int pageReferences(int page, std::vector<ZmfReferenceEntry>* entries);
     // Image n of the file as a new pipeline image (the caller releases it); null when it cannot
     // be read. The stream position is kept.
     UdxImage* loadImage(int n);
@@ -130,6 +171,15 @@ struct ZmfPlayer {
     std::vector<ZmfPageIndexEntry> pages;
     std::vector<ZmfEmbeddedIndexEntry> images;
     std::vector<ZmfProcIndexEntry> procedures;
+    // Objects of the procedure index that are regions: their container (a page, a layer's
+    // page or a procedure) and where the lens's record starts.
+    struct Region {
+        int kind;
+        int extra;
+        int number;
+        int32_t lens;
+    };
+    std::map<int, Region> regions;
     // Pattern objects of this player have the keys procedureKeys + their procedure's number.
     int32_t procedureKeys = 0;
     // The client hooks that the player's own replaced, newest last; keys that are not the
@@ -142,6 +192,13 @@ struct ZmfPlayer {
     // Play state.
     WUdxStage* target = nullptr;
     std::vector<TextEntry> texts;
+    int page = 0;
+    // The entries of the page's reference list and its layers' lists (read before the page's
+    // chunk is entered, since they lie after it), and the result of reading them.
+    std::vector<ZmfReferenceEntry> pageEntries;
+    int pageEntriesRead = kZmfOk;
+    // Brackets played into the pipeline and not closed yet (their opening record types).
+    std::vector<int> brackets;
     uint32_t pageFlags = 0;
     int mappingDepth = 0;
     std::vector<std::unique_ptr<ColorTransformStep, void (*)(ColorTransformStep*)>> tints;
@@ -182,10 +239,16 @@ UdxResult playContents(WUdxHead* pipeline, LONG key, void* user)
     return other != nullptr && other->hookA != nullptr ? other->hookA(pipeline, key, other->user) : 1;
 }
 
-UdxResult forwardHookB(WUdxHead* pipeline, LONG value, void* user)
+// Hook B draws what lies beneath a lens: the region of the player's lens key.
+UdxResult playBeneathLens(WUdxHead* pipeline, LONG key, void* user)
 {
-    const UdxClientHooks* other = foreignHooks(*static_cast<ZmfPlayer*>(user));
-    return other != nullptr && other->hookB != nullptr ? other->hookB(pipeline, value, other->user) : 1;
+    ZmfPlayer& player = *static_cast<ZmfPlayer*>(user);
+    const int64_t number = static_cast<int64_t>(key) - player.procedureKeys;
+    if (number >= 1 && number <= static_cast<int64_t>(player.procedures.size()) &&
+        player.regions.count(static_cast<int>(number)) != 0)
+        return player.playRegion(static_cast<int>(number), pipeline) == kZmfOk ? 1 : 0;
+    const UdxClientHooks* other = foreignHooks(player);
+    return other != nullptr && other->hookB != nullptr ? other->hookB(pipeline, key, other->user) : 1;
 }
 
 const UdxClientHooks* foreignHooks(const ZmfPlayer& player)
@@ -206,7 +269,7 @@ public:
         UdxClientHooks old = {};
         if (pipeline == nullptr || pipeline->ExchangeClientHooks(nullptr, &old) == 0)
             return;
-        const UdxClientHooks mine = {playPatternObject, playContents, forwardHookB, old.fourth, &player};
+        const UdxClientHooks mine = {playPatternObject, playContents, playBeneathLens, old.fourth, &player};
         player.savedHooks.push_back(old);
         m_installed = pipeline->ExchangeClientHooks(&mine, nullptr) != 0;
         if (!m_installed)
@@ -230,12 +293,11 @@ private:
 
 } // namespace
 
-int ZmfPlayer::playProcedure(int number, WUdxStage* pipeline)
+int ZmfPlayer::playNested(WUdxStage* pipeline, int stop, const std::function<int()>& enter,
+                          const std::function<int()>& leave)
 {
-    if (number < 1 || static_cast<size_t>(number) > procedures.size() || pipeline == nullptr ||
-        depth >= kMaxProcedureDepth)
+    if (pipeline == nullptr || depth >= kMaxProcedureDepth)
         return kZmfUnreadable;
-    // What the record being played has set up comes back when the procedure ends.
     const LONG back = in.Tell();
     const int32_t listEnd = reader->GetListEnd();
     WUdxStage* const outerTarget = target;
@@ -244,27 +306,23 @@ int ZmfPlayer::playProcedure(int number, WUdxStage* pipeline)
     const uint32_t outerFlags = pageFlags;
     const int outerMappings = mappingDepth;
     const size_t outerTints = tints.size();
+    const size_t outerOpen = brackets.size();
     const int outerFailures = failures;
     const bool outerSkipped = pageSkipped;
     const ZmfProgress outerProgress = progress;
-    ZmfProcedureHeader header;
-    int result = back < 0 ? kZmfUnreadable
-                          : reader->ReadProcedureHeader(procedures[static_cast<size_t>(number) - 1].chunk, &header);
+    int result = back < 0 ? kZmfUnreadable : enter();
     if (result == kZmfOk) {
         ++depth;
         target = pipeline;
         mappingDepth = 0;
         failures = 0;
         pageSkipped = false;
-        if (progress.procedure != nullptr) {
-            progress.depth = depth;
-            progress.played = 0;
-            progress.total = static_cast<int32_t>(header.value4);
-        }
+        progress.depth = depth;
         {
             PlayerHooks hooks(*this, pipeline);
-            result = playRecords(kZmfRecEndSection);
-            // Mappings and tints the content left open end with it.
+            result = playRecords(stop);
+            // Brackets, mappings and tints the part left open end with it.
+            unwind(outerOpen);
             while (mappingDepth > 0) {
                 --mappingDepth;
                 (void)target->PopMapping();
@@ -273,9 +331,9 @@ int ZmfPlayer::playProcedure(int number, WUdxStage* pipeline)
                 (void)popTint();
         }
         --depth;
-        if (reader->LeaveProcedure() != kZmfOk && result == kZmfOk)
-            result = kZmfUnreadable;
     }
+    if (back >= 0 && leave() != kZmfOk && result == kZmfOk)
+        result = kZmfUnreadable;
     texts = std::move(outerTexts);
     target = outerTarget;
     pageFlags = outerFlags;
@@ -285,6 +343,228 @@ int ZmfPlayer::playProcedure(int number, WUdxStage* pipeline)
     progress = outerProgress;
     reader->SetListEnd(listEnd);
     if (back >= 0 && in.Seek(back) != back)
+        result = kZmfUnreadable;
+    return result;
+}
+
+int ZmfPlayer::playProcedure(int number, WUdxStage* pipeline)
+{
+    if (number < 1 || static_cast<size_t>(number) > procedures.size() || regions.count(number) != 0)
+        return kZmfUnreadable;
+    bool entered = false;
+    return playNested(
+        pipeline, kZmfRecEndSection,
+        [&] {
+            ZmfProcedureHeader header;
+            const int result = reader->ReadProcedureHeader(procedures[static_cast<size_t>(number) - 1].chunk, &header);
+            entered = result == kZmfOk;
+            if (entered && progress.procedure != nullptr) {
+                progress.played = 0;
+                progress.total = static_cast<int32_t>(header.value4);
+            }
+            return result;
+        },
+        [&] { return entered ? reader->LeaveProcedure() : kZmfOk; });
+}
+
+int ZmfPlayer::playRegion(int number, WUdxStage* pipeline)
+{
+    const auto found = regions.find(number);
+    if (found == regions.end())
+        return kZmfUnreadable;
+    const Region region = found->second;
+    // The lens's record must lie after the first record of its container and inside it.
+    auto narrow = [&] {
+        if (region.lens <= in.Tell() || region.lens > reader->GetListEnd())
+            return kZmfUnreadable;
+        reader->SetListEnd(region.lens);
+        return kZmfOk;
+    };
+    if (region.kind == kZmfTableObject) {
+        const int procedure = region.number;
+        if (procedure < 1 || static_cast<size_t>(procedure) > procedures.size() || regions.count(procedure) != 0)
+            return kZmfUnreadable;
+        bool entered = false;
+        return playNested(
+            pipeline, -1,
+            [&] {
+                ZmfProcedureHeader header;
+                const int result =
+                    reader->ReadProcedureHeader(procedures[static_cast<size_t>(procedure) - 1].chunk, &header);
+                entered = result == kZmfOk;
+                return entered ? narrow() : result;
+            },
+            [&] { return entered ? reader->LeaveProcedure() : kZmfOk; });
+    }
+    // A lens of a page or a layer: what the page drew before it, inside the page that is open
+    // in the pipeline already.
+    const int n = region.kind == kZmfTablePage ? region.number : region.kind == kZmfTableLayer ? region.extra : 0;
+    if (n < 1 || static_cast<size_t>(n) > pages.size())
+        return kZmfUnreadable;
+    bool entered = false;
+    return playNested(
+        pipeline, -1,
+        [&] {
+            if (in.EnterChunk(kZmfChunkPage, pages[static_cast<size_t>(n) - 1].page) != kZmfOk)
+                return kZmfUnreadable;
+            entered = true;
+            reader->SetListEnd(in.ChunkEnd());
+            int type = 0, marker = 0, atEnd = 0;
+            if (reader->ReadRecordHeader(&type, &marker, &atEnd) != kZmfOk || atEnd || type != kZmfRecBeginPage ||
+                reader->SkipRecord() != kZmfOk)
+                return kZmfUnreadable;
+            return narrow();
+        },
+        [&] { return entered ? in.LeaveChunk(kZmfChunkPage) : kZmfOk; });
+}
+
+void ZmfPlayer::track(int type, int result, bool seeked)
+{
+    // Each closing record with the record that opened its bracket.
+    static const std::pair<int, int> kBrackets[] = {
+        {kZmfRecBeginGroup, kZmfRecEndGroup},
+        {kZmfRecBeginLayer, kZmfRecEndLayer},
+        {kZmfRecAddClippingRegion, kZmfRecRemoveLastClippingRegion},
+        {kZmfRecAddGlobalTransfo, kZmfRecRestoreLastGlobalTransfo},
+        {kZmfRecBeginTextGroup, kZmfRecEndTextGroup},
+        {kZmfRecBeginTextObject, kZmfRecEndTextObject},
+    };
+    if (type == kZmfRecClearClipping) {
+        brackets.erase(std::remove(brackets.begin(), brackets.end(), int(kZmfRecAddClippingRegion)), brackets.end());
+        return;
+    }
+    for (const auto& bracket : kBrackets) {
+        if (type == bracket.first && result == kZmfOk && !seeked)
+            brackets.push_back(type);
+        else if (type == bracket.second && !brackets.empty() && brackets.back() == bracket.first)
+            brackets.pop_back();
+    }
+}
+
+void ZmfPlayer::unwind(size_t count)
+{
+    while (brackets.size() > count) {
+        const int type = brackets.back();
+        brackets.pop_back();
+        switch (type) {
+        case kZmfRecBeginGroup: (void)target->EndGroup(); break;
+        case kZmfRecBeginLayer: (void)target->EndLayer(); break;
+        case kZmfRecAddClippingRegion: (void)target->PopClipShape(); break;
+        case kZmfRecAddGlobalTransfo: (void)target->PopTransform(); break;
+        case kZmfRecBeginTextGroup:
+            (void)target->EndTextRun();
+            if (!texts.empty())
+                texts.pop_back();
+            break;
+        default: (void)target->EndTextBlock(); break;
+        }
+    }
+}
+
+int ZmfPlayer::loadRegions()
+{
+    // A region is an object whose chunk is a "plns" chunk; the others are procedures.
+    for (size_t i = 0; i < procedures.size(); ++i) {
+        if (procedures[i].chunk < 1)
+            continue;
+        const LONG back = in.Tell();
+        if (back < 0 || in.EnterChunk(kZmfChunkRegion, procedures[i].chunk) != kZmfOk) {
+            if (back < 0 || in.Seek(back) != back)
+                return kZmfUnreadable;
+            continue;
+        }
+        uint16_t kind = 0, extra = 0, number = 0;
+        int32_t container = 0, lens = 0;
+        int result = reader->ReadU16(&kind) == kZmfOk && reader->ReadU16(&extra) == kZmfOk &&
+                             reader->ReadU16(&number) == kZmfOk && reader->ReadI32(&container) == kZmfOk &&
+                             reader->ReadI32(&lens) == kZmfOk
+                         ? kZmfOk
+                         : kZmfUnreadable;
+        if (in.LeaveChunk(kZmfChunkRegion) != kZmfOk || in.Seek(back) != back)
+            result = kZmfUnreadable;
+        if (result != kZmfOk)
+            return result;
+        regions[static_cast<int>(i) + 1] = {kind, extra, number, lens};
+    }
+    return kZmfOk;
+}
+
+int ZmfPlayer::pageReferences(int n, std::vector<ZmfReferenceEntry>* entries)
+{
+    entries->clear();
+    const int32_t list = pages[static_cast<size_t>(n) - 1].references;
+    std::vector<ZmfReferenceEntry> own;
+    if (list > 0 && reader->ReadReferenceList(list, &own) != kZmfOk)
+        return kZmfUnreadable;
+    for (const ZmfReferenceEntry& entry : own) {
+        entries->push_back(entry);
+        if (entry.key != kZmfReferenceObject || entry.kind != kZmfTableLayer)
+            continue;
+        const int32_t layerList = registry.GetListValue(kZmfTableLayer, n, entry.value);
+        std::vector<ZmfReferenceEntry> layer;
+        if (layerList > 0 && reader->ReadReferenceList(layerList, &layer) != kZmfOk)
+            return kZmfUnreadable;
+        entries->insert(entries->end(), layer.begin(), layer.end());
+    }
+    return kZmfOk;
+}
+
+int ZmfPlayer::captureLenses(WUdxHead* head)
+{
+    const std::vector<ZmfReferenceEntry>& entries = pageEntries;
+    if (pageEntriesRead != kZmfOk)
+        return kZmfUnreadable;
+    if (std::none_of(entries.begin(), entries.end(),
+                     [](const ZmfReferenceEntry& entry) { return entry.key == kZmfReferenceLens; }))
+        return kZmfOk;
+    if (head->BeginLensCapture(nullptr) != UdxOk)
+        return kZmfUnreadable;
+    const LONG back = in.Tell();
+    const int32_t listEnd = reader->GetListEnd();
+    const size_t outerOpen = brackets.size();
+    const int outerMappings = mappingDepth;
+    int result = back < 0 ? kZmfUnreadable : kZmfOk;
+    // The lenses' records and the mappings and transforms they are drawn in, in file order;
+    // every one lies after the page's first record.
+    for (const ZmfReferenceEntry& entry : entries) {
+        if (result != kZmfOk || (entry.key != kZmfReferenceLens && entry.key != kZmfReferenceRecord))
+            continue;
+        if (entry.value < back || entry.value >= in.ChunkEnd() || in.Seek(entry.value) != entry.value) {
+            result = kZmfUnreadable;
+            continue;
+        }
+        int type = 0, marker = 0, atEnd = 0;
+        if (reader->ReadRecordHeader(&type, &marker, &atEnd) != kZmfOk || atEnd) {
+            result = kZmfUnreadable;
+            continue;
+        }
+        bool seeked = false;
+        switch (type) {
+        case kZmfRecPolyCurve:
+        case kZmfRecRectangle:
+        case kZmfRecEllipse:
+        case kZmfRecPushMappingMode:
+        case kZmfRecPopMappingMode:
+        case kZmfRecAddGlobalTransfo:
+        case kZmfRecRestoreLastGlobalTransfo:
+            track(type, dispatch(type, &seeked), seeked);
+            break;
+        default:
+            break;
+        }
+        if (!seeked && reader->SkipRecord() != kZmfOk)
+            result = kZmfUnreadable;
+    }
+    // Nothing the capture played stays in the pipeline.
+    unwind(outerOpen);
+    while (mappingDepth > outerMappings) {
+        --mappingDepth;
+        (void)target->PopMapping();
+    }
+    reader->SetListEnd(listEnd);
+    if (back >= 0 && in.Seek(back) != back)
+        result = kZmfUnreadable;
+    if (head->EndLensCapture() != UdxOk)
         result = kZmfUnreadable;
     return result;
 }
@@ -329,6 +609,8 @@ int ZmfPlayer::loadTables()
         if (registry.SetObjectEntry(static_cast<int>(i) + 1, entry) != 0)
             return kZmfNoMemory;
     }
+    if (loadRegions() != kZmfOk)
+        return kZmfUnreadable;
     // Pattern bitmaps, arrowheads and fonts are found through their table indexes.
     const int tables[] = {kZmfTableBitmap, kZmfTableArrowhead, kZmfTableFont};
     for (int entry : tables) {
@@ -580,6 +862,11 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
             const WorldRect mapped = worldOf(body.mapping.target);
             result = target->PushMapping(&source, &mapped);
         }
+        // The page's lenses are captured first, so that the pipeline draws what lies beneath
+        // each of them when it meets it; parts played from inside the page capture none.
+        WUdxHead* head = depth == 0 ? dynamic_cast<WUdxHead*>(target) : nullptr;
+        if (result == kZmfOk && head != nullptr && head->QueryClipCapture() != 0)
+            result = captureLenses(head);
         return result;
     }
     case kZmfRecEndPage: {
@@ -870,6 +1157,7 @@ int ZmfPlayer::playRecords(int stop)
         }
         bool seeked = false;
         const int result = dispatch(type, &seeked);
+        track(type, result, seeked);
         const bool uncounted = type == kZmfRecBeginEmbedded || type == kZmfRecEndEmbedded ||
                                type == kZmfRecJumpAbsolute;
         if (!seeked && reader->SkipRecord() != kZmfOk)
@@ -900,6 +1188,7 @@ int ZmfPlayer::playPage(int page, WUdxStage* pipeline)
     LONG token = 0;
     if (pipeline->OpenReference(reference, &token) != kZmfOk)
         return kZmfUnreadable;
+    pageEntriesRead = pageReferences(page, &pageEntries);
     if (offset < 1 || in.EnterChunk(kZmfChunkPage, offset) != kZmfOk) {
         if (token != 0)
             (void)pipeline->CloseReference(token);
@@ -911,6 +1200,8 @@ int ZmfPlayer::playPage(int page, WUdxStage* pipeline)
         pipeline->GetDeviceType() == UdxDeviceCallbacks && pipeline->QueryCapability(UdxCapPlayerQuery, nullptr) != 0;
     textDelivered = skippingText = false;
     texts.clear();
+    this->page = page;
+    brackets.clear();
     pageFlags = 0;
     mappingDepth = 0;
     failures = 0;

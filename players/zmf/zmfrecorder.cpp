@@ -7,6 +7,7 @@
 #include "platform/system/littleendian.h"
 #include "platform/system/mmio.h"
 #include "players/streamrec.h"
+#include "udx/udxlens.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@ namespace {
 enum : uint8_t {
     kHasFill = 0x01,
     kHasOutline = 0x02,
+    kHasLens = 0x04,
     kHasObject = 0x10,
 };
 
@@ -64,10 +66,8 @@ void defaultProfile(int32_t words[18])
     words[17] = 1;
 }
 
-// The first word of a reference-list entry: an object by its number, or a mapping or
-// transform record by its offset.
-constexpr uint16_t kReferenceObject = 2;
-constexpr uint16_t kReferenceRecord = 3;
+// A region's container when it is neither a layer's page nor anything else.
+constexpr int16_t kNoExtra = -1;
 
 constexpr int kMaxTextFramePoints = 8;
 
@@ -299,7 +299,7 @@ int ZmfRecorder::BeginLayer(const char* name, uint32_t flags, const AffineMatrix
         *layer = number;
         m_layer = number;
         // The page's list names its layers.
-        const ZmfReferenceItem item = {kReferenceObject, kZmfTableLayer, number};
+        const ZmfReferenceItem item = {kZmfReferenceObject, kZmfTableLayer, number};
         if (m_registry->AddListEntry(kZmfTablePage, m_page.number, item) != 0)
             result = kZmfWriteFailed;
         m_contexts.push_back({kZmfTableLayer, m_page.number, number});
@@ -373,7 +373,7 @@ int ZmfRecorder::registerObject(int kind, int32_t key, int32_t secondKey)
         return -1;
     if (!m_contexts.empty()) {
         const Context& context = m_contexts.back();
-        const ZmfReferenceItem item = {kReferenceObject, static_cast<uint16_t>(kind), number};
+        const ZmfReferenceItem item = {kZmfReferenceObject, static_cast<uint16_t>(kind), number};
         if (m_registry->AddListEntry(context.kind, context.number, item, context.layer) != 0)
             return -1;
     }
@@ -412,7 +412,7 @@ int ZmfRecorder::writeReferenceList(int kind, int n, int layer)
             m_writer.PutU16(item->key);
             m_writer.PutU16(item->kind);
             // Objects go by their 16-bit number, records by their 32-bit offset.
-            if (item->key == kReferenceObject)
+            if (item->key == kZmfReferenceObject)
                 m_writer.PutU16(static_cast<uint16_t>(item->value));
             else
                 m_writer.PutI32(item->value);
@@ -527,13 +527,16 @@ void ZmfRecorder::putScreenRef(const PSOptions& screen)
     (void)putNumber(m_registry->InternScreen(&screen));
 }
 
-void ZmfRecorder::putTile(const FillTileParams& tile, const RECT* bounds)
+void ZmfRecorder::putTile(const FillTileParams& tile, const RECT* bounds, WORD type, bool paragraph)
 {
     LONG width = tile.tileWidth;
     LONG height = tile.tileHeight;
-    // Compact files hold a tile sized in percent of the object in world units of the bounds
-    // the record carries; a reader turns them back into percent of the same bounds.
-    if (Compact() && (tile.tileFlags & FillTileRelativeSize) != 0) {
+    // Compact files hold a pattern's tile sized in percent of the object in world units of the
+    // bounds the record carries; a reader turns them back into percent of the same bounds.
+    // Textures keep their percentages, which readers leave alone, but a paragraph style's
+    // texture tile is read as absolute, so it gets the size of a tile without bounds.
+    const bool absolute = type != FillTypeTexture || paragraph;
+    if (Compact() && absolute && (tile.tileFlags & FillTileRelativeSize) != 0) {
         const double across = bounds != nullptr ? static_cast<double>(bounds->right) - bounds->left : 0;
         const double down = bounds != nullptr ? static_cast<double>(bounds->top) - bounds->bottom : 0;
         if (across == 0 || down == 0 || width == 0 || height == 0) {
@@ -589,7 +592,7 @@ void ZmfRecorder::putTexture(const FillTexture& texture)
     }
 }
 
-int ZmfRecorder::putFill(const FillRecord& fill, const RECT* bounds)
+int ZmfRecorder::putFill(const FillRecord& fill, const RECT* bounds, bool paragraph)
 {
     // The type and its data in field 1 of a list of their own; the data is a list again.
     m_writer.BeginField(1);
@@ -637,7 +640,7 @@ int ZmfRecorder::putFill(const FillRecord& fill, const RECT* bounds)
         const auto& pattern = reinterpret_cast<const FillTwoColorPattern&>(fill);
         m_writer.BeginField(1);
         (void)putNumber(pattern.pattern != 0 ? m_registry->InternBlock(kZmfTableBitmap, pattern.pattern, 0) : -1);
-        putTile(pattern.tile, bounds);
+        putTile(pattern.tile, bounds, fill.type, paragraph);
         putColourRef(pattern.foreground);
         putColourRef(pattern.background);
         putScreenRef(pattern.psOptions);
@@ -672,7 +675,7 @@ int ZmfRecorder::putFill(const FillRecord& fill, const RECT* bounds)
                                           static_cast<int32_t>(pattern.imageId));
         m_writer.BeginField(1);
         (void)putNumber(number);
-        putTile(pattern.tile, bounds);
+        putTile(pattern.tile, bounds, fill.type, paragraph);
         m_writer.PutRect({pattern.tileRect[0], pattern.tileRect[1], pattern.tileRect[2], pattern.tileRect[3]});
         if (fill.type == FillTypeTexture)
             putTexture(reinterpret_cast<const FillTexture&>(fill));
@@ -688,18 +691,19 @@ int ZmfRecorder::putFill(const FillRecord& fill, const RECT* bounds)
     return kZmfOk;
 }
 
-int ZmfRecorder::putAttributes(const ZmfDrawAttributes& attributes, const RECT* bounds)
+int ZmfRecorder::putAttributes(const ZmfDrawAttributes& attributes, const RECT* bounds, bool paragraph)
 {
     if (m_statistics != nullptr)
         m_statistics->CountAttributes(
-            {attributes.fill, attributes.outline, attributes.lens, attributes.container});
+            {attributes.fill, attributes.outline, attributes.lens != nullptr, attributes.container});
     const bool fill = attributes.fill != nullptr && attributes.fill->type != FillTypeNone;
     const bool outline = attributes.outline != nullptr && (attributes.outline->flags & OutlineKindNone) == 0;
+    const bool lens = attributes.lens != nullptr && attributes.lens->kind != 0;
     const bool contents = attributes.containerKey != 0;
-    m_writer.PutU8(static_cast<uint8_t>((fill ? kHasFill : 0) | (outline ? kHasOutline : 0) |
+    m_writer.PutU8(static_cast<uint8_t>((fill ? kHasFill : 0) | (outline ? kHasOutline : 0) | (lens ? kHasLens : 0) |
                                         (contents ? kHasObject : 0)));
     if (fill) {
-        const int result = putFill(*attributes.fill, bounds);
+        const int result = putFill(*attributes.fill, bounds, paragraph);
         if (result != kZmfOk)
             return result;
     }
@@ -709,6 +713,11 @@ int ZmfRecorder::putAttributes(const ZmfDrawAttributes& attributes, const RECT* 
         m_writer.EndField();
         m_writer.EndFields();
     }
+    if (lens) {
+        const int result = putLens(*attributes.lens, bounds);
+        if (result != kZmfOk)
+            return result;
+    }
     if (contents) {
         m_writer.BeginField(1);
         (void)putNumber(registerObject(kZmfTableProcedure, attributes.containerKey, 0));
@@ -717,6 +726,92 @@ int ZmfRecorder::putAttributes(const ZmfDrawAttributes& attributes, const RECT* 
         m_writer.EndFields();
     }
     return m_status;
+}
+
+int ZmfRecorder::putLens(const UdxLensRecord& lens, const RECT* bounds)
+{
+    // The file stores colour and magnifying lenses; the settings of the other kinds have no
+    // place in it.
+    if (lens.kind != UdxLensColor && lens.kind != UdxLensMagnify) {
+        m_status = kZmfWriteFailed;
+        return kZmfWriteFailed;
+    }
+    const int32_t record = nextRecordStart();
+    const int region = registerRegion(record, bounds);
+    if (region <= 0 || addReference(kZmfReferenceLens, record) != kZmfOk) {
+        m_status = kZmfWriteFailed;
+        return kZmfWriteFailed;
+    }
+    m_writer.BeginField(1);
+    m_writer.PutU8(lens.kind);
+    if (lens.kind == UdxLensColor) {
+        const int highestKind = Compact() ? kCompactTintKinds : kTaggedTintKinds;
+        const BYTE operation = lens.colour.operation;
+        m_writer.PutU8(operation >= 1 && operation <= highestKind ? operation : 0);
+        m_writer.PutI16(lens.colour.rate);
+        // Compact files hold colours of a model only; a lens without a first colour (one whose
+        // operation takes none) stores black there.
+        ColorValue colour = lens.colour.color1;
+        if (Compact() && colour.model == ClrModelNone)
+            colour = {ClrModelRGB, 5, 0, {0, 0, 0, 0}};
+        putColourRef(colour);
+    } else {
+        m_writer.PutU16(lens.magnify.magnification);
+    }
+    m_writer.PutI16(static_cast<int16_t>(region));
+    m_writer.EndField();
+    m_writer.EndFields();
+    return m_status;
+}
+
+int ZmfRecorder::registerRegion(int32_t record, const RECT* bounds)
+{
+    if (m_contexts.empty())
+        return -1;
+    const Context& context = m_contexts.back();
+    Region region = {0, context.kind, kNoExtra, context.number, 0, record, {}};
+    if (context.kind == kZmfTableLayer) {
+        region.extra = static_cast<int16_t>(context.number);
+        region.number = context.layer;
+        region.container = m_registry->GetLayer(context.number, context.layer, nullptr);
+    } else {
+        region.container = m_registry->GetEntryValue(context.kind, context.number);
+    }
+    // Without bounds the region covers every coordinate.
+    region.bounds = bounds != nullptr ? *bounds : RECT{INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN};
+    // Every region is an object of its own.
+    region.object = m_registry->InternObject(kZmfTableRegion, 0, static_cast<int32_t>(m_regions.size()) + 1, 0);
+    if (region.object <= 0 || region.object > 0x7FFF)
+        return -1;
+    m_regions.push_back(region);
+    return region.object;
+}
+
+int ZmfRecorder::writeRegions()
+{
+    for (const Region& region : m_regions) {
+        int32_t chunk = -1;
+        int result = m_out.CreateChunk(kZmfChunkRegion, &chunk);
+        if (result == kZmfOk && m_registry->SetEntryValue(kZmfTableObject, region.object, chunk) != 0)
+            result = kZmfWriteFailed;
+        if (result == kZmfOk) {
+            m_writer.BeginRecord(0);
+            m_writer.PutI16(static_cast<int16_t>(region.kind));
+            m_writer.PutI16(static_cast<int16_t>(region.extra));
+            m_writer.PutI16(static_cast<int16_t>(region.number));
+            m_writer.PutI32(region.container);
+            m_writer.PutI32(region.record);
+            m_writer.PutRect(region.bounds);
+            result = m_writer.WriteBody();
+        }
+        if (result == kZmfOk)
+            result = m_writer.WriteEmptyRecord(kZmfRecEndSection, nullptr);
+        if (result == kZmfOk)
+            result = m_out.CloseChunk(kZmfChunkRegion);
+        if (result != kZmfOk)
+            return result;
+    }
+    return kZmfOk;
 }
 
 int ZmfRecorder::putFontRef(const ZmfFontChoice& font, const int32_t* angle)
@@ -933,7 +1028,7 @@ int ZmfRecorder::BeginParagraph(const ZmfParagraphRecord& style)
     const ZmfDrawAttributes text = {style.attributes.fill, style.attributes.outline};
     return record(
         kZmfRecBeginParagraph,
-        {[&] { return putAttributes(text, nullptr); },
+        {[&] { return putAttributes(text, nullptr, true); },
          [&] { return putFontRef(style.font, nullptr); },
          [&] {
              m_writer.PutPoint(style.offset);
@@ -1085,12 +1180,12 @@ int ZmfRecorder::PushMappingMode(const RECT& source, const RECT& target)
                                   return kZmfOk;
                               }},
                               &start);
-    return result == kZmfOk ? addReference(kReferenceRecord, start) : result;
+    return result == kZmfOk ? addReference(kZmfReferenceRecord, start) : result;
 }
 
 int ZmfRecorder::AddGlobalTransfo(const AffineMatrix& matrix)
 {
-    if (addReference(kReferenceRecord, nextRecordStart()) != kZmfOk)
+    if (addReference(kZmfReferenceRecord, nextRecordStart()) != kZmfOk)
         return kZmfWriteFailed;
     return record(kZmfRecAddGlobalTransfo, {[&] {
                       m_writer.PutMatrix(matrix);
@@ -1121,7 +1216,7 @@ int ZmfRecorder::BeginEmbedded(int32_t reference)
 int ZmfRecorder::EmptyRecord(int type)
 {
     if ((type == kZmfRecPopMappingMode || type == kZmfRecRestoreLastGlobalTransfo) &&
-        addReference(kReferenceRecord, nextRecordStart()) != kZmfOk)
+        addReference(kZmfReferenceRecord, nextRecordStart()) != kZmfOk)
         return kZmfWriteFailed;
     beginRecord(type);
     return endRecord(nullptr);
@@ -1419,7 +1514,9 @@ int ZmfRecorder::Finish(const RECT& bounds)
     ZmfMasterIndex master(kZmfMasterIndexCapacity, 0);
     std::vector<int32_t> bitmaps, arrowheads, fonts;
     int32_t info = -1;
-    int result = writePatternBitmaps(&bitmaps);
+    int result = writeRegions();
+    if (result == kZmfOk)
+        result = writePatternBitmaps(&bitmaps);
     if (result == kZmfOk)
         result = writeArrowheads(&arrowheads);
     if (result == kZmfOk)

@@ -4,6 +4,10 @@
 // 32-bit or compact 16-bit, through ZmfRecordWriter), interns fills' colours and screens,
 // outlines, fonts, arrowheads and pattern bitmaps in the object registry and, at Finish, writes
 // the definition tables, the indexes, the information texts and the header's late fields.
+// Lenses (colour and magnifying ones) register a region: the stretch of the page, layer or
+// procedure drawn before the lens, which a player redraws beneath it; each region is a "plns"
+// chunk written at Finish and indexed with the procedures, and the lens's record is filed in
+// its container's reference list.
 // Pattern fills of objects (types 9 to 11) and containers register their object or contents
 // as a procedure; the writer
 // draws each new procedure into a "proc" chunk of its own right after the record that
@@ -31,6 +35,7 @@
 #include <vector>
 
 struct ImgImage;
+struct UdxLensRecord;
 
 // The options block with which a client opens the metafile writer.
 struct ZmfWriterOptions {
@@ -43,13 +48,13 @@ struct ZmfWriterOptions {
     RECT extent = {};         // written as "xtnt" unless all zero
 };
 
-// The fill and outline of a drawing record (either may be null); whether the drawing is a lens
-// only counts in the statistics. A container's contents are the procedure of containerKey,
-// which the client draws through its hook A.
+// The fill and outline of a drawing record (either may be null) and the lens record when the
+// drawing is a lens. A container's contents are the procedure of containerKey, which the client
+// draws through its hook A.
 struct ZmfDrawAttributes {
     const FillRecord* fill;
     const OutlineRecord* outline;
-    bool lens = false;
+    const UdxLensRecord* lens = nullptr;
     bool container = false;
     int32_t containerKey = 0;
     int32_t containerFlag = 0;
@@ -227,6 +232,18 @@ private:
         int32_t chunk;
         int32_t record;
     };
+    // The drawing beneath a lens: its container (2 a page, 9 a layer, 4 a procedure; extra is
+    // the layer's page, else -1), where the container starts, where the lens's record starts
+    // and the lens's bounds; object is its number in the object table.
+    struct Region {
+        int object;
+        int kind;
+        int extra;
+        int number;
+        int32_t container;
+        int32_t record;
+        RECT bounds;
+    };
 
     typedef std::function<int()> Field;
 
@@ -237,11 +254,14 @@ private:
     int record(int type, std::initializer_list<Field> fields, int32_t* start = nullptr);
     // A count, the 16-bit codes and a position for each.
     void putRun(int count, const WORD* codes, const POINT* positions);
-    // bounds (null for records without) size the tiles of compact files' relative patterns.
-    int putAttributes(const ZmfDrawAttributes& attributes, const RECT* bounds);
-    int putFill(const FillRecord& fill, const RECT* bounds);
-    // Tile geometry; compact files hold a tile relative to the object in world units.
-    void putTile(const FillTileParams& tile, const RECT* bounds);
+    // bounds (null for records without) size the tiles of compact files' relative patterns;
+    // paragraph is set for a paragraph style's attributes.
+    int putAttributes(const ZmfDrawAttributes& attributes, const RECT* bounds, bool paragraph = false);
+    int putFill(const FillRecord& fill, const RECT* bounds, bool paragraph);
+    // Tile geometry of a fill of type. Compact files hold a pattern's tile relative to the
+    // object in world units; a texture's stays relative, except in a paragraph style, whose
+    // texture tiles compact readers take as absolute.
+    void putTile(const FillTileParams& tile, const RECT* bounds, WORD type, bool paragraph);
     void putTexture(const FillTexture& texture);
     // Interns an object of kind and files it under the innermost context; its number, or -1.
     int registerObject(int kind, int32_t key, int32_t secondKey);
@@ -253,6 +273,12 @@ private:
     // The "rlst" chunk of a container's list (nothing for an empty list); the list is cleared
     // and its offset becomes the container's list value.
     int writeReferenceList(int kind, int n, int layer);
+    // The lens of a drawing record with its region; 301 for a lens the file has no form for.
+    int putLens(const UdxLensRecord& lens, const RECT* bounds);
+    // Registers the region of a lens whose record starts at record; its number, or -1.
+    int registerRegion(int32_t record, const RECT* bounds);
+    // One "plns" chunk a region, at Finish.
+    int writeRegions();
     int putFontRef(const ZmfFontChoice& font, const int32_t* angle);
     int putNumber(int number);
     void putColourRef(const ColorValue& colour);
@@ -290,6 +316,7 @@ private:
     std::vector<Context> m_contexts;
     std::vector<OpenProcedure> m_procedures;
     std::vector<int32_t> m_groups; // record offsets of the open groups
+    std::vector<Region> m_regions;
     std::unique_ptr<ZmfStatistics> m_statistics;
     std::vector<const void*> m_imageKeys; // images written, by number from 1
     std::vector<int32_t> m_images;        // their LIST offsets

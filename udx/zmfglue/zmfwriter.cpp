@@ -83,7 +83,7 @@ ZmfDrawAttributes attributesOf(const UdxAttributePair* pair)
     const UdxContainerRecord* container = pair->container;
     return {pair->fill,
             pair->outline,
-            pair->lens != nullptr,
+            pair->lens,
             container != nullptr,
             container != nullptr ? static_cast<int32_t>(container->value) : 0,
             container != nullptr ? static_cast<int32_t>(container->reserved) : 0};

@@ -1,6 +1,7 @@
 // Drawings recorded through the metafile writer of the output pipeline, read back by the player
 // and drawn again: the pixels must be those of drawing the same calls directly. Damaged files
 // are refused or played in part, never with a crash, a hang or a runaway allocation.
+#include "colour/colourfx.h"
 #include "fills/arrowlib.h"
 #include "fills/fillrecords.h"
 #include "fills/patternfile.h"
@@ -21,6 +22,7 @@
 #include "udx/udxcontainer.h"
 #include "udx/udxhead.h"
 #include "udx/udximage.h"
+#include "udx/udxlens.h"
 #include "udx/zmfglue/zmfwriter.h"
 #include "zmf_test_util.h"
 
@@ -315,6 +317,24 @@ void patterns(WUdxHead* head)
     drawRectPath(head, box(90, 80, 150, 110), &texture.head.header, nullptr);
 }
 
+// A texture whose tiles are a quarter of the shape each way.
+FillTexture relativeTexture()
+{
+    FillTexture texture = {};
+    texture.head = patternFill(FillTypeTexture, kPatternTriangle);
+    texture.head.header.type = FillTypeTexture;
+    texture.head.tile = {25, 25, 10, 0, 0, FillTileRelativeSize};
+    std::memcpy(texture.texture + kZmfTextureNames, "Bricks", 7);
+    return texture;
+}
+
+void relativeTextures(WUdxHead* head)
+{
+    useClientPatterns(head);
+    FillTexture texture = relativeTexture();
+    drawRectPath(head, box(20, 20, 140, 100), &texture.head.header, nullptr);
+}
+
 // The client's container contents (hook A): stripes across the whole canvas, which the
 // container's shape clips.
 constexpr LONG kStripes = 3;
@@ -349,6 +369,77 @@ void containerContents(WUdxHead* head)
     WorldRect bounds;
     GduPointsBounds(square, 5, &bounds);
     EXPECT_EQ(UdxDrawPath(head, &patterned, 5, square, squareTypes, &bounds, nullptr), UdxOk);
+}
+
+// Three squares, and two lenses over parts of them: a colour lens that inverts what lies
+// beneath it and a magnifying lens. The client draws as a view does: it captures the lenses
+// first (a pipeline that wants them captured), then draws the squares and the lenses, and
+// redraws the squares through hook B when the pipeline asks what lies beneath a lens.
+void lensSquares(WUdxHead* head)
+{
+    FillUniform red = uniform(rgb(255, 0, 0));
+    FillUniform green = uniform(rgb(0, 160, 0));
+    FillUniform blue = uniform(rgb(0, 0, 255));
+    OutlineRecord black = outlineOf(1, rgb(0, 0, 0));
+    drawRectPath(head, box(10, 10, 60, 60), &red.header, &black);
+    drawRectPath(head, box(50, 50, 100, 100), &green.header, nullptr);
+    drawRectPath(head, box(100, 20, 150, 70), &blue.header, &black);
+}
+
+UdxResult redrawBeneathLens(WUdxHead* pipeline, LONG, void*)
+{
+    lensSquares(pipeline);
+    return 1;
+}
+
+void lensShapes(WUdxHead* head)
+{
+    UdxLensRecord invert = {};
+    invert.kind = UdxLensColor;
+    invert.key = 41;
+    invert.colour.operation = ClrStepInvert;
+    invert.colour.rate = 100;
+    UdxLensRecord magnify = {};
+    magnify.kind = UdxLensMagnify;
+    magnify.key = 42;
+    magnify.magnify.magnification = 20;
+    OutlineRecord grey = outlineOf(1, rgb(128, 128, 128));
+    const BYTE types[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
+    struct Lens {
+        WorldRect r;
+        const UdxLensRecord* lens;
+    };
+    for (const Lens& lens : {Lens{box(30, 30, 75, 80), &invert}, Lens{box(90, 30, 120, 60), &magnify}}) {
+        const WorldRect& r = lens.r;
+        const POINT points[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}, {r.left, r.top}};
+        const UdxAttributePair pair = {nullptr, &grey, lens.lens, 0, nullptr};
+        EXPECT_EQ(UdxDrawPath(head, &pair, 5, points, types, &r, nullptr), UdxOk);
+    }
+}
+
+void lenses(WUdxHead* head);
+
+// The same lenses inside a layer of the page.
+void lensesInALayer(WUdxHead* head)
+{
+    EXPECT_EQ(head->BeginPage(), UdxOk);
+    EXPECT_EQ(head->BeginLayer(5), UdxOk);
+    lenses(head);
+    EXPECT_EQ(head->EndLayer(), UdxOk);
+    EXPECT_EQ(head->EndPage(), UdxOk);
+}
+
+void lenses(WUdxHead* head)
+{
+    const UdxClientHooks hooks = {nullptr, nullptr, redrawBeneathLens, nullptr, nullptr};
+    EXPECT_NE(UdxExchangeClientHooks(head, &hooks, nullptr), 0);
+    if (UdxQueryClipCapture(head) != 0) {
+        ASSERT_EQ(UdxBeginLensCapture(head, nullptr), UdxOk);
+        lensShapes(head);
+        ASSERT_EQ(UdxEndLensCapture(head), UdxOk);
+    }
+    lensSquares(head);
+    lensShapes(head);
 }
 
 const char kRichText[] = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
@@ -393,6 +484,7 @@ public:
             n += std::memcmp(&a[i], &b[i], 3) != 0;
         return n;
     }
+    COLORREF pixel(int x, int row) const { return m_canvas.pixel(x, row); }
     // Pixels of one colour.
     int count(BYTE r, BYTE g, BYTE b) const
     {
@@ -477,6 +569,9 @@ const Drawing kDrawings[] = {
     {"bitmaps", bitmaps, 1},
     {"patterns", patterns, 1},
     {"container contents", containerContents, 1},
+    {"lenses", lenses, 1},
+    {"lenses in a layer", lensesInALayer, 1},
+    {"textures sized relative to the shape", relativeTextures, 1},
 };
 
 } // namespace
@@ -835,7 +930,8 @@ TEST_F(ZmfPlayerTest, EveryByteDamagedInTurnEndsCleanly)
     for (const Sample& sample : {Sample{containers, 2, true, all}, Sample{containers, 4, false, all},
                                  Sample{bitmaps, 2, true, {0xFF}}, Sample{bitmaps, 4, false, {0xFF}},
                                  Sample{patterns, 2, true, {0x80}}, Sample{containerContents, 4, false, {0x80}},
-                                 Sample{richText, 2, true, {0xFF}}, Sample{richText, 4, false, {0xFF}}}) {
+                                 Sample{richText, 2, true, {0xFF}}, Sample{richText, 4, false, {0xFF}},
+                                 Sample{lensesInALayer, 2, true, {0x80}}, Sample{lenses, 4, false, {0x00}}}) {
         const Bytes sound = record(sample.draw, sample.platform, sample.wide);
         Screen screen;
         for (size_t i = 0; i < sound.size(); ++i) {
@@ -966,7 +1062,7 @@ TEST_F(ZmfPlayerTest, PageInRectFitsTheDrawingIntoTheTarget)
 // Pattern objects are drawn for the new file by the first file's procedures.
 TEST_F(ZmfPlayerTest, PlayingIntoTheWriterRecordsTheDrawingAgain)
 {
-    for (auto draw : {shapes, patterns, containerContents}) {
+    for (auto draw : {shapes, patterns, containerContents, lenses}) {
         const Bytes first = record(draw, 2, true);
         const Bytes second = record(
             [&](WUdxHead* head) {
@@ -994,6 +1090,78 @@ TEST_F(ZmfPlayerTest, PlayingIntoTheWriterRecordsTheDrawingAgain)
             EXPECT_GT(replay.count(0, 0, 255), 100);
             EXPECT_GT(replay.count(0, 160, 0), 500);
         }
+    }
+}
+
+// A lens keeps its effect: the colour lens inverts the squares beneath it and the magnifying
+// lens shows the blue square's left edge twice as far from its centre. Each lens names its
+// region, an object of the file in a "plns" chunk, and the page's list names the lens's record.
+TEST_F(ZmfPlayerTest, LensesKeepTheirEffectsAndNameTheirRegions)
+{
+    for (auto draw : {lenses, lensesInALayer}) {
+        for (bool wide : {true, false}) {
+            SCOPED_TRACE(testing::Message() << (draw == lenses ? "page" : "layer") << (wide ? " tagged" : " compact"));
+            const Bytes bytes = record(draw, 2, wide);
+            Screen replay;
+            ASSERT_EQ(play(bytes, replay), 0);
+            EXPECT_EQ(replay.pixel(40, 40), RGB(0, 255, 255)); // red inverted
+            EXPECT_EQ(replay.pixel(70, 70), RGB(255, 95, 255)); // green inverted
+            EXPECT_EQ(replay.pixel(20, 20), RGB(255, 0, 0));    // outside the lens
+            EXPECT_EQ(replay.pixel(98, 45), RGB(0, 0, 255));    // magnified: white without the lens
+            EXPECT_EQ(replay.pixel(86, 45), RGB(255, 255, 255));
+
+            RecordedFile recorded(bytes);
+            ASSERT_GT(recorded.master[4], 0);
+            std::vector<ZmfProcIndexEntry> regions;
+            ASSERT_EQ(recorded.reader->ReadIndexIxpc(recorded.master[4], &regions), kZmfOk);
+            ASSERT_EQ(regions.size(), 2u);
+            for (const ZmfProcIndexEntry& region : regions)
+                EXPECT_EQ(region.chunk, static_cast<int32_t>(find(bytes, "plns", region.chunk)));
+            // The lenses' records, filed in the list of the page or of the layer.
+            int32_t list = recorded.pages[0].references;
+            std::vector<ZmfReferenceEntry> references;
+            ASSERT_EQ(recorded.reader->ReadReferenceList(list, &references), kZmfOk);
+            if (draw == lensesInALayer) {
+                ASSERT_EQ(references.size(), 1u);
+                EXPECT_EQ(references[0].kind, kZmfTableLayer);
+                ZmfLayerIndex layers;
+                ASSERT_EQ(recorded.reader->ReadIndexIxlr(recorded.pages[0].layers, &layers), kZmfOk);
+                ASSERT_EQ(layers.layers.size(), 1u);
+                ASSERT_EQ(recorded.reader->ReadReferenceList(layers.layers[0].references, &references), kZmfOk);
+            }
+            std::vector<int32_t> lensRecords;
+            for (const ZmfReferenceEntry& entry : references) {
+                if (entry.key == kZmfReferenceLens)
+                    lensRecords.push_back(entry.value);
+            }
+            ASSERT_EQ(lensRecords.size(), 2u);
+            for (int32_t offset : lensRecords) {
+                int16_t type = 0;
+                std::memcpy(&type, &bytes[static_cast<size_t>(offset) + 2], 2);
+                EXPECT_EQ(type, wide ? kZmfRecPolyCurve : -kZmfRecPolyCurve);
+            }
+        }
+    }
+}
+
+// Lenses the file has no form for (fish-eye and wireframe lenses) are refused with the
+// drawing, which the writer reports as a failed write.
+TEST_F(ZmfPlayerTest, LensesWithoutAStoredFormAreRefused)
+{
+    for (BYTE kind : {UdxLensFishEye, UdxLensWireframe}) {
+        record(
+            [kind](WUdxHead* head) {
+                UdxLensRecord lens = {};
+                lens.kind = kind;
+                lens.key = 9;
+                const WorldRect r = box(10, 10, 50, 50);
+                const POINT points[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom},
+                                         {r.left, r.top}};
+                const BYTE types[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
+                const UdxAttributePair pair = {nullptr, nullptr, &lens, 0, nullptr};
+                EXPECT_EQ(UdxDrawPath(head, &pair, 5, points, types, &r, nullptr), UdxZmfWriteFailed);
+            },
+            2, true);
     }
 }
 
@@ -1314,6 +1482,64 @@ TEST_F(ZmfPlayerTest, StructuredTextPlaysBackAsRecorded)
         EXPECT_EQ(ZmfPlayerPlay(player, replay.head()), 0);
         ZmfPlayerClose(player);
         EXPECT_EQ(replay.lines(), direct.lines());
+    }
+}
+
+namespace {
+
+FillTileParams g_paragraphTile = {};
+
+LONG paragraphTile(void*, const void* style)
+{
+    const auto& s = *static_cast<const RtfParagraphStyle*>(style);
+    if (s.fill != nullptr && s.fill->type == FillTypeTexture)
+        g_paragraphTile = reinterpret_cast<const FillPatternTile*>(s.fill)->tile;
+    return 0;
+}
+
+} // namespace
+
+// A paragraph's texture keeps its tile in tagged files; a compact file keeps only the tile's
+// size, which a paragraph has no bounds to relate to: it is one inch.
+TEST_F(ZmfPlayerTest, ParagraphTexturesInCompactFilesKeepOnlyTheirTileSize)
+{
+    const auto paragraph = [](WUdxHead* head) {
+        useClientPatterns(head);
+        FillTexture texture = relativeTexture();
+        auto style = std::make_unique<RtfParagraphStyle>();
+        std::memset(style.get(), 0, sizeof *style);
+        style->fill = &texture.head.header;
+        EXPECT_EQ(UdxBeginTextDefinition(head, nullptr), UdxOk);
+        EXPECT_EQ(UdxBeginParagraph(head, style.get()), UdxOk);
+        EXPECT_EQ(UdxEndParagraph(head), UdxOk);
+        EXPECT_EQ(UdxEndTextDefinition(head), UdxOk);
+    };
+    struct Case {
+        bool wide;
+        FillTileParams tile;
+    };
+    const Case cases[] = {
+        {true, {25, 25, 10, 0, 0, FillTileRelativeSize}},
+        {false, {254000, 254000, 0, 0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wide ? "tagged" : "compact");
+        const Bytes bytes = record(paragraph, 2, c.wide);
+        ZmfMemFile file(bytes);
+        ZmfPlayer* player = ZmfPlayerOpen(&file.Stream());
+        ASSERT_NE(player, nullptr);
+        UdxCallbackTable table = {};
+        table.beginParagraph = paragraphTile;
+        WUdxHead* head = UdxOpen(UdxDeviceCallbacks, &table);
+        g_paragraphTile = {};
+        EXPECT_EQ(ZmfPlayerPlay(player, head), 0);
+        UdxClose(head);
+        ZmfPlayerClose(player);
+        const FillTileParams& t = g_paragraphTile;
+        EXPECT_EQ(t.tileWidth, c.tile.tileWidth);
+        EXPECT_EQ(t.tileHeight, c.tile.tileHeight);
+        EXPECT_EQ(t.firstOffsetX, c.tile.firstOffsetX);
+        EXPECT_EQ(t.tileFlags, c.tile.tileFlags);
     }
 }
 

@@ -3,6 +3,7 @@
 // client and of the start.
 #include "udx/zmfglue/udx2zmf.h"
 
+#include "colour/colourfx.h"
 #include "players/zmf/zmfplayer.h"
 #include "players/zmfplyr/zmftextplay.h"
 #include "tests/players/zmf/zmf_test_util.h"
@@ -10,6 +11,7 @@
 #include "tests/udx/zmfglue/zmfgluetest.h"
 #include "udx/udxcontainer.h"
 #include "udx/udxhead.h"
+#include "udx/udxlens.h"
 #include "udx/udxsinks.h"
 #include "udx/zmfglue/zmfwriter.h"
 #include "udx/udximage.h"
@@ -515,6 +517,98 @@ TEST_F(ZmfGlueTest, ProceduresOfABinaryMetafileReachTheTextForm)
         m_canvas.fill(RGB(255, 255, 255));
         ZmfTextPlay(m_head, replayed.handle());
         EXPECT_EQ(differing(m_canvas.bits(), expected), 0u);
+    }
+}
+
+namespace {
+
+// Two squares and two lenses over them, a colour lens that inverts and a magnifying lens,
+// drawn as a view draws: the lenses are captured first when the pipeline wants them, and
+// hook B redraws the squares beneath a lens.
+void lensSquares(WUdxHead* h)
+{
+    static const FillUniform red = UdxTestUniform(UdxTestRgb(255, 0, 0));
+    static const FillUniform blue = UdxTestUniform(UdxTestRgb(0, 0, 255));
+    drawSquare(h, {&red.header, nullptr, nullptr, 0, nullptr}, 10, 10, 40);
+    drawSquare(h, {&blue.header, nullptr, nullptr, 0, nullptr}, 70, 20, 40);
+}
+
+UdxResult redrawSquares(WUdxHead* h, LONG, void*)
+{
+    lensSquares(h);
+    return 1;
+}
+
+void lensShapes(WUdxHead* h)
+{
+    UdxLensRecord invert = {};
+    invert.kind = UdxLensColor;
+    invert.key = 5;
+    invert.colour.operation = ClrStepInvert;
+    invert.colour.rate = 100;
+    UdxLensRecord magnify = {};
+    magnify.kind = UdxLensMagnify;
+    magnify.key = 6;
+    magnify.magnify.magnification = 20;
+    drawSquare(h, {nullptr, nullptr, &invert, 0, nullptr}, 30, 30, 30);
+    drawSquare(h, {nullptr, nullptr, &magnify, 0, nullptr}, 60, 60, 20);
+}
+
+void lensScene(WUdxHead* h)
+{
+    const UdxClientHooks hooks = {nullptr, nullptr, redrawSquares, nullptr, nullptr};
+    UdxExchangeClientHooks(h, &hooks, nullptr);
+    if (UdxQueryClipCapture(h) != 0) {
+        ASSERT_EQ(UdxBeginLensCapture(h, nullptr), UdxOk);
+        lensShapes(h);
+        ASSERT_EQ(UdxEndLensCapture(h), UdxOk);
+    }
+    lensSquares(h);
+    lensShapes(h);
+}
+
+} // namespace
+
+// Lenses reach the text form as what they show: drawn by a client through the glue, and
+// recorded into a binary metafile whose player hands the glue what lies beneath each lens.
+TEST_F(ZmfGlueTest, LensesReachTheTextFormAsWhatTheyShow)
+{
+    const std::vector<uint8_t> expected = direct(lensScene);
+    const int cyan = inkOf(m_canvas, RGB(0, 255, 255)).count;
+    ASSERT_GT(cyan, 300); // the red square inverted beneath the colour lens
+    // The clip of each lens is emulated on the glue's paths, whose edges may fall a pixel
+    // apart from the display's clip.
+    const size_t tolerance = 120;
+    EXPECT_LE(differing(expected, roundTrip(lensScene, richOptions())), tolerance);
+
+    for (int platform : {2, 4}) {
+        SCOPED_TRACE(platform);
+        ZmfMemFile file;
+        ZmfWriterBlock writer{};
+        writer.stream = const_cast<StreamRec*>(&file.Stream());
+        writer.platformKey = platform;
+        writer.wide = 1;
+        WUdxHead* recording = UdxOpen(UdxDeviceZmfWriter, &writer);
+        ASSERT_NE(recording, nullptr);
+        lensScene(recording);
+        UdxClose(recording);
+        ZmfMemFile recorded(file.Bytes(mmioSeek(file.Mmio(), 0, SEEK_END)));
+        ZmfPlayer* player = ZmfPlayerOpen(&recorded.Stream());
+        ASSERT_NE(player, nullptr);
+        const ZmfGenOptions options = richOptions();
+        MemoryText text;
+        ZmfGlueBlock block = textBlock(&options, text);
+        WUdxHead* glue = UdxOpen(UdxDeviceZmfGlue, &block);
+        ASSERT_NE(glue, nullptr);
+        EXPECT_EQ(ZmfPlayerPlay(player, glue), 0);
+        UdxClose(glue);
+        ZmfPlayerClose(player);
+        // Reading the text puts the handle back at the picture's start.
+        const std::string written = text.text();
+        m_canvas.fill(RGB(255, 255, 255));
+        EXPECT_EQ(ZmfTextPlay(m_head, text.handle()), 1) << written;
+        EXPECT_NEAR(inkOf(m_canvas, RGB(0, 255, 255)).count, cyan, 40);
+        EXPECT_LE(differing(m_canvas.bits(), expected), tolerance);
     }
 }
 
