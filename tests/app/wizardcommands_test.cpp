@@ -11,18 +11,21 @@
 #include "dialogs/insertslidewizard.h"
 #include "dialogs/presentationwizard.h"
 #include "dialogs/wizardbitmap.h"
+#include "document/backgroundpageframe.h"
+#include "document/drawobjectframe.h"
 #include "document/grouppageframe.h"
+#include "document/layoutpageframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
+#include "objects/textobject.h"
 #include "platform/framework/frameworkids.h"
-#include "platform/system/paths.h"
 #include "platform/window/testhooks.h"
 #include "tests/views/viewcmdtest.h"
 #include "views/showview.h"
 
-#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -49,38 +52,34 @@ std::string nameOf(const CPageFrame* pPage)
     return static_cast<LPCSTR>(name);
 }
 
+// The text of a slide's title or body placeholder; empty without one.
+std::string textOf(const CDrawObjectFrame* pFrame)
+{
+    auto* pText = pFrame ? dynamic_cast<CTextObject*>(pFrame->GetContent()) : nullptr;
+    return pText ? static_cast<LPCSTR>(pText->GetText()) : "";
+}
+
+std::vector<std::string> slideTitles(const CShowDoc* pDoc)
+{
+    std::vector<std::string> titles;
+    for (int i = 0; i < pDoc->GetSlideCount(); ++i)
+        titles.push_back(textOf(pDoc->GetSlide(i)->GetTitleFrame()));
+    return titles;
+}
+
+CShowDoc* activeDocument(CMainFrame* pFrame)
+{
+    auto* pView = dynamic_cast<CShowView*>(pFrame->GetActiveChildView());
+    return pView ? pView->GetDocument() : nullptr;
+}
+
+// The wizard works on the templates of the program directory, written at build time.
 class PresentationWizardTest : public ShowAppTest {
 protected:
     void SetUp() override
     {
         ShowAppTest::SetUp();
         ASSERT_TRUE(Start());
-    }
-    void TearDown() override
-    {
-        std::error_code error;
-        if (!m_template.empty())
-            std::filesystem::remove(m_template, error);
-        ShowAppTest::TearDown();
-    }
-    // Saves a presentation with named slides after the first as the training course's
-    // template, in the templates folder of the program directory, and closes it.
-    void MakeTrainingTemplate(const std::vector<std::string>& names)
-    {
-        Command(kFileNew);
-        auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
-        ASSERT_NE(pView, nullptr);
-        CShowDoc* pDoc = pView->GetDocument();
-        for (const std::string& name : names) {
-            pDoc->AddFrameToGroup(new CSlideFrame, pDoc->GetSlideGroup(), nullptr);
-            pDoc->GetSlide(pDoc->GetSlideCount() - 1)->SetName(name.c_str());
-        }
-        const std::string folder = std::string(VISTELLE_BIN_DIR) + "/wizard";
-        std::filesystem::create_directories(folder);
-        m_template = folder + "/training.vst";
-        ASSERT_TRUE(pDoc->OnSaveDocument(platform::PathFromHost(m_template).c_str()));
-        Command(ID_FILE_CLOSE);
-        ASSERT_EQ(MainFrame()->GetActiveChildView(), nullptr);
     }
     // Runs the wizard; the step gets it on its first page.
     void RunWizard(std::function<void(CPresentationWizard&)> step)
@@ -102,13 +101,10 @@ protected:
     {
         wizard.SendMessage(WM_COMMAND, COrvexWizard::ID_FINISH, 0);
     }
-
-    std::string m_template;
 };
 
 TEST_F(PresentationWizardTest, FinishOpensAnUnnamedModifiedCopyOfTheChosenTemplate)
 {
-    MakeTrainingTemplate({"Agenda", "Exercises"});
     std::vector<std::string> kinds;
     RunWizard([&](CPresentationWizard& wizard) {
         EXPECT_EQ(wizard.GetCurrentIndex(), 0);
@@ -137,20 +133,79 @@ TEST_F(PresentationWizardTest, FinishOpensAnUnnamedModifiedCopyOfTheChosenTempla
     ASSERT_EQ(kinds.size(), 6u);
     EXPECT_EQ(kinds[2], "Training course");
 
-    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
-    ASSERT_NE(pView, nullptr) << "the template was opened";
-    CShowDoc* pDoc = pView->GetDocument();
-    ASSERT_EQ(pDoc->GetSlideCount(), 3);
-    EXPECT_EQ(nameOf(pDoc->GetSlide(1)), "Agenda");
-    EXPECT_EQ(nameOf(pDoc->GetSlide(2)), "Exercises");
+    CShowDoc* pDoc = activeDocument(MainFrame());
+    ASSERT_NE(pDoc, nullptr) << "the template was opened";
+    EXPECT_EQ(slideTitles(pDoc), (std::vector<std::string>{"Course title", "Objectives", "Course outline",
+                                                           "Lesson one", "Exercise", "Review"}));
+    EXPECT_EQ(textOf(pDoc->GetSlide(1)->GetBodyFrame()),
+              "By the end of the course you will be able to\r\tFirst skill\r\tSecond skill");
     EXPECT_TRUE(pDoc->GetPathName().IsEmpty()) << "saving asks for a name";
     EXPECT_STREQ(pDoc->GetTitle(), "Presentation");
     EXPECT_TRUE(pDoc->IsModified());
+    // The slide view shows the template's first slide: its title on its look's band.
+    HWND hView = MainFrame()->GetActiveChildView()->m_hWnd;
+    Shoot("training");
+    EXPECT_TRUE(HasPixelOf(ClientOnScreen(hView), RGB(30, 120, 60))) << "the training look's band";
+}
+
+// Every kind opens its own template: a title slide first, then slides of bulleted texts, all
+// on the template's own background, which slides inserted later take too.
+TEST_F(PresentationWizardTest, EveryKindOpensItsTemplateWithTitledSlidesOnItsOwnLook)
+{
+    // The copies are closed without saving.
+    platform::WinTestAnswerMessageBox(nullptr, IDNO);
+    for (int i = 0; i < 6; ++i) {
+        RunWizard([i](CPresentationWizard& wizard) {
+            Next(wizard);
+            ::SendMessage(TypeList(wizard), LB_SETCURSEL, static_cast<WPARAM>(i), 0);
+            Finish(wizard);
+        });
+        CShowDoc* pDoc = activeDocument(MainFrame());
+        ASSERT_NE(pDoc, nullptr) << "kind " << i;
+        ASSERT_GE(pDoc->GetSlideCount(), 5) << "kind " << i;
+        EXPECT_EQ(pDoc->GetSlide(0)->GetLayout()->GetTemplateId(), 8001) << "kind " << i << ": a title slide first";
+        CPageFrame* pLook = pDoc->GetDefaultSlideBackground();
+        ASSERT_NE(pLook, nullptr);
+        EXPECT_NE(pLook->GetFillFrame(), nullptr) << "kind " << i << ": the look fills the page";
+        EXPECT_EQ(pDoc->GetDefaultSlideLayout()->GetTemplateId(), 8002) << "kind " << i << ": new slides list bullets";
+        for (int n = 0; n < pDoc->GetSlideCount(); ++n) {
+            EXPECT_FALSE(textOf(pDoc->GetSlide(n)->GetTitleFrame()).empty()) << "kind " << i << " slide " << n;
+            EXPECT_EQ(pDoc->GetSlide(n)->GetBackground(), pLook) << "kind " << i << " slide " << n;
+        }
+        Command(ID_FILE_CLOSE);
+    }
+}
+
+TEST_F(PresentationWizardTest, SlidesInsertedIntoATemplateTakeItsBulletedLayoutOnItsLook)
+{
+    RunWizard([](CPresentationWizard& wizard) {
+        Next(wizard);
+        ::SendMessage(TypeList(wizard), LB_SETCURSEL, 0, 0);
+        Finish(wizard);
+    });
+    CShowDoc* pDoc = activeDocument(MainFrame());
+    ASSERT_NE(pDoc, nullptr);
+    const int nSlides = pDoc->GetSlideCount();
+    pDoc->SelectSlide(0);
+    RunInNextDialog([](HWND hWizard) {
+        auto* pWizard = dynamic_cast<CInsertSlideWizard*>(CWnd::FromHandlePermanent(hWizard));
+        ASSERT_NE(pWizard, nullptr);
+        TypeInNumbox(pWizard->GetInsertPage()->m_hWnd, CInsertSlidesPage::IDC_COUNT, "2");
+        pWizard->SendMessage(WM_COMMAND, COrvexWizard::ID_FINISH, 0);
+    });
+    Command(ID_INSERT_SLIDES);
+    ASSERT_EQ(pDoc->GetSlideCount(), nSlides + 2);
+    for (int n : {1, 2}) {
+        CPageFrame* pSlide = pDoc->GetSlide(n);
+        EXPECT_EQ(pSlide->GetLayout()->GetTemplateId(), 8002) << n;
+        EXPECT_EQ(pSlide->GetBackground(), pDoc->GetDefaultSlideBackground()) << n;
+        EXPECT_TRUE(textOf(pSlide->GetTitleFrame()).empty()) << n << ": a new slide waits for its title";
+    }
+    EXPECT_EQ(textOf(pDoc->GetSlide(3)->GetTitleFrame()), "Agenda");
 }
 
 TEST_F(PresentationWizardTest, DoubleClickChoosesBackAndNextKeepTheListAndCancelOrNoChoiceOpenNothing)
 {
-    MakeTrainingTemplate({"Only"});
     const struct {
         const char* name;
         std::function<void(CPresentationWizard&)> step;
@@ -185,6 +240,20 @@ TEST_F(PresentationWizardTest, DoubleClickChoosesBackAndNextKeepTheListAndCancel
     for (const auto& run : runs) {
         RunWizard(run.step);
         EXPECT_EQ(MainFrame()->GetActiveChildView() != nullptr, run.bOpens) << run.name;
+    }
+}
+
+// The prepared presentations of the program directory, as an independent reader of compound
+// files lists them.
+TEST_F(PresentationWizardTest, ThePreparedPresentationsAreCompoundFilesOfAPresentationsStreams)
+{
+    for (const char* file : {"wizard/general.vst", "wizard/sales.vst", "wizard/training.vst", "wizard/report.vst",
+                             "wizard/project.vst", "wizard/idea.vst", "wizard/classic.vst", "wizard/modern.vst",
+                             "wizard/bright.vst", "wizard/business.vst", "wizard/plain.vst", "backgrnd/solid.vtp",
+                             "backgrnd/banded.vtp"}) {
+        const std::set<std::string> streams = OleStreams(std::string(VISTELLE_BIN_DIR) + "/" + file);
+        for (const char* stream : {"Contents", "Preferences", "ThumbnailNames"})
+            EXPECT_EQ(streams.count(stream), 1u) << file << ": " << stream;
     }
 }
 

@@ -44,6 +44,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -303,6 +304,12 @@ TEST_F(CollectionTest, BackgroundSourcesListTheCollectionFilesAndRefuseOneOpenAs
     ASSERT_GT(entry("zz-spare.vtp"), 0);
     ASSERT_GT(entry("zz-open.vtp"), 0);
 
+    // The shipped collections: four plain colours and three banded looks.
+    for (const auto& [file, nBackgrounds] : {std::pair<const char*, int>{"solid.vtp", 4}, {"banded.vtp", 3}}) {
+        ASSERT_GT(entry(file), 0) << file;
+        choose(entry(file));
+        EXPECT_EQ(pPage->GetSortView()->GetPageCount(), nBackgrounds) << file;
+    }
     choose(entry("zz-spare.vtp"));
     EXPECT_EQ(pPage->GetShownGroup(), pDoc->GetRoot()->GetBackgroundGallery());
     EXPECT_EQ(pPage->GetSortView()->GetPageCount(), 2) << "the file's two backgrounds";
@@ -541,22 +548,61 @@ TEST_F(InsertWizardPagesTest, CancelOnTheLayoutPageChangesNothing)
 // ---------------------------------------------------------------------------------------------
 // The collection browser
 
-TEST_F(CollectionTest, BrowserShowsTheCollectionsThatLoadAndOkStartsAPresentationWithTheLook)
-{
-    // Collections 2 and 3 of the five exist; the others are reported and left out.
-    CPageFrame* pSlide = m_pDoc->GetSlide(0);
-    pSlide->SetName("second collection");
-    CPageFrame* pBackground = AddBackground();
-    pBackground->SetTemplateId(4711);
-    pSlide->SetBackground(pBackground);
-    const auto fileOf = [](int n) {
-        std::string path = static_cast<LPCSTR>(CCollectionBrowserDlg::CollectionPath(n));
-        return path.substr(path.find_last_of('\\') + 1);
-    };
-    SaveInProgramDir(m_pDoc, "wizard", fileOf(1));
-    pSlide->SetName("third collection");
-    SaveInProgramDir(m_pDoc, "wizard", fileOf(2));
+// Collections of the program directory (written at build time) set aside for a test and put
+// back after it.
+class HiddenCollections {
+public:
+    explicit HiddenCollections(std::vector<int> collections)
+    {
+        for (int n : collections) {
+            const std::string host = platform::PathToHost(static_cast<LPCSTR>(CCollectionBrowserDlg::CollectionPath(n)));
+            std::error_code error;
+            std::filesystem::rename(host, host + ".aside", error);
+            if (!error)
+                m_hidden.push_back(host);
+        }
+    }
+    ~HiddenCollections()
+    {
+        for (const std::string& host : m_hidden) {
+            std::error_code error;
+            std::filesystem::rename(host + ".aside", host, error);
+        }
+    }
+    HiddenCollections(const HiddenCollections&) = delete;
+    HiddenCollections& operator=(const HiddenCollections&) = delete;
+    size_t Count() const { return m_hidden.size(); }
 
+private:
+    std::vector<std::string> m_hidden;
+};
+
+std::vector<std::string> tabCaptions(HWND hTabs)
+{
+    std::vector<std::string> captions;
+    const int nCount = static_cast<int>(::SendMessage(hTabs, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < nCount; ++i) {
+        char text[64] = {};
+        TCITEM item{};
+        item.mask = TCIF_TEXT;
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        ::SendMessage(hTabs, TCM_GETITEM, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+        captions.emplace_back(text);
+    }
+    return captions;
+}
+
+void selectTab(HWND hDlg, int nTab)
+{
+    HWND hTabs = ::GetDlgItem(hDlg, CCollectionBrowserDlg::IDC_TABS);
+    ::SendMessage(hTabs, TCM_SETCURSEL, static_cast<WPARAM>(nTab), 0);
+    NMHDR notify{hTabs, static_cast<UINT_PTR>(CCollectionBrowserDlg::IDC_TABS), static_cast<UINT>(TCN_SELCHANGE)};
+    ::SendMessage(hDlg, WM_NOTIFY, CCollectionBrowserDlg::IDC_TABS, reinterpret_cast<LPARAM>(&notify));
+}
+
+TEST_F(CollectionTest, BrowserShowsEachCollectionOnItsTabAndOkStartsAPresentationWithTheChosenLook)
+{
     const struct {
         const char* name;
         UINT nEnd;
@@ -568,33 +614,35 @@ TEST_F(CollectionTest, BrowserShowsTheCollectionsThatLoadAndOkStartsAPresentatio
             auto* pDialog = dynamic_cast<CCollectionBrowserDlg*>(CWnd::FromHandlePermanent(hDlg));
             ASSERT_NE(pDialog, nullptr);
             HWND hTabs = ::GetDlgItem(hDlg, CCollectionBrowserDlg::IDC_TABS);
-            ASSERT_EQ(::SendMessage(hTabs, TCM_GETITEMCOUNT, 0, 0), 2) << c.name;
-            EXPECT_EQ(pDialog->CollectionOfTab(0), 1);
-            EXPECT_EQ(pDialog->CollectionOfTab(1), 2) << "a tab after a missing collection shows its own";
+            EXPECT_EQ(tabCaptions(hTabs), (std::vector<std::string>{"Classic", "Modern", "Bright", "Business", "Plain"}))
+                << c.name;
+            for (int nTab = 0; nTab < CCollectionBrowserDlg::kCollectionCount; ++nTab)
+                EXPECT_EQ(pDialog->CollectionOfTab(nTab), nTab);
             ASSERT_NE(pDialog->GetSorter(), nullptr);
-            EXPECT_EQ(pDialog->GetSorter()->GetDocument(), pDialog->GetCollection(1));
+            EXPECT_EQ(pDialog->GetSorter()->GetDocument(), pDialog->GetCollection(0));
             if (c.nEnd == IDCANCEL)
                 ExpectDrawnAsTemplate(hDlg, "browser",
                                       {{CCollectionBrowserDlg::IDC_TABS, {6, 6, 288, 156}},
                                        {CCollectionBrowserDlg::IDC_PLACEHOLDER, {12, 24, 276, 132}},
                                        {IDOK, {188, 170, 50, 14}},
                                        {IDCANCEL, {244, 170, 50, 14}}});
-            ::SendMessage(hTabs, TCM_SETCURSEL, 1, 0);
-            NMHDR notify{hTabs, static_cast<UINT_PTR>(CCollectionBrowserDlg::IDC_TABS), static_cast<UINT>(TCN_SELCHANGE)};
-            ::SendMessage(hDlg, WM_NOTIFY, CCollectionBrowserDlg::IDC_TABS, reinterpret_cast<LPARAM>(&notify));
+            selectTab(hDlg, 2);
             CShowDoc* pShown = pDialog->GetSorter()->GetDocument();
-            EXPECT_EQ(pShown, pDialog->GetCollection(2));
-            ASSERT_NE(pShown, nullptr);
+            ASSERT_EQ(pShown, pDialog->GetCollection(2));
+            ASSERT_EQ(pShown->GetSlideCount(), 3);
             CString name;
-            pShown->GetSlide(0)->GetName(name);
-            EXPECT_STREQ(name, "third collection");
+            pShown->GetSlide(1)->GetName(name);
+            EXPECT_STREQ(name, "Lagoon");
+            pShown->SelectSlide(1);
+            if (c.nEnd == IDOK)
+                Shoot("browser-bright");
             if (c.nEnd == WM_CLOSE)
                 ::PostMessage(hDlg, WM_CLOSE, 0, 0);
             else
                 ::PostMessage(hDlg, WM_COMMAND, c.nEnd, 0);
         });
         Command(ID_COLLECTION_BROWSER);
-        EXPECT_EQ(platform::WinTestMessageBoxes().size(), nBoxes + 3) << c.name << ": three collections missing";
+        EXPECT_EQ(platform::WinTestMessageBoxes().size(), nBoxes) << c.name << ": every collection loads";
         CView* pAfter = MainFrame()->GetActiveChildView();
         if (c.nEnd != IDOK) {
             EXPECT_EQ(pAfter, pBefore) << c.name << ": no new presentation";
@@ -603,17 +651,45 @@ TEST_F(CollectionTest, BrowserShowsTheCollectionsThatLoadAndOkStartsAPresentatio
         ASSERT_NE(pAfter, pBefore) << "a new presentation";
         auto* pNewDoc = dynamic_cast<CShowDoc*>(pAfter->GetDocument());
         ASSERT_NE(pNewDoc, nullptr);
-        ASSERT_NE(pNewDoc->GetSlide(0)->GetBackground(), nullptr);
-        EXPECT_EQ(pNewDoc->GetSlide(0)->GetBackground()->GetTemplateId(), 4711) << "the shown slide's background";
-        EXPECT_NE(pNewDoc, m_pDoc);
+        CPageFrame* pLook = pNewDoc->GetSlide(0)->GetBackground();
+        ASSERT_NE(pLook, nullptr);
+        CString name;
+        pLook->GetName(name);
+        EXPECT_STREQ(name, "Lagoon") << "the chosen slide's background";
+        EXPECT_NE(pLook->GetFillFrame(), nullptr);
+        EXPECT_EQ(pNewDoc->GetSlide(0)->GetLayout()->GetTemplateId(), 8002) << "and its layout";
+        Shoot("new-with-look");
+        EXPECT_TRUE(HasPixelOf(ClientOnScreen(pAfter->m_hWnd), RGB(0, 150, 220))) << "the look's band";
     }
+}
+
+TEST_F(CollectionTest, BrowserReportsACollectionThatDoesNotLoadAndTheTabsAfterItShowTheirOwn)
+{
+    HiddenCollections hidden({0});
+    ASSERT_EQ(hidden.Count(), 1u);
+    const size_t nBoxes = platform::WinTestMessageBoxes().size();
+    RunInNextDialog([](HWND hDlg) {
+        auto* pDialog = dynamic_cast<CCollectionBrowserDlg*>(CWnd::FromHandlePermanent(hDlg));
+        ASSERT_NE(pDialog, nullptr);
+        EXPECT_EQ(tabCaptions(::GetDlgItem(hDlg, CCollectionBrowserDlg::IDC_TABS)),
+                  (std::vector<std::string>{"Modern", "Bright", "Business", "Plain"}));
+        EXPECT_EQ(pDialog->CollectionOfTab(0), 1);
+        EXPECT_EQ(pDialog->CollectionOfTab(3), 4);
+        ASSERT_NE(pDialog->GetSorter(), nullptr);
+        EXPECT_EQ(pDialog->GetSorter()->GetDocument(), pDialog->GetCollection(1)) << "the first that loaded";
+        selectTab(hDlg, 1);
+        EXPECT_EQ(pDialog->GetSorter()->GetDocument(), pDialog->GetCollection(2));
+        ::PostMessage(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    Command(ID_COLLECTION_BROWSER);
+    ASSERT_EQ(platform::WinTestMessageBoxes().size(), nBoxes + 1);
+    EXPECT_NE(platform::WinTestMessageBoxes().back().text.find("classic.vst"), std::string::npos);
 }
 
 TEST_F(CollectionTest, BrowserWithoutAnyCollectionOffersOnlyCancel)
 {
-    for (int i = 0; i < CCollectionBrowserDlg::kCollectionCount; ++i)
-        if (std::filesystem::exists(platform::PathToHost(static_cast<LPCSTR>(CCollectionBrowserDlg::CollectionPath(i)))))
-            GTEST_SKIP() << "the program folder holds collections";
+    HiddenCollections hidden({0, 1, 2, 3, 4});
+    ASSERT_EQ(hidden.Count(), static_cast<size_t>(CCollectionBrowserDlg::kCollectionCount));
     const size_t nBoxes = platform::WinTestMessageBoxes().size();
     CView* pBefore = MainFrame()->GetActiveChildView();
     RunInNextDialog([](HWND hDlg) {
