@@ -666,13 +666,15 @@ int CPageFrame::ApplyHFText(CDrawObjectFrame* pFrame, int nKind, int bPlaced,
 {
     if (!pText || !pFrame || !pFrame->GetContent() || !pFrame->GetContent()->IsKind(nKind))
         return 0;
-    pFrame->SetContent(pText->Clone());
+    // A frame never shown is placed first: only on the page does it record its changes in the
+    // page's history, so that undoing the step takes the new text back as well as the frame.
     if (!bPlaced) {
         if (bPrimary)
             ShowPrimaryHF(1);
         else
             ShowSecondaryHF(1);
     }
+    pFrame->SetContent(pText->Clone());
     return 1;
 }
 

@@ -67,12 +67,14 @@ CString number(int n)
 CHFTextObject::CHFTextObject(int bHeader) : m_bPrimary(bHeader ? 1 : 0)
 {
     SetLocked(1);
+    SetPlaceholderText(loadString(m_bPrimary ? IDS_HEADER_PLACEHOLDER : IDS_FOOTER_PLACEHOLDER));
     GetBulletAttributes()->SetAllMarks(0);
 }
 
 CHFTextObject::CHFTextObject(const WorldRect& rect, int bHeader) : CTextObject(rect), m_bPrimary(bHeader ? 1 : 0)
 {
     SetLocked(1);
+    SetPlaceholderText(loadString(m_bPrimary ? IDS_HEADER_PLACEHOLDER : IDS_FOOTER_PLACEHOLDER));
     GetBulletAttributes()->SetAllMarks(0);
 }
 

@@ -123,6 +123,7 @@ CTextObject::CTextObject(const CTextObject& other)
     m_bOutlineMode = other.m_bOutlineMode;
     m_bLocked = other.m_bLocked;
     m_rect = other.m_rect;
+    m_strPlaceholder = other.m_strPlaceholder;
     if (other.m_pStory) {
         if (CTextEnv* env = TextServicesAcquireStory()) {
             (void)env;

@@ -172,8 +172,12 @@ public:
     // count and each level's pair; then the story in the text engine's stream form.
     void Serialize(CArchive& ar) override;
 
+    // The label an empty text of a placeholder shows in its place.
+    const CString& GetPlaceholderText() const { return m_strPlaceholder; }
+
 protected:
     void SetLocked(int bLocked) { m_bLocked = bLocked; }
+    void SetPlaceholderText(const CString& strText) { m_strPlaceholder = strText; }
     // Replaces the whole text by count paragraphs, paragraph i holding texts[i] as it stands
     // (a 10 and 13 inside it are line breaks, not paragraph ends) with the engine's paragraph
     // alignment alignments[i]. Nothing without a story or for a count below 1.

@@ -103,8 +103,9 @@ TEST_F(HeaderFooterTest, TheObjectSheetPageAppliesAFooterToEverySlideInOneUndoSt
                            {CPgHdFter::IDC_FOOTER_LIST, {7, 70, 150, 12}, true},
                            {CPgHdFter::IDC_CUSTOM_FOOTER, {163, 69, 50, 14}}});
 
+    // The second slide's footer was never placed: applying places it.
     const CString strBefore = Template(1, false);
-    const BOOL bShownBefore = m_pDoc->GetSlide(1)->IsSecondaryHFShown();
+    ASSERT_FALSE(m_pDoc->GetSlide(1)->IsSecondaryHFPlaced());
     ChooseEntry(pPage, CPgHdFter::IDC_FOOTER_LIST, 1);
     const CString strChosen = pPage->GetChoices(CPgHdFter::Footer)[1];
     EXPECT_TRUE(SampleHasText(pPage, CPgHdFter::IDC_FOOTER_SAMPLE));
@@ -117,9 +118,27 @@ TEST_F(HeaderFooterTest, TheObjectSheetPageAppliesAFooterToEverySlideInOneUndoSt
     }
     EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), static_cast<LONG>(CPgHdFter::IDS_UNDO));
     m_pDoc->Undo(nullptr);
-    EXPECT_EQ(m_pDoc->GetSlide(1)->IsSecondaryHFShown(), bShownBefore);
-    if (bShownBefore) {
-        EXPECT_STREQ(Template(1, false), strBefore);
+    EXPECT_FALSE(m_pDoc->GetSlide(1)->IsSecondaryHFShown());
+    EXPECT_STREQ(Template(1, false), strBefore) << "undo takes the text back with the frame it placed";
+    m_pDoc->Redo(nullptr);
+    EXPECT_TRUE(m_pDoc->GetSlide(1)->IsSecondaryHFShown());
+    EXPECT_STREQ(Template(1, false), strChosen);
+}
+
+TEST_F(HeaderFooterTest, AnEmptyHeaderAndFooterAreLabelledAsSuch)
+{
+    CPageFrame* pSlide = m_pDoc->GetSlide(1);
+    const struct {
+        bool bHeader;
+        const char* label;
+    } rows[] = {{true, "Header"}, {false, "Footer"}};
+    for (const auto& row : rows) {
+        CHFTextObject* pText = TextOf(pSlide, row.bHeader);
+        ASSERT_NE(pText, nullptr) << row.label;
+        EXPECT_STREQ(pText->GetPlaceholderText(), row.label);
+        CDrawObject* pCopy = pText->Clone();
+        EXPECT_STREQ(static_cast<CTextObject*>(pCopy)->GetPlaceholderText(), row.label) << "copies keep it";
+        pCopy->Release();
     }
 }
 
