@@ -4,6 +4,7 @@
 #include "app/preferences.h"
 #include "app/preferencesstore.h"
 #include "app/showwnd.h"
+#include "animation/animoption.h"
 #include "animation/wtime.h"
 #include "controls/nbx.h"
 #include "controls/timepicedit.h"
@@ -17,6 +18,7 @@
 #include "platform/framework/view.h"
 #include "platform/media/mmsystem.h"
 #include "platform/window/controls.h"
+#include "tools/editor/curvetolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -226,14 +228,13 @@ void WOptGraphicsPropPage::SetupControls()
         SetupCountBox(kTolerances[i], 1, 10, m_nTolerance[i]);
 }
 
-// FIXME: the drawing tools' program-wide curve tolerances take the four values here once the
-// curve and freehand tools read them instead of their fixed fitting tolerance.
 void WOptGraphicsPropPage::OnOK()
 {
     if (!IsModified() || !m_pPreferences)
         return;
     for (int i = 0; i < 4; ++i)
         m_pPreferences->m_nCurveTolerance[i] = m_nTolerance[i] = CountOf(kTolerances[i]);
+    SetCurveTolerances({m_nTolerance[0], m_nTolerance[1], m_nTolerance[2], m_nTolerance[3]});
     SetModified(FALSE);
 }
 
@@ -428,8 +429,6 @@ void WOptAnimPropPage::OnNumboxChanged(int nID)
     readDurations();
 }
 
-// FIXME: a changed animation option sets the animation objects' program-wide flag once the
-// animation module has it.
 void WOptAnimPropPage::OnOK()
 {
     if (!IsModified() || !m_pPreferences)
@@ -442,6 +441,8 @@ void WOptAnimPropPage::OnOK()
     readDurations();
     m_pPreferences->m_nDefaultDurationA = m_nDurationA;
     m_pPreferences->m_nDefaultDurationB = m_nDurationB;
+    if (m_nOption != m_pPreferences->m_nAnimationOption)
+        AnimSetOptionFlag(!m_nOption);
     m_pPreferences->m_nAnimationOption = m_nOption;
     if (m_pStore)
         m_pStore->m_bSoundFlag = m_bSound;

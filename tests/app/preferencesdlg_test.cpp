@@ -5,12 +5,14 @@
 
 #include "app/preferences.h"
 #include "app/preferencesstore.h"
+#include "animation/animoption.h"
 #include "controls/nbx.h"
 #include "controls/timepicedit.h"
 #include "document/showdoc.h"
 #include "document/transactionmanager.h"
 #include "tests/app/apptestsupport.h"
 #include "tests/dialogs/dialogshot.h"
+#include "tools/editor/curvetolerances.h"
 #include "views/showview.h"
 
 #include <functional>
@@ -218,6 +220,50 @@ TEST_F(PreferencesDlgTest, ANewFrameRateConvertsTheDefaultDurations)
     EXPECT_EQ(pPrefs->m_nDefaultDurationA, 15);
     EXPECT_EQ(pPrefs->m_nDefaultDurationB, 16) << "3 seconds 1 frame";
     EXPECT_EQ(m_pDoc->GetFrameRate(), 5);
+}
+
+// The Graphics page hands its four tolerances to the drawing tools, and the Animation page a
+// changed option, negated, to the animation objects; Cancel hands on nothing.
+TEST_F(PreferencesDlgTest, OkGivesTheToleranceToTheToolsAndAChangedOptionToTheAnimations)
+{
+    OpenPresentation();
+    ResetCurveTolerances();
+    // A flag before that the option would not give shows a flag left alone.
+    const struct {
+        const char* name;
+        UINT nEnd;
+        LONG nOptionBefore;
+        int bFlagBefore;
+        int nOptionButton;
+        CurveTolerances tools;
+        int bFlagAfter;
+    } cases[] = {
+        {"cancel", IDCANCEL, 1, 0, WOptAnimPropPage::IDC_OPTION_OFF, {10, 5, 5, 15}, 0},
+        {"option off", IDOK, 1, 0, WOptAnimPropPage::IDC_OPTION_OFF, {3, 4, 6, 8}, 1},
+        {"option on", IDOK, 0, 1, WOptAnimPropPage::IDC_OPTION_ON, {3, 4, 6, 8}, 0},
+        {"option unchanged", IDOK, 0, 0, WOptAnimPropPage::IDC_OPTION_OFF, {3, 4, 6, 8}, 0},
+    };
+    for (const auto& c : cases) {
+        m_pDoc->GetPreferences()->m_nAnimationOption = c.nOptionBefore;
+        AnimSetOptionFlag(c.bFlagBefore);
+        RunSheet([&c](CPreferencesDlg& sheet) {
+            ASSERT_TRUE(sheet.SetActivePage(2));
+            HWND hGraphics = sheet.GetPage(2)->m_hWnd;
+            const char* typed[] = {"3", "4", "6", "8"};
+            for (int i = 0; i < 4; ++i)
+                TypeInNumbox(hGraphics, WOptGraphicsPropPage::kTolerances[i], typed[i]);
+            ASSERT_TRUE(sheet.SetActivePage(5));
+            ::SendDlgItemMessage(sheet.GetAnimPage()->m_hWnd, c.nOptionButton, BM_CLICK, 0, 0);
+            ::PostMessage(sheet.m_hWnd, WM_COMMAND, c.nEnd, 0);
+        });
+        const CurveTolerances& tools = GetCurveTolerances();
+        EXPECT_EQ((std::vector<LONG>{tools.nA, tools.nB, tools.nC, tools.nD}),
+                  (std::vector<LONG>{c.tools.nA, c.tools.nB, c.tools.nC, c.tools.nD}))
+            << c.name;
+        EXPECT_EQ(AnimGetOptionFlag(), c.bFlagAfter) << c.name;
+    }
+    ResetCurveTolerances();
+    AnimSetOptionFlag(1);
 }
 
 TEST_F(PreferencesDlgTest, NegativeTypedCountsBecomeTheLowestValue)

@@ -4,6 +4,7 @@
 #include "graphics/crv.h"
 #include "graphics/geocurve.h"
 #include "graphics/path.h"
+#include "tools/editor/curvetolerances.h"
 #include "tools/editor/edittoolmanager.h"
 
 #include <cstdlib>
@@ -13,10 +14,6 @@ namespace {
 // The stroke buffer's first room and growth, in points.
 constexpr int kStrokeRoom = 3001;
 constexpr int kStrokeGrowth = 100;
-// The fitting's straightness, tolerance and corner threshold.
-constexpr LONG kFitStraightness = 5;
-constexpr double kFitTolerance = 10.0;
-constexpr LONG kFitCorner = 5;
 // Shift erases back to a recorded point closer than this in x and in y.
 constexpr int kEraseDistance = 2;
 
@@ -170,7 +167,8 @@ int WFreehandTracker::OnDragEnd(WEditHost* pHost, UINT /*nFlags*/, POINT* pPoint
     if (m_pPoints) {
         EraseDrag(pHost);
         CrvAddPoint(m_pPoints, pPoint->x, pPoint->y);
-        if (m_pStroke->FitFreehand(m_pPoints, kFitStraightness, kFitTolerance, kFitCorner)) {
+        const CurveTolerances& fit = GetCurveTolerances();
+        if (m_pStroke->FitFreehand(m_pPoints, fit.nC, static_cast<double>(fit.nA), fit.nB)) {
             deviceToWorld(pHost, m_pStroke->GetPoints(), m_pStroke->GetCount());
             m_pStroke->RecalcBounds();
         }
