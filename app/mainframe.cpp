@@ -11,6 +11,7 @@
 #include "app/pospalette.h"
 #include "app/preferencesdlg.h"
 #include "app/preferencesstore.h"
+#include "app/recentcolorpicker.h"
 #include "app/showapp.h"
 #include "app/showrollupmanager.h"
 #include "app/showwnd.h"
@@ -102,13 +103,14 @@ constexpr IdRange kFormattingCommands[] = {
 // The items of the bars that the application makes itself: the two tool buttons of the toolbox
 // whose double click forwards the select-all and roll-up commands, and the animation bar's time
 // field and position slider (replaced on vertical bars by the go-to-time command and 504), and
-// the empty frame window of command 33014.
+// the empty frame window of command 33014, and the recent-colour picker of command 904.
 const BarCatalogueEntry kShellItems[] = {
     {32834, 0, &CForwardCommandControl::Make, 1000, 0},
     {32892, 0, &CForwardCommandControl::Make, 1000, 1},
     {902, 33143, &CTimeToolEdit::Make, 0, 9},
     {903, 504, &CTimeToolSlider::Make, 0, 9},
     {33014, 0, &CToolBarFrameWnd::Make, 0, 0},
+    {904, 32901, &CRecentColorPicker::Make, 0, 0},
 };
 
 } // namespace
@@ -282,8 +284,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_pOnScreenPalette = new CPOSPalette;
     if (!m_pOnScreenPalette->Create(this, ShowApp() != nullptr ? ShowApp()->m_pColorContext : nullptr))
         return -1;
-    // FIXME: the animation cel palette bar and the recent-colour pickers' settings join here
-    // with the animation subsystem and the colour pickers.
+    // The recent-colour pickers of the bars show the colours of the last run.
+    CRecentColorPicker::LoadRecentColors(m_pPreferences);
+    // FIXME: the animation cel palette bar joins here with the animation subsystem.
     AppCloseWelcome();
     return 0;
 }
@@ -339,6 +342,10 @@ void CMainFrame::OnClose()
 
 void CMainFrame::OnDestroy()
 {
+    // The bars and their recent-colour pickers go after the frame has stopped being the main
+    // window: the ring of recent colours reaches the settings store now.
+    if (m_pPreferencesStore != nullptr && m_pPreferencesStore->GetPreferences() != nullptr)
+        m_pPreferencesStore->GetPreferences()->SetRecentColors(CRecentColorPicker::RingText());
     if (m_pFramesDlg != nullptr)
         m_pFramesDlg->DestroyWindow();
     delete m_pShowWnd;

@@ -84,7 +84,8 @@ private:
 // What the recent-colour pickers share, with a reset for tests.
 struct RecentColourShared {
     std::vector<CRecentColourPicker*> pickers;
-    int ring[2 * CRecentColourPicker::kRecent] = {};
+    // At program start the recent colours are palette entries 0 to 3.
+    int ring[2 * CRecentColourPicker::kRecent] = {0, 1, 2, 3, 0, 0, 0, 0};
     int ringIndex = 0;
     std::map<DWORD, ColorValue> colours; // the custom colours the pickers' values name
     DWORD nextData = 1;
