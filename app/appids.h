@@ -39,6 +39,8 @@ constexpr UINT ID_RUN_SHOW = 32774;
 constexpr UINT ID_RUN_CURRENT_SLIDE = 32894;
 // Shows or closes the frames dialog.
 constexpr UINT ID_FRAMES_DIALOG = 33146;
+// Opens the timeline window.
+constexpr UINT ID_TIMELINE = 32796;
 // The page setup sheet of a page view's presentation, and the insert-slide wizard; a
 // presentation window handles them for its view.
 constexpr UINT ID_PAGE_SETUP = 32835;

@@ -16,6 +16,7 @@
 #include "app/showrollupmanager.h"
 #include "app/showwnd.h"
 #include "app/vistellestatusbar.h"
+#include "animation/tlframewnd.h"
 #include "bars/customize/customizesheet.h"
 #include "bars/toolbar/barmodule.h"
 #include "bars/toolbar/standardbars.h"
@@ -158,6 +159,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, WOrvexMDIFrameWnd)
     ON_COMMAND(ID_RUN_CURRENT_SLIDE, OnRunCurrentSlide)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateRollups)
     ON_COMMAND(ID_FRAMES_DIALOG, OnFramesDialog)
+    ON_COMMAND(ID_TIMELINE, OnTimeline)
+    ON_UPDATE_COMMAND_UI(ID_TIMELINE, OnUpdateChildCommand)
     ON_COMMAND_RANGE(CCollectionSheetFrame::ID_BACKGROUNDS, CCollectionSheetFrame::ID_LAYOUTS, OnCollectionSheet)
     ON_UPDATE_COMMAND_UI_RANGE(CCollectionSheetFrame::ID_BACKGROUNDS, CCollectionSheetFrame::ID_LAYOUTS, OnUpdateCollectionSheet)
 END_MESSAGE_MAP()
@@ -348,6 +351,8 @@ void CMainFrame::OnDestroy()
         m_pPreferencesStore->GetPreferences()->SetRecentColors(CRecentColorPicker::RingText());
     if (m_pFramesDlg != nullptr)
         m_pFramesDlg->DestroyWindow();
+    if (m_pTimelineWnd != nullptr)
+        m_pTimelineWnd->DestroyWindow();
     delete m_pShowWnd;
     m_pShowWnd = nullptr;
     WOrvexMDIFrameWnd::OnDestroy();
@@ -668,6 +673,9 @@ LRESULT CMainFrame::OnIdleUpdateRollups(WPARAM wParam, LPARAM lParam)
         else
             m_pFramesDlg->DestroyWindow();
     }
+    // The timeline window is owned, not a child: it follows the active view at idle time.
+    if (m_pTimelineWnd != nullptr && m_pTimelineWnd->GetSafeHwnd() != nullptr)
+        m_pTimelineWnd->SendMessage(WM_IDLEUPDATECMDUI, wParam, lParam);
     return WOrvexMDIFrameWnd::OnIdleUpdateCmdUI(wParam, lParam);
 }
 
@@ -716,6 +724,34 @@ void CMainFrame::OnFramesDialog()
         return;
     }
     pDialog->Refresh(GetActiveChildView());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The timeline window
+
+namespace {
+
+// The timeline window keeps its rectangle in the settings store.
+void storeTimelinePlacement(LPCSTR lpszPlacement)
+{
+    auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    if (pMain != nullptr && pMain->GetPreferencesStore() != nullptr)
+        pMain->GetPreferencesStore()->m_strTimelineRect = lpszPlacement;
+}
+
+} // namespace
+
+void CMainFrame::OnTimeline()
+{
+    if (m_pTimelineWnd != nullptr)
+        return;
+    CMDIChildWnd* pChild = MDIGetActive();
+    auto* pDoc = pChild != nullptr ? dynamic_cast<CShowDoc*>(pChild->GetActiveDocument()) : nullptr;
+    if (pDoc == nullptr)
+        return;
+    const RECT rect = CTLineFrameWnd::ParsePlacement(m_pPreferencesStore ? m_pPreferencesStore->m_strTimelineRect : "");
+    CTLineFrameWnd::SetPlacementProc(storeTimelinePlacement);
+    CTLineFrameWnd::CreateFor(this, pDoc, rect, &m_pTimelineWnd);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -16,6 +16,7 @@ class CPreferences;
 class CPreferencesStore;
 class CScreenShowWnd;
 class CShowFramesDlg;
+class CTLineFrameWnd;
 class CShowDoc;
 class CTextAttributes;
 class CView;
@@ -50,6 +51,8 @@ public:
     CScreenShowWnd* GetShowWnd() const { return m_pShowWnd; }
     // The frames dialog while it is shown (command 33146), else null.
     CShowFramesDlg* GetFramesDialog() const { return m_pFramesDlg; }
+    // The timeline window while it is open (command 32796), else null.
+    CTLineFrameWnd* GetTimelineWindow() const { return m_pTimelineWnd; }
     void RecalcLayout(BOOL bNotify = TRUE) override;
 
     // Moves the frame to the placement the settings store saved and shows it; a saved
@@ -108,6 +111,9 @@ protected:
     void OnRunCurrentSlide();
     // Command 33146: shows the frames dialog, or closes it when it is shown.
     void OnFramesDialog();
+    // Command 32796: opens the timeline window on the active presentation at the rectangle the
+    // settings keep; nothing while it is open.
+    void OnTimeline();
     // Commands 32970 and 32971: the collection sheet, opened once; enabled while a view is
     // active, and without one an open sheet goes.
     void OnCollectionSheet(UINT nID);
@@ -136,6 +142,8 @@ private:
     CScreenShowWnd* m_pShowWnd = nullptr;
     // Cleared by the dialog when its window goes.
     CShowFramesDlg* m_pFramesDlg = nullptr;
+    // Cleared by the timeline window when it goes.
+    CTLineFrameWnd* m_pTimelineWnd = nullptr;
     // The show window (made when there is none) and the active presentation, or null.
     CScreenShowWnd* showWindowFor(CShowDoc** ppDoc);
 };
