@@ -6,6 +6,7 @@
 #include "filters/ui/fltdialogs.h"
 
 #include "foundation/res.h"
+#include "platform/framework/app.h"
 #include "platform/system/kernelobject.h"
 #include "platform/system/globalmem.h"
 #include "platform/window/winuser.h"
@@ -69,7 +70,9 @@ LONG CFilterConnection::Start()
     block.flags = FLT_PROGRAM_START_FLAGS;
     block.clientHandle = m_clientHandle;
     block.productName = FLT_PROGRAM_PRODUCT_NAME;
-    block.profileFile = FLT_PROGRAM_PROFILE_FILE;
+    // The filters' remembered settings live in the program's own profile.
+    const CWinApp* pApp = AfxGetApp();
+    block.profileFile = pApp && pApp->m_pszProfileName ? pApp->m_pszProfileName : FLT_PROGRAM_PROFILE_FILE;
     // FIXME: the application's colour context is not handed over; the filters do not use it.
     m_started = FltMgrStartup(&block);
     return m_started;
@@ -165,7 +168,15 @@ int CFilterConnection::Import(CShowView* pView, LPCSTR lpszFileName)
                 result = 0;
             }
         }
+        // A resampled import carries the resolutions chosen in the dialog, which the filter
+        // would replace by the file's when it opens the source.
+        const bool bResampled = (request.flags & FLT_REQ_BOUNDS_AS_GIVEN) != 0;
+        const LONG xResolution = request.xResolution, yResolution = request.yResolution;
         if (result) result = FltMgrOpenSource(&request);
+        if (result && bResampled) {
+            request.xResolution = xResolution;
+            request.yResolution = yResolution;
+        }
         if (result) result = FltMgrPrepare(&request);
         if (result) {
             result = convertIntoView(pView, request, fileName, nPlacement);

@@ -3,6 +3,8 @@
 #include "filters/fltmanager.h"
 #include "filters/fltmanager_internal.h"
 #include "filters/ui/fltdlgids.h"
+#include "filters/ui/importcropdialog.h"
+#include "filters/ui/importresampledialog.h"
 #include "filters/ui/ui_internal.h"
 
 #include "controls/nbx.h"
@@ -27,14 +29,13 @@ namespace {
 constexpr DWORD kQueryFlags = FLT_REQ_NO_RASTER_DIALOG;
 constexpr DWORD kLinkOptionFlag = 0x1000000; // the filter allows attaching the file name
 constexpr DWORD kTypeListCategories = FLT_CAT_IMPORT_LIST | FLT_CAT_EXPORT;
+// The crop dialog's own request: no rasterise dialog, a raster rendering.
+constexpr DWORD kCropFlags = FLT_REQ_NO_RASTER_DIALOG | FLT_REQ_RASTERISE;
 
 constexpr int kPreviewSize = 96;
 constexpr size_t kPathBytes = MAX_PATH;
 constexpr size_t kSeveralPathBytes = 5200;
 constexpr int kTitleBytes = 256;
-// FIXME: the crop and resample dialogs are not built, so the mode list offers the whole
-// picture only.
-constexpr LONG kModesAvailable = 1;
 
 // A control shows when the dialog does: its own visible style, whatever its parents' state (the
 // dialog is laid out before it is first shown).
@@ -134,7 +135,6 @@ CFilterFileDialog::CFilterFileDialog(FilterDialogState* pState, FilterRequest* p
     m_pRequest->services = FltMgrGetServiceTable();
     const DWORD options = m_pState->options;
     m_nModeCount = options & FILTER_DLG_FOUR_MODES ? 4 : 3;
-    if (m_nModeCount > kModesAvailable) m_nModeCount = kModesAvailable;
     if (m_pRequest->iniFileName && *m_pRequest->iniFileName) m_strSection = loadString(IDS_FLT_SECTION);
 
     m_ofn.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR | OFN_ENABLEHOOK | OFN_ENABLETEMPLATE | OFN_PATHMUSTEXIST |
@@ -641,7 +641,67 @@ void CFilterFileDialog::closing()
     FltMgrSetImportTypeIndex(m_ofn.nFilterIndex);
     const size_t folderLength = m_ofn.nFileOffset > 0 ? m_ofn.nFileOffset - 1u : 0u;
     FltMgrSetImportFolder(std::string(m_strPathBuffer.c_str(), std::min(folderLength, strlen(m_strPathBuffer.c_str()))).c_str());
-    if (m_nMode == FILTER_MODE_THREE) m_pState->modeDone = FILTER_MODE_THREE;
+    if (m_nMode == FILTER_MODE_CROP) cropAfterClosing();
+    else if (m_nMode == FILTER_MODE_RESAMPLE) resampleAfterClosing();
+    else if (m_nMode == FILTER_MODE_THREE) m_pState->modeDone = FILTER_MODE_THREE;
+}
+
+// The crop dialog on a request of its own for the chosen file; OK gives the request the crop
+// in bounds.
+void CFilterFileDialog::cropAfterClosing()
+{
+    FilterRequest crop{};
+    crop.size = FILTER_REQUEST_SIZE;
+    crop.fileName = m_pRequest->fileName;
+    crop.typeId = m_pRequest->typeId;
+    crop.flags = kCropFlags;
+    crop.pageCount = m_pRequest->pageCount;
+    crop.pageNumber = m_pRequest->pageNumber;
+    crop.services = m_pRequest->services;
+    crop.parentWindow = m_pRequest->parentWindow;
+    HWND hBar = item(IDC_FLT_PAGE_BAR);
+    if (crop.typeId == FLT_TYPE_VIDEO && hBar) crop.pageNumber = ::GetScrollPos(hBar, SB_CTL) + 1;
+    CImportCropDialog dialog(&crop, m_pParentWnd);
+    if (dialog.DoModal() == IDOK) {
+        memcpy(m_pRequest->bounds, crop.bounds, sizeof crop.bounds);
+        m_pRequest->flags |= FLT_REQ_NO_RASTER_DIALOG;
+    } else {
+        m_nResult = 0;
+        m_pRequest->errorCode = FLT_ERR_CANCELLED;
+    }
+    FltMgrFreeErrorText(&crop);
+    m_pState->modeDone = FILTER_MODE_CROP;
+}
+
+// The resample dialog on the chosen file opened as a query; the request receives the new size
+// in bounds and the new resolutions, to be taken as given.
+void CFilterFileDialog::resampleAfterClosing()
+{
+    FilterRequest query{};
+    query.size = FILTER_REQUEST_SIZE;
+    query.fileName = m_pRequest->fileName;
+    query.typeId = m_pRequest->typeId;
+    query.parentWindow = m_pRequest->parentWindow;
+    if (!FltMgrOpenSource(&query)) {
+        m_pRequest->errorCode = query.errorCode;
+        m_pRequest->flags |= FLT_REQ_NO_RASTER_DIALOG;
+        FilterCloseQuiet(query);
+        m_nResult = 0;
+        return;
+    }
+    query.flags = FLT_REQ_NO_RASTER_DIALOG;
+    m_pRequest->flags |= FLT_REQ_NO_RASTER_DIALOG;
+    CImportResampleDialog dialog(&query, m_pParentWnd);
+    if (dialog.DoModal() != IDOK) {
+        m_nResult = 0;
+        m_pRequest->errorCode = FLT_ERR_CANCELLED;
+    }
+    memcpy(m_pRequest->bounds, query.bounds, sizeof query.bounds);
+    m_pRequest->xResolution = query.xResolution;
+    m_pRequest->yResolution = query.yResolution;
+    m_pRequest->flags |= FLT_REQ_BOUNDS_AS_GIVEN;
+    FilterCloseQuiet(query);
+    m_pState->modeDone = FILTER_MODE_RESAMPLE;
 }
 
 // ---- the information dialog ------------------------------------------------------------------
@@ -669,9 +729,7 @@ BOOL CFilterInfoDialog::OnInitDialog()
 LONG FltMgrSelectFile(FilterRequest* request, HWND owner, FilterDialogState* state)
 {
     if (!request || !state) return 0;
-    // FIXME: the manager keeps the profile file named at its first start-up privately; the
-    // program's own name stands for it here.
-    if (!request->iniFileName && CFilterManager::Get().IsSetUp()) request->iniFileName = FLT_PROGRAM_PROFILE_FILE;
+    if (!request->iniFileName) request->iniFileName = FltMgrGetProfileFile();
     HWND hOwner = owner ? owner : request->parentWindow;
     const UINT nTemplate = UtlIsWindows4() ? IDD_FILTER_FILE : IDD_FILTER_FILE_OLD;
     auto dialog = std::make_unique<CFilterFileDialog>(state, request, nTemplate, hOwner ? CWnd::FromHandle(hOwner) : nullptr);

@@ -73,6 +73,10 @@ private:
     // The steps after the file dialog closed: the request gets the choice, and the mode's
     // dialog runs.
     void closing();
+    // Import modes 1 and 2 after the file dialog has closed: the crop or resample dialog on the
+    // chosen file; cancelling either cancels the import.
+    void cropAfterClosing();
+    void resampleAfterClosing();
     LONG profileInt(UINT nKey, LONG nDefault) const;
     void writeProfileInt(UINT nKey, LONG nValue) const;
 

@@ -34,7 +34,10 @@ bool previewable(LONG typeId, DWORD categories)
 }
 
 // The part of the client rectangle the picture takes, keeping its proportions and centred.
-RECT fittedRect(const RECT& rcClient, LONG width, LONG height)
+
+} // namespace
+
+RECT FilterFittedRect(const RECT& rcClient, LONG width, LONG height)
 {
     RECT rc = rcClient;
     const double r = static_cast<double>(width) / height;
@@ -51,8 +54,6 @@ RECT fittedRect(const RECT& rcClient, LONG width, LONG height)
     }
     return rc;
 }
-
-} // namespace
 
 void CFilterFileDialog::destroyPreview()
 {
@@ -237,7 +238,7 @@ void CFilterFileDialog::drawPreview(HDC hdc, const RECT& rcClient)
     const ImgImage* image = mapped ? mapped->image : nullptr;
     bool bDrawn = false;
     if (m_bPreviewWanted && m_bPreviewShown && image && image->width > 0 && image->height > 0) {
-        const RECT rc = fittedRect(rcClient, image->width, image->height);
+        const RECT rc = FilterFittedRect(rcClient, image->width, image->height);
         const RECT inclusive{rc.left, rc.top, rc.right - 1, rc.bottom - 1};
         if (ImgScreenContext* screen = ImgCreateScreenContext()) {
             bDrawn = ImgDisplayImage(screen, hdc, image, &inclusive, nullptr) != FALSE;

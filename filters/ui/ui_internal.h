@@ -39,3 +39,11 @@ bool FilterNamesFile(const std::string& path);
 void FilterCloseQuiet(FilterRequest& request);
 // Opens the source afresh; false, with the source closed, when that fails.
 bool FilterReopen(FilterRequest& request);
+
+// The rectangle of a width x height picture fitted into the client rectangle keeping its
+// proportions, centred across or down.
+RECT FilterFittedRect(const RECT& rcClient, LONG width, LONG height);
+
+// Context help of the filter dialogs: WM_HELP and WM_CONTEXTMENU go to the help services of the
+// request's services table with the dialog's template id. Answers 0.
+LRESULT FilterDialogHelp(const FilterRequest* request, UINT message, WPARAM wParam, LPARAM lParam, UINT templateId);

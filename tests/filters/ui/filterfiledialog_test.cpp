@@ -4,12 +4,16 @@
 #include "tests/app/apptestsupport.h"
 
 #include "app/appids.h"
+#include "controls/nbx.h"
+#include "controls/selimage.h"
 #include "document/drawobjectframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "filters/fltmanager.h"
 #include "filters/ui/filterfiledialog.h"
 #include "filters/ui/fltdlgids.h"
+#include "objects/bitmapobject.h"
+#include "platform/framework/app.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/system/paths.h"
 #include "platform/system/profile.h"
@@ -20,6 +24,7 @@
 #include <png.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,7 +101,7 @@ void click(HWND hChild, int nID)
 
 int profileInt(const char* key)
 {
-    return static_cast<int>(GetPrivateProfileInt("Import Dialog", key, -1, FLT_PROGRAM_PROFILE_FILE));
+    return static_cast<int>(GetPrivateProfileInt("Import Dialog", key, -1, AfxGetApp()->m_pszProfileName));
 }
 
 class FilterFileDialogTest : public ShowAppTest {
@@ -155,6 +160,26 @@ protected:
         });
         Command(ID_FILE_IMPORT);
         return shown;
+    }
+
+    // File Import of the file in an import mode; the dialog that mode opens after the file
+    // dialog gets the step. The bitmap imported, or null.
+    WBitmapObject* importInMode(const char* name, int nMode, std::function<void(HWND)> step)
+    {
+        RunInNextDialog([&, name, nMode](HWND hDlg) {
+            HWND hChild = templateChild(hDlg);
+            ASSERT_NE(hChild, nullptr);
+            openFolder(hDlg, m_folder);
+            selectFile(hDlg, name);
+            ::SendDlgItemMessage(hChild, IDC_FLT_MODE, CB_SETCURSEL, static_cast<WPARAM>(nMode), 0);
+            click(hChild, IDC_FLT_OK);
+        });
+        RunInNextDialog(std::move(step));
+        const int nBefore = m_pSlide->GetChildCount();
+        Command(ID_FILE_IMPORT);
+        if (m_pSlide->GetChildCount() != nBefore + 1) return nullptr;
+        auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild());
+        return pFrame ? dynamic_cast<WBitmapObject*>(pFrame->GetContent()) : nullptr;
     }
 
     CShowView* m_pView = nullptr;
@@ -246,7 +271,8 @@ TEST_F(FilterFileDialogTest, TheDialogStartsWhereTheLastConfirmationLeftIt)
     EXPECT_EQ(profileInt("Mode"), 0);
     EXPECT_EQ(profileInt("Placement"), 1);
     char folder[MAX_PATH] = {};
-    GetPrivateProfileString("Import Dialog", "Folder", "", folder, sizeof folder, FLT_PROGRAM_PROFILE_FILE);
+    GetPrivateProfileString("Import Dialog", "Folder", "", folder, sizeof folder,
+                            AfxGetApp()->m_pszProfileName);
     EXPECT_EQ(std::string(folder), m_folder);
 
     bool bPreviewChecked = false, bSizeLineShown = true, bSlideChosen = false;
@@ -342,4 +368,71 @@ TEST_F(FilterFileDialogTest, EscapeStopsAPreviewAndLeavesTheDialogOpen)
     EXPECT_EQ(stopped, 0);
     EXPECT_TRUE(bStillOpen);
     EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
+}
+
+// A number box's value committed, as typing it and leaving the box does.
+void commitNumbox(HWND hDlg, int nID, double value, UnitType unit)
+{
+    ASSERT_TRUE(NbxSetValue(hDlg, nID, value, unit));
+    ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(nID, NBXN_COMMIT), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, nID)));
+}
+
+TEST_F(FilterFileDialogTest, CropModeImportsThePartMarkedInTheCropDialog)
+{
+    write("wide.png", writePng(60, 30, 0x3366CC));
+    double widthInches = 0;
+    UnitType unitShown = 0;
+    RECT selection{};
+    WBitmapObject* pBitmap = importInMode("wide.png", FILTER_MODE_CROP, [&](HWND hDlg) {
+        // The whole picture is marked at first, in pixels.
+        EXPECT_NEAR(NbxGetValue(hDlg, IDC_CROP_WIDTH, UNIT_PIXEL), 60, 1e-6);
+        EXPECT_NEAR(NbxGetValue(hDlg, IDC_CROP_HEIGHT, UNIT_PIXEL), 30, 1e-6);
+        char size[64] = {};
+        ::GetDlgItemText(hDlg, IDC_CROP_SIZE, size, sizeof size);
+        EXPECT_STREQ(size, "5,400 bytes"); // 30 rows of 180 bytes
+        // Inches of a picture without a resolution count 300 pixels to the inch.
+        ::SendDlgItemMessage(hDlg, IDC_CROP_UNITS, CB_SETCURSEL, 0, 0);
+        ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(IDC_CROP_UNITS, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, IDC_CROP_UNITS)));
+        unitShown = NbxGetUnit(hDlg, IDC_CROP_WIDTH);
+        widthInches = NbxGetValue(hDlg, IDC_CROP_WIDTH, UNIT_INCH);
+        commitNumbox(hDlg, IDC_CROP_WIDTH, 25, UNIT_PIXEL);
+        commitNumbox(hDlg, IDC_CROP_LEFT, 10, UNIT_PIXEL);
+        // The selection goes by the control's pixels, which may hold more than one source pixel.
+        SelImageGetSelection(hDlg, IDC_CROP_PICTURE, &selection);
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(unitShown, UNIT_INCH);
+    EXPECT_NEAR(widthInches, 0.2, 1e-6);
+    EXPECT_NEAR(selection.right - selection.left + 1, 25, 1);
+    EXPECT_NEAR(selection.left, 10, 1);
+    ASSERT_NE(pBitmap, nullptr);
+    EXPECT_EQ(pBitmap->GetPixelWidth(), selection.right - selection.left + 1);
+    EXPECT_EQ(pBitmap->GetPixelHeight(), 30);
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
+}
+
+TEST_F(FilterFileDialogTest, CancellingTheCropDialogCancelsTheImport)
+{
+    write("wide.png", writePng(60, 30, 0x3366CC));
+    WBitmapObject* pBitmap =
+        importInMode("wide.png", FILTER_MODE_CROP, [](HWND hDlg) { ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_EQ(pBitmap, nullptr);
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
+}
+
+TEST_F(FilterFileDialogTest, ResampleModeImportsThePictureSmaller)
+{
+    write("wide.png", writePng(60, 30, 0x3366CC));
+    double heightShown = 0;
+    WBitmapObject* pBitmap = importInMode("wide.png", FILTER_MODE_RESAMPLE, [&](HWND hDlg) {
+        // Half the width, and the height follows while the proportions are kept.
+        commitNumbox(hDlg, IDC_RESAMPLE_WIDTH_PERCENT, 50, UNIT_NONE);
+        heightShown = NbxGetValue(hDlg, IDC_RESAMPLE_HEIGHT, UNIT_PIXEL);
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_DOUBLE_EQ(heightShown, 15);
+    ASSERT_NE(pBitmap, nullptr);
+    EXPECT_EQ(pBitmap->GetPixelWidth(), 30);
+    EXPECT_EQ(pBitmap->GetPixelHeight(), 15);
 }
