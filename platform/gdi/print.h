@@ -128,6 +128,72 @@ typedef struct _PRINTER_INFO_5A {
 // size 0 asks for the size); ERROR_INVALID_LEVEL for another level.
 BOOL EnumPrinters(DWORD flags, LPSTR name, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed,
                   LPDWORD returned);
+// One printer's settings and state (level 2): names, driver, comment and location, the status
+// bits and the number of jobs waiting in its queue. The built-in printer is always ready, with
+// no jobs, comment or location; a CUPS queue reports its state, the reasons for it, its
+// description (the comment) and location, and its active jobs.
+typedef struct _PRINTER_INFO_2A {
+    LPSTR pServerName;
+    LPSTR pPrinterName;
+    LPSTR pShareName;
+    LPSTR pPortName;
+    LPSTR pDriverName;
+    LPSTR pComment;
+    LPSTR pLocation;
+    DEVMODE* pDevMode;
+    LPSTR pSepFile;
+    LPSTR pPrintProcessor;
+    LPSTR pDatatype;
+    LPSTR pParameters;
+    LPVOID pSecurityDescriptor;
+    DWORD Attributes;
+    DWORD Priority;
+    DWORD DefaultPriority;
+    DWORD StartTime;
+    DWORD UntilTime;
+    DWORD Status;
+    DWORD cJobs;
+    DWORD AveragePPM;
+} PRINTER_INFO_2, *LPPRINTER_INFO_2;
+
+// Status bits of PRINTER_INFO_2.
+#define PRINTER_STATUS_PAUSED 0x00000001
+#define PRINTER_STATUS_ERROR 0x00000002
+#define PRINTER_STATUS_PENDING_DELETION 0x00000004
+#define PRINTER_STATUS_PAPER_JAM 0x00000008
+#define PRINTER_STATUS_PAPER_OUT 0x00000010
+#define PRINTER_STATUS_MANUAL_FEED 0x00000020
+#define PRINTER_STATUS_PAPER_PROBLEM 0x00000040
+#define PRINTER_STATUS_OFFLINE 0x00000080
+#define PRINTER_STATUS_IO_ACTIVE 0x00000100
+#define PRINTER_STATUS_BUSY 0x00000200
+#define PRINTER_STATUS_PRINTING 0x00000400
+#define PRINTER_STATUS_OUTPUT_BIN_FULL 0x00000800
+#define PRINTER_STATUS_NOT_AVAILABLE 0x00001000
+#define PRINTER_STATUS_WAITING 0x00002000
+#define PRINTER_STATUS_PROCESSING 0x00004000
+#define PRINTER_STATUS_INITIALIZING 0x00008000
+#define PRINTER_STATUS_WARMING_UP 0x00010000
+#define PRINTER_STATUS_TONER_LOW 0x00020000
+#define PRINTER_STATUS_NO_TONER 0x00040000
+#define PRINTER_STATUS_PAGE_PUNT 0x00080000
+#define PRINTER_STATUS_USER_INTERVENTION 0x00100000
+#define PRINTER_STATUS_OUT_OF_MEMORY 0x00200000
+#define PRINTER_STATUS_DOOR_OPEN 0x00400000
+#define PRINTER_STATUS_SERVER_UNKNOWN 0x00800000
+
+// A handle of a listed printer (`defaults` is not used); FALSE with
+// ERROR_INVALID_PRINTER_NAME for an unknown one.
+BOOL OpenPrinter(LPSTR name, HANDLE* printer, LPVOID defaults);
+// Frees a printer handle; FALSE with ERROR_INVALID_HANDLE for a stale one. Zero is harmless.
+BOOL ClosePrinter(HANDLE printer);
+// Level 2 only, asked of the printer when called. The record comes first in `buffer`, its texts
+// and device mode after it. FALSE with ERROR_INSUFFICIENT_BUFFER and `needed` set when the buffer
+// is too small (a null buffer with size 0 asks for the size); ERROR_INVALID_LEVEL for another
+// level, ERROR_INVALID_HANDLE for a stale handle and ERROR_INVALID_PRINTER_NAME when the printer
+// has gone.
+BOOL GetPrinter(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed);
+
 // The default printer's name: the CUPS default queue, else the built-in printer. `size` is in
 // characters and is set to the length needed (with the terminator); FALSE with
 // ERROR_INSUFFICIENT_BUFFER when it does not fit.

@@ -22,12 +22,17 @@ struct PrinterDesc {
     bool isDefault = false;
     DEVMODE defaults{};     // the printer's default device mode
     int maxCopies = 1;      // copies the printer makes itself
+    DWORD status = 0;       // PRINTER_STATUS_ bits
+    std::string comment;
+    std::string location;
 };
 
 // The built-in printer first, then the CUPS queues; exactly one is the default.
 std::vector<PrinterDesc> PrinterList();
 // The printer of that name (case-insensitive); false when none.
 bool PrinterFind(const char* name, PrinterDesc* out);
+// The status bits of a CUPS queue's state, reasons and acceptance of jobs.
+DWORD CupsStatusBits(int state, const std::string& reasons, bool accepting);
 // `base` with the fields of `change` that its dmFields names (checked and clamped) applied.
 DEVMODE PrinterMergeDevMode(const DEVMODE& base, const DEVMODE* change);
 
@@ -60,9 +65,19 @@ struct CupsQueue {
     std::string name;
     bool isDefault = false;
     bool a4 = false; // the queue's media default is A4 (else Letter)
+    int state = 3;   // printer-state: 3 idle, 4 processing, 5 stopped
+    std::string reasons; // printer-state-reasons, separated by commas
+    bool accepting = true;
+    std::string info;    // printer-info, the queue's description
+    std::string location;
 };
 // The queues of the CUPS server; empty when none answers.
 std::vector<CupsQueue> CupsListQueues();
+// The number of jobs of the queue not yet finished.
+int CupsActiveJobs(const std::string& queue);
+// Forgets the server and connection the CUPS library keeps, so that the next call reads the
+// server from the environment again.
+void CupsResetServer();
 // Hands a finished PostScript file to a queue; the job id, or 0 with `error` set.
 int CupsSubmitFile(const std::string& queue, const std::string& hostFile, const std::string& title, int copies,
                    bool collate, std::string* error);

@@ -4,6 +4,7 @@
 
 #include <cups/cups.h>
 
+#include <cstdlib>
 #include <strings.h>
 
 namespace platform {
@@ -22,10 +23,38 @@ std::vector<CupsQueue> CupsListQueues()
         queue.isDefault = dests[i].is_default != 0;
         const char* media = cupsGetOption("media", dests[i].num_options, dests[i].options);
         queue.a4 = media && strcasestr(media, "a4");
+        auto option = [&](const char* name) {
+            const char* value = cupsGetOption(name, dests[i].num_options, dests[i].options);
+            return std::string(value ? value : "");
+        };
+        const std::string state = option("printer-state");
+        if (!state.empty())
+            queue.state = std::atoi(state.c_str());
+        queue.reasons = option("printer-state-reasons");
+        queue.accepting = option("printer-is-accepting-jobs") != "false";
+        // CUPS gives a queue without a description its name as one.
+        queue.info = option("printer-info");
+        if (queue.info == queue.name)
+            queue.info.clear();
+        queue.location = option("printer-location");
         queues.push_back(std::move(queue));
     }
     cupsFreeDests(count, dests);
     return queues;
+}
+
+int CupsActiveJobs(const std::string& queue)
+{
+    cups_job_t* jobs = nullptr;
+    int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.c_str(), 0, CUPS_WHICHJOBS_ACTIVE);
+    cupsFreeJobs(count > 0 ? count : 0, jobs);
+    return count > 0 ? count : 0;
+}
+
+void CupsResetServer()
+{
+    // Setting no server closes the library's connection and reads CUPS_SERVER again.
+    cupsSetServer(nullptr);
 }
 
 int CupsSubmitFile(const std::string& queue, const std::string& hostFile, const std::string& title, int copies,

@@ -3,6 +3,8 @@
 #include "platform/gdi/print_internal.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -13,6 +15,9 @@ namespace {
 
 struct PrinterState {
     bool cupsEnabled = true;
+    // Open printer handles: the id and the printer's name.
+    std::map<uintptr_t, std::string> handles;
+    uintptr_t nextHandle = 0x7000;
     PrinterState()
     {
         const char* off = std::getenv("VISTELLE_NO_CUPS");
@@ -97,11 +102,72 @@ LPSTR packText(LPBYTE buffer, DWORD& textEnd, const std::string& text)
     return place;
 }
 
+// The state reasons of a queue (their -report, -warning and -error forms alike) that have a
+// status bit of their own.
+struct ReasonBit {
+    const char* reason;
+    DWORD bit;
+};
+constexpr ReasonBit kReasonBits[] = {
+    {"paused", PRINTER_STATUS_PAUSED},
+    {"media-jam", PRINTER_STATUS_PAPER_JAM},
+    {"media-empty", PRINTER_STATUS_PAPER_OUT},
+    {"media-needed", PRINTER_STATUS_PAPER_OUT},
+    {"input-tray-missing", PRINTER_STATUS_PAPER_PROBLEM},
+    {"offline", PRINTER_STATUS_OFFLINE},
+    {"timed-out", PRINTER_STATUS_OFFLINE},
+    {"connecting-to-device", PRINTER_STATUS_IO_ACTIVE},
+    {"output-area-full", PRINTER_STATUS_OUTPUT_BIN_FULL},
+    {"shutdown", PRINTER_STATUS_NOT_AVAILABLE},
+    {"toner-low", PRINTER_STATUS_TONER_LOW},
+    {"toner-empty", PRINTER_STATUS_NO_TONER},
+    {"door-open", PRINTER_STATUS_DOOR_OPEN},
+    {"cover-open", PRINTER_STATUS_DOOR_OPEN},
+    {"interlock-open", PRINTER_STATUS_DOOR_OPEN},
+    {"spool-area-full", PRINTER_STATUS_OUT_OF_MEMORY},
+};
+
+bool endsWith(const std::string& text, const char* end)
+{
+    const size_t length = std::strlen(end);
+    return text.size() >= length && text.compare(text.size() - length, length, end) == 0;
+}
+
 } // namespace
+
+DWORD CupsStatusBits(int state, const std::string& reasons, bool accepting)
+{
+    DWORD bits = 0;
+    if (state == 4)
+        bits |= PRINTER_STATUS_PRINTING;
+    else if (state == 5)
+        bits |= PRINTER_STATUS_PAUSED;
+    if (!accepting)
+        bits |= PRINTER_STATUS_NOT_AVAILABLE;
+    size_t start = 0;
+    while (start <= reasons.size()) {
+        size_t end = reasons.find(',', start);
+        if (end == std::string::npos)
+            end = reasons.size();
+        std::string reason = reasons.substr(start, end - start);
+        start = end + 1;
+        if (endsWith(reason, "-error"))
+            bits |= PRINTER_STATUS_ERROR;
+        for (const char* suffix : {"-report", "-warning", "-error"})
+            if (endsWith(reason, suffix))
+                reason.resize(reason.size() - std::strlen(suffix));
+        for (const ReasonBit& known : kReasonBits)
+            if (reason == known.reason)
+                bits |= known.bit;
+    }
+    return bits;
+}
 
 void PrinterSetCupsEnabled(bool enabled)
 {
     printerState().cupsEnabled = enabled;
+    if (enabled)
+        CupsResetServer();
 }
 
 std::vector<PrinterDesc> PrinterList()
@@ -123,6 +189,9 @@ std::vector<PrinterDesc> PrinterList()
             anyDefault = anyDefault || desc.isDefault;
             desc.defaults = defaultDevMode(desc.name, queue.a4);
             desc.maxCopies = kQueueCopies;
+            desc.status = CupsStatusBits(queue.state, queue.reasons, queue.accepting);
+            desc.comment = queue.info;
+            desc.location = queue.location;
             list.push_back(std::move(desc));
         }
     }
@@ -241,6 +310,84 @@ BOOL EnumPrinters(DWORD, LPSTR, DWORD level, LPBYTE buffer, DWORD size, LPDWORD 
     }
     if (returned)
         *returned = static_cast<DWORD>(list.size());
+    return TRUE;
+}
+
+BOOL OpenPrinter(LPSTR name, HANDLE* printer, LPVOID)
+{
+    if (!printer) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    *printer = nullptr;
+    PrinterDesc desc;
+    if (!PrinterFind(name, &desc)) {
+        SetLastError(ERROR_INVALID_PRINTER_NAME);
+        return FALSE;
+    }
+    PrinterState& state = printerState();
+    const uintptr_t id = state.nextHandle++;
+    state.handles[id] = desc.name;
+    *printer = reinterpret_cast<HANDLE>(id);
+    return TRUE;
+}
+
+BOOL ClosePrinter(HANDLE printer)
+{
+    if (!printer)
+        return TRUE;
+    if (printerState().handles.erase(reinterpret_cast<uintptr_t>(printer)) == 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL GetPrinter(HANDLE printer, DWORD level, LPBYTE buffer, DWORD size, LPDWORD needed)
+{
+    if (needed)
+        *needed = 0;
+    const auto& handles = printerState().handles;
+    const auto open = handles.find(reinterpret_cast<uintptr_t>(printer));
+    if (open == handles.end()) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (level != 2) {
+        SetLastError(ERROR_INVALID_LEVEL);
+        return FALSE;
+    }
+    PrinterDesc desc;
+    if (!PrinterFind(open->second.c_str(), &desc)) {
+        SetLastError(ERROR_INVALID_PRINTER_NAME);
+        return FALSE;
+    }
+    const DWORD jobs = desc.queue ? static_cast<DWORD>(CupsActiveJobs(desc.name)) : 0;
+    std::string driver = PRINTER_DRIVER_NAME;
+    // The device mode sits right after the record, so that it stays aligned.
+    const DWORD modeAt = static_cast<DWORD>(sizeof(PRINTER_INFO_2));
+    DWORD total = modeAt + static_cast<DWORD>(sizeof(DEVMODE));
+    for (const std::string* text : {&desc.name, &desc.port, &driver, &desc.comment, &desc.location})
+        total += static_cast<DWORD>(text->size() + 1);
+    if (needed)
+        *needed = total;
+    if (!buffer || size < total) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return FALSE;
+    }
+    auto* info = reinterpret_cast<PRINTER_INFO_2*>(buffer);
+    *info = PRINTER_INFO_2{};
+    DWORD textEnd = total;
+    info->pPrinterName = packText(buffer, textEnd, desc.name);
+    info->pPortName = packText(buffer, textEnd, desc.port);
+    info->pDriverName = packText(buffer, textEnd, driver);
+    info->pComment = packText(buffer, textEnd, desc.comment);
+    info->pLocation = packText(buffer, textEnd, desc.location);
+    info->pDevMode = reinterpret_cast<DEVMODE*>(buffer + modeAt);
+    *info->pDevMode = desc.defaults;
+    info->Attributes = PRINTER_ATTRIBUTE_LOCAL | (desc.isDefault ? PRINTER_ATTRIBUTE_DEFAULT : 0);
+    info->Status = desc.status;
+    info->cJobs = jobs;
     return TRUE;
 }
 

@@ -19,6 +19,7 @@ namespace {
 constexpr LPCSTR kJobProp = "DWL_USER";
 constexpr LPCSTR kRequestProp = "PRNPARMS";
 constexpr UINT kHelpItemText = 12671;
+constexpr UINT kPrinterInfoItemText = 12555;
 constexpr UINT kPsSection = 12493;
 
 } // namespace
@@ -45,10 +46,12 @@ void PrnDlgNotifyParent(HWND dialog, HWND window, LPARAM context)
         SendMessage(parent, PrnMsgDialogContext, reinterpret_cast<WPARAM>(window), context);
 }
 
-void PrnDlgAddHelpItem(HWND dialog)
+void PrnDlgAddHelpItem(HWND dialog, bool printerInfo)
 {
     if (HMENU menu = GetSystemMenu(dialog, FALSE)) {
         AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+        if (printerInfo)
+            AppendMenu(menu, MF_STRING, PrnSysMenuPrinterInfo, ResLoadString(kPrinterInfoItemText));
         AppendMenu(menu, MF_STRING, PrnSysMenuHelp, ResLoadString(kHelpItemText));
     }
 }

@@ -12,7 +12,8 @@
 // or page opens or changes page, and with 0 when it closes; a dialog that receives it passes it
 // on to its own parent.
 constexpr UINT PrnMsgDialogContext = 20624;
-// The system menu's help item.
+// The system menu's items: the printer information (print dialog only) and help.
+constexpr UINT PrnSysMenuPrinterInfo = 1;
 constexpr UINT PrnSysMenuHelp = 2;
 
 // The block held in "DWL_USER" of a dialog; null when there is none.
@@ -21,8 +22,9 @@ PrintJobBlock* PrnDlgJob(HWND dialog);
 void PrnDlgAttach(HWND dialog, PrintJobBlock* job);
 // Sends PrnMsgDialogContext to the dialog's parent.
 void PrnDlgNotifyParent(HWND dialog, HWND window, LPARAM context);
-// Appends a separator and the help item (string 12671) to the system menu.
-void PrnDlgAddHelpItem(HWND dialog);
+// Appends a separator, with `printerInfo` the printer information item (string 12555), and the
+// help item (string 12671) to the system menu.
+void PrnDlgAddHelpItem(HWND dialog, bool printerInfo = false);
 // Shows (or hides) and enables (or disables) a control.
 void PrnDlgShow(HWND dialog, int id, bool show);
 void PrnDlgEnable(HWND dialog, int id, bool enable);

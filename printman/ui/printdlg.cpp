@@ -13,6 +13,7 @@
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/outputfile.h"
 #include "printman/ui/pagerange.h"
+#include "printman/ui/printerinfo.h"
 #include "printman/ui/printoptions.h"
 #include "printman/ui/styledlg.h"
 #include "platform/window/commctrl.h"
@@ -48,6 +49,9 @@ constexpr UINT kUncollatedPicture = 12295;
 constexpr UINT kCollatedPicture = 12296;
 constexpr int kCollatePictureWidth = 98;
 constexpr DWORD kHelpContext = 12289;
+// The printer status is read again every five seconds.
+constexpr UINT_PTR kStatusTimer = 1;
+constexpr UINT kStatusPeriod = 5000;
 constexpr LPARAM kContextPrint = 0x41009;
 constexpr LPARAM kContextProperties = 0x4100B;
 constexpr LONG kMaxCopies = 999;
@@ -130,14 +134,6 @@ void updateStripCtrlD(HWND dialog, const PrintJobBlock* job)
     if (!usable)
         PrnDlgCheck(dialog, PrnIdStripCtrlD, false);
     PrnDlgEnable(dialog, PrnIdStripCtrlD, usable);
-}
-
-// The driver and port of the chosen printer. FIXME: the platform's printers report no status
-// and no comment, so 5034 and 5037 stay empty.
-void showPrinterStatus(HWND dialog, const PrintJobBlock* job)
-{
-    setText(dialog, PrnIdDriver, job->DriverName ? job->DriverName : "");
-    setText(dialog, PrnIdPort, job->PortName ? job->PortName : "");
 }
 
 bool choosesByName(const PrintJobBlock* job)
@@ -306,7 +302,7 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
     state = PrintDlgState{};
     UiSetDialogFontEx(dialog, 0, FALSE);
     UiCenterOnParent(dialog);
-    PrnDlgAddHelpItem(dialog);
+    PrnDlgAddHelpItem(dialog, true);
 
     // 2-3: the printers.
     PrnQueryDevice(job, 1, 0);
@@ -319,7 +315,8 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
         return TRUE;
     }
     state.printerIndex = SendMessage(printers, CB_GETCURSEL, 0, 0);
-    showPrinterStatus(dialog, job);
+    SetTimer(dialog, kStatusTimer, kStatusPeriod, nullptr);
+    PrnShowPrinterStatus(job, dialog);
 
     // 4: the options by client kind, print to file.
     DWORD options = request ? request->DialogOptions : 0;
@@ -411,7 +408,7 @@ void onPrinterChosen(HWND dialog, PrintJobBlock* job)
     PrnDlgCheck(dialog, PrnIdToFile, (job->Flags & PrnFlagToFile) != 0);
     updateStripCtrlD(dialog, job);
     PrnCheckOrientation(job);
-    showPrinterStatus(dialog, job);
+    PrnShowPrinterStatus(job, dialog);
 }
 
 void onProperties(HWND dialog, PrintJobBlock* job)
@@ -704,7 +701,16 @@ INT_PTR CALLBACK PrnPrintDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARA
         PrnStyleDrawComboItem(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
     }
+    if (message == WM_SYSCOMMAND && wParam == PrnSysMenuPrinterInfo) {
+        PrnShowPrinterInfo(dialog, job);
+        return TRUE;
+    }
+    if (message == WM_TIMER && wParam == kStatusTimer) {
+        PrnShowPrinterStatus(job, dialog);
+        return TRUE;
+    }
     if (message == WM_DESTROY) {
+        KillTimer(dialog, kStatusTimer);
         PrintDlgState& state = dlgState();
         if (state.child && IsWindow(state.child))
             DestroyWindow(state.child);

@@ -1,5 +1,6 @@
-// The print run end to end on the built-in PostScript-file printer: a request whose pages draw a
-// coloured rectangle each, printed to a file that Ghostscript renders; cancelled and failing jobs.
+// The print run end to end on the built-in PostScript-file printer and a private CUPS queue: a
+// request whose pages draw a coloured rectangle each, printed to a file that Ghostscript renders;
+// cancelled and failing jobs.
 #include "printman/printrequest.h"
 #include "printman/imposition.h"
 #include "printman/printrun.h"
@@ -18,11 +19,14 @@
 #include "platform/gdi/print.h"
 #include "platform/system/paths.h"
 #include "platform/window/testhooks.h"
+#include "tests/support/cupsserver.h"
 #include "tests/support/program.h"
 #include "udx/udx.h"
 #include "udx/udximage.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using testing_support::RenderedPage;
 
@@ -376,6 +380,40 @@ TEST_F(PrintRunTest, CopiesAreSheetsAgain)
     EXPECT_EQ(PrnPrint(r), 1);
     PrnRequestFree(r);
     EXPECT_EQ(testing_support::CountPostScriptPages(host("copies.ps")), 6);
+}
+
+// A print to a queue of a private CUPS server: the PostScript goes through the printer's
+// spooler to the queue, whose backend writes it into a file that Ghostscript renders.
+TEST_F(PrintRunTest, AJobReachesACupsQueueThroughTheSpooler)
+{
+    if (!testing_support::PrivateCupsServer::Installed())
+        GTEST_SKIP() << "the CUPS scheduler is not installed";
+    testing_support::CupsTestQueue queue;
+    queue.name = "Spool";
+    queue.isDefault = true;
+    testing_support::PrivateCupsServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start("PrintRunCups", {queue}, &error)) << error;
+    PrintRequest* r = request(2, "D:\\", "unused.ps");
+    PrintJobBlock* job = r->Job;
+    std::strcpy(job->DeviceText, "Spool," PRINTER_DRIVER_NAME ",Spool:");
+    PrnSplitDeviceText(job);
+    job->Flags &= ~DWORD(PrnFlagToFile);
+    ApplyDevMode(job);
+    EXPECT_FALSE(job->Flags & PrnFlagToFile);
+    EXPECT_EQ(PrnPrint(r), 1);
+    PrnRequestFree(r);
+    EXPECT_TRUE(folderNames().empty());
+    const std::string out = server.OutputFile("Spool");
+    ASSERT_TRUE(testing_support::WaitFor([&] { return testing_support::CountPostScriptPages(out) == 2; }))
+        << server.ErrorLog();
+    RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 1, &page, &messages)) << messages;
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(306 + 36, 396)), "red");
+    EXPECT_EQ(page.pixel(306 - 4, 396), 0xFFFFFFu);
+    ASSERT_TRUE(testing_support::RenderPostScript(out, kDpi, 2, &page, &messages)) << messages;
+    EXPECT_EQ(testing_support::ColourClass(page.pixel(306 + 72 + 36, 396)), "blue");
 }
 
 TEST_F(PrintRunTest, ACancelledJobLeavesNoFile)

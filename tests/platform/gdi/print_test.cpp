@@ -92,6 +92,42 @@ TEST_F(PrintTest, ListHasTheFilePrinterAsDefault)
     EXPECT_STREQ(full, PRINTER_FILE_NAME);
 }
 
+// The built-in printer is always ready and has no queue of its own.
+TEST_F(PrintTest, TheFilePrinterIsAlwaysReady)
+{
+    HANDLE printer = nullptr;
+    ASSERT_TRUE(OpenPrinter(const_cast<LPSTR>(PRINTER_FILE_NAME), &printer, nullptr));
+    DWORD needed = 0;
+    EXPECT_FALSE(GetPrinter(printer, 2, nullptr, 0, &needed));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    std::vector<BYTE> buffer(needed);
+    EXPECT_FALSE(GetPrinter(printer, 2, buffer.data(), needed - 1, &needed));
+    ASSERT_TRUE(GetPrinter(printer, 2, buffer.data(), needed, &needed));
+    const auto* info = reinterpret_cast<const PRINTER_INFO_2*>(buffer.data());
+    EXPECT_STREQ(info->pPrinterName, PRINTER_FILE_NAME);
+    EXPECT_STREQ(info->pPortName, PRINTER_FILE_PORT);
+    EXPECT_STREQ(info->pDriverName, PRINTER_DRIVER_NAME);
+    EXPECT_STREQ(info->pComment, "");
+    EXPECT_EQ(info->Status, 0u);
+    EXPECT_EQ(info->cJobs, 0u);
+    EXPECT_TRUE(info->Attributes & PRINTER_ATTRIBUTE_DEFAULT);
+    ASSERT_NE(info->pDevMode, nullptr);
+    EXPECT_EQ(info->pDevMode->dmPaperSize, DMPAPER_LETTER);
+    EXPECT_FALSE(GetPrinter(printer, 5, buffer.data(), needed, &needed));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_LEVEL));
+
+    // A closed handle is stale; closing zero is harmless.
+    EXPECT_TRUE(ClosePrinter(printer));
+    EXPECT_FALSE(GetPrinter(printer, 2, buffer.data(), needed, &needed));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(ClosePrinter(printer));
+    EXPECT_TRUE(ClosePrinter(nullptr));
+    HANDLE unknown = reinterpret_cast<HANDLE>(1);
+    EXPECT_FALSE(OpenPrinter(const_cast<LPSTR>("No such printer"), &unknown, nullptr));
+    EXPECT_EQ(unknown, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PRINTER_NAME));
+}
+
 TEST_F(PrintTest, DeviceModesMergeOnlyValidFields)
 {
     DEVMODE out{};

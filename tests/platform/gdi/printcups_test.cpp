@@ -1,129 +1,37 @@
 // Printing through CUPS: a private CUPS server (its own configuration folder, a loopback port and
-// a queue whose test backend writes each job into a file) takes the jobs of a printer DC.
+// queues whose test backend writes each job into a file) takes the jobs of a printer DC and
+// reports its queues' state, description and waiting jobs.
 #include "platform/gdi/print.h"
 
 #include "platform/system/files.h"
 #include "platform/system/paths.h"
+#include "tests/support/cupsserver.h"
 #include "tests/support/program.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <chrono>
-#include <csignal>
 #include <filesystem>
-#include <netinet/in.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
-
-extern char** environ;
+#include <vector>
 
 namespace {
 
-constexpr const char* kDaemon = "/usr/sbin/cupsd";
-constexpr const char* kExecHelper = "/usr/lib/cups/daemon/cups-exec";
+using testing_support::CupsTestQueue;
+using testing_support::WaitFor;
+
 constexpr const char* kQueue = "Spool";
-
-// The backend copies the job's file (or standard input) into the file the device URI names.
-constexpr const char* kBackend = "#!/bin/sh\n"
-                                 "if [ $# -eq 0 ]; then echo 'direct vstfile \"Unknown\" \"Test file\"'; exit 0; fi\n"
-                                 "cat \"${6:-/dev/stdin}\" > \"${DEVICE_URI#vstfile:}\"\n";
-
-int freePort()
-{
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
-        close(fd);
-        return 0;
-    }
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
-bool answers(int port)
-{
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    close(fd);
-    return ok;
-}
-
-template <class Predicate>
-bool waitFor(Predicate done)
-{
-    for (int i = 0; i < 200; ++i) {
-        if (done())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return done();
-}
 
 class PrintCupsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (access(kDaemon, X_OK) != 0 || access(kExecHelper, X_OK) != 0)
+        if (!testing_support::PrivateCupsServer::Installed())
             GTEST_SKIP() << "the CUPS scheduler is not installed";
-        namespace fs = std::filesystem;
-        m_root = testing_support::FreshTempDir("PrintCupsTest");
-        for (const char* folder : {"spool", "tmp", "cache", "state", "log", "out", "bin/backend", "bin/daemon"})
-            fs::create_directories(m_root + "/" + folder);
-        // A scheduler run by another user than root runs the backend as that user.
-        fs::permissions(m_root, fs::perms(0755));
-        fs::permissions(m_root + "/out", fs::perms(0777));
-        testing_support::WriteHostFile(m_root + "/bin/backend/vstfile", kBackend);
-        // A backend only its owner may run is run as that owner (root under a root scheduler),
-        // so it reaches "out" even when the test folder lies under a private directory.
-        fs::permissions(m_root + "/bin/backend/vstfile", fs::perms(0700));
-        fs::create_symlink(kExecHelper, m_root + "/bin/daemon/cups-exec");
-        m_port = freePort();
-        ASSERT_NE(m_port, 0);
-        testing_support::WriteHostFile(m_root + "/cupsd.conf",
-                                       "Listen 127.0.0.1:" + std::to_string(m_port) +
-                                           "\nLogLevel warn\nWebInterface No\n<Location />\n  Order allow,deny\n"
-                                           "  Allow all\n</Location>\n");
-        std::string files = "FileDevice No\nServerRoot " + m_root + "\nServerBin " + m_root + "/bin\n";
-        for (auto [key, folder] : {std::pair{"RequestRoot", "spool"}, {"TempDir", "tmp"}, {"CacheDir", "cache"},
-                                   {"StateDir", "state"}})
-            files += std::string(key) + " " + m_root + "/" + folder + "\n";
-        files += "ErrorLog " + m_root + "/log/error_log\nAccessLog " + m_root + "/log/access_log\nPageLog " + m_root +
-                 "/log/page_log\n";
-        testing_support::WriteHostFile(m_root + "/cups-files.conf", files);
-        testing_support::WriteHostFile(m_root + "/printers.conf", std::string("<DefaultPrinter ") + kQueue +
-                                                                     ">\nDeviceURI vstfile:" + m_root +
-                                                                     "/out/job.ps\nState Idle\nAccepting Yes\n"
-                                                                     "</DefaultPrinter>\n");
-        std::vector<std::string> args = {kDaemon, "-f", "-c", m_root + "/cupsd.conf", "-s", m_root + "/cups-files.conf"};
-        std::vector<char*> argv;
-        for (std::string& arg : args)
-            argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        ASSERT_EQ(posix_spawn(&m_daemon, kDaemon, nullptr, nullptr, argv.data(), environ), 0);
-        ASSERT_TRUE(waitFor([this] { return answers(m_port); })) << "the scheduler does not answer";
-        // The CUPS library reads the server once, at its first call in this process.
-        testing_support::SetEnv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(m_port)).c_str());
-        platform::PrinterSetCupsEnabled(true);
     }
-    void TearDown() override
+    void Start(const std::vector<CupsTestQueue>& queues)
     {
-        if (m_daemon > 0) {
-            kill(m_daemon, SIGTERM);
-            waitpid(m_daemon, nullptr, 0);
-        }
+        std::string error;
+        ASSERT_TRUE(m_server.Start("PrintCupsTest", queues, &error)) << error;
     }
 
     // The spool files of this process's jobs left in the private temporary folder.
@@ -137,13 +45,52 @@ protected:
         return count;
     }
 
-    std::string m_root;
-    int m_port = 0;
-    pid_t m_daemon = 0;
+    // The level-2 record of a printer; false when it cannot be read.
+    static bool readPrinter(const char* name, std::vector<BYTE>* buffer, const PRINTER_INFO_2** info)
+    {
+        HANDLE printer = nullptr;
+        if (!OpenPrinter(const_cast<LPSTR>(name), &printer, nullptr))
+            return false;
+        DWORD needed = 0;
+        GetPrinter(printer, 2, nullptr, 0, &needed);
+        buffer->assign(needed, 0);
+        const bool read = needed > 0 && GetPrinter(printer, 2, buffer->data(), needed, &needed);
+        ClosePrinter(printer);
+        *info = reinterpret_cast<const PRINTER_INFO_2*>(buffer->data());
+        return read;
+    }
+
+    // Prints one page with a green square to the queue.
+    static void printGreenSquare(const char* queue, const char* title)
+    {
+        DEVMODE mode{};
+        mode.dmFields = DM_PRINTQUALITY | DM_YRESOLUTION;
+        mode.dmPrintQuality = mode.dmYResolution = 72;
+        HDC dc = CreateDC(PRINTER_DRIVER_NAME, queue, nullptr, &mode);
+        ASSERT_TRUE(dc);
+        DOCINFO info{};
+        info.cbSize = sizeof info;
+        info.lpszDocName = title;
+        ASSERT_GT(StartDoc(dc, &info), 0);
+        ASSERT_GT(StartPage(dc), 0);
+        HBRUSH brush = CreateSolidBrush(RGB(0, 128, 0));
+        RECT rect{100, 100, 200, 200};
+        FillRect(dc, &rect, brush);
+        DeleteObject(brush);
+        ASSERT_GT(EndPage(dc), 0);
+        ASSERT_GT(EndDoc(dc), 0);
+        DeleteDC(dc);
+    }
+
+    testing_support::PrivateCupsServer m_server;
 };
 
 TEST_F(PrintCupsTest, AJobReachesTheQueueAsPostScript)
 {
+    CupsTestQueue queue;
+    queue.name = kQueue;
+    queue.isDefault = true;
+    Start({queue});
     char name[64];
     DWORD size = sizeof name;
     ASSERT_TRUE(GetDefaultPrinter(name, &size));
@@ -165,26 +112,69 @@ TEST_F(PrintCupsTest, AJobReachesTheQueueAsPostScript)
     ASSERT_GT(StartPage(dc), 0);
     ASSERT_GT(AbortDoc(dc), 0);
     EXPECT_EQ(spoolFiles(), before);
-
-    info.lpszDocName = "Queued";
-    ASSERT_GT(StartDoc(dc, &info), 0);
-    ASSERT_GT(StartPage(dc), 0);
-    HBRUSH brush = CreateSolidBrush(RGB(0, 128, 0));
-    RECT rect{100, 100, 200, 200};
-    FillRect(dc, &rect, brush);
-    DeleteObject(brush);
-    ASSERT_GT(EndPage(dc), 0);
-    ASSERT_GT(EndDoc(dc), 0);
     DeleteDC(dc);
+
+    printGreenSquare(kQueue, "Queued");
     EXPECT_EQ(spoolFiles(), before);
 
-    std::string out = m_root + "/out/job.ps";
-    ASSERT_TRUE(waitFor([&] { return testing_support::CountPostScriptPages(out) == 1; }))
-        << testing_support::ReadHostFile(m_root + "/log/error_log");
+    std::string out = m_server.OutputFile(kQueue);
+    ASSERT_TRUE(WaitFor([&] { return testing_support::CountPostScriptPages(out) == 1; })) << m_server.ErrorLog();
     testing_support::RenderedPage page;
     std::string messages;
     ASSERT_TRUE(testing_support::RenderPostScript(out, 72, 1, &page, &messages)) << messages;
     EXPECT_EQ(page.pixel(18 + 150, 18 + 150), 0x008000u);
+}
+
+// Each queue's state and reasons become status bits; its description is the comment.
+TEST_F(PrintCupsTest, QueuesReportTheirStateDescriptionAndLocation)
+{
+    struct Case {
+        CupsTestQueue queue;
+        DWORD status;
+    };
+    std::vector<Case> cases = {
+        {{"Idle", true, "Idle", true, "Laser by the door", "Room 4", {}}, 0},
+        {{"Stopped", false, "Stopped", true, "", "", {}}, PRINTER_STATUS_PAUSED},
+        {{"Empty", false, "Idle", true, "", "", {"media-empty-error"}},
+         PRINTER_STATUS_PAPER_OUT | PRINTER_STATUS_ERROR},
+        {{"Toner", false, "Idle", true, "", "", {"toner-low-report", "cover-open-warning"}},
+         PRINTER_STATUS_TONER_LOW | PRINTER_STATUS_DOOR_OPEN},
+        {{"Refusing", false, "Idle", false, "", "", {}}, PRINTER_STATUS_NOT_AVAILABLE},
+    };
+    std::vector<CupsTestQueue> queues;
+    for (const Case& c : cases)
+        queues.push_back(c.queue);
+    Start(queues);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queue.name);
+        std::vector<BYTE> buffer;
+        const PRINTER_INFO_2* info = nullptr;
+        ASSERT_TRUE(readPrinter(c.queue.name.c_str(), &buffer, &info));
+        EXPECT_STREQ(info->pPrinterName, c.queue.name.c_str());
+        EXPECT_STREQ(info->pDriverName, PRINTER_DRIVER_NAME);
+        EXPECT_EQ(info->pPortName, c.queue.name + ":");
+        EXPECT_EQ(info->Status, c.status);
+        EXPECT_EQ(info->cJobs, 0u);
+        EXPECT_EQ(info->pComment, c.queue.info);
+        EXPECT_EQ(info->pLocation, c.queue.location);
+        EXPECT_EQ((info->Attributes & PRINTER_ATTRIBUTE_DEFAULT) != 0, c.queue.isDefault);
+        ASSERT_NE(info->pDevMode, nullptr);
+        EXPECT_EQ(info->pDevMode->dmSize, sizeof(DEVMODE));
+    }
+}
+
+TEST_F(PrintCupsTest, AStoppedQueueCountsTheJobsWaitingInIt)
+{
+    CupsTestQueue queue;
+    queue.name = kQueue;
+    queue.state = "Stopped";
+    Start({queue});
+    printGreenSquare(kQueue, "Waiting");
+    std::vector<BYTE> buffer;
+    const PRINTER_INFO_2* info = nullptr;
+    ASSERT_TRUE(readPrinter(kQueue, &buffer, &info));
+    EXPECT_EQ(info->Status, DWORD(PRINTER_STATUS_PAUSED));
+    EXPECT_EQ(info->cJobs, 1u);
 }
 
 } // namespace

@@ -1,0 +1,166 @@
+#include "tests/support/cupsserver.h"
+
+#include "platform/gdi/print.h"
+#include "tests/support/tempdir.h"
+
+#include <arpa/inet.h>
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <netinet/in.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <utility>
+
+extern char** environ;
+
+namespace testing_support {
+
+namespace {
+
+constexpr const char* kDaemon = "/usr/sbin/cupsd";
+constexpr const char* kExecHelper = "/usr/lib/cups/daemon/cups-exec";
+
+// The backend copies the job's file (or standard input) into the file the device URI names.
+constexpr const char* kBackend = "#!/bin/sh\n"
+                                 "if [ $# -eq 0 ]; then echo 'direct vstfile \"Unknown\" \"Test file\"'; exit 0; fi\n"
+                                 "cat \"${6:-/dev/stdin}\" > \"${DEVICE_URI#vstfile:}\"\n";
+
+sockaddr_in loopback(int port)
+{
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    return address;
+}
+
+int freePort()
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = loopback(0);
+    socklen_t size = sizeof address;
+    const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+                       getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+    close(fd);
+    return bound ? ntohs(address.sin_port) : 0;
+}
+
+bool answers(int port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address = loopback(port);
+    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return ok;
+}
+
+std::string printerEntry(const CupsTestQueue& queue, const std::string& device)
+{
+    const std::string tag = queue.isDefault ? "DefaultPrinter" : "Printer";
+    std::string entry = "<" + tag + " " + queue.name + ">\n";
+    if (!queue.info.empty())
+        entry += "Info " + queue.info + "\n";
+    if (!queue.location.empty())
+        entry += "Location " + queue.location + "\n";
+    entry += "DeviceURI vstfile:" + device + "\nState " + queue.state + "\n";
+    for (const std::string& reason : queue.reasons)
+        entry += "Reason " + reason + "\n";
+    entry += std::string("Accepting ") + (queue.accepting ? "Yes" : "No") + "\n</" + tag + ">\n";
+    return entry;
+}
+
+} // namespace
+
+bool WaitFor(const std::function<bool()>& done)
+{
+    for (int i = 0; i < 200; ++i) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return done();
+}
+
+bool PrivateCupsServer::Installed()
+{
+    return access(kDaemon, X_OK) == 0 && access(kExecHelper, X_OK) == 0;
+}
+
+PrivateCupsServer::~PrivateCupsServer()
+{
+    if (m_daemon > 0) {
+        kill(m_daemon, SIGTERM);
+        waitpid(m_daemon, nullptr, 0);
+        // No later test waits on a server that has gone.
+        platform::PrinterSetCupsEnabled(false);
+    }
+}
+
+bool PrivateCupsServer::Start(const std::string& name, const std::vector<CupsTestQueue>& queues, std::string* error)
+{
+    namespace fs = std::filesystem;
+    m_root = FreshTempDir(name);
+    for (const char* folder : {"spool", "tmp", "cache", "state", "log", "out", "bin/backend", "bin/daemon"})
+        fs::create_directories(m_root + "/" + folder);
+    // A scheduler run by another user than root runs the backend as that user.
+    fs::permissions(m_root, fs::perms(0755));
+    fs::permissions(m_root + "/out", fs::perms(0777));
+    WriteHostFile(m_root + "/bin/backend/vstfile", kBackend);
+    // A backend only its owner may run is run as that owner (root under a root scheduler), so
+    // it reaches "out" even when the test folder lies under a private directory.
+    fs::permissions(m_root + "/bin/backend/vstfile", fs::perms(0700));
+    fs::create_symlink(kExecHelper, m_root + "/bin/daemon/cups-exec");
+    const int port = freePort();
+    if (port == 0) {
+        *error = "no free loopback port";
+        return false;
+    }
+    WriteHostFile(m_root + "/cupsd.conf", "Listen 127.0.0.1:" + std::to_string(port) +
+                                              "\nLogLevel warn\nWebInterface No\n<Location />\n  Order allow,deny\n"
+                                              "  Allow all\n</Location>\n");
+    std::string files = "FileDevice No\nServerRoot " + m_root + "\nServerBin " + m_root + "/bin\n";
+    for (auto [key, folder] :
+         {std::pair{"RequestRoot", "spool"}, {"TempDir", "tmp"}, {"CacheDir", "cache"}, {"StateDir", "state"}})
+        files += std::string(key) + " " + m_root + "/" + folder + "\n";
+    files += "ErrorLog " + m_root + "/log/error_log\nAccessLog " + m_root + "/log/access_log\nPageLog " + m_root +
+             "/log/page_log\n";
+    WriteHostFile(m_root + "/cups-files.conf", files);
+    std::string printers;
+    for (const CupsTestQueue& queue : queues)
+        printers += printerEntry(queue, OutputFile(queue.name));
+    WriteHostFile(m_root + "/printers.conf", printers);
+    std::vector<std::string> args = {kDaemon, "-f", "-c", m_root + "/cupsd.conf", "-s", m_root + "/cups-files.conf"};
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    if (posix_spawn(&m_daemon, kDaemon, nullptr, nullptr, argv.data(), environ) != 0) {
+        m_daemon = 0;
+        *error = "the scheduler does not start";
+        return false;
+    }
+    if (!WaitFor([port] { return answers(port); })) {
+        *error = "the scheduler does not answer: " + ErrorLog();
+        return false;
+    }
+    SetEnv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(port)).c_str());
+    // Turning the printers on makes the CUPS library read the server again.
+    platform::PrinterSetCupsEnabled(true);
+    return true;
+}
+
+std::string PrivateCupsServer::OutputFile(const std::string& queue) const
+{
+    return m_root + "/out/" + queue + ".ps";
+}
+
+std::string PrivateCupsServer::ErrorLog() const
+{
+    return ReadHostFile(m_root + "/log/error_log");
+}
+
+} // namespace testing_support
