@@ -1,11 +1,17 @@
-// Colour images painted in device tiles: the band mapping, the tile plan and the pixels a
-// printer's page receives (seams, turned images, progress and stopping).
+// Images painted in device tiles: the band mapping, the tile plan and the pixels a printer's
+// page receives (seams, turned images, progress and stopping, one-bit stencils, masks and clip
+// paths, checked with Ghostscript on a printed page).
 #include "udx/prnglue/paintimage.h"
 
 #include "foundation/scaleddc.h"
 #include "imaging/imgimage.h"
 #include "platform/gdi/print.h"
 #include "tests/support/canvas.h"
+#include "tests/support/program.h"
+#include "tests/support/tempdir.h"
+#include "colour/colour.h"
+#include "fills/fillrecords.h"
+#include "imaging/imgmapped.h"
 #include "tests/udx/udxtestenv.h"
 #include "udx/udx.h"
 #include "udx/udxhead.h"
@@ -14,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -190,7 +197,7 @@ TEST_F(PrinterImageTest, OverlappingTilesLeaveNoSeams)
     UdxTestProgress counter;
     m_context.printHook = UdxTestCountProgress;
     m_context.printHookData = &counter;
-    EXPECT_EQ(UdxPaintColourImage(&m_context, image, &source, nullptr, nullptr), 0);
+    EXPECT_EQ(UdxPaintBitmap(&m_context, image, &source, nullptr, nullptr, nullptr, nullptr), 0);
     UdxReleaseImage(image);
     // Along a row and a column that cross every tile seam, each pixel has the image's colour.
     int wrong = 0;
@@ -217,7 +224,7 @@ TEST_F(PrinterImageTest, StopsAfterTheTileThatAsked)
     counter.answer = 1;
     m_context.printHook = UdxTestCountProgress;
     m_context.printHookData = &counter;
-    EXPECT_EQ(UdxPaintColourImage(&m_context, image, &source, nullptr, nullptr), 0);
+    EXPECT_EQ(UdxPaintBitmap(&m_context, image, &source, nullptr, nullptr, nullptr, nullptr), 0);
     UdxReleaseImage(image);
     // The first tiles are the right end of the row at the page's bottom; the hook answers at
     // the first tile whose step is due, so the far corner stays white.
@@ -234,7 +241,7 @@ TEST_F(PrinterImageTest, TurnedImageCoversOnlyItsParallelogram)
     const double r = std::sqrt(0.5);
     const AffineMatrix turn{r, -r, 0, r, r, 0};
     const WorldRect source = rect(200, 600, 600, 200);
-    EXPECT_EQ(UdxPaintColourImage(&m_context, image, &source, &turn, nullptr), 0);
+    EXPECT_EQ(UdxPaintBitmap(&m_context, image, &source, &turn, nullptr, nullptr, nullptr), 0);
     UdxReleaseImage(image);
     // The diamond's corners: (200, 200), (483, 483), (200, 766), (-83, 483).
     EXPECT_EQ(at(200, 480), RGB(0, 0, 255));
@@ -252,7 +259,7 @@ TEST_F(PrinterImageTest, DestinationPaintsItsPartOnly)
     ASSERT_NE(image, nullptr);
     const WorldRect source = rect(100, 500, 700, 100);
     const WorldRect right = rect(400, 500, 700, 100);
-    EXPECT_EQ(UdxPaintColourImage(&m_context, image, &source, nullptr, &right), 0);
+    EXPECT_EQ(UdxPaintBitmap(&m_context, image, &source, nullptr, &right, nullptr, nullptr), 0);
     UdxReleaseImage(image);
     EXPECT_EQ(at(390, 300), kWhite);
     EXPECT_EQ(at(410, 300), RGB(0, 0, 255));
@@ -309,7 +316,7 @@ TEST_P(OneStretchTest, PaintsTheSamePixelsAsTheTiles)
     // 300 x 400 device pixels from x = 400; mirrored about that edge, they lie over 100..400.
     const WorldRect source = rect(400, 500, 700, 100);
     const AffineMatrix mirror{-1, 0, 0, 0, 1, 0};
-    EXPECT_EQ(UdxPaintColourImage(&m_context, image, &source, c.mirrored ? &mirror : nullptr, nullptr), 0);
+    EXPECT_EQ(UdxPaintBitmap(&m_context, image, &source, c.mirrored ? &mirror : nullptr, nullptr, nullptr, nullptr), 0);
     UdxReleaseImage(image);
     const int offset = c.mirrored ? -300 : 0;
     const COLORREF left = c.mirrored ? RGB(0, 0, 255) : RGB(255, 0, 0);
@@ -331,6 +338,190 @@ INSTANTIATE_TEST_SUITE_P(Paths, OneStretchTest,
                                            StretchCase{"OneStretchMirrored", true, true, false}),
                          [](const ::testing::TestParamInfo<StretchCase>& info) { return std::string(info.param.name); });
 
+// A one-bit image: its left half dark (clear bits), its right half light (set bits).
+UdxImage* stencilImage(LONG width, LONG height)
+{
+    UdxImage* image = UdxCreateImage(IMG_TYPE_BIT, nullptr, width, height, 0, 0);
+    if (!image)
+        return nullptr;
+    ImgImage* bits = UdxGetImage(image)->image;
+    for (LONG y = 0; y < height; ++y) {
+        BYTE* row = ImgPixelAddress(bits, 0, y);
+        for (LONG x = 0; x < width; ++x) {
+            const BYTE bit = BYTE(0x80 >> (x & 7));
+            row[x >> 3] = x >= width / 2 ? BYTE(row[x >> 3] | bit) : BYTE(row[x >> 3] & ~bit);
+        }
+    }
+    return image;
+}
+
+FillUniform uniform(BYTE red, BYTE green, BYTE blue)
+{
+    FillUniform fill{};
+    fill.header.type = FillTypeUniform;
+    ClrInitRgbBlack(&fill.color);
+    fill.color.comp[0] = blue;
+    fill.color.comp[1] = green;
+    fill.color.comp[2] = red;
+    return fill;
+}
+
+constexpr COLORREF kGreen = RGB(0, 128, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kYellow = RGB(255, 255, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+// What a painted image leaves at four places of its 400 x 400 device square over (200, 200):
+// the dark and the light half inside everything, a point that only the clip path or the mask
+// leaves out, and a point beside the image.
+struct StencilCase {
+    const char* name;
+    bool oneBit;        // the one-bit stencil (else a red image)
+    bool background;    // a yellow background
+    bool clipPath;      // a triangle over the image's lower left half
+    bool mask;          // the caller's mask shows the image's lower half
+    COLORREF dark, light, cut;
+};
+
+class StencilTest : public PrinterImageTest, public ::testing::WithParamInterface<StencilCase> {};
+
+TEST_P(StencilTest, PaintsTheShownPixels)
+{
+    const StencilCase& c = GetParam();
+    // The page under the image is green, so that what the image leaves shows.
+    HBRUSH green = CreateSolidBrush(kGreen);
+    RECT under{100, 1023 - 700, 700, 1023 - 100};
+    FillRect(m_dc, &under, green);
+    DeleteObject(green);
+    UdxImage* image = c.oneBit ? stencilImage(40, 40) : UdxTestSolidImage(40, 40, 255, 0, 0);
+    ASSERT_NE(image, nullptr);
+    const WorldRect source = rect(200, 600, 600, 200);
+    const FillUniform yellow = uniform(255, 255, 0), blue = uniform(0, 0, 255);
+    // The triangle (150, 150), (650, 150), (150, 650) in world units.
+    const POINT triangle[] = {{150 * 254, 150 * 254}, {650 * 254, 150 * 254}, {150 * 254, 650 * 254},
+                              {150 * 254, 150 * 254}};
+    const BYTE types[] = {0x0C, 0x44, 0x44, 0x48};
+    MappedImage* mask = nullptr;
+    if (c.mask) {
+        // Device pixels of the source box, rows from its bottom: the lower 200 rows set.
+        mask = ImgCreateMappedImage(IMG_TYPE_BIT, nullptr, 400, 400, 0, 0);
+        ASSERT_NE(mask, nullptr);
+        for (LONG y = 0; y < 400; ++y)
+            std::memset(ImgPixelAddress(mask->image, 0, y), y < 200 ? 0xFF : 0, (400 + 7) / 8);
+    }
+    EXPECT_EQ(UdxPaintImage(&m_context, image, &source, nullptr, nullptr, c.background ? &yellow.header : nullptr,
+                            &blue.header, mask, c.clipPath ? triangle : nullptr, c.clipPath ? types : nullptr,
+                            c.clipPath ? 4 : 0),
+              0);
+    if (mask)
+        ImgFreeMappedImage(mask);
+    UdxReleaseImage(image);
+    EXPECT_EQ(at(250, 250), c.dark);
+    EXPECT_EQ(at(450, 250), c.light);
+    // Above the triangle's slanted edge and in the image's upper half.
+    EXPECT_EQ(at(550, 550), c.cut);
+    EXPECT_EQ(at(150, 400), kGreen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Images, StencilTest,
+    ::testing::Values(StencilCase{"LightPixelsLeaveThePage", true, false, false, false, kBlue, kGreen, kGreen},
+                      StencilCase{"BackgroundUnderTheLightPixels", true, true, false, false, kBlue, kYellow, kYellow},
+                      StencilCase{"ClipPathCutsTheBackgroundToo", true, true, true, false, kBlue, kYellow, kGreen},
+                      StencilCase{"MaskCutsTheStencil", true, true, false, true, kBlue, kYellow, kGreen},
+                      StencilCase{"ClipPathCutsAColourImage", false, false, true, false, kRed, kRed, kGreen},
+                      StencilCase{"MaskCutsAColourImage", false, false, false, true, kRed, kRed, kGreen}),
+    [](const ::testing::TestParamInfo<StencilCase>& info) { return std::string(info.param.name); });
+
+// A one-bit image of kind 0 through the printer sink takes the pair's colours: its dark pixels
+// the outline's, its light ones the fill's; a clip path cuts it.
+TEST_F(PrinterImageTest, SinkPaintsAOneBitImageInThePairsColours)
+{
+    UdxImage* image = stencilImage(40, 40);
+    ASSERT_NE(image, nullptr);
+    WUdxHead* head = UdxOpen(UdxDeviceDisplay, &m_context);
+    ASSERT_NE(head, nullptr);
+    const FillUniform yellow = uniform(255, 255, 0);
+    OutlineRecord outline{};
+    ClrInitRgbBlack(&outline.color);
+    outline.color.comp[0] = 255; // blue
+    const UdxAttributePair pair = {&yellow.header, &outline, nullptr, 0, nullptr};
+    const WorldRect source = rect(200, 600, 600, 200);
+    EXPECT_EQ(UdxDrawBitmap(head, &pair, image, 0, &source, nullptr, nullptr, 0, 0), UdxOk);
+    UdxClose(head);
+    UdxReleaseImage(image);
+    EXPECT_EQ(at(250, 400), kBlue);
+    EXPECT_EQ(at(450, 400), kYellow);
+    EXPECT_EQ(at(650, 400), kWhite);
+}
+
+// The printer's page as Ghostscript renders it: a stencil over a background, cut by a clip
+// path, printed into a PostScript file.
+class PaintImagePrinted : public testing_support::DriveTest {
+protected:
+    void SetUp() override
+    {
+        DriveTest::SetUp();
+        platform::PrinterSetCupsEnabled(false);
+    }
+    void TearDown() override
+    {
+        platform::PrinterSetCupsEnabled(true);
+        DriveTest::TearDown();
+    }
+};
+
+TEST_F(PaintImagePrinted, GhostscriptRendersTheStencilCutByItsPath)
+{
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    DEVMODE mode{};
+    mode.dmFields = DM_PRINTQUALITY | DM_YRESOLUTION;
+    mode.dmPrintQuality = mode.dmYResolution = 100;
+    HDC dc = CreateDC(PRINTER_DRIVER_NAME, PRINTER_FILE_NAME, nullptr, &mode);
+    ASSERT_NE(dc, nullptr);
+    const std::string out = host("stencil.ps");
+    DOCINFO info{};
+    info.cbSize = sizeof info;
+    info.lpszDocName = "Stencil";
+    info.lpszOutput = "D:\\stencil.ps";
+    ASSERT_GT(StartDoc(dc, &info), 0);
+    ASSERT_GT(StartPage(dc), 0);
+    ScaledDC* sdc = SdcAttachDC(dc);
+    ASSERT_NE(sdc, nullptr);
+    SdcSetMapMode(sdc, MM_ANISOTROPIC);
+    SdcSetWindowExt(sdc, 254, 254, nullptr);
+    SdcSetViewportExt(sdc, 1, -1, nullptr);
+    SdcSetViewportOrg(sdc, 0, 1000, nullptr);
+    GduDrawContext context{};
+    ASSERT_EQ(GduInitDrawContext(&context, sdc, nullptr), 1);
+    UdxImage* image = stencilImage(40, 40);
+    ASSERT_NE(image, nullptr);
+    const WorldRect source{200 * 254, 600 * 254, 600 * 254, 200 * 254};
+    const FillUniform yellow = uniform(255, 255, 0), blue = uniform(0, 0, 255);
+    const POINT triangle[] = {{150 * 254, 150 * 254}, {650 * 254, 150 * 254}, {150 * 254, 650 * 254},
+                              {150 * 254, 150 * 254}};
+    const BYTE types[] = {0x0C, 0x44, 0x44, 0x48};
+    EXPECT_EQ(UdxPaintImage(&context, image, &source, nullptr, nullptr, &yellow.header, &blue.header, nullptr,
+                            triangle, types, 4),
+              0);
+    UdxReleaseImage(image);
+    SdcDetachDC(sdc);
+    ASSERT_GT(EndPage(dc), 0);
+    ASSERT_GT(EndDoc(dc), 0);
+    DeleteDC(dc);
+    testing_support::RenderedPage page;
+    std::string messages;
+    ASSERT_TRUE(testing_support::RenderPostScript(out, 100, 1, &page, &messages)) << messages;
+    // The printable area starts a quarter inch in; world y runs up from device row 1000.
+    auto pixel = [&](int x, int yUp) { return testing_support::ColourClass(page.pixel(25 + x, 25 + 999 - yUp)); };
+    EXPECT_EQ(pixel(250, 250), "blue");
+    EXPECT_EQ(pixel(450, 250), "yellow");
+    EXPECT_EQ(pixel(550, 550), "white");
+    EXPECT_EQ(pixel(250, 500), "blue");
+    EXPECT_EQ(pixel(150, 400), "white");
+}
+
 TEST(PaintImageDisplay, EmptyClipRegionAnswersOne)
 {
     UdxTestLibrary library;
@@ -346,8 +537,8 @@ TEST(PaintImageDisplay, EmptyClipRegionAnswersOne)
     UdxImage* image = UdxTestSolidImage(4, 4, 255, 0, 0);
     ASSERT_NE(image, nullptr);
     const WorldRect source{0, 40, 40, 0};
-    EXPECT_EQ(UdxPaintColourImage(&context, image, &source, nullptr, nullptr), 1);
-    EXPECT_EQ(UdxPaintColourImage(&context, nullptr, &source, nullptr, nullptr), 0);
+    EXPECT_EQ(UdxPaintBitmap(&context, image, &source, nullptr, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(UdxPaintBitmap(&context, nullptr, &source, nullptr, nullptr, nullptr, nullptr), 0);
     UdxReleaseImage(image);
     SdcDetachDC(sdc);
 }

@@ -222,17 +222,16 @@ UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* im
 {
     if (kind < 0 || kind > 5 || !m_pClient || !imageRect)
         return UdxOk;
-    // FIXME: on printers, one-bit images and images clipped to a path are still painted from the
-    // whole largest variant here.
     MappedImage* mask = nullptr;
     MappedImage* mapped = UdxGetLargestImageVariant(image, &mask);
     if (!mapped)
         return UdxOk;
-    if (kind >= 3 && clipCount <= 0 && ImgGetMappedBitsPerPixel(mapped) != 1 &&
-        UdxIsPrinterDC(m_pClient->dc->hdc)) {
-        // Colour images on a printer go out in overlapping device tiles resampled from the
-        // variant that suits their device size; the painter turns the matrix about the
-        // destination's lower-left corner, ours applies to the world.
+    if (UdxIsPrinterDC(m_pClient->dc->hdc)) {
+        // Images on a printer go out in overlapping device tiles resampled from the variant that
+        // suits their device size; the painter turns the matrix about the destination's
+        // lower-left corner, ours applies to the world. A one-bit image of kinds 0 to 2 shows
+        // its dark pixels in the outline's colour over the fill (none: the page shows through);
+        // one of the other kinds is black on white.
         const WorldRect& shownPart = part ? *part : *imageRect;
         AffineMatrix about = {1, 0, double(shownPart.left), 0, 1, double(shownPart.bottom)};
         if (matrix) {
@@ -242,7 +241,21 @@ UdxResult WUdxDisplaySink::paintImage(const UdxAttributePair* pair, UdxImage* im
         } else {
             MatSetIdentity(&about);
         }
-        (void)UdxPaintColourImage(m_pClient, image, imageRect, &about, part);
+        FillUniform background{}, foreground{};
+        background.header.type = foreground.header.type = FillTypeUniform;
+        const FillRecord* back = &background.header;
+        if (kind <= 2) {
+            back = pair && pair->fill && pair->fill->type == FillTypeUniform ? pair->fill : nullptr;
+            if (pair && pair->outline)
+                foreground.color = pair->outline->color;
+            else
+                ClrInitRgbBlack(&foreground.color);
+        } else {
+            ClrInitRgbWhite(&background.color);
+            ClrInitRgbBlack(&foreground.color);
+        }
+        (void)UdxPaintImage(m_pClient, image, imageRect, &about, part, back, &foreground.header, nullptr, clipPoints,
+                            clipTypes, clipCount);
         return UdxOk;
     }
     ImgRect pixels;

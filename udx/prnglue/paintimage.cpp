@@ -8,11 +8,16 @@
 #include "imaging/imgtransform.h"
 #include "udx/prnglue/imageprogress.h"
 #include "udx/udximage.h"
+#include "udx/udxpaths.h"
+#include "platform/gdi/dcscope.h"
+#include "fills/fillrecords.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -192,8 +197,178 @@ UdxTilePlan UdxPlanImageTiles(bool printer, const RECT& visible, const AffineMat
     return plan;
 }
 
-int UdxPaintColourImage(GduDrawContext* context, UdxImage* image, const WorldRect* source, const AffineMatrix* matrix,
-                        const WorldRect* destination)
+namespace {
+
+// One polygon of a clip path in device pixels.
+using DevicePolygon = std::vector<std::pair<double, double>>;
+
+// The clip path's polygons (curves flattened) through the device mapping.
+std::vector<DevicePolygon> devicePolygons(const GduDrawContext* context, const Map& device, const POINT* points,
+                                          const BYTE* types, int count)
+{
+    std::vector<DevicePolygon> polygons;
+    std::vector<POINT> flat(UdxMaxPolygonPoints + 1);
+    std::vector<INT> counts(UdxMaxPolygons + 1);
+    int total = 0, found = 0;
+    UdxPathToPolygons(nullptr, types, points, count, std::max(1, int(context->flattenLevel)), flat.data(),
+                      counts.data(), &total, &found);
+    size_t at = 0;
+    for (int i = 0; i < found && counts[size_t(i)] > 0; ++i) {
+        DevicePolygon polygon;
+        for (INT k = 0; k < counts[size_t(i)] && at < flat.size(); ++k, ++at) {
+            double x, y;
+            device.apply(flat[at].x, flat[at].y, &x, &y);
+            polygon.emplace_back(x, y);
+        }
+        polygons.push_back(std::move(polygon));
+    }
+    return polygons;
+}
+
+// Clears the coverage of the pixels of one tile row whose centres lie outside the polygons
+// (even-odd rule).
+void clipRow(const std::vector<DevicePolygon>& polygons, double centreY, LONG left, LONG width, BYTE* covered)
+{
+    std::vector<double> crossings;
+    for (const DevicePolygon& polygon : polygons) {
+        for (size_t k = 0; k < polygon.size(); ++k) {
+            const auto& a = polygon[k];
+            const auto& b = polygon[(k + 1) % polygon.size()];
+            if ((a.second <= centreY) != (b.second <= centreY))
+                crossings.push_back(a.first + (centreY - a.second) * (b.first - a.first) / (b.second - a.second));
+        }
+    }
+    std::sort(crossings.begin(), crossings.end());
+    size_t next = 0;
+    bool inside = false;
+    for (LONG dx = 0; dx < width; ++dx) {
+        const double centreX = left + dx + 0.5;
+        while (next < crossings.size() && crossings[next] <= centreX) {
+            inside = !inside;
+            ++next;
+        }
+        if (!inside)
+            covered[dx] = 0;
+    }
+}
+
+// The uniform colour of a fill record, as the default colour transform gives it.
+bool fillColour(const FillRecord* fill, const GduDrawContext* context, COLORREF* out)
+{
+    if (!fill || fill->type != FillTypeUniform)
+        return false;
+    *out = ClrToColorRefDefault(&reinterpret_cast<const FillUniform*>(fill)->color, context->paletteMode == 2);
+    return true;
+}
+
+// Deletes a GDI object made for one call.
+struct GdiObjectRelease {
+    void operator()(HGDIOBJ object) const { DeleteObject(object); }
+};
+using GdiObjectOwner = std::unique_ptr<std::remove_pointer_t<HGDIOBJ>, GdiObjectRelease>;
+
+// White background and COLORONCOLOR on the device context until the scope ends.
+class BlitSettings {
+public:
+    explicit BlitSettings(HDC dc) : m_saved(dc)
+    {
+        SetBkColor(dc, RGB(255, 255, 255));
+        SetStretchBltMode(dc, COLORONCOLOR);
+    }
+
+private:
+    DcSave m_saved;
+};
+
+// The 24-bit bitmap the stencil painter blits from: made once for the tile size and kept for
+// every tile of the image.
+class StencilBitmap {
+public:
+    StencilBitmap(HDC dc, LONG width, LONG height) : m_width(width), m_height(height), m_memory(CreateCompatibleDC(dc))
+    {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof info.bmiHeader;
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 24;
+        info.bmiHeader.biCompression = BI_RGB;
+        if (m_memory)
+            m_bitmap.reset(CreateDIBSection(m_memory.get(), &info, DIB_RGB_COLORS, reinterpret_cast<void**>(&m_bits),
+                                            nullptr, 0));
+        if (!m_bitmap)
+            m_bits = nullptr;
+        m_selected = std::make_unique<DcSelect>(m_memory.get(), m_bitmap.get());
+    }
+
+    bool ready() const { return m_bits != nullptr; }
+    HDC dc() const { return m_memory.get(); }
+    // The resampled tile (RGB, rows from the bottom) as pure black for its dark pixels and
+    // white for its light ones, rows from the top.
+    void load(const ImgImage* tile)
+    {
+        const LONG stride = (m_width * 3 + 3) & ~3;
+        for (LONG y = 0; y < m_height; ++y) {
+            const BYTE* from = ImgPixelAddress(tile, 0, m_height - 1 - y);
+            BYTE* to = m_bits + size_t(y) * size_t(stride);
+            for (LONG x = 0; x < m_width; ++x, from += 3, to += 3) {
+                const int grey = (6 * from[1] + 3 * from[2] + from[0]) / 10;
+                to[0] = to[1] = to[2] = grey >= 128 ? 255 : 0;
+            }
+        }
+    }
+
+private:
+    struct DcRelease {
+        void operator()(HDC dc) const { DeleteDC(dc); }
+    };
+    LONG m_width, m_height;
+    std::unique_ptr<std::remove_pointer_t<HDC>, DcRelease> m_memory;
+    GdiObjectOwner m_bitmap;
+    // Declared last: the bitmap is deselected before it and the DC go.
+    std::unique_ptr<DcSelect> m_selected;
+    BYTE* m_bits = nullptr;
+};
+
+// Dark source pixels take the brush, light ones leave the page as it is.
+constexpr DWORD kStencilRop = 0x00B8074A;
+
+// Calls paint(dx, dy, width, height) for the covered parts of a tile: rows fully covered
+// together, other rows run by run.
+template <typename Paint>
+void forCoveredRuns(const std::vector<BYTE>& covered, LONG stride, LONG width, LONG height, Paint paint)
+{
+    for (LONG dy = 0; dy < height;) {
+        const BYTE* row = &covered[size_t(dy) * size_t(stride)];
+        LONG rows = 0;
+        while (dy + rows < height && std::all_of(row + size_t(rows) * stride, row + size_t(rows) * stride + width,
+                                                 [](BYTE b) { return b != 0; }))
+            ++rows;
+        if (rows > 0) {
+            paint(0, dy, width, rows);
+            dy += rows;
+            continue;
+        }
+        for (LONG dx = 0; dx < width;) {
+            if (!row[dx]) {
+                ++dx;
+                continue;
+            }
+            LONG run = 1;
+            while (dx + run < width && row[dx + run])
+                ++run;
+            paint(dx, dy, run, 1);
+            dx += run;
+        }
+        ++dy;
+    }
+}
+
+} // namespace
+
+int UdxPaintImage(GduDrawContext* context, UdxImage* image, const WorldRect* source, const AffineMatrix* matrix,
+                  const WorldRect* destination, const FillRecord* background, const FillRecord* foreground,
+                  MappedImage* mask, const POINT* clipPoints, const BYTE* clipTypes, int clipCount)
 {
     if (!context || !context->dc || !image || !source)
         return 0;
@@ -227,8 +402,9 @@ int UdxPaintColourImage(GduDrawContext* context, UdxImage* image, const WorldRec
     MappedImage* variantMask = nullptr;
     MappedImage* mapped =
         UdxGetImageVariant(image, visible.right - visible.left, visible.bottom - visible.top, &variantMask);
-    if (!mapped || ImgGetMappedBitsPerPixel(mapped) == 1)
+    if (!mapped)
         return 0;
+    const bool stencil = ImgGetMappedBitsPerPixel(mapped) == 1;
     ImgRect pixels;
     ImgGetMappedRect(mapped, &pixels);
     const LONG imageWidth = pixels.right - pixels.left + 1, imageHeight = pixels.top - pixels.bottom + 1;
@@ -260,44 +436,117 @@ int UdxPaintColourImage(GduDrawContext* context, UdxImage* image, const WorldRec
     }
 
     const bool upright = P.axisParallel();
-    // The variant's own mask leaves its clear pixels unpainted.
-    const ImgImage* maskImage = variantMask ? variantMask->image : nullptr;
-    if (upright && printer && !variantMask && (GetDeviceCaps(dc, RASTERCAPS) & RC_BITMAP64) && s_oneStretchSwitch &&
-        s_oneStretchSwitch() != 0) {
-        const COLORREF oldBackground = SetBkColor(dc, RGB(255, 255, 255));
-        const int oldStretch = SetStretchBltMode(dc, COLORONCOLOR);
+    const bool clipped = clipCount > 0 && clipPoints && clipTypes;
+    // The colours of a one-bit image: its dark pixels in the foreground, the rest of its area in
+    // the background (none: the page shows through).
+    COLORREF backColour = 0, foreColour = 0;
+    const bool paintBackground = stencil && fillColour(background, context, &backColour);
+    const bool hasForeground = stencil && fillColour(foreground, context, &foreColour);
+    if (upright && printer && !variantMask && !mask && !clipped && !stencil &&
+        (GetDeviceCaps(dc, RASTERCAPS) & RC_BITMAP64) && s_oneStretchSwitch && s_oneStretchSwitch() != 0) {
+        BlitSettings settings(dc);
         paintOneStretch(context, mapped, W, dest, visLeft, visBottom, visRight, visTop);
-        SetStretchBltMode(dc, oldStretch);
-        SetBkColor(dc, oldBackground);
         return 0;
     }
+    // The caller's mask lies in device pixels over the source rectangle's device box, rows from
+    // its bottom.
+    const ImgImage* callerMask = mask ? mask->image : nullptr;
+    const Box sourceBox = mapBox(W, source->left, source->bottom, source->right, source->top);
+    const LONG maskLeft = roundHalfAway(sourceBox.x0);
+    const LONG maskBottom = roundHalfAway(sourceBox.y1);
+    const std::vector<DevicePolygon> clipPolygons =
+        clipped ? devicePolygons(context, device, clipPoints, clipTypes, clipCount) : std::vector<DevicePolygon>{};
+    if (clipped && clipPolygons.empty())
+        return 0;
+
     AffineMatrix inverseMatrix = {inverseP.a, inverseP.b, inverseP.tx, inverseP.c, inverseP.d, inverseP.ty};
     const UdxTilePlan plan = UdxPlanImageTiles(printer, visible, inverseMatrix);
     const LONG stepX = plan.width - plan.margin, stepY = plan.height - plan.margin;
     // The source work image: the image pixels of the largest tile, plus 6.
     const Box most = mapBox(inverseP, 0, 0, plan.width, plan.height);
     const LONG workWidth = LONG(std::ceil(most.x1 - most.x0)) + 8, workHeight = LONG(std::ceil(most.y1 - most.y0)) + 8;
-    ImageOwner work(ImgCreateCompatibleRgbImage(mapped, workWidth, workHeight));
-    ImageOwner tile(ImgCreate(1, plan.width, plan.height, 0, 0));
-    if (!work || !tile || work->type != 1)
+    ImageOwner work(ImgCreate(IMG_TYPE_RGB, workWidth, workHeight, 0, 0));
+    ImageOwner tile(ImgCreate(IMG_TYPE_RGB, plan.width, plan.height, 0, 0));
+    if (!work || !tile)
         return 0;
-    std::unique_ptr<BITMAPINFO, decltype(&std::free)> info(ImgMakeBitmapInfo(1, plan.width, plan.height, tile.get()),
-                                                          &std::free);
+    std::unique_ptr<BITMAPINFO, decltype(&std::free)> info(
+        ImgMakeBitmapInfo(IMG_TYPE_RGB, plan.width, plan.height, tile.get()), &std::free);
     if (!info)
         return 0;
-    const COLORREF oldBackground = SetBkColor(dc, RGB(255, 255, 255));
-    const int oldStretch = SetStretchBltMode(dc, COLORONCOLOR);
+    std::unique_ptr<StencilBitmap> bitmap;
+    if (stencil) {
+        bitmap = std::make_unique<StencilBitmap>(dc, plan.width, plan.height);
+        if (!bitmap->ready())
+            return 0;
+    }
+    // Without a foreground the device context's own brush paints a one-bit image's dark pixels.
+    GdiObjectOwner foreBrush(hasForeground ? CreateSolidBrush(foreColour) : nullptr);
+    BlitSettings settings(dc);
+    DcSelect brush(dc, stencil ? foreBrush.get() : GetStockObject(WHITE_BRUSH));
     std::vector<BYTE> covered(size_t(plan.width) * plan.height);
 
-    UdxImageProgress progress(context, plan.count);
-    bool stop = false;
+    // The tile's pixels that show the image: its parallelogram (by pixel centres), the variant's
+    // own mask, the caller's mask and the clip path. False when none does.
+    auto coverTile = [&](const RECT& t) {
+        const LONG tw = t.right - t.left, th = t.bottom - t.top;
+        const bool exact = !upright || variantMask;
+        bool any = false;
+        for (LONG dy = 0; dy < th; ++dy) {
+            BYTE* row = &covered[size_t(dy) * plan.width];
+            for (LONG dx = 0; dx < tw; ++dx) {
+                bool in = true;
+                if (exact) {
+                    double u, v;
+                    inverseP.apply(t.left + dx + 0.5, t.top + dy + 0.5, &u, &v);
+                    in = u >= visLeft - 0.5 && u < visRight + 0.5 && v >= visBottom - 0.5 && v < visTop + 0.5;
+                    if (in && variantMask)
+                        in = maskBit(variantMask->image, std::clamp(roundHalfAway(u), visLeft, visRight),
+                                     std::clamp(roundHalfAway(v), visBottom, visTop));
+                }
+                if (in && callerMask)
+                    in = maskBit(callerMask, t.left + dx - maskLeft, maskBottom - 1 - (t.top + dy));
+                row[dx] = in;
+            }
+            if (clipped)
+                clipRow(clipPolygons, t.top + dy + 0.5, t.left, tw, row);
+            any = any || std::any_of(row, row + tw, [](BYTE b) { return b != 0; });
+        }
+        return any;
+    };
     // From the last row of tiles back and, within a row, from the right end to the left.
     const LONG lastRow = plan.area.top + LONG((plan.area.bottom - plan.area.top) / stepY) * stepY;
     const LONG lastColumn = plan.area.left + LONG((plan.area.right - plan.area.left) / stepX) * stepX;
+    auto tileAt = [&](LONG x, LONG y, RECT* t) {
+        *t = {x - plan.margin, y - plan.margin, x - plan.margin + plan.width, y - plan.margin + plan.height};
+        return IntersectRect(t, t, &visible) != FALSE;
+    };
+
+    // A one-bit image's background goes down first over its whole area, so that the overlap of
+    // neighbouring tiles cannot cover dark pixels painted before.
+    if (paintBackground) {
+        GdiObjectOwner backBrush(CreateSolidBrush(backColour));
+        if (!backBrush)
+            return 0;
+        for (LONG y = lastRow; y >= plan.area.top; y -= stepY) {
+            for (LONG x = lastColumn; x >= plan.area.left; x -= stepX) {
+                RECT t;
+                if (!tileAt(x, y, &t) || !coverTile(t))
+                    continue;
+                forCoveredRuns(covered, plan.width, t.right - t.left, t.bottom - t.top,
+                               [&](LONG dx, LONG dy, LONG w, LONG h) {
+                                   RECT run = {t.left + dx, t.top + dy, t.left + dx + w, t.top + dy + h};
+                                   FillRect(dc, &run, static_cast<HBRUSH>(backBrush.get()));
+                               });
+            }
+        }
+    }
+
+    UdxImageProgress progress(context, plan.count);
+    bool stop = false;
     for (LONG y = lastRow; !stop && y >= plan.area.top; y -= stepY) {
         for (LONG x = lastColumn; !stop && x >= plan.area.left; x -= stepX) {
-            RECT t = {x - plan.margin, y - plan.margin, x - plan.margin + plan.width, y - plan.margin + plan.height};
-            if (!IntersectRect(&t, &t, &visible)) {
+            RECT t;
+            if (!tileAt(x, y, &t)) {
                 stop = progress.Step();
                 continue;
             }
@@ -307,28 +556,8 @@ int UdxPaintColourImage(GduDrawContext* context, UdxImage* image, const WorldRec
             const LONG nb = std::max(visBottom, LONG(std::floor(needBox.y0)) - 3);
             const LONG nr = std::min({visRight, LONG(std::ceil(needBox.x1)) + 3, nl + workWidth - 1});
             const LONG nt = std::min({visTop, LONG(std::ceil(needBox.y1)) + 3, nb + workHeight - 1});
-            if (nr < nl || nt < nb) {
-                stop = progress.Step();
-                continue;
-            }
-            // Which tile pixels the visible parallelogram covers (by their centres).
-            bool any = false;
-            for (LONG dy = 0; dy < th; ++dy) {
-                for (LONG dx = 0; dx < tw; ++dx) {
-                    bool in = true;
-                    if (!upright || maskImage) {
-                        double u, v;
-                        inverseP.apply(t.left + dx + 0.5, t.top + dy + 0.5, &u, &v);
-                        in = u >= visLeft - 0.5 && u < visRight + 0.5 && v >= visBottom - 0.5 && v < visTop + 0.5;
-                        if (in && maskImage)
-                            in = maskBit(maskImage, std::clamp(roundHalfAway(u), visLeft, visRight),
-                                         std::clamp(roundHalfAway(v), visBottom, visTop));
-                    }
-                    covered[size_t(dy) * plan.width + dx] = in;
-                    any |= in;
-                }
-            }
-            if (any && ImgPasteMappedImage(work.get(), 0, 0, nr - nl + 1, nt - nb + 1, mapped, nl, nb)) {
+            if (nr >= nl && nt >= nb && coverTile(t) &&
+                ImgPasteMappedImage(work.get(), 0, 0, nr - nl + 1, nt - nb + 1, mapped, nl, nb)) {
                 // Work pixels to tile pixels: rows of the tile counted from its bottom edge.
                 const Map toTile = Map::translate(nl, nb)
                                        .then(P)
@@ -338,41 +567,35 @@ int UdxPaintColourImage(GduDrawContext* context, UdxImage* image, const WorldRec
                 ImgFill(tile.get(), 0xFF);
                 if (ImgTransform(nullptr, work.get(), tile.get(), nullptr, toTile.a, toTile.b, toTile.tx, toTile.c,
                                  toTile.d, toTile.ty)) {
-                    // Rows fully covered go out together; other rows run by run.
-                    for (LONG dy = 0; dy < th;) {
-                        const BYTE* row = &covered[size_t(dy) * plan.width];
-                        LONG rows = 0;
-                        while (dy + rows < th &&
-                               std::all_of(row + size_t(rows) * plan.width, row + size_t(rows) * plan.width + tw,
-                                           [](BYTE b) { return b != 0; }))
-                            ++rows;
-                        if (rows > 0) {
-                            StretchDIBits(dc, t.left, t.top + dy, tw, rows, 0, plan.height - dy - rows, tw, rows,
+                    if (stencil)
+                        bitmap->load(tile.get());
+                    forCoveredRuns(covered, plan.width, tw, th, [&](LONG dx, LONG dy, LONG w, LONG h) {
+                        if (stencil)
+                            StretchBlt(dc, t.left + dx, t.top + dy, w, h, bitmap->dc(), dx, dy, w, h, kStencilRop);
+                        else
+                            StretchDIBits(dc, t.left + dx, t.top + dy, w, h, dx, plan.height - dy - h, w, h,
                                           tile->pixels, info.get(), DIB_RGB_COLORS, SRCCOPY);
-                            dy += rows;
-                            continue;
-                        }
-                        for (LONG dx = 0; dx < tw;) {
-                            if (!row[dx]) {
-                                ++dx;
-                                continue;
-                            }
-                            LONG run = 1;
-                            while (dx + run < tw && row[dx + run])
-                                ++run;
-                            StretchDIBits(dc, t.left + dx, t.top + dy, run, 1, dx, plan.height - 1 - dy, run, 1,
-                                          tile->pixels, info.get(), DIB_RGB_COLORS, SRCCOPY);
-                            dx += run;
-                        }
-                        ++dy;
-                    }
+                    });
                 }
             }
             // After each tile, painted or not.
             stop = progress.Step();
         }
     }
-    SetStretchBltMode(dc, oldStretch);
-    SetBkColor(dc, oldBackground);
     return 0;
+}
+
+int UdxPaintBitmap(GduDrawContext* context, UdxImage* image, const WorldRect* source, const AffineMatrix* matrix,
+                   const WorldRect* destination, const FillRecord* background, const FillRecord* foreground)
+{
+    return UdxPaintImage(context, image, source, matrix, destination, background, foreground, nullptr, nullptr,
+                         nullptr, 0);
+}
+
+int UdxPaintImageMasked(GduDrawContext* context, UdxImage* image, const WorldRect* source,
+                        const AffineMatrix* matrix, const WorldRect* destination, const FillRecord* background,
+                        const FillRecord* foreground, MappedImage* mask)
+{
+    return UdxPaintImage(context, image, source, matrix, destination, background, foreground, mask, nullptr, nullptr,
+                         0);
 }

@@ -12,6 +12,8 @@
 #include <cmath>
 
 struct UdxImage;
+struct MappedImage;
+struct FillRecord;
 
 // An affine map of the plane in doubles: x' = a x + b y + tx, y' = c x + d y + ty.
 struct UdxPlaneMap {
@@ -74,15 +76,30 @@ UdxTilePlan UdxPlanImageTiles(bool printer, const RECT& visible, const AffineMat
 typedef int (*UdxSwitchReader)();
 void UdxSetOneStretchSwitch(UdxSwitchReader reader);
 
-// Paints a colour image (not a one-bit one) placed by the world rectangle source and the matrix
-// (null: identity, turned about the destination's lower-left corner); destination is the part
-// of source to draw (null: all of it). The image variant suited to the device size is used.
+// Paints an image placed by the world rectangle source and the matrix (null: identity, turned
+// about the destination's lower-left corner); destination is the part of source to draw (null:
+// all of it). The image variant suited to the device size is used, resampled tile by tile.
+// A colour image paints its pixels. A one-bit image is a stencil: its area (inside the masks and
+// the clip path) first takes the background's colour when `background` is a uniform fill, then
+// its dark pixels take the foreground's colour (a uniform fill; none: the device context's
+// brush) and its light pixels leave the page as it is. Only pixels whose centres lie inside the
+// image's parallelogram, the variant's own mask, `mask` (a one-bit image in device pixels over
+// the source rectangle's device box, rows from its bottom, set bits shown) and the clip path
+// (world points and node types, even-odd; count 0: none) are painted.
 // Returns 0, or 1 when the device's clip region is empty (displays only). A non-zero answer of
 // the draw context's print hook stops the image after the current tile. On a printer that takes
-// large bitmaps, with the switch on, an upright image goes out in one stretch of its visible
-// pixels (one progress step).
-int UdxPaintColourImage(GduDrawContext* context, UdxImage* image, const WorldRect* source, const AffineMatrix* matrix,
-                        const WorldRect* destination);
+// large bitmaps, with the switch on, an upright colour image without masks or clip path goes out
+// in one stretch of its visible pixels (one progress step).
+int UdxPaintImage(GduDrawContext* context, UdxImage* image, const WorldRect* source, const AffineMatrix* matrix,
+                  const WorldRect* destination, const FillRecord* background, const FillRecord* foreground,
+                  MappedImage* mask, const POINT* clipPoints, const BYTE* clipTypes, int clipCount);
+// UdxPaintImage without mask and clip path.
+int UdxPaintBitmap(GduDrawContext* context, UdxImage* image, const WorldRect* source, const AffineMatrix* matrix,
+                   const WorldRect* destination, const FillRecord* background, const FillRecord* foreground);
+// UdxPaintImage with a mask and no clip path.
+int UdxPaintImageMasked(GduDrawContext* context, UdxImage* image, const WorldRect* source,
+                        const AffineMatrix* matrix, const WorldRect* destination, const FillRecord* background,
+                        const FillRecord* foreground, MappedImage* mask);
 
 // True when the device context is a printer (technology 2, or 11 which counts as one).
 bool UdxIsPrinterDC(HDC dc);
