@@ -121,6 +121,15 @@ void PrnRequestToJob(PrintJobBlock* job, PrintRequest* request)
     job->RequestOption = request->RequestOption; // sign-extended
     job->PageRect = request->PageRect;
     job->PrintArea = request->PageRect;
+    // The page list and the page entries hold PageCount entries: a list of another length
+    // belongs to pages that are gone, and so does the scan of them.
+    if (job->PageCount != request->PageCount) {
+        delete[] job->PageList;
+        job->PageList = nullptr;
+        delete[] job->Pages;
+        job->Pages = nullptr;
+        job->Flags2 &= ~DWORD(PrnFlag2ScanCurrent);
+    }
     job->PageCount = request->PageCount;
     job->FirstPage = request->FirstPage;
     job->LastPage = request->LastPage;

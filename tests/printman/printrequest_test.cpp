@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -184,6 +185,43 @@ TEST_F(PrintRequestTest, DeviceTextSplitsInPlace)
         EXPECT_EQ(text(job.DriverName), text(c.driver)) << c.text;
         EXPECT_EQ(text(job.PortName), text(c.port)) << c.text;
     }
+}
+
+// A job that printed one page of a list gets the request's larger count: the short list and its
+// page entries are gone (a copy of the block would read past them) and the pages are listed
+// again. A list of the request's own length stays, as the names chosen in the print dialog do.
+TEST_F(PrintRequestTest, ANewPageCountDropsTheListOfTheOldOne)
+{
+    PrintRequest* request = PrnRequestCreate();
+    PrintJobBlock* job = request->Job;
+    PrnRequestToJob(job, request);
+    job->PageCount = 1;
+    job->PageList = new LONG[1]{7};
+    job->Pages = new PrintPageEntry[1];
+    job->Flags2 |= PrnFlag2ScanCurrent;
+    request->PageCount = 4;
+    request->FirstPage = 1;
+    request->LastPage = 4;
+    PrnRequestToJob(job, request);
+    EXPECT_EQ(job->PageCount, 4);
+    EXPECT_EQ(job->PageList, nullptr);
+    EXPECT_EQ(job->Pages, nullptr);
+    EXPECT_FALSE(job->Flags2 & PrnFlag2ScanCurrent);
+    PrintJobBlock* copy = PrnJobDuplicate(job);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->PageList, nullptr);
+    PrnJobFree(copy);
+    job->Flags = (job->Flags & ~DWORD(PrnFlagPageSelection)) | PrnFlagAllPages;
+    PrnPreparePageList(job);
+    ASSERT_EQ(job->PageCount, 4);
+    EXPECT_EQ(std::vector<LONG>(job->PageList, job->PageList + 4), (std::vector<LONG>{1, 2, 3, 4}));
+
+    // The same count keeps the list.
+    job->PageList[0] = 3;
+    PrnRequestToJob(job, request);
+    ASSERT_NE(job->PageList, nullptr);
+    EXPECT_EQ(job->PageList[0], 3);
+    PrnRequestFree(request);
 }
 
 TEST_F(PrintRequestTest, PageListFromTheSelection)
