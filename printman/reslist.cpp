@@ -137,18 +137,19 @@ void SepApplySpotConversion(PrintJobBlock* job)
     if (!ps)
         return;
     PSPlateList& plates = ps->Colors;
+    const DWORD count = std::min<DWORD>(plates.count, PSMaxPlates);
     const auto setChosen = [](PSPlateEntry& entry, bool on) {
         entry.flags = on ? (entry.flags | ResColorChosen) : (entry.flags & ~ResColorChosen);
     };
     if (!(job->Flags2 & PrnFlag2InksAsProcess)) {
-        for (DWORD i = 0; i < plates.count; ++i)
+        for (DWORD i = 0; i < count; ++i)
             setChosen(plates.entries[i], (plates.entries[i].flags & ResColorRemembered) != 0);
         return;
     }
-    for (DWORD i = 0; i < plates.count; ++i)
+    for (DWORD i = 0; i < count; ++i)
         plates.entries[i].flags = (plates.entries[i].flags & ~ResColorRemembered) |
                                   ((plates.entries[i].flags & ResColorChosen) ? ResColorRemembered : 0);
-    for (DWORD i = kProcessPlates; i < plates.count; ++i) {
+    for (DWORD i = kProcessPlates; i < count; ++i) {
         ColorValue cmyk{};
         if (!ClrConvertForOutput(job->ColorContext, &cmyk, ClrPurposeSeparation, &plates.entries[i].color))
             continue;

@@ -7,6 +7,7 @@
 #include "printman/printprofile.h"
 #include "printman/printrequest.h"
 #include "printman/psoutput.h"
+#include "printman/reslist.h"
 #include "printman/ui/dlgsupport.h"
 #include "printman/ui/jobinfo.h"
 #include "printman/ui/printoptions.h"
@@ -70,7 +71,6 @@ enum : int {
 constexpr UINT kMsgNoPlate = 12455;
 constexpr UINT kFirstProcessName = 12440; // cyan, magenta, yellow, black
 constexpr LPARAM kContextSeparations = 8511;
-constexpr DWORD kPlateSavedPrint = 0x2;
 constexpr DWORD kPlateOverprints = PSPlateTextOverprints | PSPlateGraphicsOverprints;
 constexpr DWORD kFlag2SpotToProcess = 1u << 11;
 constexpr DWORD kFlag2OverprintBlack = 1u << 12;
@@ -128,30 +128,6 @@ int readPlateSelection(HWND page, PrintJobBlock* job)
         selected += on ? 1 : 0;
     }
     return selected;
-}
-
-// Spot colours printed as process: each spot plate's CMYK parts mark the process plates to
-// print, and the choice the user made comes back when they print as spots again.
-void applySpotConversion(PrintJobBlock* job)
-{
-    PSPlateList* plates = platesOf(job);
-    if (!plates)
-        return;
-    if (!(job->Flags2 & kFlag2SpotToProcess)) {
-        for (DWORD i = 0; i < plates->count; ++i)
-            PrnSetBits(&plates->entries[i].flags, PSPlatePrinted, (plates->entries[i].flags & kPlateSavedPrint) != 0);
-        return;
-    }
-    for (DWORD i = 0; i < plates->count; ++i)
-        PrnSetBits(&plates->entries[i].flags, kPlateSavedPrint, (plates->entries[i].flags & PSPlatePrinted) != 0);
-    for (DWORD i = 4; i < plates->count; ++i) {
-        ColorValue cmyk{};
-        if (!ClrConvertForOutput(job->ColorContext, &cmyk, ClrPurposeSeparation, &plates->entries[i].color))
-            continue;
-        for (int ink = 0; ink < 4; ++ink)
-            if (cmyk.comp[ink] != 0)
-                plates->entries[ink].flags |= PSPlatePrinted;
-    }
 }
 
 // The plates' screens as the page found them: the custom screens come back from here when they
@@ -254,7 +230,7 @@ BOOL sepCommand(HWND page, PrintJobBlock* job, int id)
         return TRUE;
     case IdSpotToProcess:
         PrnSetBits(&job->Flags2, kFlag2SpotToProcess, PrnDlgChecked(page, IdSpotToProcess));
-        applySpotConversion(job);
+        SepApplySpotConversion(job);
         fillPlateList(page, job);
         if (HWND options = PrnOptionsOfPage(page))
             PrnFillPlateCombo(options, PrnIdPlateCombo, job);
