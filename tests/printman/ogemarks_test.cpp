@@ -1,10 +1,11 @@
 // Printer's marks on a printer that prints through its driver: a page of 4 x 3 inches printed
 // on Letter paper with crop marks, registration marks, the colour bar and the densitometer
-// strips, checked on the page the printer wrote.
+// strips, checked on the page the printer wrote, on every plate of a separated page too.
 #include "printman/printrun.h"
 #include "tests/printman/printtest.h"
 
 #include "tests/support/program.h"
+#include "colour/colour.h"
 
 #include <unistd.h>
 
@@ -23,6 +24,18 @@ int drawNothing(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
                          WorldRect{-kHalfWidth, kHalfHeight, kHalfWidth, -kHalfHeight});
 }
 
+// A square of cyan left of the centre and one of the first spot ink right of it, an inch each.
+int drawTwoInks(WUdxHead* pipeline, LONG, LONG, PrintRequest*)
+{
+    ColorValue spot{};
+    if (!ClrGetInkByPosition(0, &spot))
+        return UdxFailed;
+    if (UdxResult result = PrintTestRect(pipeline, PrintTestCmyk(100, 0, 0, 0),
+                                         WorldRect{-3 * kInch / 2, kInch / 2, -kInch / 2, -kInch / 2}))
+        return result;
+    return PrintTestRect(pipeline, spot, WorldRect{kInch / 2, kInch / 2, 3 * kInch / 2, -kInch / 2});
+}
+
 class MarksTest : public PrintFileTest {
 protected:
     void SetUp() override
@@ -32,18 +45,21 @@ protected:
             GTEST_SKIP() << "Ghostscript is not installed";
     }
 
-    // Prints the page through the printer's driver with the marks of `marks` (Flags2 bits).
-    void print(DWORD marks, RenderedPage* page)
+    // Prints the page through the printer's driver with the marks of `marks` (Flags2 bits) and
+    // the job's `flags`; the sheets printed.
+    int print(DWORD marks, RenderedPage* page, PrnDrawPageProc draw = drawNothing, DWORD flags = 0)
     {
-        PrintRequest* r = request(1, "D:\\", "marks.ps", drawNothing, nullptr);
+        PrintRequest* r = request(1, "D:\\", "marks.ps", draw, nullptr);
         r->PageRect = WorldRect{-kHalfWidth, kHalfHeight, kHalfWidth, -kHalfHeight};
         PrnJobSetOutputKind(r->Job, PrnOutputDriver);
         r->Job->Flags2 |= marks;
+        r->Job->Flags |= flags;
         EXPECT_EQ(PrnPrint(r), 1);
         PrnRequestFree(r);
         std::string messages;
-        ASSERT_TRUE(testing_support::RenderPostScript(host("marks.ps"), kPrintTestDpi, 1, page, &messages))
+        EXPECT_TRUE(testing_support::RenderPostScript(host("marks.ps"), kPrintTestDpi, 1, page, &messages))
             << messages;
+        return testing_support::CountPostScriptPages(host("marks.ps"));
     }
 };
 
@@ -96,6 +112,27 @@ TEST_F(MarksTest, RegistrationMarksColourBarAndDensitometer)
     const POINT dark = PrintTestPixel(stripX, stripY + 6 * square + square / 2);
     EXPECT_EQ(page.pixel(light.x, light.y), 0xFFFFFFu);
     EXPECT_EQ(testing_support::ColourClass(page.pixel(dark.x, dark.y)), "black");
+}
+
+// Separations of a page of a process and a spot colour: one plate per ink, each with its
+// registration marks, and each ink on its own plate only.
+TEST_F(MarksTest, EveryPlateCarriesTheMarksAndOnlyItsInk)
+{
+    RenderedPage page;
+    ASSERT_EQ(print(PrnFlag2Registration, &page, drawTwoInks, PrnFlagSeparations), 2);
+    const POINT cyan = PrintTestPixel(-kInch, 0), spot = PrintTestPixel(kInch, 0);
+    for (int plate = 1; plate <= 2; ++plate) {
+        SCOPED_TRACE(plate);
+        std::string messages;
+        ASSERT_TRUE(testing_support::RenderPostScript(host("marks.ps"), kPrintTestDpi, plate, &page, &messages))
+            << messages;
+        EXPECT_EQ(messages, "");
+        EXPECT_TRUE(PrintTestInkedNear(page, -kHalfWidth - kInch / 5, -kHalfHeight - kInch / 5, 3));
+        EXPECT_TRUE(PrintTestInkedNear(page, kHalfWidth + kInch / 5, kHalfHeight + kInch / 5, 3));
+        // The cyan plate comes first, the spot plate after the process plates.
+        EXPECT_EQ(page.pixel(cyan.x, cyan.y) != 0xFFFFFFu, plate == 1);
+        EXPECT_EQ(page.pixel(spot.x, spot.y) != 0xFFFFFFu, plate == 2);
+    }
 }
 
 } // namespace
