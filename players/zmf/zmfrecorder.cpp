@@ -239,10 +239,26 @@ int ZmfRecorder::BeginPage(uint32_t flags, const AffineMatrix& matrix, const REC
     return kZmfOk;
 }
 
+bool ZmfRecorder::listHoldsLens(int kind, int n, int layer) const
+{
+    const ZmfArray* list = m_registry->GetReferenceList(kind, n, layer);
+    for (int i = 0; list != nullptr && i < list->GetCount(); ++i) {
+        if (static_cast<const ZmfReferenceItem*>(list->ElementAt(i))->key == kZmfReferenceLens)
+            return true;
+    }
+    return false;
+}
+
 int ZmfRecorder::EndPage(uint32_t flags, const RECT& bounds, int32_t count)
 {
     if (m_page.number <= 0)
         return kZmfMisused;
+    // A page that holds a lens, itself or in a layer, says so in its flags.
+    bool lens = listHoldsLens(kZmfTablePage, m_page.number, 0);
+    for (int layer = 1; !lens && layer <= m_registry->GetLayerCount(m_page.number); ++layer)
+        lens = listHoldsLens(kZmfTableLayer, m_page.number, layer);
+    if (lens)
+        flags |= kZmfPageLens;
     int32_t end = -1;
     beginRecord(kZmfRecEndPage);
     int result = endRecord(&end);
@@ -311,6 +327,8 @@ int ZmfRecorder::EndLayer(uint32_t flags, int32_t count)
 {
     if (m_layerRecord < 0)
         return kZmfMisused;
+    if (m_layer != 0 && listHoldsLens(kZmfTableLayer, m_page.number, m_layer))
+        flags |= kZmfLayerLens;
     beginRecord(kZmfRecEndLayer);
     int result = endRecord(nullptr);
     // After the page and layer numbers: the flags and the record count.

@@ -37,6 +37,10 @@
 struct ImgImage;
 struct UdxLensRecord;
 
+// Flags of pages and layers that the recorder adds: the page or layer holds a lens.
+constexpr uint32_t kZmfPageLens = 0x02;
+constexpr uint32_t kZmfLayerLens = 0x02;
+
 // The options block with which a client opens the metafile writer.
 struct ZmfWriterOptions {
     int32_t platform = 0;     // 0 or 2 little-endian "Windows 3.1", 4 byte-swapped "Macintosh"
@@ -279,6 +283,8 @@ private:
     int registerRegion(int32_t record, const RECT* bounds);
     // One "plns" chunk a region, at Finish.
     int writeRegions();
+    // Whether the reference list of (kind, n, layer) names a lens's record.
+    bool listHoldsLens(int kind, int n, int layer) const;
     int putFontRef(const ZmfFontChoice& font, const int32_t* angle);
     int putNumber(int number);
     void putColourRef(const ColorValue& colour);

@@ -1140,6 +1140,28 @@ TEST_F(ZmfPlayerTest, LensesKeepTheirEffectsAndNameTheirRegions)
                 std::memcpy(&type, &bytes[static_cast<size_t>(offset) + 2], 2);
                 EXPECT_EQ(type, wide ? kZmfRecPolyCurve : -kZmfRecPolyCurve);
             }
+            // The page, and the layer holding the lenses, say that they hold lenses.
+            ZmfRecordReader& reader = *recorded.reader;
+            ASSERT_EQ(recorded.in.EnterChunk(kZmfChunkPage, recorded.pages[0].page), kZmfOk);
+            reader.SetListEnd(recorded.in.ChunkEnd());
+            int marked = 0;
+            for (;;) {
+                int type = 0, marker = 0, atEnd = 0;
+                ASSERT_EQ(reader.ReadRecordHeader(&type, &marker, &atEnd), kZmfOk);
+                if (atEnd)
+                    break;
+                if (type == kZmfRecBeginPage) {
+                    ZmfBeginPageBody body;
+                    ASSERT_EQ(reader.ReadBeginPage(&body), kZmfOk);
+                    marked += (body.flags & kZmfPageLens) != 0;
+                } else if (type == kZmfRecBeginLayer) {
+                    ZmfBeginLayerBody body;
+                    ASSERT_EQ(reader.ReadBeginLayer(&body), kZmfOk);
+                    marked += (body.flags & kZmfLayerLens) != 0;
+                }
+                ASSERT_EQ(reader.SkipRecord(), kZmfOk);
+            }
+            EXPECT_EQ(marked, draw == lenses ? 1 : 2);
         }
     }
 }
