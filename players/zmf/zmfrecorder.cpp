@@ -716,7 +716,10 @@ int ZmfRecorder::putAttributes(const ZmfDrawAttributes& attributes, const RECT* 
             {attributes.fill, attributes.outline, attributes.lens != nullptr, attributes.container});
     const bool fill = attributes.fill != nullptr && attributes.fill->type != FillTypeNone;
     const bool outline = attributes.outline != nullptr && (attributes.outline->flags & OutlineKindNone) == 0;
-    const bool lens = attributes.lens != nullptr && attributes.lens->kind != 0;
+    // The compact form has no code for a lens without settings of its own: such lenses are left
+    // out of its records.
+    const bool lens = attributes.lens != nullptr && attributes.lens->kind != 0 &&
+                      (!Compact() || attributes.lens->kind == UdxLensColor || attributes.lens->kind == UdxLensMagnify);
     const bool contents = attributes.containerKey != 0;
     m_writer.PutU8(static_cast<uint8_t>((fill ? kHasFill : 0) | (outline ? kHasOutline : 0) | (lens ? kHasLens : 0) |
                                         (contents ? kHasObject : 0)));
@@ -748,12 +751,6 @@ int ZmfRecorder::putAttributes(const ZmfDrawAttributes& attributes, const RECT* 
 
 int ZmfRecorder::putLens(const UdxLensRecord& lens, const RECT* bounds)
 {
-    // The file stores colour and magnifying lenses; the settings of the other kinds have no
-    // place in it.
-    if (lens.kind != UdxLensColor && lens.kind != UdxLensMagnify) {
-        m_status = kZmfWriteFailed;
-        return kZmfWriteFailed;
-    }
     const int32_t record = nextRecordStart();
     const int region = registerRegion(record, bounds);
     if (region <= 0 || addReference(kZmfReferenceLens, record) != kZmfOk) {
@@ -761,6 +758,14 @@ int ZmfRecorder::putLens(const UdxLensRecord& lens, const RECT* bounds)
         return kZmfWriteFailed;
     }
     m_writer.BeginField(1);
+    // The file stores the settings of colour and magnifying lenses; other kinds are stored as
+    // a lens of code 0, whose settings have no place in it.
+    if (lens.kind != UdxLensColor && lens.kind != UdxLensMagnify) {
+        m_writer.PutU8(0);
+        m_writer.EndField();
+        m_writer.EndFields();
+        return m_status;
+    }
     m_writer.PutU8(lens.kind);
     if (lens.kind == UdxLensColor) {
         const int highestKind = Compact() ? kCompactTintKinds : kTaggedTintKinds;

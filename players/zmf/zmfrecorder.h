@@ -4,10 +4,11 @@
 // 32-bit or compact 16-bit, through ZmfRecordWriter), interns fills' colours and screens,
 // outlines, fonts, arrowheads and pattern bitmaps in the object registry and, at Finish, writes
 // the definition tables, the indexes, the information texts and the header's late fields.
-// Lenses (colour and magnifying ones) register a region: the stretch of the page, layer or
-// procedure drawn before the lens, which a player redraws beneath it; each region is a "plns"
-// chunk written at Finish and indexed with the procedures, and the lens's record is filed in
-// its container's reference list.
+// Lenses register a region: the stretch of the page, layer or procedure drawn before the lens,
+// which a player redraws beneath it; each region is a "plns" chunk written at Finish and indexed
+// with the procedures, and the lens's record is filed in its container's reference list. The
+// file keeps the settings of colour and magnifying lenses only: tagged files store other lenses
+// by code 0, and compact files leave them out (the shape is recorded without its lens).
 // Pattern fills of objects (types 9 to 11) and containers register their object or contents
 // as a procedure; the writer
 // draws each new procedure into a "proc" chunk of its own right after the record that
@@ -277,7 +278,7 @@ private:
     // The "rlst" chunk of a container's list (nothing for an empty list); the list is cleared
     // and its offset becomes the container's list value.
     int writeReferenceList(int kind, int n, int layer);
-    // The lens of a drawing record with its region; 301 for a lens the file has no form for.
+    // The lens of a drawing record with its region.
     int putLens(const UdxLensRecord& lens, const RECT* bounds);
     // Registers the region of a lens whose record starts at record; its number, or -1.
     int registerRegion(int32_t record, const RECT* bounds);

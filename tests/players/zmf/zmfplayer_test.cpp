@@ -1166,24 +1166,37 @@ TEST_F(ZmfPlayerTest, LensesKeepTheirEffectsAndNameTheirRegions)
     }
 }
 
-// Lenses the file has no form for (fish-eye and wireframe lenses) are refused with the
-// drawing, which the writer reports as a failed write.
-TEST_F(ZmfPlayerTest, LensesWithoutAStoredFormAreRefused)
+// Lenses whose settings the file has no place for (fish-eye and wireframe lenses) keep their
+// shape: tagged files store them as a lens of code 0 with a region, compact files without the
+// lens; either plays back the shape's outline.
+TEST_F(ZmfPlayerTest, LensesWithoutAStoredFormKeepTheirShape)
 {
     for (BYTE kind : {UdxLensFishEye, UdxLensWireframe}) {
-        record(
-            [kind](WUdxHead* head) {
+        for (bool wide : {true, false}) {
+            SCOPED_TRACE(testing::Message() << int(kind) << (wide ? " tagged" : " compact"));
+            const auto draw = [kind](WUdxHead* head) {
                 UdxLensRecord lens = {};
                 lens.kind = kind;
                 lens.key = 9;
+                OutlineRecord black = outlineOf(2, rgb(0, 0, 0));
                 const WorldRect r = box(10, 10, 50, 50);
                 const POINT points[5] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom},
                                          {r.left, r.top}};
                 const BYTE types[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
-                const UdxAttributePair pair = {nullptr, nullptr, &lens, 0, nullptr};
-                EXPECT_EQ(UdxDrawPath(head, &pair, 5, points, types, &r, nullptr), UdxZmfWriteFailed);
-            },
-            2, true);
+                const UdxAttributePair pair = {nullptr, &black, &lens, 0, nullptr};
+                EXPECT_EQ(UdxDrawPath(head, &pair, 5, points, types, &r, nullptr), UdxOk);
+            };
+            const Bytes bytes = record(draw, 2, wide);
+            Screen replay;
+            ASSERT_EQ(play(bytes, replay), 0);
+            EXPECT_GT(replay.count(0, 0, 0), 100);
+            RecordedFile recorded(bytes);
+            std::vector<ZmfProcIndexEntry> regions;
+            if (recorded.master[4] > 0) {
+                ASSERT_EQ(recorded.reader->ReadIndexIxpc(recorded.master[4], &regions), kZmfOk);
+            }
+            EXPECT_EQ(regions.size(), wide ? 1u : 0u);
+        }
     }
 }
 
