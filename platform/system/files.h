@@ -26,6 +26,10 @@ DWORD ErrorFromErrno(int error);
 // environment on every call. Empty when it cannot be created.
 std::string ConfigHomeHost();
 
+// The host path of the per-user private temporary folder that GetTempPath names (created when
+// missing); empty, with the last error set, when it cannot be used.
+std::string TempHostFolder();
+
 // Matches a file name against a pattern by the platform's rules, ignoring case: '*' matches any
 // run of characters, '?' one character or none at the end of the name or before a '.', a
 // pattern ending in ".*" also matches names without an extension (so "*.*" matches every

@@ -80,6 +80,15 @@ std::string temporaryHostFolder()
     return folder;
 }
 
+} // namespace
+
+std::string TempHostFolder()
+{
+    return temporaryHostFolder();
+}
+
+namespace {
+
 // The host folder's Windows-style name; empty with ERROR_PATH_NOT_FOUND when no drive holds it.
 // An empty host path keeps the error its maker set.
 std::string windowsName(const std::string& host)

@@ -2,6 +2,8 @@
 // text formats made from one another on request.
 #include "platform/window/clipboard.h"
 
+#include "platform/window/clipshare_internal.h"
+
 #include "platform/gdi/gdi.h"
 #include "platform/system/codepage.h"
 #include "platform/system/globalmem.h"
@@ -33,9 +35,10 @@ struct ClipboardState {
     BOOL (*deleteEnhMetaFile)(HENHMETAFILE) = nullptr;
 
     const ClipboardHost* host = nullptr;
-    bool changed = false;     // emptied or given data since it was opened
-    bool hostChanged = false; // the host's text may differ from hostSeen
-    std::string hostSeen;     // the host text last put or taken
+    bool changed = false;      // emptied or given data since it was opened
+    bool hostChanged = false;  // the host's text may differ from hostSeen
+    uint64_t hostSeen = ClipShareDigest(std::string()); // digest of the host text last put or taken
+    bool shareChanged = false; // changed since the shared store was last written
 };
 
 ClipboardState& clip()
@@ -221,9 +224,9 @@ void importFromHost()
         return;
     s.hostChanged = false;
     std::string utf8;
-    if (!s.host->take(&utf8) || utf8 == s.hostSeen)
+    if (!s.host->take(&utf8) || ClipShareDigest(utf8) == s.hostSeen)
         return;
-    s.hostSeen = utf8;
+    s.hostSeen = ClipShareDigest(utf8);
     std::string text;
     for (char c : Utf8ToAnsi(utf8)) {
         if (c == '\n' && (text.empty() || text.back() != '\r'))
@@ -269,7 +272,58 @@ void exportToHost()
         if (!(utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n'))
             lines += utf8[i];
     s.host->put(lines);
-    s.hostSeen = lines;
+    s.hostSeen = ClipShareDigest(lines);
+}
+
+// Takes what another instance placed on the shared clipboard since this one last looked.
+void importFromStore()
+{
+    ClipboardState& s = clip();
+    ClipShareSnapshot snapshot;
+    if (s.open || !ClipShareActive() || !ClipShareReadNewer(&snapshot))
+        return;
+    std::vector<ClipEntry> entries;
+    for (const ClipShareEntry& shared : snapshot.entries) {
+        UINT format = 0;
+        HANDLE data = nullptr;
+        if (!ClipShareToHandle(shared, &format, &data))
+            continue;
+        const bool twice = std::any_of(entries.begin(), entries.end(), [format](const ClipEntry& e) { return e.format == format; });
+        if (twice)
+            freeData(format, data);
+        else
+            entries.push_back(ClipEntry{format, data, false});
+    }
+    if (ownerIsWindow())
+        SendMessage(s.owner, WM_DESTROYCLIPBOARD, 0, 0);
+    freeAll();
+    s.owner = nullptr;
+    s.entries = std::move(entries);
+    // The host's text as the writer saw it: text put on the host later replaces this.
+    s.hostSeen = snapshot.hostText;
+}
+
+// Gives the other instances what was placed since the clipboard was opened. Promised data is
+// rendered first, as they cannot ask this one for it later.
+void exportToStore()
+{
+    ClipboardState& s = clip();
+    if (!s.shareChanged || !ClipShareActive())
+        return;
+    std::vector<UINT> promised;
+    for (const ClipEntry& e : s.entries)
+        if (!e.data && !e.made)
+            promised.push_back(e.format);
+    for (UINT format : promised)
+        render(format);
+    s.shareChanged = false;
+    std::vector<ClipShareEntry> shared;
+    for (const ClipEntry& e : s.entries) {
+        ClipShareEntry entry;
+        if (!e.made && ClipShareFromHandle(e.format, e.data, &entry))
+            shared.push_back(std::move(entry));
+    }
+    ClipShareWrite(std::move(shared), s.hostSeen);
 }
 
 } // namespace
@@ -278,7 +332,7 @@ void ClipboardSetHost(const ClipboardHost* host)
 {
     clip().host = host;
     clip().hostChanged = host != nullptr;
-    clip().hostSeen.clear();
+    clip().hostSeen = ClipShareDigest(std::string());
 }
 
 void ClipboardHostChanged()
@@ -309,6 +363,7 @@ void WndClipboardForget(Wnd* w)
         s.open = false;
         s.openWindow = nullptr;
         exportToHost();
+        exportToStore();
     }
 }
 
@@ -320,6 +375,7 @@ BOOL OpenClipboard(HWND owner)
 {
     if (owner && !platform::WndCheck(owner))
         return FALSE;
+    platform::importFromStore();
     platform::importFromHost();
     platform::ClipboardState& s = clip();
     if (s.open && s.openWindow != owner) {
@@ -341,6 +397,7 @@ BOOL CloseClipboard()
     s.open = false;
     s.openWindow = nullptr;
     platform::exportToHost();
+    platform::exportToStore();
     return TRUE;
 }
 
@@ -356,6 +413,7 @@ BOOL EmptyClipboard()
     platform::freeAll();
     s.owner = s.openWindow;
     s.changed = true;
+    s.shareChanged = true;
     return TRUE;
 }
 
@@ -385,6 +443,7 @@ HANDLE SetClipboardData(UINT format, HANDLE data)
         s.entries.push_back(platform::ClipEntry{format, data, false});
     }
     s.changed = true;
+    s.shareChanged = true;
     return data;
 }
 
@@ -406,6 +465,7 @@ HANDLE GetClipboardData(UINT format)
 
 BOOL IsClipboardFormatAvailable(UINT format)
 {
+    platform::importFromStore();
     platform::importFromHost();
     std::vector<UINT> formats = platform::offered();
     return std::find(formats.begin(), formats.end(), format) != formats.end();
@@ -413,6 +473,7 @@ BOOL IsClipboardFormatAvailable(UINT format)
 
 int CountClipboardFormats()
 {
+    platform::importFromStore();
     platform::importFromHost();
     return static_cast<int>(platform::offered().size());
 }

@@ -1,5 +1,6 @@
-// The clipboard of the window system, with the customary names and values: an in-process store
-// of data handles by format, owned by the window that last emptied it.
+// The clipboard of the window system, with the customary names and values: a store of data
+// handles by format, owned by the window that last emptied it, that the program's instances
+// may share (ClipboardShare).
 //
 // The clipboard takes ownership of the handles given to SetClipboardData and frees them when it
 // is emptied: global memory blocks with GlobalFree, CF_BITMAP with DeleteObject, the metafile
@@ -94,5 +95,17 @@ struct ClipboardHost {
 void ClipboardSetHost(const ClipboardHost* host);
 // The backend saw the host's clipboard change.
 void ClipboardHostChanged();
+
+// Shares the clipboard with the program's other running instances of this user, through a
+// store in `folder` (a host path; empty: the "clipboard" folder inside the private temporary
+// folder), made with mode 0700 when missing. Whenever the clipboard is closed after a change,
+// its formats are written there (promised data is rendered first; bitmaps, palettes and
+// private formats stay in this process); a snapshot another instance wrote since replaces the
+// clipboard's contents (without an owner) when the clipboard is next opened or asked about.
+// Host text that changed after that snapshot was written wins over it. FALSE when the folder
+// cannot be made, is a link, belongs to another user or cannot be made private.
+bool ClipboardShare(const std::string& folder);
+// Ends sharing; the clipboard keeps what it holds.
+void ClipboardStopSharing();
 
 } // namespace platform

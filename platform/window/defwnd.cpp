@@ -1,8 +1,10 @@
 // The default window procedure: what every window does unless its procedure does otherwise.
 #include "platform/window/wnd_internal.h"
 #include "platform/window/menu_internal.h"
+#include "platform/window/dropfiles.h"
 
 #include "platform/gdi/gdi.h"
+#include "platform/system/globalmem.h"
 
 #include <algorithm>
 #include <cstring>
@@ -76,6 +78,24 @@ LRESULT ctlColor(UINT msg, WPARAM wParam)
     SetTextColor(dc, GetSysColor(window ? COLOR_WINDOWTEXT : COLOR_BTNTEXT));
     SetBkColor(dc, GetSysColor(window ? COLOR_WINDOW : COLOR_BTNFACE));
     return reinterpret_cast<LRESULT>(GetSysColorBrush(window ? COLOR_WINDOW : COLOR_BTNFACE));
+}
+
+// Files dropped on a window that does not take them go on to its parent, the point moved into
+// the parent's client area, until a window takes them; at the top they are let go.
+void dropFiles(Wnd* w, HDROP drop)
+{
+    HWND parent = w->parent && (w->style & WS_CHILD) ? H(w->parent) : nullptr;
+    if (!parent || !drop) {
+        DragFinish(drop);
+        return;
+    }
+    if (GlobalSize(drop) >= sizeof(DROPFILES)) {
+        if (auto* header = static_cast<DROPFILES*>(GlobalLock(drop))) {
+            MapWindowPoints(H(w), parent, &header->pt, 1);
+            GlobalUnlock(drop);
+        }
+    }
+    PostMessage(parent, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
 }
 
 LRESULT sysCommand(Wnd* w, WPARAM wParam, LPARAM lParam)
@@ -231,6 +251,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_SYSCOMMAND: return sysCommand(w, wParam, lParam);
     case WM_CLOSE: DestroyWindow(hwnd); return 0;
+    case WM_DROPFILES: dropFiles(w, reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_ERASEBKGND: {
         HBRUSH brush = backgroundBrush(w->cls->background);
         if (!brush)

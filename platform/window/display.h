@@ -5,6 +5,8 @@
 #include "platform/window/winuser.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -53,6 +55,11 @@ void WinInjectKey(int vk, bool down, bool extended = false);
 // A typed character (code page 1252) that no key of the US layout gives, such as a letter
 // with an accent; it reaches the focus window as WM_CHAR.
 void WinInjectChar(unsigned char ch);
+// Files dropped from another program at a screen point: WM_DROPFILES is posted to the window
+// there with a drop list (platform/window/dropfiles.h) of the names (code page 1252 paths),
+// its point in that window's client area. A window that does not take it passes it to its
+// parent (DefWindowProc). Nothing happens when no window lies there or the list is empty.
+void WinInjectFileDrop(const std::vector<std::string>& names, int x, int y);
 // The user asked to close the application's native window: WM_CLOSE is posted to the main
 // window (the active window's top owner, or else the top visible top-level window).
 void WinInjectCloseRequest();
