@@ -16,6 +16,7 @@
 #include "bars/uiappinfo.h"
 #include "colour/palette.h"
 #include "colour/ui/colourui.h"
+#include "colour/ui/palettewnd.h"
 #include "controls/nbx.h"
 #include "controls/sharedclasses.h"
 #include "controls/timepicedit.h"
@@ -237,6 +238,8 @@ BOOL CShowApp::startModules()
     m_bOutputStarted = UdxStartup() != 0;
     if (!m_bOutputStarted)
         return FALSE;
+    // The palette windows of the fill dialogs are registered with the colour user interface.
+    PalWndInstall();
     m_bColourUiStarted = ClrUiStartup() != 0;
     if (!m_bColourUiStarted)
         return FALSE;
