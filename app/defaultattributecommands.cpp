@@ -10,6 +10,7 @@
 #include "app/preferences.h"
 #include "colour/colour.h"
 #include "fills/fillhandle.h"
+#include "platform/framework/wnd.h"
 
 #include <memory>
 
@@ -183,6 +184,38 @@ BOOL CDefaultAttributeEditor::ChooseKinds(ColorPrefChoice& choice, CWnd* pParent
         return FALSE;
     choice = dlg.m_choice;
     return TRUE;
+}
+
+namespace {
+
+HWND dfaParentWindow(CWnd* pParent)
+{
+    return pParent ? pParent->m_hWnd : nullptr;
+}
+
+} // namespace
+
+BOOL CAttributeDialogEditor::EditOutlinePen(WOutlineHandle& outline, CWnd* pParent)
+{
+    return outline.EditPen(dfaParentWindow(pParent));
+}
+
+BOOL CAttributeDialogEditor::EditOutlineColor(WOutlineHandle& outline, CWnd* pParent)
+{
+    return outline.EditColor(dfaParentWindow(pParent));
+}
+
+BOOL CAttributeDialogEditor::EditFill(WFillHandle& fill, int nFillType, SIZE, CWnd* pParent)
+{
+    switch (nFillType) {
+    case FillTypeUniform:
+        return fill.EditUniform(dfaParentWindow(pParent));
+    case FillTypeFountain:
+        return fill.EditFountain(dfaParentWindow(pParent), 0);
+    default:
+        // FIXME: the pattern and texture editors join with their dialogs.
+        return FALSE;
+    }
 }
 
 BOOL CPreferences::EditDefaultOutlinePen(CWnd* pView, CDefaultAttributeEditor& editor)

@@ -28,5 +28,15 @@ public:
     virtual BOOL EditFill(WFillHandle& fill, int nFillType, SIZE tile, CWnd* pParent) = 0;
 };
 
+// The editor of the running program: the attribute handles' own dialogs, run over the parent.
+class CAttributeDialogEditor : public CDefaultAttributeEditor {
+public:
+    BOOL EditOutlinePen(WOutlineHandle& outline, CWnd* pParent) override;
+    BOOL EditOutlineColor(WOutlineHandle& outline, CWnd* pParent) override;
+    // The uniform and fountain editors; FALSE for the pattern and texture types, whose editors
+    // are not there yet.
+    BOOL EditFill(WFillHandle& fill, int nFillType, SIZE tile, CWnd* pParent) override;
+};
+
 // The outline widths (world units) of commands 33044 to 33048.
 constexpr LONG kDefaultOutlineWidths[5] = {762, 7112, 28194, 56388, 84582};

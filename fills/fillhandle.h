@@ -26,6 +26,19 @@ public:
     // Shares the other's fill.
     static WFillHandle* WFillHandleCopy(const WFillHandle& other);
 
+    // The editors (fillhandleedit.cpp). Each runs over parent on a copy of the fill (a type-0
+    // fill without attribute), first turned into the editor's type with that type's editor
+    // defaults when it is of another type; on OK the copy is bound and the result is 1, on
+    // cancel it is dropped and the result 0 (nothing changes).
+    // The editor of the fill's own type; 0 for types without one.
+    int EditCurrent(HWND hParent);
+    // The colour dialog (title string 22572) on the colour and PostScript options; 0 while no
+    // colour dialog is installed.
+    int EditUniform(HWND hParent);
+    // The fountain dialog with the module's attribute context; non-zero preset steps are written
+    // into the fountain's steps first.
+    int EditFountain(HWND hParent, int nPresetSteps);
+
     // Binds the other handle's fill without interning. Returns 1.
     int AssignFrom(const WFillHandle& other);
     int Assign(const WFillHandle& other) { return AssignFrom(other); }

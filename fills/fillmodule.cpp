@@ -3,6 +3,7 @@
 #include "colour/ui/colourui.h"
 #include "fills/blocklists.h"
 #include "fills/fillhandle.h"
+#include "fills/fillui.h"
 #include "fills/penresources.h"
 #include "foundation/cfg.h"
 #include "foundation/res.h"
@@ -117,8 +118,10 @@ void FillAttrContextFree(FillAttrContext* pContext)
     std::free(pContext->buffer);
     std::free(pContext);
     FillModuleState& state = moduleState();
-    if (state.nLiveContexts == 1)
+    if (state.nLiveContexts == 1) {
         PenDlgResourcesStop();
+        FillDlgSupportStop();
+    }
     if (--state.nLiveContexts == 0 && state.buttonCache) {
         BtnCacheDestroy(state.buttonCache);
         state.buttonCache = 0;

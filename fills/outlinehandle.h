@@ -25,6 +25,10 @@ public:
     // attribute). On OK binds the edited copy, interned, with its own interned copies of the
     // arrowheads, and returns 1; 0 on cancel (nothing changes).
     int EditPen(HWND hParent);
+    // Runs the colour dialog over parent (title string 22558) on a copy's colour and PostScript
+    // options. On OK binds the copy, an outline of kind none becoming solid, and returns 1; 0
+    // on cancel or without a colour dialog (nothing changes).
+    int EditColor(HWND hParent);
 
     // 1 always; a copy with the mode (1 overprint, 2 knock out) is bound unless there is no
     // attribute, the outline is none, or the mode is 0 or the current one.

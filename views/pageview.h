@@ -187,6 +187,7 @@ protected:
     void OnUpdateShapeCommand(CCmdUI* pCmdUI);
     void OnOutlineValue(UINT nId);
     void OnFillValue(UINT nId);
+    void OnAttributeEditor(UINT nId);
     void OnUpdateEnabled(CCmdUI* pCmdUI);
     // Insertion and dialog commands (pageviewinsert.cpp).
     void OnSnapToGrid();

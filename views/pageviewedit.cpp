@@ -3,6 +3,8 @@
 // first; what changes the document is one named undo step.
 #include "views/pageview.h"
 
+#include "app/defaultattributecommands.h"
+#include "app/preferences.h"
 #include "colour/colour.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
@@ -84,6 +86,50 @@ Handle* copyOfFirst(CFrameSelection* pSelection, Handle* (CFrame::*pGet)(),
     CFrame* pFirst = pSelection ? pSelection->GetChildAt(0) : nullptr;
     Handle* pCurrent = pFirst ? (pFirst->*pGet)() : nullptr;
     return pCurrent ? pCopy(*pCurrent) : nullptr;
+}
+
+// The default-attribute command of each outline and fill command, for an empty selection.
+struct DefaultCommand {
+    UINT nId;
+    BOOL (CPreferences::*pfnChange)(CWnd*, CDefaultAttributeEditor&);
+};
+constexpr DefaultCommand kDefaultCommands[] = {
+    {ID_OUTLINE_PEN, &CPreferences::EditDefaultOutlinePen},
+    {ID_OUTLINE_COLOR, &CPreferences::EditDefaultOutlineColor},
+    {ID_OUTLINE_WHITE, &CPreferences::SetDefaultOutlineWhite},
+    {ID_OUTLINE_BLACK, &CPreferences::SetDefaultOutlineBlack},
+    {ID_OUTLINE_NONE, &CPreferences::SetDefaultNoOutline},
+    {ID_FILL_UNIFORM, &CPreferences::EditDefaultUniformFill},
+    {ID_FILL_FOUNTAIN, &CPreferences::EditDefaultFountainFill},
+    {ID_FILL_TWO_COLOR_PATTERN, &CPreferences::EditDefaultFillType7},
+    {ID_FILL_FULL_COLOR_PATTERN, &CPreferences::EditDefaultFillType9},
+    {ID_FILL_TEXTURE, &CPreferences::EditDefaultFillType11},
+    {ID_FILL_VECTOR_PATTERN, &CPreferences::EditDefaultFillType10},
+    {ID_FILL_WHITE, &CPreferences::SetDefaultFillWhite},
+    {ID_FILL_BLACK, &CPreferences::SetDefaultFillBlack},
+    {ID_FILL_GREY, &CPreferences::SetDefaultFillGrey},
+    {ID_FILL_NONE, &CPreferences::SetDefaultNoFill},
+};
+
+// With nothing selected an outline or fill command changes the document's defaults for new
+// objects; true when the command was one of those (whether or not a default changed).
+bool changeDefaults(CShowDoc* pDoc, CWnd* pView, UINT nId)
+{
+    CPreferences* pSettings = pDoc ? pDoc->GetPreferences() : nullptr;
+    if (!pSettings)
+        return false;
+    CAttributeDialogEditor editor;
+    for (const OutlineWidth& width : kOutlineWidths)
+        if (width.nId == nId) {
+            pSettings->SetDefaultOutlineWidth(pView, width.nWidth, editor);
+            return true;
+        }
+    for (const DefaultCommand& command : kDefaultCommands)
+        if (command.nId == nId) {
+            (pSettings->*command.pfnChange)(pView, editor);
+            return true;
+        }
+    return false;
 }
 
 } // namespace
@@ -262,14 +308,18 @@ void CPageView::OnUpdateShapeCommand(CCmdUI* pCmdUI)
 // ---------------------------------------------------------------------------------------------
 // Outline and fill values
 
-// FIXME: without a selection the outline and fill commands change the document's default
-// outline and fill, through its settings object, once the views reach it.
+// Without a selection the outline and fill commands change the document's default outline and
+// fill through its settings object.
 void CPageView::OnOutlineValue(UINT nId)
 {
     if (OfferCommand(nId))
         return;
     CShowDoc* pDoc = GetDocument();
     CFrameSelection* pSelection = nonEmpty(GetSelection());
+    if (!pSelection) {
+        changeDefaults(pDoc, this, nId);
+        return;
+    }
     WOutlineHandle* pCopy =
         copyOfFirst(pSelection, &CFrame::GetOutline, &WOutlineHandle::WOutlineHandleCopy);
     if (!pDoc || !pCopy) {
@@ -303,6 +353,10 @@ void CPageView::OnFillValue(UINT nId)
         return;
     CShowDoc* pDoc = GetDocument();
     CFrameSelection* pSelection = nonEmpty(GetSelection());
+    if (!pSelection) {
+        changeDefaults(pDoc, this, nId);
+        return;
+    }
     WFillHandle* pCopy = copyOfFirst(pSelection, &CFrame::GetFill, &WFillHandle::WFillHandleCopy);
     if (!pDoc || !pCopy) {
         delete pCopy;
@@ -328,6 +382,52 @@ void CPageView::OnFillValue(UINT nId)
         delete pCopy;
         return;
     }
+    pSelection->SetFill(pCopy);
+}
+
+// The editors: each runs on a copy of the first selected frame's outline or fill and opens its
+// undo step only after the dialog's OK; a cancelled dialog changes nothing.
+void CPageView::OnAttributeEditor(UINT nId)
+{
+    if (OfferCommand(nId))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = nonEmpty(GetSelection());
+    if (!pSelection) {
+        changeDefaults(pDoc, this, nId);
+        return;
+    }
+    if (!pDoc)
+        return;
+    if (nId == ID_OUTLINE_PEN || nId == ID_OUTLINE_COLOR) {
+        WOutlineHandle* pCopy = copyOfFirst(pSelection, &CFrame::GetOutline, &WOutlineHandle::WOutlineHandleCopy);
+        if (!pCopy)
+            return;
+        if (!(nId == ID_OUTLINE_PEN ? pCopy->EditPen(m_hWnd) : pCopy->EditColor(m_hWnd))) {
+            delete pCopy;
+            return;
+        }
+        pDoc->BeginUndoStep(IDS_UNDO_OUTLINE);
+        pSelection->SetOutline(pCopy);
+        return;
+    }
+    WFillHandle* pCopy = copyOfFirst(pSelection, &CFrame::GetFill, &WFillHandle::WFillHandleCopy);
+    if (!pCopy)
+        return;
+    int bDone = 0;
+    UINT nUndo = IDS_UNDO_FILL;
+    if (nId == ID_FILL_UNIFORM) {
+        bDone = pCopy->EditUniform(m_hWnd);
+    } else if (nId == ID_FILL_FOUNTAIN) {
+        bDone = pCopy->EditFountain(m_hWnd, 0);
+        nUndo = IDS_UNDO_FOUNTAIN;
+    }
+    // FIXME: the pattern and texture commands get their editors with the pattern dialogs.
+    if (!bDone) {
+        delete pCopy;
+        return;
+    }
+    pDoc->BeginUndoStep(nUndo);
     pSelection->SetFill(pCopy);
 }
 

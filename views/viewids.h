@@ -146,6 +146,15 @@
 #define ID_FILL_WHITE 33062
 #define ID_FILL_BLACK 33063
 #define ID_FILL_GREY 33066
+// The outline and fill editors run on the selection (or on the defaults without one).
+#define ID_OUTLINE_PEN 32899
+#define ID_OUTLINE_COLOR 33049
+#define ID_FILL_FOUNTAIN 32900
+#define ID_FILL_UNIFORM 32901
+#define ID_FILL_TWO_COLOR_PATTERN 33121
+#define ID_FILL_FULL_COLOR_PATTERN 33122
+#define ID_FILL_TEXTURE 33123
+#define ID_FILL_VECTOR_PATTERN 33124
 
 // Snapping and transformations.
 #define ID_SNAP_TO_GRID 32850
@@ -162,6 +171,7 @@
 #define IDS_UNDO_ORDER 211
 #define IDS_UNDO_GROUP 212
 #define IDS_UNDO_UNGROUP 213
+#define IDS_UNDO_FOUNTAIN 216
 #define IDS_UNDO_FILL 217
 #define IDS_UNDO_OUTLINE 218
 #define IDS_UNDO_FIT_TO_PAGE 222

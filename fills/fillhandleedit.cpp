@@ -1,0 +1,83 @@
+// The editors of a fill handle: each works on a copy of the handle's fill record and binds the
+// copy only when its dialog ends with OK.
+#include "colour/ui/colourui.h"
+#include "fills/fillhandle.h"
+#include "fills/fountaindialog.h"
+#include "foundation/res.h"
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Title of the uniform fill's colour dialog.
+constexpr UINT kUniformTitle = 22572;
+// The steps of the fountain editor's default.
+constexpr WORD kDefaultFountainSteps = 50;
+
+// The uniform editor's default: a middle grey.
+FillUniform uniformDefault()
+{
+    FillUniform record = {};
+    record.header.type = FillTypeUniform;
+    record.color = ColorValue{ClrModelRGB, ClrPaletteUser, 0, {128, 128, 128, 0}};
+    return record;
+}
+
+// The fountain editor's default: linear from RGB black to RGB white in 50 steps.
+FillFountain fountainDefault()
+{
+    FillFountain record = {};
+    record.header.type = FillTypeFountain;
+    record.kind = FountainLinear;
+    record.steps = kDefaultFountainSteps;
+    record.midPointSwitch = 1;
+    record.midPoint = 50;
+    record.stopCount = 2;
+    record.stops[0] = {ColorValue{ClrModelRGB, ClrPaletteUser, 0, {0, 0, 0, 0}}, 0, 0};
+    record.stops[1] = {ColorValue{ClrModelRGB, ClrPaletteUser, 0, {255, 255, 255, 0}}, 100, 0};
+    return record;
+}
+
+} // namespace
+
+int WFillHandle::EditCurrent(HWND hParent)
+{
+    switch (GetType()) {
+    case FillTypeNone:
+    case FillTypeUniform:
+        // A fill without a record is edited as a uniform one.
+        return EditUniform(hParent);
+    case FillTypeFountain:
+        return EditFountain(hParent, 0);
+    default:
+        // FIXME: the pattern and texture types get their editors with the pattern dialogs.
+        return 0;
+    }
+}
+
+int WFillHandle::EditUniform(HWND hParent)
+{
+    ClrColorDialogProc dialog = ClrGetColorDialogProc();
+    if (!dialog)
+        return 0;
+    FillUniform record = GetType() == FillTypeUniform ? *reinterpret_cast<const FillUniform*>(GetRecord())
+                                                       : uniformDefault();
+    std::string title = ResLoadString(kUniformTitle);
+    if (!dialog(FillGetColorContext(), hParent, title.c_str(), &record.color,
+                reinterpret_cast<BYTE*>(&record.psOptions), 0))
+        return 0;
+    return BindChanged(new WRefCountFill(&record.header, FALSE));
+}
+
+int WFillHandle::EditFountain(HWND hParent, int nPresetSteps)
+{
+    FillFountain record = fountainDefault();
+    if (GetType() == FillTypeFountain)
+        std::memcpy(&record, GetRecord(), FillRecordStoredSize(GetRecord()));
+    if (nPresetSteps != 0)
+        record.steps = static_cast<WORD>(nPresetSteps);
+    if (!FountainDialogLaunch(hParent, FillGetAttrContext(), &record))
+        return 0;
+    return BindChanged(new WRefCountFill(&record.header, FALSE));
+}

@@ -1,0 +1,31 @@
+// The interface resources of the fill and pattern dialogs: a use-counted start and stop of what
+// their windows need (a memory-manager level, the shared foundation, the number box class, a
+// button-bitmap cache, the fountain marker bar's class and the tile paths), and the once-only
+// start of the fill dialogs' support (the pattern file and those resources), which stays until
+// the last attribute context is freed.
+#pragma once
+
+#include "foundation/look3d.h"
+#include "platform/system/types.h"
+
+// Counts one user. The first opens a memory-manager level, starts the shared foundation,
+// registers the number box class, makes a button-bitmap cache of the resource library,
+// registers the fountain marker bar's class and builds the tile paths. 1 on success. When the
+// foundation cannot start the level is closed again, and when the cache cannot be made the
+// steps taken are undone: 0 with the count unchanged. When the marker bar's class cannot be
+// registered the result is 0 but the steps taken stay, with the count at 1.
+int FillUiStartup();
+// Drops a user; the last destroys the cache, stops the foundation, unregisters the number box
+// class, closes the memory level and unregisters the marker bar's class. Harmless when not
+// started.
+void FillUiShutdown();
+// The users counted now.
+int FillUiGetUseCount();
+// The dialogs' button-bitmap cache while started, else 0.
+BtnCache FillUiGetButtonCache();
+
+// Starts the pattern file and the interface resources once; later calls do nothing. 1, or 0
+// when the interface resources could not start (the pattern file's use is then given back).
+int FillDlgSupportStart();
+// Stops what FillDlgSupportStart started; harmless when not started.
+void FillDlgSupportStop();

@@ -1,0 +1,104 @@
+#include "fills/fillui.h"
+
+#include "controls/nbx.h"
+#include "fills/fountaindialog.h"
+#include "fills/patternfile.h"
+#include "fills/tiles.h"
+#include "foundation/mem.h"
+#include "foundation/res.h"
+#include "foundation/shared.h"
+
+namespace {
+
+struct FillUiState {
+    int useCount = 0;
+    BtnCache cache = 0;
+    bool supportStarted = false;
+};
+
+FillUiState& fillUiState()
+{
+    static FillUiState state;
+    return state;
+}
+
+} // namespace
+
+int FillUiStartup()
+{
+    FillUiState& state = fillUiState();
+    if (state.useCount > 0) {
+        ++state.useCount;
+        return 1;
+    }
+    MemInit();
+    if (!SharedStartup()) {
+        MemTerm();
+        return 0;
+    }
+    NbxRegisterClass();
+    state.cache = BtnCacheCreate(ResGetResourceInstance());
+    if (!state.cache) {
+        NbxUnregisterClass();
+        SharedShutdown();
+        MemTerm();
+        return 0;
+    }
+    state.useCount = 1;
+    if (!FountainMarkersRegister())
+        return 0;
+    // A missing folder leaves the tile paths empty; the tiles then report their own failures.
+    (void)TileInitPaths();
+    // FIXME: the texture library paths join with the texture libraries.
+    return 1;
+}
+
+void FillUiShutdown()
+{
+    FillUiState& state = fillUiState();
+    if (state.useCount == 0)
+        return;
+    if (--state.useCount > 0)
+        return;
+    BtnCacheDestroy(state.cache);
+    state.cache = 0;
+    SharedShutdown();
+    NbxUnregisterClass();
+    MemTerm();
+    FountainMarkersUnregister();
+}
+
+int FillUiGetUseCount()
+{
+    return fillUiState().useCount;
+}
+
+BtnCache FillUiGetButtonCache()
+{
+    return fillUiState().cache;
+}
+
+int FillDlgSupportStart()
+{
+    FillUiState& state = fillUiState();
+    if (state.supportStarted)
+        return 1;
+    // A pattern file that cannot be read leaves the two-colour patterns empty, not the dialogs.
+    (void)PatFileStartup();
+    if (!FillUiStartup()) {
+        PatFileShutdown();
+        return 0;
+    }
+    state.supportStarted = true;
+    return 1;
+}
+
+void FillDlgSupportStop()
+{
+    FillUiState& state = fillUiState();
+    if (!state.supportStarted)
+        return;
+    state.supportStarted = false;
+    FillUiShutdown();
+    PatFileShutdown();
+}

@@ -1,0 +1,213 @@
+// The page view's fill and outline editors on the headless display: the fountain dialog run on
+// the selected shape gives it the edited fountain as one undo step, a cancelled dialog changes
+// nothing, and without a selection the editors change the document's defaults for new shapes.
+#include "tests/views/viewtest.h"
+#include "tests/views/viewcmdtest.h"
+
+#include "app/colorpref.h"
+#include "app/preferences.h"
+#include "colour/colourfx.h"
+#include "controls/nbx.h"
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
+#include "document/pageframe.h"
+#include "fills/fillhandle.h"
+#include "fills/fillmodule.h"
+#include "fills/fountaindialog.h"
+#include "foundation/res.h"
+#include "platform/framework/app.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/window.h"
+#include "views/slideview.h"
+#include "views/viewids.h"
+
+#include <cstring>
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace viewtest {
+namespace {
+
+// Runs the test's steps, one each time a modal dialog waits for input, on the windows that may
+// own the dialogs (the view and its frame) without changing how they handle anything else.
+class IdleSteps {
+public:
+    explicit IdleSteps(std::initializer_list<HWND> owners)
+    {
+        s_pCurrent = this;
+        for (HWND owner : owners)
+            if (owner && m_previous.find(owner) == m_previous.end())
+                m_previous[owner] = reinterpret_cast<WNDPROC>(
+                    ::SetWindowLongPtr(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&IdleSteps::proc)));
+    }
+    ~IdleSteps()
+    {
+        for (const auto& [owner, previous] : m_previous)
+            ::SetWindowLongPtr(owner, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
+        s_pCurrent = nullptr;
+    }
+    std::vector<std::function<void(HWND)>> m_steps;
+
+private:
+    static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        IdleSteps* self = s_pCurrent;
+        if (message == WM_ENTERIDLE && !self->m_steps.empty()) {
+            auto step = self->m_steps.front();
+            self->m_steps.erase(self->m_steps.begin());
+            step(reinterpret_cast<HWND>(lParam));
+            return 0;
+        }
+        return ::CallWindowProc(self->m_previous[hwnd], hwnd, message, wParam, lParam);
+    }
+
+    static IdleSteps* s_pCurrent;
+    std::map<HWND, WNDPROC> m_previous;
+};
+IdleSteps* IdleSteps::s_pCurrent = nullptr;
+
+void Command(HWND dialog, int id, WORD code = BN_CLICKED)
+{
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+class PageViewAttributeTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        ASSERT_EQ(FillStartup(), 1);
+        ASSERT_NE(FillGetAttrContext(), nullptr);
+        m_pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
+        ASSERT_NE(m_pView, nullptr);
+    }
+    void TearDown() override
+    {
+        ViewTest::TearDown();
+        FillShutdown();
+    }
+    void select(std::initializer_list<CFrame*> frames)
+    {
+        CFrameSelection* pSelection = m_pView->GetSelection();
+        pSelection->DeselectAll(0);
+        for (CFrame* pFrame : frames)
+            pSelection->Select(pFrame, 1, 0, 0);
+    }
+    void command(UINT nId)
+    {
+        m_pView->SendMessage(WM_COMMAND, nId, 0);
+        Pump();
+    }
+
+    // In the fountain dialog: custom blend, a stop added at 40 on the marker bar, OK.
+    static void AddStopAt40(HWND dialog)
+    {
+        ::SendMessage(::GetDlgItem(dialog, IDC_FOUNTAIN_CUSTOM_MODE), BM_CLICK, 0, 0);
+        NbxSetValue(dialog, IDC_FOUNTAIN_POSITION, 40, 21);
+        Command(dialog, IDC_FOUNTAIN_POSITION, NBXN_COMMIT);
+        Command(dialog, IDOK);
+    }
+
+    CPageView* m_pView = nullptr;
+};
+
+// The fountain the dialog makes of a uniform fill: the editor's default (linear, RGB black to
+// white, 50 steps) as a custom blend with a third stop at 40 in the colour the fountain shows
+// there.
+FillFountain ExpectedFountain()
+{
+    FillFountain fountain = {};
+    fountain.header.type = FillTypeFountain;
+    fountain.kind = FountainLinear;
+    fountain.steps = 50;
+    fountain.blend = FountainBlendCustom;
+    fountain.midPointSwitch = 1;
+    fountain.midPoint = 50;
+    fountain.stopCount = 3;
+    fountain.stops[0] = {ColorValue{ClrModelRGB, ClrPaletteUser, 0, {0, 0, 0, 0}}, 0, 0};
+    fountain.stops[2] = {ColorValue{ClrModelRGB, ClrPaletteUser, 0, {255, 255, 255, 0}}, 100, 0};
+    // The stop's colour is step 19 of 50 (trunc(40 x 50 / 100 - 0.5)) of the fountain before it.
+    FillFountain before = fountain;
+    before.stopCount = 2;
+    before.stops[1] = fountain.stops[2];
+    MemHandle colours = 0;
+    EXPECT_TRUE(ClrGetFountainStepColors(FALSE, reinterpret_cast<const BYTE*>(&before) + sizeof(FillRecord), 50,
+                                         &colours));
+    fountain.stops[1] = {static_cast<const ColorValue*>(MemLock(colours, 0))[19], 40, 0};
+    MemFree(colours);
+    return fountain;
+}
+
+TEST_F(PageViewAttributeTest, TheFountainDialogFillsTheSelectedShapeAsOneStep)
+{
+    select({m_pShape});
+    const WFillHandle* pBefore = m_pShape->GetFill();
+    ASSERT_NE(pBefore, nullptr);
+    const ColorValue before = *pBefore->GetUniformColor();
+    {
+        IdleSteps steps({m_pView->m_hWnd, ::GetAncestor(m_pView->m_hWnd, GA_ROOT)});
+        steps.m_steps.push_back(AddStopAt40);
+        command(ID_FILL_FOUNTAIN);
+        EXPECT_TRUE(steps.m_steps.empty()) << "the dialog ran";
+    }
+    const FillRecord* pRecord = m_pShape->GetFill()->GetRecord();
+    ASSERT_NE(pRecord, nullptr);
+    ASSERT_EQ(pRecord->type, FillTypeFountain);
+    const FillFountain expected = ExpectedFountain();
+    ASSERT_EQ(FillRecordStoredSize(pRecord), FillRecordStoredSize(&expected.header));
+    EXPECT_EQ(std::memcmp(pRecord, &expected, FillRecordStoredSize(pRecord)), 0);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_FOUNTAIN);
+
+    command(ID_EDIT_UNDO);
+    ASSERT_EQ(m_pShape->GetFill()->GetType(), FillTypeUniform);
+    EXPECT_TRUE(ClrEqual(m_pShape->GetFill()->GetUniformColor(), &before));
+}
+
+TEST_F(PageViewAttributeTest, ACancelledFountainDialogChangesNothing)
+{
+    select({m_pShape});
+    const UINT undoBefore = CurrentUndoName(m_pDoc);
+    const WFillHandle* pFill = m_pShape->GetFill();
+    const FillRecord* pRecord = pFill->GetRecord();
+    {
+        IdleSteps steps({m_pView->m_hWnd, ::GetAncestor(m_pView->m_hWnd, GA_ROOT)});
+        steps.m_steps.push_back([](HWND dialog) {
+            ::SendMessage(::GetDlgItem(dialog, IDC_FOUNTAIN_CUSTOM_MODE), BM_CLICK, 0, 0);
+            Command(dialog, IDCANCEL);
+        });
+        command(ID_FILL_FOUNTAIN);
+    }
+    EXPECT_EQ(m_pShape->GetFill()->GetRecord(), pRecord) << "the shape keeps its own fill";
+    EXPECT_EQ(CurrentUndoName(m_pDoc), undoBefore) << "no step for a cancelled dialog";
+}
+
+TEST_F(PageViewAttributeTest, WithoutASelectionTheFountainBecomesTheShapesDefault)
+{
+    select({});
+    CPreferences* pSettings = m_pDoc->GetPreferences();
+    ASSERT_NE(pSettings, nullptr);
+    ASSERT_NE(pSettings->GetShapeFill(), nullptr);
+    CColorPref::Remembered() = ColorPrefChoice{};
+    CColorPref::Remembered().m_bShapes = 1;
+    // The framework's dialogs take their templates from its resource module.
+    HINSTANCE previous = AfxGetResourceHandle();
+    AfxSetResourceHandle(ResGetResourceInstance());
+    {
+        IdleSteps steps({m_pView->m_hWnd, ::GetAncestor(m_pView->m_hWnd, GA_ROOT)});
+        // The kinds of new object first, then the fountain dialog.
+        steps.m_steps.push_back([](HWND dialog) { Command(dialog, IDOK); });
+        steps.m_steps.push_back(AddStopAt40);
+        command(ID_FILL_FOUNTAIN);
+        EXPECT_TRUE(steps.m_steps.empty());
+    }
+    AfxSetResourceHandle(previous);
+    const FillRecord* pRecord = pSettings->GetShapeFill()->GetRecord();
+    ASSERT_NE(pRecord, nullptr);
+    const FillFountain expected = ExpectedFountain();
+    ASSERT_EQ(pRecord->type, FillTypeFountain);
+    EXPECT_EQ(std::memcmp(pRecord, &expected, FillRecordStoredSize(&expected.header)), 0);
+}
+
+} // namespace
+} // namespace viewtest
