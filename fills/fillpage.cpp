@@ -2,19 +2,33 @@
 
 #include "colour/palette.h"
 #include "colour/ui/colourui.h"
+#include "colour/ui/palettewnd.h"
+#include "controls/mructrl.h"
+#include "fills/fountaindialog.h"
+#include "fills/fountainpreview.h"
 #include "foundation/look3d.h"
 #include "foundation/res.h"
+#include "platform/framework/devicecontext.h"
 #include "platform/framework/msgmap.h"
 #include "platform/window/dialog.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
 // The button bitmap whose 16 by 16 cells picture the fill types.
 constexpr UINT kTypeBitmap = 21520;
-// Title of the uniform colour's dialog.
+// Title of the uniform colour's dialog, and of the fountain pane's colour dialogs.
 constexpr UINT kUniformColorTitle = 22572;
+constexpr UINT kFountainColorTitle = 22571;
+// The fountain pane's kind buttons: 28 by 23 pixel cells of this bitmap, linear to square.
+constexpr UINT kKindBitmap = 22541;
+constexpr int kKindCellWidth = 28;
+constexpr int kKindCellHeight = 23;
+// The uniform pane's palette grid: rows and columns.
+constexpr int kPaletteHostRows = 6;
+constexpr int kPaletteHostColumns = 7;
 
 struct TypeButton {
     WORD type;
@@ -38,7 +52,7 @@ constexpr TypeButton kTypeButtons[] = {
 
 bool typeEditable(WORD type)
 {
-    return type == FillTypeNone || type == FillTypeUniform;
+    return type == FillTypeNone || type == FillTypeUniform || type == FillTypeFountain;
 }
 
 const TypeButton* buttonOfType(WORD type)
@@ -69,6 +83,26 @@ void defaultUniform(FillUniform* uniform)
     PSOptionsInit(&uniform->psOptions);
 }
 
+// A new page's fountain: linear from CMYK black to CMYK white.
+void defaultFountain(FillFountain* fountain)
+{
+    std::memset(fountain, 0, sizeof *fountain);
+    fountain->header.type = FillTypeFountain;
+    fountain->kind = FountainLinear;
+    PSOptionsInit(&fountain->psOptions);
+    fountain->midPointSwitch = 1;
+    fountain->midPoint = 50;
+    fountain->stopCount = 2;
+    fountain->stops[0].color = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 100}};
+    fountain->stops[1].color = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 0}};
+    fountain->stops[1].position = 100;
+}
+
+ColorContext* coloursOf(const FillDialogContext* context)
+{
+    return context && context->attrContext ? context->attrContext->colorContext : nullptr;
+}
+
 WFillPage* pageOfPane(HWND pane)
 {
     return dynamic_cast<WFillPage*>(CWnd::FromHandlePermanent(::GetParent(pane)));
@@ -83,6 +117,7 @@ WFillPage* pageOfPane(HWND pane)
 IMPLEMENT_DYNAMIC(WFillTypePane, WDialog)
 IMPLEMENT_DYNAMIC(WNoFillPane, WFillTypePane)
 IMPLEMENT_DYNAMIC(WUniformFillPane, WFillTypePane)
+IMPLEMENT_DYNAMIC(WFountainFillPane, WFillTypePane)
 
 BOOL WFillTypePane::OnInitDialog()
 {
@@ -97,6 +132,47 @@ void WFillTypePane::markPageModified()
 {
     if (WFillPage* page = pageOfPane(m_hWnd))
         page->MarkModified();
+}
+
+BEGIN_MESSAGE_MAP(WFillPaletteHost, CWnd)
+    ON_WM_ERASEBKGND()
+    ON_WM_NCPAINT()
+    ON_WM_PAINT()
+    ON_WM_SHOWWINDOW()
+END_MESSAGE_MAP()
+
+BOOL WFillPaletteHost::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void WFillPaletteHost::OnNcPaint() {}
+
+void WFillPaletteHost::OnPaint()
+{
+    ::ValidateRect(m_hWnd, nullptr);
+}
+
+void WFillPaletteHost::OnShowWindow(BOOL bShow, UINT nStatus)
+{
+    CWnd::OnShowWindow(bShow, nStatus);
+    HWND pane = ::GetParent(m_hWnd);
+    auto* context = reinterpret_cast<FillDialogContext*>(::GetWindowLongPtr(pane, GWLP_USERDATA));
+    if (!context)
+        return;
+    // Never two grids: the old one goes before a new one is made.
+    PalWndDestroy(context->paletteWindow);
+    context->paletteWindow = nullptr;
+    ColorContext* colours = coloursOf(context);
+    if (!bShow || !colours)
+        return;
+    int type = PalGetType(colours);
+    int selected = PalFindColor(colours, type, &context->record.uniform.color, nullptr, 0);
+    RECT area = {};
+    ::GetWindowRect(m_hWnd, &area);
+    ::MapWindowPoints(nullptr, pane, reinterpret_cast<POINT*>(&area), 2);
+    context->paletteWindow =
+        PalWndCreate(colours, pane, &area, type, selected, kPaletteHostRows, kPaletteHostColumns, FALSE);
 }
 
 BEGIN_MESSAGE_MAP(WUniformFillPane, WFillTypePane)
@@ -127,10 +203,22 @@ void WUniformFillPane::paintSwatch()
     ::ReleaseDC(swatch, dc);
 }
 
+BOOL WUniformFillPane::OnInitDialog()
+{
+    WFillTypePane::OnInitDialog();
+    m_paletteHost.SubclassDlgItem(IDC_PALETTE, this);
+    return TRUE;
+}
+
 LRESULT WUniformFillPane::OnRefresh(WPARAM, LPARAM)
 {
-    if (m_pContext && m_pContext->paneWindow)
-        ::InvalidateRect(::GetDlgItem(m_hWnd, IDC_PALETTE), nullptr, FALSE);
+    // Showing the host again makes a new grid with the record's colour selected.
+    if (m_pContext && m_pContext->paneWindow && isCurrent()) {
+        HWND host = ::GetDlgItem(m_hWnd, IDC_PALETTE);
+        ::ShowWindow(host, SW_HIDE);
+        ::ShowWindow(host, SW_SHOW);
+        ::InvalidateRect(host, nullptr, FALSE);
+    }
     paintSwatch();
     return 0;
 }
@@ -185,6 +273,139 @@ BOOL WUniformFillPane::OnCommand(WPARAM wParam, LPARAM lParam)
     return TRUE;
 }
 
+// The preview of a pane paints the pane's current fill; only the fountain has a preview here.
+BEGIN_MESSAGE_MAP(WFillPreviewWnd, CWnd)
+    ON_WM_ERASEBKGND()
+    ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+BOOL WFillPreviewWnd::OnEraseBkgnd(CDC*)
+{
+    return TRUE;
+}
+
+void WFillPreviewWnd::OnPaint()
+{
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(m_hWnd, &ps);
+    const auto* context =
+        reinterpret_cast<FillDialogContext*>(::GetWindowLongPtr(::GetParent(m_hWnd), GWLP_USERDATA));
+    RECT rect = {};
+    ::GetClientRect(m_hWnd, &rect);
+    if (context && context->record.header.type == FillTypeFountain && context->attrContext) {
+        FillFountain shown = context->record.fountain;
+        FountainPreviewLimited(dc, coloursOf(context), rect.left, rect.top, rect.right, rect.bottom,
+                               context->attrContext->fountainPreviewSteps, FALSE, &shown);
+    } else {
+        ::FillRect(dc, &rect, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    }
+    ::EndPaint(m_hWnd, &ps);
+}
+
+BEGIN_MESSAGE_MAP(WFountainFillPane, WFillTypePane)
+    ON_MESSAGE(WM_FILL_REFRESH, OnRefresh)
+    ON_WM_DRAWITEM()
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+BOOL WFountainFillPane::OnInitDialog()
+{
+    WFillTypePane::OnInitDialog();
+    m_preview.SubclassDlgItem(WFillPreviewWnd::IDC_PREVIEW, this);
+    if (ColorContext* colours = coloursOf(m_pContext)) {
+        ClrSetupColorButton(colours, m_hWnd, IDC_FIRST_COLOR, nullptr, 0, FALSE);
+        ClrSetupColorButton(colours, m_hWnd, IDC_LAST_COLOR, nullptr, 0, FALSE);
+    }
+    return TRUE;
+}
+
+void WFountainFillPane::OnDestroy()
+{
+    if (coloursOf(m_pContext)) {
+        ClrFreeColorButton(m_hWnd, IDC_FIRST_COLOR);
+        ClrFreeColorButton(m_hWnd, IDC_LAST_COLOR);
+    }
+    WFillTypePane::OnDestroy();
+}
+
+bool WFountainFillPane::isCurrent() const
+{
+    return m_pContext && m_pContext->record.header.type == FillTypeFountain;
+}
+
+LRESULT WFountainFillPane::OnRefresh(WPARAM, LPARAM)
+{
+    if (!isCurrent())
+        return 0;
+    const FillFountain& fountain = m_pContext->record.fountain;
+    if (fountain.stopCount >= 1 && fountain.stopCount <= FILL_FOUNTAIN_MAX_STOPS) {
+        ClrSetColorButtonColor(m_hWnd, IDC_FIRST_COLOR, &fountain.stops[0].color);
+        ClrSetColorButtonColor(m_hWnd, IDC_LAST_COLOR, &fountain.stops[fountain.stopCount - 1].color);
+    }
+    for (int id = IDC_KIND_LINEAR; id <= IDC_KIND_SQUARE; ++id)
+        ::InvalidateRect(::GetDlgItem(m_hWnd, id), nullptr, FALSE);
+    m_preview.Invalidate(FALSE);
+    return 1;
+}
+
+void WFountainFillPane::changed()
+{
+    m_pContext->lastFountain = m_pContext->record.fountain;
+    SendMessage(WM_FILL_REFRESH, 0, 0);
+    markPageModified();
+}
+
+void WFountainFillPane::pickColour(int id, WORD code)
+{
+    FillFountain& fountain = m_pContext->record.fountain;
+    ColorContext* colours = coloursOf(m_pContext);
+    if (!colours || fountain.stopCount < 1 || fountain.stopCount > FILL_FOUNTAIN_MAX_STOPS)
+        return;
+    FillColorStop& stop = fountain.stops[id == IDC_FIRST_COLOR ? 0 : fountain.stopCount - 1];
+    std::string title = ResLoadString(kFountainColorTitle);
+    HWND pane = m_hWnd;
+    BOOL picked = ClrColorButtonCommand(colours, pane, MAKELONG(id, code), 0, title.c_str(), &stop.color, nullptr, 0);
+    if (picked && ::IsWindow(pane))
+        changed();
+}
+
+BOOL WFountainFillPane::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    int id = LOWORD(wParam);
+    if (!isCurrent())
+        return WFillTypePane::OnCommand(wParam, lParam);
+    if (id == IDC_EDIT) {
+        // A cancelled dialog leaves the record; the page counts the Edit as a change anyway.
+        HWND pane = m_hWnd;
+        if (FountainDialogLaunch(pane, m_pContext->attrContext, &m_pContext->record.fountain) && ::IsWindow(pane))
+            changed();
+        return TRUE;
+    }
+    if (id == IDC_FIRST_COLOR || id == IDC_LAST_COLOR) {
+        pickColour(id, HIWORD(wParam));
+        return TRUE;
+    }
+    if (id >= IDC_KIND_LINEAR && id <= IDC_KIND_SQUARE) {
+        m_pContext->record.fountain.kind = static_cast<WORD>(FountainLinear + id - IDC_KIND_LINEAR);
+        changed();
+        return TRUE;
+    }
+    return WFillTypePane::OnCommand(wParam, lParam);
+}
+
+void WFountainFillPane::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT item)
+{
+    if (nIDCtl < IDC_KIND_LINEAR || nIDCtl > IDC_KIND_SQUARE || item->CtlType != ODT_BUTTON || !m_pContext ||
+        !m_pContext->attrContext)
+        return;
+    int kind = FountainLinear + nIDCtl - IDC_KIND_LINEAR;
+    UINT state = (isCurrent() && m_pContext->record.fountain.kind == kind) || (item->itemState & ODS_SELECTED)
+                     ? UINT{BTN_PRESSED}
+                     : 0u;
+    BtnDrawBitmapButton(m_pContext->attrContext->buttonCache, item->hDC, &item->rcItem, kKindBitmap,
+                        (kind - FountainLinear) * kKindCellWidth, 0, kKindCellWidth, kKindCellHeight, state);
+}
+
 // ---------------------------------------------------------------------------------------------
 // The page
 // ---------------------------------------------------------------------------------------------
@@ -203,6 +424,7 @@ WFillPage::~WFillPage()
 {
     delete m_pNoFill;
     delete m_pUniform;
+    delete m_pFountain;
     if (m_pDialog && m_pAttr && m_pAttr->fillPageContext == m_pDialog)
         m_pAttr->fillPageContext = nullptr;
     delete m_pDialog;
@@ -216,6 +438,7 @@ void WFillPage::Init(CWnd* pOwner, FillAttrContext* pContext, FillPageApplyProc 
         m_pDialog = new FillDialogContext();
         std::memset(m_pDialog, 0, sizeof *m_pDialog);
         defaultUniform(&m_pDialog->lastUniform);
+        defaultFountain(&m_pDialog->lastFountain);
     }
     m_pDialog->attrContext = pContext;
     m_pDialog->ownerWindow = pOwner ? pOwner->m_hWnd : nullptr;
@@ -253,8 +476,11 @@ BOOL WFillPage::OnInitDialog()
         pane->ShowWindow(SW_HIDE);
         return pane;
     };
+    // The fountain pane's colour buttons are recent-value controls.
+    RegisterMruControlClass();
     m_pUniform = makePane(new WUniformFillPane, WUniformFillPane::IDD);
     m_pNoFill = makePane(new WNoFillPane, WNoFillPane::IDD);
+    m_pFountain = makePane(new WFountainFillPane, WFountainFillPane::IDD);
 
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_POSTSCRIPT), SW_HIDE);
     if (m_pDialog->hideVectorButton)
@@ -273,7 +499,8 @@ void WFillPage::OnDestroy()
 {
     if (m_pDialog)
         m_pDialog->paneWindow = nullptr;
-    for (WFillTypePane* pane : {static_cast<WFillTypePane*>(m_pNoFill), static_cast<WFillTypePane*>(m_pUniform)})
+    for (WFillTypePane* pane : {static_cast<WFillTypePane*>(m_pNoFill), static_cast<WFillTypePane*>(m_pUniform),
+                                static_cast<WFillTypePane*>(m_pFountain)})
         if (pane && pane->m_hWnd)
             pane->DestroyWindow();
     WPropertyPage::OnDestroy();
@@ -285,6 +512,8 @@ WFillTypePane* WFillPage::paneOf(WORD type) const
         return m_pNoFill;
     if (type == FillTypeUniform)
         return m_pUniform;
+    if (type == FillTypeFountain)
+        return m_pFountain;
     return nullptr;
 }
 
@@ -292,6 +521,8 @@ void WFillPage::rememberLast()
 {
     if (m_pDialog->record.header.type == FillTypeUniform)
         m_pDialog->lastUniform = m_pDialog->record.uniform;
+    else if (m_pDialog->record.header.type == FillTypeFountain)
+        m_pDialog->lastFountain = m_pDialog->record.fountain;
 }
 
 void WFillPage::refresh()
@@ -350,6 +581,8 @@ void WFillPage::switchType(WORD type)
     std::memset(&m_pDialog->record, 0, sizeof m_pDialog->record);
     if (type == FillTypeUniform)
         m_pDialog->record.uniform = m_pDialog->lastUniform;
+    else if (type == FillTypeFountain)
+        m_pDialog->record.fountain = m_pDialog->lastFountain;
     m_pDialog->record.header.type = type;
     refresh();
 }

@@ -27,7 +27,8 @@ struct FillDialogContext {
         FillFountain fountain;
         BYTE bytes[sizeof(FillFountain)];
     } record;
-    FillUniform lastUniform; // restored when the user switches back to uniform
+    FillUniform lastUniform;   // restored when the user switches back to uniform
+    FillFountain lastFountain; // likewise for a fountain
     FillPagePickerProc pickerAction;
     BOOL hideVectorButton;
     HWND paletteWindow; // the uniform pane's palette grid, 0 when none
@@ -58,6 +59,18 @@ public:
     static constexpr UINT IDD = 22551;
 };
 
+// The host of the uniform pane's palette grid on its control 6018: while the control is shown a
+// palette window over it shows the context's palette with the record's colour selected (its
+// handle in the context); hiding the control destroys it. The host itself draws nothing.
+class WFillPaletteHost : public CWnd {
+protected:
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnNcPaint();
+    void OnPaint();
+    void OnShowWindow(BOOL bShow, UINT nStatus);
+    DECLARE_MESSAGE_MAP()
+};
+
 // The uniform colour pane: a palette grid over control 6018 and a swatch of the colour on 6038.
 // Edit opens the colour dialog on the record's colour.
 class WUniformFillPane : public WFillTypePane {
@@ -72,6 +85,7 @@ public:
     static constexpr UINT WM_PALETTE_RELOADED = 0x4804;
 
 protected:
+    BOOL OnInitDialog() override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
     LRESULT OnPalettePick(WPARAM wParam, LPARAM lParam);
@@ -82,6 +96,50 @@ protected:
 private:
     void paintSwatch();
     bool isCurrent() const;
+
+    WFillPaletteHost m_paletteHost;
+};
+
+// The preview of a pane: a window on the pane's control 6003 that paints the current fill of the
+// pane's context (the pane's window user data) and erases nothing.
+class WFillPreviewWnd : public CWnd {
+public:
+    static constexpr int IDC_PREVIEW = 6003;
+
+protected:
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnPaint();
+    DECLARE_MESSAGE_MAP()
+};
+
+// The fountain pane: a preview, the four kind buttons and the colours of the first and last
+// stop. Edit opens the fountain dialog.
+class WFountainFillPane : public WFillTypePane {
+    DECLARE_DYNAMIC(WFountainFillPane)
+public:
+    static constexpr UINT IDD = 22548;
+    enum : int {
+        IDC_FIRST_COLOR = 6008,
+        IDC_LAST_COLOR = 6009,
+        IDC_KIND_LINEAR = 6012, // linear, radial, conical, square: 6012 to 6015
+        IDC_KIND_SQUARE = 6015,
+    };
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
+    void OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT lpDrawItemStruct);
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool isCurrent() const;
+    // The record changed: remembered, shown and the page marked.
+    void changed();
+    void pickColour(int id, WORD code);
+
+    WFillPreviewWnd m_preview;
 };
 
 class WFillPage : public WPropertyPage {
@@ -147,4 +205,5 @@ private:
     WORD m_nShownType = 0xFFFF;
     WNoFillPane* m_pNoFill = nullptr;
     WUniformFillPane* m_pUniform = nullptr;
+    WFountainFillPane* m_pFountain = nullptr;
 };

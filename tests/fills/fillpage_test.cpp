@@ -2,6 +2,7 @@
 // the last record of each type, and the sheet's OK hands the edited record to the host while
 // Cancel leaves the host's record alone.
 #include "fills/fillpage.h"
+#include "fills/fountaindialog.h"
 #include "fillstest.h"
 #include "pentest.h"
 
@@ -15,12 +16,14 @@ namespace {
 // What the host's apply callback saw.
 int g_nApplied = 0;
 FillUniform g_applied = {};
+FillFountain g_appliedFountain = {};
 
 void RecordApply(const FillRecord* record)
 {
     ++g_nApplied;
-    std::memset(&g_applied, 0, sizeof g_applied);
-    std::memcpy(&g_applied, record, FillRecordStoredSize(record));
+    std::memset(&g_appliedFountain, 0, sizeof g_appliedFountain);
+    std::memcpy(&g_appliedFountain, record, FillRecordStoredSize(record));
+    std::memcpy(&g_applied, &g_appliedFountain, sizeof g_applied);
 }
 
 // The colour dialog stand-in: answers with the colour below, or cancels.
@@ -110,8 +113,8 @@ TEST_F(FillPageTest, TheLoadedRecordLightsItsTypeButtonAndShowsItsPane)
     } cases[] = {
         {FillTypeNone, WFillPage::IDC_NONE, true, false},
         {FillTypeUniform, WFillPage::IDC_UNIFORM, true, true},
+        {FillTypeFountain, WFillPage::IDC_FOUNTAIN, true, true},
         // Types without an editor here are shown by their button only.
-        {FillTypeFountain, WFillPage::IDC_FOUNTAIN, false, false},
         {FillTypeTwoColorPattern, WFillPage::IDC_TWO_COLOR, false, false},
         {FillTypeTwoColorPatternAlt, WFillPage::IDC_TWO_COLOR, false, false},
         {FillTypePostScript, WFillPage::IDC_POSTSCRIPT, false, false},
@@ -129,11 +132,12 @@ TEST_F(FillPageTest, TheLoadedRecordLightsItsTypeButtonAndShowsItsPane)
         EXPECT_EQ(enabled(WFillPage::IDC_EDIT), c.edit) << c.type;
     }
     EXPECT_FALSE(visible(page(), WFillPage::IDC_POSTSCRIPT));
-    for (int id : {WFillPage::IDC_FOUNTAIN, WFillPage::IDC_TWO_COLOR, WFillPage::IDC_FULL_COLOR,
-                   WFillPage::IDC_VECTOR, WFillPage::IDC_TEXTURE})
+    for (int id : {WFillPage::IDC_TWO_COLOR, WFillPage::IDC_FULL_COLOR, WFillPage::IDC_VECTOR,
+                   WFillPage::IDC_TEXTURE})
         EXPECT_FALSE(enabled(id)) << id;
     EXPECT_TRUE(enabled(WFillPage::IDC_NONE));
     EXPECT_TRUE(enabled(WFillPage::IDC_UNIFORM));
+    EXPECT_TRUE(enabled(WFillPage::IDC_FOUNTAIN));
 }
 
 TEST_F(FillPageTest, OkHandsTheHostTheChosenTypeAndColour)
@@ -191,7 +195,7 @@ TEST_F(FillPageTest, SwitchingAwayAndBackRestoresTheUniformColour)
     command(page(), WFillPage::IDC_UNIFORM);
     EXPECT_TRUE(SameColour(context().record.uniform.color, g_dialogColour));
     // A type whose editor is missing cannot be chosen, even by a stray command.
-    command(page(), WFillPage::IDC_FOUNTAIN);
+    command(page(), WFillPage::IDC_TWO_COLOR);
     EXPECT_EQ(context().record.header.type, FillTypeUniform);
 }
 
@@ -229,6 +233,66 @@ TEST_F(FillPageTest, TheContextIsTheAttributeContextsWhileThePageLives)
     m_pPage->DestroyWindow();
     m_pPage.reset();
     EXPECT_EQ(m_context.fillPageContext, nullptr);
+}
+
+// A radial fountain of three stops.
+FillFountain ThreeStopFountain()
+{
+    FillFountain fountain = {};
+    fountain.header.type = FillTypeFountain;
+    fountain.kind = FountainRadial;
+    fountain.centerX = 10;
+    fountain.blend = FountainBlendCustom;
+    fountain.midPointSwitch = 1;
+    fountain.midPoint = 50;
+    fountain.stopCount = 3;
+    fountain.stops[0] = {Rgb(0, 0, 0), 0, 0};
+    fountain.stops[1] = {Rgb(0, 128, 0), 30, 0};
+    fountain.stops[2] = {Rgb(255, 255, 255), 100, 0};
+    return fountain;
+}
+
+TEST_F(FillPageTest, SwitchingFromFountainToUniformAndBackRestoresTheFountain)
+{
+    m_pPage->m_host.fountain = ThreeStopFountain();
+    open();
+    const FillFountain before = context().record.fountain;
+    command(page(), WFillPage::IDC_UNIFORM);
+    EXPECT_EQ(context().record.header.type, FillTypeUniform);
+    command(page(), WFillPage::IDC_FOUNTAIN);
+    EXPECT_EQ(context().currentButton, static_cast<UINT>(WFillPage::IDC_FOUNTAIN));
+    EXPECT_EQ(std::memcmp(&context().record.fountain, &before, FillRecordStoredSize(&before.header)), 0);
+}
+
+TEST_F(FillPageTest, TheFountainPaneSetsTheKindAndRunsTheFountainDialog)
+{
+    m_context.fountainPreviewSteps = 50;
+    m_context.fountainStepsLimit = 256;
+    m_pPage->m_host.fountain = ThreeStopFountain();
+    open();
+    HWND pane = shownPane();
+    ASSERT_NE(pane, nullptr);
+    command(pane, WFountainFillPane::IDC_KIND_LINEAR + 2);
+    EXPECT_EQ(context().record.fountain.kind, FountainConical);
+    EXPECT_TRUE(m_pPage->IsModified());
+
+    m_owner.m_steps.push_back([](HWND dialog) {
+        NbxSetValue(dialog, IDC_FOUNTAIN_ANGLE, 45, kWorld);
+        command(dialog, IDC_FOUNTAIN_ANGLE, NBXN_COMMIT);
+        command(dialog, IDOK);
+    });
+    // The no-file warning of the presets' folder is answered.
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    command(page(), WFillPage::IDC_EDIT);
+    EXPECT_TRUE(m_owner.m_steps.empty()) << "the fountain dialog ran";
+    EXPECT_EQ(context().record.fountain.angle, 45000000);
+
+    m_pPage->OnApply();
+    ASSERT_EQ(g_nApplied, 1);
+    FillFountain expected = ThreeStopFountain();
+    expected.kind = FountainConical;
+    expected.angle = 45000000;
+    EXPECT_EQ(std::memcmp(&g_appliedFountain, &expected, FillRecordStoredSize(&expected.header)), 0);
 }
 
 } // namespace
