@@ -7,7 +7,9 @@
 #include "platform/framework/file.h"
 #include "platform/system/filemapping.h"
 #include "platform/system/files.h"
+#include "imaging/imgimage.h"
 #include "udx/udxhead.h"
+#include "udx/udxmemorysink.h"
 
 #include <cstdlib>
 
@@ -212,22 +214,74 @@ LONG CFilterManager::beginDrawingExport(FilterRecord& filter, FilterRequest* req
         request->drawTable = m_drawing.get();
         return result;
     }
-    if (categories & FLT_CAT_RASTER) {
-        // FIXME: the rasterising memory image that a raster filter's drawing export draws into
-        // is not built; such an export fails as if the filter could not export.
-        request->errorCode = FLT_ERR_LIBRARY;
-        return 0;
+    if ((categories & FLT_CAT_RASTER) && !request->drawTarget) {
+        // The caller draws the picture into a memory image; the export's second call hands its
+        // pixels to the filter.
+        if (!openRasterImage(request)) return 0;
+        m_clientTable = nullptr;
+        m_drawing->receiver = request->drawTarget;
+        request->drawTable = m_drawing.get();
     }
     return 1;
 }
 
+void RasterBlockRelease::operator()(MemorySinkBlock* block) const
+{
+    if (block && block->image) ImgDestroy(block->image);
+    delete block;
+}
+
+bool CFilterManager::openRasterImage(FilterRequest* request)
+{
+    if (!m_rasterBlock) m_rasterBlock.reset(new MemorySinkBlock());
+    if (!FilterFillRasterImageBlock(*request, m_rasterBlock.get())) {
+        request->errorCode = FLT_ERR_NO_TYPE_ID;
+        return false;
+    }
+    request->drawTarget = m_services->UdxOpen(UdxDeviceMemory, m_rasterBlock.get());
+    if (!request->drawTarget) {
+        request->errorCode = FLT_ERR_MEMORY;
+        return false;
+    }
+    return true;
+}
+
 LONG CFilterManager::exportRaster(FilterRecord& filter, FilterRequest* request)
 {
-    if (!(filter.descriptor.categories & FLT_CAT_RASTER)) return 1;
-    // FIXME: the rendered image of a raster export (the rasterising memory image of the drawing
-    // route) is not built, so there are no pixels to hand to the filter.
-    request->errorCode = FLT_ERR_LIBRARY;
-    return 0;
+    const bool raster = (filter.descriptor.categories & FLT_CAT_RASTER) != 0;
+    ImgImage* image = nullptr;
+    LONG result = 1;
+    if (raster) {
+        openExportTarget(request);
+        if (request->drawTarget && m_rasterBlock) {
+            // Closing the pipeline finishes the memory image, which comes back in the block.
+            m_services->UdxClose(static_cast<WUdxHead*>(request->drawTarget));
+            request->drawTarget = nullptr;
+            image = m_rasterBlock->image;
+            m_rasterBlock->image = nullptr;
+        }
+        if (!image) {
+            request->errorCode = request->errorCode ? request->errorCode : FLT_ERR_NO_TYPE_ID;
+            result = 0;
+        } else if (!ensureExportState(request) || !FilterPaletteFromImage(request, image, &m_rasterPalette)) {
+            result = 0;
+        } else {
+            request->outputView = image->pixels;
+            result = callFilter(FILTER_MSG_EXPORT, request);
+            request->outputView = nullptr;
+        }
+    }
+    if (request->drawTarget) {
+        m_services->UdxClose(static_cast<WUdxHead*>(request->drawTarget));
+        request->drawTarget = nullptr;
+    }
+    if (image) ImgDestroy(image);
+    if (request->palette == m_rasterPalette.data()) {
+        request->palette = nullptr;
+        request->paletteCount = 0;
+    }
+    m_rasterPalette.clear();
+    return result;
 }
 
 LONG CFilterManager::EndExport(FilterRequest* request)

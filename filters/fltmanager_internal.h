@@ -25,6 +25,11 @@ struct LibrarySlot {
 };
 
 // The manager: one record behind CFilterManager::Get().
+struct MemorySinkBlock;
+struct RasterBlockRelease {
+    void operator()(MemorySinkBlock* block) const; // fltexport.cpp
+};
+
 class CFilterManager {
 public:
     static CFilterManager& Get();
@@ -75,11 +80,26 @@ private:
     bool openExportTarget(FilterRequest* request);
     LONG beginDrawingExport(FilterRecord& filter, FilterRequest* request);
     LONG exportRaster(FilterRecord& filter, FilterRequest* request);
+    // The rasterising memory image of a raster export, open into drawTarget.
+    bool openRasterImage(FilterRequest* request);
 
+    // The one memory-image block of raster exports (one runs at a time) and the palette handed
+    // to the filter with the rendered image.
+    std::unique_ptr<MemorySinkBlock, RasterBlockRelease> m_rasterBlock;
+    std::vector<BYTE> m_rasterPalette;
     bool m_setUp = false;
     std::string m_profileFile;
     std::mutex m_loadLock;
 };
+
+// The memory-image block of a raster export's picture: the request's size (width x height), depth
+// (1, 4, 8 or 24 and 32 bits) and resolution (300 dots an inch when unknown), showing bounds or,
+// when they are empty, an 8 x 11 inch page centred on the origin. False for another depth.
+bool FilterFillRasterImageBlock(const FilterRequest& request, MemorySinkBlock* block);
+// The request's palette of an image of 8 bits or less, kept in storage: the colour table's
+// entries (red first), or black and white, the grey ramp, or 16 grey steps; deeper images need
+// none. False only when the palette memory cannot be had.
+bool FilterPaletteFromImage(FilterRequest* request, const ImgImage* image, std::vector<BYTE>* storage);
 
 // Draws the shared image a conversion left in resultObject into the request's drawing table
 // as one bitmap centred on the origin, then drops the request's use of the image (fltrowsink.cpp).

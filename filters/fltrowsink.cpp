@@ -4,6 +4,7 @@
 #include "imaging/imgimage.h"
 #include "imaging/imgmapped.h"
 #include "imaging/imgstream.h"
+#include "udx/udxmemorysink.h"
 #include "platform/system/files.h"
 #include "platform/system/globalmem.h"
 #include "foundation/affine.h"
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 // The image-building row sink makes the shared image through the services table, as a module's
@@ -499,6 +501,72 @@ LONG FilterFileRowSink(const void* pixels, LONG stride, LONG width, LONG rowCoun
         return 0;
     }
     return reportProgress(state, progress);
+}
+
+// ---- raster export --------------------------------------------------------------------------
+
+bool FilterFillRasterImageBlock(const FilterRequest& request, MemorySinkBlock* block)
+{
+    MemorySinkKind kind;
+    const bool grey = request.filterState && request.filterState->greyChoice;
+    switch (request.bitsPerPixel) {
+    case 1: kind = MemorySinkBit; break;
+    case 4: kind = grey ? MemorySinkGrey4 : MemorySinkColor4; break;
+    case 8: kind = grey ? MemorySinkGrey : MemorySinkColor8; break;
+    case 24: kind = MemorySinkRgb; break;
+    case 32: kind = MemorySinkQuad; break;
+    default: return false;
+    }
+    if (request.width <= 0 || request.height <= 0) return false;
+    *block = MemorySinkBlock{};
+    block->createMode = 1;
+    block->kind = kind;
+    block->width = request.width;
+    block->height = request.height;
+    // Dots per kilometre to dots per inch.
+    constexpr double kInchesPerKilometre = 39370.07874015748;
+    constexpr LONG kDefaultDpi = 300;
+    block->xResolution = request.xResolution > 0 ? static_cast<LONG>(request.xResolution / kInchesPerKilometre + 0.5)
+                                                 : kDefaultDpi;
+    block->yResolution = request.yResolution > 0 ? static_cast<LONG>(request.yResolution / kInchesPerKilometre + 0.5)
+                                                 : kDefaultDpi;
+    const LONG* b = request.bounds;
+    block->worldRect = b[1] != b[3] ? WorldRect{b[0], b[1], b[2], b[3]} : WorldRect{-1016000, 1397000, 1016000, -1397000};
+    block->ditherMode = request.filterState ? request.filterState->ditherChoice : 0;
+    return true;
+}
+
+bool FilterPaletteFromImage(FilterRequest* request, const ImgImage* image, std::vector<BYTE>* storage)
+{
+    if (!request || !image || !storage) return false;
+    const LONG bits = image->type == IMG_TYPE_BIT ? 1 : image->type == IMG_TYPE_GREY ? 8 : image->bitsPerPixel;
+    if (bits > 8) return true;
+    const ImgColorTable* table = image->colorTable;
+    const LONG count = table && table->count > 0 ? table->count : 1L << bits;
+    try {
+        storage->assign(3 * static_cast<size_t>(count), 0);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    BYTE* out = storage->data();
+    for (LONG i = 0; i < count; ++i) {
+        BYTE rgb[3] = {};
+        if (image->type == IMG_TYPE_BIT) {
+            rgb[0] = rgb[1] = rgb[2] = i == 0 ? 0 : 255;
+        } else if (image->type == IMG_TYPE_GREY) {
+            rgb[0] = rgb[1] = rgb[2] = static_cast<BYTE>(i);
+        } else if (bits == 4 && (!table || table->kind == IMG_TABLE_GREYS)) {
+            rgb[0] = rgb[1] = rgb[2] = static_cast<BYTE>(17 * i);
+        } else if (table) {
+            // The engine keeps blue, green, red; the request's palette is red first.
+            const BYTE* e = ImgTableEntries(const_cast<ImgColorTable*>(table)) + 3 * i;
+            rgb[0] = e[2], rgb[1] = e[1], rgb[2] = e[0];
+        }
+        memcpy(out + 3 * i, rgb, 3);
+    }
+    request->paletteCount = count;
+    request->palette = storage->data();
+    return true;
 }
 
 LONG FilterDrawRasterResult(FilterRequest* request)

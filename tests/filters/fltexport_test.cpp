@@ -6,6 +6,7 @@
 #include "platform/system/paths.h"
 
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 
 namespace {
@@ -25,7 +26,10 @@ protected:
         // An import-only filter of a type with a detection entry.
         FilterSection importOnly = ModuleSection("Bitmap", "fltexport.so", "769", "*.BMP");
         importOnly.number = "2";
-        startWith({drawing, postScript, importOnly});
+        FilterSection raster = ModuleSection("Raster Export", "fltexport.so", "773", "*.GIF");
+        raster.number = "3";
+        raster.categories = std::to_string(FLT_CAT_EXPORT | FLT_CAT_RASTER);
+        startWith({drawing, postScript, importOnly, raster});
     }
     void TearDown() override
     {
@@ -239,6 +243,36 @@ TEST_F(ExportTest, ServicesTableReachesTheExportEntries)
     request.rowProc = nullptr;
     EXPECT_EQ(services->FltMgrEndExport(&request), 1);
     EXPECT_EQ(written("through.wmf"), "ab");
+}
+
+// A raster filter's export runs in two calls: the first opens a memory picture for the caller
+// to draw into, the second hands the filter its pixels with the palette of its depth.
+TEST_F(ExportTest, RasterExportHandsTheDrawnPictureToTheFilter)
+{
+    struct Case {
+        LONG bitsPerPixel;
+        const char* description;
+        size_t rowBytes;
+    };
+    const Case cases[] = {{24, "R5x2b24p0:", 15}, {1, "R5x2b1p2:", 1}};
+    for (const Case& c : cases) {
+        FilterRequest request = exportRequest("picture.gif", 5, 2);
+        request.bitsPerPixel = c.bitsPerPixel;
+        request.flags = FLT_REQ_EXPORT_DRAWING;
+        ASSERT_EQ(FltMgrExport(&request), 1) << std::hex << request.errorCode;
+        ASSERT_NE(request.drawTarget, nullptr);
+        ASSERT_NE(request.drawTable, nullptr);
+        request.flags = FLT_REQ_EXPORT_RASTER;
+        ASSERT_EQ(FltMgrExport(&request), 1) << std::hex << request.errorCode;
+        EXPECT_EQ(request.drawTarget, nullptr) << "the picture's pipeline is closed";
+        EXPECT_EQ(request.palette, nullptr) << "the palette is the manager's and gone";
+        EXPECT_EQ(FltMgrEndExport(&request), 1);
+        const std::string file = written("picture.gif");
+        EXPECT_EQ(file.substr(0, strlen(c.description)), c.description);
+        // The row, then what the module's end of an export writes.
+        EXPECT_EQ(file.size(), strlen(c.description) + c.rowBytes + 4) << c.description;
+        EXPECT_EQ(file.substr(file.size() - 4), "P0S0") << c.description;
+    }
 }
 
 } // namespace

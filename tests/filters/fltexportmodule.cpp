@@ -1,4 +1,5 @@
-// A filter module for the tests of export: filters 0, 1 and 2 alike write `height` chunks of `width` bytes
+// A filter module for the tests of export: filters 0 to 3 alike write `height` chunks of `width` bytes
+// (a raster export: the picture's description and its first row)
 // (chunk k of the letter 'a' + k, progress value k), then with page number 1 seeks back to the
 // start, writes '#' and seeks to the end again; its drawing route counts the pages and slides drawn through it and its
 // end writes "P<pages>S<slides>"; it reports browsable pages when asked.
@@ -52,13 +53,26 @@ LONG exportChunks(FilterRequest* request)
     return 1;
 }
 
+// A raster export: the size, depth and palette of the rendered picture it was handed, then the
+// bytes of its first pixel row (row 0, the bottom one).
+LONG exportPixels(FilterRequest* request)
+{
+    char text[64];
+    int length = snprintf(text, sizeof text, "R%dx%db%dp%d:", static_cast<int>(request->width),
+                          static_cast<int>(request->height), static_cast<int>(request->bitsPerPixel),
+                          static_cast<int>(request->paletteCount));
+    if (!write(request, text, length, 0)) return 0;
+    const LONG rowBytes = (request->width * request->bitsPerPixel + 7) / 8;
+    return write(request, request->outputView, rowBytes, 1);
+}
+
 } // namespace
 
 extern "C" __attribute__((visibility("default"))) LONG FilterEntry(LONG message, FilterRequest* request)
 {
     switch (message) {
     case FILTER_MSG_EXPORT:
-        return exportChunks(request);
+        return request->outputView ? exportPixels(request) : exportChunks(request);
     case FILTER_MSG_EXPORT_DRAWING:
         g_counts = Counts();
         g_pipeline = UdxCallbackTable();
@@ -89,6 +103,11 @@ extern "C" __attribute__((visibility("default"))) LONG FilterEntry01(LONG messag
 }
 
 extern "C" __attribute__((visibility("default"))) LONG FilterEntry02(LONG message, FilterRequest* request)
+{
+    return FilterEntry(message, request);
+}
+
+extern "C" __attribute__((visibility("default"))) LONG FilterEntry03(LONG message, FilterRequest* request)
 {
     return FilterEntry(message, request);
 }
