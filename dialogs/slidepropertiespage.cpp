@@ -75,12 +75,6 @@ BOOL CSlidePropertiesPage::OnInitDialog()
     CTimePicEdit* pDuration = GetDurationEdit();
     if (!pDuration || !pDuration->Setup(IDC_DURATION, kMaxDuration, WTime::GetFrameRate(), kFrameDigits, 0, kHiddenChars))
         return FALSE;
-    // FIXME: the footer and header boxes show and hide the slide's footer and header frames
-    // once the page frame tells which of its two header/footer frames is which; until then
-    // they are disabled.
-    for (int nId : {IDC_FOOTER, IDC_HEADER})
-        if (CWnd* pBox = GetDlgItem(nId))
-            pBox->EnableWindow(FALSE);
     // FIXME: the small live view of the slide over control 1094 comes with the page views'
     // embedding in property pages.
     m_pView = CObjectSheet::GetActiveView();
@@ -139,6 +133,9 @@ void CSlidePropertiesPage::load(BOOL bForced)
             m_strName = pSlide->GetNameRef();
         else if (m_strName != pSlide->GetNameRef())
             bNamesMixed = true;
+        // The header frame is the page's primary header/footer frame, the footer its secondary.
+        fold(m_nFooter, pSlide->IsSecondaryHFShown() ? CHECK_ON : CHECK_OFF, bFirst);
+        fold(m_nHeader, pSlide->IsPrimaryHFShown() ? CHECK_ON : CHECK_OFF, bFirst);
         // A slide takes part in the show while its option flag is set.
         fold(m_nHidden, pSlide->GetOptionFlag() ? CHECK_OFF : CHECK_ON, bFirst);
         const LONG nSlideDuration = durationOf(pSlide);
@@ -216,6 +213,10 @@ void CSlidePropertiesPage::Apply()
     for (CPageFrame* pSlide : slides()) {
         if (!m_bNamesMixed)
             pSlide->SetName(m_strName);
+        if (m_nFooter != CHECK_MIXED)
+            pSlide->ShowSecondaryHF(m_nFooter == CHECK_ON);
+        if (m_nHeader != CHECK_MIXED)
+            pSlide->ShowPrimaryHF(m_nHeader == CHECK_ON);
         if (m_nHidden != CHECK_MIXED)
             pSlide->SetOptionFlag(m_nHidden == CHECK_ON ? 0 : 1);
         const WTime* pStart = pSlide->GetStartTime();

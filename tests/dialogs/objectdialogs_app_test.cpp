@@ -662,6 +662,34 @@ TEST_F(SlidePropertiesTest, ASlideWithoutSelectionIsNamedAndTimedInOneUndoStep)
     EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), 251);
 }
 
+TEST_F(SlidePropertiesTest, TheFooterAndHeaderBoxesShowAndHideTheSlidesFramesInOneUndoStep)
+{
+    CPageFrame* pSlide = m_pDoc->GetCurrentSlide();
+    ASSERT_NE(pSlide, nullptr);
+    const struct {
+        UINT nBox;
+        std::function<BOOL()> shown;
+    } boxes[] = {{CSlidePropertiesPage::IDC_FOOTER, [pSlide] { return pSlide->IsSecondaryHFShown(); }},
+                 {CSlidePropertiesPage::IDC_HEADER, [pSlide] { return pSlide->IsPrimaryHFShown(); }}};
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_NE(page(), nullptr);
+    for (const auto& box : boxes) {
+        ASSERT_FALSE(box.shown()) << box.nBox;
+        HWND hBox = ::GetDlgItem(page()->m_hWnd, box.nBox);
+        EXPECT_TRUE(::IsWindowEnabled(hBox)) << box.nBox;
+        EXPECT_EQ(::IsDlgButtonChecked(page()->m_hWnd, box.nBox), static_cast<UINT>(BST_UNCHECKED)) << box.nBox;
+        ::SendMessage(hBox, BM_SETCHECK, BST_CHECKED, 0);
+        ::SendMessage(page()->m_hWnd, WM_COMMAND, MAKEWPARAM(box.nBox, BN_CLICKED), reinterpret_cast<LPARAM>(hBox));
+    }
+    press(ID_APPLY_NOW);
+    for (const auto& box : boxes)
+        EXPECT_TRUE(box.shown()) << box.nBox;
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), 251);
+    m_pDoc->Undo(nullptr);
+    for (const auto& box : boxes)
+        EXPECT_FALSE(box.shown()) << box.nBox << ": undone";
+}
+
 TEST_F(SlidePropertiesTest, CloseLeavesTheSlideUnchanged)
 {
     CPageFrame* pSlide = m_pDoc->GetCurrentSlide();
