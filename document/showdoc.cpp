@@ -633,7 +633,7 @@ int CShowDoc::DeleteCurrentSlide()
 
 void CShowDoc::BeginUndoStep(LONG nNameId)
 {
-    if (m_pTransactions)
+    if (m_pTransactions && m_nJoinedSteps == 0)
         m_pTransactions->BeginStep(nNameId);
     SetModifiedFlag();
 }

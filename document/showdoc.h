@@ -22,6 +22,7 @@ class CFrame;
 class CFrameClipboard;
 class CFrameSelection;
 class COleDataObject;
+class CView;
 class CGroupFrame;
 class CGroupPageFrame;
 class CGuideline;
@@ -180,7 +181,8 @@ public:
     // character together when the change's bullet mark is on. Returns 1.
     int ApplyDefaultBulletAttributes(const CBulletAttributes& change);
 
-    // Undo.
+    // Undo. While steps are joined (a paste of several files, whose imports each begin a
+    // step), BeginUndoStep opens nothing and the step open before goes on.
     void BeginUndoStep(LONG nNameId);
     void AddTransaction(CTransaction* pTransaction);
     int Undo(CObject* pContext);
@@ -212,13 +214,43 @@ public:
     LONG CanPasteFrom(COleDataObject* pData, CFrame* pTarget);
     // Fills the selection from the first format the data offers; 1 when frames were read.
     int ReadFramesFromData(COleDataObject* pData, CFrameSelection* pSelection);
-    // Reads exactly that format into the selection; 1 when frames were read.
+    // Reads exactly that format into the selection; 1 when frames were read. The graphic
+    // formats (graphic objects, the exchange data) come through the graphics layer's importer.
     int ReadFramesInFormat(COleDataObject* pData, UINT nFormat, CFrameSelection* pSelection);
+    // The frames a paste of the data onto the target would place: those of a drag in progress
+    // from this document, else those read from the first format the data offers (nFormat 0)
+    // or from exactly nFormat. Null when the target takes no such data or nothing could be
+    // read, so that a caller opens its undo step only when something will be placed. The
+    // caller empties and releases the selection.
+    CFrameSelection* ReadFramesToPlace(COleDataObject* pData, CFrame* pTarget, UINT nFormat);
+    // Whether a paste of the data goes to the dropped or named files it carries (opened,
+    // imported or embedded one by one) rather than to frames: file names other than a media
+    // file or a template.
+    BOOL PastesFileNames(COleDataObject* pData);
     // Pastes into the target after pAfter (null: at the end) in the open undo step; the frames
     // of a drag in progress inside the program are placed themselves. 1 when placed.
     int Paste(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter);
     // As Paste, reading only the given format.
     int PasteFormat(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, UINT nFormat);
+    // Reads the graphic objects the data offers in the format (0: the first the graphics layer
+    // reads) and places one frame per object (a group frame per group). 0 when the target
+    // refuses the data or nothing was read.
+    int PasteGraphicObjects(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, UINT nFormat);
+    // TRUE when the data carries dropped files and the first one's name ends in the
+    // extension (three characters, compared without case).
+    BOOL HasDroppedFileExtension(COleDataObject* pData, LPCSTR lpszExtension);
+    // TRUE when the data carries dropped files or the "FileName" format.
+    BOOL HasFileName(COleDataObject* pData);
+    // Pastes each dropped file in order, or the one file the "FileName" format names, in the
+    // open undo step (the files' imports join it). TRUE when any was pasted.
+    BOOL PasteFileNames(COleDataObject* pData);
+    // A presentation file is opened as a document; any other file is imported into the active
+    // view through the filters. Non-zero when opened or imported; 0 without an active view.
+    int PasteFile(LPCSTR lpszFileName);
+    // How PasteFile imports a file into a view: the application's filter connection, installed
+    // at start-up (non-zero when imported). Without one no file is imported.
+    using FileImporter = int (*)(CView* pView, LPCSTR lpszFileName);
+    static void SetFileImporter(FileImporter pImport);
     // Places the frames of the selection into the target in the open undo step.
     int PasteSelection(CFrameSelection* pSelection, CFrame* pTarget, CFrame* pAfter);
     int PlaceFrame(CFrame* pFrame, CFrame* pTarget, CFrame* pAfter);
@@ -336,6 +368,7 @@ private:
     CBulletAttributes* m_pDefaultBullets = nullptr;
     CTransactionManager* m_pTransactions = nullptr;
     std::unique_ptr<CFrameClipboard> m_pFrameClipboard;
+    int m_nJoinedSteps = 0; // nesting of the paste of file names (showdocpaste.cpp)
     int m_bSerialising = 0;
     LONG m_nNextBitmapNumber = 0;
     int m_bLazyBitmaps = 1;

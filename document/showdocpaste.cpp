@@ -16,14 +16,27 @@
 #include "document/slideframe.h"
 #include "document/thumbnailframe.h"
 #include "document/transaction.h"
+#include "graphics/graphicexchange.h"
+#include "graphics/graphicgroup.h"
+#include "graphics/graphicobject.h"
+#include "objects/minidrawobject.h"
 #include "objects/textobject.h"
+#include "platform/framework/app.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
+#include "platform/framework/frame.h"
 #include "platform/framework/oledata.h"
 #include "platform/framework/sharedfile.h"
+#include "platform/ole/storage.h"
+#include "platform/framework/view.h"
+#include "platform/window/dropfiles.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -221,6 +234,115 @@ void forEachPageOf(CGroupFrame* pGroup, Visit visit)
             visit(pPage);
 }
 
+// The formats the graphics layer's importer turns into graphic objects.
+bool isGraphicFormat(UINT nFormat)
+{
+    return nFormat != 0 &&
+           (nFormat == GraphicObjectsClipboardFormat() || nFormat == ExchangeData32ClipboardFormat() ||
+            nFormat == ExchangeData16ClipboardFormat() || nFormat == RichTextClipboardFormat() ||
+            nFormat == CF_ENHMETAFILE || nFormat == CF_METAFILEPICT);
+}
+
+// The frame that shows a graphic object: a group frame over the frames of a graphic group's
+// members, else a content frame on the object's bounds. Takes over the caller's reference of
+// the object; the frame comes with its creation reference.
+CFrame* frameOfGraphic(WGraphicObject* pObject)
+{
+    auto* pGroup = dynamic_cast<WGraphicGroup*>(pObject);
+    if (!pGroup)
+        return new CDrawObjectFrame(new CMiniDrawObject(pObject));
+    auto* pFrame = new CGroupFrame(0);
+    while (pGroup->GetMemberCount() > 0) {
+        WGraphicObject* pMember = pGroup->GetMemberAt(0);
+        // A member taken out of an owning group brings the group's reference along.
+        if (!pGroup->OwnsMembers())
+            ++pMember->m_nRefCount;
+        pGroup->RemoveMember(pMember);
+        CFrame* pChild = frameOfGraphic(pMember);
+        pFrame->InsertChild(pChild, pFrame->GetChildCount() > 0 ? pFrame->GetChildAt(0) : nullptr, 1);
+        pChild->Release();
+    }
+    pGroup->Release();
+    return pFrame;
+}
+
+// Reads the graphic objects the data offers in the format (0: the first the importer reads)
+// and selects one frame per top-level object, front-most first. 1 when any was read.
+int readGraphicFrames(COleDataObject* pData, UINT nFormat, CFrameSelection* pSelection)
+{
+    CObList objects;
+    WGraphicBuilder builder(pData, static_cast<CLIPFORMAT>(nFormat));
+    const int bImported = builder.Import(&objects);
+    while (!objects.IsEmpty()) {
+        auto* pObject = static_cast<WGraphicObject*>(objects.RemoveHead());
+        if (!bImported) {
+            pObject->Release();
+            continue;
+        }
+        CFrame* pFrame = frameOfGraphic(pObject);
+        pSelection->Select(pFrame, 1, 0, 1);
+        pFrame->Release();
+    }
+    return bImported && pSelection->GetChildCount() > 0;
+}
+
+// The name of the first dropped file (at most 256 characters), empty without one.
+std::string firstDroppedFile(COleDataObject* pData)
+{
+    std::string name;
+    if (HGLOBAL hDrop = pData->GetGlobalData(CF_HDROP)) {
+        char szName[257] = {};
+        if (DragQueryFile(hDrop, 0, szName, sizeof szName) > 0)
+            name = szName;
+        DragFinish(hDrop);
+    }
+    return name;
+}
+
+bool endsWithExtension(const std::string& name, LPCSTR lpszExtension)
+{
+    const size_t nLength = std::strlen(lpszExtension);
+    if (nLength == 0 || name.size() < nLength)
+        return false;
+    for (size_t i = 0; i < nLength; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[name.size() - nLength + i])) !=
+            std::tolower(static_cast<unsigned char>(lpszExtension[i])))
+            return false;
+    return true;
+}
+
+// A presentation is a compound file with a "ThumbnailNames" stream.
+bool isPresentationFile(LPCSTR lpszFileName)
+{
+    IStorage* pStorage = nullptr;
+    if (FAILED(StgOpenStorage(lpszFileName, nullptr, STGM_TRANSACTED | STGM_READWRITE | STGM_SHARE_EXCLUSIVE,
+                              nullptr, 0, &pStorage)) ||
+        !pStorage)
+        return false;
+    IStream* pStream = nullptr;
+    const bool bFound =
+        SUCCEEDED(pStorage->OpenStream("ThumbnailNames", nullptr, STGM_READ | STGM_SHARE_EXCLUSIVE, 0, &pStream)) &&
+        pStream;
+    if (pStream)
+        pStream->Release();
+    pStorage->Release();
+    return bFound;
+}
+
+// The program's active view, or null.
+CView* activeView()
+{
+    auto* pMain = dynamic_cast<CFrameWnd*>(AfxGetMainWnd());
+    CFrameWnd* pActive = pMain ? pMain->GetActiveFrame() : nullptr;
+    return pActive ? pActive->GetActiveView() : nullptr;
+}
+
+CShowDoc::FileImporter& fileImporter()
+{
+    static CShowDoc::FileImporter pImport = nullptr;
+    return pImport;
+}
+
 } // namespace
 
 CFrameClipboard* CShowDoc::GetFrameClipboard()
@@ -319,6 +441,8 @@ int CShowDoc::ReadFramesInFormat(COleDataObject* pData, UINT nFormat, CFrameSele
     DataSource data(pData);
     if (!pSelection || !data->IsDataAvailable(static_cast<CLIPFORMAT>(nFormat)))
         return 0;
+    if (isGraphicFormat(nFormat))
+        return readGraphicFrames(data.get(), nFormat, pSelection);
     HGLOBAL hData = data->GetGlobalData(static_cast<CLIPFORMAT>(nFormat));
     if (!hData)
         return 0;
@@ -356,9 +480,8 @@ int CShowDoc::ReadFramesInFormat(COleDataObject* pData, UINT nFormat, CFrameSele
             nResult = 1;
         }
     }
-    // FIXME: graphic objects, rich text, metafiles and the exchange data are read by the
-    // graphics layer's clipboard import, and other data becomes an embedded item, once both
-    // exist; such data is not pasted until then.
+    // FIXME: other data becomes an embedded item once the embedding layer exists; such data
+    // is not pasted until then.
     GlobalFree(hData);
     return nResult;
 }
@@ -377,21 +500,51 @@ int CShowDoc::ReadFramesFromData(COleDataObject* pData, CFrameSelection* pSelect
     return 0;
 }
 
+CFrameSelection* CShowDoc::ReadFramesToPlace(COleDataObject* pData, CFrame* pTarget, UINT nFormat)
+{
+    DataSource data(pData);
+    if (CanPasteFrom(data.get(), pTarget) == 0)
+        return nullptr;
+    CFrameClipboard* pClipboard = GetFrameClipboard();
+    CFrameSelection* pFrames = nullptr;
+    if (nFormat == 0 && pClipboard->IsDragging() && CFrameClipboard::AreGlobalFramesValid()) {
+        pFrames = pClipboard->GetFrames();
+    } else {
+        pFrames = new CFrameSelection;
+        if (nFormat == 0)
+            ReadFramesFromData(data.get(), pFrames);
+        else
+            ReadFramesInFormat(data.get(), nFormat, pFrames);
+    }
+    if (pFrames->GetChildCount() == 0) {
+        pFrames->Release();
+        return nullptr;
+    }
+    return pFrames;
+}
+
+BOOL CShowDoc::PastesFileNames(COleDataObject* pData)
+{
+    DataSource data(pData);
+    // Templates travel as files but are not pasted as files.
+    // FIXME: a dropped media file (the extension of string 61307) becomes a media clip frame
+    // once those frames exist; until then it goes to the filters like any other file.
+    for (LPCSTR lpszExtension : {"TSL", "RSX"})
+        if (HasDroppedFileExtension(data.get(), lpszExtension))
+            return FALSE;
+    return HasFileName(data.get());
+}
+
 int CShowDoc::Paste(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter)
 {
     DataSource data(pData);
     if (CanPasteFrom(data.get(), pTarget) == 0)
         return 0;
-    // FIXME: dropped file names (other than media files) open or import the files, with the
-    // import filters.
-    CFrameClipboard* pClipboard = GetFrameClipboard();
-    CFrameSelection* pFrames = nullptr;
-    if (pClipboard->IsDragging() && CFrameClipboard::AreGlobalFramesValid()) {
-        pFrames = pClipboard->GetFrames();
-    } else {
-        pFrames = new CFrameSelection;
-        ReadFramesFromData(data.get(), pFrames);
-    }
+    if (PastesFileNames(data.get()))
+        return PasteFileNames(data.get());
+    CFrameSelection* pFrames = ReadFramesToPlace(data.get(), pTarget, 0);
+    if (!pFrames)
+        return 0;
     const int nResult = PlaceFrames(pFrames, pTarget, pAfter);
     pFrames->DeselectAll(0);
     pFrames->Release();
@@ -400,15 +553,88 @@ int CShowDoc::Paste(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter)
 
 int CShowDoc::PasteFormat(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, UINT nFormat)
 {
-    DataSource data(pData);
-    if (CanPasteFrom(data.get(), pTarget) == 0)
+    CFrameSelection* pFrames = ReadFramesToPlace(pData, pTarget, nFormat);
+    if (!pFrames)
         return 0;
-    auto* pFrames = new CFrameSelection;
-    ReadFramesInFormat(data.get(), nFormat, pFrames);
     const int nResult = PlaceFrames(pFrames, pTarget, pAfter);
     pFrames->DeselectAll(0);
     pFrames->Release();
     return nResult;
+}
+
+int CShowDoc::PasteGraphicObjects(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, UINT nFormat)
+{
+    DataSource data(pData);
+    if (CanPasteFrom(data.get(), pTarget) == 0)
+        return 0;
+    auto* pFrames = new CFrameSelection;
+    int nResult = 0;
+    if (readGraphicFrames(data.get(), nFormat, pFrames))
+        nResult = PlaceFrames(pFrames, pTarget, pAfter);
+    pFrames->DeselectAll(0);
+    pFrames->Release();
+    return nResult;
+}
+
+BOOL CShowDoc::HasDroppedFileExtension(COleDataObject* pData, LPCSTR lpszExtension)
+{
+    DataSource data(pData);
+    if (!lpszExtension || !data->IsDataAvailable(CF_HDROP))
+        return FALSE;
+    return endsWithExtension(firstDroppedFile(data.get()), lpszExtension) ? TRUE : FALSE;
+}
+
+BOOL CShowDoc::HasFileName(COleDataObject* pData)
+{
+    DataSource data(pData);
+    return data->IsDataAvailable(CF_HDROP) ||
+           data->IsDataAvailable(static_cast<CLIPFORMAT>(RegisterClipboardFormat("FileName")));
+}
+
+BOOL CShowDoc::PasteFileNames(COleDataObject* pData)
+{
+    DataSource data(pData);
+    std::vector<std::string> names;
+    if (HGLOBAL hDrop = data->GetGlobalData(CF_HDROP)) {
+        names = platform::DropFilesNames(hDrop);
+        DragFinish(hDrop);
+    } else if (HGLOBAL hName = data->GetGlobalData(static_cast<CLIPFORMAT>(RegisterClipboardFormat("FileName")))) {
+        const size_t nSize = GlobalSize(hName);
+        if (const auto* pName = static_cast<const char*>(GlobalLock(hName))) {
+            const size_t nLength = strnlen(pName, std::min<size_t>(nSize, MAX_PATH));
+            if (nLength > 0)
+                names.emplace_back(pName, nLength);
+            GlobalUnlock(hName);
+        }
+        GlobalFree(hName);
+    }
+    // Every file's import begins a step of its own; they all go into the paste's one step.
+    ++m_nJoinedSteps;
+    BOOL bPasted = FALSE;
+    for (const std::string& name : names)
+        if (name.size() < MAX_PATH && PasteFile(name.c_str()))
+            bPasted = TRUE;
+    --m_nJoinedSteps;
+    return bPasted;
+}
+
+void CShowDoc::SetFileImporter(FileImporter pImport)
+{
+    fileImporter() = pImport;
+}
+
+int CShowDoc::PasteFile(LPCSTR lpszFileName)
+{
+    CView* pView = activeView();
+    if (!pView || !lpszFileName)
+        return 0;
+    if (isPresentationFile(lpszFileName))
+        return AfxGetApp()->OpenDocumentFile(lpszFileName) != nullptr;
+    if (fileImporter() && fileImporter()(pView, lpszFileName))
+        return 1;
+    // FIXME: a file the filters cannot read is embedded as a container item once the
+    // embedding layer exists; until then it is not pasted.
+    return 0;
 }
 
 int CShowDoc::PasteSelection(CFrameSelection* pSelection, CFrame* pTarget, CFrame* pAfter)

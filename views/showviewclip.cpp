@@ -11,7 +11,11 @@
 #include "document/frameselection.h"
 #include "document/grouppageframe.h"
 #include "document/pageframe.h"
+#include "fills/fillrecords.h"
+#include "fills/refcountfill.h"
 #include "foundation/geom.h"
+#include "foundation/mem.h"
+#include "foundation/tmp.h"
 #include "foundation/res.h"
 #include "objects/bitmapobject.h"
 #include "objects/textobject.h"
@@ -145,6 +149,40 @@ HGLOBAL makeSelectionPicture(CShowView* pView, CFrameSelection* pSelection)
     return hPicture;
 }
 
+// The writer's sub-pipeline procedure: draws the object of a pattern fill into the procedure
+// the metafile keeps for it. A vector pattern's picture is a binary metafile in temporary
+// storage, played into the pipeline. UdxOk when drawn; UdxFailed for a block that names no
+// fill of ours, or a pattern without a picture to play.
+// FIXME: full-colour patterns and textures draw their tile images once the texture engine
+// renders them; until then a selection filled with one gets no exchange data.
+UdxResult drawPatternObject(WUdxHead* pPipeline, LONG nObject, void* /*pUser*/)
+{
+    const auto hObject = static_cast<MemHandle>(nObject);
+    if (MemSize(hObject) < FILL_PATTERN_OBJECT_SIZE)
+        return UdxFailed;
+    const auto* pBytes = static_cast<const BYTE*>(MemLock(hObject, 0));
+    if (!pBytes)
+        return UdxFailed;
+    WRefCountFill* pOwner = nullptr;
+    std::memcpy(&pOwner, pBytes + FILL_PATTERN_OBJECT_OWNER, sizeof(pOwner));
+    MemUnlock(hObject);
+    const FillRecord* pRecord = pOwner ? pOwner->GetRecord() : nullptr;
+    if (!pRecord || pRecord->type != FillTypeVectorPattern)
+        return UdxFailed;
+    const auto* pTile = reinterpret_cast<const FillPatternTile*>(pRecord);
+    HMMIO hPicture = pTile->imageId ? TmpOpen(static_cast<int>(pTile->imageId), 0) : nullptr;
+    if (!hPicture)
+        return UdxFailed;
+    StreamRec stream;
+    UdxResult result = UdxFailed;
+    if (StrmOpen(hPicture, kStrmBorrowedHandle | kStrmKindMmio, 1, &stream) == 1) {
+        result = UdxPlayMetafile(pPipeline, &stream);
+        StrmClose(&stream);
+    }
+    TmpClose(hPicture);
+    return result;
+}
+
 // The drawing of the selection as a binary metafile in global memory, the exchange data of a
 // copy; null when it cannot be made.
 HGLOBAL makeSelectionMetafile(CShowView* pView, CFrameSelection* pSelection)
@@ -160,6 +198,7 @@ HGLOBAL makeSelectionMetafile(CShowView* pView, CFrameSelection* pSelection)
     ZmfWriterBlock block = {};
     block.stream = &stream;
     block.wide = 1;
+    block.hooks.subPipelineProc = drawPatternObject;
     if (CRenderContext* pContext = pView->CreateRenderContext()) {
         {
             CDrawEnv env;
@@ -199,6 +238,25 @@ HGLOBAL makePlainText(CFrame* pFrame)
     std::memcpy(pBytes, static_cast<LPCSTR>(strText), nLength);
     GlobalUnlock(hText);
     return hText;
+}
+
+// Pastes the data onto the target in an undo step of its own, opened only when there is
+// something to paste: the frames read from the format (0: those the plain paste reads), or the
+// files the data names, whose imports join the step.
+BOOL pasteAsOneStep(CShowDoc* pDoc, COleDataObject* pData, CFrame* pTarget, UINT nFormat)
+{
+    if (nFormat == 0 && pDoc->CanPasteFrom(pData, pTarget) != 0 && pDoc->PastesFileNames(pData)) {
+        pDoc->BeginUndoStep(IDS_UNDO_PASTE);
+        return pDoc->PasteFileNames(pData);
+    }
+    CFrameSelection* pFrames = pDoc->ReadFramesToPlace(pData, pTarget, nFormat);
+    if (!pFrames)
+        return FALSE;
+    pDoc->BeginUndoStep(IDS_UNDO_PASTE);
+    const int bPlaced = pDoc->PlaceFrames(pFrames, pTarget, nullptr);
+    pFrames->DeselectAll(0);
+    pFrames->Release();
+    return bPlaced;
 }
 
 } // namespace
@@ -274,8 +332,7 @@ void CShowView::OnEditPaste()
         return;
     COleDataObject data;
     data.AttachClipboard();
-    pDoc->BeginUndoStep(IDS_UNDO_PASTE);
-    pDoc->Paste(&data, GetActivePage(), nullptr);
+    pasteAsOneStep(pDoc, &data, GetActivePage(), 0);
 }
 
 void CShowView::OnUpdateEditPaste(CCmdUI* pCmdUI)
@@ -345,10 +402,8 @@ BOOL CShowView::PasteSpecialFormat(COleDataObject* pData, UINT nFormat)
     // FIXME: an embedded or linked object chosen in the dialog is made by the embedding layer.
     if (nFormat == formatOf(kExchange32) || nFormat == formatOf(kGraphicObjects) ||
         nFormat == formatOf(kRichText) || nFormat == CF_ENHMETAFILE ||
-        nFormat == CF_METAFILEPICT || nFormat == formatOf(kExchange)) {
-        pDoc->BeginUndoStep(IDS_UNDO_PASTE);
-        return pDoc->PasteFormat(pData, pTarget, nullptr, nFormat);
-    }
+        nFormat == CF_METAFILEPICT || nFormat == formatOf(kExchange))
+        return pasteAsOneStep(pDoc, pData, pTarget, nFormat);
     if (nFormat == CF_BITMAP || nFormat == CF_DIB) {
         HGLOBAL hDib = pData->GetGlobalData(CF_DIB);
         if (!hDib)
@@ -370,6 +425,5 @@ BOOL CShowView::PasteSpecialFormat(COleDataObject* pData, UINT nFormat)
         pasted.DeselectAll(0);
         return bPasted;
     }
-    pDoc->BeginUndoStep(IDS_UNDO_PASTE);
-    return pDoc->Paste(pData, pTarget, nullptr);
+    return pasteAsOneStep(pDoc, pData, pTarget, 0);
 }

@@ -7,6 +7,7 @@
 #include "platform/gdi/surface.h"
 #include "platform/system/clock.h"
 #include "platform/system/codepage.h"
+#include "platform/system/paths.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/window.h"
 
@@ -266,6 +267,28 @@ private:
             break;
         }
         case SDL_CLIPBOARDUPDATE: ClipboardHostChanged(); break;
+        // Files dragged in from another program arrive one by one between the begin and the
+        // complete events and reach the window under the pointer as one list.
+        case SDL_DROPBEGIN: m_dropped.clear(); break;
+        case SDL_DROPFILE:
+            if (ev.drop.file) {
+                const std::string name = PathFromHost(ev.drop.file);
+                if (!name.empty())
+                    m_dropped.push_back(name);
+                SDL_free(ev.drop.file);
+            }
+            break;
+        case SDL_DROPTEXT:
+            if (ev.drop.file)
+                SDL_free(ev.drop.file);
+            break;
+        case SDL_DROPCOMPLETE: {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            WinInjectFileDrop(m_dropped, x, y);
+            m_dropped.clear();
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             bool extended = false;
@@ -285,6 +308,7 @@ private:
     int m_height = 0;
     Uint32 m_wakeEvent = 0;
     std::vector<SDL_Cursor*> m_cursors;
+    std::vector<std::string> m_dropped; // the files of the drop under way
 };
 
 } // namespace

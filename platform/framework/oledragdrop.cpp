@@ -3,6 +3,7 @@
 #include "platform/framework/view.h"
 #include "platform/framework/wnd.h"
 #include "platform/ole/hresult.h"
+#include "platform/window/dropfiles.h"
 
 #include <algorithm>
 #include <vector>
@@ -177,6 +178,25 @@ COleDropTarget* OleGetDropTarget(HWND hWnd)
         if (entry.hWnd == hWnd)
             return entry.pTarget;
     return nullptr;
+}
+
+BOOL OleDropFiles(CWnd* pWnd, HANDLE hDrop)
+{
+    HWND hWnd = pWnd ? pWnd->GetSafeHwnd() : nullptr;
+    POINT screen{0, 0};
+    DragQueryPoint(hDrop, &screen);
+    if (!hWnd || !::ClientToScreen(hWnd, &screen) || !targetWindowAt(screen) || DragQueryFile(hDrop, 0xFFFFFFFFu, nullptr, 0) == 0)
+        return FALSE;
+    COleDataSource source;
+    source.CacheGlobalData(CF_HDROP, platform::DropFilesCreate(platform::DropFilesNames(hDrop), POINT{0, 0}));
+    DragFinish(hDrop);
+    COleDataObject data;
+    data.Attach(&source);
+    COleDropSource dropSource;
+    DragSession session(&data, DROPEFFECT_COPY | DROPEFFECT_MOVE | DROPEFFECT_LINK, &dropSource);
+    session.Track(screen, 0);
+    session.Drop(screen);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------------------------

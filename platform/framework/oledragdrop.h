@@ -82,3 +82,9 @@ private:
 // The target registered for the window itself (not its ancestors); null when none. For tests
 // and for the loop.
 COleDropTarget* OleGetDropTarget(HWND hWnd);
+
+// Files dropped from another program (WM_DROPFILES reaching pWnd, whose framework window
+// procedure calls this first): when a registered target lies under the drop point, it is
+// offered the list (CF_HDROP) as one drag that enters, passes over the point once and drops,
+// any effect allowed, and the list is let go (TRUE). FALSE leaves the list to the window.
+BOOL OleDropFiles(CWnd* pWnd, HANDLE hDrop);

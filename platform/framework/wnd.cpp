@@ -8,6 +8,7 @@
 #include "platform/framework/framework_internal.h"
 #include "platform/framework/handlemap.h"
 #include "platform/framework/msgmap.h"
+#include "platform/framework/oledragdrop.h"
 #include "platform/system/process.h"
 #include "platform/window/controls.h"
 
@@ -316,6 +317,9 @@ BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
 
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Dropped files go to a registered drop target first, as a drag of the file list.
+    if (message == WM_DROPFILES && OleDropFiles(this, reinterpret_cast<HANDLE>(wParam)))
+        return 0;
     LRESULT lResult = 0;
     if (!OnWndMsg(message, wParam, lParam, &lResult))
         lResult = DefWindowProc(message, wParam, lParam);

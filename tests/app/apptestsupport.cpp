@@ -13,6 +13,7 @@
 #include "platform/gdi/png.h"
 #include "platform/system/clock.h"
 #include "platform/system/modules.h"
+#include "filters/fltmanager.h"
 #include "platform/system/paths.h"
 #include "platform/system/registry.h"
 #include "platform/window/commdlg.h"
@@ -114,9 +115,19 @@ void ShowAppTest::SetUp()
     platform::WinTestAnswerMessageBox(nullptr, IDOK);
 }
 
+void ShowAppTest::UseProgramFilters()
+{
+    FltMgrSetFolders((platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/config") + "\\").c_str(),
+                     (platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/modules") + "\\").c_str());
+    m_bProgramFilters = true;
+}
+
 void ShowAppTest::TearDown()
 {
     destroyApp();
+    if (m_bProgramFilters)
+        FltMgrSetFolders("", "");
+    m_bProgramFilters = false;
     std::error_code error;
     std::filesystem::permissions(ProfileHostPath(), std::filesystem::perms::owner_all, error);
     std::filesystem::remove_all(m_hostDir, error);

@@ -61,6 +61,9 @@ protected:
     // it. NULL without a page.
     static CDrawObjectFrame* AddRedRectangle(CShowView* pView, const WorldRect& rect);
     static RECT WindowOnScreen(HWND hWnd);
+    // The filter manager reads the program directory's filter configuration and modules (the
+    // test executable lives elsewhere) until the test ends.
+    void UseProgramFilters();
 
     // Runs a program with an argument vector (in this test's environment, without a screen)
     // and collects what it writes to its standard output and error; its exit status, -1 when
@@ -73,6 +76,7 @@ protected:
 
     CShowApp* m_app = nullptr;
     std::string m_hostDir;
+    bool m_bProgramFilters = false;
     // The resource library the application loads (a full path).
     std::string m_strLibrary;
 

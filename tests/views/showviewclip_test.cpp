@@ -18,6 +18,9 @@
 #include "document/transactionmanager.h"
 #include "fills/fillhandle.h"
 #include "fills/fillrecords.h"
+#include "foundation/mem.h"
+#include "foundation/tmp.h"
+#include "fills/outlinehandle.h"
 #include "graphics/transactionlist.h"
 #include "objects/bitmapobject.h"
 #include "objects/minidrawobject.h"
@@ -32,8 +35,16 @@
 #include "players/zmf/zmfplayer.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
+#include "tests/support/program.h"
+#include "tests/support/tempdir.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace viewtest {
@@ -97,6 +108,38 @@ UINT backgroundFormat()
 {
     return RegisterClipboardFormat("Orvex Vistelle Background Selection");
 }
+
+// What a paste in another instance must give back equal: each frame's class, rectangle and
+// content, the content's fill and outline, and a text's words.
+std::string describeFrames(CGroupFrame* pFrames)
+{
+    std::ostringstream out;
+    for (int i = 0; i < pFrames->GetChildCount(); ++i) {
+        CFrame* pFrame = pFrames->GetChildAt(i);
+        WorldRect rect{0, 0, 0, 0};
+        pFrame->GetRectAtTime(&rect, nullptr);
+        out << pFrame->GetRuntimeClass()->m_lpszClassName << " " << rect.left << "," << rect.top << ","
+            << rect.right << "," << rect.bottom;
+        if (auto* pContentFrame = dynamic_cast<CDrawObjectFrame*>(pFrame)) {
+            CDrawObject* pContent = pContentFrame->GetContent();
+            out << " " << (pContent ? pContent->GetRuntimeClass()->m_lpszClassName : "none");
+            if (WFillHandle* pFill = pContent ? pContent->GetFill() : nullptr) {
+                out << " fill " << pFill->GetType();
+                if (const ColorValue* pColour = pFill->GetUniformColor())
+                    out << " " << int(pColour->comp[0]) << "." << int(pColour->comp[1]) << "." << int(pColour->comp[2]);
+            }
+            if (WOutlineHandle* pOutline = pContent ? pContent->GetOutline() : nullptr)
+                out << " outline " << pOutline->GetWidth();
+            if (auto* pText = dynamic_cast<CTextObject*>(pContent))
+                out << " \"" << static_cast<LPCSTR>(pText->GetText()) << "\"";
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+// The second instance of the two-instance test: this test binary run again.
+constexpr const char* kPeerVariable = "VISTELLE_CLIP_PEER";
 
 bool sameRect(const WorldRect& a, const WorldRect& b)
 {
@@ -496,6 +539,182 @@ TEST_F(ShowViewClipTest, PasteSpecialConfirmedTakesTheFirstOfferedFormat)
     platform::WinTestAnswerDialog(CPasteSpecialDialog::IDD, IDCANCEL);
     command(ID_EDIT_PASTE_SPECIAL);
     EXPECT_EQ(m_pSlide->GetChildCount(), 4);
+}
+
+// The drawing of a copy pasted as exchange data: the graphics layer reads the metafile into
+// shapes, each on a frame of its own, in one undo step.
+TEST_F(ShowViewClipTest, PasteSpecialOfTheExchangeDataMakesShapesOfTheDrawing)
+{
+    selectOnly(m_pShape);
+    command(ID_EDIT_COPY);
+    m_pView->SelectPage(1);
+    Pump();
+    CPageFrame* pSecond = m_pDoc->GetSlide(1);
+    ASSERT_EQ(pSecond->GetChildCount(), 0);
+    COleDataObject data;
+    data.AttachClipboard();
+    ASSERT_TRUE(m_pView->PasteSpecialFormat(&data, exchangeFormat()));
+    ASSERT_EQ(pSecond->GetChildCount(), 1);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pSecond->GetChildAt(0));
+    ASSERT_NE(pFrame, nullptr);
+    auto* pShape = dynamic_cast<CMiniDrawObject*>(pFrame->GetContent());
+    ASSERT_NE(pShape, nullptr);
+    WorldRect rect{0, 0, 0, 0};
+    pFrame->GetRectAtTime(&rect, nullptr);
+    EXPECT_NEAR(rect.left, kShapeRect.left, 3810);
+    EXPECT_NEAR(rect.right, kShapeRect.right, 3810);
+    EXPECT_NEAR(rect.top, kShapeRect.top, 3810);
+    EXPECT_NEAR(rect.bottom, kShapeRect.bottom, 3810);
+    WFillHandle* pFill = pShape->GetFill();
+    ASSERT_NE(pFill, nullptr);
+    ASSERT_EQ(pFill->GetType(), FillTypeUniform);
+    const ColorValue* pColour = pFill->GetUniformColor();
+    ASSERT_NE(pColour, nullptr);
+    EXPECT_EQ(RGB(pColour->comp[2], pColour->comp[1], pColour->comp[0]), kShape);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PASTE);
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(pSecond->GetChildCount(), 0);
+}
+
+// A shape filled with a vector pattern: the copy's metafile writer asks the view to draw the
+// pattern's picture, so the exchange data is made, and it reads back as a shape.
+TEST_F(ShowViewClipTest, CopyOfAPatternFilledShapeKeepsItsExchangeData)
+{
+    ASSERT_EQ(TmpStartup(), 1);
+    // The pattern's picture: the exchange data of a plain copy of the shape.
+    selectOnly(m_pShape);
+    command(ID_EDIT_COPY);
+    std::string picture;
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    if (HANDLE hData = GetClipboardData(exchangeFormat())) {
+        picture.assign(static_cast<const char*>(GlobalLock(hData)), GlobalSize(hData));
+        GlobalUnlock(hData);
+    }
+    CloseClipboard();
+    ASSERT_FALSE(picture.empty());
+    int nId = 0;
+    HMMIO hBlock = TmpCreateFile(&nId, static_cast<DWORD>(picture.size()));
+    ASSERT_NE(hBlock, nullptr);
+    ASSERT_EQ(TmpWrite(hBlock, picture.data(), static_cast<LONG>(picture.size())), static_cast<LONG>(picture.size()));
+    TmpClose(hBlock);
+    FillPatternTile tile = {};
+    tile.header.type = FillTypeVectorPattern;
+    tile.tile.tileWidth = 100000;
+    tile.tile.tileHeight = 100000;
+    tile.tileRect[0] = kShapeRect.left;
+    tile.tileRect[1] = kShapeRect.top;
+    tile.tileRect[2] = kShapeRect.right;
+    tile.tileRect[3] = kShapeRect.bottom;
+    tile.imageId = static_cast<DWORD>(nId);
+    tile.patternObject = MemAlloc(0, 0, FILL_PATTERN_OBJECT_SIZE);
+    m_pShape->GetContent()->SetFill(WFillHandle::WFillHandleFromRecord(&tile.header, TRUE));
+    MemFree(tile.patternObject);
+    TmpRelease(nId);
+
+    command(ID_EDIT_COPY);
+    EXPECT_EQ(clipboardFormats(), (std::vector<UINT>{frameFormat(), exchangeFormat(), CF_METAFILEPICT}));
+    m_pView->SelectPage(1);
+    Pump();
+    COleDataObject data;
+    data.AttachClipboard();
+    ASSERT_TRUE(m_pView->PasteSpecialFormat(&data, exchangeFormat()));
+    EXPECT_GE(m_pDoc->GetSlide(1)->GetChildCount(), 1);
+    emptyClipboard();
+    m_pShape->GetContent()->SetFill(nullptr);
+    TmpShutdown();
+}
+
+// Paste special of a format that yields nothing places nothing and leaves the history as it
+// was: no empty step, and the step that can be redone stays.
+TEST_F(ShowViewClipTest, PasteSpecialThatReadsNothingOpensNoStep)
+{
+    // A paste undone leaves a step to redo.
+    const char text[] = "undone";
+    putOnClipboard(CF_TEXT, text, sizeof(text));
+    {
+        COleDataObject data;
+        data.AttachClipboard();
+        ASSERT_TRUE(m_pView->PasteSpecialFormat(&data, CF_TEXT));
+    }
+    command(ID_EDIT_UNDO);
+    ASSERT_EQ(m_pDoc->GetTransactionManager()->GetRedoStack().GetCount(), 1);
+    const std::vector<BYTE> zeros(64, 0);
+    const BYTE truncated[] = {'R', 'I', 'F', 'F', 0x40, 0, 0, 0};
+    struct Case {
+        const char* name;
+        UINT nFormat;         // put on the clipboard
+        std::vector<BYTE> bytes;
+        UINT nChosen;         // chosen in the dialog
+    };
+    const Case cases[] = {
+        {"exchange data of zeros", exchangeFormat(), zeros, exchangeFormat()},
+        {"exchange data cut short", exchangeFormat(), std::vector<BYTE>(truncated, truncated + sizeof truncated),
+         exchangeFormat()},
+        {"graphic objects of zeros", RegisterClipboardFormat("Orvex Graphic Objects"), zeros,
+         RegisterClipboardFormat("Orvex Graphic Objects")},
+        {"a format the clipboard lacks", CF_TEXT, {'a', 0}, RegisterClipboardFormat("Orvex Presentation Exchange Data")},
+    };
+    const int nSteps = m_pDoc->GetTransactionManager()->GetUndoStack().GetCount();
+    for (const Case& c : cases) {
+        putOnClipboard(c.nFormat, c.bytes.data(), c.bytes.size());
+        COleDataObject data;
+        data.AttachClipboard();
+        EXPECT_FALSE(m_pView->PasteSpecialFormat(&data, c.nChosen)) << c.name;
+        EXPECT_EQ(m_pSlide->GetChildCount(), 3) << c.name;
+        EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps) << c.name;
+        EXPECT_EQ(m_pDoc->GetTransactionManager()->GetRedoStack().GetCount(), 1) << c.name;
+    }
+}
+
+// Copy in one instance, paste in another: a second process of this program, sharing the
+// clipboard, pastes the copied shape and title onto its own empty slide and gets equal frames.
+TEST_F(ShowViewClipTest, FramesCopiedHerePasteEqualInASecondInstance)
+{
+    const std::string folder = testing_support::TestTempDir() + "/clipboard";
+    ASSERT_TRUE(platform::ClipboardShare(folder));
+    CFrame* pTitle = m_pSlide->GetChildAt(2);
+    CFrameSelection copied;
+    copied.Select(m_pShape, 1, 0, 1);
+    copied.Select(pTitle, 1, 0, 1);
+    m_pView->GetSelection()->Select(m_pShape, 0, 0, 1);
+    m_pView->GetSelection()->Select(pTitle, 1, 0, 1);
+    command(ID_EDIT_COPY);
+    const std::string expected = describeFrames(&copied);
+    copied.DeselectAll(0);
+    ASSERT_NE(expected.find("TextObject \"Views\""), std::string::npos) << expected;
+
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(length, 0);
+    setenv(kPeerVariable, folder.c_str(), 1);
+    std::string output;
+    const int status = testing_support::RunProgram(
+        {self, "--gtest_filter=ShowViewClipTest.PeerPastesWhatTheFirstInstanceCopied", "--gtest_brief=1"}, &output);
+    unsetenv(kPeerVariable);
+    platform::ClipboardStopSharing();
+    ASSERT_EQ(status, 0) << output;
+    const size_t begin = output.find("<<\n");
+    const size_t end = output.find(">>\n");
+    ASSERT_TRUE(begin != std::string::npos && end != std::string::npos) << output;
+    EXPECT_EQ(output.substr(begin + 3, end - begin - 3), expected);
+}
+
+// The second instance's side of the test above; skipped unless that test runs it.
+TEST_F(ShowViewClipTest, PeerPastesWhatTheFirstInstanceCopied)
+{
+    const char* folder = std::getenv(kPeerVariable);
+    if (!folder)
+        GTEST_SKIP() << "runs only as the second instance";
+    ASSERT_TRUE(platform::ClipboardShare(folder));
+    m_pView->SelectPage(1);
+    Pump();
+    CPageFrame* pSecond = m_pDoc->GetSlide(1);
+    ASSERT_EQ(pSecond->GetChildCount(), 0);
+    EXPECT_TRUE(isEnabled(m_pView, ID_EDIT_PASTE));
+    command(ID_EDIT_PASTE);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PASTE);
+    std::printf("<<\n%s>>\n", describeFrames(pSecond).c_str());
+    platform::ClipboardStopSharing();
 }
 
 // Slides copied as a selection: on the slide group they are inserted after the given slide, on

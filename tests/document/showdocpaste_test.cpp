@@ -1,0 +1,142 @@
+// Files dropped from another program onto a view of the running program: each is imported
+// through the filters onto the slide, all of them in one undo step; a file no filter reads is
+// left out without a word.
+#include "tests/app/apptestsupport.h"
+
+#include "app/appids.h"
+#include "app/mainframe.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "document/transactionmanager.h"
+#include "filters/filterconnection.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/system/paths.h"
+#include "platform/window/display.h"
+#include "platform/window/window.h"
+#include "tests/support/tempdir.h"
+#include "views/showview.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+constexpr UINT kFileNew = 33040;
+
+void putLE(Bytes& out, uint32_t value, int width)
+{
+    for (int i = 0; i < width; ++i)
+        out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+// A 24-bit bitmap file of one colour (0xRRGGBB), rows padded to four bytes.
+Bytes bmpFile(int width, int height, unsigned colour)
+{
+    const uint32_t stride = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
+    const uint32_t pixels = stride * static_cast<uint32_t>(height);
+    Bytes out{'B', 'M'};
+    putLE(out, 14 + 40 + pixels, 4);
+    putLE(out, 0, 4);
+    putLE(out, 14 + 40, 4);
+    putLE(out, 40, 4);
+    putLE(out, static_cast<uint32_t>(width), 4);
+    putLE(out, static_cast<uint32_t>(height), 4);
+    putLE(out, 1, 2);
+    putLE(out, 24, 2);
+    putLE(out, 0, 4);
+    putLE(out, pixels, 4);
+    for (int i = 0; i < 4; ++i)
+        putLE(out, 0, 4);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            out.push_back(static_cast<unsigned char>(colour));
+            out.push_back(static_cast<unsigned char>(colour >> 8));
+            out.push_back(static_cast<unsigned char>(colour >> 16));
+        }
+        out.resize(out.size() + (stride - static_cast<uint32_t>(width) * 3), 0);
+    }
+    return out;
+}
+
+class FileDropTest : public ShowAppTest {
+protected:
+    void SetUp() override
+    {
+        ShowAppTest::SetUp();
+        ASSERT_TRUE(Start());
+        UseProgramFilters();
+        // The program's start installs the same import.
+        CShowDoc::SetFileImporter([](CView* pView, LPCSTR lpszFileName) {
+            auto* pShowView = dynamic_cast<CShowView*>(pView);
+            return pShowView ? static_cast<CShowApp*>(AfxGetApp())->GetFilterConnection().Import(pShowView, lpszFileName) : 0;
+        });
+        Command(kFileNew);
+        m_pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+        ASSERT_NE(m_pView, nullptr);
+        m_pDoc = m_pView->GetDocument();
+        m_pSlide = m_pDoc->GetCurrentSlide();
+        ASSERT_NE(m_pSlide, nullptr);
+    }
+    void TearDown() override
+    {
+        CShowDoc::SetFileImporter(nullptr);
+        ShowAppTest::TearDown();
+    }
+
+    // A file of the bytes in the test's folder, by the program's name for it.
+    std::string write(const char* name, const Bytes& bytes)
+    {
+        const std::string host = HostPath(name);
+        testing_support::WriteHostFile(host, std::string(bytes.begin(), bytes.end()));
+        return platform::PathFromHost(host);
+    }
+    // Drops the files in the middle of the view, as the display does for another program's
+    // drop, and lets the program take them.
+    void dropOnView(const std::vector<std::string>& names)
+    {
+        const RECT rect = WindowOnScreen(m_pView->GetSafeHwnd());
+        platform::WinInjectFileDrop(names, (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+        platform::WinPumpMessages();
+    }
+    int undoSteps() const { return m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(); }
+
+    CShowView* m_pView = nullptr;
+    CShowDoc* m_pDoc = nullptr;
+    CPageFrame* m_pSlide = nullptr;
+};
+
+TEST_F(FileDropTest, DroppedPicturesBecomeFramesOnTheSlideInOneUndoStep)
+{
+    const std::vector<std::string> names = {write("red.bmp", bmpFile(4, 2, 0xFF0000)),
+                                            write("blue.bmp", bmpFile(2, 2, 0x0000FF))};
+    const int nBefore = m_pSlide->GetChildCount();
+    const int nSteps = undoSteps();
+    dropOnView(names);
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore + 2);
+    EXPECT_EQ(undoSteps(), nSteps + 1);
+    EXPECT_FALSE(SawMessageBox(""));
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
+    Command(ID_EDIT_REDO);
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore + 2);
+}
+
+// A damaged picture, a file of no known kind and a missing file among the dropped ones are
+// left out; the pictures that read are placed.
+TEST_F(FileDropTest, FilesThatNoFilterReadsAreLeftOut)
+{
+    Bytes damaged = bmpFile(4, 4, 0x00FF00);
+    damaged.resize(30);
+    const std::vector<std::string> names = {write("damaged.bmp", damaged), write("notes.txt", Bytes{'h', 'i'}),
+                                            platform::PathFromHost(HostPath("missing.bmp")),
+                                            write("green.bmp", bmpFile(2, 2, 0x00FF00))};
+    const int nBefore = m_pSlide->GetChildCount();
+    dropOnView(names);
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
+    EXPECT_FALSE(SawMessageBox(""));
+}
+
+} // namespace
