@@ -1,6 +1,6 @@
 #include "imaging/imgdiffuse.h"
 
-#include "imaging/imgcolorlookup.h"
+#include "imaging/imgcolorlookup_internal.h"
 #include "imaging/imgditherrows.h"
 
 namespace {
@@ -174,7 +174,8 @@ struct Vga4 : ThreeChannels {
     void write(BYTE* out, LONG x, LONG index) const { ImgPutRowNibble(out, bitOffset, x, static_cast<BYTE>(index)); }
 };
 
-struct Palette : ThreeChannels, ByteWriter {
+// The look-up's find is inlined, with the search the processor runs best (Avx2).
+template <bool Avx2> struct Palette : ThreeChannels, ByteWriter {
     static constexpr bool kPrimed = false;
     static constexpr bool kSerpentine = true;
     ImgColorLookup* lookup;
@@ -183,9 +184,9 @@ struct Palette : ThreeChannels, ByteWriter {
     LONG quantise(const int* corrected, int* error) const
     {
         int v[3] = {clampByte(corrected[0]), clampByte(corrected[1]), clampByte(corrected[2])};
-        LONG index = ImgLookupNearestIndex(lookup, static_cast<BYTE>(v[2]), static_cast<BYTE>(v[1]),
-                                           static_cast<BYTE>(v[0]), entries);
-        const BYTE* e = entries + 3 * index;
+        int e[3];
+        LONG index = ImgFindNearestEntry<Avx2>(lookup, static_cast<BYTE>(v[2]), static_cast<BYTE>(v[1]),
+                                               static_cast<BYTE>(v[0]), entries, e);
         for (int c = 0; c < 3; ++c)
             error[c] = v[c] - e[c];
         return index;
@@ -216,14 +217,33 @@ template <typename Source> BOOL diffuseToCube(const ImgDitherRows& a, const Sour
     return diffuse(a, source, kernel);
 }
 
+template <bool Avx2, typename Source> BOOL diffuseToPaletteWith(const ImgDitherRows& a, const Source& source)
+{
+    Palette<Avx2> kernel;
+    kernel.lookup = a.destinationTable->lookup;
+    kernel.entries = ImgTableEntries(a.destinationTable);
+    return diffuse(a, source, kernel);
+}
+
+#if defined(__x86_64__)
+// The whole row loop compiled for AVX2, so that the search inlines into it; the arithmetic is
+// the same integer arithmetic.
+template <typename Source>
+__attribute__((target("avx2"), flatten)) BOOL diffuseToPaletteAvx2(const ImgDitherRows& a, const Source& source)
+{
+    return diffuseToPaletteWith<true>(a, source);
+}
+#endif
+
 template <typename Source> BOOL diffuseToPalette(const ImgDitherRows& a, const Source& source)
 {
     if (!ImgPrepareNearest(a.destinationTable))
         return FALSE;
-    Palette kernel;
-    kernel.lookup = a.destinationTable->lookup;
-    kernel.entries = ImgTableEntries(a.destinationTable);
-    return diffuse(a, source, kernel);
+#if defined(__x86_64__)
+    if (ImgLookupHasAvx2())
+        return diffuseToPaletteAvx2(a, source);
+#endif
+    return diffuseToPaletteWith<false>(a, source);
 }
 
 template <typename Source> BOOL diffuseToVga4(const ImgDitherRows& a, const Source& source)

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <climits>
 #include <memory>
 #include <vector>
 
@@ -381,6 +384,68 @@ TEST(ImgDiffuse, OtherPaletteRunsSerpentine)
     EXPECT_EQ(rowBits(out, 0), (std::vector<BYTE>{0, 1, 1, 1, 2}));
     EXPECT_EQ(rowBits(out, 1), (std::vector<BYTE>{0, 1, 1, 1, 1}));
     EXPECT_EQ(rowBits(out, 2), (std::vector<BYTE>{0, 1, 1, 1, 2}));
+}
+
+// Error diffusion towards an arbitrary table against a plain rendering of the same arithmetic
+// with a full search for each pixel: tables far from the colours (the nearest entry beyond what
+// 16-bit sums hold), crowded ones with repeated entries, and a general spread.
+TEST(ImgDiffuse, OtherPaletteMatchesAPlainSearch)
+{
+    uint32_t seed = 7;
+    auto next = [&seed] {
+        seed = seed * 214013u + 2531011u;
+        return BYTE(seed >> 16);
+    };
+    std::vector<std::vector<BYTE>> tables = {{0, 0, 0, 255, 0, 0, 20, 20, 20}, {}, {}};
+    for (int i = 0; i < 96; ++i) // crowded: 3 bits of spread around one colour, many repeats
+        for (int c = 0; c < 3; ++c)
+            tables[1].push_back(BYTE(120 + (next() & 7)));
+    for (int i = 0; i < 256 * 3; ++i)
+        tables[2].push_back(next());
+    const LONG width = 23, height = 9;
+    ImgImagePtr source(ImgCreate(IMG_TYPE_RGB, width, height, 0, 0));
+    for (LONG y = 0; y < height; ++y)
+        for (LONG x = 0; x < 3 * width; ++x)
+            ImgPixelAddress(source.get(), 0, y)[x] = next();
+    for (const std::vector<BYTE>& entries : tables) {
+        const LONG count = LONG(entries.size() / 3);
+        ImgTablePtr table(ImgCreateColorTable(IMG_TABLE_GENERAL, count));
+        std::copy(entries.begin(), entries.end(), ImgTableEntries(table.get()));
+        DithererPtr ditherer(ImgCreateDitherer(2, table.get(), 1));
+        ImgImagePtr out(ImgCreatePaletted(table.get(), width, height, 8, 1, 0, 0));
+        ASSERT_TRUE(runKernel(ImgDiffuseRgbToPalette, ditherer.get(), out.get(), source.get()));
+
+        // Errors of the row above by column, with a zero column on each side.
+        std::vector<std::array<int, 3>> above(size_t(width + 2), {0, 0, 0}), below = above;
+        for (LONG y = 0; y < height; ++y) {
+            std::array<int, 3> left = {0, 0, 0};
+            for (LONG n = 0; n < width; ++n) {
+                const bool reverse = (y & 1) != 0;
+                const LONG x = reverse ? width - 1 - n : n;
+                const BYTE* p = ImgPixelAddress(source.get(), x, y);
+                const auto& e = above;
+                int v[3];
+                for (int c = 0; c < 3; ++c) {
+                    int fromAbove = reverse ? e[size_t(x + 2)][c] + 5 * e[size_t(x + 1)][c] + 3 * e[size_t(x)][c]
+                                            : e[size_t(x)][c] + 5 * e[size_t(x + 1)][c] + 3 * e[size_t(x + 2)][c];
+                    v[c] = std::clamp((16 * p[c] + 7 * left[c] + fromAbove) / 16, 0, 255);
+                }
+                LONG best = 0, bestDistance = INT32_MAX;
+                for (LONG i = 0; i < count; ++i) {
+                    LONG d = 0;
+                    for (int c = 0; c < 3; ++c)
+                        d += (v[c] - entries[size_t(3 * i + c)]) * (v[c] - entries[size_t(3 * i + c)]);
+                    if (d < bestDistance)
+                        best = i, bestDistance = d;
+                }
+                ASSERT_EQ(*ImgPixelAddress(out.get(), x, y), best) << count << " entries, at " << x << "," << y;
+                for (int c = 0; c < 3; ++c)
+                    left[c] = v[c] - entries[size_t(3 * best + c)];
+                below[size_t(x + 1)] = left;
+            }
+            above = below;
+        }
+    }
 }
 
 TEST(ImgDither, ProgressStopsTheKernel)
