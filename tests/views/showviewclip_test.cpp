@@ -21,6 +21,10 @@
 #include "foundation/mem.h"
 #include "foundation/tmp.h"
 #include "fills/outlinehandle.h"
+#include "graphics/georect.h"
+#include "graphics/graphicexchange.h"
+#include "graphics/graphicgroup.h"
+#include "graphics/graphicshape.h"
 #include "graphics/transactionlist.h"
 #include "objects/bitmapobject.h"
 #include "objects/minidrawobject.h"
@@ -574,6 +578,45 @@ TEST_F(ShowViewClipTest, PasteSpecialOfTheExchangeDataMakesShapesOfTheDrawing)
     EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PASTE);
     command(ID_EDIT_UNDO);
     EXPECT_EQ(pSecond->GetChildCount(), 0);
+}
+
+// A graphic group read from the exchange data becomes a group frame holding a frame per
+// member.
+TEST_F(ShowViewClipTest, PastedGraphicGroupsBecomeGroupFrames)
+{
+    // Graphic objects on the clipboard: a group of two rectangles.
+    auto* pGroup = new WGraphicGroup();
+    pGroup->AddMember(new WGraphicShape(new WGeoRect(WorldRect{-100000, 100000, 0, 0}, FALSE), TRUE, nullptr, nullptr), 0);
+    pGroup->AddMember(new WGraphicShape(new WGeoRect(WorldRect{0, 0, 200000, -50000}, FALSE), TRUE, nullptr, nullptr), 0);
+    WGraphicObjectList list;
+    list.AddTail(pGroup);
+    CSharedFile file;
+    {
+        CArchive ar(&file, CArchive::store, 512);
+        list.Serialize(ar);
+        ar.Close();
+    }
+    const UINT nGraphics = RegisterClipboardFormat("Orvex Graphic Objects");
+    COleDataSource source;
+    source.CacheGlobalData(static_cast<CLIPFORMAT>(nGraphics), file.Detach());
+    ASSERT_TRUE(source.SetClipboard());
+    COleDataObject data;
+    data.AttachClipboard();
+    ASSERT_TRUE(m_pView->PasteSpecialFormat(&data, nGraphics));
+    ASSERT_EQ(m_pSlide->GetChildCount(), 4);
+    auto* pFrame = dynamic_cast<CGroupFrame*>(m_pSlide->GetChildAt(3));
+    ASSERT_NE(pFrame, nullptr);
+    ASSERT_EQ(pFrame->GetChildCount(), 2);
+    WorldRect rect{0, 0, 0, 0};
+    pFrame->GetRectAtTime(&rect, nullptr);
+    EXPECT_TRUE(sameRect(rect, WorldRect{-100000, 100000, 200000, -50000}));
+    for (int i = 0; i < 2; ++i) {
+        auto* pMember = dynamic_cast<CDrawObjectFrame*>(pFrame->GetChildAt(i));
+        ASSERT_NE(pMember, nullptr);
+        EXPECT_NE(dynamic_cast<CMiniDrawObject*>(pMember->GetContent()), nullptr);
+    }
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pSlide->GetChildCount(), 3);
 }
 
 // A shape filled with a vector pattern: the copy's metafile writer asks the view to draw the
