@@ -33,8 +33,9 @@
 
 namespace {
 
-// Context menus of the resource library.
-enum : UINT { IDM_FRAME_MENUS = 3013, IDM_SOUND_MENU = 3012, IDM_SOUND_OBJECT_MENU = 3010 };
+// Context menus of the resource library: the frames' menus are the popups of the views' own
+// context menu (by view and object, with the help popup 11), which the timeline shares.
+enum : UINT { IDM_FRAME_MENUS = 270, IDM_SOUND_MENU = 3012, IDM_SOUND_OBJECT_MENU = 3010 };
 // The submenu of menu 3013 used when no other applies.
 constexpr int kFallbackSubMenu = 11;
 // The slide menu's command that needs two slides.

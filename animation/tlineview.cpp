@@ -653,7 +653,7 @@ void CTLineView::OnDraw(CDC* pDC)
     if (m_pStatusBar && m_pStatusBar->GetSafeHwnd()) {
         const bool bShow = nSelected == 1;
         for (int i = 0; i < 4; ++i)
-            m_pStatusBar->SetPaneText(CTLineFrameWnd::PaneStart + i, bShow ? static_cast<LPCSTR>(texts[i]) : "", FALSE);
+            m_pStatusBar->SetPaneText(CTLineFrameWnd::PaneStart + i, bShow ? static_cast<LPCSTR>(texts[i]) : "");
         RefreshStatusBar();
     }
 }

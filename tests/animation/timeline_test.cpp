@@ -266,8 +266,8 @@ TEST_F(TimelineTest, RightButtonOrEscapeAbandonsADrag)
         if (bEscape) {
             m_pBars->SendMessage(WM_CHAR, VK_ESCAPE, 0);
         } else {
-            testing_support::MousePress(m_pBars->m_hWnd, from.x + 30, from.y, VK_RBUTTON);
-            testing_support::MouseRelease(m_pBars->m_hWnd, from.x + 30, from.y, VK_RBUTTON);
+            // The press alone: its release would open the context menu.
+            m_pBars->SendMessage(WM_RBUTTONDOWN, MK_LBUTTON | MK_RBUTTON, MAKELPARAM(from.x + 30, from.y));
         }
         testing_support::MouseRelease(m_pBars->m_hWnd, from.x + 30, from.y);
         Pump();
@@ -370,6 +370,46 @@ TEST_F(TimelineTest, TheCurrentTimeIsAnnouncedToTheViews)
     EXPECT_EQ(m_pWnd->GetTimeField()->GetValue(), 9);
     EXPECT_EQ(recorder.m_frames, (std::vector<LONG>{27, 45, 9}));
     m_pDoc->RemoveView(&recorder);
+}
+
+// The status bar shows the selected item's start and end in the format of the combo box; a
+// new format shows at once.
+TEST_F(TimelineTest, StatusTextsFollowTheTimeFormat)
+{
+    m_pList->GetAdapter()->SelectItem(1, 0);
+    m_pBars->UpdateWindow();
+    Pump();
+    CStatusBar& status = m_pWnd->GetStatusBar();
+    EXPECT_EQ(std::string(status.GetPaneText(CTLineFrameWnd::PaneStart)), "Start 5:00");
+    EXPECT_EQ(std::string(status.GetPaneText(CTLineFrameWnd::PaneEnd)), "End 15:00");
+    EXPECT_EQ(std::string(status.GetPaneText(CTLineFrameWnd::PaneName)), "Slide 2");
+    m_pWnd->GetFormatCombo()->SetCurSel(3);
+    m_pWnd->SendMessage(WM_COMMAND, MAKEWPARAM(tl::ID_FORMAT_COMBO, CBN_SELCHANGE),
+                        reinterpret_cast<LPARAM>(m_pWnd->GetFormatCombo()->m_hWnd));
+    EXPECT_EQ(std::string(status.GetPaneText(CTLineFrameWnd::PaneEnd)), "End " + std::to_string(15 * Rate()));
+    EXPECT_EQ(m_pWnd->GetRuler()->GetLabelFormat(), 3);
+    // Two selected rows show no times.
+    m_pList->GetAdapter()->SelectItem(0, 1);
+    m_pBars->UpdateWindow();
+    Pump();
+    EXPECT_EQ(std::string(status.GetPaneText(CTLineFrameWnd::PaneEnd)), "");
+}
+
+// The ruler's marker dragged left of the ruler's start sets the current time to frame 0; the
+// bars pane takes the frame without moving the ruler again.
+TEST_F(TimelineTest, TheRulersMarkerSetsTheCurrentTime)
+{
+    CTLRuler* pRuler = m_pWnd->GetRuler();
+    m_pBars->SetCurrentFrame(36);
+    Pump();
+    const int x = pRuler->LogicalToDevice(36);
+    RECT rc{};
+    pRuler->GetClientRect(&rc);
+    Drag(pRuler, CPoint(x, rc.bottom - 4), CPoint(4, rc.bottom - 4));
+    EXPECT_EQ(pRuler->GetPosition(), 0);
+    EXPECT_EQ(m_pBars->GetCurrentFrame(), 0);
+    Drag(pRuler, CPoint(pRuler->LogicalToDevice(0), rc.bottom - 4), CPoint(pRuler->LogicalToDevice(18), rc.bottom - 4));
+    EXPECT_NEAR(m_pBars->GetCurrentFrame(), 18, 1);
 }
 
 // A click on a show flag toggles it (one undo step); a long press on a name opens the name
