@@ -334,6 +334,13 @@ private:
         bool bDone = pDoc->OnNewDocument() && build(pDoc) && pDoc->OnSaveDocument(path.c_str());
         pDoc->OnCloseDocument();
         delete pDoc;
+        // Saving makes the file private to the user; the program directory's files are for
+        // every user to read.
+        if (bDone)
+            std::filesystem::permissions(hostFolder + "/" + file,
+                                         std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+                                         error);
         if (!bDone)
             std::fprintf(stderr, "maketemplates: %s/%s could not be written\n", folder, file);
         return bDone;
