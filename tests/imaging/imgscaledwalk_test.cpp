@@ -276,6 +276,11 @@ TEST(ImgScaledWalk, SmoothingEnlargesDown)
     ASSERT_TRUE(five.result);
     const uint32_t interpolated[5] = {10, 11, 17, 23, 29};
     expectImage(five, Grey, 1, 5, [&](LONG, LONG y) { return interpolated[y]; }, "three to five");
+    // A side of equal size is copied, not interpolated half a pixel to the left.
+    Walked taller = runWalk(kWalkCases[1], tables, {0, 100, 50, 150}, 2, 2, 2, 4, true, nullptr);
+    ASSERT_TRUE(taller.result);
+    const uint32_t columns[4][2] = {{0, 100}, {0, 100}, {25, 125}, {50, 150}};
+    expectImage(taller, Grey, 2, 4, [&](LONG x, LONG y) { return columns[y][x]; }, "equal width");
 }
 
 BOOL stopAtOnce(LONG, LONG, LPARAM)
