@@ -4,6 +4,7 @@
 #include "colour/ui/colourui.h"
 #include "colour/ui/palettewnd.h"
 #include "controls/mructrl.h"
+#include "fills/fillui.h"
 #include "fills/fountaindialog.h"
 #include "fills/fountainpreview.h"
 #include "foundation/look3d.h"
@@ -166,7 +167,7 @@ void WFillPaletteHost::OnShowWindow(BOOL bShow, UINT nStatus)
     ColorContext* colours = coloursOf(context);
     if (!bShow || !colours)
         return;
-    int type = PalGetType(colours);
+    int type = FillPaletteType(colours);
     int selected = PalFindColor(colours, type, &context->record.uniform.color, nullptr, 0);
     RECT area = {};
     ::GetWindowRect(m_hWnd, &area);
@@ -237,7 +238,7 @@ LRESULT WUniformFillPane::OnPalettePick(WPARAM wParam, LPARAM)
         return 0;
     ColorContext* colours = m_pContext->attrContext->colorContext;
     ColorValue colour = {};
-    if (!PalGetEntry(colours, PalGetType(colours), static_cast<int>(wParam), &colour, nullptr, 0))
+    if (!PalGetEntry(colours, FillPaletteType(colours), static_cast<int>(wParam), &colour, nullptr, 0))
         return 0;
     m_pContext->record.uniform.color = colour;
     m_pContext->lastUniform = m_pContext->record.uniform;

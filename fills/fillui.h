@@ -5,6 +5,7 @@
 // the last attribute context is freed.
 #pragma once
 
+#include "colour/colour.h"
 #include "foundation/look3d.h"
 #include "platform/system/types.h"
 
@@ -23,6 +24,10 @@ void FillUiShutdown();
 int FillUiGetUseCount();
 // The dialogs' button-bitmap cache while started, else 0.
 BtnCache FillUiGetButtonCache();
+
+// The palette type the fill dialogs show: the colour context's current one, or the user
+// palette while the context has none chosen.
+int FillPaletteType(ColorContext* colours);
 
 // Starts the pattern file and the interface resources once; later calls do nothing. 1, or 0
 // when the interface resources could not start (the pattern file's use is then given back).

@@ -1,5 +1,6 @@
 #include "fills/fillui.h"
 
+#include "colour/palette.h"
 #include "controls/nbx.h"
 #include "fills/fountaindialog.h"
 #include "fills/patternfile.h"
@@ -76,6 +77,12 @@ int FillUiGetUseCount()
 BtnCache FillUiGetButtonCache()
 {
     return fillUiState().cache;
+}
+
+int FillPaletteType(ColorContext* colours)
+{
+    int type = PalGetType(colours);
+    return type != 0 ? type : PalTypeUser;
 }
 
 int FillDlgSupportStart()

@@ -599,7 +599,7 @@ void onPalettePick(HWND dialog, FountainDialogState* state, int index)
 {
     ColorContext* colours = state->params.colorContext;
     ColorValue colour = {};
-    if (state->twoColorMode || !colours || !PalGetEntry(colours, PalGetType(colours), index, &colour, nullptr, 0))
+    if (state->twoColorMode || !colours || !PalGetEntry(colours, FillPaletteType(colours), index, &colour, nullptr, 0))
         return;
     FillFountain* fountain = fountainOf(state);
     for (int i = 0; i < state->stops.count; ++i)
@@ -779,13 +779,15 @@ BOOL onInit(HWND dialog, const FountainDialogParams* params)
         ClrSetupColorButton(colours, dialog, IDC_FOUNTAIN_FROM, &fountain->stops[0].color, 0, FALSE);
         ClrSetupColorButton(colours, dialog, IDC_FOUNTAIN_TO, &fountain->stops[lastStop(fountain)].color, 0, FALSE);
     }
-    for (int id : {IDC_FOUNTAIN_WHEEL, IDC_FOUNTAIN_STRIP, IDC_FOUNTAIN_MARKER_PLACE, IDC_FOUNTAIN_GRID_PLACE})
+    // The placeholders only give places; the dialog paints the wheel, the strip and its frame.
+    for (int id : {IDC_FOUNTAIN_WHEEL, IDC_FOUNTAIN_STRIP, IDC_FOUNTAIN_STRIP_FRAME, IDC_FOUNTAIN_MARKER_PLACE,
+                   IDC_FOUNTAIN_GRID_PLACE})
         show(dialog, id, false);
     if (params->optionsLock)
         show(dialog, IDC_FOUNTAIN_STEPS_LOCK, false);
     if (ColorContext* colours = params->colorContext) {
         RECT grid = itemRect(dialog, IDC_FOUNTAIN_GRID_PLACE);
-        int type = PalGetType(colours);
+        int type = FillPaletteType(colours);
         state->paletteGrid = PalWndCreate(colours, dialog, &grid, type,
                                           PalFindColor(colours, type, &fountain->stops[0].color, nullptr, 0),
                                           kGridRows, kGridColumns, FALSE);

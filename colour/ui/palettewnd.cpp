@@ -135,10 +135,13 @@ void paintCell(HDC dc, PalWndState* s, int index, const RECT& cell)
 
 void paint(HWND hwnd, PalWndState* s)
 {
-    PaletteEntry* entries = PalLockEntries(s->context, s->palType, 0);
-    if (!entries) {
-        ErrReport(kLockError, "palwind", kLockErrorLine, nullptr, 0);
+    // An empty palette has nothing to lock: its cells are all empty.
+    PaletteEntry* entries = s->count > 0 ? PalLockEntries(s->context, s->palType, 0) : nullptr;
+    if (s->count > 0 && !entries) {
+        // Validated before the report, whose message box paints the windows beneath it: the
+        // report comes again only with the next invalidation.
         ::ValidateRect(hwnd, nullptr);
+        ErrReport(kLockError, "palwind", kLockErrorLine, nullptr, 0);
         return;
     }
     invalidateSelection(hwnd, s);
@@ -162,7 +165,8 @@ void paint(HWND hwnd, PalWndState* s)
         }
     }
     ::EndPaint(hwnd, &ps);
-    PalUnlockEntries(s->context, s->palType);
+    if (entries)
+        PalUnlockEntries(s->context, s->palType);
     drawSelectionFrame(hwnd, s);
     ::SetScrollPos(hwnd, SB_VERT, s->topRow, TRUE);
 }

@@ -5,6 +5,7 @@
 #include "colour/ui/colourui.h"
 #include "colourui_fixture.h"
 #include "foundation/res.h"
+#include "foundation/fndhooks.h"
 
 namespace colouruitest {
 namespace {
@@ -46,7 +47,8 @@ protected:
     // The centre of a cell of the visible grid.
     POINT cellCentre(int row, int column) const
     {
-        return POINT{column * state().cellWidth + state().cellWidth / 2, row * state().cellHeight + state().cellHeight / 2};
+        return POINT{column * state().cellWidth + state().cellWidth / 2,
+                     row * state().cellHeight + state().cellHeight / 2};
     }
     void click(int row, int column)
     {
@@ -153,6 +155,45 @@ TEST_F(PaletteWindowTest, ADraggedEntryMovesToTheCellItIsDroppedOn)
     const ColorValue green = rgb(0, 128, 0);
     EXPECT_TRUE(ClrEqual(&colour, &green));
     EXPECT_EQ(state().selection, 3);
+}
+
+// A message box stand-in that, as a shown box does, paints the windows beneath it while it is up.
+struct ReportBox {
+    static int s_count;
+    static int s_depth;
+    static HWND s_beneath;
+    static int show(LPCSTR, LPCSTR, UINT)
+    {
+        ++s_count;
+        if (s_depth == 0) {
+            ++s_depth;
+            ::UpdateWindow(s_beneath);
+            --s_depth;
+        }
+        return IDOK;
+    }
+};
+int ReportBox::s_count = 0;
+int ReportBox::s_depth = 0;
+HWND ReportBox::s_beneath = nullptr;
+
+TEST_F(PaletteWindowTest, APaletteThatCannotBeLockedIsReportedOncePerInvalidation)
+{
+    // The entries' block is gone while the count stays: every paint fails to lock.
+    const MemHandle entries = m_context.userPalette.entries;
+    m_context.userPalette.entries = 0;
+    FndHooks hooks = {};
+    hooks.messageBox = &ReportBox::show;
+    FndSetHooks(&hooks);
+    ReportBox::s_count = 0;
+    make(2, 3);
+    ReportBox::s_beneath = m_window;
+    ::InvalidateRect(m_window, nullptr, TRUE);
+    ReportBox::s_count = 0;
+    ::UpdateWindow(m_window);
+    EXPECT_EQ(ReportBox::s_count, 1) << "the report's own painting must not report again";
+    FndSetHooks(nullptr);
+    m_context.userPalette.entries = entries;
 }
 
 } // namespace
