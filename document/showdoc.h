@@ -232,10 +232,6 @@ public:
     int Paste(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter);
     // As Paste, reading only the given format.
     int PasteFormat(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, UINT nFormat);
-    // Reads the graphic objects the data offers in the format (0: the first the graphics layer
-    // reads) and places one frame per object (a group frame per group). 0 when the target
-    // refuses the data or nothing was read.
-    int PasteGraphicObjects(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, UINT nFormat);
     // TRUE when the data carries dropped files and the first one's name ends in the
     // extension (three characters, compared without case).
     BOOL HasDroppedFileExtension(COleDataObject* pData, LPCSTR lpszExtension);

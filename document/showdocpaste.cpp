@@ -562,20 +562,6 @@ int CShowDoc::PasteFormat(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter
     return nResult;
 }
 
-int CShowDoc::PasteGraphicObjects(COleDataObject* pData, CFrame* pTarget, CFrame* pAfter, UINT nFormat)
-{
-    DataSource data(pData);
-    if (CanPasteFrom(data.get(), pTarget) == 0)
-        return 0;
-    auto* pFrames = new CFrameSelection;
-    int nResult = 0;
-    if (readGraphicFrames(data.get(), nFormat, pFrames))
-        nResult = PlaceFrames(pFrames, pTarget, pAfter);
-    pFrames->DeselectAll(0);
-    pFrames->Release();
-    return nResult;
-}
-
 BOOL CShowDoc::HasDroppedFileExtension(COleDataObject* pData, LPCSTR lpszExtension)
 {
     DataSource data(pData);
