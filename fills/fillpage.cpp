@@ -278,7 +278,83 @@ BOOL WUniformFillPane::OnCommand(WPARAM wParam, LPARAM lParam)
 BEGIN_MESSAGE_MAP(WFillPreviewWnd, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_PAINT()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_RBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_RBUTTONUP()
 END_MESSAGE_MAP()
+
+FillDialogContext* WFillPreviewWnd::context() const
+{
+    return reinterpret_cast<FillDialogContext*>(::GetWindowLongPtr(::GetParent(m_hWnd), GWLP_USERDATA));
+}
+
+void WFillPreviewWnd::dragStart(POINT point, bool rightButton)
+{
+    FillDialogContext* c = context();
+    if (!c || c->previewDragging || c->record.header.type != FillTypeFountain ||
+        c->currentButton != static_cast<UINT>(WFillPage::IDC_FOUNTAIN))
+        return;
+    int mode = FountainDragMode(c->record.fountain.kind, rightButton, (::GetKeyState(VK_SHIFT) & 0x8000) != 0);
+    if (mode < 0)
+        return;
+    c->previewDragging = TRUE;
+    c->previewAngleMode = mode;
+    ::SetCapture(m_hWnd);
+    LONG step = c->attrContext ? c->attrContext->angleStep : 0;
+    FountainDragApply(m_hWnd, &c->record.fountain, mode, point, step);
+    FountainDrawDragGuide(m_hWnd, &c->record.fountain, mode);
+}
+
+void WFillPreviewWnd::dragEnd()
+{
+    FillDialogContext* c = context();
+    if (!c || !c->previewDragging)
+        return;
+    FountainDrawDragGuide(m_hWnd, &c->record.fountain, c->previewAngleMode);
+    c->previewDragging = FALSE;
+    c->previewAngleMode = FALSE;
+    ::ReleaseCapture();
+    ::SendMessage(::GetParent(m_hWnd), WM_COMMAND, MAKEWPARAM(IDC_PREVIEW, 0), reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+void WFillPreviewWnd::OnLButtonDown(UINT, CPoint point)
+{
+    dragStart(point, false);
+}
+
+void WFillPreviewWnd::OnLButtonDblClk(UINT, CPoint point)
+{
+    dragStart(point, false);
+}
+
+void WFillPreviewWnd::OnRButtonDown(UINT, CPoint point)
+{
+    dragStart(point, true);
+}
+
+void WFillPreviewWnd::OnMouseMove(UINT, CPoint point)
+{
+    FillDialogContext* c = context();
+    if (!c || !c->previewDragging)
+        return;
+    FountainDrawDragGuide(m_hWnd, &c->record.fountain, c->previewAngleMode);
+    FountainDragApply(m_hWnd, &c->record.fountain, c->previewAngleMode, point,
+                      c->attrContext ? c->attrContext->angleStep : 0);
+    FountainDrawDragGuide(m_hWnd, &c->record.fountain, c->previewAngleMode);
+}
+
+void WFillPreviewWnd::OnLButtonUp(UINT, CPoint)
+{
+    dragEnd();
+}
+
+void WFillPreviewWnd::OnRButtonUp(UINT, CPoint)
+{
+    dragEnd();
+}
 
 BOOL WFillPreviewWnd::OnEraseBkgnd(CDC*)
 {
@@ -384,6 +460,11 @@ BOOL WFountainFillPane::OnCommand(WPARAM wParam, LPARAM lParam)
     }
     if (id == IDC_FIRST_COLOR || id == IDC_LAST_COLOR) {
         pickColour(id, HIWORD(wParam));
+        return TRUE;
+    }
+    if (id == WFillPreviewWnd::IDC_PREVIEW) {
+        // A drag on the preview changed the angle or the centre.
+        changed();
         return TRUE;
     }
     if (id >= IDC_KIND_LINEAR && id <= IDC_KIND_SQUARE) {

@@ -32,6 +32,9 @@ struct FillDialogContext {
     FillPagePickerProc pickerAction;
     BOOL hideVectorButton;
     HWND paletteWindow; // the uniform pane's palette grid, 0 when none
+    // The fountain preview's drag: on, and setting the angle (else the centre).
+    BOOL previewDragging;
+    BOOL previewAngleMode;
 };
 
 // A pane: a modeless child dialog of the page that works on the page's context (also kept as
@@ -101,7 +104,8 @@ private:
 };
 
 // The preview of a pane: a window on the pane's control 6003 that paints the current fill of the
-// pane's context (the pane's window user data) and erases nothing.
+// pane's context (the pane's window user data) and erases nothing. On a fountain, a drag sets the
+// angle or the centre, as in the fountain dialog; when it ends the pane gets command 6003.
 class WFillPreviewWnd : public CWnd {
 public:
     static constexpr int IDC_PREVIEW = 6003;
@@ -109,7 +113,18 @@ public:
 protected:
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnPaint();
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnRButtonDown(UINT nFlags, CPoint point);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnRButtonUp(UINT nFlags, CPoint point);
     DECLARE_MESSAGE_MAP()
+
+private:
+    FillDialogContext* context() const;
+    void dragStart(POINT point, bool rightButton);
+    void dragEnd();
 };
 
 // The fountain pane: a preview, the four kind buttons and the colours of the first and last

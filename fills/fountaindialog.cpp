@@ -238,47 +238,18 @@ void paintPreview(HWND preview, FountainDialogState* state)
     EndPaint(preview, &ps);
 }
 
-// The XOR guide of the drag: a line from the centre at the angle, or a cross through the offset
-// centre. Drawing it twice removes it.
 void drawGuide(HWND preview, FountainDialogState* state)
 {
-    DcWindow dc(preview);
-    RECT rect = {};
-    GetClientRect(preview, &rect);
-    DcSave saved(dc);
-    IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
-    DcRop2 rop(dc, R2_NOTXORPEN);
-    DcSelect pen(dc, GetStockObject(BLACK_PEN));
-    DcSelect brush(dc, GetStockObject(NULL_BRUSH));
-    POINT centre = previewCentre(rect);
-    int width = rect.right - rect.left;
-    if (state->angleMode) {
-        double radians = fountainOf(state)->angle / kMillionths * 3.14159265358979323846 / 180.0;
-        UiLine(dc, centre.x, centre.y, centre.x + static_cast<int>(std::lround(width * std::cos(radians))),
-               centre.y - static_cast<int>(std::lround(width * std::sin(radians))));
-    } else {
-        const FillFountain* fountain = fountainOf(state);
-        int x = centre.x + static_cast<int>(fountain->centerX) * width / 100;
-        int y = centre.y - static_cast<int>(fountain->centerY) * (rect.bottom - rect.top) / 100;
-        UiLine(dc, x, rect.top, x, rect.bottom);
-        UiLine(dc, rect.left, y, rect.right, y);
-    }
+    FountainDrawDragGuide(preview, fountainOf(state), state->angleMode);
 }
 
 void dragUpdate(HWND dialog, HWND preview, FountainDialogState* state, POINT point)
 {
-    RECT rect = {};
-    GetClientRect(preview, &rect);
-    bool snap = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
     FillFountain* fountain = fountainOf(state);
+    FountainDragApply(preview, fountain, state->angleMode, point, state->params.angleStep);
     if (state->angleMode) {
-        fountain->angle = FountainDragAngle(previewCentre(rect), point, snap, state->params.angleStep);
         writeBox(dialog, state, IDC_FOUNTAIN_ANGLE, fountain->angle / kMillionths, kAngleUnit);
     } else {
-        POINT centre = previewCentre(rect);
-        POINT offset = {point.x - centre.x, point.y - centre.y};
-        FountainDragCentre(rect.right - rect.left, rect.bottom - rect.top, offset, snap, &fountain->centerX,
-                           &fountain->centerY);
         writeBox(dialog, state, IDC_FOUNTAIN_CENTER_X, fountain->centerX, kAngleUnit);
         writeBox(dialog, state, IDC_FOUNTAIN_CENTER_Y, fountain->centerY, kAngleUnit);
     }
@@ -287,12 +258,10 @@ void dragUpdate(HWND dialog, HWND preview, FountainDialogState* state, POINT poi
 void dragStart(HWND preview, FountainDialogState* state, POINT point, bool rightButton)
 {
     HWND dialog = GetParent(preview);
-    WORD kind = fountainOf(state)->kind;
-    bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-    bool turnable = kind == FountainConical || kind == FountainSquare;
-    if (rightButton && !turnable)
+    int mode = FountainDragMode(fountainOf(state)->kind, rightButton, (GetKeyState(VK_SHIFT) & 0x8000) != 0);
+    if (mode < 0)
         return;
-    state->angleMode = kind == FountainLinear || (turnable && (rightButton || shift));
+    state->angleMode = mode;
     state->dragging = TRUE;
     SetCapture(preview);
     dragUpdate(dialog, preview, state, point);
@@ -913,6 +882,53 @@ void FountainDialogRepaintStops(HWND dialog, FountainDialogState* state)
         InvalidateRect(state->markerBar, nullptr, TRUE);
     repaintArea(dialog, IDC_FOUNTAIN_STRIP);
     repaintPreview(dialog);
+}
+
+int FountainDragMode(WORD kind, bool rightButton, bool shift)
+{
+    bool turnable = kind == FountainConical || kind == FountainSquare;
+    if (rightButton && !turnable)
+        return -1;
+    return kind == FountainLinear || (turnable && (rightButton || shift)) ? 1 : 0;
+}
+
+void FountainDragApply(HWND preview, FillFountain* fountain, BOOL angleMode, POINT point, LONG angleStep)
+{
+    RECT rect = {};
+    GetClientRect(preview, &rect);
+    bool snap = (GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    POINT centre = previewCentre(rect);
+    if (angleMode) {
+        fountain->angle = FountainDragAngle(centre, point, snap, angleStep);
+    } else {
+        POINT offset = {point.x - centre.x, point.y - centre.y};
+        FountainDragCentre(rect.right - rect.left, rect.bottom - rect.top, offset, snap, &fountain->centerX,
+                           &fountain->centerY);
+    }
+}
+
+void FountainDrawDragGuide(HWND preview, const FillFountain* fountain, BOOL angleMode)
+{
+    DcWindow dc(preview);
+    RECT rect = {};
+    GetClientRect(preview, &rect);
+    DcSave saved(dc);
+    IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    DcRop2 rop(dc, R2_NOTXORPEN);
+    DcSelect pen(dc, GetStockObject(BLACK_PEN));
+    DcSelect brush(dc, GetStockObject(NULL_BRUSH));
+    POINT centre = previewCentre(rect);
+    int width = rect.right - rect.left;
+    if (angleMode) {
+        double radians = fountain->angle / kMillionths * 3.14159265358979323846 / 180.0;
+        UiLine(dc, centre.x, centre.y, centre.x + static_cast<int>(std::lround(width * std::cos(radians))),
+               centre.y - static_cast<int>(std::lround(width * std::sin(radians))));
+    } else {
+        int x = centre.x + static_cast<int>(fountain->centerX) * width / 100;
+        int y = centre.y - static_cast<int>(fountain->centerY) * (rect.bottom - rect.top) / 100;
+        UiLine(dc, x, rect.top, x, rect.bottom);
+        UiLine(dc, rect.left, y, rect.right, y);
+    }
 }
 
 LONG FountainDragAngle(POINT centre, POINT point, BOOL snap, LONG step)

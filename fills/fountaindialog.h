@@ -89,6 +89,16 @@ int FountainDialogLaunch(HWND owner, FillAttrContext* context, FillFountain* fou
 // counter-clockwise positive), snapped with `snap` to the nearest multiple of step (halves up,
 // sign kept; no snapping for step 0).
 LONG FountainDragAngle(POINT centre, POINT point, BOOL snap, LONG step);
+// How a press on a fountain preview drags: 1 the angle (a linear fountain, or a conical or square
+// one with the right button or Shift), 0 the centre, -1 nothing (the right button elsewhere).
+int FountainDragMode(WORD kind, bool rightButton, bool shift);
+// One step of a drag on the preview window: the angle or the centre offsets from the pointer
+// (client coordinates), snapped while Ctrl is held.
+void FountainDragApply(HWND preview, FillFountain* fountain, BOOL angleMode, POINT point, LONG angleStep);
+// The drag's guide on the preview, drawn inverting (twice removes it): a line from the centre at
+// the angle, or a cross through the offset centre.
+void FountainDrawDragGuide(HWND preview, const FillFountain* fountain, BOOL angleMode);
+
 // The centre offsets in percent that a point of a w x h preview gives (y positive up), each
 // within -100 to 100 and with `snap` truncated to multiples of 10.
 void FountainDragCentre(int width, int height, POINT point, BOOL snap, LONG* x, LONG* y);

@@ -295,4 +295,25 @@ TEST_F(FillPageTest, TheFountainPaneSetsTheKindAndRunsTheFountainDialog)
     EXPECT_EQ(std::memcmp(&g_appliedFountain, &expected, FillRecordStoredSize(&expected.header)), 0);
 }
 
+TEST_F(FillPageTest, DraggingTheFountainPanesPreviewMovesTheCentre)
+{
+    m_pPage->m_host.fountain = ThreeStopFountain();
+    open();
+    HWND pane = shownPane();
+    ASSERT_NE(pane, nullptr);
+    HWND preview = ::GetDlgItem(pane, WFillPreviewWnd::IDC_PREVIEW);
+    RECT rect = {};
+    ::GetClientRect(preview, &rect);
+    POINT centre = {rect.right / 2, rect.bottom / 2};
+    POINT to = {centre.x - rect.right / 4, centre.y - rect.bottom / 4};
+    ::SendMessage(preview, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(centre.x, centre.y));
+    ::SendMessage(preview, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+    ::SendMessage(preview, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+    EXPECT_EQ(context().record.fountain.centerX, (to.x - centre.x) * 100 / rect.right);
+    EXPECT_EQ(context().record.fountain.centerY, (centre.y - to.y) * 100 / rect.bottom) << "up is positive";
+    EXPECT_EQ(context().record.fountain.angle, 0) << "a radial fountain's drag moves the centre";
+    EXPECT_TRUE(m_pPage->IsModified());
+    EXPECT_EQ(context().lastFountain.centerX, context().record.fountain.centerX) << "remembered as the last fountain";
+}
+
 } // namespace
