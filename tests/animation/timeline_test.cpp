@@ -24,6 +24,7 @@
 #include "platform/window/display.h"
 #include "platform/window/window.h"
 #include "tests/support/input.h"
+#include "views/animview.h"
 #include "views/viewids.h"
 
 #include <string>
@@ -410,6 +411,35 @@ TEST_F(TimelineTest, TheRulersMarkerSetsTheCurrentTime)
     EXPECT_EQ(m_pBars->GetCurrentFrame(), 0);
     Drag(pRuler, CPoint(pRuler->LogicalToDevice(0), rc.bottom - 4), CPoint(pRuler->LogicalToDevice(18), rc.bottom - 4));
     EXPECT_NEAR(m_pBars->GetCurrentFrame(), 18, 1);
+}
+
+// The timeline follows the animation view: inside a slide the time the timeline sets is the
+// animation view's current time, and the time the animation view moves to moves the timeline's.
+TEST_F(TimelineTest, TheAnimationViewAndTheTimelineShareTheCurrentTime)
+{
+    Command(ID_VIEW_ANIMATION);
+    Idle();
+    ASSERT_EQ(MainFrame()->GetTimelineWindow(), m_pWnd);
+    auto* pAnimView = dynamic_cast<WAnimView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pAnimView, nullptr);
+    EnterSlide(0);
+    m_pWnd->GetTimeField()->SetValue(20);
+    m_pWnd->GetTimeField()->OnChange();
+    Pump();
+    EXPECT_EQ(Frames(pAnimView->GetCurrentTime()), 20);
+    WTime later;
+    later.SetFrames(30);
+    pAnimView->SetCurrentTime(&later, TRUE);
+    Pump();
+    EXPECT_EQ(m_pBars->GetCurrentFrame(), 30);
+    EXPECT_EQ(m_pWnd->GetRuler()->GetPosition(), 30);
+    EXPECT_EQ(m_pWnd->GetTimeField()->GetValue(), 30);
+    // At the top level the timeline keeps its own time.
+    m_pWnd->SendMessage(WM_COMMAND, tl::ID_TL_LEVEL);
+    later.SetFrames(40);
+    pAnimView->SetCurrentTime(&later, TRUE);
+    Pump();
+    EXPECT_EQ(m_pBars->GetCurrentFrame(), 30);
 }
 
 // A click on a show flag toggles it (one undo step); a long press on a name opens the name
