@@ -633,8 +633,10 @@ int CShowDoc::DeleteCurrentSlide()
 
 void CShowDoc::BeginUndoStep(LONG nNameId)
 {
-    if (m_pTransactions && m_nJoinedSteps == 0)
+    if (m_pTransactions && !(m_nJoinedSteps > 0 && m_bJoinedStepOpen))
         m_pTransactions->BeginStep(nNameId);
+    if (m_nJoinedSteps > 0)
+        m_bJoinedStepOpen = 1;
     SetModifiedFlag();
 }
 

@@ -182,7 +182,7 @@ public:
     int ApplyDefaultBulletAttributes(const CBulletAttributes& change);
 
     // Undo. While steps are joined (a paste of several files, whose imports each begin a
-    // step), BeginUndoStep opens nothing and the step open before goes on.
+    // step), BeginUndoStep opens a step only when none is open for the join yet.
     void BeginUndoStep(LONG nNameId);
     void AddTransaction(CTransaction* pTransaction);
     int Undo(CObject* pContext);
@@ -237,9 +237,10 @@ public:
     BOOL HasDroppedFileExtension(COleDataObject* pData, LPCSTR lpszExtension);
     // TRUE when the data carries dropped files or the "FileName" format.
     BOOL HasFileName(COleDataObject* pData);
-    // Pastes each dropped file in order, or the one file the "FileName" format names, in the
-    // open undo step (the files' imports join it). TRUE when any was pasted.
-    BOOL PasteFileNames(COleDataObject* pData);
+    // Pastes each dropped file in order, or the one file the "FileName" format names, in one
+    // undo step: the one the caller opened (bStepOpen), else the one the first import opens,
+    // so that nothing imported leaves no step. TRUE when any was pasted.
+    BOOL PasteFileNames(COleDataObject* pData, BOOL bStepOpen = TRUE);
     // A presentation file is opened as a document; any other file is imported into the active
     // view through the filters. Non-zero when opened or imported; 0 without an active view.
     int PasteFile(LPCSTR lpszFileName);
@@ -364,7 +365,8 @@ private:
     CBulletAttributes* m_pDefaultBullets = nullptr;
     CTransactionManager* m_pTransactions = nullptr;
     std::unique_ptr<CFrameClipboard> m_pFrameClipboard;
-    int m_nJoinedSteps = 0; // nesting of the paste of file names (showdocpaste.cpp)
+    int m_nJoinedSteps = 0;      // nesting of the paste of file names (showdocpaste.cpp)
+    int m_bJoinedStepOpen = 0;   // the joined paste has its step
     int m_bSerialising = 0;
     LONG m_nNextBitmapNumber = 0;
     int m_bLazyBitmaps = 1;

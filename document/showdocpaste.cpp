@@ -577,7 +577,7 @@ BOOL CShowDoc::HasFileName(COleDataObject* pData)
            data->IsDataAvailable(static_cast<CLIPFORMAT>(RegisterClipboardFormat("FileName")));
 }
 
-BOOL CShowDoc::PasteFileNames(COleDataObject* pData)
+BOOL CShowDoc::PasteFileNames(COleDataObject* pData, BOOL bStepOpen)
 {
     DataSource data(pData);
     std::vector<std::string> names;
@@ -594,13 +594,15 @@ BOOL CShowDoc::PasteFileNames(COleDataObject* pData)
         }
         GlobalFree(hName);
     }
-    // Every file's import begins a step of its own; they all go into the paste's one step.
-    ++m_nJoinedSteps;
+    // Every file's import begins a step; all of them share one.
+    if (m_nJoinedSteps++ == 0)
+        m_bJoinedStepOpen = bStepOpen ? 1 : 0;
     BOOL bPasted = FALSE;
     for (const std::string& name : names)
         if (name.size() < MAX_PATH && PasteFile(name.c_str()))
             bPasted = TRUE;
-    --m_nJoinedSteps;
+    if (--m_nJoinedSteps == 0)
+        m_bJoinedStepOpen = 0;
     return bPasted;
 }
 

@@ -242,13 +242,11 @@ HGLOBAL makePlainText(CFrame* pFrame)
 
 // Pastes the data onto the target in an undo step of its own, opened only when there is
 // something to paste: the frames read from the format (0: those the plain paste reads), or the
-// files the data names, whose imports join the step.
+// files the data names, in the step their first import opens.
 BOOL pasteAsOneStep(CShowDoc* pDoc, COleDataObject* pData, CFrame* pTarget, UINT nFormat)
 {
-    if (nFormat == 0 && pDoc->CanPasteFrom(pData, pTarget) != 0 && pDoc->PastesFileNames(pData)) {
-        pDoc->BeginUndoStep(IDS_UNDO_PASTE);
-        return pDoc->PasteFileNames(pData);
-    }
+    if (nFormat == 0 && pDoc->CanPasteFrom(pData, pTarget) != 0 && pDoc->PastesFileNames(pData))
+        return pDoc->PasteFileNames(pData, FALSE);
     CFrameSelection* pFrames = pDoc->ReadFramesToPlace(pData, pTarget, nFormat);
     if (!pFrames)
         return FALSE;

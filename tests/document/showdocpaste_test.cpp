@@ -11,7 +11,9 @@
 #include "filters/filterconnection.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/system/paths.h"
+#include "platform/window/clipboard.h"
 #include "platform/window/display.h"
+#include "platform/window/dropfiles.h"
 #include "platform/window/window.h"
 #include "tests/support/tempdir.h"
 #include "views/showview.h"
@@ -137,6 +139,35 @@ TEST_F(FileDropTest, FilesThatNoFilterReadsAreLeftOut)
     dropOnView(names);
     EXPECT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
     EXPECT_FALSE(SawMessageBox(""));
+}
+
+// Files named on the clipboard (as another instance's copy of dropped files leaves them):
+// pasted into the step the first import opens; nothing imported opens no step.
+TEST_F(FileDropTest, PastedFileNamesImportInOneStepOrNone)
+{
+    Bytes damaged = bmpFile(4, 4, 0x00FF00);
+    damaged.resize(30);
+    struct Case {
+        const char* name;
+        std::vector<std::string> files;
+        int nFrames;
+        int nSteps;
+    };
+    const Case cases[] = {
+        {"a file no filter reads", {write("damaged.bmp", damaged)}, 0, 0},
+        {"two pictures", {write("red.bmp", bmpFile(4, 2, 0xFF0000)), write("blue.bmp", bmpFile(2, 2, 0x0000FF))}, 2, 1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(OpenClipboard(nullptr));
+        EmptyClipboard();
+        SetClipboardData(CF_HDROP, platform::DropFilesCreate(c.files, POINT{0, 0}));
+        CloseClipboard();
+        const int nBefore = m_pSlide->GetChildCount();
+        const int nSteps = undoSteps();
+        Command(ID_EDIT_PASTE);
+        EXPECT_EQ(m_pSlide->GetChildCount(), nBefore + c.nFrames) << c.name;
+        EXPECT_EQ(undoSteps(), nSteps + c.nSteps) << c.name;
+    }
 }
 
 } // namespace
