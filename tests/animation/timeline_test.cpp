@@ -557,6 +557,17 @@ TEST_F(TimelineTest, AnOutlineViewClosesTheWindow)
 
 // What the timeline changes is stored with the presentation: a name, a show flag, a slide's
 // length that scales its frames, and a frame's start.
+// Closing the last presentation window closes the timeline window at the next idle moment.
+TEST_F(TimelineTest, ClosingThePresentationClosesTheWindow)
+{
+    constexpr UINT kFileClose = 57602;
+    m_pDoc->SetModifiedFlag(FALSE);
+    Command(kFileClose);
+    Idle();
+    EXPECT_EQ(MainFrame()->GetTimelineWindow(), nullptr);
+    EXPECT_EQ(MainFrame()->GetActiveChildView(), nullptr);
+}
+
 TEST_F(TimelineTest, ChangesRoundTripInTheFile)
 {
     CTLDataAdapter* pAdapter = m_pList->GetAdapter();
