@@ -451,7 +451,17 @@ LONG CFilterManager::Convert(FilterRequest* request)
     state->headerPending = 1;
     state->targetImage = nullptr;
     request->resultObject = nullptr;
+    // Bounds taken as given come with the caller's resolutions (a resampled import), which the
+    // module's description of the file must not replace: the sink's header takes them.
+    const GivenResolution outer = m_given;
+    const bool given = (request->flags & FLT_REQ_BOUNDS_AS_GIVEN) != 0;
+    if (given) m_given = GivenResolution{true, request->xResolution, request->yResolution};
     LONG result = callFilter(FILTER_MSG_CONVERT, request);
+    if (given) {
+        request->xResolution = m_given.x;
+        request->yResolution = m_given.y;
+    }
+    m_given = outer;
     state->targetImage = nullptr;
     if (!imageSink) {
         if (fileSink && request->outputHandle) {

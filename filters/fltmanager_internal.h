@@ -61,6 +61,12 @@ public:
     void FreeTables();
 
     LONG m_lastError = 0;
+    // The resolutions a conversion with bounds taken as given keeps over the module's.
+    struct GivenResolution {
+        bool set = false;
+        LONG x = 0, y = 0;
+    };
+    GivenResolution m_given;
     std::unique_ptr<FilterServiceTable> m_services;
     std::unique_ptr<FilterDrawingTable> m_drawing;
     const FilterCallbackTable* m_clientTable = nullptr;

@@ -252,6 +252,11 @@ LONG FilterImageRowSink(const void* pixels, LONG stride, LONG width, LONG rowCou
         auto* request = static_cast<FilterRequest*>(const_cast<void*>(pixels));
         if (!request || !request->services || !state->headerPending || state->targetImage) return 0;
         const FilterServiceTable& services = *request->services;
+        const CFilterManager::GivenResolution& given = CFilterManager::Get().m_given;
+        if (given.set && (request->flags & FLT_REQ_BOUNDS_AS_GIVEN)) {
+            request->xResolution = given.x;
+            request->yResolution = given.y;
+        }
         UdxImage* image = imageOfHeader(services, *request);
         if (!image) return 0;
         request->resultObject = image;

@@ -40,8 +40,8 @@ void appendBytes(png_structp png, png_bytep data, size_t count)
     out->insert(out->end(), data, data + count);
 }
 
-// An RGB PNG of one colour (0xRRGGBB).
-Bytes writePng(int width, int height, unsigned colour)
+// An RGB PNG of one colour (0xRRGGBB), with a resolution in pixels a metre when one is given.
+Bytes writePng(int width, int height, unsigned colour, unsigned pixelsPerMetre = 0)
 {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -49,6 +49,7 @@ Bytes writePng(int width, int height, unsigned colour)
     png_set_write_fn(png, &out, appendBytes, nullptr);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
+    if (pixelsPerMetre != 0) png_set_pHYs(png, info, pixelsPerMetre, pixelsPerMetre, PNG_RESOLUTION_METER);
     png_write_info(png, info);
     Bytes row(static_cast<size_t>(width) * 3);
     for (int x = 0; x < width; ++x) {
@@ -435,4 +436,24 @@ TEST_F(FilterFileDialogTest, ResampleModeImportsThePictureSmaller)
     ASSERT_NE(pBitmap, nullptr);
     EXPECT_EQ(pBitmap->GetPixelWidth(), 30);
     EXPECT_EQ(pBitmap->GetPixelHeight(), 15);
+}
+
+// A lower resolution chosen in the resample dialog stays with the picture: opening the file
+// for the import does not bring back the file's own.
+TEST_F(FilterFileDialogTest, TheResampledResolutionSizesTheImportedPicture)
+{
+    write("fine.png", writePng(60, 30, 0x3366CC, 11811)); // 300 dots an inch
+    WBitmapObject* pBitmap = importInMode("fine.png", FILTER_MODE_RESAMPLE, [&](HWND hDlg) {
+        commitNumbox(hDlg, IDC_RESAMPLE_WIDTH_PERCENT, 50, UNIT_NONE);
+        commitNumbox(hDlg, IDC_RESAMPLE_XRES, 150, UNIT_NONE);
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_NE(pBitmap, nullptr);
+    EXPECT_EQ(pBitmap->GetPixelWidth(), 30);
+    EXPECT_EQ(pBitmap->GetPixelHeight(), 15);
+    // 30 pixels at 150 dots an inch are a fifth of an inch.
+    WorldRect rect{};
+    m_pSlide->GetLastChild()->GetRectAtTime(&rect, nullptr);
+    EXPECT_NEAR(rect.right - rect.left, 254000 / 5, 2);
+    EXPECT_NEAR(rect.top - rect.bottom, 254000 / 10, 2);
 }
