@@ -7,6 +7,7 @@
 #include "tools/guidelinedragtool.h"
 #include "tools/pageselecttool.h"
 #include "tools/pagesites.h"
+#include "tools/patheditool.h"
 #include "tools/rubberbandtool.h"
 #include "tools/texttool.h"
 #include "tools/thumbnaildragtools.h"
@@ -206,6 +207,8 @@ CShowTool* makeTool(ToolType nType)
         return new CFrameDragSourceTool;
     case ToolFrameDrag:
         return new CFrameDragTool;
+    case ToolPathEdit:
+        return new CPathEditTool;
     case ToolThumbnailDragSource:
         return new CThumbnailDragSourceTool;
     case ToolThumbnailDrop:

@@ -43,12 +43,14 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        m_pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
+        m_pView = dynamic_cast<CPageView*>(Show(ViewClass()));
         ASSERT_NE(m_pView, nullptr);
         m_hView = m_pView->GetSafeHwnd();
         m_pSlide = m_pDoc->GetSlide(0);
         m_pDoc->m_gridSpacing = POINT{127000, 127000};
     }
+    // The class of the view shown.
+    virtual CRuntimeClass* ViewClass() { return RUNTIME_CLASS(CSlideView); }
     POINT device(POINT world)
     {
         m_pView->LPtoDP(&world);
