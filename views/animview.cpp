@@ -12,6 +12,7 @@
 #include "platform/framework/mdi.h"
 #include "platform/framework/msgmap.h"
 #include "platform/window/window.h"
+#include "tools/patheditool.h"
 #include "views/drawenv.h"
 #include "views/viewids.h"
 
@@ -86,6 +87,15 @@ BEGIN_MESSAGE_MAP(WAnimView, CSlideView)
     ON_UPDATE_COMMAND_UI(ID_ANIM_TRANSITION_PAGE, OnUpdateSelectionNotEmpty)
     ON_COMMAND(ID_ANIM_MOTION_PATH_PAGE, OnMotionPathPage)
     ON_UPDATE_COMMAND_UI(ID_ANIM_MOTION_PATH_PAGE, OnUpdateSelectionNotEmpty)
+    ON_COMMAND(ID_ANIM_PATH_EDIT, OnPathEdit)
+    ON_UPDATE_COMMAND_UI(ID_ANIM_PATH_EDIT, OnUpdatePathEdit)
+    ON_COMMAND(ID_ANIM_PATH_DRAW, OnPathDraw)
+    ON_COMMAND(ID_EDIT_SELECT_ALL, OnAnimSelectAll)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_SELECT_ALL, OnUpdateAnimSelectAll)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_COPY, OnUpdateAnimCopy)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_CUT, OnUpdateAnimCut)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE, OnUpdateAnimPaste)
+    ON_UPDATE_COMMAND_UI(ID_EDIT_DUPLICATE, OnUpdateAnimDuplicate)
     ON_WM_TIMER()
     ON_WM_DESTROY()
     ON_WM_SETFOCUS()
@@ -470,4 +480,65 @@ void WAnimView::OnGoToTime()
     time.SetFrames(dialog.GetValue());
     m_bTimeControls = 1;
     SetCurrentTime(&time, TRUE);
+}
+
+bool WAnimView::IsPathToolCurrent()
+{
+    return GetCurrentToolType(this) == ToolPathEdit;
+}
+
+void WAnimView::StartPathTool(int nMode)
+{
+    if (auto* pTool = dynamic_cast<CPathEditTool*>(CreateTool(this, ToolPathEdit, 1)))
+        pTool->SetMode(nMode);
+}
+
+void WAnimView::OnUpdatePathEdit(CCmdUI* pCmdUI)
+{
+    auto* pTool = dynamic_cast<CPathEditTool*>(GetCurrentTool());
+    pCmdUI->SetCheck(pTool && IsPathToolCurrent() && pTool->GetMode() != CPathEditTool::DrawPath);
+}
+
+void WAnimView::OnAnimSelectAll()
+{
+    if (!IsPathToolCurrent())
+        OnSelectAll();
+}
+
+void WAnimView::OnUpdateAnimSelectAll(CCmdUI* pCmdUI)
+{
+    if (IsPathToolCurrent())
+        pCmdUI->Enable(FALSE);
+    else
+        OnUpdateSelectAll(pCmdUI);
+}
+
+void WAnimView::OnUpdateAnimDuplicate(CCmdUI* pCmdUI)
+{
+    if (IsPathToolCurrent())
+        pCmdUI->Enable(FALSE);
+    else
+        OnUpdateDuplicate(pCmdUI);
+}
+
+// The clipboard commands keep the base view's state unless the path tool is current.
+void WAnimView::OnUpdateAnimCopy(CCmdUI* pCmdUI)
+{
+    OnUpdateEditCopy(pCmdUI);
+    if (IsPathToolCurrent())
+        pCmdUI->Enable(FALSE);
+}
+
+void WAnimView::OnUpdateAnimCut(CCmdUI* pCmdUI)
+{
+    OnUpdateEditCut(pCmdUI);
+    if (IsPathToolCurrent())
+        pCmdUI->Enable(FALSE);
+}
+
+void WAnimView::OnUpdateAnimPaste(CCmdUI* pCmdUI)
+{
+    OnUpdateEditPaste(pCmdUI);
+    if (IsPathToolCurrent())
+        pCmdUI->Enable(FALSE);
 }

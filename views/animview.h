@@ -4,9 +4,11 @@
 // Every change of its time is announced to the document's views with update hint 1009 (the
 // time as the hint's object), and the hint from elsewhere moves its own time. A step draws
 // only what the page's frames invalidate between the previous and the current time.
+// The path-editing commands (32892 picks nodes, 33016 draws a new path) put the path tool at
+// the bottom of the tool stack; while it is current, select all, the clipboard commands and
+// duplicate stay off, so they cannot act on frames the user sees only as paths.
 // FIXME: the frame-step command (33153) waits for the frame step of the document's settings,
-// and the path-editing commands (32892, 33016, deleting keys, the disabled clipboard commands)
-// for the path-editing tool.
+// and deleting keys through command 32783 for the path tool's key deletion as a command.
 #pragma once
 
 #include "animation/wtime.h"
@@ -115,6 +117,17 @@ protected:
     void OnTransitionPage();
     void OnMotionPathPage();
     void OnUpdateSelectionNotEmpty(CCmdUI* pCmdUI);
+    void OnPathEdit() { StartPathTool(1); }
+    void OnUpdatePathEdit(CCmdUI* pCmdUI);
+    void OnPathDraw() { StartPathTool(2); }
+    void OnAnimSelectAll();
+    void OnUpdateAnimSelectAll(CCmdUI* pCmdUI);
+    void OnUpdateAnimCopy(CCmdUI* pCmdUI);
+    void OnUpdateAnimCut(CCmdUI* pCmdUI);
+    void OnUpdateAnimPaste(CCmdUI* pCmdUI);
+    void OnUpdateAnimDuplicate(CCmdUI* pCmdUI);
+    void StartPathTool(int nMode);
+    bool IsPathToolCurrent();
     DECLARE_MESSAGE_MAP()
 
     WTime m_currentTime;

@@ -21,6 +21,9 @@
 #include "platform/window/window.h"
 #include "views/animpreview.h"
 #include "views/animview.h"
+#include "tests/views/viewcmdtest.h"
+#include "tools/patheditool.h"
+#include "tools/showtool.h"
 #include "views/viewids.h"
 
 #include <vector>
@@ -382,6 +385,32 @@ TEST_F(AnimViewTest, AddingAKeyIsOneUndoStepThatKeepsThePositionThere)
     EXPECT_EQ(pAnimation->GetOffsetAt(m_pView->GetCurrentTime()), before);
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(pShape->GetAnimObject()->Orientation().GetKeyCount(WOrientation::TrackOffset), nKeys);
+}
+
+// The path commands put the path tool at the bottom of the stack in their mode; while it is
+// current, select all, copy, cut and duplicate stay off.
+TEST_F(AnimViewTest, ThePathCommandsStartThePathToolAndTurnOffFrameCommands)
+{
+    AddMovingSquare(POINT{0, 0}, AnimPair{360000, 0});
+    EXPECT_TRUE(viewtest::CommandState(m_pView, ID_EDIT_COPY).m_bEnabled);
+    struct Case {
+        UINT nCommand;
+        int nMode;
+        bool bChecked;
+    };
+    const Case cases[] = {{ID_ANIM_PATH_EDIT, 1, true}, {ID_ANIM_PATH_DRAW, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nCommand);
+        m_pView->SendMessage(WM_COMMAND, c.nCommand, 0);
+        ASSERT_EQ(GetCurrentToolType(m_pView), ToolPathEdit);
+        auto* pTool = dynamic_cast<CPathEditTool*>(m_pView->GetCurrentTool());
+        ASSERT_NE(pTool, nullptr);
+        EXPECT_EQ(pTool->GetMode(), c.nMode);
+        EXPECT_EQ(viewtest::CommandState(m_pView, ID_ANIM_PATH_EDIT).m_nCheck != 0, c.bChecked);
+        for (UINT nId : {UINT(ID_EDIT_SELECT_ALL), UINT(ID_EDIT_COPY), UINT(ID_EDIT_CUT),
+                         UINT(ID_EDIT_DUPLICATE)})
+            EXPECT_FALSE(viewtest::CommandState(m_pView, nId).m_bEnabled) << nId;
+    }
 }
 
 // A preview shows the source's children with the effects its owner chose, loops back to zero
