@@ -26,25 +26,6 @@ CTLineFrameWnd::PlacementProc& placementProc()
     return s_pfnProc;
 }
 
-// TRUE when the format holds exactly two "%s" and no other conversion.
-bool isTwoStringFormat(const CString& strFormat)
-{
-    int nStrings = 0;
-    for (const char* p = strFormat; *p; ++p) {
-        if (*p != '%')
-            continue;
-        if (p[1] == '%') {
-            ++p;
-            continue;
-        }
-        if (p[1] != 's')
-            return false;
-        ++nStrings;
-        ++p;
-    }
-    return nStrings == 2;
-}
-
 } // namespace
 
 IMPLEMENT_DYNCREATE(CTLineFrameWnd, CFrameWnd)
@@ -156,12 +137,11 @@ void CTLineFrameWnd::UpdateTitle()
     const CString strFormat = ResLoadString(tl::IDS_TITLE_FORMAT);
     const CString strName = ResLoadString(tl::IDS_TIMELINE);
     const CString strTitle = m_pDocument ? m_pDocument->GetTitle() : CString();
-    CString strText;
-    if (isTwoStringFormat(strFormat))
-        strText.Format(strFormat, static_cast<LPCSTR>(strName), static_cast<LPCSTR>(strTitle));
-    else
-        strText = strName + " - " + strTitle;
-    SetWindowText(strText);
+    const std::string args[2] = {static_cast<LPCSTR>(strName), static_cast<LPCSTR>(strTitle)};
+    std::string text;
+    if (ResFormatStrings(strFormat, args, 2, &text) != 2)
+        text = std::string(args[0]) + " - " + args[1];
+    SetWindowText(text.c_str());
 }
 
 void CTLineFrameWnd::detachPanes(CShowDoc* pDoc)

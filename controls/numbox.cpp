@@ -38,31 +38,6 @@ namespace {
 // texts the box passes.
 constexpr char kNbxBuiltInWarning[] = "Please enter a value from %s to %s %s.\n\nThe value is now %s %s.";
 
-// Writes format with each "%s" replaced by the next argument and "%%" by "%". The format comes
-// from the replaceable resource library, so any other conversion, or more than the five
-// arguments, is refused (false) rather than handed to a printf-style formatter.
-bool nbxFormatTexts(const char* format, const std::string (&args)[5], std::string* out)
-{
-    out->clear();
-    size_t next = 0;
-    for (const char* p = format; *p != '\0'; ++p) {
-        if (*p != '%') {
-            *out += *p;
-            continue;
-        }
-        if (p[1] == '%') {
-            *out += '%';
-            ++p;
-        } else if (p[1] == 's' && next < 5) {
-            *out += args[next++];
-            ++p;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The text of a whole number, truncated toward zero.
 CString nbxIntegerText(double value)
 {
@@ -431,8 +406,8 @@ void WNumbox::showRangeWarning()
     };
     const std::string args[5] = {number(m_dMinimum), number(m_dMaximum), unitName, number(m_dValue), unitName};
     std::string text;
-    if (!nbxFormatTexts(ResLoadString(IDS_RANGE_WARNING), args, &text))
-        nbxFormatTexts(kNbxBuiltInWarning, args, &text);
+    if (ResFormatStrings(ResLoadString(IDS_RANGE_WARNING), args, 5, &text) < 0)
+        ResFormatStrings(kNbxBuiltInWarning, args, 5, &text);
     ::MessageBox(::GetParent(m_hWnd), text.c_str(), caption, MB_ICONEXCLAMATION | MB_OK);
 }
 

@@ -90,10 +90,6 @@ BOOL CTimePicEdit::IsIntegerFormat(LPCSTR format, int count)
     return found == count;
 }
 
-namespace {
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // The inner edit
 

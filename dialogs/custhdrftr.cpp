@@ -3,13 +3,13 @@
 #include "controls/nbx.h"
 #include "dialogs/datetimedlg.h"
 #include "fonts/fontmanager.h"
+#include "foundation/res.h"
 #include "platform/framework/app.h"
 #include "platform/framework/ddx.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/framework/msgmap.h"
 #include "platform/system/codepage.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -29,24 +29,11 @@ CString loadString(UINT nId)
 // the arguments.
 CString formatTwo(UINT nFormat, LPCSTR lpszFirst, LPCSTR lpszSecond)
 {
-    const CString strFormat = loadString(nFormat);
-    char szOut[512] = {};
-    int nConversions = 0;
-    for (const char* p = strFormat; *p; ++p) {
-        if (*p != '%')
-            continue;
-        if (p[1] == '%') {
-            ++p;
-            continue;
-        }
-        if (p[1] != 's')
-            return CString(lpszFirst) + lpszSecond;
-        ++nConversions;
-    }
-    if (nConversions != 2)
+    const std::string args[2] = {lpszFirst, lpszSecond};
+    std::string text;
+    if (ResFormatStrings(loadString(nFormat), args, 2, &text) != 2)
         return CString(lpszFirst) + lpszSecond;
-    std::snprintf(szOut, sizeof szOut, strFormat, lpszFirst, lpszSecond);
-    return szOut;
+    return text.c_str();
 }
 
 // The date and time dialog outlives the editors that use it, as the program's own dialogs do.

@@ -72,3 +72,24 @@ LPSTR ResLoadString(UINT id)
         state.ringPosition = 0;
     return text;
 }
+
+int ResFormatStrings(LPCSTR format, const std::string* args, int count, std::string* out)
+{
+    out->clear();
+    int next = 0;
+    for (const char* p = format; *p != '\0'; ++p) {
+        if (*p != '%') {
+            *out += *p;
+            continue;
+        }
+        if (p[1] == '%') {
+            *out += '%';
+        } else if (p[1] == 's' && next < count) {
+            *out += args[next++];
+        } else {
+            return -1;
+        }
+        ++p;
+    }
+    return next;
+}

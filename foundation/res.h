@@ -8,6 +8,8 @@
 
 #include "platform/system/types.h"
 
+#include <string>
+
 // Loads the resource library by name. On failure shows "Unable to load resource DLL \n<name>!"
 // in a task-modal warning box captioned "Initialization Error" and returns null.
 HINSTANCE ResLoadLibrary(LPCSTR fileName);
@@ -23,3 +25,9 @@ HINSTANCE ResGetProgramInstance();
 // once it passes 2304, so a text stays intact only until more than 2304 further bytes were
 // loaded: use it at once or copy it. Not locked; user-interface thread only.
 LPSTR ResLoadString(UINT id);
+
+// Writes a text of the resource library with each "%s" replaced by the next of the count
+// arguments and "%%" by "%". The library is a separate file that a user may replace, so any
+// other conversion, or more "%s" than arguments, is refused (-1) rather than handed to a
+// printf-style formatter; otherwise the number of arguments used.
+int ResFormatStrings(LPCSTR format, const std::string* args, int count, std::string* out);
