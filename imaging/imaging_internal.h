@@ -47,17 +47,6 @@ bool ImgPairSupported(ImgPixelFormat destination, ImgPixelFormat source);
 // and four channels of one format.
 bool ImgPasteKernelExists(ImgPixelFormat destination, ImgPixelFormat source, int masks, BYTE opacity);
 
-// Visits every destination pixel of the clipped rectangle (through the destination's
-// selection when maskFlags has bit 0) with its source pixel, reporting progress by rows.
-// When the rectangles differ in size the source pixel is the nearest one, or, when the
-// context's resampling mode is not 1 and the source has more than one row, a pixel of a
-// smoothed row (an image of one row in an intermediate format, visited at (j, 0)). FALSE for
-// an unsupported pair, a failed allocation or a stop asked by progress; TRUE for an empty
-// destination rectangle.
-BOOL ImgWalkPixelPairs(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
-                       const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags,
-                       const std::function<void(LONG x, LONG y, const ImgImage* from, LONG sx, LONG sy)>& visit);
-
 // Brings the source rectangle to W x D: each source row resampled along the row (area
 // average when it shrinks, linear interpolation with sample centres aligned when it grows),
 // then the rows likewise; every destination row is handed to deliver as a one-row image in
@@ -86,6 +75,21 @@ inline bool ImgBgrIsWhite(const BYTE* bgr)
 {
     return 3 * bgr[2] + 6 * bgr[1] + bgr[0] > 1274;
 }
+
+// ===== imgsteprows.cpp =========================================================================
+
+// The instruction sets the engine's vector loops may use, from none to the best this processor
+// runs (checked once); every level gives the same bytes.
+enum class ImgVectorLevel { Portable, Sse2, Ssse3 };
+ImgVectorLevel ImgBestVectorLevel();
+
+// Steps count pixels of bytes bytes each (1, 3 or 4; any other size takes the plain loop) of
+// dst toward the pixels of src, every byte of pixel i by weight[i]: d + (s - d) x weight[i] /
+// 255, truncating toward zero. The rows may not overlap.
+void ImgStepRowToward(BYTE* dst, const BYTE* src, const BYTE* weight, LONG count, LONG bytes,
+                      ImgVectorLevel level = ImgBestVectorLevel());
+
+// ===============================================================================================
 
 // The index of a paletted pixel, or the bit of a 1-bit pixel; no bounds check.
 BYTE ImgReadIndex(const ImgImage* image, LONG x, LONG y);

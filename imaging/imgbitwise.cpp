@@ -1,18 +1,23 @@
+// The bitwise operations as row kernels: each driver walks the pair's rows (the row walks of the
+// paste family, with only the destination's selection cutting runs) and hands every run to the
+// kernel of its operator for the pair.
 #include "imaging/imgbitwise.h"
 
 #include "imaging/imaging_internal.h"
-#include "imaging/imgcolortable.h"
-#include "imaging/imgimage.h"
-
-#include <cstring>
+#include "imaging/imgmemory.h"
+#include "imaging/imgpaste.h"
+#include "imaging/imgpixelrun_internal.h"
+#include "imaging/imgrowconvert.h"
 
 namespace {
 
-enum class Logic { And, Or, Xor, AndNot };
+using F = ImgPixelFormat;
 
-BYTE combine(Logic logic, BYTE d, BYTE s)
+enum class Logic { And, Or, Xor, AndNot, Not };
+
+template <Logic L> BYTE combine(BYTE d, BYTE s)
 {
-    switch (logic) {
+    switch (L) {
     case Logic::And:
         return static_cast<BYTE>(d & s);
     case Logic::Or:
@@ -21,167 +26,167 @@ BYTE combine(Logic logic, BYTE d, BYTE s)
         return static_cast<BYTE>(d ^ s);
     case Logic::AndNot:
         return static_cast<BYTE>(d & ~s);
+    case Logic::Not:
+        return static_cast<BYTE>(~s);
     }
     return d;
 }
 
-// The source pixel as blue, green, red bytes (a bit as 0 or 255 in each).
-void sourceBgr(const ImgImage* source, LONG sx, LONG sy, BYTE* bgr)
+// A bit as the operators see it from a colour: a source is bright at 6 green + 3 red + blue of
+// 1280 or more (a grey source reads as three equal channels, so 128 or more); NOT sets the bit
+// when that sum divided by 10 is 128 or less.
+template <Logic L> bool bitFrom(bool bit, const BYTE* bgr)
 {
-    ImgReadBgr(source, sx, sy, bgr);
+    const int lum = 6 * bgr[1] + 3 * bgr[2] + bgr[0];
+    const bool bright = lum >= 1280;
+    switch (L) {
+    case Logic::And:
+        return bit && bright;
+    case Logic::Or:
+        return bit || bright;
+    case Logic::Xor:
+        return bit != bright;
+    case Logic::AndNot:
+        return bit && !bright;
+    case Logic::Not:
+        return lum / 10 <= 128;
+    }
+    return bit;
 }
 
-// A source counts as bright at lum = 6 green + 3 red + blue >= 1280 for colours, 128 for grey.
-bool isBright(const ImgImage* source, ImgPixelFormat format, LONG sx, LONG sy)
+// The index a paletted destination takes for a colour; its index stays when the table has
+// neither the standard kind nor a look-up, or becomes fallback when that is not -1.
+void writeIndex(BYTE* d, LONG_PTR table, LONG i, const BYTE* bgr, int fallback)
 {
-    if (format == ImgPixelFormat::Bit)
-        return ImgReadIndex(source, sx, sy) != 0;
-    if (format == ImgPixelFormat::Grey)
-        return *ImgPixelAddress(source, sx, sy) >= 128;
-    BYTE bgr[3];
-    sourceBgr(source, sx, sy, bgr);
-    return 6 * bgr[1] + 3 * bgr[2] + bgr[0] >= 1280;
-}
-
-void writeIndexOf(ImgImage* destination, LONG x, LONG y, const BYTE* bgr, int fallback)
-{
-    int index = ImgTableIndexOf(destination->colorTable, bgr);
+    int index = ImgTableIndexOf(ImgTableOf(table), bgr);
     if (index < 0)
         index = fallback;
     if (index >= 0)
-        ImgWriteIndex(destination, x, y, static_cast<BYTE>(index));
+        d[i] = static_cast<BYTE>(index);
 }
 
-void logicPixel(Logic logic, ImgImage* destination, ImgPixelFormat dFormat, LONG x, LONG y, const ImgImage* source,
-                ImgPixelFormat sFormat, LONG sx, LONG sy)
+// A 1-bit source into a paletted destination: black or white by the operator's rule, or, for
+// XOR, the entry's inverted colour; the pixels the rule does not name stay.
+template <Logic L> void bitsIntoIndices(BYTE* d, LONG_PTR dx, const BYTE* s, LONG_PTR sx, LONG count)
 {
-    BYTE* d = ImgPixelAddress(destination, x, y);
-    if (dFormat == sFormat && dFormat != ImgPixelFormat::Bit && dFormat != ImgPixelFormat::Pal8) {
-        const BYTE* s = ImgPixelAddress(source, sx, sy);
-        for (LONG k = 0; k < ImgFormatBytes(dFormat); ++k)
-            d[k] = combine(logic, d[k], s[k]);
-        return;
-    }
-    switch (dFormat) {
-    case ImgPixelFormat::Rgb: {
-        BYTE s[3];
-        sourceBgr(source, sx, sy, s);
-        for (int k = 0; k < 3; ++k)
-            d[k] = combine(logic, d[k], s[k]);
-        break;
-    }
-    case ImgPixelFormat::Grey: {
-        if (sFormat == ImgPixelFormat::Bit) {
-            *d = combine(logic, *d, ImgReadIndex(source, sx, sy) ? 255 : 0);
-            break;
-        }
-        BYTE s[3];
-        sourceBgr(source, sx, sy, s);
-        *d = static_cast<BYTE>((6 * combine(logic, *d, s[1]) + 3 * combine(logic, *d, s[2]) + combine(logic, *d, s[0])) / 10);
-        break;
-    }
-    case ImgPixelFormat::Bit: {
-        bool set = ImgReadIndex(destination, x, y) != 0;
-        if (sFormat == ImgPixelFormat::Bit) {
-            BYTE s = ImgReadIndex(source, sx, sy);
-            ImgWriteIndex(destination, x, y, static_cast<BYTE>(combine(logic, set ? 1 : 0, s) & 1));
-            break;
-        }
-        bool bright = isBright(source, sFormat, sx, sy);
-        switch (logic) {
-        case Logic::And:
-            set = set && bright;
-            break;
-        case Logic::Or:
-            set = set || bright;
-            break;
-        case Logic::Xor:
-            set = set != bright;
-            break;
-        case Logic::AndNot:
-            set = set && !bright;
-            break;
-        }
-        ImgWriteIndex(destination, x, y, set ? 1 : 0);
-        break;
-    }
-    case ImgPixelFormat::Pal8: {
-        BYTE mine[3];
-        ImgReadBgr(destination, x, y, mine);
-        if (sFormat == ImgPixelFormat::Bit) {
-            bool bit = ImgReadIndex(source, sx, sy) != 0;
-            static const BYTE black[3] = {0, 0, 0}, white[3] = {255, 255, 255};
-            if (logic == Logic::And && !bit)
-                writeIndexOf(destination, x, y, black, 0);
-            else if (logic == Logic::Or && bit)
-                writeIndexOf(destination, x, y, white, 0);
-            else if (logic == Logic::AndNot && bit)
-                writeIndexOf(destination, x, y, black, 0);
-            else if (logic == Logic::Xor && bit) {
-                BYTE inverted[3] = {BYTE(255 - mine[0]), BYTE(255 - mine[1]), BYTE(255 - mine[2])};
-                writeIndexOf(destination, x, y, inverted, -1);
+    static const BYTE black[3] = {0, 0, 0}, white[3] = {255, 255, 255};
+    for (LONG i = 0; i < count; ++i) {
+        const bool bit = Px<F::Bit>::get(s, sx, i);
+        if constexpr (L == Logic::Xor) {
+            if (bit) {
+                BYTE mine[3];
+                Px<F::Pal8>::read(d, dx, i, mine);
+                const BYTE inverted[3] = {BYTE(255 - mine[0]), BYTE(255 - mine[1]), BYTE(255 - mine[2])};
+                writeIndex(d, dx, i, inverted, -1);
             }
-            break;
+        } else if constexpr (L == Logic::Not) {
+            writeIndex(d, dx, i, bit ? black : white, 0);
+        } else if ((L == Logic::And && !bit) || (L == Logic::AndNot && bit)) {
+            writeIndex(d, dx, i, black, 0);
+        } else if (L == Logic::Or && bit) {
+            writeIndex(d, dx, i, white, 0);
         }
-        BYTE s[3];
-        sourceBgr(source, sx, sy, s);
-        BYTE result[3] = {combine(logic, mine[0], s[0]), combine(logic, mine[1], s[1]), combine(logic, mine[2], s[2])};
-        writeIndexOf(destination, x, y, result, -1);
-        break;
-    }
-    default:
-        break;
     }
 }
 
-void invertPixel(ImgImage* destination, ImgPixelFormat dFormat, LONG x, LONG y, const ImgImage* source,
-                 ImgPixelFormat sFormat, LONG sx, LONG sy)
+// Bits into bits at any pair of bit numbers: a source off bit 0 is aligned into a work row
+// first (the run is left as it is when that row cannot be had); then the destination's leading
+// bits one by one, its whole bytes, and its last partial byte under a mask.
+template <Logic L> void bitsIntoBits(BYTE* d, LONG dBit, const BYTE* s, LONG sBit, LONG count)
 {
-    BYTE* d = ImgPixelAddress(destination, x, y);
-    if (dFormat == sFormat && dFormat != ImgPixelFormat::Bit && dFormat != ImgPixelFormat::Pal8) {
-        const BYTE* s = ImgPixelAddress(source, sx, sy);
-        for (LONG k = 0; k < ImgFormatBytes(dFormat); ++k)
-            d[k] = static_cast<BYTE>(~s[k]);
+    if (count <= 0)
         return;
+    ImgMemOwner<BYTE> work;
+    if (sBit != 0) {
+        work.reset(static_cast<BYTE*>(ImgMemAlloc(static_cast<size_t>(count + 31) / 8)));
+        if (work == nullptr)
+            return;
+        ImgAlignBits(work.get(), s, sBit, count);
+        s = work.get();
     }
-    BYTE s[3];
-    sourceBgr(source, sx, sy, s);
-    BYTE inverted[3] = {BYTE(255 - s[0]), BYTE(255 - s[1]), BYTE(255 - s[2])};
-    switch (dFormat) {
-    case ImgPixelFormat::Rgb:
-        std::memcpy(d, inverted, 3);
-        break;
-    case ImgPixelFormat::Grey:
-        *d = static_cast<BYTE>((6 * inverted[1] + 3 * inverted[2] + inverted[0]) / 10);
-        break;
-    case ImgPixelFormat::Bit: {
-        bool set;
-        if (sFormat == ImgPixelFormat::Bit)
-            set = ImgReadIndex(source, sx, sy) == 0;
-        else if (sFormat == ImgPixelFormat::Grey)
-            set = *ImgPixelAddress(source, sx, sy) <= 128;
-        else
-            set = (6 * s[1] + 3 * s[2] + s[0]) / 10 <= 128;
-        ImgWriteIndex(destination, x, y, set ? 1 : 0);
-        break;
+    // Source bits i .. i + 7 as one byte, reading the second byte only when those bits reach it.
+    auto sourceByte = [s, count](LONG i) {
+        const LONG shift = i & 7;
+        int value = s[i >> 3] << shift;
+        if (shift != 0 && count - i > 8 - shift)
+            value |= s[(i >> 3) + 1] >> (8 - shift);
+        return static_cast<BYTE>(value);
+    };
+    LONG i = 0;
+    for (; i < count && ((dBit + i) & 7) != 0; ++i) {
+        const bool bit = Px<F::Bit>::get(s, 0, i);
+        Px<F::Bit>::set(d, dBit, i, (combine<L>(Px<F::Bit>::get(d, dBit, i) ? 1 : 0, bit ? 1 : 0) & 1) != 0);
     }
-    case ImgPixelFormat::Pal8:
-        // For a 1-bit source inverted[] is black where the bit is set and white where clear.
-        writeIndexOf(destination, x, y, inverted, sFormat == ImgPixelFormat::Bit ? 0 : -1);
-        break;
-    default:
-        break;
+    BYTE* out = d + ((dBit + i) >> 3);
+    for (; count - i >= 8; i += 8, ++out)
+        *out = combine<L>(*out, sourceByte(i));
+    if (i < count) {
+        const BYTE keep = static_cast<BYTE>(0xFF >> (count - i));
+        *out = static_cast<BYTE>((*out & keep) | (combine<L>(*out, sourceByte(i)) & ~keep));
     }
 }
 
-BOOL logicRect(Logic logic, ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
-               const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags)
+template <Logic L, F D, F S>
+void logicKernel(BYTE* d, LONG_PTR dx, const BYTE* s, LONG_PTR sx, const BYTE*, const BYTE*, BYTE, LONG count, DWORD)
 {
-    ImgPixelFormat dFormat = ImgFormatOf(destination);
-    return ImgWalkPixelPairs(context, destination, destinationRect, source, sourceRect, maskFlags,
-                             [&](LONG x, LONG y, const ImgImage* from, LONG sx, LONG sy) {
-                                 logicPixel(logic, destination, dFormat, x, y, from, ImgFormatOf(from), sx, sy);
-                             });
+    if constexpr (D == S && D != F::Bit && D != F::Pal8) {
+        // One format of whole bytes: every byte with its own.
+        const LONG n = count * Px<D>::bytes;
+        for (LONG j = 0; j < n; ++j)
+            d[j] = combine<L>(d[j], s[j]);
+    } else if constexpr (D == F::Bit && S == F::Bit) {
+        bitsIntoBits<L>(d, static_cast<LONG>(dx), s, static_cast<LONG>(sx), count);
+    } else if constexpr (D == F::Pal8 && S == F::Bit) {
+        bitsIntoIndices<L>(d, dx, s, sx, count);
+    } else {
+        // Across formats the source is read as blue, green, red (a grey byte in each channel, a
+        // bit as 0 or 255 in each, an index as its entry).
+        for (LONG i = 0; i < count; ++i) {
+            BYTE c[3];
+            Px<S>::read(s, sx, i, c);
+            if constexpr (D == F::Rgb) {
+                for (int k = 0; k < 3; ++k)
+                    d[3 * i + k] = combine<L>(d[3 * i + k], c[k]);
+            } else if constexpr (D == F::Grey) {
+                d[i] = static_cast<BYTE>(
+                    (6 * combine<L>(d[i], c[1]) + 3 * combine<L>(d[i], c[2]) + combine<L>(d[i], c[0])) / 10);
+            } else if constexpr (D == F::Bit) {
+                Px<F::Bit>::set(d, dx, i, bitFrom<L>(Px<F::Bit>::get(d, dx, i), c));
+            } else if constexpr (D == F::Pal8) {
+                BYTE mine[3];
+                Px<F::Pal8>::read(d, dx, i, mine);
+                const BYTE result[3] = {combine<L>(mine[0], c[0]), combine<L>(mine[1], c[1]),
+                                        combine<L>(mine[2], c[2])};
+                writeIndex(d, dx, i, result, -1);
+            }
+        }
+    }
+}
+
+template <Logic L> struct Family {
+    template <F D, F S> struct Kernel {
+        static constexpr ImgPasteKernel kernel = logicKernel<L, D, S>;
+    };
+
+    static ImgPasteKernel choose(const ImgImage* destination, const ImgImage* source, int, BYTE)
+    {
+        return ImgKernelForPair<Kernel>(ImgFormatOf(destination), ImgFormatOf(source));
+    }
+};
+
+// Every run that the destination's selection leaves goes to the operator's kernel for the
+// pair; the scaled walks hand their intermediate rows to the kernel for that format.
+template <Logic L>
+BOOL logicRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect, const ImgImage* source,
+               const ImgRect* sourceRect, LONG maskFlags)
+{
+    if (destination == nullptr || source == nullptr || destinationRect == nullptr || sourceRect == nullptr)
+        return FALSE;
+    ImgRowWalk walk = ImgRowWalkFor(destination, source);
+    if (walk == nullptr)
+        return FALSE;
+    return walk(context, destination, destinationRect, source, sourceRect, maskFlags & IMG_MASK_DEST_SPAN,
+                Family<L>::choose, ImgPasteRowCallback, ImgPasteRowCallback);
 }
 
 } // namespace
@@ -189,33 +194,29 @@ BOOL logicRect(Logic logic, ImgPaintContext* context, ImgImage* destination, con
 BOOL ImgAndRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect, const ImgImage* source,
                 const ImgRect* sourceRect, LONG maskFlags)
 {
-    return logicRect(Logic::And, context, destination, destinationRect, source, sourceRect, maskFlags);
+    return logicRect<Logic::And>(context, destination, destinationRect, source, sourceRect, maskFlags);
 }
 
 BOOL ImgOrRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect, const ImgImage* source,
                const ImgRect* sourceRect, LONG maskFlags)
 {
-    return logicRect(Logic::Or, context, destination, destinationRect, source, sourceRect, maskFlags);
+    return logicRect<Logic::Or>(context, destination, destinationRect, source, sourceRect, maskFlags);
 }
 
 BOOL ImgXorRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect, const ImgImage* source,
                 const ImgRect* sourceRect, LONG maskFlags)
 {
-    return logicRect(Logic::Xor, context, destination, destinationRect, source, sourceRect, maskFlags);
+    return logicRect<Logic::Xor>(context, destination, destinationRect, source, sourceRect, maskFlags);
 }
 
 BOOL ImgAndNotRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
                    const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags)
 {
-    return logicRect(Logic::AndNot, context, destination, destinationRect, source, sourceRect, maskFlags);
+    return logicRect<Logic::AndNot>(context, destination, destinationRect, source, sourceRect, maskFlags);
 }
 
 BOOL ImgInvertRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
                    const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags)
 {
-    ImgPixelFormat dFormat = ImgFormatOf(destination);
-    return ImgWalkPixelPairs(context, destination, destinationRect, source, sourceRect, maskFlags,
-                             [&](LONG x, LONG y, const ImgImage* from, LONG sx, LONG sy) {
-                                 invertPixel(destination, dFormat, x, y, from, ImgFormatOf(from), sx, sy);
-                             });
+    return logicRect<Logic::Not>(context, destination, destinationRect, source, sourceRect, maskFlags);
 }

@@ -3,35 +3,8 @@
 #include "imaging/imaging_internal.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmask.h"
-#include "imaging/imgprogress.h"
-
-#include <cstring>
-#include <functional>
-#include <new>
-#include <vector>
 
 namespace {
-
-// Source column (from the rectangle's left) of each destination column, as the row
-// stretchers lay them: source column i fills floor((i + 1) W / w) - floor(i W / w) columns.
-std::vector<LONG> columnMap(LONG w, LONG W)
-{
-    std::vector<LONG> map(static_cast<size_t>(W));
-    for (LONG i = 0, j = 0; i < w; ++i)
-        for (int64_t end = (int64_t{i} + 1) * W / w; j < end; ++j)
-            map[static_cast<size_t>(j)] = i;
-    return map;
-}
-
-std::vector<LONG> rowMap(LONG S, LONG D)
-{
-    std::vector<LONG> map;
-    map.reserve(static_cast<size_t>(D));
-    for (LONG i = 0; i < S && static_cast<LONG>(map.size()) < D; ++i)
-        for (LONG n = ImgScaledRowCount(S, D, i); n > 0; --n)
-            map.push_back(i);
-    return map;
-}
 
 // A mask plane that covers the image, or NULL.
 const ImgMaskPlane* planeOf(const ImgImage* image)
@@ -97,59 +70,6 @@ LONG ImgScaledRowCount(LONG s, LONG d, LONG i)
     // Source row i is shown when some destination row j has j (s - 1) / (d - 1) == i.
     int64_t j = (int64_t{i} * (d - 1) + (s - 2)) / (s - 1);
     return j < d && j * (s - 1) / (d - 1) == i ? 1 : 0;
-}
-
-BOOL ImgWalkPixelPairs(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
-                       const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags,
-                       const std::function<void(LONG x, LONG y, const ImgImage* from, LONG sx, LONG sy)>& visit)
-{
-    if (destination == nullptr || source == nullptr || destinationRect == nullptr || sourceRect == nullptr)
-        return FALSE;
-    ImgPixelFormat dFormat = ImgFormatOf(destination);
-    if (!ImgPairSupported(dFormat, ImgFormatOf(source)))
-        return FALSE;
-    const ImgRect& d = *destinationRect;
-    const ImgRect& s = *sourceRect;
-    LONG W = d.right - d.left + 1, D = d.top - d.bottom + 1;
-    LONG w = s.right - s.left + 1, S = s.top - s.bottom + 1;
-    if (W <= 0 || D <= 0)
-        return TRUE;
-    if (w <= 0 || S <= 0)
-        return FALSE;
-    const ImgSpanMask* span =
-        (maskFlags & IMG_MASK_DEST_SPAN) != 0 && destination->spanMask != nullptr && destination->spanMask->rows != nullptr
-            ? destination->spanMask
-            : nullptr;
-    ImgProgress progress;
-    ImgProgressInit(&progress, context, D);
-    // One destination row from a row of the source image, or of a smoothed row image.
-    auto walkRow = [&](LONG r, const ImgImage* from, LONG fromY, const std::vector<LONG>* columns) {
-        if (!ImgProgressStep(&progress))
-            return false;
-        LONG y = d.bottom + r;
-        const BYTE* spanRow = span != nullptr ? ImgSpanRowOf(span, y) : nullptr;
-        for (LONG j = 0; j < W; ++j) {
-            LONG x = d.left + j;
-            if (span == nullptr || ImgSpanRowContains(spanRow, x))
-                visit(x, y, from, columns != nullptr ? s.left + (*columns)[static_cast<size_t>(j)] : j, fromY);
-        }
-        return true;
-    };
-    bool scaled = W != w || D != S;
-    if (scaled && context != nullptr && context->resampleMode != 1 && S > 1)
-        return ImgSmoothRows(dFormat, source, sourceRect, W, D,
-                             [&](LONG r, const ImgImage* rowImage) { return walkRow(r, rowImage, 0, nullptr); });
-    std::vector<LONG> columns, rows;
-    try {
-        columns = columnMap(w, W);
-        rows = rowMap(S, D);
-    } catch (const std::bad_alloc&) {
-        return FALSE;
-    }
-    for (LONG r = 0; r < D; ++r)
-        if (!walkRow(r, source, s.bottom + rows[static_cast<size_t>(r)], &columns))
-            return FALSE;
-    return TRUE;
 }
 
 BOOL ImgPasteRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,

@@ -25,20 +25,20 @@ LONG ImgScaledRowCount(LONG s, LONG d, LONG i);
 // or smoothly when the context's resampling mode is not 1 and the source has more than one
 // row, and fails when a source mask would take part.
 //
-// Pixels are weighted by a coverage c = opacity x each mask plane's byte, and blended as
-// (d (255 - c) + s c) / 255: byte by byte within one format, across formats through grey
-// (6 g + 3 r + b) / 10, the colours of table entries, and for 1-bit results a set bit when
-// the blend reaches 128 (6 g + 3 r + b >= 1280 from colours); paletted results take the cube
-// index of the standard 236 colours or the nearest entry when the table has its look-up, and
-// stay unchanged otherwise. Kernels exist for: every pair without masks at full opacity; one
-// mask at full opacity for every pair but 1-bit from paletted; two masks at full opacity for
-// the same format; below full opacity only for RGB, grey and four channels of one format.
-// Other combinations walk the pixels, change nothing and answer TRUE.
+// Within one format of whole bytes (grey, RGB, four channels) each byte steps toward the
+// source's, d + (s - d) x w / 255 truncating toward zero, with the weight w of the combine
+// arithmetic (imgcombine.h: a mask byte, the opacity, or their product with one division).
+// 1-bit pixels copy where their masks are not 0, and 8-bit indices through two masks copy as
+// they are. Across formats and between paletted images one mask byte m blends as
+// (d (255 - m) + s m) / 255, through grey (6 g + 3 r + b) / 10 and the colours of table
+// entries; 1-bit results are a set bit when the blend reaches 128 (6 g + 3 r + b >= 1280 from
+// colours); paletted results take the cube index of the standard 236 colours or the nearest
+// entry when the table has its look-up, and stay unchanged otherwise. Kernels exist for: every
+// pair without masks at full opacity; one mask at full opacity for every pair but 1-bit from
+// paletted; two masks at full opacity for the same format; below full opacity only for RGB,
+// grey and four channels of one format. Other combinations walk the pixels, change nothing and
+// answer TRUE.
 //
-// A blend code other than 0 changes grey, RGB and four-channel pixels from a source of the
-// same format by the combine arithmetic (imgcombine.h), weighted by the masks and opacity;
-// the other pairs copy or blend as above.
-
 // Operation 1: only the destination's selection takes part (flag bit 0).
 BOOL ImgPasteRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect,
                   const ImgImage* source, const ImgRect* sourceRect, LONG maskFlags);

@@ -7,6 +7,7 @@
 #include "imaging/imaging_internal.h"
 #include "imaging/imgcolortable.h"
 #include "imaging/imgcombine.h"
+#include "imaging/imgpixelrun_internal.h"
 
 #include <cstdint>
 #include <cstring>
@@ -15,79 +16,10 @@ namespace {
 
 using F = ImgPixelFormat;
 
-const ImgColorTable* tableOf(LONG_PTR extra)
-{
-    return reinterpret_cast<const ImgColorTable*>(extra);
-}
-
 int blendValue(int d, int s, int coverage)
 {
     return (d * (255 - coverage) + s * coverage) / 255;
 }
-
-// Pixel i of a run in each format: read as blue, green, red, and written from a colour by the
-// format's rule (grey by its formula, a bit by the white threshold, an index as the nearest
-// entry of the table). extra is the bit number of pixel 0 or the colour table.
-template <F Format> struct Px;
-
-template <> struct Px<F::Rgb> {
-    static constexpr LONG bytes = 3;
-    static void read(const BYTE* p, LONG_PTR, LONG i, BYTE* bgr) { std::memcpy(bgr, p + 3 * i, 3); }
-    static void write(BYTE* p, LONG_PTR, LONG i, const BYTE* bgr) { std::memcpy(p + 3 * i, bgr, 3); }
-};
-
-template <> struct Px<F::Quad> {
-    static constexpr LONG bytes = 4;
-    static void read(const BYTE* p, LONG_PTR, LONG i, BYTE* bgr) { ClrCmykRowsToRgb(p + 4 * i, bgr, 1, 1); }
-    static void write(BYTE* p, LONG_PTR, LONG i, const BYTE* bgr)
-    {
-        BYTE row[4] = {bgr[0], bgr[1], bgr[2], 0};
-        ClrRgbRowsToCmyk(row, p + 4 * i, 1, 1);
-    }
-};
-
-template <> struct Px<F::Grey> {
-    static constexpr LONG bytes = 1;
-    static void read(const BYTE* p, LONG_PTR, LONG i, BYTE* bgr) { bgr[0] = bgr[1] = bgr[2] = p[i]; }
-    static void write(BYTE* p, LONG_PTR, LONG i, const BYTE* bgr) { p[i] = ImgGreyOfBgr(bgr); }
-};
-
-template <> struct Px<F::Bit> {
-    static constexpr LONG bytes = 0;
-    static bool get(const BYTE* p, LONG_PTR extra, LONG i)
-    {
-        LONG bit = static_cast<LONG>(extra) + i;
-        return (p[bit >> 3] & (0x80 >> (bit & 7))) != 0;
-    }
-    static void set(BYTE* p, LONG_PTR extra, LONG i, bool on)
-    {
-        LONG bit = static_cast<LONG>(extra) + i;
-        BYTE mask = static_cast<BYTE>(0x80 >> (bit & 7));
-        p[bit >> 3] = static_cast<BYTE>(on ? p[bit >> 3] | mask : p[bit >> 3] & ~mask);
-    }
-    static void read(const BYTE* p, LONG_PTR extra, LONG i, BYTE* bgr)
-    {
-        bgr[0] = bgr[1] = bgr[2] = get(p, extra, i) ? 255 : 0;
-    }
-    static void write(BYTE* p, LONG_PTR extra, LONG i, const BYTE* bgr) { set(p, extra, i, ImgBgrIsWhite(bgr)); }
-};
-
-template <> struct Px<F::Pal8> {
-    static constexpr LONG bytes = 1;
-    // An index beyond the table reads as black.
-    static void read(const BYTE* p, LONG_PTR extra, LONG i, BYTE* bgr)
-    {
-        const ImgColorTable* table = tableOf(extra);
-        bgr[0] = bgr[1] = bgr[2] = 0;
-        if (p[i] < table->count)
-            std::memcpy(bgr, ImgTableEntries(table) + 3 * p[i], 3);
-    }
-    static void write(BYTE* p, LONG_PTR extra, LONG i, const BYTE* bgr)
-    {
-        auto* table = const_cast<ImgColorTable*>(tableOf(extra));
-        p[i] = static_cast<BYTE>(ImgLookupColorIndex(table, bgr[2], bgr[1], bgr[0]));
-    }
-};
 
 // Same format, copied as it is: whole-byte formats (paletted ones on one table) and bits.
 template <F D, F S> bool copySame(BYTE* d, LONG_PTR dx, const BYTE* s, LONG_PTR sx, LONG count)
@@ -121,7 +53,7 @@ template <F D, F S> void blendPixel(BYTE* d, LONG_PTR dx, LONG i, const BYTE* s,
         Px<F::Pal8>::read(d, dx, i, mine);
         for (int k = 0; k < 3; ++k)
             mixed[k] = static_cast<BYTE>(blendValue(mine[k], s[k], c));
-        int index = ImgTableIndexOf(tableOf(dx), mixed);
+        int index = ImgTableIndexOf(ImgTableOf(dx), mixed);
         if (index >= 0)
             d[i] = static_cast<BYTE>(index);
     } else if constexpr (D == F::Bit) {
@@ -170,58 +102,47 @@ void pasteKernel(BYTE* d, LONG_PTR dx, const BYTE* s, LONG_PTR sx, const BYTE* m
         }
         return;
     }
-    auto coverage = [&](LONG i) {
-        int c = opacity;
-        if (mask1 != nullptr)
-            c = c * mask1[i] / 255;
-        if (mask2 != nullptr)
-            c = c * mask2[i] / 255;
-        return c;
-    };
     if constexpr (D == S && byteChannels<D>()) {
-        // Bytes of one format blend alike: the coverage of each pixel is spread over its
-        // bytes in chunks, so that the byte loop runs in vector registers.
-        constexpr LONG n = Px<D>::bytes;
+        // The weighted replace: one mask at full opacity weighs by its bytes as they are;
+        // otherwise the weights of a chunk of pixels are formed first.
+        if (masks == 1 && opacity == 255) {
+            ImgStepRowToward(d, s, mask1, count, Px<D>::bytes);
+            return;
+        }
         constexpr LONG kChunk = 256;
-        uint16_t spread[kChunk * n];
+        BYTE weights[kChunk];
         for (LONG first = 0; first < count; first += kChunk) {
             const LONG pixels = count - first < kChunk ? count - first : kChunk;
             for (LONG i = 0; i < pixels; ++i)
-                for (LONG k = 0; k < n; ++k)
-                    spread[n * i + k] = static_cast<uint16_t>(coverage(first + i));
-            BYTE* out = d + n * first;
-            const BYTE* in = s + n * first;
-            for (LONG j = 0; j < n * pixels; ++j)
-                out[j] = static_cast<BYTE>(static_cast<uint16_t>(out[j] * (255 - spread[j]) + in[j] * spread[j]) / 255);
+                weights[i] = static_cast<BYTE>(ImgCombineWeight(masks, mask1 != nullptr ? mask1[first + i] : 255,
+                                                                mask2 != nullptr ? mask2[first + i] : 255, opacity));
+            ImgStepRowToward(d + Px<D>::bytes * first, s + Px<D>::bytes * first, weights, pixels, Px<D>::bytes);
         }
+    } else if constexpr (D == S && D == F::Bit) {
+        // Bits do not blend: a bit is copied where its masks are not 0.
+        for (LONG i = 0; i < count; ++i)
+            if (mask1[i] != 0 && (mask2 == nullptr || mask2[i] != 0))
+                Px<F::Bit>::set(d, dx, i, Px<F::Bit>::get(s, sx, i));
+    } else if (D == S && mask2 != nullptr) {
+        // Indices through two masks are copied as they are, whatever the two tables.
+        for (LONG i = 0; i < count; ++i)
+            if (mask1[i] != 0 && mask2[i] != 0)
+                d[i] = s[i];
     } else {
+        // Otherwise there is one mask at full opacity: its byte is the coverage.
         for (LONG i = 0; i < count; ++i) {
             BYTE bgr[3];
             Px<S>::read(s, sx, i, bgr);
-            blendPixel<D, S>(d, dx, i, bgr, coverage(i));
+            blendPixel<D, S>(d, dx, i, bgr, mask1 != nullptr ? mask1[i] : opacity);
         }
     }
 }
 
 void noKernel(BYTE*, LONG_PTR, const BYTE*, LONG_PTR, const BYTE*, const BYTE*, BYTE, LONG, DWORD) {}
 
-template <F D> ImgPasteKernel kernelFrom(F source)
-{
-    switch (source) {
-    case F::Rgb:
-        return D == F::Quad ? nullptr : pasteKernel<D, F::Rgb>;
-    case F::Grey:
-        return D == F::Quad ? nullptr : pasteKernel<D, F::Grey>;
-    case F::Bit:
-        return D == F::Quad ? nullptr : pasteKernel<D, F::Bit>;
-    case F::Pal8:
-        return D == F::Quad ? nullptr : pasteKernel<D, F::Pal8>;
-    case F::Quad:
-        return D == F::Quad ? pasteKernel<F::Quad, F::Quad> : nullptr;
-    default:
-        return nullptr;
-    }
-}
+template <F D, F S> struct PasteKernel {
+    static constexpr ImgPasteKernel kernel = pasteKernel<D, S>;
+};
 
 // The pixel pointer of pixel n of a run, its bit number or table beside it.
 const BYTE* pixelAt(const BYTE* row, LONG bits, LONG bit, LONG n, LONG_PTR* extra)
@@ -256,26 +177,7 @@ ImgPasteKernel ImgChoosePasteKernel(const ImgImage* destination, const ImgImage*
     F d = ImgFormatOf(destination), s = ImgFormatOf(source);
     if (!ImgPairSupported(d, s) || !ImgPasteKernelExists(d, s, masks, opacity))
         return noKernel;
-    ImgPasteKernel kernel = nullptr;
-    switch (d) {
-    case F::Rgb:
-        kernel = kernelFrom<F::Rgb>(s);
-        break;
-    case F::Grey:
-        kernel = kernelFrom<F::Grey>(s);
-        break;
-    case F::Bit:
-        kernel = kernelFrom<F::Bit>(s);
-        break;
-    case F::Pal8:
-        kernel = kernelFrom<F::Pal8>(s);
-        break;
-    case F::Quad:
-        kernel = kernelFrom<F::Quad>(s);
-        break;
-    default:
-        break;
-    }
+    ImgPasteKernel kernel = ImgKernelForPair<PasteKernel>(d, s);
     return kernel != nullptr ? kernel : noKernel;
 }
 

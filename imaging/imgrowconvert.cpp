@@ -1,4 +1,4 @@
-// Row converters from 1-bit and index rows.
+// Row converters from 1-bit and index rows, and the alignment of bit runs.
 #include "imaging/imgrowconvert.h"
 
 #include "imaging/imaging_internal.h"
@@ -21,6 +21,17 @@ const BYTE* entryOf(const ImgColorTable* table, BYTE index)
 }
 
 } // namespace
+
+void ImgAlignBits(BYTE* dst, const BYTE* src, LONG s, LONG n)
+{
+    const LONG bytes = n > 0 ? (n + 7) / 8 : 0;
+    for (LONG k = 0; k < bytes; ++k) {
+        int value = src[k] << s;
+        if (s != 0 && n - 8 * k > 8 - s)
+            value |= src[k + 1] >> (8 - s);
+        dst[k] = static_cast<BYTE>(value);
+    }
+}
 
 void ImgBitsToBytes(BYTE* dst, const BYTE* src, LONG srcBit, LONG n)
 {

@@ -1,12 +1,19 @@
 // Pixel rows turned into rows of another format: 1-bit rows that start at any bit of a byte
 // and 8-bit index rows of a colour table into grey bytes or RGB pixels (bytes blue, green,
-// red). Plain procedures over caller rows of n pixels; nothing allocates.
+// red), and 1-bit runs moved to bit 0. Plain procedures over caller rows of n pixels; nothing
+// allocates.
 //
 // An index at or beyond its table's count reads as black, so that a damaged index never reads
 // past the table.
 #pragma once
 
 #include "imaging/imgtypes.h"
+
+// Copies n bits starting at bit s (0-7) of src to dst from bit 0: destination byte k is
+// (src[k] << s) | (src[k + 1] >> (8 - s)), the last byte reading src[k + 1] only when more than
+// 8 - s bits remain, so nothing past the run is read. The bits after n in the last byte are
+// whatever the shift leaves.
+void ImgAlignBits(BYTE* dst, const BYTE* src, LONG s, LONG n);
 
 // 255 for a set bit, 0 for a clear one; pixel k is bit (srcBit + k) of src, most significant
 // bit first.

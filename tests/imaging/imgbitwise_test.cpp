@@ -164,3 +164,77 @@ TEST(ImgBitwise, CubeIndexTable)
     for (const Case& c : cases)
         EXPECT_EQ(ImgCubeIndex(c.red, c.green, c.blue), c.index) << int(c.red) << "," << int(c.green) << "," << int(c.blue);
 }
+
+namespace {
+
+BYTE bitOf(const BYTE* row, LONG bit)
+{
+    return BYTE((row[bit >> 3] >> (7 - (bit & 7))) & 1);
+}
+
+} // namespace
+
+// 1-bit runs of every length up to three bytes between every pair of bit numbers, for each
+// operator: the bits of the run follow the operator and every bit around it stays.
+TEST(ImgBitwise, BitRunsAtAnyAlignment)
+{
+    struct Operator {
+        LONG operation;
+        BYTE (*rule)(BYTE d, BYTE s);
+    };
+    const Operator operators[] = {
+        {IMG_OP_AND, [](BYTE d, BYTE s) { return BYTE(d & s); }},
+        {IMG_OP_OR, [](BYTE d, BYTE s) { return BYTE(d | s); }},
+        {IMG_OP_XOR, [](BYTE d, BYTE s) { return BYTE(d ^ s); }},
+        {IMG_OP_AND_NOT, [](BYTE d, BYTE s) { return BYTE(d & (1 - s)); }},
+        {IMG_OP_INVERT_SOURCE, [](BYTE, BYTE s) { return BYTE(1 - s); }},
+    };
+    const BYTE sourceBytes[4] = {0xB3, 0x5C, 0xE1, 0x96}, destinationBytes[4] = {0x6D, 0xA5, 0x3C, 0xD2};
+    ImgImagePtr source(ImgCreate(IMG_TYPE_BIT, 32, 1, 0, 0));
+    ImgImagePtr destination(ImgCreate(IMG_TYPE_BIT, 32, 1, 0, 0));
+    std::memcpy(source->pixels, sourceBytes, 4);
+    for (const Operator& op : operators)
+        for (LONG sx = 0; sx < 8; ++sx)
+            for (LONG dx = 0; dx < 8; ++dx)
+                for (LONG n = 1; n <= 24; ++n) {
+                    std::memcpy(destination->pixels, destinationBytes, 4);
+                    ASSERT_TRUE(ImgApplyOperation(nullptr, destination.get(), dx, 0, n, 1, source.get(), sx, 0, n, 1,
+                                                  op.operation));
+                    for (LONG x = 0; x < 32; ++x) {
+                        const BYTE before = bitOf(destinationBytes, x);
+                        const BYTE expected =
+                            x >= dx && x < dx + n ? op.rule(before, bitOf(sourceBytes, sx + x - dx)) : before;
+                        ASSERT_EQ(bitOf(destination->pixels, x), expected)
+                            << "operation " << op.operation << " source bit " << sx << " destination bit " << dx
+                            << " count " << n << " pixel " << x;
+                    }
+                }
+}
+
+TEST(ImgBitwise, ScaledOperandsTakeTheNearestSourcePixel)
+{
+    // Two grey columns 0x0F and 0xF0 shown over four: OR gives each half its column.
+    ImgImagePtr destination(ImgCreate(IMG_TYPE_GREY, 4, 1, 0, 0));
+    ImgFill(destination.get(), 0x01);
+    ImgImagePtr source(ImgCreate(IMG_TYPE_GREY, 2, 1, 0, 0));
+    source->pixels[0] = 0x0F;
+    source->pixels[1] = 0xF0;
+    ASSERT_TRUE(ImgApplyOperation(nullptr, destination.get(), 0, 0, 4, 1, source.get(), 0, 0, 2, 1, IMG_OP_OR));
+    const BYTE expected[4] = {0x0F, 0x0F, 0xF1, 0xF1};
+    for (LONG x = 0; x < 4; ++x)
+        EXPECT_EQ(destination->pixels[x], expected[x]) << x;
+}
+
+TEST(ImgBitwise, UnsupportedPairsAreRefused)
+{
+    ImgImagePtr quad(ImgCreate(IMG_TYPE_QUAD, 1, 1, 0, 0));
+    ImgImagePtr pal4(ImgCreate(IMG_TYPE_PAL16, 2, 1, 0, 0));
+    ImgImagePtr grey = greyPixel(7);
+    ImgFill(quad.get(), 9);
+    ImgFill(pal4.get(), 0x12);
+    EXPECT_FALSE(ImgApplyOperation(nullptr, quad.get(), 0, 0, 1, 1, grey.get(), 0, 0, 1, 1, IMG_OP_XOR));
+    EXPECT_FALSE(ImgApplyOperation(nullptr, pal4.get(), 0, 0, 1, 1, grey.get(), 0, 0, 1, 1, IMG_OP_AND));
+    EXPECT_FALSE(ImgApplyOperation(nullptr, pal4.get(), 0, 0, 2, 1, nullptr, 0, 0, 0, 0, IMG_OP_INVERT));
+    EXPECT_EQ(quad->pixels[0], 9);
+    EXPECT_EQ(pal4->pixels[0], 0x12);
+}

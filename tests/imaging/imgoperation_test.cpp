@@ -83,17 +83,21 @@ TEST(ImgOperation, FlipIgnoresAGivenSource)
     EXPECT_EQ(greyAt(image.get(), 3, 0), 21);
 }
 
-TEST(ImgOperation, DestinationSelectionLimitsThePaste)
+TEST(ImgOperation, DestinationSelectionLimitsThePasteAndTheBitwiseOperations)
 {
-    ImgImagePtr destination(ImgCreate(IMG_TYPE_BIT, 10, 10, 0, 0));
-    ImgFill(destination.get(), 0);
-    ImgSetSpanMask(destination.get(), columnsSelected(10, 10, 2, 4));
-    ImgImagePtr source(ImgCreate(IMG_TYPE_GREY, 10, 10, 0, 0));
-    ImgFill(source.get(), 255);
-    ASSERT_TRUE(ImgApplyOperation(nullptr, destination.get(), 0, 0, 10, 10, source.get(), 0, 0, 10, 10, IMG_OP_PASTE));
-    for (LONG y = 0; y < 10; ++y)
-        for (LONG x = 0; x < 10; ++x)
-            ASSERT_EQ(ImgReadIndex(destination.get(), x, y), x >= 2 && x <= 4 ? 1 : 0) << x << "," << y;
+    // White grey over clear bits: the paste and XOR both set exactly the selected columns.
+    for (LONG operation : {IMG_OP_PASTE, IMG_OP_XOR}) {
+        ImgImagePtr destination(ImgCreate(IMG_TYPE_BIT, 10, 10, 0, 0));
+        ImgFill(destination.get(), 0);
+        ImgSetSpanMask(destination.get(), columnsSelected(10, 10, 2, 4));
+        ImgImagePtr source(ImgCreate(IMG_TYPE_GREY, 10, 10, 0, 0));
+        ImgFill(source.get(), 255);
+        ASSERT_TRUE(ImgApplyOperation(nullptr, destination.get(), 0, 0, 10, 10, source.get(), 0, 0, 10, 10, operation));
+        for (LONG y = 0; y < 10; ++y)
+            for (LONG x = 0; x < 10; ++x)
+                ASSERT_EQ(ImgReadIndex(destination.get(), x, y), x >= 2 && x <= 4 ? 1 : 0)
+                    << "operation " << operation << " at " << x << "," << y;
+    }
 }
 
 TEST(ImgOperation, AutoPasteChoosesTheMemberByTheMasks)
@@ -255,6 +259,87 @@ TEST(ImgOperation, ScaledPasteByNearestPixel)
     for (LONG y = 0; y < 3; ++y)
         for (LONG x = 0; x < 5; ++x)
             EXPECT_EQ(greyAt(destination.get(), x, y), 10 * rows[y] + columns[x]) << x << "," << y;
+}
+
+// A plane of one row whose bytes are given, set on the image.
+void setPlane(ImgImage* image, const std::vector<BYTE>& bytes)
+{
+    ImgMaskPlane* plane = ImgCreateMaskPlane(LONG(bytes.size()), 1);
+    std::memcpy(plane->bytes, bytes.data(), bytes.size());
+    ImgDestroyMaskPlane(ImgSetMask(image, plane));
+}
+
+TEST(ImgOperation, WeightedPasteWithinOneFormatStepsTowardTheSource)
+{
+    // d + (s - d) w / 255 truncating toward zero, with w a mask byte, the opacity, or their
+    // product divided once (0 for a mask that does not take part).
+    struct Case {
+        const char* name;
+        BYTE d, s, sourceMask, destinationMask, opacity, expected;
+    };
+    const Case cases[] = {
+        {"a downward step truncates toward zero", 100, 0, 100, 0, 255, 61},
+        {"opacity alone", 100, 0, 0, 0, 100, 61},
+        {"mask and opacity", 100, 200, 255, 0, 128, 150},
+        {"two masks", 0, 255, 200, 200, 255, 156},
+        {"two masks and opacity, one division", 0, 255, 200, 200, 200, 123},
+        {"the destination's plane alone", 255, 0, 0, 128, 255, 127},
+    };
+    for (const Case& c : cases) {
+        ImgImagePtr destination(ImgCreate(IMG_TYPE_GREY, 1, 1, 0, 0));
+        ImgImagePtr source(ImgCreate(IMG_TYPE_GREY, 1, 1, 0, 0));
+        destination->pixels[0] = c.d;
+        source->pixels[0] = c.s;
+        LONG operation = IMG_OP_PASTE;
+        if (c.sourceMask != 0 && c.destinationMask != 0)
+            operation = IMG_OP_PASTE_SOURCE_MASK_MASKED;
+        else if (c.sourceMask != 0)
+            operation = IMG_OP_PASTE_SOURCE_MASK;
+        else if (c.destinationMask != 0)
+            operation = IMG_OP_PASTE_MASKED;
+        if (c.sourceMask != 0)
+            setPlane(source.get(), {c.sourceMask});
+        if (c.destinationMask != 0)
+            setPlane(destination.get(), {c.destinationMask});
+        ContextPtr context(ImgCreatePaintContext());
+        ImgSetOpacity(context.get(), c.opacity);
+        ASSERT_TRUE(ImgApplyOperation(context.get(), destination.get(), 0, 0, 1, 1, source.get(), 0, 0, 1, 1, operation))
+            << c.name;
+        EXPECT_EQ(destination->pixels[0], c.expected) << c.name;
+    }
+}
+
+TEST(ImgOperation, MaskedBitsAndTwoMaskIndicesAreCopiedNotBlended)
+{
+    // Bits: copied wherever the mask is not 0, a mask of 1 included.
+    ImgImagePtr bits(ImgCreate(IMG_TYPE_BIT, 8, 1, 0, 0));
+    ImgImagePtr ones(ImgCreate(IMG_TYPE_BIT, 8, 1, 0, 0));
+    ImgFill(bits.get(), 0);
+    ImgFill(ones.get(), 0xFF);
+    setPlane(ones.get(), {0, 1, 127, 128, 255, 0, 1, 0});
+    ASSERT_TRUE(ImgApplyOperation(nullptr, bits.get(), 0, 0, 8, 1, ones.get(), 0, 0, 8, 1, IMG_OP_PASTE_SOURCE_MASK));
+    EXPECT_EQ(bits->pixels[0], 0x7A); // 0111 1010
+    // Through two masks only where both are not 0.
+    ImgFill(bits.get(), 0);
+    setPlane(bits.get(), {1, 1, 1, 0, 1, 1, 1, 1});
+    ASSERT_TRUE(
+        ImgApplyOperation(nullptr, bits.get(), 0, 0, 8, 1, ones.get(), 0, 0, 8, 1, IMG_OP_PASTE_SOURCE_MASK_MASKED));
+    EXPECT_EQ(bits->pixels[0], 0x6A); // 0110 1010
+
+    // Indices through two masks keep their numbers, though the tables differ.
+    ImgTablePtr sourceTable(ImgCreateColorTable(IMG_TABLE_GENERAL, 4));
+    ImgTablePtr destinationTable(ImgCreateColorTable(IMG_TABLE_GENERAL, 4));
+    ImgSetColorTableEntry(sourceTable.get(), 3, 255, 0, 0);
+    ImgImagePtr from(ImgCreatePaletted(sourceTable.get(), 2, 1, 8, 1, 0, 0));
+    ImgImagePtr into(ImgCreatePaletted(destinationTable.get(), 2, 1, 8, 1, 0, 0));
+    ImgFill(from.get(), 3);
+    ImgFill(into.get(), 1);
+    setPlane(from.get(), {9, 9});
+    setPlane(into.get(), {200, 0});
+    ASSERT_TRUE(
+        ImgApplyOperation(nullptr, into.get(), 0, 0, 2, 1, from.get(), 0, 0, 2, 1, IMG_OP_PASTE_SOURCE_MASK_MASKED));
+    EXPECT_EQ(into->pixels[0], 3);
+    EXPECT_EQ(into->pixels[1], 1);
 }
 
 TEST(ImgOperation, TranslucentPasteOnlyForByteFormatsOfOneKind)
