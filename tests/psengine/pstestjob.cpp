@@ -8,8 +8,6 @@
 using testing_support::FreshTempDir;
 using testing_support::WriteHostFile;
 
-#include <png.h>
-
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -27,18 +25,13 @@ DWORD writeToText(void* data, const void* bytes, DWORD count)
 
 bool readPng(const std::string& path, PSTestPage* page)
 {
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
+    testing_support::RenderedPage rendered;
+    if (!testing_support::ReadPngFile(path, &rendered))
         return false;
-    image.format = PNG_FORMAT_RGB;
-    page->width = static_cast<int>(image.width);
-    page->height = static_cast<int>(image.height);
-    page->rgb.resize(PNG_IMAGE_SIZE(image));
-    const bool ok = png_image_finish_read(&image, nullptr, page->rgb.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
+    page->width = rendered.width;
+    page->height = rendered.height;
+    page->rgb = std::move(rendered.rgb);
+    return true;
 }
 
 int addArial(ScaledDC*)

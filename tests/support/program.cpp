@@ -2,9 +2,12 @@
 
 #include "tests/support/tempdir.h"
 
+#include <png.h>
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,6 +108,32 @@ bool RenderPostScript(const std::string& psFile, int dpi, int page, RenderedPage
         *messages = text;
     bool ok = rc == 0 && text.empty() && readPpm(ReadHostFile(ppm), out);
     std::remove(ppm.c_str());
+    return ok;
+}
+
+bool ReadPngFile(const std::string& pngFile, RenderedPage* out)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, pngFile.c_str()))
+        return false;
+    image.format = PNG_FORMAT_RGB;
+    out->width = static_cast<int>(image.width);
+    out->height = static_cast<int>(image.height);
+    out->rgb.resize(PNG_IMAGE_SIZE(image));
+    const bool ok = png_image_finish_read(&image, nullptr, out->rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+bool RenderSvg(const std::string& svgFile, RenderedPage* out)
+{
+    std::string png = svgFile + ".png";
+    std::string text;
+    int rc = RunProgram({"/usr/bin/rsvg-convert", "-f", "png", "-o", png, svgFile}, &text, true);
+    bool ok = rc == 0 && ReadPngFile(png, out);
+    std::remove(png.c_str());
     return ok;
 }
 

@@ -28,6 +28,10 @@ struct RenderedPage {
 // into RGB by the plain formula instead of colour profiles).
 bool RenderPostScript(const std::string& psFile, int dpi, int page, RenderedPage* out, std::string* messages,
                       const std::vector<std::string>& options = {});
+// Reads an 8-bit PNG file as RGB; false when it cannot be read.
+bool ReadPngFile(const std::string& pngFile, RenderedPage* out);
+// Rasterises an SVG file with rsvg-convert at its own size; false when that fails.
+bool RenderSvg(const std::string& svgFile, RenderedPage* out);
 // The number of pages Ghostscript counts in a PostScript file, or -1 when it fails.
 int CountPostScriptPages(const std::string& psFile);
 // The colour class of a 0xRRGGBB pixel: "white", "black", "red", "green", "blue", "yellow",

@@ -6,6 +6,7 @@
 #include "platform/gdi/font.h"
 #include "platform/gdi/text.h"
 #include "tests/support/canvas.h"
+#include "tests/support/program.h"
 #include "tests/support/tempdir.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <climits>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -540,49 +542,112 @@ int run(const std::vector<std::string>& args, const std::string& output)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The picture both independent readers get: a red rectangle 36 x 26 and a blue ellipse 30 x 24
+// over it, with a word of text.
+void drawReaderPicture(HDC dc)
+{
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, kW, kH, nullptr);
+    SetViewportExtEx(dc, kW, kH, nullptr);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(dc, red);
+    Rectangle(dc, 4, 4, 40, 30);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    SelectObject(dc, blue);
+    Ellipse(dc, 30, 20, 60, 44);
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    DeleteObject(red);
+    DeleteObject(blue);
+    TextOut(dc, 2, 30, "Hi", 2);
+}
+
+bool installed(const char* program)
+{
+    return run({"sh", "-c", std::string("command -v ") + program}, "/dev/null") == 0;
+}
+
+// Where the pixels of one colour lie in a picture.
+struct ColourBox {
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    double width() const { return right - left + 1; }
+    double height() const { return bottom - top + 1; }
+};
+
+ColourBox colourBox(const testing_support::RenderedPage& page, const std::string& colour)
+{
+    ColourBox box;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (testing_support::ColourClass(page.pixel(x, y)) == colour)
+                box = ColourBox{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                                std::max(box.bottom, y)};
+    return box;
+}
+
+// Our own playing of the reader's picture, as RGB rows.
+testing_support::RenderedPage ourPicture(const std::vector<uint8_t>& bits)
+{
+    testing_support::RenderedPage page;
+    page.width = kW;
+    page.height = kH;
+    for (size_t i = 0; i + 3 < bits.size(); i += 4)
+        page.rgb.insert(page.rgb.end(), {bits[i + 2], bits[i + 1], bits[i]});
+    return page;
+}
+
+// The reader's rendering shows both shapes in their colours, in the sizes of ours times the
+// reader's own scale (1 when it keeps the picture's size), within a pixel or two of edge
+// smoothing.
+void expectRenderingMatches(const std::string& svgFile, const testing_support::RenderedPage& ours, bool sameScale)
+{
+    testing_support::RenderedPage theirs;
+    ASSERT_TRUE(testing_support::RenderSvg(svgFile, &theirs)) << testing_support::ReadHostFile(svgFile);
+    ColourBox red = colourBox(theirs, "red"), blue = colourBox(theirs, "blue");
+    ColourBox ourRed = colourBox(ours, "red"), ourBlue = colourBox(ours, "blue");
+    ASSERT_GE(red.right, 0) << "no red in the reader's picture";
+    ASSERT_GE(blue.right, 0) << "no blue in the reader's picture";
+    const double scale = sameScale ? 1.0 : red.width() / ourRed.width();
+    const double slack = 2.0 * scale;
+    EXPECT_NEAR(red.width(), ourRed.width() * scale, slack);
+    EXPECT_NEAR(red.height(), ourRed.height() * scale, slack);
+    EXPECT_NEAR(blue.width(), ourBlue.width() * scale, slack);
+    EXPECT_NEAR(blue.height(), ourBlue.height() * scale, slack);
+    // The ellipse overlaps the rectangle's lower right corner as ours does.
+    EXPECT_NEAR(blue.left - red.left, (ourBlue.left - ourRed.left) * scale, slack);
+    EXPECT_NEAR(blue.top - red.top, (ourBlue.top - ourRed.top) * scale, slack);
+}
+
 TEST_F(MetafileFiles, AnIndependentReaderReadsOurWindowsMetafile)
 {
-    if (run({"sh", "-c", "command -v wmf2svg"}, host("which.txt")) != 0)
-        GTEST_SKIP() << "wmf2svg (libwmf-bin) is not installed";
-    HMETAFILE mf = recordWmf([](HDC dc) {
-        SetMapMode(dc, MM_ANISOTROPIC);
-        SetWindowOrgEx(dc, 0, 0, nullptr);
-        SetWindowExtEx(dc, kW, kH, nullptr);
-        HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
-        SelectObject(dc, red);
-        Rectangle(dc, 4, 4, 40, 30);
-        HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-        SelectObject(dc, blue);
-        Ellipse(dc, 30, 20, 60, 44);
-        SelectObject(dc, GetStockObject(WHITE_BRUSH));
-        DeleteObject(red);
-        DeleteObject(blue);
-        TextOut(dc, 2, 30, "Hi", 2);
-    }, "D:\\reader.wmf");
+    if (!installed("wmf2svg") || !installed("rsvg-convert"))
+        GTEST_SKIP() << "wmf2svg (libwmf-bin) or rsvg-convert (librsvg2-bin) is not installed";
+    HMETAFILE mf = recordWmf(drawReaderPicture, "D:\\reader.wmf");
     ASSERT_NE(mf, nullptr);
     ASSERT_EQ(run({"wmf2svg", "-o", host("reader.svg"), host("reader.wmf")}, host("out.txt")), 0);
     std::string svg = testing_support::ReadHostFile(host("reader.svg"));
     EXPECT_NE(svg.find("<svg"), std::string::npos);
-    // Both fills reach the picture in their colours.
-    // Both shapes in their colours, in the proportions drawn: the rectangle 36 x 26, the
-    // ellipse 30 x 24 (the reader scales the picture to its own size).
     EXPECT_NE(svg.find("fill:red"), std::string::npos) << svg;
     EXPECT_NE(svg.find("fill:blue"), std::string::npos) << svg;
-    size_t rect = svg.find("<rect");
-    size_t ellipse = svg.find("<ellipse");
-    ASSERT_NE(rect, std::string::npos) << svg;
-    ASSERT_NE(ellipse, std::string::npos) << svg;
-    auto attribute = [&](size_t from, const std::string& key) {
-        size_t at = svg.find(" " + key + "=\"", from);
-        return at == std::string::npos ? 0.0 : std::atof(svg.c_str() + at + key.size() + 3);
-    };
-    double w = attribute(rect, "width"), h = attribute(rect, "height");
-    double rx = attribute(ellipse, "rx"), ry = attribute(ellipse, "ry");
-    ASSERT_GT(rx, 0);
-    ASSERT_GT(ry, 0);
-    EXPECT_NEAR(w / (2 * rx), 36.0 / 30.0, 0.03);
-    EXPECT_NEAR(h / (2 * ry), 26.0 / 24.0, 0.03);
+    // The reader scales the picture to a size of its own.
+    expectRenderingMatches(host("reader.svg"), ourPicture(playedWmf(mf)), false);
     DeleteMetaFile(mf);
+}
+
+TEST_F(MetafileFiles, AnIndependentReaderReadsOurEnhancedMetafile)
+{
+    if (!installed("emf2svg-conv") || !installed("rsvg-convert"))
+        GTEST_SKIP() << "emf2svg-conv (emf2svg) or rsvg-convert (librsvg2-bin) is not installed";
+    HENHMETAFILE emf = recordEmf(drawReaderPicture, "D:\\reader.emf");
+    ASSERT_NE(emf, nullptr);
+    ASSERT_EQ(run({"emf2svg-conv", "-i", host("reader.emf"), "-o", host("reader.svg")}, host("out.txt")), 0);
+    std::string svg = testing_support::ReadHostFile(host("reader.svg"));
+    EXPECT_NE(svg.find("fill=\"#FF0000\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("fill=\"#0000FF\""), std::string::npos) << svg;
+    EXPECT_NE(svg.find("Hi"), std::string::npos) << svg;
+    // The reader keeps the picture's device size: one logical unit, one pixel.
+    expectRenderingMatches(host("reader.svg"), ourPicture(playedEmf(emf)), true);
+    DeleteEnhMetaFile(emf);
 }
 
 // ---------------------------------------------------------------------------------------------
