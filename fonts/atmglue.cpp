@@ -2,10 +2,15 @@
 // and the wrappers that call them or answer their fallbacks.
 #include "fonts/atm.h"
 
+#include "platform/gdi/dcscope.h"
+#include "platform/gdi/font.h"
+#include "platform/gdi/gdi.h"
 #include "platform/system/modules.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -29,9 +34,14 @@ static_assert(kEntryCount == 45, "the table has 45 entries");
 
 // Table positions of the entries that have wrappers.
 enum Entry {
+    BBoxBaseXYShowText = 2,
     FontAvailable = 17,
+    ForceCreate = 19,
+    ForceExactWidth = 21,
     GetFontPaths = 26,
+    GetOutline = 30,
     GetPostScriptName = 31,
+    SelectObject16 = 40,
 };
 
 // Process-wide, zero at load; the loaded flag is never cleared once a start succeeded.
@@ -57,6 +67,51 @@ Proc entry(Entry index, int32_t* fallback)
     return reinterpret_cast<Proc>(table.entries[index]);
 }
 
+// The host procedures handed to the module: it knows contexts and fonts only by their handles.
+void* hostSelectedFont(void* dc)
+{
+    return GetCurrentObject(static_cast<HDC>(dc), OBJ_FONT);
+}
+
+int32_t hostFontSpec(void* font, AtmFontSpec* spec)
+{
+    LOGFONT logFont = {};
+    if (!spec || GetObject(static_cast<HFONT>(font), sizeof logFont, &logFont) != sizeof logFont)
+        return 0;
+    *spec = AtmFontSpec{};
+    std::memcpy(spec->faceName, logFont.lfFaceName, std::min(sizeof spec->faceName, sizeof logFont.lfFaceName) - 1);
+    spec->style = static_cast<uint16_t>((logFont.lfWeight >= FW_SEMIBOLD ? kAtmStyleBold : 0) |
+                                        (logFont.lfItalic ? kAtmStyleItalic : 0));
+    return 1;
+}
+
+// The ink becomes the 0 bits of a monochrome bitmap (16-bit rows), ANDed onto the context.
+int32_t hostPaintInk(void* dc, int32_t x, int32_t y, int32_t width, int32_t height, const uint8_t* rows,
+                     int32_t stride)
+{
+    if (!rows || width <= 0 || height <= 0 || stride < (width + 7) / 8)
+        return 0;
+    const size_t monoStride = static_cast<size_t>((width + 15) / 16 * 2);
+    std::vector<uint8_t> bits(monoStride * static_cast<size_t>(height), 0xFF);
+    for (int32_t row = 0; row < height; ++row)
+        for (int32_t byte = 0; byte < (width + 7) / 8; ++byte)
+            bits[row * monoStride + byte] = static_cast<uint8_t>(~rows[row * stride + byte]);
+    HBITMAP bitmap = CreateBitmap(width, height, 1, 1, bits.data());
+    HDC memory = CreateCompatibleDC(static_cast<HDC>(dc));
+    BOOL painted = FALSE;
+    if (bitmap && memory) {
+        DcSelect selected(memory, bitmap);
+        painted = BitBlt(static_cast<HDC>(dc), x, y, width, height, memory, 0, 0, SRCAND);
+    }
+    if (memory)
+        DeleteDC(memory);
+    if (bitmap)
+        DeleteObject(bitmap);
+    return painted ? 1 : 0;
+}
+
+const AtmHostProcs kHostProcs = {hostSelectedFont, hostFontSpec, hostPaintInk};
+
 } // namespace
 
 HMODULE AtmLoadLibrary()
@@ -79,7 +134,59 @@ int AtmStart()
     table.loaded = 1;
     for (int i = 0; i < kEntryCount; ++i)
         table.entries[i] = GetProcAddress(module, kEntryNames[i]);
+    typedef int32_t (*SetHostProc)(const AtmHostProcs*);
+    if (auto setHost = reinterpret_cast<SetHostProc>(GetProcAddress(module, "ATMSetHostProcs16")))
+        setHost(&kHostProcs);
     return 1;
+}
+
+int32_t ATMBBoxBaseXYShowText16(HDC hdc, int32_t x, int32_t y, uint16_t options, const void* reserved,
+                                const char* text, int32_t length, int32_t zero, const AtmFixedMatrix* matrix,
+                                int32_t draw, AtmBox* box, int32_t zero2)
+{
+    typedef int32_t (*Proc)(void*, int32_t, int32_t, uint16_t, const void*, const char*, int32_t, int32_t,
+                            const AtmFixedMatrix*, int32_t, AtmBox*, int32_t);
+    int32_t fallback = 0;
+    Proc proc = entry<Proc>(BBoxBaseXYShowText, &fallback);
+    return proc ? proc(hdc, x, y, options, reserved, text, length, zero, matrix, draw, box, zero2) : 0;
+}
+
+int32_t ATMForceCreate16()
+{
+    typedef int32_t (*Proc)();
+    int32_t fallback = 0;
+    Proc proc = entry<Proc>(ForceCreate, &fallback);
+    return proc ? proc() : 0;
+}
+
+int32_t ATMForceExactWidth16()
+{
+    typedef int32_t (*Proc)();
+    int32_t fallback = 0;
+    Proc proc = entry<Proc>(ForceExactWidth, &fallback);
+    return proc ? proc() : 0;
+}
+
+int32_t ATMGetOutline32(HDC hdc, uint8_t code, const AtmFixedMatrix* matrix, AtmMoveToProc moveTo,
+                        AtmLineToProc lineTo, AtmCurveToProc curveTo, AtmClosePathProc closePath, void* user)
+{
+    typedef int32_t (*Proc)(void*, uint8_t, const AtmFixedMatrix*, AtmMoveToProc, AtmLineToProc, AtmCurveToProc,
+                            AtmClosePathProc, void*);
+    int32_t fallback = 0;
+    Proc proc = entry<Proc>(GetOutline, &fallback);
+    return proc ? proc(hdc, code, matrix, moveTo, lineTo, curveTo, closePath, user) : fallback;
+}
+
+int32_t ATMSelectObject16(HDC hdc, HFONT font, uint16_t flags, HFONT* previous)
+{
+    typedef int32_t (*Proc)(void*, void*, uint16_t, void**);
+    int32_t fallback = 0;
+    Proc proc = entry<Proc>(SelectObject16, &fallback);
+    void* replaced = nullptr;
+    const int32_t result = proc ? proc(hdc, font, flags, &replaced) : fallback;
+    if (previous)
+        *previous = static_cast<HFONT>(replaced);
+    return result;
 }
 
 int32_t ATMFontAvailable16(const char* faceName, uint16_t weight, uint8_t italic, uint8_t underline,

@@ -243,6 +243,40 @@ int FMFillGlyphPath(ScaledDC* sdc, int x, int y, const POINT* points, const BYTE
                     int count, const AffineMatrix* matrix);
 
 // ---------------------------------------------------------------------------------------------
+// Type 1 faces through the type manager (glyphoutline.cpp, atmdraw.cpp)
+
+struct AtmFixedMatrix;
+
+// The matrix in the type manager's fixed form: the linear part x 65536 truncated, the translation
+// / 254 truncated; with flip the second and fourth values are negated (y-up outlines into y-down
+// device space).
+void FMMatrixToAtm(const AffineMatrix* matrix, AtmFixedMatrix* out, int flip);
+// The outline of a character (its low 8 bits) of the type manager's font on the context, through
+// the matrix, as a glyph path (y up). 1 when the type manager reported success; null arrays and
+// count 0 for a character without outline.
+int FMGetAtmGlyphPath(HDC hdc, UINT code, POINT** points, BYTE** types, int* count, const AffineMatrix* matrix);
+// 1 when the character's outline has at least one element (identity matrix).
+int FMAtmGlyphHasOutline(ScaledDC* sdc, UINT code);
+// Draws a run of a type manager instance (open-font index 0..19): text output for a plain brush
+// and an unturned uniform scale on a raster device, else glyph by glyph, as the type manager's
+// bitmaps or, above 32768 bytes of bitmap, as filled outlines. 1 when every character was drawn.
+int FMDrawAtmChars(int index, const uint16_t* codes, int count, const POINT* positions);
+// Draws characters as one monochrome bitmap of the type manager with the glyph origin at the
+// device point, through the brush (inverted with mix mode R2_NOTCOPYPEN). 1 on success.
+int FMDrawAtmCharBitmap(int index, int x, int y, const uint16_t* codes, int count, const AtmFixedMatrix* matrix);
+// The brush selected into the context, read by swapping the white stock brush in and out.
+// False only when the brush cannot be put back.
+bool FMReadBrush(HDC hdc, LOGBRUSH* brush);
+// The superscript or subscript shift of an instance in world units, turned with the text.
+POINT FMBaselineShift(const FMFontInstance& slot);
+// GDI text output of the codes within first..last in runs on one baseline, in the colour.
+bool FMDrawTextRuns(FMFontInstance& slot, int count, const uint16_t* codes, const POINT* positions,
+                    COLORREF colour, uint16_t first, uint16_t last);
+// Raster operations that paint the brush, or the inverted brush, where a monochrome source is black.
+constexpr DWORD kFMRopPaintBrush = 0x00B8074A;
+constexpr DWORD kFMRopPaintInverted = 0x008B0666;
+
+// ---------------------------------------------------------------------------------------------
 // Glyph bitmap rasteriser and its cache of up to 400 bitmaps (process-wide, from start-up to
 // stop). Bitmaps have 16-bit aligned rows, most significant bit first, 1 = white, 0 = ink.
 

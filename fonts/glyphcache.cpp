@@ -18,8 +18,6 @@ namespace {
 constexpr int kMaxCrossings = 512;
 constexpr int32_t kCoordinateBias = 0x4000;
 constexpr int32_t kSplitLength = 32; // two pixels in sixteenths
-constexpr DWORD kRopPaintBrush = 0x00B8074A;
-constexpr DWORD kRopPaintInverted = 0x008B0666;
 constexpr int kDeviceLimit = 2000;
 
 // A crossing of an edge with a sample line, both in sixteenths of a pixel.
@@ -466,7 +464,7 @@ int FMBlitGlyphBitmap(ScaledDC* sdc, int x, int y)
     CacheState& state = cache();
     if (!sdc || !sdc->hdc || !state.workBlock || state.width <= 0 || state.height <= 0)
         return 0;
-    DWORD rop = GetROP2(sdc->hdc) == R2_NOTCOPYPEN ? kRopPaintInverted : kRopPaintBrush;
+    DWORD rop = GetROP2(sdc->hdc) == R2_NOTCOPYPEN ? kFMRopPaintInverted : kFMRopPaintBrush;
     POINT world = {x, y};
     POINT device = world;
     SdcLPtoDP(sdc, &world, &device, 1);

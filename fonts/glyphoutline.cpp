@@ -1,8 +1,11 @@
 // Glyph outlines of the graphics device interface: the native outline (lines and quadratic
-// splines) converted to glyph paths of cubic curves, the path builder that collects the nodes,
-// and the marking of smooth nodes.
+// splines) converted to glyph paths of cubic curves; Type 1 outlines from the type manager;
+// the path builder that collects the nodes, and the marking of smooth nodes.
 
 #include "fonts/fonts_internal.h"
+
+#include "fonts/atm.h"
+#include "foundation/scaleddc.h"
 
 #include "graphics/crv.h"
 #include "platform/gdi/font.h"
@@ -14,6 +17,7 @@
 namespace {
 
 constexpr BYTE kTrueTypeStart = NodeMoveTo | NodeClosed;   // 0x08
+constexpr BYTE kType1Start = NodeMoveTo | NodeClosed | NodeVisible; // 0x0C
 constexpr BYTE kLineEnd = NodeLineTo | NodeVisible;         // 0x44
 constexpr BYTE kControl = NodeControl;                      // 0xC0
 constexpr BYTE kCurveEnd = NodeCurveTo | NodeVisible;       // 0x84
@@ -182,6 +186,122 @@ void markJoin(const POINT* points, BYTE* types, int p, int i, int n)
 }
 
 } // namespace
+
+namespace {
+
+// A Type 1 outline collected from the type manager's callbacks.
+struct AtmOutline {
+    FMPathBuilder builder;
+    POINT start = {};
+    BYTE startType = kType1Start;
+    int elements = 0; // calls of any kind
+    bool countOnly = false;
+};
+
+// 16.16 to whole units: a half rounds up for positive values; negative ones subtract a half and
+// shift arithmetically, so -1.25 gives -2.
+LONG roundFixed(int32_t value)
+{
+    return static_cast<LONG>(value >= 0 ? (int64_t{value} + 0x8000) >> 16 : (int64_t{value} - 0x8000) >> 16);
+}
+
+POINT wholePoint(const AtmFixedPoint* point)
+{
+    return {roundFixed(point->x), roundFixed(point->y)};
+}
+
+int32_t atmMoveTo(const AtmFixedPoint* point, void* user)
+{
+    AtmOutline& outline = *static_cast<AtmOutline*>(user);
+    ++outline.elements;
+    if (outline.countOnly)
+        return 1;
+    outline.start = wholePoint(point);
+    outline.startType = kType1Start;
+    return FMPathAppendNode(&outline.builder, &outline.start, kType1Start);
+}
+
+int32_t atmLineTo(const AtmFixedPoint* point, void* user)
+{
+    AtmOutline& outline = *static_cast<AtmOutline*>(user);
+    ++outline.elements;
+    const POINT p = wholePoint(point);
+    return outline.countOnly || FMPathAppendNode(&outline.builder, &p, kLineEnd);
+}
+
+int32_t atmCurveTo(const AtmFixedPoint* first, const AtmFixedPoint* second, const AtmFixedPoint* end, void* user)
+{
+    AtmOutline& outline = *static_cast<AtmOutline*>(user);
+    ++outline.elements;
+    if (outline.countOnly)
+        return 1;
+    const POINT c1 = wholePoint(first);
+    const POINT c2 = wholePoint(second);
+    const POINT p = wholePoint(end);
+    return FMPathAppendNode(&outline.builder, &c1, kControl) && FMPathAppendNode(&outline.builder, &c2, kControl) &&
+           FMPathAppendNode(&outline.builder, &p, kCurveEnd);
+}
+
+int32_t atmClosePath(void* user)
+{
+    AtmOutline& outline = *static_cast<AtmOutline*>(user);
+    ++outline.elements;
+    if (outline.countOnly || samePoint(outline.builder.last, outline.start))
+        return 1;
+    const BYTE closing = static_cast<BYTE>((outline.startType & 0x3F) | NodeLineTo);
+    return FMPathAppendNode(&outline.builder, &outline.start, closing);
+}
+
+} // namespace
+
+void FMMatrixToAtm(const AffineMatrix* matrix, AtmFixedMatrix* out, int flip)
+{
+    auto fixed = [](double v) { return static_cast<int32_t>(v * 65536); };
+    const int32_t sign = flip ? -1 : 1;
+    *out = {fixed(matrix->a), sign * fixed(matrix->c), fixed(matrix->b), sign * fixed(matrix->d),
+            static_cast<int32_t>(matrix->tx / 254), static_cast<int32_t>(matrix->ty / 254)};
+}
+
+int FMGetAtmGlyphPath(HDC hdc, UINT code, POINT** points, BYTE** types, int* count, const AffineMatrix* matrix)
+{
+    if (!points || !types || !count || !matrix)
+        return 0;
+    *points = nullptr;
+    *types = nullptr;
+    *count = 0;
+    AtmFixedMatrix fixed;
+    FMMatrixToAtm(matrix, &fixed, 0);
+    AtmOutline outline;
+    if (ATMGetOutline32(hdc, static_cast<uint8_t>(code), &fixed, atmMoveTo, atmLineTo, atmCurveTo, atmClosePath,
+                        &outline) != kAtmOk ||
+        !FMPathAppendNode(&outline.builder, nullptr, 0)) {
+        FMPathDiscard(&outline.builder);
+        return 0;
+    }
+    if (outline.builder.count > 0)
+        FMMarkSmoothNodes(outline.builder.points, outline.builder.types, outline.builder.count);
+    *points = outline.builder.points;
+    *types = outline.builder.types;
+    *count = outline.builder.count;
+    return 1;
+}
+
+int FMAtmGlyphHasOutline(ScaledDC* sdc, UINT code)
+{
+    if (!sdc || !sdc->hdc)
+        return 0;
+    AffineMatrix identity;
+    MatSetIdentity(&identity);
+    AtmFixedMatrix fixed;
+    FMMatrixToAtm(&identity, &fixed, 0);
+    AtmOutline outline;
+    outline.countOnly = true;
+    return ATMGetOutline32(sdc->hdc, static_cast<uint8_t>(code), &fixed, atmMoveTo, atmLineTo, atmCurveTo,
+                           atmClosePath, &outline) == kAtmOk &&
+                   outline.elements > 0
+               ? 1
+               : 0;
+}
 
 int FMPathAppendNode(FMPathBuilder* builder, const POINT* point, BYTE type)
 {

@@ -2,10 +2,12 @@
 // monochrome bitmap of one character, and drawing runs of characters, as text output where the
 // device and the instance allow it and otherwise as rasterised or filled glyphs.
 //
-// There is no separate type manager on this system: Type 1 faces are fonts of the graphics
-// device interface, so instances of both sources take the same paths here.
+// Instances of Type 1 faces listed by the type manager draw and outline through it
+// (atmdraw.cpp); the graphics device interface serves the rest.
 
 #include "fonts/fonts_internal.h"
+
+#include "fonts/atm.h"
 
 #include "foundation/scaleddc.h"
 #include "graphics/crv.h"
@@ -90,18 +92,6 @@ private:
     HGDIOBJ m_previous = nullptr;
 };
 
-// The brush selected into the context, read by swapping the white stock brush in and out.
-// False only when the brush cannot be put back.
-bool readBrush(HDC hdc, LOGBRUSH* brush)
-{
-    *brush = LOGBRUSH{};
-    HGDIOBJ current = SelectObject(hdc, GetStockObject(WHITE_BRUSH));
-    if (!current)
-        return false;
-    GetObject(current, sizeof *brush, brush);
-    return SelectObject(hdc, current) != nullptr;
-}
-
 // Whether the instance draws through text output on its device with this brush.
 bool usesTextOutput(const FMFontInstance& slot, const LOGBRUSH& brush)
 {
@@ -171,40 +161,6 @@ private:
     std::vector<char> m_bytes;
     std::vector<int> m_lengths;
 };
-
-// GDI text output of the codes in runs, in the brush colour.
-bool drawTextRuns(FMFontInstance& slot, int count, const uint16_t* codes, const POINT* positions,
-                  COLORREF colour, uint16_t first, uint16_t last)
-{
-    ScaledDC* sdc = slot.sdc;
-    if (!SdcSaveDC(sdc))
-        return false;
-    HDC hdc = sdc->hdc;
-    SetBkMode(hdc, TRANSPARENT);
-    SetTextColor(hdc, colour);
-    SetTextAlign(hdc, TA_BASELINE);
-
-    // The superscript or subscript shift, in world units, turned with the text.
-    POINT offset = {static_cast<LONG>(slot.baselineOffset.x * slot.scale),
-                    static_cast<LONG>(slot.baselineOffset.y * slot.scale)};
-    SIZE window = {1, 1};
-    SIZE viewport = {1, 1};
-    SdcGetWindowExt(sdc, &window);
-    SdcGetViewportExt(sdc, &viewport);
-    if ((window.cy < 0) == (viewport.cy < 0))
-        offset.y = -offset.y;
-    MatTransformPoints(&offset, &slot.residual, 1);
-
-    TextRuns runs(slot, offset);
-    bool drawn = true;
-    for (int i = 0; i < count && drawn; ++i)
-        if (!outsideRange(codes[i], first, last))
-            drawn = runs.add(codes[i], positions[i]);
-    if (drawn)
-        drawn = runs.flush();
-    SdcRestoreDC(sdc, -1);
-    return drawn;
-}
 
 // Draws one character glyph by glyph: from the rasteriser when the glyph is small enough,
 // otherwise by filling its outline on the device.
@@ -346,6 +302,52 @@ bool textGlyphBitmap(HDC hdc, BYTE character, GlyphBitmap* out)
 
 } // namespace
 
+bool FMDrawTextRuns(FMFontInstance& slot, int count, const uint16_t* codes, const POINT* positions,
+                    COLORREF colour, uint16_t first, uint16_t last)
+{
+    ScaledDC* sdc = slot.sdc;
+    if (!SdcSaveDC(sdc))
+        return false;
+    HDC hdc = sdc->hdc;
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, colour);
+    SetTextAlign(hdc, TA_BASELINE);
+
+    TextRuns runs(slot, FMBaselineShift(slot));
+    bool drawn = true;
+    for (int i = 0; i < count && drawn; ++i)
+        if (!outsideRange(codes[i], first, last))
+            drawn = runs.add(codes[i], positions[i]);
+    if (drawn)
+        drawn = runs.flush();
+    SdcRestoreDC(sdc, -1);
+    return drawn;
+}
+
+bool FMReadBrush(HDC hdc, LOGBRUSH* brush)
+{
+    *brush = LOGBRUSH{};
+    HGDIOBJ current = SelectObject(hdc, GetStockObject(WHITE_BRUSH));
+    if (!current)
+        return false;
+    GetObject(current, sizeof *brush, brush);
+    return SelectObject(hdc, current) != nullptr;
+}
+
+POINT FMBaselineShift(const FMFontInstance& slot)
+{
+    POINT offset = {static_cast<LONG>(slot.baselineOffset.x * slot.scale),
+                    static_cast<LONG>(slot.baselineOffset.y * slot.scale)};
+    SIZE window = {1, 1};
+    SIZE viewport = {1, 1};
+    SdcGetWindowExt(slot.sdc, &window);
+    SdcGetViewportExt(slot.sdc, &viewport);
+    if ((window.cy < 0) == (viewport.cy < 0))
+        offset.y = -offset.y;
+    MatTransformPoints(&offset, &slot.residual, 1);
+    return offset;
+}
+
 AffineMatrix FMGlyphToDevice(const FMFontInstance& slot)
 {
     SIZE window = {1, 1};
@@ -392,11 +394,20 @@ int FMBuildGlyphOutline(FontHandle handle, uint16_t code, POINT** points, BYTE**
 
     int result = 0;
     int k = 1;
+    const bool type1 = chosen->source == kFMSourceTypeManager;
     {
         OutlineContext screen(*chosen);
         k = screen.k();
-        if (screen.hdc())
+        if (screen.hdc() && type1) {
+            // The type manager's outline comes through its own matrix, unturned.
+            AffineMatrix sized;
+            MatSetIdentity(&sized);
+            MatScaleAbout(&sized, static_cast<double>(d) / k, static_cast<double>(d) / k, 0, 0);
+            result = ATMForceCreate16() && ATMForceExactWidth16() &&
+                     FMGetAtmGlyphPath(screen.hdc(), code, points, types, count, &sized);
+        } else if (screen.hdc()) {
             result = FMGetTrueTypeGlyphPath(screen.hdc(), code, points, types, count);
+        }
     }
     if (!result || *count == 0)
         return result;
@@ -407,7 +418,7 @@ int FMBuildGlyphOutline(FontHandle handle, uint16_t code, POINT** points, BYTE**
     MatSetIdentity(&m);
     double factor = static_cast<double>(k) * chosen->worldSize / d;
     MatScaleAbout(&m, factor, factor, 0, 0);
-    if (chosen->totalAngle != 0)
+    if (chosen->totalAngle != 0 && !type1)
         MatRotate(&m, -chosen->totalAngle);
     uint32_t position = FMPosition(chosen->style);
     if (position == 1 || position == 2)
@@ -523,10 +534,12 @@ int FMDrawCodes(FontHandle handle, int count, uint16_t* codes, const POINT* posi
         return 1;
 
     DcSelect selected(FMInstanceDC(*slot), slot->instanceFont);
+    if (slot->source == kFMSourceTypeManager)
+        return FMDrawAtmChars(handle - 1, codes, count, positions);
     LOGBRUSH brush;
-    bool brushRead = readBrush(slot->sdc->hdc, &brush);
+    bool brushRead = FMReadBrush(slot->sdc->hdc, &brush);
     if (brushRead && usesTextOutput(*slot, brush) &&
-        drawTextRuns(*slot, count, codes, positions, brush.lbColor, first, last))
+        FMDrawTextRuns(*slot, count, codes, positions, brush.lbColor, first, last))
         return 1;
     if (!brushRead)
         return 0;
