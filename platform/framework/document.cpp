@@ -98,12 +98,15 @@ void CDocument::OnChangedViewList()
 
 void CDocument::UpdateFrameCounts()
 {
+    // Only frames that show the document's title are numbered; a tool window with a caption of
+    // its own (a timeline, say) takes no number and leaves the others unnumbered.
     std::vector<CFrameWnd*> frames;
     for (CView* pView : m_viewList) {
         if (!pView->IsWindowVisible())
             continue;
         CFrameWnd* pFrame = pView->GetParentFrame();
-        if (pFrame != nullptr && std::find(frames.begin(), frames.end(), pFrame) == frames.end())
+        if (pFrame != nullptr && (pFrame->GetStyle() & FWS_ADDTOTITLE) &&
+            std::find(frames.begin(), frames.end(), pFrame) == frames.end())
             frames.push_back(pFrame);
     }
     int nFrame = 1;

@@ -175,6 +175,27 @@ TEST_F(AppTest, UpdateAllViewsSkipsTheSenderAndCarriesTheHint)
     EXPECT_EQ(caption, "Slides1:2");
 }
 
+TEST_F(AppTest, AToolFrameOnTheDocumentTakesNoWindowNumber)
+{
+    CTestDoc* pDoc = NewDocument();
+    CFrameWnd* pDocFrame = ViewOf(pDoc)->GetParentFrame();
+    // A frame of its own caption (no FWS_ADDTOTITLE) with a second view of the document.
+    CCreateContext context;
+    context.m_pNewViewClass = RUNTIME_CLASS(CTestView);
+    context.m_pCurrentDoc = pDoc;
+    auto* pTool = new CFrameWnd;
+    ASSERT_TRUE(pTool->Create(nullptr, "Tool", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, CRect(0, 0, 200, 100), MainFrame(),
+                              nullptr, 0, &context));
+    pTool->InitialUpdateFrame(pDoc, TRUE);
+    pDoc->UpdateFrameCounts();
+    CString caption;
+    pDocFrame->GetWindowText(caption);
+    EXPECT_EQ(caption, "Slides1");
+    pTool->GetWindowText(caption);
+    EXPECT_EQ(caption, "Tool");
+    pTool->DestroyWindow();
+}
+
 TEST_F(AppTest, DocumentSavedToACompoundFileLoadsAgain)
 {
     CTestDoc* pDoc = NewDocument();
