@@ -1,6 +1,7 @@
 // The ellipse, arc and pie geometry.
 #include "graphics/geoellipse.h"
 
+#include "graphics/geometrypages.h"
 #include "graphics/path.h"
 #include "platform/framework/archive.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr LONG kFullTurn = 360000000;
 constexpr double kMicroDegreeToRadian = 1.7453292519943e-8;
+// Millionths of a degree in one degree: the property page shows whole degrees.
+constexpr LONG kMicroDegrees = 1000000;
 constexpr double kRadianToMicroDegree = 57295779.513082325;
 
 LONG roundHalfAway(double v)
@@ -130,4 +133,34 @@ void WGeoEllipse::Serialize(CArchive& ar)
         ar << m_nStart << m_nEnd << m_nClosing;
     else
         ar >> m_nStart >> m_nEnd >> m_nClosing;
+}
+
+void WGeoEllipse::AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages)
+{
+    GeoAddPropertyPage(RUNTIME_CLASS(WEllipsePage), pOwner, pages);
+}
+
+int WGeoEllipse::ApplyPropertyPages(CPropertySheet* pSheet)
+{
+    return ApplyPropertyPage(GeoFindPage(pSheet, RUNTIME_CLASS(WEllipsePage)));
+}
+
+void WGeoEllipse::InitPropertyPages(CPropertySheet* pSheet, int nPhase)
+{
+    if (auto* pPage = GeoPageToShow<WEllipsePage>(pSheet, nPhase)) {
+        pPage->m_nStart = m_nStart / kMicroDegrees;
+        pPage->m_nEnd = m_nEnd / kMicroDegrees;
+        pPage->m_nKind = m_nClosing;
+    }
+}
+
+int WGeoEllipse::ApplyPropertyPage(CPropertyPage* pPage)
+{
+    auto* pOwn = GeoPageToApply<WEllipsePage>(pPage);
+    if (!pOwn)
+        return 0;
+    // The page's boxes keep whole degrees of one turn.
+    SetAngles(std::clamp(pOwn->m_nStart, 0, 360) * kMicroDegrees, std::clamp(pOwn->m_nEnd, 0, 360) * kMicroDegrees,
+              pOwn->m_nKind ? ClosingPie : ClosingArc);
+    return 1;
 }

@@ -24,6 +24,12 @@ public:
     // The angle follows the handle; a point inside the ellipse makes a pie, outside an arc.
     void MoveHandle(int nIndex, LONG x, LONG y) override;
 
+    // The page of the geometry's class (geometrypages.h).
+    void AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages) override;
+    void InitPropertyPages(CPropertySheet* pSheet, int nPhase) override;
+    int ApplyPropertyPage(CPropertyPage* pPage) override;
+    int ApplyPropertyPages(CPropertySheet* pSheet) override;
+
     LONG GetStartAngle() const { return m_nStart; }
     LONG GetEndAngle() const { return m_nEnd; }
     LONG GetClosingKind() const { return m_nClosing; }

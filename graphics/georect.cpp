@@ -1,11 +1,13 @@
 // The rectangle geometry with rounded corners.
 #include "graphics/georect.h"
 
+#include "graphics/geometrypages.h"
 #include "graphics/path.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 IMPLEMENT_SERIAL(WGeoRect, WGeoPolygon, 1)
@@ -96,4 +98,31 @@ void WGeoRect::Serialize(CArchive& ar)
     // maximum beyond any world extent, is damaged and would overflow the corner arithmetic.
     if (ar.IsLoading() && (m_nRadius > m_nMaxRadius || m_nMaxRadius > kMaxStoredRadius))
         AfxThrowArchiveException(CArchiveException::generic);
+}
+
+void WGeoRect::AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages)
+{
+    GeoAddPropertyPage(RUNTIME_CLASS(WRectPage), pOwner, pages);
+}
+
+int WGeoRect::ApplyPropertyPages(CPropertySheet* pSheet)
+{
+    return ApplyPropertyPage(GeoFindPage(pSheet, RUNTIME_CLASS(WRectPage)));
+}
+
+void WGeoRect::InitPropertyPages(CPropertySheet* pSheet, int nPhase)
+{
+    // A rectangle that allows no rounding shows none.
+    if (auto* pPage = GeoPageToShow<WRectPage>(pSheet, nPhase))
+        pPage->m_nRoundness = m_nMaxRadius ? static_cast<int>(int64_t{m_nRadius} * WRectPage::kMaxRoundness / m_nMaxRadius) : 0;
+}
+
+int WGeoRect::ApplyPropertyPage(CPropertyPage* pPage)
+{
+    auto* pOwn = GeoPageToApply<WRectPage>(pPage);
+    if (!pOwn)
+        return 0;
+    int nRoundness = std::clamp(pOwn->m_nRoundness, 0, int{WRectPage::kMaxRoundness});
+    SetRadius(static_cast<DWORD>(int64_t{nRoundness} * m_nMaxRadius / WRectPage::kMaxRoundness));
+    return 1;
 }

@@ -23,6 +23,12 @@ public:
     // The radius follows the handle, between 0 and the maximum radius.
     void MoveHandle(int nIndex, LONG x, LONG y) override;
 
+    // The page of the geometry's class (geometrypages.h).
+    void AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages) override;
+    void InitPropertyPages(CPropertySheet* pSheet, int nPhase) override;
+    int ApplyPropertyPage(CPropertyPage* pPage) override;
+    int ApplyPropertyPages(CPropertySheet* pSheet) override;
+
     DWORD GetRadius() const { return m_nRadius; }
     DWORD GetMaxRadius() const { return m_nMaxRadius; }
     // The radius, at most the maximum radius.

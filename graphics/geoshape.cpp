@@ -88,6 +88,20 @@ int WGeoShape::IsCurve() const
     return 0;
 }
 
+void WGeoShape::AddPropertyPages(CWnd*, WPropertyPageSet&) {}
+
+void WGeoShape::InitPropertyPages(CPropertySheet*, int) {}
+
+int WGeoShape::ApplyPropertyPage(CPropertyPage*)
+{
+    return 0;
+}
+
+int WGeoShape::ApplyPropertyPages(CPropertySheet*)
+{
+    return 0;
+}
+
 void WGeoShape::CopyBounds(const WGeoShape& other)
 {
     if (&other != this)

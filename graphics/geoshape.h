@@ -4,7 +4,6 @@
 // records a clone of its geometry before changing it. Their bounds always describe their
 // current outline in world units (y up). While the user edits a geometry it owns a tracker
 // (graphics/tracker.h) to which the editing tools' events are forwarded.
-// FIXME: geometry property pages are not part of geometries yet.
 #pragma once
 
 #include "foundation/worldrect.h"
@@ -13,7 +12,11 @@
 #include <memory>
 
 class CCmdUI;
+class CPropertyPage;
+class CPropertySheet;
+class CWnd;
 class WAffineMatrix;
+class WPropertyPageSet;
 class WPath;
 class WTracker;
 struct ScaledDC;
@@ -46,6 +49,12 @@ public:
     virtual int ResetTransform();
     virtual int GetTransform(WAffineMatrix* pMatrix) const;
     virtual int IsCurve() const;
+
+    // The geometry's own property page, as a shape's (graphicobject.h): none in the base.
+    virtual void AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages);
+    virtual void InitPropertyPages(CPropertySheet* pSheet, int nPhase);
+    virtual int ApplyPropertyPage(CPropertyPage* pPage);
+    virtual int ApplyPropertyPages(CPropertySheet* pSheet);
 
     // Editing: CreateTracker installs the geometry's own tracker (none in the base),
     // DestroyTracker deletes it. SetTracker deletes the installed tracker, installs the given

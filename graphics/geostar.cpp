@@ -1,8 +1,11 @@
 // The regular polygon and star geometry.
 #include "graphics/geostar.h"
 
+#include "graphics/geometrypages.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
+
+#include <algorithm>
 
 IMPLEMENT_SERIAL(WGeoStar, WGeoPolygon, 1)
 
@@ -126,4 +129,30 @@ void WGeoStar::Serialize(CArchive& ar)
     // round its points once more, and a star saved again would not keep its bytes.
     m_nPointCount = int(nCount);
     m_nStep = 3600 / m_nPointCount;
+}
+
+void WGeoStar::AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages)
+{
+    GeoAddPropertyPage(RUNTIME_CLASS(WPolygonPage), pOwner, pages);
+}
+
+int WGeoStar::ApplyPropertyPages(CPropertySheet* pSheet)
+{
+    return ApplyPropertyPage(GeoFindPage(pSheet, RUNTIME_CLASS(WPolygonPage)));
+}
+
+void WGeoStar::InitPropertyPages(CPropertySheet* pSheet, int nPhase)
+{
+    if (auto* pPage = GeoPageToShow<WPolygonPage>(pSheet, nPhase))
+        pPage->m_nPoints = m_nPointCount;
+}
+
+int WGeoStar::ApplyPropertyPage(CPropertyPage* pPage)
+{
+    auto* pOwn = GeoPageToApply<WPolygonPage>(pPage);
+    if (!pOwn)
+        return 0;
+    // The page's box keeps the count within what a star can be made of.
+    SetPointCount(std::clamp(pOwn->m_nPoints, int{WPolygonPage::kMinPoints}, int{WPolygonPage::kMaxPoints}));
+    return 1;
 }

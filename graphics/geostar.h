@@ -27,6 +27,12 @@ public:
     void GetHandle(POINT* pPoint, int nIndex) const override;
     void MoveHandle(int nIndex, LONG x, LONG y) override;
 
+    // The page of the geometry's class (geometrypages.h).
+    void AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages) override;
+    void InitPropertyPages(CPropertySheet* pSheet, int nPhase) override;
+    int ApplyPropertyPage(CPropertyPage* pPage) override;
+    int ApplyPropertyPages(CPropertySheet* pSheet) override;
+
     int GetPointCount() const { return m_nPointCount; }
     // Tenths of a degree between neighbouring vertices: 3600 / point count, truncated.
     int GetStepAngle() const { return m_nStep; }

@@ -237,6 +237,20 @@ int WGraphicObject::AllowsSkew() const
     return 1;
 }
 
+void WGraphicObject::AddPropertyPages(CWnd*, WPropertyPageSet&) {}
+
+void WGraphicObject::InitPropertyPages(CPropertySheet*, int) {}
+
+int WGraphicObject::ApplyPropertyPage(CPropertyPage*)
+{
+    return 0;
+}
+
+int WGraphicObject::ApplyPropertyPages(CPropertySheet*)
+{
+    return 0;
+}
+
 int WGraphicObject::IsGeometryKindOf(const CRuntimeClass* /*pClass*/) const
 {
     return 0;

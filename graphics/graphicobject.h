@@ -10,7 +10,11 @@
 #include <vector>
 
 class CObList;
+class CPropertyPage;
+class CPropertySheet;
+class CWnd;
 class WAffineMatrix;
+class WPropertyPageSet;
 class WFillHandle;
 class WOutlineHandle;
 class WGeoShape;
@@ -66,6 +70,15 @@ public:
     virtual void SetOutlineHandle(WOutlineHandle* pHandle);
     virtual int AllowsRotation() const;
     virtual int AllowsSkew() const;
+    // Property pages (none in the base). AddPropertyPages counts the object in for each page
+    // it offers (pages made here get pOwner, the window they send their apply command to);
+    // InitPropertyPages shows the object's values in the sheet's pages in phase 1 (the first
+    // object of a selection); ApplyPropertyPages and ApplyPropertyPage take the pages' values
+    // back and answer 1 when a page of the object's took part.
+    virtual void AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages);
+    virtual void InitPropertyPages(CPropertySheet* pSheet, int nPhase);
+    virtual int ApplyPropertyPage(CPropertyPage* pPage);
+    virtual int ApplyPropertyPages(CPropertySheet* pSheet);
     virtual int IsGeometryKindOf(const CRuntimeClass* pClass) const;
     virtual WGeoShape* CloneGeometry() const;
     virtual void SetGeometry(const WGeoShape* pGeometry);

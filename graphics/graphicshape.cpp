@@ -2,8 +2,12 @@
 #include "graphics/graphicshape.h"
 
 #include "fills/fillhandle.h"
+#include "fills/outlinehandle.h"
 #include "graphics/affinematrix.h"
 #include "graphics/geocurve.h"
+#include "graphics/geometrypages.h"
+#include "graphics/propertypageset.h"
+#include "graphics/shapepages.h"
 #include "graphics/path.h"
 #include "graphics/historyreplay.h"
 #include "platform/framework/archive.h"
@@ -488,4 +492,95 @@ void WGraphicShape::Serialize(CArchive& ar)
     ar >> m_pOutline;
     ar >> m_center.x >> m_center.y;
     UpdatePath();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Property pages
+
+void WGraphicShape::AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages)
+{
+    CPropertyPage* pPage = nullptr;
+    LONG nCount = 0;
+    if (pages.FindByClass(RUNTIME_CLASS(WGSFillPage), pPage, nCount)) {
+        pages.SetAt(pPage, nCount + 1);
+    } else {
+        auto* pFillPage = new WGSFillPage;
+        pFillPage->Init(pOwner);
+        pages.SetAt(pFillPage, 1);
+    }
+    if (pages.FindByClass(RUNTIME_CLASS(WGSOutlinePage), pPage, nCount)) {
+        pages.SetAt(pPage, nCount + 1);
+    } else {
+        auto* pOutlinePage = new WGSOutlinePage;
+        pOutlinePage->Init(pOwner);
+        pages.SetAt(pOutlinePage, 1);
+    }
+    if (m_pGeometry)
+        m_pGeometry->AddPropertyPages(pOwner, pages);
+}
+
+void WGraphicShape::InitPropertyPages(CPropertySheet* pSheet, int nPhase)
+{
+    if (nPhase == 1) {
+        auto* pFillPage = static_cast<WGSFillPage*>(GeoFindPage(pSheet, RUNTIME_CLASS(WGSFillPage)));
+        if (pFillPage && !pFillPage->IsModified())
+            pFillPage->SetFill(m_pFill);
+        auto* pOutlinePage = static_cast<WGSOutlinePage*>(GeoFindPage(pSheet, RUNTIME_CLASS(WGSOutlinePage)));
+        const OutlineRecord* pOutline = m_pOutline ? m_pOutline->GetRecord() : nullptr;
+        if (pOutlinePage && !pOutlinePage->IsModified() && pOutline)
+            pOutlinePage->ShowOutline(*pOutline);
+    }
+    if (m_pGeometry)
+        m_pGeometry->InitPropertyPages(pSheet, nPhase);
+}
+
+void WGraphicShape::takeFill(WGSFillPage* pPage)
+{
+    const WFillHandle* pFill = pPage->GetFill();
+    SetFillHandle(pFill ? WFillHandle::WFillHandleCopy(*pFill) : nullptr);
+}
+
+void WGraphicShape::takeOutline(WGSOutlinePage* pPage)
+{
+    SetOutlineHandle(WOutlineHandle::WOutlineHandleFromRecord(&pPage->GetOutline(), FALSE));
+}
+
+int WGraphicShape::applyToGeometry(CPropertyPage* pPage, CPropertySheet* pSheet)
+{
+    if (!m_pGeometry)
+        return 0;
+    std::unique_ptr<WGeoShape> pClone(m_pGeometry->Clone());
+    int bTaken = pPage ? pClone->ApplyPropertyPage(pPage) : pClone->ApplyPropertyPages(pSheet);
+    if (bTaken)
+        SetGeometry(pClone.get());
+    return bTaken;
+}
+
+int WGraphicShape::ApplyPropertyPages(CPropertySheet* pSheet)
+{
+    int bApplied = 0;
+    auto* pFillPage = static_cast<WGSFillPage*>(GeoFindPage(pSheet, RUNTIME_CLASS(WGSFillPage)));
+    if (pFillPage && pFillPage->IsModified()) {
+        takeFill(pFillPage);
+        bApplied = 1;
+    }
+    auto* pOutlinePage = static_cast<WGSOutlinePage*>(GeoFindPage(pSheet, RUNTIME_CLASS(WGSOutlinePage)));
+    if (pOutlinePage && pOutlinePage->IsModified()) {
+        takeOutline(pOutlinePage);
+        bApplied = 1;
+    }
+    return applyToGeometry(nullptr, pSheet) || bApplied;
+}
+
+int WGraphicShape::ApplyPropertyPage(CPropertyPage* pPage)
+{
+    if (auto* pFillPage = dynamic_cast<WGSFillPage*>(pPage)) {
+        takeFill(pFillPage);
+        return 1;
+    }
+    if (auto* pOutlinePage = dynamic_cast<WGSOutlinePage*>(pPage)) {
+        takeOutline(pOutlinePage);
+        return 1;
+    }
+    return applyToGeometry(pPage, nullptr);
 }

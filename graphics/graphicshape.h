@@ -6,10 +6,14 @@
 // While the user edits a shape interactively, another geometry (the editor's, not owned) is put
 // in place with SetEditGeometry; the shape's own geometry waits in the saved slot meanwhile and
 // is not recorded as AttrGeometry.
-// FIXME: property pages of shapes come with the geometry and fill pages.
+//
+// A shape offers the fill and outline pages (shapepages.h) and its geometry's page.
 #pragma once
 
 #include "graphics/graphicobject.h"
+
+class WGSFillPage;
+class WGSOutlinePage;
 
 class WGraphicShape : public WGraphicObject {
     DECLARE_SERIAL(WGraphicShape)
@@ -61,6 +65,13 @@ public:
     void SetFillHandle(WFillHandle* pHandle) override;
     WOutlineHandle* GetOutlineHandle() const override { return m_pOutline; }
     void SetOutlineHandle(WOutlineHandle* pHandle) override;
+    // The fill and outline pages, then the geometry's. A fill or outline page is applied
+    // when the user changed it; the geometry's page through a clone that replaces the
+    // geometry when it took the page.
+    void AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages) override;
+    void InitPropertyPages(CPropertySheet* pSheet, int nPhase) override;
+    int ApplyPropertyPage(CPropertyPage* pPage) override;
+    int ApplyPropertyPages(CPropertySheet* pSheet) override;
     int IsGeometryKindOf(const CRuntimeClass* pClass) const override;
     WGeoShape* CloneGeometry() const override;
     // Stores a clone of the given geometry (the caller keeps its own).
@@ -107,6 +118,12 @@ private:
     // The slot SetGeometry and AttrSavedGeometry work on.
     WGeoShape*& ownGeometrySlot() { return m_pSavedGeometry ? m_pSavedGeometry : m_pGeometry; }
     void notifyGeneral(int nPhase);
+    // The fill and outline of a page (a copy of the page's, or from its record).
+    void takeFill(WGSFillPage* pPage);
+    void takeOutline(WGSOutlinePage* pPage);
+    // Offers a clone of the geometry the page (or, without one, the sheet); SetGeometry
+    // when it took it.
+    int applyToGeometry(CPropertyPage* pPage, CPropertySheet* pSheet);
 
     WGeoShape* m_pGeometry = nullptr;
     WGeoShape* m_pSavedGeometry = nullptr;
