@@ -39,6 +39,10 @@ BEGIN_MESSAGE_MAP(CPageView, CShowView)
     ON_UPDATE_COMMAND_UI(ID_EDIT_DUPLICATE, OnUpdateDuplicate)
     ON_COMMAND_RANGE(ID_ARRANGE_COMBINE, ID_ARRANGE_CONVERT_TO_CURVES, OnShapeCommand)
     ON_UPDATE_COMMAND_UI_RANGE(ID_ARRANGE_COMBINE, ID_ARRANGE_CONVERT_TO_CURVES, OnUpdateShapeCommand)
+    ON_COMMAND(ID_GRAPHIC_PROPERTIES, OnGraphicProperties)
+    ON_UPDATE_COMMAND_UI(ID_GRAPHIC_PROPERTIES, OnUpdateGraphicProperties)
+    ON_COMMAND_RANGE(ID_GRAPHIC_APPLY_PAGE, ID_GRAPHIC_APPLY_PAGE, OnApplyGraphicProperties)
+    ON_COMMAND_RANGE(ID_GRAPHIC_APPLY_ALL, ID_GRAPHIC_APPLY_ALL, OnApplyGraphicProperties)
     ON_COMMAND_RANGE(ID_OUTLINE_NONE, ID_OUTLINE_NONE, OnOutlineValue)
     ON_COMMAND_RANGE(ID_OUTLINE_WIDTH_HAIRLINE, ID_OUTLINE_WIDTH_24PT, OnOutlineValue)
     ON_COMMAND_RANGE(ID_OUTLINE_WHITE, ID_OUTLINE_BLACK, OnOutlineValue)
@@ -138,6 +142,8 @@ void CPageView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
     if (!GetActivePage())
         return;
     CShowView::OnUpdate(pSender, lHint, pHint);
+    if (lHint == HintSelectionChanged)
+        RefreshGraphicProperties();
 }
 
 BOOL CPageView::IsSelected(const CObject* pDocItem) const

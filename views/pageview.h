@@ -196,6 +196,12 @@ protected:
     void OnUpdateSnapToGuidelines(CCmdUI* pCmdUI);
     void OnClearTransformations();
     void OnUpdateClearTransformations(CCmdUI* pCmdUI);
+    // The object properties window of the graphic objects (pageviewproperties.cpp).
+    void OnGraphicProperties();
+    void OnUpdateGraphicProperties(CCmdUI* pCmdUI);
+    void OnApplyGraphicProperties(UINT nId);
+    // The open window follows the selection.
+    void RefreshGraphicProperties();
     // Go to a slide, handout page or speaker-notes page chosen in a list (pageviewgoto.cpp).
     void OnGotoPage(UINT nId);
     DECLARE_MESSAGE_MAP()

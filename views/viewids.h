@@ -132,6 +132,10 @@
 #define ID_ARRANGE_FIT_TO_PAGE 32825
 #define ID_EDIT_DUPLICATE 33125
 #define ID_ARRANGE_COMBINE 32902
+// The object properties window of the graphic objects, and a page of it applying itself.
+#define ID_GRAPHIC_PROPERTIES 33069
+#define ID_GRAPHIC_APPLY_PAGE 53420
+#define ID_GRAPHIC_APPLY_ALL 59904
 #define ID_ARRANGE_BREAK_APART 32903
 #define ID_ARRANGE_CONVERT_TO_CURVES 32904
 
@@ -181,6 +185,7 @@
 #define IDS_UNDO_COMBINE 243
 #define IDS_UNDO_BREAK_APART 244
 #define IDS_UNDO_CLEAR_TRANSFORMATIONS 245
+#define IDS_UNDO_PROPERTIES 219
 #define IDS_UNDO_DUPLICATE 61231
 
 // Paste special: the result text of text formats, the list texts of enhanced metafiles and of

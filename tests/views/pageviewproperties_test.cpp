@@ -1,0 +1,205 @@
+// The page view's object properties window on the headless display: the pages every selected
+// graphic object offers, and a page or the whole sheet applied as one undo step.
+#include "tests/views/viewtest.h"
+#include "tests/views/viewcmdtest.h"
+
+#include "controls/nbx.h"
+#include "controls/sharedclasses.h"
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
+#include "document/pageframe.h"
+#include "document/transactionmanager.h"
+#include "fills/fillhandle.h"
+#include "graphics/geometrypages.h"
+#include "graphics/georect.h"
+#include "graphics/graphicshape.h"
+#include "graphics/objectproperties.h"
+#include "graphics/shapepages.h"
+#include "objects/minidrawobject.h"
+#include "views/slideview.h"
+#include "views/viewids.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace viewtest {
+namespace {
+
+class PageViewPropertiesTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        // The application registers the pages' control classes at start-up.
+        ASSERT_NE(SharedRegisterControlClasses(), 0);
+        ASSERT_NE(NbxRegisterClass(), 0);
+        m_pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
+        ASSERT_NE(m_pView, nullptr);
+        m_pSlide = m_pDoc->GetSlide(0);
+    }
+    void TearDown() override
+    {
+        if (WObjectPropertiesFrame* pFrame = WObjectPropertiesFrame::GetCurrent())
+            pFrame->DestroyWindow();
+        EXPECT_EQ(WObjectPropertiesFrame::GetCurrent(), nullptr);
+        NbxUnregisterClass();
+        SharedUnregisterControlClasses();
+        ViewTest::TearDown();
+    }
+    void select(std::initializer_list<CFrame*> frames)
+    {
+        CFrameSelection* pSelection = m_pView->GetSelection();
+        pSelection->DeselectAll(0);
+        for (CFrame* pFrame : frames)
+            pSelection->Select(pFrame, 1, 0, 0);
+        m_pDoc->UpdateAllViews(nullptr, CShowView::HintSelectionChanged, nullptr);
+    }
+    void command(UINT nId)
+    {
+        m_pView->SendMessage(WM_COMMAND, nId, 0);
+        Pump();
+    }
+    CDrawObjectFrame* addShape(int nKind, const WorldRect& rect)
+    {
+        auto* pFrame = new CDrawObjectFrame(new CMiniDrawObject(nKind, rect));
+        WorldRect at = rect;
+        pFrame->SetRectAtTime(&at, nullptr);
+        m_pSlide->InsertChild(pFrame, nullptr, 1);
+        pFrame->Release();
+        return pFrame;
+    }
+    static WGraphicShape* shapeOf(CDrawObjectFrame* pFrame)
+    {
+        return dynamic_cast<WGraphicShape*>(pFrame->GetContent()->GetGraphicObject());
+    }
+    WObjectPropertySheet* sheet() const
+    {
+        WObjectPropertiesFrame* pFrame = WObjectPropertiesFrame::GetCurrent();
+        return pFrame ? pFrame->GetSheet() : nullptr;
+    }
+    std::vector<std::string> pageClasses() const
+    {
+        std::vector<std::string> names;
+        for (int i = 0; sheet() && i < sheet()->GetPageCount(); ++i)
+            names.push_back(sheet()->GetPage(i)->GetRuntimeClass()->m_lpszClassName);
+        return names;
+    }
+    template <class Page>
+    Page* page(CRuntimeClass* pClass) const
+    {
+        return static_cast<Page*>(GeoFindPage(sheet(), pClass));
+    }
+    WGSFillPage* fillPage() const { return page<WGSFillPage>(RUNTIME_CLASS(WGSFillPage)); }
+    WRectPage* rectPage() const { return page<WRectPage>(RUNTIME_CLASS(WRectPage)); }
+    std::vector<BYTE> stored() { return StoredFrames(m_pDoc, m_pSlide, m_through); }
+
+    CPageView* m_pView = nullptr;
+    CPageFrame* m_pSlide = nullptr;
+    // Frames are stored through one selection, whose own number goes with them.
+    CFrameSelection m_through;
+};
+
+TEST_F(PageViewPropertiesTest, TheWindowShowsThePagesEverySelectedObjectOffers)
+{
+    CDrawObjectFrame* pEllipse = addShape(CMiniDrawObject::ShapeEllipse, {0, 500000, 400000, 100000});
+    CDrawObjectFrame* pRect = addShape(CMiniDrawObject::ShapeRect, {0, 900000, 400000, 600000});
+    // Nothing selected: nothing to show.
+    select({});
+    EXPECT_FALSE(CommandState(m_pView, ID_GRAPHIC_PROPERTIES).m_bEnabled);
+    select({m_pShape});
+    ASSERT_TRUE(CommandState(m_pView, ID_GRAPHIC_PROPERTIES).m_bEnabled);
+    command(ID_GRAPHIC_PROPERTIES);
+    ASSERT_NE(sheet(), nullptr);
+    EXPECT_TRUE(WObjectPropertiesFrame::GetCurrent()->IsWindowVisible());
+    const std::vector<std::string> rectPages = {"WGSFillPage", "WGSOutlinePage", "WRectPage"};
+    EXPECT_EQ(pageClasses(), rectPages);
+    CPropertyPage* pFillPage = fillPage();
+
+    struct Case {
+        const char* name;
+        std::vector<CFrame*> frames;
+        std::vector<std::string> pages;
+    };
+    const Case cases[] = {
+        {"a rectangle and an ellipse share fill and outline", {m_pShape, pEllipse}, {"WGSFillPage", "WGSOutlinePage"}},
+        {"an ellipse alone", {pEllipse}, {"WGSFillPage", "WGSOutlinePage", "WEllipsePage"}},
+        {"two rectangles", {m_pShape, pRect}, rectPages},
+    };
+    for (const Case& c : cases) {
+        CFrameSelection* pSelection = m_pView->GetSelection();
+        pSelection->DeselectAll(0);
+        for (CFrame* pFrame : c.frames)
+            pSelection->Select(pFrame, 1, 0, 0);
+        m_pDoc->UpdateAllViews(nullptr, CShowView::HintSelectionChanged, nullptr);
+        Pump();
+        EXPECT_EQ(pageClasses(), c.pages) << c.name;
+        // Pages that stay are the same pages; each shows the first object's values.
+        EXPECT_EQ(fillPage(), pFillPage) << c.name;
+        for (int i = 0; i < sheet()->GetPageCount(); ++i)
+            EXPECT_FALSE(sheet()->GetPage(i)->IsModified()) << c.name;
+    }
+    // The second rectangle's roundness comes from the first selected one.
+    EXPECT_EQ(rectPage()->m_nRoundness, 0);
+}
+
+TEST_F(PageViewPropertiesTest, AppliedPagesAreOneUndoStepThatUndoesToTheStoredBytes)
+{
+    select({m_pShape});
+    command(ID_GRAPHIC_PROPERTIES);
+    ASSERT_NE(rectPage(), nullptr);
+    const std::vector<BYTE> before = stored();
+
+    // The rectangle page applies itself: the corners round fully.
+    WRectPage* pRectPage = rectPage();
+    pRectPage->m_nRoundness = 50;
+    pRectPage->SetModified(TRUE);
+    sheet()->SetActivePage(pRectPage);
+    command(ID_GRAPHIC_APPLY_PAGE);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PROPERTIES);
+    auto* pGeometry = dynamic_cast<WGeoRect*>(shapeOf(m_pShape)->GetGeometry());
+    ASSERT_NE(pGeometry, nullptr);
+    EXPECT_EQ(pGeometry->GetRadius(), 250000u);
+    EXPECT_FALSE(pRectPage->IsModified());
+    const std::vector<BYTE> rounded = stored();
+    EXPECT_NE(rounded, before);
+
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(stored(), before);
+    command(ID_EDIT_REDO);
+    EXPECT_EQ(stored(), rounded);
+
+    // The sheet's Apply gives every changed page: here a new fill colour.
+    WGSFillPage* pFillPage = fillPage();
+    ColorValue red = {};
+    red.model = ClrModelRGB;
+    red.comp[0] = 255;
+    std::unique_ptr<WFillHandle> pRed(WFillHandle::WFillHandleFromColor(&red));
+    std::memcpy(&pFillPage->Context()->record, pRed->GetRecord(), sizeof(FillUniform));
+    pFillPage->SetModified(TRUE);
+    command(ID_GRAPHIC_APPLY_ALL);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PROPERTIES);
+    const FillRecord* pFill = shapeOf(m_pShape)->GetFillHandle()->GetRecord();
+    ASSERT_EQ(pFill->type, FillTypeUniform);
+    EXPECT_EQ(std::memcmp(&reinterpret_cast<const FillUniform*>(pFill)->color, &red, sizeof red), 0);
+    // The rectangle page was not changed again: the radius stays.
+    EXPECT_EQ(dynamic_cast<WGeoRect*>(shapeOf(m_pShape)->GetGeometry())->GetRadius(), 250000u);
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(stored(), rounded);
+}
+
+TEST_F(PageViewPropertiesTest, WithoutTheWindowOrASelectionApplyingDoesNothing)
+{
+    select({m_pShape});
+    const LONG nStep = CurrentUndoName(m_pDoc);
+    command(ID_GRAPHIC_APPLY_ALL);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), nStep);
+    command(ID_GRAPHIC_PROPERTIES);
+    ASSERT_NE(sheet(), nullptr);
+    select({});
+    command(ID_GRAPHIC_APPLY_PAGE);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), nStep);
+}
+
+} // namespace
+} // namespace viewtest
