@@ -1,9 +1,6 @@
 // Entry point of the application: the display, the configuration folder, then the framework's
 // start of the one application object.
 #include "app/showapp.h"
-#include "document/showdoc.h"
-#include "filters/filterconnection.h"
-#include "views/showview.h"
 #include "foundation/cfg.h"
 #include "platform/display/display.h"
 #include "platform/system/modules.h"
@@ -84,11 +81,6 @@ int main(int argc, char** argv)
     }
     // Copy in one instance, paste in another: the clipboard is shared by this user's instances.
     platform::ClipboardShare(std::string());
-    // Files pasted or dropped on a view are imported through the application's filters.
-    CShowDoc::SetFileImporter([](CView* pView, LPCSTR lpszFileName) {
-        auto* pShowView = dynamic_cast<CShowView*>(pView);
-        return pShowView ? static_cast<CShowApp*>(AfxGetApp())->GetFilterConnection().Import(pShowView, lpszFileName) : 0;
-    });
     const bool bHeadless = std::strcmp(platform::DisplayBackendName(), "headless") == 0;
     if (bHeadless)
         installHeadlessUser();

@@ -244,6 +244,11 @@ BOOL CShowApp::startModules()
     if (!m_bColourUiStarted)
         return FALSE;
     initPalette();
+    // Files pasted or dropped on a view are imported through the application's filters.
+    CShowDoc::SetFileImporter([](CView* pView, LPCSTR lpszFileName) {
+        auto* pShowView = dynamic_cast<CShowView*>(pView);
+        return pShowView ? static_cast<CShowApp*>(AfxGetApp())->GetFilterConnection().Import(pShowView, lpszFileName) : 0;
+    });
     return TRUE;
 }
 
@@ -427,6 +432,7 @@ void CShowApp::stopModules()
         FMTerm();
         m_bFontsStarted = false;
     }
+    CShowDoc::SetFileImporter(nullptr);
     AfxSetHelpHook(nullptr);
     SharedSetControlClassHooks(nullptr, nullptr);
     UiClearAppInfo();

@@ -70,11 +70,6 @@ protected:
         ShowAppTest::SetUp();
         ASSERT_TRUE(Start());
         UseProgramFilters();
-        // The program's start installs the same import.
-        CShowDoc::SetFileImporter([](CView* pView, LPCSTR lpszFileName) {
-            auto* pShowView = dynamic_cast<CShowView*>(pView);
-            return pShowView ? static_cast<CShowApp*>(AfxGetApp())->GetFilterConnection().Import(pShowView, lpszFileName) : 0;
-        });
         Command(kFileNew);
         m_pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
         ASSERT_NE(m_pView, nullptr);
@@ -82,12 +77,6 @@ protected:
         m_pSlide = m_pDoc->GetCurrentSlide();
         ASSERT_NE(m_pSlide, nullptr);
     }
-    void TearDown() override
-    {
-        CShowDoc::SetFileImporter(nullptr);
-        ShowAppTest::TearDown();
-    }
-
     // A file of the bytes in the test's folder, by the program's name for it.
     std::string write(const char* name, const Bytes& bytes)
     {
