@@ -11,22 +11,41 @@ int clampByte(int v)
 }
 
 // One row through the diffusion step, left to right or (Reverse) right to left; the direction is
-// a template argument so that the inner loop carries no test of it.
+// a template argument so that the inner loop carries no test of it. The three slots a pixel
+// reads from the row above slide along with it in registers: each pixel loads one new slot
+// and stores one, the slot that no later pixel of the row reads.
 template <bool Reverse, typename Source, typename Kernel>
 void diffuseRow(const Source& source, Kernel& k, SHORT* const* slots, LONG width, const BYTE* in, BYTE* out,
                 bool output, int* left)
 {
     constexpr int kChannels = Kernel::kChannels;
+    constexpr LONG step = Reverse ? -1 : 1;
+    // Forward, pixel x reads slots x, x + 1, x + 2 and writes slot x; backward it reads slots
+    // x + 2, x + 1, x and writes slot x + 2. near is the slot written, then the two after it.
+    SHORT* near[3];
+    int slot0[3], slot1[3], slot2[3];
+    for (int c = 0; c < kChannels; ++c) {
+        near[c] = slots[c] + (Reverse ? width + 1 : 0);
+        slot0[c] = near[c][0];
+        slot1[c] = near[c][step];
+        slot2[c] = near[c][2 * step];
+    }
     int bgr[3], v[3], corrected[3], error[3];
     for (LONG n = 0; n < width; ++n) {
         const LONG x = Reverse ? width - 1 - n : n;
         source.bgr(in, x, bgr);
         k.value(bgr, v);
         for (int c = 0; c < kChannels; ++c) {
-            SHORT* s = slots[c] + x;
-            const int above = Reverse ? s[2] + 5 * s[1] + 3 * s[0] : s[0] + 5 * s[1] + 3 * s[2];
-            corrected[c] = (16 * v[c] + 7 * left[c] + above) / 16;
-            s[Reverse ? 2 : 0] = static_cast<SHORT>(left[c]);
+            const int sum = 16 * v[c] + 7 * left[c] + slot0[c] + 5 * slot1[c] + 3 * slot2[c];
+            // A kernel that clamps before quantising cannot tell a quotient truncated toward zero
+            // from a floored one: the two differ only below 0, where both clamp to 0.
+            corrected[c] = Kernel::kClamped ? sum >> 4 : sum / 16;
+            near[c][0] = static_cast<SHORT>(left[c]);
+            near[c] += step;
+            slot0[c] = slot1[c];
+            slot1[c] = slot2[c];
+            // Backward, the last pixel's next slot would lie before the row.
+            slot2[c] = !Reverse || n + 1 < width ? near[c][2 * step] : 0;
         }
         LONG result = k.quantise(corrected, error);
         if (output)
@@ -39,7 +58,7 @@ void diffuseRow(const Source& source, Kernel& k, SHORT* const* slots, LONG width
 }
 
 // How a kernel reads, quantises and writes; the diffusion walk below is common to all.
-// channels: error rows in use; value: the channel values of a source colour; start: the
+// channels: error rows in use; clamped: whether every use of a corrected value clamps it first; value: the channel values of a source colour; start: the
 // error of a pixel quantised on its own (primed kernels); quantise: the output for the
 // corrected values and the error of each channel.
 template <typename Source, typename Kernel> BOOL diffuse(const ImgDitherRows& a, const Source& source, Kernel& k)
@@ -88,6 +107,7 @@ struct OneChannel {
 };
 
 template <typename Channels> struct ThirtyTwoLevel : Channels {
+    static constexpr bool kClamped = true;
     static constexpr bool kPrimed = true;
     static constexpr bool kSerpentine = false;
     void start(const int* v, int* left) const
@@ -118,6 +138,7 @@ struct ByteWriter {
 
 // Towards the 236-colour table with the ditherer's cube table.
 struct CubeBase : ByteWriter {
+    static constexpr bool kClamped = true;
     static constexpr bool kPrimed = true;
     static constexpr bool kSerpentine = false;
     const BYTE* cube;
@@ -158,6 +179,7 @@ struct GreyCube : CubeBase, OneChannel {
 };
 
 struct Vga4 : ThreeChannels {
+    static constexpr bool kClamped = false;
     static constexpr bool kPrimed = false;
     static constexpr bool kSerpentine = false;
     LONG bitOffset;
@@ -176,6 +198,7 @@ struct Vga4 : ThreeChannels {
 
 // The look-up's find is inlined, with the search the processor runs best (Avx2).
 template <bool Avx2> struct Palette : ThreeChannels, ByteWriter {
+    static constexpr bool kClamped = true;
     static constexpr bool kPrimed = false;
     static constexpr bool kSerpentine = true;
     ImgColorLookup* lookup;
@@ -195,6 +218,7 @@ template <bool Avx2> struct Palette : ThreeChannels, ByteWriter {
 
 template <bool Colour> struct Mono {
     static constexpr int kChannels = 1;
+    static constexpr bool kClamped = false;
     static constexpr bool kPrimed = false;
     static constexpr bool kSerpentine = false;
     LONG bitOffset;
