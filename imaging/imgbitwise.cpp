@@ -90,8 +90,7 @@ template <Logic L> void bitsIntoIndices(BYTE* d, LONG_PTR dx, const BYTE* s, LON
 }
 
 // Bits into bits at any pair of bit numbers: a source off bit 0 is aligned into a work row
-// first (the run is left as it is when that row cannot be had); then the destination's leading
-// bits one by one, its whole bytes, and its last partial byte under a mask.
+// first (the run is left as it is when that row cannot be had).
 template <Logic L> void bitsIntoBits(BYTE* d, LONG dBit, const BYTE* s, LONG sBit, LONG count)
 {
     if (count <= 0)
@@ -104,26 +103,7 @@ template <Logic L> void bitsIntoBits(BYTE* d, LONG dBit, const BYTE* s, LONG sBi
         ImgAlignBits(work.get(), s, sBit, count);
         s = work.get();
     }
-    // Source bits i .. i + 7 as one byte, reading the second byte only when those bits reach it.
-    auto sourceByte = [s, count](LONG i) {
-        const LONG shift = i & 7;
-        int value = s[i >> 3] << shift;
-        if (shift != 0 && count - i > 8 - shift)
-            value |= s[(i >> 3) + 1] >> (8 - shift);
-        return static_cast<BYTE>(value);
-    };
-    LONG i = 0;
-    for (; i < count && ((dBit + i) & 7) != 0; ++i) {
-        const bool bit = Px<F::Bit>::get(s, 0, i);
-        Px<F::Bit>::set(d, dBit, i, (combine<L>(Px<F::Bit>::get(d, dBit, i) ? 1 : 0, bit ? 1 : 0) & 1) != 0);
-    }
-    BYTE* out = d + ((dBit + i) >> 3);
-    for (; count - i >= 8; i += 8, ++out)
-        *out = combine<L>(*out, sourceByte(i));
-    if (i < count) {
-        const BYTE keep = static_cast<BYTE>(0xFF >> (count - i));
-        *out = static_cast<BYTE>((*out & keep) | (combine<L>(*out, sourceByte(i)) & ~keep));
-    }
+    ImgWriteAlignedBits(d, dBit, s, count, combine<L>);
 }
 
 template <Logic L, F D, F S>

@@ -4,6 +4,7 @@
 #include "imaging/imgimage.h"
 #include "imaging/imgmemory.h"
 #include "imaging/imgprogress.h"
+#include "imaging/imgrowconvert.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,12 +70,17 @@ BOOL ImgFlipRect(ImgPaintContext* context, ImgImage* image, const ImgRect* rect)
     if (rect == nullptr || bytes < 0)
         return FALSE;
     LONG width = rect->right - rect->left + 1;
+    const bool bits = image->bitsPerPixel == 1;
     size_t span = bytes > 0 && width > 0 ? static_cast<size_t>(width) * static_cast<size_t>(bytes) : 0;
-    // Whole-byte pixels move through a row buffer; sub-byte pixels are exchanged one by one
-    // so that the neighbours sharing their bytes keep their values.
+    // Whole-byte pixels move through a row buffer, 1-bit rows through one of bits (the bits
+    // around the rectangle keep their values); 4-bit pixels are exchanged one by one so that
+    // the neighbours sharing their bytes keep theirs.
+    if (bits && width > 0)
+        span = static_cast<size_t>(width + 8) / 8 + 1;
     BYTE* buffer = span > 0 ? static_cast<BYTE*>(ImgMemAlloc(span)) : nullptr;
     if (span > 0 && buffer == nullptr)
         return FALSE;
+    const LONG bit = rect->left % 8;
     ImgProgress progress;
     ImgProgressInit(&progress, context, (rect->top - rect->bottom + 1) / 2);
     BOOL result = TRUE;
@@ -83,7 +89,17 @@ BOOL ImgFlipRect(ImgPaintContext* context, ImgImage* image, const ImgRect* rect)
             result = FALSE;
             break;
         }
-        if (buffer != nullptr) {
+        if (bits && buffer != nullptr) {
+            BYTE* upper = ImgPixelAddress(image, rect->left, high);
+            BYTE* lower = ImgPixelAddress(image, rect->left, low);
+            // The buffer holds the bits from its bit 0, so the last copy needs no aligned row
+            // and cannot fail once the first two have run; a failed one leaves both rows whole.
+            if (!ImgCopyBits(buffer, 0, upper, bit, width) || !ImgCopyBits(upper, bit, lower, bit, width)) {
+                result = FALSE;
+                break;
+            }
+            ImgCopyBits(lower, bit, buffer, 0, width);
+        } else if (buffer != nullptr) {
             BYTE* upper = ImgPixelAddress(image, rect->left, high);
             BYTE* lower = ImgPixelAddress(image, rect->left, low);
             std::memcpy(buffer, upper, span);

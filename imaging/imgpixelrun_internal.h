@@ -81,6 +81,35 @@ template <> struct Px<ImgPixelFormat::Pal8> {
     }
 };
 
+// Writes count bits from s (starting at bit 0) at bit dBit of d, each destination byte becoming
+// op(old byte, source byte) under the mask of the run's bits: the leading bits one by one up to
+// a byte boundary, whole bytes each built from two neighbouring source bytes, then the last
+// partial byte. Source bytes past the run are never read; destination bits outside it stay.
+template <typename Op> void ImgWriteAlignedBits(BYTE* d, LONG dBit, const BYTE* s, LONG count, Op op)
+{
+    auto sourceByte = [s, count](LONG i) {
+        const LONG shift = i & 7;
+        int value = s[i >> 3] << shift;
+        if (shift != 0 && count - i > 8 - shift)
+            value |= s[(i >> 3) + 1] >> (8 - shift);
+        return static_cast<BYTE>(value);
+    };
+    LONG i = 0;
+    for (; i < count && ((dBit + i) & 7) != 0; ++i) {
+        const BYTE mask = static_cast<BYTE>(0x80 >> ((dBit + i) & 7));
+        BYTE& out = d[(dBit + i) >> 3];
+        const BYTE in = Px<ImgPixelFormat::Bit>::get(s, 0, i) ? 0xFF : 0x00;
+        out = static_cast<BYTE>((out & ~mask) | (op(out, in) & mask));
+    }
+    BYTE* out = d + ((dBit + i) >> 3);
+    for (; count - i >= 8; i += 8, ++out)
+        *out = op(*out, sourceByte(i));
+    if (i < count) {
+        const BYTE keep = static_cast<BYTE>(0xFF >> (count - i));
+        *out = static_cast<BYTE>((*out & keep) | (op(*out, sourceByte(i)) & ~keep));
+    }
+}
+
 // Kernel<D, S>::kernel for the pair (destination D, source S) among RGB, grey, 1-bit and 8-bit
 // paletted, and four channels with four channels; NULL for any other pair.
 template <template <ImgPixelFormat, ImgPixelFormat> class Kernel>

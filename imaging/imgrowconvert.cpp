@@ -2,6 +2,8 @@
 #include "imaging/imgrowconvert.h"
 
 #include "imaging/imaging_internal.h"
+#include "imaging/imgmemory.h"
+#include "imaging/imgpixelrun_internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -31,6 +33,22 @@ void ImgAlignBits(BYTE* dst, const BYTE* src, LONG s, LONG n)
             value |= src[k + 1] >> (8 - s);
         dst[k] = static_cast<BYTE>(value);
     }
+}
+
+BOOL ImgCopyBits(BYTE* dst, LONG dstBit, const BYTE* src, LONG srcBit, LONG n)
+{
+    if (n <= 0)
+        return TRUE;
+    ImgMemOwner<BYTE> aligned;
+    if (srcBit != 0) {
+        aligned.reset(static_cast<BYTE*>(ImgMemAlloc(static_cast<size_t>(n + 38) / 8)));
+        if (aligned == nullptr)
+            return FALSE;
+        ImgAlignBits(aligned.get(), src, srcBit, n);
+        src = aligned.get();
+    }
+    ImgWriteAlignedBits(dst, dstBit, src, n, [](BYTE, BYTE in) { return in; });
+    return TRUE;
 }
 
 void ImgBitsToBytes(BYTE* dst, const BYTE* src, LONG srcBit, LONG n)

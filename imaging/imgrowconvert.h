@@ -1,7 +1,6 @@
 // Pixel rows turned into rows of another format: 1-bit rows that start at any bit of a byte
 // and 8-bit index rows of a colour table into grey bytes or RGB pixels (bytes blue, green,
-// red), and 1-bit runs moved to bit 0. Plain procedures over caller rows of n pixels; nothing
-// allocates.
+// red), and 1-bit runs aligned and copied. Plain procedures over caller rows of n pixels.
 //
 // An index at or beyond its table's count reads as black, so that a damaged index never reads
 // past the table.
@@ -14,6 +13,11 @@
 // 8 - s bits remain, so nothing past the run is read. The bits after n in the last byte are
 // whatever the shift leaves.
 void ImgAlignBits(BYTE* dst, const BYTE* src, LONG s, LONG n);
+// Copies n bits from bit srcBit (0-7) of src to bit dstBit (0-7) of dst; destination bits
+// outside the run keep their values. A source off bit 0 is first aligned into a temporary row
+// of (n + 38) / 8 bytes from ImgMemAlloc (the one allocation of these procedures): FALSE, and
+// nothing copied, when it cannot be had; otherwise TRUE.
+BOOL ImgCopyBits(BYTE* dst, LONG dstBit, const BYTE* src, LONG srcBit, LONG n);
 
 // 255 for a set bit, 0 for a clear one; pixel k is bit (srcBit + k) of src, most significant
 // bit first.

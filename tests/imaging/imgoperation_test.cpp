@@ -397,6 +397,22 @@ TEST(ImgMirror, SubBytePixelsKeepTheirNeighbours)
         EXPECT_EQ(ImgReadIndex(nibbles.get(), x, 0), mirrored[x]) << x;
 }
 
+TEST(ImgMirror, FlipOfBitsKeepsTheBitsAroundTheRectangle)
+{
+    // Columns 3-20 of three rows of 32 bits: rows 0 and 2 change places there, row 1 stays.
+    const BYTE rows[3][4] = {{0xB3, 0x5C, 0xE1, 0x96}, {0x6D, 0xA5, 0x3C, 0xD2}, {0x0F, 0xF0, 0x55, 0xAA}};
+    ImgImagePtr bits(ImgCreate(IMG_TYPE_BIT, 32, 3, 0, 0));
+    for (LONG y = 0; y < 3; ++y)
+        std::memcpy(ImgPixelAddress(bits.get(), 0, y), rows[y], 4);
+    ImgRect rect{3, 2, 20, 0};
+    ASSERT_TRUE(ImgFlipRect(nullptr, bits.get(), &rect));
+    for (LONG y = 0; y < 3; ++y)
+        for (LONG x = 0; x < 32; ++x) {
+            const LONG from = x >= 3 && x <= 20 ? 2 - y : y;
+            EXPECT_EQ(ImgReadIndex(bits.get(), x, y), (rows[from][x / 8] >> (7 - x % 8)) & 1) << x << "," << y;
+        }
+}
+
 TEST(ImgMirror, FlipExchangesRowPartsOnly)
 {
     ImgImagePtr nibbles(ImgCreate(IMG_TYPE_PAL16, 16, 2, 0, 0));
