@@ -6,6 +6,7 @@
 #include "imaging/imgdither.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgmemory.h"
+#include "imaging/imgnearest.h"
 #include "imaging/imgordered.h"
 #include "imaging/imgpaste.h"
 #include "imaging/imgprogress.h"
@@ -35,6 +36,25 @@ BOOL convertPixels(const ImgPaintContext* context, ImgImage* destination, LONG d
             ImgReadBgr(source, sx + i, sy + row, bgr);
             ImgWriteBgr(destination, dx + i, dy + row, bgr);
         }
+    }
+    return TRUE;
+}
+
+// RGB into the 16 VGA colours without dithering: the three-candidate rule of the VGA search,
+// not the nearest of all sixteen.
+BOOL rgbToVga(const ImgPaintContext* context, ImgImage* destination, LONG dx, LONG dy, const ImgImage* source, LONG sx,
+              LONG sy, LONG width, LONG height)
+{
+    LONG table[511];
+    const LONG* squares = ImgInitSquareTable(table + 255);
+    ImgProgress progress;
+    ImgProgressInit(&progress, context, height);
+    for (LONG row = 0; row < height; ++row) {
+        if (!ImgProgressStep(&progress))
+            return FALSE;
+        const BYTE* p = ImgPixelAddress(source, sx, sy + row);
+        for (LONG i = 0; i < width; ++i, p += 3)
+            ImgWriteIndex(destination, dx + i, dy + row, static_cast<BYTE>(ImgNearestVgaColor(squares, p[2], p[1], p[0])));
     }
     return TRUE;
 }
@@ -235,6 +255,9 @@ BOOL convertToTable(ImgPaintContext* context, LONG width, LONG height, ImgImage*
 {
     if (ditherModeOf(context) == IMG_DITHER_NEAREST) {
         setHandled(outHandled, 1);
+        if (ImgFormatOf(source) == ImgPixelFormat::Rgb && ImgFormatOf(destination) == ImgPixelFormat::Pal4 &&
+            ImgGetColorTableKind(destination->colorTable) == IMG_TABLE_STANDARD_16)
+            return rgbToVga(context, destination, dx, dy, source, sx, sy, width, height);
         return convertPixels(context, destination, dx, dy, source, sx, sy, width, height);
     }
     bool made = false;

@@ -103,3 +103,43 @@ BYTE ImgDitherCubeIndex(BYTE first, BYTE second, BYTE third, LONG column, LONG r
     };
     return static_cast<BYTE>(36 * level(first) + 6 * level(second) + level(third));
 }
+
+LONG* ImgInitSquareTable(LONG* middle)
+{
+    for (LONG v = -255; v <= 255; ++v)
+        middle[v] = v * v;
+    return middle;
+}
+
+namespace {
+
+template <typename Square> LONG nearestVga(Square square, int red, int green, int blue)
+{
+    const int channels[3] = {red, green, blue};
+    DWORD dark = 0, bright = 0, silver = 0;
+    LONG darkBits = 0, brightBits = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int c = channels[k];
+        dark += static_cast<DWORD>(square(c - (c >= 64 ? 128 : 0)));
+        bright += static_cast<DWORD>(square(c - (c >= 128 ? 255 : 0)));
+        silver += static_cast<DWORD>(square(c - 192));
+        darkBits |= c >= 64 ? 1 << k : 0;
+        brightBits |= c >= 128 ? 1 << k : 0;
+    }
+    if (bright < dark)
+        return silver < bright ? 8 : 8 + brightBits;
+    return silver < dark ? 8 : darkBits;
+}
+
+} // namespace
+
+LONG ImgNearestVgaColor(const LONG* squares, int red, int green, int blue)
+{
+    return nearestVga(
+        [squares](int v) { return v >= -255 && v <= 255 ? squares[v] : static_cast<LONG>(v) * v; }, red, green, blue);
+}
+
+LONG ImgNearestVgaColorDirect(int red, int green, int blue)
+{
+    return nearestVga([](int v) { return static_cast<LONG>(v) * v; }, red, green, blue);
+}

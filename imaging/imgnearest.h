@@ -18,6 +18,17 @@ BOOL ImgNearestRgbToVga4(IMG_DITHER_KERNEL_PARAMS);
 BOOL ImgNearestIndexedToVga4(IMG_DITHER_KERNEL_PARAMS);
 BOOL ImgNearestGreyToVga4(IMG_DITHER_KERNEL_PARAMS);
 
+// The nearest of the 16 VGA colours by three candidates: the dark colour (each channel of 64
+// or more as 128, index bits red 1, green 2, blue 4), the bright one (128 or more as 255, index
+// 8 + bits) and silver 192 (index 8). The bright colour wins only when strictly nearer than
+// the dark one, silver only when strictly nearer than that winner; squared distances compared
+// unsigned. squares points at the middle of 511 values, squares[v] = v x v for v from -255 to
+// 255 (ImgInitSquareTable fills them and returns the pointer); differences beyond that range
+// are multiplied. The Direct form squares by itself and gives the same answers.
+LONG* ImgInitSquareTable(LONG* middle);
+LONG ImgNearestVgaColor(const LONG* squares, int red, int green, int blue);
+LONG ImgNearestVgaColorDirect(int red, int green, int blue);
+
 // The 236-colour index of (first, second, third) = (red, green, blue) dithered with the Bayer
 // threshold T at (row mod 8, column mod 8): greys on the ramp by v / 13, raised when
 // 13 T < 63 (v mod 13); other colours per channel by v / 51, raised when 51 T < 63 (v mod 51).

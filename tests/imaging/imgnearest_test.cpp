@@ -1,6 +1,7 @@
 #include "imaging/imgnearest.h"
 
 #include "imaging/imgcolortable.h"
+#include "imaging/imgconvert.h"
 #include "imaging/imgmemory.h"
 #include "tests/imaging/imgtest_util.h"
 
@@ -100,3 +101,42 @@ TEST(ImgNearestTest, DitheredCubeIndex)
 }
 
 } // namespace
+
+TEST(ImgNearestTest, VgaColourByThreeCandidates)
+{
+    struct Case {
+        const char* name;
+        int red, green, blue;
+        LONG index;
+    };
+    const Case cases[] = {
+        {"a dark and bright tie goes to the dark colour", 64, 64, 64, 7},
+        {"a tie with silver goes to the candidate", 160, 160, 160, 7},
+        {"silver strictly nearer", 170, 170, 170, 8},
+        {"white", 255, 255, 255, 15},
+        {"bright red", 200, 0, 0, 9},
+        {"black", 0, 0, 0, 0},
+        {"beyond the table's range", 300, -40, 0, 9},
+    };
+    LONG table[511];
+    const LONG* squares = ImgInitSquareTable(table + 255);
+    EXPECT_EQ(squares[-255], 65025);
+    EXPECT_EQ(squares[3], 9);
+    for (const Case& c : cases) {
+        EXPECT_EQ(ImgNearestVgaColor(squares, c.red, c.green, c.blue), c.index) << c.name;
+        EXPECT_EQ(ImgNearestVgaColorDirect(c.red, c.green, c.blue), c.index) << c.name;
+    }
+}
+
+TEST(ImgNearestTest, UnditheredRgbIntoSixteenColoursTakesTheVgaRule)
+{
+    // (64, 64, 64) lies as near black as grey 128; the VGA rule takes the grey, index 7.
+    ImgImagePtr source(ImgCreate(IMG_TYPE_RGB, 3, 1, 0, 0));
+    const BYTE pixels[9] = {64, 64, 64, 170, 170, 170, 0, 0, 200}; // blue, green, red
+    std::memcpy(source->pixels, pixels, 9);
+    ImgImagePtr destination(ImgCreate(IMG_TYPE_PAL16, 3, 1, 0, 0));
+    ImgFill(destination.get(), 0xFF);
+    ASSERT_TRUE(ImgCopyConvert(nullptr, destination.get(), 0, 0, source.get(), 0, 0, 3, 1));
+    EXPECT_EQ(destination->pixels[0], 0x78);
+    EXPECT_EQ(destination->pixels[1], 0x9F); // the low half beyond the rectangle keeps its value
+}
