@@ -366,3 +366,62 @@ TEST_F(CurveTrackerTest, CommandsAreEnabledByTheSelectionAndElasticFlipsItsCheck
 }
 
 } // namespace
+
+namespace {
+
+LRESULT CALLBACK plainWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    return DefWindowProc(hWnd, message, wParam, lParam);
+}
+
+} // namespace
+
+// The same editing on a window of the screen: the feedback drawn on the window's device
+// context and drawn again leaves the window's pixels as they were.
+TEST(CurveTrackerOnAWindow, FeedbackDrawnTwiceLeavesTheWindowsPixels)
+{
+    constexpr int kSize = 64;
+    WNDCLASS windowClass = {};
+    windowClass.lpfnWndProc = plainWindowProc;
+    windowClass.lpszClassName = "TrackerTestWindow";
+    ASSERT_NE(RegisterClass(&windowClass), 0);
+    HWND hWnd = CreateWindowEx(0, "TrackerTestWindow", "", WS_POPUP | WS_VISIBLE, 20, 30, kSize, kSize, nullptr,
+                               nullptr, nullptr, nullptr);
+    ASSERT_NE(hWnd, nullptr);
+    HDC hdc = GetDC(hWnd);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            SetPixel(hdc, x, y, (x / 4 + y / 3) % 2 ? RGB(200, 40 + x, 10) : RGB(0, 0, 90 + y));
+    auto pixels = [&] {
+        std::vector<COLORREF> all;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                all.push_back(GetPixel(hdc, x, y));
+        return all;
+    };
+    const std::vector<COLORREF> before = pixels();
+
+    ScaledDC* pDC = SdcAttachDC(hdc);
+    SdcResetMapping(pDC);
+    SdcSetWindowExt(pDC, 10, -10, nullptr);
+    SdcSetViewportExt(pDC, 1, 1, nullptr);
+    SdcSetViewportOrg(pDC, 0, kSize, nullptr);
+    auto* pPath = new WPath;
+    pPath->MoveTo(50, 50);
+    pPath->LineTo(300, 80);
+    pPath->CurveTo(550, 300, 450, 500, 300, 550);
+    WGeoCurve curve(pPath);
+    curve.CreateTracker();
+    curve.TrackDrawFeedback(pDC);
+    EXPECT_NE(pixels(), before);
+    ASSERT_EQ(curve.TrackMouseDown(pDC, 0, 302, 78), 1);
+    EXPECT_EQ(curve.TrackDrag(pDC, 302, 78, 350, 120), 1);
+    EXPECT_EQ(curve.TrackMouseUp(pDC), 1);
+    curve.TrackDrawFeedback(pDC);
+    EXPECT_EQ(pixels(), before);
+    curve.DestroyTracker();
+    SdcDetachDC(pDC);
+    ReleaseDC(hWnd, hdc);
+    DestroyWindow(hWnd);
+    UnregisterClass("TrackerTestWindow", nullptr);
+}
