@@ -8,6 +8,7 @@
 #include "graphics/crv.h"
 #include "graphics/geocurve.h"
 #include "graphics/graphicgroup.h"
+#include "graphics/graphicimage.h"
 #include "graphics/graphicshape.h"
 #include "graphics/path.h"
 #include "platform/framework/archive.h"
@@ -184,6 +185,10 @@ UdxCallbackTable MakeCallbackTable(WGraphicImporter* pImporter)
     table.endLayer = [](void* user) { return ImporterOf(user)->EndGroup(); };
     table.endGroup = [](void* user) { return ImporterOf(user)->EndGroup(); };
     table.queryCapability = [](void* user, int number, const void*) { return ImporterOf(user)->QueryCapability(number); };
+    table.drawBitmap = [](void* user, const UdxAttributePair*, UdxImage* image, int, const WorldRect* imageRect,
+                          const AffineMatrix*, const WorldRect*, LONG, LONG) {
+        return imageRect ? ImporterOf(user)->DrawBitmap(image, *imageRect) : LONG{0};
+    };
     table.drawPath = [](void* user, const UdxAttributePair* pair, int count, const POINT* points, const BYTE* types,
                         const WorldRect*, WorldRect*) { return ImporterOf(user)->DrawPath(pair, count, points, types); };
     table.fillPolygon = [](void* user, const POINT* points, int count, const ColorValue* colour) {
@@ -205,6 +210,11 @@ UdxCallbackTable MakeCallbackTable(WGraphicImporter* pImporter)
 } // namespace
 
 LONG WGraphicImporter::DrawPath(const UdxAttributePair*, int, const POINT*, const BYTE*)
+{
+    return 0;
+}
+
+LONG WGraphicImporter::DrawBitmap(UdxImage*, const WorldRect&)
 {
     return 0;
 }
@@ -381,6 +391,12 @@ LONG WGraphicBuilder::DrawPath(const UdxAttributePair* pPair, int nCount, const 
     if (nCount < 1 || !CrvNodeTypesAreValid(pTypes, nCount))
         return ResultBadPath;
     return BuildShape(new WGeoCurve(new WPath(pPoints, pTypes, nCount)), pPair);
+}
+
+LONG WGraphicBuilder::DrawBitmap(UdxImage* pImage, const WorldRect& rect)
+{
+    AddObject(new WGraphicImage(pImage, rect));
+    return 0;
 }
 
 LONG WGraphicBuilder::BuildShape(WGeoShape* pGeometry, const UdxAttributePair* pPair)

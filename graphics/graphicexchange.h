@@ -6,7 +6,7 @@
 // process: lists are read under the archive's checks, paths must have a sound node structure
 // and groups nest only so deep.
 // FIXME: metafiles, enhanced metafiles, rich text and plain text are not imported yet (they
-// need the metafile players on the pipeline and graphic text), nor images.
+// need the metafile players on the pipeline and graphic text).
 #pragma once
 
 #include "platform/framework/lists.h"
@@ -23,6 +23,7 @@ class WOutlineHandle;
 class WUdxHead;
 struct ColorValue;
 struct UdxAttributePair;
+struct UdxImage;
 struct WorldRect;
 
 // Registers the four named formats once; the accessors register them on first use.
@@ -67,6 +68,8 @@ public:
     WGraphicImporter& operator=(const WGraphicImporter&) = delete;
 
     virtual LONG DrawPath(const UdxAttributePair* pPair, int nCount, const POINT* pPoints, const BYTE* pTypes);
+    // A bitmap drawn into the rectangle.
+    virtual LONG DrawBitmap(UdxImage* pImage, const WorldRect& rect);
     virtual LONG QueryCapability(int nNumber);
     virtual LONG BeginGroup();
     virtual LONG EndGroup();
@@ -107,6 +110,8 @@ public:
     int Import(CObList* pOutput);
 
     LONG DrawPath(const UdxAttributePair* pPair, int nCount, const POINT* pPoints, const BYTE* pTypes) override;
+    // An image object of the bitmap (which it shares) over the rectangle.
+    LONG DrawBitmap(UdxImage* pImage, const WorldRect& rect) override;
     // 1 for the capabilities 5, 18 and 23, which the builder takes as they come.
     LONG QueryCapability(int nNumber) override;
     LONG BeginGroup() override;

@@ -12,12 +12,15 @@
 #include "graphics/geoellipse.h"
 #include "graphics/georect.h"
 #include "graphics/graphicgroup.h"
+#include "graphics/graphicimage.h"
 #include "graphics/graphicshape.h"
 #include "graphics/path.h"
+#include "imaging/imgtypes.h"
 #include "platform/framework/oledata.h"
 #include "platform/framework/sharedfile.h"
 #include "platform/window/clipboard.h"
 #include "tests/support/archivebytes.h"
+#include "udx/udximage.h"
 #include "udx/udxstage.h"
 
 #include <gtest/gtest.h>
@@ -244,6 +247,23 @@ TEST_F(BuilderTest, PathsTakeThePairsAttributesAndFillsOfObjectsBecomeGrey)
     EXPECT_EQ(pGrey->color.comp[0], 128);
     EXPECT_EQ(pGrey->color.comp[2], 128);
     EXPECT_EQ(ShapeAt(0)->GetOutlineHandle()->GetFlags() & 0x0F, 1); // no outline
+}
+
+TEST_F(BuilderTest, BitmapsBecomeImageObjectsThatShareTheImage)
+{
+    UdxImage* pImage = UdxCreateImage(IMG_TYPE_RGB, nullptr, 2, 2, 0, 0);
+    EXPECT_EQ(m_builder.DrawBitmap(pImage, {10, 200, 300, 20}), 0);
+    ASSERT_EQ(Output().size(), 1u);
+    auto* pObject = dynamic_cast<WGraphicImage*>(Output().at(0));
+    ASSERT_NE(pObject, nullptr);
+    EXPECT_EQ(pObject->GetImage(), pImage);
+    WorldRect bounds;
+    pObject->GetBounds(&bounds);
+    EXPECT_EQ(bounds.left, 10);
+    EXPECT_EQ(bounds.top, 200);
+    EXPECT_EQ(bounds.right, 300);
+    EXPECT_EQ(bounds.bottom, 20);
+    EXPECT_EQ(UdxReleaseImage(pImage), 1);
 }
 
 TEST_F(BuilderTest, PathsWithDamagedNodeTypesAreRefused)
