@@ -158,8 +158,13 @@ int CDragSourceTool::OnDrop(CShowView* pView, COleDataObject* pData, DWORD dwEff
     m_currentPoint = pt;
     pView->DPtoLP(&m_currentPoint);
     m_bDroppedOnSelf = 1;
-    pDoc->BeginUndoStep(IDS_UNDO_MOVE);
+    BeginOwnDropStep(pDoc);
     return m_pInnerTarget->DelegatedDrop(pView, pData, dwEffect, &pt);
+}
+
+void CDragSourceTool::BeginOwnDropStep(CShowDoc* pDoc)
+{
+    pDoc->BeginUndoStep(IDS_UNDO_MOVE);
 }
 
 void CDragSourceTool::DragCancelled(CShowView* pView)

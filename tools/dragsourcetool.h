@@ -59,6 +59,8 @@ protected:
     // The drop target of the source view's kind for a drag starting at the press point; null
     // when the view cannot receive one.
     virtual CDropTargetTool* CreateInnerTarget(CShowView* pView) = 0;
+    // A drop back onto the source view opens the undo step of the move (a move of frames).
+    virtual void BeginOwnDropStep(CShowDoc* pDoc);
     // After the drag loop; the page views let their graphic editor go on.
     virtual void ResumeAfterDrag(CShowView* /*pView*/, int /*bDropped*/) {}
     // Removes the dragged frames after a move to another window, as the removal half of the

@@ -5,6 +5,7 @@
 #include "tools/dragsourcetool.h"
 #include "tools/framedragtool.h"
 #include "tools/guidelinedragtool.h"
+#include "tools/outlinedragtools.h"
 #include "tools/pageselecttool.h"
 #include "tools/pagesites.h"
 #include "tools/patheditool.h"
@@ -213,6 +214,10 @@ CShowTool* makeTool(ToolType nType)
         return new CThumbnailDragSourceTool;
     case ToolThumbnailDrop:
         return new CThumbnailDropTool;
+    case ToolOutlineDragSource:
+        return new COutlineDragSourceTool;
+    case ToolOutlineDrop:
+        return new COutlineDropTool;
     default:
         return nullptr;
     }

@@ -136,8 +136,9 @@ protected:
 // Makes a tool of the type for the view, pushes and activates it; with bDropStack every tool
 // is dropped first. Null for a null view or a type that makes no tool.
 // FIXME: the plain, thumbnail, text, page select, shape, shape edit, freehand, guideline drag,
-// rubber band, zoom, context menu, motion path and the page and thumbnail drag-and-drop tools
-// exist; the Bezier, graphic text, scale and outline tools join the factory as they are built.
+// rubber band, zoom, context menu, motion path and the page, thumbnail and outline
+// drag-and-drop tools exist; the Bezier, graphic text and scale tools join the factory as they
+// are built.
 CShowTool* CreateTool(CShowView* pView, ToolType nType, int bDropStack);
 // Pops, deactivates and deletes the top tool; FALSE on an empty stack or a null view.
 int PopTool(CShowView* pView);

@@ -2,6 +2,7 @@
 // page up and down, select all, clear, undo and redo, deleting the current slide.
 #include "views/outlineview.h"
 
+#include "platform/framework/oledata.h"
 #include "platform/system/globalmem.h"
 #include "platform/window/clipboard.h"
 #include "views/outlinetext.h"
@@ -224,23 +225,9 @@ void COutlineView::OnCopy()
     if (!m_pOutlineText || !GetStory()->HasSelection())
         return;
     CommitPendingTyping();
-    const CString strText = m_pOutlineText->GetSelectedPlainText();
-    const size_t nBytes = static_cast<size_t>(strText.GetLength()) + 1;
-    HGLOBAL hText = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, nBytes);
-    if (!hText)
-        return;
-    if (auto* pBytes = static_cast<char*>(::GlobalLock(hText))) {
-        std::memcpy(pBytes, static_cast<LPCSTR>(strText), nBytes);
-        ::GlobalUnlock(hText);
-    }
-    if (!::OpenClipboard(GetSafeHwnd())) {
-        ::GlobalFree(hText);
-        return;
-    }
-    ::EmptyClipboard();
-    if (!::SetClipboardData(CF_TEXT, hText))
-        ::GlobalFree(hText);
-    ::CloseClipboard();
+    COleDataSource source;
+    CopyTextToDataSource(&source);
+    source.SetClipboard();
 }
 
 void COutlineView::OnCut()

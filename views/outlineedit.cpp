@@ -194,7 +194,7 @@ void COutlineView::CommitCurrentEntry(CTransactionList* pList, BOOL bRecord, UIN
         return;
     }
     if (bRecord && !pList)
-        pDoc->BeginUndoStep(nUndoName ? nUndoName : kUndoTyping);
+        BeginEditStep(nUndoName);
     const BOOL bOldOwnEdit = m_bOwnEdit;
     m_bOwnEdit = TRUE;
     CTransactionList local;
@@ -223,7 +223,7 @@ void COutlineView::CommitSelectedEntries(UINT nUndoName)
         return;
     OutlinePos start, end;
     pStory->GetSelection(&start, &end);
-    pDoc->BeginUndoStep(nUndoName ? nUndoName : kUndoTyping);
+    BeginEditStep(nUndoName);
     const BOOL bOldOwnEdit = m_bOwnEdit;
     m_bOwnEdit = TRUE;
     CTransactionList list;
@@ -234,6 +234,13 @@ void COutlineView::CommitSelectedEntries(UINT nUndoName)
     m_bTypingPending = FALSE;
     m_bPositionsDirty = TRUE;
     Repaint();
+}
+
+void COutlineView::BeginEditStep(UINT nUndoName)
+{
+    CShowDoc* pDoc = GetDocument();
+    if (pDoc && !m_bStepOpen)
+        pDoc->BeginUndoStep(nUndoName ? nUndoName : kUndoTyping);
 }
 
 void COutlineView::CommitPendingTyping()
@@ -299,7 +306,7 @@ BOOL COutlineView::SyncSlides(UINT nUndoName)
     }
     const BOOL bOldOwnEdit = m_bOwnEdit;
     m_bOwnEdit = TRUE;
-    pDoc->BeginUndoStep(nUndoName ? nUndoName : kUndoTyping);
+    BeginEditStep(nUndoName);
     CTransactionList list;
     for (CPageFrame* pSlide : leaving)
         DeleteFrame(pSlide, &list);
@@ -781,6 +788,15 @@ void COutlineView::OnLButtonDown(UINT nFlags, CPoint point)
     const POINT world = DeviceToWorld(point);
     const int nEntry = EntryAtPoint(world);
     m_mouseDown = point;
+    if (!(nFlags & MK_SHIFT) && PressStartsDrag(point)) {
+        // The selection stays: the press may begin a drag of it, which the drag source starts
+        // at the first move far enough away. A release before puts the caret at the press.
+        if (CShowTool* pSource = CreateTool(this, ToolOutlineDragSource, 0)) {
+            POINT device = point;
+            pSource->OnLButtonDown(this, nFlags, &device);
+            return;
+        }
+    }
     if (InMargin(point)) {
         if (nFlags & MK_SHIFT) {
             SelectEntryParagraphs(EntryOfParagraph(pStory->Anchor().para), nEntry);
@@ -807,7 +823,7 @@ void COutlineView::OnLButtonDown(UINT nFlags, CPoint point)
     UpdateCurrentEntry(TRUE);
 }
 
-void COutlineView::OnMouseMove(UINT /*nFlags*/, CPoint point)
+void COutlineView::OnMouseMove(UINT nFlags, CPoint point)
 {
     COutlineStory* pStory = GetStory();
     if (!pStory || ::GetCapture() != GetSafeHwnd())
@@ -815,6 +831,22 @@ void COutlineView::OnMouseMove(UINT /*nFlags*/, CPoint point)
     if (std::abs(point.x - m_mouseDown.x) < kDragThreshold &&
         std::abs(point.y - m_mouseDown.y) < kDragThreshold)
         return;
+    CShowTool* pTool = GetCurrentTool();
+    if (pTool && pTool->GetToolType() == ToolOutlineDragSource) {
+        // The drag runs to its end inside the source's move; the source pops itself then.
+        const HWND hWnd = GetSafeHwnd();
+        POINT device = point;
+        const int bDragged = pTool->OnMouseMove(this, nFlags, &device);
+        if (!::IsWindow(hWnd))
+            return;
+        if (!bDragged)
+            ::PopTool(this);
+        if (::GetCapture() == hWnd)
+            ::ReleaseCapture();
+        UpdateCurrentEntry(TRUE);
+        Repaint();
+        return;
+    }
     const POINT world = DeviceToWorld(point);
     if (m_bMarginDrag) {
         const int nEntry = EntryAtPoint(world);
@@ -857,6 +889,18 @@ void COutlineView::OnLButtonUp(UINT /*nFlags*/, CPoint /*point*/)
     if (::GetCapture() != GetSafeHwnd())
         return;
     ::ReleaseCapture();
+    CShowTool* pTool = GetCurrentTool();
+    if (pTool && pTool->GetToolType() == ToolOutlineDragSource) {
+        // A press on the selection that began no drag: a click there.
+        ::PopTool(this);
+        const POINT world = DeviceToWorld(m_mouseDown);
+        if (InMargin(m_mouseDown))
+            SelectEntryParagraphs(EntryAtPoint(world), EntryAtPoint(world));
+        else
+            PlaceCaretAtPoint(world);
+        UpdateCurrentEntry(TRUE);
+        return;
+    }
     KillTimer(kTimerAutoScroll);
     if (!m_bMarginDrag && !m_bWholeParagraphs)
         m_nSelFirst = m_nSelLast = -1;

@@ -107,7 +107,7 @@ LONG COutlineText::Paginate(SIZE pageSize)
         while (slide < nSlides) {
             COutlineStory trial = page.story;
             const LONG first = firstParagraphs.empty() ? 0 : trial.ParagraphCount();
-            appendSlideTo(&trial, m_pDocument->GetSlide(slide));
+            AppendSlideTo(&trial, m_pDocument->GetSlide(slide));
             if (!firstParagraphs.empty() && trial.TextDepth() >= available)
                 break;
             page.story = trial;

@@ -128,6 +128,18 @@ void COutlineStory::MoveParagraph(LONG from, LONG to)
 // ---------------------------------------------------------------------------------------------
 // Caret and selection
 
+void COutlineStory::InsertParagraph(LONG at, const CString& text, LONG level, void* pData)
+{
+    at = std::clamp<LONG>(at, 0, ParagraphCount());
+    m_paras.insert(m_paras.begin() + at,
+                   Para{text, std::clamp<LONG>(level, kOutlineTitleLevel, kOutlineMaxLevel), pData});
+    for (OutlinePos* pPos : {&m_caret, &m_anchor})
+        if (pPos->para >= at)
+            ++pPos->para;
+    m_bFresh = FALSE;
+    changed();
+}
+
 OutlinePos COutlineStory::clamp(OutlinePos pos) const
 {
     pos.para = std::clamp<LONG>(pos.para, 0, ParagraphCount() - 1);

@@ -87,6 +87,9 @@ public:
     // Moves paragraph `from` so that it ends up at index `to`; the caret and anchor stay with
     // the text they were in.
     void MoveParagraph(LONG from, LONG to);
+    // Inserts a paragraph at index `at` (clamped to 0 .. count); the caret and anchor stay with
+    // the text they were in.
+    void InsertParagraph(LONG at, const CString& text, LONG level, void* pData = nullptr);
 
     // ---- Caret and selection
     OutlinePos Caret() const { return m_caret; }

@@ -65,7 +65,7 @@ CString COutlineText::JoinParagraphs(LONG first, LONG last, BOOL bBody) const
     return text;
 }
 
-void COutlineText::appendSlideTo(COutlineStory* pStory, CPageFrame* pSlide)
+void COutlineText::AppendSlideTo(COutlineStory* pStory, CPageFrame* pSlide)
 {
     CDrawObjectFrame* pTitle = pSlide ? pSlide->GetTitleFrame() : nullptr;
     if (pTitle)

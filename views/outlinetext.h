@@ -94,10 +94,12 @@ public:
     LONG GetPrintPageCount() const { return static_cast<LONG>(m_printPages.size()); }
     const OutlinePrintPage* GetPrintPage(LONG index) const;
 
+    // Appends a slide's title (one paragraph, empty when the slide has none, the slide its
+    // datum) and its body paragraphs to a story.
+    static void AppendSlideTo(COutlineStory* pStory, CPageFrame* pSlide);
+
 protected:
-    // Appends a slide's title (one paragraph, empty when the slide has none) and its body.
-    void appendSlide(CPageFrame* pSlide) { appendSlideTo(&m_story, pSlide); }
-    static void appendSlideTo(COutlineStory* pStory, CPageFrame* pSlide);
+    void appendSlide(CPageFrame* pSlide) { AppendSlideTo(&m_story, pSlide); }
 
     CShowDoc* m_pDocument;
     COutlineStory m_story;

@@ -398,6 +398,7 @@ void COutlineView::OnDraw(CDC* pDC)
         if (m_bPositionsDirty)
             RecalcEntryPositions(FALSE);
         DrawMargin(pDraw);
+        PaintDropFeedback(pDraw);
     }
     if (pDraw != &screen)
         EndOffscreenDraw(&screen, &clip);

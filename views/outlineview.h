@@ -15,6 +15,8 @@
 #include <vector>
 
 class CDrawObjectFrame;
+class COleDataObject;
+class COleDataSource;
 class COutlineText;
 class CTransactionList;
 
@@ -51,6 +53,9 @@ public:
         kUndoDemote = 11529,
         kUndoMoveOne = 11537,
         kUndoMoveSeveral = 11538,
+        // A drag within the outline, and a drop from elsewhere.
+        kUndoDragMove = 200,
+        kUndoDrop = 204,
         kStrNumberFormat = 578,
         kStrMarginFace = 21583,
         kBitmapSlide = 304,
@@ -151,6 +156,42 @@ public:
     void MoveParagraphs(BOOL bDown);
     void ScrollCaretIntoView();
 
+    // ---- Drag and drop (outlinedrop.cpp)
+    // The outline's drag tools (kinds 26 and 27) call these with the drag's data and the point
+    // in world units. A drag carries whole slides in the slide-selection format (its feedback a
+    // line after the paragraph the slides would follow), or text (CF_TEXT, or a dropped file
+    // whose name ends in "TXT"; its feedback a caret where the text would go); anything else is
+    // refused at the enter. Each drop that changes the presentation is one undo step; a leave,
+    // and a drop that changes nothing, leave no feedback and no step.
+    BOOL OnOutlineDragEnter(COleDataObject* pData);
+    BOOL OnOutlineDragOver(COleDataObject* pData, POINT world);
+    BOOL OnOutlineDragLeave();
+    // bOwnDrag: the drag began in this view, so that a move takes the dragged paragraphs from
+    // where they were (with their slides, pictures and all) in the same step.
+    BOOL OnOutlineDrop(COleDataObject* pData, POINT world, DWORD dwEffect, BOOL bOwnDrag);
+    // The format of the drag over the view: the slide-selection format, CF_TEXT, CF_HDROP or 0.
+    UINT GetDragFormat() const { return m_nDragFormat; }
+    // The paragraph after which dragged slides would go (-1: before the first), for a point.
+    LONG DropTargetParagraph(POINT world) const;
+    // The marker of a slide drag at the point's target paragraph; null erases it.
+    void DrawDropMarker(const POINT* pWorld);
+    // The world y of the marker shown; kOutlineNoCaret when none is.
+    LONG GetDropMarkerY() const { return m_nMarkerY; }
+    // The drag's data: the selected text as CF_TEXT, and the slides the selection covers in
+    // the slide-selection format (the paragraphs of a first slide's body on a slide of their
+    // own without a title, the last slide without what follows the selection).
+    void CopyTextToDataSource(COleDataSource* pSource);
+    void CopySlidesToDataSource(COleDataSource* pSource);
+    // Offers the selection to a drag source (text and slides) and remembers it for the end of
+    // the drag.
+    void OfferDragData(COleDataSource* pSource);
+    // A press at the device point starts a drag: it lies in the selection, or on a marked
+    // slide in the margin.
+    BOOL PressStartsDrag(POINT device) const;
+    // The end of a drag that began here: a move to another window deletes what was dragged
+    // (found again by its slides when the outline was rebuilt meanwhile).
+    void DragMovedOut();
+
 protected:
     // Messages.
     void OnSize(UINT nType, int cx, int cy);
@@ -230,6 +271,20 @@ protected:
     POINT WorldToDevice(POINT world);
     void PageDown(BOOL bShift);
     void PageUp(BOOL bShift);
+    // Begins the undo step of an edit, unless one is open for it already (a drop's).
+    void BeginEditStep(UINT nUndoName);
+    // Drops of each kind (outlinedrop.cpp).
+    BOOL DropSlides(COleDataObject* pData, LONG nTarget, DWORD dwEffect, BOOL bOwnDrag);
+    BOOL DropText(COleDataObject* pData, POINT world, UINT nFormat);
+    // Moves paragraphs first..last so that they follow paragraph nTarget (-1: to the start).
+    void MoveParagraphBlock(LONG nFirst, LONG nLast, LONG nTarget);
+    // The drop caret of a text drag at the position; bShow FALSE hides it.
+    void ShowDropCaret(OutlinePos pos, BOOL bShow);
+    // Paints the marker and the drop caret over the outline (exclusive-or).
+    void PaintDropFeedback(CRenderContext* pContext);
+    // The device rectangle the marker at world y, or the drop caret, covers.
+    RECT MarkerRect(LONG y);
+    RECT DropCaretRect(OutlinePos pos);
     // TRUE when deleting the entries is agreed (always when none holds more than text).
     BOOL ConfirmSlideDeletion(const std::vector<CPageFrame*>& slides);
     static BOOL HoldsNonTextObjects(const CPageFrame* pSlide);
@@ -263,4 +318,20 @@ protected:
     CFrameSelection* m_pOwnSelection = nullptr; // owned reference
     OutlinePos m_anchor;
     BOOL m_bWholeParagraphs = FALSE;
+    BOOL m_bStepOpen = FALSE; // a drop's undo step is open: edits add to it
+    // The drag over the view, from its enter to its leave or drop.
+    UINT m_nDragFormat = 0;
+    LONG m_nDragTarget = -1;
+    LONG m_nMarkerY = kOutlineNoCaret;
+    OutlinePos m_dropCaret;
+    BOOL m_bDropCaretShown = FALSE;
+    // A drag begun here: the selection's ends by slide (entry) and place in it, so that it can
+    // be found after a rebuild.
+    struct DragEnd {
+        CPageFrame* pSlide;
+        LONG nPara;   // paragraph within the entry (0 its title)
+        LONG nOffset;
+    };
+    DragEnd m_dragStart{nullptr, 0, 0};
+    DragEnd m_dragEnd{nullptr, 0, 0};
 };
