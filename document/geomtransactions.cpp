@@ -132,7 +132,7 @@ void CTransformTransaction::Serialize(CArchive& ar)
 
 CFitToTransaction::CFitToTransaction(const CFrameSelection* pFrames, SIZE size,
                                      CShowDoc* pDocument)
-    : CTransformTransaction(pFrames, pDocument, nullptr, TypeScale), m_nWidth(size.cx),
+    : CTransformTransaction(pFrames, pDocument, nullptr, TypeSize), m_nWidth(size.cx),
       m_nHeight(size.cy)
 {
     SetNameId(kStrFitName);

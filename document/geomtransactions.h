@@ -15,8 +15,9 @@ class WTime;
 class CTransformTransaction : public CTransaction {
     DECLARE_SERIAL(CTransformTransaction)
 public:
-    // Kinds of transformation, which name the transaction.
-    enum : LONG { TypeMove = 0, TypeScale = 1, TypeRotate = 2, TypeSkew = 3 };
+    // Kinds of transformation, each named after the undo name it gives the transaction: 203
+    // "Size", 200 "Move", 221 "Skew" and 220 "Rotate".
+    enum : LONG { TypeSize = 0, TypeMove = 1, TypeSkew = 2, TypeRotate = 3 };
 
     CTransformTransaction() = default;
     // Keeps a copy of the matrix; repeatable.
@@ -44,7 +45,7 @@ private:
     // selection equal to the target.
     void Apply(const WAffineMatrix& matrix);
 
-    LONG m_nType = TypeMove;
+    LONG m_nType = TypeSize;
 };
 
 // Stretches the target to fill the page area (-W/2, H/2) to (W/2, -H/2) around the centre.

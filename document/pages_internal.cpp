@@ -29,7 +29,7 @@ int TransformInOpenStep(const CFrameSelection* pFrames, CShowDoc* pDocument,
                         const CMatrix& matrix)
 {
     return PerformInOpenStep(
-        new CTransformTransaction(pFrames, pDocument, &matrix, CTransformTransaction::TypeMove),
+        new CTransformTransaction(pFrames, pDocument, &matrix, CTransformTransaction::TypeSize),
         pDocument);
 }
 

@@ -17,9 +17,6 @@
 
 namespace {
 
-// The transform kind of a dragged move, which names its undo entry "Move".
-constexpr LONG kDragMoveType = 1;
-
 CMatrix translation(POINT offset)
 {
     CMatrix matrix;
@@ -34,9 +31,11 @@ CTransaction* performMove(CShowView* pView, CFrameSelection* pSelection, POINT o
     const CMatrix matrix = translation(offset);
     CTransaction* pMove = nullptr;
     if (const WTime* pTime = pView->GetCurrentTime())
-        pMove = new CTransformActorTransaction(pSelection, pDoc, &matrix, *pTime, kDragMoveType);
+        pMove = new CTransformActorTransaction(pSelection, pDoc, &matrix, *pTime,
+                                               CTransformTransaction::TypeMove);
     else
-        pMove = new CTransformTransaction(pSelection, pDoc, &matrix, kDragMoveType);
+        pMove = new CTransformTransaction(pSelection, pDoc, &matrix,
+                                          CTransformTransaction::TypeMove);
     if (!pMove->Do(pView)) {
         delete pMove;
         return nullptr;

@@ -343,11 +343,10 @@ int CPageSelectionSite::TransformSelection(CMatrix* pMatrix)
     const UINT nName = TransformUndoName(*pMatrix);
     pDoc->BeginUndoStep(nName);
     // FIXME: views with a current time (the animation views) record a transform of the actor
-    // at that time once the actor transaction exists; a plain transform stands in.
-    const LONG nType = nName == IDS_UNDO_TRANSFORM ? CTransformTransaction::TypeScale
-                       : nName == IDS_UNDO_TURN    ? CTransformTransaction::TypeRotate
-                                                   : CTransformTransaction::TypeSkew;
-    auto* pTransform = new CTransformTransaction(pSelection, pDoc, pMatrix, nType);
+    // at that time once the actor transaction exists; a plain transform stands in. The step
+    // carries the name; the transaction is of the sizing kind whatever the matrix does.
+    auto* pTransform = new CTransformTransaction(pSelection, pDoc, pMatrix,
+                                                 CTransformTransaction::TypeSize);
     if (!pTransform->Do(m_pView)) {
         delete pTransform;
         return 0;

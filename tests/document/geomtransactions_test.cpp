@@ -47,6 +47,8 @@ protected:
 
     CGroupFrame* m_pPage = nullptr;
     CFrameSelection* m_pSelection = nullptr;
+    // The transactions' names.
+    ResourceLibraryScope m_resources;
 };
 
 CMatrix MatrixOf(void (*build)(WAffineMatrix&))
@@ -63,19 +65,22 @@ TEST_F(GeomTest, MoveScaleAndRotateUndoAndRedoExactly)
         LONG nType;
         void (*build)(WAffineMatrix&);
         std::vector<LONG> expected;
+        const char* name; // what the kind names the transaction
     } cases[] = {
         {"move", CTransformTransaction::TypeMove, [](WAffineMatrix& m) { m.Translate(50, -20); },
-         {150, 180, 350, 80}},
-        {"scale", CTransformTransaction::TypeScale,
-         [](WAffineMatrix& m) { m.ScaleAbout(2.0f, 0.5f, 100, 100); }, {100, 150, 500, 100}},
+         {150, 180, 350, 80}, "Move"},
+        {"scale", CTransformTransaction::TypeSize,
+         [](WAffineMatrix& m) { m.ScaleAbout(2.0f, 0.5f, 100, 100); }, {100, 150, 500, 100},
+         "Size"},
         {"rotate", CTransformTransaction::TypeRotate,
-         [](WAffineMatrix& m) { m.RotateAbout(900, 0, 0); }, {-200, 100, -100, 300}},
+         [](WAffineMatrix& m) { m.RotateAbout(900, 0, 0); }, {-200, 100, -100, 300}, "Rotate"},
     };
     for (const auto& c : cases) {
         CFrame* pFrame = AddFrame(100, 200, 300, 100);
         CMatrix matrix = MatrixOf(c.build);
         CTransformTransaction transform(m_pSelection, TestDocument(), &matrix, c.nType);
         EXPECT_TRUE(transform.IsRepeatable());
+        EXPECT_EQ(std::string(transform.GetName()), c.name) << c.what;
         EXPECT_EQ(transform.Do(nullptr), 1) << c.what;
         EXPECT_EQ(RectOf(pFrame), c.expected) << c.what;
         EXPECT_EQ(transform.Undo(nullptr), 1) << c.what;
