@@ -6,6 +6,7 @@
 #include "fills/arrowlib.h"
 #include "fills/fillmodule.h"
 #include "fills/patternfile.h"
+#include "fonts/fontplayer.h"
 #include "foundation/dib.h"
 #include "foundation/listio.h"
 #include "foundation/mem.h"
@@ -638,4 +639,41 @@ bool FuzzReadMetafile(const uint8_t* data, size_t size)
     }
     mmioClose(hFile, 0);
     return bAccepted;
+}
+
+bool FuzzPlayFontResource(const uint8_t* data, size_t size)
+{
+    // In place and bounded by its own size, as a resource inside a presentation's stream.
+    FontResourceSource source = {kFpSourceMemory, nullptr, data, static_cast<uint32_t>(size)};
+    std::vector<uint16_t> codes;
+    FontPlayer* player = nullptr;
+    if (FontPlayerOpen(&player, 1, &source, &codes) != kFpOk)
+        return false;
+    FontPlayerOutputSpec bitmap = {};
+    bitmap.kind = kFpOutputBitmap;
+    bitmap.matrix[0] = bitmap.matrix[3] = 24 << 16;
+    bitmap.setRun = [](int32_t, int32_t, int32_t, void*) {};
+    FontPlayerOutputSpec outline = bitmap;
+    outline.kind = kFpOutputOutline;
+    outline.lineTo = [](int32_t, int32_t, void*) {};
+    for (int font = 0; font < FontPlayerGetFontCount(player); ++font) {
+        codes.clear();
+        if (FontPlayerSetFont(player, font) != kFpOk ||
+            FontPlayerListChars(player, [](FontPlayer*, uint16_t code, void* user) {
+                static_cast<std::vector<uint16_t>*>(user)->push_back(code);
+                return 0;
+            }) != kFpOk)
+            continue;
+        for (uint16_t code : codes) {
+            CharMetrics metrics;
+            (void)FontPlayerGetCharMetrics(player, code, &metrics);
+            for (const FontPlayerOutputSpec* spec : {&bitmap, &outline}) {
+                int32_t x = 0, y = 24 << 16;
+                if (FontPlayerSetOutputSpec(player, spec) == kFpOk)
+                    (void)FontPlayerRenderChar(player, code, &x, &y);
+            }
+        }
+    }
+    FontPlayerClose(player);
+    return true;
 }

@@ -54,6 +54,10 @@ bool FuzzPlayGdiMetafile(const uint8_t* data, size_t size);
 // A binary metafile opened by its player and every page played into a memory-image pipeline.
 bool FuzzPlayBinaryMetafile(const uint8_t* data, size_t size);
 
+// A portable font resource (an embedded font) opened by the font resource player; every
+// character of every font is measured, rendered as a bitmap and as an outline.
+bool FuzzPlayFontResource(const uint8_t* data, size_t size);
+
 // Rich text played by the rich text player into a small memory-image pipeline.
 bool FuzzPlayRichText(const uint8_t* data, size_t size);
 // The metafile's text form: its bounds asked for, then played into a small memory-image

@@ -8,6 +8,7 @@
 #include "fills/arrowlib.h"
 #include "fills/patternfile.h"
 #include "fills/refcountfill.h"
+#include "fonts/fontcapture.h"
 #include "foundation/dib.h"
 #include "foundation/listio.h"
 #include "foundation/listman.h"
@@ -244,6 +245,37 @@ void fillFileSeeds()
     ArrowLibStop();
     writeSeed("fillfiles", "arrows.bin",
               withSelector(1, readHostFile(FuzzFolder() + "/app/custom/" + ResLoadString(22553))));
+}
+
+// Font resources the capture records from Liberation Sans: a few letters, and every code.
+void fontResourceSeeds()
+{
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HFONT font = CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            PROOF_QUALITY, VARIABLE_PITCH, "Liberation Sans");
+    HGDIOBJ previous = SelectObject(hdc, font);
+    const FontCapture capture = FontCaptureStart();
+    const uint16_t letters[] = {'A', 'g', 'O', '&', 0xE9};
+    const struct {
+        const char* name;
+        const uint16_t* list;
+        int count;
+    } seeds[] = {{"letters.pfr", letters, 5}, {"all.pfr", nullptr, 0}};
+    for (const auto& seed : seeds) {
+        Bytes bytes;
+        FontCaptureSink sink = {};
+        sink.mode = kFcSinkProcedure;
+        sink.procedure = [](void* context, const uint8_t* data, int32_t length) {
+            static_cast<Bytes*>(context)->insert(static_cast<Bytes*>(context)->end(), data, data + length);
+        };
+        sink.context = &bytes;
+        if (FontCaptureFont(capture, hdc, seed.list != nullptr, &sink, seed.list, seed.count, kFcListBytes) == kFcOk)
+            writeSeed("pfr", seed.name, bytes);
+    }
+    FontCaptureEnd(capture);
+    SelectObject(hdc, previous);
+    DeleteObject(font);
+    DeleteDC(hdc);
 }
 
 void profileSeeds()
@@ -510,6 +542,7 @@ int main(int argc, char** argv)
     listSeeds();
     fillFileSeeds();
     profileSeeds();
+    fontResourceSeeds();
     textSeeds();
     metafileSeeds();
     gdiMetafileSeeds();

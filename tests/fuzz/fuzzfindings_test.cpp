@@ -69,6 +69,9 @@ const Finding kFindings[] = {
     {"gdimeta", "found-slow-wide-ellipse", FuzzPlayGdiMetafile, Outcome::Bounded},
     {"gdimeta", "found-slow-wide-pie", FuzzPlayGdiMetafile, Outcome::Bounded},
     {"gdimeta", "found-slow-wide-ellipse-pen", FuzzPlayGdiMetafile, Outcome::Bounded},
+    // Found by the font resource target: glyphs of thousands of edges over thousands of rows
+    // are refused once their scan would pass its work limit.
+    {"pfr", "found-slow-scan", FuzzPlayFontResource, Outcome::Bounded},
     {"res", "repro-ub-negate-res", FuzzLoadResourceLibrary, Outcome::Accepted},
     // Binary metafiles with pattern fills, damaged by hand: a pattern filled with itself plays
     // a few levels deep; a fill whose procedure is missing or unreadable is not drawn and the

@@ -1,0 +1,57 @@
+// The font capture: the font selected into a device context recorded as a portable font resource
+// (fonts/fontrecorder.h) for embedding in a presentation, delivered to a procedure, a memory
+// block or a file.
+//
+// Conventions: FontCaptureFont returns 0 or an error number (FontCaptureResult, or a result of
+// the recorder); a capture handle serves any number of captures in sequence, one at a time, on
+// the user-interface thread. Outlines come from the graphics device interface at an em of 2048
+// units (lines, quadratic and cubic pieces); codes are recorded as Unicode values (code page
+// 1252 for fonts of character set 0, 0xF000 + code for the others) with the code itself as ASCII
+// code below 128.
+#pragma once
+
+#include "foundation/mem.h"
+#include "platform/system/files.h"
+#include "platform/system/types.h"
+
+#include <cstdint>
+
+enum FontCaptureResult : int {
+    kFcOk = 0,
+    kFcNoArena = 2001,     // the recorder's memory cannot be had
+    kFcNoBlock = 2002,     // the capture block cannot be locked
+    kFcBadSinkMode = 2003, // a sink mode other than 0, 1, 2
+    kFcNoOutlines = 2004,  // the font has no outlines
+};
+
+typedef MemHandle FontCapture;
+
+// Mode 0: the procedure takes each piece of the resource in order; its result is not examined.
+typedef void (*FontCaptureOutputProc)(void* context, const uint8_t* data, int32_t length);
+
+enum FontCaptureSinkMode : int { kFcSinkProcedure = 0, kFcSinkMemory = 1, kFcSinkFile = 2 };
+
+struct FontCaptureSink {
+    int mode;
+    FontCaptureOutputProc procedure; // mode 0, with its context
+    void* context;
+    MemHandle* block;                // mode 1: receives the resource's block (the caller frees it)
+    uint32_t* size;                  // mode 1: receives its size
+    HFILE file;                      // mode 2, written from base (-1: the file's current position)
+    LONG base;
+};
+
+// What a capture takes: every code 0-255, or a list of 8-bit codes (list kind 1) or of Unicode
+// values (any other kind; values without a code of the font are left out).
+enum FontCaptureListKind : int { kFcListUnicode = 0, kFcListBytes = 1 };
+
+// A new capture handle, 0 when memory is short.
+FontCapture FontCaptureStart();
+// Records the font selected into hdc. Without useList or list, the codes 0-255 are taken; a
+// count of 0 returns 0 at once.
+[[nodiscard]] int FontCaptureFont(FontCapture capture, HDC hdc, int useList, const FontCaptureSink* sink,
+                                  const uint16_t* list, int count, int listKind);
+// The last non-zero result of the handle's captures.
+int FontCaptureLastError(FontCapture capture);
+// Frees the handle; returns 0.
+int FontCaptureEnd(FontCapture capture);

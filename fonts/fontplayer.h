@@ -1,0 +1,122 @@
+// The font resource player: reads portable font resources (fonts/pfrformat.h), as the font
+// recorder writes them or as they arrive inside a presentation from outside, and turns their
+// characters into black-and-white pixel runs or outlines.
+//
+// Conventions: every operation takes the player first and returns 0 or a FontPlayerResult.
+// Everything in a resource is untrusted: opening checks the header, the directory, every
+// logical and physical font record and every character's glyph program extent against the
+// resource's bytes, and a glyph program is decoded with a bounds check before every read, so a
+// damaged resource is refused with kFpBadResource (or a character with kFpBadGlyph), never read
+// past its end. The player keeps its own copy of resources that come through a reader; an
+// in-memory resource must stay in place until the player is closed.
+//
+// Coordinates: glyph outlines are in outline units, y up. Pen positions and output are in 16.16
+// device pixels with y growing downwards: a glyph point (u, v) of a font whose composed matrix
+// is (xx, xy, yx, yy) (pixels per em, 16.16) lands at x + (xx u + yx v) / res, y - (xy u + yy v)
+// / res. A pixel belongs to a glyph when its centre lies inside the outline (non-zero winding).
+#pragma once
+
+#include <cstdint>
+
+enum FontPlayerResult : int {
+    kFpOk = 0,
+    kFpBadState = 1,      // not an open player, or the font or output is not set
+    kFpNoMemory = 2,
+    kFpReadFailed = 3,    // a reader returned non-zero
+    kFpBadResource = 4,   // not a portable font resource, or its structure does not hold
+    kFpBadFont = 5,       // font number out of range
+    kFpStopped = 6,       // an enumeration callback asked to stop
+    kFpNoChar = 7,        // character not in the font
+    kFpBadOutputKind = 8, // output kind not 1, 2, or 4 with one bit per pixel
+    kFpBadResourceIndex = 11,
+    kFpBadGlyph = 15,     // a character's glyph program is damaged
+};
+
+struct FontPlayer;
+
+// Reads count bytes (at most 32767) at offset of the resource into destination; 0 on success.
+typedef int (*FontPlayerReader)(uint8_t* destination, uint32_t count, uint32_t offset, void* user);
+
+enum FontResourceKind : uint16_t { kFpSourceReader = 0, kFpSourceMemory = 2 };
+
+struct FontResourceSource {
+    uint16_t kind;             // FontResourceKind
+    FontPlayerReader reader;   // kFpSourceReader
+    const uint8_t* base;       // kFpSourceMemory: the resource's first byte
+    uint32_t size;             // kFpSourceMemory: the bytes readable at base
+};
+
+// The font's fixed values (pointers into the player, valid while it is open and the font is
+// current).
+struct FontSpecs {
+    uint16_t outlineResolution;
+    uint16_t metricsResolution;
+    const uint8_t* auxData;
+    uint32_t auxSize;
+    const int16_t* blueValues;
+    uint16_t blueCount;
+    uint16_t blueFuzz;
+    uint16_t blueScale;
+    uint16_t stdVerticalStem;
+    uint16_t stdHorizontalStem;
+    const char* fontId;
+    int16_t box[4];            // x min, y min, x max, y max in outline units
+    uint16_t charCount;
+};
+
+// A logical font's style: 16.16 matrix xx, xy, yx, yy; style 0 plain, 1 stroked, 2 emboldened.
+struct FontStyleRecord {
+    int32_t matrix[4];
+    uint16_t style;
+    int16_t thickness;
+    uint16_t lineJoin;
+    int32_t miterLimit;
+};
+
+// Escapement and ink box of a character in outline units.
+struct CharMetrics {
+    int16_t escapementX;
+    int16_t escapementY;
+    int16_t box[4];
+};
+
+enum FontPlayerOutputKind : uint16_t { kFpOutputBitmap = 1, kFpOutputOutline = 2, kFpOutputGrey = 4 };
+
+struct FontPlayerOutputSpec {
+    uint16_t kind;
+    int32_t matrix[4]; // pixels per em, 16.16: xx, xy, yx, yy
+    // Bitmap output: the bitmap's top-left pixel (x in the low, y in the high 16 bits) and its
+    // size (width low, height high), then the runs of set pixels of each row, then the close.
+    void (*openBitmap)(uint32_t position, uint32_t size, void* user);
+    void (*setRun)(int32_t row, int32_t first, int32_t end, void* user);
+    void (*closeBitmap)(void* user);
+    uint16_t bitsPerPixel; // grey output: only 1 (stored as bitmap output)
+    // Outline output, in 16.16 device units.
+    void (*moveTo)(int32_t x, int32_t y, void* user);
+    void (*lineTo)(int32_t x, int32_t y, void* user);
+    void (*curveTo)(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, void* user);
+    void (*closeContour)(void* user);
+};
+
+// Opens a player on count resources (each checked whole; the first failure is returned). The
+// user data goes back to the readers and callbacks.
+[[nodiscard]] int FontPlayerOpen(FontPlayer** out, uint16_t count, const FontResourceSource* sources, void* user);
+// Frees the player; closing null is harmless.
+void FontPlayerClose(FontPlayer* player);
+// True when the pointer is no open player.
+bool FontPlayerIsInvalid(const FontPlayer* player);
+// Restricts fonts to one resource (-1: all of them, numbered in resource order).
+int FontPlayerSelectResource(FontPlayer* player, int index);
+// Logical fonts in scope (0 for an invalid player).
+int FontPlayerGetFontCount(const FontPlayer* player);
+int FontPlayerSetFont(FontPlayer* player, int font);
+int FontPlayerGetFontSpecs(FontPlayer* player, uint16_t* physicalId, FontSpecs* specs, FontStyleRecord* style);
+// Calls back for every character code of the current font in ascending order; a non-zero answer
+// stops the enumeration with kFpStopped.
+int FontPlayerListChars(FontPlayer* player, int (*callback)(FontPlayer*, uint16_t code, void* user));
+int FontPlayerGetCharMetrics(FontPlayer* player, uint16_t code, CharMetrics* metrics);
+int FontPlayerSetOutputSpec(FontPlayer* player, const FontPlayerOutputSpec* spec);
+// Renders a character with its origin at (*x, *y) and advances them by its escapement.
+int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t* y);
+// Renders 8-bit codes (length 0: up to a zero code); the first failure is returned.
+int FontPlayerRenderString(FontPlayer* player, const uint8_t* codes, int length, int32_t* x, int32_t* y);

@@ -1,0 +1,91 @@
+// The font recorder: outlines drawn into it (move, line, quadratic and cubic calls in whole
+// outline units, y up) become a portable font resource, the program's own embedded font format:
+// signature "PFR0", header version 3, big-endian, ended by the trailer "$PFR$" (layout in
+// fonts/pfrformat.h).
+//
+// Conventions: every operation returns 0 on success or a FontRecorderResult; a recorder is used
+// by one thread. A client opens a recorder, sets a font, adds characters (each drawn by the
+// client's outline procedure through the drawing calls and ended by one move to the escapement
+// point, in metrics units), finishes (the resource goes to the output procedure in pieces of at
+// most 32767 bytes, offsets strictly in sequence from 0) and closes. The recorder keeps what it
+// needs on the heap; the client keeps ownership of everything it passes.
+//
+// Contours are stored as drawn, quadratic pieces raised to cubics; outer contours are written
+// counter-clockwise from their lowest point and holes clockwise from their highest. Glyphs carry
+// no control coordinates, compound glyphs or bitmap images.
+#pragma once
+
+#include <cstdint>
+
+enum FontRecorderResult : int {
+    kFrOk = 0,
+    kFrBadState = 1,          // wrong state or not a recorder
+    kFrNoMemory = 2,
+    kFrBadLineJoin = 5,       // line join outside 0..2
+    kFrBadOutlineResolution = 6,
+    kFrBadMetricsResolution = 7,
+    kFrAuxWithoutData = 8,    // auxiliary data size without data
+    kFrBadOutline = 9,        // drawing before a move, or no final escapement move
+    kFrOutlineFailed = 10,    // the character outline procedure failed
+    kFrBadEscapement = 11,    // escapement along both axes, or against the font's direction
+    kFrAsciiDiffers = 12,     // the character exists with another ASCII code
+    kFrOutputFailed = 13,
+    kFrBadStyle = 14,         // style other than 0, 1, 2
+    kFrBadBlueCount = 19,     // blue count outside 0..8 or odd
+};
+
+struct FontRecorder;
+
+// The logical font: a 16.16 matrix, the style (0 plain, 1 stroked, 2 emboldened), for styles 1
+// and 2 the thickness in outline units, for style 1 the line join (0..2) and, with join 0, the
+// 16.16 miter limit.
+struct FontLogicalSpec {
+    int32_t matrix[4];
+    uint16_t style;
+    int16_t thickness;
+    uint16_t lineJoin;
+    int32_t miterLimit;
+};
+
+// What the font information procedure fills in (the recorder first sets both resolutions to 1000
+// and everything else to zero).
+struct FontRecorderInfo {
+    uint16_t outlineResolution;   // outline units per em, at most 2048
+    uint16_t metricsResolution;   // units of the set widths, at most 2048
+    const uint8_t* auxData;       // copied by the recorder
+    uint32_t auxSize;
+    const int16_t* blueValues;    // ascending pairs (bottom, top), outline units
+    uint16_t blueCount;           // 0..8, even
+    uint8_t blueFuzz;
+    uint8_t blueScale;
+    uint16_t stdVerticalStem;
+    uint16_t stdHorizontalStem;
+};
+
+typedef void (*FontRecorderInfoProc)(const char* fontId, FontRecorderInfo* info, void* client);
+// Draws the outline of the character whose data the client gave; 0 on success.
+typedef int (*FontRecorderOutlineProc)(FontRecorder* recorder, const void* charData, void* client);
+// Takes a piece of the resource at its offset; non-zero means failure.
+typedef int (*FontRecorderOutputProc)(const uint8_t* data, int32_t length, uint32_t offset, void* client);
+
+// A new recorder in *out (null on failure) writing through output.
+[[nodiscard]] int FontRecorderOpen(FontRecorder** out, FontRecorderOutputProc output, void* client);
+// Selects (by font ID, at most 254 characters count) or creates the physical font and, within
+// it, the logical font of the specification; *logicalFont receives its number.
+[[nodiscard]] int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLogicalSpec* spec,
+                                      FontRecorderInfoProc info, FontRecorderOutlineProc outline,
+                                      int* logicalFont);
+// Records a character of the current font: code (16-bit), the client's data for the outline
+// procedure and the ASCII code (0 for none). A code recorded before with the same ASCII code
+// is kept as it was.
+[[nodiscard]] int FontRecorderAddChar(FontRecorder* recorder, uint16_t code, const void* charData, uint8_t ascii);
+// The drawing calls, valid only inside a character outline procedure (else kFrBadState).
+int FontRecorderMoveTo(FontRecorder* recorder, int32_t x, int32_t y);
+int FontRecorderLineTo(FontRecorder* recorder, int32_t x, int32_t y);
+int FontRecorderQuadTo(FontRecorder* recorder, int32_t cx, int32_t cy, int32_t x, int32_t y);
+int FontRecorderCurveTo(FontRecorder* recorder, int32_t c1x, int32_t c1y, int32_t c2x, int32_t c2y, int32_t x,
+                        int32_t y);
+// Writes the resource through the output procedure.
+[[nodiscard]] int FontRecorderFinish(FontRecorder* recorder);
+// Ends and frees the recorder; closing null is harmless.
+int FontRecorderClose(FontRecorder* recorder);

@@ -1,0 +1,262 @@
+// The font capture: Liberation Sans and Serif recorded into portable font resources, played
+// back by the font resource player and compared with FreeType's own monochrome rendering of
+// the same font files.
+#include "fonts/fontcapture.h"
+#include "fonts/fontplayer.h"
+#include "tests/fonts/fonts_fixture.h"
+
+#include "platform/gdi/font.h"
+#include "platform/gdi/gdi.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fonttest {
+namespace {
+
+using Pixels = std::set<std::pair<int, int>>;
+
+std::string fontFile(const char* family)
+{
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    std::string file;
+    FcChar8* path = nullptr;
+    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
+        file = reinterpret_cast<const char*>(path);
+    if (match)
+        FcPatternDestroy(match);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+void collectPiece(void* context, const uint8_t* data, int32_t length)
+{
+    auto& bytes = *static_cast<std::vector<uint8_t>*>(context);
+    bytes.insert(bytes.end(), data, data + length);
+}
+
+// A memory context with a face selected at a pixel height.
+class FaceContext {
+public:
+    FaceContext(const char* face, int height)
+        : m_dc(CreateCompatibleDC(nullptr)),
+          m_font(CreateFont(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            PROOF_QUALITY, VARIABLE_PITCH, face)),
+          m_old(SelectObject(m_dc, m_font))
+    {
+    }
+    ~FaceContext()
+    {
+        SelectObject(m_dc, m_old);
+        DeleteObject(m_font);
+        DeleteDC(m_dc);
+    }
+    FaceContext(const FaceContext&) = delete;
+    FaceContext& operator=(const FaceContext&) = delete;
+    HDC dc() const { return m_dc; }
+
+private:
+    HDC m_dc;
+    HFONT m_font;
+    HGDIOBJ m_old;
+};
+
+// The resource of a face's codes, through a procedure sink.
+std::vector<uint8_t> capture(const char* face, const std::vector<uint16_t>& codes, int* result)
+{
+    FaceContext context(face, 40);
+    const FontCapture handle = FontCaptureStart();
+    EXPECT_NE(handle, 0u);
+    std::vector<uint8_t> bytes;
+    FontCaptureSink sink = {};
+    sink.mode = kFcSinkProcedure;
+    sink.procedure = collectPiece;
+    sink.context = &bytes;
+    *result = FontCaptureFont(handle, context.dc(), 1, &sink, codes.data(), static_cast<int>(codes.size()), kFcListBytes);
+    EXPECT_EQ(FontCaptureEnd(handle), 0);
+    return bytes;
+}
+
+// Renders one code with its origin at (x, y) pixels into the set the player was opened with.
+void play(FontPlayer* player, int pixels, uint16_t code, int x, int y)
+{
+    FontPlayerOutputSpec spec = {};
+    spec.kind = kFpOutputBitmap;
+    spec.matrix[0] = spec.matrix[3] = pixels << 16;
+    spec.setRun = [](int32_t row, int32_t first, int32_t end, void* user) {
+        for (int32_t column = first; column < end; ++column)
+            static_cast<Pixels*>(user)->insert({column, row});
+    };
+    EXPECT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    int32_t px = x << 16, py = y << 16;
+    EXPECT_EQ(FontPlayerRenderChar(player, code, &px, &py), kFpOk) << code;
+}
+
+// FreeType's unhinted monochrome bitmap of a character.
+Pixels freeType(FT_Face face, int pixels, char32_t code, int x, int y)
+{
+    Pixels ink;
+    EXPECT_EQ(FT_Set_Pixel_Sizes(face, 0, pixels), 0);
+    EXPECT_EQ(FT_Load_Char(face, code, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO), 0);
+    EXPECT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO), 0);
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    for (unsigned row = 0; row < bitmap.rows; ++row)
+        for (unsigned column = 0; column < bitmap.width; ++column)
+            if (bitmap.buffer[row * bitmap.pitch + column / 8] & (0x80 >> (column % 8)))
+                ink.insert({x + face->glyph->bitmap_left + static_cast<int>(column),
+                            y - face->glyph->bitmap_top + static_cast<int>(row)});
+    return ink;
+}
+
+// Pixels of one rendering that the other lacks: how many, and how many of them touch none of
+// the other's ink (not even diagonally).
+struct Difference {
+    size_t count = 0;
+    size_t stray = 0;
+};
+
+Difference difference(const Pixels& a, const Pixels& b)
+{
+    Difference d;
+    auto oneWay = [&d](const Pixels& from, const Pixels& other) {
+        for (const auto& p : from) {
+            if (other.count(p))
+                continue;
+            ++d.count;
+            bool touches = false;
+            for (int dy = -1; dy <= 1 && !touches; ++dy)
+                for (int dx = -1; dx <= 1 && !touches; ++dx)
+                    touches = other.count({p.first + dx, p.second + dy}) != 0;
+            d.stray += touches ? 0 : 1;
+        }
+    };
+    oneWay(a, b);
+    oneWay(b, a);
+    return d;
+}
+
+class FontCaptureTest : public InstalledFontTest {};
+
+TEST_F(FontCaptureTest, PlayerDrawsWhatFreeTypeDraws)
+{
+    // The characters of a presentation's text, with accents, digits and punctuation.
+    const std::string text = "Vistelle shows 42 slides: AQgj&%@\xe9\xfc\xdf";
+    std::vector<uint16_t> codes;
+    for (unsigned char c : text)
+        codes.push_back(c);
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    for (const char* face : {"Liberation Sans", "Liberation Serif"}) {
+        int result = -1;
+        const std::vector<uint8_t> resource = capture(face, codes, &result);
+        ASSERT_EQ(result, kFcOk) << face;
+        FT_Face ftFace = nullptr;
+        ASSERT_EQ(FT_New_Face(library, fontFile(face).c_str(), 0, &ftFace), 0) << face;
+        Pixels ink;
+        FontResourceSource source = {kFpSourceMemory, nullptr, resource.data(), static_cast<uint32_t>(resource.size())};
+        FontPlayer* player = nullptr;
+        ASSERT_EQ(FontPlayerOpen(&player, 1, &source, &ink), kFpOk) << face;
+        ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+        FontSpecs specs = {};
+        ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr), kFpOk);
+        EXPECT_EQ(specs.outlineResolution, 2048);
+        EXPECT_EQ(specs.fontId, std::string(face) + "_400_0");
+        for (int pixels : {12, 24, 72}) {
+            for (unsigned char c : text) {
+                if (c == ' ')
+                    continue;
+                ink.clear();
+                play(player, pixels, c, 10, pixels + 10);
+                char32_t unicode = c;
+                const Pixels expected = freeType(ftFace, pixels, unicode, 10, pixels + 10);
+                // The player scans unhinted outlines at pixel centres; FreeType's monochrome
+                // renderer also keeps thin strokes from breaking up (dropout control), which
+                // sets pixels the player leaves clear at small sizes. Differing pixels must touch
+                // the other rendering's ink (at 12 and 24 pixels up to three may stand alone),
+                // and their count is bounded by a share of FreeType's ink.
+                const Difference d = difference(ink, expected);
+                const double share = pixels == 12 ? 0.30 : pixels == 24 ? 0.20 : 0.02;
+                EXPECT_LE(d.count, 2 + static_cast<size_t>(expected.size() * share))
+                    << face << " " << pixels << " px '" << c << "' of " << expected.size() << " pixels";
+                EXPECT_LE(d.stray, pixels == 72 ? 0u : 3u) << face << " " << pixels << " px '" << c << "'";
+            }
+        }
+        FontPlayerClose(player);
+        FT_Done_Face(ftFace);
+    }
+    FT_Done_FreeType(library);
+}
+
+TEST_F(FontCaptureTest, SinksGiveTheSameBytes)
+{
+    const std::vector<uint16_t> codes = {'A', 'b', 0xE9};
+    int result = -1;
+    const std::vector<uint8_t> byProcedure = capture("Liberation Sans", codes, &result);
+    ASSERT_EQ(result, kFcOk);
+
+    FaceContext context("Liberation Sans", 40);
+    const FontCapture handle = FontCaptureStart();
+    MemHandle block = 0;
+    uint32_t size = 0;
+    FontCaptureSink sink = {};
+    sink.mode = kFcSinkMemory;
+    sink.block = &block;
+    sink.size = &size;
+    ASSERT_EQ(FontCaptureFont(handle, context.dc(), 1, &sink, codes.data(), 3, kFcListBytes), kFcOk);
+    ASSERT_EQ(size, byProcedure.size());
+    const auto* bytes = static_cast<const uint8_t*>(MemLock(block, 0));
+    EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + size), byProcedure);
+    MemFree(block);
+
+    sink.mode = 3;
+    EXPECT_EQ(FontCaptureFont(handle, context.dc(), 1, &sink, codes.data(), 3, kFcListBytes), kFcBadSinkMode);
+    EXPECT_EQ(FontCaptureLastError(handle), kFcBadSinkMode);
+    EXPECT_EQ(FontCaptureFont(handle, context.dc(), 1, &sink, codes.data(), 0, kFcListBytes), kFcOk)
+        << "an empty list records nothing";
+    EXPECT_EQ(FontCaptureEnd(handle), 0);
+}
+
+TEST_F(FontCaptureTest, UnicodeListsKeepTheCodesOfTheFont)
+{
+    // 0x20AC has no code in the embedding's table: it is left out; 0xE9 is the code 0xE9.
+    FaceContext context("Liberation Serif", 40);
+    const FontCapture handle = FontCaptureStart();
+    std::vector<uint8_t> bytes;
+    FontCaptureSink sink = {};
+    sink.mode = kFcSinkProcedure;
+    sink.procedure = collectPiece;
+    sink.context = &bytes;
+    const uint16_t list[] = {0x41, 0x20AC, 0xE9, 0x2019};
+    ASSERT_EQ(FontCaptureFont(handle, context.dc(), 1, &sink, list, 4, kFcListUnicode), kFcOk);
+    FontCaptureEnd(handle);
+    FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
+    FontPlayer* player = nullptr;
+    std::vector<uint16_t> recorded;
+    struct Collect {
+        static int add(FontPlayer*, uint16_t code, void* user)
+        {
+            static_cast<std::vector<uint16_t>*>(user)->push_back(code);
+            return 0;
+        }
+    };
+    ASSERT_EQ(FontPlayerOpen(&player, 1, &source, &recorded), kFpOk);
+    ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+    EXPECT_EQ(FontPlayerListChars(player, Collect::add), kFpOk);
+    EXPECT_EQ(recorded, (std::vector<uint16_t>{0x41, 0xE9, 0x2019}));
+    FontPlayerClose(player);
+}
+
+} // namespace
+} // namespace fonttest

@@ -1,0 +1,452 @@
+// Portable font resources: the recorder's bytes for small drawn fixtures, the player reading
+// them back (outlines exactly, bitmaps at pixel centres), and damaged resources refused.
+#include "fonts/fontplayer.h"
+#include "fonts/fontrecorder.h"
+#include "fonts/pfrformat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace fonttest {
+namespace {
+
+// One drawing call of a test character: M(ove), L(ine), Q(uadratic) or C(ubic) and its values.
+struct Op {
+    char kind;
+    int32_t v[6];
+};
+
+struct TestChar {
+    uint16_t code;
+    uint8_t ascii;
+    std::vector<Op> ops;
+    int32_t escapementX;
+    int32_t escapementY;
+    bool noEscapement = false; // the outline ends without its escapement move
+};
+
+int drawTestChar(FontRecorder* recorder, const void* data, void*)
+{
+    const TestChar& ch = *static_cast<const TestChar*>(data);
+    for (const Op& op : ch.ops) {
+        const int32_t* v = op.v;
+        int result = 0;
+        switch (op.kind) {
+        case 'M': result = FontRecorderMoveTo(recorder, v[0], v[1]); break;
+        case 'L': result = FontRecorderLineTo(recorder, v[0], v[1]); break;
+        case 'Q': result = FontRecorderQuadTo(recorder, v[0], v[1], v[2], v[3]); break;
+        default: result = FontRecorderCurveTo(recorder, v[0], v[1], v[2], v[3], v[4], v[5]); break;
+        }
+        if (result != kFrOk)
+            return result;
+    }
+    return ch.noEscapement ? 0 : FontRecorderMoveTo(recorder, ch.escapementX, ch.escapementY);
+}
+
+void testFontInfo(const char*, FontRecorderInfo*, void*) {}
+
+int collect(const uint8_t* data, int32_t length, uint32_t offset, void* client)
+{
+    auto& bytes = *static_cast<std::vector<uint8_t>*>(client);
+    if (offset != bytes.size())
+        return 1;
+    bytes.insert(bytes.end(), data, data + length);
+    return 0;
+}
+
+const FontLogicalSpec kPlain = {{0x10000, 0, 0, 0x10000}, 0, 0, 0, 0};
+
+// The resource of a font "T" (resolutions 1000) with these characters.
+std::vector<uint8_t> record(const std::vector<TestChar>& chars, const FontLogicalSpec& spec = kPlain)
+{
+    std::vector<uint8_t> bytes;
+    FontRecorder* recorder = nullptr;
+    EXPECT_EQ(FontRecorderOpen(&recorder, collect, &bytes), kFrOk);
+    int logical = -1;
+    EXPECT_EQ(FontRecorderSetFont(recorder, "T", &spec, testFontInfo, drawTestChar, &logical), kFrOk);
+    for (const TestChar& ch : chars)
+        EXPECT_EQ(FontRecorderAddChar(recorder, ch.code, &ch, ch.ascii), kFrOk) << ch.code;
+    EXPECT_EQ(FontRecorderFinish(recorder), kFrOk);
+    EXPECT_EQ(FontRecorderClose(recorder), kFrOk);
+    return bytes;
+}
+
+// A square outer contour drawn clockwise with a square hole drawn counter-clockwise, and an
+// outer contour with a cubic bulge: both directions need the writer's normalising.
+const TestChar kSquares = {'A', 'A',
+                           {{'M', {0, 0}}, {'L', {0, 600}}, {'L', {600, 600}}, {'L', {600, 0}}, {'L', {0, 0}},
+                            {'M', {200, 200}}, {'L', {400, 200}}, {'L', {400, 400}}, {'L', {200, 400}},
+                            {'M', {700, 0}}, {'L', {900, 0}}, {'C', {1000, 0, 1000, 200, 900, 200}}, {'L', {700, 200}}},
+                           1100, 0};
+const TestChar kSquare = {'B', 'B', {{'M', {0, 0}}, {'L', {0, 100}}, {'L', {100, 100}}, {'L', {100, 0}}}, 500, 0};
+
+uint32_t get16(const std::vector<uint8_t>& b, uint32_t at)
+{
+    return pfr::Get16(b.data() + at);
+}
+uint32_t get24(const std::vector<uint8_t>& b, uint32_t at)
+{
+    return pfr::Get24(b.data() + at);
+}
+void set16(std::vector<uint8_t>* b, uint32_t at, uint32_t v)
+{
+    (*b)[at] = static_cast<uint8_t>(v >> 8);
+    (*b)[at + 1] = static_cast<uint8_t>(v);
+}
+
+// A player over one in-memory resource with font 0 set; null when opening fails (*result says why).
+FontPlayer* openPlayer(const std::vector<uint8_t>& bytes, int* result, void* user = nullptr)
+{
+    FontResourceSource source = {kFpSourceMemory, nullptr, bytes.data(), static_cast<uint32_t>(bytes.size())};
+    FontPlayer* player = nullptr;
+    *result = FontPlayerOpen(&player, 1, &source, user);
+    if (*result == kFpOk) {
+        EXPECT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+    }
+    return player;
+}
+
+// The outline output as text ("M x y", "L x y", "C x1 y1 x2 y2 x y", "Z"), in outline units y up
+// when the output matrix is the outline resolution.
+std::string coordinate(int32_t x, int32_t y)
+{
+    return std::to_string(x / 65536) + " " + std::to_string(-y / 65536);
+}
+
+FontPlayerOutputSpec outlineSpec(int32_t pixelsPerEm)
+{
+    FontPlayerOutputSpec spec = {};
+    spec.kind = kFpOutputOutline;
+    spec.matrix[0] = spec.matrix[3] = pixelsPerEm << 16;
+    spec.moveTo = [](int32_t x, int32_t y, void* user) {
+        static_cast<std::vector<std::string>*>(user)->push_back("M " + coordinate(x, y));
+    };
+    spec.lineTo = [](int32_t x, int32_t y, void* user) {
+        static_cast<std::vector<std::string>*>(user)->push_back("L " + coordinate(x, y));
+    };
+    spec.curveTo = [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, void* user) {
+        static_cast<std::vector<std::string>*>(user)->push_back("C " + coordinate(x1, y1) + " " + coordinate(x2, y2) +
+                                                                " " + coordinate(x3, y3));
+    };
+    spec.closeContour = [](void* user) { static_cast<std::vector<std::string>*>(user)->push_back("Z"); };
+    return spec;
+}
+
+TEST(FontRecorderTest, EmptyFontIsACompleteResource)
+{
+    const std::vector<uint8_t> bytes = record({});
+    // Header, a 7-byte directory, a 19-byte logical record, a physical record (27 + 2 for the
+    // standard width + 5 for the font ID item "T"), no glyph programs, the trailer.
+    const uint32_t total = 54 + 7 + 19 + 34 + 8;
+    ASSERT_EQ(bytes.size(), total);
+    EXPECT_EQ(std::memcmp(bytes.data(), "PFR0", 4), 0);
+    EXPECT_EQ(get16(bytes, pfr::kHdrVersion), 3u);
+    EXPECT_EQ(get16(bytes, pfr::kHdrSecondSignature), 0x0D0Au);
+    EXPECT_EQ(get16(bytes, pfr::kHdrDirectorySize), 7u);
+    EXPECT_EQ(get24(bytes, pfr::kHdrLogicalOffset), 61u);
+    EXPECT_EQ(get24(bytes, pfr::kHdrPhysicalOffset), 80u);
+    EXPECT_EQ(get24(bytes, pfr::kHdrPhysicalSize), 34u);
+    EXPECT_EQ(get24(bytes, pfr::kHdrGlyphOffset), 114u);
+    EXPECT_EQ(get24(bytes, pfr::kHdrGlyphSize), 0u);
+    EXPECT_EQ(bytes[pfr::kHdrBitmapFlags], 1);
+    EXPECT_EQ(get16(bytes, pfr::kHdrPhysicalFontCount), 1u);
+    EXPECT_EQ(get24(bytes, total - 8), total);
+    EXPECT_EQ(std::memcmp(bytes.data() + total - 5, "$PFR$", 5), 0);
+    // The logical record: identity in 1/256, no flags, then the physical record's size and offset.
+    const std::vector<uint8_t> logical(bytes.begin() + 61, bytes.begin() + 80);
+    const std::vector<uint8_t> expected = {0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 34, 0, 0, 80, 0};
+    EXPECT_EQ(logical, expected);
+}
+
+TEST(FontRecorderTest, SquareIsAMoveAndThreeLines)
+{
+    // Drawn clockwise from (0, 0); written counter-clockwise from its lowest point further
+    // right, the closing side implied.
+    const std::vector<uint8_t> bytes = record({kSquare});
+    const uint32_t glyphs = get24(bytes, pfr::kHdrGlyphOffset);
+    const std::vector<uint8_t> program(bytes.begin() + glyphs, bytes.begin() + glyphs + get24(bytes, pfr::kHdrGlyphSize));
+    const std::vector<uint8_t> expected = {0x00, 0x5E, 0x64, 0x1B, 0x64, 0x1E, 0x9C, 0x1B, 0x9C, 0x00};
+    EXPECT_EQ(program, expected);
+}
+
+TEST(FontRecorderTest, WidthsAndAsciiCodesChooseTheRecordLayout)
+{
+    const TestChar wide = {'C', 'C', kSquare.ops, 600, 0};
+    const TestChar differing = {'D', 'x', kSquare.ops, 500, 0};
+    const struct {
+        const char* name;
+        std::vector<TestChar> chars;
+        uint8_t flags;
+    } cases[] = {
+        {"one width", {kSquare}, pfr::kPhysExtraItems | pfr::kPhysNoDifferingAscii},
+        {"two widths", {kSquare, wide}, pfr::kPhysExtraItems | pfr::kPhysNoDifferingAscii | pfr::kPhysProportional},
+        {"ASCII code differs", {kSquare, differing}, pfr::kPhysExtraItems | pfr::kPhysAsciiStored},
+    };
+    for (const auto& c : cases) {
+        const std::vector<uint8_t> bytes = record(c.chars);
+        EXPECT_EQ(bytes[get24(bytes, pfr::kHdrPhysicalOffset) + 14], c.flags) << c.name;
+        int result = 0;
+        FontPlayer* player = openPlayer(bytes, &result);
+        ASSERT_EQ(result, kFpOk) << c.name;
+        for (const TestChar& ch : c.chars) {
+            CharMetrics metrics = {};
+            EXPECT_EQ(FontPlayerGetCharMetrics(player, ch.code, &metrics), kFpOk) << c.name;
+            EXPECT_EQ(metrics.escapementX, ch.escapementX) << c.name;
+            EXPECT_EQ(metrics.box[2], 100) << c.name;
+        }
+        FontPlayerClose(player);
+    }
+}
+
+TEST(FontRecorderTest, FailuresHaveTheirOwnCodes)
+{
+    std::vector<uint8_t> bytes;
+    FontRecorder* recorder = nullptr;
+    ASSERT_EQ(FontRecorderOpen(&recorder, collect, &bytes), kFrOk);
+    EXPECT_EQ(FontRecorderLineTo(recorder, 1, 1), kFrBadState) << "outside a character";
+    TestChar noFont = kSquare;
+    EXPECT_EQ(FontRecorderAddChar(recorder, 'B', &noFont, 'B'), kFrBadState) << "no font set";
+
+    FontLogicalSpec style3 = kPlain;
+    style3.style = 3;
+    FontLogicalSpec join3 = kPlain;
+    join3.style = 1;
+    join3.lineJoin = 3;
+    int logical = -1;
+    EXPECT_EQ(FontRecorderSetFont(recorder, "T", &style3, testFontInfo, drawTestChar, &logical), kFrBadStyle);
+    EXPECT_EQ(FontRecorderSetFont(recorder, "T", &join3, testFontInfo, drawTestChar, &logical), kFrBadLineJoin);
+    auto badResolution = [](const char*, FontRecorderInfo* info, void*) { info->outlineResolution = 3000; };
+    auto oddBlues = [](const char*, FontRecorderInfo* info, void*) {
+        static const int16_t blues[3] = {0, 10, 20};
+        info->blueValues = blues;
+        info->blueCount = 3;
+    };
+    EXPECT_EQ(FontRecorderSetFont(recorder, "R", &kPlain, badResolution, drawTestChar, &logical), kFrBadOutlineResolution);
+    EXPECT_EQ(FontRecorderSetFont(recorder, "U", &kPlain, oddBlues, drawTestChar, &logical), kFrBadBlueCount);
+    ASSERT_EQ(FontRecorderSetFont(recorder, "T", &kPlain, testFontInfo, drawTestChar, &logical), kFrOk);
+
+    const struct {
+        const char* name;
+        TestChar ch;
+        int result;
+    } cases[] = {
+        // The line answers kFrBadOutline, which the procedure passes on.
+        {"line before any move", {'E', 0, {{'L', {5, 5}}}, 500, 0}, kFrOutlineFailed},
+        {"no escapement move", {'F', 0, {{'M', {0, 0}}, {'L', {5, 5}}, {'L', {9, 0}}}, 0, 0, true}, kFrBadOutline},
+        {"escapement along both axes", {'G', 0, kSquare.ops, 500, 20}, kFrBadEscapement},
+        {"first of a code", kSquare, kFrOk},
+        {"the same code again", kSquare, kFrOk},
+        {"the same code, another ASCII code", {'B', 'b', kSquare.ops, 500, 0}, kFrAsciiDiffers},
+    };
+    for (const auto& c : cases) {
+        TestChar ch = c.ch;
+        EXPECT_EQ(FontRecorderAddChar(recorder, ch.code, &ch, ch.ascii), c.result) << c.name;
+    }
+    ASSERT_EQ(FontRecorderFinish(recorder), kFrOk);
+    EXPECT_EQ(FontRecorderClose(recorder), kFrOk);
+    int result = 0;
+    FontPlayer* player = openPlayer(bytes, &result);
+    ASSERT_EQ(result, kFpOk);
+    FontSpecs specs = {};
+    ASSERT_EQ(FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr), kFpOk);
+    EXPECT_EQ(specs.charCount, 1) << "only the square was recorded";
+    EXPECT_STREQ(specs.fontId, "T");
+    FontPlayerClose(player);
+}
+
+TEST(FontResourceTest, PlayerGivesBackTheRecordedOutlines)
+{
+    const std::vector<uint8_t> bytes = record({kSquares, kSquare});
+    int result = 0;
+    std::vector<std::string> lines;
+    FontPlayer* player = openPlayer(bytes, &result, &lines);
+    ASSERT_EQ(result, kFpOk);
+    const FontPlayerOutputSpec spec = outlineSpec(1000); // one pixel per outline unit
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    int32_t x = 0, y = 0;
+    ASSERT_EQ(FontPlayerRenderChar(player, 'A', &x, &y), kFpOk);
+    const std::vector<std::string> expected = {
+        // The outer square counter-clockwise from its lowest point further right,
+        "M 600 0", "L 600 600", "L 0 600", "L 0 0", "Z",
+        // its hole clockwise from its highest point further right,
+        "M 400 400", "L 400 200", "L 200 200", "L 200 400", "Z",
+        // the bulge as drawn, from its lowest point further right.
+        "M 900 0", "C 1000 0 1000 200 900 200", "L 700 200", "L 700 0", "Z"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(x, 1100 << 16) << "advanced by the escapement";
+    EXPECT_EQ(y, 0);
+    EXPECT_EQ(FontPlayerRenderChar(player, 'Z', &x, &y), kFpNoChar);
+    FontPlayerClose(player);
+}
+
+TEST(FontResourceTest, BitmapsSetThePixelsWhoseCentresAreInside)
+{
+    const std::vector<uint8_t> bytes = record({kSquares});
+    int result = 0;
+    std::vector<std::string> rows(10, std::string(12, '.'));
+    FontPlayer* player = openPlayer(bytes, &result, &rows);
+    ASSERT_EQ(result, kFpOk);
+    FontPlayerOutputSpec spec = {};
+    spec.kind = kFpOutputBitmap;
+    spec.matrix[0] = spec.matrix[3] = 10 << 16; // 10 pixels per em: 100 units a pixel
+    spec.setRun = [](int32_t row, int32_t first, int32_t end, void* user) {
+        auto& canvas = *static_cast<std::vector<std::string>*>(user);
+        for (int32_t x = first; x < end; ++x)
+            canvas.at(static_cast<size_t>(row)).at(static_cast<size_t>(x)) = 'X';
+    };
+    ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    int32_t x = 0, y = 9 << 16;
+    ASSERT_EQ(FontPlayerRenderChar(player, 'A', &x, &y), kFpOk);
+    const std::vector<std::string> expected = {
+        "............", "............", "............", "XXXXXX......", "XXXXXX......",
+        "XX..XX......", "XX..XX......", "XXXXXX.XXX..", "XXXXXX.XXX..", "............"};
+    EXPECT_EQ(rows, expected);
+    FontPlayerClose(player);
+}
+
+TEST(FontResourceTest, StateAndOutputChecks)
+{
+    const std::vector<uint8_t> bytes = record({kSquare});
+    int result = 0;
+    FontPlayer* player = openPlayer(bytes, &result);
+    ASSERT_EQ(result, kFpOk);
+    int32_t x = 0, y = 0;
+    EXPECT_EQ(FontPlayerRenderChar(player, 'B', &x, &y), kFpBadState) << "no output yet";
+    FontPlayerOutputSpec spec = outlineSpec(12);
+    spec.kind = 3;
+    EXPECT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpBadOutputKind);
+    spec.kind = kFpOutputGrey;
+    spec.bitsPerPixel = 1;
+    EXPECT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk) << "one bit of grey is black and white";
+    EXPECT_EQ(FontPlayerSetFont(player, 1), kFpBadFont);
+    EXPECT_EQ(FontPlayerSelectResource(player, 1), kFpBadResourceIndex);
+    EXPECT_EQ(FontPlayerSelectResource(player, 0), kFpOk);
+    EXPECT_EQ(FontPlayerRenderChar(player, 'B', &x, &y), kFpBadState) << "selecting a resource drops the font";
+    EXPECT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+    EXPECT_EQ(FontPlayerRenderChar(player, 'B', &x, &y), kFpOk);
+    FontPlayerClose(player);
+    EXPECT_TRUE(FontPlayerIsInvalid(nullptr));
+}
+
+// Damaged resources, each built from a good one: opening refuses structure that does not hold,
+// rendering refuses a damaged glyph program; nothing is read past the end.
+TEST(FontResourceHostileTest, DamagedResourcesAreRefused)
+{
+    const std::vector<uint8_t> good = record({kSquare});
+    const uint32_t total = static_cast<uint32_t>(good.size());
+    const uint32_t physical = get24(good, pfr::kHdrPhysicalOffset);
+    const uint32_t glyphs = get24(good, pfr::kHdrGlyphOffset);
+    // The physical record: 15 fixed bytes, the standard width, the font ID item (5 bytes), aux
+    // size, blue count, fuzz, scale, two stems, then the character count and one record.
+    const uint32_t charCount = physical + 32;
+    const uint32_t charRecord = charCount + 2;
+    const struct {
+        const char* name;
+        void (*damage)(std::vector<uint8_t>* b, uint32_t total, uint32_t physical, uint32_t glyphs, uint32_t charCount,
+                       uint32_t charRecord);
+        int open;
+        int render;
+    } cases[] = {
+        {"cut short", [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { b->pop_back(); },
+         kFpBadResource, 0},
+        {"signature", [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { (*b)[3] = '1'; },
+         kFpBadResource, 0},
+        {"second signature", [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { (*b)[7] = 0; },
+         kFpBadResource, 0},
+        {"version 4", [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { (*b)[5] = 4; },
+         kFpBadResource, 0},
+        {"header size 42",
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { set16(b, pfr::kHdrHeaderSize, 42); },
+         kFpBadResource, 0},
+        {"trailer size", [](std::vector<uint8_t>* b, uint32_t t, uint32_t, uint32_t, uint32_t, uint32_t) { (*b)[t - 6] ^= 1; },
+         kFpBadResource, 0},
+        {"glyph section past the end",
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { (*b)[pfr::kHdrGlyphSize] = 0x7F; },
+         kFpBadResource, 0},
+        {"directory count", [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { set16(b, 54, 0xFFFF); },
+         kFpBadResource, 0},
+        {"logical record outside its section",
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { set16(b, 56, 400); },
+         kFpBadResource, 0},
+        {"physical record outside its section",
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) { set16(b, 61 + 13, 0x7FFF); },
+         kFpBadResource, 0},
+        {"character count", [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t, uint32_t c, uint32_t) { set16(b, c, 900); },
+         kFpBadResource, 0},
+        {"glyph program outside its section",
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t r) { set16(b, r + 2, 3); },
+         kFpBadResource, 0},
+        {"zero outline resolution",
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t p, uint32_t, uint32_t, uint32_t) { set16(b, p + 2, 0); },
+         kFpBadResource, 0},
+        {"no end instruction",
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t g, uint32_t, uint32_t) { (*b)[g + 9] = 0x1F; },
+         kFpOk, kFpBadGlyph},
+        {"control index without controls",
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t g, uint32_t, uint32_t) { (*b)[g + 1] = 0x5C; },
+         kFpOk, kFpBadGlyph},
+        {"undefined instruction",
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t g, uint32_t, uint32_t) { (*b)[g + 3] = 0x05; },
+         kFpOk, kFpBadGlyph},
+        {"line before any move",
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t g, uint32_t, uint32_t) { (*b)[g + 1] = 0x1E; },
+         kFpOk, kFpBadGlyph},
+        {"too many control values",
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t g, uint32_t, uint32_t) {
+             (*b)[g] = pfr::kXCountByte;
+             (*b)[g + 1] = 21;
+         },
+         kFpOk, kFpBadGlyph},
+        {"compound made of itself",
+         [](std::vector<uint8_t>* b, uint32_t, uint32_t, uint32_t g, uint32_t, uint32_t) {
+             const uint8_t compound[8] = {0x81, 0x0F, 8, 0, 0, 0, 0, 0};
+             std::memcpy(b->data() + g, compound, sizeof compound);
+         },
+         kFpOk, kFpBadGlyph},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bytes = good;
+        c.damage(&bytes, total, physical, glyphs, charCount, charRecord);
+        // Read from a block of exactly its size, so that a read past the end is caught.
+        int result = 0;
+        FontPlayer* player = openPlayer(bytes, &result);
+        EXPECT_EQ(result, c.open) << c.name;
+        if (!player)
+            continue;
+        const FontPlayerOutputSpec spec = outlineSpec(12);
+        ASSERT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+        int32_t x = 0, y = 0;
+        EXPECT_EQ(FontPlayerRenderChar(player, 'B', &x, &y), c.render) << c.name;
+        FontPlayerClose(player);
+    }
+}
+
+TEST(FontResourceHostileTest, ReadersThatFailAndResourcesThroughReaders)
+{
+    static std::vector<uint8_t> resource;
+    resource = record({kSquare});
+    FontResourceSource source = {kFpSourceReader, nullptr, nullptr, 0};
+    int failAt = -1;
+    source.reader = [](uint8_t* destination, uint32_t count, uint32_t offset, void* user) {
+        const int failAt = *static_cast<int*>(user);
+        if ((failAt >= 0 && offset >= static_cast<uint32_t>(failAt)) || offset + count > resource.size())
+            return 1;
+        std::memcpy(destination, resource.data() + offset, count);
+        return 0;
+    };
+    FontPlayer* player = nullptr;
+    ASSERT_EQ(FontPlayerOpen(&player, 1, &source, &failAt), kFpOk);
+    EXPECT_EQ(FontPlayerGetFontCount(player), 1);
+    FontPlayerClose(player);
+    failAt = 0;
+    EXPECT_EQ(FontPlayerOpen(&player, 1, &source, &failAt), kFpReadFailed);
+    EXPECT_EQ(player, nullptr);
+    source.kind = 7;
+    EXPECT_EQ(FontPlayerOpen(&player, 1, &source, &failAt), 7) << "an unknown kind answers itself";
+}
+
+} // namespace
+} // namespace fonttest
