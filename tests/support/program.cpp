@@ -4,6 +4,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -135,6 +136,17 @@ bool RenderSvg(const std::string& svgFile, RenderedPage* out)
     bool ok = rc == 0 && ReadPngFile(png, out);
     std::remove(png.c_str());
     return ok;
+}
+
+ColourBox FindColour(const RenderedPage& page, const std::string& colour)
+{
+    ColourBox box;
+    for (int y = 0; y < page.height; ++y)
+        for (int x = 0; x < page.width; ++x)
+            if (ColourClass(page.pixel(x, y)) == colour)
+                box = ColourBox{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+                                std::max(box.bottom, y)};
+    return box;
 }
 
 int CountPostScriptPages(const std::string& psFile)

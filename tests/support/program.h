@@ -32,6 +32,13 @@ bool RenderPostScript(const std::string& psFile, int dpi, int page, RenderedPage
 bool ReadPngFile(const std::string& pngFile, RenderedPage* out);
 // Rasterises an SVG file with rsvg-convert at its own size; false when that fails.
 bool RenderSvg(const std::string& svgFile, RenderedPage* out);
+// Where the pixels of one colour class (see ColourClass) lie in a picture; right < 0 when none.
+struct ColourBox {
+    int left = 0x7FFFFFFF, top = 0x7FFFFFFF, right = -1, bottom = -1;
+    double width() const { return right - left + 1; }
+    double height() const { return bottom - top + 1; }
+};
+ColourBox FindColour(const RenderedPage& page, const std::string& colour);
 // The number of pages Ghostscript counts in a PostScript file, or -1 when it fails.
 int CountPostScriptPages(const std::string& psFile);
 // The colour class of a 0xRRGGBB pixel: "white", "black", "red", "green", "blue", "yellow",

@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <climits>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -567,24 +566,6 @@ bool installed(const char* program)
     return run({"sh", "-c", std::string("command -v ") + program}, "/dev/null") == 0;
 }
 
-// Where the pixels of one colour lie in a picture.
-struct ColourBox {
-    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    double width() const { return right - left + 1; }
-    double height() const { return bottom - top + 1; }
-};
-
-ColourBox colourBox(const testing_support::RenderedPage& page, const std::string& colour)
-{
-    ColourBox box;
-    for (int y = 0; y < page.height; ++y)
-        for (int x = 0; x < page.width; ++x)
-            if (testing_support::ColourClass(page.pixel(x, y)) == colour)
-                box = ColourBox{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
-                                std::max(box.bottom, y)};
-    return box;
-}
-
 // Our own playing of the reader's picture, as RGB rows.
 testing_support::RenderedPage ourPicture(const std::vector<uint8_t>& bits)
 {
@@ -603,8 +584,10 @@ void expectRenderingMatches(const std::string& svgFile, const testing_support::R
 {
     testing_support::RenderedPage theirs;
     ASSERT_TRUE(testing_support::RenderSvg(svgFile, &theirs)) << testing_support::ReadHostFile(svgFile);
-    ColourBox red = colourBox(theirs, "red"), blue = colourBox(theirs, "blue");
-    ColourBox ourRed = colourBox(ours, "red"), ourBlue = colourBox(ours, "blue");
+    testing_support::ColourBox red = testing_support::FindColour(theirs, "red");
+    testing_support::ColourBox blue = testing_support::FindColour(theirs, "blue");
+    testing_support::ColourBox ourRed = testing_support::FindColour(ours, "red");
+    testing_support::ColourBox ourBlue = testing_support::FindColour(ours, "blue");
     ASSERT_GE(red.right, 0) << "no red in the reader's picture";
     ASSERT_GE(blue.right, 0) << "no blue in the reader's picture";
     const double scale = sameScale ? 1.0 : red.width() / ourRed.width();

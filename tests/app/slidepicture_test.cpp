@@ -1,0 +1,123 @@
+// The picture of a slide's shapes that Edit › Copy puts on the clipboard, written as a Windows
+// metafile file and read by an independent reader: its rendering shows the shapes in their
+// colours, sizes and places as our own playing of the picture does.
+#include "tests/app/apptestsupport.h"
+
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "foundation/worldrect.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/gdi/metafile.h"
+#include "platform/window/clipboard.h"
+#include "tests/support/canvas.h"
+#include "tests/support/program.h"
+#include "tests/support/tempdir.h"
+#include "views/showview.h"
+
+#include <string>
+
+namespace {
+
+constexpr UINT kFileNew = 33040;
+
+bool installed(const char* program)
+{
+    std::string output;
+    return testing_support::RunProgram({"/bin/sh", "-c", std::string("command -v ") + program}, &output) == 0;
+}
+
+// The reader writes a metafile's polylines without a fill, which SVG fills black; a polyline of a
+// metafile never fills.
+std::string unfilledPolylines(std::string svg)
+{
+    const std::string style = "style=\"";
+    for (size_t at = svg.find("<polyline"); at != std::string::npos; at = svg.find("<polyline", at + 1)) {
+        size_t styleAt = svg.find(style, at);
+        if (styleAt != std::string::npos && styleAt < svg.find("/>", at))
+            svg.insert(styleAt + style.size(), "fill:none; ");
+    }
+    return svg;
+}
+
+// Our own playing of the picture at a width, its height in the picture's proportions.
+testing_support::RenderedPage played(const METAFILEPICT& picture, int nWidth)
+{
+    const int nHeight = static_cast<int>(static_cast<long long>(nWidth) * picture.yExt / picture.xExt);
+    Canvas canvas(nWidth, nHeight);
+    SetMapMode(canvas.dc(), MM_ANISOTROPIC);
+    SetViewportExtEx(canvas.dc(), nWidth, nHeight, nullptr);
+    EXPECT_TRUE(PlayMetaFile(canvas.dc(), picture.hMF));
+    testing_support::RenderedPage page;
+    page.width = nWidth;
+    page.height = nHeight;
+    const std::vector<uint8_t> bits = canvas.bits();
+    for (size_t i = 0; i + 3 < bits.size(); i += 4)
+        page.rgb.insert(page.rgb.end(), {bits[i + 2], bits[i + 1], bits[i]});
+    return page;
+}
+
+class SlidePictureTest : public ShowAppTest {};
+
+TEST_F(SlidePictureTest, AnIndependentReaderDrawsTheCopiedPictureOfASlide)
+{
+    if (!installed("wmf2svg") || !installed("rsvg-convert"))
+        GTEST_SKIP() << "wmf2svg (libwmf-bin) or rsvg-convert (librsvg2-bin) is not installed";
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    auto* pView = dynamic_cast<CShowView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    CShowDoc* pDoc = pView->GetDocument();
+    // A red rectangle 2 by 1.5 inches and a blue one 1 by 1 inch over its lower right corner.
+    CDrawObjectFrame* pRed = AddRedRectangle(pView, WorldRect{-508000, 381000, 0, 0});
+    ASSERT_NE(pRed, nullptr);
+    CDrawObjectFrame* pBlue = NewRectangle(WorldRect{-127000, 127000, 127000, -127000}, RGB(0, 0, 255));
+    ASSERT_TRUE(pDoc->AddFrameToGroup(pBlue, pView->GetActivePage(), nullptr));
+    pView->GetSelection()->Select(pRed, 1, 1, 0);
+    pView->GetSelection()->Select(pBlue, 1, 1, 1);
+    Command(ID_EDIT_COPY);
+
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    HGLOBAL hPicture = GetClipboardData(CF_METAFILEPICT);
+    ASSERT_NE(hPicture, nullptr);
+    const METAFILEPICT picture = *static_cast<METAFILEPICT*>(GlobalLock(hPicture));
+    GlobalUnlock(hPicture);
+    std::string bytes(GetMetaFileBitsEx(picture.hMF, 0, nullptr), '\0');
+    ASSERT_FALSE(bytes.empty());
+    GetMetaFileBitsEx(picture.hMF, static_cast<UINT>(bytes.size()), bytes.data());
+    const std::string wmfFile = HostPath("slide.wmf");
+    testing_support::WriteHostFile(wmfFile, bytes);
+    const testing_support::RenderedPage ours = played(picture, 400);
+    CloseClipboard();
+
+    const std::string svgFile = HostPath("slide.svg");
+    std::string output;
+    ASSERT_EQ(RunProgram({"/usr/bin/wmf2svg", "-o", svgFile, wmfFile}, &output), 0) << output;
+    const std::string svg = testing_support::ReadHostFile(svgFile);
+    testing_support::WriteHostFile(svgFile, unfilledPolylines(svg));
+    testing_support::RenderedPage theirs;
+    ASSERT_TRUE(testing_support::RenderSvg(svgFile, &theirs)) << svg;
+    const testing_support::ColourBox red = testing_support::FindColour(theirs, "red");
+    const testing_support::ColourBox blue = testing_support::FindColour(theirs, "blue");
+    const testing_support::ColourBox ourRed = testing_support::FindColour(ours, "red");
+    const testing_support::ColourBox ourBlue = testing_support::FindColour(ours, "blue");
+    ASSERT_GE(ourRed.right, 0);
+    ASSERT_GE(ourBlue.right, 0);
+    ASSERT_GE(red.right, 0) << "no red in the reader's picture: " << svg;
+    ASSERT_GE(blue.right, 0) << "no blue in the reader's picture: " << svg;
+    // A metafile without a placeable header has no size of its own: the reader stretches it to
+    // a size of its choosing, each direction apart. Sizes and places follow ours at that scale,
+    // within 2 % of the picture (the outlines over the fills are drawn at different widths).
+    const double sx = static_cast<double>(theirs.width) / ours.width;
+    const double sy = static_cast<double>(theirs.height) / ours.height;
+    const double dx = 0.02 * theirs.width, dy = 0.02 * theirs.height;
+    EXPECT_NEAR(red.width(), ourRed.width() * sx, dx);
+    EXPECT_NEAR(red.height(), ourRed.height() * sy, dy);
+    EXPECT_NEAR(blue.width(), ourBlue.width() * sx, dx);
+    EXPECT_NEAR(blue.height(), ourBlue.height() * sy, dy);
+    EXPECT_NEAR(blue.left - red.left, (ourBlue.left - ourRed.left) * sx, dx);
+    EXPECT_NEAR(blue.top - red.top, (ourBlue.top - ourRed.top) * sy, dy);
+}
+
+} // namespace
