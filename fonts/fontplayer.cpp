@@ -808,6 +808,10 @@ void emitOutline(const FontPlayer* player, const std::vector<GlyphContour>& cont
                             player->user);
             i += 2;
         }
+        // Every contour ends on its start: the closing line the resource implies is given.
+        const GlyphPoint& last = contour.back();
+        if ((last.x != contour[0].x || last.y != contour[0].y) && out.lineTo)
+            out.lineTo(x(contour[0]), y(contour[0]), player->user);
         if (out.closeContour)
             out.closeContour(player->user);
     }

@@ -91,7 +91,8 @@ struct FontPlayerOutputSpec {
     void (*setRun)(int32_t row, int32_t first, int32_t end, void* user);
     void (*closeBitmap)(void* user);
     uint16_t bitsPerPixel; // grey output: only 1 (stored as bitmap output)
-    // Outline output, in 16.16 device units.
+    // Outline output, in 16.16 device units: each contour a move, lines and curves, the last of
+    // which ends on the contour's start, then the close.
     void (*moveTo)(int32_t x, int32_t y, void* user);
     void (*lineTo)(int32_t x, int32_t y, void* user);
     void (*curveTo)(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, void* user);

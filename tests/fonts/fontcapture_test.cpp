@@ -3,12 +3,11 @@
 // the same font files.
 #include "fonts/fontcapture.h"
 #include "fonts/fontplayer.h"
-#include "tests/fonts/fonts_fixture.h"
+#include "tests/fonts/capture_fixture.h"
 
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -21,73 +20,6 @@
 
 namespace fonttest {
 namespace {
-
-using Pixels = std::set<std::pair<int, int>>;
-
-std::string fontFile(const char* family)
-{
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-    std::string file;
-    FcChar8* path = nullptr;
-    if (match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
-        file = reinterpret_cast<const char*>(path);
-    if (match)
-        FcPatternDestroy(match);
-    FcPatternDestroy(pattern);
-    return file;
-}
-
-void collectPiece(void* context, const uint8_t* data, int32_t length)
-{
-    auto& bytes = *static_cast<std::vector<uint8_t>*>(context);
-    bytes.insert(bytes.end(), data, data + length);
-}
-
-// A memory context with a face selected at a pixel height.
-class FaceContext {
-public:
-    FaceContext(const char* face, int height)
-        : m_dc(CreateCompatibleDC(nullptr)),
-          m_font(CreateFont(-height, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            PROOF_QUALITY, VARIABLE_PITCH, face)),
-          m_old(SelectObject(m_dc, m_font))
-    {
-    }
-    ~FaceContext()
-    {
-        SelectObject(m_dc, m_old);
-        DeleteObject(m_font);
-        DeleteDC(m_dc);
-    }
-    FaceContext(const FaceContext&) = delete;
-    FaceContext& operator=(const FaceContext&) = delete;
-    HDC dc() const { return m_dc; }
-
-private:
-    HDC m_dc;
-    HFONT m_font;
-    HGDIOBJ m_old;
-};
-
-// The resource of a face's codes, through a procedure sink.
-std::vector<uint8_t> capture(const char* face, const std::vector<uint16_t>& codes, int* result)
-{
-    FaceContext context(face, 40);
-    const FontCapture handle = FontCaptureStart();
-    EXPECT_NE(handle, 0u);
-    std::vector<uint8_t> bytes;
-    FontCaptureSink sink = {};
-    sink.mode = kFcSinkProcedure;
-    sink.procedure = collectPiece;
-    sink.context = &bytes;
-    *result = FontCaptureFont(handle, context.dc(), 1, &sink, codes.data(), static_cast<int>(codes.size()), kFcListBytes);
-    EXPECT_EQ(FontCaptureEnd(handle), 0);
-    return bytes;
-}
 
 // Renders one code with its origin at (x, y) pixels into the set the player was opened with.
 void play(FontPlayer* player, int pixels, uint16_t code, int x, int y)
@@ -102,22 +34,6 @@ void play(FontPlayer* player, int pixels, uint16_t code, int x, int y)
     EXPECT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
     int32_t px = x << 16, py = y << 16;
     EXPECT_EQ(FontPlayerRenderChar(player, code, &px, &py), kFpOk) << code;
-}
-
-// FreeType's unhinted monochrome bitmap of a character.
-Pixels freeType(FT_Face face, int pixels, char32_t code, int x, int y)
-{
-    Pixels ink;
-    EXPECT_EQ(FT_Set_Pixel_Sizes(face, 0, pixels), 0);
-    EXPECT_EQ(FT_Load_Char(face, code, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_MONO), 0);
-    EXPECT_EQ(FT_Render_Glyph(face->glyph, FT_RENDER_MODE_MONO), 0);
-    const FT_Bitmap& bitmap = face->glyph->bitmap;
-    for (unsigned row = 0; row < bitmap.rows; ++row)
-        for (unsigned column = 0; column < bitmap.width; ++column)
-            if (bitmap.buffer[row * bitmap.pitch + column / 8] & (0x80 >> (column % 8)))
-                ink.insert({x + face->glyph->bitmap_left + static_cast<int>(column),
-                            y - face->glyph->bitmap_top + static_cast<int>(row)});
-    return ink;
 }
 
 // Pixels of one rendering that the other lacks: how many, and how many of them touch none of
@@ -180,7 +96,7 @@ TEST_F(FontCaptureTest, PlayerDrawsWhatFreeTypeDraws)
                 ink.clear();
                 play(player, pixels, c, 10, pixels + 10);
                 char32_t unicode = c;
-                const Pixels expected = freeType(ftFace, pixels, unicode, 10, pixels + 10);
+                const Pixels expected = freeTypeInk(ftFace, pixels, unicode, 10, pixels + 10);
                 // The player scans unhinted outlines at pixel centres; FreeType's monochrome
                 // renderer also keeps thin strokes from breaking up (dropout control), which
                 // sets pixels the player leaves clear at small sizes. Differing pixels must touch

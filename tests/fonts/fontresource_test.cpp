@@ -270,11 +270,11 @@ TEST(FontResourceTest, PlayerGivesBackTheRecordedOutlines)
     ASSERT_EQ(FontPlayerRenderChar(player, 'A', &x, &y), kFpOk);
     const std::vector<std::string> expected = {
         // The outer square counter-clockwise from its lowest point further right,
-        "M 600 0", "L 600 600", "L 0 600", "L 0 0", "Z",
+        "M 600 0", "L 600 600", "L 0 600", "L 0 0", "L 600 0", "Z",
         // its hole clockwise from its highest point further right,
-        "M 400 400", "L 400 200", "L 200 200", "L 200 400", "Z",
+        "M 400 400", "L 400 200", "L 200 200", "L 200 400", "L 400 400", "Z",
         // the bulge as drawn, from its lowest point further right.
-        "M 900 0", "C 1000 0 1000 200 900 200", "L 700 200", "L 700 0", "Z"};
+        "M 900 0", "C 1000 0 1000 200 900 200", "L 700 200", "L 700 0", "L 900 0", "Z"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(x, 1100 << 16) << "advanced by the escapement";
     EXPECT_EQ(y, 0);

@@ -1,0 +1,48 @@
+// Font capture helpers of the tests: font files found by fontconfig, a context with a face
+// selected, and the resource the capture records from it.
+#pragma once
+
+#include "fonts/fontcapture.h"
+#include "tests/fonts/fonts_fixture.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fonttest {
+
+// Inked pixels as (x, y), y growing downwards.
+using Pixels = std::set<std::pair<int, int>>;
+
+// FreeType's unhinted monochrome bitmap of a character whose origin lies at (x, y).
+Pixels freeTypeInk(FT_Face face, int pixels, char32_t code, int x, int y);
+
+// The file fontconfig gives for a family name.
+std::string fontFile(const char* family);
+
+// A memory context with a face selected at a pixel height.
+class FaceContext {
+public:
+    FaceContext(const char* face, int height);
+    ~FaceContext();
+    FaceContext(const FaceContext&) = delete;
+    FaceContext& operator=(const FaceContext&) = delete;
+    HDC dc() const { return m_dc; }
+
+private:
+    HDC m_dc;
+    HFONT m_font;
+    HGDIOBJ m_old;
+};
+
+// Appends a piece of a resource to the std::vector<uint8_t> given as context.
+void collectPiece(void* context, const uint8_t* data, int32_t length);
+
+// The resource of a face's 8-bit codes, through a procedure sink; *result is the capture's.
+std::vector<uint8_t> capture(const char* face, const std::vector<uint16_t>& codes, int* result);
+
+} // namespace fonttest

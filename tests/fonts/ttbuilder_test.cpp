@@ -1,0 +1,149 @@
+// The TrueType builder: a font captured from Liberation Sans, played and built into a TrueType
+// file, read back by FreeType: its tables, its character map, its outlines against the captured
+// ones and its rendering against the original font's.
+#include "fonts/fontplayer.h"
+#include "fonts/ttbuilder.h"
+#include "tests/fonts/capture_fixture.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cstring>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace fonttest {
+namespace {
+
+int collectFile(const uint8_t* bytes, uint32_t count, void* user)
+{
+    auto& file = *static_cast<std::vector<uint8_t>*>(user);
+    file.insert(file.end(), bytes, bytes + count);
+    return 0;
+}
+
+// The captured outline of a code as the player gives it at 2048 units per em: each contour's
+// on-curve points (y up), into the contours the player was opened with.
+using Contours = std::vector<std::vector<std::pair<int, int>>>;
+
+void playOutline(FontPlayer* player, uint16_t code, Contours* contours)
+{
+    contours->assign(1, {});
+    FontPlayerOutputSpec spec = {};
+    spec.kind = kFpOutputOutline;
+    spec.matrix[0] = spec.matrix[3] = 2048 << 16;
+    auto on = [](int32_t x, int32_t y, void* user) {
+        static_cast<Contours*>(user)->back().push_back({x / 65536, -y / 65536});
+    };
+    spec.lineTo = on;
+    spec.curveTo = [](int32_t, int32_t, int32_t, int32_t, int32_t x, int32_t y, void* user) {
+        static_cast<Contours*>(user)->back().push_back({x / 65536, -y / 65536});
+    };
+    spec.closeContour = [](void* user) { static_cast<Contours*>(user)->emplace_back(); };
+    EXPECT_EQ(FontPlayerSetOutputSpec(player, &spec), kFpOk);
+    int32_t x = 0, y = 0;
+    EXPECT_EQ(FontPlayerRenderChar(player, code, &x, &y), kFpOk);
+    contours->pop_back();
+}
+
+class TtBuilderTest : public InstalledFontTest {};
+
+TEST_F(TtBuilderTest, BuiltFontLoadsInFreeTypeWithTheCapturedOutlines)
+{
+    const std::string text = "ABCgjo&@\xe9";
+    std::vector<uint16_t> codes;
+    for (unsigned char c : text)
+        codes.push_back(c);
+    int result = -1;
+    const std::vector<uint8_t> resource = capture("Liberation Sans", codes, &result);
+    ASSERT_EQ(result, kFcOk);
+    FontResourceSource source = {kFpSourceMemory, nullptr, resource.data(), static_cast<uint32_t>(resource.size())};
+    Contours recorded;
+    FontPlayer* player = nullptr;
+    ASSERT_EQ(FontPlayerOpen(&player, 1, &source, &recorded), kFpOk);
+    ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+    std::vector<uint8_t> file;
+    ASSERT_EQ(TtBuildFont(player, collectFile, &file), kTtOk);
+
+    // The directory: fourteen tables in their fixed order, "gdir" empty, checksums 0.
+    ASSERT_GE(file.size(), 236u);
+    EXPECT_EQ(file[4] << 8 | file[5], 14);
+    const char* const tags[] = {"OS/2", "cmap", "cvt ", "fpgm", "gdir", "glyf", "head",
+                                "hhea", "hmtx", "loca", "maxp", "name", "post", "prep"};
+    for (int t = 0; t < 14; ++t) {
+        const uint8_t* record = file.data() + 12 + 16 * t;
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(record), 4), tags[t]);
+        EXPECT_EQ(std::memcmp(record + 4, "\0\0\0\0", 4), 0) << tags[t];
+    }
+
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face built = nullptr;
+    ASSERT_EQ(FT_New_Memory_Face(library, file.data(), static_cast<FT_Long>(file.size()), 0, &built), 0);
+    FT_Face original = nullptr;
+    ASSERT_EQ(FT_New_Face(library, fontFile("Liberation Sans").c_str(), 0, &original), 0);
+    EXPECT_EQ(built->num_glyphs, static_cast<FT_Long>(codes.size()));
+    EXPECT_EQ(built->units_per_EM, 2048);
+    EXPECT_STREQ(built->family_name, "Liberation Sans");
+    EXPECT_TRUE(FT_IS_SFNT(built));
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(built, FT_SFNT_OS2));
+    ASSERT_NE(os2, nullptr);
+    EXPECT_EQ(os2->usWeightClass, 400);
+    EXPECT_EQ(os2->fsType, 14);
+
+    // Glyph i is the i-th code in ascending order.
+    std::set<uint16_t> ordered(codes.begin(), codes.end());
+    FT_UInt index = 0;
+    for (uint16_t code : ordered) {
+        EXPECT_EQ(FT_Get_Char_Index(built, code), index) << code;
+        ++index;
+        // The stored outline: the captured contours' on-curve points, in the other direction.
+        playOutline(player, code, &recorded);
+        ASSERT_EQ(FT_Load_Char(built, code, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING), 0) << code;
+        const FT_Outline& outline = built->glyph->outline;
+        ASSERT_EQ(outline.n_contours, static_cast<short>(recorded.size())) << code;
+        std::multiset<std::pair<int, int>> stored, captured;
+        for (short p = 0; p < outline.n_points; ++p)
+            if (FT_CURVE_TAG(outline.tags[p]) == FT_CURVE_TAG_ON)
+                stored.insert({static_cast<int>(outline.points[p].x), static_cast<int>(outline.points[p].y)});
+        for (const auto& contour : recorded)
+            captured.insert(contour.begin(), contour.end());
+        EXPECT_EQ(stored, captured) << code;
+        // Rendered by FreeType at 72 pixels, the built font and the original agree but for
+        // rounding along the edges.
+        const Pixels mine = freeTypeInk(built, 72, code, 10, 80);
+        const Pixels theirs = freeTypeInk(original, 72, code, 10, 80);
+        size_t differing = 0;
+        for (const auto& p : mine)
+            differing += theirs.count(p) ? 0 : 1;
+        for (const auto& p : theirs)
+            differing += mine.count(p) ? 0 : 1;
+        EXPECT_LE(differing, 2 + theirs.size() / 100) << code << " of " << theirs.size();
+        EXPECT_EQ(built->glyph->advance.x >> 6, original->glyph->advance.x >> 6) << code;
+    }
+    FT_Done_Face(original);
+    FT_Done_Face(built);
+    FT_Done_FreeType(library);
+    FontPlayerClose(player);
+}
+
+TEST_F(TtBuilderTest, FailuresOfThePlayerAndTheWriter)
+{
+    int result = -1;
+    const std::vector<uint8_t> resource = capture("Liberation Sans", {'A'}, &result);
+    ASSERT_EQ(result, kFcOk);
+    FontResourceSource source = {kFpSourceMemory, nullptr, resource.data(), static_cast<uint32_t>(resource.size())};
+    FontPlayer* player = nullptr;
+    ASSERT_EQ(FontPlayerOpen(&player, 1, &source, nullptr), kFpOk);
+    std::vector<uint8_t> file;
+    EXPECT_EQ(TtBuildFont(player, collectFile, &file), kFpBadState) << "no font set";
+    ASSERT_EQ(FontPlayerSetFont(player, 0), kFpOk);
+    EXPECT_EQ(TtBuildFont(player, [](const uint8_t*, uint32_t, void*) { return -1; }, nullptr), kTtWriteFailed);
+    FontPlayerClose(player);
+}
+
+} // namespace
+} // namespace fonttest
