@@ -44,34 +44,43 @@ void fillBlock(CandidateBlock& block, const WORD* candidates, size_t n, const BY
 void addCell(ImgColorLookup& lookup, int cell, const BYTE* entries)
 {
     const LONG count = lookup.count;
+    const size_t n = static_cast<size_t>(count);
+    if (lookup.planes.empty()) {
+        lookup.planes.resize(3 * n);
+        for (size_t i = 0; i < n; ++i)
+            for (size_t c = 0; c < 3; ++c)
+                lookup.planes[c * n + i] = entries[3 * i + 2 - c];
+    }
+    const int* p2 = lookup.planes.data();
+    const int* p1 = p2 + n;
+    const int* p0 = p1 + n;
     int low2 = (cell >> 10) * 8, low1 = ((cell >> 5) & 31) * 8, low0 = (cell & 31) * 8;
     std::vector<int>& nearest = lookup.nearest;
-    nearest.resize(static_cast<size_t>(count));
+    nearest.resize(n);
     int bound = INT32_MAX;
-    for (LONG i = 0; i < count; ++i) {
-        const BYTE* e = entries + 3 * i;
+    for (size_t i = 0; i < n; ++i) {
         int n2, f2, n1, f1, n0, f0;
-        cellDistances(e[2], low2, n2, f2);
-        cellDistances(e[1], low1, n1, f1);
-        cellDistances(e[0], low0, n0, f0);
-        nearest[static_cast<size_t>(i)] = n2 + n1 + n0;
+        cellDistances(p2[i], low2, n2, f2);
+        cellDistances(p1[i], low1, n1, f1);
+        cellDistances(p0[i], low0, n0, f0);
+        nearest[i] = n2 + n1 + n0;
         bound = std::min(bound, f2 + f1 + f0);
     }
     std::vector<WORD>& candidates = lookup.candidates;
     candidates.clear();
-    for (LONG i = 0; i < count; ++i)
-        if (nearest[static_cast<size_t>(i)] <= bound)
+    for (size_t i = 0; i < n; ++i)
+        if (nearest[i] <= bound)
             candidates.push_back(static_cast<WORD>(i));
-    const size_t n = candidates.size();
+    const size_t found = candidates.size();
     const auto more = static_cast<uint32_t>(lookup.store.size());
-    for (size_t i = 8; i < n; i += 8) {
+    for (size_t i = 8; i < found; i += 8) {
         lookup.store.emplace_back();
-        fillBlock(lookup.store.back(), candidates.data() + i, n - i, entries);
+        fillBlock(lookup.store.back(), candidates.data() + i, found - i, entries);
     }
     Cell& built = lookup.cells[static_cast<size_t>(cell)];
-    fillBlock(built.first, candidates.data(), n, entries);
-    built.more = n == 1 ? candidates[0] : more;
-    built.size = static_cast<uint32_t>(n);
+    fillBlock(built.first, candidates.data(), found, entries);
+    built.more = found == 1 ? candidates[0] : more;
+    built.size = static_cast<uint32_t>(found);
 }
 
 } // namespace
@@ -123,6 +132,7 @@ BOOL ImgResetColorLookupCache(ImgColorLookup* lookup)
         return FALSE;
     clearCells(*lookup);
     std::vector<CandidateBlock>().swap(lookup->store);
+    lookup->planes.clear();
     return TRUE;
 }
 

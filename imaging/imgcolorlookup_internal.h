@@ -45,6 +45,10 @@ struct ImgColorLookup {
     // Room for building a cell: each entry's least distance to it, and its candidates.
     std::vector<int> nearest;
     std::vector<WORD> candidates;
+    // The entries' channels c2, c1, c0 one plane after another, so that the distances to a
+    // cell are formed in vector registers; taken from the entries of the first cell built
+    // after the look-up was made or emptied.
+    std::vector<int> planes;
 };
 
 // Builds a cell on its first use (imgcolorlookup.cpp); false when memory ran out.
@@ -115,11 +119,9 @@ __attribute__((target("avx2"))) inline WORD ImgSearchBlocksAvx2(const CandidateB
 #endif
 
 #if defined(__x86_64__)
-// The lane of the nearest of one block's candidates in 16-bit lanes, which is quicker from one
-// pixel to the next: squares saturate at 65535 and the lowest lane of the smallest sum wins, as
-// the lowest index does. -1 when that sum saturated (the nearest lies too far for 16 bits); the
-// caller then searches in 32 bits.
-__attribute__((target("avx2"))) inline int ImgSearchBlockLane16(const CandidateBlock* block, int c2, int c1, int c0)
+// The squared distances of a block's eight candidates to (c2, c1, c0) in 16-bit lanes, which
+// are quicker from one pixel to the next than 32-bit ones; the squares saturate at 65535.
+__attribute__((target("avx2"))) inline __m128i ImgBlockSums16(const CandidateBlock* block, int c2, int c1, int c0)
 {
     const __m128i d2 = _mm_sub_epi16(_mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(block->c2))),
                                      _mm_set1_epi16(static_cast<short>(c2)));
@@ -127,10 +129,28 @@ __attribute__((target("avx2"))) inline int ImgSearchBlockLane16(const CandidateB
                                      _mm_set1_epi16(static_cast<short>(c1)));
     const __m128i d0 = _mm_sub_epi16(_mm_cvtepu8_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(block->c0))),
                                      _mm_set1_epi16(static_cast<short>(c0)));
-    const __m128i sum = _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(d2, d2), _mm_mullo_epi16(d1, d1)),
-                                       _mm_mullo_epi16(d0, d0));
-    const int found = _mm_cvtsi128_si32(_mm_minpos_epu16(sum));
+    return _mm_adds_epu16(_mm_adds_epu16(_mm_mullo_epi16(d2, d2), _mm_mullo_epi16(d1, d1)), _mm_mullo_epi16(d0, d0));
+}
+
+// The lane of the nearest of one block's candidates: the lowest lane of the smallest sum wins,
+// as the lowest index does. -1 when that sum saturated (the nearest lies too far for 16 bits);
+// the caller then searches in 32 bits.
+__attribute__((target("avx2"))) inline int ImgSearchBlockLane16(const CandidateBlock* block, int c2, int c1, int c0)
+{
+    const int found = _mm_cvtsi128_si32(_mm_minpos_epu16(ImgBlockSums16(block, c2, c1, c0)));
     return (found & 0xFFFF) == 0xFFFF ? -1 : (found >> 16) & 7;
+}
+
+// The same over two blocks, the first's lanes 0-7 and the second's 8-15: the first wins a tie,
+// its candidates coming first in the entries' order.
+__attribute__((target("avx2"))) inline int ImgSearchTwoBlocksLane16(const CandidateBlock* first,
+                                                                    const CandidateBlock* second, int c2, int c1,
+                                                                    int c0)
+{
+    const int a = _mm_cvtsi128_si32(_mm_minpos_epu16(ImgBlockSums16(first, c2, c1, c0)));
+    const int b = _mm_cvtsi128_si32(_mm_minpos_epu16(ImgBlockSums16(second, c2, c1, c0)));
+    const int found = (a & 0xFFFF) <= (b & 0xFFFF) ? a : b + (8 << 16);
+    return (found & 0xFFFF) == 0xFFFF ? -1 : (found >> 16) & 15;
 }
 #endif
 
@@ -155,8 +175,8 @@ inline WORD ImgFindNearest(ImgColorLookup* lookup, BYTE c2, BYTE c1, BYTE c0, co
 }
 
 // The same, with the entry's three bytes in colour (byte 0 first). With AVX2 a cell of one to
-// eight candidates is searched in 16-bit lanes (one candidate too: a branch less on the way is
-// quicker than the search it saves), and the entry's bytes are read from the lane beside its
+// sixteen candidates is searched in 16-bit lanes (one candidate too: a branch less on the way
+// is quicker than the search it saves), and the entry's bytes are read from the lane beside its
 // index rather than after it.
 template <bool Avx2>
 inline WORD ImgFindNearestEntry(ImgColorLookup* lookup, BYTE c2, BYTE c1, BYTE c0, const BYTE* entries, int* colour)
@@ -171,6 +191,16 @@ inline WORD ImgFindNearestEntry(ImgColorLookup* lookup, BYTE c2, BYTE c1, BYTE c
                 colour[1] = cell.first.c1[lane];
                 colour[2] = cell.first.c2[lane];
                 return cell.first.index[lane];
+            }
+        } else if (cell.size - 1 < 16) {
+            const CandidateBlock* second = lookup->store.data() + cell.more;
+            const int lane = ImgSearchTwoBlocksLane16(&cell.first, second, c2, c1, c0);
+            if (lane >= 0) {
+                const CandidateBlock* block = lane < 8 ? &cell.first : second;
+                colour[0] = block->c0[lane & 7];
+                colour[1] = block->c1[lane & 7];
+                colour[2] = block->c2[lane & 7];
+                return block->index[lane & 7];
             }
         }
     }

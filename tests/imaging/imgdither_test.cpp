@@ -448,6 +448,34 @@ TEST(ImgDiffuse, OtherPaletteMatchesAPlainSearch)
     }
 }
 
+// Sixteen entries inside one cell of the look-up are all its candidates, searched as two
+// blocks of eight: a tie between entry 5 (first block) and entry 10 (second block, a lower
+// lane) goes to entry 5, and a colour nearest an entry of the second block finds it. A lone
+// first pixel meets no diffused error, so its output is its own nearest entry.
+TEST(ImgDiffuse, CellOfTwoBlocksKeepsTheLowestIndexOnATie)
+{
+    ImgTablePtr table(ImgCreateColorTable(IMG_TABLE_GENERAL, 16));
+    for (UINT i = 0; i < 16; ++i)
+        ImgSetColorTableEntry(table.get(), i, BYTE(64 + (i & 7)), BYTE(64 + (i >> 3) * 7), BYTE(71 - (i & 7)));
+    ImgSetColorTableEntry(table.get(), 5, 67, 66, 66);
+    ImgSetColorTableEntry(table.get(), 10, 65, 66, 66);
+    ImgSetColorTableEntry(table.get(), 13, 70, 64, 70);
+    DithererPtr ditherer(ImgCreateDitherer(2, table.get(), 1));
+    struct Case {
+        BYTE red, green, blue;
+        BYTE index;
+    };
+    for (const Case& c : {Case{66, 66, 66, 5}, Case{70, 64, 70, 13}, Case{70, 65, 69, 13}}) {
+        ImgImagePtr pixel(ImgCreate(IMG_TYPE_RGB, 1, 1, 0, 0));
+        pixel->pixels[0] = c.blue;
+        pixel->pixels[1] = c.green;
+        pixel->pixels[2] = c.red;
+        ImgImagePtr out(ImgCreatePaletted(table.get(), 1, 1, 8, 1, 0, 0));
+        ASSERT_TRUE(runKernel(ImgDiffuseRgbToPalette, ditherer.get(), out.get(), pixel.get()));
+        EXPECT_EQ(out->pixels[0], c.index) << int(c.red) << "," << int(c.green) << "," << int(c.blue);
+    }
+}
+
 TEST(ImgDither, ProgressStopsTheKernel)
 {
     ContextPtr context(ImgCreatePaintContext());
