@@ -21,6 +21,8 @@
 namespace viewtest {
 namespace {
 
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
 class OutlineDropTest : public OutlineViewTest {
 protected:
     void SetUp() override
@@ -279,6 +281,29 @@ TEST_F(OutlineDropTest, TextFromElsewhereMakesParagraphsAndSlidesAtTheDropPoint)
     EXPECT_EQ(Titles(), (std::vector<std::string>{"Views", "Budget", "Plans"}));
 }
 
+TEST_F(OutlineDropTest, ATextDragShowsACaretWhereTheTextWouldGoUntilItLeaves)
+{
+    COleDataSource source;
+    source.CacheGlobalData(CF_TEXT, GlobalText("Other"));
+    COleDataObject data;
+    data.Attach(&source);
+    const POINT at = OnText(4, 5);
+    POINT caret = m_pStory->PointOf(OutlinePos{4, 5});
+    m_pView->LPtoDP(&caret);
+    const POINT inside{caret.x, caret.y - 4};
+    ASSERT_EQ(PixelAtDevice(m_pView, inside), kWhite);
+    EXPECT_EQ(m_pView->OnDragEnter(&data, 0, CPoint(at)), static_cast<DWORD>(DROPEFFECT_MOVE));
+    m_pView->OnDragOver(&data, 0, CPoint(at));
+    Pump();
+    EXPECT_EQ(PixelAtDevice(m_pView, inside), kBlack);
+    // The caret of the outline itself stays where it was.
+    EXPECT_EQ(m_pStory->Caret(), (OutlinePos{0, 0}));
+    m_pView->OnDragLeave();
+    Pump();
+    EXPECT_EQ(PixelAtDevice(m_pView, inside), kWhite);
+    EXPECT_EQ(m_pView->GetCurrentTool()->GetToolType(), ToolPlain);
+}
+
 TEST_F(OutlineDropTest, TextFromElsewhereOntoTheSelectionKeepsTheSelectedText)
 {
     m_pStory->SetSelection(OutlinePos{1, 0}, OutlinePos{1, 6});
@@ -340,6 +365,36 @@ TEST_F(OutlineDropTest, CopiedSlidesDroppedFromElsewhereArriveAfterTheTargetPara
     Command(m_pView, ID_EDIT_UNDO);
     EXPECT_EQ(Slides(), before);
     EXPECT_EQ(Bodies(), (std::vector<std::string>{"", "Costs\r\tRent", ""}));
+}
+
+TEST_F(OutlineDropTest, SlidesMovedToAnotherOutlineWindowLeaveThisOne)
+{
+    CFrameWnd* pOther = OpenFrame(m_pDoc, RUNTIME_CLASS(COutlineView), CRect(660, 0, 1260, 480));
+    ASSERT_NE(pOther, nullptr);
+    const HWND hOther = pOther->GetSafeHwnd();
+    Pump();
+    auto* pTarget = dynamic_cast<COutlineView*>(pOther->GetActiveView());
+    ASSERT_NE(pTarget, nullptr);
+    CPageFrame* pViews = m_pDoc->GetSlide(0);
+    // "Plans" chosen in the margin of this window and dragged to the top of the other's.
+    POINT world = InMargin(4);
+    m_pView->DPtoLP(&world);
+    ClickAt(m_pView, world);
+    LONG top = 0, bottom = 0;
+    pTarget->GetStory()->LineExtent(OutlinePos{0, 0}, &top, &bottom);
+    POINT drop{pTarget->GetMarginWidth() + 20, top};
+    pTarget->LPtoDP(&drop);
+    drop.y += 1;
+    pTarget->ClientToScreen(&drop);
+    m_pView->ScreenToClient(&drop);
+    Drag(InMargin(4), drop);
+
+    EXPECT_EQ(Titles(), (std::vector<std::string>{"Plans", "Views", "Budget"}));
+    EXPECT_EQ(m_pDoc->GetSlide(1), pViews);
+    EXPECT_EQ(Paragraphs(), (std::vector<std::string>{"Plans", "Views", "Budget", "Costs", "Rent"}));
+    if (::IsWindow(hOther))
+        ::DestroyWindow(hOther);
+    Pump();
 }
 
 } // namespace
