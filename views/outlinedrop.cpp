@@ -276,9 +276,17 @@ void COutlineView::DrawDropMarker(const POINT* pWorld)
     LONG y = kOutlineNoCaret;
     if (pWorld && pStory) {
         m_nDragTarget = DropTargetParagraph(*pWorld);
-        y = m_nDragTarget < 0
-                ? 0
-                : pStory->PointOf(OutlinePos{m_nDragTarget, pStory->Length(m_nDragTarget)}).y;
+        if (m_nDragTarget >= 0) {
+            y = pStory->PointOf(OutlinePos{m_nDragTarget, pStory->Length(m_nDragTarget)}).y;
+        } else {
+            // Before the first paragraph the line runs a pixel below the story's top, so that
+            // all of it shows.
+            POINT top{0, 0};
+            LPtoDP(&top);
+            top.y += kMarkerWidth / 2;
+            DPtoLP(&top);
+            y = top.y;
+        }
     }
     if (y == m_nMarkerY || !GetSafeHwnd())
         return;
