@@ -5,6 +5,7 @@
 #include "objects/sound/sounddoc.h"
 #include "objects/sound/wavedialogs.h"
 #include "objects/sound/soundobject.h"
+#include "objects/sound/wavetoolbar.h"
 #include "objects/sound/waveview.h"
 #include "platform/framework/app.h"
 #include "platform/framework/cmdtarget.h"
@@ -12,6 +13,8 @@
 #include "platform/framework/msgmap.h"
 #include "platform/window/accel.h"
 #include "platform/window/resload.h"
+
+#include <string>
 
 IMPLEMENT_DYNCREATE(WSndEditWindow, CFrameWnd)
 IMPLEMENT_DYNCREATE(WWaveEditWindow, WSndEditWindow)
@@ -32,11 +35,15 @@ constexpr UINT IDI_PROGRAM = 2;
 constexpr int kToolBarHeight = 30;
 constexpr int kStatusBarHeight = 17;
 
+// The resource text with its "%s" replaced by the value; the library is a file a user may
+// replace, so no other conversion is handed to a formatter (the pane then stays empty).
 CString formatted(UINT id, const CString& value)
 {
-    CString text;
-    text.Format(ResLoadString(id), static_cast<LPCSTR>(value));
-    return text;
+    const std::string args[] = {static_cast<LPCSTR>(value)};
+    std::string text;
+    if (ResFormatStrings(ResLoadString(id), args, 1, &text) < 0)
+        return CString();
+    return text.c_str();
 }
 
 } // namespace
@@ -92,6 +99,24 @@ BEGIN_MESSAGE_MAP(WSndEditWindow, CFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_SND_LOOP, OnUpdateLoop)
     ON_WM_CLOSE()
 END_MESSAGE_MAP()
+
+WSndEditWindow::WSndEditWindow() = default;
+WSndEditWindow::~WSndEditWindow() = default;
+
+BOOL WSndEditWindow::CreateToolBar()
+{
+    auto bar = std::make_unique<WWaveToolBar>();
+    if (!bar->Create(this, WS_CHILD | WS_VISIBLE | CBRS_TOP, AFX_IDW_TOOLBAR) || !bar->SetEditorButtons())
+        return FALSE;
+    m_pToolBar = std::move(bar);
+    return TRUE;
+}
+
+void WSndEditWindow::SetVolume(int percent)
+{
+    if (m_pDoc)
+        m_pDoc->SetVolumeBoth(static_cast<DWORD>(percent));
+}
 
 WWaveObject* WSndEditWindow::Sound() const
 {
@@ -290,9 +315,7 @@ int WWaveEditWindow::OnCreate(LPCREATESTRUCT lpcs)
 {
     if (CFrameWnd::OnCreate(lpcs) == -1)
         return -1;
-    // FIXME: the tool bar (transport buttons of bitmap 474 and the volume slider) is not built;
-    // its commands are in the menu.
-    if (!m_statusBar.CreateBar(this))
+    if (!CreateToolBar() || !m_statusBar.CreateBar(this))
         return -1;
     CRect rect;
     GetClientRect(&rect);

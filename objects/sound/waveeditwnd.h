@@ -7,8 +7,11 @@
 #include "platform/framework/frame.h"
 #include "platform/framework/statusbar.h"
 
+#include <memory>
+
 class WWaveDoc;
 class WWaveObject;
+class WWaveToolBar;
 class WWaveView;
 
 // Commands of the editor's menu and accelerators (resource 3011).
@@ -51,7 +54,8 @@ public:
 class WSndEditWindow : public CFrameWnd {
     DECLARE_DYNCREATE(WSndEditWindow)
 public:
-    WSndEditWindow() = default;
+    WSndEditWindow();
+    ~WSndEditWindow() override;
 
     virtual void UpdateStatus() {}
     virtual void OnSoundNotify(int /*code*/) {}
@@ -62,9 +66,14 @@ public:
     void NotifyPosition();
     WWaveDoc* GetWaveDoc() const { return m_pDoc; }
     WWaveView* GetWaveView() const { return m_pView; }
+    WWaveToolBar* GetToolBar() const { return m_pToolBar.get(); }
+    // Both channel volumes of the sound in percent (the tool bar's slider).
+    void SetVolume(int percent);
 
 protected:
     WWaveObject* Sound() const;
+    // The tool bar at the frame's top with the editor's buttons; FALSE when it cannot be made.
+    BOOL CreateToolBar();
 
     void OnPlay();
     void OnPause();
@@ -87,6 +96,7 @@ protected:
 
     WWaveDoc* m_pDoc = nullptr;
     WWaveView* m_pView = nullptr;
+    std::unique_ptr<WWaveToolBar> m_pToolBar;
 };
 
 class WWaveEditWindow : public WSndEditWindow {

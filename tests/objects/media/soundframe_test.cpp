@@ -3,6 +3,7 @@
 #include "objects/media/soundframe.h"
 
 #include "animation/wtime.h"
+#include "document/slideframe.h"
 #include "objects/sound/samplecvt.h"
 #include "objects/sound/sounddevice.h"
 #include "objects/sound/soundmixer.h"
@@ -199,6 +200,57 @@ TEST_F(SoundFrameTest, TheFrameStoresItsSoundFirst)
     EXPECT_EQ(samples, std::string(bytes, 500));
     EXPECT_EQ(1u, SndDevices().size());
     EXPECT_EQ(2u, SndDevices().front()->sounds.size());
+}
+
+// A sound on a slide plays as the slide show drives the slide: the start event and a tick per
+// frame of the presentation's clock reach the sound through the slide; what the device wrote is
+// the wave file's samples converted to the output's format.
+TEST_F(SoundFrameTest, ASoundOnASlidePlaysWithTheSlidesClock)
+{
+    std::string samples;
+    for (int i = 0; i < 11025; ++i) {
+        const int left = (i * 977) % 50000 - 25000, right = 15000 - (i * 311) % 30000;
+        for (int v : {left, right})
+            samples += {static_cast<char>(v & 0xFF), static_cast<char>((v >> 8) & 0xFF)};
+    }
+    auto* sound = new WWaveObject(CString(writeWave("slide.wav", 16, 2, 22050, samples).c_str()), 0, 0, 0);
+    auto* frame = new WSoundObjectFrame(sound, nullptr);
+    const WTime start(0, 0, 0), end(0, 0, 2);
+    frame->SetStartTime(&start);
+    frame->SetEndTime(&end);
+    CSlideFrame* slide = new CSlideFrame;
+    ASSERT_TRUE(slide->InsertChild(frame, nullptr, 1));
+    frame->Release();
+
+    m_env.m_nFlags = WSoundObjectFrame::PlaySounds;
+    slide->OnAnimEvent(CFrame::AnimEventStart, &m_env);
+    const LONG rate = WTime::GetFrameRate();
+    for (LONG n = 0; n < 2 * rate; ++n) {
+        WTime before, now;
+        before.SetFrames(n);
+        now.SetFrames(n + 1);
+        m_env.m_pFirstTime = &before;
+        m_env.m_pTime = &now;
+        slide->UpdateForTime(&m_env);
+        m_env.m_pFirstTime = m_env.m_pTime = nullptr;
+        if (n == 0) {
+            EXPECT_EQ(SND_STATE_PLAYING, sound->GetState());
+        }
+        run(1000 / rate);
+    }
+    runUntilStopped(*sound);
+    slide->OnAnimEvent(CFrame::AnimEventStop, &m_env);
+    slide->Release();
+
+    const WaveFormatInfo source(16, 2, 22050), target(8, 1, 11025);
+    std::string expected(samples.size(), '\0');
+    expected.resize(SndConvertSamples(reinterpret_cast<const BYTE*>(samples.data()),
+        reinterpret_cast<BYTE*>(expected.data()), static_cast<DWORD>(samples.size()), source, target,
+        SoundChannelPair{100, 1}, SoundChannelPair{100, 2}));
+    ASSERT_EQ(11025u / 2, expected.size());
+    const std::string out = played('\x80');
+    ASSERT_GE(out.size(), expected.size());
+    EXPECT_EQ(expected, out.substr(0, expected.size()));
 }
 
 } // namespace

@@ -30,23 +30,6 @@ protected:
         const DWORD first = file->GetDataStart() + file->GetHeaderSize() + offset;
         file->RestoreSelection(first, first + count);
     }
-    // The host path of the WAVE file behind the sound's block.
-    std::string hostFileOf(const WSoundObject& sound)
-    {
-        const std::string& name = sound.GetFile()->GetName();
-        return host("private-tmp/" + name.substr(name.rfind('\\') + 1));
-    }
-    // channels, sample width, rate and frames as Python's wave module reads the file.
-    std::string pythonWave(const std::string& path)
-    {
-        const std::string listing = host("wave.txt");
-        const std::string command = "/usr/bin/python3 -c 'import sys, wave; w = wave.open(sys.argv[1]); "
-                                    "print(w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes())' '" +
-            path + "' > '" + listing + "'";
-        if (std::system(command.c_str()) != 0)
-            return "unreadable";
-        return testing_support::ReadHostFile(listing);
-    }
 };
 
 TEST_F(SoundEditTest, CutAndPasteGoThroughTheSampleBuffer)
@@ -127,7 +110,7 @@ TEST_F(SoundEditTest, EffectsLeaveStereoSoundsAlone)
 // Edits and a format change end in a WAVE file that another reader takes as it should.
 TEST_F(SoundEditTest, TheEditedSoundIsAWaveFileForAnotherReader)
 {
-    if (std::system("/usr/bin/python3 -c 'import wave' >/dev/null 2>&1") != 0)
+    if (!HavePythonWave())
         GTEST_SKIP() << "no Python wave module";
     std::string samples;
     for (int i = 0; i < 1000; ++i)
@@ -140,11 +123,11 @@ TEST_F(SoundEditTest, TheEditedSoundIsAWaveFileForAnotherReader)
     select(sound, 0, 500);
     ASSERT_EQ(SND_EFFECT_APPLIED, sound.Fade(1, 100));
     ASSERT_EQ(SND_EFFECT_APPLIED, sound.Amplify(150));
-    EXPECT_EQ("1 1 11025 1000\n", pythonWave(hostFileOf(sound)));
+    EXPECT_EQ("1 1 11025 1000\n", pythonWaveFormat(hostFileOf(sound)));
     ASSERT_EQ(0, sound.ChangeFormat(16, 2, 22050));
     EXPECT_EQ(16, sound.GetFile()->GetFormat().bits);
     EXPECT_EQ(2, sound.GetRight().channel);
-    EXPECT_EQ("2 2 22050 2000\n", pythonWave(hostFileOf(sound)));
+    EXPECT_EQ("2 2 22050 2000\n", pythonWaveFormat(hostFileOf(sound)));
     // The change of format is not the undo step: undo goes back before the amplification.
     ASSERT_EQ(1, sound.SwapUndo());
     EXPECT_EQ(8, sound.GetFile()->GetFormat().bits);

@@ -11,6 +11,7 @@
 #include "platform/framework/app.h"
 #include "platform/system/modules.h"
 
+#include <cstdlib>
 #include <filesystem>
 
 namespace {
@@ -74,6 +75,35 @@ std::string SoundPlayTest::played(char silence) const
     const std::string bytes = testing_support::ReadHostFile(m_audioFile);
     const size_t first = bytes.find_first_not_of(silence);
     return first == std::string::npos ? std::string() : bytes.substr(first);
+}
+
+std::string SoundPlayTest::hostFileOf(const WSoundObject& sound)
+{
+    const std::string& name = sound.GetFile()->GetName();
+    return host("private-tmp/" + name.substr(name.rfind('\\') + 1));
+}
+
+std::string SoundPlayTest::pythonWave(const std::string& path)
+{
+    const std::string listing = host("wave.txt");
+    const std::string command = "/usr/bin/python3 -c 'import sys, wave; w = wave.open(sys.argv[1]); "
+                                "print(w.getnchannels(), w.getsampwidth(), w.getframerate(), w.getnframes()); "
+                                "print(w.readframes(w.getnframes()).hex())' '" +
+        path + "' > '" + listing + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0)
+        return "unreadable";
+    return testing_support::ReadHostFile(listing);
+}
+
+std::string SoundPlayTest::pythonWaveFormat(const std::string& path)
+{
+    const std::string listing = pythonWave(path);
+    return listing.substr(0, listing.find('\n') + 1);
+}
+
+bool SoundPlayTest::HavePythonWave()
+{
+    return std::system("/usr/bin/python3 -c 'import wave' >/dev/null 2>&1") == 0;
 }
 
 std::string SoundPlayTest::samplesOf(const WSoundObject& sound)

@@ -8,6 +8,8 @@
 
 #include <string>
 
+class WSoundObject;
+
 class SoundPlayTest : public ConfigTest {
 protected:
     void SetUp() override;
@@ -19,9 +21,17 @@ protected:
     std::string writeWave(const std::string& name, unsigned bits, unsigned channels, unsigned rate,
         const std::string& samples);
     // Every sample byte of the sound's current file; selection and cursor stay as they were.
-    static std::string samplesOf(const class WSoundObject& sound);
+    static std::string samplesOf(const WSoundObject& sound);
     // What the audio device played: the output file from its first byte that is not silence.
     std::string played(char silence) const;
+    // The host path of the WAVE file behind the sound's current block.
+    std::string hostFileOf(const WSoundObject& sound);
+    // Python's wave module reading the file: "channels width rate frames", a line break, then
+    // the frames in hexadecimal; "unreadable" when it refuses the file.
+    std::string pythonWave(const std::string& path);
+    // Its first line and line break only.
+    std::string pythonWaveFormat(const std::string& path);
+    static bool HavePythonWave();
 
     std::string m_audioFile;
 };

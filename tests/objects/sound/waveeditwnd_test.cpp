@@ -2,23 +2,62 @@
 // waveform view's selection by mouse and the question about unkept edits when it closes.
 #include "objects/sound/waveeditwnd.h"
 
+#include "controls/nbx.h"
+#include "objects/sound/sampleeffects.h"
 #include "objects/sound/sounddevice.h"
 #include "objects/sound/sounddoc.h"
 #include "objects/sound/soundobject.h"
 #include "objects/sound/wavefile.h"
+#include "objects/sound/wavetoolbar.h"
 #include "objects/sound/waveview.h"
 #include "platform/framework/app.h"
 #include "platform/framework/cmdtarget.h"
+#include "platform/framework/frameworkids.h"
 #include "platform/system/modules.h"
+#include "platform/window/controls.h"
+#include "platform/window/dialog.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "tests/objects/sound/soundtest.h"
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
+
+// Steps that act on the editor's modal dialogs once they wait for input: the editor window is
+// subclassed so that its WM_ENTERIDLE runs the next step with the dialog.
+struct DialogSteps {
+    static std::vector<std::function<void(HWND)>>& steps()
+    {
+        static std::vector<std::function<void(HWND)>> list;
+        return list;
+    }
+    static WNDPROC& previous()
+    {
+        static WNDPROC proc = nullptr;
+        return proc;
+    }
+    static LRESULT CALLBACK proc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+    {
+        if (msg == WM_ENTERIDLE && !steps().empty()) {
+            auto step = steps().front();
+            steps().erase(steps().begin());
+            step(reinterpret_cast<HWND>(lParam));
+            return 0;
+        }
+        return CallWindowProc(previous(), hwnd, msg, wParam, lParam);
+    }
+    static void attach(CWnd* window)
+    {
+        steps().clear();
+        previous() = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtr(window->GetSafeHwnd(), GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&proc)));
+    }
+};
 
 class ProbeCmdUI : public CCmdUI {
 public:
@@ -37,6 +76,7 @@ protected:
     void SetUp() override
     {
         SoundWindowTest::SetUp();
+        ASSERT_TRUE(NbxRegisterClass());
         hooks.strings[3159] = "Sound Editor";
         hooks.strings[197] = "Keep the changes?";
         hooks.strings[3074] = "Start: %s";
@@ -51,6 +91,7 @@ protected:
         if (WWaveEditWindow* editor = SndEditorWindow())
             editor->DestroyWindow();
         platform::WinPumpMessages();
+        NbxUnregisterClass();
         SoundWindowTest::TearDown();
     }
     WWaveObject* sound(const std::string& name, const std::string& samples)
@@ -281,6 +322,155 @@ TEST_F(WaveEditorTest, AnEditorDestroyedDirectlyIsForgotten)
     EXPECT_EQ(nullptr, SndEditorWindow());
     m_sounds.clear();
     platform::WinPumpMessages();
+}
+
+// The tool bar: the transport, record and zoom buttons follow the editor's update rules and
+// send its commands; the slider beside them sets both channel volumes.
+TEST_F(WaveEditorTest, TheToolBarPlaysAndSetsTheVolume)
+{
+    WWaveObject* s = sound("Bar", std::string(8820, '\x90'));
+    ASSERT_EQ(1, s->OpenEditor(nullptr));
+    WWaveEditWindow* editor = SndEditorWindow();
+    WWaveToolBar* bar = editor->GetToolBar();
+    ASSERT_NE(nullptr, bar);
+    const std::vector<UINT> ids = {ID_SND_PLAY, ID_SND_PAUSE, ID_SND_STOP, 0, ID_SND_RECORD, 0,
+                                   ID_SND_ZOOM_IN, ID_SND_ZOOM_OUT, 0, WWaveToolBar::kSliderPlace};
+    ASSERT_EQ(static_cast<int>(ids.size()), bar->GetCount());
+    for (int i = 0; i < bar->GetCount(); ++i)
+        EXPECT_EQ(ids[i], bar->GetItemID(i)) << i;
+    // The view lies below the bar.
+    CRect barRect, viewRect;
+    bar->GetWindowRect(&barRect);
+    editor->GetWaveView()->GetWindowRect(&viewRect);
+    EXPECT_LE(barRect.bottom, viewRect.top);
+
+    bar->OnUpdateCmdUI(editor, FALSE);
+    const int pause = bar->CommandToIndex(ID_SND_PAUSE);
+    EXPECT_TRUE(bar->GetButtonStyle(pause) & TBBS_DISABLED);
+    CRect play;
+    bar->GetItemRect(bar->CommandToIndex(ID_SND_PLAY), &play);
+    bar->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(play.CenterPoint().x, play.CenterPoint().y));
+    bar->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(play.CenterPoint().x, play.CenterPoint().y));
+    platform::WinPumpMessages();
+    EXPECT_EQ(SND_STATE_PLAYING, s->GetState());
+    bar->OnUpdateCmdUI(editor, FALSE);
+    EXPECT_FALSE(bar->GetButtonStyle(pause) & TBBS_DISABLED);
+    command(editor, ID_SND_STOP);
+
+    CSliderCtrl& slider = bar->GetSlider();
+    ASSERT_NE(nullptr, slider.GetSafeHwnd());
+    EXPECT_EQ(0, slider.GetRangeMin());
+    EXPECT_EQ(100, slider.GetRangeMax());
+    EXPECT_EQ(100, slider.GetPos());
+    CRect place, sliderRect;
+    bar->GetItemRect(bar->CommandToIndex(WWaveToolBar::kSliderPlace), &place);
+    slider.GetWindowRect(&sliderRect);
+    bar->ScreenToClient(&sliderRect);
+    EXPECT_EQ(CRect(place.right + 30, place.top, place.right + 90, place.bottom), sliderRect);
+    // Page up moves the slider by its page of 5.
+    slider.SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    platform::WinPumpMessages();
+    EXPECT_EQ(95, slider.GetPos());
+    EXPECT_EQ(95u, s->GetLeft().volume);
+    EXPECT_EQ(95u, s->GetRight().volume);
+}
+
+// A whole session: cut and paste, each effect with its dialog answered as the user would, each
+// undone and redone, a change of format, and the kept sound read by Python's wave module.
+TEST_F(WaveEditorTest, AnEditingSessionEndsInAWaveFileForAnotherReader)
+{
+    if (!HavePythonWave())
+        GTEST_SKIP() << "no Python wave module";
+    std::string samples;
+    for (int i = 0; i < 1000; ++i)
+        samples += static_cast<char>(40 + (i * 13) % 170);
+    WWaveObject* s = sound("Session", samples);
+    ASSERT_EQ(1, s->OpenEditor(nullptr));
+    WWaveEditWindow* editor = SndEditorWindow();
+    DialogSteps::attach(editor);
+
+    s->SetSelectionBytes(100, 300);
+    command(editor, ID_SND_CUT);
+    s->SetSelectionBytes(0, 0);
+    command(editor, ID_SND_PASTE);
+    std::string expected = samples.substr(100, 200) + samples.substr(0, 100) + samples.substr(300);
+    ASSERT_EQ(expected, samplesOf(*s));
+
+    const WaveFormatInfo format(8, 1, 11025);
+    using Effect = std::function<int(BYTE*, DWORD)>;
+    struct Case {
+        const char* name;
+        UINT command;
+        int box;           // the number box of its dialog, 0 without one
+        const char* typed; // what is typed into it
+        Effect effect;
+    };
+    const Case cases[] = {
+        {"silence", ID_SND_SILENCE, 0, nullptr, [&](BYTE* b, DWORD n) { return SndSilence(b, n, format); }},
+        {"reverse", ID_SND_REVERSE, 0, nullptr, [&](BYTE* b, DWORD n) { return SndReverse(b, n, format); }},
+        {"amplify", ID_SND_AMPLIFY, 1231, "150", [&](BYTE* b, DWORD n) { return SndAmplify(b, n, format, 150); }},
+        {"echo", ID_SND_ECHO, 1234, "20", [&](BYTE* b, DWORD n) { return SndEcho(b, n, format, 20, 11025); }},
+        {"fade in", ID_SND_FADE_IN, 1233, "10", [&](BYTE* b, DWORD n) { return SndFade(b, n, format, 10, 100); }},
+        {"fade out", ID_SND_FADE_OUT, 1235, "30", [&](BYTE* b, DWORD n) { return SndFade(b, n, format, 100, 30); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        s->SetSelectionBytes(200, 700);
+        const std::string before = samplesOf(*s);
+        std::string after = before;
+        ASSERT_EQ(SND_EFFECT_APPLIED, c.effect(reinterpret_cast<BYTE*>(&after[200]), 500));
+        if (c.box) {
+            DialogSteps::steps().push_back([&](HWND dialog) {
+                ::SetWindowText(::GetWindow(::GetDlgItem(dialog, c.box), GW_CHILD), c.typed);
+                ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+            });
+        }
+        command(editor, c.command);
+        EXPECT_TRUE(DialogSteps::steps().empty());
+        EXPECT_EQ(after, samplesOf(*s));
+        command(editor, ID_SND_UNDO);
+        EXPECT_EQ(before, samplesOf(*s));
+        command(editor, ID_SND_UNDO);
+        EXPECT_EQ(after, samplesOf(*s));
+        expected = after;
+    }
+    command(editor, ID_SND_COMMIT);
+    EXPECT_FALSE(s->IsModified());
+    std::string hex;
+    for (unsigned char c : expected) {
+        static const char digits[] = "0123456789abcdef";
+        hex += {digits[c >> 4], digits[c & 15]};
+    }
+    EXPECT_EQ("1 1 11025 1000\n" + hex + "\n", pythonWave(hostFileOf(*s)));
+
+    // 16 bits, stereo, 22050 samples per second from the format dialog, which has no parent
+    // of its own: the program's main window owns it.
+    CWinApp app;
+    app.m_pMainWnd = editor;
+    DialogSteps::steps().push_back([](HWND dialog) {
+        // Clicks on 22050, 16 bits and stereo.
+        for (int id : {1002, 1009, 1005})
+            ::SendMessage(::GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+        ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+    });
+    command(editor, ID_SND_FORMAT);
+    app.m_pMainWnd = nullptr;
+    EXPECT_TRUE(DialogSteps::steps().empty());
+    command(editor, ID_SND_COMMIT);
+    EXPECT_EQ("2 2 22050 2000\n", pythonWaveFormat(hostFileOf(*s)));
+}
+
+// The pane texts come from a library a user may replace: a format with any conversion but
+// "%s" is not handed to a formatter, and its pane stays empty.
+TEST_F(WaveEditorTest, PaneFormatsTakeOnlyText)
+{
+    hooks.strings[3074] = "Start: %s %n%d";
+    WWaveObject* s = sound("Panes", "abcdefgh");
+    ASSERT_EQ(1, s->OpenEditor(nullptr));
+    auto* bar = dynamic_cast<CStatusBar*>(SndEditorWindow()->GetDescendantWindow(AFX_IDW_STATUS_BAR, TRUE));
+    ASSERT_NE(nullptr, bar);
+    EXPECT_STREQ("", bar->GetPaneText(1));
+    EXPECT_STRNE("", bar->GetPaneText(2));
 }
 
 } // namespace
