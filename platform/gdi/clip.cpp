@@ -36,9 +36,16 @@ int setClip(DeviceContext& dc, RegionData clip)
     return dc.state().clip->kind();
 }
 
+// What a recording DC without a clip region lets through: it has no surface, and a record
+// belongs in the picture wherever it lies in the 16-bit coordinate space of the customary
+// device, small enough for callers that convert the clip box to world units.
+constexpr RECT kRecordingArea = {-16384, -16384, 16384, 16384};
+
 // The effective clip in device units of the DC.
 RegionData visibleInDevice(DeviceContext& dc)
 {
+    if (dc.kind() == DcKind::Metafile || dc.kind() == DcKind::EnhMetafile)
+        return dc.state().clip ? *dc.state().clip : RegionData(kRecordingArea);
     RegionData visible = dc.kind() == DcKind::Information ? RegionData(deviceBounds(dc)) : dc.effectiveClip();
     visible.offset(-dc.origin().x, -dc.origin().y);
     return visible;

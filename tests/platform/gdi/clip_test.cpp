@@ -2,6 +2,7 @@
 #include "tests/support/canvas.h"
 
 #include "platform/gdi/dc.h"
+#include "platform/gdi/metafile.h"
 #include "platform/gdi/region.h"
 
 namespace {
@@ -122,6 +123,25 @@ TEST_F(ClipTest, EmptyClipDrawsNothing)
 }
 
 // A window DC draws into a shared surface at its origin, only inside its visible region.
+// A recording DC has no surface: everything is visible until a clip region says otherwise, so
+// that what draws only where it is visible is recorded.
+TEST(RecordingDc, EverythingIsVisibleUntilClipped)
+{
+    for (HDC dc : {CreateEnhMetaFile(nullptr, nullptr, nullptr, nullptr), CreateMetaFile(nullptr)}) {
+        const RECT far = {5000, 6000, 5100, 6100};
+        EXPECT_TRUE(RectVisible(dc, &far));
+        EXPECT_TRUE(PtVisible(dc, -300, 20));
+        IntersectClipRect(dc, 0, 0, 100, 100);
+        EXPECT_FALSE(RectVisible(dc, &far));
+        const RECT inside = {10, 10, 20, 20};
+        EXPECT_TRUE(RectVisible(dc, &inside));
+        if (GetObjectType(dc) == OBJ_ENHMETADC)
+            DeleteEnhMetaFile(CloseEnhMetaFile(dc));
+        else
+            DeleteMetaFile(CloseMetaFile(dc));
+    }
+}
+
 TEST(SurfaceDc, DrawsAtItsOriginInsideTheVisibleRegion)
 {
     auto screen = std::make_shared<platform::Surface>(50, 50, 32, 4);
