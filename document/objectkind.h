@@ -30,6 +30,8 @@ enum ObjectKind : int {
     KindSecondaryHFText = 26,
     KindMiniDrawObject = 27,
     KindOleObject = 28,
+    KindChartObject = 29,
+    KindMapObject = 30,
     KindBitmapObject = 31,
     KindMiniTextObject = 36,
     KindHoldsText = 37,

@@ -5,9 +5,11 @@
 
 #include "objects/bitmapobject.h"
 #include "objects/drawobject.h"
+#include "objects/metafileobject.h"
 
 #include "foundation/scaleddc.h"
 #include "foundation/worldrect.h"
+#include "platform/framework/devicecontext.h"
 #include "platform/framework/gdiobjects.h"
 #include "views/drawenv.h"
 #include "views/rendercontext.h"
@@ -112,6 +114,89 @@ WBitmapObject* RenderPictureToMask(CDrawEnv* pEnv, const RECT* pDeviceRect, DWOR
     return pMask;
 }
 
+WBitmapObject* RenderPictureToTwoPassMask(CDrawEnv* pEnv, const RECT* pDeviceRect, const PictureDrawer& draw)
+{
+    if (!canRender(pEnv, pDeviceRect))
+        return nullptr;
+    const int width = std::abs(pDeviceRect->right + 1 - pDeviceRect->left);
+    const int height = std::abs(pDeviceRect->bottom + 1 - pDeviceRect->top);
+    WMaskBitmap* pMask = new WMaskBitmap;
+    pMask->CreateMonoBitmap(width, height);
+    WMaskBitmap* pWork = new WMaskBitmap;
+    pWork->CreateMonoBitmap(width, height);
+    drawInto(draw, pEnv, *pDeviceRect, pMask, WHITENESS, 0);
+    drawInto(draw, pEnv, *pDeviceRect, pWork, BLACKNESS, 0);
+    CBitmap* pMaskPixels = pMask->GetBitmap();
+    CBitmap* pWorkPixels = pWork->GetBitmap();
+    if (pMaskPixels && pWorkPixels) {
+        HDC hdcMask = CreateCompatibleDC(nullptr);
+        HDC hdcWork = CreateCompatibleDC(nullptr);
+        HGDIOBJ hOldMask = SelectObject(hdcMask, pMaskPixels->GetSafeHandle());
+        HGDIOBJ hOldWork = SelectObject(hdcWork, pWorkPixels->GetSafeHandle());
+        // White on white and black on black: what the picture left alone differs, and only
+        // that stays 1.
+        ::BitBlt(hdcMask, 0, 0, width, height, hdcWork, 0, 0, SRCINVERT);
+        SelectObject(hdcWork, hOldWork);
+        SelectObject(hdcMask, hOldMask);
+        DeleteDC(hdcWork);
+        DeleteDC(hdcMask);
+    }
+    pWork->Release();
+    return pMask;
+}
+
+CMetafileObject* RenderPictureToMetafile(CDrawEnv* pEnv, const WorldRect* pRect, const PictureDrawer& draw)
+{
+    if (!pEnv || !pRect || !pEnv->m_pRenderContext || !pEnv->m_pRenderContext->GetDC())
+        return nullptr;
+    RECT device = pEnv->ToDevice(*pRect);
+    device.right += 1;
+    device.bottom += 1;
+    HDC hdcEnv = pEnv->m_pRenderContext->GetDC();
+    const double horz = static_cast<double>(GetDeviceCaps(hdcEnv, HORZSIZE)) / GetDeviceCaps(hdcEnv, HORZRES) * 100;
+    const double vert = static_cast<double>(GetDeviceCaps(hdcEnv, VERTSIZE)) / GetDeviceCaps(hdcEnv, VERTRES) * 100;
+    auto* pMetafile = new CMetafileObject;
+    HDC hdcMeta = pMetafile->BeginRecording(static_cast<LONG>(device.left * horz), static_cast<LONG>(device.top * vert),
+                                            static_cast<LONG>(device.right * horz),
+                                            static_cast<LONG>(device.bottom * vert));
+    if (!hdcMeta) {
+        pMetafile->Release();
+        return nullptr;
+    }
+    {
+        // The recording takes the environment's whole mapping, so that its records lie where the
+        // frame says, in the environment's device units.
+        CDC dc;
+        dc.Attach(hdcMeta);
+        ScaledDC* sdc = pEnv->m_pRenderContext->GetScaledDC();
+        CRenderContext context;
+        context.InitFromDC(&dc);
+        SIZE windowExt, viewportExt;
+        POINT windowOrg, viewportOrg;
+        SdcGetWindowExt(sdc, &windowExt);
+        SdcGetViewportExt(sdc, &viewportExt);
+        SdcGetWindowOrg(sdc, &windowOrg);
+        SdcGetViewportOrg(sdc, &viewportOrg);
+        context.SetMapMode(SdcGetMapMode(sdc));
+        context.SetViewportOrg(viewportOrg.x, viewportOrg.y);
+        context.SetWindowOrg(windowOrg.x, windowOrg.y);
+        context.SetViewportExt(viewportExt.cx, viewportExt.cy);
+        context.SetWindowExt(windowExt.cx, windowExt.cy);
+        {
+            // The pipeline is closed with the environment, before the context goes.
+            CDrawEnv env;
+            copyDrawingState(*pEnv, env);
+            env.m_pRenderContext = &context;
+            env.m_pPipeline = context.OpenPipeline(nullptr, CRenderContext::kDeviceMetafile);
+            draw(&env);
+        }
+        context.Release();
+        dc.Detach();
+    }
+    pMetafile->EndRecording();
+    return pMetafile;
+}
+
 WBitmapObject* CDrawObject::RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect, int bBlack)
 {
     return RenderPictureToBitmap(pEnv, pDeviceRect, bBlack ? BLACKNESS : WHITENESS, 0,
@@ -121,4 +206,9 @@ WBitmapObject* CDrawObject::RenderToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRe
 WBitmapObject* CDrawObject::RenderToMask(CDrawEnv* pEnv, const RECT* pDeviceRect)
 {
     return RenderPictureToMask(pEnv, pDeviceRect, 0, [this](CDrawEnv* pInto) { Draw(pInto); });
+}
+
+CDrawObject* CDrawObject::RenderToMetafile(CDrawEnv* pEnv, const WorldRect* pRect)
+{
+    return RenderPictureToMetafile(pEnv, pRect, [this](CDrawEnv* pInto) { Draw(pInto); });
 }

@@ -11,6 +11,7 @@
 
 class CDrawEnv;
 class WBitmapObject;
+struct WorldRect;
 
 // Draws into the environment it is given.
 using PictureDrawer = std::function<void(CDrawEnv* pEnv)>;
@@ -27,3 +28,16 @@ WBitmapObject* RenderPictureToBitmap(CDrawEnv* pEnv, const RECT* pDeviceRect, DW
 // dwExtraFlags, so that it is black where something draws. The caller owns it; null as above.
 WBitmapObject* RenderPictureToMask(CDrawEnv* pEnv, const RECT* pDeviceRect, DWORD dwExtraFlags,
                                    const PictureDrawer& draw);
+
+// A one-bit mask that does not rely on what draws honouring the mask option (a played picture
+// keeps its own colours): the picture drawn once on white and once on black, combined so that
+// only the pixels it leaves untouched stay 1. The caller owns it; null as above.
+WBitmapObject* RenderPictureToTwoPassMask(CDrawEnv* pEnv, const RECT* pDeviceRect, const PictureDrawer& draw);
+
+// A new enhanced-metafile content recording the picture over the world rectangle at the
+// environment's mapping, through a pipeline of the metafile device type; its frame is the
+// rectangle's device extent (right and bottom included) in hundredths of a millimetre of the
+// environment's device. The caller owns it; null without a render context or when no
+// recording can begin.
+class CMetafileObject;
+CMetafileObject* RenderPictureToMetafile(CDrawEnv* pEnv, const WorldRect* pRect, const PictureDrawer& draw);

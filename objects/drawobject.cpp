@@ -103,12 +103,6 @@ int CDrawObject::OnStateChange(int nEvent, CDrawEnv* /*pEnv*/)
     return 1;
 }
 
-CDrawObject* CDrawObject::RenderToMetafile(CDrawEnv* /*pEnv*/, const WorldRect* /*pRect*/)
-{
-    // FIXME: recorded pictures of a content come with the metafile content object.
-    return nullptr;
-}
-
 int CDrawObject::SetFill(WFillHandle* pFill)
 {
     delete pFill;

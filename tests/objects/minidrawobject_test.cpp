@@ -16,6 +16,7 @@
 #include "platform/framework/exceptions.h"
 #include "platform/framework/lists.h"
 #include "platform/window/window.h"
+#include "tests/objects/contenttarget.h"
 #include "tests/support/archivebytes.h"
 #include "tests/udx/udxtestenv.h"
 #include "views/drawenv.h"
@@ -29,31 +30,9 @@
 
 namespace {
 
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-
-const WorldRect kUnit = {0, 100, 100, 0};
-
 bool SameRect(const WorldRect& a, const WorldRect& b)
 {
     return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-ColorValue Colour(BYTE red, BYTE green, BYTE blue)
-{
-    // Components in the order blue, green, red.
-    return ColorValue{ClrModelRGB, ClrPaletteUser, 0, {blue, green, red, 0}};
-}
-
-// A wrapped shape of that code over the rectangle, filled in one colour without an outline.
-CMiniDrawObject* NewFlatShape(int nShape, const WorldRect& rect, const ColorValue& colour)
-{
-    CMiniDrawObject* pObject = new CMiniDrawObject(nShape, rect);
-    pObject->SetFill(WFillHandle::WFillHandleFromColor(&colour));
-    pObject->SetOutline(new WOutlineHandle(FALSE));
-    return pObject;
 }
 
 struct Notice {
@@ -452,61 +431,6 @@ TEST(MiniDrawObject, ConversionCanReplaceTheWrappedObject)
     pObject->Release();
 }
 
-// A 300 x 300 target in green with world y pointing up: world (x, y) is device (x, 300 - y).
-class ShapeTarget : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        // Shapes draw through the output pipeline.
-        ASSERT_TRUE(m_output.IsStarted());
-        ASSERT_TRUE(m_context.CreateCompatible(nullptr));
-        HDC hScreen = GetDC(nullptr);
-        m_hTarget = CreateCompatibleBitmap(hScreen, 300, 300);
-        ReleaseDC(nullptr, hScreen);
-        m_hOld = SelectObject(m_context.GetDC(), m_hTarget);
-        RECT all = {0, 0, 300, 300};
-        HBRUSH hGreen = CreateSolidBrush(kGreen);
-        FillRect(m_context.GetDC(), &all, hGreen);
-        DeleteObject(hGreen);
-        m_context.SetMapMode(MM_ANISOTROPIC);
-        m_context.SetWindowExt(300, 300);
-        m_context.SetViewportExt(300, -300);
-        m_context.SetViewportOrg(0, 300);
-        m_pEnv = new CDrawEnv(&m_context);
-        m_pEnv->m_pRect = &m_rect;
-    }
-    void TearDown() override
-    {
-        delete m_pEnv;
-        SelectObject(m_context.GetDC(), m_hOld);
-        DeleteObject(m_hTarget);
-    }
-    COLORREF At(int x, int y) { return GetPixel(m_context.GetDC(), x, y); }
-
-    UdxTestLibrary m_output;
-    CRenderContext m_context;
-    HBITMAP m_hTarget = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-    CDrawEnv* m_pEnv = nullptr;
-    WorldRect m_rect = {50, 150, 150, 50};
-};
-
-// The pixel of the bitmap at (x, y).
-COLORREF PixelOf(WBitmapObject& bitmap, int x, int y)
-{
-    HDC hdc = CreateCompatibleDC(nullptr);
-    HGDIOBJ hOld = SelectObject(hdc, bitmap.GetBitmap()->GetSafeHandle());
-    COLORREF c = GetPixel(hdc, x, y);
-    SelectObject(hdc, hOld);
-    DeleteDC(hdc);
-    return c;
-}
-
-struct Probe {
-    int x, y;
-    COLORREF colour;
-};
-
 struct MappingCase {
     const char* name;
     WorldRect bounds;
@@ -527,10 +451,7 @@ TEST_F(ShapeTarget, ShapeIsMappedOntoTheFramesRectangle)
           {200, 145, kGreen}, {200, 255, kGreen}}},
     };
     for (const MappingCase& c : cases) {
-        RECT all = {0, 0, 300, 300};
-        HBRUSH hGreen = CreateSolidBrush(kGreen);
-        FillRect(m_context.GetDC(), &all, hGreen);
-        DeleteObject(hGreen);
+        Clear();
         CMiniDrawObject* pObject = NewFlatShape(CMiniDrawObject::ShapeRect, c.bounds, Colour(255, 0, 0));
         m_rect = c.frame;
         EXPECT_TRUE(pObject->Draw(m_pEnv)) << c.name;
