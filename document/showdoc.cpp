@@ -22,6 +22,7 @@
 #include "objects/textattributes.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/framework/msgmap.h"
+#include "platform/framework/oleclientitem.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/window/window.h"
@@ -393,6 +394,9 @@ void CShowDoc::DeleteContents()
         m_pRoot->Release();
         m_pRoot = nullptr;
     }
+    // The items go after the pages; each gives back its frame.
+    for (COleClientItem* pItem : COleClientItem::GetDocumentItems(this))
+        pItem->Delete();
     m_pPageFormats->DeleteAll();
     for (CGuidelineArray* pArray : {&m_slideGuidelines, &m_handoutGuidelines, &m_speakerNoteGuidelines})
         DeleteAllGuidelines(pArray);

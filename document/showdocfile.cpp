@@ -8,6 +8,7 @@
 #include "document/grouppageframe.h"
 #include "document/guideline.h"
 #include "document/pageformat.h"
+#include "document/showcntritem.h"
 #include "document/thumbnailgenerator.h"
 #include "fills/fillmodule.h"
 #include "foundation/res.h"
@@ -94,15 +95,22 @@ void CShowDoc::SerializeContents(CArchive& ar)
 {
     const bool bPresentation = m_nKind == KindPresentation;
     if (bPresentation) {
-        // FIXME: the embedded items of the container come with the container items; a file
-        // holding any is refused until then.
+        // The container's items come before the pages, each with the frame that shows it.
         if (ar.IsStoring()) {
-            ar << static_cast<LONG>(0);
+            const std::vector<COleClientItem*> items = COleClientItem::GetDocumentItems(this);
+            ar << static_cast<LONG>(items.size());
+            for (const COleClientItem* pItem : items)
+                ar << static_cast<const CObject*>(pItem);
         } else {
             LONG nItems = 0;
             ar >> nItems;
-            if (nItems != 0)
-                AfxThrowArchiveException(CArchiveException::badClass);
+            if (nItems < 0)
+                AfxThrowArchiveException(CArchiveException::badIndex);
+            // Each item places itself in the document as it loads.
+            for (LONG i = 0; i < nItems; ++i) {
+                if (!ar.ReadNewObject(RUNTIME_CLASS(CShowCntrItem)))
+                    AfxThrowArchiveException(CArchiveException::badIndex);
+            }
         }
     }
     if (ar.IsStoring()) {
