@@ -47,3 +47,13 @@ function(vistelle_link_every_stored_class target)
   target_link_options(${target} PRIVATE
     "LINKER:--whole-archive" ${archives} "LINKER:--no-whole-archive")
 endfunction()
+
+# vistelle_test_language_modules(<test>): the spelling and thesaurus modules beside the test
+# program (in its modules folder), where the program looks for them.
+function(vistelle_test_language_modules target)
+  add_dependencies(${target} vst_tsltpr60 vst_tsltre60)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/tests/modules
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VISTELLE_BIN_DIR}/modules/tsltpr60.so
+            ${VISTELLE_BIN_DIR}/modules/tsltre60.so ${CMAKE_BINARY_DIR}/tests/modules/)
+endfunction()

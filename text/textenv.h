@@ -17,6 +17,7 @@ class CTextStyleSheet;
 class CTextParaContext;
 class TextHyphenator;
 class CTextStory;
+class TextProofer;
 
 // The host procedure: (context, message, code, data block). The engine passes 0 as the context;
 // the host's own context travels in the data block. Answers travel in the blocks.
@@ -99,6 +100,11 @@ struct CTextEnv {
     CTextParaContext* paraContext = nullptr;
     // The proofing engine's hyphenator; none when the environment offers no hyphenation.
     TextHyphenator* hyphenator = nullptr;
+    // The proofing engine as proofing passes use it (text/textproof.h), made on first use by
+    // the proofing code, which the engine does not link; TxtDestroyEnv ends it through
+    // prooferDestroy.
+    TextProofer* proofer = nullptr;
+    void (*prooferDestroy)(TextProofer*) = nullptr;
     // During a read batch: the stories read so far, whose style and font numbers the end of the
     // batch renumbers.
     std::unique_ptr<std::vector<CTextStory*>> batchList;

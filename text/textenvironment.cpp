@@ -118,6 +118,9 @@ void TxtDestroyEnv(CTextEnv* env)
 {
     if (!env)
         return;
+    if (env->proofer && env->prooferDestroy)
+        env->prooferDestroy(env->proofer);
+    env->proofer = nullptr;
     FillShutdown();
     DestroyParaContext(env->paraContext);
     if (env->fontList)

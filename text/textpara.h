@@ -213,6 +213,11 @@ public:
     // Copies the codes of the ordinary cells into buffer (room for length() codes); returns
     // how many.
     LONG GetPlainText(WORD* buffer) const;
+    // The proofing walk's positions in the paragraph: where it is, where it began and where it
+    // ends (-1: the paragraph's end until the walk starts). See text/textproof.h.
+    LONG& ProofPos() { return m_proofPos; }
+    LONG& ProofStart() { return m_proofStart; }
+    LONG& ProofEnd() { return m_proofEnd; }
 
     // ---- Stored form.
 

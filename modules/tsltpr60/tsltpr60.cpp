@@ -322,6 +322,15 @@ struct SuggestionStore {
     PRSuggestionList list{};
 };
 
+// A previous error the engine dealt with keeps a new one of the same word, class and place
+// from being reported again (the place may have moved by the change of the text's length).
+struct DealtWith {
+    std::string word;
+    BYTE errorClass;
+    BYTE subClass;
+    LONG start;
+};
+
 struct Connection {
     bool open = false;
     // Databases opened by handle: the language data of each.
@@ -340,6 +349,7 @@ struct Connection {
     // The last check: its text and errors (kept until the next check), and the texts of errors.
     std::string lastText;
     std::vector<std::unique_ptr<ErrorEntry>> errors;
+    std::vector<DealtWith> dealt;
     std::string title, explanation, detail;
     SuggestionStore suggestions;
     std::vector<std::unique_ptr<PRRuleNode[]>> ruleLists;
@@ -599,15 +609,6 @@ void buildSuggestionList(const std::vector<std::string>& proposals, std::string&
     list.count = static_cast<WORD>(offsets.size());
 }
 
-// A previous error the engine dealt with keeps a new one of the same word, class and place
-// from being reported again (the place may have moved by the change of the text's length).
-struct DealtWith {
-    std::string word;
-    BYTE errorClass;
-    BYTE subClass;
-    LONG start;
-};
-
 DWORD checkBuffer(PRCheckRecord* r, DWORD code)
 {
     Connection* connection = connectionOf(r->connection);
@@ -624,12 +625,17 @@ DWORD checkBuffer(PRCheckRecord* r, DWORD code)
         return fail(r->words, PrBadRequest, PrTextTooLong);
     const std::string text(r->text + r->start, r->length - r->start);
 
+    // What was dealt with stays dealt with for the rest of the check: errors suppressed on an
+    // earlier recheck are carried on with the ones marked in the last list.
     std::vector<DealtWith> dealt;
     const LONG shift = static_cast<LONG>(text.size()) - static_cast<LONG>(connection->lastText.size());
-    if (r->flags & PrBufRecheck)
+    if (r->flags & PrBufRecheck) {
+        dealt = connection->dealt;
         for (const auto& e : connection->errors)
             if (e->record.mark == PrMarkSkipped || e->record.mark == PrMarkChanged)
                 dealt.push_back({e->word, e->record.errorClass, e->record.subClass, e->record.start});
+    }
+    connection->dealt.clear();
     connection->errors.clear();
     connection->lastText = text;
 
@@ -646,6 +652,7 @@ DWORD checkBuffer(PRCheckRecord* r, DWORD code)
         for (auto it = dealt.begin(); it != dealt.end() && !suppressed; ++it)
             if (it->word == e->word && it->errorClass == e->record.errorClass && it->subClass == e->record.subClass &&
                 (it->start == e->record.start || it->start + shift == e->record.start)) {
+                connection->dealt.push_back({e->word, e->record.errorClass, e->record.subClass, e->record.start});
                 dealt.erase(it);
                 suppressed = true;
             }

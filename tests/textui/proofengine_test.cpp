@@ -1,0 +1,326 @@
+// The proofing engine over the spelling and grammar module: checks find spelling and grammar
+// errors and walk them in the proofreading dialog, the user's decisions change the engine's copy
+// of the text and are remembered for later errors of the word, a missing or damaged dictionary
+// gives its message and no check, and the settings file's language is read by its prefix.
+#include "tests/textui/proofsetup.h"
+#include "tests/textui/textuitest.h"
+
+#include "platform/window/testhooks.h"
+#include "textui/proofing/proofids.h"
+#include "textui/proofing/proofrdr.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The host procedure of the tests: like the text engine, it carries each action from the
+// dialog into the engine and records the answer.
+struct HostLog {
+    CProofEngine* engine = nullptr;
+    std::vector<LONG> actions;
+    std::vector<LONG> answers;
+};
+HostLog g_host;
+
+LONG CALLBACK testHost(void*, UINT message, UINT code, void*)
+{
+    if (message != kProofNotice || !g_host.engine)
+        return 1;
+    g_host.actions.push_back(static_cast<LONG>(code));
+    if (code == ProofClosed) {
+        g_host.engine->EndCheck(FALSE);
+        return 1;
+    }
+    g_host.answers.push_back(g_host.engine->ApplyAction());
+    return 1;
+}
+
+class ProofEngineTest : public TextUiTest {
+protected:
+    void SetUp() override
+    {
+        TextUiTest::SetUp();
+        m_setup = std::make_unique<ProofSetup>();
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        g_host = HostLog{};
+    }
+    void TearDown() override
+    {
+        if (m_engine) {
+            m_engine->CloseConnection();
+            m_engine.reset();
+        }
+        g_host = HostLog{};
+        platform::WinTestClearAnswers();
+        m_setup.reset();
+        TextUiTest::TearDown();
+    }
+    CProofEngine& engine(LONG kind = 0)
+    {
+        m_engine = std::make_unique<CProofEngine>();
+        m_engine->SetHostProc(testHost, FALSE);
+        m_engine->SetCheckKind(kind);
+        g_host.engine = m_engine.get();
+        return *m_engine;
+    }
+    CDlgProofRdr* dialog() { return m_engine ? m_engine->Dialog() : nullptr; }
+    std::string suggestion()
+    {
+        std::string text;
+        dialog()->GetSelectedSuggestion(text);
+        return text;
+    }
+    void click(UINT id)
+    {
+        ::SendMessage(dialog()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(dialog()->GetSafeHwnd(), static_cast<int>(id))));
+    }
+    // The texts of the message boxes shown, for failure messages.
+    static std::string boxes()
+    {
+        std::string all;
+        for (const auto& box : platform::WinTestMessageBoxes())
+            all += "[" + box.text + "] ";
+        return all;
+    }
+    bool boxShown(UINT stringId)
+    {
+        const std::string text = ResLoadString(stringId);
+        for (const auto& box : platform::WinTestMessageBoxes())
+            if (box.text.rfind(text, 0) == 0)
+                return true;
+        return false;
+    }
+
+    std::unique_ptr<ProofSetup> m_setup;
+    std::unique_ptr<CProofEngine> m_engine;
+};
+
+TEST_F(ProofEngineTest, MisspelledWordIsShownWithItsCorrectionFirst)
+{
+    CProofEngine& e = engine();
+    ASSERT_EQ(e.CheckText(m_owner.GetSafeHwnd(), "This is teh text."), kProofShown) << boxes();
+    ASSERT_NE(dialog(), nullptr);
+    LONG start = 0, end = 0;
+    e.GetErrorRange(&start, &end);
+    EXPECT_EQ(start, 8);
+    EXPECT_EQ(end, 11);
+    EXPECT_EQ(suggestion(), "the");
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog()->GetSafeHwnd(), CDlgProofRdr::IDC_CHANGE)));
+
+    // Change: the copy takes the suggestion, the text is sent again and has no error left.
+    click(CDlgProofRdr::IDC_CHANGE);
+    ASSERT_EQ(g_host.actions, std::vector<LONG>{ProofChange});
+    EXPECT_EQ(g_host.answers.back(), kProofNothing);
+    EXPECT_EQ(e.TextCopy(), "This is the text.");
+}
+
+TEST_F(ProofEngineTest, TextWithoutErrorsShowsNoDialog)
+{
+    CProofEngine& e = engine();
+    EXPECT_EQ(e.CheckText(m_owner.GetSafeHwnd(), "The large house is here."), kProofNothing);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(e.CheckText(m_owner.GetSafeHwnd(), ""), kProofNothing);
+}
+
+TEST_F(ProofEngineTest, IgnoreAllSkipsLaterErrorsOfTheWordOnly)
+{
+    CProofEngine& e = engine();
+    ASSERT_EQ(e.CheckText(m_owner.GetSafeHwnd(), "teh cat and teh dog and Teh bird"), kProofShown);
+    click(CDlgProofRdr::IDC_IGNORE_ALL);
+    // The second "teh" is skipped by the remembered decision, which the host is told of as an
+    // ignore; "Teh" (another case) is shown.
+    EXPECT_EQ(g_host.actions, (std::vector<LONG>{ProofIgnoreAll, ProofIgnore}));
+    EXPECT_EQ(g_host.answers.back(), kProofShown);
+    LONG start = 0, end = 0;
+    e.GetErrorRange(&start, &end);
+    EXPECT_EQ(start, 24);
+    click(CDlgProofRdr::IDC_IGNORE);
+    // Sent again after the last error: everything left was dealt with, so nothing is shown.
+    EXPECT_EQ(g_host.answers.back(), kProofNothing);
+    EXPECT_EQ(e.TextCopy(), "teh cat and teh dog and Teh bird");
+}
+
+TEST_F(ProofEngineTest, ChangeAllChangesLaterErrorsOfTheWord)
+{
+    CProofEngine& e = engine();
+    ASSERT_EQ(e.CheckText(m_owner.GetSafeHwnd(), "teh cat and teh dog"), kProofShown);
+    click(CDlgProofRdr::IDC_CHANGE_ALL);
+    EXPECT_EQ(e.TextCopy(), "the cat and the dog");
+    EXPECT_EQ(g_host.answers.back(), kProofNothing);
+}
+
+TEST_F(ProofEngineTest, RepeatedWordOffersItsDeletion)
+{
+    CProofEngine& e = engine(1);
+    ASSERT_EQ(e.CheckText(m_owner.GetSafeHwnd(), "The the cat sat."), kProofShown);
+    char text[32] = {};
+    ::GetDlgItemText(dialog()->GetSafeHwnd(), CDlgProofRdr::IDC_CHANGE, text, sizeof(text));
+    EXPECT_STREQ(text, ResLoadString(IDS_PRF_DELETE));
+    LONG start = 0, end = 0;
+    e.GetDeleteRange(&start, &end);
+    EXPECT_EQ(start, 3);
+    EXPECT_EQ(end, 7);
+    click(CDlgProofRdr::IDC_CHANGE);
+    EXPECT_EQ(g_host.actions, std::vector<LONG>{ProofDelete});
+    EXPECT_EQ(e.TextCopy(), "The cat sat.");
+}
+
+TEST_F(ProofEngineTest, GrammarRulesOfTheText)
+{
+    struct Case {
+        const char* name;
+        LONG level;
+        const char* text;
+        LONG start, length; // the first error; length 0: none
+    } cases[] = {
+        {"small letter after a full stop", 1, "It rains. it pours.", 10, 2},
+        {"spaces between words, all rules", 2, "Two  spaces.", 3, 2},
+        {"spaces between words, standard rules", 1, "Two  spaces.", 0, 0},
+        {"space before a comma", 1, "Well , then.", 4, 1},
+        {"space before a comma, basic rules", 0, "Well , then.", 0, 0},
+    };
+    for (const Case& c : cases) {
+        CProofEngine& e = engine(1);
+        ASSERT_TRUE(e.OpenConnection());
+        e.SetRuleLevel(c.level);
+        EXPECT_EQ(e.GetRuleLevel(), c.level) << c.name;
+        if (c.length == 0) {
+            EXPECT_EQ(e.CheckText(m_owner.GetSafeHwnd(), c.text), kProofNothing) << c.name;
+            e.CloseConnection();
+            continue;
+        }
+        ASSERT_EQ(e.CheckText(m_owner.GetSafeHwnd(), c.text), kProofShown) << c.name;
+        LONG start = 0, end = 0;
+        e.GetErrorRange(&start, &end);
+        EXPECT_EQ(start, c.start) << c.name;
+        EXPECT_EQ(end - start, c.length) << c.name;
+        e.CloseConnection();
+    }
+}
+
+TEST_F(ProofEngineTest, EndingTheCheckTellsWhichCheckIsComplete)
+{
+    struct Case {
+        LONG kind;
+        UINT message;
+    } cases[] = {{0, IDS_PRF_DONE_SPELLING}, {1, IDS_PRF_DONE_GRAMMAR}, {2, IDS_PRF_DONE_BOTH}};
+    for (const Case& c : cases) {
+        CProofEngine& e = engine(c.kind);
+        ASSERT_EQ(e.CheckText(m_owner.GetSafeHwnd(), "teh the the"), kProofShown);
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        e.EndCheck(TRUE);
+        EXPECT_EQ(dialog(), nullptr);
+        ASSERT_EQ(platform::WinTestMessageBoxes().size(), 1u);
+        EXPECT_EQ(platform::WinTestMessageBoxes()[0].text, ResLoadString(c.message)) << c.kind;
+        e.CloseConnection();
+    }
+}
+
+// A missing or damaged dictionary gives its message; nothing is checked and nothing crashes.
+class ProofEngineDataTest : public ProofEngineTest {};
+
+TEST_F(ProofEngineDataTest, MissingOrDamagedLanguageData)
+{
+    struct Case {
+        const char* name;
+        const char* content; // of app/data/pbroken.dat; null: no language file at all
+        UINT message;
+    } cases[] = {
+        {"no language file", nullptr, IDS_PRF_NO_LANGUAGE_FILE},
+        {"garbage", "\x01\x02\xff not a language file", IDS_PRF_NO_LANGUAGE_FILE},
+        {"missing dictionary",
+         "Language=16\nDialects=128\nAffix=/nonexistent/en_US.aff\nDictionary=/nonexistent/en_US.dic\n",
+         IDS_PRF_MAIN_OPEN},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(m_setup->host("app/data/penglish.dat"));
+        std::filesystem::remove(m_setup->host("app/data/pbroken.dat"));
+        if (c.content)
+            testing_support::WriteHostFile(m_setup->host("app/data/pbroken.dat"), c.content);
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        CProofEngine& e = engine();
+        EXPECT_EQ(e.CheckText(m_owner.GetSafeHwnd(), "teh"), kProofFailed) << c.name;
+        EXPECT_TRUE(boxShown(c.message)) << c.name;
+        EXPECT_FALSE(e.IsConnected()) << c.name;
+        EXPECT_EQ(dialog(), nullptr) << c.name;
+        m_engine.reset();
+    }
+}
+
+TEST_F(ProofEngineTest, WordAddedToAPersonalDictionaryIsKnownNextTime)
+{
+    {
+        CProofEngine& e = engine();
+        ASSERT_EQ(e.CheckText(m_owner.GetSafeHwnd(), "Vistellish words."), kProofShown);
+        // No dictionary was active: the default one is listed, closed.
+        ASSERT_EQ(e.DictionaryNames().size(), 1u);
+        EXPECT_EQ(e.DictionaryNames()[0], ResLoadString(IDS_PRF_DEFAULT_DICTIONARY));
+        e.TogglePersonalDictionary(0);
+        ASSERT_EQ(e.DictionaryOpen()[0], 1);
+        ::SendMessage(dialog()->GetSafeHwnd(), WM_COMMAND, CDlgProofRdr::ID_ADD_FIRST, 0);
+        EXPECT_EQ(g_host.answers.back(), kProofNothing);
+        e.CloseConnection();
+    }
+    const std::string words = testing_support::ReadHostFile(
+        m_setup->host(std::string("app/custom/") + ResLoadString(IDS_PRF_DEFAULT_DICTIONARY) + ".PD"));
+    EXPECT_EQ(words, "Vistellish\n");
+    CProofEngine& again = engine();
+    EXPECT_EQ(again.CheckText(m_owner.GetSafeHwnd(), "Vistellish words."), kProofNothing);
+}
+
+TEST_F(ProofEngineTest, NewDictionaryNamesMustBePlainFileNames)
+{
+    struct Case {
+        const char* name;
+        BOOL plain;
+    } cases[] = {
+        {"Mine", TRUE},        {"..\\..\\evil", FALSE}, {"a/b", FALSE},       {"x]", FALSE},
+        {"key=value", FALSE},  {"", FALSE},            {"line\nbreak", FALSE},
+        {"12345678901234567890123456789012345678901234567890", FALSE},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PrfIsPlainName(c.name), c.plain) << c.name;
+    CProofEngine& e = engine();
+    ASSERT_TRUE(e.OpenConnection());
+    const size_t before = e.DictionaryNames().size();
+    e.AddPersonalDictionary("..\\escape");
+    EXPECT_EQ(e.DictionaryNames().size(), before);
+    e.AddPersonalDictionary("Mine");
+    ASSERT_EQ(e.DictionaryNames().size(), before + 1);
+    EXPECT_TRUE(std::filesystem::exists(m_setup->host("app/custom/Mine.PD")));
+}
+
+TEST_F(ProofEngineTest, StoredLanguageIsReadByItsFirstTwoLetters)
+{
+    struct Case {
+        const char* stored; // null: no settings file
+        LONG language;
+    } cases[] = {
+        {nullptr, 5}, {"US English", 5}, {"usa", 5}, {"Danish", 1}, {"Dazzling", 1},
+        {"U", kProofNoLanguage}, {"", kProofNoLanguage}, {"(no language)", kProofNoLanguage},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(m_setup->host("app/config/vstproof.ini"));
+        if (c.stored)
+            testing_support::WriteHostFile(m_setup->host("app/config/vstproof.ini"),
+                                           std::string("[Proofing]\r\nLanguage=") + c.stored + "\r\n");
+        EXPECT_EQ(PrfReadLanguage(), c.language) << (c.stored ? c.stored : "(none)");
+    }
+}
+
+TEST_F(ProofEngineTest, LanguageCodesAndBack)
+{
+    struct Case {
+        LONG code, dialect, language;
+    } cases[] = {{16, 'A', 5}, {16, 64, 6}, {16, 32, 7}, {11, 64, 4}, {11, 128, 3}, {6, 64, 11},
+                 {3, 0, 0},    {99, 0, 20}, {0x110, 'A', 5}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CProofEngine::LanguageFromCode(c.code, c.dialect), c.language) << c.code << "/" << c.dialect;
+}
+
+} // namespace
