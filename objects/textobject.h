@@ -13,11 +13,14 @@
 #include "platform/framework/cstring.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 class CShowView;
 class CTextStory;
 struct tagFINDREPLACE;
+
+struct ScaledDC;
 
 class CTextObject : public CDrawObject {
     DECLARE_SERIAL(CTextObject)
@@ -132,6 +135,25 @@ public:
     // Ends editing; FALSE when nothing was being edited.
     BOOL EndEdit();
     int IsEditing() const;
+
+    // ---- Proofing passes over the story (textobjectproof.cpp).
+
+    // Starts a pass: scope 1 the text selection, 3 from the caret, anything else the whole
+    // text.
+    void BeginProof(LONG nScope);
+    // The next step of the pass: 4 when the pass is done, 3 when it failed, otherwise the engine
+    // waits for the user (6).
+    LONG ContinueProof(HWND hView, ScaledDC* pContext, LONG nScope, LONG nArg);
+    // Applies the user's decision to the story: a change records the story in the open undo
+    // step and tells the observers. The engine's answer.
+    LONG ApplyProof(LONG nAction);
+    // Ends the pass and resets the story's pass position.
+    void EndProof();
+    // The story's first word (up to white space, without a closing punctuation mark), at most
+    // 127 characters; empty without one. ReplaceFirstWord puts the text in its place as one
+    // recorded change; FALSE when there is no word.
+    std::string GetFirstWord() const;
+    BOOL ReplaceFirstWord(const std::string& text);
     // Caret motions and deletions by key (Ctrl and Shift read from the key state).
     void OnKeyDown(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags);
     // Types the character: from 32 up but 127, carriage return (a paragraph break) and tab.

@@ -89,6 +89,13 @@ public:
 
     // The shared virtual interface; the defaults are the base behaviour.
     virtual void GetHitTolerance(SIZE* pSize);
+    // Spell checking (showviewspell.cpp): the page views' pass over the text objects of the
+    // chosen scope, and the proofreading dialog's actions, which the view's text host hands on.
+    virtual void SpellCheckPrepare();
+    virtual void SpellCheckNext(LONG nArg);
+    virtual void SpellCheckEnd();
+    virtual void SpellCheckBegin(LONG nKind);
+    virtual LONG SpellCheckStep(LONG nAction, LONG nData);
     virtual BOOL SelectFramesInRect(const WorldRect* pRect, BOOL bExtend);
     virtual CPageFrame* GetActivePage();
     // The group the view shows and selects in: the active page, or for the thumbnail views the
@@ -268,6 +275,13 @@ protected:
     // Change case of the selection's texts by the kind the change-case dialog gives.
     void OnChangeCase();
     void OnUpdateChangeCase(CCmdUI* pCmdUI);
+    // Spelling (kind 0), grammar (1) or both (2) over the text of the scope the view offers.
+    void OnSpellCheck(UINT nId);
+    void OnUpdateSpellCheck(CCmdUI* pCmdUI);
+    // The thesaurus on the first word of the one selected text; the chosen word replaces it in
+    // one undo step.
+    void OnThesaurus();
+    void OnUpdateThesaurus(CCmdUI* pCmdUI);
     // The character sheet on the one selected text; what the user changed applies to it in one
     // undo step of editing text.
     void OnCharacterSheet(UINT nId);

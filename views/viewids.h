@@ -221,6 +221,11 @@
 #define ID_TEXT_DISABLED 32827
 // Change case of the selection's texts, in one undo step of editing text.
 #define ID_TEXT_CHANGE_CASE 32978
+// Proofing: spelling, grammar, both, and the thesaurus on the selected word.
+#define ID_TEXT_SPELLING 33023
+#define ID_TEXT_GRAMMAR 33024
+#define ID_TEXT_SPELLING_GRAMMAR 33025
+#define ID_TEXT_THESAURUS 32831
 #define IDS_UNDO_TEXT 214
 // The character sheet of the selected text: its menu command and the text bar's font-name and
 // font-size controls.

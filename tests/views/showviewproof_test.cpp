@@ -1,0 +1,145 @@
+// Proofing in a slide view: the spelling command finds a misspelled word in a body text and
+// offers its correction in the proofreading dialog; changing it is one undo step of the
+// document; a view whose selection holds no text offers only the all-pages scope.
+#include "tests/textui/proofsetup.h"
+#include "tests/views/viewcmdtest.h"
+#include "tests/views/viewtest.h"
+
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
+#include "document/pageframe.h"
+#include "foundation/res.h"
+#include "objects/placeholdertext.h"
+#include "objects/textservices.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/window.h"
+#include "tests/text/textfixture.h"
+#include "text/textstory.h"
+#include "textui/proofing/proofids.h"
+#include "textui/proofing/proofrdr.h"
+#include "views/slideview.h"
+#include "views/viewids.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace viewtest {
+namespace {
+
+class ShowViewProofTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_fonts.Started());
+        ASSERT_TRUE(TextServicesShutdown());
+        ViewTest::SetUp();
+        m_setup = std::make_unique<ProofSetup>();
+        m_pBody = new CBodyTextObject(WorldRect{0, 0, 0, 0});
+        m_pBody->SetText("This is teh body.");
+        auto* pFrame = new CDrawObjectFrame(m_pBody);
+        WorldRect at = {-1000000, 100000, 1000000, -150000};
+        pFrame->SetRectAtTime(&at, nullptr);
+        m_pDoc->GetSlide(0)->InsertChild(pFrame, nullptr, 1);
+        pFrame->Release();
+        m_pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
+        ASSERT_NE(m_pView, nullptr);
+        m_pView->GetSelection()->DeselectAll(1);
+        m_pView->GetSelection()->EndChange();
+        platform::WinTestClearAnswers();
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    }
+    void TearDown() override
+    {
+        platform::WinTestClearAnswers();
+        ViewTest::TearDown();
+        TextServicesShutdown();
+        m_setup.reset();
+    }
+    CDlgProofRdr* dialog() const
+    {
+        CProofEngine* pEngine = TxtGetProofEngine(m_pBody->GetStory()->environment());
+        return pEngine ? pEngine->Dialog() : nullptr;
+    }
+    std::string dialogText(UINT id) const
+    {
+        char text[256] = {};
+        ::GetDlgItemText(dialog()->GetSafeHwnd(), static_cast<int>(id), text, sizeof(text));
+        return text;
+    }
+    int undoSteps() { return m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(); }
+
+    texttest::FontListScope m_fonts{{{"Liberation Sans", false, kFMStyleNormal}}};
+    std::unique_ptr<ProofSetup> m_setup;
+    CBodyTextObject* m_pBody = nullptr;
+    CPageView* m_pView = nullptr;
+};
+
+TEST_F(ShowViewProofTest, MisspelledWordIsChangedInOneUndoStep)
+{
+    const int before = undoSteps();
+    m_pView->SendMessage(WM_COMMAND, ID_TEXT_SPELLING, 0);
+    Pump();
+    ASSERT_NE(dialog(), nullptr);
+    std::string suggestion;
+    dialog()->GetSelectedSuggestion(suggestion);
+    EXPECT_EQ(suggestion, "the");
+    // The context shows the sentence with the error selected.
+    EXPECT_EQ(dialogText(CDlgProofRdr::IDC_CONTEXT), "This is teh body.");
+    DWORD start = 0, end = 0;
+    ::SendDlgItemMessage(dialog()->GetSafeHwnd(), CDlgProofRdr::IDC_CONTEXT, EM_GETSEL,
+                         reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 8u);
+    EXPECT_EQ(end, 11u);
+    SavePng("dialog");
+
+    ::SendMessage(dialog()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CDlgProofRdr::IDC_CHANGE, BN_CLICKED), 0);
+    Pump();
+    EXPECT_EQ(std::string(m_pBody->GetText()), "This is the body.");
+    // No error is left: the check ends, closes the dialog and says that it is complete.
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_FALSE(platform::WinTestMessageBoxes().empty());
+    EXPECT_EQ(platform::WinTestMessageBoxes().back().text, ResLoadString(IDS_PRF_DONE_SPELLING));
+    EXPECT_EQ(undoSteps(), before + 1);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_TEXT);
+
+    m_pDoc->Undo(nullptr);
+    EXPECT_EQ(std::string(m_pBody->GetText()), "This is teh body.");
+}
+
+TEST_F(ShowViewProofTest, ScopesFollowTheSelection)
+{
+    struct Case {
+        const char* name;
+        bool selectBody;
+        std::vector<std::string> scopes;
+    } cases[] = {
+        {"no text selected", false, {ResLoadString(IDS_SCOPE_ALL_PAGES)}},
+        {"body selected", true, {ResLoadString(IDS_SCOPE_SELECTED_OBJECTS), ResLoadString(IDS_SCOPE_ALL_PAGES)}},
+    };
+    for (const Case& c : cases) {
+        m_pView->GetSelection()->DeselectAll(1);
+        if (c.selectBody)
+            m_pView->GetSelection()->Select(m_pDoc->GetSlide(0)->GetChildAt(m_pDoc->GetSlide(0)->GetChildCount() - 1), 1,
+                                            0, 1);
+        m_pView->GetSelection()->EndChange();
+        m_pView->SendMessage(WM_COMMAND, ID_TEXT_SPELLING, 0);
+        Pump();
+        ASSERT_NE(dialog(), nullptr) << c.name;
+        HWND hScope = ::GetDlgItem(dialog()->GetSafeHwnd(), CDlgProofRdr::IDC_SCOPE);
+        std::vector<std::string> shown;
+        for (LRESULT i = 0; i < ::SendMessage(hScope, CB_GETCOUNT, 0, 0); ++i) {
+            char text[64] = {};
+            ::SendMessage(hScope, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+            shown.push_back(text);
+        }
+        EXPECT_EQ(shown, c.scopes) << c.name;
+        ::SendMessage(dialog()->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CDlgProofRdr::IDC_CLOSE, BN_CLICKED), 0);
+        Pump();
+        EXPECT_EQ(dialog(), nullptr) << c.name;
+        EXPECT_EQ(std::string(m_pBody->GetText()), "This is teh body.") << c.name;
+    }
+}
+
+} // namespace
+} // namespace viewtest
