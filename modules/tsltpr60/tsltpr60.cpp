@@ -955,7 +955,7 @@ PR_EXPORT DWORD PRerr(void* record, DWORD code, DWORD flags)
     if (flags == 2)
         return PrOk; // preparing: nothing to do
     if (entry->record.errorClass == PrClassSpelling) {
-        connection->title = "Spelling.";
+        connection->title = "Not in dictionary.";
         connection->explanation = "The word \"" + entry->word + "\" is not in the dictionary.";
         connection->detail.clear();
     } else {
