@@ -20,8 +20,6 @@ constexpr int kEmHeight = 2048;
 constexpr int32_t kItalicSlant = 0x10000 * 21 / 100; // 13762
 constexpr int16_t kBoldThickness = 51;
 constexpr UINT kSelectionBold = 0x20;
-constexpr uint16_t kAuxFaceName = 1;
-constexpr uint16_t kAuxMetrics = 2;
 
 // Code page 1252 from 0x80 to 0x9F as the embedding records it (no euro sign; 0x8E and 0x9E
 // stand for themselves).
@@ -66,12 +64,12 @@ std::vector<uint8_t> auxiliaryData(const char* face, const TEXTMETRIC& tm)
     std::vector<uint8_t> aux;
     const size_t nameBytes = (std::strlen(face) + 2) & ~static_cast<size_t>(1);
     putBig16(&aux, static_cast<int32_t>(4 + nameBytes));
-    putBig16(&aux, kAuxFaceName);
+    putBig16(&aux, pfr::kAuxFaceName);
     const size_t start = aux.size();
     aux.resize(start + nameBytes, 0);
     std::memcpy(aux.data() + start, face, std::min(std::strlen(face), nameBytes - 1));
     putBig16(&aux, 36);
-    putBig16(&aux, kAuxMetrics);
+    putBig16(&aux, pfr::kAuxMetrics);
     aux.resize(aux.size() + 10, 0);
     for (LONG v : {tm.tmAscent, tm.tmDescent, tm.tmHeight, tm.tmInternalLeading, tm.tmExternalLeading,
                    tm.tmAveCharWidth, tm.tmMaxCharWidth, tm.tmWeight})

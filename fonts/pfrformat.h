@@ -108,4 +108,26 @@ inline int32_t GetS24(const uint8_t* p)
     return static_cast<int32_t>(v & 0x800000 ? v | 0xFF000000u : v);
 }
 
+// Auxiliary data: sub-records of a u16 length (with the 4-byte head), a u16 type and a body,
+// ended by a zero length.
+constexpr uint16_t kAuxFaceName = 1; // the face name, zero-terminated
+constexpr uint16_t kAuxMetrics = 2;  // 32 bytes of text metrics
+// The body of the first sub-record of a type, bounded by the data; false when there is none.
+inline bool FindAuxRecord(const uint8_t* aux, uint32_t size, uint16_t type, const uint8_t** body, uint32_t* bodySize)
+{
+    uint32_t at = 0;
+    while (aux && at + 4 <= size) {
+        const uint32_t length = Get16(aux + at);
+        if (length < 4 || length > size - at)
+            return false;
+        if (Get16(aux + at + 2) == type) {
+            *body = aux + at + 4;
+            *bodySize = length - 4;
+            return true;
+        }
+        at += length;
+    }
+    return false;
+}
+
 } // namespace pfr

@@ -5,6 +5,7 @@
 #include "fonts/ttbuilder.h"
 
 #include "fonts/fontplayer.h"
+#include "fonts/pfrformat.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,19 +166,12 @@ AuxFields readAux(const FontSpecs& specs, uint16_t physicalId)
     name[6] = static_cast<char>('0' + physicalId % 100 / 10);
     name[7] = static_cast<char>('0' + physicalId % 10);
     aux.face = name;
-    uint32_t at = 0;
-    while (specs.auxData && at + 4 <= specs.auxSize) {
-        const uint8_t* p = specs.auxData + at;
-        const uint32_t length = static_cast<uint32_t>(p[0]) << 8 | p[1];
-        const uint32_t type = static_cast<uint32_t>(p[2]) << 8 | p[3];
-        if (length < 4 || length > specs.auxSize - at)
-            break;
-        if (type == 1 && length > 4)
-            aux.face.assign(reinterpret_cast<const char*>(p + 4), strnlen(reinterpret_cast<const char*>(p + 4), length - 4));
-        else if (type == 2 && length >= 4 + 32)
-            aux.metrics = p + 4;
-        at += length;
-    }
+    const uint8_t* body = nullptr;
+    uint32_t size = 0;
+    if (pfr::FindAuxRecord(specs.auxData, specs.auxSize, pfr::kAuxFaceName, &body, &size) && size > 0)
+        aux.face.assign(reinterpret_cast<const char*>(body), strnlen(reinterpret_cast<const char*>(body), size));
+    if (pfr::FindAuxRecord(specs.auxData, specs.auxSize, pfr::kAuxMetrics, &body, &size) && size >= 32)
+        aux.metrics = body;
     return aux;
 }
 
