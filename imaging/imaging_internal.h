@@ -80,7 +80,7 @@ inline bool ImgBgrIsWhite(const BYTE* bgr)
 
 // The instruction sets the engine's vector loops may use, from none to the best this processor
 // runs (checked once); every level gives the same bytes.
-enum class ImgVectorLevel { Portable, Sse2, Ssse3 };
+enum class ImgVectorLevel { Portable, Sse2, Ssse3, Avx2 };
 ImgVectorLevel ImgBestVectorLevel();
 
 // Steps count pixels of bytes bytes each (1, 3 or 4; any other size takes the plain loop) of

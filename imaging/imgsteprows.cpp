@@ -108,6 +108,69 @@ __attribute__((target("ssse3"))) void stepRgbSsse3(BYTE* d, const BYTE* s, const
     stepPortable(d + 3 * i, s + 3 * i, w + i, count - i, 3);
 }
 
+// The same thirty-two bytes at a time. The unpacks and the pack work within each half of the
+// register alike, so the bytes come back in their places.
+__attribute__((target("avx2"))) inline __m256i quotient32(__m256i product)
+{
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(product, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
+}
+
+__attribute__((target("avx2"))) inline void step32At(BYTE* d, const BYTE* s, __m256i w)
+{
+    auto* out = reinterpret_cast<__m256i*>(d);
+    const __m256i dv = _mm256_loadu_si256(out), sv = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i up = _mm256_subs_epu8(sv, dv);
+    const __m256i distance = _mm256_or_si256(up, _mm256_subs_epu8(dv, sv));
+    const __m256i downward = _mm256_cmpeq_epi8(up, zero);
+    const __m256i low =
+        quotient32(_mm256_mullo_epi16(_mm256_unpacklo_epi8(distance, zero), _mm256_unpacklo_epi8(w, zero)));
+    const __m256i high =
+        quotient32(_mm256_mullo_epi16(_mm256_unpackhi_epi8(distance, zero), _mm256_unpackhi_epi8(w, zero)));
+    const __m256i q = _mm256_packus_epi16(low, high);
+    _mm256_storeu_si256(out, _mm256_add_epi8(dv, _mm256_sub_epi8(_mm256_xor_si256(q, downward), downward)));
+}
+
+__attribute__((target("avx2"))) void stepBytesAvx2(BYTE* d, const BYTE* s, const BYTE* w, LONG n)
+{
+    LONG i = 0;
+    for (; i + 32 <= n; i += 32)
+        step32At(d + i, s + i, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(w + i)));
+    stepBytesSse2(d + i, s + i, w + i, n - i);
+}
+
+__attribute__((target("avx2"))) void stepQuadAvx2(BYTE* d, const BYTE* s, const BYTE* w, LONG count)
+{
+    LONG i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(w + i));
+        const __m128i doubled = _mm_unpacklo_epi8(eight, eight);
+        step32At(d + 4 * i, s + 4 * i,
+                 _mm256_set_m128i(_mm_unpackhi_epi16(doubled, doubled), _mm_unpacklo_epi16(doubled, doubled)));
+    }
+    stepQuadSse2(d + 4 * i, s + 4 * i, w + i, count - i);
+}
+
+__attribute__((target("avx2"))) void stepRgbAvx2(BYTE* d, const BYTE* s, const BYTE* w, LONG count)
+{
+    const __m128i spread0 = _mm_load_si128(reinterpret_cast<const __m128i*>(kRgbSpread[0]));
+    const __m128i spread1 = _mm_load_si128(reinterpret_cast<const __m128i*>(kRgbSpread[1]));
+    const __m128i spread2 = _mm_load_si128(reinterpret_cast<const __m128i*>(kRgbSpread[2]));
+    LONG i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(w + i + 16));
+        BYTE* out = d + 3 * i;
+        const BYTE* in = s + 3 * i;
+        step32At(out, in, _mm256_set_m128i(_mm_shuffle_epi8(first, spread1), _mm_shuffle_epi8(first, spread0)));
+        step32At(out + 32, in + 32,
+                 _mm256_set_m128i(_mm_shuffle_epi8(second, spread0), _mm_shuffle_epi8(first, spread2)));
+        step32At(out + 64, in + 64,
+                 _mm256_set_m128i(_mm_shuffle_epi8(second, spread2), _mm_shuffle_epi8(second, spread1)));
+    }
+    stepRgbSsse3(d + 3 * i, s + 3 * i, w + i, count - i);
+}
+
 #endif
 
 } // namespace
@@ -115,8 +178,9 @@ __attribute__((target("ssse3"))) void stepRgbSsse3(BYTE* d, const BYTE* s, const
 ImgVectorLevel ImgBestVectorLevel()
 {
 #if defined(__x86_64__)
-    static const ImgVectorLevel level =
-        __builtin_cpu_supports("ssse3") ? ImgVectorLevel::Ssse3 : ImgVectorLevel::Sse2;
+    static const ImgVectorLevel level = __builtin_cpu_supports("avx2")    ? ImgVectorLevel::Avx2
+                                        : __builtin_cpu_supports("ssse3") ? ImgVectorLevel::Ssse3
+                                                                          : ImgVectorLevel::Sse2;
     return level;
 #else
     return ImgVectorLevel::Portable;
@@ -129,18 +193,16 @@ void ImgStepRowToward(BYTE* dst, const BYTE* src, const BYTE* weight, LONG count
         return;
 #if defined(__x86_64__)
     if (level != ImgVectorLevel::Portable) {
+        const bool avx2 = level == ImgVectorLevel::Avx2;
         switch (bytes) {
         case 1:
-            stepBytesSse2(dst, src, weight, count);
+            (avx2 ? stepBytesAvx2 : stepBytesSse2)(dst, src, weight, count);
             return;
         case 3:
-            if (level == ImgVectorLevel::Ssse3)
-                stepRgbSsse3(dst, src, weight, count);
-            else
-                stepRgbSse2(dst, src, weight, count);
+            (avx2 ? stepRgbAvx2 : level == ImgVectorLevel::Ssse3 ? stepRgbSsse3 : stepRgbSse2)(dst, src, weight, count);
             return;
         case 4:
-            stepQuadSse2(dst, src, weight, count);
+            (avx2 ? stepQuadAvx2 : stepQuadSse2)(dst, src, weight, count);
             return;
         default:
             break;

@@ -12,7 +12,7 @@ namespace {
 std::vector<ImgVectorLevel> levels()
 {
     std::vector<ImgVectorLevel> all = {ImgVectorLevel::Portable};
-    for (ImgVectorLevel level : {ImgVectorLevel::Sse2, ImgVectorLevel::Ssse3})
+    for (ImgVectorLevel level : {ImgVectorLevel::Sse2, ImgVectorLevel::Ssse3, ImgVectorLevel::Avx2})
         if (static_cast<int>(level) <= static_cast<int>(ImgBestVectorLevel()))
             all.push_back(level);
     return all;
@@ -50,7 +50,7 @@ TEST(ImgStepRows, WeightsSpreadOverTheirPixelsOnly)
         return BYTE(seed >> 16);
     };
     for (LONG bytes : {3, 4})
-        for (LONG count : {0, 1, 4, 5, 15, 16, 17, 33, 300})
+        for (LONG count : {0, 1, 4, 5, 8, 9, 15, 16, 17, 31, 32, 33, 65, 300})
             for (ImgVectorLevel level : levels()) {
                 const LONG offset = count % 3 + 1; // a start off the vector alignment
                 std::vector<BYTE> d(size_t(bytes * (count + 2) + offset)), s(d.size()), w(size_t(count + 1));
