@@ -198,9 +198,11 @@ std::vector<Meaning> lookUp(Database& db, const std::string& word)
         for (int i = 0; i < count; ++i) {
             const mentry& e = entries[i];
             Meaning m;
+            // The definition begins with the part of speech in parentheses: that is the label.
             std::string label = e.defn ? e.defn : "";
-            if (label.size() >= 2 && label.front() == '(' && label.back() == ')')
-                label = label.substr(1, label.size() - 2);
+            const size_t close = label.find(')');
+            label = !label.empty() && label.front() == '(' && close != std::string::npos ? label.substr(1, close - 1)
+                                                                                          : std::string();
             m.label = label;
             for (int s = 0; s < e.count; ++s) {
                 std::string local, synonym, note;
