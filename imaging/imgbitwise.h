@@ -7,7 +7,8 @@
 
 // Each takes rectangles already clipped; FALSE for an unsupported pair (see the paste driver:
 // four channels only with four channels, paletted images only of 8 bits) or when progress
-// asks to stop. Scaled rectangles take the nearest source pixel.
+// asks to stop. The rows go through the pair's row walk (imgrowwalk.h), so scaled rectangles
+// take the nearest source pixel, or smoothed rows when the context's resampling mode asks.
 BOOL ImgAndRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect, const ImgImage* source,
                 const ImgRect* sourceRect, LONG maskFlags);
 BOOL ImgOrRect(ImgPaintContext* context, ImgImage* destination, const ImgRect* destinationRect, const ImgImage* source,
