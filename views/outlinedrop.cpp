@@ -447,16 +447,17 @@ BOOL COutlineView::DropSlides(COleDataObject* pData, LONG nTarget, DWORD dwEffec
     CShowDoc* pDoc = GetDocument();
     if (!pDoc)
         return FALSE;
+    OutlinePos start, end;
+    pStory->GetSelection(&start, &end);
+    // Onto the selected paragraphs themselves (the dragged ones, in a drag from here): nothing
+    // goes in.
+    if (pStory->HasSelection() && nTarget >= start.para - 1 && nTarget <= end.para) {
+        CollapseSelection();
+        return FALSE;
+    }
     if (bOwnDrag && dwEffect == DROPEFFECT_MOVE) {
         if (!pStory->HasSelection())
             return FALSE;
-        OutlinePos start, end;
-        pStory->GetSelection(&start, &end);
-        // Onto the dragged paragraphs themselves: nothing moves.
-        if (nTarget >= start.para - 1 && nTarget <= end.para) {
-            CollapseSelection();
-            return FALSE;
-        }
         MoveParagraphBlock(start.para, end.para, nTarget);
         SyncSlides(kUndoDragMove);
         MarkSlidesOfSelection();
