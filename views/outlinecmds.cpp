@@ -2,6 +2,7 @@
 // page up and down, select all, clear, undo and redo, deleting the current slide.
 #include "views/outlineview.h"
 
+#include "document/clipformats.h"
 #include "platform/framework/oledata.h"
 #include "platform/system/globalmem.h"
 #include "platform/window/clipboard.h"
@@ -227,6 +228,7 @@ void COutlineView::OnCopy()
     CommitPendingTyping();
     COleDataSource source;
     CopyTextToDataSource(&source);
+    CopySlidesToDataSource(&source);
     source.SetClipboard();
 }
 
@@ -242,11 +244,20 @@ void COutlineView::OnCut()
 
 void COutlineView::OnUpdatePaste(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(::IsClipboardFormatAvailable(CF_TEXT));
+    RegisterFrameClipboardFormats();
+    pCmdUI->Enable(::IsClipboardFormatAvailable(CF_TEXT) ||
+                   ::IsClipboardFormatAvailable(FrameClipboardFormats().nSlide));
 }
 
 void COutlineView::OnPaste()
 {
+    RegisterFrameClipboardFormats();
+    if (::IsClipboardFormatAvailable(FrameClipboardFormats().nSlide)) {
+        COleDataObject data;
+        data.AttachClipboard();
+        PasteSlides(&data);
+        return;
+    }
     if (!GetStory() || !::OpenClipboard(GetSafeHwnd()))
         return;
     HANDLE hText = ::GetClipboardData(CF_TEXT);

@@ -467,18 +467,33 @@ BOOL COutlineView::DropSlides(COleDataObject* pData, LONG nTarget, DWORD dwEffec
         return TRUE;
     }
 
-    // A copy, or slides from elsewhere: pasted into the slide group first, their paragraphs
-    // then put after the target, where the slides are brought in line with them.
-    CGroupPageFrame* pGroup = pDoc->GetSlideGroup();
-    CFrameSelection* pFrames = pDoc->ReadFramesToPlace(pData, pGroup, slideFormat());
+    // A copy, or slides from elsewhere.
+    CFrameSelection* pFrames =
+        pDoc->ReadFramesToPlace(pData, pDoc->GetSlideGroup(), slideFormat());
     if (!pFrames)
         return FALSE;
+    pDoc->BeginUndoStep(bOwnDrag ? kUndoDragMove : kUndoDrop);
+    if (!bOwnDrag)
+        CollapseSelection();
+    const BOOL bPlaced = PlaceSlidesAfter(pFrames, nTarget);
+    if (bOwnDrag)
+        MarkSlidesOfSelection();
+    return bPlaced;
+}
+
+BOOL COutlineView::PlaceSlidesAfter(CFrameSelection* pFrames, LONG nTarget)
+{
+    // The slides are pasted into the slide group first, their paragraphs then put after the
+    // target, where the slides are brought in line with them.
+    COutlineStory* pStory = GetStory();
+    CShowDoc* pDoc = GetDocument();
+    CGroupPageFrame* pGroup = pDoc->GetSlideGroup();
     std::vector<CFrame*> before;
     for (int i = 0; i < pGroup->GetChildCount(); ++i)
         before.push_back(pGroup->GetChildAt(i));
     const BOOL bOldOwnEdit = m_bOwnEdit;
+    const BOOL bOldStepOpen = m_bStepOpen;
     m_bOwnEdit = TRUE;
-    pDoc->BeginUndoStep(bOwnDrag ? kUndoDragMove : kUndoDrop);
     m_bStepOpen = TRUE;
     pDoc->PlaceFrames(pFrames, pGroup, nullptr);
     pFrames->DeselectAll(0);
@@ -500,27 +515,57 @@ BOOL COutlineView::DropSlides(COleDataObject* pData, LONG nTarget, DWORD dwEffec
             DeleteFrame(pSlide, &list);
     }
     const LONG nInserted = static_cast<LONG>(pasted.size());
-    if (nInserted > 0 && !bOwnDrag)
-        CollapseSelection();
     for (LONG k = 0; k < nInserted; ++k) {
         const PastedParagraph& para = pasted[static_cast<size_t>(k)];
         pStory->InsertParagraph(nTarget + 1 + k, para.text, para.level, para.pSlide);
     }
     if (list.GetCount() > 0)
         CommitTransactions(&list, FALSE);
-    if (!bOwnDrag && nInserted > 0) {
+    if (nInserted > 0 && !pStory->HasSelection()) {
         const LONG nLast = nTarget + nInserted;
         pStory->SetCaret(nLast, pStory->Length(nLast));
     }
     SyncSlides(kUndoDrop);
-    m_bStepOpen = FALSE;
+    m_bStepOpen = bOldStepOpen;
     m_bOwnEdit = bOldOwnEdit;
-    if (bOwnDrag)
-        MarkSlidesOfSelection();
     UpdateCurrentEntry(TRUE);
     m_bPositionsDirty = TRUE;
     Repaint();
     return nInserted > 0;
+}
+
+BOOL COutlineView::PasteSlides(COleDataObject* pData)
+{
+    COutlineStory* pStory = GetStory();
+    CShowDoc* pDoc = GetDocument();
+    if (!pStory || !pDoc)
+        return FALSE;
+    CommitPendingTyping();
+    CFrameSelection* pFrames =
+        pDoc->ReadFramesToPlace(pData, pDoc->GetSlideGroup(), slideFormat());
+    if (!pFrames)
+        return FALSE;
+    // The selection goes first, in the paste's step.
+    pDoc->BeginUndoStep(kUndoPaste);
+    const BOOL bOldStepOpen = m_bStepOpen;
+    m_bStepOpen = TRUE;
+    if (pStory->HasSelection() && !DeleteSelectionFromDocument(kUndoPaste)) {
+        m_bStepOpen = bOldStepOpen;
+        pFrames->DeselectAll(0);
+        pFrames->Release();
+        return FALSE;
+    }
+    // The slides go between the parts of the paragraph at the caret: before a paragraph
+    // whose start it stands at, else after the paragraph or its first part.
+    const OutlinePos caret = pStory->Caret();
+    LONG nTarget = caret.para;
+    if (caret.offset == 0 && pStory->Length(caret.para) > 0)
+        nTarget = caret.para - 1;
+    else if (caret.offset < pStory->Length(caret.para))
+        pStory->BreakParagraph();
+    const BOOL bPlaced = PlaceSlidesAfter(pFrames, nTarget);
+    m_bStepOpen = bOldStepOpen;
+    return bPlaced;
 }
 
 BOOL COutlineView::DropText(COleDataObject* pData, POINT world, UINT nFormat)

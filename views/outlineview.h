@@ -169,6 +169,9 @@ public:
     // bOwnDrag: the drag began in this view, so that a move takes the dragged paragraphs from
     // where they were (with their slides, pictures and all) in the same step.
     BOOL OnOutlineDrop(COleDataObject* pData, POINT world, DWORD dwEffect, BOOL bOwnDrag);
+    // Pastes the data's slides (the slide-selection format) at the caret, in place of the
+    // selection, as one undo step: the paragraph at the caret is split between them.
+    BOOL PasteSlides(COleDataObject* pData);
     // The format of the drag over the view: the slide-selection format, CF_TEXT, CF_HDROP or 0.
     UINT GetDragFormat() const { return m_nDragFormat; }
     // The paragraph after which dragged slides would go (-1: before the first), for a point.
@@ -276,6 +279,9 @@ protected:
     // Drops of each kind (outlinedrop.cpp).
     BOOL DropSlides(COleDataObject* pData, LONG nTarget, DWORD dwEffect, BOOL bOwnDrag);
     BOOL DropText(COleDataObject* pData, POINT world, UINT nFormat);
+    // Places the slides read for a paste or a drop (released here) after paragraph nTarget, in
+    // the undo step the caller opened.
+    BOOL PlaceSlidesAfter(CFrameSelection* pFrames, LONG nTarget);
     // Moves paragraphs first..last so that they follow paragraph nTarget (-1: to the start).
     void MoveParagraphBlock(LONG nFirst, LONG nLast, LONG nTarget);
     // The drop caret of a text drag at the position; bShow FALSE hides it.

@@ -15,6 +15,7 @@
 #include "tests/support/input.h"
 #include "tests/support/tempdir.h"
 #include "tools/showtool.h"
+#include "views/viewids.h"
 
 #include <cstring>
 
@@ -395,6 +396,54 @@ TEST_F(OutlineDropTest, SlidesMovedToAnotherOutlineWindowLeaveThisOne)
     if (::IsWindow(hOther))
         ::DestroyWindow(hOther);
     Pump();
+}
+
+// Copy offers the slides the selection covers; paste puts them at the caret, between the parts
+// of its paragraph, as one step.
+TEST_F(OutlineDropTest, CopiedSlidesArePastedAtTheCaretInOneStep)
+{
+    struct Case {
+        const char* name;
+        OutlinePos copyFrom, copyTo;
+        OutlinePos caret;
+        std::vector<std::string> titles;
+        std::vector<std::string> bodies;
+    };
+    const Case cases[] = {
+        {"a slide after a title", {0, 0}, {0, 5}, {4, 5},
+         {"Views", "Budget", "Plans", "Views"}, {"", "Costs\r\tRent", "", ""}},
+        {"before a title", {4, 0}, {4, 5}, {1, 0},
+         {"Views", "Plans", "Budget", "Plans"}, {"", "", "Costs\r\tRent", ""}},
+        {"a body paragraph inside another", {3, 0}, {3, 4}, {2, 2},
+         {"Views", "Budget", "Plans"}, {"", "Co\r\tRent\rsts\r\tRent", ""}},
+        {"a title and body inside a title", {1, 0}, {3, 4}, {4, 2},
+         {"Views", "Budget", "Pl", "Budget", "ans"},
+         {"", "Costs\r\tRent", "", "Costs\r\tRent", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<CPageFrame*> before = Slides();
+        const int nViewsChildren = before[0]->GetChildCount();
+        m_pStory->SetSelection(c.copyFrom, c.copyTo);
+        Command(m_pView, ID_EDIT_COPY);
+        m_pStory->SetCaret(c.caret.para, c.caret.offset);
+        WTransaction* pOldStep = NewestStep();
+        Command(m_pView, ID_EDIT_PASTE);
+        EXPECT_EQ(Titles(), c.titles);
+        EXPECT_EQ(Bodies(), c.bodies);
+        // A copied slide keeps its pictures.
+        for (CPageFrame* pSlide : Slides()) {
+            if (pSlide != before[0] && TextOf(pSlide->GetTitleFrame()) == "Views") {
+                EXPECT_EQ(pSlide->GetChildCount(), nViewsChildren);
+            }
+        }
+        ASSERT_NE(NewestStep(), pOldStep);
+        EXPECT_EQ(NewestStep()->GetNameId(), COutlineView::kUndoPaste);
+        Command(m_pView, ID_EDIT_UNDO);
+        EXPECT_EQ(Slides(), before);
+        EXPECT_EQ(Paragraphs(),
+                  (std::vector<std::string>{"Views", "Budget", "Costs", "Rent", "Plans"}));
+    }
 }
 
 } // namespace
