@@ -11,6 +11,7 @@
 #include "document/showdoc.h"
 #include "foundation/res.h"
 #include "objects/textobject.h"
+#include "objects/textservices.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
@@ -19,6 +20,7 @@
 #include "text/textstory.h"
 #include "textui/proofing/proofengine.h"
 #include "textui/proofing/proofids.h"
+#include "textui/proofing/proofoptions.h"
 #include "textui/proofing/thesaurus.h"
 #include "views/rendercontext.h"
 #include "views/viewids.h"
@@ -318,6 +320,18 @@ void CShowView::OnUpdateSpellCheck(CCmdUI* pCmdUI)
     CPageFrame* pPage = GetActivePage();
     CGroupFrame* pGroup = pPage ? pPage->GetParent() : nullptr;
     pCmdUI->Enable(pGroup && pGroup->HasText());
+}
+
+void CShowView::OnProofOptions()
+{
+    if (OfferCommand(ID_TEXT_PROOF_OPTIONS))
+        return;
+    // The engine belongs to the environment every text object shares.
+    CTextEnv* pEnv = TextServicesAcquireStory();
+    if (!pEnv)
+        return;
+    RunOptionsDialog(TxtGetProofEngine(pEnv));
+    TextServicesReleaseStory();
 }
 
 // ---- The thesaurus.

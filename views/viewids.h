@@ -225,6 +225,7 @@
 #define ID_TEXT_SPELLING 33023
 #define ID_TEXT_GRAMMAR 33024
 #define ID_TEXT_SPELLING_GRAMMAR 33025
+#define ID_TEXT_PROOF_OPTIONS 33026
 #define ID_TEXT_THESAURUS 32831
 #define IDS_UNDO_TEXT 214
 // The character sheet of the selected text: its menu command and the text bar's font-name and

@@ -6,7 +6,9 @@
 #include "tests/textui/textuitest.h"
 
 #include "platform/window/testhooks.h"
+#include "controls/graphiclistbox.h"
 #include "textui/proofing/proofids.h"
+#include "textui/proofing/proofoptions.h"
 #include "textui/proofing/proofrdr.h"
 
 #include <string>
@@ -321,6 +323,52 @@ TEST_F(ProofEngineTest, LanguageCodesAndBack)
                  {3, 0, 0},    {99, 0, 20}, {0x110, 'A', 5}};
     for (const Case& c : cases)
         EXPECT_EQ(CProofEngine::LanguageFromCode(c.code, c.dialect), c.language) << c.code << "/" << c.dialect;
+}
+
+} // namespace
+
+namespace {
+
+class ProofOptionsTest : public ProofEngineTest {};
+
+TEST_F(ProofOptionsTest, SuggestionSettingsOnOkOnlyDictionariesAtOnce)
+{
+    struct Case {
+        const char* name;
+        UINT button;
+        BOOL suggestAlways; // afterwards
+    } cases[] = {{"Cancel", IDCANCEL, TRUE}, {"OK", IDOK, FALSE}};
+    for (const Case& c : cases) {
+        CProofEngine& e = engine();
+        ASSERT_TRUE(e.OpenConnection());
+        ASSERT_TRUE(e.SuggestAlways());
+        ASSERT_EQ(e.DictionaryOpen().size(), 1u);
+        const BYTE wasOpen = e.DictionaryOpen()[0];
+        std::string language;
+        ::SetActiveWindow(m_owner.GetSafeHwnd());
+        m_owner.m_steps.push_back([&](HWND hDialog) {
+            char text[64] = {};
+            ::GetDlgItemText(hDialog, CDlgProofOptions::IDC_LANGUAGE, text, sizeof(text));
+            language = text;
+            ::CheckDlgButton(hDialog, CDlgProofOptions::IDC_SUGGEST_ALWAYS, BST_UNCHECKED);
+            ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(CDlgProofOptions::IDC_SUGGEST_ALWAYS, BN_CLICKED), 0);
+            // A click on the first dictionary's check.
+            GLBNOTIFY block{};
+            block.hdr.idFrom = CDlgProofOptions::IDC_DICTIONARIES;
+            block.hdr.code = GLBN_GLYPHCHANGE;
+            block.nItem = 0;
+            block.nKey = CDlgProofOptions::IDC_OPEN_COLUMN;
+            block.bAllow = 1;
+            ::SendMessage(hDialog, WM_NOTIFY, CDlgProofOptions::IDC_DICTIONARIES, reinterpret_cast<LPARAM>(&block));
+            ::SendMessage(hDialog, WM_COMMAND, c.button, 0);
+        });
+        RunOptionsDialog(&e);
+        EXPECT_EQ(language, ResLoadString(IDS_PRF_LANGUAGE_NAME + kProofDefaultLanguage)) << c.name;
+        EXPECT_EQ(e.SuggestAlways(), c.suggestAlways) << c.name;
+        EXPECT_EQ(e.DictionaryOpen()[0], wasOpen ? 0 : 1) << c.name;
+        e.CloseConnection();
+        m_engine.reset();
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/framework/wnd.h"
 #include "platform/window/window.h"
 #include "textui/proofing/proofids.h"
+#include "textui/proofing/proofoptions.h"
 #include "textui/proofing/proofrdr.h"
 
 #include <cstring>
@@ -405,6 +406,9 @@ LONG CProofEngine::ApplyAction()
     case ProofToggleDictionary:
         if (Dialog())
             TogglePersonalDictionary(m_pDialog->ToggledDictionary());
+        break;
+    case ProofOptions:
+        RunOptionsDialog(this);
         break;
     case ProofRuleLevel:
         if (Dialog()) {

@@ -58,6 +58,7 @@ BEGIN_MESSAGE_MAP(CDlgProofRdr, CDialog)
     ON_COMMAND(ID_UNDO_EDIT, OnUndoEdit)
     ON_COMMAND(ID_DETAIL, OnDetail)
     ON_COMMAND(ID_NEW_DICTIONARY, OnNewDictionary)
+    ON_COMMAND(ID_OPTIONS, OnOptions)
     ON_COMMAND_RANGE(ID_LEVEL_FIRST, ID_LEVEL_FIRST + 4, OnLevel)
     ON_COMMAND_RANGE(ID_TOGGLE_FIRST, ID_TOGGLE_FIRST + 9, OnToggleDictionary)
     ON_COMMAND_RANGE(ID_ADD_FIRST, ID_ADD_FIRST + 9, OnAddWord)
@@ -493,6 +494,13 @@ void CDlgProofRdr::OnNewDictionary()
     if (!sendAction(ProofNewDictionary))
         return;
     EnableButtons(TRUE);
+    fillDictionaryItems();
+}
+
+void CDlgProofRdr::OnOptions()
+{
+    if (!sendAction(ProofOptions))
+        return;
     fillDictionaryItems();
 }
 
