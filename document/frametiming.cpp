@@ -12,6 +12,7 @@
 #include "document/groupframe.h"
 #include "objects/bitmapobject.h"
 #include "objects/contentrender.h"
+#include "objects/metafileobject.h"
 #include "platform/window/window.h"
 #include "views/drawenv.h"
 
@@ -398,11 +399,6 @@ int CGroupFrame::BuildSnapshot(CDrawEnv* pEnv, int /*nReason*/)
             SetSnapshot(nullptr);
     }
     SetSnapshotMode(nMode);
-    if (bWantMetafile) {
-        // FIXME: metafile snapshots record the children into a CMetafileObject, which comes
-        // with the content objects subsystem; none can be made until then.
-        return 0;
-    }
     SavedEnvironment saved(pEnv);
     RecalcBounds(nullptr);
     RecalcBaseRect(nullptr);
@@ -422,6 +418,15 @@ int CGroupFrame::BuildSnapshot(CDrawEnv* pEnv, int /*nReason*/)
                 pChild->Draw(pInto);
         }
     };
+    if (bWantMetafile) {
+        // Recorded where the children draw, at the environment's mapping.
+        pEnv->m_nFlags |= CDrawEnv::RenderingPicture;
+        CMetafileObject* pPicture = RenderPictureToMetafile(pEnv, &rect, drawChildren);
+        if (!pPicture)
+            return 0;
+        SetSnapshot(pPicture);
+        return 1;
+    }
     // On black, so that the picture can be or-ed through its mask.
     WBitmapObject* pBitmap = RenderPictureToBitmap(pEnv, &device, BLACKNESS,
                                                    CDrawEnv::RenderingPicture, drawChildren);

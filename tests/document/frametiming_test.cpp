@@ -8,6 +8,7 @@
 #include "document/groupframe.h"
 #include "graphics/transaction.h"
 #include "graphics/transactionlist.h"
+#include "objects/metafileobject.h"
 #include "tests/document/contenttestobjects.h"
 #include "tests/document/doctestobjects.h"
 #include "views/drawenv.h"
@@ -414,9 +415,12 @@ TEST_F(FrameTiming, GroupSnapshotIsDrawnInTwoPassesAndKeptForItsMode)
     EXPECT_EQ(pGroup->BuildSnapshot(&env, 1), 1);
     EXPECT_NE(pGroup->GetSnapshot(), nullptr);
     EXPECT_EQ(pGroup->GetSnapshotMode(), 1);
+    // The metafile mode replaces the picture by a recording of the children.
     env.m_nFlags = CDrawEnv::BuildSnapshots | CDrawEnv::MetafileSnapshots | 0x400;
-    EXPECT_EQ(pGroup->BuildSnapshot(&env, 1), 0);
-    EXPECT_EQ(pGroup->GetSnapshot(), nullptr);
+    EXPECT_EQ(pGroup->BuildSnapshot(&env, 1), 1);
+    ASSERT_NE(pGroup->GetSnapshot(), nullptr);
+    EXPECT_TRUE(pGroup->GetSnapshot()->IsKindOf(RUNTIME_CLASS(CMetafileObject)));
+    EXPECT_EQ(env.m_nFlags, DWORD{CDrawEnv::BuildSnapshots | CDrawEnv::MetafileSnapshots | 0x400});
 
     // Nothing to render into: no snapshot.
     CDrawEnv bare;

@@ -3,6 +3,8 @@
 // marks every painted pixel, white ones too; density by bytes per area.
 #include "objects/metafileobject.h"
 
+#include "document/drawobjectframe.h"
+#include "document/groupframe.h"
 #include "objects/bitmapobject.h"
 #include "platform/framework/exceptions.h"
 #include "platform/gdi/metafile.h"
@@ -85,6 +87,26 @@ TEST_F(MetafileTarget, ARecordedContentPlaysBackWhereItWasDrawn)
         for (const Probe& p : c.probes)
             EXPECT_EQ(p.colour, At(p.x, p.y)) << c.name << " at " << p.x << "," << p.y;
     }
+}
+
+// With metafile snapshots a group records its children into one; drawn, the group plays it.
+TEST_F(MetafileTarget, AGroupRecordsItsChildrenIntoAMetafileSnapshot)
+{
+    auto* pGroup = new CGroupFrame;
+    auto* pFrame = new CDrawObjectFrame(NewFlatShape(CMiniDrawObject::ShapeRect, kUnit, Colour(255, 0, 0)));
+    const WorldRect rect = {50, 150, 150, 50};
+    pFrame->SetRectAtTime(&rect, nullptr);
+    pGroup->InsertChild(pFrame, nullptr, 1);
+    pFrame->Release();
+    m_pEnv->m_nFlags = CDrawEnv::BuildSnapshots | CDrawEnv::MetafileSnapshots;
+    ASSERT_EQ(1, pGroup->BuildSnapshot(m_pEnv, 1));
+    EXPECT_EQ(CDrawEnv::BuildSnapshots | CDrawEnv::MetafileSnapshots, m_pEnv->m_nFlags);
+    ASSERT_NE(nullptr, dynamic_cast<CMetafileObject*>(pGroup->GetSnapshot()));
+    EXPECT_EQ(kGreen, At(100, 200));
+    pGroup->Draw(m_pEnv);
+    EXPECT_EQ(kRed, At(100, 200));
+    EXPECT_EQ(kGreen, At(45, 200));
+    pGroup->Release();
 }
 
 TEST_F(MetafileTarget, TheStoredPictureComesBackTheSame)
