@@ -9,6 +9,7 @@
 #include "platform/framework/wnd.h"
 #include "platform/window/window.h"
 #include "textui/proofing/proofids.h"
+#include "textui/proofing/proofres.h"
 #include "textui/proofing/proofoptions.h"
 #include "textui/proofing/proofrdr.h"
 
@@ -570,9 +571,7 @@ LONG CProofEngine::FindHyphenPoint(const WORD* text, LONG count, LONG limit)
 
 BOOL CProofEngine::CreateDialog()
 {
-    const HINSTANCE hPrevious = AfxGetResourceHandle();
-    if (HINSTANCE hLibrary = ResGetResourceInstance())
-        AfxSetResourceHandle(hLibrary);
+    ProofResourceScope resources;
     auto* dialog = new CDlgProofRdr(this);
     m_pDialog = dialog;
     m_bDialogExists = TRUE;
@@ -580,7 +579,6 @@ BOOL CProofEngine::CreateDialog()
     dialog->SetLevelNames(&m_levelNames, GetRuleLevel());
     dialog->SetDictionaries(&m_dictionaryNames, &m_dictionaryOpen);
     const BOOL created = dialog->Create(m_hParent ? CWnd::FromHandle(m_hParent) : nullptr);
-    AfxSetResourceHandle(hPrevious);
     if (!created) {
         m_pDialog = nullptr;
         m_bDialogExists = FALSE;

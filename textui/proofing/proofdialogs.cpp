@@ -6,6 +6,7 @@
 #include "platform/framework/app.h"
 #include "platform/framework/msgmap.h"
 #include "textui/proofing/proofids.h"
+#include "textui/proofing/proofres.h"
 
 // clang-format off
 BEGIN_MESSAGE_MAP(CDlgProofQuestion, CTextDialog)
@@ -70,14 +71,11 @@ BOOL CDlgProofDetail::OnInitDialog()
 
 std::string ProofAskName(UINT captionId, UINT promptId, HWND hParent)
 {
-    const HINSTANCE hPrevious = AfxGetResourceHandle();
-    if (HINSTANCE hLibrary = ResGetResourceInstance())
-        AfxSetResourceHandle(hLibrary);
+    ProofResourceScope resources;
     const char* caption = ResLoadString(captionId);
     std::string captionText = caption ? caption : "";
     const char* prompt = ResLoadString(promptId);
     CDlgProofName dialog(captionText, prompt ? prompt : "", hParent ? CWnd::FromHandle(hParent) : nullptr);
     const INT_PTR result = dialog.DoModal();
-    AfxSetResourceHandle(hPrevious);
     return result == IDOK ? dialog.Name() : std::string();
 }

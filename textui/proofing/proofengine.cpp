@@ -11,6 +11,7 @@
 #include "textui/proofing/proofdialogs.h"
 #include "textui/proofing/proofids.h"
 #include "textui/proofing/proofrdr.h"
+#include "textui/proofing/proofres.h"
 
 #include <algorithm>
 #include <cstring>
@@ -40,21 +41,6 @@ std::string resString(UINT id)
     return text ? text : "";
 }
 
-// The resource library is the framework's resource module while a dialog of the engine runs.
-class ResourceModuleScope {
-public:
-    ResourceModuleScope() : m_hPrevious(AfxGetResourceHandle())
-    {
-        if (HINSTANCE hLibrary = ResGetResourceInstance())
-            AfxSetResourceHandle(hLibrary);
-    }
-    ~ResourceModuleScope() { AfxSetResourceHandle(m_hPrevious); }
-    ResourceModuleScope(const ResourceModuleScope&) = delete;
-    ResourceModuleScope& operator=(const ResourceModuleScope&) = delete;
-
-private:
-    HINSTANCE m_hPrevious;
-};
 
 // The names of the files of the folder that match the pattern, in the folder's order, without
 // their extension.
@@ -172,7 +158,7 @@ DWORD CProofEngine::Call(const char* entry, void* record, DWORD code, DWORD flag
 BOOL CProofEngine::MapStatus(DWORD status, DWORD d1, DWORD /*d2*/, DWORD /*d3*/)
 {
     m_lastStatus.clear();
-    ResourceModuleScope scope;
+    ProofResourceScope scope;
     const LONG detail = static_cast<LONG>(d1);
     switch (status) {
     case PrOk:
@@ -234,7 +220,7 @@ void CProofEngine::ReportFailure(UINT stringId)
 {
     std::string text;
     {
-        ResourceModuleScope scope;
+        ProofResourceScope scope;
         text = resString(stringId) + m_lastStatus;
     }
     MessageBox(m_hParent, text.c_str(), resString(IDS_PRF_MESSAGE_CAPTION).c_str(), MB_OK | MB_ICONEXCLAMATION);
@@ -831,7 +817,7 @@ void CProofEngine::AddPersonalDictionary(const std::string& name)
 
 BOOL CProofEngine::AskQuestion(UINT stringId)
 {
-    ResourceModuleScope scope;
+    ProofResourceScope scope;
     CDlgProofQuestion question(resString(stringId), m_hParent ? CWnd::FromHandle(m_hParent) : nullptr);
     return question.DoModal() == IDOK;
 }

@@ -12,6 +12,7 @@
 #include "textui/proofing/proofdialogs.h"
 #include "textui/proofing/proofengine.h"
 #include "textui/proofing/proofids.h"
+#include "textui/proofing/proofres.h"
 #include "textui/textui_internal.h"
 
 namespace {
@@ -216,12 +217,9 @@ void RunOptionsDialog(CProofEngine* engine)
 {
     if (!engine || (!engine->IsConnected() && !engine->OpenConnection()))
         return;
-    const HINSTANCE hPrevious = AfxGetResourceHandle();
-    if (HINSTANCE hLibrary = ResGetResourceInstance())
-        AfxSetResourceHandle(hLibrary);
+    ProofResourceScope resources;
     CDlgProofOptions dialog(engine, CWnd::FromHandle(::GetActiveWindow()));
     const bool ok = dialog.DoModal() == IDOK;
-    AfxSetResourceHandle(hPrevious);
     if (ok)
         engine->SetSuggestionOptions(dialog.AllSuggestions(), dialog.SuggestAlways(), dialog.CheckParameter());
 }

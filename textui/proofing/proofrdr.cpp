@@ -10,6 +10,7 @@
 #include "platform/window/window.h"
 #include "textui/proofing/proofdialogs.h"
 #include "textui/proofing/proofids.h"
+#include "textui/proofing/proofres.h"
 
 #include <cstring>
 
@@ -417,12 +418,9 @@ void CDlgProofRdr::OnScopeChange()
     HWND hWnd = m_hWnd;
     BOOL confirmed = FALSE;
     {
-        const HINSTANCE hPrevious = AfxGetResourceHandle();
-        if (HINSTANCE hLibrary = ResGetResourceInstance())
-            AfxSetResourceHandle(hLibrary);
+        ProofResourceScope resources;
         CDlgProofQuestion question(resString(IDS_PRF_SCOPE_QUESTION), this);
         confirmed = question.DoModal() == IDOK;
-        AfxSetResourceHandle(hPrevious);
     }
     if (!::IsWindow(hWnd))
         return;
@@ -475,12 +473,9 @@ void CDlgProofRdr::OnUndoEdit()
 
 void CDlgProofRdr::OnDetail()
 {
-    const HINSTANCE hPrevious = AfxGetResourceHandle();
-    if (HINSTANCE hLibrary = ResGetResourceInstance())
-        AfxSetResourceHandle(hLibrary);
+    ProofResourceScope resources;
     CDlgProofDetail detail(m_detail, this);
     detail.DoModal();
-    AfxSetResourceHandle(hPrevious);
 }
 
 void CDlgProofRdr::OnNewDictionary()

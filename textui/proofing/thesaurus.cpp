@@ -13,6 +13,7 @@
 #include "platform/window/window.h"
 #include "textui/proofing/proofengine.h"
 #include "textui/proofing/proofids.h"
+#include "textui/proofing/proofres.h"
 
 #include <cstring>
 #include <fstream>
@@ -683,9 +684,7 @@ LRESULT CThesaurusDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL PrfRunThesaurusDialog(std::vector<BYTE>& word, CWnd* pParent)
 {
-    const HINSTANCE hPrevious = AfxGetResourceHandle();
-    if (HINSTANCE hLibrary = ResGetResourceInstance())
-        AfxSetResourceHandle(hLibrary);
+    ProofResourceScope resources;
     CThesaurusDlg dialog(pParent);
     dialog.SetWord(std::string(word.begin(), word.begin() + static_cast<std::ptrdiff_t>(std::min<size_t>(word.size(), 100))));
     const BOOL ok = dialog.DoModal() == IDOK;
@@ -694,6 +693,5 @@ BOOL PrfRunThesaurusDialog(std::vector<BYTE>& word, CWnd* pParent)
         const size_t length = std::min<size_t>(std::strlen(result.c_str()), 100);
         word.assign(result.begin(), result.begin() + static_cast<std::ptrdiff_t>(length));
     }
-    AfxSetResourceHandle(hPrevious);
     return ok;
 }
