@@ -12,6 +12,8 @@
 class WFillHandle;
 class WOutlineHandle;
 struct TextAttrSet;
+struct TextFlatOutline;
+struct TextStoryFrame;
 
 // A new handle sharing the attribute of h; null for a null h or when the copy cannot be made.
 WFillHandle* TxtCopyFill(const WFillHandle* h);
@@ -111,3 +113,11 @@ inline LONG TxtRoundLong(double value)
         return INT_MIN;
     return static_cast<LONG>(std::round(value));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Shaped frames (textstoryband.cpp).
+
+// The frame's outline flattened into closed polygons (curves in 32 pieces at most), made on
+// first use and kept with the frame; null when the outline is malformed or empty, or without
+// memory.
+const TextFlatOutline* TxtFlattenFrameOutline(TextStoryFrame& frame);

@@ -177,6 +177,11 @@ public:
     // Makes the placement table when there is none (a zero entry per cell); the table then
     // carries the offsets and rotation, so the records lose theirs. FALSE without memory.
     [[nodiscard]] BOOL CreatePlacements();
+    // Drops the placement table: the cells stand where their own attributes put them.
+    void DropPlacements() { m_placements.reset(); }
+    // The orientation of the characters of a text fitted to a path (that of its fit
+    // parameters; 0 when not on a path).
+    void SetPathOrientation(LONG orientation) { m_pathOrientation = orientation; }
     // The placement entry of a cell; null without a table or outside the paragraph.
     TextPlacement* PlacementAt(LONG offset)
     {

@@ -72,6 +72,8 @@ BOOL ApplyFrameShape(TextStoryFrame& frame, const TextFrameShape& shape, BOOL ta
         }
     frame.points.swap(points);
     frame.nodeTypes.swap(nodeTypes);
+    if (!frameShaped || takeOutline)
+        frame.flat.reset();
     frame.shape = next;
     if (next.frameFlags & kTxtFramePlain) {
         frame.shape.points = nullptr;

@@ -42,11 +42,20 @@ struct TextFrameShape {
     BYTE* nodeTypes; // shaped frame: one node-type byte a point
 };
 
+// A shaped frame's outline flattened into closed polygons for line layout; made on first use
+// and dropped when the outline changes.
+struct TextFlatOutline {
+    std::vector<std::vector<POINT>> polygons;
+    LONG top = 0;    // the largest y of the outline
+    LONG bottom = 0; // the smallest y
+};
+
 // A frame of a story with the outline buffers it owns.
 struct TextStoryFrame {
     TextFrameShape shape{};
     std::vector<LONG> points;
     std::vector<BYTE> nodeTypes;
+    std::shared_ptr<const TextFlatOutline> flat; // shaped frames, once flattened
 };
 
 // Bits of TextStorySettings::flags carried through StoryProps besides those of textenv.h.
@@ -231,9 +240,10 @@ public:
     BOOL LayoutThroughFrame(LONG frameIndex);
     // A cursor after the last laid-out line.
     TextLayoutCursor NewLayoutCursor() const;
-    // Places one line, or skips a run of valid lines. With stopAtFrameEnd clear a line that
-    // does not fit goes on into the next column or frame without returning. 1, or 0 when a
-    // frame cannot take lines (a shaped frame).
+    // Places one line (a plain frame) or one band of lines side by side (a shaped frame), or
+    // skips a run of valid lines. With stopAtFrameEnd clear a line that does not fit goes on
+    // into the next column or frame without returning. 1, or 0 when a shaped frame's outline
+    // cannot be flattened.
     BOOL LayoutStep(TextLayoutCursor& cursor, BOOL stopAtFrameEnd);
     // Raises the relayout kind of line index (kTxtRelayoutPlace .. kTxtRelayoutRest) and pulls
     // the last laid-out line back before it.
@@ -335,6 +345,25 @@ private:
     // The baseline advance from the cursor's previous line to the line being placed.
     LONG LineAdvance(const TextLayoutCursor& cursor, CTextPara& para, LONG lineStart,
                      const TextAttrSet& set) const;
+    // The pen's y at the top of a column of the frame: 0, or the outline's top for a shaped
+    // frame. FALSE when the outline cannot be flattened.
+    BOOL ColumnTop(TextStoryFrame& frame, LONG* penY) const;
+    // Moves the cursor on to the next column, else to the next frame, after the line n did not
+    // fit. When the step must end there (stopAtFrameEnd, or no frame left) line n is stored
+    // where the cursor now stands, from the broken line (null when breaking failed) with the
+    // kind to apply, and TRUE is returned. FALSE when the outline of a shaped frame cannot be
+    // flattened (*failed set) or when the step goes on.
+    BOOL MoveOnAfterMisfit(TextLayoutCursor& cursor, LONG n, const TextLine* broken, LONG kind,
+                           BOOL stopAtFrameEnd, BOOL* failed);
+    // After line (or band) ending at index last was placed: the cursor goes on after it, into
+    // the next paragraph when it ended its paragraph; the lines after the text's end go.
+    void AdvancePastPlaced(TextLayoutCursor& cursor, LONG last);
+    // Shaped frames (textstoryband.cpp): one band of segments at line n in the cursor's
+    // frame and column. kBandPlaced, kBandMisfit (the band reached the outline's bottom) or
+    // kBandFailed (the outline cannot be flattened).
+    enum BandResult { kBandPlaced, kBandMisfit, kBandFailed };
+    BandResult PlaceBand(TextLayoutCursor& cursor, LONG n, CTextPara& para,
+                         const TextAttrSet& set);
 
     CTextEnv* m_env = nullptr;
     std::vector<TextLine> m_lines;
@@ -367,6 +396,35 @@ void TxtRemoveFrame(CTextStory* story, LONG frameId);
 
 BOOL TxtIsSingleParagraph(const CTextStory* story);
 BOOL TxtHasPath(const CTextStory* story);
+
+// ---- Text along a path (textstorypath.cpp). A single-paragraph story is laid along a path
+// (page coordinates, node types as graphics/crv.h) by moving and turning its characters
+// through the paragraph's placement table. Words of the fit parameters:
+enum : int {
+    kTxtFitSide = 0,        // non-zero: the other side of the path, characters turned over
+    kTxtFitOrientation = 1, // 1 upright characters; otherwise they turn with the path
+    kTxtFitFixedStart = 2,  // non-zero: the start position is given, else computed and kept
+    kTxtFitStart = 3,       // the text's start in 1/10000 of the path's length
+    kTxtFitStartDistance = 4,
+    kTxtFitVertical = 5,    // 0 at the distance, 1 descent, 2 ascent, 3 centred on, 4 on
+    kTxtFitDistance = 6,
+    kTxtFitHorizontal = 7,  // open paths: 2 to the end, 3 centred, else from the start
+};
+// Path kinds: an open path; 2 and 3 closed shapes, on which positions wrap round.
+constexpr LONG kTxtPathOpen = 1;
+
+// Lays the story along the path with the fit parameters; kind is the path kind, reversed says
+// that the path runs backwards. The characters' own offsets and rotations give way to their
+// places on the path. FALSE, nothing changed, for a story of several paragraphs, kind 0, a
+// malformed or empty path, or without memory.
+BOOL TxtFitToPath(CTextStory* story, const POINT* points, const BYTE* types, LONG count,
+                  LONG kind, const TextPathFit& fit, BOOL reversed);
+// Takes the story off its path: with keep the characters keep their places as their own
+// offsets and rotations, else they return to the frame's lines. FALSE when keeping failed or
+// the story has no path.
+BOOL TxtRemovePath(CTextStory* story, BOOL keep);
+// The fit parameters of the story's path; FALSE (fit zeroed) without a path.
+BOOL TxtGetPathFit(const CTextStory* story, TextPathFit* fit);
 BOOL TxtIsJapanese(const CTextStory* story);
 BOOL TxtIsVertical(const CTextStory* story);
 BOOL TxtIsModified(const CTextStory* story);

@@ -300,6 +300,11 @@ BOOL CTextStory::HitTest(LONG frameIndex, LONG x, LONG y, LONG* paragraph, LONG*
         if (static_cast<long long>(p.y) <= static_cast<long long>(line.y) - line.descent)
             continue;
         hit = i;
+        // In a shaped frame the band's segments stand side by side: the last one that starts
+        // at or left of the point.
+        while (hit < last && (Line(hit + 1)->lineFlags & kTxtLineBandSegment) &&
+               static_cast<long long>(Line(hit + 1)->x) - Line(hit + 1)->indent <= p.x)
+            ++hit;
         break;
     }
     if (hit < 0) {

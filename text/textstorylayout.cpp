@@ -152,6 +152,78 @@ LONG CTextStory::LineAdvance(const TextLayoutCursor& cursor, CTextPara& para, LO
     return std::max(after, before);
 }
 
+BOOL CTextStory::ColumnTop(TextStoryFrame& frame, LONG* penY) const
+{
+    *penY = 0;
+    if (frame.shape.frameFlags & kTxtFramePlain)
+        return TRUE;
+    const TextFlatOutline* outline = TxtFlattenFrameOutline(frame);
+    if (!outline)
+        return FALSE;
+    *penY = outline->top;
+    return TRUE;
+}
+
+BOOL CTextStory::MoveOnAfterMisfit(TextLayoutCursor& cursor, LONG n, const TextLine* broken,
+                                   LONG kind, BOOL stopAtFrameEnd, BOOL* failed)
+{
+    *failed = FALSE;
+    TextStoryFrame& frame = *m_frames[static_cast<size_t>(cursor.line.frame)];
+    const LONG column = cursor.line.column;
+    if (column + 1 < frame.shape.columnCount) {
+        const LONG gap = frame.shape.equalColumns ? frame.shape.columns[0][1]
+                                                  : frame.shape.columns[column][1];
+        cursor.columnX = TxtClampLong(static_cast<long long>(cursor.columnX) +
+                                      ColumnWidth(frame.shape, column) + gap);
+        if (!ColumnTop(frame, &cursor.penY)) {
+            *failed = TRUE;
+            return FALSE;
+        }
+        cursor.line.column += 1;
+    } else {
+        cursor.line.frame += 1;
+        cursor.line.column = 0;
+    }
+    const bool noFrame = cursor.line.frame >= FrameCount();
+    if (!stopAtFrameEnd && !noFrame)
+        return FALSE;
+    TextLine stored = broken ? *broken : cursor.line;
+    stored.frame = cursor.line.frame;
+    stored.column = cursor.line.column;
+    stored.paragraph = cursor.line.paragraph;
+    stored.lineFlags &= ~kTxtLineBandSegment;
+    if (n >= LineCount()) {
+        TxtSetLineKind(stored, broken ? kTxtRelayoutPlace : kTxtRelayoutBreak);
+        m_lines.push_back(stored);
+    } else {
+        const LONG raised = std::max(TxtLineKind(m_lines[static_cast<size_t>(n)]),
+                                     broken ? kind : kTxtRelayoutBreak);
+        TxtSetLineKind(stored, raised);
+        m_lines[static_cast<size_t>(n)] = stored;
+    }
+    if (noFrame)
+        cursor.cursorFlags |= kTxtCursorDone;
+    return TRUE;
+}
+
+void CTextStory::AdvancePastPlaced(TextLayoutCursor& cursor, LONG last)
+{
+    const TextLine& line = m_lines[static_cast<size_t>(last)];
+    const CTextPara* para = Paragraph(line.paragraph);
+    if (para && line.end < para->length() - 1) {
+        cursor.nextStart = line.end + 1;
+        return;
+    }
+    cursor.line.paragraph += 1;
+    cursor.nextStart = 0;
+    if (cursor.line.paragraph >= ParagraphCount()) {
+        m_lines.resize(static_cast<size_t>(last + 1));
+        cursor.cursorFlags |= kTxtCursorDone;
+    } else {
+        MeasureIfNeeded(*m_paragraphs[static_cast<size_t>(cursor.line.paragraph)]);
+    }
+}
+
 BOOL CTextStory::LayoutStep(TextLayoutCursor& cursor, BOOL stopAtFrameEnd)
 {
     if (cursor.cursorFlags & kTxtCursorDone)
@@ -179,22 +251,37 @@ BOOL CTextStory::LayoutStep(TextLayoutCursor& cursor, BOOL stopAtFrameEnd)
     if (!para->ResolveLayoutAttrs(set))
         return 0;
     const BOOL autoSize = IsAutoSizeStory(*m_settings);
+    // Edit mode 2 gives every frame one line on its bottom, and no indents.
+    const bool oneLineFrames = (m_settings->editWord & kTxtStoryEditModeMask) == 2;
 
     for (;;) {
+        TextStoryFrame& frame = *m_frames[static_cast<size_t>(cursor.line.frame)];
         // 2. A new frame starts at its top.
         if (cursor.line.frame != cursor.previous.frame && cursor.line.column == 0) {
-            cursor.penY = 0;
+            if (!ColumnTop(frame, &cursor.penY))
+                return 0;
             cursor.columnX = 0;
         }
         if (n < LineCount() && TxtLineKind(m_lines[static_cast<size_t>(n)]) == kTxtRelayoutRest &&
             n + 1 < LineCount())
             TxtSetLineKind(m_lines[static_cast<size_t>(n + 1)], kTxtRelayoutRest);
 
-        TextStoryFrame& frame = *m_frames[static_cast<size_t>(cursor.line.frame)];
-        // FIXME: lines in shaped frames (bands between the outline's crossings) are not laid
-        // out yet; such a frame takes no line.
-        if (!(frame.shape.frameFlags & kTxtFramePlain))
-            return 0;
+        if (!(frame.shape.frameFlags & kTxtFramePlain)) {
+            switch (PlaceBand(cursor, n, *para, set)) {
+            case kBandPlaced:
+                return 1;
+            case kBandFailed:
+                return 0;
+            case kBandMisfit:
+                break;
+            }
+            BOOL failed = FALSE;
+            if (MoveOnAfterMisfit(cursor, n, nullptr, kTxtRelayoutBreak, stopAtFrameEnd, &failed))
+                return 1;
+            if (failed)
+                return 0;
+            continue;
+        }
 
         // 3. The line's content.
         const LONG width = ColumnWidth(frame.shape, cursor.line.column);
@@ -216,8 +303,9 @@ BOOL CTextStory::LayoutStep(TextLayoutCursor& cursor, BOOL stopAtFrameEnd)
         } else {
             kind = kTxtRelayoutBreak;
             TextLineBreak br;
-            broken = para->BreakLine(lineStart, autoSize ? kUnboundedWidth : width, br, TRUE,
-                                     TRUE, FALSE) != FALSE;
+            const BOOL segmentEnds = oneLineFrames ? FALSE : TRUE;
+            broken = para->BreakLine(lineStart, autoSize ? kUnboundedWidth : width, br,
+                                     segmentEnds, segmentEnds, FALSE) != FALSE;
             if (broken) {
                 line.lineFlags = br.hyphen ? kTxtLineHyphen : 0;
                 line.paragraph = cursor.line.paragraph;
@@ -245,11 +333,17 @@ BOOL CTextStory::LayoutStep(TextLayoutCursor& cursor, BOOL stopAtFrameEnd)
         }
 
         bool fits = false;
+        bool onBottom = false;
         if (broken) {
             cursor.line = line;
             // 4. The advance from the line above, then 5. the fit.
-            const LONG advance = LineAdvance(cursor, *para, lineStart, set);
-            line.y = TxtClampLong(static_cast<long long>(cursor.penY) - advance);
+            if (oneLineFrames && cursor.previous.frame != cursor.line.frame) {
+                line.y = TxtClampLong(static_cast<long long>(frame.shape.extent1) + line.descent);
+                onBottom = true;
+            } else {
+                const LONG advance = LineAdvance(cursor, *para, lineStart, set);
+                line.y = TxtClampLong(static_cast<long long>(cursor.penY) - advance);
+            }
             const long long bottom = static_cast<long long>(line.y) - line.descent;
             if (autoSize) {
                 frame.shape.extent1 = TxtClampLong(bottom);
@@ -261,35 +355,12 @@ BOOL CTextStory::LayoutStep(TextLayoutCursor& cursor, BOOL stopAtFrameEnd)
 
         if (!fits) {
             // 6. The next column, else the next frame.
-            const LONG gap = frame.shape.equalColumns ? frame.shape.columns[0][1]
-                                                      : frame.shape.columns[cursor.line.column][1];
-            if (cursor.line.column + 1 < frame.shape.columnCount) {
-                cursor.columnX += width + gap;
-                cursor.penY = 0;
-                cursor.line.column += 1;
-            } else {
-                cursor.line.frame += 1;
-                cursor.line.column = 0;
-            }
-            const bool noFrame = cursor.line.frame >= FrameCount();
-            if (stopAtFrameEnd || noFrame) {
-                TextLine stored = broken ? line : cursor.line;
-                stored.frame = cursor.line.frame;
-                stored.column = cursor.line.column;
-                stored.paragraph = cursor.line.paragraph;
-                if (n >= LineCount()) {
-                    TxtSetLineKind(stored, broken ? kTxtRelayoutPlace : kTxtRelayoutBreak);
-                    m_lines.push_back(stored);
-                } else {
-                    const LONG raised = std::max(TxtLineKind(m_lines[static_cast<size_t>(n)]),
-                                                 broken ? kind : kTxtRelayoutBreak);
-                    TxtSetLineKind(stored, raised);
-                    m_lines[static_cast<size_t>(n)] = stored;
-                }
-                if (noFrame)
-                    cursor.cursorFlags |= kTxtCursorDone;
+            BOOL failed = FALSE;
+            if (MoveOnAfterMisfit(cursor, n, broken ? &line : nullptr, kind, stopAtFrameEnd,
+                                  &failed))
                 return 1;
-            }
+            if (failed)
+                return 0;
             continue;
         }
 
@@ -312,24 +383,13 @@ BOOL CTextStory::LayoutStep(TextLayoutCursor& cursor, BOOL stopAtFrameEnd)
 
         // 8. Advance.
         cursor.previous = line;
-        cursor.penY = line.y;
+        cursor.penY = onBottom ? bottom : line.y;
         if (n + 1 < LineCount()) {
             TextLine& below = m_lines[static_cast<size_t>(n + 1)];
             TxtSetLineKind(below, std::max(TxtLineKind(below), kindBelow));
             below.lineFlags &= ~kTxtLineBandSegment;
         }
-        if (line.end >= para->length() - 1) {
-            cursor.line.paragraph += 1;
-            cursor.nextStart = 0;
-            if (cursor.line.paragraph >= ParagraphCount()) {
-                m_lines.resize(static_cast<size_t>(n + 1));
-                cursor.cursorFlags |= kTxtCursorDone;
-            } else {
-                MeasureIfNeeded(*m_paragraphs[static_cast<size_t>(cursor.line.paragraph)]);
-            }
-        } else {
-            cursor.nextStart = line.end + 1;
-        }
+        AdvancePastPlaced(cursor, n);
         return 1;
     }
 }

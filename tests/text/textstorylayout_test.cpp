@@ -4,12 +4,15 @@
 // every record has the stand-in metrics of its size (ascent 7/10, descent 3/10).
 #include "text/textstory.h"
 
+#include "graphics/crv.h"
 #include "tests/text/textfixture.h"
+#include "text/texteditops.h"
 #include "text/textenvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -221,6 +224,233 @@ TEST_F(StoryLayoutTest, JustifiedLinesKeepTheirSpreadButTheLastLineDoesNot)
     EXPECT_GT(first.justify.spaceExtra + first.justify.letterExtra, 0);
     EXPECT_EQ(last.justify.justifyStart, INT_MAX);
     EXPECT_EQ(last.justify.spaceExtra, 0);
+}
+
+} // namespace
+
+namespace {
+
+// A hyphenator that always offers the same number of characters before the hyphen.
+class FixedHyphenator : public TextHyphenator {
+public:
+    BOOL Load() override { return TRUE; }
+    LONG Hyphenate(const WORD*, LONG, LONG) override { return 3; }
+};
+
+// Indents, tabs, hyphenation, vertical text, slanted frames and edit mode 2: where the lines
+// of a story break and stand, and which of them end in an automatic hyphen.
+TEST_F(StoryLayoutTest, LineCasesByParagraphAttributes)
+{
+    FixedHyphenator hyphenator;
+    struct Case {
+        const char* name;
+        std::function<void(TextAttrSet&)> attrs;
+        std::function<void(CTextStory&)> story;
+        LONG width;
+        LONG slant;
+        std::vector<std::string> texts;
+        std::vector<Placed> lines;
+        std::vector<LONG> hyphenated;
+    };
+    auto noStory = [](CTextStory&) {};
+    const Case cases[] = {
+        {"first-line and left indents", [](TextAttrSet& s) { s.firstIndent = 200; s.leftIndent = 100; },
+         noStory, 700, 0, {"abc def ghi"},
+         {{0, 0, 0, 3, 200, -700}, {0, 0, 0, 7, 100, -1700}, {0, 0, 0, 10, 100, -2700}}, {}},
+        {"the right indent narrows the line", [](TextAttrSet& s) { s.rightIndent = 300; },
+         noStory, 1000, 0, {"abc def ghi"},
+         {{0, 0, 0, 7, 0, -700}, {0, 0, 0, 10, 0, -1700}}, {}},
+        {"right aligned inside the right indent",
+         [](TextAttrSet& s) { s.rightIndent = 300; s.alignment = 3; }, noStory, 1000, 0, {"abc"},
+         {{0, 0, 0, 2, 400, -700}}, {}},
+        // The tab reaches the stop at 500, so "cd" ends at 700 and " ef" no longer fits.
+        {"a tab to a left stop takes its width in the line",
+         [](TextAttrSet& s) { s.tabCount = 1; s.tabStops[0] = TextTabStop{0, 0, 500}; }, noStory,
+         700, 0, {"ab\tcd ef"}, {{0, 0, 0, 5, 0, -700}, {0, 0, 0, 7, 0, -1700}}, {}},
+        // In a right-aligned paragraph a tab is as wide as a space: 200 + 50 + 100 from the
+        // right edge.
+        {"a tab in a right-aligned paragraph is a space wide",
+         [](TextAttrSet& s) {
+             s.alignment = 3;
+             s.tabCount = 1;
+             s.tabStops[0] = TextTabStop{0, 0, 500};
+         },
+         noStory, 2000, 0, {"ab\tc"}, {{0, 0, 0, 3, 1650, -700}}, {}},
+        // The right stop at 1000 pulls "bc de" against it (tab 450 wide): only "bc " fits 900.
+        {"a right tab stop",
+         [](TextAttrSet& s) { s.tabCount = 1; s.tabStops[0] = TextTabStop{0, 1, 1000}; }, noStory,
+         900, 0, {"a\tbc de"}, {{0, 0, 0, 4, 0, -700}, {0, 0, 0, 6, 0, -1700}}, {}},
+        {"hyphenated after the hyphenator's three letters",
+         [](TextAttrSet& s) {
+             s.hyphenate = 1;
+             s.hyphenMinWord = 6;
+             s.hyphenMinBefore = 3;
+             s.hyphenMinAfter = 2;
+         },
+         noStory, 1000, 0, {"xy hyphenation"}, {{0, 0, 0, 5, 0, -700}, {0, 0, 0, 13, 0, -1700}},
+         {0}},
+        // Without hyphenation the word goes to the next line, where it is cut after the ten
+        // letters that fit.
+        {"hyphenation off wraps the whole word", [](TextAttrSet&) {}, noStory, 1000, 0,
+         {"xy hyphenation"},
+         {{0, 0, 0, 2, 0, -700}, {0, 0, 0, 12, 0, -1700}, {0, 0, 0, 13, 0, -2700}}, {}},
+        {"vertical text on a Japanese system breaks and stands as horizontal text",
+         [](TextAttrSet&) {},
+         [](CTextStory& s) {
+             s.environment()->flags |= kTxtEnvJapanese;
+             s.settings()->layout.blockFlags |= kTxtLayoutVertical;
+         },
+         500, 0, {"abc def"}, {{0, 0, 0, 3, 0, -700}, {0, 0, 0, 6, 0, -1700}}, {}},
+        // The shift is the slant in proportion to the baseline's depth in the frame.
+        {"a slanted frame shifts its lines", [](TextAttrSet&) {}, noStory, 500, 1000,
+         {"abc def"}, {{0, 0, 0, 3, 140, -700}, {0, 0, 0, 6, 340, -1700}}, {}},
+        // Edit mode 2 puts the first line on the frame's bottom; the next fits no frame.
+        {"edit mode 2 gives the frame one line on its bottom",
+         [](TextAttrSet& s) { s.firstIndent = 200; },
+         [](CTextStory& s) {
+             ASSERT_TRUE(TxtBeginEdit(&s, 2, -1, nullptr, FALSE, 0, 0));
+             texttest::StandInStories::GiveWidths(s);
+         },
+         500, 0, {"abc def"}, {{0, 0, 0, 3, 0, -4700}, {1, 0, 0, 6, 0, -6000}}, {}},
+    };
+    for (const Case& c : cases) {
+        set = TextAttrSet{};
+        set.size = texttest::kSize;
+        set.wordSpacing = set.minWordSpacing = set.maxWordSpacing = 1000000;
+        set.lineSpacing = set.spaceBefore = 1000000;
+        c.attrs(set);
+        stories.env->hyphenator = &hyphenator;
+        stories.env->flags &= ~kTxtEnvJapanese;
+        TextFrameShape shape = Shape({{c.width, 0}}, -5000);
+        shape.slant = c.slant;
+        Make(shape, c.texts);
+        c.story(*story);
+        EXPECT_TRUE(story->LayoutThroughFrame(0)) << c.name;
+        EXPECT_EQ(Lines(), c.lines) << c.name;
+        std::vector<LONG> hyphenated;
+        for (LONG i = 0; i < story->LineCount(); ++i)
+            if (story->Line(i)->lineFlags & kTxtLineHyphen)
+                hyphenated.push_back(i);
+        EXPECT_EQ(hyphenated, c.hyphenated) << c.name;
+        (void)TxtEndEdit(story.get(), nullptr, nullptr);
+        story.reset();
+    }
+    stories.env->hyphenator = nullptr;
+    stories.env->flags &= ~kTxtEnvJapanese;
+}
+
+// ---- Shaped frames: lines in bands between the crossings of the frame's outline.
+
+// A shaped frame of closed polygons, each given as its corners.
+TextFrameShape Shaped(const std::vector<std::vector<POINT>>& polygons,
+                      std::vector<LONG>& points, std::vector<BYTE>& types)
+{
+    points.clear();
+    types.clear();
+    for (const auto& polygon : polygons)
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            points.push_back(polygon[i].x);
+            points.push_back(polygon[i].y);
+            BYTE type = i == 0 ? BYTE{NodeMoveTo} : BYTE{NodeLineTo};
+            if (i + 1 == polygon.size())
+                type |= NodeClosed;
+            types.push_back(type);
+        }
+    TextFrameShape shape{};
+    shape.frameFlags = 0;
+    MatSetIdentity(&shape.transform);
+    shape.columnCount = 1;
+    shape.extent1 = static_cast<LONG>(types.size());
+    shape.points = points.data();
+    shape.nodeTypes = types.data();
+    return shape;
+}
+
+TEST_F(StoryLayoutTest, ShapedFramesTakeLinesInBands)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<POINT>> outline;
+        std::vector<std::string> texts;
+        std::vector<Placed> lines;
+        std::vector<LONG> segments; // lines that continue the band of the line before
+    } const cases[] = {
+        // A rectangle takes the lines a plain frame of its width would.
+        {"a rectangle", {{{0, 0}, {1000, 0}, {1000, -3000}, {0, -3000}}}, {"abc def ghi jk"},
+         {{0, 0, 0, 11, 0, -700}, {0, 0, 0, 13, 0, -1700}}, {}},
+        // Two columns of the outline side by side: each band has a segment in each.
+        {"two intervals side by side",
+         {{{0, 0}, {400, 0}, {400, -3000}, {0, -3000}},
+          {{600, 0}, {1000, 0}, {1000, -3000}, {600, -3000}}},
+         {"ab cd ef gh"},
+         {{0, 0, 0, 2, 0, -700}, {0, 0, 0, 5, 600, -700}, {0, 0, 0, 8, 0, -1700},
+          {0, 0, 0, 10, 600, -1700}},
+         {1, 3}},
+        // Near its apex the triangle is narrower than a letter: the band slides down in
+        // tenths of the ascent (70) until its top edge is 100 wide, at a height of 1050.
+        {"a triangle's apex is skipped", {{{500, 0}, {1000, -3000}, {0, -3000}}}, {"a"},
+         {{0, 0, 0, 0, 441, -1050}}, {}},
+        // A paragraph's end ends the band: the next paragraph starts a band of its own.
+        {"a paragraph end ends the band",
+         {{{0, 0}, {400, 0}, {400, -3000}, {0, -3000}},
+          {{600, 0}, {1000, 0}, {1000, -3000}, {600, -3000}}},
+         {"ab", "cd"}, {{0, 0, 0, 1, 0, -700}, {0, 0, 1, 1, 0, -1700}}, {}},
+        // The second band reaches below the outline: its line fits no frame.
+        {"text below the outline overflows", {{{0, 0}, {500, 0}, {500, -1500}, {0, -1500}}},
+         {"abc def ghi"}, {{0, 0, 0, 3, 0, -700}}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<LONG> points;
+        std::vector<BYTE> types;
+        Make(Shaped(c.outline, points, types), c.texts);
+        ASSERT_TRUE(story->LayoutThroughFrame(0)) << c.name;
+        std::vector<Placed> placed = Lines();
+        if (story->LineCount() > static_cast<LONG>(c.lines.size())) {
+            // What did not fit is kept as an overflow line.
+            EXPECT_EQ(story->Line(story->LineCount() - 1)->frame, 1) << c.name;
+            placed.resize(c.lines.size());
+        }
+        EXPECT_EQ(placed, c.lines) << c.name;
+        std::vector<LONG> segments;
+        for (LONG i = 0; i < story->LineCount(); ++i)
+            if (story->Line(i)->lineFlags & kTxtLineBandSegment)
+                segments.push_back(i);
+        EXPECT_EQ(segments, c.segments) << c.name;
+    }
+}
+
+TEST_F(StoryLayoutTest, AShapedFrameLaysOutAgainAfterAnEditAndHitsItsSegments)
+{
+    std::vector<LONG> points;
+    std::vector<BYTE> types;
+    Make(Shaped({{{0, 0}, {400, 0}, {400, -3000}, {0, -3000}},
+                 {{600, 0}, {1000, 0}, {1000, -3000}, {600, -3000}}},
+                points, types),
+         {"ab cd ef gh"});
+    ASSERT_TRUE(story->LayoutThroughFrame(0));
+    ASSERT_EQ(story->LineCount(), 4);
+    // A point in the right half of the first band is in its second segment.
+    LONG paragraph = -1, offset = -1;
+    ASSERT_TRUE(story->HitTest(0, 620, -400, &paragraph, &offset, TRUE));
+    EXPECT_EQ(paragraph, 0);
+    EXPECT_EQ(offset, 3);
+    // Marking the band's second segment re-breaks the whole band.
+    story->MarkRelayout(1, kTxtRelayoutRest);
+    EXPECT_EQ(story->state()->lastLine, -1);
+    ASSERT_TRUE(story->LayoutThroughFrame(0));
+    EXPECT_EQ(Lines(), (std::vector<Placed>{{0, 0, 0, 2, 0, -700},
+                                            {0, 0, 0, 5, 600, -700},
+                                            {0, 0, 0, 8, 0, -1700},
+                                            {0, 0, 0, 10, 600, -1700}}));
+    // A malformed outline (a curve node without its control points) cannot be flattened:
+    // layout fails and keeps nothing it cannot place.
+    std::vector<LONG> bad = {0, 0, 100, -100, 0, -100};
+    std::vector<BYTE> badTypes = {NodeMoveTo, NodeCurveTo, NodeLineTo};
+    TextFrameShape shape = Shaped({{{0, 0}, {1, 1}, {2, 2}}}, points, types);
+    shape.points = bad.data();
+    shape.nodeTypes = badTypes.data();
+    ASSERT_TRUE(TxtSetFrameShape(story.get(), 0, shape, TRUE));
+    EXPECT_FALSE(story->LayoutThroughFrame(0));
 }
 
 } // namespace

@@ -1,0 +1,209 @@
+// Text along a path: where each character of a single-paragraph story goes on the path (its
+// placement: offsets in percent of the size, rotation in millionths of a degree), by side,
+// orientation, alignment and path kind, and taking the story off its path again. Letters are
+// 100 wide and 1000 high (texttest's fixed widths), so a placement of 10 percent is 100 units.
+#include "text/textstory.h"
+
+#include "graphics/crv.h"
+#include "tests/text/textfixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Placed {
+    LONG horz, vert, rotationDegrees;
+};
+
+bool operator==(const Placed& a, const Placed& b)
+{
+    return a.horz == b.horz && a.vert == b.vert && a.rotationDegrees == b.rotationDegrees;
+}
+
+std::ostream& operator<<(std::ostream& os, const Placed& p)
+{
+    return os << "{" << p.horz << "%, " << p.vert << "%, " << p.rotationDegrees << " deg}";
+}
+
+// A path through the points; closed paths mark their last node.
+struct Path {
+    std::vector<POINT> points;
+    std::vector<BYTE> types;
+};
+
+Path MakePath(std::vector<POINT> points, bool closed)
+{
+    Path path{std::move(points), {}};
+    for (size_t i = 0; i < path.points.size(); ++i) {
+        BYTE type = i == 0 ? BYTE{NodeMoveTo} : BYTE{NodeLineTo};
+        if (closed && i + 1 == path.points.size())
+            type |= NodeClosed;
+        path.types.push_back(type);
+    }
+    return path;
+}
+
+TextFrameShape Frame()
+{
+    TextFrameShape shape{};
+    shape.frameFlags = kTxtFramePlain;
+    MatSetIdentity(&shape.transform);
+    shape.columnCount = 1;
+    shape.columns[0][0] = 5000;
+    shape.extent1 = -5000;
+    return shape;
+}
+
+TextPathFit Fit(LONG side, LONG orientation, LONG horizontal)
+{
+    TextPathFit fit{};
+    fit.words[kTxtFitSide] = side;
+    fit.words[kTxtFitOrientation] = orientation;
+    fit.words[kTxtFitVertical] = 4; // the baseline on the path
+    fit.words[kTxtFitHorizontal] = horizontal;
+    return fit;
+}
+
+class StoryPathTest : public ::testing::Test {
+protected:
+    std::vector<Placed> Placements() const
+    {
+        std::vector<Placed> out;
+        CTextPara& para = *story->Paragraph(0);
+        for (LONG i = 0; i < para.length(); ++i) {
+            const TextPlacement* p = para.PlacementAt(i);
+            if (!p)
+                return {};
+            out.push_back({p->horzOffset, p->vertOffset, p->rotation / 1000000});
+        }
+        return out;
+    }
+
+    texttest::StandInStories stories;
+    std::unique_ptr<CTextStory> story;
+};
+
+TEST_F(StoryPathTest, CharactersGoToTheirPlacesOnThePath)
+{
+    const Path across = MakePath({{0, 0}, {1000, 0}}, false);
+    const Path upwards = MakePath({{0, 0}, {0, 1000}}, false);
+    // A square of 400 round: six letters (600) run round it and on.
+    const Path square = MakePath({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, true);
+    struct Case {
+        const char* name;
+        const Path& path;
+        LONG kind;
+        TextPathFit fit;
+        BOOL reversed;
+        std::string text;
+        std::vector<Placed> placed;
+        LONG start; // the start position kept, 1/10000 of the path
+    } const cases[] = {
+        {"along a line, from its start", across, kTxtPathOpen, Fit(0, 0, 0), FALSE, "abc",
+         {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}}, 0},
+        // The text's middle (150) on the path's (500): every letter 350 further on.
+        {"centred on the line", across, kTxtPathOpen, Fit(0, 0, 3), FALSE, "abc",
+         {{35, 0, 0}, {35, 0, 0}, {35, 0, 0}}, 3500},
+        {"ending at the line's end", across, kTxtPathOpen, Fit(0, 0, 2), FALSE, "abc",
+         {{70, 0, 0}, {70, 0, 0}, {70, 0, 0}}, 7000},
+        // Turned a quarter: letter i stands at (0, 100 i) instead of (100 i, 0).
+        {"up a vertical line, turned with it", upwards, kTxtPathOpen, Fit(0, 0, 0), FALSE, "abc",
+         {{0, 0, 90}, {-10, 10, 90}, {-20, 20, 90}}, 0},
+        {"upright letters keep their rotation", upwards, kTxtPathOpen, Fit(0, 1, 0), FALSE,
+         "abc", {{0, 0, 0}, {-10, 10, 0}, {-20, 20, 0}}, 0},
+        // On the other side the text runs back from the end, turned over: letter i's origin
+        // at 1000 - 100 i.
+        {"the other side", across, kTxtPathOpen, Fit(1, 0, 0), FALSE, "abc",
+         {{100, 0, 180}, {80, 0, 180}, {60, 0, 180}}, 10000},
+        {"a reversed path is the other side", across, kTxtPathOpen, Fit(0, 0, 0), TRUE, "abc",
+         {{100, 0, 180}, {80, 0, 180}, {60, 0, 180}}, 10000},
+        // Centred on the start (the middle, 300, at distance 0): letters 0 and 4 both land
+        // 150 along, on the square's right side turned a quarter; the others on the top, the
+        // left and the bottom sides, each turned with its side.
+        {"round a closed square and on", square, 2, Fit(0, 0, 0), FALSE, "abcdef",
+         {{10, 0, 90}, {0, 10, 180}, {-20, 10, -90}, {-30, 0, 0}, {-30, 0, 90}, {-40, 10, 180}},
+         -7500},
+    };
+    for (const Case& c : cases) {
+        story = stories.Make(Frame(), {c.text}, TRUE);
+        ASSERT_TRUE(TxtFitToPath(story.get(), c.path.points.data(), c.path.types.data(),
+                                 static_cast<LONG>(c.path.points.size()), c.kind, c.fit,
+                                 c.reversed))
+            << c.name;
+        EXPECT_TRUE(TxtHasPath(story.get())) << c.name;
+        EXPECT_EQ(Placements(), c.placed) << c.name;
+        TextPathFit kept{};
+        ASSERT_TRUE(TxtGetPathFit(story.get(), &kept)) << c.name;
+        EXPECT_EQ(kept.words[kTxtFitStart], c.start) << c.name;
+    }
+}
+
+TEST_F(StoryPathTest, OnlySingleParagraphStoriesAndWholePathsAreFitted)
+{
+    const Path across = MakePath({{0, 0}, {1000, 0}}, false);
+    story = stories.Make(Frame(), {"ab", "cd"}, FALSE);
+    EXPECT_FALSE(TxtFitToPath(story.get(), across.points.data(), across.types.data(), 2,
+                              kTxtPathOpen, Fit(0, 0, 0), FALSE));
+    EXPECT_FALSE(TxtHasPath(story.get()));
+    EXPECT_EQ(story->Paragraph(0)->placements(), nullptr);
+
+    story = stories.Make(Frame(), {"ab"}, TRUE);
+    // A single point, a path kind of 0 and a curve without its control points are refused.
+    EXPECT_FALSE(TxtFitToPath(story.get(), across.points.data(), across.types.data(), 1,
+                              kTxtPathOpen, Fit(0, 0, 0), FALSE));
+    EXPECT_FALSE(TxtFitToPath(story.get(), across.points.data(), across.types.data(), 2, 0,
+                              Fit(0, 0, 0), FALSE));
+    const BYTE curve[2] = {NodeMoveTo, NodeCurveTo};
+    EXPECT_FALSE(TxtFitToPath(story.get(), across.points.data(), curve, 2, kTxtPathOpen,
+                              Fit(0, 0, 0), FALSE));
+    EXPECT_FALSE(TxtHasPath(story.get()));
+    EXPECT_FALSE(TxtRemovePath(story.get(), FALSE));
+}
+
+TEST_F(StoryPathTest, TakingTheTextOffItsPathKeepsOrDropsThePlaces)
+{
+    const Path upwards = MakePath({{0, 0}, {0, 1000}}, false);
+    for (BOOL keep : {TRUE, FALSE}) {
+        story = stories.Make(Frame(), {"abc"}, TRUE);
+        ASSERT_TRUE(TxtFitToPath(story.get(), upwards.points.data(), upwards.types.data(), 2,
+                                 kTxtPathOpen, Fit(0, 0, 0), FALSE));
+        ASSERT_TRUE(story->LayoutThroughFrame(0));
+        CTextPara& para = *story->Paragraph(0);
+        TextAttrSet set{};
+        ASSERT_TRUE(para.ResolveLayoutAttrs(set));
+        auto where = [&](LONG i) {
+            const TextLine& line = *story->Line(0);
+            return para.CharPosition(i, 0, 2, line.x, line.y, line.justify, TRUE, FALSE, set);
+        };
+        std::vector<POINT> before;
+        for (LONG i = 0; i < 3; ++i)
+            before.push_back(where(i));
+        EXPECT_EQ(before[2].x, 0);
+        EXPECT_EQ(before[2].y, 200);
+
+        EXPECT_TRUE(TxtRemovePath(story.get(), keep));
+        EXPECT_FALSE(TxtHasPath(story.get()));
+        EXPECT_EQ(para.placements(), nullptr);
+        ASSERT_TRUE(story->LayoutThroughFrame(0));
+        for (LONG i = 0; i < 3; ++i) {
+            const POINT after = where(i);
+            TextAttrSet cell{};
+            para.GetAttrsAt(i, cell);
+            if (keep) {
+                EXPECT_EQ(after.x, before[static_cast<size_t>(i)].x) << i;
+                EXPECT_EQ(after.y, before[static_cast<size_t>(i)].y) << i;
+                EXPECT_EQ(cell.rotation, 90000000) << i;
+            } else {
+                EXPECT_EQ(after.x, 100 * i) << i;
+                EXPECT_EQ(after.y, 0) << i;
+                EXPECT_EQ(cell.rotation, 0) << i;
+            }
+        }
+    }
+}
+
+} // namespace
