@@ -52,6 +52,11 @@ public:
     int cachePos = 0;                                   // entry the next miss overwrites
     TextAttrSet scratchSet{};                           // the result buffer without a cache
     std::map<LONG, LONG> loadMap;                       // old number in the stream -> new
+    // While a write batch runs: the number each style has in the stream. The defaults keep
+    // theirs; the others are numbered densely after them in the order they are first written,
+    // so that a text saved, loaded and saved again is stored with the same numbers.
+    std::map<LONG, LONG> writeMap;
+    bool writeMapping = false;
     LONG enumPos = -1;                                  // last number TxtStyleFirst/Next gave
 };
 
@@ -68,6 +73,10 @@ const TextAttrSet* TxtStyleResolve(CTextStyleSheet* sheet, LONG number);
 
 // FALSE for -1, -2 and numbers without a style.
 BOOL TxtStyleExists(const CTextStyleSheet* sheet, LONG number);
+
+// The number a style is written with: its own outside a write batch (and for negative numbers
+// and the defaults), else its number in the batch's stream, given on first use.
+LONG TxtStyleStreamNumber(CTextStyleSheet* sheet, LONG number);
 
 // Adds one use to the style and each ancestor. Returns the number, -1 without such a style.
 LONG TxtStyleAddUse(CTextStyleSheet* sheet, LONG number);

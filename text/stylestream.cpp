@@ -1,11 +1,14 @@
 // The style sheet in the story stream: writing the marked styles, reading a sheet into this one
 // (renumbering, re-parenting and removing records that repeat the parent), and the fonts of the
 // styles (listing them for the font table, remapping them after a load).
+#include "fills/fillhandle.h"
+#include "fills/outlinehandle.h"
 #include "platform/system/littleendian.h"
 #include "text/stylesheet.h"
 #include "text/text_internal.h"
 #include "text/textstreamio.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -26,12 +29,13 @@ constexpr size_t kBulletRecStyleWord = 4 + 28; // bulletFont.styleWord (set offs
 constexpr size_t kFontRecFont = 4 + 4;
 constexpr size_t kFontRecStyleWord = 4 + 20;
 
-bool writeStyle(TextStreamIo& io, const CTextStyle& s, bool shortForm)
+bool writeStyle(TextStreamIo& io, CTextStyleSheet* sheet, const CTextStyle& s, bool shortForm)
 {
     const BYTE* block = s.Block();
     const DWORD size = block ? LMBlockSize(block) : 0;
-    const LONG words[] = {static_cast<SHORT>(s.number), s.parent, s.kind, s.spareWord,
-                          s.protect, s.isDefault, static_cast<LONG>(size)};
+    const LONG words[] = {static_cast<SHORT>(TxtStyleStreamNumber(sheet, s.number)),
+                          TxtStyleStreamNumber(sheet, s.parent),
+                          s.kind, s.spareWord, s.protect, s.isDefault, static_cast<LONG>(size)};
     for (LONG w : words)
         io.WriteWord(w, shortForm);
     // The block is copied: a handle written below could move the list's memory.
@@ -125,6 +129,7 @@ bool parseBlock(const std::vector<BYTE>& block, std::vector<BlockRecord>& record
 struct LoadedStyle {
     std::unique_ptr<CTextStyle> style;
     LONG oldNumber;
+    bool wasDefault = false; // a default in the stream whose kind has one here
 };
 
 // Reads one style record. Handles follow the block in the current layout.
@@ -150,6 +155,15 @@ bool readStyle(TextStreamIo& io, bool shortForm, LoadedStyle& out)
     s->spareWord = w[3];
     s->protect = w[4];
     s->isDefault = w[5];
+    // The handles follow the block in the writer's order (fill, outline, bullet), whatever
+    // order the block keeps its records in.
+    const auto handleRank = [](DWORD key) {
+        return key == kStyleTagFill ? 1 : key == kStyleTagOutline ? 2 : key == kStyleTagBullet ? 3 : 0;
+    };
+    std::stable_sort(records.begin(), records.end(),
+                     [&](const BlockRecord& a, const BlockRecord& b) {
+                         return handleRank(a.key) < handleRank(b.key);
+                     });
     for (const BlockRecord& r : records) {
         bool stored;
         if (r.key == kStyleTagFill) {
@@ -207,6 +221,7 @@ bool adopt(CTextStyleSheet* sheet, LoadedStyle& loaded, bool shortForm)
     LONG& kindDefault = sheet->defaultStyle[s->kind - 1];
     if (s->isDefault && kindDefault != -1) {
         s->isDefault = 0;
+        loaded.wasDefault = true;
         if (shortForm)
             s->parent = kindDefault;
     }
@@ -349,6 +364,24 @@ bool remapAt(TextFontRemapProc proc, void* context, BYTE* record, size_t fontAt,
 
 } // namespace
 
+LONG TxtStyleStreamNumber(CTextStyleSheet* sheet, LONG number)
+{
+    if (!sheet || !sheet->writeMapping || number < 0)
+        return number;
+    LONG after = CTextStyleSheet::kFirstNumber - 1;
+    for (LONG d : sheet->defaultStyle) {
+        if (d == number)
+            return number;
+        after = std::max(after, d);
+    }
+    const auto found = sheet->writeMap.find(number);
+    if (found != sheet->writeMap.end())
+        return found->second;
+    const LONG given = after + 1 + static_cast<LONG>(sheet->writeMap.size());
+    sheet->writeMap.emplace(number, given);
+    return given;
+}
+
 BOOL TxtStyleWrite(CTextStyleSheet* sheet, void* stream, TextStreamProc write, DWORD* counter,
                    BOOL shortForm)
 {
@@ -365,13 +398,74 @@ BOOL TxtStyleWrite(CTextStyleSheet* sheet, void* stream, TextStreamProc write, D
         if (!s.mark)
             continue;
         // A failure ends this style's record; the others are still written.
-        if (!writeStyle(io, s, shortLayout))
+        if (!writeStyle(io, sheet, s, shortLayout))
             all = false;
         io.Restart();
         s.mark = 0;
     }
     return all;
 }
+
+namespace {
+
+// Two handles of equal content (loaded attributes are not interned yet, so sharing one cannot
+// be asked of them).
+template <class Handle>
+bool sameContent(const Handle* a, const Handle* b)
+{
+    if (!a || !b)
+        return a == b;
+    if (a->SameAs(*b))
+        return true;
+    return a->GetAttribute() && b->GetAttribute() && a->GetAttribute()->IsEqual(b->GetAttribute());
+}
+
+// Whether the two styles resolve to the same attributes: the same stored bytes of their sets
+// after the two mark words (which say what each style defines itself; handle slots are stored
+// as zero) and handles of the same content.
+bool resolvesAlike(CTextStyleSheet* sheet, LONG a, LONG b)
+{
+    const TextAttrSet x = *TxtStyleResolve(sheet, a);
+    const TextAttrSet y = *TxtStyleResolve(sheet, b);
+    BYTE xb[kTextAttrSetStoredSize];
+    BYTE yb[kTextAttrSetStoredSize];
+    TxtAttrSetToBytes(x, xb);
+    TxtAttrSetToBytes(y, yb);
+    constexpr size_t kValuesAt = 8;
+    return std::memcmp(xb + kValuesAt, yb + kValuesAt, sizeof xb - kValuesAt) == 0 &&
+           sameContent(x.fill, y.fill) &&
+           sameContent(x.outline, y.outline) && sameContent(x.bulletFill, y.bulletFill) &&
+           sameContent(x.bulletOutline, y.bulletOutline);
+}
+
+// A loaded default that resolves to what this sheet's default of its kind (its parent now)
+// resolves to adds nothing: its paragraphs and children take the sheet's default and it goes,
+// so that saving and loading again breeds no copies of the defaults.
+void mergeRedundant(CTextStyleSheet* sheet, const std::vector<LONG>& numbers)
+{
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (LONG n : numbers) {
+            const CTextStyle* s = sheet->Find(n);
+            if (!s || s->parent == -1 || s->protect || s->isDefault)
+                continue;
+            const LONG parent = s->parent;
+            if (!resolvesAlike(sheet, n, parent))
+                continue;
+            for (auto& entry : sheet->loadMap)
+                if (entry.second == n)
+                    entry.second = parent;
+            for (auto& entry : sheet->styles)
+                if (entry.second->parent == n)
+                    entry.second->parent = parent;
+            TxtStyleDelete(sheet, n);
+            invalidateAll(sheet);
+            merged = true;
+        }
+    }
+}
+
+} // namespace
 
 BOOL TxtStyleRead(CTextStyleSheet* sheet, void* stream, TextStreamProc read, DWORD* counter,
                   BOOL shortForm)
@@ -399,6 +493,7 @@ BOOL TxtStyleRead(CTextStyleSheet* sheet, void* stream, TextStreamProc read, DWO
     }
 
     std::vector<LONG> numbers;
+    std::vector<LONG> formerDefaults;
     for (LoadedStyle& style : loaded) {
         if (!adopt(sheet, style, shortLayout)) {
             for (LONG n : numbers)
@@ -407,6 +502,8 @@ BOOL TxtStyleRead(CTextStyleSheet* sheet, void* stream, TextStreamProc read, DWO
             return FALSE;
         }
         numbers.push_back(sheet->loadMap[style.oldNumber]);
+        if (style.wasDefault)
+            formerDefaults.push_back(numbers.back());
     }
     invalidateAll(sheet);
     if (shortLayout) {
@@ -426,12 +523,15 @@ BOOL TxtStyleRead(CTextStyleSheet* sheet, void* stream, TextStreamProc read, DWO
         if (!chainEnds(sheet, *s))
             breakCycle(sheet, *s);
     }
-    if (!shortLayout)
+    if (!shortLayout) {
         for (LONG n : numbers) {
             CTextStyle* s = sheet->Find(n);
             if (s->parent != -1)
                 reduce(sheet, *s);
         }
+        invalidateAll(sheet);
+        mergeRedundant(sheet, formerDefaults);
+    }
     invalidateAll(sheet);
     return TRUE;
 }

@@ -204,6 +204,9 @@ BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG 
     }
     WORD codes[kGlyphBatch];
     POINT positions[kGlyphBatch];
+    // Vertical text on a Japanese system centres each character on the line's ascent
+    // (CharPosition tells when that applies); edit mode 2 never does.
+    const BOOL centre = !m_settings || (m_settings->editWord & 7u) != 2;
     LONG i = from;
     while (i <= to) {
         if (CellAt(i)->code <= 32) {
@@ -239,10 +242,11 @@ BOOL CTextPara::RenderLine(const TextRenderPass& pass, LONG from, LONG to, LONG 
                 if (cell.code <= 32)
                     continue;
                 const BOOL withOffsets = pass.pass != kTxtPassOutlineBehind;
-                queue(cell.code, CharPosition(c, from, to, x, y, justify, withOffsets, FALSE, set));
+                const POINT at = CharPosition(c, from, to, x, y, justify, withOffsets, centre, set);
+                queue(cell.code, at);
                 if (hyphen && c == lastVisible) {
                     POINT after = CharPosition(c + 1, from, to, x, y, justify, FALSE, FALSE, set);
-                    after.y = CharPosition(c, from, to, x, y, justify, withOffsets, FALSE, set).y;
+                    after.y = at.y;
                     queue('-', after);
                 }
             }

@@ -2,7 +2,9 @@
 // handles of live records, cells, placement table), all integers little-endian.
 #include "text/textpara.h"
 
+#include "text/stylesheet.h"
 #include "text/text_internal.h"
+#include "text/textenv.h"
 #include "text/textstreamio.h"
 
 #include <vector>
@@ -31,7 +33,10 @@ BOOL CTextPara::Write(void* stream, TextStreamProc write, DWORD* counter)
     tidy(TRUE);
     DWORD bytes = 0;
     TextStreamIo io(stream, write, &bytes);
-    const BOOL written = io.Put32(m_style) && WriteStreamContent(stream, write, &bytes);
+    const CTextEnv* e = env();
+    CTextStyleSheet* sheet = e && (e->flags & kTxtEnvOwnSheet) ? e->styleSheet : nullptr;
+    const BOOL written = io.Put32(TxtStyleStreamNumber(sheet, m_style)) &&
+                         WriteStreamContent(stream, write, &bytes);
     if (counter)
         *counter = bytes;
     return written;

@@ -483,6 +483,10 @@ void TxtBeginReadBatch(CTextEnv* env, void* stream, TextStreamProc read, DWORD* 
 // 0 when the batch was not started or the fonts or sheet cannot be read; the stories read then
 // keep their stored numbers.
 BOOL TxtEndReadBatch(CTextEnv* env, void* stream, TextStreamProc read, DWORD* count);
+// Ends a read batch without reading: the stories read keep their stored numbers.
+void TxtCancelReadBatch(CTextEnv* env);
+// Ends a write batch without writing the shared records (a save that failed part way).
+void TxtCancelWriteBatch(CTextEnv* env);
 
 // ---- Drawing a story through an output pipeline.
 

@@ -179,9 +179,11 @@ BOOL TxtBeginWriteBatch(CTextEnv* env, void*, TextStreamProc, DWORD* count)
         return TRUE;
     env->batchList.reset();
     TxtStyleMarkAll(env->styleSheet, 0);
+    env->styleSheet->writeMap.clear();
     LMDestroyList(env->fontList);
     env->fontList = LMCreateList();
     env->batchValid = env->fontList != 0;
+    env->styleSheet->writeMapping = env->batchValid != FALSE;
     return env->batchValid;
 }
 
@@ -203,12 +205,23 @@ LONG TxtEndWriteBatch(CTextEnv* env, void* stream, TextStreamProc write, DWORD* 
         TxtStyleWrite(env->styleSheet, stream, write, &sheetBytes, FALSE);
         bytes += sheetBytes;
     }
-    LMDestroyList(env->fontList);
-    env->fontList = 0;
-    env->batchValid = FALSE;
+    TxtCancelWriteBatch(env);
     if (count)
         *count += bytes;
     return 0;
+}
+
+void TxtCancelWriteBatch(CTextEnv* env)
+{
+    if (!env)
+        return;
+    LMDestroyList(env->fontList);
+    env->fontList = 0;
+    env->batchValid = FALSE;
+    if (env->styleSheet) {
+        env->styleSheet->writeMapping = false;
+        env->styleSheet->writeMap.clear();
+    }
 }
 
 void TxtBeginReadBatch(CTextEnv* env, void*, TextStreamProc, DWORD* count)
@@ -256,4 +269,12 @@ BOOL TxtEndReadBatch(CTextEnv* env, void* stream, TextStreamProc read, DWORD* co
     if (count)
         *count = bytes + sheetBytes;
     return ok ? 1 : 0;
+}
+
+void TxtCancelReadBatch(CTextEnv* env)
+{
+    if (!env)
+        return;
+    env->batchValid = FALSE;
+    env->batchList.reset();
 }

@@ -30,6 +30,7 @@ struct MemStream {
     size_t fillPos = 0;
     size_t outlinePos = 0;
     std::vector<LONG> kinds; // kind of each call
+    std::vector<LONG> readKinds; // kind of each call while reading
     bool failHandles = false;
 };
 
@@ -57,6 +58,7 @@ BOOL memWrite(void* context, void* data, LONG size, LONG kind)
 BOOL memRead(void* context, void* data, LONG size, LONG kind)
 {
     MemStream& m = *static_cast<MemStream*>(context);
+    m.readKinds.push_back(kind);
     if (kind == kTxtStreamBytes) {
         if (size < 0 || m.pos + static_cast<size_t>(size) > m.bytes.size())
             return FALSE;
@@ -255,6 +257,16 @@ TEST_F(StyleStreamTest, RoundTripIntoAnEmptySheetKeepsNumbersValuesAndHandles)
     ASSERT_TRUE(TxtStyleRead(&loaded, &m, memRead, &counter, FALSE));
     EXPECT_EQ(counter, m.bytes.size());
     EXPECT_EQ(m.fillPos, m.fills.size());
+    // An archive holds the handles in one sequence with everything else: they are read in
+    // the order they were written.
+    const auto handleKinds = [](const std::vector<LONG>& kinds) {
+        std::vector<LONG> out;
+        for (LONG k : kinds)
+            if (k != kTxtStreamBytes)
+                out.push_back(k);
+        return out;
+    };
+    EXPECT_EQ(handleKinds(m.readKinds), handleKinds(m.kinds));
     ASSERT_EQ(loaded.styles.size(), source.styles.size());
     for (LONG kind = 1; kind <= 3; ++kind)
         EXPECT_EQ(TxtStyleGetDefault(&loaded, kind), 9 + kind);
@@ -277,35 +289,56 @@ TEST_F(StyleStreamTest, RoundTripIntoAnEmptySheetKeepsNumbersValuesAndHandles)
     EXPECT_EQ(loaded.nextNumber, static_cast<DWORD>(derived + 1));
 }
 
-TEST_F(StyleStreamTest, CollidingStylesGetNewNumbersJoinTheDefaultsAndLoseRepeatedRecords)
+TEST_F(StyleStreamTest, CollidingDefaultsThatRepeatTheSheetsOwnJoinThem)
 {
     TxtStyleMarkAll(&source, 1);
     MemStream m = Write(source);
     CTextStyleSheet target;
     Fill(target);
     ASSERT_TRUE(TxtStyleRead(&target, &m, memRead, nullptr, FALSE));
-    ASSERT_EQ(target.styles.size(), 6u);
+    // The loaded defaults collide with the sheet's and resolve to what they resolve to: they
+    // go, and what named them takes the sheet's own, so loading breeds no copies.
+    EXPECT_EQ(target.styles.size(), 3u);
     for (LONG old = 10; old <= 12; ++old) {
-        const LONG n = target.loadMap.at(old);
-        EXPECT_EQ(n, old + 3);
-        const CTextStyle* s = target.Find(n);
-        EXPECT_EQ(s->isDefault, 0);
-        EXPECT_EQ(s->parent, old); // the default of its kind
+        EXPECT_EQ(target.loadMap.at(old), old);
+        EXPECT_EQ(target.Find(old)->isDefault, 1);
         EXPECT_EQ(TxtStyleGetDefault(&target, old - 9), old);
     }
-    // The loaded kind-3 default equals the sheet's: only the name, the font block, the offsets
-    // and the hyphenation record (kept while hyphenation is off) remain.
-    const CTextStyle* s = target.Find(15);
+    EXPECT_EQ(TxtStyleMapLoaded(&target, 12), 12);
+    EXPECT_EQ(TxtStyleMapLoaded(&target, 500), 500);
+}
+
+TEST_F(StyleStreamTest, CollidingStylesGetNewNumbersJoinTheDefaultsAndLoseRepeatedRecords)
+{
+    // A loaded default that differs from the sheet's stays, as a child of it.
+    const LONG kind3 = TxtStyleGetDefault(&source, 3);
+    TextAttrSet wider{};
+    wider.marks = kTxtMarkLeftIndent;
+    wider.leftIndent = 127000;
+    ASSERT_NE(TxtStyleModify(&source, kind3, wider), -1);
+    TxtStyleMarkAll(&source, 1);
+    MemStream m = Write(source);
+    CTextStyleSheet target;
+    Fill(target);
+    ASSERT_TRUE(TxtStyleRead(&target, &m, memRead, nullptr, FALSE));
+    ASSERT_EQ(target.styles.size(), 4u);
+    // 13 and 14 went to the two loaded defaults that joined the sheet's.
+    const LONG n = target.loadMap.at(12);
+    EXPECT_EQ(n, 15);
+    const CTextStyle* s = target.Find(n);
+    EXPECT_EQ(s->isDefault, 0);
+    EXPECT_EQ(s->parent, 12); // the default of its kind
+    EXPECT_EQ(TxtStyleGetDefault(&target, 3), 12);
+    // Only what it adds to the sheet's default and what reduction keeps remain: the name, the
+    // font block, the offsets, the indents and the hyphenation record (kept while it is off).
     std::vector<DWORD> tags;
     for (DWORD tag = 200; tag <= 270; tag += 5)
         if (s->Has(tag))
             tags.push_back(tag);
-    EXPECT_EQ(tags, (std::vector<DWORD>{200, 220, 225, 255}));
-    EXPECT_TRUE(TxtStyleSetsEqual(*TxtStyleResolve(&target, 15), *TxtStyleResolve(&source, 12)));
-
-    EXPECT_EQ(TxtStyleMapLoaded(&target, 12), 15);
-    EXPECT_EQ(target.Find(15)->useCount, 1);
-    EXPECT_EQ(TxtStyleMapLoaded(&target, 500), 500);
+    EXPECT_EQ(tags, (std::vector<DWORD>{200, 220, 225, 250, 255}));
+    EXPECT_TRUE(TxtStyleSetsEqual(*TxtStyleResolve(&target, n), *TxtStyleResolve(&source, 12)));
+    EXPECT_EQ(TxtStyleMapLoaded(&target, 12), n);
+    EXPECT_EQ(target.Find(n)->useCount, 1);
 }
 
 TEST_F(StyleStreamTest, AStyleWhoseParentWasNotWrittenJoinsItsKindsDefault)

@@ -255,7 +255,8 @@ TEST_F(StoryBatchTest, DamagedFontListsFailAndLeaveTheStoredNumbers)
         CTextStory& story = reader.Read(stream);
         ASSERT_TRUE(story.valid()) << c.what;
         EXPECT_EQ(TxtEndReadBatch(reader.env, &stream, texttest::ReadProc, nullptr), 0) << c.what;
-        EXPECT_EQ(story.Paragraph(0)->style(), writtenStyle) << c.what;
+        // The stream numbers the styles it holds after the defaults (10 to 12) from 13 on.
+        EXPECT_EQ(story.Paragraph(0)->style(), 13) << c.what;
         EXPECT_EQ(reader.env->batchList, nullptr) << c.what;
     }
 }

@@ -151,3 +151,94 @@ TEST_F(StoryRenderTest, DecorationBarsFollowTheStyleBits)
 }
 
 } // namespace
+
+namespace {
+
+struct Glyph {
+    DWORD code;
+    LONG x, y;
+    bool operator==(const Glyph& o) const { return code == o.code && x == o.x && y == o.y; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Glyph& g)
+{
+    return os << "{'" << static_cast<char>(g.code) << "', " << g.x << ", " << g.y << "}";
+}
+
+// The glyphs of a one-line story "aB" whose B is twice the size: in vertical text on a
+// Japanese system the small letter is centred on the line's ascent, moved up by half the
+// difference of the two ascents; elsewhere both stand on the baseline.
+TEST(StoryRenderVerticalTest, VerticalTextCentresSmallerCharactersOnTheLine)
+{
+    UdxTestLibrary library;
+    ASSERT_TRUE(library.IsStarted());
+    texttest::StandInStories stories;
+    ColorValue black{};
+    ClrInitCmykBlack(&black);
+    std::unique_ptr<WFillHandle> fill(WFillHandle::WFillHandleFromColor(&black));
+    stories.set.fill = fill.get();
+    struct Case {
+        const char* name;
+        bool japanese, vertical;
+        LONG editMode;
+        bool centred;
+    } const cases[] = {
+        {"vertical text on a Japanese system", true, true, 0, true},
+        {"horizontal text", true, false, 0, false},
+        {"vertical text elsewhere", false, true, 0, false},
+        {"edit mode 2", true, true, 2, false},
+    };
+    for (const Case& c : cases) {
+        TextFrameShape shape{};
+        shape.frameFlags = kTxtFramePlain;
+        MatSetIdentity(&shape.transform);
+        shape.columnCount = 1;
+        shape.columns[0][0] = 100000;
+        shape.extent1 = -100000;
+        std::unique_ptr<CTextStory> story = stories.Make(shape, {"aB"}, FALSE);
+        CTextPara& para = *story->Paragraph(0);
+        TextAttrSet big{};
+        big.marks = kTxtMarkSize;
+        big.size = 2000;
+        ASSERT_TRUE(para.SetCellAttrsFromSet(1, FALSE, &big, FALSE));
+        stories.env->flags = c.japanese ? (stories.env->flags | kTxtEnvJapanese)
+                                        : (stories.env->flags & ~kTxtEnvJapanese);
+        story->settings()->layout.blockFlags = c.vertical ? kTxtLayoutVertical : 0;
+        story->settings()->editWord = static_cast<DWORD>(c.editMode);
+
+        std::vector<Glyph> glyphs;
+        UdxCallbackTable table{};
+        table.selectFont = [](void*, const UdxAttributePair*, LONG, LONG, LONG, Angle) -> LONG {
+            return 0;
+        };
+        table.drawGlyph = [](void* user, DWORD code, const POINT* at) -> LONG {
+            static_cast<std::vector<Glyph>*>(user)->push_back({code, at->x, at->y});
+            return 0;
+        };
+        table.drawPath = [](void*, const UdxAttributePair*, int, const POINT*, const BYTE*,
+                            const WorldRect*, WorldRect*) -> LONG { return 0; };
+        table.beginTextBlock = [](void*, LONG*) -> LONG { return 0; };
+        table.endTextBlock = [](void*) -> LONG { return 0; };
+        table.beginTextRun = [](void*, const UdxAttributePair*, const AffineMatrix*,
+                                const WorldRect*) -> LONG { return 0; };
+        table.endTextRun = [](void*) -> LONG { return 0; };
+        table.user = &glyphs;
+        WUdxHead* head = UdxOpen(UdxDeviceCallbacks, &table);
+        ASSERT_NE(head, nullptr);
+        EXPECT_EQ(TxtRenderFrame(story.get(), head, 0, nullptr, FALSE, FALSE, FALSE, FALSE), 0)
+            << c.name;
+        UdxClose(head);
+        // Layout measured the letters with the font; the shift comes from what it measured.
+        const TextLine& line = *story->Line(0);
+        const LONG small = para.records().Record(TxtCellRecord(*para.CellAt(0))).capTop;
+        const LONG large = para.records().Record(TxtCellRecord(*para.CellAt(1))).capTop;
+        ASSERT_GT(large, small) << c.name;
+        const LONG shift = c.centred ? (large - small) / 2 : 0;
+        EXPECT_EQ(glyphs, (std::vector<Glyph>{{'a', line.x, line.y + shift},
+                                              {'B', line.x + para.CellAt(0)->width, line.y}}))
+            << c.name;
+        stories.env->flags &= ~kTxtEnvJapanese;
+    }
+}
+
+} // namespace
