@@ -53,6 +53,25 @@ LONG RecordPath(void* user, const UdxAttributePair*, int count, const POINT* poi
     return 0;
 }
 
+// A callback device that takes text runs, glyphs and paths and drops them; tests put their
+// own recorders in.
+UdxCallbackTable DroppingTable()
+{
+    UdxCallbackTable table{};
+    table.selectFont = [](void*, const UdxAttributePair*, LONG, LONG, LONG, Angle) -> LONG {
+        return 0;
+    };
+    table.drawGlyph = [](void*, DWORD, const POINT*) -> LONG { return 0; };
+    table.drawPath = [](void*, const UdxAttributePair*, int, const POINT*, const BYTE*,
+                        const WorldRect*, WorldRect*) -> LONG { return 0; };
+    table.beginTextBlock = [](void*, LONG*) -> LONG { return 0; };
+    table.endTextBlock = [](void*) -> LONG { return 0; };
+    table.beginTextRun = [](void*, const UdxAttributePair*, const AffineMatrix*,
+                            const WorldRect*) -> LONG { return 0; };
+    table.endTextRun = [](void*) -> LONG { return 0; };
+    return table;
+}
+
 class StoryRenderTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -84,18 +103,9 @@ protected:
         shape.extent1 = -100000;
         story = stories.Make(shape, {text}, FALSE);
         std::vector<Bar> bars;
-        UdxCallbackTable table{};
-        table.drawPath = RecordPath;
         // The text itself is taken and dropped.
-        table.selectFont = [](void*, const UdxAttributePair*, LONG, LONG, LONG, Angle) -> LONG {
-            return 0;
-        };
-        table.drawGlyph = [](void*, DWORD, const POINT*) -> LONG { return 0; };
-        table.beginTextBlock = [](void*, LONG*) -> LONG { return 0; };
-        table.endTextBlock = [](void*) -> LONG { return 0; };
-        table.beginTextRun = [](void*, const UdxAttributePair*, const AffineMatrix*,
-                                const WorldRect*) -> LONG { return 0; };
-        table.endTextRun = [](void*) -> LONG { return 0; };
+        UdxCallbackTable table = DroppingTable();
+        table.drawPath = RecordPath;
         table.user = &bars;
         WUdxHead* head = UdxOpen(UdxDeviceCallbacks, &table);
         EXPECT_NE(head, nullptr);
@@ -207,21 +217,11 @@ TEST(StoryRenderVerticalTest, VerticalTextCentresSmallerCharactersOnTheLine)
         story->settings()->editWord = static_cast<DWORD>(c.editMode);
 
         std::vector<Glyph> glyphs;
-        UdxCallbackTable table{};
-        table.selectFont = [](void*, const UdxAttributePair*, LONG, LONG, LONG, Angle) -> LONG {
-            return 0;
-        };
+        UdxCallbackTable table = DroppingTable();
         table.drawGlyph = [](void* user, DWORD code, const POINT* at) -> LONG {
             static_cast<std::vector<Glyph>*>(user)->push_back({code, at->x, at->y});
             return 0;
         };
-        table.drawPath = [](void*, const UdxAttributePair*, int, const POINT*, const BYTE*,
-                            const WorldRect*, WorldRect*) -> LONG { return 0; };
-        table.beginTextBlock = [](void*, LONG*) -> LONG { return 0; };
-        table.endTextBlock = [](void*) -> LONG { return 0; };
-        table.beginTextRun = [](void*, const UdxAttributePair*, const AffineMatrix*,
-                                const WorldRect*) -> LONG { return 0; };
-        table.endTextRun = [](void*) -> LONG { return 0; };
         table.user = &glyphs;
         WUdxHead* head = UdxOpen(UdxDeviceCallbacks, &table);
         ASSERT_NE(head, nullptr);
