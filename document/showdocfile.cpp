@@ -14,6 +14,7 @@
 #include "foundation/res.h"
 #include "objects/bitmapobject.h"
 #include "objects/textattributes.h"
+#include "objects/textservices.h"
 #include "platform/framework/app.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
@@ -94,6 +95,7 @@ void CShowDoc::ReportSaveLoadException(LPCSTR lpszPathName, CException* e, BOOL 
 void CShowDoc::SerializeContents(CArchive& ar)
 {
     const bool bPresentation = m_nKind == KindPresentation;
+    TextArchiveScope text(ar);
     if (bPresentation) {
         // The container's items come before the pages, each with the frame that shows it.
         if (ar.IsStoring()) {
@@ -155,8 +157,8 @@ void CShowDoc::SerializeContents(CArchive& ar)
     if (bPresentation)
         SerializeDefaultAttributes(ar);
     SerializeCurrentFormats(ar);
-    // FIXME: the text engine's block of shared text records follows once the text engine keeps
-    // such a table; it keeps none yet, so nothing is written.
+    // The text engine's shared text records (the fonts and styles of the texts) come last.
+    text.End();
 }
 
 bool CShowDoc::isOwnedGuideline(const CGuideline* pGuideline) const

@@ -21,6 +21,7 @@
 #include "graphics/graphicobject.h"
 #include "objects/minidrawobject.h"
 #include "objects/textobject.h"
+#include "objects/textservices.h"
 #include "platform/framework/app.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
@@ -357,11 +358,13 @@ int CShowDoc::SerializeFrames(CArchive& ar, CFrameSelection* pSelection)
     document_internal::FillLoadBrackets brackets;
     CDocument* pFormer = ar.m_pDocument;
     ar.m_pDocument = this;
-    // FIXME: the text engine's block of shared text records follows the group once text
-    // objects keep stories; pages read here keep the backgrounds, layouts and masters read with
-    // them until the data carries a source tag that lets them be re-linked to this document's.
+    // FIXME: pages read here keep the backgrounds, layouts and masters read with them until
+    // the data carries a source tag that lets them be re-linked to this document's.
     try {
+        // The text engine's shared text records (fonts and styles) follow the group.
+        TextArchiveScope text(ar);
         pSelection->Serialize(ar);
+        text.End();
     } catch (...) {
         ar.m_pDocument = pFormer;
         throw;

@@ -66,6 +66,7 @@ CString number(int n)
 
 CHFTextObject::CHFTextObject(int bHeader) : m_bPrimary(bHeader ? 1 : 0)
 {
+    UseThreeColumns();
     SetLocked(1);
     SetPlaceholderText(loadString(m_bPrimary ? IDS_HEADER_PLACEHOLDER : IDS_FOOTER_PLACEHOLDER));
     GetBulletAttributes()->SetAllMarks(0);
@@ -73,6 +74,7 @@ CHFTextObject::CHFTextObject(int bHeader) : m_bPrimary(bHeader ? 1 : 0)
 
 CHFTextObject::CHFTextObject(const WorldRect& rect, int bHeader) : CTextObject(rect), m_bPrimary(bHeader ? 1 : 0)
 {
+    UseThreeColumns();
     SetLocked(1);
     SetPlaceholderText(loadString(m_bPrimary ? IDS_HEADER_PLACEHOLDER : IDS_FOOTER_PLACEHOLDER));
     GetBulletAttributes()->SetAllMarks(0);
@@ -136,6 +138,31 @@ int CHFTextObject::SetOutlineMode(int bOn)
     const int nResult = CTextObject::SetOutlineMode(bOn);
     SetLocked(1);
     return nResult;
+}
+
+void CHFTextObject::UseThreeColumns()
+{
+    CTextStory* pStory = GetStory();
+    if (!pStory)
+        return;
+    TextFrameShape shape;
+    TxtGetFrameShape(pStory, 0, &shape);
+    if (shape.columnCount == kParts && shape.equalColumns && shape.columns[0][1] == 0)
+        return;
+    // The rectangle's width, whatever share of it column 0 had.
+    const LONG width = shape.columns[0][0] * (shape.equalColumns ? shape.columnCount : 1);
+    shape.columnCount = kParts;
+    shape.equalColumns = 1;
+    shape.columns[0][0] = width / kParts;
+    shape.columns[0][1] = 0;
+    (void)TxtSetFrameShape(pStory, 0, shape, TRUE);
+}
+
+void CHFTextObject::SetTextRect(const WorldRect& rect)
+{
+    // A text stored before its frame had columns takes them here.
+    UseThreeColumns();
+    CTextObject::SetTextRect(rect);
 }
 
 int CHFTextObject::Draw(CDrawEnv* pEnv)

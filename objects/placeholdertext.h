@@ -77,11 +77,10 @@ public:
     void SetAttribute(int nId, WAttrValue* pValue) override;
     void FreeAttribute(int nId, WAttrValue value) override;
     // The text is made from the template for the rectangle drawn into.
-    // FIXME: the three parts stand as three paragraphs of one column; the frame's three equal
-    // columns wait until the stored frame shape of a new header can change with them (saved
-    // presentations would then differ from those of a text that was never drawn).
     int Draw(CDrawEnv* pEnv) override;
     int SetOutlineMode(int bOn) override;
+    // The frame keeps its three equal columns, each a third of the rectangle's width.
+    void SetTextRect(const WorldRect& rect) override;
 
     int IsHeader() const { return m_bPrimary; }
     const CString& GetTemplate() const { return m_strTemplate; }
@@ -93,9 +92,9 @@ public:
     void GetFontDescription(LOGFONT* pFont, int32_t* pFontNumber) const;
     // Applies the described font (height in points, bold at weight 800) to the whole text.
     void ApplyFontDescription(const LOGFONT& font, int32_t nFontNumber);
-    // Makes the text from the template: three paragraphs, one for each part, aligned left,
-    // centre and right, the parts padded to the same number of lines and their fields
-    // expanded.
+    // Makes the text from the template: three paragraphs, one for each part and column,
+    // aligned left, centre and right, the parts padded to the same number of lines and their
+    // fields expanded.
     void Rebuild();
     // Lines of the tallest part after the last Rebuild (0 when no part has text).
     int GetLineCount() const { return m_nLineCount; }
@@ -115,6 +114,9 @@ public:
     static CString EvaluateField(const CString& strName);
 
 private:
+    // Gives the story's frame the three equal columns (gap 0) when it has not got them.
+    void UseThreeColumns();
+
     CString m_strTemplate;
     CString m_strSecondText;
     CString m_strParts[kParts];

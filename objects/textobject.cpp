@@ -33,58 +33,6 @@ WorldRect normalised(const WorldRect& r)
                      std::min(r.top, r.bottom)};
 }
 
-// The story stream over an archive: fills and outlines as archived objects, everything else
-// as raw bytes. An archive exception is kept (the engine is told of a failure) and raised
-// again once the engine has cleaned up.
-struct ArchiveStream {
-    CArchive* ar;
-    int cause = CArchiveException::none;
-};
-
-// A fill or outline handle as an archived object (null for none); the read one is new.
-template <class Handle>
-void moveHandle(CArchive& ar, void* data, const CRuntimeClass* pClass)
-{
-    Handle*& handle = *static_cast<Handle**>(data);
-    if (ar.IsStoring())
-        ar << static_cast<const CObject*>(handle);
-    else
-        handle = static_cast<Handle*>(ar.ReadNewObject(pClass));
-}
-
-BOOL archiveStreamProc(void* context, void* data, LONG size, LONG kind)
-{
-    auto& s = *static_cast<ArchiveStream*>(context);
-    CArchive& ar = *s.ar;
-    try {
-        if (kind == kTxtStreamFill || kind == kTxtStreamOutline) {
-            if (kind == kTxtStreamFill)
-                moveHandle<WFillHandle>(ar, data, RUNTIME_CLASS(WFillHandle));
-            else
-                moveHandle<WOutlineHandle>(ar, data, RUNTIME_CLASS(WOutlineHandle));
-            return TRUE;
-        }
-        if (size < 0)
-            return FALSE;
-        if (ar.IsStoring()) {
-            ar.Write(data, static_cast<UINT>(size));
-            return TRUE;
-        }
-        return ar.Read(data, static_cast<UINT>(size)) == static_cast<UINT>(size);
-    } catch (const CArchiveException& e) {
-        s.cause = e.m_cause;
-    } catch (const CException&) {
-        s.cause = CArchiveException::generic;
-    }
-    return FALSE;
-}
-
-[[noreturn]] void throwStreamFailure(const ArchiveStream& stream)
-{
-    AfxThrowArchiveException(stream.cause != CArchiveException::none ? stream.cause
-                                                                       : CArchiveException::generic);
-}
-
 // The plain form's paragraphs.
 std::vector<std::string> splitParagraphs(const CString& text)
 {
@@ -228,7 +176,9 @@ void CTextObject::ApplyFrameRect(const WorldRect& normal, BOOL translate)
     TextFrameShape shape;
     TxtGetFrameShape(m_pStory.get(), 0, &shape);
     const LONG depth = -(normal.top - normal.bottom);
-    const LONG width = normal.right - normal.left;
+    // A frame of equal columns shares the rectangle's width among them.
+    const LONG width = (normal.right - normal.left) /
+                       (shape.equalColumns && shape.columnCount > 1 ? shape.columnCount : 1);
     const bool sameSize = shape.extent1 == depth && shape.columns[0][0] == width;
     const bool samePlace = !translate || (shape.transform.tx == normal.left &&
                                           shape.transform.ty == normal.top);
@@ -419,9 +369,9 @@ void CTextObject::Serialize(CArchive& ar)
         }
         if (!m_pStory)
             AfxThrowArchiveException(CArchiveException::generic);
-        ArchiveStream stream{&ar};
-        if (!TxtWriteStory(m_pStory.get(), &stream, archiveStreamProc, nullptr, 0))
-            throwStreamFailure(stream);
+        TextArchiveStream stream{&ar};
+        if (!TxtWriteStory(m_pStory.get(), &stream, TextArchiveStreamProc, nullptr, 0))
+            TextArchiveThrow(stream);
         return;
     }
     LONG nEmpty = 0, nOutlineMode = 0, nLocked = 0, nLevels = 0;
@@ -447,26 +397,29 @@ void CTextObject::Serialize(CArchive& ar)
     if (!env)
         AfxThrowMemoryException();
     m_pStory.reset(new CTextStory);
-    ArchiveStream stream{&ar};
-    m_pStory->ConstructRead(env, &stream, archiveStreamProc, nullptr, 0);
+    TextArchiveStream stream{&ar};
+    m_pStory->ConstructRead(env, &stream, TextArchiveStreamProc, nullptr, 0);
     if (!m_pStory->valid()) {
         DestroyStory();
-        throwStreamFailure(stream);
+        TextArchiveThrow(stream);
     }
     StoryProps props;
     TxtGetStoryProps(m_pStory.get(), &props);
     props.propsFlags &= ~kTxtStoryEditFlag;
     TxtSetStoryProps(m_pStory.get(), props);
-    // The frame takes the loaded rectangle's size and keeps the transform stored with the
-    // story, so that the object saves again to the same bytes.
+    // The frame takes the loaded rectangle's size and keeps the transform and the equal
+    // columns stored with the story (which stores no column widths: equal columns share the
+    // width without gaps), so that the object saves again to the same bytes.
     const WorldRect normal = normalised(m_rect);
     TextFrameShape shape;
     TxtGetFrameShape(m_pStory.get(), 0, &shape);
     shape.frameFlags = kTxtFramePlain;
     shape.frameId = 0;
-    shape.columnCount = 1;
-    shape.equalColumns = 0;
-    shape.columns[0][0] = normal.right - normal.left;
+    if (!shape.equalColumns || shape.columnCount < 2) {
+        shape.columnCount = 1;
+        shape.equalColumns = 0;
+    }
+    shape.columns[0][0] = (normal.right - normal.left) / shape.columnCount;
     shape.columns[0][1] = 0;
     shape.extent1 = -(normal.top - normal.bottom);
     (void)TxtSetFrameShape(m_pStory.get(), 0, shape, TRUE);

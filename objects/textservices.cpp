@@ -2,10 +2,14 @@
 
 #include "colour/colour.h"
 #include "fills/fillhandle.h"
+#include "fills/outlinehandle.h"
+#include "platform/framework/archive.h"
+#include "platform/framework/exceptions.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
 #include "text/stylesheet.h"
 #include "text/textenvironment.h"
+#include "text/textstory.h"
 
 #include <memory>
 
@@ -116,4 +120,113 @@ void TextServicesReleaseStory()
 LONG TextServicesStoryCount()
 {
     return servicesState().stories;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Stories in framework archives.
+
+namespace {
+
+// A fill or outline handle as an archived object (null for none); the read one is new.
+template <class Handle>
+void moveHandle(CArchive& ar, void* data, const CRuntimeClass* pClass)
+{
+    Handle*& handle = *static_cast<Handle**>(data);
+    if (ar.IsStoring())
+        ar << static_cast<const CObject*>(handle);
+    else
+        handle = static_cast<Handle*>(ar.ReadNewObject(pClass));
+}
+
+} // namespace
+
+BOOL TextArchiveStreamProc(void* context, void* data, LONG size, LONG kind)
+{
+    auto& s = *static_cast<TextArchiveStream*>(context);
+    CArchive& ar = *s.ar;
+    try {
+        if (kind == kTxtStreamFill || kind == kTxtStreamOutline) {
+            if (kind == kTxtStreamFill)
+                moveHandle<WFillHandle>(ar, data, RUNTIME_CLASS(WFillHandle));
+            else
+                moveHandle<WOutlineHandle>(ar, data, RUNTIME_CLASS(WOutlineHandle));
+            return TRUE;
+        }
+        if (size < 0)
+            return FALSE;
+        if (ar.IsStoring()) {
+            ar.Write(data, static_cast<UINT>(size));
+            return TRUE;
+        }
+        return ar.Read(data, static_cast<UINT>(size)) == static_cast<UINT>(size);
+    } catch (const CArchiveException& e) {
+        s.cause = e.m_cause;
+    } catch (const CException&) {
+        s.cause = CArchiveException::generic;
+    }
+    return FALSE;
+}
+
+void TextArchiveThrow(const TextArchiveStream& stream)
+{
+    AfxThrowArchiveException(stream.cause != CArchiveException::none ? stream.cause
+                                                                       : CArchiveException::generic);
+}
+
+BOOL TextArchiveBegin(CArchive& ar)
+{
+    if (!TextServicesStartup())
+        return TRUE;
+    CTextEnv* env = servicesState().env;
+    TextArchiveStream stream{&ar};
+    if (ar.IsStoring())
+        (void)TxtBeginWriteBatch(env, &stream, TextArchiveStreamProc, nullptr);
+    else
+        TxtBeginReadBatch(env, &stream, TextArchiveStreamProc, nullptr);
+    return TRUE;
+}
+
+BOOL TextArchiveEnd(CArchive& ar)
+{
+    CTextEnv* env = servicesState().env;
+    if (!env)
+        return TRUE;
+    TextArchiveStream stream{&ar};
+    if (ar.IsStoring()) {
+        (void)TxtEndWriteBatch(env, &stream, TextArchiveStreamProc, nullptr);
+        if (stream.cause != CArchiveException::none)
+            TextArchiveThrow(stream);
+        return TRUE;
+    }
+    // An archive written before the records were stored ends here.
+    try {
+        ar.EnsureAvailable(sizeof(LONG));
+    } catch (const CArchiveException& e) {
+        if (e.m_cause != CArchiveException::endOfFile)
+            throw;
+        TxtCancelReadBatch(env);
+        return TRUE;
+    }
+    if (!TxtEndReadBatch(env, &stream, TextArchiveStreamProc, nullptr))
+        TextArchiveThrow(stream);
+    return TRUE;
+}
+
+TextArchiveScope::TextArchiveScope(CArchive& ar) : m_ar(ar)
+{
+    (void)TextArchiveBegin(ar);
+}
+
+TextArchiveScope::~TextArchiveScope()
+{
+    if (m_bEnded)
+        return;
+    TxtCancelWriteBatch(servicesState().env);
+    TxtCancelReadBatch(servicesState().env);
+}
+
+void TextArchiveScope::End()
+{
+    m_bEnded = true;
+    (void)TextArchiveEnd(m_ar);
 }

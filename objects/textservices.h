@@ -6,6 +6,7 @@
 
 #include "platform/system/types.h"
 
+class CArchive;
 struct CTextEnv;
 
 // Makes the shared environment when there is none. Without a running font manager the
@@ -20,3 +21,40 @@ CTextEnv* TextServicesAcquireStory();
 void TextServicesReleaseStory();
 // The number of stories that live in the environment.
 LONG TextServicesStoryCount();
+
+// ---- Stories in framework archives.
+
+// The text engine's stream over an archive: fills and outlines move as archived objects,
+// everything else as raw bytes. An archive exception is kept in cause (the engine only learns
+// of a failure) and raised again by TextArchiveThrow once the engine has cleaned up.
+struct TextArchiveStream {
+    CArchive* ar;
+    int cause = 0; // CArchiveException::none
+};
+BOOL TextArchiveStreamProc(void* context, void* data, LONG size, LONG kind);
+// Raises the kept archive exception, or a generic one when the engine failed on its own.
+[[noreturn]] void TextArchiveThrow(const TextArchiveStream& stream);
+
+// Bracket every archive that may hold text objects. The begin moves nothing: it opens the
+// shared environment's write or read batch. The end moves, after everything else, the shared
+// text records of the texts in the archive: the fonts and styles their paragraphs use; when
+// loading, every story read then takes the numbers its fonts and styles got. A loading end
+// that finds the archive ended (written before the records were stored) leaves the stories'
+// numbers as read; damaged records raise a CArchiveException. Both return TRUE.
+BOOL TextArchiveBegin(CArchive& ar);
+BOOL TextArchiveEnd(CArchive& ar);
+
+// TextArchiveBegin for the scope; End() runs TextArchiveEnd. A scope left by an exception
+// before End() drops the open batch instead, so that nothing it collected outlives the archive.
+class TextArchiveScope {
+public:
+    explicit TextArchiveScope(CArchive& ar);
+    ~TextArchiveScope();
+    TextArchiveScope(const TextArchiveScope&) = delete;
+    TextArchiveScope& operator=(const TextArchiveScope&) = delete;
+    void End();
+
+private:
+    CArchive& m_ar;
+    bool m_bEnded = false;
+};

@@ -115,15 +115,15 @@ TEST_F(LargePresentationTest, ThousandsOfSlidesSaveLoadAndSaveAgainWithTheSameBy
 TEST_F(LargePresentationTest, PresentationsBelowTheLimitKeepTheirBytes)
 {
     // The fingerprint of this presentation as written before indices could be escaped (taken
-    // again when text objects came to store their stories, and when header and footer texts
-    // came to be stored locked against typing).
+    // again when text objects came to store their stories, when header and footer texts came
+    // to be stored locked against typing, and when their frames came to have three columns).
     LONG nLow = doctest::ObjectNumberNow();
     SaveNew(20, "small.vst");
     LONG nHigh = doctest::ObjectNumberNow();
     std::vector<BYTE> contents =
         doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("small.vst"), "Contents"), nLow, nHigh);
     EXPECT_EQ(contents.size(), 132376u);
-    EXPECT_EQ(Fingerprint(contents), 0xC704DA9BF636287Dull);
+    EXPECT_EQ(Fingerprint(contents), 0x7E4858AC3FB5AE3Dull);
 }
 
 } // namespace

@@ -141,6 +141,60 @@ TEST_F(HFTextObjectTest, TheTemplateMakesThreeAlignedParagraphs)
     EXPECT_TRUE(header.IsEmpty());
 }
 
+// The frame has three equal columns, and a rectangle as tall as the parts' lines puts each
+// part beside the others in its own column, the columns' lines on the same baselines.
+TEST_F(HFTextObjectTest, EachPartStandsInItsOwnColumn)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        LONG height;
+        LONG linesPerPart;
+    } cases[] = {
+        {"one line each", "Left;Centre;Right", 100000, 1},
+        {"a two-line centre pads the others", "Left;two\nlines;Right", 200000, 2},
+    };
+    for (const auto& c : cases) {
+        CHFTextObject header(WorldRect{0, c.height, 3000000, 0}, 1);
+        ASSERT_TRUE(header.SetTemplate(c.text)) << c.name;
+        header.SetTextRect(WorldRect{0, c.height, 3000000, 0});
+        CTextStory* story = header.GetStory();
+        const TextFrameShape& shape = story->Frame(0)->shape;
+        EXPECT_EQ(shape.columnCount, 3) << c.name;
+        EXPECT_NE(shape.equalColumns, 0) << c.name;
+        EXPECT_EQ(shape.columns[0][0], 1000000) << c.name;
+        ASSERT_TRUE(story->LayoutThroughFrame(0)) << c.name;
+        ASSERT_EQ(story->LineCount(), 3 * c.linesPerPart) << c.name;
+        for (LONG i = 0; i < story->LineCount(); ++i) {
+            const TextLine& line = *story->Line(i);
+            const LONG part = i / c.linesPerPart;
+            EXPECT_EQ(line.frame, 0) << c.name << " line " << i;
+            EXPECT_EQ(line.paragraph, part) << c.name << " line " << i;
+            EXPECT_EQ(line.column, part) << c.name << " line " << i;
+            EXPECT_EQ(line.y, story->Line(i % c.linesPerPart)->y) << c.name << " line " << i;
+            EXPECT_GE(line.x, part * 1000000) << c.name << " line " << i;
+            EXPECT_LE(line.x, (part + 1) * 1000000) << c.name << " line " << i;
+        }
+    }
+}
+
+// A header stored before its frame had columns takes them when it is next placed.
+TEST_F(HFTextObjectTest, AHeaderOfOneColumnTakesThreeWhenPlaced)
+{
+    CHFTextObject header(WorldRect{0, 100000, 3000000, 0}, 1);
+    TextFrameShape shape;
+    TxtGetFrameShape(header.GetStory(), 0, &shape);
+    shape.columnCount = 1;
+    shape.equalColumns = 0;
+    shape.columns[0][0] = 3000000;
+    ASSERT_TRUE(TxtSetFrameShape(header.GetStory(), 0, shape, TRUE));
+    header.SetTextRect(WorldRect{0, 100000, 3000000, 0});
+    TxtGetFrameShape(header.GetStory(), 0, &shape);
+    EXPECT_EQ(shape.columnCount, 3);
+    EXPECT_EQ(shape.columns[0][0], 1000000);
+    EXPECT_EQ(shape.columns[2][0], 1000000);
+}
+
 TEST_F(HFTextObjectTest, TheTemplatesUndoValueAndStoredForm)
 {
     CHFTextObject footer(WorldRect{0, 100000, 762000, 0}, 0);

@@ -1,0 +1,256 @@
+// A presentation of text: titles with formatted words, bodies of bulleted paragraphs on five
+// outline levels, and headers and footers from templates. Loaded, the texts hold the
+// paragraphs, levels and attributes saved; saved again and loaded, every byte is kept.
+#include "document/drawobjectframe.h"
+#include "document/grouppageframe.h"
+#include "document/showdoc.h"
+#include "document/slideframe.h"
+#include "objects/placeholdertext.h"
+#include "objects/textservices.h"
+#include "platform/system/paths.h"
+#include "platform/window/testhooks.h"
+#include "tests/document/largepresentation.h"
+#include "tests/document/transactiontest.h"
+#include "tests/support/tempdir.h"
+#include "tests/text/textfixture.h"
+#include "text/defaultattrs.h"
+#include "text/texteditops.h"
+#include "text/textstory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSlides = 3;
+constexpr LONG kLevels = 5;
+// A level's left indent: half an inch a level, the first level indented too.
+constexpr LONG kLevelIndent = 127000;
+// The size of the title's first word: 40 points.
+constexpr LONG kTitleWordSize = 141111;
+
+// One paragraph as the test compares it: its characters (a bullet cell shows as '*'), its
+// left indent and bullet, and whether its first letter is set in a size of its own.
+struct Para {
+    std::string text;
+    LONG leftIndent;
+    bool bullet;
+    bool sizedStart;
+    bool operator==(const Para& o) const
+    {
+        return text == o.text && leftIndent == o.leftIndent && bullet == o.bullet &&
+               sizedStart == o.sizedStart;
+    }
+};
+
+std::ostream& operator<<(std::ostream& os, const Para& p)
+{
+    return os << "{\"" << p.text << "\", indent " << p.leftIndent << (p.bullet ? ", bullet" : "")
+              << (p.sizedStart ? ", sized" : "") << "}";
+}
+
+std::vector<Para> ParagraphsOf(const CTextObject* pText)
+{
+    std::vector<Para> out;
+    CTextStory* story = pText ? pText->GetStory() : nullptr;
+    if (!story)
+        return out;
+    for (LONG p = 0; p < story->ParagraphCount(); ++p) {
+        const CTextPara& para = *story->Paragraph(p);
+        Para entry{"", 0, false, false};
+        for (LONG i = 0; i < para.length(); ++i) {
+            const TextCell& cell = *para.CellAt(i);
+            entry.text.push_back(TxtCellKind(cell) == kCellKindBullet ? '*'
+                                                                      : static_cast<char>(cell.code));
+        }
+        TextAttrSet set{};
+        if (para.ResolveLayoutAttrs(set)) {
+            entry.leftIndent = set.leftIndent;
+            entry.bullet = set.bulletOn != 0;
+        }
+        // The first letter after the bullet: its record gives it a size of its own.
+        const LONG first = entry.bullet ? 1 : 0;
+        if (first < para.length()) {
+            const CharAttrRecord& record = para.records().Record(TxtCellRecord(*para.CellAt(first)));
+            entry.sizedStart = (record.flags & kCharSize) && record.size == kTitleWordSize;
+        }
+        out.push_back(entry);
+    }
+    return out;
+}
+
+CTextObject* TextOf(CDrawObjectFrame* pFrame)
+{
+    return pFrame ? dynamic_cast<CTextObject*>(pFrame->GetContent()) : nullptr;
+}
+
+// The text objects of a slide in the order of its children.
+std::vector<CTextObject*> TextsOf(CPageFrame* pSlide)
+{
+    std::vector<CTextObject*> texts;
+    for (CFrame* pChild = pSlide->GetFirstChild(); pChild; pChild = pSlide->GetNextChild(pChild))
+        if (auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pChild))
+            if (CTextObject* pText = TextOf(pFrame))
+                texts.push_back(pText);
+    return texts;
+}
+
+// Applies the partial set to the whole paragraph p of the story, as an edit would.
+void FormatParagraph(CTextStory* story, LONG p, const TextAttrSet& set, LONG from = 0,
+                     LONG to = -1)
+{
+    ASSERT_TRUE(TxtBeginEdit(story, 1, -1, nullptr, FALSE, 0, 0));
+    const LONG length = story->Paragraph(p)->length();
+    story->state()->selection = TextRange{p, from, p, to < 0 ? length : to};
+    EXPECT_TRUE(TxtSetRangeAttrs(story, set, 0, 0, 0));
+    (void)TxtEndEdit(story, nullptr, nullptr);
+}
+
+class TextPresentationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_fonts.Started());
+        ASSERT_TRUE(TextServicesShutdown());
+        ASSERT_TRUE(TextServicesStartup());
+        platform::WinTestClearAnswers();
+        // A failed save or open reports in a message box: answered, so the test fails rather
+        // than waits.
+        platform::WinTestAnswerMessageBox(nullptr, IDOK);
+        m_hostDir = testing_support::TestTempDir();
+    }
+    void TearDown() override
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_hostDir, error);
+        platform::WinTestClearAnswers();
+        EXPECT_TRUE(TextServicesShutdown());
+    }
+    CString DocPath(const char* name) const
+    {
+        return platform::PathFromHost(m_hostDir + "/" + name).c_str();
+    }
+
+    // Slides of a title whose first word has a size of its own and a body of one bulleted paragraph on each
+    // of five levels; every slide shows a header and a footer made from templates.
+    void BuildSlides(CShowDoc& doc)
+    {
+        for (int s = 0; s < kSlides; ++s) {
+            auto* pSlide = new CSlideFrame;
+            const std::string n = std::to_string(s + 1);
+            auto* pTitle = new CTitleTextObject(WorldRect{0, 0, 0, 0});
+            pTitle->SetText(("Results " + n).c_str());
+            TextAttrSet larger{};
+            larger.marks = kTxtMarkSize;
+            larger.size = kTitleWordSize;
+            FormatParagraph(pTitle->GetStory(), 0, larger, 0, 7);
+            addFrame(pSlide, pTitle, WorldRect{10000, 250000, 500000, 200000});
+
+            auto* pBody = new CBodyTextObject(WorldRect{0, 0, 0, 0});
+            std::string body;
+            for (LONG level = 0; level < kLevels; ++level)
+                body += "Level " + std::to_string(level) + " of " + n + (level + 1 < kLevels ? "\r" : "");
+            pBody->SetText(body.c_str());
+            for (LONG level = 0; level < kLevels; ++level) {
+                TextAttrSet indent{};
+                indent.marks = kTxtMarkLeftIndent | kTxtMarkFirstIndent | kTxtMarkBullet;
+                indent.leftIndent = indent.firstIndent = (level + 1) * kLevelIndent;
+                // The default bullet, in its font.
+                TxtDefaultBullet(indent);
+                indent.bulletOn = 1;
+                FormatParagraph(pBody->GetStory(), level, indent);
+            }
+            addFrame(pSlide, pBody, WorldRect{10000, 190000, 300000, 20000});
+            doc.AddFrameToGroup(pSlide, doc.GetSlideGroup(), nullptr);
+
+            CHFTextObject header(WorldRect{-2, 2, 2, -2}, 1);
+            header.SetTemplate("Quarter;Plan\nand figures;Draft");
+            EXPECT_TRUE(pSlide->ApplyPrimaryHFText(&header));
+            CHFTextObject footer(WorldRect{-2, 2, 2, -2}, 0);
+            footer.SetTemplate("Left;;Page {unknown}");
+            EXPECT_TRUE(pSlide->ApplySecondaryHFText(&footer));
+        }
+    }
+
+    static void addFrame(CSlideFrame* pSlide, CDrawObject* pContent, const WorldRect& rect)
+    {
+        auto* pFrame = new CDrawObjectFrame(pContent);
+        WorldRect at = rect;
+        pFrame->SetRectAtTime(&at, nullptr);
+        pSlide->InsertChild(pFrame, nullptr, 1);
+        pFrame->Release();
+    }
+
+    texttest::FontListScope m_fonts{{{"Liberation Sans"}}};
+    ResourceLibraryScope m_resources;
+    std::string m_hostDir;
+};
+
+TEST_F(TextPresentationTest, TitlesBodiesHeadersAndFootersSaveAndLoadWithTheSameBytes)
+{
+    const LONG nLow = doctest::ObjectNumberNow();
+    std::vector<std::vector<Para>> saved;
+    {
+        CShowDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        const int nBefore = doc.GetSlideCount();
+        BuildSlides(doc);
+        ASSERT_EQ(doc.GetSlideCount(), nBefore + kSlides);
+        for (int s = nBefore; s < doc.GetSlideCount(); ++s)
+            for (CTextObject* pText : TextsOf(doc.GetSlide(s)))
+                saved.push_back(ParagraphsOf(pText));
+        // What was built: the title's first word in its own size, five levels of bullets.
+        CPageFrame* pFirst = doc.GetSlide(nBefore);
+        EXPECT_EQ(ParagraphsOf(TextOf(pFirst->GetTitleFrame())),
+                  (std::vector<Para>{{"Results 1", 0, false, true}}));
+        std::vector<Para> levels;
+        for (LONG level = 0; level < kLevels; ++level)
+            levels.push_back({"*Level " + std::to_string(level) + " of 1",
+                              (level + 1) * kLevelIndent, true, false});
+        EXPECT_EQ(ParagraphsOf(TextOf(pFirst->GetBodyFrame())), levels);
+        ASSERT_TRUE(doc.OnSaveDocument(DocPath("first.vst")));
+    }
+    ASSERT_EQ(saved.size(), static_cast<size_t>(4 * kSlides));
+
+    // Loading, then saving again, twice: the texts come back as saved every time; the first
+    // load folds into their parents the records of styles that repeat them, after which
+    // saving and loading keep every byte.
+    const char* files[] = {"first.vst", "second.vst", "third.vst"};
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(files[round]);
+        std::vector<std::vector<Para>> loaded;
+        CShowDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(DocPath(files[round - 1])));
+        for (int s = doc.GetSlideCount() - kSlides; s < doc.GetSlideCount(); ++s) {
+            CPageFrame* pSlide = doc.GetSlide(s);
+            for (CTextObject* pText : TextsOf(pSlide))
+                loaded.push_back(ParagraphsOf(pText));
+            const auto* pHeader = dynamic_cast<CHFTextObject*>(TextOf(pSlide->GetPrimaryHFFrame()));
+            ASSERT_NE(pHeader, nullptr);
+            EXPECT_EQ(pHeader->GetTemplate(), CString("Quarter;Plan\nand figures;Draft"));
+            EXPECT_TRUE(pSlide->IsPrimaryHFShown());
+            EXPECT_TRUE(pSlide->IsSecondaryHFShown());
+        }
+        EXPECT_EQ(loaded, saved);
+        ASSERT_TRUE(doc.OnSaveDocument(DocPath(files[round])));
+    }
+    const LONG nHigh = doctest::ObjectNumberNow();
+    const std::vector<BYTE> second =
+        doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("second.vst"), "Contents"), nLow, nHigh);
+    const std::vector<BYTE> third =
+        doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("third.vst"), "Contents"), nLow, nHigh);
+    ASSERT_GT(second.size(), 1000u);
+    EXPECT_EQ(second.size(), third.size());
+    // The offset of the first byte that differs; -1 when none does.
+    long firstDifference = -1;
+    for (size_t i = 0; i < std::min(second.size(), third.size()) && firstDifference < 0; ++i)
+        if (second[i] != third[i])
+            firstDifference = static_cast<long>(i);
+    EXPECT_EQ(firstDifference, -1);
+}
+
+} // namespace
