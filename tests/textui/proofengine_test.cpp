@@ -372,3 +372,67 @@ TEST_F(ProofOptionsTest, SuggestionSettingsOnOkOnlyDictionariesAtOnce)
 }
 
 } // namespace
+
+namespace {
+
+class ProofRulesTest : public ProofEngineTest {
+protected:
+    static WGraphicListBox* grid(HWND hDialog)
+    {
+        return dynamic_cast<WGraphicListBox*>(
+            CWnd::FromHandlePermanent(::GetDlgItem(hDialog, CDlgProofRules::IDC_RULES)));
+    }
+};
+
+TEST_F(ProofRulesTest, SwitchingARuleOffOnOkAfterTheQuestion)
+{
+    struct Case {
+        const char* name;
+        INT_PTR question; // the answer to "the rules changed"
+        LONG result;      // of checking a repeated word afterwards
+    } cases[] = {{"refused", IDCANCEL, kProofShown}, {"confirmed", IDOK, kProofNothing}};
+    for (const Case& c : cases) {
+        CProofEngine& e = engine(1);
+        ASSERT_TRUE(e.OpenConnection());
+        platform::WinTestAnswerDialog(IDD_PROOF_QUESTION, c.question);
+        int rows = 0;
+        ::SetActiveWindow(m_owner.GetSafeHwnd());
+        m_owner.m_steps.push_back([&](HWND hDialog) {
+            WGraphicListBox* list = grid(hDialog);
+            ASSERT_NE(list, nullptr);
+            rows = list->GetCount();
+            // Row 0 is the repeated-word rule: its first flag goes off.
+            list->SetCellValue(CDlgProofRules::IDC_FIRST_FLAG, 0, 0);
+            ::SendMessage(hDialog, WM_COMMAND, IDOK, 0);
+        });
+        RunRulesDialog(&e);
+        EXPECT_EQ(rows, 4) << c.name;
+        EXPECT_EQ(e.CheckText(m_owner.GetSafeHwnd(), "The the cat."), c.result) << c.name;
+        e.CloseConnection();
+        m_engine.reset();
+    }
+}
+
+TEST_F(ProofRulesTest, DefaultsKeepTheRowsAndShowTheDefaultFlags)
+{
+    CProofEngine& e = engine(1);
+    ASSERT_TRUE(e.OpenConnection());
+    std::vector<int> before, after;
+    ::SetActiveWindow(m_owner.GetSafeHwnd());
+    m_owner.m_steps.push_back([&](HWND hDialog) {
+        WGraphicListBox* list = grid(hDialog);
+        ASSERT_NE(list, nullptr);
+        list->SetCellValue(CDlgProofRules::IDC_FIRST_FLAG, 1, 0);
+        for (int row = 0; row < list->GetCount(); ++row)
+            before.push_back(list->GetCellValue(CDlgProofRules::IDC_FIRST_FLAG, row));
+        ::SendMessage(hDialog, WM_COMMAND, MAKEWPARAM(CDlgProofRules::IDC_DEFAULTS, BN_CLICKED), 0);
+        for (int row = 0; row < list->GetCount(); ++row)
+            after.push_back(list->GetCellValue(CDlgProofRules::IDC_FIRST_FLAG, row));
+        ::SendMessage(hDialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    RunRulesDialog(&e);
+    EXPECT_EQ(before, (std::vector<int>{1, 0, 1, 1}));
+    EXPECT_EQ(after, (std::vector<int>{1, 1, 1, 1}));
+}
+
+} // namespace

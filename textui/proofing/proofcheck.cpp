@@ -411,6 +411,9 @@ LONG CProofEngine::ApplyAction()
     case ProofOptions:
         RunOptionsDialog(this);
         break;
+    case ProofRules:
+        RunRulesDialog(this);
+        break;
     case ProofRuleLevel:
         if (Dialog()) {
             m_nRuleLevel = m_pDialog->Level();

@@ -191,6 +191,10 @@ BOOL CDlgProofOptions::OnCommand(WPARAM wParam, LPARAM lParam)
         onNewDictionary();
         return TRUE;
     }
+    if (id == IDC_RULES_BUTTON && code == BN_CLICKED) {
+        RunRulesDialog(m_pEngine);
+        return TRUE;
+    }
     return CTextDialog::OnCommand(wParam, lParam);
 }
 
@@ -222,4 +226,238 @@ void RunOptionsDialog(CProofEngine* engine)
     const bool ok = dialog.DoModal() == IDOK;
     if (ok)
         engine->SetSuggestionOptions(dialog.AllSuggestions(), dialog.SuggestAlways(), dialog.CheckParameter());
+}
+
+// ---- The rules dialog.
+
+namespace {
+
+constexpr int kRuleColumnWidth = 60;
+constexpr int kMaxRules = 256;
+
+PRRuleNode* nodeAt(PRAppRecord& rules, int index)
+{
+    auto* node = static_cast<PRRuleNode*>(rules.result);
+    for (int i = 0; node && i < index && i < kMaxRules; ++i)
+        node = node->next;
+    return node;
+}
+
+std::string withLineFeeds(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        out += text[i];
+        if (text[i] == '\r' && (i + 1 >= text.size() || text[i + 1] != '\n'))
+            out += '\n';
+    }
+    return out;
+}
+
+} // namespace
+
+// clang-format off
+BEGIN_MESSAGE_MAP(CDlgProofRules, CTextDialog)
+    ON_COMMAND(IDC_HELP_BUTTON, OnHelpButton)
+END_MESSAGE_MAP()
+// clang-format on
+
+CDlgProofRules::CDlgProofRules(CProofEngine* engine, CWnd* pParent)
+    : CTextDialog(IDD_PROOF_RULES, pParent), m_pEngine(engine)
+{
+    GraphicListboxRegister();
+}
+
+CDlgProofRules::~CDlgProofRules()
+{
+    m_pGrid.reset();
+    GraphicListboxUnregister();
+}
+
+BOOL CDlgProofRules::OnInitDialog()
+{
+    CTextDialog::OnInitDialog();
+    UiCenterOnParent(m_hWnd);
+    m_nLevel = m_pEngine->GetRuleLevel();
+    m_nKind = m_pEngine->GetCheckKind();
+    m_nLimit = CProofEngine::RuleLimitOfKind(m_nKind);
+    (void)m_pEngine->GetRuleList(m_rules);
+    if (HWND hPlace = ::GetDlgItem(m_hWnd, IDC_RULES)) {
+        RECT rect{};
+        ::GetWindowRect(hPlace, &rect);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rect), 2);
+        ::DestroyWindow(hPlace);
+        m_pGrid = std::make_unique<WGraphicListBox>(this, rect, IDC_RULES, 0, kListItemHeight);
+        const int keys[] = {IDC_FIRST_FLAG, IDC_SECOND_FLAG};
+        const int widths[] = {kRuleColumnWidth, kRuleColumnWidth};
+        m_pGrid->SetColumns(keys, 2, IDB_PROOF_LIST_CHECK, widths);
+    }
+    fillRows();
+    showExplanation(0);
+    std::vector<std::string> kinds;
+    CProofEngine::LoadCheckKindNames(kinds);
+    fillCombo(::GetDlgItem(m_hWnd, IDC_LEVEL), m_pEngine->LevelNames(),
+              m_nLevel >= 0 && static_cast<size_t>(m_nLevel) < m_pEngine->LevelNames().size()
+                  ? m_pEngine->LevelNames()[static_cast<size_t>(m_nLevel)]
+                  : std::string());
+    fillCombo(::GetDlgItem(m_hWnd, IDC_KIND), kinds,
+              m_nKind >= 0 && m_nKind < 3 ? kinds[static_cast<size_t>(m_nKind)] : std::string());
+    fillCombo(::GetDlgItem(m_hWnd, IDC_USER_FILE), m_pEngine->UserFiles(), m_pEngine->UserFileName());
+    return TRUE;
+}
+
+// One row per rule, in list order, until the first rule above the kind's limit.
+void CDlgProofRules::fillRows()
+{
+    if (!m_pGrid)
+        return;
+    m_pGrid->DeleteAllItems();
+    int guard = 0;
+    for (auto* node = static_cast<PRRuleNode*>(m_rules.result); node && guard < kMaxRules; node = node->next, ++guard) {
+        if (node->id > m_nLimit)
+            break;
+        const int row = m_pGrid->AddItem(node->name ? node->name : "");
+        if (row < 0)
+            break;
+        m_pGrid->SetCellValue(IDC_FIRST_FLAG, row, (node->state & 1) ? 1 : 0);
+        m_pGrid->SetCellValue(IDC_SECOND_FLAG, row, (node->state & 4) ? 1 : 0);
+    }
+}
+
+// The checks of each shown row become the state of its rule; rules without a row keep theirs.
+void CDlgProofRules::readBack()
+{
+    if (!m_pGrid)
+        return;
+    const int rows = m_pGrid->GetCount();
+    for (int row = 0; row < rows; ++row)
+        if (PRRuleNode* node = nodeAt(m_rules, row))
+            node->state = static_cast<BYTE>((m_pGrid->GetCellValue(IDC_FIRST_FLAG, row) == 1 ? 1 : 2) |
+                                            (m_pGrid->GetCellValue(IDC_SECOND_FLAG, row) == 1 ? 4 : 8));
+}
+
+void CDlgProofRules::showExplanation(int row)
+{
+    std::string text;
+    if (PRRuleNode* node = nodeAt(m_rules, row))
+        (void)m_pEngine->GetRuleExplanation(node->id, text);
+    ::SetDlgItemText(m_hWnd, IDC_EXPLANATION, withLineFeeds(text).c_str());
+}
+
+void CDlgProofRules::onLevel()
+{
+    const LONG selection = static_cast<LONG>(::SendDlgItemMessage(m_hWnd, IDC_LEVEL, CB_GETCURSEL, 0, 0));
+    if (selection < 0 || selection == m_nLevel)
+        return;
+    m_nLevel = selection;
+    readBack();
+    (void)m_pEngine->SetRules(m_rules);
+    (void)m_pEngine->ReleaseRuleList(m_rules);
+    m_pEngine->SetRuleLevel(m_nLevel);
+    (void)m_pEngine->GetRuleList(m_rules);
+    fillRows();
+}
+
+void CDlgProofRules::onKind()
+{
+    const LONG selection = static_cast<LONG>(::SendDlgItemMessage(m_hWnd, IDC_KIND, CB_GETCURSEL, 0, 0));
+    if (selection < 0 || selection == m_nKind)
+        return;
+    readBack();
+    m_nKind = selection;
+    m_nLimit = CProofEngine::RuleLimitOfKind(m_nKind);
+    fillRows();
+}
+
+void CDlgProofRules::onUserFile()
+{
+    HWND hCombo = ::GetDlgItem(m_hWnd, IDC_USER_FILE);
+    const LRESULT selection = ::SendMessage(hCombo, CB_GETCURSEL, 0, 0);
+    if (selection < 0)
+        return;
+    const std::string name = comboText(hCombo, selection);
+    const std::string previous = m_pEngine->UserFileName();
+    if (name == previous)
+        return;
+    if (m_pEngine->SwitchUserFile(name, FALSE) == 0)
+        (void)m_pEngine->SwitchUserFile(previous, TRUE);
+    fillCombo(hCombo, m_pEngine->UserFiles(), m_pEngine->UserFileName());
+}
+
+void CDlgProofRules::onNewUserFile()
+{
+    HWND hWnd = m_hWnd;
+    const std::string name = ProofAskName(IDS_PRF_NEW_USER_FILE_CAPTION, IDS_PRF_NEW_USER_FILE_PROMPT, m_hWnd);
+    if (!::IsWindow(hWnd) || name.empty())
+        return;
+    HWND hCombo = ::GetDlgItem(m_hWnd, IDC_USER_FILE);
+    const LRESULT found = ::SendMessage(hCombo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+                                        reinterpret_cast<LPARAM>(name.c_str()));
+    if (found >= 0) {
+        ::SendMessage(hCombo, CB_SETCURSEL, static_cast<WPARAM>(found), 0);
+        onUserFile();
+        return;
+    }
+    if (m_pEngine->SwitchUserFile(name, FALSE) == 1)
+        fillCombo(hCombo, m_pEngine->UserFiles(), m_pEngine->UserFileName());
+}
+
+void CDlgProofRules::onDefaults()
+{
+    (void)m_pEngine->ResetRules();
+    (void)m_pEngine->ReleaseRuleList(m_rules);
+    (void)m_pEngine->GetRuleList(m_rules);
+    if (!m_pGrid)
+        return;
+    for (int row = 0; row < m_pGrid->GetCount(); ++row)
+        if (PRRuleNode* node = nodeAt(m_rules, row)) {
+            m_pGrid->SetCellValue(IDC_FIRST_FLAG, row, (node->state & 1) ? 1 : 0);
+            m_pGrid->SetCellValue(IDC_SECOND_FLAG, row, (node->state & 4) ? 1 : 0);
+        }
+}
+
+BOOL CDlgProofRules::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const UINT id = LOWORD(wParam);
+    const UINT code = HIWORD(wParam);
+    if (id == IDC_RULES && code == LBN_SELCHANGE && m_pGrid) {
+        showExplanation(m_pGrid->GetCurSel());
+        return TRUE;
+    }
+    if (code == CBN_SELCHANGE && (id == IDC_LEVEL || id == IDC_KIND || id == IDC_USER_FILE)) {
+        if (id == IDC_LEVEL)
+            onLevel();
+        else if (id == IDC_KIND)
+            onKind();
+        else
+            onUserFile();
+        return TRUE;
+    }
+    if (code == BN_CLICKED && id == IDC_NEW_USER_FILE) {
+        onNewUserFile();
+        return TRUE;
+    }
+    if (code == BN_CLICKED && id == IDC_DEFAULTS) {
+        onDefaults();
+        return TRUE;
+    }
+    return CTextDialog::OnCommand(wParam, lParam);
+}
+
+void CDlgProofRules::OnOK()
+{
+    readBack();
+    CTextDialog::OnOK();
+}
+
+void RunRulesDialog(CProofEngine* engine)
+{
+    if (!engine || (!engine->IsConnected() && !engine->OpenConnection()))
+        return;
+    ProofResourceScope resources;
+    CDlgProofRules dialog(engine, CWnd::FromHandle(::GetActiveWindow()));
+    const bool ok = dialog.DoModal() == IDOK;
+    if (ok)
+        (void)engine->SetRules(dialog.Rules());
+    (void)engine->ReleaseRuleList(dialog.Rules());
 }

@@ -5,6 +5,8 @@
 
 #include "textui/textdialog.h"
 
+#include "textui/proofing/prlib.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@ class WGraphicListBox;
 class CDlgProofOptions : public CTextDialog {
 public:
     enum : UINT {
+        IDC_RULES_BUTTON = 5,
         IDC_NEW_DICTIONARY = 10,
         IDC_LANGUAGE = 283,
         IDC_SUGGEST_ALWAYS = 285,
@@ -60,3 +63,54 @@ private:
 // Runs the options dialog on the engine (opening its connection when none is active); on OK
 // the engine takes the suggestion settings and the check parameter.
 void RunOptionsDialog(CProofEngine* engine);
+
+// CDlgProofRules: the rules dialog: rule level, kind of check, user file and the grammar rules
+// with their two flags. Level and user file changes reach the library at once; the flags on OK
+// (after confirmation) or when the level changes.
+class CDlgProofRules : public CTextDialog {
+public:
+    enum : UINT {
+        IDC_DEFAULTS = 41,
+        IDC_USER_FILE = 42,
+        IDC_KIND = 43,
+        IDC_LEVEL = 44,
+        IDC_EXPLANATION = 45,
+        IDC_FIRST_FLAG = 46,
+        IDC_SECOND_FLAG = 47,
+        IDC_RULES = 48,
+        IDC_NEW_USER_FILE = 50,
+        IDC_HELP_BUTTON = 405,
+    };
+
+    CDlgProofRules(CProofEngine* engine, CWnd* pParent);
+    ~CDlgProofRules() override;
+    // The rule list the dialog edits (the engine's record); read back from the grid on OK.
+    PRAppRecord& Rules() { return m_rules; }
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnOK() override;
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void fillRows();
+    void readBack();
+    void showExplanation(int row);
+    void onLevel();
+    void onKind();
+    void onUserFile();
+    void onNewUserFile();
+    void onDefaults();
+
+    CProofEngine* m_pEngine;
+    PRAppRecord m_rules{};
+    LONG m_nLevel = 0;
+    LONG m_nKind = 0;
+    LONG m_nLimit = 0;
+    std::unique_ptr<WGraphicListBox> m_pGrid;
+};
+
+// Runs the rules dialog on the engine; on OK the changed flags are set (after the question);
+// the rule list is released in every case.
+void RunRulesDialog(CProofEngine* engine);

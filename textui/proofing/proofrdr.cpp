@@ -60,6 +60,7 @@ BEGIN_MESSAGE_MAP(CDlgProofRdr, CDialog)
     ON_COMMAND(ID_DETAIL, OnDetail)
     ON_COMMAND(ID_NEW_DICTIONARY, OnNewDictionary)
     ON_COMMAND(ID_OPTIONS, OnOptions)
+    ON_COMMAND(ID_RULES, OnRules)
     ON_COMMAND_RANGE(ID_LEVEL_FIRST, ID_LEVEL_FIRST + 4, OnLevel)
     ON_COMMAND_RANGE(ID_TOGGLE_FIRST, ID_TOGGLE_FIRST + 9, OnToggleDictionary)
     ON_COMMAND_RANGE(ID_ADD_FIRST, ID_ADD_FIRST + 9, OnAddWord)
@@ -497,6 +498,11 @@ void CDlgProofRdr::OnOptions()
     if (!sendAction(ProofOptions))
         return;
     fillDictionaryItems();
+}
+
+void CDlgProofRdr::OnRules()
+{
+    (void)sendAction(ProofRules);
 }
 
 void CDlgProofRdr::OnLevel(UINT nId)

@@ -39,6 +39,7 @@ public:
     enum : UINT {
         ID_UNDO_EDIT = 297,
         ID_DETAIL = 298,
+        ID_RULES = 300,
         ID_OPTIONS = 301,
         ID_LEVEL_PLACE = 302,
         ID_DICTIONARY_PLACE = 303,
@@ -109,6 +110,7 @@ protected:
     void OnDetail();
     void OnNewDictionary();
     void OnOptions();
+    void OnRules();
     void OnLevel(UINT nId);
     void OnToggleDictionary(UINT nId);
     void OnAddWord(UINT nId);
