@@ -5,6 +5,7 @@
 
 #include "controls/nbx.h"
 #include "controls/sharedclasses.h"
+#include "controls/slider.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/pageframe.h"
@@ -16,6 +17,7 @@
 #include "graphics/objectproperties.h"
 #include "graphics/shapepages.h"
 #include "objects/minidrawobject.h"
+#include "platform/framework/app.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
 
@@ -25,6 +27,9 @@
 
 namespace viewtest {
 namespace {
+
+class PropertiesApp : public CWinApp {
+};
 
 class PageViewPropertiesTest : public ViewTest {
 protected:
@@ -186,6 +191,50 @@ TEST_F(PageViewPropertiesTest, AppliedPagesAreOneUndoStepThatUndoesToTheStoredBy
     EXPECT_EQ(dynamic_cast<WGeoRect*>(shapeOf(m_pShape)->GetGeometry())->GetRadius(), 250000u);
     command(ID_EDIT_UNDO);
     EXPECT_EQ(stored(), rounded);
+}
+
+TEST_F(PageViewPropertiesTest, APagesApplyButtonReachesTheViewAndALockedPageServesTheNextSelection)
+{
+    // The pages send their apply command to the main window, which hands it to its view.
+    PropertiesApp app;
+    app.m_pMainWnd = m_pFrame;
+    CDrawObjectFrame* pOther = addShape(CMiniDrawObject::ShapeRect, {0, 900000, 400000, 600000});
+    select({m_pShape});
+    command(ID_GRAPHIC_PROPERTIES);
+    WRectPage* pPage = rectPage();
+    ASSERT_NE(pPage, nullptr);
+    sheet()->SetActivePage(pPage);
+    Pump();
+    const HWND hPage = pPage->GetSafeHwnd();
+    ASSERT_NE(hPage, nullptr);
+    auto click = [&](int nId, WORD nCode) {
+        ::SendMessage(hPage, WM_COMMAND, MAKEWPARAM(nId, nCode), reinterpret_cast<LPARAM>(::GetDlgItem(hPage, nId)));
+        Pump();
+    };
+
+    // The slider marks the page; its Apply rounds the selected rectangle in one step.
+    SliderSetPos(hPage, WGeometryPage::IDC_VALUE, 50);
+    click(WGeometryPage::IDC_VALUE, 0);
+    EXPECT_EQ(pPage->m_nRoundness, 50);
+    EXPECT_TRUE(pPage->IsModified());
+    click(WGeometryPage::IDC_APPLY, BN_CLICKED);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PROPERTIES);
+    EXPECT_EQ(dynamic_cast<WGeoRect*>(shapeOf(m_pShape)->GetGeometry())->GetRadius(), 250000u);
+
+    // Locked, the page keeps 50 for the next rectangle and its Apply gives it unchanged.
+    click(WGeometryPage::IDC_LOCK, BN_CLICKED);
+    EXPECT_TRUE(pPage->IsLocked());
+    select({pOther});
+    Pump();
+    ASSERT_EQ(rectPage(), pPage);
+    EXPECT_EQ(pPage->m_nRoundness, 50);
+    EXPECT_FALSE(pPage->IsModified());
+    click(WGeometryPage::IDC_APPLY, BN_CLICKED);
+    EXPECT_EQ(dynamic_cast<WGeoRect*>(shapeOf(pOther)->GetGeometry())->GetRadius(), 150000u);
+    click(WGeometryPage::IDC_LOCK, BN_CLICKED);
+    EXPECT_FALSE(pPage->IsLocked());
+    WObjectPropertiesFrame::GetCurrent()->DestroyWindow();
+    app.m_pMainWnd = nullptr;
 }
 
 TEST_F(PageViewPropertiesTest, WithoutTheWindowOrASelectionApplyingDoesNothing)
