@@ -1,4 +1,6 @@
-#include "tools/ruler.h"
+#include "tools/ruler_internal.h"
+
+#include "foundation/res.h"
 
 #include "foundation/look3d.h"
 #include "foundation/uiutil.h"
@@ -13,53 +15,19 @@
 #include <cstring>
 #include <new>
 
-struct RulerSet {
-    HWND client = nullptr;
-    HWND owner = nullptr;
-    int id = 0;
-    HWND host = nullptr;
-    HWND vertical = nullptr;
-    HWND horizontal = nullptr;
-    HWND corner = nullptr;
-    double resolutionX = kRulerDefaultResolution;
-    double resolutionY = kRulerDefaultResolution;
-    double scaleX = 1.0;
-    double scaleY = 1.0;
-    int state = 0;
-    int dragKind = 0;
-    int notifyValue = 0;
-    UnitType unitV = UNIT_INCH;
-    UnitType unitH = UNIT_INCH;
-    double originX = 0.0;
-    double originY = 0.0;
-    int verticalX = 0;
-    int horizontalY = 0;
-    POINT marker = {-1, -1};
-    POINT markerDrawn = {-1, -1};
-    POINT drop = {0, 0};
-    POINT press = {0, 0};
-    POINT feedback = {0, 0};
-    RulerPointFilter filter = nullptr;
-};
-
-namespace {
-
-// The process-wide part: the registration count, the XOR pen of the drag feedback and the
-// metrics taken from the dialog font.
-struct RulerModule {
-    int registrations = 0;
-    ATOM atom = 0;
-    HPEN feedbackPen = nullptr;
-    int unitHeight = 0; // h: eight vertical dialog units
-    int thickness = 0;  // T
-    int major = 0;      // M
-};
-
 RulerModule& rulerModule()
 {
     static RulerModule module;
     return module;
 }
+
+namespace {
+
+// The glyph strips of the resource library.
+constexpr UINT kTabGlyphBitmap = 21750;
+constexpr UINT kKnobGlyphBitmap = 21751;
+constexpr UINT kCornerGlyphBitmap = 21752;
+constexpr COLORREF kGlyphMask = 255; // red pixels are transparent
 
 void ensureMetrics()
 {
@@ -85,43 +53,10 @@ RulerSet* setOf(HWND hwnd)
     return reinterpret_cast<RulerSet*>(GetWindowLongPtr(hwnd, 0));
 }
 
-int whichOf(HWND hwnd)
-{
-    return static_cast<int>(GetWindowLongPtr(hwnd, static_cast<int>(sizeof(LONG_PTR))));
-}
-
-// The notification value of a window: 1 horizontal, 2 vertical, 3 corner.
-int valueOf(int which)
-{
-    return which == RulerHorizontal ? 1 : which == RulerVertical ? 2 : 3;
-}
-
-LONG roundAway(double value)
-{
-    return static_cast<LONG>(value < 0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5));
-}
-
-void notify(RulerSet* set, UINT code, int value)
-{
-    if (!set->owner)
-        return;
-    set->notifyValue = value;
-    SendMessage(set->owner, RULER_NOTIFY, MAKEWPARAM(set->id & 0xFFFF, code),
-                reinterpret_cast<LPARAM>(set->owner));
-}
-
-// A point of a ruler window in client-window coordinates.
-POINT toClient(RulerSet* set, HWND hwnd, POINT point)
-{
-    if (set->client)
-        MapWindowPoints(hwnd, set->client, &point, 1);
-    return point;
-}
-
 // The client-window offset of a ruler window's pixel 0.
 POINT clientOffset(RulerSet* set, HWND hwnd)
 {
-    return toClient(set, hwnd, POINT{0, 0});
+    return RulerToClient(set, hwnd, POINT{0, 0});
 }
 
 double valueOfPixel(UnitType unit, double resolution, double scale, double origin, double pixel)
@@ -201,7 +136,8 @@ void drawMarkerOn(RulerSet* set, HWND hwnd, bool bHorizontal, POINT marker)
 // Draws the marker where it was last drawn (which removes it) or at the new point.
 void toggleMarker(RulerSet* set, POINT marker)
 {
-    if (marker.x == -1 && marker.y == -1)
+    // The text layout shows no marker.
+    if ((marker.x == -1 && marker.y == -1) || set->layout == 1)
         return;
     drawMarkerOn(set, set->horizontal, true, marker);
     drawMarkerOn(set, set->vertical, false, marker);
@@ -284,12 +220,6 @@ void paintFace(HDC hdc, const RECT& rect)
     FillRect(hdc, &rect, face ? face : GetSysColorBrush(COLOR_BTNFACE));
 }
 
-void line(HDC hdc, int x0, int y0, int x1, int y1)
-{
-    MoveToEx(hdc, x0, y0, nullptr);
-    LineTo(hdc, x1, y1);
-}
-
 void paintHorizontal(RulerSet* set, HWND hwnd, HDC hdc)
 {
     RulerModule& m = rulerModule();
@@ -301,12 +231,17 @@ void paintHorizontal(RulerSet* set, HWND hwnd, HDC hdc)
     HPEN ink = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
     {
         DcSelect pen(hdc, GetStockObject(BLACK_PEN));
-        line(hdc, rect.left, rect.bottom - 1, rect.right, rect.bottom - 1);
+        RulerLine(hdc, rect.left, rect.bottom - 1, rect.right, rect.bottom - 1);
         SelectObject(hdc, shadow);
-        line(hdc, rect.left, rect.bottom - 2, rect.right, rect.bottom - 2);
+        RulerLine(hdc, rect.left, rect.bottom - 2, rect.right, rect.bottom - 2);
         SelectObject(hdc, highlight);
-        line(hdc, rect.left, rect.top, rect.right, rect.top);
+        RulerLine(hdc, rect.left, rect.top, rect.right, rect.top);
         SelectObject(hdc, ink);
+        const bool bText = set->layout == 1;
+        if (bText) {
+            RulerTextPaintField(set, hwnd, hdc);
+            SelectObject(hdc, ink);
+        }
 
         DcSelect font(hdc, rulerFont());
         SetBkMode(hdc, TRANSPARENT);
@@ -319,28 +254,33 @@ void paintHorizontal(RulerSet* set, HWND hwnd, HDC hdc)
         const bool bCaption = rect.left < rect.right - captionSize.cx;
         const int captionLimit = bCaption ? rect.right - captionSize.cx : rect.right;
 
-        const double offset = clientOffset(set, hwnd).x;
+        // The zero point in this window's pixels: the measuring ruler's origin, or the left edge
+        // of the text layout's current column.
+        const double origin = bText ? set->columnRect.left : set->originX - clientOffset(set, hwnd).x;
+        const int tickLimit = bText ? captionLimit : rect.right;
         double pixels = 0.0;
         const double interval = RulerMajorInterval(set->unitH, set->resolutionX, set->scaleX, &pixels);
         const int n = RulerSubdivisions(set->unitH, interval, pixels);
         const int* pattern = tickPattern(n);
         const auto valueAt = [&](double x) {
-            return valueOfPixel(set->unitH, set->resolutionX, set->scaleX, set->originX, x + offset);
+            return valueOfPixel(set->unitH, set->resolutionX, set->scaleX, origin, x);
         };
         const auto pixelAt = [&](double value) {
-            return RulerPixelOfValue(set, 1, value) - static_cast<int>(offset);
+            return static_cast<int>(
+                RulerRoundAway(UnitConvert(UNIT_PIXEL, set->unitH, set->resolutionX, value * set->scaleX) + origin));
         };
+        const int minorFoot = bText ? rect.top + m.unitHeight / 2 + 2 : rect.bottom - 3;
         const long first = static_cast<long>(std::floor(valueAt(rect.left) / interval));
         const long last = static_cast<long>(std::ceil(valueAt(rect.right) / interval));
         int labelLimit = rect.left;
         for (long i = first; i <= last && last - first < 100000; ++i) {
             const int x = pixelAt(static_cast<double>(i) * interval);
-            if (rect.left < x && x < rect.right)
-                line(hdc, x, rect.bottom - 3, x, rect.bottom - 3 - m.major);
+            if (rect.left < x && x < tickLimit)
+                RulerLine(hdc, x, rect.bottom - 3, x, rect.bottom - 3 - m.major);
             for (int k = 1; k < n; ++k) {
                 const int xk = pixelAt((static_cast<double>(i) + static_cast<double>(k) / n) * interval);
-                if (rect.left < xk && xk < rect.right)
-                    line(hdc, xk, rect.bottom - 3, xk, rect.bottom - 3 - m.major * pattern[k] / 16);
+                if (rect.left < xk && xk < tickLimit)
+                    RulerLine(hdc, xk, minorFoot, xk, minorFoot - m.major * pattern[k] / 16);
             }
             if (x >= captionLimit)
                 continue;
@@ -364,6 +304,8 @@ void paintHorizontal(RulerSet* set, HWND hwnd, HDC hdc)
             SetTextAlign(hdc, TA_RIGHT | TA_TOP);
             TextOut(hdc, rect.right, rect.top + 3, caption, static_cast<int>(std::strlen(caption)));
         }
+        if (bText)
+            RulerTextPaintMarks(set, hwnd, hdc);
     }
     DeleteObject(shadow);
     DeleteObject(highlight);
@@ -381,12 +323,17 @@ void paintVertical(RulerSet* set, HWND hwnd, HDC hdc)
     HPEN ink = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNTEXT));
     {
         DcSelect pen(hdc, GetStockObject(BLACK_PEN));
-        line(hdc, rect.right - 1, rect.top, rect.right - 1, rect.bottom);
+        RulerLine(hdc, rect.right - 1, rect.top, rect.right - 1, rect.bottom);
         SelectObject(hdc, shadow);
-        line(hdc, rect.right - 2, rect.top, rect.right - 2, rect.bottom);
+        RulerLine(hdc, rect.right - 2, rect.top, rect.right - 2, rect.bottom);
         SelectObject(hdc, highlight);
-        line(hdc, rect.left, rect.top, rect.left, rect.bottom);
+        RulerLine(hdc, rect.left, rect.top, rect.left, rect.bottom);
         SelectObject(hdc, ink);
+        const bool bText = set->layout == 1;
+        if (bText) {
+            RulerTextPaintField(set, hwnd, hdc);
+            SelectObject(hdc, ink);
+        }
 
         DcSelect font(hdc, rulerFont());
         SetBkMode(hdc, TRANSPARENT);
@@ -395,16 +342,19 @@ void paintVertical(RulerSet* set, HWND hwnd, HDC hdc)
         TEXTMETRIC metrics{};
         GetTextMetrics(hdc, &metrics);
 
-        const double offset = clientOffset(set, hwnd).y;
+        // The zero point in this window's pixels: the measuring ruler's origin, or the lower end
+        // of the text layout's bands.
+        const double origin = bText ? set->bandRectV.bottom : set->originY - clientOffset(set, hwnd).y;
         double pixels = 0.0;
         const double interval = RulerMajorInterval(set->unitV, set->resolutionY, set->scaleY, &pixels);
         const int n = RulerSubdivisions(set->unitV, interval, pixels);
         const int* pattern = tickPattern(n);
         const auto valueAt = [&](double y) {
-            return valueOfPixel(set->unitV, set->resolutionY, set->scaleY, set->originY, y + offset);
+            return valueOfPixel(set->unitV, set->resolutionY, set->scaleY, origin, y);
         };
         const auto pixelAt = [&](double value) {
-            return RulerPixelOfValue(set, 2, value) - static_cast<int>(offset);
+            return static_cast<int>(
+                RulerRoundAway(UnitConvert(UNIT_PIXEL, set->unitV, set->resolutionY, value * set->scaleY) + origin));
         };
         double a = valueAt(rect.top) / interval;
         double b = valueAt(rect.bottom) / interval;
@@ -414,11 +364,11 @@ void paintVertical(RulerSet* set, HWND hwnd, HDC hdc)
         for (long i = first; i <= last && last - first < 100000; ++i) {
             const int y = pixelAt(static_cast<double>(i) * interval);
             if (rect.top < y && y < rect.bottom)
-                line(hdc, rect.right - 3, y, rect.right - m.major, y);
+                RulerLine(hdc, rect.right - 3, y, rect.right - m.major, y);
             for (int k = 1; k < n; ++k) {
                 const int yk = pixelAt((static_cast<double>(i) + static_cast<double>(k) / n) * interval);
                 if (rect.top < yk && yk < rect.bottom)
-                    line(hdc, rect.right - 3, yk, rect.right - 3 - m.major * pattern[k] / 16, yk);
+                    RulerLine(hdc, rect.right - 3, yk, rect.right - 3 - m.major * pattern[k] / 16, yk);
             }
             char text[64];
             int whole = 0;
@@ -437,13 +387,15 @@ void paintVertical(RulerSet* set, HWND hwnd, HDC hdc)
                 bottom -= c >= whole && c < whole + sepLength ? 2 * metrics.tmDescent + 1 : metrics.tmHeight;
             }
         }
+        if (bText)
+            RulerTextPaintMarks(set, hwnd, hdc);
     }
     DeleteObject(shadow);
     DeleteObject(highlight);
     DeleteObject(ink);
 }
 
-void paintCorner(HWND hwnd, HDC hdc)
+void paintCorner(RulerSet* set, HWND hwnd, HDC hdc)
 {
     RECT rect;
     GetClientRect(hwnd, &rect);
@@ -456,15 +408,38 @@ void paintCorner(HWND hwnd, HDC hdc)
     HPEN highlight = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT));
     {
         DcSelect pen(hdc, highlight);
-        line(hdc, rect.left, rect.bottom, rect.left, rect.top);
-        line(hdc, rect.left, rect.top, rect.right, rect.top);
+        RulerLine(hdc, rect.left, rect.bottom, rect.left, rect.top);
+        RulerLine(hdc, rect.left, rect.top, rect.right, rect.top);
     }
     DeleteObject(highlight);
-    // A raised button in the middle marks where the zero point is dragged from.
-    // FIXME: the corner emblem (bitmap 21752) joins with the rulers' resources.
-    RECT button{0, 0, 19, 18};
-    OffsetRect(&button, (rect.right - 19) / 2, (rect.bottom - 18) / 2);
-    BtnDrawFrame(hdc, &button, nullptr, 0);
+    if (!set->cornerShown)
+        return;
+    InflateRect(&rect, -1, -1);
+    if (set->cornerBitmap) {
+        InflateRect(&rect, -1, -1);
+        BITMAP info{};
+        GetObject(set->cornerBitmap, sizeof info, &info);
+        HDC memory = CreateCompatibleDC(hdc);
+        if (!memory)
+            return;
+        {
+            DcSelect image(memory, set->cornerBitmap);
+            const int w = rect.right - rect.left, h = rect.bottom - rect.top;
+            if (info.bmWidth > w || info.bmHeight > h)
+                StretchBlt(hdc, rect.left, rect.top, w, h, memory, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
+            else
+                BitBlt(hdc, rect.left + (w - info.bmWidth) / 2, rect.top + (h - info.bmHeight) / 2, info.bmWidth,
+                       info.bmHeight, memory, 0, 0, SRCCOPY);
+        }
+        DeleteDC(memory);
+    } else if (set->style == RulerStyleMeasuring) {
+        // A raised button in the middle marks where the zero point is dragged from.
+        RECT button{0, 0, 19, 18};
+        OffsetRect(&button, rect.left + (rect.right - rect.left - 19) / 2, rect.top + (rect.bottom - rect.top - 18) / 2);
+        BtnDrawFrame(hdc, &button, nullptr, 0);
+        if (rulerModule().cornerGlyphs)
+            ImageList_Draw(rulerModule().cornerGlyphs, 0, hdc, button.left + 2, button.top + 2, ILD_TRANSPARENT);
+    }
 }
 
 // --------------------------------------------------------------------------------------------
@@ -474,7 +449,7 @@ POINT filtered(RulerSet* set, HWND hwnd, POINT point)
 {
     if (!set->filter)
         return point;
-    POINT inClient = toClient(set, hwnd, point);
+    POINT inClient = RulerToClient(set, hwnd, point);
     POINT out = inClient;
     set->filter(&inClient, &out);
     if (set->client)
@@ -482,11 +457,13 @@ POINT filtered(RulerSet* set, HWND hwnd, POINT point)
     return out;
 }
 
-void onMouseMove(RulerSet* set, HWND hwnd, POINT point)
+void onMouseMove(RulerSet* set, HWND hwnd, POINT point, bool bButton)
 {
-    notify(set, RULER_MOUSEMOVE, 3);
+    RulerNotify(set, RULER_MOUSEMOVE, 3);
     point = filtered(set, hwnd, point);
-    const POINT inClient = toClient(set, hwnd, point);
+    const POINT inClient = RulerToClient(set, hwnd, point);
+    if (RulerTextMove(set, hwnd, point, bButton))
+        return;
     switch (set->state) {
     case 1: {
         markerOff(set);
@@ -520,18 +497,48 @@ void onButtonUp(RulerSet* set, HWND hwnd, POINT point)
 {
     if (GetCapture() != hwnd)
         return;
-    ReleaseCapture();
     point = filtered(set, hwnd, point);
     const int state = set->state;
-    if (state == 2 || state == 4) {
+    if (state == RulerStateKnobDrag || state == RulerStateBandDrag || state == RulerStateTabDrag) {
+        // The release takes the capture back itself, after the drag has ended.
+        RulerTextRelease(set, hwnd, point);
+        markerOn(set);
+        return;
+    }
+    if (state == RulerStateLineDrag || state == RulerStateMove)
         drawFeedback(set, set->feedback);
-        set->state = 1;
-        set->drop = toClient(set, hwnd, point);
-        notify(set, state == 2 ? RULER_LINE_END : RULER_MOVE_END, set->dragKind);
-    } else {
-        set->state = 1;
+    // Idle first, so that the capture change is not taken for a lost capture.
+    set->state = RulerStateIdle;
+    ReleaseCapture();
+    if (state == RulerStateLineDrag || state == RulerStateMove) {
+        set->drop = RulerToClient(set, hwnd, point);
+        RulerNotify(set, state == RulerStateLineDrag ? RULER_LINE_END : RULER_MOVE_END, set->dragKind);
     }
     markerOn(set);
+}
+
+// The capture went elsewhere during a drag: the drag ends and leaves nothing behind.
+void onCaptureLost(RulerSet* set, HWND hwnd)
+{
+    switch (set->state) {
+    case RulerStateLineDrag:
+    case RulerStateMove:
+        drawFeedback(set, set->feedback);
+        set->state = RulerStateIdle;
+        break;
+    case RulerStateLinePending:
+    case RulerStateMovePending:
+        set->state = RulerStateIdle;
+        break;
+    case RulerStateKnobDrag:
+    case RulerStateBandDrag:
+    case RulerStateTabDrag:
+        if (set->dragWindow == hwnd)
+            RulerCancelDrag(set);
+        break;
+    default:
+        break;
+    }
 }
 
 LRESULT CALLBACK rulerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -557,13 +564,13 @@ LRESULT CALLBACK rulerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         HDC hdc = BeginPaint(hwnd, &ps);
         if (set && hdc) {
             markerOff(set);
-            const int which = whichOf(hwnd);
+            const int which = RulerWhichOf(hwnd);
             if (which == RulerHorizontal)
                 paintHorizontal(set, hwnd, hdc);
             else if (which == RulerVertical)
                 paintVertical(set, hwnd, hdc);
             else
-                paintCorner(hwnd, hdc);
+                paintCorner(set, hwnd, hdc);
         }
         EndPaint(hwnd, &ps);
         if (set)
@@ -575,18 +582,26 @@ LRESULT CALLBACK rulerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_CONTEXTMENU:
         // FIXME: the rulers' own menus come with the text ruler; the owner shows its own.
         if (set)
-            notify(set, RULER_NO_MENU, valueOf(whichOf(hwnd)));
+            RulerNotify(set, RULER_NO_MENU, RulerValueOf(RulerWhichOf(hwnd)));
         return 0;
     case WM_MOUSEMOVE:
         if (set) {
             if (!(wParam & MK_LBUTTON))
                 SetCursor(LoadCursor(nullptr, IDC_ARROW));
-            onMouseMove(set, hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+            onMouseMove(set, hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, (wParam & MK_LBUTTON) != 0);
         }
         return 0;
     case WM_LBUTTONDOWN:
+        if (!set)
+            return 0;
+        if (set->style == RulerStyleText && RulerWhichOf(hwnd) != RulerCorner)
+            RulerTextPress(set, hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        else
+            RulerNotify(set, (wParam & MK_SHIFT) ? RULER_SHIFT_PRESS : RULER_PRESS, RulerValueOf(RulerWhichOf(hwnd)));
+        return 0;
+    case WM_CAPTURECHANGED:
         if (set)
-            notify(set, (wParam & MK_SHIFT) ? RULER_SHIFT_PRESS : RULER_PRESS, valueOf(whichOf(hwnd)));
+            onCaptureLost(set, hwnd);
         return 0;
     case WM_LBUTTONUP:
         if (set)
@@ -594,17 +609,19 @@ LRESULT CALLBACK rulerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
         return 0;
     case WM_LBUTTONDBLCLK:
         if (set) {
-            const int which = whichOf(hwnd);
+            const int which = RulerWhichOf(hwnd);
             const bool bShift = (wParam & MK_SHIFT) != 0;
             const bool bCtrl = (wParam & MK_CONTROL) != 0;
-            if (bShift)
-                notify(set, RULER_SHIFT_DOUBLE_CLICK, valueOf(which));
+            if (set->layout == 1 && which != RulerCorner)
+                RulerNotify(set, RULER_DOUBLE_CLICK, RulerValueOf(which));
+            else if (bShift)
+                RulerNotify(set, RULER_SHIFT_DOUBLE_CLICK, RulerValueOf(which));
             else if (which == RulerCorner)
-                notify(set, RULER_CORNER_DOUBLE_CLICK, 0);
+                RulerNotify(set, RULER_CORNER_DOUBLE_CLICK, 0);
             else if (bCtrl)
-                notify(set, RULER_CTRL_DOUBLE_CLICK, valueOf(which));
+                RulerNotify(set, RULER_CTRL_DOUBLE_CLICK, RulerValueOf(which));
             else
-                notify(set, RULER_DOUBLE_CLICK, valueOf(which));
+                RulerNotify(set, RULER_DOUBLE_CLICK, RulerValueOf(which));
         }
         return 0;
     case WM_DESTROY:
@@ -628,6 +645,52 @@ LRESULT CALLBACK rulerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
+// Helpers shared with the text layout
+
+void RulerNotify(RulerSet* set, UINT code, int value)
+{
+    if (!set->owner)
+        return;
+    set->notifyValue = value;
+    SendMessage(set->owner, RULER_NOTIFY, MAKEWPARAM(set->id & 0xFFFF, code), reinterpret_cast<LPARAM>(set->owner));
+}
+
+POINT RulerToClient(RulerSet* set, HWND hwnd, POINT point)
+{
+    if (set->client)
+        MapWindowPoints(hwnd, set->client, &point, 1);
+    return point;
+}
+
+POINT RulerFromClient(RulerSet* set, HWND hwnd, POINT point)
+{
+    if (set->client)
+        MapWindowPoints(set->client, hwnd, &point, 1);
+    return point;
+}
+
+LONG RulerRoundAway(double value)
+{
+    return static_cast<LONG>(value < 0 ? -std::floor(-value + 0.5) : std::floor(value + 0.5));
+}
+
+void RulerLine(HDC hdc, int x0, int y0, int x1, int y1)
+{
+    MoveToEx(hdc, x0, y0, nullptr);
+    LineTo(hdc, x1, y1);
+}
+
+int RulerValueOf(int which)
+{
+    return which == RulerHorizontal ? 1 : which == RulerVertical ? 2 : 3;
+}
+
+int RulerWhichOf(HWND hwnd)
+{
+    return static_cast<int>(GetWindowLongPtr(hwnd, static_cast<int>(sizeof(LONG_PTR))));
+}
+
+// ---------------------------------------------------------------------------------------------
 
 ATOM RulerRegisterClass(HINSTANCE hInstance)
 {
@@ -648,6 +711,12 @@ ATOM RulerRegisterClass(HINSTANCE hInstance)
     }
     LOGPEN dotted{PS_DOT, POINT{0, 0}, RGB(255, 255, 255)};
     m.feedbackPen = CreatePenIndirect(&dotted);
+    HINSTANCE library = ResGetResourceInstance();
+    m.tabGlyphs = ImageList_LoadImage(library, MAKEINTRESOURCE(kTabGlyphBitmap), 8, 1, kGlyphMask, IMAGE_BITMAP, 0);
+    m.knobGlyphs =
+        ImageList_LoadImage(library, MAKEINTRESOURCE(kKnobGlyphBitmap), 12, 1, kGlyphMask, IMAGE_BITMAP, 0x1800);
+    m.cornerGlyphs =
+        ImageList_LoadImage(library, MAKEINTRESOURCE(kCornerGlyphBitmap), 17, 1, kGlyphMask, IMAGE_BITMAP, 0);
     ensureMetrics();
     return m.atom;
 }
@@ -661,6 +730,9 @@ int RulerUnregisterClass()
         UnregisterClass(kRulerClassName, nullptr);
         if (m.feedbackPen)
             DeleteObject(m.feedbackPen);
+        for (HIMAGELIST list : {m.tabGlyphs, m.knobGlyphs, m.cornerGlyphs})
+            if (list)
+                ImageList_Destroy(list);
         m = RulerModule{};
     }
     return 1;
@@ -758,7 +830,7 @@ int RulerGetOrigin(RulerSet* set, POINT* out)
 {
     if (!set || !out)
         return 0;
-    *out = POINT{roundAway(set->originX), roundAway(set->originY)};
+    *out = POINT{RulerRoundAway(set->originX), RulerRoundAway(set->originY)};
     return 1;
 }
 
@@ -986,6 +1058,25 @@ int RulerGetState(RulerSet* set)
     return set ? set->state : 0;
 }
 
+int RulerShowCornerContent(RulerSet* set, int show)
+{
+    if (!set)
+        return 0;
+    set->cornerShown = show ? 1 : 0;
+    if (set->corner)
+        InvalidateRect(set->corner, nullptr, TRUE);
+    return 1;
+}
+
+int RulerSetCornerBitmap(RulerSet* set, HBITMAP bitmap)
+{
+    if (!set)
+        return 0;
+    if (!set->cornerBitmap)
+        set->cornerBitmap = bitmap;
+    return 1;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Scale arithmetic
 
@@ -1036,6 +1127,6 @@ int RulerPixelOfValue(RulerSet* set, int flags, double value)
     if (!set)
         return 0;
     if (flags & 2)
-        return roundAway(UnitConvert(UNIT_PIXEL, set->unitV, set->resolutionY, value * set->scaleY) + set->originY);
-    return roundAway(UnitConvert(UNIT_PIXEL, set->unitH, set->resolutionX, value * set->scaleX) + set->originX);
+        return RulerRoundAway(UnitConvert(UNIT_PIXEL, set->unitV, set->resolutionY, value * set->scaleY) + set->originY);
+    return RulerRoundAway(UnitConvert(UNIT_PIXEL, set->unitH, set->resolutionX, value * set->scaleX) + set->originX);
 }

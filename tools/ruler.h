@@ -1,4 +1,4 @@
-// Rulers: the measuring ruler control of the desktop page window. One ruler set groups up to
+// Rulers: the ruler control of the desktop page window and the print preview. One ruler set groups up to
 // three child windows of the class "TSL60_Ruler": a horizontal ruler, a vertical ruler and the
 // corner square where they meet. The set maps the pixels of the window it measures (the client
 // window) to measurement units through a resolution (pixels per 10^10 world units), a scale
@@ -7,12 +7,18 @@
 // notifications (message RULER_NOTIFY) to its owner window: presses, line drags out of a ruler
 // (guidelines), drags of the corner (the zero point) and moves of a ruler.
 //
+// In the text layout (style 16) a ruler shows bands with gaps between them (the columns of a
+// text frame, or the rows and columns of page cells), and the horizontal ruler the paragraph's
+// indent knobs and tab stops. The user drags gaps, knobs and stops and adds stops by clicking;
+// the owner is told when a drag ends and reads the new values back. A drag that loses the mouse
+// capture (or is cancelled) puts every value back and tells nobody.
+//
 // Conventions: every operation takes the set first and does nothing, answering 0, for a null
 // set. Flags name the windows: 1 the horizontal ruler, 2 the vertical ruler, 3 both. Lengths
 // are world units (1/254000 inch) unless noted. User-interface thread only.
 //
-// FIXME: the text layout (style 16: bands, indent knobs, tab stops) and the rulers' context
-// menus are not built; a context menu request is reported to the owner as RULER_NO_MENU.
+// FIXME: the rulers' context menus are not built; a context menu request is reported to the
+// owner as RULER_NO_MENU, and new tab stops take the first kind.
 #pragma once
 
 #include "foundation/units.h"
@@ -34,7 +40,57 @@ enum : UINT {
     RULER_CORNER_DOUBLE_CLICK = 1138,
     RULER_CTRL_DOUBLE_CLICK = 1139,
     RULER_SHIFT_DOUBLE_CLICK = 1140,
+    RULER_KNOB_END = 1143,  // value: the knob kind
+    RULER_BAND_END = 1145,  // value: which ruler (1, 2)
+    RULER_TAB_END = 1147,   // a stop was moved or removed; value: which ruler
     RULER_NO_MENU = 1153,
+    RULER_TAB_ADDED = 1154, // value: which ruler
+};
+
+// Ruler styles (RulerSetStyle): the measuring ruler and the text ruler; the bits 2 and 8 show
+// the indent knobs and the tab stops.
+enum : int { RulerStyleMeasuring = 1, RulerStyleShowIndents = 2, RulerStyleShowTabs = 8, RulerStyleText = 16 };
+
+// The bands of one axis: Count pairs of a band's size and the gap after it. The axis is as long
+// as every size and every gap but the last.
+constexpr int kRulerMaxBands = 32;
+struct RulerBandPair {
+    LONG Size;
+    LONG Gap;
+};
+struct RulerBands {
+    LONG Count = 0;
+    LONG Reserved = 0;
+    RulerBandPair Pairs[kRulerMaxBands] = {};
+};
+
+// The paragraph's indents: the right indent measured leftward from the end of the current band,
+// the first-line and left indents from the left edge of the current column. The knob
+// rectangles (ruler pixels) are the ruler's, filled when it paints the knobs.
+struct RulerIndents {
+    RECT FirstLineKnob{};
+    RECT LeftKnob{};
+    RECT RightKnob{};
+    LONG Reserved = 0;
+    LONG Right = 0;
+    LONG FirstLine = 0;
+    LONG Left = 0;
+};
+// Knob kinds of RULER_KNOB_END.
+enum : int { RulerKnobFirstLine = 1, RulerKnobLeft = 2, RulerKnobBoth = 3, RulerKnobRight = 4 };
+
+// Tab stops ordered by position (from the left edge of the current column). Kinds 0 to 3 are
+// the owner's; the ruler stores, draws and reports them.
+constexpr int kRulerMaxTabs = 64;
+struct RulerTabStop {
+    LONG Reserved;
+    LONG Kind;
+    LONG Position;
+};
+struct RulerTabs {
+    LONG Count = 0;
+    LONG Reserved = 0;
+    RulerTabStop Stops[kRulerMaxTabs] = {};
 };
 
 // Which window of a set; also the creation parameter's `which`.
@@ -113,8 +169,41 @@ int RulerGetNotifyValue(RulerSet* set);
 // The drop point of the last finished drag, in client-window coordinates.
 int RulerGetDropPoint(RulerSet* set, POINT* out);
 // The state: 0 no windows, 1 idle, 3 and 2 a line drag pending and running, 5 and 4 a ruler
-// move pending and running.
+// move pending and running, 9 a knob drag, 11 a band drag, 13 a tab-stop drag.
 int RulerGetState(RulerSet* set);
+
+// The text layout's records (rulertext.cpp). The setters copy the record, lay the bands out
+// again and redraw; the getters copy out.
+int RulerSetHorizontalBands(RulerSet* set, const RulerBands* bands);
+int RulerSetVerticalBands(RulerSet* set, const RulerBands* bands);
+int RulerGetHorizontalBands(RulerSet* set, RulerBands* out);
+int RulerGetVerticalBands(RulerSet* set, RulerBands* out);
+// Linked bands: a gap dragged changes every band and gap alike, keeping the axis length.
+int RulerSetLinkedBands(RulerSet* set, int linked);
+// The band the indents belong to; a negative index is ignored.
+int RulerSetCurrentBand(RulerSet* set, int index);
+int RulerSetIndents(RulerSet* set, const RulerIndents* indents);
+int RulerGetIndents(RulerSet* set, RulerIndents* out);
+int RulerSetTabs(RulerSet* set, const RulerTabs* tabs);
+int RulerGetTabs(RulerSet* set, RulerTabs* out);
+int RulerShowIndents(RulerSet* set, int show);
+int RulerShowTabs(RulerSet* set, int show);
+// Style 16 makes the text layout, style 1 the measuring one; then bit 2 shows the indents and
+// bit 8 the tab stops (so 16 and 1 hide both). Redraws.
+int RulerSetStyle(RulerSet* set, int style);
+// Flag 1: the client-window x at which the horizontal bands start; flag 2: the y of the
+// vertical ones. Each only when that ruler exists.
+int RulerSetPixelOffset(RulerSet* set, POINT point, int flags);
+// Whether the corner shows its content (default 1), and the bitmap it shows (kept only when
+// none was given before; the caller keeps owning it).
+int RulerShowCornerContent(RulerSet* set, int show);
+int RulerSetCornerBitmap(RulerSet* set, HBITMAP bitmap);
+// Ends a knob, band or tab-stop drag without a change: the values as before the press, no
+// notification. 0 when no such drag runs.
+int RulerCancelDrag(RulerSet* set);
+// The band rectangle of the horizontal (flag 1) or vertical (flag 2) ruler in its window's
+// pixels, as last laid out.
+int RulerGetBandRect(RulerSet* set, int flags, RECT* out);
 
 // The scale arithmetic, for the painter and the tests. The major interval in the unit and its
 // length in pixels for a scale and resolution.

@@ -1,0 +1,458 @@
+// The text layout of the rulers: indent knobs and tab stops dragged and added with the mouse,
+// gaps between bands dragged (linked and not), the limit of 64 stops, and drags that lose the
+// capture or are cancelled putting every value back without telling the owner.
+#include "foundation/res.h"
+#include "platform/system/modules.h"
+#include "platform/system/paths.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/window.h"
+#include "platform/window/winuser.h"
+#include "tools/ruler.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr LONG kInch = 254000;
+// 100 pixels an inch: pixels per 10^10 world units.
+constexpr double kResolution = 100.0 * 1e10 / 254000.0;
+constexpr int kOffset = 10; // where the bands start in the host's client area
+
+struct Notice {
+    UINT code;
+    int value;
+};
+std::vector<Notice>& notices()
+{
+    static std::vector<Notice> list;
+    return list;
+}
+
+RulerSet* g_set = nullptr;
+
+LRESULT CALLBACK hostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    // Every mouse move over a ruler is told too; the tests look at what the gestures end with.
+    if (message == RULER_NOTIFY && HIWORD(wParam) != RULER_MOUSEMOVE)
+        notices().push_back(Notice{HIWORD(wParam), RulerGetNotifyValue(g_set)});
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+class TextRulerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!ResGetResourceInstance()) {
+            s_library = LoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
+            ResSetResourceInstance(s_library);
+        }
+        RulerRegisterClass(nullptr);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = hostProc;
+        wc.lpszClassName = "TextRulerHost";
+        RegisterClass(&wc);
+    }
+    static void TearDownTestSuite()
+    {
+        RulerUnregisterClass();
+        if (s_library) {
+            ResSetResourceInstance(nullptr);
+            FreeLibrary(s_library);
+            s_library = nullptr;
+        }
+    }
+    void SetUp() override
+    {
+        platform::WinTestClearAnswers();
+        notices().clear();
+        m_host = CreateWindowEx(0, "TextRulerHost", "host", WS_POPUP | WS_VISIBLE, 0, 0, 800, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+        ASSERT_NE(m_host, nullptr);
+        m_set = g_set = RulerCreate();
+        RulerSetOwner(m_set, m_host, 77);
+        RulerSetHostWindow(m_set, m_host);
+        RulerSetClientWindow(m_set, m_host);
+        for (int which : {RulerCorner, RulerHorizontal, RulerVertical}) {
+            RulerCreateParams params{m_set, which};
+            ASSERT_NE(CreateWindowEx(0, kRulerClassName, "", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 1, 1, m_host, nullptr,
+                                     nullptr, &params),
+                      nullptr);
+        }
+        RulerResize(m_set, 3);
+        RulerShowWindows(m_set, 3, 1);
+        RulerSetResolution(m_set, kResolution, kResolution);
+        RulerSetStyle(m_set, RulerStyleText);
+        RulerShowIndents(m_set, 1);
+        RulerShowTabs(m_set, 1);
+        RulerSetPixelOffset(m_set, POINT{kOffset, kOffset}, 3);
+        m_ruler = RulerGetWindow(m_set, RulerHorizontal);
+        // One band of six inches: a text frame.
+        RulerBands bands;
+        bands.Count = 1;
+        bands.Pairs[0] = RulerBandPair{6 * kInch, 0};
+        RulerSetHorizontalBands(m_set, &bands);
+        RulerIndents indents;
+        indents.FirstLine = kInch / 2;
+        indents.Left = kInch;
+        indents.Right = kInch;
+        RulerSetIndents(m_set, &indents);
+        RulerTabs tabs;
+        tabs.Count = 2;
+        tabs.Stops[0] = RulerTabStop{0, 0, 2 * kInch};
+        tabs.Stops[1] = RulerTabStop{5, 1, 3 * kInch};
+        RulerSetTabs(m_set, &tabs);
+        Paint();
+        notices().clear();
+    }
+    void TearDown() override
+    {
+        RulerDestroyWindows(m_set, 3);
+        RulerDestroy(m_set);
+        g_set = nullptr;
+        DestroyWindow(m_host);
+        platform::WinTestClearAnswers();
+    }
+
+    // A fresh ruler for the next case of a table.
+    void Reset()
+    {
+        TearDown();
+        SetUp();
+    }
+    void Paint()
+    {
+        InvalidateRect(m_ruler, nullptr, TRUE);
+        UpdateWindow(m_ruler);
+    }
+    RECT Band()
+    {
+        RECT band;
+        RulerGetBandRect(m_set, 1, &band);
+        return band;
+    }
+    // The ruler x of a position in the column.
+    int X(LONG world) { return Band().left + static_cast<int>(world / (kInch / 100)); }
+    int TabRow() { return Band().bottom - 5; }
+    static LPARAM At(int x, int y) { return MAKELPARAM(x, y); }
+    void Press(HWND hwnd, int x, int y) { SendMessage(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, At(x, y)); }
+    void Move(HWND hwnd, int x, int y) { SendMessage(hwnd, WM_MOUSEMOVE, MK_LBUTTON, At(x, y)); }
+    void Release(HWND hwnd, int x, int y) { SendMessage(hwnd, WM_LBUTTONUP, 0, At(x, y)); }
+    void Drag(HWND hwnd, POINT from, POINT to)
+    {
+        Press(hwnd, from.x, from.y);
+        Move(hwnd, (from.x + to.x) / 2, to.y);
+        Move(hwnd, to.x, to.y);
+        Release(hwnd, to.x, to.y);
+    }
+    RulerIndents Indents()
+    {
+        RulerIndents indents;
+        RulerGetIndents(m_set, &indents);
+        return indents;
+    }
+    RulerTabs Tabs()
+    {
+        RulerTabs tabs;
+        RulerGetTabs(m_set, &tabs);
+        return tabs;
+    }
+    static POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+    static HMODULE s_library;
+    HWND m_host = nullptr;
+    HWND m_ruler = nullptr;
+    RulerSet* m_set = nullptr;
+};
+HMODULE TextRulerTest::s_library = nullptr;
+
+TEST_F(TextRulerTest, TheBandStartsAtThePixelOffsetAndTheKnobsStandAtTheIndents)
+{
+    const RECT band = Band();
+    EXPECT_EQ(band.left, kOffset);
+    EXPECT_EQ(band.right, kOffset + 600);
+    const RulerIndents in = Indents();
+    // Each knob is 9 pixels wide, centred on its position.
+    EXPECT_EQ(in.FirstLineKnob.left, X(kInch / 2) - 4);
+    EXPECT_EQ(in.LeftKnob.left, X(kInch) - 4);
+    EXPECT_EQ(in.RightKnob.left, X(5 * kInch) - 4);
+    EXPECT_LT(in.FirstLineKnob.bottom, in.LeftKnob.bottom);
+}
+
+TEST_F(TextRulerTest, DraggingAKnobChangesItsIndentAndTellsTheOwner)
+{
+    struct Case {
+        const char* name;
+        int knob; // which knob rectangle is pressed
+        int dx;
+        LONG firstLine, left, right;
+    } cases[] = {
+        {"first line right by half an inch", RulerKnobFirstLine, 50, kInch, kInch, kInch},
+        {"left indent right by a quarter", RulerKnobLeft, 25, kInch / 2, kInch + kInch / 4, kInch},
+        {"right indent left by an inch", RulerKnobRight, -100, kInch / 2, kInch, 2 * kInch},
+        // The left knob stops where the right indent begins, and the first line at 0.
+        {"left indent stops at the right indent", RulerKnobLeft, 500, kInch / 2, 5 * kInch, kInch},
+        {"first line stops at the column's edge", RulerKnobFirstLine, -200, 0, kInch, kInch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        const RulerIndents in = Indents();
+        const RECT& knob = c.knob == RulerKnobFirstLine ? in.FirstLineKnob
+                           : c.knob == RulerKnobLeft    ? in.LeftKnob
+                                                        : in.RightKnob;
+        const POINT from = Centre(knob);
+        Drag(m_ruler, from, POINT{from.x + c.dx, from.y});
+        EXPECT_EQ(RulerGetState(m_set), 1);
+        EXPECT_EQ(GetCapture(), nullptr);
+        const RulerIndents out = Indents();
+        EXPECT_EQ(out.FirstLine, c.firstLine);
+        EXPECT_EQ(out.Left, c.left);
+        EXPECT_EQ(out.Right, c.right);
+        ASSERT_EQ(notices().size(), 1u);
+        EXPECT_EQ(notices()[0].code, static_cast<UINT>(RULER_KNOB_END));
+        EXPECT_EQ(notices()[0].value, c.knob);
+    }
+}
+
+TEST_F(TextRulerTest, ClicksAddStopsAndDragsMoveOrRemoveThem)
+{
+    // A click on the bare band adds a stop of the first kind there, in order.
+    Press(m_ruler, X(kInch / 4), TabRow());
+    Release(m_ruler, X(kInch / 4), TabRow());
+    RulerTabs tabs = Tabs();
+    ASSERT_EQ(tabs.Count, 3);
+    EXPECT_EQ(tabs.Stops[0].Position, kInch / 4);
+    EXPECT_EQ(tabs.Stops[0].Kind, 0);
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices()[0].code, static_cast<UINT>(RULER_TAB_ADDED));
+    // Within four pixels of a stop's drawn place, off its glyph, nothing is added.
+    notices().clear();
+    Press(m_ruler, X(2 * kInch) + 4, Band().top + 3);
+    Release(m_ruler, X(2 * kInch) + 4, Band().top + 3);
+    EXPECT_EQ(Tabs().Count, 3);
+    EXPECT_TRUE(notices().empty());
+
+    // The stop at 2 inches dragged past the one at 3 inches: it moves there, after it in order,
+    // keeping its kind.
+    Drag(m_ruler, POINT{X(2 * kInch), TabRow()}, POINT{X(3 * kInch + kInch / 2), TabRow()});
+    tabs = Tabs();
+    ASSERT_EQ(tabs.Count, 3);
+    EXPECT_EQ(tabs.Stops[1].Position, 3 * kInch);
+    EXPECT_EQ(tabs.Stops[1].Reserved, 5);
+    EXPECT_EQ(tabs.Stops[2].Position, 3 * kInch + kInch / 2);
+    EXPECT_EQ(tabs.Stops[2].Kind, 0);
+    ASSERT_FALSE(notices().empty());
+    EXPECT_EQ(notices().back().code, static_cast<UINT>(RULER_TAB_END));
+
+    // Dragged off the column, a stop goes.
+    Drag(m_ruler, POINT{X(3 * kInch), TabRow()}, POINT{X(3 * kInch), Band().bottom + 40});
+    tabs = Tabs();
+    ASSERT_EQ(tabs.Count, 2);
+    EXPECT_EQ(tabs.Stops[0].Position, kInch / 4);
+    EXPECT_EQ(tabs.Stops[1].Position, 3 * kInch + kInch / 2);
+}
+
+TEST_F(TextRulerTest, TheSixtyFourthStopIsAddedAndAFurtherOneRefusedWithAWarning)
+{
+    RulerTabs tabs;
+    tabs.Count = 63;
+    for (int i = 0; i < 63; ++i)
+        tabs.Stops[i] = RulerTabStop{0, 0, i * kInch / 12};
+    RulerSetTabs(m_set, &tabs);
+    Paint();
+    const int x = X(5 * kInch + kInch / 2);
+    Press(m_ruler, x, TabRow());
+    Release(m_ruler, x, TabRow());
+    EXPECT_EQ(Tabs().Count, 64);
+    platform::WinTestAnswerMessageBox("Tessalin!", IDOK);
+    Paint();
+    Press(m_ruler, x + 20, TabRow());
+    Release(m_ruler, x + 20, TabRow());
+    EXPECT_EQ(Tabs().Count, 64);
+    const auto& boxes = platform::WinTestMessageBoxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, "There are already 64 tabs which is the maximum number allowed.");
+}
+
+TEST_F(TextRulerTest, ALostCaptureOrACancelPutsEverythingBack)
+{
+    const RulerIndents before = Indents();
+    const RulerTabs tabsBefore = Tabs();
+    struct Case {
+        const char* name;
+        POINT from;
+        bool cancel; // else the capture is taken away
+    } cases[] = {
+        {"knob, capture lost", Centre(before.LeftKnob), false},
+        {"knob, cancelled", Centre(before.RightKnob), true},
+        {"tab stop, capture lost", POINT{X(2 * kInch), TabRow()}, false},
+        {"tab stop, cancelled", POINT{X(3 * kInch), TabRow()}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Press(m_ruler, c.from.x, c.from.y);
+        Move(m_ruler, c.from.x + 60, c.from.y);
+        ASSERT_NE(RulerGetState(m_set), 1);
+        if (c.cancel)
+            EXPECT_EQ(RulerCancelDrag(m_set), 1);
+        else
+            ReleaseCapture();
+        EXPECT_EQ(RulerGetState(m_set), 1);
+        EXPECT_EQ(GetCapture(), nullptr);
+        // A release that follows finds no drag.
+        Release(m_ruler, c.from.x + 60, c.from.y);
+        const RulerIndents in = Indents();
+        EXPECT_EQ(in.FirstLine, before.FirstLine);
+        EXPECT_EQ(in.Left, before.Left);
+        EXPECT_EQ(in.Right, before.Right);
+        const RulerTabs tabs = Tabs();
+        ASSERT_EQ(tabs.Count, tabsBefore.Count);
+        for (int i = 0; i < tabs.Count; ++i)
+            EXPECT_EQ(tabs.Stops[i].Position, tabsBefore.Stops[i].Position);
+        EXPECT_TRUE(notices().empty());
+    }
+    EXPECT_EQ(RulerCancelDrag(m_set), 0);
+}
+
+// The measuring layout keeps its gestures: a line dragged out of a ruler ends with its drop
+// point, a press that moves less than three pixels ends with nothing, and a line drag that
+// loses the capture ends without a drop.
+TEST_F(TextRulerTest, MeasuringRulersDropLinesAndALostCaptureDropsNothing)
+{
+    RulerSetStyle(m_set, RulerStyleMeasuring);
+    HWND vertical = RulerGetWindow(m_set, RulerVertical);
+    struct Case {
+        const char* name;
+        int dx;
+        bool loseCapture;
+        bool dropped;
+    } cases[] = {
+        {"dragged into the host", 40, false, true},
+        {"moved two pixels", 2, false, false},
+        {"capture lost", 40, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        notices().clear();
+        Press(vertical, 5, 100);
+        ASSERT_FALSE(notices().empty());
+        EXPECT_EQ(notices().back().code, static_cast<UINT>(RULER_PRESS));
+        // The owner answers a press with a line drag, as the desktop rulers do.
+        POINT press{5, 100};
+        MapWindowPoints(vertical, m_host, &press, 1);
+        RulerBeginDrag(m_set, 0, 2, &press);
+        Move(vertical, 5 + c.dx, 100);
+        if (c.loseCapture)
+            ReleaseCapture();
+        Release(vertical, 5 + c.dx, 100);
+        EXPECT_EQ(RulerGetState(m_set), 1);
+        EXPECT_EQ(GetCapture(), nullptr);
+        const bool ended = notices().back().code == static_cast<UINT>(RULER_LINE_END);
+        EXPECT_EQ(ended, c.dropped);
+        if (c.dropped) {
+            POINT drop{};
+            RulerGetDropPoint(m_set, &drop);
+            EXPECT_EQ(drop.x, press.x + c.dx);
+        }
+    }
+}
+
+// Three bands of two inches with half-inch gaps; the gap after the first is dragged.
+class BandRulerTest : public TextRulerTest {
+protected:
+    void SetUp() override
+    {
+        TextRulerTest::SetUp();
+        RulerShowIndents(m_set, 0);
+        RulerShowTabs(m_set, 0);
+        RulerBands bands;
+        bands.Count = 3;
+        for (int i = 0; i < 3; ++i)
+            bands.Pairs[i] = RulerBandPair{2 * kInch, kInch / 2};
+        RulerSetHorizontalBands(m_set, &bands);
+        Paint();
+        notices().clear();
+    }
+    RulerBands Bands()
+    {
+        RulerBands bands;
+        RulerGetHorizontalBands(m_set, &bands);
+        return bands;
+    }
+    LONG Length(const RulerBands& b)
+    {
+        LONG length = 0;
+        for (int i = 0; i < b.Count; ++i)
+            length += b.Pairs[i].Size + (i + 1 < b.Count ? b.Pairs[i].Gap : 0);
+        return length;
+    }
+    // The first gap runs from 200 to 250 pixels after the band's start.
+    int GapStart() { return Band().left + 200; }
+    int GapEnd() { return Band().left + 250; }
+};
+
+TEST_F(BandRulerTest, UnlinkedHandlesMoveOneBoundary)
+{
+    struct Case {
+        const char* name;
+        int at;
+        int dx;
+        LONG size0, gap0, size1;
+    } cases[] = {
+        {"end of the band to the right narrows the gap", 200, 20, 2 * kInch + kInch / 5, kInch / 2 - kInch / 5, 2 * kInch},
+        {"start of the next band to the left narrows the gap", 249, -20, 2 * kInch, kInch / 2 - kInch / 5,
+         2 * kInch + kInch / 5},
+        {"the middle moves the whole gap", 225, 30, 2 * kInch + 3 * kInch / 10, kInch / 2, 2 * kInch - 3 * kInch / 10},
+        // A gap never turns negative however far the mouse goes.
+        {"the gap closes and stops", 200, 120, 2 * kInch + kInch / 2, 0, 2 * kInch},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Reset();
+        const int x = Band().left + c.at, y = Band().top + 8;
+        Drag(m_ruler, POINT{x, y}, POINT{x + c.dx, y});
+        const RulerBands b = Bands();
+        EXPECT_EQ(b.Pairs[0].Size, c.size0);
+        EXPECT_EQ(b.Pairs[0].Gap, c.gap0);
+        EXPECT_EQ(b.Pairs[1].Size, c.size1);
+        ASSERT_EQ(notices().size(), 1u);
+        EXPECT_EQ(notices()[0].code, static_cast<UINT>(RULER_BAND_END));
+    }
+}
+
+TEST_F(BandRulerTest, LinkedBandsChangeAlikeAndKeepTheAxisLength)
+{
+    RulerSetLinkedBands(m_set, 1);
+    const LONG length = Length(Bands());
+    const int y = Band().top + 8;
+    Drag(m_ruler, POINT{GapStart() + 1, y}, POINT{GapStart() + 31, y});
+    const RulerBands b = Bands();
+    EXPECT_EQ(Length(b), length);
+    EXPECT_LT(b.Pairs[0].Gap, kInch / 2);
+    for (int i = 1; i < b.Count; ++i) {
+        EXPECT_EQ(b.Pairs[i].Size, b.Pairs[0].Size);
+        EXPECT_EQ(b.Pairs[i].Gap, b.Pairs[0].Gap);
+    }
+    // The vertical ruler has no bands of its own here: a press on it starts nothing.
+    HWND vertical = RulerGetWindow(m_set, RulerVertical);
+    Press(vertical, 5, 50);
+    EXPECT_EQ(RulerGetState(m_set), 1);
+    Release(vertical, 5, 50);
+}
+
+TEST_F(BandRulerTest, AGapDragThatLosesTheCapturePutsTheBandsBack)
+{
+    const int y = Band().top + 8;
+    Press(m_ruler, GapStart() + 1, y);
+    Move(m_ruler, GapStart() + 21, y);
+    EXPECT_NE(Bands().Pairs[0].Gap, kInch / 2);
+    ReleaseCapture();
+    EXPECT_EQ(Bands().Pairs[0].Gap, kInch / 2);
+    EXPECT_EQ(Bands().Pairs[0].Size, 2 * kInch);
+    EXPECT_TRUE(notices().empty());
+}
+
+} // namespace
