@@ -14,6 +14,8 @@
 
 #include <vector>
 
+struct RulerSet;
+
 // The bit of the job's Flags2 with which the preview draws the pages' contents (else placeholders).
 constexpr DWORD PrnFlag2ContentsShown = 1u << 23;
 
@@ -108,6 +110,12 @@ struct PreviewState {
     LONG CurrentEntry = 0;
     PreviewMapping Mapping;
     std::vector<PreviewPageImages> Images; // per page entry
+    // The rulers along the control's top and left edges (the control owns them); RulersStale
+    // asks the next paint to give them the sheet's segments again. SheetCorner is where the
+    // paper's top-left corner was drawn, in client pixels.
+    RulerSet* Rulers = nullptr;
+    LONG RulersStale = 0;
+    POINT SheetCorner{0, 0};
 
     PreviewState() = default;
     PreviewState(const PreviewState&) = delete;
@@ -181,8 +189,11 @@ void PrnPlaceInit(PrintJobBlock* job, PreviewState* state, int reset, int natura
 
 // The sheet's width and height (the paper, or all tiles with their overlaps).
 SIZE PrnPreviewSheetSize(const PrintJobBlock* job);
-// The mapping for a client area of width x height.
-PreviewMapping PrnPreviewMapping(const PrintJobBlock* job, int width, int height);
+// The mapping for a client area of width x height whose top and left edges carry rulers of that
+// thickness (0 without rulers): the sheet is centred on what the rulers leave free.
+PreviewMapping PrnPreviewMapping(const PrintJobBlock* job, int width, int height, int rulers);
+// The thickness of the state's rulers; 0 without them.
+int PrnPreviewRulerThickness(const PreviewState* state);
 POINT PrnPreviewToDevice(const PreviewMapping& mapping, POINT world);
 RECT PrnPreviewRectToDevice(const PreviewMapping& mapping, const WorldRect& world); // normalised
 // Paints the preview of the job's current sheet into `hdc` (a client area of width x height).
@@ -204,8 +215,14 @@ void PrnPreviewActivateHandles(PrintJobBlock* job, PreviewState* state, PreviewI
 int PrnPreviewRegisterClass();
 void PrnPreviewUnregisterClass();
 // The message that attaches a job (lParam: the PrintJobBlock, whose PreviewState the control
-// then owns until it is destroyed).
+// then owns until it is destroyed). The control makes its rulers then.
 constexpr UINT PrnMsgPreviewAttach = 0x0400;
+// The control id with which the rulers notify the control.
+constexpr int PrnPreviewRulerId = 1074;
+// Gives the rulers the sheet as drawn: plain rulers on a sheet of one page (or free placement),
+// else one segment for each column and row of page groups with the gutters between them,
+// starting at the margins. Clears RulersStale.
+void PrnPreviewUpdateRulers(HWND control, PrintJobBlock* job, PreviewState* state);
 // The preview state of a control's job; null when none is attached.
 PreviewState* PrnPreviewStateOf(HWND control);
 // Writes the caption of the sheet and page shown ("Sheet 2 of 3 (Slide 4)", or the document's

@@ -9,6 +9,7 @@
 #include "platform/gdi/dcscope.h"
 #include "platform/window/dialog.h"
 #include "platform/window/menu.h"
+#include "platform/window/resload.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
 #include "printman/printrequest.h"
@@ -16,6 +17,7 @@
 #include "printman/router.h"
 #include "printman/sheetlayout.h"
 #include "printman/ui/outputfile.h"
+#include "tools/ruler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +57,8 @@ constexpr UINT kCaptionOnePage = 12483;
 constexpr UINT kCaptionName = 12484;
 constexpr UINT kCaptionPageKind = 13264; // plus the request's page kind
 constexpr LONG kPageKinds = 5;
+constexpr UINT kCornerBitmap = 12301;
+constexpr UINT kRulerHelp = 1150; // the rulers' "What's This?"
 
 // What every preview control shares: one drags at a time.
 struct PreviewShared {
@@ -63,6 +67,7 @@ struct PreviewShared {
     bool bandActive = false;
     POINT bandAnchor{0, 0};
     RECT band{};
+    HBITMAP cornerBitmap = nullptr; // given to every control's rulers
 };
 
 PreviewShared& shared()
@@ -141,8 +146,84 @@ int buildLayout(PrintJobBlock* job)
     return PrnLayoutBuildForJob(job);
 }
 
+void onCommand(HWND hwnd, UINT id);
+
+void destroyRulers(PreviewState* state)
+{
+    if (!state || !state->Rulers)
+        return;
+    RulerDestroyWindows(state->Rulers, 3);
+    RulerDestroy(state->Rulers);
+    state->Rulers = nullptr;
+}
+
+// The rulers along the top and left edges: the control hosts them, measures its own client area
+// and hears their notifications. The corner goes first so that the rulers stack above it.
+void createRulers(HWND hwnd, PreviewState* state)
+{
+    // The application registers the rulers' class at start-up; a preview shown without it
+    // registers it itself.
+    WNDCLASS registered{};
+    if (!GetClassInfo(nullptr, kRulerClassName, &registered))
+        RulerRegisterClass(nullptr);
+    RulerSet* set = RulerCreate();
+    if (!set)
+        return;
+    state->Rulers = set;
+    RulerSetOwner(set, hwnd, PrnPreviewRulerId);
+    RulerSetHostWindow(set, hwnd);
+    RulerSetClientWindow(set, hwnd);
+    // The picture is drawn off the screen and copied over the whole client area: the rulers
+    // must not be painted over.
+    SetWindowLongPtr(hwnd, GWL_STYLE, GetWindowLongPtr(hwnd, GWL_STYLE) | WS_CLIPCHILDREN);
+    for (int which : {RulerCorner, RulerHorizontal, RulerVertical}) {
+        RulerCreateParams params{set, which};
+        CreateWindowEx(0, kRulerClassName, "", WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 1, 1, hwnd, nullptr,
+                       ResGetResourceInstance(), &params);
+    }
+    RulerSetScale(set, 1.0, 1.0);
+    const UnitType unit = state->Unit ? static_cast<UnitType>(state->Unit) : UNIT_INCH;
+    RulerSetUnits(set, unit, 3);
+    RulerSetOrigin(set, POINT{0, 0}, 3);
+    PreviewShared& s = shared();
+    if (!s.cornerBitmap)
+        s.cornerBitmap = LoadBitmap(ResGetResourceInstance(), MAKEINTRESOURCE(kCornerBitmap));
+    RulerSetCornerBitmap(set, s.cornerBitmap);
+    RulerResize(set, 3);
+    RulerShowCornerContent(set, 1);
+    RulerShowWindows(set, 3, 1);
+    state->RulersStale = 1;
+}
+
+// The rulers' notifications: the corner pressed, a gutter dragged, help asked for.
+void onRulerNotify(HWND hwnd, WPARAM wParam)
+{
+    PrintJobBlock* job = jobOf(hwnd);
+    PreviewState* state = PrnPreviewStateOf(hwnd);
+    if (!job || !state || !state->Rulers)
+        return;
+    const UINT code = HIWORD(wParam);
+    if (code == RULER_PRESS && RulerGetNotifyValue(state->Rulers) == 3 && LOWORD(wParam) == PrnPreviewRulerId) {
+        SendMessage(GetParent(hwnd), WM_COMMAND, kCmdFullScreen, 0);
+    } else if (code == RULER_BAND_END) {
+        // A gap dragged: the gutters are the gaps after the first column and the first row.
+        RulerBands bands;
+        if (RulerGetHorizontalBands(state->Rulers, &bands) && bands.Count >= 2)
+            job->GutterX = bands.Pairs[0].Gap;
+        if (RulerGetVerticalBands(state->Rulers, &bands) && bands.Count >= 2)
+            job->GutterY = bands.Pairs[0].Gap;
+        PrnLayoutBuildForJob(job);
+        PrnPlaceInit(job, state, 0, 1);
+        state->RulersStale = 1;
+        InvalidateRect(hwnd, nullptr, FALSE);
+    } else if (code == kRulerHelp) {
+        onCommand(hwnd, kCmdHelp);
+    }
+}
+
 void attach(HWND hwnd, PrintJobBlock* job)
 {
+    destroyRulers(PrnPreviewStateOf(hwnd));
     delete PrnPreviewStateOf(hwnd);
     SetWindowLongPtr(hwnd, kStateWord, 0);
     SetWindowLongPtr(hwnd, kJobWord, reinterpret_cast<LONG_PTR>(job));
@@ -160,6 +241,7 @@ void attach(HWND hwnd, PrintJobBlock* job)
         state->CurrentEntry = PrnFindPageEntry(job, job->PageList[0]);
     PrnPlaceInit(job, state, 0, 1);
     state->DragMoved = 0;
+    createRulers(hwnd, state);
     InvalidateRect(hwnd, nullptr, FALSE);
 }
 
@@ -254,15 +336,17 @@ void onMouseMove(HWND hwnd, POINT point)
         }
         InvalidateRect(hwnd, nullptr, FALSE);
         UpdateWindow(hwnd);
+        RulerTrackCursor(state->Rulers, point);
         return;
     }
     if (s.bandActive) {
         drawBand(hwnd, s.band);
         s.band = normalised(s.bandAnchor, point);
         drawBand(hwnd, s.band);
-        return;
+    } else {
+        SetCursor(LoadCursor(nullptr, cursorOf(PrnPreviewHandleAt(state, point))));
     }
-    SetCursor(LoadCursor(nullptr, cursorOf(PrnPreviewHandleAt(state, point))));
+    RulerTrackCursor(state->Rulers, point);
 }
 
 void onButtonUp(HWND hwnd)
@@ -404,8 +488,11 @@ LRESULT CALLBACK previewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             PrnPreviewPaint(hdc, client.right, client.bottom, job, state);
         }
         EndPaint(hwnd, &ps);
-        if (job && state && IsWindowVisible(hwnd))
+        if (job && state && IsWindowVisible(hwnd)) {
             PrnPreviewCaption(GetDlgItem(GetParent(hwnd), kCaptionControl), job, state);
+            if (state->RulersStale)
+                PrnPreviewUpdateRulers(hwnd, job, state);
+        }
         return 0;
     }
     case WM_SETCURSOR:
@@ -433,7 +520,17 @@ LRESULT CALLBACK previewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     case WM_COMMAND:
         onCommand(hwnd, LOWORD(wParam));
         return 0;
+    case RULER_NOTIFY:
+        onRulerNotify(hwnd, wParam);
+        return 0;
+    case WM_SIZE:
+        if (PreviewState* state = PrnPreviewStateOf(hwnd)) {
+            RulerResize(state->Rulers, 3);
+            state->RulersStale = 1;
+        }
+        return 0;
     case WM_DESTROY:
+        destroyRulers(PrnPreviewStateOf(hwnd));
         delete PrnPreviewStateOf(hwnd);
         SetWindowLongPtr(hwnd, kStateWord, 0);
         SetWindowLongPtr(hwnd, kJobWord, 0);
@@ -511,6 +608,55 @@ void PrnPreviewUnregisterClass()
 PreviewState* PrnPreviewStateOf(HWND control)
 {
     return control ? reinterpret_cast<PreviewState*>(GetWindowLongPtr(control, kStateWord)) : nullptr;
+}
+
+void PrnPreviewUpdateRulers(HWND control, PrintJobBlock* job, PreviewState* state)
+{
+    RulerSet* set = state ? state->Rulers : nullptr;
+    if (!set || !job)
+        return;
+    RulerBands across;
+    RulerBands down;
+    if (PrnPlaceOnePageSheet(job) || job->LayoutType == 9 || !job->Layout) {
+        RulerSetStyle(set, RulerStyleMeasuring);
+    } else {
+        RulerSetStyle(set, RulerStyleText);
+        RulerSetLinkedBands(set, 1);
+        const LONG columns = std::clamp<LONG>(job->PagesAcross, 1, kRulerMaxBands);
+        const LONG rows = std::clamp<LONG>(job->PagesDown, 1, kRulerMaxBands);
+        double width = job->Layout->GroupWidth;
+        double height = job->Layout->GroupHeight;
+        if (!job->NupRequested && width > 0 && height > 0) {
+            // The cells stretched to the margins, as the sheet draws them.
+            const double sy = (double(job->PaperHeight) + job->PrintableTop - double(job->GutterY) * (rows - 1) -
+                               job->MarginTop - job->MarginBottom) /
+                              (height * rows);
+            const double sx = (double(job->PaperWidth) + job->PrintableLeft - double(job->GutterX) * (columns - 1) -
+                               job->MarginLeft - job->MarginRight) /
+                              (width * columns);
+            const float factor = static_cast<float>(std::min(sx, sy));
+            width *= factor;
+            height *= factor;
+        }
+        across.Count = columns;
+        for (LONG i = 0; i < columns; ++i)
+            across.Pairs[i] = RulerBandPair{static_cast<LONG>(width), job->GutterX};
+        down.Count = rows;
+        for (LONG i = 0; i < rows; ++i)
+            down.Pairs[i] = RulerBandPair{static_cast<LONG>(height), job->GutterY};
+        RECT client;
+        GetClientRect(control, &client);
+        const int t = PrnPreviewRulerThickness(state);
+        const POINT corner = state->SheetCorner;
+        const LONG x = corner.x + MulDiv(client.right + t - 2 * corner.x, job->MarginLeft,
+                                         std::max<LONG>(job->PaperWidth + job->PrintableLeft, 1));
+        const LONG y = corner.y + MulDiv(client.bottom + t - 2 * corner.y, job->MarginTop, std::max<LONG>(job->PaperHeight, 1));
+        RulerSetPixelOffset(set, POINT{x, y}, 3);
+    }
+    RulerSetHorizontalBands(set, &across);
+    RulerSetVerticalBands(set, &down);
+    RulerInvalidate(set, 3);
+    state->RulersStale = 0;
 }
 
 void PrnPreviewCaption(HWND caption, PrintJobBlock* job, PreviewState* state)

@@ -15,6 +15,7 @@
 #include "printman/printrun.h"
 #include "printman/router.h"
 #include "printman/sheetlayout.h"
+#include "tools/ruler.h"
 #include "udx/prnglue/previewsink.h"
 #include "udx/sepglue/udx2sep.h"
 #include "udx/udx.h"
@@ -323,20 +324,27 @@ SIZE PrnPreviewSheetSize(const PrintJobBlock* job)
     return sheet;
 }
 
-PreviewMapping PrnPreviewMapping(const PrintJobBlock* job, int width, int height)
+PreviewMapping PrnPreviewMapping(const PrintJobBlock* job, int width, int height, int rulers)
 {
     const SIZE sheet = PrnPreviewSheetSize(job);
     LONG reference = std::max(sheet.cx, sheet.cy);
     PreviewMapping mapping;
     const int h = std::max(height, 1);
-    // FIXME: the rulers along the top and left edges are not built; their thickness counts 0.
-    const int rulers = 0;
     mapping.Extent = std::max<LONG>(reference + static_cast<LONG>(double(rulers + 21) / h * reference), 1);
     // The same scale on both axes keeps the paper's shape in any window.
     mapping.Pixels = std::max(std::min(width, height), 1);
     mapping.Origin = POINT{(rulers + width) / 2, (rulers + height) / 2};
     mapping.Mirrored = (job->Flags2 & PrnFlag2Mirror) != 0;
     return mapping;
+}
+
+int PrnPreviewRulerThickness(const PreviewState* state)
+{
+    if (!state || !state->Rulers)
+        return 0;
+    RECT corner{0, 0, 0, 0};
+    RulerGetWindowRect(state->Rulers, RulerCorner, &corner);
+    return std::max(corner.right - corner.left, corner.bottom - corner.top);
 }
 
 POINT PrnPreviewToDevice(const PreviewMapping& mapping, POINT world)
@@ -670,8 +678,17 @@ void PrnPreviewPaint(HDC hdc, int width, int height, PrintJobBlock* job, Preview
 {
     if (!hdc || !job || !state || width <= 0 || height <= 0)
         return;
-    state->Mapping = PrnPreviewMapping(job, width, height);
+    state->Mapping = PrnPreviewMapping(job, width, height, PrnPreviewRulerThickness(state));
     const SIZE sheet = PrnPreviewSheetSize(job);
+    // The rulers count from the paper's top-left corner, with ticks at the preview's scale.
+    state->SheetCorner = PrnPreviewToDevice(state->Mapping, POINT{-sheet.cx / 2, sheet.cy / 2});
+    if (state->Rulers && !state->Dragging) {
+        const double pixelsPerInch = double(state->Mapping.Pixels) / (double(state->Mapping.Extent) / 254000.0);
+        const double resolution = UnitConvertPerUnit(UNIT_KILOMETRE, UNIT_INCH, pixelsPerInch);
+        RulerSetResolution(state->Rulers, resolution, resolution);
+        RulerSetOrigin(state->Rulers, state->SheetCorner, 3);
+        RulerInvalidate(state->Rulers, 3);
+    }
     // The picture is built off the screen unless a drag draws outlines over the last one.
     HDC target = hdc;
     HDC memory = nullptr;

@@ -7,6 +7,7 @@
 #include "platform/window/winuser.h"
 #include "printman/imposition.h"
 #include "printman/sheetlayout.h"
+#include "tools/ruler.h"
 
 #include <cstring>
 #include <string>
@@ -267,6 +268,120 @@ TEST_F(PreviewMouseTest, WhatsThisAsksTheHostForTheControlsHelp)
     g_helpControl = 0;
     SendMessage(m_control, WM_COMMAND, 20484, 0);
     EXPECT_EQ(g_helpControl, 5055);
+}
+
+// The rulers along the control's top and left edges.
+class PreviewRulerTest : public PreviewMouseTest {
+protected:
+    void ShowAll()
+    {
+        InvalidateRect(m_control, nullptr, FALSE);
+        RedrawWindow(m_control, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    COLORREF ScreenPixel(int x, int y)
+    {
+        POINT p{x, y};
+        ClientToScreen(m_control, &p);
+        HDC hdc = GetDC(nullptr);
+        const COLORREF colour = GetPixel(hdc, p.x, p.y);
+        ReleaseDC(nullptr, hdc);
+        return colour;
+    }
+    // Pixels of a length on the drawn sheet.
+    int Pixels(LONG world) const { return MulDiv(world, State()->Mapping.Pixels, State()->Mapping.Extent); }
+};
+
+TEST_F(PreviewRulerTest, RulersMeasureFromThePaperCornerAtThePreviewsScale)
+{
+    StartJob(1);
+    CreateControl(400, 400);
+    ShowAll();
+    PreviewState* state = State();
+    ASSERT_NE(state->Rulers, nullptr);
+    const int t = PrnPreviewRulerThickness(state);
+    HWND horizontal = RulerGetWindow(state->Rulers, RulerHorizontal);
+    HWND vertical = RulerGetWindow(state->Rulers, RulerVertical);
+    ASSERT_TRUE(horizontal && vertical);
+    EXPECT_TRUE(IsWindowVisible(horizontal));
+    RECT r;
+    GetClientRect(horizontal, &r);
+    EXPECT_EQ(r.right, 400);
+    EXPECT_EQ(r.bottom, t);
+    // The sheet lies beside the rulers, and they stay on top of the picture: the desk's grey
+    // shows below them, the rulers' face on them.
+    EXPECT_GT(state->SheetCorner.x, t);
+    EXPECT_GT(state->SheetCorner.y, t);
+    EXPECT_EQ(ScreenPixel(t + 4, t + 2), RGB(128, 128, 128));
+    EXPECT_EQ(ScreenPixel(t + 4, 2), GetSysColor(COLOR_BTNFACE));
+    // Zero at the paper's top-left corner, an inch as long as an inch of the drawn sheet.
+    EXPECT_EQ(RulerPixelOfValue(state->Rulers, 1, 0.0), state->SheetCorner.x);
+    EXPECT_EQ(RulerPixelOfValue(state->Rulers, 2, 0.0), state->SheetCorner.y);
+    EXPECT_NEAR(RulerPixelOfValue(state->Rulers, 1, 2.0), state->SheetCorner.x + Pixels(2 * kInch), 1);
+    EXPECT_NEAR(RulerPixelOfValue(state->Rulers, 2, 3.0), state->SheetCorner.y + Pixels(3 * kInch), 1);
+}
+
+// The host hears the full-screen command.
+int g_fullScreenCommands = 0;
+LRESULT CALLBACK commandHost(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_COMMAND && LOWORD(wParam) == 5071)
+        ++g_fullScreenCommands;
+    return DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+TEST_F(PreviewRulerTest, APressOnTheCornerAsksForTheFullScreenPreviewAndOnARulerNot)
+{
+    StartJob(1);
+    CreateControl(300, 300);
+    ShowAll();
+    SetWindowLongPtr(m_parent, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(commandHost));
+    g_fullScreenCommands = 0;
+    RulerSet* set = State()->Rulers;
+    HWND horizontal = RulerGetWindow(set, RulerHorizontal);
+    SendMessage(horizontal, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 5));
+    SendMessage(horizontal, WM_LBUTTONUP, 0, MAKELPARAM(100, 5));
+    EXPECT_EQ(g_fullScreenCommands, 0);
+    HWND corner = RulerGetWindow(set, RulerCorner);
+    SendMessage(corner, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    SendMessage(corner, WM_LBUTTONUP, 0, MAKELPARAM(3, 3));
+    EXPECT_EQ(g_fullScreenCommands, 1);
+}
+
+TEST_F(PreviewRulerTest, TwoAcrossShowsTheColumnsAsSegmentsAndAGutterDragRebuildsTheSheet)
+{
+    StartJob(2, 2, 1);
+    CreateControl(400, 400);
+    ShowAll();
+    PreviewState* state = State();
+    RulerSet* set = state->Rulers;
+    RulerBands across;
+    RulerBands down;
+    ASSERT_TRUE(RulerGetHorizontalBands(set, &across) && RulerGetVerticalBands(set, &down));
+    ASSERT_EQ(across.Count, 2);
+    EXPECT_EQ(down.Count, 1);
+    const LONG gutter = m_job->GutterX;
+    EXPECT_EQ(across.Pairs[0].Gap, gutter);
+    ASSERT_EQ(state->ItemCount, 2);
+    const LONG spacing = state->Items[1].CellRect.left - state->Items[0].CellRect.right;
+
+    // The gap's left edge, dragged right by three pixels: every column widens as the gutters
+    // narrow, and the sheet is laid out again with the new gutter.
+    RECT band;
+    RulerGetBandRect(set, 1, &band);
+    const int gapStart = band.left + Pixels(across.Pairs[0].Size);
+    HWND horizontal = RulerGetWindow(set, RulerHorizontal);
+    const int y = (band.top + band.bottom) / 2;
+    SendMessage(horizontal, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(gapStart + 1, y));
+    EXPECT_EQ(RulerGetState(set), 11);
+    SendMessage(horizontal, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(gapStart + 4, y));
+    SendMessage(horizontal, WM_LBUTTONUP, 0, MAKELPARAM(gapStart + 4, y));
+    EXPECT_LT(m_job->GutterX, gutter);
+    ASSERT_TRUE(RulerGetHorizontalBands(set, &across));
+    EXPECT_EQ(across.Pairs[0].Gap, m_job->GutterX);
+    ShowAll();
+    ASSERT_EQ(state->ItemCount, 2);
+    EXPECT_LT(state->Items[1].CellRect.left - state->Items[0].CellRect.right, spacing);
+    EXPECT_EQ(state->RulersStale, 0);
 }
 
 } // namespace

@@ -46,20 +46,25 @@ protected:
     }
 };
 
-TEST_F(PreviewDrawTest, MappingFitsTheSheetWithAMargin)
+TEST_F(PreviewDrawTest, MappingFitsTheSheetBesideTheRulersWithAMargin)
 {
     StartJob(1);
     CreateControl(kSize, kSize);
-    const PreviewMapping m = PrnPreviewMapping(m_job, kSize, kSize);
-    // The longer side (11 inches) spans the window less 21/400 of it.
+    const int t = PrnPreviewRulerThickness(State());
+    ASSERT_GT(t, 0);
+    const PreviewMapping m = PrnPreviewMapping(m_job, kSize, kSize, t);
+    // The longer side (11 inches) spans the window less the rulers' thickness and 21 pixels,
+    // centred on what the rulers along the top and left edges leave free.
     const LONG reference = std::max(m_job->PaperWidth, m_job->PaperHeight);
-    EXPECT_EQ(m.Extent, reference + static_cast<LONG>(21.0 / kSize * reference));
-    EXPECT_EQ(PrnPreviewToDevice(m, POINT{0, 0}).x, kSize / 2);
+    EXPECT_EQ(m.Extent, reference + static_cast<LONG>(double(t + 21) / kSize * reference));
+    EXPECT_EQ(PrnPreviewToDevice(m, POINT{0, 0}).x, (kSize + t) / 2);
+    EXPECT_EQ(PrnPreviewToDevice(m, POINT{0, 0}).y, (kSize + t) / 2);
     const POINT top = PrnPreviewToDevice(m, POINT{0, m_job->PaperHeight / 2});
-    EXPECT_NEAR(top.y, kSize / 2 - kSize / 2 * reference / m.Extent, 1);
+    EXPECT_NEAR(top.y, (kSize + t) / 2 - kSize / 2 * reference / m.Extent, 1);
+    EXPECT_GT(top.y, t);
     m_job->Flags2 |= PrnFlag2Mirror;
-    EXPECT_EQ(PrnPreviewToDevice(PrnPreviewMapping(m_job, kSize, kSize), POINT{kInch, 0}).x,
-              kSize - PrnPreviewToDevice(m, POINT{kInch, 0}).x);
+    EXPECT_EQ(PrnPreviewToDevice(PrnPreviewMapping(m_job, kSize, kSize, t), POINT{kInch, 0}).x,
+              2 * ((kSize + t) / 2) - PrnPreviewToDevice(m, POINT{kInch, 0}).x);
 }
 
 TEST_F(PreviewDrawTest, OnePageSheetShowsPaperFoldAndThePageAtItsPlacement)

@@ -438,8 +438,13 @@ TEST_F(PrintOptionsTest, ThePreviewShowsEachSheetWithItsPage)
                       PrintJobBlock* job = PrnDlgJob(options);
                       job->Flags2 &= ~PrnFlag2ContentsShown;
                       PrnDlgCheck(options, PrnIdPreviewSeparations, false);
-                      RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-                      EXPECT_EQ(clientPixel(preview, POINT{2, 2}), kDesk);
+                      RedrawWindow(preview, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+                      // The desk beside the rulers along the top and left edges, the rulers'
+                      // face on them.
+                      const int t = PrnPreviewRulerThickness(state);
+                      ASSERT_GT(t, 0);
+                      EXPECT_EQ(clientPixel(preview, POINT{t + 2, t + 2}), kDesk);
+                      EXPECT_EQ(clientPixel(preview, POINT{t + 2, 2}), GetSysColor(COLOR_BTNFACE));
                       ASSERT_EQ(state->ItemCount, 1);
                       const RECT cell = state->Items[0].DeviceRect;
                       const POINT inside{cell.left + (cell.right - cell.left) / 4, (cell.top + cell.bottom) / 2};
