@@ -395,6 +395,11 @@ BOOL onInitDialog(HWND dialog, PrintJobBlock* job)
     return TRUE;
 }
 
+bool onFilePort(const PrintJobBlock* job)
+{
+    return job->PortName && std::strcmp(job->PortName, PRINTER_FILE_PORT) == 0;
+}
+
 void onPrinterChosen(HWND dialog, PrintJobBlock* job)
 {
     HWND printers = GetDlgItem(dialog, PrnIdPrinterList);
@@ -402,8 +407,13 @@ void onPrinterChosen(HWND dialog, PrintJobBlock* job)
     if (index < 0 || index == dlgState().printerIndex)
         return;
     dlgState().printerIndex = index;
+    // The file printer turns print to file on by itself; leaving it for a queue turns it off
+    // again, or the queue's job would go into a file the user never asked for.
+    const bool fromFilePort = onFilePort(job);
     PrnSelectListedPrinter(printers, static_cast<int>(index), job);
     PrnQueryDevice(job, 1, 0);
+    if (fromFilePort && !onFilePort(job))
+        job->Flags &= ~DWORD(PrnFlagToFile);
     PrnRefreshCopies(dialog, PrnIdCopies, PrnIdCollate, job, 0);
     PrnDlgCheck(dialog, PrnIdToFile, (job->Flags & PrnFlagToFile) != 0);
     updateStripCtrlD(dialog, job);

@@ -139,6 +139,34 @@ TEST_F(PrinterStatusTest, AQueueShowsItsStateCommentAndWaitingJobs)
     EXPECT_EQ(ShowPrintDialog(), 0);
 }
 
+// The file printer checks print to file; choosing a queue after it clears the box and the job's
+// flag, so that the queue's job goes to the queue. Back on the file printer it is checked again.
+TEST_F(PrinterStatusTest, LeavingTheFilePrinterForAQueueClearsPrintToFile)
+{
+    if (!testing_support::PrivateCupsServer::Installed())
+        GTEST_SKIP() << "the CUPS scheduler is not installed";
+    testing_support::CupsTestQueue queue;
+    queue.name = "Office";
+    testing_support::PrivateCupsServer server;
+    std::string error;
+    ASSERT_TRUE(server.Start("PrintToFileTest", {queue}, &error)) << error;
+    Then([](HWND dialog) {
+        PrintJobBlock* job = PrnDlgJob(dialog);
+        ASSERT_NE(job, nullptr);
+        Choose(dialog, PrnIdPrinterList, printerEntry(dialog, PRINTER_FILE_NAME));
+        EXPECT_EQ(IsDlgButtonChecked(dialog, PrnIdToFile), BST_CHECKED);
+        EXPECT_NE(job->Flags & PrnFlagToFile, 0u);
+        Choose(dialog, PrnIdPrinterList, printerEntry(dialog, "Office"));
+        EXPECT_EQ(itemText(dialog, PrnIdPort), "Office:");
+        EXPECT_EQ(IsDlgButtonChecked(dialog, PrnIdToFile), BST_UNCHECKED);
+        EXPECT_EQ(job->Flags & PrnFlagToFile, 0u);
+        Choose(dialog, PrnIdPrinterList, printerEntry(dialog, PRINTER_FILE_NAME));
+        EXPECT_EQ(IsDlgButtonChecked(dialog, PrnIdToFile), BST_CHECKED);
+        PressCancel(dialog);
+    });
+    EXPECT_EQ(ShowPrintDialog(), 0);
+}
+
 TEST_F(PrinterStatusTest, TheSystemMenuOpensThePrinterInformation)
 {
     Then([](HWND dialog) { PostMessage(dialog, WM_SYSCOMMAND, PrnSysMenuPrinterInfo, 0); });
