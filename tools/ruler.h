@@ -201,6 +201,8 @@ int RulerSetCornerBitmap(RulerSet* set, HBITMAP bitmap);
 // Ends a knob, band or tab-stop drag without a change: the values as before the press, no
 // notification. 0 when no such drag runs.
 int RulerCancelDrag(RulerSet* set);
+// 1 while a knob, band or tab-stop drag runs.
+int RulerInTextDrag(RulerSet* set);
 // The band rectangle of the horizontal (flag 1) or vertical (flag 2) ruler in its window's
 // pixels, as last laid out.
 int RulerGetBandRect(RulerSet* set, int flags, RECT* out);

@@ -339,6 +339,21 @@ LRESULT WDesktopRulers::onNotify(WRulerWnd* pCorner, UINT nCode)
         pCorner->m_saved = current;
         break;
     }
+    case RULER_KNOB_END:
+        if (m_pTextClient) {
+            RulerIndents indents;
+            RulerGetIndents(m_pSet, &indents);
+            m_pTextClient->OnRulerIndents(indents);
+        }
+        break;
+    case RULER_TAB_END:
+    case RULER_TAB_ADDED:
+        if (m_pTextClient) {
+            RulerTabs tabs;
+            RulerGetTabs(m_pSet, &tabs);
+            m_pTextClient->OnRulerTabs(tabs);
+        }
+        break;
     case RULER_NO_MENU: {
         WBehavior* pPopup = v == 1 ? m_pHorizontalPopup : v == 2 ? m_pVerticalPopup : m_pCornerPopup;
         if (pPopup)
@@ -349,4 +364,34 @@ LRESULT WDesktopRulers::onNotify(WRulerWnd* pCorner, UINT nCode)
         break;
     }
     return 1;
+}
+
+void WDesktopRulers::ShowTextRuler(WTextRulerClient* pClient, POINT corner, LONG width, LONG height,
+                                   const RulerIndents& indents, const RulerTabs& tabs)
+{
+    m_pTextClient = pClient;
+    RulerSetStyle(m_pSet, RulerStyleText);
+    RulerShowIndents(m_pSet, 1);
+    RulerShowTabs(m_pSet, 1);
+    RulerSetCurrentBand(m_pSet, 0);
+    RulerSetPixelOffset(m_pSet, corner, 3);
+    RulerBands across;
+    across.Count = 1;
+    across.Pairs[0] = RulerBandPair{width, 0};
+    RulerBands down;
+    down.Count = 1;
+    down.Pairs[0] = RulerBandPair{height, 0};
+    RulerSetHorizontalBands(m_pSet, &across);
+    RulerSetVerticalBands(m_pSet, &down);
+    RulerSetIndents(m_pSet, &indents);
+    RulerSetTabs(m_pSet, &tabs);
+}
+
+void WDesktopRulers::HideTextRuler()
+{
+    if (!m_pTextClient)
+        return;
+    m_pTextClient = nullptr;
+    RulerCancelDrag(m_pSet);
+    RulerSetStyle(m_pSet, RulerStyleMeasuring);
 }

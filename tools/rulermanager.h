@@ -11,6 +11,16 @@
 
 class WBehavior;
 class WDesktopRulers;
+
+// Whoever shows a text on the rulers hears what the user changed on them.
+class WTextRulerClient {
+public:
+    virtual ~WTextRulerClient() = default;
+    // A knob was dragged: the indents as they are now.
+    virtual void OnRulerIndents(const RulerIndents& indents) = 0;
+    // A stop was added, moved or removed: the stops as they are now.
+    virtual void OnRulerTabs(const RulerTabs& tabs) = 0;
+};
 class WDropPointBehavior;
 class WGuidelineBehavior;
 
@@ -75,6 +85,16 @@ public:
     int GetOrigin(POINT* pPoint);
     int SetOrigin(double x, double y);
 
+    // The text ruler of a text frame edited in the page view: the rulers measure the frame
+    // (its top-left corner at client point `corner` of the page view, `width` by `height` world
+    // units) as one band each, and the horizontal one shows the paragraph's indents and stops,
+    // which the client hears about when they change. Called again as the caret moves.
+    void ShowTextRuler(WTextRulerClient* pClient, POINT corner, LONG width, LONG height, const RulerIndents& indents,
+                       const RulerTabs& tabs);
+    // Back to the measuring rulers; a drag on them ends without a change.
+    void HideTextRuler();
+    WTextRulerClient* GetTextRulerClient() const { return m_pTextClient; }
+
     RulerSet* GetRulerSet() const { return m_pSet; }
     CWnd* GetDesktop() const { return m_pDesktop; }
 
@@ -111,5 +131,6 @@ private:
     WBehavior* m_pHorizontalPopup = nullptr;
     WBehavior* m_pCornerPopup = nullptr;
     WDropPointBehavior* m_pOrigin = nullptr;
+    WTextRulerClient* m_pTextClient = nullptr; // not owned
     int m_bShown = 0;
 };

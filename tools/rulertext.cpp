@@ -743,9 +743,9 @@ int RulerCancelDrag(RulerSet* set)
 {
     if (!set)
         return 0;
-    const int state = set->state;
-    if (state != RulerStateKnobDrag && state != RulerStateBandDrag && state != RulerStateTabDrag)
+    if (!RulerInTextDrag(set))
         return 0;
+    const int state = set->state;
     HWND hwnd = set->dragWindow;
     if (state != RulerStateBandDrag)
         endImageDrag(hwnd);
@@ -760,6 +760,13 @@ int RulerCancelDrag(RulerSet* set)
     RulerTextLayout(set);
     RulerRedraw(set, 3, TRUE);
     return 1;
+}
+
+int RulerInTextDrag(RulerSet* set)
+{
+    if (!set)
+        return 0;
+    return set->state == RulerStateKnobDrag || set->state == RulerStateBandDrag || set->state == RulerStateTabDrag;
 }
 
 int RulerSetHorizontalBands(RulerSet* set, const RulerBands* bands)

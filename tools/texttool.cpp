@@ -191,10 +191,12 @@ int CTextEditTool::OnLButtonUp(CShowView* pView, UINT nFlags, POINT* pPoint)
     POINT q = *pPoint;
     pView->DPtoLP(&q);
     int nAnswer = 1;
-    if (CTextObject* pText = editedText())
+    if (CTextObject* pText = editedText()) {
         pText->OnLButtonUp(pView, nFlags, &q);
-    else if (m_bBandPending)
+        m_ruler.Follow(pView, m_pEditedFrame, pText);
+    } else if (m_bBandPending) {
         nAnswer = createFrame(pView, q);
+    }
     if (::GetCapture() == pView->GetSafeHwnd())
         ::ReleaseCapture();
     return nAnswer;
@@ -247,6 +249,7 @@ int CTextEditTool::createFrame(CShowView* pView, POINT q)
     selectOnly(pView, m_pEditedFrame);
     pEdited->BeginEdit(pView, nullptr);
     invalidateFrame(pView, m_pEditedFrame);
+    m_ruler.Follow(pView, m_pEditedFrame, pEdited);
     return 1;
 }
 
@@ -273,6 +276,7 @@ int CTextEditTool::CancelGesture(CShowView* pView)
     CTextObject* pText = editedText();
     if (!pText)
         return CShowTool::CancelGesture(pView);
+    m_ruler.Stop();
     pText->EndEdit();
     invalidateFrame(pView, m_pEditedFrame);
     return 1;
@@ -288,9 +292,15 @@ int CTextEditTool::OnKeyDown(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nF
 {
     // Answered in every case, so that the view never deletes its selection while the tool is
     // current.
+    m_bEscapeTaken = 0;
+    if (nChar == VK_ESCAPE && m_ruler.CancelDrag()) {
+        m_bEscapeTaken = 1;
+        return 1;
+    }
     if (CTextObject* pText = editedText()) {
         pText->OnKeyDown(pView, nChar, nRepCnt, nFlags);
         markModified(pView);
+        m_ruler.Follow(pView, m_pEditedFrame, pText);
     }
     return 1;
 }
@@ -298,9 +308,14 @@ int CTextEditTool::OnKeyDown(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nF
 int CTextEditTool::OnChar(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags)
 {
     CTextObject* pText = editedText();
+    if (nChar == kEscape && m_bEscapeTaken) {
+        m_bEscapeTaken = 0;
+        return 1;
+    }
     if (pText && nChar != kEscape) {
         pText->OnChar(pView, nChar, nRepCnt, nFlags);
         markModified(pView);
+        m_ruler.Follow(pView, m_pEditedFrame, pText);
         return 1;
     }
     if (pText || nChar == kEscape || nChar == ' ') {
@@ -325,6 +340,7 @@ void CTextEditTool::FinishEditing(CShowView* pView)
     CFrame* pFrame = m_pEditedFrame;
     if (!pFrame)
         return;
+    m_ruler.Stop();
     CTextObject* pText = editedText();
     if (pText)
         pText->EndEdit();
@@ -366,6 +382,7 @@ void CTextEditTool::Activate(CShowView* pView)
 
 void CTextEditTool::Deactivate(CShowView* pView)
 {
+    m_ruler.Stop();
     const bool hasWindow = pView && pView->GetSafeHwnd();
     if (CTextObject* pText = editedText()) {
         if (!m_bCreatedHere && hasWindow) {
@@ -417,6 +434,8 @@ int CTextEditTool::OnCommand(CShowView* pView, UINT nId)
         m_pEditedFrame->NotifyChanged();
         markModified(pView);
     }
+    // An undone indent or a pasted paragraph shows on the ruler.
+    m_ruler.Follow(pView, m_pEditedFrame, pText);
     return nAnswer;
 }
 

@@ -4,10 +4,12 @@
 // when editing ends. While a text is edited the tool
 // takes the keyboard, the mouse inside the text, and the clipboard and undo commands of the
 // text, and it ends editing on a click outside, Esc or deactivation. Each entry into a text
-// opens undo step 214 of the document.
+// opens undo step 214 of the document. The desktop's rulers show the edited paragraph's indents
+// and tab stops meanwhile; Esc during a drag on them ends the drag alone.
 #pragma once
 
 #include "tools/showtool.h"
+#include "tools/textrulerlink.h"
 
 class CTextObject;
 
@@ -49,4 +51,6 @@ private:
     HCURSOR m_hCursor = nullptr;
     int32_t m_bCreatedHere = 0; // the edited frame was made by this tool
     int32_t m_bBandPending = 0; // a press on an empty spot waits for its release
+    int32_t m_bEscapeTaken = 0; // the Esc key ended a ruler drag: its character ends nothing
+    CTextRulerLink m_ruler;
 };

@@ -1,0 +1,158 @@
+// In the running application: while the text tool edits a text, the horizontal ruler shows the
+// edited paragraph's indents; a knob dragged there changes the paragraph as one step of the
+// text's undo, and Esc or a lost capture during the drag leaves the paragraph and the ruler as
+// they were. Editing's end gives the measuring rulers back.
+#include "tests/support/input.h"
+#include "tests/views/rulerapptest.h"
+
+#include "document/frame.h"
+#include "objects/textobject.h"
+#include "platform/framework/frameworkids.h"
+#include "platform/window/display.h"
+#include "text/textattrset.h"
+#include "text/texteditops.h"
+#include "tools/ruler.h"
+#include "tools/showtool.h"
+#include "tools/texttool.h"
+#include "views/viewids.h"
+
+#include <algorithm>
+
+namespace {
+
+class TextRulerAppTest : public RulerAppTest {
+protected:
+    // The text tool editing a new text frame dragged out on the slide, with a line typed into
+    // it; its story.
+    CTextStory* StartEditing(CSlideView* pView)
+    {
+        CShowTool* pTool = CreateTool(pView, ToolTextEdit, 1);
+        Command(0);
+        if (pTool && pTool->GetEditedText())
+            pTool->FinishEditing(pView);
+        POINT from{150, 150};
+        POINT to{550, 300};
+        pView->ClientToScreen(&from);
+        pView->ClientToScreen(&to);
+        Press(from);
+        MoveTo(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
+        MoveTo(to);
+        ReleaseAt(to);
+        testing_support::KeyText("A paragraph on the ruler");
+        Command(0);
+        pTool = pView->GetCurrentTool();
+        CFrame* pFrame = pTool ? pTool->GetEditedText() : nullptr;
+        CTextObject* pText = CTextEditTool::EditableText(pFrame);
+        return pText ? pText->GetStory() : nullptr;
+    }
+    LONG LeftIndent(CTextStory* pStory)
+    {
+        TextAttrSet set{};
+        TxtGetRangeAttrs(pStory, &set, 0, 0, 0, FALSE);
+        return set.leftIndent;
+    }
+    // The left knob's centre on the screen.
+    POINT LeftKnob()
+    {
+        RulerIndents indents;
+        RulerGetIndents(m_pRulers->GetRulerSet(), &indents);
+        const RECT& r = indents.LeftKnob;
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ::ClientToScreen(RulerGetWindow(m_pRulers->GetRulerSet(), RulerHorizontal), &p);
+        return p;
+    }
+    void Press(POINT p)
+    {
+        testing_support::PassDoubleClickTime();
+        platform::WinInjectMouseMove(p.x, p.y);
+        platform::WinInjectMouseButton(VK_LBUTTON, true, p.x, p.y);
+        Command(0);
+    }
+    void MoveTo(POINT p)
+    {
+        platform::WinInjectMouseMove(p.x, p.y);
+        Command(0);
+    }
+    void ReleaseAt(POINT p)
+    {
+        platform::WinInjectMouseButton(VK_LBUTTON, false, p.x, p.y);
+        Command(0);
+    }
+};
+
+TEST_F(TextRulerAppTest, AKnobDraggedOnTheRulerIndentsTheParagraphAsOneUndoStep)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    CTextStory* pStory = StartEditing(pView);
+    ASSERT_NE(pStory, nullptr);
+    RulerSet* pSet = m_pRulers->GetRulerSet();
+    ASSERT_NE(m_pRulers->GetTextRulerClient(), nullptr);
+    // The band is the edited frame: it starts at the frame's left edge.
+    CFrame* pFrame = pView->GetCurrentTool()->GetEditedText();
+    WorldRect frame{0, 0, 0, 0};
+    pFrame->GetRectAtTime(&frame, nullptr);
+    POINT corner{std::min(frame.left, frame.right), 0};
+    pView->LPtoDP(&corner);
+    ::MapWindowPoints(pView->GetSafeHwnd(), RulerGetWindow(pSet, RulerHorizontal), &corner, 1);
+    RECT band;
+    RulerGetBandRect(pSet, 1, &band);
+    EXPECT_EQ(band.left, corner.x);
+    Shoot("text-ruler");
+
+    const LONG before = LeftIndent(pStory);
+    const POINT knob = LeftKnob();
+    Press(knob);
+    MoveTo(POINT{knob.x + 10, knob.y});
+    MoveTo(POINT{knob.x + 30, knob.y});
+    ReleaseAt(POINT{knob.x + 30, knob.y});
+    const LONG after = LeftIndent(pStory);
+    EXPECT_GT(after, before);
+    RulerIndents shown;
+    RulerGetIndents(pSet, &shown);
+    EXPECT_EQ(shown.Left, after);
+    Shoot("indented");
+
+    // One undo puts the paragraph and the ruler back.
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(LeftIndent(pStory), before);
+    RulerGetIndents(pSet, &shown);
+    EXPECT_EQ(shown.Left, before);
+
+    // Editing's end gives the measuring rulers back.
+    Command(ID_SELECT_TOOL);
+    EXPECT_EQ(m_pRulers->GetTextRulerClient(), nullptr);
+}
+
+TEST_F(TextRulerAppTest, EscOrALostCaptureDuringAKnobDragChangesNothing)
+{
+    CSlideView* pView = OpenSlideView();
+    ASSERT_NE(pView, nullptr);
+    CTextStory* pStory = StartEditing(pView);
+    ASSERT_NE(pStory, nullptr);
+    RulerSet* pSet = m_pRulers->GetRulerSet();
+    const LONG before = LeftIndent(pStory);
+    for (bool bEscape : {true, false}) {
+        SCOPED_TRACE(bEscape ? "Esc" : "capture lost");
+        const POINT knob = LeftKnob();
+        Press(knob);
+        MoveTo(POINT{knob.x + 40, knob.y});
+        ASSERT_EQ(RulerInTextDrag(pSet), 1);
+        if (bEscape)
+            testing_support::KeyStroke(VK_ESCAPE);
+        else
+            ::ReleaseCapture();
+        Command(0);
+        EXPECT_EQ(RulerInTextDrag(pSet), 0);
+        ReleaseAt(POINT{knob.x + 40, knob.y});
+        EXPECT_EQ(LeftIndent(pStory), before);
+        RulerIndents shown;
+        RulerGetIndents(pSet, &shown);
+        EXPECT_EQ(shown.Left, before);
+        // The text is still edited: Esc ended the drag alone.
+        EXPECT_NE(pView->GetCurrentTool()->GetEditedText(), nullptr);
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+}
+
+} // namespace
