@@ -66,6 +66,30 @@ std::vector<RECT> paintsOf(HWND hwnd)
 
 using PageViewTest = ViewTest;
 
+// The device rectangle round the pixels of a colour within an area of the view's window (every
+// second pixel looked at); empty when there are none.
+RECT colourBounds(CShowView* pView, const RECT& area, COLORREF colour)
+{
+    RECT client;
+    pView->GetClientRect(&client);
+    RECT found{0, 0, 0, 0};
+    bool bAny = false;
+    HDC hdc = GetDCEx(nullptr, nullptr, DCX_LOCKWINDOWUPDATE);
+    for (LONG y = std::max(area.top, client.top); y < std::min(area.bottom, client.bottom); y += 2)
+        for (LONG x = std::max(area.left, client.left); x < std::min(area.right, client.right); x += 2) {
+            POINT screen{x, y};
+            pView->ClientToScreen(&screen);
+            if (GetPixel(hdc, screen.x, screen.y) != colour)
+                continue;
+            found = bAny ? RECT{std::min(found.left, x), std::min(found.top, y), std::max(found.right, x + 1),
+                                std::max(found.bottom, y + 1)}
+                         : RECT{x, y, x + 1, y + 1};
+            bAny = true;
+        }
+    ReleaseDC(nullptr, hdc);
+    return found;
+}
+
 TEST_F(PageViewTest, SlideViewDrawsSheetBackgroundAndContentWhereTheZoomPutsThem)
 {
     auto* pView = dynamic_cast<CPageView*>(Show(RUNTIME_CLASS(CSlideView)));
@@ -185,16 +209,20 @@ TEST_F(PageViewTest, MovingAnObjectRepaintsOnlyItsOldAndNewRectangles)
 
 TEST_F(PageViewTest, EachPageViewShowsItsPage)
 {
+    // What each page shows of the slide: the slide itself at its place, the background page
+    // without the slide's content, the slide's miniature somewhere on the page, or the page
+    // alone (the notes page's miniature of the slide stays empty here).
+    enum Content { SlideItself, BackgroundOnly, Miniature, PageOnly };
     struct Case {
         const char* name;
         CRuntimeClass* pClass;
-        bool bSlideContent;
+        Content content;
     };
     const Case cases[] = {
-        {"slide", RUNTIME_CLASS(CSlideView), true},
-        {"background", RUNTIME_CLASS(CBackgroundView), false},
-        {"speakernotes", RUNTIME_CLASS(CSpeakerView), false},
-        {"handout", RUNTIME_CLASS(CHandoutView), false},
+        {"slide", RUNTIME_CLASS(CSlideView), SlideItself},
+        {"background", RUNTIME_CLASS(CBackgroundView), BackgroundOnly},
+        {"speakernotes", RUNTIME_CLASS(CSpeakerView), PageOnly},
+        {"handout", RUNTIME_CLASS(CHandoutView), Miniature},
     };
     for (const Case& c : cases) {
         auto* pView = dynamic_cast<CPageView*>(Show(c.pClass));
@@ -213,8 +241,18 @@ TEST_F(PageViewTest, EachPageViewShowsItsPage)
         EXPECT_EQ(PixelAtDevice(pView, POINT{device.left - 3, device.top + 3}),
                   GetSysColor(COLOR_APPWORKSPACE))
             << c.name;
-        if (c.bSlideContent) {
-            EXPECT_EQ(PixelAt(pView, centreOf(kShapeRect)), kShape) << c.name;
+        switch (c.content) {
+        case SlideItself: EXPECT_EQ(PixelAt(pView, centreOf(kShapeRect)), kShape) << c.name; break;
+        case BackgroundOnly: EXPECT_NE(PixelAt(pView, centreOf(kShapeRect)), kShape) << c.name; break;
+        case Miniature: {
+            // The slide's shape, smaller, within the page.
+            const RECT found = colourBounds(pView, device, kShape);
+            EXPECT_LT(found.left, found.right) << c.name << ": no shape in the miniature";
+            const RECT shape = deviceRectOf(pView, kShapeRect);
+            EXPECT_LT(found.right - found.left, shape.right - shape.left) << c.name;
+            break;
+        }
+        case PageOnly: break;
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "objects/sound/soundmixer.h"
 #include "objects/sound/soundobject.h"
 #include "objects/sound/wavefile.h"
+#include "objects/textservices.h"
 #include "objects/sound/waveplayer.h"
 #include "platform/framework/archive.h"
 #include "tests/objects/sound/soundtest.h"
@@ -22,6 +23,13 @@ namespace {
 
 class SoundFrameTest : public SoundPlayTest {
 protected:
+    // A slide's header and footer texts start the text services; they end with the test, while
+    // the fill and outline modules their styles use are still there.
+    void TearDown() override
+    {
+        EXPECT_TRUE(TextServicesShutdown());
+        SoundPlayTest::TearDown();
+    }
     // Starts the frame as a presentation does: the start event, then the first tick from
     // 0:00:00 to the first frame.
     void startPlayback(WSoundObjectFrame& frame)
