@@ -71,7 +71,7 @@ typedef int (*FontRecorderOutputProc)(const uint8_t* data, int32_t length, uint3
 // A new recorder in *out (null on failure) writing through output.
 [[nodiscard]] int FontRecorderOpen(FontRecorder** out, FontRecorderOutputProc output, void* client);
 // Selects (by font ID, at most 254 characters count) or creates the physical font and, within
-// it, the logical font of the specification; *logicalFont receives its number.
+// it, the logical font that spec describes; *logicalFont receives its number.
 [[nodiscard]] int FontRecorderSetFont(FontRecorder* recorder, const char* fontId, const FontLogicalSpec* spec,
                                       FontRecorderInfoProc info, FontRecorderOutlineProc outline,
                                       int* logicalFont);

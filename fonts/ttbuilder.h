@@ -23,5 +23,5 @@ enum TtBuildResult : int {
 typedef int (*TtWriteProc)(const uint8_t* bytes, uint32_t count, void* user);
 
 // Writes the player's current font (FontPlayerSetFont) as a TrueType file through write. The
-// player's output specification is replaced by the builder's.
+// player's output settings are replaced by the builder's.
 [[nodiscard]] int TtBuildFont(FontPlayer* player, TtWriteProc write, void* user);
