@@ -22,12 +22,6 @@ namespace {
 
 constexpr UINT kFileNew = 33040;
 
-bool installed(const char* program)
-{
-    std::string output;
-    return testing_support::RunProgram({"/bin/sh", "-c", std::string("command -v ") + program}, &output) == 0;
-}
-
 // The reader writes a metafile's polylines without a fill, which SVG fills black; a polyline of a
 // metafile never fills.
 std::string unfilledPolylines(std::string svg)
@@ -49,20 +43,14 @@ testing_support::RenderedPage played(const METAFILEPICT& picture, int nWidth)
     SetMapMode(canvas.dc(), MM_ANISOTROPIC);
     SetViewportExtEx(canvas.dc(), nWidth, nHeight, nullptr);
     EXPECT_TRUE(PlayMetaFile(canvas.dc(), picture.hMF));
-    testing_support::RenderedPage page;
-    page.width = nWidth;
-    page.height = nHeight;
-    const std::vector<uint8_t> bits = canvas.bits();
-    for (size_t i = 0; i + 3 < bits.size(); i += 4)
-        page.rgb.insert(page.rgb.end(), {bits[i + 2], bits[i + 1], bits[i]});
-    return page;
+    return canvas.rgb();
 }
 
 class SlidePictureTest : public ShowAppTest {};
 
 TEST_F(SlidePictureTest, AnIndependentReaderDrawsTheCopiedPictureOfASlide)
 {
-    if (!installed("wmf2svg") || !installed("rsvg-convert"))
+    if (!testing_support::ProgramInstalled("wmf2svg") || !testing_support::ProgramInstalled("rsvg-convert"))
         GTEST_SKIP() << "wmf2svg (libwmf-bin) or rsvg-convert (librsvg2-bin) is not installed";
     ASSERT_TRUE(Start());
     Command(kFileNew);

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png.h"
+#include "tests/support/program.h"
 
 #include <gtest/gtest.h>
 
@@ -43,6 +44,17 @@ public:
         std::vector<uint8_t> out(static_cast<size_t>(GetBitmapBits(m_bitmap, 0, nullptr)));
         GetBitmapBits(m_bitmap, static_cast<LONG>(out.size()), out.data());
         return out;
+    }
+    // The pixels of a colour canvas as RGB rows.
+    testing_support::RenderedPage rgb() const
+    {
+        testing_support::RenderedPage page;
+        page.width = m_width;
+        page.height = m_height;
+        const std::vector<uint8_t> raw = bits();
+        for (size_t i = 0; i + 3 < raw.size(); i += 4)
+            page.rgb.insert(page.rgb.end(), {raw[i + 2], raw[i + 1], raw[i]});
+        return page;
     }
     // The pixel at device (x, y), whatever the DC's mapping and clip.
     COLORREF pixel(int x, int y) const

@@ -112,6 +112,12 @@ bool RenderPostScript(const std::string& psFile, int dpi, int page, RenderedPage
     return ok;
 }
 
+bool ProgramInstalled(const std::string& name)
+{
+    std::string output;
+    return RunProgram({"/bin/sh", "-c", "command -v " + name}, &output) == 0;
+}
+
 bool ReadPngFile(const std::string& pngFile, RenderedPage* out)
 {
     png_image image;

@@ -28,6 +28,8 @@ struct RenderedPage {
 // into RGB by the plain formula instead of colour profiles).
 bool RenderPostScript(const std::string& psFile, int dpi, int page, RenderedPage* out, std::string* messages,
                       const std::vector<std::string>& options = {});
+// True when the shell finds the program on the path.
+bool ProgramInstalled(const std::string& name);
 // Reads an 8-bit PNG file as RGB; false when it cannot be read.
 bool ReadPngFile(const std::string& pngFile, RenderedPage* out);
 // Rasterises an SVG file with rsvg-convert at its own size; false when that fails.

@@ -561,22 +561,6 @@ void drawReaderPicture(HDC dc)
     TextOut(dc, 2, 30, "Hi", 2);
 }
 
-bool installed(const char* program)
-{
-    return run({"sh", "-c", std::string("command -v ") + program}, "/dev/null") == 0;
-}
-
-// Our own playing of the reader's picture, as RGB rows.
-testing_support::RenderedPage ourPicture(const std::vector<uint8_t>& bits)
-{
-    testing_support::RenderedPage page;
-    page.width = kW;
-    page.height = kH;
-    for (size_t i = 0; i + 3 < bits.size(); i += 4)
-        page.rgb.insert(page.rgb.end(), {bits[i + 2], bits[i + 1], bits[i]});
-    return page;
-}
-
 // The reader's rendering shows both shapes in their colours, in the sizes of ours times the
 // reader's own scale (1 when it keeps the picture's size), within a pixel or two of edge
 // smoothing.
@@ -603,7 +587,7 @@ void expectRenderingMatches(const std::string& svgFile, const testing_support::R
 
 TEST_F(MetafileFiles, AnIndependentReaderReadsOurWindowsMetafile)
 {
-    if (!installed("wmf2svg") || !installed("rsvg-convert"))
+    if (!testing_support::ProgramInstalled("wmf2svg") || !testing_support::ProgramInstalled("rsvg-convert"))
         GTEST_SKIP() << "wmf2svg (libwmf-bin) or rsvg-convert (librsvg2-bin) is not installed";
     HMETAFILE mf = recordWmf(drawReaderPicture, "D:\\reader.wmf");
     ASSERT_NE(mf, nullptr);
@@ -613,13 +597,15 @@ TEST_F(MetafileFiles, AnIndependentReaderReadsOurWindowsMetafile)
     EXPECT_NE(svg.find("fill:red"), std::string::npos) << svg;
     EXPECT_NE(svg.find("fill:blue"), std::string::npos) << svg;
     // The reader scales the picture to a size of its own.
-    expectRenderingMatches(host("reader.svg"), ourPicture(playedWmf(mf)), false);
+    Canvas ours(kW, kH);
+    ASSERT_TRUE(PlayMetaFile(ours.dc(), mf));
+    expectRenderingMatches(host("reader.svg"), ours.rgb(), false);
     DeleteMetaFile(mf);
 }
 
 TEST_F(MetafileFiles, AnIndependentReaderReadsOurEnhancedMetafile)
 {
-    if (!installed("emf2svg-conv") || !installed("rsvg-convert"))
+    if (!testing_support::ProgramInstalled("emf2svg-conv") || !testing_support::ProgramInstalled("rsvg-convert"))
         GTEST_SKIP() << "emf2svg-conv (emf2svg) or rsvg-convert (librsvg2-bin) is not installed";
     HENHMETAFILE emf = recordEmf(drawReaderPicture, "D:\\reader.emf");
     ASSERT_NE(emf, nullptr);
@@ -629,7 +615,10 @@ TEST_F(MetafileFiles, AnIndependentReaderReadsOurEnhancedMetafile)
     EXPECT_NE(svg.find("fill=\"#0000FF\""), std::string::npos) << svg;
     EXPECT_NE(svg.find("Hi"), std::string::npos) << svg;
     // The reader keeps the picture's device size: one logical unit, one pixel.
-    expectRenderingMatches(host("reader.svg"), ourPicture(playedEmf(emf)), true);
+    Canvas ours(kW, kH);
+    RECT rect{0, 0, kW, kH};
+    ASSERT_TRUE(PlayEnhMetaFile(ours.dc(), emf, &rect));
+    expectRenderingMatches(host("reader.svg"), ours.rgb(), true);
     DeleteEnhMetaFile(emf);
 }
 
