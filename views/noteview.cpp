@@ -4,6 +4,7 @@
 #include "document/noteframe.h"
 #include "document/notesgrouppageframe.h"
 #include "document/frameselection.h"
+#include "document/layoutpageframe.h"
 #include "document/objectkind.h"
 #include "document/pageframe.h"
 #include "views/viewids.h"
@@ -37,10 +38,15 @@ void CNoteView::OnInitialUpdate()
 {
     SyncNotesPages();
     CShowDoc* pDoc = GetDocument();
-    CGroupFrame* pGroup = GetPageGroup();
-    if (pDoc && pGroup && pGroup->GetOwnSelection()) {
+    auto* pGroup = dynamic_cast<CNotesGroupPageFrame*>(GetPageGroup());
+    CFrameSelection* pSelection = pGroup ? pGroup->GetOwnSelection() : nullptr;
+    if (pDoc && pSelection) {
         // The page holding the current slide: the first at which the running count of slides
-        // passes the slide's index, else the last notes page.
+        // passes the slide's index, else the last notes page. A page made by the last
+        // synchronisation has no couples until it is first laid out; it holds as many slides
+        // as the group's layout has couples.
+        CLayoutPageFrame* pLayout = pGroup->GetNotesLayout();
+        const int nPerPage = pLayout ? pLayout->GetCoupleCount() : 0;
         const int nSlide = std::max(0, pDoc->GetCurrentSlideIndex());
         int nSum = 0;
         CFrame* pChosen = nullptr;
@@ -49,12 +55,16 @@ void CNoteView::OnInitialUpdate()
             if (!pNotes)
                 continue;
             pChosen = pNotes;
-            nSum += pNotes->GetCoupleCount();
+            nSum += pNotes->GetCoupleCount() > 0 ? pNotes->GetCoupleCount() : nPerPage;
             if (nSum > nSlide)
                 break;
         }
-        if (pChosen)
-            pGroup->GetOwnSelection()->Select(pChosen, 0, 1, 0);
+        // The only selected page: the pages made by the synchronisation were selected as they
+        // were inserted.
+        if (pChosen) {
+            pSelection->DeselectAll(1);
+            pSelection->Select(pChosen, 1, 1, 0);
+        }
     }
     CPageView::OnInitialUpdate();
 }

@@ -210,9 +210,8 @@ TEST_F(PageViewTest, MovingAnObjectRepaintsOnlyItsOldAndNewRectangles)
 TEST_F(PageViewTest, EachPageViewShowsItsPage)
 {
     // What each page shows of the slide: the slide itself at its place, the background page
-    // without the slide's content, the slide's miniature somewhere on the page, or the page
-    // alone (the notes page's miniature of the slide stays empty here).
-    enum Content { SlideItself, BackgroundOnly, Miniature, PageOnly };
+    // without the slide's content, or the slide's miniature somewhere on the page.
+    enum Content { SlideItself, BackgroundOnly, Miniature };
     struct Case {
         const char* name;
         CRuntimeClass* pClass;
@@ -221,7 +220,7 @@ TEST_F(PageViewTest, EachPageViewShowsItsPage)
     const Case cases[] = {
         {"slide", RUNTIME_CLASS(CSlideView), SlideItself},
         {"background", RUNTIME_CLASS(CBackgroundView), BackgroundOnly},
-        {"speakernotes", RUNTIME_CLASS(CSpeakerView), PageOnly},
+        {"speakernotes", RUNTIME_CLASS(CSpeakerView), Miniature},
         {"handout", RUNTIME_CLASS(CHandoutView), Miniature},
     };
     for (const Case& c : cases) {
@@ -252,8 +251,32 @@ TEST_F(PageViewTest, EachPageViewShowsItsPage)
             EXPECT_LT(found.right - found.left, shape.right - shape.left) << c.name;
             break;
         }
-        case PageOnly: break;
         }
+    }
+}
+
+// A notes view opens on the page that holds the current slide, as the only selected page, even
+// when the slides' pages were made (and selected on insertion) when the view opened.
+TEST_F(PageViewTest, NotesViewsOpenOnThePageOfTheCurrentSlide)
+{
+    struct Case {
+        CRuntimeClass* pClass;
+        int nSlide;
+        int nPage;
+    };
+    const Case cases[] = {
+        {RUNTIME_CLASS(CSpeakerView), 0, 0},
+        {RUNTIME_CLASS(CSpeakerView), 2, 2},
+        {RUNTIME_CLASS(CHandoutView), 2, 0},
+    };
+    for (const Case& c : cases) {
+        m_pDoc->SelectSlide(c.nSlide);
+        auto* pView = dynamic_cast<CPageView*>(Show(c.pClass));
+        ASSERT_NE(pView, nullptr);
+        EXPECT_EQ(pView->GetCurrentPageIndex(), c.nPage) << c.pClass->m_lpszClassName << c.nSlide;
+        CFrameSelection* pSelection = pView->GetPageGroup()->GetOwnSelection();
+        ASSERT_NE(pSelection, nullptr);
+        EXPECT_EQ(pSelection->GetChildCount(), 1) << c.pClass->m_lpszClassName << c.nSlide;
     }
 }
 
