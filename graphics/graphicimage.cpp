@@ -1,10 +1,19 @@
 #include "graphics/graphicimage.h"
 
 #include "graphics/affinematrix.h"
+#include "imaging/imgimage.h"
+#include "imaging/imgstream.h"
 #include "platform/framework/archive.h"
+#include "platform/framework/exceptions.h"
+#include "platform/system/mmio.h"
+#include "players/zmf/zmfrecorder.h"
 #include "udx/udximage.h"
 
-IMPLEMENT_SERIAL(WGraphicImage, WGraphicObject, VERSIONABLE_SCHEMA | 1)
+#include <cstring>
+#include <vector>
+
+// Schema 1 kept only the bounds; schema 2 adds the picture.
+IMPLEMENT_SERIAL(WGraphicImage, WGraphicObject, VERSIONABLE_SCHEMA | 2)
 
 namespace {
 
@@ -13,6 +22,55 @@ void cornersOf(const WorldRect& bounds, POINT* pCorners)
 {
     pCorners[0] = POINT{bounds.left, bounds.top};
     pCorners[1] = POINT{bounds.right, bounds.bottom};
+}
+
+constexpr UINT kSchemaWithPicture = 2;
+
+// One image stream: its length, then its bytes; a length of 0 for no image.
+void storeStream(CArchive& ar, const ImgImage* pImage)
+{
+    std::vector<uint8_t> bytes;
+    if (pImage && !ZmfImageStream(pImage, &bytes))
+        AfxThrowArchiveException(CArchiveException::generic);
+    if (bytes.size() > static_cast<size_t>(WGraphicImage::kMaxStreamBytes))
+        AfxThrowArchiveException(CArchiveException::generic);
+    ar << static_cast<LONG>(bytes.size());
+    if (!bytes.empty())
+        ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+}
+
+// Owns an image read from a stream.
+struct ReadImage {
+    ImgImage* image = nullptr;
+    ~ReadImage() { ImgDestroy(image); }
+};
+
+// Reads one stream of storeStream; null for a length of 0. The length is checked against the
+// archive before the buffer is made, and the stream against its own headers.
+ImgImage* loadStream(CArchive& ar)
+{
+    LONG nBytes = 0;
+    ar >> nBytes;
+    if (nBytes == 0)
+        return nullptr;
+    if (nBytes < 0 || nBytes > WGraphicImage::kMaxStreamBytes)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    ar.EnsureAvailable(static_cast<ULONGLONG>(nBytes));
+    std::vector<char> bytes(static_cast<size_t>(nBytes));
+    if (ar.Read(bytes.data(), static_cast<UINT>(nBytes)) != static_cast<UINT>(nBytes))
+        AfxThrowArchiveException(CArchiveException::endOfFile);
+    MMIOINFO file;
+    std::memset(&file, 0, sizeof file);
+    file.fccIOProc = FOURCC_MEM;
+    file.pchBuffer = bytes.data();
+    file.cchBuffer = nBytes;
+    HMMIO mmio = mmioOpen(nullptr, &file, MMIO_READ);
+    ImgImage* pImage = mmio ? ImgReadImage(mmio) : nullptr;
+    if (mmio)
+        mmioClose(mmio, 0);
+    if (!pImage)
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    return pImage;
 }
 
 } // namespace
@@ -33,6 +91,46 @@ WGraphicObject* WGraphicImage::Clone() const
     WorldRect bounds;
     GetBounds(&bounds);
     return new WGraphicImage(m_pImage, bounds);
+}
+
+void WGraphicImage::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        WGraphicObject::Serialize(ar);
+        const UdxImageVariant* pMaster = m_pImage && !m_pImage->variants.empty() ? &m_pImage->variants[0] : nullptr;
+        storeStream(ar, pMaster && pMaster->image ? pMaster->image->image : nullptr);
+        storeStream(ar, pMaster && pMaster->mask ? pMaster->mask->image : nullptr);
+        return;
+    }
+    const UINT nSchema = ar.GetObjectSchema();
+    WGraphicObject::Serialize(ar);
+    if (nSchema < kSchemaWithPicture || nSchema == static_cast<UINT>(-1))
+        return;
+    ReadImage pixels, mask;
+    pixels.image = loadStream(ar);
+    mask.image = loadStream(ar);
+    if (!pixels.image) {
+        if (mask.image)
+            AfxThrowArchiveException(CArchiveException::badSchema);
+        return;
+    }
+    if (mask.image && (mask.image->width != pixels.image->width || mask.image->height != pixels.image->height))
+        AfxThrowArchiveException(CArchiveException::badSchema);
+    UdxImage* pImage = UdxCreateImageCopy(pixels.image);
+    if (!pImage)
+        AfxThrowMemoryException();
+    if (mask.image) {
+        UdxImage* pMask = UdxCreateImageCopy(mask.image);
+        const int bMasked = pMask && UdxSetImageMask(pImage, pMask);
+        UdxReleaseImage(pMask);
+        if (!bMasked) {
+            UdxReleaseImage(pImage);
+            AfxThrowMemoryException();
+        }
+    }
+    if (m_pImage)
+        UdxReleaseImage(m_pImage);
+    m_pImage = pImage;
 }
 
 int WGraphicImage::Transform(const WAffineMatrix& matrix)

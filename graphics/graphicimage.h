@@ -2,7 +2,9 @@
 // the object's bounds. The paste importer makes one for every bitmap a pasted drawing draws.
 // It moves and scales with its bounds but cannot be rotated or skewed.
 //
-// Only the bounds are stored: a loaded image object has no image and draws nothing.
+// Stored, the object keeps its bounds and its picture: the master pixels and their mask, each as
+// the image engine's image stream. Objects stored before pictures were kept (schema 1) load
+// with their bounds and no image, and draw nothing.
 #pragma once
 
 #include "graphics/graphicobject.h"
@@ -31,7 +33,15 @@ public:
     void Draw(WUdxHead* pContext, const WAffineMatrix* pMatrix, const FillRecord* pFill,
               const OutlineRecord* pOutline) override;
 
+    // The bounds, then the picture. Loading checks every length against what the archive
+    // holds and each stream's own headers before anything is made; a damaged picture throws
+    // CArchiveException and the object keeps the image it had.
+    void Serialize(CArchive& ar) override;
+
     UdxImage* GetImage() const { return m_pImage; }
+
+    // The largest picture stream loading accepts.
+    static constexpr LONG kMaxStreamBytes = 256L << 20;
 
 private:
     UdxImage* m_pImage = nullptr;

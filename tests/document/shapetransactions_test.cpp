@@ -15,8 +15,10 @@
 #include "graphics/georect.h"
 #include "graphics/geostar.h"
 #include "graphics/graphicgroup.h"
+#include "graphics/graphicimage.h"
 #include "graphics/graphicshape.h"
 #include "graphics/path.h"
+#include "imaging/imgimage.h"
 #include "objects/minidrawobject.h"
 #include "platform/framework/oledata.h"
 #include "platform/framework/sharedfile.h"
@@ -28,9 +30,11 @@
 #include "tests/document/transactiontest.h"
 #include "tests/support/archivebytes.h"
 #include "tests/support/tempdir.h"
+#include "udx/udximage.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -156,6 +160,46 @@ TEST_F(ShapeTransactionTest, EveryGeometryAndANestedGroupComeBackFromThePresenta
     ASSERT_EQ(loaded.GetSlide(0)->GetChildCount(), m_pSlide->GetChildCount());
     const Bytes saved = SlideBytes(), reloaded = SlideBytesOf(loaded);
     EXPECT_TRUE(reloaded == saved) << Difference(reloaded, saved);
+}
+
+TEST_F(ShapeTransactionTest, APictureInAGraphicComesBackFromThePresentationFileWithItsPixels)
+{
+    UdxImage* pImage = UdxCreateImage(IMG_TYPE_RGB, nullptr, 5, 3, 0, 0);
+    ASSERT_NE(pImage, nullptr);
+    ImgImage* pPixels = pImage->variants[0].image->image;
+    for (LONG y = 0; y < 3; ++y)
+        for (LONG x = 0; x < 5; ++x) {
+            BYTE* pixel = ImgPixelAddress(pPixels, x, y);
+            pixel[0] = static_cast<BYTE>(40 * x);
+            pixel[1] = static_cast<BYTE>(80 * y);
+            pixel[2] = static_cast<BYTE>(7 + x * y);
+        }
+    auto* pGroup = new WGraphicGroup;
+    pGroup->AddMember(new WGraphicImage(pImage, {0, 3000, 5000, 0}), 1);
+    pGroup->AddMember(new WGraphicShape(new WGeoRect({0, 1000, 1000, 0}, TRUE), TRUE, nullptr, nullptr), 1);
+    UdxReleaseImage(pImage);
+    AddContent(new CMiniDrawObject(pGroup));
+    const std::string folder = testing_support::FreshTempDir("picture-roundtrip");
+    const CString path = platform::PathFromHost(folder + "/picture.vst").c_str();
+    ASSERT_TRUE(m_doc.OnSaveDocument(path));
+    CShowDoc loaded;
+    loaded.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(loaded.OnOpenDocument(path));
+    ASSERT_EQ(loaded.GetSlide(0)->GetChildCount(), 1);
+    auto* pLoadedGroup = dynamic_cast<WGraphicGroup*>(GraphicOf(loaded.GetSlide(0)->GetChildAt(0)));
+    ASSERT_NE(pLoadedGroup, nullptr);
+    WGraphicImage* pLoaded = nullptr;
+    for (int i = 0; i < pLoadedGroup->GetMemberCount(); ++i)
+        if (auto* p = dynamic_cast<WGraphicImage*>(pLoadedGroup->GetMemberAt(i)))
+            pLoaded = p;
+    ASSERT_NE(pLoaded, nullptr);
+    ASSERT_NE(pLoaded->GetImage(), nullptr);
+    const ImgImage* pRead = pLoaded->GetImage()->variants[0].image->image;
+    ASSERT_EQ(pRead->width, 5);
+    ASSERT_EQ(pRead->height, 3);
+    for (LONG y = 0; y < 3; ++y)
+        EXPECT_EQ(0, memcmp(ImgPixelAddress(pRead, 0, y), ImgPixelAddress(pPixels, 0, y), 15)) << "row " << y;
+    EXPECT_TRUE(SlideBytesOf(loaded) == SlideBytes());
 }
 
 TEST_F(ShapeTransactionTest, ShapesCopiedIntoAnotherOpenPresentationArriveEqual)
