@@ -14,6 +14,7 @@
 #include "platform/framework/msgmap.h"
 #include "platform/window/window.h"
 #include "views/backgroundview.h"
+#include "views/layoutview.h"
 #include "views/masterview.h"
 #include "views/pageview.h"
 #include "views/viewids.h"
@@ -84,10 +85,10 @@ BOOL CShowMDIChildWnd::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pCont
         return FALSE;
     // Page views sit in a desktop window that keeps their scroll bars; the background, master
     // and layout views in the one without page tabs.
-    // FIXME: the layout views join the background and master views here once they exist.
     constexpr DWORD kDesktopStyle = WS_CHILD | WS_VISIBLE | WS_HSCROLL | WS_VSCROLL;
     CRuntimeClass* pClass = pContext->m_pNewViewClass;
-    if (pClass->IsDerivedFrom(RUNTIME_CLASS(CBackgroundView)) || pClass->IsDerivedFrom(RUNTIME_CLASS(CMasterView)))
+    if (pClass->IsDerivedFrom(RUNTIME_CLASS(CBackgroundView)) || pClass->IsDerivedFrom(RUNTIME_CLASS(CMasterView)) ||
+        pClass->IsDerivedFrom(RUNTIME_CLASS(CLayoutView)))
         return m_simpleDesktop.Create(nullptr, nullptr, kDesktopStyle, CRect(0, 0, 0, 0), this, AFX_IDW_PANE_FIRST,
                                       pContext);
     if (pClass->IsDerivedFrom(RUNTIME_CLASS(CPageView)))
