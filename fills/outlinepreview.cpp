@@ -297,3 +297,85 @@ void PreviewFlattenBezier(POINT s, POINT c1, POINT c2, POINT e, std::vector<POIN
         out.push_back(POINT{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))});
     }
 }
+
+void ArrowEditorSetMapping(HDC dc, const RECT* area, LONG extent)
+{
+    int side = std::max<LONG>(1, std::min(area->right - area->left, area->bottom - area->top));
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, extent, extent, nullptr);
+    SetViewportOrgEx(dc, (area->left + area->right) / 2, (area->top + area->bottom) / 2, nullptr);
+    SetViewportExtEx(dc, side, -side, nullptr);
+}
+
+void DrawArrowEditorOffsetBand(HDC dc, LONG x)
+{
+    POINT band[5] = {{kArrowPreviewLineStart, kArrowPreviewHalfBand},
+                     {x, kArrowPreviewHalfBand},
+                     {x, -kArrowPreviewHalfBand},
+                     {kArrowPreviewLineStart, -kArrowPreviewHalfBand},
+                     {kArrowPreviewLineStart, kArrowPreviewHalfBand}};
+    Polyline(dc, band, 5);
+}
+
+void DrawArrowEditorPreview(HDC dc, const RECT* area, MemHandle shape, LONG extent, HBITMAP back, HPEN pen)
+{
+    if (!dc || !area)
+        return;
+    DcSave saved(dc);
+    IntersectClipRect(dc, area->left, area->top, area->right, area->bottom);
+    previewFill(dc, area->left + 1, area->top + 1, area->right - 1, area->bottom - 1, WHITE_BRUSH);
+    BITMAP picture = {};
+    if (back && GetObject(back, sizeof picture, &picture)) {
+        HDC memory = CreateCompatibleDC(dc);
+        {
+            DcSelect selected(memory, back);
+            BitBlt(dc, (area->left + area->right - picture.bmWidth) / 2, (area->top + area->bottom - picture.bmHeight) / 2,
+                   picture.bmWidth, picture.bmHeight, memory, 0, 0, SRCAND);
+        }
+        DeleteDC(memory);
+    }
+    std::vector<ArrowNode> nodes;
+    LONG lineEnd = 0;
+    bool hasShape = arrowReadShape(shape, &nodes, &lineEnd);
+    ArrowEditorSetMapping(dc, area, extent);
+    // One device pixel in world units, for the node markers.
+    int side = std::max<LONG>(1, std::min(area->right - area->left, area->bottom - area->top));
+    LONG unit = std::max<LONG>(1, extent / side);
+    DcSelect noPen(dc, GetStockObject(NULL_PEN));
+    DcSelect black(dc, GetStockObject(BLACK_BRUSH));
+    POINT band[4] = {{kArrowPreviewLineStart, -kArrowPreviewHalfBand},
+                     {-lineEnd, -kArrowPreviewHalfBand},
+                     {-lineEnd, kArrowPreviewHalfBand},
+                     {kArrowPreviewLineStart, kArrowPreviewHalfBand}};
+    Polygon(dc, band, 4);
+    if (!hasShape)
+        return;
+    DcSelect outline(dc, pen ? static_cast<HGDIOBJ>(pen) : GetStockObject(BLACK_PEN));
+    SetBkMode(dc, TRANSPARENT);
+    // The figures as lines: a move node starts a new one, Bezier segments are flattened.
+    std::vector<POINT> figure;
+    auto flush = [&]() {
+        if (figure.size() > 1)
+            Polyline(dc, figure.data(), static_cast<int>(figure.size()));
+        figure.clear();
+    };
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        BYTE kind = arrowKind(nodes[i].type);
+        if (kind == kArrowNodeMoveTo || figure.empty()) {
+            flush();
+            figure.push_back(nodes[i].point);
+        } else if (kind == kArrowNodeControl && i + 2 < nodes.size() &&
+                   arrowKind(nodes[i + 2].type) == kArrowNodeCurveTo) {
+            PreviewFlattenBezier(figure.back(), nodes[i].point, nodes[i + 1].point, nodes[i + 2].point, figure);
+            i += 2;
+        } else {
+            figure.push_back(nodes[i].point);
+        }
+    }
+    flush();
+    DcSelect hollow(dc, GetStockObject(NULL_BRUSH));
+    for (const ArrowNode& node : nodes)
+        Rectangle(dc, node.point.x - 2 * unit, node.point.y + 2 * unit, node.point.x + 2 * unit + unit,
+                  node.point.y - 2 * unit - unit);
+}

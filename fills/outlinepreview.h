@@ -25,3 +25,15 @@ enum : int {
 // rectangle, at the end of a line band, scaled so that 2286000 world units fill the smaller
 // side. The device context's mapping, clip, pen and brush are restored afterwards.
 void DrawArrowButton(HDC dc, const RECT* rect, MemHandle shape, int end);
+
+// The arrowhead editor's preview and feedback share one mapping: the square of extent world
+// units (y up) around the origin fills the smaller side of area, centred in it. Sets it on dc.
+void ArrowEditorSetMapping(HDC dc, const RECT* area, LONG extent);
+// The editor's preview of a shape in area: white inside a 1-pixel margin, the picture back (may
+// be null) at its own size in the middle with SRCAND, the line band up to the shape's line end,
+// then the shape's outline in pen, with a small square at every node. extent as above. The
+// device context's mapping, clip and objects are restored afterwards.
+void DrawArrowEditorPreview(HDC dc, const RECT* area, MemHandle shape, LONG extent, HBITMAP back, HPEN pen);
+// The outline of the line band from its start up to x (world units), in the current pen and
+// drawing mode: the feedback of a line end drag. The mapping must be set.
+void DrawArrowEditorOffsetBand(HDC dc, LONG x);

@@ -4,6 +4,7 @@
 #include "controls/morebtn.h"
 #include "controls/mructrl.h"
 #include "controls/nbx.h"
+#include "fills/arrowedit.h"
 #include "fills/arrowlib.h"
 #include "fills/dashstyles.h"
 #include "fills/nibpreview.h"
@@ -125,8 +126,7 @@ void penArrowMenu(HWND dialog, PenDialogState* state, bool start)
     bool has = *penArrowSlot(record, start) != 0;
     EnableMenuItem(popup, ID_PEN_ARROW_NONE + end, MF_BYCOMMAND | MF_ENABLED);
     EnableMenuItem(popup, ID_PEN_ARROW_SWAP + end, MF_BYCOMMAND | MF_ENABLED);
-    // FIXME: Edit stays greyed until the arrowhead editor exists.
-    EnableMenuItem(popup, ID_PEN_ARROW_EDIT + end, MF_BYCOMMAND | MF_GRAYED);
+    EnableMenuItem(popup, ID_PEN_ARROW_EDIT + end, MF_BYCOMMAND | (has ? MF_ENABLED : MF_GRAYED));
     EnableMenuItem(popup, ID_PEN_ARROW_DELETE + end, MF_BYCOMMAND | (has ? MF_ENABLED : MF_GRAYED));
     RECT button = {};
     GetWindowRect(GetDlgItem(dialog, start ? IDC_PEN_START_MENU : IDC_PEN_END_MENU), &button);
@@ -147,6 +147,19 @@ void penArrowCommand(HWND dialog, PenDialogState* state, UINT command)
     case ID_PEN_ARROW_SWAP:
         std::swap(*slot, *other);
         break;
+    case ID_PEN_ARROW_EDIT: {
+        MemHandle edited = *slot;
+        int index = edited ? ArrowLibFind(edited) : -1;
+        if (!edited || !ArrowEditDialog(dialog, edited))
+            return;
+        // The editor replaced the library's entry (freeing the block the slots named) or appended
+        // a new one: either way the slots take the library's block of the edit.
+        MemHandle result = ArrowLibGet(index >= 0 ? index : ArrowLibCount() - 1);
+        if (*other == edited)
+            *other = result;
+        *slot = result;
+        break;
+    }
     case ID_PEN_ARROW_DELETE: {
         std::string text = ResLoadString(IDS_PEN_DELETE_ARROW);
         std::string caption = ResLoadString(IDS_PEN_CAPTION);
@@ -344,6 +357,8 @@ void penCommand(HWND dialog, PenDialogState* state, WORD id, WORD code)
     case ID_PEN_ARROW_NONE + 1:
     case ID_PEN_ARROW_SWAP:
     case ID_PEN_ARROW_SWAP + 1:
+    case ID_PEN_ARROW_EDIT:
+    case ID_PEN_ARROW_EDIT + 1:
     case ID_PEN_ARROW_DELETE:
     case ID_PEN_ARROW_DELETE + 1:
         penArrowCommand(dialog, state, id);

@@ -13,6 +13,7 @@
 #include "platform/window/window.h"
 #include "tests/foundation/foundation_test_util.h"
 #include "tests/platform/framework/dialogfixture.h"
+#include "customdialogtest.h"
 
 #include <gtest/gtest.h>
 
@@ -170,41 +171,8 @@ TEST_F(PatternEditTest, GridChangeClearsAndBuildsTheRightSize)
 }
 
 // The dialog over an idle owner, with the custom folder configured for the pattern file.
-class PatternEditorDialogTest : public ConfigTest {
+class PatternEditorDialogTest : public CustomFolderDialogTest {
 protected:
-    void SetUp() override
-    {
-        // The resource library is found before the test's drive C: takes the place of the host's.
-        m_library = ::LoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
-        ASSERT_NE(m_library, nullptr);
-        ConfigTest::SetUp();
-        MemInit();
-        writeAppIni("[Config]\r\nCustomDir=..\\custom\r\n");
-        std::filesystem::create_directories(host("app/custom"));
-        SYSTEMTIME start{2026, 1, 4, 1, 12, 0, 0, 0};
-        ASSERT_TRUE(platform::ClockUseVirtual(start, 100000));
-        platform::WinTestClearAnswers();
-        ASSERT_TRUE(m_owner.CreateEx(0, CWnd::AfxRegisterWndClass(0), "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                                     640, 480, nullptr, nullptr));
-        m_app.m_pMainWnd = &m_owner;
-        ResSetResourceInstance(m_library);
-    }
-    void TearDown() override
-    {
-        ResSetResourceInstance(nullptr);
-        m_app.m_pMainWnd = nullptr;
-        m_owner.DestroyWindow();
-        CWnd::DeleteTempMap();
-        platform::ClockUseReal();
-        if (m_library)
-            ::FreeLibrary(m_library);
-        MemTerm();
-        ConfigTest::TearDown();
-    }
-    static void command(HWND dialog, int id)
-    {
-        ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
-    }
     // The drawing area in the dialog's client coordinates.
     static RECT area(HWND dialog)
     {
@@ -213,10 +181,6 @@ protected:
         ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rect), 2);
         return rect;
     }
-
-    CWinApp m_app;
-    CIdleOwnerWnd m_owner;
-    HMODULE m_library = nullptr;
 };
 
 TEST_F(PatternEditorDialogTest, PaintedCellsAreAppendedOnOk)
