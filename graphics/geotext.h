@@ -1,0 +1,105 @@
+// WGeoText: the geometry of graphic text. It owns a single-paragraph story of the text engine
+// whose frame (id 1) carries the placement: position, rotation and skew are the frame's matrix.
+// The text grows with what is typed (no wrapping). Its path is the outline of the laid-out
+// glyphs, its bounds the rectangle of the frame's lines mapped through the matrix.
+//
+// All text geometries share one text environment: the content objects' text services give it,
+// or, for a program part that runs without them, the graphics layer makes one of its own.
+#pragma once
+
+#include "graphics/geoshape.h"
+#include "text/textstory.h"
+
+#include <memory>
+#include <vector>
+
+struct CTextEnv;
+
+class WGeoText : public WGeoShape {
+    DECLARE_SERIAL(WGeoText)
+public:
+    // Path kinds handed to the text engine when fitting to a geometry's outline.
+    enum : LONG { PathOpen = 1, PathEllipse = 2, PathRectangle = 3 };
+
+    // Uses the given environment (not owned); without one makes its own through the text
+    // engine with the graphics layer's host procedure. Once per run: a second call while an
+    // environment is in use does nothing. DoneTextEnv destroys an environment made here.
+    static void InitTextEnv(CTextEnv* pEnv);
+    static void DoneTextEnv();
+    static CTextEnv* GetTextEnv();
+
+    // An empty story at (0, 0), for loading.
+    WGeoText();
+    // A story at the point (the baseline's start) holding the 8-bit string.
+    WGeoText(POINT point, const char* pszText);
+    // A copy of the story that shares nothing with it and is not being edited.
+    WGeoText(const WGeoText& other);
+    ~WGeoText() override;
+
+    CTextStory* GetStory() const { return m_pStory.get(); }
+    // The index of frame 1 in the story.
+    LONG FrameIndex() const;
+    // Whether the story is one empty paragraph.
+    BOOL IsEmpty() const;
+
+    // The attributes the whole text shares (the engine's record), and applying a partial set to
+    // the whole text. GetTextAttributes answers 0 when only the paragraph's style gave them.
+    BOOL GetTextAttributes(TextAttrSet* pSet) const;
+    BOOL SetTextAttributes(const TextAttrSet& set);
+    // Types the 8-bit string at the end of the text.
+    void InsertText(const char* pszText, int nLength);
+    // Replaces every match of the find string; answers the number replaced.
+    LONG ReplaceAll(const char* pszFind, const char* pszReplace, LONG nOption);
+
+    // Lays the text along the geometry's outline (kind by geometry class) or along a path.
+    // Answer the text engine's result.
+    BOOL FitToGeometry(WGeoShape* pGeometry, const TextPathFit& fit);
+    BOOL FitToPath(const WPath& path, const TextPathFit& fit, LONG nKind, BOOL bReversed);
+    // The same keeping the story's own fit settings.
+    BOOL RefitToGeometry(WGeoShape* pGeometry);
+    BOOL RefitToPath(const WPath& path, LONG nKind, BOOL bReversed);
+    // Takes the text off its path; answers whether it had one.
+    BOOL Straighten();
+
+    WGeoShape* Clone() const override;
+    // The outline of the laid-out glyphs through the frame's matrix; a single move-to node at
+    // the bounds' left and top when the text has no glyph.
+    WPath* CreatePath() override;
+    void GetBounds(WorldRect* pRect) const override;
+    void Offset(LONG dx, LONG dy) override;
+    void Transform(const WAffineMatrix& matrix) override;
+    int IsTransformed() const override;
+    int GetTransform(WAffineMatrix* pMatrix) const override;
+
+    // The geometry part (bounds), then the story in the engine's stream form.
+    void Serialize(CArchive& ar) override;
+
+private:
+    // An empty story in the shared environment with frame 1 translated to the point.
+    void CreateStory(POINT point);
+    AffineMatrix frameMatrix() const;
+    void setFrameMatrix(const AffineMatrix& m);
+    // Bounds follow the story.
+    void refreshBounds();
+
+    std::unique_ptr<CTextStory> m_pStory;
+};
+
+// The outline of the glyphs laid out in the frame (frame coordinates): one closed subpath per
+// glyph contour, cubic segments, in text order. FALSE when a font or glyph could not be had
+// (the arrays are then empty).
+BOOL GeoTextBuildOutline(CTextStory* pStory, LONG nFrameIndex, std::vector<POINT>& points,
+                         std::vector<BYTE>& types);
+
+// How finely a graphic text breaks apart: by its lines when it has several, else by the words
+// of its line, else by its characters; not at all for one character (or none).
+enum : LONG {
+    kGeoTextSplitNone = 0,
+    kGeoTextSplitCharacters = 1,
+    kGeoTextSplitWords = 2,
+    kGeoTextSplitLines = 3,
+};
+LONG GeoTextSplitLevel(CTextStory* pStory);
+// The pieces of the text at the level, in text order, each a copy of the text holding only its
+// piece and placed where the piece stood. White space between the pieces is dropped.
+std::vector<std::unique_ptr<WGeoText>> GeoTextSplit(const WGeoText& text, LONG nLevel);

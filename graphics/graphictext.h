@@ -1,0 +1,103 @@
+// WGraphicText: artistic text placed like a shape. Its geometry is a WGeoText; fill and outline
+// changes go into the story's character attributes, and the text operations (replace, change
+// case) are undoable steps recorded as a clone of the geometry. A graphic text can be laid along
+// the outline of another graphic object (its path object, not owned): it then observes that
+// object, moves with it, refits when it changes shape and lets go of it when it goes away.
+#pragma once
+
+#include "graphics/graphicshape.h"
+#include "text/textstory.h"
+
+class WGeoText;
+
+// While set (by the text tool) a graphic text is hit anywhere inside its bounds.
+extern LONG GraphicTextHitByBounds;
+
+class WGraphicText : public WGraphicShape {
+    DECLARE_SERIAL(WGraphicText)
+public:
+    enum : int {
+        // Value word: the path object itself (no copy); exchanging it moves the observer
+        // registration.
+        AttrPathObject = 1320,
+    };
+
+    // An empty text, for loading.
+    WGraphicText();
+    // Takes ownership of the geometry; default fill and outline handles as a shape's.
+    explicit WGraphicText(WGeoText* pGeometry);
+    // A copy of the shape; a copy of a text laid along a path is straight and has no path
+    // object.
+    WGraphicText(const WGraphicText& other);
+    ~WGraphicText() override;
+
+    // Sets the fill or outline when given and clears the path object.
+    void InitAttributes(WFillHandle* pFill, WOutlineHandle* pOutline);
+
+    WGeoText* GetGeoText() const;
+    WGraphicObject* GetPathObject() const { return m_pPathObject; }
+
+    // Undoable text operations: each records the geometry, notifies around the change and
+    // rebuilds the path.
+    void ApplyCharAttributes(const TextAttrSet& set);
+    LONG ReplaceAll(const char* pszFind, const char* pszReplace, LONG nOption);
+    void ChangeCase(LONG nKind);
+
+    // Lays the text along the object's outline with the fit settings and follows the object;
+    // answers the text engine's result. DetachFromPath takes it off again and answers whether
+    // it was on a path.
+    BOOL FitToPathObject(WGraphicObject* pObject, const TextPathFit& fit);
+    BOOL DetachFromPath();
+
+    void OnNotify(WObject* pSender, int nPhase, int nChange) override;
+    WAttrValue GetAttribute(int nId) override;
+    void SetAttribute(int nId, WAttrValue* pValue) override;
+    void FreeAttribute(int nId, WAttrValue value) override;
+
+    WGraphicObject* Clone() const override;
+    void GetBounds(WorldRect* pRect) const override;
+    int HitTest(LONG x, LONG y, LONG dx, LONG dy) override;
+    void Offset(LONG dx, LONG dy) override;
+    int Transform(const WAffineMatrix& matrix) override;
+    WFillHandle* GetFillHandle() const override;
+    void SetFillHandle(WFillHandle* pHandle) override;
+    WOutlineHandle* GetOutlineHandle() const override;
+    void SetOutlineHandle(WOutlineHandle* pHandle) override;
+    void SetGeometry(const WGeoShape* pGeometry) override;
+    // A plain curve shape of the glyph outline takes the text's place: the text is released
+    // once and the new shape returned.
+    WGraphicObject* ConvertToCurve() override;
+    int CanBreakApart() const override;
+    // Pieces of the text (lines, else words, else characters) as new graphic texts at their
+    // places, in text order; a single character breaks into the curves of its glyph.
+    CObList* BreakApart() override;
+    void Draw(WUdxHead* pContext, const WAffineMatrix* pMatrix, const FillRecord* pFill,
+              const OutlineRecord* pOutline) override;
+    void UpdatePath() override;
+
+    // The shape part, then the path object as an archived object (null when none).
+    void Serialize(CArchive& ar) override;
+
+    // Called around reading or writing a set of objects: texts read in between wait with
+    // their paths until the end, when the fonts and styles of the archive are known.
+    friend void BeginGraphicTextIO(CArchive& ar);
+    friend void EndGraphicTextIO(CArchive& ar);
+
+private:
+    void notifyGeneral(int nPhase);
+    // Records the geometry and notifies around the operation, then rebuilds the path.
+    template <class Operation>
+    void changeText(Operation op);
+    // Stops following the path object (no record).
+    void unobserve();
+    void centreOnBounds();
+    // Refits to the path object after it was read or reshaped.
+    BOOL refitToPathObject(const TextPathFit* pFit);
+
+    WGraphicObject* m_pPathObject = nullptr;
+    LONG m_bFollowing = 0;
+    WorldRect m_pathObjectPlace = {0, 0, 0, 0};
+};
+
+void BeginGraphicTextIO(CArchive& ar);
+void EndGraphicTextIO(CArchive& ar);

@@ -1,0 +1,431 @@
+// Graphic text: the glyph outline and bounds of a laid-out text, moving and turning it, the
+// stored form (same bytes after a round trip, damaged streams refused), undo of its text
+// operations, hit tests, breaking apart, conversion to curves, following a path object and
+// drawing through the output pipeline.
+#include "graphics/graphictext.h"
+
+#include "fills/fillhandle.h"
+#include "fills/outlinehandle.h"
+#include "gdiutils/gdiutils.h"
+#include "graphics/affinematrix.h"
+#include "graphics/geocurve.h"
+#include "graphics/geotext.h"
+#include "graphics/path.h"
+#include "graphics/transactionlist.h"
+#include "objects/textservices.h"
+#include "platform/framework/exceptions.h"
+#include "platform/framework/lists.h"
+#include "tests/support/archivebytes.h"
+#include "tests/text/textfixture.h"
+#include "tests/udx/udxtestenv.h"
+#include "text/texteditops.h"
+#include "udx/udx.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr LONG kInch = 254000;
+
+WorldRect BoundsOf(const WGraphicObject& object)
+{
+    WorldRect r;
+    object.GetBounds(&r);
+    return r;
+}
+
+std::string TextOf(const WGraphicText& text)
+{
+    std::string s;
+    const CTextPara& para = *text.GetGeoText()->GetStory()->Paragraph(0);
+    for (LONG i = 0; i < para.length(); ++i)
+        s.push_back(static_cast<char>(para.CellAt(i)->code));
+    return s;
+}
+
+// Releases a graphic object at the end of the scope.
+struct Released {
+    void operator()(WObject* p) const { p->Release(); }
+};
+template <class T>
+using Ref = std::unique_ptr<T, Released>;
+
+// A white bitmap with a pipeline drawing onto it; world units map one to one onto pixels, so a
+// world point is the pixel of the same coordinates.
+class Canvas {
+public:
+    explicit Canvas(int nSize) : m_nSize(nSize)
+    {
+        m_sdc = SdcCreateCompatibleDC(nullptr);
+        m_hBitmap = CreateBitmap(nSize, nSize, 1, 32, nullptr);
+        m_hOld = SelectObject(m_sdc->hdc, m_hBitmap);
+        PatBlt(m_sdc->hdc, 0, 0, nSize, nSize, WHITENESS);
+        if (GduInitDrawContext(&m_context, m_sdc, nullptr) == 1)
+            m_pipeline = UdxOpen(UdxDeviceDisplay, &m_context);
+    }
+    ~Canvas()
+    {
+        if (m_pipeline)
+            UdxClose(m_pipeline);
+        SelectObject(m_sdc->hdc, m_hOld);
+        DeleteObject(m_hBitmap);
+        SdcDeleteDC(m_sdc);
+    }
+    WUdxHead* Head() const { return m_pipeline; }
+    bool IsInkAt(POINT p) const { return GetPixel(m_sdc->hdc, p.x, p.y) != RGB(255, 255, 255); }
+    int CountInk() const
+    {
+        int n = 0;
+        for (int y = 0; y < m_nSize; ++y)
+            for (int x = 0; x < m_nSize; ++x)
+                n += IsInkAt(POINT{x, y});
+        return n;
+    }
+
+private:
+    int m_nSize;
+    ScaledDC* m_sdc = nullptr;
+    HBITMAP m_hBitmap = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+    GduDrawContext m_context = {};
+    WUdxHead* m_pipeline = nullptr;
+};
+
+// Every test runs with the font manager on one face and fresh text services, whose environment
+// the graphic texts share.
+class GraphicTextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_fonts.Started());
+        WGeoText::DoneTextEnv();
+        ASSERT_TRUE(TextServicesShutdown());
+        ASSERT_TRUE(TextServicesStartup());
+        WGeoText::InitTextEnv(nullptr);
+    }
+    void TearDown() override
+    {
+        WGeoText::DoneTextEnv();
+        EXPECT_TRUE(TextServicesShutdown());
+    }
+
+    static Ref<WGraphicText> Make(POINT at, const char* psz)
+    {
+        return Ref<WGraphicText>(new WGraphicText(new WGeoText(at, psz)));
+    }
+
+    static Bytes Store(WGraphicObject* pObject)
+    {
+        return StoreBytes([&](CArchive& ar) {
+            TextArchiveScope text(ar);
+            BeginGraphicTextIO(ar);
+            ar.WriteObject(pObject);
+            EndGraphicTextIO(ar);
+            text.End();
+        });
+    }
+
+    static Ref<WGraphicText> Load(const Bytes& bytes)
+    {
+        WGraphicText* pText = nullptr;
+        LoadBytes(bytes, [&](CArchive& ar) {
+            TextArchiveScope text(ar);
+            BeginGraphicTextIO(ar);
+            pText = static_cast<WGraphicText*>(ar.ReadObject(RUNTIME_CLASS(WGraphicText)));
+            text.End();
+            EndGraphicTextIO(ar);
+        });
+        ++pText->m_nRefCount;
+        return Ref<WGraphicText>(pText);
+    }
+
+    UdxTestLibrary m_output;
+    texttest::FontListScope m_fonts{{{"Liberation Sans"}}};
+};
+
+TEST_F(GraphicTextTest, TheOutlineIsTheGlyphsOnTheBaselineAtThePoint)
+{
+    Ref<WGraphicText> text = Make(POINT{kInch, 2 * kInch}, "Hi");
+    const WPath* pPath = text->GetPath();
+    ASSERT_NE(pPath, nullptr);
+    // "H" has one contour, "i" two (stem and dot).
+    EXPECT_EQ(pPath->CountSubpaths(), 3);
+    const WorldRect path = pPath->GetBounds();
+    const WorldRect bounds = BoundsOf(*text);
+    // The glyphs start at the point, stand on the baseline and lie inside the lines' box.
+    EXPECT_GE(path.left, kInch);
+    EXPECT_LT(path.left, kInch + kInch / 20);
+    EXPECT_GT(path.top, 2 * kInch);
+    EXPECT_LE(path.bottom, 2 * kInch + 10);
+    EXPECT_GE(path.bottom, 2 * kInch - 10);
+    for (int i = 0; i < pPath->GetCount(); ++i)
+        EXPECT_EQ(pPath->GetTypes()[i] & 0x02, 0) << i;
+    EXPECT_EQ(text->GetGeoText()->IsEmpty(), FALSE);
+    EXPECT_LE(bounds.left, path.left);
+}
+
+TEST_F(GraphicTextTest, AnEmptyTextHasOneMoveToAtItsTopLeftAndDrawsNothing)
+{
+    Ref<WGraphicText> text = Make(POINT{1000, 2000}, "");
+    const WPath* pPath = text->GetPath();
+    ASSERT_NE(pPath, nullptr);
+    ASSERT_EQ(pPath->GetCount(), 1);
+    WorldRect b;
+    text->GetGeoText()->GetBounds(&b);
+    EXPECT_EQ(pPath->GetPoints()[0].x, b.left);
+    EXPECT_EQ(pPath->GetPoints()[0].y, b.top);
+    EXPECT_EQ(pPath->GetTypes()[0] & 0xC0, 0x00);
+    Canvas canvas(40);
+    ASSERT_NE(canvas.Head(), nullptr);
+    text->Draw(canvas.Head(), nullptr, nullptr, nullptr);
+    EXPECT_EQ(canvas.CountInk(), 0);
+}
+
+TEST_F(GraphicTextTest, MovingAndTurningMoveThePathExactly)
+{
+    Ref<WGraphicText> text = Make(POINT{0, 0}, "Ab");
+    const WPath before(*text->GetPath());
+    text->Offset(5000, -3000);
+    ASSERT_EQ(text->GetPath()->GetCount(), before.GetCount());
+    for (int i = 0; i < before.GetCount(); ++i) {
+        EXPECT_EQ(text->GetPath()->GetPoints()[i].x, before.GetPoints()[i].x + 5000) << i;
+        EXPECT_EQ(text->GetPath()->GetPoints()[i].y, before.GetPoints()[i].y - 3000) << i;
+    }
+    // A quarter turn about the origin: (x, y) becomes (-y, x), within rounding.
+    text->Offset(-5000, 3000);
+    WAffineMatrix turn;
+    turn.Rotate(900);
+    EXPECT_EQ(text->Transform(turn), 1);
+    EXPECT_EQ(text->IsTransformed(), 1);
+    for (int i = 0; i < before.GetCount(); ++i) {
+        EXPECT_NEAR(text->GetPath()->GetPoints()[i].x, -before.GetPoints()[i].y, 2) << i;
+        EXPECT_NEAR(text->GetPath()->GetPoints()[i].y, before.GetPoints()[i].x, 2) << i;
+    }
+}
+
+TEST_F(GraphicTextTest, SavingWhatWasLoadedGivesTheSameBytes)
+{
+    Ref<WGraphicText> text = Make(POINT{kInch, kInch}, "Round trip");
+    WAffineMatrix skew;
+    skew.SkewAbout(150, 0, kInch, kInch);
+    (void)text->Transform(skew);
+    TextAttrSet set{};
+    set.marks = kTxtMarkSize;
+    set.size = 48 * kInch / 72;
+    text->ApplyCharAttributes(set);
+
+    const Bytes first = Store(text.get());
+    Ref<WGraphicText> loaded = Load(first);
+    EXPECT_EQ(TextOf(*loaded), "Round trip");
+    EXPECT_EQ(Store(loaded.get()), first);
+    ASSERT_NE(loaded->GetPath(), nullptr);
+    EXPECT_EQ(loaded->GetPath()->GetCount(), text->GetPath()->GetCount());
+    const WorldRect a = BoundsOf(*text), b = BoundsOf(*loaded);
+    EXPECT_EQ(a.left, b.left);
+    EXPECT_EQ(a.top, b.top);
+    EXPECT_EQ(a.right, b.right);
+    EXPECT_EQ(a.bottom, b.bottom);
+}
+
+TEST_F(GraphicTextTest, ADamagedStoryIsRefusedWithTheArchiveError)
+{
+    Ref<WGraphicText> text = Make(POINT{0, 0}, "Damaged");
+    const Bytes whole = Store(text.get());
+    const auto read = [](CArchive& ar) {
+        TextArchiveScope scope(ar);
+        CObject* p = ar.ReadObject(RUNTIME_CLASS(WGraphicText));
+        if (p)
+            static_cast<WGraphicText*>(p)->Release();
+        scope.End();
+    };
+    // Cut inside the story, and cut just after the shape's bounds.
+    for (size_t keep : {whole.size() / 2, whole.size() - 8, size_t{40}}) {
+        const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(keep));
+        EXPECT_NE(LoadCause(cut, read), CArchiveException::none) << keep;
+    }
+}
+
+class GraphicTextHistoryTest : public GraphicTextTest {
+protected:
+    void SetUp() override
+    {
+        GraphicTextTest::SetUp();
+        m_text = Make(POINT{0, 0}, "hello world");
+        m_text->SetTransactionList(m_pHistory.get());
+    }
+    void TearDown() override
+    {
+        m_text.reset();
+        m_pHistory.reset();
+        GraphicTextTest::TearDown();
+    }
+    void Step() { m_pHistory->Add(new WTransaction(++m_nStep, 0)); }
+
+    std::unique_ptr<WTransactionList> m_pHistory = std::make_unique<WTransactionList>();
+    Ref<WGraphicText> m_text;
+    int m_nStep = 0;
+};
+
+TEST_F(GraphicTextHistoryTest, EachTextOperationIsUndoneAndRedoneToTheStoredBytes)
+{
+    const struct {
+        const char* name;
+        std::function<void(WGraphicText&)> action;
+        const char* after;
+    } cases[] = {
+        {"replace all", [](WGraphicText& t) { EXPECT_EQ(t.ReplaceAll("o", "0", 0), 2); }, "hell0 w0rld"},
+        {"change case", [](WGraphicText& t) { t.ChangeCase(kTxtCaseUpper); }, "HELLO WORLD"},
+        {"outline", [](WGraphicText& t) { t.SetOutlineHandle(new WOutlineHandle(TRUE)); }, "hello world"},
+        {"move", [](WGraphicText& t) { t.Offset(1000, 2000); }, "hello world"},
+    };
+    for (const auto& c : cases) {
+        const Bytes before = Store(m_text.get());
+        Step();
+        c.action(*m_text);
+        EXPECT_EQ(TextOf(*m_text), c.after) << c.name;
+        const Bytes after = Store(m_text.get());
+        EXPECT_NE(after, before) << c.name;
+        m_pHistory->Undo();
+        EXPECT_EQ(Store(m_text.get()), before) << c.name;
+        EXPECT_EQ(TextOf(*m_text), "hello world") << c.name;
+        m_pHistory->Redo();
+        EXPECT_EQ(Store(m_text.get()), after) << c.name;
+        m_pHistory->Undo();
+    }
+}
+
+TEST_F(GraphicTextTest, HitsFollowTheGlyphsUnlessTheTextToolAsksForTheBounds)
+{
+    Ref<WGraphicText> text = Make(POINT{0, 0}, "I  I");
+    const WPath& path = *text->GetPath();
+    const WorldRect p = path.GetBounds();
+    // The middle of the gap between the two letters lies inside the bounds but on no glyph.
+    const POINT gap{(p.left + p.right) / 2, (p.top + p.bottom) / 2};
+    // The first letter's stem.
+    const WorldRect stem = path.ExtractSubpath(*std::make_unique<int>(0))->GetBounds();
+    const POINT ink{(stem.left + stem.right) / 2, (stem.top + stem.bottom) / 2};
+    EXPECT_EQ(text->HitTest(ink.x, ink.y, 0, 0), 1);
+    EXPECT_EQ(text->HitTest(gap.x, gap.y, 0, 0), 0);
+    GraphicTextHitByBounds = 1;
+    EXPECT_EQ(text->HitTest(gap.x, gap.y, 0, 0), 1);
+    EXPECT_EQ(text->HitTest(p.right + kInch, gap.y, 0, 0), 0);
+    GraphicTextHitByBounds = 0;
+}
+
+TEST_F(GraphicTextTest, BreakingApartKeepsEveryPieceWhereItStood)
+{
+    const struct {
+        const char* name;
+        const char* text;
+        std::vector<std::string> pieces;
+    } cases[] = {
+        {"lines", "ab cd\rxy", {"ab cd", "xy"}},
+        {"words", "ab  cd e", {"ab", "cd", "e"}},
+        {"characters", "abc", {"a", "b", "c"}},
+    };
+    for (const auto& c : cases) {
+        Ref<WGraphicText> text = Make(POINT{kInch, kInch}, c.text);
+        ASSERT_EQ(text->CanBreakApart(), 1) << c.name;
+        std::unique_ptr<CObList> pList(text->BreakApart());
+        ASSERT_EQ(pList->GetCount(), static_cast<int>(c.pieces.size())) << c.name;
+        // The pieces' glyphs, in order, are the whole text's glyphs.
+        const WPath& whole = *text->GetPath();
+        int nNode = 0;
+        size_t i = 0;
+        for (POSITION pos = pList->GetHeadPosition(); pos; ++i) {
+            Ref<WGraphicText> piece(static_cast<WGraphicText*>(pList->GetNext(pos)));
+            EXPECT_EQ(TextOf(*piece), c.pieces[i]) << c.name;
+            const WPath& part = *piece->GetPath();
+            for (int k = 0; k < part.GetCount() && nNode + k < whole.GetCount(); ++k) {
+                EXPECT_NEAR(part.GetPoints()[k].x, whole.GetPoints()[nNode + k].x, 2) << c.name << i;
+                EXPECT_NEAR(part.GetPoints()[k].y, whole.GetPoints()[nNode + k].y, 2) << c.name << i;
+            }
+            nNode += part.GetCount();
+        }
+        EXPECT_EQ(nNode, whole.GetCount()) << c.name;
+    }
+    Ref<WGraphicText> single = Make(POINT{0, 0}, "o");
+    // One character breaks into the curves of its glyph's contours.
+    EXPECT_EQ(single->CanBreakApart(), 1);
+    std::unique_ptr<CObList> pList(single->BreakApart());
+    EXPECT_EQ(pList->GetCount(), 2);
+    for (POSITION pos = pList->GetHeadPosition(); pos;)
+        static_cast<WGraphicObject*>(pList->GetNext(pos))->Release();
+    EXPECT_EQ(Make(POINT{0, 0}, "")->CanBreakApart(), 0);
+}
+
+TEST_F(GraphicTextTest, ConvertingToCurvesGivesAPlainShapeOfTheOutline)
+{
+    WGraphicText* pText = new WGraphicText(new WGeoText(POINT{0, 0}, "Cv"));
+    ++pText->m_nRefCount;
+    const WPath outline(*pText->GetPath());
+    Ref<WGraphicObject> curve(pText->ConvertToCurve());
+    EXPECT_EQ(pText->m_nRefCount, 1);
+    pText->Release();
+    ASSERT_NE(dynamic_cast<WGraphicShape*>(curve.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<WGraphicText*>(curve.get()), nullptr);
+    auto* pShape = static_cast<WGraphicShape*>(curve.get());
+    EXPECT_EQ(pShape->IsGeometryKindOf(RUNTIME_CLASS(WGeoCurve)), 1);
+    ASSERT_EQ(pShape->GetPath()->GetCount(), outline.GetCount());
+    for (int i = 0; i < outline.GetCount(); ++i)
+        EXPECT_EQ(pShape->GetPath()->GetPoints()[i].x, outline.GetPoints()[i].x) << i;
+}
+
+TEST_F(GraphicTextTest, AFittedTextFollowsItsPathObject)
+{
+    WPath line;
+    line.MoveTo(0, 0);
+    line.LineTo(4 * kInch, 0);
+    Ref<WGraphicShape> guide(new WGraphicShape(new WGeoCurve(new WPath(line)), TRUE, nullptr, nullptr));
+    Ref<WGraphicText> text = Make(POINT{0, kInch}, "Along");
+    TextPathFit fit{};
+    ASSERT_TRUE(text->FitToPathObject(guide.get(), fit));
+    EXPECT_EQ(text->GetPathObject(), guide.get());
+    const WPath fitted(*text->GetPath());
+
+    // Moving the path object moves the text by as much.
+    guide->Offset(1000, 500);
+    ASSERT_EQ(text->GetPath()->GetCount(), fitted.GetCount());
+    EXPECT_EQ(text->GetPath()->GetPoints()[0].x, fitted.GetPoints()[0].x + 1000);
+    EXPECT_EQ(text->GetPath()->GetPoints()[0].y, fitted.GetPoints()[0].y + 500);
+    // Moving the text moves the path object, and the text only once.
+    text->Offset(-1000, -500);
+    EXPECT_EQ(text->GetPath()->GetPoints()[0].x, fitted.GetPoints()[0].x);
+    EXPECT_EQ(guide->GetPath()->GetPoints()[0].x, 0);
+
+    // A copy is straight and follows nothing.
+    Ref<WGraphicObject> copy(text->Clone());
+    EXPECT_EQ(static_cast<WGraphicText*>(copy.get())->GetPathObject(), nullptr);
+    EXPECT_FALSE(TxtHasPath(static_cast<WGraphicText*>(copy.get())->GetGeoText()->GetStory()));
+
+    // The path object going away lets the text go.
+    guide.reset();
+    EXPECT_EQ(text->GetPathObject(), nullptr);
+    EXPECT_FALSE(TxtHasPath(text->GetGeoText()->GetStory()));
+}
+
+TEST_F(GraphicTextTest, DrawingPutsTheGlyphsInkOnThePage)
+{
+    // Letters 150 units tall on a canvas of 200 pixels. The context maps world units one to one
+    // and draws glyphs upright: they rise from the baseline's row towards row 0.
+    Ref<WGraphicText> text = Make(POINT{20, 180}, "I");
+    TextAttrSet set{};
+    set.marks = kTxtMarkSize;
+    set.size = 150;
+    text->ApplyCharAttributes(set);
+    Canvas canvas(200);
+    ASSERT_NE(canvas.Head(), nullptr);
+    text->Draw(canvas.Head(), nullptr, nullptr, nullptr);
+    const WorldRect stem = text->GetPath()->GetBounds();
+    EXPECT_GT(canvas.CountInk(), 0);
+    const LONG nRow = 180 - (stem.top - stem.bottom) / 2;
+    EXPECT_TRUE(canvas.IsInkAt(POINT{(stem.left + stem.right) / 2, nRow}));
+    EXPECT_FALSE(canvas.IsInkAt(POINT{stem.left - 5, nRow}));
+    EXPECT_FALSE(canvas.IsInkAt(POINT{stem.right + 5, nRow}));
+    EXPECT_FALSE(canvas.IsInkAt(POINT{(stem.left + stem.right) / 2, 190}));
+}
+
+} // namespace
