@@ -1,5 +1,5 @@
 // The style sheet in the story stream: writing the marked styles, reading a sheet into this one
-// (renumbering, re-parenting and removing records that repeat the parent), and the fonts of the
+// (renumbering and re-parenting, keeping each style's records as stored), and the fonts of the
 // styles (listing them for the font table, remapping them after a load).
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
@@ -280,55 +280,6 @@ void breakCycle(CTextStyleSheet* sheet, CTextStyle& s)
     }
 }
 
-// Whether every field of group g whose flag the record sets holds the same value in both sets.
-bool markedFieldsEqual(const StyleGroup& g, DWORD flags, const BYTE* x, const BYTE* y)
-{
-    for (int i = 0; i < g.fieldCount; ++i) {
-        const StyleFlagField& f = g.fields[i];
-        if ((flags & f.flag) &&
-            ((platform::LeGet32(x + f.offset) ^ platform::LeGet32(y + f.offset)) & f.mask))
-            return false;
-    }
-    return true;
-}
-
-// Removes the records of a loaded style that add nothing to its parent's values.
-void reduce(CTextStyleSheet* sheet, CTextStyle& s)
-{
-    const TextAttrSet x = *TxtStyleResolve(sheet, s.number);
-    const TextAttrSet y = *TxtStyleResolve(sheet, s.parent);
-    BYTE xb[kTextAttrSetStoredSize];
-    BYTE yb[kTextAttrSetStoredSize];
-    TxtAttrSetToBytes(x, xb);
-    TxtAttrSetToBytes(y, yb);
-    std::vector<DWORD> drop;
-    if (s.Has(kStyleTagFill) && TxtFillsEqual(x.fill, y.fill))
-        drop.push_back(kStyleTagFill);
-    if (s.Has(kStyleTagOutline) && TxtOutlinesEqual(x.outline, y.outline))
-        drop.push_back(kStyleTagOutline);
-    if (s.Has(kStyleTagAlignment) && x.alignment == y.alignment)
-        drop.push_back(kStyleTagAlignment);
-    for (DWORD tag : {kStyleTagSpacing, kStyleTagIndents}) {
-        const BYTE* rec = s.Get(tag);
-        if (rec && markedFieldsEqual(*TxtStyleGroupOfTag(tag), platform::LeGet32(rec), xb, yb))
-            drop.push_back(tag);
-    }
-    if (s.Has(kStyleTagTabs) && TxtStyleTabsEqual(x, y))
-        drop.push_back(kStyleTagTabs);
-    if (s.Has(kStyleTagBullet) && TxtStyleBulletsEqual(x, y))
-        drop.push_back(kStyleTagBullet);
-    if (s.Has(kStyleTagHyphenation) && x.hyphenate && y.hyphenate &&
-        x.hyphenate == y.hyphenate && x.hyphenZone == y.hyphenZone)
-        drop.push_back(kStyleTagHyphenation);
-    if (s.Has(kStyleTagLineTable) && TxtStyleLineTablesEqual(x, y))
-        drop.push_back(kStyleTagLineTable);
-    if (s.Has(kStyleTagEffect) && TxtStyleEffectsEqual(x, y))
-        drop.push_back(kStyleTagEffect);
-    for (DWORD tag : drop)
-        s.Remove(tag);
-    TxtStyleInvalidate(sheet, s.number);
-}
-
 void invalidateAll(CTextStyleSheet* sheet)
 {
     if (sheet->cache)
@@ -392,11 +343,17 @@ BOOL TxtStyleWrite(CTextStyleSheet* sheet, void* stream, TextStreamProc write, D
     io.WriteWord(TxtStyleCountMarked(sheet), shortLayout);
     if (!io.Ok())
         return FALSE;
+    // In the order of the numbers the stream gives them, which is the order a sheet loaded from
+    // it keeps: so a save after a load writes the styles as the first save did.
+    std::vector<std::pair<LONG, CTextStyle*>> order;
+    for (auto& entry : sheet->styles)
+        if (entry.second->mark)
+            order.emplace_back(TxtStyleStreamNumber(sheet, entry.first), entry.second.get());
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     bool all = true;
-    for (auto& entry : sheet->styles) {
+    for (auto& entry : order) {
         CTextStyle& s = *entry.second;
-        if (!s.mark)
-            continue;
         // A failure ends this style's record; the others are still written.
         if (!writeStyle(io, sheet, s, shortLayout))
             all = false;
@@ -523,15 +480,11 @@ BOOL TxtStyleRead(CTextStyleSheet* sheet, void* stream, TextStreamProc read, DWO
         if (!chainEnds(sheet, *s))
             breakCycle(sheet, *s);
     }
-    if (!shortLayout) {
-        for (LONG n : numbers) {
-            CTextStyle* s = sheet->Find(n);
-            if (s->parent != -1)
-                reduce(sheet, *s);
-        }
-        invalidateAll(sheet);
+    // The records of the loaded styles stay as stored, also those that repeat what the parent
+    // gives: dropping them would change what the styles mark as their own and the bytes of the
+    // next save.
+    if (!shortLayout)
         mergeRedundant(sheet, formerDefaults);
-    }
     invalidateAll(sheet);
     return TRUE;
 }
@@ -598,8 +551,14 @@ BOOL TxtStyleRemapFonts(CTextStyleSheet* sheet, void* context, TextFontRemapProc
             continue;
         if (!resolvedFontRecord(sheet, s, record))
             continue;
+        const LONG fontBefore = platform::LeGetI32(record + kFontRecFont);
+        const DWORD styleBefore = platform::LeGet32(record + kFontRecStyleWord);
         if (!remapAt(proc, context, record, kFontRecFont, kFontRecStyleWord))
             return FALSE;
+        // A font this system has as stored leaves the record as it was loaded.
+        if (platform::LeGetI32(record + kFontRecFont) == fontBefore &&
+            platform::LeGet32(record + kFontRecStyleWord) == styleBefore)
+            continue;
         const TextAttrSet parent = *TxtStyleResolve(sheet, s.parent);
         BYTE parentImage[kTextAttrSetStoredSize];
         TxtAttrSetToBytes(parent, parentImage);

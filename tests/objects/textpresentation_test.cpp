@@ -164,6 +164,15 @@ protected:
                 indent.bulletOn = 1;
                 FormatParagraph(pBody->GetStory(), level, indent);
             }
+            // The last level also sets the alignment it already has: its style's alignment
+            // record repeats the parent's.
+            TextAttrSet same{};
+            same.marks = kTxtMarkAlignment | kTxtMarkSpaceAfter;
+            TextAttrSet now{};
+            ASSERT_TRUE(pBody->GetStory()->Paragraph(kLevels - 1)->ResolveLayoutAttrs(now));
+            same.alignment = now.alignment;
+            same.spaceAfter = 50000;
+            FormatParagraph(pBody->GetStory(), kLevels - 1, same);
             addFrame(pSlide, pBody, WorldRect{10000, 190000, 300000, 20000});
             doc.AddFrameToGroup(pSlide, doc.GetSlideGroup(), nullptr);
 
@@ -216,9 +225,8 @@ TEST_F(TextPresentationTest, TitlesBodiesHeadersAndFootersSaveAndLoadWithTheSame
     }
     ASSERT_EQ(saved.size(), static_cast<size_t>(4 * kSlides));
 
-    // Loading, then saving again, twice: the texts come back as saved every time; the first
-    // load folds into their parents the records of styles that repeat them, after which
-    // saving and loading keep every byte.
+    // Loading, then saving again, twice: the texts come back as saved every time, and every
+    // save after a load gives the bytes of the first save.
     const char* files[] = {"first.vst", "second.vst", "third.vst"};
     for (int round = 1; round <= 2; ++round) {
         SCOPED_TRACE(files[round]);
@@ -239,18 +247,21 @@ TEST_F(TextPresentationTest, TitlesBodiesHeadersAndFootersSaveAndLoadWithTheSame
         ASSERT_TRUE(doc.OnSaveDocument(DocPath(files[round])));
     }
     const LONG nHigh = doctest::ObjectNumberNow();
-    const std::vector<BYTE> second =
-        doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("second.vst"), "Contents"), nLow, nHigh);
-    const std::vector<BYTE> third =
-        doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("third.vst"), "Contents"), nLow, nHigh);
-    ASSERT_GT(second.size(), 1000u);
-    EXPECT_EQ(second.size(), third.size());
-    // The offset of the first byte that differs; -1 when none does.
-    long firstDifference = -1;
-    for (size_t i = 0; i < std::min(second.size(), third.size()) && firstDifference < 0; ++i)
-        if (second[i] != third[i])
-            firstDifference = static_cast<long>(i);
-    EXPECT_EQ(firstDifference, -1);
+    const std::vector<BYTE> first =
+        doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("first.vst"), "Contents"), nLow, nHigh);
+    ASSERT_GT(first.size(), 1000u);
+    for (const char* name : {"second.vst", "third.vst"}) {
+        SCOPED_TRACE(name);
+        const std::vector<BYTE> again =
+            doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath(name), "Contents"), nLow, nHigh);
+        EXPECT_EQ(again.size(), first.size());
+        // The offset of the first byte that differs; -1 when none does.
+        long firstDifference = -1;
+        for (size_t i = 0; i < std::min(first.size(), again.size()) && firstDifference < 0; ++i)
+            if (first[i] != again[i])
+                firstDifference = static_cast<long>(i);
+        EXPECT_EQ(firstDifference, -1);
+    }
 }
 
 } // namespace

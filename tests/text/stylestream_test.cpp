@@ -1,5 +1,5 @@
 // The style sheet's stored form: exact bytes, round trips with handles, renumbering and
-// re-parenting on load, reduction of repeated records, damaged sheets refused, fonts listed and
+// re-parenting on load, records kept as stored, damaged sheets refused, fonts listed and
 // remapped.
 #include "text/stylesheet.h"
 
@@ -308,7 +308,7 @@ TEST_F(StyleStreamTest, CollidingDefaultsThatRepeatTheSheetsOwnJoinThem)
     EXPECT_EQ(TxtStyleMapLoaded(&target, 500), 500);
 }
 
-TEST_F(StyleStreamTest, CollidingStylesGetNewNumbersJoinTheDefaultsAndLoseRepeatedRecords)
+TEST_F(StyleStreamTest, CollidingStylesGetNewNumbersJoinTheDefaultsAndKeepTheirRecords)
 {
     // A loaded default that differs from the sheet's stays, as a child of it.
     const LONG kind3 = TxtStyleGetDefault(&source, 3);
@@ -329,16 +329,43 @@ TEST_F(StyleStreamTest, CollidingStylesGetNewNumbersJoinTheDefaultsAndLoseRepeat
     EXPECT_EQ(s->isDefault, 0);
     EXPECT_EQ(s->parent, 12); // the default of its kind
     EXPECT_EQ(TxtStyleGetDefault(&target, 3), 12);
-    // Only what it adds to the sheet's default and what reduction keeps remain: the name, the
-    // font block, the offsets, the indents and the hyphenation record (kept while it is off).
-    std::vector<DWORD> tags;
-    for (DWORD tag = 200; tag <= 270; tag += 5)
-        if (s->Has(tag))
-            tags.push_back(tag);
-    EXPECT_EQ(tags, (std::vector<DWORD>{200, 220, 225, 250, 255}));
+    // Every record stored stays, also those that now repeat the new parent.
+    const auto tagsOf = [](const CTextStyle& style) {
+        std::vector<DWORD> tags;
+        for (DWORD tag = 200; tag <= 270; tag += 5)
+            if (style.Has(tag))
+                tags.push_back(tag);
+        return tags;
+    };
+    EXPECT_EQ(tagsOf(*s), tagsOf(*source.Find(kind3)));
     EXPECT_TRUE(TxtStyleSetsEqual(*TxtStyleResolve(&target, n), *TxtStyleResolve(&source, 12)));
     EXPECT_EQ(TxtStyleMapLoaded(&target, 12), n);
     EXPECT_EQ(target.Find(n)->useCount, 1);
+}
+
+// A derived style whose alignment record repeats its parent's keeps it through a load: the
+// sheet saved again gives the bytes of the first save, and the style still marks the
+// alignment as its own.
+TEST_F(StyleStreamTest, ARecordThatRepeatsTheParentSurvivesALoad)
+{
+    TextAttrSet r{};
+    r.marks = kTxtMarkAlignment | kTxtMarkLeftIndent;
+    r.alignment = TxtStyleResolve(&source, 12)->alignment;
+    r.leftIndent = 254000;
+    const LONG child = TxtStyleDerive(&source, 12, r);
+    ASSERT_NE(child, -1);
+    ASSERT_TRUE(source.Find(child)->Has(kStyleTagAlignment));
+    TxtStyleMarkAll(&source, 1);
+    MemStream first = Write(source);
+
+    CTextStyleSheet loaded;
+    ASSERT_TRUE(TxtStyleRead(&loaded, &first, memRead, nullptr, FALSE));
+    ASSERT_NE(loaded.Find(child), nullptr);
+    EXPECT_TRUE(loaded.Find(child)->Has(kStyleTagAlignment));
+    EXPECT_TRUE(TxtStyleResolve(&loaded, child)->marks & kTxtMarkAlignment);
+    TxtStyleMarkAll(&loaded, 1);
+    MemStream second = Write(loaded);
+    EXPECT_EQ(second.bytes, first.bytes);
 }
 
 TEST_F(StyleStreamTest, AStyleWhoseParentWasNotWrittenJoinsItsKindsDefault)
@@ -557,6 +584,25 @@ TEST_F(StyleStreamTest, RemapFontsAfterALoadDropsFontRecordsThatNoLongerDiffer)
     EXPECT_EQ(TxtStyleResolve(&loaded, child)->font, 7);
     // Font 5 became the parent's font 7: the child's font record says nothing any more.
     EXPECT_FALSE(loaded.Find(child)->Has(kStyleTagFont));
+}
+
+// Fonts this system has as stored change nothing: a font record that repeats the parent's font
+// beside a size of its own keeps both flags.
+TEST_F(StyleStreamTest, RemapFontsToTheSameFontsKeepsTheRecordsAsLoaded)
+{
+    TextAttrSet r{};
+    r.marks = kTxtMarkFont | kTxtMarkSize;
+    r.font = TxtStyleResolve(&source, 12)->font;
+    r.size = 3000;
+    const LONG child = TxtStyleDerive(&source, 12, r);
+    ASSERT_NE(child, -1);
+    TxtStyleMarkAll(&source, 1);
+    MemStream m = Write(source);
+    CTextStyleSheet loaded;
+    ASSERT_TRUE(TxtStyleRead(&loaded, &m, memRead, nullptr, FALSE));
+    const auto sameFonts = [](void*, LONG*, DWORD*) -> BOOL { return TRUE; };
+    ASSERT_TRUE(TxtStyleRemapFonts(&loaded, nullptr, sameFonts));
+    EXPECT_EQ(TxtStyleResolve(&loaded, child)->marks & (kTxtMarkFont | kTxtMarkSize), kTxtMarkFont | kTxtMarkSize);
 }
 
 } // namespace
