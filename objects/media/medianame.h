@@ -1,0 +1,21 @@
+// The media-name list: the lower-cased full paths of the clip files that media clip frames in
+// memory use, through which the program refuses to place the same clip file twice. One list
+// for the process; user-interface thread only.
+#pragma once
+
+#include "platform/framework/cstring.h"
+
+// The file name and extension of a path (the text after its last backslash, slash or colon).
+CString MciBareFileName(const CString& path);
+
+// Lower-cases the caller's name in place; FALSE when an entry equals the whole name or its
+// bare file name, TRUE otherwise (also for an empty list).
+BOOL MciIsNewFileName(CString& name);
+// Appends a lower-cased copy when the name is new; FALSE when it is in use.
+BOOL MciAddFileName(const CString& name);
+// Lower-cases the caller's name and removes the first entry that matches it as
+// MciIsNewFileName does; FALSE when none does.
+BOOL MciRemoveFileName(CString& name);
+
+// Empties the list (for tests).
+void MciResetFileNames();
