@@ -79,6 +79,9 @@ public:
     virtual LONG SetKeysAt(const WTime* pTime, const AnimPair* pOffset, const AnimPair* pScale);
     virtual LONG GetPathShapeId() const { return m_nPathShapeId; }
     virtual LONG SetPathShapeId(LONG nId);
+    // Drawing of the frame's content by the animation itself: 1 when the animation drew it (or
+    // hid it), 0 when the frame draws its content as usual; 0 here.
+    virtual int Render(CDrawEnv* /*pEnv*/) { return 0; }
     // Frame events of playback; nothing here. Returns 1.
     virtual int OnFrameEvent(int nEvent, LPARAM lParam);
     BOOL CopyFrom(const CObject* pOther) override;

@@ -1,5 +1,6 @@
 #include "app/showwnd.h"
 
+#include "animation/animtextactor.h"
 #include "animation/transition.h"
 #include "app/preferences.h"
 #include "document/groupframe.h"
@@ -176,6 +177,12 @@ CScreenShowWnd::CScreenShowWnd()
     // FIXME: no sound in the show yet: the sound device check and the sound group's events
     // come with the sound engine the media work builds on the platform's wave output.
     m_bSoundDevicePresent = 0;
+    // A text actor in build mode pauses the show after each piece; it knows the show by the
+    // window of the drawing environment.
+    WAnimTextActor::SetShowPauseProc([](HWND hShowWnd) {
+        if (auto* pShow = dynamic_cast<CScreenShowWnd*>(CWnd::FromHandlePermanent(hShowWnd)))
+            pShow->Pause(1);
+    });
 
     m_menuBar.CreatePopupMenu();
     CMenu pens;

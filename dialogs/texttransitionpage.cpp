@@ -101,8 +101,6 @@ CTextTransitionPage::Settings CTextTransitionPage::FrameSettings(const CFrame* p
     }
     for (int n = 1; n <= SettingCount; ++n)
         s.values[n - 1] = pActor->GetSetting(n);
-    s.values[EntryDuration] = pActor->GetFirstDuration().GetTotalFrames();
-    s.values[ExitDuration] = pActor->GetSecondDuration().GetTotalFrames();
     return s;
 }
 

@@ -442,8 +442,6 @@ int CDrawObjectFrame::Draw(CDrawEnv* pEnv)
         return 1;
     if (!pEnv)
         return CFrame::Draw(pEnv);
-    // FIXME: an animated text actor that draws the frame itself comes with the animation
-    // subsystem.
     DWORD nFlags = pEnv->m_nFlags;
     if (GetSnapshot() && !(nFlags & CDrawEnv::PrintQuality) && GetSnapshotMode() == 1)
         BuildSnapshot(pEnv, 1);
@@ -453,6 +451,9 @@ int CDrawObjectFrame::Draw(CDrawEnv* pEnv)
         return 0;
     const WTime* pTime = pEnv->m_pTime;
     if (pTime && !IsTimeWithin(pTime))
+        return 1;
+    // A text actor draws the pieces of the text itself while the animation plays.
+    if (WAnimObject* pAnimation = GetAnimObject(); pAnimation && pAnimation->Render(pEnv))
         return 1;
 
     // The fields changed below are restored before returning.

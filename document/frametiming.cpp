@@ -96,13 +96,12 @@ int CFrame::FitTimesInto(CFrame* pOther)
     WTime half;
     half.SetSeconds(oldDuration.GetTotalSeconds() / 2);
     if (WAnimTextActor* pText = textActorOf(this)) {
-        WTime sum = WTimeAdd(pText->GetFirstDuration(), pText->GetSecondDuration());
+        WTime sum = WTimeAdd(pText->GetEntryDuration(), pText->GetExitDuration());
         // Pieces that still fit leave the transitions alone.
         if (sum.IsLessOrEqual(oldDuration))
             return 1;
-        pText->SetFirstDuration(half);
-        pText->SetSecondDuration(half);
-        pText->Recompute();
+        pText->SetEntryDuration(half);
+        pText->SetExitDuration(half);
     }
     if (m_pEntryTransition && m_pExitTransition) {
         WTime sum = WTimeAdd(m_pEntryTransition->GetDuration(), m_pExitTransition->GetDuration());
@@ -148,11 +147,10 @@ int CGroupFrame::ScaleTimes(const WTime* pNewStart, const WTime* pNewEnd)
                     scaledFrames(pTransition->GetDuration().GetTotalFrames(), dRatio)));
         }
         if (WAnimTextActor* pText = textActorOf(pChild)) {
-            pText->SetFirstDuration(
-                framesTime(scaledFrames(pText->GetFirstDuration().GetTotalFrames(), dRatio)));
-            pText->SetSecondDuration(
-                framesTime(scaledFrames(pText->GetSecondDuration().GetTotalFrames(), dRatio)));
-            pText->Recompute();
+            pText->SetEntryDuration(
+                framesTime(scaledFrames(pText->GetEntryDuration().GetTotalFrames(), dRatio)));
+            pText->SetExitDuration(
+                framesTime(scaledFrames(pText->GetExitDuration().GetTotalFrames(), dRatio)));
         }
     }
     return 1;
@@ -225,21 +223,15 @@ int CFrame::MakeTextActor(const TextAnimationSettings* pSettings, int bNoUndo)
     WAnimObject* pPresent = m_pAnimation;
     if (pPresent && IsObservedBy(pPresent, 0))
         RemoveObserver(pPresent);
-    WAnimTextActor* pActor = new WAnimTextActor(pPresent);
-    pActor->SetFrame(this);
+    WAnimTextActor* pActor = new WAnimTextActor(pPresent, this);
     pActor->SetTransactionList(GetTransactionList());
     // Attaching makes the actor an observer of the frame.
     SetAnimObject(pActor, bNoUndo);
     const LONG* v = pSettings->values;
-    for (int n = 1; n <= 4; ++n)
+    for (int n : {1, 2, 3, 4, 5, 6, 8, 7, 12, 9, 10, 11})
         pActor->SetSetting(n, v[n - 1]);
-    pActor->SetFirstDuration(framesTime(v[4]));
-    pActor->SetSecondDuration(framesTime(v[5]));
-    pActor->SetMode(v[7]);
-    for (int n : {7, 12, 9, 10, 11})
-        pActor->SetSetting(n, v[n - 1]);
-    pActor->Recompute();
-    pActor->SetMode(v[7]);
+    pActor->Rebuild();
+    pActor->SetBuildMode(v[WAnimTextActor::SettingBuildMode - 1]);
     pActor->Release();
     return 1;
 }

@@ -474,9 +474,8 @@ int CGroupFrame::SetTimeRangeScaled(const WTime* pStart, const WTime* pEnd)
         if (WAnimObject* pAnimation = pChild->GetAnimObject()) {
             if (pAnimation->IsKindOf(RUNTIME_CLASS(WAnimTextActor))) {
                 auto* pText = static_cast<WAnimTextActor*>(pAnimation);
-                pText->SetFirstDuration(scaled(&pText->GetFirstDuration()));
-                pText->SetSecondDuration(scaled(&pText->GetSecondDuration()));
-                pText->Recompute();
+                pText->SetEntryDuration(scaled(&pText->GetEntryDuration()));
+                pText->SetExitDuration(scaled(&pText->GetExitDuration()));
             }
         }
     }

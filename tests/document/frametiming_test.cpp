@@ -1,6 +1,7 @@
 // Frame timing: times and frames, fitting a frame's span into another's, scaling a group's
 // times, transitions made from settings, and drawing through a transition.
 #include "animation/animobject.h"
+#include "animation/animactor.h"
 #include "animation/animtextactor.h"
 #include "animation/masktransition.h"
 #include "document/drawobjectframe.h"
@@ -100,8 +101,8 @@ TEST_F(FrameTiming, ScaleTimesHalvesEveryChildsTimesAndTransitions)
     pChild->SetEndTime(&end);
     pChild->SetTransitions(new WTransition(Seconds(3), 1, 2), new WTransition(Frames(9), 0, 3));
     WAnimTextActor* pText = new WAnimTextActor;
-    pText->SetFirstDuration(Seconds(2));
-    pText->SetSecondDuration(Frames(7));
+    pText->SetEntryDuration(Seconds(2));
+    pText->SetExitDuration(Frames(7));
     pChild->SetAnimObject(pText, 1);
     pText->Release();
     pGroup->InsertChild(pChild, nullptr, 1);
@@ -116,8 +117,8 @@ TEST_F(FrameTiming, ScaleTimesHalvesEveryChildsTimesAndTransitions)
     EXPECT_EQ(pChild->GetEntryTransition()->GetDuration().GetTotalFrames(), 15);
     EXPECT_EQ(pChild->GetExitTransition()->GetDuration().GetTotalFrames(), 4);
     EXPECT_FLOAT_EQ(pChild->GetEntryTransition()->GetFramesPerStep(), 7.5f);
-    EXPECT_EQ(pText->GetFirstDuration().GetTotalFrames(), 10);
-    EXPECT_EQ(pText->GetSecondDuration().GetTotalFrames(), 3);
+    EXPECT_EQ(pText->GetEntryDuration().GetTotalFrames(), 10);
+    EXPECT_EQ(pText->GetExitDuration().GetTotalFrames(), 3);
 
     // A span of no frames cannot be scaled from: the children keep their times.
     EXPECT_EQ(pGroup->ScaleTimes(&zero, &zero), 1);
@@ -147,8 +148,8 @@ TEST_F(FrameTiming, TextActorDurationsAreFittedBeforeTheTransitions)
         pFrame->SetStartTime(&start);
         pFrame->SetEndTime(&end);
         WAnimTextActor* pText = new WAnimTextActor;
-        pText->SetFirstDuration(Seconds(c.first));
-        pText->SetSecondDuration(Seconds(c.second));
+        pText->SetEntryDuration(Seconds(c.first));
+        pText->SetExitDuration(Seconds(c.second));
         pFrame->SetAnimObject(pText, 1);
         pText->Release();
         pFrame->SetTransitions(new WTransition(Seconds(12), 1, 1), nullptr);
@@ -157,8 +158,8 @@ TEST_F(FrameTiming, TextActorDurationsAreFittedBeforeTheTransitions)
         pOther->SetStartTime(&otherStart);
         pOther->SetEndTime(&otherEnd);
         EXPECT_EQ(pFrame->FitTimesInto(pOther), 1);
-        EXPECT_EQ(pText->GetFirstDuration().GetSeconds(), c.newFirst);
-        EXPECT_EQ(pText->GetSecondDuration().GetSeconds(), c.newSecond);
+        EXPECT_EQ(pText->GetEntryDuration().GetSeconds(), c.newFirst);
+        EXPECT_EQ(pText->GetExitDuration().GetSeconds(), c.newSecond);
         EXPECT_EQ(pFrame->GetEntryTransition()->GetDuration().GetSeconds(), c.newEntry);
         pOther->Release();
         pFrame->Release();
@@ -177,12 +178,13 @@ TEST_F(FrameTiming, MakeTextActorAppliesTheSettingsToATextFrame)
     EXPECT_EQ(pFrame->MakeTextActor(&settings, 0), 1);
     ASSERT_TRUE(pFrame->GetAnimObject()->IsKindOf(RUNTIME_CLASS(WAnimTextActor)));
     auto* pText = static_cast<WAnimTextActor*>(pFrame->GetAnimObject());
-    EXPECT_EQ(pText->m_nRefCount, 1);
+    // The frame's reference, and those of the step that recorded the two durations.
+    EXPECT_EQ(pText->m_nRefCount - pText->GetRecordedReferences(), 1);
     EXPECT_EQ(pText->GetFrame(), pFrame);
     EXPECT_EQ(pFrame->IsObservedBy(pText, 0), 1);
     EXPECT_EQ(pFrame->IsObservedBy(pFormer, 0), 0);
-    EXPECT_EQ(pText->GetFirstDuration().GetTotalFrames(), 15);
-    EXPECT_EQ(pText->GetSecondDuration().GetTotalFrames(), 25);
+    EXPECT_EQ(pText->GetEntryDuration().GetTotalFrames(), 15);
+    EXPECT_EQ(pText->GetExitDuration().GetTotalFrames(), 25);
     for (int n : {1, 2, 3, 4, 7, 8, 9, 10, 11, 12})
         EXPECT_EQ(pText->GetSetting(n), settings.values[n - 1]) << n;
     history.Undo();
