@@ -3,6 +3,8 @@
 #include "app/mainframe.h"
 #include "app/preferences.h"
 #include "app/showapp.h"
+#include "animation/transition.h"
+#include "animation/wtime.h"
 #include "colour/colour.h"
 #include "document/frameselection.h"
 #include "document/showdoc.h"
@@ -15,8 +17,10 @@
 #include "platform/gdi/dcscope.h"
 #include "platform/window/resload.h"
 #include "tools/showtool.h"
+#include "views/animpreview.h"
 #include "views/pageview.h"
 
+#include <cmath>
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CVistelleStatusBar, WStatusBar)
@@ -24,6 +28,10 @@ IMPLEMENT_DYNCREATE(CVistelleStatusBar, WStatusBar)
 namespace {
 
 constexpr UINT IDS_STEP_POSITION = 626;
+constexpr UINT IDS_TRANSITION_NAMES = 623;
+constexpr UINT IDS_TRANSITION_TIMES = 624;
+constexpr UINT IDS_OBJECT_SIZE = 625;
+constexpr UINT IDS_OBJECTS = 61330;
 constexpr UINT IDS_CURSOR_POSITION = 620;
 constexpr UINT kSwatchCategory = SB_CAT_SWATCHES;
 
@@ -43,6 +51,17 @@ constexpr ViewName kViewNames[] = {
     {"CSpeakerView", 4002},     {"CHandoutView", 125},         {"WAnimView", 4003},
     {"CBackgroundView", 123},   {"COutlineView", 128},         {"CMasterView", 129},
     {"CHandoutLayoutView", 130}, {"CSpeakerNoteLayoutView", 4020},
+};
+
+// The name of a selected object by its kind code.
+struct KindName {
+    int nKind;
+    UINT nString;
+};
+constexpr KindName kKindNames[] = {
+    {2, 61319},  {3, 61318},  {5, 61317},  {6, 61358},  {16, 61316}, {19, 61348}, {20, 4022},
+    {21, 4028},  {23, 4029},  {25, 11628}, {26, 11629}, {28, 4027},  {29, 4031},  {30, 61315},
+    {31, 61341}, {32, 4023},  {33, 4024},  {34, 4026},  {35, 4025},  {36, 4021},
 };
 
 CString loadText(UINT nID)
@@ -158,6 +177,46 @@ UnitType documentUnit(CView* pView)
     return nUnit >= 0 && nUnit < 8 ? kUnits[nUnit] : UNIT_INCH;
 }
 
+// The view's selection when the view reports one: page views other than the animation
+// preview. nCount is the number of selected objects, pFirst the first of them.
+struct SelectionInfo {
+    bool bAnimation = false;
+    int nCount = 0;
+    CFrame* pFirst = nullptr;
+};
+
+bool selectionOf(CView* pView, SelectionInfo* pInfo)
+{
+    auto* pPageView = dynamic_cast<CPageView*>(pView);
+    if (pPageView == nullptr || dynamic_cast<CAnimPreview*>(pView) != nullptr)
+        return false;
+    pInfo->bAnimation = dynamic_cast<WAnimView*>(pView) != nullptr;
+    CFrameSelection* pSelection = pPageView->GetSelection();
+    pInfo->nCount = pSelection != nullptr ? pSelection->GetChildCount() : 0;
+    pInfo->pFirst = pInfo->nCount > 0 ? pSelection->GetChildAt(0) : nullptr;
+    return true;
+}
+
+// The one selected object of an animation view when it has a transition.
+bool hasTransitions(const SelectionInfo& info)
+{
+    return info.nCount == 1 && info.pFirst != nullptr &&
+           (info.pFirst->GetEntryTransition() != nullptr || info.pFirst->GetExitTransition() != nullptr);
+}
+
+CString transitionName(const WTransition* pTransition, int bEntry)
+{
+    return pTransition != nullptr ? loadText(static_cast<UINT>(pTransition->GetEffectId(bEntry))) : CString();
+}
+
+int transitionSeconds(const WTransition* pTransition)
+{
+    if (pTransition == nullptr)
+        return 0;
+    const WTime& t = pTransition->GetDuration();
+    return static_cast<int>(t.GetHours() * 3600 + t.GetMinutes() * 60 + t.GetSeconds());
+}
+
 } // namespace
 
 BOOL CVistelleStatusBar::CreateForFrame(CFrameWnd* pFrame)
@@ -206,6 +265,69 @@ void CVistelleStatusBar::ShowCursorPosition(CView* pView, POINT client)
                 UnitFromInternal(unit, 0.0, static_cast<double>(world.x) - origin.x),
                 UnitFromInternal(unit, 0.0, static_cast<double>(world.y) - origin.y));
     SetCategoryText(CatMousePosition, text);
+}
+
+void CVistelleStatusBar::UpdateSelectionName(CView* pView)
+{
+    SelectionInfo info;
+    if (!selectionOf(pView, &info))
+        return;
+    CString text;
+    if (info.bAnimation) {
+        if (hasTransitions(info))
+            text.Format(loadText(IDS_TRANSITION_NAMES),
+                        static_cast<LPCSTR>(transitionName(info.pFirst->GetEntryTransition(), TRUE)),
+                        static_cast<LPCSTR>(transitionName(info.pFirst->GetExitTransition(), FALSE)));
+    } else if (info.nCount == 1) {
+        const int nKind = info.pFirst != nullptr ? info.pFirst->GetKind() : 0;
+        for (const KindName& entry : kKindNames)
+            if (entry.nKind == nKind) {
+                text = loadText(entry.nString);
+                break;
+            }
+    } else if (info.nCount > 1) {
+        text.Format("%d %s", info.nCount, static_cast<LPCSTR>(loadText(IDS_OBJECTS)));
+    }
+    SetCategoryText(CatSelectionName, text);
+}
+
+void CVistelleStatusBar::UpdateSelectionSize(CView* pView)
+{
+    SelectionInfo info;
+    if (!selectionOf(pView, &info))
+        return;
+    CString text;
+    if (info.bAnimation) {
+        if (hasTransitions(info)) {
+            const WTransition* pEntry = info.pFirst->GetEntryTransition();
+            const WTransition* pExit = info.pFirst->GetExitTransition();
+            text.Format(loadText(IDS_TRANSITION_TIMES), static_cast<LPCSTR>(transitionName(pEntry, TRUE)),
+                        static_cast<LPCSTR>(transitionName(pExit, FALSE)), transitionSeconds(pEntry),
+                        transitionSeconds(pExit));
+        }
+    } else if (info.nCount == 1 && info.pFirst != nullptr) {
+        // The object's own width and height in the document's unit.
+        WorldRect rect{};
+        info.pFirst->GetRectAtTime(&rect, nullptr);
+        const UnitType unit = documentUnit(pView);
+        const double width = UnitFromInternal(unit, 0.0, static_cast<double>(rect.right) - rect.left);
+        const double height = UnitFromInternal(unit, 0.0, static_cast<double>(rect.bottom) - rect.top);
+        text.Format(loadText(IDS_OBJECT_SIZE), std::fabs(width), std::fabs(height), UnitGetName(unit, 1));
+    }
+    SetCategoryText(CatSelectionSize, text);
+}
+
+void CVistelleStatusBar::RefreshSelectionReports(CView* pView)
+{
+    UpdateSelectionName(pView);
+    UpdateSelectionSize(pView);
+    RefreshSwatches(pView);
+}
+
+void CVistelleStatusBar::RefreshSwatches(CView* pView)
+{
+    UpdateFillSwatch(pView);
+    UpdateOutlineSwatch(pView);
 }
 
 void CVistelleStatusBar::ClearPageReports()

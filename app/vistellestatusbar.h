@@ -1,7 +1,7 @@
 // CVistelleStatusBar: the main frame's status bar. To the configurable status bar of the tool
 // bar layer it adds the program's reports, each into its category: the kind of the active view
 // (116), the mouse position in page units (11532), the name (117) and size (118) of the
-// selected object, and a step-through position (117). The views call these operations when a
+// selection, and a step-through position (117). The views call these operations when a
 // view is activated, the mouse moves or the selection changes.
 #pragma once
 
@@ -34,8 +34,10 @@ public:
     // means the main frame's active view; only page views with a page show anything.
     void UpdateFillSwatch(CView* pView);
     void UpdateOutlineSwatch(CView* pView);
-    // FIXME: the selection's name (117) and size (118) and the animation frame (120) are
-    // reported with the views.
+    // What the view's selection is (117) and how big it is (118); an animation view tells of
+    // its object's transitions instead. Nothing for an animation preview.
+    void UpdateSelectionName(CView* pView);
+    void UpdateSelectionSize(CView* pView);
     // String 626 with the name, the position and the total into 117.
     void ShowPosition(LPCSTR lpszName, int nPosition, int nTotal);
 
@@ -49,6 +51,8 @@ public:
         ShowPosition(lpszName, nNumber, nCount);
     }
     void ClearPageReports() override;
+    void RefreshSelectionReports(CView* pView) override;
+    void RefreshSwatches(CView* pView) override;
     void ShowPrompt(LPCSTR lpszText) override { SetWindowText(lpszText); }
 
     // The three members construction clears and nothing reads.

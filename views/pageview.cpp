@@ -141,9 +141,29 @@ void CPageView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
 {
     if (!GetActivePage())
         return;
+    switch (lHint) {
+    case HintPageFormats:
+    case HintSelectionChanged:
+    case HintGroupMembers:
+    case HintStartTime:
+    case HintEndTime: RefreshStatusBar(); break;
+    default: break;
+    }
     CShowView::OnUpdate(pSender, lHint, pHint);
     if (lHint == HintSelectionChanged)
         RefreshGraphicProperties();
+}
+
+void CPageView::RefreshStatusBar()
+{
+    if (WViewStatus* pStatus = ViewStatusBar())
+        pStatus->RefreshSelectionReports(this);
+}
+
+void CPageView::RefreshStatusSwatches()
+{
+    if (WViewStatus* pStatus = ViewStatusBar())
+        pStatus->RefreshSwatches(this);
 }
 
 BOOL CPageView::IsSelected(const CObject* pDocItem) const
@@ -267,8 +287,10 @@ void CPageView::OnLButtonDblClk(UINT nFlags, CPoint point)
 
 void CPageView::OnLButtonUp(UINT nFlags, CPoint point)
 {
-    if (!m_bPreview)
-        CShowView::OnLButtonUp(nFlags, point);
+    if (m_bPreview)
+        return;
+    CShowView::OnLButtonUp(nFlags, point);
+    RefreshStatusBar();
 }
 
 void CPageView::OnMouseMove(UINT nFlags, CPoint point)

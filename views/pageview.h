@@ -73,6 +73,11 @@ public:
     // The number of pages the view turns through.
     virtual int GetPageCount() { return 0; }
 
+    // The status bar's reports of the selection: its name, size and swatches, or the swatches
+    // alone, which every editing command refreshes.
+    void RefreshStatusBar();
+    void RefreshStatusSwatches();
+
     // Fit-page preview mode: the whole page scaled into the window, no scroll bars, no mouse.
     void SetFitPage(BOOL bOn);
     void SetViewScale(LONG nScale) { m_nViewScale = nScale; }

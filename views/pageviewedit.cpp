@@ -132,6 +132,16 @@ bool changeDefaults(CShowDoc* pDoc, CWnd* pView, UINT nId)
     return false;
 }
 
+// Every editing command ends with the status bar's swatches shown afresh, whichever way it
+// leaves.
+struct SwatchRefresh {
+    CPageView* pView;
+    explicit SwatchRefresh(CPageView* pPageView) : pView(pPageView) {}
+    ~SwatchRefresh() { pView->RefreshStatusSwatches(); }
+    SwatchRefresh(const SwatchRefresh&) = delete;
+    SwatchRefresh& operator=(const SwatchRefresh&) = delete;
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -139,6 +149,7 @@ bool changeDefaults(CShowDoc* pDoc, CWnd* pView, UINT nId)
 
 void CPageView::OnArrange(UINT nId)
 {
+    const SwatchRefresh refresh(this);
     if (OfferCommand(nId))
         return;
     CShowDoc* pDoc = GetDocument();
@@ -169,6 +180,7 @@ void CPageView::OnUpdateArrange(CCmdUI* pCmdUI)
 
 void CPageView::OnGroup()
 {
+    const SwatchRefresh refresh(this);
     if (OfferCommand(ID_ARRANGE_GROUP))
         return;
     CShowDoc* pDoc = GetDocument();
@@ -197,6 +209,7 @@ void CPageView::OnUpdateGroup(CCmdUI* pCmdUI)
 
 void CPageView::OnUngroup()
 {
+    const SwatchRefresh refresh(this);
     if (OfferCommand(ID_ARRANGE_UNGROUP))
         return;
     CShowDoc* pDoc = GetDocument();
@@ -219,6 +232,7 @@ void CPageView::OnUpdateUngroup(CCmdUI* pCmdUI)
 
 void CPageView::OnFitToPage()
 {
+    const SwatchRefresh refresh(this);
     if (OfferCommand(ID_ARRANGE_FIT_TO_PAGE))
         return;
     CShowDoc* pDoc = GetDocument();
@@ -242,6 +256,7 @@ void CPageView::OnUpdateFitToPage(CCmdUI* pCmdUI)
 
 void CPageView::OnDuplicate()
 {
+    const SwatchRefresh refresh(this);
     if (OfferCommand(ID_EDIT_DUPLICATE))
         return;
     CShowDoc* pDoc = GetDocument();
@@ -266,6 +281,7 @@ void CPageView::OnUpdateDuplicate(CCmdUI* pCmdUI)
 // Combine, break apart and convert to curves replace the selected frames by new ones.
 void CPageView::OnShapeCommand(UINT nId)
 {
+    const SwatchRefresh refresh(this);
     if (OfferCommand(nId))
         return;
     CShowDoc* pDoc = GetDocument();
@@ -312,6 +328,7 @@ void CPageView::OnUpdateShapeCommand(CCmdUI* pCmdUI)
 // fill through its settings object.
 void CPageView::OnOutlineValue(UINT nId)
 {
+    const SwatchRefresh refresh(this);
     if (OfferCommand(nId))
         return;
     CShowDoc* pDoc = GetDocument();
@@ -349,6 +366,7 @@ void CPageView::OnOutlineValue(UINT nId)
 
 void CPageView::OnFillValue(UINT nId)
 {
+    const SwatchRefresh refresh(this);
     if (OfferCommand(nId))
         return;
     CShowDoc* pDoc = GetDocument();
@@ -389,6 +407,7 @@ void CPageView::OnFillValue(UINT nId)
 // undo step only after the dialog's OK; a cancelled dialog changes nothing.
 void CPageView::OnAttributeEditor(UINT nId)
 {
+    const SwatchRefresh refresh(this);
     if (OfferCommand(nId))
         return;
     CShowDoc* pDoc = GetDocument();

@@ -24,6 +24,10 @@ public:
     virtual void ShowSlidePosition(LPCSTR lpszName, int nNumber, int nCount) = 0;
     // Empties the cursor position and the selection information, when a page view goes.
     virtual void ClearPageReports() = 0;
+    // The view's selection: its name, its size and the fill and outline swatches; the swatches
+    // alone after an editing command.
+    virtual void RefreshSelectionReports(CView* pView) = 0;
+    virtual void RefreshSwatches(CView* pView) = 0;
     // A menu prompt over the reports; the idle text gives the reports back.
     virtual void ShowPrompt(LPCSTR lpszText) = 0;
 };

@@ -1,0 +1,65 @@
+// The status bar's reports of a page view's selection in the running program: what the one
+// selected object is and how big it is in the document's unit, or how many objects are
+// selected; a click's end and the selection's changes bring them up to date.
+#include "tests/app/apptestsupport.h"
+
+#include "app/mainframe.h"
+#include "app/vistellestatusbar.h"
+#include "document/drawobjectframe.h"
+#include "document/frameselection.h"
+#include "platform/window/display.h"
+#include "views/pageview.h"
+
+namespace {
+
+constexpr UINT kFileNew = 33040;
+
+TEST_F(ShowAppTest, TheStatusBarNamesAndMeasuresTheSelection)
+{
+    ASSERT_TRUE(Start());
+    Command(kFileNew);
+    auto* pView = dynamic_cast<CPageView*>(MainFrame()->GetActiveChildView());
+    ASSERT_NE(pView, nullptr);
+    // One inch is 254000 world units: a rectangle an inch wide and half an inch high, and a
+    // second one.
+    CDrawObjectFrame* pFirst = AddRedRectangle(pView, WorldRect{0, 127000, 254000, 0});
+    CDrawObjectFrame* pSecond = AddRedRectangle(pView, WorldRect{-600000, 300000, -500000, 200000});
+    ASSERT_NE(pFirst, nullptr);
+    ASSERT_NE(pSecond, nullptr);
+    CFrameSelection* pSelection = pView->GetSelection();
+    ASSERT_NE(pSelection, nullptr);
+    CVistelleStatusBar* pBar = MainFrame()->GetStatusBar();
+
+    struct Case {
+        const char* step;
+        std::vector<CFrame*> selected;
+        const char* name;
+        const char* size;
+    };
+    const Case cases[] = {
+        {"one rectangle", {pFirst}, "Rectangle", "1.00 x 0.50 Inches"},
+        {"two objects", {pFirst, pSecond}, "2 objects", ""},
+    };
+    for (const Case& c : cases) {
+        pSelection->DeselectAll(1);
+        for (CFrame* pFrame : c.selected)
+            pSelection->Select(pFrame, 1, 0, 1);
+        // The selection's change reaches the views, which report it.
+        pSelection->EndChange();
+        platform::WinPumpMessages();
+        EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatSelectionName), CString(c.name)) << c.step;
+        EXPECT_EQ(pBar->CategoryText(CVistelleStatusBar::CatSelectionSize), CString(c.size)) << c.step;
+    }
+    // A click on an empty part of the page lets the selection go; its release reports that.
+    POINT empty{700000, -400000};
+    pView->LPtoDP(&empty);
+    const LPARAM at = MAKELPARAM(empty.x, empty.y);
+    pView->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+    pView->SendMessage(WM_LBUTTONUP, 0, at);
+    platform::WinPumpMessages();
+    EXPECT_EQ(pSelection->GetChildCount(), 0);
+    for (UINT nCategory : {CVistelleStatusBar::CatSelectionName, CVistelleStatusBar::CatSelectionSize})
+        EXPECT_EQ(pBar->CategoryText(nCategory), CString()) << nCategory;
+    EXPECT_EQ(Exit(), 0);
+}
+} // namespace
