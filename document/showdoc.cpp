@@ -5,6 +5,7 @@
 #include "document/backgroundpageframe.h"
 #include "document/companionmerger.h"
 #include "document/docgroupframe.h"
+#include "document/fontsmanager.h"
 #include "document/frameclipboard.h"
 #include "document/frameselection.h"
 #include "document/frametransactions.h"
@@ -408,6 +409,8 @@ void CShowDoc::DeleteContents()
     m_pDefaultText = nullptr;
     delete m_pDefaultBullets;
     m_pDefaultBullets = nullptr;
+    // The fonts a run-time show brought go with its text.
+    m_pEmbeddedFonts.reset();
     COleDocument::DeleteContents();
 }
 

@@ -21,6 +21,7 @@ class CDocGroupFrame;
 class CFrame;
 class CFrameClipboard;
 class CFrameSelection;
+class CFontsManager;
 class COleDataObject;
 class CView;
 class CGroupFrame;
@@ -265,6 +266,9 @@ public:
     LONG SetFrameRate(LONG nRate);
 
     CPreferences* GetPreferences() const { return m_pPreferences; }
+    // The fonts a loaded run-time show brought with it, installed while the document lives;
+    // null when it brought none.
+    const CFontsManager* GetEmbeddedFonts() const { return m_pEmbeddedFonts.get(); }
     CCompanionMerger* GetCompanionMerger() const { return m_pCompanion; }
     CPageFormatCollection* GetPageFormats() const { return m_pPageFormats; }
     CPageFormat* GetSlideFormat() const { return m_pSlideFormat; }
@@ -331,6 +335,9 @@ protected:
     // The default text attributes and default bullet attributes as objects.
     void SerializeDefaultAttributes(CArchive& ar);
     void SerializeSettings(CArchive& ar);
+    // The fonts block of a run-time show: the embed flag of the settings, then, when it is set,
+    // the fonts of the slide texts (CFontsManager).
+    void SerializeEmbeddedFonts(CArchive& ar);
     void WriteSideStreams();
     // Renders the thumbnail of every slide that is out of date, in slide order.
     void UpdateSlideThumbnails();
@@ -365,6 +372,7 @@ private:
     CBulletAttributes* m_pDefaultBullets = nullptr;
     CTransactionManager* m_pTransactions = nullptr;
     std::unique_ptr<CFrameClipboard> m_pFrameClipboard;
+    std::unique_ptr<CFontsManager> m_pEmbeddedFonts;
     int m_nJoinedSteps = 0;      // nesting of the paste of file names (showdocpaste.cpp)
     int m_bJoinedStepOpen = 0;   // the joined paste has its step
     int m_bSerialising = 0;

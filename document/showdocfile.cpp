@@ -5,6 +5,7 @@
 #include "document/companionmerger.h"
 #include "document/document_internal.h"
 #include "document/docgroupframe.h"
+#include "document/fontsmanager.h"
 #include "document/grouppageframe.h"
 #include "document/guideline.h"
 #include "document/pageformat.h"
@@ -124,8 +125,8 @@ void CShowDoc::SerializeContents(CArchive& ar)
     SerializeGuidelines(ar, m_handoutGuidelines);
     SerializeGuidelines(ar, m_slideGuidelines);
     SerializeGuidelines(ar, m_speakerNoteGuidelines);
-    // FIXME: a run-time show stores the fonts block (flag and fonts) here, with the run-time
-    // export.
+    if (!bPresentation)
+        SerializeEmbeddedFonts(ar);
 
     if (ar.IsStoring()) {
         ar << static_cast<const CObject*>(m_pRoot);
@@ -159,6 +160,25 @@ void CShowDoc::SerializeContents(CArchive& ar)
     SerializeCurrentFormats(ar);
     // The text engine's shared text records (the fonts and styles of the texts) come last.
     text.End();
+}
+
+void CShowDoc::SerializeEmbeddedFonts(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        const LONG bEmbed = m_pPreferences ? m_pPreferences->m_bEmbedFonts : 0;
+        ar << bEmbed;
+        if (bEmbed)
+            CFontsManager().WriteFonts(ar, this);
+        return;
+    }
+    m_pEmbeddedFonts.reset();
+    LONG bEmbed = 0;
+    ar >> bEmbed;
+    if (!bEmbed)
+        return;
+    auto pFonts = std::make_unique<CFontsManager>();
+    pFonts->ReadFonts(ar);
+    m_pEmbeddedFonts = std::move(pFonts);
 }
 
 bool CShowDoc::isOwnedGuideline(const CGuideline* pGuideline) const

@@ -1,5 +1,6 @@
-// Installing embedded fonts: a portable font resource's first font rebuilt as a TrueType file
-// (fonts/ttbuilder.h) and made available to this process while a document needs it, and
+// Embedded fonts: the fonts of a presentation written as portable font resources into its
+// file, and, when such a file is read, each resource's first font rebuilt as a TrueType file
+// (fonts/ttbuilder.h) and made available to this process while the document needs it, and
 // released again.
 //
 // The rebuilt file goes to the per-user private temporary folder, created exclusively, and is
@@ -10,6 +11,7 @@
 #pragma once
 
 #include "foundation/mem.h"
+#include "platform/system/types.h"
 
 #include <cstdint>
 
@@ -20,6 +22,7 @@ enum FontEmbedResult : int {
     kFeNoRecord = 1002,      // the installed-font record cannot be allocated
     kFeBadRecord = 1003,     // the record given to a release is not valid
     kFeInstallFailed = 1005, // the TrueType file could not be written or registered
+    kFeWriteFailed = 1006,   // the writer took fewer bytes than the resource holds
 };
 
 // The record of an installed font (movable memory behind its handle).
@@ -36,3 +39,26 @@ MemHandle FontEmbedInstallFont(const uint8_t* resource, uint32_t size, int* erro
 // Forgets the installed font and deletes its file (nothing for a face that was already there),
 // then frees the record. kFeOk, or kFeBadRecord for a handle that is no record.
 int FontEmbedReleaseFont(MemHandle installed);
+
+// ---- Writing the fonts of a presentation (fontembedwrite.cpp) ----
+
+// A context serves the fonts of one presentation written in sequence.
+typedef MemHandle FontEmbedContext;
+// Takes count bytes; returns the number it wrote.
+typedef int32_t (*FontEmbedWriteProc)(void* data, const uint8_t* bytes, int32_t count);
+
+// A new context, 0 when memory is short.
+FontEmbedContext FontEmbedCreateContext();
+// Records the font selected into hdc (the codes 0 to 255) as one portable font resource, whole
+// in memory, and only then hands it to write, in pieces in order. kFeOk; a capture result
+// (fontcapture.h) with nothing written; or kFeWriteFailed. The resource carries its own length
+// (FontEmbedResourceLength), so resources written one after the other can be read back.
+[[nodiscard]] int FontEmbedWriteFont(FontEmbedContext context, HDC hdc, FontEmbedWriteProc write, void* data);
+// Frees the context; freeing 0 is harmless. Returns 0.
+int FontEmbedFreeContext(FontEmbedContext context);
+
+// The length of the resource whose first bytes (at least the 54-byte header) are at header,
+// from the header's own sizes: the glyph program section's offset plus its size plus the
+// trailer. kFeOk with *length set, or kFeBadResource (*length 0) when the header is not that of
+// a portable font resource of version 3 or its sections do not lie within maxLength bytes.
+[[nodiscard]] int FontEmbedResourceLength(const uint8_t* header, uint32_t maxLength, uint32_t* length);

@@ -332,3 +332,9 @@ int AddFontResource(LPCSTR fileName);
 int AddFontResourceEx(LPCSTR fileName, DWORD flags, LPVOID reserved);
 BOOL RemoveFontResource(LPCSTR fileName);
 BOOL RemoveFontResourceEx(LPCSTR fileName, DWORD flags, LPVOID reserved);
+
+// Lists the installed faces again, as after a change of the machine's fonts or of the font
+// configuration the environment names (FONTCONFIG_FILE): a face no longer there is no longer
+// enumerated or matched. Private fonts stay. FALSE when the configuration cannot be read; the
+// list is then empty.
+BOOL GdiRescanInstalledFonts();

@@ -393,3 +393,13 @@ bool FontRemovePrivateFile(const std::string& path)
 }
 
 } // namespace platform
+
+BOOL GdiRescanInstalledFonts()
+{
+    using namespace platform;
+    const bool configured = FcInitReinitialize() == FcTrue;
+    Catalogue& state = catalogue();
+    state.installed = configured ? listInstalledFaces() : std::vector<std::shared_ptr<const FontFaceRecord>>();
+    std::sort(state.installed.begin(), state.installed.end(), recordBefore);
+    return configured ? TRUE : FALSE;
+}

@@ -129,5 +129,36 @@ TEST_F(FontEmbedTest, FacesThatArePresentOrResourcesThatAreDamaged)
     EXPECT_EQ(error, kFeBadResource);
 }
 
+// The writer takes the whole resource, whose header gives its length; a writer that takes less
+// fails the font.
+TEST_F(FontEmbedTest, WrittenResourceCarriesItsLength)
+{
+    struct Sink {
+        std::vector<uint8_t> bytes;
+        int32_t shortBy = 0;
+    };
+    auto write = [](void* data, const uint8_t* bytes, int32_t count) -> int32_t {
+        auto& sink = *static_cast<Sink*>(data);
+        sink.bytes.insert(sink.bytes.end(), bytes, bytes + count);
+        return count - sink.shortBy;
+    };
+    FontEmbedContext context = FontEmbedCreateContext();
+    ASSERT_NE(context, 0u);
+    FaceContext face("Liberation Sans", 40);
+    Sink whole;
+    ASSERT_EQ(FontEmbedWriteFont(context, face.dc(), write, &whole), kFeOk);
+    uint32_t length = 0;
+    ASSERT_EQ(FontEmbedResourceLength(whole.bytes.data(), static_cast<uint32_t>(whole.bytes.size()), &length), kFeOk);
+    EXPECT_EQ(length, whole.bytes.size());
+    EXPECT_EQ(FontEmbedResourceLength(whole.bytes.data(), length - 1, &length), kFeBadResource);
+    EXPECT_EQ(length, 0u);
+
+    Sink shortSink;
+    shortSink.shortBy = 1;
+    EXPECT_EQ(FontEmbedWriteFont(context, face.dc(), write, &shortSink), kFeWriteFailed);
+    EXPECT_EQ(FontEmbedFreeContext(context), 0);
+    EXPECT_EQ(FontEmbedFreeContext(0), 0);
+}
+
 } // namespace
 } // namespace fonttest
