@@ -409,7 +409,8 @@ LONG CFilterManager::Convert(FilterRequest* request)
     m_lastError = 0;
     request->errorCode = 0;
     fillRequest(request);
-    // FIXME: the rasterising pipeline of vector sources is not built; no vector filter exists.
+    // FIXME: the rasterising pipeline of vector sources (FLT_REQ_RASTERISE) is not built: vector
+    // filters draw into the drawing table only.
     const bool imageSink = (request->flags & FLT_REQ_IMAGE_SINK) != 0;
     const bool fileSink = !imageSink && (request->flags & FLT_REQ_OUTPUT_FILE) != 0;
     request->rowProc = imageSink  ? reinterpret_cast<void*>(&FilterImageRowSink)
@@ -463,13 +464,16 @@ LONG CFilterManager::Convert(FilterRequest* request)
     }
     m_given = outer;
     state->targetImage = nullptr;
+    // A vector filter draws through the drawing table and delivers no rows.
+    const bool rows = (filter->descriptor.categories & FLT_CAT_VECTOR) == 0 ||
+                      (filter->descriptor.categories & FLT_CAT_RASTER) != 0;
     if (!imageSink) {
         if (fileSink && request->outputHandle) {
             FlushFileBuffers(request->outputHandle);
             CloseHandle(request->outputHandle);
             request->outputHandle = nullptr;
         }
-        if (result && request->filterState && request->filterState->headerPending) {
+        if (result && rows && request->filterState && request->filterState->headerPending) {
             // A module that reports success without delivering a header wrote nothing.
             request->errorCode = FLT_ERR_NO_TYPE_ID;
             result = 0;
@@ -480,7 +484,7 @@ LONG CFilterManager::Convert(FilterRequest* request)
     if (!result || !image) {
         if (image) m_services->UdxReleaseImage(image);
         request->resultObject = nullptr;
-        if (result) {
+        if (result && rows) {
             // A module that reports success without delivering a header built nothing.
             request->errorCode = FLT_ERR_NO_TYPE_ID;
             result = 0;

@@ -513,6 +513,11 @@ void gdiMetafileSeeds()
     GetMetaFileBitsEx(hMf, static_cast<UINT>(wmf.size()), wmf.data());
     DeleteMetaFile(hMf);
     writeSeed("gdimeta", "picture.wmf", withSelector(0, wmf));
+    // The metafile filter reads files: plain, and behind a placeable prefix of 2 by 1.5 inches.
+    writeSeed("fltwmf", "picture.wmf", wmf);
+    Bytes placeable = {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 200, 0, 150, 0, 100, 0, 0, 0, 0, 0, 0, 0};
+    placeable.insert(placeable.end(), wmf.begin(), wmf.end());
+    writeSeed("fltwmf", "placeable.wmf", placeable);
 
     RECT frame = {0, 0, 1700, 1270};
     hdc = CreateEnhMetaFile(nullptr, nullptr, &frame, "seed\0picture\0");
@@ -522,6 +527,7 @@ void gdiMetafileSeeds()
     GetEnhMetaFileBits(hEmf, static_cast<UINT>(emf.size()), emf.data());
     DeleteEnhMetaFile(hEmf);
     writeSeed("gdimeta", "picture.emf", withSelector(1, emf));
+    writeSeed("fltemf", "picture.emf", emf);
 }
 
 } // namespace

@@ -73,7 +73,7 @@ void FilterTest::startWith(const std::vector<FilterSection>& sections, const std
     // The program's modules and the test modules share one folder for the tests: the test
     // modules' folder gets a copy of the PNG module.
     std::string modules = VISTELLE_FILTER_TEST_MODULES;
-    for (const char* module : {"/fltpng.so", "/fltjpeg.so", "/fltbmp.so", "/fltgif.so", "/flttiff.so"})
+    for (const char* module : {"/fltpng.so", "/fltjpeg.so", "/fltbmp.so", "/fltgif.so", "/flttiff.so", "/fltmeta.so"})
         testing_support::WriteHostFile(modules + module,
                                        testing_support::ReadHostFile(std::string(VISTELLE_BIN_DIR) + "/modules" + module));
     FltMgrSetFolders(windowsFolder(m_folder).c_str(), windowsFolder(modules).c_str());
@@ -189,6 +189,24 @@ void put32(std::vector<unsigned char>& b, size_t at, uint32_t v)
 }
 
 } // namespace
+
+std::vector<unsigned char> Patched16(std::vector<unsigned char> bytes, size_t at, unsigned value)
+{
+    put16(bytes, at, value);
+    return bytes;
+}
+
+std::vector<unsigned char> Patched32(std::vector<unsigned char> bytes, size_t at, uint32_t value)
+{
+    put32(bytes, at, value);
+    return bytes;
+}
+
+std::vector<unsigned char> CutBytes(std::vector<unsigned char> bytes, size_t keep)
+{
+    bytes.resize(keep);
+    return bytes;
+}
 
 std::vector<unsigned char> WriteBmp(int width, int height, int depth, const std::vector<std::vector<unsigned char>>& rows,
                                     const std::vector<unsigned char>& palette, bool topDown)

@@ -90,6 +90,12 @@ std::vector<std::vector<unsigned char>> RowsOf(const ImgImage* image);
 // The rows of a shared image's mask (set = shown) as RowsOf gives them; none without a mask.
 std::vector<std::vector<unsigned char>> MaskRowsOf(UdxImage* image);
 
+// A copy of the bytes with a little-endian value written at the offset, and a copy cut to its
+// first bytes: the damaged files of the tables.
+std::vector<unsigned char> Patched16(std::vector<unsigned char> bytes, size_t at, unsigned value);
+std::vector<unsigned char> Patched32(std::vector<unsigned char> bytes, size_t at, uint32_t value);
+std::vector<unsigned char> CutBytes(std::vector<unsigned char> bytes, size_t keep);
+
 // A bitmap file with a 40-byte header; rows are given top row first, padded by the builder,
 // and stored bottom-up unless topDown. palette holds blue, green, red, 0 entries.
 std::vector<unsigned char> WriteBmp(int width, int height, int depth, const std::vector<std::vector<unsigned char>>& rows,

@@ -46,18 +46,6 @@ INSTANTIATE_TEST_SUITE_P(
                               {{0xA5, 0x80}}}),
     [](const ::testing::TestParamInfo<BmpCase>& info) { return std::string(info.param.name); });
 
-Bytes patched32(Bytes b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b[at + i] = static_cast<unsigned char>(v >> (8 * i));
-    return b;
-}
-
-Bytes cut(Bytes b, size_t keep)
-{
-    b.resize(keep);
-    return b;
-}
-
 class BmpDamaged : public FilterTest, public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(BmpDamaged, RefusedAsUnreadable)
@@ -70,14 +58,14 @@ const Bytes kBmp = WriteBmp(4, 4, 24, std::vector<Bytes>(4, Bytes(12, 7)));
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BmpDamaged,
-    ::testing::Values(DamagedFile{"RowsCutShort", cut(kBmp, kBmp.size() - 1), FLT_ERR_UNKNOWN_TYPE},
-                      DamagedFile{"HugeWidth", patched32(kBmp, 18, 0x7FFFFFFF), FLT_ERR_UNKNOWN_TYPE},
-                      DamagedFile{"PixelCountAboveBound", patched32(patched32(kBmp, 18, 30000), 22, 30000), FLT_ERR_UNKNOWN_TYPE},
-                      DamagedFile{"SizeClaimsMoreThanData", patched32(kBmp, 22, 400), FLT_ERR_UNKNOWN_TYPE},
-                      DamagedFile{"BitsOffsetPastEnd", patched32(kBmp, 10, 0xFFFFFFF0), FLT_ERR_UNKNOWN_TYPE},
-                      DamagedFile{"BitsOffsetInsideHeader", patched32(kBmp, 10, 20), FLT_ERR_UNKNOWN_TYPE},
-                      DamagedFile{"RunLengthNotRead", patched32(kBmp, 30, 1), FLT_ERR_UNKNOWN_TYPE},
-                      DamagedFile{"PaletteCutShort", cut(WriteBmp(2, 1, 8, {{0, 1}}, kThreeColours), 60), FLT_ERR_UNKNOWN_TYPE}),
+    ::testing::Values(DamagedFile{"RowsCutShort", CutBytes(kBmp, kBmp.size() - 1), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"HugeWidth", Patched32(kBmp, 18, 0x7FFFFFFF), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"PixelCountAboveBound", Patched32(Patched32(kBmp, 18, 30000), 22, 30000), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"SizeClaimsMoreThanData", Patched32(kBmp, 22, 400), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"BitsOffsetPastEnd", Patched32(kBmp, 10, 0xFFFFFFF0), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"BitsOffsetInsideHeader", Patched32(kBmp, 10, 20), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"RunLengthNotRead", Patched32(kBmp, 30, 1), FLT_ERR_UNKNOWN_TYPE},
+                      DamagedFile{"PaletteCutShort", CutBytes(WriteBmp(2, 1, 8, {{0, 1}}, kThreeColours), 60), FLT_ERR_UNKNOWN_TYPE}),
     DamagedFileName);
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "animation/wtime.h"
 #include "app/appids.h"
 #include "document/drawobjectframe.h"
+#include "document/groupframe.h"
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "filters/filterconnection.h"
@@ -19,6 +20,8 @@
 #include "platform/gdi/gdi.h"
 #include "platform/system/paths.h"
 #include "views/showview.h"
+#include "tests/filters/testmetafiles.h"
+#include "document/transactionmanager.h"
 
 #include <png.h>
 
@@ -124,6 +127,13 @@ protected:
         TypeNameInNextFileDialog(path.c_str());
         Command(ID_FILE_IMPORT);
     }
+    // The screen pixel at a page point of the view.
+    COLORREF pagePixel(POINT at) const
+    {
+        m_pView->LPtoDP(&at);
+        const RECT client = ClientOnScreen(m_pView->m_hWnd);
+        return ScreenPixel(client.left + at.x, client.top + at.y);
+    }
 
     CShowView* m_pView = nullptr;
     CShowDoc* m_pDoc = nullptr;
@@ -168,6 +178,74 @@ TEST_F(ImportCommandTest, AGivenNameImportsWithoutDialogAndFailsSilently)
     EXPECT_EQ(connection.Import(m_pView, write("notes.txt", Bytes{'h', 'e', 'l', 'l', 'o'}).c_str()), 0);
     EXPECT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
     EXPECT_FALSE(SawMessageBox(""));
+}
+
+// A Windows metafile (placeable or plain) and an enhanced metafile, each a red square left of a
+// blue one, come in as one group of two shapes at the picture's size, centred on the slide, and
+// show there; each is one undo step.
+TEST_F(ImportCommandTest, MetafilesBecomeOneGroupAtTheirSizeOnTheSlide)
+{
+    struct Case {
+        const char* name;
+        const char* file;
+        Bytes bytes;
+        WorldRect rect;
+    };
+    const Case cases[] = {
+        {"placeable Windows metafile, 2 by 1 inches", "picture.wmf", testmeta::RedBlueWmf(true),
+         {-254000, 127000, 254000, -127000}},
+        {"plain Windows metafile, 6 inches wide", "plain.wmf", testmeta::RedBlueWmf(false),
+         {-762000, 381000, 762000, -381000}},
+        {"enhanced metafile, 2 by 1 inches", "picture.emf", testmeta::RedBlueEmf(), {-254000, 127000, 254000, -127000}},
+    };
+    for (const Case& c : cases) {
+        const int nBefore = m_pSlide->GetChildCount();
+        importFile(write(c.file, c.bytes));
+        EXPECT_FALSE(SawMessageBox("")) << c.name;
+        ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1) << c.name;
+        CFrame* pFrame = m_pSlide->GetLastChild();
+        auto* pGroup = dynamic_cast<CGroupFrame*>(pFrame);
+        ASSERT_NE(pGroup, nullptr) << c.name;
+        EXPECT_EQ(pGroup->GetChildCount(), 2) << c.name;
+        WorldRect rect{};
+        pFrame->GetRectAtTime(&rect, nullptr);
+        // The shapes' outer edges may differ from the picture's by one unit of the file.
+        const LONG unit = (c.rect.right - c.rect.left) / 150;
+        EXPECT_NEAR(rect.left, c.rect.left, unit) << c.name;
+        EXPECT_NEAR(rect.top, c.rect.top, unit) << c.name;
+        EXPECT_NEAR(rect.right, c.rect.right, unit) << c.name;
+        EXPECT_NEAR(rect.bottom, c.rect.bottom, unit) << c.name;
+        const LONG quarter = (c.rect.right - c.rect.left) / 4;
+        EXPECT_EQ(pagePixel(POINT{-quarter, 0}), RGB(255, 0, 0)) << c.name;
+        EXPECT_EQ(pagePixel(POINT{quarter, 0}), RGB(0, 0, 255)) << c.name;
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(m_pSlide->GetChildCount(), nBefore) << c.name;
+        EXPECT_NE(pagePixel(POINT{-quarter, 0}), RGB(255, 0, 0)) << c.name;
+    }
+}
+
+// Text in a metafile does not stop its import: the shapes come in (the text, which the import
+// sink does not make yet, does not).
+TEST_F(ImportCommandTest, TextInAMetafileLeavesItsShapesToComeIn)
+{
+    const int nBefore = m_pSlide->GetChildCount();
+    importFile(write("text.wmf", testmeta::RedSquareAndTextWmf()));
+    EXPECT_FALSE(SawMessageBox(""));
+    ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
+    EXPECT_EQ(pagePixel(POINT{-381000, 0}), RGB(255, 0, 0));
+}
+
+// A cut metafile is reported and leaves the slide and the undo steps as they were.
+TEST_F(ImportCommandTest, ACutMetafileIsReportedAndChangesNothing)
+{
+    const int nBefore = m_pSlide->GetChildCount();
+    const int nSteps = m_pDoc->GetTransactionManager()->GetUndoStack().GetCount();
+    Bytes cut = testmeta::RedBlueEmf();
+    cut.resize(cut.size() - 20);
+    importFile(write("cut.emf", cut));
+    EXPECT_TRUE(SawMessageBox(""));
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
+    EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps);
 }
 
 // A filter drawing straight into a sink on the view, as a conversion does.

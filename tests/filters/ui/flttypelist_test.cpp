@@ -65,9 +65,12 @@ TEST_F(ProgramFiltersTest, TheTypeListOffersEveryFileThenEachImportFilterWithIts
                                                        "JPEG File Interchange Format", "*.JPG;*.JPEG;*.JFIF",
                                                        "Windows Bitmap", "*.BMP;*.DIB",
                                                        "Graphics Interchange Format", "*.GIF",
-                                                       "Tagged Image File Format", "*.TIF;*.TIFF"}));
-    ASSERT_EQ(count, 6);
-    EXPECT_EQ(std::vector<LONG>(typeIds, typeIds + count), (std::vector<LONG>{0, 794, 774, 769, 773, 772}));
+                                                       "Tagged Image File Format", "*.TIF;*.TIFF",
+                                                       "Windows Metafile", "*.WMF",
+                                                       "Enhanced Metafile", "*.EMF"}));
+    ASSERT_EQ(count, 8);
+    EXPECT_EQ(std::vector<LONG>(typeIds, typeIds + count),
+              (std::vector<LONG>{0, 794, 774, 769, 773, 772, 1294, 1300}));
 }
 
 TEST_F(ProgramFiltersTest, ATypeIsFoundByItsFilterNameWithinTheCategoriesAndPattern)

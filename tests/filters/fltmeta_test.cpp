@@ -1,0 +1,203 @@
+// The metafile module: Windows and enhanced metafiles made by the platform's recorders open
+// with their size centred on the origin and draw their shapes into the drawing table, from a
+// file or from memory; damaged structures are refused before anything is drawn.
+#include "tests/filters/filterfixture.h"
+#include "tests/filters/testmetafiles.h"
+
+#include "filters/fltdetect.h"
+#include "filters/fltservices.h"
+#include "fills/fillrecords.h"
+#include "foundation/affine.h"
+#include "platform/system/globalmem.h"
+#include "udx/udxstage.h"
+
+#include <cstring>
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+FilterSection wmfSection()
+{
+    FilterSection s{"WMF Import", "fltmeta.so", "ORVEXFILTER - A", "1", "1294", "*.WMF", "36864", ""};
+    return s;
+}
+FilterSection emfSection()
+{
+    FilterSection s{"EMF Import", "fltmeta.so", "ORVEXFILTER - A", "2", "1300", "*.EMF", "36864", ""};
+    return s;
+}
+
+// A path drawn into the test's table: its uniform fill's colour components and its bounds.
+struct DrawnPath {
+    int fillType = 0;
+    BYTE colour[3] = {};
+    WorldRect bounds{};
+};
+
+// The table's transform is a move, pushed once around the picture.
+struct PathCatcher {
+    std::vector<DrawnPath> paths;
+    POINT move{0, 0};
+};
+
+LONG catchPath(void* receiver, const UdxAttributePair* pair, int count, const POINT* points, const BYTE*,
+               const WorldRect*, WorldRect*)
+{
+    DrawnPath path;
+    if (pair && pair->fill) {
+        path.fillType = pair->fill->type;
+        if (path.fillType == 1)
+            memcpy(path.colour, reinterpret_cast<const FillUniform*>(pair->fill)->color.comp, 3);
+    }
+    const POINT move = static_cast<PathCatcher*>(receiver)->move;
+    path.bounds = WorldRect{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (int i = 1; i < count; ++i) {
+        path.bounds.left = std::min(path.bounds.left, points[i].x);
+        path.bounds.right = std::max(path.bounds.right, points[i].x);
+        path.bounds.top = std::max(path.bounds.top, points[i].y);
+        path.bounds.bottom = std::min(path.bounds.bottom, points[i].y);
+    }
+    path.bounds = WorldRect{path.bounds.left + move.x, path.bounds.top + move.y, path.bounds.right + move.x,
+                            path.bounds.bottom + move.y};
+    static_cast<PathCatcher*>(receiver)->paths.push_back(path);
+    return 0;
+}
+
+class MetafileModuleTest : public FilterTest {
+protected:
+    void SetUp() override { startWith({wmfSection(), emfSection()}); }
+
+    // Opens, prepares, converts and closes the request as the import command does, catching
+    // the paths; the conversion's result.
+    LONG convert(FilterRequest& request, PathCatcher& catcher)
+    {
+        FilterDrawingTable table{};
+        table.receiver = &catcher;
+        table.DrawPath = &catchPath;
+        table.PushTransform = [](void* r, const AffineMatrix* matrix) -> LONG {
+            static_cast<PathCatcher*>(r)->move = POINT{LONG(matrix->tx), LONG(matrix->ty)};
+            return 0;
+        };
+        table.PopTransform = [](void*) -> LONG { return 0; };
+        request.drawTarget = &catcher;
+        request.drawTable = &table;
+        LONG result = FltMgrOpenSource(&request);
+        if (result) result = FltMgrPrepare(&request);
+        if (result) result = FltMgrConvert(&request);
+        m_errorCode = request.errorCode;
+        (void)FltMgrCloseSource(&request);
+        FltMgrFreeErrorText(&request);
+        return result;
+    }
+
+    LONG m_errorCode = 0;
+};
+
+struct PictureCase {
+    const char* name;
+    const char* file;
+    Bytes bytes;
+    LONG typeId;
+    WorldRect bounds; // the picture's rectangle, centred on the origin
+    LONG unit;        // one unit of the file's own drawing, in world units
+};
+
+// Each picture opens at its size, and its red square fills the left half, its blue one the right.
+TEST_F(MetafileModuleTest, PicturesOpenAtTheirSizeAndDrawTheirShapesThere)
+{
+    const PictureCase cases[] = {
+        {"placeable: 2 by 1 inches", "a.wmf", testmeta::RedBlueWmf(true), FLT_TYPE_WMF, {-254000, 127000, 254000, -127000}, 2540},
+        {"plain: six inches on the longer side", "b.wmf", testmeta::RedBlueWmf(false), FLT_TYPE_WMF,
+         {-762000, 381000, 762000, -381000}, 7620},
+        {"enhanced: the frame", "c.emf", testmeta::RedBlueEmf(), FLT_TYPE_EMF, {-254000, 127000, 254000, -127000}, 2646},
+    };
+    for (const PictureCase& c : cases) {
+        const std::string path = writeFile(c.file, c.bytes);
+        FilterRequest request = requestFor(path, FLT_IMPORT_COMMAND_FLAGS);
+        PathCatcher catcher;
+        ASSERT_EQ(convert(request, catcher), 1) << c.name << std::hex << " " << m_errorCode;
+        EXPECT_EQ(request.typeId, c.typeId) << c.name;
+        EXPECT_EQ(request.bounds[0], c.bounds.left) << c.name;
+        EXPECT_EQ(request.bounds[1], c.bounds.top) << c.name;
+        EXPECT_EQ(request.bounds[2], c.bounds.right) << c.name;
+        EXPECT_EQ(request.bounds[3], c.bounds.bottom) << c.name;
+        ASSERT_EQ(catcher.paths.size(), 2u) << c.name;
+        const LONG middle = (c.bounds.left + c.bounds.right) / 2;
+        const WorldRect halves[2] = {{c.bounds.left, c.bounds.top, middle, c.bounds.bottom},
+                                     {middle, c.bounds.top, c.bounds.right, c.bounds.bottom}};
+        // Blue, green, red: red, then blue.
+        const BYTE colours[2][3] = {{0, 0, 255}, {255, 0, 0}};
+        for (int i = 0; i < 2; ++i) {
+            const DrawnPath& p = catcher.paths[static_cast<size_t>(i)];
+            EXPECT_EQ(p.fillType, 1) << c.name;
+            EXPECT_EQ(0, memcmp(p.colour, colours[i], 3)) << c.name << " square " << i << ": " << int(p.colour[0])
+                                                          << "," << int(p.colour[1]) << "," << int(p.colour[2]);
+            EXPECT_NEAR(p.bounds.left, halves[i].left, c.unit) << c.name << " square " << i;
+            EXPECT_NEAR(p.bounds.right, halves[i].right, c.unit) << c.name << " square " << i;
+            EXPECT_NEAR(p.bounds.top, halves[i].top, c.unit) << c.name << " square " << i;
+            EXPECT_NEAR(p.bounds.bottom, halves[i].bottom, c.unit) << c.name << " square " << i;
+        }
+    }
+}
+
+// A source in memory has no name to play; the module plays a temporary copy of it.
+TEST_F(MetafileModuleTest, ASourceInMemoryIsPlayedToo)
+{
+    const Bytes bytes = testmeta::RedBlueEmf();
+    HGLOBAL source = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    memcpy(GlobalLock(source), bytes.data(), bytes.size());
+    GlobalUnlock(source);
+    FilterRequest request{};
+    request.size = FILTER_REQUEST_SIZE;
+    request.flags = FLT_IMPORT_COMMAND_FLAGS;
+    request.sourceHandle = source;
+    PathCatcher catcher;
+    EXPECT_EQ(convert(request, catcher), 1) << std::hex << m_errorCode;
+    EXPECT_EQ(request.typeId, FLT_TYPE_EMF);
+    EXPECT_EQ(catcher.paths.size(), 2u);
+    GlobalFree(source);
+}
+
+class MetafileDamaged : public FilterTest, public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(MetafileDamaged, RefusedBeforeDrawing)
+{
+    startWith({wmfSection(), emfSection()});
+    const DamagedFile& damaged = GetParam();
+    // The file's kind goes by its first bytes; the extension names it for the type list.
+    const bool bEnhanced = damaged.file.size() >= 4 && damaged.file[0] == 1 && damaged.file[1] == 0 &&
+                           damaged.file[2] == 0 && damaged.file[3] == 0;
+    expectRefused(bEnhanced ? "a.emf" : "a.wmf", damaged);
+}
+
+const Bytes kPlaceable = testmeta::RedBlueWmf(true);
+const Bytes kPlain = testmeta::RedBlueWmf(false);
+const Bytes kEnhanced = testmeta::RedBlueEmf();
+
+// The first record after the 18-byte header of the plain file, and of the placeable one.
+constexpr size_t kFirstRecord = 18;
+constexpr size_t kPlaceableFirstRecord = 22 + 18;
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MetafileDamaged,
+    ::testing::Values(
+        DamagedFile{"WmfCutInItsLastRecord", CutBytes(kPlain, kPlain.size() - 2), FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"WmfWithoutEndRecord", CutBytes(kPlain, kPlain.size() - 6), FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"WmfRecordLongerThanTheFile", Patched32(kPlain, kFirstRecord, 0x7FFFFFFF), FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"WmfRecordShorterThanItsHead", Patched32(kPlain, kFirstRecord, 2), FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"WmfHeaderOfAnotherSize", Patched16(kPlain, 2, 12), FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"PlaceableWithoutUnitsPerInch", Patched16(kPlaceable, 14, 0), FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"PlaceableWithAnEmptyBox", Patched16(kPlaceable, 10, 0), FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"PlaceableWithAHugeBox", Patched16(Patched16(kPlaceable, 10, 32000), 14, 1), FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"PlaceableRecordPastTheEnd", Patched32(kPlaceable, kPlaceableFirstRecord, 0x10000), FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"EmfCutShort", CutBytes(kEnhanced, kEnhanced.size() - 20), FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"EmfHeaderLongerThanTheFile", Patched32(kEnhanced, 4, 0x100000), FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"EmfTotalBeyondTheFile", Patched32(kEnhanced, 48, static_cast<uint32_t>(kEnhanced.size() + 4)),
+                    FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"EmfRecordOfUnalignedLength", Patched32(kEnhanced, 4, 90), FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"EmfEmptyFrame", Patched32(kEnhanced, 32, 0), FLT_ERR_UNKNOWN_TYPE},
+        DamagedFile{"EmfFrameOfHundredsOfMetres", Patched32(kEnhanced, 32, 0x7FFFFFFF), FLT_ERR_UNKNOWN_TYPE}),
+    DamagedFileName);
+
+} // namespace
