@@ -28,21 +28,6 @@ CTransformActorFrameTransaction::CTransformActorFrameTransaction(const CMatrix& 
 {
 }
 
-CTransformActorFrameTransaction::~CTransformActorFrameTransaction()
-{
-    freeSaved();
-}
-
-void CTransformActorFrameTransaction::freeSaved()
-{
-    // The unchanged-track marker and null are not allocations.
-    if (m_pOldOffset != WAnimObject::kUnchangedTrack)
-        delete m_pOldOffset;
-    if (m_pOldScale != WAnimObject::kUnchangedTrack)
-        delete m_pOldScale;
-    m_pOldOffset = m_pOldScale = nullptr;
-}
-
 int CTransformActorFrameTransaction::Do(CObject* pContext)
 {
     if (!m_pFrame)
@@ -54,8 +39,14 @@ int CTransformActorFrameTransaction::Do(CObject* pContext)
         m_pAnimation = attachNewActor(m_pFrame);
         m_bCreatedActor = 1;
     }
-    freeSaved();
-    m_pAnimation->SetFromBounds(m_matrix.GetMatrix(), &m_time, &m_pOldOffset, &m_pOldScale);
+    m_before.Assign(m_pAnimation->Orientation());
+    AnimPair* pOldOffset = nullptr;
+    AnimPair* pOldScale = nullptr;
+    m_pAnimation->SetFromBounds(m_matrix.GetMatrix(), &m_time, &pOldOffset, &pOldScale);
+    // Undo restores the whole tracks; the replaced values are not needed.
+    for (AnimPair* pOld : {pOldOffset, pOldScale})
+        if (pOld != WAnimObject::kUnchangedTrack)
+            delete pOld;
     m_pFrame->NotifyChanged();
     return bResult;
 }
@@ -68,8 +59,7 @@ int CTransformActorFrameTransaction::Undo(CObject* pContext)
     if (m_bCreatedActor)
         m_pAnimation->ClearKeys();
     else
-        m_pAnimation->SetKeysAt(&m_time, m_pOldOffset, m_pOldScale);
-    freeSaved();
+        m_pAnimation->SetOrientation(m_before);
     m_pFrame->NotifyChanged();
     return bResult;
 }
@@ -247,4 +237,42 @@ int COrientationTransaction::Undo(CObject* pContext)
 
 void COrientationTransaction::Serialize(CArchive& /*ar*/)
 {
+}
+
+int RemoveSelectedPathKeys(CFrame* pFrame, CShowDoc* pDocument, CObject* pContext,
+                           CTransactionList& list)
+{
+    WAnimObject* pAnimation = pFrame ? pFrame->GetAnimObject() : nullptr;
+    if (!pAnimation)
+        return 0;
+    auto firstSelected = [pAnimation]() -> LONG {
+        const LONG n = pAnimation->Orientation().GetKeyCount(WOrientation::TrackOffset);
+        for (LONG i = 0; i < n; ++i)
+            if (pAnimation->IsKeySelected(i))
+                return i;
+        return -1;
+    };
+    int nRemoved = 0;
+    for (LONG nIndex = firstSelected(); nIndex >= 0; nIndex = firstSelected()) {
+        const WTime* pKey = pAnimation->Orientation().GetKeyTime(nIndex, WOrientation::TrackOffset);
+        if (!pKey)
+            break;
+        const WTime keyTime = *pKey;
+        const bool bScale = pAnimation->Orientation().FindKey(keyTime, WOrientation::TrackScale) >= 0;
+        auto* pOffset = new CKeyTimeTransaction(keyTime, pFrame, WOrientation::TrackOffset, pDocument);
+        if (!pOffset->Do(pContext)) {
+            delete pOffset;
+            break; // the key could not go: no endless loop over it
+        }
+        list.Append(pOffset);
+        ++nRemoved;
+        if (!bScale)
+            continue;
+        auto* pScale = new CKeyTimeTransaction(keyTime, pFrame, WOrientation::TrackScale, pDocument);
+        if (pScale->Do(pContext))
+            list.Append(pScale);
+        else
+            delete pScale;
+    }
+    return nRemoved;
 }

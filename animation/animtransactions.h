@@ -13,13 +13,13 @@
 class CFrame;
 class WAnimObject;
 
-// One frame's part of an actor transformation: the animation applies the matrix at the time
-// and keeps the key values it replaced for undo.
+// One frame's part of an actor transformation: the animation applies the matrix at the time.
+// Setting a key can add more than the key (a neutral key at the start of an empty track, the
+// track's last-set index), so undo puts back the tracks as they were before, whole.
 class CTransformActorFrameTransaction : public CTransaction {
 public:
     CTransformActorFrameTransaction(const CMatrix& matrix, const WTime& time, CFrame* pFrame,
                                     CShowDoc* pDocument);
-    ~CTransformActorFrameTransaction() override;
 
     int Do(CObject* pContext) override;
     int Undo(CObject* pContext) override;
@@ -28,15 +28,12 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
-    void freeSaved();
-
     CMatrix m_matrix;
     CFrame* m_pFrame;
     WAnimObject* m_pAnimation = nullptr;
     WTime m_time;
-    // The key values the matrix replaced (see WAnimObject::SetFromBounds).
-    AnimPair* m_pOldOffset = nullptr;
-    AnimPair* m_pOldScale = nullptr;
+    // The tracks before the last Do.
+    WOrientation m_before;
     int m_bCreatedActor = 0;
 };
 
@@ -80,6 +77,12 @@ private:
     AnimPair m_saved = {0, 0};
     int m_bRemoved = 0;
 };
+
+// Removes the selected path keys of the frame's animation, each offset key with the scale key
+// at the same time, by performing a CKeyTimeTransaction for each and appending it to the list
+// (which takes it). The context is handed to each Do. The number of keys removed.
+int RemoveSelectedPathKeys(CFrame* pFrame, CShowDoc* pDocument, CObject* pContext,
+                           CTransactionList& list);
 
 // Replaces a frame's animation orientation; a frame without animation gets an actor holding it.
 class COrientationTransaction : public CTransaction {

@@ -420,34 +420,8 @@ int CPathEditTool::removeSelectedNodes(CShowView* pView)
         return 0;
     CShowDoc* pDoc = pView->GetDocument();
     CTransactionList list;
-    for (CFrame* pFrame : liveEditedFrames(pView)) {
-        WAnimObject* pAnimation = pFrame->GetAnimObject();
-        for (std::vector<LONG> nodes = selectedNodes(pAnimation); !nodes.empty();
-             nodes = selectedNodes(pAnimation)) {
-            const WTime* pKey =
-                pAnimation->Orientation().GetKeyTime(nodes.front(), WOrientation::TrackOffset);
-            if (!pKey)
-                break;
-            const WTime keyTime = *pKey;
-            const bool bScale =
-                pAnimation->Orientation().FindKey(keyTime, WOrientation::TrackScale) >= 0;
-            auto* pOffset =
-                new CKeyTimeTransaction(keyTime, pFrame, WOrientation::TrackOffset, pDoc);
-            if (!pOffset->Do(pView)) {
-                delete pOffset;
-                break; // the node could not go: no endless loop over it
-            }
-            list.Append(pOffset);
-            if (bScale) {
-                auto* pScale =
-                    new CKeyTimeTransaction(keyTime, pFrame, WOrientation::TrackScale, pDoc);
-                if (pScale->Do(pView))
-                    list.Append(pScale);
-                else
-                    delete pScale;
-            }
-        }
-    }
+    for (CFrame* pFrame : liveEditedFrames(pView))
+        RemoveSelectedPathKeys(pFrame, pDoc, pView, list);
     const bool bRemoved = list.GetCount() != 0;
     recordStep(pView, list, UndoRemoveNodes);
     if (pView->GetSafeHwnd())

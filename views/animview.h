@@ -7,8 +7,8 @@
 // The path-editing commands (32892 picks nodes, 33016 draws a new path) put the path tool at
 // the bottom of the tool stack; while it is current, select all, the clipboard commands and
 // duplicate stay off, so they cannot act on frames the user sees only as paths.
-// FIXME: the frame-step command (33153) waits for the frame step of the document's settings,
-// and deleting keys through command 32783 for the path tool's key deletion as a command.
+// The frame-step command moves on by the frame step of the document's settings; the delete
+// command removes the selected path keys while the path tool is current, else the frames.
 #pragma once
 
 #include "animation/wtime.h"
@@ -112,6 +112,12 @@ protected:
     void GoToKey(bool bNext);
     // Enabled when some selected frame proposes a key time.
     void UpdateKeyCommand(CCmdUI* pCmdUI, bool bNext);
+    // Moves on by the document's frame step, stopping at the page's end.
+    void OnFrameStep();
+    void OnUpdateFrameStep(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
+    // With the path tool current the selected keys go, as one step; else the frames.
+    void OnAnimClear();
+    void OnUpdateAnimClear(CCmdUI* pCmdUI);
     void OnAddKey();
     void OnUpdateAddKey(CCmdUI* pCmdUI);
     void OnTransitionPage();

@@ -4,8 +4,12 @@
 #include "animation/animobject.h"
 #include "animation/animtransactions.h"
 #include "animation/orientation.h"
+#include "app/preferences.h"
 #include "document/frameselection.h"
 #include "document/showdoc.h"
+#include "foundation/res.h"
+#include "document/transaction.h"
+#include "tools/patheditool.h"
 #include "views/animview.h"
 #include "views/viewids.h"
 
@@ -87,6 +91,58 @@ void WAnimView::UpdateKeyCommand(CCmdUI* pCmdUI, bool bNext)
 {
     WTime target;
     pCmdUI->Enable(keyTarget(GetSelection(), m_currentTime, PageEndTime(), bNext, &target));
+}
+
+void WAnimView::OnFrameStep()
+{
+    CShowDoc* pDoc = GetDocument();
+    const CPreferences* pSettings = pDoc ? pDoc->GetPreferences() : nullptr;
+    if (!pSettings)
+        return;
+    WTime target;
+    target.SetFrames(m_currentTime.GetTotalFrames() + pSettings->m_nDefaultDurationB);
+    const WTime end = PageEndTime();
+    if (target.IsGreater(end))
+        target = end;
+    m_bTimeControls = 1;
+    SetCurrentTime(&target, TRUE);
+}
+
+void WAnimView::OnAnimClear()
+{
+    if (!IsPathToolCurrent()) {
+        OnEditClear();
+        return;
+    }
+    CShowDoc* pDoc = GetDocument();
+    if (!pDoc)
+        return;
+    CTransactionList list;
+    forEachAnimatedMember(GetSelection(), [&](CFrame* pFrame, WAnimObject*) {
+        RemoveSelectedPathKeys(pFrame, pDoc, this, list);
+    });
+    if (list.GetCount() > 0) {
+        auto* pComposite = new CCompositeTransaction(GetSelection(), pDoc, list);
+        pComposite->SetDone();
+        pComposite->SetName(ResLoadString(CPathEditTool::UndoRemoveNodes));
+        pDoc->BeginUndoStep(CPathEditTool::UndoRemoveNodes);
+        pDoc->AddTransaction(pComposite);
+    }
+    Invalidate();
+}
+
+void WAnimView::OnUpdateAnimClear(CCmdUI* pCmdUI)
+{
+    if (!IsPathToolCurrent()) {
+        OnUpdateEditClear(pCmdUI);
+        return;
+    }
+    BOOL bAny = FALSE;
+    forEachAnimatedMember(GetSelection(), [&](CFrame*, WAnimObject* pAnimation) {
+        for (LONG k = 0; !bAny && k < pAnimation->Orientation().GetKeyCount(WOrientation::TrackOffset); ++k)
+            bAny = pAnimation->IsKeySelected(k);
+    });
+    pCmdUI->Enable(bAny);
 }
 
 void WAnimView::OnAddKey()

@@ -7,6 +7,7 @@
 #include "animation/animactor.h"
 #include "animation/tldataadapter.h"
 #include "app/mainframe.h"
+#include "app/preferences.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
 #include "document/groupframe.h"
@@ -385,6 +386,74 @@ TEST_F(AnimViewTest, AddingAKeyIsOneUndoStepThatKeepsThePositionThere)
     EXPECT_EQ(pAnimation->GetOffsetAt(m_pView->GetCurrentTime()), before);
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(pShape->GetAnimObject()->Orientation().GetKeyCount(WOrientation::TrackOffset), nKeys);
+}
+
+TEST_F(AnimViewTest, TheFrameStepMovesOnByTheSettingsStepAndStopsAtTheEnd)
+{
+    m_pDoc->GetPreferences()->m_nDefaultDurationB = 5;
+    struct Case {
+        const char* name;
+        LONG nFrom;
+        LONG nTo;
+        std::vector<LONG> announced;
+    };
+    const Case cases[] = {
+        {"a step", 3, 8, {8}},
+        {"a step past the end stops there", 16, 18, {18}},
+        {"at the end", 18, 18, {}},
+    };
+    EXPECT_TRUE(viewtest::CommandState(m_pView, ID_ANIM_FRAME_STEP).m_bEnabled);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GoTo(c.nFrom);
+        m_recorder.m_frames.clear();
+        m_pView->SendMessage(WM_COMMAND, ID_ANIM_FRAME_STEP, 0);
+        EXPECT_EQ(Frames(), c.nTo);
+        EXPECT_EQ(m_recorder.m_frames, c.announced);
+    }
+}
+
+// With the path tool current the delete command removes the selected keys of the selected
+// frames as one step, never the frames; without it, it deletes the frames.
+TEST_F(AnimViewTest, DeleteRemovesTheSelectedPathKeysWhileThePathToolIsCurrent)
+{
+    CDrawObjectFrame* pShape = AddMovingSquare(POINT{0, 0}, AnimPair{508000, 0});
+    WAnimObject* pActor = pShape->GetAnimObject();
+    WTime six;
+    six.SetFrames(6);
+    pActor->SetOffsetKey(AnimPair{100000, 0}, six);
+    pActor->SetScaleKey(AnimPair{5000000, 5000000}, six);
+    const int nChildren = m_pDoc->GetSlide(0)->GetChildCount();
+    auto keys = [&](int nTrack) { return pShape->GetAnimObject()->Orientation().GetKeyCount(nTrack); };
+    const LONG nOffsetKeys = keys(WOrientation::TrackOffset), nScaleKeys = keys(WOrientation::TrackScale);
+    m_pView->SendMessage(WM_COMMAND, ID_ANIM_PATH_EDIT, 0);
+    ASSERT_EQ(GetCurrentToolType(m_pView), ToolPathEdit);
+
+    // No key selected: the command is off and changes nothing.
+    EXPECT_FALSE(viewtest::CommandState(m_pView, ID_VIEW_CLEAR).m_bEnabled);
+    m_pView->SendMessage(WM_COMMAND, ID_VIEW_CLEAR, 0);
+    EXPECT_EQ(keys(WOrientation::TrackOffset), nOffsetKeys);
+    EXPECT_FALSE(viewtest::CommandState(m_pView, ID_EDIT_UNDO).m_bEnabled);
+
+    WorldRect rect;
+    pShape->GetRect(&rect, nullptr);
+    // Around the key's place on the page: the rectangle's corner plus the key's offset.
+    const LONG x = rect.left + 100000, y = rect.top;
+    WorldRect around{x - 10, y + 10, x + 10, y - 10};
+    ASSERT_TRUE(pActor->HitTestKeys(POINT{rect.left, rect.top}, &around, 0, 1, 0));
+    EXPECT_TRUE(viewtest::CommandState(m_pView, ID_VIEW_CLEAR).m_bEnabled);
+    m_pView->SendMessage(WM_COMMAND, ID_VIEW_CLEAR, 0);
+    EXPECT_EQ(m_pDoc->GetSlide(0)->GetChildCount(), nChildren);
+    EXPECT_EQ(keys(WOrientation::TrackOffset), nOffsetKeys - 1);
+    EXPECT_EQ(keys(WOrientation::TrackScale), nScaleKeys - 1);
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(keys(WOrientation::TrackOffset), nOffsetKeys);
+    EXPECT_EQ(keys(WOrientation::TrackScale), nScaleKeys);
+
+    // Back to the selection tool: the command deletes the selected frame.
+    CreateTool(m_pView, ToolPlain, 1);
+    m_pView->SendMessage(WM_COMMAND, ID_VIEW_CLEAR, 0);
+    EXPECT_EQ(m_pDoc->GetSlide(0)->GetChildCount(), nChildren - 1);
 }
 
 // The path commands put the path tool at the bottom of the stack in their mode; while it is
