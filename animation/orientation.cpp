@@ -393,7 +393,8 @@ void WOrientation::CopyTrack(Track& to, const Track& from)
         to.times.push_back(std::make_unique<WTime>(*pTime));
     to.values = from.values;
     to.nLastSet = from.nLastSet;
-    to.bDirty = 1;
+    // The table came along: it is as current as the source's.
+    to.bDirty = from.bDirty;
 }
 
 WOrientation& WOrientation::Assign(const WOrientation& other)

@@ -209,6 +209,10 @@ void CFrame::FreeAttribute(int nId, WAttrValue value)
 WTransactionList* CFrame::SetTransactionList(WTransactionList* pHistory)
 {
     WTransactionList* pResult = WVistObject::SetTransactionList(pHistory);
+    // The transitions' changes (durations, steps, effects) are undone with the frame's.
+    for (WTransition* pTransition : {m_pEntryTransition, m_pExitTransition})
+        if (pTransition)
+            pTransition->SetTransactionList(pHistory);
     if (m_pAnimation)
         pResult = m_pAnimation->SetTransactionList(pHistory);
     return pResult;
@@ -625,6 +629,11 @@ void CFrame::SetTransitions(WTransition* pEntry, WTransition* pExit)
 {
     m_pEntryTransition = pEntry;
     m_pExitTransition = pExit;
+    // Transitions made elsewhere join the frame's undo history.
+    if (WTransactionList* pHistory = GetTransactionList())
+        for (WTransition* pTransition : {pEntry, pExit})
+            if (pTransition)
+                pTransition->SetTransactionList(pHistory);
 }
 
 void CFrame::SetThumbnailDirty(int bDirty)

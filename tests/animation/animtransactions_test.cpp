@@ -110,6 +110,36 @@ TEST_F(AnimTransactions, UndoingATransformOfAnAnimatedFramePutsTheReplacedKeyBac
     EXPECT_EQ(OffsetKeys(), (std::vector<AnimPair>{{0, 0}, {40, 0}}));
 }
 
+// A move at a time adds keys to both tracks; its undo leaves both tracks, and so the stored
+// orientation, exactly as they were.
+TEST_F(AnimTransactions, UndoingAMoveAtATimeLeavesTheStoredTracksAsTheyWere)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<LONG, AnimPair>> keys;
+        LONG nSeconds;
+    } cases[] = {
+        {"a path without scale keys, moved between its keys", {{0, {0, 0}}, {4, {40, 0}}}, 5},
+        {"a path without scale keys, moved on a key", {{0, {0, 0}}, {2, {40, 0}}}, 5},
+        {"a path, moved at its start", {{2, {40, 0}}}, 3},
+    };
+    for (const auto& c : cases) {
+        WAnimObject* pAnimation = Animate(c.keys);
+        auto stored = [&] {
+            WOrientation copy(pAnimation->Orientation());
+            return StoreBytes([&](CArchive& ar) { copy.Serialize(ar); });
+        };
+        const Bytes before = stored();
+        const CMatrix matrix = moveBy(100, 0);
+        CTransformActorTransaction transform(m_pSelection, TestDocument(), &matrix,
+                                             WTime(0, 0, c.nSeconds), CTransformTransaction::TypeMove);
+        ASSERT_EQ(transform.Do(nullptr), 1) << c.name;
+        ASSERT_EQ(transform.Undo(nullptr), 1) << c.name;
+        EXPECT_EQ(stored(), before) << c.name;
+        EXPECT_EQ(pAnimation->Orientation().GetKeyCount(WOrientation::TrackScale), 0) << c.name;
+    }
+}
+
 TEST_F(AnimTransactions, RemovingAKeyMovesTheSelectionDownAndUndoPutsBoth)
 {
     WAnimObject* pAnimation = Animate({{0, {0, 0}}, {1, {10, 0}}, {2, {20, 0}}});

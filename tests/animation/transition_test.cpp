@@ -4,6 +4,8 @@
 
 #include "animtestsupport.h"
 #include "document/frame.h"
+#include "graphics/transaction.h"
+#include "graphics/transactionlist.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
 #include "platform/framework/exceptions.h"
@@ -261,3 +263,33 @@ TEST_F(TransitionDocument, FrameWithEntryTransitionSurvivesSaveAndOpen)
     EXPECT_EQ(pLoaded->IsEntry(), 1);
     EXPECT_EQ(pLoaded->GetDuration().GetTotalFrames(), pEntry->GetDuration().GetTotalFrames());
 }
+
+namespace {
+
+// Transitions made by their constructor and handed to a frame, or held by a frame before it
+// joins a history (as on loading), are undone with the frame's other changes.
+TEST_F(Transition, TransitionsHandedToAFrameJoinItsUndoHistory)
+{
+    for (bool bHistoryFirst : {true, false}) {
+        SCOPED_TRACE(bHistoryFirst ? "the frame has its history first" : "the history comes after");
+        WTransactionList history;
+        CFrame* pFrame = new CFrame;
+        if (bHistoryFirst)
+            pFrame->SetTransactionList(&history);
+        auto* pEntry = new WMaskTransition(3, WTime(0, 0, 2), 1, 10, 0);
+        auto* pExit = new WTransition(WTime(0, 0, 1), 0, 4);
+        pFrame->SetTransitions(pEntry, pExit);
+        if (!bHistoryFirst)
+            pFrame->SetTransactionList(&history);
+        history.Add(new WTransaction(1, 0));
+        pEntry->SetDuration(WTime(0, 0, 5));
+        pExit->SetSteps(9);
+        history.Undo();
+        EXPECT_EQ(pEntry->GetDuration().GetTotalFrames(), 36);
+        EXPECT_EQ(pExit->GetSteps(), 4);
+        history.Clear();
+        pFrame->Release();
+    }
+}
+
+} // namespace
