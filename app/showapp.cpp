@@ -35,6 +35,7 @@
 #include "foundation/shared.h"
 #include "foundation/tmp.h"
 #include "foundation/util.h"
+#include "graphics/geotext.h"
 #include "objects/bitmapobject.h"
 #include "objects/drawobject.h"
 #include "objects/textservices.h"
@@ -427,7 +428,9 @@ void CShowApp::stopModules()
         m_bTempStarted = false;
     }
     if (m_bFontsStarted) {
-        // Every document, and every story in it, is gone by now.
+        // Every document, and every story in it, is gone by now; graphic text lets go of the
+        // shared environment first.
+        WGeoText::DoneTextEnv();
         TextServicesShutdown();
         FMTerm();
         m_bFontsStarted = false;

@@ -6,6 +6,7 @@
 #include "tools/editor/edittoolmanager.h"
 #include "tools/editor/beziertool.h"
 #include "tools/editor/freehandtool.h"
+#include "tools/editor/geotexttool.h"
 #include "tools/editor/shapeedittool.h"
 #include "tools/editor/shapetool.h"
 #include "tools/pagesites.h"
@@ -41,6 +42,7 @@ void CPageEditorHost::registerTools()
     m_pManager->Register(this, ToolFreehand, new WFreehandTool);
     m_pManager->Register(this, ToolBezier, new WBezierTool);
     m_pManager->Register(this, ToolShapeEdit, new WShapeEditTool);
+    m_pManager->Register(this, ToolGraphicText, new WGeoTextTool);
 }
 
 CPageDocumentSite* CPageEditorHost::GetPageDocumentSite() const

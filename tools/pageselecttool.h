@@ -43,9 +43,11 @@ public:
 
     int GetEditorToolId() const { return m_nEditorToolId; }
 
-private:
+protected:
     // The view's host, with the document site told the view when bTellView is set.
     CPageEditorHost* hostOf(CShowView* pView, int bTellView);
+
+private:
     // Whether the presses (moves) of this tool snap before the editor sees them.
     bool snapsPresses() const;
     bool snapsMoves() const;

@@ -11,6 +11,8 @@
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
 #include "graphics/geopolygon.h"
+#include "graphics/geotext.h"
+#include "graphics/graphictext.h"
 #include "graphics/graphicshape.h"
 #include "objects/minidrawobject.h"
 #include "tools/toolids.h"
@@ -81,11 +83,29 @@ void CPageDocumentSite::AddNewShape(WGeoShape* pGeometry)
             pOutline = new WOutlineHandle(*pSettings->GetShapeOutline());
     }
     const bool bPolygon = pGeometry->IsKindOf(RUNTIME_CLASS(WGeoPolygon));
-    auto* pShape = new WGraphicShape(pGeometry, FALSE, pFill, pOutline);
-    auto* pContent = new CMiniDrawObject(pShape);
+    addObject(new WGraphicShape(pGeometry, FALSE, pFill, pOutline), bPolygon);
+}
+
+void CPageDocumentSite::AddNewText(WGeoShape* pGeometry)
+{
+    auto* pText = dynamic_cast<WGeoText*>(pGeometry);
+    if (!pText || !m_pDocument || !m_pView || !m_pView->GetActivePage()) {
+        delete pGeometry;
+        return;
+    }
+    // The graphic text tool gave the text its attributes.
+    auto* pObject = new WGraphicText(pText);
+    pObject->InitAttributes(nullptr, nullptr);
+    addObject(pObject, false);
+}
+
+void CPageDocumentSite::addObject(WGraphicObject* pObject, bool bSnap)
+{
+    CPageFrame* pPage = m_pView->GetActivePage();
+    auto* pContent = new CMiniDrawObject(pObject);
     WorldRect bounds{0, 0, 0, 0};
-    pShape->GetBounds(&bounds);
-    if (bPolygon) {
+    pObject->GetBounds(&bounds);
+    if (bSnap) {
         RECT snapped{bounds.left, bounds.top, bounds.right, bounds.bottom};
         m_pView->SnapRect(&snapped);
         bounds = WorldRect{snapped.left, snapped.top, snapped.right, snapped.bottom};

@@ -28,10 +28,17 @@ public:
     // Adds the geometry as a new shape on top of the active page, with the settings' default
     // fill and outline, as undo step 209; the geometry is released when that fails.
     void AddNewShape(WGeoShape* pGeometry) override;
+    // Adds the text geometry as a new graphic text on top of the active page, as undo step
+    // 209, with no attributes of the settings: the text carries its own.
+    void AddNewText(WGeoShape* pGeometry) override;
     WGraphicObject* FindObjectAt(LONG x, LONG y, LONG dx, LONG dy) override;
     WGraphicObject* FindObjectAtPoint(LONG x, LONG y) override;
 
 private:
+    // A new frame of the object (taken) after the page's last child, as undo step 209; its
+    // rectangle is the object's bounds, snapped when asked.
+    void addObject(WGraphicObject* pObject, bool bSnap);
+
     CShowDoc* m_pDocument; // not owned
     CPageView* m_pView = nullptr;
     int m_nToolType = 0;

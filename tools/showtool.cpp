@@ -4,6 +4,7 @@
 #include "tools/contextmenutool.h"
 #include "tools/dragsourcetool.h"
 #include "tools/framedragtool.h"
+#include "tools/graphictexttool.h"
 #include "tools/guidelinedragtool.h"
 #include "tools/outlinedragtools.h"
 #include "tools/pageselecttool.h"
@@ -195,6 +196,8 @@ CShowTool* makeTool(ToolType nType)
     case ToolFreehand:
     case ToolBezier:
         return new CPageSelectTool(nType);
+    case ToolGraphicText:
+        return new CGraphicTextTool;
     case ToolGuidelineDrag:
         return new CGuidelineDragTool;
     case ToolSelectingBand:

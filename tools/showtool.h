@@ -31,6 +31,7 @@ enum ToolType : int32_t {
     ToolBezier = 15,
     ToolZoom = 18,
     ToolGuidelineDrag = 19,
+    ToolGraphicText = 20,
     ToolTextEdit = 21,
     ToolContextMenu = 22,
     ToolThumbnail = 23,

@@ -9,6 +9,7 @@
 #define ID_TOOL_FREEHAND 32891
 #define ID_TOOL_BEZIER 32913
 #define ID_TOOL_SHAPE_EDIT 32892
+#define ID_TOOL_GRAPHIC_TEXT 152
 // The toolbox's flyout buttons that show, and pick again, the last line and shape tool.
 #define ID_FLYOUT_LINE_TOOLS 32981
 #define ID_FLYOUT_SHAPE_TOOLS 32983

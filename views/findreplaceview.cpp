@@ -184,6 +184,13 @@ void CPageView::OnReplace()
 
 void CPageView::OnUpdateFindReplace(CCmdUI* pCmdUI)
 {
+    // The current tool answers under the ids it is offered the commands by.
+    const UINT nId = pCmdUI->m_nID;
+    pCmdUI->m_nID = nId == ID_FIND ? ID_EDIT_FIND : ID_EDIT_REPLACE;
+    const BOOL bOffered = OfferUpdate(pCmdUI);
+    pCmdUI->m_nID = nId;
+    if (bOffered)
+        return;
     CFindReplaceHelper* pHelper = CFindReplaceHelper::GetCurrent();
     CPageFrame* pPage = GetActivePage();
     pCmdUI->Enable(pHelper && !pHelper->IsDialogOpen() && pPage && pPage->HasText());

@@ -24,6 +24,7 @@ ToolType toolOfCommand(UINT nId)
     case ID_TOOL_FREEHAND: return ToolFreehand;
     case ID_TOOL_BEZIER: return ToolBezier;
     case ID_TOOL_SHAPE_EDIT: return ToolShapeEdit;
+    case ID_TOOL_GRAPHIC_TEXT: return ToolGraphicText;
     default: return ToolPageSelect;
     }
 }

@@ -1,0 +1,234 @@
+// The graphic text tool on a slide view: a click and typing make a new graphic text as one undo
+// step, a click away from an empty new text leaves nothing, a click on a text edits it in place
+// as one step, the text's own undo works while it is edited, the text is hit anywhere in its
+// box while the tool is current, the style commands act on the selection, and find and replace
+// work through the modeless dialog.
+#include "tests/tools/pagetooltest.h"
+
+#include "graphics/geotext.h"
+#include "graphics/graphictext.h"
+#include "objects/textservices.h"
+#include "platform/framework/findreplacedialog.h"
+#include "platform/window/window.h"
+#include "tests/text/textfixture.h"
+#include "text/texteditops.h"
+#include "tools/editor/edittoolmanager.h"
+#include "tools/editor/geotexttool.h"
+#include "tools/graphictexttool.h"
+#include "tools/pageeditorhost.h"
+#include "tools/showtool.h"
+#include "tools/toolids.h"
+#include "views/viewids.h"
+
+#include <cstring>
+#include <string>
+
+namespace viewtest {
+namespace {
+
+class GraphicTextToolTest : public PageToolTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_fonts.Started());
+        WGeoText::DoneTextEnv();
+        ASSERT_TRUE(TextServicesShutdown());
+        PageToolTest::SetUp();
+    }
+    void TearDown() override
+    {
+        PageToolTest::TearDown();
+        WGeoText::DoneTextEnv();
+        TextServicesShutdown();
+    }
+
+    void type(const char* psz)
+    {
+        testing_support::KeyText(psz);
+        Pump();
+    }
+    // The graphic text of a frame, or null.
+    static WGraphicText* textOf(CFrame* pFrame)
+    {
+        auto* pDrawFrame = dynamic_cast<CDrawObjectFrame*>(pFrame);
+        CDrawObject* pContent = pDrawFrame ? pDrawFrame->GetContent() : nullptr;
+        return pContent ? dynamic_cast<WGraphicText*>(pContent->GetGraphicObject()) : nullptr;
+    }
+    static std::string textIn(const WGeoText* pGeo)
+    {
+        std::string s;
+        const CTextPara& para = *pGeo->GetStory()->Paragraph(0);
+        for (LONG i = 0; i < para.length(); ++i)
+            s.push_back(static_cast<char>(para.CellAt(i)->code));
+        return s;
+    }
+    WGeoTextTool* editorTool()
+    {
+        return dynamic_cast<WGeoTextTool*>(m_pView->GetEditorHost()->GetToolManager()->GetCurrentTool());
+    }
+    // A point of the slide clear of the fixture's objects.
+    POINT emptyPlace() { return device(POINT{-1200000, -600000}); }
+
+    // Makes a graphic text "Hello" with the tool and clicks it away; answers its frame.
+    CFrame* makeHello()
+    {
+        command(ID_TOOL_GRAPHIC_TEXT);
+        click(emptyPlace());
+        type("Hello");
+        click(device(POINT{1200000, 800000}));
+        return m_pSlide->GetChildAt(m_pSlide->GetChildCount() - 1);
+    }
+
+    texttest::FontListScope m_fonts{
+        {{"Liberation Sans", false, kFMStyleNormal | kTxtFaceBold | kTxtFaceItalic}}};
+};
+
+TEST_F(GraphicTextToolTest, TypingAfterAClickMakesANewTextAsOneUndoStep)
+{
+    command(ID_TOOL_GRAPHIC_TEXT);
+    EXPECT_EQ(GetCurrentToolType(m_pView), ToolGraphicText);
+    EXPECT_EQ(GraphicTextHitByBounds, 1);
+    const std::vector<BYTE> before = storedBytes();
+    const int nChildren = m_pSlide->GetChildCount();
+    click(emptyPlace());
+    ASSERT_NE(editorTool(), nullptr);
+    ASSERT_TRUE(editorTool()->IsEditing());
+    type("Hi there");
+    // Nothing goes to the document while the text is typed.
+    EXPECT_EQ(m_pSlide->GetChildCount(), nChildren);
+    click(device(POINT{1200000, 800000}));
+    ASSERT_EQ(m_pSlide->GetChildCount(), nChildren + 1);
+    WGraphicText* pText = textOf(m_pSlide->GetChildAt(nChildren));
+    ASSERT_NE(pText, nullptr);
+    EXPECT_EQ(textIn(pText->GetGeoText()), "Hi there");
+    // The text starts where the click was.
+    WorldRect b;
+    pText->GetGeoText()->GetBounds(&b);
+    const POINT at = world(emptyPlace());
+    EXPECT_NEAR(b.left, at.x, pixel());
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_NEW_SHAPE);
+    expectUndoRedo(before, "new text");
+    command(ID_SELECT_TOOL);
+    EXPECT_EQ(GraphicTextHitByBounds, 0);
+}
+
+TEST_F(GraphicTextToolTest, AClickAwayFromAnEmptyNewTextLeavesNothing)
+{
+    command(ID_TOOL_GRAPHIC_TEXT);
+    const std::vector<BYTE> before = storedBytes();
+    const UINT nUndo = CurrentUndoName(m_pDoc);
+    click(emptyPlace());
+    click(device(POINT{1200000, 800000}));
+    command(ID_SELECT_TOOL);
+    EXPECT_EQ(storedBytes(), before);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), nUndo);
+}
+
+TEST_F(GraphicTextToolTest, EditingAnExistingTextInPlaceIsOneStepAndItsOwnUndoWorksMeanwhile)
+{
+    CFrame* pFrame = makeHello();
+    WGraphicText* pText = textOf(pFrame);
+    ASSERT_NE(pText, nullptr);
+    const std::vector<BYTE> before = storedBytes();
+    // A click beside the last letter's ink picks the text: it is hit anywhere in its box.
+    WorldRect b;
+    pText->GetBounds(&b);
+    const POINT corner = device(POINT{b.right, b.bottom});
+    click(POINT{corner.x - 1, corner.y - 1});
+    ASSERT_TRUE(editorTool()->IsEditing());
+    key(VK_END, true);
+    key(VK_END, false);
+    type(" world");
+    EXPECT_EQ(textIn(editorTool()->GetText()), "Hello world");
+    // Undo while editing takes back the story's own last step only.
+    command(ID_EDIT_UNDO);
+    EXPECT_NE(textIn(editorTool()->GetText()), "Hello world");
+    command(ID_EDIT_REDO);
+    EXPECT_EQ(textIn(editorTool()->GetText()), "Hello world");
+    // A click away ends the edit and starts a new text there.
+    click(device(POINT{1200000, 800000}));
+    EXPECT_EQ(textIn(editorTool()->GetText()), "");
+    EXPECT_EQ(textIn(textOf(pFrame)->GetGeoText()), "Hello world");
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_GEOMETRY);
+    command(ID_SELECT_TOOL);
+    expectUndoRedo(before, "edited text");
+}
+
+TEST_F(GraphicTextToolTest, StyleCommandsActOnTheSelectionAndTheUpdateShowsThem)
+{
+    command(ID_TOOL_GRAPHIC_TEXT);
+    click(emptyPlace());
+    type("Bold");
+    // Select everything typed.
+    testing_support::KeyStroke(VK_HOME, true);
+    Pump();
+    ASSERT_TRUE(editorTool()->HasTextSelection());
+    EXPECT_EQ(CommandState(m_pView, ID_TEXT_BOLD).m_nCheck, 0);
+    command(ID_TEXT_BOLD);
+    EXPECT_EQ(CommandState(m_pView, ID_TEXT_BOLD).m_nCheck, 1);
+    TextAttrSet set{};
+    ASSERT_TRUE(editorTool()->GetTextAttributes(&set, 0));
+    EXPECT_EQ(set.styleWord & kTxtStyleFace, kTxtFaceBold);
+    command(ID_TEXT_ALIGN_RIGHT);
+    EXPECT_EQ(CommandState(m_pView, ID_TEXT_ALIGN_RIGHT).m_nCheck, 1);
+    EXPECT_FALSE(CommandState(m_pView, ID_TEXT_ALIGN_RIGHT).m_bEnabled);
+    EXPECT_TRUE(CommandState(m_pView, ID_TEXT_ALIGN_LEFT).m_bEnabled);
+    CString selected;
+    ASSERT_TRUE(editorTool()->GetSelectedText(&selected));
+    EXPECT_EQ(std::string(selected), "Bold");
+}
+
+TEST_F(GraphicTextToolTest, ANewTextStartsWithTheDefaultTabStops)
+{
+    command(ID_TOOL_GRAPHIC_TEXT);
+    click(emptyPlace());
+    type("x");
+    TextAttrSet set{};
+    ASSERT_TRUE(editorTool()->GetTextAttributes(&set, 0));
+    ASSERT_EQ(set.tabCount, 64);
+    EXPECT_EQ(set.tabStops[0].position, 8);
+    EXPECT_EQ(set.tabStops[63].position, 512);
+}
+
+TEST_F(GraphicTextToolTest, FindAndReplaceWorkOnTheTextThroughTheModelessDialog)
+{
+    command(ID_TOOL_GRAPHIC_TEXT);
+    click(emptyPlace());
+    type("one two one");
+    WGeoTextTool* pTool = editorTool();
+    command(ID_REPLACE);
+    ASSERT_TRUE(pTool->IsFindOpen());
+    // While it is open the commands are disabled.
+    EXPECT_FALSE(CommandState(m_pView, ID_REPLACE).m_bEnabled);
+    EXPECT_FALSE(CommandState(m_pView, ID_FIND).m_bEnabled);
+    CFindReplaceDialog dialog;
+    strcpy(dialog.m_fr.lpstrFindWhat, "one");
+    strcpy(dialog.m_fr.lpstrReplaceWith, "1");
+    dialog.m_fr.Flags = FR_REPLACEALL;
+    pTool->OnFindReplace(&dialog);
+    EXPECT_EQ(textIn(pTool->GetText()), "1 two 1");
+    dialog.m_fr.Flags = FR_DIALOGTERM;
+    pTool->OnFindReplace(&dialog);
+    EXPECT_FALSE(pTool->IsFindOpen());
+}
+
+TEST_F(GraphicTextToolTest, TheFindDialogGoesWithTheTool)
+{
+    command(ID_TOOL_GRAPHIC_TEXT);
+    click(emptyPlace());
+    type("text");
+    command(ID_FIND);
+    ASSERT_NE(editorTool()->GetFindDialog(), nullptr);
+    const HWND hDialog = editorTool()->GetFindDialog()->GetSafeHwnd();
+    ASSERT_TRUE(::IsWindow(hDialog));
+    // The dialog names the tool as its custom data: closing the view, and with it the tool,
+    // closes the dialog, so that no notification can reach the tool afterwards.
+    ::DestroyWindow(m_hFrame);
+    Pump();
+    m_pFrame = nullptr;
+    m_hFrame = nullptr;
+    EXPECT_FALSE(::IsWindow(hDialog));
+}
+
+} // namespace
+} // namespace viewtest

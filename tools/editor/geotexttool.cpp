@@ -1,0 +1,644 @@
+// The graphic editor's graphic text tool: typing new text and editing graphic text in place.
+#include "tools/editor/geotexttool.h"
+
+#include "fills/fillhandle.h"
+#include "fills/outlinehandle.h"
+#include "gdiutils/gdiutils.h"
+#include "graphics/geotext.h"
+#include "graphics/graphictext.h"
+#include "platform/framework/cmdtarget.h"
+#include "platform/framework/findreplacedialog.h"
+#include "platform/framework/msgmap.h"
+#include "platform/framework/wnd.h"
+#include "platform/window/window.h"
+#include "text/texteditops.h"
+#include "udx/udx.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+int GraphicTextToolActive = 0;
+
+namespace {
+
+// Command ids of the edit menu the tool handles.
+enum : UINT {
+    kCmdClear = 57632,
+    kCmdCopy = 57634,
+    kCmdCut = 57635,
+    kCmdFind = 57636,
+    kCmdPaste = 57637,
+    kCmdReplace = 57641,
+    kCmdUndo = 57643,
+    kCmdRedo = 57644,
+};
+
+// Pixels added on every side of the text's area when it is repainted.
+constexpr LONG kRepaintMargin = 10;
+
+// Keys that move the caret: the motion plain and with Ctrl.
+struct KeyMotion {
+    UINT nKey;
+    LONG plain;
+    LONG ctrl;
+};
+constexpr KeyMotion kKeyMotions[] = {
+    {VK_LEFT, kTxtMoveLeft, kTxtMovePreviousWord},
+    {VK_RIGHT, kTxtMoveRight, kTxtMoveNextWord},
+    {VK_UP, kTxtMoveUp, kTxtMoveParagraphStart},
+    {VK_DOWN, kTxtMoveDown, kTxtMoveNextParagraph},
+    {VK_HOME, kTxtMoveLineStart, kTxtMoveStoryStart},
+    {VK_END, kTxtMoveLineEnd, kTxtMoveStoryEnd},
+};
+
+bool keyDown(int vk)
+{
+    return (GetKeyState(vk) & 0x8000) != 0;
+}
+
+// The host's scaled DC for the scope, in copy mode; null when the host has none.
+class HostDC {
+public:
+    explicit HostDC(WEditHost* pHost) : m_pHost(pHost), m_pDC(pHost ? pHost->GetScaledDC() : nullptr)
+    {
+        if (m_pDC)
+            m_nOldRop = SetROP2(m_pDC->hdc, R2_COPYPEN);
+    }
+    ~HostDC()
+    {
+        if (!m_pDC)
+            return;
+        SetROP2(m_pDC->hdc, m_nOldRop);
+        m_pHost->ReleaseScaledDC(m_pDC);
+    }
+    HostDC(const HostDC&) = delete;
+    HostDC& operator=(const HostDC&) = delete;
+    ScaledDC* get() const { return m_pDC; }
+
+private:
+    WEditHost* m_pHost;
+    ScaledDC* m_pDC;
+    int m_nOldRop = R2_COPYPEN;
+};
+
+std::vector<WORD> widen(const CString& text)
+{
+    std::vector<WORD> out;
+    const char* psz = text;
+    for (; psz && *psz; ++psz)
+        out.push_back(static_cast<BYTE>(*psz));
+    out.push_back(0);
+    return out;
+}
+
+void freeSet(TextAttrSet& set)
+{
+    delete set.fill;
+    delete set.outline;
+    set.fill = nullptr;
+    set.outline = nullptr;
+}
+
+} // namespace
+
+// The hidden child window that hears the find dialog's notifications for the tool.
+class WFindReplaceWnd : public CWnd {
+public:
+    static UINT Message()
+    {
+        static const UINT s_nMessage = ::RegisterWindowMessage(FINDMSGSTRING);
+        return s_nMessage;
+    }
+
+protected:
+    LRESULT OnFindReplace(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+};
+
+namespace {
+const UINT g_nFindMessage = WFindReplaceWnd::Message();
+}
+
+BEGIN_MESSAGE_MAP(WFindReplaceWnd, CWnd)
+    ON_REGISTERED_MESSAGE(g_nFindMessage, OnFindReplace)
+END_MESSAGE_MAP()
+
+LRESULT WFindReplaceWnd::OnFindReplace(WPARAM /*wParam*/, LPARAM lParam)
+{
+    CFindReplaceDialog* pDialog = CFindReplaceDialog::GetNotifier(lParam);
+    auto* pTool = pDialog ? reinterpret_cast<WGeoTextTool*>(pDialog->m_fr.lCustData) : nullptr;
+    if (pTool)
+        pTool->OnFindReplace(pDialog);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+WGeoTextTool::WGeoTextTool()
+{
+    SetCursorId(IDC_GEOTEXT_TOOL, nullptr);
+}
+
+WGeoTextTool::~WGeoTextTool()
+{
+    // The dialog names the tool as its custom data: it must not outlive it.
+    closeFind();
+    if (m_bEditing)
+        endEditing(nullptr);
+    SetDefaultAttributes(nullptr);
+}
+
+int WGeoTextTool::Activate(WEditHost* pHost)
+{
+    GraphicTextToolActive = 1;
+    GraphicTextHitByBounds = 1;
+    if (WGeoText* pText = findSelectedText(pHost))
+        startEditing(pHost, pText, 0);
+    return 1;
+}
+
+int WGeoTextTool::Deactivate(WEditHost* pHost)
+{
+    GraphicTextToolActive = 0;
+    GraphicTextHitByBounds = 0;
+    if (m_bEditing)
+        endEditing(pHost);
+    return 1;
+}
+
+WGeoText* WGeoTextTool::findSelectedText(WEditHost* pHost)
+{
+    WEditSelectionSite* pSite = pHost ? pHost->GetSelectionSite() : nullptr;
+    if (!pSite || !pSite->IsSingleSelectionOf(RUNTIME_CLASS(WGeoText)))
+        return nullptr;
+    WGeoShape* pGeometry = pSite->CloneSelectedGeometry();
+    auto* pText = dynamic_cast<WGeoText*>(pGeometry);
+    if (!pText)
+        delete pGeometry;
+    return pText;
+}
+
+void WGeoTextTool::startEditing(WEditHost* pHost, WGeoText* pText, int bNew)
+{
+    m_pText.reset(pText);
+    m_bNew = bNew;
+    CTextStory* story = pText->GetStory();
+    (void)TxtEnableUndo(story, FALSE);
+    if (!story || !TxtBeginEdit(story, 1, pText->FrameIndex(), nullptr, FALSE, FALSE, 0)) {
+        m_pText.reset();
+        return;
+    }
+    (void)TxtMoveCaret(story, nullptr, kTxtMoveStoryEnd);
+    m_bEditing = 1;
+    m_bFeedbackShown = 1;
+    if (bNew && m_pDefaults)
+        ApplyTextAttributes(pHost, *m_pDefaults);
+    else if (!bNew && pHost && pHost->GetSelectionSite())
+        // Only the editing draws the selected text now.
+        pHost->GetSelectionSite()->SetEditState(1, nullptr);
+    // The text's own undo starts with what the user does: the defaults are no step of it.
+    TxtSetUndoLimit(story, 100);
+    (void)TxtEnableUndo(story, TRUE);
+    invalidate(pHost);
+}
+
+void WGeoTextTool::endEditing(WEditHost* pHost)
+{
+    if (!m_bEditing)
+        return;
+    invalidate(pHost);
+    CTextStory* story = m_pText->GetStory();
+    const BOOL bChanged = TxtIsModified(story);
+    (void)TxtEndEdit(story, nullptr, nullptr);
+    m_bEditing = 0;
+    m_bDragging = 0;
+    m_bFeedbackShown = 0;
+    const bool bEmpty = m_pText->IsEmpty() != 0;
+    if (pHost) {
+        WEditSelectionSite* pSelection = pHost->GetSelectionSite();
+        if (!m_bNew && pSelection)
+            pSelection->SetEditState(0, nullptr);
+        if (bChanged && !m_bNew && pSelection)
+            pSelection->SetSelectedGeometry(bEmpty ? nullptr : m_pText.get());
+        else if (m_bNew && !bEmpty && pHost->GetDocSite())
+            pHost->GetDocSite()->AddNewText(m_pText.release());
+    }
+    m_pText.reset();
+}
+
+void WGeoTextTool::invalidate(WEditHost* pHost)
+{
+    CWnd* pWnd = pHost ? pHost->GetWindow() : nullptr;
+    if (!m_pText || !pWnd || !pWnd->GetSafeHwnd())
+        return;
+    WorldRect b;
+    m_pText->GetBounds(&b);
+    RECT r{b.left, b.top, b.right, b.bottom};
+    pHost->WorldToDeviceRect(&r);
+    ::InflateRect(&r, kRepaintMargin, kRepaintMargin);
+    ::InvalidateRect(pWnd->GetSafeHwnd(), &r, TRUE);
+}
+
+POINT WGeoTextTool::worldOf(WEditHost* pHost, const POINT* pPoint)
+{
+    POINT w = *pPoint;
+    pHost->DeviceToWorldPoint(&w);
+    return w;
+}
+
+int WGeoTextTool::textContains(POINT world) const
+{
+    if (!m_pText)
+        return 0;
+    WorldRect b;
+    m_pText->GetBounds(&b);
+    const WorldRect box{std::min(b.left, b.right), std::max(b.top, b.bottom), std::max(b.left, b.right),
+                        std::min(b.top, b.bottom)};
+    return world.x >= box.left && world.x < box.right && world.y >= box.bottom && world.y < box.top;
+}
+
+void WGeoTextTool::DrawFeedback(WEditHost* /*pHost*/, ScaledDC* pDC)
+{
+    if (!m_bEditing || !pDC)
+        return;
+    CTextStory* story = m_pText->GetStory();
+    const int nOldRop = SetROP2(pDC->hdc, R2_COPYPEN);
+    GduDrawContext context{};
+    if (!m_pText->IsEmpty() && GduInitDrawContext(&context, pDC, nullptr) == 1) {
+        if (WUdxHead* pPipeline = UdxOpen(UdxDeviceDisplay, &context)) {
+            (void)TxtRenderFrame(story, pPipeline, m_pText->FrameIndex(), nullptr, FALSE, FALSE, FALSE,
+                                 FALSE);
+            UdxClose(pPipeline);
+        }
+    }
+    SetROP2(pDC->hdc, nOldRop);
+    TxtDrawEditFeedback(story, pDC);
+    m_bFeedbackShown = 1;
+}
+
+int WGeoTextTool::OnButtonDown(WEditHost* pHost, UINT nFlags, POINT* pPoint)
+{
+    const POINT w = worldOf(pHost, pPoint);
+    if (m_bEditing) {
+        if (textContains(w)) {
+            HostDC dc(pHost);
+            if (nFlags & MK_SHIFT)
+                (void)TxtExtendSelectionToPoint(m_pText->GetStory(), dc.get(), m_pText->FrameIndex(), w.x,
+                                                w.y);
+            else
+                (void)TxtSetCaretAtPoint(m_pText->GetStory(), dc.get(), m_pText->FrameIndex(), &w);
+            m_bDragging = 1;
+            pHost->SetCapture();
+            return WEditTool::OnButtonDown(pHost, nFlags, pPoint);
+        }
+        endEditing(pHost);
+    }
+    if (WEditSelectionSite* pSite = pHost->GetSelectionSite())
+        (void)pSite->SelectAtPoint(w.x, w.y, 0, 0, 0);
+    WGeoText* pText = findSelectedText(pHost);
+    const int bNew = pText == nullptr;
+    if (bNew)
+        pText = new WGeoText(w, "");
+    startEditing(pHost, pText, bNew);
+    if (m_bEditing && !bNew) {
+        HostDC dc(pHost);
+        (void)TxtSetCaretAtPoint(m_pText->GetStory(), dc.get(), m_pText->FrameIndex(), &w);
+    }
+    WEditTool::OnButtonDown(pHost, nFlags, pPoint);
+    return 1;
+}
+
+int WGeoTextTool::OnDoubleClick(WEditHost* pHost, UINT /*nFlags*/, POINT* pPoint)
+{
+    if (!m_bEditing)
+        return 1;
+    // The word under the point with the space after it.
+    const POINT w = worldOf(pHost, pPoint);
+    HostDC dc(pHost);
+    CTextStory* story = m_pText->GetStory();
+    (void)TxtSetCaretAtPoint(story, dc.get(), m_pText->FrameIndex(), &w);
+    (void)TxtMoveCaret(story, dc.get(), kTxtMovePreviousWord);
+    (void)TxtExtendSelection(story, dc.get(), kTxtMoveNextWord);
+    return 1;
+}
+
+int WGeoTextTool::OnButtonUp(WEditHost* pHost, UINT nFlags, POINT* pPoint)
+{
+    m_bDragging = 0;
+    WEditTool::OnButtonUp(pHost, nFlags, pPoint);
+    return 1;
+}
+
+int WGeoTextTool::OnMouseMove(WEditHost* pHost, UINT nFlags, POINT* pPoint)
+{
+    const POINT w = worldOf(pHost, pPoint);
+    if (m_bEditing && m_bDragging && (nFlags & MK_LBUTTON)) {
+        HostDC dc(pHost);
+        (void)TxtExtendSelectionToPoint(m_pText->GetStory(), dc.get(), m_pText->FrameIndex(), w.x, w.y);
+    }
+    WEditTool::OnMouseMove(pHost, nFlags, pPoint);
+    if (m_bEditing && textContains(w))
+        ::SetCursor(::LoadCursor(nullptr, IDC_IBEAM));
+    return 1;
+}
+
+int WGeoTextTool::OnKeyDown(WEditHost* pHost, UINT nKey, UINT /*nRepeat*/, UINT /*nFlags*/)
+{
+    if (!m_bEditing)
+        return 0;
+    CTextStory* story = m_pText->GetStory();
+    const bool ctrl = keyDown(VK_CONTROL);
+    const bool shift = keyDown(VK_SHIFT);
+    HostDC dc(pHost);
+    for (const KeyMotion& motion : kKeyMotions) {
+        if (motion.nKey != nKey)
+            continue;
+        const LONG kind = ctrl ? motion.ctrl : motion.plain;
+        if (shift)
+            (void)TxtExtendSelection(story, dc.get(), kind);
+        else
+            (void)TxtMoveCaret(story, dc.get(), kind);
+        return 1;
+    }
+    if (nKey != VK_DELETE && nKey != VK_BACK)
+        return 1;
+    LONG kind = nKey == VK_DELETE ? kTxtDeleteNext : kTxtDeletePrevious;
+    if (ctrl)
+        kind = nKey == VK_DELETE ? kTxtDeleteNextWord : kTxtDeletePreviousWord;
+    invalidate(pHost);
+    (void)TxtDeleteChars(story, dc.get(), kind);
+    invalidate(pHost);
+    return 1;
+}
+
+int WGeoTextTool::OnKeyUp(WEditHost* /*pHost*/, UINT /*nKey*/, UINT /*nRepeat*/, UINT /*nFlags*/)
+{
+    return m_bEditing ? 1 : 0;
+}
+
+int WGeoTextTool::OnChar(WEditHost* pHost, UINT nChar, UINT /*nRepeat*/, UINT /*nFlags*/)
+{
+    if (!m_bEditing)
+        return 0;
+    // Control characters other than a line end and a tab arrive after their keys: no text.
+    constexpr UINT kDeleteChar = 127;
+    if ((nChar < 32 && nChar != '\r' && nChar != '\t') || nChar == kDeleteChar || nChar > 0xFF)
+        return 1;
+    HostDC dc(pHost);
+    invalidate(pHost);
+    (void)TxtInsertChar(m_pText->GetStory(), static_cast<WORD>(nChar), dc.get(), nullptr);
+    invalidate(pHost);
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+int WGeoTextTool::OnCommand(WEditHost* pHost, UINT nId)
+{
+    CTextStory* story = m_pText ? m_pText->GetStory() : nullptr;
+    switch (nId) {
+    case kCmdCopy:
+        if (story)
+            (void)TxtCopyToClipboard(story);
+        return 1;
+    case kCmdCut:
+    case kCmdClear:
+        if (story) {
+            if (nId == kCmdCut)
+                (void)TxtCopyToClipboard(story);
+            HostDC dc(pHost);
+            invalidate(pHost);
+            (void)TxtDeleteChars(story, dc.get(), TxtHasSelection(story) ? kTxtDeleteSelection : kTxtDeleteNext);
+            invalidate(pHost);
+        }
+        return 1;
+    case kCmdFind:
+    case kCmdReplace:
+        OpenFindReplace(pHost, nId == kCmdReplace);
+        return 1;
+    case kCmdPaste:
+        if (story) {
+            invalidate(pHost);
+            (void)TxtPasteFromClipboard(story);
+            invalidate(pHost);
+        }
+        return 1;
+    case kCmdUndo:
+    case kCmdRedo:
+        // Without a step of the text's own the document's undo and redo go on.
+        if (!story || (nId == kCmdUndo ? TxtGetUndoText(story, nullptr, 0) : TxtGetRedoText(story, nullptr, 0)) <= 0)
+            return 0;
+        invalidate(pHost);
+        (void)(nId == kCmdUndo ? TxtUndo(story) : TxtRedo(story));
+        invalidate(pHost);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+int WGeoTextTool::OnUpdateCommand(CCmdUI* pCmdUI)
+{
+    CTextStory* story = m_pText ? m_pText->GetStory() : nullptr;
+    BOOL bEnable = FALSE;
+    switch (pCmdUI->m_nID) {
+    case kCmdClear:
+        bEnable = story && (TxtHasSelection(story) || TxtGetTextLength(story, -1) > 0);
+        break;
+    case kCmdCopy:
+    case kCmdCut:
+        bEnable = story && TxtHasSelection(story);
+        break;
+    case kCmdFind:
+    case kCmdReplace:
+        bEnable = story && !m_pFindWnd;
+        break;
+    case kCmdPaste:
+        bEnable = story && TxtCanPaste();
+        break;
+    case kCmdUndo:
+    case kCmdRedo:
+        // Enabled while the text has a step to take back or again; otherwise the document's.
+        if (!story || (pCmdUI->m_nID == kCmdUndo ? TxtGetUndoText(story, nullptr, 0)
+                                                 : TxtGetRedoText(story, nullptr, 0)) <= 0)
+            return 0;
+        bEnable = TRUE;
+        break;
+    default:
+        return 0;
+    }
+    pCmdUI->Enable(bEnable);
+    return 1;
+}
+
+namespace {
+
+int undoText(CTextStory* story, CString* pText, LONG (*pfnText)(const CTextStory*, char*, LONG))
+{
+    char buffer[81] = {};
+    if (!story || pfnText(story, buffer, sizeof buffer) <= 0)
+        return 0;
+    *pText = buffer;
+    return 1;
+}
+
+} // namespace
+
+int WGeoTextTool::GetUndoText(CString* pText)
+{
+    return undoText(m_pText ? m_pText->GetStory() : nullptr, pText, TxtGetUndoText);
+}
+
+int WGeoTextTool::GetRedoText(CString* pText)
+{
+    return undoText(m_pText ? m_pText->GetStory() : nullptr, pText, TxtGetRedoText);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Attributes for the page views' text tool
+
+int WGeoTextTool::GetTextAttributes(TextAttrSet* pSet, int bClearChanged)
+{
+    *pSet = TextAttrSet{};
+    if (!m_pText || !m_pText->GetStory())
+        return 0;
+    (void)TxtGetRangeAttrs(m_pText->GetStory(), pSet, 0, -1, -1, bClearChanged);
+    return 1;
+}
+
+void WGeoTextTool::ApplyTextAttributes(WEditHost* pHost, const TextAttrSet& set)
+{
+    if (!m_pText || !m_pText->GetStory())
+        return;
+    invalidate(pHost);
+    // Before any text is typed the set waits for the first character.
+    (void)TxtSetRangeAttrs(m_pText->GetStory(), set, 0, -1, -1);
+    invalidate(pHost);
+}
+
+void WGeoTextTool::SetDefaultAttributes(const TextAttrSet* pSet)
+{
+    if (m_pDefaults)
+        freeSet(*m_pDefaults);
+    m_pDefaults.reset();
+    if (!pSet)
+        return;
+    m_pDefaults = std::make_unique<TextAttrSet>(*pSet);
+    m_pDefaults->fill = (pSet->marks & kTxtMarkFill) && pSet->fill ? new WFillHandle(*pSet->fill) : nullptr;
+    m_pDefaults->outline =
+        (pSet->marks & kTxtMarkOutline) && pSet->outline ? new WOutlineHandle(*pSet->outline) : nullptr;
+}
+
+int WGeoTextTool::HasTextSelection()
+{
+    return m_pText && m_pText->GetStory() && TxtHasSelection(m_pText->GetStory());
+}
+
+int WGeoTextTool::GetSelectedText(CString* pText)
+{
+    CTextStory* story = m_pText ? m_pText->GetStory() : nullptr;
+    if (!story)
+        return 0;
+    const LONG nLength = TxtGetTextLength(story, -1);
+    std::vector<WORD> buffer(static_cast<size_t>(nLength) + 1);
+    const LONG nRead = TxtGetRangeText(story, buffer.data(), nLength + 1, FALSE, TRUE, FALSE, 0, -1, -1);
+    std::string text;
+    for (LONG i = 0; i < nRead; ++i)
+        text.push_back(static_cast<char>(buffer[static_cast<size_t>(i)] & 0xFF));
+    *pText = text.c_str();
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Find and replace
+
+void WGeoTextTool::closeFind()
+{
+    if (m_pFindDialog && ::IsWindow(m_pFindDialog->GetSafeHwnd())) {
+        // The dialog reports its end to the tool no more.
+        m_pFindDialog->m_fr.lCustData = 0;
+        m_pFindDialog->DestroyWindow();
+    }
+    m_pFindDialog = nullptr;
+    if (m_pFindWnd) {
+        m_pFindWnd->DestroyWindow();
+        delete m_pFindWnd;
+        m_pFindWnd = nullptr;
+    }
+}
+
+void WGeoTextTool::OpenFindReplace(WEditHost* pHost, int bReplace)
+{
+    CWnd* pParent = pHost ? pHost->GetWindow() : nullptr;
+    if (!m_pText || m_pFindWnd || !pParent)
+        return;
+    m_pFindHost = pHost;
+    m_pFindWnd = new WFindReplaceWnd;
+    if (!m_pFindWnd->Create(nullptr, "", WS_CHILD, RECT{0, 0, 0, 0}, pParent, 0)) {
+        delete m_pFindWnd;
+        m_pFindWnd = nullptr;
+        return;
+    }
+    auto* pDialog = new CFindReplaceDialog;
+    pDialog->m_fr.lCustData = reinterpret_cast<LPARAM>(this);
+    if (!pDialog->Create(!bReplace, m_findText, m_replaceText, FR_DOWN | FR_HIDEWHOLEWORD | FR_HIDEUPDOWN,
+                         m_pFindWnd)) {
+        delete pDialog;
+        closeFind();
+        return;
+    }
+    m_pFindDialog = pDialog;
+}
+
+void WGeoTextTool::OnFindReplace(CFindReplaceDialog* pDialog)
+{
+    if (pDialog->IsTerminating()) {
+        m_pFindDialog = nullptr;
+        if (m_pFindWnd) {
+            m_pFindWnd->DestroyWindow();
+            delete m_pFindWnd;
+            m_pFindWnd = nullptr;
+        }
+        return;
+    }
+    CTextStory* story = m_pText ? m_pText->GetStory() : nullptr;
+    if (!story) {
+        ::MessageBeep(MB_OK);
+        return;
+    }
+    const LONG nMatchCase = pDialog->MatchCase() ? 1 : 0;
+    m_findText = pDialog->GetFindString();
+    const std::vector<WORD> find = widen(m_findText);
+    HostDC dc(m_pFindHost);
+    LONG bOk = 0;
+    if (pDialog->FindNext()) {
+        bOk = TxtFind(story, dc.get(), find.data(), FALSE, nMatchCase, nullptr);
+    } else {
+        m_replaceText = pDialog->GetReplaceString();
+        const std::vector<WORD> replace = widen(m_replaceText);
+        if (pDialog->ReplaceCurrent()) {
+            bOk = TxtReplaceSelection(story, dc.get(), replace.data(), nMatchCase);
+            invalidate(m_pFindHost);
+        } else if (pDialog->ReplaceAll()) {
+            bOk = 1;
+            bool bFirst = true;
+            // Every occurrence in the text, wherever the caret stands: the first search
+            // starts at the text's start.
+            while (TxtFind(story, nullptr, find.data(), bFirst, nMatchCase, nullptr)) {
+                if (bFirst)
+                    invalidate(m_pFindHost);
+                bFirst = false;
+                bOk = TxtReplaceSelection(story, nullptr, replace.data(), nMatchCase);
+                if (!bOk)
+                    break;
+            }
+            if (!bFirst)
+                invalidate(m_pFindHost);
+        }
+    }
+    if (!bOk)
+        ::MessageBeep(MB_OK);
+}

@@ -1,0 +1,99 @@
+// WGeoTextTool: the graphic editor's tool that creates and edits graphic text. A press on empty
+// space starts a new text there; a press on a graphic text edits a copy of its geometry in
+// place. Keys and the mouse move the caret, select and type through the text engine's editing
+// operations, with the story's own undo while the edit lasts. When the edit ends the text goes
+// to the document as one undo step: a new text through the document site, an edited one through
+// the selection site. A new text left empty leaves nothing behind.
+//
+// While the tool is active every graphic text is hit anywhere inside its bounds. The tool also
+// carries out the clipboard, undo and find and replace commands on the text, and offers the page
+// views' text tool the attributes of its selection.
+//
+//   geotexttool.cpp
+#pragma once
+
+#include "platform/framework/cstring.h"
+#include "text/textattrset.h"
+#include "tools/editor/edittool.h"
+
+#include <memory>
+
+class CFindReplaceDialog;
+class WFindReplaceWnd;
+class WGeoText;
+
+// Ids the tool uses.
+enum : UINT {
+    IDC_GEOTEXT_TOOL = 25611,      // the tool's cursor
+    IDS_GEOTEXT_PROPERTIES = 25609, // caption of the text's property sheet
+};
+
+class WGeoTextTool : public WEditTool {
+public:
+    WGeoTextTool();
+    // Ends a running edit without a host and closes an open find dialog.
+    ~WGeoTextTool() override;
+
+    int Activate(WEditHost* pHost) override;
+    int Deactivate(WEditHost* pHost) override;
+    // Paints the text being edited and its caret or selection.
+    void DrawFeedback(WEditHost* pHost, ScaledDC* pDC) override;
+    int OnButtonDown(WEditHost* pHost, UINT nFlags, POINT* pPoint) override;
+    int OnDoubleClick(WEditHost* pHost, UINT nFlags, POINT* pPoint) override;
+    int OnButtonUp(WEditHost* pHost, UINT nFlags, POINT* pPoint) override;
+    int OnMouseMove(WEditHost* pHost, UINT nFlags, POINT* pPoint) override;
+    int OnKeyDown(WEditHost* pHost, UINT nKey, UINT nRepeat, UINT nFlags) override;
+    int OnKeyUp(WEditHost* pHost, UINT nKey, UINT nRepeat, UINT nFlags) override;
+    int OnChar(WEditHost* pHost, UINT nChar, UINT nRepeat, UINT nFlags) override;
+    int OnUpdateCommand(CCmdUI* pCmdUI) override;
+    int OnCommand(WEditHost* pHost, UINT nId) override;
+    int GetUndoText(CString* pText) override;
+    int GetRedoText(CString* pText) override;
+
+    // For the page views' text tool: the attributes of the story's selection (0 without a
+    // text), their application to it as a step of the story's undo, the attributes of new text
+    // (a copy with its own handles), and the selection itself.
+    int GetTextAttributes(TextAttrSet* pSet, int bClearChanged);
+    void ApplyTextAttributes(WEditHost* pHost, const TextAttrSet& set);
+    void SetDefaultAttributes(const TextAttrSet* pSet);
+    int HasTextSelection();
+    int GetSelectedText(CString* pText);
+
+    // The text being edited, or null.
+    WGeoText* GetText() const { return m_pText.get(); }
+    int IsEditing() const { return m_bEditing; }
+    int IsFindOpen() const { return m_pFindWnd != nullptr; }
+    CFindReplaceDialog* GetFindDialog() const { return m_pFindDialog; }
+
+    // Opens the modeless find (or replace) dialog for the text; nothing without a text or
+    // while one is open.
+    void OpenFindReplace(WEditHost* pHost, int bReplace);
+    // A notification of the find dialog.
+    void OnFindReplace(CFindReplaceDialog* pDialog);
+
+private:
+    // A copy of the selected graphic text's geometry, or null.
+    WGeoText* findSelectedText(WEditHost* pHost);
+    void startEditing(WEditHost* pHost, WGeoText* pText, int bNew);
+    void endEditing(WEditHost* pHost);
+    // The text's area (widened by 10 pixels) is repainted.
+    void invalidate(WEditHost* pHost);
+    // The world point of a device point.
+    POINT worldOf(WEditHost* pHost, const POINT* pPoint);
+    int textContains(POINT world) const;
+    void closeFind();
+
+    std::unique_ptr<TextAttrSet> m_pDefaults;
+    std::unique_ptr<WGeoText> m_pText;
+    int m_bNew = 0;
+    int m_bEditing = 0;
+    int m_bDragging = 0;
+    WEditHost* m_pFindHost = nullptr;
+    WFindReplaceWnd* m_pFindWnd = nullptr;
+    CFindReplaceDialog* m_pFindDialog = nullptr;
+    CString m_findText;
+    CString m_replaceText;
+};
+
+// 1 while a graphic text tool is active.
+extern int GraphicTextToolActive;

@@ -1,0 +1,153 @@
+// The page views' graphic text tool: default attributes of new text and the style commands.
+#include "tools/graphictexttool.h"
+
+#include "app/preferences.h"
+#include "document/showdoc.h"
+#include "objects/textattributes.h"
+#include "platform/framework/cmdtarget.h"
+#include "text/textattrset.h"
+#include "tools/editor/edittoolmanager.h"
+#include "tools/editor/geotexttool.h"
+#include "tools/pageeditorhost.h"
+#include "views/showview.h"
+#include "views/viewids.h"
+
+#include <memory>
+
+namespace {
+
+// The alignment of each alignment command in the attribute sets' terms.
+struct AlignmentCommand {
+    UINT nId;
+    LONG nAlignment;
+};
+constexpr AlignmentCommand kAlignments[] = {
+    {ID_TEXT_ALIGN_LEFT, CTextAttributes::AlignLeft},
+    {ID_TEXT_ALIGN_CENTRE, CTextAttributes::AlignCentre},
+    {ID_TEXT_ALIGN_RIGHT, CTextAttributes::AlignRight},
+    {ID_TEXT_ALIGN_JUSTIFIED, 3},
+};
+
+const AlignmentCommand* alignmentOf(UINT nId)
+{
+    for (const AlignmentCommand& a : kAlignments)
+        if (a.nId == nId)
+            return &a;
+    return nullptr;
+}
+
+// The style each style command toggles.
+struct StyleCommand {
+    UINT nId;
+    LONG CTextAttributes::*pMember;
+    DWORD dwMark;
+};
+constexpr StyleCommand kStyles[] = {
+    {ID_TEXT_BOLD, &CTextAttributes::m_bBold, CTextAttributes::MarkBold},
+    {ID_TEXT_ITALIC, &CTextAttributes::m_bItalic, CTextAttributes::MarkItalic},
+    {ID_TEXT_UNDERLINE, &CTextAttributes::m_bUnderline, CTextAttributes::MarkUnderline},
+};
+
+const StyleCommand* styleOf(UINT nId)
+{
+    for (const StyleCommand& c : kStyles)
+        if (c.nId == nId)
+            return &c;
+    return nullptr;
+}
+
+// Tab stops given to new text.
+constexpr SHORT kDefaultTabStops = 64;
+
+} // namespace
+
+CGraphicTextTool::CGraphicTextTool() : CPageSelectTool(ToolGraphicText) {}
+
+WGeoTextTool* CGraphicTextTool::textTool(CShowView* pView)
+{
+    CPageEditorHost* pHost = hostOf(pView, 1);
+    return pHost ? dynamic_cast<WGeoTextTool*>(pHost->GetToolManager()->GetCurrentTool()) : nullptr;
+}
+
+void CGraphicTextTool::Activate(CShowView* pView)
+{
+    CPageSelectTool::Activate(pView);
+    WGeoTextTool* pTool = textTool(pView);
+    CShowDoc* pDoc = pView ? pView->GetDocument() : nullptr;
+    if (!pTool || !pDoc || !pDoc->GetDefaultTextAttributes())
+        return;
+    CTextAttributes defaults(*pDoc->GetDefaultTextAttributes());
+    defaults.SetAllMarks(1);
+    CPreferences* pSettings = pDoc->GetPreferences();
+    defaults.SetFill(pSettings ? pSettings->GetGraphicTextFill() : nullptr);
+    defaults.SetOutline(pSettings ? pSettings->GetGraphicTextOutline() : nullptr);
+    TextAttrSet set{};
+    if (!defaults.ApplyToCharStyle(set))
+        return;
+    const LONG nSpacing = pSettings ? pSettings->m_nTabSpacing : 8;
+    set.marks |= kTxtMarkTabs;
+    set.tabCount = kDefaultTabStops;
+    for (SHORT k = 0; k < kDefaultTabStops; ++k)
+        set.tabStops[k].position = (k + 1) * nSpacing;
+    pTool->SetDefaultAttributes(&set);
+}
+
+int CGraphicTextTool::ApplyTextAttributes(CShowView* pView, const CTextAttributes& attributes)
+{
+    WGeoTextTool* pTool = textTool(pView);
+    if (!pTool)
+        return 0;
+    TextAttrSet current{};
+    (void)pTool->GetTextAttributes(&current, 0);
+    // Only the font block and alignment carry over: what is marked comes from the attributes.
+    TextAttrSet set{};
+    TxtSetFontBlock(set, TxtGetFontBlock(current));
+    set.alignment = current.alignment;
+    if (attributes.ApplyToCharStyle(set))
+        pTool->ApplyTextAttributes(hostOf(pView, 1), set);
+    return 1;
+}
+
+int CGraphicTextTool::OnCommand(CShowView* pView, UINT nId)
+{
+    WGeoTextTool* pTool = textTool(pView);
+    const AlignmentCommand* pAlignment = alignmentOf(nId);
+    const StyleCommand* pStyle = styleOf(nId);
+    if (!pTool || (!pAlignment && !pStyle))
+        return CPageSelectTool::OnCommand(pView, nId);
+    if (!pTool->GetText())
+        return 0;
+    TextAttrSet current{};
+    (void)pTool->GetTextAttributes(&current, 0);
+    CTextAttributes attributes(current);
+    if (pStyle) {
+        LONG& nValue = attributes.*(pStyle->pMember);
+        nValue = nValue ? 0 : 1;
+        attributes.m_dwMarks = pStyle->dwMark;
+    } else {
+        attributes.m_nAlignment = pAlignment->nAlignment;
+        attributes.m_dwMarks = CTextAttributes::MarkAlignment;
+    }
+    return ApplyTextAttributes(pView, attributes);
+}
+
+int CGraphicTextTool::OnUpdateCommand(CShowView* pView, CCmdUI* pCmdUI)
+{
+    WGeoTextTool* pTool = textTool(pView);
+    const AlignmentCommand* pAlignment = alignmentOf(pCmdUI->m_nID);
+    const StyleCommand* pStyle = styleOf(pCmdUI->m_nID);
+    if (!pTool || (!pAlignment && !pStyle))
+        return CPageSelectTool::OnUpdateCommand(pView, pCmdUI);
+    if (!pTool->GetText())
+        return 0;
+    TextAttrSet current{};
+    (void)pTool->GetTextAttributes(&current, 0);
+    const CTextAttributes attributes(current);
+    const int bCheck = pStyle ? attributes.*(pStyle->pMember) != 0
+                              : (current.marks & kTxtMarkAlignment) &&
+                                    attributes.m_nAlignment == pAlignment->nAlignment;
+    pCmdUI->SetCheck(bCheck);
+    // The alignment already in force needs no command.
+    pCmdUI->Enable(pAlignment ? !bCheck : TRUE);
+    return 1;
+}

@@ -1,0 +1,35 @@
+// CGraphicTextTool: the page views' tool of graphic text (ToolType 20). The graphic editor's
+// text tool (tools/editor/geotexttool.h) does the typing, the caret and the selection; this
+// tool gives it the document's default text attributes when it becomes current and carries
+// out the text style commands (bold, italic, underline, alignment) on the selection of the text
+// being edited. Every mouse and key event is the page select tool's.
+//
+//   graphictexttool.cpp
+#pragma once
+
+#include "tools/pageselecttool.h"
+
+struct TextAttrSet;
+class WGeoTextTool;
+
+class CGraphicTextTool : public CPageSelectTool {
+public:
+    CGraphicTextTool();
+
+    // Picks the editor's text tool, then hands it the default attributes of new text: the
+    // document's default text attributes, all marked, with the settings' graphic text fill and
+    // outline and 64 tab stops at multiples of the settings' tab spacing.
+    void Activate(CShowView* pView) override;
+    // Bold, italic, underline and the alignments act on the text's selection; the rest go to
+    // the editor. 0 while no text is edited.
+    int OnCommand(CShowView* pView, UINT nId) override;
+    int OnUpdateCommand(CShowView* pView, CCmdUI* pCmdUI) override;
+
+    // Applies the marked attributes to the text's selection (fill and outline from the views);
+    // 1, 0 while the editor has no text tool current.
+    int ApplyTextAttributes(CShowView* pView, const class CTextAttributes& attributes);
+
+private:
+    // The editor's current tool when it is the text tool.
+    WGeoTextTool* textTool(CShowView* pView);
+};
