@@ -16,11 +16,14 @@
 #include "platform/framework/oledata.h"
 #include "platform/framework/sharedfile.h"
 #include "platform/window/clipboard.h"
+#include "players/plyfront.h"
 #include "players/streamrec.h"
 #include "udx/udx.h"
 #include "udx/udxcallbacksink.h"
 #include "udx/udxhead.h"
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -44,7 +47,88 @@ ExchangeState& exchangeState()
 std::vector<UINT> ReadFormats()
 {
     RegisterGraphicClipboardFormats();
-    return {exchangeState().nGraphicObjects, exchangeState().nExchange32, exchangeState().nExchange16};
+    return {exchangeState().nGraphicObjects, exchangeState().nExchange32, exchangeState().nExchange16,
+            CF_ENHMETAFILE, CF_METAFILEPICT};
+}
+
+// The largest side a pasted metafile may give itself, in world units (200 inches).
+constexpr int64_t kLargestMetafileSide = 200 * 254000;
+
+// A copy of the clipboard's enhanced metafile (the caller deletes it), or null. The clipboard
+// keeps its own, which it may free at any time.
+HENHMETAFILE ClipboardEnhMetaFile()
+{
+    if (!IsClipboardFormatAvailable(CF_ENHMETAFILE) || !OpenClipboard(nullptr))
+        return nullptr;
+    HENHMETAFILE hCopy = nullptr;
+    if (auto hOwn = static_cast<HENHMETAFILE>(GetClipboardData(CF_ENHMETAFILE))) {
+        const UINT nBytes = GetEnhMetaFileBits(hOwn, 0, nullptr);
+        std::vector<BYTE> bytes(nBytes);
+        if (nBytes > 0 && GetEnhMetaFileBits(hOwn, nBytes, bytes.data()) == nBytes)
+            hCopy = SetEnhMetaFileBits(nBytes, bytes.data());
+    }
+    CloseClipboard();
+    return hCopy;
+}
+
+// Plays an enhanced metafile at its frame's size centred on the origin. The players place a
+// picture correctly only on a destination whose bottom left corner is the origin, so it is
+// played there under a move to the centre. 1 when every record was played.
+int PlayEnhMetaFile(WUdxHead* pPipeline, HENHMETAFILE hMetafile)
+{
+    ENHMETAHEADER header{};
+    if (!GetEnhMetaFileHeader(hMetafile, sizeof header, &header))
+        return 0;
+    // The frame, in 0.01 mm: 100 world units each.
+    const int64_t nWidth = (int64_t(header.rclFrame.right) - header.rclFrame.left) * 100;
+    const int64_t nHeight = (int64_t(header.rclFrame.bottom) - header.rclFrame.top) * 100;
+    if (nWidth <= 0 || nHeight <= 0 || nWidth > kLargestMetafileSide || nHeight > kLargestMetafileSide)
+        return 0;
+    const WorldRect destination{0, LONG(nHeight), LONG(nWidth), 0};
+    AffineMatrix move;
+    MatSetIdentity(&move);
+    MatTranslate(&move, -LONG(nWidth / 2), -LONG(nHeight / 2));
+    if (UdxPushTransform(pPipeline, &move) != UdxOk)
+        return 0;
+    const int nResult = EmfPlay(pPipeline, hMetafile, &destination, 0) == kPlyComplete;
+    return UdxPopTransform(pPipeline) == UdxOk && nResult;
+}
+
+// Plays the Windows metafile of a metafile picture block. Mapping modes 1 to 6 have fixed units
+// and play into a square of six inches; the others into their extents (0.01 mm), each half
+// truncated before it is scaled. Both are centred on the origin, top above bottom as the
+// players take it. 1 when every record was played.
+int PlayMetafilePicture(WUdxHead* pPipeline, HGLOBAL hPicture)
+{
+    if (GlobalSize(hPicture) < sizeof(METAFILEPICT))
+        return 0;
+    METAFILEPICT picture{};
+    if (const void* pBlock = GlobalLock(hPicture)) {
+        memcpy(&picture, pBlock, sizeof picture);
+        GlobalUnlock(hPicture);
+    }
+    if (!picture.hMF)
+        return 0;
+    WorldRect destination{-762000, 762000, 762000, -762000};
+    if (picture.mm < MM_TEXT || picture.mm > MM_TWIPS) {
+        const int64_t nHalfWidth = std::abs(int64_t(picture.xExt) / 2) * 100;
+        const int64_t nHalfHeight = std::abs(int64_t(picture.yExt) / 2) * 100;
+        if (nHalfWidth == 0 || nHalfHeight == 0 || 2 * nHalfWidth > kLargestMetafileSide ||
+            2 * nHalfHeight > kLargestMetafileSide)
+            return 0;
+        destination = WorldRect{-LONG(nHalfWidth), LONG(nHalfHeight), LONG(nHalfWidth), -LONG(nHalfHeight)};
+    }
+    // The block names the clipboard's metafile, which may go away: a copy is played.
+    const UINT nBytes = GetMetaFileBitsEx(picture.hMF, 0, nullptr);
+    std::vector<BYTE> bytes(nBytes);
+    if (nBytes == 0 || GetMetaFileBitsEx(picture.hMF, nBytes, bytes.data()) != nBytes)
+        return 0;
+    HMETAFILE hCopy = SetMetaFileBitsEx(nBytes, bytes.data());
+    if (!hCopy)
+        return 0;
+    const int nResult = WmfPlay(pPipeline, hCopy, &destination, 0) == kPlyComplete;
+    DeleteMetaFile(hCopy);
+    return nResult;
 }
 
 // Loaded fills and outlines are interned once the transfer is complete.
@@ -284,6 +368,16 @@ int WGraphicImporter::ReadFrom(COleDataObject* pData, WUdxHead* pPipeline)
         const auto nFormat = static_cast<CLIPFORMAT>(nOffered);
         if ((m_nFormat && m_nFormat != nFormat) || !pData->IsDataAvailable(nFormat))
             continue;
+        if (nOffered == CF_ENHMETAFILE) {
+            // The format's data is a metafile handle, not a block: it is read from the clipboard.
+            HENHMETAFILE hMetafile = ClipboardEnhMetaFile();
+            if (!hMetafile)
+                continue;
+            m_nFormat = nFormat;
+            const int nResult = PlayEnhMetaFile(pPipeline, hMetafile);
+            DeleteEnhMetaFile(hMetafile);
+            return nResult;
+        }
         HGLOBAL hData = pData->GetGlobalData(nFormat);
         if (!hData)
             continue;
@@ -304,6 +398,11 @@ int WGraphicImporter::ReadFrom(COleDataObject* pData, WUdxHead* pPipeline)
             }
             GlobalFree(hData);
             return bRead ? AddObjectList(list) : 0;
+        }
+        if (nOffered == CF_METAFILEPICT) {
+            const int nResult = PlayMetafilePicture(pPipeline, hData);
+            GlobalFree(hData);
+            return nResult;
         }
         StreamRec stream;
         int nResult = 0;
@@ -329,6 +428,14 @@ int WGraphicBuilder::Import(CObList* pOutput)
     int nResult = Run() && m_groups.IsEmpty();
     // Groups left open are in the output already; only the stack forgets them.
     m_groups.RemoveAll();
+    // A metafile's shapes stay together as one group, also after a failed import.
+    const CLIPFORMAT nFormat = GetFormat();
+    if ((nFormat == CF_METAFILEPICT || nFormat == CF_ENHMETAFILE) && pOutput->GetCount() > 1) {
+        auto* pGroup = new WGraphicGroup();
+        pGroup->AppendMembers(*pOutput, 0);
+        pOutput->RemoveAll();
+        pOutput->AddHead(pGroup);
+    }
     return nResult;
 }
 

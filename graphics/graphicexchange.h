@@ -5,8 +5,10 @@
 // primitive into a shape and every group into a graphic group. Clipboard data comes from any
 // process: lists are read under the archive's checks, paths must have a sound node structure
 // and groups nest only so deep.
-// FIXME: metafiles, enhanced metafiles, rich text and plain text are not imported yet (they
-// need the metafile players on the pipeline and graphic text).
+// Metafile pictures and enhanced metafiles are played with the program's metafile players and
+// come in centred on the origin, their shapes as one group.
+// FIXME: rich text and plain text are not imported yet: their graphic text objects live in a
+// library above this one.
 #pragma once
 
 #include "platform/framework/lists.h"

@@ -18,6 +18,8 @@
 #include "imaging/imgtypes.h"
 #include "platform/framework/oledata.h"
 #include "platform/framework/sharedfile.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/metafile.h"
 #include "platform/window/clipboard.h"
 #include "tests/support/archivebytes.h"
 #include "udx/udximage.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -186,6 +189,133 @@ TEST_F(ExchangeTest, WithoutAFormatItReadsNothingPasteable)
     WGraphicBuilder restricted(nullptr, nOther);
     EXPECT_EQ(restricted.Import(&m_output), 0);
     EXPECT_TRUE(m_output.IsEmpty());
+}
+
+// Metafiles recorded by the platform: `count` squares side by side, each a unit square of the
+// picture's height, without outlines.
+void DrawSquares(HDC hdc, int nSide, int nCount)
+{
+    SelectObject(hdc, GetStockObject(NULL_PEN));
+    SelectObject(hdc, GetStockObject(BLACK_BRUSH));
+    for (int i = 0; i < nCount; ++i)
+        Rectangle(hdc, i * nSide, 0, (i + 1) * nSide + 1, nSide + 1);
+}
+
+// An enhanced metafile of the squares on a frame of count by 1 centimetres.
+HENHMETAFILE SquaresEmf(int nCount)
+{
+    const RECT frame{0, 0, 1000 * nCount, 1000};
+    HDC hdc = CreateEnhMetaFile(nullptr, nullptr, &frame, nullptr);
+    // A centimetre at the reference device's resolution.
+    DrawSquares(hdc, GetDeviceCaps(hdc, LOGPIXELSY) * 100 / 254, nCount);
+    return CloseEnhMetaFile(hdc);
+}
+
+// A Windows metafile of the squares, each 100 units of a window of count by 1 squares.
+HMETAFILE SquaresWmf(int nCount)
+{
+    HDC hdc = CreateMetaFile(nullptr);
+    SetMapMode(hdc, MM_ANISOTROPIC);
+    SetWindowExtEx(hdc, 100 * nCount, 100, nullptr);
+    DrawSquares(hdc, 100, nCount);
+    return CloseMetaFile(hdc);
+}
+
+void PutHandleOnClipboard(UINT nFormat, HANDLE hData)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(nFormat, hData);
+    CloseClipboard();
+}
+
+void PutPictureOnClipboard(LONG nMode, LONG nWidth, LONG nHeight, HMETAFILE hMetafile)
+{
+    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(METAFILEPICT));
+    auto* pPicture = static_cast<METAFILEPICT*>(GlobalLock(hBlock));
+    *pPicture = METAFILEPICT{nMode, nWidth, nHeight, hMetafile};
+    GlobalUnlock(hBlock);
+    PutHandleOnClipboard(CF_METAFILEPICT, hBlock);
+}
+
+struct MetafileCase {
+    const char* name;
+    std::function<void()> put;
+    CLIPFORMAT format;
+    int members;          // 0: one shape, not a group
+    WorldRect bounds;     // of what was pasted
+};
+
+// Enhanced metafiles come in at their frame's size, metafile pictures at their extents (or a
+// six-inch square in the fixed mapping modes), centred on the origin; several shapes become one
+// group, a single shape comes alone.
+TEST_F(ExchangeTest, MetafilesBecomeOneGroupOfTheirShapesCentredOnTheOrigin)
+{
+    const MetafileCase cases[] = {
+        {"enhanced metafile of three squares", [] { PutHandleOnClipboard(CF_ENHMETAFILE, SquaresEmf(3)); },
+         CF_ENHMETAFILE, 3, {-150000, 50000, 150000, -50000}},
+        {"enhanced metafile of one square", [] { PutHandleOnClipboard(CF_ENHMETAFILE, SquaresEmf(1)); },
+         CF_ENHMETAFILE, 0, {-50000, 50000, 50000, -50000}},
+        {"picture in mapping mode 8, 2000 by 1000", [] { PutPictureOnClipboard(MM_ANISOTROPIC, 2000, 1000, SquaresWmf(2)); },
+         CF_METAFILEPICT, 2, {-100000, 50000, 100000, -50000}},
+        {"picture in mapping mode 1", [] { PutPictureOnClipboard(MM_TEXT, 0, 0, SquaresWmf(2)); }, CF_METAFILEPICT, 2,
+         {-762000, 762000, 762000, -762000}},
+    };
+    for (const MetafileCase& c : cases) {
+        c.put();
+        EXPECT_TRUE(CanPasteGraphics(nullptr, 0)) << c.name;
+        WGraphicBuilder builder(nullptr, 0);
+        EXPECT_EQ(builder.Import(&m_output), 1) << c.name;
+        EXPECT_EQ(builder.GetFormat(), c.format) << c.name;
+        ASSERT_EQ(m_output.GetCount(), 1) << c.name;
+        auto* pObject = static_cast<WGraphicObject*>(m_output.GetHead());
+        auto* pGroup = dynamic_cast<WGraphicGroup*>(pObject);
+        if (c.members) {
+            ASSERT_NE(pGroup, nullptr) << c.name;
+            EXPECT_EQ(pGroup->GetMemberCount(), c.members) << c.name;
+        } else {
+            EXPECT_NE(dynamic_cast<WGraphicShape*>(pObject), nullptr) << c.name;
+        }
+        WorldRect bounds{};
+        pObject->GetBounds(&bounds);
+        // One unit of the drawing either way.
+        const LONG nUnit = (c.bounds.right - c.bounds.left) / 100;
+        EXPECT_NEAR(bounds.left, c.bounds.left, nUnit) << c.name;
+        EXPECT_NEAR(bounds.top, c.bounds.top, nUnit) << c.name;
+        EXPECT_NEAR(bounds.right, c.bounds.right, nUnit) << c.name;
+        EXPECT_NEAR(bounds.bottom, c.bounds.bottom, nUnit) << c.name;
+        ReleaseAll(m_output);
+    }
+}
+
+// A picture block too small to hold its header, and pictures without size, paste nothing.
+TEST_F(ExchangeTest, MetafilesWithoutASizeOrABlockPasteNothing)
+{
+    const MetafileCase cases[] = {
+        {"picture block cut short",
+         [] {
+             HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, 4);
+             PutHandleOnClipboard(CF_METAFILEPICT, hBlock);
+         },
+         CF_METAFILEPICT, 0, {}},
+        {"picture without extents", [] { PutPictureOnClipboard(MM_ANISOTROPIC, 0, 1000, SquaresWmf(1)); },
+         CF_METAFILEPICT, 0, {}},
+        {"enhanced metafile of an empty frame",
+         [] {
+             const RECT frame{0, 0, 0, 1000};
+             HDC hdc = CreateEnhMetaFile(nullptr, nullptr, &frame, nullptr);
+             DrawSquares(hdc, 10, 1);
+             PutHandleOnClipboard(CF_ENHMETAFILE, CloseEnhMetaFile(hdc));
+         },
+         CF_ENHMETAFILE, 0, {}},
+    };
+    for (const MetafileCase& c : cases) {
+        c.put();
+        WGraphicBuilder builder(nullptr, c.format);
+        EXPECT_EQ(builder.Import(&m_output), 0) << c.name;
+        EXPECT_TRUE(m_output.IsEmpty()) << c.name;
+        ReleaseAll(m_output);
+    }
 }
 
 // The builder's operations as the pipeline calls them, after an import from an empty

@@ -580,6 +580,53 @@ TEST_F(ShowViewClipTest, PasteSpecialOfTheExchangeDataMakesShapesOfTheDrawing)
     EXPECT_EQ(pSecond->GetChildCount(), 0);
 }
 
+// Paste special of a metafile picture (the one a copy makes) and of an enhanced metafile
+// makes the shapes they draw, centred on the page, as one "Paste" step.
+TEST_F(ShowViewClipTest, PasteSpecialOfMetafilesMakesTheirShapesInOneStep)
+{
+    selectOnly(m_pShape);
+    command(ID_EDIT_COPY);
+    m_pView->SelectPage(1);
+    Pump();
+    CPageFrame* pSecond = m_pDoc->GetSlide(1);
+    const LONG nWidth = kShapeRect.right - kShapeRect.left, nHeight = kShapeRect.top - kShapeRect.bottom;
+    struct Case {
+        const char* name;
+        UINT nFormat;
+        LONG nWidth; // of the pasted frame
+        LONG nHeight;
+    };
+    const Case cases[] = {
+        {"the copy's metafile picture", CF_METAFILEPICT, nWidth, nHeight},
+        {"an enhanced metafile of 4 by 2 centimetres", CF_ENHMETAFILE, 400000, 200000},
+    };
+    for (const Case& c : cases) {
+        if (c.nFormat == CF_ENHMETAFILE) {
+            const RECT frame{0, 0, 4000, 2000};
+            HDC hdc = CreateEnhMetaFile(nullptr, nullptr, &frame, nullptr);
+            SelectObject(hdc, GetStockObject(NULL_PEN));
+            Rectangle(hdc, 0, 0, 101, 51);
+            ASSERT_TRUE(OpenClipboard(nullptr));
+            EmptyClipboard();
+            SetClipboardData(CF_ENHMETAFILE, CloseEnhMetaFile(hdc));
+            CloseClipboard();
+        }
+        COleDataObject data;
+        data.AttachClipboard();
+        ASSERT_TRUE(m_pView->PasteSpecialFormat(&data, c.nFormat)) << c.name;
+        ASSERT_EQ(pSecond->GetChildCount(), 1) << c.name;
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PASTE) << c.name;
+        WorldRect rect{0, 0, 0, 0};
+        pSecond->GetChildAt(0)->GetRectAtTime(&rect, nullptr);
+        EXPECT_NEAR(rect.right - rect.left, c.nWidth, c.nWidth / 50) << c.name;
+        EXPECT_NEAR(rect.top - rect.bottom, c.nHeight, c.nHeight / 50) << c.name;
+        EXPECT_NEAR(rect.left + rect.right, 0, c.nWidth / 50) << c.name;
+        EXPECT_NEAR(rect.top + rect.bottom, 0, c.nHeight / 50) << c.name;
+        command(ID_EDIT_UNDO);
+        EXPECT_EQ(pSecond->GetChildCount(), 0) << c.name;
+    }
+}
+
 // A graphic group read from the exchange data becomes a group frame holding a frame per
 // member.
 TEST_F(ShowViewClipTest, PastedGraphicGroupsBecomeGroupFrames)
