@@ -141,9 +141,14 @@ WGeoText::WGeoText(const WGeoText& other) : WGeoShape(other)
         return;
     m_pStory = std::make_unique<CTextStory>();
     m_pStory->ConstructCopy(*other.m_pStory, TRUE);
-    if (!m_pStory->valid())
+    if (!m_pStory->valid()) {
         m_pStory.reset();
-    else if (TxtGetEditMode(m_pStory.get()) != 0)
+        return;
+    }
+    // The copy takes the source's count of laid-out lines but none of its lines: laid out
+    // from there it would repeat the text. It is laid out afresh.
+    m_pStory->InvalidateLayout();
+    if (TxtGetEditMode(m_pStory.get()) != 0)
         (void)TxtEndEdit(m_pStory.get(), nullptr, nullptr);
 }
 

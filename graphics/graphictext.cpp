@@ -262,13 +262,6 @@ WAttrValue WGraphicText::GetAttribute(int nId)
 
 void WGraphicText::SetAttribute(int nId, WAttrValue* pValue)
 {
-    if (nId == AttrGeometry) {
-        // A story that comes back from the history is laid out afresh: the lines it kept
-        // from when it was last live need not fit what was done to it since.
-        if (auto* pGeo = dynamic_cast<WGeoText*>(reinterpret_cast<WGeoShape*>(*pValue)))
-            if (CTextStory* pStory = pGeo->GetStory())
-                pStory->InvalidateLayout();
-    }
     if (nId != AttrPathObject) {
         WGraphicShape::SetAttribute(nId, pValue);
         return;

@@ -10,9 +10,11 @@
 #define ID_TOOL_BEZIER 32913
 #define ID_TOOL_SHAPE_EDIT 32892
 #define ID_TOOL_GRAPHIC_TEXT 152
+#define ID_TOOL_TEXT 32854
 // The toolbox's flyout buttons that show, and pick again, the last line and shape tool.
 #define ID_FLYOUT_LINE_TOOLS 32981
 #define ID_FLYOUT_SHAPE_TOOLS 32983
+#define ID_FLYOUT_TEXT_TOOLS 32982
 
 // A move of the selection.
 #define IDS_UNDO_MOVE 200

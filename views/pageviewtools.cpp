@@ -25,6 +25,7 @@ ToolType toolOfCommand(UINT nId)
     case ID_TOOL_BEZIER: return ToolBezier;
     case ID_TOOL_SHAPE_EDIT: return ToolShapeEdit;
     case ID_TOOL_GRAPHIC_TEXT: return ToolGraphicText;
+    case ID_TOOL_TEXT: return ToolTextEdit;
     default: return ToolPageSelect;
     }
 }
@@ -92,6 +93,9 @@ void CPageView::OnDrawingTool(UINT nId)
     CFrameSelection* pSelection = GetSelection();
     if (nId == ID_TOOL_SHAPE_EDIT && pSelection && pSelection->GetChildCount() > 1)
         pSelection->DeselectAll(1);
+    // The view remembers which of its two text tools the user picked last.
+    if (nId == ID_TOOL_GRAPHIC_TEXT || nId == ID_TOOL_TEXT)
+        SetToolMode(nId);
     CreateTool(this, toolOfCommand(nId), 1);
     if (nId == ID_TOOL_RECTANGLE || nId == ID_TOOL_ELLIPSE || nId == ID_TOOL_STAR)
         m_nLastShapeTool = nId;
@@ -111,13 +115,27 @@ void CPageView::OnUpdateDrawingTool(CCmdUI* pCmdUI)
 // while one of their tools is current.
 void CPageView::OnUpdateToolFlyout(CCmdUI* pCmdUI)
 {
-    const BOOL bShapes = pCmdUI->m_nID == ID_FLYOUT_SHAPE_TOOLS;
     const int nType = GetCurrentToolType(this);
+    BOOL bCheck = FALSE;
+    UINT nLast = 0;
+    switch (pCmdUI->m_nID) {
+    case ID_FLYOUT_SHAPE_TOOLS:
+        bCheck = nType >= ToolRectangle && nType <= ToolStar;
+        nLast = m_nLastShapeTool;
+        break;
+    case ID_FLYOUT_TEXT_TOOLS:
+        bCheck = nType == ToolGraphicText || nType == ToolTextEdit;
+        nLast = m_nLastTextTool;
+        break;
+    default:
+        bCheck = nType == ToolFreehand || nType == ToolBezier;
+        nLast = m_nLastLineTool;
+        break;
+    }
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetCheck(bShapes ? (nType >= ToolRectangle && nType <= ToolStar)
-                             : (nType == ToolFreehand || nType == ToolBezier));
+    pCmdUI->SetCheck(bCheck);
     if (WToolBarCmdUI* pBarUI = dynamic_cast<WToolBarCmdUI*>(pCmdUI))
-        pBarUI->SetCommand(static_cast<int>(bShapes ? m_nLastShapeTool : m_nLastLineTool));
+        pBarUI->SetCommand(static_cast<int>(nLast));
 }
 
 void CPageView::DrawEditorFeedback(CRenderContext* pContext)

@@ -165,6 +165,12 @@ TEST_F(GraphicTextTest, TheOutlineIsTheGlyphsOnTheBaselineAtThePoint)
         EXPECT_EQ(pPath->GetTypes()[i] & 0x02, 0) << i;
     EXPECT_EQ(text->GetGeoText()->IsEmpty(), FALSE);
     EXPECT_LE(bounds.left, path.left);
+    // A copy of the laid-out text lays itself out again to the same glyphs, once.
+    Ref<WGraphicObject> copy(text->Clone());
+    std::unique_ptr<WPath> copied(copy->CopyPath());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->GetCount(), pPath->GetCount());
+    EXPECT_EQ(copied->GetBounds().bottom, path.bottom);
 }
 
 TEST_F(GraphicTextTest, AnEmptyTextHasOneMoveToAtItsTopLeftAndDrawsNothing)

@@ -85,8 +85,12 @@ protected:
 
 TEST_F(GraphicTextToolTest, TypingAfterAClickMakesANewTextAsOneUndoStep)
 {
+    EXPECT_TRUE(CommandState(m_pView, ID_FLYOUT_TEXT_TOOLS).m_bEnabled);
+    EXPECT_EQ(CommandState(m_pView, ID_FLYOUT_TEXT_TOOLS).m_nCheck, 0);
     command(ID_TOOL_GRAPHIC_TEXT);
     EXPECT_EQ(GetCurrentToolType(m_pView), ToolGraphicText);
+    EXPECT_EQ(CommandState(m_pView, ID_FLYOUT_TEXT_TOOLS).m_nCheck, 1);
+    EXPECT_EQ(CommandState(m_pView, ID_TOOL_GRAPHIC_TEXT).m_nCheck, 1);
     EXPECT_EQ(GraphicTextHitByBounds, 1);
     const std::vector<BYTE> before = storedBytes();
     const int nChildren = m_pSlide->GetChildCount();
