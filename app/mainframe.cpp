@@ -11,7 +11,9 @@
 #include "app/pospalette.h"
 #include "app/preferencesdlg.h"
 #include "app/preferencesstore.h"
+#include "app/fontboxitem.h"
 #include "app/recentcolorpicker.h"
+#include "controls/fontbox.h"
 #include "app/showapp.h"
 #include "app/showrollupmanager.h"
 #include "app/showwnd.h"
@@ -112,6 +114,8 @@ const BarCatalogueEntry kShellItems[] = {
     {903, 504, &CTimeToolSlider::Make, 0, 9},
     {33014, 0, &CToolBarFrameWnd::Make, 0, 0},
     {904, 32901, &CRecentColorPicker::Make, 0, 0},
+    {114, 33001, &CFontBoxItem::MakeNameBox, 7, 0},
+    {115, 33002, &CFontBoxItem::MakeSizeBox, 7, 1},
 };
 
 } // namespace
@@ -134,6 +138,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, WOrvexMDIFrameWnd)
     ON_COMMAND(ID_ALIGN_FOURTH, OnDefaultAlignmentFourth)
     ON_UPDATE_COMMAND_UI_RANGE(ID_ALIGN_LEFT, ID_ALIGN_RIGHT, OnUpdateDefaultAlignment)
     ON_UPDATE_COMMAND_UI(ID_ALIGN_FOURTH, OnUpdateDefaultAlignment)
+    ON_COMMAND(kFontNameCommand, OnDefaultFontChosen)
+    ON_COMMAND(kFontSizeCommand, OnDefaultSizeChosen)
+    ON_UPDATE_COMMAND_UI(kFontNameControl, OnUpdateDefaultFontBoxes)
+    ON_UPDATE_COMMAND_UI(kFontSizeControl, OnUpdateDefaultFontBoxes)
     ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
     ON_COMMAND(ID_FILE_PAGE_SETUP, OnFilePageSetup)
     ON_COMMAND(CPreferencesDlg::ID_OPTIONS, OnOptions)
@@ -398,7 +406,7 @@ void CMainFrame::SetCurrentFontSize(int nSize)
 {
     if (m_pPreferencesStore != nullptr)
         m_pPreferencesStore->m_nDefaultTextSize = nSize;
-    // FIXME: the font-size boxes of the tool bars select the size, with the custom controls.
+    FontSizeComboSelect(nSize);
 }
 
 BOOL CMainFrame::IsFormattingCommand(UINT nID)
@@ -581,6 +589,43 @@ void CMainFrame::OnUpdateDefaultAlignment(CCmdUI* pCmdUI)
     if (hasActiveChild() || m_pDefaultTextAttributes == nullptr)
         return;
     pCmdUI->SetCheck(m_pDefaultTextAttributes->m_nAlignment == alignmentOf(pCmdUI->m_nID) ? 1 : 0);
+}
+
+// With no presentation window active, the text bar's boxes show and choose the default font
+// and size of new text.
+void CMainFrame::OnDefaultFontChosen()
+{
+    if (hasActiveChild() || m_pDefaultTextAttributes == nullptr)
+        return;
+    FontNumber nFont = -1;
+    char name[LF_FACESIZE + 1] = {};
+    if (!FontComboGetSelectedFont(&nFont) || !FontComboGetSelectedName(name))
+        return;
+    m_pDefaultTextAttributes->m_nFont = nFont;
+    m_pDefaultTextAttributes->m_strFontName = name;
+}
+
+void CMainFrame::OnDefaultSizeChosen()
+{
+    int nSize = 0;
+    if (hasActiveChild() || m_pDefaultTextAttributes == nullptr || !FontSizeComboGetCurrent(&nSize))
+        return;
+    m_pDefaultTextAttributes->m_nSize = nSize;
+}
+
+void CMainFrame::OnUpdateDefaultFontBoxes(CCmdUI* pCmdUI)
+{
+    if (hasActiveChild() || m_pDefaultTextAttributes == nullptr || m_bCustomising)
+        return;
+    pCmdUI->Enable(TRUE);
+    if (pCmdUI->m_nID == kFontSizeControl) {
+        SetCurrentFontSize(m_pDefaultTextAttributes->m_nSize);
+        return;
+    }
+    FMFontInfo info{};
+    if (m_pPreferencesStore != nullptr && FMGetFontInfo(m_pDefaultTextAttributes->m_nFont, &info))
+        m_pPreferencesStore->m_strDefaultFontName = info.faceName;
+    FontComboSelectFont(m_pDefaultTextAttributes->m_nFont);
 }
 
 void CMainFrame::OnAppAbout()

@@ -79,6 +79,9 @@ protected:
     void OnDefaultAlignment(UINT nID);
     void OnDefaultAlignmentFourth();
     void OnUpdateDefaultAlignment(CCmdUI* pCmdUI);
+    void OnDefaultFontChosen();
+    void OnDefaultSizeChosen();
+    void OnUpdateDefaultFontBoxes(CCmdUI* pCmdUI);
     void OnUpdateChildCommand(CCmdUI* pCmdUI);
     void OnOleStand(UINT nID);
     void OnOleStand159();

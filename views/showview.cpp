@@ -1,5 +1,7 @@
 #include "views/showview.h"
 
+#include "controls/fontbox.h"
+
 #include "platform/framework/msgmap.h"
 #include "document/createtransaction.h"
 #include "document/drawobjectframe.h"
@@ -116,6 +118,8 @@ BEGIN_MESSAGE_MAP(CShowView, CScrollView)
     ON_UPDATE_COMMAND_UI_RANGE(ID_TEXT_ALIGN_LEFT, ID_TEXT_ALIGN_RIGHT, OnUpdateTextAlignment)
     ON_UPDATE_COMMAND_UI(ID_TEXT_ALIGN_JUSTIFIED, OnUpdateTextAlignment)
     ON_UPDATE_COMMAND_UI_RANGE(ID_TEXT_FONT_NAME_BOX, ID_TEXT_FONT_SIZE_BOX, OnUpdateFontBoxes)
+    ON_COMMAND(kFontNameCommand, OnFontNameChosen)
+    ON_COMMAND(kFontSizeCommand, OnFontSizeChosen)
     ON_COMMAND(ID_TEXT_BULLET, OnBulletToggle)
     ON_UPDATE_COMMAND_UI(ID_TEXT_BULLET, OnUpdateBulletToggle)
     ON_COMMAND(ID_TEXT_BULLET_DIALOG, OnBulletDialog)

@@ -265,6 +265,9 @@ protected:
     void OnTextAlignment(UINT nId);
     void OnUpdateTextAlignment(CCmdUI* pCmdUI);
     void OnUpdateFontBoxes(CCmdUI* pCmdUI);
+    // A font or size confirmed in the text bar's boxes.
+    void OnFontNameChosen();
+    void OnFontSizeChosen();
     void OnBulletToggle();
     void OnUpdateBulletToggle(CCmdUI* pCmdUI);
     // The bullet dialog on the attributes that apply; on OK its font, size, bullet and

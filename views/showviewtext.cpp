@@ -214,8 +214,39 @@ void CShowView::OnUpdateFontBoxes(CCmdUI* pCmdUI)
         return;
     if (m_bAttributesStale)
         RefreshViewAttributes();
-    // FIXME: the text bar's font-name and font-size boxes show the font and size once the bar
-    // has them (its buttons stand in their places today).
+    pCmdUI->Enable(TRUE);
+    if (pCmdUI->m_nID == ID_TEXT_FONT_NAME_BOX)
+        FontComboSelectFont(m_textAttrs.m_nFont);
+    else
+        FontSizeComboSelect(m_textAttrs.m_nSize);
+}
+
+void CShowView::OnFontNameChosen()
+{
+    if (OfferCommand(kFontNameCommand))
+        return;
+    if (m_bAttributesStale)
+        RefreshViewAttributes();
+    FontNumber nFont = -1;
+    char name[LF_FACESIZE + 1] = {};
+    if (!FontComboGetSelectedFont(&nFont) || !FontComboGetSelectedName(name))
+        return;
+    m_textAttrs.m_nFont = nFont;
+    m_textAttrs.m_strFontName = name;
+    ApplyViewAttributes(CTextAttributes::MarkFont);
+}
+
+void CShowView::OnFontSizeChosen()
+{
+    if (OfferCommand(kFontSizeCommand))
+        return;
+    if (m_bAttributesStale)
+        RefreshViewAttributes();
+    int nSize = 0;
+    if (!FontSizeComboGetCurrent(&nSize) || nSize <= 0)
+        return;
+    m_textAttrs.m_nSize = nSize;
+    ApplyViewAttributes(CTextAttributes::MarkSize);
 }
 
 void CShowView::OnBulletToggle()

@@ -266,8 +266,10 @@ int WOrvexToolBar::LayoutRow(int continueGroup, int& index, CRect& row, BOOL app
             break;
         }
         if (apply) {
+            // Centred in its cell; a control wider than a cell starts where its advance does.
+            const int box = std::max(width, static_cast<int>(cell.cx));
             if (uniform)
-                item->SetPosition(row.left + x + cell.cx / 2 - rect.Width() / 2, row.top + cell.cy / 2 - rect.Height() / 2);
+                item->SetPosition(row.left + x + box / 2 - rect.Width() / 2, row.top + cell.cy / 2 - rect.Height() / 2);
             else
                 item->SetPosition(row.left + x, row.top);
             item->Show(TRUE);

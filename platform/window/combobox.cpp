@@ -489,6 +489,10 @@ LRESULT comboMessage(Combo& c, UINT msg, WPARAM wParam, LPARAM lParam)
         return r;
     }
     switch (msg) {
+    case WM_NCCREATE:
+        // Scroll bar styles are the list's: the combo itself has none.
+        SetWindowLongPtr(hwnd, GWL_STYLE, GetWindowLongPtr(hwnd, GWL_STYLE) & ~static_cast<LONG_PTR>(WS_VSCROLL | WS_HSCROLL));
+        return CtlDefault(&c, hwnd, msg, wParam, lParam);
     case WM_CREATE: return create(c, reinterpret_cast<const CREATESTRUCT*>(lParam));
     case WM_DESTROY:
         if (IsWindow(c.list))
