@@ -118,6 +118,7 @@ int FMTerm()
     }
     if (--state.useCount != 0)
         return 1;
+    FMCloseMappingTable();
     int result = 1;
     if (state.total > 0 || state.listBlock) {
         result = FMFreeFontList();
@@ -144,6 +145,8 @@ int FMRefreshFontList()
     // outlive the memory level that its block belongs to.
     if (fmState().useCount <= 0)
         return 0;
+    // The mapper's list of installed fonts is built again when next needed.
+    FMReleaseMappingQuery();
     bool worked = FMMarkFontsUnverified() != 0;
     if (worked) {
         ScaledDC* screen = SdcGetDC(nullptr);
@@ -236,6 +239,7 @@ int FMSetDefaultFont(FontNumber font, uint32_t style)
         return 0;
     fmState().defaultFont = font;
     fmState().defaultStyle = style;
+    FMNoteDefaultFont();
     return 1;
 }
 

@@ -406,3 +406,65 @@ int FMFindListPrefix(HWND dialog, int id, int isCombo, char character);
 // previous procedure's WM_GETDLGCODE, and everything else to the previous procedure while the
 // window exists.
 LRESULT FMFontListProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam, int id, WNDPROC previous);
+
+// ---------------------------------------------------------------------------------------------
+// Font requests, resident PostScript names and the font mapper glue (fontrequests.cpp)
+//
+// Documents and imports name fonts by face name and style; a request list turns the names into
+// font numbers: the face itself when it is installed, else the font mapper's substitute
+// (fonts/fontmapper.h), else the default font. Every request ends with a result.
+
+struct FMFontRequestList;
+
+// Result kinds of a request (bits 2-3 of its flags).
+enum FMRequestKind : uint32_t { kFMRequestFound = 0, kFMRequestMapped = 1, kFMRequestDefault = 2, kFMRequestRule = 3 };
+
+// An empty list, or null when memory runs out.
+FMFontRequestList* FMNewFontRequestList();
+// The index of the entry for a face name and style word (none: null) with the PANOSE number
+// (10 bytes, or null); an equal entry is reused. -1 for a null list or name.
+int FMAddFontRequest(FMFontRequestList* list, LPCSTR faceName, const uint32_t* style, const uint8_t* panose);
+// Resolves every entry; with dialogMode set the mapper never asks, else the font mapping
+// dialog shows over parent when the mapping table asks for it. 0, or -2 when the user cancelled
+// the dialog (the entries waiting for the mapper then stay without results).
+int FMResolveFontRequests(FMFontRequestList* list, int dialogMode, HWND parent);
+// The entry's font number and style word: 1 when the face was found or mapped, 0 for the
+// default font or a rule's choice and for an index outside the list (outs -1 and 0).
+int FMGetResolvedFont(const FMFontRequestList* list, int index, FontNumber* font, uint32_t* style);
+// The entry's result kind (FMRequestKind), -1 for an index outside the list or no result yet.
+int FMGetRequestKind(const FMFontRequestList* list, int index);
+// Frees the list (null is harmless) and the mapper's request and result lists.
+void FMFreeFontRequestList(FMFontRequestList* list);
+// One request, resolved without the dialog: 1 with the font number and style word (and
+// *substituted 1 when the face was neither found nor mapped); 0 when resolving failed.
+int FMResolveFontName(LPCSTR faceName, uint32_t style, const uint8_t* panose, FontNumber* font, uint32_t* styleOut,
+                      int* substituted);
+
+// The mapper on the custom folder's mapping table (string 25122): 1 when it is open.
+int FMOpenMappingTable();
+int FMEnsureMappingTable();
+int FMIsMappingTableOpen();
+// 0 when the mapper cannot be opened, else the table's mapping-enabled setting.
+int FMIsMappingEnabled();
+// Builds the mapper's list of the verified text fonts' styles once; 1 when it exists.
+int FMEnsureInstalledList();
+// Drops the installed-fonts list (after the installed fonts changed).
+void FMReleaseMappingQuery();
+// Closes the mapper, writing its table when it changed.
+void FMCloseMappingTable();
+// Tells the open mapper the default font and style as its fallback font.
+void FMNoteDefaultFont();
+// The PANOSE number (10 bytes) of a font and style word: 1 when the mapper knows it, else 0
+// with the unknown number.
+int FMLookupFontMapping(FontNumber font, uint32_t style, uint8_t* panose);
+// The mapping name of a face and style word: the face name and the mapper's style suffix.
+void FMMappingName(LPCSTR faceName, uint32_t style, LPSTR out, int size);
+
+// The face name of a font and, for the styled name (face and the text of its style bit,
+// strings 25098-25115), its resident PostScript name and flag from [PSResidentFonts]. Each out
+// (null: not wanted) is cleared to its size. 1, or 0 when the font is not known.
+int FMGetStyledFontName(FontNumber font, uint32_t style, LPSTR face, int faceSize, LPSTR resident, int residentSize,
+                        int* residentFlag);
+// The resident name of a styled name: the first token of its [PSResidentFonts] value into out;
+// 1 when a second token is a number other than 0, or, without one, when the value is not empty.
+int FMGetPSResidentName(LPCSTR styledName, LPSTR out, int size);

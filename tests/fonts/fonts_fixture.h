@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,23 @@ protected:
     void SetUp() override;
     void TearDown() override;
     FMListEntry entry(FontNumber font);
+};
+
+// A window that owns modal dialogs in tests: each time a dialog waits for input, the next step
+// runs on it. One at a time.
+class DialogOwner {
+public:
+    DialogOwner();
+    ~DialogOwner();
+    DialogOwner(const DialogOwner&) = delete;
+    DialogOwner& operator=(const DialogOwner&) = delete;
+    HWND hwnd() const { return m_hwnd; }
+    std::vector<std::function<void(HWND)>> steps;
+
+private:
+    static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND m_hwnd = nullptr;
+    WNDPROC m_previous = nullptr;
 };
 
 } // namespace fonttest
