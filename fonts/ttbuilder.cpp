@@ -3,6 +3,7 @@
 // tables are laid out and written once their sizes are known.
 
 #include "fonts/ttbuilder.h"
+#include "fonts/ttbuilder_internal.h"
 
 #include "fonts/fontplayer.h"
 #include "fonts/pfrformat.h"
@@ -17,10 +18,7 @@
 namespace {
 
 constexpr int32_t kUnitsPerEm = 2048;
-constexpr int kTableCount = 14;
-constexpr uint32_t kDirectorySize = 12 + 16 * kTableCount;
-const char* const kTags[kTableCount] = {"OS/2", "cmap", "cvt ", "fpgm", "gdir", "glyf", "head",
-                                        "hhea", "hmtx", "loca", "maxp", "name", "post", "prep"};
+using namespace ttbuild;
 // Byte offsets in the metrics body of the auxiliary data.
 enum MetricOffset : int {
     kMetricAscent = 10,
@@ -31,7 +29,6 @@ enum MetricOffset : int {
     kMetricItalic = 26,
     kMetricCharSet = 27,
 };
-enum Table { kOs2, kCmap, kCvt, kFpgm, kGdir, kGlyf, kHead, kHhea, kHmtx, kLoca, kMaxp, kName, kPost, kPrep };
 
 struct TtPoint {
     int32_t x;
@@ -209,10 +206,10 @@ std::vector<uint8_t> glyphBytes(const TtGlyph& glyph)
 
 } // namespace
 
-int TtBuildFont(FontPlayer* player, TtWriteProc write, void* user)
+namespace ttbuild {
+
+int Build(FontPlayer* player, Built* built)
 {
-    if (!write)
-        return kTtWriteFailed;
     uint16_t physicalId = 0;
     FontSpecs specs = {};
     int result = FontPlayerGetFontSpecs(player, &physicalId, &specs, nullptr);
@@ -448,23 +445,54 @@ int TtBuildFont(FontPlayer* player, TtWriteProc write, void* user)
     for (uint32_t i = 0; i < n; ++i)
         post.u16(i < 258 ? i : 0);
 
-    // The directory, then every table padded to 4 bytes.
+    built->physicalId = physicalId;
+    built->codes = state.codes;
+    built->tables.clear();
+    for (Bytes& table : tables)
+        built->tables.push_back(std::move(table.b));
+    built->glyphs.clear();
+    for (const TtGlyph& g : glyphs)
+        built->glyphs.push_back(glyphBytes(g));
+    return kTtOk;
+}
+
+std::vector<uint8_t> Sfnt(const Built& built, const std::vector<int>& which)
+{
+    // The directory, then every table padded to 4 bytes; an empty 'gdir' has no offset.
     Bytes file;
+    const uint32_t count = static_cast<uint32_t>(which.size());
     file.u32(0x00010000);
-    file.u16(kTableCount);
-    searchFields(&file, kTableCount, 16);
-    uint32_t at = kDirectorySize;
-    for (int t = 0; t < kTableCount; ++t) {
-        const uint32_t length = static_cast<uint32_t>(tables[t].b.size());
+    file.u16(count);
+    searchFields(&file, count, 16);
+    uint32_t at = 12 + 16 * count;
+    for (int t : which) {
+        const uint32_t length = static_cast<uint32_t>(built.tables[t].size());
         file.text(kTags[t]);
         file.u32(0);
         file.u32(t == kGdir ? 0 : at);
         file.u32(length);
         at += (length + 3) & ~3u;
     }
-    for (const Bytes& table : tables) {
-        file.b.insert(file.b.end(), table.b.begin(), table.b.end());
+    for (int t : which) {
+        file.b.insert(file.b.end(), built.tables[t].begin(), built.tables[t].end());
         file.b.resize((file.b.size() + 3) & ~static_cast<size_t>(3), 0);
     }
-    return write(file.b.data(), static_cast<uint32_t>(file.b.size()), user) == 0 ? kTtOk : kTtWriteFailed;
+    return file.b;
+}
+
+} // namespace ttbuild
+
+int TtBuildFont(FontPlayer* player, TtWriteProc write, void* user)
+{
+    if (!write)
+        return kTtWriteFailed;
+    Built built;
+    const int result = Build(player, &built);
+    if (result != kTtOk)
+        return result;
+    std::vector<int> all;
+    for (int t = 0; t < kTableCount; ++t)
+        all.push_back(t);
+    const std::vector<uint8_t> file = Sfnt(built, all);
+    return write(file.data(), static_cast<uint32_t>(file.size()), user) == 0 ? kTtOk : kTtWriteFailed;
 }

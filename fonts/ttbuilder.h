@@ -25,3 +25,21 @@ typedef int (*TtWriteProc)(const uint8_t* bytes, uint32_t count, void* user);
 // Writes the player's current font (FontPlayerSetFont) as a TrueType file through write. The
 // player's output settings are replaced by the builder's.
 [[nodiscard]] int TtBuildFont(FontPlayer* player, TtWriteProc write, void* user);
+
+// ---- PCL 5 font download (ttpcl.cpp) ----
+//
+// The fonts of a player sent to a PCL 5 printer as downloadable TrueType fonts: a font header
+// of format 15 (a 72-byte descriptor, the "PA" segment, the "GT" segment holding a TrueType
+// directory of 'head', 'hhea', 'hmtx', 'maxp' and an empty 'gdir', and the null segment), then
+// one character download of class 15 per glyph with contours, each followed by the font's
+// selection by font ID (physical font id + 1000) and height. Every checksum byte makes the
+// bytes it covers add up to 0 modulo 256. The write procedure carries the printer data; one
+// download session at a time.
+
+// Starts a session over the player with the height matrix (16.16: m0, m1, m2, m3). kTtOk.
+[[nodiscard]] int TtPclBegin(FontPlayer* player, const int32_t heightMatrix[4], TtWriteProc write, void* user);
+// Makes logical font index current, downloads its physical font the first time the session
+// needs it, and selects it on the printer. kTtOk, kTtWriteFailed, or a player result.
+[[nodiscard]] int TtPclSelectFont(int logicalFont);
+// Ends the session.
+void TtPclEnd();
