@@ -1,9 +1,12 @@
-// Pattern bitmaps of fills: the image list found through the image index, its "BM" file turned
-// into a packed device-independent bitmap and kept in the registry's bitmap table.
+// Pattern bitmaps of fills: the image list found through the image index, its "BM" file (or a
+// "PM" file of another writer, converted) turned into a packed device-independent bitmap and
+// kept in the registry's bitmap table.
 #include "players/zmf/zmfobjectregistry.h"
+#include "players/zmf/zmfpixelmap.h"
 #include "players/zmf/zmfrecordreader.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -61,6 +64,36 @@ int ZmfRecordReader::loadDib(MemHandle* dib)
     return kZmfOk;
 }
 
+// The "PM" file at the stream's position (inside the entered "data" chunk) as a packed DIB in a
+// new block; its big-endian size bounds what is read.
+int ZmfRecordReader::loadPixelMap(MemHandle* dib)
+{
+    uint8_t header[kFileHeaderBytes] = {};
+    if (m_in->ReadBytes(header, kFileHeaderBytes) != kZmfOk || header[0] != 'P' || header[1] != 'M')
+        return kZmfUnreadable;
+    const uint32_t total = static_cast<uint32_t>(header[2]) << 24 | static_cast<uint32_t>(header[3]) << 16 |
+                           static_cast<uint32_t>(header[4]) << 8 | header[5];
+    const int64_t left = static_cast<int64_t>(m_in->ChunkEnd()) - m_in->Tell();
+    if (total < kFileHeaderBytes || static_cast<int64_t>(total) - kFileHeaderBytes > left)
+        return kZmfUnreadable;
+    std::vector<uint8_t> file(total);
+    std::memcpy(file.data(), header, kFileHeaderBytes);
+    std::vector<uint8_t> converted;
+    if (m_in->ReadBytes(file.data() + kFileHeaderBytes, static_cast<int>(total - kFileHeaderBytes)) != kZmfOk ||
+        !ZmfPixelMapToDib(file.data(), file.size(), &converted))
+        return kZmfUnreadable;
+    const MemHandle block = MemAlloc(0, 0, static_cast<DWORD>(converted.size()));
+    void* bytes = block != 0 ? MemLock(block, 0) : nullptr;
+    if (bytes == nullptr) {
+        MemFree(block);
+        return kZmfNoMemory;
+    }
+    std::memcpy(bytes, converted.data(), converted.size());
+    MemUnlock(block);
+    *dib = block;
+    return kZmfOk;
+}
+
 int ZmfRecordReader::GetPatternImage(int number, MemHandle* dib)
 {
     *dib = 0;
@@ -100,9 +133,11 @@ int ZmfRecordReader::GetPatternImage(int number, MemHandle* dib)
             case kFormBitmap:
                 result = loadDib(&block);
                 break;
-            case kFormRaster:
             case kFormPacked:
-                // Raster images are no patterns; packed ("PM") files are not converted here.
+                result = loadPixelMap(&block);
+                break;
+            case kFormRaster:
+                // Raster images are no patterns.
                 result = kZmfUnreadable;
                 break;
             default:

@@ -7,6 +7,7 @@
 #include "players/streamrec.h"
 #include "players/zmf/zmfheader.h"
 #include "players/zmf/zmfobjectregistry.h"
+#include "players/zmf/zmfpixelmap.h"
 #include "players/zmf/zmfrecordreader.h"
 #include "imaging/imgimage.h"
 #include "imaging/imgstream.h"
@@ -34,6 +35,7 @@ constexpr uint32_t kPageNoBracket = 0x01;
 constexpr uint32_t kPageMapped = 0x10;
 constexpr uint32_t kPlayerTag = 0x5A4D4650; // "ZMFP"
 constexpr uint16_t kFormRaster = 16;
+constexpr uint16_t kFormPixelMap = 32;
 constexpr uint8_t kImageField = 2;
 // A tagged data field's tag and 32-bit length.
 constexpr uint32_t kLongFieldHead = 5;
@@ -727,7 +729,7 @@ UdxImage* ZmfPlayer::loadImage(int n)
     ZmfImageInfo info;
     std::vector<uint8_t> stream;
     int result = reader->ReadImageInfo(&info);
-    if (result == kZmfOk && info.form != kFormRaster)
+    if (result == kZmfOk && info.form != kFormRaster && info.form != kFormPixelMap)
         result = kZmfUnreadable;
     if (result == kZmfOk)
         result = in.EnterChunk(kZmfChunkImageData, -1);
@@ -757,6 +759,18 @@ UdxImage* ZmfPlayer::loadImage(int n)
         result = kZmfUnreadable;
     if (result != kZmfOk)
         return nullptr;
+    if (info.form == kFormPixelMap) {
+        // Another writer's image of the other byte order: converted, the image is copied off
+        // the converted bits.
+        std::vector<uint8_t> dib;
+        if (!ZmfPixelMapToDib(stream.data(), stream.size(), &dib))
+            return nullptr;
+        ImgImage* wrapped = ImgWrapPackedDib(dib.data());
+        UdxImage* copy = wrapped != nullptr ? UdxCreateImageCopy(wrapped) : nullptr;
+        if (wrapped != nullptr)
+            ImgDestroy(wrapped);
+        return copy;
+    }
     MMIOINFO file;
     std::memset(&file, 0, sizeof file);
     file.fccIOProc = FOURCC_MEM;

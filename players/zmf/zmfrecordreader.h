@@ -607,6 +607,7 @@ private:
     // compact-file tile corrected by the bounds. Returns result.
     int settleShapeAttributes(int result, ZmfAttributes* attributes, const RECT* bounds);
     int loadDib(MemHandle* dib);
+    int loadPixelMap(MemHandle* dib);
     int readFountainFill(FillFountain* fill);
     int readPostScriptFill(FillPostScript* fill);
     template <class Entry, class Store> int loadInto(int read, const std::vector<Entry>& entries, Store store);

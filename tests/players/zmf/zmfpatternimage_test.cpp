@@ -1,4 +1,6 @@
 #include "players/zmf/zmfobjectregistry.h"
+#include "players/zmf/zmfpixelmap.h"
+#include "zmfpixelmap_test_util.h"
 #include "zmfrecord_test_util.h"
 
 #include <gtest/gtest.h>
@@ -161,6 +163,35 @@ TEST_F(ZmfPatternImageTest, PatternFillDeliversTheBitmapOnce)
     }
 }
 
+// A "PM" file of another writer gives the pattern its packed bitmap, converted; a damaged one
+// gives no pattern and registers nothing.
+TEST_F(ZmfPatternImageTest, PixelMapPatternIsConverted)
+{
+    const zmftest::PixelMap map{2, 1, 0, 8, 4, {{255, 0, 0}, {0, 0, 255}}, {1, 0, 0, 0}};
+    const Bytes file = map.bytes();
+    std::vector<uint8_t> expected;
+    ASSERT_TRUE(ZmfPixelMapToDib(file.data(), file.size(), &expected));
+    Bytes damaged = map.bytes();
+    damaged[14 + 17] = 4; // packing
+    for (bool compact : {false, true}) {
+        SCOPED_TRACE(compact);
+        registry->SetBlockEntry(kZmfTableBitmap, 1, 0, 0);
+        auto over = Over(WithImage(compact, 32, map.bytes(), [](ZmfRecordWriter& w) { w.PutU8(0); }), compact);
+        MemHandle dib = 0;
+        ASSERT_EQ(over->reader.GetPatternImage(1, &dib), kZmfOk);
+        ASSERT_EQ(MemSize(dib), expected.size());
+        const auto* bytes = static_cast<const uint8_t*>(MemLock(dib, 0));
+        EXPECT_EQ(std::vector<uint8_t>(bytes, bytes + expected.size()), expected);
+        MemUnlock(dib);
+
+        registry->SetBlockEntry(kZmfTableBitmap, 1, 0, 0);
+        auto bad = Over(WithImage(compact, 32, damaged, [](ZmfRecordWriter& w) { w.PutU8(0); }), compact);
+        dib = 0;
+        EXPECT_EQ(bad->reader.GetPatternImage(1, &dib), kZmfUnreadable);
+        EXPECT_EQ(dib, 0u);
+    }
+}
+
 TEST_F(ZmfPatternImageTest, ImagesThatGiveNoPattern)
 {
     Bytes badSignature = BitmapFile();
@@ -178,7 +209,7 @@ TEST_F(ZmfPatternImageTest, ImagesThatGiveNoPattern)
     };
     const Case cases[] = {
         {"raster form", 16, BitmapFile(), 1, kZmfUnreadable},
-        {"packed form", 32, BitmapFile(), 1, kZmfUnreadable},
+        {"bitmap file in the pixel-map form", 32, BitmapFile(), 1, kZmfUnreadable},
         {"unknown form", 5, BitmapFile(), 1, 259},
         {"wrong signature", 8, badSignature, 1, kZmfUnreadable},
         {"size beyond the chunk", 8, tooLong, 1, kZmfUnreadable},

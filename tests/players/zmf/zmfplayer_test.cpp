@@ -25,10 +25,12 @@
 #include "udx/udxlens.h"
 #include "udx/zmfglue/zmfwriter.h"
 #include "zmf_test_util.h"
+#include "zmfpixelmap_test_util.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -601,6 +603,84 @@ TEST_F(ZmfPlayerTest, RecordedDrawingsPlayBackAsDrawnDirectly)
             }
         }
     }
+}
+
+// A 4 x 2 image whose pixel (x, r), r counted from the top, has colours[r][x] (red, green,
+// blue), drawn over eight pixels a side.
+using PixelRows = std::array<std::array<std::array<BYTE, 3>, 4>, 2>;
+UdxImage* imageOf(const PixelRows& colours)
+{
+    UdxImage* image = UdxCreateImage(IMG_TYPE_RGB, nullptr, 4, 2, 0, 0);
+    if (image == nullptr)
+        return nullptr;
+    for (LONG r = 0; r < 2; ++r)
+        for (LONG x = 0; x < 4; ++x) {
+            BYTE* p = ImgPixelAddress(UdxGetImage(image)->image, x, 1 - r); // rows are kept bottom first
+            p[0] = colours[size_t(r)][size_t(x)][2], p[1] = colours[size_t(r)][size_t(x)][1];
+            p[2] = colours[size_t(r)][size_t(x)][0];
+        }
+    return image;
+}
+
+void drawImageOf(WUdxHead* head, UdxImage* image)
+{
+    const UdxAttributePair pair = {nullptr, nullptr, nullptr, 0, nullptr};
+    const WorldRect placed = box(10, 10, 42, 26);
+    EXPECT_EQ(UdxDrawBitmap(head, &pair, image, 5, &placed, nullptr, nullptr, 0, 0), UdxOk);
+}
+
+// A drawn image that another writer of the other byte order stored as a pixel map: the raster
+// file our recorder wrote is replaced in place by a pixel map of other colours (padded to the
+// same size, its form changed to 32), which the player converts and draws as those colours.
+TEST_F(ZmfPlayerTest, DrawnPixelMapImagesAreConverted)
+{
+    const PixelRows recorded = {};
+    const PixelRows stored = {{{{{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}}},
+                               {{{0, 255, 255}, {255, 0, 255}, {10, 20, 30}, {0, 0, 0}}}}};
+    UdxImage* original = imageOf(recorded);
+    UdxImage* replacement = imageOf(stored);
+    ASSERT_NE(original, nullptr);
+    ASSERT_NE(replacement, nullptr);
+    std::vector<uint8_t> raster;
+    ASSERT_TRUE(ZmfImageStream(UdxGetImage(original)->image, &raster));
+    zmftest::PixelMap map{4, 2, 16, 32, 16, {}, {}};
+    for (const auto& row : stored)
+        for (const auto& pixel : row)
+            map.rows.insert(map.rows.end(), {0, pixel[0], pixel[1], pixel[2]});
+    Bytes pixelMap = map.bytes();
+    ASSERT_LE(pixelMap.size(), raster.size());
+    pixelMap.resize(raster.size(), 0);
+    Screen direct;
+    drawImageOf(direct.head(), replacement);
+    for (int platform : {2, 4}) {
+        for (bool wide : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "platform " << platform << " wide " << wide);
+            Bytes bytes = record([&](WUdxHead* head) { drawImageOf(head, original); }, platform, wide);
+            const size_t at = std::search(bytes.begin(), bytes.end(), raster.begin(), raster.end()) - bytes.begin();
+            ASSERT_LT(at, bytes.size());
+            std::copy(pixelMap.begin(), pixelMap.end(), bytes.begin() + static_cast<ptrdiff_t>(at));
+            // The information record before it: form 16, the image type, then the size twice.
+            const bool big = platform == 4;
+            Bytes info;
+            auto put = [&](uint32_t value, int width) {
+                for (int i = 0; i < width; ++i)
+                    info.push_back(uint8_t(value >> (8 * (big ? width - 1 - i : i))));
+            };
+            put(16, 2);
+            put(IMG_TYPE_RGB, 2);
+            put(uint32_t(raster.size()), 4);
+            put(uint32_t(raster.size()), 4);
+            const size_t formAt = std::search(bytes.begin(), bytes.end(), info.begin(), info.end()) - bytes.begin();
+            ASSERT_LT(formAt, at);
+            bytes[formAt + (big ? 1 : 0)] = 32;
+            Screen replay;
+            ASSERT_EQ(play(bytes, replay), 0);
+            EXPECT_EQ(direct.differing(replay), 0);
+            EXPECT_EQ(replay.pixel(11, 11), RGB(255, 0, 0));
+        }
+    }
+    UdxReleaseImage(original);
+    UdxReleaseImage(replacement);
 }
 
 TEST_F(ZmfPlayerTest, RecordingTheSameDrawingTwiceGivesTheSameBytes)
