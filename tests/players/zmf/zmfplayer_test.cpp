@@ -444,6 +444,30 @@ void lenses(WUdxHead* head)
     lensShapes(head);
 }
 
+// The same lenses inside a container's contents, which the file keeps as a procedure.
+constexpr LONG kLensContents = 4;
+
+UdxResult drawLensContents(WUdxHead* pipeline, LONG key, void*)
+{
+    if (key != kLensContents)
+        return 0;
+    lensSquares(pipeline);
+    lensShapes(pipeline);
+    return 1;
+}
+
+void lensesInAContainer(WUdxHead* head)
+{
+    const UdxClientHooks hooks = {nullptr, drawLensContents, redrawBeneathLens, nullptr, nullptr};
+    EXPECT_NE(UdxExchangeClientHooks(head, &hooks, nullptr), 0);
+    FillUniform white = uniform(rgb(255, 255, 255));
+    UdxContainerRecord container = {kLensContents, 0, 0};
+    const UdxAttributePair pair = {&white.header, nullptr, nullptr, 0, &container};
+    const POINT square[5] = {at(5, 5), at(155, 5), at(155, 115), at(5, 115), at(5, 5)};
+    const BYTE types[5] = {0x0C, 0x44, 0x44, 0x44, 0x48};
+    EXPECT_EQ(UdxDrawPath(head, &pair, 5, square, types, nullptr, nullptr), UdxOk);
+}
+
 const char kRichText[] = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Courier New;}}"
                          "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
                          "\\pard\\qc\\sb120\\sa60\\fs28 Hello \\b bold\\b0  \\cf1 red\\cf0\\par"
@@ -573,6 +597,7 @@ const Drawing kDrawings[] = {
     {"container contents", containerContents, 1},
     {"lenses", lenses, 1},
     {"lenses in a layer", lensesInALayer, 1},
+    {"lenses in a container", lensesInAContainer, 1},
     {"textures sized relative to the shape", relativeTextures, 1},
 };
 
