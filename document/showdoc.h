@@ -298,9 +298,19 @@ public:
     // The "Contents" archive; storing also writes "Preferences" and "ThumbnailNames" and
     // resets the undo history (showdocfile.cpp). Saving goes through the framework's safe
     // save: a new file beside the target replaces it only when complete.
-    // FIXME: the save dialog's formats (run-time show, with player) come with the application
-    // shell and the run-time export.
     void Serialize(CArchive& ar) override;
+
+    // Save As and the first Save: the application's save dialog chooses the name and the
+    // format, then SaveInFormat saves. With a path the document is saved there as it is.
+    BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE) override;
+    // Formats of the save dialog.
+    enum : int { FormatPresentation = 1, FormatTemplate = 2, FormatRunTimeShow = 3, FormatRunTimeWithPlayer = 4 };
+    // Saves under the chosen path in a format: a run-time show with player first copies the
+    // player there and saves the show beside it (the path's last three characters replaced by
+    // "orp"); either run-time form asks for its options and saves a copy as a run-time show
+    // (kind 1), after which the document is a presentation again under its own name. Only a
+    // presentation saved with bReplace takes the new name. FALSE when cancelled or failed.
+    BOOL SaveInFormat(const CString& chosenPath, int nFormat, BOOL bReplace);
 
     // Grid and snapping, stored with the document.
     LONG m_bShowGrid = 0;

@@ -1,0 +1,177 @@
+// Run-time show export: the player copy with the show's name over its marker, the show saved
+// beside it with its fonts, opened again as a run-time show.
+#include "app/runtimeexport.h"
+
+#include "app/preferences.h"
+#include "document/drawobjectframe.h"
+#include "document/pageframe.h"
+#include "document/showdoc.h"
+#include "objects/textobject.h"
+#include "foundation/cfg.h"
+#include "platform/framework/view.h"
+#include "platform/system/paths.h"
+#include "tests/app/apptestsupport.h"
+#include "tests/support/tempdir.h"
+
+#include <filesystem>
+#include <string>
+
+namespace {
+
+const std::string kMarker = kRunTimePlayerMarker;
+
+TEST(RunTimeShowName, LosesExactlyThreeCharacters)
+{
+    const struct {
+        const char* chosen;
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"D:\\SHOWS\\DEMO.EXE", "D:\\SHOWS\\DEMO.orp", "DEMO.orp"},
+        {"D:\\A\\TALK.E", "D:\\A\\TALorp", "TALorp"},
+        {"NOFOLDER.EXE", "NOFOLDER.orp", "NOFOLDER.orp"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(c.path, RunTimeShowPath(c.chosen)) << c.chosen;
+        EXPECT_STREQ(c.name, RunTimeShowName(c.chosen)) << c.chosen;
+    }
+}
+
+class RunTimeExportTest : public ShowAppTest {
+protected:
+    void SetUp() override
+    {
+        ShowAppTest::SetUp();
+        m_dir = testing_support::FreshTempDir("runtimeexport");
+    }
+    std::string file(const std::string& name, const std::string& content) const
+    {
+        testing_support::WriteHostFile(m_dir + "/" + name, content);
+        return platform::PathFromHost(m_dir + "/" + name);
+    }
+    std::string read(const std::string& name) const { return testing_support::ReadHostFile(m_dir + "/" + name); }
+    // The programs folder's player: any bytes around the marker.
+    std::string installPlayer(const std::string& content)
+    {
+        char programs[MAX_PATH + 1] = {};
+        CfgGetProgramsDir(programs, sizeof programs);
+        m_player = platform::PathToHost((std::string(programs) + kRunTimePlayerFile).c_str());
+        testing_support::WriteHostFile(m_player, content);
+        return m_player;
+    }
+    void TearDown() override
+    {
+        if (!m_player.empty())
+            std::filesystem::remove(m_player);
+        ShowAppTest::TearDown();
+    }
+
+    std::string m_dir;
+    std::string m_player;
+};
+
+TEST_F(RunTimeExportTest, TheShowNameReplacesTheFirstMarkerOnly)
+{
+    ASSERT_TRUE(Start());
+    const std::string name = "TALK.orp";
+    const std::string written = name + '\0' + kMarker.substr(name.size() + 1);
+    const struct {
+        const char* what;
+        std::string before;
+        std::string after;
+    } cases[] = {
+        {"at the start", kMarker + "tail", written + "tail"},
+        {"at the end", "head" + kMarker, "head" + written},
+        {"twice", "a" + kMarker + "b" + kMarker, "a" + written + "b" + kMarker},
+        {"missing", "no marker here", "no marker here"},
+        {"cut short", "x" + kMarker.substr(0, 57), "x" + kMarker.substr(0, 57)},
+        {"empty", "", ""},
+    };
+    for (const auto& c : cases) {
+        const std::string path = file("player.exe", c.before);
+        EXPECT_TRUE(PatchRuntimePlayer(path.c_str(), name.c_str())) << c.what;
+        EXPECT_EQ(c.after, read("player.exe")) << c.what;
+    }
+    // A copy that cannot be opened is reported with the system's text and counts as done.
+    EXPECT_TRUE(PatchRuntimePlayer(platform::PathFromHost(m_dir + "/missing/player.exe").c_str(), name.c_str()));
+    EXPECT_TRUE(SawMessageBox("could not open the file"));
+    EXPECT_TRUE(SawMessageBox("cannot find the path"));
+}
+
+TEST_F(RunTimeExportTest, CopyingNeedsAnActiveViewAPlayerAndRoomForTheName)
+{
+    ASSERT_TRUE(Start());
+    installPlayer("MZ" + kMarker + "rest");
+    const std::string target = platform::PathFromHost(m_dir + "/DEMO.EXE");
+    // No presentation is open.
+    EXPECT_FALSE(CopyRuntimePlayer(target.c_str(), "DEMO.orp"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/DEMO.EXE"));
+
+    Command(33040);
+    // A name that would run past the marker's 58 bytes is refused before anything is copied.
+    EXPECT_FALSE(CopyRuntimePlayer(target.c_str(), std::string(58, 'N').c_str()));
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/DEMO.EXE"));
+    // An existing file is overwritten.
+    file("DEMO.EXE", "old contents");
+    ASSERT_TRUE(CopyRuntimePlayer(target.c_str(), std::string(57, 'N').c_str()));
+    EXPECT_EQ("MZ" + std::string(57, 'N') + '\0' + "rest", read("DEMO.EXE"));
+
+    std::filesystem::remove(m_player);
+    EXPECT_FALSE(CopyRuntimePlayer(target.c_str(), "DEMO.orp"));
+}
+
+// Saving with the player: the player copy under the chosen name, the show beside it as a
+// run-time show with its fonts; the presentation keeps its name and is a presentation again.
+TEST_F(RunTimeExportTest, ASaveWithThePlayerWritesBothFilesAndTheShowOpensAsARunTimeShow)
+{
+    ASSERT_TRUE(Start());
+    installPlayer("MZ player " + kMarker + " end");
+    Command(33040);
+    CView* pView = MainFrame()->GetActiveChildView();
+    ASSERT_NE(nullptr, pView);
+    auto* pDoc = dynamic_cast<CShowDoc*>(pView->GetDocument());
+    ASSERT_NE(nullptr, pDoc);
+    const CString ownPath = pDoc->GetPathName();
+    // A text on the slide, in the presentation's default font.
+    auto* pText = new CTextObject(WorldRect{-500000, 300000, 500000, 100000});
+    pText->SetText("Quarterly results");
+    auto* pFrame = new CDrawObjectFrame(pText);
+    const WorldRect rect{-500000, 300000, 500000, 100000};
+    pFrame->SetRectAtTime(&rect, nullptr);
+    ASSERT_TRUE(pDoc->AddFrameToGroup(pFrame, pDoc->GetSlide(0), nullptr));
+
+    // Cancelling the options writes the player but no show.
+    const std::string chosen = platform::PathFromHost(m_dir + "/DEMO.EXE");
+    RunInNextDialog([](HWND hDlg) { ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_FALSE(pDoc->SaveInFormat(chosen.c_str(), CShowDoc::FormatRunTimeWithPlayer, TRUE));
+    EXPECT_TRUE(std::filesystem::exists(m_dir + "/DEMO.EXE"));
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/DEMO.orp"));
+    EXPECT_EQ(CShowDoc::KindPresentation, pDoc->GetKind());
+
+    // OK with the fonts box checked.
+    RunInNextDialog([](HWND hDlg) {
+        ::CheckDlgButton(hDlg, rtoption::IDC_EMBED_FONTS, BST_CHECKED);
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    ASSERT_TRUE(pDoc->SaveInFormat(chosen.c_str(), CShowDoc::FormatRunTimeWithPlayer, TRUE));
+    EXPECT_EQ("MZ player DEMO.orp" + std::string(1, '\0') + kMarker.substr(9) + " end", read("DEMO.EXE"));
+    ASSERT_TRUE(std::filesystem::exists(m_dir + "/DEMO.orp"));
+    EXPECT_EQ(1u, OleStreams(m_dir + "/DEMO.orp").count("Contents")) << OleListing(m_dir + "/DEMO.orp");
+    // The fonts of the slides' text travel as portable font resources.
+    const std::string stored = read("DEMO.orp");
+    EXPECT_NE(std::string::npos, stored.find("PFR0"));
+    EXPECT_NE(std::string::npos, stored.find("$PFR$"));
+    EXPECT_EQ(1, pDoc->GetPreferences()->m_bEmbedFonts);
+    EXPECT_EQ(0, pDoc->GetPreferences()->m_bEmbedMedia);
+    EXPECT_EQ(CShowDoc::KindPresentation, pDoc->GetKind());
+    EXPECT_STREQ(ownPath, pDoc->GetPathName());
+
+    // The show opens as a run-time show.
+    const std::string show = platform::PathFromHost(m_dir + "/DEMO.orp");
+    CShowDoc runTime;
+    runTime.SetKind(CShowDoc::KindRunTimeShow);
+    EXPECT_TRUE(runTime.OnOpenDocument(show.c_str()));
+    EXPECT_FALSE(SawMessageBox("could not create the demo file"));
+}
+
+} // namespace
