@@ -195,6 +195,9 @@ protected:
     void OnAttributeEditor(UINT nId);
     void OnUpdateEnabled(CCmdUI* pCmdUI);
     // Insertion and dialog commands (pageviewinsert.cpp).
+    // The insert-media-clip command (pageviewmedia.cpp).
+    void OnInsertMediaClip();
+    void OnUpdateInsertMediaClip(CCmdUI* pCmdUI);
     void OnSnapToGrid();
     void OnUpdateSnapToGrid(CCmdUI* pCmdUI);
     void OnSnapToGuidelines();

@@ -168,6 +168,9 @@
 #define ID_SNAP_TO_GUIDELINES 32851
 #define ID_CLEAR_TRANSFORMATIONS 33077
 
+// Inserting a media clip from a file.
+#define ID_INSERT_MEDIA_CLIP 33090
+
 // Library shapes: the first of the 24 commands.
 #define ID_LIBRARY_SHAPE_FIRST 33178
 #define ID_LIBRARY_SHAPE_LAST 33201
