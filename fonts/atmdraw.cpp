@@ -153,6 +153,72 @@ int FMDrawAtmCharBitmap(int index, int x, int y, const uint16_t* codes, int coun
     return drawn ? 1 : 0;
 }
 
+int FMGetAtmGlyphBitmap(int index, BYTE character, const AffineMatrix& matrix, int32_t size, RECT* box,
+                        MemHandle* block, void** bits, DWORD* bytes)
+{
+    constexpr int32_t kMaxBitmapSize = 500;
+    FMFontInstance* slot = instanceAt(index);
+    if (!slot || !ATMForceCreate16() || !ATMForceExactWidth16())
+        return kFMAtmBitmapFailed;
+    AffineMatrix sized = matrix;
+    MatScaleAbout(&sized, size, size, 0, 0);
+    AtmFixedMatrix atm;
+    FMMatrixToAtm(&sized, &atm, 1);
+    ScaledDC* memory = SdcCreateCompatibleDC(nullptr);
+    if (!memory)
+        return kFMAtmBitmapFailed;
+    SdcSetMapMode(memory, MM_TEXT);
+    HFONT previous = nullptr;
+    ATMSelectObject16(memory->hdc, slot->unitFont, kUnitFontFlags, &previous);
+    const char text = static_cast<char>(character);
+    AtmBox measured = {};
+    int result = ATMBBoxBaseXYShowText16(memory->hdc, 0, 0, kMeasureOptions, nullptr, &text, 1, 0, &atm,
+                                         kAtmMeasureOnly, &measured, 0)
+                     ? kFMAtmBitmapMade
+                     : kFMAtmBitmapFailed;
+    // The box as (x0, y0, x1, y1) in device pixels, y down: width x1 - x0, height y0 - y1.
+    const int width = measured.right - measured.left;
+    const int height = measured.top - measured.bottom;
+    if (result == kFMAtmBitmapMade &&
+        ((std::abs(width) + 7) / 8 * static_cast<long>(std::abs(height)) > kMaxBitmapBytes || size > kMaxBitmapSize))
+        result = kFMAtmBitmapTooLarge;
+    if (result == kFMAtmBitmapMade && (width <= 0 || height <= 0))
+        result = kFMAtmBitmapFailed;
+    HBITMAP bitmap = result == kFMAtmBitmapMade ? CreateBitmap(width, height, 1, 1, nullptr) : nullptr;
+    if (result == kFMAtmBitmapMade && !bitmap)
+        result = kFMAtmBitmapFailed;
+    if (bitmap) {
+        const DWORD count = static_cast<DWORD>((width + 15) / 16 * 2 * height);
+        {
+            DcSelect selected(memory->hdc, bitmap);
+            SetTextColor(memory->hdc, RGB(0, 0, 0));
+            SetBkColor(memory->hdc, RGB(255, 255, 255));
+            if (!SdcPatBlt(memory, 0, 0, width, height, WHITENESS) ||
+                !ATMBBoxBaseXYShowText16(memory->hdc, -measured.left, -measured.bottom, kMeasureOptions, nullptr,
+                                         &text, 1, 0, &atm, kAtmDraw, nullptr, 0) ||
+                !SdcPatBlt(memory, 0, 0, width, height, DSTINVERT))
+                result = kFMAtmBitmapFailed;
+        }
+        if (result == kFMAtmBitmapMade) {
+            *block = MemAlloc(1, 0, count);
+            *bits = MemLock(*block, 0);
+            if (!*bits || GetBitmapBits(bitmap, static_cast<LONG>(count), *bits) != static_cast<LONG>(count)) {
+                MemFreeHandle(block);
+                *bits = nullptr;
+                result = kFMAtmBitmapFailed;
+            } else {
+                *bytes = count;
+                *box = {measured.left, -measured.bottom, measured.right, -measured.top};
+            }
+        }
+        DeleteObject(bitmap);
+    }
+    // The type manager forgets the context before it goes.
+    ATMSelectObject16(memory->hdc, previous, kUnitFontFlags, nullptr);
+    SdcDeleteDC(memory);
+    return result;
+}
+
 int FMDrawAtmChars(int index, const uint16_t* codes, int count, const POINT* positions)
 {
     FMFontInstance* slot = instanceAt(index);

@@ -264,6 +264,14 @@ int FMDrawAtmChars(int index, const uint16_t* codes, int count, const POINT* pos
 // Draws characters as one monochrome bitmap of the type manager with the glyph origin at the
 // device point, through the brush (inverted with mix mode R2_NOTCOPYPEN). 1 on success.
 int FMDrawAtmCharBitmap(int index, int x, int y, const uint16_t* codes, int count, const AtmFixedMatrix* matrix);
+// Results of FMGetAtmGlyphBitmap.
+enum FMAtmBitmapResult : int { kFMAtmBitmapFailed = -1, kFMAtmBitmapTooLarge = 0, kFMAtmBitmapMade = 1 };
+// The glyph bitmap of a character (its low byte) of a type manager instance (open-font index
+// 0..19) through the matrix at a size, drawn by the type manager: rows top first, 16-bit
+// padded, 1 = ink; the box (left, top, right, bottom) about the glyph origin, y up. The block is
+// the caller's. kFMAtmBitmapTooLarge (nothing made) above size 500 or 32768 bytes of bitmap.
+int FMGetAtmGlyphBitmap(int index, BYTE character, const AffineMatrix& matrix, int32_t size, RECT* box,
+                        MemHandle* block, void** bits, DWORD* bytes);
 // The brush selected into the context, read by swapping the white stock brush in and out.
 // False only when the brush cannot be put back.
 bool FMReadBrush(HDC hdc, LOGBRUSH* brush);

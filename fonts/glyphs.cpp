@@ -493,15 +493,28 @@ int FMGetGlyphBitmap(FontHandle handle, uint16_t code, RECT* box, MemHandle* blo
         code = static_cast<uint16_t>(defaultChar);
     BYTE character = static_cast<BYTE>(code & 0xFF);
 
-    ScaledDC* memory = SdcCreateCompatibleDC(nullptr);
-    if (!memory)
-        return 0;
-    SdcSetMapMode(memory, MM_TEXT);
+    const AffineMatrix& glyphMatrix = matrix ? *matrix : fmState().identity;
     GlyphBitmap glyph;
-    bool done = false;
-    {
+    int atm = kFMAtmBitmapTooLarge;
+    if (slot->source == kFMSourceTypeManager) {
+        int32_t size = 0;
+        FMGetScaledSizeEx(handle, &size, 1);
+        atm = FMGetAtmGlyphBitmap(handle - 1, character, glyphMatrix, size, &glyph.box, &glyph.block, &glyph.bits,
+                                  &glyph.bytes);
+        if (atm == kFMAtmBitmapFailed)
+            return 0;
+    }
+    ScaledDC* memory = SdcCreateCompatibleDC(nullptr);
+    if (!memory) {
+        MemFreeHandle(&glyph.block);
+        return 0;
+    }
+    SdcSetMapMode(memory, MM_TEXT);
+    bool done = atm == kFMAtmBitmapMade;
+    if (!done) {
         DcSelect selected(memory->hdc, slot->secondFont);
-        done = systemGlyphBitmap(memory->hdc, character, matrix ? *matrix : fmState().identity, &glyph) ||
+        // A type manager glyph too large for its bitmap is drawn by text output.
+        done = (slot->source != kFMSourceTypeManager && systemGlyphBitmap(memory->hdc, character, glyphMatrix, &glyph)) ||
                textGlyphBitmap(memory->hdc, character, &glyph);
     }
     SdcDeleteDC(memory);

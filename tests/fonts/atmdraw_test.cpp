@@ -228,6 +228,54 @@ TEST_F(Type1DrawTest, LargeGlyphsAreFilledFromTheirOutlines)
     EXPECT_EQ(FMCloseFont(handle), 1);
 }
 
+// Glyph bitmaps of Type 1 faces are the type manager's; above size 500 the character drawn by
+// text output in the font's largest cell stands in.
+TEST_F(Type1DrawTest, GlyphBitmapsComeFromTheTypeManagerUpToSize500)
+{
+    const struct {
+        int32_t size;
+        uint16_t code;
+        bool fallback;
+    } cases[] = {{40, 'A', false}, {40, 'g', false}, {120, '&', false}, {600, 'i', true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        const FontHandle handle = open(m_sans, 0x40, c.size);
+        ASSERT_NE(handle, 0);
+        int32_t size = 0;
+        ASSERT_TRUE(FMGetScaledSizeEx(handle, &size, 1));
+        RECT box = {};
+        MemHandle block = 0;
+        void* bits = nullptr;
+        DWORD bytes = 0;
+        ASSERT_EQ(FMGetGlyphBitmap(handle, c.code, &box, &block, &bits, &bytes, nullptr), 1);
+        ASSERT_NE(bits, nullptr);
+        const int width = box.right - box.left;
+        const int height = box.top - box.bottom;
+        EXPECT_EQ(bytes, static_cast<DWORD>((width + 15) / 16 * 2 * height));
+        if (c.fallback) {
+            // The text fallback's cell: from the origin across the widest character.
+            EXPECT_EQ(box.left, 0);
+            EXPECT_LT(box.bottom, 0);
+            EXPECT_GT(width, size / 2);
+        } else {
+            // The bitmap's ink is FreeType's rendering of the same glyph, placed by the box.
+            const Reference reference(type1File("Nimbus Sans", kAtmStylePlain), size);
+            Pixels expected, got;
+            reference.ink(c.code, -box.left, box.top, width, height, &expected);
+            const auto* rows = static_cast<const uint8_t*>(bits);
+            const int stride = (width + 15) / 16 * 2;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x)
+                    if (rows[y * stride + x / 8] & (0x80 >> (x % 8)))
+                        got.insert({x, y});
+            EXPECT_FALSE(got.empty());
+            EXPECT_EQ(got, expected);
+        }
+        MemFree(block);
+        EXPECT_EQ(FMCloseFont(handle), 1);
+    }
+}
+
 TEST_F(Type1DrawTest, OutlinesComeFromTheTypeManager)
 {
     const FontHandle handle = open(m_roman, 0x40, 100);
