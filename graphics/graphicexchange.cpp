@@ -17,6 +17,7 @@
 #include "platform/framework/sharedfile.h"
 #include "platform/window/clipboard.h"
 #include "players/plyfront.h"
+#include "players/rtfplyr/rtfparse.h"
 #include "players/streamrec.h"
 #include "udx/udx.h"
 #include "udx/udxcallbacksink.h"
@@ -29,12 +30,14 @@
 
 namespace {
 
-// The module's state: the clipboard formats it registered, 0 until then.
+// The module's state: the clipboard formats it registered, 0 until then, and the maker of
+// graphic text.
 struct ExchangeState {
     UINT nGraphicObjects = 0;
     UINT nExchange32 = 0;
     UINT nExchange16 = 0;
     UINT nRichText = 0;
+    GraphicTextMaker pTextMaker = nullptr;
 };
 
 ExchangeState& exchangeState()
@@ -48,7 +51,7 @@ std::vector<UINT> ReadFormats()
 {
     RegisterGraphicClipboardFormats();
     return {exchangeState().nGraphicObjects, exchangeState().nExchange32, exchangeState().nExchange16,
-            CF_ENHMETAFILE, CF_METAFILEPICT};
+            CF_ENHMETAFILE, CF_METAFILEPICT, exchangeState().nRichText, CF_TEXT};
 }
 
 // The largest side a pasted metafile may give itself, in world units (200 inches).
@@ -177,6 +180,11 @@ void RegisterGraphicClipboardFormats()
     exchangeState().nRichText = RegisterClipboardFormat("Rich Text Format");
 }
 
+void SetGraphicTextMaker(GraphicTextMaker pMaker)
+{
+    exchangeState().pTextMaker = pMaker;
+}
+
 UINT GraphicObjectsClipboardFormat()
 {
     RegisterGraphicClipboardFormats();
@@ -287,6 +295,15 @@ UdxCallbackTable MakeCallbackTable(WGraphicImporter* pImporter)
     table.strokePathRaw = [](void* user, const POINT* points, const BYTE* types, int count, const ColorValue* colour) {
         return ImporterOf(user)->StrokePathRaw(points, types, count, colour);
     };
+    table.beginTextDefinition = [](void* user, const void*) { return ImporterOf(user)->BeginTextDefinition(); };
+    table.endTextDefinition = [](void* user) { return ImporterOf(user)->EndTextDefinition(); };
+    table.beginParagraph = [](void*, const void*) { return LONG{0}; };
+    table.endParagraph = [](void* user) { return ImporterOf(user)->EndParagraph(); };
+    table.setCharacterStyle = [](void*, const void*) { return LONG{0}; };
+    table.addTextFrame = [](void*, const WorldRect*, LONG, LONG, const void*) { return LONG{0}; };
+    table.addCharacters = [](void* user, int count, const WORD* characters, const void*) {
+        return ImporterOf(user)->AddCharacters(count, characters);
+    };
     table.user = pImporter;
     return table;
 }
@@ -345,6 +362,31 @@ LONG WGraphicImporter::AddObjectList(CObList& list)
     return 1;
 }
 
+LONG WGraphicImporter::BeginTextDefinition()
+{
+    return 0;
+}
+
+LONG WGraphicImporter::EndTextDefinition()
+{
+    return 0;
+}
+
+LONG WGraphicImporter::EndParagraph()
+{
+    return 0;
+}
+
+LONG WGraphicImporter::AddCharacters(int, const WORD*)
+{
+    return 0;
+}
+
+LONG WGraphicImporter::AddText(const char*)
+{
+    return 1;
+}
+
 int WGraphicImporter::Run()
 {
     UdxCallbackTable table = MakeCallbackTable(this);
@@ -398,6 +440,21 @@ int WGraphicImporter::ReadFrom(COleDataObject* pData, WUdxHead* pPipeline)
             }
             GlobalFree(hData);
             return bRead ? AddObjectList(list) : 0;
+        }
+        if (nOffered == exchangeState().nRichText) {
+            const int nResult = UdxPlayRtfText(pPipeline, hData, nullptr) == kRtfOk;
+            GlobalFree(hData);
+            return nResult;
+        }
+        if (nOffered == CF_TEXT) {
+            // Another program's bytes: the text ends at its terminator or the block's end.
+            std::string text;
+            if (const auto* pText = static_cast<const char*>(GlobalLock(hData))) {
+                text.assign(pText, strnlen(pText, GlobalSize(hData)));
+                GlobalUnlock(hData);
+            }
+            GlobalFree(hData);
+            return AddText(text.c_str());
         }
         if (nOffered == CF_METAFILEPICT) {
             const int nResult = PlayMetafilePicture(pPipeline, hData);
@@ -467,6 +524,55 @@ LONG WGraphicBuilder::BeginGroup()
     AddObject(pGroup);
     m_groups.AddHead(pGroup);
     return 0;
+}
+
+LONG WGraphicBuilder::BeginTextDefinition()
+{
+    m_bInText = true;
+    m_text.clear();
+    return 0;
+}
+
+LONG WGraphicBuilder::AddCharacters(int nCount, const WORD* pCharacters)
+{
+    if (!m_bInText || nCount <= 0 || !pCharacters)
+        return 0;
+    for (int i = 0; i < nCount && m_text.size() < kMaxTextLength; ++i) {
+        // The program's text is code page 1252; other characters cannot be kept.
+        const WORD c = pCharacters[i];
+        m_text += c < 0x20 ? ' ' : c < 0x100 ? static_cast<char>(c) : '?';
+    }
+    return 0;
+}
+
+LONG WGraphicBuilder::EndParagraph()
+{
+    if (m_bInText && !m_text.empty() && m_text.back() != ' ' && m_text.size() < kMaxTextLength)
+        m_text += ' ';
+    return 0;
+}
+
+LONG WGraphicBuilder::EndTextDefinition()
+{
+    if (!m_bInText)
+        return 0;
+    m_bInText = false;
+    while (!m_text.empty() && m_text.back() == ' ')
+        m_text.pop_back();
+    const bool bEmpty = m_text.empty();
+    const LONG nMade = bEmpty ? 1 : AddText(m_text.c_str());
+    m_text.clear();
+    return nMade ? 0 : ResultNoText;
+}
+
+LONG WGraphicBuilder::AddText(const char* pszText)
+{
+    GraphicTextMaker pMaker = exchangeState().pTextMaker;
+    WGraphicObject* pObject = pMaker && pszText && *pszText ? pMaker(pszText) : nullptr;
+    if (!pObject)
+        return 0;
+    AddObject(pObject);
+    return 1;
 }
 
 LONG WGraphicBuilder::EndGroup()

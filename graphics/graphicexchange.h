@@ -6,14 +6,18 @@
 // process: lists are read under the archive's checks, paths must have a sound node structure
 // and groups nest only so deep.
 // Metafile pictures and enhanced metafiles are played with the program's metafile players and
-// come in centred on the origin, their shapes as one group.
-// FIXME: rich text and plain text are not imported yet: their graphic text objects live in a
-// library above this one.
+// come in centred on the origin, their shapes as one group. Rich text and plain text become
+// graphic text through the maker the graphic text's users install (SetGraphicTextMaker): that
+// object lives in a library above this one.
+// FIXME: rich text arrives as plain text (its paragraphs joined by spaces): the text engine has
+// no import of paragraph and character styles yet.
 #pragma once
 
 #include "platform/framework/lists.h"
 #include "platform/framework/oledata.h"
 #include "platform/system/types.h"
+
+#include <string>
 
 class CObList;
 class WGeoShape;
@@ -39,6 +43,12 @@ UINT RichTextClipboardFormat();          // "Rich Text Format"
 // importer reads. FALSE when the clipboard cannot be reached.
 BOOL CanPasteGraphics(COleDataObject* pData, CLIPFORMAT nFormat);
 
+// Makes the graphic text of pasted text: the string at the origin with the default attributes,
+// with one reference for the caller; null when it cannot be made. Without a maker pasted text
+// makes nothing.
+typedef WGraphicObject* (*GraphicTextMaker)(const char* pszText);
+void SetGraphicTextMaker(GraphicTextMaker pMaker);
+
 // A list of graphic objects in the clipboard's form: a 16-bit count, then each object.
 // Loading appends the objects read, each with one reference of the list's; a failed load
 // keeps none of them. Both directions run inside the fill and outline load brackets.
@@ -60,7 +70,8 @@ public:
 class WGraphicImporter {
 public:
     // Result codes of the operations.
-    enum : LONG { ResultNoGroup = 260, ResultTooFewPoints = 201, ResultBadPath = 202 };
+    // ResultNoText: a text could not be made (out of memory, as the pipeline counts it).
+    enum : LONG { ResultNoGroup = 260, ResultTooFewPoints = 201, ResultNoText = 201, ResultBadPath = 202 };
 
     // pData: the data to read (null: the clipboard while Run runs); nFormat: the only format
     // to accept, 0 for any.
@@ -81,6 +92,13 @@ public:
     virtual LONG StrokePathRaw(const POINT* pPoints, const BYTE* pTypes, int nCount, const ColorValue* pColour);
     // Objects read from the graphic objects format; the importer takes their references.
     virtual LONG AddObjectList(CObList& list);
+    // Editable text as the rich text player gives it; 0 to go on.
+    virtual LONG BeginTextDefinition();
+    virtual LONG EndTextDefinition();
+    virtual LONG EndParagraph();
+    virtual LONG AddCharacters(int nCount, const WORD* pCharacters);
+    // Plain text read from the clipboard; 1 when an object was made.
+    virtual LONG AddText(const char* pszText);
 
     // Opens a callback pipeline on the importer's operations and reads the data into it; 1
     // when a format was read.
@@ -123,6 +141,16 @@ public:
     LONG FillPathRaw(const POINT* pPoints, const BYTE* pTypes, int nCount, const ColorValue* pColour) override;
     LONG StrokePathRaw(const POINT* pPoints, const BYTE* pTypes, int nCount, const ColorValue* pColour) override;
     LONG AddObjectList(CObList& list) override;
+    // The characters of every paragraph, joined by spaces, become one graphic text.
+    LONG BeginTextDefinition() override;
+    LONG EndTextDefinition() override;
+    LONG EndParagraph() override;
+    LONG AddCharacters(int nCount, const WORD* pCharacters) override;
+    // A graphic text of the string; 0 without a maker or when it cannot be made.
+    LONG AddText(const char* pszText) override;
+
+    // The longest text a paste makes; more characters are left out.
+    enum : size_t { kMaxTextLength = 65535 };
 
     // A polyline of move-to and line-to nodes, closed when its ends meet; ResultTooFewPoints
     // below two points.
@@ -141,4 +169,7 @@ private:
 
     CObList* m_pOutput = nullptr;
     CObList m_groups{10}; // open groups, innermost first
+    // The text of the open text definition, or none.
+    bool m_bInText = false;
+    std::string m_text;
 };

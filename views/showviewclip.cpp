@@ -17,6 +17,9 @@
 #include "foundation/mem.h"
 #include "foundation/tmp.h"
 #include "foundation/res.h"
+#include "graphics/geotext.h"
+#include "graphics/graphicexchange.h"
+#include "graphics/graphictext.h"
 #include "objects/bitmapobject.h"
 #include "objects/textobject.h"
 #include "platform/framework/archive.h"
@@ -257,6 +260,15 @@ BOOL pasteAsOneStep(CShowDoc* pDoc, COleDataObject* pData, CFrame* pTarget, UINT
     return bPlaced;
 }
 
+// Pasted rich text and plain text become graphic text at the origin with the default
+// attributes; the importer reaches it through this maker.
+WGraphicObject* makePastedText(const char* pszText)
+{
+    auto* pText = new WGraphicText(new WGeoText(POINT{0, 0}, pszText));
+    pText->InitAttributes(nullptr, nullptr);
+    return pText;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -397,6 +409,7 @@ BOOL CShowView::PasteSpecialFormat(COleDataObject* pData, UINT nFormat)
     CFrame* pTarget = GetPasteTarget();
     if (!pData || !pDoc || !pTarget || nFormat == 0)
         return FALSE;
+    SetGraphicTextMaker(&makePastedText);
     // FIXME: an embedded or linked object chosen in the dialog is made by the embedding layer.
     if (nFormat == formatOf(kExchange32) || nFormat == formatOf(kGraphicObjects) ||
         nFormat == formatOf(kRichText) || nFormat == CF_ENHMETAFILE ||

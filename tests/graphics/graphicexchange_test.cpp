@@ -29,6 +29,7 @@
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -316,6 +317,98 @@ TEST_F(ExchangeTest, MetafilesWithoutASizeOrABlockPasteNothing)
         EXPECT_TRUE(m_output.IsEmpty()) << c.name;
         ReleaseAll(m_output);
     }
+}
+
+// The texts the test's graphic text maker was given; it makes a plain shape for each.
+std::vector<std::string> g_madeTexts;
+
+WGraphicObject* MakeTestText(const char* pszText)
+{
+    g_madeTexts.emplace_back(pszText);
+    return new WGraphicShape(new WGeoRect({0, 10, 10, 0}, FALSE), TRUE, nullptr, nullptr);
+}
+
+class TextPasteTest : public ExchangeTest {
+protected:
+    void SetUp() override
+    {
+        ExchangeTest::SetUp();
+        g_madeTexts.clear();
+        SetGraphicTextMaker(&MakeTestText);
+    }
+    void TearDown() override
+    {
+        SetGraphicTextMaker(nullptr);
+        ExchangeTest::TearDown();
+    }
+    static Bytes TextBytes(const std::string& text, bool bTerminated = true)
+    {
+        Bytes bytes(text.begin(), text.end());
+        if (bTerminated)
+            bytes.push_back(0);
+        return bytes;
+    }
+};
+
+// Rich text comes in as one graphic text of its paragraphs' characters joined by spaces; plain
+// text as it is, up to its terminator or the end of its block.
+TEST_F(TextPasteTest, RichAndPlainTextBecomeOneGraphicText)
+{
+    struct Case {
+        const char* name;
+        UINT nFormat;
+        Bytes bytes;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"rich text of two paragraphs", RichTextClipboardFormat(),
+         TextBytes("{\\rtf1\\ansi {\\b Bold} words\\par second\\par}"), "Bold words second"},
+        {"rich text with a character above the code page", RichTextClipboardFormat(),
+         TextBytes("{\\rtf1 a\\u8364?b}"), "a?b"},
+        {"plain text", CF_TEXT, TextBytes("Plain words"), "Plain words"},
+        {"plain text without a terminator", CF_TEXT, TextBytes("Cut", false), "Cut"},
+    };
+    for (const Case& c : cases) {
+        g_madeTexts.clear();
+        PutOnClipboard(c.nFormat, c.bytes);
+        WGraphicBuilder builder(nullptr, static_cast<CLIPFORMAT>(c.nFormat));
+        EXPECT_EQ(builder.Import(&m_output), 1) << c.name;
+        EXPECT_EQ(g_madeTexts, std::vector<std::string>{c.expected}) << c.name;
+        EXPECT_EQ(m_output.GetCount(), 1) << c.name;
+        ReleaseAll(m_output);
+    }
+}
+
+// Asked for text, the builder reads only the text although an enhanced metafile comes first in
+// its order; rich text that is not rich text, and text without a maker, paste nothing.
+TEST_F(TextPasteTest, OnlyTheFormatAskedForIsReadAndNothingIsMadeWithoutAMaker)
+{
+    ASSERT_TRUE(OpenClipboard(nullptr));
+    EmptyClipboard();
+    SetClipboardData(CF_ENHMETAFILE, SquaresEmf(2));
+    HGLOBAL hText = GlobalAlloc(GMEM_MOVEABLE, 5);
+    std::memcpy(GlobalLock(hText), "Text", 5);
+    GlobalUnlock(hText);
+    SetClipboardData(CF_TEXT, hText);
+    CloseClipboard();
+    WGraphicBuilder textOnly(nullptr, CF_TEXT);
+    EXPECT_EQ(textOnly.Import(&m_output), 1);
+    EXPECT_EQ(g_madeTexts, std::vector<std::string>{"Text"});
+    ReleaseAll(m_output);
+
+    SetGraphicTextMaker(nullptr);
+    WGraphicBuilder withoutMaker(nullptr, CF_TEXT);
+    EXPECT_EQ(withoutMaker.Import(&m_output), 0);
+    EXPECT_TRUE(m_output.IsEmpty());
+
+    // The rich text player reads it as no document at all.
+    SetGraphicTextMaker(&MakeTestText);
+    g_madeTexts.clear();
+    PutOnClipboard(RichTextClipboardFormat(), TextBytes("not rich text"));
+    WGraphicBuilder notRich(nullptr, static_cast<CLIPFORMAT>(RichTextClipboardFormat()));
+    notRich.Import(&m_output);
+    EXPECT_TRUE(m_output.IsEmpty());
+    EXPECT_TRUE(g_madeTexts.empty());
 }
 
 // The builder's operations as the pipeline calls them, after an import from an empty

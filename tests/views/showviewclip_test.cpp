@@ -33,6 +33,10 @@
 #include "platform/framework/oledata.h"
 #include "platform/framework/sharedfile.h"
 #include "platform/gdi/metafile.h"
+#include "graphics/geotext.h"
+#include "graphics/graphictext.h"
+#include "objects/textservices.h"
+#include "text/texteditops.h"
 #include "platform/window/clipboard.h"
 #include "platform/window/testhooks.h"
 #include "players/streamrec.h"
@@ -625,6 +629,44 @@ TEST_F(ShowViewClipTest, PasteSpecialOfMetafilesMakesTheirShapesInOneStep)
         command(ID_EDIT_UNDO);
         EXPECT_EQ(pSecond->GetChildCount(), 0) << c.name;
     }
+}
+
+// Graphic text takes a story of the text services; they end with the presentation.
+class ShowViewClipTextTest : public ShowViewClipTest {
+protected:
+    void TearDown() override
+    {
+        ShowViewClipTest::TearDown();
+        WGeoText::DoneTextEnv();
+        TextServicesShutdown();
+    }
+};
+
+// Paste special of rich text makes one graphic text of its words, as one "Paste" step.
+TEST_F(ShowViewClipTextTest, PasteSpecialOfRichTextMakesAGraphicTextOfItsWords)
+{
+    const char rtf[] = "{\\rtf1\\ansi {\\b Rich} words\\par}";
+    const UINT nRichText = RegisterClipboardFormat("Rich Text Format");
+    putOnClipboard(nRichText, rtf, sizeof(rtf));
+    COleDataObject data;
+    data.AttachClipboard();
+    ASSERT_TRUE(m_pView->PasteSpecialFormat(&data, nRichText));
+    ASSERT_EQ(m_pSlide->GetChildCount(), 4);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_PASTE);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetChildAt(3));
+    ASSERT_NE(pFrame, nullptr);
+    auto* pObject = dynamic_cast<CMiniDrawObject*>(pFrame->GetContent());
+    ASSERT_NE(pObject, nullptr);
+    auto* pText = dynamic_cast<WGraphicText*>(pObject->GetWrapped());
+    ASSERT_NE(pText, nullptr);
+    WORD* pCharacters = nullptr;
+    const LONG nCount = TxtGetPlainText(pText->GetGeoText()->GetStory(), &pCharacters);
+    ASSERT_GE(nCount, 0);
+    const std::string text(pCharacters, pCharacters + nCount);
+    free(pCharacters);
+    EXPECT_EQ(text, "Rich words");
+    command(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pSlide->GetChildCount(), 3);
 }
 
 // A graphic group read from the exchange data becomes a group frame holding a frame per
