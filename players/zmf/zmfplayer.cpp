@@ -144,20 +144,23 @@ struct ZmfPlayer {
     int playRegion(int number, WUdxStage* pipeline);
     // From inside the play of a record: enter sets the reader at the first record of another
     // part of the file, whose records are then played into pipeline up to stop (or the list's
-    // end); leave (called whenever enter was) leaves the part. The play state of the record
-    // being played comes back afterwards, and what the part left open in the pipeline is closed.
+    // end); leave (called whenever enter was) leaves the part. start, when given, runs once the
+    // pipeline is the target, before the records. The play state of the record being played
+    // comes back afterwards, and what the part left open in the pipeline is closed.
     int playNested(WUdxStage* pipeline, int stop, const std::function<int()>& enter,
-                   const std::function<int()>& leave);
+                   const std::function<int()>& leave, const std::function<int()>& start = nullptr);
     // Notes the brackets a played record opens or closes in the pipeline; closes those opened
     // after the first count.
     void track(int type, int result, bool seeked);
     void unwind(size_t count);
     // The objects of the procedure index that are regions (their "plns" chunks' heads).
     int loadRegions();
-    // Plays the lenses of the page (and of its layers) into a lens capture of head, with the
-    // mappings and transforms around them, so that the head draws each lens when its record is
-    // played. Nothing happens for a page without lenses.
-    int captureLenses(WUdxHead* head);
+    // The reference lists of procedures that name lenses.
+    void loadProcedureLenses();
+    // Plays the lenses that entries (a page's list with its layers', or a procedure's) name into
+    // a lens capture of head, with the mappings and transforms around them, so that the head
+    // draws each lens when its record is played. Nothing happens when they name no lens.
+    int captureLenses(WUdxHead* head, const std::vector<ZmfReferenceEntry>& entries);
     // The entries of the page's reference list with its layers' lists spliced in.
     int pageReferences(int page, std::vector<ZmfReferenceEntry>* entries);
     // Image n of the file as a new pipeline image (the caller releases it); null when it cannot
@@ -182,6 +185,10 @@ struct ZmfPlayer {
         int32_t lens;
     };
     std::map<int, Region> regions;
+    // The reference lists of the procedures that hold lenses, by procedure number: read at
+    // opening, since a procedure is played from inside a page, where its list cannot be
+    // entered.
+    std::map<int, std::vector<ZmfReferenceEntry>> procedureLenses;
     // Pattern objects of this player have the keys procedureKeys + their procedure's number.
     int32_t procedureKeys = 0;
     // The client hooks that the player's own replaced, newest last; keys that are not the
@@ -296,7 +303,7 @@ private:
 } // namespace
 
 int ZmfPlayer::playNested(WUdxStage* pipeline, int stop, const std::function<int()>& enter,
-                          const std::function<int()>& leave)
+                          const std::function<int()>& leave, const std::function<int()>& start)
 {
     if (pipeline == nullptr || depth >= kMaxProcedureDepth)
         return kZmfUnreadable;
@@ -322,7 +329,10 @@ int ZmfPlayer::playNested(WUdxStage* pipeline, int stop, const std::function<int
         progress.depth = depth;
         {
             PlayerHooks hooks(*this, pipeline);
-            result = playRecords(stop);
+            if (start)
+                result = start();
+            if (result == kZmfOk)
+                result = playRecords(stop);
             // Brackets, mappings and tints the part left open end with it.
             unwind(outerOpen);
             while (mappingDepth > 0) {
@@ -354,6 +364,11 @@ int ZmfPlayer::playProcedure(int number, WUdxStage* pipeline)
     if (number < 1 || static_cast<size_t>(number) > procedures.size() || regions.count(number) != 0)
         return kZmfUnreadable;
     bool entered = false;
+    // The procedure's own lenses are captured as a page's are, when the pipeline asks for it.
+    auto* head = dynamic_cast<WUdxHead*>(pipeline);
+    auto lenses = procedureLenses.end();
+    if (head != nullptr && head->QueryClipCapture() != 0)
+        lenses = procedureLenses.find(number);
     return playNested(
         pipeline, kZmfRecEndSection,
         [&] {
@@ -366,7 +381,8 @@ int ZmfPlayer::playProcedure(int number, WUdxStage* pipeline)
             }
             return result;
         },
-        [&] { return entered ? reader->LeaveProcedure() : kZmfOk; });
+        [&] { return entered ? reader->LeaveProcedure() : kZmfOk; },
+        [&] { return lenses != procedureLenses.end() ? captureLenses(head, lenses->second) : kZmfOk; });
 }
 
 int ZmfPlayer::playRegion(int number, WUdxStage* pipeline)
@@ -382,7 +398,11 @@ int ZmfPlayer::playRegion(int number, WUdxStage* pipeline)
         reader->SetListEnd(region.lens);
         return kZmfOk;
     };
-    if (region.kind == kZmfTableObject) {
+    // Lenses inside procedures: our writer names the procedure's context (4); other writers
+    // may name the procedure's object kind instead (11 contents, 12 object patterns, 13 a
+    // region's own drawing), which plays the same.
+    if (region.kind == kZmfTableObject || region.kind == kZmfTableProcedure || region.kind == kZmfTableProcedure2 ||
+        region.kind == kZmfTableRegion) {
         const int procedure = region.number;
         if (procedure < 1 || static_cast<size_t>(procedure) > procedures.size() || regions.count(procedure) != 0)
             return kZmfUnreadable;
@@ -491,6 +511,21 @@ int ZmfPlayer::loadRegions()
     return kZmfOk;
 }
 
+void ZmfPlayer::loadProcedureLenses()
+{
+    // A list that cannot be read leaves its procedure's lenses without what lies beneath them,
+    // as a damaged lens record would; the rest of the file still plays.
+    for (size_t i = 0; i < procedures.size(); ++i) {
+        if (procedures[i].references < 1 || regions.count(static_cast<int>(i) + 1) != 0)
+            continue;
+        std::vector<ZmfReferenceEntry> entries;
+        if (reader->ReadReferenceList(procedures[i].references, &entries) == kZmfOk &&
+            std::any_of(entries.begin(), entries.end(),
+                        [](const ZmfReferenceEntry& entry) { return entry.key == kZmfReferenceLens; }))
+            procedureLenses[static_cast<int>(i) + 1] = std::move(entries);
+    }
+}
+
 int ZmfPlayer::pageReferences(int n, std::vector<ZmfReferenceEntry>* entries)
 {
     entries->clear();
@@ -511,11 +546,8 @@ int ZmfPlayer::pageReferences(int n, std::vector<ZmfReferenceEntry>* entries)
     return kZmfOk;
 }
 
-int ZmfPlayer::captureLenses(WUdxHead* head)
+int ZmfPlayer::captureLenses(WUdxHead* head, const std::vector<ZmfReferenceEntry>& entries)
 {
-    const std::vector<ZmfReferenceEntry>& entries = pageEntries;
-    if (pageEntriesRead != kZmfOk)
-        return kZmfUnreadable;
     if (std::none_of(entries.begin(), entries.end(),
                      [](const ZmfReferenceEntry& entry) { return entry.key == kZmfReferenceLens; }))
         return kZmfOk;
@@ -613,6 +645,7 @@ int ZmfPlayer::loadTables()
     }
     if (loadRegions() != kZmfOk)
         return kZmfUnreadable;
+    loadProcedureLenses();
     // Pattern bitmaps, arrowheads and fonts are found through their table indexes.
     const int tables[] = {kZmfTableBitmap, kZmfTableArrowhead, kZmfTableFont};
     for (int entry : tables) {
@@ -880,7 +913,7 @@ int ZmfPlayer::dispatch(int type, bool* seeked)
         // each of them when it meets it; parts played from inside the page capture none.
         WUdxHead* head = depth == 0 ? dynamic_cast<WUdxHead*>(target) : nullptr;
         if (result == kZmfOk && head != nullptr && head->QueryClipCapture() != 0)
-            result = captureLenses(head);
+            result = pageEntriesRead != kZmfOk ? kZmfUnreadable : captureLenses(head, pageEntries);
         return result;
     }
     case kZmfRecEndPage: {

@@ -451,6 +451,11 @@ UdxResult drawLensContents(WUdxHead* pipeline, LONG key, void*)
 {
     if (key != kLensContents)
         return 0;
+    if (UdxQueryClipCapture(pipeline) != 0) {
+        EXPECT_EQ(UdxBeginLensCapture(pipeline, nullptr), UdxOk);
+        lensShapes(pipeline);
+        EXPECT_EQ(UdxEndLensCapture(pipeline), UdxOk);
+    }
     lensSquares(pipeline);
     lensShapes(pipeline);
     return 1;
@@ -1274,6 +1279,43 @@ TEST_F(ZmfPlayerTest, LensesKeepTheirEffectsAndNameTheirRegions)
 // Lenses whose settings the file has no place for (fish-eye and wireframe lenses) keep their
 // shape: tagged files store them as a lens of code 0 with a region, compact files without the
 // lens; either plays back the shape's outline.
+// Lenses inside a procedure name the procedure as their region's container (kind 4). Files of
+// other writers may name it by the procedure's object kind (11, 12 or 13), which plays the
+// same; any other kind gives the lens nothing beneath it.
+TEST_F(ZmfPlayerTest, LensesInsideProceduresNameTheProcedure)
+{
+    for (int platform : {2, 4}) {
+        for (bool wide : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "platform " << platform << " wide " << wide);
+            const Bytes bytes = record(lensesInAContainer, platform, wide);
+            Screen played;
+            ASSERT_EQ(play(bytes, played), 0);
+            EXPECT_EQ(played.pixel(40, 40), RGB(0, 255, 255)); // red inverted
+            EXPECT_EQ(played.pixel(20, 20), RGB(255, 0, 0));   // outside the lens
+            EXPECT_EQ(played.pixel(98, 45), RGB(0, 0, 255));   // magnified
+            const bool big = platform == 4;
+            std::vector<size_t> kinds;
+            for (size_t at = find(bytes, "plns"); at != std::string::npos; at = find(bytes, "plns", at + 1))
+                kinds.push_back(at + 8);
+            ASSERT_EQ(kinds.size(), 2u);
+            for (size_t at : kinds)
+                EXPECT_EQ(bytes[at + (big ? 1 : 0)] | bytes[at + (big ? 0 : 1)] << 8, kZmfTableObject);
+            for (int kind : {11, 12, 13, 7}) {
+                SCOPED_TRACE(kind);
+                Bytes patched = bytes;
+                for (size_t at : kinds)
+                    patched[at + (big ? 1 : 0)] = static_cast<uint8_t>(kind);
+                Screen replay;
+                play(patched, replay);
+                if (kind != 7)
+                    EXPECT_EQ(played.differing(replay), 0);
+                else
+                    EXPECT_NE(replay.pixel(40, 40), RGB(0, 255, 255));
+            }
+        }
+    }
+}
+
 TEST_F(ZmfPlayerTest, LensesWithoutAStoredFormKeepTheirShape)
 {
     for (BYTE kind : {UdxLensFishEye, UdxLensWireframe}) {
