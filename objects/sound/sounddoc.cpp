@@ -46,6 +46,11 @@ int WSndDocument::Stop()
     return result;
 }
 
+int WSndDocument::Record()
+{
+    return m_pSound ? m_pSound->Record() : 0;
+}
+
 BOOL WSndDocument::IsModified()
 {
     return m_pSound && m_pSound->IsModified();

@@ -39,6 +39,8 @@ public:
     virtual int Play(DWORD startMs);
     virtual int Pause();
     virtual int Stop();
+    // The sound's Record: 0 when recording started, else the device's error code.
+    int Record();
     BOOL IsModified() override;
 
     void SetSelectionBytes(DWORD start, DWORD end);

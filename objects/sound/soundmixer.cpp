@@ -232,11 +232,16 @@ int WWaveObject::Play(DWORD startMs)
 
 int WWaveObject::Pause()
 {
+    if (state == SND_STATE_RECORDING)
+        return static_cast<int>(PauseRecording());
     return SndMixer::Pause(*this);
 }
 
 int WWaveObject::Stop()
 {
+    // A paused recording is still open: stopping keeps what it recorded.
+    if (state == SND_STATE_RECORDING || recordDevice)
+        return static_cast<int>(StopRecording());
     return SndMixer::Stop(*this);
 }
 

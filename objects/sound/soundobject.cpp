@@ -314,6 +314,9 @@ WWaveObject::WWaveObject(const CString& fileName, int block, DWORD dataOffset, L
 
 WWaveObject::~WWaveObject()
 {
+    // A recording in progress is dropped, not saved into a sound that goes away.
+    if (recordDevice)
+        CloseRecording();
     // Stop belongs to this class, so the sound leaves its device before this part is gone.
     CloseSound();
 }

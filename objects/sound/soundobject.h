@@ -24,6 +24,7 @@ enum : int {
     SND_STATE_PLAYING = 1,
     SND_STATE_PAUSED = 2,
     SND_STATE_STOPPED = 3,
+    SND_STATE_RECORDING = 4,
 };
 
 class WSoundObject : public CObject {
@@ -132,8 +133,18 @@ public:
     // paused sound resumes where it was heard). 0, the file's error code, or the mixer's code.
     int Play(DWORD startMs) override;
     // Remove the sound from the queued output; the paused sound keeps its heard position.
+    // A recording pauses, or stops and replaces the selection by what was recorded.
     int Pause() override;
     int Stop() override;
+
+    // Recording through the media control interface's wave audio device (soundrecord.cpp), in
+    // the sound's own format, only from the stopped state (else 0). 0 when recording started,
+    // else the device's error code with the sound stopped again.
+    int Record();
+    // Saves the stopped recording to a temporary file and reads its samples back in place of
+    // the selection (one edit). 0, the device's error code, or -1 when the file was no PCM
+    // wave file with samples.
+    int SaveRecording();
 
     // Reads n bytes from the current cursor converted to the target format (null: the sound's
     // own) with the volume and channel pairs (null: identity). The bytes read from the file;
@@ -183,7 +194,14 @@ private:
     template <typename Effect>
     int ApplyEffect(Effect effect);
 
+    // Ends the recording device; the device's answer.
+    DWORD CloseRecording();
+    DWORD PauseRecording();
+    DWORD StopRecording();
+
     int queueCursor = 0;
     int playCursor = 0;
     DWORD delay = 0;
+    // The media device of a recording in progress (also paused), 0 when none.
+    UINT recordDevice = 0;
 };

@@ -85,6 +85,7 @@ BEGIN_MESSAGE_MAP(WSndEditWindow, CFrameWnd)
     ON_COMMAND(ID_SND_PLAY, OnPlay)
     ON_COMMAND(ID_SND_PAUSE, OnPause)
     ON_COMMAND(ID_SND_STOP, OnStop)
+    ON_COMMAND(ID_SND_RECORD, OnRecord)
     ON_COMMAND(ID_SND_ZOOM_IN, OnZoomIn)
     ON_COMMAND(ID_SND_ZOOM_OUT, OnZoomOut)
     ON_COMMAND(ID_SND_COMMIT, OnCommit)
@@ -204,7 +205,8 @@ void WSndEditWindow::OnCloseCommand()
 void WSndEditWindow::OnUpdatePlay(CCmdUI* pCmdUI)
 {
     if (WWaveObject* s = Sound())
-        pCmdUI->Enable(s->GetState() != SND_STATE_PLAYING && s->GetSelectionEndBytes() != s->GetSelectionStartBytes());
+        pCmdUI->Enable(s->GetState() != SND_STATE_PLAYING && s->GetState() != SND_STATE_RECORDING &&
+                       s->GetSelectionEndBytes() != s->GetSelectionStartBytes());
 }
 
 void WSndEditWindow::OnUpdatePause(CCmdUI* pCmdUI)
@@ -215,9 +217,15 @@ void WSndEditWindow::OnUpdatePause(CCmdUI* pCmdUI)
 
 void WSndEditWindow::OnUpdateRecord(CCmdUI* pCmdUI)
 {
-    // FIXME: recording through the media control interface is not built; Record stays disabled.
-    if (Sound())
-        pCmdUI->Enable(FALSE);
+    if (WWaveObject* s = Sound())
+        pCmdUI->Enable(s->GetState() != SND_STATE_PLAYING && s->GetState() != SND_STATE_RECORDING &&
+                       s->GetState() != SND_STATE_PAUSED);
+}
+
+void WSndEditWindow::OnRecord()
+{
+    if (m_pDoc)
+        m_pDoc->Record();
 }
 
 void WSndEditWindow::OnUpdateZoomIn(CCmdUI* pCmdUI)

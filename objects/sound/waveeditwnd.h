@@ -78,6 +78,7 @@ protected:
     void OnPlay();
     void OnPause();
     void OnStop();
+    void OnRecord();
     void OnZoomIn();
     void OnZoomOut();
     void OnCommit();
