@@ -38,6 +38,9 @@ public:
     // The fountain dialog with the module's attribute context; non-zero preset steps are written
     // into the fountain's steps first.
     int EditFountain(HWND hParent, int nPresetSteps);
+    // The texture dialog on the texture. On OK the tile becomes 500000 world units square and,
+    // when both sizes are non-zero, the texture must render at that size (else the result is 0).
+    int EditTexture(HWND hParent, LONG nRenderWidth, LONG nRenderHeight);
 
     // Binds the other handle's fill without interning. Returns 1.
     int AssignFrom(const WFillHandle& other);

@@ -2,7 +2,10 @@
 // copy only when its dialog ends with OK.
 #include "colour/ui/colourui.h"
 #include "fills/fillhandle.h"
+#include "fills/fillui.h"
 #include "fills/fountaindialog.h"
+#include "fills/texturedialog.h"
+#include "imaging/imgimage.h"
 #include "foundation/res.h"
 
 #include <cstring>
@@ -39,6 +42,26 @@ FillFountain fountainDefault()
     return record;
 }
 
+// The texture editor's tile: 500000 world units square, the picture filling it.
+constexpr LONG kTextureTile = 500000;
+// A new texture's tiles, 1 inch square.
+constexpr LONG kDefaultTextureTile = 254000;
+
+// The texture editor's default: the styles library's last used texture with its defaults.
+FillTexture textureDefault()
+{
+    FillTexture record = {};
+    record.head.header.type = FillTypeTexture;
+    record.head.tile.tileWidth = kDefaultTextureTile;
+    record.head.tile.tileHeight = kDefaultTextureTile;
+    auto* texture = reinterpret_cast<TextureRecord*>(record.texture);
+    texture->resolution = kTxrDefaultResolution;
+    texture->maxTileWidth = kTxrDefaultTileWidth;
+    if (TxrStartup())
+        (void)TxrChooseLibrary(texture, "");
+    return record;
+}
+
 } // namespace
 
 int WFillHandle::EditCurrent(HWND hParent)
@@ -50,6 +73,8 @@ int WFillHandle::EditCurrent(HWND hParent)
         return EditUniform(hParent);
     case FillTypeFountain:
         return EditFountain(hParent, 0);
+    case FillTypeTexture:
+        return EditTexture(hParent, 256, 256);
     default:
         // FIXME: the pattern and texture types get their editors with the pattern dialogs.
         return 0;
@@ -80,4 +105,34 @@ int WFillHandle::EditFountain(HWND hParent, int nPresetSteps)
     if (!FountainDialogLaunch(hParent, FillGetAttrContext(), &record))
         return 0;
     return BindChanged(new WRefCountFill(&record.header, FALSE));
+}
+
+int WFillHandle::EditTexture(HWND hParent, LONG nRenderWidth, LONG nRenderHeight)
+{
+    if (!FillDlgSupportStart())
+        return 0;
+    FillTexture record = {};
+    if (GetType() == FillTypeTexture)
+        std::memcpy(&record, GetRecord(), sizeof record);
+    else
+        record = textureDefault();
+    auto* texture = reinterpret_cast<TextureRecord*>(record.texture);
+    if (!TxrTextureDialog(hParent, FillGetAttrContext(), texture))
+        return 0;
+    // The edited texture starts without the old tile image; the copy made on binding shares the
+    // pattern object's contents and takes its own references.
+    record.head.imageId = 0;
+    record.head.tile.tileWidth = kTextureTile;
+    record.head.tile.tileHeight = kTextureTile;
+    const LONG tileRect[4] = {0, kTextureTile, kTextureTile, 0};
+    std::memcpy(record.head.tileRect, tileRect, sizeof tileRect);
+    if (nRenderWidth && nRenderHeight) {
+        // FIXME: the rendered tile is not yet kept in temporary storage for the output pipeline
+        // (which draws textures grey); rendering here still refuses a texture that cannot render.
+        ImgImage* image = TxrRenderTile(texture, nRenderWidth, nRenderHeight);
+        if (!image)
+            return 0;
+        ImgDestroy(image);
+    }
+    return BindChanged(new WRefCountFill(&record.head.header, FALSE));
 }

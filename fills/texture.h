@@ -118,11 +118,13 @@ BOOL TxrLoadParams(TextureRecord* record, BOOL withDefaults);
 // The working definitions of the last TxrLoadParams (kTxrMaxParams entries).
 const TxrParamDef* TxrParamDefs();
 
-// A colour parameter's colour: RGB percent as an RGB colour (each component x 255 / 100), HSB
+// A colour parameter's colour: RGB percent as an RGB colour (each component x 255 / 100, rounded
+// as a multiply-divide rounds, so that every percentage comes back unchanged), HSB
 // as a CMYK colour of the same hue, saturation and brightness, CMYK as a CMYK colour. FALSE for
 // other types.
 BOOL TxrColorFromParam(int type, const SHORT* values, ColorValue* colour);
-// The other way: what TxrColorFromParam gives back for the colour (RGB components x 100 / 255).
+// The other way: what TxrColorFromParam gives back for the colour (RGB components x 100 / 255,
+// rounded).
 BOOL TxrParamFromColor(int type, const ColorValue* colour, SHORT* values);
 
 // ---- Rendering (texturerender.cpp) ----

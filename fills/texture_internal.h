@@ -26,6 +26,9 @@ struct TxrState {
 };
 
 TxrState& TxrModuleState();
+// Builds the files' names and reads the styles library's name, without a message; false when
+// the styles file is missing.
+bool TxrBuildPaths();
 // The value of a key; false when the key is missing.
 bool TxrReadValue(const std::string& section, const std::string& key, const std::string& file, std::string* value);
 // A warning with the module's caption; task-modal without an owner.

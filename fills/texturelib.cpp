@@ -152,7 +152,7 @@ void TxrMessage(HWND owner, UINT text)
     MessageBox(owner, body.c_str(), caption.c_str(), MB_OK | MB_ICONEXCLAMATION | (owner ? 0u : MB_TASKMODAL));
 }
 
-int TxrStartup()
+bool TxrBuildPaths()
 {
     TxrState& s = state();
     char folder[MAX_PATH] = {};
@@ -164,15 +164,21 @@ int TxrStartup()
     s.stylesFile = base + kStylesFileName;
     s.userFile = base + kUserFileName;
     s.stylesLibrary.clear();
-    if (GetFileAttributes(s.stylesFile.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    if (GetFileAttributes(s.stylesFile.c_str()) == INVALID_FILE_ATTRIBUTES)
+        return false;
+    std::string value;
+    if (TxrReadValue(kHeader, kStylesLibraryKey, s.stylesFile, &value))
+        s.stylesLibrary = firstItem(value).substr(0, kTxrNameLength - 1);
+    return true;
+}
+
+int TxrStartup()
+{
+    if (!TxrBuildPaths()) {
         TxrMessage(nullptr, kTxrStylesMissing);
         return 0;
     }
-    std::string value;
-    if (!TxrReadValue(kHeader, kStylesLibraryKey, s.stylesFile, &value))
-        return 0;
-    s.stylesLibrary = firstItem(value).substr(0, kTxrNameLength - 1);
-    return 1;
+    return TxrStylesLibraryName().empty() ? 0 : 1;
 }
 
 const std::string& TxrStylesFile()
@@ -427,9 +433,9 @@ BOOL TxrColorFromParam(int type, const SHORT* values, ColorValue* colour)
     switch (type) {
     case kTxrTypeRgb:
         colour->model = ClrModelRGB;
-        colour->comp[2] = static_cast<BYTE>(percent(0) * 255 / 100);
-        colour->comp[1] = static_cast<BYTE>(percent(1) * 255 / 100);
-        colour->comp[0] = static_cast<BYTE>(percent(2) * 255 / 100);
+        colour->comp[2] = static_cast<BYTE>((percent(0) * 255 + 50) / 100);
+        colour->comp[1] = static_cast<BYTE>((percent(1) * 255 + 50) / 100);
+        colour->comp[0] = static_cast<BYTE>((percent(2) * 255 + 50) / 100);
         return TRUE;
     case kTxrTypeHsb: {
         ColorValue hsb = {ClrModelHSB, ClrPaletteUser, 0, {}};
@@ -457,9 +463,9 @@ BOOL TxrParamFromColor(int type, const ColorValue* colour, SHORT* values)
     switch (type) {
     case kTxrTypeRgb:
         ClrConvertColor(&converted, ClrModelRGB, colour);
-        values[0] = static_cast<SHORT>(converted.comp[2] * 100 / 255);
-        values[1] = static_cast<SHORT>(converted.comp[1] * 100 / 255);
-        values[2] = static_cast<SHORT>(converted.comp[0] * 100 / 255);
+        values[0] = static_cast<SHORT>((converted.comp[2] * 100 + 127) / 255);
+        values[1] = static_cast<SHORT>((converted.comp[1] * 100 + 127) / 255);
+        values[2] = static_cast<SHORT>((converted.comp[0] * 100 + 127) / 255);
         return TRUE;
     case kTxrTypeHsb:
         ClrConvertColor(&converted, ClrModelHSB, colour);

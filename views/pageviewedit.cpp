@@ -440,8 +440,11 @@ void CPageView::OnAttributeEditor(UINT nId)
     } else if (nId == ID_FILL_FOUNTAIN) {
         bDone = pCopy->EditFountain(m_hWnd, 0);
         nUndo = IDS_UNDO_FOUNTAIN;
+    } else if (nId == ID_FILL_TEXTURE) {
+        bDone = pCopy->EditTexture(m_hWnd, 256, 256);
+        nUndo = IDS_UNDO_TEXTURE;
     }
-    // FIXME: the pattern and texture commands get their editors with the pattern dialogs.
+    // FIXME: the full-colour and vector pattern commands get their editors with those dialogs.
     if (!bDone) {
         delete pCopy;
         return;

@@ -213,6 +213,7 @@ TEST_F(TextureLibraryTest, ColourParametersComeBackAsTheyWent)
     };
     const Case cases[] = {
         {kTxrTypeRgb, {0, 100, 40}},
+        {kTxrTypeRgb, {70, 30, 1}},
         {kTxrTypeCmyk, {10, 20, 30, 40}},
         {kTxrTypeHsb, {120, 100, 100}},
     };
@@ -222,9 +223,10 @@ TEST_F(TextureLibraryTest, ColourParametersComeBackAsTheyWent)
         SHORT back[4] = {};
         ASSERT_TRUE(TxrParamFromColor(c.type, &colour, back));
         std::vector<SHORT> got(back, back + c.values.size());
-        // RGB percentages go through bytes (x 255 / 100, back x 100 / 255): within one.
+        // RGB percentages go through bytes and come back exactly; HSB through the colour model's
+        // conversions within one.
         for (size_t i = 0; i < c.values.size(); ++i)
-            EXPECT_NEAR(got[i], c.values[i], 1) << c.type << " value " << i;
+            EXPECT_NEAR(got[i], c.values[i], c.type == kTxrTypeHsb ? 1 : 0) << c.type << " value " << i;
     }
     ColorValue rgb;
     const SHORT red[3] = {100, 0, 0};

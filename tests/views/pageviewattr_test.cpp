@@ -14,6 +14,10 @@
 #include "fills/fillhandle.h"
 #include "fills/fillmodule.h"
 #include "fills/fountaindialog.h"
+#include "fills/texturedialog.h"
+#include "controls/numbox.h"
+#include "tests/support/tempdir.h"
+#include "tests/textui/proofsetup.h"
 #include "foundation/res.h"
 #include "platform/framework/app.h"
 #include "platform/window/testhooks.h"
@@ -22,6 +26,7 @@
 #include "views/viewids.h"
 
 #include <cstring>
+#include <string>
 #include <functional>
 #include <map>
 #include <vector>
@@ -207,6 +212,55 @@ TEST_F(PageViewAttributeTest, WithoutASelectionTheFountainBecomesTheShapesDefaul
     const FillFountain expected = ExpectedFountain();
     ASSERT_EQ(pRecord->type, FillTypeFountain);
     EXPECT_EQ(std::memcmp(pRecord, &expected, FillRecordStoredSize(&expected.header)), 0);
+}
+
+// The texture dialog on the selected shape: the shipped styles file in a custom folder of the
+// test's own configuration, Bricks chosen with its width typed, OK. The stored fill is that
+// texture on a 500000-unit tile; undo gives the shape its uniform fill back.
+TEST_F(PageViewAttributeTest, TheTextureDialogFillsTheSelectedShapeAsOneStep)
+{
+    ProofSetup configuration(false);
+    testing_support::WriteHostFile(configuration.host("app/custom/orvextsl.txr"),
+                                   testing_support::ReadHostFile(std::string(VISTELLE_TEST_DATA) +
+                                                                 "/../data/custom/orvextsl.txr"));
+    select({m_pShape});
+    const ColorValue before = *m_pShape->GetFill()->GetUniformColor();
+    {
+        IdleSteps steps({m_pView->m_hWnd, ::GetAncestor(m_pView->m_hWnd, GA_ROOT)});
+        steps.m_steps.push_back([](HWND dialog) {
+            ::SendDlgItemMessage(dialog, IDC_TXR_TEXTURES, LB_SETCURSEL, 1, 0);
+            Command(dialog, IDC_TXR_TEXTURES, LBN_SELCHANGE);
+            NbxSetValue(dialog, IDC_TXR_NUMBER, 40, 21);
+            Command(dialog, IDC_TXR_NUMBER, NBXN_COMMIT);
+            Command(dialog, IDOK);
+        });
+        command(ID_FILL_TEXTURE);
+        EXPECT_TRUE(steps.m_steps.empty()) << "the dialog ran";
+    }
+    const FillRecord* pRecord = m_pShape->GetFill()->GetRecord();
+    ASSERT_NE(pRecord, nullptr);
+    ASSERT_EQ(pRecord->type, FillTypeTexture);
+    const auto* pTexture = reinterpret_cast<const FillTexture*>(pRecord);
+    EXPECT_EQ(pTexture->head.tile.tileWidth, 500000);
+    EXPECT_EQ(pTexture->head.tile.tileHeight, 500000);
+    const LONG tileRect[4] = {0, 500000, 500000, 0};
+    EXPECT_EQ(std::memcmp(pTexture->head.tileRect, tileRect, sizeof tileRect), 0);
+    // Bricks with the style's defaults but the typed width.
+    TextureRecord expected = {};
+    expected.resolution = 120;
+    expected.maxTileWidth = 257;
+    std::strcpy(expected.texture, "Bricks");
+    std::strcpy(expected.style, "Bricks");
+    expected.paramCount = 7;
+    const SHORT params[7][4] = {{40}, {12}, {15}, {30}, {311}, {70, 30, 20}, {80, 78, 72}};
+    std::memcpy(expected.params, params, sizeof params);
+    EXPECT_EQ(std::memcmp(pTexture->texture, &expected, sizeof expected), 0);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_TEXTURE);
+
+    command(ID_EDIT_UNDO);
+    ASSERT_EQ(m_pShape->GetFill()->GetType(), FillTypeUniform);
+    EXPECT_TRUE(ClrEqual(m_pShape->GetFill()->GetUniformColor(), &before));
+    TxrReset();
 }
 
 } // namespace
