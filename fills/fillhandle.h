@@ -41,6 +41,9 @@ public:
     // The texture dialog on the texture. On OK the tile becomes 500000 world units square and,
     // when both sizes are non-zero, the texture must render at that size (else the result is 0).
     int EditTexture(HWND hParent, LONG nRenderWidth, LONG nRenderHeight);
+    // The pattern dialog on a two-colour pattern (a type-8 fill and any other type start from
+    // the type-7 default).
+    int EditTwoColorPattern(HWND hParent);
 
     // Binds the other handle's fill without interning. Returns 1.
     int AssignFrom(const WFillHandle& other);

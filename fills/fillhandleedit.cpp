@@ -4,6 +4,7 @@
 #include "fills/fillhandle.h"
 #include "fills/fillui.h"
 #include "fills/fountaindialog.h"
+#include "fills/patterndialog.h"
 #include "fills/texturedialog.h"
 #include "imaging/imgimage.h"
 #include "foundation/res.h"
@@ -75,6 +76,9 @@ int WFillHandle::EditCurrent(HWND hParent)
         return EditFountain(hParent, 0);
     case FillTypeTexture:
         return EditTexture(hParent, 256, 256);
+    case FillTypeTwoColorPattern:
+    case FillTypeTwoColorPatternAlt:
+        return EditTwoColorPattern(hParent);
     default:
         // FIXME: the pattern and texture types get their editors with the pattern dialogs.
         return 0;
@@ -135,4 +139,18 @@ int WFillHandle::EditTexture(HWND hParent, LONG nRenderWidth, LONG nRenderHeight
         ImgDestroy(image);
     }
     return BindChanged(new WRefCountFill(&record.head.header, FALSE));
+}
+
+int WFillHandle::EditTwoColorPattern(HWND hParent)
+{
+    if (!FillDlgSupportStart())
+        return 0;
+    FillTwoColorPattern record = {};
+    if (GetType() == FillTypeTwoColorPattern)
+        std::memcpy(&record, GetRecord(), sizeof record);
+    else
+        PatternDefaultRecord(&record);
+    if (!PatternDialog(hParent, FillGetAttrContext(), &record))
+        return 0;
+    return BindChanged(new WRefCountFill(&record.header, FALSE));
 }

@@ -440,6 +440,9 @@ void CPageView::OnAttributeEditor(UINT nId)
     } else if (nId == ID_FILL_FOUNTAIN) {
         bDone = pCopy->EditFountain(m_hWnd, 0);
         nUndo = IDS_UNDO_FOUNTAIN;
+    } else if (nId == ID_FILL_TWO_COLOR_PATTERN) {
+        bDone = pCopy->EditTwoColorPattern(m_hWnd);
+        nUndo = IDS_UNDO_TWO_COLOR_PATTERN;
     } else if (nId == ID_FILL_TEXTURE) {
         bDone = pCopy->EditTexture(m_hWnd, 256, 256);
         nUndo = IDS_UNDO_TEXTURE;

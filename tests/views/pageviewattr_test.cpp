@@ -15,6 +15,14 @@
 #include "fills/fillmodule.h"
 #include "fills/fountaindialog.h"
 #include "fills/texturedialog.h"
+#include "fills/arrowedit.h"
+#include "fills/arrowlib.h"
+#include "fills/outlinehandle.h"
+#include "fills/patterndialog.h"
+#include "fills/patternfile.h"
+#include "fills/pendialog.h"
+#include "controls/popupgridpicker.h"
+#include "platform/window/dialog.h"
 #include "controls/numbox.h"
 #include "tests/support/tempdir.h"
 #include "tests/textui/proofsetup.h"
@@ -261,6 +269,128 @@ TEST_F(PageViewAttributeTest, TheTextureDialogFillsTheSelectedShapeAsOneStep)
     ASSERT_EQ(m_pShape->GetFill()->GetType(), FillTypeUniform);
     EXPECT_TRUE(ClrEqual(m_pShape->GetFill()->GetUniformColor(), &before));
     TxrReset();
+}
+
+// The two-colour pattern dialog on the selected shape: the second pattern of the pattern file
+// picked on the preview button, the medium tile, OK; undo gives the uniform fill back.
+TEST_F(PageViewAttributeTest, ThePatternDialogFillsTheSelectedShapeAsOneStep)
+{
+    ProofSetup configuration(false);
+    for (WORD row : {WORD{0x3333}, WORD{0x00FF}}) {
+        BYTE bits[32];
+        for (int y = 0; y < 16; ++y) {
+            bits[2 * y] = static_cast<BYTE>(row >> 8);
+            bits[2 * y + 1] = static_cast<BYTE>(row & 0xFF);
+        }
+        MemHandle block = PatternCreate(16, 16, bits);
+        ASSERT_GE(PatFileAdd(block), 0);
+        MemFree(block);
+    }
+    select({m_pShape});
+    const ColorValue before = *m_pShape->GetFill()->GetUniformColor();
+    {
+        IdleSteps steps({m_pView->m_hWnd, ::GetAncestor(m_pView->m_hWnd, GA_ROOT)});
+        steps.m_steps.push_back([](HWND dialog) {
+            platform::WinTestAnswerDialog(IDD_POPUPGRID, 1);
+            Command(dialog, IDC_PAT_PREVIEW);
+            Command(dialog, IDC_PAT_SMALL + 1);
+            Command(dialog, IDOK);
+        });
+        command(ID_FILL_TWO_COLOR_PATTERN);
+        EXPECT_TRUE(steps.m_steps.empty()) << "the dialog ran";
+    }
+    const FillRecord* pRecord = m_pShape->GetFill()->GetRecord();
+    ASSERT_NE(pRecord, nullptr);
+    ASSERT_EQ(pRecord->type, FillTypeTwoColorPattern);
+    FillTwoColorPattern expected;
+    PatternDefaultRecord(&expected);
+    MemHandle second = PatFileLoad(1);
+    expected.pattern = PatFileIntern(second);
+    expected.tile.tileWidth = expected.tile.tileHeight = 127000;
+    EXPECT_EQ(std::memcmp(pRecord, &expected, sizeof expected), 0) << "interned patterns compare by handle";
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_TWO_COLOR_PATTERN);
+
+    command(ID_EDIT_UNDO);
+    ASSERT_EQ(m_pShape->GetFill()->GetType(), FillTypeUniform);
+    EXPECT_TRUE(ClrEqual(m_pShape->GetFill()->GetUniformColor(), &before));
+}
+
+// While the pen dialog runs the arrowhead editor, its steps act on the editor: the arrowhead is
+// mirrored in x and the editor confirmed.
+WNDPROC g_penDialogProc = nullptr;
+LRESULT CALLBACK MirrorInTheEditor(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENTERIDLE) {
+        HWND editor = reinterpret_cast<HWND>(lParam);
+        ::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_penDialogProc));
+        Command(editor, IDC_ARROWEDIT_MIRROR_X);
+        Command(editor, IDOK);
+        return 0;
+    }
+    return ::CallWindowProc(g_penDialogProc, hwnd, message, wParam, lParam);
+}
+
+// The outline pen on the selected shape: the end arrowhead chosen from the library, edited in
+// the arrowhead editor, OK. The shape's outline ends in the edited arrowhead; undo takes it off.
+TEST_F(PageViewAttributeTest, ThePenWithAnEditedArrowheadOutlinesTheSelectedShapeAsOneStep)
+{
+    ProofSetup configuration(false);
+    // A library of one arrowhead: a triangle pointing right.
+    const BYTE types[3] = {0x08, 0x40, 0x48};
+    const POINT points[3] = {{0, 100000}, {300000, 0}, {0, -100000}};
+    MemHandle triangle = ArrowShapeCreate(100000, 3, types, points);
+    std::string file(6, '\0');
+    file[0] = 1;
+    file[2] = 6;
+    file.append(static_cast<const char*>(MemLock(triangle, 0)), MemSize(triangle));
+    testing_support::WriteHostFile(configuration.host("app/custom/ORVEXTSL.ARR"), file);
+    // An earlier test may have left the library loaded from elsewhere: then the triangle is
+    // appended to it (which writes this test's file).
+    ArrowLibStart();
+    int index = -1;
+    for (int i = 0; i < ArrowLibCount() && index < 0; ++i)
+        if (MemSize(ArrowLibGet(i)) == MemSize(triangle) &&
+            std::memcmp(MemLock(ArrowLibGet(i), 0), MemLock(triangle, 0), MemSize(triangle)) == 0)
+            index = i;
+    if (index < 0) {
+        ASSERT_EQ(ArrowLibAppend(triangle), 1);
+        index = ArrowLibCount() - 1;
+    }
+    MemFree(triangle);
+
+    select({m_pShape});
+    const WOutlineHandle* pBefore = m_pShape->GetOutline();
+    const MemHandle endBefore = pBefore && pBefore->GetRecord() ? pBefore->GetRecord()->endArrow : 0;
+    {
+        IdleSteps steps({m_pView->m_hWnd, ::GetAncestor(m_pView->m_hWnd, GA_ROOT)});
+        steps.m_steps.push_back([index](HWND dialog) {
+            platform::WinTestAnswerDialog(IDD_POPUPGRID, index + 1);
+            Command(dialog, IDC_PEN_END_ARROW);
+            g_penDialogProc = reinterpret_cast<WNDPROC>(
+                ::SetWindowLongPtr(dialog, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MirrorInTheEditor)));
+            Command(dialog, ID_PEN_ARROW_EDIT + 1);
+            Command(dialog, IDOK);
+        });
+        command(ID_OUTLINE_PEN);
+        EXPECT_TRUE(steps.m_steps.empty()) << "the dialog ran";
+    }
+    const OutlineRecord* pRecord = m_pShape->GetOutline()->GetRecord();
+    ASSERT_NE(pRecord, nullptr);
+    ASSERT_NE(pRecord->endArrow, 0u);
+    const BYTE mirroredTypes[3] = {0x08, 0x40, 0x48};
+    const POINT mirrored[3] = {{0, 100000}, {-300000, 0}, {0, -100000}};
+    MemHandle expected = ArrowShapeCreate(100000, 3, mirroredTypes, mirrored);
+    ASSERT_EQ(MemSize(pRecord->endArrow), MemSize(expected));
+    EXPECT_EQ(std::memcmp(MemLock(pRecord->endArrow, 0), MemLock(expected, 0), MemSize(expected)), 0);
+    MemFree(expected);
+    EXPECT_EQ(pRecord->startArrow, 0u);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_OUTLINE);
+
+    command(ID_EDIT_UNDO);
+    ASSERT_NE(m_pShape->GetOutline(), nullptr);
+    const OutlineRecord* pUndone = m_pShape->GetOutline()->GetRecord();
+    EXPECT_EQ(pUndone ? pUndone->endArrow : 0u, endBefore);
+    ArrowLibStop();
 }
 
 } // namespace

@@ -1,0 +1,360 @@
+// The two-colour pattern dialog, its picker and the pattern preview.
+#include "fills/patterndialog.h"
+
+#include "colour/ui/colourui.h"
+#include "controls/mructrl.h"
+#include "controls/nbx.h"
+#include "controls/numbox.h"
+#include "controls/popupgridpicker.h"
+#include "fills/blocklists.h"
+#include "fills/fillui.h"
+#include "fills/patterneditor.h"
+#include "fills/patternfile.h"
+#include "foundation/cfg.h"
+#include "foundation/help.h"
+#include "foundation/look3d.h"
+#include "foundation/res.h"
+#include "foundation/uiutil.h"
+#include "foundation/units.h"
+#include "platform/gdi/dcscope.h"
+#include "platform/system/littleendian.h"
+#include "platform/window/dialog.h"
+#include "platform/window/window.h"
+#include "platform/window/winuser.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Number boxes hold world units (the lengths, shown in the user's unit) and plain percents.
+constexpr UnitType kWorldUnit = 21;
+constexpr LONG kTileMin = 25400;
+constexpr LONG kTileMax = 3810000;
+// Picker cells and the grid: 4 columns and 3 rows of 48-pixel cells.
+constexpr int kPickerCell = 48;
+// Titles of the colour pickers and the dialog.
+constexpr UINT kColour1Title = 22569;
+constexpr UINT kColour2Title = 22570;
+constexpr UINT kDialogTitle = 22562;
+
+struct PatternDialogState {
+    FillTwoColorPattern* record = nullptr;
+    FillTileParams tile = {};
+    ColorContext* colours = nullptr;
+    bool initialising = false;
+};
+
+PatternDialogState* stateOf(HWND dialog)
+{
+    return reinterpret_cast<PatternDialogState*>(GetWindowLongPtr(dialog, DWLP_USER));
+}
+
+COLORREF rgbOf(const ColorValue& colour)
+{
+    ColorValue rgb = {};
+    ClrConvertColor(&rgb, ClrModelRGB, &colour);
+    return RGB(rgb.comp[2], rgb.comp[1], rgb.comp[0]);
+}
+
+void drawNoPattern(HDC dc, const RECT& rect)
+{
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DcSelect pen(dc, GetStockObject(BLACK_PEN));
+    MoveToEx(dc, rect.left, rect.top, nullptr);
+    LineTo(dc, rect.right - 1, rect.bottom - 1);
+}
+
+// The picker's cell: pattern item of the file, one tile filling the cell.
+void drawPickerCell(HDC dc, const RECT* rect, int item, DWORD)
+{
+    FillTwoColorPattern cell = {};
+    cell.header.type = FillTypeTwoColorPattern;
+    cell.foreground = ColorValue{ClrModelRGB, ClrPaletteUser, 0, {0, 0, 0, 0}};
+    cell.background = ColorValue{ClrModelRGB, ClrPaletteUser, 0, {255, 255, 255, 0}};
+    cell.pattern = item >= 0 ? PatFileLoad(item) : 0;
+    RECT inner = {rect->left + 2, rect->top + 2, rect->right - 2, rect->bottom - 2};
+    PatternPreviewDraw(dc, &inner, &cell, nullptr);
+    if (cell.pattern)
+        MemFree(cell.pattern);
+}
+
+bool presetMatches(const FillTileParams& tile, int preset)
+{
+    return tile.tileWidth == tile.tileHeight && tile.tileWidth == kPatternPresets[preset];
+}
+
+void showPresets(HWND dialog, const FillTileParams& tile)
+{
+    for (int preset = 0; preset < 3; ++preset)
+        CheckDlgButton(dialog, IDC_PAT_SMALL + preset, presetMatches(tile, preset) ? BST_CHECKED : BST_UNCHECKED);
+}
+
+void showTile(HWND dialog, PatternDialogState* s)
+{
+    s->initialising = true;
+    NbxSetValue(dialog, IDC_PAT_WIDTH, s->tile.tileWidth, kWorldUnit);
+    NbxSetValue(dialog, IDC_PAT_HEIGHT, s->tile.tileHeight, kWorldUnit);
+    showPresets(dialog, s->tile);
+    s->initialising = false;
+}
+
+void repaintPreview(HWND dialog)
+{
+    InvalidateRect(GetDlgItem(dialog, IDC_PAT_PREVIEW), nullptr, FALSE);
+}
+
+// OK is there only while a pattern is.
+void updateOk(HWND dialog, const PatternDialogState* s)
+{
+    EnableWindow(GetDlgItem(dialog, IDOK), s->record->pattern != 0);
+}
+
+// The boxes' values into the working tile settings.
+void readTileBoxes(HWND dialog, PatternDialogState* s)
+{
+    auto box = [dialog](int id) { return static_cast<LONG>(NbxGetValue(dialog, id, kWorldUnit)); };
+    s->tile.tileWidth = std::min(std::max(box(IDC_PAT_WIDTH), kTileMin), kTileMax);
+    s->tile.tileHeight = std::min(std::max(box(IDC_PAT_HEIGHT), kTileMin), kTileMax);
+    s->tile.firstOffsetX = static_cast<WORD>(std::min<LONG>(std::max<LONG>(box(IDC_PAT_OFFSET_X), 0), 100));
+    s->tile.firstOffsetY = static_cast<WORD>(std::min<LONG>(std::max<LONG>(box(IDC_PAT_OFFSET_Y), 0), 100));
+    s->tile.rowColumnOffset = static_cast<WORD>(std::min<LONG>(std::max<LONG>(box(IDC_PAT_SHIFT), 0), 100));
+    showPresets(dialog, s->tile);
+}
+
+BOOL initDialog(HWND dialog, PatternDialogState* s)
+{
+    SetWindowLongPtr(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(s));
+    UiSetDialogFontEx(dialog, 0, FALSE);
+    s->initialising = true;
+    for (int id : {int{IDC_PAT_WIDTH}, int{IDC_PAT_HEIGHT}}) {
+        NbxSetup(dialog, id, 336, -1, -1, -1, nullptr);
+        NbxSetRange(dialog, id, kTileMin, kTileMax, 254000, UnitGetUnitList(1), 1, 0, 0, kWorldUnit);
+    }
+    const std::pair<int, WORD> percents[] = {{IDC_PAT_OFFSET_X, s->tile.firstOffsetX},
+                                             {IDC_PAT_OFFSET_Y, s->tile.firstOffsetY},
+                                             {IDC_PAT_SHIFT, s->tile.rowColumnOffset}};
+    for (const auto& [id, value] : percents) {
+        NbxSetup(dialog, id, 336, -1, -1, -1, nullptr);
+        NbxSetRange(dialog, id, 0, 100, value, nullptr, kWorldUnit, 0, 1, kWorldUnit);
+    }
+    if (s->colours) {
+        ClrSetupColorButton(s->colours, dialog, IDC_PAT_COLOR1, &s->record->foreground, 0, FALSE);
+        ClrSetupColorButton(s->colours, dialog, IDC_PAT_COLOR2, &s->record->background, 0, FALSE);
+    }
+    CheckDlgButton(dialog, IDC_PAT_WITH_OBJECT, s->tile.tileFlags & FillTileWithObject ? BST_CHECKED : BST_UNCHECKED);
+    CheckRadioButton(dialog, IDC_PAT_ROW, IDC_PAT_COLUMN,
+                     s->tile.tileFlags & FillTileColumnOffset ? IDC_PAT_COLUMN : IDC_PAT_ROW);
+    std::string title = ResLoadString(kDialogTitle);
+    if (!title.empty())
+        SetWindowText(dialog, title.c_str());
+    showTile(dialog, s);
+    updateOk(dialog, s);
+    UiCenterOnParent(dialog);
+    s->initialising = false;
+    return TRUE;
+}
+
+void pickColour(HWND dialog, PatternDialogState* s, int id, WORD code)
+{
+    if (!s->colours)
+        return;
+    std::string title = ResLoadString(id == IDC_PAT_COLOR1 ? kColour1Title : kColour2Title);
+    ColorValue* colour = id == IDC_PAT_COLOR1 ? &s->record->foreground : &s->record->background;
+    if (ClrColorButtonCommand(s->colours, dialog, MAKELONG(id, code), 0, title.c_str(), colour, nullptr, 0))
+        repaintPreview(dialog);
+}
+
+void onCommand(HWND dialog, PatternDialogState* s, int id, WORD code)
+{
+    switch (id) {
+    case IDC_PAT_PREVIEW: {
+        RECT anchor = {};
+        UiGetDlgItemRect(dialog, IDC_PAT_PREVIEW, &anchor);
+        if (PatternPickerChoose(dialog, &anchor, s->record, s->colours) >= 0) {
+            repaintPreview(dialog);
+            updateOk(dialog, s);
+        }
+        break;
+    }
+    case IDC_PAT_COLOR1:
+    case IDC_PAT_COLOR2:
+        pickColour(dialog, s, id, code);
+        break;
+    case IDC_PAT_CREATE: {
+        int index = PatternEditor(dialog, s->record->pattern);
+        if (MemHandle block = index >= 0 ? PatFileLoad(index) : 0) {
+            s->record->pattern = PatFileIntern(block);
+            repaintPreview(dialog);
+            updateOk(dialog, s);
+        }
+        break;
+    }
+    case IDC_PAT_WITH_OBJECT:
+        s->tile.tileFlags = static_cast<WORD>(IsDlgButtonChecked(dialog, id) == BST_CHECKED
+                                                  ? s->tile.tileFlags | FillTileWithObject
+                                                  : s->tile.tileFlags & ~FillTileWithObject);
+        break;
+    case IDC_PAT_ROW:
+    case IDC_PAT_COLUMN:
+        s->tile.tileFlags = static_cast<WORD>(IsDlgButtonChecked(dialog, IDC_PAT_COLUMN) == BST_CHECKED
+                                                  ? s->tile.tileFlags | FillTileColumnOffset
+                                                  : s->tile.tileFlags & ~FillTileColumnOffset);
+        repaintPreview(dialog);
+        break;
+    case IDC_PAT_WIDTH:
+    case IDC_PAT_HEIGHT:
+    case IDC_PAT_OFFSET_X:
+    case IDC_PAT_OFFSET_Y:
+    case IDC_PAT_SHIFT:
+        if (!s->initialising && (code == NBXN_COMMIT || code == NBXN_TYPED)) {
+            readTileBoxes(dialog, s);
+            repaintPreview(dialog);
+        }
+        break;
+    case IDOK:
+        readTileBoxes(dialog, s);
+        EndDialog(dialog, 1);
+        break;
+    case IDCANCEL:
+        EndDialog(dialog, 0);
+        break;
+    case IDC_PAT_HELP: {
+        char helpFile[MAX_PATH] = {};
+        HelpGetAppHelpFile(helpFile, sizeof helpFile);
+        HelpShowContext(helpFile, dialog, IDD_PATTERN_DIALOG);
+        break;
+    }
+    default:
+        if (id >= IDC_PAT_SMALL && id <= IDC_PAT_LARGE) {
+            s->tile.tileWidth = s->tile.tileHeight = kPatternPresets[id - IDC_PAT_SMALL];
+            showTile(dialog, s);
+            repaintPreview(dialog);
+        }
+        break;
+    }
+}
+
+void drawPreviewButton(const DRAWITEMSTRUCT* item, const PatternDialogState* s)
+{
+    RECT inner = {};
+    BtnDrawFace(item->hDC, &item->rcItem, &inner, item->itemState & ODS_SELECTED ? UINT{BTN_PRESSED} : 0u);
+    InflateRect(&inner, -2, -2);
+    PatternPreviewDraw(item->hDC, &inner, s->record, s->colours);
+}
+
+INT_PTR CALLBACK patternDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    PatternDialogState* s = stateOf(dialog);
+    switch (message) {
+    case WM_INITDIALOG:
+        return initDialog(dialog, reinterpret_cast<PatternDialogState*>(lParam));
+    case WM_DRAWITEM:
+        if (s && wParam == IDC_PAT_PREVIEW) {
+            drawPreviewButton(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam), s);
+            return TRUE;
+        }
+        return FALSE;
+    case WM_COMMAND:
+        if (s)
+            onCommand(dialog, s, LOWORD(wParam), HIWORD(wParam));
+        return TRUE;
+    case WM_DESTROY:
+        if (s && s->colours) {
+            ClrFreeColorButton(dialog, IDC_PAT_COLOR1);
+            ClrFreeColorButton(dialog, IDC_PAT_COLOR2);
+        }
+        SetWindowLongPtr(dialog, DWLP_USER, 0);
+        return FALSE;
+    }
+    return FALSE;
+}
+
+} // namespace
+
+void PatternDefaultRecord(FillTwoColorPattern* record)
+{
+    std::memset(record, 0, sizeof *record);
+    record->header.type = FillTypeTwoColorPattern;
+    record->tile.tileWidth = record->tile.tileHeight = kPatternPresets[2];
+    record->foreground = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 100}};
+    record->background = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 0}};
+    PSOptionsInit(&record->psOptions);
+    if (MemHandle first = PatFileGetCount() > 0 ? PatFileLoad(0) : 0)
+        record->pattern = PatFileIntern(first);
+}
+
+void PatternPreviewDraw(HDC dc, const RECT* rect, const FillTwoColorPattern* pattern, ColorContext*)
+{
+    if (!dc || !rect)
+        return;
+    const BYTE* data = pattern && pattern->pattern ? static_cast<const BYTE*>(MemLock(pattern->pattern, 0)) : nullptr;
+    if (!data || !PatternBlockIsValid(data, MemSize(pattern->pattern))) {
+        drawNoPattern(dc, *rect);
+        return;
+    }
+    // The block is a packed one-bit DIB; its two colours become the fill's.
+    std::vector<BYTE> dib(data, data + MemSize(pattern->pattern));
+    const LONG width = static_cast<LONG>(platform::LeGet32(dib.data() + 4));
+    const LONG height = static_cast<LONG>(platform::LeGet32(dib.data() + 8));
+    // Rows are stored padded to 16 bits; a DIB pads them to 32.
+    const DWORD stored = PatternBitsSize(static_cast<DWORD>(width), 1);
+    const DWORD padded = (static_cast<DWORD>(width) + 31) / 32 * 4;
+    std::vector<BYTE> bits(padded * static_cast<DWORD>(height), 0);
+    for (LONG row = 0; row < height; ++row)
+        std::memcpy(&bits[static_cast<size_t>(height - 1 - row) * padded], data + kPatternHeadSize + row * stored,
+                    stored);
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[2];
+    } info = {};
+    info.header.biSize = sizeof(BITMAPINFOHEADER);
+    info.header.biWidth = width;
+    info.header.biHeight = height;
+    info.header.biPlanes = 1;
+    info.header.biBitCount = 1;
+    info.header.biCompression = BI_RGB;
+    const COLORREF fore = rgbOf(pattern->foreground), back = rgbOf(pattern->background);
+    info.colours[0] = RGBQUAD{GetBValue(fore), GetGValue(fore), GetRValue(fore), 0};
+    info.colours[1] = RGBQUAD{GetBValue(back), GetGValue(back), GetRValue(back), 0};
+    DcSave saved(dc);
+    SetStretchBltMode(dc, COLORONCOLOR);
+    StretchDIBits(dc, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, 0, 0, width, height,
+                  bits.data(), reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, SRCCOPY);
+}
+
+int PatternPickerChoose(HWND owner, const RECT* anchor, FillTwoColorPattern* record, ColorContext*)
+{
+    const int count = PatFileGetCount();
+    if (!record || count <= 0)
+        return -1;
+    int pick = PopupGridPick(owner, nullptr, anchor, kPickerCell, kPickerCell, 4, 3, drawPickerCell, 0, count, 0,
+                             FALSE, FALSE, nullptr, 0, CfgGet3DLook(0));
+    if (pick < 0 || pick >= count)
+        return -1;
+    MemHandle block = PatFileLoad(pick);
+    if (!block)
+        return -1;
+    record->pattern = PatFileIntern(block);
+    return pick;
+}
+
+int PatternDialog(HWND owner, FillAttrContext* context, FillTwoColorPattern* record)
+{
+    if (!record || !FillDlgSupportStart())
+        return 0;
+    RegisterMruControlClass();
+    PatternDialogState state;
+    state.record = record;
+    state.tile = record->tile;
+    state.colours = context ? context->colorContext : nullptr;
+    INT_PTR result = DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_PATTERN_DIALOG), owner,
+                                    patternDialogProc, reinterpret_cast<LPARAM>(&state));
+    if (result != 1)
+        return 0;
+    record->tile = state.tile;
+    return 1;
+}

@@ -1,0 +1,58 @@
+// The two-colour pattern dialog: which pattern of the pattern file, its two colours and how its
+// tiles are laid (size, presets, first-tile offsets, row or column offset, transform with the
+// object). The preview button opens a picker of the patterns; Create opens the pattern editor.
+// Pattern and colours change in the record as the user picks them; the tile settings are a
+// working copy that only OK hands back.
+//
+// FIXME: the percent-of-object tile size (219), the collapsed form (218), the PostScript
+// options (212), importing an image (105, 215), deleting a pattern (262), and the vector and
+// full-colour forms of the dialog are not built yet.
+#pragma once
+
+#include "colour/colour.h"
+#include "fills/fillmodule.h"
+#include "fills/fillrecords.h"
+#include "platform/system/types.h"
+
+enum : UINT { IDD_PATTERN_DIALOG = 22543 };
+
+// Controls of the dialog.
+enum : int {
+    IDC_PAT_HELP = 9,
+    IDC_PAT_PREVIEW = 201,
+    IDC_PAT_COLOR2 = 203,
+    IDC_PAT_COLOR1 = 208,
+    IDC_PAT_CREATE = 214,
+    IDC_PAT_WITH_OBJECT = 220,
+    IDC_PAT_SMALL = 230, // presets small, medium, large: 230 to 232
+    IDC_PAT_LARGE = 232,
+    IDC_PAT_WIDTH = 233,
+    IDC_PAT_HEIGHT = 237,
+    IDC_PAT_OFFSET_X = 241,
+    IDC_PAT_OFFSET_Y = 245,
+    IDC_PAT_ROW = 249,
+    IDC_PAT_COLUMN = 250,
+    IDC_PAT_SHIFT = 251,
+};
+
+// Tile sizes of the presets, world units: a quarter, a half and one inch.
+constexpr LONG kPatternPresets[3] = {63500, 127000, 254000};
+
+// The type-7 record a new two-colour pattern fill starts from: the first pattern of the pattern
+// file (shared through its intern list; 0 when the file has none), black on white, one-inch
+// tiles, PostScript options at their defaults.
+void PatternDefaultRecord(FillTwoColorPattern* record);
+
+// Draws the pattern stretched over the rectangle, one tile filling it: bits 0 in the first
+// (foreground) colour, bits 1 in the second. Without a pattern the rectangle is white with a
+// black diagonal.
+void PatternPreviewDraw(HDC dc, const RECT* rect, const FillTwoColorPattern* pattern, ColorContext* colours);
+
+// The picker of the pattern file's patterns under anchor (owner's client coordinates), the
+// record's pattern current. A chosen cell's pattern becomes the record's (interned). Returns the
+// index chosen, or -1 (cancelled, no patterns, or the pattern cannot be read).
+int PatternPickerChoose(HWND owner, const RECT* anchor, FillTwoColorPattern* record, ColorContext* colours);
+
+// Runs the dialog over owner on the record. 1 after OK (the tile settings are copied back), 0
+// otherwise; the pattern and colours chosen stay in the record either way.
+int PatternDialog(HWND owner, FillAttrContext* context, FillTwoColorPattern* record);
