@@ -253,8 +253,10 @@ int WMCIFrame::Draw(CDrawEnv* pEnv)
         return 1;
     const WorldRect rect = RectAt(nullptr);
     SdcRectangle(pSdc, rect.left, rect.top, rect.right, rect.bottom);
+    // The string is also the insert dialog's filter: its description, up to the first "|",
+    // labels the clip.
     const char* label = ResLoadString(IdsPlaceholder);
-    SdcTextOut(pSdc, rect.left + 5, rect.top - 5, label, static_cast<int>(std::strlen(label)));
+    SdcTextOut(pSdc, rect.left + 5, rect.top - 5, label, static_cast<int>(std::strcspn(label, "|")));
     return 1;
 }
 
