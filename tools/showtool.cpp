@@ -11,6 +11,7 @@
 #include "tools/pagesites.h"
 #include "tools/patheditool.h"
 #include "tools/rubberbandtool.h"
+#include "tools/scaletool.h"
 #include "tools/texttool.h"
 #include "tools/thumbnaildragtools.h"
 #include "tools/thumbnailtool.h"
@@ -200,6 +201,9 @@ CShowTool* makeTool(ToolType nType)
         return new CGraphicTextTool;
     case ToolGuidelineDrag:
         return new CGuidelineDragTool;
+    case ToolScale:
+    case ToolScaleProportional:
+        return new CScaleTool(nType == ToolScaleProportional);
     case ToolSelectingBand:
     case ToolTrackingBand:
         return new CRubberBandTool(nType == ToolSelectingBand);

@@ -20,6 +20,8 @@ enum ToolType : int32_t {
     ToolPlain = 0,
     ToolDragSource = 2,
     ToolFrameDrag = 3,
+    ToolScale = 4,
+    ToolScaleProportional = 5,
     ToolSelectingBand = 6,
     ToolTrackingBand = 7,
     ToolPageSelect = 8,
