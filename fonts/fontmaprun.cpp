@@ -151,18 +151,18 @@ std::string substituteText(const fontmap::Mapper& mapper, const FMapItem& result
     return result.name;
 }
 
-// The text cut with the ellipsis until it is narrower than width pixels in the dialog's font.
-std::string fitText(HWND dialog, std::string text, int width)
+// The text cut with the ellipsis until it is narrower than width pixels in the list's font.
+std::string fitText(HWND list, std::string text, int width)
 {
     std::string collapsed;
     for (char c : text)
         if (c != ' ' || collapsed.empty() || collapsed.back() != ' ')
             collapsed.push_back(c);
-    DcWindow window(dialog);
+    DcWindow window(list);
     HDC hdc = window.dc();
     if (!hdc)
         return collapsed;
-    DcSelect font(hdc, reinterpret_cast<HGDIOBJ>(::SendMessage(dialog, WM_GETFONT, 0, 0)));
+    DcSelect font(hdc, reinterpret_cast<HGDIOBJ>(::SendMessage(list, WM_GETFONT, 0, 0)));
     auto widthOf = [hdc](const std::string& s) {
         SIZE size = {};
         GetTextExtentPoint32(hdc, s.c_str(), static_cast<int>(s.size()), &size);
@@ -192,13 +192,15 @@ void fillList(HWND dialog, fontmap::Mapper& mapper)
                      [requests](int a, int b) { return std::strcmp(requests[a].name, requests[b].name) < 0; });
     HWND list = ::GetDlgItem(dialog, kIdList);
     ::SendMessage(list, LB_RESETCONTENT, 0, 0);
-    const int baseX = LOWORD(GetDialogBaseUnits());
-    const int first = kFirstTab * baseX / 4 * 9 / 10;
-    const int second = (kSecondTab - kFirstTab) * baseX / 4 * 9 / 10;
+    // The columns in pixels of the dialog's font, nine tenths of the space between tab stops.
+    RECT columns = {0, 0, kFirstTab, kSecondTab - kFirstTab};
+    MapDialogRect(dialog, &columns);
+    const int first = columns.right * 9 / 10;
+    const int second = MulDiv(kSecondTab - kFirstTab, columns.right, kFirstTab) * 9 / 10;
     for (int index : mapper.order) {
         const FMapItem& result = results[index];
-        const std::string line = fitText(dialog, requests[index].name, first) + "\t" +
-                                 fitText(dialog, substituteText(mapper, result), second) + "\t" +
+        const std::string line = fitText(list, requests[index].name, first) + "\t" +
+                                 fitText(list, substituteText(mapper, result), second) + "\t" +
                                  ResLoadString((result.flags & kFMapItemShown) ? kIdsMapped : kIdsNotMapped);
         const LRESULT at = ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line.c_str()));
         ::SendMessage(list, LB_SETITEMDATA, static_cast<WPARAM>(at), index);
@@ -336,9 +338,10 @@ bool confirm(HWND dialog, DialogData& data)
 void initDialog(HWND dialog, DialogData& data)
 {
     fontmap::Mapper& mapper = *data.mapper;
+    // The tab stops are converted with the list's font, so they are set once it has it.
+    UiSetDialogFontEx(dialog, 0, CfgGet3DLook(0));
     const int tabs[2] = {kFirstTab, kSecondTab};
     ::SendDlgItemMessage(dialog, kIdList, LB_SETTABSTOPS, 2, reinterpret_cast<LPARAM>(tabs));
-    UiSetDialogFontEx(dialog, 0, CfgGet3DLook(0));
     fillList(dialog, mapper);
     fillCombo(dialog, mapper);
     HWND list = ::GetDlgItem(dialog, kIdList);

@@ -382,8 +382,9 @@ TEST_F(MappingRunTest, DialogShowsTheSubstitutesAndKeepsAChangeAsARule)
     const MemHandle list = FMapRun(m_mapper, m_available, m_requests, owner, 1, kFMapDialogAsk, &cancelled);
     EXPECT_TRUE(dialogOwner.steps.empty()) << "the dialog was shown";
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], "Arial Narrow (Regular)\tLiberation Sans (Regular)\tMapped");
-    EXPECT_EQ(shown[1], "Liberation Serif (Regular)\tLiberation Serif (Regular)\tMapped");
+    // Requests in name order; names too wide for their columns end in the ellipsis.
+    EXPECT_EQ(shown[0], "Arial Narrow (Reg...\tLiberation Sans ...\tMapped");
+    EXPECT_EQ(shown[1], "Liberation Serif (R...\tLiberation Serif ...\tMapped");
     EXPECT_EQ(comboCount, 2 + 4);
     ASSERT_NE(list, 0u);
     const std::vector<FMapItem> got = results(list);
