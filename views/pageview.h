@@ -212,6 +212,9 @@ protected:
     void RefreshGraphicProperties();
     // Go to a slide, handout page or speaker-notes page chosen in a list (pageviewgoto.cpp).
     void OnGotoPage(UINT nId);
+    // Make or change an actor group in its dialog, one undo step (pageviewactors.cpp).
+    void OnCreateActorGroup();
+    void OnUpdateCreateActorGroup(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
     // The world point at the centre of a client area of the given size.
