@@ -2,7 +2,6 @@
 #include "textui/algtab.h"
 
 #include "controls/nbx.h"
-#include "fonts/fontmanager.h"
 #include "foundation/res.h"
 #include "platform/framework/msgmap.h"
 #include "platform/window/controls.h"
@@ -179,24 +178,6 @@ LONG CDlgAlgTab::lineSpacingFromBox() const
     return TextRoundValue(dValue * kMillionthsPerPercent);
 }
 
-double CDlgAlgTab::characterHeight() const
-{
-    const TextAttrSet& attrs = m_pSheet->Attrs();
-    FMFontInfo info{};
-    double dHeight = attrs.size;
-    if (FMGetFontInfo(attrs.font, &info) &&
-        (info.source == kFMSourceTypeManager || info.source == kFMSourceGdi)) {
-        if (const FontHandle hFont = FMOpenFont(nullptr, attrs.font, attrs.styleWord, attrs.size, nullptr, 0, 0)) {
-            const uint16_t space = ' ';
-            FMCharBox box{};
-            if (FMGetCharBoxes(hFont, &space, 1, &box))
-                dHeight = std::abs(box.ascent) + std::abs(box.descent);
-            FMCloseFont(hFont);
-        }
-    }
-    return dHeight > 0 ? dHeight : 1.0;
-}
-
 BOOL CDlgAlgTab::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     if (HIWORD(wParam) == NBXN_COMMIT) {
@@ -259,13 +240,13 @@ void CDlgAlgTab::OnSpacingKindChange()
     const double dSize = attrs.size > 0 ? static_cast<double>(attrs.size) : 1.0;
     if (nOld == kKindAbsolute) {
         // World units to percent of the character height or of the size.
-        const double dReference = nNew == kKindCharHeight ? characterHeight() : dSize;
+        const double dReference = nNew == kKindCharHeight ? TextCharacterHeight(attrs) : dSize;
         setLineSpacingBox(nNew, dShown / dReference * 100.0);
         attrs.spaceBefore = TextRoundValue(attrs.spaceBefore / dReference * 1000000.0);
         attrs.spaceAfter = TextRoundValue(attrs.spaceAfter / dReference * 1000000.0);
     } else if (nNew == kKindAbsolute) {
         // Percent of the character height or of the size to world units.
-        const double dReference = nOld == kKindCharHeight ? characterHeight() : dSize;
+        const double dReference = nOld == kKindCharHeight ? TextCharacterHeight(attrs) : dSize;
         setLineSpacingBox(nNew, dShown * dReference / 100.0);
         attrs.spaceBefore = TextRoundValue(attrs.spaceBefore * dReference / 1000000.0);
         attrs.spaceAfter = TextRoundValue(attrs.spaceAfter * dReference / 1000000.0);

@@ -47,8 +47,6 @@ private:
     void setLineSpacingBox(LONG nKind, double dValue);
     // The line spacing as the set holds it, from the box.
     LONG lineSpacingFromBox() const;
-    // The height that percentages of the character height refer to.
-    double characterHeight() const;
 
     CPSheetChar* m_pSheet = nullptr;
 };

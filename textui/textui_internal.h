@@ -5,6 +5,7 @@
 
 #include "foundation/units.h"
 #include "platform/system/types.h"
+#include "text/textattrset.h"
 
 #include <initializer_list>
 
@@ -20,6 +21,11 @@ constexpr double kWorldPerPoint = 254000.0 / 72.0;
 LONG TextRoundValue(double dValue);
 // Truncated toward zero, kept within the 32-bit range.
 LONG TextTruncValue(double dValue);
+
+// The height that percentages of the character height refer to: the height of the space's box
+// in the set's font, size and style for fonts of the system and of the type manager, else the
+// size (1 when that is not positive).
+double TextCharacterHeight(const TextAttrSet& attrs);
 
 // The box's value in the unit after a change: a box that showed no value shows it first.
 double TextBoxChangedValue(HWND hDialog, int nId, UnitType nUnit);

@@ -2,12 +2,14 @@
 #include "textui/textui_internal.h"
 
 #include "controls/nbx.h"
+#include "fonts/fontmanager.h"
 #include "foundation/res.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/winuser.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -72,4 +74,21 @@ void TextShowItems(HWND hDialog, std::initializer_list<int> ids, BOOL bShow)
         else if (HWND hItem = ::GetDlgItem(hDialog, nId))
             ::ShowWindow(hItem, bShow ? SW_SHOW : SW_HIDE);
     }
+}
+
+double TextCharacterHeight(const TextAttrSet& attrs)
+{
+    FMFontInfo info{};
+    double dHeight = attrs.size;
+    if (FMGetFontInfo(attrs.font, &info) &&
+        (info.source == kFMSourceTypeManager || info.source == kFMSourceGdi)) {
+        if (const FontHandle hFont = FMOpenFont(nullptr, attrs.font, attrs.styleWord, attrs.size, nullptr, 0, 0)) {
+            const uint16_t space = ' ';
+            FMCharBox box{};
+            if (FMGetCharBoxes(hFont, &space, 1, &box))
+                dHeight = std::abs(box.ascent) + std::abs(box.descent);
+            FMCloseFont(hFont);
+        }
+    }
+    return dHeight > 0 ? dHeight : 1.0;
 }

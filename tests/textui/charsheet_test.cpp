@@ -102,15 +102,8 @@ protected:
     // Types into a number box and leaves it, which commits the value.
     static void typeInto(HWND hPage, int nId, const char* text)
     {
-        HWND hEdit = ::GetDlgItem(::GetDlgItem(hPage, nId), WNumbox::IDC_INLINE_EDIT);
-        ::SetFocus(hEdit);
-        ::SendMessage(hEdit, EM_SETSEL, 0, -1);
-        ::SendMessage(hEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(""));
-        for (const char* p = text; *p; ++p)
-            ::SendMessage(hEdit, WM_CHAR, static_cast<unsigned char>(*p), 0);
-        ::SetFocus(::GetDlgItem(hPage, nId == CDlgFontTab::IDC_FONT_LIST ? CDlgFontTab::IDC_STYLE
-                                                                            : CDlgFontTab::IDC_FONT_LIST));
-        ::SetFocus(::GetParent(hPage));
+        TypeIntoBox(hPage, nId, text,
+                    nId == CDlgFontTab::IDC_FONT_LIST ? CDlgFontTab::IDC_STYLE : CDlgFontTab::IDC_FONT_LIST);
     }
     static bool shown(HWND hPage, int nId) { return NbxFromItem(hPage, nId)->IsValueShown() != FALSE; }
     static LRESULT selection(HWND hPage, int nId) { return ::SendDlgItemMessage(hPage, nId, CB_GETCURSEL, 0, 0); }

@@ -1,0 +1,369 @@
+// The paragraph sheet run from the resource library: OK without a change marks nothing and
+// Cancel leaves the set; each change on the spacing, indents and tabs pages marks its group
+// alone with the stored value; the spacing kind's conversions; mixed groups blank and, with the
+// lock flag, disabled; the tab stops' limits and near stops.
+#include "textui/parasheet.h"
+
+#include "controls/nbx.h"
+#include "platform/window/commctrl.h"
+#include "platform/window/controls.h"
+#include "platform/window/dialog.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/winuser.h"
+#include "tests/text/textfixture.h"
+#include "tests/textui/textuitest.h"
+#include "textui/paraindents.h"
+#include "textui/paraspacing.h"
+#include "textui/paratabs.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr LONG k24Points = 84667;
+constexpr LONG kInch = 254000;
+const char kSans[] = "Liberation Sans";
+
+class ParaSheetTest : public TextUiTest {
+protected:
+    // A paragraph of 24-point Sans, left aligned, 150 % of the point size between lines and
+    // half of it before, hyphenated, with two tab stops and indents; every paragraph group
+    // uniform.
+    TextAttrSet uniformSet() const
+    {
+        TextAttrSet set{};
+        set.marks = kTxtMarksParagraph | kTxtMarkFont | kTxtMarkSize;
+        set.marks2 = kTxtMarks2Paragraph;
+        set.font = texttest::FontListScope::NumberOf(kSans);
+        set.size = k24Points;
+        set.styleWord = kTxtFaceRegular;
+        set.alignment = 0;
+        set.letterSpacing = 0;
+        set.wordSpacing = 1000000;
+        set.lineSpacing = 1500000;
+        set.spaceBefore = 500000;
+        set.spacingUnit = 2;
+        set.tabCount = 2;
+        set.decimalTabChar = '.';
+        set.tabOption = 3;
+        set.tabStops[0] = {0, 0, kInch};
+        set.tabStops[1] = {1, 1, 2 * kInch};
+        set.firstIndent = kInch / 4;
+        set.leftIndent = kInch / 2;
+        set.rightIndent = 0;
+        set.hyphenate = 1;
+        set.hyphenMinWord = 6;
+        set.hyphenZone = kInch / 4;
+        return set;
+    }
+    // Runs the sheet (lengths in inches) with the steps; the last step should end it.
+    BOOL run(TextAttrSet& set, std::vector<std::function<void(HWND)>> steps, BOOL bLock = FALSE)
+    {
+        m_owner.m_steps = std::move(steps);
+        return ParaRunSheet(&set, FALSE, 1, bLock, m_owner.GetSafeHwnd());
+    }
+    static CPSheetPara* sheetOf(HWND hSheet) { return dynamic_cast<CPSheetPara*>(CWnd::FromHandlePermanent(hSheet)); }
+    // The page's window, made the active page first.
+    static HWND page(HWND hSheet, CPropertyPage* pPage)
+    {
+        sheetOf(hSheet)->SetActivePage(pPage);
+        return pPage->GetSafeHwnd();
+    }
+    static HWND spacing(HWND hSheet) { return page(hSheet, sheetOf(hSheet)->GetSpacingPage()); }
+    static HWND indents(HWND hSheet) { return page(hSheet, sheetOf(hSheet)->GetIndentsPage()); }
+    static HWND tabs(HWND hSheet) { return page(hSheet, sheetOf(hSheet)->GetTabsPage()); }
+    static void ok(HWND hSheet) { ::PostMessage(hSheet, WM_COMMAND, IDOK, 0); }
+    static void cancel(HWND hSheet) { ::PostMessage(hSheet, WM_COMMAND, IDCANCEL, 0); }
+    static void pick(HWND hPage, int nId, int nIndex)
+    {
+        HWND hItem = ::GetDlgItem(hPage, nId);
+        ::SendMessage(hItem, CB_SETCURSEL, static_cast<WPARAM>(nIndex), 0);
+        ::SendMessage(hPage, WM_COMMAND, MAKEWPARAM(nId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hItem));
+    }
+    static bool shown(HWND hPage, int nId) { return NbxFromItem(hPage, nId)->IsValueShown() != FALSE; }
+    static bool enabled(HWND hPage, int nId)
+    {
+        WNumbox* pBox = NbxFromItem(hPage, nId);
+        HWND hItem = pBox ? pBox->GetSafeHwnd() : ::GetDlgItem(hPage, nId);
+        return ::IsWindowEnabled(hItem) != FALSE;
+    }
+    // Types a position into the tab page's position combo as the user does.
+    static void typePosition(HWND hTabs, const char* text)
+    {
+        ::SetDlgItemText(hTabs, CPageTabs::IDC_POSITION, text);
+        ::SendMessage(hTabs, WM_COMMAND, MAKEWPARAM(CPageTabs::IDC_POSITION, CBN_EDITUPDATE),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(hTabs, CPageTabs::IDC_POSITION)));
+    }
+    static std::vector<LONG> positions(const TextAttrSet& set)
+    {
+        std::vector<LONG> out;
+        for (int i = 0; i < set.tabCount; ++i)
+            out.push_back(set.tabStops[i].position);
+        return out;
+    }
+
+    texttest::FontListScope m_fonts{{{kSans, false, kFMStyleNormal}}};
+};
+
+TEST_F(ParaSheetTest, OkWithoutAChangeMarksNothingAndCancelLeavesTheSet)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    struct Case {
+        const char* name;
+        bool bOk;
+    };
+    for (const Case& c : {Case{"OK", true}, Case{"Cancel", false}}) {
+        SCOPED_TRACE(c.name);
+        TextAttrSet set = uniformSet();
+        const TextAttrSet before = set;
+        // Every page is shown once before the sheet ends.
+        const BOOL bResult = run(set, {[&](HWND hSheet) {
+                                     spacing(hSheet);
+                                     tabs(hSheet);
+                                     indents(hSheet);
+                                     c.bOk ? ok(hSheet) : cancel(hSheet);
+                                 }});
+        EXPECT_EQ(bResult, c.bOk ? TRUE : FALSE);
+        if (c.bOk) {
+            EXPECT_EQ(set.marks, 0u);
+            EXPECT_EQ(set.marks2, 0u);
+            EXPECT_EQ(set.lineSpacing, before.lineSpacing);
+            EXPECT_EQ(set.leftIndent, before.leftIndent);
+            EXPECT_EQ(positions(set), positions(before));
+        } else {
+            EXPECT_EQ(0, std::memcmp(&set, &before, sizeof set));
+        }
+    }
+}
+
+// Each change marks its own group and stores the value as the set holds it.
+TEST_F(ParaSheetTest, EachChangeMarksItsGroupAlone)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> change;
+        DWORD dwMarks;
+        std::function<void(const TextAttrSet&)> check;
+    };
+    const Case cases[] = {
+        {"centre", [](HWND h) { ClickButton(spacing(h), 190); }, kTxtMarkAlignment,
+         [](const TextAttrSet& s) { EXPECT_EQ(s.alignment, 2u); }},
+        {"forced justification", [](HWND h) { ClickButton(spacing(h), 192); }, kTxtMarkAlignment,
+         [](const TextAttrSet& s) { EXPECT_EQ(s.alignment, 5u); }},
+        {"character spacing 12.5 %",
+         [](HWND h) { TypeIntoBox(spacing(h), CPageSpacing::IDC_SPACING_A, "12.5", CPageSpacing::IDC_SPACING_C); },
+         kTxtMarkLetterSpacing, [](const TextAttrSet& s) { EXPECT_EQ(s.letterSpacing, 125000); }},
+        {"line spacing 120 %",
+         [](HWND h) { TypeIntoBox(spacing(h), CPageSpacing::IDC_LINE, "120", CPageSpacing::IDC_SPACING_C); },
+         kTxtMarkLineSpacing, [](const TextAttrSet& s) { EXPECT_EQ(s.lineSpacing, 1200000); }},
+        {"hyphenation off", [](HWND h) { ClickButton(spacing(h), CPageSpacing::IDC_HYPHENATE); },
+         kTxtMarkHyphenation, [](const TextAttrSet& s) { EXPECT_EQ(s.hyphenate, 0u); }},
+        {"hyphenation zone 0.5 inch",
+         [](HWND h) {
+             TypeIntoBox(spacing(h), CPageSpacing::IDC_HYPHEN_DISTANCE, "0.5", CPageSpacing::IDC_SPACING_C);
+         },
+         kTxtMarkHyphenation, [](const TextAttrSet& s) { EXPECT_EQ(s.hyphenZone, kInch / 2); }},
+        {"first line 1 inch",
+         [](HWND h) { TypeIntoBox(indents(h), CPageIndents::IDC_FIRST, "1", CPageIndents::IDC_LEFT); },
+         kTxtMarkFirstIndent, [](const TextAttrSet& s) { EXPECT_EQ(s.firstIndent, kInch); }},
+        {"right indent 0.25 inch",
+         [](HWND h) { TypeIntoBox(indents(h), CPageIndents::IDC_RIGHT, "0.25", CPageIndents::IDC_LEFT); },
+         kTxtMarkRightIndent, [](const TextAttrSet& s) { EXPECT_EQ(s.rightIndent, kInch / 4); }},
+        {"a stop at 3 inches",
+         [](HWND h) {
+             HWND hTabs = tabs(h);
+             typePosition(hTabs, "3");
+             ClickButton(hTabs, CPageTabs::IDC_SET);
+         },
+         kTxtMarkTabs, [](const TextAttrSet& s) { EXPECT_EQ(positions(s), (std::vector<LONG>{kInch, 2 * kInch, 3 * kInch})); }},
+        {"clear all", [](HWND h) { ClickButton(tabs(h), CPageTabs::IDC_CLEAR_ALL); }, kTxtMarkTabs,
+         [](const TextAttrSet& s) { EXPECT_EQ(s.tabCount, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextAttrSet set = uniformSet();
+        ASSERT_TRUE(run(set, {[&](HWND hSheet) {
+                        c.change(hSheet);
+                        ok(hSheet);
+                    }}));
+        EXPECT_EQ(set.marks, c.dwMarks);
+        EXPECT_EQ(set.marks2, 0u);
+        c.check(set);
+    }
+}
+
+// 150 % of the point size of 24-point text is 36 points; back to percent of the point size it
+// is 150 % again; between the two percentage kinds the numbers stay.
+TEST_F(ParaSheetTest, ChangingTheSpacingKindConvertsTheShownValues)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    struct Case {
+        const char* name;
+        std::vector<int> kinds;
+        double dShown;
+        LONG nKind;
+        LONG nLineSpacing;
+    };
+    const Case cases[] = {
+        {"to points", {1}, 36.0, 1, 127000},
+        {"to points and back", {1, 2}, 150.0, 2, 1500000},
+        {"to percent of the character height", {0}, 150.0, 0, 1500000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextAttrSet set = uniformSet();
+        double dShown = 0;
+        ASSERT_TRUE(run(set, {[&](HWND hSheet) {
+                        HWND hPage = spacing(hSheet);
+                        for (int nKind : c.kinds)
+                            pick(hPage, CPageSpacing::IDC_KIND, nKind);
+                        dShown = NbxGetValue(hPage, CPageSpacing::IDC_LINE, c.nKind == 1 ? 4 : 21);
+                        ok(hSheet);
+                    }}));
+        EXPECT_NEAR(dShown, c.dShown, 0.001);
+        EXPECT_EQ(set.spacingUnit, c.nKind);
+        // Up to the rounding of the size to whole world units (24 points are 84667).
+        EXPECT_NEAR(set.lineSpacing, c.nLineSpacing, 10);
+        EXPECT_EQ(set.marks, kTxtMarkSpacingUnit | kTxtMarkLineSpacing | kTxtMarkSpaceBefore | kTxtMarkSpaceAfter);
+    }
+}
+
+// Groups that are mixed over the selection show blank; with the lock flag their controls are
+// disabled, without it typing into one shows a value and marks the group.
+TEST_F(ParaSheetTest, MixedGroupsShowBlankAndLockedOnesCannotBeEdited)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    for (BOOL bLock : {FALSE, TRUE}) {
+        SCOPED_TRACE(bLock ? "locked" : "free");
+        TextAttrSet set = uniformSet();
+        set.marks &= ~(kTxtMarkLineSpacing | kTxtMarkAlignment | kTxtMarkLeftIndent);
+        bool bLineShown = true, bLineEnabled = false, bAlignEnabled = false, bLeftShown = true;
+        bool bLeftEnabled = false, bFirstEnabled = false;
+        int nChecked = 0;
+        ASSERT_TRUE(run(set,
+                        {[&](HWND hSheet) {
+                            HWND hPage = spacing(hSheet);
+                            bLineShown = shown(hPage, CPageSpacing::IDC_LINE);
+                            bLineEnabled = enabled(hPage, CPageSpacing::IDC_LINE);
+                            bAlignEnabled = enabled(hPage, 190);
+                            for (int nId = 189; nId <= 194; ++nId)
+                                if (::IsDlgButtonChecked(hPage, nId) == BST_CHECKED)
+                                    nChecked = nId;
+                            if (!bLock)
+                                TypeIntoBox(hPage, CPageSpacing::IDC_LINE, "110", CPageSpacing::IDC_SPACING_C);
+                            HWND hIndents = indents(hSheet);
+                            bLeftShown = shown(hIndents, CPageIndents::IDC_LEFT);
+                            bLeftEnabled = enabled(hIndents, CPageIndents::IDC_LEFT);
+                            bFirstEnabled = enabled(hIndents, CPageIndents::IDC_FIRST);
+                            ok(hSheet);
+                        }},
+                        bLock));
+        EXPECT_FALSE(bLineShown);
+        EXPECT_FALSE(bLeftShown);
+        EXPECT_EQ(nChecked, 0);
+        EXPECT_EQ(bLineEnabled, !bLock);
+        EXPECT_EQ(bAlignEnabled, !bLock);
+        EXPECT_EQ(bLeftEnabled, !bLock);
+        EXPECT_TRUE(bFirstEnabled);
+        if (bLock) {
+            EXPECT_EQ(set.marks, 0u);
+        } else {
+            EXPECT_EQ(set.marks, kTxtMarkLineSpacing);
+            EXPECT_EQ(set.lineSpacing, 1100000);
+        }
+    }
+}
+
+// The indents' unit applies to all three boxes and changes no stored value.
+TEST_F(ParaSheetTest, TheIndentsUnitShowsEveryIndentInIt)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    TextAttrSet set = uniformSet();
+    double dFirst = 0, dLeft = 0;
+    ASSERT_TRUE(run(set, {[&](HWND hSheet) {
+                    HWND hPage = indents(hSheet);
+                    // The units of the combo: inch, millimetre, pica, point, ...
+                    pick(hPage, CPageIndents::IDC_UNITS, 3);
+                    dFirst = NbxGetValue(hPage, CPageIndents::IDC_FIRST, -1);
+                    dLeft = NbxGetValue(hPage, CPageIndents::IDC_LEFT, -1);
+                    EXPECT_EQ(NbxGetUnit(hPage, CPageIndents::IDC_LEFT), 4);
+                    ok(hSheet);
+                }}));
+    EXPECT_DOUBLE_EQ(dFirst, kInch / 4);
+    EXPECT_DOUBLE_EQ(dLeft, kInch / 2);
+    EXPECT_EQ(set.marks, 0u);
+}
+
+// Tab stops: a stop a few world units from another replaces it; repeating at half an inch
+// gives 32 stops; a 65th stop is refused with the warning; position 0 cannot be set; a leader
+// spacing beyond 10 is put back.
+TEST_F(ParaSheetTest, TabStopsKeepTheirLimits)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    {
+        SCOPED_TRACE("near stop");
+        TextAttrSet set = uniformSet();
+        ASSERT_TRUE(run(set, {[&](HWND hSheet) {
+                        HWND hTabs = tabs(hSheet);
+                        // 1.00002 inches: 254005 world units, 5 from the stop at 1 inch.
+                        typePosition(hTabs, "1.00002");
+                        ClickButton(hTabs, CPageTabs::IDC_SET);
+                        ok(hSheet);
+                    }}));
+        EXPECT_EQ(positions(set), (std::vector<LONG>{254005, 2 * kInch}));
+    }
+    {
+        SCOPED_TRACE("repeat");
+        TextAttrSet set = uniformSet();
+        ASSERT_TRUE(run(set, {[&](HWND hSheet) {
+                        HWND hTabs = tabs(hSheet);
+                        ClickButton(hTabs, CPageTabs::IDC_CLEAR_ALL);
+                        ClickButton(hTabs, CPageTabs::IDC_REPEAT_BUTTON);
+                        ok(hSheet);
+                    }}));
+        ASSERT_EQ(set.tabCount, 32);
+        EXPECT_EQ(set.tabStops[0].position, kInch / 2);
+        EXPECT_EQ(set.tabStops[31].position, 16 * kInch);
+    }
+    {
+        SCOPED_TRACE("65th stop");
+        TextAttrSet set = uniformSet();
+        set.tabCount = kTxtMaxTabStops;
+        for (int i = 0; i < kTxtMaxTabStops; ++i)
+            set.tabStops[i] = {0, 0, (i + 1) * kInch};
+        const std::vector<LONG> before = positions(set);
+        const size_t nBoxes = platform::WinTestMessageBoxes().size();
+        ASSERT_TRUE(run(set, {[&](HWND hSheet) {
+                        HWND hTabs = tabs(hSheet);
+                        typePosition(hTabs, "0.5");
+                        ClickButton(hTabs, CPageTabs::IDC_SET);
+                        ok(hSheet);
+                    }}));
+        EXPECT_EQ(positions(set), before);
+        EXPECT_EQ(platform::WinTestMessageBoxes().size(), nBoxes + 1);
+    }
+    {
+        SCOPED_TRACE("position 0 and leader spacing 11");
+        TextAttrSet set = uniformSet();
+        bool bSetEnabled = true;
+        char szSpacing[8] = {};
+        ASSERT_TRUE(run(set, {[&](HWND hSheet) {
+                        HWND hTabs = tabs(hSheet);
+                        typePosition(hTabs, "0");
+                        bSetEnabled = ::IsWindowEnabled(::GetDlgItem(hTabs, CPageTabs::IDC_SET)) != FALSE;
+                        ::SetDlgItemText(hTabs, CPageTabs::IDC_LEADER_SPACING, "11");
+                        ::GetDlgItemText(hTabs, CPageTabs::IDC_LEADER_SPACING, szSpacing, sizeof szSpacing);
+                        ok(hSheet);
+                    }}));
+        EXPECT_FALSE(bSetEnabled);
+        EXPECT_STREQ(szSpacing, "3");
+        EXPECT_EQ(set.marks, 0u);
+    }
+}
+
+} // namespace

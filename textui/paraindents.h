@@ -1,0 +1,42 @@
+// CPageIndents: the indents page of the paragraph sheet. Three number boxes edit the
+// paragraph's right indent, first-line indent and left indent (the bullet indent is not
+// edited here); one units combo serves all three and is the unit the tabs page shares. A
+// mixed indent shows blank.
+#pragma once
+
+#include "dialogs/wpropertypage.h"
+
+class CPSheetPara;
+struct ParaSheetData;
+
+class CPageIndents : public WPropertyPage {
+    DECLARE_DYNCREATE(CPageIndents)
+public:
+    enum : UINT { IDD = 24019 };
+    enum : int {
+        IDC_FIRST = 221, // first-line indent, with the units combo
+        IDC_UNITS = 222,
+        IDC_FIRST_CAPTION = 223,
+        IDC_LEFT = 224,
+        IDC_FIRST_UNIT = 225,
+        IDC_LEFT_CAPTION = 226,
+        IDC_RIGHT = 227,
+        IDC_RIGHT_UNIT = 220,
+        IDC_RIGHT_CAPTION = 229,
+    };
+
+    CPageIndents();
+    explicit CPageIndents(CPSheetPara* pSheet);
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnUnitChange();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void setUnitLabels(LPCSTR pszText);
+
+    CPSheetPara* m_pSheet = nullptr;
+    ParaSheetData* m_pData = nullptr;
+};
