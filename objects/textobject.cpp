@@ -535,6 +535,35 @@ void CTextObject::ApplyBulletAttributes(const CBulletAttributes& attrs, int bUpd
     SetModified(1);
 }
 
+LONG CTextObject::GetColumnCount() const
+{
+    if (!m_pStory)
+        return 1;
+    TextFrameShape shape;
+    TxtGetFrameShape(m_pStory.get(), 0, &shape);
+    return shape.columnCount;
+}
+
+BOOL CTextObject::SetColumnCount(LONG nCount)
+{
+    if (!m_pStory || m_bOutlineMode || nCount < 1 || nCount > kTxtMaxColumns)
+        return FALSE;
+    if (!IsEditing())
+        RecordAttribute(AttrStory);
+    OnNotify(this, PhaseBefore, ChangeFrameAttribute);
+    TextFrameShape shape;
+    TxtGetFrameShape(m_pStory.get(), 0, &shape);
+    const WorldRect normal = normalised(m_rect);
+    shape.columnCount = nCount;
+    shape.equalColumns = 1;
+    shape.columns[0][0] = (normal.right - normal.left) / nCount;
+    shape.columns[0][1] = 0;
+    const BOOL bDone = TxtSetFrameShape(m_pStory.get(), 0, shape, FALSE);
+    OnNotify(this, PhaseAfter, ChangeFrameAttribute);
+    SetModified(1);
+    return bDone;
+}
+
 void CTextObject::SetAttrSet(const TextAttrSet& set, int bUpdate)
 {
     if (!m_pStory || m_bOutlineMode)

@@ -112,6 +112,15 @@ public:
     // number of characters.
     LONG GetSampleText(WORD* pBuffer, LONG nCapacity) const;
 
+    // The number of columns of the text's frame (1 to 8).
+    LONG GetColumnCount() const;
+    // Lays the text out in count equal columns that share the rectangle's width, recording the
+    // story (attribute 116) in the open undo step first when the text is not edited. The story's
+    // stored form keeps the count and that the columns are equal, not widths or gutters, so
+    // those are not taken. FALSE, nothing changed, without a story, in outline mode or for a
+    // count outside 1 to 8.
+    BOOL SetColumnCount(LONG nCount);
+
     // Outline mode on (a level count of at least 1 with its attribute arrays) or off (no
     // levels). Returns 1.
     virtual int SetOutlineMode(int bOn);

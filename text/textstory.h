@@ -448,10 +448,14 @@ BOOL TxtWriteStory(CTextStory* story, void* stream, TextStreamProc write, DWORD*
 // paragraph, offsets clamped to it. Returns 1.
 BOOL TxtTrimToSingleParagraph(CTextStory* story, BOOL* removed);
 
-// Copies of a story's paragraphs and its layout block, for the undo and redo of a text's content.
+// Copies of a story's paragraphs, its layout block and the columns of its first frame, for the
+// undo and redo of a text's content.
 struct TextContentSnapshot {
     std::vector<std::unique_ptr<CTextPara>> paragraphs; // bound to no story's settings
     TextLayoutBlock layout{};
+    LONG columnCount = 1;
+    LONG equalColumns = 0;
+    LONG columns[kTxtMaxColumns][2] = {};
 };
 
 // A snapshot of the story's content; null when out of memory.

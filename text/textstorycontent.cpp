@@ -3,6 +3,7 @@
 #include "text/textstory.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 namespace {
@@ -63,6 +64,11 @@ TextContentSnapshot* TxtSaveContent(const CTextStory* story)
     if (!CopyParagraphs(story->m_paragraphs, snapshot->paragraphs, nullptr))
         return nullptr;
     snapshot->layout = story->settings()->layout;
+    TextFrameShape shape;
+    TxtGetFrameShape(story, 0, &shape);
+    snapshot->columnCount = shape.columnCount;
+    snapshot->equalColumns = shape.equalColumns;
+    std::memcpy(snapshot->columns, shape.columns, sizeof snapshot->columns);
     return snapshot.release();
 }
 
@@ -80,6 +86,16 @@ TextContentSnapshot* TxtRestoreContent(CTextStory* story, TextContentSnapshot* s
     TxtGetStoryProps(story, &props);
     props.layout = snapshot->layout;
     TxtSetStoryProps(story, props);
+    // The columns come back; where the frame lies stays as it is now.
+    TextFrameShape shape;
+    TxtGetFrameShape(story, 0, &shape);
+    if (shape.columnCount != snapshot->columnCount || shape.equalColumns != snapshot->equalColumns ||
+        std::memcmp(shape.columns, snapshot->columns, sizeof shape.columns) != 0) {
+        shape.columnCount = snapshot->columnCount;
+        shape.equalColumns = snapshot->equalColumns;
+        std::memcpy(shape.columns, snapshot->columns, sizeof shape.columns);
+        (void)TxtSetFrameShape(story, 0, shape, FALSE);
+    }
     TxtFreeContent(snapshot);
     return current.release();
 }

@@ -428,54 +428,8 @@ void CDlgFontTab::drawPreview(const DRAWITEMSTRUCT* pDraw)
     if (nHeight <= 0 || rect.right <= rect.left)
         return;
 
-    const CString strSample = m_pSheet->GetSampleText();
-    std::vector<uint16_t> codes(static_cast<size_t>(strSample.GetLength()) + 1, 0);
-    FMMultiByteToChars(strSample, codes.data());
-    int nCount = 0;
-    while (nCount < strSample.GetLength() && codes[static_cast<size_t>(nCount)] != 0)
-        ++nCount;
-    if (nCount == 0)
-        return;
-
-    ScaledDC* pSdc = SdcAttachDC(hDC);
-    if (!pSdc)
-        return;
     // The position choice (superscript, subscript) is left out: the sample stays on its line.
-    const FontHandle hFont =
-        FMOpenFont(pSdc, attrs.font, attrs.styleWord & ~kTxtStylePosition, nHeight, nullptr, 0, 0);
-    if (hFont) {
-        FMCharBox box{};
-        int nBaseline = rect.bottom - 3 * nHeight / 11;
-        if (FMGetCharBoxes(hFont, codes.data(), 1, &box)) {
-            const int nA = std::abs(box.ascent);
-            const int nD = std::abs(box.descent);
-            if (nA + nD > 0)
-                nBaseline = rect.bottom - nHeight * nD / (nA + nD);
-        }
-        std::vector<int32_t> widths(static_cast<size_t>(nCount), 0);
-        FMGetCharWidths(hFont, codes.data(), nCount, widths.data());
-        // Characters go from the left by their advances; the first that would cross the right
-        // edge ends the run, which is then centred.
-        std::vector<POINT> positions;
-        int x = rect.left;
-        for (int i = 0; i < nCount; ++i) {
-            if (x + widths[static_cast<size_t>(i)] > rect.right)
-                break;
-            positions.push_back(POINT{x, nBaseline});
-            x += widths[static_cast<size_t>(i)];
-        }
-        const int nShift = (rect.right - x) / 2;
-        for (POINT& point : positions)
-            point.x += nShift;
-        if (!positions.empty()) {
-            ::SetTextColor(hDC, RGB(0, 0, 0));
-            ::SetBkMode(hDC, TRANSPARENT);
-            DcSelect brush(hDC, ::GetStockObject(BLACK_BRUSH));
-            FMDrawChars(hFont, static_cast<int>(positions.size()), codes.data(), positions.data());
-        }
-        FMCloseFont(hFont);
-    }
-    SdcDetachDC(pSdc);
+    TextDrawFontSample(hDC, rect, attrs.font, attrs.styleWord & ~kTxtStylePosition, m_pSheet->GetSampleText());
 }
 
 LRESULT CDlgFontTab::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)

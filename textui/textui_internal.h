@@ -27,6 +27,18 @@ LONG TextTruncValue(double dValue);
 // size (1 when that is not positive).
 double TextCharacterHeight(const TextAttrSet& attrs);
 
+// Draws the sample in black in the font and style, as high as the rectangle: its characters go
+// from the left by their advances until one would cross the right edge, and that line is
+// centred. The baseline lies as far above the bottom as the first character's depth is of its
+// box (3/11 of the height without a box). Nothing for an empty sample or rectangle.
+void TextDrawFontSample(HDC hDC, const RECT& rect, LONG font, DWORD style, LPCSTR pszSample);
+
+// Copies the fields under one mark of the first mark word (a single bit; for the style-word
+// marks only their bits of the style word) from src to dst. Marks are not touched.
+void TextCopyMarkedGroup(TextAttrSet& dst, const TextAttrSet& src, DWORD dwMark);
+// The same for a mark of the second word: the effect record, the line table or the scale.
+void TextCopyMarkedGroup2(TextAttrSet& dst, const TextAttrSet& src, DWORD dwMark2);
+
 // The box's value in the unit after a change: a box that showed no value shows it first.
 double TextBoxChangedValue(HWND hDialog, int nId, UnitType nUnit);
 

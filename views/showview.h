@@ -291,6 +291,9 @@ protected:
     // undo step of editing text.
     void OnCharacterSheet(UINT nId);
     void OnUpdateCharacterSheet(CCmdUI* pCmdUI);
+    // The text attributes page on the one selected text, as paragraph text: what the user
+    // changed there and in the sheets and column dialog it opens applies in one undo step.
+    void OnTextAttributes();
 
     // Sound commands (showviewsound.cpp). The sound they act on: the first member of the
     // selection, or with an empty selection the first selected sound of the document's sound

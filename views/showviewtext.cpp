@@ -16,6 +16,7 @@
 #include "text/textattrset.h"
 #include "textui/changecasedlg.h"
 #include "textui/charsheet.h"
+#include "textui/textpage.h"
 #include "views/viewids.h"
 
 #include <algorithm>
@@ -110,6 +111,23 @@ LONG worldToPercent(LONG nWorld, LONG nSize)
     if (nSize == 0)
         return 0;
     return clampToLong(std::floor(static_cast<double>(nWorld) / nSize * 100.0 + 0.5));
+}
+
+// The text's attributes as the sheets show them: the shifts in world units.
+TextAttrSet sheetSetOf(const CTextObject& text)
+{
+    TextAttrSet set{};
+    text.GetAttrSet(&set);
+    set.horzOffset = percentToWorld(set.horzOffset, set.size);
+    set.vertOffset = percentToWorld(set.vertOffset, set.size);
+    return set;
+}
+
+// A sheet's shifts back in percent of the size the text will have.
+void shiftsToPercent(TextAttrSet& set)
+{
+    set.horzOffset = worldToPercent(set.horzOffset, set.size);
+    set.vertOffset = worldToPercent(set.vertOffset, set.size);
 }
 
 } // namespace
@@ -348,10 +366,7 @@ void CShowView::OnCharacterSheet(UINT /*nId*/)
     CTextObject* pText = sheetTextOf(pSelection);
     if (!pDoc || !pText)
         return;
-    TextAttrSet set{};
-    pText->GetAttrSet(&set);
-    set.horzOffset = percentToWorld(set.horzOffset, set.size);
-    set.vertOffset = percentToWorld(set.vertOffset, set.size);
+    TextAttrSet set = sheetSetOf(*pText);
     WORD sample[kSampleCapacity] = {};
     const LONG nSample = pText->GetSampleText(sample, kSampleCapacity);
     BYTE nUnit = CPSheetChar::DefaultUnit;
@@ -364,10 +379,42 @@ void CShowView::OnCharacterSheet(UINT /*nId*/)
     // the text will have.
     set.marks &= kSheetChangeMarks;
     set.marks2 &= kSheetChangeMarks2;
-    set.horzOffset = worldToPercent(set.horzOffset, set.size);
-    set.vertOffset = worldToPercent(set.vertOffset, set.size);
+    shiftsToPercent(set);
     pDoc->BeginUndoStep(IDS_UNDO_TEXT);
     pSelection->ApplyCharacterAttributes(set);
+    m_bAttributesStale = TRUE;
+}
+
+void CShowView::OnTextAttributes()
+{
+    if (OfferCommand(ID_TEXT_ATTRIBUTES))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pSelection = GetSelection();
+    CTextObject* pText = sheetTextOf(pSelection);
+    if (!pDoc || !pText)
+        return;
+    TextAttrSet set = sheetSetOf(*pText);
+    // A text object's columns are equal and share the width of the frame that places it.
+    ColumnLayout columns{};
+    columns.count = pText->GetColumnCount();
+    columns.equal = 1;
+    WorldRect rect{};
+    pSelection->GetChildAt(0)->GetRectAtTime(&rect, nullptr);
+    for (LONG i = 0; i < columns.count; ++i)
+        columns.columns[i][0] = std::abs(rect.right - rect.left) / columns.count;
+    const LONG nCount = columns.count;
+    BYTE nUnit = CPSheetChar::DefaultUnit;
+    if (!TxtRunTextPage(&set, &columns, &nUnit, m_hWnd))
+        return;
+    set.marks &= ~(kTxtMarkFill | kTxtMarkOutline);
+    set.marks2 &= kTxtMarks2Paragraph | kTxtMarks2Kerning;
+    shiftsToPercent(set);
+    pDoc->BeginUndoStep(IDS_UNDO_TEXT);
+    if (set.marks || set.marks2)
+        pSelection->ApplyCharacterAttributes(set);
+    if (columns.count != nCount)
+        pText->SetColumnCount(columns.count);
     m_bAttributesStale = TRUE;
 }
 

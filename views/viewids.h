@@ -240,3 +240,6 @@
 #define ID_TEXT_CHARACTER_SHEET 32979
 #define ID_TEXT_FONT_NAME_CONTROL 33001
 #define ID_TEXT_FONT_SIZE_CONTROL 33002
+// The text attributes page of the selected text, with its character and paragraph sheets and
+// its column dialog.
+#define ID_TEXT_ATTRIBUTES 33205

@@ -21,7 +21,11 @@
 #include "text/texteditops.h"
 #include "textui/algtab.h"
 #include "textui/charsheet.h"
+#include "textui/columndlg.h"
 #include "textui/fonttab.h"
+#include "textui/parasheet.h"
+#include "textui/paraspacing.h"
+#include "textui/textpage.h"
 #include "views/pageview.h"
 #include "views/slideview.h"
 #include "views/viewids.h"
@@ -406,6 +410,113 @@ TEST_F(ShowViewFormatTest, TheCharacterSheetFormatsTheSelectedTextInOneStep)
     EXPECT_EQ(CommandState(m_pView, ID_TEXT_CHARACTER_SHEET).m_bEnabled, FALSE);
     m_pView->GetSelection()->Select(m_pDoc->GetSlide(0)->GetChildAt(2), 1, 1, 0);
     EXPECT_EQ(CommandState(m_pView, ID_TEXT_CHARACTER_SHEET).m_bEnabled, FALSE);
+}
+
+// Steps run on the modal windows a modal sheet owns (a sheet or dialog opened from a page of
+// it): they wait in the sheet's own loop, whose idle time goes to the sheet.
+std::vector<std::function<void(HWND)>>& nestedSteps()
+{
+    static std::vector<std::function<void(HWND)>> steps;
+    return steps;
+}
+WNDPROC g_sheetProc = nullptr;
+
+LRESULT CALLBACK sheetIdleProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && !nestedSteps().empty()) {
+        const std::function<void(HWND)> step = nestedSteps().front();
+        nestedSteps().erase(nestedSteps().begin());
+        step(reinterpret_cast<HWND>(lParam));
+        return 0;
+    }
+    return ::CallWindowProc(g_sheetProc, hWnd, message, wParam, lParam);
+}
+
+// Presses a button of the text attributes sheet's page, whose dialog then runs the nested steps.
+void pressOnTextPage(HWND hSheet, int nButton)
+{
+    g_sheetProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtr(hSheet, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&sheetIdleProc)));
+    auto* pSheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(hSheet));
+    ASSERT_NE(pSheet, nullptr);
+    HWND hPage = pSheet->GetPage(0)->GetSafeHwnd();
+    ::PostMessage(::GetDlgItem(hPage, nButton), BM_CLICK, 0, 0);
+}
+
+// The text attributes page on the selected title as paragraph text: its paragraph sheet and its
+// column dialog change the text in one undo step each, which undo gives back; Cancel changes
+// nothing.
+TEST_F(ShowViewFormatTest, TheTextAttributesPageFormatsParagraphsAndColumnsInOneStep)
+{
+    FrameIdleSteps idle(m_hFrame);
+    EXPECT_EQ(CommandState(m_pView, ID_TEXT_ATTRIBUTES).m_bEnabled, TRUE);
+    const std::vector<uint8_t> before = Stored();
+    const int nSteps = undoSteps();
+    struct Case {
+        const char* name;
+        int nButton; // 0: cancel the sheet at once
+        std::function<void(HWND)> nested;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"cancel", 0, nullptr, [] {}},
+        {"paragraph sheet", WTextPage::IDC_PARAGRAPH,
+         [](HWND hPara) {
+             auto* pSheet = dynamic_cast<CPSheetPara*>(CWnd::FromHandlePermanent(hPara));
+             ASSERT_NE(pSheet, nullptr);
+             pSheet->SetActivePage(pSheet->GetSpacingPage());
+             HWND hSpacing = pSheet->GetSpacingPage()->GetSafeHwnd();
+             ::SendDlgItemMessage(hSpacing, 190, BM_CLICK, 0, 0);
+             NbxSetValue(hSpacing, CPageSpacing::IDC_LINE, 120, 21);
+             ::SendMessage(hSpacing, WM_COMMAND, MAKEWPARAM(CPageSpacing::IDC_LINE, NBXN_COMMIT),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(hSpacing, CPageSpacing::IDC_LINE)));
+             ::PostMessage(hPara, WM_COMMAND, IDOK, 0);
+         },
+         [this] {
+             // Both paragraphs, as stored: centred, 120 % between lines.
+             for (LONG p = 0; p < m_pTitle->GetStory()->ParagraphCount(); ++p) {
+                 TextAttrSet set{};
+                 ASSERT_TRUE(m_pTitle->GetStory()->Paragraph(p)->ResolveLayoutAttrs(set));
+                 EXPECT_EQ(set.alignment, 2u) << p;
+                 EXPECT_EQ(set.lineSpacing, 1200000) << p;
+             }
+             EXPECT_EQ(m_pTitle->GetText(), CString("Costs\rRent due"));
+         }},
+        {"columns", WTextPage::IDC_COLUMNS,
+         [](HWND hColumns) {
+             NbxSetValue(hColumns, CColumnDialog::IDC_COUNT, 2, 21);
+             ::SendMessage(hColumns, WM_COMMAND, MAKEWPARAM(CColumnDialog::IDC_COUNT, NBXN_COMMIT),
+                           reinterpret_cast<LPARAM>(::GetDlgItem(hColumns, CColumnDialog::IDC_COUNT)));
+             ::PostMessage(hColumns, WM_COMMAND, IDOK, 0);
+         },
+         [this] { EXPECT_EQ(m_pTitle->GetColumnCount(), 2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        nestedSteps().clear();
+        if (c.nButton == 0) {
+            sheetSteps().push_back([](HWND hSheet) { ::PostMessage(hSheet, WM_COMMAND, IDCANCEL, 0); });
+        } else {
+            nestedSteps().push_back(c.nested);
+            const int nButton = c.nButton;
+            sheetSteps().push_back([nButton](HWND hSheet) { pressOnTextPage(hSheet, nButton); });
+            sheetSteps().push_back([](HWND hSheet) { ::PostMessage(hSheet, WM_COMMAND, IDOK, 0); });
+        }
+        command(ID_TEXT_ATTRIBUTES);
+        EXPECT_TRUE(sheetSteps().empty());
+        EXPECT_TRUE(nestedSteps().empty());
+        if (c.nButton == 0) {
+            EXPECT_EQ(Stored(), before);
+            EXPECT_EQ(undoSteps(), nSteps);
+            continue;
+        }
+        c.check();
+        EXPECT_EQ(undoSteps(), nSteps + 1);
+        EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_TEXT);
+        command(ID_EDIT_UNDO);
+        EXPECT_EQ(Stored(), before);
+        EXPECT_EQ(m_pTitle->GetColumnCount(), 1);
+    }
 }
 
 // The sheet shows the engine's shifts (percent of the size) in world units and hands back what

@@ -1,0 +1,202 @@
+// The text attributes page in a sheet: OK without a change gives nothing back, what each change
+// marks, a font without the current style, the unit alone, graphic text's hidden buttons, and
+// how the user's edits go onto a full set for a sheet and a sheet's result comes back.
+#include "textui/textpage.h"
+
+#include "controls/nbx.h"
+#include "dialogs/wpropertysheet.h"
+#include "platform/window/controls.h"
+#include "platform/window/dialog.h"
+#include "platform/window/winuser.h"
+#include "tests/text/textfixture.h"
+#include "tests/textui/textuitest.h"
+#include "textui/textfontcombo.h"
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+const char kSans[] = "Liberation Sans";
+const char kSerif[] = "Liberation Serif";
+constexpr LONG k24Points = 84667;
+
+class TextPageTest : public TextUiTest {
+protected:
+    TextAttrSet boldSans() const
+    {
+        TextAttrSet set{};
+        set.marks = kTxtMarkFont | kTxtMarkFace | kTxtMarkSize | kTxtMarkAlignment;
+        set.font = texttest::FontListScope::NumberOf(kSans);
+        set.styleWord = kTxtFaceBold;
+        set.size = k24Points;
+        set.alignment = 0;
+        return set;
+    }
+    // Runs the page as paragraph text through TxtRunTextPage.
+    BOOL run(TextAttrSet& set, ColumnLayout& columns, std::function<void(HWND)> step, BYTE* pUnit = nullptr)
+    {
+        m_owner.m_steps = {[step](HWND hSheet) {
+            auto* pSheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(hSheet));
+            ASSERT_NE(pSheet, nullptr);
+            step(pSheet->GetPage(0)->GetSafeHwnd());
+            ::PostMessage(hSheet, WM_COMMAND, IDOK, 0);
+        }};
+        BYTE nUnit = 4;
+        return TxtRunTextPage(&set, &columns, pUnit ? pUnit : &nUnit, m_owner.GetSafeHwnd());
+    }
+    static WTextPage* pageOf(HWND hPage) { return dynamic_cast<WTextPage*>(CWnd::FromHandlePermanent(hPage)); }
+    static void pick(HWND hPage, int nId, int nIndex)
+    {
+        HWND hItem = ::GetDlgItem(hPage, nId);
+        ::SendMessage(hItem, CB_SETCURSEL, static_cast<WPARAM>(nIndex), 0);
+        ::SendMessage(hPage, WM_COMMAND, MAKEWPARAM(nId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(hItem));
+    }
+    static void pickFont(HWND hPage, const char* pszFace)
+    {
+        WTextFontCombo* pCombo = pageOf(hPage)->GetFontCombo();
+        ASSERT_TRUE(pCombo->SelectFont(texttest::FontListScope::NumberOf(pszFace)));
+        ::SendMessage(hPage, WM_COMMAND, MAKEWPARAM(WTextPage::IDC_FONT, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(pCombo->GetSafeHwnd()));
+    }
+
+    texttest::FontListScope m_fonts{{{kSans, false, kFMStyleNormal | kTxtFaceBold | kTxtFaceItalic},
+                                     {kSerif, false, kFMStyleNormal}}};
+};
+
+TEST_F(TextPageTest, EachChangeMarksWhatTheUserChanged)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    struct Case {
+        const char* name;
+        std::function<void(HWND)> change;
+        DWORD dwMarks; // 0: nothing comes back
+        std::function<void(const TextAttrSet&)> check;
+    };
+    const Case cases[] = {
+        {"nothing", [](HWND) {}, 0, [](const TextAttrSet&) {}},
+        {"right alignment", [](HWND h) { ClickButton(h, 335); }, kTxtMarkAlignment,
+         [](const TextAttrSet& s) { EXPECT_EQ(s.alignment, 3u); }},
+        {"a font without bold", [](HWND h) { pickFont(h, kSerif); }, kTxtMarkFont | kTxtMarkFace,
+         [](const TextAttrSet& s) {
+             EXPECT_EQ(s.font, texttest::FontListScope::NumberOf(kSerif));
+             EXPECT_EQ(s.styleWord & kTxtStyleFace, static_cast<DWORD>(kTxtFaceRegular));
+         }},
+        {"italic", [](HWND h) { pick(h, WTextPage::IDC_STYLE, 1); }, kTxtMarkFace,
+         [](const TextAttrSet& s) { EXPECT_EQ(s.styleWord & kTxtStyleFace, static_cast<DWORD>(kTxtFaceItalic)); }},
+        {"36 points", [](HWND h) { TypeIntoBox(h, WTextPage::IDC_SIZE_BOX, "36", WTextPage::IDC_STYLE); },
+         kTxtMarkSize, [](const TextAttrSet& s) { EXPECT_EQ(s.size, 127000); }},
+        // The units alone change no size: inches are the first unit.
+        {"inches", [](HWND h) { pick(h, WTextPage::IDC_SIZE_UNITS, 0); }, 0, [](const TextAttrSet&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextAttrSet set = boldSans();
+        const TextAttrSet before = set;
+        ColumnLayout columns{};
+        const BOOL bChanged = run(set, columns, c.change);
+        EXPECT_EQ(bChanged, c.dwMarks != 0 ? TRUE : FALSE);
+        if (c.dwMarks == 0) {
+            EXPECT_EQ(0, std::memcmp(&set, &before, sizeof set));
+            continue;
+        }
+        EXPECT_EQ(set.marks, c.dwMarks);
+        c.check(set);
+    }
+}
+
+// Graphic text has no paragraphs nor columns: their buttons hide and the mode is disabled; a
+// paragraph text shows them.
+TEST_F(TextPageTest, GraphicTextHidesTheParagraphAndColumnButtons)
+{
+    ASSERT_TRUE(m_fonts.Started());
+    for (BOOL bGraphic : {TRUE, FALSE}) {
+        SCOPED_TRACE(bGraphic ? "graphic" : "paragraph");
+        WPropertySheet sheet("Text", &m_owner, 0);
+        WTextPage page;
+        const TextAttrSet set = boldSans();
+        page.SetAttributes(&set, bGraphic, nullptr);
+        sheet.AddPage(&page);
+        bool bParagraph = false, bColumns = false, bMode = false, bCharacter = false;
+        m_owner.m_steps = {[&](HWND hSheet) {
+            HWND hPage = page.GetSafeHwnd();
+            bParagraph = ::IsWindowVisible(::GetDlgItem(hPage, WTextPage::IDC_PARAGRAPH)) != FALSE;
+            bColumns = ::IsWindowVisible(::GetDlgItem(hPage, WTextPage::IDC_COLUMNS)) != FALSE;
+            bCharacter = ::IsWindowVisible(::GetDlgItem(hPage, WTextPage::IDC_CHARACTER)) != FALSE;
+            bMode = ::IsWindowEnabled(::GetDlgItem(hPage, WTextPage::IDC_MODE)) != FALSE;
+            ::PostMessage(hSheet, WM_COMMAND, IDCANCEL, 0);
+        }};
+        sheet.DoModal();
+        EXPECT_EQ(bParagraph, !bGraphic);
+        EXPECT_EQ(bColumns, !bGraphic);
+        EXPECT_EQ(bMode, !bGraphic);
+        EXPECT_TRUE(bCharacter);
+    }
+}
+
+// A sheet sees the loaded set with the user's edits on it; what a sheet marks comes back marked
+// into the edited set, the scale too, and nothing else changes.
+TEST(TextPageSets, EditsGoOntoTheFullSetAndResultsComeBack)
+{
+    TextAttrSet loaded{};
+    loaded.marks = kTxtMarkFill | kTxtMarkSize | kTxtMarkLeftIndent;
+    loaded.size = 1000;
+    loaded.leftIndent = 5;
+    loaded.styleWord = kTxtFaceBold | (1u << 18);
+    TextAttrSet edited{};
+    edited.marks = kTxtMarkFace | kTxtMarkAlignment;
+    edited.styleWord = kTxtFaceItalic | (2u << 18);
+    edited.alignment = 2;
+    TextAttrSet target = loaded;
+    WTextPage::OverlayEdits(target, edited);
+    EXPECT_EQ(target.marks, kTxtMarkSize | kTxtMarkLeftIndent | kTxtMarkFace | kTxtMarkAlignment);
+    // Only the face bits came over; the underline bits stay the loaded ones.
+    EXPECT_EQ(target.styleWord, kTxtFaceItalic | (1u << 18));
+    EXPECT_EQ(target.alignment, 2u);
+    EXPECT_EQ(target.size, 1000);
+
+    TextAttrSet returned{};
+    returned.marks = kTxtMarkTabs | kTxtMarkLineSpacing;
+    returned.marks2 = kTxtMarks2Kerning;
+    returned.tabCount = 1;
+    returned.tabStops[0] = {0, 1, 254000};
+    returned.lineSpacing = 1200000;
+    returned.kerning = 10;
+    returned.size = 999;
+    WTextPage::MergeResult(edited, returned);
+    EXPECT_EQ(edited.marks, kTxtMarkFace | kTxtMarkAlignment | kTxtMarkTabs | kTxtMarkLineSpacing);
+    EXPECT_EQ(edited.marks2, kTxtMarks2Kerning);
+    EXPECT_EQ(edited.tabCount, 1);
+    EXPECT_EQ(edited.tabStops[0].position, 254000);
+    EXPECT_EQ(edited.lineSpacing, 1200000);
+    EXPECT_EQ(edited.kerning, 10);
+    EXPECT_EQ(edited.size, 0);
+}
+
+// The preview hangs from the combo's bottom-right corner, and moves left or up where the screen
+// ends.
+TEST(TextFontPreview, HangsFromTheComboAndStaysOnTheScreen)
+{
+    struct Case {
+        const char* name;
+        RECT combo;
+        RECT expected;
+    };
+    // Dialog units 8 high: 40 by 160 pixels; borders of 1.
+    const Case cases[] = {
+        {"room below right", {100, 100, 300, 120}, {299, 119, 459, 159}},
+        {"at the right edge", {500, 100, 620, 120}, {341, 119, 501, 159}},
+        {"at the bottom", {100, 450, 300, 470}, {299, 411, 459, 451}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RECT r = WPrevFnt::Placement(c.combo, 640, 480, 1, 1, 8);
+        EXPECT_EQ(r.left, c.expected.left);
+        EXPECT_EQ(r.top, c.expected.top);
+        EXPECT_EQ(r.right, c.expected.right);
+        EXPECT_EQ(r.bottom, c.expected.bottom);
+    }
+}
+
+} // namespace
