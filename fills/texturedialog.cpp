@@ -257,7 +257,7 @@ BOOL initDialog(HWND dialog, TxrDialogState* s)
     for (int p = 0; p < kGridCells; ++p) {
         NbxSetup(dialog, IDC_TXR_NUMBER + p, 336, IDC_TXR_NUMBER_LABEL + p, -1, -1, nullptr);
         if (s->colours)
-            ClrSetupColorButton(s->colours, dialog, IDC_TXR_COLOR + p, nullptr, 0, FALSE);
+            ClrSetupColorButton(s->colours, dialog, IDC_TXR_COLOR + p, &s->cellColours[p], 0, FALSE);
     }
     // The dialog paints the preview itself, over its hidden placeholder.
     showItem(dialog, IDC_TXR_PREVIEW_AREA, false);
