@@ -131,7 +131,6 @@ CPageView::~CPageView()
 void CPageView::OnInitialUpdate()
 {
     CShowView::OnInitialUpdate();
-    // FIXME: the desktop's ruler, guideline and origin behaviours join as they are built.
     CreateEditorSites();
     CreateTool(this, ToolPageSelect, 1);
     InstallDesktopBehaviors();

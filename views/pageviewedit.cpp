@@ -239,7 +239,7 @@ void CPageView::OnFitToPage()
     CFrameSelection* pSelection = nonEmpty(GetSelection());
     if (!pDoc || !pSelection)
         return;
-    // FIXME: the selection tool (type 8) is chosen first once the tool factory makes it.
+    // The selection tool first, as every fit does.
     CreateTool(this, ToolPageSelect, 1);
     auto* pFit = new CFitToTransaction(pSelection, GetPageSize(), pDoc);
     pDoc->BeginUndoStep(IDS_UNDO_FIT_TO_PAGE);

@@ -1,5 +1,7 @@
 #include "views/showview.h"
 
+#include "app/showapp.h"
+#include "colour/palette.h"
 #include "controls/fontbox.h"
 
 #include "platform/framework/msgmap.h"
@@ -596,7 +598,9 @@ BOOL CShowView::EndOffscreenDraw(CRenderContext* pScreen, const RECT* pDeviceRec
         SdcSetWindowOrg(pSdc, 0, 0, nullptr);
         SdcSetViewportOrg(pSdc, 0, 0, nullptr);
     }
-    // FIXME: the application's colour context is realised here once the shell keeps one.
+    // The application's colour context gives the screen its palette before the copy.
+    if (auto* pApp = dynamic_cast<CShowApp*>(AfxGetApp()); pApp && pApp->m_pColorContext)
+        PalRealizePalette(pApp->m_pColorContext, pScreenSdc->hdc);
     SdcBitBlt(pScreenSdc, pDeviceRect->left, pDeviceRect->top,
               pDeviceRect->right - pDeviceRect->left, pDeviceRect->bottom - pDeviceRect->top,
               pMemorySdc, 0, 0, SRCCOPY);
