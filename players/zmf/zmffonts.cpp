@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int kFaceNameCapacity = 32;
-constexpr int kClassificationBytes = 10;
+constexpr int kFaceNameCapacity = sizeof(ZmfFontEntryText::name);
+constexpr int kClassificationBytes = sizeof(ZmfFontEntryText::classification);
 
 // A font number follows for a font, a style or both; an attribute block for a fill, an
 // outline or both.
@@ -51,34 +51,44 @@ int ZmfFindFont(const char* name, uint32_t, const uint8_t*, int32_t* font)
     return 1;
 }
 
-int ZmfRecordReader::ReadFont(int number)
+int ZmfRecordReader::ReadFontEntry(int number, ZmfFontEntryText* entry)
 {
-    if (m_registry == nullptr || number < 1 || static_cast<size_t>(number) > m_fontOffsets.size())
+    *entry = ZmfFontEntryText();
+    if (number < 1 || static_cast<size_t>(number) > m_fontOffsets.size())
         return kZmfWriteFailed;
     const LONG back = m_in->Tell();
     const int32_t offset = m_fontOffsets[static_cast<size_t>(number) - 1];
     if (back < 0 || m_in->Seek(offset) != offset)
         return kZmfWriteFailed;
-    char name[kFaceNameCapacity] = {};
     uint32_t stored = 0;
-    uint8_t classification[kClassificationBytes] = {};
-    int result = ReadFields({
+    const int result = ReadFields({
         [&]() -> int {
-            return ReadString(name, kFaceNameCapacity, nullptr) == kZmfOk && ReadU32(&stored) == kZmfOk
+            return ReadString(entry->name, kFaceNameCapacity, nullptr) == kZmfOk && ReadU32(&stored) == kZmfOk
                        ? kZmfOk
                        : kZmfWriteFailed;
         },
-        [&]() { return m_in->ReadBytes(classification, kClassificationBytes); },
+        [&]() { return m_in->ReadBytes(entry->classification, kClassificationBytes); },
     });
-    const uint32_t attributes = ZmfFontAttributes(stored, m_compact);
-    int32_t font = -1;
-    if (result == kZmfOk && (m_fontLookup == nullptr || m_fontLookup(name, attributes, classification, &font) == 0))
-        result = kZmfWriteFailed;
-    if (result == kZmfOk && m_registry->SetFontEntry(number, font, static_cast<int32_t>(attributes), 0) != 0)
-        result = kZmfNoMemory;
-    if (m_in->Seek(back) != back)
+    entry->attributes = ZmfFontAttributes(stored, m_compact);
+    if (m_in->Seek(back) != back || result != kZmfOk) {
+        *entry = ZmfFontEntryText();
         return kZmfWriteFailed;
-    return result == kZmfOk ? kZmfOk : kZmfWriteFailed;
+    }
+    return kZmfOk;
+}
+
+int ZmfRecordReader::ReadFont(int number)
+{
+    if (m_registry == nullptr)
+        return kZmfWriteFailed;
+    ZmfFontEntryText entry;
+    int32_t font = -1;
+    if (ReadFontEntry(number, &entry) != kZmfOk || m_fontLookup == nullptr ||
+        m_fontLookup(entry.name, entry.attributes, entry.classification, &font) == 0)
+        return kZmfWriteFailed;
+    if (m_registry->SetFontEntry(number, font, static_cast<int32_t>(entry.attributes), 0) != 0)
+        return kZmfWriteFailed;
+    return kZmfOk;
 }
 
 int ZmfRecordReader::readFontNumber(int32_t* font, uint32_t* attributes)

@@ -1,6 +1,7 @@
 #include "players/zmf/zmfplayer.h"
 
 #include "colour/colourfx.h"
+#include "fonts/fontmanager.h"
 #include "foundation/tmp.h"
 #include "gdiutils/gdiutils.h"
 #include "players/rtfplyr/rtfparse.h"
@@ -157,6 +158,8 @@ struct ZmfPlayer {
     int loadRegions();
     // The reference lists of procedures that name lenses.
     void loadProcedureLenses();
+    // The file's count fonts into the font table, resolved together as the options ask.
+    int loadFonts(int count);
     // Plays the lenses that entries (a page's list with its layers', or a procedure's) name into
     // a lens capture of head, with the mappings and transforms around them, so that the head
     // draws each lens when its record is played. Nothing happens when they name no lens.
@@ -197,6 +200,8 @@ struct ZmfPlayer {
     int depth = 0;
     ZmfProgress progress = {};
     LONG reference = 0;
+    LONG fontMatching = 0;
+    HWND fontParent = nullptr;
 
     // Play state.
     WUdxStage* target = nullptr;
@@ -511,6 +516,39 @@ int ZmfPlayer::loadRegions()
     return kZmfOk;
 }
 
+int ZmfPlayer::loadFonts(int count)
+{
+    std::unique_ptr<FMFontRequestList, void (*)(FMFontRequestList*)> list(FMNewFontRequestList(),
+                                                                         FMFreeFontRequestList);
+    if (!list)
+        return kZmfNoMemory;
+    std::vector<int> requests;
+    for (int n = 1; n <= count; ++n) {
+        ZmfFontEntryText entry;
+        if (reader->ReadFontEntry(n, &entry) != kZmfOk)
+            return kZmfUnreadable;
+        const int request = FMAddFontRequest(list.get(), entry.name, &entry.attributes, entry.classification);
+        if (request < 0)
+            return kZmfNoMemory;
+        requests.push_back(request);
+    }
+    // A cancelled dialog leaves the fonts it asked about without a result; those are looked up
+    // by name as without a mapper.
+    (void)FMResolveFontRequests(list.get(), fontMatching == 0 ? 1 : 0, fontParent);
+    for (int n = 1; n <= count; ++n) {
+        FontNumber font = -1;
+        uint32_t style = 0;
+        FMGetResolvedFont(list.get(), requests[static_cast<size_t>(n) - 1], &font, &style);
+        if (font < 0) {
+            if (reader->ReadFont(n) != kZmfOk)
+                return kZmfUnreadable;
+        } else if (registry.SetFontEntry(n, font, static_cast<int32_t>(style), 0) != 0) {
+            return kZmfNoMemory;
+        }
+    }
+    return kZmfOk;
+}
+
 void ZmfPlayer::loadProcedureLenses()
 {
     // A list that cannot be read leaves its procedure's lenses without what lies beneath them,
@@ -608,6 +646,8 @@ int ZmfPlayer::open(const ZmfPlayOptions* options)
     if (options != nullptr) {
         progress = options->progress;
         reference = options->reference;
+        fontMatching = options->fontMatching;
+        fontParent = options->fontParent;
     }
     if (ZmfReadHeader(&in, &header) != kZmfOk)
         return kZmfUnreadable;
@@ -663,10 +703,8 @@ int ZmfPlayer::loadTables()
             reader->SetArrowheadIndex(index.offsets);
         } else {
             reader->SetFontIndex(index.offsets);
-            for (int n = 1; n <= static_cast<int>(index.offsets.size()); ++n) {
-                if (reader->ReadFont(n) != kZmfOk)
-                    return kZmfUnreadable;
-            }
+            if (loadFonts(static_cast<int>(index.offsets.size())) != kZmfOk)
+                return kZmfUnreadable;
         }
     }
     struct Table {

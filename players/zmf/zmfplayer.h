@@ -31,6 +31,11 @@ struct ZmfPlayOptions {
     ZmfProgress progress;
     // Handed to the pipeline's OpenReference before each page is played.
     LONG reference;
+    // Font matching at opening: with fontMatching 0 the file's fonts are resolved without
+    // asking; otherwise the font mapper may show its dialog over fontParent when its table
+    // asks for it.
+    LONG fontMatching;
+    HWND fontParent;
 };
 
 constexpr int kZmfTooManyFailures = 258;

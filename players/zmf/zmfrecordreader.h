@@ -214,6 +214,13 @@ uint32_t ZmfFontAttributes(uint32_t stored, bool compact);
 // Finds a face through the font manager: the font of that name, or the default font.
 int ZmfFindFont(const char* name, uint32_t attributes, const uint8_t* classification, int32_t* font);
 
+// A font entry of the file before it is resolved.
+struct ZmfFontEntryText {
+    char name[32];
+    uint32_t attributes;
+    uint8_t classification[10];
+};
+
 // Looks value up in table: 0 with the delivered value, or 353 when it has no entry.
 int ZmfTranslate(ZmfTranslation table, int value, int32_t* delivered);
 // As ZmfTranslate, applying the table's rule for values outside it: failure (350) or 0.
@@ -532,6 +539,8 @@ public:
     // The "rfnt" entry of font number through the font index into the registry's font table;
     // the stream position is kept.
     [[nodiscard]] int ReadFont(int number);
+    // The same entry as stored: face name, delivered attribute word and classification.
+    [[nodiscard]] int ReadFontEntry(int number, ZmfFontEntryText* entry);
     // A font number that names a font-table entry, the size and, when angle is given, the angle.
     [[nodiscard]] int ReadFontRef(ZmfFontRef* font, int32_t* angle);
     // Types 74 and 85.
