@@ -10,6 +10,7 @@
 #include "foundation/res.h"
 #include "foundation/worldrect.h"
 #include "objects/bitmapobject.h"
+#include "objects/media/mediaplayer.h"
 #include "platform/framework/devicecontext.h"
 #include "platform/framework/gdiobjects.h"
 #include "platform/framework/msgmap.h"
@@ -324,13 +325,13 @@ void CScreenShowWnd::Resume()
 
 void CScreenShowWnd::StartTimer()
 {
-    m_nTimerId = SetTimer(ID_SHOW_TIMER, GetTimerPeriod());
+    m_nTimerId = PlaybackSetTimer(m_hWnd, GetTimerPeriod(), 0);
 }
 
 void CScreenShowWnd::StopTimer()
 {
     if (m_nTimerId && m_hWnd)
-        KillTimer(m_nTimerId);
+        PlaybackKillTimer(m_hWnd, m_nTimerId);
     m_nTimerId = 0;
 }
 

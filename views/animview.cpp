@@ -8,6 +8,7 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "foundation/worldrect.h"
+#include "objects/media/mediaplayer.h"
 #include "platform/framework/app.h"
 #include "platform/framework/mdi.h"
 #include "platform/framework/msgmap.h"
@@ -257,7 +258,7 @@ void WAnimView::StopRunningAnimation()
 void WAnimView::KillPlaybackTimer()
 {
     if (m_nTimerId && m_hWnd)
-        KillTimer(m_nTimerId);
+        PlaybackKillTimer(m_hWnd, m_nTimerId);
     m_nTimerId = 0;
 }
 
@@ -270,7 +271,7 @@ BOOL WAnimView::StartPlaying(PlayState nState)
     if (CShowDoc* pDoc = GetDocument())
         animState().playing.insert(pDoc);
     NotifyPlayEvent(CFrame::AnimEventStart);
-    m_nTimerId = SetTimer(PlaybackTimerId, PlaybackPeriod);
+    m_nTimerId = PlaybackSetTimer(m_hWnd, PlaybackPeriod, 0);
     return m_nTimerId != 0;
 }
 
