@@ -7,6 +7,7 @@
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
+#include "platform/window/menu.h"
 #include "platform/window/window.h"
 
 #include <algorithm>
@@ -541,6 +542,46 @@ void onCaptureLost(RulerSet* set, HWND hwnd)
     }
 }
 
+// The context menu at the screen point (the cursor's for a menu asked for by key). In the text
+// layout the menu remembers the tab stop under the point, whose kind its tab commands set.
+void showContextMenu(RulerSet* set, HWND hwnd, POINT screen)
+{
+    if (screen.x == -1 && screen.y == -1)
+        GetCursorPos(&screen);
+    set->menuTab = -1;
+    if (set->layout == 1 && set->horizontal) {
+        POINT inRuler = screen;
+        ScreenToClient(set->horizontal, &inRuler);
+        set->menuTab = RulerTextTabAt(set, inRuler);
+    }
+    const UINT nMenu = set->menuVariant ? IDR_RULER_TEXT_MENU : IDR_RULER_MENU;
+    HMENU menu = LoadMenu(ResGetResourceInstance(), MAKEINTRESOURCE(nMenu));
+    HMENU popup = menu ? GetSubMenu(menu, 0) : nullptr;
+    const BOOL shown = popup && TrackPopupMenu(popup, TPM_RIGHTBUTTON, screen.x, screen.y, 0, hwnd, nullptr);
+    if (menu)
+        DestroyMenu(menu);
+    if (!popup || !shown)
+        RulerNotify(set, RULER_NO_MENU, RulerValueOf(RulerWhichOf(hwnd)));
+}
+
+void onMenuCommand(RulerSet* set, HWND hwnd, UINT nCommand)
+{
+    switch (nCommand) {
+    case RULER_CMD_POPUP:
+        RulerNotify(set, RULER_MENU_POPUP, RulerWhichOf(hwnd));
+        break;
+    case RULER_CMD_OTHER:
+        RulerNotify(set, RULER_MENU_COMMAND, RulerWhichOf(hwnd));
+        break;
+    case RULER_CMD_SETUP:
+        RulerNotify(set, RULER_MENU_SETUP, RulerWhichOf(hwnd));
+        break;
+    default:
+        RulerTextSetTabKind(set, nCommand);
+        break;
+    }
+}
+
 LRESULT CALLBACK rulerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     RulerSet* set = message == WM_CREATE ? nullptr : setOf(hwnd);
@@ -580,9 +621,12 @@ LRESULT CALLBACK rulerWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
     case WM_SIZE:
         return 0;
     case WM_CONTEXTMENU:
-        // FIXME: the rulers' own menus come with the text ruler; the owner shows its own.
         if (set)
-            RulerNotify(set, RULER_NO_MENU, RulerValueOf(RulerWhichOf(hwnd)));
+            showContextMenu(set, hwnd, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_COMMAND:
+        if (set)
+            onMenuCommand(set, hwnd, LOWORD(wParam));
         return 0;
     case WM_MOUSEMOVE:
         if (set) {
@@ -1075,6 +1119,19 @@ int RulerSetCornerBitmap(RulerSet* set, HBITMAP bitmap)
     if (!set->cornerBitmap)
         set->cornerBitmap = bitmap;
     return 1;
+}
+
+int RulerSetMenuVariant(RulerSet* set, int variant)
+{
+    if (!set)
+        return 0;
+    set->menuVariant = variant ? 1 : 0;
+    return 1;
+}
+
+int RulerGetMenuTab(RulerSet* set)
+{
+    return set ? set->menuTab : -1;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,8 +17,9 @@
 // set. Flags name the windows: 1 the horizontal ruler, 2 the vertical ruler, 3 both. Lengths
 // are world units (1/254000 inch) unless noted. User-interface thread only.
 //
-// FIXME: the rulers' context menus are not built; a context menu request is reported to the
-// owner as RULER_NO_MENU, and new tab stops take the first kind.
+// A right click shows the rulers' context menu from the resource library (its text-layout
+// variant with the tab kinds when asked for); a menu that cannot be loaded is reported to the
+// owner as RULER_NO_MENU so that it can show one of its own.
 #pragma once
 
 #include "foundation/units.h"
@@ -43,8 +44,26 @@ enum : UINT {
     RULER_KNOB_END = 1143,  // value: the knob kind
     RULER_BAND_END = 1145,  // value: which ruler (1, 2)
     RULER_TAB_END = 1147,   // a stop was moved or removed; value: which ruler
+    RULER_MENU_POPUP = 1148,   // menu command RULER_CMD_POPUP; value: which window (0, 1, 2)
+    RULER_MENU_SETUP = 1149,   // menu command RULER_CMD_SETUP; value: which window
+    RULER_MENU_COMMAND = 1150, // menu command RULER_CMD_OTHER; value: which window
     RULER_NO_MENU = 1153,
     RULER_TAB_ADDED = 1154, // value: which ruler
+};
+
+// The context menus in the resource library: the measuring one, and the text layout's with the
+// tab kinds (RulerSetMenuVariant).
+enum : UINT { IDR_RULER_MENU = 21581, IDR_RULER_TEXT_MENU = 21767 };
+// Their commands: three told to the owner, and the four kinds of a tab stop (left, centre,
+// right, decimal: stop kinds 0, 2, 1 and 3).
+enum : UINT {
+    RULER_CMD_POPUP = 53265,
+    RULER_CMD_TAB_LEFT = 53266,
+    RULER_CMD_TAB_CENTRE = 53267,
+    RULER_CMD_TAB_RIGHT = 53268,
+    RULER_CMD_TAB_DECIMAL = 53269,
+    RULER_CMD_OTHER = 53270,
+    RULER_CMD_SETUP = 53271,
 };
 
 // Ruler styles (RulerSetStyle): the measuring ruler and the text ruler; the bits 2 and 8 show
@@ -198,6 +217,12 @@ int RulerSetPixelOffset(RulerSet* set, POINT point, int flags);
 // none was given before; the caller keeps owning it).
 int RulerShowCornerContent(RulerSet* set, int show);
 int RulerSetCornerBitmap(RulerSet* set, HBITMAP bitmap);
+// 1: the context menu is the text layout's (IDR_RULER_TEXT_MENU), 0 the measuring one.
+int RulerSetMenuVariant(RulerSet* set, int variant);
+// The kind new tab stops take (the new-tab kind selector 1 to 4 mapped to stop kinds 0, 1, 3,
+// 2), and the stop the last context menu was opened over (-1 for none).
+LONG RulerGetNewTabKind(RulerSet* set);
+int RulerGetMenuTab(RulerSet* set);
 // Ends a knob, band or tab-stop drag without a change: the values as before the press, no
 // notification. 0 when no such drag runs.
 int RulerCancelDrag(RulerSet* set);

@@ -71,6 +71,8 @@ struct RulerSet {
     RECT bandRectV{};
     RECT columnRect{};
     int newTabKind = 0;
+    int menuVariant = 0;
+    int menuTab = -1; // the stop the context menu was opened over, -1 for none
     HBITMAP cornerBitmap = nullptr; // not owned
     RulerPointFilter filter = nullptr;
     // A text-layout drag: the window that holds the capture, the last point (client-window
@@ -121,5 +123,10 @@ void RulerTextPress(RulerSet* set, HWND hwnd, POINT point);
 // sets the cursor over a gap. RulerTextMove answers 0 in a state that is not its own.
 int RulerTextMove(RulerSet* set, HWND hwnd, POINT point, bool bButton);
 void RulerTextRelease(RulerSet* set, HWND hwnd, POINT point);
+// The index of the tab stop drawn under a point of the horizontal ruler, or -1.
+int RulerTextTabAt(RulerSet* set, POINT point);
+// A tab command of the context menu: the kind of the stop the menu was opened over, or else
+// the kind of new stops.
+void RulerTextSetTabKind(RulerSet* set, UINT nCommand);
 // Pixels of a length in world units along an axis (flag 1 horizontal, 2 vertical).
 int RulerTextPixels(const RulerSet* set, int flags, double world);

@@ -326,7 +326,14 @@ LRESULT WDesktopRulers::onNotify(WRulerWnd* pCorner, UINT nCode)
         }
         break;
     case RULER_DOUBLE_CLICK:
+    case RULER_MENU_SETUP:
         OnRulerDoubleClick(v);
+        break;
+    case RULER_MENU_POPUP:
+        RunPopup(v);
+        break;
+    case RULER_MENU_COMMAND:
+        OnMenuCommand(v);
         break;
     case RULER_CORNER_DOUBLE_CLICK:
         OnCornerDoubleClick(v);
@@ -371,6 +378,7 @@ void WDesktopRulers::ShowTextRuler(WTextRulerClient* pClient, POINT corner, LONG
 {
     m_pTextClient = pClient;
     RulerSetStyle(m_pSet, RulerStyleText);
+    RulerSetMenuVariant(m_pSet, 1);
     RulerShowIndents(m_pSet, 1);
     RulerShowTabs(m_pSet, 1);
     RulerSetCurrentBand(m_pSet, 0);
@@ -394,4 +402,5 @@ void WDesktopRulers::HideTextRuler()
     m_pTextClient = nullptr;
     RulerCancelDrag(m_pSet);
     RulerSetStyle(m_pSet, RulerStyleMeasuring);
+    RulerSetMenuVariant(m_pSet, 0);
 }

@@ -645,18 +645,62 @@ void RulerTextPress(RulerSet* set, HWND hwnd, POINT point)
     }
     if (!bHorizontal || !set->showTabs)
         return;
-    const RECT& b = set->bandRectH;
-    if (PtInRect(&b, point) && point.y >= b.bottom - 9 && point.y <= b.bottom - 2) {
-        const int count = tabCount(set);
-        for (int i = 0; i < count; ++i) {
-            const int x = tabX(set, i);
-            if (point.x >= x - 3 && point.x <= x + 5) {
-                startTabDrag(set, hwnd, point, i);
-                return;
-            }
-        }
+    const int tab = RulerTextTabAt(set, point);
+    if (tab >= 0) {
+        startTabDrag(set, hwnd, point, tab);
+        return;
     }
     addTab(set, hwnd, point);
+}
+
+LONG RulerGetNewTabKind(RulerSet* set)
+{
+    return set ? kindOfSelector(set->newTabKind) : 0;
+}
+
+int RulerTextTabAt(RulerSet* set, POINT point)
+{
+    RulerTextLayout(set);
+    const RECT& b = set->bandRectH;
+    if (!set->showTabs || !PtInRect(&b, point) || point.y < b.bottom - 9 || point.y > b.bottom - 2)
+        return -1;
+    const int count = tabCount(set);
+    for (int i = 0; i < count; ++i) {
+        const int x = tabX(set, i);
+        if (point.x >= x - 3 && point.x <= x + 5)
+            return i;
+    }
+    return -1;
+}
+
+void RulerTextSetTabKind(RulerSet* set, UINT nCommand)
+{
+    struct TabCommand {
+        UINT nCommand;
+        LONG kind;
+        int selector;
+    };
+    static const TabCommand commands[] = {
+        {RULER_CMD_TAB_LEFT, 0, 1},
+        {RULER_CMD_TAB_CENTRE, 2, 4},
+        {RULER_CMD_TAB_RIGHT, 1, 2},
+        {RULER_CMD_TAB_DECIMAL, 3, 3},
+    };
+    for (const TabCommand& c : commands) {
+        if (c.nCommand != nCommand)
+            continue;
+        if (set->menuTab >= 0 && set->menuTab < tabCount(set)) {
+            set->tabs.Stops[set->menuTab].Kind = c.kind;
+            if (set->horizontal)
+                InvalidateRect(set->horizontal, nullptr, FALSE);
+            RulerNotify(set, RULER_TAB_ADDED, set->dragKind);
+        } else {
+            set->newTabKind = c.selector;
+            if (set->corner)
+                InvalidateRect(set->corner, nullptr, FALSE);
+        }
+        return;
+    }
 }
 
 int RulerTextMove(RulerSet* set, HWND hwnd, POINT point, bool bButton)

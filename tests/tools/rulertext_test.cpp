@@ -4,6 +4,7 @@
 #include "foundation/res.h"
 #include "platform/system/modules.h"
 #include "platform/system/paths.h"
+#include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
@@ -253,6 +254,53 @@ TEST_F(TextRulerTest, ClicksAddStopsAndDragsMoveOrRemoveThem)
     ASSERT_EQ(tabs.Count, 2);
     EXPECT_EQ(tabs.Stops[0].Position, kInch / 4);
     EXPECT_EQ(tabs.Stops[1].Position, 3 * kInch + kInch / 2);
+}
+
+TEST_F(TextRulerTest, TheContextMenuSetsTheKindOfTheStopUnderItOrOfNewStops)
+{
+    // The menu opens at the point and picks its item number `item` (counted from 1) by key.
+    const auto menuAt = [&](int x, int y, int item) {
+        POINT screen{x, y};
+        ClientToScreen(m_ruler, &screen);
+        for (int i = 0; i < item; ++i) {
+            platform::WinInjectKey(VK_DOWN, true);
+            platform::WinInjectKey(VK_DOWN, false);
+        }
+        platform::WinInjectKey(VK_RETURN, true);
+        platform::WinInjectKey(VK_RETURN, false);
+        SendMessage(m_ruler, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_ruler), MAKELPARAM(screen.x, screen.y));
+        // The chosen command arrives as a message after the menu has closed.
+        MSG msg;
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    };
+    RulerSetMenuVariant(m_set, 1);
+    // Over the first stop: Centre Tab (the second item) makes it a centred stop (kind 2).
+    menuAt(X(2 * kInch), TabRow(), 2);
+    EXPECT_EQ(RulerGetMenuTab(m_set), 0);
+    EXPECT_EQ(Tabs().Stops[0].Kind, 2);
+    EXPECT_EQ(Tabs().Stops[1].Kind, 1);
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices()[0].code, static_cast<UINT>(RULER_TAB_ADDED));
+    // Away from the stops: Decimal Tab (the fourth) is the kind of the next stop clicked in.
+    notices().clear();
+    menuAt(X(4 * kInch), TabRow(), 4);
+    EXPECT_EQ(RulerGetMenuTab(m_set), -1);
+    EXPECT_EQ(RulerGetNewTabKind(m_set), 3);
+    EXPECT_TRUE(notices().empty());
+    Press(m_ruler, X(4 * kInch), TabRow());
+    Release(m_ruler, X(4 * kInch), TabRow());
+    ASSERT_EQ(Tabs().Count, 3);
+    EXPECT_EQ(Tabs().Stops[2].Kind, 3);
+    // The measuring menu: its first item asks the owner for the setup, naming the window.
+    notices().clear();
+    RulerSetMenuVariant(m_set, 0);
+    menuAt(X(4 * kInch), TabRow(), 1);
+    ASSERT_EQ(notices().size(), 1u);
+    EXPECT_EQ(notices()[0].code, static_cast<UINT>(RULER_MENU_SETUP));
+    EXPECT_EQ(notices()[0].value, RulerHorizontal);
 }
 
 TEST_F(TextRulerTest, TheSixtyFourthStopIsAddedAndAFurtherOneRefusedWithAWarning)
