@@ -374,6 +374,11 @@ TEST_F(MappingRunTest, DialogShowsTheSubstitutesAndKeepsAChangeAsARule)
                                                         reinterpret_cast<LPARAM>("Liberation Serif (Regular)"))),
                         0);
             SendMessage(dialog, WM_COMMAND, MAKEWPARAM(28123, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
+            // The second takes the fallback font: the font manager must see that choice.
+            SendDlgItemMessage(dialog, 28124, LB_SETCURSEL, 1, 0);
+            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(28124, LBN_SELCHANGE), 0);
+            SendMessage(combo, CB_SETCURSEL, 1, 0);
+            SendMessage(dialog, WM_COMMAND, MAKEWPARAM(28123, CBN_SELENDOK), reinterpret_cast<LPARAM>(combo));
             platform::WinTestAnswerMessageBoxOnce("Font Mapping", IDYES);
             SendMessage(dialog, WM_COMMAND, IDOK, 0);
         },
@@ -391,12 +396,18 @@ TEST_F(MappingRunTest, DialogShowsTheSubstitutesAndKeepsAChangeAsARule)
     EXPECT_STREQ(got[0].name, "Liberation Serif (Regular)");
     EXPECT_EQ(got[0].substitute, 2);
     EXPECT_EQ(got[0].flags, kFMapItemShown | kFMapItemChanged);
+    EXPECT_STREQ(got[1].name, "Liberation Mono (Regular)");
+    EXPECT_EQ(got[1].substitute, -1);
+    EXPECT_EQ(got[1].matchKind, kFMapByName);
+    EXPECT_EQ(got[1].flags, kFMapItemShown | kFMapItemFallback | kFMapItemChanged);
     FMapFreeList(m_mapper, list);
     const FMapTable* table = FMapGetTable(m_mapper);
-    ASSERT_EQ(table->rules.size(), 1u);
+    ASSERT_EQ(table->rules.size(), 2u);
     EXPECT_STREQ(table->rules[0].missing, "Arial Narrow (Regular)");
     EXPECT_STREQ(table->rules[0].substitute, "Liberation Serif (Regular)");
     EXPECT_EQ(table->rules[0].kind, kFMapRuleNamed);
+    EXPECT_STREQ(table->rules[1].missing, "Liberation Serif (Regular)");
+    EXPECT_EQ(table->rules[1].kind, kFMapRuleFallback);
 
     // Cancel gives no result.
     dialogOwner.steps = {[](HWND dialog) { SendMessage(dialog, WM_COMMAND, IDCANCEL, 0); }};
