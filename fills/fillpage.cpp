@@ -7,6 +7,11 @@
 #include "fills/fillui.h"
 #include "fills/fountaindialog.h"
 #include "fills/fountainpreview.h"
+#include "fills/patterndialog.h"
+#include "fills/texture_internal.h"
+#include "fills/texturedialog.h"
+#include "imaging/imgimage.h"
+#include "platform/gdi/dcscope.h"
 #include "foundation/look3d.h"
 #include "foundation/res.h"
 #include "platform/framework/devicecontext.h"
@@ -23,6 +28,9 @@ constexpr UINT kTypeBitmap = 21520;
 // Title of the uniform colour's dialog, and of the fountain pane's colour dialogs.
 constexpr UINT kUniformColorTitle = 22572;
 constexpr UINT kFountainColorTitle = 22571;
+// Titles of the two-colour pattern pane's colour pickers.
+constexpr UINT kPatternColour1Title = 22569;
+constexpr UINT kPatternColour2Title = 22570;
 // The fountain pane's kind buttons: 28 by 23 pixel cells of this bitmap, linear to square.
 constexpr UINT kKindBitmap = 22541;
 constexpr int kKindCellWidth = 28;
@@ -53,7 +61,8 @@ constexpr TypeButton kTypeButtons[] = {
 
 bool typeEditable(WORD type)
 {
-    return type == FillTypeNone || type == FillTypeUniform || type == FillTypeFountain;
+    return type == FillTypeNone || type == FillTypeUniform || type == FillTypeFountain ||
+           type == FillTypeTwoColorPattern || type == FillTypeTexture;
 }
 
 const TypeButton* buttonOfType(WORD type)
@@ -97,6 +106,38 @@ void defaultFountain(FillFountain* fountain)
     fountain->stops[0].color = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 100}};
     fountain->stops[1].color = ColorValue{ClrModelCMYK, ClrPaletteUser, 0, {0, 0, 0, 0}};
     fountain->stops[1].position = 100;
+}
+
+// A new page's texture: the styles library's last used one, when the styles file is there.
+void defaultTexture(FillTexture* texture)
+{
+    std::memset(texture, 0, sizeof *texture);
+    texture->head.header.type = FillTypeTexture;
+    texture->head.tile.tileWidth = texture->head.tile.tileHeight = 254000;
+    const LONG tileRect[4] = {0, 500000, 500000, 0};
+    std::memcpy(texture->head.tileRect, tileRect, sizeof tileRect);
+    auto* record = reinterpret_cast<TextureRecord*>(texture->texture);
+    record->resolution = kTxrDefaultResolution;
+    record->maxTileWidth = kTxrDefaultTileWidth;
+    if (TxrBuildPaths())
+        (void)TxrChooseLibrary(record, "");
+}
+
+// The texture shown in a preview: rendered at the previews' size and stretched over the area.
+void drawTexturePreview(HDC dc, const RECT& rect, const FillTexture& texture)
+{
+    ::FillRect(dc, &rect, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    TextureRecord shown = *reinterpret_cast<const TextureRecord*>(texture.texture);
+    ImgImage* image = TxrBuildPaths() ? TxrRenderImage(&shown, kTxrPreviewSize, kTxrPreviewSize) : nullptr;
+    if (!image)
+        return;
+    BITMAPINFO info = {};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), kTxrPreviewSize, kTxrPreviewSize, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    DcSave saved(dc);
+    ::SetStretchBltMode(dc, COLORONCOLOR);
+    ::StretchDIBits(dc, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0, 0, kTxrPreviewSize,
+                    kTxrPreviewSize, ImgPixelAddress(image, 0, 0), &info, DIB_RGB_COLORS, SRCCOPY);
+    ImgDestroy(image);
 }
 
 ColorContext* coloursOf(const FillDialogContext* context)
@@ -369,10 +410,15 @@ void WFillPreviewWnd::OnPaint()
         reinterpret_cast<FillDialogContext*>(::GetWindowLongPtr(::GetParent(m_hWnd), GWLP_USERDATA));
     RECT rect = {};
     ::GetClientRect(m_hWnd, &rect);
-    if (context && context->record.header.type == FillTypeFountain && context->attrContext) {
+    const WORD type = context ? context->record.header.type : FillTypeNone;
+    if (type == FillTypeFountain && context->attrContext) {
         FillFountain shown = context->record.fountain;
         FountainPreviewLimited(dc, coloursOf(context), rect.left, rect.top, rect.right, rect.bottom,
                                context->attrContext->fountainPreviewSteps, FALSE, &shown);
+    } else if (type == FillTypeTwoColorPattern || type == FillTypeTwoColorPatternAlt) {
+        PatternPreviewDraw(dc, &rect, &context->record.twoColor, coloursOf(context));
+    } else if (type == FillTypeTexture) {
+        drawTexturePreview(dc, rect, context->record.texture);
     } else {
         ::FillRect(dc, &rect, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
     }
@@ -488,6 +534,114 @@ void WFountainFillPane::OnDrawItem(int nIDCtl, LPDRAWITEMSTRUCT item)
                         (kind - FountainLinear) * kKindCellWidth, 0, kKindCellWidth, kKindCellHeight, state);
 }
 
+IMPLEMENT_DYNAMIC(WTwoColorPatternPane, WFillTypePane)
+IMPLEMENT_DYNAMIC(WTextureFillPane, WFillTypePane)
+
+BEGIN_MESSAGE_MAP(WTwoColorPatternPane, WFillTypePane)
+    ON_MESSAGE(WM_FILL_REFRESH, OnRefresh)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+BOOL WTwoColorPatternPane::OnInitDialog()
+{
+    WFillTypePane::OnInitDialog();
+    m_preview.SubclassDlgItem(WFillPreviewWnd::IDC_PREVIEW, this);
+    if (ColorContext* colours = coloursOf(m_pContext)) {
+        ClrSetupColorButton(colours, m_hWnd, IDC_COLOR1, &m_pContext->lastTwoColor.foreground, 0, FALSE);
+        ClrSetupColorButton(colours, m_hWnd, IDC_COLOR2, &m_pContext->lastTwoColor.background, 0, FALSE);
+    }
+    return TRUE;
+}
+
+void WTwoColorPatternPane::OnDestroy()
+{
+    if (coloursOf(m_pContext)) {
+        ClrFreeColorButton(m_hWnd, IDC_COLOR1);
+        ClrFreeColorButton(m_hWnd, IDC_COLOR2);
+    }
+    WFillTypePane::OnDestroy();
+}
+
+bool WTwoColorPatternPane::isCurrent() const
+{
+    return m_pContext && (m_pContext->record.header.type == FillTypeTwoColorPattern ||
+                          m_pContext->record.header.type == FillTypeTwoColorPatternAlt);
+}
+
+LRESULT WTwoColorPatternPane::OnRefresh(WPARAM, LPARAM)
+{
+    if (!isCurrent())
+        return 0;
+    ClrSetColorButtonColor(m_hWnd, IDC_COLOR1, &m_pContext->record.twoColor.foreground);
+    ClrSetColorButtonColor(m_hWnd, IDC_COLOR2, &m_pContext->record.twoColor.background);
+    m_preview.Invalidate(FALSE);
+    return 1;
+}
+
+void WTwoColorPatternPane::changed()
+{
+    m_pContext->lastTwoColor = m_pContext->record.twoColor;
+    SendMessage(WM_FILL_REFRESH, 0, 0);
+    markPageModified();
+}
+
+BOOL WTwoColorPatternPane::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int id = LOWORD(wParam);
+    if (!isCurrent())
+        return WFillTypePane::OnCommand(wParam, lParam);
+    HWND pane = m_hWnd;
+    if (id == IDC_EDIT) {
+        // The pattern and colours change in place even when the dialog is cancelled.
+        (void)PatternDialog(pane, m_pContext->attrContext, &m_pContext->record.twoColor);
+        if (::IsWindow(pane))
+            changed();
+        return TRUE;
+    }
+    if (id == IDC_COLOR1 || id == IDC_COLOR2) {
+        ColorContext* colours = coloursOf(m_pContext);
+        FillTwoColorPattern& pattern = m_pContext->record.twoColor;
+        std::string title = ResLoadString(id == IDC_COLOR1 ? kPatternColour1Title : kPatternColour2Title);
+        if (colours && ClrColorButtonCommand(colours, pane, MAKELONG(id, HIWORD(wParam)), 0, title.c_str(),
+                                             id == IDC_COLOR1 ? &pattern.foreground : &pattern.background, nullptr,
+                                             0) &&
+            ::IsWindow(pane))
+            changed();
+        return TRUE;
+    }
+    return WFillTypePane::OnCommand(wParam, lParam);
+}
+
+BEGIN_MESSAGE_MAP(WTextureFillPane, WFillTypePane)
+    ON_MESSAGE(WM_FILL_REFRESH, OnRefresh)
+END_MESSAGE_MAP()
+
+BOOL WTextureFillPane::OnInitDialog()
+{
+    WFillTypePane::OnInitDialog();
+    m_preview.SubclassDlgItem(WFillPreviewWnd::IDC_PREVIEW, this);
+    return TRUE;
+}
+
+LRESULT WTextureFillPane::OnRefresh(WPARAM, LPARAM)
+{
+    m_preview.Invalidate(FALSE);
+    return 1;
+}
+
+BOOL WTextureFillPane::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    if (LOWORD(wParam) != IDC_EDIT || !m_pContext || m_pContext->record.header.type != FillTypeTexture)
+        return WFillTypePane::OnCommand(wParam, lParam);
+    HWND pane = m_hWnd;
+    auto* texture = reinterpret_cast<TextureRecord*>(m_pContext->record.texture.texture);
+    if (TxrTextureDialog(pane, m_pContext->attrContext, texture) && ::IsWindow(pane)) {
+        m_pContext->lastTexture = m_pContext->record.texture;
+        SendMessage(WM_FILL_REFRESH, 0, 0);
+    }
+    return TRUE;
+}
+
 // ---------------------------------------------------------------------------------------------
 // The page
 // ---------------------------------------------------------------------------------------------
@@ -507,6 +661,8 @@ WFillPage::~WFillPage()
     delete m_pNoFill;
     delete m_pUniform;
     delete m_pFountain;
+    delete m_pTwoColor;
+    delete m_pTexture;
     if (m_pDialog && m_pAttr && m_pAttr->fillPageContext == m_pDialog)
         m_pAttr->fillPageContext = nullptr;
     delete m_pDialog;
@@ -521,6 +677,8 @@ void WFillPage::Init(CWnd* pOwner, FillAttrContext* pContext, FillPageApplyProc 
         std::memset(m_pDialog, 0, sizeof *m_pDialog);
         defaultUniform(&m_pDialog->lastUniform);
         defaultFountain(&m_pDialog->lastFountain);
+        PatternDefaultRecord(&m_pDialog->lastTwoColor);
+        defaultTexture(&m_pDialog->lastTexture);
     }
     m_pDialog->attrContext = pContext;
     m_pDialog->ownerWindow = pOwner ? pOwner->m_hWnd : nullptr;
@@ -558,11 +716,13 @@ BOOL WFillPage::OnInitDialog()
         pane->ShowWindow(SW_HIDE);
         return pane;
     };
-    // The fountain pane's colour buttons are recent-value controls.
+    // The panes' colour buttons are recent-value controls.
     RegisterMruControlClass();
     m_pUniform = makePane(new WUniformFillPane, WUniformFillPane::IDD);
     m_pNoFill = makePane(new WNoFillPane, WNoFillPane::IDD);
     m_pFountain = makePane(new WFountainFillPane, WFountainFillPane::IDD);
+    m_pTwoColor = makePane(new WTwoColorPatternPane, WTwoColorPatternPane::IDD);
+    m_pTexture = makePane(new WTextureFillPane, WTextureFillPane::IDD);
 
     ::ShowWindow(::GetDlgItem(m_hWnd, IDC_POSTSCRIPT), SW_HIDE);
     if (m_pDialog->hideVectorButton)
@@ -582,7 +742,8 @@ void WFillPage::OnDestroy()
     if (m_pDialog)
         m_pDialog->paneWindow = nullptr;
     for (WFillTypePane* pane : {static_cast<WFillTypePane*>(m_pNoFill), static_cast<WFillTypePane*>(m_pUniform),
-                                static_cast<WFillTypePane*>(m_pFountain)})
+                                static_cast<WFillTypePane*>(m_pFountain), static_cast<WFillTypePane*>(m_pTwoColor),
+                                static_cast<WFillTypePane*>(m_pTexture)})
         if (pane && pane->m_hWnd)
             pane->DestroyWindow();
     WPropertyPage::OnDestroy();
@@ -596,6 +757,10 @@ WFillTypePane* WFillPage::paneOf(WORD type) const
         return m_pUniform;
     if (type == FillTypeFountain)
         return m_pFountain;
+    if (type == FillTypeTwoColorPattern || type == FillTypeTwoColorPatternAlt)
+        return m_pTwoColor;
+    if (type == FillTypeTexture)
+        return m_pTexture;
     return nullptr;
 }
 
@@ -605,6 +770,11 @@ void WFillPage::rememberLast()
         m_pDialog->lastUniform = m_pDialog->record.uniform;
     else if (m_pDialog->record.header.type == FillTypeFountain)
         m_pDialog->lastFountain = m_pDialog->record.fountain;
+    else if (m_pDialog->record.header.type == FillTypeTwoColorPattern ||
+             m_pDialog->record.header.type == FillTypeTwoColorPatternAlt)
+        m_pDialog->lastTwoColor = m_pDialog->record.twoColor;
+    else if (m_pDialog->record.header.type == FillTypeTexture)
+        m_pDialog->lastTexture = m_pDialog->record.texture;
 }
 
 void WFillPage::refresh()
@@ -665,6 +835,10 @@ void WFillPage::switchType(WORD type)
         m_pDialog->record.uniform = m_pDialog->lastUniform;
     else if (type == FillTypeFountain)
         m_pDialog->record.fountain = m_pDialog->lastFountain;
+    else if (type == FillTypeTwoColorPattern)
+        m_pDialog->record.twoColor = m_pDialog->lastTwoColor;
+    else if (type == FillTypeTexture)
+        m_pDialog->record.texture = m_pDialog->lastTexture;
     m_pDialog->record.header.type = type;
     refresh();
 }

@@ -25,10 +25,14 @@ struct FillDialogContext {
         FillRecord header;
         FillUniform uniform;
         FillFountain fountain;
+        FillTwoColorPattern twoColor;
+        FillTexture texture;
         BYTE bytes[sizeof(FillFountain)];
     } record;
     FillUniform lastUniform;   // restored when the user switches back to uniform
     FillFountain lastFountain; // likewise for a fountain
+    FillTwoColorPattern lastTwoColor;
+    FillTexture lastTexture;
     FillPagePickerProc pickerAction;
     BOOL hideVectorButton;
     HWND paletteWindow; // the uniform pane's palette grid, 0 when none
@@ -157,6 +161,47 @@ private:
     WFillPreviewWnd m_preview;
 };
 
+// The two-colour pattern pane: a preview and the two colours; Edit opens the pattern dialog.
+class WTwoColorPatternPane : public WFillTypePane {
+    DECLARE_DYNAMIC(WTwoColorPatternPane)
+public:
+    static constexpr UINT IDD = 22544;
+    enum : int {
+        IDC_COLOR1 = 6010,
+        IDC_COLOR2 = 6011,
+    };
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    bool isCurrent() const;
+    void changed();
+
+    WFillPreviewWnd m_preview;
+};
+
+// The texture pane: the texture rendered in a preview; Edit opens the texture dialog.
+// FIXME: the pane's library and texture combos (100, 101) are not built; the dialog chooses both.
+class WTextureFillPane : public WFillTypePane {
+    DECLARE_DYNAMIC(WTextureFillPane)
+public:
+    static constexpr UINT IDD = 22545;
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnRefresh(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    WFillPreviewWnd m_preview;
+};
+
 class WFillPage : public WPropertyPage {
     DECLARE_DYNAMIC(WFillPage)
 public:
@@ -221,4 +266,6 @@ private:
     WNoFillPane* m_pNoFill = nullptr;
     WUniformFillPane* m_pUniform = nullptr;
     WFountainFillPane* m_pFountain = nullptr;
+    WTwoColorPatternPane* m_pTwoColor = nullptr;
+    WTextureFillPane* m_pTexture = nullptr;
 };

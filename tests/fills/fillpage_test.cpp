@@ -2,6 +2,7 @@
 // the last record of each type, and the sheet's OK hands the edited record to the host while
 // Cancel leaves the host's record alone.
 #include "fills/fillpage.h"
+#include "fills/patterndialog.h"
 #include "fills/fountaindialog.h"
 #include "fillstest.h"
 #include "pentest.h"
@@ -114,9 +115,10 @@ TEST_F(FillPageTest, TheLoadedRecordLightsItsTypeButtonAndShowsItsPane)
         {FillTypeNone, WFillPage::IDC_NONE, true, false},
         {FillTypeUniform, WFillPage::IDC_UNIFORM, true, true},
         {FillTypeFountain, WFillPage::IDC_FOUNTAIN, true, true},
+        {FillTypeTwoColorPattern, WFillPage::IDC_TWO_COLOR, true, true},
+        {FillTypeTwoColorPatternAlt, WFillPage::IDC_TWO_COLOR, true, true},
+        {FillTypeTexture, WFillPage::IDC_TEXTURE, true, true},
         // Types without an editor here are shown by their button only.
-        {FillTypeTwoColorPattern, WFillPage::IDC_TWO_COLOR, false, false},
-        {FillTypeTwoColorPatternAlt, WFillPage::IDC_TWO_COLOR, false, false},
         {FillTypePostScript, WFillPage::IDC_POSTSCRIPT, false, false},
     };
     open();
@@ -132,9 +134,10 @@ TEST_F(FillPageTest, TheLoadedRecordLightsItsTypeButtonAndShowsItsPane)
         EXPECT_EQ(enabled(WFillPage::IDC_EDIT), c.edit) << c.type;
     }
     EXPECT_FALSE(visible(page(), WFillPage::IDC_POSTSCRIPT));
-    for (int id : {WFillPage::IDC_TWO_COLOR, WFillPage::IDC_FULL_COLOR, WFillPage::IDC_VECTOR,
-                   WFillPage::IDC_TEXTURE})
+    for (int id : {WFillPage::IDC_FULL_COLOR, WFillPage::IDC_VECTOR})
         EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_TRUE(enabled(WFillPage::IDC_TWO_COLOR));
+    EXPECT_TRUE(enabled(WFillPage::IDC_TEXTURE));
     EXPECT_TRUE(enabled(WFillPage::IDC_NONE));
     EXPECT_TRUE(enabled(WFillPage::IDC_UNIFORM));
     EXPECT_TRUE(enabled(WFillPage::IDC_FOUNTAIN));
@@ -195,8 +198,32 @@ TEST_F(FillPageTest, SwitchingAwayAndBackRestoresTheUniformColour)
     command(page(), WFillPage::IDC_UNIFORM);
     EXPECT_TRUE(SameColour(context().record.uniform.color, g_dialogColour));
     // A type whose editor is missing cannot be chosen, even by a stray command.
-    command(page(), WFillPage::IDC_TWO_COLOR);
+    command(page(), WFillPage::IDC_VECTOR);
     EXPECT_EQ(context().record.header.type, FillTypeUniform);
+}
+
+// The two-colour pane: switching to it gives the default pattern record, Edit runs the pattern
+// dialog on it, and switching away and back keeps the edit for the page's Apply.
+TEST_F(FillPageTest, TheTwoColourPaneEditsThePatternsTiles)
+{
+    open();
+    command(page(), WFillPage::IDC_TWO_COLOR);
+    ASSERT_EQ(context().record.header.type, FillTypeTwoColorPattern);
+    EXPECT_EQ(context().record.twoColor.tile.tileWidth, 254000) << "the default record";
+    m_owner.m_steps.push_back([](HWND dialog) {
+        command(dialog, IDC_PAT_SMALL);
+        command(dialog, IDOK);
+    });
+    command(page(), WFillPage::IDC_EDIT);
+    EXPECT_TRUE(m_owner.m_steps.empty()) << "the pattern dialog ran";
+    command(page(), WFillPage::IDC_UNIFORM);
+    command(page(), WFillPage::IDC_TWO_COLOR);
+    command(page(), WFillPage::IDC_APPLY);
+    ASSERT_EQ(g_nApplied, 1);
+    ASSERT_EQ(g_applied.header.type, FillTypeTwoColorPattern);
+    const auto* applied = reinterpret_cast<const FillTwoColorPattern*>(&g_appliedFountain);
+    EXPECT_EQ(applied->tile.tileWidth, 63500);
+    EXPECT_EQ(applied->tile.tileHeight, 63500);
 }
 
 TEST_F(FillPageTest, ANewPageOffersBlackWhenUniformIsChosen)
