@@ -3,17 +3,23 @@
 #include "objects/media/mciframe.h"
 
 #include "animation/wtime.h"
+#include "app/preferences.h"
+#include "document/showdoc.h"
 #include "graphics/affinematrix.h"
 #include "objects/media/mediaplayer.h"
 #include "objects/media/medianame.h"
+#include "objects/textservices.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/frame.h"
 #include "platform/media/mci.h"
+#include "platform/framework/exceptions.h"
 #include "platform/system/clock.h"
+#include "platform/system/files.h"
 #include "tests/objects/sound/soundtest.h"
 #include "tests/support/archivebytes.h"
 #include "views/drawenv.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -49,6 +55,19 @@ protected:
         m_env.m_pTime = &now;
         frame.UpdateForTime(&m_env);
         m_env.m_pFirstTime = m_env.m_pTime = nullptr;
+    }
+    // A canonical 8-bit mono 11025 Hz wave file of the samples.
+    static std::string waveFile(const std::string& samples)
+    {
+        const auto le = [](unsigned v, int n) {
+            std::string s;
+            for (int i = 0; i < n; ++i)
+                s.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+            return s;
+        };
+        const std::string fmt = le(1, 2) + le(1, 2) + le(11025, 4) + le(11025, 4) + le(1, 2) + le(8, 2);
+        const std::string body = "WAVEfmt " + le(16, 4) + fmt + "data" + le(static_cast<unsigned>(samples.size()), 4) + samples;
+        return "RIFF" + le(static_cast<unsigned>(body.size()), 4) + body;
     }
     static std::string ramp(size_t n)
     {
@@ -187,6 +206,52 @@ TEST_F(MciFrameTest, TheStoredFormHoldsTheFileNameBeforeTheFrame)
     loaded.reset();
     CString name = "c:\\clip.wav";
     EXPECT_FALSE(MciIsNewFileName(name));
+}
+
+// A run-time show that embeds media takes the clip along: it is copied into the current folder
+// (from its recorded path, else from beside the presentation) and that path is stored; the
+// frame in memory keeps its own. A clip found nowhere fails the save.
+TEST_F(MciFrameTest, ARunTimeShowCopiesItsClipsBesideItself)
+{
+    std::filesystem::create_directories(host("show"));
+    std::filesystem::create_directories(host("clips"));
+    std::filesystem::create_directories(host("docs"));
+    ASSERT_TRUE(SetCurrentDirectory("C:\\show"));
+    // The new document's slide texts start the text services, which end with the test.
+    struct EndTextServices {
+        ~EndTextServices() { EXPECT_TRUE(TextServicesShutdown()); }
+    } endTextServices;
+    CShowDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.SetKind(CShowDoc::KindRunTimeShow);
+    doc.GetPreferences()->m_bEmbedMedia = 1;
+    doc.SetPathName("C:\\docs\\talk.vst", FALSE);
+    const auto store = [&](WMCIFrame& frame) {
+        const Bytes bytes = StoreBytes([&](CArchive& ar) {
+            ar.m_pDocument = &doc;
+            frame.Serialize(ar);
+        });
+        return std::string(bytes.begin(), bytes.end());
+    };
+
+    const std::string samples = ramp(300);
+    testing_support::WriteHostFile(host("clips/Movie.wav"), waveFile(samples));
+    WMCIFrame recorded("C:\\clips\\Movie.wav");
+    EXPECT_NE(std::string::npos, store(recorded).find("C:\\show\\movie.wav"));
+    EXPECT_EQ(waveFile(samples), testing_support::ReadHostFile(host("show/movie.wav")));
+    EXPECT_STREQ("c:\\clips\\movie.wav", recorded.GetFileName());
+
+    testing_support::WriteHostFile(host("docs/beside.wav"), waveFile(samples));
+    WMCIFrame beside("C:\\elsewhere\\beside.wav");
+    EXPECT_NE(std::string::npos, store(beside).find("C:\\show\\beside.wav"));
+    EXPECT_TRUE(std::filesystem::exists(host("show/beside.wav")));
+
+    WMCIFrame lost("C:\\elsewhere\\lost.wav");
+    EXPECT_THROW(store(lost), CArchiveException);
+
+    // Without the setting the recorded name is stored as it is.
+    doc.GetPreferences()->m_bEmbedMedia = 0;
+    EXPECT_NE(std::string::npos, store(lost).find("c:\\elsewhere\\lost.wav"));
 }
 
 // A wave clip in a slide show: its window waits far to the right until the clip starts, the
