@@ -18,6 +18,7 @@
 #include "platform/framework/msgmap.h"
 #include "platform/window/dialog.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -436,8 +437,11 @@ BOOL WFountainFillPane::OnInitDialog()
     WFillTypePane::OnInitDialog();
     m_preview.SubclassDlgItem(WFillPreviewWnd::IDC_PREVIEW, this);
     if (ColorContext* colours = coloursOf(m_pContext)) {
-        ClrSetupColorButton(colours, m_hWnd, IDC_FIRST_COLOR, nullptr, 0, FALSE);
-        ClrSetupColorButton(colours, m_hWnd, IDC_LAST_COLOR, nullptr, 0, FALSE);
+        // Set up as custom-colour cells, so that the colours put in later show.
+        const FillFountain& last = m_pContext->lastFountain;
+        const int lastStop = std::min<int>(std::max<int>(last.stopCount, 1), FILL_FOUNTAIN_MAX_STOPS) - 1;
+        ClrSetupColorButton(colours, m_hWnd, IDC_FIRST_COLOR, &last.stops[0].color, 0, FALSE);
+        ClrSetupColorButton(colours, m_hWnd, IDC_LAST_COLOR, &last.stops[lastStop].color, 0, FALSE);
     }
     return TRUE;
 }
