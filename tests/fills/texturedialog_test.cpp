@@ -4,6 +4,7 @@
 
 #include "controls/nbx.h"
 #include "controls/numbox.h"
+#include "fills/fillmodule.h"
 #include "fills/fillui.h"
 #include "customdialogtest.h"
 #include "platform/window/dialog.h"
@@ -82,6 +83,31 @@ TEST_F(TextureDialogTest, ShowsTheTexturesParametersInTheGrid)
     EXPECT_TRUE(numberShown);
     EXPECT_TRUE(colourShown);
     EXPECT_TRUE(unusedHidden);
+}
+
+// With the module's colour context the colour parameters' buttons show their colours: Sky is
+// RGB 20, 45, 85 percent.
+TEST_F(TextureDialogTest, ColourButtonsShowTheParametersColours)
+{
+    ASSERT_EQ(FillStartup(), 1);
+    m_context.colorContext = FillGetColorContext();
+    bool shown = false;
+    m_owner.m_steps.push_back([&](HWND dialog) {
+        HWND button = ::GetDlgItem(dialog, IDC_TXR_COLOR + 6);
+        ::UpdateWindow(button);
+        RECT client = {};
+        ::GetClientRect(button, &client);
+        HDC dc = ::GetDC(button);
+        for (int y = 0; y < client.bottom && !shown; ++y)
+            for (int x = 0; x < client.right && !shown; ++x)
+                shown = ::GetPixel(dc, x, y) == RGB(51, 115, 217);
+        ::ReleaseDC(button, dc);
+        command(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(run(), 0);
+    EXPECT_TRUE(shown);
+    m_context.colorContext = nullptr;
+    FillShutdown();
 }
 
 TEST_F(TextureDialogTest, AnotherTextureAndATypedValueOnOk)
