@@ -16,6 +16,7 @@
 #include "document/pageframe.h"
 #include "document/slideframe.h"
 #include "document/transaction.h"
+#include "document/transactionmanager.h"
 #include "objects/placeholdertext.h"
 #include "platform/framework/archive.h"
 #include "platform/framework/exceptions.h"
@@ -545,16 +546,19 @@ BOOL COutlineView::PasteSlides(COleDataObject* pData)
         pDoc->ReadFramesToPlace(pData, pDoc->GetSlideGroup(), slideFormat());
     if (!pFrames)
         return FALSE;
-    // The selection goes first, in the paste's step.
-    pDoc->BeginUndoStep(kUndoPaste);
-    const BOOL bOldStepOpen = m_bStepOpen;
-    m_bStepOpen = TRUE;
+    // The selection goes first, opening the paste's step itself: when the user keeps the
+    // slides it would take, nothing changes and no step is left behind.
+    CTransactionManager* pHistory = pDoc->GetTransactionManager();
+    const CTransaction* pNewestBefore = pHistory ? pHistory->GetUndoStack().Top() : nullptr;
     if (pStory->HasSelection() && !DeleteSelectionFromDocument(kUndoPaste)) {
-        m_bStepOpen = bOldStepOpen;
         pFrames->DeselectAll(0);
         pFrames->Release();
         return FALSE;
     }
+    if (!pHistory || pHistory->GetUndoStack().Top() == pNewestBefore)
+        BeginEditStep(kUndoPaste);
+    const BOOL bOldStepOpen = m_bStepOpen;
+    m_bStepOpen = TRUE;
     // The slides go between the parts of the paragraph at the caret: before a paragraph
     // whose start it stands at, else after the paragraph or its first part.
     const OutlinePos caret = pStory->Caret();

@@ -9,6 +9,7 @@
 #include "document/transactionmanager.h"
 #include "platform/framework/oledata.h"
 #include "platform/framework/oledragdrop.h"
+#include "platform/window/testhooks.h"
 #include "platform/system/globalmem.h"
 #include "platform/window/display.h"
 #include "platform/window/dropfiles.h"
@@ -444,6 +445,23 @@ TEST_F(OutlineDropTest, CopiedSlidesArePastedAtTheCaretInOneStep)
         EXPECT_EQ(Paragraphs(),
                   (std::vector<std::string>{"Views", "Budget", "Costs", "Rent", "Plans"}));
     }
+}
+
+// A paste over a selection that would take a slide with pictures asks first; cancelled, it
+// changes nothing and leaves no step behind.
+TEST_F(OutlineDropTest, APasteWhoseDeletionIsCancelledLeavesNoStep)
+{
+    m_pStory->SetSelection(OutlinePos{4, 0}, OutlinePos{4, 5});
+    Command(m_pView, ID_EDIT_COPY);
+    const std::vector<CPageFrame*> before = Slides();
+    WTransaction* pOldStep = NewestStep();
+    // The first slide, which holds pictures, chosen as a whole slide in the margin.
+    ClickAt(m_pView, POINT{-m_pView->GetZoom() / 4, m_pView->GetEntry(0)->m_nTitlePosition});
+    platform::WinTestAnswerMessageBox(nullptr, IDCANCEL);
+    Command(m_pView, ID_EDIT_PASTE);
+    EXPECT_EQ(Slides(), before);
+    EXPECT_EQ(NewestStep(), pOldStep);
+    EXPECT_EQ(Paragraphs(), (std::vector<std::string>{"Views", "Budget", "Costs", "Rent", "Plans"}));
 }
 
 } // namespace
