@@ -21,11 +21,24 @@ public:
     CDrawObject* Clone() const override { return new CTitleTextObject(*this); }
 };
 
+// The body: a bulleted outline whose paragraphs sit on levels 0 to 5, a level coded in the
+// paragraph's bullet indent ((level + 1) half inches). Tab and Shift+Tab at a paragraph's start
+// demote and promote it with the level's formats of the body it inherits from (its owner, else
+// the body of the document's default master). The text of bulleted paragraphs hangs a quarter
+// inch beyond the bullet; a new story is re-indented at its first drawing (placeholdertextbody.cpp).
 class CBodyTextObject : public CTextObject {
     DECLARE_SERIAL(CBodyTextObject)
 public:
+    enum : LONG {
+        LevelIndent = 127000, // half an inch a level
+        BulletGap = 63500,    // between a bullet and its text
+        LevelCount = 6,
+        DefaultMasterId = 9151,
+    };
+
     CBodyTextObject() = default;
     explicit CBodyTextObject(const WorldRect& rect) : CTextObject(rect) {}
+    CBodyTextObject(const CBodyTextObject& other);
 
     int GetKind() const override { return KindBodyTextObject; }
     BOOL IsKind(int nKind) const override
@@ -33,6 +46,39 @@ public:
         return nKind == KindBodyTextObject || CTextObject::IsKind(nKind);
     }
     CDrawObject* Clone() const override { return new CBodyTextObject(*this); }
+    // Re-indents the bullets first when the story is new.
+    int Draw(CDrawEnv* pEnv) override;
+    // Outside outline mode the bullets are re-indented after editing.
+    BOOL EndEdit() override;
+    // The story is re-indented at the next drawing.
+    BOOL SetStory(const CString& strText) override;
+    // A body's outline mode has six levels.
+    int SetOutlineMode(int bOn) override;
+    // Tab without a selection at the caret paragraph's start (or right after its bullet while
+    // bullets are on) demotes the paragraph, Shift+Tab promotes it; everything else types.
+    void OnChar(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags) override;
+
+    // The level of an indent: indent / LevelIndent - 1 when that quotient is above 1, else 0.
+    static LONG LevelOfIndent(LONG nIndent);
+    // The caret paragraph's level while the text is edited, else 0.
+    LONG GetOutlineLevel() const;
+    // Moves the caret paragraph one level towards 0 (promote) or 5 (demote): its bullet indent,
+    // then the new level's text and bullet formats of the format source when it keeps them.
+    // Nothing for a locked or outline-mode object, outside editing, with a selection, without
+    // a format source or beyond the levels.
+    void ChangeLevel(CShowView* pView, BOOL bPromote);
+    void Promote(CShowView* pView) { ChangeLevel(pView, TRUE); }
+    void Demote(CShowView* pView) { ChangeLevel(pView, FALSE); }
+    // Hangs every bulleted paragraph's text BulletGap beyond its bullet (snapped to a tab stop).
+    void ReindentBullets();
+    BOOL NeedsReindent() const { return m_bReindent; }
+    // The body whose level formats this one takes: its owner when that is a text, else the
+    // body of the view's document's default master; null without either.
+    CTextObject* FormatSource(CShowView* pView) const;
+
+private:
+    // Set by a new story, cleared by the next re-indent; not stored.
+    int m_bReindent = 0;
 };
 
 // The header or footer of a page: its text is made from a template of up to three parts

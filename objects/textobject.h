@@ -65,7 +65,7 @@ public:
     void SetText(const CString& strText);
     // SetText as an editing step: the former story is recorded (attribute 116) in the object's
     // undo history first. Returns TRUE.
-    BOOL SetStory(const CString& strText);
+    virtual BOOL SetStory(const CString& strText);
     // The text in its plain form: the paragraphs' characters, a 13 after each but the last.
     CString GetText() const;
     // TRUE when the story has one paragraph holding nothing (or only its bullet while the
@@ -128,6 +128,15 @@ public:
     int GetLevelCount() const { return static_cast<int>(m_levelText.size()); }
     int IsLocked() const { return m_bLocked; }
     CTextAttributes* GetTextAttributes() { return &m_textAttrs; }
+    // The level's pair in outline mode; null for a level without one.
+    CTextAttributes* GetLevelTextAttributes(int nLevel) const
+    {
+        return nLevel >= 0 && nLevel < GetLevelCount() ? m_levelText[static_cast<size_t>(nLevel)].get() : nullptr;
+    }
+    CBulletAttributes* GetLevelBulletAttributes(int nLevel) const
+    {
+        return nLevel >= 0 && nLevel < GetLevelCount() ? m_levelBullets[static_cast<size_t>(nLevel)].get() : nullptr;
+    }
     CBulletAttributes* GetBulletAttributes() { return &m_bulletAttrs; }
 
     // ---- Editing in place (textobjectedit.cpp). The text tool of the page views hands the
@@ -142,7 +151,7 @@ public:
     // an object already being edited.
     int BeginEdit(CShowView* pView, const POINT* pWorld);
     // Ends editing; FALSE when nothing was being edited.
-    BOOL EndEdit();
+    virtual BOOL EndEdit();
     int IsEditing() const;
 
     // ---- Proofing passes over the story (textobjectproof.cpp).
@@ -166,7 +175,7 @@ public:
     // Caret motions and deletions by key (Ctrl and Shift read from the key state).
     void OnKeyDown(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags);
     // Types the character: from 32 up but 127, carriage return (a paragraph break) and tab.
-    void OnChar(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags);
+    virtual void OnChar(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags);
     // A press begins editing, or places the caret (Shift extends the selection); a move with
     // the button down extends the selection; a double click selects the word.
     int OnLButtonDown(CShowView* pView, UINT nFlags, const POINT* pWorld);
@@ -215,6 +224,8 @@ protected:
     void SetAlignedParagraphs(const CString* pTexts, const DWORD* pAlignments, int nCount);
     // Rebuilds the level arrays with count default pairs (none for 0).
     void ResetLevels(int nCount);
+    // After an operation that changed the text: the view repaints the text's area.
+    void InvalidateText(CShowView* pView);
 
 private:
     // A new story for the rectangle in the shared text environment; none when it cannot be
@@ -226,8 +237,6 @@ private:
     void RefreshEmpty() { m_bEmpty = IsEmpty(); }
     // Refused for locked objects and in outline mode.
     BOOL MayChangeText() const { return !m_bLocked && !m_bOutlineMode; }
-    // After an operation that changed the text: the view repaints the text's area.
-    void InvalidateText(CShowView* pView);
 
     int m_bEmpty = 1;
     int m_bLocked = 0;

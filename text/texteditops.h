@@ -199,6 +199,13 @@ BOOL TxtGetRangeAttrs(CTextStory* story, TextAttrSet* set, LONG byFrames, LONG f
 // 1 done (also when the range cannot be resolved), 0 when a paragraph could not take it.
 BOOL TxtSetRangeAttrs(CTextStory* story, const TextAttrSet& set, LONG byFrames, LONG firstFrame,
                       LONG lastFrame);
+// Hangs the text of each bulleted paragraph of the range beyond its bullet: the first-line and
+// left indents both become the bullet cell's advance plus the bullet indent (with snapToTab
+// moved on to the first tab stop of the range's first paragraph beyond it) plus offset; a
+// paragraph without a bullet gets 0. Each paragraph takes a style derived with the two
+// indents. One undo record. Returns 1.
+BOOL TxtSetBulletIndents(CTextStory* story, LONG byFrames, LONG firstFrame, LONG lastFrame, BOOL snapToTab,
+                         LONG offset);
 
 // ---- Find and replace (textstoryfind.cpp). Strings are zero-terminated 16-bit codes.
 

@@ -1,11 +1,13 @@
-// Reading the attributes a range of a story shares, and applying the marked groups of a
-// partial attribute set to a range (or, at a caret, to the next typed character).
+// Reading the attributes a range of a story shares, applying the marked groups of a partial
+// attribute set to a range (or, at a caret, to the next typed character), and hanging bulleted
+// paragraphs' text beyond their bullets.
 #include "text/texteditops.h"
 
 #include "text/text_internal.h"
 #include "text/textundo.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -311,4 +313,45 @@ BOOL TxtSetRangeAttrs(CTextStory* story, const TextAttrSet& set, LONG byFrames, 
         shift(s.caretPara, s.caretOffset);
     }
     return complete;
+}
+
+BOOL TxtSetBulletIndents(CTextStory* story, LONG byFrames, LONG firstFrame, LONG lastFrame, BOOL snapToTab,
+                         LONG offset)
+{
+    TextRange range;
+    if (!story || !story->ResolveRange(byFrames, firstFrame, lastFrame, range))
+        return 1;
+    const LONG sp = range.anchorPara, ep = range.caretPara;
+    (void)story->RecordUndo(kTxtUndoBulletIndents, kTxtUndoInPlace, sp, ep);
+    story->state()->stateFlags |= kTxtStateChanged | kTxtStateSelectionChanged;
+    // Snapping goes to the tab stops of the range's first paragraph.
+    TextAttrSet tabs{};
+    if (snapToTab && !story->Paragraph(sp)->ResolveStyle(tabs))
+        snapToTab = FALSE;
+    for (LONG p = sp; p <= ep; ++p) {
+        CTextPara& para = *story->Paragraph(p);
+        LONG indent = 0;
+        TextAttrSet style{};
+        if (para.length() > 0 && isBullet(para, 0) && para.ResolveStyle(style)) {
+            // The bullet measured as the layout measures it: its glyph in the bullet's font.
+            (void)para.Measure(0, 0);
+            (void)para.MeasureBulletRecord(style);
+            const long long bullet = static_cast<long long>(para.CellAt(0)->width) + style.bulletIndent;
+            long long at = bullet;
+            if (snapToTab && at > 0)
+                for (int i = 0; i < tabs.tabCount && i < kTxtMaxTabStops; ++i)
+                    if (tabs.tabStops[i].position > at) {
+                        at = tabs.tabStops[i].position;
+                        break;
+                    }
+            indent = static_cast<LONG>(std::clamp<long long>(at + offset, std::numeric_limits<LONG>::min(),
+                                                             std::numeric_limits<LONG>::max()));
+        }
+        TextAttrSet request{};
+        request.marks = kTxtMarkFirstIndent | kTxtMarkLeftIndent;
+        request.firstIndent = request.leftIndent = indent;
+        (void)para.ApplyParaAttrs(request);
+    }
+    story->MarkChangedFrom(sp);
+    return 1;
 }

@@ -25,6 +25,7 @@ constexpr LONG kTxtUndoReplace = 5;
 constexpr LONG kTxtUndoExtend = 7;
 constexpr LONG kTxtUndoCaret = 8;
 constexpr LONG kTxtUndoAttributes = 11; // several attribute groups at once; one group: 12 .. 26
+constexpr LONG kTxtUndoBulletIndents = 16;
 constexpr LONG kTxtUndoKerning = 24;
 constexpr LONG kTxtUndoCase = 27;
 

@@ -1,0 +1,198 @@
+// The body's outline levels in a slide view: Tab and Shift+Tab at a paragraph's start demote and
+// promote it within levels 0 to 5 with the level's formats of the body it inherits from, Tab
+// elsewhere types a tab, the text hangs a quarter inch beyond the bullet, and a new story is
+// re-indented at its first drawing only.
+#include "tests/views/viewtest.h"
+
+#include "document/drawobjectframe.h"
+#include "document/pageframe.h"
+#include "objects/placeholdertext.h"
+#include "objects/textservices.h"
+#include "tests/text/textfixture.h"
+#include "text/defaultattrs.h"
+#include "text/texteditops.h"
+#include "text/textstory.h"
+#include "views/slideview.h"
+
+#include <functional>
+#include <string>
+
+namespace viewtest {
+namespace {
+
+constexpr WorldRect kBodyRect = {-1000000, -650000, 1000000, -900000};
+constexpr LONG kLevel = CBodyTextObject::LevelIndent;
+// The size in points the inheriting body's level 2 gives its text.
+constexpr LONG kLevel2Points = 20;
+
+class BodyLevelsTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_fonts.Started());
+        ASSERT_TRUE(TextServicesShutdown());
+        ViewTest::SetUp();
+        m_pView = Show(RUNTIME_CLASS(CSlideView));
+        ASSERT_NE(m_pView, nullptr);
+        // The body whose level formats the slide's body takes: six levels, level 2 smaller.
+        m_pSource = new CBodyTextObject(kBodyRect);
+        m_pSource->SetOutlineMode(1);
+        ASSERT_EQ(m_pSource->GetLevelCount(), CBodyTextObject::LevelCount);
+        m_pSource->GetLevelTextAttributes(2)->m_nSize = kLevel2Points;
+        for (int level = 0; level < CBodyTextObject::LevelCount; ++level)
+            m_pSource->GetLevelBulletAttributes(level)->m_nBulletValue = 1;
+
+        m_pBody = new CBodyTextObject(kBodyRect);
+        m_pBody->SetText("Costs\rRent\rFood");
+        for (LONG p = 0; p < 3; ++p)
+            setLevel(p, 0);
+        m_pBody->UpdateAttributesFromText();
+        auto* pFrame = new CDrawObjectFrame(m_pBody);
+        WorldRect at = kBodyRect;
+        pFrame->SetRectAtTime(&at, nullptr);
+        m_pDoc->GetSlide(0)->InsertChild(pFrame, nullptr, 1);
+        pFrame->Release();
+        m_pBody->SetOwner(m_pSource);
+    }
+    void TearDown() override
+    {
+        if (m_pBody && m_pBody->IsEditing())
+            m_pBody->EndEdit();
+        if (m_pBody)
+            m_pBody->SetOwner(nullptr);
+        ViewTest::TearDown();
+        if (m_pSource)
+            m_pSource->Release();
+        TextServicesShutdown();
+    }
+    // Puts paragraph p on the level with a bullet, as a stored body has it.
+    void setLevel(LONG p, LONG level)
+    {
+        CTextStory* story = m_pBody->GetStory();
+        ASSERT_TRUE(TxtBeginEdit(story, 1, -1, nullptr, FALSE, 0, 0));
+        story->state()->selection = TextRange{p, 0, p, story->Paragraph(p)->length()};
+        TextAttrSet set{};
+        set.marks = kTxtMarkBulletIndent | kTxtMarkBullet;
+        TxtDefaultBullet(set);
+        set.bulletOn = 1;
+        set.bulletIndent = (level + 1) * kLevel;
+        EXPECT_TRUE(TxtSetRangeAttrs(story, set, 0, 0, 0));
+        (void)TxtEndEdit(story, nullptr, nullptr);
+    }
+    // Editing with the caret at the offset of paragraph p.
+    void editAt(LONG p, LONG offset)
+    {
+        ASSERT_TRUE(m_pBody->BeginEdit(m_pView, nullptr));
+        (void)TxtSetCaret(m_pBody->GetStory(), nullptr, p, offset);
+    }
+    TextAttrSet layoutOf(LONG p) const
+    {
+        TextAttrSet set{};
+        EXPECT_TRUE(m_pBody->GetStory()->Paragraph(p)->ResolveLayoutAttrs(set));
+        return set;
+    }
+    std::string textOf(LONG p) const
+    {
+        const CTextPara& para = *m_pBody->GetStory()->Paragraph(p);
+        std::string text;
+        for (LONG i = 0; i < para.length(); ++i)
+            text.push_back(TxtCellKind(*para.CellAt(i)) == kCellKindBullet ? '*' : static_cast<char>(para.CellAt(i)->code));
+        return text;
+    }
+
+    texttest::FontListScope m_fonts{{{"Liberation Sans"}}};
+    CShowView* m_pView = nullptr;
+    CBodyTextObject* m_pBody = nullptr;
+    CBodyTextObject* m_pSource = nullptr;
+};
+
+TEST_F(BodyLevelsTest, TabAndShiftTabMoveAParagraphBetweenLevels)
+{
+    struct Case {
+        const char* name;
+        LONG startLevel;
+        LONG caret;
+        std::function<void(CBodyTextObject&, CShowView*)> act;
+        LONG level;
+        std::string text;
+    };
+    const auto tab = [](CBodyTextObject& body, CShowView* pView) { body.OnChar(pView, '\t', 1, 0); };
+    const auto promote = [](CBodyTextObject& body, CShowView* pView) { body.Promote(pView); };
+    const Case cases[] = {
+        {"Tab right after the bullet demotes", 0, 1, tab, 1, "*Rent"},
+        {"Tab at the start demotes", 1, 0, tab, 2, "*Rent"},
+        {"promote", 2, 1, promote, 1, "*Rent"},
+        {"promoting level 0 does nothing", 0, 1, promote, 0, "*Rent"},
+        {"Tab at level 5 does nothing", 5, 1, tab, 5, "*Rent"},
+        {"Tab in the middle types a tab", 0, 3, tab, 0, "*Re\tnt"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_pBody->SetText("Costs\rRent\rFood");
+        for (LONG p = 0; p < 3; ++p)
+            setLevel(p, p == 1 ? c.startLevel : 0);
+        m_pBody->UpdateAttributesFromText();
+        editAt(1, c.caret);
+        c.act(*m_pBody, m_pView);
+        EXPECT_EQ(m_pBody->GetOutlineLevel(), c.level);
+        m_pBody->EndEdit();
+        EXPECT_EQ(layoutOf(1).bulletIndent, (c.level + 1) * kLevel);
+        EXPECT_EQ(textOf(1), c.text);
+        // The other paragraphs stay where they were.
+        EXPECT_EQ(layoutOf(0).bulletIndent, kLevel);
+        EXPECT_EQ(layoutOf(2).bulletIndent, kLevel);
+    }
+}
+
+// A paragraph moved to level 2 takes that level's formats; its text hangs a quarter inch beyond
+// the bullet (moved on to a tab stop) on the first line and the others.
+TEST_F(BodyLevelsTest, ALevelBringsItsFormatsAndTheTextHangsBeyondTheBullet)
+{
+    setLevel(1, 1);
+    editAt(1, 1);
+    m_pBody->Demote(m_pView);
+    m_pBody->EndEdit();
+    const CTextPara& para = *m_pBody->GetStory()->Paragraph(1);
+    TextAttrSet at{};
+    para.GetAttrsAt(1, at);
+    EXPECT_NEAR(at.size, kLevel2Points * 254000 / 72, 1);
+    const TextAttrSet layout = layoutOf(1);
+    EXPECT_EQ(layout.bulletIndent, 3 * kLevel);
+    // The bullet's end moves on to the next tab stop of the first paragraph, then the gap.
+    EXPECT_GT(para.CellAt(0)->width, 0);
+    LONG hang = para.CellAt(0)->width + 3 * kLevel;
+    TextAttrSet first{};
+    ASSERT_TRUE(m_pBody->GetStory()->Paragraph(0)->ResolveStyle(first));
+    for (int i = 0; i < first.tabCount; ++i)
+        if (first.tabStops[i].position > hang) {
+            hang = first.tabStops[i].position;
+            break;
+        }
+    hang += CBodyTextObject::BulletGap;
+    EXPECT_EQ(layout.firstIndent, hang);
+    EXPECT_EQ(layout.leftIndent, hang);
+}
+
+// Without a body to take formats from (no owner, no view), a level cannot change.
+TEST_F(BodyLevelsTest, WithoutAFormatSourceTheLevelStays)
+{
+    m_pBody->SetOwner(nullptr);
+    editAt(1, 1);
+    m_pBody->ChangeLevel(nullptr, FALSE);
+    EXPECT_EQ(m_pBody->GetOutlineLevel(), 0);
+    m_pBody->EndEdit();
+}
+
+// A new story is re-indented at its first drawing, and only then.
+TEST_F(BodyLevelsTest, ANewStoryIsReindentedAtItsFirstDrawing)
+{
+    EXPECT_FALSE(m_pBody->NeedsReindent());
+    EXPECT_TRUE(m_pBody->SetStory("Plan\rBudget"));
+    EXPECT_TRUE(m_pBody->NeedsReindent());
+    m_pView->Invalidate();
+    Pump();
+    EXPECT_FALSE(m_pBody->NeedsReindent());
+}
+
+} // namespace
+} // namespace viewtest
