@@ -15,6 +15,7 @@
 #include "platform/framework/exceptions.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
+#include "platform/system/codepage.h"
 #include "text/textpara.h"
 #include "text/textstory.h"
 
@@ -89,7 +90,7 @@ void CFontsManager::AddFont(LONG nFont, DWORD dwStyle)
     key.lfWeight = weightOfStyle(dwStyle);
     key.lfItalic = (dwStyle & kStyleCodeMask & kItalicBits) ? 1 : 0;
     key.lfCharSet = DEFAULT_CHARSET;
-    std::strncpy(key.lfFaceName, info.faceName, LF_FACESIZE - 1);
+    lstrcpyn(key.lfFaceName, info.faceName, LF_FACESIZE);
     for (const LOGFONT& listed : m_keys)
         if (std::memcmp(&listed, &key, sizeof key) == 0)
             return;

@@ -9,6 +9,7 @@
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
+#include "platform/system/codepage.h"
 #include "platform/system/files.h"
 #include "platform/system/littleendian.h"
 #include "platform/system/resource.h"
@@ -150,7 +151,7 @@ bool fromFont(LPCSTR styledName, PanoseNumber* out)
     lf.lfWeight = weightDigit >= 0 && weightDigit < 12 ? kWeights[weightDigit] : 0;
     lf.lfItalic = italic ? 1 : 0;
     lf.lfCharSet = DEFAULT_CHARSET;
-    std::strncpy(lf.lfFaceName, face, LF_FACESIZE - 1);
+    lstrcpyn(lf.lfFaceName, face, LF_FACESIZE);
     HFONT font = CreateFontIndirect(&lf);
     if (!font)
         return false;

@@ -10,6 +10,7 @@
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/text.h"
+#include "platform/system/codepage.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
@@ -39,7 +40,7 @@ constexpr LPARAM kComboFallback = 0xFFFE;
 void copyName(char* out, size_t size, LPCSTR name)
 {
     std::memset(out, 0, size);
-    std::strncpy(out, name ? name : "", size - 1);
+    lstrcpyn(out, name ? name : "", static_cast<int>(size));
 }
 
 // The first available item named name, or -1.

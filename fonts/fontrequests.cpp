@@ -7,6 +7,7 @@
 
 #include "foundation/cfg.h"
 #include "foundation/res.h"
+#include "platform/system/codepage.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -221,7 +222,7 @@ int FMResolveFontRequests(FMFontRequestList* list, int dialogMode, HWND parent)
         uint32_t style = entry.style;
         bool keyed = true;
         if (entry.flags & kHasStyle) {
-            std::strncpy(face, entry.face, sizeof face - 1);
+            lstrcpyn(face, entry.face, sizeof face);
         } else {
             style = 0;
             keyed = FMAskGdiForFace(entry.face, face, sizeof face, &style) != 0;
@@ -245,7 +246,7 @@ int FMResolveFontRequests(FMFontRequestList* list, int dialogMode, HWND parent)
         if (entry.flags & kHasStyle)
             FMMappingName(entry.face, entry.style, name, sizeof name);
         else
-            std::strncpy(name, entry.face, sizeof name - 1);
+            lstrcpyn(name, entry.face, sizeof name);
         const int32_t user = static_cast<int32_t>(i);
         const int added = (entry.flags & kHasPanose)
                               ? FMapAddItem(state.mapper, &state.requests,

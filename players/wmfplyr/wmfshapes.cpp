@@ -113,9 +113,12 @@ void arcPath(WmfParserState& st, const RECT& box, int32_t start, int32_t end)
 // The angle of a point about the box's centre, in millionths of a degree.
 int32_t WmfAngleOf(const RECT& box, int x, int y)
 {
-    double w = std::abs(box.right - box.left), h = std::abs(box.bottom - box.top);
-    double cx = (box.left + box.right) / 2.0, cy = (box.top + box.bottom) / 2.0;
-    return int32_t(std::atan2((y - cy) * w / h, x - cx) * 180000000.0 / M_PI);
+    // In doubles throughout: a file's box may span the whole 32-bit range. A box without
+    // height or width takes the point's angle as it stands.
+    const double w = std::fabs(double(box.right) - box.left), h = std::fabs(double(box.bottom) - box.top);
+    const double cx = (double(box.left) + box.right) / 2.0, cy = (double(box.top) + box.bottom) / 2.0;
+    const double scale = w > 0 && h > 0 ? w / h : 1.0;
+    return int32_t(std::atan2((y - cy) * scale, x - cx) * 180000000.0 / M_PI);
 }
 
 ColorValue WmfColourOf(COLORREF c)

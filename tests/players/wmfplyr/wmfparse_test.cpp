@@ -1,12 +1,14 @@
 // The Windows metafile player: records recorded by the platform's metafile DC or made by hand
 // turn into the paths, fills and outlines the output procedure receives.
 #include "players/wmfplyr/wmfparse.h"
+#include "players/wmfplyr/wmfshapes.h"
 
 #include "platform/gdi/metafile.h"
 #include "tests/players/pathcapture.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <vector>
 
@@ -329,6 +331,26 @@ TEST(WmfParse, PatternTransfersPaintWhiteBlackOrTheBrush)
             EXPECT_EQ(player.drawn()[0].outline.flags & OutlineKindMask, OutlineKindNone) << c.rop;
         }
     }
+}
+
+// Arc angles about a box's centre, in millionths of a degree. Boxes from a file may span the
+// whole 32-bit range or have no height; the angle stays defined.
+TEST(WmfShapes, AnglesAboutTheBoxCentreStayDefinedForExtremeBoxes)
+{
+    struct Case {
+        const char* name;
+        RECT box;
+        int x, y;
+        int32_t angle;
+    };
+    const Case cases[] = {
+        {"right of centre", {0, 0, 100, 100}, 100, 50, 0},
+        {"below centre in a wide box", {0, 0, 200, 100}, 100, 100, 90000000},
+        {"the whole range", {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, INT_MAX, 0, 0},
+        {"no height", {0, 10, 100, 10}, 0, 10, 180000000},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(WmfAngleOf(c.box, c.x, c.y), c.angle) << c.name;
 }
 
 } // namespace
