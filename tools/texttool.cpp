@@ -1,5 +1,6 @@
 #include "tools/texttool.h"
 
+#include "controls/fontbox.h"
 #include "document/createtransaction.h"
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
@@ -14,9 +15,11 @@
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/window/winuser.h"
+#include "text/textattrset.h"
 #include "text/texteditops.h"
 #include "views/pageview.h"
 #include "views/showview.h"
+#include "views/viewids.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -75,6 +78,95 @@ WorldRect frameRect(CFrame* pFrame)
     WorldRect rect{0, 0, 0, 0};
     pFrame->GetRectAtTime(&rect, nullptr);
     return normalised(rect);
+}
+
+// The alignment an alignment command gives, -1 for other commands.
+LONG alignmentOf(UINT nId)
+{
+    switch (nId) {
+    case ID_TEXT_ALIGN_LEFT:
+        return CTextAttributes::AlignLeft;
+    case ID_TEXT_ALIGN_CENTRE:
+        return CTextAttributes::AlignCentre;
+    case ID_TEXT_ALIGN_RIGHT:
+        return CTextAttributes::AlignRight;
+    case ID_TEXT_ALIGN_JUSTIFIED:
+        return 3;
+    default:
+        return -1;
+    }
+}
+
+// The style flag a style command toggles and its mark; null for other commands.
+LONG* styleOf(CTextAttributes& attrs, UINT nId, DWORD* pMark)
+{
+    switch (nId) {
+    case ID_TEXT_BOLD:
+        *pMark = CTextAttributes::MarkBold;
+        return &attrs.m_bBold;
+    case ID_TEXT_ITALIC:
+        *pMark = CTextAttributes::MarkItalic;
+        return &attrs.m_bItalic;
+    case ID_TEXT_UNDERLINE:
+        *pMark = CTextAttributes::MarkUnderline;
+        return &attrs.m_bUnderline;
+    default:
+        return nullptr;
+    }
+}
+
+// What the selection of the edited text shares (the caret's attributes without a selection).
+TextAttrSet selectionSet(const CTextObject& text)
+{
+    TextAttrSet set{};
+    text.GetAttrSet(&set);
+    return set;
+}
+
+// The change a character command makes to the selection of the edited text, marked alone;
+// FALSE for other commands and when the tool bar offers no choice.
+BOOL characterChangeOf(const CTextObject& text, UINT nId, CTextAttributes& change)
+{
+    change.Assign(CTextAttributes(selectionSet(text)));
+    DWORD dwMark = 0;
+    if (LONG* pStyle = styleOf(change, nId, &dwMark)) {
+        *pStyle = *pStyle ? 0 : 1;
+    } else if (alignmentOf(nId) >= 0) {
+        change.m_nAlignment = alignmentOf(nId);
+        dwMark = CTextAttributes::MarkAlignment;
+    } else if (nId == kFontNameCommand) {
+        FontNumber nFont = -1;
+        char name[LF_FACESIZE + 1] = {};
+        if (!FontComboGetSelectedFont(&nFont) || !FontComboGetSelectedName(name))
+            return FALSE;
+        change.m_nFont = nFont;
+        change.m_strFontName = name;
+        dwMark = CTextAttributes::MarkFont;
+    } else if (nId == kFontSizeCommand) {
+        int nSize = 0;
+        if (!FontSizeComboGetCurrent(&nSize) || nSize <= 0)
+            return FALSE;
+        change.m_nSize = nSize;
+        dwMark = CTextAttributes::MarkSize;
+    } else {
+        return FALSE;
+    }
+    change.m_dwMarks = dwMark;
+    return TRUE;
+}
+
+bool isCharacterCommand(UINT nId)
+{
+    switch (nId) {
+    case ID_TEXT_BOLD:
+    case ID_TEXT_ITALIC:
+    case ID_TEXT_UNDERLINE:
+    case kFontNameCommand:
+    case kFontSizeCommand:
+        return true;
+    default:
+        return alignmentOf(nId) >= 0;
+    }
 }
 
 void invalidateFrame(CShowView* pView, CFrame* pFrame)
@@ -425,10 +517,19 @@ int CTextEditTool::OnCommand(CShowView* pView, UINT nId)
     case ID_EDIT_REDO:
         nAnswer = pText->RedoText(pView);
         break;
-    default:
-        // FIXME: the character, paragraph, bullet, case, proofing and thesaurus commands of
-        // the edited text come with the attribute functions of the text engine.
-        return 0;
+    default: {
+        // The character commands format the selection (or the next typed characters) of the
+        // edited text; the view would otherwise format the whole frame in a step of its own.
+        // FIXME: the bullet, case, proofing and thesaurus commands of the edited text come with
+        // the text engine's functions for them.
+        if (!isCharacterCommand(nId))
+            return 0;
+        CTextAttributes change;
+        if (characterChangeOf(*pText, nId, change))
+            pText->ApplyCharAttributes(change, 1);
+        nAnswer = 1;
+        break;
+    }
     }
     if (nAnswer && pText->CanUndo()) {
         m_pEditedFrame->NotifyChanged();
@@ -446,7 +547,31 @@ int CTextEditTool::OnUpdateCommand(CShowView* /*pView*/, CCmdUI* pCmdUI)
         return 0;
     CTextStory* story = pText->GetStory();
     char name[kUndoTextSize];
-    switch (pCmdUI->m_nID) {
+    const UINT nId = pCmdUI->m_nID;
+    DWORD dwMark = 0;
+    const TextAttrSet set = selectionSet(*pText);
+    CTextAttributes shared(set);
+    if (const LONG* pStyle = styleOf(shared, nId, &dwMark)) {
+        pCmdUI->Enable(TRUE);
+        pCmdUI->SetCheck(*pStyle ? 1 : 0);
+        return 1;
+    }
+    if (alignmentOf(nId) >= 0) {
+        const bool bCheck = (set.marks & kTxtMarkAlignment) && shared.m_nAlignment == alignmentOf(nId);
+        // The alignment already in force needs no command.
+        pCmdUI->Enable(!bCheck);
+        pCmdUI->SetCheck(bCheck ? 1 : 0);
+        return 1;
+    }
+    switch (nId) {
+    case ID_TEXT_FONT_NAME_BOX:
+        pCmdUI->Enable(TRUE);
+        FontComboSelectFont(shared.m_nFont);
+        return 1;
+    case ID_TEXT_FONT_SIZE_BOX:
+        pCmdUI->Enable(TRUE);
+        FontSizeComboSelect(shared.m_nSize);
+        return 1;
     case ID_EDIT_CLEAR:
     case ID_EDIT_COPY:
     case ID_EDIT_CUT:

@@ -3,7 +3,7 @@
 // text's undo, and Esc or a lost capture during the drag leaves the paragraph and the ruler as
 // they were. Editing's end gives the measuring rulers back.
 #include "tests/support/input.h"
-#include "tests/views/rulerapptest.h"
+#include "tests/tools/texttoolapptest.h"
 
 #include "document/frame.h"
 #include "objects/textobject.h"
@@ -20,30 +20,11 @@
 
 namespace {
 
-class TextRulerAppTest : public RulerAppTest {
+class TextRulerAppTest : public TextToolAppTest {
 protected:
-    // The text tool editing a new text frame dragged out on the slide, with a line typed into
-    // it; its story.
     CTextStory* StartEditing(CSlideView* pView)
     {
-        CShowTool* pTool = CreateTool(pView, ToolTextEdit, 1);
-        Command(0);
-        if (pTool && pTool->GetEditedText())
-            pTool->FinishEditing(pView);
-        POINT from{150, 150};
-        POINT to{550, 300};
-        pView->ClientToScreen(&from);
-        pView->ClientToScreen(&to);
-        Press(from);
-        MoveTo(POINT{(from.x + to.x) / 2, (from.y + to.y) / 2});
-        MoveTo(to);
-        ReleaseAt(to);
-        testing_support::KeyText("A paragraph on the ruler");
-        Command(0);
-        pTool = pView->GetCurrentTool();
-        CFrame* pFrame = pTool ? pTool->GetEditedText() : nullptr;
-        CTextObject* pText = CTextEditTool::EditableText(pFrame);
-        return pText ? pText->GetStory() : nullptr;
+        return TextToolAppTest::StartEditing(pView, "A paragraph on the ruler");
     }
     LONG LeftIndent(CTextStory* pStory)
     {
@@ -60,23 +41,6 @@ protected:
         POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         ::ClientToScreen(RulerGetWindow(m_pRulers->GetRulerSet(), RulerHorizontal), &p);
         return p;
-    }
-    void Press(POINT p)
-    {
-        testing_support::PassDoubleClickTime();
-        platform::WinInjectMouseMove(p.x, p.y);
-        platform::WinInjectMouseButton(VK_LBUTTON, true, p.x, p.y);
-        Command(0);
-    }
-    void MoveTo(POINT p)
-    {
-        platform::WinInjectMouseMove(p.x, p.y);
-        Command(0);
-    }
-    void ReleaseAt(POINT p)
-    {
-        platform::WinInjectMouseButton(VK_LBUTTON, false, p.x, p.y);
-        Command(0);
     }
 };
 
