@@ -781,7 +781,8 @@ int FontRecorderQuadTo(FontRecorder* recorder, int32_t cx, int32_t cy, int32_t x
     }
     // The cubic of the same curve: controls two thirds of the way to the quadratic's control.
     auto third = [](int32_t end, int32_t control) {
-        return static_cast<int32_t>((((int64_t{end} << 16) + (int64_t{control} << 17)) / 3 + 0x8000) >> 16);
+        // Products, not shifts: the coordinates may be negative.
+        return static_cast<int32_t>(((int64_t{end} * 65536 + int64_t{control} * 131072) / 3 + 0x8000) >> 16);
     };
     contour->push_back({third(p0.x, cx), third(p0.y, cy), true});
     contour->push_back({third(x, cx), third(y, cy), true});
