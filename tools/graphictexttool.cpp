@@ -9,52 +9,13 @@
 #include "tools/editor/edittoolmanager.h"
 #include "tools/editor/geotexttool.h"
 #include "tools/pageeditorhost.h"
+#include "tools/textcommands.h"
 #include "views/showview.h"
 #include "views/viewids.h"
 
 #include <memory>
 
 namespace {
-
-// The alignment of each alignment command in the attribute sets' terms.
-struct AlignmentCommand {
-    UINT nId;
-    LONG nAlignment;
-};
-constexpr AlignmentCommand kAlignments[] = {
-    {ID_TEXT_ALIGN_LEFT, CTextAttributes::AlignLeft},
-    {ID_TEXT_ALIGN_CENTRE, CTextAttributes::AlignCentre},
-    {ID_TEXT_ALIGN_RIGHT, CTextAttributes::AlignRight},
-    {ID_TEXT_ALIGN_JUSTIFIED, 3},
-};
-
-const AlignmentCommand* alignmentOf(UINT nId)
-{
-    for (const AlignmentCommand& a : kAlignments)
-        if (a.nId == nId)
-            return &a;
-    return nullptr;
-}
-
-// The style each style command toggles.
-struct StyleCommand {
-    UINT nId;
-    LONG CTextAttributes::*pMember;
-    DWORD dwMark;
-};
-constexpr StyleCommand kStyles[] = {
-    {ID_TEXT_BOLD, &CTextAttributes::m_bBold, CTextAttributes::MarkBold},
-    {ID_TEXT_ITALIC, &CTextAttributes::m_bItalic, CTextAttributes::MarkItalic},
-    {ID_TEXT_UNDERLINE, &CTextAttributes::m_bUnderline, CTextAttributes::MarkUnderline},
-};
-
-const StyleCommand* styleOf(UINT nId)
-{
-    for (const StyleCommand& c : kStyles)
-        if (c.nId == nId)
-            return &c;
-    return nullptr;
-}
 
 // Tab stops given to new text.
 constexpr SHORT kDefaultTabStops = 64;
@@ -111,8 +72,8 @@ int CGraphicTextTool::ApplyTextAttributes(CShowView* pView, const CTextAttribute
 int CGraphicTextTool::OnCommand(CShowView* pView, UINT nId)
 {
     WGeoTextTool* pTool = textTool(pView);
-    const AlignmentCommand* pAlignment = alignmentOf(nId);
-    const StyleCommand* pStyle = styleOf(nId);
+    const TextAlignmentCommand* pAlignment = TextAlignmentCommandOf(nId);
+    const TextStyleCommand* pStyle = TextStyleCommandOf(nId);
     if (!pTool || (!pAlignment && !pStyle))
         return CPageSelectTool::OnCommand(pView, nId);
     if (!pTool->GetText())
@@ -134,8 +95,8 @@ int CGraphicTextTool::OnCommand(CShowView* pView, UINT nId)
 int CGraphicTextTool::OnUpdateCommand(CShowView* pView, CCmdUI* pCmdUI)
 {
     WGeoTextTool* pTool = textTool(pView);
-    const AlignmentCommand* pAlignment = alignmentOf(pCmdUI->m_nID);
-    const StyleCommand* pStyle = styleOf(pCmdUI->m_nID);
+    const TextAlignmentCommand* pAlignment = TextAlignmentCommandOf(pCmdUI->m_nID);
+    const TextStyleCommand* pStyle = TextStyleCommandOf(pCmdUI->m_nID);
     if (!pTool || (!pAlignment && !pStyle))
         return CPageSelectTool::OnUpdateCommand(pView, pCmdUI);
     if (!pTool->GetText())

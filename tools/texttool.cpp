@@ -17,6 +17,7 @@
 #include "platform/window/winuser.h"
 #include "text/textattrset.h"
 #include "text/texteditops.h"
+#include "tools/textcommands.h"
 #include "views/pageview.h"
 #include "views/showview.h"
 #include "views/viewids.h"
@@ -80,41 +81,6 @@ WorldRect frameRect(CFrame* pFrame)
     return normalised(rect);
 }
 
-// The alignment an alignment command gives, -1 for other commands.
-LONG alignmentOf(UINT nId)
-{
-    switch (nId) {
-    case ID_TEXT_ALIGN_LEFT:
-        return CTextAttributes::AlignLeft;
-    case ID_TEXT_ALIGN_CENTRE:
-        return CTextAttributes::AlignCentre;
-    case ID_TEXT_ALIGN_RIGHT:
-        return CTextAttributes::AlignRight;
-    case ID_TEXT_ALIGN_JUSTIFIED:
-        return 3;
-    default:
-        return -1;
-    }
-}
-
-// The style flag a style command toggles and its mark; null for other commands.
-LONG* styleOf(CTextAttributes& attrs, UINT nId, DWORD* pMark)
-{
-    switch (nId) {
-    case ID_TEXT_BOLD:
-        *pMark = CTextAttributes::MarkBold;
-        return &attrs.m_bBold;
-    case ID_TEXT_ITALIC:
-        *pMark = CTextAttributes::MarkItalic;
-        return &attrs.m_bItalic;
-    case ID_TEXT_UNDERLINE:
-        *pMark = CTextAttributes::MarkUnderline;
-        return &attrs.m_bUnderline;
-    default:
-        return nullptr;
-    }
-}
-
 // What the selection of the edited text shares (the caret's attributes without a selection).
 TextAttrSet selectionSet(const CTextObject& text)
 {
@@ -129,10 +95,12 @@ BOOL characterChangeOf(const CTextObject& text, UINT nId, CTextAttributes& chang
 {
     change.Assign(CTextAttributes(selectionSet(text)));
     DWORD dwMark = 0;
-    if (LONG* pStyle = styleOf(change, nId, &dwMark)) {
-        *pStyle = *pStyle ? 0 : 1;
-    } else if (alignmentOf(nId) >= 0) {
-        change.m_nAlignment = alignmentOf(nId);
+    if (const TextStyleCommand* pStyle = TextStyleCommandOf(nId)) {
+        LONG& nValue = change.*(pStyle->pMember);
+        nValue = nValue ? 0 : 1;
+        dwMark = pStyle->dwMark;
+    } else if (const TextAlignmentCommand* pAlignment = TextAlignmentCommandOf(nId)) {
+        change.m_nAlignment = pAlignment->nAlignment;
         dwMark = CTextAttributes::MarkAlignment;
     } else if (nId == kFontNameCommand) {
         FontNumber nFont = -1;
@@ -165,7 +133,7 @@ bool isCharacterCommand(UINT nId)
     case kFontSizeCommand:
         return true;
     default:
-        return alignmentOf(nId) >= 0;
+        return TextAlignmentCommandOf(nId) != nullptr;
     }
 }
 
@@ -548,16 +516,15 @@ int CTextEditTool::OnUpdateCommand(CShowView* /*pView*/, CCmdUI* pCmdUI)
     CTextStory* story = pText->GetStory();
     char name[kUndoTextSize];
     const UINT nId = pCmdUI->m_nID;
-    DWORD dwMark = 0;
     const TextAttrSet set = selectionSet(*pText);
     CTextAttributes shared(set);
-    if (const LONG* pStyle = styleOf(shared, nId, &dwMark)) {
+    if (const TextStyleCommand* pStyle = TextStyleCommandOf(nId)) {
         pCmdUI->Enable(TRUE);
-        pCmdUI->SetCheck(*pStyle ? 1 : 0);
+        pCmdUI->SetCheck(shared.*(pStyle->pMember) ? 1 : 0);
         return 1;
     }
-    if (alignmentOf(nId) >= 0) {
-        const bool bCheck = (set.marks & kTxtMarkAlignment) && shared.m_nAlignment == alignmentOf(nId);
+    if (const TextAlignmentCommand* pAlignment = TextAlignmentCommandOf(nId)) {
+        const bool bCheck = (set.marks & kTxtMarkAlignment) && shared.m_nAlignment == pAlignment->nAlignment;
         // The alignment already in force needs no command.
         pCmdUI->Enable(!bCheck);
         pCmdUI->SetCheck(bCheck ? 1 : 0);

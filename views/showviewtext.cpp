@@ -16,6 +16,7 @@
 #include "text/textattrset.h"
 #include "textui/changecasedlg.h"
 #include "textui/charsheet.h"
+#include "tools/textcommands.h"
 #include "textui/textpage.h"
 #include "views/viewids.h"
 
@@ -24,46 +25,6 @@
 #include <limits>
 
 namespace {
-
-// The alignment code each alignment command gives.
-struct AlignmentCommand {
-    UINT nId;
-    LONG nAlignment;
-};
-constexpr AlignmentCommand kAlignments[] = {
-    {ID_TEXT_ALIGN_LEFT, 0},
-    {ID_TEXT_ALIGN_RIGHT, 1},
-    {ID_TEXT_ALIGN_CENTRE, 2},
-    {ID_TEXT_ALIGN_JUSTIFIED, 3},
-};
-
-const AlignmentCommand* alignmentOf(UINT nId)
-{
-    for (const AlignmentCommand& a : kAlignments)
-        if (a.nId == nId)
-            return &a;
-    return nullptr;
-}
-
-// The style member and mark each style toggle changes.
-struct StyleCommand {
-    UINT nId;
-    LONG CTextAttributes::*pMember;
-    DWORD dwMark;
-};
-constexpr StyleCommand kStyles[] = {
-    {ID_TEXT_BOLD, &CTextAttributes::m_bBold, CTextAttributes::MarkBold},
-    {ID_TEXT_ITALIC, &CTextAttributes::m_bItalic, CTextAttributes::MarkItalic},
-    {ID_TEXT_UNDERLINE, &CTextAttributes::m_bUnderline, CTextAttributes::MarkUnderline},
-};
-
-const StyleCommand* styleOf(UINT nId)
-{
-    for (const StyleCommand& c : kStyles)
-        if (c.nId == nId)
-            return &c;
-    return nullptr;
-}
 
 // The sheet's sample: at most ten characters, none when two or fewer were read.
 constexpr LONG kSampleCapacity = 11;
@@ -187,7 +148,7 @@ void CShowView::ApplyViewAttributes(DWORD dwMark)
 
 void CShowView::OnTextStyle(UINT nId)
 {
-    const StyleCommand* pStyle = styleOf(nId);
+    const TextStyleCommand* pStyle = TextStyleCommandOf(nId);
     if (!pStyle || OfferCommand(nId))
         return;
     if (m_bAttributesStale)
@@ -199,7 +160,7 @@ void CShowView::OnTextStyle(UINT nId)
 
 void CShowView::OnUpdateTextStyle(CCmdUI* pCmdUI)
 {
-    const StyleCommand* pStyle = styleOf(pCmdUI->m_nID);
+    const TextStyleCommand* pStyle = TextStyleCommandOf(pCmdUI->m_nID);
     if (!pStyle || OfferUpdate(pCmdUI))
         return;
     if (pCmdUI->m_nID == ID_TEXT_BOLD)
@@ -209,7 +170,7 @@ void CShowView::OnUpdateTextStyle(CCmdUI* pCmdUI)
 
 void CShowView::OnTextAlignment(UINT nId)
 {
-    const AlignmentCommand* pAlignment = alignmentOf(nId);
+    const TextAlignmentCommand* pAlignment = TextAlignmentCommandOf(nId);
     if (!pAlignment || OfferCommand(nId))
         return;
     if (m_bAttributesStale)
@@ -220,7 +181,7 @@ void CShowView::OnTextAlignment(UINT nId)
 
 void CShowView::OnUpdateTextAlignment(CCmdUI* pCmdUI)
 {
-    const AlignmentCommand* pAlignment = alignmentOf(pCmdUI->m_nID);
+    const TextAlignmentCommand* pAlignment = TextAlignmentCommandOf(pCmdUI->m_nID);
     if (!pAlignment || OfferUpdate(pCmdUI))
         return;
     pCmdUI->SetCheck(m_textAttrs.m_nAlignment == pAlignment->nAlignment ? 1 : 0);
