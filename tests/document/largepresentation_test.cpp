@@ -116,14 +116,15 @@ TEST_F(LargePresentationTest, PresentationsBelowTheLimitKeepTheirBytes)
 {
     // The fingerprint of this presentation as written before indices could be escaped (taken
     // again when text objects came to store their stories, when header and footer texts came
-    // to be stored locked against typing, and when their frames came to have three columns).
+    // to be stored locked against typing, when their frames came to have three columns, and
+    // when bulleted body text came to hang beyond its bullet from its first drawing on).
     LONG nLow = doctest::ObjectNumberNow();
     SaveNew(20, "small.vst");
     LONG nHigh = doctest::ObjectNumberNow();
     std::vector<BYTE> contents =
         doctest::MaskNumbers(doctest::ReadStreamBytes(DocPath("small.vst"), "Contents"), nLow, nHigh);
-    EXPECT_EQ(contents.size(), 132376u);
-    EXPECT_EQ(Fingerprint(contents), 0x7E4858AC3FB5AE3Dull);
+    EXPECT_EQ(contents.size(), 132706u);
+    EXPECT_EQ(Fingerprint(contents), 0x8E3A346E8C6B0055ull);
 }
 
 } // namespace
