@@ -14,6 +14,7 @@
 #include "app/fontboxitem.h"
 #include "app/recentcolorpicker.h"
 #include "controls/fontbox.h"
+#include "tools/textcommands.h"
 #include "app/showapp.h"
 #include "app/showrollupmanager.h"
 #include "app/showwnd.h"
@@ -595,22 +596,14 @@ void CMainFrame::OnUpdateDefaultAlignment(CCmdUI* pCmdUI)
 // and size of new text.
 void CMainFrame::OnDefaultFontChosen()
 {
-    if (hasActiveChild() || m_pDefaultTextAttributes == nullptr)
-        return;
-    FontNumber nFont = -1;
-    char name[LF_FACESIZE + 1] = {};
-    if (!FontComboGetSelectedFont(&nFont) || !FontComboGetSelectedName(name))
-        return;
-    m_pDefaultTextAttributes->m_nFont = nFont;
-    m_pDefaultTextAttributes->m_strFontName = name;
+    if (!hasActiveChild() && m_pDefaultTextAttributes != nullptr)
+        TextTakeBoxFont(*m_pDefaultTextAttributes);
 }
 
 void CMainFrame::OnDefaultSizeChosen()
 {
-    int nSize = 0;
-    if (hasActiveChild() || m_pDefaultTextAttributes == nullptr || !FontSizeComboGetCurrent(&nSize))
-        return;
-    m_pDefaultTextAttributes->m_nSize = nSize;
+    if (!hasActiveChild() && m_pDefaultTextAttributes != nullptr)
+        TextTakeBoxSize(*m_pDefaultTextAttributes);
 }
 
 void CMainFrame::OnUpdateDefaultFontBoxes(CCmdUI* pCmdUI)

@@ -211,10 +211,7 @@ CString transitionName(const WTransition* pTransition, int bEntry)
 
 int transitionSeconds(const WTransition* pTransition)
 {
-    if (pTransition == nullptr)
-        return 0;
-    const WTime& t = pTransition->GetDuration();
-    return static_cast<int>(t.GetHours() * 3600 + t.GetMinutes() * 60 + t.GetSeconds());
+    return pTransition != nullptr ? static_cast<int>(pTransition->GetDuration().GetTotalSeconds()) : 0;
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "tools/textcommands.h"
 
+#include "controls/fontbox.h"
+#include "platform/gdi/font.h"
 #include "views/viewids.h"
 
 namespace {
@@ -33,4 +35,24 @@ const TextStyleCommand* TextStyleCommandOf(UINT nId)
         if (c.nId == nId)
             return &c;
     return nullptr;
+}
+
+BOOL TextTakeBoxFont(CTextAttributes& attrs)
+{
+    FontNumber nFont = -1;
+    char name[LF_FACESIZE + 1] = {};
+    if (!FontComboGetSelectedFont(&nFont) || !FontComboGetSelectedName(name))
+        return FALSE;
+    attrs.m_nFont = nFont;
+    attrs.m_strFontName = name;
+    return TRUE;
+}
+
+BOOL TextTakeBoxSize(CTextAttributes& attrs)
+{
+    int nSize = 0;
+    if (!FontSizeComboGetCurrent(&nSize) || nSize <= 0)
+        return FALSE;
+    attrs.m_nSize = nSize;
+    return TRUE;
 }

@@ -20,3 +20,9 @@ struct TextStyleCommand {
 // The command's entry; null for any other command.
 const TextAlignmentCommand* TextAlignmentCommandOf(UINT nId);
 const TextStyleCommand* TextStyleCommandOf(UINT nId);
+
+// The font chosen in the text bar's name boxes (number and face name), or the size of its
+// size boxes, into the attributes, unmarked; FALSE, with the attributes unchanged, when the
+// boxes offer no choice.
+BOOL TextTakeBoxFont(CTextAttributes& attrs);
+BOOL TextTakeBoxSize(CTextAttributes& attrs);

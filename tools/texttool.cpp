@@ -103,18 +103,12 @@ BOOL characterChangeOf(const CTextObject& text, UINT nId, CTextAttributes& chang
         change.m_nAlignment = pAlignment->nAlignment;
         dwMark = CTextAttributes::MarkAlignment;
     } else if (nId == kFontNameCommand) {
-        FontNumber nFont = -1;
-        char name[LF_FACESIZE + 1] = {};
-        if (!FontComboGetSelectedFont(&nFont) || !FontComboGetSelectedName(name))
+        if (!TextTakeBoxFont(change))
             return FALSE;
-        change.m_nFont = nFont;
-        change.m_strFontName = name;
         dwMark = CTextAttributes::MarkFont;
     } else if (nId == kFontSizeCommand) {
-        int nSize = 0;
-        if (!FontSizeComboGetCurrent(&nSize) || nSize <= 0)
+        if (!TextTakeBoxSize(change))
             return FALSE;
-        change.m_nSize = nSize;
         dwMark = CTextAttributes::MarkSize;
     } else {
         return FALSE;

@@ -206,13 +206,8 @@ void CShowView::OnFontNameChosen()
         return;
     if (m_bAttributesStale)
         RefreshViewAttributes();
-    FontNumber nFont = -1;
-    char name[LF_FACESIZE + 1] = {};
-    if (!FontComboGetSelectedFont(&nFont) || !FontComboGetSelectedName(name))
-        return;
-    m_textAttrs.m_nFont = nFont;
-    m_textAttrs.m_strFontName = name;
-    ApplyViewAttributes(CTextAttributes::MarkFont);
+    if (TextTakeBoxFont(m_textAttrs))
+        ApplyViewAttributes(CTextAttributes::MarkFont);
 }
 
 void CShowView::OnFontSizeChosen()
@@ -221,11 +216,8 @@ void CShowView::OnFontSizeChosen()
         return;
     if (m_bAttributesStale)
         RefreshViewAttributes();
-    int nSize = 0;
-    if (!FontSizeComboGetCurrent(&nSize) || nSize <= 0)
-        return;
-    m_textAttrs.m_nSize = nSize;
-    ApplyViewAttributes(CTextAttributes::MarkSize);
+    if (TextTakeBoxSize(m_textAttrs))
+        ApplyViewAttributes(CTextAttributes::MarkSize);
 }
 
 void CShowView::OnBulletToggle()
