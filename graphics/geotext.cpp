@@ -145,9 +145,6 @@ WGeoText::WGeoText(const WGeoText& other) : WGeoShape(other)
         m_pStory.reset();
         return;
     }
-    // The copy takes the source's count of laid-out lines but none of its lines: laid out
-    // from there it would repeat the text. It is laid out afresh.
-    m_pStory->InvalidateLayout();
     if (TxtGetEditMode(m_pStory.get()) != 0)
         (void)TxtEndEdit(m_pStory.get(), nullptr, nullptr);
 }

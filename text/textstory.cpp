@@ -189,13 +189,17 @@ void CTextStory::ConstructCopy(const CTextStory& source, BOOL flag)
                 return;
             m_paragraphs.push_back(std::move(copy));
         }
+        // The laid-out lines come along with the last line's number that counts them; a copy
+        // that leaves the path placements behind is laid out afresh instead.
+        if (flag)
+            m_lines = source.m_lines;
     } catch (const std::bad_alloc&) {
         return;
     }
 
     const TextStoryState& from = *source.m_state;
     m_state->selection = from.selection;
-    m_state->lastLine = from.lastLine;
+    m_state->lastLine = flag ? from.lastLine : -1;
     m_state->textExtents = from.textExtents;
     m_state->stateFlags = (m_state->stateFlags & ~(kTxtStateWorking | kTxtStateOutlineCurrent)) |
                           (from.stateFlags & (kTxtStateWorking | kTxtStateOutlineCurrent));

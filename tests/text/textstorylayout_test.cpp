@@ -173,6 +173,23 @@ TEST_F(StoryLayoutTest, ChangedParagraphsAreLaidOutAfresh)
     EXPECT_EQ(Lines(), (std::vector<Placed>{{0, 0, 0, 2, 0, -700}}));
 }
 
+TEST_F(StoryLayoutTest, ACopyKeepsItsLinesOrIsLaidOutAfresh)
+{
+    // A copy laid out on from the source's last line must neither repeat nor lose lines.
+    Make(Shape({{500, 0}}, -5000), {"abc def ghi", "gh"});
+    ASSERT_TRUE(story->LayoutThroughFrame(0));
+    const std::vector<Placed> laidOut = Lines();
+    ASSERT_EQ(laidOut.size(), 4u);
+    for (BOOL keepPath : {TRUE, FALSE}) {
+        std::unique_ptr<CTextStory> source = std::move(story);
+        story = std::make_unique<CTextStory>();
+        story->ConstructCopy(*source, keepPath);
+        ASSERT_TRUE(story->valid());
+        ASSERT_TRUE(story->LayoutThroughFrame(0)) << keepPath;
+        EXPECT_EQ(Lines(), laidOut) << keepPath;
+    }
+}
+
 TEST_F(StoryLayoutTest, AnAutoSizeStoryGrowsItsFrameToItsText)
 {
     // A single-paragraph story that is not of fixed size never wraps: its frame takes the
