@@ -9,6 +9,7 @@
 #include "document/showdoc.h"
 #include "foundation/worldrect.h"
 #include "objects/media/mediaplayer.h"
+#include "platform/media/mmsystem.h"
 #include "platform/framework/app.h"
 #include "platform/framework/mdi.h"
 #include "platform/framework/msgmap.h"
@@ -109,17 +110,13 @@ END_MESSAGE_MAP()
 
 WAnimView::WAnimView()
 {
-    // FIXME: the sound flag asks the wave mapper for its device capabilities once the sound
-    // engine the media work builds on the platform's wave output offers it; until then no
-    // sound frame plays here.
-    m_bSound = 0;
+    // Sound frames play in the view only on a system with a wave output device.
+    WAVEOUTCAPS caps{};
+    m_bSound = waveOutGetDevCaps(WAVE_MAPPER, &caps, sizeof caps) == MMSYSERR_NOERROR ? 1 : 0;
 }
 
-WAnimView::~WAnimView()
-{
-    // FIXME: the status bar's selection categories (117, 118) are cleared here once the status
-    // bar shows them.
-}
+// The page view's destructor empties the status bar's selection reports.
+WAnimView::~WAnimView() = default;
 
 BOOL WAnimView::IsDocumentPlaying(const CShowDoc* pDoc)
 {
