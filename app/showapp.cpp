@@ -15,6 +15,7 @@
 #include "bars/menuconfig.h"
 #include "bars/uiappinfo.h"
 #include "colour/palette.h"
+#include "colour/ui/colorctrl.h"
 #include "colour/ui/colourui.h"
 #include "colour/ui/palettewnd.h"
 #include "controls/nbx.h"
@@ -239,8 +240,10 @@ BOOL CShowApp::startModules()
     m_bOutputStarted = UdxStartup() != 0;
     if (!m_bOutputStarted)
         return FALSE;
-    // The palette windows of the fill dialogs are registered with the colour user interface.
+    // The palette windows of the fill dialogs and the colour controls of the colour dialogs are
+    // registered with the colour user interface.
     PalWndInstall();
+    ClrCtrlInstall();
     m_bColourUiStarted = ClrUiStartup() != 0;
     if (!m_bColourUiStarted)
         return FALSE;

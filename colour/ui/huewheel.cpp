@@ -3,6 +3,7 @@
 #include "colour/colourfx.h"
 #include "colour/palette.h"
 #include "colour/ui/cellswatch.h"
+#include "colour/ui/colourui_internal.h"
 #include "imaging/imgimage.h"
 #include "platform/gdi/dcscope.h"
 #include "platform/gdi/gdi.h"
@@ -48,28 +49,9 @@ public:
         if (hue < 0)
             hue += 360;
         const Rgb rim = wheelColour(hue, 255);
-        const int ax = std::abs(dx);
-        const int ay = std::abs(dy);
-        const int sx = dx < 0 ? -1 : 1;
-        const int sy = dy < 0 ? -1 : 1;
-        const int major = std::max(ax, ay);
-        int x = 0;
-        int y = 0;
-        int error = ax - ay;
-        for (int step = 0;; ++step) {
+        ClrUiWalkLine(0, 0, dx, dy, [&](int x, int y, int step, int major) {
             put(x, y, major == 0 ? m_centre : mix(rim, step, major));
-            if (step == major)
-                break;
-            const int twice = 2 * error;
-            if (twice > -ay) {
-                error -= ay;
-                x += sx;
-            }
-            if (twice < ax) {
-                error += ax;
-                y += sy;
-            }
-        }
+        });
     }
 
 private:
