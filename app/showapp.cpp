@@ -17,6 +17,7 @@
 #include "colour/palette.h"
 #include "colour/ui/colorctrl.h"
 #include "colour/ui/colourui.h"
+#include "colour/ui/palettestrip.h"
 #include "colour/ui/palettewnd.h"
 #include "controls/nbx.h"
 #include "controls/sharedclasses.h"
@@ -244,6 +245,7 @@ BOOL CShowApp::startModules()
     // registered with the colour user interface.
     PalWndInstall();
     ClrCtrlInstall();
+    ClrFixPaletteInstall();
     m_bColourUiStarted = ClrUiStartup() != 0;
     if (!m_bColourUiStarted)
         return FALSE;

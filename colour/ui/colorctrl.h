@@ -226,6 +226,9 @@ int ClrCtrlGridSize(int index);
 // ---------------------------------------------------------------------------------------------
 
 LRESULT CALLBACK ClrCtrlWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The private messages CCM_DROP to CCM_ADDGRIDTOPALETTE of a control with state; answers 0 unless
+// the message gives an answer.
+LRESULT ClrCtrlPrivateMessage(HWND hwnd, ColorCtrlState* s, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK ClrCtrlCheckBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---------------------------------------------------------------------------------------------

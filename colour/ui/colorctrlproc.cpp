@@ -394,8 +394,9 @@ void addGridToPalette(ColorCtrlState* s)
     UiEndBusyCursor();
 }
 
-// The private messages; handled answers 0 unless the message gives one.
-LRESULT privateMessage(HWND hwnd, ColorCtrlState* s, UINT message, WPARAM wParam, LPARAM lParam)
+} // namespace
+
+LRESULT ClrCtrlPrivateMessage(HWND hwnd, ColorCtrlState* s, UINT message, WPARAM wParam, LPARAM lParam)
 {
     const bool list = s->mode == 4;
     switch (message) {
@@ -513,6 +514,8 @@ LRESULT privateMessage(HWND hwnd, ColorCtrlState* s, UINT message, WPARAM wParam
     }
 }
 
+namespace {
+
 bool isPrivateMessage(UINT message)
 {
     return message >= CCM_DROP && message <= CCM_ADDGRIDTOPALETTE && message != CCN_MARKERDRAWN &&
@@ -534,7 +537,7 @@ LRESULT CALLBACK ClrCtrlWndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM l
     if (s == nullptr)
         return ::DefWindowProc(hwnd, message, wParam, lParam);
     if (isPrivateMessage(message))
-        return privateMessage(hwnd, s, message, wParam, lParam);
+        return ClrCtrlPrivateMessage(hwnd, s, message, wParam, lParam);
     switch (message) {
     case WM_DESTROY:
         ClrCtrlDestroyState(hwnd);

@@ -2,6 +2,7 @@
 
 #include "foundation/res.h"
 #include "platform/system/codepage.h"
+#include "platform/window/testhooks.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -30,7 +31,7 @@ LRESULT CALLBACK hostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
         *reinterpret_cast<PaletteEntry*>(lParam) = host().colour;
         return 0;
     }
-    if (message >= WM_USER && message < 0x8000)
+    if (message == WM_COMMAND || (message >= WM_USER && message < 0x8000))
         host().log.push_back({message, wParam, lParam});
     // As a colour dialog does: a drag that ended over the palette list adds the host's colour.
     if (message == CCM_DROP && host().dropTarget != nullptr)
@@ -63,6 +64,8 @@ void ColorCtrlTest::SetUp()
 {
     ColourUiTest::SetUp();
     host() = HostState{};
+    // Palettes missing from the test's data folder are reported with a message box.
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
     ASSERT_TRUE(ClrCtrlRegisterClass(ResGetResourceInstance()));
     WNDCLASS wc{};
     wc.lpfnWndProc = hostProc;
