@@ -189,14 +189,22 @@ BOOL ClrCtrlRenderCube(ColorCtrlState* s)
                      putCubePixel(s, x, y, axis1, 0, length > 0 ? walked * 255 / length : 0);
                  });
     }
-    // Face C: axis 2 swept from the left point to the origin, each line parallel to axis 3.
-    const int m = origin.x - left.x;
-    for (int i = 0; i <= m; ++i) {
-        const POINT start = ClrCtrlPointAlong(left.x, left.y, origin.x, origin.y, i, 0, m);
-        const int axis2 = m > 0 ? (m - i) * 255 / m : 0;
-        ClrUiWalkLine(start.x, start.y, bottom.x - left.x, bottom.y - left.y, [&](int x, int y, int walked, int length) {
-            putCubePixel(s, x, y, 0, axis2, length > 0 ? walked * 255 / length : 0);
-        });
+    // Face C, spanned by axes 2 and 3 from the origin, both running diagonally: lines swept along
+    // one diagonal and walked along the other would leave holes between them, so each pixel of
+    // the face is mapped back onto the two axes instead.
+    const int d = origin.x - left.x; // both axes run d across and q down
+    const int q = left.y - origin.y;
+    if (d > 0 && q > 0) {
+        for (int y = origin.y; y <= bottom.y; ++y) {
+            for (int x = left.x; x <= right.x; ++x) {
+                const int across = (x - origin.x) * q;
+                const int down = (y - origin.y) * d;
+                const int axis2 = 255 * (down - across) / (2 * d * q);
+                const int axis3 = 255 * (down + across) / (2 * d * q);
+                if (axis2 >= 0 && axis2 <= 255 && axis3 >= 0 && axis3 <= 255)
+                    putCubePixel(s, x, y, 0, axis2, axis3);
+            }
+        }
     }
     s->renderedMode = s->mode;
     return TRUE;

@@ -343,6 +343,11 @@ TEST_F(ColorCtrlTest, TheCubePictureShowsThreeFaces)
     EXPECT_TRUE(near(picturePixel(s, 9, 43), 255, 255, 0, 0)); // the top-left corner: red and green full
     EXPECT_EQ(maskAt(s, 41, 59), 255);
     EXPECT_EQ(maskAt(s, 2, 2), 0);
+    // No holes: every pixel across the lower face's middle and down its centre is painted.
+    for (int x = 12; x <= 136; ++x)
+        ASSERT_EQ(maskAt(s, x, 106), 255) << x;
+    for (int y = 78; y <= 134; ++y)
+        ASSERT_EQ(maskAt(s, 74, y), 255) << y;
     // On screen, the same face and, outside the cube, the button face.
     EXPECT_TRUE(near(Pixel(control, 41, 59), 128, 128, 0, 8));
     const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
