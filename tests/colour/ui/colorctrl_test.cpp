@@ -607,5 +607,41 @@ TEST_F(ColorCtrlTest, PressingAndSelectingGridCells)
     EXPECT_EQ(components(s.curColor), components(s.gridColors[0]));
 }
 
+TEST_F(ColorCtrlTest, MarkersMoveWithoutRepaintingWhereThePictureStays)
+{
+    HWND control = make(30, {0, 0, 200, 100}, 9);
+    const ColorValue first = colourOf(ClrModelYIQ, 128, 50, 50, 0);
+    ClrCtrlSetColor(m_host, 30, &first, TRUE, TRUE);
+    ::UpdateWindow(control);
+    const ColorCtrlState& s = state(control);
+    POINT oldPoint{}, newPoint{};
+    ClrCtrlColorToPoint(&s, &oldPoint, &first);
+    const COLORREF oldCorner = Pixel(control, oldPoint.x - 4, oldPoint.y + 4);
+    EXPECT_EQ(oldCorner, picturePixel(s, oldPoint.x - 4, oldPoint.y + 4) ^ RGB(255, 255, 255));
+
+    // Only I and Q change: the marker moves in exclusive-or, the plane is not painted again.
+    const ColorValue second = colourOf(ClrModelYIQ, 128, 200, 200, 0);
+    ClrCtrlSetColor(m_host, 30, &second, TRUE, TRUE);
+    RECT update{};
+    EXPECT_FALSE(::GetUpdateRect(control, &update, FALSE));
+    ClrCtrlColorToPoint(&s, &newPoint, &second);
+    EXPECT_EQ(Pixel(control, oldPoint.x - 4, oldPoint.y + 4), picturePixel(s, oldPoint.x - 4, oldPoint.y + 4));
+    EXPECT_EQ(Pixel(control, newPoint.x - 4, newPoint.y + 4),
+              picturePixel(s, newPoint.x - 4, newPoint.y + 4) ^ RGB(255, 255, 255));
+    // Y changes the plane itself.
+    const ColorValue third = colourOf(ClrModelYIQ, 30, 200, 200, 0);
+    ClrCtrlSetColor(m_host, 30, &third, TRUE, TRUE);
+    EXPECT_TRUE(::GetUpdateRect(control, &update, FALSE));
+}
+
+TEST_F(ColorCtrlTest, TheCmykCubeCountsEveryColourAsAChange)
+{
+    make(30, {0, 0, 200, 150}, 5);
+    const ColorValue colour = cmyk255(10, 20, 30, 40);
+    ClrCtrlSetColor(m_host, 30, &colour, TRUE, FALSE);
+    ClrCtrlSetColor(m_host, 30, &colour, TRUE, FALSE);
+    EXPECT_EQ(taken(CCN_COLORCHANGED).size(), 2u);
+}
+
 } // namespace
 } // namespace colouruitest
