@@ -3,6 +3,7 @@
 #include "colour/ui/colorctrl.h"
 
 #include "colour/ui/colourui.h"
+#include "colour/ui/palettestrip.h"
 #include "foundation/mem.h"
 #include "foundation/res.h"
 #include "imaging/imgimage.h"
@@ -12,8 +13,6 @@
 #include <new>
 
 namespace {
-
-constexpr const char* kFixPaletteClass = "TSL60_FixPalette";
 
 // The blend grid's sizes by index: columns and rows alike.
 constexpr int kGridSizes[] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 25};
@@ -93,7 +92,7 @@ ColorCtrlState* ClrCtrlGetState(HWND hwnd)
     char name[32] = {};
     if (hwnd == nullptr || ::GetClassName(hwnd, name, sizeof name) == 0)
         return nullptr;
-    if (lstrcmpi(name, CLR_COLOR_CTRL_CLASS) != 0 && lstrcmpi(name, kFixPaletteClass) != 0)
+    if (lstrcmpi(name, CLR_COLOR_CTRL_CLASS) != 0 && lstrcmpi(name, CLR_FIX_PALETTE_CLASS) != 0)
         return nullptr;
     auto block = static_cast<MemHandle>(::GetWindowLong(hwnd, CLR_CTRL_STATE_LONG));
     return block != 0 ? static_cast<ColorCtrlState*>(MemLock(block, 0)) : nullptr;
