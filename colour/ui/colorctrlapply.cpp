@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -88,8 +89,12 @@ void ClrCtrlApplyColor(ColorCtrlState* s, const ColorValue* colour, BOOL redraw,
 {
     storeColour(s, colour);
     bool changed = s->convertColors != FALSE;
-    DcWindow dc(s->painted ? s->hwnd : nullptr);
-    const bool draw = redraw && s->painted && dc.dc() != nullptr;
+    // Markers move on the screen only once the control has been painted.
+    std::optional<DcWindow> window;
+    if (redraw && s->painted)
+        window.emplace(s->hwnd);
+    const HDC dc = window ? window->dc() : nullptr;
+    const bool draw = dc != nullptr;
     const ColorValue old = s->prevColor;
     const ColorValue& now = s->curColor;
     switch (s->mode) {

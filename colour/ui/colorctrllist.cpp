@@ -398,16 +398,23 @@ void ClrCtrlDrawListArrow(ColorCtrlState* s, int which, BOOL pressed)
         BtnDrawArrowButton(dc, &rect, state);
 }
 
-void ClrCtrlDrawArrowGlyph(HDC dc, const RECT* rect, int, BOOL erase)
+void ClrCtrlDrawArrowGlyph(HDC dc, const RECT* rect, int direction, BOOL erase)
 {
-    // The list's marker points left: column i from the tip holds 2i - 1 pixels.
-    const int w = rect->right - rect->left;
-    const int h = rect->bottom - rect->top;
-    const int n = std::min(w, h / 2);
-    const int middle = rect->top + (h + 1) / 2;
-    const int tip = rect->left + (w - n) / 2;
+    // A solid triangle: step i from the tip holds 2i - 1 pixels across the arrow's axis.
+    const bool across = direction == 256 || direction == 1024; // pointing right or left
+    const int length = across ? rect->right - rect->left : rect->bottom - rect->top;
+    const int breadth = across ? rect->bottom - rect->top : rect->right - rect->left;
+    const int n = std::min(length, breadth / 2);
+    const int middle = (across ? rect->top : rect->left) + (breadth + 1) / 2;
+    const int tip = (across ? rect->left : rect->top) + (length - n) / 2;
+    const bool fromStart = direction == 1024 || direction == 2048; // the tip is left or up
     const COLORREF old = ::SetBkColor(dc, erase ? ::GetSysColor(COLOR_BTNFACE) : RGB(0, 0, 0));
-    for (int i = 1; i <= n; ++i)
-        BtnFillRect(dc, tip + i - 1, middle - (i - 1), 1, 2 * i - 1);
+    for (int i = 1; i <= n; ++i) {
+        const int along = fromStart ? tip + i - 1 : tip + n - i;
+        if (across)
+            BtnFillRect(dc, along, middle - (i - 1), 1, 2 * i - 1);
+        else
+            BtnFillRect(dc, middle - (i - 1), along, 2 * i - 1, 1);
+    }
     ::SetBkColor(dc, old);
 }

@@ -356,5 +356,31 @@ TEST_F(ColorCtrlListTest, TheNamesBoxSwitchesNamesMode)
     EXPECT_EQ(::SendMessage(list, CCM_GETSELECTION, 0, 0), -1);
 }
 
+TEST_F(ColorCtrlListTest, ArrowGlyphsGrowFromTheirTip)
+{
+    struct GlyphCase {
+        int direction;
+        RECT rect;
+        POINT black[3];
+        POINT white[2];
+    };
+    // Five steps in each case: the tip is one pixel, the base nine.
+    const GlyphCase cases[] = {
+        {1024, {0, 0, 9, 11}, {{2, 6}, {6, 2}, {6, 10}}, {{2, 5}, {7, 6}}},
+        {256, {0, 0, 9, 11}, {{6, 6}, {2, 2}, {2, 10}}, {{6, 5}, {1, 6}}},
+        {2048, {0, 0, 11, 9}, {{6, 2}, {2, 6}, {10, 6}}, {{5, 2}, {6, 7}}},
+        {512, {0, 0, 11, 9}, {{6, 6}, {2, 2}, {10, 2}}, {{5, 6}, {6, 1}}},
+    };
+    for (const GlyphCase& c : cases) {
+        SCOPED_TRACE(c.direction);
+        makeCanvas(12, 12, RGB(255, 255, 255));
+        ClrCtrlDrawArrowGlyph(m_canvas, &c.rect, c.direction, FALSE);
+        for (const POINT& p : c.black)
+            EXPECT_EQ(canvasPixel(p.x, p.y), RGB(0, 0, 0)) << p.x << "," << p.y;
+        for (const POINT& p : c.white)
+            EXPECT_EQ(canvasPixel(p.x, p.y), RGB(255, 255, 255)) << p.x << "," << p.y;
+    }
+}
+
 } // namespace
 } // namespace colouruitest
