@@ -5,6 +5,7 @@
 
 #include "tests/support/input.h"
 
+#include <cstring>
 #include <string>
 
 namespace colouruitest {
@@ -380,6 +381,80 @@ TEST_F(ColorCtrlListTest, ArrowGlyphsGrowFromTheirTip)
         for (const POINT& p : c.white)
             EXPECT_EQ(canvasPixel(p.x, p.y), RGB(255, 255, 255)) << p.x << "," << p.y;
     }
+}
+
+TEST_F(ColorCtrlListTest, NamesModeShowsOneRowPerEntry)
+{
+    PalListSetup setup = userList(0, 0);
+    setup.namesMode = 1;
+    HWND list = makeList(setup, {0, 0, 200, 200});
+    const ColorCtrlState& s = state(list);
+    EXPECT_EQ(s.palColumns, 1);
+    EXPECT_EQ(s.palRows, 8);
+    // Each row: a white cell, a small swatch at its left, the name after it.
+    const int y = 1 + s.palCellHeight + s.palCellHeight / 2;
+    EXPECT_TRUE(near(Pixel(list, 1 + 8, y), 0, 128, 0, 0)); // entry 1's swatch
+    EXPECT_TRUE(near(Pixel(list, s.palCellWidth - 4, y), 255, 255, 255, 0));
+    bool text = false;
+    for (int x = 1 + 18; x < 1 + 60 && !text; ++x)
+        for (int dy = -4; dy <= 4 && !text; ++dy)
+            text = Pixel(list, x, y + dy) == RGB(0, 0, 0);
+    EXPECT_TRUE(text) << "no name drawn in the row";
+    EXPECT_EQ(ClrCtrlListHitTest(&s, 20, y), 1);
+}
+
+TEST_F(ColorCtrlListTest, AHorizontalListRunsDownItsColumns)
+{
+    setPalette(Greys(30));
+    PalListSetup setup = userList(4, 3);
+    setup.horizontal = 1;
+    HWND list = makeList(setup, {0, 0, 200, 100});
+    ColorCtrlState& s = state(list);
+    EXPECT_TRUE(::GetWindowLong(list, GWL_STYLE) & WS_HSCROLL);
+    const auto at = [&](int row, int column) {
+        return ClrCtrlListHitTest(&s, 1 + column * s.palCellWidth + 2, 1 + row * s.palCellHeight + 2);
+    };
+    EXPECT_EQ(at(1, 0), 1);
+    EXPECT_EQ(at(0, 1), 3);
+    ::SendMessage(list, CCM_LINEDOWN, 0, 0);
+    EXPECT_EQ(s.palScrollPos, 1);
+    EXPECT_EQ(at(0, 0), 3);
+    EXPECT_EQ(::SendMessage(list, CCM_GETFIRSTVISIBLE, 0, 0), 3);
+}
+
+TEST_F(ColorCtrlListTest, ThePointerOverTheListIsReported)
+{
+    HWND list = makeList(userList(8, 2));
+    const POINT p = cellCentre(list, 1);
+    MoveTo(list, p.x, p.y);
+    const auto hovers = taken(CCN_HOVER);
+    ASSERT_FALSE(hovers.empty());
+    EXPECT_EQ(hovers[0].first, 50u);
+    PaletteEntry entry{};
+    ::SendMessage(list, CCM_GETENTRYATCURSOR, 0, reinterpret_cast<LPARAM>(&entry));
+    EXPECT_STREQ(entry.name, "Entry 1");
+    EXPECT_EQ(components(entry.colour), components(rgb(0, 128, 0)));
+}
+
+TEST_F(ColorCtrlListTest, SwatchesHandTheirColourToTheHost)
+{
+    HWND swatches = make(60, {0, 200, 100, 260}, 12);
+    const ColorValue colour = rgb(12, 34, 56);
+    ClrCtrlSetSwatch1(m_host, 60, &colour);
+    RECT client{};
+    ::GetClientRect(swatches, &client);
+    EXPECT_EQ(std::memcmp(&state(swatches).swatchRect1, &client, sizeof client), 0);
+    HWND list = makeList(userList(8, 2));
+    setDropTarget(list);
+    setHostColour(colour, "From the swatch");
+    Press(swatches, 10, 10);
+    EXPECT_EQ(components(state(swatches).curColor), components(colour));
+    EXPECT_EQ(state(swatches).trackPart, 1);
+    POINT over = cellCentre(list, 9);
+    ::MapWindowPoints(list, swatches, &over, 1);
+    MoveTo(swatches, over.x, over.y);
+    Release(swatches, over.x, over.y);
+    EXPECT_EQ(paletteNames(), "Entry 0,Entry 1,Entry 2,Entry 3,From the swatch");
 }
 
 } // namespace
