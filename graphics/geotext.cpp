@@ -4,6 +4,7 @@
 #include "graphics/affinematrix.h"
 #include "graphics/geoellipse.h"
 #include "graphics/georect.h"
+#include "graphics/geotextpage.h"
 #include "graphics/path.h"
 #include "objects/textservices.h"
 #include "platform/framework/archive.h"
@@ -181,6 +182,21 @@ BOOL WGeoText::SetTextAttributes(const TextAttrSet& set)
     if (!m_pStory)
         return FALSE;
     const BOOL done = TxtSetRangeAttrs(m_pStory.get(), set, TRUE, 0, -1);
+    refreshBounds();
+    return done;
+}
+
+BOOL WGeoText::SetRangeAttributes(LONG nStart, LONG nEnd, const TextAttrSet& set)
+{
+    if (!m_pStory || nStart >= nEnd)
+        return FALSE;
+    // The range is the selection of a short edit, which leaves no undo behind.
+    if (!TxtBeginEdit(m_pStory.get(), 1, FrameIndex(), nullptr, FALSE, FALSE, 0))
+        return FALSE;
+    (void)TxtSetCaret(m_pStory.get(), nullptr, 0, nStart);
+    (void)TxtSetSelectionEnd(m_pStory.get(), nullptr, 0, nEnd);
+    const BOOL done = TxtSetRangeAttrs(m_pStory.get(), set, FALSE, -1, -1);
+    (void)TxtEndEdit(m_pStory.get(), nullptr, nullptr);
     refreshBounds();
     return done;
 }
@@ -401,4 +417,38 @@ void WGeoText::Serialize(CArchive& ar)
     if (!pStory->valid())
         TextArchiveThrow(stream);
     m_pStory = std::move(pStory);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The text page
+
+void WGeoText::AddPropertyPages(CWnd* /*pOwner*/, WPropertyPageSet& pages)
+{
+    GeoTextAddPropertyPage(pages);
+}
+
+void WGeoText::InitPropertyPages(CPropertySheet* pSheet, int nPhase)
+{
+    WGeoTextPage* pPage = nPhase == 1 ? GeoTextFindPage(pSheet) : nullptr;
+    // A page the user is changing keeps what it shows.
+    if (!pPage || pPage->IsModified())
+        return;
+    TextAttrSet set{};
+    (void)GetTextAttributes(&set);
+    pPage->LoadText(set);
+}
+
+int WGeoText::ApplyPropertyPage(CPropertyPage* pPage)
+{
+    auto* pTextPage = dynamic_cast<WGeoTextPage*>(pPage);
+    TextAttrSet set{};
+    if (!pTextPage || !pTextPage->TakeChanges(&set))
+        return 0;
+    return SetTextAttributes(set) ? 1 : 0;
+}
+
+int WGeoText::ApplyPropertyPages(CPropertySheet* pSheet)
+{
+    WGeoTextPage* pPage = GeoTextFindPage(pSheet);
+    return pPage && pPage->ShouldApply() ? ApplyPropertyPage(pPage) : 0;
 }

@@ -46,6 +46,8 @@ public:
     // the whole text. GetTextAttributes answers 0 when only the paragraph's style gave them.
     BOOL GetTextAttributes(TextAttrSet* pSet) const;
     BOOL SetTextAttributes(const TextAttrSet& set);
+    // Applies a partial set to the characters [nStart, nEnd) of the text.
+    BOOL SetRangeAttributes(LONG nStart, LONG nEnd, const TextAttrSet& set);
     // Types the 8-bit string at the end of the text.
     void InsertText(const char* pszText, int nLength);
     // Replaces every match of the find string; answers the number replaced.
@@ -70,6 +72,14 @@ public:
     void Transform(const WAffineMatrix& matrix) override;
     int IsTransformed() const override;
     int GetTransform(WAffineMatrix* pMatrix) const override;
+
+    // The text page (geotextpage.h): shows the attributes the whole text shares, and applies
+    // the changes made on it to the whole text. Applying the sheet takes the page when it was
+    // changed (or forced); applying the page alone takes whatever it holds.
+    void AddPropertyPages(CWnd* pOwner, WPropertyPageSet& pages) override;
+    void InitPropertyPages(CPropertySheet* pSheet, int nPhase) override;
+    int ApplyPropertyPage(CPropertyPage* pPage) override;
+    int ApplyPropertyPages(CPropertySheet* pSheet) override;
 
     // The geometry part (bounds), then the story in the engine's stream form.
     void Serialize(CArchive& ar) override;

@@ -180,6 +180,12 @@ void RegisterGraphicClipboardFormats()
     exchangeState().nRichText = RegisterClipboardFormat("Rich Text Format");
 }
 
+bool GraphicTextRun::SameFormat(const GraphicTextRun& other) const
+{
+    return given == other.given && font == other.font && style == other.style && size == other.size &&
+           std::memcmp(&colour, &other.colour, sizeof colour) == 0;
+}
+
 void SetGraphicTextMaker(GraphicTextMaker pMaker)
 {
     exchangeState().pTextMaker = pMaker;
@@ -297,12 +303,12 @@ UdxCallbackTable MakeCallbackTable(WGraphicImporter* pImporter)
     };
     table.beginTextDefinition = [](void* user, const void*) { return ImporterOf(user)->BeginTextDefinition(); };
     table.endTextDefinition = [](void* user) { return ImporterOf(user)->EndTextDefinition(); };
-    table.beginParagraph = [](void*, const void*) { return LONG{0}; };
+    table.beginParagraph = [](void* user, const void* style) { return ImporterOf(user)->BeginParagraph(style); };
     table.endParagraph = [](void* user) { return ImporterOf(user)->EndParagraph(); };
-    table.setCharacterStyle = [](void*, const void*) { return LONG{0}; };
+    table.setCharacterStyle = [](void* user, const void* style) { return ImporterOf(user)->SetCharacterStyle(style); };
     table.addTextFrame = [](void*, const WorldRect*, LONG, LONG, const void*) { return LONG{0}; };
-    table.addCharacters = [](void* user, int count, const WORD* characters, const void*) {
-        return ImporterOf(user)->AddCharacters(count, characters);
+    table.addCharacters = [](void* user, int count, const WORD* characters, const void* data) {
+        return ImporterOf(user)->AddCharacters(count, characters, static_cast<const int32_t*>(data));
     };
     table.user = pImporter;
     return table;
@@ -372,12 +378,22 @@ LONG WGraphicImporter::EndTextDefinition()
     return 0;
 }
 
+LONG WGraphicImporter::BeginParagraph(const void*)
+{
+    return 0;
+}
+
 LONG WGraphicImporter::EndParagraph()
 {
     return 0;
 }
 
-LONG WGraphicImporter::AddCharacters(int, const WORD*)
+LONG WGraphicImporter::SetCharacterStyle(const void*)
+{
+    return 0;
+}
+
+LONG WGraphicImporter::AddCharacters(int, const WORD*, const int32_t*)
 {
     return 0;
 }
@@ -529,26 +545,88 @@ LONG WGraphicBuilder::BeginGroup()
 LONG WGraphicBuilder::BeginTextDefinition()
 {
     m_bInText = true;
-    m_text.clear();
+    m_runs.clear();
+    m_paragraphFormat = GraphicTextRun{};
+    m_paragraphStyles.clear();
     return 0;
 }
 
-LONG WGraphicBuilder::AddCharacters(int nCount, const WORD* pCharacters)
+size_t WGraphicBuilder::textLength() const
+{
+    size_t nLength = 0;
+    for (const GraphicTextRun& run : m_runs)
+        nLength += run.text.size();
+    return nLength;
+}
+
+void WGraphicBuilder::addCharacter(char c, const GraphicTextRun& format)
+{
+    if (m_runs.empty() || !m_runs.back().SameFormat(format)) {
+        m_runs.push_back(format);
+        m_runs.back().text.clear();
+    }
+    m_runs.back().text += c;
+}
+
+LONG WGraphicBuilder::BeginParagraph(const void* pStyle)
+{
+    m_paragraphStyles.clear();
+    m_paragraphFormat = GraphicTextRun{};
+    // The paragraph's own font and size stand for characters without a style of their own.
+    if (const auto* pRecord = static_cast<const RtfParagraphStyle*>(pStyle)) {
+        m_paragraphFormat.given = GraphicTextRun::GivenFont | GraphicTextRun::GivenStyle;
+        m_paragraphFormat.font = pRecord->fields[kRtfParaFont];
+        m_paragraphFormat.style = static_cast<DWORD>(pRecord->fields[kRtfParaStyle]);
+        if (pRecord->fields[kRtfParaSize] > 0) {
+            m_paragraphFormat.given |= GraphicTextRun::GivenSize;
+            m_paragraphFormat.size = pRecord->fields[kRtfParaSize];
+        }
+    }
+    return 0;
+}
+
+LONG WGraphicBuilder::SetCharacterStyle(const void* pStyle)
+{
+    const auto* pRecord = static_cast<const RtfCharacterStyle*>(pStyle);
+    if (!m_bInText || !pRecord || m_paragraphStyles.size() >= kMaxParagraphStyles)
+        return 0;
+    GraphicTextRun format = m_paragraphFormat;
+    format.given |= GraphicTextRun::GivenFont | GraphicTextRun::GivenStyle;
+    format.font = pRecord->font;
+    format.style = pRecord->style;
+    if ((pRecord->flags & kRtfCharSize) && pRecord->size > 0) {
+        format.given |= GraphicTextRun::GivenSize;
+        format.size = pRecord->size;
+    }
+    // Text takes a plain colour; other fills are left to the default.
+    if ((pRecord->flags & kRtfCharColour) && pRecord->fill && pRecord->fill->type == FillTypeUniform) {
+        format.given |= GraphicTextRun::GivenColour;
+        format.colour = reinterpret_cast<const FillUniform*>(pRecord->fill)->color;
+    }
+    m_paragraphStyles.push_back(format);
+    return 0;
+}
+
+LONG WGraphicBuilder::AddCharacters(int nCount, const WORD* pCharacters, const int32_t* pData)
 {
     if (!m_bInText || nCount <= 0 || !pCharacters)
         return 0;
-    for (int i = 0; i < nCount && m_text.size() < kMaxTextLength; ++i) {
+    size_t nLength = textLength();
+    for (int i = 0; i < nCount && nLength < kMaxTextLength; ++i, ++nLength) {
         // The program's text is code page 1252; other characters cannot be kept.
         const WORD c = pCharacters[i];
-        m_text += c < 0x20 ? ' ' : c < 0x100 ? static_cast<char>(c) : '?';
+        const int32_t nStyle = pData ? pData[i] : -1;
+        const bool bStyled = nStyle >= 0 && static_cast<size_t>(nStyle) < m_paragraphStyles.size();
+        addCharacter(c < 0x20 ? ' ' : c < 0x100 ? static_cast<char>(c) : '?',
+                     bStyled ? m_paragraphStyles[static_cast<size_t>(nStyle)] : m_paragraphFormat);
     }
     return 0;
 }
 
 LONG WGraphicBuilder::EndParagraph()
 {
-    if (m_bInText && !m_text.empty() && m_text.back() != ' ' && m_text.size() < kMaxTextLength)
-        m_text += ' ';
+    if (m_bInText && !m_runs.empty() && m_runs.back().text.back() != ' ' && textLength() < kMaxTextLength)
+        m_runs.back().text += ' ';
     return 0;
 }
 
@@ -557,18 +635,35 @@ LONG WGraphicBuilder::EndTextDefinition()
     if (!m_bInText)
         return 0;
     m_bInText = false;
-    while (!m_text.empty() && m_text.back() == ' ')
-        m_text.pop_back();
-    const bool bEmpty = m_text.empty();
-    const LONG nMade = bEmpty ? 1 : AddText(m_text.c_str());
-    m_text.clear();
+    while (!m_runs.empty()) {
+        std::string& text = m_runs.back().text;
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        if (!text.empty())
+            break;
+        m_runs.pop_back();
+    }
+    LONG nMade = 1;
+    if (!m_runs.empty()) {
+        GraphicTextMaker pMaker = exchangeState().pTextMaker;
+        WGraphicObject* pObject = pMaker ? pMaker(m_runs) : nullptr;
+        if (pObject)
+            AddObject(pObject);
+        nMade = pObject ? 1 : 0;
+    }
+    m_runs.clear();
+    m_paragraphStyles.clear();
     return nMade ? 0 : ResultNoText;
 }
 
 LONG WGraphicBuilder::AddText(const char* pszText)
 {
     GraphicTextMaker pMaker = exchangeState().pTextMaker;
-    WGraphicObject* pObject = pMaker && pszText && *pszText ? pMaker(pszText) : nullptr;
+    if (!pMaker || !pszText || !*pszText)
+        return 0;
+    GraphicTextRuns runs(1);
+    runs.front().text = pszText;
+    WGraphicObject* pObject = pMaker(runs);
     if (!pObject)
         return 0;
     AddObject(pObject);

@@ -8,16 +8,18 @@
 // Metafile pictures and enhanced metafiles are played with the program's metafile players and
 // come in centred on the origin, their shapes as one group. Rich text and plain text become
 // graphic text through the maker the graphic text's users install (SetGraphicTextMaker): that
-// object lives in a library above this one.
-// FIXME: rich text arrives as plain text (its paragraphs joined by spaces): the text engine has
-// no import of paragraph and character styles yet.
+// object lives in a library above this one. Rich text keeps the font, style, size and colour of
+// its characters; its paragraphs are joined by spaces into the single paragraph of a graphic
+// text.
 #pragma once
 
+#include "colour/colour.h"
 #include "platform/framework/lists.h"
 #include "platform/framework/oledata.h"
 #include "platform/system/types.h"
 
 #include <string>
+#include <vector>
 
 class CObList;
 class WGeoShape;
@@ -27,7 +29,6 @@ class WPath;
 class WFillHandle;
 class WOutlineHandle;
 class WUdxHead;
-struct ColorValue;
 struct UdxAttributePair;
 struct UdxImage;
 struct WorldRect;
@@ -43,10 +44,26 @@ UINT RichTextClipboardFormat();          // "Rich Text Format"
 // importer reads. FALSE when the clipboard cannot be reached.
 BOOL CanPasteGraphics(COleDataObject* pData, CLIPFORMAT nFormat);
 
-// Makes the graphic text of pasted text: the string at the origin with the default attributes,
-// with one reference for the caller; null when it cannot be made. Without a maker pasted text
-// makes nothing.
-typedef WGraphicObject* (*GraphicTextMaker)(const char* pszText);
+// A run of pasted text and the character formatting it came with: what is given takes the
+// place of the default attributes.
+struct GraphicTextRun {
+    enum : DWORD { GivenFont = 1, GivenStyle = 2, GivenSize = 4, GivenColour = 8 };
+    std::string text;
+    DWORD given = 0;
+    LONG font = 0;   // font manager number
+    DWORD style = 0; // font manager style word: face, underline and the rest
+    LONG size = 0;   // world units
+    ColorValue colour{};
+
+    // The same formatting.
+    bool SameFormat(const GraphicTextRun& other) const;
+};
+typedef std::vector<GraphicTextRun> GraphicTextRuns;
+
+// Makes the graphic text of pasted text: the runs' text at the origin with the default
+// attributes and each run's own formatting, with one reference for the caller; null when it
+// cannot be made. Without a maker pasted text makes nothing.
+typedef WGraphicObject* (*GraphicTextMaker)(const GraphicTextRuns& runs);
 void SetGraphicTextMaker(GraphicTextMaker pMaker);
 
 // A list of graphic objects in the clipboard's form: a 16-bit count, then each object.
@@ -95,8 +112,12 @@ public:
     // Editable text as the rich text player gives it; 0 to go on.
     virtual LONG BeginTextDefinition();
     virtual LONG EndTextDefinition();
+    virtual LONG BeginParagraph(const void* pStyle);
     virtual LONG EndParagraph();
-    virtual LONG AddCharacters(int nCount, const WORD* pCharacters);
+    // The character style record of the players (RtfCharacterStyle).
+    virtual LONG SetCharacterStyle(const void* pStyle);
+    // pData: for each character the index of its style among those set in the paragraph.
+    virtual LONG AddCharacters(int nCount, const WORD* pCharacters, const int32_t* pData);
     // Plain text read from the clipboard; 1 when an object was made.
     virtual LONG AddText(const char* pszText);
 
@@ -141,16 +162,20 @@ public:
     LONG FillPathRaw(const POINT* pPoints, const BYTE* pTypes, int nCount, const ColorValue* pColour) override;
     LONG StrokePathRaw(const POINT* pPoints, const BYTE* pTypes, int nCount, const ColorValue* pColour) override;
     LONG AddObjectList(CObList& list) override;
-    // The characters of every paragraph, joined by spaces, become one graphic text.
+    // The characters of every paragraph, joined by spaces, become one graphic text, each run
+    // with the style of its characters (or the paragraph's font and size).
     LONG BeginTextDefinition() override;
     LONG EndTextDefinition() override;
+    LONG BeginParagraph(const void* pStyle) override;
     LONG EndParagraph() override;
-    LONG AddCharacters(int nCount, const WORD* pCharacters) override;
+    LONG SetCharacterStyle(const void* pStyle) override;
+    LONG AddCharacters(int nCount, const WORD* pCharacters, const int32_t* pData) override;
     // A graphic text of the string; 0 without a maker or when it cannot be made.
     LONG AddText(const char* pszText) override;
 
-    // The longest text a paste makes; more characters are left out.
-    enum : size_t { kMaxTextLength = 65535 };
+    // The longest text a paste makes; more characters are left out. A paragraph sets at most
+    // so many character styles; characters of further ones take the paragraph's.
+    enum : size_t { kMaxTextLength = 65535, kMaxParagraphStyles = 4096 };
 
     // A polyline of move-to and line-to nodes, closed when its ends meet; ResultTooFewPoints
     // below two points.
@@ -169,7 +194,14 @@ private:
 
     CObList* m_pOutput = nullptr;
     CObList m_groups{10}; // open groups, innermost first
-    // The text of the open text definition, or none.
+    // Adds a character in the format; a space joins paragraphs.
+    void addCharacter(char c, const GraphicTextRun& format);
+    size_t textLength() const;
+
+    // The text of the open text definition, or none: its runs, the paragraph's format and the
+    // character styles the paragraph set, in order.
     bool m_bInText = false;
-    std::string m_text;
+    GraphicTextRuns m_runs;
+    GraphicTextRun m_paragraphFormat;
+    std::vector<GraphicTextRun> m_paragraphStyles;
 };

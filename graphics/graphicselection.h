@@ -7,6 +7,9 @@
 
 #include "graphics/graphicgroup.h"
 
+class WGraphicText;
+struct TextPathFit;
+
 class WGraphicSelection : public WGraphicGroup {
     DECLARE_DYNAMIC(WGraphicSelection)
 public:
@@ -76,6 +79,17 @@ public:
     // Records in the object's history that a new object had no reference before the step, so
     // that undo takes the group's reference back and a step dropped while undone deletes it.
     static void RecordCreation(WGraphicObject* pObject);
+
+    // Text on a path (selectiontext.cpp). FindTextAndPath: with exactly two objects selected,
+    // the first graphic text and the first other object with a path. FitTextToPath lays the
+    // text along the object with the settings (null: the defaults for that object) and, when
+    // that succeeds, deselects the path object. GetFitToPathSettings gives the settings of a
+    // text already on a path, else the defaults for the object; FALSE without a pair.
+    BOOL FindTextAndPath(WGraphicText** ppText, WGraphicObject** ppPath) const;
+    BOOL FitTextToPath(const TextPathFit* pSettings);
+    BOOL GetFitToPathSettings(TextPathFit* pSettings) const;
+    // The settings a text gets on a path when none are given.
+    static TextPathFit DefaultFitSettings();
 
     WGraphicGroup* GetRootGroup() const { return m_pRootGroup; }
     WGraphicGroup* GetCurrentGroup() const { return m_pCurrentGroup; }

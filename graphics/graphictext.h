@@ -8,7 +8,10 @@
 #include "graphics/graphicshape.h"
 #include "text/textstory.h"
 
+#include <vector>
+
 class WGeoText;
+struct GraphicTextRun;
 
 // While set (by the text tool) a graphic text is hit anywhere inside its bounds.
 extern LONG GraphicTextHitByBounds;
@@ -30,6 +33,10 @@ public:
     // object.
     WGraphicText(const WGraphicText& other);
     ~WGraphicText() override;
+
+    // Pasted text: the runs' text at the origin with the default attributes, each run in its
+    // own font, style, size and colour where it gives them; one reference for the caller.
+    static WGraphicText* FromRuns(const std::vector<GraphicTextRun>& runs);
 
     // Sets the fill or outline when given and clears the path object.
     void InitAttributes(WFillHandle* pFill, WOutlineHandle* pOutline);

@@ -12,6 +12,7 @@
 #include "tools/toolids.h"
 #include "views/behaviorflip.h"
 #include "views/behaviortab.h"
+#include "views/pagehandles.h"
 #include "views/rendercontext.h"
 #include "views/viewids.h"
 #include "views/viewstatus.h"
@@ -45,6 +46,8 @@ BEGIN_MESSAGE_MAP(CPageView, CShowView)
     ON_UPDATE_COMMAND_UI(ID_GRAPHIC_PROPERTIES, OnUpdateGraphicProperties)
     ON_COMMAND_RANGE(ID_GRAPHIC_APPLY_PAGE, ID_GRAPHIC_APPLY_PAGE, OnApplyGraphicProperties)
     ON_COMMAND_RANGE(ID_GRAPHIC_APPLY_ALL, ID_GRAPHIC_APPLY_ALL, OnApplyGraphicProperties)
+    ON_COMMAND(ID_FIT_TEXT_TO_PATH, OnFitTextToPath)
+    ON_UPDATE_COMMAND_UI(ID_FIT_TEXT_TO_PATH, OnUpdateFitTextToPath)
     ON_COMMAND_RANGE(ID_OUTLINE_NONE, ID_OUTLINE_NONE, OnOutlineValue)
     ON_COMMAND_RANGE(ID_OUTLINE_WIDTH_HAIRLINE, ID_OUTLINE_WIDTH_24PT, OnOutlineValue)
     ON_COMMAND_RANGE(ID_OUTLINE_WHITE, ID_OUTLINE_BLACK, OnOutlineValue)
@@ -112,7 +115,7 @@ BEGIN_MESSAGE_MAP(CPageView, CShowView)
 END_MESSAGE_MAP()
 // clang-format on
 
-CPageView::CPageView()
+CPageView::CPageView() : CShowView(new CPageHandleHelper)
 {
     m_nViewScale = 762000;
     SetScrollSizes(MM_TEXT, SIZE{0, 0});

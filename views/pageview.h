@@ -210,6 +210,9 @@ protected:
     void OnApplyGraphicProperties(UINT nId);
     // The open window follows the selection.
     void RefreshGraphicProperties();
+    // Lays a graphic text along another object with the settings of the fit-text dialog.
+    void OnFitTextToPath();
+    void OnUpdateFitTextToPath(CCmdUI* pCmdUI);
     // Go to a slide, handout page or speaker-notes page chosen in a list (pageviewgoto.cpp).
     void OnGotoPage(UINT nId);
     // Make or change an actor group in its dialog, one undo step (pageviewactors.cpp).

@@ -6,11 +6,16 @@
 #include "document/frameselection.h"
 #include "document/showdoc.h"
 #include "graphics/graphicselection.h"
+#include "graphics/fittextdialog.h"
+#include "graphics/geocurve.h"
+#include "graphics/graphictext.h"
 #include "graphics/objectproperties.h"
 #include "objects/drawobject.h"
 #include "platform/framework/app.h"
 #include "platform/framework/propertypage.h"
 #include "views/viewids.h"
+
+#include <vector>
 
 namespace {
 
@@ -22,9 +27,10 @@ public:
     {
         for (int i = 0; pFrames && i < pFrames->GetChildCount(); ++i) {
             auto* pFrame = dynamic_cast<CDrawObjectFrame*>(pFrames->GetChildAt(i));
-            CDrawObject* pContent = pFrame ? pFrame->GetContent() : nullptr;
-            if (auto* pObject = pContent ? dynamic_cast<WGraphicObject*>(pContent->GetGraphicObject()) : nullptr)
+            if (WGraphicObject* pObject = GraphicObjectOf(pFrame)) {
                 m_group.AddMember(pObject, 1);
+                m_frames.push_back(pFrame);
+            }
         }
         m_selection.SelectAll(nullptr);
     }
@@ -36,19 +42,58 @@ public:
     GraphicSelectionBridge(const GraphicSelectionBridge&) = delete;
     GraphicSelectionBridge& operator=(const GraphicSelectionBridge&) = delete;
 
+    static WGraphicObject* GraphicObjectOf(CDrawObjectFrame* pFrame)
+    {
+        CDrawObject* pContent = pFrame ? pFrame->GetContent() : nullptr;
+        return pContent ? dynamic_cast<WGraphicObject*>(pContent->GetGraphicObject()) : nullptr;
+    }
+
     bool IsEmpty() const { return m_selection.GetMemberCount() == 0; }
     WGraphicSelection& Selection() { return m_selection; }
+    // Selects one more object, which no frame of the selection holds.
+    void Add(WGraphicObject* pObject)
+    {
+        m_group.AddMember(pObject, 1);
+        m_selection.Select(pObject, &m_group, 1);
+    }
+    // The selected frame that holds the object, or null.
+    CDrawObjectFrame* FrameOf(const WGraphicObject* pObject) const
+    {
+        for (CDrawObjectFrame* pFrame : m_frames)
+            if (GraphicObjectOf(pFrame) == pObject)
+                return pFrame;
+        return nullptr;
+    }
 
 private:
     WGraphicGroup m_group;
     WGraphicSelection m_selection;
+    std::vector<CDrawObjectFrame*> m_frames;
 };
+
+// What a tool's update answers.
+class EnableProbe : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override { m_bEnabled = bOn; }
+    void SetCheck(int) override {}
+    BOOL m_bEnabled = FALSE;
+};
+
+// The single selected graphic text already laid along an object.
+WGraphicText* fittedText(WGraphicSelection& selection)
+{
+    if (selection.GetMemberCount() != 1)
+        return nullptr;
+    auto* pText = dynamic_cast<WGraphicText*>(selection.GetMemberAt(0));
+    return pText && pText->GetPathObject() ? pText : nullptr;
+}
 
 } // namespace
 
 void CPageView::OnGraphicProperties()
 {
-    if (OfferCommand(ID_GRAPHIC_PROPERTIES))
+    // A tool editing a text shows that text's own sheet instead.
+    if (OfferCommand(ID_GRAPHIC_PROPERTIES) || OfferCommand(ID_TEXT_OBJECT_PROPERTIES))
         return;
     GraphicSelectionBridge bridge(GetSelection());
     if (!bridge.IsEmpty())
@@ -59,8 +104,10 @@ void CPageView::OnUpdateGraphicProperties(CCmdUI* pCmdUI)
 {
     if (OfferUpdate(pCmdUI))
         return;
+    EnableProbe textSheet;
+    textSheet.m_nID = ID_TEXT_OBJECT_PROPERTIES;
     CFrameSelection* pSelection = GetSelection();
-    pCmdUI->Enable(pSelection && pSelection->GetChildCount() > 0);
+    pCmdUI->Enable((OfferUpdate(&textSheet) && textSheet.m_bEnabled) || (pSelection && pSelection->GetChildCount() > 0));
 }
 
 // The sheet's Apply and OK (every page) and a page's own apply button (that page).
@@ -90,4 +137,50 @@ void CPageView::RefreshGraphicProperties()
         return;
     GraphicSelectionBridge bridge(GetSelection());
     WObjectPropertiesFrame::Refresh(AfxGetMainWnd(), bridge.Selection());
+}
+
+// Fit text to path: a graphic text and the object it is to follow (or a text already on its
+// path, to change its settings) laid out with the dialog's settings in one undo step; the path
+// object's frame leaves the selection.
+void CPageView::OnFitTextToPath()
+{
+    if (OfferCommand(ID_FIT_TEXT_TO_PATH))
+        return;
+    CShowDoc* pDoc = GetDocument();
+    CFrameSelection* pFrames = GetSelection();
+    if (!pDoc || !pFrames)
+        return;
+    GraphicSelectionBridge bridge(pFrames);
+    WGraphicSelection& selection = bridge.Selection();
+    if (WGraphicText* pText = fittedText(selection))
+        bridge.Add(pText->GetPathObject());
+    WGraphicText* pText = nullptr;
+    WGraphicObject* pPath = nullptr;
+    TextPathFit fit{};
+    if (!selection.FindTextAndPath(&pText, &pPath) || !selection.GetFitToPathSettings(&fit))
+        return;
+    const auto* pShape = dynamic_cast<WGraphicShape*>(pPath);
+    WFitTextDialog dialog(this);
+    dialog.SetSettings(fit, pShape && dynamic_cast<WGeoCurve*>(pShape->GetGeometry()) != nullptr);
+    if (dialog.DoModal() != IDOK)
+        return;
+    fit = dialog.GetSettings();
+    CDrawObjectFrame* pPathFrame = bridge.FrameOf(pPath);
+    pDoc->BeginUndoStep(IDS_UNDO_FIT_TEXT);
+    if (selection.FitTextToPath(&fit) && pPathFrame && pFrames->GetChildCount() == 2)
+        pFrames->Deselect(pPathFrame, 1);
+}
+
+void CPageView::OnUpdateFitTextToPath(CCmdUI* pCmdUI)
+{
+    if (OfferUpdate(pCmdUI))
+        return;
+    CFrameSelection* pFrames = GetSelection();
+    const int nFrames = pFrames ? pFrames->GetChildCount() : 0;
+    BOOL bEnable = FALSE;
+    if (nFrames == 1 || nFrames == 2) {
+        GraphicSelectionBridge bridge(pFrames);
+        bEnable = bridge.Selection().FindTextAndPath(nullptr, nullptr) || fittedText(bridge.Selection()) != nullptr;
+    }
+    pCmdUI->Enable(bEnable);
 }

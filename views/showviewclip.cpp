@@ -262,11 +262,9 @@ BOOL pasteAsOneStep(CShowDoc* pDoc, COleDataObject* pData, CFrame* pTarget, UINT
 
 // Pasted rich text and plain text become graphic text at the origin with the default
 // attributes; the importer reaches it through this maker.
-WGraphicObject* makePastedText(const char* pszText)
+WGraphicObject* makePastedText(const GraphicTextRuns& runs)
 {
-    auto* pText = new WGraphicText(new WGeoText(POINT{0, 0}, pszText));
-    pText->InitAttributes(nullptr, nullptr);
-    return pText;
+    return WGraphicText::FromRuns(runs);
 }
 
 } // namespace

@@ -138,6 +138,11 @@
 #define ID_GRAPHIC_PROPERTIES 33069
 #define ID_GRAPHIC_APPLY_PAGE 53420
 #define ID_GRAPHIC_APPLY_ALL 59904
+// The property sheet of the text a tool is editing, asked before the object properties.
+#define ID_TEXT_OBJECT_PROPERTIES 53400
+// Lay a graphic text along another object, one undo step.
+#define ID_FIT_TEXT_TO_PATH 32828
+#define IDS_UNDO_FIT_TEXT 235
 #define ID_ARRANGE_BREAK_APART 32903
 #define ID_ARRANGE_CONVERT_TO_CURVES 32904
 

@@ -319,12 +319,18 @@ TEST_F(ExchangeTest, MetafilesWithoutASizeOrABlockPasteNothing)
     }
 }
 
-// The texts the test's graphic text maker was given; it makes a plain shape for each.
+// The texts the test's graphic text maker was given, and the runs of the last; it makes a
+// plain shape for each.
 std::vector<std::string> g_madeTexts;
+GraphicTextRuns g_lastRuns;
 
-WGraphicObject* MakeTestText(const char* pszText)
+WGraphicObject* MakeTestText(const GraphicTextRuns& runs)
 {
-    g_madeTexts.emplace_back(pszText);
+    std::string text;
+    for (const GraphicTextRun& run : runs)
+        text += run.text;
+    g_madeTexts.push_back(text);
+    g_lastRuns = runs;
     return new WGraphicShape(new WGeoRect({0, 10, 10, 0}, FALSE), TRUE, nullptr, nullptr);
 }
 

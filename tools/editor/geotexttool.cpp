@@ -1,6 +1,7 @@
 // The graphic editor's graphic text tool: typing new text and editing graphic text in place.
 #include "tools/editor/geotexttool.h"
 
+#include "dialogs/wpropertysheet.h"
 #include "fills/fillhandle.h"
 #include "fills/outlinehandle.h"
 #include "gdiutils/gdiutils.h"
@@ -419,6 +420,21 @@ int WGeoTextTool::OnCommand(WEditHost* pHost, UINT nId)
     case kCmdReplace:
         OpenFindReplace(pHost, nId == kCmdReplace);
         return 1;
+    case ID_GEOTEXT_PROPERTIES:
+        TextProperties(pHost);
+        return 1;
+    case ID_GEOTEXT_APPLY_PAGE:
+    case ID_GEOTEXT_APPLY_ALL:
+        // Only while the sheet is shown; otherwise they are the views' own.
+        if (!m_pSheet)
+            return 0;
+        if (nId == ID_GEOTEXT_APPLY_PAGE) {
+            ApplySheetPage(pHost, m_pSheet->GetActivePage(), FALSE);
+        } else {
+            for (int i = 0; i < m_pSheet->GetPageCount(); ++i)
+                ApplySheetPage(pHost, m_pSheet->GetPage(i), TRUE);
+        }
+        return 1;
     case kCmdPaste:
         if (story) {
             invalidate(pHost);
@@ -445,6 +461,9 @@ int WGeoTextTool::OnUpdateCommand(CCmdUI* pCmdUI)
     CTextStory* story = m_pText ? m_pText->GetStory() : nullptr;
     BOOL bEnable = FALSE;
     switch (pCmdUI->m_nID) {
+    case ID_GEOTEXT_PROPERTIES:
+        bEnable = story != nullptr;
+        break;
     case kCmdClear:
         bEnable = story && (TxtHasSelection(story) || TxtGetTextLength(story, -1) > 0);
         break;

@@ -19,13 +19,18 @@
 #include <memory>
 
 class CFindReplaceDialog;
+class CPropertyPage;
 class WFindReplaceWnd;
 class WGeoText;
+class WPropertySheet;
 
 // Ids the tool uses.
 enum : UINT {
     IDC_GEOTEXT_TOOL = 25611,      // the tool's cursor
     IDS_GEOTEXT_PROPERTIES = 25609, // caption of the text's property sheet
+    ID_GEOTEXT_PROPERTIES = 53400,  // the text's property sheet
+    ID_GEOTEXT_APPLY_PAGE = 53420,  // apply the sheet's active page
+    ID_GEOTEXT_APPLY_ALL = 59904,   // apply every changed page of the sheet
 };
 
 class WGeoTextTool : public WEditTool {
@@ -65,6 +70,15 @@ public:
     int IsFindOpen() const { return m_pFindWnd != nullptr; }
     CFindReplaceDialog* GetFindDialog() const { return m_pFindDialog; }
 
+    // The modal sheet of the fill, the outline and the text attributes of the text's selection
+    // (geotextsheet.cpp); while it is shown the apply commands give each page's changes to the
+    // selection as a step of the story's undo. Nothing without a text.
+    void TextProperties(WEditHost* pHost);
+    WPropertySheet* GetPropertySheet() const { return m_pSheet; }
+    // Applies one page of the sheet to the selection: a fill or outline page when changed, the
+    // text page's changes (with bOnlyChanged only when it was changed or forced).
+    void ApplySheetPage(WEditHost* pHost, CPropertyPage* pPage, BOOL bOnlyChanged);
+
     // Opens the modeless find (or replace) dialog for the text; nothing without a text or
     // while one is open.
     void OpenFindReplace(WEditHost* pHost, int bReplace);
@@ -83,6 +97,7 @@ private:
     int textContains(POINT world) const;
     void closeFind();
 
+    WPropertySheet* m_pSheet = nullptr;
     std::unique_ptr<TextAttrSet> m_pDefaults;
     std::unique_ptr<WGeoText> m_pText;
     int m_bNew = 0;
