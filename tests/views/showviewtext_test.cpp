@@ -4,6 +4,7 @@
 // they format it in one undo step, and change case acts on the selected texts in one undo step.
 #include "tests/views/viewtest.h"
 #include "tests/views/viewcmdtest.h"
+#include "tests/views/modalsteps.h"
 
 #include "document/drawobjectframe.h"
 #include "document/frameselection.h"
@@ -36,48 +37,6 @@
 
 namespace viewtest {
 namespace {
-
-// Steps run on a modal sheet owned by the view's frame each time it waits for input.
-std::vector<std::function<void(HWND)>>& sheetSteps()
-{
-    static std::vector<std::function<void(HWND)>> steps;
-    return steps;
-}
-WNDPROC g_frameProc = nullptr;
-
-LRESULT CALLBACK frameIdleProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX) {
-        HWND hSheet = reinterpret_cast<HWND>(lParam);
-        if (sheetSteps().empty()) {
-            ADD_FAILURE() << "a modal window waits without a step";
-            ::PostMessage(hSheet, WM_COMMAND, IDCANCEL, 0);
-            return 0;
-        }
-        const std::function<void(HWND)> step = sheetSteps().front();
-        sheetSteps().erase(sheetSteps().begin());
-        step(hSheet);
-        return 0;
-    }
-    return ::CallWindowProc(g_frameProc, hWnd, message, wParam, lParam);
-}
-
-// For its life the frame window runs the steps on the modal windows it owns.
-class FrameIdleSteps {
-public:
-    explicit FrameIdleSteps(HWND hFrame) : m_hFrame(hFrame)
-    {
-        sheetSteps().clear();
-        g_frameProc = reinterpret_cast<WNDPROC>(
-            ::SetWindowLongPtr(hFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&frameIdleProc)));
-    }
-    ~FrameIdleSteps() { ::SetWindowLongPtr(m_hFrame, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_frameProc)); }
-    FrameIdleSteps(const FrameIdleSteps&) = delete;
-    FrameIdleSteps& operator=(const FrameIdleSteps&) = delete;
-
-private:
-    HWND m_hFrame;
-};
 
 class ShowViewTextTest : public ViewTest {
 protected:
