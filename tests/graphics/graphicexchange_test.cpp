@@ -385,6 +385,52 @@ TEST_F(TextPasteTest, RichAndPlainTextBecomeOneGraphicText)
     }
 }
 
+// Rich text keeps each run's font, style, size and colour; characters in a run of their own
+// format are one run, and plain text is one run without any.
+TEST_F(TextPasteTest, RichTextRunsKeepTheirCharacterFormatting)
+{
+    PutOnClipboard(RichTextClipboardFormat(),
+                   TextBytes("{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;}{\\b Bold}, {\\i\\fs48 big}"
+                             " {\\cf1\\ul red}\\par}"));
+    WGraphicBuilder builder(nullptr, static_cast<CLIPFORMAT>(RichTextClipboardFormat()));
+    ASSERT_EQ(builder.Import(&m_output), 1);
+    ReleaseAll(m_output);
+    std::vector<std::string> texts;
+    for (const GraphicTextRun& run : g_lastRuns)
+        texts.push_back(run.text);
+    ASSERT_EQ(texts, (std::vector<std::string>{"Bold", ", ", "big", " ", "red"}));
+    const GraphicTextRun& bold = g_lastRuns[0];
+    const GraphicTextRun& plain = g_lastRuns[1];
+    const GraphicTextRun& big = g_lastRuns[2];
+    const GraphicTextRun& red = g_lastRuns[4];
+    for (const GraphicTextRun* pRun : {&bold, &plain, &big, &red})
+        EXPECT_TRUE(pRun->given & GraphicTextRun::GivenStyle) << pRun->text;
+    constexpr DWORD kFace = 0x3FFFF;
+    EXPECT_EQ(bold.style & kFace, 4096u);
+    EXPECT_EQ(plain.style & kFace, 64u);
+    EXPECT_EQ(big.style & kFace, 128u);
+    // 24 points.
+    ASSERT_TRUE(big.given & GraphicTextRun::GivenSize);
+    EXPECT_NEAR(big.size, 24 * 254000 / 72, 1);
+    EXPECT_EQ(bold.font, plain.font);
+    // Underlined, in the table's red.
+    EXPECT_NE(red.style & 0x1C0000u, 0u);
+    ASSERT_TRUE(red.given & GraphicTextRun::GivenColour);
+    EXPECT_EQ(red.colour.comp[2], 255);
+    EXPECT_EQ(red.colour.comp[1], 0);
+    EXPECT_EQ(red.colour.comp[0], 0);
+    EXPECT_FALSE(plain.given & GraphicTextRun::GivenColour);
+
+    g_lastRuns.clear();
+    PutOnClipboard(CF_TEXT, TextBytes("Plain"));
+    WGraphicBuilder text(nullptr, CF_TEXT);
+    ASSERT_EQ(text.Import(&m_output), 1);
+    ReleaseAll(m_output);
+    ASSERT_EQ(g_lastRuns.size(), 1u);
+    EXPECT_EQ(g_lastRuns[0].text, "Plain");
+    EXPECT_EQ(g_lastRuns[0].given, 0u);
+}
+
 // Asked for text, the builder reads only the text although an enhanced metafile comes first in
 // its order; rich text that is not rich text, and text without a maker, paste nothing.
 TEST_F(TextPasteTest, OnlyTheFormatAskedForIsReadAndNothingIsMadeWithoutAMaker)

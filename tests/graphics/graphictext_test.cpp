@@ -10,6 +10,9 @@
 #include "graphics/affinematrix.h"
 #include "graphics/geocurve.h"
 #include "graphics/geotext.h"
+#include "graphics/geotextpage.h"
+#include "graphics/graphicselection.h"
+#include "platform/framework/propertysheet.h"
 #include "graphics/path.h"
 #include "graphics/transactionlist.h"
 #include "objects/textservices.h"
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -432,6 +436,127 @@ TEST_F(GraphicTextTest, DrawingPutsTheGlyphsInkOnThePage)
     EXPECT_FALSE(canvas.IsInkAt(POINT{stem.left - 5, nRow}));
     EXPECT_FALSE(canvas.IsInkAt(POINT{stem.right + 5, nRow}));
     EXPECT_FALSE(canvas.IsInkAt(POINT{(stem.left + stem.right) / 2, 190}));
+}
+
+} // namespace
+
+namespace {
+
+// A text page whose force switch a test can turn on, as its hidden button does.
+class ForcedTextPage : public WGeoTextPage {
+public:
+    void Force() { OnForce(); }
+};
+
+// The text page holds what the whole text shares; the sheet's apply takes it only when it was
+// changed (or forced), and then only what was changed on it: never the fill or outline, which
+// have pages of their own.
+TEST_F(GraphicTextTest, TheTextPageShowsTheTextAndAppliesOnlyWhatWasChanged)
+{
+    Ref<WGraphicText> text = Make(POINT{0, 0}, "Paged");
+    ForcedTextPage page;
+    CPropertySheet sheet;
+    sheet.AddPage(&page);
+    text->InitPropertyPages(&sheet, 1);
+    TextAttrSet shown = page.GetEditedSet();
+    TextAttrSet own{};
+    ASSERT_TRUE(text->GetGeoText()->GetTextAttributes(&own));
+    EXPECT_EQ(shown.size, own.size);
+    EXPECT_EQ(shown.marks, 0u);
+    EXPECT_TRUE(page.GetOptionBits() & WTextPage::OptionApply);
+    const Bytes before = Store(text.get());
+    EXPECT_EQ(text->ApplyPropertyPages(&sheet), 0);
+    EXPECT_EQ(Store(text.get()), before);
+
+    // Forced, the page gives a new size; the fill it carries is left out.
+    ColorValue red{};
+    red.model = ClrModelRGB;
+    red.comp[2] = 255;
+    std::unique_ptr<WFillHandle> pOther(WFillHandle::WFillHandleFromColor(&red));
+    TextAttrSet changed = own;
+    changed.size = 2 * own.size;
+    changed.fill = pOther.get();
+    changed.marks = kTxtMarkSize | kTxtMarkFill;
+    page.Force();
+    page.SetAttributes(&changed, TRUE, nullptr);
+    page.SetOptions(0, UNIT_MILLIMETRE, TRUE);
+    EXPECT_EQ(text->ApplyPropertyPages(&sheet), 1);
+    TextAttrSet after{};
+    ASSERT_TRUE(text->GetGeoText()->GetTextAttributes(&after));
+    EXPECT_EQ(after.size, 2 * own.size);
+    const FillRecord* pFill = text->GetFillHandle() ? text->GetFillHandle()->GetRecord() : nullptr;
+    EXPECT_FALSE(pFill && pFill->type == FillTypeUniform &&
+                 std::memcmp(&reinterpret_cast<const FillUniform*>(pFill)->color, &red, sizeof red) == 0);
+    // The size unit shown is the next page's.
+    EXPECT_EQ(WGeoTextPage::GetRememberedUnit(), UNIT_MILLIMETRE);
+    WGeoTextPage next;
+    next.LoadText(own);
+    EXPECT_EQ(next.GetSizeUnit(), UNIT_MILLIMETRE);
+    sheet.RemovePage(&page);
+}
+
+// A graphic text and one other object with a path make the pair to fit; the settings are the
+// defaults until the text lies on a path, then its own; fitting takes the path object out of
+// the selection.
+TEST_F(GraphicTextTest, TheSelectionFindsTheTextAndItsPathAndFitsOneToTheOther)
+{
+    WPath line;
+    line.MoveTo(0, 0);
+    line.LineTo(4 * kInch, 0);
+    Ref<WGraphicShape> guide(new WGraphicShape(new WGeoCurve(new WPath(line)), TRUE, nullptr, nullptr));
+    Ref<WGraphicText> text = Make(POINT{0, kInch}, "Along");
+    Ref<WGraphicText> second = Make(POINT{0, 2 * kInch}, "Other");
+    WGraphicGroup root;
+    // The group only refers to them (emptied without releasing at the end).
+    for (WGraphicObject* pObject : {static_cast<WGraphicObject*>(guide.get()), static_cast<WGraphicObject*>(text.get()),
+                                    static_cast<WGraphicObject*>(second.get())})
+        root.AddMember(pObject, 1);
+    struct Case {
+        const char* name;
+        std::vector<WGraphicObject*> selected;
+        bool bPair;
+    };
+    const Case cases[] = {
+        {"text and curve", {text.get(), guide.get()}, true},
+        {"curve and text", {guide.get(), text.get()}, true},
+        {"text alone", {text.get()}, false},
+        {"two texts", {text.get(), second.get()}, false},
+        {"three objects", {text.get(), guide.get(), second.get()}, false},
+    };
+    for (const Case& c : cases) {
+        WGraphicSelection selection(nullptr, nullptr, &root);
+        for (WGraphicObject* pObject : c.selected)
+            selection.Select(pObject, &root, 1);
+        WGraphicText* pText = nullptr;
+        WGraphicObject* pPath = nullptr;
+        EXPECT_EQ(selection.FindTextAndPath(&pText, &pPath), c.bPair) << c.name;
+        TextPathFit fit{};
+        EXPECT_EQ(selection.GetFitToPathSettings(&fit), c.bPair) << c.name;
+        if (c.bPair) {
+            EXPECT_EQ(pText, text.get()) << c.name;
+            EXPECT_EQ(pPath, guide.get()) << c.name;
+            const TextPathFit defaults = WGraphicSelection::DefaultFitSettings();
+            EXPECT_EQ(std::memcmp(&fit, &defaults, sizeof fit), 0) << c.name;
+        }
+        selection.RemoveAllMembers(0);
+    }
+
+    WGraphicSelection selection(nullptr, nullptr, &root);
+    selection.Select(text.get(), &root, 1);
+    selection.Select(guide.get(), &root, 1);
+    TextPathFit upright = WGraphicSelection::DefaultFitSettings();
+    upright.words[kTxtFitOrientation] = 1;
+    ASSERT_TRUE(selection.FitTextToPath(&upright));
+    EXPECT_EQ(text->GetPathObject(), guide.get());
+    ASSERT_EQ(selection.GetMemberCount(), 1);
+    EXPECT_EQ(selection.GetMemberAt(0), text.get());
+    // The pair again: the text's own settings now.
+    selection.Select(guide.get(), &root, 1);
+    TextPathFit fit{};
+    ASSERT_TRUE(selection.GetFitToPathSettings(&fit));
+    EXPECT_EQ(fit.words[kTxtFitOrientation], 1);
+    selection.RemoveAllMembers(0);
+    root.RemoveAllMembers(0);
 }
 
 } // namespace

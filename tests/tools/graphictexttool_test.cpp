@@ -4,6 +4,13 @@
 // box while the tool is current, the style commands act on the selection, and find and replace
 // work through the modeless dialog.
 #include "tests/tools/pagetooltest.h"
+#include "tests/views/modalsteps.h"
+
+#include "controls/nbx.h"
+#include "foundation/res.h"
+#include "platform/framework/app.h"
+#include "platform/framework/propertysheet.h"
+#include "textui/textpage.h"
 
 #include "graphics/geotext.h"
 #include "graphics/graphictext.h"
@@ -232,6 +239,92 @@ TEST_F(GraphicTextToolTest, TheFindDialogGoesWithTheTool)
     m_pFrame = nullptr;
     m_hFrame = nullptr;
     EXPECT_FALSE(::IsWindow(hDialog));
+}
+
+class TextSheetApp : public CWinApp {
+};
+
+// While a text is edited, the object properties command shows the text's own sheet of fill,
+// outline and text pages; a size chosen on the text page applies to the selected characters
+// when the sheet is confirmed, and the edit goes to the document as one step. Cancel changes
+// nothing.
+TEST_F(GraphicTextToolTest, TheTextsSheetFormatsTheSelectionAndCancelChangesNothing)
+{
+    TextSheetApp app;
+    app.m_pMainWnd = m_pFrame;
+    const HINSTANCE hPrevious = AfxGetResourceHandle();
+    AfxSetResourceHandle(ResGetResourceInstance());
+    FrameIdleSteps idle(m_hFrame);
+    CFrame* pFrame = makeHello();
+    const std::vector<BYTE> before = storedBytes();
+    WorldRect b;
+    textOf(pFrame)->GetBounds(&b);
+    const POINT inside = device(POINT{b.left + (b.right - b.left) / 2, b.bottom + (b.top - b.bottom) / 2});
+    click(inside);
+    ASSERT_TRUE(editorTool()->IsEditing());
+    // The last two letters selected.
+    testing_support::KeyStroke(VK_END, false);
+    Pump();
+    for (int i = 0; i < 2; ++i) {
+        testing_support::KeyStroke(VK_LEFT, true);
+        Pump();
+    }
+    ASSERT_TRUE(editorTool()->HasTextSelection());
+    TextAttrSet set{};
+    ASSERT_TRUE(editorTool()->GetTextAttributes(&set, 0));
+    const LONG nSize = set.size;
+    ASSERT_TRUE(CommandState(m_pView, ID_GRAPHIC_PROPERTIES).m_bEnabled);
+
+    auto pages = [](HWND hSheet) {
+        std::vector<std::string> names;
+        auto* pSheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(hSheet));
+        for (int i = 0; pSheet && i < pSheet->GetPageCount(); ++i)
+            names.push_back(pSheet->GetPage(i)->GetRuntimeClass()->m_lpszClassName);
+        return names;
+    };
+    std::vector<std::string> shown;
+    // Cancel after a change: nothing.
+    auto typeSize = [](HWND hSheet) {
+        auto* pSheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(hSheet));
+        ASSERT_NE(pSheet, nullptr);
+        pSheet->SetActivePage(2);
+        HWND hPage = pSheet->GetPage(2)->GetSafeHwnd();
+        ASSERT_NE(hPage, nullptr);
+        NbxSetValue(hPage, WTextPage::IDC_SIZE_BOX, 36, UNIT_POINT);
+        ::SendMessage(hPage, WM_COMMAND, MAKEWPARAM(WTextPage::IDC_SIZE_BOX, NBXN_COMMIT),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(hPage, WTextPage::IDC_SIZE_BOX)));
+    };
+    sheetSteps().push_back([&](HWND hSheet) {
+        shown = pages(hSheet);
+        typeSize(hSheet);
+        ::PostMessage(hSheet, WM_COMMAND, IDCANCEL, 0);
+    });
+    command(ID_GRAPHIC_PROPERTIES);
+    EXPECT_TRUE(sheetSteps().empty());
+    EXPECT_EQ(shown, (std::vector<std::string>{"WGSFillPage", "WGSOutlinePage", "WGeoTextPage"}));
+    ASSERT_TRUE(editorTool()->GetTextAttributes(&set, 0));
+    EXPECT_EQ(set.size, nSize);
+
+    // OK after the change: the selected letters take the size, the others keep theirs.
+    sheetSteps().push_back([&](HWND hSheet) {
+        typeSize(hSheet);
+        ::PostMessage(hSheet, WM_COMMAND, IDOK, 0);
+    });
+    command(ID_GRAPHIC_PROPERTIES);
+    EXPECT_TRUE(sheetSteps().empty());
+    ASSERT_TRUE(editorTool()->GetTextAttributes(&set, 0));
+    EXPECT_EQ(set.size, 36 * 254000 / 72);
+    CTextStory* pStory = editorTool()->GetText()->GetStory();
+    TxtSetCaret(pStory, nullptr, 0, 0);
+    TxtSetSelectionEnd(pStory, nullptr, 0, 3);
+    ASSERT_TRUE(editorTool()->GetTextAttributes(&set, 0));
+    EXPECT_EQ(set.size, nSize);
+    click(device(POINT{1200000, 800000}));
+    command(ID_SELECT_TOOL);
+    EXPECT_EQ(CurrentUndoName(m_pDoc), IDS_UNDO_GEOMETRY);
+    expectUndoRedo(before, "sized letters");
+    AfxSetResourceHandle(hPrevious);
+    app.m_pMainWnd = nullptr;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "tools/scaletool.h"
 #include "tools/showtool.h"
+#include "views/pagehandles.h"
 
 #include <cmath>
 
@@ -130,6 +131,67 @@ TEST_F(ScaleGestureTest, EscapeAndAPressOnNoHandleChangeNothing)
     drag({corner, {corner.x + 60, corner.y + 40}});
     EXPECT_EQ(storedBytes(), before);
     EXPECT_EQ(pixels(), screen);
+}
+
+// The handle of a device point around a device rectangle: the corners and the edges' middles
+// clockwise from the top-left, a few pixels either way; none elsewhere.
+TEST(PageHandleHelperTest, HandlesAreNumberedClockwiseFromTheTopLeft)
+{
+    const RECT r{100, 50, 300, 150};
+    struct Case {
+        POINT p;
+        int nHandle;
+    };
+    const Case cases[] = {{{100, 50}, 1}, {{200, 50}, 2}, {{300, 50}, 3}, {{300, 100}, 4},  {{300, 150}, 5},
+                          {{200, 150}, 6}, {{100, 150}, 7}, {{100, 100}, 8}, {{104, 46}, 1}, {{296, 154}, 5},
+                          {{105, 50}, 0},  {{200, 100}, 0}, {{150, 50}, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CPageHandleHelper::HandleOf(r, c.p), c.nHandle) << c.p.x << "," << c.p.y;
+}
+
+// The scale tool as the view makes it: the view names the handle under the press, so a drag
+// from the selection's top-left corner scales it about the bottom-right corner in one step, and
+// one from its right edge scales its width alone.
+TEST_F(ScaleGestureTest, TheViewNamesTheHandleOfAPressAndTheToolScalesByIt)
+{
+    const LONG w = kShapeRect.right - kShapeRect.left;
+    const LONG h = kShapeRect.top - kShapeRect.bottom;
+    struct Case {
+        const char* name;
+        POINT from; // world
+        POINT to;
+        WorldRect expected;
+    };
+    const Case cases[] = {
+        {"top-left corner, proportions kept", {kShapeRect.left, kShapeRect.top},
+         {kShapeRect.left - w / 2, kShapeRect.top + h / 2},
+         {kShapeRect.left - w / 2, kShapeRect.top + h / 2, kShapeRect.right, kShapeRect.bottom}},
+        {"right edge", {kShapeRect.right, (kShapeRect.top + kShapeRect.bottom) / 2},
+         {kShapeRect.right + w, (kShapeRect.top + kShapeRect.bottom) / 2},
+         {kShapeRect.left, kShapeRect.top, kShapeRect.right + w, kShapeRect.bottom}},
+    };
+    for (const Case& c : cases) {
+        selectShape();
+        ASSERT_NE(CreateTool(m_pView, ToolScale, 0), nullptr) << c.name;
+        const POINT from = device(c.from);
+        const POINT to = device(c.to);
+        drag({from, {(from.x + to.x) / 2, (from.y + to.y) / 2}, to});
+        const WorldRect r = rectOf(m_pShape);
+        EXPECT_NEAR(r.left, c.expected.left, 3 * pixel()) << c.name;
+        EXPECT_NEAR(r.top, c.expected.top, 3 * pixel()) << c.name;
+        EXPECT_NEAR(r.right, c.expected.right, 3 * pixel()) << c.name;
+        EXPECT_NEAR(r.bottom, c.expected.bottom, 3 * pixel()) << c.name;
+        EXPECT_EQ(CurrentUndoName(m_pDoc), 203u) << c.name;
+        EXPECT_EQ(GetCurrentToolType(m_pView), ToolPageSelect) << c.name;
+        // Undo scales back by the inverse: the rectangle is the same again (the inverse may
+        // leave a trace of rounding in the shape's matrix, so the bytes are not compared).
+        command(ID_EDIT_UNDO);
+        const WorldRect u = rectOf(m_pShape);
+        EXPECT_EQ(u.left, kShapeRect.left) << c.name;
+        EXPECT_EQ(u.top, kShapeRect.top) << c.name;
+        EXPECT_EQ(u.right, kShapeRect.right) << c.name;
+        EXPECT_EQ(u.bottom, kShapeRect.bottom) << c.name;
+    }
 }
 
 } // namespace

@@ -642,8 +642,9 @@ protected:
     }
 };
 
-// Paste special of rich text makes one graphic text of its words, as one "Paste" step.
-TEST_F(ShowViewClipTextTest, PasteSpecialOfRichTextMakesAGraphicTextOfItsWords)
+// Paste special of rich text makes one graphic text of its words in their own styles, as one
+// "Paste" step.
+TEST_F(ShowViewClipTextTest, PasteSpecialOfRichTextMakesAGraphicTextOfItsFormattedWords)
 {
     const char rtf[] = "{\\rtf1\\ansi {\\b Rich} words\\par}";
     const UINT nRichText = RegisterClipboardFormat("Rich Text Format");
@@ -665,6 +666,21 @@ TEST_F(ShowViewClipTextTest, PasteSpecialOfRichTextMakesAGraphicTextOfItsWords)
     const std::string text(pCharacters, pCharacters + nCount);
     free(pCharacters);
     EXPECT_EQ(text, "Rich words");
+    // The bold word stays bold, the other plain: each read over its range in an edit of a copy.
+    auto faceOf = [&](LONG nStart, LONG nEnd) {
+        WGeoText copy(*pText->GetGeoText());
+        CTextStory* pStory = copy.GetStory();
+        TextAttrSet set{};
+        if (TxtBeginEdit(pStory, 1, copy.FrameIndex(), nullptr, FALSE, FALSE, 0)) {
+            TxtSetCaret(pStory, nullptr, 0, nStart);
+            TxtSetSelectionEnd(pStory, nullptr, 0, nEnd);
+            TxtGetRangeAttrs(pStory, &set, FALSE, -1, -1, FALSE);
+            TxtEndEdit(pStory, nullptr, nullptr);
+        }
+        return set.styleWord & kTxtStyleFace;
+    };
+    EXPECT_EQ(faceOf(0, 4), kTxtFaceBold);
+    EXPECT_EQ(faceOf(5, 10), kTxtFaceRegular);
     command(ID_EDIT_UNDO);
     EXPECT_EQ(m_pSlide->GetChildCount(), 3);
 }
