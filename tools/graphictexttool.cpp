@@ -72,6 +72,8 @@ int CGraphicTextTool::ApplyTextAttributes(CShowView* pView, const CTextAttribute
 int CGraphicTextTool::OnCommand(CShowView* pView, UINT nId)
 {
     WGeoTextTool* pTool = textTool(pView);
+    if (pTool && isTextCommand(nId))
+        return pTool->GetText() ? textCommand(pView, pTool, nId) : 0;
     const TextAlignmentCommand* pAlignment = TextAlignmentCommandOf(nId);
     const TextStyleCommand* pStyle = TextStyleCommandOf(nId);
     if (!pTool || (!pAlignment && !pStyle))
@@ -95,6 +97,13 @@ int CGraphicTextTool::OnCommand(CShowView* pView, UINT nId)
 int CGraphicTextTool::OnUpdateCommand(CShowView* pView, CCmdUI* pCmdUI)
 {
     WGeoTextTool* pTool = textTool(pView);
+    if (pTool && isTextCommand(pCmdUI->m_nID)) {
+        if (!pTool->GetText())
+            return 0;
+        pCmdUI->Enable(TRUE);
+        pCmdUI->SetCheck(0);
+        return 1;
+    }
     const TextAlignmentCommand* pAlignment = TextAlignmentCommandOf(pCmdUI->m_nID);
     const TextStyleCommand* pStyle = TextStyleCommandOf(pCmdUI->m_nID);
     if (!pTool || (!pAlignment && !pStyle))

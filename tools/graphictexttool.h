@@ -2,9 +2,10 @@
 // text tool (tools/editor/geotexttool.h) does the typing, the caret and the selection; this
 // tool gives it the document's default text attributes when it becomes current and carries
 // out the text style commands (bold, italic, underline, alignment) on the selection of the text
-// being edited. Every mouse and key event is the page select tool's.
+// being edited, with the thesaurus, change case, the character sheet and the spelling and
+// grammar passes. Every mouse and key event is the page select tool's.
 //
-//   graphictexttool.cpp
+//   graphictexttool.cpp, graphictextproof.cpp (the thesaurus, case, sheet and proofing)
 #pragma once
 
 #include "tools/pageselecttool.h"
@@ -29,7 +30,22 @@ public:
     // 1, 0 while the editor has no text tool current.
     int ApplyTextAttributes(CShowView* pView, const class CTextAttributes& attributes);
 
+    // A request of the proofreading dialog during this tool's pass (the dialog's action code
+    // and its value); the dialog's answer.
+    LONG ProofCallback(CShowView* pView, LONG nCode, LONG nIndex);
+
 private:
     // The editor's current tool when it is the text tool.
     WGeoTextTool* textTool(CShowView* pView);
+    // The thesaurus, change case, the character sheet and the proofing passes on the edited
+    // text (graphictextproof.cpp); 0 for other commands.
+    int textCommand(CShowView* pView, WGeoTextTool* pTool, UINT nId);
+    static bool isTextCommand(UINT nId);
+    void thesaurus(CShowView* pView, WGeoTextTool* pTool);
+    void changeCase(CShowView* pView, WGeoTextTool* pTool);
+    void characterSheet(CShowView* pView, WGeoTextTool* pTool);
+    void proofStart(CShowView* pView, WGeoTextTool* pTool, LONG nKind);
+    void proofBegin(CShowView* pView, WGeoTextTool* pTool);
+    void proofNext(CShowView* pView, WGeoTextTool* pTool, BOOL bInteractive);
+    void proofEnd(WGeoTextTool* pTool);
 };

@@ -13,6 +13,7 @@
 #include "platform/framework/wnd.h"
 #include "platform/window/window.h"
 #include "text/texteditops.h"
+#include "text/textproof.h"
 #include "udx/udx.h"
 
 #include <algorithm>
@@ -549,6 +550,65 @@ void WGeoTextTool::SetDefaultAttributes(const TextAttrSet* pSet)
     m_pDefaults->fill = (pSet->marks & kTxtMarkFill) && pSet->fill ? new WFillHandle(*pSet->fill) : nullptr;
     m_pDefaults->outline =
         (pSet->marks & kTxtMarkOutline) && pSet->outline ? new WOutlineHandle(*pSet->outline) : nullptr;
+}
+
+int WGeoTextTool::ReplaceSelectedText(WEditHost* pHost, const char* pszText)
+{
+    CTextStory* story = m_pText ? m_pText->GetStory() : nullptr;
+    if (!story || !pszText)
+        return 0;
+    std::vector<WORD> text;
+    for (const char* p = pszText; *p; ++p)
+        text.push_back(static_cast<BYTE>(*p));
+    text.push_back(0);
+    HostDC dc(pHost);
+    invalidate(pHost);
+    const LONG nDone = TxtReplaceSelection(story, dc.get(), text.data(), 0);
+    invalidate(pHost);
+    return nDone != 0;
+}
+
+int WGeoTextTool::ChangeCase(WEditHost* pHost, LONG nKind)
+{
+    CTextStory* story = m_pText ? m_pText->GetStory() : nullptr;
+    if (!story)
+        return 0;
+    invalidate(pHost);
+    const LONG nDone = TxtChangeCase(story, nKind, 0, -1, -1);
+    invalidate(pHost);
+    return nDone != 0;
+}
+
+int WGeoTextTool::ProofBegin(LONG nScope)
+{
+    return m_pText && m_pText->GetStory() ? TxtProofBegin(m_pText->GetStory(), nScope) : 0;
+}
+
+LONG WGeoTextTool::ProofNext(WEditHost* pHost, LONG nScope, BOOL bInteractive)
+{
+    CTextStory* story = m_pText ? m_pText->GetStory() : nullptr;
+    if (!story)
+        return kTxtProofDone;
+    CWnd* pWnd = pHost ? pHost->GetWindow() : nullptr;
+    HostDC dc(pHost);
+    return TxtProofNext(story, pWnd ? pWnd->GetSafeHwnd() : nullptr, dc.get(), nScope, bInteractive);
+}
+
+LONG WGeoTextTool::ProofApply(WEditHost* pHost, LONG nAction)
+{
+    CTextStory* story = m_pText ? m_pText->GetStory() : nullptr;
+    if (!story)
+        return 0;
+    invalidate(pHost);
+    const LONG nAnswer = TxtProofApply(story, nAction);
+    invalidate(pHost);
+    return nAnswer;
+}
+
+void WGeoTextTool::ProofReset()
+{
+    if (m_pText && m_pText->GetStory())
+        (void)TxtProofReset(m_pText->GetStory());
 }
 
 int WGeoTextTool::HasTextSelection()

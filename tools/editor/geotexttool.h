@@ -64,6 +64,16 @@ public:
     int HasTextSelection();
     int GetSelectedText(CString* pText);
 
+    // Operations on the selection for the page views' text tool, each repainting the text's
+    // area around it and recorded in the story's undo: the selection replaced by an 8-bit
+    // string, its case changed, and the steps of a proofing pass (TxtProofBegin ...).
+    int ReplaceSelectedText(WEditHost* pHost, const char* pszText);
+    int ChangeCase(WEditHost* pHost, LONG nKind);
+    int ProofBegin(LONG nScope);
+    LONG ProofNext(WEditHost* pHost, LONG nScope, BOOL bInteractive);
+    LONG ProofApply(WEditHost* pHost, LONG nAction);
+    void ProofReset();
+
     // The text being edited, or null.
     WGeoText* GetText() const { return m_pText.get(); }
     int IsEditing() const { return m_bEditing; }
