@@ -297,8 +297,7 @@ private:
     void AddText(CTextObject* pText, int nAttributes, const int16_t* pRect)
     {
         m_builder.ApplyTextTemplate(nAttributes, pText, &m_text[0], &m_bullets[0], m_pFormat);
-        // FIXME: the level's attribute sets reach the text object (SetLevelAttributes) with the
-        // text engine's attribute sets.
+        pText->SetLevelAttributes(1, &m_text[0], &m_bullets[0]);
         AddContent(pText, pRect);
     }
 
@@ -315,7 +314,7 @@ private:
         for (int i = 0; i < kTemplateLevels; ++i)
             m_builder.ApplyTextTemplate(PTPL_ATTR_BODY_LEVEL0 + i, pBody, &m_text[i], &m_bullets[i], m_pFormat);
         SizeBodyLevels(m_text, m_bullets, kTemplateLevels, m_pFormat);
-        // FIXME: as for AddText, the six levels reach the text object with the text engine.
+        pBody->SetLevelAttributes(kTemplateLevels, m_text, m_bullets);
         AddContent(pBody, pRect);
     }
 

@@ -57,9 +57,20 @@ public:
     // Tab without a selection at the caret paragraph's start (or right after its bullet while
     // bullets are on) demotes the paragraph, Shift+Tab promotes it; everything else types.
     void OnChar(CShowView* pView, UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    // An empty text takes level 0 with its formats.
+    void SetText(const CString& strText) override;
+    // In outline mode the formatting also goes into the formats of the levels it touches: of
+    // the edited paragraphs' levels, or of every level when the text is not edited.
+    void ApplyCharAttributes(const CTextAttributes& attrs, int bUpdate) override;
+    void ApplyBulletAttributes(const CBulletAttributes& attrs, int bUpdate) override;
+    // Paragraph i becomes level i with set i (no undo is recorded).
+    void SetLevelAttributes(int nCount, const CTextAttributes* pText, const CBulletAttributes* pBullets) override;
 
     // The level of an indent: indent / LevelIndent - 1 when that quotient is above 1, else 0.
     static LONG LevelOfIndent(LONG nIndent);
+    // The level of a paragraph by its bullet indent, at most the last level of the levels kept;
+    // whether it starts with a bullet.
+    LONG ParagraphLevel(LONG nPara, int nLevels, BOOL* pBullet = nullptr) const;
     // The caret paragraph's level while the text is edited, else 0.
     LONG GetOutlineLevel() const;
     // Moves the caret paragraph one level towards 0 (promote) or 5 (demote): its bullet indent,

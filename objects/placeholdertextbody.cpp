@@ -21,6 +21,8 @@ namespace {
 constexpr LONG kByFrames = 1;
 constexpr LONG kFirstFrame = 0;
 constexpr LONG kLastFrame = -1;
+// The range of the attribute calls: the selection while edited, else the whole story.
+constexpr LONG kByRange = 0;
 
 } // namespace
 
@@ -32,6 +34,18 @@ LONG CBodyTextObject::LevelOfIndent(LONG nIndent)
     return nSteps > 1 ? nSteps - 1 : 0;
 }
 
+LONG CBodyTextObject::ParagraphLevel(LONG nPara, int nLevels, BOOL* pBullet) const
+{
+    CTextStory* story = GetStory();
+    TextAttrSet set{};
+    const BOOL bResolved = story && story->Paragraph(nPara) && story->Paragraph(nPara)->ResolveLayoutAttrs(set);
+    if (pBullet)
+        *pBullet = bResolved && set.bulletOn != 0;
+    if (!bResolved)
+        return 0;
+    return std::clamp<LONG>(LevelOfIndent(set.bulletIndent), 0, std::max(nLevels - 1, 0));
+}
+
 LONG CBodyTextObject::GetOutlineLevel() const
 {
     CTextStory* story = GetStory();
@@ -39,10 +53,7 @@ LONG CBodyTextObject::GetOutlineLevel() const
         return 0;
     LONG nPara = 0, nOffset = 0;
     TxtGetCaret(story, &nPara, &nOffset);
-    TextAttrSet set{};
-    if (!story->Paragraph(nPara) || !story->Paragraph(nPara)->ResolveLayoutAttrs(set))
-        return 0;
-    return LevelOfIndent(set.bulletIndent);
+    return ParagraphLevel(nPara, LevelCount);
 }
 
 void CBodyTextObject::ReindentBullets()
@@ -125,20 +136,130 @@ void CBodyTextObject::ChangeLevel(CShowView* pView, BOOL bPromote)
     TextAttrSet indent{};
     indent.marks = kTxtMarkBulletIndent;
     indent.bulletIndent = (nNew + 1) * LevelIndent;
-    (void)TxtSetRangeAttrs(story, indent, 0, 0, 0);
-    // ... and its formats, when the source keeps formats per level.
+    (void)TxtSetRangeAttrs(story, indent, kByRange, kLastFrame, kLastFrame);
+    // ... and its formats, when the source keeps formats per level. A level change does not
+    // end the inheritance of the text attributes.
     if (nNew < pSource->GetLevelCount()) {
-        CTextAttributes text;
-        text.Assign(*pSource->GetLevelTextAttributes(nNew));
-        text.SetAllMarks(1);
-        ApplyCharAttributes(text, 0);
-        CBulletAttributes bullets;
-        bullets.Assign(*pSource->GetLevelBulletAttributes(nNew));
-        bullets.SetAllMarks(1);
-        ApplyBulletAttributes(bullets, 1);
+        const DWORD nInherits = FindAttribute(KeyTextAttributes);
+        ApplyCharAttributes(MarkedCopy(*pSource->GetLevelTextAttributes(nNew)), 0);
+        ApplyBulletAttributes(MarkedCopy(*pSource->GetLevelBulletAttributes(nNew)), 1);
+        SetAttributeValue(KeyTextAttributes, nInherits);
     }
     (void)TxtSetCaret(story, nullptr, nPara,
                       std::clamp<LONG>(nOffset, 0, std::max<LONG>(story->Paragraph(nPara)->length() - 1, 0)));
     ReindentBullets();
     InvalidateText(pView);
+}
+
+namespace {
+
+// A zero working set whose only change is the bullet indent of the level.
+TextAttrSet levelIndent(LONG nLevel)
+{
+    TextAttrSet indent{};
+    indent.marks = kTxtMarkBulletIndent;
+    indent.bulletIndent = (nLevel + 1) * CBodyTextObject::LevelIndent;
+    return indent;
+}
+
+// Selects from one place of a paragraph to another.
+void selectInParagraph(CTextStory* story, LONG nPara, LONG nFrom, LONG nTo)
+{
+    (void)TxtSetCaret(story, nullptr, nPara, nFrom);
+    (void)TxtSetSelectionEnd(story, nullptr, nPara, nTo);
+}
+
+} // namespace
+
+void CBodyTextObject::SetText(const CString& strText)
+{
+    CTextObject::SetText(strText);
+    CTextStory* story = GetStory();
+    if (!story || !IsEmpty() || GetLevelCount() == 0)
+        return;
+    // The empty paragraph is level 0 with the level's formats (the working sets borrow the
+    // copies' handles).
+    const CTextAttributes text = MarkedCopy(*GetLevelTextAttributes(0));
+    TextAttrSet working = levelIndent(0);
+    text.ApplyToCharStyle(working);
+    (void)TxtSetRangeAttrs(story, working, kByFrames, kFirstFrame, kLastFrame);
+    const CBulletAttributes bullets = MarkedCopy(*GetLevelBulletAttributes(0));
+    TextAttrSet bulletSet{};
+    if (bullets.ApplyToBulletStyle(bulletSet, FALSE))
+        (void)TxtSetRangeAttrs(story, bulletSet, kByFrames, kFirstFrame, kLastFrame);
+    ReindentBullets();
+}
+
+void CBodyTextObject::ApplyCharAttributes(const CTextAttributes& attrs, int bUpdate)
+{
+    CTextStory* story = GetStory();
+    if (story && IsOutlineMode()) {
+        RecordAttribute(AttrLevelText);
+        RecordAttribute(AttrLevelBullets);
+        // A bullet cell takes only the fill and outline, into the level's bullet formats.
+        auto mergeInto = [&](LONG nLevel, BOOL bBulletCell) {
+            if (!bBulletCell)
+                GetLevelTextAttributes(nLevel)->MergeFrom(attrs);
+            CBulletAttributes* pBullets = GetLevelBulletAttributes(nLevel);
+            if (attrs.m_bFillMark && (bBulletCell || !IsEditing()))
+                pBullets->SetFill(attrs.GetFill());
+            if (attrs.m_bOutlineMark && (bBulletCell || !IsEditing()))
+                pBullets->SetOutline(attrs.GetOutline());
+        };
+        if (IsEditing()) {
+            LONG nFirst = 0, nStart = 0, nLast = 0, nEnd = 0;
+            TxtGetSelection(story, &nFirst, &nStart, &nLast, &nEnd);
+            for (LONG nPara = nFirst; nPara <= nLast; ++nPara) {
+                BOOL bBullet = FALSE;
+                const LONG nLevel = ParagraphLevel(nPara, GetLevelCount(), &bBullet);
+                mergeInto(nLevel, bBullet && nFirst == nLast && nStart == 0 && nEnd == 1);
+            }
+        } else {
+            for (int nLevel = 0; nLevel < GetLevelCount(); ++nLevel)
+                mergeInto(nLevel, FALSE);
+        }
+    }
+    CTextObject::ApplyCharAttributes(attrs, bUpdate);
+}
+
+void CBodyTextObject::ApplyBulletAttributes(const CBulletAttributes& attrs, int bUpdate)
+{
+    CTextStory* story = GetStory();
+    if (story && IsOutlineMode()) {
+        RecordAttribute(AttrLevelBullets);
+        if (IsEditing()) {
+            LONG nFirst = 0, nLast = 0;
+            TxtGetSelection(story, &nFirst, nullptr, &nLast, nullptr);
+            for (LONG nPara = nFirst; nPara <= nLast; ++nPara)
+                GetLevelBulletAttributes(ParagraphLevel(nPara, GetLevelCount()))->MergeBulletFrom(attrs);
+        } else {
+            for (int nLevel = 0; nLevel < GetLevelCount(); ++nLevel)
+                GetLevelBulletAttributes(nLevel)->MergeBulletFrom(attrs);
+        }
+    }
+    CTextObject::ApplyBulletAttributes(attrs, bUpdate);
+}
+
+void CBodyTextObject::SetLevelAttributes(int nCount, const CTextAttributes* pText, const CBulletAttributes* pBullets)
+{
+    CTextStory* story = GetStory();
+    if (!story)
+        return;
+    if (nCount > GetLevelCount())
+        ResetLevels(nCount);
+    if (!TxtBeginEdit(story, 1, 0, nullptr, FALSE, FALSE, 0))
+        return;
+    for (LONG nPara = 0; nPara < story->ParagraphCount(); ++nPara) {
+        selectInParagraph(story, nPara, 0, story->Paragraph(nPara)->length());
+        (void)TxtSetRangeAttrs(story, levelIndent(nPara), kByRange, kLastFrame, kLastFrame);
+        if (nPara < nCount) {
+            if (pText)
+                ApplyCharAttributes(MarkedCopy(pText[nPara]), 0);
+            if (pBullets)
+                ApplyBulletAttributes(MarkedCopy(pBullets[nPara]), 0);
+        }
+    }
+    (void)TxtSetCaret(story, nullptr, 0, 0);
+    (void)TxtEndEdit(story, nullptr, nullptr);
+    UpdateAttributesFromText();
 }

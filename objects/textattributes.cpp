@@ -404,9 +404,11 @@ void CTextAttributes::Serialize(CArchive& ar)
         return;
     int32_t nFound = fontNumberOfName(m_strFontName);
     if (nFound < 0) {
-        FontNumber nDefault = 0;
+        // Without a default font (no font list) the stored number stays, so that the set
+        // stores again as it was read.
+        FontNumber nDefault = -1;
         FMGetDefaultFont(&nDefault, nullptr);
-        nFound = nDefault;
+        nFound = nDefault >= 0 ? nDefault : m_nFont;
     }
     m_nFont = nFound;
 }

@@ -304,15 +304,63 @@ int CTextObject::Draw(CDrawEnv* pEnv)
     return 1;
 }
 
+namespace {
+
+// The level arrays as recorded in an undo step: deep copies, exchanged whole.
+using LevelTexts = std::vector<std::unique_ptr<CTextAttributes>>;
+using LevelBullets = std::vector<std::unique_ptr<CBulletAttributes>>;
+
+template <typename Set> std::vector<std::unique_ptr<Set>>* copyLevels(const std::vector<std::unique_ptr<Set>>& levels)
+{
+    auto* pCopy = new std::vector<std::unique_ptr<Set>>;
+    for (const auto& pSet : levels)
+        pCopy->push_back(std::make_unique<Set>(*pSet));
+    return pCopy;
+}
+
+} // namespace
+
 WAttrValue CTextObject::GetAttribute(int nId)
 {
-    if (nId == AttrStory)
+    switch (nId) {
+    case AttrStory:
         return reinterpret_cast<WAttrValue>(m_pStory ? TxtSaveContent(m_pStory.get()) : nullptr);
-    return CDrawObject::GetAttribute(nId);
+    case AttrLevelCount:
+        return static_cast<WAttrValue>(GetLevelCount());
+    case AttrLevelText:
+        return reinterpret_cast<WAttrValue>(copyLevels(m_levelText));
+    case AttrLevelBullets:
+        return reinterpret_cast<WAttrValue>(copyLevels(m_levelBullets));
+    default:
+        return CDrawObject::GetAttribute(nId);
+    }
 }
 
 void CTextObject::SetAttribute(int nId, WAttrValue* pValue)
 {
+    if (nId == AttrLevelCount || nId == AttrLevelText || nId == AttrLevelBullets) {
+        OnNotify(this, PhaseBefore, ChangeFrameAttribute);
+        if (nId == AttrLevelCount) {
+            // The arrays follow the count; the recorded arrays, exchanged next, bring back
+            // their contents.
+            const int nCount = static_cast<int>(*pValue);
+            *pValue = static_cast<WAttrValue>(GetLevelCount());
+            m_levelText.resize(static_cast<size_t>(nCount));
+            m_levelBullets.resize(static_cast<size_t>(nCount));
+            for (int i = 0; i < nCount; ++i) {
+                if (!m_levelText[static_cast<size_t>(i)])
+                    m_levelText[static_cast<size_t>(i)] = std::make_unique<CTextAttributes>();
+                if (!m_levelBullets[static_cast<size_t>(i)])
+                    m_levelBullets[static_cast<size_t>(i)] = std::make_unique<CBulletAttributes>();
+            }
+        } else if (nId == AttrLevelText) {
+            reinterpret_cast<LevelTexts*>(*pValue)->swap(m_levelText);
+        } else {
+            reinterpret_cast<LevelBullets*>(*pValue)->swap(m_levelBullets);
+        }
+        OnNotify(this, PhaseAfter, ChangeFrameAttribute);
+        return;
+    }
     if (nId != AttrStory) {
         CDrawObject::SetAttribute(nId, pValue);
         return;
@@ -334,7 +382,11 @@ void CTextObject::FreeAttribute(int nId, WAttrValue value)
 {
     if (nId == AttrStory)
         TxtFreeContent(reinterpret_cast<TextContentSnapshot*>(value));
-    else
+    else if (nId == AttrLevelText)
+        delete reinterpret_cast<LevelTexts*>(value);
+    else if (nId == AttrLevelBullets)
+        delete reinterpret_cast<LevelBullets*>(value);
+    else if (nId != AttrLevelCount)
         CDrawObject::FreeAttribute(nId, value);
 }
 
@@ -349,6 +401,47 @@ int CTextObject::SetOutlineMode(int bOn)
         ResetLevels(1);
     m_bLocked = 0;
     return 1;
+}
+
+void CTextObject::SetLevelAttributes(int nCount, const CTextAttributes* pText, const CBulletAttributes* pBullets)
+{
+    RecordAttribute(AttrStory);
+    RecordAttribute(AttrLevelCount);
+    RecordAttribute(AttrLevelText);
+    RecordAttribute(AttrLevelBullets);
+    if (nCount > GetLevelCount())
+        ResetLevels(nCount);
+    if (pText)
+        ApplyCharAttributes(MarkedCopy(*pText), 0);
+    if (pBullets)
+        ApplyBulletAttributes(MarkedCopy(*pBullets), 0);
+    UpdateAttributesFromText();
+}
+
+CTextAttributes CTextObject::MarkedCopy(const CTextAttributes& attrs)
+{
+    CTextAttributes copy(attrs);
+    copy.SetAllMarks(1);
+    return copy;
+}
+
+CBulletAttributes CTextObject::MarkedCopy(const CBulletAttributes& attrs)
+{
+    CBulletAttributes copy(attrs);
+    copy.SetAllMarks(1);
+    return copy;
+}
+
+void CTextObject::EndInheritance(BOOL bText, BOOL bFill, BOOL bOutline)
+{
+    if (!GetOwner() || IsApplyingOwner())
+        return;
+    if (bText)
+        SetAttributeValue(KeyTextAttributes, 0);
+    if (bFill)
+        SetAttributeValue(KeyFill, 0);
+    if (bOutline)
+        SetAttributeValue(KeyOutline, 0);
 }
 
 void CTextObject::Serialize(CArchive& ar)
@@ -498,11 +591,15 @@ void CTextObject::ApplyCharAttributes(const CTextAttributes& attrs, int bUpdate)
 {
     if (!m_pStory)
         return;
+    EndInheritance((attrs.m_dwMarks & CTextAttributes::MarksAll) != 0, attrs.m_bFillMark != 0,
+                   attrs.m_bOutlineMark != 0);
     if (!IsEditing())
         RecordAttribute(AttrStory);
     OnNotify(this, PhaseBefore, ChangeFrameAttribute);
-    if (m_bOutlineMode && m_levelText.size() == 1)
+    if (m_bOutlineMode && m_levelText.size() == 1) {
+        RecordAttribute(AttrLevelText);
         m_levelText[0]->MergeFrom(attrs);
+    }
     TextAttrSet range{};
     (void)TxtGetRangeAttrs(m_pStory.get(), &range, kByFrames, kFirstFrame, kLastFrame, FALSE);
     TextAttrSet working = characterWorkingSet(range);
@@ -518,9 +615,13 @@ void CTextObject::ApplyBulletAttributes(const CBulletAttributes& attrs, int bUpd
 {
     if (!m_pStory)
         return;
+    EndInheritance(TRUE, FALSE, FALSE);
     OnNotify(this, PhaseBefore, ChangeFrameAttribute);
-    if (!IsEditing())
+    if (!IsEditing()) {
         RecordAttribute(AttrStory);
+        if (m_bOutlineMode)
+            RecordAttribute(AttrLevelBullets);
+    }
     if (m_bOutlineMode && m_levelBullets.size() == 1)
         m_levelBullets[0]->MergeBulletFrom(attrs);
     TextAttrSet range{};
@@ -568,6 +669,7 @@ void CTextObject::SetAttrSet(const TextAttrSet& set, int bUpdate)
 {
     if (!m_pStory || m_bOutlineMode)
         return;
+    EndInheritance(TRUE, FALSE, FALSE);
     if (!IsEditing())
         RecordAttribute(AttrStory);
     OnNotify(this, PhaseBefore, ChangeFrameAttribute);

@@ -25,8 +25,10 @@ struct ScaledDC;
 class CTextObject : public CDrawObject {
     DECLARE_SERIAL(CTextObject)
 public:
-    // Undo attribute of the story.
-    enum : int { AttrStory = 116 };
+    // Undo attributes: the story, the level count and the two level arrays.
+    enum : int { AttrStory = 116, AttrLevelCount = 292, AttrLevelText = 296, AttrLevelBullets = 300 };
+    // Inheritance key of the text attributes (the fill and outline keys are the draw object's).
+    enum : DWORD { KeyTextAttributes = 5 };
     // Depth given to a frame while the text that does not fit it is measured: 20 inches.
     enum : LONG { FitProbeDepth = 5080000 };
 
@@ -62,7 +64,7 @@ public:
 
     // Replaces the whole text. A 13 ends a paragraph (with a 10 right after it, both do), and
     // so does a lone 10; every other byte becomes a character.
-    void SetText(const CString& strText);
+    virtual void SetText(const CString& strText);
     // SetText as an editing step: the former story is recorded (attribute 116) in the object's
     // undo history first. Returns TRUE.
     virtual BOOL SetStory(const CString& strText);
@@ -93,11 +95,11 @@ public:
     // The marked fields of the set (bold, italic, underline, font, size, alignment, and the
     // fill and outline with their marks) go to the range where they change it. In outline
     // mode with one level the set is also merged into the level's text attributes.
-    void ApplyCharAttributes(const CTextAttributes& attrs, int bUpdate);
+    virtual void ApplyCharAttributes(const CTextAttributes& attrs, int bUpdate);
     // The bullet fields the set marks (and its fill and outline) go to the bullets of the
     // range's paragraphs, bullets put in or taken out as the value says. In outline mode with
     // one level the set is also merged into the level's bullet attributes.
-    void ApplyBulletAttributes(const CBulletAttributes& attrs, int bUpdate);
+    virtual void ApplyBulletAttributes(const CBulletAttributes& attrs, int bUpdate);
     // The groups the engine's partial set marks go to the range as they are. Nothing in
     // outline mode.
     void SetAttrSet(const TextAttrSet& set, int bUpdate);
@@ -124,6 +126,13 @@ public:
     // Outline mode on (a level count of at least 1 with its attribute arrays) or off (no
     // levels). Returns 1.
     virtual int SetOutlineMode(int bOn);
+    // The level formats of an outline-mode text: count sets of each kind (either array may be
+    // null). A count above the level count first replaces the levels by count default pairs;
+    // then the first given text and bullet sets, all marked, format the whole text (and so
+    // the single level of a one-level text). The story, the level count and the arrays are
+    // recorded in the open undo step first.
+    virtual void SetLevelAttributes(int nCount, const CTextAttributes* pText, const CBulletAttributes* pBullets);
+
     int IsOutlineMode() const { return m_bOutlineMode; }
     int GetLevelCount() const { return static_cast<int>(m_levelText.size()); }
     int IsLocked() const { return m_bLocked; }
@@ -224,6 +233,13 @@ protected:
     void SetAlignedParagraphs(const CString* pTexts, const DWORD* pAlignments, int nCount);
     // Rebuilds the level arrays with count default pairs (none for 0).
     void ResetLevels(int nCount);
+    // Formatting by the user ends the inheritance of what it touches (key 5 for characters and
+    // bullets, 3 for a fill mark, 4 for an outline mark) while the object has an owner and is
+    // not taking the owner's attributes.
+    void EndInheritance(BOOL bText, BOOL bFill, BOOL bOutline);
+    // A copy of the set with every mark set.
+    static CTextAttributes MarkedCopy(const CTextAttributes& attrs);
+    static CBulletAttributes MarkedCopy(const CBulletAttributes& attrs);
     // After an operation that changed the text: the view repaints the text's area.
     void InvalidateText(CShowView* pView);
 

@@ -194,5 +194,64 @@ TEST_F(BodyLevelsTest, ANewStoryIsReindentedAtItsFirstDrawing)
     EXPECT_FALSE(m_pBody->NeedsReindent());
 }
 
+// The formats a template gives a body: paragraph i becomes level i with set i, and in outline
+// mode each set goes into its level's formats too.
+TEST_F(BodyLevelsTest, LevelAttributesMakeEachParagraphItsLevel)
+{
+    const LONG sizes[] = {30, 24, 18};
+    CTextAttributes texts[3];
+    CBulletAttributes bullets[3];
+    for (int i = 0; i < 3; ++i) {
+        texts[i].m_nSize = sizes[i];
+        bullets[i].m_nBulletValue = 1;
+        bullets[i].m_nSize = sizes[i];
+    }
+    m_pSource->SetText("Title level\rSecond\rThird");
+    m_pSource->SetLevelAttributes(3, texts, bullets);
+    ASSERT_EQ(m_pSource->GetLevelCount(), CBodyTextObject::LevelCount);
+    for (LONG p = 0; p < 3; ++p) {
+        SCOPED_TRACE(p);
+        TextAttrSet layout{};
+        ASSERT_TRUE(m_pSource->GetStory()->Paragraph(p)->ResolveLayoutAttrs(layout));
+        EXPECT_EQ(layout.bulletIndent, (p + 1) * kLevel);
+        EXPECT_TRUE(layout.bulletOn);
+        TextAttrSet at{};
+        m_pSource->GetStory()->Paragraph(p)->GetAttrsAt(2, at);
+        EXPECT_NEAR(at.size, sizes[p] * 254000 / 72, 1);
+        EXPECT_EQ(m_pSource->GetLevelTextAttributes(static_cast<int>(p))->m_nSize, sizes[p]);
+        EXPECT_EQ(m_pSource->GetLevelBulletAttributes(static_cast<int>(p))->m_nBulletValue, 1);
+    }
+    EXPECT_FALSE(m_pSource->IsEditing());
+}
+
+// The level count and the level arrays as undo records: each record exchanges what it holds
+// with the object's own, and the count brings the arrays to its length.
+TEST_F(BodyLevelsTest, LevelRecordsExchangeCountAndFormats)
+{
+    m_pSource->GetLevelTextAttributes(1)->m_nSize = 40;
+    WAttrValue count = m_pSource->GetAttribute(CTextObject::AttrLevelCount);
+    WAttrValue text = m_pSource->GetAttribute(CTextObject::AttrLevelText);
+    WAttrValue bullets = m_pSource->GetAttribute(CTextObject::AttrLevelBullets);
+    m_pSource->SetLevelAttributes(8, nullptr, nullptr);
+    ASSERT_EQ(m_pSource->GetLevelCount(), 8);
+    EXPECT_EQ(m_pSource->GetLevelTextAttributes(1)->m_nSize, CTextAttributes::DefaultSize);
+    // Undone in reverse order of recording.
+    m_pSource->SetAttribute(CTextObject::AttrLevelBullets, &bullets);
+    m_pSource->SetAttribute(CTextObject::AttrLevelText, &text);
+    m_pSource->SetAttribute(CTextObject::AttrLevelCount, &count);
+    ASSERT_EQ(m_pSource->GetLevelCount(), CBodyTextObject::LevelCount);
+    EXPECT_EQ(m_pSource->GetLevelTextAttributes(1)->m_nSize, 40);
+    ASSERT_NE(m_pSource->GetLevelBulletAttributes(5), nullptr);
+    // Redone: the eight default levels again.
+    m_pSource->SetAttribute(CTextObject::AttrLevelCount, &count);
+    m_pSource->SetAttribute(CTextObject::AttrLevelText, &text);
+    m_pSource->SetAttribute(CTextObject::AttrLevelBullets, &bullets);
+    EXPECT_EQ(m_pSource->GetLevelCount(), 8);
+    EXPECT_EQ(m_pSource->GetLevelTextAttributes(1)->m_nSize, CTextAttributes::DefaultSize);
+    m_pSource->FreeAttribute(CTextObject::AttrLevelCount, count);
+    m_pSource->FreeAttribute(CTextObject::AttrLevelText, text);
+    m_pSource->FreeAttribute(CTextObject::AttrLevelBullets, bullets);
+}
+
 } // namespace
 } // namespace viewtest
