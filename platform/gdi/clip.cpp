@@ -53,6 +53,22 @@ RegionData visibleInDevice(DeviceContext& dc)
 
 } // namespace
 
+int platform::DcSelectClip(DeviceContext& dc, const RegionData* region, int mode)
+{
+    if (!region) {
+        if (mode != RGN_COPY)
+            return ERROR;
+        dc.state().clip.reset();
+        dc.clipChanged();
+        return SIMPLEREGION;
+    }
+    if (mode == RGN_COPY)
+        return setClip(dc, *region);
+    RegionData combined;
+    combined.combine(currentClip(dc), *region, mode);
+    return setClip(dc, std::move(combined));
+}
+
 int SelectClipRgn(HDC hdc, HRGN region)
 {
     return ExtSelectClipRgn(hdc, region, RGN_COPY);
@@ -63,29 +79,15 @@ int ExtSelectClipRgn(HDC hdc, HRGN region, int mode)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || mode < RGN_AND || mode > RGN_COPY)
         return ERROR;
-    if (MetaRecorder* recorder = dc->recorder()) {
-        RegionObject* recorded = region ? RegionFromHandle(region) : nullptr;
-        if (region && !recorded)
-            return ERROR;
-        std::vector<RECT> rects = recorded ? recorded->data().rects() : std::vector<RECT>();
-        if (recorded || mode == RGN_COPY)
-            recorder->clipRegion(recorded ? &rects : nullptr, mode);
-    }
-    if (!region) {
-        if (mode != RGN_COPY)
-            return ERROR;
-        dc->state().clip.reset();
-        dc->clipChanged();
-        return SIMPLEREGION;
-    }
-    RegionObject* rgn = RegionFromHandle(region);
-    if (!rgn)
+    RegionObject* rgn = region ? RegionFromHandle(region) : nullptr;
+    if (region && !rgn)
         return ERROR;
-    if (mode == RGN_COPY)
-        return setClip(*dc, rgn->data());
-    RegionData combined;
-    combined.combine(currentClip(*dc), rgn->data(), mode);
-    return setClip(*dc, std::move(combined));
+    if (MetaRecorder* recorder = dc->recorder()) {
+        std::vector<RECT> rects = rgn ? rgn->data().rects() : std::vector<RECT>();
+        if (rgn || mode == RGN_COPY)
+            recorder->clipRegion(rgn ? &rects : nullptr, mode);
+    }
+    return DcSelectClip(*dc, rgn ? &rgn->data() : nullptr, mode);
 }
 
 int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom)

@@ -132,6 +132,9 @@ public:
 
     // The recorder of a metafile DC, which takes the drawing calls; null for every other kind.
     MetaRecorder* recorder() const { return m_recorder; }
+    // The recorder of a drawing call: none while a path bracket is open, since the DC collects
+    // the outline itself and the recorder takes it whole when the path is used.
+    MetaRecorder* drawingRecorder() const { return m_pathOpen ? nullptr : m_recorder; }
 
 protected:
     void setRecorderHook(MetaRecorder* recorder) { m_recorder = recorder; }
@@ -271,5 +274,10 @@ void DcFillSolidRect(DeviceContext& dc, const RECT& device, COLORREF colour);
 
 // The path bracket open on `dc`, or null. Points added to it are in device units.
 Path* DcOpenPath(DeviceContext& dc);
+
+class RegionData;
+// Combines `region` (device units; null with RGN_COPY for no clip) into the clip of `dc` by
+// `mode`, without recording anything: the kind of the new clip, or ERROR.
+int DcSelectClip(DeviceContext& dc, const RegionData* region, int mode);
 
 } // namespace platform

@@ -223,10 +223,11 @@ void setCurrentDevice(DeviceContext& dc, POINT device)
 
 BOOL MoveToEx(HDC hdc, int x, int y, LPPOINT old)
 {
-    MetaRecordPair(hdc, MetaPair::MoveTo, x, y);
+    DeviceContext* dc = DcFromHandle(hdc);
+    if (dc && dc->drawingRecorder())
+        dc->drawingRecorder()->pair(MetaPair::MoveTo, x, y);
     if (!DcSetPoint(hdc, &DcState::currentPos, x, y, old, false))
         return FALSE;
-    DeviceContext* dc = DcFromHandle(hdc);
     if (Path* path = DcOpenPath(*dc))
         path->moveTo(DcLPtoDP(*dc, POINT{x, y}));
     return TRUE;
@@ -242,10 +243,10 @@ BOOL LineTo(HDC hdc, int x, int y)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
-    if (MetaRecorder* recorder = dc->recorder())
+    if (MetaRecorder* recorder = dc->drawingRecorder())
         recorder->pair(MetaPair::LineTo, x, y);
     POINT points[2] = {dc->state().currentPos, POINT{x, y}};
-    if (dc->recorder()) {
+    if (dc->drawingRecorder()) {
         dc->state().currentPos = points[1];
         return TRUE;
     }
@@ -258,7 +259,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || count < 2)
         return FALSE;
-    if (MetaRecorder* recorder = dc->recorder()) {
+    if (MetaRecorder* recorder = dc->drawingRecorder()) {
         recorder->poly(MetaPoly::Polyline, points, static_cast<size_t>(count));
         return TRUE;
     }
@@ -270,7 +271,7 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || count == 0)
         return FALSE;
-    if (MetaRecorder* recorder = dc->recorder()) {
+    if (MetaRecorder* recorder = dc->drawingRecorder()) {
         recorder->poly(MetaPoly::PolylineTo, points, count);
         dc->state().currentPos = points[count - 1];
         return TRUE;
@@ -286,7 +287,7 @@ BOOL PolyPolyline(HDC hdc, const POINT* points, const DWORD* counts, DWORD polyl
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || !counts)
         return FALSE;
-    if (MetaRecorder* recorder = dc->recorder()) {
+    if (MetaRecorder* recorder = dc->drawingRecorder()) {
         for (DWORD i = 0; i < polylines; ++i)
             if (counts[i] < 2)
                 return FALSE;
@@ -318,7 +319,7 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons)
     for (int i = 0; i < polygons; ++i)
         if (counts[i] < 2)
             return FALSE;
-    if (MetaRecorder* recorder = dc->recorder()) {
+    if (MetaRecorder* recorder = dc->drawingRecorder()) {
         if (polygons == 1)
             recorder->poly(MetaPoly::Polygon, points, static_cast<size_t>(counts[0]));
         else
@@ -348,7 +349,7 @@ BOOL PolyBezier(HDC hdc, const POINT* points, DWORD count)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || count < 4 || (count - 1) % 3)
         return FALSE;
-    if (MetaRecorder* recorder = dc->recorder()) {
+    if (MetaRecorder* recorder = dc->drawingRecorder()) {
         recorder->poly(MetaPoly::PolyBezier, points, count);
         return TRUE;
     }
@@ -360,7 +361,7 @@ BOOL PolyBezierTo(HDC hdc, const POINT* points, DWORD count)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc || !points || count < 3 || count % 3)
         return FALSE;
-    if (MetaRecorder* recorder = dc->recorder()) {
+    if (MetaRecorder* recorder = dc->drawingRecorder()) {
         recorder->poly(MetaPoly::PolyBezierTo, points, count);
         dc->state().currentPos = points[count - 1];
         return TRUE;
@@ -376,7 +377,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
-    if (MetaRecorder* recorder = dc->recorder()) {
+    if (MetaRecorder* recorder = dc->drawingRecorder()) {
         recorder->box(MetaBox::Rectangle, RECT{left, top, right, bottom});
         return TRUE;
     }
@@ -393,7 +394,7 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
-    if (MetaRecorder* recorder = dc->recorder()) {
+    if (MetaRecorder* recorder = dc->drawingRecorder()) {
         recorder->roundRect(RECT{left, top, right, bottom}, width, height);
         return TRUE;
     }
@@ -411,7 +412,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
-    if (MetaRecorder* recorder = dc->recorder()) {
+    if (MetaRecorder* recorder = dc->drawingRecorder()) {
         recorder->box(MetaBox::Ellipse, RECT{left, top, right, bottom});
         return TRUE;
     }
@@ -426,7 +427,7 @@ BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int ySta
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
-    if (MetaRecorder* recorder = dc->recorder()) {
+    if (MetaRecorder* recorder = dc->drawingRecorder()) {
         recorder->arc(MetaArc::Arc, RECT{left, top, right, bottom}, POINT{xStart, yStart}, POINT{xEnd, yEnd});
         return TRUE;
     }
@@ -439,7 +440,7 @@ BOOL ArcTo(HDC hdc, int left, int top, int right, int bottom, int xStart, int yS
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
-    if (MetaRecorder* recorder = dc->recorder()) {
+    if (MetaRecorder* recorder = dc->drawingRecorder()) {
         recorder->arc(MetaArc::ArcTo, RECT{left, top, right, bottom}, POINT{xStart, yStart}, POINT{xEnd, yEnd});
         dc->state().currentPos = MetaArcEnd(RECT{left, top, right, bottom}, POINT{xEnd, yEnd});
         return TRUE;
@@ -457,7 +458,7 @@ BOOL Chord(HDC hdc, int left, int top, int right, int bottom, int xStart, int yS
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
-    if (MetaRecorder* recorder = dc->recorder()) {
+    if (MetaRecorder* recorder = dc->drawingRecorder()) {
         recorder->arc(MetaArc::Chord, RECT{left, top, right, bottom}, POINT{xStart, yStart}, POINT{xEnd, yEnd});
         return TRUE;
     }
@@ -470,7 +471,7 @@ BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int xStart, int ySta
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return FALSE;
-    if (MetaRecorder* recorder = dc->recorder()) {
+    if (MetaRecorder* recorder = dc->drawingRecorder()) {
         recorder->arc(MetaArc::Pie, RECT{left, top, right, bottom}, POINT{xStart, yStart}, POINT{xEnd, yEnd});
         return TRUE;
     }

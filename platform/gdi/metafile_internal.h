@@ -28,6 +28,10 @@ enum class MetaPair { WindowOrg, WindowExt, ViewportOrg, ViewportExt, OffsetWind
 enum class MetaPoly { Polyline, Polygon, PolyBezier, PolyBezierTo, PolylineTo };
 enum class MetaBox { Rectangle, Ellipse, IntersectClip, ExcludeClip };
 enum class MetaArc { Arc, Chord, Pie, ArcTo };
+enum class MetaPathUse { Fill, Stroke, StrokeAndFill };
+
+class Path;
+class RegionData;
 
 // The slots of a metafile's handle table: an object takes the lowest free slot when it is first
 // selected and gives it back when the program deletes it.
@@ -77,11 +81,19 @@ public:
                       const INT* dx, const INT* spacing) = 0;
     virtual void saveDC() = 0;
     virtual void restoreDC(int level) = 0;
-    // A clip region (device units of the DC) combined by `mode`; null `rects` for none.
+    // A clip region (device units of the DC) combined by `mode`; null `rects` for none. Called
+    // before the DC's own clip changes.
     virtual void clipRegion(const std::vector<RECT>* rects, int mode) = 0;
+    // A finished path (device units of the DC) filled and/or stroked with the DC's pen and
+    // brush.
+    virtual void drawPath(const Path& path, MetaPathUse use) = 0;
+    // A finished path made into the clip by `mode`; `area` is the region it encloses (device
+    // units). Called before the DC's own clip changes.
+    virtual void clipPath(const Path& path, const RegionData& area, int mode) = 0;
+    virtual void realizePalette() = 0;
 
-    // SelectObject of a pen, brush or font: creates its record the first time, then selects it.
-    // Regions, palettes and bitmaps are not recorded (FALSE).
+    // SelectObject of a pen, brush or font, and SelectPalette: creates the object's record the
+    // first time, then selects it. Regions and bitmaps are not recorded (FALSE).
     virtual bool select(HGDIOBJ handle, GdiObject& object) = 0;
     // DeleteObject of `handle`: a metafile that created it deletes it too.
     virtual void forget(HGDIOBJ handle) = 0;
@@ -175,6 +187,11 @@ public:
     {
         while (m_data.size() % multiple)
             u8(0);
+    }
+    void put16(size_t at, uint32_t v)
+    {
+        m_data[at] = static_cast<uint8_t>(v);
+        m_data[at + 1] = static_cast<uint8_t>(v >> 8);
     }
     void put32(size_t at, uint32_t v)
     {

@@ -3,6 +3,8 @@
 #include "platform/gdi/metafile_internal.h"
 
 #include "platform/gdi/fontobject.h"
+#include "platform/gdi/palette.h"
+#include "platform/gdi/path.h"
 #include "platform/gdi/text.h"
 
 #include <cmath>
@@ -220,17 +222,37 @@ public:
         end(at);
     }
 
+    void drawPath(const Path& path, MetaPathUse use) override
+    {
+        static const DWORD types[] = {EMR_FILLPATH, EMR_STROKEPATH, EMR_STROKEANDFILLPATH};
+        RECT bounds = pathRecords(path);
+        size_t at = begin(types[static_cast<int>(use)]);
+        writeRect(bounds);
+        end(at);
+        restorePosition();
+    }
+
+    void clipPath(const Path& path, const RegionData&, int mode) override
+    {
+        pathRecords(path);
+        record(EMR_SELECTCLIPPATH, {DWORD(mode)});
+        restorePosition();
+    }
+
+    void realizePalette() override { record(EMR_REALIZEPALETTE, {}); }
+
     void saveDC() override { record(EMR_SAVEDC, {}); }
     void restoreDC(int level) override { record(EMR_RESTOREDC, {DWORD(level)}); }
 
     bool select(HGDIOBJ handle, GdiObject& object) override
     {
         DWORD type = object.objectType();
-        if (type != OBJ_PEN && type != OBJ_EXTPEN && type != OBJ_BRUSH && type != OBJ_FONT)
+        if (type != OBJ_PEN && type != OBJ_EXTPEN && type != OBJ_BRUSH && type != OBJ_FONT && type != OBJ_PAL)
             return false;
+        const DWORD selectType = type == OBJ_PAL ? EMR_SELECTPALETTE : EMR_SELECTOBJECT;
         int stock = MetaStockIndex(handle);
         if (stock >= 0 && stock != DC_BRUSH && stock != DC_PEN) {
-            record(EMR_SELECTOBJECT, {0x80000000u | DWORD(stock)});
+            record(selectType, {0x80000000u | DWORD(stock)});
             return true;
         }
         int slot = m_slots.find(handle);
@@ -238,7 +260,7 @@ public:
             slot = m_slots.add(handle);
             create(object, DWORD(slot + 1));
         }
-        record(EMR_SELECTOBJECT, {DWORD(slot + 1)});
+        record(selectType, {DWORD(slot + 1)});
         return true;
     }
 
@@ -318,6 +340,56 @@ private:
         for (DWORD v : values)
             m_out.u32(v);
         end(at);
+    }
+
+    // The bracket that defines `path` again on playing: its figures as moves, runs of lines and
+    // of curves, and closings, in logical units. Returns the path's device bounds.
+    RECT pathRecords(const Path& path)
+    {
+        record(EMR_BEGINPATH, {});
+        // The current position walks along the figures for the records' bounds, as on playing.
+        const POINT current = m_dc.state().currentPos;
+        const std::vector<POINT>& points = path.points();
+        const std::vector<BYTE>& kinds = path.types();
+        RECT bounds{0, 0, -1, -1};
+        auto grow = [&bounds](const RECT& r) {
+            if (r.right < r.left)
+                return;
+            bounds = bounds.right < bounds.left ? r : RECT{std::min(bounds.left, r.left), std::min(bounds.top, r.top),
+                                                       std::max(bounds.right, r.right), std::max(bounds.bottom, r.bottom)};
+        };
+        for (size_t i = 0; i < points.size();) {
+            const BYTE kind = kinds[i] & ~PT_CLOSEFIGURE;
+            std::vector<POINT> run;
+            do {
+                run.push_back(DcDPtoLP(m_dc, points[i]));
+                ++i;
+            } while (kind != PT_MOVETO && i < points.size() && (kinds[i] & ~PT_CLOSEFIGURE) == kind &&
+                     !(kinds[i - 1] & PT_CLOSEFIGURE));
+            if (kind == PT_MOVETO) {
+                grow(include(run.data(), 1));
+                record(EMR_MOVETOEX, {DWORD(run[0].x), DWORD(run[0].y)});
+                m_dc.state().currentPos = run[0];
+            } else {
+                POINT from = m_dc.state().currentPos;
+                grow(include(&from, 1));
+                grow(include(run.data(), run.size()));
+                poly(kind == PT_BEZIERTO ? MetaPoly::PolyBezierTo : MetaPoly::PolylineTo, run.data(), run.size());
+                m_dc.state().currentPos = run.back();
+            }
+            if (kinds[i - 1] & PT_CLOSEFIGURE)
+                record(EMR_CLOSEFIGURE, {});
+        }
+        record(EMR_ENDPATH, {});
+        m_dc.state().currentPos = current;
+        return bounds;
+    }
+
+    // The path's figures moved the player's current position; the DC's own comes back.
+    void restorePosition()
+    {
+        const POINT p = m_dc.state().currentPos;
+        record(EMR_MOVETOEX, {DWORD(p.x), DWORD(p.y)});
     }
 
     void writeRect(const RECT& r)
@@ -417,6 +489,17 @@ private:
                     MultiByteToWideChar(CP_ACP, 0, font.lfFaceName + i, 1, &wide, 1);
                 m_out.u16(wide);
             }
+            end(at);
+            break;
+        }
+        case OBJ_PAL: {
+            const std::vector<PALETTEENTRY>& entries = static_cast<PaletteObject&>(object).entries();
+            size_t at = begin(EMR_CREATEPALETTE);
+            m_out.u32(index);
+            m_out.u16(0x300);
+            m_out.u16(static_cast<uint32_t>(entries.size()));
+            for (const PALETTEENTRY& e : entries)
+                m_out.raw(&e, sizeof e);
             end(at);
             break;
         }

@@ -2,6 +2,7 @@
 // and playing each record as the GDI call it stands for, on the DC's own mapping.
 #include "platform/gdi/metafile_internal.h"
 
+#include "platform/gdi/region.h"
 #include "platform/gdi/text.h"
 
 namespace platform {
@@ -109,6 +110,42 @@ bool lineFits(HDC hdc, int x, int y)
     return MetaShapeFits(hdc, ends, 2, false);
 }
 
+// A region record's rectangles (logical units): the header, then scans of a top, a bottom, pairs
+// of left and right, and the count again. Null when the record is damaged.
+HRGN readRegion(MetaReader& r)
+{
+    const uint32_t scans = r.u16(6 + 10);
+    std::vector<RECT> rects;
+    size_t at = 6 + 22;
+    for (uint32_t i = 0; i < scans; ++i) {
+        const uint32_t count = r.u16(at);
+        const int top = r.s16(at + 2), bottom = r.s16(at + 4);
+        if (r.bad() || count % 2 || !r.has(at + 6, size_t(count) * 2 + 2) || r.u16(at + 6 + size_t(count) * 2) != count)
+            return nullptr;
+        for (uint32_t k = 0; k < count; k += 2) {
+            const int left = r.s16(at + 6 + size_t(k) * 2), right = r.s16(at + 8 + size_t(k) * 2);
+            if (left < right && top < bottom)
+                rects.push_back(RECT{left, top, right, bottom});
+        }
+        at += 8 + size_t(count) * 2;
+    }
+    return r.bad() ? nullptr : RegionHandle(RegionData::fromRects(rects));
+}
+
+// Makes a region of the table (logical units) the clip, through the DC's mapping.
+bool selectClipRegion(HDC hdc, HGDIOBJ object)
+{
+    DeviceContext* dc = DcFromHandle(hdc);
+    RegionObject* region = object ? RegionFromHandle(static_cast<HRGN>(object)) : nullptr;
+    if (!dc || !region)
+        return false;
+    std::vector<RECT> rects = region->data().rects();
+    for (RECT& r : rects)
+        r = DcRectToDevice(*dc, r);
+    RegionData device = RegionData::fromRects(rects);
+    return DcSelectClip(*dc, &device, RGN_COPY) != ERROR;
+}
+
 bool playDib(HDC hdc, MetaReader& r, size_t at, UINT usage, int x, int y, int w, int h, int sx, int sy,
              int sw, int sh, DWORD rop)
 {
@@ -185,7 +222,13 @@ BOOL PlayMetaFile(HDC hdc, HMETAFILE metafile)
         int base = 0;  // the DC's depth with the play's own save
         int depth = 0; // saves made by the records since
         bool ok = true;
+        HRGN startClip = nullptr; // the DC's clip when the play began, or null for none
     } play;
+    HRGN clip = CreateRectRgn(0, 0, 0, 0);
+    if (GetClipRgn(hdc, clip) == 1)
+        play.startClip = clip;
+    else
+        DeleteObject(clip);
     play.base = SaveDC(hdc);
     BOOL enumerated = EnumMetaFile(
         hdc, metafile,
@@ -204,12 +247,18 @@ BOOL PlayMetaFile(HDC hdc, HMETAFILE metafile)
                 played = PlayMetaFileRecord(dc, table, record, static_cast<UINT>(objects));
                 if (played && record->rdFunction == META_SAVEDC)
                     ++p.depth;
+                // A region replaces the records' clip, never the one the play began inside.
+                if (played && p.startClip &&
+                    (record->rdFunction == META_SELECTCLIPREGION || record->rdFunction == META_SELECTOBJECT))
+                    played = ExtSelectClipRgn(dc, p.startClip, RGN_AND) != ERROR;
             }
             p.ok = p.ok && played;
             return 1;
         },
         reinterpret_cast<LPARAM>(&play));
     RestoreDC(hdc, play.base);
+    if (play.startClip)
+        DeleteObject(play.startClip);
     return enumerated && play.ok ? TRUE : FALSE;
 }
 
@@ -358,9 +407,13 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         break;
     case META_SELECTOBJECT: {
         HGDIOBJ object = slotObject(table, objects, u(0));
-        ok = object && SelectObject(hdc, object);
+        if (object && GetObjectType(object) == OBJ_REGION)
+            ok = selectClipRegion(hdc, object);
+        else
+            ok = object && SelectObject(hdc, object);
         break;
     }
+    case META_SELECTCLIPREGION: ok = selectClipRegion(hdc, slotObject(table, objects, u(0))); break;
     case META_SELECTPALETTE: {
         HGDIOBJ object = slotObject(table, objects, u(0));
         ok = object && SelectPalette(hdc, static_cast<HPALETTE>(object), FALSE);
@@ -423,9 +476,13 @@ BOOL PlayMetaFileRecord(HDC hdc, HANDLETABLE* table, METARECORD* record, UINT ob
         ok = freeSlot(table, objects, CreatePalette(reinterpret_cast<const LOGPALETTE*>(log.data())));
         break;
     }
-    // FIXME: regions and device-dependent pattern brushes take their slot but are not made, so
-    // selecting them fails.
-    case META_CREATEREGION:
+    case META_CREATEREGION: {
+        HRGN region = readRegion(r);
+        ok = region && freeSlot(table, objects, region);
+        break;
+    }
+    // FIXME: device-dependent pattern brushes take their slot but are not made, so selecting
+    // them fails.
     case META_CREATEPATTERNBRUSH:
         ok = freeSlot(table, objects, placeholder());
         break;

@@ -181,6 +181,12 @@ bool readDib(MetaReader& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, u
     return true;
 }
 
+// A clip the records replace stays inside the one the play began inside.
+bool keepInsideStart(EmfPlay& play, int mode)
+{
+    return mode != RGN_COPY || !play.startClip || ExtSelectClipRgn(play.hdc, play.startClip, RGN_AND) != ERROR;
+}
+
 int arcDirectionFor(const EmfPlay& play)
 {
     if (!play.flipped())
@@ -253,13 +259,54 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
             rects.push_back(RECT{std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)});
         }
         HRGN region = static_cast<HRGN>(GdiHandleAdd(std::make_shared<RegionObject>(RegionData::fromRects(rects))));
-        ok = ExtSelectClipRgn(hdc, region, mode) != ERROR;
-        // A region replaces the records' clip, never the one the play began inside.
-        if (ok && mode == RGN_COPY && play.startClip)
-            ok = ExtSelectClipRgn(hdc, play.startClip, RGN_AND) != ERROR;
+        ok = ExtSelectClipRgn(hdc, region, mode) != ERROR && keepInsideStart(play, mode);
         DeleteObject(region);
         break;
     }
+    case EMR_BEGINPATH: ok = BeginPath(hdc); break;
+    case EMR_ENDPATH: ok = EndPath(hdc); break;
+    case EMR_CLOSEFIGURE: ok = CloseFigure(hdc); break;
+    case EMR_FLATTENPATH: ok = FlattenPath(hdc); break;
+    case EMR_ABORTPATH: ok = AbortPath(hdc); break;
+    case EMR_FILLPATH: ok = FillPath(hdc); break;
+    case EMR_STROKEPATH: case EMR_STROKEANDFILLPATH: {
+        // The pen may have grown since the figures were checked.
+        int count = GetPath(hdc, nullptr, nullptr, 0);
+        std::vector<POINT> points(size_t(std::max(count, 0)));
+        std::vector<BYTE> kinds(points.size());
+        if (count < 0 || (count > 0 && GetPath(hdc, points.data(), kinds.data(), count) != count) ||
+            !MetaShapeFits(hdc, points.data(), points.size(), false)) {
+            AbortPath(hdc);
+            return false;
+        }
+        ok = record->iType == EMR_STROKEPATH ? StrokePath(hdc) : StrokeAndFillPath(hdc);
+        break;
+    }
+    case EMR_SELECTCLIPPATH: {
+        int mode = v(8);
+        ok = SelectClipPath(hdc, mode) && keepInsideStart(play, mode);
+        break;
+    }
+    case EMR_CREATEPALETTE: {
+        uint32_t count = r.u16(14);
+        const uint8_t* entries = r.at(16, size_t(count) * 4);
+        if (!entries || r.u16(12) != 0x300)
+            return false;
+        std::vector<uint8_t> log(4 + std::max<size_t>(count, 1) * 4, 0);
+        std::memcpy(log.data(), r.at(12, 4), 4);
+        std::memcpy(log.data() + 4, entries, size_t(count) * 4);
+        ok = putObject(play, u(8), CreatePalette(reinterpret_cast<const LOGPALETTE*>(log.data())));
+        break;
+    }
+    case EMR_SELECTPALETTE: {
+        uint32_t index = u(8);
+        HGDIOBJ palette = index == (0x80000000u | DEFAULT_PALETTE) ? GetStockObject(DEFAULT_PALETTE)
+                          : index < play.table.size()               ? play.table[index]
+                                                                    : nullptr;
+        ok = palette && GetObjectType(palette) == OBJ_PAL && SelectPalette(hdc, static_cast<HPALETTE>(palette), FALSE);
+        break;
+    }
+    case EMR_REALIZEPALETTE: RealizePalette(hdc); break;
     case EMR_SETARCDIRECTION:
         ok = v(8) == AD_CLOCKWISE || v(8) == AD_COUNTERCLOCKWISE;
         if (ok)

@@ -2,7 +2,10 @@
 // the lowest free slot of the handle table.
 #include "platform/gdi/metafile_internal.h"
 
+#include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/palette.h"
 #include "platform/gdi/path.h"
+#include "platform/gdi/region.h"
 #include "platform/gdi/text.h"
 #include "platform/system/codepage.h"
 
@@ -184,8 +187,65 @@ public:
         end(at);
     }
 
-    // FIXME: clip regions are not recorded in Windows metafiles (they need region objects).
-    void clipRegion(const std::vector<RECT>*, int) override {}
+    void clipRegion(const std::vector<RECT>* rects, int mode) override
+    {
+        // The format selects a region in place of the clip: the combination is recorded as its
+        // result. No region at all is the whole coordinate space.
+        const RECT whole{-32768, -32768, 32767, 32767};
+        const DcState& state = m_dc.state();
+        RegionData result(whole);
+        if (rects) {
+            RegionData region = RegionData::fromRects(*rects);
+            if (mode == RGN_COPY)
+                result = region;
+            else
+                result.combine(state.clip ? *state.clip : RegionData(whole), region, mode);
+        }
+        selectClip(result);
+    }
+
+    void drawPath(const Path& path, MetaPathUse use) override
+    {
+        // No path records: the figures become polygons filled without a pen, then outlines drawn
+        // without a brush.
+        std::vector<Path::Figure> figures = path.figures();
+        for (Path::Figure& figure : figures)
+            for (POINT& p : figure.points)
+                p = DcDPtoLP(m_dc, p);
+        const DcState& state = m_dc.state();
+        if (use != MetaPathUse::Stroke) {
+            std::vector<POINT> points;
+            std::vector<INT> counts;
+            for (const Path::Figure& figure : figures) {
+                if (figure.points.size() < 2)
+                    continue;
+                points.insert(points.end(), figure.points.begin(), figure.points.end());
+                counts.push_back(static_cast<INT>(figure.points.size()));
+            }
+            withStock(NULL_PEN, state.pen.handle, [&] {
+                if (!counts.empty())
+                    polyPolygon(points.data(), counts.data(), static_cast<int>(counts.size()));
+            });
+        }
+        if (use != MetaPathUse::Fill) {
+            withStock(NULL_BRUSH, state.brush.handle, [&] {
+                for (const Path::Figure& figure : figures)
+                    if (figure.points.size() > 1)
+                        writePoints(figure.closed ? META_POLYGON : META_POLYLINE, figure.points.data(),
+                                    figure.points.size());
+            });
+        }
+        // Where the path's drawing left the current position.
+        pair(MetaPair::MoveTo, state.currentPos.x, state.currentPos.y);
+    }
+
+    void clipPath(const Path&, const RegionData& area, int mode) override
+    {
+        std::vector<RECT> rects = area.rects();
+        clipRegion(&rects, mode);
+    }
+
+    void realizePalette() override { record(META_REALIZEPALETTE, {}); }
 
     void saveDC() override { record(META_SAVEDC, {}); }
     void restoreDC(int level) override { record(META_RESTOREDC, {level}); }
@@ -198,7 +258,7 @@ public:
                 return false;
             slot = m_slots.add(handle);
         }
-        record(META_SELECTOBJECT, {slot});
+        record(object.objectType() == OBJ_PAL ? META_SELECTPALETTE : META_SELECTOBJECT, {slot});
         return true;
     }
 
@@ -254,6 +314,84 @@ private:
         for (int w : after)
             m_out.s16(w);
         end(at);
+    }
+
+    // Draws with the stock object `stock` selected in place of `current`, which comes back.
+    template <class Draw>
+    void withStock(int stock, HGDIOBJ current, Draw draw)
+    {
+        HGDIOBJ replacement = GetStockObject(stock);
+        std::shared_ptr<GdiObject> object = GdiHandleLookup(replacement);
+        std::shared_ptr<GdiObject> back = GdiHandleLookup(current);
+        if (!object || !back || !select(replacement, *object)) {
+            draw();
+            return;
+        }
+        draw();
+        select(current, *back);
+    }
+
+    // A region (device units of the DC) selected as the clip: created, selected and deleted at
+    // once, its rectangles in logical units in bands of equal top and bottom.
+    void selectClip(const RegionData& region)
+    {
+        std::vector<RECT> rects;
+        for (const RECT& r : region.rects()) {
+            POINT a = DcDPtoLP(m_dc, POINT{r.left, r.top});
+            POINT b = DcDPtoLP(m_dc, POINT{r.right, r.bottom});
+            auto word = [](LONG v) { return std::clamp<LONG>(v, -32768, 32767); };
+            RECT logical{word(std::min(a.x, b.x)), word(std::min(a.y, b.y)), word(std::max(a.x, b.x)),
+                         word(std::max(a.y, b.y))};
+            if (logical.left < logical.right && logical.top < logical.bottom)
+                rects.push_back(logical);
+        }
+        std::sort(rects.begin(), rects.end(), [](const RECT& a, const RECT& b) {
+            return a.top != b.top ? a.top < b.top : a.bottom != b.bottom ? a.bottom < b.bottom : a.left < b.left;
+        });
+        RECT box{0, 0, 0, 0};
+        for (const RECT& r : rects)
+            box = box.right > box.left ? RECT{std::min(box.left, r.left), std::min(box.top, r.top),
+                                              std::max(box.right, r.right), std::max(box.bottom, r.bottom)}
+                                       : r;
+        static int marker;
+        HGDIOBJ key = reinterpret_cast<HGDIOBJ>(&marker);
+        const int slot = m_slots.add(key);
+        size_t at = begin(META_CREATEREGION);
+        m_out.u16(0); // next in chain
+        m_out.u16(6); // object type
+        m_out.u32(0);
+        const size_t sizeAt = m_out.size();
+        m_out.u16(0);
+        const size_t scansAt = m_out.size();
+        m_out.u16(0);
+        m_out.u16(0);
+        for (LONG v : {box.left, box.top, box.right, box.bottom})
+            m_out.s16(v);
+        uint32_t scans = 0, widest = 0;
+        for (size_t i = 0; i < rects.size();) {
+            size_t j = i;
+            while (j < rects.size() && rects[j].top == rects[i].top && rects[j].bottom == rects[i].bottom)
+                ++j;
+            const uint32_t count = static_cast<uint32_t>(std::min<size_t>((j - i) * 2, 0xFFFE));
+            m_out.u16(count);
+            m_out.s16(rects[i].top);
+            m_out.s16(rects[i].bottom);
+            for (size_t k = i; k < i + count / 2; ++k) {
+                m_out.s16(rects[k].left);
+                m_out.s16(rects[k].right);
+            }
+            m_out.u16(count);
+            widest = std::max(widest, count);
+            ++scans;
+            i = j;
+        }
+        m_out.put16(sizeAt, static_cast<uint32_t>(std::min<size_t>(m_out.size() - sizeAt + 8, 0xFFFF)));
+        m_out.put16(scansAt, std::min<uint32_t>(scans, 0xFFFF));
+        m_out.put16(scansAt + 2, widest);
+        end(at);
+        record(META_SELECTCLIPREGION, {slot});
+        m_slots.remove(key);
+        record(META_DELETEOBJECT, {slot});
     }
 
     void writePoints(WORD function, const POINT* points, size_t count)
@@ -313,6 +451,16 @@ private:
             m_out.raw(font.lfFaceName, length);
             m_out.u8(0);
             m_out.pad(2);
+            end(at);
+            return true;
+        }
+        case OBJ_PAL: {
+            const std::vector<PALETTEENTRY>& entries = static_cast<PaletteObject&>(object).entries();
+            size_t at = begin(META_CREATEPALETTE);
+            m_out.u16(0x300);
+            m_out.u16(static_cast<uint32_t>(entries.size()));
+            for (const PALETTEENTRY& e : entries)
+                m_out.raw(&e, sizeof e);
             end(at);
             return true;
         }

@@ -4,6 +4,7 @@
 
 #include "platform/gdi/dc.h"
 #include "platform/gdi/gdi_internal.h"
+#include "platform/gdi/metafile_internal.h"
 
 #include <climits>
 
@@ -78,6 +79,8 @@ HPALETTE SelectPalette(HDC hdc, HPALETTE palette, BOOL)
     auto object = GdiHandleGet<PaletteObject>(palette);
     if (!dc || !object)
         return nullptr;
+    if (dc->recorder() && !dc->recorder()->select(palette, *object))
+        return nullptr;
     return static_cast<HPALETTE>(SwapSlot(dc->state().palette, palette, object));
 }
 
@@ -86,6 +89,8 @@ UINT RealizePalette(HDC hdc)
     DeviceContext* dc = DcFromHandle(hdc);
     if (!dc)
         return GDI_ERROR;
+    if (dc->recorder())
+        dc->recorder()->realizePalette();
     // A palette device maps every entry of a non-default palette; a true-colour screen none.
     if (!GdiScreen().paletteDevice || dc->state().palette.object == StockSlot(DEFAULT_PALETTE).object)
         return 0;

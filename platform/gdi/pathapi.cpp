@@ -1,5 +1,6 @@
 // The path calls: recording brackets, filling, stroking and converting paths.
 #include "platform/gdi/draw.h"
+#include "platform/gdi/metafile_internal.h"
 #include "platform/gdi/path.h"
 #include "platform/gdi/region.h"
 
@@ -47,6 +48,13 @@ BOOL renderPath(HDC hdc, bool fill, bool stroke)
     DeviceContext* dc = closedPath(hdc);
     if (!dc)
         return FALSE;
+    if (MetaRecorder* recorder = dc->recorder()) {
+        recorder->drawPath(*dc->path(), fill && stroke ? MetaPathUse::StrokeAndFill
+                                        : fill         ? MetaPathUse::Fill
+                                                       : MetaPathUse::Stroke);
+        dc->discardPath();
+        return TRUE;
+    }
     std::vector<Path::Figure> figures;
     for (Path::Figure& figure : dc->path()->figures())
         if (figure.points.size() > 1)
@@ -142,9 +150,9 @@ BOOL SelectClipPath(HDC hdc, int mode)
     DeviceContext* dc = closedPath(hdc);
     if (!dc || mode < RGN_AND || mode > RGN_COPY)
         return FALSE;
-    HRGN region = RegionHandle(pathRegion(*dc));
+    RegionData region = pathRegion(*dc);
+    if (MetaRecorder* recorder = dc->recorder())
+        recorder->clipPath(*dc->path(), region, mode);
     dc->discardPath();
-    int result = ExtSelectClipRgn(hdc, region, mode);
-    DeleteObject(region);
-    return result != ERROR;
+    return DcSelectClip(*dc, &region, mode) != ERROR;
 }

@@ -327,7 +327,7 @@ BOOL drawRun(DeviceContext& dc, int x, int y, UINT options, const RECT* rect, co
     double strikeTop = -font->strikeoutPosition();
     double strikeBottom = strikeTop + font->strikeoutThickness();
 
-    if (MetaRecorder* recorder = dc.recorder()) {
+    if (MetaRecorder* recorder = dc.drawingRecorder()) {
         recordRun(dc, *recorder, x, y, options, rect, text, dx, align, offsets);
     } else if (Path* path = DcOpenPath(dc)) {
         addGlyphOutlines(*path, *font, frame, text, offsets);

@@ -30,8 +30,6 @@ using Draw = std::function<void(HDC)>;
 struct DrawCase {
     const char* name;
     Draw draw;
-    // Windows metafiles cannot hold what the case draws (clip regions).
-    bool enhancedOnly = false;
 };
 
 // Selects a new object, draws, and puts the old one back before deleting the new one.
@@ -174,8 +172,59 @@ const DrawCase kDrawCases[] = {
          PatBlt(dc, 0, 0, kW, kH, BLACKNESS);
          SelectClipRgn(dc, nullptr);
          Rectangle(dc, 50, 2, 62, 46);
-     },
-     true},
+     }},
+    {"Paths",
+     [](HDC dc) {
+         withObject(dc, CreateSolidBrush(RGB(200, 0, 120)), [](HDC d) {
+             BeginPath(d);
+             MoveToEx(d, 4, 4, nullptr);
+             LineTo(d, 30, 6);
+             LineTo(d, 16, 28);
+             CloseFigure(d);
+             Ellipse(d, 34, 4, 60, 26);
+             EndPath(d);
+             FillPath(d);
+             withObject(d, CreatePen(PS_SOLID, 3, RGB(0, 0, 200)), [](HDC e) {
+                 BeginPath(e);
+                 MoveToEx(e, 4, 44, nullptr);
+                 POINT curve[] = {{14, 30}, {24, 46}, {34, 32}};
+                 PolyBezierTo(e, curve, 3);
+                 EndPath(e);
+                 StrokePath(e);
+                 BeginPath(e);
+                 Rectangle(e, 40, 30, 60, 46);
+                 EndPath(e);
+                 StrokeAndFillPath(e);
+             });
+         });
+         // Drawing after a path goes on from where the path left the current position.
+         LineTo(dc, 62, 2);
+         // A path made the clip: only its inside is blackened.
+         BeginPath(dc);
+         Ellipse(dc, 2, 2, 40, 40);
+         EndPath(dc);
+         SelectClipPath(dc, RGN_COPY);
+         PatBlt(dc, 0, 18, kW, 6, BLACKNESS);
+     }},
+    {"Palettes",
+     [](HDC dc) {
+         // Colours given as palette indexes take the entries of the palette selected.
+         struct {
+             WORD version, count;
+             PALETTEENTRY entries[3];
+         } log{0x300, 3, {{200, 10, 10, 0}, {10, 150, 10, 0}, {20, 20, 220, 0}}};
+         HPALETTE palette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(&log));
+         HPALETTE old = SelectPalette(dc, palette, FALSE);
+         RealizePalette(dc);
+         withObject(dc, CreateSolidBrush(PALETTEINDEX(1)), [](HDC d) { Rectangle(d, 4, 4, 30, 30); });
+         withObject(dc, CreatePen(PS_SOLID, 3, PALETTEINDEX(2)), [](HDC d) {
+             MoveToEx(d, 34, 40, nullptr);
+             LineTo(d, 60, 6);
+         });
+         SelectPalette(dc, old, FALSE);
+         withObject(dc, CreateSolidBrush(PALETTEINDEX(1)), [](HDC d) { Rectangle(d, 36, 30, 62, 46); });
+         DeleteObject(palette);
+     }},
     {"Text",
      [](HDC dc) {
          LOGFONT lf{};
@@ -269,8 +318,6 @@ class MetafileRoundTrip : public ::testing::TestWithParam<DrawCase> {};
 
 TEST_P(MetafileRoundTrip, WindowsMetafilePlaysAsDrawnDirectly)
 {
-    if (GetParam().enhancedOnly)
-        GTEST_SKIP() << "Windows metafiles do not record clip regions";
     HMETAFILE mf = recordWmf(GetParam().draw);
     ASSERT_NE(mf, nullptr);
     EXPECT_EQ(difference(playedWmf(mf), direct(GetParam().draw)), "");
@@ -440,23 +487,30 @@ TEST(MetafileLayout, EnhancedPlayScalesTheFrameOntoTheRectangle)
     DeleteEnhMetaFile(emf);
 }
 
-TEST(MetafileLayout, EnhancedPlayStaysInsideTheTargetsClip)
+TEST(MetafileLayout, PlayStaysInsideTheTargetsClip)
 {
-    HENHMETAFILE emf = recordEmf([](HDC dc) {
+    // A clip region the records select, and the reset after it, stay inside the target's clip.
+    const Draw draw = [](HDC dc) {
         HRGN all = CreateRectRgn(0, 0, kW, kH);
         SelectClipRgn(dc, all);
         DeleteObject(all);
         PatBlt(dc, 0, 0, kW, kH, BLACKNESS);
         SelectClipRgn(dc, nullptr);
         PatBlt(dc, 0, 0, kW, kH, BLACKNESS);
-    });
-    Canvas canvas(kW, kH);
-    IntersectClipRect(canvas.dc(), 0, 0, 10, 10);
-    RECT rect{0, 0, kW, kH};
-    ASSERT_TRUE(PlayEnhMetaFile(canvas.dc(), emf, &rect));
-    EXPECT_EQ(canvas.pixel(5, 5), RGB(0, 0, 0));
-    EXPECT_EQ(canvas.pixel(20, 20), RGB(255, 255, 255));
+    };
+    HENHMETAFILE emf = recordEmf(draw);
+    HMETAFILE mf = recordWmf(draw);
+    for (bool enhanced : {true, false}) {
+        SCOPED_TRACE(enhanced ? "enhanced" : "Windows");
+        Canvas canvas(kW, kH);
+        IntersectClipRect(canvas.dc(), 0, 0, 10, 10);
+        RECT rect{0, 0, kW, kH};
+        ASSERT_TRUE(enhanced ? PlayEnhMetaFile(canvas.dc(), emf, &rect) : PlayMetaFile(canvas.dc(), mf));
+        EXPECT_EQ(canvas.pixel(5, 5), RGB(0, 0, 0));
+        EXPECT_EQ(canvas.pixel(20, 20), RGB(255, 255, 255));
+    }
     DeleteEnhMetaFile(emf);
+    DeleteMetaFile(mf);
 }
 
 TEST(MetafileLayout, MetafileDcReportsItsTechnology)
@@ -620,6 +674,84 @@ TEST_F(MetafileFiles, AnIndependentReaderReadsOurEnhancedMetafile)
     ASSERT_TRUE(PlayEnhMetaFile(ours.dc(), emf, &rect));
     expectRenderingMatches(host("reader.svg"), ours.rgb(), true);
     DeleteEnhMetaFile(emf);
+}
+
+// The same two shapes made with a palette, a clip path and a filled path: the blue ellipse is a
+// rectangle clipped to an elliptic path, the red rectangle a filled path over it.
+void drawReaderStructures(HDC dc)
+{
+    SetMapMode(dc, MM_ANISOTROPIC);
+    SetWindowOrgEx(dc, 0, 0, nullptr);
+    SetWindowExtEx(dc, kW, kH, nullptr);
+    SetViewportExtEx(dc, kW, kH, nullptr);
+    struct {
+        WORD version, count;
+        PALETTEENTRY entries[2];
+    } log{0x300, 2, {{255, 0, 0, 0}, {0, 0, 255, 0}}};
+    HPALETTE palette = CreatePalette(reinterpret_cast<const LOGPALETTE*>(&log));
+    HPALETTE oldPalette = SelectPalette(dc, palette, FALSE);
+    RealizePalette(dc);
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    HGDIOBJ oldBrush = SelectObject(dc, blue);
+    HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+    SaveDC(dc);
+    BeginPath(dc);
+    Ellipse(dc, 30, 20, 60, 44);
+    EndPath(dc);
+    SelectClipPath(dc, RGN_COPY);
+    Rectangle(dc, 0, 0, kW, kH);
+    RestoreDC(dc, -1);
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    SelectObject(dc, red);
+    BeginPath(dc);
+    MoveToEx(dc, 4, 4, nullptr);
+    LineTo(dc, 40, 4);
+    LineTo(dc, 40, 30);
+    LineTo(dc, 4, 30);
+    CloseFigure(dc);
+    EndPath(dc);
+    FillPath(dc);
+    SelectObject(dc, oldBrush);
+    SelectObject(dc, oldPen);
+    SelectPalette(dc, oldPalette, FALSE);
+    DeleteObject(red);
+    DeleteObject(blue);
+    DeleteObject(palette);
+}
+
+TEST_F(MetafileFiles, IndependentReadersReadOurPathsPalettesAndClips)
+{
+    if (!testing_support::ProgramInstalled("wmf2svg") || !testing_support::ProgramInstalled("emf2svg-conv") ||
+        !testing_support::ProgramInstalled("rsvg-convert"))
+        GTEST_SKIP() << "wmf2svg, emf2svg-conv or rsvg-convert is not installed";
+    HENHMETAFILE emf = recordEmf(drawReaderStructures, "D:\\structures.emf");
+    ASSERT_NE(emf, nullptr);
+    ASSERT_EQ(run({"emf2svg-conv", "-i", host("structures.emf"), "-o", host("structures-emf.svg")}, host("out.txt")), 0);
+    EXPECT_NE(testing_support::ReadHostFile(host("structures-emf.svg")).find("clipPath"), std::string::npos);
+    Canvas enhanced(kW, kH);
+    RECT rect{0, 0, kW, kH};
+    ASSERT_TRUE(PlayEnhMetaFile(enhanced.dc(), emf, &rect));
+    expectRenderingMatches(host("structures-emf.svg"), enhanced.rgb(), true);
+    DeleteEnhMetaFile(emf);
+
+    // The Windows metafile's clip is a region record, which the reader reads but does not apply
+    // (it draws the clipped rectangle whole): only the filled path is compared.
+    HMETAFILE mf = recordWmf(drawReaderStructures, "D:\\structures.wmf");
+    ASSERT_NE(mf, nullptr);
+    ASSERT_EQ(run({"wmf2svg", "-o", host("structures-wmf.svg"), host("structures.wmf")}, host("out.txt")), 0);
+    Canvas ours(kW, kH);
+    ASSERT_TRUE(PlayMetaFile(ours.dc(), mf));
+    testing_support::RenderedPage theirs;
+    ASSERT_TRUE(testing_support::RenderSvg(host("structures-wmf.svg"), &theirs));
+    testing_support::ColourBox red = testing_support::FindColour(theirs, "red");
+    testing_support::ColourBox ourRed = testing_support::FindColour(ours.rgb(), "red");
+    ASSERT_GE(red.right, 0) << testing_support::ReadHostFile(host("structures-wmf.svg"));
+    const double scale = red.width() / ourRed.width();
+    EXPECT_NEAR(red.height(), ourRed.height() * scale, 2.0 * scale);
+    EXPECT_EQ(ourRed.width(), 36);
+    EXPECT_EQ(ourRed.height(), 26);
+    EXPECT_GE(testing_support::FindColour(ours.rgb(), "blue").right, 0);
+    DeleteMetaFile(mf);
 }
 
 // ---------------------------------------------------------------------------------------------
