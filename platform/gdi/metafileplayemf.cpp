@@ -166,19 +166,104 @@ std::vector<POINT> readPoints(EmfPlay& play, MetaReader& r, size_t at, uint32_t 
 }
 
 // A DIB of a record, copied to aligned memory with its pixels; false when it is out of bounds.
+// `rows` > 0 says the record holds only that many rows of the bitmap (a band of it).
 bool readDib(MetaReader& r, uint32_t offBmi, uint32_t cbBmi, uint32_t offBits, uint32_t cbBits, UINT usage,
-             std::vector<uint32_t>& header, std::vector<uint8_t>& bits)
+             std::vector<uint32_t>& header, std::vector<uint8_t>& bits, uint32_t rows = 0)
 {
     const uint8_t* bmi = r.at(offBmi, cbBmi);
     const uint8_t* pixels = r.at(offBits, cbBits);
     size_t bitsSize = 0;
     size_t headerSize = bmi ? MetaDibHeaderSize(bmi, cbBmi, usage, &bitsSize) : 0;
-    if (!headerSize || !pixels || cbBits < bitsSize)
+    if (!headerSize || !pixels)
         return false;
     header.assign((headerSize + 3) / 4, 0);
     std::memcpy(header.data(), bmi, headerSize);
+    if (rows) {
+        auto* bytes = reinterpret_cast<uint8_t*>(header.data());
+        if (header[0] == sizeof(BITMAPCOREHEADER)) {
+            if (rows > 0xFFFF)
+                return false;
+            bytes[6] = static_cast<uint8_t>(rows);
+            bytes[7] = static_cast<uint8_t>(rows >> 8);
+        } else {
+            const int32_t height = static_cast<int32_t>(header[2]);
+            if (rows > 0x7FFFFFFF)
+                return false;
+            header[2] = static_cast<uint32_t>(height < 0 ? -int32_t(rows) : int32_t(rows));
+        }
+        if (!MetaDibHeaderSize(bytes, headerSize, usage, &bitsSize))
+            return false;
+    }
+    if (cbBits < bitsSize)
+        return false;
     bits.assign(pixels, pixels + bitsSize);
     return true;
+}
+
+// Whether a DIB header says its rows run top-down.
+bool topDown(const std::vector<uint32_t>& header)
+{
+    return header[0] != sizeof(BITMAPCOREHEADER) && static_cast<int32_t>(header[2]) < 0;
+}
+
+uint32_t dibHeight(const std::vector<uint32_t>& header)
+{
+    if (header[0] == sizeof(BITMAPCOREHEADER))
+        return header[1] >> 16;
+    const int32_t height = static_cast<int32_t>(header[2]);
+    return height < 0 ? uint32_t(-int64_t(height)) : uint32_t(height);
+}
+
+// The block transfers that carry their source bitmap (EMR_BITBLT, EMR_STRETCHBLT): the source
+// rectangle, in the source's logical units, goes through the source's transform (scale and
+// offset; a rotated source is refused) to the bitmap's rows counted from the top.
+bool playBlt(EmfPlay& play, MetaReader& r, bool stretch)
+{
+    auto v = [&](size_t at) { return r.s32(at); };
+    auto u = [&](size_t at) { return r.u32(at); };
+    float xform[6];
+    for (size_t i = 0; i < 6; ++i) {
+        uint32_t bits = u(52 + i * 4);
+        std::memcpy(&xform[i], &bits, 4);
+    }
+    if (!std::isfinite(xform[0]) || !std::isfinite(xform[3]) || !std::isfinite(xform[4]) || !std::isfinite(xform[5]) ||
+        xform[1] != 0 || xform[2] != 0)
+        return false;
+    std::vector<uint32_t> header;
+    std::vector<uint8_t> bits;
+    if (!readDib(r, u(84), u(88), u(92), u(96), u(80), header, bits))
+        return false;
+    const LONG width = v(32), height = v(36);
+    const LONG sourceWidth = stretch ? v(100) : width, sourceHeight = stretch ? v(104) : height;
+    const LONG sx = clampLong(double(v(44)) * xform[0] + xform[4]);
+    const LONG sy = clampLong(double(v(48)) * xform[3] + xform[5]);
+    const LONG sw = clampLong(double(sourceWidth) * xform[0]);
+    const LONG sh = clampLong(double(sourceHeight) * xform[3]);
+    // A bottom-up bitmap's source rows count from its bottom.
+    const LONG rowsFrom = topDown(header) ? sy : span(sum(sy, sh), LONG(dibHeight(header)));
+    RECT b = play.mapRect(v(24), v(28), sum(v(24), width), sum(v(28), height));
+    return !r.bad() && StretchDIBits(play.hdc, b.left, b.top, span(b.left, b.right), span(b.top, b.bottom), sx, rowsFrom,
+                                     sw, sh, bits.data(), reinterpret_cast<const BITMAPINFO*>(header.data()), u(80),
+                                     u(40)) != 0;
+}
+
+// EMR_SETDIBITSTODEVICE: a band of rows (from the start scan, counted from the bottom) of a
+// bitmap, put unscaled at the destination point.
+bool playSetDibits(EmfPlay& play, MetaReader& r)
+{
+    auto v = [&](size_t at) { return r.s32(at); };
+    auto u = [&](size_t at) { return r.u32(at); };
+    std::vector<uint32_t> header;
+    std::vector<uint8_t> bits;
+    const uint32_t startScan = u(68), scans = u(72);
+    if (!scans || !readDib(r, u(48), u(52), u(56), u(60), u(64), header, bits, scans))
+        return false;
+    const LONG width = v(40), height = v(44);
+    const LONG rowsFrom = span(LONG(std::min<uint32_t>(startScan, INT32_MAX)), v(36));
+    RECT b = play.mapRect(v(24), v(28), sum(v(24), width), sum(v(28), height));
+    return !r.bad() && StretchDIBits(play.hdc, b.left, b.top, span(b.left, b.right), span(b.top, b.bottom), v(32),
+                                     rowsFrom, width, height, bits.data(),
+                                     reinterpret_cast<const BITMAPINFO*>(header.data()), u(64), SRCCOPY) != 0;
 }
 
 // A clip the records replace stays inside the one the play began inside.
@@ -415,15 +500,17 @@ bool playRecord(EmfPlay& play, const ENHMETARECORD* record)
         SetArcDirection(hdc, previous);
         break;
     }
-    case EMR_BITBLT: {
-        // Only the form without a source is drawn: a pattern transfer.
-        // FIXME: transfers from a recorded source bitmap are not played yet.
-        if (u(88) != 0)
-            return false;
+    case EMR_BITBLT: case EMR_STRETCHBLT: {
+        // Without a source bitmap: a pattern transfer.
+        if (u(88) != 0) {
+            ok = playBlt(play, r, record->iType == EMR_STRETCHBLT);
+            break;
+        }
         RECT b = play.mapRect(v(24), v(28), sum(v(24), v(32)), sum(v(28), v(36)));
         ok = PatBlt(hdc, b.left, b.top, span(b.left, b.right), span(b.top, b.bottom), u(40));
         break;
     }
+    case EMR_SETDIBITSTODEVICE: ok = playSetDibits(play, r); break;
     case EMR_STRETCHDIBITS: {
         std::vector<uint32_t> header;
         std::vector<uint8_t> bits;

@@ -852,6 +852,95 @@ std::vector<uint8_t> emf(std::initializer_list<uint32_t> records, uint16_t handl
     return out;
 }
 
+// A 2 x 2 24-bit bottom-up DIB: red and white on top, blue and green below; its header and
+// pixels as 32-bit values.
+const std::initializer_list<uint32_t> kDibHeader = {40, 2, 2, 1 | 24 << 16, BI_RGB, 0, 0, 0, 0, 0};
+const std::initializer_list<uint32_t> kDibPixels = {0x000000FF, 0x000000FF, 0xFFFF0000, 0x0000FFFF};
+constexpr uint32_t kOne = 0x3F800000; // 1.0f
+
+// A block transfer with its source bitmap: EMR_BITBLT, or EMR_STRETCHBLT with a source size.
+std::vector<uint32_t> bltRecord(uint32_t x, uint32_t y, uint32_t w, uint32_t h, uint32_t sx, uint32_t sy,
+                                std::initializer_list<uint32_t> xform, const uint32_t* sourceSize = nullptr,
+                                uint32_t bitsBytes = 16)
+{
+    const uint32_t fixed = sourceSize ? 108 : 100;
+    std::vector<uint32_t> r = {sourceSize ? uint32_t(EMR_STRETCHBLT) : uint32_t(EMR_BITBLT), fixed + 40 + 16, 0, 0, 0, 0,
+                               x, y, w, h, 0xCC0020, sx, sy};
+    r.insert(r.end(), xform);
+    r.insert(r.end(), {0, DIB_RGB_COLORS, fixed, 40, fixed + 40, bitsBytes});
+    if (sourceSize)
+        r.insert(r.end(), {sourceSize[0], sourceSize[1]});
+    r.insert(r.end(), kDibHeader);
+    r.insert(r.end(), kDibPixels);
+    return r;
+}
+
+// EMR_SETDIBITSTODEVICE of `scans` rows from `startScan` (the pixels of those rows only).
+std::vector<uint32_t> setDibitsRecord(uint32_t x, uint32_t y, uint32_t sy, uint32_t h, uint32_t startScan,
+                                      uint32_t scans, std::initializer_list<uint32_t> pixels)
+{
+    const uint32_t bitsBytes = uint32_t(pixels.size()) * 4;
+    std::vector<uint32_t> r = {EMR_SETDIBITSTODEVICE, 76 + 40 + bitsBytes, 0, 0, 0, 0, x, y, 0, sy, 2, h, 76, 40,
+                               116, bitsBytes, DIB_RGB_COLORS, startScan, scans};
+    r.insert(r.end(), kDibHeader);
+    r.insert(r.end(), pixels);
+    return r;
+}
+
+// A header and `records`; with `end`, the end record too.
+std::vector<uint8_t> emfOf(const std::vector<uint32_t>& records, bool end = true)
+{
+    std::vector<uint8_t> out = emf({});
+    for (uint32_t v : records)
+        for (int i = 0; i < 4; ++i)
+            out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    if (end) {
+        std::vector<uint8_t> tail = le({EMR_EOF, 20, 0, 16, 20}, 4);
+        out.insert(out.end(), tail.begin(), tail.end());
+    }
+    return out;
+}
+
+TEST(MetafileBitmaps, BlockTransfersWithTheirBitmapPlay)
+{
+    const uint32_t twoByTwo[2] = {2, 2};
+    struct Case {
+        const char* name;
+        std::vector<uint32_t> record;
+        std::vector<std::pair<POINT, COLORREF>> pixels;
+    };
+    const COLORREF red = RGB(255, 0, 0), white = RGB(255, 255, 255), blue = RGB(0, 0, 255), green = RGB(0, 255, 0);
+    const Case cases[] = {
+        {"BitBlt", bltRecord(2, 3, 2, 2, 0, 0, {kOne, 0, 0, kOne, 0, 0}),
+         {{{2, 3}, red}, {{3, 3}, white}, {{2, 4}, blue}, {{3, 4}, green}}},
+        // The source's bottom-right pixel: source rows count from the top.
+        {"BitBltPartOfTheSource", bltRecord(5, 5, 1, 1, 1, 1, {kOne, 0, 0, kOne, 0, 0}),
+         {{{5, 5}, green}, {{4, 4}, white}}},
+        // The source transform's offset moves the source rectangle.
+        {"BitBltThroughTheSourceTransform", bltRecord(5, 5, 1, 1, 0, 0, {kOne, 0, 0, kOne, kOne, 0}),
+         {{{5, 5}, white}}},
+        {"StretchBltTwiceTheSize", bltRecord(1, 1, 4, 4, 0, 0, {kOne, 0, 0, kOne, 0, 0}, twoByTwo),
+         {{{1, 1}, red}, {{2, 2}, red}, {{4, 1}, white}, {{1, 4}, blue}, {{4, 4}, green}}},
+        {"SetDibitsToDevice", setDibitsRecord(2, 3, 0, 2, 0, 2, kDibPixels),
+         {{{2, 3}, red}, {{3, 3}, white}, {{2, 4}, blue}, {{3, 4}, green}}},
+        // A band holding only the top row of the bitmap.
+        {"SetDibitsToDeviceBand", setDibitsRecord(2, 3, 1, 1, 1, 1, {0xFFFF0000, 0x0000FFFF}),
+         {{{2, 3}, red}, {{3, 3}, white}, {{2, 4}, white}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> bytes = emfOf(c.record);
+        HENHMETAFILE mf = SetEnhMetaFileBits(static_cast<UINT>(bytes.size()), bytes.data());
+        ASSERT_NE(mf, nullptr);
+        Canvas canvas(8, 8);
+        RECT rect{0, 0, 8, 8};
+        EXPECT_TRUE(PlayEnhMetaFile(canvas.dc(), mf, &rect));
+        for (const auto& [at, colour] : c.pixels)
+            EXPECT_EQ(canvas.pixel(at.x, at.y), colour) << at.x << "," << at.y;
+        DeleteEnhMetaFile(mf);
+    }
+}
+
 TEST(MetafileHostile, MalformedEnhancedMetafilesAreRefused)
 {
     std::vector<uint8_t> good = emf({EMR_EOF, 20, 0, 16, 20});
@@ -899,6 +988,16 @@ TEST(MetafileHostile, DamagedEnhancedRecordsStopOnlyThemselves)
         {"ClipRegionCountPastRecord",
          emf({EMR_EXTSELECTCLIPRGN, 64, 48, RGN_COPY, 32, RDH_RECTANGLES, 100, 1600, 0, 0, 8, 8, 0, 0, 8, 8})},
         {"ClipRegionOfNoModeKnown", emf({EMR_EXTSELECTCLIPRGN, 16, 0, 9})},
+        {"BitBltBitsPastRecord", emfOf(bltRecord(0, 0, 2, 2, 0, 0, {kOne, 0, 0, kOne, 0, 0}, nullptr, 400), false)},
+        {"BitBltRotatedSource", emfOf(bltRecord(0, 0, 2, 2, 0, 0, {kOne, kOne, 0, kOne, 0, 0}), false)},
+        {"BitBltScaleNotANumber", emfOf(bltRecord(0, 0, 2, 2, 0, 0, {0x7FC00000, 0, 0, kOne, 0, 0}), false)},
+        {"BitBltHeaderPastRecord", [] {
+             std::vector<uint32_t> r = bltRecord(0, 0, 2, 2, 0, 0, {kOne, 0, 0, kOne, 0, 0});
+             r[21] = 0xFFFFFFF0; // the header's offset
+             return emfOf(r, false);
+         }()},
+        {"SetDibitsMoreScansThanPixels", emfOf(setDibitsRecord(0, 0, 0, 2, 0, 4, kDibPixels), false)},
+        {"SetDibitsNoScans", emfOf(setDibitsRecord(0, 0, 0, 2, 0, 0, kDibPixels), false)},
         {"SecondHeader", emf({EMR_HEADER, 88, 0, 0, 0, 0, 0, 0, 0, 0, ENHMETA_SIGNATURE, 0x10000, 0, 0, 0, 0, 0,
                               0, 0, 0, 0, 0})},
     };
