@@ -74,9 +74,8 @@ HENHMETAFILE ClipboardEnhMetaFile()
     return hCopy;
 }
 
-// Plays an enhanced metafile at its frame's size centred on the origin. The players place a
-// picture correctly only on a destination whose bottom left corner is the origin, so it is
-// played there under a move to the centre. 1 when every record was played.
+// Plays an enhanced metafile at its frame's size centred on the origin. 1 when every record was
+// played.
 int PlayEnhMetaFile(WUdxHead* pPipeline, HENHMETAFILE hMetafile)
 {
     ENHMETAHEADER header{};
@@ -87,14 +86,9 @@ int PlayEnhMetaFile(WUdxHead* pPipeline, HENHMETAFILE hMetafile)
     const int64_t nHeight = (int64_t(header.rclFrame.bottom) - header.rclFrame.top) * 100;
     if (nWidth <= 0 || nHeight <= 0 || nWidth > kLargestMetafileSide || nHeight > kLargestMetafileSide)
         return 0;
-    const WorldRect destination{0, LONG(nHeight), LONG(nWidth), 0};
-    AffineMatrix move;
-    MatSetIdentity(&move);
-    MatTranslate(&move, -LONG(nWidth / 2), -LONG(nHeight / 2));
-    if (UdxPushTransform(pPipeline, &move) != UdxOk)
-        return 0;
-    const int nResult = EmfPlay(pPipeline, hMetafile, &destination, 0) == kPlyComplete;
-    return UdxPopTransform(pPipeline) == UdxOk && nResult;
+    const WorldRect destination{-LONG(nWidth / 2), LONG(nHeight - nHeight / 2), LONG(nWidth - nWidth / 2),
+                                -LONG(nHeight / 2)};
+    return EmfPlay(pPipeline, hMetafile, &destination, 0) == kPlyComplete;
 }
 
 // Plays the Windows metafile of a metafile picture block. Mapping modes 1 to 6 have fixed units

@@ -274,19 +274,11 @@ LONG convert(FilterRequest* request, Reader read)
     }
     int played = -1;
     if (file[0]) {
-        // The players place a picture correctly only on a destination whose bottom left corner
-        // is the origin; the table moves it to its place.
-        FilterDrawingTable* table = static_cast<FilterDrawingTable*>(request->drawTable);
-        const WorldRect atOrigin{0, destination.top - destination.bottom, destination.right - destination.left, 0};
-        const AffineMatrix move{1, 0, double(destination.left), 0, 1, double(destination.bottom)};
-        const bool moved = table->PushTransform && table->PopTransform &&
-                           table->PushTransform(table->receiver, &move) == 0;
         UdxCallbackTable callbacks = callbacksFor(request);
         if (WUdxHead* head = services->UdxOpen(UdxDeviceCallbacks, &callbacks)) {
-            played = services->PlyPlayMetafileFile(head, file, &atOrigin, 0);
+            played = services->PlyPlayMetafileFile(head, file, &destination, 0);
             services->UdxClose(head);
         }
-        if (moved) table->PopTransform(table->receiver);
     }
     if (copy) services->FltFileClose(copy);
     if (!request->fileName) services->FltFileShutdown();

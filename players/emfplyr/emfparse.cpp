@@ -247,7 +247,6 @@ void EmfParserInit(EmfParserState* st, const WorldRect* destination, int32_t fla
     WmfParserInit(st, destination, flags);
     st->enhanced = true;
     st->destination = *destination;
-    st->state.viewportOrg = POINT{0, 0};
 }
 
 void EmfParserFree(EmfParserState* st)

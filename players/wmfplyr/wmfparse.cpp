@@ -242,7 +242,7 @@ void WmfParserInit(WmfParserState* st, const WorldRect* d, int32_t flags)
     s.font.lfWidth = 333;
     s.font.lfWeight = 400;
     s.windowExt = SIZE{d->right - d->left, d->top - d->bottom};
-    s.viewportOrg = POINT{d->left, d->bottom};
+    st->placement = POINT{d->left, d->bottom};
     s.viewportExt = SIZE{d->right - d->left, d->top - d->bottom};
     s.mirror = POINT{d->left, d->bottom + (d->top - d->bottom) / 2};
     MatSetIdentity(&s.matrix);

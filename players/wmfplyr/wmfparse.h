@@ -122,6 +122,9 @@ struct WmfParserState {
     bool enhanced = false;
     // Scaled into the matrix after the viewport when both are non-zero.
     double headerScaleX = 0, headerScaleY = 0;
+    // Where the picture's logical space is put after the mapping and the header's scale: the
+    // destination's left and bottom corner. The records' own viewport origin counts from it.
+    POINT placement{0, 0};
 };
 
 // Sets the initial drawing state for a destination rectangle (world units, y up: left, top,

@@ -153,6 +153,7 @@ const AffineMatrix& WmfMatrix(WmfParserState& st)
     MatTranslate(&m, s.viewportOrg.x, s.viewportOrg.y);
     if (st.headerScaleX != 0 && st.headerScaleY != 0)
         MatScaleAbout(&m, st.headerScaleX, st.headerScaleY, 0, 0);
+    MatTranslate(&m, st.placement.x, st.placement.y);
     MatScaleAbout(&m, 1, -1, s.mirror.x, s.mirror.y);
     s.transformValid = 1;
     return m;

@@ -152,6 +152,39 @@ TEST(EmfParse, TheHeadersBoundsScaleOntoTheDestination)
     EXPECT_EQ(second[1].y, 1000 - 500);
 }
 
+TEST(EmfParse, APictureLandsOnItsDestinationWhereverItLies)
+{
+    // The same picture (bounds 0..99 pixels) onto destinations 2000 x 1000 world units at the
+    // origin and away from it; the records' own viewport origin counts from the destination.
+    struct Case {
+        const char* name;
+        WorldRect destination;
+        POINT viewportOrigin;
+    } cases[] = {
+        {"AtTheOrigin", WorldRect{0, 1000, 2000, 0}, {0, 0}},
+        {"AwayFromTheOrigin", WorldRect{300, 1700, 2300, 700}, {0, 0}},
+        {"BelowAndLeftOfTheOrigin", WorldRect{-5000, -3000, -3000, -4000}, {0, 0}},
+        {"WithAViewportOrigin", WorldRect{300, 1700, 2300, 700}, {10, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfPlayer player(c.destination);
+        player.play([&c](HDC dc) {
+            SetViewportOrgEx(dc, c.viewportOrigin.x, c.viewportOrigin.y, nullptr);
+            Rectangle(dc, -c.viewportOrigin.x, -c.viewportOrigin.y, 100 - c.viewportOrigin.x, 100 - c.viewportOrigin.y);
+            Rectangle(dc, 50 - c.viewportOrigin.x, 50 - c.viewportOrigin.y, 60 - c.viewportOrigin.x, 60 - c.viewportOrigin.y);
+        });
+        ASSERT_EQ(player.drawn().size(), 2u);
+        const std::vector<POINT>& first = player.drawn()[0].points;
+        const std::vector<POINT>& second = player.drawn()[1].points;
+        // The picture's top left corner is the destination's; (50, 50) lies 20 and 10 a pixel in.
+        EXPECT_EQ(first[1].x, c.destination.left);
+        EXPECT_EQ(first[1].y, c.destination.top);
+        EXPECT_EQ(second[1].x, c.destination.left + 1000);
+        EXPECT_EQ(second[1].y, c.destination.top - 500);
+    }
+}
+
 TEST(EmfParse, APolyPolygonOfTwoTrianglesIsTwoClosedFigures)
 {
     EmfPlayer player;

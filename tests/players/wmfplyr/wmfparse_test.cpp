@@ -95,6 +95,27 @@ TEST(WmfParse, RectangleIsAClosedPathTurnedIntoTheDestination)
     EXPECT_EQ(d.outline.stretch, 100);
 }
 
+TEST(WmfParse, AViewportOriginCountsFromTheDestination)
+{
+    // A destination away from the origin: a picture that sets its viewport origin still lands on
+    // it, the origin moving it from the destination's top left corner.
+    for (POINT origin : {POINT{0, 0}, POINT{5, 7}}) {
+        WmfPlayer player(WorldRect{300, 1700, 1300, 700});
+        player.play([origin](HDC dc) {
+            SetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+            Rectangle(dc, 10, 20, 30, 40);
+        });
+        ASSERT_EQ(player.drawn().size(), 1u);
+        EXPECT_TRUE(samePoints(player.drawn()[0].points,
+                               {{310 + origin.x, 1660 - origin.y},
+                                {310 + origin.x, 1680 - origin.y},
+                                {330 + origin.x, 1680 - origin.y},
+                                {330 + origin.x, 1660 - origin.y},
+                                {310 + origin.x, 1660 - origin.y}}))
+            << origin.x;
+    }
+}
+
 TEST(WmfParse, PenStylesBecomeOutlines)
 {
     struct Case {
