@@ -69,6 +69,22 @@ int32_t appendBytes(void* pData, const uint8_t* pBytes, int32_t nCount)
     return nCount;
 }
 
+// A resource read back, handed to the workspace piece by piece.
+struct ResourceCursor {
+    const std::vector<uint8_t>* bytes;
+    size_t position;
+};
+
+int readResource(void* data, uint32_t, uint8_t* destination, uint32_t count)
+{
+    auto& cursor = *static_cast<ResourceCursor*>(data);
+    if (count > cursor.bytes->size() - cursor.position)
+        return -1;
+    std::memcpy(destination, cursor.bytes->data() + cursor.position, count);
+    cursor.position += count;
+    return 0;
+}
+
 // The largest block the reader accepts for one resource; the recorder never writes more
 // (its offsets are 24-bit).
 constexpr uint32_t kMaxResource = 0xFFFFFF + pfr::kTrailerSize;
@@ -165,12 +181,20 @@ int CFontsManager::ReadFonts(CArchive& ar)
     }
     // Installed only once the whole block has been read, so that a damaged block installs
     // nothing.
+    m_workspace = resources.empty() ? 0 : FontEmbedOpenWorkspace(nullptr);
     for (const std::vector<uint8_t>& resource : resources) {
-        int nError = 0;
-        const MemHandle installed =
-            FontEmbedInstallFont(resource.data(), static_cast<uint32_t>(resource.size()), &nError);
-        if (installed)
+        ResourceCursor cursor{&resource, 0};
+        FontEmbedSource source = {};
+        source.reader = readResource;
+        source.readerData = &cursor;
+        const MemHandle added = FontEmbedAddResource(m_workspace, kFeSourceReader, &source, 0);
+        const MemHandle installed = added ? FontEmbedInstallFont(m_workspace, added, nullptr) : 0;
+        if (installed) {
+            m_resources.push_back(added);
             m_installed.push_back(installed);
+        } else if (added) {
+            (void)FontEmbedRemoveResource(m_workspace, added);
+        }
     }
     if (GetInstalledCount() > 0)
         FMRefreshFontList();
@@ -189,10 +213,18 @@ int CFontsManager::GetInstalledCount() const
 
 void CFontsManager::releaseFonts()
 {
-    if (m_installed.empty())
+    if (!m_workspace)
         return;
-    for (MemHandle installed : m_installed)
-        (void)FontEmbedReleaseFont(installed);
+    // One pair of font and resource per index, then the workspace.
+    for (size_t i = 0; i < m_installed.size(); ++i) {
+        (void)FontEmbedReleaseFont(m_workspace, m_installed[i]);
+        (void)FontEmbedRemoveResource(m_workspace, m_resources[i]);
+    }
+    const bool installed = GetInstalledCount() > 0;
     m_installed.clear();
-    FMRefreshFontList();
+    m_resources.clear();
+    (void)FontEmbedCloseWorkspace(m_workspace);
+    m_workspace = 0;
+    if (installed)
+        FMRefreshFontList();
 }

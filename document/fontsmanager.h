@@ -20,7 +20,8 @@ class CFontsManager : public CObject {
     DECLARE_SERIAL(CFontsManager)
 public:
     CFontsManager() = default;
-    // Releases every font the manager installed.
+    // Releases every font the manager installed, removes their resources and closes the
+    // workspace.
     ~CFontsManager() override;
     CFontsManager(const CFontsManager&) = delete;
     CFontsManager& operator=(const CFontsManager&) = delete;
@@ -51,5 +52,9 @@ private:
 
     std::vector<LOGFONT> m_keys;
     std::vector<CString> m_names;
+    // The embedded font workspace of the fonts read, and per font its resource and its
+    // installed-font record.
+    MemHandle m_workspace = 0;
+    std::vector<MemHandle> m_resources;
     std::vector<MemHandle> m_installed;
 };

@@ -45,13 +45,6 @@ struct CaptureRun {
     bool deliveredAll = true;
 };
 
-uint16_t unicodeOf(BYTE charSet, uint16_t code)
-{
-    if (charSet != ANSI_CHARSET)
-        return static_cast<uint16_t>(0xF000 + code);
-    return code >= 0x80 && code < 0xA0 ? kHighRow[code - 0x80] : code;
-}
-
 void putBig16(std::vector<uint8_t>* out, int32_t v)
 {
     out->push_back(static_cast<uint8_t>(v >> 8));
@@ -225,7 +218,7 @@ int captureWithRecorder(CaptureRun* run, const std::vector<uint16_t>& codes, BYT
     result = FontRecorderSetFont(recorder, id.c_str(), &spec, fontInformation, characterOutline, &logical);
     if (result == kFrOk) {
         for (uint16_t code : codes) {
-            const uint16_t unicode = unicodeOf(charSet, code);
+            const uint16_t unicode = FontCaptureUnicodeOf(charSet, code);
             // A character that fails is left out of the resource.
             (void)FontRecorderAddChar(recorder, unicode, &code, static_cast<uint8_t>(code < 128 ? code : 0));
         }
@@ -304,7 +297,7 @@ int FontCaptureFont(FontCapture capture, HDC hdc, int useList, const FontCapture
                 continue;
             }
             for (uint16_t c = 0; c < 256; ++c)
-                if (unicodeOf(tm.tmCharSet, c) == list[i]) {
+                if (FontCaptureUnicodeOf(tm.tmCharSet, c) == list[i]) {
                     codes.push_back(c);
                     break;
                 }
@@ -338,4 +331,11 @@ int FontCaptureEnd(FontCapture capture)
 {
     MemFree(capture);
     return 0;
+}
+
+uint16_t FontCaptureUnicodeOf(BYTE charSet, uint16_t code)
+{
+    if (charSet != ANSI_CHARSET)
+        return static_cast<uint16_t>(0xF000 + code);
+    return code >= 0x80 && code < 0xA0 ? kHighRow[code - 0x80] : code;
 }

@@ -45,6 +45,11 @@ struct FontCaptureSink {
 // values (any other kind; values without a code of the font are left out).
 enum FontCaptureListKind : int { kFcListUnicode = 0, kFcListBytes = 1 };
 
+// The Unicode value an 8-bit code is recorded under: code page 1252 for the ANSI character set
+// (0x80-0x9F through its table, the codes it leaves unassigned standing for themselves),
+// 0xF000 + code for any other (symbol fonts).
+uint16_t FontCaptureUnicodeOf(BYTE charSet, uint16_t code);
+
 // A new capture handle, 0 when memory is short.
 FontCapture FontCaptureStart();
 // Records the font selected into hdc. Without useList or list, the codes 0-255 are taken; a

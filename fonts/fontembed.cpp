@@ -1,19 +1,21 @@
-// Installing embedded fonts: player, TrueType builder, a private temporary file and the
-// platform's per-process font registration.
+// Installing embedded fonts: a resource's font rebuilt by the TrueType builder from the
+// workspace's player, written to a private temporary file and registered with the platform for
+// this process only; records shared by the installs of one font id.
 
 #include "fonts/fontembed.h"
+#include "fonts/fontembed_internal.h"
 
 #include "fonts/fontplayer.h"
-#include "fonts/pfrformat.h"
 #include "fonts/ttbuilder.h"
+#include "platform/gdi/dcscope.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/gdi.h"
+#include "platform/system/codepage.h"
 #include "platform/system/files.h"
 #include "platform/window/window.h"
 #include "platform/window/winuser.h"
 
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -25,32 +27,14 @@ int collectFile(const uint8_t* bytes, uint32_t count, void* user)
     return 0;
 }
 
-int CALLBACK noteFace(const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM lParam)
+// Ends the enumeration at the first style of the family that matches the font information.
+int CALLBACK matchStyle(const LOGFONTA*, const TEXTMETRICA* metrics, DWORD, LPARAM lParam)
 {
-    *reinterpret_cast<bool*>(lParam) = true;
-    return 0;
-}
-
-// Whether the platform already lists a family of this name.
-bool faceExists(const char* face)
-{
-    HDC hdc = CreateCompatibleDC(nullptr);
-    if (!hdc)
-        return false;
-    bool found = false;
-    EnumFontFamilies(hdc, face, noteFace, reinterpret_cast<LPARAM>(&found));
-    DeleteDC(hdc);
-    return found;
-}
-
-// The face name of the font's auxiliary data, empty without one.
-std::string auxFace(const FontSpecs& specs)
-{
-    const uint8_t* body = nullptr;
-    uint32_t size = 0;
-    if (!pfr::FindAuxRecord(specs.auxData, specs.auxSize, pfr::kAuxFaceName, &body, &size))
-        return std::string();
-    return std::string(reinterpret_cast<const char*>(body), strnlen(reinterpret_cast<const char*>(body), size));
+    const auto& info = *reinterpret_cast<const FontEmbedFontInfo*>(lParam);
+    return metrics->tmCharSet == info.charSet && metrics->tmItalic == info.italic &&
+                   metrics->tmPitchAndFamily == info.pitchAndFamily && metrics->tmWeight == info.weight
+               ? 0
+               : 1;
 }
 
 // Writes the file into a new private temporary file; its name in path. False on any failure,
@@ -72,63 +56,180 @@ bool writeTempFile(const std::vector<uint8_t>& bytes, char (&path)[260])
     return ok;
 }
 
+// The platform forgets the record's font and its file goes.
+void uninstall(FontEmbedInstalled* record)
+{
+    RemoveFontResource(record->ttfPath);
+    DeleteFile(record->ttfPath);
+    record->ttfPath[0] = '\0';
+    SendMessage(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+}
+
+// Makes the resource's font current in the player: its first font, or the one of the override
+// font id. False when there is none.
+bool selectFont(FontPlayer* player, int resourceIndex, const char* overrideFontId)
+{
+    if (FontPlayerSelectResource(player, resourceIndex) != kFpOk)
+        return false;
+    const int count = FontPlayerGetFontCount(player);
+    for (int font = 0; font < count; ++font) {
+        FontSpecs specs = {};
+        if (FontPlayerSetFont(player, font) != kFpOk || FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr) != kFpOk)
+            return false;
+        if (!overrideFontId || (specs.fontId && std::strcmp(specs.fontId, overrideFontId) == 0))
+            return true;
+    }
+    return false;
+}
+
+// Builds the current font and registers it under the record. kFeOk or kFeInstallFailed, with
+// nothing left behind on failure.
+int installCurrent(FontPlayer* player, FontEmbedInstalled* record)
+{
+    std::vector<uint8_t> file;
+    if (TtBuildFont(player, collectFile, &file) != kTtOk || !writeTempFile(file, record->ttfPath))
+        return kFeInstallFailed;
+    if (AddFontResource(record->ttfPath) <= 0) {
+        DeleteFile(record->ttfPath);
+        record->ttfPath[0] = '\0';
+        return kFeInstallFailed;
+    }
+    SendMessage(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+    return kFeOk;
+}
+
+// Takes the record at index out of the workspace's list; the later ones move down a place.
+void unlist(FontEmbedWorkspace* ws, uint32_t index)
+{
+    MemHandle* installed = FontEmbedList(ws->installed);
+    --ws->installedCount;
+    for (uint32_t i = index; i < ws->installedCount; ++i) {
+        installed[i] = installed[i + 1];
+        static_cast<FontEmbedInstalled*>(MemLock(installed[i], 0))->index = static_cast<uint16_t>(i);
+    }
+}
+
+// The workspace's installed record of a font id that was installed here, or 0.
+MemHandle findInstalled(const FontEmbedWorkspace* ws, const char* fontId)
+{
+    const MemHandle* installed = FontEmbedList(ws->installed);
+    for (uint32_t i = 0; i < ws->installedCount; ++i) {
+        const auto* record = static_cast<const FontEmbedInstalled*>(MemLock(installed[i], 0));
+        if (record && !record->alreadyPresent && std::strcmp(record->fontId, fontId) == 0)
+            return installed[i];
+    }
+    return 0;
+}
+
 } // namespace
 
-MemHandle FontEmbedInstallFont(const uint8_t* resource, uint32_t size, int* error)
+int FontEmbedFaceExists(MemHandle workspace)
 {
-    int result = kFeOk;
-    FontResourceSource source = {kFpSourceMemory, nullptr, resource, size};
-    FontPlayer* player = nullptr;
-    FontSpecs specs = {};
-    std::vector<uint8_t> file;
-    std::string face;
-    if (!resource || FontPlayerOpen(&player, 1, &source, nullptr) != kFpOk || FontPlayerSetFont(player, 0) != kFpOk ||
-        FontPlayerGetFontSpecs(player, nullptr, &specs, nullptr) != kFpOk)
-        result = kFeBadResource;
-    if (result == kFeOk)
-        face = auxFace(specs);
-    const bool present = result == kFeOk && !face.empty() && faceExists(face.c_str());
-    if (result == kFeOk && !present)
-        result = TtBuildFont(player, collectFile, &file);
-    FontPlayerClose(player);
+    FontEmbedWorkspace* ws = FontEmbedLockWorkspace(workspace);
+    if (!ws)
+        return 0;
+    ws->faceFound = 0;
+    const FontEmbedFontInfo info = ws->fontInfo;
+    bool found = false;
+    if (info.face[0]) {
+        DcWindow dc(ws->window);
+        found = dc.dc() && EnumFontFamilies(dc.dc(), info.face, matchStyle, reinterpret_cast<LPARAM>(&info)) == 0;
+    }
+    ws = FontEmbedLockWorkspace(workspace);
+    ws->faceFound = found ? 1 : 0;
+    return ws->faceFound;
+}
 
-    MemHandle handle = result == kFeOk ? MemAlloc(0, 0, sizeof(FontEmbedInstalled)) : 0;
-    auto* record = handle ? static_cast<FontEmbedInstalled*>(MemLock(handle, 0)) : nullptr;
-    if (result == kFeOk && !record)
+MemHandle FontEmbedInstallFont(MemHandle workspace, MemHandle resource, const char* overrideFontId)
+{
+    FontEmbedWorkspace* ws = FontEmbedLockWorkspace(workspace);
+    if (!ws)
+        return 0;
+    const FontEmbedResource* source = FontEmbedLockResource(ws, resource);
+    if (!source) {
+        ws->error = kFeBadResource;
+        return 0;
+    }
+    const int resourceIndex = source->index;
+    FontEmbedLockAll(ws);
+    // The player, the font and its information; a resource the player cannot serve installs
+    // nothing.
+    FontSpecs specs = {};
+    const bool selected = FontEmbedOpenPlayer(workspace) == kFpOk &&
+                          selectFont(FontEmbedGetPlayer(workspace), resourceIndex, overrideFontId) &&
+                          FontPlayerGetFontSpecs(FontEmbedGetPlayer(workspace), nullptr, &specs, nullptr) == kFpOk;
+    ws = FontEmbedLockWorkspace(workspace);
+    if (!selected) {
+        FontEmbedUnlockAll(ws);
+        ws->error = kFeBadResource;
+        return 0;
+    }
+    FontPlayer* player = ws->player;
+    (void)FontEmbedGetFontInfo(player, &ws->fontInfo);
+    char fontId[80] = {};
+    lstrcpyn(fontId, specs.fontId ? specs.fontId : "", sizeof fontId);
+
+    // A font id installed before is installed afresh into its record, one use more.
+    MemHandle handle = findInstalled(ws, fontId);
+    const bool reused = handle != 0;
+    if (!reused)
+        handle = MemAlloc(0, 0, sizeof(FontEmbedInstalled));
+    auto* record = static_cast<FontEmbedInstalled*>(MemLock(handle, 0));
+    ws = FontEmbedLockWorkspace(workspace);
+    if (!record) {
+        FontEmbedUnlockAll(ws);
+        ws->error = kFeNoRecord;
+        return 0;
+    }
+    if (reused)
+        uninstall(record);
+    lstrcpyn(record->fontId, fontId, sizeof record->fontId);
+    lstrcpyn(record->face, ws->fontInfo.face[0] ? ws->fontInfo.face : fontId, sizeof record->face);
+    int result = kFeOk;
+    if (FontEmbedFaceExists(workspace)) {
+        record->alreadyPresent = 1;
+        record->useCount = 1;
+    } else {
+        record->alreadyPresent = 0;
+        record->useCount = static_cast<uint16_t>(reused ? record->useCount + 1 : 1);
+        result = installCurrent(player, record);
+    }
+    ws = FontEmbedLockWorkspace(workspace);
+    FontEmbedUnlockAll(ws);
+    if (result == kFeOk && !reused &&
+        !FontEmbedAppend(&ws->installed, &ws->installedCapacity, ws->installedCount, handle))
         result = kFeNoRecord;
-    if (result == kFeOk) {
-        record->alreadyPresent = present ? 1 : 0;
-        std::strncpy(record->face, face.c_str(), sizeof record->face - 1);
-        if (!present) {
-            if (!writeTempFile(file, record->ttfPath)) {
-                result = kFeInstallFailed;
-            } else if (AddFontResource(record->ttfPath) <= 0) {
-                DeleteFile(record->ttfPath);
-                result = kFeInstallFailed;
-            } else {
-                SendMessage(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
-            }
-        }
-    }
     if (result != kFeOk) {
+        // A reused record whose font could not come back leaves the list: its files are gone.
+        if (reused)
+            unlist(ws, record->index);
         MemFree(handle);
-        handle = 0;
+        ws->error = result;
+        return 0;
     }
-    if (error)
-        *error = result;
+    if (!reused)
+        record->index = static_cast<uint16_t>(ws->installedCount++);
     return handle;
 }
 
-int FontEmbedReleaseFont(MemHandle installed)
+int FontEmbedReleaseFont(MemHandle workspace, MemHandle installed)
 {
+    FontEmbedWorkspace* ws = FontEmbedLockWorkspace(workspace);
+    if (!ws)
+        return kFeBadWorkspace;
     auto* record = static_cast<FontEmbedInstalled*>(MemLock(installed, 0));
-    if (!record || MemSize(installed) != sizeof(FontEmbedInstalled))
-        return kFeBadRecord;
-    if (!record->alreadyPresent) {
-        RemoveFontResource(record->ttfPath);
-        DeleteFile(record->ttfPath);
-        SendMessage(HWND_BROADCAST, WM_FONTCHANGE, 0, 0);
+    if (!record || installed == 0 || MemSize(installed) != sizeof(FontEmbedInstalled) ||
+        record->index >= ws->installedCount || FontEmbedList(ws->installed)[record->index] != installed) {
+        ws->error = kFeBadRecord;
+        return kFeOk;
     }
+    if (record->useCount > 1) {
+        --record->useCount;
+        return kFeOk;
+    }
+    unlist(ws, record->index);
+    if (!record->alreadyPresent)
+        uninstall(record);
     MemFree(installed);
     return kFeOk;
 }

@@ -108,13 +108,22 @@ typedef std::vector<GlyphPoint> GlyphContour;
 
 } // namespace
 
+// A derived font: a logical font's outlines at a style of the caller's.
+struct PlayerDerived {
+    int number;
+    PlayerLogical font;
+};
+
 struct FontPlayer {
     uint32_t state = 0;
     void* user = nullptr;
     std::vector<PlayerResource> resources;
     std::vector<PlayerLogical> logical;
+    std::vector<PlayerDerived> derived;
+    int nextDerived = 0; // numbers handed out after the logical fonts
     int scope = -1;
-    int current = -1;
+    int current = -1;      // the current font's number
+    PlayerLogical active = {}; // and its record
     bool fontSet = false;
     bool outputSet = false;
     FontPlayerOutputSpec output = {};
@@ -134,7 +143,18 @@ bool ready(const FontPlayer* player)
 
 const PlayerLogical& currentLogical(const FontPlayer* player)
 {
-    return player->logical[static_cast<size_t>(player->current)];
+    return player->active;
+}
+
+constexpr size_t kMaxDerived = 32;
+
+// The derived font of a number, or null.
+PlayerDerived* findDerived(FontPlayer* player, int number)
+{
+    for (PlayerDerived& d : player->derived)
+        if (d.number == number)
+            return &d;
+    return nullptr;
 }
 
 const PlayerPhysical& currentPhysical(const FontPlayer* player)
@@ -465,14 +485,26 @@ bool readControls(GlyphReader* r, uint32_t flags)
     return true;
 }
 
-// The contours of a simple glyph program, scaled and moved (compound elements).
+// The stem edges of a glyph: its control values in outline units, ascending per axis, paired
+// (values 0-1 the first stem, 2-3 the second, ...).
+struct GlyphStems {
+    std::vector<int32_t> xs;
+    std::vector<int32_t> ys;
+};
+
+// The contours of a simple glyph program, scaled and moved (compound elements), and its stem
+// edges when stems is given.
 bool decodeSimple(const uint8_t* bytes, uint32_t size, double scaleX, double scaleY, double dx, double dy,
-                  std::vector<GlyphContour>* contours)
+                  std::vector<GlyphContour>* contours, GlyphStems* stems = nullptr)
 {
     GlyphReader r(Cursor(bytes, size));
     uint32_t flags = 0;
     if (!r.c.u8(&flags) || (flags & pfr::kCompound) || !readControls(&r, flags))
         return false;
+    if (stems) {
+        stems->xs.assign(r.xs, r.xs + r.xCount);
+        stems->ys.assign(r.ys, r.ys + r.yCount);
+    }
     const size_t first = contours->size();
     auto add = [&](GlyphPoint p) {
         p.x = p.x * scaleX + dx;
@@ -548,13 +580,15 @@ bool decodeSimple(const uint8_t* bytes, uint32_t size, double scaleX, double sca
     }
 }
 
-// The contours of a character's glyph program (simple, or compound of simple elements).
-bool decodeGlyph(const PlayerResource& resource, const PlayerChar& ch, std::vector<GlyphContour>* contours)
+// The contours of a character's glyph program (simple, or compound of simple elements), and the
+// stems of a simple one when stems is given (a compound glyph has none).
+bool decodeGlyph(const PlayerResource& resource, const PlayerChar& ch, std::vector<GlyphContour>* contours,
+                 GlyphStems* stems = nullptr)
 {
     const uint8_t* section = resource.bytes + resource.glyphOffset;
     const uint8_t* bytes = section + ch.offset;
     if (!(bytes[0] & pfr::kCompound))
-        return decodeSimple(bytes, ch.size, 1, 1, 0, 0, contours);
+        return decodeSimple(bytes, ch.size, 1, 1, 0, 0, contours, stems);
     Cursor c(bytes, ch.size);
     uint32_t flags = 0;
     if (!c.u8(&flags) || (flags & 0x40) || (flags & 0x3F) == 0)
@@ -767,13 +801,33 @@ int rasterise(const FontPlayer* player, const std::vector<std::vector<DevicePoin
     return kFpOk;
 }
 
-// The character record and the decoded contours of a code of the current font.
-int currentGlyph(const FontPlayer* player, uint16_t code, const PlayerChar** ch, std::vector<GlyphContour>* contours)
+// Where the copies of an emboldened glyph go: its outline is drawn again shifted right and up
+// in steps of at most a pixel, up to the thickness, and the non-zero rule unites the copies
+// (outer contours all turn one way). A plain glyph is drawn once where it is.
+std::vector<DevicePoint> emboldenShifts(const FontStyleRecord& style, const double m[4])
+{
+    if (style.style != 2 || style.thickness <= 0)
+        return {{0, 0}};
+    const double across = style.thickness * std::hypot(m[0], m[1]);
+    const double upright = style.thickness * std::hypot(m[2], m[3]);
+    const int nx = std::min(64, static_cast<int>(std::ceil(across)));
+    const int ny = std::min(64, static_cast<int>(std::ceil(upright)));
+    std::vector<DevicePoint> shifts;
+    for (int i = 0; i <= nx; ++i)
+        for (int j = 0; j <= ny; ++j)
+            shifts.push_back({nx ? across * i / nx : 0, ny ? -upright * j / ny : 0});
+    return shifts;
+}
+
+// The character record and the decoded contours (and stems, when wanted) of a code of the
+// current font.
+int currentGlyph(const FontPlayer* player, uint16_t code, const PlayerChar** ch, std::vector<GlyphContour>* contours,
+                 GlyphStems* stems = nullptr)
 {
     *ch = findChar(currentPhysical(player), code);
     if (!*ch)
         return kFpNoChar;
-    return decodeGlyph(player->resources[static_cast<size_t>(currentLogical(player).resource)], **ch, contours)
+    return decodeGlyph(player->resources[static_cast<size_t>(currentLogical(player).resource)], **ch, contours, stems)
                ? kFpOk
                : kFpBadGlyph;
 }
@@ -781,6 +835,18 @@ int currentGlyph(const FontPlayer* player, uint16_t code, const PlayerChar** ch,
 int32_t fixed(double v)
 {
     return static_cast<int32_t>(std::lround(v * kOne));
+}
+
+// The stems of a glyph through an unturned, unsheared map; an odd last edge has no partner.
+void emitStems(const FontPlayer* player, const GlyphStems& stems, const double m[4], double ox, double oy)
+{
+    const FontPlayerOutputSpec& out = player->output;
+    if (m[1] != 0 || m[2] != 0)
+        return;
+    for (size_t i = 0; out.verticalStem && i + 1 < stems.xs.size(); i += 2)
+        out.verticalStem(fixed(ox + m[0] * stems.xs[i]), fixed(ox + m[0] * stems.xs[i + 1]), player->user);
+    for (size_t i = 0; out.horizontalStem && i + 1 < stems.ys.size(); i += 2)
+        out.horizontalStem(fixed(oy - m[3] * stems.ys[i]), fixed(oy - m[3] * stems.ys[i + 1]), player->user);
 }
 
 void emitOutline(const FontPlayer* player, const std::vector<GlyphContour>& contours, const double m[4], double ox,
@@ -870,6 +936,7 @@ int FontPlayerSelectResource(FontPlayer* player, int index)
     if (index >= static_cast<int>(player->resources.size()) || index < -1)
         return kFpBadResourceIndex;
     player->scope = index;
+    player->current = -1;
     player->fontSet = false;
     return kFpOk;
 }
@@ -886,11 +953,87 @@ int FontPlayerSetFont(FontPlayer* player, int font)
 {
     if (!valid(player))
         return kFpBadState;
-    if (font < 0 || font >= FontPlayerGetFontCount(player))
-        return kFpBadFont;
-    player->current = player->scope < 0 ? font : player->resources[static_cast<size_t>(player->scope)].firstFont + font;
+    if (font >= static_cast<int>(player->logical.size())) {
+        const PlayerDerived* derived = findDerived(player, font);
+        if (!derived)
+            return kFpBadFont;
+        player->active = derived->font;
+    } else {
+        if (font < 0 || font >= FontPlayerGetFontCount(player))
+            return kFpBadFont;
+        player->active = player->logical[static_cast<size_t>(
+            player->scope < 0 ? font : player->resources[static_cast<size_t>(player->scope)].firstFont + font)];
+    }
+    player->current = font;
     player->fontSet = true;
     return kFpOk;
+}
+
+int FontPlayerCreateDerivedFont(FontPlayer* player, const char* fontId, uint16_t size, const FontStyleRecord* style,
+                                int* number)
+{
+    if (!valid(player) || !fontId || !style || !number || size == 0)
+        return kFpBadState;
+    *number = -1;
+    if (player->derived.size() >= kMaxDerived)
+        return kFpNoDerivedSlot;
+    if (style->style > 2)
+        return kFpBadStyle;
+    // The first font of that id, in resource order.
+    const PlayerLogical* base = nullptr;
+    for (const PlayerLogical& logical : player->logical) {
+        const PlayerPhysical& physical =
+            player->resources[static_cast<size_t>(logical.resource)].physical[static_cast<size_t>(logical.physical)];
+        if (physical.fontId == fontId) {
+            base = &logical;
+            break;
+        }
+    }
+    if (!base)
+        return kFpNoFontName;
+    PlayerDerived derived = {0, *base};
+    derived.font.style = *style;
+    // The thickness is given at the size; the outlines are in outline units.
+    const uint16_t resolution =
+        player->resources[static_cast<size_t>(base->resource)].physical[static_cast<size_t>(base->physical)].outlineResolution;
+    derived.font.style.thickness =
+        static_cast<int16_t>((static_cast<int32_t>(style->thickness) * resolution + size / 2) / size);
+    // Numbers follow the logical fonts and are not handed out twice while the player lives.
+    derived.number = static_cast<int>(player->logical.size()) + player->nextDerived++;
+    try {
+        player->derived.push_back(derived);
+    } catch (const std::bad_alloc&) {
+        return kFpNoMemory;
+    }
+    *number = derived.number;
+    return kFpOk;
+}
+
+int FontPlayerDeleteDerivedFont(FontPlayer* player, int number)
+{
+    if (!valid(player))
+        return kFpBadState;
+    const PlayerDerived* derived = findDerived(player, number);
+    if (!derived)
+        return kFpBadFont;
+    player->derived.erase(player->derived.begin() + (derived - player->derived.data()));
+    if (player->current == number) {
+        player->current = -1;
+        player->fontSet = false;
+    }
+    return kFpOk;
+}
+
+int FontPlayerGetDerivedFontCount(const FontPlayer* player)
+{
+    return valid(player) ? static_cast<int>(player->derived.size()) : 0;
+}
+
+int FontPlayerGetDerivedFont(const FontPlayer* player, int index)
+{
+    if (!valid(player) || index < 0 || index >= static_cast<int>(player->derived.size()))
+        return -1;
+    return player->derived[static_cast<size_t>(index)].number;
 }
 
 int FontPlayerGetFontSpecs(FontPlayer* player, uint16_t* physicalId, FontSpecs* specs, FontStyleRecord* style)
@@ -985,7 +1128,8 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
     const PlayerPhysical& font = currentPhysical(player);
     const PlayerChar* ch = nullptr;
     std::vector<GlyphContour> contours;
-    const int found = currentGlyph(player, code, &ch, &contours);
+    GlyphStems stems;
+    const int found = currentGlyph(player, code, &ch, &contours, &stems);
     if (found != kFpOk)
         return found;
     double m[4];
@@ -993,12 +1137,21 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
     const double ox = *x / 65536.0;
     const double oy = *y / 65536.0;
     if (player->output.kind == kFpOutputOutline) {
+        emitStems(player, stems, m, ox, oy);
         emitOutline(player, contours, m, ox, oy);
     } else {
-        double box[4];
+        double box[4] = {1e300, 1e300, -1e300, -1e300};
         std::vector<std::vector<DevicePoint>> polygons;
-        if (!deviceBox(contours, m, ox, oy, box) || !flatten(contours, m, ox, oy, &polygons))
-            return kFpNoMemory;
+        for (const DevicePoint& shift : emboldenShifts(currentLogical(player).style, m)) {
+            double part[4];
+            if (!deviceBox(contours, m, ox + shift.x, oy + shift.y, part) ||
+                !flatten(contours, m, ox + shift.x, oy + shift.y, &polygons))
+                return kFpNoMemory;
+            box[0] = std::min(box[0], part[0]);
+            box[1] = std::min(box[1], part[1]);
+            box[2] = std::max(box[2], part[2]);
+            box[3] = std::max(box[3], part[3]);
+        }
         const int drawn = rasterise(player, polygons, box);
         if (drawn != kFpOk)
             return drawn;
@@ -1012,14 +1165,56 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
     return kFpOk;
 }
 
-int FontPlayerRenderString(FontPlayer* player, const uint8_t* codes, int length, int32_t* x, int32_t* y)
+int FontPlayerGetCharAdvance(FontPlayer* player, uint16_t code, int32_t* x, int32_t* y)
 {
-    if (!ready(player) || !codes)
+    if (!ready(player) || !x || !y)
         return kFpBadState;
-    for (int i = 0; length == 0 ? codes[i] != 0 : i < length; ++i) {
-        const int result = FontPlayerRenderChar(player, codes[i], x, y);
+    const PlayerPhysical& font = currentPhysical(player);
+    const PlayerChar* ch = findChar(font, code);
+    if (!ch)
+        return kFpNoChar;
+    double m[4];
+    composedMatrix(player, m);
+    const double toOutline = static_cast<double>(font.outlineResolution) / font.metricsResolution;
+    const double ex = font.flags & pfr::kPhysVertical ? 0 : ch->setWidth * toOutline;
+    const double ey = font.flags & pfr::kPhysVertical ? ch->setWidth * toOutline : 0;
+    *x += fixed(m[0] * ex + m[2] * ey);
+    *y -= fixed(m[1] * ex + m[3] * ey);
+    return kFpOk;
+}
+
+namespace {
+
+// Each code of a string through one character operation, the pen rounded as the flags ask.
+int eachCode(FontPlayer* player, int flags, const void* codes, int length, int32_t* x, int32_t* y,
+             int (*step)(FontPlayer*, uint16_t, int32_t*, int32_t*))
+{
+    if (!ready(player) || !codes || !x || !y)
+        return kFpBadState;
+    const auto* wide = static_cast<const uint16_t*>(codes);
+    const auto* narrow = static_cast<const uint8_t*>(codes);
+    for (int i = 0;; ++i) {
+        const uint16_t code = (flags & kFpString16) ? wide[i] : narrow[i];
+        if (length == 0 ? code == 0 : i >= length)
+            return kFpOk;
+        const int result = step(player, code, x, y);
         if (result != kFpOk)
             return result;
+        if (flags & kFpStringRoundX)
+            *x = static_cast<int32_t>((static_cast<uint32_t>(*x) + 0x8000) & 0xFFFF0000u);
+        if (flags & kFpStringRoundY)
+            *y = static_cast<int32_t>((static_cast<uint32_t>(*y) + 0x8000) & 0xFFFF0000u);
     }
-    return kFpOk;
+}
+
+} // namespace
+
+int FontPlayerRenderString(FontPlayer* player, int flags, const void* codes, int length, int32_t* x, int32_t* y)
+{
+    return eachCode(player, flags, codes, length, x, y, FontPlayerRenderChar);
+}
+
+int FontPlayerGetStringAdvance(FontPlayer* player, int flags, const void* codes, int length, int32_t* x, int32_t* y)
+{
+    return eachCode(player, flags, codes, length, x, y, FontPlayerGetCharAdvance);
 }

@@ -28,7 +28,10 @@ enum FontPlayerResult : int {
     kFpStopped = 6,       // an enumeration callback asked to stop
     kFpNoChar = 7,        // character not in the font
     kFpBadOutputKind = 8, // output kind not 1, 2, or 4 with one bit per pixel
+    kFpBadStyle = 9,      // a derived font's style is not 0, 1 or 2
     kFpBadResourceIndex = 11,
+    kFpNoFontName = 12,   // no font carries the font id string
+    kFpNoDerivedSlot = 13, // 32 derived fonts exist already
     kFpBadGlyph = 15,     // a character's glyph program is damaged
 };
 
@@ -97,6 +100,12 @@ struct FontPlayerOutputSpec {
     void (*lineTo)(int32_t x, int32_t y, void* user);
     void (*curveTo)(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, void* user);
     void (*closeContour)(void* user);
+    // Outline output of a glyph with hints, before its contours: each vertical stem (its left
+    // and right edge, x in 16.16 device units) and each horizontal stem (its lower and upper
+    // edge, y in 16.16 device units), in the order the glyph lists them. Only for a font matrix
+    // and output matrix without rotation or shear.
+    void (*verticalStem)(int32_t edge1, int32_t edge2, void* user);
+    void (*horizontalStem)(int32_t edge1, int32_t edge2, void* user);
 };
 
 // Opens a player on count resources (each checked whole; the first failure is returned). The
@@ -119,5 +128,28 @@ int FontPlayerGetCharMetrics(FontPlayer* player, uint16_t code, CharMetrics* met
 int FontPlayerSetOutputSpec(FontPlayer* player, const FontPlayerOutputSpec* spec);
 // Renders a character with its origin at (*x, *y) and advances them by its escapement.
 int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t* y);
-// Renders 8-bit codes (length 0: up to a zero code); the first failure is returned.
-int FontPlayerRenderString(FontPlayer* player, const uint8_t* codes, int length, int32_t* x, int32_t* y);
+// Advances (*x, *y) by a character's escapement without drawing it.
+int FontPlayerGetCharAdvance(FontPlayer* player, uint16_t code, int32_t* x, int32_t* y);
+
+// Flags of the string operations: 16-bit codes (else 8-bit); the pen rounded to a whole pixel
+// across, upright, after each character.
+enum FontPlayerStringFlags : int { kFpString16 = 1, kFpStringRoundX = 2, kFpStringRoundY = 4 };
+// Renders (measures) the codes (length 0: up to a zero code) one after the other; the first
+// failure is returned.
+int FontPlayerRenderString(FontPlayer* player, int flags, const void* codes, int length, int32_t* x, int32_t* y);
+int FontPlayerGetStringAdvance(FontPlayer* player, int flags, const void* codes, int length, int32_t* x, int32_t* y);
+
+// ---- Derived fonts ----
+//
+// A derived font is the outlines of the first font carrying a font id string, drawn at a style
+// of the caller's: its matrix (pixels per em, 16.16, y up as for logical fonts), plain or
+// emboldened (the thickness given at size pixels per em; bitmap output only) . At most 32 live;
+// numbers follow the logical fonts and select them with FontPlayerSetFont.
+int FontPlayerCreateDerivedFont(FontPlayer* player, const char* fontId, uint16_t size, const FontStyleRecord* style,
+                                int* number);
+// kFpBadFont for a number that is no live derived font; deleting the current font leaves none
+// current.
+int FontPlayerDeleteDerivedFont(FontPlayer* player, int number);
+int FontPlayerGetDerivedFontCount(const FontPlayer* player);
+// The number of the index-th live derived font, oldest first; -1 past the last.
+int FontPlayerGetDerivedFont(const FontPlayer* player, int index);

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int32_t kUnitsPerEm = 2048;
 using namespace ttbuild;
 // Byte offsets in the metrics body of the auxiliary data.
 enum MetricOffset : int {
@@ -28,20 +27,6 @@ enum MetricOffset : int {
     kMetricWeight = 24,
     kMetricItalic = 26,
     kMetricCharSet = 27,
-};
-
-struct TtPoint {
-    int32_t x;
-    int32_t y;
-    bool on;
-};
-
-struct TtGlyph {
-    uint16_t code = 0;
-    std::vector<TtPoint> points;
-    std::vector<size_t> starts; // first point of each contour
-    int32_t advance = 0;
-    int32_t box[4] = {}; // x min, y min, x max, y max
 };
 
 // The recording the outline callbacks fill (one build at a time).
@@ -96,6 +81,17 @@ void onCurveTo(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32
     state.glyph->points.push_back({along(p3.x, p2.x), along(p3.y, p2.y), false});
     state.glyph->points.push_back(p3);
     state.current = p3;
+}
+
+void onXStem(int32_t edge1, int32_t edge2, void*)
+{
+    ttState().glyph->xStems.push_back({units(edge1), units(edge2)});
+}
+
+// Device space grows downwards: the lower edge comes back up.
+void onYStem(int32_t edge1, int32_t edge2, void*)
+{
+    ttState().glyph->yStems.push_back({-units(edge1), -units(edge2)});
 }
 
 void onCloseContour(void*)
@@ -190,7 +186,8 @@ std::vector<uint8_t> glyphBytes(const TtGlyph& glyph)
     // TrueType wants outer contours clockwise.
     for (size_t c = glyph.starts.size(); c-- > 0;)
         out.u16(static_cast<uint32_t>(n - 1 - glyph.starts[c]));
-    out.u16(0); // no instructions
+    out.u16(static_cast<uint32_t>(glyph.instructions.size()));
+    out.b.insert(out.b.end(), glyph.instructions.begin(), glyph.instructions.end());
     for (size_t i = n; i-- > 0;)
         out.u8(glyph.points[i].on ? 1 : 0);
     int32_t previous = 0;
@@ -222,6 +219,8 @@ int Build(FontPlayer* player, Built* built)
     spec.lineTo = onLineTo;
     spec.curveTo = onCurveTo;
     spec.closeContour = onCloseContour;
+    spec.verticalStem = onXStem;
+    spec.horizontalStem = onYStem;
     result = FontPlayerSetOutputSpec(player, &spec);
     if (result != kFpOk)
         return result;
@@ -262,6 +261,30 @@ int Build(FontPlayer* player, Built* built)
         return kTtNoMemory;
     }
 
+    return Assemble(specs, physicalId, &glyphs, built);
+}
+
+int Assemble(const FontSpecs& specs, uint16_t physicalId, std::vector<TtGlyph>* recorded, Built* built)
+{
+    std::vector<TtGlyph>& glyphs = *recorded;
+    std::vector<uint16_t> codes;
+    for (const TtGlyph& g : glyphs)
+        codes.push_back(g.code);
+
+    // The hinting programs; the stack must hold the longest push prefix of any of them.
+    const TtHints hints = TtHintsOf(specs);
+    size_t maxPrefix = 0, prefix = 0;
+    std::vector<uint8_t> fpgm = TtBuildFpgm(hints, &prefix);
+    maxPrefix = std::max(maxPrefix, prefix);
+    std::vector<uint8_t> prep = TtBuildPrep(hints, &prefix);
+    maxPrefix = std::max(maxPrefix, prefix);
+    size_t maxInstructions = prep.size();
+    for (TtGlyph& g : glyphs) {
+        g.instructions = TtGlyphInstructions(hints, g, &prefix);
+        maxPrefix = std::max(maxPrefix, prefix);
+        maxInstructions = std::max(maxInstructions, g.instructions.size());
+    }
+
     const uint32_t n = static_cast<uint32_t>(glyphs.size());
     const AuxFields aux = readAux(specs, physicalId);
     const bool symbol = !aux.metrics || aux.metrics[kMetricCharSet] != 0;
@@ -290,8 +313,8 @@ int Build(FontPlayer* player, Built* built)
 
     // 'OS/2', version 0
     Bytes& os2 = tables[kOs2];
-    const uint16_t firstCode = n ? state.codes.front() : 0;
-    const uint16_t lastCode = n ? state.codes.back() : 0;
+    const uint16_t firstCode = n ? codes.front() : 0;
+    const uint16_t lastCode = n ? codes.back() : 0;
     os2.u16(0);
     os2.s16(aux.metrics ? scaled(metric(aux, kMetricAverageWidth)) : kUnitsPerEm);
     os2.u16(aux.metrics ? static_cast<uint32_t>(metric(aux, kMetricWeight)) : 400);
@@ -322,9 +345,9 @@ int Build(FontPlayer* player, Built* built)
         segments.push_back({0xF020, 0xF020, 0x0FE0});
     for (uint32_t i = 0; i < n;) {
         uint32_t j = i;
-        while (j + 1 < n && state.codes[j + 1] == state.codes[j] + 1)
+        while (j + 1 < n && codes[j + 1] == codes[j] + 1)
             ++j;
-        segments.push_back({state.codes[i], state.codes[j], (i - state.codes[i]) & 0xFFFF});
+        segments.push_back({codes[i], codes[j], (i - codes[i]) & 0xFFFF});
         i = j + 1;
     }
     segments.push_back({0xFFFF, 0xFFFF, 1});
@@ -357,7 +380,7 @@ int Build(FontPlayer* player, Built* built)
     cmap.u16(0);
     uint8_t byteMap[256] = {};
     for (uint32_t i = n; i-- > 0;)
-        byteMap[state.codes[i] & 0xFF] = static_cast<uint8_t>(i);
+        byteMap[codes[i] & 0xFF] = static_cast<uint8_t>(i);
     cmap.b.insert(cmap.b.end(), byteMap, byteMap + 256);
 
     // 'head'
@@ -412,8 +435,8 @@ int Build(FontPlayer* player, Built* built)
     maxp.u16(64);
     maxp.u16(3);
     maxp.u16(0);
-    maxp.u16(0); // stack elements: no programs
-    maxp.u16(0); // instructions
+    maxp.u16(static_cast<uint32_t>(maxPrefix));
+    maxp.u16(static_cast<uint32_t>(maxInstructions));
     maxp.u16(0);
     maxp.u16(0);
 
@@ -445,8 +468,12 @@ int Build(FontPlayer* player, Built* built)
     for (uint32_t i = 0; i < n; ++i)
         post.u16(i < 258 ? i : 0);
 
+    tables[kCvt].b = TtBuildCvt(hints);
+    tables[kFpgm].b = std::move(fpgm);
+    tables[kPrep].b = std::move(prep);
+
     built->physicalId = physicalId;
-    built->codes = state.codes;
+    built->codes = codes;
     built->tables.clear();
     for (Bytes& table : tables)
         built->tables.push_back(std::move(table.b));

@@ -5,8 +5,9 @@
 // passed on); one build at a time. The file holds fourteen tables in a fixed order ("OS/2",
 // "cmap", "cvt ", "fpgm", "gdir" (empty), "glyf", "head", "hhea", "hmtx", "loca", "maxp", "name",
 // "post", "prep") at 2048 units per em, glyph i being the font's i-th character code; every
-// checksum is 0. Cubic curves become two quadratic pieces each; the glyphs carry no hinting
-// instructions.
+// checksum is 0. Cubic curves become two quadratic pieces each. The resource's blue zones and
+// standard stems become control values, and each glyph's stems instructions that anchor them to
+// the zones and link their edges at the standard widths.
 #pragma once
 
 #include <cstdint>

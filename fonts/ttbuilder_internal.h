@@ -1,14 +1,41 @@
 // What the TrueType builder's sources share: the font's tables and glyphs built once, laid out
-// as a TrueType file (ttbuilder.cpp) or sent to a printer as a PCL download (ttpcl.cpp).
+// as a TrueType file (ttbuilder.cpp) or sent to a printer as a PCL download (ttpcl.cpp), with
+// hinting programs (tthints.cpp).
 // Included by fonts/tt*.cpp only.
 #pragma once
 
 #include "fonts/fontplayer.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace ttbuild {
+
+constexpr int32_t kUnitsPerEm = 2048;
+
+// A glyph point in font units, y up.
+struct TtPoint {
+    int32_t x;
+    int32_t y;
+    bool on;
+};
+
+// One glyph as the player drew it at 2048 units per em, in recorded order (the file holds its
+// points last first).
+struct TtGlyph {
+    uint16_t code = 0;
+    std::vector<TtPoint> points;
+    std::vector<size_t> starts; // first point of each contour
+    int32_t advance = 0;
+    int32_t box[4] = {}; // x min, y min, x max, y max
+    // Stem edge pairs the player reported: x of vertical stems, y (lower, upper) of horizontal
+    // ones.
+    std::vector<std::pair<int32_t, int32_t>> xStems;
+    std::vector<std::pair<int32_t, int32_t>> yStems;
+    std::vector<uint8_t> instructions;
+};
 
 constexpr int kTableCount = 14;
 inline const char* const kTags[kTableCount] = {"OS/2", "cmap", "cvt ", "fpgm", "gdir", "glyf", "head",
@@ -27,8 +54,52 @@ struct Built {
 // Builds the current font of the player, replacing its output settings. kTtOk, or a builder or
 // player result.
 int Build(FontPlayer* player, Built* built);
+// The tables of glyphs recorded at 2048 units per em (their instructions made here) for a font
+// of those specifications. kTtOk.
+int Assemble(const FontSpecs& specs, uint16_t physicalId, std::vector<TtGlyph>* glyphs, Built* built);
 // The offset table, the directory of the tables named (in that order) and the tables, each
 // padded to 4 bytes.
 std::vector<uint8_t> Sfnt(const Built& built, const std::vector<int>& which);
+
+// ---- Hinting programs (tthints.cpp) ----
+
+// The font's hints in 2048 units: blue values (an even count: pairs of zone edges, the
+// baseline zone first), blue fuzz, standard stems; the blue scale in pixels per em.
+struct TtHints {
+    std::vector<int32_t> blues;
+    int32_t fuzz = 0;
+    int32_t blueScale = 0;
+    int32_t stdVertical = 0;
+    int32_t stdHorizontal = 0;
+};
+TtHints TtHintsOf(const FontSpecs& specs);
+
+// A program being assembled: its instruction bytes and the arguments its instructions pop, in
+// the order they pop them.
+struct TtProgram {
+    std::vector<uint8_t> code;
+    std::vector<uint16_t> deferred;
+};
+// Appends an instruction: the values of a push follow it in the code, every other
+// instruction's arguments are deferred.
+void TtEmit(TtProgram* program, uint8_t opcode, const std::vector<int32_t>& arguments);
+// The program: one push prefix of all deferred arguments, then the code; the prefix's length in
+// *prefixLength.
+std::vector<uint8_t> TtFinishProgram(const TtProgram& program, size_t* prefixLength);
+
+// 'cvt ': the lower edges of the upper zones (highest first), the baseline zone's upper edge,
+// the standard vertical and horizontal stems and a distant value.
+std::vector<uint8_t> TtBuildCvt(const TtHints& hints);
+// 'fpgm': function 0 lets a zone go above the blue scale, 1 and 2 link stems.
+std::vector<uint8_t> TtBuildFpgm(const TtHints& hints, size_t* prefixLength);
+// 'prep': drop-out control, the zones set for the size, the control value cut-in.
+std::vector<uint8_t> TtBuildPrep(const TtHints& hints, size_t* prefixLength);
+// The control value entry of the blue zone holding y, or -1.
+int TtZoneOfEdge(const TtHints& hints, int32_t y);
+// Links the points of a stem's second edge (written numbers) to the reference point at the
+// stem width of control value entry.
+void TtLinkStem(TtProgram* program, int32_t entry, const std::vector<int32_t>& points, int32_t reference);
+// The instructions of a glyph from its stems; empty for a glyph without contours or stems.
+std::vector<uint8_t> TtGlyphInstructions(const TtHints& hints, const TtGlyph& glyph, size_t* prefixLength);
 
 } // namespace ttbuild

@@ -4,6 +4,7 @@
 #include "text/textstory.h"
 
 #include "fonts/fontmanager.h"
+#include "fonts/fontmapper.h"
 #include "platform/system/littleendian.h"
 #include "text/stylesheet.h"
 #include "text/textstreamio.h"
@@ -40,6 +41,8 @@ BOOL AddFont(LONG font, DWORD styleWord, void* c1, void*)
     if (FMFillFontInfo(font, &info))
         std::memcpy(entry.faceName, info.faceName, sizeof info.faceName);
     entry.faceName[sizeof entry.faceName - 1] = 0;
+    // The PANOSE number lets a reader without this face map it to the nearest one it has.
+    FMLookupFontMapping(font, styleWord, entry.mapping);
     return LMAppend(env->fontList, &entry, sizeof entry) > 0;
 }
 
@@ -76,20 +79,46 @@ struct FontRemap {
     DWORD newStyle;
 };
 
-// The font of this system for each entry: the face of that name, else the font manager's
-// substitute (its default font), with the style word fitted to it. FALSE when no font stands in.
+// The mapping data of a stored entry, or null when it carries no PANOSE number: zeros (lists
+// written before the data was filled, which the mapper would take as matching any face) or the
+// unknown number; the mapper then looks the name up itself.
+const uint8_t* MappingOf(const TextFontListEntry& entry)
+{
+    static const uint8_t zeros[sizeof entry.mapping] = {};
+    if (std::memcmp(entry.mapping, zeros, sizeof zeros) == 0 ||
+        std::memcmp(entry.mapping, kFMapUnknownPanose.digits, sizeof entry.mapping) == 0)
+        return nullptr;
+    return entry.mapping;
+}
+
+// The font of this system for each entry, through one request list of the font manager: the
+// face of that name when it is installed, else the font mapper's substitute (by the user's
+// rules and the stored PANOSE number), else the default font. The mapper does not ask the user
+// in the middle of a load. FALSE when the requests cannot be resolved.
 BOOL BuildRemap(const std::vector<TextFontListEntry>& entries, std::vector<FontRemap>& remap)
 {
+    FMFontRequestList* list = FMNewFontRequestList();
+    if (!list)
+        return FALSE;
+    std::vector<int> requests;
+    BOOL ok = TRUE;
     for (const TextFontListEntry& entry : entries) {
-        FontNumber font = -1;
-        FMFindFontNumber(entry.faceName, &font, nullptr);
-        if (font < 0)
-            return FALSE;
-        uint32_t style = entry.styleWord;
-        FMFitStyleToFont(font, &style);
-        remap.push_back({entry.font, entry.styleWord, font, style});
+        const uint32_t style = entry.styleWord;
+        const int index = FMAddFontRequest(list, entry.faceName, &style, MappingOf(entry));
+        ok = ok && index >= 0;
+        requests.push_back(index);
     }
-    return TRUE;
+    ok = ok && FMResolveFontRequests(list, 1, nullptr) == 0;
+    for (size_t i = 0; ok && i < entries.size(); ++i) {
+        FontNumber font = -1;
+        uint32_t style = 0;
+        (void)FMGetResolvedFont(list, requests[i], &font, &style);
+        ok = font >= 0;
+        if (ok)
+            remap.push_back({entries[i].font, entries[i].styleWord, font, style});
+    }
+    FMFreeFontRequestList(list);
+    return ok;
 }
 
 // What the renumbering of a read batch hands its callbacks.

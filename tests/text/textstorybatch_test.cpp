@@ -6,7 +6,14 @@
 #include "text/textenvironment.h"
 #include "tests/text/textfixture.h"
 
+#include "foundation/cfg.h"
+#include "platform/system/paths.h"
+#include "platform/window/testhooks.h"
+#include "platform/window/winuser.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <memory>
 #include <string>
@@ -98,9 +105,29 @@ ParaStream WriteBatch(CTextEnv* env, std::vector<CTextStory*> stories)
     return stream;
 }
 
+// The font mapper's table, which writing a batch makes when it looks up the fonts' PANOSE
+// numbers: every test starts without one and leaves none.
+std::string MappingTable()
+{
+    // Without a configuration the folder's look-up warns once by a message box.
+    platform::WinTestAnswerMessageBox(nullptr, IDOK);
+    char folder[MAX_PATH] = {};
+    CfgGetCustomDir(folder, sizeof folder);
+    platform::WinTestClearAnswers();
+    std::string path = platform::PathToHost(folder);
+    if (!path.empty() && path.back() != '/')
+        path += '/';
+    return path + "fontmap.tbl";
+}
+
 class StoryBatchTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(resources.Loaded()); }
+    void SetUp() override
+    {
+        ASSERT_TRUE(resources.Loaded());
+        std::remove(MappingTable().c_str());
+    }
+    void TearDown() override { std::remove(MappingTable().c_str()); }
     texttest::ResourceScope resources;
 };
 
@@ -167,6 +194,34 @@ TEST_F(StoryBatchTest, AMissingFaceIsSubstituted)
     CTextStory& story = reader.Read(stream);
     ASSERT_EQ(TxtEndReadBatch(reader.env, &stream, texttest::ReadProc, nullptr), 1);
     EXPECT_EQ(FontOfFirstChar(story), FontListScope::NumberOf("Liberation Sans"));
+}
+
+// The font mapper's substitute, not the default font, takes the place of a face the reader
+// lacks.
+TEST_F(StoryBatchTest, AMissingFaceMapsToTheMappersSubstitute)
+{
+    ParaStream stream;
+    {
+        FontListScope fonts({Face{"Arial Narrow"}, kSerif, kSans});
+        EnvScope writer;
+        ASSERT_NE(writer.env, nullptr);
+        CTextStory& story = writer.NewStory();
+        SetText(story, 12, FontListScope::NumberOf("Arial Narrow"));
+        stream = WriteBatch(writer.env, {&story});
+    }
+    {
+        FontListScope fonts({kSerif, kSans});
+        FontNumber defaultFont = -1;
+        uint32_t defaultStyle = 0;
+        ASSERT_TRUE(FMGetDefaultFont(&defaultFont, &defaultStyle));
+        ASSERT_EQ(defaultFont, FontListScope::NumberOf("DejaVu Serif"));
+        EnvScope reader;
+        ASSERT_NE(reader.env, nullptr);
+        TxtBeginReadBatch(reader.env, &stream, texttest::ReadProc, nullptr);
+        CTextStory& story = reader.Read(stream);
+        ASSERT_EQ(TxtEndReadBatch(reader.env, &stream, texttest::ReadProc, nullptr), 1);
+        EXPECT_EQ(FontOfFirstChar(story), FontListScope::NumberOf("Liberation Sans"));
+    }
 }
 
 TEST_F(StoryBatchTest, StoriesSharingAFontAddOneEntry)
