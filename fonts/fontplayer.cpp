@@ -837,6 +837,16 @@ int32_t fixed(double v)
     return static_cast<int32_t>(std::lround(v * kOne));
 }
 
+// Moves the pen by the character's escapement (in outline units) through the composed matrix.
+void advancePen(const PlayerPhysical& font, const PlayerChar& ch, const double m[4], int32_t* x, int32_t* y)
+{
+    const double toOutline = static_cast<double>(font.outlineResolution) / font.metricsResolution;
+    const double ex = font.flags & pfr::kPhysVertical ? 0 : ch.setWidth * toOutline;
+    const double ey = font.flags & pfr::kPhysVertical ? ch.setWidth * toOutline : 0;
+    *x += fixed(m[0] * ex + m[2] * ey);
+    *y -= fixed(m[1] * ex + m[3] * ey);
+}
+
 // The stems of a glyph through an unturned, unsheared map; an odd last edge has no partner.
 void emitStems(const FontPlayer* player, const GlyphStems& stems, const double m[4], double ox, double oy)
 {
@@ -1156,12 +1166,7 @@ int FontPlayerRenderChar(FontPlayer* player, uint16_t code, int32_t* x, int32_t*
         if (drawn != kFpOk)
             return drawn;
     }
-    // The escapement in outline units, through the same matrix.
-    const double toOutline = static_cast<double>(font.outlineResolution) / font.metricsResolution;
-    const double ex = font.flags & pfr::kPhysVertical ? 0 : ch->setWidth * toOutline;
-    const double ey = font.flags & pfr::kPhysVertical ? ch->setWidth * toOutline : 0;
-    *x += fixed(m[0] * ex + m[2] * ey);
-    *y -= fixed(m[1] * ex + m[3] * ey);
+    advancePen(font, *ch, m, x, y);
     return kFpOk;
 }
 
@@ -1175,11 +1180,7 @@ int FontPlayerGetCharAdvance(FontPlayer* player, uint16_t code, int32_t* x, int3
         return kFpNoChar;
     double m[4];
     composedMatrix(player, m);
-    const double toOutline = static_cast<double>(font.outlineResolution) / font.metricsResolution;
-    const double ex = font.flags & pfr::kPhysVertical ? 0 : ch->setWidth * toOutline;
-    const double ey = font.flags & pfr::kPhysVertical ? ch->setWidth * toOutline : 0;
-    *x += fixed(m[0] * ex + m[2] * ey);
-    *y -= fixed(m[1] * ex + m[3] * ey);
+    advancePen(font, *ch, m, x, y);
     return kFpOk;
 }
 

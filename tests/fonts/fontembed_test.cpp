@@ -153,7 +153,7 @@ TEST_F(FontEmbedTest, EmbeddedFaceIsInstalledForTheProcessAndReleased)
     record = static_cast<const FontEmbedInstalled*>(MemLock(installed, 0));
     EXPECT_EQ(record->useCount, 2);
     const std::string second = record->ttfPath;
-    EXPECT_EQ(GetFileAttributes(file.c_str()) == INVALID_FILE_ATTRIBUTES || file != second, true);
+    EXPECT_NE(GetFileAttributes(second.c_str()), INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(FontEmbedReleaseFont(workspace, installed), kFeOk);
     EXPECT_EQ(draw("Liberation Xerif").face, "Liberation Xerif") << "one use left";
     EXPECT_EQ(FontEmbedReleaseFont(workspace, installed), kFeOk);
