@@ -4,6 +4,7 @@
 #include "filters/importids.h"
 #include "filters/importsink.h"
 #include "filters/ui/fltdialogs.h"
+#include "filters/ui/rasterizedialog.h"
 
 #include "foundation/res.h"
 #include "platform/framework/app.h"
@@ -75,6 +76,7 @@ LONG CFilterConnection::Start()
     block.profileFile = pApp && pApp->m_pszProfileName ? pApp->m_pszProfileName : FLT_PROGRAM_PROFILE_FILE;
     // FIXME: the application's colour context is not handed over; the filters do not use it.
     m_started = FltMgrStartup(&block);
+    if (m_started) FltMgrSetRasterizeDialog(&FltRunRasterizeDialog);
     return m_started;
 }
 
@@ -111,6 +113,11 @@ LONG CFilterConnection::convertIntoView(CShowView* pView, FilterRequest& request
     request.drawTarget = pTable->receiver;
     request.drawTable = pTable;
     LONG result = FltMgrConvert(&request);
+    if (request.flags & FLT_REQ_RASTERISE && request.outputView) {
+        // A vector picture turned into a bitmap comes in as that bitmap.
+        request.drawTable = pTable;
+        if (!FltMgrDrawRasterised(&request)) result = 0;
+    }
     // FIXME: rich text that a filter leaves in tempFileName is not replayed into the sink; no
     // filter of this program writes any.
     if (result && request.flags & kRichTextOutput) result = 0;

@@ -1,10 +1,12 @@
 #include "filters/fltdetect.h"
 
+#include <algorithm>
 #include <cstring>
 
-// FIXME: the table holds the tests of the picture formats that modules exist for, plus their
-// close neighbours; the sound, video, document and remaining vector tests are not written yet,
-// so those formats are recognised by neither content nor verification.
+// FIXME: the table holds the tests of the formats that modules exist for (pictures, wave sounds
+// and plain text), plus their close neighbours; the other sound, video, document and remaining
+// vector tests are not written yet, so those formats are recognised by neither content nor
+// verification.
 
 namespace {
 
@@ -139,6 +141,36 @@ bool testPng(const BYTE* d, size_t n)
     return bytesAt(d, n, 0, signature, 8);
 }
 
+bool testRiffWave(const BYTE* d, size_t n) { return at(d, n, 0, "RIFF") && at(d, n, 8, "WAVE"); }
+
+// Text: its line ends are of one kind, counted against the size (at most ten of them are
+// needed), and the 7-bit bytes outnumber the others four to one (six to one when there are more
+// "@" than spaces).
+bool testPlainText(const BYTE* d, size_t n)
+{
+    if (n == 0) return false;
+    size_t pairs = 0, lonelyReturns = 0, lonelyFeeds = 0, spaces = 0, ats = 0, low = 0, high = 0;
+    for (size_t i = 0; i + 1 < n; ++i) {
+        const BYTE c = d[i];
+        if (c == '\r' && d[i + 1] == '\n') {
+            ++pairs;
+            ++i;
+            continue;
+        }
+        if (c == '\r') ++lonelyReturns;
+        else if (c == '\n') ++lonelyFeeds;
+        else if (c == ' ') ++spaces;
+        else if (c == '@') ++ats;
+        if (c < 0x80) ++low;
+        else ++high;
+    }
+    const size_t l = std::min<size_t>(n / 302, 10), q = l / 4;
+    const bool lineEnds = (pairs >= l && lonelyFeeds <= q && lonelyReturns <= q) ||
+                          (pairs <= q && lonelyFeeds >= l && lonelyReturns <= q) ||
+                          (pairs <= q && lonelyFeeds <= q && lonelyReturns >= l);
+    return lineEnds && low >= (ats > spaces ? 6 : 4) * high;
+}
+
 struct DetectEntry {
     LONG typeId;
     DetectTest test;
@@ -151,7 +183,7 @@ const DetectEntry kDetectTable[] = {
     {773, testGif},           {776, testScitex},       {772, testPlainTiff},   {789, testMmIiPair},
     {774, testJpeg},          {785, testCursor},       {784, testIcon},        {786, testExecutable},
     {788, test8bps},          {1294, testWmf},         {1300, testEmf},        {1295, testTextMetafile},
-    {FLT_TYPE_PNG, testPng},
+    {FLT_TYPE_WAVE, testRiffWave}, {FLT_TYPE_TEXT, testPlainText}, {FLT_TYPE_PNG, testPng},
 };
 
 const DetectEntry* findEntry(LONG typeId)

@@ -182,6 +182,8 @@ LONG FltMgrGetDescriptor(LONG typeId, FilterDescriptor* destination)
 
 LONG FltMgrTypeIdByExtension(const char* fileName) { return manager().TypeIdByExtension(fileName); }
 
+void FltMgrSetRasterizeDialog(FilterRasterizeDialogProc proc) { manager().m_rasterizeDialog = proc; }
+
 void FltMgrSetFolders(const char* configFolder, const char* filtersFolder)
 {
     manager().m_configFolder = configFolder ? configFolder : "";

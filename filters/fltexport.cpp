@@ -246,6 +246,22 @@ bool CFilterManager::openRasterImage(FilterRequest* request)
     return true;
 }
 
+void CFilterManager::closeRasterImage(FilterRequest* request, bool succeeded)
+{
+    if (request->drawTarget) {
+        // Closing the pipeline finishes the memory image, which comes back in the block.
+        m_services->UdxClose(static_cast<WUdxHead*>(request->drawTarget));
+        request->drawTarget = nullptr;
+    }
+    ImgImage* image = m_rasterBlock ? m_rasterBlock->image : nullptr;
+    if (m_rasterBlock) m_rasterBlock->image = nullptr;
+    if (!succeeded && image) {
+        ImgDestroy(image);
+        image = nullptr;
+    }
+    request->outputView = image;
+}
+
 LONG CFilterManager::exportRaster(FilterRecord& filter, FilterRequest* request)
 {
     const bool raster = (filter.descriptor.categories & FLT_CAT_RASTER) != 0;
@@ -254,11 +270,9 @@ LONG CFilterManager::exportRaster(FilterRecord& filter, FilterRequest* request)
     if (raster) {
         openExportTarget(request);
         if (request->drawTarget && m_rasterBlock) {
-            // Closing the pipeline finishes the memory image, which comes back in the block.
-            m_services->UdxClose(static_cast<WUdxHead*>(request->drawTarget));
-            request->drawTarget = nullptr;
-            image = m_rasterBlock->image;
-            m_rasterBlock->image = nullptr;
+            closeRasterImage(request, true);
+            image = static_cast<ImgImage*>(request->outputView);
+            request->outputView = nullptr;
         }
         if (!image) {
             request->errorCode = request->errorCode ? request->errorCode : FLT_ERR_NO_TYPE_ID;

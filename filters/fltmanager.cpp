@@ -1,6 +1,7 @@
 #include "filters/fltmanager_internal.h"
 
 #include "filters/fltdetect.h"
+#include "filters/fltrasterize.h"
 #include "udx/udximage.h"
 #include "platform/system/filemapping.h"
 #include "platform/system/files.h"
@@ -391,9 +392,19 @@ LONG CFilterManager::OpenSource(FilterRequest* request)
     }
     state->progressData = request->progressData;
     request->filterState = state;
-    // FIXME: the rasterise dialog for vector sources (FLT_REQ_RASTERISE) is not shown yet;
-    // vector filters are not built.
-    return callFilter(FILTER_MSG_OPEN, request);
+    if (!callFilter(FILTER_MSG_OPEN, request)) return 0;
+    const FilterRecord* filter = FindFilter(request->typeId);
+    if (filter && filter->descriptor.categories & FLT_CAT_VECTOR && request->flags & FLT_REQ_RASTERISE &&
+        !(request->reportFlags & FLT_REPORT_NO_RASTER_DIALOG)) {
+        // The size and depth of the bitmap the vector picture becomes.
+        FilterRasterSettings settings;
+        FilterRasterLoad(&settings, *request);
+        if (!(request->flags & FLT_REQ_NO_RASTER_DIALOG) && m_rasterizeDialog &&
+            !m_rasterizeDialog(request, &settings))
+            return fail(request, FLT_ERR_CANCELLED);
+        FilterRasterApplyToRequest(settings, request);
+    }
+    return 1;
 }
 
 LONG CFilterManager::PrepareConversion(FilterRequest* request)
@@ -409,9 +420,7 @@ LONG CFilterManager::Convert(FilterRequest* request)
     m_lastError = 0;
     request->errorCode = 0;
     fillRequest(request);
-    // FIXME: the rasterising pipeline of vector sources (FLT_REQ_RASTERISE) is not built: vector
-    // filters draw into the drawing table only.
-    const bool imageSink = (request->flags & FLT_REQ_IMAGE_SINK) != 0;
+    bool imageSink = (request->flags & FLT_REQ_IMAGE_SINK) != 0;
     const bool fileSink = !imageSink && (request->flags & FLT_REQ_OUTPUT_FILE) != 0;
     request->rowProc = imageSink  ? reinterpret_cast<void*>(&FilterImageRowSink)
                        : fileSink ? reinterpret_cast<void*>(&FilterFileRowSink)
@@ -432,19 +441,41 @@ LONG CFilterManager::Convert(FilterRequest* request)
         request->errorCode = FLT_ERR_UNKNOWN_TYPE;
         return 0;
     }
+    // A vector source to be rasterised draws into a memory image of the size opening gave.
+    const bool rasterise = filter->descriptor.categories & FLT_CAT_VECTOR && request->flags & FLT_REQ_RASTERISE &&
+                           !(request->flags & FLT_REQ_PREVIEW);
+    if (rasterise) {
+        LONG* b = request->bounds;
+        if (b[1] == b[3]) {
+            b[0] = -1016000;
+            b[1] = 1397000;
+            b[2] = 1016000;
+            b[3] = -1397000;
+        }
+        if (!openRasterImage(request)) return 0;
+        request->rowProc = reinterpret_cast<void*>(&FilterImageRowSink);
+        imageSink = true;
+        request->flags |= FLT_REQ_DRAW_RASTER;
+        request->drawTable = nullptr;
+    }
     if (!request->drawTable) {
         m_clientTable = nullptr;
         m_drawing->receiver = request->drawTarget;
         request->drawTable = m_drawing.get();
     }
-    if (!request->sourceView && !mapSource(request)) return 0;
+    // A failure before the filter runs leaves no memory image open.
+    auto abandon = [&] {
+        if (rasterise) closeRasterImage(request, false);
+        return 0;
+    };
+    if (!request->sourceView && !mapSource(request)) return abandon();
     if (!imageSink && !prepareRasterOutput(request)) return 0;
     FilterState* state = request->filterState;
     if (!state) {
         state = static_cast<FilterState*>(calloc(1, sizeof(FilterState)));
         if (!state) {
             request->errorCode = FLT_ERR_MEMORY;
-            return 0;
+            return abandon();
         }
         request->filterState = state;
     }
@@ -464,9 +495,14 @@ LONG CFilterManager::Convert(FilterRequest* request)
     }
     m_given = outer;
     state->targetImage = nullptr;
-    // A vector filter draws through the drawing table and delivers no rows.
-    const bool rows = (filter->descriptor.categories & FLT_CAT_VECTOR) == 0 ||
-                      (filter->descriptor.categories & FLT_CAT_RASTER) != 0;
+    if (rasterise) {
+        closeRasterImage(request, result != 0);
+        return result;
+    }
+    // A vector filter draws through the drawing table and delivers no rows; nor does a filter
+    // without output (text, sounds).
+    const DWORD categories = filter->descriptor.categories;
+    const bool rows = (categories & FLT_CAT_RASTER) != 0 || (categories & (FLT_CAT_VECTOR | FLT_CAT_NO_OUTPUT)) == 0;
     if (!imageSink) {
         if (fileSink && request->outputHandle) {
             FlushFileBuffers(request->outputHandle);

@@ -128,6 +128,20 @@ const char* FltMgrGetProfileFile();
 // Copies the descriptor of the first enabled filter of the type; 0 when there is none.
 LONG FltMgrGetDescriptor(LONG typeId, FilterDescriptor* destination);
 
+// ---- turning a vector source into a bitmap ---------------------------------------------------
+
+struct FilterRasterSettings;
+// Shows the rasterise dialog for an opened request with the settings loaded from its profile;
+// 1 when the user confirmed them (the settings then hold the choice), 0 when cancelled.
+typedef LONG (*FilterRasterizeDialogProc)(FilterRequest* request, FilterRasterSettings* settings);
+// The dialog that opening a vector source with FLT_REQ_RASTERISE shows (the dialogs library
+// installs it). Without one, or with FLT_REQ_NO_RASTER_DIALOG, the loaded settings are taken.
+void FltMgrSetRasterizeDialog(FilterRasterizeDialogProc proc);
+// After a conversion that rasterised a vector source (outputView holds the image of the
+// engine): draws that image as one bitmap of the request's pixel size and resolutions, centred
+// on the origin, into request->drawTable, and frees it. 1 when drawn.
+LONG FltMgrDrawRasterised(FilterRequest* request);
+
 // ---- the tables handed to filters (fltservices.cpp) ------------------------------------------
 
 struct FilterServiceTable;

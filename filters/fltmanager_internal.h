@@ -70,6 +70,7 @@ public:
     std::unique_ptr<FilterServiceTable> m_services;
     std::unique_ptr<FilterDrawingTable> m_drawing;
     const FilterCallbackTable* m_clientTable = nullptr;
+    FilterRasterizeDialogProc m_rasterizeDialog = nullptr;
     std::string m_configFolder, m_filtersFolder; // test overrides
     std::vector<std::unique_ptr<FilterRecord>> m_lists[2]; // [0] second list, [1] first list
     LibrarySlot m_slots[FLT_LIBRARY_SLOTS];
@@ -86,8 +87,12 @@ private:
     bool openExportTarget(FilterRequest* request);
     LONG beginDrawingExport(FilterRecord& filter, FilterRequest* request);
     LONG exportRaster(FilterRecord& filter, FilterRequest* request);
-    // The rasterising memory image of a raster export, open into drawTarget.
+    // The rasterising memory image of a raster export or a rasterised import, open into
+    // drawTarget.
     bool openRasterImage(FilterRequest* request);
+    // Closes the rasterising memory image: its image into outputView when the conversion
+    // succeeded, else destroyed.
+    void closeRasterImage(FilterRequest* request, bool succeeded);
 
     // The one memory-image block of raster exports (one runs at a time) and the palette handed
     // to the filter with the rendered image.

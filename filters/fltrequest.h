@@ -60,6 +60,7 @@ enum : DWORD {
 // ---- report flags a module sets (FilterRequest::reportFlags) ---------------------------------
 enum : DWORD {
     FLT_REPORT_PAGES = 0x100, // the source's pages can be browsed
+    FLT_REPORT_NO_RASTER_DIALOG = 0x2000, // the source is rasterised without asking
 };
 
 // The request flags of the program's import command.

@@ -4,6 +4,7 @@
 #include "imaging/imgimage.h"
 #include "imaging/imgmapped.h"
 #include "imaging/imgstream.h"
+#include "udx/udximage.h"
 #include "udx/udxmemorysink.h"
 #include "platform/system/files.h"
 #include "platform/system/globalmem.h"
@@ -537,7 +538,10 @@ bool FilterFillRasterImageBlock(const FilterRequest& request, MemorySinkBlock* b
                                                  : kDefaultDpi;
     const LONG* b = request.bounds;
     block->worldRect = b[1] != b[3] ? WorldRect{b[0], b[1], b[2], b[3]} : WorldRect{-1016000, 1397000, 1016000, -1397000};
-    block->ditherMode = request.filterState ? request.filterState->ditherChoice : 0;
+    // The rasterise settings' choices: diffusion (dither mode 3) or none, smoothed painting.
+    const FilterState* state = request.filterState;
+    block->ditherMode = state && state->ditherChoice ? 3 : 0;
+    block->smooth = state ? state->rasterOption : 0;
     return true;
 }
 
@@ -615,4 +619,22 @@ LONG FilterDrawRasterResult(FilterRequest* request)
     services.UdxReleaseImage(image);
     request->resultObject = nullptr;
     return drawn == 0 ? 1 : 0;
+}
+
+LONG FltMgrDrawRasterised(FilterRequest* request)
+{
+    if (!request || !request->outputView) return 0;
+    auto* image = static_cast<ImgImage*>(request->outputView);
+    request->outputView = nullptr;
+    UdxImage* shared = UdxCreateImageCopy(image);
+    ImgDestroy(image);
+    if (!shared) return 0;
+    // The picture is the memory image whole, at the pixel size and resolutions the
+    // rasterising gave; the vector picture's bounds no longer size it.
+    FilterRequest drawing = *request;
+    drawing.bounds[0] = drawing.bounds[1] = drawing.bounds[2] = drawing.bounds[3] = 0;
+    drawing.maskPage = nullptr;
+    drawing.resultObject = shared;
+    if (!drawing.services) drawing.services = FltMgrGetServiceTable();
+    return FilterDrawRasterResult(&drawing);
 }

@@ -30,6 +30,7 @@
 #include "imaging/imgpaintcontext.h"
 #include "objects/bitmapobject.h"
 #include "objects/minidrawobject.h"
+#include "objects/placeholdertext.h"
 #include "platform/framework/app.h"
 #include "platform/system/globalmem.h"
 #include "platform/gdi/gdi.h"
@@ -188,6 +189,7 @@ CImportSink::CImportSink()
 CImportSink::~CImportSink()
 {
     for (GroupRecord& record : m_groups) releaseGroup(record);
+    setTextObject(nullptr);
     for (CGroupFrame* pGroup : {m_pCollection, m_pTopCollection, m_pNested})
         if (pGroup) pGroup->Release();
     if (m_bWaiting) AfxGetApp()->EndWaitCursor();
@@ -562,8 +564,11 @@ LONG CImportSink::BeginObject(const FilterObjectRecord* pRecord)
         }
         return 0;
     }
-    // FIXME: actor groups, slide, title and body text, placeholders and object rectangles are
-    // not built; their records only open a group.
+    // Title and body text groups choose the kind of text object the next text definition fills.
+    if (pRecord->type == 11) setTextObject(new CTitleTextObject(WorldRect{}));
+    if (pRecord->type == 12) setTextObject(new CBodyTextObject(WorldRect{}));
+    // FIXME: actor groups, slide text, placeholders and object rectangles are not built; their
+    // records only open a group.
     if (pRecord->type != 1) return 0;
     m_times = TimeSpan{};
     if (!m_pCollection || !m_pTopCollection || !m_pNested) return 1;
@@ -806,8 +811,10 @@ void CImportSink::fillTable()
     };
     t.EndGroup = [](void* r) -> LONG { return sinkOf(r)->EndObject(); };
     t.Extension13 = [](void*, LONG) -> LONG { return 0; };
-    // FIXME: sounds and embedded or linked objects are not imported yet.
-    t.AddSound = [](void*, const void*) -> LONG { return 1; };
+    t.AddSound = [](void* r, const void* record) -> LONG {
+        return sinkOf(r)->AddSound(static_cast<const FilterSoundRecord*>(record));
+    };
+    // FIXME: embedded or linked objects are not imported; this program has no embedding layer.
     t.Extension15 = [](void*, LONG) -> LONG { return 0; };
     t.AddOleObject = [](void*, LONG kind, const void*, LONG) -> LONG { return kind < 0 ? 0 : 1; };
     // Nothing is clipped or mapped.
@@ -852,13 +859,18 @@ void CImportSink::fillTable()
     t.SelectFont = [](void*, const UdxAttributePair*, LONG, LONG, LONG, int32_t) -> LONG { return 0; };
     t.DrawGlyphs = [](void*, int, const WORD*, const POINT*) -> LONG { return 0; };
     t.DrawGlyph = [](void*, DWORD, const POINT*) -> LONG { return 0; };
-    t.BeginTextDefinition = [](void*, const void*) -> LONG { return 1; };
-    t.EndTextDefinition = [](void*) -> LONG { return 1; };
-    t.AddTextFrame = [](void*, const WorldRect*, LONG, LONG, const void*) -> LONG { return 1; };
-    t.BeginParagraph = [](void*, const void*) -> LONG { return 1; };
-    t.EndParagraph = [](void*) -> LONG { return 1; };
-    t.SetCharacterStyle = [](void*, const void*) -> LONG { return 1; };
-    t.AddCharacters = [](void*, int, const WORD*, const void*) -> LONG { return 1; };
+    t.BeginTextDefinition = [](void* r, const void* record) -> LONG { return sinkOf(r)->BeginTextDefinition(record); };
+    t.EndTextDefinition = [](void* r) -> LONG { return sinkOf(r)->EndTextDefinition(); };
+    t.AddTextFrame = [](void* r, const WorldRect* frame, LONG, LONG, const void*) -> LONG {
+        return sinkOf(r)->AddTextFrame(frame);
+    };
+    // FIXME: paragraph and character styles of imported text are not taken over.
+    t.BeginParagraph = [](void*, const void*) -> LONG { return 0; };
+    t.EndParagraph = [](void* r) -> LONG { return sinkOf(r)->EndParagraph(); };
+    t.SetCharacterStyle = [](void*, const void*) -> LONG { return 0; };
+    t.AddCharacters = [](void* r, int count, const WORD* characters, const void*) -> LONG {
+        return sinkOf(r)->AddCharacters(count, characters);
+    };
     t.PassUserData = [](void*, const void*, LONG) -> LONG { return 0; };
     t.Query = [](void*, LONG kind, const void* data) -> LONG { return Query(kind, data); };
     // The detail is the filters' convention; the answer depends on the number alone.

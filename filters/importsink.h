@@ -19,6 +19,7 @@ class CShowDoc;
 class CDrawObjectFrame;
 struct FillRecord;
 class CShowView;
+class CTextObject;
 class WGeoShape;
 class WTransition;
 
@@ -89,6 +90,13 @@ struct FilterObjectRecord {
     const void* actorPath;
 };
 
+// A sound a filter hands over (AddSound): the temporary-storage block (foundation/tmp.h) that
+// holds its RIFF WAVE file. The block stays the filter's; the sound takes a reference of its own.
+struct FilterSoundRecord {
+    LONG reserved[5];
+    LONG block;
+};
+
 class CImportSink {
 public:
     CImportSink();
@@ -134,6 +142,23 @@ public:
     // A curve of the points and node types through the current matrix; a path without height or
     // width gets its first point moved by one unit so that its bounds are not empty.
     LONG DrawPath(const UdxAttributePair* pPair, int nCount, const POINT* pPoints, const BYTE* pTypes);
+    // Structured text: a definition fills one text object (a body text unless an object group
+    // of title or body text chose it) with the characters of its paragraphs, in the rectangle of
+    // its first frame (through the current matrix; the page when the frame is empty), and adds
+    // it as a frame. Definitions nest; the outermost one counts. A definition given a record
+    // forgets the text object. Paragraph and character styles are not taken over.
+    LONG BeginTextDefinition(const void* pRecord);
+    LONG EndTextDefinition();
+    LONG AddTextFrame(const WorldRect* pFrame);
+    LONG EndParagraph();
+    // The low bytes of the characters are the text.
+    LONG AddCharacters(int nCount, const WORD* pCharacters);
+    // A sound frame of the wave file in the record's block, named by the imported file's title,
+    // from the animation view's current time (else the start) for the wave's length, cut at the
+    // target page's end (sounds going to the presentation: at the end of its slides). 1 when the
+    // block holds no readable wave file.
+    LONG AddSound(const FilterSoundRecord* pRecord);
+
     // Kind 0: 1 for the capability numbers 5, 7, 8, 10, 14, 15 and 18; kind 6: 1; else 0.
     static LONG Query(LONG nKind, const void* pData);
 
@@ -191,6 +216,11 @@ private:
     // Moves every child of one group to the end of another.
     static void moveChildren(CGroupFrame* pFrom, CGroupFrame* pTo);
     void fillTable();
+    // Replaces the text object a definition fills (deleting the one before).
+    void setTextObject(CTextObject* pText);
+    // The time in frames a new sound may not pass: the target page's end, or for sounds of the
+    // presentation the sum of its slides' ends; -1 when there is none.
+    LONG soundLimit() const;
 
     FilterDrawingTable m_table{};
     CShowDoc* m_pDoc = nullptr;
@@ -218,4 +248,11 @@ private:
     int m_bSoundsToPresentation = 0;
     int m_bWaiting = 0;
     std::string m_fileTitle;
+    // The text object a text definition fills (owned until added), its rectangle, the nesting
+    // of definitions and the characters collected.
+    CTextObject* m_pText = nullptr;
+    WorldRect m_textRect{};
+    bool m_bTextRect = false;
+    int m_nTextNesting = 0;
+    std::string m_strText;
 };

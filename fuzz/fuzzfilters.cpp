@@ -1,8 +1,8 @@
 // A libFuzzer target per filter module: every input is a source in a global memory block,
 // opened, prepared, converted and closed through the filter manager with the type of the
 // module named by VISTELLE_FUZZ_FILTER_TYPE, as the import command does, and drawn into a
-// drawing table that takes the bitmap and does nothing with it (drawing converts the mask page
-// a source names). The manager reads the program's own filter configuration from the program
+// drawing table that takes the bitmap, text and sounds and does nothing with them (drawing
+// converts the mask page a source names). The manager reads the program's own filter configuration from the program
 // directory.
 #include "filters/fltmanager.h"
 #include "filters/fltservices.h"
@@ -31,6 +31,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         FilterDrawingTable t{};
         t.DrawBitmap = [](void*, const UdxAttributePair*, UdxImage*, int, const WorldRect*, const AffineMatrix*,
                           const WorldRect*, LONG, LONG) -> LONG { return 0; };
+        // Text and sounds are taken and dropped as well.
+        t.BeginTextDefinition = [](void*, const void*) -> LONG { return 0; };
+        t.EndTextDefinition = [](void*) -> LONG { return 0; };
+        t.BeginParagraph = [](void*, const void*) -> LONG { return 0; };
+        t.EndParagraph = [](void*) -> LONG { return 0; };
+        t.AddCharacters = [](void*, int, const WORD*, const void*) -> LONG { return 0; };
+        t.BeginDocument = [](void*, const void*) -> LONG { return 0; };
+        t.EndDocument = [](void*) -> LONG { return 0; };
+        t.AddSound = [](void*, const void*) -> LONG { return 0; };
         return t;
     }();
     HGLOBAL source = GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);

@@ -205,6 +205,7 @@ void waveSeeds()
     put32(40, static_cast<uint32_t>(samples.size()));
     file.insert(file.end(), samples.begin(), samples.end());
     writeSeed("wave", "mono8.wav", file);
+    writeSeed("fltwave", "mono8.wav", file);
 }
 
 void listSeeds()
@@ -312,6 +313,9 @@ void textSeeds()
     Bytes whole;
     if (para.Write(&whole, collectText, &nCounter))
         writeSeed("text", "paragraph.bin", withSelector(2, whole));
+    // The plain text filter reads lines ended every way, tabs and 8-bit characters.
+    const char lines[] = "First line\r\nSecond\tline\rThird line\n\xe9t\xe9\r\n";
+    writeSeed("flttext", "lines.txt", Bytes(lines, lines + sizeof lines - 1));
 }
 
 // A tagged metafile of one page holding an empty group, with its indexes and keywords, in

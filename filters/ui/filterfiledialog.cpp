@@ -507,9 +507,10 @@ void CFilterFileDialog::fillInformation()
         enable(IDC_FLT_LENGTH_UNITS, false);
     }
     if (descriptor.categories & FLT_CAT_VECTOR) {
+        // A vector picture comes in whole, as shapes, unless the user asks for it resampled:
+        // then it comes in as a bitmap of the size the rasterise dialog gives.
         memcpy(m_pRequest->bounds, query.bounds, sizeof query.bounds);
         selectMode(FILTER_MODE_WHOLE);
-        enable(IDC_FLT_MODE, false);
         const LONG t = query.typeId;
         if (t != FLT_TYPE_MULTI_FRAME && t != FLT_TYPE_OWN_EXCHANGE && t != FLT_TYPE_OWN_DRAWING_A && t != FLT_TYPE_OWN_DRAWING_B)
             enable(IDC_FLT_PREVIEW_CHECK, false);
@@ -641,8 +642,19 @@ void CFilterFileDialog::closing()
     FltMgrSetImportTypeIndex(m_ofn.nFilterIndex);
     const size_t folderLength = m_ofn.nFileOffset > 0 ? m_ofn.nFileOffset - 1u : 0u;
     FltMgrSetImportFolder(std::string(m_strPathBuffer.c_str(), std::min(folderLength, strlen(m_strPathBuffer.c_str()))).c_str());
-    if (m_nMode == FILTER_MODE_CROP) cropAfterClosing();
-    else if (m_nMode == FILTER_MODE_RESAMPLE) resampleAfterClosing();
+    FilterDescriptor descriptor{};
+    const bool bVector = FltMgrGetDescriptor(m_nDetectedType, &descriptor) && descriptor.categories & FLT_CAT_VECTOR;
+    if (bVector) {
+        // Crop has no picture to mark in; resample rasterises at the import's opening.
+        if (m_nMode == FILTER_MODE_RESAMPLE) {
+            m_pRequest->flags |= FLT_REQ_RASTERISE;
+            m_pState->modeDone = FILTER_MODE_RESAMPLE;
+        }
+    } else if (m_nMode == FILTER_MODE_CROP) {
+        cropAfterClosing();
+    } else if (m_nMode == FILTER_MODE_RESAMPLE) {
+        resampleAfterClosing();
+    }
     else if (m_nMode == FILTER_MODE_THREE) m_pState->modeDone = FILTER_MODE_THREE;
 }
 

@@ -1,9 +1,14 @@
-// Context help of the filter dialogs through the services table a filter request carries.
+// Context help of the filter dialogs through the services table a filter request carries, and
+// the byte counts of their size lines.
 #include "filters/ui/ui_internal.h"
 
 #include "filters/fltservices.h"
+#include "filters/ui/fltdialogs.h"
+#include "filters/ui/fltdlgids.h"
 #include "foundation/help.h"
 #include "foundation/res.h"
+
+#include <cstdio>
 
 LRESULT FilterDialogHelp(const FilterRequest* request, UINT message, WPARAM wParam, LPARAM lParam, UINT templateId)
 {
@@ -18,4 +23,14 @@ LRESULT FilterDialogHelp(const FilterRequest* request, UINT message, WPARAM wPar
         services->HelpOnContextMenu(module, helpFile, reinterpret_cast<HWND>(wParam), static_cast<DWORD>(lParam),
                                     templateId);
     return 0;
+}
+
+std::string FilterByteText(DWORD bytes)
+{
+    char number[16] = {};
+    FltMgrFormatNumber(bytes, number);
+    const char* word = ResLoadString(IDS_FLT_BYTES);
+    char text[64] = {};
+    std::snprintf(text, sizeof text, "%s %s", number, word ? word : "");
+    return text;
 }

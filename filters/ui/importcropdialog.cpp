@@ -191,12 +191,7 @@ void CImportCropDialog::update(int nExcluded)
     if (nExcluded != IDC_CROP_LEFT) NbxSetValue(m_hWnd, IDC_CROP_LEFT, rc.left, UNIT_PIXEL);
     if (nExcluded != IDC_CROP_TOP) NbxSetValue(m_hWnd, IDC_CROP_TOP, rc.top, UNIT_PIXEL);
     const int64_t bytes = int64_t((int64_t(width) * m_nBitsPerPixel + 31) / 32 * 4) * height;
-    char number[16] = {};
-    FltMgrFormatNumber(static_cast<DWORD>(bytes), number);
-    const char* word = ResLoadString(IDS_FLT_BYTES);
-    char text[64] = {};
-    std::snprintf(text, sizeof text, "%s %s", number, word ? word : "");
-    SetDlgItemText(IDC_CROP_SIZE, text);
+    SetDlgItemText(IDC_CROP_SIZE, FilterByteText(static_cast<DWORD>(bytes)).c_str());
 }
 
 void CImportCropDialog::applyUnit()

@@ -29,12 +29,7 @@ constexpr int kUnitListFlags = kUnitComboBox | kUnitStyleLong;
 
 std::string byteText(double bytes)
 {
-    char number[16] = {};
-    FltMgrFormatNumber(static_cast<DWORD>(bytes), number);
-    const char* word = ResLoadString(IDS_FLT_BYTES);
-    char text[64] = {};
-    std::snprintf(text, sizeof text, "%s %s", number, word ? word : "");
-    return text;
+    return FilterByteText(static_cast<DWORD>(bytes));
 }
 
 std::string decimalText(double value)

@@ -47,3 +47,7 @@ RECT FilterFittedRect(const RECT& rcClient, LONG width, LONG height);
 // Context help of the filter dialogs: WM_HELP and WM_CONTEXTMENU go to the help services of the
 // request's services table with the dialog's template id. Answers 0.
 LRESULT FilterDialogHelp(const FilterRequest* request, UINT message, WPARAM wParam, LPARAM lParam, UINT templateId);
+
+// A byte count for the size lines of the filter dialogs: the number with its digits grouped by
+// three and the unit word after it.
+std::string FilterByteText(DWORD bytes);

@@ -121,7 +121,7 @@ TEST_F(FileDropTest, FilesThatNoFilterReadsAreLeftOut)
 {
     Bytes damaged = bmpFile(4, 4, 0x00FF00);
     damaged.resize(30);
-    const std::vector<std::string> names = {write("damaged.bmp", damaged), write("notes.txt", Bytes{'h', 'i'}),
+    const std::vector<std::string> names = {write("damaged.bmp", damaged), write("notes.dat", Bytes{0xC8, 0xC9}),
                                             platform::PathFromHost(HostPath("missing.bmp")),
                                             write("green.bmp", bmpFile(2, 2, 0x00FF00))};
     const int nBefore = m_pSlide->GetChildCount();

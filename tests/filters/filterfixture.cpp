@@ -73,7 +73,8 @@ void FilterTest::startWith(const std::vector<FilterSection>& sections, const std
     // The program's modules and the test modules share one folder for the tests: the test
     // modules' folder gets a copy of the PNG module.
     std::string modules = VISTELLE_FILTER_TEST_MODULES;
-    for (const char* module : {"/fltpng.so", "/fltjpeg.so", "/fltbmp.so", "/fltgif.so", "/flttiff.so", "/fltmeta.so"})
+    for (const char* module : {"/fltpng.so", "/fltjpeg.so", "/fltbmp.so", "/fltgif.so", "/flttiff.so", "/fltmeta.so", "/flttext.so",
+                               "/fltwave.so"})
         testing_support::WriteHostFile(modules + module,
                                        testing_support::ReadHostFile(std::string(VISTELLE_BIN_DIR) + "/modules" + module));
     FltMgrSetFolders(windowsFolder(m_folder).c_str(), windowsFolder(modules).c_str());

@@ -16,6 +16,11 @@
 #include "udx/udxstage.h"
 #include "filters/fltmanager.h"
 #include "objects/bitmapobject.h"
+#include "objects/media/soundframe.h"
+#include "objects/placeholdertext.h"
+#include "objects/sound/soundobject.h"
+#include "document/pageformat.h"
+#include "platform/window/testhooks.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/gdi/gdi.h"
 #include "platform/system/paths.h"
@@ -25,6 +30,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -175,7 +181,7 @@ TEST_F(ImportCommandTest, AGivenNameImportsWithoutDialogAndFailsSilently)
     const int nBefore = m_pSlide->GetChildCount();
     EXPECT_NE(connection.Import(m_pView, write("dropped.png", writePng(4, 2, kPicture)).c_str()), 0);
     EXPECT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
-    EXPECT_EQ(connection.Import(m_pView, write("notes.txt", Bytes{'h', 'e', 'l', 'l', 'o'}).c_str()), 0);
+    EXPECT_EQ(connection.Import(m_pView, write("notes.xyz", Bytes{0x80, 0x81, 0x82, 0x83, 0x84}).c_str()), 0);
     EXPECT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
     EXPECT_FALSE(SawMessageBox(""));
 }
@@ -246,6 +252,132 @@ TEST_F(ImportCommandTest, ACutMetafileIsReportedAndChangesNothing)
     EXPECT_TRUE(SawMessageBox(""));
     EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
     EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps);
+}
+
+// A plain wave file of samples at 11025 Hz holding the bytes of sample data.
+Bytes waveOf(size_t bytes, uint16_t formatTag = 1, uint16_t channels = 1, uint16_t bits = 8)
+{
+    Bytes b = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0};
+    auto put = [&b](uint32_t v, int count) {
+        for (int i = 0; i < count; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
+    };
+    const uint32_t rate = 11025, align = channels * bits / 8u;
+    put(formatTag, 2);
+    put(channels, 2);
+    put(rate, 4);
+    put(rate * align, 4);
+    put(align, 2);
+    put(bits, 2);
+    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    put(static_cast<uint32_t>(bytes), 4);
+    for (size_t i = 0; i < bytes; ++i) b.push_back(static_cast<unsigned char>(128 + (i % 32) * 2));
+    const size_t riff = b.size() - 8;
+    for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<unsigned char>(riff >> (8 * i));
+    return b;
+}
+
+// A text file comes in as one body text over the slide, a paragraph for each line, and shows
+// there; one undo step takes it away.
+TEST_F(ImportCommandTest, ATextFileBecomesOneBodyTextOfItsLines)
+{
+    const int nBefore = m_pSlide->GetChildCount();
+    const std::string text = "Agenda\r\nFirst point\r\nSecond point\r\n";
+    importFile(write("agenda.txt", Bytes(text.begin(), text.end())));
+    EXPECT_FALSE(SawMessageBox(""));
+    ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1);
+    auto* pFrame = dynamic_cast<CDrawObjectFrame*>(m_pSlide->GetLastChild());
+    ASSERT_NE(pFrame, nullptr);
+    auto* pText = dynamic_cast<CBodyTextObject*>(pFrame->GetContent());
+    ASSERT_NE(pText, nullptr);
+    EXPECT_STREQ(static_cast<LPCSTR>(pText->GetText()), "Agenda\rFirst point\rSecond point");
+    CPageFormat* pFormat = m_pSlide->GetPageFormat();
+    ASSERT_NE(pFormat, nullptr);
+    WorldRect rect{};
+    pFrame->GetRectAtTime(&rect, nullptr);
+    EXPECT_EQ(rect.left, -pFormat->GetPageWidth() / 2);
+    EXPECT_EQ(rect.top, pFormat->GetPageHeight() / 2);
+    EXPECT_EQ(rect.right, pFormat->GetPageWidth() / 2);
+    EXPECT_EQ(rect.bottom, -pFormat->GetPageHeight() / 2);
+    // The first line shows at the page's top left corner.
+    POINT corners[2] = {{rect.left, rect.top}, {rect.left + 254000, rect.top - 76200}};
+    m_pView->LPtoDP(&corners[0]);
+    m_pView->LPtoDP(&corners[1]);
+    const RECT client = ClientOnScreen(m_pView->m_hWnd);
+    EXPECT_TRUE(HasPixelOf(RECT{client.left + corners[0].x, client.top + corners[0].y, client.left + corners[1].x,
+                                client.top + corners[1].y},
+                           RGB(0, 0, 0)));
+    Shoot("text");
+    Command(ID_EDIT_UNDO);
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
+}
+
+// A wave file comes in as a sound of the slide named after the file, from the slide's start for
+// the sound's length (no longer than the slide), its samples kept in whole sample frames.
+TEST_F(ImportCommandTest, AWaveFileBecomesASoundOfTheSlide)
+{
+    const struct {
+        const char* name;
+        Bytes file;
+        DWORD bytes;
+        LONG milliseconds;
+    } cases[] = {
+        {"8-bit mono, two seconds", waveOf(22050), 22050, 2000},
+        // A cut file keeps the samples it holds, to the last whole frame of two 16-bit samples.
+        {"16-bit stereo, cut", [] {
+             Bytes b = waveOf(44100, 1, 2, 16);
+             b.resize(b.size() - 3);
+             return b;
+         }(),
+         44096, 999},
+    };
+    for (const auto& c : cases) {
+        const int nBefore = m_pSlide->GetChildCount();
+        importFile(write("tone.wav", c.file));
+        EXPECT_FALSE(SawMessageBox("")) << c.name;
+        ASSERT_EQ(m_pSlide->GetChildCount(), nBefore + 1) << c.name;
+        auto* pFrame = dynamic_cast<WSoundObjectFrame*>(m_pSlide->GetLastChild());
+        ASSERT_NE(pFrame, nullptr) << c.name;
+        CString name;
+        pFrame->GetName(name);
+        EXPECT_STREQ(static_cast<LPCSTR>(name), "tone.wav") << c.name;
+        auto* pSound = dynamic_cast<WWaveObject*>(pFrame->GetSound());
+        ASSERT_NE(pSound, nullptr) << c.name;
+        EXPECT_EQ(pSound->GetDataBytes(), c.bytes) << c.name;
+        ASSERT_NE(pFrame->GetStartTime(), nullptr) << c.name;
+        ASSERT_NE(pFrame->GetEndTime(), nullptr) << c.name;
+        EXPECT_EQ(pFrame->GetStartTime()->GetTotalFrames(), 0) << c.name;
+        LONG nEnd = std::max<LONG>(c.milliseconds * WTime::GetFrameRate() / 1000, 1);
+        if (const WTime* pSlideEnd = m_pSlide->GetEndTime()) nEnd = std::min(nEnd, pSlideEnd->GetTotalFrames());
+        EXPECT_EQ(pFrame->GetEndTime()->GetTotalFrames(), nEnd) << c.name;
+        Command(ID_EDIT_UNDO);
+        EXPECT_EQ(m_pSlide->GetChildCount(), nBefore) << c.name;
+    }
+}
+
+// Damaged sounds are reported and leave the slide and the undo steps as they were.
+TEST_F(ImportCommandTest, ADamagedWaveFileIsReportedAndChangesNothing)
+{
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } cases[] = {
+        {"compressed samples", waveOf(100, 2)},
+        {"cut in its format", [] {
+             Bytes b = waveOf(100);
+             b.resize(30);
+             return b;
+         }()},
+        {"no samples", waveOf(0)},
+    };
+    for (const auto& c : cases) {
+        const int nBefore = m_pSlide->GetChildCount();
+        const int nSteps = m_pDoc->GetTransactionManager()->GetUndoStack().GetCount();
+        const size_t nBoxes = platform::WinTestMessageBoxes().size();
+        importFile(write("broken.wav", c.bytes));
+        EXPECT_EQ(platform::WinTestMessageBoxes().size(), nBoxes + 1) << c.name;
+        EXPECT_EQ(m_pSlide->GetChildCount(), nBefore) << c.name;
+        EXPECT_EQ(m_pDoc->GetTransactionManager()->GetUndoStack().GetCount(), nSteps) << c.name;
+    }
 }
 
 // A filter drawing straight into a sink on the view, as a conversion does.
@@ -488,7 +620,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"png_signature_only.png", truncated(writePng(4, 2, kPicture), 8)},
                       DamagedCase{"bmp_pixels_missing.bmp", bmpHeaderOnly()},
                       DamagedCase{"jpeg_start_only.jpg", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0}},
-                      DamagedCase{"not_a_picture.png", Bytes{'h', 'e', 'l', 'l', 'o'}}),
+                      // Binary bytes, which no filter reads (plain words would come in as text).
+                      DamagedCase{"not_a_picture.png", Bytes{'h', 'e', 'l', 'l', 'o', 0, 1, 2}}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) {
         std::string name = info.param.name;
         for (char& c : name)

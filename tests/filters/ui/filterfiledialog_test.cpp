@@ -10,6 +10,7 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "filters/fltmanager.h"
+#include "filters/fltrasterize.h"
 #include "filters/ui/filterfiledialog.h"
 #include "filters/ui/fltdlgids.h"
 #include "objects/bitmapobject.h"
@@ -20,6 +21,7 @@
 #include "platform/window/commdlg.h"
 #include "platform/window/testhooks.h"
 #include "views/showview.h"
+#include "tests/filters/testmetafiles.h"
 
 #include <png.h>
 
@@ -216,7 +218,8 @@ TEST_F(FilterFileDialogTest, ADamagedFilePickedInTheDialogIsReportedAndChangesNo
         const char* text; // the error box's text; null: any text of the filter
     } cases[] = {
         {"truncated.png", truncated, nullptr},
-        {"garbage.png", Bytes(64, 0x5A), "The file is damaged, or no installed filter reads its kind."},
+        // Bytes of no kind (7-bit ones would read as text).
+        {"garbage.png", Bytes(64, 0xA5), "The file is damaged, or no installed filter reads its kind."},
     };
     for (const auto& c : cases) {
         write(c.name, c.bytes);
@@ -456,4 +459,96 @@ TEST_F(FilterFileDialogTest, TheResampledResolutionSizesTheImportedPicture)
     m_pSlide->GetLastChild()->GetRectAtTime(&rect, nullptr);
     EXPECT_NEAR(rect.right - rect.left, 254000 / 5, 2);
     EXPECT_NEAR(rect.top - rect.bottom, 254000 / 10, 2);
+}
+
+namespace {
+
+// The colour of a pixel of a bitmap object (x from the left, y from the top).
+COLORREF bitmapPixel(WBitmapObject& bitmap, int x, int y)
+{
+    CBitmap* pBitmap = bitmap.GetBitmap();
+    if (!pBitmap) return CLR_INVALID;
+    HDC hdc = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hdc, pBitmap->GetSafeHandle());
+    const COLORREF colour = GetPixel(hdc, x, y);
+    SelectObject(hdc, hOld);
+    DeleteDC(hdc);
+    return colour;
+}
+
+void chooseEntry(HWND hDlg, int nID, int entry)
+{
+    ::SendDlgItemMessage(hDlg, nID, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    ::SendMessage(hDlg, WM_COMMAND, MAKEWPARAM(nID, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(hDlg, nID)));
+}
+
+} // namespace
+
+// A metafile imported resampled comes in as a bitmap: the rasterise dialog offers the picture's
+// size at 300 dots an inch, the size follows a resolution preset, 24 bits leave nothing to
+// dither, and the bitmap has the size and colours chosen; the choice is remembered.
+TEST_F(FilterFileDialogTest, AMetafileResampledComesInAsTheBitmapTheRasteriseDialogSizes)
+{
+    write("picture.wmf", testmeta::RedBlueWmf(true)); // 2 by 1 inches, red left, blue right
+    double width = 0, height = 0, widthAt75 = 0, heightAt75 = 0;
+    bool bDitherEnabled = true, bDitherChecked = true, bControlsShown = true, bDigitsDrawn = false;
+    std::string caption, sizeText;
+    WBitmapObject* pBitmap = importInMode("picture.wmf", FILTER_MODE_RESAMPLE, [&](HWND hDlg) {
+        char text[64] = {};
+        ::GetWindowText(hDlg, text, sizeof text);
+        caption = text;
+        width = NbxGetValue(hDlg, IDC_RASTER_WIDTH, UNIT_NONE);
+        height = NbxGetValue(hDlg, IDC_RASTER_HEIGHT, UNIT_NONE);
+        chooseEntry(hDlg, IDC_RASTER_RESOLUTION_PRESET, 3); // 75 by 75
+        widthAt75 = NbxGetValue(hDlg, IDC_RASTER_WIDTH, UNIT_NONE);
+        heightAt75 = NbxGetValue(hDlg, IDC_RASTER_HEIGHT, UNIT_NONE);
+        chooseEntry(hDlg, IDC_RASTER_DEPTH, FLT_DEPTH_24);
+        bDitherEnabled = ::IsWindowEnabled(::GetDlgItem(hDlg, IDC_RASTER_OPTION_A)) != 0;
+        bDitherChecked = ::IsDlgButtonChecked(hDlg, IDC_RASTER_OPTION_A) == BST_CHECKED;
+        ::GetDlgItemText(hDlg, IDC_RASTER_SIZE, text, sizeof text);
+        sizeText = text;
+        for (int nID : {IDC_RASTER_SIZE_PRESET, IDC_RASTER_WIDTH, IDC_RASTER_HEIGHT, IDC_RASTER_RESOLUTION_PRESET,
+                        IDC_RASTER_XRES, IDC_RASTER_YRES, IDC_RASTER_DEPTH, IDC_RASTER_OPTION_A, IDC_RASTER_OPTION_B,
+                        IDC_RASTER_DEFAULTS, IDOK, IDCANCEL})
+            bControlsShown = bControlsShown && ::IsWindowVisible(::GetDlgItem(hDlg, nID));
+        // The screen shows the boxes' digits.
+        ::UpdateWindow(hDlg);
+        bDigitsDrawn = HasPixelOf(WindowOnScreen(::GetDlgItem(hDlg, IDC_RASTER_WIDTH)), RGB(0, 0, 0));
+        Shoot("rasterise");
+        ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(caption, "Import as Bitmap");
+    EXPECT_DOUBLE_EQ(width, 600);
+    EXPECT_DOUBLE_EQ(height, 300);
+    EXPECT_DOUBLE_EQ(widthAt75, 150);
+    EXPECT_DOUBLE_EQ(heightAt75, 75);
+    EXPECT_FALSE(bDitherEnabled);
+    EXPECT_FALSE(bDitherChecked);
+    EXPECT_EQ(sizeText, "33,750 bytes");
+    EXPECT_TRUE(bControlsShown);
+    EXPECT_TRUE(bDigitsDrawn);
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
+    ASSERT_NE(pBitmap, nullptr);
+    EXPECT_EQ(pBitmap->GetPixelWidth(), 150);
+    EXPECT_EQ(pBitmap->GetPixelHeight(), 75);
+    EXPECT_EQ(bitmapPixel(*pBitmap, 30, 37), RGB(255, 0, 0));
+    EXPECT_EQ(bitmapPixel(*pBitmap, 120, 37), RGB(0, 0, 255));
+    // 150 pixels at 75 dots an inch: the picture's own two inches.
+    WorldRect rect{};
+    m_pSlide->GetLastChild()->GetRectAtTime(&rect, nullptr);
+    EXPECT_NEAR(rect.right - rect.left, 508000, 2);
+    EXPECT_NEAR(rect.top - rect.bottom, 254000, 2);
+    EXPECT_EQ(GetPrivateProfileInt("Rasterize", "ResolutionPreset", -1, AfxGetApp()->m_pszProfileName), 3u);
+    EXPECT_EQ(GetPrivateProfileInt("Rasterize", "Depth", -1, AfxGetApp()->m_pszProfileName), 4u);
+}
+
+TEST_F(FilterFileDialogTest, CancellingTheRasteriseDialogCancelsTheImport)
+{
+    write("picture.wmf", testmeta::RedBlueWmf(true));
+    const int nBefore = m_pSlide->GetChildCount();
+    WBitmapObject* pBitmap = importInMode("picture.wmf", FILTER_MODE_RESAMPLE,
+                                          [](HWND hDlg) { ::SendMessage(hDlg, WM_COMMAND, IDCANCEL, 0); });
+    EXPECT_EQ(pBitmap, nullptr);
+    EXPECT_EQ(m_pSlide->GetChildCount(), nBefore);
+    EXPECT_TRUE(platform::WinTestMessageBoxes().empty());
 }

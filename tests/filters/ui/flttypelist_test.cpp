@@ -67,10 +67,12 @@ TEST_F(ProgramFiltersTest, TheTypeListOffersEveryFileThenEachImportFilterWithIts
                                                        "Graphics Interchange Format", "*.GIF",
                                                        "Tagged Image File Format", "*.TIF;*.TIFF",
                                                        "Windows Metafile", "*.WMF",
-                                                       "Enhanced Metafile", "*.EMF"}));
-    ASSERT_EQ(count, 8);
+                                                       "Enhanced Metafile", "*.EMF",
+                                                       "Plain Text", "*.TXT",
+                                                       "Wave Sound", "*.WAV"}));
+    ASSERT_EQ(count, 10);
     EXPECT_EQ(std::vector<LONG>(typeIds, typeIds + count),
-              (std::vector<LONG>{0, 794, 774, 769, 773, 772, 1294, 1300}));
+              (std::vector<LONG>{0, 794, 774, 769, 773, 772, 1294, 1300, 2048, 1537}));
 }
 
 TEST_F(ProgramFiltersTest, ATypeIsFoundByItsFilterNameWithinTheCategoriesAndPattern)
