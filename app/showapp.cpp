@@ -30,6 +30,7 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "fills/fillmodule.h"
+#include "filters/oleformats.h"
 #include "fonts/fontmanager.h"
 #include "foundation/cfg.h"
 #include "foundation/help.h"
@@ -309,8 +310,9 @@ BOOL CShowApp::InitInstance()
     m_pKeyboardManager = new WKeyboardManager(&m_commandTable);
     AppShowWelcome(::GetDesktopWindow(), m_nCmdShow);
     // FIXME: no embedding system exists here: nothing to start (message 100 would tell of a
-    // failure), and the clipboard formats of selections are registered by the frame clipboard
-    // when it arrives.
+    // failure). The exchange formats are registered now; those of selections are registered by
+    // the frame clipboard when it arrives.
+    OleRegisterFormats();
     Enable3dControls();
     if (!startModules())
         return FALSE;

@@ -3,6 +3,7 @@
 #include "filters/fltdrawimage.h"
 #include "filters/fltfile.h"
 #include "filters/fltmanager_internal.h"
+#include "filters/oleformats.h"
 
 #include "colour/colour.h"
 #include "foundation/affine.h"
@@ -253,9 +254,7 @@ void fillServices(FilterServiceTable& t)
     t.ImgSetColorTableEntry = &ImgSetColorTableEntry;
     t.ImgClassifyColorTable = &ImgClassifyColorTable;
     t.ImgCreatePalettedOnBits = &ImgCreatePalettedOnBits;
-    // FIXME: the exchange clipboard formats are registered by the views where they are used;
-    // the shared registration for filters is not built, so this slot does nothing.
-    setUnavailable(t.OleRegisterFormats);
+    t.OleRegisterFormats = &OleRegisterFormats;
     t.FMGetFontInfo = &FMGetFontInfo;
 }
 
