@@ -14,7 +14,10 @@ void put(Bytes& b, uint32_t v, int bytes)
 {
     for (int i = 0; i < bytes; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
-void tag(Bytes& b, const char* text) { b.insert(b.end(), text, text + 4); }
+void tag(Bytes& b, const char* text)
+{
+    for (int i = 0; i < 4; ++i) b.push_back(static_cast<unsigned char>(text[i]));
+}
 
 // A wave file: RIFF header, an odd-sized chunk of its own, the format, the samples.
 Bytes waveFile(uint32_t formatTag, uint32_t channels, uint32_t rate, uint32_t bits, const Bytes& samples)
@@ -25,7 +28,7 @@ Bytes waveFile(uint32_t formatTag, uint32_t channels, uint32_t rate, uint32_t bi
     tag(b, "WAVE");
     tag(b, "LIST");
     put(b, 3, 4);
-    b.insert(b.end(), {'a', 'b', 'c', 0}); // three bytes and the pad byte
+    tag(b, "abc"); // three bytes and the pad byte
     tag(b, "fmt ");
     put(b, 16, 4);
     put(b, formatTag, 2);

@@ -268,7 +268,7 @@ Bytes waveOf(size_t bytes, uint16_t formatTag = 1, uint16_t channels = 1, uint16
     put(rate * align, 4);
     put(align, 2);
     put(bits, 2);
-    b.insert(b.end(), {'d', 'a', 't', 'a'});
+    for (char c : {'d', 'a', 't', 'a'}) b.push_back(static_cast<unsigned char>(c));
     put(static_cast<uint32_t>(bytes), 4);
     for (size_t i = 0; i < bytes; ++i) b.push_back(static_cast<unsigned char>(128 + (i % 32) * 2));
     const size_t riff = b.size() - 8;
