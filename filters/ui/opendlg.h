@@ -1,14 +1,16 @@
 // The open and save dialog extension: a wrapper around the system's file dialogs that puts its
 // own hook in front of the caller's, keeps its state in a block chained into the record's
 // custom data, and talks to the caller's hook through private messages (below). The caller's
-// template may carry the optional preview check box (103) and the media-manager button (112).
+// template may carry the optional controls below.
 //
 // Conventions: user-interface thread only; dialogs may nest (their states chain).
 #pragma once
 
 #include "platform/window/commdlg.h"
 
+#include <functional>
 #include <string>
+#include <vector>
 
 // Private messages to the caller's hook: (window, message, 0, pointer).
 enum : UINT {
@@ -18,13 +20,35 @@ enum : UINT {
     OPENDLG_PREVIEW_STATE = 0x5103, // wParam: the preview check box's state at OK
     OPENDLG_PAINT_PREVIEW = 0x5104, // lParam: an OpenDlgPreview
     OPENDLG_NAME_CHANGED = 0x5105, // lParam: the name
+    OPENDLG_STORE_INFO = 0x5106,   // lParam: the name whose information fields changed; answer 0: failed
+    OPENDLG_KEYWORDS = 0x5107,     // lParam: an OpenDlgKeywordQuery; answer non-zero when the file has keywords
+    OPENDLG_TYPE_CHANGED = 0x5108, // lParam: an OpenDlgTypeChange
 };
 
-// The controls of the caller's template that the wrapper drives.
+// The controls of the caller's template that the wrapper drives. The more/less button shows
+// the part of the template below it (the extra controls) or hides it by shrinking the dialog.
 enum : int {
     OPENDLG_PREVIEW_AREA = 102,
     OPENDLG_PREVIEW_CHECK = 103,
+    OPENDLG_INFO_FIRST = 105,
+    OPENDLG_INFO_SECOND = 107,
+    OPENDLG_VIEW = 109,
+    OPENDLG_MORE = 110,
+    OPENDLG_SEARCH = 111,
     OPENDLG_MEDIA_MANAGER = 112,
+};
+
+// What OPENDLG_KEYWORDS asks the caller: the keyword text (items separated by ',') of a file.
+struct OpenDlgKeywordQuery {
+    const char* fileName;
+    char keywords[256];
+};
+
+// What OPENDLG_TYPE_CHANGED hands the caller: the new type's description, and a folder the
+// caller may write (a folder that exists is then listed).
+struct OpenDlgTypeChange {
+    const char* typeText;
+    char folder[MAX_PATH];
 };
 
 // What OPENDLG_PAINT_PREVIEW hands the caller: the name (empty while the preview is off), the
@@ -62,3 +86,16 @@ bool OpenDlgBuildName(const char* typed, const char* patterns, const char* defau
 // a '+' term keeps the result only when the term is an item too. "A,B+C" matches A alone, or B
 // with C. An empty expression matches every text.
 bool OpenDlgMatchKeywords(const char* expression, const char* keywords);
+
+// A keyword search: the files with the extension in the folder (and with allFolders in every
+// folder below it) whose attributes mark them hidden or plain, and, unless the expression is
+// empty, whose keywords (keywordsOf: false when the file has none) match it.
+struct OpenDlgSearch {
+    std::string folder;
+    std::string extension;
+    bool allFolders = false;
+    std::string expression;
+    std::function<bool(const std::string& path, std::string* keywords)> keywordsOf;
+};
+// The full names of the files found, folder by folder, depth first.
+std::vector<std::string> OpenDlgSearchFiles(const OpenDlgSearch& search);

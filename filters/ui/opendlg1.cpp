@@ -1,9 +1,12 @@
 // The entries of the open and save dialog extension and the hook it puts in front of the
-// caller's.
+// caller's: the preview, the information fields, the view list, the more/less button, the file
+// type's folder and the media manager's button.
 #include "filters/ui/opendlg.h"
 
 #include "foundation/cfg.h"
+#include "foundation/res.h"
 #include "platform/system/files.h"
+#include "platform/window/controls.h"
 #include "platform/window/dialog.h"
 #include "platform/window/window.h"
 
@@ -16,6 +19,23 @@ namespace {
 // The media manager program; its button is enabled only when it is installed.
 constexpr char kMediaManager[] = "Marquell.exe";
 constexpr DWORD kWrapperFlags = 0x280020; // hook, Explorer style, long names
+
+// Texts: the more/less button while the extra part shows and while it is hidden, the question
+// and the warning of the information fields, the entries of the view list.
+constexpr UINT IDS_OPENDLG_LESS = 21810;
+constexpr UINT IDS_OPENDLG_MORE = 21811;
+constexpr UINT IDS_OPENDLG_NOTHING_FOUND = 21812;
+constexpr UINT IDS_OPENDLG_STORE_QUESTION = 21813;
+constexpr UINT IDS_OPENDLG_STORE_FAILED = 21814;
+constexpr UINT IDS_OPENDLG_VIEW_FIRST = 21815;
+constexpr int kViewEntries = 2;
+// The collapsed dialog ends this far below the more/less button.
+constexpr int kBelowButton = 6;
+// The keyword search dialog: its expression and the box that searches the folders below too.
+constexpr UINT IDD_OPENDLG_SEARCH = 3400;
+constexpr int IDC_SEARCH_EXPRESSION = 3401;
+constexpr int IDC_SEARCH_ALL = 3402;
+constexpr int kMostKeywordText = 255;
 
 struct OpenDlgState {
     LPCCHOOKPROC callerHook = nullptr;
@@ -30,6 +50,13 @@ struct OpenDlgState {
     bool severalFiles = false;
     DWORD typeIndex = 0;
     bool alternativeChosen = false;
+    bool confirmed = false;   // the dialog closes with a name
+    bool infoChanged = false; // an information field was edited
+    int viewMode = 0;
+    bool expanded = true;
+    SIZE fullSize{0, 0};      // the dialog's size with its extra part
+    std::string keywords;     // the last search expression
+    bool searchAll = false;
 };
 
 // The states of the dialogs that run, by their child window; nested dialogs add theirs.
@@ -89,13 +116,169 @@ std::string currentName(OpenDlgState& state, HWND child)
     return name;
 }
 
-void paintPreview(OpenDlgState& state, HWND child)
+// The preview area's own procedure: every repaint of it asks the caller to paint the preview.
+std::map<HWND, WNDPROC>& previewProcs()
+{
+    static std::map<HWND, WNDPROC> procs;
+    return procs;
+}
+
+OpenDlgPreview previewOf(OpenDlgState& state, HWND child)
 {
     const bool on = ::IsDlgButtonChecked(child, OPENDLG_PREVIEW_CHECK) == BST_CHECKED;
-    OpenDlgPreview preview{on ? state.lastName.c_str() : "", ::GetDlgItem(child, OPENDLG_PREVIEW_AREA),
-                           state.typeIndex};
+    return OpenDlgPreview{on ? state.lastName.c_str() : "", ::GetDlgItem(child, OPENDLG_PREVIEW_AREA), state.typeIndex};
+}
+
+LRESULT CALLBACK previewProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const auto it = previewProcs().find(window);
+    if (it == previewProcs().end()) return ::DefWindowProc(window, message, wParam, lParam);
+    const WNDPROC own = it->second;
+    if (message == WM_NCDESTROY) previewProcs().erase(it);
+    const LRESULT result = ::CallWindowProc(own, window, message, wParam, lParam);
+    if (message == WM_PAINT) {
+        HWND child = ::GetParent(window);
+        if (OpenDlgState* state = stateOf(child)) {
+            OpenDlgPreview preview = previewOf(*state, child);
+            askCaller(*state, child, OPENDLG_PAINT_PREVIEW, 0, reinterpret_cast<LPARAM>(&preview));
+        }
+    }
+    return result;
+}
+
+void paintPreview(OpenDlgState& state, HWND child)
+{
+    OpenDlgPreview preview = previewOf(state, child);
     askCaller(state, child, OPENDLG_PAINT_PREVIEW, 0, reinterpret_cast<LPARAM>(&preview));
     if (preview.window) ::InvalidateRect(preview.window, nullptr, TRUE);
+}
+
+std::string text(UINT id)
+{
+    const char* loaded = ResLoadString(id);
+    return loaded ? loaded : "";
+}
+
+// Before the file changes or the dialog closes, edited information fields are stored by the
+// caller when the user wants them (a failure is told), or the name is announced again so that
+// the caller shows the fields as they were.
+void storePendingInfo(OpenDlgState& state, HWND child)
+{
+    if (!state.infoChanged) return;
+    state.infoChanged = false;
+    char title[MAX_PATH] = {};
+    ::GetWindowText(::GetParent(child), title, sizeof title);
+    const LPARAM name = reinterpret_cast<LPARAM>(state.lastName.c_str());
+    if (::MessageBox(child, text(IDS_OPENDLG_STORE_QUESTION).c_str(), title, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        if (askCaller(state, child, OPENDLG_STORE_INFO, 0, name) == 0)
+            ::MessageBox(child, text(IDS_OPENDLG_STORE_FAILED).c_str(), title, MB_OK | MB_ICONWARNING);
+    } else {
+        askCaller(state, child, OPENDLG_NAME_CHANGED, 0, name);
+    }
+}
+
+// Shows the extra part (the template's controls below the more/less button, enabled) at the
+// dialog's full size, or hides it by ending the dialog just below the button.
+void showExtraPart(OpenDlgState& state, HWND child, bool expand)
+{
+    HWND button = ::GetDlgItem(child, OPENDLG_MORE);
+    if (!button) return;
+    state.expanded = expand;
+    ::SetWindowText(button, text(expand ? IDS_OPENDLG_LESS : IDS_OPENDLG_MORE).c_str());
+    RECT below{};
+    ::GetWindowRect(button, &below);
+    for (HWND h = ::GetWindow(child, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        RECT rc{};
+        ::GetWindowRect(h, &rc);
+        if (rc.top >= below.bottom) ::EnableWindow(h, expand);
+    }
+    HWND dialog = ::GetParent(child);
+    RECT window{};
+    ::GetWindowRect(dialog, &window);
+    const int height = expand ? state.fullSize.cy : static_cast<int>(below.bottom + kBelowButton - window.top);
+    ::SetWindowPos(dialog, nullptr, 0, 0, state.fullSize.cx, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The description of the file type (from 1) in the filter list.
+std::string typeText(const char* filter, DWORD index)
+{
+    const char* p = filter;
+    for (DWORD i = 1; p && *p && i < index; ++i) {
+        p += strlen(p) + 1;
+        if (*p) p += strlen(p) + 1;
+    }
+    return p && *p ? p : "";
+}
+
+// Another file type: the caller may name its folder, which the dialog then lists.
+void announceType(OpenDlgState& state, HWND child)
+{
+    const std::string description = typeText(state.filter, state.typeIndex);
+    OpenDlgTypeChange change{description.c_str(), {}};
+    askCaller(state, child, OPENDLG_TYPE_CHANGED, 0, reinterpret_cast<LPARAM>(&change));
+    change.folder[sizeof change.folder - 1] = '\0';
+    const DWORD attributes = change.folder[0] ? ::GetFileAttributes(change.folder) : INVALID_FILE_ATTRIBUTES;
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return;
+    // The dialog lists a folder typed as the name and confirmed.
+    HWND dialog = ::GetParent(child);
+    ::SetDlgItemText(dialog, IDC_FILE_NAME, change.folder);
+    ::SendMessage(dialog, WM_COMMAND, IDOK, 0);
+}
+
+INT_PTR CALLBACK searchDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* state = reinterpret_cast<OpenDlgState*>(::GetWindowLongPtr(dialog, DWLP_USER));
+    if (message == WM_INITDIALOG) {
+        state = reinterpret_cast<OpenDlgState*>(lParam);
+        ::SetWindowLongPtr(dialog, DWLP_USER, lParam);
+        ::SendDlgItemMessage(dialog, IDC_SEARCH_EXPRESSION, EM_LIMITTEXT, kMostKeywordText, 0);
+        ::SetDlgItemText(dialog, IDC_SEARCH_EXPRESSION, state->keywords.c_str());
+        ::CheckDlgButton(dialog, IDC_SEARCH_ALL, state->searchAll ? BST_CHECKED : BST_UNCHECKED);
+        return TRUE;
+    }
+    if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
+        if (LOWORD(wParam) == IDOK && state) {
+            char expression[kMostKeywordText + 1] = {};
+            ::GetDlgItemText(dialog, IDC_SEARCH_EXPRESSION, expression, sizeof expression);
+            state->keywords = expression;
+            state->searchAll = ::IsDlgButtonChecked(dialog, IDC_SEARCH_ALL) == BST_CHECKED;
+        }
+        ::EndDialog(dialog, LOWORD(wParam));
+        return TRUE;
+    }
+    return FALSE;
+}
+
+// The keyword search: the files of the type in the dialog's folder (and below) whose keywords,
+// as the caller reads them, match the expression take the place of the file list.
+void searchKeywords(OpenDlgState& state, HWND child)
+{
+    if (::DialogBoxParam(ResGetResourceInstance(), MAKEINTRESOURCE(IDD_OPENDLG_SEARCH), child, searchDialogProc,
+                         reinterpret_cast<LPARAM>(&state)) != IDOK)
+        return;
+    OpenDlgSearch search;
+    search.folder = queryText(child, CDM_GETFOLDERPATH);
+    search.extension = state.defaultExtension.empty() ? "*" : state.defaultExtension;
+    search.allFolders = state.searchAll;
+    search.expression = state.keywords;
+    search.keywordsOf = [&state, child](const std::string& path, std::string* keywords) {
+        OpenDlgKeywordQuery query{path.c_str(), {}};
+        const bool has = askCaller(state, child, OPENDLG_KEYWORDS, 0, reinterpret_cast<LPARAM>(&query)) != 0;
+        query.keywords[sizeof query.keywords - 1] = '\0';
+        *keywords = query.keywords;
+        return has;
+    };
+    const std::vector<std::string> found = OpenDlgSearchFiles(search);
+    HWND dialog = ::GetParent(child);
+    if (found.empty()) {
+        char title[MAX_PATH] = {};
+        ::GetWindowText(dialog, title, sizeof title);
+        ::MessageBox(child, text(IDS_OPENDLG_NOTHING_FOUND).c_str(), title, MB_OK | MB_ICONWARNING);
+        return;
+    }
+    HWND list = ::GetDlgItem(dialog, IDC_FILE_LIST);
+    ::SendMessage(list, LB_RESETCONTENT, 0, 0);
+    for (const std::string& path : found) ::SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(path.c_str()));
 }
 
 bool mediaManagerInstalled()
@@ -123,11 +306,25 @@ UINT_PTR CALLBACK wrapperHook(HWND child, UINT message, WPARAM wParam, LPARAM lP
             ::CheckDlgButton(child, OPENDLG_PREVIEW_CHECK,
                              askCaller(*state, child, OPENDLG_INIT, 0, 0) ? BST_CHECKED : BST_UNCHECKED);
         if (HWND media = ::GetDlgItem(child, OPENDLG_MEDIA_MANAGER)) ::EnableWindow(media, mediaManagerInstalled());
+        if (HWND area = ::GetDlgItem(child, OPENDLG_PREVIEW_AREA))
+            previewProcs()[area] = reinterpret_cast<WNDPROC>(
+                ::SetWindowLongPtr(area, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&previewProc)));
+        if (HWND name = ::GetDlgItem(::GetParent(child), IDC_FILE_NAME); name && record->nMaxFile > 0)
+            ::SendMessage(name, EM_LIMITTEXT, record->nMaxFile - 1, 0);
+        if (HWND view = ::GetDlgItem(child, OPENDLG_VIEW)) {
+            for (int i = 0; i < kViewEntries; ++i)
+                ::SendMessage(view, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text(IDS_OPENDLG_VIEW_FIRST + i).c_str()));
+            ::SendMessage(view, CB_SETCURSEL, static_cast<WPARAM>(state->viewMode), 0);
+        }
         return answer;
     }
     OpenDlgState* state = stateOf(child);
     if (!state) return FALSE;
     if (message == WM_DESTROY) {
+        if (!state->confirmed) {
+            storePendingInfo(*state, child);
+            askCaller(*state, child, OPENDLG_CANCEL, 0, 0);
+        }
         const UINT_PTR answer = askCaller(*state, child, message, wParam, lParam);
         running().erase(child);
         return answer;
@@ -135,13 +332,30 @@ UINT_PTR CALLBACK wrapperHook(HWND child, UINT message, WPARAM wParam, LPARAM lP
     if (message == WM_NOTIFY) {
         const auto* notify = reinterpret_cast<const OFNOTIFY*>(lParam);
         switch (notify->hdr.code) {
+        case CDN_INITDONE: {
+            // Laid out, the dialog hides its extra part and stands in the middle of the screen.
+            HWND dialog = ::GetParent(child);
+            RECT window{};
+            if (::GetDlgItem(child, OPENDLG_MORE)) {
+                ::GetWindowRect(dialog, &window);
+                state->fullSize = SIZE{window.right - window.left, window.bottom - window.top};
+                showExtraPart(*state, child, false);
+            }
+            ::GetWindowRect(dialog, &window);
+            ::SetWindowPos(dialog, nullptr, (::GetSystemMetrics(SM_CXSCREEN) - (window.right - window.left)) / 2,
+                           (::GetSystemMetrics(SM_CYSCREEN) - (window.bottom - window.top)) / 2, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            break;
+        }
         case CDN_TYPECHANGE:
             readType(*state, state->filter, notify->lpOFN ? notify->lpOFN->nFilterIndex : state->typeIndex,
                      notify->lpOFN ? notify->lpOFN->lpstrDefExt : nullptr);
+            announceType(*state, child);
             break;
         case CDN_SELCHANGE: {
             const std::string name = currentName(*state, child);
             if (name != state->lastName) {
+                storePendingInfo(*state, child);
                 state->lastName = name;
                 askCaller(*state, child, OPENDLG_NAME_CHANGED, 0, reinterpret_cast<LPARAM>(name.c_str()));
                 paintPreview(*state, child);
@@ -149,12 +363,14 @@ UINT_PTR CALLBACK wrapperHook(HWND child, UINT message, WPARAM wParam, LPARAM lP
             break;
         }
         case CDN_FILEOK: {
+            storePendingInfo(*state, child);
             askCaller(*state, child, OPENDLG_PREVIEW_STATE,
                       ::IsDlgButtonChecked(child, OPENDLG_PREVIEW_CHECK) == BST_CHECKED, 0);
             state->resultName = currentName(*state, child);
             const UINT_PTR keep =
                 askCaller(*state, child, OPENDLG_OK, 0, reinterpret_cast<LPARAM>(state->resultName.c_str()));
             ::SetWindowLongPtr(child, DWLP_MSGRESULT, static_cast<LONG_PTR>(keep));
+            state->confirmed = keep == 0;
             return keep != 0;
         }
         default:
@@ -168,6 +384,22 @@ UINT_PTR CALLBACK wrapperHook(HWND child, UINT message, WPARAM wParam, LPARAM lP
         case OPENDLG_MEDIA_MANAGER:
             state->alternativeChosen = true;
             ::SendMessage(::GetParent(child), WM_COMMAND, IDCANCEL, 0);
+            return TRUE;
+        case OPENDLG_INFO_FIRST:
+        case OPENDLG_INFO_SECOND:
+            if (HIWORD(wParam) == EN_CHANGE) state->infoChanged = true;
+            break;
+        case OPENDLG_VIEW:
+            // FIXME: the dialog's own file list shows one kind of listing; the view chosen is
+            // only kept.
+            if (HIWORD(wParam) == CBN_SELCHANGE)
+                state->viewMode = static_cast<int>(::SendDlgItemMessage(child, OPENDLG_VIEW, CB_GETCURSEL, 0, 0));
+            return TRUE;
+        case OPENDLG_MORE:
+            showExtraPart(*state, child, !state->expanded);
+            return TRUE;
+        case OPENDLG_SEARCH:
+            searchKeywords(*state, child);
             return TRUE;
         default:
             break;

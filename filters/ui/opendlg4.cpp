@@ -1,5 +1,8 @@
-// The keyword matching of the open and save dialog extension's search.
+// The keyword search of the open and save dialog extension: the matching of an expression
+// against a file's keywords, and the files of a folder (and of the folders below it) that match.
 #include "filters/ui/opendlg.h"
+
+#include "platform/system/files.h"
 
 #include <cctype>
 #include <vector>
@@ -54,4 +57,53 @@ bool OpenDlgMatchKeywords(const char* expression, const char* keywords)
         position = end + 1;
     }
     return result;
+}
+
+namespace {
+
+// Folders below the start are searched no deeper than this, so that a folder linked into
+// itself ends the walk.
+constexpr int kMostDepth = 32;
+
+void searchFolder(const std::string& folder, const OpenDlgSearch& search, int depth, std::vector<std::string>* found)
+{
+    WIN32_FIND_DATA entry{};
+    const std::string pattern = folder + "\\*." + search.extension;
+    HANDLE find = FindFirstFile(pattern.c_str(), &entry);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            if (!(entry.dwFileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_NORMAL))) continue;
+            const std::string path = folder + "\\" + entry.cFileName;
+            std::string keywords;
+            if (search.expression.empty() ||
+                (search.keywordsOf && search.keywordsOf(path, &keywords) &&
+                 OpenDlgMatchKeywords(search.expression.c_str(), keywords.c_str())))
+                found->push_back(path);
+        } while (FindNextFile(find, &entry));
+        FindClose(find);
+    }
+    if (!search.allFolders || depth >= kMostDepth) return;
+    find = FindFirstFile((folder + "\\*").c_str(), &entry);
+    if (find == INVALID_HANDLE_VALUE) return;
+    std::vector<std::string> below;
+    do {
+        const std::string name = entry.cFileName;
+        if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && name != "." && name != "..")
+            below.push_back(folder + "\\" + name);
+    } while (FindNextFile(find, &entry));
+    FindClose(find);
+    for (const std::string& sub : below) searchFolder(sub, search, depth + 1, found);
+}
+
+} // namespace
+
+std::vector<std::string> OpenDlgSearchFiles(const OpenDlgSearch& search)
+{
+    std::vector<std::string> found;
+    std::string start = search.folder;
+    while (!start.empty() && start.back() == '\\') start.pop_back();
+    OpenDlgSearch upper = search;
+    upper.expression = upperTrimmed(search.expression);
+    searchFolder(start, upper, 0, &found);
+    return found;
 }

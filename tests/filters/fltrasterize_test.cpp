@@ -6,11 +6,10 @@
 
 #include "filters/fltdetect.h"
 #include "filters/fltrasterize.h"
-#include "foundation/res.h"
 #include "imaging/imgimage.h"
 #include "platform/system/paths.h"
-#include "platform/system/modules.h"
 #include "platform/system/profile.h"
+#include "tests/support/resourcelibrary.h"
 
 #include <gtest/gtest.h>
 
@@ -20,27 +19,8 @@
 namespace {
 
 // The profile's section and key names are texts of the resource library.
-class ResourceLibrary {
-public:
-    ResourceLibrary()
-    {
-        m_library = ResLoadLibrary(platform::PathFromHost(std::string(VISTELLE_BIN_DIR) + "/VistIntl").c_str());
-        ResSetResourceInstance(m_library);
-    }
-    ~ResourceLibrary()
-    {
-        ResSetResourceInstance(nullptr);
-        if (m_library) FreeLibrary(m_library);
-    }
-    ResourceLibrary(const ResourceLibrary&) = delete;
-    ResourceLibrary& operator=(const ResourceLibrary&) = delete;
-
-private:
-    HINSTANCE m_library = nullptr;
-};
-
 class FilterRasterSettingsTest : public ::testing::Test {
-    ResourceLibrary m_resources;
+    testing_support::ResourceLibrary m_resources;
 };
 
 // A 4 by 2 inch picture centred on the origin, in world units.
@@ -187,7 +167,7 @@ class RasteriseTest : public FilterTest {
 protected:
     void SetUp() override
     {
-        m_resources = std::make_unique<ResourceLibrary>();
+        m_resources = std::make_unique<testing_support::ResourceLibrary>();
         startWith({FilterSection{"WMF Import", "fltmeta.so", "ORVEXFILTER - A", "1", "1294", "*.WMF", "36864", ""}});
         m_profile = platform::PathFromHost(m_folder + "/vistelle.ini");
         m_path = writeFile("picture.wmf", testmeta::RedBlueWmf(true)); // 2 by 1 inches
@@ -206,7 +186,7 @@ protected:
         return r;
     }
 
-    std::unique_ptr<ResourceLibrary> m_resources;
+    std::unique_ptr<testing_support::ResourceLibrary> m_resources;
     std::string m_profile, m_path;
 };
 
