@@ -2,6 +2,7 @@
 
 #include "dialogs/backgroundlayoutproperties.h"
 #include "dialogs/handoutpropertypage.h"
+#include "dialogs/mcipropertypage.h"
 #include "dialogs/objectattributespage.h"
 #include "dialogs/pathproppage.h"
 #include "dialogs/pghdfter.h"
@@ -196,7 +197,6 @@ END_MESSAGE_MAP()
 
 CObjectSheet::CObjectSheet(CWnd* pParent) : CShowPropertySheet(CObjectSheetFrame::IDS_TITLE, pParent, 0)
 {
-    // FIXME: the media clip page is not offered yet; its slot stays empty.
     CShowView* pView = GetActiveView();
     m_pages[SlotTransition] = new CTransitionPropPage(pView);
     m_pages[SlotPath] = new CPathPropPage(pView);
@@ -207,6 +207,7 @@ CObjectSheet::CObjectSheet(CWnd* pParent) : CShowPropertySheet(CObjectSheetFrame
     m_pages[SlotNotes] = new CNotesPropertyPage;
     m_pages[SlotObjectAttributes] = new CObjectAttributesPage;
     m_pages[SlotBackgroundLayout] = new CBackgroundLayoutProperties;
+    m_pages[SlotMediaClip] = new CMCIPropertyPage;
 }
 
 CShowView* CObjectSheet::GetActiveView()

@@ -7,6 +7,7 @@
 #include "app/appids.h"
 #include "dialogs/bulletdialog.h"
 #include "dialogs/gotoslidedlg.h"
+#include "dialogs/mcipropertypage.h"
 #include "dialogs/newbackgrounddlg.h"
 #include "dialogs/objectattributespage.h"
 #include "dialogs/objectsheet.h"
@@ -23,6 +24,8 @@
 #include "document/pageframe.h"
 #include "document/showdoc.h"
 #include "document/slideframe.h"
+#include "objects/media/mciframe.h"
+#include "objects/media/medianame.h"
 #include "platform/window/display.h"
 #include "platform/window/testhooks.h"
 #include "tests/support/input.h"
@@ -774,6 +777,169 @@ TEST_F(SlidePropertiesTest, OneSlideSkipsTheThirdStateAndAnEmptySorterSelectionC
     AfxGetApp()->OnIdle(0);
     Pump();
     EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The media clip page
+
+namespace {
+
+class MediaClipPageTest : public ObjectDialogsTest {
+protected:
+    void SetUp() override
+    {
+        MciResetFileNames();
+        ObjectDialogsTest::SetUp();
+    }
+    void TearDown() override
+    {
+        ObjectDialogsTest::TearDown();
+        MciResetFileNames();
+    }
+    // A clip of a file that does not exist: it has a player without a device.
+    WMCIFrame* addClip(const char* name)
+    {
+        auto* pClip = new WMCIFrame(name);
+        EXPECT_TRUE(m_pDoc->AddFrameToGroup(pClip, m_pView->GetActivePage(), nullptr));
+        return pClip;
+    }
+    void select(std::initializer_list<CFrame*> frames)
+    {
+        CFrameSelection* pSelection = m_pView->GetSelection();
+        pSelection->DeselectAll(0);
+        for (CFrame* pFrame : frames)
+            pSelection->Select(pFrame, 1, 0, 0);
+    }
+    static CObjectSheet* sheet()
+    {
+        CObjectSheetFrame* pFrame = CObjectSheetFrame::GetCurrent();
+        return pFrame ? pFrame->GetSheet() : nullptr;
+    }
+    static CMCIPropertyPage* page()
+    {
+        return sheet() ? static_cast<CMCIPropertyPage*>(sheet()->GetSlotPage(CObjectSheet::SlotMediaClip)) : nullptr;
+    }
+    static UINT box() { return ::IsDlgButtonChecked(page()->m_hWnd, CMCIPropertyPage::IDC_FULL_SCREEN); }
+    static std::string fileText()
+    {
+        char text[MAX_PATH] = {};
+        ::GetDlgItemText(page()->m_hWnd, CMCIPropertyPage::IDC_CLIP_FILE, text, sizeof text);
+        return text;
+    }
+    static void clickBox()
+    {
+        HWND hBox = ::GetDlgItem(page()->m_hWnd, CMCIPropertyPage::IDC_FULL_SCREEN);
+        RECT rc{};
+        ::GetClientRect(hBox, &rc);
+        Click(hBox, 4, rc.bottom / 2);
+    }
+    static void press(UINT nId)
+    {
+        sheet()->SendMessage(WM_COMMAND, nId, 0);
+        Pump();
+    }
+    static void idle()
+    {
+        AfxGetApp()->OnIdle(0);
+        Pump();
+    }
+};
+
+TEST_F(MediaClipPageTest, ClipsThatDisagreeShowMixedAndOneChoiceIsAppliedInOneUndoStep)
+{
+    WMCIFrame* pIntro = addClip("C:\\clips\\intro.wav");
+    WMCIFrame* pOutro = addClip("C:\\clips\\outro.wav");
+    pIntro->SetFullScreen(1);
+    select({pIntro, pOutro});
+    const LONG nUndoBefore = viewtest::CurrentUndoName(m_pDoc);
+
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_NE(page(), nullptr);
+    // Only clips are selected: their page alone, under the objects' caption.
+    EXPECT_EQ(sheet()->GetPageCount(), 1);
+    EXPECT_EQ(sheet()->GetActivePage(), page());
+    CString strCaption;
+    CObjectSheetFrame::GetCurrent()->GetWindowText(strCaption);
+    EXPECT_STREQ(strCaption, "Object Properties");
+    ExpectDrawnAsTemplate(page()->m_hWnd, "mediaclip", {{1229, {40, 7, 173, 12}}, {1230, {7, 28, 120, 10}}});
+    EXPECT_EQ(fileText(), "") << "two files";
+    EXPECT_EQ(box(), static_cast<UINT>(BST_INDETERMINATE));
+
+    // Nothing is written before Apply; Apply sets both clips in the step of the media page.
+    clickBox();
+    EXPECT_EQ(box(), static_cast<UINT>(BST_UNCHECKED));
+    EXPECT_EQ(pIntro->IsFullScreen(), 1);
+    press(ID_APPLY_NOW);
+    EXPECT_EQ(pIntro->IsFullScreen(), 0);
+    EXPECT_EQ(pOutro->IsFullScreen(), 0);
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), 254);
+    EXPECT_NE(viewtest::CurrentUndoName(m_pDoc), nUndoBefore);
+
+    // The mixed state chosen again leaves each clip its own setting.
+    pIntro->SetFullScreen(1);
+    sheet()->RefreshPages();
+    EXPECT_EQ(box(), static_cast<UINT>(BST_INDETERMINATE));
+    clickBox();
+    clickBox();
+    clickBox();
+    EXPECT_EQ(box(), static_cast<UINT>(BST_INDETERMINATE));
+    press(IDOK);
+    EXPECT_EQ(CObjectSheetFrame::GetCurrent(), nullptr);
+    EXPECT_EQ(pIntro->IsFullScreen(), 1);
+    EXPECT_EQ(pOutro->IsFullScreen(), 0);
+}
+
+TEST_F(MediaClipPageTest, OneClipShowsItsFileAndSkipsTheThirdState)
+{
+    WMCIFrame* pClip = addClip("C:\\Clips\\Chime.WAV");
+    select({pClip});
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_NE(page(), nullptr);
+    EXPECT_EQ(fileText(), "c:\\clips\\chime.wav");
+    EXPECT_EQ(box(), static_cast<UINT>(BST_UNCHECKED));
+    clickBox();
+    EXPECT_EQ(box(), static_cast<UINT>(BST_CHECKED));
+    clickBox();
+    EXPECT_EQ(box(), static_cast<UINT>(BST_UNCHECKED)) << "a single clip is never mixed";
+    clickBox();
+    press(ID_APPLY_NOW);
+    EXPECT_EQ(pClip->IsFullScreen(), 1);
+    // Closing without a change writes nothing more.
+    const LONG nUndo = viewtest::CurrentUndoName(m_pDoc);
+    press(IDCLOSE);
+    EXPECT_EQ(viewtest::CurrentUndoName(m_pDoc), nUndo);
+    EXPECT_EQ(pClip->IsFullScreen(), 1);
+}
+
+TEST_F(MediaClipPageTest, TheSheetOffersThePageBesideOthersAndFollowsTheSelection)
+{
+    WMCIFrame* pClip = addClip("C:\\clips\\intro.wav");
+    CDrawObjectFrame* pBox = AddRedRectangle(m_pView, WorldRect{-500000, 500000, 0, 0});
+    ASSERT_NE(pBox, nullptr);
+    select({pBox, pClip});
+    Command(CObjectSheet::ID_PROPERTIES);
+    ASSERT_NE(sheet(), nullptr);
+    // A clip among other frames: the frames' pages and the clip's.
+    EXPECT_TRUE(sheet()->IsInSheet(CObjectSheet::SlotObjectAttributes));
+    EXPECT_TRUE(sheet()->IsInSheet(CObjectSheet::SlotMediaClip));
+    sheet()->SetActivePage(page());
+    Pump();
+    EXPECT_EQ(fileText(), "c:\\clips\\intro.wav");
+
+    // Another clip selected: the page shows it at the next idle moment.
+    WMCIFrame* pOther = addClip("C:\\clips\\other.wav");
+    pOther->SetFullScreen(1);
+    select({pOther});
+    idle();
+    EXPECT_EQ(sheet()->GetPageCount(), 1);
+    EXPECT_EQ(fileText(), "c:\\clips\\other.wav");
+    EXPECT_EQ(box(), static_cast<UINT>(BST_CHECKED));
+    // The rectangle alone: the media page goes.
+    select({pBox});
+    idle();
+    EXPECT_FALSE(sheet()->IsInSheet(CObjectSheet::SlotMediaClip));
 }
 
 } // namespace
