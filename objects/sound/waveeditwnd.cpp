@@ -11,6 +11,7 @@
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/frameworkids.h"
 #include "platform/framework/msgmap.h"
+#include "platform/media/mci.h"
 #include "platform/window/accel.h"
 #include "platform/window/resload.h"
 
@@ -224,8 +225,15 @@ void WSndEditWindow::OnUpdateRecord(CCmdUI* pCmdUI)
 
 void WSndEditWindow::OnRecord()
 {
-    if (m_pDoc)
-        m_pDoc->Record();
+    if (!m_pDoc)
+        return;
+    // The sound shows nothing itself: a recording that cannot start is told here, with the
+    // device's own text of its error.
+    if (const int nError = m_pDoc->Record()) {
+        char text[256] = {};
+        mciGetErrorString(static_cast<MCIERROR>(nError), text, sizeof text);
+        MessageBox(text, ResLoadString(IDS_WAVE_EDITOR_TITLE), MB_OK | MB_ICONEXCLAMATION);
+    }
 }
 
 void WSndEditWindow::OnUpdateZoomIn(CCmdUI* pCmdUI)

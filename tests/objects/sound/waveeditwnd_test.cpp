@@ -13,6 +13,7 @@
 #include "platform/framework/app.h"
 #include "platform/framework/cmdtarget.h"
 #include "platform/framework/frameworkids.h"
+#include "platform/media/mci.h"
 #include "platform/system/modules.h"
 #include "platform/window/controls.h"
 #include "platform/window/dialog.h"
@@ -181,6 +182,41 @@ TEST_F(WaveEditorTest, TransportAndLoopFollowTheSound)
     EXPECT_EQ(1, probe(editor, ID_SND_LOOP).checked);
     command(editor, ID_SND_LOOP);
     EXPECT_EQ(0, probe(editor, ID_SND_LOOP).checked);
+}
+
+// A sound input that cannot be opened.
+class NoInput : public platform::CaptureSource {
+public:
+    bool Start(const WAVEFORMATEX&) override { return false; }
+    void Take(std::vector<BYTE>&) override {}
+    void Stop() override {}
+};
+
+TEST_F(WaveEditorTest, ARecordingThatCannotStartIsToldAndLeavesTheSoundStopped)
+{
+    platform::MciSetCaptureSource(std::make_unique<NoInput>());
+    struct Restore {
+        ~Restore()
+        {
+            platform::MciShutdown();
+            platform::MciSetCaptureSource(nullptr);
+        }
+    } restore;
+    WWaveObject* s = sound("Voice", "abcd");
+    ASSERT_EQ(1, s->OpenEditor(nullptr));
+    WWaveEditWindow* editor = SndEditorWindow();
+    platform::WinTestAnswerMessageBox("Sound Editor", IDOK);
+    ASSERT_TRUE(probe(editor, ID_SND_RECORD).enabled);
+    command(editor, ID_SND_RECORD);
+    const auto& boxes = platform::WinTestMessageBoxes();
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ("Sound Editor", boxes[0].caption);
+    char expected[256] = {};
+    mciGetErrorString(MCIERR_WAVE_INPUTSUNSUITABLE, expected, sizeof expected);
+    EXPECT_EQ(expected, boxes[0].text);
+    EXPECT_EQ(SND_STATE_STOPPED, s->GetState());
+    EXPECT_TRUE(probe(editor, ID_SND_RECORD).enabled);
+    EXPECT_FALSE(s->IsModified());
 }
 
 TEST_F(WaveEditorTest, ZoomStopsAtOneAndAtTheWidestScrollArea)
